@@ -1,0 +1,52 @@
+# Each layer is one library built from the sources of its folder. Files of a folder that
+# need wxWidgets live in its "dialogs/" sub-folder, and OpenGL drawing code in files named
+# "*_draw.cpp"; both are left out of the headless library and go to the GUI targets.
+find_package(Iconv REQUIRED)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(GCAB REQUIRED IMPORTED_TARGET libgcab-1.0)
+
+function(kalvo_collect_sources out folder)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
+  list(FILTER sources EXCLUDE REGEX "/dialogs/")
+  list(FILTER sources EXCLUDE REGEX "_draw\\.cpp$")
+  set(${out} ${sources} PARENT_SCOPE)
+endfunction()
+
+function(kalvo_add_library name folder)
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  kalvo_collect_sources(sources ${folder})
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${ARG_DEPENDS})
+  endif()
+endfunction()
+
+# A test executable per folder of tests/; every test of it becomes one CTest entry.
+function(kalvo_add_test_folder folder)
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  set(exe test_${folder})
+  add_executable(${exe} ${sources})
+  target_link_libraries(${exe} PRIVATE ${ARG_DEPENDS} kalvo_test_support GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${exe} PRIVATE
+    KALVO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    KALVO_TESTDATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
+  if(folder STREQUAL "gui")
+    # GTK and Mesa keep allocations alive until exit; only our own leaks matter,
+    # and those are caught by the headless tests.
+    set(env "ASAN_OPTIONS=detect_leaks=0")
+  else()
+    set(env "DISPLAY=")
+  endif()
+  gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                       PROPERTIES TIMEOUT 300 LABELS ${folder} ENVIRONMENT "${env}")
+endfunction()

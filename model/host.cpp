@@ -1,0 +1,27 @@
+#include "model/host.h"
+
+#include <cstdio>
+
+namespace {
+Host g_headlessHost;
+Host* g_host = &g_headlessHost;
+}  // namespace
+
+std::string Host::TranslateText(const std::string& key) { return key; }
+
+int Host::UiLanguage() const { return 1; }
+
+MsgAnswer Host::MessageBox(const std::string& text, const std::string& caption,
+                           MsgButtons buttons) {
+  std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+  return (buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoCancel) ? MsgAnswer::Yes
+                                                                              : MsgAnswer::Ok;
+}
+
+void Host::Log(int mode, const std::string& line) {
+  if (mode != 2) std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+Host& GetHost() { return *g_host; }
+
+void SetHost(Host* host) { g_host = host ? host : &g_headlessHost; }

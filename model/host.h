@@ -1,0 +1,45 @@
+#pragma once
+// The seam through which model, run and import code reaches the user interface.
+// The window layer installs its implementation at start-up; headless runs keep the
+// default one (messages to standard error, keys untranslated), and tests install a
+// recording fake (tests/support/recording_host.h).
+#include <string>
+
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class MsgAnswer { Ok, Cancel, Yes, No };
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // Language table: the text of a "$KEY" in the current language, the key itself
+  // when the table does not hold it.
+  virtual std::string TranslateText(const std::string& key);
+  // 0 = Japanese, 1 = English.
+  virtual int UiLanguage() const;
+
+  // A message box. Headless, the text goes to standard error and the default
+  // answer (OK or Yes) comes back.
+  virtual MsgAnswer MessageBox(const std::string& text, const std::string& caption,
+                               MsgButtons buttons);
+
+  // The timed log. mode 0/1: message pane; 2: log file only (trace lines).
+  virtual void Log(int mode, const std::string& line);
+
+  // Refresh hooks after a model change.
+  virtual void RenderView() {}
+  virtual void RebuildModelTree() {}
+  virtual void RefreshDialogPages() {}
+};
+
+// The host in force; never null (a headless default until one is installed).
+Host& GetHost();
+// Installs a host (not owned); nullptr restores the headless default.
+void SetHost(Host* host);
+
+// Shorthands for the common calls.
+inline std::string TranslateText(const std::string& key) { return GetHost().TranslateText(key); }
+inline MsgAnswer ShowMessage(const std::string& text, MsgButtons buttons = MsgButtons::Ok,
+                             const std::string& caption = "KALVO") {
+  return GetHost().MessageBox(text, caption, buttons);
+}

@@ -1,0 +1,157 @@
+#include "model/text_file.h"
+
+#include <cstdarg>
+#include <algorithm>
+#include <cstring>
+
+#include "model/host.h"
+#include "model/number_format.h"
+#include "model/text_codec.h"
+
+namespace {
+
+constexpr std::size_t kLinePiece = 999;
+
+int DetectBom(const unsigned char* b, std::size_t n, std::size_t& markLength) {
+  markLength = 0;
+  if (n >= 2 && b[0] == 0xFF && b[1] == 0xFE) {
+    markLength = 2;
+    return kEncodingUtf16LE;
+  }
+  if (n >= 2 && b[0] == 0xFE && b[1] == 0xFF) {
+    markLength = 2;
+    return kEncodingUtf16BE;
+  }
+  if (n >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) {
+    markLength = 3;
+    return kEncodingUtf8;
+  }
+  return kEncodingAnsi;
+}
+
+}  // namespace
+
+FilePtr OpenFile(const std::filesystem::path& path, const char* mode) {
+  return FilePtr(std::fopen(path.c_str(), mode));
+}
+
+std::string EncodeWideText(int code, std::string_view text) {
+  switch (code) {
+    case kEncodingUtf16LE: return Utf8ToUtf16Bytes(text, false);
+    case kEncodingUtf16BE: return Utf8ToUtf16Bytes(text, true);
+    case kEncodingUtf8: return SanitizeUtf8(text);
+    default: return Utf8ToCp932(text);
+  }
+}
+
+std::string DecodeToWideText(int code, std::string_view bytes) {
+  switch (code) {
+    case kEncodingUtf16LE: return Utf16BytesToUtf8(bytes, false);
+    case kEncodingUtf16BE: return Utf16BytesToUtf8(bytes, true);
+    default: {
+      const std::size_t zero = bytes.find('\0');
+      if (zero != std::string_view::npos) bytes = bytes.substr(0, zero);
+      return code == kEncodingUtf8 ? SanitizeUtf8(bytes) : Cp932ToUtf8(bytes);
+    }
+  }
+}
+
+std::string ToCrLf(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 16);
+  for (const char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+int WriteEncodedString(std::FILE* file, int code, std::string_view text) {
+  if (!file || code < kEncodingAnsi || code > kEncodingUtf8) return 0;
+  const std::string bytes = EncodeWideText(code, ToCrLf(text));
+  return static_cast<int>(std::fwrite(bytes.data(), 1, bytes.size(), file));
+}
+
+int WriteEncodedText(std::FILE* file, int code, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  const std::string text = FormatTextV(format, args);
+  va_end(args);
+  return WriteEncodedString(file, code, text);
+}
+
+FilePtr OpenTextFileSkipBom(const std::filesystem::path& path, int& code) {
+  FilePtr file = OpenFile(path, "rb");
+  if (!file) return file;
+  unsigned char head[3] = {0, 0, 0};
+  const std::size_t n = std::fread(head, 1, 3, file.get());
+  std::size_t mark = 0;
+  code = DetectBom(head, n, mark);
+  std::fseek(file.get(), static_cast<long>(mark), SEEK_SET);
+  return file;
+}
+
+bool ReadEncodedLine(std::string& dest, std::FILE* file, int code) {
+  dest.clear();
+  if (!file) return false;
+  if (code == kEncodingUtf16BE) {
+    ShowMessage("error");
+    return false;
+  }
+  std::string raw;
+  if (code == kEncodingUtf16LE) {
+    // Up to 999 UTF-16 units, including the line feed that ends the line.
+    std::size_t units = 0;
+    unsigned char pair[2];
+    while (units < kLinePiece && std::fread(pair, 1, 2, file) == 2) {
+      raw += static_cast<char>(pair[0]);
+      raw += static_cast<char>(pair[1]);
+      ++units;
+      if (pair[0] == '\n' && pair[1] == 0) break;
+    }
+    if (units == 0) return false;
+    dest = Utf16BytesToUtf8(raw, false);
+    return true;
+  }
+  int c = 0;
+  while (raw.size() < kLinePiece && (c = std::fgetc(file)) != EOF) {
+    raw += static_cast<char>(c);
+    if (c == '\n') break;
+  }
+  if (raw.empty()) return false;
+  dest = DecodeToWideText(code, raw);
+  return true;
+}
+
+bool ReadEncodedLineTrimmed(std::string& dest, std::FILE* file, int code) {
+  const bool ok = ReadEncodedLine(dest, file, code);
+  std::size_t cut = dest.rfind('\n');
+  if (cut != std::string::npos) dest.erase(cut);
+  cut = dest.rfind('\r');
+  if (cut != std::string::npos) dest.erase(cut);
+  return ok;
+}
+
+bool ReadWholeTextFile(std::string& text, const std::filesystem::path& path, int* code) {
+  FilePtr file = OpenFile(path, "rb");
+  if (!file) return false;
+  std::string bytes;
+  char buffer[65536];
+  std::size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) bytes.append(buffer, n);
+  if (std::ferror(file.get())) return false;
+  std::size_t mark = 0;
+  const int detected =
+      DetectBom(reinterpret_cast<const unsigned char*>(bytes.data()), std::min<std::size_t>(bytes.size(), 3), mark);
+  text = DecodeToWideText(detected, std::string_view(bytes).substr(mark));
+  if (code) *code = detected;
+  return true;
+}
+
+bool WriteAnsiTextFile(std::string_view text, const std::filesystem::path& path) {
+  FilePtr file = OpenFile(path, "wb");
+  if (!file) return false;
+  const std::string bytes = Utf8ToCp932(text);
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
+  return std::fclose(file.release()) == 0 && written;
+}

@@ -1,0 +1,63 @@
+#include "model/number_format.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+
+TEST(NumberFormat, RealsAsPersistentTextWritesThem) {
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {
+      {1e20, "1e+020"}, {1e-5, "1e-005"}, {0.1, "0.1"}, {3.35, "3.35"}, {-1, "-1"},
+      {0, "0"},         {1e300, "1e+300"}, {123456789012345678.0, "1.234567890123457e+017"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FormatReal(c.value), c.text) << c.value;
+}
+
+TEST(NumberFormat, PrintfConversionsWidenExponentBeforePadding) {
+  EXPECT_EQ(FormatText("%e", 0.0256), "2.560000e-002");
+  EXPECT_EQ(FormatText("%e", -1.5e-300), "-1.500000e-300");
+  EXPECT_EQ(FormatText(" %23.15e", 0.001), "  1.000000000000000e-003");
+  EXPECT_EQ(FormatText("%-14.3E|", 12345.0), "1.234E+004    |");
+  EXPECT_EQ(FormatText("%012.3e", -2.0), "-02.000e+000");
+  EXPECT_EQ(FormatText("%g", 1e-7), "1e-007");
+  EXPECT_EQ(FormatText("%G", 2.5e30), "2.5E+030");
+  // Conversions without exponent, and other types, are untouched.
+  EXPECT_EQ(FormatText("%8.3f|%5d|%-4s|%x|%%", 3.14159, 42, "ab", 255), "   3.142|   42|ab  |ff|%");
+  EXPECT_EQ(FormatText("%*d|%.*f", 5, 7, 2, 1.005), "    7|1.00");
+  EXPECT_EQ(FormatText("%ld %lld %zu", 5L, 6LL, std::size_t{7}), "5 6 7");
+}
+
+TEST(NumberFormat, ParsingIsLocaleIndependentAndTakesBothExponentWidths) {
+  // A decimal-comma locale must not change how numbers are read.
+  const char* previous = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+  double v = 0;
+  EXPECT_TRUE(ParseReal("1e+020", v));
+  EXPECT_EQ(v, 1e20);
+  EXPECT_TRUE(ParseReal("1e+20", v));
+  EXPECT_EQ(v, 1e20);
+  EXPECT_TRUE(ParseReal(" 2.560000e-002 ", v));
+  EXPECT_EQ(v, 0.0256);
+  EXPECT_TRUE(ParseReal("+3.35", v));
+  EXPECT_EQ(v, 3.35);
+  EXPECT_FALSE(ParseReal("3,35", v));
+  EXPECT_FALSE(ParseReal("", v));
+  EXPECT_FALSE(ParseReal("1e", v) && v != 1);
+  if (previous) std::setlocale(LC_NUMERIC, "C");
+
+  EXPECT_EQ(ParseLeadingReal(" 12abc"), 12);
+  EXPECT_EQ(ParseLeadingReal("abc"), 0);
+  EXPECT_EQ(ParseLeadingReal("3.35"), 3.35);
+  EXPECT_EQ(ParseLeadingReal("-1e-005x"), -1e-5);
+  EXPECT_TRUE(std::isinf(ParseLeadingReal("1e999")));
+  EXPECT_EQ(ParseLeadingInt(" 12abc"), 12);
+  EXPECT_EQ(ParseLeadingInt("abc"), 0);
+  EXPECT_EQ(ParseLeadingInt("+7"), 7);
+  EXPECT_EQ(ParseLeadingInt("99999999999999999999999"), 0);
+  long long i = 0;
+  EXPECT_TRUE(ParseInt(" -42 ", i));
+  EXPECT_EQ(i, -42);
+  EXPECT_FALSE(ParseInt("4x", i));
+}

@@ -1,0 +1,35 @@
+#pragma once
+// A host for tests: records every message box and log line, answers message boxes
+// from a script, and installs itself for its lifetime.
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "model/host.h"
+
+class RecordingHost : public Host {
+ public:
+  RecordingHost() { SetHost(this); }
+  ~RecordingHost() override { SetHost(nullptr); }
+  RecordingHost(const RecordingHost&) = delete;
+  RecordingHost& operator=(const RecordingHost&) = delete;
+
+  std::string TranslateText(const std::string& key) override;
+  int UiLanguage() const override { return language; }
+  MsgAnswer MessageBox(const std::string& text, const std::string& caption,
+                       MsgButtons buttons) override;
+  void Log(int mode, const std::string& line) override { logLines.push_back(line); }
+  void RenderView() override { ++renderCount; }
+  void RebuildModelTree() override { ++treeRebuildCount; }
+  void RefreshDialogPages() override { ++pageRefreshCount; }
+
+  std::map<std::string, std::string> texts;  // language keys the test defines
+  int language = 1;
+  std::deque<MsgAnswer> answers;  // scripted answers; default: OK / Yes
+  std::vector<std::string> messages;
+  std::vector<std::string> logLines;
+  int renderCount = 0;
+  int treeRebuildCount = 0;
+  int pageRefreshCount = 0;
+};
