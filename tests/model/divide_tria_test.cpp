@@ -41,6 +41,14 @@ std::vector<int> Sequence(int n, int first = 0) {
   return v;
 }
 
+// Nodes 0-3 as the outer loop and nodes 4-7 as a hole.
+void LoadOuterAndHole(CDivideTria& t, const double* x, const double* y) {
+  t.SetNodes(4, x, y);
+  t.SetOuterLoop(4, Sequence(4).data());
+  t.AddNodes(4, x + 4, y + 4);
+  t.AddHoleLoop(4, Sequence(4, 4).data());
+}
+
 TEST_F(LoopBuilderFixture, SquareInEitherOrientation) {
   const double x[] = {0, 1, 1, 0}, y[] = {0, 0, 1, 1};
   CDivideTria ccw;
@@ -138,10 +146,7 @@ TEST_F(LoopBuilderFixture, TwoOutlinesEachWithTheirHoles) {
 TEST_F(LoopBuilderFixture, HoleOutsideTheOuterLoopIsTriangulatedOnItsOwn) {
   const double x[] = {0, 1, 1, 0, 5, 5, 6, 6}, y[] = {0, 0, 1, 1, 5, 6, 6, 5};
   CDivideTria t;
-  t.SetNodes(4, x, y);
-  t.SetOuterLoop(4, Sequence(4).data());
-  t.AddNodes(4, x + 4, y + 4);
-  t.AddHoleLoop(4, Sequence(4, 4).data());
+  LoadOuterAndHole(t, x, y);
   std::vector<int> firstNodes;
   t.BuildMergedLoop(&firstNodes);
   EXPECT_EQ(t.TriangleCount(), 4);
@@ -223,10 +228,7 @@ TEST_F(LoopBuilderFixture, DebugDumpWritesNumberedFiles) {
   settings.DebugFolder = dir.path();
   const double x[] = {0, 4, 4, 0, 1, 1, 3, 3}, y[] = {0, 0, 4, 4, 1, 3, 3, 1};
   CDivideTria t;
-  t.SetNodes(4, x, y);
-  t.SetOuterLoop(4, Sequence(4).data());
-  t.AddNodes(4, x + 4, y + 4);
-  t.AddHoleLoop(4, Sequence(4, 4).data());
+  LoadOuterAndHole(t, x, y);
   t.BuildMergedLoop();
 
   const auto read = [&](const char* name) { return TempDir::Read(dir / name); };
