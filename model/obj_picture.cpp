@@ -20,13 +20,10 @@ void SetPictureImageLoader(PictureImageLoader loader) { Loader() = std::move(loa
 
 CPartObj_HaisenPhoto::CPartObj_HaisenPhoto() {
   TypeTag = tags::kPicture;
-  ColorR = ColorG = ColorB = 1.0;
+  UseOutlineColours();
   PickPriority = 1;
   LineWidth = 1;
   LineWidthSel = 2;
-  ColorALR = ColorALG = ColorALB = 0.9;
-  ColorNLR = ColorNLG = ColorNLB = 0.9;
-  ColorHLR = ColorHLG = ColorHLB = 0.4;
   ZOFS = 0.01;
 }
 

@@ -42,6 +42,13 @@ bool CPartObj::Pick(double x, double y, const PickContext&) const {
          std::min(PositionY, y1) <= y && y <= std::max(PositionY, y1);
 }
 
+void CPartObj::UseOutlineColours() {
+  ColorR = ColorG = ColorB = 1.0;
+  ColorALR = ColorALG = ColorALB = 0.9;
+  ColorNLR = ColorNLG = ColorNLB = 0.9;
+  ColorHLR = ColorHLG = ColorHLB = 0.4;
+}
+
 bool CPartObj::PickedByFlags(const PickContext& ctx, bool layerMark) const {
   return isSelect || ctx.ctrlDown || layerMark || ctx.forcePickAll;
 }

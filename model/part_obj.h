@@ -166,6 +166,9 @@ class CPartObj {
   double ResultWeight = kNoResult;
 
  protected:
+  // The white fill and pale outline colours of the outline-like kinds (cut-outs,
+  // pictures, the board outline).
+  void UseOutlineColours();
   // The layer gating shared by several kinds' Pick: selected, Ctrl, the layer's
   // wiring edit mark, or the view's pick-all search.
   bool PickedByFlags(const PickContext& ctx, bool layerMark) const;
