@@ -66,6 +66,11 @@ class Document {
   int AutoRecalc = 0;     // result mode re-runs the analysis after changes
   int IdfImportStep = 0;  // 0 normally, 1 or 2 during an IDF import
 
+  // Left by the solver-input writer for the result readers and the view.
+  double CaseAirTemp = 0;          // estimated air temperature inside the enclosure
+  int CaseWallPart[6] = {0, 0, 0, 0, 0, 0};  // wall part numbers: Xmin Xmax Ymin Ymax Zmin Zmax
+  int CaseMaterialIndex = -1;      // material index of the enclosure walls
+
   std::string WorkFolder;   // this run's work folder; empty until made
   std::string ProjectName;  // name part of the project file
 
