@@ -1,6 +1,10 @@
 // The REGION section: the enclosure faces, the volume of every part and the face
 // groups (board back, tops, bottoms and sides of parts and heat sinks, the contact
 // faces between sinks and parts) that the conditions refer to.
+#include <algorithm>
+
+#include "model/host.h"
+#include "model/number_format.h"
 #include "model/obj_component.h"
 #include "model/obj_cooling.h"
 #include "model/obj_polygon.h"
