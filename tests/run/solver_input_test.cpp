@@ -1,0 +1,126 @@
+#include "run/solver_input.h"
+
+#include <gtest/gtest.h>
+
+#include "model/document.h"
+#include "model/obj_component.h"
+#include "model/object_factory.h"
+#include "tests/support/recording_host.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+std::string Golden(const std::string& name) {
+  return TempDir::Read(std::string(KALVO_TESTDATA_DIR) + "/solver_input/" + name);
+}
+
+CPartObj& AddObject(CObjLayer& layer, const char* tag, const char* name, double x, double y, double z,
+                    double dx, double dy, double dz, double rho, double cp) {
+  auto made = MakeBoardObject(tag);
+  CPartObj& o = *made;
+  o.SetNames(name, name);
+  o.PositionX = x, o.PositionY = y, o.PositionZ = z;
+  o.WidthX = dx, o.WidthY = dy, o.WidthZ = dz;
+  o.ParameterRHO = rho;
+  o.ParameterCP = cp;
+  layer.AttachObject(std::move(made));
+  return o;
+}
+
+// One 10 x 10 mm layer with its base wiring area (50 % copper), a zero-thickness
+// insulation and one 1.5 W component hanging under it (a one-layer board's parts sit
+// on its last layer).
+void BuildOneLayerBoard(Document& doc) {
+  doc.Settings.Title = "t1";
+  doc.Settings.Dialog_LayerDX = 10;
+  doc.Settings.Dialog_LayerDY = 10;
+  doc.Settings.AtmsTemp = 20;
+  doc.Settings.RadiationTemp = 50;
+  doc.Settings.Syuusoku = 0.001;
+  auto layer = std::make_unique<CObjLayer>();
+  layer->LayerIndex = 0;
+  layer->PositionZmax = 0;
+  layer->WidthHaisenZ = 0.035;
+  layer->WidthZetuenZ = 0;
+  auto& base = AddObject(*layer, "HAISENBOX", "L1", 0, 0, -0.035, 10, 10, 0.035, 8900, 385);
+  static_cast<CPartObj_HaisenBox&>(base).valRate = 50;
+  AddObject(*layer, "ZETUEN", "Z1", 0, 0, -0.035, 10, 10, 0, 1800, 900);
+  auto& part = static_cast<CPartObj_Part&>(AddObject(*layer, "PART", "U1", 3, 4, -1.035, 4, 2, 1, 2000, 800));
+  part.ParameterCAP = 10;
+  part.ParameterHEAT = 1.5;
+  part.ParameterUSEHEAT = 1;
+  part.ParameterRADRAT = 0.9;
+  part.ParameterHOSEI = 1;
+  part.ParameterSTSNTK = 0;
+  doc.Layers.push_back(std::move(layer));
+  doc.MeshX = {0, 3, 7, 10};
+  doc.MeshY = {0, 4, 6, 10};
+  doc.MeshZ = {-2.035, -1.035, -0.035, 0, 1};
+}
+
+}  // namespace
+
+TEST(SolverInput, OneLayerBoardWithOnePartMatchesGolden) {
+  RecordingHost host;
+  TempDir dir;
+  Document doc;
+  BuildOneLayerBoard(doc);
+  const std::string sPath = (dir / "t1.s").string();
+  ASSERT_TRUE(WriteSolverInput(doc, sPath, SolverInputOptions{1, 2, false}));
+  EXPECT_EQ(TempDir::Read(sPath), Golden("one_layer_one_part.s"));
+  // No artwork and no drill data: the PROP file holds only its size and end records.
+  EXPECT_EQ(TempDir::Read(dir / "t1.prop"),
+            std::string("\0\0\0\4\0\0\0\x08\0\0\0\4\0\0\0\4\xFF\xFF\xFC\x19\0\0\0\4", 24));
+  EXPECT_TRUE(host.messages.empty());
+  // What the write leaves on the model for the result readers.
+  const CObjLayer& layer = *doc.Layers[0];
+  EXPECT_EQ(layer.Objects[2]->tmp_PartID, 2);
+  EXPECT_EQ(layer.Objects[2]->tmp_MATID, 1);
+  EXPECT_EQ(layer.Objects[0]->tmp_PartID, 4);
+}
+
+TEST(SolverInput, LaterPassesReuseTheFirstPassPropFile) {
+  RecordingHost host;
+  TempDir dir;
+  Document doc;
+  BuildOneLayerBoard(doc);
+  ASSERT_TRUE(WriteSolverInput(doc, (dir / "t1_02.s").string(), SolverInputOptions{2, 2, false}));
+  EXPECT_FALSE(std::filesystem::exists(dir / "t1.prop"));
+  const std::string deck = TempDir::Read(dir / "t1_02.s");
+  EXPECT_NE(deck.find("\r\nPROP\r\nt1.prop\r\n"), std::string::npos);
+  EXPECT_NE(deck.find("\r\nt1_02.hpt\r\n"), std::string::npos);
+
+  ASSERT_TRUE(WriteSolverInput(doc, (dir / "t1_00.s").string(), SolverInputOptions{0, 2, false}));
+  EXPECT_TRUE(std::filesystem::exists(dir / "t1_00.prop"));
+}
+
+TEST(SolverInput, NamesBecomeDistinctSolverTokens) {
+  RecordingHost host;
+  TempDir dir;
+  Document doc;
+  BuildOneLayerBoard(doc);
+  CObjLayer& layer = *doc.Layers[0];
+  layer.Objects[2]->LongName = "U 1\nGOGO";
+  auto& twin = static_cast<CPartObj_Part&>(
+      AddObject(layer, "PART", "U_1_GOGO", 0, 0, -1.035, 2, 2, 1, 2000, 800));
+  twin.ParameterHEAT = 2;
+  ASSERT_TRUE(WriteSolverInput(doc, (dir / "t1.s").string(), SolverInputOptions{}));
+  const std::string deck = TempDir::Read(dir / "t1.s");
+  // The line break cannot end the deck early, and the two parts keep their own heat.
+  EXPECT_EQ(deck.find("\r\nGOGO\r\n"), deck.rfind("\r\nGOGO\r\n"));
+  EXPECT_NE(deck.find("     1.5   2\r\n   U_1_GOGO\r\n"), std::string::npos);
+  EXPECT_NE(deck.find("     2   2\r\n   U_1_GOGO_2\r\n"), std::string::npos);
+}
+
+TEST(SolverInput, RefusesEmptyGridAndUnwritableFolder) {
+  RecordingHost host;
+  TempDir dir;
+  Document doc;
+  BuildOneLayerBoard(doc);
+  EXPECT_FALSE(WriteSolverInput(doc, (dir / "missing" / "t1.s").string(), SolverInputOptions{}));
+  EXPECT_EQ(host.messages.size(), 1u);
+  doc.MeshX = {0};
+  EXPECT_FALSE(WriteSolverInput(doc, (dir / "t1.s").string(), SolverInputOptions{}));
+  EXPECT_FALSE(std::filesystem::exists(dir / "t1.s"));
+  EXPECT_FALSE(WriteSolverInput(doc, (dir / std::string(300, 'x')).string(), SolverInputOptions{}));
+}
