@@ -4,6 +4,7 @@
 
 #include "model/document.h"
 #include "model/obj_component.h"
+#include "model/obj_wiring_area.h"
 #include "model/object_factory.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
