@@ -4,6 +4,7 @@
 
 #include "model/document.h"
 #include "model/obj_component.h"
+#include "model/obj_cooling.h"
 #include "model/obj_wiring_area.h"
 #include "model/object_factory.h"
 #include "tests/support/recording_host.h"
@@ -124,4 +125,95 @@ TEST(SolverInput, RefusesEmptyGridAndUnwritableFolder) {
   EXPECT_FALSE(WriteSolverInput(doc, (dir / "t1.s").string(), SolverInputOptions{}));
   EXPECT_FALSE(std::filesystem::exists(dir / "t1.s"));
   EXPECT_FALSE(WriteSolverInput(doc, (dir / std::string(300, 'x')).string(), SolverInputOptions{}));
+}
+
+namespace {
+
+// The text of the deck from the line `from` up to (not including) the line `to`.
+std::string Section(const std::string& deck, const std::string& from, const std::string& to) {
+  const std::size_t start = deck.find("\r\n" + from + "\r\n");
+  const std::size_t end = deck.find("\r\n" + to + "\r\n", start + 1);
+  if (start == std::string::npos || end == std::string::npos) return {};
+  return deck.substr(start + 2, end - start);
+}
+
+}  // namespace
+
+TEST(SolverInput, IdenticalMaterialsShareOneLineWithBoundedNameList) {
+  RecordingHost host;
+  TempDir dir;
+  Document doc;
+  BuildOneLayerBoard(doc);
+  CObjLayer& layer = *doc.Layers[0];
+  for (int i = 0; i < 30; ++i) {
+    auto& twin = static_cast<CPartObj_Part&>(
+        AddObject(layer, "PART", ("Q" + std::to_string(i)).c_str(), 0, 0, -1.035, 1, 1, 1, 2000, 800));
+    twin.ParameterCAP = 10;
+  }
+  ASSERT_TRUE(WriteSolverInput(doc, (dir / "t1.s").string(), SolverInputOptions{}));
+  const std::string deck = TempDir::Read(dir / "t1.s");
+  // U1 and Q0..Q29 share one material; the list stops growing past 100 characters.
+  const std::string shared = "_U1__Q0__Q1__Q2__Q3__Q4__Q5__Q6__Q7__Q8__Q9__Q10__Q11__Q12__Q13__Q14__Q15__Q16__Q17__Q18_";
+  ASSERT_GE(shared.size(), 101u);
+  EXPECT_NE(deck.find("1.000000e+001  " + shared + "_etc... ! (MAT3) \r\n"), std::string::npos);
+  EXPECT_NE(deck.find("\r\n           3\r\n     1.8"), std::string::npos);  // three materials in all
+}
+
+TEST(SolverInput, ThermalCircuitPartWithTwoSinksSplitsItsJunctionResistance) {
+  RecordingHost host;
+  TempDir dir;
+  Document doc;
+  doc.Settings.Title = "tc";
+  doc.Settings.AtmsTemp = 20;
+  doc.Settings.Dialog_LayerDX = 12;
+  doc.Settings.Dialog_LayerDY = 12;
+  for (int l = 0; l < 2; ++l) {
+    auto layer = std::make_unique<CObjLayer>();
+    layer->LayerIndex = l;
+    layer->PositionZmax = l == 0 ? 0 : -1.535;
+    layer->WidthHaisenZ = 0.035;
+    layer->WidthZetuenZ = l == 0 ? 1.5 : 0;
+    const double z = layer->PositionZmax - 0.035;
+    AddObject(*layer, "HAISENBOX", ("L" + std::to_string(l + 1)).c_str(), 0, 0, z, 12, 12, 0.035, 8900, 385);
+    AddObject(*layer, "ZETUEN", ("Z" + std::to_string(l + 1)).c_str(), 0, 0, z - layer->WidthZetuenZ, 12, 12,
+              layer->WidthZetuenZ, 1800, 900);
+    doc.Layers.push_back(std::move(layer));
+  }
+  CObjLayer& top = *doc.Layers[0];
+  auto& part = static_cast<CPartObj_Part&>(AddObject(top, "PART", "P", 0, 0, 0, 10, 4, 1, 2000, 800));
+  part.ModeHeat = 1;
+  part.ParameterHEAT = 3;
+  part.ParameterThetaJT = 2;
+  part.ParameterThetaJB = 7;
+  for (const auto& [name, x, w] : {std::tuple{"S1", 0.0, 7.5}, std::tuple{"S2", 7.5, 2.5}}) {
+    auto& sink = static_cast<CPartObj_Cool&>(AddObject(top, "COOL", name, x, 0, 1, w, 4, 2, 2700, 900));
+    sink.objName = {"P"};
+    sink.objState = {kContactTouching};
+    sink.objTIM = {0};
+    sink.objCap = {5};
+    sink.objMAT = {1};
+    sink.objR = {0};
+  }
+  doc.MeshX = {0, 7.5, 10, 12};
+  doc.MeshY = {0, 4, 12};
+  doc.MeshZ = {-2.57, -1.57, -1.535, -0.035, 0, 1, 3, 4};
+  ASSERT_TRUE(WriteSolverInput(doc, (dir / "tc.s").string(), SolverInputOptions{}));
+  const std::string deck = TempDir::Read(dir / "tc.s");
+  EXPECT_EQ(Section(deck, "TCMDL", "SOURCE_REGION"),
+            "TCMDL\r\n  1\r\n   P \r\n   5 \r\n  J \r\n 0.0  3  20 \r\n"
+            "  T1 \r\n 0.0  0.0    20  1 \r\n     P_S1_top \r\n"
+            "  T2 \r\n 0.0  0.0    20  1 \r\n     P_S2_top \r\n"
+            "  B \r\n  0.0 0.0    20  1 \r\n     P_bottom \r\n"
+            "  S \r\n  0.0 0.0    20  1 \r\n     P_side_air \r\n"
+            "          5 \r\n"
+            "     J            T1              2.666666666666667 \r\n"
+            "     J            T2              8 \r\n"
+            "     J            B              7 \r\n"
+            "     T1           S              0.0001 \r\n"
+            "     T2           S              0.0001 \r\n/\r\n");
+  // Both sinks rest on the part alone: their bottoms are adiabatic, the part's top
+  // keeps no air face, and a thermal-circuit part has no volume heat source.
+  EXPECT_NE(deck.find("   adiabatic    0 \r\n   S1_bottom\r\n"), std::string::npos);
+  EXPECT_NE(deck.find("   P_top_air\r\n   A_MDR\r\n   /\r\n"), std::string::npos);
+  EXPECT_EQ(Section(deck, "VENT_REGION", "TCMDL"), "VENT_REGION\r\n/\r\n");
 }
