@@ -153,7 +153,7 @@ TEST(SolverInput, IdenticalMaterialsShareOneLineWithBoundedNameList) {
   ASSERT_TRUE(WriteSolverInput(doc, (dir / "t1.s").string(), SolverInputOptions{}));
   const std::string deck = TempDir::Read(dir / "t1.s");
   // U1 and Q0..Q29 share one material; the list stops growing past 100 characters.
-  const std::string shared = "_U1__Q0__Q1__Q2__Q3__Q4__Q5__Q6__Q7__Q8__Q9__Q10__Q11__Q12__Q13__Q14__Q15__Q16__Q17__Q18_";
+  const std::string shared = "_U1__Q0__Q1__Q2__Q3__Q4__Q5__Q6__Q7__Q8__Q9__Q10__Q11__Q12__Q13__Q14__Q15__Q16__Q17__Q18__Q19__Q20__Q21_";
   ASSERT_GE(shared.size(), 101u);
   EXPECT_NE(deck.find("1.000000e+001  " + shared + "_etc... ! (MAT3) \r\n"), std::string::npos);
   EXPECT_NE(deck.find("\r\n           3\r\n     1.8"), std::string::npos);  // three materials in all
