@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+
 #include "model/document.h"
 #include "model/obj_component.h"
 #include "model/obj_cooling.h"
@@ -216,4 +219,64 @@ TEST(SolverInput, ThermalCircuitPartWithTwoSinksSplitsItsJunctionResistance) {
   EXPECT_NE(deck.find("   adiabatic    0 \r\n   S1_bottom\r\n"), std::string::npos);
   EXPECT_NE(deck.find("   P_top_air\r\n   A_MDR\r\n   /\r\n"), std::string::npos);
   EXPECT_EQ(Section(deck, "VENT_REGION", "TCMDL"), "VENT_REGION\r\n/\r\n");
+}
+
+namespace {
+
+std::string Int32BE(std::int32_t v) {
+  const auto u = static_cast<std::uint32_t>(v);
+  return {static_cast<char>(u >> 24), static_cast<char>(u >> 16), static_cast<char>(u >> 8),
+          static_cast<char>(u)};
+}
+std::string Real8BE(double v) {
+  std::uint64_t u;
+  std::memcpy(&u, &v, 8);
+  std::string s;
+  for (int shift = 56; shift >= 0; shift -= 8) s += static_cast<char>(u >> shift);
+  return s;
+}
+std::string Record(const std::string& body) {
+  return Int32BE(static_cast<std::int32_t>(body.size())) + body + Int32BE(static_cast<std::int32_t>(body.size()));
+}
+std::string Label(const std::string& text) { return Record(text + std::string(32 - text.size(), ' ')); }
+std::string CellRecord(int tag, int i, int j, int k, double kx, double ky, double kz) {
+  return Record(Int32BE(tag) + Int32BE(i) + Int32BE(j) + Int32BE(k) + Real8BE(kx) + Real8BE(ky) + Real8BE(kz));
+}
+
+void GiveLayerArtworkRates(Document& doc, double rate) {
+  doc.BoardCellNX = 3, doc.BoardCellNY = 3, doc.BoardCellI0 = 0, doc.BoardCellJ0 = 0;
+  doc.Layers[0]->WiringRates.assign(9, rate);
+  doc.Settings.ZETUEN_R = 0.4;
+  doc.Settings.HAISEN_R = 398;
+}
+
+}  // namespace
+
+TEST(SolverInput, ArtworkCopperGivesPerCellConductivities) {
+  RecordingHost host;
+  TempDir dir;
+  Document doc;
+  BuildOneLayerBoard(doc);
+  GiveLayerArtworkRates(doc, 0.25);
+  ASSERT_TRUE(WriteSolverInput(doc, (dir / "t1.s").string(), SolverInputOptions{}));
+  EXPECT_NE(TempDir::Read(dir / "t1.s").find("file  _L1_HLayer1 ! (MAT4) \r\n"), std::string::npos);
+  std::string expected = Record(Int32BE(8)) + Record(Int32BE(4)) + Label("cap:anisotropy") + Record(Int32BE(0));
+  const double c = 0.75 * 0.4 + 0.25 * 398;  // 99.8
+  for (int j = 1; j <= 3; ++j)
+    for (int i = 1; i <= 3; ++i) expected += CellRecord(0, i, j, 3, c, c, c);
+  expected += CellRecord(-999, 0, 0, 0, 0, 0, 0) + Record(Int32BE(-999)) + Label("exit") + Record(Int32BE(-999));
+  EXPECT_EQ(TempDir::Read(dir / "t1.prop"), expected);
+}
+
+TEST(SolverInput, BaseAreaCoveredByAnotherWiringAreaKeepsAPlainMaterial) {
+  // The per-cell material would have no cell left, which the solver refuses.
+  RecordingHost host;
+  TempDir dir;
+  Document doc;
+  BuildOneLayerBoard(doc);
+  GiveLayerArtworkRates(doc, 0.25);
+  AddObject(*doc.Layers[0], "HAISENBOX", "W2", 0, 0, -0.035, 10, 10, 0.035, 8900, 385);
+  ASSERT_TRUE(WriteSolverInput(doc, (dir / "t1.s").string(), SolverInputOptions{}));
+  EXPECT_EQ(TempDir::Read(dir / "t1.s").find("HLayer"), std::string::npos);
+  EXPECT_EQ(TempDir::Read(dir / "t1.prop"), Record(Int32BE(8)) + Record(Int32BE(-999)));
 }
