@@ -186,31 +186,30 @@ class GbfDrawingReader {
       MarkFlash(*c);
       Add(std::move(c));
     } else if (GbfTagIs(tag, "RECT") || GbfTagIs(tag, "RECC")) {
-      const bool inArea = GbfTagIs(tag, "RECC");
-      if (!Values(size, payload, inArea ? 4 : 6, inArea ? 16 : 8, v)) return true;
-      const std::size_t at = inArea ? 0 : 2;
-      auto r = std::make_unique<Gm2DRectangle>();
-      r->Corner = {v[at], v[at + 1], 0, 0};
-      r->Width = v[at + 2];
-      r->Height = v[at + 3];
-      if (!inArea) r->Aperture = RoundedNumber(v[1]);
-      MarkFlash(*r);
-      Add(std::move(r));
+      ReadBox<Gm2DRectangle>(GbfTagIs(tag, "RECC"), size, payload, &Gm2DRectangle::Corner);
     } else if (GbfTagIs(tag, "OVAL") || GbfTagIs(tag, "OVAC")) {
-      const bool inArea = GbfTagIs(tag, "OVAC");
-      if (!Values(size, payload, inArea ? 4 : 6, inArea ? 16 : 8, v)) return true;
-      const std::size_t at = inArea ? 0 : 2;
-      auto o = std::make_unique<Gm2DOval>();
-      o->Centre = {v[at], v[at + 1], 0, 0};
-      o->Width = v[at + 2];
-      o->Height = v[at + 3];
-      if (!inArea) o->Aperture = RoundedNumber(v[1]);
-      MarkFlash(*o);
-      Add(std::move(o));
+      ReadBox<Gm2DOval>(GbfTagIs(tag, "OVAC"), size, payload, &Gm2DOval::Centre);
     } else {
       return in_.Skip(payload);  // "TRAN" and sub-records this reader does not know
     }
     return true;
+  }
+
+  // A rectangle ("RECT", or "RECC" inside an area: x, y, width, height) or an oval
+  // ("OVAL", "OVAC": centre, width, height). Outside areas the record also carries
+  // the aperture number.
+  template <typename T>
+  void ReadBox(bool inArea, std::int32_t size, std::int64_t payload, Gm2DPoint T::*point) {
+    std::vector<double> v;
+    if (!Values(size, payload, inArea ? 4 : 6, inArea ? 16 : 8, v)) return;
+    const std::size_t at = inArea ? 0 : 2;
+    auto box = std::make_unique<T>();
+    (*box).*point = {v[at], v[at + 1], 0, 0};
+    box->Width = v[at + 2];
+    box->Height = v[at + 3];
+    if (!inArea) box->Aperture = RoundedNumber(v[1]);
+    MarkFlash(*box);
+    Add(std::move(box));
   }
 
   // A flashed shape is solid and dark; inside an area it is a cut-out.
