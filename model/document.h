@@ -68,6 +68,7 @@ class Document {
   int CopyPreviewMoveOnly = 0;
   int SinkPickMode = 0;   // the heat-sink dialog waits for a component
   int AutoRecalc = 0;     // result mode re-runs the analysis after changes
+  int ModelChanged = 0;   // the model changed since the last run
   int IdfImportStep = 0;  // 0 normally, 1 or 2 during an IDF import
 
   // The grid cells that make up the board (columns BoardCellI0 + 1 .. + BoardCellNX,

@@ -139,7 +139,7 @@ bool RunAnalysis(Document& doc) {
     GetHost().Log(2, "*Start Remove Files");
     for (const std::string* stale : {&files.lst, &files.hpt, &files.pcb, &files.kalvo}) RemoveQuietly(*stale);
     GetHost().Log(2, "*End Remove Files");
-    SaveProject(doc, files.kalvo, true);
+    SaveProject(doc, files.kalvo);
     GetHost().Log(0, files.s + " \xE3\x81\xAE\xE8\xA8\x88\xE7\xAE\x97\xE3\x82\x92\xE9\x96\x8B\xE5\xA7\x8B\xE3\x81\x97\xE3\x81\xBE\xE3\x81\x99");
     GetHost().Log(2, "*Start solver");
     const double start = NowMs();
