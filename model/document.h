@@ -71,10 +71,6 @@ class Document {
   int ModelChanged = 0;   // the model changed since the last run
   int IdfImportStep = 0;  // 0 normally, 1 or 2 during an IDF import
 
-  // The grid cells that make up the board (columns BoardCellI0 + 1 .. + BoardCellNX,
-  // rows BoardCellJ0 + 1 .. + BoardCellNY), fixed with the copper rates.
-  int BoardCellNX = 0, BoardCellNY = 0, BoardCellI0 = 0, BoardCellJ0 = 0;
-
   // Left by the solver-input writer for the result readers and the view.
   double CaseAirTemp = 0;          // estimated air temperature inside the enclosure
   int CaseWallPart[6] = {0, 0, 0, 0, 0, 0};  // wall part numbers: Xmin Xmax Ymin Ymax Zmin Zmax

@@ -25,8 +25,6 @@ class LayerArtwork {
   virtual void LoadDrill(const std::string& path) = 0;
   // True while the object holds loaded data; only such artwork is saved.
   virtual bool HasData() const = 0;
-  // One mean copper ratio stands for the whole board instead of per-cell ratios.
-  virtual bool ConstCAP() const { return false; }
 
   CObjLayer* Owner;          // null for board-level artwork
   int Type;                  // 0 layer artwork, 1 board-level; -1 just read

@@ -82,8 +82,9 @@ bool SolverDeck::WritePropFile(const std::string& path) {
                          const std::vector<double>& rates, auto conductivity) {
     const int m = base.tmp_MATID + 2;
     const int nb = base.CellIE - base.CellIS + 1;
-    if (nb != doc_.BoardCellNX || base.CellJE - base.CellJS + 1 != doc_.BoardCellNY ||
-        base.CellIS - 1 != doc_.BoardCellI0 || base.CellJS - 1 != doc_.BoardCellJ0) {
+    const BoardCellRange& board = doc_.BoardCells;
+    if (nb != board.BoardCellNX || base.CellJE - base.CellJS + 1 != board.BoardCellNY ||
+        base.CellIS - 1 != board.BoardCellI0 || base.CellJS - 1 != board.BoardCellJ0) {
       ShowMessage("GBF NUM error");
     }
     records.Int(m);
@@ -115,7 +116,7 @@ bool SolverDeck::WritePropFile(const std::string& path) {
       });
     }
     if (!layer.Objects.empty() && layer.Objects[0]->HasTag(tags::kWiringArea) && WiringFromArtwork(l)) {
-      if (layer.Artwork && layer.Artwork->ConstCAP()) {
+      if (layer.Artwork && layer.Artwork->Coverage().ConstCAP) {
         const double w0 = layer.WiringRates.empty() ? 0.0 : layer.WiringRates[0];
         Line("!const cap=%g rate=%g", (1 - w0) * s.ZETUEN_R + w0 * s.HAISEN_R, w0);
       }

@@ -244,7 +244,7 @@ std::string CellRecord(int tag, int i, int j, int k, double kx, double ky, doubl
 }
 
 void GiveLayerArtworkRates(Document& doc, double rate) {
-  doc.BoardCellNX = 3, doc.BoardCellNY = 3, doc.BoardCellI0 = 0, doc.BoardCellJ0 = 0;
+  doc.BoardCells = BoardCellRange{3, 3, 0, 0};
   doc.Layers[0]->WiringRates.assign(9, rate);
   doc.Settings.ZETUEN_R = 0.4;
   doc.Settings.HAISEN_R = 398;
