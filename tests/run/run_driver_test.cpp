@@ -66,7 +66,7 @@ TEST(RunDriverNames, PassFilesFollowTheNumberOfPasses) {
   EXPECT_EQ(third.prop, "/w/b.prop");
   // A title cannot lead the files out of the work folder.
   EXPECT_EQ(PassFileNames("/w/", "../../etc/x", 1, 1).s.find("/w/"), 0u);
-  EXPECT_EQ(PassFileNames("/w/", "../../etc/x", 1, 1).s.find(".."), std::string::npos);
+  EXPECT_EQ(PassFileNames("/w/", "../../etc/x", 1, 1).s.rfind('/'), 2u);
 }
 
 TEST_F(RunDriverTest, RunsEveryPassWithItsOwnFilesAndRemovesStaleResults) {
