@@ -280,3 +280,47 @@ TEST(SolverInput, BaseAreaCoveredByAnotherWiringAreaKeepsAPlainMaterial) {
   EXPECT_EQ(TempDir::Read(dir / "t1.s").find("HLayer"), std::string::npos);
   EXPECT_EQ(TempDir::Read(dir / "t1.prop"), Record(Int32BE(8)) + Record(Int32BE(-999)));
 }
+
+TEST(SolverInput, EnclosureAddsWallPartsFaceRegionsAndTheirConditions) {
+  RecordingHost host;
+  TempDir dir;
+  Document doc;
+  BuildOneLayerBoard(doc);
+  BoardSettings& s = doc.Settings;
+  s.Case_Use = 1;
+  s.Case_DX = 22, s.Case_DY = 22, s.Case_DZ = 14, s.Case_BD = 1;
+  s.Case_OX = 5, s.Case_OY = 5, s.Case_OZ = 5, s.Case_HR = 0.25;
+  doc.CaseAirTemp = 31.5;
+  doc.MeshX = {-6, -5, 0, 3, 7, 10, 15, 16};
+  doc.MeshY = {-6, -5, 0, 4, 6, 10, 15, 16};
+  doc.MeshZ = {-8, -7, -2.035, -1.035, -0.035, 0, 5, 6};
+  ASSERT_TRUE(WriteSolverInput(doc, (dir / "t1.s").string(), SolverInputOptions{}));
+  const std::string deck = TempDir::Read(dir / "t1.s");
+  // The enclosure material 7870 / 442 / Case_HR sorts after the board's materials.
+  EXPECT_NE(deck.find("     7.870000e+003  4.420000e+002  2.500000e-001  _$0114_ ! (MAT5) \r\n"), std::string::npos);
+  // Six walls after the board's parts, each one cell thick at the grid's border.
+  EXPECT_NE(deck.find("   /\r\n"
+                      "            5          5     0.0    $0114Xmin\r\n   1 1 1 7 1 7 \r\n   /\r\n"
+                      "            6          5     0.0    $0114Xmax\r\n   7 7 1 7 1 7 \r\n   /\r\n"
+                      "            7          5     0.0    $0114Ymin\r\n   2 6 1 1 1 7 \r\n   /\r\n"
+                      "            8          5     0.0    $0114Ymax\r\n   2 6 7 7 1 7 \r\n   /\r\n"
+                      "            9          5     0.0    $0114Zmin\r\n   2 6 2 6 1 1 \r\n   /\r\n"
+                      "           10          5     0.0    $0114Zmax\r\n   2 6 2 6 7 7 \r\n   /\r\n/\r\n"),
+            std::string::npos);
+  EXPECT_NE(deck.find("REGION\r\n   case_xmax_out \r\n   A_MDR \r\n"
+                      "          1         8       8         1       7        1        7 \r\n   / \r\n"
+                      "   case_xmin_out \r\n   A_MDR \r\n"
+                      "         -1         1       1         1       7         1        7 \r\n   / \r\n"),
+            std::string::npos);
+  EXPECT_NE(deck.find("   case_zmin_out \r\n   A_MDR \r\n"
+                      "         -3         1       7         1       7         1         1 \r\n   / \r\n"
+                      "   case_xmax_in \r\n   A_P-P \r\n          6 1 \r\n   / \r\n"
+                      "   case_xmin_in \r\n   A_P-P \r\n          5 1 \r\n   / \r\n"),
+            std::string::npos);
+  // The air inside is the enclosure estimate, the air outside the ambient.
+  EXPECT_NE(deck.find("AENT_REGION\r\n      transfer2    0  \r\n      20  "), std::string::npos);
+  EXPECT_NE(deck.find("\r\n      case_zmax_in\r\n      /\r\n   conduction    0 \r\n     3.150000e+001\r\n"
+                      "   @UNDEFINEDENTX\r\n"),
+            std::string::npos);
+  EXPECT_NE(deck.find("1.0E+10    31.5\r\n"), std::string::npos);
+}
