@@ -296,16 +296,16 @@ TEST(SolverInput, EnclosureAddsWallPartsFaceRegionsAndTheirConditions) {
   doc.MeshZ = {-8, -7, -2.035, -1.035, -0.035, 0, 5, 6};
   ASSERT_TRUE(WriteSolverInput(doc, (dir / "t1.s").string(), SolverInputOptions{}));
   const std::string deck = TempDir::Read(dir / "t1.s");
-  // The enclosure material 7870 / 442 / Case_HR sorts after the board's materials.
-  EXPECT_NE(deck.find("     7.870000e+003  4.420000e+002  2.500000e-001  _$0114_ ! (MAT5) \r\n"), std::string::npos);
+  // The enclosure material 7870 / 442 / Case_HR sorts among the board's materials.
+  EXPECT_NE(deck.find("     7.870000e+003  4.420000e+002  2.500000e-001  _$0114_ ! (MAT4) \r\n"), std::string::npos);
   // Six walls after the board's parts, each one cell thick at the grid's border.
   EXPECT_NE(deck.find("   /\r\n"
-                      "            5          5     0.0    $0114Xmin\r\n   1 1 1 7 1 7 \r\n   /\r\n"
-                      "            6          5     0.0    $0114Xmax\r\n   7 7 1 7 1 7 \r\n   /\r\n"
-                      "            7          5     0.0    $0114Ymin\r\n   2 6 1 1 1 7 \r\n   /\r\n"
-                      "            8          5     0.0    $0114Ymax\r\n   2 6 7 7 1 7 \r\n   /\r\n"
-                      "            9          5     0.0    $0114Zmin\r\n   2 6 2 6 1 1 \r\n   /\r\n"
-                      "           10          5     0.0    $0114Zmax\r\n   2 6 2 6 7 7 \r\n   /\r\n/\r\n"),
+                      "            5          4     0.0    $0114Xmin\r\n   1 1 1 7 1 7 \r\n   /\r\n"
+                      "            6          4     0.0    $0114Xmax\r\n   7 7 1 7 1 7 \r\n   /\r\n"
+                      "            7          4     0.0    $0114Ymin\r\n   2 6 1 1 1 7 \r\n   /\r\n"
+                      "            8          4     0.0    $0114Ymax\r\n   2 6 7 7 1 7 \r\n   /\r\n"
+                      "            9          4     0.0    $0114Zmin\r\n   2 6 2 6 1 1 \r\n   /\r\n"
+                      "           10          4     0.0    $0114Zmax\r\n   2 6 2 6 7 7 \r\n   /\r\n/\r\n"),
             std::string::npos);
   EXPECT_NE(deck.find("REGION\r\n   case_xmax_out \r\n   A_MDR \r\n"
                       "          1         8       8         1       7        1        7 \r\n   / \r\n"
