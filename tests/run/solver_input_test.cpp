@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "model/document.h"
+#include "solver/solver_entry.h"
 #include "model/obj_component.h"
 #include "model/obj_cooling.h"
 #include "model/obj_wiring_area.h"
@@ -323,4 +324,17 @@ TEST(SolverInput, EnclosureAddsWallPartsFaceRegionsAndTheirConditions) {
                       "   @UNDEFINEDENTX\r\n"),
             std::string::npos);
   EXPECT_NE(deck.find("1.0E+10    31.5\r\n"), std::string::npos);
+}
+
+TEST(SolverInput, WrittenDecksAreReadBySolver) {
+  RecordingHost host;
+  TempDir dir;
+  Document doc;
+  BuildOneLayerBoard(doc);
+  doc.Layers[0]->Objects[2]->ModeHeat = 1;  // a thermal-circuit model as well
+  const std::string s = (dir / "t1.s").string();
+  ASSERT_TRUE(WriteSolverInput(doc, s, SolverInputOptions{}));
+  const int status = RunPcbSolver(s, (dir / "t1.lst").string(), (dir / "t1.hpt").string(),
+                                  (dir / "t1.pcb").string(), (dir / "t1.prop").string());
+  EXPECT_EQ(status, 0) << TempDir::Read(dir / "t1.lst");
 }
