@@ -43,3 +43,20 @@ inline MsgAnswer ShowMessage(const std::string& text, MsgButtons buttons = MsgBu
                              const std::string& caption = "KALVO") {
   return GetHost().MessageBox(text, caption, buttons);
 }
+
+// The quiet switch of the log: while it is non-zero, LogMessage writes nothing.
+extern int QuietLog;
+// Host::Log unless QuietLog is set.
+void LogMessage(int mode, const std::string& line);
+// Sets QuietLog for its lifetime and then puts back the value it had, so a caller that
+// was already quiet stays quiet.
+class QuietLogScope {
+ public:
+  QuietLogScope() : saved_(QuietLog) { QuietLog = 1; }
+  ~QuietLogScope() { QuietLog = saved_; }
+  QuietLogScope(const QuietLogScope&) = delete;
+  QuietLogScope& operator=(const QuietLogScope&) = delete;
+
+ private:
+  int saved_;
+};

@@ -1,0 +1,86 @@
+#include "tests/support/fld_fixture.h"
+
+#include <algorithm>
+#include <cstring>
+
+std::string FldFixture::BigEndian32(std::int32_t value) {
+  const auto v = static_cast<std::uint32_t>(value);
+  return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+          static_cast<char>(v)};
+}
+
+std::string FldFixture::BigEndian64(double value) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  std::string out(8, '\0');
+  for (int i = 7; i >= 0; --i, bits >>= 8) out[static_cast<std::size_t>(i)] = static_cast<char>(bits);
+  return out;
+}
+
+FldFixture& FldFixture::Raw(const std::string& bytes) {
+  bytes_ += bytes;
+  return *this;
+}
+
+FldFixture& FldFixture::Record(const std::string& body) {
+  const std::string length = BigEndian32(static_cast<std::int32_t>(body.size()));
+  return Raw(length + body + length);
+}
+
+FldFixture& FldFixture::Head(const std::string& magic, std::int32_t version) {
+  Record(magic);
+  Record(BigEndian32(version));
+  return Record(BigEndian32(4) + BigEndian32(8));
+}
+
+FldFixture& FldFixture::Key(const std::string& name) {
+  std::string padded = name;
+  padded.resize(std::max<std::size_t>(32, name.size()), ' ');
+  return Record(padded);
+}
+
+FldFixture& FldFixture::Header(std::int32_t elementSize, std::int32_t blockLength,
+                               std::int32_t blockCount) {
+  return Record(BigEndian32(elementSize) + BigEndian32(blockLength) + BigEndian32(blockCount));
+}
+
+FldFixture& FldFixture::IntItem(const std::vector<std::int32_t>& values) {
+  const auto n = static_cast<std::int32_t>(values.size());
+  const std::int32_t blocks = (n - 1) / 512 + 1;
+  Header(4, 512, blocks);
+  for (std::int32_t b = 0; b < blocks; ++b) {
+    std::string body;
+    for (std::int32_t i = 512 * b; i < std::min(n, 512 * (b + 1)); ++i) {
+      body += BigEndian32(values[static_cast<std::size_t>(i)]);
+    }
+    Record(body);
+  }
+  return *this;
+}
+
+FldFixture& FldFixture::RealItem(const std::vector<double>& values) {
+  const auto n = static_cast<std::int32_t>(values.size());
+  const std::int32_t blocks = (n - 1) / 256 + 1;
+  Header(8, 256, blocks);
+  for (std::int32_t b = 0; b < blocks; ++b) {
+    std::string body;
+    for (std::int32_t i = 256 * b; i < std::min(n, 256 * (b + 1)); ++i) {
+      body += BigEndian64(values[static_cast<std::size_t>(i)]);
+    }
+    Record(body);
+  }
+  return *this;
+}
+
+FldFixture& FldFixture::TextItem(const std::string& text, std::size_t width) {
+  std::string padded = text;
+  padded.resize(std::max(width, text.size()), ' ');
+  Header(1, static_cast<std::int32_t>(padded.size()), 1);
+  return Record(padded);
+}
+
+FldFixture& FldFixture::KeyWith(const std::string& name, const FldFixture& items) {
+  Key(name);
+  Raw(items.bytes());
+  return End();
+}
