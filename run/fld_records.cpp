@@ -107,7 +107,9 @@ std::size_t ReadArrayBlock(CBufferedFile& file, std::vector<T>& dest, std::size_
                            std::size_t size, Decode decode) {
   std::int32_t length = 0;
   const std::size_t count = BeginBlock(file, size, dest.size(), limit, length);
-  dest.reserve(dest.size() + count);
+  if (dest.capacity() < dest.size() + count) {
+    dest.reserve(std::max(dest.size() + count, 2 * dest.capacity()));
+  }
   ReadBlockElements(file, count, size, length,
                     [&](const unsigned char* b) { dest.push_back(decode(b)); });
   return count;
