@@ -44,32 +44,34 @@ FldFixture& FldFixture::Header(std::int32_t elementSize, std::int32_t blockLengt
   return Record(BigEndian32(elementSize) + BigEndian32(blockLength) + BigEndian32(blockCount));
 }
 
-FldFixture& FldFixture::IntItem(const std::vector<std::int32_t>& values) {
+namespace {
+
+// An item of numbers: header (element size, elements per block, block count) and the
+// blocks; an item of no values still has one empty block.
+template <typename T, typename Encode>
+FldFixture& NumberItem(FldFixture& f, std::int32_t elementSize, std::int32_t perBlock,
+                       const std::vector<T>& values, Encode encode) {
   const auto n = static_cast<std::int32_t>(values.size());
-  const std::int32_t blocks = (n - 1) / 512 + 1;
-  Header(4, 512, blocks);
+  const std::int32_t blocks = (n - 1) / perBlock + 1;
+  f.Header(elementSize, perBlock, blocks);
   for (std::int32_t b = 0; b < blocks; ++b) {
     std::string body;
-    for (std::int32_t i = 512 * b; i < std::min(n, 512 * (b + 1)); ++i) {
-      body += BigEndian32(values[static_cast<std::size_t>(i)]);
+    for (std::int32_t i = perBlock * b; i < std::min(n, perBlock * (b + 1)); ++i) {
+      body += encode(values[static_cast<std::size_t>(i)]);
     }
-    Record(body);
+    f.Record(body);
   }
-  return *this;
+  return f;
+}
+
+}  // namespace
+
+FldFixture& FldFixture::IntItem(const std::vector<std::int32_t>& values) {
+  return NumberItem(*this, 4, 512, values, BigEndian32);
 }
 
 FldFixture& FldFixture::RealItem(const std::vector<double>& values) {
-  const auto n = static_cast<std::int32_t>(values.size());
-  const std::int32_t blocks = (n - 1) / 256 + 1;
-  Header(8, 256, blocks);
-  for (std::int32_t b = 0; b < blocks; ++b) {
-    std::string body;
-    for (std::int32_t i = 256 * b; i < std::min(n, 256 * (b + 1)); ++i) {
-      body += BigEndian64(values[static_cast<std::size_t>(i)]);
-    }
-    Record(body);
-  }
-  return *this;
+  return NumberItem(*this, 8, 256, values, BigEndian64);
 }
 
 FldFixture& FldFixture::TextItem(const std::string& text, std::size_t width) {
