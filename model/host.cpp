@@ -26,8 +26,7 @@ Host& GetHost() { return *g_host; }
 
 void SetHost(Host* host) { g_host = host ? host : &g_headlessHost; }
 
-int QuietLog = 0;
-
-void LogMessage(int mode, const std::string& line) {
-  if (!QuietLog) GetHost().Log(mode, line);
+LogSwitches& GetLogSwitches() {
+  static LogSwitches switches;
+  return switches;
 }

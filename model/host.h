@@ -52,19 +52,14 @@ inline MsgAnswer ShowMessage(const std::string& text, MsgButtons buttons = MsgBu
   return GetHost().MessageBox(text, caption, buttons);
 }
 
-// The quiet switch of the log: while it is non-zero, LogMessage writes nothing.
-extern int QuietLog;
-// Host::Log unless QuietLog is set.
-void LogMessage(int mode, const std::string& line);
-// Sets QuietLog for its lifetime and then puts back the value it had, so a caller that
-// was already quiet stays quiet.
-class QuietLogScope {
- public:
-  QuietLogScope() : saved_(QuietLog) { QuietLog = 1; }
-  ~QuietLogScope() { QuietLog = saved_; }
-  QuietLogScope(const QuietLogScope&) = delete;
-  QuietLogScope& operator=(const QuietLogScope&) = delete;
-
- private:
-  int saved_;
+// The quiet switch of the log: while QuietLog is non-zero, LogMessage writes nothing.
+// Code that reuses routines which would otherwise log raises it around the calls.
+struct LogSwitches {
+  int QuietLog = 0;
 };
+LogSwitches& GetLogSwitches();
+
+// A log line (mode as for Host::Log) unless the log is quiet.
+inline void LogMessage(const std::string& text, int mode = 0) {
+  if (GetLogSwitches().QuietLog == 0) GetHost().Log(mode, text);
+}

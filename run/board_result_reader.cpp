@@ -196,7 +196,7 @@ void ComputeNodeFluxes(ResultCellField& f) {
 
 ResultReadStatus ReadBoardResult(const std::filesystem::path& path, ResultCellField& field,
                                  int blockSize) {
-  LogMessage(2, "*Start Read PCB");
+  LogMessage("*Start Read PCB", 2);
   CBufferedFile file;
   if (path.empty() || !file.Open(path, kEncodingUtf8, blockSize)) {
     field.Clear();
@@ -239,6 +239,6 @@ ResultReadStatus ReadBoardResult(const std::filesystem::path& path, ResultCellFi
     field.PartFaceK = std::move(f.PartFaceK);
     field.PartFaceDir = std::move(f.PartFaceDir);
   }
-  LogMessage(2, "*End Read PCB");
+  LogMessage("*End Read PCB", 2);
   return ResultReadStatus::Ok;
 }

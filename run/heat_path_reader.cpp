@@ -156,10 +156,10 @@ std::string ParseErrorText(const std::filesystem::path& path) {
 }
 
 void ReportParseError(const std::filesystem::path& path) {
-  LogMessage(0, "");
-  LogMessage(0, std::string(35, '-'));
-  LogMessage(0, "読み込み失敗");
-  LogMessage(0, "");
+  LogMessage("");
+  LogMessage(std::string(35, '-'));
+  LogMessage("読み込み失敗");
+  LogMessage("");
   ShowMessage(ParseErrorText(path));
 }
 
