@@ -25,6 +25,9 @@ class LayerArtwork {
   virtual void LoadDrill(const std::string& path) = 0;
   // True while the object holds loaded data; only such artwork is saved.
   virtual bool HasData() const = 0;
+  // True when the copper coverage of the artwork is one constant rate over the whole
+  // board (the ConstCAP flag of Gerber artwork) rather than taken from drawn data.
+  virtual bool HasConstantCoverage() const { return false; }
 
   CObjLayer* Owner;          // null for board-level artwork
   int Type;                  // 0 layer artwork, 1 board-level; -1 just read
