@@ -101,7 +101,7 @@ ResultReadStatus ApplyPartResults(const std::filesystem::path& path, Document& d
 
 void LogEffectiveConductivity(const Document& doc) {
   for (const auto& layer : doc.Layers) {
-    if (!layer->Artwork || !layer->Artwork->HasConstantCoverage()) return;
+    if (!layer->Artwork || !layer->Artwork->Coverage().ConstCAP) return;
   }
   if (doc.Layers.empty()) return;
   const double kInsulation = doc.Settings.ZETUEN_R;

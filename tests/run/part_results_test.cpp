@@ -170,7 +170,12 @@ class ConstantArtwork : public LayerArtwork {
   void LoadGerber(const std::string&) override {}
   void LoadDrill(const std::string&) override {}
   bool HasData() const override { return true; }
-  bool HasConstantCoverage() const override { return constant_; }
+  ArtworkCoverage Coverage() const override {
+    ArtworkCoverage coverage;
+    coverage.hasData = true;
+    coverage.ConstCAP = constant_;
+    return coverage;
+  }
 
  private:
   bool constant_;
