@@ -34,36 +34,9 @@ double ScaledOperand(std::string_view text, const double* variables, double scal
   return number ? v * scale : v;
 }
 
-struct Corner {
-  double x, y;
-};
-
-Corner Rotated(Corner p, double degrees) {
+Point2 Rotated(Point2 p, double degrees) {
   const double a = degrees * kPi / 180, c = std::cos(a), s = std::sin(a);
   return {p.x * c - p.y * s, p.x * s + p.y * c};
-}
-
-// An area closed by segments through the points (in order, the last joined to the
-// first when `close`), dark and solid, drawn with the aperture.
-void AddOutlineArea(Gm2DDrawing& drawing, const std::vector<Corner>& points, bool close,
-                    int aperture) {
-  if (points.size() < 2) return;
-  auto area = std::make_unique<Gm2DArea>();
-  area->Aperture = aperture;
-  area->Solid = 1;
-  Gm2DArea* owner = drawing.Add(std::move(area));
-  if (!owner) return;
-  const std::size_t edges = close ? points.size() : points.size() - 1;
-  for (std::size_t k = 0; k < edges; ++k) {
-    const Corner& a = points[k];
-    const Corner& b = points[(k + 1) % points.size()];
-    auto s = std::make_unique<Gm2DSegment>();
-    s->Start = {a.x, a.y, 0, 0};
-    s->End = {b.x, b.y, 0, 0};
-    s->Aperture = aperture;
-    s->Parent = owner;
-    if (Gm2DSegment* piece = drawing.Add(std::move(s))) owner->AddBoundary(piece);
-  }
 }
 
 double ValueAt(const std::vector<double>& v, std::size_t i) { return i < v.size() ? v[i] : 0; }
@@ -80,15 +53,15 @@ void MakeMacroCircle(Gm2DDrawing& drawing, double x, double y, const std::vector
 
 void MakeMacroLine(Gm2DDrawing& drawing, double x, double y, int code, const std::vector<double>& v,
                    int aperture) {
-  std::vector<Corner> corners;
-  Corner centre{0, 0};
+  std::vector<Point2> corners;
+  Point2 centre{0, 0};
   double rotation = 0;
   if (code == 2 || code == 20) {
     const double width = ValueAt(v, 1);
-    const Corner p1{ValueAt(v, 2), ValueAt(v, 3)}, p2{ValueAt(v, 4), ValueAt(v, 5)};
+    const Point2 p1{ValueAt(v, 2), ValueAt(v, 3)}, p2{ValueAt(v, 4), ValueAt(v, 5)};
     const double dx = p2.x - p1.x, dy = p2.y - p1.y, length = std::hypot(dx, dy);
     if (!(length > 0)) return;  // a line of no length covers nothing
-    const Corner n{width / 2 * dy / length, -width / 2 * dx / length};
+    const Point2 n{width / 2 * dy / length, -width / 2 * dx / length};
     corners = {{p1.x + n.x, p1.y + n.y}, {p2.x + n.x, p2.y + n.y},
                {p2.x - n.x, p2.y - n.y}, {p1.x - n.x, p1.y - n.y}};
     rotation = ValueAt(v, 6);
@@ -99,7 +72,7 @@ void MakeMacroLine(Gm2DDrawing& drawing, double x, double y, int code, const std
     corners = {{-w / 2, -h / 2}, {w / 2, -h / 2}, {w / 2, h / 2}, {-w / 2, h / 2}};
     rotation = ValueAt(v, 5);
   }
-  for (Corner& c : corners) {
+  for (Point2& c : corners) {
     c = Rotated(c, rotation);
     c = {c.x + x + centre.x, c.y + y + centre.y};
   }
@@ -114,9 +87,9 @@ void MakeMacroOutline(Gm2DDrawing& drawing, double x, double y, const std::vecto
   const std::size_t available = v.size() >= 2 ? (v.size() - 2) / 2 : 0;
   const std::size_t count = n + 1 < available ? static_cast<std::size_t>(n) + 1 : available;
   const double rotation = ValueAt(v, 2 + 2 * count);
-  std::vector<Corner> points;
+  std::vector<Point2> points;
   for (std::size_t k = 0; k < count; ++k) {
-    const Corner p = Rotated({v[2 + 2 * k], v[3 + 2 * k]}, rotation);
+    const Point2 p = Rotated({v[2 + 2 * k], v[3 + 2 * k]}, rotation);
     points.push_back({p.x + x, p.y + y});
   }
   AddOutlineArea(drawing, points, false, aperture);
@@ -129,10 +102,10 @@ void MakeMacroPolygon(Gm2DDrawing& drawing, double x, double y, const std::vecto
   const int vertices = static_cast<int>(n);
   const double cx = ValueAt(v, 2), cy = ValueAt(v, 3), r = ValueAt(v, 4) / 2;
   const double rotation = ValueAt(v, 5);
-  std::vector<Corner> points;
+  std::vector<Point2> points;
   for (int k = 0; k < vertices; ++k) {
     const double a = k * 2 * kPi / vertices;
-    const Corner p = Rotated({r * std::cos(a), r * std::sin(a)}, rotation);
+    const Point2 p = Rotated({r * std::cos(a), r * std::sin(a)}, rotation);
     points.push_back({p.x + x + cx, p.y + y + cy});
   }
   AddOutlineArea(drawing, points, true, aperture);
@@ -232,4 +205,26 @@ void FlashMacro(Gm2DDrawing& drawing, const Gm2DAttribute& aperture, double x, d
       default: break;  // moire, thermal and unknown primitives make nothing
     }
   }
+}
+
+Gm2DArea* AddOutlineArea(Gm2DDrawing& drawing, const std::vector<Point2>& points, bool close,
+                         int aperture) {
+  if (points.size() < 2) return nullptr;
+  auto area = std::make_unique<Gm2DArea>();
+  area->Aperture = aperture;
+  area->Solid = 1;
+  Gm2DArea* owner = drawing.Add(std::move(area));
+  if (!owner) return nullptr;
+  const std::size_t edges = close ? points.size() : points.size() - 1;
+  for (std::size_t k = 0; k < edges; ++k) {
+    const Point2& a = points[k];
+    const Point2& b = points[(k + 1) % points.size()];
+    auto s = std::make_unique<Gm2DSegment>();
+    s->Start = {a.x, a.y, 0, 0};
+    s->End = {b.x, b.y, 0, 0};
+    s->Aperture = aperture;
+    s->Parent = owner;
+    if (Gm2DSegment* piece = drawing.Add(std::move(s))) owner->AddBoundary(piece);
+  }
+  return owner;
 }

@@ -51,14 +51,19 @@ std::vector<Gm2DAttribute::Primitive> InstantiateMacro(const GerberMacro& macro,
                                                        const std::vector<double>& parameters,
                                                        double unit);
 
+struct Point2 {
+  double x = 0, y = 0;
+};
+
+// Adds a dark, solid area bounded by segments through the points (the last joined to
+// the first when `close`), drawn with the aperture; null for fewer than two points.
+Gm2DArea* AddOutlineArea(Gm2DDrawing& drawing, const std::vector<Point2>& points, bool close,
+                         int aperture);
+
 // Flashes a macro aperture's primitives around (x, y) into the drawing.
 void FlashMacro(Gm2DDrawing& drawing, const Gm2DAttribute& aperture, double x, double y);
 
 // ---- arcs and clear shapes ---------------------------------------------------
-
-struct Point2 {
-  double x = 0, y = 0;
-};
 
 // The centre of an arc of radius sqrt(i^2 + j^2) from start to end: for G02 the
 // candidate right of the chord, for G03 the one left of it. -1 when the radius is

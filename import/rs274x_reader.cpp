@@ -432,23 +432,13 @@ class Rs274xReader {
     if (!(vertices + 0.001 >= 0 && vertices + 0.001 <= kMaxPolygonApertureVertices)) return;
     if (!dark) unsubtractedClear_ = true;  // polygon flashes are always dark
     const int n = static_cast<int>(vertices + 0.001);
-    auto area = std::make_unique<Gm2DArea>();
-    area->Aperture = aperture_;
-    area->Solid = dark ? 1 : 0;
-    Gm2DArea* owner = drawing_->Add(std::move(area));
-    if (!owner) return;
-    auto corner = [&](int k) {
+    std::vector<Point2> corners;
+    for (int k = 0; k <= n; ++k) {
       const double a = k * 2 * kPi / vertices;
-      return Gm2DPoint{x + diameter / 2 * std::cos(a), y + diameter / 2 * std::sin(a), 0, 0};
-    };
-    for (int k = 0; k < n; ++k) {
-      auto s = std::make_unique<Gm2DSegment>();
-      s->Start = corner(k);
-      s->End = corner(k + 1);
-      s->Aperture = aperture_;
-      s->Parent = owner;
-      if (Gm2DSegment* piece = drawing_->Add(std::move(s))) owner->AddBoundary(piece);
+      corners.push_back({x + diameter / 2 * std::cos(a), y + diameter / 2 * std::sin(a)});
     }
+    if (Gm2DArea* area = AddOutlineArea(*drawing_, corners, false, aperture_))
+      area->Solid = dark ? 1 : 0;
   }
 
   std::FILE* file_;
