@@ -11,6 +11,7 @@
 #include "model/coverage.h"
 #include "model/layer.h"
 #include "model/layer_artwork.h"
+#include "model/result_cell_field.h"
 #include "model/undo_history.h"
 #include "model/window_settings.h"
 
@@ -56,6 +57,9 @@ class Document {
   WindowSettings Window;
   std::vector<std::unique_ptr<CObjLayer>> Layers;  // index 0 is the top layer
   std::vector<std::unique_ptr<LayerArtwork>> BoardArtworks;  // drill data and IDF outlines
+
+  // The solved field of the last calculation (empty when there is none).
+  ResultCellField ResultCells;
 
   // Analysis grid lines, millimetres, ascending.
   std::vector<double> MeshX, MeshY, MeshZ;

@@ -10,7 +10,9 @@
 #include "model/number_format.h"
 #include "model/project_file.h"
 #include "model/text_file.h"
+#include "run/board_result_reader.h"
 #include "run/mesh_grid.h"
+#include "run/part_results.h"
 #include "run/grid_state.h"
 #include "run/solver_input.h"
 #include "solver/solver_callbacks.h"
@@ -78,6 +80,33 @@ std::string StopMessage(const std::string& listPath) {
   if (at == std::string::npos) return {};
   const std::size_t end = text.find_first_of("\r\n", at);
   return text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+}
+
+// The mean temperature of every layer's copper, volume-weighted over its wiring areas
+// and wiring polygons; a layer without a result keeps "no result".
+void UpdateMeanLayerTemperatures(Document& doc) {
+  for (const auto& layer : doc.Layers) {
+    double volume = 0, weighted = 0;
+    for (const auto& o : layer->Objects) {
+      if (!o->HasTag(tags::kWiringArea) && !o->HasTag(tags::kPolygonWiring)) continue;
+      if (o->ResultWeight >= kNoResult || o->ResultTave >= kNoResult) continue;
+      volume += o->ResultWeight;
+      weighted += o->ResultWeight * o->ResultTave;
+    }
+    layer->MeanTemperature = volume > 0 ? weighted / volume : kNoResult;
+  }
+}
+
+// A failed pass leaves no result that could pass for the current one.
+void ClearResults(Document& doc) {
+  for (const auto& layer : doc.Layers) {
+    layer->MeanTemperature = kNoResult;
+    for (const auto& o : layer->Objects) {
+      o->ResultHeatSource = o->ResultTmax = o->ResultTave = kNoResult;
+      o->ResultTtop = o->ResultTbottom = o->ResultWeight = kNoResult;
+    }
+  }
+  doc.ResultCells.Clear();
 }
 
 void RemoveQuietly(const std::string& path) {
@@ -148,15 +177,31 @@ bool RunAnalysis(Document& doc) {
     const double end = NowMs();
     GetHost().Log(2, "*End solver");
     GetHost().Log(0, FormatText("\xE8\xA8\x88\xE7\xAE\x97\xE7\xB5\x82\xE4\xBA\x86 (%.16g \xE7\xA7\x92)", (end - start) / 1000));
+    // A stopped pass is reported and the run goes on, so that every pass says how it
+    // ended; its parts keep no result.
     if (status != 0) {
       const std::string reason = StopMessage(files.lst);
       ShowMessage("The calculation stopped (status " + std::to_string(status) + ")" +
                   (reason.empty() ? std::string() : ": " + reason));
       ok = false;
+    } else {
+      GetHost().Log(2, "*Start Read HPT");
+      ok = ApplyPartResults(files.hpt, doc, run.HeatPath) == ResultReadStatus::Ok && ok;
+      GetHost().Log(2, "*End Read HPT");
     }
+    UpdateMeanLayerTemperatures(doc);
     GetHost().Log(2, FormatText("*End Kalvo Iteration %d", pass));
-    if (!ok) break;
   }
+  run.CurrentPass = -1;
   doc.Settings.MeshWidth = meshWidth;
-  return ok;
+  if (!ok) {
+    ClearResults(doc);
+    return false;
+  }
+  const PassFiles last = PassFileNames(folder, title, calcNum, calcNum);
+  GetHost().Log(2, "*Start Read PCB");
+  const ResultReadStatus board = ReadBoardResult(last.pcb, doc.ResultCells);
+  if (board != ResultReadStatus::Ok) return false;
+  GetHost().Log(2, "*End Read PCB");
+  return true;
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "run/heat_path_reader.h"
 #include "run/warm_start.h"
 
 class Document;
@@ -16,8 +17,13 @@ struct RunState {
   int CurrentPass = -1;   // the pass being solved, -1 outside a run
   int CalcNum = 2;        // passes of a run (the environment's CALC_NUM)
   FastCalcOptions Fast;   // changed only on the other-settings page, never saved
+  HeatPathResults HeatPath;  // the parts of the last heat-path file read
 
-  void Reset() { *this = RunState(); }
+  void Reset() {
+    RunBusy = 0, CurrentPass = -1, CalcNum = 2;
+    Fast = FastCalcOptions();
+    HeatPath = HeatPathResults();
+  }
 };
 RunState& GetRunState();
 

@@ -72,8 +72,10 @@ TEST(RunDriverNames, PassFilesFollowTheNumberOfPasses) {
 TEST_F(RunDriverTest, RunsEveryPassWithItsOwnFilesAndRemovesStaleResults) {
   GetRunState().CalcNum = 3;
   dir.Write("b_02.hpt", "stale");
-  ASSERT_TRUE(RunAnalysis(doc));
+  // The fake solver writes no results: every pass runs and says so once.
+  EXPECT_FALSE(RunAnalysis(doc));
   ASSERT_EQ(solver.calls.size(), 3u);
+  EXPECT_EQ(host.messages.size(), 3u);
   EXPECT_EQ(Name(solver.calls[0][0]), "b_01.s");
   EXPECT_EQ(Name(solver.calls[2][0]), "b_03.s");
   EXPECT_EQ(Name(solver.calls[1][2]), "b_02.hpt");
@@ -113,8 +115,10 @@ TEST_F(RunDriverTest, StoppedSolveIsReportedWithItsListMessage) {
   GetRunState().CalcNum = 2;
   solver.status = 458;
   solver.during = [&] { dir.Write("b_01.lst", " header\r\n//FE458//.. BAD NUMBER\r\n"); };
+  doc.ResultCells.FluxCellsX = 3;  // a stale result of an earlier run
   EXPECT_FALSE(RunAnalysis(doc));
-  EXPECT_EQ(solver.calls.size(), 1u);
-  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(solver.calls.size(), 2u);
+  ASSERT_EQ(host.messages.size(), 2u);
   EXPECT_NE(host.messages[0].find("//FE458//.. BAD NUMBER"), std::string::npos);
+  EXPECT_EQ(doc.ResultCells.FluxCellsX, 0);
 }
