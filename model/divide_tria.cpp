@@ -10,8 +10,11 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-// One clipping run gives up after this many steps.
+// A clipping run gives up after this many steps, or ten steps per position of the
+// merged loop when that is more: a sound polygon needs about one step per vertex, so
+// a fixed limit would turn away large outlines that are perfectly good.
 constexpr int kClipStepLimit = 10000;
+constexpr int kClipStepsPerPosition = 10;
 
 // The counter-clockwise angle, in [0, 2 pi), from direction (ax, ay) to (bx, by).
 double AngleBetween(double ax, double ay, double bx, double by) {
@@ -238,8 +241,10 @@ void CDivideTria::ClipEars(int start) {
 
 void CDivideTria::ClipFrom(int start, std::vector<int>& pending) {
   int b = start;
-  for (int steps = 1;; ++steps) {
-    if (steps > kClipStepLimit) {
+  const long long positionSteps = kClipStepsPerPosition * static_cast<long long>(next_.size());
+  const long long stepLimit = std::max<long long>(kClipStepLimit, positionSteps);
+  for (long long steps = 1;; ++steps) {
+    if (steps > stepLimit) {
       errorPosition_ = start;
       return;
     }
