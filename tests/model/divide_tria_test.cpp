@@ -232,7 +232,6 @@ TEST_F(LoopBuilderFixture, StepLimitReportsTheLoopError) {
   GetLoopBuilderSettings().IgnoreLoopErrors = true;
   t.BuildMergedLoop();
   EXPECT_TRUE(host.messages.empty());
-
 }
 
 TEST_F(LoopBuilderFixture, DebugDumpWritesNumberedFiles) {
