@@ -6,18 +6,8 @@
 // i, i + 1 and y lines j, j + 1 has the mask index i + j * (nx - 1).
 #include <vector>
 
+#include "model/cell_rect.h"
 #include "model/divide_tria.h"
-
-// A block of cells: columns left .. right - 1, rows top .. bottom - 1 (line indices).
-struct CellRect {
-  int left = 0;
-  int top = 0;
-  int right = 0;
-  int bottom = 0;
-  bool operator==(const CellRect& o) const {
-    return left == o.left && top == o.top && right == o.right && bottom == o.bottom;
-  }
-};
 
 // -1 below the first line, the last line's index at or beyond the last line,
 // otherwise the i with line i <= v < line i + 1.
