@@ -47,17 +47,6 @@ std::vector<double> GridLines(int count, double from, double to) {
   return lines;
 }
 
-double TriangulatedArea(const CDivideTria& t) {
-  const auto& x = t.NodeX();
-  const auto& y = t.NodeY();
-  const auto& n = t.Triangles();
-  double sum = 0;
-  for (std::size_t i = 0; i + 2 < n.size(); i += 3)
-    sum += 0.5 * ((x[n[i + 1]] - x[n[i]]) * (y[n[i + 2]] - y[n[i]]) -
-                  (y[n[i + 1]] - y[n[i]]) * (x[n[i + 2]] - x[n[i]]));
-  return sum;
-}
-
 void BM_TriangulateOutlineWithHoles(benchmark::State& state) {
   GetLoopBuilderSettings().IgnoreLoopErrors = true;
   const PolygonSet shape = OutlineWithHoles(static_cast<int>(state.range(0)), 10);
@@ -71,7 +60,7 @@ void BM_TriangulateOutlineWithHoles(benchmark::State& state) {
     benchmark::DoNotOptimize(list.data());
   }
   state.counters["triangles"] = list.empty() ? 0 : list[0].TriangleCount();
-  state.counters["area_ratio"] = list.empty() ? 0 : TriangulatedArea(list[0]) / expectedArea;
+  state.counters["area_ratio"] = list.empty() ? 0 : list[0].TotalArea() / expectedArea;
   GetLoopBuilderSettings().Reset();
 }
 BENCHMARK(BM_TriangulateOutlineWithHoles)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -215,6 +215,18 @@ double CDivideTria::AngleAt(int p, int a, int q) const {
   return std::atan2((vx * uy - vy * ux) / lengths, (ux * vx + uy * vy) / lengths);
 }
 
+double CDivideTria::TriangleArea(int i) const {
+  const int a = triangles_[3 * i], b = triangles_[3 * i + 1], c = triangles_[3 * i + 2];
+  return 0.5 * ((nodeX_[b] - nodeX_[a]) * (nodeY_[c] - nodeY_[a]) -
+                (nodeY_[b] - nodeY_[a]) * (nodeX_[c] - nodeX_[a]));
+}
+
+double CDivideTria::TotalArea() const {
+  double sum = 0.0;
+  for (int i = 0; i < TriangleCount(); ++i) sum += TriangleArea(i);
+  return sum;
+}
+
 void CDivideTria::AddTriangle(int i, int j, int k) {
   triangles_.push_back(nodeOfPosition_[i]);
   triangles_.push_back(nodeOfPosition_[j]);

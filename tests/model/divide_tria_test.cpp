@@ -17,18 +17,11 @@ struct LoopBuilderFixture : ::testing::Test {
   void TearDown() override { GetLoopBuilderSettings().Reset(); }
 };
 
-double SignedTriangleArea(const CDivideTria& t, int i) {
-  const auto& x = t.NodeX();
-  const auto& y = t.NodeY();
-  const int a = t.Triangles()[3 * i], b = t.Triangles()[3 * i + 1], c = t.Triangles()[3 * i + 2];
-  return 0.5 * ((x[b] - x[a]) * (y[c] - y[a]) - (y[b] - y[a]) * (x[c] - x[a]));
-}
-
 // Total area; every triangle must be counter-clockwise (or flat).
 double CheckedArea(const CDivideTria& t) {
   double sum = 0.0;
   for (int i = 0; i < t.TriangleCount(); ++i) {
-    const double area = SignedTriangleArea(t, i);
+    const double area = t.TriangleArea(i);
     EXPECT_GE(area, -1e-12) << "triangle " << i << " runs clockwise";
     sum += area;
   }

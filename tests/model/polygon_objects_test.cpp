@@ -23,17 +23,6 @@ std::string OwnKeys(CPartObj& object) {
   return section.substr(section.find('\n', zofs) + 1);
 }
 
-double TriangleArea(const CDivideTria& t) {
-  const auto& x = t.NodeX();
-  const auto& y = t.NodeY();
-  const auto& n = t.Triangles();
-  double sum = 0;
-  for (std::size_t i = 0; i + 2 < n.size(); i += 3)
-    sum += 0.5 * ((x[n[i + 1]] - x[n[i]]) * (y[n[i + 2]] - y[n[i]]) -
-                  (y[n[i + 1]] - y[n[i]]) * (x[n[i + 2]] - x[n[i]]));
-  return sum;
-}
-
 struct PolygonObjects : ::testing::Test {
   RecordingHost host;
   Document doc;
@@ -112,7 +101,7 @@ TEST_F(PolygonObjects, EditsStoreOutlinesCounterClockwiseAndHolesClockwise) {
   pol.AddHole(hx, hy);
   EXPECT_EQ(PolygonOrientation(pol.Loops.x[1], pol.Loops.y[1]), kOrientationHole);
   pol.BuildDisplayTriangles();
-  EXPECT_NEAR(TriangleArea(pol.DisplayTriangles), 96.0, 1e-9);
+  EXPECT_NEAR(pol.DisplayTriangles.TotalArea(), 96.0, 1e-9);
 
   pol.PositionZ = 7;
   pol.Move(5, -2, 3);
@@ -121,7 +110,7 @@ TEST_F(PolygonObjects, EditsStoreOutlinesCounterClockwiseAndHolesClockwise) {
   EXPECT_DOUBLE_EQ(pol.PositionX, 5);
   EXPECT_DOUBLE_EQ(pol.PositionY, -2);
   EXPECT_DOUBLE_EQ(pol.PositionZ, 7) << "dz is not used";
-  EXPECT_NEAR(TriangleArea(pol.DisplayTriangles), 96.0, 1e-9) << "triangles follow the move";
+  EXPECT_NEAR(pol.DisplayTriangles.TotalArea(), 96.0, 1e-9) << "triangles follow the move";
 }
 
 TEST_F(PolygonObjects, RefitKeepsTheOutlineFirst) {
@@ -137,7 +126,7 @@ TEST_F(PolygonObjects, RefitKeepsTheOutlineFirst) {
   EXPECT_EQ(PolygonOrientation(pol.Loops.x[0], pol.Loops.y[0]), kOrientationOutline);
   EXPECT_EQ(PolygonOrientation(pol.Loops.x[1], pol.Loops.y[1]), kOrientationHole);
   // The outline less the bite (about 2 x 2) and less the inner hole (2 x 2).
-  EXPECT_NEAR(TriangleArea(pol.DisplayTriangles), 100 - 4 - 4, 0.1);
+  EXPECT_NEAR(pol.DisplayTriangles.TotalArea(), 100 - 4 - 4, 0.1);
   EXPECT_TRUE(host.messages.empty());
 }
 
@@ -198,7 +187,7 @@ TEST_F(PolygonObjects, BoardOutlineLoopsAreOrientedByNesting) {
         << "island first: " << islandFirst;
     // The triangles fill what is not board: the frame (-1000..1000) less the outline,
     // plus the hole less the island.
-    EXPECT_NEAR(TriangleArea(board.DisplayTriangles), 2000.0 * 2000 - 10000 + 6400 - 400, 1e-6);
+    EXPECT_NEAR(board.DisplayTriangles.TotalArea(), 2000.0 * 2000 - 10000 + 6400 - 400, 1e-6);
   }
 }
 
@@ -245,7 +234,7 @@ TEST_F(PolygonObjects, ShapeOfABoxWithoutABoardOutline) {
   EXPECT_EQ(box.ShapeLoops.x[1], (CoordinateArray{2, 4, 4, 2}));
   EXPECT_EQ(box.ShapeLoops.y[1], (CoordinateArray{4, 4, 3, 3}));
   ASSERT_EQ(box.ShapeTriangles.size(), 1u);
-  EXPECT_NEAR(TriangleArea(box.ShapeTriangles[0]), 98.0, 1e-9);
+  EXPECT_NEAR(box.ShapeTriangles[0].TotalArea(), 98.0, 1e-9);
 }
 
 TEST_F(PolygonObjects, ShapeOfABoxClippedToTheBoardOutline) {
@@ -258,7 +247,7 @@ TEST_F(PolygonObjects, ShapeOfABoxClippedToTheBoardOutline) {
   box.BuildOutlineWithCutouts(doc, {{4, 8, 8, 4}}, {{0, 0, 4, 4}});
   ASSERT_EQ(box.ShapeTriangles.size(), 1u);
   // The part of (4,0)-(8,4) on the board is (4,0)-(6,4); the board's hole lies apart.
-  EXPECT_NEAR(TriangleArea(box.ShapeTriangles[0]), 2 * 4, 0.05);
+  EXPECT_NEAR(box.ShapeTriangles[0].TotalArea(), 2 * 4, 0.05);
   EXPECT_EQ(box.ShapeLoops.LoopCount(), 1u) << "the hole outside the shape is dropped";
 }
 
