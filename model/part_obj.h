@@ -80,6 +80,9 @@ class CPartObj {
   virtual void CopyValues(const CPartObj& source);
   // Grid-cell rectangles of the polygon kinds; nothing for the others.
   virtual void BuildCellRects(const Document& doc) {}
+  // Called by the project reader once the object's section has been read (the
+  // polygon kinds rebuild their triangles).
+  virtual void SectionLoaded() {}
 
   // Sets ShapeLoops and ShapeTriangles to what the object really covers: loop 0 of
   // the given set (the object's counter-clockwise rectangle) clipped to the board
