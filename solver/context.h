@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "solver/linear_system.h"
 #include "solver/listing.h"
 #include "solver/s_file_input.h"
 
@@ -108,6 +109,21 @@ struct ThermalCircuits {
   int node_count = 0;   // rows after the cells
 };
 
+// The work vectors of the linear solver: reciprocal pivots, search direction, A times
+// the direction (then the preconditioned residual) and the residual.
+struct MiccgWork {
+  PaddedVector D, P, Q, R;
+  std::size_t Bytes() const { return D.Bytes() + P.Bytes() + Q.Bytes() + R.Bytes(); }
+};
+
+enum SolveStatus { kNotConverged = 0, kConverged = 1, kZeroRightHandSide = 2 };
+
+struct SolveOutcome {
+  int iterations = 0;
+  double error = 0.0;  // last relative change of the solution
+  int status = kNotConverged;
+};
+
 // A result file name handed to the solver ("given" when its length was above 0).
 struct NamedFile {
   std::string path;
@@ -143,6 +159,9 @@ struct SolverContext {
   ThermalCircuits circuits;
 
   int row_count = 0;         // N
+  LinearSystem matrix;
+  MiccgWork miccg;
+  SolveOutcome solve;
   std::vector<double> VAR;   // the solution, rows 1..N at [0..N-1] (C)
 
   bool Stopped() const { return status > 0; }
