@@ -109,11 +109,12 @@ struct ThermalCircuits {
   int node_count = 0;   // rows after the cells
 };
 
-// The work vectors of the linear solver: reciprocal pivots, search direction, A times
-// the direction (then the preconditioned residual) and the residual.
+// The work vectors of the linear solver, all on the scaled system: the scale (from the
+// pivots), the search direction, the forward sweep of the product, the residual and the
+// direction in the unknowns.
 struct MiccgWork {
-  PaddedVector D, P, Q, R;
-  std::size_t Bytes() const { return D.Bytes() + P.Bytes() + Q.Bytes() + R.Bytes(); }
+  PaddedVector D, P, Q, R, T;
+  std::size_t Bytes() const { return D.Bytes() + P.Bytes() + Q.Bytes() + R.Bytes() + T.Bytes(); }
 };
 
 enum SolveStatus { kNotConverged = 0, kConverged = 1, kZeroRightHandSide = 2 };

@@ -77,6 +77,16 @@ void LinearSystem::FinishNodeCouplings() {
       cell_node_sums_[entry.row] += entry.value;
 }
 
+void LinearSystem::ScaleSymmetric(const double* scale) {
+  for (int r = 0; r < rows_; ++r) DIAG[r] *= scale[r] * scale[r];
+  for (int axis = 0; axis < 3; ++axis) {
+    double* upper = upper_[axis].data();
+    const int stride = strides_[axis];
+    for (int r = 0; r < cells_; ++r) upper[r] *= scale[r] * scale[r + stride];
+  }
+  for (Entry& entry : entries_) entry.value *= scale[entry.row] * scale[entry.col];
+}
+
 std::size_t LinearSystem::Bytes() const {
   return (DIAG.capacity() + RHS.capacity() + cell_node_sums_.capacity()) * sizeof(double) +
          upper_[0].Bytes() + upper_[1].Bytes() + upper_[2].Bytes() +

@@ -66,6 +66,10 @@ class LinearSystem {
   // Sum of the node couplings of each cell row (they all point to later rows).
   const std::vector<double>& CellNodeSums() const { return cell_node_sums_; }
 
+  // Replaces the system by S A S with S = diag(scale): every coefficient of rows r and
+  // c is multiplied by scale(r) x scale(c). The node sums are not kept up to date.
+  void ScaleSymmetric(const double* scale);
+
   std::size_t Bytes() const;
 
   std::vector<double> DIAG;  // W/K

@@ -7,21 +7,20 @@
 #include "solver/phases.h"
 #include "solver/solver_callbacks.h"
 
+// The preconditioner is M = (P + L) P^-1 (P + U), with L and U the strict lower and upper
+// parts of the matrix and P the modified pivots. The iteration runs on the system scaled
+// symmetrically by s = P^-1/2, where M becomes (I + L~)(I + U~), and uses Eisenstat's
+// splitting A~ = (I + L~) + (I + U~) + K with K = diag(A~) - 2I: the product of the
+// preconditioned matrix with a direction then costs one backward and one forward sweep,
+// with no separate matrix product. In exact arithmetic the iterates of x are those of the
+// plain preconditioned conjugate gradient.
+
 namespace {
 
 constexpr double kRelaxation = 0.98;
 constexpr double kNegligible = 1.0e-20;
 
 inline double Significant(double value) { return std::fabs(value) >= kNegligible ? value : 0.0; }
-
-class KernelLog {
- public:
-  explicit KernelLog(SolverContext& ctx) : ctx_(ctx) {}
-  void operator()(const std::string& text) { ctx_.callbacks->Log(text); }
-
- private:
-  SolverContext& ctx_;
-};
 
 const std::string kStartMultiply = "*Start V2_EQ_MXV1", kEndMultiply = "*End V2_EQ_MXV1";
 const std::string kStartPrecondition = "*Start V2_EQ_IVMXV1",
@@ -84,110 +83,91 @@ int BuildPivots(const LinearSystem& system, double* d) {
   return -1;
 }
 
-// y := A x; returns (x, y).
-double Multiply(const LinearSystem& system, const double* x, double* y) {
+// y := A x.
+void Multiply(const LinearSystem& system, const double* x, double* y) {
+  const Stencil s(system);
+  for (int i = 0; i < s.cells; ++i)
+    y[i] = s.diag[i] * x[i] + s.ax[i] * x[i + 1] + s.ax[i - 1] * x[i - 1] + s.ay[i] * x[i + s.sy] +
+           s.ay[i - s.sy] * x[i - s.sy] + s.az[i] * x[i + s.sz] + s.az[i - s.sz] * x[i - s.sz];
+  for (int i = s.cells; i < s.rows; ++i) y[i] = s.diag[i] * x[i];
+  if (!system.HasNodeCouplings()) return;
+  for (int i = 0; i < s.rows; ++i)
+    for (const auto* p = system.NodeBegin(i); p != system.NodeEnd(i); ++p) y[i] += p->value * x[p->col];
+}
+
+// w := (I + L~)^-1 (v + k t) on the scaled system (k and t may be null: w := (I + L~)^-1 v);
+// returns the sum of v(i) (t(i) + w(i)) when t is given.
+double ForwardSweep(const LinearSystem& system, const double* v, const double* k, const double* t,
+                    double* w) {
   const Stencil s(system);
   double dot = 0.0;
   for (int i = 0; i < s.cells; ++i) {
-    const double value = s.diag[i] * x[i] + s.ax[i] * x[i + 1] + s.ax[i - 1] * x[i - 1] +
-                         s.ay[i] * x[i + s.sy] + s.ay[i - s.sy] * x[i - s.sy] +
-                         s.az[i] * x[i + s.sz] + s.az[i - s.sz] * x[i - s.sz];
-    y[i] = value;
-    dot += x[i] * value;
+    double value = v[i] + (k ? k[i] * t[i] : 0.0);
+    value -= s.ay[i - s.sy] * w[i - s.sy] + s.az[i - s.sz] * w[i - s.sz];
+    value -= s.ax[i - 1] * w[i - 1];
+    w[i] = value;
+    if (t) dot += v[i] * (t[i] + value);
   }
   for (int i = s.cells; i < s.rows; ++i) {
-    y[i] = s.diag[i] * x[i];
-    dot += x[i] * y[i];
+    double value = v[i] + (k ? k[i] * t[i] : 0.0);
+    for (const auto* p = system.NodeBegin(i); p != system.NodeEnd(i); ++p)
+      if (p->col < i) value -= p->value * w[p->col];
+    w[i] = value;
+    if (t) dot += v[i] * (t[i] + value);
   }
-  if (!system.HasNodeCouplings()) return dot;
-  for (int i = 0; i < s.rows; ++i)
-    for (const auto* p = system.NodeBegin(i); p != system.NodeEnd(i); ++p) y[i] += p->value * x[p->col];
-  dot = 0.0;
-  for (int i = 0; i < s.rows; ++i) dot += x[i] * y[i];
   return dot;
 }
 
-// The forward substitution of one row given the rows before it: z(i) := (r(i) - the
-// lower couplings applied to z) x d(i).
-inline double ForwardCell(const Stencil& s, const double* d, const double* z, int i, double r) {
-  return (r - s.ax[i - 1] * z[i - 1] - s.ay[i - s.sy] * z[i - s.sy] - s.az[i - s.sz] * z[i - s.sz]) *
-         d[i];
-}
-
-void ForwardNodes(const LinearSystem& system, const double* d, const double* r, double* z) {
-  for (int i = system.Cells(); i < system.Rows(); ++i) {
-    double t = r[i];
-    for (const auto* p = system.NodeBegin(i); p != system.NodeEnd(i); ++p)
-      if (p->col < i) t -= p->value * z[p->col];
-    z[i] = t * d[i];
-  }
-}
-
-// The backward substitution over all rows; returns (r, z).
-double Backward(const LinearSystem& system, const double* d, const double* r, double* z) {
+// p := r + beta p, then t := (I + U~)^-1 p, both in one descending pass.
+void BackwardSweep(const LinearSystem& system, const double* r, double beta, double* p, double* t) {
   const Stencil s(system);
-  const bool nodes = system.HasNodeCouplings();
-  double dot = 0.0;
   for (int i = s.rows - 1; i >= s.cells; --i) {
-    double u = 0.0;
-    for (const auto* p = system.NodeBegin(i); p != system.NodeEnd(i); ++p)
-      if (p->col > i) u += p->value * z[p->col];
-    z[i] -= u * d[i];
-    dot += r[i] * z[i];
+    p[i] = r[i] + beta * p[i];
+    double value = p[i];
+    for (const auto* e = system.NodeBegin(i); e != system.NodeEnd(i); ++e)
+      if (e->col > i) value -= e->value * t[e->col];
+    t[i] = value;
   }
+  const bool nodes = system.HasNodeCouplings();
   for (int i = s.cells - 1; i >= 0; --i) {
-    double u = s.ax[i] * z[i + 1] + s.ay[i] * z[i + s.sy] + s.az[i] * z[i + s.sz];
+    p[i] = r[i] + beta * p[i];
+    double value = p[i] - (s.ay[i] * t[i + s.sy] + s.az[i] * t[i + s.sz]);
     if (nodes)
-      for (const auto* p = system.NodeBegin(i); p != system.NodeEnd(i); ++p) u += p->value * z[p->col];
-    z[i] -= u * d[i];
-    dot += r[i] * z[i];
+      for (const auto* e = system.NodeBegin(i); e != system.NodeEnd(i); ++e) value -= e->value * t[e->col];
+    t[i] = value - s.ax[i] * t[i + 1];
   }
-  return dot;
-}
-
-// z := M^-1 r; returns (r, z).
-double Precondition(const LinearSystem& system, const double* d, const double* r, double* z) {
-  const Stencil s(system);
-  for (int i = 0; i < s.cells; ++i) z[i] = ForwardCell(s, d, z, i, r[i]);
-  ForwardNodes(system, d, r, z);
-  return Backward(system, d, r, z);
 }
 
 struct UpdateSums {
   double old_squares = 0.0;     // S1: sum of the old x squared
   double change_squares = 0.0;  // S2: sum of the changes squared
+  double residual = 0.0;        // the new (r, M^-1 r)
 };
 
-// x += alpha P (summing S1 and S2), R -= alpha Q, and the forward half of Q := M^-1 R,
-// in one pass over the rows: the substitution of row i reads only rows before it.
-UpdateSums UpdateAndForward(const LinearSystem& system, double alpha, double* x, const double* p,
-                            double* r, double* q, const double* d) {
-  const Stencil s(system);
+// x += alpha s t (summing S1 and S2), r := r - alpha (t + w).
+UpdateSums Update(int rows, double alpha, const double* scale, const double* t, const double* w,
+                  double* x, double* r) {
   UpdateSums sums;
-  auto update = [&](int i) {
+  for (int i = 0; i < rows; ++i) {
     const double old = x[i];
-    const double updated = old + alpha * p[i];
+    const double updated = old + alpha * scale[i] * t[i];
     x[i] = updated;
     sums.old_squares += old * old;
     sums.change_squares += (updated - old) * (updated - old);
-    r[i] -= alpha * q[i];
-  };
-  for (int i = 0; i < s.cells; ++i) {
-    update(i);
-    q[i] = ForwardCell(s, d, q, i, r[i]);
+    const double residual = r[i] - alpha * (t[i] + w[i]);
+    r[i] = residual;
+    sums.residual += residual * residual;
   }
-  for (int i = s.cells; i < s.rows; ++i) update(i);
-  ForwardNodes(system, d, r, q);
   return sums;
 }
 
 }  // namespace
 
 SolveOutcome MATRIX_MICCG_UNS(SolverContext& ctx, std::vector<double>& x, int itr, double eqc) {
-  KernelLog log(ctx);
+  auto log = [&ctx](const std::string& text) { ctx.callbacks->Log(text); };
   log("*Start MATRIX_MICCG_UNS");
   SolveOutcome outcome;
-  const LinearSystem& system = ctx.matrix;
+  LinearSystem& system = ctx.matrix;
   const int n = system.Rows();
   if (n < 1) {
     outcome.status = kZeroRightHandSide;
@@ -205,13 +185,15 @@ SolveOutcome MATRIX_MICCG_UNS(SolverContext& ctx, std::vector<double>& x, int it
   }
   MiccgWork& work = ctx.miccg;
   const int padding = system.Padding();
-  for (PaddedVector* vector : {&work.D, &work.P, &work.Q, &work.R}) vector->Assign(n, padding);
-  double* d = work.D.data();
+  for (PaddedVector* vector : {&work.D, &work.P, &work.Q, &work.R, &work.T})
+    vector->Assign(n, padding);
+  double* scale = work.D.data();
   double* p = work.P.data();
-  double* q = work.Q.data();
+  double* w = work.Q.data();
   double* r = work.R.data();
+  double* t = work.T.data();
 
-  const int bad_row = BuildPivots(system, d);
+  const int bad_row = BuildPivots(system, scale);
   if (bad_row >= 0) {
     StopWithMessage(ctx, 905,
                     {MessageStart("FE905") + "PIVOT OF ROW(" + FormatI(bad_row + 1, 10) +
@@ -221,43 +203,55 @@ SolveOutcome MATRIX_MICCG_UNS(SolverContext& ctx, std::vector<double>& x, int it
     return outcome;
   }
 
-  // R := RHS - A x, with x copied into the padded P for the product.
-  std::copy(x.begin(), x.end(), p);
+  // The residual of the initial guess, on the system as assembled.
+  std::copy(x.begin(), x.end(), t);
   log(kStartMultiply);
-  Multiply(system, p, q);
+  Multiply(system, t, w);
   log(kEndMultiply);
-  for (int i = 0; i < n; ++i) r[i] = system.RHS[i] - q[i];
+  for (int i = 0; i < n; ++i) r[i] = system.RHS[i] - w[i];
+  std::fill(t, t + n, 0.0);
+
+  // From here on the system is the scaled one, with K in place of the diagonal.
+  for (int i = 0; i < n; ++i) scale[i] = std::sqrt(scale[i]);
+  system.ScaleSymmetric(scale);
+  for (int i = 0; i < n; ++i) {
+    system.DIAG[i] -= 2.0;
+    r[i] *= scale[i];
+  }
   log(kStartPrecondition);
-  double rho = Precondition(system, d, r, p);
+  ForwardSweep(system, r, nullptr, nullptr, r);
   log(kEndPrecondition);
   log(kStartDot);
+  double rho = 0.0;
+  for (int i = 0; i < n; ++i) rho += r[i] * r[i];
   log(kEndDot);
 
   if (itr < 1) {
     outcome.status = kNotConverged;
     outcome.iterations = itr;
   }
+  double beta = 0.0;
+  const double* k = system.DIAG.data();
   for (int it = 1; it <= itr; ++it) {
     outcome.iterations = it;
     log(kStartMultiply);
-    const double pq = Multiply(system, p, q);
+    BackwardSweep(system, r, beta, p, t);
+    const double pq = ForwardSweep(system, p, k, t, w);
     log(kEndMultiply);
     log(kStartDot);
     log(kEndDot);
     const double alpha = rho / (pq + kNegligible);
-    const UpdateSums sums = UpdateAndForward(system, alpha, x.data(), p, r, q, d);
+    const UpdateSums sums = Update(n, alpha, scale, t, w, x.data(), r);
     if (sums.old_squares != 0.0) {
       outcome.error = std::sqrt(sums.change_squares / sums.old_squares);
       if (outcome.error <= eqc) break;
     }
     log(kStartPrecondition);
-    const double rho_new = Backward(system, d, r, q);
     log(kEndPrecondition);
     log(kStartDot);
     log(kEndDot);
-    const double beta = rho_new / (rho + kNegligible);
-    rho = rho_new;
-    for (int i = 0; i < n; ++i) p[i] = q[i] + beta * p[i];
+    beta = sums.residual / (rho + kNegligible);
+    rho = sums.residual;
     if (it == itr) outcome.status = kNotConverged;
   }
   MATRIX_MICCG_UNS_WORK_DEALOC(ctx);
@@ -266,14 +260,12 @@ SolveOutcome MATRIX_MICCG_UNS(SolverContext& ctx, std::vector<double>& x, int it
 }
 
 void MATRIX_MICCG_UNS_WORK_DEALOC(SolverContext& ctx) {
-  KernelLog log(ctx);
-  log("*Start MATRIX_MICCG_UNS_WORK_DEALOC");
+  ctx.callbacks->Log("*Start MATRIX_MICCG_UNS_WORK_DEALOC");
   WriteTrace(ctx, "MATRIX_MICCG_UNS_WORK_DEALOC");
-  for (PaddedVector* vector : {&ctx.miccg.D, &ctx.miccg.P, &ctx.miccg.Q, &ctx.miccg.R})
-    vector->Release();
-  log("*End MATRIX_MICCG_UNS_WORK_DEALOC");
+  MiccgWork& work = ctx.miccg;
+  for (PaddedVector* vector : {&work.D, &work.P, &work.Q, &work.R, &work.T}) vector->Release();
+  ctx.callbacks->Log("*End MATRIX_MICCG_UNS_WORK_DEALOC");
 }
-
 void MATRIX_SOLVING(SolverContext& ctx) {
   if (ctx.Stopped()) return;
   ctx.callbacks->Log("*Start MATRIX_SOLVING");

@@ -212,7 +212,9 @@ TEST(Solve, ValidationBlockLayerTemperatures) {
     const double layers[4] = {60.0, 50.0, 37.5, 32.5};
     for (int row = 0; row < 16; ++row) EXPECT_NEAR(ctx.VAR[row], layers[row / 4], tolerance) << row;
     EXPECT_EQ(ctx.solve.status, kConverged);
-    if (tolerance < 0.01) EXPECT_NEAR(HeatLeaving(ctx, 0), 1.0, 1e-8);
+    if (tolerance < 0.01) {
+      EXPECT_NEAR(HeatLeaving(ctx, 0), 1.0, 1e-8);
+    }
   }
 }
 
