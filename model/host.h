@@ -36,6 +36,9 @@ class Host {
   virtual void UpdatePageEnableStates() {}
   // The enclosure dialog refills itself and reruns its estimate.
   virtual void RefreshEnclosureEstimate() {}
+  // The mesh size changed: the wiring-data and drill-data lists of the Gerber dialog
+  // and the first analysis page show values that depend on it.
+  virtual void RefreshGridPages() {}
   // The Undo and Redo buttons.
   virtual void EnableUndoRedo(bool undo, bool redo) {}
 };
@@ -50,4 +53,16 @@ inline std::string TranslateText(const std::string& key) { return GetHost().Tran
 inline MsgAnswer ShowMessage(const std::string& text, MsgButtons buttons = MsgButtons::Ok,
                              const std::string& caption = "KALVO") {
   return GetHost().MessageBox(text, caption, buttons);
+}
+
+// The quiet switch of the log: while QuietLog is non-zero, LogMessage writes nothing.
+// Code that reuses routines which would otherwise log raises it around the calls.
+struct LogSwitches {
+  int QuietLog = 0;
+};
+LogSwitches& GetLogSwitches();
+
+// A log line (mode as for Host::Log) unless the log is quiet.
+inline void LogMessage(const std::string& text, int mode = 0) {
+  if (GetLogSwitches().QuietLog == 0) GetHost().Log(mode, text);
 }
