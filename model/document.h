@@ -65,6 +65,8 @@ class Document {
   std::vector<double> MeshX, MeshY, MeshZ;
   // The cells of those lines that make up the board (set with the grid).
   BoardCellRange BoardCells;
+  // The solved field of the last calculation (the board result file's grids).
+  ResultCellField ResultCells;
 
   // Frame flags that are not [MAIN] keys.
   int ForcePickAll = 0;   // the view's context-menu search picks everything
