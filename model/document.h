@@ -58,9 +58,6 @@ class Document {
   std::vector<std::unique_ptr<CObjLayer>> Layers;  // index 0 is the top layer
   std::vector<std::unique_ptr<LayerArtwork>> BoardArtworks;  // drill data and IDF outlines
 
-  // The solved field of the last calculation (empty when there is none).
-  ResultCellField ResultCells;
-
   // Analysis grid lines, millimetres, ascending.
   std::vector<double> MeshX, MeshY, MeshZ;
   // The cells of those lines that make up the board (set with the grid).
