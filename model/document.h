@@ -11,6 +11,7 @@
 #include "model/coverage.h"
 #include "model/layer.h"
 #include "model/layer_artwork.h"
+#include "model/result_cell_field.h"
 #include "model/undo_history.h"
 #include "model/window_settings.h"
 
@@ -61,6 +62,8 @@ class Document {
   std::vector<double> MeshX, MeshY, MeshZ;
   // The cells of those lines that make up the board (set with the grid).
   BoardCellRange BoardCells;
+  // The solved field of the last calculation (the board result file's grids).
+  ResultCellField ResultCells;
 
   // Frame flags that are not [MAIN] keys.
   int ForcePickAll = 0;   // the view's context-menu search picks everything
@@ -71,7 +74,13 @@ class Document {
   int CopyPreviewMoveOnly = 0;
   int SinkPickMode = 0;   // the heat-sink dialog waits for a component
   int AutoRecalc = 0;     // result mode re-runs the analysis after changes
+  int ModelChanged = 0;   // the model changed since the last run
   int IdfImportStep = 0;  // 0 normally, 1 or 2 during an IDF import
+
+  // Left by the solver-input writer for the result readers and the view.
+  double CaseAirTemp = 0;          // estimated air temperature inside the enclosure
+  int CaseWallPart[6] = {0, 0, 0, 0, 0, 0};  // wall part numbers: Xmin Xmax Ymin Ymax Zmin Zmax
+  int CaseMaterialIndex = -1;      // material index of the enclosure walls
 
   std::string WorkFolder;   // this run's work folder; empty until made
   std::string ProjectName;  // name part of the project file
