@@ -2,6 +2,7 @@
 
 #include "model/host.h"
 #include "model/model_state.h"
+#include "model/obj_polygon.h"
 #include "model/obj_wiring_area.h"
 #include "model/project_file.h"
 
@@ -113,6 +114,15 @@ bool LoadProject(Document& doc, const std::string& path) {
     }
   }
   ConvertOldLayers(doc);
+  // Polygon objects keep only their loops in the file: their triangles, from which
+  // the view draws them and the analysis grid takes their cells, are made again.
+  for (auto& layer : doc.Layers) {
+    for (auto& object : layer->Objects) {
+      if (object->HasTag(tags::kPolygonWiring) || object->HasTag(tags::kPolygonCutout)) {
+        static_cast<CPartObj_Pol&>(*object).BuildDisplayTriangles(&doc);
+      }
+    }
+  }
 
   doc.NameLayers();
   GetHost().RefreshEnclosureEstimate();

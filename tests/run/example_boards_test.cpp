@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "model/document.h"
+#include "model/obj_polygon.h"
+#include "model/object_factory.h"
 #include "model/project_file.h"
 #include "run/mesh_grid.h"
 #include "run/run_driver.h"
@@ -49,3 +51,28 @@ TEST_P(ExampleBoards, SolveInEveryPass) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bundled, ExampleBoards, ::testing::Values("one_part", "four_layer", "enclosure"));
+
+TEST(ProjectRoad, PolygonWiringOfALoadedProjectCoversItsCells) {
+  RecordingHost host;
+  TempDir dir;
+  std::string cells;
+  for (int round = 0; round < 2; ++round) {
+    Document doc;
+    ASSERT_TRUE(LoadProject(doc, round == 0 ? std::string(KALVO_SOURCE_DIR) + "/examples/one_part.kalvo"
+                                            : (dir / "poly.kalvo").string()));
+    if (round == 0) {
+      auto made = MakeBoardObject(tags::kPolygonWiring);
+      auto& pol = static_cast<CPartObj_HaisenPol&>(*made);
+      CoordinateArray x{5, 25, 25, 5}, y{5, 5, 20, 20};
+      doc.Layers[0]->AttachObject(std::move(made));
+      pol.SetOutline(x, y);
+      pol.valRate = 80;
+      ASSERT_TRUE(SaveProject(doc, (dir / "poly.kalvo").string()));
+      continue;
+    }
+    ASSERT_TRUE(BuildMeshGrid(doc));
+    const auto& pol = static_cast<const CPartObj_Pol&>(*doc.Layers[0]->Objects.back());
+    ASSERT_TRUE(pol.HasTag(tags::kPolygonWiring));
+    EXPECT_FALSE(pol.CellRects.empty());
+  }
+}
