@@ -15,13 +15,14 @@ BeRecordWriter::~BeRecordWriter() {
 
 bool BeRecordWriter::Open(const std::string& path) {
   if (file_) std::fclose(file_);
-  path_ = path;
+  path_.clear();
   failed_ = false;
   file_ = std::fopen(path.c_str(), "wb");
   if (!file_) {
     failed_ = true;
     return false;
   }
+  path_ = path;
   std::setvbuf(file_, nullptr, _IOFBF, kWriteBufferBytes);
   return true;
 }
@@ -52,7 +53,9 @@ void BeRecordWriter::Discard() {
     std::fclose(file_);
     file_ = nullptr;
   }
+  // Only a file this writer created is removed.
   if (!path_.empty()) std::remove(path_.c_str());
+  path_.clear();
 }
 
 BeRecordReader::~BeRecordReader() { Close(); }

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "solver/listing.h"
+#include "solver/part_results.h"
 #include "solver/s_file_input.h"
+#include "solver/thermal_circuits.h"
 
 class SolverCallbacks;
 
@@ -102,12 +104,6 @@ struct RunParameters {
   double OMG = 0.0;
 };
 
-// The thermal-circuit models (their reader and their rows come with the circuit code).
-struct ThermalCircuits {
-  int model_count = 0;  // NTCMDL
-  int node_count = 0;   // rows after the cells
-};
-
 // A result file name handed to the solver ("given" when its length was above 0).
 struct NamedFile {
   std::string path;
@@ -141,6 +137,7 @@ struct SolverContext {
   ConditionCommand<SourceGroup> source;
   RunParameters run;
   ThermalCircuits circuits;
+  PartResults results;
 
   int row_count = 0;         // N
   std::vector<double> VAR;   // the solution, rows 1..N at [0..N-1] (C)

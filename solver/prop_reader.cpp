@@ -5,7 +5,8 @@
 
 #include "solver/be_records.h"
 #include "solver/fld_writer.h"
-#include "solver/list_fields.h"
+#include "solver/listing.h"
+#include "solver/messages.h"
 
 namespace {
 
@@ -13,10 +14,8 @@ constexpr std::int32_t kEndMark = -999;
 constexpr int kMaxListedMismatches = 100;
 constexpr std::size_t kLabelLength = 32;
 
-std::string MessageStart(int number) { return " //FE" + std::to_string(number) + "//..  "; }
-
 PropReadStop Stop(int number, const std::string& text) {
-  return {number, MessageStart(number) + text};
+  return {number, MessageStart("FE" + std::to_string(number)) + text};
 }
 
 PropReadStop Insufficient() { return Stop(234, "DATA IN PROP FILE IS INSUFFICIENT"); }
@@ -40,7 +39,7 @@ class PropFileWalk {
     std::int32_t real_size = 0;
     if (!NextRecord() || !BeFieldCursor(record_).Int32(real_size)) return Insufficient();
     if (real_size != 4 && real_size != 8) {
-      return Stop(230, "I48(" + IntField(real_size, 2) + ") IN PROP FILE MUST BE 4 OR 8");
+      return Stop(230, "I48(" + FormatI(real_size, 2) + ") IN PROP FILE MUST BE 4 OR 8");
     }
     real_size_ = real_size;
     ListMismatchHead();
@@ -50,7 +49,7 @@ class PropFileWalk {
       if (material == kEndMark) break;
       if (PropReadStop stop = ReadMaterial(material); stop.number) return stop;
     }
-    list_("        THE NUMBER OF UNMATCHED POSITION :" + IntField(mismatches_, 10));
+    list_("        THE NUMBER OF UNMATCHED POSITION :" + FormatI(mismatches_, 10));
     if (mismatches_ > 0) {
       return Stop(236, "BOTH MAT NO.S AT SAME POSITION ARE NOT SAME IN PROP FILE AND S FILE");
     }
@@ -85,7 +84,7 @@ class PropFileWalk {
       std::int32_t block = 0;
       if (!NextRecord() || !BeFieldCursor(record_).Int32(block)) return Insufficient();
       if (block == kEndMark) return {};
-      if (block != 0) return Stop(232, "ID(" + IntField(block, 5) + ") IN PROP FILE DOES NOT EXIST");
+      if (block != 0) return Stop(232, "ID(" + FormatI(block, 5) + ") IN PROP FILE DOES NOT EXIST");
       if (PropReadStop stop = ReadCells(material, block); stop.number) return stop;
     }
   }
@@ -119,9 +118,9 @@ class PropFileWalk {
     const int cell_material = inputs_.cell_material(i, j, k);
     if (cell_material != material) {
       if (++mismatches_ <= kMaxListedMismatches) {
-        list_("         " + IntField(cell_material, 5) + "       " + IntField(material, 5) +
-              IntField(block, 7) + IntField(mdr, 5) + IntField(i, 10) + IntField(j, 10) +
-              IntField(k, 10));
+        list_("         " + FormatI(cell_material, 5) + "       " + FormatI(material, 5) +
+              FormatI(block, 7) + FormatI(mdr, 5) + FormatI(i, 10) + FormatI(j, 10) +
+              FormatI(k, 10));
       }
       return {};
     }
@@ -173,7 +172,7 @@ PropReadStop ReadPropFile(const std::string& path, const PropReadInputs& inputs,
     if (!IsFileMaterial(inputs, m)) continue;
     const std::array<double, 3>& triple = inputs.conductivity(m);
     if (!std::all_of(triple.begin(), triple.end(), IsPresent)) {
-      return Stop(231, "CONDUCTIVITY OF MAT(" + IntField(m, 5) + ") DOES NOT EXIST IN PROP FILE");
+      return Stop(231, "CONDUCTIVITY OF MAT(" + FormatI(m, 5) + ") DOES NOT EXIST IN PROP FILE");
     }
   }
   for (int k = 1; k <= inputs.km; ++k) {
