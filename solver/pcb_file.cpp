@@ -56,9 +56,12 @@ void AddInnerFluxes(const SolverContext& ctx, FaceFluxField& flux) {
 void WriteCellInts(FldWriter& w, const Grid& grid, const std::vector<std::int32_t>& framed) {
   std::vector<std::int32_t> cells;
   cells.reserve(grid.CellCount());
+  // Each row of i is contiguous in the framed array.
   for (int k = 1; k <= grid.km; ++k)
-    for (int j = 1; j <= grid.jm; ++j)
-      for (int i = 1; i <= grid.im; ++i) cells.push_back(framed[grid.At(i, j, k)]);
+    for (int j = 1; j <= grid.jm; ++j) {
+      const auto row = framed.begin() + static_cast<std::ptrdiff_t>(grid.At(1, j, k));
+      cells.insert(cells.end(), row, row + grid.im);
+    }
   w.WriteInts(cells.data(), cells.size());
 }
 
