@@ -1,7 +1,7 @@
 #include "solver/pcb_file.h"
 
 #include "solver/context.h"
-#include "solver/face_rules.h"
+#include "solver/condition_faces.h"
 #include "solver/messages.h"
 #include "solver/phases.h"
 #include "solver/result_file.h"
@@ -9,23 +9,6 @@
 namespace {
 
 constexpr std::size_t kNameLength = 1024;
-
-// Calls visit(group, node_row, entry, face) for every face of every region of the
-// conduction and transfer2 groups, in group, region and entry order; faces without
-// material on either side are passed over.
-template <typename Visit>
-void ForEachConditionFace(const SolverContext& ctx, Visit visit) {
-  for (const AentGroup& group : ctx.aent.groups) {
-    if (group.ltype != kConduction && group.ltype != kTransfer2) continue;
-    for (int region : group.regions) {
-      const int node_row = FindTcmdlNodeRow(ctx.circuits, region);
-      for (const RegionEntry& entry : ctx.regions[region - 1].entries) {
-        FaceSides face;
-        if (FaceNeighbourGeometry(ctx, entry, face)) visit(group, node_row, entry, face);
-      }
-    }
-  }
-}
 
 void AddInnerFluxes(const SolverContext& ctx, FaceFluxField& flux) {
   const Grid& grid = ctx.grid;
@@ -164,20 +147,20 @@ std::size_t FaceFluxField::Index(int axis, int i, int j, int k) const {
   return i0 + ni * (j0 + nj * k0);
 }
 
-FaceFluxField ComputeFaceFluxes(const SolverContext& ctx) {
+FaceFluxField ComputeFaceFluxes(SolverContext& ctx) {
   FaceFluxField flux;
   flux.Allocate(ctx.grid.im, ctx.grid.jm, ctx.grid.km);
   AddInnerFluxes(ctx, flux);
   ForEachConditionFace(ctx, [&](const AentGroup& group, int node_row, const RegionEntry& entry,
-                                const FaceSides& face) {
+                                const FaceGeometry& face) {
     // Stored along the positive axis: the first side of d > 0 is the upper cell.
-    const double q = FaceHeatFlux(ctx, group, node_row, face).q;
+    const double q = ConditionFaceFlux(ctx, group, node_row, entry).q;
     flux.At(face.axis, entry[0], entry[1], entry[2]) = entry[3] > 0 ? -q : q;
   });
   return flux;
 }
 
-std::vector<PartFaceList> ComputePartFaceLists(const SolverContext& ctx) {
+std::vector<PartFaceList> ComputePartFaceLists(SolverContext& ctx) {
   const Grid& grid = ctx.grid;
   std::vector<PartFaceList> lists(ctx.parts.count + 1);
   auto append = [&](int part, const RegionEntry& entry, int normal, double t, double q) {
@@ -191,13 +174,13 @@ std::vector<PartFaceList> ComputePartFaceLists(const SolverContext& ctx) {
     list.flux.push_back(q);
   };
   ForEachConditionFace(ctx, [&](const AentGroup& group, int node_row, const RegionEntry& entry,
-                                const FaceSides& face) {
-    const int part1 = grid.MPA[grid.At(face.cell1[0], face.cell1[1], face.cell1[2])];
-    const int part2 = grid.MPA[grid.At(face.cell2[0], face.cell2[1], face.cell2[2])];
+                                const FaceGeometry& face) {
+    const int part1 = grid.MPA[grid.At(face.first.i, face.first.j, face.first.k)];
+    const int part2 = grid.MPA[grid.At(face.second.i, face.second.j, face.second.k)];
     if (part1 == part2) return;
-    const FaceFlux flux = FaceHeatFlux(ctx, group, node_row, face);
-    append(part1, entry, -entry[3], flux.t1, flux.q);
-    append(part2, entry, entry[3], flux.t2, -flux.q);
+    const FaceFlux flux = ConditionFaceFlux(ctx, group, node_row, entry);
+    append(part1, entry, -entry[3], flux.first_surface, flux.q);
+    append(part2, entry, entry[3], flux.second_surface, -flux.q);
   });
   return lists;
 }

@@ -36,6 +36,6 @@ struct PartFaceList {
 
 // Inner faces between two cells of the same solid material, then the faces of conduction
 // and transfer2 conditions (which replace them).
-FaceFluxField ComputeFaceFluxes(const SolverContext& ctx);
+FaceFluxField ComputeFaceFluxes(SolverContext& ctx);
 // 1..NPARTS ([0] unused).
-std::vector<PartFaceList> ComputePartFaceLists(const SolverContext& ctx);
+std::vector<PartFaceList> ComputePartFaceLists(SolverContext& ctx);

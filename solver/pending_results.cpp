@@ -12,6 +12,7 @@ void CHECK_TCMDL_CONNECTION(SolverContext&) {}
 void NUMBER_TCMDL_NODES(SolverContext&) {}
 void TCMDL_PARTS_VOLUME(SolverContext&) {}
 void TCMDL_MATRIX(SolverContext&) {}
+TcmdlNodeRef FIND_TCMDL_NODE(const SolverContext&, int) { return {}; }
 void RGAENT_TCMDL(SolverContext&) {}
 void TCMDL_NODE_SOURCES(SolverContext&) {}
 void TCMDL_RESULT_LIST(SolverContext&) {}
