@@ -6,10 +6,13 @@
 #include <vector>
 
 #include "solver/context.h"
+#include "solver/solver_callbacks.h"
 
 class SolvedContext {
  public:
   SolvedContext(int im, int jm, int km, double dx, double dy, double dz) {
+    static SolverCallbacks defaults;
+    ctx.callbacks = &defaults;
     Grid& g = ctx.grid;
     g.im = im;
     g.jm = jm;
