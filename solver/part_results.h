@@ -6,6 +6,10 @@
 #include <array>
 #include <vector>
 
+// Start value of minima (and, negated, of maxima) that nothing has lowered yet: 1.0E20
+// held in single precision, widened. The result files carry it as it is.
+constexpr double kUnsetExtreme = static_cast<double>(1.0E20f);
+
 // A part that shares condition walls with another part (or with the outside, part 0).
 struct WallNeighbour {
   int part = 0;                      // BTW_PART_NO

@@ -10,7 +10,7 @@ TemperatureStats ComputeTemperatureStats(const SolverContext& ctx) {
   const Grid& grid = ctx.grid;
   const PartTable& parts = ctx.parts;
   TemperatureStats stats;
-  stats.values.assign(parts.count + 1, {kNoTemperature, -kNoTemperature, 0.0});
+  stats.values.assign(parts.count + 1, {kUnsetExtreme, -kUnsetExtreme, 0.0});
   stats.listed.assign(parts.count + 1, false);
   auto in_table = [&](int part) { return part >= 1 && part <= parts.count; };
 
@@ -35,7 +35,7 @@ TemperatureStats ComputeTemperatureStats(const SolverContext& ctx) {
     if (!in_table(model.part)) continue;
     stats.listed[model.part] = true;
     std::array<double, 3>& part = stats.values[model.part];
-    part = {kNoTemperature, -kNoTemperature, 0.0};
+    part = {kUnsetExtreme, -kUnsetExtreme, 0.0};
     for (const CircuitNode& node : model.nodes) {
       const double t = ctx.VAR[node.row - 1];
       part[0] = std::min(part[0], t);

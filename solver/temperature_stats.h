@@ -5,10 +5,9 @@
 #include <string>
 #include <vector>
 
-struct SolverContext;
+#include "solver/part_results.h"
 
-// The start values of the minimum and maximum: 1.0E20 held in single precision, widened.
-constexpr double kNoTemperature = static_cast<double>(1.0E20f);
+struct SolverContext;
 
 struct TemperatureStats {
   std::vector<std::array<double, 3>> values;  // 1..NPARTS: minimum, maximum, average

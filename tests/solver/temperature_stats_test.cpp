@@ -21,8 +21,8 @@ TEST(TemperatureStats, VolumeWeightedPerPartOverCellsWithMaterial) {
   EXPECT_EQ(stats.values[1], (std::array<double, 3>{30.0, 40.0, 37.5}));
   EXPECT_TRUE(stats.listed[1]);
   // A part without cells keeps the start values and is not listed.
-  EXPECT_EQ(kNoTemperature, 1.0000000200408773E20);
-  EXPECT_EQ(stats.values[2], (std::array<double, 3>{kNoTemperature, -kNoTemperature, 0.0}));
+  EXPECT_EQ(kUnsetExtreme, 1.0000000200408773E20);
+  EXPECT_EQ(stats.values[2], (std::array<double, 3>{kUnsetExtreme, -kUnsetExtreme, 0.0}));
   EXPECT_FALSE(stats.listed[2]);
 
   EXPECT_EQ(TemperatureStatsListing(s.ctx, stats),
@@ -81,7 +81,7 @@ TEST(TemperatureStats, ThermalCircuitNodesStandForTheirPart) {
 
   const TemperatureStats stats = ComputeTemperatureStats(s.ctx);
   EXPECT_EQ(stats.values[chip], (std::array<double, 3>{60.0, 100.0, 80.0}));
-  EXPECT_EQ(stats.values[hollow], (std::array<double, 3>{kNoTemperature, -kNoTemperature, 0.0}));
+  EXPECT_EQ(stats.values[hollow], (std::array<double, 3>{kUnsetExtreme, -kUnsetExtreme, 0.0}));
   const std::vector<std::string> lines = TemperatureStatsListing(s.ctx, stats);
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[3], "        60.00   100.00    80.00  2.5000E-07  chip");
