@@ -64,13 +64,14 @@ TEST(ProjectRoad, PolygonWiringOfALoadedProjectCoversItsCells) {
       auto made = MakeBoardObject(tags::kPolygonWiring);
       auto& pol = static_cast<CPartObj_HaisenPol&>(*made);
       CoordinateArray x{5, 25, 25, 5}, y{5, 5, 20, 20};
+      pol.ParentLayer = doc.Layers[0]->LayerName;
       doc.Layers[0]->AttachObject(std::move(made));
       pol.SetOutline(x, y);
       pol.valRate = 80;
       ASSERT_TRUE(SaveProject(doc, (dir / "poly.kalvo").string()));
       continue;
     }
-    ASSERT_TRUE(BuildMeshGrid(doc));
+    ASSERT_TRUE(BuildMeshGrid(doc)) << (host.messages.empty() ? "" : host.messages.back());
     const auto& pol = static_cast<const CPartObj_Pol&>(*doc.Layers[0]->Objects.back());
     ASSERT_TRUE(pol.HasTag(tags::kPolygonWiring));
     EXPECT_FALSE(pol.CellRects.empty());
