@@ -38,7 +38,10 @@ void CopyPicturesBeside(const Document& doc, const std::string& path) {
 }  // namespace
 
 std::string ProjectText(Document& doc) {
+  std::size_t objects = 0;
+  for (const auto& layer : doc.Layers) objects += layer->Objects.size();
   std::string text;
+  text.reserve(8192 + 2048 * objects);  // about what a section takes
   PropertyIo io = PropertyIo::Writer(text);
   doc.Settings.ReadWriteProperty(io);
   doc.Window.ReadWriteProperty(io);

@@ -140,11 +140,26 @@ std::string Utf8ToCp932(std::string_view utf8) {
   IconvPair& c = Converters();
   std::lock_guard<std::mutex> guard(c.lock);
   // Skip one whole (possibly invalid) UTF-8 character per unconvertible one.
-  return Convert(c.toCp932, utf8, "?", [](std::string_view rest) {
+  const auto skip = [](std::string_view rest) {
     std::size_t pos = 0;
     NextCodePoint(rest, pos);
     return pos;
-  });
+  };
+  // ASCII is the same in both, and project text is mostly ASCII: only the runs of
+  // other characters go through the converter.
+  std::string out;
+  out.reserve(utf8.size());
+  std::size_t pos = 0;
+  while (pos < utf8.size()) {
+    std::size_t end = pos;
+    while (end < utf8.size() && static_cast<unsigned char>(utf8[end]) < 0x80) ++end;
+    out.append(utf8.substr(pos, end - pos));
+    pos = end;
+    while (end < utf8.size() && static_cast<unsigned char>(utf8[end]) >= 0x80) ++end;
+    if (end > pos) out += Convert(c.toCp932, utf8.substr(pos, end - pos), "?", skip);
+    pos = end;
+  }
+  return out;
 }
 
 std::string Cp932ToUtf8(std::string_view cp932) {

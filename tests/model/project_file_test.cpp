@@ -253,6 +253,8 @@ TEST_F(ProjectTest, PicturesTravelWithTheProject) {
   EXPECT_EQ(loaded, std::vector<std::string>{(dir / "out" / "board top.png").string()});
   auto& read = static_cast<CPartObj_HaisenPhoto&>(other.Layers[0]->Object(0));
   EXPECT_EQ(read.ImageWidth, 2);
+  ReadSectionInto(read, "        ImageName            =  \"board top.png\" \n");
+  EXPECT_EQ(loaded.size(), 1u);  // the same name does not load again
 
   // A name from the file cannot reach outside the project's folder.
   const fs::path crafted =

@@ -1,0 +1,80 @@
+// Saving and loading a large board: every edit in result mode ends in an undo
+// snapshot, which saves the whole project and compares it with the last one.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "model/document.h"
+#include "model/model_state.h"
+#include "model/project_file.h"
+
+namespace {
+
+// Four layers with their base objects, `parts` components on the first layer and a
+// cooling part over the first ten of them.
+void BuildBoard(Document& doc, int parts) {
+  for (int i = 0; i < 4; ++i) {
+    auto layer = std::make_unique<CObjLayer>();
+    layer->LayerName = "L" + std::to_string(i + 1);
+    layer->WidthHaisenZ = 0.035;
+    doc.Layers.push_back(std::move(layer));
+  }
+  doc.RenumberLayers();
+  doc.Settings.CurLayer = 0;
+  GetModelState().BulkCreation = true;
+  for (auto& layer : doc.Layers) layer->UpdateCoverageCaption(doc);
+  for (int i = 0; i < parts; ++i) {
+    CPartObj* part = CObjLayer::CreateObject(doc, *doc.Layers[0], "PART");
+    part->LongName = "U" + std::to_string(i);
+    part->PositionX = (i % 50) * 3.0;
+    part->PositionY = (i / 50) * 3.0;
+  }
+  CObjLayer::CreateObject(doc, *doc.Layers[0], "COOL")->WidthX = 30;
+  GetModelState().BulkCreation = false;
+}
+
+std::string TempFolder() {
+  char folder[] = "/tmp/kalvo-bench-project-XXXXXX";
+  return mkdtemp(folder) ? folder : "/tmp";
+}
+
+void BM_SaveProject(benchmark::State& state) {
+  GetModelState().QuietLog = true;
+  Document doc;
+  BuildBoard(doc, static_cast<int>(state.range(0)));
+  const std::string folder = TempFolder();
+  const std::string path = folder + "/board.kalvo";
+  for (auto _ : state) benchmark::DoNotOptimize(SaveProject(doc, path));
+  state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_SaveProject)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// The text alone, before its conversion to CP932 and the file write.
+void BM_ProjectText(benchmark::State& state) {
+  Document doc;
+  BuildBoard(doc, static_cast<int>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(ProjectText(doc));
+}
+BENCHMARK(BM_ProjectText)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+void BM_LoadProject(benchmark::State& state) {
+  GetModelState().QuietLog = true;
+  Document doc;
+  BuildBoard(doc, static_cast<int>(state.range(0)));
+  const std::string folder = TempFolder();
+  const std::string path = folder + "/board.kalvo";
+  SaveProject(doc, path);
+  for (auto _ : state) {
+    Document loaded;
+    benchmark::DoNotOptimize(LoadProject(loaded, path));
+  }
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_LoadProject)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
