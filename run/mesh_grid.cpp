@@ -163,11 +163,13 @@ void ComputeGerberCellRates(Document& doc) {
   doc.BoardCells = FindBoardCellRange(doc.MeshX, doc.MeshY, s.Dialog_LayerDX, s.Dialog_LayerDY);
   for (const auto& layer : doc.Layers) {
     const ArtworkCoverage artwork = layer->Artwork ? layer->Artwork->Coverage() : ArtworkCoverage{};
-    layer->WiringRates = WiringRatesOf(artwork, doc.BoardCells, doc.MeshX, doc.MeshY);
+    WiringRatesOf(artwork, doc.BoardCells, doc.MeshX, doc.MeshY, layer->WiringRates);
   }
   std::vector<ArtworkCoverage> drills;
   for (const auto& artwork : doc.BoardArtworks) drills.push_back(artwork->Coverage());
-  std::vector<std::vector<double>> viaRates =
-      ViaRatesOf(drills, doc.LayerCount(), doc.BoardCells, doc.MeshX, doc.MeshY);
-  for (int i = 0; i < doc.LayerCount(); ++i) doc.Layers[i]->ViaRates = std::move(viaRates[i]);
+  // The layers' own vectors are filled, so their memory serves the next build too.
+  std::vector<std::vector<double>> viaRates(doc.Layers.size());
+  for (std::size_t i = 0; i < viaRates.size(); ++i) viaRates[i].swap(doc.Layers[i]->ViaRates);
+  ViaRatesOf(drills, doc.BoardCells, doc.MeshX, doc.MeshY, viaRates);
+  for (std::size_t i = 0; i < viaRates.size(); ++i) viaRates[i].swap(doc.Layers[i]->ViaRates);
 }
