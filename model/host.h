@@ -4,6 +4,7 @@
 // default one (messages to standard error, keys untranslated), and tests install a
 // recording fake (tests/support/recording_host.h).
 #include <string>
+#include <vector>
 
 enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class MsgAnswer { Ok, Cancel, Yes, No };
@@ -39,6 +40,13 @@ class Host {
   // The mesh size changed: the wiring-data and drill-data lists of the Gerber dialog
   // and the first analysis page show values that depend on it.
   virtual void RefreshGridPages() {}
+  // The layers were renamed or their count changed: the control strip's layer combo
+  // takes these entries with the first one selected and applied, and the layer
+  // lists, the via dialogs, the settings pages, the library tree and the register
+  // list follow the new layers.
+  virtual void RefillLayerCombo(const std::vector<std::string>& entries) {}
+  // A new board was set up: the floating layer list, when shown, is shown again.
+  virtual void ReshowLayerList() {}
   // The Undo and Redo buttons.
   virtual void EnableUndoRedo(bool undo, bool redo) {}
 };

@@ -25,6 +25,34 @@ std::vector<long long> PixelEdges(const std::vector<double>& lines, int first, i
   return edges;
 }
 
+// Calls visit(cell index, mean red 0..1) for every board cell with counted pixels.
+template <typename Visit>
+void VisitCellCoverage(const CoverageBitmap& bitmap, const BoardCellRange& range,
+                       const std::vector<double>& meshX, const std::vector<double>& meshY,
+                       Visit visit) {
+  const int nx = range.BoardCellNX, ny = range.BoardCellNY;
+  if (range.CellCount() == 0 || !bitmap.Usable()) return;
+  const std::vector<long long> cols = PixelEdges(meshX, range.BoardCellI0, nx, bitmap.width);
+  const std::vector<long long> rows = PixelEdges(meshY, range.BoardCellJ0, ny, bitmap.height);
+  const long long w = bitmap.width, h = bitmap.height;
+  for (int b = 0; b < ny; ++b) {
+    const long long r0 = std::max(rows[b], 0LL);
+    const long long r1 = std::min(std::max(rows[b + 1], rows[b] + 1), h);
+    for (int a = 0; a < nx; ++a) {
+      const long long c0 = std::max(cols[a], 0LL);
+      const long long c1 = std::min(std::max(cols[a + 1], cols[a] + 1), w);
+      if (r0 >= r1 || c0 >= c1) continue;
+      long long sum = 0;
+      for (long long r = r0; r < r1; ++r) {
+        const std::uint8_t* p = bitmap.pixels + (r * w + c0) * 4;
+        for (long long c = c0; c < c1; ++c, p += 4) sum += *p;
+      }
+      const double count = static_cast<double>((r1 - r0) * (c1 - c0));
+      visit(static_cast<std::size_t>(b) * nx + a, static_cast<double>(sum) / count / 255.0);
+    }
+  }
+}
+
 }  // namespace
 
 BoardCellRange FindBoardCellRange(const std::vector<double>& meshX,
@@ -39,32 +67,12 @@ BoardCellRange FindBoardCellRange(const std::vector<double>& meshX,
   return r;
 }
 
-std::vector<double> CellCoverage(const CoverageBitmap& bitmap, const BoardCellRange& range,
-                                 const std::vector<double>& meshX,
-                                 const std::vector<double>& meshY) {
-  const int nx = range.BoardCellNX, ny = range.BoardCellNY;
-  std::vector<double> rates(range.CellCount(), 0.0);
-  if (rates.empty() || !bitmap.Usable()) return rates;
-  const std::vector<long long> cols = PixelEdges(meshX, range.BoardCellI0, nx, bitmap.width);
-  const std::vector<long long> rows = PixelEdges(meshY, range.BoardCellJ0, ny, bitmap.height);
-  const long long w = bitmap.width, h = bitmap.height;
-  for (int b = 0; b < ny; ++b) {
-    const long long r0 = std::max(rows[b], 0LL);
-    const long long r1 = std::min(std::max(rows[b + 1], rows[b] + 1), h);
-    for (int a = 0; a < nx; ++a) {
-      const long long c0 = std::max(cols[a], 0LL);
-      const long long c1 = std::min(std::max(cols[a + 1], cols[a] + 1), w);
-      long long sum = 0, count = 0;
-      for (long long r = r0; r < r1; ++r) {
-        const std::uint8_t* p = bitmap.pixels + (r * w + c0) * 4;
-        for (long long c = c0; c < c1; ++c, p += 4) sum += *p;
-        count += std::max(c1 - c0, 0LL);
-      }
-      if (count > 0)
-        rates[static_cast<std::size_t>(b) * nx + a] = static_cast<double>(sum) / count / 255.0;
-    }
-  }
-  return rates;
+void CellCoverage(const CoverageBitmap& bitmap, const BoardCellRange& range,
+                  const std::vector<double>& meshX, const std::vector<double>& meshY,
+                  std::vector<double>& coverage) {
+  coverage.assign(range.CellCount(), 0.0);
+  VisitCellCoverage(bitmap, range, meshX, meshY,
+                    [&](std::size_t cell, double value) { coverage[cell] = value; });
 }
 
 double MeanCoverage(const CoverageBitmap& bitmap) {
@@ -75,19 +83,21 @@ double MeanCoverage(const CoverageBitmap& bitmap) {
   return static_cast<double>(sum) / static_cast<double>(count) / 255.0;
 }
 
-std::vector<double> WiringRatesOf(const ArtworkCoverage& artwork, const BoardCellRange& range,
-                                  const std::vector<double>& meshX,
-                                  const std::vector<double>& meshY) {
-  if (!artwork.hasData) return {};
-  if (!artwork.bitmap.Usable()) return std::vector<double>(range.CellCount(), 0.0);
-  std::vector<double> rates;
-  if (artwork.ConstCAP)
+void WiringRatesOf(const ArtworkCoverage& artwork, const BoardCellRange& range,
+                   const std::vector<double>& meshX, const std::vector<double>& meshY,
+                   std::vector<double>& rates) {
+  if (!artwork.hasData) {
+    rates.clear();
+    return;
+  }
+  if (!artwork.bitmap.Usable())
+    rates.assign(range.CellCount(), 0.0);
+  else if (artwork.ConstCAP)
     rates.assign(range.CellCount(), MeanCoverage(artwork.bitmap));
   else
-    rates = CellCoverage(artwork.bitmap, range, meshX, meshY);
+    CellCoverage(artwork.bitmap, range, meshX, meshY, rates);
   if (artwork.IsInverse)
     for (double& v : rates) v = 1 - v;
-  return rates;
 }
 
 DrillSpan DrillSpanOf(const ArtworkCoverage& drill, int lastLayer) {
@@ -97,24 +107,29 @@ DrillSpan DrillSpanOf(const ArtworkCoverage& drill, int lastLayer) {
   return span;
 }
 
-std::vector<std::vector<double>> ViaRatesOf(const std::vector<ArtworkCoverage>& drills,
-                                            int layerCount, const BoardCellRange& range,
-                                            const std::vector<double>& meshX,
-                                            const std::vector<double>& meshY) {
-  std::vector<std::vector<double>> rates(static_cast<std::size_t>(std::max(layerCount, 0)));
+void ViaRatesOf(const std::vector<ArtworkCoverage>& drills, const BoardCellRange& range,
+                const std::vector<double>& meshX, const std::vector<double>& meshY,
+                std::vector<std::vector<double>>& rates) {
+  const int layerCount = static_cast<int>(rates.size());
   const int last = layerCount - 1;
+  std::vector<bool> crossed(rates.size(), false);
   for (const ArtworkCoverage& drill : drills) {
     if (!drill.hasData) continue;
     const DrillSpan span = DrillSpanOf(drill, last);
-    for (int g = std::max(span.lo, 0); g < std::min(span.hi, last); ++g)
+    for (int g = std::max(span.lo, 0); g < std::min(span.hi, last); ++g) crossed[g] = true;
+  }
+  for (int g = 0; g < layerCount; ++g) {
+    if (crossed[g])
       rates[g].assign(range.CellCount(), 0.0);
+    else
+      rates[g].clear();
   }
   for (const ArtworkCoverage& drill : drills) {
-    if (!drill.hasData || !drill.bitmap.Usable()) continue;
+    if (!drill.hasData) continue;
     const DrillSpan span = DrillSpanOf(drill, last);
-    const std::vector<double> coverage = CellCoverage(drill.bitmap, range, meshX, meshY);
-    for (int g = std::max(span.lo, 0); g < std::min(span.hi, last); ++g)
-      for (std::size_t i = 0; i < coverage.size(); ++i) rates[g][i] += coverage[i];
+    const int lo = std::max(span.lo, 0), hi = std::min(span.hi, last);
+    VisitCellCoverage(drill.bitmap, range, meshX, meshY, [&](std::size_t cell, double value) {
+      for (int g = lo; g < hi; ++g) rates[g][cell] += value;
+    });
   }
-  return rates;
 }

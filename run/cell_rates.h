@@ -11,20 +11,23 @@ BoardCellRange FindBoardCellRange(const std::vector<double>& meshX,
                                   const std::vector<double>& meshY, double boardDX,
                                   double boardDY);
 
+// The outputs below are vectors the caller keeps from one grid build to the next, so
+// that their memory is reused.
+
 // Mean red of every board cell's pixel block, 0..1, at b * NX + a; a cell narrower
 // than a pixel reads one pixel.
-std::vector<double> CellCoverage(const CoverageBitmap& bitmap, const BoardCellRange& range,
-                                 const std::vector<double>& meshX,
-                                 const std::vector<double>& meshY);
+void CellCoverage(const CoverageBitmap& bitmap, const BoardCellRange& range,
+                  const std::vector<double>& meshX, const std::vector<double>& meshY,
+                  std::vector<double>& coverage);
 
 // Mean red of the whole bitmap, 0..1.
 double MeanCoverage(const CoverageBitmap& bitmap);
 
 // A layer's wiring rates from its artwork: empty without data; NX x NY values
 // otherwise (zeros when the bitmap has no pixels).
-std::vector<double> WiringRatesOf(const ArtworkCoverage& artwork, const BoardCellRange& range,
-                                  const std::vector<double>& meshX,
-                                  const std::vector<double>& meshY);
+void WiringRatesOf(const ArtworkCoverage& artwork, const BoardCellRange& range,
+                   const std::vector<double>& meshX, const std::vector<double>& meshY,
+                   std::vector<double>& rates);
 
 // Layers whose insulation drill data crosses: lo <= g < hi.
 struct DrillSpan {
@@ -37,7 +40,7 @@ DrillSpan DrillSpanOf(const ArtworkCoverage& drill, int lastLayer);
 // The via rates of every layer from the drill artwork: each layer crossed by drill
 // data gets NX x NY sums of the crossing drills' coverage; the others stay empty. The
 // last layer has no insulation, so a span reaching past it stops before it.
-std::vector<std::vector<double>> ViaRatesOf(const std::vector<ArtworkCoverage>& drills,
-                                            int layerCount, const BoardCellRange& range,
-                                            const std::vector<double>& meshX,
-                                            const std::vector<double>& meshY);
+// `rates` holds one vector per layer.
+void ViaRatesOf(const std::vector<ArtworkCoverage>& drills, const BoardCellRange& range,
+                const std::vector<double>& meshX, const std::vector<double>& meshY,
+                std::vector<std::vector<double>>& rates);

@@ -9,6 +9,7 @@
 #include "model/host.h"
 #include "model/model_state.h"
 #include "model/number_format.h"
+#include "model/obj_polygon.h"
 #include "run/cell_rates.h"
 #include "run/grid_state.h"
 #include "run/mesh_lines.h"
@@ -31,10 +32,26 @@ void ForEachObject(const Document& doc, Visit visit) {
     for (const auto& object : layer->Objects) visit(*object);
 }
 
-// Edges every object brings, before the close ones are merged.
+// Edges every object brings, before the close ones are merged: the vertices of
+// polygon wiring areas and, unless the board came from IDF data, of polygon cut-outs;
+// the box faces of everything else.
 Candidates ObjectEdges(const Document& doc) {
   Candidates c;
-  ForEachObject(doc, [&](const CPartObj& o) { c.AddBox(o); });
+  const bool idfBoard = doc.Settings.IDFstate != 0;
+  ForEachObject(doc, [&](const CPartObj& o) {
+    const bool byVertices =
+        o.HasTag(tags::kPolygonWiring) || (o.HasTag(tags::kPolygonCutout) && !idfBoard);
+    if (!byVertices) {
+      c.AddBox(o);
+      return;
+    }
+    const PolygonSet& loops = static_cast<const CPartObj_Pol&>(o).Loops;
+    for (std::size_t k = 0; k < loops.LoopCount(); ++k) {
+      c.x.insert(c.x.end(), loops.x[k].begin(), loops.x[k].end());
+      c.y.insert(c.y.end(), loops.y[k].begin(), loops.y[k].end());
+      c.z.insert(c.z.end(), loops.x[k].size(), 0.0);
+    }
+  });
   return c;
 }
 
@@ -163,11 +180,13 @@ void ComputeGerberCellRates(Document& doc) {
   doc.BoardCells = FindBoardCellRange(doc.MeshX, doc.MeshY, s.Dialog_LayerDX, s.Dialog_LayerDY);
   for (const auto& layer : doc.Layers) {
     const ArtworkCoverage artwork = layer->Artwork ? layer->Artwork->Coverage() : ArtworkCoverage{};
-    layer->WiringRates = WiringRatesOf(artwork, doc.BoardCells, doc.MeshX, doc.MeshY);
+    WiringRatesOf(artwork, doc.BoardCells, doc.MeshX, doc.MeshY, layer->WiringRates);
   }
   std::vector<ArtworkCoverage> drills;
   for (const auto& artwork : doc.BoardArtworks) drills.push_back(artwork->Coverage());
-  std::vector<std::vector<double>> viaRates =
-      ViaRatesOf(drills, doc.LayerCount(), doc.BoardCells, doc.MeshX, doc.MeshY);
-  for (int i = 0; i < doc.LayerCount(); ++i) doc.Layers[i]->ViaRates = std::move(viaRates[i]);
+  // The layers' own vectors are filled, so their memory serves the next build too.
+  std::vector<std::vector<double>> viaRates(doc.Layers.size());
+  for (std::size_t i = 0; i < viaRates.size(); ++i) viaRates[i].swap(doc.Layers[i]->ViaRates);
+  ViaRatesOf(drills, doc.BoardCells, doc.MeshX, doc.MeshY, viaRates);
+  for (std::size_t i = 0; i < viaRates.size(); ++i) viaRates[i].swap(doc.Layers[i]->ViaRates);
 }

@@ -19,6 +19,26 @@ struct TestBitmap {
   CoverageBitmap view;
 };
 
+// The filling functions with their results returned.
+Values Coverage(const CoverageBitmap& b, const BoardCellRange& r, const Values& mx,
+                const Values& my) {
+  Values v = {7, 7, 7};  // whatever a previous build left
+  CellCoverage(b, r, mx, my, v);
+  return v;
+}
+Values WiringRates(const ArtworkCoverage& a, const BoardCellRange& r, const Values& mx,
+                   const Values& my) {
+  Values v = {7};
+  WiringRatesOf(a, r, mx, my, v);
+  return v;
+}
+std::vector<Values> ViaRates(const std::vector<ArtworkCoverage>& drills, int layers,
+                             const BoardCellRange& r, const Values& mx, const Values& my) {
+  std::vector<Values> v(layers, Values{7});
+  ViaRatesOf(drills, r, mx, my, v);
+  return v;
+}
+
 ArtworkCoverage Layer(const TestBitmap& b) {
   ArtworkCoverage a;
   a.hasData = true;
@@ -43,7 +63,7 @@ TEST(CellRates, BlockMeansOfTheRedChannel) {
                             10, 20, 30, 40});
   const Values mx = {0, 1, 4}, my = {0, 2, 3};
   const BoardCellRange r = FindBoardCellRange(mx, my, 4, 3);
-  const Values rates = CellCoverage(b.view, r, mx, my);
+  const Values rates = Coverage(b.view, r, mx, my);
   ASSERT_EQ(rates.size(), 4u);
   EXPECT_DOUBLE_EQ(rates[0], (0 + 255) / 2.0 / 255);
   EXPECT_DOUBLE_EQ(rates[1], (51 + 102 + 153 + 3 * 255) / 6.0 / 255);
@@ -57,7 +77,7 @@ TEST(CellRates, CellsNarrowerThanAPixelReadTheColumnAtTheirLeftEdge) {
   reds[1] = reds[11] = 100;  // column 1
   const TestBitmap b(10, 2, reds);
   const Values mx = {0, 0.1, 0.2, 1.05, 10}, my = {0, 5};
-  const Values rates = CellCoverage(b.view, FindBoardCellRange(mx, my, 10, 5), mx, my);
+  const Values rates = Coverage(b.view, FindBoardCellRange(mx, my, 10, 5), mx, my);
   ASSERT_EQ(rates.size(), 4u);
   EXPECT_DOUBLE_EQ(rates[0], 1.0);
   EXPECT_DOUBLE_EQ(rates[1], 1.0);
@@ -70,26 +90,26 @@ TEST(CellRates, WiringRatesOfALayer) {
   const BoardCellRange r = FindBoardCellRange(mx, my, 4, 2);
   const TestBitmap full(8, 8, 255);
   ArtworkCoverage a = Layer(full);
-  EXPECT_EQ(WiringRatesOf(a, r, mx, my), Values(4, 1.0));
+  EXPECT_EQ(WiringRates(a, r, mx, my), Values(4, 1.0));
   a.IsInverse = true;
-  EXPECT_EQ(WiringRatesOf(a, r, mx, my), Values(4, 0.0));
+  EXPECT_EQ(WiringRates(a, r, mx, my), Values(4, 0.0));
 
   // One mean for the whole board, wherever the copper lies.
   const TestBitmap half(2, 1, {255, 0});
   ArtworkCoverage c = Layer(half);
   c.ConstCAP = true;
-  EXPECT_EQ(WiringRatesOf(c, r, mx, my), Values(4, 0.5));
+  EXPECT_EQ(WiringRates(c, r, mx, my), Values(4, 0.5));
   c.IsInverse = true;
-  EXPECT_EQ(WiringRatesOf(c, r, mx, my), Values(4, 0.5));
+  EXPECT_EQ(WiringRates(c, r, mx, my), Values(4, 0.5));
 
   ArtworkCoverage none;
-  EXPECT_TRUE(WiringRatesOf(none, r, mx, my).empty());
+  EXPECT_TRUE(WiringRates(none, r, mx, my).empty());
   ArtworkCoverage blank = Layer(full);
   blank.bitmap.width = 0;
-  EXPECT_EQ(WiringRatesOf(blank, r, mx, my), Values(4, 0.0));
+  EXPECT_EQ(WiringRates(blank, r, mx, my), Values(4, 0.0));
   ArtworkCoverage shortBuffer = Layer(full);
   shortBuffer.bitmap.size = full.bytes.size() - 1;  // the size does not hold every pixel
-  EXPECT_EQ(WiringRatesOf(shortBuffer, r, mx, my), Values(4, 0.0));
+  EXPECT_EQ(WiringRates(shortBuffer, r, mx, my), Values(4, 0.0));
 }
 
 TEST(CellRates, DrillsFillOnlyTheInsulationTheyCross) {
@@ -102,28 +122,28 @@ TEST(CellRates, DrillsFillOnlyTheInsulationTheyCross) {
   buried.Thu_IVH = true;
   buried.HoleF = 1;
   buried.HoleT = 3;
-  auto rates = ViaRatesOf({buried}, 5, r, mx, my);
+  auto rates = ViaRates({buried}, 5, r, mx, my);
   const Values empty;
   EXPECT_EQ(rates, (std::vector<Values>{empty, {1, 0}, {1, 0}, empty, empty}));
 
   ArtworkCoverage through = Layer(quarter);  // no span of its own: every layer but the last
-  rates = ViaRatesOf({buried, through}, 5, r, mx, my);
+  rates = ViaRates({buried, through}, 5, r, mx, my);
   EXPECT_EQ(rates, (std::vector<Values>{{0.2, 0.2}, {1.2, 0.2}, {1.2, 0.2}, {0.2, 0.2}, empty}));
 
   ArtworkCoverage noBitmap = through;
   noBitmap.bitmap = {};
-  rates = ViaRatesOf({noBitmap}, 3, r, mx, my);
+  rates = ViaRates({noBitmap}, 3, r, mx, my);
   EXPECT_EQ(rates, (std::vector<Values>{{0, 0}, {0, 0}, empty}));
 
   ArtworkCoverage noData = through;
   noData.hasData = false;
-  EXPECT_EQ(ViaRatesOf({noData}, 3, r, mx, my), std::vector<Values>(3));
-  EXPECT_EQ(ViaRatesOf({}, 3, r, mx, my), std::vector<Values>(3));
+  EXPECT_EQ(ViaRates({noData}, 3, r, mx, my), std::vector<Values>(3));
+  EXPECT_EQ(ViaRates({}, 3, r, mx, my), std::vector<Values>(3));
 
   ArtworkCoverage beyond = buried;  // from a board that had more layers
   beyond.HoleF = 1;
   beyond.HoleT = 9;
-  EXPECT_EQ(ViaRatesOf({beyond}, 3, r, mx, my), (std::vector<Values>{empty, {1, 0}, empty}));
+  EXPECT_EQ(ViaRates({beyond}, 3, r, mx, my), (std::vector<Values>{empty, {1, 0}, empty}));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "model/document.h"
 #include "model/model_state.h"
+#include "model/obj_polygon.h"
 #include "run/grid_state.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/test_board.h"
@@ -206,6 +207,38 @@ TEST_F(MeshGridTest, RatesFollowTheGrid) {
   EXPECT_TRUE(doc.Layers[0]->ViaRates.empty());
   EXPECT_EQ(doc.Layers[1]->ViaRates, Lines(2, 0.2));
   EXPECT_TRUE(doc.Layers[2]->ViaRates.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MeshGridTest, PolygonsBringTheirVerticesAndGetTheirCells) {
+  AddLayers(doc, 1);
+  AddObject(doc, 0, tags::kWiringArea, "base", 0, 0, 10, 6, -0.035, 0.035).ParameterUSEHEAT = 0;
+  auto& wiring = static_cast<CPartObj_Pol&>(*CObjLayer::CreateObject(doc, *doc.Layers[0], tags::kPolygonWiring));
+  CoordinateArray x = {1, 9, 5}, y = {0.5, 0.5, 4};
+  wiring.SetOutline(x, y);
+  wiring.ParameterUSEHEAT = 0;
+  ASSERT_TRUE(BuildMeshGrid(doc));
+  // 1 falls within the tolerance of 0, and 10 of 9; the apex 5 stays.
+  EXPECT_EQ(doc.MeshX, (Lines{0, 5, 9, 10}));
+  EXPECT_EQ(doc.MeshY, (Lines{0, 4, 6}));
+  EXPECT_FALSE(wiring.CellRects.empty());
+
+  // A cut-out polygon of an IDF board counts by its box instead.
+  auto& cutout = static_cast<CPartObj_Pol&>(*CObjLayer::CreateObject(doc, *doc.Layers[0], tags::kPolygonCutout));
+  CoordinateArray cx = {2.5, 7.5, 7.5}, cy = {5, 5, 5.9};
+  cutout.SetOutline(cx, cy);
+  cutout.ParameterUSEHEAT = 0;
+  doc.Layers[0]->DetachObject(1);  // leave the cut-out alone with the base area
+  ASSERT_TRUE(BuildMeshGrid(doc));
+  const Lines byVertices = doc.MeshX;
+  EXPECT_EQ(std::count(byVertices.begin(), byVertices.end(), 7.5), 1);
+  doc.Settings.IDFstate = 3;
+  ASSERT_TRUE(BuildMeshGrid(doc));
+  EXPECT_EQ(std::count(doc.MeshX.begin(), doc.MeshX.end(), 7.5), 0);
+  EXPECT_EQ(std::count(doc.MeshX.begin(), doc.MeshX.end(), cutout.PositionX), 1);
 }
 
 }  // namespace

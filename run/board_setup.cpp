@@ -1,0 +1,97 @@
+#include "run/board_setup.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "model/document.h"
+#include "model/host.h"
+#include "model/number_format.h"
+
+namespace {
+
+// A language text with one "%d" in it, filled without handing the text to printf.
+std::string WithNumber(const std::string& pattern, int number) {
+  std::string text = pattern;
+  const std::size_t at = text.find("%d");
+  if (at != std::string::npos) text.replace(at, 2, std::to_string(number));
+  return text;
+}
+
+void ResetLayerCount(Document& doc, int layers) {
+  doc.Settings.Dialog_LayerNum = layers;
+  doc.Settings.CurLayer = 0;
+}
+
+}  // namespace
+
+void NewBoard(Document& doc, int layers, const std::string& userName) {
+  layers = std::max(layers, 0);
+  BoardSettings& s = doc.Settings;
+  s.UserName = userName;
+  s.Title = TranslateText("$UNTITLED");
+  if (layers > 0)
+    s.Title = GetHost().UiLanguage() == 1 ? FormatText("Untitled(%dlayerboard)", layers)
+                                          : FormatText("無題(%d層基板)", layers);
+
+  const int current = doc.LayerCount();
+  if (current < 2 || layers == 0) {
+    // Down to no layers the removal behind the first one cannot work: start anew.
+    doc.Layers.clear();
+    doc.Services().ClearParticles(doc);
+    for (int i = 0; i < layers; ++i) doc.Layers.push_back(std::make_unique<CObjLayer>());
+    doc.RenumberLayers();
+    ResetLayerCount(doc, layers);
+  } else if (layers < current) {
+    doc.Layers.erase(doc.Layers.begin() + 1, doc.Layers.begin() + 1 + (current - layers));
+    doc.RenumberLayers();
+    ResetLayerCount(doc, layers);
+  } else if (layers > current) {
+    std::vector<std::unique_ptr<CObjLayer>> added;
+    for (int i = current; i < layers; ++i) added.push_back(std::make_unique<CObjLayer>());
+    doc.Layers.insert(doc.Layers.begin() + 1, std::make_move_iterator(added.begin()),
+                      std::make_move_iterator(added.end()));
+    doc.RenumberLayers();
+    ResetLayerCount(doc, layers);
+  }
+  FillLayerCombo(doc);
+  GetHost().ReshowLayerList();
+}
+
+void FillLayerCombo(Document& doc) {
+  const int count = doc.LayerCount();
+  const std::string partsOf = TranslateText("$PARTLL");
+  std::vector<std::string> entries;
+  if (count > 0) entries.push_back(WithNumber(partsOf, 1));
+  for (int i = 0; i < count; ++i) {
+    CObjLayer& layer = *doc.Layers[i];
+    layer.LayerName = "L" + std::to_string(i + 1);
+    for (const auto& object : layer.Objects) object->ParentLayer = layer.LayerName;
+    if (layer.Artwork) layer.Artwork->ParentLayer = layer.LayerName;
+    entries.push_back(layer.LayerName);
+  }
+  if (count > 0) entries.push_back(WithNumber(partsOf, count));
+  Host& host = GetHost();
+  host.RefillLayerCombo(entries);
+  host.UpdateWorkflowButtons();
+  host.UpdatePageEnableStates();
+  host.RebuildModelTree();
+}
+
+CObjLayer* GetLayer(const Document& doc, int index) {
+  const int current = doc.Settings.CurLayer;
+  if (doc.Layers.empty() || current < 0) return nullptr;
+  const int i = index < 0 ? current : index;
+  return i < doc.LayerCount() ? doc.Layers[i].get() : nullptr;
+}
+
+void DeleteCurrentLayerMat0Pol(Document& doc) {
+  CObjLayer* layer = doc.CurrentLayer();
+  if (!layer) return;
+  for (int i = 0; i < layer->GetObjectCount(); ++i) {
+    if (layer->Object(i).HasTag(tags::kPolygonCutout)) {
+      layer->DetachObject(i);
+      return;
+    }
+  }
+}

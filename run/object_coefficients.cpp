@@ -1,0 +1,101 @@
+#include "run/object_coefficients.h"
+
+#include "model/document.h"
+#include "model/host.h"
+#include "model/number_format.h"
+#include "model/obj_cooling.h"
+
+namespace {
+
+// The previous pass's mean temperature of the first or the last layer.
+double LayerTemperature(const Document& doc, bool last) {
+  if (doc.Layers.empty()) return kNoResult;
+  return (last ? doc.Layers.back() : doc.Layers.front())->MeanTemperature;
+}
+
+FinSink FinSinkOf(const CPartObj_Cool& c) {
+  FinSink s;
+  s.WidthX = c.WidthX;
+  s.WidthY = c.WidthY;
+  s.WidthZ = c.WidthZ;
+  s.Direction = c.Direction;
+  s.FinN = c.FinN;
+  s.FinD = c.FinD;
+  s.FinH = c.FinH;
+  s.FinV = c.FinV;
+  s.FinR = c.FinR;
+  s.SpecifyR = c.SpecifyR;
+  s.CoolCap = c.CoolCap;
+  s.Radiation = c.Radiation;
+  s.Hosei = c.Hosei;
+  return s;
+}
+
+void LogUnusableFins(const CPartObj_Cool& sink) {
+  const bool english = GetHost().UiLanguage() == 1;
+  const std::string width = FormatText("%g", sink.Direction == 0 ? sink.WidthY : sink.WidthX);
+  const std::string line =
+      english ? FormatText("Heat sink %s: its fins leave no channel between them (%d fins of %g mm "
+                           "in %s mm, or no thermal resistance given); it is taken as a plate.",
+                           sink.LongName.c_str(), sink.FinN, sink.FinD, width.c_str())
+              : FormatText("ヒートシンク %s: フィンの間に流路がありません(フィン %d 枚、厚さ %g mm、"
+                           "幅 %s mm、または熱抵抗の指定なし)。平板として扱います。",
+                           sink.LongName.c_str(), sink.FinN, sink.FinD, width.c_str());
+  GetHost().Log(0, line);
+}
+
+}  // namespace
+
+AirCooling AirCoolingOf(const BoardSettings& s, int calcNum) {
+  AirCooling air;
+  air.AtmsTemp = s.AtmsTemp;
+  air.CoolingType = s.CoolingType;
+  air.PositionType = s.PositionType;
+  air.DirectionType1 = s.DirectionType1;
+  air.DirectionType2 = s.DirectionType2;
+  air.DirectionType3 = s.DirectionType3;
+  air.DirectionType4 = s.DirectionType4;
+  air.CoolingTemp = s.CoolingTemp;
+  air.UseRadiation = s.UseRadiation;
+  air.RadiationRate = s.RadiationRate;
+  air.RadiationTemp = s.RadiationTemp;
+  air.CalcNum = calcNum;
+  return air;
+}
+
+double SurfaceHeatTransferCoefficient(const AirCooling& air, CPartObj& object, int pass,
+                                      double emissivity, double correction) {
+  const PassRise rise = RiseForPass(air, pass, object.ResultTave);
+  if (rise.belowAmbient && object.ParameterUSEHEAT) object.Label = "Temperature Error";
+  return BoxSurfaceCoefficient(air, object.WidthX, object.WidthY, object.WidthZ, rise.rise,
+                               emissivity, correction);
+}
+
+double FinSinkCoefficient(const AirCooling& air, CPartObj_Cool& sink, int pass) {
+  const FinSink fins = FinSinkOf(sink);
+  std::optional<double> h;
+  if (sink.ForceNatural) {
+    const PassRise rise = RiseForPass(air, pass, sink.ResultTave);
+    const bool fromResult = air.CalcNum > 1 && pass > 1 && sink.ResultTave < kNoResultLimit;
+    const double sinkTemperature = fromResult ? sink.ResultTave : air.AtmsTemp + rise.rise;
+    h = NaturalFinCoefficient(air, fins, sinkTemperature, rise.rise);
+  } else {
+    h = ForcedFinCoefficient(fins);
+  }
+  if (h) return *h;
+  LogUnusableFins(sink);
+  return SurfaceHeatTransferCoefficient(air, sink, pass, sink.Radiation, sink.Hosei);
+}
+
+BoardFaces BoardFaceCoefficientsOf(const Document& doc, const AirCooling& air, int pass) {
+  const double first = RiseForPass(air, pass, LayerTemperature(doc, false)).rise;
+  const double last = RiseForPass(air, pass, LayerTemperature(doc, true)).rise;
+  return BoardFaceCoefficients(air, doc.Settings.Dialog_LayerDX, doc.Settings.Dialog_LayerDY,
+                               first, last);
+}
+
+EnclosureFaces EnclosureFaceCoefficientsOf(const Document& doc, const AirCooling& air, int pass) {
+  const double rise = RiseForPass(air, pass, LayerTemperature(doc, false)).rise;
+  const BoardSettings& s = doc.Settings;
+  return EnclosureFaceCoefficients(air, s.Case_DX, s.Case_DY, s.Case_DZ, rise);
+}
