@@ -25,3 +25,8 @@ void Host::Log(int mode, const std::string& line) {
 Host& GetHost() { return *g_host; }
 
 void SetHost(Host* host) { g_host = host ? host : &g_headlessHost; }
+
+LogSwitches& GetLogSwitches() {
+  static LogSwitches switches;
+  return switches;
+}
