@@ -8,7 +8,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libwxgtk3.2-dev wx3.2-headers
   libgl-dev libglu1-mesa-dev libgl1-mesa-dri mesa-utils
-  libgcab-dev
+  libgcab-dev gcab cabextract
   xvfb xauth
   libgtest-dev libgmock-dev googletest libbenchmark-dev libeigen3-dev
   fonts-noto-cjk fonts-liberation2

@@ -1,0 +1,47 @@
+#pragma once
+// Microsoft cabinet files with MSZIP compression: user-library items, the built-in
+// manual pages and the exported CFD archives.
+//
+// Both operations report a failure to the user through the message seam (a fixed
+// Japanese text with an error code) and return false; no exception leaves them.
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+// Error codes shown as "ErrorCode %d" in the failure messages. They follow the
+// numbering of the Windows cabinet API, so the numbers mean what users of the
+// earlier builds of the program saw.
+enum class CabExtractError {
+  CabinetNotFound = 1,  // missing or unreadable cabinet
+  NotACabinet = 2,      // not of cabinet format, truncated header
+  CorruptCabinet = 4,   // damaged data, or a stored name that leaves the destination
+  TargetFile = 8,       // an output file or folder could not be written
+};
+enum class CabCreateError {
+  BadFileList = 0,  // an empty list, or two files with the same base name
+  OpenSource = 1,
+  ReadSource = 2,
+  CabinetFile = 6,  // the cabinet could not be built or written
+};
+
+// Unpacks every file of a cabinet into a folder (created when missing); stored names
+// may hold sub-folders ("\" or "/"), which are created too. Each file gets its stored
+// time stamp, read as local time, and loses its write permission when the stored
+// attributes say read-only. Names without the UTF-8 flag are read as CP932.
+//
+// All or nothing: a stored name that is absolute, carries a drive letter or a ".."
+// component refuses the whole cabinet before anything is written, and a failure part
+// way through removes what this call wrote. Existing files of the same names are
+// replaced only when the whole cabinet extracted.
+bool ExtractCabinet(const std::filesystem::path& cabinet, const std::filesystem::path& destination);
+// The same for a cabinet held in memory (a built-in resource).
+bool ExtractCabinetData(std::string_view cabinetBytes, const std::filesystem::path& destination);
+
+// Packs files, in list order, into one MSZIP folder of a new cabinet. Each file is
+// stored under its base name (the text after the last "/" or "\") with its
+// modification time as local time. The cabinet is written under a temporary name and
+// renamed over the target, so an existing cabinet of that name is replaced on success
+// and untouched on failure. An empty list and two files with the same base name are
+// refused. Returns whether the cabinet was written.
+bool CreateCabinet(const std::filesystem::path& cabinet,
+                   const std::vector<std::filesystem::path>& files);

@@ -1,0 +1,133 @@
+// Creation of cabinets with libgcab: one MSZIP folder, each file under its base name
+// with its time as local wall-clock time (libgcab on its own stores the UTC clock).
+#include <libgcab.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <set>
+#include <string>
+#include <system_error>
+
+#include "library/cabinet.h"
+#include "library/glib_ptr.h"
+#include "model/host.h"
+#include "model/number_format.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool ReportAddFailure(CabCreateError code) {
+  ShowMessage(FormatText("ファイルの追加に失敗しました。 ErrorCode %d", static_cast<int>(code)));
+  return false;
+}
+
+bool ReportCabinetFailure() {
+  ShowMessage(FormatText("キャビネットファイルの作成に失敗しました。 ErrorCode %d",
+                         static_cast<int>(CabCreateError::CabinetFile)));
+  return false;
+}
+
+// The text after the last "/" or "\": paths handed down from projects made on
+// Windows may still use backslashes.
+std::string BaseName(const fs::path& file) {
+  const std::string text = file.string();
+  const std::size_t slash = text.find_last_of("/\\");
+  return slash == std::string::npos ? text : text.substr(slash + 1);
+}
+
+// The file's modification time as local wall-clock fields, the way cabinets store it.
+GDateTimePtr LocalModificationTime(const struct stat& info) {
+  std::tm local{};
+  const std::time_t t = info.st_mtime;
+  if (!localtime_r(&t, &local)) return nullptr;
+  return GDateTimePtr(g_date_time_new_utc(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                                          local.tm_hour, local.tm_min, local.tm_sec));
+}
+
+// One source file read into a cabinet entry.
+std::optional<CabCreateError> AddFile(GCabFolder* folder, const fs::path& source) {
+  std::ifstream in(source, std::ios::binary);
+  struct stat info {};
+  if (!in || stat(source.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    return CabCreateError::OpenSource;
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return CabCreateError::ReadSource;
+
+  const GBytesPtr data(g_bytes_new(bytes.data(), bytes.size()));
+  const GObjectPtr<GCabFile> file(gcab_file_new_with_bytes(BaseName(source).c_str(), data.get()));
+  guint32 attributes = GCAB_FILE_ATTRIBUTE_ARCH;
+  if ((info.st_mode & S_IWUSR) == 0) attributes |= GCAB_FILE_ATTRIBUTE_RDONLY;
+  gcab_file_set_attributes(file.get(), attributes);
+  if (const GDateTimePtr stamp = LocalModificationTime(info))
+    gcab_file_set_date_time(file.get(), stamp.get());
+  ErrorSlot error;
+  if (!gcab_folder_add_file(folder, file.get(), FALSE, nullptr, error.out()))
+    return CabCreateError::BadFileList;
+  return std::nullopt;
+}
+
+// Writes the bytes under a temporary name beside the target and renames it over the
+// target, so a reader never sees a half-written cabinet.
+bool ReplaceFile(const fs::path& target, const void* bytes, std::size_t size) {
+  std::string temporary = target.string() + ".XXXXXX";
+  const int fd = mkstemp(temporary.data());
+  if (fd < 0) return false;
+  const char* p = static_cast<const char*>(bytes);
+  std::size_t left = size;
+  bool ok = true;
+  while (ok && left > 0) {
+    const ssize_t n = write(fd, p, left);
+    if (n > 0) {
+      p += n;
+      left -= static_cast<std::size_t>(n);
+    } else {
+      ok = false;
+    }
+  }
+  // mkstemp makes the file private; a cabinet gets the usual permissions.
+  const mode_t mask = umask(0);
+  umask(mask);
+  ok = fchmod(fd, 0666 & ~mask) == 0 && ok;
+  ok = close(fd) == 0 && ok;
+  std::error_code ec;
+  if (ok) fs::rename(temporary, target, ec);
+  if (!ok || ec) {
+    fs::remove(temporary, ec);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool CreateCabinet(const fs::path& cabinet, const std::vector<fs::path>& files) {
+  if (files.empty()) return ReportAddFailure(CabCreateError::BadFileList);
+  std::set<std::string> names;
+  for (const fs::path& file : files)
+    if (!names.insert(BaseName(file)).second || BaseName(file).empty())
+      return ReportAddFailure(CabCreateError::BadFileList);
+
+  const GObjectPtr<GCabFolder> folder(gcab_folder_new(GCAB_COMPRESSION_MSZIP));
+  for (const fs::path& file : files)
+    if (const auto error = AddFile(folder.get(), file)) return ReportAddFailure(*error);
+
+  const GObjectPtr<GCabCabinet> archive(gcab_cabinet_new());
+  const GObjectPtr<GOutputStream> stream(g_memory_output_stream_new_resizable());
+  ErrorSlot error;
+  if (!gcab_cabinet_add_folder(archive.get(), folder.get(), error.out()) ||
+      !gcab_cabinet_write_simple(archive.get(), stream.get(), nullptr, nullptr, nullptr,
+                                 error.out()) ||
+      !g_output_stream_close(stream.get(), nullptr, error.out()))
+    return ReportCabinetFailure();
+  auto* memory = G_MEMORY_OUTPUT_STREAM(stream.get());
+  if (!ReplaceFile(cabinet, g_memory_output_stream_get_data(memory),
+                   g_memory_output_stream_get_data_size(memory)))
+    return ReportCabinetFailure();
+  return true;
+}

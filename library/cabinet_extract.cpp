@@ -1,0 +1,215 @@
+// Extraction of cabinets with libgcab. libgcab unpacks the data and creates the
+// sub-folders of stored names; this file adds what it leaves out: names refused when
+// they would leave the destination, CP932 names, stored times and the read-only
+// attribute applied to the output, and all-or-nothing output through a staging folder.
+#include <libgcab.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "library/cabinet.h"
+#include "library/folder_guard.h"
+#include "library/glib_ptr.h"
+#include "model/host.h"
+#include "model/number_format.h"
+#include "model/text_codec.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool ReportFailure(CabExtractError code) {
+  ShowMessage(FormatText("ファイルのコピーに失敗しました。 ErrorCode %d", static_cast<int>(code)));
+  return false;
+}
+
+// A stored name as a relative path with "/" separators, or nothing when it is not a
+// relative path that stays below the destination.
+std::optional<std::string> SafeRelativeName(GCabFile* file) {
+  const char* raw = gcab_file_get_name(file);
+  if (!raw) return std::nullopt;
+  const bool isUtf8 = gcab_file_get_attributes(file) & GCAB_FILE_ATTRIBUTE_NAME_IS_UTF;
+  std::string name = isUtf8 ? SanitizeUtf8(raw) : Cp932ToUtf8(raw);
+  for (char& c : name)
+    if (c == '\\') c = '/';
+  if (name.empty() || name.front() == '/' || name.back() == '/') return std::nullopt;
+  if (name.size() >= 2 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':')
+    return std::nullopt;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = name.find('/', start);
+    const std::string_view part(name.data() + start,
+                                (end == std::string::npos ? name.size() : end) - start);
+    if (part == "..") return std::nullopt;
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return name;
+}
+
+struct StoredFile {
+  std::string relative;  // "/"-separated UTF-8 path below the destination
+  std::optional<std::time_t> modified;
+  bool readOnly = false;
+};
+
+// The stored DOS date and time are local wall-clock time.
+std::optional<std::time_t> StoredTime(GCabFile* file) {
+  const GDateTimePtr stamp(gcab_file_get_date_time(file));
+  if (!stamp) return std::nullopt;
+  std::tm local{};
+  local.tm_year = g_date_time_get_year(stamp.get()) - 1900;
+  local.tm_mon = g_date_time_get_month(stamp.get()) - 1;
+  local.tm_mday = g_date_time_get_day_of_month(stamp.get());
+  local.tm_hour = g_date_time_get_hour(stamp.get());
+  local.tm_min = g_date_time_get_minute(stamp.get());
+  local.tm_sec = g_date_time_get_second(stamp.get());
+  local.tm_isdst = -1;
+  const std::time_t t = std::mktime(&local);
+  if (t == static_cast<std::time_t>(-1)) return std::nullopt;
+  return t;
+}
+
+// Checks every stored name, chooses the output names, and lists the files in order.
+std::optional<std::vector<StoredFile>> ListStoredFiles(GCabCabinet* cabinet) {
+  std::vector<StoredFile> files;
+  GPtrArray* folders = gcab_cabinet_get_folders(cabinet);
+  for (guint f = 0; folders && f < folders->len; ++f) {
+    auto* folder = static_cast<GCabFolder*>(g_ptr_array_index(folders, f));
+    GSList* list = gcab_folder_get_files(folder);
+    bool safe = true;
+    for (GSList* item = list; item && safe; item = item->next) {
+      auto* file = static_cast<GCabFile*>(item->data);
+      const std::optional<std::string> relative = SafeRelativeName(file);
+      if (!relative) {
+        safe = false;
+        break;
+      }
+      gcab_file_set_extract_name(file, relative->c_str());
+      files.push_back({*relative, StoredTime(file),
+                       (gcab_file_get_attributes(file) & GCAB_FILE_ATTRIBUTE_RDONLY) != 0});
+    }
+    g_slist_free(list);
+    if (!safe) return std::nullopt;
+  }
+  return files;
+}
+
+void ApplyStoredAttributes(const fs::path& path, const StoredFile& stored) {
+  if (stored.modified) {
+    const timespec times[2] = {{*stored.modified, 0}, {*stored.modified, 0}};
+    utimensat(AT_FDCWD, path.c_str(), times, 0);
+  }
+  if (stored.readOnly) {
+    std::error_code ec;
+    fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove, ec);
+  }
+}
+
+// A folder below the destination that holds the output until all of it is complete.
+class StagingFolder {
+ public:
+  explicit StagingFolder(const fs::path& destination) {
+    std::string pattern = (destination / ".kalvo-cab-XXXXXX").string();
+    if (mkdtemp(pattern.data())) path_ = pattern;
+  }
+  ~StagingFolder() {
+    std::error_code ec;
+    if (!path_.empty()) fs::remove_all(path_, ec);
+  }
+  StagingFolder(const StagingFolder&) = delete;
+  StagingFolder& operator=(const StagingFolder&) = delete;
+  bool ok() const { return !path_.empty(); }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// Moves the staged files to their places. Nothing is moved unless every target can
+// take a file; a move that fails still takes back the ones made before it.
+bool MoveIntoPlace(const fs::path& staging, const fs::path& destination,
+                   const std::vector<StoredFile>& files, FolderGuard& folders) {
+  for (const StoredFile& file : files) {
+    const fs::path target = destination / file.relative;
+    std::error_code ec;
+    if (fs::is_directory(fs::symlink_status(target, ec)) ||
+        !folders.Ensure(target.parent_path()))
+      return false;
+  }
+  std::vector<fs::path> moved;
+  for (const StoredFile& file : files) {
+    const fs::path target = destination / file.relative;
+    std::error_code ec;
+    fs::rename(staging / file.relative, target, ec);
+    if (ec && !fs::exists(staging / file.relative)) continue;  // a repeated name, moved already
+    if (ec) {
+      for (const fs::path& done : moved) fs::remove(done, ec);
+      return false;
+    }
+    moved.push_back(target);
+  }
+  return true;
+}
+
+// Unpacks into a staging folder below the destination and moves the files into place
+// when all of them are complete; the staging folder goes in every case.
+std::optional<CabExtractError> ExtractThroughStaging(GCabCabinet* cabinet,
+                                                     const std::vector<StoredFile>& files,
+                                                     const fs::path& destination,
+                                                     FolderGuard& folders) {
+  StagingFolder staging(destination);
+  if (!staging.ok()) return CabExtractError::TargetFile;
+  const GObjectPtr<GFile> target(g_file_new_for_path(staging.path().c_str()));
+  ErrorSlot error;
+  if (!gcab_cabinet_extract(cabinet, target.get(), nullptr, nullptr, nullptr, nullptr,
+                            error.out())) {
+    const bool ioError = error.get() && error.get()->domain == G_IO_ERROR;
+    return ioError ? CabExtractError::TargetFile : CabExtractError::CorruptCabinet;
+  }
+  for (const StoredFile& file : files) ApplyStoredAttributes(staging.path() / file.relative, file);
+  if (!MoveIntoPlace(staging.path(), destination, files, folders))
+    return CabExtractError::TargetFile;
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool ExtractCabinetData(std::string_view cabinetBytes, const fs::path& destination) {
+  const GObjectPtr<GInputStream> stream(
+      g_memory_input_stream_new_from_data(cabinetBytes.data(), cabinetBytes.size(), nullptr));
+  const GObjectPtr<GCabCabinet> cabinet(gcab_cabinet_new());
+  {
+    ErrorSlot error;
+    if (!gcab_cabinet_load(cabinet.get(), stream.get(), nullptr, error.out()))
+      return ReportFailure(CabExtractError::NotACabinet);
+  }
+  const std::optional<std::vector<StoredFile>> files = ListStoredFiles(cabinet.get());
+  if (!files) return ReportFailure(CabExtractError::CorruptCabinet);
+
+  FolderGuard folders;
+  if (!folders.Ensure(destination)) return ReportFailure(CabExtractError::TargetFile);
+  if (const auto error = ExtractThroughStaging(cabinet.get(), *files, destination, folders)) {
+    folders.RemoveCreated();
+    return ReportFailure(*error);
+  }
+  return true;
+}
+
+bool ExtractCabinet(const fs::path& cabinet, const fs::path& destination) {
+  std::ifstream in(cabinet, std::ios::binary);
+  if (!in) return ReportFailure(CabExtractError::CabinetNotFound);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return ReportFailure(CabExtractError::CabinetNotFound);
+  return ExtractCabinetData(bytes, destination);
+}

@@ -1,0 +1,324 @@
+#include "model/divide_tria.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/host.h"
+#include "model/number_format.h"
+#include "model/text_file.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+// One clipping run gives up after this many steps.
+constexpr int kClipStepLimit = 10000;
+
+// The counter-clockwise angle, in [0, 2 pi), from direction (ax, ay) to (bx, by).
+double AngleBetween(double ax, double ay, double bx, double by) {
+  double angle = std::atan2(ax * by - ay * bx, ax * bx + ay * by);
+  if (angle < 0.0) angle += 2.0 * kPi;
+  return angle;
+}
+
+// Drops the vertices that coincide with a neighbour or at which the loop turns
+// straight back; every vertex is judged on the input, then the others are kept.
+void DropSpikesAndDuplicates(std::vector<double>& x, std::vector<double>& y) {
+  const std::size_t n = x.size();
+  std::vector<double> keptX, keptY;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t p = (i + n - 1) % n, q = (i + 1) % n;
+    const double px = x[p] - x[i], py = y[p] - y[i];
+    const double qx = x[q] - x[i], qy = y[q] - y[i];
+    const double lp = std::sqrt(px * px + py * py), lq = std::sqrt(qx * qx + qy * qy);
+    bool drop = lp == 0.0 || lq == 0.0;
+    if (!drop) {
+      const double ux = px / lp, uy = py / lp, vx = qx / lq, vy = qy / lq;
+      drop = ux * vy - uy * vx == 0.0 && ux * vx + uy * vy == 1.0;
+    }
+    if (!drop) {
+      keptX.push_back(x[i]);
+      keptY.push_back(y[i]);
+    }
+  }
+  x.swap(keptX);
+  y.swap(keptY);
+}
+
+}  // namespace
+
+LoopBuilderSettings& GetLoopBuilderSettings() {
+  static LoopBuilderSettings settings;
+  return settings;
+}
+
+void CDivideTria::Clear() {
+  nodeX_.clear();
+  nodeY_.clear();
+  outerLoop_.clear();
+  holeLoops_.clear();
+  next_.clear();
+  previous_.clear();
+  nodeOfPosition_.clear();
+  clipped_.clear();
+  triangles_.clear();
+}
+
+void CDivideTria::SetNodes(int n, const double* x, const double* y) {
+  Clear();
+  AddNodes(n, x, y);
+}
+
+int CDivideTria::AddNodes(int n, const double* x, const double* y) {
+  const int first = NodeCount();
+  if (n > 0) {
+    nodeX_.insert(nodeX_.end(), x, x + n);
+    nodeY_.insert(nodeY_.end(), y, y + n);
+  }
+  return first;
+}
+
+bool CDivideTria::ValidNodes(int n, const int* nodes) const {
+  if (n <= 0) return false;
+  return std::all_of(nodes, nodes + n, [this](int v) { return v >= 0 && v < NodeCount(); });
+}
+
+bool CDivideTria::SetOuterLoop(int n, const int* nodes) {
+  outerLoop_.clear();
+  if (!ValidNodes(n, nodes)) return false;
+  std::vector<int> loop(nodes, nodes + n);
+  if (!GetLoopBuilderSettings().LoopFaceCheck) {
+    outerLoop_ = std::move(loop);
+    return false;
+  }
+  std::vector<double> x, y;
+  for (int v : loop) {
+    x.push_back(nodeX_[v]);
+    y.push_back(nodeY_[v]);
+  }
+  DropSpikesAndDuplicates(x, y);
+  DropSpikesAndDuplicates(x, y);
+
+  // The turning angles of a simple loop add up to (b + 2) * 180 degrees when it runs
+  // counter-clockwise and (b - 2) * 180 when it runs clockwise.
+  const std::size_t b = x.size();
+  double sum = 0.0;
+  for (std::size_t i = 0; i < b; ++i) {
+    const std::size_t p = (i + b - 1) % b, q = (i + 1) % b;
+    sum += AngleBetween(x[p] - x[i], y[p] - y[i], x[q] - x[i], y[q] - y[i]);
+  }
+  const double degrees = sum / kPi * 180.0;
+  const double vertices = static_cast<double>(b);
+  if (std::fabs(degrees - (vertices + 2.0) * 180.0) < 0.01) {
+    outerLoop_ = std::move(loop);
+    return false;
+  }
+  std::reverse(loop.begin(), loop.end());
+  outerLoop_ = std::move(loop);
+  return !(std::fabs(degrees - (vertices - 2.0) * 180.0) < 0.01);
+}
+
+void CDivideTria::AddHoleLoop(int n, const int* nodes) {
+  if (!ValidNodes(n, nodes)) return;
+  std::vector<int> loop(nodes, nodes + n);
+  if (n >= 3) {
+    double sum = 0.0;
+    for (int i = 0; i < n; ++i) {
+      const int v = loop[i], p = loop[(i + n - 1) % n], q = loop[(i + 1) % n];
+      sum += AngleBetween(nodeX_[q] - nodeX_[v], nodeY_[q] - nodeY_[v], nodeX_[p] - nodeX_[v],
+                          nodeY_[p] - nodeY_[v]);
+    }
+    // Interior angles summing to (n - 2) pi: the hole runs counter-clockwise.
+    if (std::fabs(1.0 - sum / ((n - 2) * kPi)) < 0.001) std::reverse(loop.begin(), loop.end());
+  }
+  holeLoops_.push_back(std::move(loop));
+}
+
+void CDivideTria::LinkCircle(const std::vector<int>& loop) {
+  const std::size_t n = loop.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    next_[loop[i]] = loop[(i + 1) % n];
+    previous_[loop[i]] = loop[(i + n - 1) % n];
+  }
+}
+
+void CDivideTria::BuildMergedLoop(std::vector<int>* firstNodes) {
+  const int n = NodeCount();
+  next_.assign(n, -1);
+  previous_.assign(n, -1);
+  clipped_.assign(n, 0);
+  nodeOfPosition_.resize(n);
+  for (int i = 0; i < n; ++i) nodeOfPosition_[i] = i;
+  LinkCircle(outerLoop_);
+  for (const auto& hole : holeLoops_) LinkCircle(hole);
+
+  LoopBuilderSettings& settings = GetLoopBuilderSettings();
+  if (settings.LoopDebugOutput) DumpDebugFiles();
+
+  errorPosition_ = -1;
+  if (!outerLoop_.empty()) ClipEars(outerLoop_[0]);
+  if (errorPosition_ >= 0) ReportClipError(true);
+
+  for (;;) {
+    if (firstNodes && !outerLoop_.empty()) firstNodes->push_back(outerLoop_[0]);
+    if (holeLoops_.empty()) return;
+    outerLoop_ = std::move(holeLoops_.front());
+    holeLoops_.erase(holeLoops_.begin());
+    std::reverse(outerLoop_.begin(), outerLoop_.end());
+    LinkCircle(outerLoop_);
+    errorPosition_ = -1;
+    ClipEars(outerLoop_[0]);
+    if (errorPosition_ >= 0) ReportClipError(false);
+  }
+}
+
+void CDivideTria::ReportClipError(bool firstLoop) const {
+  if (GetLoopBuilderSettings().IgnoreLoopErrors) return;
+  if (!firstLoop) {
+    ShowMessage("Loop error2");
+    return;
+  }
+  const int node = nodeOfPosition_[errorPosition_];
+  ShowMessage(FormatText("Loop error\n\n id=%d org=%d \nXY=( %e , %e ) ", errorPosition_, node,
+                         nodeX_[node], nodeY_[node]));
+}
+
+double CDivideTria::SideOfEdge(double x, double y, int i, int j) const {
+  return (PosX(j) - PosX(i)) * (y - PosY(i)) - (PosY(j) - PosY(i)) * (x - PosX(i));
+}
+
+bool CDivideTria::IsInEar(int m, int b, int d, int c) const {
+  const double mx = PosX(m), my = PosY(m);
+  const double s1 = SideOfEdge(mx, my, b, d);
+  const double s2 = SideOfEdge(mx, my, d, c);
+  const double s3 = SideOfEdge(mx, my, c, b);
+  if (s1 > 0 && s2 > 0 && s3 > 0) return true;
+  const int zeros = (s1 == 0) + (s2 == 0) + (s3 == 0);
+  const int positives = (s1 > 0) + (s2 > 0) + (s3 > 0);
+  if (zeros == 1 && positives == 2) return true;
+  if (s1 == 0 && s2 == 0 && s3 > 0) {
+    // m stands on the tip's point (a copy of the tip's node): its neighbours decide.
+    const int p = previous_[m], q = next_[m];
+    const double s4 = SideOfEdge(PosX(p), PosY(p), b, d), s5 = SideOfEdge(PosX(p), PosY(p), d, c);
+    const double s6 = SideOfEdge(PosX(q), PosY(q), b, d), s7 = SideOfEdge(PosX(q), PosY(q), d, c);
+    return (s4 > 0 && s5 > 0) || (s6 > 0 && s7 > 0) || (s4 >= 0 && s5 >= 0 && s6 >= 0 && s7 >= 0);
+  }
+  return false;
+}
+
+double CDivideTria::AngleAt(int p, int a, int q) const {
+  const double ux = PosX(p) - PosX(a), uy = PosY(p) - PosY(a);
+  const double vx = PosX(q) - PosX(a), vy = PosY(q) - PosY(a);
+  const double lengths = std::sqrt(ux * ux + uy * uy) * std::sqrt(vx * vx + vy * vy);
+  return std::atan2((vx * uy - vy * ux) / lengths, (ux * vx + uy * vy) / lengths);
+}
+
+void CDivideTria::AddTriangle(int i, int j, int k) {
+  triangles_.push_back(nodeOfPosition_[i]);
+  triangles_.push_back(nodeOfPosition_[j]);
+  triangles_.push_back(nodeOfPosition_[k]);
+}
+
+bool CDivideTria::IsReflex(int m) const {
+  const int p = previous_[m], q = next_[m];
+  const double ax = PosX(p) - PosX(m), ay = PosY(p) - PosY(m);
+  const double bx = PosX(q) - PosX(m), by = PosY(q) - PosY(m);
+  return ax * by - ay * bx > 0.0;
+}
+
+void CDivideTria::ClipEars(int start) {
+  // Each split hands two halves on; the first is finished before the second, and an
+  // error anywhere ends the whole clipping.
+  std::vector<int> pending{start};
+  while (!pending.empty() && errorPosition_ < 0) {
+    const int from = pending.back();
+    pending.pop_back();
+    ClipFrom(from, pending);
+  }
+}
+
+void CDivideTria::ClipFrom(int start, std::vector<int>& pending) {
+  int b = start;
+  for (int steps = 1;; ++steps) {
+    if (steps > kClipStepLimit) {
+      errorPosition_ = start;
+      return;
+    }
+    const int d = next_[b], c = next_[d];
+    if (clipped_[b] || c == b) return;
+    if (AngleAt(b, d, c) < 0) {  // d is reflex
+      b = d;
+      continue;
+    }
+    // The point inside the ear that is seen from b at the smallest angle from d.
+    double limit = AngleAt(c, b, d);
+    int g = -1;
+    int gHole = -1;
+    const int positions = static_cast<int>(next_.size());
+    int walked = 0;
+    for (int m = next_[c]; m != b && m >= 0 && walked < positions; m = next_[m], ++walked) {
+      if (m == d || m == c) continue;
+      if (!IsInEar(m, b, d, c) || !IsReflex(m)) continue;
+      const double angle = AngleAt(m, b, d);
+      if (angle <= limit) {
+        g = m;
+        limit = angle;
+      }
+    }
+    for (std::size_t h = 0; h < holeLoops_.size(); ++h) {
+      for (int u : holeLoops_[h]) {
+        if (u == b || u == d || u == c || !IsInEar(u, b, d, c)) continue;
+        const double angle = AngleAt(u, b, d);
+        if (angle <= limit) {
+          g = u;
+          limit = angle;
+          gHole = static_cast<int>(h);
+        }
+      }
+    }
+    if (g < 0) {
+      AddTriangle(b, d, c);
+      clipped_[d] = 1;
+      next_[b] = c;
+      previous_[c] = b;
+      continue;
+    }
+    // Its circle is linked already; bridging it in makes it part of this loop.
+    if (gHole >= 0) holeLoops_.erase(holeLoops_.begin() + gHole);
+    // Split along b-g: a new position n on g's node continues from g's old successor.
+    const int n = static_cast<int>(next_.size());
+    const int afterG = next_[g];
+    next_.push_back(afterG);
+    previous_.push_back(b);
+    nodeOfPosition_.push_back(nodeOfPosition_[g]);
+    clipped_.push_back(0);
+    previous_[afterG] = n;
+    next_[g] = d;
+    previous_[d] = g;
+    next_[b] = n;
+    AddTriangle(b, d, g);
+    pending.push_back(n);
+    pending.push_back(g);
+    return;
+  }
+}
+
+void CDivideTria::DumpDebugFiles() {
+  LoopBuilderSettings& settings = GetLoopBuilderSettings();
+  ++settings.DumpCounter;
+  if (settings.DebugFolder.empty()) return;
+  const auto writeLoop = [this, &settings](const std::string& suffix, const std::vector<int>& loop) {
+    const std::string name =
+        FormatText("KALVO_LOOPDEBUG_%03d_%s.txt", settings.DumpCounter, suffix.c_str());
+    FilePtr file = OpenFile(settings.DebugFolder / name, "wb");
+    if (!file) return;  // a debug aid: an unwritable folder only loses the dump
+    WriteEncodedText(file.get(), kEncodingAnsi, "%10d \n", static_cast<int>(loop.size()));
+    for (int v : loop)
+      WriteEncodedText(file.get(), kEncodingAnsi, "%20.16e , %20.16e , 0 \n", nodeX_[v], nodeY_[v]);
+  };
+  writeLoop("OUT", outerLoop_);
+  for (std::size_t i = 0; i < holeLoops_.size(); ++i)
+    writeLoop(FormatText("IN%03d", static_cast<int>(i)), holeLoops_[i]);
+  std::vector<int> all(nodeX_.size());
+  for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
+  writeLoop("NODE", all);
+}

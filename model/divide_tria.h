@@ -1,0 +1,95 @@
+#pragma once
+// Triangulation of one outer loop with any number of holes, by ear clipping.
+//
+// The loops are linked into circular lists of positions. Ears are clipped off the
+// outer loop; a hole is bridged into the outer loop at the moment one of its
+// vertices lies inside the ear about to be clipped, and a reflex vertex inside an
+// ear splits the loop in two. Holes never reached by an ear (holes outside the outer
+// loop) are triangulated afterwards as polygons of their own.
+//
+// Usage: SetNodes with the outer loop's coordinates, SetOuterLoop, then for each hole
+// AddNodes and AddHoleLoop, then BuildMergedLoop; read Triangles() and the nodes.
+#include <filesystem>
+#include <vector>
+
+// Process-wide switches of the loop builder, set by the artwork import.
+struct LoopBuilderSettings {
+  // SetOuterLoop checks and corrects the orientation and detects self-crossing.
+  bool LoopFaceCheck = true;
+  // BuildMergedLoop writes the loops to debug files in DebugFolder.
+  bool LoopDebugOutput = false;
+  // The "Loop error" messages are not shown.
+  bool IgnoreLoopErrors = false;
+  // Numbers the debug dumps; counts up from 0.
+  int DumpCounter = 0;
+  // The program's work folder; no dump is written while it is empty.
+  std::filesystem::path DebugFolder;
+
+  void Reset() { *this = LoopBuilderSettings(); }
+};
+LoopBuilderSettings& GetLoopBuilderSettings();
+
+class CDivideTria {
+ public:
+  void Clear();
+  // Clear, then the nodes are copies of the n coordinates.
+  void SetNodes(int n, const double* x, const double* y);
+  // Appends n nodes; returns the index of the first.
+  int AddNodes(int n, const double* x, const double* y);
+  // Stores the outer loop counter-clockwise (with LoopFaceCheck on). True when the
+  // loop crosses itself; the caller reports that. A loop naming a node that does not
+  // exist is not stored.
+  bool SetOuterLoop(int n, const int* nodes);
+  // Appends a hole loop, stored clockwise.
+  void AddHoleLoop(int n, const int* nodes);
+  // Triangulates the outer loop with its holes. With a list, the first node of every
+  // polygon triangulated is appended to it.
+  void BuildMergedLoop(std::vector<int>* firstNodes = nullptr);
+  // Writes the outer loop, the holes and the nodes to text files in the debug folder.
+  void DumpDebugFiles();
+
+  int NodeCount() const { return static_cast<int>(nodeX_.size()); }
+  const std::vector<double>& NodeX() const { return nodeX_; }
+  const std::vector<double>& NodeY() const { return nodeY_; }
+  const std::vector<int>& OuterLoop() const { return outerLoop_; }
+  const std::vector<std::vector<int>>& HoleLoops() const { return holeLoops_; }
+  // Node indices, three per triangle, counter-clockwise.
+  const std::vector<int>& Triangles() const { return triangles_; }
+  int TriangleCount() const { return static_cast<int>(triangles_.size() / 3); }
+  // -1, or the start position of the clipping run that hit its step limit.
+  int ErrorPosition() const { return errorPosition_; }
+
+  // Inner steps, on positions of the merged loop.
+  // Positive when (x, y) lies left of the directed line from position i to j.
+  double SideOfEdge(double x, double y, int i, int j) const;
+  // Whether position m lies in the ear triangle b, d, c (d the tip).
+  bool IsInEar(int m, int b, int d, int c) const;
+  // The signed angle at a from the direction of q to the direction of p.
+  double AngleAt(int p, int a, int q) const;
+  void AddTriangle(int i, int j, int k);
+  // Clips ears from position start on; splits go onto a work list instead of the call
+  // stack, so that large outlines cannot exhaust it.
+  void ClipEars(int start);
+
+ private:
+  // One clipping run from `start` until its polygon is done, it splits (the two
+  // halves are pushed onto `pending`), or the step limit is reached.
+  void ClipFrom(int start, std::vector<int>& pending);
+  double PosX(int p) const { return nodeX_[nodeOfPosition_[p]]; }
+  double PosY(int p) const { return nodeY_[nodeOfPosition_[p]]; }
+  bool IsReflex(int m) const;
+  bool ValidNodes(int n, const int* nodes) const;
+  void LinkCircle(const std::vector<int>& loop);
+  void ReportClipError(bool firstLoop) const;
+
+  std::vector<double> nodeX_;
+  std::vector<double> nodeY_;
+  std::vector<int> outerLoop_;
+  std::vector<std::vector<int>> holeLoops_;
+  std::vector<int> next_;
+  std::vector<int> previous_;
+  std::vector<int> nodeOfPosition_;
+  std::vector<int> clipped_;
+  std::vector<int> triangles_;
+  int errorPosition_ = -1;
+};

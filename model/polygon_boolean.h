@@ -1,0 +1,23 @@
+#pragma once
+// Combining loops: the union and intersection of two loops, and the normalisation of
+// a whole polygon set (overlapping outlines united, overlapping holes united, holes
+// cut out of the outlines they bite into, outlines inside holes dropped).
+#include "model/polygon_set.h"
+
+enum PolygonOperation : int {
+  kPolygonUnion = 0,
+  kPolygonIntersection = 1,
+};
+
+// Combines loop 1 and loop 2 into the result set, which is emptied first. With two
+// outlines or two holes, union and intersection act on the enclosed areas; an
+// outline with a hole under kPolygonIntersection gives the outline with the hole cut
+// out. Loop 2 is enlarged by 0.1 % about the mean of its vertices so that edges the
+// loops share do not meet exactly. The inputs are not changed.
+void PolygonBoolean(int operation, const CoordinateArray& x1, const CoordinateArray& y1,
+                    const CoordinateArray& x2, const CoordinateArray& y2,
+                    CoordinateSide& resultX, CoordinateSide& resultY);
+
+// Normalises the set in place. Loops may be removed; combined loops are appended at
+// the end. Degenerate (zero-area) loops are left as they are.
+void MergePolygonSet(CoordinateSide& xs, CoordinateSide& ys);

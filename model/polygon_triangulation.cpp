@@ -1,0 +1,47 @@
+#include "model/polygon_triangulation.h"
+
+#include <numeric>
+
+#include "model/host.h"
+
+void TriangulatePolygonSet(CoordinateSide& xs, CoordinateSide& ys, TriangulationList& list) {
+  list.clear();
+  if (xs.size() != ys.size()) return;
+  const std::size_t loops = xs.size();
+  enum Mark { kUnused = 0, kOutlineLoop = -1, kHoleLoop = 1 };
+  std::vector<int> marks(loops, kUnused);
+  std::vector<int> orientation(loops);
+  for (std::size_t j = 0; j < loops; ++j) orientation[j] = PolygonOrientation(xs[j], ys[j]);
+
+  for (std::size_t j = 0; j < loops; ++j) {
+    if (orientation[j] != kOrientationOutline) continue;
+    marks[j] = kOutlineLoop;
+    list.emplace_back();
+    CDivideTria& tria = list.back();
+    const int n = static_cast<int>(std::min(xs[j].size(), ys[j].size()));
+    tria.SetNodes(n, xs[j].data(), ys[j].data());
+    std::vector<int> indices(n);
+    std::iota(indices.begin(), indices.end(), 0);
+    if (tria.SetOuterLoop(n, indices.data())) {
+      ShowMessage("Self cross error 3");
+      return;
+    }
+    for (std::size_t k = 0; k < loops; ++k) {
+      if (orientation[k] != kOrientationHole) continue;
+      if (!PointInPolygon(xs[k][0], ys[k][0], xs[j], ys[j])) continue;
+      marks[k] = kHoleLoop;
+      const int m = static_cast<int>(std::min(xs[k].size(), ys[k].size()));
+      const int first = tria.AddNodes(m, xs[k].data(), ys[k].data());
+      std::vector<int> holeIndices(m);
+      std::iota(holeIndices.begin(), holeIndices.end(), first);
+      tria.AddHoleLoop(m, holeIndices.data());
+    }
+    tria.BuildMergedLoop();
+  }
+
+  for (std::size_t j = loops; j-- > 0;) {
+    if (marks[j] != kUnused) continue;
+    xs.erase(xs.begin() + static_cast<std::ptrdiff_t>(j));
+    ys.erase(ys.begin() + static_cast<std::ptrdiff_t>(j));
+  }
+}

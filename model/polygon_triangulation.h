@@ -1,0 +1,16 @@
+#pragma once
+// Triangulating a whole polygon set: one CDivideTria per outline, holding the holes
+// that lie inside that outline.
+#include <vector>
+
+#include "model/divide_tria.h"
+#include "model/polygon_set.h"
+
+// The triangulations of a shape, one per outline (a board object's ShapeTriangles).
+using TriangulationList = std::vector<CDivideTria>;
+
+// Rebuilds the list for the set and removes from the set the loops that belong to no
+// outline (holes outside every outline, degenerate loops). A self-crossing outline
+// shows "Self cross error 3" and stops at once, leaving the set whole and the list
+// with the triangulations made so far.
+void TriangulatePolygonSet(CoordinateSide& xs, CoordinateSide& ys, TriangulationList& list);

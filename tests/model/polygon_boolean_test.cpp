@@ -1,0 +1,207 @@
+#include "model/polygon_boolean.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <random>
+
+#include "tests/support/recording_host.h"
+
+namespace {
+
+using Points = std::vector<std::pair<double, double>>;
+
+void AddSquare(CoordinateSide& xs, CoordinateSide& ys, double x0, double y0, double x1, double y1,
+               bool clockwise = false) {
+  CoordinateArray x{x0, x1, x1, x0}, y{y0, y0, y1, y1};
+  if (clockwise) ReverseLoop(x, y);
+  xs.push_back(x);
+  ys.push_back(y);
+}
+
+void ExpectLoop(const CoordinateArray& x, const CoordinateArray& y, const Points& expected) {
+  ASSERT_EQ(x.size(), expected.size());
+  ASSERT_EQ(y.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_NEAR(x[i], expected[i].first, 1e-12) << "vertex " << i;
+    EXPECT_NEAR(y[i], expected[i].second, 1e-12) << "vertex " << i;
+  }
+}
+
+struct BooleanFixture : ::testing::Test {
+  RecordingHost host;
+  CoordinateSide inX, inY, outX, outY;
+  void Run(int operation) { PolygonBoolean(operation, inX[0], inY[0], inX[1], inY[1], outX, outY); }
+};
+
+TEST_F(BooleanFixture, UnionOfCrossingSquares) {
+  AddSquare(inX, inY, 0, 0, 2, 2);
+  AddSquare(inX, inY, 1, 1, 3, 3);
+  Run(kPolygonUnion);
+  ASSERT_EQ(outX.size(), 1u);
+  ExpectLoop(outX[0], outY[0],
+             {{2, 0}, {2, 0.999}, {3.001, 0.999}, {3.001, 3.001}, {0.999, 3.001}, {0.999, 2},
+              {0, 2}, {0, 0}});
+  EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(BooleanFixture, IntersectionOfCrossingSquares) {
+  AddSquare(inX, inY, 0, 0, 2, 2);
+  AddSquare(inX, inY, 1, 1, 3, 3);
+  Run(kPolygonIntersection);
+  ASSERT_EQ(outX.size(), 1u);
+  ExpectLoop(outX[0], outY[0], {{2, 2}, {0.999, 2}, {0.999, 0.999}, {2, 0.999}});
+}
+
+TEST_F(BooleanFixture, HoleCutOutOfAnOutline) {
+  AddSquare(inX, inY, 0, 0, 2, 2);
+  AddSquare(inX, inY, 1, 1, 3, 3, /*clockwise=*/true);
+  Run(kPolygonIntersection);
+  ASSERT_EQ(outX.size(), 1u);
+  ExpectLoop(outX[0], outY[0], {{2, 0}, {2, 0.999}, {0.999, 0.999}, {0.999, 2}, {0, 2}, {0, 0}});
+}
+
+TEST_F(BooleanFixture, NestedSquaresNeedNoTracing) {
+  AddSquare(inX, inY, 0, 0, 4, 4);
+  AddSquare(inX, inY, 1, 1, 2, 2);
+  Run(kPolygonIntersection);
+  ASSERT_EQ(outX.size(), 1u);
+  ExpectLoop(outX[0], outY[0], {{0.9995, 0.9995}, {2.0005, 0.9995}, {2.0005, 2.0005},
+                                {0.9995, 2.0005}});
+  Run(kPolygonUnion);
+  ASSERT_EQ(outX.size(), 1u) << "the result set is emptied first";
+  ExpectLoop(outX[0], outY[0], {{0, 0}, {4, 0}, {4, 4}, {0, 4}});
+
+  ReverseLoop(inX[1], inY[1]);  // the small square as a hole: a ring
+  Run(kPolygonIntersection);
+  ASSERT_EQ(outX.size(), 2u);
+  EXPECT_EQ(PolygonOrientation(outX[0], outY[0]), kOrientationOutline);
+  EXPECT_EQ(outX[0], inX[0]);
+  EXPECT_EQ(PolygonOrientation(outX[1], outY[1]), kOrientationHole);
+}
+
+// The table of results for loops that do not cross, by class, orientation and operation.
+TEST(PolygonBoolean, UncrossedResultTable) {
+  RecordingHost host;
+  struct Case {
+    double bx0, by0, bx1, by1;  // loop B; loop A is (0,0)-(4,4) counter-clockwise
+    bool bHole;
+    int operation;
+    const char* expected;  // result loops: 'A', 'B'
+  } cases[] = {
+      {1, 1, 2, 2, false, kPolygonIntersection, "B"}, {1, 1, 2, 2, false, kPolygonUnion, "A"},
+      {1, 1, 2, 2, true, kPolygonIntersection, "AB"}, {1, 1, 2, 2, true, kPolygonUnion, ""},
+      {-1, -1, 5, 5, false, kPolygonIntersection, "A"}, {-1, -1, 5, 5, false, kPolygonUnion, "B"},
+      {-1, -1, 5, 5, true, kPolygonIntersection, ""}, {-1, -1, 5, 5, true, kPolygonUnion, "AB"},
+      {6, 6, 7, 7, false, kPolygonUnion, "AB"},      {6, 6, 7, 7, false, kPolygonIntersection, ""},
+      {6, 6, 7, 7, true, kPolygonUnion, "B"},        {6, 6, 7, 7, true, kPolygonIntersection, "A"},
+  };
+  for (const Case& c : cases) {
+    CoordinateSide xs, ys, rx, ry;
+    AddSquare(xs, ys, 0, 0, 4, 4);
+    AddSquare(xs, ys, c.bx0, c.by0, c.bx1, c.by1, c.bHole);
+    PolygonBoolean(c.operation, xs[0], ys[0], xs[1], ys[1], rx, ry);
+    std::string got;
+    for (const auto& loop : rx) got += loop == xs[0] ? 'A' : 'B';
+    EXPECT_EQ(got, c.expected) << c.bx0 << " hole=" << c.bHole << " op=" << c.operation;
+  }
+}
+
+TEST(MergePolygonSet, UnitesOutlinesThenCutsTheHole) {
+  RecordingHost host;
+  CoordinateSide xs, ys;
+  AddSquare(xs, ys, 0, 0, 2, 2);
+  AddSquare(xs, ys, 1, 0, 3, 2);
+  AddSquare(xs, ys, 2.5, 1, 4, 3, /*clockwise=*/true);
+  MergePolygonSet(xs, ys);
+  ASSERT_EQ(xs.size(), 1u);
+  EXPECT_EQ(PolygonOrientation(xs[0], ys[0]), kOrientationOutline);
+  // The union (0,0)-(3.001,2.001) with the hole's corner (about 2.5,1 enlarged) cut out.
+  const double area = PolygonDoubleArea(xs[0], ys[0]) / 2;
+  EXPECT_NEAR(area, 3.001 * 2.002 - 0.5 * 1.0, 0.02);
+  EXPECT_TRUE(PointInPolygonSet(0.5, 0.5, xs, ys));
+  EXPECT_FALSE(PointInPolygonSet(2.8, 1.5, xs, ys));
+  EXPECT_TRUE(host.messages.empty());
+}
+
+TEST(MergePolygonSet, DropsOutlinesInsideHolesAndKeepsHolesInsideOutlines) {
+  RecordingHost host;
+  CoordinateSide xs, ys;
+  AddSquare(xs, ys, 1, 1, 9, 9, /*clockwise=*/true);  // hole
+  AddSquare(xs, ys, 2, 2, 3, 3);                      // island inside the hole
+  AddSquare(xs, ys, 20, 0, 30, 10);                   // outline
+  AddSquare(xs, ys, 22, 2, 23, 3, /*clockwise=*/true);  // hole inside it
+  const CoordinateSide beforeX = xs, beforeY = ys;
+  MergePolygonSet(xs, ys);
+  ASSERT_EQ(xs.size(), 3u);
+  EXPECT_EQ(xs, (CoordinateSide{beforeX[0], beforeX[2], beforeX[3]}));
+  EXPECT_EQ(ys, (CoordinateSide{beforeY[0], beforeY[2], beforeY[3]}));
+}
+
+TEST(MergePolygonSet, LoopsWithApartBoxesAreLeftAlone) {
+  RecordingHost host;
+  CoordinateSide xs, ys;
+  AddSquare(xs, ys, 0, 0, 1, 1);
+  AddSquare(xs, ys, 1.5, 0, 2.5, 1);
+  AddSquare(xs, ys, 0, 1.5, 1, 2.5, /*clockwise=*/true);
+  AddSquare(xs, ys, 3, 3, 3, 4);  // degenerate
+  const CoordinateSide beforeX = xs, beforeY = ys;
+  MergePolygonSet(xs, ys);
+  EXPECT_EQ(xs, beforeX);
+  EXPECT_EQ(ys, beforeY);
+}
+
+// Whether a point lies in the material of a set: inside an odd number of outlines
+// less holes, which for a normalised set is inside one outline and no hole.
+bool InMaterial(double x, double y, const CoordinateSide& xs, const CoordinateSide& ys) {
+  int depth = 0;
+  for (std::size_t i = 0; i < xs.size(); ++i)
+    if (PointInPolygon(x, y, xs[i], ys[i]))
+      depth += PolygonOrientation(xs[i], ys[i]) == kOrientationOutline ? 1 : -1;
+  return depth > 0;
+}
+
+TEST(MergePolygonSet, ManyRandomSquaresMergeToTheirUnion) {
+  RecordingHost host;
+  std::mt19937 random(12345);
+  std::uniform_real_distribution<double> position(0.0, 90.0), size(2.0, 10.0);
+  CoordinateSide xs, ys;
+  std::vector<std::array<double, 4>> squares;
+  for (int i = 0; i < 200; ++i) {
+    const double x = position(random), y = position(random), s = size(random);
+    squares.push_back({x, y, x + s, y + s});
+    AddSquare(xs, ys, x, y, x + s, y + s);
+  }
+  MergePolygonSet(xs, ys);
+  ASSERT_GT(xs.size(), 0u);
+  for (std::size_t i = 0; i < xs.size(); ++i)
+    for (std::size_t j = i + 1; j < xs.size(); ++j)
+      if (PolygonOrientation(xs[i], ys[i]) == kOrientationOutline &&
+          PolygonOrientation(xs[j], ys[j]) == kOrientationOutline) {
+        EXPECT_NE(ClassifyPolygonPair(xs[i], ys[i], xs[j], ys[j]), kPairOverlap) << i << "," << j;
+      }
+
+  // Compare the covered area with a sample grid over the original squares. Each
+  // combination enlarges one loop by 0.1 %, so the merged area is slightly larger.
+  const int n = 400;
+  int coveredBySquares = 0, coveredByMerge = 0, disagree = 0;
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) {
+      const double x = (i + 0.5) * 100.0 / n, y = (j + 0.5) * 100.0 / n;
+      const bool inSquare = std::any_of(squares.begin(), squares.end(), [&](const auto& s) {
+        return x > s[0] && x < s[2] && y > s[1] && y < s[3];
+      });
+      const bool inMerge = InMaterial(x, y, xs, ys);
+      coveredBySquares += inSquare;
+      coveredByMerge += inMerge;
+      disagree += inSquare != inMerge;
+    }
+  }
+  EXPECT_NEAR(coveredByMerge, coveredBySquares, 0.02 * coveredBySquares);
+  EXPECT_LT(disagree, 0.03 * coveredBySquares);
+  EXPECT_TRUE(host.messages.empty());
+}
+
+}  // namespace
