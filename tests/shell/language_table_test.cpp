@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
-#include <regex>
 #include <set>
 
 #include "model/number_format.h"
@@ -30,6 +30,21 @@ std::vector<std::string> ReadLines(const std::string& path) {
     if (!line.empty() && line[0] != '#') lines.push_back(line);
   }
   return lines;
+}
+
+// The string literals of a source line that are language keys ("$" and then letters,
+// digits, "_" or "/").
+std::vector<std::string> KeyLiterals(const std::string& line) {
+  std::vector<std::string> keys;
+  for (std::size_t at = line.find("\"$"); at != std::string::npos; at = line.find("\"$", at + 1)) {
+    std::size_t end = at + 2;
+    while (end < line.size() && (std::isalnum(static_cast<unsigned char>(line[end])) ||
+                                 line[end] == '_' || line[end] == '/')) {
+      ++end;
+    }
+    if (end > at + 2 && end < line.size() && line[end] == '"') keys.push_back(line.substr(at + 1, end - at - 1));
+  }
+  return keys;
 }
 
 }  // namespace
@@ -80,7 +95,6 @@ TEST(LanguageTable, KnownEnglishTextsAreKeptExactly) {
 }
 
 TEST(LanguageTable, EveryKeyInTheCodeIsInTheTable) {
-  const std::regex keyLiteral("\"(\\$[A-Za-z0-9_/]+)\"");
   std::set<std::string> missing;
   for (const char* folder : {"model", "run", "import", "library", "app", "view", "dialogs"}) {
     const std::filesystem::path root = std::filesystem::path(KALVO_SOURCE_DIR) / folder;
@@ -91,8 +105,7 @@ TEST(LanguageTable, EveryKeyInTheCodeIsInTheTable) {
       std::ifstream in(entry.path());
       for (std::string line; std::getline(in, line);) {
         line = line.substr(0, line.find("//"));  // comments may name keys as examples
-        for (std::sregex_iterator it(line.begin(), line.end(), keyLiteral), end; it != end; ++it) {
-          const std::string key = (*it)[1];
+        for (const std::string& key : KeyLiterals(line)) {
           if (BuiltIn().Lookup(key, kEnglish).empty()) missing.insert(key + " in " + entry.path().string());
         }
       }
