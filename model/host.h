@@ -30,6 +30,14 @@ class Host {
   virtual void RenderView() {}
   virtual void RebuildModelTree() {}
   virtual void RefreshDialogPages() {}
+  // After objects were created: the workflow buttons and the enable states of the
+  // display and analysis pages.
+  virtual void UpdateWorkflowButtons() {}
+  virtual void UpdatePageEnableStates() {}
+  // The enclosure dialog refills itself and reruns its estimate.
+  virtual void RefreshEnclosureEstimate() {}
+  // The Undo and Redo buttons.
+  virtual void EnableUndoRedo(bool undo, bool redo) {}
 };
 
 // The host in force; never null (a headless default until one is installed).

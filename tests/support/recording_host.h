@@ -23,6 +23,13 @@ class RecordingHost : public Host {
   void RenderView() override { ++renderCount; }
   void RebuildModelTree() override { ++treeRebuildCount; }
   void RefreshDialogPages() override { ++pageRefreshCount; }
+  void UpdateWorkflowButtons() override { ++workflowUpdateCount; }
+  void UpdatePageEnableStates() override { ++enableStateUpdateCount; }
+  void RefreshEnclosureEstimate() override { ++enclosureRefreshCount; }
+  void EnableUndoRedo(bool undo, bool redo) override {
+    undoEnabled = undo;
+    redoEnabled = redo;
+  }
 
   std::map<std::string, std::string> texts;  // language keys the test defines
   int language = 1;
@@ -32,4 +39,9 @@ class RecordingHost : public Host {
   int renderCount = 0;
   int treeRebuildCount = 0;
   int pageRefreshCount = 0;
+  int workflowUpdateCount = 0;
+  int enableStateUpdateCount = 0;
+  int enclosureRefreshCount = 0;
+  bool undoEnabled = false;
+  bool redoEnabled = false;
 };

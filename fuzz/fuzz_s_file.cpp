@@ -1,0 +1,21 @@
+// Arbitrary bytes as the work copy of an S file through the head, the command readers
+// and the preprocess phase. The grid is capped so that memory stays bounded.
+#include <cstdint>
+#include <string>
+
+#include "solver/context.h"
+#include "solver/phases.h"
+#include "solver/solver_callbacks.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static SolverCallbacks callbacks;
+  SolverContext ctx;
+  ctx.callbacks = &callbacks;
+  ctx.max_framed_cells = 20000;
+  ctx.input.LoadText(std::string(reinterpret_cast<const char*>(data), size));
+  ctx.prop_file.given = size % 2 == 0;
+  BRENIC_PCB_FILE_INPUT(ctx);
+  BRENIC_PCB_PREPROCESS(ctx);
+  BRENIC_PCB_DEALOC(ctx);
+  return 0;
+}

@@ -1,0 +1,75 @@
+#pragma once
+// The document half of the main frame, free of any window: the layers with their
+// objects, the board-level artwork, the board-wide settings, the view values kept in
+// a project, the analysis grid lines and the frame's flags. The window frame owns one;
+// model and run code reach it directly.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/board_settings.h"
+#include "model/layer.h"
+#include "model/layer_artwork.h"
+#include "model/window_settings.h"
+
+class Document;
+
+// What model operations need of the analysis run and the board view. The frame
+// installs its implementation; the default does nothing.
+class DocumentServices {
+ public:
+  virtual ~DocumentServices() = default;
+  // Rebuilds the analysis grid lines and every object's cell rectangles.
+  virtual void BuildMeshGrid(Document& doc) {}
+  // Runs the whole analysis of the current model.
+  virtual void RunAnalysis(Document& doc) {}
+  // mode 0: the model changed (may take an undo snapshot); 1: redraw only.
+  virtual void Render(Document& doc, int mode) {}
+  // Frees the arrays of the result animation.
+  virtual void ClearParticles(Document& doc) {}
+};
+
+class Document {
+ public:
+  Document() = default;
+  explicit Document(const SettingDefaults& env) : Settings(env) {}
+  Document(const Document&) = delete;
+  Document& operator=(const Document&) = delete;
+
+  int LayerCount() const { return static_cast<int>(Layers.size()); }
+  // Layer `CurLayer`, null when it names no layer.
+  CObjLayer* CurrentLayer() const;
+  // Sets every layer's LayerIndex to its position.
+  void RenumberLayers();
+  // The pick context of the current state (view values and keys from the caller).
+  PickContext MakePickContext() const;
+
+  DocumentServices& Services() const { return services_ ? *services_ : defaultServices_; }
+  void SetServices(DocumentServices* services) { services_ = services; }
+
+  BoardSettings Settings;
+  WindowSettings Window;
+  std::vector<std::unique_ptr<CObjLayer>> Layers;  // index 0 is the top layer
+  std::vector<std::unique_ptr<LayerArtwork>> BoardArtworks;  // drill data and IDF outlines
+
+  // Analysis grid lines, millimetres, ascending.
+  std::vector<double> MeshX, MeshY, MeshZ;
+
+  // Frame flags that are not [MAIN] keys.
+  int ForcePickAll = 0;   // the view's context-menu search picks everything
+  int FillDisplay = 1;    // "$FILL" 1, "$TRANSPARENCY" 0
+  int CopyPreview = 0;    // the copy dialog's preview is shown
+  double CopyPreviewDX = 0, CopyPreviewDY = 0;
+  int CopyPreviewCount = 1;
+  int CopyPreviewMoveOnly = 0;
+  int SinkPickMode = 0;   // the heat-sink dialog waits for a component
+  int AutoRecalc = 0;     // result mode re-runs the analysis after changes
+  int IdfImportStep = 0;  // 0 normally, 1 or 2 during an IDF import
+
+  std::string WorkFolder;   // this run's work folder; empty until made
+  std::string ProjectName;  // name part of the project file
+
+ private:
+  DocumentServices* services_ = nullptr;
+  static inline DocumentServices defaultServices_;
+};

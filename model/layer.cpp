@@ -1,0 +1,157 @@
+#include "model/layer.h"
+
+#include "model/document.h"
+#include "model/host.h"
+#include "model/model_state.h"
+#include "model/number_format.h"
+#include "model/obj_wiring_area.h"
+#include "model/object_factory.h"
+#include "model/property_io.h"
+
+CObjLayer::CObjLayer() : Artwork(MakeArtwork(this, 0)) {}
+
+CObjLayer::~CObjLayer() = default;
+
+void CObjLayer::ReadWriteProperty(PropertyIo& io) {
+  io.Section("LAYER");
+  io.String("LayerName", LayerName);
+  io.Int("isDrawParts", isDrawParts);
+  io.Int("isDrawOthers", isDrawOthers);
+  io.Int("UsePartsOnly", UsePartsOnly);
+  io.Int("UseHaisenOnly", UseHaisenOnly);
+  io.Real("WidthZetuenZ", WidthZetuenZ);
+  io.Real("WidthHaisenZ", WidthHaisenZ);
+  io.Real("PositionZmax", PositionZmax);
+  io.Real("BaseCuRatio", BaseCuRatio);
+}
+
+CPartObj* CObjLayer::CreateObject(Document& doc, CObjLayer& layer, const std::string& tag) {
+  std::unique_ptr<CPartObj> made = MakeBoardObject(tag);
+  CPartObj* object = made.get();
+  if (made) {
+    made->ParentLayer = layer.LayerName;
+    layer.AttachObject(std::move(made));
+  }
+  if (!GetModelState().BulkCreation) {
+    GetHost().UpdateWorkflowButtons();
+    GetHost().UpdatePageEnableStates();
+    doc.Services().BuildMeshGrid(doc);
+  }
+  return object;
+}
+
+void CObjLayer::AttachObject(std::unique_ptr<CPartObj> object) {
+  object->OwnerLayer = this;
+  Objects.push_back(std::move(object));
+}
+
+std::unique_ptr<CPartObj> CObjLayer::DetachObject(int index) {
+  std::unique_ptr<CPartObj> object = std::move(Objects[index]);
+  Objects.erase(Objects.begin() + index);
+  object->OwnerLayer = nullptr;
+  return object;
+}
+
+bool CObjLayer::MatchesTreePath(const CPartObj& object, const std::string& path) const {
+  const std::string own = object.GetTreePath();
+  if (object.isOpen) return own == path;
+  // A closed group: the group's path finds every member.
+  return own.size() > path.size() && own[path.size()] == '\\' &&
+         own.compare(0, path.size(), path) == 0;
+}
+
+void CObjLayer::FindObjectsByTreePath(const std::string& path, std::vector<int>& indices) const {
+  indices.clear();
+  for (int i = 0; i < GetObjectCount(); ++i) {
+    if (MatchesTreePath(*Objects[i], path)) indices.push_back(i);
+  }
+}
+
+int CObjLayer::GetObjectCentreByTreePath(const std::string& path, double& x, double& y,
+                                         double& z) const {
+  for (const auto& object : Objects) {
+    if (!MatchesTreePath(*object, path)) continue;
+    x = object->PositionX + object->WidthX / 2;
+    y = object->PositionY + object->WidthY / 2;
+    z = object->PositionZ + object->WidthZ / 2;
+    return 1;
+  }
+  return 0;
+}
+
+void CObjLayer::SelectByTreePath(const std::string& path) {
+  const std::string prefix = path + ".";
+  for (const auto& object : Objects) {
+    const std::string own = object->GetTreePath();
+    if (own == path || own.compare(0, prefix.size(), prefix) == 0) object->SetSelect(1);
+  }
+}
+
+void CObjLayer::SetVisibleByTreePath(const std::string& path, int flag) {
+  for (const auto& object : Objects) {
+    if (object->GetTreePath() == path) object->isDraw = flag;
+  }
+}
+
+void CObjLayer::ClearSelection() {
+  for (const auto& object : Objects) object->SetSelect(0);
+}
+
+void CObjLayer::UpdateCoverageCaption(Document& doc) {
+  const double x = BaseCuRatio;
+  const int n = LayerIndex + 1;
+  const bool english = GetHost().UiLanguage() == 1;
+  const std::string ratio = FormatReal(x);
+  const std::string longName =
+      english ? "WiringPatternCoverageRatio" + ratio + "%(base)Layer" + std::to_string(n)
+              : "エリア指定残銅率" + ratio + "％(base)Layer" + std::to_string(n);
+  const std::string shortName =
+      english ? "WiringPatternCoverageRatio" + ratio + "%" : "残銅率" + ratio + "％";
+  const auto applyRatio = [&](CPartObj_HaisenBox& base) {
+    base.valRate = x;
+    base.ColorR = x / 100;
+    base.ColorG = 0.5 * x / 100 + 0.5;
+    base.ColorB = 0;
+    base.SetNames(longName, shortName);
+  };
+
+  if (!Objects.empty()) {
+    // Only a wiring area takes the ratio; a reordered file may start with another kind.
+    if (Objects.front()->HasTag(tags::kWiringArea)) {
+      applyRatio(static_cast<CPartObj_HaisenBox&>(*Objects.front()));
+    }
+    return;
+  }
+  auto* base = static_cast<CPartObj_HaisenBox*>(CreateObject(doc, *this, tags::kWiringArea));
+  applyRatio(*base);
+  base->ZOFS = 0;
+  base->PickPriority = 0;
+  base->ParameterRHO = 8880.0;
+  base->ParameterCP = 386.0;
+  base->ColorA = 0.2;
+  if (LayerIndex == doc.LayerCount() - 1) return;
+
+  CPartObj* insulation = CreateObject(doc, *this, tags::kInsulation);
+  insulation->SetNames(TranslateText("$INSLTNG") + "." + std::to_string(n),
+                       TranslateText("$INSLTNG"));
+  insulation->PickPriority = 0;
+  insulation->ParameterRHO = 1850.0;
+  insulation->ParameterCP = 1100.0;
+  insulation->ColorA = 0.2;
+}
+
+int CObjLayer::PickObject(double x, double y, const PickContext& ctx) const {
+  const auto tryGroup = [&](bool components) -> int {
+    for (int priority = 8; priority >= 0; --priority) {
+      for (int i = GetObjectCount() - 1; i >= 0; --i) {
+        const CPartObj& object = *Objects[i];
+        if (object.HasTag(tags::kPart) != components || object.PickPriority != priority) continue;
+        if (object.Pick(x, y, ctx)) return i;
+      }
+    }
+    return -1;
+  };
+  const bool partsFirst = UsePartsOnly != 0;
+  const int first = tryGroup(partsFirst);
+  return first >= 0 ? first : tryGroup(!partsFirst);
+}

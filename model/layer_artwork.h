@@ -1,0 +1,38 @@
+#pragma once
+// The artwork of a layer or of the board (Gerber, drill or IDF outline data) as the
+// model sees it. The import layer implements it; the model only keeps, writes and
+// reloads artwork objects through this interface. Until an implementation is
+// installed, a stand-in that holds no data is made.
+#include <functional>
+#include <memory>
+#include <string>
+
+class CObjLayer;
+class PropertyIo;
+
+class LayerArtwork {
+ public:
+  LayerArtwork(CObjLayer* owner, int type) : Owner(owner), Type(type) {}
+  virtual ~LayerArtwork() = default;
+  LayerArtwork(const LayerArtwork&) = delete;
+  LayerArtwork& operator=(const LayerArtwork&) = delete;
+
+  // The [GERBER] section, with the protocol of every property section.
+  virtual void Serialize(PropertyIo& io) = 0;
+  // Loads layer artwork (Gerber or the program's drawing file) from `path`.
+  virtual void LoadGerber(const std::string& path) = 0;
+  // Loads board-level drill data from `path`.
+  virtual void LoadDrill(const std::string& path) = 0;
+  // True while the object holds loaded data; only such artwork is saved.
+  virtual bool HasData() const = 0;
+
+  CObjLayer* Owner;          // null for board-level artwork
+  int Type;                  // 0 layer artwork, 1 board-level; -1 just read
+  std::string ParentLayer;   // name of the layer it belongs to
+  std::string OrgPath;       // source file; "<IDF>" for an IDF outline
+};
+
+// Makes artwork objects; the import layer installs its factory at start-up.
+using ArtworkFactory = std::function<std::unique_ptr<LayerArtwork>(CObjLayer* owner, int type)>;
+void SetArtworkFactory(ArtworkFactory factory);  // empty: the stand-in again
+std::unique_ptr<LayerArtwork> MakeArtwork(CObjLayer* owner, int type);

@@ -1,0 +1,116 @@
+#include "model/loop_keys.h"
+
+#include <cctype>
+#include <string>
+#include <string_view>
+
+#include "model/property_io.h"
+
+namespace {
+
+// Longest vertex key the reader takes apart.
+constexpr std::size_t kMaxVertexKeyLength = 99;
+
+// A loop or vertex number: decimal digits only; -1 otherwise.
+long long ParseIndex(std::string_view text) {
+  if (text.empty() || text.size() > 9) return -1;
+  long long value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return -1;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(text[i])) !=
+        std::tolower(static_cast<unsigned char>(prefix[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string LoopSuffix(std::size_t loop) { return loop == 0 ? "" : std::to_string(loop + 1); }
+
+std::size_t TotalVertices(const PolygonSet& loops) {
+  std::size_t total = 0;
+  for (const auto& loop : loops.x) total += loop.size();
+  return total;
+}
+
+// The loop whose count key `key` is, or -1.
+long long CountKeyLoop(std::string_view key, std::string_view countName, std::size_t loopCount) {
+  if (key.substr(0, countName.size()) != countName) return -1;
+  const std::string_view suffix = key.substr(countName.size());
+  if (suffix.empty()) return loopCount > 0 ? 0 : -1;
+  if (suffix[0] == '0') return -1;  // the writer never pads
+  const long long n = ParseIndex(suffix);
+  if (n < 2 || n > static_cast<long long>(loopCount)) return -1;
+  return n - 1;
+}
+
+// Stores a vertex key's value; false when the key is not a vertex key of `prefix`.
+bool ReadVertexKey(std::string_view key, std::string_view value, std::string_view prefix,
+                   CoordinateSide& side) {
+  if (!StartsWithNoCase(key, prefix)) return false;
+  if (key.size() > kMaxVertexKeyLength) return true;
+  const std::size_t underscore = key.rfind('_');
+  if (underscore == std::string_view::npos || underscore < prefix.size()) return true;
+  const std::string_view loopText = key.substr(prefix.size(), underscore - prefix.size());
+  const long long loop = loopText.empty() ? 1 : ParseIndex(loopText);
+  const long long vertex = ParseIndex(key.substr(underscore + 1));
+  if (loop < 1 || loop > static_cast<long long>(side.size()) || vertex < 0) return true;
+  CoordinateArray& values = side[loop - 1];
+  if (vertex >= static_cast<long long>(values.size())) return true;
+  values[vertex] = ParsePropertyReal(value);
+  return true;
+}
+
+void WriteLoopKeys(PropertyIo& io, PolygonSet& loops, const LoopKeyNames& names) {
+  int loopCount = static_cast<int>(loops.LoopCount());
+  io.Int(names.group, loopCount);
+  for (std::size_t n = 0; n < loops.LoopCount(); ++n) {
+    const std::string suffix = LoopSuffix(n);
+    int points = static_cast<int>(loops.x[n].size());
+    io.Int((names.count + suffix).c_str(), points);
+    for (std::size_t j = 0; j < loops.x[n].size(); ++j) {
+      const std::string index = suffix + "_" + std::to_string(j);
+      io.Real((names.x + index).c_str(), loops.x[n][j]);
+      io.Real((names.y + index).c_str(), loops.y[n][j]);
+    }
+  }
+}
+
+}  // namespace
+
+bool ReadWriteLoopKeys(PropertyIo& io, PolygonSet& loops, const LoopKeyNames& names) {
+  if (io.IsWriting()) {
+    WriteLoopKeys(io, loops, names);
+    return false;
+  }
+  const std::string& key = io.Key();
+  if (key == names.group) {
+    const int n = ParsePropertyInt(io.Value());
+    if (n >= 1 && n <= kMaxLoopsPerSet) {
+      loops.Clear();
+      loops.x.resize(n);
+      loops.y.resize(n);
+    }
+    return true;
+  }
+  const long long countLoop = CountKeyLoop(key, names.count, loops.LoopCount());
+  if (countLoop >= 0) {
+    const int n = ParsePropertyInt(io.Value());
+    const std::size_t others = TotalVertices(loops) - loops.x[countLoop].size();
+    if (n > 0 && others + n <= static_cast<std::size_t>(kMaxVerticesPerSet)) {
+      loops.x[countLoop].resize(n);
+      loops.y[countLoop].resize(n);
+    }
+    return true;
+  }
+  return ReadVertexKey(key, io.Value(), names.x, loops.x) ||
+         ReadVertexKey(key, io.Value(), names.y, loops.y);
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The keys that store a set of loops in a section: a loop count, then per loop its
+// vertex count and its vertices, x before y. Loop n (from 1) uses the count key
+// `count` for the first loop and `count` + n for the others; its vertex j uses
+// `x` + "_" + j for the first loop and `x` + n + "_" + j for the others.
+// Reading follows the written order: the loop count empties the set and makes that
+// many empty loops, a count key sizes its loop, and a vertex key (its prefix
+// compared without regard to case) fills one vertex. Keys naming a loop or vertex
+// outside those sizes, and counts above the bounds below, are ignored.
+#include "model/polygon_set.h"
+
+class PropertyIo;
+
+struct LoopKeyNames {
+  const char* group;  // e.g. "num_GRP"
+  const char* count;  // e.g. "num_POL"
+  const char* x;      // e.g. "pos_POLX"
+  const char* y;      // e.g. "pos_POLY"
+};
+
+// Bounds on what a file may ask for.
+inline constexpr int kMaxLoopsPerSet = 100000;
+inline constexpr int kMaxVerticesPerSet = 4000000;
+
+// Writes the loop keys, or handles one of them when reading (true when the key was
+// one of the set's).
+bool ReadWriteLoopKeys(PropertyIo& io, PolygonSet& loops, const LoopKeyNames& names);

@@ -1,0 +1,23 @@
+#pragma once
+// Process-wide state of the board model, in one place so tests can reset it.
+#include <string>
+
+struct ModelState {
+  // Running number of the components made since start; the next one takes + 1.
+  int PartNumberCounter = 0;
+  // Set while a dialog creates many objects at once: object creation skips its
+  // refreshes.
+  bool BulkCreation = false;
+  // Mutes the log lines of the model (project save).
+  bool QuietLog = false;
+  // The project file being loaded; pictures and moved files are looked for beside it.
+  std::string CurrentProjectPath;
+  // Once set, moved files are taken without asking for the rest of the run.
+  bool SkipMovedFileQuestion = false;
+  // The command line held "/nosplash": moved files are taken without asking.
+  bool NoSplash = false;
+
+  void Reset() { *this = ModelState(); }
+};
+
+ModelState& GetModelState();

@@ -1,0 +1,18 @@
+#pragma once
+// A component: an electronic part mounted on a layer, with its heat and thermal data.
+#include "model/part_obj.h"
+
+class CPartObj_Part : public CPartObj {
+ public:
+  CPartObj_Part();
+  bool Pick(double x, double y, const PickContext& ctx) const override;
+  void ReadWriteProperty(PropertyIo& io) override;
+  void CopyValues(const CPartObj& source) override;
+
+  double ParameterCAP = 0;      // conductivity of the body, W/(m K)
+  double ParameterHEAT = 0;     // heat dissipation, W
+  double ParameterRADRAT = 0.9; // emissivity
+  double ParameterSTSNTK = 0;   // contact resistance to the board, K/W
+  double ParameterLIMITT = 100; // allowable temperature
+  double ParameterHOSEI = 1;    // convection correction factor
+};

@@ -1,0 +1,200 @@
+#include "model/obj_cooling.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/host.h"
+#include "model/layer.h"
+#include "model/property_io.h"
+
+namespace {
+
+constexpr double kTouchTolerance = 1e-10;
+
+// The entry number k (from 1) of a key "<prefix><k>", 0 when the key is not one.
+int EntryNumber(const std::string& key, const char* prefix) {
+  const std::size_t length = std::char_traits<char>::length(prefix);
+  if (key.compare(0, length, prefix) != 0) return 0;
+  const std::string digits = key.substr(length);
+  if (digits.empty() || digits.size() > 9 || digits[0] == '0') return 0;
+  if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return 0;
+  }
+  return std::stoi(digits);
+}
+
+// Contact state of two faces at heights `lower` (top of the lower body) and `upper`
+// (bottom of the upper body).
+int StateBetween(double lower, double upper) {
+  if (std::fabs(upper - lower) < kTouchTolerance) return kContactTouching;
+  return upper > lower ? kContactGap : kContactInterference;
+}
+
+}  // namespace
+
+CPartObj_Cool::CPartObj_Cool() {
+  TypeTag = tags::kCool;
+  PickPriority = 8;
+  ColorR = 1.0;
+  ColorG = 0;
+  ColorB = 0;
+}
+
+bool CPartObj_Cool::Pick(double x, double y, const PickContext& ctx) const {
+  if (!OwnerLayer || !OwnerLayer->isDrawParts) return false;
+  if (!PickedByFlags(ctx, OwnerLayer->UsePartsOnly || OwnerLayer->UseHaisenOnly)) return false;
+  if (ctx.sinkPickMode) return false;
+  return CPartObj::Pick(x, y, ctx);
+}
+
+void CPartObj_Cool::ResizeEntries(int count) {
+  objName.resize(count);
+  objState.resize(count, 0);
+  objTIM.resize(count, 0);
+  objCap.resize(count, 0);
+  objMAT.resize(count, 0);
+  objR.resize(count, 0);
+}
+
+void CPartObj_Cool::ReadWriteProperty(PropertyIo& io) {
+  CPartObj::ReadWriteProperty(io);
+  io.Int("CoolType", CoolType);
+  io.Int("SpecifyR", SpecifyR);
+  io.Int("Direction", Direction);
+  io.Int("UseTemperature", UseTemperature);
+  io.Int("ForceNatural", ForceNatural);
+  io.Int("AutoTIM", AutoTIM);
+  io.Int("FinN", FinN);
+  io.Real("FinD", FinD);
+  io.Real("FinH", FinH);
+  io.Real("FinV", FinV);
+  io.Real("FinR", FinR);
+  io.Real("Temperature", Temperature);
+  io.Real("Hosei", Hosei);
+  io.Real("Radiation", Radiation);
+  io.Real("CoolCap", CoolCap);
+  if (!io.IsWriting()) {
+    int count = 0;
+    // A count below 1 changes nothing; one above the bound is refused.
+    if (io.Int("num_OBJ", count) && count >= 1 && count <= kMaxContactEntries) ResizeEntries(count);
+    ReadEntryKey(io);
+    return;
+  }
+  int count = ContactCount();
+  io.Int("num_OBJ", count);
+  for (int i = 0; i < count; ++i) {
+    const std::string n = std::to_string(i + 1);
+    io.String(("objName_" + n).c_str(), objName[i]);
+    io.Int(("objState_" + n).c_str(), objState[i]);
+    io.Int(("objTIM_" + n).c_str(), objTIM[i]);
+    io.Real(("objCap_" + n).c_str(), objCap[i]);
+    io.Real(("objMAT_" + n).c_str(), objMAT[i]);
+    io.Real(("objR_" + n).c_str(), objR[i]);
+  }
+}
+
+void CPartObj_Cool::ReadEntryKey(PropertyIo& io) {
+  const std::string& key = io.Key();
+  const auto entry = [&](const char* prefix) {
+    const int k = EntryNumber(key, prefix);
+    return k >= 1 && k <= ContactCount() ? k - 1 : -1;
+  };
+  if (const int i = entry("objName_"); i >= 0) objName[i] = io.Value();
+  if (const int i = entry("objState_"); i >= 0) objState[i] = ParsePropertyInt(io.Value());
+  if (const int i = entry("objTIM_"); i >= 0) objTIM[i] = ParsePropertyInt(io.Value());
+  if (const int i = entry("objCap_"); i >= 0) objCap[i] = ParsePropertyReal(io.Value());
+  if (const int i = entry("objMAT_"); i >= 0) objMAT[i] = ParsePropertyReal(io.Value());
+  if (const int i = entry("objR_"); i >= 0) objR[i] = ParsePropertyReal(io.Value());
+}
+
+void CPartObj_Cool::CopyValues(const CPartObj& source) {
+  CPartObj::CopyValues(source);
+  if (!source.HasTag(tags::kCool)) return;
+  const auto& cool = static_cast<const CPartObj_Cool&>(source);
+  CoolCap = cool.CoolCap;
+  Radiation = cool.Radiation;
+  Hosei = cool.Hosei;
+  CoolType = cool.CoolType;
+  FinN = cool.FinN;
+  FinD = cool.FinD;
+  FinH = cool.FinH;
+  FinV = cool.FinV;
+  FinR = cool.FinR;
+  Temperature = cool.Temperature;
+  SpecifyR = cool.SpecifyR;
+  Direction = cool.Direction;
+  UseTemperature = cool.UseTemperature;
+  ForceNatural = cool.ForceNatural;
+  AutoTIM = cool.AutoTIM;
+}
+
+void CPartObj_Cool::ResolveTargets() {
+  TargetIndices.assign(objName.size(), -1);
+  if (!OwnerLayer) return;
+  const auto& objects = OwnerLayer->Objects;
+  for (std::size_t i = 0; i < objName.size(); ++i) {
+    for (std::size_t k = 0; k < objects.size(); ++k) {
+      if (objects[k]->HasTag(tags::kPart) && objects[k]->LongName == objName[i]) {
+        TargetIndices[i] = static_cast<int>(k);
+        break;
+      }
+    }
+  }
+}
+
+int CPartObj_Cool::EntryFor(const std::string& name, double mat) {
+  const auto found = std::find(objName.begin(), objName.end(), name);
+  if (found != objName.end()) return static_cast<int>(found - objName.begin());
+  const int i = ContactCount();
+  ResizeEntries(i + 1);
+  objName[i] = name;
+  objCap[i] = 5;
+  objMAT[i] = mat;
+  objR[i] = 5;
+  return i;
+}
+
+void CPartObj_Cool::BuildTargetList(int layerCount) {
+  if (!OwnerLayer) return;
+  const CObjLayer& layer = *OwnerLayer;
+  const double x0 = PositionX, y0 = PositionY, wx = WidthX, wy = WidthY, wz = WidthZ;
+  const bool firstLayer = layer.LayerIndex == 0;
+  const bool lastLayer = !firstLayer && layer.LayerIndex == layerCount - 1;
+  // The bottom of the board's copper, which a part below the board faces.
+  const double boardBottom = layer.PositionZmax - layer.WidthHaisenZ;
+
+  std::vector<const CPartObj*> under;  // components overlapping the footprint, in layer order
+  for (const auto& object : layer.Objects) {
+    if (!object->HasTag(tags::kPart)) continue;
+    const CPartObj& p = *object;
+    if (std::max(x0, p.PositionX) < std::min(x0 + wx, p.PositionX + p.WidthX) &&
+        std::max(y0, p.PositionY) < std::min(y0 + wy, p.PositionY + p.WidthY)) {
+      under.push_back(&p);
+    }
+  }
+
+  if (AutoTIM == 1) {
+    double h = 0;
+    if (firstLayer) {
+      for (const CPartObj* p : under) h = std::max(h, p->PositionZ + p->WidthZ);
+    } else if (lastLayer) {
+      h = boardBottom - wz;
+      for (const CPartObj* p : under) h = std::min(h, p->PositionZ - wz);
+    }
+    PositionZ = h;
+  }
+  const double z0 = PositionZ;
+
+  std::fill(objState.begin(), objState.end(), kContactNotComputed);
+  const int board = EntryFor(TranslateText("$PCB"), -1);
+  objState[board] = firstLayer ? StateBetween(0, z0) : StateBetween(wz + z0, boardBottom);
+
+  for (const CPartObj* p : under) {
+    const int i = EntryFor(p->LongName, 1);
+    objState[i] = firstLayer ? StateBetween(p->PositionZ + p->WidthZ, z0)
+                             : StateBetween(wz + z0, p->PositionZ);
+    if (AutoTIM == 1 && objState[i] == kContactTouching) objTIM[i] = 0;
+    if (AutoTIM == 1 && objState[i] == kContactGap) objTIM[i] = 1;
+  }
+  ResolveTargets();
+}

@@ -1,0 +1,35 @@
+#pragma once
+// A picture of the board placed on a layer for reference; its top face shows the
+// image. It takes no part in the analysis.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "model/part_obj.h"
+
+// Loads an image file as RGBA bytes (first row = bottom row); false when it cannot.
+// The drawing target installs the real loader; without one nothing is loaded.
+using PictureImageLoader = std::function<bool(const std::string& path, std::vector<unsigned char>& rgba,
+                                              int& width, int& height)>;
+void SetPictureImageLoader(PictureImageLoader loader);
+
+class CPartObj_HaisenPhoto : public CPartObj {
+ public:
+  CPartObj_HaisenPhoto();
+  bool Pick(double x, double y, const PickContext& ctx) const override;
+  // Reading a new ImageName loads the image of that name beside the project file
+  // being read.
+  void ReadWriteProperty(PropertyIo& io) override;
+
+  // Records the path and its file name and loads the pixels. The drawing (re)builds
+  // the texture when PixelsChanged is set.
+  void LoadImage(const std::string& path);
+
+  std::string ImagePath;       // full path of the image last loaded
+  std::string ImageName;       // its file name; the persistent key
+  unsigned Texture = 0;        // OpenGL texture name, 0 until built
+  bool PixelsChanged = false;  // the texture no longer shows Pixels
+  std::vector<unsigned char> Pixels;  // width * height * 4 bytes, RGBA
+  int ImageWidth = 0;
+  int ImageHeight = 0;
+};

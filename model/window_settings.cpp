@@ -1,0 +1,20 @@
+#include "model/window_settings.h"
+
+#include "model/property_io.h"
+
+void WindowSettings::ReadWriteProperty(PropertyIo& io) {
+  io.Section("WINDOW");
+  io.Int("PaintFill", PaintFill);
+  io.Int("numCX", numCX);
+  io.Int("numCY", numCY);
+  io.Int("numPolMode", numPolMode);
+  io.Real("vpFX", vpFX);
+  io.Real("vpFY", vpFY);
+  io.Real("vpFZ", vpFZ);
+  io.Real("vpTX", vpTX);
+  io.Real("vpTY", vpTY);
+  io.Real("vpTZ", vpTZ);
+  io.Real("vpRX", vpRX);
+  io.Real("vpRY", vpRY);
+  io.Real("vpRZ", vpRZ);
+}

@@ -1,0 +1,79 @@
+#pragma once
+// Copper ratios per analysis cell from the coverage bitmaps of imported artwork: the
+// board's window of grid cells, the mean coverage of each cell's block of pixels, the
+// wiring rates of a layer and the via rates of the insulation drill data crosses.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// A coverage bitmap: width x height pixels of 4 bytes (red, green, blue, alpha), rows
+// from the board's low-y edge, spanning the board both ways. Only red counts.
+struct CoverageBitmap {
+  int width = 0;
+  int height = 0;
+  const std::uint8_t* pixels = nullptr;
+  std::size_t size = 0;  // bytes behind `pixels`
+
+  // True when the bitmap has pixels and its size holds all of them.
+  bool Usable() const;
+};
+
+// What the rates need of one artwork object.
+struct ArtworkCoverage {
+  bool hasData = false;
+  bool IsInverse = false;  // copper where the bitmap is dark
+  bool ConstCAP = false;   // one mean ratio for the whole board
+  bool Thu_IVH = false;    // drill data spans only the layers HoleF..HoleT
+  int HoleF = -1;
+  int HoleT = -1;
+  CoverageBitmap bitmap;
+};
+
+// The grid cells that make up the board: columns BoardCellI0 .. +BoardCellNX of
+// MeshX and rows BoardCellJ0 .. +BoardCellNY of MeshY.
+struct BoardCellRange {
+  int BoardCellNX = 0;
+  int BoardCellNY = 0;
+  int BoardCellI0 = 0;
+  int BoardCellJ0 = 0;
+
+  std::size_t CellCount() const {
+    return static_cast<std::size_t>(BoardCellNX) * static_cast<std::size_t>(BoardCellNY);
+  }
+};
+
+// The lines nearest 0 and the board size on each axis (the first of equally near ones).
+BoardCellRange FindBoardCellRange(const std::vector<double>& meshX,
+                                  const std::vector<double>& meshY, double boardDX,
+                                  double boardDY);
+
+// Mean red of every board cell's pixel block, 0..1, at b * NX + a; a cell narrower
+// than a pixel reads one pixel.
+std::vector<double> CellCoverage(const CoverageBitmap& bitmap, const BoardCellRange& range,
+                                 const std::vector<double>& meshX,
+                                 const std::vector<double>& meshY);
+
+// Mean red of the whole bitmap, 0..1.
+double MeanCoverage(const CoverageBitmap& bitmap);
+
+// A layer's wiring rates from its artwork: empty without data; NX x NY values
+// otherwise (zeros when the bitmap has no pixels).
+std::vector<double> WiringRatesOf(const ArtworkCoverage& artwork, const BoardCellRange& range,
+                                  const std::vector<double>& meshX,
+                                  const std::vector<double>& meshY);
+
+// Layers whose insulation drill data crosses: lo <= g < hi.
+struct DrillSpan {
+  int lo = 0;
+  int hi = 0;
+  bool Crosses(int layer) const { return lo <= layer && layer < hi; }
+};
+DrillSpan DrillSpanOf(const ArtworkCoverage& drill, int lastLayer);
+
+// The via rates of every layer from the drill artwork: each layer crossed by drill
+// data gets NX x NY sums of the crossing drills' coverage; the others stay empty. The
+// last layer has no insulation, so a span reaching past it stops before it.
+std::vector<std::vector<double>> ViaRatesOf(const std::vector<ArtworkCoverage>& drills,
+                                            int layerCount, const BoardCellRange& range,
+                                            const std::vector<double>& meshX,
+                                            const std::vector<double>& meshY);

@@ -1,0 +1,152 @@
+#pragma once
+// The whole state of one solver run, held in one object behind the entry points. Each
+// run starts from a fresh object, so nothing of an earlier run leaks into the next.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "solver/listing.h"
+#include "solver/s_file_input.h"
+
+class SolverCallbacks;
+
+// The structured grid: IM x JM x KM box cells with a frame of material-0, part-0 cells
+// around it, so that neighbour lookups across the outer planes need no tests.
+struct Grid {
+  int im = 0, jm = 0, km = 0;
+  std::vector<double> x, y, z;     // node coordinates 0..IM (m)
+  std::vector<double> dx, dy, dz;  // cell widths, index 1..IM ([0] unused)
+  std::vector<std::int32_t> MAT;   // material per cell, frame included
+  std::vector<std::int32_t> MPA;   // part per cell, frame included
+
+  // Position of cell (i, j, k), 0 <= i <= IM+1 and so on, in MAT and MPA.
+  std::size_t At(int i, int j, int k) const {
+    return (static_cast<std::size_t>(k) * (jm + 2) + j) * (im + 2) + i;
+  }
+  // Row of cell (i, j, k) of the grid proper, from 1, i fastest.
+  int CellNumber(int i, int j, int k) const { return ((k - 1) * jm + (j - 1)) * im + i; }
+  void CellIjk(int number, int& i, int& j, int& k) const;
+  int CellCount() const { return im * jm * km; }
+  bool Allocated() const { return !MAT.empty(); }
+};
+
+struct PartTable {
+  int count = 0;                    // NPARTS
+  std::vector<std::string> names;   // 0..count; 0 is "Outside"
+  std::vector<int> materials;       // 1..count ([0] unused)
+  std::vector<double> volumes;      // 1..count ([0] unused), from the preprocess phase
+};
+
+enum MaterialKind { kConstantMaterial = 0, kAnisotropicMaterial = 2, kFileMaterial = 4 };
+
+struct MaterialTable {
+  bool defined = false;  // a PROPERTY command was read
+  int fluid_count = 0;   // NFLUID: materials 1..NFLUID are fluids
+  int count = 0;         // NMAT
+  std::vector<std::string> names;                   // 0..NMAT; 0 is "Outside"
+  std::vector<std::array<double, 3>> conductivity;  // 1..NMAT, along x, y, z
+  std::vector<int> kinds;                           // 1..NMAT
+  bool IsSolid(int material) const { return material > fluid_count; }
+};
+
+enum RegionType { kUnknownRegion = 0, kVolumeRegion = 3, kAreaRegion = 4 };
+
+// An area entry is (i, j, k, D): the face on the low-index side of cell (i, j, k) along
+// axis |D|. A volume entry is (i, j, k, 0).
+using RegionEntry = std::array<std::int32_t, 4>;
+
+struct Region {
+  std::string name;
+  int type = kUnknownRegion;
+  std::vector<RegionEntry> entries;
+};
+
+// Condition types, numbered within each command's slice of words.
+enum AentType { kAdiabatic = 1, kConduction = 2, kTransfer2 = 5 };
+enum VentType { kVentSource = 1, kVentFixedTemperature = 2 };
+enum SourceType { kSourceCv = 1 };
+
+struct AentGroup {
+  int ltype = 0;
+  double TCOR = 0.0;  // exchange temperature (C)
+  double HTRC = 0.0;  // heat transfer coefficient (W/m2K)
+  std::vector<int> regions;
+};
+struct VentGroup {
+  int ltype = 0;
+  double HSOC = 0.0;   // heat source
+  int IUNT = 0;        // 2: HSOC is the group's total in W; otherwise W/m3
+  double FIXT = 0.0;   // fixed temperature (C)
+  double volume = 0.0; // the group's volume (m3), from the preprocess phase
+  std::vector<int> regions;
+};
+struct SourceGroup {
+  int ltype = 0;
+  int equation = 0;
+  double SRCC = 0.0;  // W/(m3 K)
+  double SRCV = 0.0;  // C
+  std::vector<int> regions;
+};
+template <class Group>
+struct ConditionCommand {
+  bool opened = false;  // the command was read (its list exists, maybe without groups)
+  std::vector<Group> groups;
+};
+
+struct RunParameters {
+  int ITR = 1000;     // iteration limit
+  double EQC = 1e-6;  // convergence tolerance
+  double ATEMP = 20.0; // atmosphere temperature (C)
+  int MEQS = 0, MTDS = 0;
+  double OMG = 0.0;
+};
+
+// The thermal-circuit models (their reader and their rows come with the circuit code).
+struct ThermalCircuits {
+  int model_count = 0;  // NTCMDL
+  int node_count = 0;   // rows after the cells
+};
+
+// A result file name handed to the solver ("given" when its length was above 0).
+struct NamedFile {
+  std::string path;
+  bool given = false;
+};
+
+struct SolverContext {
+  SolverCallbacks* callbacks = nullptr;
+  // Largest grid accepted, frame cells included: cell numbers are 32-bit. Tools that
+  // feed arbitrary input (fuzzing) lower it to bound memory.
+  long long max_framed_cells = 2147483647;
+
+  int status = 0;       // 0 sound; else the number of the first STOP
+  bool trace = false;   // trace lines on (Kestron command)
+  std::string keyword;  // current keyword record (16 columns, trailing blanks cut)
+
+  std::string s_path, list_path, work_path;
+  NamedFile hpt_file, pcb_file, prop_file;
+  ListFile list;
+  SFileInput input;
+
+  Grid grid;
+  PartTable parts;
+  MaterialTable materials;
+  // Per-cell conductivities of file-input materials, three per grid cell (x, y, z) in
+  // cell-number order; empty unless the PROP file was read.
+  std::vector<double> KAPA_CELL;
+  std::vector<Region> regions;  // 1-based numbers: regions[0] is region 1
+  ConditionCommand<AentGroup> aent;
+  ConditionCommand<VentGroup> vent;
+  ConditionCommand<SourceGroup> source;
+  RunParameters run;
+  ThermalCircuits circuits;
+
+  int row_count = 0;         // N
+  std::vector<double> VAR;   // the solution, rows 1..N at [0..N-1] (C)
+
+  bool Stopped() const { return status > 0; }
+};
+
+// The version date printed in the banner and written into the heat-path file.
+constexpr int kSolverReleaseDate = 20160412;

@@ -1,0 +1,39 @@
+#include "solver/solver_callbacks.h"
+
+#include <cstdio>
+#include <fstream>
+
+void SolverCallbacks::Log(const std::string&) {}
+
+int SolverCallbacks::CheckUtf8Bom(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return 2;
+  static const unsigned char kMark[3] = {0xEF, 0xBB, 0xBF};
+  int code = 1;
+  for (unsigned char expected : kMark) {
+    const int byte = std::fgetc(file);
+    if (byte == EOF) {
+      code = 2;
+      break;
+    }
+    if (byte != expected) {
+      code = 0;
+      break;
+    }
+  }
+  std::fclose(file);
+  return code;
+}
+
+void SolverCallbacks::CopyFileSkippingBom(int code, const std::string& source,
+                                          const std::string& target) {
+  std::ifstream in(source, std::ios::binary);
+  std::ofstream out(target, std::ios::binary | std::ios::trunc);
+  if (!in || !out) return;
+  if (code == 1) in.ignore(3);
+  out << in.rdbuf();
+}
+
+void SolverCallbacks::InitField(const std::int32_t*, double*, int) {}
+
+void SolverCallbacks::KeepField(const std::int32_t*, double*) {}

@@ -1,0 +1,34 @@
+#pragma once
+// What the solver calls back into the program. The program registers its own
+// implementation; the defaults below let the solver run alone (tests, tools).
+#include <cstdint>
+#include <string>
+
+class SolverCallbacks {
+ public:
+  virtual ~SolverCallbacks() = default;
+
+  // One progress text ("*Start ...", "*End ...").
+  virtual void Log(const std::string& text);
+
+  // 1 when the file starts with the bytes EF BB BF; 0 as soon as one of them differs;
+  // 2 when the file ends (or cannot be read) before a differing byte or the third byte.
+  virtual int CheckUtf8Bom(const std::string& path);
+
+  // Copies the source to the target, leaving out the first three bytes when code is 1.
+  virtual void CopyFileSkippingBom(int code, const std::string& source,
+                                   const std::string& target);
+
+  // Warm start: called once per solve after the unknowns were zeroed. material is the
+  // whole cell-material array including its frame ((IM+2)(JM+2)(KM+2), i fastest);
+  // unknowns holds row_count values, the cells first in cell-number order.
+  virtual void InitField(const std::int32_t* material, double* unknowns, int row_count);
+
+  // Called once per solve right after the linear solve; may keep the field and may
+  // overwrite the cell entries of the unknowns.
+  virtual void KeepField(const std::int32_t* material, double* unknowns);
+};
+
+// Registers the program's callbacks for every later run; nullptr restores the defaults.
+// The object must outlive the runs that use it.
+void SetSolverCallbacks(SolverCallbacks* callbacks);

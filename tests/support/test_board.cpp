@@ -1,0 +1,50 @@
+#include "tests/support/test_board.h"
+
+#include <memory>
+#include <sstream>
+
+#include "model/model_state.h"
+#include "model/project_line.h"
+#include "model/property_io.h"
+
+void AddLayers(Document& doc, int layers) {
+  for (int i = 0; i < layers; ++i) {
+    auto layer = std::make_unique<CObjLayer>();
+    layer->LayerName = "L" + std::to_string(doc.LayerCount() + 1);
+    doc.Layers.push_back(std::move(layer));
+  }
+  doc.RenumberLayers();
+  doc.Settings.Dialog_LayerNum = doc.LayerCount();
+  doc.Settings.CurLayer = 0;
+}
+
+CPartObj& AddObject(Document& doc, int layer, const char* tag, const std::string& name,
+                    double x, double y, double wx, double wy, double z, double wz) {
+  CPartObj* object = CObjLayer::CreateObject(doc, *doc.Layers[layer], tag);
+  object->LongName = name;
+  object->PositionX = x;
+  object->PositionY = y;
+  object->PositionZ = z;
+  object->WidthX = wx;
+  object->WidthY = wy;
+  object->WidthZ = wz;
+  return *object;
+}
+
+std::string SectionOf(CPartObj& object) {
+  std::string out;
+  PropertyIo io = PropertyIo::Writer(out);
+  object.ReadWriteProperty(io);
+  return out;
+}
+
+void ReadSectionInto(CPartObj& object, const std::string& section) {
+  std::istringstream lines(section);
+  std::string text;
+  while (std::getline(lines, text)) {
+    const ProjectLine line = SplitProjectLine(text);
+    if (line.key.empty() || line.key[0] == '[') continue;
+    PropertyIo io = PropertyIo::Reader(line.key, line.value);
+    object.ReadWriteProperty(io);
+  }
+}

@@ -1,0 +1,15 @@
+#pragma once
+// Small boards for model tests.
+#include <string>
+
+#include "model/document.h"
+
+// Gives the document `layers` empty layers named "L1", "L2", ..., current layer 0.
+void AddLayers(Document& doc, int layers);
+// An object of kind `tag` on layer `layer` with the given box and name.
+CPartObj& AddObject(Document& doc, int layer, const char* tag, const std::string& name,
+                    double x, double y, double wx, double wy, double z = 0, double wz = 1);
+// The section of one object as written.
+std::string SectionOf(CPartObj& object);
+// Feeds every key line of `section` to the object's serializer.
+void ReadSectionInto(CPartObj& object, const std::string& section);
