@@ -1,6 +1,6 @@
 #include "app/core/timed_log.h"
 
-#include "model/file_stem.h"
+#include "model/file_names.h"
 #include "model/number_format.h"
 #include "model/text_codec.h"
 

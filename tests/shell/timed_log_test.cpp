@@ -49,7 +49,7 @@ TEST(RunLog, TitleCannotLeaveTheWorkFolder) {
   log.Write((dir / "work").string() + "/", "../../evil/x", "line\r\n");
   ASSERT_TRUE(log.IsOpen());
   EXPECT_EQ(log.path().parent_path(), dir / "work");
-  EXPECT_EQ(log.path().filename(), "______evil_x_log.txt");
+  EXPECT_EQ(log.path().filename(), ".._.._evil_x_log.txt");
 }
 
 namespace {
