@@ -64,6 +64,7 @@ class Document {
   int CopyPreviewMoveOnly = 0;
   int SinkPickMode = 0;   // the heat-sink dialog waits for a component
   int AutoRecalc = 0;     // result mode re-runs the analysis after changes
+  int ModelChanged = 0;   // set by every model update, cleared when an analysis starts
   int IdfImportStep = 0;  // 0 normally, 1 or 2 during an IDF import
 
   std::string WorkFolder;   // this run's work folder; empty until made

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "model/model_state.h"
+
 namespace {
 Host g_headlessHost;
 Host* g_host = &g_headlessHost;
@@ -26,7 +28,6 @@ Host& GetHost() { return *g_host; }
 
 void SetHost(Host* host) { g_host = host ? host : &g_headlessHost; }
 
-LogSwitches& GetLogSwitches() {
-  static LogSwitches switches;
-  return switches;
+void LogMessage(const std::string& text, int mode) {
+  if (!GetModelState().QuietLog) GetHost().Log(mode, text);
 }
