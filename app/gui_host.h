@@ -18,6 +18,12 @@ class GuiHost : public ShellHost {
   void RenderView() override { Call(renderView); }
   void RebuildModelTree() override { Call(rebuildModelTree); }
   void RefreshDialogPages() override { Call(refreshDialogPages); }
+  void UpdateWorkflowButtons() override { Call(updateWorkflowButtons); }
+  void UpdatePageEnableStates() override { Call(updatePageEnableStates); }
+  void RefreshEnclosureEstimate() override { Call(refreshEnclosureEstimate); }
+  void EnableUndoRedo(bool undo, bool redo) override {
+    if (enableUndoRedo) enableUndoRedo(undo, redo);
+  }
 
   // The pane that receives pane lines from now on (null: keep them).
   void SetMessagePane(CWndMsg* pane);
@@ -25,6 +31,10 @@ class GuiHost : public ShellHost {
   std::function<void()> renderView;
   std::function<void()> rebuildModelTree;
   std::function<void()> refreshDialogPages;
+  std::function<void()> updateWorkflowButtons;
+  std::function<void()> updatePageEnableStates;
+  std::function<void()> refreshEnclosureEstimate;
+  std::function<void(bool, bool)> enableUndoRedo;
 
  protected:
   void AppendPaneLine(const std::string& line) override;

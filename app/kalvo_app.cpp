@@ -71,6 +71,7 @@ bool CVTPCBApp::InitInstance(const std::vector<std::string>& args, const Startup
   frame_ = new CMainFrame(*this);
   // Read again now that the frame exists, so that its own settings apply too.
   LoadEnvFile(EnvFilePath(state_.HomeFolderPath), state_.EnvSettings, &frame_->frameEnv);
+  frame_->ApplyFrameEnv();
   frame_->SetTitle(wxString::FromUTF8(MainWindowTitle()));
   frame_->SetSize(window.cx - window.width / 2, window.cy - window.height / 2, window.width,
                   window.height);

@@ -6,6 +6,7 @@
 
 #include <ctime>
 
+#include "app/button_bar.h"
 #include "app/core/work_folder.h"
 #include "app/exit_dialog.h"
 #include "app/kalvo_app.h"
@@ -29,7 +30,9 @@ double DpiFactorOf(const wxWindow* window) {
 std::string MainWindowTitle() { return FormatText("KALVO Version2 - Build %s%s", kBuildDate, ""); }
 
 CMainFrame::CMainFrame(CVTPCBApp& app)
-    : wxFrame(nullptr, wxID_ANY, "KALVO Version2"), app_(app) {
+    : wxFrame(nullptr, wxID_ANY, "KALVO Version2"),
+      doc(DocumentDefaults(app.state().EnvSettings)),
+      app_(app) {
   g_pMainFrame = this;
   const double dpi = DpiFactorOf(this);
   StripHeight = static_cast<int>(100 * dpi);
@@ -38,9 +41,13 @@ CMainFrame::CMainFrame(CVTPCBApp& app)
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  workFolder_ = CreateWorkFolder(app_.state().EnvSettings.WORKFOLDER, local, app_.state().UILanguage);
-  Title = TranslateText("$UNTITLED");
-  app_.host().runLogName = [this] { return ShellHost::RunLogName{workFolder_, Title}; };
+  doc.WorkFolder = CreateWorkFolder(app_.state().EnvSettings.WORKFOLDER, local, app_.state().UILanguage);
+  // A new board without layers until the board size dialog builds one.
+  doc.Settings.Title = TranslateText("$UNTITLED");
+  doc.Settings.UserName = app_.state().EnvSettings.USERNAME;
+  doc.Settings.NewCoolName = TranslateText("$COOL2") + "1";
+  doc.Settings.NewPartName = TranslateText("$PARTS") + "1";
+  app_.host().runLogName = [this] { return ShellHost::RunLogName{doc.WorkFolder, doc.Settings.Title}; };
 
   const bool english = app_.state().UILanguage != 0;
   auto* help = new wxMenu;
@@ -57,8 +64,11 @@ CMainFrame::CMainFrame(CVTPCBApp& app)
 }
 
 CMainFrame::~CMainFrame() {
-  app_.host().SetMessagePane(nullptr);
-  app_.host().runLogName = nullptr;
+  GuiHost& host = app_.host();
+  host.SetMessagePane(nullptr);
+  host.runLogName = nullptr;
+  host.updateWorkflowButtons = nullptr;
+  host.enableUndoRedo = nullptr;
   if (g_pMainFrame == this) g_pMainFrame = nullptr;
 }
 
@@ -74,6 +84,9 @@ void CMainFrame::CreatePanes() {
   prop_ = new CWndProp(workspace_);
   dockedLayers_ = new CWndBase(workspace_, kDockedLayersId);
   app_.host().SetMessagePane(msg_);
+  btns_ = new CDialogBtns(buttonStrip_, doc, app_.state().UILanguage, DpiFactorOf(this));
+  app_.host().updateWorkflowButtons = [this] { btns_->UpdateWorkflowButtons(); };
+  app_.host().enableUndoRedo = [this](bool undo, bool redo) { btns_->EnableUndoRedo(undo, redo); };
 
   workspace_->Bind(wxEVT_PAINT, [this](wxPaintEvent&) { OnPaintWorkspace(); });
   workspace_->Bind(wxEVT_SIZE, [this](wxSizeEvent&) { LayoutPanes(); });
@@ -83,8 +96,19 @@ void CMainFrame::CreatePanes() {
   workspace_->Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { dragZone_ = 0; });
 }
 
+void CMainFrame::ApplyFrameEnv() {
+  doc.Settings.RadiationTemp = frameEnv.ESTIMATE_TEMP;
+  doc.Settings.DrawAlert = frameEnv.USE_ALERT;
+}
+
+void CMainFrame::CollectFrameEnv() {
+  frameEnv.ESTIMATE_TEMP = doc.Settings.RadiationTemp;
+  frameEnv.USE_ALERT = doc.Settings.DrawAlert;
+}
+
 void CMainFrame::LayoutPanes() {
   if (!workspace_) return;
+  if (btns_) btns_->UpdateWorkflowButtons();
   PaneLayoutInput in;
   const wxSize size = workspace_->GetClientSize();
   in.client = {0, 0, size.x, size.y};
@@ -94,7 +118,7 @@ void CMainFrame::LayoutPanes() {
   in.leftColumnRatio = LeftColumnRatio;
   in.treeHeightRatio = TreeHeightRatio;
   in.viewHeightRatio = ViewHeightRatio;
-  in.showMsgWindow2 = ShowMsgWindow2 != 0;
+  in.showMsgWindow2 = doc.Settings.ShowMsgWindow2 != 0;
   layout_ = ComputePaneLayout(in);
   const std::pair<wxWindow*, const PaneRect*> panes[] = {
       {buttonStrip_, &layout_.buttonStrip}, {controlStrip_, &layout_.controlStrip},
@@ -153,20 +177,21 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
   EnvSettings& env = app_.state().EnvSettings;
   bool removeFolder = false;
   const auto ask = [this](bool& dontAskAgain) {
-    CDialogEnd dialog(this, workFolder_, false);
+    CDialogEnd dialog(this, doc.WorkFolder, false);
     dialog.ShowModal();
     dontAskAgain = dialog.dontAskAgain;
     return dialog.exitChoice;
   };
   // Only this run's own folder inside the configured parent is asked about and removed.
-  if (IsWorkFolderOf(workFolder_, env.WORKFOLDER) && !DecideExit(env, ask, removeFolder) &&
+  if (IsWorkFolderOf(doc.WorkFolder, env.WORKFOLDER) && !DecideExit(env, ask, removeFolder) &&
       event.CanVeto()) {
     // The run log stays open: an exit that does not happen loses no log lines.
     event.Veto();
     return;
   }
   app_.host().CloseRunLog();
-  if (removeFolder) RemoveWorkFolder(workFolder_, env.WORKFOLDER);
+  if (removeFolder) RemoveWorkFolder(doc.WorkFolder, env.WORKFOLDER);
+  CollectFrameEnv();
   SaveEnvFile(EnvFilePath(app_.state().HomeFolderPath), env, &frameEnv);
   Destroy();
 }

@@ -7,7 +7,9 @@
 
 #include "app/core/env_settings.h"
 #include "app/core/pane_layout.h"
+#include "model/document.h"
 
+class CDialogBtns;
 class CVTPCBApp;
 class CWndBase;
 class CWndMsg;
@@ -31,8 +33,14 @@ class CMainFrame : public wxFrame {
   void LayoutPanes();
   const PaneLayout& layout() const { return layout_; }
 
-  // The settings of the environment file that the frame holds.
+  // The board model.
+  Document doc;
+  // The settings of the environment file that the frame holds. The expected
+  // temperature rise and the alert switch live in the board settings; these copies
+  // carry them to and from the file.
   FrameEnvSettings frameEnv;
+  void ApplyFrameEnv();
+  void CollectFrameEnv();
 
   // Layout values.
   int StripHeight;
@@ -40,16 +48,13 @@ class CMainFrame : public wxFrame {
   double LeftColumnRatio = 0.25;
   double TreeHeightRatio = 0.5;
   double ViewHeightRatio = 1.0;
-  int ShowMsgWindow = 0;
-  int ShowMsgWindow2 = 1;
 
-  const std::string& workFolder() const { return workFolder_; }
-  // The board's title (the run log file is named after it).
-  std::string Title;
+  const std::string& workFolder() const { return doc.WorkFolder; }
 
   wxWindow* workspace() const { return workspace_; }
   CWndMsg* messagePane() const { return msg_; }
   CWndProp* propertyWindow() const { return prop_; }
+  CDialogBtns* buttonBar() const { return btns_; }
   wxWindow* pane(int id) const { return workspace_->FindWindow(id); }
 
  private:
@@ -60,7 +65,6 @@ class CMainFrame : public wxFrame {
   void ShowAbout();
 
   CVTPCBApp& app_;
-  std::string workFolder_;
   wxWindow* workspace_ = nullptr;
   CWndBase* view_ = nullptr;
   CWndBase* buttonStrip_ = nullptr;
@@ -69,6 +73,7 @@ class CMainFrame : public wxFrame {
   CWndBase* dockedLayers_ = nullptr;
   CWndMsg* msg_ = nullptr;
   CWndProp* prop_ = nullptr;
+  CDialogBtns* btns_ = nullptr;
   PaneLayout layout_;
   int dragZone_ = 0;
   int dragOffset_ = 0;

@@ -175,3 +175,16 @@ bool SaveEnvFile(const std::filesystem::path& path, EnvSettings& env, FrameEnvSe
 std::filesystem::path EnvFilePath(const std::string& homeFolder) {
   return std::filesystem::path(homeFolder) / "kalvo.env";
 }
+
+SettingDefaults DocumentDefaults(const EnvSettings& env) {
+  SettingDefaults d;
+  d.MeshSize = env.MESH_SIZE;
+  d.Convergence = env.SYUUSOKU;
+  d.GridSize = env.GRID_SIZE1;
+  d.AmbientTemp = env.DEFAULT_ATMS;
+  d.BoardDX = env.DEFAULT_ALL_DX;
+  d.BoardDY = env.DEFAULT_ALL_DY;
+  d.BoardDZ = env.DEFAULT_ALL_DZ;
+  d.ReferenceLayerDZ = env.DEFAULT_REF_LAYER_DZ;
+  return d;
+}

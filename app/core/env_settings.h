@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "model/board_settings.h"
+
 // The settings the application holds. Members carry the keys' names.
 struct EnvSettings {
   std::string USERNAME;
@@ -59,6 +61,9 @@ void ReadWriteEnv(EnvSettings& env, FrameEnvSettings* frame, std::FILE* file,
 void LoadEnvFile(const std::filesystem::path& path, EnvSettings& env, FrameEnvSettings* frame);
 // Writes the environment file, replacing an older one. False when it cannot be created.
 bool SaveEnvFile(const std::filesystem::path& path, EnvSettings& env, FrameEnvSettings* frame);
+
+// The values a new board's settings start from.
+SettingDefaults DocumentDefaults(const EnvSettings& env);
 
 // "kalvo.env" in the home folder.
 std::filesystem::path EnvFilePath(const std::string& homeFolder);
