@@ -9,8 +9,10 @@
 #include <ctime>
 
 #include "app/core/env_settings.h"
+#include "app/agreement_dialog.h"
 #include "app/core/shell_paths.h"
 #include "app/main_frame.h"
+#include "app/splash_window.h"
 
 namespace {
 
@@ -30,7 +32,12 @@ std::string DriverPreloadNote() {
 
 CVTPCBApp& theApp() { return *g_theApp; }
 
-CVTPCBApp::CVTPCBApp() { g_theApp = this; }
+CVTPCBApp::CVTPCBApp()
+    : showAgreement([](bool readOnly, int language) {
+        return ShowEndUserAgreement(nullptr, readOnly, language);
+      }) {
+  g_theApp = this;
+}
 
 CVTPCBApp::~CVTPCBApp() {
   if (host_ && &GetHost() == host_.get()) SetHost(nullptr);
@@ -51,6 +58,15 @@ bool CVTPCBApp::InitInstance(const std::vector<std::string>& args, const Startup
                              const ConfigStore& config) {
   config_ = std::make_unique<ConfigStore>(config);
   options_ = ParseStartOptions(args);
+
+  // The agreement comes before anything else; it speaks the language of the marker
+  // files and the system, since the UI language is not chosen yet.
+  const std::string exeBase = GetExeBaseName(inputs.exePath);
+  if (options_.showEula || !ReadEulaAccepted(*config_, exeBase)) {
+    const int language = DetectLanguage(inputs.exePath.parent_path(), inputs.systemLanguageId);
+    if (!showAgreement(false, language == 0 ? 0 : 1)) return false;
+    WriteEulaAccepted(*config_, exeBase, "");
+  }
   // Numbers in files and on screen never follow the user's locale.
   std::setlocale(LC_NUMERIC, "C");
 
@@ -67,6 +83,14 @@ bool CVTPCBApp::InitInstance(const std::vector<std::string>& args, const Startup
   const ScreenRect primary = ToScreenRect(wxDisplay(0u).GetGeometry());
   const double dpi = wxDisplay(0u).GetPPI().x > 0 ? wxDisplay(0u).GetPPI().x / 96.0 : 1.0;
   const StartupWindow window = ComputeStartupWindow(monitors, cursor.x, cursor.y, primary, dpi);
+
+  if (!options_.noSplash) {
+    const std::time_t now = std::time(nullptr);
+    std::tm today{};
+    localtime_r(&now, &today);
+    CSplashWnd::ShowSplash(SplashPictureResource(state_.UILanguage, IsSeasonalSplash(today)),
+                           window.cx, window.cy, dpi);
+  }
 
   frame_ = new CMainFrame(*this);
   // Read again now that the frame exists, so that its own settings apply too.

@@ -3,6 +3,7 @@
 // folders), the start-up sequence and the host the rest of the program talks to.
 #include <wx/app.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,9 @@ class CVTPCBApp {
 
   // The surroundings of the running process.
   static StartupInputs ProcessInputs();
+
+  // Shows the end-user agreement (read-only or not, in a language); true on OK.
+  std::function<bool(bool readOnly, int language)> showAgreement;
 
  private:
   AppState state_;

@@ -6,6 +6,7 @@
 
 #include <ctime>
 
+#include "app/agreement_dialog.h"
 #include "app/button_bar.h"
 #include "app/core/work_folder.h"
 #include "app/exit_dialog.h"
@@ -13,6 +14,7 @@
 #include "app/msg_pane.h"
 #include "app/pane_base.h"
 #include "app/property_window.h"
+#include "app/splash_window.h"
 #include "model/number_format.h"
 
 CMainFrame* g_pMainFrame = nullptr;
@@ -58,9 +60,13 @@ CMainFrame::CMainFrame(CVTPCBApp& app)
   menus->Append(help, "&Help");
   SetMenuBar(menus);
   Bind(wxEVT_MENU, [this](wxCommandEvent&) { ShowAbout(); }, kAboutId);
+  Bind(wxEVT_MENU, [this](wxCommandEvent&) {
+    ShowEndUserAgreement(this, true, app_.state().UILanguage);
+  }, kTermsId);
 
   CreatePanes();
   Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
+  CSplashWnd::AllowClose();
 }
 
 CMainFrame::~CMainFrame() {

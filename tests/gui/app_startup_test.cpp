@@ -8,6 +8,7 @@
 #include "app/kalvo_app.h"
 #include "app/main_frame.h"
 #include "app/msg_pane.h"
+#include "app/splash_window.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -78,4 +79,49 @@ TEST_F(AppStartup, KeepsTheWorkFolderWhenTheSettingsSaySo) {
   const std::string env = TempDir::Read(Home() + "kalvo.env");
   EXPECT_NE(env.find("        DELETE_AT_END2       =  0 \r\n"), std::string::npos);
   EXPECT_NE(env.find("        CALC_NUM             =  5 \r\n"), std::string::npos);
+}
+
+TEST_F(AppStartup, AgreementIsAskedOnceAndAgainWithTheOption) {
+  const ConfigStore fresh(dir_ / "fresh.conf");
+  std::vector<std::pair<bool, int>> shown;
+  const auto run = [&](std::vector<std::string> args, bool answer) {
+    CVTPCBApp app;
+    app.showAgreement = [&](bool readOnly, int language) {
+      shown.emplace_back(readOnly, language);
+      return answer;
+    };
+    const bool started = app.InitInstance(args, inputs_, fresh);
+    if (started) CloseFrame(app.mainFrame());
+    return started;
+  };
+  EXPECT_FALSE(run({"kalvo", "/nosplash"}, false));  // declined: no program
+  EXPECT_FALSE(ReadEulaAccepted(fresh, "kalvo"));
+  EXPECT_TRUE(run({"kalvo", "/nosplash"}, true));
+  EXPECT_TRUE(ReadEulaAccepted(fresh, "kalvo"));
+  EXPECT_TRUE(run({"kalvo", "/nosplash"}, true));  // accepted before: not shown
+  EXPECT_TRUE(run({"kalvo", "/Eula", "/nosplash"}, true));
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[0], std::make_pair(false, 1));
+}
+
+TEST_F(AppStartup, SplashStaysUntilTenTicksAfterTheFrame) {
+  CSplashWnd::ResetForTests();
+  {
+    CVTPCBApp app;
+    ASSERT_TRUE(app.InitInstance({"kalvo", "/nosplash"}, inputs_, config_));
+    EXPECT_EQ(CSplashWnd::Current(), nullptr);
+    CloseFrame(app.mainFrame());
+  }
+  CSplashWnd::ResetForTests();
+  CVTPCBApp app;
+  ASSERT_TRUE(app.InitInstance({"kalvo"}, inputs_, config_));
+  CSplashWnd* splash = CSplashWnd::Current();
+  ASSERT_NE(splash, nullptr);
+  for (int i = 0; i < CSplashWnd::kTickLimit - 1; ++i) splash->Tick();
+  EXPECT_EQ(CSplashWnd::Current(), splash);
+  splash->Tick();
+  EXPECT_EQ(CSplashWnd::Current(), nullptr);
+  wxTheApp->ProcessIdle();
+  CloseFrame(app.mainFrame());
+  CSplashWnd::ResetForTests();
 }

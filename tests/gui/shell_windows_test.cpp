@@ -8,6 +8,7 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
+#include "app/agreement_dialog.h"
 #include "app/core/timed_log.h"
 #include "app/msg_pane.h"
 #include "app/translate_window.h"
@@ -58,4 +59,31 @@ TEST(MessagePane, EmptiesItselfBeforeTheLimit) {
   pane->AppendLine(FormatPaneLine(13, "after the limit"));
   EXPECT_EQ(pane->edit()->GetValue(), "        13 after the limit\n");
   EXPECT_EQ(pane->writtenLength(), 28u);  // counted with its CR LF
+}
+
+TEST(AgreementDialog, OkFollowsTheBoxAndReadOnlyShowsNoCancel) {
+  RecordingHost host;
+  {
+    EndUserAgreementDialog dialog(nullptr, false, 1);
+    EXPECT_FALSE(dialog.okButton()->IsEnabled());
+    EXPECT_TRUE(dialog.cancelButton()->IsShown());
+    EXPECT_EQ(dialog.cancelButton()->GetLabel(), "Cancel");
+    EXPECT_TRUE(dialog.FindWindow(EndUserAgreementDialog::kEnglishStatementId)->IsShown());
+    EXPECT_FALSE(dialog.FindWindow(EndUserAgreementDialog::kJapaneseStatementId)->IsShown());
+    const auto click = [&](bool value) {
+      dialog.acceptBox()->SetValue(value);
+      wxCommandEvent event(wxEVT_CHECKBOX, EndUserAgreementDialog::kAcceptId);
+      event.SetEventObject(dialog.acceptBox());
+      dialog.acceptBox()->ProcessWindowEvent(event);
+    };
+    click(true);
+    EXPECT_TRUE(dialog.okButton()->IsEnabled());
+    click(false);
+    EXPECT_FALSE(dialog.okButton()->IsEnabled());
+  }
+  EndUserAgreementDialog readOnly(nullptr, true, 0);
+  EXPECT_TRUE(readOnly.acceptBox()->GetValue());
+  EXPECT_FALSE(readOnly.acceptBox()->IsEnabled());
+  EXPECT_TRUE(readOnly.okButton()->IsEnabled());
+  EXPECT_FALSE(readOnly.cancelButton()->IsShown());
 }
