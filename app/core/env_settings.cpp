@@ -5,6 +5,7 @@
 
 #include "app/core/text_tokens.h"
 #include "model/number_format.h"
+#include "model/project_line.h"
 #include "model/text_file.h"
 
 namespace {
@@ -158,10 +159,9 @@ void LoadEnvFile(const std::filesystem::path& path, EnvSettings& env, FrameEnvSe
     std::string line = DecodeToWideText(kEncodingAnsi, std::string_view(bytes).substr(start, end - start));
     start = end + 1;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    const std::size_t eq = line.find('=');
-    if (eq == std::string::npos) continue;
-    line[eq] = ' ';
-    ReadWriteEnv(env, frame, nullptr, TokenAt(line, 0), TokenAt(line, 1));
+    if (line.find('=') == std::string::npos) continue;
+    const ProjectLine entry = SplitProjectLine(line);
+    ReadWriteEnv(env, frame, nullptr, entry.key, entry.value);
   }
 }
 

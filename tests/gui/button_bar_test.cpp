@@ -4,19 +4,10 @@
 #include "app/button_bar.h"
 #include "app/image_button.h"
 #include "model/document.h"
+#include "tests/support/counting_services.h"
 #include "tests/support/recording_host.h"
 
 namespace {
-
-class CountingServices : public DocumentServices {
- public:
-  void BuildMeshGrid(Document&) override { ++grids; }
-  void RunAnalysis(Document& doc) override {
-    ++runs;
-    doc.ModelChanged = 0;
-  }
-  int grids = 0, runs = 0;
-};
 
 class ButtonBarTest : public ::testing::Test {
  protected:

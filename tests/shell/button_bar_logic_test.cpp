@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "model/document.h"
+#include "tests/support/counting_services.h"
 
 namespace {
 
@@ -21,18 +22,6 @@ std::vector<int> Enabled(const Document& doc) {
   }
   return ids;
 }
-
-class CountingServices : public DocumentServices {
- public:
-  void BuildMeshGrid(Document&) override { ++grids; }
-  void RunAnalysis(Document& doc) override {
-    ++runs;
-    doc.ModelChanged = 0;
-  }
-  void Render(Document&, int mode) override { renders.push_back(mode); }
-  int grids = 0, runs = 0;
-  std::vector<int> renders;
-};
 
 }  // namespace
 

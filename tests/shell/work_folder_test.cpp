@@ -30,7 +30,7 @@ TEST(WorkFolder, NamesByLanguage) {
 
 TEST(WorkFolder, EachInstanceGetsItsOwnFolder) {
   TempDir dir;
-  for (const std::string parent : {dir.path().string(), dir.path().string() + "/"}) {
+  for (const std::string& parent : {dir.path().string(), dir.path().string() + "/"}) {
     fs::remove_all(dir / "20261203090507");
     fs::remove_all(dir / "20261203090507_2");
     const std::string first = CreateWorkFolder(parent, StartTime(), 1);
