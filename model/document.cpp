@@ -9,6 +9,14 @@ void Document::RenumberLayers() {
   for (int i = 0; i < LayerCount(); ++i) Layers[i]->LayerIndex = i;
 }
 
+void Document::NameLayers() {
+  RenumberLayers();
+  for (auto& layer : Layers) {
+    layer->LayerName = "L" + std::to_string(layer->LayerIndex + 1);
+    for (auto& object : layer->Objects) object->ParentLayer = layer->LayerName;
+  }
+}
+
 PickContext Document::MakePickContext() const {
   PickContext ctx;
   ctx.curLayer = Settings.CurLayer;

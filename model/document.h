@@ -10,6 +10,7 @@
 #include "model/board_settings.h"
 #include "model/layer.h"
 #include "model/layer_artwork.h"
+#include "model/undo_history.h"
 #include "model/window_settings.h"
 
 class Document;
@@ -41,6 +42,9 @@ class Document {
   CObjLayer* CurrentLayer() const;
   // Sets every layer's LayerIndex to its position.
   void RenumberLayers();
+  // Names the layers "L1", "L2", ... by position and points every object's
+  // ParentLayer at its layer's new name.
+  void NameLayers();
   // The pick context of the current state (view values and keys from the caller).
   PickContext MakePickContext() const;
 
@@ -69,6 +73,7 @@ class Document {
 
   std::string WorkFolder;   // this run's work folder; empty until made
   std::string ProjectName;  // name part of the project file
+  UndoHistory Undo;
 
  private:
   DocumentServices* services_ = nullptr;

@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include "model/model_state.h"
-
 namespace {
 Host g_headlessHost;
 Host* g_host = &g_headlessHost;
@@ -28,6 +26,7 @@ Host& GetHost() { return *g_host; }
 
 void SetHost(Host* host) { g_host = host ? host : &g_headlessHost; }
 
-void LogMessage(const std::string& text, int mode) {
-  if (!GetModelState().QuietLog) GetHost().Log(mode, text);
+LogSwitches& GetLogSwitches() {
+  static LogSwitches switches;
+  return switches;
 }

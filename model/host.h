@@ -52,5 +52,14 @@ inline MsgAnswer ShowMessage(const std::string& text, MsgButtons buttons = MsgBu
   return GetHost().MessageBox(text, caption, buttons);
 }
 
-// A log line (mode as for Host::Log) unless the log is quiet (ModelState::QuietLog).
-void LogMessage(const std::string& text, int mode = 0);
+// The quiet switch of the log: while QuietLog is non-zero, LogMessage writes nothing.
+// Code that reuses routines which would otherwise log raises it around the calls.
+struct LogSwitches {
+  int QuietLog = 0;
+};
+LogSwitches& GetLogSwitches();
+
+// A log line (mode as for Host::Log) unless the log is quiet.
+inline void LogMessage(const std::string& text, int mode = 0) {
+  if (GetLogSwitches().QuietLog == 0) GetHost().Log(mode, text);
+}

@@ -83,6 +83,9 @@ class CPartObj {
   virtual void CopyValues(const CPartObj& source);
   // Grid-cell rectangles of the polygon kinds; nothing for the others.
   virtual void BuildCellRects(const Document& doc) {}
+  // Called by the project reader once the object's section has been read (the
+  // polygon kinds rebuild their triangles).
+  virtual void SectionLoaded() {}
 
   // OpenGL drawing; defined only by the drawing target, which dispatches by tag.
   void Draw(const Document& doc, bool highlighted) const;

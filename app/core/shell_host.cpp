@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include "model/model_state.h"
-
 std::string ShellHost::TranslateText(const std::string& key) {
   return table_.Translate(key, language_);
 }
@@ -19,7 +17,7 @@ void ShellHost::Log(int mode, const std::string& line) {
 
 void ShellHost::LogLines(const std::string& text) {
   for (const std::string& piece : SplitLogLines(text)) {
-    if (!GetModelState().QuietLog) AppendPaneLine(FormatPaneLine(clock_.ElapsedMs(), piece));
+    if (GetLogSwitches().QuietLog == 0) AppendPaneLine(FormatPaneLine(clock_.ElapsedMs(), piece));
   }
 }
 

@@ -25,7 +25,7 @@ class ShellHost : public Host {
   // the caller's business (LogMessage).
   void Log(int mode, const std::string& line) override;
 
-  // One pane line per line of the text, unless the log is quiet (ModelState::QuietLog).
+  // One pane line per line of the text, unless the log is quiet (GetLogSwitches().QuietLog).
   void LogLines(const std::string& text);
 
   // Closes the run log file (at exit).

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "app/core/shell_host.h"
-#include "model/model_state.h"
 #include "model/text_codec.h"
 #include "tests/support/temp_dir.h"
 
@@ -79,11 +78,11 @@ TEST(ShellHostLog, QuietSwitchMutesLogMessageAndLogLinesOnly) {
   ASSERT_EQ(host.pane.size(), 4u);
   EXPECT_EQ(host.pane[2].substr(10), " \r\n");  // an empty piece: the time alone
 
-  GetModelState().QuietLog = true;
+  GetLogSwitches().QuietLog = 1;
   LogMessage("muted");
   host.LogLines("muted");
   host.Log(0, "direct");  // the pane's own call does not look at the switch
-  GetModelState().QuietLog = false;
+  GetLogSwitches().QuietLog = 0;
   ASSERT_EQ(host.pane.size(), 5u);
   EXPECT_NE(host.pane[4].find("direct"), std::string::npos);
   SetHost(nullptr);

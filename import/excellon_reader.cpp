@@ -1,0 +1,251 @@
+// Reading an Excellon drill file: every drilled hole becomes a circle of its tool's
+// radius, in metres. Header tool definitions, tool comments, unit lines, absolute
+// and incremental positions are understood; routing, slots and repeats are not.
+#include <strings.h>
+
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "import/gerber_import.h"
+#include "import/import_units.h"
+#include "model/number_format.h"
+#include "model/text_file.h"
+
+namespace {
+
+constexpr std::size_t kMaxLine = 1022;
+constexpr double kMillimetre = 0.001;
+constexpr double kInch = 0.0254;
+
+bool StartsWith(const std::string& line, const char* prefix) {
+  return strncasecmp(line.c_str(), prefix, std::strlen(prefix)) == 0;
+}
+
+// Items of a line separated by any of `separators`.
+std::vector<std::string> SplitItems(const std::string& line, const char* separators) {
+  std::vector<std::string> items;
+  std::size_t at = 0;
+  while ((at = line.find_first_not_of(separators, at)) != std::string::npos) {
+    const std::size_t end = line.find_first_of(separators, at);
+    items.push_back(line.substr(at, end - at));
+    at = end;
+  }
+  return items;
+}
+
+class ExcellonReader {
+ public:
+  ExcellonReader(CGerberImport& import, std::FILE* file)
+      : import_(import), file_(file), digits_(import.drillDigits) {
+    digitsFactor_ = digits_ < 1 ? 1.0 : std::pow(0.1, digits_);
+    drawing_->Init();
+  }
+
+  // Reads the file; the number of holes made.
+  int Read() {
+    std::string line;
+    while (ReadLine(line)) {
+      if (StartsWith(line, "M30")) break;
+      HandleLine(line);
+    }
+    return holes_;
+  }
+
+  std::unique_ptr<Gm2DDrawing> TakeDrawing() {
+    drawing_->LeadingZeros = leadingZeros_ ? 1 : 0;
+    return std::move(drawing_);
+  }
+
+ private:
+  // A line ends at a line feed or a carriage return; a longer line than kMaxLine
+  // goes on as the next line. False at the end of the file.
+  bool ReadLine(std::string& line) {
+    line.clear();
+    int c;
+    while ((c = std::fgetc(file_)) != EOF) {
+      if (c == '\n' || c == '\r') return true;
+      line.push_back(static_cast<char>(c));
+      if (line.size() == kMaxLine) return true;
+    }
+    return !line.empty();  // a last line without a line end still counts
+  }
+
+  void HandleLine(const std::string& line) {
+    if (StartsWith(line, "M48")) return;
+    if (StartsWith(line, "M71")) {
+      unit_ = kMillimetre;
+    } else if (StartsWith(line, "M72")) {
+      unit_ = kInch;
+    } else if (StartsWith(line, "METRIC") || StartsWith(line, "INCH")) {
+      unit_ = StartsWith(line, "METRIC") ? kMillimetre : kInch;
+      const auto items = SplitItems(line, " ,\t");
+      leadingZeros_ = items.size() > 1 && StartsWith(items[1], "LZ");
+    } else if (StartsWith(line, "%")) {
+      inBody_ = true;
+    } else if (StartsWith(line, "G05")) {
+    } else if (StartsWith(line, "G90")) {
+      incremental_ = false;
+    } else if (StartsWith(line, "G91")) {
+      incremental_ = true;
+    } else if (StartsWith(line, ";T")) {
+      ToolComment(line);
+    } else if (StartsWith(line, ";")) {
+    } else if (StartsWith(line, "T")) {
+      if (inBody_) SelectTool(line);
+      else DefineTool(line);
+    } else if (StartsWith(line, "X") || StartsWith(line, "Y")) {
+      Hole(line);
+    }
+  }
+
+  // A tool number read from the file, or 0 (with one message per file) when it is
+  // beyond what the tool table holds.
+  int BoundedTool(double number) {
+    if (number <= kMaxToolNumber) return number >= 1 ? static_cast<int>(number) : 0;
+    if (!toolWarningShown_) {
+      ShowMessageFormatted("Drill tool numbers above 99999 are not supported: T%s was ignored.",
+                           FormatText("%.0f", number));
+      toolWarningShown_ = true;
+    }
+    return 0;
+  }
+
+  void StoreTool(int number, double radius) {
+    auto tool = std::make_unique<GerberHole>();
+    tool->tool = number;
+    tool->plated = plated_ ? 1 : 0;
+    tool->radius = radius;
+    import_.drillTools.SetAt(number, std::move(tool));
+  }
+
+  // ";T<n> Holesize <a> <b> <size> <c> <d> <e> PLATED <unit>"
+  void ToolComment(const std::string& line) {
+    const auto items = SplitItems(line, " \t");
+    const auto item = [&](std::size_t i) { return i < items.size() ? items[i] : std::string(); };
+    const int number = BoundedTool(ParseLeadingReal(item(0).substr(2)));
+    if (number < 1 || strcasecmp(item(1).c_str(), "Holesize") != 0) return;
+    const double size = ParseLeadingReal(item(4));
+    plated_ = strcasecmp(item(8).c_str(), "PLATED") == 0;
+    const std::string unit = item(9);
+    const double factor = strcasecmp(unit.c_str(), "MM") == 0     ? kMillimetre
+                          : strcasecmp(unit.c_str(), "MILS") == 0 ? 0.0000254
+                                                                  : kInch;
+    StoreTool(number, size / 2 * factor);
+  }
+
+  // The text after "T" without commas, split at the first "C": tool number and
+  // (when there is a C) the diameter up to an "F".
+  static bool SplitToolLine(const std::string& line, std::string& number, std::string& diameter) {
+    std::string text;
+    for (std::size_t i = 1; i < line.size(); ++i)
+      if (line[i] != ',') text.push_back(line[i]);
+    const std::size_t c = text.find_first_of("Cc");
+    number = text.substr(0, c);
+    if (c == std::string::npos) return false;
+    diameter = text.substr(c + 1, text.find_first_of("Ff", c + 1) - (c + 1));
+    return true;
+  }
+
+  void DefineTool(const std::string& line) {
+    std::string number, diameter;
+    if (!SplitToolLine(line, number, diameter)) return;
+    const int tool = BoundedTool(ParseLeadingReal(number));
+    if (tool > 0) StoreTool(tool, ParseLeadingReal(diameter) / 2 * unit_);
+  }
+
+  void SelectTool(const std::string& line) {
+    std::string number, diameter;
+    const bool withDiameter = SplitToolLine(line, number, diameter);
+    currentTool_ = BoundedTool(ParseLeadingReal(number));
+    if (currentTool_ < 1) return;
+    if (withDiameter) {
+      currentRadius_ = ParseLeadingReal(diameter) / 2 * unit_;
+    } else if (const GerberHole* tool = import_.drillTools.At(currentTool_)) {
+      currentRadius_ = tool->radius;
+    } else {
+      currentTool_ = 0;
+    }
+  }
+
+  // A coordinate text as written (sign, digits, decimal point) in metres.
+  double Decode(const std::string& text) const {
+    if (!leadingZeros_) return ParseLeadingReal(text) * unit_ * digitsFactor_;
+    // Leading zeros kept: `digits` is the number of integer places. Only digits
+    // count, never the sign or a decimal point.
+    std::size_t end = text.find_first_not_of(" \t");
+    if (end == std::string::npos) return 0;
+    if (text[end] == '+' || text[end] == '-') ++end;
+    int count = 0;
+    for (; end < text.size() && (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '.'); ++end)
+      if (text[end] != '.') ++count;
+    double value = ParseLeadingReal(text.substr(0, end));
+    if (count < digits_) value *= std::pow(10.0, digits_ - count);
+    else value *= std::pow(0.1, count - digits_);
+    return value * unit_;
+  }
+
+  void Hole(const std::string& line) {
+    std::string xText, yText;
+    bool hasX = false, hasY = false;
+    std::size_t y = 0;
+    if (line[0] == 'X' || line[0] == 'x') {
+      y = line.find_first_of("Yy");
+      xText = line.substr(1, y == std::string::npos ? std::string::npos : y - 1);
+      hasX = true;
+    }
+    if (y != std::string::npos) {
+      yText = line.substr(y + 1);
+      hasY = true;
+    }
+    if (currentTool_ < 1) return;
+    const double x = hasX ? Decode(xText) : (incremental_ ? 0 : x_);
+    const double yValue = hasY ? Decode(yText) : (incremental_ ? 0 : y_);
+    if (incremental_) {
+      x_ += x;
+      y_ += yValue;
+    } else {
+      x_ = x;
+      y_ = yValue;
+    }
+    auto circle = std::make_unique<Gm2DCircle>();
+    circle->Centre = {x_, y_, 0, 0};
+    circle->Radius = currentRadius_;
+    circle->Aperture = circle->Tool = currentTool_;
+    drawing_->Add(std::move(circle));
+    ++holes_;
+  }
+
+  CGerberImport& import_;
+  std::FILE* file_;
+  std::unique_ptr<Gm2DDrawing> drawing_ = std::make_unique<Gm2DDrawing>();
+  const int digits_;
+  double digitsFactor_ = 1;
+  double unit_ = kMillimetre;
+  bool leadingZeros_ = false;
+  bool inBody_ = false;
+  bool incremental_ = false;
+  bool plated_ = true;
+  bool toolWarningShown_ = false;
+  int currentTool_ = 0;
+  double currentRadius_ = 0;
+  double x_ = 0, y_ = 0;
+  int holes_ = 0;
+};
+
+}  // namespace
+
+bool CGerberImport::ReadExcellon(const std::string& path) {
+  FilePtr file = OpenFile(path, "rb");
+  if (!file) {
+    ShowMessageFormatted("Cannot open file %s", path);
+    return false;
+  }
+  ExcellonReader reader(*this, file.get());
+  const int holes = reader.Read();
+  AddHoleLayer(reader.TakeDrawing(), 1, path);
+  if (holes == 0) ShowMessageFormatted("No drill holes were found in %s", path);
+  return holes > 0;
+}

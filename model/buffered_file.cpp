@@ -1,0 +1,116 @@
+#include "model/buffered_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "model/host.h"
+#include "model/number_format.h"
+#include "model/text_file.h"
+
+CBufferedFile::~CBufferedFile() { Close(); }
+
+bool CBufferedFile::Open(const std::filesystem::path& path, int textCode, int blockSize) {
+  if (path.string() == path_) return true;
+  Close();
+  position_ = 0;
+  blockStart_ = INT64_MAX;
+  blockBytes_ = 0;
+  readFailed_ = false;
+  if (blockSize > 0) blockSize_ = blockSize;
+
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  // Only regular files: a folder cannot be read and a pipe would block.
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return false;
+  }
+  block_.assign(static_cast<std::size_t>(blockSize_), 0);
+  handle_ = fd;
+  path_ = path.string();
+  size_ = st.st_size;
+  textCode_ = textCode;
+  return true;
+}
+
+void CBufferedFile::Close() {
+  if (handle_ >= 0) ::close(handle_);
+  handle_ = -1;
+  path_.clear();
+  block_.clear();
+  block_.shrink_to_fit();
+  blockStart_ = INT64_MAX;
+  blockBytes_ = 0;
+}
+
+bool CBufferedFile::Seek(std::int64_t position) {
+  if (!IsOpen() || position < 0 || position >= size_) return false;
+  position_ = position;
+  return true;
+}
+
+bool CBufferedFile::LoadBlockAt(std::int64_t position) {
+  const std::int64_t start = position / blockSize_ * blockSize_;
+  const std::int64_t want = std::min<std::int64_t>(blockSize_, size_ - start);
+  std::int64_t got = 0;
+  ssize_t last = 0;
+  while (got < want) {
+    last = ::pread(handle_, block_.data() + got, static_cast<std::size_t>(want - got), start + got);
+    if (last < 0 && errno == EINTR) continue;
+    if (last <= 0) break;
+    got += last;
+  }
+  if (got < want) {
+    // The file shrank or the device failed: the reader gets a short read and says so,
+    // but the program goes on.
+    blockStart_ = INT64_MAX;
+    blockBytes_ = 0;
+    if (!readFailed_) {
+      readFailed_ = true;
+      ShowMessage(FormatText("%s\n\n!!FATAL Error!!\n\n!!FILE IO Error!!\n\n pos=%lld\n\n"
+                             "read() returned %d (%s).",
+                             path_.c_str(), static_cast<long long>(start), static_cast<int>(last),
+                             last < 0 ? std::strerror(errno) : "end of file"));
+    }
+    return false;
+  }
+  blockStart_ = start;
+  blockBytes_ = want;
+  return true;
+}
+
+std::int64_t CBufferedFile::Read(void* dest, std::int64_t n) {
+  if (!IsOpen() || n <= 0) return 0;
+  n = std::min(n, size_ - position_);
+  auto* out = static_cast<unsigned char*>(dest);
+  std::int64_t copied = 0;
+  while (copied < n) {
+    if (position_ < blockStart_ || position_ >= blockStart_ + blockBytes_) {
+      if (!LoadBlockAt(position_)) break;
+    }
+    const std::int64_t chunk = std::min(n - copied, blockStart_ + blockBytes_ - position_);
+    std::memcpy(out + copied, block_.data() + (position_ - blockStart_),
+                static_cast<std::size_t>(chunk));
+    copied += chunk;
+    position_ += chunk;
+  }
+  return copied;
+}
+
+std::int64_t CBufferedFile::ReadText(std::string& dest, std::int64_t n) {
+  // Never allocate more than the file can still give.
+  const std::int64_t want = std::max<std::int64_t>(0, std::min(n, Remaining()));
+  std::string bytes(static_cast<std::size_t>(want), '\0');
+  const std::int64_t got = Read(bytes.data(), want);
+  bytes.resize(static_cast<std::size_t>(got));
+  dest = DecodeToWideText(textCode_, bytes);
+  // The text ends at its first NUL, as a terminated string would.
+  if (const auto zero = dest.find('\0'); zero != std::string::npos) dest.resize(zero);
+  return got;
+}

@@ -1,0 +1,58 @@
+#pragma once
+// A block-cached binary file reader. Result and board files are read in many small
+// pieces (framing words, single elements); the cache turns them into one file read
+// per block. Text read through it is decoded by the encoding code given at Open.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+class CBufferedFile {
+ public:
+  CBufferedFile() = default;
+  ~CBufferedFile();
+  CBufferedFile(const CBufferedFile&) = delete;
+  CBufferedFile& operator=(const CBufferedFile&) = delete;
+
+  // Opens a regular file for reading with a text code (0 ANSI, 1 UTF-16LE, 2 UTF-16BE,
+  // 3 UTF-8) and a block size (kept when 0 or below). Opening the path that is already
+  // open changes nothing and keeps the position. False when the file cannot be opened.
+  bool Open(const std::filesystem::path& path, int textCode, int blockSize);
+  void Close();
+
+  // Moves to a position inside the file (0 <= position < size); false otherwise.
+  bool Seek(std::int64_t position);
+  // The read position; 0 with no file open.
+  std::int64_t Tell() const { return IsOpen() ? position_ : 0; }
+
+  // Copies up to n bytes from the position on, never past the end of the file, and
+  // returns how many were copied. A failing read shows one message per file and
+  // returns what was copied before it.
+  std::int64_t Read(void* dest, std::int64_t n);
+  // Reads up to n bytes and decodes them by the text code into UTF-8 (codes 0 and 3
+  // stop at a zero byte). Returns the number of bytes read.
+  std::int64_t ReadText(std::string& dest, std::int64_t n);
+
+  bool IsOpen() const { return handle_ >= 0; }
+  std::int64_t Size() const { return size_; }
+  std::int64_t Remaining() const { return IsOpen() ? size_ - position_ : 0; }
+  const std::string& Path() const { return path_; }
+  int TextCode() const { return textCode_; }
+  int BlockSize() const { return blockSize_; }
+  // True once a read of the file failed (an I/O error or a file that shrank).
+  bool ReadFailed() const { return readFailed_; }
+
+ private:
+  bool LoadBlockAt(std::int64_t position);
+
+  int blockSize_ = 1024;
+  int handle_ = -1;
+  std::vector<unsigned char> block_;
+  std::int64_t position_ = 0;
+  std::int64_t blockStart_ = INT64_MAX;  // none held
+  std::int64_t blockBytes_ = 0;          // valid bytes in the block held
+  std::int64_t size_ = 0;
+  std::string path_;
+  int textCode_ = 0;
+  bool readFailed_ = false;
+};

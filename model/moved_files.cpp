@@ -1,0 +1,81 @@
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "model/file_names.h"
+#include "model/host.h"
+#include "model/model_state.h"
+#include "model/project_file.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Deeper folder trees are not searched (a guard against pathological trees).
+constexpr int kMaxSearchDepth = 32;
+
+std::vector<fs::directory_entry> SortedEntries(const fs::path& folder) {
+  std::vector<fs::directory_entry> entries;
+  std::error_code error;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    entries.push_back(*it);
+  }
+  std::sort(entries.begin(), entries.end(),
+            [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
+  return entries;
+}
+
+bool Find(const std::string& name, const fs::path& folder, int depth, std::string& found) {
+  const std::vector<fs::directory_entry> entries = SortedEntries(folder);
+  std::error_code error;
+  for (const auto& entry : entries) {
+    if (!entry.is_directory(error) && entry.path().filename() == name) {
+      found = entry.path().string();
+      return true;
+    }
+  }
+  if (depth >= kMaxSearchDepth) return false;
+  for (const auto& entry : entries) {
+    // Folder links are not followed: a link loop would never end.
+    if (entry.is_symlink(error) || !entry.is_directory(error)) continue;
+    if (Find(name, entry.path(), depth + 1, found)) return true;
+  }
+  return false;
+}
+
+std::string MovedQuestion(const std::string& from, const std::string& to) {
+  if (GetHost().UiLanguage() == 1) {
+    return "\"" + from + "\" \n\n may have been moved to \n\n\"" + to + "\" \n\n Do you read this?";
+  }
+  return "\"" + from + "\" は\n\n\"" + to + "\" に\n\n移動された可能性があります。これを読み込みますか?";
+}
+
+std::string SkipQuestion() {
+  return GetHost().UiLanguage() == 1 ? "Would you like to skip this confirmation?"
+                                     : "この確認を以後スキップしますか?";
+}
+
+}  // namespace
+
+bool FindFileInFolderTree(const std::string& name, const std::string& folder, std::string& found) {
+  return !name.empty() && Find(name, folder, 0, found);
+}
+
+void ResolveMovedFile(std::string& path) {
+  std::error_code error;
+  if (fs::exists(path, error)) return;
+  ModelState& state = GetModelState();
+  const std::string name = FileNameOfPath(path);
+  const fs::path folder = fs::path(state.CurrentProjectPath).parent_path();
+  std::string found;
+  if (!FindFileInFolderTree(name, folder.empty() ? "." : folder.string(), found)) return;
+  if (state.NoSplash) {
+    state.SkipMovedFileQuestion = true;
+  } else if (!state.SkipMovedFileQuestion) {
+    if (ShowMessage(MovedQuestion(path, found), MsgButtons::YesNo) != MsgAnswer::Yes) return;
+    if (ShowMessage(SkipQuestion(), MsgButtons::YesNo) == MsgAnswer::Yes) {
+      state.SkipMovedFileQuestion = true;
+    }
+  }
+  path = found;
+}

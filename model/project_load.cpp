@@ -1,0 +1,128 @@
+#include <filesystem>
+
+#include "model/host.h"
+#include "model/model_state.h"
+#include "model/obj_wiring_area.h"
+#include "model/project_file.h"
+
+namespace {
+
+CObjLayer* LayerNamed(Document& doc, const std::string& name) {
+  for (auto& layer : doc.Layers) {
+    if (layer->LayerName == name) return layer.get();
+  }
+  return nullptr;
+}
+
+// Objects and layer artwork go to the first layer of their name (names are unique in
+// files this program writes; a hand-made file naming two layers alike must not give
+// an object two owners). Returns how many found no layer.
+int AttachToLayers(Document& doc, ProjectSections& read) {
+  int orphans = 0;
+  for (auto& object : read.objects) {
+    if (CObjLayer* layer = LayerNamed(doc, object->ParentLayer)) {
+      layer->AttachObject(std::move(object));
+    } else {
+      ++orphans;
+    }
+  }
+  for (auto& artwork : read.artworks) {
+    if (artwork->Type == 0) {
+      CObjLayer* layer = LayerNamed(doc, artwork->ParentLayer);
+      if (!layer) {
+        ++orphans;
+        continue;
+      }
+      artwork->Owner = layer;
+      layer->Artwork = std::move(artwork);
+      std::string source = layer->Artwork->OrgPath;
+      ResolveMovedFile(source);
+      layer->Artwork->LoadGerber(source);
+    } else if (artwork->Type == 1) {
+      artwork->Owner = nullptr;
+      doc.BoardArtworks.push_back(std::move(artwork));
+      LayerArtwork& board = *doc.BoardArtworks.back();
+      if (board.OrgPath != "<IDF>") {
+        std::string source = board.OrgPath;
+        ResolveMovedFile(source);
+        board.LoadDrill(source);
+      }
+    } else {
+      ShowMessage("???");
+    }
+  }
+  return orphans;
+}
+
+// Files of the old layout kept no layer thicknesses; they are taken from the layer's
+// base wiring area and insulating layer.
+void ConvertOldLayers(Document& doc) {
+  double z = 0;
+  for (int k = 0; k < doc.LayerCount(); ++k) {
+    CObjLayer& layer = *doc.Layers[k];
+    const bool last = k == doc.LayerCount() - 1;
+    if (layer.WidthHaisenZ != 0) continue;
+    if (layer.GetObjectCount() < (last ? 1 : 2)) continue;
+    ShowMessage(TranslateText("$ERRKALVOOLD"));
+    const CPartObj& base = layer.Object(0);
+    if (base.HasTag(tags::kWiringArea)) {
+      layer.BaseCuRatio = static_cast<const CPartObj_HaisenBox&>(base).valRate;
+    }
+    layer.PositionZmax = z;
+    layer.WidthHaisenZ = base.WidthZ;
+    z -= layer.WidthHaisenZ;
+    if (!last) {
+      layer.WidthZetuenZ = layer.Object(1).WidthZ;
+      z -= layer.WidthZetuenZ;
+    }
+  }
+}
+
+}  // namespace
+
+bool LoadProject(Document& doc, const std::string& path) {
+  GetModelState().CurrentProjectPath = path;
+  if (!std::filesystem::is_regular_file(path)) {
+    ShowMessage("Cannot read " + path);
+    return false;
+  }
+  ProjectSections read;
+  if (!ReadProjectSections(path, doc, read)) {
+    ShowMessage("Cannot read " + path);
+    return false;
+  }
+  if (doc.Settings.AnimeCur == 0) doc.Settings.AnimeCur = -1;
+
+  doc.Layers.clear();
+  doc.Services().ClearParticles(doc);
+  doc.Settings.Dialog_LayerNum = static_cast<int>(read.layers.size());
+  // A project without layers leaves no current layer.
+  doc.Settings.CurLayer = read.layers.empty() ? -1 : 0;
+  for (auto& layer : read.layers) doc.Layers.push_back(std::move(layer));
+  doc.RenumberLayers();
+
+  doc.BoardArtworks.clear();
+  const int orphans = AttachToLayers(doc, read);
+  if (orphans > 0) {
+    GetHost().Log(0, std::to_string(orphans) +
+                         " object(s) of the project named no layer of it and were left out");
+  }
+  for (auto& layer : doc.Layers) {
+    if (layer->GetObjectCount() > 0 && layer->Object(0).HasTag(tags::kWiringArea)) {
+      layer->Object(0).PickPriority = 0;
+    }
+  }
+  ConvertOldLayers(doc);
+
+  doc.NameLayers();
+  GetHost().RefreshEnclosureEstimate();
+  doc.Services().BuildMeshGrid(doc);
+  if (doc.Settings.DrawResult) {
+    doc.Services().RunAnalysis(doc);
+    doc.Services().Render(doc, 1);
+  } else {
+    doc.Services().Render(doc, 0);
+  }
+  GetHost().RefreshDialogPages();
+  return true;
+}

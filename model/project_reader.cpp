@@ -1,0 +1,119 @@
+#include "model/project_file.h"
+
+#include "model/host.h"
+#include "model/object_factory.h"
+#include "model/project_line.h"
+#include "model/property_io.h"
+#include "model/text_file.h"
+
+namespace {
+
+// Longest piece of a line handled at once, in characters; a longer line is cut into
+// pieces that are read as lines of their own.
+constexpr std::size_t kMaxLineChars = 9999;
+
+bool StartsCharacter(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
+
+// Where the key lines of the current section go.
+class SectionTarget {
+ public:
+  SectionTarget(Document& doc, ProjectSections& out, ProjectReadMode mode)
+      : doc_(doc), out_(out), mode_(mode) {}
+
+  void Begin(const std::string& line) {
+    Finish();
+    // "[NAME]"; a line without its closing bracket names nothing known.
+    const std::string name =
+        line.size() >= 2 && line.back() == ']' ? line.substr(1, line.size() - 2) : std::string();
+    kind_ = Kind::LastObject;
+    if (name == "MAIN") {
+      kind_ = mode_ == ProjectReadMode::Project ? Kind::Main : Kind::None;
+    } else if (name == "WINDOW") {
+      kind_ = mode_ == ProjectReadMode::Project ? Kind::Window : Kind::None;
+    } else if (name == "LAYER") {
+      out_.layers.push_back(std::make_unique<CObjLayer>());
+      kind_ = Kind::Layer;
+    } else if (name == "GERBER") {
+      out_.artworks.push_back(MakeArtwork(nullptr, -1));
+      kind_ = Kind::Artwork;
+    } else if (auto object = MakeBoardObject(name)) {
+      lastObject_ = object.get();
+      out_.objects.push_back(std::move(object));
+      kind_ = Kind::Object;
+      inObjectSection_ = true;
+    }
+  }
+
+  void Assign(const ProjectLine& line) {
+    PropertyIo io = PropertyIo::Reader(line.key, line.value);
+    switch (kind_) {
+      case Kind::Main: doc_.Settings.ReadWriteProperty(io); break;
+      case Kind::Window: doc_.Window.ReadWriteProperty(io); break;
+      case Kind::Layer: out_.layers.back()->ReadWriteProperty(io); break;
+      case Kind::Artwork: out_.artworks.back()->Serialize(io); break;
+      case Kind::Object:
+      case Kind::LastObject:
+        if (lastObject_) lastObject_->ReadWriteProperty(io);
+        break;
+      case Kind::None: break;
+    }
+  }
+
+  // The end of an object's own section.
+  void Finish() {
+    if (!inObjectSection_) return;
+    inObjectSection_ = false;
+    lastObject_->SectionLoaded();
+    if (lastObject_->HasTag(tags::kPart) && doc_.Settings.Case_Use) {
+      GetHost().RefreshEnclosureEstimate();
+    }
+  }
+
+ private:
+  enum class Kind { None, Main, Window, Layer, Artwork, Object, LastObject };
+  Document& doc_;
+  ProjectSections& out_;
+  ProjectReadMode mode_;
+  Kind kind_ = Kind::None;
+  CPartObj* lastObject_ = nullptr;
+  bool inObjectSection_ = false;
+};
+
+void ReadLine(std::string_view piece, bool& inSection, SectionTarget& target) {
+  const ProjectLine line = SplitProjectLine(piece);
+  if (line.key.empty()) return;
+  if (line.key[0] == '[') {
+    inSection = true;
+    target.Begin(line.key);
+  } else if (inSection) {
+    target.Assign(line);
+  }
+}
+
+}  // namespace
+
+void ReadProjectText(const std::string& text, Document& doc, ProjectSections& out,
+                     ProjectReadMode mode) {
+  SectionTarget target(doc, out, mode);
+  bool inSection = false;  // lines before the first section are ignored
+  std::size_t start = 0;
+  while (start < text.size()) {
+    // One line with its line feed, or the longest piece of it the reader takes.
+    std::size_t end = start, chars = 0;
+    while (end < text.size()) {
+      if (StartsCharacter(text[end]) && ++chars > kMaxLineChars) break;
+      if (text[end++] == '\n') break;
+    }
+    ReadLine(std::string_view(text).substr(start, end - start), inSection, target);
+    start = end;
+  }
+  target.Finish();
+}
+
+bool ReadProjectSections(const std::string& path, Document& doc, ProjectSections& out,
+                         ProjectReadMode mode) {
+  std::string text;
+  if (!ReadWholeTextFile(text, path)) return false;
+  ReadProjectText(text, doc, out, mode);
+  return true;
+}

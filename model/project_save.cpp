@@ -1,0 +1,76 @@
+#include <filesystem>
+#include <system_error>
+
+#include "model/file_names.h"
+#include "model/host.h"
+#include "model/model_state.h"
+#include "model/obj_picture.h"
+#include "model/project_file.h"
+#include "model/property_io.h"
+#include "model/text_codec.h"
+#include "model/text_file.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void Log(const char* line) {
+  if (!GetModelState().QuietLog) GetHost().Log(2, line);
+}
+
+// Puts a copy of every picture's image beside the project, so the project folder
+// carries its pictures. A failed copy (also one onto itself) is no error.
+void CopyPicturesBeside(const Document& doc, const std::string& path) {
+  const fs::path folder = fs::path(path).parent_path();
+  for (const auto& layer : doc.Layers) {
+    for (const auto& object : layer->Objects) {
+      if (!object->HasTag(tags::kPicture)) continue;
+      const auto& picture = static_cast<const CPartObj_HaisenPhoto&>(*object);
+      if (picture.ImagePath.find_first_of("\\/") == std::string::npos) continue;
+      const fs::path target = folder / SafeFileStem(FileNameOfPath(picture.ImagePath));
+      std::error_code error;
+      if (fs::equivalent(picture.ImagePath, target, error)) continue;
+      fs::copy_file(picture.ImagePath, target, fs::copy_options::overwrite_existing, error);
+    }
+  }
+}
+
+}  // namespace
+
+std::string ProjectText(Document& doc) {
+  std::string text;
+  PropertyIo io = PropertyIo::Writer(text);
+  doc.Settings.ReadWriteProperty(io);
+  doc.Window.ReadWriteProperty(io);
+  for (auto& layer : doc.Layers) layer->ReadWriteProperty(io);
+  for (auto& artwork : doc.BoardArtworks) {
+    if (artwork->HasData()) artwork->Serialize(io);
+  }
+  for (auto& layer : doc.Layers) {
+    if (layer->Artwork && layer->Artwork->HasData()) layer->Artwork->Serialize(io);
+  }
+  for (auto& layer : doc.Layers) {
+    for (auto& object : layer->Objects) object->ReadWriteProperty(io);
+  }
+  return text;
+}
+
+bool SaveProject(Document& doc, const std::string& path) {
+  Log("*Start Save Kalvo");
+  FilePtr file = OpenFile(path, "wb");
+  if (!file) {
+    ShowMessage("Cannot write " + path);
+    return false;
+  }
+  CopyPicturesBeside(doc, path);
+  const std::string bytes = EncodeWideText(kEncodingAnsi, ToCrLf(ProjectText(doc)));
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
+  // A full disk shows only at the flush; it must not pass for a saved project.
+  const bool closed = std::fclose(file.release()) == 0;
+  if (!written || !closed) {
+    ShowMessage("Cannot write " + path);
+    return false;
+  }
+  Log("*End Save Kalvo");
+  return true;
+}

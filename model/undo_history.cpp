@@ -1,0 +1,77 @@
+#include "model/undo_history.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "model/document.h"
+#include "model/host.h"
+#include "model/number_format.h"
+#include "model/project_file.h"
+#include "model/text_file.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kKeptSnapshots = 10;
+
+bool Exists(const std::string& path) {
+  std::error_code error;
+  return fs::exists(path, error);
+}
+
+void Remove(const std::string& path) {
+  std::error_code error;
+  fs::remove(path, error);
+}
+
+}  // namespace
+
+std::string UndoHistory::SnapshotPath(const Document& doc, int n) {
+  return (fs::path(doc.WorkFolder) / FormatText("undo%010d.kalvo", n)).string();
+}
+
+void UndoHistory::TakeSnapshot(Document& doc) {
+  if (loading_ || doc.WorkFolder.empty()) return;
+  const std::string scratch = (fs::path(doc.WorkFolder) / (doc.ProjectName + ".kalvo")).string();
+  Remove(scratch);
+  if (!SaveProject(doc, scratch)) return;
+  std::string bytes;
+  {
+    FilePtr file = OpenFile(scratch, "rb");
+    if (!file) return;
+    char buffer[65536];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;) {
+      bytes.append(buffer, n);
+    }
+  }
+  if (bytes == lastBytes_) return;
+
+  lastBytes_ = std::move(bytes);
+  // A change after undo abandons the snapshots that redo would have brought back.
+  for (int n = counter_ + 1; n <= newest_; ++n) Remove(SnapshotPath(doc, n));
+  ++counter_;
+  newest_ = counter_;
+  std::error_code error;
+  fs::copy_file(scratch, SnapshotPath(doc, counter_), fs::copy_options::overwrite_existing, error);
+  if (counter_ > kKeptSnapshots) Remove(SnapshotPath(doc, counter_ - kKeptSnapshots));
+  GetHost().EnableUndoRedo(counter_ > 1, false);
+}
+
+void UndoHistory::Load(Document& doc, int n) {
+  loading_ = true;
+  LoadProject(doc, SnapshotPath(doc, n));
+  loading_ = false;
+}
+
+void UndoHistory::Undo(Document& doc) {
+  --counter_;
+  Load(doc, counter_);
+  GetHost().EnableUndoRedo(Exists(SnapshotPath(doc, counter_ - 1)), true);
+}
+
+void UndoHistory::Redo(Document& doc) {
+  ++counter_;
+  Load(doc, counter_);
+  GetHost().EnableUndoRedo(true, Exists(SnapshotPath(doc, counter_ + 1)));
+}

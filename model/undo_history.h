@@ -1,0 +1,33 @@
+#pragma once
+// Undo and redo over whole project files. After a model change the view asks for a
+// snapshot: the project is saved into the work folder and, when its bytes differ
+// from the last snapshot, kept as "undo%010d.kalvo". Undo and Redo load the previous
+// or next snapshot. At most ten snapshots are kept.
+#include <string>
+
+class Document;
+
+class UndoHistory {
+ public:
+  // Saves the project and keeps it as the next snapshot when it changed. Does
+  // nothing while a snapshot is being loaded or while there is no work folder.
+  void TakeSnapshot(Document& doc);
+  // Loads the previous snapshot.
+  void Undo(Document& doc);
+  // Loads the next snapshot.
+  void Redo(Document& doc);
+
+  int Counter() const { return counter_; }
+  // The path of snapshot n in the document's work folder.
+  static std::string SnapshotPath(const Document& doc, int n);
+
+ private:
+  void Load(Document& doc, int n);
+
+  int counter_ = 0;
+  // The newest snapshot of the current line of changes; snapshots above it belong
+  // to an abandoned line and are gone.
+  int newest_ = 0;
+  std::string lastBytes_;
+  bool loading_ = false;
+};

@@ -1,0 +1,22 @@
+#pragma once
+// Reads the solver's board result file ("BRNC-PCB") into the result grids: the size of
+// the solved grid ("MAT"), the face heat fluxes with the node flux vectors derived from
+// them ("FC_Vector:HFLX") and the surface faces of every part ("ScalarOnParts:TEMP").
+// Every other key is passed over.
+#include <filesystem>
+
+#include "model/result_cell_field.h"
+#include "run/result_read_status.h"
+
+// The block size the program reads result files with.
+constexpr int kResultReadBlockSize = 1024;
+
+// A successful reading replaces the members of the keys the file holds and keeps the
+// others. A file that is missing or cannot be read leaves `field` empty, so no earlier
+// result is shown as the current one; a broken file is reported with one message.
+ResultReadStatus ReadBoardResult(const std::filesystem::path& path, ResultCellField& field,
+                                 int blockSize = kResultReadBlockSize);
+
+// The node flux vectors of the face fluxes: at each node the mean of the x (y) face
+// fluxes of the up to four cells around it that exist, times 0.01.
+void ComputeNodeFluxes(ResultCellField& field);

@@ -1,0 +1,194 @@
+// The Excellon drill reader, through the drill conversion and on its own.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "import/gerber_import.h"
+#include "tests/import/gbf_test_util.h"
+#include "tests/support/recording_host.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+struct Hole {
+  double x, y, radius;
+  int tool;
+};
+
+// Reads a drill text with the given digits; the holes made.
+std::vector<Hole> ReadDrill(const std::string& text, int digits, bool* read = nullptr) {
+  TempDir dir;
+  const auto path = dir.Write("d.drl", text);
+  CGerberImport import;
+  import.drillDigits = digits;
+  const bool ok = import.ReadExcellon(path.string());
+  if (read) *read = ok;
+  std::vector<Hole> holes;
+  const Gm2DDrawing* d = import.HoleDrawing();
+  for (int i = 1; d && i <= d->GetEntityCount(); ++i) {
+    const auto* c = static_cast<const Gm2DCircle*>(d->EntityAt(i));
+    holes.push_back({c->Centre.x, c->Centre.y, c->Radius, c->Tool});
+  }
+  return holes;
+}
+
+constexpr double kTol = 1e-12;  // metres: 1e-9 mm
+
+TEST(ExcellonReader, CoordinateDecoding) {
+  RecordingHost host;
+  struct Case {
+    const char* text;
+    int digits;
+    double x, y;  // metres
+  };
+  const Case cases[] = {
+      // implied decimals, millimetres until a unit line says otherwise
+      {"%\nT1C1\nX12345Y-6789\n", 3, 0.012345, -0.006789},
+      // leading zeros kept: digits are integer places
+      {"METRIC,LZ\n%\nT1C1\nX012345Y0123\n", 3, 0.012345, 0.0123},
+      {"METRIC,LZ\n%\nT1C1\nX-012345Y+01\n", 3, -0.012345, 0.010},
+      {"INCH\n%\nT1C1\nX10000Y-5\n", 4, 0.0254, -0.0000127},
+      {"M72\n%\nT1C1\nX10000\n", 4, 0.0254, 0},
+      // decimal format with digits 0 (and below)
+      {"METRIC\n%\nT1C0.4\nX124.46Y-81.28\n", 0, 0.12446, -0.08128},
+      {"%\nT1C0.4\nX124Y-81\n", -2, 0.124, -0.081},
+      {"%\nT1C0.4\nX124Y-81\n", 0, 0.124, -0.081},
+  };
+  for (const Case& c : cases) {
+    const auto holes = ReadDrill(c.text, c.digits);
+    ASSERT_EQ(holes.size(), 1u) << c.text;
+    EXPECT_NEAR(holes[0].x, c.x, kTol) << c.text;
+    EXPECT_NEAR(holes[0].y, c.y, kTol) << c.text;
+  }
+  EXPECT_TRUE(host.messages.empty());
+}
+
+TEST(ExcellonReader, ToolsPositionsAndModes) {
+  RecordingHost host;
+  const auto holes = ReadDrill(
+      "M48\n"
+      "METRIC\n"
+      "T3C0.8\n"
+      "T4C1.0F200S100\n"
+      ";T7 Holesize 1. = 20.000000 Tolerance = +0.000000/-0.000000 PLATED MILS Quantity = 1\n"
+      "%\n"
+      "X5Y5\n"           // no tool yet: nothing, and the point does not move
+      "T3\n"
+      "X1000Y2000\n"
+      "Y3000\n"          // x kept
+      "G91\n"
+      "X100\n"           // incremental: y kept
+      "G90\n"
+      "T4\n"
+      "X0Y0\n"
+      "T7\n"
+      "X1Y1\n"
+      "T9\n"             // undefined: following holes make nothing
+      "X7Y7\n"
+      "T5C2.0\n"         // a diameter given in the body
+      "X2Y2\n"
+      "T0\n"
+      "X8Y8\n"
+      "M30\n"
+      "T3\nX9Y9\n",      // after the end
+      3);
+  ASSERT_EQ(holes.size(), 6u);
+  const double want[6][4] = {{0.001, 0.002, 0.0004, 3},  {0.001, 0.003, 0.0004, 3},
+                             {0.0011, 0.003, 0.0004, 3}, {0, 0, 0.0005, 4},
+                             {0.000001, 0.000001, 0.000254, 7}, {0.000002, 0.000002, 0.001, 5}};
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_NEAR(holes[i].x, want[i][0], kTol) << i;
+    EXPECT_NEAR(holes[i].y, want[i][1], kTol) << i;
+    EXPECT_NEAR(holes[i].radius, want[i][2], kTol) << i;
+    EXPECT_EQ(holes[i].tool, want[i][3]) << i;
+  }
+  EXPECT_TRUE(host.messages.empty());
+}
+
+TEST(ExcellonReader, FilesWithoutHolesSaySo) {
+  RecordingHost host;
+  TempDir dir;
+  const char* texts[] = {
+      "M48\nMETRIC\nT1C0.3\n%\nM30\n",          // header only
+      "M48\nMETRIC\nT1C0.3\nT1\nX100Y100\n",    // never a "%": T lines only define
+      "",
+  };
+  for (const char* text : texts) {
+    const auto source = dir.Write("empty.drl", text);
+    const auto out = dir / "out.gbf";
+    EXPECT_FALSE(ConvertDrillToGbf(source.string(), out.string(), 3)) << text;
+    EXPECT_FALSE(std::filesystem::exists(out));
+  }
+  ASSERT_EQ(host.messages.size(), 3u);
+  EXPECT_EQ(host.messages[0], "No drill holes were found in " + (dir / "empty.drl").string());
+  EXPECT_FALSE(ConvertDrillToGbf((dir / "missing.drl").string(), (dir / "o.gbf").string(), 3));
+  EXPECT_EQ(host.messages.back(), "Cannot open file " + (dir / "missing.drl").string());
+}
+
+TEST(ExcellonReader, HostileLinesAreBounded) {
+  RecordingHost host;
+  bool read = false;
+  const auto holes = ReadDrill(
+      "T2000000000C1\n"
+      ";T2147483647 Holesize 1 = 2 3 PLATED MM\n"
+      "%\n"
+      "T99999999999\n"
+      "X1Y1\n"
+      "T1C" + std::string(5000, '9') + "\n"
+      "X" + std::string(3000, '7') + "\n",
+      3, &read);
+  ASSERT_EQ(holes.size(), 1u);  // long lines go on as further (unknown) lines
+  EXPECT_TRUE(read);
+  ASSERT_EQ(host.messages.size(), 1u);  // one message per file for huge tool numbers
+  EXPECT_NE(host.messages[0].find("99999"), std::string::npos);
+}
+
+TEST(ExcellonReader, RealBoards) {
+  RecordingHost host;
+  struct Board {
+    const char* file;
+    int digits;
+    std::map<int, int> holesPerTool;
+    std::map<int, double> diameters;  // millimetres
+    Hole first;
+  };
+  const Board boards[] = {
+      {"StickHub-PTH.drl", 0, {{1, 81}, {2, 6}}, {{1, 0.3}, {2, 0.4}},
+       {0.14229, -0.10025, 0.00015, 1}},
+      {"LED.plated-drill.cnc", 4, {{33, 20}, {34, 78}, {35, 10}, {36, 9}},
+       {{33, 0.889}, {34, 0.7112}, {35, 1.2192}, {36, 1.0668}},
+       {0.705 * 0.0254, 2.705 * 0.0254, 0.014 * 0.0254, 34}},
+      // a G85 slot becomes a round hole at its first point
+      {"StickHub-NPTH.drl", 0, {{1, 1}}, {{1, 1.5}}, {0.14875, -0.10925, 0.00075, 1}},
+  };
+  for (const Board& b : boards) {
+    std::string text = TempDir::Read(std::string(KALVO_TESTDATA_DIR) + "/import/" + b.file);
+    const auto holes = ReadDrill(text, b.digits);
+    std::map<int, int> counts;
+    for (const Hole& h : holes) {
+      ++counts[h.tool];
+      EXPECT_NEAR(h.radius * 2000, b.diameters.at(h.tool), 1e-9) << b.file;
+    }
+    EXPECT_EQ(counts, b.holesPerTool) << b.file;
+    ASSERT_FALSE(holes.empty());
+    EXPECT_NEAR(holes[0].x, b.first.x, kTol) << b.file;
+    EXPECT_NEAR(holes[0].y, b.first.y, kTol) << b.file;
+    EXPECT_NEAR(holes[0].radius, b.first.radius, kTol) << b.file;
+    EXPECT_EQ(holes[0].tool, b.first.tool);
+  }
+  EXPECT_TRUE(host.messages.empty());
+}
+
+TEST(ExcellonReader, ConversionWritesTheHoleSection) {
+  TempDir dir;
+  const auto source = dir.Write("v.drl", "M48\r\nMETRIC,LZ\r\nT1C0.3\r\n%\r\nT1\r\nX01Y02\r\nM30\r\n");
+  const std::string out = (dir / "v.drl.gbf").string();
+  ASSERT_TRUE(ConvertDrillToGbf(source.string(), out, 2));
+  const auto lines = DumpLines(out);
+  ASSERT_EQ(lines.size(), 11u);
+  EXPECT_EQ(lines[5], "TYPE 1 5 \"HOLE\\x00\"");
+  EXPECT_EQ(lines[7], "NAME 1 1 \"v\"");
+  EXPECT_EQ(lines[9], "CIRC 1 32 0.001 0.002 0.00015 1");  // two integer places
+}
+
+}  // namespace

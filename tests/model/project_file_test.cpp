@@ -1,0 +1,269 @@
+// Saving, reading and loading whole projects.
+#include "model/project_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "model/model_state.h"
+#include "model/obj_component.h"
+#include "model/obj_cooling.h"
+#include "model/obj_picture.h"
+#include "model/obj_wiring_area.h"
+#include "tests/support/recording_host.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_board.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ProjectTest : public ::testing::Test {
+ protected:
+  void SetUp() override { GetModelState().Reset(); }
+  void TearDown() override { GetModelState().Reset(); }
+
+  // Three layers with their base objects and one object of every box kind.
+  void BuildBoard(Document& doc) {
+    AddLayers(doc, 3);
+    for (auto& layer : doc.Layers) {
+      layer->BaseCuRatio = 40;
+      layer->WidthHaisenZ = 0.035;
+      layer->UpdateCoverageCaption(doc);
+    }
+    AddObject(doc, 0, "PART", "U 1", 1, 2, 3, 4, 0, 1.5).FolderName = "G1\\";
+    AddObject(doc, 0, "COOL", "sink", 0, 0, 10, 10, 1.5, 2);
+    AddObject(doc, 1, "HAISENBOX", "area", 5, 5, 1, 1);
+    AddObject(doc, 1, "HAISENMAT0", "cut", 7, 7, 2, 2);
+    AddObject(doc, 2, "BEER", "vias", 0, 0, 4, 3);
+    AddObject(doc, 2, "HAISENPHOTO", "photo", 0, 0, 40, 30);
+    static_cast<CPartObj_Cool&>(doc.Layers[0]->Object(3)).BuildTargetList(doc.LayerCount());
+    doc.Settings.Title = "board one";
+    doc.Settings.IdfOutline.AddLoop({0, 10, 10}, {0, 0, 10});
+  }
+
+  RecordingHost host;
+  TempDir dir;
+};
+
+}  // namespace
+
+TEST_F(ProjectTest, SavesLoadsAndSavesAgainByteIdentically) {
+  Document doc;
+  BuildBoard(doc);
+  const std::string first = (dir / "a.kalvo").string();
+  ASSERT_TRUE(SaveProject(doc, first));
+
+  Document loaded;
+  ASSERT_TRUE(LoadProject(loaded, first));
+  ASSERT_EQ(loaded.LayerCount(), 3);
+  EXPECT_EQ(loaded.Layers[0]->GetObjectCount(), 4);
+  EXPECT_EQ(loaded.Layers[2]->GetObjectCount(), 3);  // the last layer has no insulation
+  EXPECT_EQ(loaded.Layers[0]->Object(2).LongName, "U 1");
+  EXPECT_EQ(loaded.Layers[0]->Object(2).OwnerLayer, loaded.Layers[0].get());
+  EXPECT_EQ(loaded.Layers[0]->Object(0).PickPriority, 0);
+  EXPECT_EQ(loaded.Settings.Title, "board one");
+  EXPECT_EQ(loaded.Settings.CurLayer, 0);
+
+  const std::string second = (dir / "b.kalvo").string();
+  ASSERT_TRUE(SaveProject(loaded, second));
+  EXPECT_EQ(TempDir::Read(second), TempDir::Read(first));
+  EXPECT_EQ(host.messages, std::vector<std::string>{});
+}
+
+TEST_F(ProjectTest, WritesSectionsInOrderAsCp932WithCrLf) {
+  Document doc;
+  AddLayers(doc, 2);
+  AddObject(doc, 1, "PART", "抵抗", 0, 0, 1, 1);
+  AddObject(doc, 0, "PART", "first", 0, 0, 1, 1);
+  const std::string path = (dir / "p.kalvo").string();
+  ASSERT_TRUE(SaveProject(doc, path));
+  const std::string bytes = TempDir::Read(path);
+  EXPECT_EQ(bytes.rfind("\r\n[MAIN]\r\n", 0), 0u);
+  const auto at = [&](const std::string& text) { return bytes.find(text); };
+  EXPECT_LT(at("[MAIN]"), at("[WINDOW]"));
+  EXPECT_LT(at("[WINDOW]"), at("[LAYER]"));
+  EXPECT_LT(at("first"), at("\x92\xef\x8d\x52"));  // objects layer by layer
+  EXPECT_EQ(at("[GERBER]"), std::string::npos);   // no loaded artwork
+  EXPECT_EQ(at("\n\n"), std::string::npos);       // every line feed follows a CR
+  EXPECT_EQ(host.logLines, (std::vector<std::string>{"*Start Save Kalvo", "*End Save Kalvo"}));
+
+  GetModelState().QuietLog = true;
+  host.logLines.clear();
+  ASSERT_TRUE(SaveProject(doc, path));
+  EXPECT_TRUE(host.logLines.empty());
+}
+
+TEST_F(ProjectTest, ReportsFilesItCannotReadOrWriteAndKeepsTheModel) {
+  Document doc;
+  BuildBoard(doc);
+  const std::string missing = (dir / "none.kalvo").string();
+  EXPECT_FALSE(LoadProject(doc, missing));
+  EXPECT_EQ(host.messages.back(), "Cannot read " + missing);
+  EXPECT_EQ(doc.LayerCount(), 3);
+  EXPECT_EQ(doc.Settings.Title, "board one");
+
+  const std::string unwritable = (dir / "no" / "such" / "folder.kalvo").string();
+  EXPECT_FALSE(SaveProject(doc, unwritable));
+  EXPECT_EQ(host.messages.back(), "Cannot write " + unwritable);
+  EXPECT_EQ(host.logLines.back(), "*Start Save Kalvo");  // no end line
+  EXPECT_EQ(doc.LayerCount(), 3);
+
+  if (fs::exists("/dev/full")) {
+    EXPECT_FALSE(SaveProject(doc, "/dev/full"));
+    EXPECT_EQ(host.messages.back(), "Cannot write /dev/full");
+  }
+}
+
+TEST_F(ProjectTest, ConvertsOldFilesWithoutThicknesses) {
+  host.texts["$ERRKALVOOLD"] = "Read Old Kalvo File converting";
+  std::string text;
+  for (int k = 1; k <= 3; ++k) text += "\n[LAYER]\nLayerName L" + std::to_string(k) + "\n";
+  for (int k = 1; k <= 3; ++k) {
+    const std::string layer = "ParentLayer L" + std::to_string(k) + "\n";
+    text += "[HAISENBOX]\n" + layer + "WidthZ 0.035\nvalRate 35\n";
+    if (k < 3) text += "[ZETUEN]\n" + layer + "WidthZ 1.0\n";
+  }
+  const fs::path path = dir.Write("old.kalvo", text);
+  Document doc;
+  ASSERT_TRUE(LoadProject(doc, path.string()));
+  ASSERT_EQ(doc.LayerCount(), 3);
+  const double tops[] = {0, -1.035, -2.07};
+  const double insulation[] = {1, 1, 0};
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_NEAR(doc.Layers[k]->PositionZmax, tops[k], 1e-12) << k;
+    EXPECT_DOUBLE_EQ(doc.Layers[k]->WidthHaisenZ, 0.035);
+    EXPECT_DOUBLE_EQ(doc.Layers[k]->WidthZetuenZ, insulation[k]);
+    EXPECT_DOUBLE_EQ(doc.Layers[k]->BaseCuRatio, 35);
+  }
+  EXPECT_EQ(host.messages, std::vector<std::string>(3, "Read Old Kalvo File converting"));
+}
+
+TEST_F(ProjectTest, AttachesObjectsToTheirLayerOnceAndCountsTheLost) {
+  const fs::path path = dir.Write(
+      "dup.kalvo",
+      "[LAYER]\nLayerName L1\n[LAYER]\nLayerName L1\nWidthHaisenZ 1\n[LAYER]\nLayerName L2\n"
+      "WidthHaisenZ 1\n[PART]\nParentLayer L1\nLongName a\n[PART]\nParentLayer L9\n"
+      "[ZETUEN]\nParentLayer L7\n");
+  Document doc;
+  ASSERT_TRUE(LoadProject(doc, path.string()));
+  ASSERT_EQ(doc.LayerCount(), 3);
+  EXPECT_EQ(doc.Layers[0]->GetObjectCount(), 1);
+  EXPECT_EQ(doc.Layers[1]->GetObjectCount(), 0);
+  EXPECT_EQ(doc.Layers[2]->GetObjectCount(), 0);
+  // Layers are named by position afterwards.
+  EXPECT_EQ(doc.Layers[1]->LayerName, "L2");
+  EXPECT_EQ(doc.Layers[2]->LayerName, "L3");
+  EXPECT_EQ(host.logLines.back(), "2 object(s) of the project named no layer of it and were left out");
+}
+
+TEST_F(ProjectTest, AFileWithoutLayersLeavesNoCurrentLayer) {
+  const fs::path path = dir.Write("empty.kalvo", "[MAIN]\nCurLayer 3\n[PART]\nParentLayer L1\n");
+  Document doc;
+  AddLayers(doc, 2);
+  ASSERT_TRUE(LoadProject(doc, path.string()));
+  EXPECT_EQ(doc.LayerCount(), 0);
+  EXPECT_EQ(doc.Settings.CurLayer, -1);
+  EXPECT_EQ(doc.CurrentLayer(), nullptr);
+  EXPECT_EQ(doc.Settings.Dialog_LayerNum, 0);
+}
+
+TEST_F(ProjectTest, ReaderRules) {
+  Document doc;
+  ProjectSections read;
+  ReadProjectText(
+      "LongName before\n"          // before any section: ignored
+      "[LAYER]\nLayerName L1\n\n  \t \n"
+      "[PART]\nParentLayer L1\nLongName=\"A B C\"\n"
+      "[UNKNOWN]\nShortName S\n"   // an unknown section feeds the last object
+      "[MAIN]\nTitle T\nAnimeCur 0\n"
+      "[GERBER]\nParentLayer L1\nType 0\n",
+      doc, read);
+  ASSERT_EQ(read.layers.size(), 1u);
+  ASSERT_EQ(read.objects.size(), 1u);
+  ASSERT_EQ(read.artworks.size(), 1u);
+  EXPECT_EQ(read.objects[0]->LongName, "A B C");
+  EXPECT_EQ(read.objects[0]->ShortName, "S");
+  EXPECT_EQ(read.objects[0]->OwnerLayer, nullptr);
+  EXPECT_EQ(read.artworks[0]->ParentLayer, "L1");
+  EXPECT_EQ(doc.Settings.Title, "T");
+
+  // Pasted text cannot change the board settings or the view.
+  ProjectSections pasted;
+  ReadProjectText("[MAIN]\nTitle ../../x\n[WINDOW]\nnumCX 5\n[PART]\nLongName p\n", doc, pasted,
+                  ProjectReadMode::Paste);
+  EXPECT_EQ(doc.Settings.Title, "T");
+  EXPECT_EQ(doc.Window.numCX, 0);
+  ASSERT_EQ(pasted.objects.size(), 1u);
+
+  // A line longer than the reader's piece is read in pieces.
+  ProjectSections longLine;
+  ReadProjectText("[PART]\nLongName " + std::string(9985, 'x') + " ShortName tail\n", doc,
+                  longLine);
+  ASSERT_EQ(longLine.objects.size(), 1u);
+  EXPECT_EQ(longLine.objects[0]->LongName, std::string(999, 'x'));
+  EXPECT_EQ(longLine.objects[0]->ShortName, "");  // cut into " Shor" and "tName tail"
+
+  EXPECT_FALSE(ReadProjectSections((dir / "missing").string(), doc, read));
+}
+
+TEST_F(ProjectTest, LoadRunsTheRefreshesAndResultMode) {
+  struct Services : DocumentServices {
+    void BuildMeshGrid(Document&) override { calls += "grid "; }
+    void RunAnalysis(Document&) override { calls += "run "; }
+    void Render(Document&, int mode) override { calls += "render" + std::to_string(mode) + " "; }
+    void ClearParticles(Document&) override { calls += "clear "; }
+    std::string calls;
+  } services;
+  Document doc;
+  doc.SetServices(&services);
+  const fs::path plain = dir.Write("plain.kalvo", "[LAYER]\nLayerName L1\n");
+  ASSERT_TRUE(LoadProject(doc, plain.string()));
+  EXPECT_EQ(services.calls, "clear grid render0 ");
+  EXPECT_EQ(host.pageRefreshCount, 1);
+  EXPECT_EQ(doc.Settings.AnimeCur, -1);
+
+  services.calls.clear();
+  const fs::path result = dir.Write("result.kalvo", "[MAIN]\nDrawResult 1\nAnimeCur 0\n[LAYER]\n");
+  ASSERT_TRUE(LoadProject(doc, result.string()));
+  EXPECT_EQ(services.calls, "clear grid run render1 ");
+  EXPECT_EQ(doc.Settings.AnimeCur, -1);
+}
+
+TEST_F(ProjectTest, PicturesTravelWithTheProject) {
+  std::vector<std::string> loaded;
+  SetPictureImageLoader([&](const std::string& path, std::vector<unsigned char>& rgba, int& w, int& h) {
+    loaded.push_back(path);
+    rgba.assign(8, 255);
+    w = 2;
+    h = 1;
+    return true;
+  });
+  dir.Write("images/board top.png", "png");
+  Document doc;
+  AddLayers(doc, 1);
+  auto& picture = static_cast<CPartObj_HaisenPhoto&>(AddObject(doc, 0, "HAISENPHOTO", "p", 0, 0, 1, 1));
+  picture.LoadImage((dir / "images" / "board top.png").string());
+  EXPECT_EQ(picture.ImageName, "board top.png");
+  fs::create_directories(dir / "out");
+  const std::string saved = (dir / "out" / "x.kalvo").string();
+  ASSERT_TRUE(SaveProject(doc, saved));
+  EXPECT_EQ(TempDir::Read(dir / "out" / "board top.png"), "png");
+  EXPECT_NE(TempDir::Read(saved).find("ImageName            =  \"board top.png\" "), std::string::npos);
+  ASSERT_TRUE(SaveProject(doc, (dir / "images" / "same.kalvo").string()));  // onto itself
+
+  Document other;
+  loaded.clear();
+  ASSERT_TRUE(LoadProject(other, saved));
+  EXPECT_EQ(loaded, std::vector<std::string>{(dir / "out" / "board top.png").string()});
+  auto& read = static_cast<CPartObj_HaisenPhoto&>(other.Layers[0]->Object(0));
+  EXPECT_EQ(read.ImageWidth, 2);
+
+  // A name from the file cannot reach outside the project's folder.
+  const fs::path crafted =
+      dir.Write("out/crafted.kalvo", "[LAYER]\n[HAISENPHOTO]\nImageName ..\\..\\secret.txt\n");
+  loaded.clear();
+  ASSERT_TRUE(LoadProject(other, crafted.string()));
+  EXPECT_EQ(loaded, std::vector<std::string>{(dir / "out" / "secret.txt").string()});
+  SetPictureImageLoader(nullptr);
+}

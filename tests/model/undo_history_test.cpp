@@ -1,0 +1,99 @@
+// Undo and redo through project snapshots in the work folder.
+#include "model/undo_history.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "model/model_state.h"
+#include "tests/support/recording_host.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_board.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class UndoTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GetModelState().Reset();
+    GetModelState().QuietLog = true;
+    doc.WorkFolder = dir.path().string();
+    doc.ProjectName = "board";
+    AddLayers(doc, 1);
+    doc.SetServices(&services);
+  }
+  void TearDown() override { GetModelState().Reset(); }
+
+  // A change of the model followed by the view's snapshot.
+  void Change(const std::string& title) {
+    doc.Settings.Title = title;
+    doc.Undo.TakeSnapshot(doc);
+  }
+  bool Snapshot(int n) const { return fs::exists(UndoHistory::SnapshotPath(doc, n)); }
+
+  // The view takes a snapshot on every model-changed render, also during loads.
+  struct Services : DocumentServices {
+    void Render(Document& d, int mode) override {
+      if (mode == 0) d.Undo.TakeSnapshot(d);
+    }
+  } services;
+  RecordingHost host;
+  TempDir dir;
+  Document doc;
+};
+
+}  // namespace
+
+TEST_F(UndoTest, SnapshotsOnlyChangesAndKeepsTen) {
+  Change("a");
+  EXPECT_EQ(doc.Undo.Counter(), 1);
+  EXPECT_FALSE(host.undoEnabled);
+  Change("a");  // saves the same bytes
+  EXPECT_EQ(doc.Undo.Counter(), 1);
+  Change("b");
+  EXPECT_TRUE(host.undoEnabled);
+  EXPECT_FALSE(host.redoEnabled);
+  for (int i = 3; i <= 12; ++i) Change("t" + std::to_string(i));
+  EXPECT_EQ(doc.Undo.Counter(), 12);
+  EXPECT_FALSE(Snapshot(1));
+  EXPECT_FALSE(Snapshot(2));
+  for (int n = 3; n <= 12; ++n) EXPECT_TRUE(Snapshot(n)) << n;
+  EXPECT_EQ(fs::path(UndoHistory::SnapshotPath(doc, 12)).filename(), "undo0000000012.kalvo");
+}
+
+TEST_F(UndoTest, UndoAndRedoLoadTheNeighbours) {
+  Change("one");
+  Change("two");
+  doc.Undo.Undo(doc);
+  EXPECT_EQ(doc.Settings.Title, "one");
+  EXPECT_FALSE(host.undoEnabled);
+  EXPECT_TRUE(host.redoEnabled);
+  EXPECT_EQ(doc.Undo.Counter(), 1);  // the load's own render took no snapshot
+  doc.Undo.Redo(doc);
+  EXPECT_EQ(doc.Settings.Title, "two");
+  EXPECT_TRUE(host.undoEnabled);
+  EXPECT_FALSE(host.redoEnabled);
+  EXPECT_EQ(doc.Undo.Counter(), 2);
+}
+
+TEST_F(UndoTest, ANewChangeAbandonsTheSnapshotsAhead) {
+  for (const char* title : {"1", "2", "3", "4", "5"}) Change(title);
+  doc.Undo.Undo(doc);
+  doc.Undo.Undo(doc);
+  EXPECT_EQ(doc.Settings.Title, "3");
+  Change("new");
+  EXPECT_EQ(doc.Undo.Counter(), 4);
+  EXPECT_FALSE(Snapshot(5));
+  doc.Undo.Undo(doc);
+  doc.Undo.Redo(doc);
+  EXPECT_EQ(doc.Settings.Title, "new");
+  EXPECT_FALSE(host.redoEnabled);
+}
+
+TEST_F(UndoTest, NothingWithoutAWorkFolder) {
+  doc.WorkFolder.clear();
+  Change("x");
+  EXPECT_EQ(doc.Undo.Counter(), 0);
+}

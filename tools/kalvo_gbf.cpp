@@ -1,0 +1,44 @@
+// Developer aid: converts Gerber and drill files into ".gbf" drawing files and dumps
+// the records of a ".gbf" file one per line, so real files can be checked by hand.
+//
+//   kalvo_gbf gerber SOURCE DESTINATION
+//   kalvo_gbf drill SOURCE DESTINATION DIGITS
+//   kalvo_gbf dump FILE
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "import/gbf_records.h"
+#include "import/gerber_import.h"
+#include "model/number_format.h"
+
+namespace {
+
+int Usage() {
+  std::fputs(
+      "usage: kalvo_gbf gerber SOURCE DESTINATION\n"
+      "       kalvo_gbf drill SOURCE DESTINATION DIGITS\n"
+      "       kalvo_gbf dump FILE\n",
+      stderr);
+  return 2;
+}
+
+int Dump(const std::string& path) {
+  std::vector<GbfRecord> records;
+  const bool complete = ReadGbfRecords(path, records);
+  for (const GbfRecord& r : records) std::puts(FormatGbfRecord(r).c_str());
+  if (!complete) std::fprintf(stderr, "%s: cannot be read to its end\n", path.c_str());
+  return complete ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 3 && args[0] == "gerber") return ConvertGerberToGbf(args[1], args[2]) ? 0 : 1;
+  long long digits = 0;
+  if (args.size() == 4 && args[0] == "drill" && ParseInt(args[3], digits))
+    return ConvertDrillToGbf(args[1], args[2], static_cast<int>(digits)) ? 0 : 1;
+  if (args.size() == 2 && args[0] == "dump") return Dump(args[1]);
+  return Usage();
+}
