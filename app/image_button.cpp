@@ -61,7 +61,7 @@ CWndButtonPush::CWndButtonPush(wxWindow* parent, wxWindowID id, int firstPicture
   // A fast second click arrives as a double click; it presses the button again.
   for (const auto type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_DCLICK}) {
     Bind(type, [this](wxMouseEvent&) {
-      CaptureMouse();
+      if (!HasCapture() && IsShownOnScreen()) CaptureMouse();
       OnPress();
     });
   }

@@ -12,3 +12,15 @@ int PngBitsPerPixel(std::string_view bytes);
 // floor(i * h / H), rows counted from the bottom in both.
 std::vector<unsigned char> ResampleNearest(const unsigned char* pixels, int width, int height,
                                            int channels, int outWidth, int outHeight);
+
+// An image as top-down RGB rows (3 bytes per pixel, no padding).
+struct RgbImage {
+  int width = 0;
+  int height = 0;
+  std::vector<unsigned char> rgb;
+};
+
+// Decodes the bytes of a bitmap file of 24, 8, 4 or 1 bits per pixel, scaled by
+// `scale` (nearest neighbour) when it is not 1; pure blue (0, 0, 255) pixels take the
+// background colour. Missing or damaged data gives one pixel of the background.
+RgbImage DecodeBmp(std::string_view bytes, double scale, const unsigned char background[3]);

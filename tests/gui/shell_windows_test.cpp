@@ -10,6 +10,7 @@
 
 #include "app/agreement_dialog.h"
 #include "app/core/timed_log.h"
+#include "app/icon_window.h"
 #include "app/msg_pane.h"
 #include "app/translate_window.h"
 #include "tests/support/recording_host.h"
@@ -86,4 +87,23 @@ TEST(AgreementDialog, OkFollowsTheBoxAndReadOnlyShowsNoCancel) {
   EXPECT_FALSE(readOnly.acceptBox()->IsEnabled());
   EXPECT_TRUE(readOnly.okButton()->IsEnabled());
   EXPECT_FALSE(readOnly.cancelButton()->IsShown());
+}
+
+TEST(IconWindow, CentresThePictureAndReportsTheMouseToItsParent) {
+  wxFrame frame(nullptr, wxID_ANY, "icon");
+  auto* panel = new wxPanel(&frame);
+  std::vector<int> messages;
+  panel->Bind(EVT_ICON_MOUSE, [&](wxCommandEvent& e) { messages.push_back(e.GetInt()); });
+  auto* icon = new CWndIcon(panel, {}, true, 1.5);  // no picture: one background pixel
+  EXPECT_EQ(icon->imageSize(), wxSize(1, 1));
+  icon->SetSize(0, 0, 41, 21);
+  frame.Show();
+  EXPECT_EQ(icon->ImagePosition(), wxPoint(20, 10));
+
+  wxMouseEvent press(wxEVT_LEFT_DOWN);
+  icon->ProcessWindowEvent(press);
+  wxMouseEvent release(wxEVT_LEFT_UP);
+  icon->ProcessWindowEvent(release);
+  EXPECT_EQ(messages, (std::vector<int>{CWndIcon::kLeftDown, CWndIcon::kLeftUp}));
+  EXPECT_FALSE(icon->HasCapture());
 }
