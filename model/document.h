@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/board_settings.h"
+#include "model/coverage.h"
 #include "model/layer.h"
 #include "model/layer_artwork.h"
 #include "model/undo_history.h"
@@ -58,6 +59,8 @@ class Document {
 
   // Analysis grid lines, millimetres, ascending.
   std::vector<double> MeshX, MeshY, MeshZ;
+  // The cells of those lines that make up the board (set with the grid).
+  BoardCellRange BoardCells;
 
   // Frame flags that are not [MAIN] keys.
   int ForcePickAll = 0;   // the view's context-menu search picks everything

@@ -36,6 +36,9 @@ class Host {
   virtual void UpdatePageEnableStates() {}
   // The enclosure dialog refills itself and reruns its estimate.
   virtual void RefreshEnclosureEstimate() {}
+  // The mesh size changed: the wiring-data and drill-data lists of the Gerber dialog
+  // and the first analysis page show values that depend on it.
+  virtual void RefreshGridPages() {}
   // The Undo and Redo buttons.
   virtual void EnableUndoRedo(bool undo, bool redo) {}
 };

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "model/coverage.h"
+
 class CObjLayer;
 class PropertyIo;
 
@@ -25,6 +27,13 @@ class LayerArtwork {
   virtual void LoadDrill(const std::string& path) = 0;
   // True while the object holds loaded data; only such artwork is saved.
   virtual bool HasData() const = 0;
+  // Its coverage bitmap and flags for the copper rates of the analysis grid; artwork
+  // without a rendered bitmap reports only whether it holds data.
+  virtual ArtworkCoverage Coverage() const {
+    ArtworkCoverage coverage;
+    coverage.hasData = HasData();
+    return coverage;
+  }
 
   CObjLayer* Owner;          // null for board-level artwork
   int Type;                  // 0 layer artwork, 1 board-level; -1 just read

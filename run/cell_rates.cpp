@@ -27,11 +27,6 @@ std::vector<long long> PixelEdges(const std::vector<double>& lines, int first, i
 
 }  // namespace
 
-bool CoverageBitmap::Usable() const {
-  return width > 0 && height > 0 && pixels &&
-         static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4 <= size;
-}
-
 BoardCellRange FindBoardCellRange(const std::vector<double>& meshX,
                                   const std::vector<double>& meshY, double boardDX,
                                   double boardDY) {

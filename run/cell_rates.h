@@ -2,45 +2,9 @@
 // Copper ratios per analysis cell from the coverage bitmaps of imported artwork: the
 // board's window of grid cells, the mean coverage of each cell's block of pixels, the
 // wiring rates of a layer and the via rates of the insulation drill data crosses.
-#include <cstddef>
-#include <cstdint>
 #include <vector>
 
-// A coverage bitmap: width x height pixels of 4 bytes (red, green, blue, alpha), rows
-// from the board's low-y edge, spanning the board both ways. Only red counts.
-struct CoverageBitmap {
-  int width = 0;
-  int height = 0;
-  const std::uint8_t* pixels = nullptr;
-  std::size_t size = 0;  // bytes behind `pixels`
-
-  // True when the bitmap has pixels and its size holds all of them.
-  bool Usable() const;
-};
-
-// What the rates need of one artwork object.
-struct ArtworkCoverage {
-  bool hasData = false;
-  bool IsInverse = false;  // copper where the bitmap is dark
-  bool ConstCAP = false;   // one mean ratio for the whole board
-  bool Thu_IVH = false;    // drill data spans only the layers HoleF..HoleT
-  int HoleF = -1;
-  int HoleT = -1;
-  CoverageBitmap bitmap;
-};
-
-// The grid cells that make up the board: columns BoardCellI0 .. +BoardCellNX of
-// MeshX and rows BoardCellJ0 .. +BoardCellNY of MeshY.
-struct BoardCellRange {
-  int BoardCellNX = 0;
-  int BoardCellNY = 0;
-  int BoardCellI0 = 0;
-  int BoardCellJ0 = 0;
-
-  std::size_t CellCount() const {
-    return static_cast<std::size_t>(BoardCellNX) * static_cast<std::size_t>(BoardCellNY);
-  }
-};
+#include "model/coverage.h"
 
 // The lines nearest 0 and the board size on each axis (the first of equally near ones).
 BoardCellRange FindBoardCellRange(const std::vector<double>& meshX,

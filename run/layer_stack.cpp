@@ -1,0 +1,90 @@
+#include "run/layer_stack.h"
+
+#include <algorithm>
+
+#include "model/document.h"
+#include "model/obj_via_block.h"
+
+namespace {
+
+// The stack as computed: z of the top and the bottom of each layer's wiring.
+struct StackLevels {
+  std::vector<double> top, bottom;
+};
+
+void PlaceObject(const Document& doc, int index, const StackLevels& levels, CPartObj& object) {
+  const CObjLayer& layer = *doc.Layers[index];
+  const int last = doc.LayerCount() - 1;
+  const double wiringBottom = layer.PositionZmax - layer.WidthHaisenZ;
+  const BoardSettings& s = doc.Settings;
+
+  if (object.HasTag(tags::kPart)) {
+    if (index == 0) object.PositionZ = 0;
+    // Applied second, so on a one-layer board the part hangs below it.
+    if (index == last) object.PositionZ = wiringBottom - object.WidthZ;
+  } else if (object.HasTag(tags::kInsulation)) {
+    object.PositionX = object.PositionY = 0;
+    object.WidthX = s.Dialog_LayerDX;
+    object.WidthY = s.Dialog_LayerDY;
+    object.WidthZ = layer.WidthZetuenZ;
+    object.PositionZ = wiringBottom - layer.WidthZetuenZ;
+  } else if (object.HasTag(tags::kWiringArea) || object.HasTag(tags::kPolygonWiring)) {
+    object.WidthZ = layer.WidthHaisenZ;
+    object.PositionZ = wiringBottom;
+    if (&object == layer.Objects.front().get()) {  // the layer's base wiring area
+      object.PositionX = object.PositionY = 0;
+      object.WidthX = s.Dialog_LayerDX;
+      object.WidthY = s.Dialog_LayerDY;
+    }
+  } else if (object.HasTag(tags::kCutout) || object.HasTag(tags::kPolygonCutout)) {
+    object.PositionZ = levels.bottom[last];
+    object.WidthZ = levels.top[0] - levels.bottom[last];
+  } else if (object.HasTag(tags::kViaBlock)) {
+    auto& via = static_cast<CPartObj_Beer&>(object);
+    if (via.isTHUorIVH == 0) {
+      via.LayerPosS = 0;
+      via.LayerPosE = last;
+    } else {
+      // A range left at -1 means the via's own layer.
+      via.LayerPosS = std::min(via.LayerPosS < 0 ? index : via.LayerPosS, last);
+      via.LayerPosE = std::min(via.LayerPosE < 0 ? index : via.LayerPosE, last);
+    }
+    const CObjLayer& first = *doc.Layers[via.LayerPosS];
+    const CObjLayer& end = *doc.Layers[via.LayerPosE];
+    via.PositionZ = end.PositionZmax - end.WidthHaisenZ;
+    via.WidthZ = first.PositionZmax - via.PositionZ;
+  }
+}
+
+}  // namespace
+
+void UpdateLayerStack(Document& doc, const std::vector<double>* thicknesses,
+                      const std::vector<double>* ratios) {
+  const int count = doc.LayerCount();
+  if (ratios)
+    for (int i = 0; i < count && i < static_cast<int>(ratios->size()); ++i)
+      doc.Layers[i]->BaseCuRatio = (*ratios)[i];
+  for (int i = 0; i < count; ++i) doc.Layers[i]->UpdateCoverageCaption(doc);
+
+  StackLevels levels;
+  double z = 0;
+  for (int i = 0; i < count; ++i) {
+    CObjLayer& layer = *doc.Layers[i];
+    if (thicknesses) {
+      const auto given = [&](std::size_t k, double& value) {
+        if (k < thicknesses->size()) value = (*thicknesses)[k];
+      };
+      layer.PositionZmax = z;
+      given(2 * static_cast<std::size_t>(i), layer.WidthHaisenZ);
+      if (i == count - 1)
+        layer.WidthZetuenZ = 0;
+      else
+        given(2 * static_cast<std::size_t>(i) + 1, layer.WidthZetuenZ);
+    }
+    levels.top.push_back(z);
+    levels.bottom.push_back(z - layer.WidthHaisenZ);
+    z -= layer.WidthZetuenZ + layer.WidthHaisenZ;
+  }
+  for (int i = 0; i < count; ++i)
+    for (const auto& object : doc.Layers[i]->Objects) PlaceObject(doc, i, levels, *object);
+}

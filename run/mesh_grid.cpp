@@ -1,0 +1,173 @@
+#include "run/mesh_grid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "model/document.h"
+#include "model/host.h"
+#include "model/model_state.h"
+#include "model/number_format.h"
+#include "run/cell_rates.h"
+#include "run/grid_state.h"
+#include "run/mesh_lines.h"
+
+namespace {
+
+struct Candidates {
+  std::vector<double> x, y, z;
+
+  void AddBox(const CPartObj& o) {
+    x.insert(x.end(), {o.PositionX, o.PositionX + o.WidthX});
+    y.insert(y.end(), {o.PositionY, o.PositionY + o.WidthY});
+    z.insert(z.end(), {o.PositionZ, o.PositionZ + o.WidthZ});
+  }
+};
+
+template <typename Visit>
+void ForEachObject(const Document& doc, Visit visit) {
+  for (const auto& layer : doc.Layers)
+    for (const auto& object : layer->Objects) visit(*object);
+}
+
+// Edges every object brings, before the close ones are merged.
+Candidates ObjectEdges(const Document& doc) {
+  Candidates c;
+  ForEachObject(doc, [&](const CPartObj& o) { c.AddBox(o); });
+  return c;
+}
+
+// Lines added without a tolerance: heat sources, layer surfaces, the board edges, and
+// the enclosure walls or the air above and below the board.
+void AddFixedLines(const Document& doc, Candidates& c) {
+  const BoardSettings& s = doc.Settings;
+  ForEachObject(doc, [&](const CPartObj& o) {
+    if (o.ParameterUSEHEAT) c.AddBox(o);
+  });
+  for (const auto& layer : doc.Layers)
+    c.z.insert(c.z.end(), {layer->PositionZmax, layer->PositionZmax - layer->WidthHaisenZ});
+  // The board edges always bound cells, so no strip of the board can fall out of
+  // the grid when the objects along it are merged away.
+  c.x.insert(c.x.end(), {0.0, s.Dialog_LayerDX});
+  c.y.insert(c.y.end(), {0.0, s.Dialog_LayerDY});
+  if (s.Case_Use) {
+    const double b = s.Case_BD;
+    c.x.insert(c.x.end(), {-s.Case_OX - b, -s.Case_OX, s.Case_DX - s.Case_OX - 2 * b,
+                           s.Case_DX - s.Case_OX - b});
+    c.y.insert(c.y.end(), {-s.Case_OY - b, -s.Case_OY, s.Case_DY - s.Case_OY - 2 * b,
+                           s.Case_DY - s.Case_OY - b});
+    c.z.insert(c.z.end(),
+               {s.Case_OZ + b - s.Case_DZ, s.Case_OZ + 2 * b - s.Case_DZ, s.Case_OZ, s.Case_OZ + b});
+    return;
+  }
+  double low = 0, high = 0;
+  bool any = false;
+  ForEachObject(doc, [&](const CPartObj& o) {
+    low = any ? std::min(low, o.PositionZ) : o.PositionZ;
+    high = any ? std::max(high, o.PositionZ + o.WidthZ) : o.PositionZ + o.WidthZ;
+    any = true;
+  });
+  if (any) c.z.insert(c.z.end(), {low - 1.0, high + 1.0});
+}
+
+void ClearGrid(Document& doc) {
+  doc.MeshX.clear();
+  doc.MeshY.clear();
+  doc.MeshZ.clear();
+  ComputeGerberCellRates(doc);
+}
+
+// Tells the user once per refused mesh width why there is no grid.
+bool RefuseGrid(Document& doc, bool tooSmall) {
+  ClearGrid(doc);
+  GridBuildState& state = GetGridBuildState();
+  const double width = doc.Settings.MeshWidth;
+  if (std::fabs(state.RememberedMeshWidth - width) <= 1e-8) return false;
+  state.RememberedMeshWidth = width;
+  const std::string value = FormatText("%g", width);
+  const bool english = GetHost().UiLanguage() == 1;
+  std::string text;
+  if (tooSmall)
+    text = english ? FormatText("The mesh size %s mm is too small for this board (more than %d "
+                                "grid lines in one direction). The analysis grid was not built.",
+                                value.c_str(), kMaxGridLines)
+                   : FormatText("メッシュサイズ %s mm はこの基板には小さすぎます(一方向の格子線が "
+                                "%d 本を超えます)。解析格子は作成されませんでした。",
+                                value.c_str(), kMaxGridLines);
+  else
+    text = english ? FormatText("The mesh size must be a positive number of millimetres (now "
+                                "%s). The analysis grid was not built.",
+                                value.c_str())
+                   : FormatText("メッシュサイズには正の値(mm)を指定してください(現在 %s)。"
+                                "解析格子は作成されませんでした。",
+                                value.c_str());
+  ShowMessage(text);
+  return false;
+}
+
+bool TooManyLines(double count) { return !(count <= kMaxGridLines); }
+
+}  // namespace
+
+bool BuildMeshGrid(Document& doc) {
+  if (GetModelState().BulkCreation) return false;
+  const BoardSettings& s = doc.Settings;
+  const double w = s.MeshWidth;
+  if (!(w > 0) || !std::isfinite(w)) return RefuseGrid(doc, false);
+
+  if (doc.Layers.empty()) {
+    if (TooManyLines(s.Dialog_LayerDX / w) || TooManyLines(s.Dialog_LayerDY / w))
+      return RefuseGrid(doc, true);
+    doc.MeshX = EvenLines(s.Dialog_LayerDX, w);
+    doc.MeshY = EvenLines(s.Dialog_LayerDY, w);
+    ComputeGerberCellRates(doc);
+    return true;
+  }
+
+  Candidates lines = ObjectEdges(doc);
+  const double xyTolerance = w / 3;
+  const double zTolerance = GetGridBuildState().CoarseMeshBuild ? w / 30 : w / 10;
+  MergeCloseValues(lines.x, xyTolerance);
+  MergeCloseValues(lines.y, xyTolerance);
+  MergeCloseValues(lines.z, zTolerance);
+  AddFixedLines(doc, lines);
+  MergeCoincidentValues(lines.x);
+  MergeCoincidentValues(lines.y);
+  MergeCoincidentValues(lines.z);
+  if (TooManyLines(lines.x.size() + CountSubdivisionPoints(lines.x, w)) ||
+      TooManyLines(lines.y.size() + CountSubdivisionPoints(lines.y, w)))
+    return RefuseGrid(doc, true);
+  SubdivideGaps(lines.x, w, s.Dialog_LayerDX);
+  SubdivideGaps(lines.y, w, s.Dialog_LayerDY);
+  RemoveNarrowCells(lines.x, s.GridSize3);
+  RemoveNarrowCells(lines.y, s.GridSize3);
+  doc.MeshX = std::move(lines.x);
+  doc.MeshY = std::move(lines.y);
+  doc.MeshZ = std::move(lines.z);
+
+  for (const auto& layer : doc.Layers)
+    for (const auto& object : layer->Objects) object->BuildCellRects(doc);
+  ComputeGerberCellRates(doc);
+
+  GridBuildState& state = GetGridBuildState();
+  if (std::fabs(state.RememberedMeshWidth - w) > 1e-8) {
+    GetHost().RefreshGridPages();
+    state.RememberedMeshWidth = w;
+  }
+  return true;
+}
+
+void ComputeGerberCellRates(Document& doc) {
+  const BoardSettings& s = doc.Settings;
+  doc.BoardCells = FindBoardCellRange(doc.MeshX, doc.MeshY, s.Dialog_LayerDX, s.Dialog_LayerDY);
+  for (const auto& layer : doc.Layers) {
+    const ArtworkCoverage artwork = layer->Artwork ? layer->Artwork->Coverage() : ArtworkCoverage{};
+    layer->WiringRates = WiringRatesOf(artwork, doc.BoardCells, doc.MeshX, doc.MeshY);
+  }
+  std::vector<ArtworkCoverage> drills;
+  for (const auto& artwork : doc.BoardArtworks) drills.push_back(artwork->Coverage());
+  std::vector<std::vector<double>> viaRates =
+      ViaRatesOf(drills, doc.LayerCount(), doc.BoardCells, doc.MeshX, doc.MeshY);
+  for (int i = 0; i < doc.LayerCount(); ++i) doc.Layers[i]->ViaRates = std::move(viaRates[i]);
+}

@@ -1,0 +1,18 @@
+#pragma once
+// The analysis grid of a board: grid lines in x, y and z from the objects, the layer
+// surfaces, the heat sources and the enclosure, then the objects' cell rectangles and
+// the copper rates of every layer.
+class Document;
+
+// Rewrites the document's MeshX, MeshY and MeshZ, every object's cell rectangles,
+// the board cell range and every layer's wiring and via rates. Does nothing while
+// objects are made in bulk. A mesh width that is not a positive number, or so small
+// that an axis would get more than kMaxGridLines lines, leaves no grid: the lines and
+// rates are cleared, the user is told once per such value, and the result is false.
+bool BuildMeshGrid(Document& doc);
+
+// The board cell range and every layer's wiring and via rates from the current lines
+// and the artworks' coverage bitmaps.
+void ComputeGerberCellRates(Document& doc);
+
+inline constexpr int kMaxGridLines = 100000;

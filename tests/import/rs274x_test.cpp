@@ -1,0 +1,338 @@
+// The RS-274X reader: blocks, parameters, apertures, macros, regions, arcs and clear
+// shapes, checked on the drawing it makes and on the ".gbf" records written from it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "import/gerber_import.h"
+#include "import/rs274x.h"
+#include "tests/import/gbf_test_util.h"
+#include "tests/support/recording_host.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// Reads a Gerber text into an import object.
+class GerberFixture : public ::testing::Test {
+ protected:
+  const Gm2DDrawing& Read(const std::string& text) {
+    const auto path = dir_.Write("t" + std::to_string(files_++) + ".gbr", text);
+    import_ = std::make_unique<CGerberImport>();
+    EXPECT_TRUE(import_->ReadRS274X(path.string(), 0.000001));
+    return *import_->WiringDrawing();
+  }
+  // The body records of the ".gbf" file the text converts to.
+  std::vector<std::string> Convert(const std::string& text) {
+    const auto source = dir_.Write("c.gbr", text);
+    const std::string out = (dir_ / "c.gbf").string();
+    EXPECT_TRUE(ConvertGerberToGbf(source.string(), out));
+    const auto lines = DumpLines(out);
+    return std::vector<std::string>(lines.begin() + 9, lines.end() - 1);
+  }
+  template <typename T>
+  std::vector<const T*> All(const Gm2DDrawing& d, int type) {
+    std::vector<const T*> out;
+    for (int i = 1; i <= d.GetEntityCount(); ++i)
+      if (d.EntityAt(i) && d.EntityAt(i)->IsType(type)) out.push_back(static_cast<const T*>(d.EntityAt(i)));
+    return out;
+  }
+
+  RecordingHost host_;
+  TempDir dir_;
+  int files_ = 0;
+  std::unique_ptr<CGerberImport> import_;
+};
+
+const char kMetric33[] = "%FSLAX33Y33*%\n%MOMM*%\n%ADD10C,1*%\nD10*\n";
+
+TEST(GerberCommand, FieldsAndModalValues) {
+  GerberModalState modal;
+  GerberCommand c;
+  EXPECT_TRUE(ParseCommand("G01X100Y-200D02", modal, c));
+  EXPECT_EQ(c.G, 1);
+  EXPECT_EQ(c.X, 100);
+  EXPECT_EQ(c.Y, -200);
+  EXPECT_EQ(c.D, 2);
+  EXPECT_TRUE(ParseCommand("Y300", modal, c));  // modal G, X and D
+  EXPECT_EQ(c.G, 1);
+  EXPECT_EQ(c.X, 100);
+  EXPECT_EQ(c.Y, 300);
+  EXPECT_EQ(c.D, 2);
+  EXPECT_FALSE(ParseCommand("G02", modal, c));  // only sets the modal G
+  EXPECT_EQ(modal.G, 2);
+  EXPECT_FALSE(ParseCommand("G04 a comment X1Y1D03", modal, c));
+  EXPECT_TRUE(ParseCommand("X1.5Y2I3J-4D01", modal, c));  // a decimal point ends a number
+  EXPECT_EQ(c.X, 1);
+  EXPECT_EQ(c.I, 3);
+  EXPECT_EQ(c.J, -4);
+  EXPECT_TRUE(ParseCommand("G54D11", modal, c));
+  EXPECT_EQ(c.G, 54);
+  EXPECT_EQ(c.D, 11);
+  EXPECT_FALSE(c.hasCoordinates);
+  EXPECT_EQ(c.X, 0);  // G of 4 and above without coordinates
+  EXPECT_EQ(modal.G, 2);  // G54 is not modal
+  EXPECT_TRUE(ParseCommand("D11X5", modal, c));  // a field before an earlier letter is lost
+  EXPECT_EQ(c.D, 11);   // the modal D
+  EXPECT_EQ(c.X, 5);
+  EXPECT_TRUE(ParseCommand("G36", modal, c));
+  EXPECT_EQ(c.D, 0);
+  EXPECT_EQ(modal.D, 0);
+  EXPECT_EQ(modal.G, 0);
+  EXPECT_TRUE(ParseCommand("X99999999999999Y-99999999999999", modal, c));  // kept in 32 bits
+  EXPECT_EQ(c.X, 2147483647);
+  EXPECT_EQ(c.Y, -2147483647 - 1);
+}
+
+TEST(GerberMacro, ExpressionsUseTheLastOperator) {
+  double v[kMacroVariables] = {};
+  v[1] = 3;
+  v[2] = 5;
+  EXPECT_EQ(EvalMacroVariable("$1X2", v, 1), 6);
+  EXPECT_EQ(EvalMacroVariable("$2", v, 1), 5);
+  EXPECT_EQ(EvalMacroVariable("$1+$2+1", v, 1), 6);  // $2 + 1
+  EXPECT_EQ(EvalMacroVariable("-$1", v, 1), -3);
+  EXPECT_EQ(EvalMacroVariable("$1+$1", v, 1), 6);
+  EXPECT_EQ(EvalMacroVariable("2.5", v, 2), 5);      // a lone number takes the scale
+  EXPECT_EQ(EvalMacroVariable("$1/0", v, 1), 0);
+  EXPECT_EQ(EvalMacroVariable("$1x2", v, 1), 3);     // lower-case x does not multiply
+  EXPECT_EQ(EvalMacroVariable("$250", v, 1), 0);     // beyond the table
+  int code;
+  std::vector<double> values;
+  EXPECT_FALSE(ParseMacroPrimitive("$3=$1X2", v, code, values, 1));
+  EXPECT_EQ(v[3], 6);
+  EXPECT_FALSE(ParseMacroPrimitive("$300=1", v, code, values, 1));  // ignored
+  EXPECT_FALSE(ParseMacroPrimitive("0Acomment", v, code, values, 1));
+  EXPECT_TRUE(ParseMacroPrimitive("1,1,$1+$1,$2,-$3", v, code, values, 1));
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(values, (std::vector<double>{1, 6, 5, -6}));
+}
+
+TEST(ArcCentre, ShorterArcOnTheSideOfTheDirection) {
+  Point2 c;
+  // Chord from (0,0) to (2,0), radius sqrt(2): centres (1, +-1).
+  EXPECT_EQ(ArcCentreFromRadius({0, 0}, {2, 0}, 1, 1, 3, c), 2);
+  EXPECT_NEAR(c.y, 1, 1e-12);
+  EXPECT_GT(ArcCentreFromRadius({0, 0}, {2, 0}, 1, 1, 2, c), 0);
+  EXPECT_NEAR(c.y, -1, 1e-12);
+  EXPECT_EQ(ArcCentreFromRadius({0, 0}, {2, 0}, 0.5, 0, 2, c), -1);  // radius below the half chord
+}
+
+TEST_F(GerberFixture, UnitsAndFormat) {
+  const auto& inch = Read("%FSLAX24Y24*%\n%MOIN*%\nX10000Y20000D02*\nX0Y0D01*\nM02*\n");
+  const auto lines = All<Gm2DPolyline>(inch, kGm2DPolyline);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NEAR(lines[0]->Points[0].x, 0.0254, 1e-15);
+  EXPECT_NEAR(lines[0]->Points[0].y, 0.0508, 1e-15);
+
+  const auto& mm = Read(std::string(kMetric33) + "X-1500Y250D03*\nX1.5Y2D03*\n");
+  const auto circles = All<Gm2DCircle>(mm, kGm2DCircle);
+  ASSERT_EQ(circles.size(), 2u);
+  EXPECT_NEAR(circles[0]->Centre.x, -0.0015, 1e-15);
+  EXPECT_NEAR(circles[0]->Centre.y, 0.00025, 1e-15);
+  EXPECT_NEAR(circles[1]->Centre.x, 0.000001, 1e-18);
+  EXPECT_NEAR(circles[1]->Centre.y, 0.000002, 1e-18);
+  EXPECT_EQ(circles[0]->Radius, 0.0005);
+  EXPECT_TRUE(host_.messages.empty());
+}
+
+TEST_F(GerberFixture, DrawsFlashesAndTheCurrentPoint) {
+  const auto& d = Read(std::string(kMetric33) +
+                       "X0Y0D02*\nX100Y100D01*\nX100Y100D01*\nX200Y100D01*\n"  // zero-length draw
+                       "X5000Y5000D02*\nX0Y0D03*\n"   // a flash at X0Y0 stays at the origin
+                       "G71*\n"                       // no flash again without coordinates
+                       "G02*\nX100Y0D03*\nG01*\n"     // no flash while G02 is modal
+                       "X7000Y7000D03*\nD03*\n");     // an explicit D03 flashes in place
+  const auto lines = All<Gm2DPolyline>(d, kGm2DPolyline);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0]->Points.size(), 3u);
+  const auto circles = All<Gm2DCircle>(d, kGm2DCircle);
+  ASSERT_EQ(circles.size(), 3u);
+  EXPECT_EQ(circles[0]->Centre.x, 0);
+  EXPECT_EQ(circles[0]->Centre.y, 0);
+  EXPECT_NEAR(circles[1]->Centre.x, 0.007, 1e-15);
+  EXPECT_NEAR(circles[2]->Centre.x, 0.007, 1e-15);
+}
+
+TEST_F(GerberFixture, ApertureTemplates) {
+  const auto& d = Read(
+      "%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.5X0.2*%\n%ADD11P,2.0X6*%\n%ADD12R,0.1X0.2*%\n"
+      "%ADD13O,0.3X0.1*%\n%ADD14UNDEFINED*%\n"
+      "D10*X10000Y0D03*D11*X0Y0D03*D12*X10000Y10000D03*D13*X0Y10000D03*D14*X1Y1D03*D99*X2Y2D03*M02*");
+  const Gm2DAttribute* circle = d.AttributeAt(10);
+  ASSERT_NE(circle, nullptr);
+  EXPECT_EQ(circle->Shape, kApertureCircle);
+  EXPECT_NEAR(circle->Params[0], 0.0127, 1e-15);
+  EXPECT_NEAR(circle->Params[1], 0.00508, 1e-15);
+  const auto circles = All<Gm2DCircle>(d, kGm2DCircle);
+  ASSERT_EQ(circles.size(), 1u);
+  EXPECT_NEAR(circles[0]->Radius, 0.00635, 1e-15);
+  EXPECT_EQ(circles[0]->Tool, 10);
+  EXPECT_EQ(circles[0]->Solid, 1);
+
+  const auto hexagons = All<Gm2DArea>(d, kGm2DArea);
+  ASSERT_EQ(hexagons.size(), 1u);
+  ASSERT_EQ(hexagons[0]->Boundary.size(), 6u);
+  const auto* first = static_cast<const Gm2DSegment*>(hexagons[0]->Boundary[0]);
+  EXPECT_NEAR(first->Start.x, 0.0254, 1e-15);  // 1.0 inch from the flash point at 0 degrees
+  EXPECT_NEAR(first->Start.y, 0, 1e-15);
+  EXPECT_NEAR(first->End.x, 0.0127, 1e-15);
+  EXPECT_NEAR(first->End.y, 0.0254 * std::sin(kPi / 3), 1e-15);
+
+  const auto rects = All<Gm2DRectangle>(d, kGm2DRectangle);
+  ASSERT_EQ(rects.size(), 1u);
+  EXPECT_NEAR(rects[0]->Corner.x, 0.0254 - 0.00127, 1e-15);
+  EXPECT_NEAR(rects[0]->Height, 0.00508, 1e-15);
+  const auto ovals = All<Gm2DOval>(d, kGm2DOval);
+  ASSERT_EQ(ovals.size(), 1u);
+  EXPECT_NEAR(ovals[0]->Width, 0.00762, 1e-15);
+  EXPECT_EQ(d.AttributeAt(14)->Shape, 0);  // an unknown macro flashes nothing
+  EXPECT_TRUE(host_.messages.empty());
+}
+
+TEST_F(GerberFixture, RecordsOfAConversion) {
+  const auto body = Convert(
+      "%FSLAX33Y33*%%MOMM*%%ADD10R,4X2*%%ADD11C,0.5*%"
+      "D10*X10000Y20000D03*"
+      "D11*X0Y0D02*X1000Y0D01*X1000Y1000D01*"
+      "G75*G03X0Y2000I-1000J0D01*G01*"
+      "M02*");
+  EXPECT_EQ(body, (std::vector<std::string>{
+                      "RECT 3 16 0 10 0.008 0.019 0.004 0.002",
+                      "POLY 4 16 0.0005 11 0 0 0.001 0 0.001 0.001",
+                      "ARC2 4 16 0.0005 11 0 0.001 0 1.57079632679 0.001 0",
+                  }));
+}
+
+TEST_F(GerberFixture, RegionsMakeOneAreaPerContour) {
+  const auto& d = Read(std::string(kMetric33) +
+                       "G36*X0Y0D02*X1000Y0D01*X1000Y1000D01*X0Y0D01*"
+                       "X500Y500D02*X600Y500D01*X600Y600D01*X500Y500D01*G37*");
+  const auto areas = All<Gm2DArea>(d, kGm2DArea);
+  ASSERT_EQ(areas.size(), 2u);
+  EXPECT_EQ(areas[0]->Boundary.size(), 3u);
+  EXPECT_EQ(areas[1]->Boundary.size(), 3u);
+  EXPECT_EQ(areas[0]->Aperture, 36);
+  EXPECT_EQ(areas[0]->Boundary[0]->Parent, areas[0]);
+  EXPECT_FALSE(areas[0]->Strips.empty());  // every area is filled
+}
+
+TEST_F(GerberFixture, ClearShapesInsideDarkRegionsBecomeHoles) {
+  const std::string text = std::string(kMetric33) +
+                           "G36*X0Y0D02*X10000Y0D01*X10000Y10000D01*X0Y10000D01*X0Y0D01*G37*"
+                           "D10*%LPC*%X5000Y5000D03*X20000Y20000D03*%LPD*%M02*";
+  const auto& d = Read(text);
+  const auto areas = All<Gm2DArea>(d, kGm2DArea);
+  ASSERT_EQ(areas.size(), 1u);
+  ASSERT_EQ(areas[0]->Boundary.size(), 5u);
+  const Gm2DEntity* hole = areas[0]->Boundary[4];
+  EXPECT_TRUE(hole->IsType(kGm2DCircle));
+  EXPECT_EQ(hole->Contour, 1);
+  EXPECT_EQ(hole->Parent, areas[0]);
+  // The clear circle outside every dark area stays copper: one warning per file.
+  ASSERT_EQ(host_.messages.size(), 1u);
+  EXPECT_NE(host_.messages[0].find("could not be subtracted"), std::string::npos);
+
+  const auto body = Convert(text);
+  ASSERT_EQ(body.size(), 10u);
+  EXPECT_EQ(body[6], "LPC  0 0");
+  EXPECT_EQ(body[7], "CIRC 1 24 0.005 0.005 0.0005");
+  EXPECT_EQ(body[9], "CIRW 3 16 0 10 0.02 0.02 0.0005 0");
+}
+
+TEST_F(GerberFixture, RoundRectMacro) {
+  const auto& d = Read(
+      "%FSLAX46Y46*%\n%MOMM*%\n"
+      "%AMRoundRect*\n0 Rectangle with rounded corners*\n"
+      "4,1,4,$2,$3,$4,$5,$6,$7,$8,$9,$2,$3,0*\n"
+      "1,1,$1+$1,$2,$3*\n1,1,$1+$1,$4,$5*\n1,1,$1+$1,$6,$7*\n1,1,$1+$1,$8,$9*\n"
+      "20,1,$1+$1,$2,$3,$4,$5,0*\n20,1,$1+$1,$4,$5,$6,$7,0*\n"
+      "20,1,$1+$1,$6,$7,$8,$9,0*\n20,1,$1+$1,$8,$9,$2,$3,0*%\n"
+      "%ADD10RoundRect,0.25X-0.65X0.35X-0.65X-0.35X0.65X-0.35X0.65X0.35X0*%\n"
+      "D10*X10000000Y5000000D03*M02*\n");
+  const Gm2DAttribute* a = d.AttributeAt(10);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->Shape, kApertureMacro);
+  ASSERT_EQ(a->Primitives.size(), 9u);
+  const auto areas = All<Gm2DArea>(d, kGm2DArea);
+  const auto circles = All<Gm2DCircle>(d, kGm2DCircle);
+  ASSERT_EQ(areas.size(), 5u);
+  ASSERT_EQ(circles.size(), 4u);
+  EXPECT_NEAR(circles[0]->Centre.x, 0.01 - 0.00065, 1e-15);
+  EXPECT_NEAR(circles[0]->Centre.y, 0.005 + 0.00035, 1e-15);
+  EXPECT_NEAR(circles[0]->Radius, 0.00025, 1e-15);
+  ASSERT_EQ(areas[0]->Boundary.size(), 4u);  // the outline: 5 points, 4 segments
+  // The vector line between the first two corners is 0.5 mm wide.
+  const auto* edge = static_cast<const Gm2DSegment*>(areas[1]->Boundary[0]);
+  EXPECT_NEAR(edge->Start.x, 0.01 - 0.00065 - 0.00025, 1e-15);
+  EXPECT_TRUE(host_.messages.empty());
+}
+
+TEST_F(GerberFixture, MacroNamesMayHoldAnX) {
+  const auto& d = Read(
+      "%FSLAX33Y33*%%MOMM*%%AMBOX*21,1,$1,$2,0,0,90*%%ADD10BOX,2X1*%D10*X0Y0D03*M02*");
+  ASSERT_EQ(d.AttributeAt(10)->Shape, kApertureMacro);
+  const auto areas = All<Gm2DArea>(d, kGm2DArea);
+  ASSERT_EQ(areas.size(), 1u);
+  const auto* first = static_cast<const Gm2DSegment*>(areas[0]->Boundary[0]);
+  EXPECT_NEAR(first->Start.x, 0.0005, 1e-15);  // 2 x 1 mm turned by 90 degrees
+  EXPECT_NEAR(first->Start.y, -0.001, 1e-15);
+}
+
+TEST_F(GerberFixture, ArcsInBothQuadrantModes) {
+  const auto& d = Read(std::string(kMetric33) +
+                       "G75*X1000Y0D02*G03X0Y1000I-1000J0D01*"        // quarter circle about 0
+                       "G74*X1000Y0D02*G02X0Y-1000I1000J0D01*G01*");  // single quadrant, clockwise
+  const auto arcs = All<Gm2DArc>(d, kGm2DArc);
+  ASSERT_EQ(arcs.size(), 2u);
+  EXPECT_NEAR(arcs[0]->Centre.x, 0, 1e-15);
+  EXPECT_NEAR(arcs[0]->EndAngle - arcs[0]->StartAngle, kPi / 2, 1e-12);
+  EXPECT_EQ(arcs[1]->Direction, 2);
+  EXPECT_NEAR(arcs[1]->Centre.x, 0, 1e-15);
+  EXPECT_NEAR(arcs[1]->Centre.y, 0, 1e-15);
+  EXPECT_NEAR(arcs[1]->StartAngle - arcs[1]->EndAngle, kPi / 2, 1e-12);
+  EXPECT_NEAR(arcs[1]->Radius, 0.001, 1e-15);
+}
+
+TEST_F(GerberFixture, ApertureUnitBelongsToEachFile) {
+  Read("%FSLAX24Y24*%%MOIN*%%ADD10C,0.5*%M02*");
+  const auto& d = Read("%FSLAX24Y24*%%ADD10C,0.5*%M02*");  // no MO: metres
+  EXPECT_EQ(d.AttributeAt(10)->Params[0], 0.5);
+}
+
+TEST_F(GerberFixture, CarriageReturnsAndSeveralBlocksPerLine) {
+  const auto& d = Read("%FSLAX25Y25*%\r\n%MOIN*%\r\n%ADD11C,0.0800*%\r\nG54D11*X256500Y223000D03*\r\nX236500D03*\r\n");
+  const auto circles = All<Gm2DCircle>(d, kGm2DCircle);
+  ASSERT_EQ(circles.size(), 2u);
+  EXPECT_NEAR(circles[1]->Centre.x, 2.365 * 0.0254, 1e-15);
+  EXPECT_NEAR(circles[1]->Centre.y, 2.23 * 0.0254, 1e-15);
+}
+
+TEST_F(GerberFixture, HostileInputsAreBounded) {
+  // A huge aperture number: one message, nothing allocated for it.
+  Read("%FSLAX33Y33*%%MOMM*%%ADD2000000000C,1*%%ADD2000000001C,1*%D2000000000*X1Y1D03*M02*");
+  EXPECT_EQ(host_.messages.size(), 1u);
+  EXPECT_LE(import_->WiringDrawing()->Attributes->Capacity(), 30);
+
+  // A 100,000-character block: one message, processed with its first characters.
+  host_.messages.clear();
+  const auto& longBlock = Read(std::string(kMetric33) + "X1000Y1000D03" + std::string(100000, 'Z') + "*M02*");
+  EXPECT_EQ(host_.messages.size(), 1u);
+  EXPECT_EQ(host_.messages[0], "load wire : buffer overflow");
+  EXPECT_EQ(longBlock.GetEntityCount(), 1);
+
+  // An outline macro with 10,000 vertices is truncated, not crashed on.
+  host_.messages.clear();
+  std::string outline = "%FSLAX33Y33*%%MOMM*%%AMBIG*4,1,10000";
+  for (int k = 0; k <= 10000; ++k)
+    outline += "," + std::to_string(std::cos(k * 2 * kPi / 10000)) + "," + std::to_string(std::sin(k * 2 * kPi / 10000));
+  outline += ",0*%%ADD10BIG*%D10*X0Y0D03*%ADD11P,1X1e12*%D11*X0Y0D03*M02*";
+  const auto& big = Read(outline);
+  EXPECT_EQ(host_.messages.size(), 1u);  // the overlong macro line
+  const auto areas = All<Gm2DArea>(big, kGm2DArea);
+  ASSERT_EQ(areas.size(), 1u);  // the polygon of 1e12 vertices is not drawn
+  EXPECT_EQ(areas[0]->Boundary.size(), 98u);  // 200 values: 99 points
+}
+
+}  // namespace

@@ -1,0 +1,211 @@
+#include "run/mesh_grid.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "model/document.h"
+#include "model/model_state.h"
+#include "run/grid_state.h"
+#include "tests/support/recording_host.h"
+#include "tests/support/test_board.h"
+
+namespace {
+
+using Lines = std::vector<double>;
+
+class CountingHost : public RecordingHost {
+ public:
+  void RefreshGridPages() override { ++gridPageRefreshes; }
+  int gridPageRefreshes = 0;
+};
+
+class MeshGridTest : public ::testing::Test {
+ protected:
+  MeshGridTest() {
+    GetGridBuildState().Reset();
+    GetModelState().Reset();
+    doc.Settings.Dialog_LayerDX = 10;
+    doc.Settings.Dialog_LayerDY = 6;
+    doc.Settings.MeshWidth = 4;  // xy tolerance 4/3, z tolerance 0.4
+    doc.Settings.GridSize3 = 0.1;
+  }
+  ~MeshGridTest() override { GetGridBuildState().Reset(); }
+
+  // One layer: a base area over the board, a part A without heat, a heat source B.
+  void OneLayerBoard() {
+    AddLayers(doc, 1);
+    doc.Layers[0]->WidthHaisenZ = 0.035;
+    AddObject(doc, 0, tags::kWiringArea, "base", 0, 0, 10, 6, -0.035, 0.035).ParameterUSEHEAT = 0;
+    AddObject(doc, 0, tags::kPart, "A", 2, 1, 1, 1, 0, 1).ParameterUSEHEAT = 0;
+    AddObject(doc, 0, tags::kPart, "B", 3.5, 1.2, 3.5, 3.8, 0, 2);
+  }
+
+  CountingHost host;
+  Document doc;
+};
+
+TEST_F(MeshGridTest, BoardWithoutLayersGetsEvenLines) {
+  doc.Settings.Dialog_LayerDX = 100;
+  doc.Settings.Dialog_LayerDY = 80;
+  doc.Settings.MeshWidth = 30;
+  doc.MeshZ = {-1, 2};
+  ASSERT_TRUE(BuildMeshGrid(doc));
+  EXPECT_EQ(doc.MeshX, (Lines{0, 33.333333333333336, 66.66666666666667, 100}));
+  EXPECT_EQ(doc.MeshY, (Lines{0, 40, 80}));
+  EXPECT_EQ(doc.MeshZ, (Lines{-1, 2}));
+  EXPECT_EQ(doc.BoardCells.BoardCellNX, 3);
+  EXPECT_EQ(doc.BoardCells.BoardCellNY, 2);
+}
+
+TEST_F(MeshGridTest, LinesFromObjectsHeatSourcesLayersAndAir) {
+  OneLayerBoard();
+  ASSERT_TRUE(BuildMeshGrid(doc));
+  // x: A's edges 2 and 3 and B's 3.5 lie within the tolerance of each other: only 2
+  // survives the merge, then B's edges come back as a heat source.
+  EXPECT_EQ(doc.MeshX, (Lines{0, 2, 3.5, 7, 10}));
+  // y: 1, 1.2 and 2 form one run that 0 swallows, and 6 lies within 1 of 5; B's
+  // edges and the board edge come back.
+  EXPECT_EQ(doc.MeshY, (Lines{0, 1.2, 5, 6}));
+  // z: 1 mm of air below the lowest and above the highest object.
+  EXPECT_EQ(doc.MeshZ, (Lines{-1.035, -0.035, 0, 1, 2, 3}));
+  EXPECT_EQ(doc.BoardCells.BoardCellNX, 4);
+  EXPECT_EQ(doc.BoardCells.BoardCellI0, 0);
+  EXPECT_EQ(host.gridPageRefreshes, 1);
+  ASSERT_TRUE(BuildMeshGrid(doc));
+  EXPECT_EQ(host.gridPageRefreshes, 1);  // only when the mesh width changes
+}
+
+TEST_F(MeshGridTest, HeatSourceEdgesStillObeyTheMinimumWidth) {
+  OneLayerBoard();
+  AddObject(doc, 0, tags::kPart, "C", 7.05, 1.2, 1.95, 3.8, 0, 2);
+  ASSERT_TRUE(BuildMeshGrid(doc));
+  EXPECT_EQ(doc.MeshX, (Lines{0, 2, 3.5, 7, 9, 10}));  // 7.05 is 0.05 from 7
+}
+
+TEST_F(MeshGridTest, LongGapsOnTheBoardAreSplitButNotTowardsTheEnclosure) {
+  OneLayerBoard();
+  doc.Settings.Dialog_LayerDX = 30;
+  doc.Layers[0]->Objects[0]->WidthX = 30;
+  doc.Settings.Case_Use = 1;
+  doc.Settings.Case_BD = 1;
+  doc.Settings.Case_OX = 15;
+  doc.Settings.Case_DX = 60;
+  doc.Settings.Case_OY = 5;
+  doc.Settings.Case_DY = 20;
+  doc.Settings.Case_OZ = 3;
+  doc.Settings.Case_DZ = 10;
+  ASSERT_TRUE(BuildMeshGrid(doc));
+  // 7..30 is 5.75 widths: five parts; -16..-15..0 and 30..43..44 stay whole.
+  EXPECT_EQ(doc.MeshX, (Lines{-16, -15, 0, 2, 3.5, 7, 7 + 23.0 / 5, 7 + 2 * 23.0 / 5,
+                              7 + 3 * 23.0 / 5, 7 + 4 * 23.0 / 5, 30, 43, 44}));
+  EXPECT_EQ(doc.MeshY, (Lines{-6, -5, 0, 1.2, 5, 6, 13, 14}));
+  EXPECT_EQ(doc.MeshZ, (Lines{-6, -5, -0.035, 0, 1, 2, 3, 4}));
+}
+
+TEST_F(MeshGridTest, CoarsePassKeepsTheFineZTolerance) {
+  OneLayerBoard();
+  AddObject(doc, 0, tags::kPart, "thin", 2, 1, 1, 1, 0, 0.2).ParameterUSEHEAT = 0;
+  ASSERT_TRUE(BuildMeshGrid(doc));
+  const Lines fine = doc.MeshZ;
+  EXPECT_EQ(std::count(fine.begin(), fine.end(), 0.2), 0);  // within 0.4 of 0
+  doc.Settings.MeshWidth = 12;
+  GetGridBuildState().CoarseMeshBuild = true;
+  ASSERT_TRUE(BuildMeshGrid(doc));
+  EXPECT_EQ(doc.MeshZ, fine);
+}
+
+TEST_F(MeshGridTest, MeshWidthsThatMakeNoGridAreRefusedOnce) {
+  OneLayerBoard();
+  ASSERT_TRUE(BuildMeshGrid(doc));
+  for (double bad : {0.0, -2.0, 1e-9}) {
+    SCOPED_TRACE(bad);
+    host.messages.clear();
+    doc.Settings.MeshWidth = bad;
+    EXPECT_FALSE(BuildMeshGrid(doc));
+    EXPECT_FALSE(BuildMeshGrid(doc));
+    EXPECT_EQ(host.messages.size(), 1u);
+    EXPECT_TRUE(doc.MeshX.empty());
+    EXPECT_TRUE(doc.MeshZ.empty());
+    EXPECT_EQ(doc.BoardCells.CellCount(), 0u);
+  }
+  EXPECT_NE(host.messages[0].find("too small"), std::string::npos);
+  doc.Settings.MeshWidth = std::nan("");
+  EXPECT_FALSE(BuildMeshGrid(doc));
+
+  Document empty;
+  empty.Settings.Dialog_LayerDX = 100;
+  empty.Settings.MeshWidth = 1e-6;
+  EXPECT_FALSE(BuildMeshGrid(empty));
+}
+
+TEST_F(MeshGridTest, MeshWiderThanTheBoardStillBoundsTheBoard) {
+  OneLayerBoard();
+  for (auto& object : doc.Layers[0]->Objects) object->ParameterUSEHEAT = 0;
+  doc.Settings.MeshWidth = 50;
+  ASSERT_TRUE(BuildMeshGrid(doc));
+  EXPECT_EQ(doc.MeshX, (Lines{0, 10}));
+  EXPECT_EQ(doc.MeshY, (Lines{0, 6}));
+  Document bare;
+  bare.Settings.Dialog_LayerDX = 10;
+  bare.Settings.Dialog_LayerDY = 6;
+  bare.Settings.MeshWidth = 50;
+  ASSERT_TRUE(BuildMeshGrid(bare));
+  EXPECT_EQ(bare.MeshX, (Lines{0, 10}));
+}
+
+TEST_F(MeshGridTest, NothingHappensDuringBulkCreation) {
+  OneLayerBoard();
+  doc.MeshX = {1, 2, 3};
+  GetModelState().BulkCreation = true;
+  EXPECT_FALSE(BuildMeshGrid(doc));
+  EXPECT_EQ(doc.MeshX, (Lines{1, 2, 3}));
+  GetModelState().Reset();
+}
+
+}  // namespace
+
+namespace {
+
+// Artwork with a rendered coverage bitmap of one red value.
+class FakeArtwork : public LayerArtwork {
+ public:
+  FakeArtwork(CObjLayer* owner, int type, int red, int width, int height)
+      : LayerArtwork(owner, type), pixels_(static_cast<std::size_t>(width) * height * 4, 0) {
+    for (std::size_t i = 0; i < pixels_.size(); i += 4) pixels_[i] = static_cast<std::uint8_t>(red);
+    coverage_.hasData = true;
+    coverage_.bitmap = {width, height, pixels_.data(), pixels_.size()};
+  }
+  void Serialize(PropertyIo&) override {}
+  void LoadGerber(const std::string&) override {}
+  void LoadDrill(const std::string&) override {}
+  bool HasData() const override { return true; }
+  ArtworkCoverage Coverage() const override { return coverage_; }
+  ArtworkCoverage coverage_;
+
+ private:
+  std::vector<std::uint8_t> pixels_;
+};
+
+TEST_F(MeshGridTest, RatesFollowTheGrid) {
+  doc.Settings.MeshWidth = 5;
+  AddLayers(doc, 3);  // no layer artwork of its own
+  doc.Layers[0]->Artwork = std::make_unique<FakeArtwork>(doc.Layers[0].get(), 0, 255, 20, 12);
+  auto drill = std::make_unique<FakeArtwork>(nullptr, 1, 51, 20, 12);
+  drill->coverage_.Thu_IVH = true;
+  drill->coverage_.HoleF = 1;
+  drill->coverage_.HoleT = 2;
+  doc.BoardArtworks.push_back(std::move(drill));
+  for (int i = 0; i < 3; ++i) AddObject(doc, i, tags::kWiringArea, "base", 0, 0, 10, 6);
+
+  ASSERT_TRUE(BuildMeshGrid(doc));
+  EXPECT_EQ(doc.MeshX, (Lines{0, 5, 10}));
+  EXPECT_EQ(doc.MeshY, (Lines{0, 6}));
+  EXPECT_EQ(doc.Layers[0]->WiringRates, Lines(2, 1.0));
+  EXPECT_TRUE(doc.Layers[1]->WiringRates.empty());
+  EXPECT_TRUE(doc.Layers[0]->ViaRates.empty());
+  EXPECT_EQ(doc.Layers[1]->ViaRates, Lines(2, 0.2));
+  EXPECT_TRUE(doc.Layers[2]->ViaRates.empty());
+}
+
+}  // namespace
