@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "app/core/pane_layout.h"
 #include "app/core/shell_paths.h"
 #include "app/kalvo_app.h"
 #include "app/main_frame.h"
@@ -124,4 +125,46 @@ TEST_F(AppStartup, SplashStaysUntilTenTicksAfterTheFrame) {
   wxTheApp->ProcessIdle();
   CloseFrame(app.mainFrame());
   CSplashWnd::ResetForTests();
+}
+
+namespace {
+
+wxMouseEvent Mouse(wxEventType type, int x, int y, bool leftHeld) {
+  wxMouseEvent event(type);
+  event.m_x = x;
+  event.m_y = y;
+  event.m_leftDown = leftHeld;
+  return event;
+}
+
+}  // namespace
+
+TEST_F(AppStartup, SplittersMoveThePaneBoundariesWithinTheWindow) {
+  CVTPCBApp app;
+  ASSERT_TRUE(app.InitInstance({"kalvo", "/nosplash"}, inputs_, config_));
+  CMainFrame* frame = app.mainFrame();
+  wxWindow* space = frame->workspace();
+  const auto drag = [&](int x0, int y0, int x1, int y1) {
+    wxMouseEvent down = Mouse(wxEVT_LEFT_DOWN, x0, y0, true);
+    space->ProcessWindowEvent(down);
+    wxMouseEvent move = Mouse(wxEVT_MOTION, x1, y1, true);
+    space->ProcessWindowEvent(move);
+    wxMouseEvent up = Mouse(wxEVT_LEFT_UP, x1, y1, false);
+    space->ProcessWindowEvent(up);
+  };
+  const PaneLayout before = frame->layout();
+  drag(before.Xc, before.S + 50, -100, before.S + 50);  // past the left edge
+  EXPECT_EQ(frame->LeftColumnRatio, 0.0);
+  drag(frame->layout().Xc, before.S + 50, 5000, before.S + 50);  // past the right edge
+  EXPECT_EQ(frame->LeftColumnRatio, 1.0);
+
+  // The message pane sits collapsed under the view until its boundary is dragged up.
+  EXPECT_FALSE(frame->messagePane()->IsShown());
+  frame->LeftColumnRatio = 0.25;
+  frame->LayoutPanes();
+  const PaneLayout now = frame->layout();
+  drag(now.Xc + 100, now.Vb - 2, now.Xc + 100, now.Vb - 200);
+  EXPECT_LT(frame->ViewHeightRatio, 1.0);
+  EXPECT_TRUE(frame->messagePane()->IsShown());
+  CloseFrame(frame);
 }
