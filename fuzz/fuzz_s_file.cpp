@@ -1,5 +1,6 @@
-// Arbitrary bytes as the work copy of an S file through the head, the command readers
-// and the preprocess phase. The grid is capped so that memory stays bounded.
+// Arbitrary bytes as the work copy of an S file through the head, the command readers,
+// the preprocess phase and the solve. The grid and the iteration limit are capped so that
+// memory and time stay bounded.
 #include <cstdint>
 #include <string>
 
@@ -16,6 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ctx.prop_file.given = size % 2 == 0;
   BRENIC_PCB_FILE_INPUT(ctx);
   BRENIC_PCB_PREPROCESS(ctx);
+  if (ctx.run.ITR > 50) ctx.run.ITR = 50;
+  BRENIC_PCB_PROCESS(ctx);
   BRENIC_PCB_DEALOC(ctx);
   return 0;
 }

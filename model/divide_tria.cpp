@@ -10,8 +10,11 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-// One clipping run gives up after this many steps.
+// A clipping run gives up after this many steps, or ten steps per position of the
+// merged loop when that is more: a sound polygon needs about one step per vertex, so
+// a fixed limit would turn away large outlines that are perfectly good.
 constexpr int kClipStepLimit = 10000;
+constexpr int kClipStepsPerPosition = 10;
 
 // The counter-clockwise angle, in [0, 2 pi), from direction (ax, ay) to (bx, by).
 double AngleBetween(double ax, double ay, double bx, double by) {
@@ -212,6 +215,18 @@ double CDivideTria::AngleAt(int p, int a, int q) const {
   return std::atan2((vx * uy - vy * ux) / lengths, (ux * vx + uy * vy) / lengths);
 }
 
+double CDivideTria::TriangleArea(int i) const {
+  const int a = triangles_[3 * i], b = triangles_[3 * i + 1], c = triangles_[3 * i + 2];
+  return 0.5 * ((nodeX_[b] - nodeX_[a]) * (nodeY_[c] - nodeY_[a]) -
+                (nodeY_[b] - nodeY_[a]) * (nodeX_[c] - nodeX_[a]));
+}
+
+double CDivideTria::TotalArea() const {
+  double sum = 0.0;
+  for (int i = 0; i < TriangleCount(); ++i) sum += TriangleArea(i);
+  return sum;
+}
+
 void CDivideTria::AddTriangle(int i, int j, int k) {
   triangles_.push_back(nodeOfPosition_[i]);
   triangles_.push_back(nodeOfPosition_[j]);
@@ -238,8 +253,10 @@ void CDivideTria::ClipEars(int start) {
 
 void CDivideTria::ClipFrom(int start, std::vector<int>& pending) {
   int b = start;
-  for (int steps = 1;; ++steps) {
-    if (steps > kClipStepLimit) {
+  const long long positionSteps = kClipStepsPerPosition * static_cast<long long>(next_.size());
+  const long long stepLimit = std::max<long long>(kClipStepLimit, positionSteps);
+  for (long long steps = 1;; ++steps) {
+    if (steps > stepLimit) {
       errorPosition_ = start;
       return;
     }

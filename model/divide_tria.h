@@ -56,6 +56,9 @@ class CDivideTria {
   // Node indices, three per triangle, counter-clockwise.
   const std::vector<int>& Triangles() const { return triangles_; }
   int TriangleCount() const { return static_cast<int>(triangles_.size() / 3); }
+  // Signed area of triangle i (positive counter-clockwise), and the sum over all.
+  double TriangleArea(int i) const;
+  double TotalArea() const;
   // -1, or the start position of the clipping run that hit its step limit.
   int ErrorPosition() const { return errorPosition_; }
 

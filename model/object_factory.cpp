@@ -5,6 +5,7 @@
 #include "model/obj_cutout.h"
 #include "model/obj_insulation.h"
 #include "model/obj_picture.h"
+#include "model/obj_polygon.h"
 #include "model/obj_via_block.h"
 #include "model/obj_wiring_area.h"
 
@@ -16,5 +17,7 @@ std::unique_ptr<CPartObj> MakeBoardObject(const std::string& tag) {
   if (tag == tags::kViaBlock) return std::make_unique<CPartObj_Beer>();
   if (tag == tags::kInsulation) return std::make_unique<CPartObj_Zetuen>();
   if (tag == tags::kCool) return std::make_unique<CPartObj_Cool>();
+  if (tag == tags::kPolygonWiring) return std::make_unique<CPartObj_HaisenPol>();
+  if (tag == tags::kPolygonCutout) return std::make_unique<CPartObj_Mat0Pol>();
   return nullptr;
 }

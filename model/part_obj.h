@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "model/cell_rect.h"
 #include "model/polygon_set.h"
+#include "model/polygon_triangulation.h"
 
 class CObjLayer;
 class Document;
@@ -39,11 +41,6 @@ struct PickContext {
 
   // Half-width of the box handles.
   double GripWidth() const { return viewScale * 0.1 * gripRate; }
-};
-
-// One analysis-grid cell rectangle (first and last cell in x and y).
-struct CellRect {
-  int left = 0, top = 0, right = 0, bottom = 0;
 };
 
 // Handle codes of HitTest.
@@ -87,6 +84,13 @@ class CPartObj {
   // polygon kinds rebuild their triangles).
   virtual void SectionLoaded() {}
 
+  // Sets ShapeLoops and ShapeTriangles to what the object really covers: loop 0 of
+  // the given set (the object's counter-clockwise rectangle) clipped to the board
+  // outline of the first layer, less its holes and the cut-outs, less the set's
+  // further loops; and turns UseTriangulatedShape on.
+  void BuildOutlineWithCutouts(const Document& doc, const CoordinateSide& xs,
+                               const CoordinateSide& ys);
+
   // OpenGL drawing; defined only by the drawing target, which dispatches by tag.
   void Draw(const Document& doc, bool highlighted) const;
 
@@ -127,6 +131,7 @@ class CPartObj {
   int IsPreview = 0;             // a parts-library preview: drawn without fill
   int UseTriangulatedShape = 0;  // the 3-D drawing uses the clipped shape
   PolygonSet ShapeLoops;         // what the object really covers (clipped, cut-outs removed)
+  TriangulationList ShapeTriangles;  // ShapeLoops triangulated, one entry per outline
   int PickPriority = -1;
   std::string TypeTag;
   std::string Label;             // "Temperature Error" after a run, cleared at its start

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "solver/linear_system.h"
 #include "solver/listing.h"
 #include "solver/s_file_input.h"
 
@@ -108,6 +109,22 @@ struct ThermalCircuits {
   int node_count = 0;   // rows after the cells
 };
 
+// The work vectors of the linear solver, all on the scaled system: the scale (from the
+// pivots), the search direction, the forward sweep of the product, the residual and the
+// direction in the unknowns.
+struct MiccgWork {
+  PaddedVector D, P, Q, R, T;
+  std::size_t Bytes() const { return D.Bytes() + P.Bytes() + Q.Bytes() + R.Bytes() + T.Bytes(); }
+};
+
+enum SolveStatus { kNotConverged = 0, kConverged = 1, kZeroRightHandSide = 2 };
+
+struct SolveOutcome {
+  int iterations = 0;
+  double error = 0.0;  // last relative change of the solution
+  int status = kNotConverged;
+};
+
 // A result file name handed to the solver ("given" when its length was above 0).
 struct NamedFile {
   std::string path;
@@ -143,6 +160,9 @@ struct SolverContext {
   ThermalCircuits circuits;
 
   int row_count = 0;         // N
+  LinearSystem matrix;
+  MiccgWork miccg;
+  SolveOutcome solve;
   std::vector<double> VAR;   // the solution, rows 1..N at [0..N-1] (C)
 
   bool Stopped() const { return status > 0; }

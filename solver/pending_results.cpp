@@ -13,6 +13,7 @@ void NUMBER_TCMDL_NODES(SolverContext&) {}
 void TCMDL_PARTS_VOLUME(SolverContext&) {}
 void READ_PRP_FILE(SolverContext&) {}
 void TCMDL_MATRIX(SolverContext&) {}
+TcmdlNodeRef FIND_TCMDL_NODE(const SolverContext&, int) { return {}; }
 void RGAENT_TCMDL(SolverContext&) {}
 void TCMDL_NODE_SOURCES(SolverContext&) {}
 void TCMDL_RESULT_LIST(SolverContext&) {}

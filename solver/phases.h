@@ -49,15 +49,27 @@ void TCMDL_PARTS_VOLUME(SolverContext& ctx);
 void RGVENT_VOL(SolverContext& ctx);
 void READ_PRP_FILE(SolverContext& ctx);
 
-// Process: matrix, conditions, solve.
+// Process: checks, matrix, conditions, solve.
+void CHECK_SOLVER_INPUT(SolverContext& ctx);
 void MATRIX_ALOC(SolverContext& ctx);
 void VARIABLES_ALOC(SolverContext& ctx);
 void BASIC_MATRIX(SolverContext& ctx);
+void BASIC_MATRIX_ELEMS(SolverContext& ctx);
 void TCMDL_MATRIX(SolverContext& ctx);
 void ADD_CONDITIONS(SolverContext& ctx);
+void RGAENT(SolverContext& ctx);
+void SOURCE(SolverContext& ctx);
+void RGVENT(SolverContext& ctx);
 void RGAENT_TCMDL(SolverContext& ctx);
 void TCMDL_NODE_SOURCES(SolverContext& ctx);
 void MATRIX_SOLVING(SolverContext& ctx);
+
+// The first thermal-circuit node (models, then nodes, in input order) tied to a region;
+// all zero when there is none. row is the node's row from 1.
+struct TcmdlNodeRef {
+  int model = 0, part = 0, node = 0, row = 0;
+};
+TcmdlNodeRef FIND_TCMDL_NODE(const SolverContext& ctx, int region);
 
 // Results.
 void TCMDL_RESULT_LIST(SolverContext& ctx);

@@ -148,7 +148,8 @@ void BRENIC_PCB_PREPROCESS(SolverContext& ctx) {
 
 void BRENIC_PCB_PROCESS(SolverContext& ctx) {
   if (ctx.Stopped()) return;
-  MATRIX_ALOC(ctx);
+  CHECK_SOLVER_INPUT(ctx);
+  if (!ctx.Stopped()) MATRIX_ALOC(ctx);
   VARIABLES_ALOC(ctx);
   Progress(ctx, "*Start INIT__BASIC_MATRIX");
   BASIC_MATRIX(ctx);

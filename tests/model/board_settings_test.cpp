@@ -10,6 +10,7 @@
 #include "model/obj_wiring_area.h"
 #include "model/property_io.h"
 #include "tests/support/recording_host.h"
+#include "tests/support/recording_services.h"
 #include "tests/support/test_board.h"
 
 namespace {
@@ -150,12 +151,17 @@ TEST(Layers, SectionCreationRefreshesAndBaseObjects) {
                      Line("BaseCuRatio", "0"));
 
   // An unknown tag makes nothing but still refreshes; bulk creation refreshes nothing.
+  RecordingServices services;
+  doc.SetServices(&services);
   EXPECT_EQ(CObjLayer::CreateObject(doc, first, "XYZ"), nullptr);
   EXPECT_EQ(host.workflowUpdateCount, 1);
   EXPECT_EQ(host.enableStateUpdateCount, 1);
+  EXPECT_EQ(services.calls, "grid ");
   GetModelState().BulkCreation = true;
   EXPECT_NE(CObjLayer::CreateObject(doc, first, "PART"), nullptr);
   EXPECT_EQ(host.workflowUpdateCount, 1);
+  EXPECT_EQ(services.calls, "grid ");
+  doc.SetServices(nullptr);
   GetModelState().BulkCreation = false;
   first.Objects.clear();
 

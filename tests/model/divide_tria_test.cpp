@@ -17,18 +17,11 @@ struct LoopBuilderFixture : ::testing::Test {
   void TearDown() override { GetLoopBuilderSettings().Reset(); }
 };
 
-double SignedTriangleArea(const CDivideTria& t, int i) {
-  const auto& x = t.NodeX();
-  const auto& y = t.NodeY();
-  const int a = t.Triangles()[3 * i], b = t.Triangles()[3 * i + 1], c = t.Triangles()[3 * i + 2];
-  return 0.5 * ((x[b] - x[a]) * (y[c] - y[a]) - (y[b] - y[a]) * (x[c] - x[a]));
-}
-
 // Total area; every triangle must be counter-clockwise (or flat).
 double CheckedArea(const CDivideTria& t) {
   double sum = 0.0;
   for (int i = 0; i < t.TriangleCount(); ++i) {
-    const double area = SignedTriangleArea(t, i);
+    const double area = t.TriangleArea(i);
     EXPECT_GE(area, -1e-12) << "triangle " << i << " runs clockwise";
     sum += area;
   }
@@ -201,19 +194,32 @@ TEST_F(LoopBuilderFixture, ManyHolesAreAllBridged) {
   EXPECT_NEAR(CheckedArea(t), 100.0 * 100.0 - 4.0 * rows * rows, 1e-8);
 }
 
-TEST_F(LoopBuilderFixture, StepLimitReportsTheLoopError) {
-  // A star of 12,000 vertices needs more than 10,000 steps in its first clipping run.
+TEST_F(LoopBuilderFixture, LargeOutlinesAreNotCutShortByTheStepLimit) {
   CoordinateArray x, y;
-  Star(6000, x, y);
+  Star(6000, x, y);  // 12,000 vertices: more than 10,000 clipping steps in one run
   CDivideTria t;
   t.SetNodes(12000, x.data(), y.data());
   t.SetOuterLoop(12000, Sequence(12000).data());
   t.BuildMergedLoop();
-  ASSERT_EQ(host.messages.size(), 1u);
-  EXPECT_EQ(host.messages[0].rfind("Loop error\n\n id=0 org=0 \nXY=( 1.000000e+002 , 0.000000e+000 ) ", 0),
-            0u)
-      << host.messages[0];
+  EXPECT_TRUE(host.messages.empty());
+  EXPECT_EQ(t.TriangleCount(), 11998);
+}
+
+TEST_F(LoopBuilderFixture, StepLimitReportsTheLoopError) {
+  // Stored clockwise (the face check is off), every vertex looks reflex and no ear is
+  // ever found: the run must give up.
+  GetLoopBuilderSettings().LoopFaceCheck = false;
+  const double x[] = {0, 1, 1, 0}, y[] = {0, 0, 1, 1};
+  const int clockwise[] = {0, 3, 2, 1};
+  CDivideTria t;
+  t.SetNodes(4, x, y);
+  t.SetOuterLoop(4, clockwise);
+  t.BuildMergedLoop();
+  EXPECT_EQ(t.TriangleCount(), 0);
   EXPECT_EQ(t.ErrorPosition(), 0);
+  EXPECT_EQ(host.messages,
+            (std::vector<std::string>{
+                "Loop error\n\n id=0 org=0 \nXY=( 0.000000e+000 , 0.000000e+000 ) "}));
 
   host.messages.clear();
   GetLoopBuilderSettings().IgnoreLoopErrors = true;

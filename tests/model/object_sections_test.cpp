@@ -88,6 +88,11 @@ std::vector<KindCase> Kinds() {
        {{"isTHUorIVH", "0"}, {"numBeerX", "1"}, {"numBeerY", "1"}, {"valR1", "1"},
         {"valR2", "1"}, {"Filled", "0"}}},
       {"ZETUEN", {{"ColorG", "0.5"}}, {}},
+      {"POL", {{"ZOFS", "0.1"}}, {{"num_GRP", "0"}, {"valRate", "0"}}},
+      {"MAT0POL",
+       With(kOutlineColours, {{"LayerPosS", "0"}, {"LayerPosE", "100"}, {"LineWidth", "1"},
+                              {"LineWidthSel", "2"}, {"ZOFS", "0.1"}}),
+       {{"num_GRP", "0"}}},
   };
 }
 

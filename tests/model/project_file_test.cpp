@@ -11,6 +11,7 @@
 #include "model/obj_picture.h"
 #include "model/obj_wiring_area.h"
 #include "tests/support/recording_host.h"
+#include "tests/support/recording_services.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_board.h"
 
@@ -208,13 +209,7 @@ TEST_F(ProjectTest, ReaderRules) {
 }
 
 TEST_F(ProjectTest, LoadRunsTheRefreshesAndResultMode) {
-  struct Services : DocumentServices {
-    void BuildMeshGrid(Document&) override { calls += "grid "; }
-    void RunAnalysis(Document&) override { calls += "run "; }
-    void Render(Document&, int mode) override { calls += "render" + std::to_string(mode) + " "; }
-    void ClearParticles(Document&) override { calls += "clear "; }
-    std::string calls;
-  } services;
+  RecordingServices services;
   Document doc;
   doc.SetServices(&services);
   const fs::path plain = dir.Write("plain.kalvo", "[LAYER]\nLayerName L1\n");

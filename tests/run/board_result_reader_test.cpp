@@ -2,77 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/board_result_fixture.h"
 #include "tests/support/fld_fixture.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-struct FaceEntry {
-  int i, j, k, dir;
-  double temp, flux;
-};
-
-// A board result file laid out key by key as the solver writes it.
-struct PcbContent {
-  int im = 2, jm = 1, km = 1;
-  std::vector<double> hfx, hfy, hfz;
-  std::vector<std::vector<FaceEntry>> parts;
-};
-
-FldFixture PartLists(const PcbContent& c, bool temperatures) {
-  FldFixture items;
-  items.IntItem({static_cast<int>(c.parts.size())});
-  for (const auto& entries : c.parts) {
-    items.IntItem({static_cast<int>(entries.size())});
-    if (entries.empty()) continue;
-    std::vector<std::int32_t> is, js, ks, ds;
-    std::vector<double> values;
-    for (const FaceEntry& e : entries) {
-      is.push_back(e.i);
-      js.push_back(e.j);
-      ks.push_back(e.k);
-      ds.push_back(e.dir);
-      values.push_back(temperatures ? e.temp : e.flux);
-    }
-    items.IntItem(is).IntItem(js).IntItem(ks).IntItem(ds).RealItem(values);
-  }
-  return items;
-}
-
-std::string PcbFile(const PcbContent& c) {
-  const int cells = c.im * c.jm * c.km;
-  const std::vector<std::int32_t> dims{c.im, c.jm, c.km};
-  FldFixture f;
-  f.Head("BRNC-PCB", 1);
-  f.KeyWith("Application", FldFixture().TextItem("LUMAXPCB"));
-  f.KeyWith("ApplicationVersion", FldFixture().IntItem({1}));
-  f.KeyWith("ReleaseDate", FldFixture().IntItem({20160412}));
-  f.KeyWith("Encoding", FldFixture().TextItem("UTF-8", 32));
-  f.KeyWith("Elements", FldFixture().IntItem(dims));
-  f.KeyWith("Coordinates", FldFixture()
-                               .IntItem({c.im + 1}).RealItem(std::vector<double>(c.im + 1, 0.001))
-                               .IntItem({c.jm + 1}).RealItem(std::vector<double>(c.jm + 1, 0.002))
-                               .IntItem({c.km + 1}).RealItem(std::vector<double>(c.km + 1, 0.003)));
-  f.KeyWith("Property", FldFixture().IntItem({2}).TextItem("AIR", 1024).RealItem({0.02, 0.02, 0.02})
-                            .TextItem("FR4", 1024).RealItem({0.3, 0.3, 0.3}));
-  FldFixture names;
-  names.IntItem({static_cast<int>(c.parts.size())});
-  for (std::size_t p = 0; p < c.parts.size(); ++p) names.TextItem("P" + std::to_string(p), 1024);
-  f.KeyWith("Parts", names);
-  f.KeyWith("MAT", FldFixture().IntItem(dims).IntItem(std::vector<std::int32_t>(cells, 2)));
-  f.KeyWith("MPA", FldFixture().IntItem(dims).IntItem(std::vector<std::int32_t>(cells, 1)));
-  f.KeyWith("EC_Scalar:TEMP", FldFixture().IntItem(dims).RealItem(std::vector<double>(cells, 25.0)));
-  f.KeyWith("FC_Vector:HFLX", FldFixture().IntItem(dims).RealItem(c.hfx).RealItem(c.hfy).RealItem(c.hfz));
-  f.KeyWith("ScalarOnParts:TEMP", PartLists(c, true));
-  f.KeyWith("ScalarOnParts:HFLX", PartLists(c, false));
-  f.DataEnd();
-  return f.bytes();
-}
-
 // IM = 2, JM = KM = 1 with distinct fluxes and three part records of 0, 2 and 1 entries.
-PcbContent SmallBoard() {
-  PcbContent c;
+BoardResultContent SmallBoard() {
+  BoardResultContent c;
   c.hfx = {10, 20, 30};            // (IM+1) x JM x KM
   c.hfy = {1, 2, 3, 4};            // IM x (JM+1) x KM
   c.hfz = {-1, -2, -3, -4};        // IM x JM x (KM+1)
@@ -88,7 +27,7 @@ TEST(BoardResultReader, FillsTheResultGridsFromASolverFile) {
   RecordingHost host;
   TempDir dir;
   ResultCellField field;
-  ASSERT_EQ(ReadBoardResult(dir.Write("T.pcb", PcbFile(SmallBoard())), field),
+  ASSERT_EQ(ReadBoardResult(dir.Write("T.pcb", BoardResultFile(SmallBoard())), field),
             ResultReadStatus::Ok);
   EXPECT_TRUE(host.messages.empty());
   EXPECT_EQ(host.logLines, (std::vector<std::string>{"*Start Read PCB", "*End Read PCB"}));
@@ -127,13 +66,13 @@ TEST(BoardResultReader, FillsTheResultGridsFromASolverFile) {
 TEST(BoardResultReader, OneCellGridAndManyBlockArrays) {
   RecordingHost host;
   TempDir dir;
-  PcbContent one;
+  BoardResultContent one;
   one.im = one.jm = one.km = 1;
   one.hfx = {5, -7};
   one.hfy = {11, 13};
   one.hfz = {0, 0};
   ResultCellField field;
-  ASSERT_EQ(ReadBoardResult(dir.Write("one.pcb", PcbFile(one)), field), ResultReadStatus::Ok);
+  ASSERT_EQ(ReadBoardResult(dir.Write("one.pcb", BoardResultFile(one)), field), ResultReadStatus::Ok);
   ASSERT_EQ(field.NodeFluxX.size(), 8u);
   for (int node = 0; node < 8; ++node) {
     EXPECT_DOUBLE_EQ(field.NodeFluxX[node], node % 2 == 0 ? 0.05 : -0.07);
@@ -141,16 +80,16 @@ TEST(BoardResultReader, OneCellGridAndManyBlockArrays) {
   }
 
   // Arrays of many blocks, read through a small cache so reads cross block edges.
-  PcbContent big;
+  BoardResultContent big;
   big.im = 20, big.jm = 15, big.km = 3;
   for (int n = 0; n < 21 * 15 * 3; ++n) big.hfx.push_back(n * 0.25);
   big.hfy.assign(20 * 16 * 3, 1.0);
   big.hfz.assign(20 * 15 * 4, 2.0);
-  std::vector<FaceEntry> many;
+  std::vector<PartFaceFixture> many;
   for (int e = 0; e < 600; ++e) many.push_back({1 + e % 20, 1 + e % 15, 1 + e % 4, 3, 20.0 + e, 0});
   big.parts = {{}, many};
   for (const int blockSize : {1024, 7}) {
-    ASSERT_EQ(ReadBoardResult(dir.Write("big.pcb", PcbFile(big)), field, blockSize),
+    ASSERT_EQ(ReadBoardResult(dir.Write("big.pcb", BoardResultFile(big)), field, blockSize),
               ResultReadStatus::Ok);
     EXPECT_EQ(field.FaceFluxX, big.hfx);
     EXPECT_EQ(field.FaceFluxZ, big.hfz);
@@ -213,7 +152,7 @@ TEST(BoardResultReader, AMissingFileClearsTheFieldWithoutAMessage) {
 TEST(BoardResultReader, DamagedFilesEndWithOneMessageAndNoResult) {
   RecordingHost host;
   TempDir dir;
-  const std::string whole = PcbFile(SmallBoard());
+  const std::string whole = BoardResultFile(SmallBoard());
   std::vector<std::string> damaged;
   // Truncations at many places, among them the file without its "DataEnd".
   for (std::size_t cut = 0; cut < whole.size(); cut += 13) damaged.push_back(whole.substr(0, cut));
@@ -224,9 +163,9 @@ TEST(BoardResultReader, DamagedFilesEndWithOneMessageAndNoResult) {
     damaged.push_back(bytes);
   }
   // A part face outside the solved grid.
-  PcbContent outside = SmallBoard();
+  BoardResultContent outside = SmallBoard();
   outside.parts[2][0].i = 4;
-  damaged.push_back(PcbFile(outside));
+  damaged.push_back(BoardResultFile(outside));
 
   int broken = 0;
   for (const std::string& bytes : damaged) {

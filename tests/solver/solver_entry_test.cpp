@@ -17,9 +17,13 @@ const std::vector<std::string> kProgressTexts = {
     "*Start S__BRENIC_PCB_RESULT",     "*Start S__HPT_FILE_WRT",
     "*Start S__PCB_FILE_WRT",          "*Start S__BRENIC_PCB_DEALOC"};
 
+// Records the progress texts of the phases (not those of the solver's kernels).
 class RecordingCallbacks : public SolverCallbacks {
  public:
-  void Log(const std::string& text) override { texts.push_back(text); }
+  void Log(const std::string& text) override {
+    if (text.rfind("*Start S__", 0) == 0 || text.find("INIT__") != std::string::npos)
+      texts.push_back(text);
+  }
   std::vector<std::string> texts;
 };
 

@@ -1,5 +1,6 @@
 #include "tests/solver/solver_test_util.h"
 
+#include <cmath>
 #include <fstream>
 
 #include "solver/phases.h"
@@ -60,6 +61,47 @@ void ReadModel(SolverContext& ctx, const TempDir& dir, const std::string& s_byte
   BRENIC_PCB_VERSION(ctx);
   BRENIC_PCB_FILE_INPUT(ctx);
   BRENIC_PCB_PREPROCESS(ctx);
+}
+
+void AssembleModel(SolverContext& ctx, const TempDir& dir, const std::string& s_bytes) {
+  ReadModel(ctx, dir, s_bytes);
+  CHECK_SOLVER_INPUT(ctx);
+  if (ctx.Stopped()) return;
+  MATRIX_ALOC(ctx);
+  VARIABLES_ALOC(ctx);
+  BASIC_MATRIX(ctx);
+  ADD_CONDITIONS(ctx);
+}
+
+void SolveModel(SolverContext& ctx, const TempDir& dir, const std::string& s_bytes) {
+  ReadModel(ctx, dir, s_bytes);
+  BRENIC_PCB_PROCESS(ctx);
+}
+
+std::vector<double> DirectSolve(const LinearSystem& system) {
+  const int n = system.Rows();
+  std::vector<std::vector<double>> a(n, std::vector<double>(n + 1, 0.0));
+  for (int r = 0; r < n; ++r) {
+    for (int c = 0; c < n; ++c) a[r][c] = r == c ? system.DIAG[r] : system.Coefficient(r, c);
+    a[r][n] = system.RHS[r];
+  }
+  for (int col = 0; col < n; ++col) {
+    int pivot = col;
+    for (int r = col + 1; r < n; ++r)
+      if (std::fabs(a[r][col]) > std::fabs(a[pivot][col])) pivot = r;
+    std::swap(a[col], a[pivot]);
+    for (int r = col + 1; r < n; ++r) {
+      const double factor = a[r][col] / a[col][col];
+      for (int c = col; c <= n; ++c) a[r][c] -= factor * a[col][c];
+    }
+  }
+  std::vector<double> x(n, 0.0);
+  for (int r = n - 1; r >= 0; --r) {
+    double sum = a[r][n];
+    for (int c = r + 1; c < n; ++c) sum -= a[r][c] * x[c];
+    x[r] = sum / a[r][r];
+  }
+  return x;
 }
 
 std::vector<std::string> Tail(const std::vector<std::string>& lines, std::size_t count) {

@@ -29,5 +29,11 @@ SolverRun RunSolver(const TempDir& dir, const std::string& s_bytes,
 // Runs the phases of a run up to and including the preprocess phase on ctx (the list
 // file is written to dir/"model.lst"), leaving the model in place for inspection.
 void ReadModel(SolverContext& ctx, const TempDir& dir, const std::string& s_bytes);
+// ReadModel, then the checks, the matrix and the conditions, stopping before the solve.
+void AssembleModel(SolverContext& ctx, const TempDir& dir, const std::string& s_bytes);
+// ReadModel, then the whole process phase (the solve).
+void SolveModel(SolverContext& ctx, const TempDir& dir, const std::string& s_bytes);
+// Solves the assembled system by Gaussian elimination on a dense copy (small systems).
+std::vector<double> DirectSolve(const LinearSystem& system);
 // The last lines of a list, for checking message endings.
 std::vector<std::string> Tail(const std::vector<std::string>& lines, std::size_t count);

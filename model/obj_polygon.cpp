@@ -1,0 +1,246 @@
+#include "model/obj_polygon.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "model/document.h"
+#include "model/layer.h"
+#include "model/loop_keys.h"
+#include "model/polygon_boolean.h"
+#include "model/polygon_raster.h"
+#include "model/property_io.h"
+
+namespace {
+
+const LoopKeyNames kPolygonKeys{"num_GRP", "num_POL", "pos_POLX", "pos_POLY"};
+
+// Hits on vertices are reported as this plus the vertex's running index.
+constexpr int kVertexHitBase = 100;
+
+// All vertices of all loops, in order.
+void AllVertices(const PolygonSet& loops, std::vector<double>& x, std::vector<double>& y) {
+  x.clear();
+  y.clear();
+  for (std::size_t i = 0; i < loops.LoopCount(); ++i) {
+    const std::size_t n = std::min(loops.x[i].size(), loops.y[i].size());
+    x.insert(x.end(), loops.x[i].begin(), loops.x[i].begin() + n);
+    y.insert(y.end(), loops.y[i].begin(), loops.y[i].begin() + n);
+  }
+}
+
+std::vector<int> NodeRange(std::size_t first, std::size_t count) {
+  std::vector<int> nodes(count);
+  std::iota(nodes.begin(), nodes.end(), static_cast<int>(first));
+  return nodes;
+}
+
+}  // namespace
+
+CPartObj_Pol::CPartObj_Pol() {
+  ZOFS = 0.1;
+  PickPriority = 2;
+}
+
+int CPartObj_Pol::HitTest(double x, double y, const PickContext& ctx) const {
+  if (!ctx.boardCutDialogVisible) return 1;
+  const int vertex = FindPolygonVertex(x, y, Loops.x, Loops.y, 0.1 * ctx.viewScale);
+  return vertex >= 0 ? kVertexHitBase + vertex : 1;
+}
+
+void CPartObj_Pol::Move(double dx, double dy, double dz) {
+  TranslatePolygonSet(dx, dy, Loops.x, Loops.y);
+  SetPositionToLoopCorner();
+  BuildDisplayTriangles();
+}
+
+bool CPartObj_Pol::Pick(double x, double y, const PickContext& ctx) const {
+  return HitTest(x, y, ctx) >= kVertexHitBase || PointInPolygonSet(x, y, Loops.x, Loops.y);
+}
+
+void CPartObj_Pol::ReadWriteProperty(PropertyIo& io) {
+  CPartObj::ReadWriteProperty(io);
+  ReadWriteLoopKeys(io, Loops, kPolygonKeys);
+}
+
+void CPartObj_Pol::BuildCellRects(const Document& doc) {
+  CellRects.clear();
+  // A board outline marks the cells that are not board, with a frame fitted to
+  // this grid.
+  if (IsBoardOutline()) BuildDisplayTriangles(&doc);
+  std::vector<int> mask;
+  RasterisePolygonSet(DisplayTriangles, doc.MeshX, doc.MeshY, mask);
+  const int columns = std::max(static_cast<int>(doc.MeshX.size()) - 1, 0);
+  const int rows = std::max(static_cast<int>(doc.MeshY.size()) - 1, 0);
+  CellRects = CoverMaskWithRects(mask, columns, rows);
+}
+
+void CPartObj_Pol::SetPositionToLoopCorner() {
+  std::vector<double> x, y;
+  AllVertices(Loops, x, y);
+  if (x.empty()) return;
+  PositionX = *std::min_element(x.begin(), x.end());
+  PositionY = *std::min_element(y.begin(), y.end());
+}
+
+void CPartObj_Pol::UpdatePositionFromLoops() {
+  SetPositionToLoopCorner();
+  if (OwnerLayer) PositionZ = OwnerLayer->PositionZmax - OwnerLayer->WidthHaisenZ;
+}
+
+void CPartObj_Pol::SetOutline(CoordinateArray& x, CoordinateArray& y) {
+  Loops.Clear();
+  if (PolygonOrientation(x, y) != kOrientationOutline) ReverseLoop(x, y);
+  Loops.AddLoop(x, y);
+  UpdatePositionFromLoops();
+  BuildDisplayTriangles();
+}
+
+void CPartObj_Pol::AddHole(CoordinateArray& x, CoordinateArray& y) {
+  if (PolygonOrientation(x, y) == kOrientationOutline) ReverseLoop(x, y);
+  Loops.AddLoop(x, y);
+}
+
+void CPartObj_Pol::Refit() {
+  MergePolygonSet(Loops.x, Loops.y);
+  // The merge appends what it combined at the end, but loop 0 is the one the
+  // triangulation fills: put the first outline back in front, or a hole that cut
+  // into the outline would be filled (and counted as copper) in its place.
+  for (std::size_t i = 0; i < Loops.LoopCount(); ++i) {
+    if (PolygonOrientation(Loops.x[i], Loops.y[i]) != kOrientationOutline) continue;
+    std::rotate(Loops.x.begin(), Loops.x.begin() + i, Loops.x.begin() + i + 1);
+    std::rotate(Loops.y.begin(), Loops.y.begin() + i, Loops.y.begin() + i + 1);
+    break;
+  }
+  UpdatePositionFromLoops();
+  BuildDisplayTriangles();
+}
+
+void CPartObj_Pol::BuildDisplayTriangles(const Document* doc) {
+  if (doc) {
+    const BoardSettings& board = doc->Settings;
+    frame_.minX = std::min(board.IDFsizeSX - 100, -1000.0);
+    frame_.maxX = std::max(board.IDFsizeEX + 100, 1000.0);
+    frame_.minY = std::min(board.IDFsizeSY - 100, -1000.0);
+    frame_.maxY = std::max(board.IDFsizeEY + 100, 1000.0);
+    // The cells outside the board are found from the frame's triangles: it must
+    // reach over the whole analysis grid.
+    if (!doc->MeshX.empty()) {
+      frame_.minX = std::min(frame_.minX, doc->MeshX.front() - 100);
+      frame_.maxX = std::max(frame_.maxX, doc->MeshX.back() + 100);
+    }
+    if (!doc->MeshY.empty()) {
+      frame_.minY = std::min(frame_.minY, doc->MeshY.front() - 100);
+      frame_.maxY = std::max(frame_.maxY, doc->MeshY.back() + 100);
+    }
+  }
+  if (IsBoardOutline()) {
+    FixLoopOrientation();
+    return;
+  }
+  DisplayTriangles.Clear();
+  if (Loops.Empty()) return;
+  std::vector<double> x, y;
+  AllVertices(Loops, x, y);
+  DisplayTriangles.SetNodes(static_cast<int>(x.size()), x.data(), y.data());
+  std::size_t first = 0;
+  for (std::size_t i = 0; i < Loops.LoopCount(); ++i) {
+    const std::size_t n = std::min(Loops.x[i].size(), Loops.y[i].size());
+    const std::vector<int> nodes = NodeRange(first, n);
+    if (i == 0) DisplayTriangles.SetOuterLoop(static_cast<int>(n), nodes.data());
+    else DisplayTriangles.AddHoleLoop(static_cast<int>(n), nodes.data());
+    first += n;
+  }
+  DisplayTriangles.BuildMergedLoop();
+}
+
+void CPartObj_Pol::FixLoopOrientation() {
+  DisplayTriangles.Clear();
+  if (Loops.Empty()) return;
+  std::vector<double> vx, vy;
+  AllVertices(Loops, vx, vy);
+  // The frame must hold every loop, also one drawn beyond the board's extent.
+  Frame frame = frame_;
+  for (std::size_t i = 0; i < vx.size(); ++i) {
+    frame.minX = std::min(frame.minX, vx[i] - 100);
+    frame.maxX = std::max(frame.maxX, vx[i] + 100);
+    frame.minY = std::min(frame.minY, vy[i] - 100);
+    frame.maxY = std::max(frame.maxY, vy[i] + 100);
+  }
+  const double cornerX[] = {frame.minX, frame.maxX, frame.maxX, frame.minX};
+  const double cornerY[] = {frame.minY, frame.minY, frame.maxY, frame.maxY};
+  DisplayTriangles.SetNodes(4, cornerX, cornerY);
+  const std::vector<int> frameNodes = NodeRange(0, 4);
+  DisplayTriangles.SetOuterLoop(4, frameNodes.data());
+  const int firstLoopNode = DisplayTriangles.AddNodes(static_cast<int>(vx.size()), vx.data(), vy.data());
+
+  const std::size_t loops = Loops.LoopCount();
+  std::vector<std::size_t> firstNode(loops), size(loops);
+  std::size_t next = static_cast<std::size_t>(firstLoopNode);
+  for (std::size_t i = 0; i < loops; ++i) {
+    firstNode[i] = next;
+    size[i] = std::min(Loops.x[i].size(), Loops.y[i].size());
+    next += size[i];
+  }
+  // Larger loops first: a loop is then always handled before the loops nested in
+  // it, whatever order they were drawn in, so the nesting levels come out right.
+  std::vector<std::size_t> order(loops);
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return std::fabs(PolygonDoubleArea(Loops.x[a], Loops.y[a])) >
+           std::fabs(PolygonDoubleArea(Loops.x[b], Loops.y[b]));
+  });
+  for (std::size_t i : order) {
+    const std::vector<int> nodes = NodeRange(firstNode[i], size[i]);
+    DisplayTriangles.AddHoleLoop(static_cast<int>(size[i]), nodes.data());
+  }
+  // Loops reached from the frame are bridged into it; a loop inside another one is
+  // triangulated on its own and lands in the list: every second nesting level.
+  std::vector<int> ownPolygons;
+  DisplayTriangles.BuildMergedLoop(&ownPolygons);
+
+  for (std::size_t i = 0; i < loops; ++i) {
+    const bool marked = std::any_of(ownPolygons.begin(), ownPolygons.end(), [&](int node) {
+      return node >= static_cast<int>(firstNode[i]) &&
+             node < static_cast<int>(firstNode[i] + size[i]);
+    });
+    const int orientation = PolygonOrientation(Loops.x[i], Loops.y[i]);
+    const bool keep = marked ? orientation == kOrientationHole : orientation == kOrientationOutline;
+    if (!keep) ReverseLoop(Loops.x[i], Loops.y[i]);
+  }
+}
+
+CPartObj_HaisenPol::CPartObj_HaisenPol() { TypeTag = tags::kPolygonWiring; }
+
+bool CPartObj_HaisenPol::Pick(double x, double y, const PickContext& ctx) const {
+  if (!OwnerLayer || !OwnerLayer->isDrawOthers) return false;
+  if (!OwnerLayer->UseHaisenOnly && !ctx.forcePickAll) return false;
+  return CPartObj_Pol::Pick(x, y, ctx);
+}
+
+void CPartObj_HaisenPol::ReadWriteProperty(PropertyIo& io) {
+  CPartObj_Pol::ReadWriteProperty(io);
+  io.Real("valRate", valRate);
+}
+
+void CPartObj_HaisenPol::CopyValues(const CPartObj& source) {
+  CPartObj::CopyValues(source);
+  if (source.HasTag(tags::kPolygonWiring))
+    valRate = static_cast<const CPartObj_HaisenPol&>(source).valRate;
+}
+
+CPartObj_Mat0Pol::CPartObj_Mat0Pol() {
+  TypeTag = tags::kPolygonCutout;
+  LayerPosS = 0;
+  LayerPosE = 100;
+  UseOutlineColours();
+  PickPriority = 4;
+  LineWidth = 1;
+  LineWidthSel = 2;
+  ZOFS = 0.1;
+}
+
+bool CPartObj_Mat0Pol::Pick(double x, double y, const PickContext& ctx) const {
+  if (!OwnerLayer || !OwnerLayer->isDrawOthers) return false;
+  return HitTest(x, y, ctx) >= kVertexHitBase;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The results of a pass in the board objects, and the report of the board's effective
+// conductivities.
+#include <filesystem>
+
+#include "run/heat_path_reader.h"
+#include "run/result_read_status.h"
+
+class Document;
+
+// Reads a pass's heat-path file into `results` and writes each solver part's heat,
+// temperatures, volume and contact temperatures into the board object it was made
+// from (the first component, wiring area, wiring polygon or cooling part whose
+// tmp_PartID is the part's number). Objects without a part keep "no result" (1e20).
+ResultReadStatus ApplyPartResults(const std::filesystem::path& path, Document& doc,
+                                  HeatPathResults& results);
+
+// Writes the in-plane and through-thickness conductivities of the board to the message
+// pane, when every layer's artwork has a constant copper coverage.
+void LogEffectiveConductivity(const Document& doc);

@@ -1,0 +1,72 @@
+// What the assembly relies on, checked once before it: every cell's material and part
+// defined, cell widths and the conductivities in use positive.
+#include <cmath>
+
+#include "solver/context.h"
+#include "solver/messages.h"
+#include "solver/phases.h"
+
+namespace {
+
+bool Positive(double value) { return value > 0.0 && std::isfinite(value); }
+
+std::string CellText(int i, int j, int k) {
+  return "CELL(" + FormatI(i, 5) + "," + FormatI(j, 5) + "," + FormatI(k, 5) + ")";
+}
+
+bool CheckWidths(SolverContext& ctx) {
+  const Grid& grid = ctx.grid;
+  const std::vector<double>* widths[3] = {&grid.dx, &grid.dy, &grid.dz};
+  const int counts[3] = {grid.im, grid.jm, grid.km};
+  for (int axis = 0; axis < 3; ++axis)
+    for (int n = 1; n <= counts[axis]; ++n)
+      if (!Positive((*widths[axis])[n])) {
+        StopWithMessage(ctx, 903,
+                        {MessageStart("FE903") + "WIDTH OF CELL" + FormatI(n, 10) + " ALONG " +
+                         "XYZ"[axis] + " IS NOT POSITIVE"});
+        return false;
+      }
+  return true;
+}
+
+bool CheckCell(SolverContext& ctx, int i, int j, int k) {
+  const Grid& grid = ctx.grid;
+  const MaterialTable& materials = ctx.materials;
+  const int material = grid.MAT[grid.At(i, j, k)];
+  const int part = grid.MPA[grid.At(i, j, k)];
+  if (material < 0 || material > materials.count) {
+    StopWithMessage(ctx, 901, {MessageStart("FE901") + "MATERIAL NO.(" + FormatI(material, 5) +
+                               ") OF " + CellText(i, j, k) + " IS NOT DEFINED"});
+    return false;
+  }
+  if (part < 0 || part > ctx.parts.count) {
+    StopWithMessage(ctx, 902, {MessageStart("FE902") + "PARTS NO.(" + FormatI(part, 5) + ") OF " +
+                               CellText(i, j, k) + " IS NOT DEFINED"});
+    return false;
+  }
+  if (material == 0) return true;
+  const bool file = materials.kinds[material] == kFileMaterial;
+  const std::size_t at = 3 * static_cast<std::size_t>(grid.CellNumber(i, j, k) - 1);
+  for (int axis = 0; axis < 3; ++axis) {
+    const double kapa = file ? (ctx.KAPA_CELL.size() > at + axis ? ctx.KAPA_CELL[at + axis] : -1.0)
+                             : materials.conductivity[material][axis];
+    if (!Positive(kapa)) {
+      StopWithMessage(ctx, 904, {MessageStart("FE904") + "CONDUCTIVITY OF MAT(" +
+                                 FormatI(material, 5) + ") IN " + CellText(i, j, k) +
+                                 " IS NOT POSITIVE"});
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+void CHECK_SOLVER_INPUT(SolverContext& ctx) {
+  if (ctx.Stopped() || !CheckWidths(ctx)) return;
+  const Grid& grid = ctx.grid;
+  for (int k = 1; k <= grid.km; ++k)
+    for (int j = 1; j <= grid.jm; ++j)
+      for (int i = 1; i <= grid.im; ++i)
+        if (!CheckCell(ctx, i, j, k)) return;
+}

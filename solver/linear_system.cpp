@@ -1,0 +1,94 @@
+#include "solver/linear_system.h"
+
+#include <algorithm>
+#include <cmath>
+
+void PaddedVector::Assign(int rows, int padding, double value) {
+  padding_ = padding;
+  values_.assign(static_cast<std::size_t>(rows) + 2 * static_cast<std::size_t>(padding), 0.0);
+  std::fill(values_.begin() + padding, values_.begin() + padding + rows, value);
+}
+
+void PaddedVector::Release() {
+  std::vector<double>().swap(values_);
+  padding_ = 0;
+}
+
+void LinearSystem::Allocate(int im, int jm, int km, int node_rows) {
+  cells_ = im * jm * km;
+  rows_ = cells_ + node_rows;
+  strides_[0] = 1;
+  strides_[1] = im;
+  strides_[2] = im * jm;
+  DIAG.assign(rows_, 0.0);
+  RHS.assign(rows_, 0.0);
+  for (PaddedVector& upper : upper_) upper.Assign(rows_, Padding());
+  entries_.clear();
+  row_start_.clear();
+  cell_node_sums_.clear();
+}
+
+void LinearSystem::Release() {
+  std::vector<double>().swap(DIAG);
+  std::vector<double>().swap(RHS);
+  for (PaddedVector& upper : upper_) upper.Release();
+  std::vector<Entry>().swap(entries_);
+  std::vector<int>().swap(row_start_);
+  std::vector<double>().swap(cell_node_sums_);
+  rows_ = cells_ = 0;
+}
+
+void LinearSystem::AddNodeCoefficient(int row, int col, double value) {
+  entries_.push_back({row, col, value});
+  row_start_.clear();
+}
+
+double LinearSystem::Coefficient(int row, int col) const {
+  if (row < cells_ && col < cells_) {
+    const int low = std::min(row, col), distance = std::abs(row - col);
+    for (int axis = 2; axis >= 0; --axis)
+      if (distance == strides_[axis] && distance != 0) return upper_[axis][low];
+    return 0.0;
+  }
+  double sum = 0.0;
+  for (const Entry& entry : entries_)
+    if (entry.row == row && entry.col == col) sum += entry.value;
+  return sum;
+}
+
+void LinearSystem::FinishNodeCouplings() {
+  std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
+    return a.row != b.row ? a.row < b.row : a.col < b.col;
+  });
+  std::vector<Entry> merged;
+  for (const Entry& entry : entries_) {
+    if (!merged.empty() && merged.back().row == entry.row && merged.back().col == entry.col)
+      merged.back().value += entry.value;
+    else
+      merged.push_back(entry);
+  }
+  entries_.swap(merged);
+  row_start_.assign(rows_ + 1, 0);
+  for (const Entry& entry : entries_) ++row_start_[entry.row + 1];
+  for (int r = 0; r < rows_; ++r) row_start_[r + 1] += row_start_[r];
+  cell_node_sums_.assign(entries_.empty() ? 0 : cells_, 0.0);
+  for (const Entry& entry : entries_)
+    if (entry.row < cells_ && std::fabs(entry.value) >= 1.0e-20)
+      cell_node_sums_[entry.row] += entry.value;
+}
+
+void LinearSystem::ScaleSymmetric(const double* scale) {
+  for (int r = 0; r < rows_; ++r) DIAG[r] *= scale[r] * scale[r];
+  for (int axis = 0; axis < 3; ++axis) {
+    double* upper = upper_[axis].data();
+    const int stride = strides_[axis];
+    for (int r = 0; r < cells_; ++r) upper[r] *= scale[r] * scale[r + stride];
+  }
+  for (Entry& entry : entries_) entry.value *= scale[entry.row] * scale[entry.col];
+}
+
+std::size_t LinearSystem::Bytes() const {
+  return (DIAG.capacity() + RHS.capacity() + cell_node_sums_.capacity()) * sizeof(double) +
+         upper_[0].Bytes() + upper_[1].Bytes() + upper_[2].Bytes() +
+         entries_.capacity() * sizeof(Entry) + row_start_.capacity() * sizeof(int);
+}

@@ -1,0 +1,85 @@
+#pragma once
+// The linear system of one solve: one row per cell in cell-number order (i fastest),
+// then one row per thermal-circuit node. Rows are numbered from 0 here; row r is row r+1
+// of the listings.
+//
+// Conduction couples a cell only to its six neighbours and every coupling is symmetric,
+// so a cell row stores its diagonal and the three coefficients towards its +x, +y and +z
+// neighbours; the coefficients towards -x, -y, -z are those of the neighbour. Couplings
+// that involve a thermal-circuit node are kept as a short list per row (in both
+// directions, as the rows give them). The arrays carry zero padding of one x-y plane on
+// both sides, so the kernels read the neighbours of every cell without a test.
+#include <cstdint>
+#include <vector>
+
+// A vector of rows with the padding the kernels need around it.
+class PaddedVector {
+ public:
+  void Assign(int rows, int padding, double value = 0.0);
+  void Release();
+  double* data() { return values_.empty() ? nullptr : values_.data() + padding_; }
+  const double* data() const { return values_.empty() ? nullptr : values_.data() + padding_; }
+  double& operator[](int row) { return data()[row]; }
+  double operator[](int row) const { return data()[row]; }
+  bool empty() const { return values_.empty(); }
+  std::size_t Bytes() const { return values_.capacity() * sizeof(double); }
+
+ private:
+  std::vector<double> values_;
+  int padding_ = 0;
+};
+
+class LinearSystem {
+ public:
+  // Rows for an im x jm x km grid plus node_rows further rows, all zero.
+  void Allocate(int im, int jm, int km, int node_rows);
+  void Release();
+  bool Allocated() const { return !DIAG.empty(); }
+
+  int Rows() const { return rows_; }
+  int Cells() const { return cells_; }
+  // Row distance of the neighbour along axis 0 (x), 1 (y), 2 (z).
+  int Stride(int axis) const { return strides_[axis]; }
+  int Padding() const { return strides_[2]; }
+
+  // Coefficient between cell row r and cell row r + Stride(axis); the same value stands
+  // in both rows.
+  double& Upper(int axis, int row) { return upper_[axis][row]; }
+  double Upper(int axis, int row) const { return upper_[axis][row]; }
+  const double* UpperData(int axis) const { return upper_[axis].data(); }
+
+  // Adds value to the coefficient of row towards col, where row or col is a node row.
+  void AddNodeCoefficient(int row, int col, double value);
+  // Coefficient of row towards col (0 when they are not coupled).
+  double Coefficient(int row, int col) const;
+
+  // Sorts the node couplings by row and merges duplicates; the kernels read them then.
+  void FinishNodeCouplings();
+  struct Entry {
+    int row, col;
+    double value;
+  };
+  // The node couplings of rows first..last-1 (after FinishNodeCouplings).
+  const Entry* NodeBegin(int row) const { return entries_.data() + row_start_[row]; }
+  const Entry* NodeEnd(int row) const { return entries_.data() + row_start_[row + 1]; }
+  bool HasNodeCouplings() const { return !entries_.empty(); }
+  // Sum of the node couplings of each cell row (they all point to later rows).
+  const std::vector<double>& CellNodeSums() const { return cell_node_sums_; }
+
+  // Replaces the system by S A S with S = diag(scale): every coefficient of rows r and
+  // c is multiplied by scale(r) x scale(c). The node sums are not kept up to date.
+  void ScaleSymmetric(const double* scale);
+
+  std::size_t Bytes() const;
+
+  std::vector<double> DIAG;  // W/K
+  std::vector<double> RHS;   // W
+
+ private:
+  int rows_ = 0, cells_ = 0;
+  int strides_[3] = {1, 1, 1};
+  PaddedVector upper_[3];
+  std::vector<Entry> entries_;
+  std::vector<int> row_start_;
+  std::vector<double> cell_node_sums_;
+};

@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "model/divide_tria.h"
+#include "model/obj_polygon.h"
+#include "model/object_factory.h"
+#include "tests/support/recording_host.h"
+#include "tests/support/test_board.h"
+
+namespace {
+
+std::string Line(const std::string& key, const std::string& value) {
+  std::string line = "        " + key;
+  if (line.size() < 28) line.resize(28, ' ');
+  return line + " =  " + value + " \n";
+}
+
+// The part of a section after the base keys (which end with ZOFS).
+std::string OwnKeys(CPartObj& object) {
+  const std::string section = SectionOf(object);
+  const std::size_t zofs = section.find("        ZOFS ");
+  return section.substr(section.find('\n', zofs) + 1);
+}
+
+struct PolygonObjects : ::testing::Test {
+  RecordingHost host;
+  Document doc;
+  void SetUp() override {
+    GetLoopBuilderSettings().Reset();
+    AddLayers(doc, 2);
+    doc.Layers[0]->PositionZmax = 2.0;
+    doc.Layers[0]->WidthHaisenZ = 0.035;
+  }
+  CPartObj_HaisenPol& NewWiring() {
+    return static_cast<CPartObj_HaisenPol&>(
+        *CObjLayer::CreateObject(doc, *doc.Layers[0], "POL"));
+  }
+  CPartObj_Mat0Pol& NewOutline() {
+    return static_cast<CPartObj_Mat0Pol&>(
+        *CObjLayer::CreateObject(doc, *doc.Layers[0], "MAT0POL"));
+  }
+};
+
+TEST_F(PolygonObjects, LoopKeysInWriteOrderAndBack) {
+  CPartObj_HaisenPol& pol = NewWiring();
+  pol.Loops.AddLoop({0, 10, 10, 0}, {0, 0, 10, 10});
+  pol.Loops.AddLoop({2, 2, 4}, {2, 4, 2});
+  pol.valRate = 35.5;
+  std::string expected = Line("num_GRP", "2") + Line("num_POL", "4");
+  const char* x0[] = {"0", "10", "10", "0"};
+  const char* y0[] = {"0", "0", "10", "10"};
+  for (int j = 0; j < 4; ++j)
+    expected += Line("pos_POLX_" + std::to_string(j), x0[j]) +
+                Line("pos_POLY_" + std::to_string(j), y0[j]);
+  expected += Line("num_POL2", "3");
+  const char* x1[] = {"2", "2", "4"};
+  const char* y1[] = {"2", "4", "2"};
+  for (int j = 0; j < 3; ++j)
+    expected += Line("pos_POLX2_" + std::to_string(j), x1[j]) +
+                Line("pos_POLY2_" + std::to_string(j), y1[j]);
+  expected += Line("valRate", "35.5");
+  EXPECT_EQ(OwnKeys(pol), expected);
+
+  CPartObj_HaisenPol& copy = NewWiring();
+  ReadSectionInto(copy, SectionOf(pol));
+  EXPECT_EQ(copy.Loops.x, pol.Loops.x);
+  EXPECT_EQ(copy.Loops.y, pol.Loops.y);
+  EXPECT_EQ(copy.valRate, 35.5);
+
+  CPartObj_Mat0Pol& board = NewOutline();
+  board.Loops = pol.Loops;
+  EXPECT_EQ(OwnKeys(board), expected.substr(0, expected.find("        valRate")))
+      << "a board outline has no coverage ratio";
+}
+
+TEST_F(PolygonObjects, MalformedLoopKeysAreIgnored) {
+  CPartObj_HaisenPol& pol = NewWiring();
+  const std::string longKey = "pos_POLX_" + std::string(491, '1');
+  ReadSectionInto(pol, Line("pos_POLX_0", "5") +  // before any count: no loop yet
+                           Line("num_GRP", "2") + Line("num_POL", "4") + Line("num_POL2", "3") +
+                           Line("PoS_PolX_2", "7.5") +  // vertex keys ignore case
+                           Line("NUM_POL2", "9") +      // count keys do not
+                           Line("pos_POLX9_0", "1") + Line("pos_POLX_99", "1") +
+                           Line("pos_POLY2_-1", "1") + Line("pos_POLXa_1", "1") +
+                           Line(longKey, "1") + Line("num_POL3", "5") + Line("num_GRP", "-3"));
+  ASSERT_EQ(pol.Loops.LoopCount(), 2u);
+  EXPECT_EQ(pol.Loops.x[0], (CoordinateArray{0, 0, 7.5, 0}));
+  EXPECT_EQ(pol.Loops.x[1].size(), 3u);
+  EXPECT_EQ(pol.Loops.y[1], (CoordinateArray{0, 0, 0}));
+}
+
+TEST_F(PolygonObjects, EditsStoreOutlinesCounterClockwiseAndHolesClockwise) {
+  CPartObj_HaisenPol& pol = NewWiring();
+  CoordinateArray x{0, 0, 10, 10}, y{0, 10, 10, 0};  // clockwise
+  pol.SetOutline(x, y);
+  EXPECT_EQ(PolygonOrientation(pol.Loops.x[0], pol.Loops.y[0]), kOrientationOutline);
+  EXPECT_EQ(x, pol.Loops.x[0]) << "the given arrays are reversed in place";
+  EXPECT_DOUBLE_EQ(pol.PositionZ, 2.0 - 0.035);
+  CoordinateArray hx{2, 4, 4, 2}, hy{2, 2, 4, 4};  // counter-clockwise
+  pol.AddHole(hx, hy);
+  EXPECT_EQ(PolygonOrientation(pol.Loops.x[1], pol.Loops.y[1]), kOrientationHole);
+  pol.BuildDisplayTriangles();
+  EXPECT_NEAR(pol.DisplayTriangles.TotalArea(), 96.0, 1e-9);
+
+  pol.PositionZ = 7;
+  pol.Move(5, -2, 3);
+  EXPECT_EQ(pol.Loops.x[0], (CoordinateArray{15, 15, 5, 5}));
+  EXPECT_EQ(pol.Loops.y[1], (CoordinateArray{2, 2, 0, 0}));
+  EXPECT_DOUBLE_EQ(pol.PositionX, 5);
+  EXPECT_DOUBLE_EQ(pol.PositionY, -2);
+  EXPECT_DOUBLE_EQ(pol.PositionZ, 7) << "dz is not used";
+  EXPECT_NEAR(pol.DisplayTriangles.TotalArea(), 96.0, 1e-9) << "triangles follow the move";
+}
+
+TEST_F(PolygonObjects, RefitKeepsTheOutlineFirst) {
+  CPartObj_HaisenPol& pol = NewWiring();
+  CoordinateArray x{0, 10, 10, 0}, y{0, 0, 10, 10};
+  pol.SetOutline(x, y);
+  CoordinateArray hx{8, 12, 12, 8}, hy{4, 4, 6, 6};  // bites into the right edge
+  pol.AddHole(hx, hy);
+  CoordinateArray inner{2, 4, 4, 2}, innerY{2, 2, 4, 4};
+  pol.AddHole(inner, innerY);
+  pol.Refit();
+  ASSERT_EQ(pol.Loops.LoopCount(), 2u);
+  EXPECT_EQ(PolygonOrientation(pol.Loops.x[0], pol.Loops.y[0]), kOrientationOutline);
+  EXPECT_EQ(PolygonOrientation(pol.Loops.x[1], pol.Loops.y[1]), kOrientationHole);
+  // The outline less the bite (about 2 x 2) and less the inner hole (2 x 2).
+  EXPECT_NEAR(pol.DisplayTriangles.TotalArea(), 100 - 4 - 4, 0.1);
+  EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(PolygonObjects, HitTestAndPick) {
+  CPartObj_HaisenPol& pol = NewWiring();
+  CoordinateArray x{0, 10, 10, 0}, y{0, 0, 10, 10};
+  pol.SetOutline(x, y);
+  CoordinateArray hx{2, 4, 4, 2}, hy{2, 2, 4, 4};
+  pol.AddHole(hx, hy);
+  PickContext ctx = doc.MakePickContext();
+  ctx.viewScale = 1.0;  // vertex tolerance 0.1
+  EXPECT_EQ(pol.HitTest(10, 10, ctx), 1) << "board-cut dialogs hidden";
+  ctx.boardCutDialogVisible = true;
+  EXPECT_EQ(pol.HitTest(10.05, 9.95, ctx), 102);
+  EXPECT_EQ(pol.HitTest(4.05, 2, ctx), 106) << "the hole is stored (2,4), (4,4), (4,2), ...";
+  EXPECT_EQ(pol.HitTest(5, 5, ctx), 1) << "no vertex near";
+  ctx.boardCutDialogVisible = false;
+
+  EXPECT_FALSE(pol.Pick(1, 1, ctx)) << "wiring areas are picked only in wiring edit";
+  doc.Layers[0]->UseHaisenOnly = 1;
+  EXPECT_TRUE(pol.Pick(1, 1, ctx));
+  EXPECT_FALSE(pol.Pick(3, 3, ctx)) << "inside the hole";
+  doc.Layers[0]->UseHaisenOnly = 0;
+  ctx.forcePickAll = true;
+  EXPECT_TRUE(pol.Pick(1, 1, ctx));
+  doc.Layers[0]->isDrawOthers = 0;
+  EXPECT_FALSE(pol.Pick(1, 1, ctx));
+  doc.Layers[0]->isDrawOthers = 1;
+
+  CPartObj_Mat0Pol& board = NewOutline();
+  board.Loops = pol.Loops;
+  EXPECT_FALSE(board.Pick(1, 1, ctx)) << "a board outline is picked by its vertices only";
+  ctx.boardCutDialogVisible = true;
+  EXPECT_TRUE(board.Pick(0, 0, ctx));
+  doc.Layers[0]->isDrawOthers = 0;
+  EXPECT_FALSE(board.Pick(0, 0, ctx));
+}
+
+TEST_F(PolygonObjects, BoardOutlineLoopsAreOrientedByNesting) {
+  // Outline, hole and island, given in every wrong orientation; and once more with
+  // the island drawn before the hole around it.
+  const CoordinateArray outerX{0, 0, 100, 100}, outerY{0, 100, 100, 0};  // clockwise
+  const CoordinateArray holeX{10, 90, 90, 10}, holeY{10, 10, 90, 90};     // counter-clockwise
+  const CoordinateArray islandX{40, 40, 60, 60}, islandY{40, 60, 60, 40};  // clockwise
+  for (bool islandFirst : {false, true}) {
+    CPartObj_Mat0Pol& board = NewOutline();
+    board.Loops.AddLoop(outerX, outerY);
+    if (islandFirst) board.Loops.AddLoop(islandX, islandY);
+    board.Loops.AddLoop(holeX, holeY);
+    if (!islandFirst) board.Loops.AddLoop(islandX, islandY);
+    board.BuildDisplayTriangles(&doc);
+    const std::size_t hole = islandFirst ? 2 : 1, island = islandFirst ? 1 : 2;
+    EXPECT_EQ(PolygonOrientation(board.Loops.x[0], board.Loops.y[0]), kOrientationOutline);
+    EXPECT_EQ(PolygonOrientation(board.Loops.x[hole], board.Loops.y[hole]), kOrientationHole)
+        << "island first: " << islandFirst;
+    EXPECT_EQ(PolygonOrientation(board.Loops.x[island], board.Loops.y[island]),
+              kOrientationOutline)
+        << "island first: " << islandFirst;
+    // The triangles fill what is not board: the frame (-1000..1000) less the outline,
+    // plus the hole less the island.
+    EXPECT_NEAR(board.DisplayTriangles.TotalArea(), 2000.0 * 2000 - 10000 + 6400 - 400, 1e-6);
+  }
+}
+
+TEST_F(PolygonObjects, CellRectsOfAWiringPolygonAndOfTheBoardOutline) {
+  doc.MeshX = {0, 1, 2, 3, 4};
+  doc.MeshY = {0, 1, 2, 3, 4};
+  CPartObj_HaisenPol& pol = NewWiring();
+  CoordinateArray x{0, 4, 4, 0}, y{0, 0, 4, 4};
+  pol.SetOutline(x, y);
+  CoordinateArray hx{1, 3, 3, 1}, hy{1, 1, 3, 3};
+  pol.AddHole(hx, hy);
+  pol.BuildDisplayTriangles();
+  pol.BuildCellRects(doc);
+  EXPECT_EQ(pol.CellRects,
+            (std::vector<CellRect>{{0, 0, 1, 4}, {1, 0, 4, 1}, {1, 3, 4, 4}, {3, 1, 4, 3}}));
+
+  // A board of (1,1)-(3,4) on the same grid: the cells that are not board.
+  CPartObj_Mat0Pol& board = NewOutline();
+  CoordinateArray bx{1, 3, 3, 1}, by{1, 1, 4, 4};
+  board.SetOutline(bx, by);
+  board.BuildCellRects(doc);
+  EXPECT_EQ(board.CellRects,
+            (std::vector<CellRect>{{0, 0, 1, 4}, {1, 0, 4, 1}, {3, 1, 4, 4}}));
+}
+
+TEST_F(PolygonObjects, BoardOutlineFrameReachesOverALargeGrid) {
+  doc.MeshX = {-3000, 0, 10, 3000};
+  doc.MeshY = {-10, 0, 10, 20};
+  CPartObj_Mat0Pol& board = NewOutline();
+  CoordinateArray bx{0, 10, 10, 0}, by{0, 0, 10, 10};
+  board.SetOutline(bx, by);
+  board.BuildCellRects(doc);
+  EXPECT_EQ(board.CellRects, (std::vector<CellRect>{{0, 0, 1, 3}, {1, 0, 3, 1}, {1, 2, 3, 3},
+                                                    {2, 1, 3, 2}}));
+}
+
+TEST_F(PolygonObjects, ShapeOfABoxWithoutABoardOutline) {
+  AddObject(doc, 0, "HAISENMAT0", "cut", 2, 3, 2, 1);
+  CPartObj& box = AddObject(doc, 0, "HAISENBOX", "area", 0, 0, 10, 10);
+  box.BuildOutlineWithCutouts(doc, {{0, 10, 10, 0}}, {{0, 0, 10, 10}});
+  EXPECT_EQ(box.UseTriangulatedShape, 1);
+  ASSERT_EQ(box.ShapeLoops.LoopCount(), 2u);
+  EXPECT_EQ(box.ShapeLoops.x[0], (CoordinateArray{0, 10, 10, 0}));
+  EXPECT_EQ(box.ShapeLoops.x[1], (CoordinateArray{2, 4, 4, 2}));
+  EXPECT_EQ(box.ShapeLoops.y[1], (CoordinateArray{4, 4, 3, 3}));
+  ASSERT_EQ(box.ShapeTriangles.size(), 1u);
+  EXPECT_NEAR(box.ShapeTriangles[0].TotalArea(), 98.0, 1e-9);
+}
+
+TEST_F(PolygonObjects, ShapeOfABoxClippedToTheBoardOutline) {
+  CPartObj_Mat0Pol& board = NewOutline();
+  CoordinateArray bx{0, 6, 6, 0}, by{0, 0, 6, 6};
+  board.SetOutline(bx, by);
+  CoordinateArray hx{1, 2, 2, 1}, hy{1, 1, 2, 2};
+  board.AddHole(hx, hy);
+  CPartObj& box = AddObject(doc, 0, "BEER", "vias", 4, 0, 4, 4);
+  box.BuildOutlineWithCutouts(doc, {{4, 8, 8, 4}}, {{0, 0, 4, 4}});
+  ASSERT_EQ(box.ShapeTriangles.size(), 1u);
+  // The part of (4,0)-(8,4) on the board is (4,0)-(6,4); the board's hole lies apart.
+  EXPECT_NEAR(box.ShapeTriangles[0].TotalArea(), 2 * 4, 0.05);
+  EXPECT_EQ(box.ShapeLoops.LoopCount(), 1u) << "the hole outside the shape is dropped";
+}
+
+}  // namespace

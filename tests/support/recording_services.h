@@ -1,0 +1,15 @@
+#pragma once
+// Document services for tests: records, in order, which of them the model called.
+#include <string>
+
+#include "model/document.h"
+
+class RecordingServices : public DocumentServices {
+ public:
+  void BuildMeshGrid(Document&) override { calls += "grid "; }
+  void RunAnalysis(Document&) override { calls += "run "; }
+  void Render(Document&, int mode) override { calls += "render" + std::to_string(mode) + " "; }
+  void ClearParticles(Document&) override { calls += "clear "; }
+
+  std::string calls;
+};
