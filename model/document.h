@@ -11,6 +11,7 @@
 #include "model/coverage.h"
 #include "model/layer.h"
 #include "model/layer_artwork.h"
+#include "model/result_cell_field.h"
 #include "model/undo_history.h"
 #include "model/window_settings.h"
 
@@ -61,6 +62,8 @@ class Document {
   std::vector<double> MeshX, MeshY, MeshZ;
   // The cells of those lines that make up the board (set with the grid).
   BoardCellRange BoardCells;
+  // The solved field of the last calculation (the board result file's grids).
+  ResultCellField ResultCells;
 
   // Frame flags that are not [MAIN] keys.
   int ForcePickAll = 0;   // the view's context-menu search picks everything

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/document.h"
 #include "tests/support/board_result_fixture.h"
 #include "tests/support/fld_fixture.h"
 #include "tests/support/recording_host.h"
@@ -140,7 +141,8 @@ TEST(BoardResultReader, KeysAreMatchedExactlyAndAbsentKeysKeepTheirMembers) {
 TEST(BoardResultReader, AMissingFileClearsTheFieldWithoutAMessage) {
   RecordingHost host;
   TempDir dir;
-  ResultCellField field;
+  Document doc;
+  ResultCellField& field = doc.ResultCells;
   field.ResultLinesX = 3;
   field.NodeFluxX = {1.0};
   EXPECT_EQ(ReadBoardResult(dir / "none.pcb", field), ResultReadStatus::Missing);
