@@ -45,7 +45,7 @@ Loops Flatten(const Gm2DArea& area) {
     } else if (piece->IsType(kGm2DArc)) {
       const auto& a = static_cast<const Gm2DArc&>(*piece);
       const double sweep = a.EndAngle - a.StartAngle;
-      const int n = std::max(1, static_cast<int>(std::min(1e6, std::fabs(sweep) / kFlatteningStep + 0.01)));
+      const int n = std::max(1, static_cast<int>(std::min(240.0, std::fabs(sweep) / kFlatteningStep + 0.01)));
       result.Add(a.Start.x, a.Start.y);
       for (int k = 1; k < n; ++k) {
         const double t = a.StartAngle + k * sweep / n;

@@ -13,7 +13,7 @@ constexpr double kPi = 3.14159265358979323846;
 // A text item of a macro line beyond this is dropped.
 constexpr std::size_t kMaxItemText = 255;
 // Regular polygons of more vertices are not drawn.
-constexpr int kMaxPolygonVertices = 10000;
+constexpr int kMaxPolygonVertices = 1000;
 
 bool IsOperator(char c) { return c == '+' || c == '-' || c == '/' || c == 'X'; }
 

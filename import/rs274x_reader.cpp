@@ -24,7 +24,7 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr std::size_t kMaxBlock = 2046;
 constexpr std::size_t kMaxMacroName = 63;
 constexpr std::size_t kMaxApertureParameters = 50;
-constexpr int kMaxPolygonApertureVertices = 10000;
+constexpr int kMaxPolygonApertureVertices = 1000;
 constexpr double kInch = 0.0254;
 constexpr double kMillimetre = 0.001;
 

@@ -15,6 +15,7 @@ constexpr double kArcStep = kPi / 12;   // arcs and circles
 constexpr double kOvalStep = kPi / 8;   // the caps of ovals
 constexpr double kTolerance = 1e-6;
 constexpr double kMaxLinesPerBand = 1e6;
+constexpr double kMaxArcChords = 240;
 
 struct Crossing {
   double x;
@@ -106,7 +107,9 @@ class ScanFiller {
 
   void FlattenArc(const Gm2DArc& a) {
     const double sweep = a.EndAngle - a.StartAngle;
-    const int n = std::max(1, static_cast<int>(std::floor(std::fabs(sweep) / kArcStep + 0.01)));
+    // Sweeps beyond ten turns (only corrupt files hold them) are cut to ten.
+    const double chords = std::floor(std::fabs(sweep) / kArcStep + 0.01);
+    const int n = chords >= 1 ? static_cast<int>(std::min(chords, kMaxArcChords)) : 1;
     const double r = std::hypot(a.Start.x - a.Centre.x, a.Start.y - a.Centre.y);
     Append(a.Start.x, a.Start.y);
     for (int k = 1; k < n; ++k) {
