@@ -15,6 +15,8 @@ constexpr double kPi = 3.14159265358979323846;
 // a fixed limit would turn away large outlines that are perfectly good.
 constexpr int kClipStepLimit = 10000;
 constexpr int kClipStepsPerPosition = 10;
+// Splitting adds positions; a triangulation never needs more than this many per node.
+constexpr std::size_t kMaxPositionsPerNode = 4;
 
 // The counter-clockwise angle, in [0, 2 pi), from direction (ax, ay) to (bx, by).
 double AngleBetween(double ax, double ay, double bx, double by) {
@@ -298,6 +300,12 @@ void CDivideTria::ClipFrom(int start, std::vector<int>& pending) {
       next_[b] = c;
       previous_[c] = b;
       continue;
+    }
+    // A sound loop splits fewer times than it has nodes; degenerate input (repeated
+    // points, zero-area spikes) could otherwise keep splitting without end.
+    if (next_.size() >= kMaxPositionsPerNode * nodeX_.size() + 16) {
+      errorPosition_ = start;
+      return;
     }
     // Its circle is linked already; bridging it in makes it part of this loop.
     if (gHole >= 0) holeLoops_.erase(holeLoops_.begin() + gHole);

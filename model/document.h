@@ -74,8 +74,13 @@ class Document {
   int CopyPreviewMoveOnly = 0;
   int SinkPickMode = 0;   // the heat-sink dialog waits for a component
   int AutoRecalc = 0;     // result mode re-runs the analysis after changes
-  int ModelChanged = 0;   // set by every model update, cleared when an analysis starts
+  int ModelChanged = 0;   // the model changed since the last run
   int IdfImportStep = 0;  // 0 normally, 1 or 2 during an IDF import
+
+  // Left by the solver-input writer for the result readers and the view.
+  double CaseAirTemp = 0;          // estimated air temperature inside the enclosure
+  int CaseWallPart[6] = {0, 0, 0, 0, 0, 0};  // wall part numbers: Xmin Xmax Ymin Ymax Zmin Zmax
+  int CaseMaterialIndex = -1;      // material index of the enclosure walls
 
   std::string WorkFolder;   // this run's work folder; empty until made
   std::string ProjectName;  // name part of the project file

@@ -26,9 +26,12 @@ std::string Pad(std::string text, int width, bool leftJustify, bool zeroPad) {
   if (width <= 0 || static_cast<int>(text.size()) >= width) return text;
   const std::size_t fill = width - text.size();
   if (leftJustify) return text + std::string(fill, ' ');
-  if (zeroPad && !text.empty() && std::isdigit(static_cast<unsigned char>(text.back()))) {
+  // Zeros go between the sign (or 0x) and the digits; infinities and NaN get blanks.
+  const bool finite = text.find_first_of("nN") == std::string::npos;
+  if (zeroPad && finite) {
     std::size_t after = 0;
-    if (text[0] == '-' || text[0] == '+' || text[0] == ' ') after = 1;
+    if (!text.empty() && (text[0] == '-' || text[0] == '+' || text[0] == ' ')) after = 1;
+    if (text.size() > after + 1 && text[after] == '0' && (text[after + 1] == 'x' || text[after + 1] == 'X')) after += 2;
     text.insert(after, fill, '0');
     return text;
   }
@@ -136,7 +139,8 @@ std::string FormatTextV(const char* format, va_list args) {
       case 'p': field = Snprintf(spec.c_str(), va_arg(args, void*)); break;
       default: field = std::string(start, p); break;
     }
-    out += Pad(std::move(field), width, left, zero);
+    const bool numeric = std::strchr("diouxXeEfFgGaA", type) != nullptr;
+    out += Pad(std::move(field), width, left, zero && numeric);
   }
   return out;
 }

@@ -102,20 +102,25 @@ class BoundaryWalk {
                CoordinateSide& xs, CoordinateSide& ys)
       : operation_(operation), a_(a), b_(b), status_(status), initial_(status), xs_(xs), ys_(ys) {}
 
-  void Run() {
+  // False when the walk had to be given up.
+  bool Run() {
     for (;;) {
       const long start = FindStart();
-      if (start < 0) return;
+      if (start < 0) return true;
       xs_.emplace_back();
       ys_.emplace_back();
       if (++counter_ > kWalkLimit || !TraceLoop(static_cast<std::size_t>(start))) {
+        // The loop being traced never closed: it is no outline of anything, and
+        // keeping its many points would only burden whatever comes next.
+        xs_.pop_back();
+        ys_.pop_back();
         ShowMessage("loop overflow2");
         ShowMessage("loop overflow1");
-        return;
+        return false;
       }
       if (++counter_ > kWalkLimit) {
         ShowMessage("loop overflow1");
-        return;
+        return false;
       }
     }
   }
@@ -208,7 +213,7 @@ class BoundaryWalk {
 
 }  // namespace
 
-void PolygonBoolean(int operation, const CoordinateArray& x1, const CoordinateArray& y1,
+bool PolygonBoolean(int operation, const CoordinateArray& x1, const CoordinateArray& y1,
                     const CoordinateArray& x2, const CoordinateArray& y2,
                     CoordinateSide& resultX, CoordinateSide& resultY) {
   FreePolygonSet(resultX);
@@ -216,7 +221,7 @@ void PolygonBoolean(int operation, const CoordinateArray& x1, const CoordinateAr
   Loop a{x1, y1};
   Loop b{x2, y2};
   const std::size_t nb = std::min(b.x.size(), b.y.size());
-  if (std::min(a.x.size(), a.y.size()) == 0 || nb == 0) return;
+  if (std::min(a.x.size(), a.y.size()) == 0 || nb == 0) return true;
   a.x.resize(std::min(a.x.size(), a.y.size()));
   a.y.resize(a.x.size());
   b.x.resize(nb);
@@ -241,13 +246,13 @@ void PolygonBoolean(int operation, const CoordinateArray& x1, const CoordinateAr
   const int pairClass = ClassifyPolygonPair(a.x, a.y, b.x, b.y);
   if (pairClass != kPairOverlap) {
     AppendUncrossedResult(pairClass, sameOrientation, operation, a, b, resultX, resultY);
-    return;
+    return true;
   }
 
   std::vector<int> status = InsertCrossings(a, b);
   for (std::size_t i = 0; i < a.Size(); ++i)
     if (status[i] != kCrossing) status[i] = PointInPolygon(a.x[i], a.y[i], b.x, b.y) ? kInside : kOutside;
-  BoundaryWalk(operation, a, b, status, resultX, resultY).Run();
+  return BoundaryWalk(operation, a, b, status, resultX, resultY).Run();
 }
 
 namespace {
@@ -296,16 +301,19 @@ class MergeWork {
     for (std::size_t i = 0; i < xs_.size(); ++i) boxes_.push_back(LoopBox(xs_[i], ys_[i]));
   }
 
-  // Runs one pass; false when it had to be given up (too many combinations).
+  // Runs one pass; false when it had to be given up.
   bool RunPass(MergePass pass) {
     // Each combination normally takes one loop out of the set. A boolean result that
     // keeps overlapping its neighbours must not make the scan go round forever.
     const std::size_t combinationLimit = 4 * xs_.size() + 16;
     std::size_t combinations = 0;
     while (ScanOnce(pass, combinations)) {
-      if (combinations > combinationLimit) return false;
+      if (combinations > combinationLimit) {
+        ShowMessage("merge overflow");
+        return false;
+      }
     }
-    return true;
+    return !failed_;
   }
 
  private:
@@ -319,7 +327,10 @@ class MergeWork {
         if (BoxesApart(boxes_[j], boxes_[k])) continue;
         const int pairClass = ClassifyPolygonPair(xs_[j], ys_[j], xs_[k], ys_[k]);
         if (pairClass == kPairOverlap) {
-          Combine(pass, j, k, oj == kOrientationOutline);
+          if (!Combine(pass, j, k, oj == kOrientationOutline)) {
+            failed_ = true;
+            return false;
+          }
           ++combinations;
           return true;
         }
@@ -338,16 +349,20 @@ class MergeWork {
     return false;
   }
 
-  void Combine(MergePass pass, std::size_t j, std::size_t k, bool jIsOutline) {
+  // Replaces loops j and k by their combination; false (the set unchanged) when the
+  // combination failed.
+  bool Combine(MergePass pass, std::size_t j, std::size_t k, bool jIsOutline) {
     CoordinateSide rx, ry;
+    bool combined;
     if (pass == kOutlinesWithHoles) {
       const std::size_t outline = jIsOutline ? j : k;
       const std::size_t hole = jIsOutline ? k : j;
-      PolygonBoolean(kPolygonIntersection, xs_[outline], ys_[outline], xs_[hole], ys_[hole], rx,
-                     ry);
+      combined = PolygonBoolean(kPolygonIntersection, xs_[outline], ys_[outline], xs_[hole],
+                                ys_[hole], rx, ry);
     } else {
-      PolygonBoolean(kPolygonUnion, xs_[j], ys_[j], xs_[k], ys_[k], rx, ry);
+      combined = PolygonBoolean(kPolygonUnion, xs_[j], ys_[j], xs_[k], ys_[k], rx, ry);
     }
+    if (!combined) return false;
     Remove(k);
     Remove(j);
     for (std::size_t i = 0; i < rx.size(); ++i) {
@@ -355,6 +370,7 @@ class MergeWork {
       xs_.push_back(std::move(rx[i]));
       ys_.push_back(std::move(ry[i]));
     }
+    return true;
   }
 
   void Remove(std::size_t i) {
@@ -367,6 +383,7 @@ class MergeWork {
   CoordinateSide& xs_;
   CoordinateSide& ys_;
   std::vector<Box> boxes_;
+  bool failed_ = false;  // a combination failed (and said so)
 };
 
 }  // namespace
@@ -375,9 +392,8 @@ void MergePolygonSet(CoordinateSide& xs, CoordinateSide& ys) {
   if (xs.size() != ys.size()) return;
   MergeWork work(xs, ys);
   for (MergePass pass : {kOutlinesWithOutlines, kHolesWithHoles, kOutlinesWithHoles}) {
-    if (!work.RunPass(pass)) {
-      ShowMessage("merge overflow");
-      return;
-    }
+    // A pass that had to be given up leaves the set as it stands: intact loops that
+    // may still overlap, rather than a merge that never ends or loses them.
+    if (!work.RunPass(pass)) return;
   }
 }

@@ -13,11 +13,14 @@ enum PolygonOperation : int {
 // outlines or two holes, union and intersection act on the enclosed areas; an
 // outline with a hole under kPolygonIntersection gives the outline with the hole cut
 // out. Loop 2 is enlarged by 0.1 % about the mean of its vertices so that edges the
-// loops share do not meet exactly. The inputs are not changed.
-void PolygonBoolean(int operation, const CoordinateArray& x1, const CoordinateArray& y1,
+// loops share do not meet exactly. The inputs are not changed. False when the
+// boundary walk had to be given up ("loop overflow" messages); the loops closed
+// before that stay in the result.
+bool PolygonBoolean(int operation, const CoordinateArray& x1, const CoordinateArray& y1,
                     const CoordinateArray& x2, const CoordinateArray& y2,
                     CoordinateSide& resultX, CoordinateSide& resultY);
 
 // Normalises the set in place. Loops may be removed; combined loops are appended at
-// the end. Degenerate (zero-area) loops are left as they are.
+// the end. Degenerate (zero-area) loops are left as they are. When a combination
+// fails the merge stops there, keeping both loops.
 void MergePolygonSet(CoordinateSide& xs, CoordinateSide& ys);

@@ -5,8 +5,9 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
 build=${KALVO_BUILD_DIR:-build}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKALVO_BUILD_TESTS=ON >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKALVO_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)"
 
-# The headless calculation of the example boards.
-ctest --test-dir "$build" --output-on-failure -L run
+# The calculation of the four-layer example board; its solver files stay in out/.
+mkdir -p out/four_layer
+"$build/tools/kalvo_calc" examples/four_layer.kalvo "$PWD/out/four_layer"

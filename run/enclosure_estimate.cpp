@@ -1,0 +1,91 @@
+#include "run/enclosure_estimate.h"
+
+#include <cmath>
+
+#include "model/document.h"
+#include "model/host.h"
+#include "model/obj_component.h"
+
+namespace {
+
+constexpr double kFourSigma = 2.268e-7;
+constexpr int kMaxSteps = 100;
+
+// Heat leaving the box at rise dT, and its derivative.
+struct Balance {
+  double Hr, C, B, ambient;
+
+  double Leaving(double dT) const {
+    const double m = dT / 2;
+    const double T = m + ambient + 273.15;
+    return C * std::pow(m, 1.25) + Hr * T * T * T * m + B * dT;
+  }
+  double Slope(double dT) const {
+    const double m = dT / 2;
+    const double T = m + ambient + 273.15;
+    return 0.5 * Hr * (T * T * T + 1.5 * T * T * dT) + 0.625 * C * std::pow(m, 0.25) + B;
+  }
+};
+
+double ComponentHeat(const Document& doc) {
+  double heat = 0;
+  for (const auto& layer : doc.Layers) {
+    for (const auto& object : layer->Objects) {
+      if (!object->HasTag(tags::kPart) || !object->ParameterUSEHEAT) continue;
+      heat += static_cast<const CPartObj_Part&>(*object).ParameterHEAT;
+    }
+  }
+  return heat;
+}
+
+}  // namespace
+
+EnclosureEstimate EstimateEnclosure(const BoardSettings& s, double componentHeat) {
+  EnclosureEstimate e;
+  e.Sx = (s.Case_DY * 0.001) * (s.Case_DZ * 0.001);
+  e.Sy = (s.Case_DZ * 0.001) * (s.Case_DX * 0.001);
+  e.Sz = (s.Case_DX * 0.001) * (s.Case_DY * 0.001);
+  if (s.PositionType == 0) {
+    e.Stop = e.Sbottom = e.Sz;
+    e.Sside = 2 * e.Sx + 2 * e.Sy;
+  } else if (s.PositionType == 1 && s.DirectionType2 == 0) {
+    e.Stop = e.Sbottom = e.Sx;
+    e.Sside = 2 * e.Sz + 2 * e.Sy;
+  } else if (s.PositionType == 1 && s.DirectionType2 == 1) {
+    e.Stop = e.Sbottom = e.Sy;
+    e.Sside = 2 * e.Sz + 2 * e.Sx;
+  }
+  e.heat = componentHeat + s.Case_OH;
+
+  const Balance b{s.Case_RD * kFourSigma * (e.Sside + e.Stop + e.Sbottom),
+                  2.2 * e.Sside + 2.8 * e.Stop + 1.5 * e.Sbottom, s.Case_HA * 1150 * s.Case_VL,
+                  s.AtmsTemp};
+  double dT = 0;
+  double next = 0;
+  int counter = 0;
+  for (;;) {
+    next = dT - (b.Leaving(dT) - e.heat) / b.Slope(dT);
+    if (!std::isfinite(next) || next < 0) break;
+    if (std::fabs(next - dT) < 0.001) break;
+    dT = next;
+    if (++counter >= kMaxSteps) break;
+  }
+  e.missedSteps = counter;
+  // A negative or non-finite rise has no physical meaning (no size, no way out for
+  // the heat, a negative heat): the air inside is then taken at the ambient.
+  if (!std::isfinite(next) || next < 0) {
+    e.fellBack = true;
+    next = 0;
+  }
+  e.rise = next;
+  e.check = b.Leaving(next);
+  return e;
+}
+
+void ComputeEnclosureTemperature(Document& doc) {
+  const EnclosureEstimate e = EstimateEnclosure(doc.Settings, ComponentHeat(doc));
+  doc.CaseAirTemp = doc.Settings.AtmsTemp + e.rise;
+  if (e.fellBack && doc.Settings.Case_Use) {
+    GetHost().Log(0, "Enclosure air temperature: no finite estimate, the ambient temperature is used");
+  }
+}

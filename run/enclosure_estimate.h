@@ -1,0 +1,25 @@
+#pragma once
+// The air temperature inside the enclosure, from a heat balance of the whole box:
+// the heat of the components (plus other sources) leaves by convection and radiation
+// through the walls and with the air through the vents.
+struct BoardSettings;
+class Document;
+
+struct EnclosureEstimate {
+  double Sx = 0, Sy = 0, Sz = 0;        // face areas normal to x, y, z, m2
+  double Stop = 0, Sbottom = 0, Sside = 0;
+  double heat = 0;                      // W
+  double rise = 0;                      // air inside over ambient, K
+  double check = 0;                     // heat leaving at that rise, W
+  int missedSteps = 0;                  // Newton steps that missed the tolerance
+  bool fellBack = false;                // no finite rise: the ambient is used
+};
+
+// The estimate for the settings and the components' heat. A box that cannot give a
+// finite rise (no size yet, no radiation and no vent, a negative heat) gives rise 0
+// with fellBack set.
+EnclosureEstimate EstimateEnclosure(const BoardSettings& settings, double componentHeat);
+
+// Runs the estimate on the document and stores the inner air temperature in
+// CaseAirTemp; a fall-back is said in the log.
+void ComputeEnclosureTemperature(Document& doc);

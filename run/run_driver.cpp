@@ -1,0 +1,207 @@
+#include "run/run_driver.h"
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+
+#include "model/document.h"
+#include "model/file_names.h"
+#include "model/host.h"
+#include "model/number_format.h"
+#include "model/project_file.h"
+#include "model/text_file.h"
+#include "run/board_result_reader.h"
+#include "run/mesh_grid.h"
+#include "run/part_results.h"
+#include "run/grid_state.h"
+#include "run/solver_input.h"
+#include "solver/solver_callbacks.h"
+#include "solver/solver_entry.h"
+
+namespace {
+
+SolverEntry& Entry() {
+  static SolverEntry entry;
+  return entry;
+}
+
+// What the solver calls back into during a run: its progress texts go to the run log
+// and the warm start keeps and supplies temperature fields.
+class RunCallbacks : public SolverCallbacks {
+ public:
+  explicit RunCallbacks(const Document& doc) : doc_(doc) {}
+
+  void Log(const std::string& text) override { GetHost().Log(2, text.substr(0, 1000) + " "); }
+  void InitField(const std::int32_t* material, double* unknowns, int) override {
+    const RunState& run = GetRunState();
+    GetWarmStartStore().FillInitialTemperatureField(run.Fast, run.CurrentPass, doc_.Settings.AtmsTemp, Grid(),
+                                                    material, unknowns);
+  }
+  void KeepField(const std::int32_t* material, double* unknowns) override {
+    const RunState& run = GetRunState();
+    GetWarmStartStore().KeepRunTemperatureField(run.Fast, run.CurrentPass, Grid(), material, unknowns);
+  }
+
+ private:
+  WarmStartGrid Grid() const {
+    return WarmStartGrid{&doc_.MeshX, &doc_.MeshY, static_cast<int>(doc_.MeshX.size()) - 1,
+                         static_cast<int>(doc_.MeshY.size()) - 1, static_cast<int>(doc_.MeshZ.size()) - 1};
+  }
+  const Document& doc_;
+};
+
+// Installs the run's callbacks for as long as it lasts.
+class CallbackScope {
+ public:
+  explicit CallbackScope(SolverCallbacks* callbacks) { SetSolverCallbacks(callbacks); }
+  ~CallbackScope() { SetSolverCallbacks(nullptr); }
+};
+
+// Clears RunBusy and CurrentPass however the run ends.
+class BusyScope {
+ public:
+  BusyScope() { GetRunState().RunBusy = 1; }
+  ~BusyScope() {
+    GetRunState().RunBusy = 0;
+    GetRunState().CurrentPass = -1;
+  }
+};
+
+double NowMs() {
+  using namespace std::chrono;
+  return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+// The first line of the list file that says why the solver stopped.
+std::string StopMessage(const std::string& listPath) {
+  std::string text;
+  if (!ReadWholeTextFile(text, listPath)) return {};
+  const std::size_t at = text.find("//FE");
+  if (at == std::string::npos) return {};
+  const std::size_t end = text.find_first_of("\r\n", at);
+  return text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+}
+
+// The mean temperature of every layer's copper, volume-weighted over its wiring areas
+// and wiring polygons; a layer without a result keeps "no result".
+void UpdateMeanLayerTemperatures(Document& doc) {
+  for (const auto& layer : doc.Layers) {
+    double volume = 0, weighted = 0;
+    for (const auto& o : layer->Objects) {
+      if (!o->HasTag(tags::kWiringArea) && !o->HasTag(tags::kPolygonWiring)) continue;
+      if (o->ResultWeight >= kNoResult || o->ResultTave >= kNoResult) continue;
+      volume += o->ResultWeight;
+      weighted += o->ResultWeight * o->ResultTave;
+    }
+    layer->MeanTemperature = volume > 0 ? weighted / volume : kNoResult;
+  }
+}
+
+// A failed pass leaves no result that could pass for the current one.
+void ClearResults(Document& doc) {
+  for (const auto& layer : doc.Layers) {
+    layer->MeanTemperature = kNoResult;
+    for (const auto& o : layer->Objects) {
+      o->ResultHeatSource = o->ResultTmax = o->ResultTave = kNoResult;
+      o->ResultTtop = o->ResultTbottom = o->ResultWeight = kNoResult;
+    }
+  }
+  doc.ResultCells.Clear();
+}
+
+void RemoveQuietly(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::remove(path, ec);
+}
+
+}  // namespace
+
+RunState& GetRunState() {
+  static RunState state;
+  return state;
+}
+
+void SetSolverEntry(SolverEntry entry) { Entry() = std::move(entry); }
+
+PassFiles PassFileNames(const std::string& workFolder, const std::string& title, int pass, int calcNum) {
+  const std::string stem = workFolder + SafeFileStem(title);
+  const std::string numbered = calcNum >= 2 ? FormatText("%s_%02d", stem.c_str(), pass) : stem;
+  return PassFiles{numbered + ".s",   numbered + ".lst",   numbered + ".hpt",
+                   numbered + ".pcb", numbered + ".kalvo", stem + (pass == 0 ? "_00.prop" : ".prop")};
+}
+
+bool RunAnalysis(Document& doc) {
+  RunState& run = GetRunState();
+  if (run.RunBusy) return false;
+  if (doc.WorkFolder.empty()) return false;
+  BusyScope busy;
+  doc.ModelChanged = 0;
+  std::string folder = doc.WorkFolder;
+  if (folder.back() != '/') folder += '/';
+  const std::string title = doc.Settings.Title;
+  for (const auto& layer : doc.Layers)
+    for (const auto& object : layer->Objects) object->Label.clear();
+
+  RunCallbacks callbacks(doc);
+  CallbackScope installed(&callbacks);
+  const bool coarse = run.Fast.FastCalc && run.Fast.FastCalcCoarse;
+  const int calcNum = std::max(run.CalcNum, 1);
+  const double meshWidth = doc.Settings.MeshWidth;
+  bool ok = true;
+  for (int pass = coarse ? 0 : 1; pass <= calcNum; ++pass) {
+    run.CurrentPass = pass;
+    if (coarse && pass == 0) {
+      doc.Settings.MeshWidth = meshWidth * 3.0;
+      GetGridBuildState().CoarseMeshBuild = true;
+      BuildMeshGrid(doc);
+      GetGridBuildState().CoarseMeshBuild = false;
+    } else if (coarse && pass == 1) {
+      doc.Settings.MeshWidth = meshWidth;
+      BuildMeshGrid(doc);
+    }
+    GetHost().Log(2, FormatText("*Start Kalvo Iteration %d", pass));
+    const PassFiles files = PassFileNames(folder, title, pass, calcNum);
+    if (!WriteSolverInput(doc, files.s, SolverInputOptions{pass, calcNum, false})) {
+      ok = false;
+      break;
+    }
+    GetHost().Log(2, "*Start Remove Files");
+    for (const std::string* stale : {&files.lst, &files.hpt, &files.pcb, &files.kalvo}) RemoveQuietly(*stale);
+    GetHost().Log(2, "*End Remove Files");
+    SaveProject(doc, files.kalvo);
+    GetHost().Log(0, files.s + " \xE3\x81\xAE\xE8\xA8\x88\xE7\xAE\x97\xE3\x82\x92\xE9\x96\x8B\xE5\xA7\x8B\xE3\x81\x97\xE3\x81\xBE\xE3\x81\x99");
+    GetHost().Log(2, "*Start solver");
+    const double start = NowMs();
+    const int status = Entry() ? Entry()(files.s, files.lst, files.hpt, files.pcb, files.prop)
+                               : RunPcbSolver(files.s, files.lst, files.hpt, files.pcb, files.prop);
+    const double end = NowMs();
+    GetHost().Log(2, "*End solver");
+    GetHost().Log(0, FormatText("\xE8\xA8\x88\xE7\xAE\x97\xE7\xB5\x82\xE4\xBA\x86 (%.16g \xE7\xA7\x92)", (end - start) / 1000));
+    // A stopped pass is reported and the run goes on, so that every pass says how it
+    // ended; its parts keep no result.
+    if (status != 0) {
+      const std::string reason = StopMessage(files.lst);
+      ShowMessage("The calculation stopped (status " + std::to_string(status) + ")" +
+                  (reason.empty() ? std::string() : ": " + reason));
+      ok = false;
+    } else {
+      GetHost().Log(2, "*Start Read HPT");
+      ok = ApplyPartResults(files.hpt, doc, run.HeatPath) == ResultReadStatus::Ok && ok;
+      GetHost().Log(2, "*End Read HPT");
+    }
+    UpdateMeanLayerTemperatures(doc);
+    GetHost().Log(2, FormatText("*End Kalvo Iteration %d", pass));
+  }
+  run.CurrentPass = -1;
+  doc.Settings.MeshWidth = meshWidth;
+  if (!ok) {
+    ClearResults(doc);
+    return false;
+  }
+  const PassFiles last = PassFileNames(folder, title, calcNum, calcNum);
+  GetHost().Log(2, "*Start Read PCB");
+  const ResultReadStatus board = ReadBoardResult(last.pcb, doc.ResultCells);
+  if (board != ResultReadStatus::Ok) return false;
+  GetHost().Log(2, "*End Read PCB");
+  return true;
+}

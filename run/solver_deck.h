@@ -1,0 +1,104 @@
+#pragma once
+// The writer of one S file, shared by the files that write its sections. Internal to
+// the solver-input writer.
+#include <cstdio>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "model/document.h"
+#include "model/text_file.h"
+#include "run/cell_rect_list.h"
+#include "run/solver_input.h"
+#include "run/solver_names.h"
+
+class CPartObj_Cool;
+
+class SolverDeck {
+ public:
+  SolverDeck(Document& doc, std::FILE* file, const SolverInputOptions& options);
+
+  // Cell ranges of every object; then, by a dry run of the part list, which layers'
+  // base wiring area and insulation keep cells of their own for per-cell materials.
+  // A per-cell material without cells would stop the solver, so such a layer falls
+  // back to the plain mixture.
+  void AssignCellRanges();
+  void PlanPerCellMaterials();
+
+  // Sections in file order.
+  void WriteHead(const std::string& stem, const std::string& propName);
+  void WriteMaterials();
+  void WriteGrid();
+  void WriteParts();
+  bool WritePropFile(const std::string& path);
+  void WriteRegions();
+  void WriteConditions();
+  void WriteHeatSources();
+  void WriteThermalCircuits();
+  void WriteTail();
+
+  // False once a write to the file failed.
+  bool Good() const { return good_; }
+
+ private:
+  // One line: formatted with the program's number format, ended with CR LF.
+  void Line(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  void Text(const std::string& text);
+
+  // Objects of every layer in order: fn(layer index, object).
+  template <typename Fn>
+  void ForEachObject(Fn fn) const {
+    for (int l = 0; l < doc_.LayerCount(); ++l)
+      for (const auto& object : doc_.Layers[l]->Objects) fn(l, *object);
+  }
+  // True when `object` of layer `layer` is written in phase `phase` of the part list.
+  static bool InPhase(int phase, int layer, const CPartObj& object);
+  // The kinds that get a volume region: those of the part list but polygon cut-outs.
+  static bool HasVolumeRegion(int phase, int layer, const CPartObj& object);
+
+  int LastLayer() const { return doc_.LayerCount() - 1; }
+  bool OnLastLayer(const CPartObj& object) const;
+  // The layer's artwork gives the base wiring area per-cell conductivities.
+  bool WiringFromArtwork(int layer) const { return wiringPerCell_[layer]; }
+  // Drill data crosses the layer's insulation, which gets per-cell conductivities.
+  bool InsulationCrossed(int layer) const { return insulationPerCell_[layer]; }
+  // The material number FillCellIds records for an object (its plan id while planning).
+  int CellMaterial(const CPartObj& object) const;
+  void ResetCellIds();
+  double InnerAmbient() const;
+
+  void FillCellIds(int is, int ie, int js, int je, int ks, int ke, int material);
+  void WriteBoxPart(CPartObj& object, int& partNumber, bool fillCells);
+  void WritePolygonPart(CPartObj& object, int& partNumber);
+  void WriteSinkInterfaceParts(CPartObj_Cool& sink, int layer, int& partNumber);
+  void WriteEnclosureWalls(int& partNumber);
+
+  // Face regions.
+  FaceRect Footprint(const CPartObj& object) const;
+  // Cuts a face list to where the board is: the first layer's base wiring area less
+  // its cut-outs.
+  void CutToBoard(FaceRectList& area) const;
+  void WriteFaceLines(const char* format, const FaceRectList& rects, int k);
+  void WriteSideLines(const CPartObj& object);
+  void WriteSinkRegions(CPartObj_Cool& sink);
+
+  // Heat-transfer coefficients.
+  double ObjectCoefficient(CPartObj& object, double emissivity, double correction);
+  double SinkTopCoefficient(CPartObj_Cool& sink, double& fluidTemperature);
+  double SinkFluidTemperature(const CPartObj_Cool& sink) const;
+
+  // Contacts of a sink entry: a part target, or -1 for the board.
+  CPartObj* ContactTarget(const CPartObj_Cool& sink, int entry) const;
+  static bool ContactWritten(const CPartObj_Cool& sink, int entry);
+
+  Document& doc_;
+  std::FILE* file_;
+  SolverInputOptions options_;
+  SolverNames names_;
+  int nx_ = 0, ny_ = 0, nz_ = 0;
+  bool good_ = true;
+  bool planning_ = false;  // the dry run of the part list writes nothing
+  std::vector<bool> wiringPerCell_;
+  std::vector<bool> insulationPerCell_;
+  std::unordered_map<const CPartObj*, int> planIds_;
+};

@@ -1,0 +1,338 @@
+// The conditions of the S file (AENT_REGION), its heat sources (VENT_REGION), the
+// thermal-circuit models (TCMDL) and the closing solver settings.
+#include <cmath>
+
+#include "model/host.h"
+#include "model/obj_component.h"
+#include "model/obj_cooling.h"
+#include "run/solver_deck.h"
+#include "run/surface_coefficients.h"
+
+namespace {
+
+AirCooling AirOf(const BoardSettings& s, int calcNum) {
+  AirCooling air;
+  air.AtmsTemp = s.AtmsTemp;
+  air.CoolingType = s.CoolingType;
+  air.PositionType = s.PositionType;
+  air.DirectionType1 = s.DirectionType1;
+  air.DirectionType2 = s.DirectionType2;
+  air.DirectionType3 = s.DirectionType3;
+  air.DirectionType4 = s.DirectionType4;
+  air.CoolingTemp = s.CoolingTemp;
+  air.UseRadiation = s.UseRadiation;
+  air.RadiationRate = s.RadiationRate;
+  air.RadiationTemp = s.RadiationTemp;
+  air.CalcNum = calcNum;
+  return air;
+}
+
+FinSink FinSinkOf(const CPartObj_Cool& c) {
+  FinSink f;
+  f.WidthX = c.WidthX, f.WidthY = c.WidthY, f.WidthZ = c.WidthZ;
+  f.Direction = c.Direction;
+  f.FinN = c.FinN, f.FinD = c.FinD, f.FinH = c.FinH, f.FinV = c.FinV, f.FinR = c.FinR;
+  f.SpecifyR = c.SpecifyR;
+  f.CoolCap = c.CoolCap, f.Radiation = c.Radiation, f.Hosei = c.Hosei;
+  return f;
+}
+
+// Overlap of two extents in millimetres.
+double Overlap(double a0, double aw, double b0, double bw) {
+  return std::max(0.0, std::min(a0 + aw, b0 + bw) - std::max(a0, b0));
+}
+
+}  // namespace
+
+double SolverDeck::InnerAmbient() const {
+  return doc_.Settings.Case_Use ? doc_.CaseAirTemp : doc_.Settings.AtmsTemp;
+}
+
+double SolverDeck::ObjectCoefficient(CPartObj& o, double emissivity, double correction) {
+  const AirCooling air = AirOf(doc_.Settings, options_.calcNum);
+  const PassRise rise = RiseForPass(air, options_.pass, o.ResultTave);
+  if (rise.belowAmbient && o.ParameterUSEHEAT) o.Label = "Temperature Error";
+  return BoxSurfaceCoefficient(air, o.WidthX, o.WidthY, o.WidthZ, rise.rise, emissivity, correction);
+}
+
+double SolverDeck::SinkFluidTemperature(const CPartObj_Cool& sink) const {
+  switch (sink.UseTemperature) {
+    case 1: return doc_.CaseAirTemp;
+    case 2: return sink.Temperature;
+    default: return doc_.Settings.AtmsTemp;
+  }
+}
+
+// The coefficient of a sink's top and the fluid temperature it is written with.
+double SolverDeck::SinkTopCoefficient(CPartObj_Cool& sink, double& fluid) {
+  fluid = doc_.Settings.AtmsTemp;
+  if (sink.CoolType != 2) return ObjectCoefficient(sink, sink.Radiation, sink.Hosei);
+  const AirCooling air = AirOf(doc_.Settings, options_.calcNum);
+  std::optional<double> h;
+  if (sink.ForceNatural) {
+    const double rise = RiseForPass(air, options_.pass, sink.ResultTave).rise;
+    h = NaturalFinCoefficient(air, FinSinkOf(sink), air.AtmsTemp + rise, rise);
+  } else {
+    h = ForcedFinCoefficient(FinSinkOf(sink));
+    fluid = SinkFluidTemperature(sink);
+  }
+  if (!h) {
+    ShowMessage("Heat sink " + sink.LongName + ": the fins make no channels; its top is taken as adiabatic");
+    return 0;
+  }
+  return *h;
+}
+
+void SolverDeck::WriteConditions() {
+  const BoardSettings& s = doc_.Settings;
+  const AirCooling air = AirOf(s, options_.calcNum);
+  const double ambient = s.AtmsTemp;
+  const double inner = InnerAmbient();
+  const auto layerRise = [&](int l) {
+    return RiseForPass(air, options_.pass, doc_.Layers.empty() ? kNoResult : doc_.Layers[l]->MeanTemperature).rise;
+  };
+  const double dT1 = layerRise(0);
+  const double dTn = layerRise(doc_.Layers.empty() ? 0 : LastLayer());
+  const BoardFaces board = BoardFaceCoefficients(air, s.Dialog_LayerDX, s.Dialog_LayerDY, dT1, dTn);
+
+  Text("AENT_REGION");
+  if (s.Case_Use) {
+    const EnclosureFaces c = EnclosureFaceCoefficients(air, s.Case_DX, s.Case_DY, s.Case_DZ, dT1);
+    const struct {
+      const char* name;
+      double h;
+    } faces[12] = {{"case_xmin_out", c.xMin}, {"case_xmax_out", c.xMax}, {"case_ymin_out", c.yMin},
+                   {"case_ymax_out", c.yMax}, {"case_zmin_out", c.zMin}, {"case_zmax_out", c.zMax},
+                   {"case_xmin_in", c.inner}, {"case_xmax_in", c.inner}, {"case_ymin_in", c.inner},
+                   {"case_ymax_in", c.inner}, {"case_zmin_in", c.inner}, {"case_zmax_in", c.inner}};
+    for (const auto& face : faces) {
+      Text("      transfer2    0  ");
+      Line("      %g  %g", ambient, face.h);
+      Line("      %s", face.name);
+      Text("      /");
+    }
+  }
+  Text("   conduction    0 ");
+  Line("     %e", inner);
+  Text("   @UNDEFINEDENTX");
+  Text("   /");
+  Line("transfer2    0   ! _%s", TranslateText("$SCOMMHEAT1").c_str());
+  Line("    %e  %e", ambient, board.top);
+  Text("   @UNDEFINEDENTF");
+  Text("   /");
+  Line("   conduction    0   ! _%s", TranslateText("$SCOMMHEAT2").c_str());
+  Line("     %e", inner);
+  Text("   @UNDEFINEDENTS");
+  Text("   /");
+  Text("transfer2    0   ");
+  const bool ownBottom = s.CoolingType == 0 && s.PositionType == 0;
+  Line("    %e  %e", ambient, ownBottom ? board.bottom : board.top);
+  Text("   backside");
+  Text("   /");
+
+  ForEachObject([&](int, CPartObj& o) {
+    if (!o.HasTag(tags::kCool)) return;
+    auto& sink = static_cast<CPartObj_Cool&>(o);
+    const std::string& sinkName = names_(sink);
+    bool partContact = false;
+    for (int e = 0; e < sink.ContactCount(); ++e) {
+      if (!ContactWritten(sink, e)) continue;
+      const CPartObj* part = ContactTarget(sink, e);
+      if (!part) continue;
+      partContact = true;
+      const double r = sink.objR[e];
+      const double dx = Overlap(sink.PositionX, sink.WidthX, part->PositionX, part->WidthX) / 1000;
+      const double dy = Overlap(sink.PositionY, sink.WidthY, part->PositionY, part->WidthY) / 1000;
+      if (r > 0 && dx > 0 && dy > 0) {
+        Text("   transfer2    0 ");
+        Line("     %e   %e ", ambient, 1 / (dx * r * dy));
+      } else {
+        Text("   conduction    0 ");
+        Line("     %e", inner);
+      }
+      Line("   %s_%s_top", names_(*part).c_str(), sinkName.c_str());
+      Text("   /");
+    }
+    if (sink.CoolType == 1 || sink.CoolType == 2) {
+      double fluid = ambient;
+      const double h = SinkTopCoefficient(sink, fluid);
+      Text("   transfer2    0 ");
+      Line("     %e   %e ", fluid, h);
+      Line("   %s_top", sinkName.c_str());
+      Text("   /");
+    }
+    double sideFluid = ambient;
+    double sideH = board.top;
+    if (sink.CoolType == 1) {
+      sideH = ObjectCoefficient(sink, sink.Radiation, sink.Hosei);
+    } else if (sink.CoolType == 2) {
+      sideFluid = SinkFluidTemperature(sink);
+    }
+    Text("   transfer2    0 ");
+    Line("     %e   %e ", sideFluid, sideH);
+    Line("   %s_side", sinkName.c_str());
+    Text("   /");
+    if (partContact) {
+      Text("   adiabatic    0 ");
+      Line("   %s_bottom", sinkName.c_str());
+      Text("   /");
+    } else if (sink.ContactCount() > 0) {
+      if (ContactTarget(sink, 0)) {
+        ShowMessage("Heat sink " + sink.LongName + ": its first contact entry is not the board");
+      }
+      const double r = sink.objR[0];
+      const double area = sink.WidthX * sink.WidthY / 1e6;
+      if (r > 0 && area > 0) {
+        Text("   transfer2    0 ");
+        Line("     %e   %e ", ambient, 1 / (area * r));
+      } else {
+        Text("   conduction    0 ");
+        Line("     %e", inner);
+      }
+      Line("   %s_bottom", sinkName.c_str());
+      Text("   /");
+    }
+  });
+
+  ForEachObject([&](int, CPartObj& o) {
+    if (!o.HasTag(tags::kPart)) return;
+    auto& part = static_cast<CPartObj_Part&>(o);
+    const std::string& name = names_(part);
+    const double h = ObjectCoefficient(part, part.ParameterRADRAT, part.ParameterHOSEI);
+    const auto& mx = doc_.MeshX;
+    const auto& my = doc_.MeshY;
+    double area = 0;
+    if (part.CellIS >= 1 && part.CellIE < static_cast<int>(mx.size()) && part.CellJS >= 1 &&
+        part.CellJE < static_cast<int>(my.size())) {
+      area = (mx[part.CellIE] - mx[part.CellIS - 1]) * (my[part.CellJE] - my[part.CellJS - 1]) / 1e6;
+    }
+    Text("   transfer2    0 ");
+    Line("     %e   %e ", ambient, h);
+    Line("   %s_top_air", name.c_str());
+    Text("   /");
+    if (part.ParameterSTSNTK != 0 && area > 0) {
+      Text("   transfer2    0 ");
+      Line("     %e   %e ", ambient, 1 / (area * part.ParameterSTSNTK));
+    } else {
+      Text("   conduction    0 ");
+      Line("     %e", inner);
+    }
+    Line("   %s_bottom", name.c_str());
+    Text("   /");
+    Text("   transfer2    0 ");
+    Line("     %e   %e ", ambient, part.ModeHeat == 1 ? 0.0 : h);
+    Line("   %s_side_air", name.c_str());
+    Text("   /");
+  });
+  Text("/");
+}
+
+void SolverDeck::WriteHeatSources() {
+  Text("VENT_REGION");
+  ForEachObject([&](int, CPartObj& o) {
+    if (!o.HasTag(tags::kPart) || !o.ParameterUSEHEAT || o.ModeHeat != 0) return;
+    Line("source    0   ! %s", TranslateText("$SCOMMHEAT3").c_str());
+    Line("     %.16g   2", static_cast<const CPartObj_Part&>(o).ParameterHEAT);
+    Line("   %s", names_(o).c_str());
+    Text("   /");
+  });
+  Text("/");
+}
+
+void SolverDeck::WriteThermalCircuits() {
+  Text("TCMDL");
+  int count = 0;
+  ForEachObject([&](int, CPartObj& o) { count += o.HasTag(tags::kPart) && o.ModeHeat == 1; });
+  Line("  %d", count);
+  const double ta = doc_.Settings.AtmsTemp;
+  ForEachObject([&](int, CPartObj& o) {
+    if (!o.HasTag(tags::kPart) || o.ModeHeat != 1) return;
+    const auto& part = static_cast<const CPartObj_Part&>(o);
+    const std::string& name = names_(part);
+    const double q = part.ParameterUSEHEAT ? part.ParameterHEAT : 0.0;
+    const int n = static_cast<int>(part.ContactPartners.size());
+    Line("   %s ", name.c_str());
+    if (n <= 1) {
+      Line("   %d ", 4);
+      Text("  J ");
+      Line(" 0.0  %.16g  %.16g ", q, ta);
+      Text("  T ");
+      Line(" 0.0  0.0    %.16g  1 ", ta);
+      if (n == 0) {
+        Line("     %s_top_air ", name.c_str());
+      } else {
+        Line("     %s_%s_top ", name.c_str(), names_(*part.ContactPartners[0]).c_str());
+      }
+      Text("  B ");
+      Line("  0.0 0.0    %.16g  1 ", ta);
+      Line("     %s_bottom ", name.c_str());
+      Text("  S ");
+      Line("  0.0 0.0    %.16g  1 ", ta);
+      Line("     %s_side_air ", name.c_str());
+      Line("     %d ", 3);
+      if (n == 0) {
+        Line("     J            T              %.16g ", part.ParameterThetaJT);
+        Line("     J            B              %.16g ", part.ParameterThetaJB);
+        Text("     T            S              0.1 ");
+      } else {
+        Line("     J           T              %.16g ", part.ParameterThetaJT);
+        Line("     J           B              %.16g ", part.ParameterThetaJB);
+        Text("     T           S              0.1 ");
+      }
+      return;
+    }
+    Line("   %d ", n + 3);
+    Text("  J ");
+    Line(" 0.0  %.16g  %.16g ", q, ta);
+    for (int i = 0; i < n; ++i) {
+      Line("  T%d ", i + 1);
+      Line(" 0.0  0.0    %.16g  1 ", ta);
+      Line("     %s_%s_top ", name.c_str(), names_(*part.ContactPartners[i]).c_str());
+    }
+    Text("  B ");
+    Line("  0.0 0.0    %.16g  1 ", ta);
+    Line("     %s_bottom ", name.c_str());
+    Text("  S ");
+    Line("  0.0 0.0    %.16g  1 ", ta);
+    Line("     %s_side_air ", name.c_str());
+    Line("          %d ", 2 * n + 1);
+    std::vector<double> areas(n, 0.0);
+    double total = 0;
+    for (int i = 0; i < n && i < static_cast<int>(part.ContactRects.size()); ++i) {
+      const CellRect& r = part.ContactRects[i];
+      areas[i] = (doc_.MeshX[r.right] - doc_.MeshX[r.left]) * (doc_.MeshY[r.bottom] - doc_.MeshY[r.top]);
+      total += areas[i];
+    }
+    for (int i = 0; i < n; ++i) {
+      // A contact of no area carries no heat: its resistance is left at the whole
+      // junction-to-top value instead of dividing by zero.
+      const double share = areas[i] > 0 ? total / areas[i] : 1.0;
+      Line("     J            T%d              %.16g ", i + 1, part.ParameterThetaJT * share);
+    }
+    Line("     J            B              %.16g ", part.ParameterThetaJB);
+    for (int i = 0; i < n; ++i) Line("     T%d           S              0.0001 ", i + 1);
+  });
+  Text("/");
+}
+
+void SolverDeck::WriteTail() {
+  Text("SOURCE_REGION");
+  Text("source_cv    0");
+  Text("     5");
+  Line("1.0E+10    %.16g", InnerAmbient());
+  Text(SolverToken(TranslateText("$FLUREG2")));
+  Text("/");
+  Text("/");
+  Text("SOLV");
+  Line("  5 15    1000   0   %e", doc_.Settings.Syuusoku);
+  Text("/");
+  Text("FOUT");
+  Text("SURT");
+  Text("HTFX");
+  Text("/");
+  Text("HBAL_PARTS");
+  Text("          99999           0");
+  Text("HBAL_BTW_PARTS");
+  Text("          99999           0");
+  Text("GOGO");
+}

@@ -1,0 +1,238 @@
+// Cell ranges of the objects and the PARTS section of the S file.
+#include <algorithm>
+#include <cmath>
+
+#include "model/host.h"
+#include "model/obj_cooling.h"
+#include "model/obj_polygon.h"
+#include "model/obj_via_block.h"
+#include "run/solver_deck.h"
+
+namespace {
+
+// Index of the grid line nearest v (the first of two equally near ones).
+int NearestLine(const std::vector<double>& lines, double v) {
+  if (lines.empty()) return 0;
+  const auto upper = std::lower_bound(lines.begin(), lines.end(), v);
+  if (upper == lines.begin()) return 0;
+  if (upper == lines.end()) return static_cast<int>(lines.size()) - 1;
+  const int i = static_cast<int>(upper - lines.begin());
+  return (v - lines[i - 1] <= lines[i] - v) ? i - 1 : i;
+}
+
+void CellSpan(const std::vector<double>& lines, double position, double size, int& first, int& last) {
+  const double lo = position + 1e-10 * size;
+  first = 1 + NearestLine(lines, lo);
+  last = NearestLine(lines, lo + size);
+}
+
+bool IsCutout(const CPartObj& o) { return o.HasTag(tags::kCutout) || o.HasTag(tags::kPolygonCutout); }
+
+}  // namespace
+
+bool SolverDeck::InPhase(int phase, int layer, const CPartObj& o) {
+  switch (phase) {
+    case 0: return o.HasTag(tags::kPart) || o.HasTag(tags::kCool);
+    case 1: return o.HasTag(tags::kInsulation);
+    case 2:
+      return o.HasTag(tags::kViaBlock) &&
+             (static_cast<const CPartObj_Beer&>(o).isTHUorIVH != 0 || layer == 0);
+    case 3: return o.HasTag(tags::kWiringArea) || o.HasTag(tags::kPolygonWiring);
+    case 4: return IsCutout(o) && layer == 0;
+    default: return false;
+  }
+}
+
+bool SolverDeck::HasVolumeRegion(int phase, int layer, const CPartObj& o) {
+  return InPhase(phase, layer, o) && !o.HasTag(tags::kPolygonCutout);
+}
+
+bool SolverDeck::OnLastLayer(const CPartObj& object) const {
+  return object.OwnerLayerIndex() == LastLayer();
+}
+
+void SolverDeck::AssignCellRanges() {
+  const BoardSettings& s = doc_.Settings;
+  ForEachObject([&](int l, CPartObj& o) {
+    double z = o.PositionZ;
+    double dz = o.WidthZ;
+    if (o.HasTag(tags::kCool) && static_cast<const CPartObj_Cool&>(o).CoolType == 3) {
+      // A sink connected to the enclosure reaches its ceiling (first layer) or floor.
+      if (l == 0) {
+        dz = s.Case_OZ - z;
+      } else {
+        const double floor = s.Case_BD + s.Case_OZ - s.Case_DZ + s.Case_BD;
+        dz = z + dz - floor;
+        z = floor;
+      }
+    }
+    CellSpan(doc_.MeshX, o.PositionX, o.WidthX, o.CellIS, o.CellIE);
+    CellSpan(doc_.MeshY, o.PositionY, o.WidthY, o.CellJS, o.CellJE);
+    CellSpan(doc_.MeshZ, z, dz, o.CellKS, o.CellKE);
+  });
+}
+
+void SolverDeck::ResetCellIds() {
+  const std::size_t columns = static_cast<std::size_t>(nx_) * static_cast<std::size_t>(ny_);
+  for (int l = 0; l < doc_.LayerCount(); ++l) {
+    CObjLayer& layer = *doc_.Layers[l];
+    layer.WiringCellIds.assign(WiringFromArtwork(l) ? columns : 0, 0);
+    layer.InsulationCellIds.assign(InsulationCrossed(l) ? columns : 0, 0);
+  }
+}
+
+int SolverDeck::CellMaterial(const CPartObj& object) const {
+  if (!planning_) return object.tmp_MATID + 2;
+  const auto it = planIds_.find(&object);
+  return it == planIds_.end() ? 0 : it->second;
+}
+
+void SolverDeck::PlanPerCellMaterials() {
+  const int layers = doc_.LayerCount();
+  wiringPerCell_.assign(layers, false);
+  insulationPerCell_.assign(layers, false);
+  for (int l = 0; l < layers; ++l) {
+    const CObjLayer& layer = *doc_.Layers[l];
+    wiringPerCell_[l] = !layer.WiringRates.empty() && !options_.cfdPanelExport;
+    insulationPerCell_[l] = !layer.ViaRates.empty() && !options_.cfdPanelExport;
+  }
+  int id = 1;
+  ForEachObject([&](int, CPartObj& o) { planIds_[&o] = id++; });
+  planning_ = true;
+  WriteParts();
+  planning_ = false;
+  const auto keeps = [&](const std::vector<int>& ids, const CPartObj& base) {
+    return std::find(ids.begin(), ids.end(), planIds_[&base]) != ids.end();
+  };
+  for (int l = 0; l < layers; ++l) {
+    const CObjLayer& layer = *doc_.Layers[l];
+    if (wiringPerCell_[l]) wiringPerCell_[l] = !layer.Objects.empty() && keeps(layer.WiringCellIds, *layer.Objects[0]);
+    if (insulationPerCell_[l]) {
+      insulationPerCell_[l] = layer.Objects.size() > 1 && keeps(layer.InsulationCellIds, *layer.Objects[1]);
+    }
+  }
+  planIds_.clear();
+}
+
+void SolverDeck::FillCellIds(int is, int ie, int js, int je, int ks, int ke, int material) {
+  const auto fill = [&](std::vector<int>& ids, const CPartObj& base) {
+    if (ids.empty() || base.CellKS < ks || base.CellKE > ke) return;
+    for (int j = std::max(js, 1); j <= std::min(je, ny_); ++j)
+      for (int i = std::max(is, 1); i <= std::min(ie, nx_); ++i)
+        ids[static_cast<std::size_t>(j - 1) * nx_ + (i - 1)] = material;
+  };
+  for (const auto& layer : doc_.Layers) {
+    if (layer->Objects.size() > 0) fill(layer->WiringCellIds, *layer->Objects[0]);
+    if (layer->Objects.size() > 1) fill(layer->InsulationCellIds, *layer->Objects[1]);
+  }
+}
+
+void SolverDeck::WriteBoxPart(CPartObj& o, int& t, bool fillCells) {
+  o.tmp_PartID = t;
+  Line("   %10d %10d     0.0    %s", t, o.tmp_MATID + 2, names_(o).c_str());
+  Line("   %10d %10d %10d %10d %10d %10d ", o.CellIS, o.CellIE, o.CellJS, o.CellJE, o.CellKS, o.CellKE);
+  Text("   /");
+  if (fillCells) FillCellIds(o.CellIS, o.CellIE, o.CellJS, o.CellJE, o.CellKS, o.CellKE, CellMaterial(o));
+  ++t;
+}
+
+void SolverDeck::WritePolygonPart(CPartObj& o, int& t) {
+  o.tmp_PartID = t;
+  Line("   %10d %10d     0.0    %s", t, o.tmp_MATID + 2, names_(o).c_str());
+  for (const CellRect& r : static_cast<const CPartObj_Pol&>(o).CellRects) {
+    Line("   %10d %10d %10d %10d %10d %10d ", r.left + 1, r.right, r.top + 1, r.bottom, o.CellKS, o.CellKE);
+    FillCellIds(r.left + 1, r.right, r.top + 1, r.bottom, o.CellKS, o.CellKE, CellMaterial(o));
+  }
+  Text("   /");
+  ++t;
+}
+
+CPartObj* SolverDeck::ContactTarget(const CPartObj_Cool& sink, int entry) const {
+  if (entry >= static_cast<int>(sink.TargetIndices.size()) || !sink.OwnerLayer) return nullptr;
+  const int index = sink.TargetIndices[entry];
+  const auto& objects = sink.OwnerLayer->Objects;
+  if (index < 0 || index >= static_cast<int>(objects.size())) return nullptr;
+  return objects[index].get();
+}
+
+bool SolverDeck::ContactWritten(const CPartObj_Cool& sink, int e) {
+  return sink.objState[e] == kContactTouching || (sink.objState[e] == kContactGap && sink.objTIM[e]);
+}
+
+void SolverDeck::WriteSinkInterfaceParts(CPartObj_Cool& sink, int layer, int& t) {
+  const bool last = layer == LastLayer();
+  for (int e = 0; e < sink.ContactCount(); ++e) {
+    if (sink.objState[e] != kContactGap || !sink.objTIM[e]) continue;
+    const CPartObj* part = ContactTarget(sink, e);
+    int is, ie, js, je, ks, ke;
+    std::string partner;
+    if (!part) {
+      is = sink.CellIS, ie = sink.CellIE, js = sink.CellJS, je = sink.CellJE;
+      if (last) {
+        const CObjLayer& bottom = *doc_.Layers[LastLayer()];
+        ks = sink.CellKE + 1;
+        ke = NearestLine(doc_.MeshZ, bottom.PositionZmax - bottom.WidthHaisenZ);
+      } else {
+        ks = NearestLine(doc_.MeshZ, 0) + 1;
+        ke = sink.CellKS - 1;
+      }
+      partner = SolverToken(TranslateText("$PCB"));
+    } else {
+      is = std::max(sink.CellIS, part->CellIS), ie = std::min(sink.CellIE, part->CellIE);
+      js = std::max(sink.CellJS, part->CellJS), je = std::min(sink.CellJE, part->CellJE);
+      if (last) {
+        ks = sink.CellKE + 1, ke = part->CellKS - 1;
+      } else {
+        ks = part->CellKE + 1, ke = sink.CellKS - 1;
+      }
+      partner = names_(*part);
+    }
+    if (ie < is || je < js || ke < ks) continue;
+    Line("   %10d %10d     0.0    %s_%s_TIM", t, static_cast<int>(sink.objMAT[e]), names_(sink).c_str(),
+         partner.c_str());
+    Line("   %10d %10d %10d %10d %10d %10d ", is, ie, js, je, ks, ke);
+    Text("   /");
+    ++t;
+  }
+}
+
+void SolverDeck::WriteEnclosureWalls(int& t) {
+  static const char* const kSides[6] = {"Xmin", "Xmax", "Ymin", "Ymax", "Zmin", "Zmax"};
+  const int ranges[6][6] = {
+      {1, 1, 1, ny_, 1, nz_},           {nx_, nx_, 1, ny_, 1, nz_},
+      {2, nx_ - 1, 1, 1, 1, nz_},       {2, nx_ - 1, ny_, ny_, 1, nz_},
+      {2, nx_ - 1, 2, ny_ - 1, 1, 1},   {2, nx_ - 1, 2, ny_ - 1, nz_, nz_},
+  };
+  const std::string enclosure = SolverToken(TranslateText("$0114"));
+  for (int w = 0; w < 6; ++w) {
+    doc_.CaseWallPart[w] = t;
+    Line("   %10d %10d     0.0    %s%s", t, doc_.CaseMaterialIndex + 2, enclosure.c_str(), kSides[w]);
+    const int* r = ranges[w];
+    Line("   %d %d %d %d %d %d ", r[0], r[1], r[2], r[3], r[4], r[5]);
+    Text("   /");
+    ++t;
+  }
+}
+
+void SolverDeck::WriteParts() {
+  ResetCellIds();
+  Text("PARTS");
+  Line("           %d           1     1.0    %s", 1, SolverToken(TranslateText("$FLUREG2")).c_str());
+  int t = 2;
+  for (int phase = 0; phase < 5; ++phase) {
+    ForEachObject([&](int l, CPartObj& o) {
+      if (!InPhase(phase, l, o)) return;
+      if (o.HasTag(tags::kCool)) {
+        auto& sink = static_cast<CPartObj_Cool&>(o);
+        WriteSinkInterfaceParts(sink, l, t);
+        WriteBoxPart(o, t, false);
+      } else if (o.HasTag(tags::kPolygonWiring) || o.HasTag(tags::kPolygonCutout)) {
+        WritePolygonPart(o, t);
+      } else {
+        WriteBoxPart(o, t, true);
+      }
+    });
+  }
+  if (doc_.Settings.Case_Use) WriteEnclosureWalls(t);
+  Text("/");
+}

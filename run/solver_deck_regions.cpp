@@ -1,0 +1,211 @@
+// The REGION section: the enclosure faces, the volume of every part and the face
+// groups (board back, tops, bottoms and sides of parts and heat sinks, the contact
+// faces between sinks and parts) that the conditions refer to.
+#include <algorithm>
+
+#include "model/host.h"
+#include "model/number_format.h"
+#include "model/obj_component.h"
+#include "model/obj_cooling.h"
+#include "model/obj_polygon.h"
+#include "run/solver_deck.h"
+
+namespace {
+
+// A polygon cover rectangle (0-based line indices, rows in either order) as cells.
+FaceRect CoverCells(const CellRect& r) {
+  return FaceRect{std::min(r.left, r.right) + 1, std::max(r.top, r.bottom), std::max(r.left, r.right),
+                  std::min(r.top, r.bottom) + 1};
+}
+
+}  // namespace
+
+FaceRect SolverDeck::Footprint(const CPartObj& o) const {
+  return FaceRect{o.CellIS, o.CellJE, o.CellIE, o.CellJS};
+}
+
+void SolverDeck::CutToBoard(FaceRectList& area) const {
+  if (doc_.Layers.empty()) return;
+  const CObjLayer& first = *doc_.Layers[0];
+  if (!first.Objects.empty()) IntersectWith(area, Footprint(*first.Objects[0]));
+  for (const auto& o : first.Objects) {
+    if (o->HasTag(tags::kCutout)) {
+      Subtract(area, Footprint(*o));
+    } else if (o->HasTag(tags::kPolygonCutout)) {
+      for (const CellRect& r : static_cast<const CPartObj_Pol&>(*o).CellRects) Subtract(area, CoverCells(r));
+    }
+  }
+}
+
+void SolverDeck::WriteFaceLines(const char* format, const FaceRectList& rects, int k) {
+  for (const FaceRect& r : rects) Line(format, r.left, r.right, r.bottom, r.top, k, k);
+}
+
+void SolverDeck::WriteSideLines(const CPartObj& o) {
+  Line("           2    %d    %d    %d    %d    %d    %d", o.CellIS, o.CellIE, o.CellJS, o.CellJS, o.CellKS, o.CellKE);
+  Line("          -1    %d    %d    %d    %d    %d    %d", o.CellIE + 1, o.CellIE + 1, o.CellJS, o.CellJE, o.CellKS,
+       o.CellKE);
+  Line("          -2    %d    %d    %d    %d    %d    %d", o.CellIS, o.CellIE, o.CellJE + 1, o.CellJE + 1, o.CellKS,
+       o.CellKE);
+  Line("           1    %d    %d    %d    %d    %d    %d", o.CellIS, o.CellIS, o.CellJS, o.CellJE, o.CellKS, o.CellKE);
+}
+
+void SolverDeck::WriteSinkRegions(CPartObj_Cool& sink) {
+  const bool last = OnLastLayer(sink);
+  const std::string& sinkName = names_(sink);
+  const FaceRect footprint = Footprint(sink);
+  FaceRectList bottom{footprint};
+  for (int e = 0; e < sink.ContactCount(); ++e) {
+    if (!ContactWritten(sink, e)) continue;
+    CPartObj* part = ContactTarget(sink, e);
+    if (!part) {
+      CutToBoard(bottom);
+      continue;
+    }
+    const FaceRect overlap = Intersect(footprint, Footprint(*part));
+    // Kept as grid-line indices, like every cell rectangle of the model.
+    part->ContactRects.push_back(CellRect{overlap.left - 1, overlap.bottom - 1, overlap.right, overlap.top});
+    part->ContactPartners.push_back(&sink);
+    Subtract(bottom, Footprint(*part));
+    Line("   %s_%s_top", names_(*part).c_str(), sinkName.c_str());
+    Text("   A_MDR");
+    if (last) {
+      WriteFaceLines("            3    %d    %d    %d    %d    %d    %d", {overlap}, part->CellKS);
+    } else {
+      WriteFaceLines("           -3    %d    %d    %d    %d    %d    %d", {overlap}, part->CellKE + 1);
+    }
+    Text("   /");
+  }
+  Line("   %s_top", sinkName.c_str());
+  Text("   A_MDR");
+  if (last) {
+    WriteFaceLines("          3    %d    %d    %d    %d    %d    %d", {footprint}, sink.CellKS);
+  } else {
+    WriteFaceLines("          -3    %d    %d    %d    %d    %d    %d", {footprint}, sink.CellKE + 1);
+  }
+  Text("   /");
+  Line("   %s_bottom", sinkName.c_str());
+  Text("   A_MDR");
+  if (last) {
+    WriteFaceLines("          -3    %d    %d    %d    %d    %d    %d", bottom, sink.CellKE + 1);
+  } else {
+    WriteFaceLines("           3    %d    %d    %d    %d    %d    %d", bottom, sink.CellKS);
+  }
+  Text("   /");
+  Line("   %s_side", sinkName.c_str());
+  Text("   A_MDR");
+  WriteSideLines(sink);
+  Text("   /");
+}
+
+void SolverDeck::WriteRegions() {
+  Text("REGION");
+  if (doc_.Settings.Case_Use) {
+    const auto outer = [&](const char* name, const std::string& faces) {
+      Text(name);
+      Text("   A_MDR ");
+      Text(faces);
+      Text("   / ");
+    };
+    outer("   case_xmax_out ", FormatText("          1         %d       %d         1       %d        1        %d ",
+                                          nx_ + 1, nx_ + 1, ny_, nz_));
+    outer("   case_xmin_out ", FormatText("         -1         1       1         1       %d         1        %d ",
+                                          ny_, nz_));
+    outer("   case_ymax_out ", FormatText("          2         1       %d         %d       %d        1        %d ",
+                                          nx_, ny_ + 1, ny_ + 1, nz_));
+    outer("   case_ymin_out ", FormatText("         -2         1       %d         1       1         1         %d ",
+                                          nx_, nz_));
+    outer("   case_zmax_out ", FormatText("          3         1       %d         1       %d        %d        %d ",
+                                          nx_, ny_, nz_ + 1, nz_ + 1));
+    outer("   case_zmin_out ", FormatText("         -3         1       %d         1       %d         1         1 ",
+                                          nx_, ny_));
+    // Wall parts in the order Xmin, Xmax, Ymin, Ymax, Zmin, Zmax.
+    const struct {
+      const char* name;
+      int wall;
+    } inner[6] = {{"   case_xmax_in ", 1}, {"   case_xmin_in ", 0}, {"   case_ymax_in ", 3},
+                  {"   case_ymin_in ", 2}, {"   case_zmax_in ", 5}, {"   case_zmin_in ", 4}};
+    for (const auto& face : inner) {
+      Text(face.name);
+      Text("   A_P-P ");
+      Line("          %d 1 ", doc_.CaseWallPart[face.wall]);
+      Text("   / ");
+    }
+  }
+  const std::string fluid = SolverToken(TranslateText("$FLUREG2"));
+  Line("   %s   ! %s", fluid.c_str(), TranslateText("$FLUREG").c_str());
+  Text("   V_PRT");
+  Line("              %d", 1);
+  Text("   /");
+
+  std::vector<int> backside;
+  for (int phase = 0; phase < 5; ++phase) {
+    ForEachObject([&](int l, CPartObj& o) {
+      if (!HasVolumeRegion(phase, l, o)) return;
+      const std::string& name = names_(o);
+      Line("   %s   ! %s", name.c_str(), name.c_str());
+      Text("   V_PRT");
+      Line("              %d", o.tmp_PartID);
+      Text("   /");
+      if (phase == 3 && l == LastLayer()) backside.push_back(o.tmp_PartID);
+    });
+  }
+  Text("   backside");
+  Text("   A_P-P");
+  for (const int part : backside) Line("      %d   %d ", 1, part);
+  Text("   /");
+
+  ForEachObject([&](int l, CPartObj& o) {
+    if (!o.HasTag(tags::kPart) || o.ModeHeat != 1) return;
+    Line("   %s_top", names_(o).c_str());
+    Text("   A_MDR");
+    if (l == LastLayer()) {
+      Line("          3    %d    %d    %d    %d    %d    %d", o.CellIS, o.CellIE, o.CellJS, o.CellJE, o.CellKS,
+           o.CellKS);
+    } else {
+      Line("          -3    %d    %d    %d    %d    %d    %d", o.CellIS, o.CellIE, o.CellJS, o.CellJE,
+           o.CellKE + 1, o.CellKE + 1);
+    }
+    Text("   /");
+  });
+
+  ForEachObject([&](int, CPartObj& o) {
+    o.ContactPartners.clear();
+    o.ContactRects.clear();
+  });
+  ForEachObject([&](int, CPartObj& o) {
+    if (o.HasTag(tags::kCool)) WriteSinkRegions(static_cast<CPartObj_Cool&>(o));
+  });
+
+  ForEachObject([&](int l, CPartObj& o) {
+    if (!o.HasTag(tags::kPart)) return;
+    Line("   %s_bottom", names_(o).c_str());
+    Text("   A_MDR");
+    FaceRectList area{Footprint(o)};
+    CutToBoard(area);
+    if (l == LastLayer()) {
+      WriteFaceLines("          -3    %d    %d    %d    %d    %d    %d", area, o.CellKE + 1);
+    } else {
+      WriteFaceLines("           3    %d    %d    %d    %d    %d    %d", area, o.CellKS);
+    }
+    Text("   /");
+  });
+  ForEachObject([&](int l, CPartObj& o) {
+    if (!o.HasTag(tags::kPart)) return;
+    FaceRectList air{Footprint(o)};
+    for (const CPartObj* sink : o.ContactPartners) Subtract(air, Footprint(*sink));
+    Line("   %s_top_air", names_(o).c_str());
+    Text("   A_MDR");
+    if (l == LastLayer()) {
+      WriteFaceLines("            3    %d    %d    %d    %d    %d    %d", air, o.CellKS);
+    } else {
+      WriteFaceLines("           -3    %d    %d    %d    %d    %d    %d", air, o.CellKE + 1);
+    }
+    Text("   /");
+    Line("   %s_side_air", names_(o).c_str());
+    Text("   A_MDR");
+    WriteSideLines(o);
+    Text("   /");
+  });
+  Text("/");
+}

@@ -1,0 +1,73 @@
+#include "run/solver_input.h"
+
+#include "model/file_names.h"
+#include "model/host.h"
+#include "model/obj_cooling.h"
+#include "run/solver_deck.h"
+
+namespace {
+
+// The solver takes paths of at most this many bytes.
+constexpr std::size_t kMaxSolverPath = 255;
+
+// The folder part of a path, up to and including its last separator.
+std::string FolderOf(const std::string& path) {
+  const std::size_t cut = path.find_last_of("/\\");
+  return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+}
+
+std::string StemOf(const std::string& path) {
+  std::string name = FileNameOfPath(path);
+  const std::size_t dot = name.rfind('.');
+  if (dot != std::string::npos) name.erase(dot);
+  return name;
+}
+
+bool PathFits(const std::string& path) {
+  if (path.size() <= kMaxSolverPath) return true;
+  ShowMessage("The path is longer than " + std::to_string(kMaxSolverPath) + " bytes: " + path);
+  return false;
+}
+
+}  // namespace
+
+std::string PropFilePath(const Document& doc, const std::string& folder, int pass) {
+  return folder + SafeFileStem(doc.Settings.Title) + (pass == 0 ? "_00.prop" : ".prop");
+}
+
+bool WriteSolverInput(Document& doc, const std::string& sPath, const SolverInputOptions& options) {
+  for (const auto& layer : doc.Layers) {
+    for (const auto& object : layer->Objects) {
+      if (object->HasTag(tags::kCool)) static_cast<CPartObj_Cool&>(*object).ResolveTargets();
+    }
+  }
+  if (doc.MeshX.size() < 2 || doc.MeshY.size() < 2 || doc.MeshZ.size() < 2) return false;
+  const std::string propPath = PropFilePath(doc, FolderOf(sPath), options.pass);
+  if (!PathFits(sPath) || !PathFits(propPath)) return false;
+
+  FilePtr file = OpenFile(sPath, "wb");
+  if (!file) {
+    ShowMessage("Cannot write " + sPath);
+    return false;
+  }
+  SolverDeck deck(doc, file.get(), options);
+  deck.AssignCellRanges();
+  deck.PlanPerCellMaterials();
+
+  GetHost().Log(2, "*Start Write S");
+  std::fwrite("\xEF\xBB\xBF", 1, 3, file.get());
+  deck.WriteHead(StemOf(sPath), FileNameOfPath(propPath));
+  deck.WriteMaterials();
+  deck.WriteGrid();
+  deck.WriteParts();
+  bool written = options.pass >= 2 || deck.WritePropFile(propPath);
+  deck.WriteRegions();
+  deck.WriteConditions();
+  deck.WriteHeatSources();
+  deck.WriteThermalCircuits();
+  deck.WriteTail();
+  written = written && deck.Good() && std::fclose(file.release()) == 0;
+  GetHost().Log(2, "*End Write S");
+  if (!written) ShowMessage("Cannot write " + sPath);
+  return written;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The solver's input for one pass of an analysis: the S file (grid, materials, parts,
+// regions, conditions, thermal circuits, solver settings) and, for passes 0 and 1,
+// the PROP file of per-cell conductivities. The write also leaves on the model the
+// material and part number of every object, their cell ranges, the per-layer cell
+// material arrays and the enclosure wall parts, which the result readers use.
+#include <string>
+
+class Document;
+
+struct SolverInputOptions {
+  int pass = 1;      // 0 the coarse pass, 1.. the passes of a run
+  int calcNum = 2;   // passes in the run: from pass 2 on, results of the previous pass
+                     // set the heat-transfer coefficients
+  // With every layer carrying artwork, the deck exported for an external CFD tool
+  // uses plain mixtures in place of per-cell materials and adds a copper material.
+  bool cfdPanelExport = false;
+};
+
+// The PROP file name of a pass, in the folder of the S file.
+std::string PropFilePath(const Document& doc, const std::string& folder, int pass);
+
+// Writes the S file at sPath (and the PROP file beside it for passes 0 and 1).
+// False when a file could not be written; the reason has been shown.
+bool WriteSolverInput(Document& doc, const std::string& sPath, const SolverInputOptions& options);

@@ -1,0 +1,43 @@
+#include "run/solver_names.h"
+
+#include <unordered_set>
+
+#include "model/document.h"
+
+std::string SolverToken(const std::string& name) {
+  std::string token;
+  token.reserve(name.size());
+  for (const char c : name) {
+    const bool separator = c == ' ' || c == '\t' || c == ',' || c == '!' || c == '\r' || c == '\n' ||
+                           c == '\f' || c == '\v' || c == '\0';
+    token += separator ? '_' : c;
+  }
+  if (token.empty()) return "_";
+  if (token[0] == '/') token[0] = '_';
+  return token;
+}
+
+SolverNames::SolverNames(const Document& doc) {
+  std::unordered_set<std::string> taken;
+  for (const auto& layer : doc.Layers) {
+    for (const auto& object : layer->Objects) taken.insert(SolverToken(object->LongName));
+  }
+  std::unordered_set<std::string> used;
+  for (const auto& layer : doc.Layers) {
+    for (const auto& object : layer->Objects) {
+      const std::string base = SolverToken(object->LongName);
+      std::string name = base;
+      for (int n = 2; used.count(name) || (name != base && taken.count(name)); ++n) {
+        name = base + "_" + std::to_string(n);
+      }
+      used.insert(name);
+      names_.emplace(object.get(), name);
+    }
+  }
+}
+
+const std::string& SolverNames::operator()(const CPartObj& object) const {
+  static const std::string unknown = "_";
+  const auto it = names_.find(&object);
+  return it == names_.end() ? unknown : it->second;
+}

@@ -1,0 +1,23 @@
+#pragma once
+// Names as the solver reads them: one token with no blank, comma or comment mark,
+// and distinct between objects, so that every region, condition and heat source lands
+// on the object it was written for.
+#include <string>
+#include <unordered_map>
+
+class CPartObj;
+class Document;
+
+// A name made safe as one solver token.
+std::string SolverToken(const std::string& name);
+
+// The token of every object's LongName, made distinct: the second object of a name
+// gets "_2", the third "_3", and so on (skipping names that are taken).
+class SolverNames {
+ public:
+  explicit SolverNames(const Document& doc);
+  const std::string& operator()(const CPartObj& object) const;
+
+ private:
+  std::unordered_map<const CPartObj*, std::string> names_;
+};

@@ -1,0 +1,143 @@
+// Writes the example boards that the tests, the benchmarks and the README's main job
+// use: kalvo_make_examples FOLDER. The boards are made through the model's own
+// operations, so they are what the program itself would save.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "model/document.h"
+#include "model/obj_component.h"
+#include "model/obj_cooling.h"
+#include "model/obj_via_block.h"
+#include "model/object_factory.h"
+#include "model/project_file.h"
+#include "run/layer_stack.h"
+
+namespace {
+
+// A board of `layers` layers, `dx` x `dy` mm: 35 um copper on every layer, the
+// board thickness shared by the insulation between them.
+void MakeBoard(Document& doc, const std::string& title, int layers, double dx, double dy,
+               double thickness, double copperPercent) {
+  doc.Settings.Title = title;
+  doc.Settings.Dialog_LayerNum = layers;
+  doc.Settings.Dialog_LayerDX = dx;
+  doc.Settings.Dialog_LayerDY = dy;
+  doc.Settings.Dialog_LayerTG = thickness;
+  doc.Settings.isDoneInit = 1;
+  doc.Settings.isAtmsSet = 1;
+  doc.Settings.CurLayer = 0;
+  std::vector<double> thicknesses;
+  std::vector<double> ratios;
+  const double insulation = layers > 1 ? (thickness - 0.035 * layers) / (layers - 1) : 0;
+  for (int l = 0; l < layers; ++l) {
+    auto layer = std::make_unique<CObjLayer>();
+    layer->LayerIndex = l;
+    layer->LayerName = "L" + std::to_string(l + 1);
+    doc.Layers.push_back(std::move(layer));
+    thicknesses.push_back(0.035);
+    thicknesses.push_back(l + 1 < layers ? insulation : 0);
+    ratios.push_back(copperPercent);
+  }
+  UpdateLayerStack(doc, &thicknesses, &ratios);
+}
+
+CPartObj_Part& AddPart(Document& doc, int layer, const std::string& name, double x, double y, double w,
+                       double d, double h, double watts) {
+  auto made = MakeBoardObject(tags::kPart);
+  auto& part = static_cast<CPartObj_Part&>(*made);
+  part.SetNames(name, name);
+  part.ParentLayer = doc.Layers[layer]->LayerName;
+  part.PositionX = x, part.PositionY = y;
+  part.WidthX = w, part.WidthY = d, part.WidthZ = h;
+  part.ParameterRHO = 2000;
+  part.ParameterCP = 900;
+  part.ParameterCAP = 5;
+  part.ParameterHEAT = watts;
+  part.ParameterUSEHEAT = watts > 0;
+  doc.Layers[layer]->AttachObject(std::move(made));
+  return part;
+}
+
+CPartObj_Cool& AddSink(Document& doc, int layer, const std::string& name, double x, double y, double w,
+                       double d, double h) {
+  auto made = MakeBoardObject(tags::kCool);
+  auto& sink = static_cast<CPartObj_Cool&>(*made);
+  sink.SetNames(name, name);
+  sink.ParentLayer = doc.Layers[layer]->LayerName;
+  sink.PositionX = x, sink.PositionY = y;
+  sink.WidthX = w, sink.WidthY = d, sink.WidthZ = h;
+  sink.ParameterRHO = 2700;
+  sink.ParameterCP = 900;
+  sink.CoolCap = 200;
+  doc.Layers[layer]->AttachObject(std::move(made));
+  return sink;
+}
+
+void Finish(Document& doc, const std::string& path) {
+  UpdateLayerStack(doc);
+  for (const auto& layer : doc.Layers)
+    for (const auto& object : layer->Objects)
+      if (object->HasTag(tags::kCool)) static_cast<CPartObj_Cool&>(*object).BuildTargetList(doc.LayerCount());
+  if (!SaveProject(doc, path)) std::exit(1);
+  std::printf("%s\n", path.c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: kalvo_make_examples FOLDER\n");
+    return 2;
+  }
+  const std::string folder = std::string(argv[1]) + "/";
+  {
+    // One layer, one powered component.
+    Document doc;
+    MakeBoard(doc, "one_part", 1, 50, 40, 1.6, 30);
+    doc.Settings.MeshWidth = 2;
+    AddPart(doc, 0, "U1", 20, 15, 10, 10, 2, 1.0);
+    Finish(doc, folder + "one_part.kalvo");
+  }
+  {
+    // Four layers, components, a via block under the regulator, a heat sink on the
+    // processor and forced air.
+    Document doc;
+    MakeBoard(doc, "four_layer", 4, 100, 80, 1.6, 40);
+    doc.Settings.MeshWidth = 2;
+    doc.Settings.CoolingType = 1;
+    doc.Settings.CoolingTemp = 2;
+    AddPart(doc, 0, "CPU", 35, 30, 20, 20, 2, 4.0);
+    AddPart(doc, 0, "REG", 75, 55, 8, 6, 3, 1.5);
+    AddPart(doc, 0, "R1", 70, 20, 3, 1.5, 0.5, 0.2);
+    AddPart(doc, 3, "C1", 20, 60, 6, 6, 4, 0.1);
+    AddSink(doc, 0, "SINK", 33, 28, 24, 24, 8);
+    auto made = MakeBoardObject(tags::kViaBlock);
+    auto& via = static_cast<CPartObj_Beer&>(*made);
+    via.SetNames("VIA1", "VIA1");
+    via.ParentLayer = "L1";
+    via.PositionX = 75, via.PositionY = 55, via.WidthX = 8, via.WidthY = 6;
+    via.ParameterRHO = 8880, via.ParameterCP = 386;
+    via.numBeerX = 4, via.numBeerY = 3, via.valR1 = 0.3, via.valR2 = 25;
+    doc.Layers[0]->AttachObject(std::move(made));
+    Finish(doc, folder + "four_layer.kalvo");
+  }
+  {
+    // Two layers in an enclosure, with a thermal-circuit component.
+    Document doc;
+    MakeBoard(doc, "enclosure", 2, 80, 60, 1.6, 50);
+    doc.Settings.MeshWidth = 2;
+    BoardSettings& s = doc.Settings;
+    s.Case_Use = 1;
+    s.Case_BD = 2, s.Case_OX = 15, s.Case_OY = 15, s.Case_OZ = 15;
+    s.Case_DX = 80 + 34, s.Case_DY = 60 + 34, s.Case_DZ = 30;
+    s.Case_HR = 0.25;
+    auto& ic = AddPart(doc, 0, "IC1", 30, 25, 12, 12, 1.5, 2.0);
+    ic.ModeHeat = 1;
+    ic.ParameterThetaJT = 8;
+    ic.ParameterThetaJB = 15;
+    AddPart(doc, 0, "Q1", 60, 40, 6, 5, 2, 0.8);
+    Finish(doc, folder + "enclosure.kalvo");
+  }
+  return 0;
+}
