@@ -19,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   BRENIC_PCB_PREPROCESS(ctx);
   if (ctx.run.ITR > 50) ctx.run.ITR = 50;
   BRENIC_PCB_PROCESS(ctx);
+  BRENIC_PCB_RESULT(ctx);
   BRENIC_PCB_DEALOC(ctx);
   return 0;
 }

@@ -8,7 +8,9 @@
 
 #include "solver/linear_system.h"
 #include "solver/listing.h"
+#include "solver/part_results.h"
 #include "solver/s_file_input.h"
+#include "solver/thermal_circuits.h"
 
 class SolverCallbacks;
 
@@ -103,12 +105,6 @@ struct RunParameters {
   double OMG = 0.0;
 };
 
-// The thermal-circuit models (their reader and their rows come with the circuit code).
-struct ThermalCircuits {
-  int model_count = 0;  // NTCMDL
-  int node_count = 0;   // rows after the cells
-};
-
 // The work vectors of the linear solver, all on the scaled system: the scale (from the
 // pivots), the search direction, the forward sweep of the product, the residual and the
 // direction in the unknowns.
@@ -158,6 +154,7 @@ struct SolverContext {
   ConditionCommand<SourceGroup> source;
   RunParameters run;
   ThermalCircuits circuits;
+  PartResults results;
 
   int row_count = 0;         // N
   LinearSystem matrix;

@@ -1,0 +1,199 @@
+#include "solver/pcb_file.h"
+
+#include "solver/context.h"
+#include "solver/condition_faces.h"
+#include "solver/messages.h"
+#include "solver/phases.h"
+#include "solver/result_file.h"
+
+namespace {
+
+constexpr std::size_t kNameLength = 1024;
+
+void AddInnerFluxes(const SolverContext& ctx, FaceFluxField& flux) {
+  const Grid& grid = ctx.grid;
+  const std::vector<double>* widths[3] = {&grid.dx, &grid.dy, &grid.dz};
+  for (int axis = 1; axis <= 3; ++axis) {
+    const std::vector<double>& w = *widths[axis - 1];
+    for (int k = 1; k <= grid.km; ++k)
+      for (int j = 1; j <= grid.jm; ++j)
+        for (int i = 1; i <= grid.im; ++i) {
+          const std::array<int, 3> b{i, j, k};
+          std::array<int, 3> a = b;
+          if (--a[axis - 1] < 1) continue;
+          const int material = grid.MAT[grid.At(a[0], a[1], a[2])];
+          // Only faces inside one solid material; others stay 0 unless a condition sets them.
+          if (material != grid.MAT[grid.At(i, j, k)] || material <= ctx.materials.fluid_count ||
+              material == 0) {
+            continue;
+          }
+          const double ra = 0.5 * w[a[axis - 1]] / CellConductivity(ctx, a[0], a[1], a[2], axis);
+          const double rb = 0.5 * w[b[axis - 1]] / CellConductivity(ctx, i, j, k, axis);
+          const double ta = ctx.VAR[grid.CellNumber(a[0], a[1], a[2]) - 1];
+          const double tb = ctx.VAR[grid.CellNumber(i, j, k) - 1];
+          flux.At(axis, i, j, k) = (ta - tb) / (ra + rb);
+        }
+  }
+}
+
+void WriteCellInts(FldWriter& w, const Grid& grid, const std::vector<std::int32_t>& framed) {
+  std::vector<std::int32_t> cells;
+  cells.reserve(grid.CellCount());
+  // Each row of i is contiguous in the framed array.
+  for (int k = 1; k <= grid.km; ++k)
+    for (int j = 1; j <= grid.jm; ++j) {
+      const auto row = framed.begin() + static_cast<std::ptrdiff_t>(grid.At(1, j, k));
+      cells.insert(cells.end(), row, row + grid.im);
+    }
+  w.WriteInts(cells.data(), cells.size());
+}
+
+void WriteFaceLists(FldWriter& w, const std::vector<PartFaceList>& lists, bool temperatures) {
+  w.WriteInt(static_cast<std::int32_t>(lists.size() - 1));
+  for (std::size_t p = 1; p < lists.size(); ++p) {
+    const PartFaceList& list = lists[p];
+    const std::size_t n = list.temperature.size();
+    w.WriteInt(static_cast<std::int32_t>(n));
+    if (n == 0) continue;
+    for (const std::vector<std::int32_t>& row : list.faces) w.WriteInts(row.data(), n);
+    w.WriteReals(temperatures ? list.temperature.data() : list.flux.data(), n);
+  }
+}
+
+void WritePcbFile(SolverContext& ctx, const FaceFluxField& flux,
+                  const std::vector<PartFaceList>& lists) {
+  SolverResultFile file(ctx, ctx.pcb_file.path, "BRNC-PCB", 1);
+  if (ctx.Stopped()) return;
+  FldWriter& w = file.writer();
+  const Grid& grid = ctx.grid;
+  const std::int32_t sizes[3] = {grid.im, grid.jm, grid.km};
+  auto key_with_sizes = [&](const char* key) {
+    w.WriteKey(key);
+    w.WriteInts(sizes, 3);
+  };
+
+  w.WriteKey("Application");
+  w.WriteText("LUMAXPCB", 8);
+  w.WriteEnd();
+  w.WriteKey("ApplicationVersion");
+  w.WriteInt(1);
+  w.WriteEnd();
+  w.WriteKey("ReleaseDate");
+  w.WriteInt(kSolverReleaseDate);
+  w.WriteEnd();
+  w.WriteKey("Encoding");
+  w.WriteText("UTF-8", 32);
+  w.WriteEnd();
+  key_with_sizes("Elements");
+  w.WriteEnd();
+
+  w.WriteKey("Coordinates");
+  for (const std::vector<double>* nodes : {&grid.x, &grid.y, &grid.z}) {
+    w.WriteInt(static_cast<std::int32_t>(nodes->size()));
+    w.WriteReals(nodes->data(), nodes->size());
+  }
+  w.WriteEnd();
+
+  w.WriteKey("Property");
+  w.WriteInt(ctx.materials.count);
+  for (int m = 1; m <= ctx.materials.count; ++m) {
+    w.WriteText(ctx.materials.names[m], kNameLength);
+    w.WriteReals(ctx.materials.conductivity[m].data(), 3);
+  }
+  w.WriteEnd();
+
+  w.WriteKey("Parts");
+  w.WriteInt(ctx.parts.count);
+  for (int p = 1; p <= ctx.parts.count; ++p) w.WriteText(ctx.parts.names[p], kNameLength);
+  w.WriteEnd();
+
+  key_with_sizes("MAT");
+  WriteCellInts(w, grid, grid.MAT);
+  w.WriteEnd();
+  key_with_sizes("MPA");
+  WriteCellInts(w, grid, grid.MPA);
+  w.WriteEnd();
+  key_with_sizes("EC_Scalar:TEMP");
+  w.WriteReals(ctx.VAR.data(), grid.CellCount());
+  w.WriteEnd();
+  key_with_sizes("FC_Vector:HFLX");
+  for (const std::vector<double>* values : {&flux.x, &flux.y, &flux.z})
+    w.WriteReals(values->data(), values->size());
+  w.WriteEnd();
+
+  w.WriteKey("ScalarOnParts:TEMP");
+  WriteFaceLists(w, lists, true);
+  w.WriteEnd();
+  w.WriteKey("ScalarOnParts:HFLX");
+  WriteFaceLists(w, lists, false);
+  w.WriteEnd();
+  file.Finish();
+}
+
+}  // namespace
+
+void FaceFluxField::Allocate(int cells_i, int cells_j, int cells_k) {
+  im = cells_i;
+  jm = cells_j;
+  km = cells_k;
+  x.assign(static_cast<std::size_t>(im + 1) * jm * km, 0.0);
+  y.assign(static_cast<std::size_t>(im) * (jm + 1) * km, 0.0);
+  z.assign(static_cast<std::size_t>(im) * jm * (km + 1), 0.0);
+}
+
+std::size_t FaceFluxField::Index(int axis, int i, int j, int k) const {
+  const std::size_t i0 = i - 1, j0 = j - 1, k0 = k - 1;
+  const std::size_t ni = im + (axis == 1 ? 1 : 0), nj = jm + (axis == 2 ? 1 : 0);
+  return i0 + ni * (j0 + nj * k0);
+}
+
+FaceFluxField ComputeFaceFluxes(SolverContext& ctx) {
+  FaceFluxField flux;
+  flux.Allocate(ctx.grid.im, ctx.grid.jm, ctx.grid.km);
+  AddInnerFluxes(ctx, flux);
+  ForEachConditionFace(ctx, [&](const AentGroup& group, int node_row, const RegionEntry& entry,
+                                const FaceGeometry& face) {
+    // Stored along the positive axis: the first side of d > 0 is the upper cell.
+    const double q = ConditionFaceFlux(ctx, group, node_row, entry).q;
+    flux.At(face.axis, entry[0], entry[1], entry[2]) = entry[3] > 0 ? -q : q;
+  });
+  return flux;
+}
+
+std::vector<PartFaceList> ComputePartFaceLists(SolverContext& ctx) {
+  const Grid& grid = ctx.grid;
+  std::vector<PartFaceList> lists(ctx.parts.count + 1);
+  auto append = [&](int part, const RegionEntry& entry, int normal, double t, double q) {
+    if (part < 1 || part > ctx.parts.count) return;
+    PartFaceList& list = lists[part];
+    list.faces[0].push_back(entry[0]);
+    list.faces[1].push_back(entry[1]);
+    list.faces[2].push_back(entry[2]);
+    list.faces[3].push_back(normal);
+    list.temperature.push_back(t);
+    list.flux.push_back(q);
+  };
+  ForEachConditionFace(ctx, [&](const AentGroup& group, int node_row, const RegionEntry& entry,
+                                const FaceGeometry& face) {
+    const int part1 = grid.MPA[grid.At(face.first.i, face.first.j, face.first.k)];
+    const int part2 = grid.MPA[grid.At(face.second.i, face.second.j, face.second.k)];
+    if (part1 == part2) return;
+    const FaceFlux flux = ConditionFaceFlux(ctx, group, node_row, entry);
+    append(part1, entry, -entry[3], flux.first_surface, flux.q);
+    append(part2, entry, entry[3], flux.second_surface, -flux.q);
+  });
+  return lists;
+}
+
+void PCB_FILE_WRT(SolverContext& ctx) {
+  if (ctx.Stopped() || !ctx.pcb_file.given) return;
+  ctx.list.Line(" ");
+  ctx.list.Line(" SAVED PCB FEILD DATA IN (" + ctx.pcb_file.path + ")");
+  WriteTrace(ctx, "PCB_HEAT_FLUX_INNER");
+  WriteTrace(ctx, "PCB_HEAT_FLUX_PARTSBOUN");
+  const FaceFluxField flux = ComputeFaceFluxes(ctx);
+  WriteTrace(ctx, "PCB_SCALAR_ON_PARTS");
+  const std::vector<PartFaceList> lists = ComputePartFaceLists(ctx);
+  WritePcbFile(ctx, flux, lists);
+  WriteTrace(ctx, "PCB_FILE_DEALOC");
+}

@@ -1,0 +1,27 @@
+#include "solver/result_file.h"
+
+#include "solver/context.h"
+#include "solver/messages.h"
+
+SolverResultFile::SolverResultFile(SolverContext& ctx, const std::string& path,
+                                   const char* magic, int version)
+    : ctx_(ctx), path_(path), writer_([&ctx](std::string_view key) {
+        ctx.list.Line("     " + std::string(key));
+      }) {
+  if (!writer_.Open(path)) {
+    Fail();
+    return;
+  }
+  writer_.WriteHead(magic, version);
+}
+
+void SolverResultFile::Finish() {
+  if (writer_.Finish()) return;
+  Fail();
+}
+
+void SolverResultFile::Fail() {
+  writer_.Discard();
+  StopWithMessage(ctx_, kResultFileStop,
+                  {MessageStart("FE950") + "RESULT FILE CANNOT BE WRITTEN (" + path_ + ")"});
+}
