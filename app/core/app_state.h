@@ -1,0 +1,56 @@
+#pragma once
+// Everything process-wide that is not part of a board: the settings of the
+// environment file, the language table and UI language, the font faces, the
+// parts-list columns, the run options that last while the program runs, and the
+// folders found at start-up.
+#include <string>
+#include <vector>
+
+#include "app/core/env_settings.h"
+#include "app/core/language_table.h"
+
+// Run options of the "Other" settings page; never saved.
+struct FastCalcOptions {
+  int FastCalc = 0;
+  int FastCalcMaterial = 1;
+  int FastCalcCoarse = 1;
+  int FastCalcMapCheck = 0;
+};
+
+struct PartsListColumn {
+  std::string key;
+  std::string caption;
+  int visible = 1;
+};
+
+// The five faces panes, dialogs and the board view make their fonts from.
+struct FontFaces {
+  std::string FontFaceMain;
+  std::string FontFaceSecond;
+  std::string FontFaceUI;
+  std::string FontFaceFixed;
+  std::string FontFaceLatin;
+};
+
+struct AppState {
+  int PartNumberCounter = 0;
+  ::EnvSettings EnvSettings;
+  ::FastCalcOptions FastCalcOptions;
+  std::vector<PartsListColumn> PartsListColumns;
+  std::string TempFolder;      // without trailing "/"
+  std::string HomeFolderPath;  // with trailing "/"
+  ::LanguageTable LanguageTable;
+  int ResultReadBlockSize = 1024;
+  int UILanguage = 0;  // 0 Japanese, 1 English
+  FontFaces Fonts;
+  std::string ExeBaseName;
+};
+
+// UILanguage from a language code; Chinese (2) is shown in English.
+void SetUILanguage(AppState& app, int languageCode);
+
+// The faces by UI language.
+FontFaces FontFacesFor(int language);
+
+// The parts-list editor's 26 columns with the captions of the UI language.
+std::vector<PartsListColumn> PartsListColumnRows(int language);

@@ -1,0 +1,80 @@
+#pragma once
+// What the button bar decides without a window: which workflow buttons are enabled,
+// where the image buttons go, and the calculation loop of the Result command and the
+// bar's 100 ms timer.
+#include <map>
+#include <vector>
+
+class Document;
+
+// Command ids of the workflow buttons.
+enum WorkflowCommand {
+  kCmdSizeAndConstitution = 2033,
+  kCmdEnvironment = 1034,
+  kCmdEnclosure = 1234,
+  kCmdCutPcb = 1036,
+  kCmdParts = 1038,
+  kCmdHeatSink = 1235,
+  kCmdWiring = 1040,
+  kCmdThermalVia = 1042,
+  kCmdPreview = 1044,
+  kCmdResult = 1046,
+  kCmdOutput = 1047,
+  kCmdToCfd = 1095,
+  kCmdManual = 1233,
+  kCmdUndo = 1656,
+  kCmdRedo = 1657,
+  kCmdPartsList = 1658,
+  kCmdLibrary = 1659,
+};
+
+// The image buttons from left to right: command and the id of the Japanese hover
+// picture (normal +1, disabled +2; the English set is +100).
+struct ImageButtonSlot {
+  int command;
+  int pictureId;
+};
+extern const ImageButtonSlot kImageButtons[13];
+
+// Enabled state of every workflow button (image and text buttons) for the model.
+std::map<int, bool> ComputeWorkflowButtonStates(const Document& doc);
+
+struct ButtonRect {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+// The image buttons' rectangles for DPI factor f on a screen `screenWidth` pixels wide:
+// narrower buttons at a smaller pitch when 1152 x f pixels do not fit.
+std::vector<ButtonRect> ImageButtonGeometry(double f, int screenWidth);
+
+// The Result command and the delayed recalculation after model changes. The
+// analysis itself is the document's service.
+class CalculationTrigger {
+ public:
+  explicit CalculationTrigger(Document& doc) : doc_(doc) {}
+
+  // Result on: display results and recalculate automatically, rebuild the grid and
+  // run the analysis. Result off: both switched off. The view is redrawn either way.
+  void OnResult();
+  // One tick of the 100 ms timer: re-runs the analysis when automatic recalculation
+  // is on and the model changed. Never re-entered.
+  void OnTimer();
+
+  // While it lives, the result display and automatic recalculation are off (a modal
+  // dialog is up); they come back when it ends, on every path.
+  class Suspend {
+   public:
+    explicit Suspend(Document& doc);
+    ~Suspend();
+    Suspend(const Suspend&) = delete;
+    Suspend& operator=(const Suspend&) = delete;
+
+   private:
+    Document& doc_;
+    int savedDrawResult_;
+    int savedAutoRecalc_;
+  };
+
+ private:
+  Document& doc_;
+  bool busy_ = false;
+};

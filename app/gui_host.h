@@ -1,0 +1,49 @@
+#pragma once
+// The host of the running program: message boxes on screen, pane lines in the message
+// pane (kept until the pane exists), refresh hooks forwarded to the main frame.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/core/shell_host.h"
+
+class CWndMsg;
+
+class GuiHost : public ShellHost {
+ public:
+  using ShellHost::ShellHost;
+
+  MsgAnswer MessageBox(const std::string& text, const std::string& caption,
+                       MsgButtons buttons) override;
+  void RenderView() override { Call(renderView); }
+  void RebuildModelTree() override { Call(rebuildModelTree); }
+  void RefreshDialogPages() override { Call(refreshDialogPages); }
+  void UpdateWorkflowButtons() override { Call(updateWorkflowButtons); }
+  void UpdatePageEnableStates() override { Call(updatePageEnableStates); }
+  void RefreshEnclosureEstimate() override { Call(refreshEnclosureEstimate); }
+  void EnableUndoRedo(bool undo, bool redo) override {
+    if (enableUndoRedo) enableUndoRedo(undo, redo);
+  }
+
+  // The pane that receives pane lines from now on (null: keep them).
+  void SetMessagePane(CWndMsg* pane);
+
+  std::function<void()> renderView;
+  std::function<void()> rebuildModelTree;
+  std::function<void()> refreshDialogPages;
+  std::function<void()> updateWorkflowButtons;
+  std::function<void()> updatePageEnableStates;
+  std::function<void()> refreshEnclosureEstimate;
+  std::function<void(bool, bool)> enableUndoRedo;
+
+ protected:
+  void AppendPaneLine(const std::string& line) override;
+
+ private:
+  static void Call(const std::function<void()>& hook) {
+    if (hook) hook();
+  }
+
+  CWndMsg* pane_ = nullptr;
+  std::vector<std::string> pending_;
+};

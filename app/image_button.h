@@ -1,0 +1,43 @@
+#pragma once
+// The big step buttons of the button bar: a picture for the normal, hover and disabled
+// state, a face that lightens under the mouse, a pushed look while pressed, and a
+// button command to the parent on release (wherever the release happens).
+#include <wx/bitmap.h>
+#include <wx/timer.h>
+#include <wx/window.h>
+
+#include <string>
+
+// A built-in PNG picture ("buttons/4001.png") scaled by the DPI factor; a 1 x 1 empty
+// picture when it is missing or is not an 8-bit RGB or RGBA PNG.
+wxImage LoadPngResource(const std::string& name, double dpiFactor);
+
+class CWndButtonPush : public wxWindow {
+ public:
+  // `firstPicture` is the hover picture's id; normal and disabled follow it.
+  CWndButtonPush(wxWindow* parent, wxWindowID id, int firstPicture, double dpiFactor);
+
+  void SetButtonEnabled(bool enabled);
+  bool buttonEnabled() const { return enabled_; }
+  bool pushed() const { return pushed_; }
+  bool hovering() const { return hovering_; }
+  // Where the picture is drawn now (for the pushed look).
+  wxPoint PicturePosition() const;
+
+  // The mouse steps of the button, public so that tests can drive them.
+  void OnPress();
+  void OnRelease();
+  void OnHover();
+
+ private:
+  void OnPaint();
+  void OnHoverTimer();
+  const wxBitmap& CurrentPicture() const;
+
+  wxBitmap hover_, normal_, disabled_;
+  wxTimer hoverTimer_;
+  bool enabled_ = true;
+  bool pressed_ = false;
+  bool pushed_ = false;
+  bool hovering_ = false;
+};

@@ -1,0 +1,119 @@
+#include "app/kalvo_app.h"
+
+#include <unistd.h>
+#include <wx/display.h>
+#include <wx/utils.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <ctime>
+
+#include "app/core/env_settings.h"
+#include "app/agreement_dialog.h"
+#include "app/core/shell_paths.h"
+#include "app/main_frame.h"
+#include "app/splash_window.h"
+
+namespace {
+
+CVTPCBApp* g_theApp = nullptr;
+
+ScreenRect ToScreenRect(const wxRect& r) { return {r.GetLeft(), r.GetTop(), r.GetRight() + 1, r.GetBottom() + 1}; }
+
+// The graphics-driver pre-load of the original platform has no meaning here; its
+// switch is only reported.
+std::string DriverPreloadNote() {
+  const char* value = std::getenv("BRENIC_PSEUDO_DEBUGGEE");
+  return std::string("BRENIC_PSEUDO_DEBUGGEE=") + (value ? value : "0") +
+         ": no graphics driver is pre-loaded on this system";
+}
+
+}  // namespace
+
+CVTPCBApp& theApp() { return *g_theApp; }
+
+CVTPCBApp::CVTPCBApp()
+    : showAgreement([](bool readOnly, int language) {
+        return ShowEndUserAgreement(nullptr, readOnly, language);
+      }) {
+  g_theApp = this;
+}
+
+CVTPCBApp::~CVTPCBApp() {
+  if (host_ && &GetHost() == host_.get()) SetHost(nullptr);
+  if (g_theApp == this) g_theApp = nullptr;
+}
+
+StartupInputs CVTPCBApp::ProcessInputs() {
+  StartupInputs in;
+  in.exePath = ExecutablePath();
+  in.configFolder = UserConfigFolder();
+  in.tempFolder = std::filesystem::temp_directory_path();
+  in.userName = wxGetUserId().utf8_string();
+  in.systemLanguageId = SystemLanguageId();
+  return in;
+}
+
+bool CVTPCBApp::InitInstance(const std::vector<std::string>& args, const StartupInputs& inputs,
+                             const ConfigStore& config) {
+  config_ = std::make_unique<ConfigStore>(config);
+  options_ = ParseStartOptions(args);
+
+  // The agreement comes before anything else; it speaks the language of the marker
+  // files and the system, since the UI language is not chosen yet.
+  const std::string exeBase = GetExeBaseName(inputs.exePath);
+  if (options_.showEula || !ReadEulaAccepted(*config_, exeBase)) {
+    const int language = DetectLanguage(inputs.exePath.parent_path(), inputs.systemLanguageId);
+    if (!showAgreement(false, language == 0 ? 0 : 1)) return false;
+    WriteEulaAccepted(*config_, exeBase, "");
+  }
+  // Numbers in files and on screen never follow the user's locale.
+  std::setlocale(LC_NUMERIC, "C");
+
+  PrepareApplication(state_, *config_, inputs);
+  host_ = std::make_unique<GuiHost>(state_.LanguageTable, state_.UILanguage);
+  SetHost(host_.get());
+  host_->Log(0, DriverPreloadNote());
+
+  const wxPoint cursor = wxGetMousePosition();
+  std::vector<ScreenRect> monitors;
+  for (unsigned i = 0; i < wxDisplay::GetCount(); ++i) {
+    monitors.push_back(ToScreenRect(wxDisplay(i).GetGeometry()));
+  }
+  const ScreenRect primary = ToScreenRect(wxDisplay(0u).GetGeometry());
+  const double dpi = wxDisplay(0u).GetPPI().x > 0 ? wxDisplay(0u).GetPPI().x / 96.0 : 1.0;
+  const StartupWindow window = ComputeStartupWindow(monitors, cursor.x, cursor.y, primary, dpi);
+
+  if (!options_.noSplash) {
+    const std::time_t now = std::time(nullptr);
+    std::tm today{};
+    localtime_r(&now, &today);
+    CSplashWnd::ShowSplash(SplashPictureResource(state_.UILanguage, IsSeasonalSplash(today)),
+                           window.cx, window.cy, dpi);
+  }
+
+  frame_ = new CMainFrame(*this);
+  // Read again now that the frame exists, so that its own settings apply too.
+  LoadEnvFile(EnvFilePath(state_.HomeFolderPath), state_.EnvSettings, &frame_->frameEnv);
+  frame_->ApplyFrameEnv();
+  frame_->SetTitle(wxString::FromUTF8(MainWindowTitle()));
+  frame_->SetSize(window.cx - window.width / 2, window.cy - window.height / 2, window.width,
+                  window.height);
+  frame_->Centre();
+  frame_->Show();
+  frame_->LayoutPanes();
+  return true;
+}
+
+bool KalvoWxApp::OnInit() {
+  wxInitAllImageHandlers();
+  std::vector<std::string> args;
+  for (int i = 0; i < argc; ++i) args.push_back(argv[i].utf8_string());
+  app_ = std::make_unique<CVTPCBApp>();
+  return app_->InitInstance(args, CVTPCBApp::ProcessInputs(), ConfigStore(ConfigStore::DefaultPath()));
+}
+
+int KalvoWxApp::OnExit() {
+  app_.reset();
+  return wxApp::OnExit();
+}

@@ -1,0 +1,3 @@
+#include "app/kalvo_app.h"
+
+wxIMPLEMENT_APP(KalvoWxApp);

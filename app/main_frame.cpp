@@ -1,0 +1,210 @@
+#include "app/main_frame.h"
+
+#include <wx/dcclient.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+
+#include <ctime>
+
+#include "app/agreement_dialog.h"
+#include "app/button_bar.h"
+#include "app/core/work_folder.h"
+#include "app/exit_dialog.h"
+#include "app/kalvo_app.h"
+#include "app/msg_pane.h"
+#include "app/pane_base.h"
+#include "app/property_window.h"
+#include "app/splash_window.h"
+#include "model/number_format.h"
+
+CMainFrame* g_pMainFrame = nullptr;
+
+namespace {
+
+const char kBuildDate[] = "20191108";
+
+double DpiFactorOf(const wxWindow* window) {
+  return window->GetDPI().x > 0 ? window->GetDPI().x / 96.0 : 1.0;
+}
+
+}  // namespace
+
+std::string MainWindowTitle() { return FormatText("KALVO Version2 - Build %s%s", kBuildDate, ""); }
+
+CMainFrame::CMainFrame(CVTPCBApp& app)
+    : wxFrame(nullptr, wxID_ANY, "KALVO Version2"),
+      doc(DocumentDefaults(app.state().EnvSettings)),
+      app_(app) {
+  g_pMainFrame = this;
+  const double dpi = DpiFactorOf(this);
+  StripHeight = static_cast<int>(100 * dpi);
+  RightColumnWidth = static_cast<int>(150 * dpi);
+
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  doc.WorkFolder = CreateWorkFolder(app_.state().EnvSettings.WORKFOLDER, local, app_.state().UILanguage);
+  // A new board without layers until the board size dialog builds one.
+  doc.Settings.Title = TranslateText("$UNTITLED");
+  doc.Settings.UserName = app_.state().EnvSettings.USERNAME;
+  doc.Settings.NewCoolName = TranslateText("$COOL2") + "1";
+  doc.Settings.NewPartName = TranslateText("$PARTS") + "1";
+  app_.host().runLogName = [this] { return ShellHost::RunLogName{doc.WorkFolder, doc.Settings.Title}; };
+
+  const bool english = app_.state().UILanguage != 0;
+  auto* help = new wxMenu;
+  help->Append(kAboutId, wxString::FromUTF8(english ? FormatText("Version Information about %s", "KALVO Version2")
+                                                    : FormatText("%s のバージョン情報", "KALVO Version2")));
+  help->Append(kTermsId, wxString::FromUTF8(english ? "Terms of Use" : "利用規約"));
+  auto* menus = new wxMenuBar;
+  menus->Append(help, "&Help");
+  SetMenuBar(menus);
+  Bind(wxEVT_MENU, [this](wxCommandEvent&) { ShowAbout(); }, kAboutId);
+  Bind(wxEVT_MENU, [this](wxCommandEvent&) {
+    ShowEndUserAgreement(this, true, app_.state().UILanguage);
+  }, kTermsId);
+
+  CreatePanes();
+  Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
+  CSplashWnd::AllowClose();
+}
+
+CMainFrame::~CMainFrame() {
+  GuiHost& host = app_.host();
+  host.SetMessagePane(nullptr);
+  host.runLogName = nullptr;
+  host.updateWorkflowButtons = nullptr;
+  host.enableUndoRedo = nullptr;
+  if (g_pMainFrame == this) g_pMainFrame = nullptr;
+}
+
+void CMainFrame::CreatePanes() {
+  workspace_ = new wxWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxCLIP_CHILDREN);
+  workspace_->SetBackgroundColour(kPaneColour);
+  view_ = new CWndBase(workspace_, kBoardViewId);
+  buttonStrip_ = new CWndBase(workspace_, kButtonStripId);
+  tree_ = new CWndBase(workspace_, kModelTreeId);
+  tree_->SetBackgroundColour(*wxWHITE);
+  controlStrip_ = new CWndBase(workspace_, kControlStripId);
+  msg_ = new CWndMsg(workspace_);
+  prop_ = new CWndProp(workspace_);
+  dockedLayers_ = new CWndBase(workspace_, kDockedLayersId);
+  app_.host().SetMessagePane(msg_);
+  btns_ = new CDialogBtns(buttonStrip_, doc, app_.state().UILanguage, DpiFactorOf(this));
+  app_.host().updateWorkflowButtons = [this] { btns_->UpdateWorkflowButtons(); };
+  app_.host().enableUndoRedo = [this](bool undo, bool redo) { btns_->EnableUndoRedo(undo, redo); };
+
+  workspace_->Bind(wxEVT_PAINT, [this](wxPaintEvent&) { OnPaintWorkspace(); });
+  workspace_->Bind(wxEVT_SIZE, [this](wxSizeEvent&) { LayoutPanes(); });
+  workspace_->Bind(wxEVT_MOTION, &CMainFrame::OnMouse, this);
+  workspace_->Bind(wxEVT_LEFT_DOWN, &CMainFrame::OnMouse, this);
+  workspace_->Bind(wxEVT_LEFT_UP, &CMainFrame::OnMouse, this);
+  workspace_->Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { dragZone_ = 0; });
+}
+
+void CMainFrame::ApplyFrameEnv() {
+  doc.Settings.RadiationTemp = frameEnv.ESTIMATE_TEMP;
+  doc.Settings.DrawAlert = frameEnv.USE_ALERT;
+}
+
+void CMainFrame::CollectFrameEnv() {
+  frameEnv.ESTIMATE_TEMP = doc.Settings.RadiationTemp;
+  frameEnv.USE_ALERT = doc.Settings.DrawAlert;
+}
+
+void CMainFrame::LayoutPanes() {
+  if (!workspace_) return;
+  if (btns_) btns_->UpdateWorkflowButtons();
+  PaneLayoutInput in;
+  const wxSize size = workspace_->GetClientSize();
+  in.client = {0, 0, size.x, size.y};
+  in.dpiFactor = DpiFactorOf(this);
+  in.stripHeight = StripHeight;
+  in.rightColumnWidth = RightColumnWidth;
+  in.leftColumnRatio = LeftColumnRatio;
+  in.treeHeightRatio = TreeHeightRatio;
+  in.viewHeightRatio = ViewHeightRatio;
+  in.showMsgWindow2 = doc.Settings.ShowMsgWindow2 != 0;
+  layout_ = ComputePaneLayout(in);
+  const std::pair<wxWindow*, const PaneRect*> panes[] = {
+      {buttonStrip_, &layout_.buttonStrip}, {controlStrip_, &layout_.controlStrip},
+      {tree_, &layout_.modelTree},          {prop_, &layout_.propertyWindow},
+      {view_, &layout_.boardView},          {msg_, &layout_.messagePane},
+      {dockedLayers_, &layout_.rightPanel},
+  };
+  for (const auto& [window, area] : panes) {
+    const PanePlacement place = PlacePane(*area, layout_.g);
+    // A size of -1 would mean "keep the current size": empty panes are hidden instead.
+    window->SetSize(place.x, place.y, std::max(place.width, 1), std::max(place.height, 1));
+    window->Show(place.shown);
+  }
+  workspace_->Refresh();
+}
+
+void CMainFrame::OnPaintWorkspace() {
+  wxPaintDC dc(workspace_);
+  dc.SetPen(wxPen(kPaneColour));
+  dc.SetBrush(wxBrush(kPaneColour));
+  for (const PaneRect& band : SplitterBands(layout_)) {
+    dc.DrawRectangle(band.left, band.top, band.right - band.left, band.bottom - band.top);
+  }
+}
+
+void CMainFrame::OnMouse(wxMouseEvent& event) {
+  const wxPoint p = event.GetPosition();
+  if (event.LeftUp()) {
+    if (workspace_->HasCapture()) workspace_->ReleaseMouse();
+    dragZone_ = 0;
+    return;
+  }
+  if (dragZone_ != 0 && event.Dragging()) {
+    const double ratio = DragRatio(layout_, dragZone_, p.x, p.y, dragOffset_);
+    if (dragZone_ == 2) LeftColumnRatio = ratio;
+    if (dragZone_ == 3) TreeHeightRatio = ratio;
+    if (dragZone_ == 4) ViewHeightRatio = ratio;
+    if (ratio >= 0.0) LayoutPanes();
+    return;
+  }
+  int offset = 0;
+  const int zone = HitTestSplitter(layout_, p.x, p.y, offset);
+  if (event.LeftDown() && zone > 0) {
+    dragZone_ = zone;
+    dragOffset_ = offset;
+    workspace_->CaptureMouse();
+    return;
+  }
+  const wxStockCursor cursor = (zone == 1 || zone == 3 || zone == 4) ? wxCURSOR_SIZENS
+                               : (zone == 2 || zone == 5)             ? wxCURSOR_SIZEWE
+                                                                      : wxCURSOR_ARROW;
+  workspace_->SetCursor(wxCursor(cursor));
+}
+
+void CMainFrame::OnClose(wxCloseEvent& event) {
+  EnvSettings& env = app_.state().EnvSettings;
+  bool removeFolder = false;
+  const auto ask = [this](bool& dontAskAgain) {
+    CDialogEnd dialog(this, doc.WorkFolder, false);
+    dialog.ShowModal();
+    dontAskAgain = dialog.dontAskAgain;
+    return dialog.exitChoice;
+  };
+  // Only this run's own folder inside the configured parent is asked about and removed.
+  if (IsWorkFolderOf(doc.WorkFolder, env.WORKFOLDER) && !DecideExit(env, ask, removeFolder) &&
+      event.CanVeto()) {
+    // The run log stays open: an exit that does not happen loses no log lines.
+    event.Veto();
+    return;
+  }
+  app_.host().CloseRunLog();
+  if (removeFolder) RemoveWorkFolder(doc.WorkFolder, env.WORKFOLDER);
+  CollectFrameEnv();
+  SaveEnvFile(EnvFilePath(app_.state().HomeFolderPath), env, &frameEnv);
+  Destroy();
+}
+
+void CMainFrame::ShowAbout() {
+  const bool english = app_.state().UILanguage != 0;
+  const std::string title =
+      english ? FormatText("%s Version Information", "KALVO") : FormatText("%s のバージョン情報", "KALVO");
+  wxMessageBox("KALVO Version 7001.21300.20191108", wxString::FromUTF8(title), wxOK, this);
+}

@@ -1,0 +1,86 @@
+#pragma once
+// The main window: the panes laid out by the frame's own splitters, the work folder
+// of this run, and the exit that may remove it.
+#include <wx/frame.h>
+
+#include <string>
+
+#include "app/core/env_settings.h"
+#include "app/core/pane_layout.h"
+#include "model/document.h"
+
+class CDialogBtns;
+class CVTPCBApp;
+class CWndBase;
+class CWndMsg;
+class CWndProp;
+
+class CMainFrame : public wxFrame {
+ public:
+  enum PaneId {
+    kBoardViewId = 1001,
+    kButtonStripId = 1002,
+    kModelTreeId = 1003,
+    kControlStripId = 1004,
+    kDockedLayersId = 1099,
+  };
+  enum MenuId { kAboutId = 16, kTermsId = 32 };
+
+  explicit CMainFrame(CVTPCBApp& app);
+  ~CMainFrame() override;
+
+  // Places every pane by the current layout values.
+  void LayoutPanes();
+  const PaneLayout& layout() const { return layout_; }
+
+  // The board model.
+  Document doc;
+  // The settings of the environment file that the frame holds. The expected
+  // temperature rise and the alert switch live in the board settings; these copies
+  // carry them to and from the file.
+  FrameEnvSettings frameEnv;
+  void ApplyFrameEnv();
+  void CollectFrameEnv();
+
+  // Layout values.
+  int StripHeight;
+  int RightColumnWidth;
+  double LeftColumnRatio = 0.25;
+  double TreeHeightRatio = 0.5;
+  double ViewHeightRatio = 1.0;
+
+  const std::string& workFolder() const { return doc.WorkFolder; }
+
+  wxWindow* workspace() const { return workspace_; }
+  CWndMsg* messagePane() const { return msg_; }
+  CWndProp* propertyWindow() const { return prop_; }
+  CDialogBtns* buttonBar() const { return btns_; }
+  wxWindow* pane(int id) const { return workspace_->FindWindow(id); }
+
+ private:
+  void CreatePanes();
+  void OnPaintWorkspace();
+  void OnMouse(wxMouseEvent& event);
+  void OnClose(wxCloseEvent& event);
+  void ShowAbout();
+
+  CVTPCBApp& app_;
+  wxWindow* workspace_ = nullptr;
+  CWndBase* view_ = nullptr;
+  CWndBase* buttonStrip_ = nullptr;
+  CWndBase* tree_ = nullptr;
+  CWndBase* controlStrip_ = nullptr;
+  CWndBase* dockedLayers_ = nullptr;
+  CWndMsg* msg_ = nullptr;
+  CWndProp* prop_ = nullptr;
+  CDialogBtns* btns_ = nullptr;
+  PaneLayout layout_;
+  int dragZone_ = 0;
+  int dragOffset_ = 0;
+};
+
+// The one main frame while it exists.
+extern CMainFrame* g_pMainFrame;
+
+// "KALVO Version2 - Build 20191108".
+std::string MainWindowTitle();

@@ -1,0 +1,18 @@
+#include "app/property_window.h"
+
+#include <wx/panel.h>
+#include <wx/sizer.h>
+
+#include "model/host.h"
+
+CWndProp::CWndProp(wxWindow* parent) : CWndBase(parent, kPaneId) {
+  tabs_ = new wxNotebook(this, kTabId);
+  for (const char* key : {"$DISPLAY", "$DETAIL1", "$DETAIL2", "$ENVIRONMENT", "$I/O"}) {
+    auto* page = new wxPanel(tabs_);
+    page->SetBackgroundColour(kPaneColour);
+    tabs_->AddPage(page, wxString::FromUTF8(TranslateText(key)));
+  }
+  auto* sizer = new wxBoxSizer(wxVERTICAL);
+  sizer->Add(tabs_, 1, wxEXPAND);
+  SetSizer(sizer);
+}

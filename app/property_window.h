@@ -1,0 +1,20 @@
+#pragma once
+// The property window: a tab control with the settings pages (display, detail 1,
+// detail 2, environment, library). The pages are empty panels until their dialogs
+// fill them.
+#include <wx/notebook.h>
+
+#include "app/pane_base.h"
+
+class CWndProp : public CWndBase {
+ public:
+  enum { kPaneId = 1023, kTabId = 2101 };
+  explicit CWndProp(wxWindow* parent);
+
+  wxNotebook* tabs() const { return tabs_; }
+  // The page panel of a tab (0 to 4).
+  wxWindow* page(int index) const { return tabs_->GetPage(index); }
+
+ private:
+  wxNotebook* tabs_;
+};

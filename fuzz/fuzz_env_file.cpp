@@ -1,0 +1,27 @@
+// Arbitrary bytes as an environment file: read with and without the main frame's
+// settings, then written and read again.
+#include <unistd.h>
+
+#include <cstdint>
+#include <string>
+
+#include "app/core/env_settings.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  char path[] = "/tmp/kalvo-fuzz-env-XXXXXX";
+  const int fd = mkstemp(path);
+  if (fd < 0) return 0;
+  const bool written = write(fd, data, size) == static_cast<ssize_t>(size);
+  close(fd);
+  if (written) {
+    EnvSettings env;
+    FrameEnvSettings frame;
+    LoadEnvFile(path, env, nullptr);
+    LoadEnvFile(path, env, &frame);
+    if (env.DefaultStrs.size() > static_cast<std::size_t>(kMaxDefaultStrs)) __builtin_trap();
+    SaveEnvFile(path, env, &frame);
+    LoadEnvFile(path, env, &frame);
+  }
+  unlink(path);
+  return 0;
+}

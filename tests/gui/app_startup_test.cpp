@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/display.h>
+
+#include <filesystem>
+
+#include "app/core/pane_layout.h"
+#include "app/core/shell_paths.h"
+#include "app/kalvo_app.h"
+#include "app/main_frame.h"
+#include "app/msg_pane.h"
+#include "app/splash_window.h"
+#include "tests/support/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class AppStartup : public ::testing::Test {
+ protected:
+  AppStartup() : config_(dir_ / "config" / "Brenic" / "registry.conf") {
+    WriteEulaAccepted(config_, "kalvo", "");
+    inputs_.exePath = dir_ / "bin" / "kalvo";
+    inputs_.configFolder = dir_ / "config";
+    inputs_.tempFolder = dir_.path();
+    inputs_.userName = "tester";
+    inputs_.systemLanguageId = 1033;
+  }
+
+  std::string Home() const { return (dir_ / "config").string() + "/Brenic/KALVO2/kalvo/"; }
+
+  // Closes the frame as the user would and lets the window system finish.
+  static void CloseFrame(CMainFrame* frame) {
+    frame->Close();
+    wxTheApp->ProcessPendingEvents();
+    wxTheApp->ProcessIdle();
+  }
+
+  TempDir dir_;
+  ConfigStore config_;
+  StartupInputs inputs_;
+};
+
+}  // namespace
+
+TEST_F(AppStartup, StartsShowsTheFrameAndRemovesTheWorkFolderAtExit) {
+  CVTPCBApp app;
+  ASSERT_TRUE(app.InitInstance({"kalvo", "/nosplash"}, inputs_, config_));
+  CMainFrame* frame = app.mainFrame();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->GetTitle(), "KALVO Version2 - Build 20191108");
+  const wxRect screen = wxDisplay(0u).GetGeometry();
+  EXPECT_EQ(frame->GetSize().x, std::min(screen.width, 1150));
+  EXPECT_EQ(frame->GetSize().y, std::min(screen.height, 800));
+  EXPECT_TRUE(frame->IsShown());
+
+  const std::string work = frame->workFolder();
+  EXPECT_EQ(work.rfind(Home(), 0), 0u) << work;
+  EXPECT_TRUE(fs::is_directory(work));
+  EXPECT_NE(frame->messagePane()->edit()->GetValue().Find("BRENIC_PSEUDO_DEBUGGEE"), wxNOT_FOUND);
+  // The panes are laid out in the frame's client area.
+  EXPECT_TRUE(frame->pane(CMainFrame::kBoardViewId)->IsShown());
+  EXPECT_FALSE(frame->pane(CMainFrame::kControlStripId)->IsShown());
+
+  CloseFrame(frame);
+  EXPECT_FALSE(fs::exists(work));
+  EXPECT_TRUE(fs::exists(Home() + "kalvo.env"));
+}
+
+TEST_F(AppStartup, KeepsTheWorkFolderWhenTheSettingsSaySo) {
+  fs::create_directories(Home());
+  dir_.Write("config/Brenic/KALVO2/kalvo/kalvo.env", "DELETE_AT_END2 = 0\r\nCALC_NUM = 5\r\n");
+  CVTPCBApp app;
+  ASSERT_TRUE(app.InitInstance({"kalvo", "/nosplash"}, inputs_, config_));
+  CMainFrame* frame = app.mainFrame();
+  EXPECT_EQ(frame->frameEnv.CALC_NUM, 5);  // a frame setting read after the frame exists
+  const std::string work = frame->workFolder();
+  CloseFrame(frame);
+  EXPECT_TRUE(fs::is_directory(work));
+  const std::string env = TempDir::Read(Home() + "kalvo.env");
+  EXPECT_NE(env.find("        DELETE_AT_END2       =  0 \r\n"), std::string::npos);
+  EXPECT_NE(env.find("        CALC_NUM             =  5 \r\n"), std::string::npos);
+}
+
+TEST_F(AppStartup, AgreementIsAskedOnceAndAgainWithTheOption) {
+  const ConfigStore fresh(dir_ / "fresh.conf");
+  std::vector<std::pair<bool, int>> shown;
+  const auto run = [&](std::vector<std::string> args, bool answer) {
+    CVTPCBApp app;
+    app.showAgreement = [&](bool readOnly, int language) {
+      shown.emplace_back(readOnly, language);
+      return answer;
+    };
+    const bool started = app.InitInstance(args, inputs_, fresh);
+    if (started) CloseFrame(app.mainFrame());
+    return started;
+  };
+  EXPECT_FALSE(run({"kalvo", "/nosplash"}, false));  // declined: no program
+  EXPECT_FALSE(ReadEulaAccepted(fresh, "kalvo"));
+  EXPECT_TRUE(run({"kalvo", "/nosplash"}, true));
+  EXPECT_TRUE(ReadEulaAccepted(fresh, "kalvo"));
+  EXPECT_TRUE(run({"kalvo", "/nosplash"}, true));  // accepted before: not shown
+  EXPECT_TRUE(run({"kalvo", "/Eula", "/nosplash"}, true));
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[0], std::make_pair(false, 1));
+}
+
+TEST_F(AppStartup, SplashStaysUntilTenTicksAfterTheFrame) {
+  CSplashWnd::ResetForTests();
+  {
+    CVTPCBApp app;
+    ASSERT_TRUE(app.InitInstance({"kalvo", "/nosplash"}, inputs_, config_));
+    EXPECT_EQ(CSplashWnd::Current(), nullptr);
+    CloseFrame(app.mainFrame());
+  }
+  CSplashWnd::ResetForTests();
+  CVTPCBApp app;
+  ASSERT_TRUE(app.InitInstance({"kalvo"}, inputs_, config_));
+  CSplashWnd* splash = CSplashWnd::Current();
+  ASSERT_NE(splash, nullptr);
+  for (int i = 0; i < CSplashWnd::kTickLimit - 1; ++i) splash->Tick();
+  EXPECT_EQ(CSplashWnd::Current(), splash);
+  splash->Tick();
+  EXPECT_EQ(CSplashWnd::Current(), nullptr);
+  wxTheApp->ProcessIdle();
+  CloseFrame(app.mainFrame());
+  CSplashWnd::ResetForTests();
+}
+
+namespace {
+
+wxMouseEvent Mouse(wxEventType type, int x, int y, bool leftHeld) {
+  wxMouseEvent event(type);
+  event.m_x = x;
+  event.m_y = y;
+  event.m_leftDown = leftHeld;
+  return event;
+}
+
+}  // namespace
+
+TEST_F(AppStartup, SplittersMoveThePaneBoundariesWithinTheWindow) {
+  CVTPCBApp app;
+  ASSERT_TRUE(app.InitInstance({"kalvo", "/nosplash"}, inputs_, config_));
+  CMainFrame* frame = app.mainFrame();
+  wxWindow* space = frame->workspace();
+  const auto drag = [&](int x0, int y0, int x1, int y1) {
+    wxMouseEvent down = Mouse(wxEVT_LEFT_DOWN, x0, y0, true);
+    space->ProcessWindowEvent(down);
+    wxMouseEvent move = Mouse(wxEVT_MOTION, x1, y1, true);
+    space->ProcessWindowEvent(move);
+    wxMouseEvent up = Mouse(wxEVT_LEFT_UP, x1, y1, false);
+    space->ProcessWindowEvent(up);
+  };
+  const PaneLayout before = frame->layout();
+  drag(before.Xc, before.S + 50, -100, before.S + 50);  // past the left edge
+  EXPECT_EQ(frame->LeftColumnRatio, 0.0);
+  drag(frame->layout().Xc, before.S + 50, 5000, before.S + 50);  // past the right edge
+  EXPECT_EQ(frame->LeftColumnRatio, 1.0);
+
+  // The message pane sits collapsed under the view until its boundary is dragged up.
+  EXPECT_FALSE(frame->messagePane()->IsShown());
+  frame->LeftColumnRatio = 0.25;
+  frame->LayoutPanes();
+  const PaneLayout now = frame->layout();
+  drag(now.Xc + 100, now.Vb - 2, now.Xc + 100, now.Vb - 200);
+  EXPECT_LT(frame->ViewHeightRatio, 1.0);
+  EXPECT_TRUE(frame->messagePane()->IsShown());
+  CloseFrame(frame);
+}

@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+
+#include "app/button_bar.h"
+#include "app/image_button.h"
+#include "model/document.h"
+#include "tests/support/counting_services.h"
+#include "tests/support/recording_host.h"
+
+namespace {
+
+class ButtonBarTest : public ::testing::Test {
+ protected:
+  ButtonBarTest() : frame_(nullptr, wxID_ANY, "bar") {
+    bar_ = new CDialogBtns(&frame_, doc_, 1, 1.0);
+    bar_->Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) {
+      commands_.push_back(e.GetId());
+      e.Skip();
+    });
+  }
+  ~ButtonBarTest() override { frame_.Destroy(); }
+
+  RecordingHost host_;
+  Document doc_;
+  wxFrame frame_;
+  CDialogBtns* bar_;
+  std::vector<int> commands_;
+};
+
+}  // namespace
+
+TEST_F(ButtonBarTest, ReleaseSendsOneCommandAndOnlyWhenEnabled) {
+  CWndButtonPush* size = bar_->imageButton(kCmdSizeAndConstitution);
+  ASSERT_NE(size, nullptr);
+  EXPECT_TRUE(size->buttonEnabled());
+  const wxPoint rest = size->PicturePosition();
+  size->OnPress();
+  EXPECT_TRUE(size->pushed());
+  EXPECT_EQ(size->PicturePosition(), rest + wxPoint(2, 2));  // pushed in
+  size->OnRelease();  // wherever the release happens
+  EXPECT_EQ(commands_, std::vector<int>{kCmdSizeAndConstitution});
+  EXPECT_EQ(size->PicturePosition(), rest);
+
+  CWndButtonPush* result = bar_->imageButton(kCmdResult);
+  EXPECT_FALSE(result->buttonEnabled());  // a fresh board
+  result->OnPress();
+  EXPECT_FALSE(result->pushed());
+  result->OnRelease();
+  EXPECT_EQ(commands_.size(), 1u);
+  EXPECT_FALSE(bar_->textButton(kCmdPartsList)->IsEnabled());
+  EXPECT_FALSE(bar_->textButton(kCmdUndo)->IsEnabled());
+}
+
+TEST_F(ButtonBarTest, ResultButtonRunsTheAnalysisAndTheTimerRepeatsIt) {
+  CountingServices services;
+  doc_.SetServices(&services);
+  for (int i = 0; i < 2; ++i) doc_.Layers.push_back(std::make_unique<CObjLayer>());
+  doc_.Settings.Dialog_LayerNum = 2;
+  doc_.Settings.isDoneInit = 1;
+  doc_.Settings.CurLayer = 0;
+  bar_->UpdateWorkflowButtons();
+  CWndButtonPush* result = bar_->imageButton(kCmdResult);
+  ASSERT_TRUE(result->buttonEnabled());
+  EXPECT_TRUE(bar_->textButton(kCmdLibrary)->IsEnabled());
+
+  int refreshed = 0;
+  bar_->afterResult = [&] { ++refreshed; };
+  result->OnPress();
+  result->OnRelease();
+  EXPECT_EQ(services.runs, 1);
+  EXPECT_EQ(doc_.Settings.DrawResult, 1);
+  EXPECT_EQ(refreshed, 1);
+
+  doc_.ModelChanged = 1;
+  wxTimerEvent tick;
+  bar_->ProcessWindowEvent(tick);
+  EXPECT_EQ(services.runs, 2);
+  doc_.SetServices(nullptr);
+}

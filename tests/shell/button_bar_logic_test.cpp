@@ -1,0 +1,125 @@
+#include "app/core/button_bar_logic.h"
+
+#include <gtest/gtest.h>
+
+#include "model/document.h"
+#include "tests/support/counting_services.h"
+
+namespace {
+
+Document& BoardWithLayers(Document& doc, int layers, int current) {
+  for (int i = 0; i < layers; ++i) doc.Layers.push_back(std::make_unique<CObjLayer>());
+  doc.Settings.Dialog_LayerNum = layers;
+  doc.Settings.isDoneInit = layers > 0 ? 1 : 0;
+  doc.Settings.CurLayer = current;
+  return doc;
+}
+
+std::vector<int> Enabled(const Document& doc) {
+  std::vector<int> ids;
+  for (const auto& [id, on] : ComputeWorkflowButtonStates(doc)) {
+    if (on) ids.push_back(id);
+  }
+  return ids;
+}
+
+}  // namespace
+
+TEST(WorkflowButtons, FreshBoardOnlyOffersSizeAndConstitution) {
+  Document doc;
+  EXPECT_EQ(Enabled(doc), std::vector<int>{kCmdSizeAndConstitution});
+  doc.Settings.PreviewMode = 1;
+  EXPECT_TRUE(Enabled(doc).empty());
+}
+
+TEST(WorkflowButtons, BoardWithLayersFollowsTheCurrentLayer) {
+  Document doc;
+  BoardWithLayers(doc, 4, 1);
+  CObjLayer& layer = *doc.Layers[1];
+  layer.UsePartsOnly = 1;
+  auto states = ComputeWorkflowButtonStates(doc);
+  for (int id : {kCmdSizeAndConstitution, kCmdEnvironment, kCmdCutPcb, kCmdResult, kCmdOutput,
+                 kCmdToCfd, kCmdManual, kCmdEnclosure, kCmdPartsList, kCmdLibrary, kCmdPreview,
+                 kCmdParts}) {
+    EXPECT_TRUE(states[id]) << id;
+  }
+  EXPECT_FALSE(states[kCmdHeatSink]);  // a middle layer
+  EXPECT_FALSE(states[kCmdWiring]);
+  EXPECT_FALSE(states[kCmdThermalVia]);
+
+  layer.UsePartsOnly = 0;
+  layer.UseHaisenOnly = 1;
+  layer.isDrawOthers = 1;
+  doc.Settings.CurLayer = 3;
+  states = ComputeWorkflowButtonStates(doc);
+  EXPECT_FALSE(states[kCmdWiring]);  // layer 3's flags now count
+  doc.Layers[3]->UseHaisenOnly = 1;
+  states = ComputeWorkflowButtonStates(doc);
+  EXPECT_TRUE(states[kCmdWiring]);
+  EXPECT_TRUE(states[kCmdThermalVia]);
+  EXPECT_TRUE(states[kCmdHeatSink]);  // the last layer
+  EXPECT_FALSE(states[kCmdParts]);
+
+  doc.Settings.PreviewMode = 1;  // result mode or not, the preview locks the workflow
+  EXPECT_EQ(Enabled(doc), std::vector<int>{kCmdPreview});
+
+  doc.Settings.PreviewMode = 0;
+  doc.Settings.CurLayer = 9;  // a damaged project: no layer, no crash
+  states = ComputeWorkflowButtonStates(doc);
+  EXPECT_FALSE(states[kCmdParts]);
+  EXPECT_TRUE(states[kCmdResult]);
+}
+
+TEST(ImageButtons, GeometryShrinksOnNarrowScreens) {
+  const auto wide = ImageButtonGeometry(1.0, 1280);
+  ASSERT_EQ(wide.size(), 13u);
+  EXPECT_EQ(wide[0].x, 20);
+  EXPECT_EQ(wide[12].x, 896);
+  EXPECT_EQ(wide[12].width, 73);
+  EXPECT_EQ(wide[12].height, 73);
+  const auto narrow = ImageButtonGeometry(1.0, 1000);
+  EXPECT_EQ(narrow[12].x, 728);
+  EXPECT_EQ(narrow[12].width, 59);
+  EXPECT_EQ(narrow[12].height, 73);
+  EXPECT_EQ(narrow[12].y, 20);
+  EXPECT_EQ(ImageButtonGeometry(1.5, 2000)[1].x, 30 + 109);
+}
+
+TEST(CalculationTrigger, ResultRunsOnceThenOnlyAfterChanges) {
+  Document doc;
+  CountingServices services;
+  doc.SetServices(&services);
+  CalculationTrigger trigger(doc);
+
+  trigger.OnResult();
+  EXPECT_EQ(doc.Settings.DrawResult, 1);
+  EXPECT_EQ(doc.AutoRecalc, 1);
+  EXPECT_EQ(services.grids, 1);
+  EXPECT_EQ(services.runs, 1);
+  trigger.OnTimer();
+  EXPECT_EQ(services.runs, 1);  // unchanged model: no run
+
+  doc.ModelChanged = 1;  // two changes within one period
+  doc.ModelChanged = 1;
+  trigger.OnTimer();
+  trigger.OnTimer();
+  EXPECT_EQ(services.runs, 2);
+
+  {
+    CalculationTrigger::Suspend modal(doc);  // a modal dialog is up
+    doc.ModelChanged = 1;
+    trigger.OnTimer();
+    EXPECT_EQ(services.runs, 2);
+    EXPECT_EQ(doc.Settings.DrawResult, 0);
+  }
+  EXPECT_EQ(doc.AutoRecalc, 1);
+  trigger.OnTimer();
+  EXPECT_EQ(services.runs, 3);
+
+  trigger.OnResult();  // off: no run, a plain redraw
+  EXPECT_EQ(doc.Settings.DrawResult, 0);
+  EXPECT_EQ(doc.AutoRecalc, 0);
+  EXPECT_EQ(services.runs, 3);
+  EXPECT_EQ(services.renders, (std::vector<int>{1, 1, 1, 1}));
+  doc.SetServices(nullptr);
+}

@@ -1,0 +1,147 @@
+#include "app/core/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "app/core/app_state.h"
+#include "app/core/config_store.h"
+#include "app/core/shell_paths.h"
+#include "tests/support/temp_dir.h"
+
+TEST(StartOptions, OptionsIgnoreCaseAndSplashSkipsTheProgramPath) {
+  EXPECT_TRUE(ParseStartOptions({"kalvo", "/eula"}).showEula);
+  EXPECT_TRUE(ParseStartOptions({"/EULA"}).showEula);
+  EXPECT_TRUE(ParseStartOptions({"kalvo", "x", "/NoSplash"}).noSplash);
+  EXPECT_FALSE(ParseStartOptions({"/nosplash"}).noSplash);
+  const StartOptions none = ParseStartOptions({"kalvo", "board.kalvo"});
+  EXPECT_FALSE(none.showEula || none.noSplash);
+}
+
+TEST(StartupWindow, SizeAndPlaceFollowTheMonitorUnderTheCursor) {
+  const ScreenRect primary{0, 0, 1920, 1080};
+  const std::vector<ScreenRect> monitors = {primary, {1920, 0, 3200, 1024}, {-1024, 0, 0, 768}};
+  const struct {
+    int x, y;
+    double dpi;
+    StartupWindow expected;
+  } cases[] = {
+      {2000, 10, 1.0, {2560, 512, 1150, 800}},
+      {-10, 10, 1.0, {-512, 384, 1024, 768}},
+      {100, 100, 1.5, {960, 540, 1725, 1080}},
+      {9999, 9999, 1.0, {960, 540, 1150, 800}},  // under no monitor: the primary
+  };
+  for (const auto& c : cases) {
+    const StartupWindow w = ComputeStartupWindow(monitors, c.x, c.y, primary, c.dpi);
+    EXPECT_EQ(w.cx, c.expected.cx);
+    EXPECT_EQ(w.cy, c.expected.cy);
+    EXPECT_EQ(w.width, c.expected.width);
+    EXPECT_EQ(w.height, c.expected.height);
+  }
+}
+
+TEST(StartupWindow, SeasonalSplashRunsFifteenthToTwentyFifthOfDecember) {
+  std::tm date{};
+  date.tm_mon = 11;
+  for (int day : {14, 15, 25, 26}) {
+    date.tm_mday = day;
+    EXPECT_EQ(IsSeasonalSplash(date), day == 15 || day == 25) << day;
+  }
+  date.tm_mon = 10;
+  date.tm_mday = 20;
+  EXPECT_FALSE(IsSeasonalSplash(date));
+  EXPECT_EQ(SplashPictureResource(0, false), "splash/400.png");
+  EXPECT_EQ(SplashPictureResource(0, true), "splash/401.png");
+  EXPECT_EQ(SplashPictureResource(1, true), "splash/403.png");
+}
+
+TEST(AppState, FacesColumnsAndLanguageCodes) {
+  EXPECT_EQ(FontFacesFor(1).FontFaceFixed, "Courier");
+  EXPECT_EQ(FontFacesFor(1).FontFaceUI, "Arial");
+  EXPECT_EQ(FontFacesFor(0).FontFaceMain, "メイリオ");
+  const auto columns = PartsListColumnRows(1);
+  ASSERT_EQ(columns.size(), 26u);
+  EXPECT_EQ(columns[0].key, "$POINTER$");
+  EXPECT_EQ(columns[25].caption, "Convection correction factor");
+  EXPECT_EQ(PartsListColumnRows(0)[12].caption, "許容温度[℃]");
+  AppState app;
+  SetUILanguage(app, 2);
+  EXPECT_EQ(app.UILanguage, 1);
+}
+
+TEST(ShellPaths, LanguageMarkersAndLocale) {
+  TempDir dir;
+  EXPECT_EQ(DetectLanguage(dir.path(), 1033), 1);
+  EXPECT_EQ(DetectLanguage(dir.path(), 1041), 0);
+  EXPECT_EQ(DetectLanguage(dir.path(), 2052), 2);
+  dir.Write("brenic_lang_chs", "");
+  EXPECT_EQ(DetectLanguage(dir.path(), 1041), 2);
+  dir.Write("brenic_lang_eng", "");
+  EXPECT_EQ(DetectLanguage(dir.path(), 1041), 1);
+  dir.Write("brenic_lang_jpn", "");
+  EXPECT_EQ(DetectLanguage(dir.path(), 1033), 0);
+}
+
+TEST(ConfigStore, ValuesAreFoundWithoutRegardToCase) {
+  TempDir dir;
+  const ConfigStore store(dir / "sub" / "registry.conf");
+  EXPECT_FALSE(store.Read("software/BRENIC/KALVO2/kalvo", "EnvHomeDirectory"));
+  ASSERT_TRUE(store.Write("Software/Brenic/KALVO2/kalvo", "EnvHomeDirectory", "/tmp/x"));
+  ASSERT_TRUE(store.Write("Software/Brenic/Tools/kalvo", "EndUserAgreement2", ""));
+  ASSERT_TRUE(store.Write("SOFTWARE/brenic/kalvo2/KALVO", "envhomedirectory", "/tmp/y"));
+  EXPECT_EQ(store.Read("software/BRENIC/KALVO2/kalvo", "EnvHomeDirectory"), "/tmp/y");
+  EXPECT_EQ(store.Read("software/brenic/tools/kalvo", "endUserAgreement2"), "");
+  EXPECT_TRUE(ReadEulaAccepted(store, "kalvo"));
+  EXPECT_FALSE(ReadEulaAccepted(store, "other"));
+}
+
+class PrepareApplicationTest : public ::testing::Test {
+ protected:
+  StartupInputs Inputs() const {
+    StartupInputs in;
+    in.exePath = dir_ / "bin" / "kalvo";
+    in.configFolder = dir_ / "config";
+    in.tempFolder = dir_.path().string() + "/";
+    in.userName = "taro";
+    in.systemLanguageId = 1033;
+    return in;
+  }
+  TempDir dir_;
+};
+
+TEST_F(PrepareApplicationTest, FirstStartCreatesTheHomeFolderAndItsLibrary) {
+  const ConfigStore store(dir_ / "config" / "Brenic" / "registry.conf");
+  AppState app;
+  PrepareApplication(app, store, Inputs());
+  const std::string home = (dir_ / "config").string() + "/Brenic/KALVO2/kalvo/";
+  EXPECT_EQ(app.HomeFolderPath, home);
+  EXPECT_TRUE(std::filesystem::is_directory(home));
+  EXPECT_TRUE(std::filesystem::is_directory(home + "Library/"));
+  EXPECT_EQ(std::filesystem::status(home).permissions() & std::filesystem::perms::others_all,
+            std::filesystem::perms::none);
+  EXPECT_EQ(app.EnvSettings.WORKFOLDER, home);
+  EXPECT_EQ(app.EnvSettings.LIBRARYFOLDER, home + "Library/");
+  EXPECT_EQ(app.EnvSettings.CSVLIBPATH, home + "CSVlibrary.csv");
+  EXPECT_EQ(app.EnvSettings.USERNAME, "taro");
+  EXPECT_EQ(app.TempFolder, dir_.path().string());
+  EXPECT_EQ(app.UILanguage, 1);
+  EXPECT_EQ(app.LanguageTable.Translate("$CANCEL", 1), "Cancel");
+  EXPECT_EQ(app.PartsListColumns.size(), 26u);
+}
+
+TEST_F(PrepareApplicationTest, ConfiguredHomeFolderAndEnvironmentFileApply) {
+  const ConfigStore store(dir_ / "registry.conf");
+  const std::string home = (dir_ / "myhome").string();
+  store.Write("Software/BRENIC/KALVO2/kalvo", "EnvHomeDirectory", home);
+  std::filesystem::create_directories(home);
+  dir_.Write("myhome/kalvo.env", "MESH_SIZE = 2.5\r\nWORKFOLDER = /w/\r\nCALC_NUM = 9\r\n");
+  std::filesystem::create_directories(dir_ / "bin");
+  dir_.Write("bin/brenic_lang_jpn", "");
+  AppState app;
+  PrepareApplication(app, store, Inputs());
+  EXPECT_EQ(app.HomeFolderPath, home + "/");
+  EXPECT_EQ(app.EnvSettings.MESH_SIZE, 2.5);
+  EXPECT_EQ(app.EnvSettings.WORKFOLDER, "/w/");
+  EXPECT_EQ(app.UILanguage, 0);
+  EXPECT_EQ(app.Fonts.FontFaceFixed, "ＭＳ ゴシック");
+}
