@@ -6,36 +6,9 @@
 #include "model/obj_component.h"
 #include "model/obj_cooling.h"
 #include "run/solver_deck.h"
-#include "run/surface_coefficients.h"
+#include "run/object_coefficients.h"
 
 namespace {
-
-AirCooling AirOf(const BoardSettings& s, int calcNum) {
-  AirCooling air;
-  air.AtmsTemp = s.AtmsTemp;
-  air.CoolingType = s.CoolingType;
-  air.PositionType = s.PositionType;
-  air.DirectionType1 = s.DirectionType1;
-  air.DirectionType2 = s.DirectionType2;
-  air.DirectionType3 = s.DirectionType3;
-  air.DirectionType4 = s.DirectionType4;
-  air.CoolingTemp = s.CoolingTemp;
-  air.UseRadiation = s.UseRadiation;
-  air.RadiationRate = s.RadiationRate;
-  air.RadiationTemp = s.RadiationTemp;
-  air.CalcNum = calcNum;
-  return air;
-}
-
-FinSink FinSinkOf(const CPartObj_Cool& c) {
-  FinSink f;
-  f.WidthX = c.WidthX, f.WidthY = c.WidthY, f.WidthZ = c.WidthZ;
-  f.Direction = c.Direction;
-  f.FinN = c.FinN, f.FinD = c.FinD, f.FinH = c.FinH, f.FinV = c.FinV, f.FinR = c.FinR;
-  f.SpecifyR = c.SpecifyR;
-  f.CoolCap = c.CoolCap, f.Radiation = c.Radiation, f.Hosei = c.Hosei;
-  return f;
-}
 
 // Overlap of two extents in millimetres.
 double Overlap(double a0, double aw, double b0, double bw) {
@@ -49,10 +22,8 @@ double SolverDeck::InnerAmbient() const {
 }
 
 double SolverDeck::ObjectCoefficient(CPartObj& o, double emissivity, double correction) {
-  const AirCooling air = AirOf(doc_.Settings, options_.calcNum);
-  const PassRise rise = RiseForPass(air, options_.pass, o.ResultTave);
-  if (rise.belowAmbient && o.ParameterUSEHEAT) o.Label = "Temperature Error";
-  return BoxSurfaceCoefficient(air, o.WidthX, o.WidthY, o.WidthZ, rise.rise, emissivity, correction);
+  return SurfaceHeatTransferCoefficient(AirCoolingOf(doc_.Settings, options_.calcNum), o, options_.pass,
+                                        emissivity, correction);
 }
 
 double SolverDeck::SinkFluidTemperature(const CPartObj_Cool& sink) const {
@@ -67,37 +38,21 @@ double SolverDeck::SinkFluidTemperature(const CPartObj_Cool& sink) const {
 double SolverDeck::SinkTopCoefficient(CPartObj_Cool& sink, double& fluid) {
   fluid = doc_.Settings.AtmsTemp;
   if (sink.CoolType != 2) return ObjectCoefficient(sink, sink.Radiation, sink.Hosei);
-  const AirCooling air = AirOf(doc_.Settings, options_.calcNum);
-  std::optional<double> h;
-  if (sink.ForceNatural) {
-    const double rise = RiseForPass(air, options_.pass, sink.ResultTave).rise;
-    h = NaturalFinCoefficient(air, FinSinkOf(sink), air.AtmsTemp + rise, rise);
-  } else {
-    h = ForcedFinCoefficient(FinSinkOf(sink));
-    fluid = SinkFluidTemperature(sink);
-  }
-  if (!h) {
-    ShowMessage("Heat sink " + sink.LongName + ": the fins make no channels; its top is taken as adiabatic");
-    return 0;
-  }
-  return *h;
+  // The forced-air fin model writes the fluid temperature the sink is given.
+  if (!sink.ForceNatural) fluid = SinkFluidTemperature(sink);
+  return FinSinkCoefficient(AirCoolingOf(doc_.Settings, options_.calcNum), sink, options_.pass);
 }
 
 void SolverDeck::WriteConditions() {
   const BoardSettings& s = doc_.Settings;
-  const AirCooling air = AirOf(s, options_.calcNum);
+  const AirCooling air = AirCoolingOf(s, options_.calcNum);
   const double ambient = s.AtmsTemp;
   const double inner = InnerAmbient();
-  const auto layerRise = [&](int l) {
-    return RiseForPass(air, options_.pass, doc_.Layers.empty() ? kNoResult : doc_.Layers[l]->MeanTemperature).rise;
-  };
-  const double dT1 = layerRise(0);
-  const double dTn = layerRise(doc_.Layers.empty() ? 0 : LastLayer());
-  const BoardFaces board = BoardFaceCoefficients(air, s.Dialog_LayerDX, s.Dialog_LayerDY, dT1, dTn);
+  const BoardFaces board = BoardFaceCoefficientsOf(doc_, air, options_.pass);
 
   Text("AENT_REGION");
   if (s.Case_Use) {
-    const EnclosureFaces c = EnclosureFaceCoefficients(air, s.Case_DX, s.Case_DY, s.Case_DZ, dT1);
+    const EnclosureFaces c = EnclosureFaceCoefficientsOf(doc_, air, options_.pass);
     const struct {
       const char* name;
       double h;
