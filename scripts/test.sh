@@ -7,13 +7,14 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
 build=${KALVO_TEST_BUILD_DIR:-build-test}
+jobs=${KALVO_JOBS:-$(nproc)}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKALVO_SANITIZE=ON \
       -DKALVO_BUILD_TESTS=ON >/dev/null
-cmake --build "$build" -j "$(nproc)"
+cmake --build "$build" -j "$jobs"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_stack_use_after_return=0:strict_string_checks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-run=(ctest --test-dir "$build" --output-on-failure -j "$(nproc)")
+run=(ctest --test-dir "$build" --output-on-failure -j "$jobs")
 if [ -z "${DISPLAY:-}" ]; then
   xvfb-run -a -s "-screen 0 1600x1200x24" "${run[@]}"
 else
