@@ -22,28 +22,19 @@ NavigationReply MouseNavigation::RightDown(int x, int y) {
   return reply;
 }
 
-NavigationReply MouseNavigation::LeftUp() {
+NavigationReply MouseNavigation::Release(int& button, ViewRedraw redraw) {
   NavigationReply reply;
-  LButtonIsDown = 0;
-  reply.release = !MButtonIsDown && !RButtonIsDown;
+  button = 0;
+  reply.release = !AnyButton();
+  reply.redraw = redraw;
   return reply;
 }
 
-NavigationReply MouseNavigation::MiddleUp() {
-  NavigationReply reply;
-  MButtonIsDown = 0;
-  reply.release = !LButtonIsDown && !RButtonIsDown;
-  reply.redraw = ViewRedraw::UndoCheck;
-  return reply;
-}
+NavigationReply MouseNavigation::LeftUp() { return Release(LButtonIsDown, ViewRedraw::None); }
 
-NavigationReply MouseNavigation::RightUp() {
-  NavigationReply reply;
-  RButtonIsDown = 0;
-  reply.release = !LButtonIsDown && !MButtonIsDown;
-  reply.redraw = ViewRedraw::UndoCheck;
-  return reply;
-}
+NavigationReply MouseNavigation::MiddleUp() { return Release(MButtonIsDown, ViewRedraw::UndoCheck); }
+
+NavigationReply MouseNavigation::RightUp() { return Release(RButtonIsDown, ViewRedraw::UndoCheck); }
 
 void MouseNavigation::CaptureLost() { LButtonIsDown = MButtonIsDown = RButtonIsDown = 0; }
 

@@ -39,6 +39,7 @@ class MouseNavigation {
  private:
   bool AnyButton() const { return LButtonIsDown || MButtonIsDown || RButtonIsDown; }
   NavigationReply Press(int x, int y, int& button);
+  NavigationReply Release(int& button, ViewRedraw redraw);
 };
 
 // Touch gestures of the window system (two-finger pan and pinch, rotation, long
