@@ -17,6 +17,7 @@
 #include "app/splash_window.h"
 #include "model/number_format.h"
 #include "view/gl_view.h"
+#include "view/view_input.h"
 
 CMainFrame* g_pMainFrame = nullptr;
 
@@ -83,6 +84,7 @@ void CMainFrame::CreatePanes() {
   workspace_ = new wxWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxCLIP_CHILDREN);
   workspace_->SetBackgroundColour(kPaneColour);
   view_ = new CWndGL(workspace_, kBoardViewId, doc, app_.state().Fonts, app_.state().UILanguage);
+  ConnectBoardViewInput(*this, *view_);
   buttonStrip_ = new CWndBase(workspace_, kButtonStripId);
   tree_ = new CWndBase(workspace_, kModelTreeId);
   tree_->SetBackgroundColour(*wxWHITE);
