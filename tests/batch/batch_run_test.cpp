@@ -1,5 +1,5 @@
-// The program itself in batch mode, started under a virtual display of its own with a
-// fresh home folder and the agreement already accepted: the result picture of an
+// The program itself in batch mode, started on a virtual display with a fresh home
+// folder and the agreement already accepted: the result picture of an
 // example board, the files its calculation leaves, and runs that must fail quickly.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -73,7 +73,10 @@ double DifferingShare(const Bmp& bmp, int qx1, int qy1, int qx2, int qy2) {
 class BatchRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is missing";
+    const char* display = std::getenv("DISPLAY");
+    if ((!display || !display[0]) && std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
+      GTEST_SKIP() << "no display and no xvfb-run";
+    }
     home_ = dir_ / "home";
     work_ = dir_ / "work";
     fs::create_directories(work_);
@@ -88,13 +91,16 @@ class BatchRun : public ::testing::Test {
     ASSERT_TRUE(SaveEnvFile(EnvFilePath(homeFolder), env, nullptr));
   }
 
-  // The program with these arguments, under its own virtual display, given at most
-  // `seconds` to finish.
+  // The program with these arguments, on the display of the tests or else on a
+  // virtual display of its own, given at most `seconds` to finish.
   RunResult Run(const std::vector<std::string>& args, int seconds = 240) {
+    const char* display = std::getenv("DISPLAY");
+    const std::string screen =
+        display && display[0] ? "" : "xvfb-run -a -s '-screen 0 1600x1200x24' ";
     std::string command = "cd '" + dir_.path().string() + "' && env -u XDG_CONFIG_HOME HOME='" +
                           home_.string() + "' GDK_BACKEND=x11 LANG=C.UTF-8 NO_AT_BRIDGE=1 " +
-                          "ASAN_OPTIONS=detect_leaks=0 timeout " + std::to_string(seconds) +
-                          " xvfb-run -a -s '-screen 0 1600x1200x24' '" KALVO_PROGRAM "' /nosplash";
+                          "ASAN_OPTIONS=\"detect_leaks=0:$ASAN_OPTIONS\" timeout " +
+                          std::to_string(seconds) + " " + screen + "'" KALVO_PROGRAM "' /nosplash";
     for (const std::string& a : args) command += " '" + a + "'";
     command += " >out.txt 2>err.txt";
     RunResult result;
