@@ -9,6 +9,7 @@
 #include "model/document.h"
 #include "model/file_names.h"
 #include "model/host.h"
+#include "model/layer.h"
 #include "model/number_format.h"
 #include "model/property_io.h"
 
@@ -73,6 +74,8 @@ CObjGerber::~CObjGerber() {
 }
 
 void CObjGerber::Serialize(PropertyIo& io) {
+  // Layer artwork is read back into the layer of this name.
+  if (io.IsWriting() && Owner) ParentLayer = Owner->LayerName;
   io.Section("GERBER");
   io.String("ParentLayer", ParentLayer);
   io.String("OrgPath", OrgPath);

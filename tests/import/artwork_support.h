@@ -13,9 +13,9 @@
 
 // A ".gbf" file whose wiring layers hold the given record bytes, one string per layer.
 inline std::string GbfWithLayers(const std::vector<std::string>& layers,
-                                 const std::string& name = "top") {
+                                 const std::string& name = "top", const char* type = "WIRE") {
   std::string s = "CODEUTF8BORD" + Record("NAME", 1, 10, "PCB_gerber") + Record("UNIT", 1, 4, "M   ") +
-                  Record("TYPE", 1, 5, std::string("WIRE\0", 5));
+                  Record("TYPE", 1, 5, std::string(type, 4) + std::string(1, '\0'));
   for (std::size_t k = 0; k < layers.size(); ++k) {
     s += Record("LAYR", static_cast<std::int32_t>(k + 1), 0);
     s += Record("NAME", 1, static_cast<std::int32_t>(name.size()), name);
