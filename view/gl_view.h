@@ -15,12 +15,11 @@
 #include "view/gl_text.h"
 
 class Document;
-struct FontFaces;
 
 class CWndGL : public wxGLCanvas {
  public:
-  // `faces` are the five application faces; `uiLanguage` 0 Japanese, 1 English.
-  CWndGL(wxWindow* parent, wxWindowID id, Document& doc, const FontFaces& faces, int uiLanguage);
+  // `uiLanguage` (0 Japanese, 1 English) chooses the texts and the five faces.
+  CWndGL(wxWindow* parent, wxWindowID id, Document& doc, int uiLanguage);
   ~CWndGL() override;
 
   // Draws one frame of the current model (the drawing half of a render; the model
