@@ -2,7 +2,8 @@
 // kalvo_make_manuals SOURCE_FOLDER DATA_FOLDER, normally
 // kalvo_make_manuals resources/manual resources/data. Each language's page folder
 // (SOURCE_FOLDER/KALVO_manual_jpn, .../KALVO_manual_eng) is stored with its folder name,
-// so that it unpacks into a folder of that name.
+// so that it unpacks into a folder of that name, together with the shared style sheet
+// SOURCE_FOLDER/manual.css.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -30,7 +31,8 @@ int main(int argc, char** argv) {
       std::replace(stored.begin(), stored.end(), '/', '\\');
       entries.push_back({stored, it->path()});
     }
-    if (ec || entries.empty()) {
+    entries.push_back({std::string(manual.pages) + "\\manual.css", source / "manual.css"});
+    if (ec || entries.size() < 2) {
       std::fprintf(stderr, "no pages in %s\n", pages.c_str());
       return 1;
     }

@@ -155,14 +155,17 @@ TEST_F(PrepareApplicationTest, EveryStartUnpacksBothManuals) {
   const ConfigStore store(dir_ / "registry.conf");
   AppState app;
   PrepareApplication(app, store, Inputs());
+  const std::string sources = std::string(KALVO_SOURCE_DIR) + "/resources/manual/";
   for (int language : {0, 1}) {
-    const std::string page = ManualPagePath(app.HomeFolderPath, language);
-    const std::string name = std::filesystem::path(page).filename().string();
-    const std::string source = std::string(KALVO_SOURCE_DIR) + "/resources/manual/" +
-                               std::filesystem::path(page).parent_path().filename().string() + "/" + name;
+    const std::filesystem::path page = ManualPagePath(app.HomeFolderPath, language);
+    const std::string pages = page.parent_path().filename().string();
     ASSERT_TRUE(std::filesystem::exists(page)) << page;
-    EXPECT_EQ(TempDir::Read(page), TempDir::Read(source))
-        << "the built-in manual is older than " << source << ": run kalvo_make_manuals";
+    for (const auto& [unpacked, source] :
+         {std::pair(page, sources + pages + "/" + page.filename().string()),
+          std::pair(page.parent_path() / "manual.css", sources + "manual.css")}) {
+      EXPECT_EQ(TempDir::Read(unpacked), TempDir::Read(source))
+          << "the built-in manual is older than " << source << ": run kalvo_make_manuals";
+    }
   }
   // An edited or damaged page is put right by the next start.
   const std::string english = ManualPagePath(app.HomeFolderPath, 1);
