@@ -189,3 +189,14 @@ TEST_F(RunDriverTest, TraceLinesFollowTheStepsAndQuietLogMutesThem) {
   EXPECT_TRUE(host.logLines.empty()) << host.logLines.front();
   EXPECT_EQ(solver.calls.size(), 2u);
 }
+
+// A label set by an earlier run does not survive the next one.
+TEST_F(RunDriverTest, EarlierLabelsAreClearedAtTheStart) {
+  GetRunState().CalcNum = 1;
+  doc.Layers.push_back(std::make_unique<CObjLayer>());
+  doc.Layers[0]->LayerName = "L1";
+  doc.Layers[0]->AttachObject(MakeBoardObject(tags::kPart));
+  doc.Layers[0]->Objects[0]->Label = "Temperature Error";
+  RunAnalysis(doc);
+  EXPECT_EQ(doc.Layers[0]->Objects[0]->Label, "");
+}
