@@ -19,6 +19,7 @@
 #include "app/property_window.h"
 #include "app/splash_window.h"
 #include "model/number_format.h"
+#include "view/gl_view.h"
 
 CMainFrame* g_pMainFrame = nullptr;
 
@@ -84,7 +85,7 @@ CMainFrame::~CMainFrame() {
 void CMainFrame::CreatePanes() {
   workspace_ = new wxWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxCLIP_CHILDREN);
   workspace_->SetBackgroundColour(kPaneColour);
-  view_ = new CWndBase(workspace_, kBoardViewId);
+  view_ = new CWndGL(workspace_, kBoardViewId, doc, app_.state().Fonts, app_.state().UILanguage);
   buttonStrip_ = new CWndBase(workspace_, kButtonStripId);
   tree_ = new CWndBase(workspace_, kModelTreeId);
   tree_->SetBackgroundColour(*wxWHITE);

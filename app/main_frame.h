@@ -12,6 +12,7 @@
 class CDialogBtns;
 class CVTPCBApp;
 class CWndBase;
+class CWndGL;
 class CWndMsg;
 class CWndProp;
 
@@ -55,6 +56,7 @@ class CMainFrame : public wxFrame {
   CWndMsg* messagePane() const { return msg_; }
   CWndProp* propertyWindow() const { return prop_; }
   CDialogBtns* buttonBar() const { return btns_; }
+  CWndGL* boardView() const { return view_; }
   wxWindow* pane(int id) const { return workspace_->FindWindow(id); }
 
  private:
@@ -67,7 +69,7 @@ class CMainFrame : public wxFrame {
 
   CVTPCBApp& app_;
   wxWindow* workspace_ = nullptr;
-  CWndBase* view_ = nullptr;
+  CWndGL* view_ = nullptr;
   CWndBase* buttonStrip_ = nullptr;
   CWndBase* tree_ = nullptr;
   CWndBase* controlStrip_ = nullptr;
