@@ -65,6 +65,7 @@ class CMainFrame : public wxFrame {
   void OnMouse(wxMouseEvent& event);
   void OnClose(wxCloseEvent& event);
   void ShowAbout();
+  void OpenManual();
 
   CVTPCBApp& app_;
   wxWindow* workspace_ = nullptr;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "model/document.h"
+#include "model/host.h"
 #include "model/model_state.h"
 #include "model/project_file.h"
 
@@ -43,7 +44,7 @@ std::string TempFolder() {
 }
 
 void BM_SaveProject(benchmark::State& state) {
-  GetModelState().QuietLog = true;
+  GetLogSwitches().QuietLog = 1;
   Document doc;
   BuildBoard(doc, static_cast<int>(state.range(0)));
   const std::string folder = TempFolder();
@@ -63,7 +64,7 @@ void BM_ProjectText(benchmark::State& state) {
 BENCHMARK(BM_ProjectText)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 void BM_LoadProject(benchmark::State& state) {
-  GetModelState().QuietLog = true;
+  GetLogSwitches().QuietLog = 1;
   Document doc;
   BuildBoard(doc, static_cast<int>(state.range(0)));
   const std::string folder = TempFolder();

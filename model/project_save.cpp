@@ -3,7 +3,6 @@
 
 #include "model/file_names.h"
 #include "model/host.h"
-#include "model/model_state.h"
 #include "model/obj_picture.h"
 #include "model/project_file.h"
 #include "model/property_io.h"
@@ -13,10 +12,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-void Log(const char* line) {
-  if (!GetModelState().QuietLog) GetHost().Log(2, line);
-}
 
 // Puts a copy of every picture's image beside the project, so the project folder
 // carries its pictures. A failed copy (also one onto itself) is no error.
@@ -59,7 +54,7 @@ std::string ProjectText(Document& doc) {
 }
 
 bool SaveProject(Document& doc, const std::string& path) {
-  Log("*Start Save Kalvo");
+  LogMessage("*Start Save Kalvo", 2);
   FilePtr file = OpenFile(path, "wb");
   if (!file) {
     ShowMessage("Cannot write " + path);
@@ -74,6 +69,6 @@ bool SaveProject(Document& doc, const std::string& path) {
     ShowMessage("Cannot write " + path);
     return false;
   }
-  Log("*End Save Kalvo");
+  LogMessage("*End Save Kalvo", 2);
   return true;
 }
