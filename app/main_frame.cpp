@@ -16,6 +16,7 @@
 #include "app/property_window.h"
 #include "app/splash_window.h"
 #include "model/number_format.h"
+#include "run/run_driver.h"
 
 CMainFrame* g_pMainFrame = nullptr;
 
@@ -36,6 +37,7 @@ CMainFrame::CMainFrame(CVTPCBApp& app)
       doc(DocumentDefaults(app.state().EnvSettings)),
       app_(app) {
   g_pMainFrame = this;
+  doc.SetServices(&services_);
   const double dpi = DpiFactorOf(this);
   StripHeight = static_cast<int>(100 * dpi);
   RightColumnWidth = static_cast<int>(150 * dpi);
@@ -76,6 +78,9 @@ CMainFrame::~CMainFrame() {
   host.updateWorkflowButtons = nullptr;
   host.enableUndoRedo = nullptr;
   if (g_pMainFrame == this) g_pMainFrame = nullptr;
+  // The panes reach the document until they are gone, so they go first.
+  if (workspace_) workspace_->Destroy();
+  doc.SetServices(nullptr);
 }
 
 void CMainFrame::CreatePanes() {
@@ -93,6 +98,7 @@ void CMainFrame::CreatePanes() {
   btns_ = new CDialogBtns(buttonStrip_, doc, app_.state().UILanguage, DpiFactorOf(this));
   app_.host().updateWorkflowButtons = [this] { btns_->UpdateWorkflowButtons(); };
   app_.host().enableUndoRedo = [this](bool undo, bool redo) { btns_->EnableUndoRedo(undo, redo); };
+  btns_->afterResult = [] { GetHost().RefreshDialogPages(); };
 
   workspace_->Bind(wxEVT_PAINT, [this](wxPaintEvent&) { OnPaintWorkspace(); });
   workspace_->Bind(wxEVT_SIZE, [this](wxSizeEvent&) { LayoutPanes(); });
@@ -105,11 +111,13 @@ void CMainFrame::CreatePanes() {
 void CMainFrame::ApplyFrameEnv() {
   doc.Settings.RadiationTemp = frameEnv.ESTIMATE_TEMP;
   doc.Settings.DrawAlert = frameEnv.USE_ALERT;
+  GetRunState().CalcNum = frameEnv.CALC_NUM;
 }
 
 void CMainFrame::CollectFrameEnv() {
   frameEnv.ESTIMATE_TEMP = doc.Settings.RadiationTemp;
   frameEnv.USE_ALERT = doc.Settings.DrawAlert;
+  frameEnv.CALC_NUM = GetRunState().CalcNum;
 }
 
 void CMainFrame::LayoutPanes() {

@@ -8,8 +8,6 @@ struct ModelState {
   // Set while a dialog creates many objects at once: object creation skips its
   // refreshes.
   bool BulkCreation = false;
-  // Mutes the log lines of the model (project save).
-  bool QuietLog = false;
   // The project file being loaded; pictures and moved files are looked for beside it.
   std::string CurrentProjectPath;
   // Once set, moved files are taken without asking for the rest of the run.

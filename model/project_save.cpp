@@ -3,7 +3,6 @@
 
 #include "model/file_names.h"
 #include "model/host.h"
-#include "model/model_state.h"
 #include "model/obj_picture.h"
 #include "model/project_file.h"
 #include "model/property_io.h"
@@ -14,9 +13,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void Log(const char* line) {
-  if (!GetModelState().QuietLog) GetHost().Log(2, line);
-}
+void Log(const char* line) { LogMessage(line, 2); }
 
 // Puts a copy of every picture's image beside the project, so the project folder
 // carries its pictures. A failed copy (also one onto itself) is no error.

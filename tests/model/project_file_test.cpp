@@ -89,10 +89,11 @@ TEST_F(ProjectTest, WritesSectionsInOrderAsCp932WithCrLf) {
   EXPECT_EQ(at("\n\n"), std::string::npos);       // every line feed follows a CR
   EXPECT_EQ(host.logLines, (std::vector<std::string>{"*Start Save Kalvo", "*End Save Kalvo"}));
 
-  GetModelState().QuietLog = true;
+  GetLogSwitches().QuietLog = 1;
   host.logLines.clear();
   ASSERT_TRUE(SaveProject(doc, path));
   EXPECT_TRUE(host.logLines.empty());
+  GetLogSwitches().QuietLog = 0;
 }
 
 TEST_F(ProjectTest, ReportsFilesItCannotReadOrWriteAndKeepsTheModel) {

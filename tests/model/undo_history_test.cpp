@@ -18,13 +18,16 @@ class UndoTest : public ::testing::Test {
  protected:
   void SetUp() override {
     GetModelState().Reset();
-    GetModelState().QuietLog = true;
+    GetLogSwitches().QuietLog = 1;
     doc.WorkFolder = dir.path().string();
     doc.ProjectName = "board";
     AddLayers(doc, 1);
     doc.SetServices(&services);
   }
-  void TearDown() override { GetModelState().Reset(); }
+  void TearDown() override {
+    GetModelState().Reset();
+    GetLogSwitches().QuietLog = 0;
+  }
 
   // A change of the model followed by the view's snapshot.
   void Change(const std::string& title) {
