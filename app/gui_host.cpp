@@ -6,6 +6,10 @@
 
 MsgAnswer GuiHost::MessageBox(const std::string& text, const std::string& caption,
                               MsgButtons buttons) {
+  if (batchMode_) {
+    Log(0, caption + ": " + text);
+    return Host::MessageBox(text, caption, buttons);
+  }
   long style = wxOK;
   switch (buttons) {
     case MsgButtons::Ok: style = wxOK; break;

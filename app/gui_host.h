@@ -28,6 +28,11 @@ class GuiHost : public ShellHost {
   // The pane that receives pane lines from now on (null: keep them).
   void SetMessagePane(CWndMsg* pane);
 
+  // While a command-line batch runs nobody may have to answer: message boxes go to
+  // the log and to standard error and take their default answer.
+  void SetBatchMode(bool on) { batchMode_ = on; }
+  bool batchMode() const { return batchMode_; }
+
   std::function<void()> renderView;
   std::function<void()> rebuildModelTree;
   std::function<void()> refreshDialogPages;
@@ -46,4 +51,5 @@ class GuiHost : public ShellHost {
 
   CWndMsg* pane_ = nullptr;
   std::vector<std::string> pending_;
+  bool batchMode_ = false;
 };

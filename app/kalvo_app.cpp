@@ -2,17 +2,20 @@
 
 #include <unistd.h>
 #include <wx/display.h>
+#include <wx/log.h>
 #include <wx/utils.h>
 
 #include <clocale>
 #include <cstdlib>
 #include <ctime>
 
+#include "app/core/batch_export.h"
 #include "app/core/env_settings.h"
 #include "app/agreement_dialog.h"
 #include "app/core/shell_paths.h"
 #include "app/main_frame.h"
 #include "app/splash_window.h"
+#include "view/batch_command_line.h"
 
 namespace {
 
@@ -73,6 +76,11 @@ bool CVTPCBApp::InitInstance(const std::vector<std::string>& args, const Startup
   PrepareApplication(state_, *config_, inputs);
   host_ = std::make_unique<GuiHost>(state_.LanguageTable, state_.UILanguage);
   SetHost(host_.get());
+  if (ParseBatchOptions(args).Any()) {
+    // A batch run answers no questions; the toolkit's own messages go to standard error.
+    host_->SetBatchMode(true);
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+  }
   host_->Log(0, DriverPreloadNote());
 
   const wxPoint cursor = wxGetMousePosition();
@@ -102,6 +110,13 @@ bool CVTPCBApp::InitInstance(const std::vector<std::string>& args, const Startup
   frame_->Centre();
   frame_->Show();
   frame_->LayoutPanes();
+  if (host_->batchMode() && wxTheApp) {
+    wxTheApp->CallAfter([this, args] {
+      if (!g_pMainFrame) return;
+      RunBatchCommandLine(*g_pMainFrame, BoardViewForBatch(*g_pMainFrame), args);
+      host_->SetBatchMode(false);
+    });
+  }
   return true;
 }
 
@@ -114,6 +129,9 @@ bool KalvoWxApp::OnInit() {
 }
 
 int KalvoWxApp::OnExit() {
+  // A quit without a close event (the batch's "/close") leaves the frame, which
+  // needs the application object while it goes.
+  delete g_pMainFrame;
   app_.reset();
   return wxApp::OnExit();
 }

@@ -17,6 +17,7 @@
 #include "app/splash_window.h"
 #include "model/number_format.h"
 #include "run/run_driver.h"
+#include "view/gl_view.h"
 
 CMainFrame* g_pMainFrame = nullptr;
 
@@ -86,7 +87,7 @@ CMainFrame::~CMainFrame() {
 void CMainFrame::CreatePanes() {
   workspace_ = new wxWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxCLIP_CHILDREN);
   workspace_->SetBackgroundColour(kPaneColour);
-  view_ = new CWndBase(workspace_, kBoardViewId);
+  view_ = new CWndGL(workspace_, kBoardViewId, doc, app_.state().Fonts, app_.state().UILanguage);
   buttonStrip_ = new CWndBase(workspace_, kButtonStripId);
   tree_ = new CWndBase(workspace_, kModelTreeId);
   tree_->SetBackgroundColour(*wxWHITE);

@@ -13,6 +13,7 @@
 class CDialogBtns;
 class CVTPCBApp;
 class CWndBase;
+class CWndGL;
 class CWndMsg;
 class CWndProp;
 
@@ -60,6 +61,7 @@ class CMainFrame : public wxFrame {
   CWndMsg* messagePane() const { return msg_; }
   CWndProp* propertyWindow() const { return prop_; }
   CDialogBtns* buttonBar() const { return btns_; }
+  CWndGL* boardView() const { return view_; }
   wxWindow* pane(int id) const { return workspace_->FindWindow(id); }
 
  private:
@@ -72,7 +74,7 @@ class CMainFrame : public wxFrame {
   CVTPCBApp& app_;
   FrameServices services_;
   wxWindow* workspace_ = nullptr;
-  CWndBase* view_ = nullptr;
+  CWndGL* view_ = nullptr;
   CWndBase* buttonStrip_ = nullptr;
   CWndBase* tree_ = nullptr;
   CWndBase* controlStrip_ = nullptr;

@@ -9,6 +9,7 @@
 
 #include "model/board_settings.h"
 #include "model/coverage.h"
+#include "model/display_options.h"
 #include "model/layer.h"
 #include "model/layer_artwork.h"
 #include "model/result_cell_field.h"
@@ -55,6 +56,7 @@ class Document {
 
   BoardSettings Settings;
   WindowSettings Window;
+  DisplayOptions Display;
   std::vector<std::unique_ptr<CObjLayer>> Layers;  // index 0 is the top layer
   std::vector<std::unique_ptr<LayerArtwork>> BoardArtworks;  // drill data and IDF outlines
 

@@ -32,3 +32,16 @@ std::unique_ptr<LayerArtwork> MakeArtwork(CObjLayer* owner, int type) {
   if (Factory()) return Factory()(owner, type);
   return std::make_unique<StandInArtwork>(owner, type);
 }
+
+namespace {
+ArtworkDrawer& Drawer() {
+  static ArtworkDrawer drawer;
+  return drawer;
+}
+}  // namespace
+
+void SetArtworkDrawer(ArtworkDrawer drawer) { Drawer() = std::move(drawer); }
+
+void DrawArtwork(const LayerArtwork& artwork, int pass, const double inverseView[16]) {
+  if (Drawer()) Drawer()(artwork, pass, inverseView);
+}

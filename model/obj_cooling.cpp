@@ -128,18 +128,21 @@ void CPartObj_Cool::CopyValues(const CPartObj& source) {
   AutoTIM = cool.AutoTIM;
 }
 
-void CPartObj_Cool::ResolveTargets() {
-  TargetIndices.assign(objName.size(), -1);
-  if (!OwnerLayer) return;
+void CPartObj_Cool::ResolveTargets() { TargetIndices = ResolvedTargets(); }
+
+std::vector<int> CPartObj_Cool::ResolvedTargets() const {
+  std::vector<int> targets(objName.size(), -1);
+  if (!OwnerLayer) return targets;
   const auto& objects = OwnerLayer->Objects;
   for (std::size_t i = 0; i < objName.size(); ++i) {
     for (std::size_t k = 0; k < objects.size(); ++k) {
       if (objects[k]->HasTag(tags::kPart) && objects[k]->LongName == objName[i]) {
-        TargetIndices[i] = static_cast<int>(k);
+        targets[i] = static_cast<int>(k);
         break;
       }
     }
   }
+  return targets;
 }
 
 int CPartObj_Cool::EntryFor(const std::string& name, double mat) {

@@ -29,6 +29,8 @@ class CPartObj_Cool : public CPartObj {
   // For each contact entry, the index of the first component of the layer with
   // that name, -1 for none (the board).
   void ResolveTargets();
+  // The same indices, computed without storing them.
+  std::vector<int> ResolvedTargets() const;
   // Places the part in z (automatic contact) and refreshes the contact list from the
   // geometry of its layer; `layerCount` is the number of layers of the board.
   void BuildTargetList(int layerCount);

@@ -27,8 +27,8 @@ class CPartObj_HaisenPhoto : public CPartObj {
 
   std::string ImagePath;       // full path of the image last loaded
   std::string ImageName;       // its file name; the persistent key
-  unsigned Texture = 0;        // OpenGL texture name, 0 until built
-  bool PixelsChanged = false;  // the texture no longer shows Pixels
+  mutable unsigned Texture = 0;        // OpenGL texture name, 0 until built
+  mutable bool PixelsChanged = false;  // the texture no longer shows Pixels
   std::vector<unsigned char> Pixels;  // width * height * 4 bytes, RGBA
   int ImageWidth = 0;
   int ImageHeight = 0;

@@ -1,0 +1,44 @@
+#pragma once
+// A shown frame holding a board view over a document, with helpers that render it off
+// screen and read the pixel under a model point.
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/core/app_state.h"
+#include "model/document.h"
+#include "tests/support/recording_host.h"
+#include "view/gl_view.h"
+
+struct Rgb8 {
+  int r = 0, g = 0, b = 0;
+};
+
+class BoardViewTest : public ::testing::Test {
+ protected:
+  BoardViewTest();
+  ~BoardViewTest() override;
+
+  // Loads an example board ("four_layer" for examples/four_layer.kalvo).
+  void LoadExample(const std::string& name);
+  // Draws the current model into `width` x `height` pixels.
+  void Render(int width = 400, int height = 300);
+  // The colour of the rendered pixel under model point (x, y, z).
+  Rgb8 At(double x, double y, double z = 0) const;
+  // The colour at window pixel (px, py), counted from the top left.
+  Rgb8 Pixel(int px, int py) const;
+  // Pixels inside the window rectangle (from the top left) that are not white.
+  int InkIn(int left, int top, int right, int bottom) const;
+
+  RecordingHost host;
+  Document doc;
+  wxFrame* frame = nullptr;
+  CWndGL* view = nullptr;
+  std::vector<unsigned char> pixels;
+  int width = 0, height = 0;
+};
+
+bool Near(const Rgb8& c, int r, int g, int b, int tolerance = 25);

@@ -1,0 +1,68 @@
+// The board view draws the board and its objects: checked on pixels read back from
+// an off-screen frame under the virtual display.
+#include <gtest/gtest.h>
+
+#include "model/layer.h"
+#include "tests/gui/board_view_fixture.h"
+
+namespace {
+
+::testing::AssertionResult Is(const Rgb8& c, int r, int g, int b) {
+  if (Near(c, r, g, b)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "pixel (" << c.r << ", " << c.g << ", " << c.b << "), expected ("
+                                       << r << ", " << g << ", " << b << ")";
+}
+
+CPartObj& Named(Document& doc, const std::string& name) {
+  for (auto& layer : doc.Layers) {
+    for (auto& object : layer->Objects) {
+      if (object->LongName == name) return *object;
+    }
+  }
+  throw std::runtime_error("no object " + name);
+}
+
+}  // namespace
+
+TEST_F(BoardViewTest, MakesItsContextAndTextObjectsOnceShown) {
+  ASSERT_TRUE(view->IsShownOnScreen());
+  std::vector<unsigned char> frameBuffer(static_cast<std::size_t>(view->numCX) * view->numCY * 4);
+  ASSERT_TRUE(view->DrawFrame(frameBuffer.data()));
+  EXPECT_TRUE(view->HasContext());
+  EXPECT_GT(view->MaxTextureSize, 0);
+  EXPECT_TRUE(view->TextHints.HasLabel("OPE10"));
+  EXPECT_TRUE(view->TextError.HasLabel("ERR"));
+  EXPECT_TRUE(view->TextAmbient.HasLabel("ATMS"));
+}
+
+TEST_F(BoardViewTest, FillsObjectsInTheirColoursOverTheBoard) {
+  LoadExample("four_layer");
+  Render();
+  EXPECT_TRUE(Is(At(12.3, 13.7), 102, 178, 0));   // the top layer's base wiring area
+  EXPECT_TRUE(Is(At(79, 58), 128, 128, 128));  // the regulator over its vias
+  EXPECT_TRUE(Is(At(-8, 40), 255, 255, 255));  // beside the board
+  EXPECT_TRUE(Is(At(50, 84), 255, 255, 255));  // above the board
+}
+
+TEST_F(BoardViewTest, SelectedObjectShowsItsSelectionOutline) {
+  LoadExample("four_layer");
+  Named(doc, "REG").isSelect = 1;
+  Render();
+  EXPECT_TRUE(Is(At(75, 58), 0, 128, 255));    // on its left edge
+  EXPECT_TRUE(Is(At(79, 58), 128, 128, 128));  // inside it the fill stays
+}
+
+TEST_F(BoardViewTest, LayerVisibilityHidesItsObjects) {
+  LoadExample("four_layer");
+  Render();
+  ASSERT_TRUE(Is(At(71.5, 20.75), 128, 128, 128));  // the resistor
+  doc.Layers[0]->isDrawParts = 0;
+  Render();
+  EXPECT_TRUE(Is(At(71.5, 20.75), 102, 178, 0));   // only the wiring area under it
+  doc.Layers[0]->isDrawParts = 1;
+  doc.Layers[0]->isDrawOthers = 0;
+  Named(doc, "R1").isDraw = 0;
+  Render();
+  // The base wiring area still shows; the hidden resistor does not.
+  EXPECT_TRUE(Is(At(71.5, 20.75), 102, 178, 0));
+}

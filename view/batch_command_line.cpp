@@ -1,0 +1,164 @@
+#include "view/batch_command_line.h"
+
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/utils.h>
+#include <wx/window.h>
+
+#include <chrono>
+#include <functional>
+
+#include "app/core/batch_export.h"
+#include "app/main_frame.h"
+#include "model/host.h"
+#include "model/project_file.h"
+#include "run/mesh_grid.h"
+#include "run/run_driver.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Lets the event loop run until `done` holds; false when `limit` passed first.
+bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    wxTheApp->Yield(true);
+    wxMilliSleep(5);
+  }
+  return true;
+}
+
+bool SizeSettled(BatchView& view) {
+  int cx = 0, cy = 0;
+  view.RecordedSize(cx, cy);
+  const wxSize actual = view.Window()->GetClientSize();
+  return cx > 0 && cy > 0 && cx == actual.x && cy == actual.y;
+}
+
+// The grid and every pass of the analysis of the current model.
+bool ComputeResults(CMainFrame& frame) {
+  GetRunState().CalcNum = frame.frameEnv.CALC_NUM;
+  return BuildMeshGrid(frame.doc) && RunAnalysis(frame.doc);
+}
+
+class BatchRun {
+ public:
+  BatchRun(CMainFrame& frame, BatchView* view, const BatchOptions& options)
+      : frame_(frame), doc_(frame.doc), view_(view), o_(options) {}
+
+  // False when anything the run was asked to do failed; every failure has been told.
+  bool Run() {
+    bool ok = true;
+    if (view_ && !PumpUntil([this] { return view_->ReadyToRender() && SizeSettled(*view_); }, 30s)) {
+      ShowMessage("The board view did not appear within 30 seconds");
+      view_ = nullptr;
+      ok = false;
+    }
+    if (!o_.idfPath.empty()) ok = OpenIdf() && ok;
+    if (!o_.projectPath.empty()) {
+      if (LoadProject(doc_, o_.projectPath)) {
+        if (view_) TakeBoard();
+      } else {
+        ok = false;
+      }
+    }
+    if (!o_.projectPath.empty() || o_.width > 0 || o_.height > 0) SizeWindow();
+    if (!o_.bmpPath.empty()) ok = MakePictures() && ok;
+    return ok;
+  }
+
+ private:
+  // The board of the loaded project, seen as it was saved.
+  void TakeBoard() {
+    ViewCamera& camera = view_->Camera();
+    camera.boardW = doc_.Settings.Dialog_LayerDX;
+    camera.boardH = doc_.Settings.Dialog_LayerDY;
+    camera.LoadFrom(doc_.Window);
+  }
+
+  bool OpenIdf() {
+    // The IDF reader belongs to the board data import, which this program does not
+    // have yet: say so instead of waiting for a board that never comes.
+    ShowMessage("Cannot read " + o_.idfPath + ": IDF board files cannot be imported by this version");
+    return false;
+  }
+
+  void SizeWindow() {
+    wxRect r = frame_.GetRect();
+    if (o_.width >= 1) r.x = 0, r.width = o_.width;
+    if (o_.height >= 1) r.y = 0, r.height = o_.height;
+    frame_.SetSize(r);
+    frame_.LayoutPanes();
+    // The view hears of its new size one pass of the event loop later.
+    if (view_ && !PumpUntil([this] { return SizeSettled(*view_); }, 5s)) {
+      GetHost().Log(0, "The board view kept its former size");
+    }
+  }
+
+  bool MakePictures() {
+    if (!view_) {
+      ShowMessage("Cannot write " + o_.bmpPath + ": there is no board view to draw");
+      return false;
+    }
+    int cx = 0, cy = 0;
+    view_->RecordedSize(cx, cy);
+    MosaicBmpLayout layout;
+    if (!ComputeMosaicLayout(cx, cy, layout)) {
+      ShowMessage("Cannot write " + o_.bmpPath + ": the board view has no usable size");
+      return false;
+    }
+    bool solved = true;
+    std::vector<std::uint8_t> pictures[4];
+    int savedDrawGrid = doc_.Settings.DrawGrid;
+    for (int i = 0; i < 4; ++i) {
+      const BatchPicture plan = PrepareBatchPicture(doc_, i + 1, savedDrawGrid);
+      ViewCamera& camera = view_->Camera();
+      camera.boardW = doc_.Settings.Dialog_LayerDX;
+      camera.boardH = doc_.Settings.Dialog_LayerDY;
+      camera.SetProjection();
+      camera.pose = plan.pose;
+      if (plan.needsResults && !ComputeResults(frame_)) solved = false;
+      int nowX = 0, nowY = 0;
+      view_->RecordedSize(nowX, nowY);
+      if (nowX != cx || nowY != cy || !view_->RenderInto(0, plan.mirrorX, pictures[i])) {
+        ShowMessage("Cannot write " + o_.bmpPath + ": the board view could not be drawn");
+        return false;
+      }
+    }
+    const std::vector<std::uint8_t>* order[4] = {&pictures[0], &pictures[1], &pictures[2], &pictures[3]};
+    if (!WriteMosaicBmp(o_.bmpPath, BuildMosaicBmp(cx, cy, order))) {
+      ShowMessage("Cannot write " + o_.bmpPath);
+      return false;
+    }
+    GetHost().Log(0, "Pictures written to " + o_.bmpPath);
+    if (!solved) ShowMessage("The calculation of the board failed; the result pictures show no valid temperatures");
+    return solved;
+  }
+
+  CMainFrame& frame_;
+  Document& doc_;
+  BatchView* view_;
+  BatchOptions o_;
+};
+
+}  // namespace
+
+int RunBatchCommandLine(CMainFrame& frame, BatchView* view, const std::vector<std::string>& args) {
+  std::vector<std::string> notes;
+  const BatchOptions options = ParseBatchOptions(args, &notes);
+  if (!options.Any()) return 0;
+  for (const std::string& note : notes) GetHost().Log(0, note);
+  const int status = BatchRun(frame, view, options).Run() ? 0 : kBatchFailed;
+  if (options.close) {
+    if (wxEventLoopBase* loop = wxTheApp->GetMainLoop()) {
+      loop->ScheduleExit(status);
+    } else {
+      wxTheApp->ExitMainLoop();
+    }
+  }
+  return status;
+}
+
+BatchView* BoardViewForBatch(CMainFrame& frame) { return nullptr; }

@@ -1,0 +1,123 @@
+#pragma once
+// Text in the board view's OpenGL context. A text object keeps a table of fonts; for
+// one-line texts at a 3-D point it builds bitmap display lists of the 256 glyphs of
+// each font, and it keeps keyed multi-line labels whose lines are rendered once into
+// alpha-blended textures. Drawing projects the anchor point to the window and lays the
+// text out in whole pixels around it, so text keeps its size at every zoom.
+//
+// Every operation needs the view's OpenGL context current.
+#include <memory>
+#include <string>
+#include <vector>
+
+class wxWindow;
+
+// The record of a label: where its block lies relative to the anchor, and the share
+// of the left column of two-column lines.
+struct CGLTEXTPROP {
+  double alignX = 0;          // the block's left edge at anchor - alignX * width
+  double alignY = 0;          // its bottom at anchor - alignY * height
+  double columnRatio = -1.0;  // widest left / (widest left + widest right); -1 none
+};
+
+struct TextExtent {
+  int width = 0;
+  int height = 0;
+  bool operator==(const TextExtent& o) const { return width == o.width && height == o.height; }
+};
+
+class CGLText {
+ public:
+  CGLText();
+  ~CGLText();
+  CGLText(const CGLText&) = delete;
+  CGLText& operator=(const CGLText&) = delete;
+
+  // The window the fonts are measured on, and the object's class: "STATIC" and
+  // "DOVEKA_AXIS" have glyph lists for one-line texts, the others labels only.
+  void SetOwner(wxWindow* owner, const std::string& classText);
+
+  // Adds a font, or changes the face and height (tenths of a point) of the font with
+  // this key; every label is rendered again. The current font does not change.
+  void SetFont(const std::string& key, const std::string& face, int height,
+               const std::string& displayName);
+  // Makes the last font with this key current; its index, or -1 (no current font).
+  int SelectFont(const std::string& key);
+  int CurrentFont() const { return currentFont_; }
+
+  // Creates the label or replaces its text (a new text moves it behind the others and
+  // keeps its record). Nothing while no font is current.
+  void SetLabelText(const std::string& key, const std::string& text);
+  // The label's record; an unknown key gives one shared record (with a message).
+  CGLTEXTPROP& GetLabelProp(const std::string& key);
+  // The record that aligns the one-line texts of DrawText3D.
+  CGLTEXTPROP& Template() { return template_; }
+  void AddLabel(const std::string& key, const std::string& text);
+  void RemoveLabel(const std::string& key);
+  bool HasLabel(const std::string& key) const { return FindLabel(key) >= 0; }
+  int LabelCount() const { return static_cast<int>(labels_.size()); }
+  // The key of label i, in label order.
+  const std::string& LabelKey(int i) const { return labels_[i].key; }
+  // The texture of line `line` of a label in the current font, 0 when there is none.
+  unsigned LabelTexture(const std::string& key, int line) const;
+
+  // Pixel extent of a one-line text in the current font.
+  TextExtent MeasureText(const std::string& text) const;
+  // Pixel size of a label (widest line; line heights plus the gaps) and the height of
+  // its first line, in the current font; zero when unknown.
+  TextExtent GetLabelSize(const std::string& key) const;
+  int GetLabelLineHeight(const std::string& key) const;
+
+  // A one-line text at the model point, aligned by the template record, in the
+  // current colour. Objects with glyph lists only.
+  void DrawText3D(const std::string& text, double x, double y, double z) const;
+  // Every label with this key at the model point, turned by `angle` degrees.
+  void DrawLabel(const std::string& key, double x, double y, double z, double angle) const;
+
+  // The view's left-button presses and releases: logged, never consumed (0).
+  int BeginDragLabel(int x, int y);
+  int OnOverlayClick(int x, int y);
+
+  // Deletes the glyph lists and every label with its textures.
+  void ClearAll();
+
+ private:
+  struct Font {
+    std::string key, displayName, face;
+    int height = 0;
+    int scaleHeight = 0;
+    unsigned listBase = 0;                   // first of the 256 glyph lists, 0 none
+    std::vector<TextExtent> glyphs;          // 256 entries when the lists exist
+  };
+  struct Line {
+    TextExtent textSize;
+    TextExtent textureSize;
+    std::vector<unsigned char> rgba;  // the texture's pixels, bottom row first
+    unsigned texture = 0;
+  };
+  struct Label {
+    std::string key, text;
+    std::vector<std::string> lines;
+    std::vector<std::vector<Line>> perFont;  // [font][line]
+    CGLTEXTPROP prop;
+  };
+
+  bool HasGlyphLists() const;
+  int FindLabel(const std::string& key) const;
+  void RenderLabel(Label& label, const Font& font);
+  void BuildGlyphLists(Font& font);
+  void ReleaseLabel(Label& label);
+  // Sets up the window-coordinate drawing; false (nothing to draw) when the viewport
+  // is empty. `ax`.. receive the anchor in normalised coordinates.
+  bool BeginWindowDrawing(double x, double y, double z, double& ax, double& ay, double& az,
+                          double& pixelW, double& pixelH, int& viewW, int& viewH) const;
+  void EndWindowDrawing() const;
+
+  wxWindow* owner_ = nullptr;
+  std::string classText_;
+  std::vector<Font> fonts_;
+  std::vector<Label> labels_;
+  CGLTEXTPROP template_;
+  int currentFont_ = -1;
+  int lineGap_ = 10;
+};

@@ -1,0 +1,133 @@
+#pragma once
+// The board view: the OpenGL pane in the middle of the main frame that shows the
+// board, its layers and objects, the imported artwork, the analysis mesh and, in the
+// result display, the surface temperatures with part labels, heat-flux arrows and the
+// colour legend. One instance exists, owned by the main frame.
+#include <wx/glcanvas.h>
+#include <wx/timer.h>
+
+#include <array>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "view/gl_text.h"
+
+class Document;
+struct FontFaces;
+
+class CWndGL : public wxGLCanvas {
+ public:
+  // `faces` are the five application faces; `uiLanguage` 0 Japanese, 1 English.
+  CWndGL(wxWindow* parent, wxWindowID id, Document& doc, const FontFaces& faces, int uiLanguage);
+  ~CWndGL() override;
+
+  // Draws one frame of the current model (the drawing half of a render; the model
+  // change bookkeeping is the caller's). With `pixels` (numCX x numCY x 4 bytes, red,
+  // green, blue, alpha, bottom row first) the frame is read back instead of shown.
+  // False when there is no OpenGL context yet (the window is not on screen).
+  bool DrawFrame(unsigned char* pixels = nullptr);
+  // Draws one frame of `width` x `height` pixels off screen, whatever the window's
+  // size, into `rgba` (bottom row first). The camera is kept; the projection follows
+  // the picture's size for this frame. False without a context or an off-screen
+  // buffer.
+  bool RenderOffscreen(int width, int height, std::vector<unsigned char>& rgba);
+  // Asks for a frame at the next paint.
+  void Redraw() { Refresh(false); }
+  // True once the OpenGL context exists and the text objects are set up.
+  bool HasContext() const { return glReady_; }
+
+  // Camera: the orthographic volume from the client size and the board's aspect,
+  // and the top view of the whole board.
+  void SetProjection();
+  void SetStandardView(int side, int render);
+  // The view matrix of the camera and its inverse (column-major); false when the
+  // camera pose is degenerate (the matrices are then the identity).
+  bool ViewMatrices(double view[16], double inverse[16]) const;
+
+  // Rewrites the ambient and enclosure temperature labels.
+  void UpdateAmbientLabels();
+  // Empties the smoke emitters and particles.
+  void ClearParticles();
+
+  Document& doc() const { return doc_; }
+
+  // Display and editing state (see the view's documentation in the project).
+  int ShowCondPreview = 0;
+  int MaxTextureSize = 0;
+  int PaintFill = 0;
+  int MirrorX = 0;
+  double GridPitch = 0;
+  int OpeMode = 1;
+  int PickObj = -1, PickLayer = -1;
+  int DragLayer = -1, DragObj = -1;
+  int HandleCode = 0;
+  int numCX = 0, numCY = 0;
+  std::array<double, 4> CutoutRect{};  // sx, sy, ex, ey
+  int CutoutRectOn = 0;
+  std::array<double, 4> WiringRect{};
+  int WiringRectOn = 0;
+  int numPolMode = 0;
+  std::vector<double> PolX, PolY;
+  // Smoke emitters over parts hotter than their limit, and the particles they release.
+  std::vector<int> EmitterLayer, EmitterObject;
+  std::vector<double> EmitterX, EmitterY, EmitterZ, EmitterExcess;
+  std::vector<int> EmitterPeriod, EmitterTick;
+  std::vector<double> ParticleExcess, ParticleX, ParticleY, ParticleZ, ParticleX0, ParticleY0,
+      ParticleZ0;
+  // Camera: eye, target and up vector in model millimetres.
+  double vpFX = 0, vpFY = 0, vpFZ = 20;
+  double vpTX = 0, vpTY = 0, vpTZ = 0;
+  double vpRX = 0, vpRY = 1, vpRZ = 0;
+  double OrthoHalfW = 1, OrthoHalfH = 1;
+  double DpiScale = 1.0;
+  int LButtonIsDown = 0, MButtonIsDown = 0, RButtonIsDown = 0;
+
+  // The text objects, in declaration order.
+  CGLText TextMain, TextPartLabel, TextMeshX, TextMeshY, TextGridScale, TextLegend, TextPartError,
+      TextAmbient, TextHints, TextAxis2, TextError, TextAxis, TextSpare;
+
+  // Drawing routines of one frame; each draws with the matrices the frame set.
+  void DrawModelObjects(const double inverse[16]);
+  void DrawSurfaceTemperatures();
+  void DrawHeatFluxVectors();
+  void DrawBoardGrid(const double inverse[16]);
+  void DrawPolygonRubberBand();
+  void DrawCutoutRubberBand();
+  void DrawWiringRubberBand();
+  void DrawMeshLines(const std::vector<double>& xs, const std::vector<double>& ys);
+  void DrawPartLabels(const double inverse[16]);
+  void DrawModeHints();
+  void DrawColorLegend();
+
+ private:
+  void OnPaint(wxPaintEvent& event);
+  void OnSize(wxSizeEvent& event);
+  void OnTimer(wxTimerEvent& event);
+  // Makes the context current, creating it and the text objects on first use.
+  bool MakeCurrent();
+  void SetUpTextObjects();
+  // Adds, moves or removes the smoke emitter of a part by its excess over its limit.
+  void UpdateEmitter(int layer, int object, const double centre[3], double excess);
+  void DrawEnclosure();
+  void DrawAxisTriad(const double view[16]);
+  void DrawCoordinateReadout();
+  void DrawOverlayLabels();
+  void DrawSmoke();
+  // Steps of a frame between clearing and reading back.
+  void DrawScene();
+
+  Document& doc_;
+  std::unique_ptr<wxGLContext> context_;
+  bool glReady_ = false;
+  wxTimer timer_;
+  std::string faces_[5];
+  int uiLanguage_ = 0;
+  int projectionCount_ = 0;
+  std::minstd_rand random_;  // the smoke's random walk
+};
+
+// Whether the view's display can give the pixel format the view asks for, and the
+// attributes chosen (depth 32 with stencil when available, else smaller depths).
+wxGLAttributes ChooseViewAttributes();
