@@ -4,6 +4,33 @@
 
 #include "run/mesh_grid.h"
 #include "run/run_driver.h"
+#include "view/gl_view.h"
+
+namespace {
+
+// The OpenGL board view as the frame render sees it.
+class CanvasPort : public BoardViewPort {
+ public:
+  explicit CanvasPort(CWndGL& canvas) : canvas_(canvas) {}
+  void Redraw(int) override { canvas_.Redraw(); }
+  bool MouseButtonHeld() const override {
+    return canvas_.LButtonIsDown || canvas_.MButtonIsDown || canvas_.RButtonIsDown;
+  }
+  void ClearParticles() override { canvas_.ClearParticles(); }
+
+ private:
+  CWndGL& canvas_;
+};
+
+}  // namespace
+
+FrameServices::FrameServices() = default;
+FrameServices::~FrameServices() = default;
+
+void FrameServices::AttachCanvas(CWndGL* canvas) {
+  canvasPort_ = canvas ? std::make_unique<CanvasPort>(*canvas) : nullptr;
+  view_ = canvasPort_.get();
+}
 
 void FrameServices::BuildMeshGrid(Document& doc) { ::BuildMeshGrid(doc); }
 

@@ -80,6 +80,7 @@ CMainFrame::~CMainFrame() {
   host.enableUndoRedo = nullptr;
   if (g_pMainFrame == this) g_pMainFrame = nullptr;
   // The panes reach the document until they are gone, so they go first.
+  services_.AttachCanvas(nullptr);
   if (workspace_) workspace_->Destroy();
   doc.SetServices(nullptr);
 }
@@ -88,6 +89,7 @@ void CMainFrame::CreatePanes() {
   workspace_ = new wxWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxCLIP_CHILDREN);
   workspace_->SetBackgroundColour(kPaneColour);
   view_ = new CWndGL(workspace_, kBoardViewId, doc, app_.state().Fonts, app_.state().UILanguage);
+  services_.AttachCanvas(view_);
   buttonStrip_ = new CWndBase(workspace_, kButtonStripId);
   tree_ = new CWndBase(workspace_, kModelTreeId);
   tree_->SetBackgroundColour(*wxWHITE);

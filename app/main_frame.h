@@ -53,8 +53,8 @@ class CMainFrame : public wxFrame {
 
   const std::string& workFolder() const { return doc.WorkFolder; }
 
-  // The grid, the calculation and the frame render behind the document. The board
-  // view installs itself here (services().SetView) to draw the frames.
+  // The grid, the calculation and the frame render behind the document; the board
+  // view draws its frames.
   FrameServices& services() { return services_; }
 
   wxWindow* workspace() const { return workspace_; }

@@ -56,6 +56,7 @@ TEST_F(ResultRoad, ResultButtonCalculatesTheBoardAndTheTimerFollowsChanges) {
   ASSERT_TRUE(app.InitInstance({"kalvo", "/nosplash"}, inputs_, config_));
   CMainFrame& frame = *app.mainFrame();
   Document& doc = frame.doc;
+  EXPECT_NE(frame.services().view(), nullptr);  // the board view draws the frames
   RecordingView view;
   frame.services().SetView(&view);
   int pageRefills = 0;
