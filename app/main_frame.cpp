@@ -1,6 +1,8 @@
 #include "app/main_frame.h"
 
 #include <wx/dcclient.h>
+#include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 
@@ -8,6 +10,7 @@
 
 #include "app/agreement_dialog.h"
 #include "app/button_bar.h"
+#include "app/core/manual_pages.h"
 #include "app/core/work_folder.h"
 #include "app/exit_dialog.h"
 #include "app/kalvo_app.h"
@@ -88,7 +91,7 @@ CMainFrame::~CMainFrame() {
 void CMainFrame::CreatePanes() {
   workspace_ = new wxWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxCLIP_CHILDREN);
   workspace_->SetBackgroundColour(kPaneColour);
-  view_ = new CWndGL(workspace_, kBoardViewId, doc, app_.state().Fonts, app_.state().UILanguage);
+  view_ = new CWndGL(workspace_, kBoardViewId, doc, app_.state().UILanguage);
   services_.AttachCanvas(view_);
   buttonStrip_ = new CWndBase(workspace_, kButtonStripId);
   tree_ = new CWndBase(workspace_, kModelTreeId);
@@ -102,6 +105,7 @@ void CMainFrame::CreatePanes() {
   app_.host().updateWorkflowButtons = [this] { btns_->UpdateWorkflowButtons(); };
   app_.host().enableUndoRedo = [this](bool undo, bool redo) { btns_->EnableUndoRedo(undo, redo); };
   btns_->afterResult = [] { GetHost().RefreshDialogPages(); };
+  btns_->SetCommand(kCmdManual, [this] { OpenManual(); });
 
   workspace_->Bind(wxEVT_PAINT, [this](wxPaintEvent&) { OnPaintWorkspace(); });
   workspace_->Bind(wxEVT_SIZE, [this](wxSizeEvent&) { LayoutPanes(); });
@@ -109,6 +113,14 @@ void CMainFrame::CreatePanes() {
   workspace_->Bind(wxEVT_LEFT_DOWN, &CMainFrame::OnMouse, this);
   workspace_->Bind(wxEVT_LEFT_UP, &CMainFrame::OnMouse, this);
   workspace_->Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { dragZone_ = 0; });
+}
+
+// The manual page unpacked at start-up, in the browser; a page that is missing or a
+// browser that does not start is not reported.
+void CMainFrame::OpenManual() {
+  const wxLogNull quiet;
+  const std::string page = ManualPagePath(app_.state().HomeFolderPath, app_.state().UILanguage);
+  wxLaunchDefaultBrowser(wxFileName::FileNameToURL(wxFileName(wxString::FromUTF8(page))));
 }
 
 void CMainFrame::ApplyFrameEnv() {

@@ -70,6 +70,7 @@ class CMainFrame : public wxFrame {
   void OnMouse(wxMouseEvent& event);
   void OnClose(wxCloseEvent& event);
   void ShowAbout();
+  void OpenManual();
 
   CVTPCBApp& app_;
   FrameServices services_;

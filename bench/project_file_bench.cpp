@@ -9,6 +9,7 @@
 #include <string>
 
 #include "model/document.h"
+#include "model/host.h"
 #include "model/model_state.h"
 #include "model/project_file.h"
 

@@ -2,9 +2,11 @@
 // Microsoft cabinet files with MSZIP compression: user-library items, the built-in
 // manual pages and the exported CFD archives.
 //
-// Both operations report a failure to the user through the message seam (a fixed
+// Creation and extraction report a failure to the user through the message seam (a fixed
 // Japanese text with an error code) and return false; no exception leaves them.
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -36,6 +38,9 @@ enum class CabCreateError {
 bool ExtractCabinet(const std::filesystem::path& cabinet, const std::filesystem::path& destination);
 // The same for a cabinet held in memory (a built-in resource).
 bool ExtractCabinetData(std::string_view cabinetBytes, const std::filesystem::path& destination);
+// The same again, reporting nothing: the error, or nothing when every file extracted.
+std::optional<CabExtractError> TryExtractCabinetData(std::string_view cabinetBytes,
+                                                     const std::filesystem::path& destination);
 
 // Packs files, in list order, into one MSZIP folder of a new cabinet. Each file is
 // stored under its base name (the text after the last "/" or "\") with its
@@ -45,3 +50,11 @@ bool ExtractCabinetData(std::string_view cabinetBytes, const std::filesystem::pa
 // refused. Returns whether the cabinet was written.
 bool CreateCabinet(const std::filesystem::path& cabinet,
                    const std::vector<std::filesystem::path>& files);
+
+// A file and the name it is stored under, which may hold sub-folders separated by "\".
+struct CabinetEntry {
+  std::string storedName;
+  std::filesystem::path source;
+};
+// The same with the stored names given; two entries of one stored name are refused.
+bool CreateCabinet(const std::filesystem::path& cabinet, const std::vector<CabinetEntry>& entries);

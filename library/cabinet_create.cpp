@@ -1,5 +1,6 @@
-// Creation of cabinets with libgcab: one MSZIP folder, each file under its base name
-// with its time as local wall-clock time (libgcab on its own stores the UTC clock).
+// Creation of cabinets with libgcab: one MSZIP folder, each file under its base name (or
+// a stored name the caller gives) with its time as local wall-clock time (libgcab on its
+// own stores the UTC clock).
 #include <libgcab.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -51,7 +52,8 @@ GDateTimePtr LocalModificationTime(const struct stat& info) {
 }
 
 // One source file read into a cabinet entry.
-std::optional<CabCreateError> AddFile(GCabFolder* folder, const fs::path& source) {
+std::optional<CabCreateError> AddFile(GCabFolder* folder, const CabinetEntry& entry) {
+  const fs::path& source = entry.source;
   std::ifstream in(source, std::ios::binary);
   struct stat info {};
   if (!in || stat(source.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
@@ -60,7 +62,7 @@ std::optional<CabCreateError> AddFile(GCabFolder* folder, const fs::path& source
   if (in.bad()) return CabCreateError::ReadSource;
 
   const GBytesPtr data(g_bytes_new(bytes.data(), bytes.size()));
-  const GObjectPtr<GCabFile> file(gcab_file_new_with_bytes(BaseName(source).c_str(), data.get()));
+  const GObjectPtr<GCabFile> file(gcab_file_new_with_bytes(entry.storedName.c_str(), data.get()));
   guint32 attributes = GCAB_FILE_ATTRIBUTE_ARCH;
   if ((info.st_mode & S_IWUSR) == 0) attributes |= GCAB_FILE_ATTRIBUTE_RDONLY;
   gcab_file_set_attributes(file.get(), attributes);
@@ -107,15 +109,21 @@ bool ReplaceFile(const fs::path& target, const void* bytes, std::size_t size) {
 }  // namespace
 
 bool CreateCabinet(const fs::path& cabinet, const std::vector<fs::path>& files) {
-  if (files.empty()) return ReportAddFailure(CabCreateError::BadFileList);
+  std::vector<CabinetEntry> entries;
+  for (const fs::path& file : files) entries.push_back({BaseName(file), file});
+  return CreateCabinet(cabinet, entries);
+}
+
+bool CreateCabinet(const fs::path& cabinet, const std::vector<CabinetEntry>& entries) {
+  if (entries.empty()) return ReportAddFailure(CabCreateError::BadFileList);
   std::set<std::string> names;
-  for (const fs::path& file : files)
-    if (!names.insert(BaseName(file)).second || BaseName(file).empty())
+  for (const CabinetEntry& entry : entries)
+    if (!names.insert(entry.storedName).second || entry.storedName.empty())
       return ReportAddFailure(CabCreateError::BadFileList);
 
   const GObjectPtr<GCabFolder> folder(gcab_folder_new(GCAB_COMPRESSION_MSZIP));
-  for (const fs::path& file : files)
-    if (const auto error = AddFile(folder.get(), file)) return ReportAddFailure(*error);
+  for (const CabinetEntry& entry : entries)
+    if (const auto error = AddFile(folder.get(), entry)) return ReportAddFailure(*error);
 
   const GObjectPtr<GCabCabinet> archive(gcab_cabinet_new());
   const GObjectPtr<GOutputStream> stream(g_memory_output_stream_new_resizable());

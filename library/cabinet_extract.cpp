@@ -185,24 +185,30 @@ std::optional<CabExtractError> ExtractThroughStaging(GCabCabinet* cabinet,
 
 }  // namespace
 
-bool ExtractCabinetData(std::string_view cabinetBytes, const fs::path& destination) {
+std::optional<CabExtractError> TryExtractCabinetData(std::string_view cabinetBytes,
+                                                     const fs::path& destination) {
   const GObjectPtr<GInputStream> stream(
       g_memory_input_stream_new_from_data(cabinetBytes.data(), cabinetBytes.size(), nullptr));
   const GObjectPtr<GCabCabinet> cabinet(gcab_cabinet_new());
   {
     ErrorSlot error;
     if (!gcab_cabinet_load(cabinet.get(), stream.get(), nullptr, error.out()))
-      return ReportFailure(CabExtractError::NotACabinet);
+      return CabExtractError::NotACabinet;
   }
   const std::optional<std::vector<StoredFile>> files = ListStoredFiles(cabinet.get());
-  if (!files) return ReportFailure(CabExtractError::CorruptCabinet);
+  if (!files) return CabExtractError::CorruptCabinet;
 
   FolderGuard folders;
-  if (!folders.Ensure(destination)) return ReportFailure(CabExtractError::TargetFile);
+  if (!folders.Ensure(destination)) return CabExtractError::TargetFile;
   if (const auto error = ExtractThroughStaging(cabinet.get(), *files, destination, folders)) {
     folders.RemoveCreated();
-    return ReportFailure(*error);
+    return error;
   }
+  return std::nullopt;
+}
+
+bool ExtractCabinetData(std::string_view cabinetBytes, const fs::path& destination) {
+  if (const auto error = TryExtractCabinetData(cabinetBytes, destination)) return ReportFailure(*error);
   return true;
 }
 

@@ -13,8 +13,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void Log(const char* line) { LogMessage(line, 2); }
-
 // Puts a copy of every picture's image beside the project, so the project folder
 // carries its pictures. A failed copy (also one onto itself) is no error.
 void CopyPicturesBeside(const Document& doc, const std::string& path) {
@@ -56,7 +54,7 @@ std::string ProjectText(Document& doc) {
 }
 
 bool SaveProject(Document& doc, const std::string& path) {
-  Log("*Start Save Kalvo");
+  LogMessage("*Start Save Kalvo", 2);
   FilePtr file = OpenFile(path, "wb");
   if (!file) {
     ShowMessage("Cannot write " + path);
@@ -71,6 +69,6 @@ bool SaveProject(Document& doc, const std::string& path) {
     ShowMessage("Cannot write " + path);
     return false;
   }
-  Log("*End Save Kalvo");
+  LogMessage("*End Save Kalvo", 2);
   return true;
 }

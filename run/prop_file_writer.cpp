@@ -73,7 +73,7 @@ bool SolverDeck::WritePropFile(const std::string& path) {
     ShowMessage("Cannot write " + path);
     return false;
   }
-  GetHost().Log(2, "*Start Write PROP");
+  LogMessage("*Start Write PROP", 2);
   const BoardSettings& s = doc_.Settings;
   PropRecords records(file.get());
   records.Int(8);
@@ -128,7 +128,7 @@ bool SolverDeck::WritePropFile(const std::string& path) {
   }
   records.Int(-999);
   const bool written = records.Good() && std::fclose(file.release()) == 0;
-  GetHost().Log(2, "*End Write PROP");
+  LogMessage("*End Write PROP", 2);
   if (!written) ShowMessage("Cannot write " + path);
   return written;
 }

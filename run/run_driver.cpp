@@ -31,7 +31,7 @@ class RunCallbacks : public SolverCallbacks {
  public:
   explicit RunCallbacks(const Document& doc) : doc_(doc) {}
 
-  void Log(const std::string& text) override { GetHost().Log(2, text.substr(0, 1000) + " "); }
+  void Log(const std::string& text) override { LogMessage(text.substr(0, 1000) + " ", 2); }
   void InitField(const std::int32_t* material, double* unknowns, int) override {
     const RunState& run = GetRunState();
     GetWarmStartStore().FillInitialTemperatureField(run.Fast, run.CurrentPass, doc_.Settings.AtmsTemp, Grid(),
@@ -159,24 +159,24 @@ bool RunAnalysis(Document& doc) {
       doc.Settings.MeshWidth = meshWidth;
       BuildMeshGrid(doc);
     }
-    GetHost().Log(2, FormatText("*Start Kalvo Iteration %d", pass));
+    LogMessage(FormatText("*Start Kalvo Iteration %d", pass), 2);
     const PassFiles files = PassFileNames(folder, title, pass, calcNum);
     if (!WriteSolverInput(doc, files.s, SolverInputOptions{pass, calcNum, false})) {
       ok = false;
       break;
     }
-    GetHost().Log(2, "*Start Remove Files");
+    LogMessage("*Start Remove Files", 2);
     for (const std::string* stale : {&files.lst, &files.hpt, &files.pcb, &files.kalvo}) RemoveQuietly(*stale);
-    GetHost().Log(2, "*End Remove Files");
+    LogMessage("*End Remove Files", 2);
     SaveProject(doc, files.kalvo);
-    GetHost().Log(0, files.s + " \xE3\x81\xAE\xE8\xA8\x88\xE7\xAE\x97\xE3\x82\x92\xE9\x96\x8B\xE5\xA7\x8B\xE3\x81\x97\xE3\x81\xBE\xE3\x81\x99");
-    GetHost().Log(2, "*Start solver");
+    LogMessage(files.s + " \xE3\x81\xAE\xE8\xA8\x88\xE7\xAE\x97\xE3\x82\x92\xE9\x96\x8B\xE5\xA7\x8B\xE3\x81\x97\xE3\x81\xBE\xE3\x81\x99");
+    LogMessage("*Start solver", 2);
     const double start = NowMs();
     const int status = Entry() ? Entry()(files.s, files.lst, files.hpt, files.pcb, files.prop)
                                : RunPcbSolver(files.s, files.lst, files.hpt, files.pcb, files.prop);
     const double end = NowMs();
-    GetHost().Log(2, "*End solver");
-    GetHost().Log(0, FormatText("\xE8\xA8\x88\xE7\xAE\x97\xE7\xB5\x82\xE4\xBA\x86 (%.16g \xE7\xA7\x92)", (end - start) / 1000));
+    LogMessage("*End solver", 2);
+    LogMessage(FormatText("\xE8\xA8\x88\xE7\xAE\x97\xE7\xB5\x82\xE4\xBA\x86 (%.16g \xE7\xA7\x92)", (end - start) / 1000));
     // A stopped pass is reported and the run goes on, so that every pass says how it
     // ended; its parts keep no result.
     if (status != 0) {
@@ -185,12 +185,12 @@ bool RunAnalysis(Document& doc) {
                   (reason.empty() ? std::string() : ": " + reason));
       ok = false;
     } else {
-      GetHost().Log(2, "*Start Read HPT");
+      LogMessage("*Start Read HPT", 2);
       ok = ApplyPartResults(files.hpt, doc, run.HeatPath) == ResultReadStatus::Ok && ok;
-      GetHost().Log(2, "*End Read HPT");
+      LogMessage("*End Read HPT", 2);
     }
     UpdateMeanLayerTemperatures(doc);
-    GetHost().Log(2, FormatText("*End Kalvo Iteration %d", pass));
+    LogMessage(FormatText("*End Kalvo Iteration %d", pass), 2);
   }
   run.CurrentPass = -1;
   doc.Settings.MeshWidth = meshWidth;
@@ -199,9 +199,9 @@ bool RunAnalysis(Document& doc) {
     return false;
   }
   const PassFiles last = PassFileNames(folder, title, calcNum, calcNum);
-  GetHost().Log(2, "*Start Read PCB");
+  LogMessage("*Start Read PCB", 2);
   const ResultReadStatus board = ReadBoardResult(last.pcb, doc.ResultCells);
   if (board != ResultReadStatus::Ok) return false;
-  GetHost().Log(2, "*End Read PCB");
+  LogMessage("*End Read PCB", 2);
   return true;
 }

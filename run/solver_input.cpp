@@ -54,7 +54,7 @@ bool WriteSolverInput(Document& doc, const std::string& sPath, const SolverInput
   deck.AssignCellRanges();
   deck.PlanPerCellMaterials();
 
-  GetHost().Log(2, "*Start Write S");
+  LogMessage("*Start Write S", 2);
   std::fwrite("\xEF\xBB\xBF", 1, 3, file.get());
   deck.WriteHead(StemOf(sPath), FileNameOfPath(propPath));
   deck.WriteMaterials();
@@ -67,7 +67,7 @@ bool WriteSolverInput(Document& doc, const std::string& sPath, const SolverInput
   deck.WriteThermalCircuits();
   deck.WriteTail();
   written = written && deck.Good() && std::fclose(file.release()) == 0;
-  GetHost().Log(2, "*End Write S");
+  LogMessage("*End Write S", 2);
   if (!written) ShowMessage("Cannot write " + sPath);
   return written;
 }

@@ -6,6 +6,7 @@
 
 #include "app/core/app_state.h"
 #include "app/core/config_store.h"
+#include "app/core/manual_pages.h"
 #include "app/core/shell_paths.h"
 
 StartOptions ParseStartOptions(const std::vector<std::string>& args) {
@@ -59,6 +60,7 @@ void PrepareApplication(AppState& app, const ConfigStore& store, const StartupIn
 
   app.Fonts = FontFacesFor(app.UILanguage);
   app.PartsListColumns = PartsListColumnRows(app.UILanguage);
+  ExtractManualPages(app.HomeFolderPath);
 
   EnvSettings& env = app.EnvSettings;
   env.USERNAME = in.userName;

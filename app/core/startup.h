@@ -44,6 +44,7 @@ struct StartupInputs {
 };
 
 // Temporary folder, UI language, home folder, language table (built in, or the
-// ".lang" file beside the program), fonts, parts-list columns, user name, default
-// folders (created), and the environment file's application settings.
+// ".lang" file beside the program), fonts, parts-list columns, the manual pages
+// (unpacked afresh), user name, default folders (created), and the environment
+// file's application settings.
 void PrepareApplication(AppState& app, const ConfigStore& store, const StartupInputs& in);

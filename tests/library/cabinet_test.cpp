@@ -287,3 +287,32 @@ TEST_F(CabinetTest, ReadOnlySourceIsStoredReadOnly) {
 }
 
 }  // namespace
+
+// Stored names given by the caller keep their folders; the cabinet unpacks into them.
+TEST_F(CabinetTest, GivenStoredNamesKeepTheirFolders) {
+  const fs::path page = dir.Write("src/page.htm", "<html></html>");
+  const fs::path style = dir.Write("other/style.css", "body {}");
+  const fs::path cab = dir / "manual.cab";
+  ASSERT_TRUE(CreateCabinet(cab, std::vector<CabinetEntry>{{"pages\\page.htm", page}, {"pages\\css\\style.css", style}}));
+  const CabRecords records = ReadCabinetRecords(TempDir::Read(cab));
+  ASSERT_EQ(records.files.size(), 2u);
+  EXPECT_EQ(records.files[0].name, "pages\\page.htm");
+  ASSERT_TRUE(ExtractCabinet(cab, dir / "out"));
+  EXPECT_EQ(TempDir::Read(dir / "out/pages/page.htm"), "<html></html>");
+  EXPECT_EQ(TempDir::Read(dir / "out/pages/css/style.css"), "body {}");
+
+  EXPECT_FALSE(CreateCabinet(dir / "twice.cab", std::vector<CabinetEntry>{{"a\\x", page}, {"a\\x", style}}));
+  EXPECT_EQ(host.messages, std::vector<std::string>{std::string(kAddFailed) + "0"});
+  EXPECT_FALSE(fs::exists(dir / "twice.cab"));
+}
+
+// The quiet extraction gives the error instead of a message.
+TEST_F(CabinetTest, QuietExtractionReturnsTheErrorUnreported) {
+  EXPECT_EQ(TryExtractCabinetData("not a cabinet", dir / "out"), CabExtractError::NotACabinet);
+  const std::string good = BuildPlainCabinet({{"a.txt", "0123456789"}});
+  dir.Write("blocked", "a file where the destination folder belongs");
+  EXPECT_EQ(TryExtractCabinetData(good, dir / "blocked"), CabExtractError::TargetFile);
+  EXPECT_EQ(TryExtractCabinetData(good, dir / "out"), std::nullopt);
+  EXPECT_EQ(TempDir::Read(dir / "out/a.txt"), "0123456789");
+  EXPECT_TRUE(host.messages.empty());
+}

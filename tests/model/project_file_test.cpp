@@ -92,6 +92,7 @@ TEST_F(ProjectTest, WritesSectionsInOrderAsCp932WithCrLf) {
   GetLogSwitches().QuietLog = 1;
   host.logLines.clear();
   ASSERT_TRUE(SaveProject(doc, path));
+  GetLogSwitches().QuietLog = 0;
   EXPECT_TRUE(host.logLines.empty());
   GetLogSwitches().QuietLog = 0;
 }

@@ -3,37 +3,135 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 
 #include "model/document.h"
+#include "model/obj_component.h"
 #include "model/obj_polygon.h"
 #include "model/object_factory.h"
 #include "model/project_file.h"
+#include "run/fld_records.h"
+#include "run/heat_path_case.h"
 #include "run/mesh_grid.h"
 #include "run/run_driver.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
 
+namespace fs = std::filesystem;
+
 namespace {
 
-class ExampleBoards : public ::testing::TestWithParam<const char*> {};
+class ExampleBoards : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override { GetRunState().Reset(); }
+  void TearDown() override { GetRunState().Reset(); }
+
+  // Loads the example, builds its grid and runs it in `folder`.
+  bool LoadAndRun(Document& doc, const fs::path& folder, double convergence = 0) {
+    if (!LoadProject(doc, std::string(KALVO_SOURCE_DIR) + "/examples/" + GetParam() + ".kalvo")) return false;
+    doc.WorkFolder = folder.string() + "/";
+    if (convergence > 0) doc.Settings.Syuusoku = convergence;
+    return BuildMeshGrid(doc) && RunAnalysis(doc);
+  }
+
+  std::vector<PassFiles> Passes(const Document& doc) const {
+    std::vector<PassFiles> passes;
+    const int calcNum = GetRunState().CalcNum;
+    for (int pass = 1; pass <= calcNum; ++pass)
+      passes.push_back(PassFileNames(doc.WorkFolder, doc.Settings.Title, pass, calcNum));
+    return passes;
+  }
+
+  RecordingHost host;
+};
+
+// The heat of a solved board as its heat-path file gives it, summed over all parts:
+// what sources and thermal circuits put in, what fixed temperatures take out and what
+// leaves through the walls to the outside (part 0).
+struct HeatTotals {
+  double generated = 0;
+  double leaving = 0;
+  double largestPartImbalance = 0;  // |in - out| of the worst part
+};
+
+std::int32_t ReadCount(CBufferedFile& file) {
+  FldReadItemHeader(file);
+  return FldReadIntRecord(file);
+}
+
+// Opens the file at the key record of `title`.
+void SeekKey(CBufferedFile& file, const CFLDONEFILE& source, const char* title) {
+  const std::int64_t offset = source.Blocks.at(0).FindTitle(title);
+  ASSERT_GE(offset, 0) << title;
+  ASSERT_TRUE(file.Open(source.Path, source.GetEncodingCode(), 1024));
+  ASSERT_TRUE(file.Seek(offset));
+  FldReadTextRecord(file);
+}
+
+HeatTotals ReadHeatTotals(const fs::path& hpt) {
+  HeatTotals totals;
+  CFLDONEFILE source;
+  EXPECT_TRUE(source.Open(hpt)) << hpt;
+  if (source.Blocks.empty()) return totals;
+  std::vector<double> values;
+  {
+    CBufferedFile file;
+    SeekKey(file, source, "HBAL_PARTS");
+    if (::testing::Test::HasFatalFailure()) return totals;
+    const std::int32_t parts = ReadCount(file);
+    for (std::int32_t p = 0; p < parts; ++p) {
+      double in = 0, out = 0;
+      for (std::int32_t causes = ReadCount(file); causes > 0; --causes) {
+        FldReadItemHeader(file);
+        const std::string cause = FldReadTextRecord(file);
+        values.clear();
+        FldReadReals(file, values, 3);
+        in += values[0];
+        out += values[1];
+        if (cause.rfind("heat transfer", 0) != 0) {
+          totals.generated += values[0];
+          totals.leaving += values[1];
+        }
+      }
+      totals.largestPartImbalance = std::max(totals.largestPartImbalance, std::fabs(in - out));
+    }
+  }
+  CBufferedFile file;
+  SeekKey(file, source, "HBAL_BTW_PARTS");
+  if (::testing::Test::HasFatalFailure()) return totals;
+  const std::int32_t parts = ReadCount(file);
+  for (std::int32_t p = 0; p < parts; ++p) {
+    for (std::int32_t neighbours = ReadCount(file); neighbours > 0; --neighbours) {
+      FldReadItemHeader(file);
+      const std::int32_t other = FldReadIntRecord(file);
+      values.clear();
+      FldReadReals(file, values, 3);
+      if (other == 0) totals.leaving += values[1] - values[0];
+    }
+  }
+  return totals;
+}
+
+// Every file of a folder by name; the list files name the folder they were written
+// in, which is put back to one marker.
+std::map<std::string, std::string> ResultFiles(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    std::string bytes = TempDir::Read(entry.path());
+    if (entry.path().extension() == ".lst") {
+      for (std::size_t at; (at = bytes.find(folder)) != std::string::npos;) bytes.replace(at, folder.size(), "<work>/");
+    }
+    files[entry.path().filename().string()] = bytes;
+  }
+  return files;
+}
 
 }  // namespace
 
 TEST_P(ExampleBoards, SolveInEveryPass) {
-  RecordingHost host;
   TempDir dir;
-  GetRunState().Reset();
   Document doc;
-  ASSERT_TRUE(LoadProject(doc, std::string(KALVO_SOURCE_DIR) + "/examples/" + GetParam() + ".kalvo"));
-  doc.WorkFolder = dir.path().string() + "/";
-  ASSERT_TRUE(BuildMeshGrid(doc));
-  const bool solved = RunAnalysis(doc);
-  const PassFiles first = PassFileNames(doc.WorkFolder, doc.Settings.Title, 1, GetRunState().CalcNum);
-  if (!solved && !std::filesystem::exists(first.hpt) &&
-      TempDir::Read(first.lst).find("NORMALLY FINISHED") != std::string::npos) {
-    GTEST_SKIP() << "the solver reads the decks but writes no result files yet";
-  }
-  ASSERT_TRUE(solved) << (host.messages.empty() ? "" : host.messages.front());
+  ASSERT_TRUE(LoadAndRun(doc, dir.path())) << (host.messages.empty() ? "" : host.messages.front());
   EXPECT_TRUE(host.messages.empty()) << host.messages.front();
   // Powered components end up above the ambient, with finite temperatures.
   for (const auto& layer : doc.Layers) {
@@ -44,9 +142,66 @@ TEST_P(ExampleBoards, SolveInEveryPass) {
       EXPECT_LT(object->ResultTmax, 1e19) << object->LongName;
     }
   }
-  for (int pass = 1; pass <= GetRunState().CalcNum; ++pass) {
-    const PassFiles files = PassFileNames(doc.WorkFolder, doc.Settings.Title, pass, GetRunState().CalcNum);
-    EXPECT_TRUE(std::filesystem::exists(files.lst)) << files.lst;
+  for (const PassFiles& files : Passes(doc)) {
+    EXPECT_NE(TempDir::Read(files.lst).find("NORMALLY FINISHED"), std::string::npos) << files.lst;
+  }
+}
+
+// Solved to a tight criterion, what the parts generate leaves the board by convection,
+// radiation and fixed temperatures, in every pass.
+TEST_P(ExampleBoards, HeatBalanceClosesInEveryPass) {
+  TempDir dir;
+  Document doc;
+  ASSERT_TRUE(LoadAndRun(doc, dir.path(), 1e-9)) << (host.messages.empty() ? "" : host.messages.front());
+  double powered = 0;
+  for (const auto& layer : doc.Layers)
+    for (const auto& object : layer->Objects)
+      if (object->HasTag(tags::kPart) && object->ParameterUSEHEAT)
+        powered += static_cast<const CPartObj_Part&>(*object).ParameterHEAT;
+  for (const PassFiles& files : Passes(doc)) {
+    SCOPED_TRACE(files.hpt);
+    const HeatTotals totals = ReadHeatTotals(files.hpt);
+    EXPECT_NEAR(totals.generated, powered, 1e-6 * powered);
+    EXPECT_NEAR(totals.leaving, totals.generated, 1e-6 * totals.generated);
+    EXPECT_LT(totals.largestPartImbalance, 1e-6 * totals.generated);
+  }
+}
+
+// Two runs of one project, the second after the first in the same program, write the
+// same bytes; only the folder named in the list files differs.
+TEST_P(ExampleBoards, TwoRunsWriteIdenticalResultFiles) {
+  TempDir first, second;
+  Document a, b;
+  ASSERT_TRUE(LoadAndRun(a, first.path()));
+  ASSERT_TRUE(LoadAndRun(b, second.path()));
+  const auto one = ResultFiles(a.WorkFolder);
+  const auto two = ResultFiles(b.WorkFolder);
+  ASSERT_EQ(one.size(), two.size());
+  EXPECT_EQ(one.size(), 1 + 5 * Passes(a).size());  // PROP, and S, list, heat path, board result, project per pass
+  for (const auto& [name, bytes] : one) {
+    ASSERT_TRUE(two.count(name)) << name;
+    EXPECT_TRUE(bytes == two.at(name)) << name << " differs between the runs";
+  }
+}
+
+// The fast calculation only changes where the linear solve starts: with a coarse
+// pre-run and warm starts the converged temperatures are those of a cold start.
+TEST_P(ExampleBoards, FastCalculationConvergesToTheSameTemperatures) {
+  TempDir coldFolder, warmFolder;
+  Document cold, warm;
+  ASSERT_TRUE(LoadAndRun(cold, coldFolder.path(), 1e-9));
+  GetRunState().Fast.FastCalc = 1;
+  ASSERT_TRUE(LoadAndRun(warm, warmFolder.path(), 1e-9)) << (host.messages.empty() ? "" : host.messages.front());
+  EXPECT_EQ(warm.MeshX, cold.MeshX);
+  EXPECT_EQ(warm.Settings.MeshWidth, cold.Settings.MeshWidth);
+  for (std::size_t l = 0; l < cold.Layers.size(); ++l) {
+    const auto& coldObjects = cold.Layers[l]->Objects;
+    const auto& warmObjects = warm.Layers[l]->Objects;
+    ASSERT_EQ(coldObjects.size(), warmObjects.size());
+    for (std::size_t o = 0; o < coldObjects.size(); ++o) {
+      if (!coldObjects[o]->HasTag(tags::kPart)) continue;
+      EXPECT_NEAR(warmObjects[o]->ResultTmax, coldObjects[o]->ResultTmax, 1e-4) << coldObjects[o]->LongName;
+    }
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "model/document.h"
 #include "model/object_factory.h"
 #include "tests/support/recording_host.h"
@@ -121,4 +123,80 @@ TEST_F(RunDriverTest, StoppedSolveIsReportedWithItsListMessage) {
   ASSERT_EQ(host.messages.size(), 2u);
   EXPECT_NE(host.messages[0].find("//FE458//.. BAD NUMBER"), std::string::npos);
   EXPECT_EQ(doc.ResultCells.FluxCellsX, 0);
+}
+
+// The solver inputs of every pass for one, two and three passes, with and without the
+// coarse pre-run, and the board result read at the end.
+TEST_F(RunDriverTest, PassFilesForEachNumberOfPasses) {
+  struct Case {
+    int calcNum;
+    bool coarse;
+    std::vector<std::string> sFiles, propFiles;
+  };
+  const std::vector<Case> cases = {
+      {1, false, {"b.s"}, {"b.prop"}},
+      {1, true, {"b.s", "b.s"}, {"b_00.prop", "b.prop"}},
+      {2, false, {"b_01.s", "b_02.s"}, {"b.prop", "b.prop"}},
+      {2, true, {"b_00.s", "b_01.s", "b_02.s"}, {"b_00.prop", "b.prop", "b.prop"}},
+      {3, false, {"b_01.s", "b_02.s", "b_03.s"}, {"b.prop", "b.prop", "b.prop"}},
+      {3, true, {"b_00.s", "b_01.s", "b_02.s", "b_03.s"}, {"b_00.prop", "b.prop", "b.prop", "b.prop"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.calcNum) + (c.coarse ? " passes with the coarse pre-run" : " passes"));
+    solver.calls.clear();
+    host.logLines.clear();
+    GetRunState().CalcNum = c.calcNum;
+    GetRunState().Fast.FastCalc = c.coarse;
+    RunAnalysis(doc);
+    std::vector<std::string> sFiles, propFiles;
+    for (const auto& call : solver.calls) {
+      sFiles.push_back(Name(call[0]));
+      propFiles.push_back(Name(call[4]));
+      // Every file of a pass carries the name of its S file.
+      const std::string stem = Name(call[0]).substr(0, Name(call[0]).size() - 2);
+      EXPECT_EQ(Name(call[1]), stem + ".lst");
+      EXPECT_EQ(Name(call[2]), stem + ".hpt");
+      EXPECT_EQ(Name(call[3]), stem + ".pcb");
+    }
+    EXPECT_EQ(sFiles, c.sFiles);
+    EXPECT_EQ(propFiles, c.propFiles);
+    // The fake solver writes no results, so no board result is read.
+    EXPECT_EQ(std::count(host.logLines.begin(), host.logLines.end(), "*Start Read PCB"), 0);
+  }
+}
+
+// The trace lines of a pass come in the order of its steps; with QuietLog raised the
+// run writes no line at all.
+TEST_F(RunDriverTest, TraceLinesFollowTheStepsAndQuietLogMutesThem) {
+  GetRunState().CalcNum = 1;
+  RunAnalysis(doc);
+  const std::vector<std::string> steps = {"*Start Kalvo Iteration 1", "*Start Remove Files", "*End Remove Files",
+                                          "*Start solver", "*End solver", "*End Kalvo Iteration 1"};
+  auto at = host.logLines.begin();
+  for (const std::string& step : steps) {
+    at = std::find(at, host.logLines.end(), step);
+    EXPECT_NE(at, host.logLines.end()) << step << " missing or out of order";
+  }
+  const auto started = std::find_if(host.logLines.begin(), host.logLines.end(), [](const std::string& line) {
+    return line.find("b.s \xE3\x81\xAE\xE8\xA8\x88\xE7\xAE\x97") != std::string::npos;
+  });
+  EXPECT_NE(started, host.logLines.end()) << "no line for the start of the solve";
+
+  host.logLines.clear();
+  GetLogSwitches().QuietLog = 1;
+  RunAnalysis(doc);
+  GetLogSwitches().QuietLog = 0;
+  EXPECT_TRUE(host.logLines.empty()) << host.logLines.front();
+  EXPECT_EQ(solver.calls.size(), 2u);
+}
+
+// A label set by an earlier run does not survive the next one.
+TEST_F(RunDriverTest, EarlierLabelsAreClearedAtTheStart) {
+  GetRunState().CalcNum = 1;
+  doc.Layers.push_back(std::make_unique<CObjLayer>());
+  doc.Layers[0]->LayerName = "L1";
+  doc.Layers[0]->AttachObject(MakeBoardObject(tags::kPart));
+  doc.Layers[0]->Objects[0]->Label = "Temperature Error";
+  RunAnalysis(doc);
+  EXPECT_EQ(doc.Layers[0]->Objects[0]->Label, "");
 }

@@ -6,7 +6,9 @@
 
 #include "app/core/app_state.h"
 #include "app/core/config_store.h"
+#include "app/core/manual_pages.h"
 #include "app/core/shell_paths.h"
+#include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
 
 TEST(StartOptions, OptionsIgnoreCaseAndSplashSkipsTheProgramPath) {
@@ -144,4 +146,54 @@ TEST_F(PrepareApplicationTest, ConfiguredHomeFolderAndEnvironmentFileApply) {
   EXPECT_EQ(app.EnvSettings.WORKFOLDER, "/w/");
   EXPECT_EQ(app.UILanguage, 0);
   EXPECT_EQ(app.Fonts.FontFaceFixed, "ＭＳ ゴシック");
+}
+
+// The manual pages of both languages come out of the program's own cabinets at every
+// start, and they are the pages kept with the sources.
+TEST_F(PrepareApplicationTest, EveryStartUnpacksBothManuals) {
+  RecordingHost host;
+  const ConfigStore store(dir_ / "registry.conf");
+  AppState app;
+  PrepareApplication(app, store, Inputs());
+  const std::string sources = std::string(KALVO_SOURCE_DIR) + "/resources/manual/";
+  for (int language : {0, 1}) {
+    const std::filesystem::path page = ManualPagePath(app.HomeFolderPath, language);
+    const std::string pages = page.parent_path().filename().string();
+    ASSERT_TRUE(std::filesystem::exists(page)) << page;
+    for (const auto& [unpacked, source] :
+         {std::pair(page, sources + pages + "/" + page.filename().string()),
+          std::pair(page.parent_path() / "manual.css", sources + "manual.css")}) {
+      EXPECT_EQ(TempDir::Read(unpacked), TempDir::Read(source))
+          << "the built-in manual is older than " << source << ": run kalvo_make_manuals";
+    }
+  }
+  // An edited or damaged page is put right by the next start.
+  const std::string english = ManualPagePath(app.HomeFolderPath, 1);
+  dir_.Write(std::filesystem::relative(english, dir_.path()).string(), "damaged");
+  PrepareApplication(app, store, Inputs());
+  EXPECT_NE(TempDir::Read(english), "damaged");
+  EXPECT_TRUE(host.messages.empty());
+}
+
+// A manual that cannot be unpacked is left out without a word; the other one and the
+// rest of the start are not held up.
+TEST_F(PrepareApplicationTest, AManualThatCannotBeUnpackedIsLeftOutQuietly) {
+  RecordingHost host;
+  const ConfigStore store(dir_ / "registry.conf");
+  const std::string home = (dir_ / "config").string() + "/Brenic/KALVO2/kalvo/";
+  std::filesystem::create_directories(home);
+  dir_.Write("config/Brenic/KALVO2/kalvo/HTML_Kalvo_Jpn", "a file where the folder belongs");
+  dir_.Write("config/Brenic/KALVO2/kalvo/kalvo.env", "MESH_SIZE = 2.5\r\n");
+  AppState app;
+  PrepareApplication(app, store, Inputs());
+  EXPECT_FALSE(std::filesystem::exists(ManualPagePath(home, 0)));
+  EXPECT_TRUE(std::filesystem::exists(ManualPagePath(home, 1)));
+  EXPECT_TRUE(host.messages.empty()) << host.messages.front();
+  EXPECT_TRUE(std::filesystem::is_directory(home + "Library/"));
+  EXPECT_EQ(app.EnvSettings.MESH_SIZE, 2.5);
+}
+
+TEST(ManualPagePath, FollowsTheInterfaceLanguage) {
+  EXPECT_EQ(ManualPagePath("/h/", 1), "/h/HTML_Kalvo_Eng/KALVO_manual_eng/KALVO_manual_eng.htm");
+  EXPECT_EQ(ManualPagePath("/h/", 0), "/h/HTML_Kalvo_Jpn/KALVO_manual_jpn/KALVO_manual_jpn.htm");
 }

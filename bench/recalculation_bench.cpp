@@ -1,0 +1,108 @@
+// A full recalculation of the four-layer example, as the result mode runs it after an
+// edit: the analysis grid, then every pass of the run driver (two by default). The
+// mesh width sets the size: 1.0 mm gives about 100,000 cells, 0.32 mm about 1,000,000.
+//
+// The share of each step comes from the run's own trace lines, timed as they arrive:
+// writers (S and PROP files), solve, readers (heat-path and board result files) and the
+// rest (removing old results, the project copy beside them).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "model/document.h"
+#include "model/host.h"
+#include "model/project_file.h"
+#include "run/mesh_grid.h"
+#include "run/run_driver.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Adds up the time between each "*Start X" and its "*End X" trace line.
+class StepTimingHost : public Host {
+ public:
+  void Log(int mode, const std::string& line) override {
+    if (mode != 2) return;
+    const auto now = Clock::now();
+    if (line.rfind("*Start ", 0) == 0) {
+      started_[line.substr(7)] = now;
+    } else if (line.rfind("*End ", 0) == 0) {
+      const auto found = started_.find(line.substr(5));
+      if (found == started_.end()) return;
+      seconds[found->first] += std::chrono::duration<double>(now - found->second).count();
+      started_.erase(found);
+    }
+  }
+  MsgAnswer MessageBox(const std::string& text, const std::string&, MsgButtons) override {
+    failed = true;
+    message = text;
+    return MsgAnswer::Ok;
+  }
+
+  std::map<std::string, double> seconds;  // by step name
+  bool failed = false;
+  std::string message;
+
+ private:
+  std::map<std::string, Clock::time_point> started_;
+};
+
+void BM_Recalculation(benchmark::State& state) {
+  StepTimingHost host;
+  SetHost(&host);
+  GetRunState().Reset();
+  Document doc;
+  if (!LoadProject(doc, KALVO_SOURCE_DIR "/examples/four_layer.kalvo")) {
+    state.SkipWithError("the four-layer example does not load");
+    SetHost(nullptr);
+    return;
+  }
+  doc.Settings.MeshWidth = static_cast<double>(state.range(0)) / 1000.0;
+  char folder[] = "/tmp/kalvo-bench-recalc-XXXXXX";
+  if (!mkdtemp(folder)) {
+    state.SkipWithError("no work folder");
+    SetHost(nullptr);
+    return;
+  }
+  doc.WorkFolder = std::string(folder) + "/";
+
+  double gridSeconds = 0, totalSeconds = 0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    BuildMeshGrid(doc);
+    const auto gridDone = Clock::now();
+    const bool solved = RunAnalysis(doc);
+    const auto end = Clock::now();
+    gridSeconds += std::chrono::duration<double>(gridDone - start).count();
+    totalSeconds += std::chrono::duration<double>(end - start).count();
+    if (!solved || host.failed) {
+      state.SkipWithError(("the recalculation failed: " + host.message).c_str());
+      break;
+    }
+  }
+
+  const double cells = static_cast<double>(doc.MeshX.size() - 1) * (doc.MeshY.size() - 1) * (doc.MeshZ.size() - 1);
+  const double writers = host.seconds["Write S"];  // the PROP file is written inside it
+  const double solve = host.seconds["solver"];
+  const double readers = host.seconds["Read HPT"] + host.seconds["Read PCB"];
+  const double rest = totalSeconds - gridSeconds - writers - solve - readers;
+  if (totalSeconds > 0) {
+    state.counters["cells"] = cells;
+    state.counters["grid_%"] = 100 * gridSeconds / totalSeconds;
+    state.counters["writers_%"] = 100 * writers / totalSeconds;
+    state.counters["solve_%"] = 100 * solve / totalSeconds;
+    state.counters["readers_%"] = 100 * readers / totalSeconds;
+    state.counters["other_%"] = 100 * rest / totalSeconds;
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
+  SetHost(nullptr);
+}
+BENCHMARK(BM_Recalculation)->Arg(1000)->Unit(benchmark::kSecond)->Iterations(2);
+BENCHMARK(BM_Recalculation)->Arg(320)->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace
