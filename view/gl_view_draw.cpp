@@ -31,10 +31,10 @@ void CWndGL::DrawModelObjects(const double inverse[16]) {
     if (p == 5) {
       for (int pass = 1; pass >= 0; --pass) {
         for (int l = layerCount - 1; l >= 0; --l) {
-          if (doc.Layers[l]->Artwork) DrawArtwork(*doc.Layers[l]->Artwork, pass, inverse);
+          if (doc.Layers[l]->Artwork) DrawArtwork(doc, *doc.Layers[l]->Artwork, pass, inverse);
         }
         for (int a = static_cast<int>(doc.BoardArtworks.size()) - 1; a >= 0; --a) {
-          DrawArtwork(*doc.BoardArtworks[a], pass, inverse);
+          DrawArtwork(doc, *doc.BoardArtworks[a], pass, inverse);
         }
       }
     }

@@ -16,15 +16,6 @@ namespace {
                                        << r << ", " << g << ", " << b << ")";
 }
 
-CPartObj& Named(Document& doc, const std::string& name) {
-  for (auto& layer : doc.Layers) {
-    for (auto& object : layer->Objects) {
-      if (object->LongName == name) return *object;
-    }
-  }
-  throw std::runtime_error("no object " + name);
-}
-
 }  // namespace
 
 TEST_F(BoardViewTest, MakesItsContextAndTextObjectsOnceShown) {
