@@ -232,7 +232,8 @@ void CWndGL::DrawBoardGrid(const double inverse[16]) {
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
 
-  if (s.DrawGrid && s.DrawResult == 0) {
+  // Without a known pitch (no client size yet) the dots could be arbitrarily dense.
+  if (s.DrawGrid && s.DrawResult == 0 && GridPitch > 0) {
     glColor3d(0.8, 0.8, 0.8);
     const double v = 6 * s.GridSize2;
     if (s.GridSize2 > 0 && GridPitch < v) {
