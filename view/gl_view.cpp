@@ -66,13 +66,13 @@ wxGLAttributes ChooseViewAttributes() {
   return attrs;
 }
 
-CWndGL::CWndGL(wxWindow* parent, wxWindowID id, Document& doc, const FontFaces& faces,
-               int uiLanguage)
+CWndGL::CWndGL(wxWindow* parent, wxWindowID id, Document& doc, int uiLanguage)
     : wxGLCanvas(parent, ChooseViewAttributes(), id, wxDefaultPosition, wxDefaultSize,
                  wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS),
       doc_(doc),
       timer_(this, kRedrawTimerId),
       uiLanguage_(uiLanguage) {
+  const FontFaces faces = FontFacesFor(uiLanguage);
   faces_[0] = faces.FontFaceMain;
   faces_[1] = faces.FontFaceSecond;
   faces_[2] = faces.FontFaceUI;

@@ -15,12 +15,11 @@
 #include "view/gl_text.h"
 
 class Document;
-struct FontFaces;
 
 class CWndGL : public wxGLCanvas {
  public:
-  // `faces` are the five application faces; `uiLanguage` 0 Japanese, 1 English.
-  CWndGL(wxWindow* parent, wxWindowID id, Document& doc, const FontFaces& faces, int uiLanguage);
+  // `uiLanguage` (0 Japanese, 1 English) chooses the texts and the five faces.
+  CWndGL(wxWindow* parent, wxWindowID id, Document& doc, int uiLanguage);
   ~CWndGL() override;
 
   // Draws one frame of the current model (the drawing half of a render; the model
@@ -55,6 +54,11 @@ class CWndGL : public wxGLCanvas {
 
   // Display and editing state (see the view's documentation in the project).
   int ShowCondPreview = 0;
+  // What that map shows, set by the artwork dialog from its selected page: 0 the
+  // wiring ratios, 1 the via ratios times ViaPreviewScale (1, or 100 with its "x100"
+  // check), -1 nothing.
+  int CondPreviewTab = 0;
+  double ViaPreviewScale = 1;
   int MaxTextureSize = 0;
   int PaintFill = 0;
   int MirrorX = 0;
@@ -110,6 +114,7 @@ class CWndGL : public wxGLCanvas {
   void SetUpTextObjects();
   // Adds, moves or removes the smoke emitter of a part by its excess over its limit.
   void UpdateEmitter(int layer, int object, const double centre[3], double excess);
+  void DrawConductivityPreview();
   void DrawEnclosure();
   void DrawAxisTriad(const double view[16]);
   void DrawCoordinateReadout();

@@ -43,6 +43,7 @@ void CWndGL::DrawScene() {
   if (!s.DrawResult && s.IDFstate != 1) DrawModelObjects(inverse);
   if (s.DrawResult & 1) DrawSurfaceTemperatures();
   if (s.DrawResult) DrawModelObjects(inverse);
+  if (ShowCondPreview) DrawConductivityPreview();
 
   glDisable(GL_BLEND);
   glDisable(GL_DEPTH_TEST);
@@ -63,6 +64,36 @@ void CWndGL::DrawScene() {
   DrawAxisTriad(view);
   DrawCoordinateReadout();
   DrawOverlayLabels();
+}
+
+void CWndGL::DrawConductivityPreview() {
+  const Document& doc = doc_;
+  const CObjLayer* layer = doc.CurrentLayer();
+  if (!layer || CondPreviewTab < 0 || CondPreviewTab > 1) return;
+  const std::vector<double>& rates = CondPreviewTab == 0 ? layer->WiringRates : layer->ViaRates;
+  const double scale = CondPreviewTab == 0 ? 1.0 : ViaPreviewScale;
+  const BoardCellRange& cells = doc.BoardCells;
+  if (rates.size() < cells.CellCount()) return;
+  const std::vector<double>& X = doc.MeshX;
+  const std::vector<double>& Y = doc.MeshY;
+  if (cells.BoardCellI0 < 0 || cells.BoardCellJ0 < 0 ||
+      cells.BoardCellI0 + cells.BoardCellNX >= static_cast<int>(X.size()) ||
+      cells.BoardCellJ0 + cells.BoardCellNY >= static_cast<int>(Y.size())) {
+    return;
+  }
+  glBegin(GL_QUADS);
+  for (int j = 0; j < cells.BoardCellNY; ++j) {
+    for (int i = 0; i < cells.BoardCellNX; ++i) {
+      const double g = std::min(scale * rates[static_cast<std::size_t>(j) * cells.BoardCellNX + i], 1.0);
+      glColor3d(g, g, g);
+      const int xi = cells.BoardCellI0 + i, yj = cells.BoardCellJ0 + j;
+      glVertex3d(X[xi], Y[yj], 0);
+      glVertex3d(X[xi + 1], Y[yj], 0);
+      glVertex3d(X[xi + 1], Y[yj + 1], 0);
+      glVertex3d(X[xi], Y[yj + 1], 0);
+    }
+  }
+  glEnd();
 }
 
 void CWndGL::DrawEnclosure() {

@@ -10,6 +10,8 @@
 #include "app/main_frame.h"
 #include "app/msg_pane.h"
 #include "app/splash_window.h"
+#include "model/project_file.h"
+#include "view/gl_view.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -80,6 +82,25 @@ TEST_F(AppStartup, KeepsTheWorkFolderWhenTheSettingsSaySo) {
   const std::string env = TempDir::Read(Home() + "kalvo.env");
   EXPECT_NE(env.find("        DELETE_AT_END2       =  0 \r\n"), std::string::npos);
   EXPECT_NE(env.find("        CALC_NUM             =  5 \r\n"), std::string::npos);
+}
+
+TEST_F(AppStartup, TheBoardViewPaneDrawsALoadedBoard) {
+  CVTPCBApp app;
+  ASSERT_TRUE(app.InitInstance({"kalvo", "/nosplash"}, inputs_, config_));
+  CMainFrame* frame = app.mainFrame();
+  CWndGL* view = frame->boardView();
+  ASSERT_EQ(frame->pane(CMainFrame::kBoardViewId), view);
+  ASSERT_TRUE(LoadProject(frame->doc, std::string(KALVO_SOURCE_DIR) + "/examples/four_layer.kalvo"));
+  view->SetStandardView(0, 0);
+  for (int i = 0; i < 200 && !view->IsShownOnScreen(); ++i) wxTheApp->Yield(true);
+  std::vector<unsigned char> rgba;
+  ASSERT_TRUE(view->RenderOffscreen(200, 160, rgba));
+  // The middle of the picture shows the top layer's wiring area (0.4, 0.7, 0) or
+  // the parts on it, never the white background.
+  const unsigned char* centre = &rgba[4 * (80 * 200 + 30)];
+  EXPECT_LT(centre[0] + centre[1] + centre[2], 3 * 250);
+  EXPECT_NEAR(centre[1], 178, 25);
+  CloseFrame(frame);
 }
 
 TEST_F(AppStartup, AgreementIsAskedOnceAndAgainWithTheOption) {

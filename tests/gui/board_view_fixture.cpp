@@ -2,16 +2,16 @@
 
 #include <wx/app.h>
 #include <wx/utils.h>
-#include <wx/image.h>
 
 #include <chrono>
 #include <cstdlib>
 
 #include "model/project_file.h"
 
-BoardViewTest::BoardViewTest() {
+BoardViewTest::BoardViewTest(int language) {
   frame = new wxFrame(nullptr, wxID_ANY, "board view", wxDefaultPosition, wxSize(420, 340));
-  view = new CWndGL(frame, wxID_ANY, doc, FontFacesFor(1), 1);
+  host.language = language;
+  view = new CWndGL(frame, wxID_ANY, doc, language);
   frame->Show();
   // The context can be made only once the window is on screen.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -36,15 +36,6 @@ void BoardViewTest::Render(int w, int h) {
   width = w;
   height = h;
   ASSERT_TRUE(view->RenderOffscreen(w, h, pixels));
-  if (const char* dump = std::getenv("KALVO_DUMP_FRAME")) {
-    wxImage image(w, h);
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        const unsigned char* p = &pixels[4 * ((h - 1 - y) * w + x)];
-        image.SetRGB(x, y, p[0], p[1], p[2]);
-      }
-    image.SaveFile(dump, wxBITMAP_TYPE_PNG);
-  }
 }
 
 Rgb8 BoardViewTest::Pixel(int px, int py) const {
@@ -57,7 +48,7 @@ Rgb8 BoardViewTest::Pixel(int px, int py) const {
   return {p[0], p[1], p[2]};
 }
 
-Rgb8 BoardViewTest::At(double x, double y, double z) const {
+std::pair<int, int> BoardViewTest::WindowPoint(double x, double y, double z) const {
   double v[16], inv[16];
   view->ViewMatrices(v, inv);
   // The projection of the frame just drawn: the orthographic volume for its size.
@@ -69,6 +60,11 @@ Rgb8 BoardViewTest::At(double x, double y, double z) const {
   const double vy = v[1] * x + v[5] * y + v[9] * z + v[13];
   const int px = static_cast<int>((vx / halfW + 1) / 2 * width);
   const int py = static_cast<int>((1 - (vy / halfH + 1) / 2) * height);
+  return {px, py};
+}
+
+Rgb8 BoardViewTest::At(double x, double y, double z) const {
+  const auto [px, py] = WindowPoint(x, y, z);
   return Pixel(px, py);
 }
 

@@ -6,9 +6,9 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "app/core/app_state.h"
 #include "model/document.h"
 #include "tests/support/recording_host.h"
 #include "view/gl_view.h"
@@ -19,13 +19,17 @@ struct Rgb8 {
 
 class BoardViewTest : public ::testing::Test {
  protected:
-  BoardViewTest();
+  // A view in the English interface, or in `language` (0 Japanese).
+  explicit BoardViewTest(int language = 1);
   ~BoardViewTest() override;
 
   // Loads an example board ("four_layer" for examples/four_layer.kalvo).
   void LoadExample(const std::string& name);
   // Draws the current model into `width` x `height` pixels.
   void Render(int width = 400, int height = 300);
+  // The window pixel (from the top left) showing model point (x, y, z) in the last
+  // frame.
+  std::pair<int, int> WindowPoint(double x, double y, double z) const;
   // The colour of the rendered pixel under model point (x, y, z).
   Rgb8 At(double x, double y, double z = 0) const;
   // The colour at window pixel (px, py), counted from the top left.

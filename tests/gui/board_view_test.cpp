@@ -2,7 +2,10 @@
 // an off-screen frame under the virtual display.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "model/layer.h"
+#include "run/mesh_grid.h"
 #include "tests/gui/board_view_fixture.h"
 
 namespace {
@@ -65,4 +68,28 @@ TEST_F(BoardViewTest, LayerVisibilityHidesItsObjects) {
   Render();
   // The base wiring area still shows; the hidden resistor does not.
   EXPECT_TRUE(Is(At(71.5, 20.75), 102, 178, 0));
+}
+
+TEST_F(BoardViewTest, ConductivityPreviewShowsTheCurrentLayersRatios) {
+  LoadExample("four_layer");
+  ASSERT_TRUE(BuildMeshGrid(doc));
+  const BoardCellRange& cells = doc.BoardCells;
+  ASSERT_GT(cells.CellCount(), 0u);
+  // Imported wiring gives a ratio per board cell; here a quarter everywhere but for
+  // the cell under (12.3, 13.7), which is over full (it shows white).
+  std::vector<double>& rates = doc.Layers[0]->WiringRates;
+  rates.assign(cells.CellCount(), 0.25);
+  const auto cellOf = [](const std::vector<double>& lines, double v) {
+    return static_cast<int>(std::upper_bound(lines.begin(), lines.end(), v) - lines.begin()) - 1;
+  };
+  const int i = cellOf(doc.MeshX, 12.3) - cells.BoardCellI0;
+  const int j = cellOf(doc.MeshY, 13.7) - cells.BoardCellJ0;
+  rates[j * cells.BoardCellNX + i] = 3;
+  view->ShowCondPreview = 1;
+  Render();
+  EXPECT_TRUE(Is(At(12.3, 13.7), 255, 255, 255));
+  EXPECT_TRUE(Is(At(22.3, 13.7), 64, 64, 64));
+  view->CondPreviewTab = -1;  // another page of the artwork dialog: no map
+  Render();
+  EXPECT_TRUE(Is(At(22.3, 13.7), 102, 178, 0));
 }

@@ -1,0 +1,159 @@
+// The result display of the board view after a real calculation, and the view's text
+// in English and Japanese: checked on pixels of off-screen frames.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+#include "model/color_scale.h"
+#include "model/layer.h"
+#include "run/mesh_grid.h"
+#include "run/run_driver.h"
+#include "tests/gui/board_view_fixture.h"
+#include "tests/support/temp_dir.h"
+#include "view/view_geometry.h"
+
+namespace {
+
+// The z face seen from above at each (i, j) cell, with its temperature.
+struct TopFace {
+  int k = -1;
+  double temperature = 0;
+};
+
+std::map<std::pair<int, int>, TopFace> TopFaces(const Document& doc) {
+  const ResultCellField& field = doc.ResultCells;
+  const int nx = static_cast<int>(doc.MeshX.size()), ny = static_cast<int>(doc.MeshY.size());
+  const int nz = static_cast<int>(doc.MeshZ.size());
+  const std::vector<char> visible = VisibleZCells(doc);
+  std::map<std::pair<int, int>, TopFace> top;
+  for (std::size_t r = 1; r < field.PartFaceCount.size(); ++r) {
+    for (int f = field.PartFaceOffset[r]; f < field.PartFaceOffset[r] + field.PartFaceCount[r]; ++f) {
+      const FaceIndex face{field.PartFaceI[f], field.PartFaceJ[f], field.PartFaceK[f], field.PartFaceDir[f]};
+      if (std::abs(face.dir) != 3 || !FaceShown(face, visible, nx, ny, nz, false)) continue;
+      TopFace& t = top[{face.i, face.j}];
+      if (face.k > t.k) t = {face.k, field.PartFaceTemp[f]};
+    }
+  }
+  return top;
+}
+
+class BoardViewResult : public BoardViewTest {
+ protected:
+  void Calculate() {
+    LoadExample("four_layer");
+    doc.WorkFolder = work.path().string() + "/";
+    GetRunState().Reset();
+    ASSERT_TRUE(BuildMeshGrid(doc));
+    ASSERT_TRUE(RunAnalysis(doc)) << (host.messages.empty() ? "" : host.messages.front());
+    doc.Settings.DrawResult = 1;
+  }
+  // Whether most of the cell's inner points show the colour.
+  bool CellShows(int i, int j, const ScaleColour& c) const {
+    const double x0 = doc.MeshX[i - 1], x1 = doc.MeshX[i], y0 = doc.MeshY[j - 1], y1 = doc.MeshY[j];
+    int hits = 0;
+    for (const auto& [u, v] : {std::pair{0.5, 0.5}, {0.3, 0.3}, {0.7, 0.3}, {0.3, 0.7}, {0.7, 0.7}}) {
+      if (Near(At(x0 + u * (x1 - x0), y0 + v * (y1 - y0), 5), static_cast<int>(255 * c.r),
+               static_cast<int>(255 * c.g), static_cast<int>(255 * c.b), 20)) {
+        ++hits;
+      }
+    }
+    return hits >= 3;
+  }
+  TempDir work;
+};
+
+}  // namespace
+
+TEST_F(BoardViewResult, SurfaceColoursFollowTheScale) {
+  Calculate();
+  const auto top = TopFaces(doc);
+  ASSERT_FALSE(top.empty());
+  const auto hottest = std::max_element(top.begin(), top.end(), [](const auto& a, const auto& b) {
+    return a.second.temperature < b.second.temperature;
+  });
+  const auto coolest = std::min_element(top.begin(), top.end(), [](const auto& a, const auto& b) {
+    return a.second.temperature < b.second.temperature;
+  });
+  ASSERT_LT(coolest->second.temperature, hottest->second.temperature);
+  // The scale spans exactly the temperatures seen.
+  doc.Settings.TempMin = coolest->second.temperature;
+  doc.Settings.TempMax = hottest->second.temperature;
+  doc.Display.ShowPartTemp = 0;  // no labels over the faces looked at
+  for (int mode : {kScaleStandard, kScaleThermography}) {
+    doc.Display.ColorScaleMode = mode;
+    Render(800, 600);
+    const std::vector<ScaleColour> stops = ScaleStops(mode);
+    EXPECT_TRUE(CellShows(hottest->first.first, hottest->first.second, stops.back())) << mode;
+    EXPECT_TRUE(CellShows(coolest->first.first, coolest->first.second, stops.front())) << mode;
+  }
+}
+
+TEST_F(BoardViewResult, LegendAndPartLabelsAreDrawn) {
+  Calculate();
+  Render(800, 600);
+  // The legend bar spans 70 % of the half width on both sides, near the bottom.
+  const int barY = 565;  // between -0.85 and -0.9 of the half height
+  EXPECT_TRUE(Near(Pixel(static_cast<int>(800 * 0.152), barY), 0, 0, 255, 30));  // low end: blue
+  EXPECT_TRUE(Near(Pixel(static_cast<int>(800 * 0.848), barY), 255, 0, 0, 30));   // high end: red
+  EXPECT_TRUE(Near(Pixel(400, barY), 0, 255, 0, 30));                              // middle: green
+  // Its title and numbers hang below it.
+  EXPECT_GT(InkIn(80, 572, 720, 600), 50);
+  // The processor's label: white text over a black shadow at its centre.
+  const auto [cx, cy] = WindowPoint(45, 40, 1);
+  int white = 0, black = 0;
+  for (int dy = -12; dy <= 12; ++dy) {
+    for (int dx = -40; dx <= 40; ++dx) {
+      const Rgb8 c = Pixel(cx + dx, cy + dy);
+      if (Near(c, 255, 255, 255, 10)) ++white;
+      if (Near(c, 0, 0, 0, 10)) ++black;
+    }
+  }
+  EXPECT_GT(white, 10);
+  EXPECT_GT(black, 10);
+}
+
+namespace {
+
+class JapaneseBoardView : public BoardViewTest {
+ protected:
+  JapaneseBoardView() : BoardViewTest(0) {}
+};
+
+}  // namespace
+
+TEST_F(BoardViewTest, HintLabelsSetPixelsInTheirBox) {
+  LoadExample("four_layer");
+  view->OpeMode = 2;
+  Render(800, 600);
+  ASSERT_TRUE(view->TextHints.HasLabel("OPE2"));
+  const TextExtent box = view->TextHints.GetLabelSize("OPE2");
+  ASSERT_GT(box.width, 20);
+  // Hung from the top-left corner of the view.
+  EXPECT_GT(InkIn(0, 0, box.width, box.height), 30);
+  EXPECT_EQ(InkIn(box.width + 5, 0, box.width + 40, 10), 0);
+}
+
+TEST_F(JapaneseBoardView, JapaneseHintLabelsSetPixelsInTheirBox) {
+  LoadExample("four_layer");
+  view->OpeMode = 6;
+  Render(800, 600);
+  const TextExtent box = view->TextHints.GetLabelSize("OPE6");
+  ASSERT_GT(box.width, 20);
+  EXPECT_GT(InkIn(0, 0, box.width, box.height), 30);
+}
+
+TEST_F(BoardViewTest, MeshNumbersStandAboveTheTopEdge) {
+  LoadExample("four_layer");
+  doc.MeshX = {0, 50, 100};
+  doc.MeshY = {0, 40, 80};
+  Render(800, 600);
+  const auto [left, top] = WindowPoint(20, 80, 0);
+  const int noMesh = InkIn(left, top - 20, left + 30, top - 4);
+  doc.Settings.DrawMesh = 1;
+  Render(800, 600);
+  // The number "1" centred on the first cell, above the board.
+  const auto [centre, edge] = WindowPoint(25, 80, 0);
+  EXPECT_GT(InkIn(centre - 8, edge - 20, centre + 8, edge - 4), 5);
+  EXPECT_EQ(noMesh, 0);
+}
