@@ -14,8 +14,8 @@ class StandInArtwork : public LayerArtwork {
     io.String("OrgPath", OrgPath);
     io.Int("Type", Type);
   }
-  void LoadGerber(const std::string&) override {}
-  void LoadDrill(const std::string&) override {}
+  void LoadGerber(Document&, const std::string&) override {}
+  void LoadDrill(Document&, const std::string&) override {}
   bool HasData() const override { return false; }
 };
 

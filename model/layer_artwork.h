@@ -22,10 +22,11 @@ class LayerArtwork {
 
   // The [GERBER] section, with the protocol of every property section.
   virtual void Serialize(PropertyIo& io) = 0;
-  // Loads layer artwork (Gerber or the program's drawing file) from `path`.
-  virtual void LoadGerber(const std::string& path) = 0;
-  // Loads board-level drill data from `path`.
-  virtual void LoadDrill(const std::string& path) = 0;
+  // Loads layer artwork (Gerber or the program's drawing file) from `path`; the
+  // document gives the work folder, the board size and the offsets.
+  virtual void LoadGerber(Document& doc, const std::string& path) = 0;
+  // Loads board-level drill data from `path` ("<IDF>": the IDF holes it keeps).
+  virtual void LoadDrill(Document& doc, const std::string& path) = 0;
   // True while the object holds loaded data; only such artwork is saved.
   virtual bool HasData() const = 0;
   // Its coverage bitmap and flags for the copper rates of the analysis grid; artwork
@@ -35,6 +36,9 @@ class LayerArtwork {
     coverage.hasData = HasData();
     return coverage;
   }
+  // Renders the coverage bitmap again when the board size, an offset or the
+  // cut-outs changed since the last rendering; cheap when nothing did.
+  virtual void RefreshCoverage(Document& doc) {}
 
   CObjLayer* Owner;          // null for board-level artwork
   int Type;                  // 0 layer artwork, 1 board-level; -1 just read

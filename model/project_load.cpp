@@ -38,16 +38,15 @@ int AttachToLayers(Document& doc, ProjectSections& read) {
       layer->Artwork = std::move(artwork);
       std::string source = layer->Artwork->OrgPath;
       ResolveMovedFile(source);
-      layer->Artwork->LoadGerber(source);
+      layer->Artwork->LoadGerber(doc, source);
     } else if (artwork->Type == 1) {
       artwork->Owner = nullptr;
       doc.BoardArtworks.push_back(std::move(artwork));
       LayerArtwork& board = *doc.BoardArtworks.back();
-      if (board.OrgPath != "<IDF>") {
-        std::string source = board.OrgPath;
-        ResolveMovedFile(source);
-        board.LoadDrill(source);
-      }
+      // IDF hole artwork keeps its holes in the project and is rebuilt from them.
+      std::string source = board.OrgPath;
+      if (source != "<IDF>") ResolveMovedFile(source);
+      board.LoadDrill(doc, source);
     } else {
       ShowMessage("???");
     }

@@ -178,6 +178,10 @@ bool BuildMeshGrid(Document& doc) {
 void ComputeGerberCellRates(Document& doc) {
   const BoardSettings& s = doc.Settings;
   doc.BoardCells = FindBoardCellRange(doc.MeshX, doc.MeshY, s.Dialog_LayerDX, s.Dialog_LayerDY);
+  // Bitmaps rendered for another board size or other offsets are rendered again.
+  for (const auto& layer : doc.Layers)
+    if (layer->Artwork) layer->Artwork->RefreshCoverage(doc);
+  for (const auto& artwork : doc.BoardArtworks) artwork->RefreshCoverage(doc);
   for (const auto& layer : doc.Layers) {
     const ArtworkCoverage artwork = layer->Artwork ? layer->Artwork->Coverage() : ArtworkCoverage{};
     WiringRatesOf(artwork, doc.BoardCells, doc.MeshX, doc.MeshY, layer->WiringRates);

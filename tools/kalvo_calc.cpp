@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "import/obj_gerber.h"
 #include "model/document.h"
 #include "model/project_file.h"
 #include "run/mesh_grid.h"
@@ -16,12 +17,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   namespace fs = std::filesystem;
+  InstallArtworkObjects();
   Document doc;
-  if (!LoadProject(doc, argv[1])) return 1;
+  // Imported artwork is converted into the work folder while the project loads.
   const fs::path work = argc == 3 ? fs::path(argv[2]) : fs::temp_directory_path() / "kalvo-calc";
   std::error_code ec;
   fs::create_directories(work, ec);
   doc.WorkFolder = work.string() + "/";
+  if (!LoadProject(doc, argv[1])) return 1;
   if (!BuildMeshGrid(doc)) return 1;
   std::printf("%s: %zu x %zu x %zu cells\n", doc.Settings.Title.c_str(), doc.MeshX.size() - 1,
               doc.MeshY.size() - 1, doc.MeshZ.size() - 1);

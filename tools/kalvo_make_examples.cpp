@@ -2,9 +2,12 @@
 // use: kalvo_make_examples FOLDER. The boards are made through the model's own
 // operations, so they are what the program itself would save.
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "import/obj_gerber.h"
 #include "model/document.h"
 #include "model/obj_component.h"
 #include "model/obj_cooling.h"
@@ -83,6 +86,20 @@ void Finish(Document& doc, const std::string& path) {
   std::printf("%s\n", path.c_str());
 }
 
+void WriteText(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// Loads a source file beside the project as artwork and keeps only its file name, so
+// that the project finds it wherever the folder is moved.
+void LoadArtwork(Document& doc, LayerArtwork& artwork, const std::string& folder,
+                 const std::string& name, bool drill) {
+  if (drill) artwork.LoadDrill(doc, folder + name);
+  else artwork.LoadGerber(doc, folder + name);
+  if (!artwork.HasData()) std::exit(1);
+  artwork.OrgPath = name;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -91,6 +108,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string folder = std::string(argv[1]) + "/";
+  InstallArtworkObjects();
   {
     // One layer, one powered component.
     Document doc;
@@ -138,6 +156,29 @@ int main(int argc, char** argv) {
     ic.ParameterThetaJB = 15;
     AddPart(doc, 0, "Q1", 60, 40, 6, 5, 2, 0.8);
     Finish(doc, folder + "enclosure.kalvo");
+  }
+  {
+    // Two layers whose top copper is an imported Gerber pour over the whole board
+    // and whose vias come from an Excellon drill file; the base copper is sparse.
+    Document doc;
+    const std::filesystem::path work = std::filesystem::temp_directory_path() / "kalvo-examples";
+    std::filesystem::create_directories(work);
+    doc.WorkFolder = work.string() + "/";
+    MakeBoard(doc, "imported_copper", 2, 60, 40, 1.6, 5);
+    doc.Settings.MeshWidth = 2;
+    AddPart(doc, 0, "U1", 26, 16, 8, 8, 1.5, 2.0);
+    WriteText(folder + "imported_copper_L1.gbr",
+              "G04 copper pour over the whole board*\n%FSLAX46Y46*%\n%MOMM*%\n%ADD10C,0.250000*%\n"
+              "G36*\nX0Y0D02*\nX60000000Y0D01*\nX60000000Y40000000D01*\nX0Y40000000D01*\n"
+              "X0Y0D01*\nG37*\nM02*\n");
+    std::string drill = "M48\nMETRIC\nT1C0.300\n%\nT1\n";
+    for (int i = 0; i < 4; ++i)
+      for (int j = 0; j < 4; ++j) drill += "X" + std::to_string(27 + 2 * i) + ".0Y" + std::to_string(17 + 2 * j) + ".0\n";
+    WriteText(folder + "imported_copper.drl", drill + "M30\n");
+    LoadArtwork(doc, *doc.Layers[0]->Artwork, folder, "imported_copper_L1.gbr", false);
+    doc.BoardArtworks.push_back(MakeArtwork(nullptr, 1));
+    LoadArtwork(doc, *doc.BoardArtworks.back(), folder, "imported_copper.drl", true);
+    Finish(doc, folder + "imported_copper.kalvo");
   }
   return 0;
 }

@@ -1,0 +1,98 @@
+#include "import/coverage_raster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "model/text_file.h"
+
+namespace {
+
+// A pixel index from a pixel coordinate, kept within [lo, hi] (also for infinities).
+int ClampIndex(double v, int lo, int hi) {
+  if (!(v > lo)) return lo;
+  if (!(v < hi)) return hi;
+  return static_cast<int>(v);
+}
+
+void PutLe(std::uint8_t* p, std::uint32_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+}  // namespace
+
+CoverageRaster::CoverageRaster(int width, int height, double x0, double y0, double spanX,
+                               double spanY, std::vector<std::uint8_t>& pixels)
+    : width_(width), height_(height), x0_(x0), y0_(y0), sx_(width / spanX), sy_(height / spanY),
+      pixels_(pixels) {
+  pixels_.assign(static_cast<std::size_t>(width) * height * 4, 0);
+}
+
+void CoverageRaster::FillTriangle(double ax, double ay, double bx, double by, double cx, double cy,
+                                  std::uint8_t value) {
+  double x[3] = {(ax - x0_) * sx_, (bx - x0_) * sx_, (cx - x0_) * sx_};
+  double y[3] = {(ay - y0_) * sy_, (by - y0_) * sy_, (cy - y0_) * sy_};
+  const double area = (x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]);
+  if (!(std::fabs(area) > 0) || !std::isfinite(area)) return;
+  if (area < 0) std::swap(x[1], x[2]), std::swap(y[1], y[2]);  // counter-clockwise
+  const double yMin = std::min({y[0], y[1], y[2]}), yMax = std::max({y[0], y[1], y[2]});
+  const int r0 = ClampIndex(std::ceil(yMin - 0.5), 0, height_);
+  const int r1 = ClampIndex(std::floor(yMax - 0.5), -1, height_ - 1);
+  for (int r = r0; r <= r1; ++r) {
+    const double yc = r + 0.5;
+    double left = -HUGE_VAL, right = HUGE_VAL;
+    bool empty = false;
+    for (int e = 0; e < 3 && !empty; ++e) {
+      const int f = (e + 1) % 3;
+      const double dy = y[f] - y[e];
+      if (dy == 0) {
+        // Inside lies above an edge running right, below one running left; a centre
+        // on the edge counts for the edge running left only.
+        const double side = (x[f] - x[e]) * (yc - y[e]);
+        empty = side < 0 || (side == 0 && x[f] > x[e]);
+        continue;
+      }
+      // The crossing is computed from the lower end, so that two triangles sharing
+      // the edge find the same value.
+      const int lo = dy > 0 ? e : f, hi = dy > 0 ? f : e;
+      const double xb = x[lo] + (x[hi] - x[lo]) * (yc - y[lo]) / (y[hi] - y[lo]);
+      if (dy > 0) right = std::min(right, xb);  // inside: left of an upward edge
+      else left = std::max(left, xb);
+    }
+    if (empty) continue;
+    // Centres on a left bound count, centres on a right bound do not.
+    const int c0 = ClampIndex(std::ceil(left - 0.5), 0, width_);
+    const int c1 = ClampIndex(std::ceil(right - 0.5) - 1, -1, width_ - 1);
+    std::uint8_t* p = pixels_.data() + (static_cast<std::size_t>(r) * width_ + c0) * 4;
+    for (int c = c0; c <= c1; ++c, p += 4) p[0] = p[1] = p[2] = value, p[3] = 255;
+  }
+}
+
+bool WriteBmp24(const std::string& path, int width, int height,
+                const std::vector<std::uint8_t>& rgba) {
+  if (width <= 0 || height <= 0 ||
+      rgba.size() < static_cast<std::size_t>(width) * height * 4)
+    return false;
+  const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t(3);
+  const std::size_t imageBytes = stride * height;
+  std::vector<std::uint8_t> bytes(54 + imageBytes, 0);
+  std::uint8_t* h = bytes.data();
+  h[0] = 'B', h[1] = 'M';
+  PutLe(h + 2, static_cast<std::uint32_t>(54 + imageBytes), 4);
+  PutLe(h + 10, 54, 4);
+  PutLe(h + 14, 40, 4);
+  PutLe(h + 18, width, 4);
+  PutLe(h + 22, height, 4);
+  PutLe(h + 26, 1, 2);
+  PutLe(h + 28, 24, 2);
+  PutLe(h + 34, static_cast<std::uint32_t>(imageBytes), 4);
+  PutLe(h + 38, 3779, 4);
+  PutLe(h + 42, 3779, 4);
+  for (int r = 0; r < height; ++r) {
+    const std::uint8_t* src = rgba.data() + static_cast<std::size_t>(r) * width * 4;
+    std::uint8_t* dst = bytes.data() + 54 + stride * r;
+    for (int c = 0; c < width; ++c, src += 4, dst += 3) dst[0] = src[2], dst[1] = src[1], dst[2] = src[0];
+  }
+  FilePtr file = OpenFile(path, "wb");
+  return file && std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
+}

@@ -1,0 +1,30 @@
+#pragma once
+// A coverage bitmap drawn on the processor: triangles filled into RGBA pixels by
+// their centres, as a graphics card fills polygons without anti-aliasing. A pixel
+// whose centre lies exactly on an edge shared by two triangles is filled by exactly
+// one of them. The bitmap is also written as a 24-bit BMP file for the user.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CoverageRaster {
+ public:
+  // A width x height bitmap over the rectangle (x0, y0) .. (x0 + spanX, y0 + spanY),
+  // all pixels 0; rows from the bottom.
+  CoverageRaster(int width, int height, double x0, double y0, double spanX, double spanY,
+                 std::vector<std::uint8_t>& pixels);
+
+  // Fills the pixels whose centre lies inside the triangle with (v, v, v, 255).
+  void FillTriangle(double ax, double ay, double bx, double by, double cx, double cy,
+                    std::uint8_t value);
+
+ private:
+  int width_, height_;
+  double x0_, y0_, sx_, sy_;  // board to pixel: (x - x0) * sx
+  std::vector<std::uint8_t>& pixels_;
+};
+
+// Writes RGBA pixels (rows from the bottom) as a 24-bit BMP file. False when the file
+// cannot be written.
+bool WriteBmp24(const std::string& path, int width, int height,
+                const std::vector<std::uint8_t>& rgba);

@@ -1,0 +1,321 @@
+#include "import/obj_gerber.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "import/coverage_raster.h"
+#include "import/gerber_import.h"
+#include "model/divide_tria.h"
+#include "model/document.h"
+#include "model/file_names.h"
+#include "model/host.h"
+#include "model/layer.h"
+#include "model/number_format.h"
+#include "model/property_io.h"
+
+namespace {
+
+// Layer artwork is drawn yellow, board artwork white (0x00BBGGRR).
+constexpr int kLayerSurfColor = 0x00FFFF;
+constexpr int kBoardSurfColor = 0xFFFFFF;
+// The marker of hole artwork built from an IDF board.
+const char* const kIdfPath = "<IDF>";
+// The most holes an IDF hole artwork takes from a project file.
+constexpr int kMaxIdfHoles = 1000000;
+
+DisplayListRelease& ListRelease() {
+  static DisplayListRelease release = nullptr;
+  return release;
+}
+
+// The loop builder's face check stays on while building only when the Gerber
+// dialog asks for it, and is on again afterwards.
+class LoopFaceCheckRule {
+ public:
+  LoopFaceCheckRule() {
+    if (GetArtworkImportState().CheckFaceSwitch == 0) GetLoopBuilderSettings().LoopFaceCheck = false;
+  }
+  ~LoopFaceCheckRule() { GetLoopBuilderSettings().LoopFaceCheck = true; }
+};
+
+// The coverage bitmap's height for a board: 1000 / DX * DY pixels, at least one row
+// and at most kMaxCoverageHeight; 0 when the board has no size.
+int CoverageHeightFor(double dx, double dy) {
+  if (!(dx > 0) || !(dy > 0) || !std::isfinite(dx) || !std::isfinite(dy)) return 0;
+  const double h = std::trunc(kCoverageWidth / dx * dy);
+  return static_cast<int>(std::clamp(h, 1.0, static_cast<double>(kMaxCoverageHeight)));
+}
+
+}  // namespace
+
+ArtworkImportState& GetArtworkImportState() {
+  static ArtworkImportState state;
+  return state;
+}
+
+void InstallArtworkObjects() {
+  SetArtworkFactory([](CObjLayer* owner, int type) -> std::unique_ptr<LayerArtwork> {
+    return std::make_unique<CObjGerber>(owner, type);
+  });
+}
+
+void SetDisplayListRelease(DisplayListRelease release) { ListRelease() = release; }
+
+bool ArtworkBoard::operator==(const ArtworkBoard& o) const {
+  return DX == o.DX && DY == o.DY && OffsetX == o.OffsetX && OffsetY == o.OffsetY &&
+         Rotation == o.Rotation && MaskX == o.MaskX && MaskY == o.MaskY;
+}
+
+CObjGerber::CObjGerber(CObjLayer* owner, int type)
+    : LayerArtwork(owner, type), SurfColor(type == 1 ? kBoardSurfColor : kLayerSurfColor) {}
+
+CObjGerber::~CObjGerber() {
+  if (ListRelease() && (DisplayLists[0] || DisplayLists[1])) ListRelease()(DisplayLists);
+}
+
+void CObjGerber::Serialize(PropertyIo& io) {
+  // Layer artwork is read back into the layer of this name.
+  if (io.IsWriting() && Owner) ParentLayer = Owner->LayerName;
+  io.Section("GERBER");
+  io.String("ParentLayer", ParentLayer);
+  io.String("OrgPath", OrgPath);
+  io.Int("Type", Type);
+  io.Int("Digit", Digit);
+  io.Real("myXofs", myXofs);
+  io.Real("myYofs", myYofs);
+  io.Real("myRofs", myRofs);
+  io.Int("Filled", Filled);
+  io.Int("IsInverse", IsInverse);
+  io.Int("ConstCAP", ConstCAP);
+  io.Int("Thu_IVH", Thu_IVH);
+  io.Int("HoleF", HoleF);
+  io.Int("HoleT", HoleT);
+  io.Color("SurfColor", SurfColor);
+  io.Color("LineColor", LineColor);
+  io.Real("LineWidth", LineWidth);
+  io.Real("Plating", Plating);
+  // Which layer of a multi-layer drawing file this artwork holds, so that it opens
+  // with that layer again.
+  if (io.IsWriting()) {
+    int layer = std::max(GbfLayer, 0);
+    io.Int("GbfLayer", layer);
+  } else {
+    io.Int("GbfLayer", savedGbfLayer_);
+  }
+  if (OrgPath == kIdfPath || !io.IsWriting()) SerializeIdfHoles(io);
+}
+
+// The holes of IDF hole artwork: a count, then per hole (from 1) its centre and
+// diameter in board millimetres.
+void CObjGerber::SerializeIdfHoles(PropertyIo& io) {
+  if (io.IsWriting()) {
+    int n = static_cast<int>(IdfHoleX.size());
+    io.Int("IdfHoleNum", n);
+    for (int j = 0; j < n; ++j) {
+      io.WriteLine(FormatText("IdfHoleX_%d", j + 1), FormatReal(IdfHoleX[j]));
+      io.WriteLine(FormatText("IdfHoleY_%d", j + 1), FormatReal(IdfHoleY[j]));
+      io.WriteLine(FormatText("IdfHoleD_%d", j + 1), FormatReal(IdfHoleD[j]));
+    }
+    return;
+  }
+  int n = -1;
+  if (io.Int("IdfHoleNum", n)) {
+    n = std::clamp(n, 0, kMaxIdfHoles);
+    IdfHoleX.assign(n, 0.0), IdfHoleY.assign(n, 0.0), IdfHoleD.assign(n, 0.0);
+    return;
+  }
+  const std::string& key = io.Key();
+  if (key.size() < 10 || key.compare(0, 7, "IdfHole") != 0 || key[8] != '_') return;
+  std::vector<double>* values = key[7] == 'X'   ? &IdfHoleX
+                                : key[7] == 'Y' ? &IdfHoleY
+                                : key[7] == 'D' ? &IdfHoleD
+                                                : nullptr;
+  long long index = 0;
+  if (!values || !ParseInt(std::string_view(key).substr(9), index) || index < 1 ||
+      index > static_cast<long long>(values->size()))
+    return;
+  (*values)[index - 1] = ParsePropertyReal(io.Value());
+}
+
+void CObjGerber::LoadGerber(Document& doc, const std::string& path) { LoadSource(doc, path, false); }
+
+void CObjGerber::LoadDrill(Document& doc, const std::string& path) {
+  if (path == kIdfPath) {
+    SetFromIdfDrilledHoles(doc, IdfHoleX, IdfHoleY, IdfHoleD);
+    return;
+  }
+  LoadSource(doc, path, true);
+}
+
+bool CObjGerber::LoadSource(Document& doc, const std::string& source, bool drill) {
+  std::string file = source;
+  if (drill || !HasGbfExtension(source)) {
+    if (doc.WorkFolder.empty()) {
+      LogMessage("No work folder to convert " + source + " in");
+      return false;
+    }
+    // The copy's name comes from the source's file name only, made safe, so that
+    // it lands in the work folder whatever the project file says.
+    file = doc.WorkFolder + SafeFileStem(FileNameOfPath(source)) + ".gbf";
+    const bool converted = drill ? ConvertDrillToGbf(source, file, Digit) ||
+                                       ConvertGerberToGbf(source, file)
+                                 : ConvertGerberToGbf(source, file);
+    if (!converted) return false;
+  }
+  // A multi-layer drawing file opens with the layer the artwork held when saved.
+  const int layer =
+      !drill && savedGbfLayer_ > 0 && savedGbfLayer_ < CountGbfLayers(file) ? savedGbfLayer_ : 0;
+  OrgPath = source;
+  GbfPath = file;
+  GbfLayerCount = 1;
+  GbfLayer = layer;
+  if (drill) Type = 1;
+  else Digit = -1;
+  Load(doc, file, layer);
+  return true;
+}
+
+void CObjGerber::Load(Document& doc, const std::string& path, int layer) {
+  ReadGbf(path, layer);
+  builtValid_ = false;
+  RebuildWithCutouts(doc);
+}
+
+void CObjGerber::SetFromIdfDrilledHoles(Document& doc, const std::vector<double>& x,
+                                        const std::vector<double>& y,
+                                        const std::vector<double>& diameter) {
+  const std::size_t n = std::min({x.size(), y.size(), diameter.size()});
+  IdfHoleX.assign(x.begin(), x.begin() + n);
+  IdfHoleY.assign(y.begin(), y.begin() + n);
+  IdfHoleD.assign(diameter.begin(), diameter.begin() + n);
+  OrgPath = kIdfPath;
+  GbfPath = "<<IDF>>";
+  GbfLayerCount = 1;
+  GbfLayer = 0;
+  Digit = 0;
+  LayerTransforms.assign(1, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
+  LayerFirstPrim.assign(1, 0);
+  LayerIds.assign(1, "[IDF]");
+  LayerNames.assign(1, "(IDF)");
+  PrimSize.clear(), PrimKind.clear(), PrimX.clear(), PrimY.clear();
+  for (std::size_t j = 0; j < n; ++j) {
+    PrimKind.push_back(kCircle);
+    PrimSize.push_back(IdfHoleD[j] * 0.5 / UnitScale);
+    PrimX.push_back({(IdfHoleX[j] - doc.Settings.IDFAllOfsX) / UnitScale});
+    PrimY.push_back({(IdfHoleY[j] - doc.Settings.IDFAllOfsY) / UnitScale});
+  }
+  builtValid_ = false;
+  RebuildWithCutouts(doc);
+}
+
+std::string CObjGerber::GetDisplayName() const {
+  return LayerNames.empty() ? TranslateText("$0001") : LayerNames.front();
+}
+
+ArtworkBoard CObjGerber::BoardOf(const Document& doc) const {
+  const BoardSettings& s = doc.Settings;
+  ArtworkBoard board;
+  board.DX = s.Dialog_LayerDX;
+  board.DY = s.Dialog_LayerDY;
+  board.OffsetX = s.GerberAllOfsX + s.IDFAllOfsX + myXofs;
+  board.OffsetY = s.GerberAllOfsY + s.IDFAllOfsY + myYofs;
+  board.Rotation = s.GerberAllOfsR;
+  if (doc.Layers.empty()) return board;
+  // One clockwise mask per rectangular cut-out of the first layer, in drawing units.
+  for (const auto& object : doc.Layers.front()->Objects) {
+    if (!object->HasTag(tags::kCutout)) continue;
+    const double x0 = (object->PositionX - board.OffsetX) / UnitScale;
+    const double x1 = (object->PositionX + object->WidthX - board.OffsetX) / UnitScale;
+    const double y0 = (object->PositionY - board.OffsetY) / UnitScale;
+    const double y1 = (object->PositionY + object->WidthY - board.OffsetY) / UnitScale;
+    board.MaskX.push_back({x0, x1, x1, x0});
+    board.MaskY.push_back({y1, y1, y0, y0});
+  }
+  return board;
+}
+
+// The uncut geometry depends on the primitives and the rotation only; the cut one
+// also on the masks. Each is built again only when what it depends on changed.
+void CObjGerber::RebuildGeometry(const ArtworkBoard& board) {
+  LoopFaceCheckRule rule;
+  const bool uncutStale = !builtValid_ || board.Rotation != built_.Rotation;
+  if (uncutStale) BuildPolygons(board.Rotation, {}, {}, uncut_);
+  if (uncutStale || board.MaskX != built_.MaskX || board.MaskY != built_.MaskY) {
+    if (board.MaskX.empty()) cut_ = uncut_;
+    else BuildPolygons(board.Rotation, board.MaskX, board.MaskY, cut_);
+    ++generation_;
+  }
+  built_ = board;
+  builtValid_ = true;
+}
+
+void CObjGerber::RebuildWithCutouts(Document& doc) {
+  RebuildGeometry(BoardOf(doc));
+  RenderCoverageBitmap(doc);
+}
+
+void CObjGerber::RefreshCoverage(Document& doc) {
+  if (!HasData()) return;
+  const ArtworkBoard board = BoardOf(doc);
+  if (builtValid_ && renderedValid_ && board == rendered_) return;
+  RebuildGeometry(board);
+  RenderCoverageBitmap(doc);
+}
+
+void CObjGerber::RenderCoverageBitmap(const Document& doc) {
+  if (GbfLayer < 0) return;
+  const ArtworkBoard board = BoardOf(doc);
+  const int height = CoverageHeightFor(board.DX, board.DY);
+  rendered_ = board;
+  renderedValid_ = true;
+  if (height == 0) {
+    // A board without a size has no bitmap; its cells get no copper from it.
+    CoverageWidth = CoverageHeight = 0;
+    CoveragePixels.clear();
+    LogMessage(FormatText("The board size %g x %g mm gives no coverage bitmap", board.DX, board.DY));
+    return;
+  }
+  GetArtworkImportState().CoverageRendering = 1;
+  CoverageWidth = kCoverageWidth;
+  CoverageHeight = height;
+  // Board x = artwork x + offset, so the bitmap spans the artwork from -offset.
+  CoverageRaster raster(kCoverageWidth, height, -board.OffsetX, -board.OffsetY, board.DX, board.DY,
+                        CoveragePixels);
+  const ArtworkGeometry& g = uncut_;
+  const bool shaded = Type == 1;
+  for (int f = 0; f < g.FaceCount(); ++f) {
+    const int* v = &g.FaceIndex[static_cast<std::size_t>(f) * 3];
+    const double shade = shaded ? std::clamp(g.FaceShade[f], 0.0, 1.0) : 1.0;
+    raster.FillTriangle(g.VertexX[v[0]], g.VertexY[v[0]], g.VertexX[v[1]], g.VertexY[v[1]],
+                        g.VertexX[v[2]], g.VertexY[v[2]],
+                        static_cast<std::uint8_t>(std::lround(255 * shade)));
+  }
+  WriteCoverageBmp(doc);
+  GetArtworkImportState().CoverageRendering = 0;
+}
+
+// The bitmap as a BMP file in the work folder, for the user to look at. The title
+// and the source's file name are made safe so that the file stays in that folder;
+// IDF hole artwork has no source file and gets no picture.
+void CObjGerber::WriteCoverageBmp(const Document& doc) const {
+  if (doc.WorkFolder.empty() || OrgPath == kIdfPath) return;
+  const std::string kind = TranslateText(Type == 1 ? "$DRDDD" : "$WRIED");
+  const std::string path = doc.WorkFolder + SafeFileStem(doc.Settings.Title) + "_" +
+                           SafeFileStem(kind) + "_" + SafeFileStem(FileNameOfPath(OrgPath)) + ".bmp";
+  WriteBmp24(path, CoverageWidth, CoverageHeight, CoveragePixels);
+}
+
+ArtworkCoverage CObjGerber::Coverage() const {
+  ArtworkCoverage c;
+  c.hasData = HasData();
+  c.IsInverse = IsInverse != 0;
+  c.ConstCAP = ConstCAP != 0;
+  c.Thu_IVH = Thu_IVH != 0;
+  c.HoleF = HoleF;
+  c.HoleT = HoleT;
+  c.bitmap.width = CoverageWidth;
+  c.bitmap.height = CoverageHeight;
+  c.bitmap.pixels = CoveragePixels.empty() ? nullptr : CoveragePixels.data();
+  c.bitmap.size = CoveragePixels.size();
+  return c;
+}

@@ -1,0 +1,172 @@
+#pragma once
+// The imported artwork of a layer (Type 0: the wiring of one copper layer, from a
+// Gerber or ".gbf" file) or of the board (Type 1: plated holes, from a drill file or
+// an IDF board). Source files are first converted into ".gbf" drawing files in the
+// work folder; the object reads one layer of such a file into primitives (metres),
+// turns them into triangles and outline edges (millimetres), and renders the
+// triangles into a 1000-pixel-wide coverage bitmap from which the analysis grid
+// takes each cell's copper. Nothing here needs a display: the board view draws the
+// built geometry with the functions of obj_gerber_draw.h.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/layer_artwork.h"
+#include "model/polygon_set.h"
+
+class Document;
+
+// Process-wide switches of the artwork import (the Gerber dialog's check boxes) and
+// the run counters of its messages and dumps.
+struct ArtworkImportState {
+  int CheckFaceSwitch = 0;          // keep the loop builder's face check on while loading
+  int DebugPolygonDumpSwitch = 0;   // write the contours of areas read to text files
+  int AreaDumpCounter = 0;          // numbers those files for the run
+  bool AreaSubCommandReported = false;  // the unsupported area record message was shown
+  int CoverageRendering = 0;        // set while a coverage bitmap is rendered
+
+  void Reset() { *this = ArtworkImportState(); }
+};
+ArtworkImportState& GetArtworkImportState();
+
+// Makes every new layer and board artwork a CObjGerber (call once at start-up,
+// before the first layer is made).
+void InstallArtworkObjects();
+
+// The largest coverage bitmap height: boards far taller than wide get square-ish
+// pixels no smaller than this allows, instead of a bitmap of hundreds of megabytes.
+inline constexpr int kCoverageWidth = 1000;
+inline constexpr int kMaxCoverageHeight = 20000;
+
+// Everything the built artwork and its bitmap depend on besides the file: taken from
+// the document before each build, compared to see whether a build is stale.
+struct ArtworkBoard {
+  double DX = 0, DY = 0;          // board size, mm
+  double OffsetX = 0, OffsetY = 0;  // artwork to board: all board-wide offsets + its own
+  double Rotation = 0;            // board-wide Gerber rotation, degrees
+  CoordinateSide MaskX, MaskY;    // cut-out rectangles, drawing units, clockwise
+  bool operator==(const ArtworkBoard& o) const;
+  bool operator!=(const ArtworkBoard& o) const { return !(*this == o); }
+};
+
+// Triangles and outline edges of the artwork in its own millimetres (vertices are
+// not shared: each edge has its two, each face its three).
+struct ArtworkGeometry {
+  std::vector<double> VertexX, VertexY, VertexZ;
+  std::vector<int> EdgeLayer, EdgeFrom, EdgeTo;
+  std::vector<double> FaceShade;
+  std::vector<int> FaceLayer, FaceIndex;  // three vertex indices per face
+  double XMin = 1e20, XMax = -1e20, YMin = 1e20, YMax = -1e20;  // XMin > XMax: empty
+
+  int VertexCount() const { return static_cast<int>(VertexX.size()); }
+  int EdgeCount() const { return static_cast<int>(EdgeFrom.size()); }
+  int FaceCount() const { return static_cast<int>(FaceShade.size()); }
+  void Clear() { *this = ArtworkGeometry(); }
+  int AddVertex(double x, double y, double z);
+  void UpdateBounds();
+};
+
+class CObjGerber : public LayerArtwork {
+ public:
+  // Primitive kinds read from a ".gbf" layer.
+  enum PrimitiveKind : int { kPolyline = 0, kArc = 1, kCircle = 2, kRegion = 3, kOval = 4 };
+
+  CObjGerber(CObjLayer* owner, int type);
+  ~CObjGerber() override;
+
+  // LayerArtwork.
+  void Serialize(PropertyIo& io) override;
+  void LoadGerber(Document& doc, const std::string& path) override;
+  void LoadDrill(Document& doc, const std::string& path) override;
+  bool HasData() const override { return GbfLayer >= 0; }
+  ArtworkCoverage Coverage() const override;
+  void RefreshCoverage(Document& doc) override;
+
+  // Reads layer `layer` of a ".gbf" file and rebuilds everything derived from it; the
+  // caller sets GbfPath, GbfLayer, GbfLayerCount and Digit.
+  void Load(Document& doc, const std::string& path, int layer);
+  // Board artwork of IDF drilled holes (board millimetres, diameters in mm).
+  void SetFromIdfDrilledHoles(Document& doc, const std::vector<double>& x,
+                              const std::vector<double>& y, const std::vector<double>& diameter);
+  // The first layer name read, or the text of "$0001" when there is none.
+  std::string GetDisplayName() const;
+
+  // Reading ".gbf" files (obj_gerber_read.cpp). ReadGbf replaces the primitives,
+  // names, ids and transforms by those of layer `layer`; false (after the message
+  // "error") when the file has no such layer, leaving the object unchanged.
+  bool ReadGbf(const std::string& path, int layer);
+  static int CountGbfLayers(const std::string& path);
+
+  // Builds triangles and edges of every primitive, each layer turned by `rotation`
+  // degrees about the artwork origin and cut by the masks (obj_gerber_polygons.cpp).
+  void BuildPolygons(double rotation, const CoordinateSide& maskX, const CoordinateSide& maskY,
+                     ArtworkGeometry& out) const;
+
+  // Brings the uncut and cut geometry up to the document's board and renders the
+  // coverage bitmap again (also when nothing else changed).
+  void RebuildWithCutouts(Document& doc);
+  // Renders the uncut triangles into the coverage bitmap and writes its BMP file.
+  void RenderCoverageBitmap(const Document& doc);
+  // The board placement of this artwork in the document as it is now.
+  ArtworkBoard BoardOf(const Document& doc) const;
+
+  // The uncut geometry (coverage) and the cut geometry (3-D drawing, outlines).
+  const ArtworkGeometry& Uncut() const { return uncut_; }
+  const ArtworkGeometry& Cut() const { return cut_; }
+  // Counts every build of the geometry; the drawing code rebuilds its display lists
+  // when it changed.
+  unsigned GeometryGeneration() const { return generation_; }
+  // Display-list names of the drawing code: [0] uncut, [1] cut (0 = none).
+  std::array<unsigned, 2> DisplayLists{{0, 0}};
+
+  double UnitScale = 1000.0;
+  int CoverageWidth = 0, CoverageHeight = 0;
+  std::vector<std::uint8_t> CoveragePixels;  // RGBA, rows from the bottom
+  std::string GbfPath;
+  int GbfLayer = -1;
+  int GbfLayerCount = -1;
+  int IsShow = 1;
+  int Digit = 0;
+  double myXofs = 0, myYofs = 0, myRofs = 0;
+  int Filled = 0;
+  int IsInverse = 0;
+  int ConstCAP = 0;
+  int Thu_IVH = 0;
+  int HoleF = -1, HoleT = -1;
+  int SurfColor;        // 0x00BBGGRR
+  int LineColor = 0;
+  double LineWidth = 2.0;
+  double Plating = 0.001;  // mm; the via plating default of 1 micrometre
+
+  // What the last ReadGbf left.
+  std::vector<std::string> LayerIds, LayerNames;
+  std::vector<std::array<double, 16>> LayerTransforms;  // as read, column-major
+  std::vector<int> LayerFirstPrim;
+  std::vector<double> PrimSize;
+  std::vector<int> PrimKind;
+  CoordinateSide PrimX, PrimY;
+
+  // Holes of IDF hole artwork, kept so that the artwork can be saved and rebuilt.
+  std::vector<double> IdfHoleX, IdfHoleY, IdfHoleD;
+
+ private:
+  bool LoadSource(Document& doc, const std::string& source, bool drill);
+  void RebuildGeometry(const ArtworkBoard& board);
+  void WriteCoverageBmp(const Document& doc) const;
+  void SerializeIdfHoles(PropertyIo& io);
+  void BuildIdfPrimitives();
+
+  int savedGbfLayer_ = 0;      // the "GbfLayer" key of a project being read
+  ArtworkGeometry uncut_, cut_;
+  ArtworkBoard built_;         // what uncut_/cut_ were built for
+  bool builtValid_ = false;
+  ArtworkBoard rendered_;      // what the bitmap was rendered for
+  bool renderedValid_ = false;
+  unsigned generation_ = 0;
+};
+
+// Releases display lists of a destroyed artwork; the drawing code installs it, so
+// that headless programs never touch OpenGL.
+using DisplayListRelease = void (*)(const std::array<unsigned, 2>& lists);
+void SetDisplayListRelease(DisplayListRelease release);

@@ -1,0 +1,354 @@
+// Turning the artwork's primitives into triangles and outline edges. Each primitive
+// becomes one counter-clockwise outline with clockwise holes on its own (overlapping
+// primitives stay overlapping faces); only the cut-out masks are combined with it.
+// Strokes get round caps of nine chords per half circle and mitred joints, circles
+// are inscribed 20-gons, ovals 22-point stadiums, arcs chains of chord strokes.
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "import/obj_gerber.h"
+#include "model/host.h"
+#include "model/polygon_boolean.h"
+#include "model/polygon_triangulation.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+// A value above this in a region's arrays separates contours.
+constexpr double kSeparatorLimit = 9e19;
+// Holes are enlarged this much about their centre so that they do not share edges
+// with the outline they lie in.
+constexpr double kHoleGrowth = 1.0001;
+// Joints whose directions have a cosine below this get round caps on both strokes.
+constexpr double kSharpJointCosine = 0.1;
+
+using Transform = std::array<double, 16>;
+
+// R(rotation) . T: the layer transform followed by the board-wide rotation.
+Transform RotatedTransform(const Transform& t, double degrees) {
+  const double a = degrees * kPi / 180, c = std::cos(a), s = std::sin(a);
+  const Transform r = {c, s, 0, 0, -s, c, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  Transform out{};
+  for (int col = 0; col < 4; ++col)
+    for (int row = 0; row < 4; ++row) {
+      double v = 0;
+      for (int k = 0; k < 4; ++k) v += r[k * 4 + row] * t[col * 4 + k];
+      out[col * 4 + row] = v;
+    }
+  return out;
+}
+
+struct Loop {
+  CoordinateArray x, y;
+  std::size_t size() const { return x.size(); }
+  void Add(double px, double py) {
+    x.push_back(px);
+    y.push_back(py);
+  }
+};
+
+bool Finite(const Loop& loop) {
+  for (std::size_t i = 0; i < loop.size(); ++i)
+    if (!std::isfinite(loop.x[i]) || !std::isfinite(loop.y[i])) return false;
+  return true;
+}
+
+// Builds the polygons of one layer's primitives into a geometry.
+class PolygonBuilder {
+ public:
+  PolygonBuilder(const CObjGerber& art, const CoordinateSide& maskX, const CoordinateSide& maskY,
+                 ArtworkGeometry& out)
+      : art_(art), maskX_(maskX), maskY_(maskY), out_(out) {}
+
+  void Layer(int layer, const Transform& m) {
+    layer_ = layer;
+    m_ = m;
+  }
+
+  void Primitive(int i) {
+    const CoordinateArray& x = art_.PrimX[i];
+    const CoordinateArray& y = art_.PrimY[i];
+    const double size = art_.PrimSize[i];
+    if (x.size() != y.size()) return;
+    switch (art_.PrimKind[i]) {
+      case CObjGerber::kOval:
+        if (x.size() != 2) ShowMessage(" PRE の BUG 2");
+        if (x.size() >= 2) Oval(1, x[1] / 2, y[1] / 2, x[0], y[0]);
+        break;
+      case CObjGerber::kCircle:
+        if (x.size() != 1) ShowMessage(" PRE の BUG 2");
+        if (!x.empty()) Circle(HoleShade(size), size, size, x[0], y[0]);
+        break;
+      case CObjGerber::kPolyline: Polyline(x, y, size / 2); break;
+      case CObjGerber::kArc:
+        if (x.size() != 3) ShowMessage(" PRE の BUG");
+        if (x.size() >= 3) Arc(x[0], y[0], x[2], x[1], y[1] - x[1], size);
+        break;
+      case CObjGerber::kRegion: Region(x, y); break;
+      default: break;
+    }
+  }
+
+ private:
+  // The share of a hole's cross-section that copper fills: all of it for layer
+  // artwork and filled holes, the plating ring otherwise.
+  double HoleShade(double radius) const {
+    if (art_.Type != 1 || art_.Filled != 0) return 1;
+    const double q = radius, p = std::max(0.0, art_.Plating / art_.UnitScale);
+    const double s = q - std::min(p, q);
+    return q > 0 ? (q * q - s * s) / (q * q) : 1;
+  }
+
+  void Circle(double shade, double rx, double ry, double cx, double cy) {
+    if (!(rx > 0) || !(ry > 0)) return;
+    Loop loop;
+    for (int k = 0; k < 20; ++k) {
+      const double t = k * 2 * kPi / 20;
+      loop.Add(cx - rx * std::sin(t), cy + ry * std::cos(t));
+    }
+    AddPolygon(shade, {std::move(loop)});
+  }
+
+  void Oval(double shade, double a, double b, double cx, double cy) {
+    if (!(a > 0) || !(b > 0)) return;
+    Loop loop;
+    if (a > b) {
+      const double e = a - b;
+      for (int k = 0; k <= 10; ++k)
+        loop.Add(cx - e - b * std::sin(k * kPi / 10), cy + b * std::cos(k * kPi / 10));
+      for (int k = 10; k <= 20; ++k)
+        loop.Add(cx + e - b * std::sin(k * kPi / 10), cy + b * std::cos(k * kPi / 10));
+    } else {
+      const double e = b - a;
+      for (int k = 0; k <= 10; ++k)
+        loop.Add(cx + a * std::cos(k * kPi / 10), cy + e + a * std::sin(k * kPi / 10));
+      for (int k = 10; k <= 20; ++k)
+        loop.Add(cx + a * std::cos(k * kPi / 10), cy - e + a * std::sin(k * kPi / 10));
+    }
+    AddPolygon(shade, {std::move(loop)});
+  }
+
+  void Polyline(const CoordinateArray& x, const CoordinateArray& y, double w) {
+    const std::size_t n = x.size();
+    if (n == 0) return;
+    if (n == 1) return Circle(1, w, w, x[0], y[0]);
+    // Turn at joint j (between strokes j and j + 1); 0 and sharp at a round joint.
+    std::vector<double> turn(n, 0.0);
+    std::vector<bool> sharp(n, false);
+    for (std::size_t j = 0; j + 2 < n; ++j) {
+      double d1x = x[j + 1] - x[j], d1y = y[j + 1] - y[j];
+      double d2x = x[j + 2] - x[j + 1], d2y = y[j + 2] - y[j + 1];
+      const double l1 = std::hypot(d1x, d1y), l2 = std::hypot(d2x, d2y);
+      if (l1 > 0) d1x /= l1, d1y /= l1;
+      if (l2 > 0) d2x /= l2, d2y /= l2;
+      const double c = d1x * d2x + d1y * d2y;
+      if (c < kSharpJointCosine) {
+        sharp[j] = true;
+      } else {
+        turn[j] = std::atan2(d1x * d2y - d1y * d2x, c);
+      }
+    }
+    for (std::size_t j = 0; j + 1 < n; ++j) {
+      const bool first = j == 0, last = j + 2 == n;
+      const bool roundStart = first || sharp[j - 1];
+      const bool roundEnd = last || sharp[j];
+      const double g = first ? 0 : -turn[j - 1] / 2;
+      const double h = last ? 0 : turn[j] / 2;
+      Stroke(w, x[j], y[j], x[j + 1], y[j + 1], roundStart, roundEnd, g, h);
+    }
+  }
+
+  void Arc(double cx, double cy, double r, double a0, double sweep, double width) {
+    if (!(r > 0) || !std::isfinite(sweep) || !std::isfinite(a0)) return;
+    int m = static_cast<int>(std::min(std::fabs(sweep) / 0.1, 1e6));
+    if (m < 3) m = 3;
+    if (m > 100) return;
+    const double s = sweep / m, b = std::min(width / 2, 0.99 * r);
+    for (int k = 0; k < m; ++k) {
+      const double t0 = a0 + k * s, t1 = a0 + (k + 1) * s;
+      const bool first = k == 0, last = k == m - 1;
+      Stroke(b, cx + r * std::cos(t0), cy + r * std::sin(t0), cx + r * std::cos(t1),
+             cy + r * std::sin(t1), first, last, first ? 0 : -s / 2, last ? 0 : s / 2);
+    }
+  }
+
+  // One straight stroke of half width b from P1 to P2; g and h turn its square ends
+  // so that neighbouring strokes meet on the bisector of their joint.
+  void Stroke(double b, double x1, double y1, double x2, double y2, bool roundStart,
+              bool roundEnd, double g, double h) {
+    const double length = std::hypot(x2 - x1, y2 - y1);
+    if (!(b > 0)) return;
+    if (!(length > 0)) return Circle(1, b, b, x1, y1);
+    const double dx = (x2 - x1) / length, dy = (y2 - y1) / length;
+    const double phi = std::atan2(dy, dx);
+    const double nx = -dy, ny = dx;
+    const double gs = roundStart ? 0 : g, he = roundEnd ? 0 : h;
+    const bool longStroke = length > b * std::tan(-gs) + b * std::tan(he) ||
+                            length > b * std::tan(-he) + b * std::tan(gs);
+    Loop loop;
+    if (roundStart) {
+      for (int k = 0; k <= 9; ++k) {
+        const double t = phi + k * kPi / 9;
+        loop.Add(x1 - b * std::sin(t), y1 + b * std::cos(t));
+      }
+    } else {
+      const double a = b * std::tan(g);
+      const double a0 = longStroke && g < 0 ? 0 : a, a1 = longStroke && g > 0 ? 0 : a;
+      loop.Add(x1 - a0 * dx + b * nx, y1 - a0 * dy + b * ny);
+      loop.Add(x1 + a1 * dx - b * nx, y1 + a1 * dy - b * ny);
+    }
+    if (roundEnd) {
+      for (int k = 0; k <= 9; ++k) {
+        const double t = phi + k * kPi / 9;
+        loop.Add(x2 + b * std::sin(t), y2 - b * std::cos(t));
+      }
+    } else {
+      const double e = b * std::tan(h);
+      const double e0 = longStroke && h < 0 ? 0 : e, e1 = longStroke && h > 0 ? 0 : e;
+      loop.Add(x2 + e0 * dx - b * nx, y2 + e0 * dy - b * ny);
+      loop.Add(x2 - e1 * dx + b * nx, y2 - e1 * dy + b * ny);
+    }
+    AddPolygon(1, {std::move(loop)});
+  }
+
+  // Contours split at the separators; a slit out and back (A, B, A) loses B and the
+  // repeated A. The first contour is the outline, the others holes.
+  void Region(const CoordinateArray& x, const CoordinateArray& y) {
+    std::vector<Loop> contours(1);
+    for (std::size_t i = 0; i < x.size(); ++i) {
+      if (x[i] > kSeparatorLimit) {
+        if (i + 1 < x.size() && !(x[i + 1] > kSeparatorLimit) && contours.back().size() > 0)
+          contours.emplace_back();
+        continue;
+      }
+      contours.back().Add(x[i], y[i]);
+    }
+    for (Loop& c : contours) RemoveSpikes(c);
+    AddPolygon(1, std::move(contours));
+  }
+
+  static void RemoveSpikes(Loop& c) {
+    const std::size_t n = c.size();
+    if (n < 3) return;
+    std::vector<bool> remove(n, false);
+    auto same = [&](std::size_t a, std::size_t b) { return c.x[a] == c.x[b] && c.y[a] == c.y[b]; };
+    for (std::size_t m = 0; m < n;) {
+      const std::size_t m1 = (m + 1) % n, m2 = (m + 2) % n;
+      if (same(m2, m) && !same(m1, m)) {
+        remove[m1] = remove[m2] = true;
+        m += 3;
+      } else {
+        ++m;
+      }
+    }
+    Loop kept;
+    for (std::size_t i = 0; i < n; ++i)
+      if (!remove[i]) kept.Add(c.x[i], c.y[i]);
+    c = std::move(kept);
+  }
+
+  // The first loop is the outline, the others holes in it.
+  void AddPolygon(double shade, std::vector<Loop> loops) {
+    if (loops.empty() || loops[0].size() < 3 || !Finite(loops[0])) return;
+    Loop& outer = loops[0];
+    const int orientation = PolygonOrientation(outer.x, outer.y);
+    if (orientation == kOrientationDegenerate) return;
+    if (orientation == kOrientationHole) ReverseLoop(outer.x, outer.y);
+    PolygonSet set;
+    set.AddLoop(outer.x, outer.y);
+    for (std::size_t k = 0; k < maskX_.size(); ++k) {
+      const int pair = ClassifyPolygonPair(outer.x, outer.y, maskX_[k], maskY_[k]);
+      if (pair == kPairFirstInside) return;
+      if (pair != kPairApart) set.AddLoop(maskX_[k], maskY_[k]);
+    }
+    for (std::size_t h = 1; h < loops.size(); ++h) {
+      Loop& hole = loops[h];
+      if (hole.size() < 3 || !Finite(hole)) continue;
+      double cx = 0, cy = 0;
+      for (std::size_t i = 0; i < hole.size(); ++i) cx += hole.x[i], cy += hole.y[i];
+      cx /= hole.size(), cy /= hole.size();
+      for (std::size_t i = 0; i < hole.size(); ++i) {
+        hole.x[i] = cx + kHoleGrowth * (hole.x[i] - cx);
+        hole.y[i] = cy + kHoleGrowth * (hole.y[i] - cy);
+      }
+      if (PolygonOrientation(hole.x, hole.y) == kOrientationOutline) ReverseLoop(hole.x, hole.y);
+      set.AddLoop(hole.x, hole.y);
+    }
+    if (set.LoopCount() > 1) MergePolygonSet(set.x, set.y);
+    TriangulationList triangulations;
+    TriangulatePolygonSet(set.x, set.y, triangulations);
+    for (std::size_t l = 0; l < set.LoopCount(); ++l) {
+      const std::size_t n = std::min(set.x[l].size(), set.y[l].size());
+      for (std::size_t k = 0; k < n; ++k) {
+        const std::size_t k1 = (k + 1) % n;
+        out_.EdgeLayer.push_back(layer_);
+        out_.EdgeFrom.push_back(Vertex(set.x[l][k], set.y[l][k]));
+        out_.EdgeTo.push_back(Vertex(set.x[l][k1], set.y[l][k1]));
+      }
+    }
+    for (const CDivideTria& tria : triangulations) {
+      const std::vector<int>& t = tria.Triangles();
+      for (std::size_t i = 0; i + 2 < t.size(); i += 3) {
+        out_.FaceShade.push_back(shade);
+        out_.FaceLayer.push_back(layer_);
+        for (int c = 0; c < 3; ++c) out_.FaceIndex.push_back(Vertex(tria.NodeX()[t[i + c]], tria.NodeY()[t[i + c]]));
+      }
+    }
+  }
+
+  int Vertex(double x, double y) {
+    const double s = art_.UnitScale;
+    return out_.AddVertex((x * m_[0] + y * m_[4] + m_[12]) * s, (x * m_[1] + y * m_[5] + m_[13]) * s,
+                          (x * m_[2] + y * m_[6] + m_[14]) * s);
+  }
+
+  const CObjGerber& art_;
+  const CoordinateSide& maskX_;
+  const CoordinateSide& maskY_;
+  ArtworkGeometry& out_;
+  int layer_ = 0;
+  Transform m_{};
+};
+
+}  // namespace
+
+int ArtworkGeometry::AddVertex(double x, double y, double z) {
+  VertexX.push_back(x);
+  VertexY.push_back(y);
+  VertexZ.push_back(z);
+  return static_cast<int>(VertexX.size()) - 1;
+}
+
+void ArtworkGeometry::UpdateBounds() {
+  XMin = YMin = 1e20;
+  XMax = YMax = -1e20;
+  for (std::size_t i = 0; i < VertexX.size(); ++i) {
+    XMin = std::min(XMin, VertexX[i]);
+    XMax = std::max(XMax, VertexX[i]);
+    YMin = std::min(YMin, VertexY[i]);
+    YMax = std::max(YMax, VertexY[i]);
+  }
+}
+
+void CObjGerber::BuildPolygons(double rotation, const CoordinateSide& maskX,
+                               const CoordinateSide& maskY, ArtworkGeometry& out) const {
+  out.Clear();
+  const std::size_t primitives =
+      std::min({PrimKind.size(), PrimSize.size(), PrimX.size(), PrimY.size()});
+  PolygonBuilder builder(*this, maskX, maskY, out);
+  for (std::size_t i = 0; i < LayerIds.size() && i < LayerFirstPrim.size(); ++i) {
+    const Transform identity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    builder.Layer(static_cast<int>(i),
+                  RotatedTransform(i < LayerTransforms.size() ? LayerTransforms[i] : identity, rotation));
+    const std::size_t first = std::max(LayerFirstPrim[i], 0);
+    const std::size_t end = i + 1 < LayerFirstPrim.size()
+                                ? std::min<std::size_t>(std::max(LayerFirstPrim[i + 1], 0), primitives)
+                                : primitives;
+    for (std::size_t p = first; p < end; ++p) builder.Primitive(static_cast<int>(p));
+  }
+  out.VertexX.shrink_to_fit();
+  out.VertexY.shrink_to_fit();
+  out.VertexZ.shrink_to_fit();
+  out.UpdateBounds();
+}

@@ -1,0 +1,286 @@
+// Reading one layer of a ".gbf" drawing file into the artwork's primitives. Tags are
+// compared exactly; while looking for a layer, groups of bytes that cannot be a tag
+// are passed over. Every count and length comes from the file and is checked against
+// what the file still holds, and a record whose payload is not what its tag needs is
+// skipped as a whole, so reading never loses its place.
+#include <cctype>
+#include <cmath>
+
+#include "import/gbf_records.h"
+#include "import/obj_gerber.h"
+#include "model/host.h"
+#include "model/number_format.h"
+
+namespace {
+
+// The longest text kept from a "NAME" record.
+constexpr std::size_t kMaxGbfText = 999;
+constexpr double kSeparator = 1e20;
+// The angle step of arcs inside areas.
+constexpr double kAreaArcStep = 3.14 / 18;
+
+bool LooksLikeTag(const std::string& tag) {
+  for (const char c : tag) {
+    const auto u = static_cast<unsigned char>(c);
+    if (!(u == ' ' || std::isdigit(u) || (u < 0x80 && std::isalpha(u)))) return false;
+  }
+  return true;
+}
+
+bool IsEnd(const std::string& tag) { return tag == "EOF " || tag == std::string("EOF\0", 4); }
+
+// The primitives of one layer as they are read; moved into the artwork at the end.
+struct LayerRead {
+  std::vector<std::string> ids, names;
+  std::vector<std::array<double, 16>> transforms;
+  std::vector<int> firstPrim;
+  std::vector<double> size;
+  std::vector<int> kind;
+  CoordinateSide x, y;
+
+  void Add(int k, double s, CoordinateArray px, CoordinateArray py) {
+    kind.push_back(k);
+    size.push_back(s);
+    x.push_back(std::move(px));
+    y.push_back(std::move(py));
+  }
+};
+
+class GbfArtworkReader {
+ public:
+  explicit GbfArtworkReader(LayerRead& out) : out_(out) {}
+
+  bool Open(const std::string& path) { return in_.Open(path); }
+
+  // Counts "LAYR" records, or stops in front of the (k+1)-th when k >= 0. The
+  // file position is then right after that tag.
+  int Scan(int k) {
+    int count = 0;
+    std::string tag;
+    while (in_.ReadTag(tag)) {
+      if (!LooksLikeTag(tag)) continue;
+      if (IsEnd(tag)) break;
+      if (tag == "CODE") {
+        std::string word;
+        if (!in_.ReadTag(word)) break;
+        utf8_ = word == "UTF8";
+        continue;
+      }
+      if (tag == "BORD") continue;
+      if (tag == "LAYR") {
+        if (count == k) return count + 1;
+        ++count;
+      }
+      std::int32_t n, size;
+      std::int64_t payload;
+      if (!in_.ReadPair(n, size, payload) || !in_.Skip(payload)) break;
+    }
+    return k >= 0 ? -1 : count;
+  }
+
+  // Reads the layer whose "LAYR" tag was just read by Scan.
+  void ReadLayer() {
+    std::string tag = "LAYR";
+    bool started = false;
+    for (;;) {
+      if (tag == "LAYR") {
+        if (started) return;
+        started = true;
+        std::int32_t n, size;
+        std::int64_t payload;
+        if (!in_.ReadPair(n, size, payload) || !in_.Skip(payload)) return;
+        out_.firstPrim.push_back(static_cast<int>(out_.kind.size()));
+        out_.ids.push_back(FormatText("%d-%d", 0, n));
+        LogMessage(FormatText("LAYR ID = %d  ; BOARD ID = %d", n, 0));
+      } else if (tag == "CODE") {
+        std::string word;
+        if (!in_.ReadTag(word)) return;
+      } else if (tag != "BORD") {
+        if (!ReadRecord(tag)) return;
+      }
+      if (!in_.ReadTag(tag) || IsEnd(tag)) return;
+    }
+  }
+
+ private:
+  // A record with a pair; false when the file ended or is corrupt.
+  bool ReadRecord(const std::string& tag) {
+    std::int32_t count, size;
+    std::int64_t payload;
+    if (!in_.ReadPair(count, size, payload)) return false;
+    if (tag == "NAME" || tag == "UNIT" || tag == "TYPE") {
+      std::string bytes;
+      if (!in_.ReadText(payload, kMaxGbfText, bytes)) return false;
+      if (tag == "NAME") out_.names.push_back(DecodeGbfText(bytes, utf8_));
+      return true;
+    }
+    if (tag == "TRAN") return ReadTransform(payload);
+    if (tag == "POLY" || tag == "ARC2") return ReadPointList(tag, count, size, payload);
+    if (tag == "CIRW" || tag == "RECT" || tag == "OVAL")
+      return ReadFixed(tag, count, 3, ValueBytes(size, 2), payload, 6);
+    if (tag == "CIRC") return ReadFixed(tag, count, 1, ValueBytes(size, 4), payload, 4);
+    if (tag == "AREA") return in_.Skip(payload) && ReadArea();
+    if (LooksLikeTag(tag)) ShowMessage(tag);
+    return in_.Skip(payload);
+  }
+
+  // Bytes of one value when a group of `values` values takes `size` bytes: 4 for
+  // floats, 8 for reals, 0 for any other size.
+  static int ValueBytes(std::int32_t size, int values) {
+    return size == 4 * values ? 4 : size == 8 * values ? 8 : 0;
+  }
+
+  // A sub-record's `values` values: reals or 4-byte floats by the payload's length;
+  // false for any other length.
+  bool ReadValues(std::int64_t payload, int values, std::vector<double>& out) {
+    if (payload == static_cast<std::int64_t>(values) * 8) return in_.ReadReals(values, false, out);
+    if (payload == static_cast<std::int64_t>(values) * 4) return in_.ReadReals(values, true, out);
+    return false;
+  }
+
+  bool ReadTransform(std::int64_t payload) {
+    std::vector<double> m;
+    if (payload != 64 && payload != 128) return in_.Skip(payload);
+    if (!in_.ReadReals(16, payload == 64, m)) return false;
+    std::array<double, 16> t;
+    std::copy(m.begin(), m.end(), t.begin());
+    out_.transforms.push_back(t);
+    return true;
+  }
+
+  // "POLY" and "ARC2": (width, aperture), then points. A polyline drops a point equal
+  // to the one before; an arc keeps its three pairs (centre, angles, radius) as read,
+  // so X holds (cx, a0, r) and Y (cy, a1, 0).
+  bool ReadPointList(const std::string& tag, std::int32_t count, std::int32_t size,
+                     std::int64_t payload) {
+    std::vector<double> v;
+    if (count < 1 || (size != 16 && size != 8)) return in_.Skip(payload);
+    if (!in_.ReadReals(count * 2, size == 8, v)) return false;
+    const bool arc = tag == "ARC2";
+    CoordinateArray x, y;
+    for (int i = 1; i < count; ++i) {
+      const double px = v[2 * i], py = v[2 * i + 1];
+      if (!arc && !x.empty() && x.back() == px && y.back() == py) continue;
+      x.push_back(px);
+      y.push_back(py);
+    }
+    out_.Add(arc ? CObjGerber::kArc : CObjGerber::kPolyline, v[0], std::move(x), std::move(y));
+    return true;
+  }
+
+  // Records of a fixed number of values: "CIRW", "RECT", "OVAL" (three pairs) and the
+  // holes "CIRC" (four values). A wrong count is reported and the values read anyway.
+  bool ReadFixed(const std::string& tag, std::int32_t count, std::int32_t expected,
+                 int valueBytes, std::int64_t payload, int values) {
+    if (count != expected) ShowMessage(tag);
+    const std::int64_t need = static_cast<std::int64_t>(values) * valueBytes;
+    std::vector<double> v;
+    if ((valueBytes != 4 && valueBytes != 8) || need > payload) return in_.Skip(payload);
+    if (!in_.ReadReals(values, valueBytes == 4, v) || !in_.Skip(payload - need)) return false;
+    if (tag == "RECT") {
+      const double x = v[2], y = v[3], w = v[4], h = v[5];
+      out_.Add(CObjGerber::kRegion, 0, {kSeparator, x, x + w, x + w, x},
+               {kSeparator, y, y, y + h, y + h});
+    } else if (tag == "OVAL") {
+      out_.Add(CObjGerber::kOval, 0, {v[2], v[4]}, {v[3], v[5]});
+    } else {
+      const double cx = tag == "CIRC" ? v[0] : v[2], cy = tag == "CIRC" ? v[1] : v[3];
+      const double r = tag == "CIRC" ? v[2] : v[4];
+      if (std::fabs(r) > 1000) ShowMessage("???");
+      out_.Add(CObjGerber::kCircle, r, {cx}, {cy});
+    }
+    return true;
+  }
+
+  // Sub-records of an area up to "ENDA"; contours open with the separator.
+  bool ReadArea() {
+    CoordinateArray x, y;
+    std::string tag;
+    for (;;) {
+      std::int32_t count, size;
+      std::int64_t payload;
+      if (!in_.ReadTag(tag) || !in_.ReadPair(count, size, payload)) break;
+      std::vector<double> v;
+      if (tag == "ENDA") {
+        LogMessage(tag);
+        if (!in_.Skip(payload)) break;
+        out_.Add(CObjGerber::kRegion, 0, std::move(x), std::move(y));
+        return true;
+      }
+      if (tag == "LPD " || tag == "LPC ") {
+        if (tag == "LPC ") LogMessage(tag);
+        x.push_back(kSeparator);
+        y.push_back(kSeparator);
+        if (!in_.Skip(payload)) break;
+      } else if (tag == "LINE" && ReadValues(payload, 4, v)) {
+        x.push_back(v[2]);
+        y.push_back(v[3]);
+      } else if (tag == "ARC " && ReadValues(payload, 5, v)) {
+        const double a0 = v[2], a1 = v[3], r = v[4];
+        if (a1 != a0 && std::isfinite(a1 - a0)) {
+          const int n = std::max(1, static_cast<int>(std::min(std::fabs(a1 - a0) / kAreaArcStep, 1e5)));
+          for (int i = 1; i <= n; ++i) {
+            const double a = a0 + i * (a1 - a0) / n;
+            x.push_back(v[0] + r * std::cos(a));
+            y.push_back(v[1] + r * std::sin(a));
+          }
+        }
+      } else if (tag == "CIRC" && ReadValues(payload, 3, v)) {
+        for (int i = 1; i <= 20; ++i) {
+          const double a = i * M_PI / 10;
+          x.push_back(v[0] + v[2] * std::cos(a));
+          y.push_back(v[1] + v[2] * std::sin(a));
+        }
+      } else if (tag == "RECC" && ReadValues(payload, 4, v)) {
+        x.insert(x.end(), {v[0], v[0] + v[2], v[0] + v[2], v[0]});
+        y.insert(y.end(), {v[1], v[1], v[1] + v[3], v[1] + v[3]});
+      } else {
+        if (tag != "HACH" && tag != "LINE" && tag != "ARC " && tag != "CIRC" && tag != "RECC")
+          ReportUnsupported(tag);
+        if (!in_.Skip(payload)) break;
+      }
+    }
+    // The file ended inside the area: what was read of it is kept.
+    out_.Add(CObjGerber::kRegion, 0, std::move(x), std::move(y));
+    return false;
+  }
+
+  void ReportUnsupported(const std::string& tag) {
+    bool& reported = GetArtworkImportState().AreaSubCommandReported;
+    if (reported) return;
+    reported = true;
+    ShowMessage("AREA sub command \nNot support: " + tag);
+  }
+
+  GbfRecordReader in_;
+  LayerRead& out_;
+  bool utf8_ = false;
+};
+
+}  // namespace
+
+int CObjGerber::CountGbfLayers(const std::string& path) {
+  LayerRead unused;
+  GbfArtworkReader reader(unused);
+  if (!reader.Open(path)) return 0;
+  return reader.Scan(-1);
+}
+
+bool CObjGerber::ReadGbf(const std::string& path, int layer) {
+  LayerRead read;
+  GbfArtworkReader reader(read);
+  if (layer < 0 || !reader.Open(path) || reader.Scan(layer) < 0) {
+    ShowMessage("error");
+    return false;
+  }
+  reader.ReadLayer();
+  LayerIds = std::move(read.ids);
+  LayerNames = std::move(read.names);
+  LayerTransforms = std::move(read.transforms);
+  LayerFirstPrim = std::move(read.firstPrim);
+  PrimSize = std::move(read.size);
+  PrimKind = std::move(read.kind);
+  PrimX = std::move(read.x);
+  PrimY = std::move(read.y);
+  return true;
+}

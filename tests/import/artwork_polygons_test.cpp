@@ -1,0 +1,149 @@
+// Primitives into triangles and outline edges: strokes, joints, circles, arcs, ovals,
+// regions, hole shades, masks and the board rotation.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "tests/import/artwork_support.h"
+#include "tests/support/recording_host.h"
+
+namespace {
+
+// An artwork holding the given primitives (metres) in one layer.
+class ArtworkPolygons : public ::testing::Test {
+ protected:
+  void Add(int kind, double size, CoordinateArray x, CoordinateArray y) {
+    if (art->LayerIds.empty()) {
+      art->LayerIds = {"0-1"};
+      art->LayerFirstPrim = {0};
+    }
+    art->PrimKind.push_back(kind);
+    art->PrimSize.push_back(size);
+    art->PrimX.push_back(std::move(x));
+    art->PrimY.push_back(std::move(y));
+  }
+  ArtworkGeometry Build(double rotation = 0, const CoordinateSide& mx = {},
+                        const CoordinateSide& my = {}) {
+    ArtworkGeometry g;
+    art->BuildPolygons(rotation, mx, my, g);
+    return g;
+  }
+  void Reset(int type = 0) { art = std::make_unique<CObjGerber>(nullptr, type); }
+  RecordingHost host;
+  std::unique_ptr<CObjGerber> art = std::make_unique<CObjGerber>(nullptr, 0);
+};
+
+TEST_F(ArtworkPolygons, TwoPointStrokeIsOneLoopWithRoundCaps) {
+  Add(CObjGerber::kPolyline, 0.0002, {0, 0.01}, {0, 0});
+  const ArtworkGeometry g = Build();
+  EXPECT_EQ(g.EdgeCount(), 20);
+  // 10 mm x 0.2 mm plus two half 18-gons of radius 0.1 mm.
+  EXPECT_NEAR(FaceArea(g), 2 + 0.09 * std::sin(M_PI / 9), 1e-9);
+  EXPECT_NEAR(g.XMin, -0.1 * std::sin(4 * M_PI / 9), 1e-12);  // caps of nine chords
+  EXPECT_NEAR(g.XMax, 10 + 0.1 * std::sin(4 * M_PI / 9), 1e-12);
+  EXPECT_NEAR(g.YMax, 0.1, 1e-12);
+}
+
+TEST_F(ArtworkPolygons, JointsAreMitredOrRounded) {
+  // A right angle: both strokes get round caps at the joint (two 20-point loops).
+  Add(CObjGerber::kPolyline, 0.0002, {0, 0.01, 0.01}, {0, 0, 0.01});
+  EXPECT_EQ(Build().EdgeCount(), 40);
+  // A 30-degree turn: mitred ends of two points each (12 + 12 points).
+  Reset();
+  const double t = M_PI / 6;
+  Add(CObjGerber::kPolyline, 0.0002, {0, 0.01, 0.01 + 0.01 * std::cos(t)}, {0, 0, 0.01 * std::sin(t)});
+  const ArtworkGeometry g = Build();
+  EXPECT_EQ(g.EdgeCount(), 24);
+  // The strokes meet on the bisector: the outer corner of the joint lies at
+  // (10 + 0.1 tan 15deg, -0.1) on the first stroke.
+  bool found = false;
+  for (int v = 0; v < g.VertexCount(); ++v)
+    found |= std::fabs(g.VertexX[v] - (10 + 0.1 * std::tan(t / 2))) < 1e-9 &&
+             std::fabs(g.VertexY[v] + 0.1) < 1e-9;
+  EXPECT_TRUE(found);
+}
+
+TEST_F(ArtworkPolygons, ArcChordCounts) {
+  struct Case { double sweep; int strokes; };
+  for (const Case c : {Case{0.25, 3}, Case{2 * M_PI, 62}, Case{11, 0}}) {
+    Reset();
+    Add(CObjGerber::kArc, 0.0001, {0, 0, 0.005}, {0, c.sweep, 0});
+    const ArtworkGeometry g = Build();
+    // The first and last chords have one round cap (12 points), the others none (4).
+    const int edges = c.strokes == 0 ? 0 : 2 * 12 + (c.strokes - 2) * 4;
+    EXPECT_EQ(g.EdgeCount(), edges) << c.sweep;
+  }
+}
+
+TEST_F(ArtworkPolygons, CirclesOvalsAndSquares) {
+  Add(CObjGerber::kCircle, 0.001, {0}, {0});
+  EXPECT_NEAR(FaceArea(Build()), 10 * std::sin(2 * M_PI / 20), 1e-9);  // inscribed 20-gon, r 1 mm
+  Reset();
+  Add(CObjGerber::kOval, 0, {0, 0.002}, {0, 0.001});
+  const ArtworkGeometry oval = Build();
+  EXPECT_EQ(oval.EdgeCount(), 22);
+  EXPECT_NEAR(oval.XMin, -1, 1e-12);
+  EXPECT_NEAR(oval.XMax, 1, 1e-12);
+  EXPECT_NEAR(FaceArea(oval), 1 * 1 + 10 * 0.25 * std::sin(M_PI / 10), 1e-9);
+  Reset();
+  Add(CObjGerber::kRegion, 0, {1e20, 0, 0.002, 0.002, 0}, {1e20, 0, 0, 0.002, 0.002});
+  EXPECT_NEAR(FaceArea(Build()), 4, 1e-9);
+}
+
+TEST_F(ArtworkPolygons, RegionHolesAndSlits) {
+  // A 4 mm square with a 2 mm square hole, whatever way round the hole runs.
+  Add(CObjGerber::kRegion, 0, {1e20, 0, 0.004, 0.004, 0, 1e20, 0.001, 0.003, 0.003, 0.001},
+      {1e20, 0, 0, 0.004, 0.004, 1e20, 0.001, 0.001, 0.003, 0.003});
+  EXPECT_NEAR(FaceArea(Build()), 16 - 4 * 1.0001 * 1.0001, 1e-9);
+  // A slit out and back (A B A) is dropped before triangulation.
+  Reset();
+  Add(CObjGerber::kRegion, 0, {1e20, 0, 0.002, 0.003, 0.002, 0.002, 0}, {1e20, 0, 0, 0, 0, 0.002, 0.002});
+  const ArtworkGeometry g = Build();
+  EXPECT_EQ(g.EdgeCount(), 4);
+  EXPECT_NEAR(FaceArea(g), 4, 1e-9);
+}
+
+TEST_F(ArtworkPolygons, HoleShadeFollowsPlating) {
+  Reset(1);
+  art->Plating = 0.025;
+  Add(CObjGerber::kCircle, 0.0005, {0}, {0});
+  EXPECT_NEAR(Build().FaceShade.at(0), (0.25 - 0.475 * 0.475) / 0.25, 1e-12);
+  art->Filled = 1;
+  EXPECT_EQ(Build().FaceShade.at(0), 1);
+  art->Filled = 0;
+  art->Type = 0;
+  EXPECT_EQ(Build().FaceShade.at(0), 1);
+}
+
+TEST_F(ArtworkPolygons, MasksDropOrCutPrimitives) {
+  Add(CObjGerber::kRegion, 0, {1e20, 0, 0.004, 0.004, 0}, {1e20, 0, 0, 0.004, 0.004});
+  // Clockwise masks: one over the whole square, one biting into its middle.
+  const CoordinateSide allX{{-0.001, 0.005, 0.005, -0.001}}, allY{{0.005, 0.005, -0.001, -0.001}};
+  const ArtworkGeometry dropped = Build(0, allX, allY);
+  EXPECT_EQ(dropped.FaceCount(), 0);
+  EXPECT_EQ(dropped.EdgeCount(), 0);
+  const CoordinateSide midX{{0.001, 0.003, 0.003, 0.001}}, midY{{0.003, 0.003, 0.001, 0.001}};
+  EXPECT_NEAR(FaceArea(Build(0, midX, midY)), 16 - 4, 0.01);
+}
+
+TEST_F(ArtworkPolygons, BoardRotationTurnsAboutTheArtworkOrigin) {
+  Add(CObjGerber::kCircle, 0.0001, {0.001}, {0});
+  const ArtworkGeometry g = Build(90);
+  EXPECT_NEAR((g.XMin + g.XMax) / 2, 0, 1e-12);
+  EXPECT_NEAR((g.YMin + g.YMax) / 2, 1, 1e-12);
+}
+
+TEST_F(ArtworkPolygons, DegeneratePrimitivesContributeNothingAndDoNotStop) {
+  Add(CObjGerber::kCircle, 0, {0}, {0});
+  Add(CObjGerber::kOval, 0, {0}, {0});
+  Add(CObjGerber::kArc, 0.001, {0, 0}, {0, 1});
+  Add(CObjGerber::kPolyline, 0.001, {}, {});
+  Add(CObjGerber::kRegion, 0, {1e20, 0, 1}, {1e20, 0, 1});
+  Add(CObjGerber::kCircle, NAN, {0}, {0});
+  const ArtworkGeometry g = Build();
+  EXPECT_EQ(g.FaceCount(), 0);
+  EXPECT_GT(g.XMin, g.XMax);  // empty bounds
+  EXPECT_EQ(host.messages, (std::vector<std::string>{" PRE の BUG 2", " PRE の BUG"}));
+}
+
+}  // namespace

@@ -1,0 +1,125 @@
+// The artwork's own reader of ".gbf" files: one layer into primitives, layer counts,
+// and what it does with records it cannot use.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "import/gerber_import.h"
+#include "tests/import/artwork_support.h"
+#include "tests/support/recording_host.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+constexpr double kSep = 1e20;
+
+class ArtworkRead : public ::testing::Test {
+ protected:
+  void SetUp() override { GetArtworkImportState().Reset(); }
+  std::string File(const std::string& bytes) { return dir.Write("a.gbf", bytes).string(); }
+  RecordingHost host;
+  TempDir dir;
+  CObjGerber art{nullptr, 0};
+};
+
+TEST_F(ArtworkRead, ConvertedGerberHasOneLayerNamedAfterItsSource) {
+  const auto source = dir.Write("top.gtl",
+                                "%FSLAX46Y46*%\n%MOMM*%\n%ADD10C,0.200000*%\nD10*\n"
+                                "X0Y0D02*\nX1000000Y0D01*\nX1000000Y1000000D03*\nM02*\n");
+  const std::string gbf = (dir / "top.gtl.gbf").string();
+  ASSERT_TRUE(ConvertGerberToGbf(source.string(), gbf));
+  EXPECT_EQ(CObjGerber::CountGbfLayers(gbf), 1);
+  ASSERT_TRUE(art.ReadGbf(gbf, 0));
+  ASSERT_EQ(art.LayerNames.size(), 1u);
+  EXPECT_EQ(art.LayerNames[0], "top");
+  EXPECT_EQ(art.GetDisplayName(), "top");
+  EXPECT_EQ(art.LayerTransforms.size(), 1u);
+  EXPECT_EQ(art.LayerIds, std::vector<std::string>{"0-1"});
+  ASSERT_EQ(art.PrimKind.size(), 2u);
+  EXPECT_EQ(art.PrimKind[0], CObjGerber::kPolyline);
+  EXPECT_DOUBLE_EQ(art.PrimSize[0], 0.0002);
+  EXPECT_EQ(art.PrimKind[1], CObjGerber::kCircle);
+  EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(ArtworkRead, TakesOnlyTheRequestedLayerAndRefusesAMissingOne) {
+  const std::string path = File(GbfWithLayers(
+      {CircleRecord(0, 0, 1e-3), RectRecord(0, 0, 1e-3, 1e-3) + CircleRecord(0, 0, 2e-3),
+       OvalRecord(0.01, 0.02, 0.004, 0.002)}));
+  EXPECT_EQ(CObjGerber::CountGbfLayers(path), 3);
+  ASSERT_TRUE(art.ReadGbf(path, 2));
+  ASSERT_EQ(art.PrimKind, std::vector<int>{CObjGerber::kOval});
+  EXPECT_EQ(art.PrimX[0], (CoordinateArray{0.01, 0.004}));
+  EXPECT_EQ(art.PrimY[0], (CoordinateArray{0.02, 0.002}));
+  EXPECT_EQ(art.LayerIds, std::vector<std::string>{"0-3"});
+
+  EXPECT_FALSE(art.ReadGbf(path, 3));
+  EXPECT_EQ(host.messages, std::vector<std::string>{"error"});
+  EXPECT_EQ(art.PrimKind, std::vector<int>{CObjGerber::kOval});  // unchanged
+  EXPECT_FALSE(art.ReadGbf((dir / "missing.gbf").string(), 0));
+}
+
+TEST_F(ArtworkRead, PrimitiveRecords) {
+  const std::string path = File(GbfWithLayers(
+      {PolyRecord(2e-4, {{0, 0}, {0, 0}, {1, 0}}) + RectRecord(0.001, 0.002, 0.004, 0.002) +
+       ArcRecord(3e-4, 0.5, 0.6, 0.1, 1.2, 0.25) + HoleRecord(0.003, 0.004, 0.0005)}));
+  ASSERT_TRUE(art.ReadGbf(path, 0));
+  ASSERT_EQ(art.PrimKind.size(), 4u);
+  EXPECT_EQ(art.PrimX[0], (CoordinateArray{0, 1}));
+  EXPECT_EQ(art.PrimY[0], (CoordinateArray{0, 0}));
+  EXPECT_EQ(art.PrimKind[1], CObjGerber::kRegion);
+  EXPECT_EQ(art.PrimX[1], (CoordinateArray{kSep, 0.001, 0.005, 0.005, 0.001}));
+  EXPECT_EQ(art.PrimY[1], (CoordinateArray{kSep, 0.002, 0.002, 0.004, 0.004}));
+  EXPECT_EQ(art.PrimX[2], (CoordinateArray{0.5, 0.1, 0.25}));
+  EXPECT_EQ(art.PrimY[2], (CoordinateArray{0.6, 1.2, 0}));
+  EXPECT_DOUBLE_EQ(art.PrimSize[2], 3e-4);
+  EXPECT_EQ(art.PrimKind[3], CObjGerber::kCircle);
+  EXPECT_DOUBLE_EQ(art.PrimSize[3], 0.0005);
+}
+
+std::string Sub(const char* tag, std::initializer_list<double> values) {
+  return Record(tag, values.size() ? 1 : 0, static_cast<std::int32_t>(values.size() * 8),
+                Reals(values));
+}
+
+TEST_F(ArtworkRead, AreaContoursArcsAndUnsupportedSubRecords) {
+  const std::string area =
+      Record("AREA", 0, 1) + Sub("LPD ", {}) + Sub("LINE", {0, 0, 1, 0}) + Sub("LINE", {1, 0, 1, 1}) +
+      Sub("LINE", {1, 1, 0, 1}) + Sub("LINE", {0, 1, 0, 0}) + Sub("LPC ", {}) +
+      Sub("CIRC", {0.5, 0.5, 0.1}) + Sub("OVAC", {0.2, 0.2, 0.1, 0.05}) +
+      Sub("ARC ", {0, 0, 0, M_PI / 2, 1}) + Sub("ENDA", {});
+  const std::string path = File(GbfWithLayers({area + area + CircleRecord(0, 0, 1e-3)}));
+  ASSERT_TRUE(art.ReadGbf(path, 0));
+  // The unsupported clear oval is passed over without losing the records after it.
+  ASSERT_EQ(art.PrimKind, (std::vector<int>{CObjGerber::kRegion, CObjGerber::kRegion,
+                                            CObjGerber::kCircle}));
+  const CoordinateArray& x = art.PrimX[0];
+  ASSERT_EQ(x.size(), 1u + 4 + 1 + 20 + 9);
+  EXPECT_EQ(x[0], kSep);
+  EXPECT_EQ(x[5], kSep);
+  EXPECT_NEAR(x[6], 0.5 + 0.1 * std::cos(M_PI / 10), 1e-15);
+  EXPECT_NEAR(art.PrimY[0].back(), 1.0, 1e-15);  // the arc ends at 90 degrees
+  EXPECT_EQ(host.messages, std::vector<std::string>{"AREA sub command \nNot support: OVAC"});
+}
+
+TEST_F(ArtworkRead, TagsAreCaseSensitiveAndBadRecordsAreSkippedWhole) {
+  std::string badTran = Record("TRAN", 1, 72, std::string(72, '\0'));
+  std::string lower = Record("circ", 1, 32, Reals({0, 0, 1, 1}));
+  std::string shortRect = Record("RECT", 2, 16, Reals({0, 10, 0, 0}));
+  const std::string path =
+      File(GbfWithLayers({badTran + lower + shortRect + CircleRecord(0.001, 0.002, 0.003)}));
+  ASSERT_TRUE(art.ReadGbf(path, 0));
+  EXPECT_EQ(art.LayerTransforms.size(), 1u);  // the identity of the layer head only
+  ASSERT_EQ(art.PrimKind, std::vector<int>{CObjGerber::kCircle});
+  EXPECT_EQ(art.PrimX[0], CoordinateArray{0.001});
+  EXPECT_EQ(host.messages, (std::vector<std::string>{"circ", "RECT"}));
+}
+
+TEST_F(ArtworkRead, CutFilesKeepWhatWasRead) {
+  std::string bytes = GbfWithLayers({CircleRecord(0, 0, 1e-3) + CircleRecord(0, 0, 2e-3)});
+  bytes.resize(bytes.size() - 4 - 20);  // into the second circle
+  ASSERT_TRUE(art.ReadGbf(File(bytes), 0));
+  EXPECT_EQ(art.PrimKind.size(), 1u);
+}
+
+}  // namespace
