@@ -46,9 +46,12 @@ void Carry(CWndGL& view, const NavigationReply& reply, const MouseNavigation& mo
   if (reply.release && view.HasCapture()) view.ReleaseMouse();
   if (reply.redraw == ViewRedraw::None) return;
   StoreWindowSettings(view);
-  // The end of a camera move is where an undo snapshot may be taken.
-  if (reply.redraw == ViewRedraw::UndoCheck) view.doc().Services().Render(view.doc(), 2);
-  view.Redraw();
+  if (reply.redraw == ViewRedraw::UndoCheck) {
+    // The end of a camera move is where an undo snapshot may be taken.
+    view.doc().Services().Render(view.doc(), 2);
+  } else {
+    view.Redraw();
+  }
 }
 
 void BindMouse(CWndGL& view, const std::shared_ptr<ViewInput>& input) {
