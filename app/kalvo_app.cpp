@@ -16,6 +16,7 @@
 #include "app/main_frame.h"
 #include "app/splash_window.h"
 #include "import/obj_gerber.h"
+#include "import/obj_gerber_draw.h"
 #include "view/batch_command_line.h"
 
 namespace {
@@ -102,6 +103,7 @@ bool CVTPCBApp::InitInstance(const std::vector<std::string>& args, const Startup
   }
 
   frame_ = new CMainFrame(*this);
+  InstallArtworkDrawing(frame_->doc);
   // Read again now that the frame exists, so that its own settings apply too.
   LoadEnvFile(EnvFilePath(state_.HomeFolderPath), state_.EnvSettings, &frame_->frameEnv);
   frame_->ApplyFrameEnv();

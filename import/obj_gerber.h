@@ -117,8 +117,10 @@ class CObjGerber : public LayerArtwork {
   // Counts every build of the geometry; the drawing code rebuilds its display lists
   // when it changed.
   unsigned GeometryGeneration() const { return generation_; }
-  // Display-list names of the drawing code: [0] uncut, [1] cut (0 = none).
-  std::array<unsigned, 2> DisplayLists{{0, 0}};
+  // Display-list names of the drawing code, [0] uncut and [1] cut (0 = none), and
+  // the geometry generation they were compiled from; the drawing code keeps them.
+  mutable std::array<unsigned, 2> DisplayLists{{0, 0}};
+  mutable unsigned DisplayListGeneration = 0;
 
   double UnitScale = 1000.0;
   int CoverageWidth = 0, CoverageHeight = 0;

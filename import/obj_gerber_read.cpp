@@ -142,7 +142,7 @@ class GbfArtworkReader {
     std::vector<double> m;
     if (payload != 64 && payload != 128) return in_.Skip(payload);
     if (!in_.ReadReals(16, payload == 64, m)) return false;
-    std::array<double, 16> t;
+    std::array<double, 16> t{};
     std::copy(m.begin(), m.end(), t.begin());
     out_.transforms.push_back(t);
     return true;
