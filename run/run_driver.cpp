@@ -161,7 +161,9 @@ bool RunAnalysis(Document& doc) {
     }
     LogMessage(FormatText("*Start Kalvo Iteration %d", pass), 2);
     const PassFiles files = PassFileNames(folder, title, pass, calcNum);
-    if (!WriteSolverInput(doc, files.s, SolverInputOptions{pass, calcNum, false})) {
+    // The S and PROP paths are checked by the writer.
+    if (!SolverPathFits(files.lst) || !SolverPathFits(files.hpt) || !SolverPathFits(files.pcb) ||
+        !WriteSolverInput(doc, files.s, SolverInputOptions{pass, calcNum, false})) {
       ok = false;
       break;
     }

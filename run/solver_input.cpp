@@ -23,13 +23,13 @@ std::string StemOf(const std::string& path) {
   return name;
 }
 
-bool PathFits(const std::string& path) {
+}  // namespace
+
+bool SolverPathFits(const std::string& path) {
   if (path.size() <= kMaxSolverPath) return true;
   ShowMessage("The path is longer than " + std::to_string(kMaxSolverPath) + " bytes: " + path);
   return false;
 }
-
-}  // namespace
 
 std::string PropFilePath(const Document& doc, const std::string& folder, int pass) {
   return folder + SafeFileStem(doc.Settings.Title) + (pass == 0 ? "_00.prop" : ".prop");
@@ -43,7 +43,7 @@ bool WriteSolverInput(Document& doc, const std::string& sPath, const SolverInput
   }
   if (doc.MeshX.size() < 2 || doc.MeshY.size() < 2 || doc.MeshZ.size() < 2) return false;
   const std::string propPath = PropFilePath(doc, FolderOf(sPath), options.pass);
-  if (!PathFits(sPath) || !PathFits(propPath)) return false;
+  if (!SolverPathFits(sPath) || !SolverPathFits(propPath)) return false;
 
   FilePtr file = OpenFile(sPath, "wb");
   if (!file) {

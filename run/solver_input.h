@@ -17,6 +17,10 @@ struct SolverInputOptions {
   bool cfdPanelExport = false;
 };
 
+// The solver takes paths of at most 255 bytes: false, after a message naming the path,
+// for a longer one.
+bool SolverPathFits(const std::string& path);
+
 // The PROP file name of a pass, in the folder of the S file.
 std::string PropFilePath(const Document& doc, const std::string& folder, int pass);
 

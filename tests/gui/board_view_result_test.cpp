@@ -7,6 +7,7 @@
 
 #include "model/color_scale.h"
 #include "model/layer.h"
+#include "model/obj_component.h"
 #include "run/mesh_grid.h"
 #include "run/run_driver.h"
 #include "tests/gui/board_view_fixture.h"
@@ -111,6 +112,41 @@ TEST_F(BoardViewResult, LegendAndPartLabelsAreDrawn) {
   }
   EXPECT_GT(white, 10);
   EXPECT_GT(black, 10);
+}
+
+TEST_F(BoardViewResult, PartsOverTheirLimitGetSmokeEmitters) {
+  Calculate();
+  doc.Settings.DrawAlert = 1;
+  auto& cpu = static_cast<CPartObj_Part&>(Named(doc, "CPU"));
+  cpu.ParameterLIMITT = cpu.ResultTmax - 5;
+  Render();
+  ASSERT_EQ(view->EmitterObject.size(), 1u);
+  EXPECT_NEAR(view->EmitterExcess[0], 5, 1e-9);
+  EXPECT_EQ(view->EmitterPeriod[0], 10);
+  // Every tenth frame releases a particle.
+  for (int frame = 0; frame < 9; ++frame) Render();
+  EXPECT_EQ(view->ParticleX.size(), 1u);
+  cpu.ParameterLIMITT = cpu.ResultTmax + 5;
+  Render();
+  EXPECT_TRUE(view->EmitterObject.empty());
+  EXPECT_EQ(view->ParticleX.size(), 1u);  // the released smoke keeps rising
+  view->ClearParticles();
+  EXPECT_TRUE(view->ParticleX.empty());
+}
+
+TEST_F(BoardViewTest, MirroredBoardKeepsItsOverlaysInPlace) {
+  LoadExample("four_layer");
+  view->OpeMode = 2;
+  Render();
+  const auto [px, py] = WindowPoint(79, 58, 0);
+  const TextExtent hint = view->TextHints.GetLabelSize("OPE2");
+  const int hintInk = InkIn(0, 0, hint.width, hint.height);
+  view->MirrorX = 1;
+  Render();
+  // The regulator appears at the mirrored place; the hint stays at the top left.
+  EXPECT_TRUE(Near(Pixel(width - 1 - px, py), 128, 128, 128));
+  EXPECT_FALSE(Near(Pixel(px, py), 128, 128, 128));
+  EXPECT_NEAR(InkIn(0, 0, hint.width, hint.height), hintInk, hintInk / 5);
 }
 
 namespace {

@@ -134,6 +134,7 @@ TEST_F(RunDriverTest, PassFilesForEachNumberOfPasses) {
     std::vector<std::string> sFiles, propFiles;
   };
   const std::vector<Case> cases = {
+      {0, false, {"b.s"}, {"b.prop"}},  // a hand-edited count below 1 runs one pass
       {1, false, {"b.s"}, {"b.prop"}},
       {1, true, {"b.s", "b.s"}, {"b_00.prop", "b.prop"}},
       {2, false, {"b_01.s", "b_02.s"}, {"b.prop", "b.prop"}},
@@ -199,4 +200,20 @@ TEST_F(RunDriverTest, EarlierLabelsAreClearedAtTheStart) {
   doc.Layers[0]->Objects[0]->Label = "Temperature Error";
   RunAnalysis(doc);
   EXPECT_EQ(doc.Layers[0]->Objects[0]->Label, "");
+}
+
+// Every path the solver is given fits its 255 bytes: a work folder that leaves room for
+// the S file but not for the list file stops the run before the solver is called.
+TEST_F(RunDriverTest, PathsLongerThanTheSolverTakesStopTheRun) {
+  GetRunState().CalcNum = 2;
+  const std::size_t folderLength = 249;  // "b_01.s" ends at byte 255, "b_01.lst" at 257
+  const std::string parent = dir.path().string() + "/";
+  const std::string folder = parent + std::string(folderLength - parent.size() - 1, 'w') + "/";
+  ASSERT_EQ(folder.size(), folderLength);
+  std::filesystem::create_directories(folder);
+  doc.WorkFolder = folder;
+  EXPECT_FALSE(RunAnalysis(doc));
+  EXPECT_TRUE(solver.calls.empty());
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_NE(host.messages[0].find(folder + "b_01.lst"), std::string::npos) << host.messages[0];
 }
