@@ -103,7 +103,6 @@ bool CVTPCBApp::InitInstance(const std::vector<std::string>& args, const Startup
   }
 
   frame_ = new CMainFrame(*this);
-  InstallArtworkDrawing(frame_->doc);
   // Read again now that the frame exists, so that its own settings apply too.
   LoadEnvFile(EnvFilePath(state_.HomeFolderPath), state_.EnvSettings, &frame_->frameEnv);
   frame_->ApplyFrameEnv();
@@ -126,6 +125,7 @@ bool CVTPCBApp::InitInstance(const std::vector<std::string>& args, const Startup
 bool KalvoWxApp::OnInit() {
   wxInitAllImageHandlers();
   InstallArtworkObjects();
+  InstallArtworkDrawing();
   std::vector<std::string> args;
   for (int i = 0; i < argc; ++i) args.push_back(argv[i].utf8_string());
   app_ = std::make_unique<CVTPCBApp>();

@@ -94,8 +94,9 @@ class CObjGerber : public LayerArtwork {
 
   // Reading ".gbf" files (obj_gerber_read.cpp). ReadGbf replaces the primitives,
   // names, ids and transforms by those of layer `layer`; false (after the message
-  // "error") when the file has no such layer, leaving the object unchanged.
-  bool ReadGbf(const std::string& path, int layer);
+  // "error") when the file has no such layer, leaving the object unchanged. Area
+  // contours are dumped into `dumpFolder` while the debug switch is on.
+  bool ReadGbf(const std::string& path, int layer, const std::string& dumpFolder = "");
   static int CountGbfLayers(const std::string& path);
 
   // Builds triangles and edges of every primitive, each layer turned by `rotation`

@@ -130,9 +130,9 @@ void DrawOutlines(const Document& doc, const CObjGerber& art, double ox, double 
 
 }  // namespace
 
-void InstallArtworkDrawing(const Document& doc) {
+void InstallArtworkDrawing() {
   SetDisplayListRelease(&ReleaseLists);
-  SetArtworkDrawer([&doc](const LayerArtwork& artwork, int pass, const double inverseView[16]) {
+  SetArtworkDrawer([](const Document& doc, const LayerArtwork& artwork, int pass, const double inverseView[16]) {
     if (const auto* art = dynamic_cast<const CObjGerber*>(&artwork))
       DrawGerberArtwork(doc, *art, pass, inverseView);
   });

@@ -6,10 +6,10 @@
 class CObjGerber;
 class Document;
 
-// Makes DrawArtwork draw CObjGerber objects of `doc` (which must outlive the
-// drawing), and lets destroyed artwork free its display lists. Call once the board
-// view's document exists, with its OpenGL context current whenever it draws.
-void InstallArtworkDrawing(const Document& doc);
+// Makes DrawArtwork draw CObjGerber objects, and lets destroyed artwork free its
+// display lists (the board view's OpenGL context must then be current). Call once
+// at start-up.
+void InstallArtworkDrawing();
 
 // Draws one artwork: mode 0 the filled shapes with an outline halo of LineWidth
 // pixels, mode 1 the outline edges; which of them shows depends on the display state

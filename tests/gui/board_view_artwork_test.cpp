@@ -12,7 +12,7 @@ class BoardViewArtworkTest : public BoardViewTest {
  protected:
   BoardViewArtworkTest() {
     InstallArtworkObjects();
-    InstallArtworkDrawing(doc);
+    InstallArtworkDrawing();
     doc.WorkFolder = work.path().string() + "/";
   }
   ~BoardViewArtworkTest() override {
