@@ -19,6 +19,7 @@
 #include "app/property_window.h"
 #include "app/splash_window.h"
 #include "model/number_format.h"
+#include "run/run_driver.h"
 #include "view/gl_view.h"
 
 CMainFrame* g_pMainFrame = nullptr;
@@ -40,6 +41,7 @@ CMainFrame::CMainFrame(CVTPCBApp& app)
       doc(DocumentDefaults(app.state().EnvSettings)),
       app_(app) {
   g_pMainFrame = this;
+  doc.SetServices(&services_);
   const double dpi = DpiFactorOf(this);
   StripHeight = static_cast<int>(100 * dpi);
   RightColumnWidth = static_cast<int>(150 * dpi);
@@ -80,12 +82,17 @@ CMainFrame::~CMainFrame() {
   host.updateWorkflowButtons = nullptr;
   host.enableUndoRedo = nullptr;
   if (g_pMainFrame == this) g_pMainFrame = nullptr;
+  // The panes reach the document until they are gone, so they go first.
+  services_.AttachCanvas(nullptr);
+  if (workspace_) workspace_->Destroy();
+  doc.SetServices(nullptr);
 }
 
 void CMainFrame::CreatePanes() {
   workspace_ = new wxWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxCLIP_CHILDREN);
   workspace_->SetBackgroundColour(kPaneColour);
   view_ = new CWndGL(workspace_, kBoardViewId, doc, app_.state().UILanguage);
+  services_.AttachCanvas(view_);
   buttonStrip_ = new CWndBase(workspace_, kButtonStripId);
   tree_ = new CWndBase(workspace_, kModelTreeId);
   tree_->SetBackgroundColour(*wxWHITE);
@@ -97,6 +104,7 @@ void CMainFrame::CreatePanes() {
   btns_ = new CDialogBtns(buttonStrip_, doc, app_.state().UILanguage, DpiFactorOf(this));
   app_.host().updateWorkflowButtons = [this] { btns_->UpdateWorkflowButtons(); };
   app_.host().enableUndoRedo = [this](bool undo, bool redo) { btns_->EnableUndoRedo(undo, redo); };
+  btns_->afterResult = [] { GetHost().RefreshDialogPages(); };
   btns_->SetCommand(kCmdManual, [this] { OpenManual(); });
 
   workspace_->Bind(wxEVT_PAINT, [this](wxPaintEvent&) { OnPaintWorkspace(); });
@@ -118,11 +126,13 @@ void CMainFrame::OpenManual() {
 void CMainFrame::ApplyFrameEnv() {
   doc.Settings.RadiationTemp = frameEnv.ESTIMATE_TEMP;
   doc.Settings.DrawAlert = frameEnv.USE_ALERT;
+  GetRunState().CalcNum = frameEnv.CALC_NUM;
 }
 
 void CMainFrame::CollectFrameEnv() {
   frameEnv.ESTIMATE_TEMP = doc.Settings.RadiationTemp;
   frameEnv.USE_ALERT = doc.Settings.DrawAlert;
+  frameEnv.CALC_NUM = GetRunState().CalcNum;
 }
 
 void CMainFrame::LayoutPanes() {

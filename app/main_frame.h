@@ -7,6 +7,7 @@
 
 #include "app/core/env_settings.h"
 #include "app/core/pane_layout.h"
+#include "app/frame_services.h"
 #include "model/document.h"
 
 class CDialogBtns;
@@ -52,6 +53,10 @@ class CMainFrame : public wxFrame {
 
   const std::string& workFolder() const { return doc.WorkFolder; }
 
+  // The grid, the calculation and the frame render behind the document; the board
+  // view draws its frames.
+  FrameServices& services() { return services_; }
+
   wxWindow* workspace() const { return workspace_; }
   CWndMsg* messagePane() const { return msg_; }
   CWndProp* propertyWindow() const { return prop_; }
@@ -68,6 +73,7 @@ class CMainFrame : public wxFrame {
   void OpenManual();
 
   CVTPCBApp& app_;
+  FrameServices services_;
   wxWindow* workspace_ = nullptr;
   CWndGL* view_ = nullptr;
   CWndBase* buttonStrip_ = nullptr;

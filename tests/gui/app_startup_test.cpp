@@ -11,24 +11,15 @@
 #include "app/msg_pane.h"
 #include "app/splash_window.h"
 #include "model/project_file.h"
+#include "tests/support/startup_fixture.h"
 #include "view/gl_view.h"
-#include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class AppStartup : public ::testing::Test {
+class AppStartup : public StartupFixture {
  protected:
-  AppStartup() : config_(dir_ / "config" / "Brenic" / "registry.conf") {
-    WriteEulaAccepted(config_, "kalvo", "");
-    inputs_.exePath = dir_ / "bin" / "kalvo";
-    inputs_.configFolder = dir_ / "config";
-    inputs_.tempFolder = dir_.path();
-    inputs_.userName = "tester";
-    inputs_.systemLanguageId = 1033;
-  }
-
   std::string Home() const { return (dir_ / "config").string() + "/Brenic/KALVO2/kalvo/"; }
 
   // Closes the frame as the user would and lets the window system finish.
@@ -37,10 +28,6 @@ class AppStartup : public ::testing::Test {
     wxTheApp->ProcessPendingEvents();
     wxTheApp->ProcessIdle();
   }
-
-  TempDir dir_;
-  ConfigStore config_;
-  StartupInputs inputs_;
 };
 
 }  // namespace
