@@ -1,6 +1,7 @@
 #pragma once
 // The main window: the panes laid out by the frame's own splitters, the work folder
 // of this run, and the exit that may remove it.
+#include <wx/font.h>
 #include <wx/frame.h>
 
 #include <string>
@@ -64,6 +65,13 @@ class CMainFrame : public wxFrame {
   CWndGL* boardView() const { return view_; }
   wxWindow* pane(int id) const { return workspace_->FindWindow(id); }
 
+  // The two 9-point fonts of the panes: the main one (layer control strip, board
+  // size dialog) and the fixed-pitch one (message pane, property tabs).
+  const wxFont& mainFont() const { return mainFont_; }
+  const wxFont& fixedFont() const { return fixedFont_; }
+  // Moves a modeless edit dialog to the frame window's right edge, 100 pixels below its top.
+  void PlaceEditDialog(wxWindow& dialog) const;
+
  private:
   void CreatePanes();
   void OnPaintWorkspace();
@@ -84,6 +92,8 @@ class CMainFrame : public wxFrame {
   CWndProp* prop_ = nullptr;
   CDialogBtns* btns_ = nullptr;
   PaneLayout layout_;
+  wxFont mainFont_;
+  wxFont fixedFont_;
   int dragZone_ = 0;
   int dragOffset_ = 0;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/dialog.h>
 #include <wx/display.h>
 
 #include <filesystem>
@@ -54,6 +55,26 @@ TEST_F(AppStartup, StartsShowsTheFrameAndRemovesTheWorkFolderAtExit) {
   CloseFrame(frame);
   EXPECT_FALSE(fs::exists(work));
   EXPECT_TRUE(fs::exists(Home() + "kalvo.env"));
+}
+
+TEST_F(AppStartup, IconFontsAndEditDialogPlace) {
+  CVTPCBApp app;
+  ASSERT_TRUE(app.InitInstance({"kalvo", "/nosplash"}, inputs_, config_));
+  CMainFrame* frame = app.mainFrame();
+  EXPECT_EQ(frame->GetIcons().GetIconCount(), 3u);
+  EXPECT_EQ(frame->GetIcons().GetIcon(32).GetWidth(), 32);
+  EXPECT_EQ(frame->messagePane()->edit()->GetFont().GetPointSize(), 9);
+  EXPECT_EQ(frame->fixedFont().GetPointSize(), 9);
+  EXPECT_EQ(frame->mainFont().GetPointSize(), 9);
+
+  {
+    wxDialog dialog(frame, wxID_ANY, "edit", wxDefaultPosition, wxSize(300, 200));
+    frame->PlaceEditDialog(dialog);
+    const wxRect window = frame->GetScreenRect();
+    EXPECT_EQ(dialog.GetPosition().x + dialog.GetSize().x, window.GetRight() + 1);
+    EXPECT_EQ(dialog.GetPosition().y, window.GetTop() + 100);
+  }
+  CloseFrame(frame);
 }
 
 TEST_F(AppStartup, KeepsTheWorkFolderWhenTheSettingsSaySo) {

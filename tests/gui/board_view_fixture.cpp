@@ -89,6 +89,12 @@ CPartObj& Named(Document& doc, const std::string& name) {
   throw std::runtime_error("no object " + name);
 }
 
+::testing::AssertionResult Is(const Rgb8& c, int r, int g, int b) {
+  if (Near(c, r, g, b)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "pixel (" << c.r << ", " << c.g << ", " << c.b << "), expected ("
+                                       << r << ", " << g << ", " << b << ")";
+}
+
 bool Near(const Rgb8& c, int r, int g, int b, int tolerance) {
   return std::abs(c.r - r) <= tolerance && std::abs(c.g - g) <= tolerance && std::abs(c.b - b) <= tolerance;
 }

@@ -13,16 +13,6 @@
 #include "tests/gui/board_view_fixture.h"
 #include "tests/support/temp_dir.h"
 
-namespace {
-
-::testing::AssertionResult Is(const Rgb8& c, int r, int g, int b) {
-  if (Near(c, r, g, b)) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "pixel (" << c.r << ", " << c.g << ", " << c.b << "), expected ("
-                                       << r << ", " << g << ", " << b << ")";
-}
-
-}  // namespace
-
 TEST_F(BoardViewTest, MakesItsContextAndTextObjectsOnceShown) {
   ASSERT_TRUE(view->IsShownOnScreen());
   std::vector<unsigned char> frameBuffer(static_cast<std::size_t>(view->numCX) * view->numCY * 4);
