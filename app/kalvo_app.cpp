@@ -115,7 +115,7 @@ bool CVTPCBApp::InitInstance(const std::vector<std::string>& args, const Startup
   if (host_->batchMode() && wxTheApp) {
     wxTheApp->CallAfter([this, args] {
       if (!g_pMainFrame) return;
-      RunBatchCommandLine(*g_pMainFrame, BoardViewForBatch(*g_pMainFrame), args);
+      RunBatchCommandLine(*g_pMainFrame, g_pMainFrame->boardView(), args);
       host_->SetBatchMode(false);
     });
   }

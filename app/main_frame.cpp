@@ -24,6 +24,7 @@
 #include "run/run_driver.h"
 #include "view/font_faces.h"
 #include "view/gl_view.h"
+#include "view/view_input.h"
 
 CMainFrame* g_pMainFrame = nullptr;
 
@@ -110,6 +111,7 @@ void CMainFrame::CreatePanes() {
   workspace_->SetBackgroundColour(kPaneColour);
   view_ = new CWndGL(workspace_, kBoardViewId, doc, app_.state().UILanguage);
   services_.AttachCanvas(view_);
+  ConnectBoardViewInput(*this, *view_);
   buttonStrip_ = new CWndBase(workspace_, kButtonStripId);
   tree_ = new CWndBase(workspace_, kModelTreeId);
   tree_->SetBackgroundColour(*wxWHITE);
