@@ -5,6 +5,7 @@
 #include "run/mesh_grid.h"
 #include "run/run_driver.h"
 #include "view/gl_view.h"
+#include "view/view_input.h"
 
 namespace {
 
@@ -16,7 +17,9 @@ class CanvasPort : public BoardViewPort {
   bool MouseButtonHeld() const override {
     return canvas_.LButtonIsDown || canvas_.MButtonIsDown || canvas_.RButtonIsDown;
   }
+  bool TouchActive() const override { return canvas_.TouchActive != 0; }
   void ClearParticles() override { canvas_.ClearParticles(); }
+  void StoreWindowSettings() override { ::StoreWindowSettings(canvas_); }
 
  private:
   CWndGL& canvas_;

@@ -26,6 +26,9 @@ class FrameServices : public DocumentServices {
   void ClearParticles(Document&) override {
     if (view_) view_->ClearParticles();
   }
+  void StoreViewSettings(Document&) override {
+    if (view_) view_->StoreWindowSettings();
+  }
 
  private:
   BoardViewPort* view_ = nullptr;

@@ -31,6 +31,9 @@ class DocumentServices {
   virtual void Render(Document& doc, int mode) {}
   // Frees the arrays of the result animation.
   virtual void ClearParticles(Document& doc) {}
+  // Copies the board view's values that a project keeps (camera, client size, fill
+  // mode) into doc.Window, just before a project text is written.
+  virtual void StoreViewSettings(Document& doc) {}
 };
 
 class Document {

@@ -39,6 +39,7 @@ std::string ProjectText(Document& doc) {
   text.reserve(8192 + 2048 * objects);  // about what a section takes
   PropertyIo io = PropertyIo::Writer(text);
   doc.Settings.ReadWriteProperty(io);
+  doc.Services().StoreViewSettings(doc);
   doc.Window.ReadWriteProperty(io);
   for (auto& layer : doc.Layers) layer->ReadWriteProperty(io);
   for (auto& artwork : doc.BoardArtworks) {

@@ -38,7 +38,7 @@ class CWndGL : public wxGLCanvas {
   bool HasContext() const { return glReady_; }
 
   // Camera: the orthographic volume from the client size and the board's aspect,
-  // and the top view of the whole board.
+  // and the top view of the whole board (also the pose the 3-D preview returns to).
   void SetProjection();
   void SetStandardView(int side, int render);
   // The view matrix of the camera and its inverse (column-major); false when the
@@ -87,6 +87,8 @@ class CWndGL : public wxGLCanvas {
   double OrthoHalfW = 1, OrthoHalfH = 1;
   double DpiScale = 1.0;
   int LButtonIsDown = 0, MButtonIsDown = 0, RButtonIsDown = 0;
+  // 1 from the start of a touch gesture to its end.
+  int TouchActive = 0;
 
   // The text objects, in declaration order.
   CGLText TextMain, TextPartLabel, TextMeshX, TextMeshY, TextGridScale, TextLegend, TextPartError,

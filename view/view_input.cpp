@@ -89,22 +89,28 @@ void BindMouse(CWndGL& view, const std::shared_ptr<ViewInput>& input) {
 void BindGestures(CWndGL& view, const std::shared_ptr<ViewInput>& input) {
   view.EnableTouchEvents(wxTOUCH_ZOOM_GESTURE | wxTOUCH_ROTATE_GESTURE | wxTOUCH_PAN_GESTURES |
                          wxTOUCH_PRESS_GESTURES);
+  const auto track = [&view](const wxGestureEvent& event) {
+    view.TouchActive = event.IsGestureEnd() ? 0 : 1;
+  };
   const auto apply = [&view](ViewCamera& camera, ViewRedraw redraw) {
     ApplyCamera(view, camera.pose);
     NavigationReply reply;
     reply.redraw = redraw;
     Carry(view, reply, MouseNavigation());
   };
-  view.Bind(wxEVT_GESTURE_PAN, [&view, input, apply](wxPanGestureEvent& event) {
+  view.Bind(wxEVT_GESTURE_PAN, [&view, input, track, apply](wxPanGestureEvent& event) {
+    track(event);
     ViewCamera camera = CameraOf(view);
     apply(camera, input->gesture.Pan(event.GetDelta().x, event.GetDelta().y, camera));
   });
-  view.Bind(wxEVT_GESTURE_ZOOM, [&view, input, apply](wxZoomGestureEvent& event) {
+  view.Bind(wxEVT_GESTURE_ZOOM, [&view, input, track, apply](wxZoomGestureEvent& event) {
+    track(event);
     if (event.IsGestureStart()) input->gesture.Begin();
     ViewCamera camera = CameraOf(view);
     apply(camera, input->gesture.Zoom(event.GetZoomFactor(), camera));
   });
-  view.Bind(wxEVT_GESTURE_ROTATE, [&view, input, apply](wxRotateGestureEvent& event) {
+  view.Bind(wxEVT_GESTURE_ROTATE, [&view, input, track, apply](wxRotateGestureEvent& event) {
+    track(event);
     if (event.IsGestureStart()) input->gesture.Begin();
     ViewCamera camera = CameraOf(view);
     apply(camera, input->gesture.Rotate(event.GetRotationAngle(), view.doc().Settings.PreviewMode != 0, camera));

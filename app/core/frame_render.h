@@ -25,6 +25,9 @@ class BoardViewPort {
   virtual bool TouchActive() const { return false; }
   // Frees the particles and emitters of the result animation.
   virtual void ClearParticles() {}
+  // Copies the camera, the client size and the fill mode into the document's
+  // [WINDOW] values.
+  virtual void StoreWindowSettings() {}
 };
 
 // Registers what `mode` says about the model, then has `view` (may be null) draw.

@@ -17,7 +17,8 @@
 #include "app/main_frame.h"
 #include "app/msg_pane.h"
 #include "model/obj_picture.h"
-#include "tests/support/temp_dir.h"
+#include "model/project_file.h"
+#include "tests/support/startup_fixture.h"
 #include "view/camera_flight.h"
 #include "view/gl_view.h"
 
@@ -25,16 +26,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class ViewInput : public ::testing::Test {
+class ViewInput : public StartupFixture {
  protected:
-  ViewInput() : config_(dir_ / "config" / "Brenic" / "registry.conf") {
-    WriteEulaAccepted(config_, "kalvo", "");
-    inputs_.exePath = dir_ / "bin" / "kalvo";
-    inputs_.configFolder = dir_ / "config";
-    inputs_.tempFolder = dir_.path();
-    inputs_.systemLanguageId = 1033;
-  }
-
   void SetUp() override {
     ASSERT_TRUE(app_.InitInstance({"kalvo", "/nosplash"}, inputs_, config_));
     frame_ = app_.mainFrame();
@@ -70,13 +63,18 @@ class ViewInput : public ::testing::Test {
     view_->ProcessWindowEvent(event);
   }
 
+  // Lets the eased camera flight run to its end.
+  void FlyToRest() {
+    for (int i = 0; i < 2000 && frame_->doc.Settings.AnimeCur != -1; ++i) {
+      wxTheApp->Yield(true);
+      wxMilliSleep(2);
+    }
+  }
+
   double EyeDistance() const {
     return std::hypot(view_->vpFX - view_->vpTX, view_->vpFY - view_->vpTY, view_->vpFZ - view_->vpTZ);
   }
 
-  TempDir dir_;
-  ConfigStore config_;
-  StartupInputs inputs_;
   CVTPCBApp app_;
   CMainFrame* frame_ = nullptr;
   CWndGL* view_ = nullptr;
@@ -151,24 +149,65 @@ TEST_F(ViewInput, PreviewFliesToThe3DPoseAndBack) {
   s.Dialog_LayerDX = 100, s.Dialog_LayerDY = 80;
   view_->SetStandardView(0, 0);
   const double topEyeZ = view_->vpFZ;
-  const auto fly = [this, &s] {
-    for (int i = 0; i < 2000 && s.AnimeCur != -1; ++i) {
-      wxTheApp->Yield(true);
-      wxMilliSleep(2);
-    }
-  };
   wxCommandEvent press(wxEVT_BUTTON, kCmdPreview);  // the button bar's preview command
   frame_->buttonBar()->ProcessWindowEvent(press);
   EXPECT_EQ(s.PreviewMode, 1);
   EXPECT_EQ(s.AnimeCur, 0);
-  fly();
+  FlyToRest();
   ASSERT_EQ(s.AnimeCur, -1);
   EXPECT_DOUBLE_EQ(view_->vpFX, -20);  // target (50, 40, 0) + (-70, -70, 70)
   EXPECT_DOUBLE_EQ(view_->vpFY, -30);
   EXPECT_DOUBLE_EQ(view_->vpRZ, 1);
   ToggleBoardPreview(*view_);
   EXPECT_EQ(s.PreviewMode, 0);
-  fly();
+  FlyToRest();
   EXPECT_DOUBLE_EQ(view_->vpFZ, topEyeZ);
   EXPECT_DOUBLE_EQ(view_->vpRY, 1);
+}
+
+TEST_F(ViewInput, StandardViewBecomesThePoseThePreviewReturnsTo) {
+  BoardSettings& s = frame_->doc.Settings;
+  s.Dialog_LayerDX = 100, s.Dialog_LayerDY = 80;
+  view_->SetStandardView(0, 0);
+  ToggleBoardPreview(*view_);
+  FlyToRest();
+  ASSERT_EQ(s.AnimeCur, -1);
+  // The board grew while the preview was on: the standard view follows it.
+  s.Dialog_LayerDX = 200;
+  view_->SetStandardView(0, 0);
+  ToggleBoardPreview(*view_);
+  FlyToRest();
+  EXPECT_DOUBLE_EQ(view_->vpFZ, 120);  // 0.6 x the new width, not the old top view
+  EXPECT_DOUBLE_EQ(view_->vpTX, 100);
+}
+
+TEST_F(ViewInput, AWrittenProjectKeepsTheCameraOfTheView) {
+  // A camera change that no navigation reported: the project text still sees it.
+  view_->vpFZ = 123.5;
+  view_->vpTX = -7;
+  const std::string text = ProjectText(frame_->doc);
+  EXPECT_NE(text.find("        vpFZ                 =  123.5 \n"), std::string::npos);
+  EXPECT_NE(text.find("        vpTX                 =  -7 \n"), std::string::npos);
+  EXPECT_NE(text.find("        numCX                =  " + std::to_string(view_->numCX) + " \n"),
+            std::string::npos);
+}
+
+TEST_F(ViewInput, AFrameSeesATouchGestureUnderWayUntilItEnds) {
+  const BoardViewPort* port = frame_->services().view();
+  ASSERT_NE(port, nullptr);
+  const auto pan = [this](bool start, bool end) {
+    wxPanGestureEvent event(view_->GetId());
+    event.SetEventObject(view_);
+    event.SetGestureStart(start);
+    event.SetGestureEnd(end);
+    event.SetDelta(wxPoint(5, 0));
+    view_->ProcessWindowEvent(event);
+  };
+  EXPECT_FALSE(port->TouchActive());
+  pan(true, false);
+  EXPECT_TRUE(port->TouchActive());
+  pan(false, false);
+  EXPECT_TRUE(port->TouchActive());
+  pan(false, true);
+  EXPECT_FALSE(port->TouchActive());
 }
