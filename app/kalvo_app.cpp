@@ -16,6 +16,7 @@
 #include "app/main_frame.h"
 #include "app/splash_window.h"
 #include "import/obj_gerber.h"
+#include "import/obj_gerber_draw.h"
 #include "view/batch_command_line.h"
 
 namespace {
@@ -114,7 +115,7 @@ bool CVTPCBApp::InitInstance(const std::vector<std::string>& args, const Startup
   if (host_->batchMode() && wxTheApp) {
     wxTheApp->CallAfter([this, args] {
       if (!g_pMainFrame) return;
-      RunBatchCommandLine(*g_pMainFrame, BoardViewForBatch(*g_pMainFrame), args);
+      RunBatchCommandLine(*g_pMainFrame, g_pMainFrame->boardView(), args);
       host_->SetBatchMode(false);
     });
   }
@@ -124,6 +125,7 @@ bool CVTPCBApp::InitInstance(const std::vector<std::string>& args, const Startup
 bool KalvoWxApp::OnInit() {
   wxInitAllImageHandlers();
   InstallArtworkObjects();
+  InstallArtworkDrawing();
   std::vector<std::string> args;
   for (int i = 0; i < argc; ++i) args.push_back(argv[i].utf8_string());
   app_ = std::make_unique<CVTPCBApp>();

@@ -11,15 +11,20 @@
 #include "app/agreement_dialog.h"
 #include "app/button_bar.h"
 #include "app/core/manual_pages.h"
+#include "app/core/startup.h"
 #include "app/core/work_folder.h"
 #include "app/exit_dialog.h"
+#include "app/image_button.h"
 #include "app/kalvo_app.h"
 #include "app/msg_pane.h"
 #include "app/pane_base.h"
 #include "app/property_window.h"
 #include "app/splash_window.h"
 #include "model/number_format.h"
+#include "run/run_driver.h"
+#include "view/font_faces.h"
 #include "view/gl_view.h"
+#include "view/view_input.h"
 
 CMainFrame* g_pMainFrame = nullptr;
 
@@ -31,6 +36,17 @@ double DpiFactorOf(const wxWindow* window) {
   return window->GetDPI().x > 0 ? window->GetDPI().x / 96.0 : 1.0;
 }
 
+// The frame icon in the sizes window managers ask for.
+wxIconBundle FrameIcons() {
+  wxIconBundle icons;
+  for (int size : {16, 32, 48}) {
+    wxIcon icon;
+    icon.CopyFromBitmap(wxBitmap(LoadPngResource(FormatText("icon/128_%d.png", size), 1.0)));
+    icons.AddIcon(icon);
+  }
+  return icons;
+}
+
 }  // namespace
 
 std::string MainWindowTitle() { return FormatText("KALVO Version2 - Build %s%s", kBuildDate, ""); }
@@ -40,6 +56,10 @@ CMainFrame::CMainFrame(CVTPCBApp& app)
       doc(DocumentDefaults(app.state().EnvSettings)),
       app_(app) {
   g_pMainFrame = this;
+  doc.SetServices(&services_);
+  SetIcons(FrameIcons());
+  mainFont_ = MakePointFont(app_.state().Fonts.FontFaceMain, 90);
+  fixedFont_ = MakePointFont(app_.state().Fonts.FontFaceFixed, 90);
   const double dpi = DpiFactorOf(this);
   StripHeight = static_cast<int>(100 * dpi);
   RightColumnWidth = static_cast<int>(150 * dpi);
@@ -80,23 +100,32 @@ CMainFrame::~CMainFrame() {
   host.updateWorkflowButtons = nullptr;
   host.enableUndoRedo = nullptr;
   if (g_pMainFrame == this) g_pMainFrame = nullptr;
+  // The panes reach the document until they are gone, so they go first.
+  services_.AttachCanvas(nullptr);
+  if (workspace_) workspace_->Destroy();
+  doc.SetServices(nullptr);
 }
 
 void CMainFrame::CreatePanes() {
   workspace_ = new wxWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxCLIP_CHILDREN);
   workspace_->SetBackgroundColour(kPaneColour);
   view_ = new CWndGL(workspace_, kBoardViewId, doc, app_.state().UILanguage);
+  services_.AttachCanvas(view_);
+  ConnectBoardViewInput(*this, *view_);
   buttonStrip_ = new CWndBase(workspace_, kButtonStripId);
   tree_ = new CWndBase(workspace_, kModelTreeId);
   tree_->SetBackgroundColour(*wxWHITE);
   controlStrip_ = new CWndBase(workspace_, kControlStripId);
   msg_ = new CWndMsg(workspace_);
+  msg_->edit()->SetFont(fixedFont_);
   prop_ = new CWndProp(workspace_);
+  prop_->tabs()->SetFont(fixedFont_);
   dockedLayers_ = new CWndBase(workspace_, kDockedLayersId);
   app_.host().SetMessagePane(msg_);
   btns_ = new CDialogBtns(buttonStrip_, doc, app_.state().UILanguage, DpiFactorOf(this));
   app_.host().updateWorkflowButtons = [this] { btns_->UpdateWorkflowButtons(); };
   app_.host().enableUndoRedo = [this](bool undo, bool redo) { btns_->EnableUndoRedo(undo, redo); };
+  btns_->afterResult = [] { GetHost().RefreshDialogPages(); };
   btns_->SetCommand(kCmdManual, [this] { OpenManual(); });
 
   workspace_->Bind(wxEVT_PAINT, [this](wxPaintEvent&) { OnPaintWorkspace(); });
@@ -118,11 +147,13 @@ void CMainFrame::OpenManual() {
 void CMainFrame::ApplyFrameEnv() {
   doc.Settings.RadiationTemp = frameEnv.ESTIMATE_TEMP;
   doc.Settings.DrawAlert = frameEnv.USE_ALERT;
+  GetRunState().CalcNum = frameEnv.CALC_NUM;
 }
 
 void CMainFrame::CollectFrameEnv() {
   frameEnv.ESTIMATE_TEMP = doc.Settings.RadiationTemp;
   frameEnv.USE_ALERT = doc.Settings.DrawAlert;
+  frameEnv.CALC_NUM = GetRunState().CalcNum;
 }
 
 void CMainFrame::LayoutPanes() {
@@ -152,6 +183,13 @@ void CMainFrame::LayoutPanes() {
     window->Show(place.shown);
   }
   workspace_->Refresh();
+}
+
+void CMainFrame::PlaceEditDialog(wxWindow& dialog) const {
+  const wxRect frame = GetScreenRect();
+  const ScreenRect window{frame.GetLeft(), frame.GetTop(), frame.GetRight() + 1, frame.GetBottom() + 1};
+  const ScreenRect place = EditDialogRect(window, dialog.GetSize().x, dialog.GetSize().y);
+  dialog.Move(place.left, place.top);
 }
 
 void CMainFrame::OnPaintWorkspace() {

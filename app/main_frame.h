@@ -1,12 +1,14 @@
 #pragma once
 // The main window: the panes laid out by the frame's own splitters, the work folder
 // of this run, and the exit that may remove it.
+#include <wx/font.h>
 #include <wx/frame.h>
 
 #include <string>
 
 #include "app/core/env_settings.h"
 #include "app/core/pane_layout.h"
+#include "app/frame_services.h"
 #include "model/document.h"
 
 class CDialogBtns;
@@ -52,12 +54,23 @@ class CMainFrame : public wxFrame {
 
   const std::string& workFolder() const { return doc.WorkFolder; }
 
+  // The grid, the calculation and the frame render behind the document; the board
+  // view draws its frames.
+  FrameServices& services() { return services_; }
+
   wxWindow* workspace() const { return workspace_; }
   CWndMsg* messagePane() const { return msg_; }
   CWndProp* propertyWindow() const { return prop_; }
   CDialogBtns* buttonBar() const { return btns_; }
   CWndGL* boardView() const { return view_; }
   wxWindow* pane(int id) const { return workspace_->FindWindow(id); }
+
+  // The two 9-point fonts of the panes: the main one (layer control strip, board
+  // size dialog) and the fixed-pitch one (message pane, property tabs).
+  const wxFont& mainFont() const { return mainFont_; }
+  const wxFont& fixedFont() const { return fixedFont_; }
+  // Moves a modeless edit dialog to the frame window's right edge, 100 pixels below its top.
+  void PlaceEditDialog(wxWindow& dialog) const;
 
  private:
   void CreatePanes();
@@ -68,6 +81,7 @@ class CMainFrame : public wxFrame {
   void OpenManual();
 
   CVTPCBApp& app_;
+  FrameServices services_;
   wxWindow* workspace_ = nullptr;
   CWndGL* view_ = nullptr;
   CWndBase* buttonStrip_ = nullptr;
@@ -78,6 +92,8 @@ class CMainFrame : public wxFrame {
   CWndProp* prop_ = nullptr;
   CDialogBtns* btns_ = nullptr;
   PaneLayout layout_;
+  wxFont mainFont_;
+  wxFont fixedFont_;
   int dragZone_ = 0;
   int dragOffset_ = 0;
 };

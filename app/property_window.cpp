@@ -2,6 +2,7 @@
 
 #include <wx/panel.h>
 #include <wx/sizer.h>
+#include <wx/utils.h>
 
 #include "model/host.h"
 
@@ -15,4 +16,14 @@ CWndProp::CWndProp(wxWindow* parent) : CWndBase(parent, kPaneId) {
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(tabs_, 1, wxEXPAND);
   SetSizer(sizer);
+  tabs_->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [this](wxBookCtrlEvent& event) {
+    event.Skip();
+    if (event.GetSelection() == kEnvironmentPage) ShowFastCalcBoxes(wxGetKeyState(WXK_SHIFT));
+  });
+}
+
+void CWndProp::ShowFastCalcBoxes(bool shiftHeld) {
+  for (int id = kFastCalcFirstId; id <= kFastCalcLastId; ++id) {
+    if (wxWindow* box = page(kEnvironmentPage)->FindWindow(id)) box->Show(shiftHeld);
+  }
 }

@@ -44,6 +44,9 @@ function(kalvo_add_test_folder folder)
     # GTK and Mesa keep allocations alive until exit; only our own leaks matter,
     # and those are caught by the headless tests.
     set(env "ASAN_OPTIONS=detect_leaks=0")
+  elseif(folder STREQUAL "batch")
+    # These start the program, which needs the display of the window tests.
+    set(env "")
   else()
     set(env "DISPLAY=")
   endif()

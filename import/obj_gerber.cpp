@@ -176,7 +176,7 @@ bool CObjGerber::LoadSource(Document& doc, const std::string& source, bool drill
 }
 
 void CObjGerber::Load(Document& doc, const std::string& path, int layer) {
-  ReadGbf(path, layer);
+  ReadGbf(path, layer, doc.WorkFolder);
   builtValid_ = false;
   RebuildWithCutouts(doc);
 }

@@ -94,8 +94,9 @@ class CObjGerber : public LayerArtwork {
 
   // Reading ".gbf" files (obj_gerber_read.cpp). ReadGbf replaces the primitives,
   // names, ids and transforms by those of layer `layer`; false (after the message
-  // "error") when the file has no such layer, leaving the object unchanged.
-  bool ReadGbf(const std::string& path, int layer);
+  // "error") when the file has no such layer, leaving the object unchanged. Area
+  // contours are dumped into `dumpFolder` while the debug switch is on.
+  bool ReadGbf(const std::string& path, int layer, const std::string& dumpFolder = "");
   static int CountGbfLayers(const std::string& path);
 
   // Builds triangles and edges of every primitive, each layer turned by `rotation`
@@ -117,8 +118,10 @@ class CObjGerber : public LayerArtwork {
   // Counts every build of the geometry; the drawing code rebuilds its display lists
   // when it changed.
   unsigned GeometryGeneration() const { return generation_; }
-  // Display-list names of the drawing code: [0] uncut, [1] cut (0 = none).
-  std::array<unsigned, 2> DisplayLists{{0, 0}};
+  // Display-list names of the drawing code, [0] uncut and [1] cut (0 = none), and
+  // the geometry generation they were compiled from; the drawing code keeps them.
+  mutable std::array<unsigned, 2> DisplayLists{{0, 0}};
+  mutable unsigned DisplayListGeneration = 0;
 
   double UnitScale = 1000.0;
   int CoverageWidth = 0, CoverageHeight = 0;

@@ -10,6 +10,7 @@
 #include "import/obj_gerber.h"
 #include "model/host.h"
 #include "model/number_format.h"
+#include "model/text_file.h"
 
 namespace {
 
@@ -48,7 +49,8 @@ struct LayerRead {
 
 class GbfArtworkReader {
  public:
-  explicit GbfArtworkReader(LayerRead& out) : out_(out) {}
+  GbfArtworkReader(LayerRead& out, std::string dumpFolder)
+      : out_(out), dumpFolder_(std::move(dumpFolder)) {}
 
   bool Open(const std::string& path) { return in_.Open(path); }
 
@@ -142,7 +144,7 @@ class GbfArtworkReader {
     std::vector<double> m;
     if (payload != 64 && payload != 128) return in_.Skip(payload);
     if (!in_.ReadReals(16, payload == 64, m)) return false;
-    std::array<double, 16> t;
+    std::array<double, 16> t{};
     std::copy(m.begin(), m.end(), t.begin());
     out_.transforms.push_back(t);
     return true;
@@ -204,6 +206,7 @@ class GbfArtworkReader {
       if (tag == "ENDA") {
         LogMessage(tag);
         if (!in_.Skip(payload)) break;
+        DumpArea(x, y);
         out_.Add(CObjGerber::kRegion, 0, std::move(x), std::move(y));
         return true;
       }
@@ -241,8 +244,26 @@ class GbfArtworkReader {
       }
     }
     // The file ended inside the area: what was read of it is kept.
+    DumpArea(x, y);
     out_.Add(CObjGerber::kRegion, 0, std::move(x), std::move(y));
     return false;
+  }
+
+  // With the debug switch on, each contour of an area goes to a text file of its own
+  // in the work folder, one "x,y,0" line per point.
+  void DumpArea(const CoordinateArray& x, const CoordinateArray& y) {
+    ArtworkImportState& state = GetArtworkImportState();
+    if (!state.DebugPolygonDumpSwitch || dumpFolder_.empty()) return;
+    const int area = ++state.AreaDumpCounter;
+    int contour = -1;
+    FilePtr file;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+      if (x[i] > 9e19) {
+        file = OpenFile(FormatText("%sAREA___%05d_%03d.txt", dumpFolder_.c_str(), area, ++contour), "wb");
+      } else if (file) {
+        std::fputs(FormatText("%g,%g,0\n", x[i], y[i]).c_str(), file.get());
+      }
+    }
   }
 
   void ReportUnsupported(const std::string& tag) {
@@ -254,6 +275,7 @@ class GbfArtworkReader {
 
   GbfRecordReader in_;
   LayerRead& out_;
+  std::string dumpFolder_;
   bool utf8_ = false;
 };
 
@@ -261,14 +283,14 @@ class GbfArtworkReader {
 
 int CObjGerber::CountGbfLayers(const std::string& path) {
   LayerRead unused;
-  GbfArtworkReader reader(unused);
+  GbfArtworkReader reader(unused, "");
   if (!reader.Open(path)) return 0;
   return reader.Scan(-1);
 }
 
-bool CObjGerber::ReadGbf(const std::string& path, int layer) {
+bool CObjGerber::ReadGbf(const std::string& path, int layer, const std::string& dumpFolder) {
   LayerRead read;
-  GbfArtworkReader reader(read);
+  GbfArtworkReader reader(read, dumpFolder);
   if (layer < 0 || !reader.Open(path) || reader.Scan(layer) < 0) {
     ShowMessage("error");
     return false;

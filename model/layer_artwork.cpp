@@ -42,6 +42,6 @@ ArtworkDrawer& Drawer() {
 
 void SetArtworkDrawer(ArtworkDrawer drawer) { Drawer() = std::move(drawer); }
 
-void DrawArtwork(const LayerArtwork& artwork, int pass, const double inverseView[16]) {
-  if (Drawer()) Drawer()(artwork, pass, inverseView);
+void DrawArtwork(const Document& doc, const LayerArtwork& artwork, int pass, const double inverseView[16]) {
+  if (Drawer()) Drawer()(doc, artwork, pass, inverseView);
 }

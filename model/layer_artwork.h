@@ -51,10 +51,12 @@ using ArtworkFactory = std::function<std::unique_ptr<LayerArtwork>(CObjLayer* ow
 void SetArtworkFactory(ArtworkFactory factory);  // empty: the stand-in again
 std::unique_ptr<LayerArtwork> MakeArtwork(CObjLayer* owner, int type);
 
-// Draws artwork into the board view's OpenGL context: pass 1, then pass 0, with the
-// inverse of the view matrix (16 doubles, column-major). The import layer's drawing
-// code installs it; until then artwork is not drawn.
-using ArtworkDrawer = std::function<void(const LayerArtwork& artwork, int pass, const double inverseView[16])>;
+// Draws artwork of `doc` into the board view's OpenGL context: pass 1 (outline
+// edges), then pass 0 (fill), with the inverse of the view matrix (16 doubles,
+// column-major). The import layer's drawing code installs it; until then artwork is
+// not drawn.
+using ArtworkDrawer = std::function<void(const Document& doc, const LayerArtwork& artwork, int pass,
+                                         const double inverseView[16])>;
 void SetArtworkDrawer(ArtworkDrawer drawer);
 // Draws through the installed drawer; nothing without one.
-void DrawArtwork(const LayerArtwork& artwork, int pass, const double inverseView[16]);
+void DrawArtwork(const Document& doc, const LayerArtwork& artwork, int pass, const double inverseView[16]);

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the pictures of the button bar and the splash window as 32-bit PNG files
+"""Draws the pictures of the button bar, the splash window and the frame icon as 32-bit PNG files
 below resources/data (standard library only). Run it again after changing a picture:
 
     python3 scripts/draw_button_pictures.py
@@ -227,6 +227,18 @@ def splash(seasonal, english):
     return c.png()
 
 
+def frame_icon(size):
+    """A green board with a hot part glowing red to yellow, on a transparent ground."""
+    c = Canvas(size, size, (0, 0, 0, 0))
+    s = size / 32.0
+    c.rect(2 * s, 6 * s, 30 * s, 26 * s, GREEN)
+    c.frame(2 * s, 6 * s, 30 * s, 26 * s, DARK, max(1, int(s)))
+    cx, cy = 16 * s, 16 * s
+    for r, colour in ((8, (255, 60, 0, 255)), (5.5, (255, 150, 0, 255)), (3, (255, 230, 40, 255))):
+        c.disc(cx, cy, r * s, colour)
+    return c.png()
+
+
 def write(name, data):
     path = os.path.join(ROOT, name)
     os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -243,6 +255,8 @@ def main():
     for number, seasonal, english in ((400, False, False), (401, True, False),
                                       (402, False, True), (403, True, True)):
         write('splash/%d.png' % number, splash(seasonal, english))
+    for size in (16, 32, 48):
+        write('icon/128_%d.png' % size, frame_icon(size))
 
 
 if __name__ == '__main__':

@@ -3,17 +3,19 @@
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/utils.h>
-#include <wx/window.h>
 
 #include <chrono>
 #include <functional>
 
 #include "app/core/batch_export.h"
+#include "app/core/dropped_files.h"
 #include "app/main_frame.h"
 #include "model/host.h"
 #include "model/project_file.h"
 #include "run/mesh_grid.h"
 #include "run/run_driver.h"
+#include "view/gl_view.h"
+#include "view/view_input.h"
 
 namespace {
 
@@ -30,11 +32,10 @@ bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limi
   return true;
 }
 
-bool SizeSettled(BatchView& view) {
-  int cx = 0, cy = 0;
-  view.RecordedSize(cx, cy);
-  const wxSize actual = view.Window()->GetClientSize();
-  return cx > 0 && cy > 0 && cx == actual.x && cy == actual.y;
+// The view has taken its client size from its last size event.
+bool SizeSettled(const CWndGL& view) {
+  const wxSize actual = view.GetClientSize();
+  return view.numCX > 0 && view.numCY > 0 && view.numCX == actual.x && view.numCY == actual.y;
 }
 
 // The grid and every pass of the analysis of the current model.
@@ -45,13 +46,14 @@ bool ComputeResults(CMainFrame& frame) {
 
 class BatchRun {
  public:
-  BatchRun(CMainFrame& frame, BatchView* view, const BatchOptions& options)
+  BatchRun(CMainFrame& frame, CWndGL* view, const BatchOptions& options)
       : frame_(frame), doc_(frame.doc), view_(view), o_(options) {}
 
   // False when anything the run was asked to do failed; every failure has been told.
   bool Run() {
     bool ok = true;
-    if (view_ && !PumpUntil([this] { return view_->ReadyToRender() && SizeSettled(*view_); }, 30s)) {
+    if (view_) view_->Redraw();  // its first paint sets up the drawing
+    if (view_ && !PumpUntil([this] { return view_->HasContext() && SizeSettled(*view_); }, 30s)) {
       ShowMessage("The board view did not appear within 30 seconds");
       view_ = nullptr;
       ok = false;
@@ -59,7 +61,7 @@ class BatchRun {
     if (!o_.idfPath.empty()) ok = OpenIdf() && ok;
     if (!o_.projectPath.empty()) {
       if (LoadProject(doc_, o_.projectPath)) {
-        if (view_) TakeBoard();
+        if (view_) TakeWindowSettings(*view_);
       } else {
         ok = false;
       }
@@ -70,18 +72,10 @@ class BatchRun {
   }
 
  private:
-  // The board of the loaded project, seen as it was saved.
-  void TakeBoard() {
-    ViewCamera& camera = view_->Camera();
-    camera.boardW = doc_.Settings.Dialog_LayerDX;
-    camera.boardH = doc_.Settings.Dialog_LayerDY;
-    camera.LoadFrom(doc_.Window);
-  }
-
   bool OpenIdf() {
-    // The IDF reader belongs to the board data import, which this program does not
-    // have yet: say so instead of waiting for a board that never comes.
-    ShowMessage("Cannot read " + o_.idfPath + ": IDF board files cannot be imported by this version");
+    // The IDF reader belongs to the board data import, which this version lacks: say
+    // so instead of waiting for a board that never comes.
+    ShowMessage(IdfUnavailableText({o_.idfPath}));
     return false;
   }
 
@@ -102,8 +96,9 @@ class BatchRun {
       ShowMessage("Cannot write " + o_.bmpPath + ": there is no board view to draw");
       return false;
     }
-    int cx = 0, cy = 0;
-    view_->RecordedSize(cx, cy);
+    // The pictures are drawn off screen at the view's size, so nothing that happens
+    // to the window meanwhile can change their size.
+    const int cx = view_->numCX, cy = view_->numCY;
     MosaicBmpLayout layout;
     if (!ComputeMosaicLayout(cx, cy, layout)) {
       ShowMessage("Cannot write " + o_.bmpPath + ": the board view has no usable size");
@@ -114,15 +109,13 @@ class BatchRun {
     int savedDrawGrid = doc_.Settings.DrawGrid;
     for (int i = 0; i < 4; ++i) {
       const BatchPicture plan = PrepareBatchPicture(doc_, i + 1, savedDrawGrid);
-      ViewCamera& camera = view_->Camera();
-      camera.boardW = doc_.Settings.Dialog_LayerDX;
-      camera.boardH = doc_.Settings.Dialog_LayerDY;
-      camera.SetProjection();
-      camera.pose = plan.pose;
+      ApplyCamera(*view_, plan.pose);
       if (plan.needsResults && !ComputeResults(frame_)) solved = false;
-      int nowX = 0, nowY = 0;
-      view_->RecordedSize(nowX, nowY);
-      if (nowX != cx || nowY != cy || !view_->RenderInto(0, plan.mirrorX, pictures[i])) {
+      doc_.Services().Render(doc_, 0);
+      view_->MirrorX = plan.mirrorX ? 1 : 0;
+      const bool drawn = view_->RenderOffscreen(cx, cy, pictures[i]);
+      view_->MirrorX = 0;
+      if (!drawn) {
         ShowMessage("Cannot write " + o_.bmpPath + ": the board view could not be drawn");
         return false;
       }
@@ -139,13 +132,13 @@ class BatchRun {
 
   CMainFrame& frame_;
   Document& doc_;
-  BatchView* view_;
+  CWndGL* view_;
   BatchOptions o_;
 };
 
 }  // namespace
 
-int RunBatchCommandLine(CMainFrame& frame, BatchView* view, const std::vector<std::string>& args) {
+int RunBatchCommandLine(CMainFrame& frame, CWndGL* view, const std::vector<std::string>& args) {
   std::vector<std::string> notes;
   const BatchOptions options = ParseBatchOptions(args, &notes);
   if (!options.Any()) return 0;
@@ -161,4 +154,3 @@ int RunBatchCommandLine(CMainFrame& frame, BatchView* view, const std::vector<st
   return status;
 }
 
-BatchView* BoardViewForBatch(CMainFrame& frame) { return nullptr; }

@@ -55,7 +55,6 @@ class CGLText {
   void AddLabel(const std::string& key, const std::string& text);
   void RemoveLabel(const std::string& key);
   bool HasLabel(const std::string& key) const { return FindLabel(key) >= 0; }
-  int LabelCount() const { return static_cast<int>(labels_.size()); }
   // The key of label i, in label order.
   const std::string& LabelKey(int i) const { return labels_[i].key; }
   // The texture of line `line` of a label in the current font, 0 when there is none.

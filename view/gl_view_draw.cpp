@@ -31,10 +31,10 @@ void CWndGL::DrawModelObjects(const double inverse[16]) {
     if (p == 5) {
       for (int pass = 1; pass >= 0; --pass) {
         for (int l = layerCount - 1; l >= 0; --l) {
-          if (doc.Layers[l]->Artwork) DrawArtwork(*doc.Layers[l]->Artwork, pass, inverse);
+          if (doc.Layers[l]->Artwork) DrawArtwork(doc, *doc.Layers[l]->Artwork, pass, inverse);
         }
         for (int a = static_cast<int>(doc.BoardArtworks.size()) - 1; a >= 0; --a) {
-          DrawArtwork(*doc.BoardArtworks[a], pass, inverse);
+          DrawArtwork(doc, *doc.BoardArtworks[a], pass, inverse);
         }
       }
     }
@@ -232,7 +232,8 @@ void CWndGL::DrawBoardGrid(const double inverse[16]) {
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
 
-  if (s.DrawGrid && s.DrawResult == 0) {
+  // Without a known pitch (no client size yet) the dots could be arbitrarily dense.
+  if (s.DrawGrid && s.DrawResult == 0 && GridPitch > 0) {
     glColor3d(0.8, 0.8, 0.8);
     const double v = 6 * s.GridSize2;
     if (s.GridSize2 > 0 && GridPitch < v) {

@@ -207,6 +207,9 @@ void CWndGL::DrawOverlayLabels() {
     TextError.DrawLabel("ERR", -OrthoHalfW + 0.1, OrthoHalfH - 0.05, 0.05, 0);
   }
   if (doc.Settings.Case_Use) {
+    // A calculation changes the enclosure's air temperature; an unchanged text costs
+    // nothing.
+    UpdateAmbientLabels();
     glColor4d(0, 0, 0, 1);
     TextAmbient.DrawLabel("ATMS", OrthoHalfW, OrthoHalfH, 0, 0);
     TextAmbient.DrawLabel("CASE", OrthoHalfW, OrthoHalfH - 0.05, 0, 0);

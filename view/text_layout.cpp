@@ -39,13 +39,15 @@ BgraPixel CombineTextPasses(std::uint8_t blackB, std::uint8_t blackG, std::uint8
 
 LinePlacement PlaceLabelLine(const std::string& line) {
   LinePlacement place;
-  // Everything up to and including the last "?x" pair is control, not text.
+  // Everything up to and including the last "?x" pair is control, not text; x is one
+  // character, whatever its length in bytes.
   std::size_t start = 0;
   for (std::size_t i = 0; i + 1 < line.size(); ++i) {
-    if (line[i] == '?') {
-      start = i + 2;
-      ++i;
-    }
+    if (line[i] != '?') continue;
+    std::size_t next = i + 2;
+    while (next < line.size() && (static_cast<unsigned char>(line[next]) & 0xC0) == 0x80) ++next;
+    start = next;
+    i = next - 1;
   }
   const std::string drawn = line.substr(start);
   if (line.find("?C") != std::string::npos) {

@@ -1,21 +1,13 @@
 #pragma once
 // Everything process-wide that is not part of a board: the settings of the
 // environment file, the language table and UI language, the font faces, the
-// parts-list columns, the run options that last while the program runs, and the
-// folders found at start-up.
+// parts-list columns and the folders found at start-up. The run options of the
+// "Other" settings page are the run state's (run/run_driver.h).
 #include <string>
 #include <vector>
 
 #include "app/core/env_settings.h"
 #include "app/core/language_table.h"
-
-// Run options of the "Other" settings page; never saved.
-struct FastCalcOptions {
-  int FastCalc = 0;
-  int FastCalcMaterial = 1;
-  int FastCalcCoarse = 1;
-  int FastCalcMapCheck = 0;
-};
 
 struct PartsListColumn {
   std::string key;
@@ -33,9 +25,7 @@ struct FontFaces {
 };
 
 struct AppState {
-  int PartNumberCounter = 0;
   ::EnvSettings EnvSettings;
-  ::FastCalcOptions FastCalcOptions;
   std::vector<PartsListColumn> PartsListColumns;
   std::string TempFolder;      // without trailing "/"
   std::string HomeFolderPath;  // with trailing "/"

@@ -18,6 +18,22 @@ DroppedKind ClassifyDroppedFile(const std::string& path) {
   return DroppedKind::Other;
 }
 
+std::vector<IdfDropStep> PlanIdfDrop(const std::vector<std::string>& files) {
+  std::vector<IdfDropStep> steps;
+  for (const std::string& path : files) {
+    if (ClassifyDroppedFile(path) != DroppedKind::Idf) continue;
+    steps.push_back({path, !steps.empty(), false});
+  }
+  if (!steps.empty()) steps.back().buildAfter = true;
+  return steps;
+}
+
+std::string IdfUnavailableText(const std::vector<std::string>& paths) {
+  std::string text = "IDF board files cannot be imported by this version:";
+  for (const std::string& path : paths) text += "\n" + path;
+  return text;
+}
+
 CPartObj_HaisenPhoto* CreatePhotoObject(Document& doc, const std::string& path) {
   CObjLayer* layer = doc.CurrentLayer();
   if (!layer) {

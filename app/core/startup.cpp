@@ -35,6 +35,11 @@ StartupWindow ComputeStartupWindow(const std::vector<ScreenRect>& monitors, int 
   return w;
 }
 
+ScreenRect EditDialogRect(const ScreenRect& frameWindow, int dialogWidth, int dialogHeight) {
+  const int top = frameWindow.top + 100;
+  return {frameWindow.right - dialogWidth, top, frameWindow.right, top + dialogHeight};
+}
+
 bool IsSeasonalSplash(const std::tm& localDate) {
   return localDate.tm_mon == 11 && localDate.tm_mday >= 15 && localDate.tm_mday <= 25;
 }

@@ -29,6 +29,11 @@ struct StartupWindow {
 StartupWindow ComputeStartupWindow(const std::vector<ScreenRect>& monitors, int cursorX,
                                    int cursorY, const ScreenRect& primary, double dpiFactor);
 
+// The modeless edit dialogs hang at the frame window's right edge, where they cover
+// the least of the board view: a dialog keeps its size and goes right-aligned with
+// the frame, 100 pixels below the frame's top (screen pixels, not scaled).
+ScreenRect EditDialogRect(const ScreenRect& frameWindow, int dialogWidth, int dialogHeight);
+
 // 15 to 25 December, both included.
 bool IsSeasonalSplash(const std::tm& localDate);
 // The resource name of the splash picture.

@@ -1,9 +1,10 @@
-// The program itself in batch mode, started under a virtual display of its own with a
-// fresh home folder and the agreement already accepted: the result picture of an
+// The program itself in batch mode, started on a virtual display with a fresh home
+// folder and the agreement already accepted: the result picture of an
 // example board, the files its calculation leaves, and runs that must fail quickly.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -25,10 +26,57 @@ struct RunResult {
   std::string errors;  // standard error
 };
 
+struct Bmp {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> bytes;
+  std::size_t stride() const { return (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4; }
+  // Blue, green, red of pixel (x, y), y counted from the bottom row.
+  const std::uint8_t* At(int x, int y) const { return bytes.data() + 54 + y * stride() + x * 3; }
+};
+
+std::uint32_t U32(const std::vector<std::uint8_t>& b, std::size_t at) {
+  return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
+}
+
+// Share of a quadrant's pixels that are not background white, and of those that are
+// strongly coloured (the temperature scale's colours).
+struct QuadrantStats {
+  double drawn = 0, coloured = 0;
+};
+QuadrantStats Stats(const Bmp& bmp, int qx, int qy) {
+  const int w = bmp.width / 2, h = bmp.height / 2;
+  long drawn = 0, coloured = 0;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const std::uint8_t* p = bmp.At(qx * w + x, qy * h + y);
+      const int lo = std::min({p[0], p[1], p[2]}), hi = std::max({p[0], p[1], p[2]});
+      if (lo < 230) ++drawn;
+      if (hi - lo > 120) ++coloured;
+    }
+  }
+  return {static_cast<double>(drawn) / (w * h), static_cast<double>(coloured) / (w * h)};
+}
+
+double DifferingShare(const Bmp& bmp, int qx1, int qy1, int qx2, int qy2) {
+  const int w = bmp.width / 2, h = bmp.height / 2;
+  long differ = 0;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const std::uint8_t* a = bmp.At(qx1 * w + x, qy1 * h + y);
+      const std::uint8_t* b = bmp.At(qx2 * w + x, qy2 * h + y);
+      if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 75) ++differ;
+    }
+  }
+  return static_cast<double>(differ) / (w * h);
+}
+
 class BatchRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is missing";
+    const char* display = std::getenv("DISPLAY");
+    if ((!display || !display[0]) && std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
+      GTEST_SKIP() << "no display and no xvfb-run";
+    }
     home_ = dir_ / "home";
     work_ = dir_ / "work";
     fs::create_directories(work_);
@@ -43,13 +91,16 @@ class BatchRun : public ::testing::Test {
     ASSERT_TRUE(SaveEnvFile(EnvFilePath(homeFolder), env, nullptr));
   }
 
-  // The program with these arguments, under its own virtual display, given at most
-  // `seconds` to finish.
+  // The program with these arguments, on the display of the tests or else on a
+  // virtual display of its own, given at most `seconds` to finish.
   RunResult Run(const std::vector<std::string>& args, int seconds = 240) {
+    const char* display = std::getenv("DISPLAY");
+    const std::string screen =
+        display && display[0] ? "" : "xvfb-run -a -s '-screen 0 1600x1200x24' ";
     std::string command = "cd '" + dir_.path().string() + "' && env -u XDG_CONFIG_HOME HOME='" +
                           home_.string() + "' GDK_BACKEND=x11 LANG=C.UTF-8 NO_AT_BRIDGE=1 " +
-                          "ASAN_OPTIONS=detect_leaks=0 timeout " + std::to_string(seconds) +
-                          " xvfb-run -a -s '-screen 0 1600x1200x24' '" KALVO_PROGRAM "' /nosplash";
+                          "ASAN_OPTIONS=\"detect_leaks=0:$ASAN_OPTIONS\" timeout " +
+                          std::to_string(seconds) + " " + screen + "'" KALVO_PROGRAM "' /nosplash";
     for (const std::string& a : args) command += " '" + a + "'";
     command += " >out.txt 2>err.txt";
     RunResult result;
@@ -59,11 +110,70 @@ class BatchRun : public ::testing::Test {
     return result;
   }
 
+  // This run's work folder: the one folder below the parent work folder.
+  fs::path WorkFolder() const {
+    fs::path found;
+    for (const auto& entry : fs::directory_iterator(work_)) {
+      if (entry.is_directory()) found = entry.path();
+    }
+    return found;
+  }
+
+  static bool ReadBmp(const fs::path& file, Bmp& bmp) {
+    std::ifstream in(file, std::ios::binary);
+    bmp.bytes.assign(std::istreambuf_iterator<char>(in), {});
+    if (bmp.bytes.size() < 54) return false;
+    bmp.width = static_cast<int>(U32(bmp.bytes, 18));
+    bmp.height = static_cast<int>(U32(bmp.bytes, 22));
+    return true;
+  }
+
   TempDir dir_;
   fs::path home_, work_;
 };
 
 }  // namespace
+
+TEST_F(BatchRun, ExampleBoardGivesFourPicturesAndTheFilesOfBothPasses) {
+  const fs::path bmpFile = dir_ / "result.bmp";
+  const RunResult run = Run({"/file", KALVO_SOURCE_DIR "/examples/four_layer.kalvo", "/width", "1000",
+                             "/height", "800", "/bmp", bmpFile.string(), "/close"});
+  ASSERT_EQ(run.status, 0) << run.errors;
+
+  Bmp bmp;
+  ASSERT_TRUE(ReadBmp(bmpFile, bmp));
+  EXPECT_EQ(bmp.bytes[0], 'B');
+  EXPECT_EQ(bmp.bytes[1], 'M');
+  ASSERT_GT(bmp.width, 100);
+  ASSERT_GT(bmp.height, 100);
+  EXPECT_EQ(bmp.width % 2, 0);
+  EXPECT_EQ(bmp.height % 2, 0);
+  EXPECT_EQ(bmp.bytes[28], 24);
+  EXPECT_EQ(U32(bmp.bytes, 34), bmp.stride() * bmp.height);
+  EXPECT_EQ(U32(bmp.bytes, 2), 54 + bmp.stride() * bmp.height);
+  EXPECT_EQ(bmp.bytes.size(), 54 + bmp.stride() * bmp.height);
+  EXPECT_EQ(U32(bmp.bytes, 38), 3779u);
+
+  // Quadrants (column, row from the bottom): 1 = (0,1), 2 = (1,1), 3 = (0,0), 4 = (1,0).
+  const QuadrantStats model = Stats(bmp, 0, 1), top = Stats(bmp, 0, 0), bottom = Stats(bmp, 1, 0);
+  EXPECT_GT(model.drawn, 0.2);
+  EXPECT_GT(top.coloured, 0.2) << "the top temperature picture is blank";
+  EXPECT_GT(bottom.coloured, 0.2) << "the bottom temperature picture is blank";
+  EXPECT_GT(DifferingShare(bmp, 0, 0, 0, 1), 0.1);  // picture 3 shows results, picture 1 does not
+
+  // Both passes of the calculation of pictures 3 and 4 left their files.
+  const fs::path folder = WorkFolder();
+  ASSERT_FALSE(folder.empty());
+  for (const char* name : {"four_layer_01.s", "four_layer_01.lst", "four_layer_01.hpt", "four_layer_01.pcb",
+                           "four_layer_01.kalvo", "four_layer_02.s", "four_layer_02.lst", "four_layer_02.hpt",
+                           "four_layer_02.pcb", "four_layer_02.kalvo", "four_layer.prop"}) {
+    EXPECT_TRUE(fs::exists(folder / name)) << name;
+  }
+  EXPECT_EQ(TempDir::Read(folder / "four_layer_02.lst").find("//FE"), std::string::npos);
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    EXPECT_EQ(entry.path().string().find("_work.s"), std::string::npos) << entry.path();
+  }
+}
 
 TEST_F(BatchRun, FailuresEndWithAMessageAndANonZeroStatus) {
   const fs::path broken = dir_.Write("broken.kalvo", "\x01\x02 not a project\r\n[LAYER]\r\n");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/dialog.h>
 #include <wx/display.h>
 
 #include <filesystem>
@@ -11,24 +12,15 @@
 #include "app/msg_pane.h"
 #include "app/splash_window.h"
 #include "model/project_file.h"
+#include "tests/support/startup_fixture.h"
 #include "view/gl_view.h"
-#include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class AppStartup : public ::testing::Test {
+class AppStartup : public StartupFixture {
  protected:
-  AppStartup() : config_(dir_ / "config" / "Brenic" / "registry.conf") {
-    WriteEulaAccepted(config_, "kalvo", "");
-    inputs_.exePath = dir_ / "bin" / "kalvo";
-    inputs_.configFolder = dir_ / "config";
-    inputs_.tempFolder = dir_.path();
-    inputs_.userName = "tester";
-    inputs_.systemLanguageId = 1033;
-  }
-
   std::string Home() const { return (dir_ / "config").string() + "/Brenic/KALVO2/kalvo/"; }
 
   // Closes the frame as the user would and lets the window system finish.
@@ -37,10 +29,6 @@ class AppStartup : public ::testing::Test {
     wxTheApp->ProcessPendingEvents();
     wxTheApp->ProcessIdle();
   }
-
-  TempDir dir_;
-  ConfigStore config_;
-  StartupInputs inputs_;
 };
 
 }  // namespace
@@ -67,6 +55,26 @@ TEST_F(AppStartup, StartsShowsTheFrameAndRemovesTheWorkFolderAtExit) {
   CloseFrame(frame);
   EXPECT_FALSE(fs::exists(work));
   EXPECT_TRUE(fs::exists(Home() + "kalvo.env"));
+}
+
+TEST_F(AppStartup, IconFontsAndEditDialogPlace) {
+  CVTPCBApp app;
+  ASSERT_TRUE(app.InitInstance({"kalvo", "/nosplash"}, inputs_, config_));
+  CMainFrame* frame = app.mainFrame();
+  EXPECT_EQ(frame->GetIcons().GetIconCount(), 3u);
+  EXPECT_EQ(frame->GetIcons().GetIcon(32).GetWidth(), 32);
+  EXPECT_EQ(frame->messagePane()->edit()->GetFont().GetPointSize(), 9);
+  EXPECT_EQ(frame->fixedFont().GetPointSize(), 9);
+  EXPECT_EQ(frame->mainFont().GetPointSize(), 9);
+
+  {
+    wxDialog dialog(frame, wxID_ANY, "edit", wxDefaultPosition, wxSize(300, 200));
+    frame->PlaceEditDialog(dialog);
+    const wxRect window = frame->GetScreenRect();
+    EXPECT_EQ(dialog.GetPosition().x + dialog.GetSize().x, window.GetRight() + 1);
+    EXPECT_EQ(dialog.GetPosition().y, window.GetTop() + 100);
+  }
+  CloseFrame(frame);
 }
 
 TEST_F(AppStartup, KeepsTheWorkFolderWhenTheSettingsSaySo) {

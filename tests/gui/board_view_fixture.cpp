@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <stdexcept>
 
 #include "model/project_file.h"
 
@@ -77,6 +78,21 @@ int BoardViewTest::InkIn(int left, int top, int right, int bottom) const {
     }
   }
   return ink;
+}
+
+CPartObj& Named(Document& doc, const std::string& name) {
+  for (auto& layer : doc.Layers) {
+    for (auto& object : layer->Objects) {
+      if (object->LongName == name) return *object;
+    }
+  }
+  throw std::runtime_error("no object " + name);
+}
+
+::testing::AssertionResult Is(const Rgb8& c, int r, int g, int b) {
+  if (Near(c, r, g, b)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "pixel (" << c.r << ", " << c.g << ", " << c.b << "), expected ("
+                                       << r << ", " << g << ", " << b << ")";
 }
 
 bool Near(const Rgb8& c, int r, int g, int b, int tolerance) {

@@ -46,3 +46,7 @@ class BoardViewTest : public ::testing::Test {
 };
 
 bool Near(const Rgb8& c, int r, int g, int b, int tolerance = 25);
+// The same as an assertion that shows the pixel.
+::testing::AssertionResult Is(const Rgb8& c, int r, int g, int b);
+// The object of the document with this long name (a test failure when none).
+CPartObj& Named(Document& doc, const std::string& name);

@@ -7,6 +7,7 @@
 
 #include "model/color_scale.h"
 #include "model/layer.h"
+#include "model/obj_component.h"
 #include "run/mesh_grid.h"
 #include "run/run_driver.h"
 #include "tests/gui/board_view_fixture.h"
@@ -40,8 +41,8 @@ std::map<std::pair<int, int>, TopFace> TopFaces(const Document& doc) {
 
 class BoardViewResult : public BoardViewTest {
  protected:
-  void Calculate() {
-    LoadExample("four_layer");
+  void Calculate(const std::string& example = "four_layer") {
+    LoadExample(example);
     doc.WorkFolder = work.path().string() + "/";
     GetRunState().Reset();
     ASSERT_TRUE(BuildMeshGrid(doc));
@@ -111,6 +112,80 @@ TEST_F(BoardViewResult, LegendAndPartLabelsAreDrawn) {
   }
   EXPECT_GT(white, 10);
   EXPECT_GT(black, 10);
+}
+
+TEST_F(BoardViewResult, PartsOverTheirLimitGetSmokeEmitters) {
+  Calculate();
+  doc.Settings.DrawAlert = 1;
+  auto& cpu = static_cast<CPartObj_Part&>(Named(doc, "CPU"));
+  cpu.ParameterLIMITT = cpu.ResultTmax - 5;
+  Render();
+  ASSERT_EQ(view->EmitterObject.size(), 1u);
+  EXPECT_NEAR(view->EmitterExcess[0], 5, 1e-9);
+  EXPECT_EQ(view->EmitterPeriod[0], 10);
+  // Every tenth frame releases a particle.
+  for (int frame = 0; frame < 9; ++frame) Render();
+  EXPECT_EQ(view->ParticleX.size(), 1u);
+  cpu.ParameterLIMITT = cpu.ResultTmax + 5;
+  Render();
+  EXPECT_TRUE(view->EmitterObject.empty());
+  EXPECT_EQ(view->ParticleX.size(), 1u);  // the released smoke keeps rising
+  view->ClearParticles();
+  EXPECT_TRUE(view->ParticleX.empty());
+}
+
+TEST_F(BoardViewTest, MirroredBoardKeepsItsOverlaysInPlace) {
+  LoadExample("four_layer");
+  view->OpeMode = 2;
+  Render();
+  const auto [px, py] = WindowPoint(79, 58, 0);
+  const TextExtent hint = view->TextHints.GetLabelSize("OPE2");
+  const int hintInk = InkIn(0, 0, hint.width, hint.height);
+  view->MirrorX = 1;
+  Render();
+  // The regulator appears at the mirrored place; the hint stays at the top left.
+  EXPECT_TRUE(Near(Pixel(width - 1 - px, py), 128, 128, 128));
+  EXPECT_FALSE(Near(Pixel(px, py), 128, 128, 128));
+  EXPECT_NEAR(InkIn(0, 0, hint.width, hint.height), hintInk, hintInk / 5);
+}
+
+TEST_F(BoardViewResult, EnclosureShowsItsAmbientLabelsAndTheBoardInside) {
+  Calculate("enclosure");
+  Render(800, 600);
+  // "ATMS" and "CASE" hang from the top right corner.
+  const TextExtent atms = view->TextAmbient.GetLabelSize("ATMS");
+  ASSERT_GT(atms.width, 20);
+  EXPECT_GT(InkIn(800 - atms.width, 0, 800, atms.height), 30);
+  // The enclosure label follows the estimated air temperature.
+  const int before = view->TextAmbient.GetLabelSize("CASE").width;
+  doc.CaseAirTemp = 123456.5;
+  Render(800, 600);
+  EXPECT_GT(view->TextAmbient.GetLabelSize("CASE").width, before);
+  // The board's faces are drawn in scale colours inside the enclosure.
+  int coloured = 0;
+  for (int y = 0; y < 600; y += 4) {
+    for (int x = 0; x < 800; x += 4) {
+      const Rgb8 c = Pixel(x, y);
+      const int high = std::max({c.r, c.g, c.b}), low = std::min({c.r, c.g, c.b});
+      if (high > 200 && low < 60) ++coloured;
+    }
+  }
+  EXPECT_GT(coloured, 1000);
+}
+
+TEST_F(BoardViewTest, ThreeDimensionalViewDrawsSolidObjects) {
+  LoadExample("four_layer");
+  doc.Settings.PreviewMode = 1;
+  // Looking down at the board from the front, tilted.
+  view->vpFX = 50, view->vpFY = -20, view->vpFZ = 50;
+  view->vpTX = 50, view->vpTY = 40, view->vpTZ = 0;
+  view->vpRX = 0, view->vpRY = 0.64, view->vpRZ = 0.77;
+  Render();
+  EXPECT_TRUE(Is(At(12.3, 13.7, 0), 102, 178, 0));
+  EXPECT_GT(InkIn(0, 0, width, height), width * height / 4);
+  // The 3-D hint replaces the mode hints.
+  const TextExtent hint = view->TextHints.GetLabelSize("IS3D");
+  EXPECT_GT(InkIn(0, 0, hint.width, hint.height), 30);
 }
 
 namespace {

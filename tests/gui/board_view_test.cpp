@@ -2,30 +2,16 @@
 // an off-screen frame under the virtual display.
 #include <gtest/gtest.h>
 
+#include <wx/image.h>
+
 #include <algorithm>
 
 #include "model/layer.h"
+#include "model/obj_picture.h"
+#include "model/object_factory.h"
 #include "run/mesh_grid.h"
 #include "tests/gui/board_view_fixture.h"
-
-namespace {
-
-::testing::AssertionResult Is(const Rgb8& c, int r, int g, int b) {
-  if (Near(c, r, g, b)) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "pixel (" << c.r << ", " << c.g << ", " << c.b << "), expected ("
-                                       << r << ", " << g << ", " << b << ")";
-}
-
-CPartObj& Named(Document& doc, const std::string& name) {
-  for (auto& layer : doc.Layers) {
-    for (auto& object : layer->Objects) {
-      if (object->LongName == name) return *object;
-    }
-  }
-  throw std::runtime_error("no object " + name);
-}
-
-}  // namespace
+#include "tests/support/temp_dir.h"
 
 TEST_F(BoardViewTest, MakesItsContextAndTextObjectsOnceShown) {
   ASSERT_TRUE(view->IsShownOnScreen());
@@ -92,4 +78,44 @@ TEST_F(BoardViewTest, ConductivityPreviewShowsTheCurrentLayersRatios) {
   view->CondPreviewTab = -1;  // another page of the artwork dialog: no map
   Render();
   EXPECT_TRUE(Is(At(22.3, 13.7), 102, 178, 0));
+}
+
+TEST_F(BoardViewTest, PicturesShowTheirImageOnTheirLayer) {
+  LoadExample("four_layer");
+  TempDir dir;
+  wxImage red(4, 4);
+  red.SetRGB(wxRect(0, 0, 4, 4), 255, 0, 0);
+  const std::string path = (dir / "red.png").string();
+  ASSERT_TRUE(red.SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG));
+  auto made = MakeBoardObject(tags::kPicture);
+  auto& picture = static_cast<CPartObj_HaisenPhoto&>(*made);
+  picture.ParentLayer = doc.Layers[0]->LayerName;
+  picture.PositionX = 5, picture.PositionY = 50, picture.WidthX = 20, picture.WidthY = 20;
+  picture.LoadImage(path);
+  doc.Layers[0]->AttachObject(std::move(made));
+  Render();
+  EXPECT_TRUE(Is(At(12.3, 57.7), 255, 0, 0));
+  doc.Settings.CurLayer = 1;  // with fills shown, objects of other layers are hidden
+  Render();
+  EXPECT_FALSE(Is(At(12.3, 57.7), 255, 0, 0));
+}
+
+TEST_F(BoardViewTest, CopyPreviewOutlinesEveryCopy) {
+  LoadExample("four_layer");
+  CPartObj& reg = Named(doc, "REG");
+  reg.isSelect = 1;
+  doc.CopyPreview = 1;
+  doc.CopyPreviewCount = 2;
+  doc.CopyPreviewDX = -20;
+  doc.CopyPreviewDY = 0;
+  Render();
+  // Each copy shows the selection outline on its left edge but no fill.
+  for (int copy = 1; copy <= 2; ++copy) {
+    EXPECT_TRUE(Is(At(75 - 20 * copy, 58.3), 0, 128, 255)) << copy;
+    EXPECT_FALSE(Is(At(79.3 - 20 * copy, 58.3), 128, 128, 128)) << copy;
+  }
+  doc.CopyPreviewMoveOnly = 1;  // a move shows the object and one moved image
+  Render();
+  EXPECT_TRUE(Is(At(55, 58.3), 0, 128, 255));
+  EXPECT_FALSE(Is(At(35, 58.3), 0, 128, 255));
 }

@@ -106,3 +106,16 @@ TEST_F(GlText, OneLineTextsAreMeasuredAndDrawnAroundTheirAnchor) {
   EXPECT_NEAR((bottom + top) / 2.0, 50, size.height / 2.0);
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
+
+TEST_F(GlText, LeftButtonPressesAreLoggedAndNotConsumed) {
+  EXPECT_EQ(text.BeginDragLabel(3, 4), 0);
+  EXPECT_EQ(text.OnOverlayClick(3, 4), 0);
+  ASSERT_GE(host.logLines.size(), 2u);
+  EXPECT_EQ(host.logLines[host.logLines.size() - 2], "OnLBtnDwn");
+  EXPECT_EQ(host.logLines.back(), "OnLBtnUp");
+  GetLogSwitches().QuietLog = 1;
+  const std::size_t lines = host.logLines.size();
+  text.BeginDragLabel(3, 4);
+  GetLogSwitches().QuietLog = 0;
+  EXPECT_EQ(host.logLines.size(), lines);
+}

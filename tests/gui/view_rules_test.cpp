@@ -46,6 +46,8 @@ TEST(TextLayout, ControlPairsAndColumnsPlaceTheLine) {
   p = PlaceLabelLine("?Rleft");
   EXPECT_FALSE(p.centred);
   EXPECT_EQ(p.left, "left");
+  p = PlaceLabelLine("?\xE6\xB8\xA9rest");  // the pair's character is three bytes long
+  EXPECT_EQ(p.left, "rest");
   p = PlaceLabelLine("name|12.5");
   EXPECT_TRUE(p.columns);
   EXPECT_EQ(p.left, "name");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "import/gerber_import.h"
 #include "tests/import/artwork_support.h"
@@ -100,6 +101,20 @@ TEST_F(ArtworkRead, AreaContoursArcsAndUnsupportedSubRecords) {
   EXPECT_NEAR(x[6], 0.5 + 0.1 * std::cos(M_PI / 10), 1e-15);
   EXPECT_NEAR(art.PrimY[0].back(), 1.0, 1e-15);  // the arc ends at 90 degrees
   EXPECT_EQ(host.messages, std::vector<std::string>{"AREA sub command \nNot support: OVAC"});
+}
+
+TEST_F(ArtworkRead, DebugSwitchDumpsAreaContours) {
+  const std::string area = Record("AREA", 0, 1) + Sub("LPD ", {}) + Sub("LINE", {0, 0, 1, 0}) +
+                           Sub("LINE", {1, 0, 1, 1}) + Sub("LPC ", {}) + Sub("RECC", {0.25, 0.5, 0.5, 0.25}) +
+                           Sub("ENDA", {});
+  const std::string path = File(GbfWithLayers({area}));
+  const std::string folder = dir.path().string() + "/";
+  ASSERT_TRUE(art.ReadGbf(path, 0, folder));
+  EXPECT_FALSE(std::filesystem::exists(dir / "AREA___00001_000.txt"));
+  GetArtworkImportState().DebugPolygonDumpSwitch = 1;
+  ASSERT_TRUE(art.ReadGbf(path, 0, folder));
+  EXPECT_EQ(TempDir::Read(dir / "AREA___00001_000.txt"), "1,0,0\n1,1,0\n");
+  EXPECT_EQ(TempDir::Read(dir / "AREA___00001_001.txt"), "0.25,0.5,0\n0.75,0.5,0\n0.75,0.75,0\n0.25,0.75,0\n");
 }
 
 TEST_F(ArtworkRead, TagsAreCaseSensitiveAndBadRecordsAreSkippedWhole) {

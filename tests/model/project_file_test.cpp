@@ -94,6 +94,7 @@ TEST_F(ProjectTest, WritesSectionsInOrderAsCp932WithCrLf) {
   ASSERT_TRUE(SaveProject(doc, path));
   GetLogSwitches().QuietLog = 0;
   EXPECT_TRUE(host.logLines.empty());
+  GetLogSwitches().QuietLog = 0;
 }
 
 TEST_F(ProjectTest, ReportsFilesItCannotReadOrWriteAndKeepsTheModel) {

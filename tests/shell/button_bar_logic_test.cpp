@@ -60,6 +60,11 @@ TEST(WorkflowButtons, BoardWithLayersFollowsTheCurrentLayer) {
   EXPECT_TRUE(states[kCmdHeatSink]);  // the last layer
   EXPECT_FALSE(states[kCmdParts]);
 
+  const std::vector<int> modelMode = Enabled(doc);
+  doc.Settings.DrawResult = 1;  // result mode keeps the workflow open: edits re-run
+  doc.AutoRecalc = 1;
+  EXPECT_EQ(Enabled(doc), modelMode);
+
   doc.Settings.PreviewMode = 1;  // result mode or not, the preview locks the workflow
   EXPECT_EQ(Enabled(doc), std::vector<int>{kCmdPreview});
 

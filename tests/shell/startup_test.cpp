@@ -42,6 +42,16 @@ TEST(StartupWindow, SizeAndPlaceFollowTheMonitorUnderTheCursor) {
   }
 }
 
+TEST(StartupWindow, EditDialogsHangAtTheFramesRightEdge) {
+  const ScreenRect frame{50, 30, 1200, 830};
+  const ScreenRect at = EditDialogRect(frame, 300, 200);
+  EXPECT_EQ(at.left, 900);
+  EXPECT_EQ(at.top, 130);
+  EXPECT_EQ(at.right, 1200);
+  EXPECT_EQ(at.bottom, 330);
+  EXPECT_EQ(EditDialogRect(frame, 1300, 200).left, -100);  // wider than the frame: the right edges still meet
+}
+
 TEST(StartupWindow, SeasonalSplashRunsFifteenthToTwentyFifthOfDecember) {
   std::tm date{};
   date.tm_mon = 11;

@@ -1,0 +1,41 @@
+#include "app/frame_services.h"
+
+#include <wx/utils.h>
+
+#include "run/mesh_grid.h"
+#include "run/run_driver.h"
+#include "view/gl_view.h"
+
+namespace {
+
+// The OpenGL board view as the frame render sees it.
+class CanvasPort : public BoardViewPort {
+ public:
+  explicit CanvasPort(CWndGL& canvas) : canvas_(canvas) {}
+  void Redraw(int) override { canvas_.Redraw(); }
+  bool MouseButtonHeld() const override {
+    return canvas_.LButtonIsDown || canvas_.MButtonIsDown || canvas_.RButtonIsDown;
+  }
+  void ClearParticles() override { canvas_.ClearParticles(); }
+
+ private:
+  CWndGL& canvas_;
+};
+
+}  // namespace
+
+FrameServices::FrameServices() = default;
+FrameServices::~FrameServices() = default;
+
+void FrameServices::AttachCanvas(CWndGL* canvas) {
+  canvasPort_ = canvas ? std::make_unique<CanvasPort>(*canvas) : nullptr;
+  view_ = canvasPort_.get();
+}
+
+void FrameServices::BuildMeshGrid(Document& doc) { ::BuildMeshGrid(doc); }
+
+void FrameServices::RunAnalysis(Document& doc) {
+  // The window does not answer while the solver runs.
+  wxBusyCursor busy;
+  ::RunAnalysis(doc);
+}

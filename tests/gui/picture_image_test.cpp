@@ -1,0 +1,36 @@
+// Image files of board pictures load as RGBA rows, bottom row first.
+#include <gtest/gtest.h>
+#include <wx/image.h>
+
+#include "tests/support/recording_host.h"
+#include "tests/support/temp_dir.h"
+#include "view/picture_image_loader.h"
+
+TEST(PictureImage, LoadsRowsBottomFirstWithOpaqueAlpha) {
+  TempDir dir;
+  wxImage image(2, 2);
+  image.SetRGB(0, 0, 10, 20, 30);  // top left
+  image.SetRGB(1, 0, 40, 50, 60);
+  image.SetRGB(0, 1, 70, 80, 90);  // bottom left
+  image.SetRGB(1, 1, 100, 110, 120);
+  const std::string path = (dir / "board top.png").string();
+  ASSERT_TRUE(image.SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG));
+  std::vector<unsigned char> rgba;
+  int width = 0, height = 0;
+  ASSERT_TRUE(LoadPictureImage(path, rgba, width, height));
+  EXPECT_EQ(width, 2);
+  EXPECT_EQ(height, 2);
+  EXPECT_EQ(rgba, (std::vector<unsigned char>{70, 80, 90, 255, 100, 110, 120, 255,  //
+                                              10, 20, 30, 255, 40, 50, 60, 255}));
+}
+
+TEST(PictureImage, AnUnreadableFileIsReported) {
+  RecordingHost host;
+  TempDir dir;
+  const std::string path = dir.Write("broken.png", "not an image").string();
+  std::vector<unsigned char> rgba;
+  int width = 0, height = 0;
+  EXPECT_FALSE(LoadPictureImage(path, rgba, width, height));
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0], "Only 24bit or 32bit png file is available");
+}

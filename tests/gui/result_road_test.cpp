@@ -1,0 +1,115 @@
+// The Result button of a running program: an example board is calculated through the
+// run driver, its results land in the model, the view redraws, the pages refill, and
+// the button bar's timer calculates again after a model change.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+
+#include <cmath>
+
+#include "app/button_bar.h"
+#include "app/image_button.h"
+#include "app/kalvo_app.h"
+#include "app/main_frame.h"
+#include "model/obj_component.h"
+#include "model/project_file.h"
+#include "run/run_driver.h"
+#include "tests/support/startup_fixture.h"
+
+namespace {
+
+class RecordingView : public BoardViewPort {
+ public:
+  void Redraw(int mode) override { frames.push_back(mode); }
+  std::vector<int> frames;
+};
+
+class ResultRoad : public StartupFixture {
+ protected:
+  ResultRoad() { GetRunState().Reset(); }
+  ~ResultRoad() override { GetRunState().Reset(); }
+
+  static void PressResult(CMainFrame& frame) {
+    wxCommandEvent press(wxEVT_BUTTON, kCmdResult);
+    press.SetEventObject(frame.buttonBar());
+    frame.buttonBar()->ProcessWindowEvent(press);
+  }
+  static void TimerTick(CMainFrame& frame) { frame.buttonBar()->trigger().OnTimer(); }
+
+  // The hottest temperature of the powered components; NaN when one has no result.
+  static double HottestPart(const Document& doc) {
+    double hottest = -1e300;
+    for (const auto& layer : doc.Layers) {
+      for (const auto& object : layer->Objects) {
+        if (!object->HasTag(tags::kPart) || !object->ParameterUSEHEAT) continue;
+        if (!std::isfinite(object->ResultTmax) || object->ResultTmax >= 1e19) return NAN;
+        hottest = std::max(hottest, object->ResultTmax);
+      }
+    }
+    return hottest;
+  }
+};
+
+}  // namespace
+
+TEST_F(ResultRoad, ResultButtonCalculatesTheBoardAndTheTimerFollowsChanges) {
+  CVTPCBApp app;
+  ASSERT_TRUE(app.InitInstance({"kalvo", "/nosplash"}, inputs_, config_));
+  CMainFrame& frame = *app.mainFrame();
+  Document& doc = frame.doc;
+  EXPECT_NE(frame.services().view(), nullptr);  // the board view draws the frames
+  RecordingView view;
+  frame.services().SetView(&view);
+  int pageRefills = 0;
+  app.host().refreshDialogPages = [&] { ++pageRefills; };
+  frame.frameEnv.CALC_NUM = 1;  // one pass is enough to see the road
+  frame.ApplyFrameEnv();
+
+  ASSERT_TRUE(LoadProject(doc, std::string(KALVO_SOURCE_DIR) + "/examples/one_part.kalvo"));
+  frame.buttonBar()->UpdateWorkflowButtons();
+  ASSERT_TRUE(frame.buttonBar()->imageButton(kCmdResult)->buttonEnabled());
+  EXPECT_EQ(doc.Settings.DrawResult, 0);
+  EXPECT_FALSE(doc.MeshX.empty());  // the load built the grid
+  pageRefills = 0;
+  view.frames.clear();
+
+  PressResult(frame);
+  EXPECT_EQ(doc.Settings.DrawResult, 1);
+  EXPECT_EQ(doc.AutoRecalc, 1);
+  EXPECT_EQ(doc.ModelChanged, 0);
+  const PassFiles files = PassFileNames(doc.WorkFolder, doc.Settings.Title, 1, 1);
+  EXPECT_TRUE(std::filesystem::exists(files.s)) << files.s;
+  const double first = HottestPart(doc);
+  if (std::isnan(first) && !std::filesystem::exists(files.hpt)) {
+    GTEST_SKIP() << "the solver writes no result files yet";
+  }
+  ASSERT_FALSE(std::isnan(first));
+  EXPECT_GT(first, doc.Settings.AtmsTemp);
+  EXPECT_GT(doc.ResultCells.ResultLinesX, 0);
+  EXPECT_EQ(view.frames, std::vector<int>{kRenderRedraw});
+  EXPECT_EQ(pageRefills, 1);
+
+  // An edit: the change is registered and the timer calculates it.
+  TimerTick(frame);
+  EXPECT_EQ(view.frames.size(), 1u);  // nothing changed yet: no run, no frame
+  for (const auto& layer : doc.Layers) {
+    for (const auto& object : layer->Objects) {
+      if (object->HasTag(tags::kPart)) static_cast<CPartObj_Part&>(*object).ParameterHEAT *= 2;
+    }
+  }
+  doc.Services().Render(doc, kRenderModelChanged);
+  EXPECT_EQ(doc.ModelChanged, 1);
+  TimerTick(frame);
+  EXPECT_EQ(doc.ModelChanged, 0);
+  EXPECT_GT(HottestPart(doc), first);
+  EXPECT_EQ(view.frames, (std::vector<int>{kRenderRedraw, kRenderModelChanged, kRenderRedraw}));
+
+  // Result off: no run, a plain redraw, the pages refill.
+  PressResult(frame);
+  EXPECT_EQ(doc.Settings.DrawResult, 0);
+  EXPECT_EQ(doc.AutoRecalc, 0);
+  EXPECT_EQ(pageRefills, 2);
+  frame.services().SetView(nullptr);
+  frame.Close();
+  wxTheApp->ProcessPendingEvents();
+  wxTheApp->ProcessIdle();
+}

@@ -1,0 +1,143 @@
+// Files dropped on the board view and mouse navigation, sent to the view of a running
+// main frame as synthesized events.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/dnd.h>
+#include <wx/image.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "app/core/env_settings.h"
+#include "app/core/shell_paths.h"
+#include "app/kalvo_app.h"
+#include "app/main_frame.h"
+#include "app/msg_pane.h"
+#include "model/obj_picture.h"
+#include "tests/support/temp_dir.h"
+#include "view/gl_view.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ViewInput : public ::testing::Test {
+ protected:
+  ViewInput() : config_(dir_ / "config" / "Brenic" / "registry.conf") {
+    WriteEulaAccepted(config_, "kalvo", "");
+    inputs_.exePath = dir_ / "bin" / "kalvo";
+    inputs_.configFolder = dir_ / "config";
+    inputs_.tempFolder = dir_.path();
+    inputs_.systemLanguageId = 1033;
+  }
+
+  void SetUp() override {
+    ASSERT_TRUE(app_.InitInstance({"kalvo", "/nosplash"}, inputs_, config_));
+    frame_ = app_.mainFrame();
+    view_ = frame_->boardView();
+    ASSERT_NE(view_, nullptr);
+    // Messages of the drops land in the message pane instead of waiting for a click.
+    app_.host().SetBatchMode(true);
+    for (int i = 0; i < 50 && view_->numCX <= 0; ++i) wxTheApp->Yield(true);
+  }
+
+  void TearDown() override {
+    frame_->Close();
+    wxTheApp->ProcessPendingEvents();
+    wxTheApp->ProcessIdle();
+  }
+
+  void Drop(const std::vector<fs::path>& files) {
+    wxArrayString names;
+    for (const fs::path& f : files) names.Add(wxString::FromUTF8(f.string()));
+    auto* target = dynamic_cast<wxFileDropTarget*>(view_->GetDropTarget());
+    ASSERT_NE(target, nullptr);
+    EXPECT_TRUE(target->OnDropFiles(10, 10, names));
+  }
+
+  bool PaneSays(const char* text) const {
+    return frame_->messagePane()->edit()->GetValue().Find(wxString::FromUTF8(text)) != wxNOT_FOUND;
+  }
+
+  void Mouse(wxEventType type, int x, int y) {
+    wxMouseEvent event(type);
+    event.SetPosition(wxPoint(x, y));
+    event.SetEventObject(view_);
+    view_->ProcessWindowEvent(event);
+  }
+
+  double EyeDistance() const {
+    return std::hypot(view_->vpFX - view_->vpTX, view_->vpFY - view_->vpTY, view_->vpFZ - view_->vpTZ);
+  }
+
+  TempDir dir_;
+  ConfigStore config_;
+  StartupInputs inputs_;
+  CVTPCBApp app_;
+  CMainFrame* frame_ = nullptr;
+  CWndGL* view_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ViewInput, DroppedProjectEnvironmentAndPictureDoWhatTheyAre) {
+  const fs::path picture = dir_ / "photo.png";
+  wxImage image(40, 20);
+  image.SetRGB(wxRect(0, 0, 40, 20), 200, 30, 30);
+  ASSERT_TRUE(image.SaveFile(wxString::FromUTF8(picture.string()), wxBITMAP_TYPE_PNG));
+
+  Drop({picture});  // no board yet
+  EXPECT_TRUE(PaneSays("Layer not found"));
+
+  const fs::path project = dir_ / "BOARD.KALVO";
+  fs::copy_file(KALVO_SOURCE_DIR "/examples/four_layer.kalvo", project);
+  Drop({project, dir_ / "notes.txt"});
+  ASSERT_EQ(frame_->doc.LayerCount(), 4);
+  EXPECT_EQ(frame_->doc.Settings.Title, "four_layer");
+  EXPECT_GT(view_->vpFZ, 0);  // the stored view, or the top view where none was stored
+
+  EnvSettings env;
+  FrameEnvSettings frameEnv;
+  frameEnv.CALC_NUM = 3;
+  frameEnv.USE_ALERT = 0;
+  const fs::path envFile = dir_ / "other.env";
+  ASSERT_TRUE(SaveEnvFile(envFile, env, &frameEnv));
+  Drop({envFile});
+  EXPECT_EQ(frame_->frameEnv.CALC_NUM, 3);
+  EXPECT_EQ(frame_->doc.Settings.DrawAlert, 0);
+
+  const int before = frame_->doc.Layers[0]->GetObjectCount();
+  Drop({picture});
+  ASSERT_EQ(frame_->doc.Layers[0]->GetObjectCount(), before + 1);
+  const CPartObj& photo = frame_->doc.Layers[0]->Object(before);
+  EXPECT_TRUE(photo.HasTag(tags::kPicture));
+  EXPECT_DOUBLE_EQ(photo.WidthX, 100);  // 2:1 into the 100 x 80 board
+  EXPECT_DOUBLE_EQ(photo.WidthY, 50);
+  EXPECT_DOUBLE_EQ(photo.PositionY, 15);
+
+  Drop({dir_ / "board.emn", dir_ / "board.emp"});
+  EXPECT_TRUE(PaneSays("IDF board files cannot be imported"));
+}
+
+TEST_F(ViewInput, RightDragZoomsAndBothButtonsPan) {
+  ASSERT_GT(view_->numCX, 0);
+  const double before = EyeDistance();
+  Mouse(wxEVT_RIGHT_DOWN, 0, 50);
+  EXPECT_EQ(view_->RButtonIsDown, 1);
+  Mouse(wxEVT_MOTION, view_->numCX, 50);
+  EXPECT_NEAR(EyeDistance(), before / 16, 1e-9 * before);
+  Mouse(wxEVT_RIGHT_UP, view_->numCX, 50);
+  EXPECT_EQ(view_->RButtonIsDown, 0);
+  EXPECT_FALSE(view_->HasCapture());
+  // The camera is what a saved project keeps.
+  EXPECT_DOUBLE_EQ(frame_->doc.Window.vpFZ, view_->vpFZ);
+
+  const double targetX = view_->vpTX;
+  Mouse(wxEVT_MIDDLE_DOWN, 100, 100);
+  Mouse(wxEVT_RIGHT_DOWN, 100, 100);
+  Mouse(wxEVT_MOTION, 150, 100);
+  EXPECT_NE(view_->vpTX, targetX);
+  Mouse(wxEVT_MIDDLE_UP, 150, 100);
+  Mouse(wxEVT_RIGHT_UP, 150, 100);
+  EXPECT_FALSE(view_->HasCapture());
+}

@@ -1,0 +1,25 @@
+#pragma once
+// A test that starts the program in a folder of its own: the configuration, the
+// home folder and the temporary folder below it, the agreement accepted, English.
+#include <gtest/gtest.h>
+
+#include "app/core/config_store.h"
+#include "app/core/shell_paths.h"
+#include "app/core/startup.h"
+#include "tests/support/temp_dir.h"
+
+class StartupFixture : public ::testing::Test {
+ protected:
+  StartupFixture() : config_(dir_ / "config" / "Brenic" / "registry.conf") {
+    WriteEulaAccepted(config_, "kalvo", "");
+    inputs_.exePath = dir_ / "bin" / "kalvo";
+    inputs_.configFolder = dir_ / "config";
+    inputs_.tempFolder = dir_.path();
+    inputs_.userName = "tester";
+    inputs_.systemLanguageId = 1033;
+  }
+
+  TempDir dir_;
+  ConfigStore config_;
+  StartupInputs inputs_;
+};
