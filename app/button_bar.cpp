@@ -65,6 +65,8 @@ CDialogBtns::CDialogBtns(wxWindow* parent, Document& doc, int language, double d
     imageButtons_[slot.command] = button;
   }
 
+  SetCommand(kCmdUndo, [this] { doc_.Undo.Undo(doc_); });
+  SetCommand(kCmdRedo, [this] { doc_.Undo.Redo(doc_); });
   SetCommand(kCmdResult, [this] {
     trigger_.OnResult();
     if (afterResult) afterResult();

@@ -19,9 +19,9 @@ constexpr std::size_t kMaxGbfText = 999;
 constexpr double kSeparator = 1e20;
 // The angle step of arcs inside areas.
 constexpr double kAreaArcStep = 3.14 / 18;
-// An arc of more than ten turns (only corrupt files hold one) gets no more points than
-// ten turns would, so that one record cannot make a contour of thousands of points.
-constexpr double kMaxAreaArcSteps = 10 * 2 * M_PI / kAreaArcStep;
+// An area arc takes at most this many points (a true arc needs at most 36; a damaged
+// sweep angle must not make a contour the polygon services cannot handle).
+constexpr double kMaxAreaArcPoints = 1000;
 
 bool LooksLikeTag(const std::string& tag) {
   for (const char c : tag) {
@@ -224,8 +224,8 @@ class GbfArtworkReader {
       } else if (tag == "ARC " && ReadValues(payload, 5, v)) {
         const double a0 = v[2], a1 = v[3], r = v[4];
         if (a1 != a0 && std::isfinite(a1 - a0)) {
-          const int n = std::max(
-              1, static_cast<int>(std::min(std::fabs(a1 - a0) / kAreaArcStep, kMaxAreaArcSteps)));
+          const int n = std::max(1, static_cast<int>(std::min(std::fabs(a1 - a0) / kAreaArcStep,
+                                                               kMaxAreaArcPoints)));
           for (int i = 1; i <= n; ++i) {
             const double a = a0 + i * (a1 - a0) / n;
             x.push_back(v[0] + r * std::cos(a));

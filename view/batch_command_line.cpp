@@ -5,6 +5,7 @@
 #include <wx/utils.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 
 #include "app/core/batch_export.h"
@@ -14,6 +15,7 @@
 #include "model/project_file.h"
 #include "run/mesh_grid.h"
 #include "run/run_driver.h"
+#include "view/camera_flight.h"
 #include "view/gl_view.h"
 #include "view/view_input.h"
 
@@ -75,7 +77,12 @@ class BatchRun {
   bool OpenIdf() {
     // The IDF reader belongs to the board data import, which this version lacks: say
     // so instead of waiting for a board that never comes.
-    ShowMessage(IdfUnavailableText({o_.idfPath}));
+    const std::string library = FindIdfPartner(o_.idfPath, [](const std::string& path) {
+      std::error_code ec;
+      return std::filesystem::is_regular_file(path, ec);
+    });
+    ShowMessage(library.empty() ? IdfUnavailableText({o_.idfPath}) + "\n(no library file beside it)"
+                                : IdfUnavailableText({o_.idfPath, library}));
     return false;
   }
 
@@ -110,6 +117,7 @@ class BatchRun {
     for (int i = 0; i < 4; ++i) {
       const BatchPicture plan = PrepareBatchPicture(doc_, i + 1, savedDrawGrid);
       ApplyCamera(*view_, plan.pose);
+      KeepPreviewReturnPose(*view_);
       if (plan.needsResults && !ComputeResults(frame_)) solved = false;
       doc_.Services().Render(doc_, 0);
       view_->MirrorX = plan.mirrorX ? 1 : 0;

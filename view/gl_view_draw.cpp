@@ -64,7 +64,11 @@ void CWndGL::DrawSurfaceTemperatures() {
   const std::vector<double>& Z = doc.MeshZ;
   const BoardSettings& s = doc.Settings;
   const int records = static_cast<int>(std::min(field.PartFaceCount.size(), field.PartFaceOffset.size()));
-  const int faces = static_cast<int>(field.PartFaceTemp.size());
+  const int faces = static_cast<int>(std::min({field.PartFaceTemp.size(), field.PartFaceI.size(),
+                                               field.PartFaceJ.size(), field.PartFaceK.size(),
+                                               field.PartFaceDir.size()}));
+  // One batch of quads: a frame of the result may hold tens of thousands of faces.
+  glBegin(GL_QUADS);
   for (int r = 1; r < records; ++r) {
     const int first = field.PartFaceOffset[r];
     for (int f = first; f < first + field.PartFaceCount[r]; ++f) {
@@ -96,15 +100,14 @@ void CWndGL::DrawSurfaceTemperatures() {
         const double c[4][3] = {{X[i - 1], Y[j - 1], z}, {X[i], Y[j - 1], z}, {X[i], Y[j], z}, {X[i - 1], Y[j], z}};
         std::copy(&c[0][0], &c[0][0] + 12, &corners[0][0]);
       }
-      glBegin(GL_POLYGON);
       if (face.dir > 0) {
         for (int c = 0; c < 4; ++c) glVertex3dv(corners[c]);
       } else {
         for (int c = 3; c >= 0; --c) glVertex3dv(corners[c]);
       }
-      glEnd();
     }
   }
+  glEnd();
 }
 
 void CWndGL::DrawHeatFluxVectors() {

@@ -183,12 +183,12 @@ TEST_F(BatchRun, FailuresEndWithAMessageAndANonZeroStatus) {
     const char* message;
   } cases[] = {
       {"missing project", {"/file", (dir_ / "none.kalvo").string(), "/bmp", "a.bmp", "/close"}, "Cannot read"},
-      {"broken project", {"/file", broken.string(), "/bmp", "b.bmp", "/close"}, ""},
+      {"broken project", {"/file", broken.string(), "/bmp", "b.bmp", "/close"}, "calculation of the board failed"},
       {"unwritable picture",
        {"/file", KALVO_SOURCE_DIR "/examples/one_part.kalvo", "/bmp", (dir_ / "no" / "c.bmp").string(), "/close"},
        "Cannot write"},
       {"IDF board without its library", {"/idf", (dir_ / "board.emn").string(), "/bmp", "d.bmp", "/close"},
-       "board.emn"},
+       "no library file"},
   };
   dir_.Write("board.emn", ".HEADER\r\nBOARD_FILE 3.0 \"x\" 2020/01/01.00:00:00 1\r\n.END_HEADER\r\n");
   for (const Case& k : cases) {

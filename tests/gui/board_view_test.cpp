@@ -119,3 +119,29 @@ TEST_F(BoardViewTest, CopyPreviewOutlinesEveryCopy) {
   EXPECT_TRUE(Is(At(55, 58.3), 0, 128, 255));
   EXPECT_FALSE(Is(At(35, 58.3), 0, 128, 255));
 }
+
+TEST_F(BoardViewTest, ResultsThatDoNotFitTheArraysOrTheGridAreSkipped) {
+  LoadExample("four_layer");
+  ASSERT_TRUE(BuildMeshGrid(doc));
+  ResultCellField& field = doc.ResultCells;
+  field.ResultLinesX = static_cast<int>(doc.MeshX.size());
+  field.ResultLinesY = static_cast<int>(doc.MeshY.size());
+  field.ResultLinesZ = static_cast<int>(doc.MeshZ.size());
+  // Record 1 claims more faces than there are; the faces point outside the grid.
+  field.PartFaceCount = {0, 5};
+  field.PartFaceOffset = {0, 0};
+  field.PartFaceTemp = {50, 60};
+  field.PartFaceI = {1000, 2};
+  field.PartFaceJ = {2, -7};
+  field.PartFaceK = {2, 2};
+  field.PartFaceDir = {3, 3};
+  // Flux arrays shorter than the grid draw no arrows.
+  field.FluxCellsX = field.ResultLinesX - 1;
+  field.FluxCellsY = field.ResultLinesY - 1;
+  field.FluxCellsZ = field.ResultLinesZ - 1;
+  field.NodeFluxX = {1, 2};
+  field.NodeFluxY = {1};
+  doc.Settings.DrawResult = 3;
+  Render();
+  EXPECT_TRUE(Is(At(12.3, 13.7), 255, 255, 255));  // no face drawn
+}

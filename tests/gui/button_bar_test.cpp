@@ -6,6 +6,7 @@
 #include "model/document.h"
 #include "tests/support/counting_services.h"
 #include "tests/support/recording_host.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -76,4 +77,24 @@ TEST_F(ButtonBarTest, ResultButtonRunsTheAnalysisAndTheTimerRepeatsIt) {
   bar_->ProcessWindowEvent(tick);
   EXPECT_EQ(services.runs, 2);
   doc_.SetServices(nullptr);
+}
+
+TEST_F(ButtonBarTest, UndoAndRedoLoadTheSnapshots) {
+  TempDir dir;
+  doc_.WorkFolder = dir.path().string() + "/";
+  doc_.ProjectName = "board";
+  for (const char* title : {"first", "second"}) {
+    doc_.Settings.Title = title;
+    doc_.Undo.TakeSnapshot(doc_);
+  }
+  const auto press = [this](int id) {
+    wxCommandEvent event(wxEVT_BUTTON, id);
+    bar_->ProcessWindowEvent(event);
+  };
+  press(kCmdUndo);
+  EXPECT_EQ(doc_.Settings.Title, "first");
+  EXPECT_TRUE(host_.redoEnabled);
+  press(kCmdRedo);
+  EXPECT_EQ(doc_.Settings.Title, "second");
+  EXPECT_FALSE(host_.redoEnabled);
 }

@@ -4,10 +4,13 @@
 #include <wx/app.h>
 #include <wx/dnd.h>
 #include <wx/image.h>
+#include <wx/utils.h>
 
 #include <cmath>
 #include <filesystem>
 
+#include "app/button_bar.h"
+#include "app/core/button_bar_logic.h"
 #include "app/core/env_settings.h"
 #include "app/core/shell_paths.h"
 #include "app/kalvo_app.h"
@@ -15,6 +18,7 @@
 #include "app/msg_pane.h"
 #include "model/obj_picture.h"
 #include "tests/support/temp_dir.h"
+#include "view/camera_flight.h"
 #include "view/gl_view.h"
 
 namespace fs = std::filesystem;
@@ -140,4 +144,31 @@ TEST_F(ViewInput, RightDragZoomsAndBothButtonsPan) {
   Mouse(wxEVT_MIDDLE_UP, 150, 100);
   Mouse(wxEVT_RIGHT_UP, 150, 100);
   EXPECT_FALSE(view_->HasCapture());
+}
+
+TEST_F(ViewInput, PreviewFliesToThe3DPoseAndBack) {
+  BoardSettings& s = frame_->doc.Settings;
+  s.Dialog_LayerDX = 100, s.Dialog_LayerDY = 80;
+  view_->SetStandardView(0, 0);
+  const double topEyeZ = view_->vpFZ;
+  const auto fly = [this, &s] {
+    for (int i = 0; i < 2000 && s.AnimeCur != -1; ++i) {
+      wxTheApp->Yield(true);
+      wxMilliSleep(2);
+    }
+  };
+  wxCommandEvent press(wxEVT_BUTTON, kCmdPreview);  // the button bar's preview command
+  frame_->buttonBar()->ProcessWindowEvent(press);
+  EXPECT_EQ(s.PreviewMode, 1);
+  EXPECT_EQ(s.AnimeCur, 0);
+  fly();
+  ASSERT_EQ(s.AnimeCur, -1);
+  EXPECT_DOUBLE_EQ(view_->vpFX, -20);  // target (50, 40, 0) + (-70, -70, 70)
+  EXPECT_DOUBLE_EQ(view_->vpFY, -30);
+  EXPECT_DOUBLE_EQ(view_->vpRZ, 1);
+  ToggleBoardPreview(*view_);
+  EXPECT_EQ(s.PreviewMode, 0);
+  fly();
+  EXPECT_DOUBLE_EQ(view_->vpFZ, topEyeZ);
+  EXPECT_DOUBLE_EQ(view_->vpRY, 1);
 }

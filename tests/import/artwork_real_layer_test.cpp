@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "tests/import/artwork_support.h"
+#include "tests/import/exact_geometry_raster.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
 
@@ -100,5 +101,62 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RealLayer{"LED.top.gbr", 88.9, 83.82, 0, 0, 0.050120},
                       RealLayer{"LED.bottom.gbr", 88.9, 83.82, 0, 0, 0.040197},
                       RealLayer{"StickHub-F_Cu.gbr", 16.5, 40, -141.75, 120, 0.636973}));
+
+// Per block of 25 x 25 bitmap pixels, the copper of the bitmap against the copper of
+// the exact shapes (a 20 micrometre raster of the drawing file's records): they may
+// differ by half a pixel along the copper's edges in the block, by the smaller area
+// of inscribed polygons (about 2 %) and by 0.002.
+TEST(RealCopperCells, BlocksAgreeWithTheExactShapes) {
+  RecordingHost host;
+  TempDir dir;
+  const double dx = 88.9, dy = 83.82;
+  auto doc = ArtworkBoardDoc(dx, dy, dir.path().string() + "/");
+  CObjGerber& art = LayerArt(*doc);
+  art.LoadGerber(*doc, std::string(KALVO_TESTDATA_DIR) + "/import/LED.top.gbr");
+  ASSERT_TRUE(art.HasData());
+  std::vector<GbfRecord> records;
+  ASSERT_TRUE(ReadGbfRecords(art.GbfPath, records));
+  const double fine = 20e-6;  // metres
+  ExactGeometryRaster exact(0, 0, dx / 1000, dy / 1000, fine);
+  DrawRecords(records, exact);
+
+  const int block = 25, w = art.CoverageWidth, h = art.CoverageHeight;
+  const double px = dx / w, py = dy / h;  // bitmap pixel, mm
+  int checked = 0, outside = 0;
+  for (int b = 0; (b + 1) * block <= h; ++b)
+    for (int a = 0; (a + 1) * block <= w; ++a) {
+      long red = 0;
+      for (int r = b * block; r < (b + 1) * block; ++r)
+        for (int c = a * block; c < (a + 1) * block; ++c) red += Red(art, c, r);
+      const double program = red / 255.0 / (block * block);
+      // Fine pixels whose centres lie in the block, and the copper edges among them.
+      const double x0 = a * block * px, x1 = (a + 1) * block * px;
+      const double y0 = b * block * py, y1 = (b + 1) * block * py;
+      const int c0 = static_cast<int>(std::ceil(x0 / (fine * 1000) - 0.5));
+      const int c1 = static_cast<int>(std::ceil(x1 / (fine * 1000) - 0.5));
+      const int r0 = static_cast<int>(std::ceil(y0 / (fine * 1000) - 0.5));
+      const int r1 = static_cast<int>(std::ceil(y1 / (fine * 1000) - 0.5));
+      long copper = 0, edges = 0;
+      for (int r = r0; r < std::min(r1, exact.Height()); ++r)
+        for (int c = c0; c < std::min(c1, exact.Width()); ++c) {
+          const bool in = exact.Covered(c, r);
+          copper += in;
+          if (c + 1 < c1 && c + 1 < exact.Width()) edges += in != exact.Covered(c + 1, r);
+          if (r + 1 < r1 && r + 1 < exact.Height()) edges += in != exact.Covered(c, r + 1);
+        }
+      const double exactShare = static_cast<double>(copper) / ((c1 - c0) * (r1 - r0));
+      // Edge length from the counted crossings (pi/4 for edges in every direction).
+      const double perimeter = edges * fine * 1000 * M_PI / 4;
+      const double area = (x1 - x0) * (y1 - y0);
+      const double tolerance = 0.5 * px * perimeter / area + 0.002 + 0.025 * exactShare;
+      ++checked;
+      if (std::fabs(program - exactShare) > tolerance) {
+        ++outside;
+        ADD_FAILURE() << "block " << a << "," << b << ": " << program << " against " << exactShare;
+      }
+    }
+  EXPECT_EQ(checked, 40 * 37);
+  EXPECT_EQ(outside, 0);
+}
 
 }  // namespace
