@@ -23,6 +23,7 @@
 #include "model/number_format.h"
 #include "run/run_driver.h"
 #include "view/font_faces.h"
+#include "view/camera_flight.h"
 #include "view/gl_view.h"
 #include "view/view_input.h"
 
@@ -127,6 +128,7 @@ void CMainFrame::CreatePanes() {
   app_.host().enableUndoRedo = [this](bool undo, bool redo) { btns_->EnableUndoRedo(undo, redo); };
   btns_->afterResult = [] { GetHost().RefreshDialogPages(); };
   btns_->SetCommand(kCmdManual, [this] { OpenManual(); });
+  btns_->SetCommand(kCmdPreview, [this] { ToggleBoardPreview(*view_); });
 
   workspace_->Bind(wxEVT_PAINT, [this](wxPaintEvent&) { OnPaintWorkspace(); });
   workspace_->Bind(wxEVT_SIZE, [this](wxSizeEvent&) { LayoutPanes(); });

@@ -183,7 +183,7 @@ TEST_F(BatchRun, FailuresEndWithAMessageAndANonZeroStatus) {
     const char* message;
   } cases[] = {
       {"missing project", {"/file", (dir_ / "none.kalvo").string(), "/bmp", "a.bmp", "/close"}, "Cannot read"},
-      {"broken project", {"/file", broken.string(), "/bmp", "b.bmp", "/close"}, ""},
+      {"broken project", {"/file", broken.string(), "/bmp", "b.bmp", "/close"}, "calculation of the board failed"},
       {"unwritable picture",
        {"/file", KALVO_SOURCE_DIR "/examples/one_part.kalvo", "/bmp", (dir_ / "no" / "c.bmp").string(), "/close"},
        "Cannot write"},

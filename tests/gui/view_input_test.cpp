@@ -9,6 +9,8 @@
 #include <cmath>
 #include <filesystem>
 
+#include "app/button_bar.h"
+#include "app/core/button_bar_logic.h"
 #include "app/core/env_settings.h"
 #include "app/core/shell_paths.h"
 #include "app/kalvo_app.h"
@@ -155,7 +157,8 @@ TEST_F(ViewInput, PreviewFliesToThe3DPoseAndBack) {
       wxMilliSleep(2);
     }
   };
-  ToggleBoardPreview(*view_);
+  wxCommandEvent press(wxEVT_BUTTON, kCmdPreview);  // the button bar's preview command
+  frame_->buttonBar()->ProcessWindowEvent(press);
   EXPECT_EQ(s.PreviewMode, 1);
   EXPECT_EQ(s.AnimeCur, 0);
   fly();
