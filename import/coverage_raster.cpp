@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
+#include "model/bmp24.h"
 #include "model/text_file.h"
 
 namespace {
@@ -13,10 +13,6 @@ int ClampIndex(double v, int lo, int hi) {
   if (!(v > lo)) return lo;
   if (!(v < hi)) return hi;
   return static_cast<int>(v);
-}
-
-void PutLe(std::uint8_t* p, std::uint32_t v, int bytes) {
-  for (int i = 0; i < bytes; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
 }  // namespace
@@ -73,25 +69,13 @@ bool WriteBmp24(const std::string& path, int width, int height,
   if (width <= 0 || height <= 0 ||
       rgba.size() < static_cast<std::size_t>(width) * height * 4)
     return false;
-  const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t(3);
+  const std::size_t stride = Bmp24Stride(width);
   const std::size_t imageBytes = stride * height;
-  std::vector<std::uint8_t> bytes(54 + imageBytes, 0);
-  std::uint8_t* h = bytes.data();
-  h[0] = 'B', h[1] = 'M';
-  PutLe(h + 2, static_cast<std::uint32_t>(54 + imageBytes), 4);
-  PutLe(h + 10, 54, 4);
-  PutLe(h + 14, 40, 4);
-  PutLe(h + 18, width, 4);
-  PutLe(h + 22, height, 4);
-  PutLe(h + 26, 1, 2);
-  PutLe(h + 28, 24, 2);
-  PutLe(h + 34, static_cast<std::uint32_t>(imageBytes), 4);
-  PutLe(h + 38, 3779, 4);
-  PutLe(h + 42, 3779, 4);
+  std::vector<std::uint8_t> bytes(kBmp24HeaderBytes + imageBytes, 0);
+  WriteBmp24Header(bytes.data(), width, height, imageBytes);
   for (int r = 0; r < height; ++r) {
-    const std::uint8_t* src = rgba.data() + static_cast<std::size_t>(r) * width * 4;
-    std::uint8_t* dst = bytes.data() + 54 + stride * r;
-    for (int c = 0; c < width; ++c, src += 4, dst += 3) dst[0] = src[2], dst[1] = src[1], dst[2] = src[0];
+    RgbaToBgr(rgba.data() + static_cast<std::size_t>(r) * width * 4, width,
+              bytes.data() + kBmp24HeaderBytes + stride * r);
   }
   FilePtr file = OpenFile(path, "wb");
   return file && std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();

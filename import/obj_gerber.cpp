@@ -18,8 +18,6 @@ namespace {
 // Layer artwork is drawn yellow, board artwork white (0x00BBGGRR).
 constexpr int kLayerSurfColor = 0x00FFFF;
 constexpr int kBoardSurfColor = 0xFFFFFF;
-// The marker of hole artwork built from an IDF board.
-const char* const kIdfPath = "<IDF>";
 // The most holes an IDF hole artwork takes from a project file.
 constexpr int kMaxIdfHoles = 1000000;
 
@@ -102,7 +100,7 @@ void CObjGerber::Serialize(PropertyIo& io) {
   } else {
     io.Int("GbfLayer", savedGbfLayer_);
   }
-  if (OrgPath == kIdfPath || !io.IsWriting()) SerializeIdfHoles(io);
+  if (OrgPath == kIdfArtworkPath || !io.IsWriting()) SerializeIdfHoles(io);
 }
 
 // The holes of IDF hole artwork: a count, then per hole (from 1) its centre and
@@ -140,7 +138,7 @@ void CObjGerber::SerializeIdfHoles(PropertyIo& io) {
 void CObjGerber::LoadGerber(Document& doc, const std::string& path) { LoadSource(doc, path, false); }
 
 void CObjGerber::LoadDrill(Document& doc, const std::string& path) {
-  if (path == kIdfPath) {
+  if (path == kIdfArtworkPath) {
     SetFromIdfDrilledHoles(doc, IdfHoleX, IdfHoleY, IdfHoleD);
     return;
   }
@@ -188,7 +186,7 @@ void CObjGerber::SetFromIdfDrilledHoles(Document& doc, const std::vector<double>
   IdfHoleX.assign(x.begin(), x.begin() + n);
   IdfHoleY.assign(y.begin(), y.begin() + n);
   IdfHoleD.assign(diameter.begin(), diameter.begin() + n);
-  OrgPath = kIdfPath;
+  OrgPath = kIdfArtworkPath;
   GbfPath = "<<IDF>>";
   GbfLayerCount = 1;
   GbfLayer = 0;
@@ -298,7 +296,7 @@ void CObjGerber::RenderCoverageBitmap(const Document& doc) {
 // and the source's file name are made safe so that the file stays in that folder;
 // IDF hole artwork has no source file and gets no picture.
 void CObjGerber::WriteCoverageBmp(const Document& doc) const {
-  if (doc.WorkFolder.empty() || OrgPath == kIdfPath) return;
+  if (doc.WorkFolder.empty() || OrgPath == kIdfArtworkPath) return;
   const std::string kind = TranslateText(Type == 1 ? "$DRDDD" : "$WRIED");
   const std::string path = doc.WorkFolder + SafeFileStem(doc.Settings.Title) + "_" +
                            SafeFileStem(kind) + "_" + SafeFileStem(FileNameOfPath(OrgPath)) + ".bmp";

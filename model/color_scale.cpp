@@ -4,41 +4,32 @@ namespace {
 
 const ScaleColour kGrey{0.8, 0.8, 0.8};
 
-ScaleColour StandardColour(double s, bool grayHalation) {
-  // Written so that a NaN position falls to the low end.
-  if (s >= 0 && s < 1) return {0, s, 1};
-  if (s >= 1 && s < 2) return {0, 1, 2 - s};
-  if (s >= 2 && s < 3) return {s - 2, 1, 0};
-  if (s >= 3 && s < 4) return {1, 4 - s, 0};
-  if (grayHalation) return kGrey;
-  if (s >= 4) return {1, 0, 0};
-  return {0, 0, 1};
-}
-
-ScaleColour ThermographyColour(double s, bool grayHalation) {
-  if (s >= 0 && s < 1) return {0, 0, 0.5 + 0.5 * s};
-  if (s >= 1 && s < 2) return {0, s - 1, 1};
-  if (s >= 2 && s < 3) return {0, 1, 3 - s};
-  if (s >= 3 && s < 4) return {s - 3, 1, 0};
-  if (s >= 4 && s < 5) return {1, 5 - s, 0};
-  if (s >= 5 && s < 6) return {1, 0.7 * (s - 5), 0.9 * (s - 5)};
-  if (grayHalation) return kGrey;
-  if (s >= 6) return {1, 0.7, 0.9};
-  return {0, 0, 0.5};
+// The colours at the band borders; within a band the colour runs straight from one
+// border to the next.
+const std::vector<ScaleColour>& Stops(int mode) {
+  static const std::vector<ScaleColour> standard = {{0, 0, 1}, {0, 1, 1}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}};
+  static const std::vector<ScaleColour> thermography = {{0, 0, 0.5}, {0, 0, 1}, {0, 1, 1}, {0, 1, 0},
+                                                        {1, 1, 0},   {1, 0, 0}, {1, 0.7, 0.9}};
+  return mode == kScaleThermography ? thermography : standard;
 }
 
 }  // namespace
 
 ScaleColour TemperatureColour(double temperature, double tempMin, double tempMax, int mode,
                               bool grayHalation) {
-  const double t = (temperature - tempMin) / (tempMax - tempMin);
-  if (mode == kScaleThermography) return ThermographyColour(6 * t, grayHalation);
-  return StandardColour(4 * t, grayHalation);
+  const std::vector<ScaleColour>& stops = Stops(mode);
+  const int bands = static_cast<int>(stops.size()) - 1;
+  const double s = bands * ((temperature - tempMin) / (tempMax - tempMin));
+  // Written so that a NaN position falls to the low end.
+  if (s >= 0 && s < bands) {
+    const int band = static_cast<int>(s);
+    const double f = s - band;
+    const ScaleColour& a = stops[band];
+    const ScaleColour& b = stops[band + 1];
+    return {a.r + (b.r - a.r) * f, a.g + (b.g - a.g) * f, a.b + (b.b - a.b) * f};
+  }
+  if (grayHalation) return kGrey;
+  return s >= bands ? stops.back() : stops.front();
 }
 
-std::vector<ScaleColour> ScaleStops(int mode) {
-  if (mode == kScaleThermography) {
-    return {{0, 0, 0.5}, {0, 0, 1}, {0, 1, 1}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}, {1, 0.7, 0.9}};
-  }
-  return {{0, 0, 1}, {0, 1, 1}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}};
-}
+std::vector<ScaleColour> ScaleStops(int mode) { return Stops(mode); }

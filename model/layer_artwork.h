@@ -13,6 +13,10 @@ class CObjLayer;
 class Document;
 class PropertyIo;
 
+// The source path of board artwork built from the drilled holes of an IDF board: the
+// holes are kept in the project, there is no file to read.
+inline constexpr char kIdfArtworkPath[] = "<IDF>";
+
 class LayerArtwork {
  public:
   LayerArtwork(CObjLayer* owner, int type) : Owner(owner), Type(type) {}
@@ -25,7 +29,7 @@ class LayerArtwork {
   // Loads layer artwork (Gerber or the program's drawing file) from `path`; the
   // document gives the work folder, the board size and the offsets.
   virtual void LoadGerber(Document& doc, const std::string& path) = 0;
-  // Loads board-level drill data from `path` ("<IDF>": the IDF holes it keeps).
+  // Loads board-level drill data from `path` (kIdfArtworkPath: the IDF holes it keeps).
   virtual void LoadDrill(Document& doc, const std::string& path) = 0;
   // True while the object holds loaded data; only such artwork is saved.
   virtual bool HasData() const = 0;
@@ -43,7 +47,7 @@ class LayerArtwork {
   CObjLayer* Owner;          // null for board-level artwork
   int Type;                  // 0 layer artwork, 1 board-level; -1 just read
   std::string ParentLayer;   // name of the layer it belongs to
-  std::string OrgPath;       // source file; "<IDF>" for an IDF outline
+  std::string OrgPath;       // source file, or kIdfArtworkPath
 };
 
 // Makes artwork objects; the import layer installs its factory at start-up.

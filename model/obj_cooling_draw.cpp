@@ -10,18 +10,9 @@
 
 namespace {
 
+// The solid box at (x, y, z) of size wx by wy by wz.
 void BoxFaces(double x, double y, double z, double wx, double wy, double wz) {
-  const double x1 = x + wx, y1 = y + wy, z1 = z + wz;
-  const double faces[6][4][3] = {
-      {{x, y, z}, {x1, y, z}, {x1, y1, z}, {x, y1, z}},     {{x, y, z1}, {x1, y, z1}, {x1, y1, z1}, {x, y1, z1}},
-      {{x, y, z}, {x1, y, z}, {x1, y, z1}, {x, y, z1}},     {{x1, y, z}, {x1, y1, z}, {x1, y1, z1}, {x1, y, z1}},
-      {{x1, y1, z}, {x, y1, z}, {x, y1, z1}, {x1, y1, z1}}, {{x, y1, z}, {x, y, z}, {x, y, z1}, {x, y1, z1}},
-  };
-  for (const auto& f : faces) {
-    glBegin(GL_POLYGON);
-    for (const auto& p : f) glVertex3dv(p);
-    glEnd();
-  }
+  DrawBoxFaces(GL_POLYGON, x, y, x + wx, y + wy, z, z + wz);
 }
 
 void BoxEdges(double x, double y, double z, double wx, double wy, double wz) {

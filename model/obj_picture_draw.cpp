@@ -76,12 +76,7 @@ void DrawPictureObject(const CPartObj& object, const ObjectDrawState& state, boo
       glLineWidth(static_cast<float>(highlighted ? o.LineWidthSel + 1 : o.LineWidthSel));
       highlighted ? glColor3d(0.5, 0.8, 1) : glColor3d(0, 0.5, 1);
     }
-    glBegin(GL_LINE_LOOP);
-    glVertex3d(x0, y0, z);
-    glVertex3d(x1, y0, z);
-    glVertex3d(x1, y1, z);
-    glVertex3d(x0, y1, z);
-    glEnd();
+    DrawFlatRect(GL_LINE_LOOP, x0, y0, x1, y1, z);
   }
   glDisable(GL_BLEND);
   glDisable(GL_TEXTURE_2D);

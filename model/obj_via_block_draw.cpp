@@ -25,14 +25,7 @@ void DrawViaBlock(int kind, bool highlighted, double x0, double y0, double z0, d
   }
   const GLenum mode = kind == 0 ? GL_POLYGON : GL_LINE_LOOP;
   const double zb = z0 - offset, zt = z1 + offset;
-  for (double z : {zb, zt}) {
-    glBegin(mode);
-    glVertex3d(x0, y0, z);
-    glVertex3d(x1, y0, z);
-    glVertex3d(x1, y1, z);
-    glVertex3d(x0, y1, z);
-    glEnd();
-  }
+  DrawBoxFaces(mode, x0, y0, x1, y1, zb, zt, false);
   if (countX <= 0 || countY <= 0) return;
   glLineWidth(1);
   if (kind == 0) {

@@ -61,17 +61,6 @@ void Face(GLenum mode, const double (&c)[4][3]) {
   glEnd();
 }
 
-void DrawBoxGeometry(int k, double x0, double y0, double x1, double y1, double zb, double zt, bool plain2D) {
-  const GLenum mode = k == kFill ? GL_POLYGON : GL_LINE_LOOP;
-  Face(mode, {{x0, y0, zb}, {x1, y0, zb}, {x1, y1, zb}, {x0, y1, zb}});
-  Face(mode, {{x0, y0, zt}, {x1, y0, zt}, {x1, y1, zt}, {x0, y1, zt}});
-  if (plain2D) return;
-  Face(mode, {{x0, y0, zb}, {x1, y0, zb}, {x1, y0, zt}, {x0, y0, zt}});
-  Face(mode, {{x1, y0, zb}, {x1, y1, zb}, {x1, y1, zt}, {x1, y0, zt}});
-  Face(mode, {{x1, y1, zb}, {x0, y1, zb}, {x0, y1, zt}, {x1, y1, zt}});
-  Face(mode, {{x0, y1, zb}, {x0, y0, zb}, {x0, y0, zt}, {x0, y1, zt}});
-}
-
 void DrawShapeGeometry(const CPartObj& o, int k, double zb, double zt) {
   const PolygonSet& loops = o.ShapeLoops;
   if (k != kFill) {
@@ -128,6 +117,20 @@ void DrawShapeGeometry(const CPartObj& o, int k, double zb, double zt) {
 
 }  // namespace
 
+void DrawFlatRect(unsigned mode, double x0, double y0, double x1, double y1, double z) {
+  Face(mode, {{x0, y0, z}, {x1, y0, z}, {x1, y1, z}, {x0, y1, z}});
+}
+
+void DrawBoxFaces(unsigned mode, double x0, double y0, double x1, double y1, double z0, double z1, bool sides) {
+  DrawFlatRect(mode, x0, y0, x1, y1, z0);
+  DrawFlatRect(mode, x0, y0, x1, y1, z1);
+  if (!sides) return;
+  Face(mode, {{x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}, {x0, y0, z1}});
+  Face(mode, {{x1, y0, z0}, {x1, y1, z0}, {x1, y1, z1}, {x1, y0, z1}});
+  Face(mode, {{x1, y1, z0}, {x0, y1, z0}, {x0, y1, z1}, {x1, y1, z1}});
+  Face(mode, {{x0, y1, z0}, {x0, y0, z0}, {x0, y0, z1}, {x0, y1, z1}});
+}
+
 void DrawBoxObject(const CPartObj& o, const ObjectDrawState& state, bool highlighted) {
   const bool onLayer = o.OnLayer(state.curLayer);
   if (state.plain2D && state.fillDisplay && !onLayer) return;
@@ -144,7 +147,7 @@ void DrawBoxObject(const CPartObj& o, const ObjectDrawState& state, bool highlig
       const double y0 = o.PositionY + d * state.doc.CopyPreviewDY, y1 = y0 + o.WidthY;
       const double zb = o.PositionZ - o.ZOFS, zt = o.PositionZ + o.WidthZ + o.ZOFS;
       if (!o.UseTriangulatedShape || state.plain2D) {
-        DrawBoxGeometry(k, x0, y0, x1, y1, zb, zt, state.plain2D);
+        DrawBoxFaces(k == kFill ? GL_POLYGON : GL_LINE_LOOP, x0, y0, x1, y1, zb, zt, !state.plain2D);
       } else {
         DrawShapeGeometry(o, k, zb + o.ZOFS, zt + o.ZOFS);
       }

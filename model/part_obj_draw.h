@@ -22,6 +22,14 @@ struct ObjectDrawState {
 // selection outline; a flat box in the 2-D view, a solid otherwise.
 void DrawBoxObject(const CPartObj& object, const ObjectDrawState& state, bool highlighted);
 
+// The rectangle x0..x1 by y0..y1 at height z as one primitive of `mode` (a GLenum:
+// GL_POLYGON, GL_LINE_LOOP), corners anticlockwise from (x0, y0).
+void DrawFlatRect(unsigned mode, double x0, double y0, double x1, double y1, double z);
+// The faces of the box x0..x1, y0..y1, z0..z1, one primitive of `mode` each: bottom
+// and top, then, with `sides`, the four sides.
+void DrawBoxFaces(unsigned mode, double x0, double y0, double x1, double y1, double z0, double z1,
+                  bool sides = true);
+
 void DrawCoolingPart(const CPartObj& object, const ObjectDrawState& state, bool highlighted);
 void DrawPolygonObject(const CPartObj& object, const ObjectDrawState& state, bool highlighted);
 void DrawViaBlockObject(const CPartObj& object, const ObjectDrawState& state, bool highlighted);

@@ -45,7 +45,7 @@ int AttachToLayers(Document& doc, ProjectSections& read) {
       LayerArtwork& board = *doc.BoardArtworks.back();
       // IDF hole artwork keeps its holes in the project and is rebuilt from them.
       std::string source = board.OrgPath;
-      if (source != "<IDF>") ResolveMovedFile(source);
+      if (source != kIdfArtworkPath) ResolveMovedFile(source);
       board.LoadDrill(doc, source);
     } else {
       ShowMessage("???");

@@ -10,6 +10,7 @@
 #include "model/document.h"
 #include "model/number_format.h"
 #include "model/obj_component.h"
+#include "model/part_obj_draw.h"
 #include "view/gl_view.h"
 #include "view/view_geometry.h"
 
@@ -186,19 +187,9 @@ namespace {
 void DrawBand(const std::array<double, 4>& r, double grey) {
   glLineWidth(3);
   glColor3d(grey, grey, grey);
-  glBegin(GL_QUADS);
-  glVertex3d(r[0], r[1], 0);
-  glVertex3d(r[2], r[1], 0);
-  glVertex3d(r[2], r[3], 0);
-  glVertex3d(r[0], r[3], 0);
-  glEnd();
+  DrawFlatRect(GL_QUADS, r[0], r[1], r[2], r[3], 0);
   glColor3d(0, 0, 0);
-  glBegin(GL_LINE_LOOP);
-  glVertex3d(r[0], r[1], 0);
-  glVertex3d(r[2], r[1], 0);
-  glVertex3d(r[2], r[3], 0);
-  glVertex3d(r[0], r[3], 0);
-  glEnd();
+  DrawFlatRect(GL_LINE_LOOP, r[0], r[1], r[2], r[3], 0);
   glLineWidth(1);
 }
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "model/bmp24.h"
 #include "model/document.h"
 #include "model/number_format.h"
 #include "model/property_io.h"
@@ -16,15 +17,6 @@ namespace {
 
 bool IsOption(const std::string& token, const char* option) {
   return strcasecmp(token.c_str(), option) == 0;
-}
-
-void PutU16(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v) {
-  out[at] = v & 0xFF;
-  out[at + 1] = (v >> 8) & 0xFF;
-}
-
-void PutU32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) out[at + i] = (v >> (8 * i)) & 0xFF;
 }
 
 int CappedSide(int value, const char* option, std::vector<std::string>* notes) {
@@ -141,9 +133,9 @@ bool ComputeMosaicLayout(int numCX, int numCY, MosaicBmpLayout& layout) {
   if (numCX <= 0 || numCY <= 0 || numCX > 2 * kBatchMaxSide || numCY > 2 * kBatchMaxSide) return false;
   layout.width = 2 * numCX;
   layout.height = 2 * numCY;
-  layout.stride = (static_cast<std::size_t>(layout.width) * 3 + 3) / 4 * 4;
+  layout.stride = Bmp24Stride(layout.width);
   layout.pixelBytes = layout.stride * static_cast<std::size_t>(layout.height);
-  layout.fileBytes = layout.pixelBytes + 54;
+  layout.fileBytes = layout.pixelBytes + kBmp24HeaderBytes;
   return layout.fileBytes <= 0xFFFFFFFFu;
 }
 
@@ -156,29 +148,16 @@ std::vector<std::uint8_t> BuildMosaicBmp(int numCX, int numCY,
     if (!pictures[i] || pictures[i]->size() < pictureBytes) return {};
   }
   std::vector<std::uint8_t> out(layout.fileBytes, 0);
-  out[0] = 'B', out[1] = 'M';
-  PutU32(out, 2, static_cast<std::uint32_t>(layout.fileBytes));
-  PutU32(out, 10, 54);
-  PutU32(out, 14, 40);
-  PutU32(out, 18, static_cast<std::uint32_t>(layout.width));
-  PutU32(out, 22, static_cast<std::uint32_t>(layout.height));
-  PutU16(out, 26, 1);
-  PutU16(out, 28, 24);
-  PutU32(out, 34, static_cast<std::uint32_t>(layout.pixelBytes));
-  PutU32(out, 38, 3779);
-  PutU32(out, 42, 3779);
+  WriteBmp24Header(out.data(), layout.width, layout.height, layout.pixelBytes);
   // File rows 0..numCY-1 (the bottom) hold pictures 3 and 4, the rows above 1 and 2.
   const std::vector<std::uint8_t>* lower[2] = {pictures[2], pictures[3]};
   const std::vector<std::uint8_t>* upper[2] = {pictures[0], pictures[1]};
   for (int row = 0; row < layout.height; ++row) {
     const auto& pair = row < numCY ? lower : upper;
     const int sourceRow = row % numCY;
-    std::uint8_t* dst = out.data() + 54 + static_cast<std::size_t>(row) * layout.stride;
-    for (int half = 0; half < 2; ++half) {
-      const std::uint8_t* src = pair[half]->data() + static_cast<std::size_t>(sourceRow) * numCX * 4;
-      for (int x = 0; x < numCX; ++x, dst += 3, src += 4) {
-        dst[0] = src[2], dst[1] = src[1], dst[2] = src[0];
-      }
+    std::uint8_t* dst = out.data() + kBmp24HeaderBytes + static_cast<std::size_t>(row) * layout.stride;
+    for (int half = 0; half < 2; ++half, dst += static_cast<std::size_t>(numCX) * 3) {
+      RgbaToBgr(pair[half]->data() + static_cast<std::size_t>(sourceRow) * numCX * 4, numCX, dst);
     }
   }
   return out;

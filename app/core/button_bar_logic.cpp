@@ -69,7 +69,9 @@ void CalculationTrigger::OnTimer() {
   busy_ = true;
   if (doc_.AutoRecalc && doc_.ModelChanged) {
     doc_.ModelChanged = 0;
-    doc_.Services().BuildMeshGrid(doc_);
+    // The frame render that registered the change brought an existing grid up to
+    // date already; only a board without one gets it here.
+    if (doc_.MeshX.empty() && doc_.MeshY.empty()) doc_.Services().BuildMeshGrid(doc_);
     doc_.Services().RunAnalysis(doc_);
     doc_.Services().Render(doc_, 1);
   }

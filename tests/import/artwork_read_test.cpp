@@ -103,6 +103,18 @@ TEST_F(ArtworkRead, AreaContoursArcsAndUnsupportedSubRecords) {
   EXPECT_EQ(host.messages, std::vector<std::string>{"AREA sub command \nNot support: OVAC"});
 }
 
+TEST_F(ArtworkRead, CorruptArcSweepInAnAreaGetsABoundedNumberOfPoints) {
+  // A sweep of a million radians once made a contour of 100,000 points, which took the
+  // triangulation minutes.
+  const std::string area = Record("AREA", 0, 1) + Sub("LPD ", {}) + Sub("LINE", {0, 0, 1, 0}) +
+                           Sub("ARC ", {0, 0, 0, 1e6, 1}) + Sub("ENDA", {});
+  ASSERT_TRUE(art.ReadGbf(File(GbfWithLayers({area})), 0));
+  ASSERT_EQ(art.PrimKind, std::vector<int>{CObjGerber::kRegion});
+  EXPECT_EQ(art.PrimX[0].size(), 1u + 1 + 1000);
+  ArtworkGeometry geometry;
+  art.BuildPolygons(0, {}, {}, geometry);
+}
+
 TEST_F(ArtworkRead, DebugSwitchDumpsAreaContours) {
   const std::string area = Record("AREA", 0, 1) + Sub("LPD ", {}) + Sub("LINE", {0, 0, 1, 0}) +
                            Sub("LINE", {1, 0, 1, 1}) + Sub("LPC ", {}) + Sub("RECC", {0.25, 0.5, 0.5, 0.25}) +

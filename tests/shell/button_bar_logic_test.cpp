@@ -128,3 +128,25 @@ TEST(CalculationTrigger, ResultRunsOnceThenOnlyAfterChanges) {
   EXPECT_EQ(services.renders, (std::vector<int>{1, 1, 1, 1}));
   doc.SetServices(nullptr);
 }
+
+// The frame render keeps an existing grid up to date with every change, so the
+// delayed run does not build it again; a board without a grid gets one first.
+TEST(CalculationTrigger, DelayedRunBuildsOnlyAMissingGrid) {
+  Document doc;
+  CountingServices services;
+  doc.SetServices(&services);
+  CalculationTrigger trigger(doc);
+  doc.AutoRecalc = 1;
+
+  doc.ModelChanged = 1;
+  trigger.OnTimer();
+  EXPECT_EQ(services.grids, 1);
+  EXPECT_EQ(services.runs, 1);
+
+  doc.MeshX = doc.MeshY = {0, 10};
+  doc.ModelChanged = 1;
+  trigger.OnTimer();
+  EXPECT_EQ(services.grids, 1);
+  EXPECT_EQ(services.runs, 2);
+  doc.SetServices(nullptr);
+}
