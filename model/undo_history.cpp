@@ -25,6 +25,15 @@ void Remove(const std::string& path) {
   fs::remove(path, error);
 }
 
+bool ReadFileBytes(const std::string& path, std::string& bytes) {
+  FilePtr file = OpenFile(path, "rb");
+  if (!file) return false;
+  bytes.clear();
+  char buffer[65536];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;) bytes.append(buffer, n);
+  return true;
+}
+
 }  // namespace
 
 std::string UndoHistory::SnapshotPath(const Document& doc, int n) {
@@ -37,14 +46,7 @@ void UndoHistory::TakeSnapshot(Document& doc) {
   Remove(scratch);
   if (!SaveProject(doc, scratch)) return;
   std::string bytes;
-  {
-    FilePtr file = OpenFile(scratch, "rb");
-    if (!file) return;
-    char buffer[65536];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;) {
-      bytes.append(buffer, n);
-    }
-  }
+  if (!ReadFileBytes(scratch, bytes)) return;
   if (bytes == lastBytes_) return;
 
   lastBytes_ = std::move(bytes);
@@ -62,6 +64,9 @@ void UndoHistory::Load(Document& doc, int n) {
   loading_ = true;
   LoadProject(doc, SnapshotPath(doc, n));
   loading_ = false;
+  // The loaded snapshot is now the state to compare with; otherwise the next render
+  // would see the undone state as a change and throw away the steps redo needs.
+  if (!ReadFileBytes(SnapshotPath(doc, n), lastBytes_)) lastBytes_.clear();
 }
 
 void UndoHistory::Undo(Document& doc) {

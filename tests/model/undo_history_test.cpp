@@ -95,6 +95,17 @@ TEST_F(UndoTest, ANewChangeAbandonsTheSnapshotsAhead) {
   EXPECT_FALSE(host.redoEnabled);
 }
 
+TEST_F(UndoTest, ARenderAfterUndoKeepsTheRedoSteps) {
+  Change("one");
+  Change("two");
+  doc.Undo.Undo(doc);
+  doc.Undo.TakeSnapshot(doc);  // a model-changed render with nothing changed
+  EXPECT_EQ(doc.Undo.Counter(), 1);
+  ASSERT_TRUE(Snapshot(2));
+  doc.Undo.Redo(doc);
+  EXPECT_EQ(doc.Settings.Title, "two");
+}
+
 TEST_F(UndoTest, NothingWithoutAWorkFolder) {
   doc.WorkFolder.clear();
   Change("x");
