@@ -6,6 +6,7 @@
 #include <wx/utils.h>
 
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
@@ -65,13 +66,24 @@ bool CVTPCBApp::InitInstance(const std::vector<std::string>& args, const Startup
   options_ = ParseStartOptions(args);
 
   // The agreement comes before anything else; it speaks the language of the marker
-  // files and the system, since the UI language is not chosen yet.
+  // files and the system, since the UI language is not chosen yet. A run that nobody
+  // attends cannot show it: unaccepted, such a run ends at once and says why.
   const std::string exeBase = GetExeBaseName(inputs.exePath);
-  if (options_.showEula || !ReadEulaAccepted(*config_, exeBase)) {
-    const int language = DetectLanguage(inputs.exePath.parent_path(), inputs.systemLanguageId);
-    if (!showAgreement(false, language == 0 ? 0 : 1)) return false;
+  const int agreementLanguage = DetectLanguage(inputs.exePath.parent_path(), inputs.systemLanguageId) == 0 ? 0 : 1;
+  const bool accepted = ReadEulaAccepted(*config_, exeBase);
+  if (ParseBatchOptions(args).Unattended()) {
+    if (!accepted) {
+      std::fprintf(stderr, "%s\n", BatchAgreementRefusal(agreementLanguage).c_str());
+      exitStatus_ = kBatchFailed;
+      return false;
+    }
+  } else if (options_.showEula || !accepted) {
+    if (!showAgreement(false, agreementLanguage)) return false;
     WriteEulaAccepted(*config_, exeBase, "");
   }
+  // Imported artwork is read, converted and drawn by the import layer.
+  InstallArtworkObjects();
+  InstallArtworkDrawing();
   // Numbers in files and on screen never follow the user's locale.
   std::setlocale(LC_NUMERIC, "C");
 
@@ -83,7 +95,6 @@ bool CVTPCBApp::InitInstance(const std::vector<std::string>& args, const Startup
     host_->SetBatchMode(true);
     delete wxLog::SetActiveTarget(new wxLogStderr);
   }
-  host_->Log(0, DriverPreloadNote());
 
   const wxPoint cursor = wxGetMousePosition();
   std::vector<ScreenRect> monitors;
@@ -103,6 +114,8 @@ bool CVTPCBApp::InitInstance(const std::vector<std::string>& args, const Startup
   }
 
   frame_ = new CMainFrame(*this);
+  // A note for the run log: it means nothing to a user of this system.
+  host_->Log(2, DriverPreloadNote());
   // Read again now that the frame exists, so that its own settings apply too.
   LoadEnvFile(EnvFilePath(state_.HomeFolderPath), state_.EnvSettings, &frame_->frameEnv);
   frame_->ApplyFrameEnv();
@@ -124,12 +137,18 @@ bool CVTPCBApp::InitInstance(const std::vector<std::string>& args, const Startup
 
 bool KalvoWxApp::OnInit() {
   wxInitAllImageHandlers();
-  InstallArtworkObjects();
-  InstallArtworkDrawing();
   std::vector<std::string> args;
   for (int i = 0; i < argc; ++i) args.push_back(argv[i].utf8_string());
   app_ = std::make_unique<CVTPCBApp>();
-  return app_->InitInstance(args, CVTPCBApp::ProcessInputs(), ConfigStore(ConfigStore::DefaultPath()));
+  if (app_->InitInstance(args, CVTPCBApp::ProcessInputs(), ConfigStore(ConfigStore::DefaultPath()))) return true;
+  // A start that ended with a status of its own still leaves through OnRun, which
+  // gives the status; a declined agreement simply ends.
+  return app_->exitStatus() != 0;
+}
+
+int KalvoWxApp::OnRun() {
+  if (app_ && app_->exitStatus() != 0) return app_->exitStatus();
+  return wxApp::OnRun();
 }
 
 int KalvoWxApp::OnExit() {

@@ -124,6 +124,7 @@ bool LoadProject(Document& doc, const std::string& path) {
   }
 
   doc.NameLayers();
+  doc.Services().TakeViewSettings(doc);
   GetHost().RefreshEnclosureEstimate();
   doc.Services().BuildMeshGrid(doc);
   if (doc.Settings.DrawResult) {
@@ -133,5 +134,6 @@ bool LoadProject(Document& doc, const std::string& path) {
     doc.Services().Render(doc, 0);
   }
   GetHost().RefreshDialogPages();
+  GetHost().UpdateWorkflowButtons();
   return true;
 }

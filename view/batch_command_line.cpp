@@ -62,11 +62,7 @@ class BatchRun {
     }
     if (!o_.idfPath.empty()) ok = OpenIdf() && ok;
     if (!o_.projectPath.empty()) {
-      if (LoadProject(doc_, o_.projectPath)) {
-        if (view_) TakeWindowSettings(*view_);
-      } else {
-        ok = false;
-      }
+      if (!LoadProject(doc_, o_.projectPath)) ok = false;
     }
     if (!o_.projectPath.empty() || o_.width > 0 || o_.height > 0) SizeWindow();
     if (!o_.bmpPath.empty()) ok = MakePictures() && ok;

@@ -6,6 +6,7 @@
 #include <wx/glcanvas.h>
 #include <wx/timer.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <random>
@@ -41,6 +42,9 @@ class CWndGL : public wxGLCanvas {
   // and the top view of the whole board (also the pose the 3-D preview returns to).
   void SetProjection();
   void SetStandardView(int side, int render);
+  // A camera given before the view's first size (a project loaded early) is kept: the
+  // first projection then brings no standard view.
+  void KeepGivenCamera() { projectionCount_ = std::max(projectionCount_, 1); }
   // The view matrix of the camera and its inverse (column-major); false when the
   // camera pose is degenerate (the matrices are then the identity).
   bool ViewMatrices(double view[16], double inverse[16]) const;

@@ -127,7 +127,6 @@ void BindGestures(CWndGL& view, const std::shared_ptr<ViewInput>& input) {
 
 void OpenDroppedProject(CMainFrame& frame, CWndGL& view, const std::string& path) {
   if (!LoadProject(frame.doc, path)) return;
-  TakeWindowSettings(view);
   frame.LayoutPanes();
   view.Redraw();
 }
@@ -171,6 +170,7 @@ void TakeWindowSettings(CWndGL& view) {
   camera.LoadFrom(view.doc().Window);
   ApplyCamera(view, camera.pose);
   view.PaintFill = view.doc().Window.PaintFill;
+  view.KeepGivenCamera();
   // The window keeps its real size: the stored one describes another screen.
   view.SetProjection();
 }

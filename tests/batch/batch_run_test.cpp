@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -198,4 +199,22 @@ TEST_F(BatchRun, FailuresEndWithAMessageAndANonZeroStatus) {
     EXPECT_NE(run.errors.find(k.message), std::string::npos) << k.what << ": " << run.errors;
   }
   EXPECT_FALSE(fs::exists(dir_ / "no" / "c.bmp"));
+}
+
+// A batch run cannot ask for the agreement: on a home where it was never accepted the
+// run ends at once, says why, and accepts nothing on its own.
+TEST_F(BatchRun, WithoutTheAgreementAcceptedItEndsAtOnce) {
+  const fs::path registry = home_ / ".config" / "Brenic" / "registry.conf";
+  fs::remove(registry);
+  const auto start = std::chrono::steady_clock::now();
+  const RunResult run = Run({"/file", KALVO_SOURCE_DIR "/examples/one_part.kalvo", "/bmp",
+                             (dir_ / "never.bmp").string(), "/close"},
+                            30);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_NE(run.status, 0);
+  EXPECT_NE(run.status, 124) << "it waited for an answer";
+  EXPECT_LT(seconds, 10);
+  EXPECT_NE(run.errors.find("end-user agreement"), std::string::npos) << run.errors;
+  EXPECT_FALSE(fs::exists(dir_ / "never.bmp"));
+  EXPECT_FALSE(ReadEulaAccepted(ConfigStore(registry), "kalvo"));
 }

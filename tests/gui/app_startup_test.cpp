@@ -47,7 +47,11 @@ TEST_F(AppStartup, StartsShowsTheFrameAndRemovesTheWorkFolderAtExit) {
   const std::string work = frame->workFolder();
   EXPECT_EQ(work.rfind(Home(), 0), 0u) << work;
   EXPECT_TRUE(fs::is_directory(work));
-  EXPECT_NE(frame->messagePane()->edit()->GetValue().Find("BRENIC_PSEUDO_DEBUGGEE"), wxNOT_FOUND);
+  // The note about the other platform's graphics driver goes to the run log only.
+  EXPECT_EQ(frame->messagePane()->edit()->GetValue().Find("BRENIC_PSEUDO_DEBUGGEE"), wxNOT_FOUND);
+  const fs::path runLog = app.host().runLog().path();
+  EXPECT_EQ(runLog.parent_path().string() + "/", work);
+  EXPECT_NE(TempDir::Read(runLog).find("BRENIC_PSEUDO_DEBUGGEE"), std::string::npos);
   // The panes are laid out in the frame's client area.
   EXPECT_TRUE(frame->pane(CMainFrame::kBoardViewId)->IsShown());
   EXPECT_FALSE(frame->pane(CMainFrame::kControlStripId)->IsShown());

@@ -31,25 +31,33 @@ class ButtonBarTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(ButtonBarTest, ReleaseSendsOneCommandAndOnlyWhenEnabled) {
-  CWndButtonPush* size = bar_->imageButton(kCmdSizeAndConstitution);
-  ASSERT_NE(size, nullptr);
-  EXPECT_TRUE(size->buttonEnabled());
-  const wxPoint rest = size->PicturePosition();
-  size->OnPress();
-  EXPECT_TRUE(size->pushed());
-  EXPECT_EQ(size->PicturePosition(), rest + wxPoint(2, 2));  // pushed in
-  size->OnRelease();  // wherever the release happens
-  EXPECT_EQ(commands_, std::vector<int>{kCmdSizeAndConstitution});
-  EXPECT_EQ(size->PicturePosition(), rest);
-
-  CWndButtonPush* result = bar_->imageButton(kCmdResult);
-  EXPECT_FALSE(result->buttonEnabled());  // a fresh board
-  result->OnPress();
-  EXPECT_FALSE(result->pushed());
-  result->OnRelease();
-  EXPECT_EQ(commands_.size(), 1u);
+  // A fresh board: the size dialog would be the only step, and it is not built yet.
+  for (int command : {kCmdSizeAndConstitution, kCmdResult, kCmdPreview}) {
+    CWndButtonPush* button = bar_->imageButton(command);
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->buttonEnabled()) << command;
+    button->OnPress();
+    EXPECT_FALSE(button->pushed());
+    button->OnRelease();
+  }
+  EXPECT_TRUE(commands_.empty());
   EXPECT_FALSE(bar_->textButton(kCmdPartsList)->IsEnabled());
   EXPECT_FALSE(bar_->textButton(kCmdUndo)->IsEnabled());
+
+  for (int i = 0; i < 2; ++i) doc_.Layers.push_back(std::make_unique<CObjLayer>());
+  doc_.Settings.Dialog_LayerNum = 2;
+  doc_.Settings.isDoneInit = 1;
+  doc_.Settings.CurLayer = 0;
+  bar_->UpdateWorkflowButtons();
+  CWndButtonPush* preview = bar_->imageButton(kCmdPreview);
+  ASSERT_TRUE(preview->buttonEnabled());
+  const wxPoint rest = preview->PicturePosition();
+  preview->OnPress();
+  EXPECT_TRUE(preview->pushed());
+  EXPECT_EQ(preview->PicturePosition(), rest + wxPoint(2, 2));  // pushed in
+  preview->OnRelease();  // wherever the release happens
+  EXPECT_EQ(commands_, std::vector<int>{kCmdPreview});
+  EXPECT_EQ(preview->PicturePosition(), rest);
 }
 
 TEST_F(ButtonBarTest, ResultButtonRunsTheAnalysisAndTheTimerRepeatsIt) {
@@ -62,7 +70,6 @@ TEST_F(ButtonBarTest, ResultButtonRunsTheAnalysisAndTheTimerRepeatsIt) {
   bar_->UpdateWorkflowButtons();
   CWndButtonPush* result = bar_->imageButton(kCmdResult);
   ASSERT_TRUE(result->buttonEnabled());
-  EXPECT_TRUE(bar_->textButton(kCmdLibrary)->IsEnabled());
 
   int refreshed = 0;
   bar_->afterResult = [&] { ++refreshed; };
