@@ -21,6 +21,15 @@ class ButtonBarTest : public ::testing::Test {
   }
   ~ButtonBarTest() override { frame_.Destroy(); }
 
+  // A board of two layers, as the board size dialog leaves it.
+  void MakeBoard() {
+    for (int i = 0; i < 2; ++i) doc_.Layers.push_back(std::make_unique<CObjLayer>());
+    doc_.Settings.Dialog_LayerNum = 2;
+    doc_.Settings.isDoneInit = 1;
+    doc_.Settings.CurLayer = 0;
+    bar_->UpdateWorkflowButtons();
+  }
+
   RecordingHost host_;
   Document doc_;
   wxFrame frame_;
@@ -44,11 +53,7 @@ TEST_F(ButtonBarTest, ReleaseSendsOneCommandAndOnlyWhenEnabled) {
   EXPECT_FALSE(bar_->textButton(kCmdPartsList)->IsEnabled());
   EXPECT_FALSE(bar_->textButton(kCmdUndo)->IsEnabled());
 
-  for (int i = 0; i < 2; ++i) doc_.Layers.push_back(std::make_unique<CObjLayer>());
-  doc_.Settings.Dialog_LayerNum = 2;
-  doc_.Settings.isDoneInit = 1;
-  doc_.Settings.CurLayer = 0;
-  bar_->UpdateWorkflowButtons();
+  MakeBoard();
   CWndButtonPush* preview = bar_->imageButton(kCmdPreview);
   ASSERT_TRUE(preview->buttonEnabled());
   const wxPoint rest = preview->PicturePosition();
@@ -63,11 +68,7 @@ TEST_F(ButtonBarTest, ReleaseSendsOneCommandAndOnlyWhenEnabled) {
 TEST_F(ButtonBarTest, ResultButtonRunsTheAnalysisAndTheTimerRepeatsIt) {
   CountingServices services;
   doc_.SetServices(&services);
-  for (int i = 0; i < 2; ++i) doc_.Layers.push_back(std::make_unique<CObjLayer>());
-  doc_.Settings.Dialog_LayerNum = 2;
-  doc_.Settings.isDoneInit = 1;
-  doc_.Settings.CurLayer = 0;
-  bar_->UpdateWorkflowButtons();
+  MakeBoard();
   CWndButtonPush* result = bar_->imageButton(kCmdResult);
   ASSERT_TRUE(result->buttonEnabled());
 

@@ -131,6 +131,9 @@ TEST_P(ExampleBoard, OpensAndShowsTheTemperaturesOfTheCalculation) {
   CMainFrame& frame = Start(project);
   Document& doc = frame.doc;
   ASSERT_EQ(doc.Settings.Title, example);
+  // The examples keep no camera: they open in the top view of their board.
+  EXPECT_EQ(CameraOf(*frame.boardView()).pose,
+            StandardTopPose(doc.Settings.Dialog_LayerDX, doc.Settings.Dialog_LayerDY));
 
   // Every image button lies whole inside the part of the bar the window shows.
   CDialogBtns& bar = *frame.buttonBar();

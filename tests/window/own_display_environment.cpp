@@ -2,16 +2,14 @@
 // server, which goes to whatever window lies under the pointer. So that windows of
 // tests running at the same time cannot catch it, each test process starts a virtual
 // display of its own (the server picks a free number) and starts wxWidgets on it.
-#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <wx/app.h>
-#include <wx/image.h>
-#include <wx/init.h>
 
 #include <cstdlib>
 #include <string>
+
+#include "tests/gui/wx_start.h"
 
 namespace {
 
@@ -19,18 +17,11 @@ class OwnDisplayEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
     StartServer();
-    static int argc = 1;
-    static char name[] = "test_window";
-    static char* argv[] = {name, nullptr};
-    wxApp::SetInstance(new wxApp);
-    ASSERT_TRUE(wxEntryStart(argc, argv));
-    ASSERT_TRUE(wxTheApp->CallOnInit());
-    wxInitAllImageHandlers();
+    StartWxForTests("test_window");
   }
 
   void TearDown() override {
-    wxTheApp->OnExit();
-    wxEntryCleanup();
+    StopWxForTests();
     if (server_ > 0) {
       kill(server_, SIGTERM);
       waitpid(server_, nullptr, 0);
