@@ -234,56 +234,57 @@ void ColorCheckTree::SetItems(const ColorTreeItems& items, bool newFoldersExpand
   for (int c = 0; c < checkColumns; ++c) root_->UpdateCheckFromChildren(c);
 }
 
-std::vector<std::string> ColorCheckTree::GetTexts() const {
-  std::vector<std::string> out;
-  out.reserve(root_->CountNodes());
-  PreOrder(static_cast<const CCOLORMTREEDATA&>(*root_), [&](const CCOLORMTREEDATA& n) { out.push_back(n.Key); });
+namespace {
+
+// One value per node in tree order.
+template <typename Value, typename Read>
+std::vector<Value> Collect(const CCOLORMTREEDATA& root, const Read& read) {
+  std::vector<Value> out;
+  out.reserve(root.CountNodes());
+  PreOrder(root, [&](const CCOLORMTREEDATA& n) { out.push_back(read(n)); });
   return out;
 }
 
+// Writes one value per node in tree order (nodes beyond the list keep theirs).
+template <typename Write>
+void Distribute(CCOLORMTREEDATA& root, const std::vector<unsigned>& values, const Write& write) {
+  std::size_t i = 0;
+  PreOrder(root, [&](CCOLORMTREEDATA& n) {
+    if (i < values.size()) write(n, values[i]);
+    ++i;
+  });
+}
+
+}  // namespace
+
+std::vector<std::string> ColorCheckTree::GetTexts() const {
+  return Collect<std::string>(*root_, [](const CCOLORMTREEDATA& n) { return n.Key; });
+}
+
 std::vector<unsigned> ColorCheckTree::GetCheckBits() const {
-  std::vector<unsigned> out;
-  out.reserve(root_->CountNodes());
-  PreOrder(static_cast<const CCOLORMTREEDATA&>(*root_), [&](const CCOLORMTREEDATA& n) {
+  return Collect<unsigned>(*root_, [](const CCOLORMTREEDATA& n) {
     unsigned bits = 0;
     for (int c = 0; c < kTreeMaxCheckColumns; ++c) {
       if (n.Checks[c] != 0) bits |= 1u << c;
     }
-    out.push_back(bits);
+    return bits;
   });
-  return out;
 }
 
 std::vector<unsigned> ColorCheckTree::GetSelected() const {
-  std::vector<unsigned> out;
-  out.reserve(root_->CountNodes());
-  PreOrder(static_cast<const CCOLORMTREEDATA&>(*root_),
-           [&](const CCOLORMTREEDATA& n) { out.push_back(n.Selected != 0); });
-  return out;
+  return Collect<unsigned>(*root_, [](const CCOLORMTREEDATA& n) { return n.Selected != 0 ? 1u : 0u; });
 }
 
 std::vector<unsigned> ColorCheckTree::GetExpanded() const {
-  std::vector<unsigned> out;
-  out.reserve(root_->CountNodes());
-  PreOrder(static_cast<const CCOLORMTREEDATA&>(*root_),
-           [&](const CCOLORMTREEDATA& n) { out.push_back(n.Expanded != 0); });
-  return out;
+  return Collect<unsigned>(*root_, [](const CCOLORMTREEDATA& n) { return n.Expanded != 0 ? 1u : 0u; });
 }
 
 void ColorCheckTree::SetSelected(const std::vector<unsigned>& states) {
-  std::size_t i = 0;
-  PreOrder(*root_, [&](CCOLORMTREEDATA& n) {
-    if (i < states.size()) n.Selected = states[i] != 0;
-    ++i;
-  });
+  Distribute(*root_, states, [](CCOLORMTREEDATA& n, unsigned v) { n.Selected = v != 0; });
 }
 
 void ColorCheckTree::SetExpanded(const std::vector<unsigned>& states) {
-  std::size_t i = 0;
-  PreOrder(*root_, [&](CCOLORMTREEDATA& n) {
-    if (i < states.size()) n.Expanded = states[i] != 0;
-    ++i;
-  });
+  Distribute(*root_, states, [](CCOLORMTREEDATA& n, unsigned v) { n.Expanded = v != 0; });
 }
 
 void ColorCheckTree::LoadCheckBits(const std::vector<unsigned>& bits) {
@@ -387,7 +388,9 @@ class TreeLayout {
  private:
   void VerticalLine(int x, int y0, int y1) {
     if (y1 < 0 || y0 > v_.height) return;
-    out_.lines.push_back({x, y0, x, y1, true});
+    // Only the part inside the window is drawn (a line past a folder of thousands of
+    // rows is far longer); the pattern follows the window's pixels, so it is the same.
+    out_.lines.push_back({x, std::max(y0, 0), x, std::min(y1, v_.height), true});
     out_.steps.push_back({false, static_cast<int>(out_.lines.size()) - 1});
   }
 
