@@ -9,14 +9,10 @@
 #include <time.h>
 
 #include <filesystem>
-#include <memory>
 #include <string>
 
+#include "bench/artwork_bench_board.h"
 #include "import/gerber_import.h"
-#include "import/obj_gerber.h"
-#include "model/document.h"
-#include "model/host.h"
-#include "model/layer.h"
 
 namespace {
 
@@ -24,14 +20,6 @@ const std::string kData = std::string(KALVO_SOURCE_DIR) + "/tests/data/import/ki
 const char* const kLayers[4] = {"video-F_Cu.gbr", "video-In1_Cu.gbr", "video-In2_Cu.gbr",
                                 "video-B_Cu.gbr"};
 const char* const kLayerKeys[4] = {"F_Cu", "In1_Cu", "In2_Cu", "B_Cu"};
-
-class QuietBenchHost : public Host {
- public:
-  QuietBenchHost() { SetHost(this); }
-  ~QuietBenchHost() override { SetHost(nullptr); }
-  MsgAnswer MessageBox(const std::string&, const std::string&, MsgButtons) override { return MsgAnswer::Ok; }
-  void Log(int, const std::string&) override {}
-};
 
 // The processor time of this thread, so that other work on the machine does not
 // count.
@@ -50,26 +38,9 @@ double CopperFraction(const CObjGerber& art) {
   return pixels > 0 ? sum / 255 / pixels : 0;
 }
 
-struct PlaneBoard {
-  PlaneBoard() {
-    InstallArtworkObjects();
-    work = std::filesystem::temp_directory_path() / "kalvo-bench-plane-board";
-    std::filesystem::create_directories(work);
-    doc.WorkFolder = work.string() + "/";
-    // The board rectangle of the files: x 53.594 .. 365.633, y -163.195 .. -56.515.
-    doc.Settings.Dialog_LayerDX = 312.039;
-    doc.Settings.Dialog_LayerDY = 106.68;
-    doc.Settings.GerberAllOfsX = -53.594;
-    doc.Settings.GerberAllOfsY = 163.195;
-    for (int l = 0; l < 4; ++l) {
-      doc.Layers.push_back(std::make_unique<CObjLayer>());
-      doc.Layers.back()->LayerName = "L" + std::to_string(l + 1);
-    }
-  }
-  ~PlaneBoard() { std::filesystem::remove_all(work); }
-  QuietBenchHost host;
-  std::filesystem::path work;
-  Document doc;
+// The board rectangle of the files: x 53.594 .. 365.633, y -163.195 .. -56.515.
+struct PlaneBoard : ArtworkBenchBoard {
+  PlaneBoard() : ArtworkBenchBoard("kalvo-bench-plane-board", 312.039, 106.68, -53.594, 163.195) {}
 };
 
 // Seconds spent in each step of loading one artwork.
