@@ -86,8 +86,9 @@ class CObjGerber : public LayerArtwork {
   void RefreshCoverage(Document& doc) override;
 
   // Reads layer `layer` of a ".gbf" file and rebuilds everything derived from it; the
-  // caller sets GbfPath, GbfLayer, GbfLayerCount and Digit.
-  void Load(Document& doc, const std::string& path, int layer);
+  // caller sets GbfPath, GbfLayer, GbfLayerCount and Digit. False (the object
+  // unchanged) when the file has no such layer.
+  bool Load(Document& doc, const std::string& path, int layer);
   // Board artwork of IDF drilled holes (board millimetres, diameters in mm).
   void SetFromIdfDrilledHoles(Document& doc, const std::vector<double>& x,
                               const std::vector<double>& y, const std::vector<double>& diameter);
