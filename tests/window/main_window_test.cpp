@@ -131,6 +131,8 @@ TEST_P(ExampleBoard, OpensAndShowsTheTemperaturesOfTheCalculation) {
   CMainFrame& frame = Start(project);
   Document& doc = frame.doc;
   ASSERT_EQ(doc.Settings.Title, example);
+  // Artwork files named beside the project are found there, without a question.
+  EXPECT_EQ(frame.messagePane()->edit()->GetValue().Find("moved"), wxNOT_FOUND);
   // The examples keep no camera: they open in the top view of their board.
   EXPECT_EQ(CameraOf(*frame.boardView()).pose,
             StandardTopPose(doc.Settings.Dialog_LayerDX, doc.Settings.Dialog_LayerDY));
