@@ -4,52 +4,29 @@
 #include <wx/app.h>
 #include <wx/dcmemory.h>
 #include <wx/settings.h>
-#include <wx/uiaction.h>
-#include <wx/utils.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
 #include "app/control_strip.h"
 #include "app/core/layer_controls.h"
-#include "app/kalvo_app.h"
 #include "app/layer_panel.h"
 #include "app/layer_stack_painter.h"
 #include "app/main_frame.h"
 #include "app/model_tree_pane.h"
-#include "model/project_file.h"
-#include "tests/support/startup_fixture.h"
+#include "tests/gui/main_frame_fixture.h"
 #include "tests/support/test_board.h"
 #include "view/gl_view.h"
 
 namespace {
 
-class LayerControlsOnScreen : public StartupFixture {
+class LayerControlsOnScreen : public MainFrameTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(app_.InitInstance({"kalvo", "/nosplash"}, inputs_, config_));
-    frame_ = app_.mainFrame();
+    MainFrameTest::SetUp();
     strip_ = frame_->controlStrip();
     ASSERT_NE(strip_, nullptr);
-    for (int i = 0; i < 50 && !frame_->boardView()->HasContext(); ++i) Settle();
-    ASSERT_TRUE(LoadProject(frame_->doc, KALVO_SOURCE_DIR "/examples/enclosure.kalvo"));
-    frame_->boardView()->SetStandardView(0, 0);
-    Settle();
-  }
-
-  void TearDown() override {
-    frame_->Close();
-    wxTheApp->ProcessPendingEvents();
-    wxTheApp->ProcessIdle();
-  }
-
-  static void Settle(int ms = 20) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    do {
-      wxTheApp->Yield(true);
-      wxMilliSleep(2);
-    } while (std::chrono::steady_clock::now() < end);
+    LoadExample("enclosure");
   }
 
   // A choice in the combo, as the toolkit reports it.
@@ -65,32 +42,6 @@ class LayerControlsOnScreen : public StartupFixture {
     Settle();
   }
 
-  void ClickAt(wxWindow* window, wxPoint client, bool ctrl = false) {
-    wxUIActionSimulator sim;
-    sim.MouseMove(window->ClientToScreen(client));
-    Settle();
-    if (ctrl) sim.KeyDown(WXK_CONTROL);
-    sim.MouseClick();
-    Settle();
-    if (ctrl) sim.KeyUp(WXK_CONTROL);
-    Settle(40);
-  }
-
-  int ViewPixelsNear(const wxColour& c) {
-    std::vector<unsigned char> rgba;
-    EXPECT_TRUE(frame_->boardView()->RenderOffscreen(400, 320, rgba));
-    int count = 0;
-    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
-      if (std::abs(rgba[i] - c.Red()) <= 8 && std::abs(rgba[i + 1] - c.Green()) <= 8 &&
-          std::abs(rgba[i + 2] - c.Blue()) <= 8) {
-        ++count;
-      }
-    }
-    return count;
-  }
-
-  CVTPCBApp app_;
-  CMainFrame* frame_ = nullptr;
   CWndCtrl* strip_ = nullptr;
 };
 
