@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "model/model_state.h"
@@ -109,12 +110,14 @@ TEST_F(ProjectTest, ReportsFilesItCannotReadOrWriteAndKeepsTheModel) {
   const std::string unwritable = (dir / "no" / "such" / "folder.kalvo").string();
   EXPECT_FALSE(SaveProject(doc, unwritable));
   EXPECT_EQ(host.messages.back(), "Cannot write " + unwritable);
-  EXPECT_EQ(host.logLines.back(), "*Start Save Kalvo");  // no end line
+  EXPECT_EQ(std::count(host.logLines.begin(), host.logLines.end(), "*End Save Kalvo"), 0);
   EXPECT_EQ(doc.LayerCount(), 3);
 
-  if (fs::exists("/dev/full")) {
-    EXPECT_FALSE(SaveProject(doc, "/dev/full"));
-    EXPECT_EQ(host.messages.back(), "Cannot write /dev/full");
+  // A device is never replaced by a project.
+  if (fs::exists("/dev/null")) {
+    EXPECT_FALSE(SaveProject(doc, "/dev/null"));
+    EXPECT_EQ(host.messages.back(), "Cannot write /dev/null");
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
   }
 }
 
