@@ -246,7 +246,8 @@ void CObjGerber::RebuildGeometry(const ArtworkBoard& board) {
   const bool uncutStale = !builtValid_ || board.Rotation != built_.Rotation;
   if (uncutStale) BuildPolygons(board.Rotation, {}, {}, uncut_);
   if (uncutStale || board.MaskX != built_.MaskX || board.MaskY != built_.MaskY) {
-    if (board.MaskX.empty()) cut_ = uncut_;
+    cutIsUncut_ = board.MaskX.empty();
+    if (cutIsUncut_) cut_.Clear();
     else BuildPolygons(board.Rotation, board.MaskX, board.MaskY, cut_);
     ++generation_;
   }
