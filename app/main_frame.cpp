@@ -267,7 +267,8 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
   app_.host().CloseRunLog();
   if (removeFolder) RemoveWorkFolder(doc.WorkFolder, env.WORKFOLDER);
   CollectFrameEnv();
-  SaveEnvFile(EnvFilePath(app_.state().HomeFolderPath), env, &frameEnv);
+  const std::filesystem::path envFile = EnvFilePath(app_.state().HomeFolderPath);
+  if (!SaveEnvFile(envFile, env, &frameEnv)) ShowMessage("Cannot write " + envFile.string());
   Destroy();
 }
 

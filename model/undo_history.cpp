@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "model/atomic_file.h"
 #include "model/document.h"
 #include "model/host.h"
 #include "model/number_format.h"
@@ -57,8 +58,7 @@ void UndoHistory::TakeSnapshot(Document& doc) {
   for (int n = counter_ + 1; n <= newest_; ++n) Remove(SnapshotPath(doc, n));
   ++counter_;
   newest_ = counter_;
-  std::error_code error;
-  fs::copy_file(scratch, SnapshotPath(doc, counter_), fs::copy_options::overwrite_existing, error);
+  ReplaceFileAtomically(SnapshotPath(doc, counter_), lastBytes_);
   if (counter_ > kKeptSnapshots) Remove(SnapshotPath(doc, counter_ - kKeptSnapshots));
   GetHost().EnableUndoRedo(counter_ > 1, false);
 }
