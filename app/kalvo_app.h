@@ -60,6 +60,9 @@ class KalvoWxApp : public wxApp {
   bool OnInit() override;
   int OnRun() override;
   int OnExit() override;
+  // Memory that ran out in a command says so and the program goes on with the board
+  // as it was; any other exception ends the program as before.
+  bool OnExceptionInMainLoop() override;
 
  private:
   std::unique_ptr<CVTPCBApp> app_;
