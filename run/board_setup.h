@@ -12,6 +12,8 @@ class Document;
 // inserted behind the first one, so the first and the last layer stay. `userName` is
 // the environment's default user name.
 void NewBoard(Document& doc, int layers, const std::string& userName);
+// The title NewBoard gives a board of `layers` layers.
+std::string UntitledTitle(int layers);
 
 // Names the layers "L1", "L2", ..., sets the layer name of their objects and
 // artwork, and refills the layer combo and the views that list layers.
