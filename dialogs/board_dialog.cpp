@@ -260,7 +260,7 @@ void CDialogGeometry::LayoutLayerControls() {
 void ShowBoardDialog(CMainFrame& frame) {
   const double dpi = frame.GetDPI().x > 0 ? frame.GetDPI().x / 96.0 : 1.0;
   FrameDialogServices services(frame);
-  RunBoardCommand(frame.doc, theApp().state().EnvSettings, services, [&](BoardForm& form) {
+  RunBoardCommand(frame.doc, &frame.idf, theApp().state().EnvSettings, services, [&](BoardForm& form) {
     CDialogGeometry dialog(&frame, form, services, dpi);
     return dialog.Run();
   });

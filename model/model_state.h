@@ -14,8 +14,6 @@ struct ModelState {
   bool SkipMovedFileQuestion = false;
   // The command line held "/nosplash": moved files are taken without asking.
   bool NoSplash = false;
-  // A command-line IDF import waits for the board dialog, which then confirms itself.
-  bool BatchImportPending = false;
 
   void Reset() { *this = ModelState(); }
 };

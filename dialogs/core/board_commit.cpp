@@ -6,7 +6,7 @@
 #include "app/core/env_settings.h"
 #include "dialogs/core/dialog_services.h"
 #include "model/document.h"
-#include "model/model_state.h"
+#include "import/idf_data.h"
 #include "run/board_setup.h"
 #include "run/layer_stack.h"
 
@@ -97,21 +97,20 @@ BoardDialogEnd RequestIdfImport(Document& doc) {
   return BoardDialogEnd::Import;
 }
 
-void RunBoardCommand(Document& doc, const EnvSettings& env, DialogServices& services,
+void RunBoardCommand(Document& doc, IdfData* idf, const EnvSettings& env, DialogServices& services,
                      const std::function<BoardDialogEnd(BoardForm&)>& show) {
   std::optional<CalculationTrigger::Suspend> suspended(std::in_place, doc);
-  BoardForm form(doc, env);
+  BoardForm form(doc, env, idf);
   form.Init();
   form.form.SetChecked(board_ids::kAutoSize, doc.AutoSize != 0);
   form.form.Enable(board_ids::kImport, services.HasIdfImport());
   form.form.Enable(board_ids::kWiringData, services.HasWiringDataDialog());
 
   BoardDialogEnd end;
-  ModelState& state = GetModelState();
-  if (state.BatchImportPending && doc.Settings.IDFstate == 2) {
+  if (idf && idf->BatchImportPending && doc.Settings.IDFstate == 2) {
     // The command-line IDF import waits for this board: nobody is there to press OK.
     end = ConfirmBoardForm(form, services);
-    state.BatchImportPending = false;
+    idf->BatchImportPending = 0;
   } else {
     end = show(form);
   }

@@ -10,6 +10,7 @@
 class DialogServices;
 class Document;
 struct EnvSettings;
+struct IdfData;
 
 // Sets the board size, grid width (and the coarse grid at five times it), mesh size and
 // the enclosure around the board; changes the layer count (layers go or come behind the
@@ -37,8 +38,9 @@ BoardDialogEnd RequestWiringData(BoardForm& form, DialogServices& services);
 BoardDialogEnd RequestIdfImport(Document& doc);
 
 // The Size and Constitution command: with the result display suspended, fills a form,
-// has `show` run the dialog over it (or, when a batch IDF import waits for the board,
-// confirms it at once without showing it) and then, by how it ended, sets up the new
-// board, starts the IDF import or shows the wiring data dialog.
-void RunBoardCommand(Document& doc, const EnvSettings& env, DialogServices& services,
+// has `show` run the dialog over it (or, when a command-line IDF import waits for its
+// board, confirms it at once without showing it) and then, by how it ended, sets up
+// the new board, starts the IDF import or shows the wiring data dialog. `idf` may be
+// null when the program has no IDF import.
+void RunBoardCommand(Document& doc, IdfData* idf, const EnvSettings& env, DialogServices& services,
                      const std::function<BoardDialogEnd(BoardForm&)>& show);

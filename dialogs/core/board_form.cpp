@@ -6,6 +6,7 @@
 #include "app/core/env_settings.h"
 #include "app/core/text_tokens.h"
 #include "dialogs/core/fill_guard.h"
+#include "import/idf_data.h"
 #include "model/document.h"
 
 using namespace board_ids;
@@ -62,7 +63,8 @@ int BoardDialogHeight(int layers, double dpi) {
   return static_cast<int>(std::max(40 * (layers + 2), 444) * dpi);
 }
 
-BoardForm::BoardForm(Document& doc, const EnvSettings& env) : doc_(doc), env_(env) {}
+BoardForm::BoardForm(Document& doc, const EnvSettings& env, const IdfData* idf)
+    : doc_(doc), env_(env), idf_(idf) {}
 
 void BoardForm::Init() {
   FillGuard guard(filling_);
@@ -84,6 +86,13 @@ void BoardForm::Init() {
     thickness = doc_.Layers.front()->PositionZmax - (last.PositionZmax - last.WidthHaisenZ);
   }
   form.SetNumber(kThickness, thickness, NumberStyle::G4);
+  if (s.IDFstate == 2 || s.IDFstate == 3) {
+    // The board comes from an IDF import: its outline's extent and thickness, fixed.
+    form.SetNumber(kSizeX, s.IDFsizeEX - s.IDFsizeSX, NumberStyle::G);
+    form.SetNumber(kSizeY, s.IDFsizeEY - s.IDFsizeSY, NumberStyle::G);
+    if (idf_) form.SetNumber(kThickness, idf_->IdfBoardThickness, NumberStyle::G);
+    for (int id : {kSizeX, kSizeY, kThickness}) form.Enable(id, false);
+  }
   form.SetNumber(kBaseThickness, s.Dialog_LayerTY, NumberStyle::G4, 1000);
 
   const auto& entries = form.Items(kLayerCount);

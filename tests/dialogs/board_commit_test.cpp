@@ -9,7 +9,7 @@
 #include "app/core/frame_render.h"
 #include "dialogs/core/board_commit.h"
 #include "model/document.h"
-#include "model/model_state.h"
+#include "import/idf_data.h"
 #include "model/project_file.h"
 #include "run/mesh_grid.h"
 #include "tests/support/recording_dialog_services.h"
@@ -70,7 +70,6 @@ class FrameLikeServices : public DocumentServices {
 class BoardCommitTest : public ::testing::Test {
  protected:
   BoardCommitTest() { env.USERNAME = "tester"; }
-  ~BoardCommitTest() override { GetModelState().Reset(); }
 
   void LoadExample() {
     ASSERT_TRUE(LoadProject(doc, std::string(KALVO_SOURCE_DIR) + "/examples/four_layer.kalvo"));
@@ -173,7 +172,7 @@ TEST_F(BoardCommitTest, TheCommandSetsUpTheBoardOnOkAndNothingOnCancel) {
   doc.Settings.DrawResult = 1;
   doc.AutoRecalc = 1;
   int shown = 0;
-  RunBoardCommand(doc, env, services, [&](BoardForm& form) {
+  RunBoardCommand(doc, nullptr, env, services, [&](BoardForm& form) {
     ++shown;
     EXPECT_EQ(doc.Settings.DrawResult, 0);  // no results while the dialog is up
     EXPECT_EQ(form.Layers(), 4);
@@ -185,7 +184,7 @@ TEST_F(BoardCommitTest, TheCommandSetsUpTheBoardOnOkAndNothingOnCancel) {
   EXPECT_EQ(doc.Settings.DrawResult, 1);  // back after the dialog
   EXPECT_EQ(doc.AutoRecalc, 1);
 
-  RunBoardCommand(doc, env, services, [&](BoardForm& form) {
+  RunBoardCommand(doc, nullptr, env, services, [&](BoardForm& form) {
     form.form.TypeText(kSizeX, "80");
     form.form.TypeText(kSizeY, "60");
     form.OnSizeChanged();
@@ -210,7 +209,7 @@ TEST_F(BoardCommitTest, TheCommandIsOneUndoStep) {
   const int before = doc.Undo.Counter();
   const std::string text = ProjectText(doc);
 
-  RunBoardCommand(doc, env, real, [&](BoardForm& form) {
+  RunBoardCommand(doc, nullptr, env, real, [&](BoardForm& form) {
     form.form.SetSelection(kLayerCount, 3);  // "8"
     form.OnLayerCountChanged();
     return ConfirmBoardForm(form, real);
@@ -226,25 +225,26 @@ TEST_F(BoardCommitTest, TheCommandIsOneUndoStep) {
 }
 
 TEST_F(BoardCommitTest, AWaitingBatchImportConfirmsTheDialogItself) {
-  GetModelState().BatchImportPending = true;
+  IdfData idf;
+  idf.BatchImportPending = 1;
   doc.Settings.IDFstate = 2;
-  RunBoardCommand(doc, env, services, [&](BoardForm&) {
+  RunBoardCommand(doc, &idf, env, services, [&](BoardForm&) {
     ADD_FAILURE() << "the dialog was shown";
     return BoardDialogEnd::Cancel;
   });
-  EXPECT_FALSE(GetModelState().BatchImportPending);
+  EXPECT_EQ(idf.BatchImportPending, 0);
   EXPECT_EQ(doc.LayerCount(), 4);
   EXPECT_EQ(doc.Settings.isDoneInit, 1);
 }
 
 TEST_F(BoardCommitTest, ImportAndWiringDataEndTheDialogForTheirOwnDialogs) {
-  RunBoardCommand(doc, env, services, [&](BoardForm& form) {
+  RunBoardCommand(doc, nullptr, env, services, [&](BoardForm& form) {
     EXPECT_FALSE(form.form.State(kImport).enabled);  // no IDF import in this program yet
     EXPECT_FALSE(form.form.State(kWiringData).enabled);
     return BoardDialogEnd::Cancel;
   });
   services.idfImport = services.wiringDataDialog = true;
-  RunBoardCommand(doc, env, services, [&](BoardForm& form) {
+  RunBoardCommand(doc, nullptr, env, services, [&](BoardForm& form) {
     EXPECT_TRUE(form.form.State(kImport).enabled);
     return RequestIdfImport(doc);
   });
@@ -254,7 +254,7 @@ TEST_F(BoardCommitTest, ImportAndWiringDataEndTheDialogForTheirOwnDialogs) {
 
   services.calls.clear();
   doc.Settings.IDFstate = 0;
-  RunBoardCommand(doc, env, services, [&](BoardForm& form) {
+  RunBoardCommand(doc, nullptr, env, services, [&](BoardForm& form) {
     form.form.SetChecked(kAutoSize, true);
     return RequestWiringData(form, services);
   });

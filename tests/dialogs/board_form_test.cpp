@@ -4,6 +4,7 @@
 
 #include "app/core/env_settings.h"
 #include "dialogs/core/board_form.h"
+#include "import/idf_data.h"
 #include "model/document.h"
 #include "run/layer_stack.h"
 #include "tests/dialogs/german_locale.h"
@@ -214,4 +215,22 @@ TEST_F(BoardFormTest, UntouchedValuesAreCommittedWithAllTheirDigits) {
 
   form.form.TypeText(kSizeX, "99.5");  // what the user types counts as typed
   EXPECT_EQ(form.Constitution()->sizeX, 99.5);
+}
+
+TEST_F(BoardFormTest, AnIdfBoardShowsItsExtentAndThicknessFixed) {
+  IdfData idf;
+  idf.IdfBoardThickness = 1.57;
+  doc.Settings.IDFstate = 2;
+  doc.Settings.IDFsizeEX = 123.4567;
+  doc.Settings.IDFsizeEY = 45.5;
+  BoardForm form(doc, env, &idf);
+  form.Init();
+  EXPECT_EQ(form.form.Text(kSizeX), "123.457");
+  EXPECT_EQ(form.form.Text(kSizeY), "45.5");
+  EXPECT_EQ(form.form.Text(kThickness), "1.57");
+  for (int id : {kSizeX, kSizeY, kThickness}) EXPECT_FALSE(form.form.State(id).enabled) << id;
+  EXPECT_TRUE(form.form.State(kMeshSize).enabled);
+  EXPECT_EQ(form.Constitution()->sizeX, 123.4567);  // the board takes the extent itself
+  // Insulation shares the IDF board's thickness.
+  EXPECT_EQ(form.form.Text(kThicknessEdit + 1), FormatNumber((1.57 - 4 * 0.035) / 3, NumberStyle::G16));
 }
