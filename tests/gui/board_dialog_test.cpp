@@ -15,6 +15,7 @@
 #include "dialogs/board_dialog.h"
 #include "dialogs/material_dialog.h"
 #include "model/obj_component.h"
+#include "model/object_creation.h"
 #include "run/run_driver.h"
 #include "tests/gui/ui_script.h"
 #include "tests/support/startup_fixture.h"
@@ -151,13 +152,11 @@ TEST_F(BoardDialogRoad, ANewBoardMadeInTheDialogIsCalculated) {
   EXPECT_EQ(doc.Settings.Case_DX, 150);
   ASSERT_TRUE(frame.buttonBar()->imageButton(kCmdResult)->buttonEnabled());
 
-  // A powered part added through the model, then Result.
-  auto* part = static_cast<CPartObj_Part*>(CObjLayer::CreateObject(doc, *doc.Layers[0], tags::kPart));
-  part->SetNames("U1", "U1");
+  // A powered part made by the model's own operation, then Result.
+  const Created<CPartObj_Part> made = CreatePart(doc);
+  ASSERT_TRUE(made.ok());
+  CPartObj_Part* part = made.object;
   part->PositionX = 50, part->PositionY = 30;
-  part->WidthX = 10, part->WidthY = 10, part->WidthZ = 2;
-  part->ParameterRHO = 1850, part->ParameterCP = 1100;
-  part->ParameterCAP = 5;
   part->ParameterHEAT = 2;
   part->ParameterUSEHEAT = 1;
   doc.Services().Render(doc, 0);
