@@ -52,17 +52,15 @@ CDialogGeometry::CDialogGeometry(wxWindow* parent, BoardForm& form, DialogServic
   left->Add(sketch_, 0, wxALL, px(5));
   auto* grid = new wxFlexGridSizer(3, px(4), px(6));
   grid->AddGrowableCol(1);
-  MakeFieldRow(this, grid, wxID_ANY, "$XDIREC", kSizeX, "mm");
-  MakeFieldRow(this, grid, wxID_ANY, "$YDIREC", kSizeY, "mm");
-  MakeFieldRow(this, grid, wxID_ANY, "$THICK", kThickness, "mm");
+  AddFieldRow(grid, wxID_ANY, "$XDIREC", kSizeX, wxID_ANY, "mm");
+  AddFieldRow(grid, wxID_ANY, "$YDIREC", kSizeY, wxID_ANY, "mm");
+  AddFieldRow(grid, wxID_ANY, "$THICK", kThickness, wxID_ANY, "mm");
   grid->Add(new wxStaticText(this, wxID_ANY, "$NUMLAYER"), 0, wxALIGN_CENTER_VERTICAL);
   grid->Add(new wxChoice(this, kLayerCount), 0, wxEXPAND);
   grid->AddSpacer(0);
-  MakeFieldRow(this, grid, wxID_ANY, "$BSLYTHC", kBaseThickness, "μm");
-  MakeFieldRow(this, grid, kMeshLabel, "$MESHSIZE", kMeshSize, "mm");
-  FindWindow(kMeshSize)->GetNextSibling()->SetId(kMeshUnit);
-  MakeFieldRow(this, grid, kGridLabel, "$GRIDWIDTH", kGridWidth, "mm");
-  FindWindow(kGridWidth)->GetNextSibling()->SetId(kGridUnit);
+  AddFieldRow(grid, wxID_ANY, "$BSLYTHC", kBaseThickness, wxID_ANY, "μm");
+  AddFieldRow(grid, kMeshLabel, "$MESHSIZE", kMeshSize, kMeshUnit, "mm");
+  AddFieldRow(grid, kGridLabel, "$GRIDWIDTH", kGridWidth, kGridUnit, "mm");
   left->Add(grid, 0, wxEXPAND | wxLEFT | wxRIGHT, px(5));
   left->Add(new wxButton(this, kImport, "$0118"), 0, wxALL, px(5));
   left->AddStretchSpacer();
@@ -129,14 +127,12 @@ CDialogGeometry::CDialogGeometry(wxWindow* parent, BoardForm& form, DialogServic
   ApplyLayerCount();
 }
 
-wxWindow* CDialogGeometry::MakeFieldRow(wxWindow* parent, wxFlexGridSizer* grid, int labelId, const char* key,
-                                        int editId, const char* unit) {
-  grid->Add(new wxStaticText(parent, labelId, key), 0, wxALIGN_CENTER_VERTICAL);
-  auto* edit = new wxTextCtrl(parent, editId, wxEmptyString, wxDefaultPosition,
-                              wxSize(static_cast<int>(80 * dpi_), -1));
-  grid->Add(edit, 0, wxEXPAND);
-  grid->Add(new wxStaticText(parent, wxID_ANY, wxString::FromUTF8(unit)), 0, wxALIGN_CENTER_VERTICAL);
-  return edit;
+void CDialogGeometry::AddFieldRow(wxFlexGridSizer* grid, int labelId, const char* key, int editId, int unitId,
+                                  const char* unit) {
+  grid->Add(new wxStaticText(this, labelId, key), 0, wxALIGN_CENTER_VERTICAL);
+  grid->Add(new wxTextCtrl(this, editId, wxEmptyString, wxDefaultPosition, wxSize(static_cast<int>(80 * dpi_), -1)),
+            0, wxEXPAND);
+  grid->Add(new wxStaticText(this, unitId, wxString::FromUTF8(unit)), 0, wxALIGN_CENTER_VERTICAL);
 }
 
 void CDialogGeometry::DrawBoardSketch(wxDC& dc, const wxSize& size) const {

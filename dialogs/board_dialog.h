@@ -35,8 +35,9 @@ class CDialogGeometry : public wxDialog {
   const std::vector<wxWindow*>& bandControls() const { return bandControls_; }
 
  private:
-  wxWindow* MakeFieldRow(wxWindow* parent, class wxFlexGridSizer* grid, int labelId, const char* key,
-                         int editId, const char* unit);
+  // A label, an edit and its unit in a row of the field grid.
+  void AddFieldRow(class wxFlexGridSizer* grid, int labelId, const char* key, int editId, int unitId,
+                   const char* unit);
   void BuildLayerControls();
   void LayoutLayerControls();
   void ApplyLayerCount();

@@ -1,4 +1,4 @@
-#include "tests/gui/ui_script.h"
+#include "tests/gui_input/ui_script.h"
 
 #include <wx/choice.h>
 #include <wx/dialog.h>
@@ -48,11 +48,21 @@ UiScript& UiScript::Click(Locate window) {
 
 UiScript& UiScript::Type(Locate edit, const std::string& text) {
   Click(edit);
-  Then("select the text", [edit] {
+  // A click can come before the window takes input: click again now and then until
+  // the field has the focus.
+  Then("focus the field", [edit, tries = 0]() mutable {
     auto* field = dynamic_cast<wxTextCtrl*>(edit());
-    if (!field || !field->HasFocus()) return false;
-    field->SelectAll();
-    return true;
+    if (!field) return false;
+    if (field->HasFocus()) {
+      field->SelectAll();
+      return true;
+    }
+    if (++tries % 25 == 0) {
+      wxUIActionSimulator sim;
+      sim.MouseMove(Middle(field));
+      sim.MouseClick();
+    }
+    return false;
   });
   Then("type " + text, [text] {
     wxUIActionSimulator().Text(text.c_str());

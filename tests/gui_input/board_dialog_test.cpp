@@ -17,7 +17,7 @@
 #include "model/obj_component.h"
 #include "model/object_creation.h"
 #include "run/run_driver.h"
-#include "tests/gui/ui_script.h"
+#include "tests/gui_input/ui_script.h"
 #include "tests/support/startup_fixture.h"
 
 using namespace board_ids;
