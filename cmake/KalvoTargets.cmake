@@ -34,21 +34,19 @@ function(kalvo_add_library name folder)
 endfunction()
 
 # A test executable per folder of tests/; every test of it becomes one CTest entry.
-# SOURCES adds files of other folders; RUN_ALONE runs each of its tests with no other
-# test at the same time (tests that send input to whatever window is on top).
 function(kalvo_add_test_folder folder)
-  cmake_parse_arguments(ARG "RUN_ALONE" "" "DEPENDS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
   if(NOT sources)
     return()
   endif()
   set(exe test_${folder})
-  add_executable(${exe} ${sources} ${ARG_SOURCES})
+  add_executable(${exe} ${sources})
   target_link_libraries(${exe} PRIVATE ${ARG_DEPENDS} kalvo_test_support GTest::gtest_main GTest::gmock)
   target_compile_definitions(${exe} PRIVATE
     KALVO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     KALVO_TESTDATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
-  if(folder MATCHES "^gui")
+  if(folder STREQUAL "gui")
     # GTK and Mesa keep allocations alive until exit; only our own leaks matter,
     # and those are caught by the headless tests.
     set(env "ASAN_OPTIONS=detect_leaks=0")
@@ -58,6 +56,17 @@ function(kalvo_add_test_folder folder)
   else()
     set(env "DISPLAY=")
   endif()
-  gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES TIMEOUT 300 LABELS ${folder} ENVIRONMENT "${env}" RUN_SERIAL ${ARG_RUN_ALONE})
+  if(folder STREQUAL "gui")
+    # Suites named "...OnScreen" move the display's one mouse pointer: they run alone,
+    # so that no other test's window lies under the pointer.
+    gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER "-*OnScreen.*"
+                         TEST_LIST ${exe}_windowed
+                         PROPERTIES TIMEOUT 300 LABELS ${folder} ENVIRONMENT "${env}")
+    gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER "*OnScreen.*"
+                         TEST_LIST ${exe}_on_screen
+                         PROPERTIES TIMEOUT 300 LABELS ${folder} ENVIRONMENT "${env}" RUN_SERIAL TRUE)
+  else()
+    gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                         PROPERTIES TIMEOUT 300 LABELS ${folder} ENVIRONMENT "${env}")
+  endif()
 endfunction()

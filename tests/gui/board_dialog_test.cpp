@@ -17,7 +17,7 @@
 #include "model/obj_component.h"
 #include "model/object_creation.h"
 #include "run/run_driver.h"
-#include "tests/gui_input/ui_script.h"
+#include "tests/gui/ui_script.h"
 #include "tests/support/startup_fixture.h"
 
 using namespace board_ids;
@@ -60,15 +60,15 @@ struct CloseAtEnd {
   }
 };
 
-class BoardDialogRoad : public StartupFixture {
+class BoardDialogOnScreen : public StartupFixture {
  protected:
-  BoardDialogRoad() { GetRunState().Reset(); }
-  ~BoardDialogRoad() override { GetRunState().Reset(); }
+  BoardDialogOnScreen() { GetRunState().Reset(); }
+  ~BoardDialogOnScreen() override { GetRunState().Reset(); }
 };
 
 }  // namespace
 
-TEST_F(BoardDialogRoad, ANewBoardMadeInTheDialogIsCalculated) {
+TEST_F(BoardDialogOnScreen, ANewBoardMadeInTheDialogIsCalculated) {
   CVTPCBApp app;
   ASSERT_TRUE(app.InitInstance({"kalvo", "/nosplash"}, inputs_, config_));
   CMainFrame& frame = *app.mainFrame();

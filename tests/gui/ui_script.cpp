@@ -1,4 +1,4 @@
-#include "tests/gui_input/ui_script.h"
+#include "tests/gui/ui_script.h"
 
 #include <wx/choice.h>
 #include <wx/dialog.h>
