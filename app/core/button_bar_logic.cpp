@@ -19,7 +19,7 @@ struct CommandReadiness {
 
 // One line per command: set `built` when the command's dialog or action exists.
 const CommandReadiness kCommandReadiness[] = {
-    {kCmdSizeAndConstitution, false},  // board size and constitution dialog
+    {kCmdSizeAndConstitution, true},
     {kCmdEnvironment, false},          // environment dialog
     {kCmdEnclosure, false},            // enclosure dialog
     {kCmdCutPcb, false},               // cutout dialogs

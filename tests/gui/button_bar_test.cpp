@@ -40,8 +40,8 @@ class ButtonBarTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(ButtonBarTest, ReleaseSendsOneCommandAndOnlyWhenEnabled) {
-  // A fresh board: the size dialog would be the only step, and it is not built yet.
-  for (int command : {kCmdSizeAndConstitution, kCmdResult, kCmdPreview}) {
+  // A fresh board: nothing to calculate or preview yet.
+  for (int command : {kCmdResult, kCmdPreview}) {
     CWndButtonPush* button = bar_->imageButton(command);
     ASSERT_NE(button, nullptr);
     EXPECT_FALSE(button->buttonEnabled()) << command;
@@ -53,16 +53,20 @@ TEST_F(ButtonBarTest, ReleaseSendsOneCommandAndOnlyWhenEnabled) {
   EXPECT_FALSE(bar_->textButton(kCmdPartsList)->IsEnabled());
   EXPECT_FALSE(bar_->textButton(kCmdUndo)->IsEnabled());
 
+  // The board size dialog is the first step.
+  CWndButtonPush* size = bar_->imageButton(kCmdSizeAndConstitution);
+  ASSERT_TRUE(size->buttonEnabled());
+  const wxPoint rest = size->PicturePosition();
+  size->OnPress();
+  EXPECT_TRUE(size->pushed());
+  EXPECT_EQ(size->PicturePosition(), rest + wxPoint(2, 2));  // pushed in
+  size->OnRelease();  // wherever the release happens
+  EXPECT_EQ(commands_, std::vector<int>{kCmdSizeAndConstitution});
+  EXPECT_EQ(size->PicturePosition(), rest);
+
   MakeBoard();
-  CWndButtonPush* preview = bar_->imageButton(kCmdPreview);
-  ASSERT_TRUE(preview->buttonEnabled());
-  const wxPoint rest = preview->PicturePosition();
-  preview->OnPress();
-  EXPECT_TRUE(preview->pushed());
-  EXPECT_EQ(preview->PicturePosition(), rest + wxPoint(2, 2));  // pushed in
-  preview->OnRelease();  // wherever the release happens
-  EXPECT_EQ(commands_, std::vector<int>{kCmdPreview});
-  EXPECT_EQ(preview->PicturePosition(), rest);
+  EXPECT_TRUE(bar_->imageButton(kCmdPreview)->buttonEnabled());
+  EXPECT_TRUE(bar_->imageButton(kCmdResult)->buttonEnabled());
 }
 
 TEST_F(ButtonBarTest, ResultButtonRunsTheAnalysisAndTheTimerRepeatsIt) {

@@ -103,8 +103,11 @@ TEST(WorkflowButtons, CommandsWithoutTheirDialogStayDisabled) {
   for (const auto& [id, on] : shown) {
     EXPECT_EQ(on, byModel.at(id) && CommandBuilt(id)) << id;
   }
-  // What this version can do: the calculation, the 3-D preview, the manual, undo and redo.
-  for (int id : {kCmdResult, kCmdPreview, kCmdManual, kCmdUndo, kCmdRedo}) EXPECT_TRUE(CommandBuilt(id)) << id;
+  // What this version can do: the board size dialog, the calculation, the 3-D preview, the
+  // manual, undo and redo.
+  for (int id : {kCmdSizeAndConstitution, kCmdResult, kCmdPreview, kCmdManual, kCmdUndo, kCmdRedo}) {
+    EXPECT_TRUE(CommandBuilt(id)) << id;
+  }
   EXPECT_FALSE(CommandBuilt(0));
 }
 
