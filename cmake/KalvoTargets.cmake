@@ -46,22 +46,27 @@ function(kalvo_add_test_folder folder)
   target_compile_definitions(${exe} PRIVATE
     KALVO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     KALVO_TESTDATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
-  set(props "")
-  if(folder MATCHES "^gui")
+  if(folder STREQUAL "gui")
     # GTK and Mesa keep allocations alive until exit; only our own leaks matter,
     # and those are caught by the headless tests.
     set(env "ASAN_OPTIONS=detect_leaks=0")
-    if(folder STREQUAL "gui_input")
-      # Synthesized input moves the one pointer of the display that every window
-      # test shares: these run alone.
-      set(props RUN_SERIAL TRUE)
-    endif()
   elseif(folder STREQUAL "batch")
     # These start the program, which needs the display of the window tests.
     set(env "")
   else()
     set(env "DISPLAY=")
   endif()
-  gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES TIMEOUT 300 LABELS ${folder} ENVIRONMENT "${env}" ${props})
+  if(folder STREQUAL "gui")
+    # Suites named "...OnScreen" move the display's one mouse pointer: they run alone,
+    # so that no other test's window lies under the pointer.
+    gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER "-*OnScreen.*"
+                         TEST_LIST ${exe}_windowed
+                         PROPERTIES TIMEOUT 300 LABELS ${folder} ENVIRONMENT "${env}")
+    gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER "*OnScreen.*"
+                         TEST_LIST ${exe}_on_screen
+                         PROPERTIES TIMEOUT 300 LABELS ${folder} ENVIRONMENT "${env}" RUN_SERIAL TRUE)
+  else()
+    gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                         PROPERTIES TIMEOUT 300 LABELS ${folder} ENVIRONMENT "${env}")
+  endif()
 endfunction()

@@ -172,10 +172,7 @@ void ViewEditing::OnContextMenu(wxContextMenuEvent& event) {
   if (editor_.RequestContextMenu(CameraOf(view_), at.x, at.y, {at.x, at.y}, entries)) ShowMenu(entries, at);
 }
 
-void ViewEditing::ShowMenuFor(int hit) {
-  const wxPoint at = view_.ScreenToClient(wxGetMousePosition());
-  ShowMenu(editor_.BuildContextMenu(at.x, at.y, hit), at);
-}
+void ViewEditing::ShowMenuFor(wxPoint at, int hit) { ShowMenu(editor_.BuildContextMenu(at.x, at.y, hit), at); }
 
 void ViewEditing::ShowMenu(const std::vector<MenuEntry>& entries, wxPoint at) {
   view_.Refresh(false);

@@ -25,9 +25,10 @@ class ViewEditing {
   void OnButton(wxMouseEvent& event, const MouseNavigation& mouse, bool firstButton);
   void OnMotion(wxMouseEvent& event, const MouseNavigation& mouse);
 
-  // Shows the context menu for an object of the current layer (its index, -1 for
-  // none) at the mouse position: what the model tree opens for its clicked object.
-  void ShowMenuFor(int hit);
+  // Shows the context menu at client point `at` for object `hit` of the pick layer
+  // (-1: none): what the model tree opens for its clicked object, after it set the
+  // view's pick.
+  void ShowMenuFor(wxPoint at, int hit);
 
   BoardEditor& editor() { return editor_; }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/clipbrd.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
@@ -15,6 +16,7 @@
 #include "app/core/button_bar_logic.h"
 #include "app/kalvo_app.h"
 #include "app/main_frame.h"
+#include "model/host.h"
 #include "model/project_file.h"
 #include "tests/support/startup_fixture.h"
 #include "tests/support/test_board.h"
@@ -24,7 +26,7 @@
 
 namespace {
 
-class ViewEditingTest : public StartupFixture {
+class ViewEditingOnScreen : public StartupFixture {
  protected:
   void SetUp() override {
     ASSERT_TRUE(app_.InitInstance({"kalvo", "/nosplash"}, inputs_, config_));
@@ -42,6 +44,9 @@ class ViewEditingTest : public StartupFixture {
     doc.Layers[0]->UseHaisenOnly = 1;
     view_->SetStandardView(0, 0);
     Settle();
+    // As the board dialog leaves a new board: layers stacked, grid built.
+    GetHost().RebuildModelTree();
+    doc.Services().BuildMeshGrid(doc);
     doc.Services().Render(doc, 0);  // the first undo step: the empty board
     view_->SetFocus();
     Settle();
@@ -112,7 +117,7 @@ class ViewEditingTest : public StartupFixture {
 
 }  // namespace
 
-TEST_F(ViewEditingTest, DrawPickMoveResizeAndDeleteEachUndoneExactly) {
+TEST_F(ViewEditingOnScreen, DrawPickMoveResizeAndDeleteEachUndoneExactly) {
   std::vector<std::string> steps{Text()};
   const int base = Layer(0).GetObjectCount();
 
@@ -176,7 +181,7 @@ TEST_F(ViewEditingTest, DrawPickMoveResizeAndDeleteEachUndoneExactly) {
   }
 }
 
-TEST_F(ViewEditingTest, RightClickOpensTheMenuOnReleaseAndARightDragZooms) {
+TEST_F(ViewEditingOnScreen, RightClickOpensTheMenuOnReleaseAndARightDragZooms) {
   struct Shown {
     std::vector<MenuEntry> entries;
     int rightButtonHeld = -1;
@@ -216,7 +221,7 @@ TEST_F(ViewEditingTest, RightClickOpensTheMenuOnReleaseAndARightDragZooms) {
   EXPECT_NE(view_->vpFZ, eye);
 }
 
-TEST_F(ViewEditingTest, MenuCommandsDeleteAndPasteAtTheCursor) {
+TEST_F(ViewEditingOnScreen, MenuCommandsDeleteAndPasteAtTheCursor) {
   int answer = kMenuCopyToClipboard;
   ViewEditing::SetMenuPresenter([&](CWndGL&, const std::vector<MenuEntry>&, wxPoint) { return answer; });
   CPartObj& part = AddObject(frame_->doc, 0, "PART", "U1", 40, 40, 10, 10);
@@ -250,4 +255,22 @@ TEST_F(ViewEditingTest, MenuCommandsDeleteAndPasteAtTheCursor) {
   pasted.PositionX = pasted.PositionY = 40;
   pasted.isSelect = 0;
   EXPECT_EQ(SectionOf(pasted), section);
+}
+
+TEST_F(ViewEditingOnScreen, TheSystemMenuTakesAChoiceFromTheKeyboard) {
+  AddObject(frame_->doc, 0, "PART", "U1", 40, 40, 10, 10);
+  const int count = Layer(0).GetObjectCount();
+  // While the menu is up, the keys go to it: the first entry that can be chosen
+  // (the part dialog's entry is greyed) is Delete.
+  wxTimer keys;
+  keys.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    sim_.Char(WXK_DOWN);
+    sim_.Char(WXK_RETURN);
+  });
+  keys.StartOnce(400);
+  MoveTo(45, 45);
+  sim_.MouseClick(wxMOUSE_BTN_RIGHT);
+  WaitFor([&] { return Layer(0).GetObjectCount() < count; });
+  EXPECT_EQ(Layer(0).GetObjectCount(), count - 1);
+  EXPECT_EQ(view_->MenuCommandDone, 0);
 }
