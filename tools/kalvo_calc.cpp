@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/core/language_table.h"
 #include "import/obj_gerber.h"
 #include "model/document.h"
 #include "model/project_file.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   namespace fs = std::filesystem;
+  UseBuiltInLanguageTable();
   InstallArtworkObjects();
   Document doc;
   // Imported artwork is converted into the work folder while the project loads.

@@ -39,6 +39,10 @@ class LanguageTable {
   std::vector<Entry> entries_;
 };
 
+// Makes the built-in table the language table of runs without a window (model/host.h),
+// so that their solver input and messages hold the texts the window shows.
+void UseBuiltInLanguageTable();
+
 // The ".lang" file beside the program: its path with ".lang" in place of its extension.
 std::filesystem::path ReplacementLanguageFile(const std::filesystem::path& exePath);
 
