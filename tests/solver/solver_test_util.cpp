@@ -58,13 +58,7 @@ void ReadModel(SolverContext& ctx, const TempDir& dir, const std::string& s_byte
 }
 
 void AssembleModel(SolverContext& ctx, const TempDir& dir, const std::string& s_bytes) {
-  ReadModel(ctx, dir, s_bytes);
-  CHECK_SOLVER_INPUT(ctx);
-  if (ctx.Stopped()) return;
-  MATRIX_ALOC(ctx);
-  VARIABLES_ALOC(ctx);
-  BASIC_MATRIX(ctx);
-  ADD_CONDITIONS(ctx);
+  AssembleSFile(ctx, dir.Write("model.s", s_bytes).string(), (dir / "model.lst").string());
 }
 
 void SolveModel(SolverContext& ctx, const TempDir& dir, const std::string& s_bytes) {
