@@ -9,6 +9,7 @@
 #include "app/core/env_settings.h"
 #include "app/core/pane_layout.h"
 #include "app/frame_services.h"
+#include "import/idf_data.h"
 #include "model/document.h"
 
 class CDialogBtns;
@@ -38,6 +39,9 @@ class CMainFrame : public wxFrame {
 
   // The board model.
   Document doc;
+  // The IDF import: the data read from an IDF board and its library file, and the
+  // import's load options (not part of the board until the import is loaded).
+  IdfData idf;
   // The settings of the environment file that the frame holds. The expected
   // temperature rise and the alert switch live in the board settings; these copies
   // carry them to and from the file.

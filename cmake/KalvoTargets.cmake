@@ -1,15 +1,21 @@
 # Each layer is one library built from the sources of its folder. Files of a folder that
 # need wxWidgets live in its "dialogs/" sub-folder, and OpenGL drawing code in files named
-# "*_draw.cpp"; both are left out of the headless library and go to the GUI targets.
+# "*_draw.cpp"; both are left out of the headless library and go to the GUI targets. (The
+# folder itself may lie below "dialogs/", as "dialogs/core" does: only sub-folders count.)
 find_package(Iconv REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(GCAB REQUIRED IMPORTED_TARGET libgcab-1.0)
 
 function(kalvo_collect_sources out folder)
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+  file(GLOB_RECURSE found CONFIGURE_DEPENDS
        ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
-  list(FILTER sources EXCLUDE REGEX "/dialogs/")
-  list(FILTER sources EXCLUDE REGEX "_draw\\.cpp$")
+  set(sources "")
+  foreach(source IN LISTS found)
+    file(RELATIVE_PATH inside ${PROJECT_SOURCE_DIR}/${folder} ${source})
+    if(NOT inside MATCHES "(^|/)dialogs/" AND NOT inside MATCHES "_draw\\.cpp$")
+      list(APPEND sources ${source})
+    endif()
+  endforeach()
   set(${out} ${sources} PARENT_SCOPE)
 endfunction()
 

@@ -80,7 +80,6 @@ class Document {
   int SinkPickMode = 0;   // the heat-sink dialog waits for a component
   int AutoRecalc = 0;     // result mode re-runs the analysis after changes
   int ModelChanged = 0;   // the model changed since the last run
-  int IdfImportStep = 0;  // 0 normally, 1 or 2 during an IDF import
 
   // Left by the solver-input writer for the result readers and the view.
   double CaseAirTemp = 0;          // estimated air temperature inside the enclosure

@@ -50,7 +50,8 @@ void DrawPolygonObject(const CPartObj& object, const ObjectDrawState& state, boo
       for (std::size_t i = 0; i < o.Loops.x[l].size(); ++i) glVertex3d(o.Loops.x[l][i], o.Loops.y[l][i], z);
       glEnd();
     }
-    if (state.doc.IdfImportStep == 0) {
+    // No vertex points while an IDF import is shown or waits for its board.
+    if (state.doc.Settings.IDFstate != 1 && state.doc.Settings.IDFstate != 2) {
       glColor3d(0.5, 0.5, 0.5);
       glPointSize(10);
       glBegin(GL_POINTS);

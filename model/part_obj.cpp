@@ -1,12 +1,19 @@
 #include "model/part_obj.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "model/document.h"
 #include "model/host.h"
 #include "model/layer.h"
 #include "model/property_io.h"
+
+namespace {
+std::atomic<std::uint64_t> g_nextObjectId{1};
+}  // namespace
+
+CPartObj::CPartObj() : objectId_(g_nextObjectId++) {}
 
 int CPartObj::HitTest(double x, double y, const PickContext& ctx) const {
   const double g = ctx.GripWidth();

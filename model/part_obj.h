@@ -4,6 +4,7 @@
 // cells it covers and the results of the last analysis), and the operations through
 // which layers, the view, the dialogs and the project file handle objects without
 // knowing their kind. Kinds are told apart by their type tag, never by run-time type.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -63,10 +64,15 @@ inline constexpr double kNoResult = 1e20;
 
 class CPartObj {
  public:
-  CPartObj() = default;
+  CPartObj();
   virtual ~CPartObj() = default;
   CPartObj(const CPartObj&) = delete;
   CPartObj& operator=(const CPartObj&) = delete;
+
+  // A number no other object of this run has had or will have: an object read again
+  // from a project (a load, undo or redo) is a new object with a new number. Windows
+  // that keep an object across events hold this number, never a pointer or an index.
+  std::uint64_t ObjectId() const { return objectId_; }
 
   // Handle code at (x, y): the box handles.
   virtual int HitTest(double x, double y, const PickContext& ctx) const;
@@ -180,4 +186,7 @@ class CPartObj {
   // The layer gating shared by several kinds' Pick: selected, Ctrl, the layer's
   // wiring edit mark, or the view's pick-all search.
   bool PickedByFlags(const PickContext& ctx, bool layerMark) const;
+
+ private:
+  std::uint64_t objectId_;
 };

@@ -11,7 +11,7 @@ packages=(
   libgcab-dev gcab cabextract
   xvfb xauth
   libgtest-dev libgmock-dev googletest libbenchmark-dev libeigen3-dev
-  fonts-noto-cjk fonts-liberation2
+  fonts-noto-cjk fonts-liberation2 locales
   clang libclang-rt-dev
 )
 

@@ -1,9 +1,10 @@
 # Fails when a source of a display-free layer includes a wxWidgets or OpenGL header.
 set(bad "")
-foreach(folder solver model run import library app/core)
+foreach(folder solver model run import library app/core dialogs/core)
   file(GLOB_RECURSE files ${ROOT}/${folder}/*.h ${ROOT}/${folder}/*.cpp)
   foreach(f IN LISTS files)
-    if(f MATCHES "/dialogs/" OR f MATCHES "_draw\\.(cpp|h)$")
+    file(RELATIVE_PATH inside ${ROOT}/${folder} ${f})
+    if(inside MATCHES "(^|/)dialogs/" OR inside MATCHES "_draw\\.(cpp|h)$")
       continue()
     endif()
     file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](wx/|GL/)")

@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-class Document;
-class CPartObj_HaisenPhoto;
 
 enum class DroppedKind { Project, EnvFile, Image, Idf, Other };
 // By extension, letter case ignored: ".kalvo"; ".env"; ".bmp", ".png", ".jpg",
@@ -24,8 +22,3 @@ std::vector<IdfDropStep> PlanIdfDrop(const std::vector<std::string>& files);
 
 // The message for IDF files this program cannot import yet.
 std::string IdfUnavailableText(const std::vector<std::string>& paths);
-
-// A picture object on the current layer showing the image file, fitted into the board
-// with its aspect ratio kept and centred. Null, with a message, when there is no
-// current layer ("$NOLAYERERR") or the image cannot be read (no object is left then).
-CPartObj_HaisenPhoto* CreatePhotoObject(Document& doc, const std::string& path);

@@ -1,0 +1,39 @@
+#include "import/idf_data.h"
+
+int IdfData::FindLibraryOutline(const std::string& package) const {
+  for (int k = 0; k < LibraryCount(); ++k) {
+    if (IdfLibName[k] == package) return k;
+  }
+  return -1;
+}
+
+std::vector<int> IdfData::LibraryPointStarts() const {
+  std::vector<int> starts(IdfLibPointCount.size());
+  int first = 0;
+  for (std::size_t k = 0; k < IdfLibPointCount.size(); ++k) {
+    starts[k] = first;
+    first += IdfLibPointCount[k];
+  }
+  return starts;
+}
+
+void IdfData::ClearReadData() {
+  IdfBoardThickness = 0;
+  FreePolygonSet(IdfOutlineX);
+  FreePolygonSet(IdfOutlineY);
+  FreePolygonSet(IdfOutlineAngle);
+  for (auto* names : {&IdfPlacePackage, &IdfPlacePartNumber, &IdfPlaceRefDes, &IdfLibName,
+                      &IdfLibPartNumber, &IdfLibUnits, &IdfLibKind}) {
+    names->clear();
+  }
+  for (auto* values : {&IdfPlaceX, &IdfPlaceY, &IdfPlaceOffset, &IdfPlaceRotation, &IdfLibHeight,
+                       &IdfLibX, &IdfLibY, &IdfLibAngle, &IdfHoleX, &IdfHoleY, &IdfHoleDiameter}) {
+    values->clear();
+  }
+  IdfPlaceSide.clear();
+  IdfLibPointCount.clear();
+  IdfLibLoops.clear();
+  IdfBoardLoop.Clear();
+  IDFsizeSX = IDFsizeSY = IDFsizeEX = IDFsizeEY = 0;
+  IDFAllOfsX = IDFAllOfsY = 0;
+}
