@@ -18,6 +18,7 @@ class CWndBase;
 class CWndGL;
 class CWndMsg;
 class CWndProp;
+class CWndTree;
 
 class CMainFrame : public wxFrame {
  public:
@@ -66,6 +67,7 @@ class CMainFrame : public wxFrame {
   CWndMsg* messagePane() const { return msg_; }
   CWndProp* propertyWindow() const { return prop_; }
   CDialogBtns* buttonBar() const { return btns_; }
+  CWndTree* modelTree() const { return tree_; }
   CWndGL* boardView() const { return view_; }
   wxWindow* pane(int id) const { return workspace_->FindWindow(id); }
 
@@ -89,7 +91,7 @@ class CMainFrame : public wxFrame {
   wxWindow* workspace_ = nullptr;
   CWndGL* view_ = nullptr;
   CWndBase* buttonStrip_ = nullptr;
-  CWndBase* tree_ = nullptr;
+  CWndTree* tree_ = nullptr;
   CWndBase* controlStrip_ = nullptr;
   CWndBase* dockedLayers_ = nullptr;
   CWndMsg* msg_ = nullptr;

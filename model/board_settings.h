@@ -21,6 +21,9 @@ struct SettingDefaults {
   double ReferenceLayerDZ = 0.035;  // DEFAULT_REF_LAYER_DZ
 };
 
+// The longest camera flight a project may ask for, in 10 ms ticks.
+inline constexpr int kMaxAnimationTicks = 1000;
+
 struct BoardSettings {
   // The build number and application type this program writes.
   static constexpr int kBuildNum = 20191108;
@@ -108,7 +111,7 @@ struct BoardSettings {
   int DrawColorBar = 1;
   int DrawAlert = 1;
   int AnimeCur = -1;
-  int AnimeMax = 30;
+  int AnimeMax = 30;  // ticks of the camera flight, at most kMaxAnimationTicks
   double AtmsTemp;
   int CoolingType = 0;
   int PositionType = 0;

@@ -105,6 +105,8 @@ class CWndGL : public wxGLCanvas {
   void DrawMeshLines(const std::vector<double>& xs, const std::vector<double>& ys);
   void DrawPartLabels(const double inverse[16]);
   void DrawModeHints();
+  // One red line per artwork whose files were missing when the project was loaded.
+  void DrawMissingArtwork();
   void DrawColorLegend();
 
  private:
