@@ -17,10 +17,12 @@
 #include "app/core/shell_paths.h"
 #include "app/main_frame.h"
 #include "app/splash_window.h"
+#include "app/system_info.h"
 #include "import/obj_gerber.h"
 #include "import/obj_gerber_draw.h"
 #include "model/host.h"
 #include "view/batch_command_line.h"
+#include "view/gl_view.h"
 
 namespace {
 
@@ -116,6 +118,10 @@ bool CVTPCBApp::InitInstance(const std::vector<std::string>& args, const Startup
   }
 
   frame_ = new CMainFrame(*this);
+  frame_->boardView()->onContextReady = [this, commandLine = JoinCommandLine(args)] {
+    const SystemFacts facts = GatherSystemFacts(*frame_->boardView(), state_, commandLine);
+    host_->LogLines(BuildSystemInfoText(facts, state_.UILanguage));
+  };
   // A note for the run log: it means nothing to a user of this system.
   host_->Log(2, DriverPreloadNote());
   // Read again now that the frame exists, so that its own settings apply too.

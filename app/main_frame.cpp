@@ -21,6 +21,7 @@
 #include "app/layer_panel.h"
 #include "app/model_tree_pane.h"
 #include "app/msg_pane.h"
+#include "app/navigator_panel.h"
 #include "app/pane_base.h"
 #include "app/property_window.h"
 #include "app/splash_window.h"
@@ -145,6 +146,7 @@ void CMainFrame::CreatePanes() {
   btns_->SetCommand(kCmdManual, [this] { OpenManual(); });
   btns_->SetCommand(kCmdPreview, [this] { ToggleBoardPreview(*view_); });
   btns_->SetCommand(kCmdSizeAndConstitution, [this] { ShowBoardDialog(*this); });
+  navigator_ = new CDialogNAVI(this, app_.state().EnvSettings.WORKFOLDER, app_.state().UILanguage);
 
   workspace_->Bind(wxEVT_PAINT, [this](wxPaintEvent&) { OnPaintWorkspace(); });
   workspace_->Bind(wxEVT_SIZE, [this](wxSizeEvent&) { LayoutPanes(); });

@@ -13,6 +13,7 @@
 #include "model/document.h"
 
 class CDialogBtns;
+class CDialogNAVI;
 class CVTPCBApp;
 class CWndBase;
 class CWndCtrl;
@@ -77,6 +78,8 @@ class CMainFrame : public wxFrame {
   // Repaints the control strip and both layer lists (a layer side or display changed).
   void RefreshLayerLists();
   CWndGL* boardView() const { return view_; }
+  // The navigator panel (hidden; nothing shows it).
+  CDialogNAVI* navigator() const { return navigator_; }
   wxWindow* pane(int id) const { return workspace_->FindWindow(id); }
 
   // The two 9-point fonts of the panes: the main one (layer control strip, board
@@ -106,6 +109,7 @@ class CMainFrame : public wxFrame {
   CWndMsg* msg_ = nullptr;
   CWndProp* prop_ = nullptr;
   CDialogBtns* btns_ = nullptr;
+  CDialogNAVI* navigator_ = nullptr;
   PaneLayout layout_;
   wxFont mainFont_;
   wxFont fixedFont_;

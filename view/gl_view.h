@@ -8,12 +8,14 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "app/core/board_edit_state.h"
+#include "app/core/system_report.h"
 #include "view/gl_text.h"
 
 class Document;
@@ -41,6 +43,10 @@ class CWndGL : public wxGLCanvas, public BoardEditState {
   void Redraw() { Refresh(false); }
   // True once the OpenGL context exists and the text objects are set up.
   bool HasContext() const { return glReady_; }
+  // What the context says of itself and its limits, read when it was first made current.
+  const GlFacts& glFacts() const { return glFacts_; }
+  // Called once, soon after the context was first made current (the system report).
+  std::function<void()> onContextReady;
 
   // Camera: the orthographic volume from the client size and the board's aspect,
   // and the top view of the whole board (also the pose the 3-D preview returns to).
@@ -115,6 +121,7 @@ class CWndGL : public wxGLCanvas, public BoardEditState {
   void OnTimer(wxTimerEvent& event);
   // Makes the context current, creating it and the text objects on first use.
   bool MakeCurrent();
+  void ReadGlFacts();
   void SetUpTextObjects();
   // Adds, moves or removes the smoke emitter of a part by its excess over its limit.
   void UpdateEmitter(int layer, int object, const double centre[3], double excess);
@@ -130,6 +137,7 @@ class CWndGL : public wxGLCanvas, public BoardEditState {
   Document& doc_;
   std::unique_ptr<wxGLContext> context_;
   bool glReady_ = false;
+  GlFacts glFacts_;
   wxTimer timer_;
   std::string faces_[5];
   int uiLanguage_ = 0;

@@ -110,11 +110,12 @@ class BatchRun : public ::testing::Test {
     return result;
   }
 
-  // This run's work folder: the one folder below the parent work folder.
+  // This run's work folder: the one folder below the parent work folder beside the
+  // navigator's guide.
   fs::path WorkFolder() const {
     fs::path found;
     for (const auto& entry : fs::directory_iterator(work_)) {
-      if (entry.is_directory()) found = entry.path();
+      if (entry.is_directory() && entry.path().filename() != "NAVI") found = entry.path();
     }
     return found;
   }
