@@ -8,6 +8,8 @@
 #include <cmath>
 #include <numeric>
 
+#include "model/host.h"
+#include "model/number_format.h"
 #include "model/polygon_boolean.h"
 #include "model/region_boundary.h"
 
@@ -175,10 +177,15 @@ void MergePolygonSet(CoordinateSide& xs, CoordinateSide& ys) {
     for (const std::size_t i : group) {
       loops.push_back({&xs[i], &ys[i], orientation[i] == kOrientationHole});
       outlines |= orientation[i] == kOrientationOutline;
-      removed[i] = 1;
     }
     const std::size_t first = newX.size();
-    TraceRegionBoundary(loops, outlines ? RegionRule::kOutlinesLessHoles : RegionRule::kHoles, newX, newY);
+    if (!TraceRegionBoundary(loops, outlines ? RegionRule::kOutlinesLessHoles : RegionRule::kHoles,
+                             newX, newY)) {
+      LogMessage(FormatText("%d loops whose edges cross each other too often were left unmerged",
+                            static_cast<int>(group.size())));
+      continue;
+    }
+    for (const std::size_t i : group) removed[i] = 1;
     if (outlines) continue;
     // Traced around the holes: the holes' outer boundaries run clockwise as holes
     // must, and what they enclose without covering turns counter-clockwise, material
