@@ -192,12 +192,10 @@ void CDivideTria::BuildMergedLoop(std::vector<int>* firstNodes) {
   pieceOf_.assign(n, -1);
   LinkCircle(outerLoop_);
   for (int v : outerLoop_) pieceOf_[v] = 0;
-  holeIds_.clear();
   holeOpen_.assign(holeLoops_.size() + 1, 0);
   for (std::size_t h = 0; h < holeLoops_.size(); ++h) {
     LinkCircle(holeLoops_[h]);
     const int id = static_cast<int>(h) + 1;
-    holeIds_.push_back(id);
     holeOpen_[id] = 1;
     for (int v : holeLoops_[h]) pieceOf_[v] = id;
   }
@@ -217,19 +215,23 @@ void CDivideTria::BuildMergedLoop(std::vector<int>* firstNodes) {
   if (!outerLoop_.empty()) ClipEars(outerLoop_[0]);
   if (errorPosition_ >= 0) ReportClipError(true);
 
-  for (;;) {
-    if (firstNodes && !outerLoop_.empty()) firstNodes->push_back(outerLoop_[0]);
-    if (holeLoops_.empty()) return;
-    outerLoop_ = std::move(holeLoops_.front());
-    holeLoops_.erase(holeLoops_.begin());
-    holeOpen_[holeIds_.front()] = 0;  // now the polygon being clipped
-    holeIds_.erase(holeIds_.begin());
+  if (firstNodes && !outerLoop_.empty()) firstNodes->push_back(outerLoop_[0]);
+  // Holes that were never bridged (outside the outer loop, or inside another hole)
+  // are clipped in order as polygons of their own, and holes inside them are bridged
+  // into them.
+  for (std::size_t h = 0; h < holeLoops_.size(); ++h) {
+    const int id = static_cast<int>(h) + 1;
+    if (!holeOpen_[id]) continue;
+    holeOpen_[id] = 0;  // now the polygon being clipped
+    outerLoop_ = std::move(holeLoops_[h]);
     std::reverse(outerLoop_.begin(), outerLoop_.end());
     LinkCircle(outerLoop_);
     errorPosition_ = -1;
     ClipEars(outerLoop_[0]);
     if (errorPosition_ >= 0) ReportClipError(false);
+    if (firstNodes) firstNodes->push_back(outerLoop_[0]);
   }
+  holeLoops_.clear();
 }
 
 void CDivideTria::BuildCandidateGrid() {
@@ -351,6 +353,11 @@ void CDivideTria::ClipFrom(int start, std::vector<int>& pending) {
       clipped_[d] = 1;
       next_[b] = c;
       previous_[c] = b;
+      // b may now be the tip of an ear itself: step back to try it, rather than
+      // going on around a long curved loop and meeting it again only a whole round
+      // later (which made smooth outlines of tens of thousands of vertices run out
+      // of steps).
+      if (const int before = previous_[b]; before != c && !clipped_[before]) b = before;
       continue;
     }
     // A sound loop splits fewer times than it has nodes; degenerate input (repeated
@@ -435,14 +442,7 @@ bool CDivideTria::OpensTowards(int m, double x, double y) const {
 }
 
 void CDivideTria::BridgeHole(int g, int piece) {
-  const int id = pieceOf_[g];
-  for (std::size_t h = 0; h < holeIds_.size(); ++h) {
-    if (holeIds_[h] != id) continue;
-    holeLoops_.erase(holeLoops_.begin() + static_cast<std::ptrdiff_t>(h));
-    holeIds_.erase(holeIds_.begin() + static_cast<std::ptrdiff_t>(h));
-    break;
-  }
-  holeOpen_[id] = 0;
+  holeOpen_[pieceOf_[g]] = 0;
   Relabel(g, piece);
 }
 
