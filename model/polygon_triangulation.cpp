@@ -1,5 +1,6 @@
 #include "model/polygon_triangulation.h"
 
+#include <algorithm>
 #include <numeric>
 
 #include "model/host.h"
@@ -15,6 +16,9 @@ void TriangulatePolygonSet(CoordinateSide& xs, CoordinateSide& ys, Triangulation
 
   for (std::size_t j = 0; j < loops; ++j) {
     if (orientation[j] != kOrientationOutline) continue;
+    // A hole whose first vertex lies outside the outline's box is not inside it.
+    const auto [minX, maxX] = std::minmax_element(xs[j].begin(), xs[j].end());
+    const auto [minY, maxY] = std::minmax_element(ys[j].begin(), ys[j].end());
     marks[j] = kOutlineLoop;
     list.emplace_back();
     CDivideTria& tria = list.back();
@@ -28,7 +32,9 @@ void TriangulatePolygonSet(CoordinateSide& xs, CoordinateSide& ys, Triangulation
     }
     for (std::size_t k = 0; k < loops; ++k) {
       if (orientation[k] != kOrientationHole) continue;
-      if (!PointInPolygon(xs[k][0], ys[k][0], xs[j], ys[j])) continue;
+      const double hx = xs[k][0], hy = ys[k][0];
+      if (!(hx >= *minX && hx <= *maxX && hy >= *minY && hy <= *maxY)) continue;
+      if (!PointInPolygon(hx, hy, xs[j], ys[j])) continue;
       marks[k] = kHoleLoop;
       const int m = static_cast<int>(std::min(xs[k].size(), ys[k].size()));
       const int first = tria.AddNodes(m, xs[k].data(), ys[k].data());

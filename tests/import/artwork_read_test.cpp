@@ -113,12 +113,12 @@ TEST_F(ArtworkRead, AreaContoursArcsAndUnsupportedSubRecords) {
 
 TEST_F(ArtworkRead, CorruptArcSweepInAnAreaGetsABoundedNumberOfPoints) {
   // A sweep of a million radians once made a contour of 100,000 points, which took the
-  // triangulation minutes.
+  // triangulation minutes; an arc of a contour turns at most once.
   const std::string area = Record("AREA", 0, 1) + Sub("LPD ", {}) + Sub("LINE", {0, 0, 1, 0}) +
                            Sub("ARC ", {0, 0, 0, 1e6, 1}) + Sub("ENDA", {});
   ASSERT_TRUE(art.ReadGbf(File(GbfWithLayers({area})), 0));
   ASSERT_EQ(art.PrimKind, std::vector<int>{CObjGerber::kRegion});
-  EXPECT_EQ(art.PrimX[0].size(), 1u + 1 + 1000);
+  EXPECT_EQ(art.PrimX[0].size(), 1u + 1 + 36);
   ArtworkGeometry geometry;
   art.BuildPolygons(0, {}, {}, geometry);
 }
