@@ -15,6 +15,8 @@
 class CDialogBtns;
 class CVTPCBApp;
 class CWndBase;
+class CWndCtrl;
+class CWndLayers;
 class CWndGL;
 class CWndMsg;
 class CWndProp;
@@ -68,6 +70,12 @@ class CMainFrame : public wxFrame {
   CWndProp* propertyWindow() const { return prop_; }
   CDialogBtns* buttonBar() const { return btns_; }
   CWndTree* modelTree() const { return tree_; }
+  CWndCtrl* controlStrip() const { return controlStrip_; }
+  // The layer lists: the one docked in the right column and the floating one.
+  CWndLayers* dockedLayerList() const { return dockedLayers_; }
+  CWndLayers* floatingLayerList() const { return floatingLayers_; }
+  // Repaints the control strip and both layer lists (a layer side or display changed).
+  void RefreshLayerLists();
   CWndGL* boardView() const { return view_; }
   wxWindow* pane(int id) const { return workspace_->FindWindow(id); }
 
@@ -92,8 +100,9 @@ class CMainFrame : public wxFrame {
   CWndGL* view_ = nullptr;
   CWndBase* buttonStrip_ = nullptr;
   CWndTree* tree_ = nullptr;
-  CWndBase* controlStrip_ = nullptr;
-  CWndBase* dockedLayers_ = nullptr;
+  CWndCtrl* controlStrip_ = nullptr;
+  CWndLayers* dockedLayers_ = nullptr;
+  CWndLayers* floatingLayers_ = nullptr;
   CWndMsg* msg_ = nullptr;
   CWndProp* prop_ = nullptr;
   CDialogBtns* btns_ = nullptr;
