@@ -78,6 +78,8 @@ void CoverageRaster::FillLoops(const std::vector<double>& x, const std::vector<d
   std::vector<Edge> edges;
   std::vector<int> firstRow;
   const std::size_t n = std::min(from.size(), to.size());
+  edges.reserve(n);
+  firstRow.reserve(n);
   for (std::size_t i = 0; i < n; ++i) {
     const std::size_t a = static_cast<std::size_t>(from[i]), b = static_cast<std::size_t>(to[i]);
     if (a >= x.size() || b >= x.size() || a >= y.size() || b >= y.size()) continue;

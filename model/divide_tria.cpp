@@ -183,7 +183,21 @@ bool CDivideTria::ClipConvexFan() {
 }
 
 void CDivideTria::BuildMergedLoop(std::vector<int>* firstNodes) {
+  LoopBuilderSettings& settings = GetLoopBuilderSettings();
+  if (settings.LoopDebugOutput) DumpDebugFiles();
+  errorPosition_ = -1;
+  // Most loops of artwork are the convex outlines of strokes and pads: they need no
+  // links and no grid.
+  if (ClipConvexFan()) {
+    if (firstNodes) firstNodes->push_back(outerLoop_[0]);
+    return;
+  }
+
   const int n = NodeCount();
+  // Every split and bridge adds a position; room for as many as there are nodes keeps
+  // large loops from copying their arrays as they grow.
+  for (std::vector<int>* positions : {&next_, &previous_, &nodeOfPosition_, &clipped_, &pieceOf_})
+    positions->reserve(2 * static_cast<std::size_t>(n));
   next_.assign(n, -1);
   previous_.assign(n, -1);
   clipped_.assign(n, 0);
@@ -204,14 +218,6 @@ void CDivideTria::BuildMergedLoop(std::vector<int>* firstNodes) {
   // n nodes and h holes make about n + 2 h triangles.
   triangles_.reserve(triangles_.size() + 3 * (static_cast<std::size_t>(n) + 2 * holeLoops_.size()));
 
-  LoopBuilderSettings& settings = GetLoopBuilderSettings();
-  if (settings.LoopDebugOutput) DumpDebugFiles();
-
-  errorPosition_ = -1;
-  if (ClipConvexFan()) {
-    if (firstNodes) firstNodes->push_back(outerLoop_[0]);
-    return;
-  }
   if (!outerLoop_.empty()) ClipEars(outerLoop_[0]);
   if (errorPosition_ >= 0) ReportClipError(true);
 

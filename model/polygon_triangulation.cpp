@@ -5,8 +5,10 @@
 
 #include "model/host.h"
 
-void TriangulatePolygonSet(CoordinateSide& xs, CoordinateSide& ys, TriangulationList& list) {
+void TriangulatePolygonSet(CoordinateSide& xs, CoordinateSide& ys, TriangulationList& list,
+                           std::vector<std::vector<std::size_t>>* loopsOfEach) {
   list.clear();
+  if (loopsOfEach) loopsOfEach->clear();
   if (xs.size() != ys.size()) return;
   const std::size_t loops = xs.size();
   enum Mark { kUnused = 0, kOutlineLoop = -1, kHoleLoop = 1 };
@@ -22,6 +24,7 @@ void TriangulatePolygonSet(CoordinateSide& xs, CoordinateSide& ys, Triangulation
     marks[j] = kOutlineLoop;
     list.emplace_back();
     CDivideTria& tria = list.back();
+    if (loopsOfEach) loopsOfEach->push_back({j});
     const int n = static_cast<int>(std::min(xs[j].size(), ys[j].size()));
     tria.SetNodes(n, xs[j].data(), ys[j].data());
     std::vector<int> indices(n);
@@ -41,13 +44,26 @@ void TriangulatePolygonSet(CoordinateSide& xs, CoordinateSide& ys, Triangulation
       std::vector<int> holeIndices(m);
       std::iota(holeIndices.begin(), holeIndices.end(), first);
       tria.AddHoleLoop(m, holeIndices.data());
+      if (loopsOfEach) loopsOfEach->back().push_back(k);
     }
     tria.BuildMergedLoop();
   }
 
-  for (std::size_t j = loops; j-- > 0;) {
-    if (marks[j] != kUnused) continue;
-    xs.erase(xs.begin() + static_cast<std::ptrdiff_t>(j));
-    ys.erase(ys.begin() + static_cast<std::ptrdiff_t>(j));
+  // The loops kept move up over the ones removed.
+  std::vector<std::size_t> keptIndex(loops);
+  std::size_t kept = 0;
+  for (std::size_t j = 0; j < loops; ++j) {
+    keptIndex[j] = kept;
+    if (marks[j] == kUnused) continue;
+    if (kept != j) {
+      xs[kept] = std::move(xs[j]);
+      ys[kept] = std::move(ys[j]);
+    }
+    ++kept;
   }
+  xs.resize(kept);
+  ys.resize(kept);
+  if (loopsOfEach)
+    for (auto& taken : *loopsOfEach)
+      for (std::size_t& loop : taken) loop = keptIndex[loop];
 }
