@@ -20,10 +20,9 @@ constexpr std::size_t kMaxGbfText = 999;
 constexpr double kSeparator = 1e20;
 // The angle step of arcs inside areas.
 constexpr double kAreaArcStep = 3.14 / 18;
-// An arc of a contour turns at most once (36 points). A longer sweep, which only a
-// damaged file holds, would wind the contour over itself again and again: a contour
-// that crosses itself everywhere, which the merge and the triangulation take long
-// to undo and which encloses nothing more.
+// The widest sweep of an area arc: a damaged sweep of more turns draws one full turn,
+// since its points would otherwise be scattered round the circle as chords that cross
+// each other a million times in the polygon merge.
 constexpr double kMaxAreaArcSweep = 2 * M_PI;
 
 bool LooksLikeTag(const std::string& tag) {
@@ -227,7 +226,7 @@ class GbfArtworkReader {
       } else if (tag == "ARC " && ReadValues(payload, 5, v)) {
         const double a0 = v[2], r = v[4];
         const double sweep = std::clamp(v[3] - a0, -kMaxAreaArcSweep, kMaxAreaArcSweep);
-        if (sweep != 0 && std::isfinite(sweep)) {
+        if (sweep != 0 && std::isfinite(v[3] - a0)) {
           const int n = std::max(1, static_cast<int>(std::fabs(sweep) / kAreaArcStep));
           for (int i = 1; i <= n; ++i) {
             const double a = a0 + i * sweep / n;
