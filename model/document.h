@@ -83,11 +83,16 @@ class Document {
   int SinkPickMode = 0;   // the heat-sink dialog waits for a component
   int AutoRecalc = 0;     // result mode re-runs the analysis after changes
   int ModelChanged = 0;   // the model changed since the last run
+  int AutoSize = 0;       // the board is fitted to its artwork (the board dialog's auto size)
 
   // Left by the solver-input writer for the result readers and the view.
   double CaseAirTemp = 0;          // estimated air temperature inside the enclosure
   int CaseWallPart[6] = {0, 0, 0, 0, 0, 0};  // wall part numbers: Xmin Xmax Ymin Ymax Zmin Zmax
   int CaseMaterialIndex = -1;      // material index of the enclosure walls
+  // The material entries of the last S file in the order written ("(MAT" i + 2 ")" is
+  // entry i, the index an object keeps in tmp_MATID): the lines of the entry with their
+  // names and tag, ending in a line feed.
+  std::vector<std::string> SolverMaterialLines;
 
   std::string WorkFolder;   // this run's work folder; empty until made
   std::string ProjectName;  // name part of the project file
