@@ -88,6 +88,10 @@ class Document {
   double CaseAirTemp = 0;          // estimated air temperature inside the enclosure
   int CaseWallPart[6] = {0, 0, 0, 0, 0, 0};  // wall part numbers: Xmin Xmax Ymin Ymax Zmin Zmax
   int CaseMaterialIndex = -1;      // material index of the enclosure walls
+  // The material entries of the last S file, in order: entry i is material "(MAT" i + 2
+  // ")", and an object given a material holds i in tmp_MATID. An entry is its line
+  // with "\n" (two lines for an anisotropic material); the library export reads them.
+  std::vector<std::string> SolverMaterialLines;
 
   std::string WorkFolder;   // this run's work folder; empty until made
   std::string ProjectName;  // name part of the project file

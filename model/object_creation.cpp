@@ -54,23 +54,6 @@ void ApplyCopper(CPartObj& object, double r) {
   object.ParameterCP = 386.0;
 }
 
-// Places a component or cooling part of height h on its layer: on top of the first
-// layer, below the last one, flat at 0 elsewhere.
-void SeatOnLayer(const Document& doc, const CObjLayer& layer, CPartObj& object, double h) {
-  const int index = layer.LayerIndex;
-  const int last = doc.LayerCount() - 1;
-  if (index == 0 && index != last) {
-    object.PositionZ = 0;
-    object.WidthZ = h;
-  } else if (index == last) {
-    object.PositionZ = layer.PositionZmax - layer.WidthHaisenZ - h;
-    object.WidthZ = h;
-  } else {
-    object.PositionZ = 0;
-    object.WidthZ = 0;
-  }
-}
-
 std::string BoardCutName(const Document& doc, const char* key, bool withNumber) {
   const std::string text = TranslateText(key);
   if (!withNumber) return text;
@@ -150,6 +133,21 @@ Created<CPartObj_Pol> OutlineFromLoops(Document& doc, const PolygonSet& loops) {
 }
 
 }  // namespace
+
+void SeatOnLayer(const Document& doc, const CObjLayer& layer, CPartObj& object, double h) {
+  const int index = layer.LayerIndex;
+  const int last = doc.LayerCount() - 1;
+  if (index == 0 && index != last) {
+    object.PositionZ = 0;
+    object.WidthZ = h;
+  } else if (index == last) {
+    object.PositionZ = layer.PositionZmax - layer.WidthHaisenZ - h;
+    object.WidthZ = h;
+  } else {
+    object.PositionZ = 0;
+    object.WidthZ = 0;
+  }
+}
 
 std::string WiringLongName(double rate, const std::string& tag, int layerNumber) {
   const std::string ratio = FormatReal(rate);

@@ -48,6 +48,10 @@ struct Created {
 // made, with its default conductivity.
 Created<CPartObj_Part> CreatePart(Document& doc);
 
+// Places a component or cooling part of height h on its layer: on top of the first
+// layer, hanging below the last one, flat at 0 on the others.
+void SeatOnLayer(const Document& doc, const CObjLayer& layer, CPartObj& object, double h);
+
 // A cooling part on the current layer from NewCoolName and the heat-sink dialog's
 // pending values; NewCoolName advances.
 Created<CPartObj_Cool> CreateCoolPart(Document& doc);

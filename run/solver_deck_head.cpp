@@ -224,8 +224,11 @@ void SolverDeck::WriteMaterials() {
     }
   }
   Line("           %d", static_cast<int>(materials.size()));
+  doc_.SolverMaterialLines.clear();
   for (std::size_t m = 0; m < materials.size(); ++m) {
-    Text(FillMaterialLine(materials[m].text, materials[m].names, static_cast<int>(m) + 2));
+    const std::string line = FillMaterialLine(materials[m].text, materials[m].names, static_cast<int>(m) + 2);
+    Text(line);
+    doc_.SolverMaterialLines.push_back(line + "\n");
   }
 }
 

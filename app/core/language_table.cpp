@@ -1,8 +1,8 @@
 #include "app/core/language_table.h"
 
-#include "app/core/text_tokens.h"
 #include "model/text_codec.h"
 #include "model/text_file.h"
+#include "model/text_tokens.h"
 #include "resources/resources.h"
 
 void LanguageTable::AppendLine(std::string_view line) {
