@@ -24,6 +24,7 @@
 #include "app/pane_base.h"
 #include "app/property_window.h"
 #include "app/splash_window.h"
+#include "dialogs/board_dialog.h"
 #include "model/number_format.h"
 #include "run/run_driver.h"
 #include "view/font_faces.h"
@@ -139,6 +140,7 @@ void CMainFrame::CreatePanes() {
   btns_->afterResult = [] { GetHost().RefreshDialogPages(); };
   btns_->SetCommand(kCmdManual, [this] { OpenManual(); });
   btns_->SetCommand(kCmdPreview, [this] { ToggleBoardPreview(*view_); });
+  btns_->SetCommand(kCmdSizeAndConstitution, [this] { ShowBoardDialog(*this); });
 
   workspace_->Bind(wxEVT_PAINT, [this](wxPaintEvent&) { OnPaintWorkspace(); });
   workspace_->Bind(wxEVT_SIZE, [this](wxSizeEvent&) { LayoutPanes(); });
