@@ -11,11 +11,13 @@
 #include "app/agreement_dialog.h"
 #include "app/button_bar.h"
 #include "app/control_strip.h"
+#include "app/core/cfd_export.h"
 #include "app/core/manual_pages.h"
 #include "app/core/startup.h"
 #include "app/core/work_folder.h"
 #include "app/draw_helpers.h"
 #include "app/exit_dialog.h"
+#include "app/folder_picker.h"
 #include "app/image_button.h"
 #include "app/kalvo_app.h"
 #include "app/layer_panel.h"
@@ -141,6 +143,7 @@ void CMainFrame::CreatePanes() {
   btns_->SetCommand(kCmdManual, [this] { OpenManual(); });
   btns_->SetCommand(kCmdPreview, [this] { ToggleBoardPreview(*view_); });
   btns_->SetCommand(kCmdSizeAndConstitution, [this] { ShowBoardDialog(*this); });
+  btns_->SetCommand(kCmdToCfd, [this] { ExportToCfdCommand(); });
 
   workspace_->Bind(wxEVT_PAINT, [this](wxPaintEvent&) { OnPaintWorkspace(); });
   workspace_->Bind(wxEVT_SIZE, [this](wxSizeEvent&) { LayoutPanes(); });
@@ -156,6 +159,11 @@ void CMainFrame::OpenManual() {
   const wxLogNull quiet;
   const std::string page = ManualPagePath(app_.state().HomeFolderPath, app_.state().UILanguage);
   wxLaunchDefaultBrowser(wxFileName::FileNameToURL(wxFileName(wxString::FromUTF8(page))));
+}
+
+void CMainFrame::ExportToCfdCommand() {
+  RunCfdExportCommand(doc, BrowseForFolder("", this), app_.state().EnvSettings.USE_RENAMEWHENXMLSAVED != 0,
+                      app_.state().UILanguage);
 }
 
 void CMainFrame::ApplyFrameEnv() {

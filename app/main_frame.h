@@ -93,6 +93,8 @@ class CMainFrame : public wxFrame {
   void OnClose(wxCloseEvent& event);
   void ShowAbout();
   void OpenManual();
+  // The To-CFD command: asks for a folder and exports the board's archives into it.
+  void ExportToCfdCommand();
 
   CVTPCBApp& app_;
   FrameServices services_;

@@ -1,8 +1,7 @@
 #include "library/library_import.h"
 
-#include <stdlib.h>
-
 #include "library/cabinet.h"
+#include "library/folder_guard.h"
 #include "library/library_item.h"
 #include "library/xml_reader.h"
 #include "model/host.h"
@@ -41,25 +40,6 @@ const char* ReadError(LibraryReadStatus status) {
   return "";
 }
 
-// A folder of our own in the system's temporary folder, removed with what it holds.
-class PrivateFolder {
- public:
-  PrivateFolder() {
-    std::error_code ec;
-    std::string pattern = (fs::temp_directory_path(ec) / "kalvo-library-XXXXXX").string();
-    if (!ec && mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~PrivateFolder() {
-    std::error_code ec;
-    if (!path_.empty()) fs::remove_all(path_, ec);
-  }
-  PrivateFolder(const PrivateFolder&) = delete;
-  PrivateFolder& operator=(const PrivateFolder&) = delete;
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 // The cabinet is one a library item can be: shows the message of the first check that
 // fails.
@@ -122,7 +102,7 @@ bool ImportLibraryPackage(Document& doc, const std::string& entryPath, const fs:
   if (!CabinetLooksUsable(location->cabinet)) return false;
   const std::string cabinet = location->cabinet.string();
 
-  const PrivateFolder folder;
+  const PrivateTempFolder folder("kalvo-library-");
   if (folder.path().empty()) {
     Refuse("No temporary folder for " + cabinet, cabinet + " を展開する一時フォルダを作れません。");
     return false;
