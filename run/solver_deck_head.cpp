@@ -224,7 +224,6 @@ void SolverDeck::WriteMaterials() {
     }
   }
   Line("           %d", static_cast<int>(materials.size()));
-  doc_.SolverMaterialLines.clear();
   for (std::size_t m = 0; m < materials.size(); ++m) {
     const std::string line = FillMaterialLine(materials[m].text, materials[m].names, static_cast<int>(m) + 2);
     Text(line);
