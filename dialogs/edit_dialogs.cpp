@@ -22,6 +22,7 @@ CEditDialogs::CEditDialogs(CMainFrame& frame)
       wiringNew_(new CDialogHaisenBoxNew(&frame, services_)),
       wiringProp_(new CDialogHaisenBoxProp(&frame, services_)),
       cutoutNew_(new CDialogMat0New(&frame, services_)) {
+  SetObjectDialogs(this);
   CDialogBtns* bar = frame.buttonBar();
   if (!bar) return;
   bar->SetCommand(kCmdParts, [this] { Present(*partsNew_, [this] { partsNew_->ShowFilled(); }); });
@@ -36,6 +37,7 @@ CEditDialogs::CEditDialogs(CMainFrame& frame)
 }
 
 CEditDialogs::~CEditDialogs() {
+  SetObjectDialogs(nullptr);
   for (wxWindow* dialog : All()) delete dialog;
 }
 
@@ -55,12 +57,9 @@ void CEditDialogs::HideAll() {
 }
 
 void CEditDialogs::OpenModify(CPartObj& object) {
-  if (object.HasTag(tags::kPart))
-    Present(*partsProp_, [&] { partsProp_->ShowFor(static_cast<CPartObj_Part*>(&object)); });
-  else if (object.HasTag(tags::kViaBlock))
-    Present(*viaProp_, [&] { viaProp_->ShowFor(static_cast<CPartObj_Beer*>(&object)); });
-  else if (object.HasTag(tags::kWiringArea))
-    Present(*wiringProp_, [&] { wiringProp_->ShowFor(static_cast<CPartObj_HaisenBox*>(&object)); });
+  if (object.HasTag(tags::kPart)) Open(ObjectDialog::PartSettings, &object);
+  else if (object.HasTag(tags::kViaBlock)) Open(ObjectDialog::ViaSettings, &object);
+  else if (object.HasTag(tags::kWiringArea)) Open(ObjectDialog::WiringSettings, &object);
 }
 
 void CEditDialogs::OpenCopy() { Present(*partsCopy_, [this] { partsCopy_->ShowFilled(); }); }
@@ -69,5 +68,73 @@ void CEditDialogs::RefreshShown() {
   if (partsProp_->IsShown()) partsProp_->Refresh();
   if (viaProp_->IsShown()) viaProp_->Refresh();
   if (wiringProp_->IsShown()) wiringProp_->Refresh();
+  if (cutoutNew_->IsShown()) cutoutNew_->Refresh();
+}
+
+wxWindow* CEditDialogs::DialogOf(ObjectDialog which) const {
+  switch (which) {
+    case ObjectDialog::PartSettings: return partsProp_;
+    case ObjectDialog::WiringSettings: return wiringProp_;
+    case ObjectDialog::ViaSettings: return viaProp_;
+    case ObjectDialog::TranslateCopy: return partsCopy_;
+    case ObjectDialog::BoardCut: return cutoutNew_;
+    case ObjectDialog::HeatSink: break;
+  }
+  return nullptr;
+}
+
+bool CEditDialogs::Available(ObjectDialog which) const { return DialogOf(which) != nullptr; }
+
+bool CEditDialogs::Visible(ObjectDialog which) const {
+  const wxWindow* dialog = DialogOf(which);
+  return dialog && dialog->IsShown();
+}
+
+void CEditDialogs::Open(ObjectDialog which, CPartObj* object) {
+  switch (which) {
+    case ObjectDialog::PartSettings:
+      Present(*partsProp_, [&] {
+        partsProp_->ShowFor(object && object->HasTag(tags::kPart) ? static_cast<CPartObj_Part*>(object) : nullptr);
+      });
+      break;
+    case ObjectDialog::WiringSettings:
+      Present(*wiringProp_, [&] {
+        wiringProp_->ShowFor(object && object->HasTag(tags::kWiringArea) ? static_cast<CPartObj_HaisenBox*>(object)
+                                                                         : nullptr);
+      });
+      break;
+    case ObjectDialog::ViaSettings:
+      Present(*viaProp_, [&] {
+        viaProp_->ShowFor(object && object->HasTag(tags::kViaBlock) ? static_cast<CPartObj_Beer*>(object) : nullptr);
+      });
+      break;
+    case ObjectDialog::TranslateCopy: OpenCopy(); break;
+    case ObjectDialog::BoardCut:
+      Present(*cutoutNew_, [this] {
+        cutoutNew_->Refresh();
+        cutoutNew_->Show();
+      });
+      break;
+    case ObjectDialog::HeatSink: break;
+  }
+}
+
+void CEditDialogs::Follow(ObjectDialog which, CPartObj& object) {
+  if (!Visible(which)) return;
+  switch (which) {
+    case ObjectDialog::PartSettings:
+      if (object.HasTag(tags::kPart)) partsProp_->ShowFor(static_cast<CPartObj_Part*>(&object));
+      break;
+    case ObjectDialog::WiringSettings:
+      if (object.HasTag(tags::kWiringArea)) wiringProp_->ShowFor(static_cast<CPartObj_HaisenBox*>(&object));
+      break;
+    case ObjectDialog::ViaSettings:
+      if (object.HasTag(tags::kViaBlock)) viaProp_->ShowFor(static_cast<CPartObj_Beer*>(&object));
+      break;
+    default: break;
+  }
+}
+
+void CEditDialogs::RefreshBoardCut() {
   if (cutoutNew_->IsShown()) cutoutNew_->Refresh();
 }
