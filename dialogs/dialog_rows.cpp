@@ -26,3 +26,13 @@ wxStaticBoxSizer* AddGroup(wxWindow* parent, wxSizer* into, const std::string& t
   into->Add(box, 0, wxEXPAND | wxALL, parent->FromDIP(4));
   return box;
 }
+
+void AddOutlineGroup(wxWindow* parent, wxSizer* into, int xId, int yId, int zId) {
+  wxStaticBoxSizer* outline = AddGroup(parent, into, "$OUTSIZE");
+  wxWindow* box = outline->GetStaticBox();
+  auto* size = NewFieldGrid(box);
+  AddEditRow(box, size, "X", xId, "mm");
+  AddEditRow(box, size, "Y", yId, "mm");
+  if (zId != -1) AddEditRow(box, size, "$THICK", zId, "mm");
+  outline->Add(size, 0, wxEXPAND | wxALL, parent->FromDIP(4));
+}

@@ -16,3 +16,5 @@ void AddEditRow(wxWindow* parent, wxFlexGridSizer* grid, const std::string& labe
                 const std::string& unit = "", int labelId = -1, int unitId = -1);
 // A vertical box with the title `titleKey`, added to `into`.
 wxStaticBoxSizer* AddGroup(wxWindow* parent, wxSizer* into, const std::string& titleKey);
+// The "$OUTSIZE" box: X and Y in mm, and the thickness when `zId` is not -1.
+void AddOutlineGroup(wxWindow* parent, wxSizer* into, int xId, int yId, int zId = -1);

@@ -37,12 +37,7 @@ CPartDialogBase::CPartDialogBase(wxWindow* parent, const char* captionKey, const
   AddEditRow(this, names, "$PTProductName", kModelNumber);
   all->Add(names, 0, wxEXPAND | wxALL, FromDIP(6));
 
-  wxStaticBoxSizer* outline = AddGroup(this, all, "$OUTSIZE");
-  auto* size = NewFieldGrid(outline->GetStaticBox());
-  AddEditRow(outline->GetStaticBox(), size, "X", kSizeX, "mm");
-  AddEditRow(outline->GetStaticBox(), size, "Y", kSizeY, "mm");
-  AddEditRow(outline->GetStaticBox(), size, "$THICK", kSizeZ, "mm");
-  outline->Add(size, 0, wxEXPAND | wxALL, FromDIP(4));
+  AddOutlineGroup(this, all, kSizeX, kSizeY, kSizeZ);
 
   wxStaticBoxSizer* chip = AddGroup(this, all, "$CHIP");
   chip->Add(new wxCheckBox(chip->GetStaticBox(), kUseHeat, "$HEATVAL2"), 0, wxALL, FromDIP(4));

@@ -18,11 +18,7 @@ CViaDialogBase::CViaDialogBase(wxWindow* parent, const char* captionKey, const c
                                DialogServices& services)
     : CEditDialog(parent, captionKey), form_(form), services_(services), binder_(*this) {
   auto* all = new wxBoxSizer(wxVERTICAL);
-  wxStaticBoxSizer* outline = AddGroup(this, all, "$OUTSIZE");
-  auto* size = NewFieldGrid(outline->GetStaticBox());
-  AddEditRow(outline->GetStaticBox(), size, "X", kSizeX, "mm");
-  AddEditRow(outline->GetStaticBox(), size, "Y", kSizeY, "mm");
-  outline->Add(size, 0, wxEXPAND | wxALL, FromDIP(4));
+  AddOutlineGroup(this, all, kSizeX, kSizeY);
 
   wxStaticBoxSizer* type = AddGroup(this, all, "$0020");
   wxWindow* box = type->GetStaticBox();

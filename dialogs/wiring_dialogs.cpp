@@ -74,12 +74,7 @@ CDialogHaisenBoxProp::CDialogHaisenBoxProp(wxWindow* parent, DialogServices& ser
   auto* name = NewFieldGrid(this);
   AddEditRow(this, name, "$WIRE3", kName);
   all->Add(name, 0, wxEXPAND | wxALL, FromDIP(6));
-  wxStaticBoxSizer* outline = AddGroup(this, all, "$OUTSIZE");
-  auto* size = NewFieldGrid(outline->GetStaticBox());
-  AddEditRow(outline->GetStaticBox(), size, "X", kSizeX, "mm");
-  AddEditRow(outline->GetStaticBox(), size, "Y", kSizeY, "mm");
-  AddEditRow(outline->GetStaticBox(), size, "$THICK", kSizeZ, "mm");
-  outline->Add(size, 0, wxEXPAND | wxALL, FromDIP(4));
+  AddOutlineGroup(this, all, kSizeX, kSizeY, kSizeZ);
   auto* rate = NewFieldGrid(this);
   AddEditRow(this, rate, "$WRPTNCVRG", kRate, "％");
   all->Add(rate, 0, wxEXPAND | wxALL, FromDIP(6));

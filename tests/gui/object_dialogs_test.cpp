@@ -6,9 +6,11 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "app/button_bar.h"
 #include "app/image_button.h"
+#include "app/core/layer_controls.h"
 #include "app/kalvo_app.h"
 #include "app/main_frame.h"
 #include "dialogs/core/part_forms.h"
@@ -19,6 +21,7 @@
 #include "dialogs/via_dialogs.h"
 #include "dialogs/wiring_dialogs.h"
 #include "model/document.h"
+#include "model/host.h"
 #include "model/obj_component.h"
 #include "model/object_commands.h"
 #include "model/project_file.h"
@@ -67,14 +70,27 @@ class ObjectDialogsOnScreen : public StartupFixture {
     ASSERT_TRUE(LoadProject(frame_->doc, std::string(KALVO_SOURCE_DIR) + "/examples/four_layer.kalvo"));
     FillLayerCombo(frame_->doc);
     frame_->doc.Settings.CurLayer = 0;
+    GetHost().UpdateWorkflowButtons();
+    ASSERT_TRUE(frame_->buttonBar()->imageButton(kCmdParts)->buttonEnabled());
+  }
+  // The active side of the first layer: 1 parts (Parts), 0 wiring (Wiring, Thermal via).
+  void ActivateSide(int side) {
+    SetActiveLayerSide(frame_->doc, 0, side);
+    GetHost().UpdateWorkflowButtons();
   }
   void TearDown() override {
     frame_->Close();
     wxTheApp->ProcessPendingEvents();
     wxTheApp->ProcessIdle();
   }
-  UiScript::Locate Button(int command) {
-    return [this, command] { return frame_->buttonBar()->imageButton(command); };
+  // Presses and releases a button of the button bar, as a click does.
+  std::function<void()> Press(int command) {
+    return [this, command] {
+      CWndButtonPush* button = frame_->buttonBar()->imageButton(command);
+      ASSERT_TRUE(button->buttonEnabled()) << command;
+      button->OnPress();
+      button->OnRelease();
+    };
   }
 
   CVTPCBApp app_;
@@ -95,19 +111,20 @@ TEST_F(ObjectDialogsOnScreen, CloseAndCancelChangeNothing) {
   CDialogPartsCopy& copy = dialogs.partsCopy();
 
   UiScript script;
-  script.Click(Button(kCmdParts))
+  script.Do(Press(kCmdParts))
       .Then("parts shown", shown(parts))
       .Type(In(parts, part_ids::kSizeX), "42")
       .Click(In(parts, part_ids::kClose))
       .Then("parts hidden", hidden(parts))
-      .Click(Button(kCmdThermalVia))
+      .Do([&] { ActivateSide(0); })
+      .Do(Press(kCmdThermalVia))
       .Then("via shown", shown(via))
       .Do([&] { EXPECT_EQ(dialogs.services().MouseMode(), mouse_modes::kViaBlock); })
       .Type(In(via, via_ids::kSizeX), "42")
       .Click(In(via, via_ids::kClose))
       .Then("via hidden", hidden(via))
       .Do([&] { EXPECT_EQ(dialogs.services().MouseMode(), mouse_modes::kSelect); })
-      .Click(Button(kCmdWiring))
+      .Do(Press(kCmdWiring))
       .Then("wiring shown", shown(wiring))
       .Do([&] { EXPECT_EQ(dialogs.services().MouseMode(), mouse_modes::kWiringRectangle); })
       .Do([&] { wiring.Close(); })  // the close box
@@ -122,7 +139,7 @@ TEST_F(ObjectDialogsOnScreen, CloseAndCancelChangeNothing) {
       .Click(In(copy, copy_ids::kClose))
       .Then("copy hidden", hidden(copy));
   ASSERT_TRUE(RunScript(script)) << script.Failure();
-  doc.Layers[0]->Objects.back()->SetSelect(0);
+  ActivateSide(1);
   EXPECT_EQ(ProjectText(doc), untouched);
   EXPECT_EQ(doc.CopyPreview, 0);
 }
@@ -138,7 +155,7 @@ TEST_F(ObjectDialogsOnScreen, APartIsMadeEditedCopiedAndTurned) {
   CPartObj_Part* part = nullptr;
 
   UiScript script;
-  script.Click(Button(kCmdParts))
+  script.Do(Press(kCmdParts))
       .Then("create shown", [&] { return create.IsShown(); })
       .Type(In(create, part_ids::kName), "Q1")
       .Type(In(create, part_ids::kHeat), "3")
