@@ -25,6 +25,7 @@
 #include "app/property_window.h"
 #include "app/splash_window.h"
 #include "dialogs/board_dialog.h"
+#include "dialogs/edit_dialogs.h"
 #include "model/number_format.h"
 #include "run/run_driver.h"
 #include "view/font_faces.h"
@@ -130,7 +131,10 @@ void CMainFrame::CreatePanes() {
   app_.host().SetMessagePane(msg_);
   btns_ = new CDialogBtns(buttonStrip_, doc, app_.state().UILanguage, DpiFactorOf(this));
   app_.host().updateWorkflowButtons = [this] { btns_->UpdateWorkflowButtons(); };
-  app_.host().rebuildModelTree = [this] { tree_->RebuildModelTree(); };
+  app_.host().rebuildModelTree = [this] {
+    tree_->RebuildModelTree();
+    if (editDialogs_) editDialogs_->RefreshShown();  // their objects may be gone
+  };
   tree_->openContextMenu = [this](int, int object, const wxPoint& at) {
     if (view_->Editing) view_->Editing->ShowMenuFor(at, object);
   };
@@ -145,6 +149,7 @@ void CMainFrame::CreatePanes() {
   btns_->SetCommand(kCmdManual, [this] { OpenManual(); });
   btns_->SetCommand(kCmdPreview, [this] { ToggleBoardPreview(*view_); });
   btns_->SetCommand(kCmdSizeAndConstitution, [this] { ShowBoardDialog(*this); });
+  editDialogs_ = std::make_unique<CEditDialogs>(*this);
 
   workspace_->Bind(wxEVT_PAINT, [this](wxPaintEvent&) { OnPaintWorkspace(); });
   workspace_->Bind(wxEVT_SIZE, [this](wxSizeEvent&) { LayoutPanes(); });

@@ -221,7 +221,7 @@ TEST_F(ViewEditingOnScreen, RightClickOpensTheMenuOnReleaseAndARightDragZooms) {
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].rightButtonHeld, 0);
   EXPECT_EQ(shown[0].entries.front().text, "$PROPTHISPARTS");
-  EXPECT_FALSE(shown[0].entries.front().enabled);  // no part dialog yet
+  EXPECT_TRUE(shown[0].entries.front().enabled);  // the part dialog is there
   EXPECT_EQ(Last(0).isSelect, 1);
   EXPECT_EQ(view_->MenuCommandDone, 0);  // dismissed: the next press is the user's
 
@@ -277,10 +277,11 @@ TEST_F(ViewEditingOnScreen, MenuCommandsDeleteAndPasteAtTheCursor) {
 TEST_F(ViewEditingOnScreen, TheSystemMenuTakesAChoiceFromTheKeyboard) {
   AddObject(frame_->doc, 0, "PART", "U1", 40, 40, 10, 10);
   const int count = Layer(0).GetObjectCount();
-  // While the menu is up, the keys go to it: the first entry that can be chosen
-  // (the part dialog's entry is greyed) is Delete.
+  // While the menu is up, the keys go to it: the second entry, after the part
+  // dialog's, is Delete.
   wxTimer keys;
   keys.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    sim_.Char(WXK_DOWN);
     sim_.Char(WXK_DOWN);
     sim_.Char(WXK_RETURN);
   });
