@@ -104,6 +104,7 @@ CMainFrame::~CMainFrame() {
   host.rebuildModelTree = nullptr;
   host.refillLayerCombo = nullptr;
   host.reshowLayerList = nullptr;
+  host.showActiveLayerSide = nullptr;
   host.updateWorkflowButtons = nullptr;
   host.enableUndoRedo = nullptr;
   if (g_pMainFrame == this) g_pMainFrame = nullptr;
@@ -143,6 +144,11 @@ void CMainFrame::CreatePanes() {
   };
   app_.host().reshowLayerList = [this] {
     if (wxGetTopLevelParent(floatingLayers_)->IsShown()) controlStrip_->OnShowLayerList();
+  };
+  app_.host().showActiveLayerSide = [this] {
+    controlStrip_->SelectActiveLayerEntry();
+    RefreshLayerLists();
+    Refresh();
   };
   app_.host().enableUndoRedo = [this](bool undo, bool redo) { btns_->EnableUndoRedo(undo, redo); };
   btns_->afterResult = [] { GetHost().RefreshDialogPages(); };
