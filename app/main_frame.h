@@ -4,6 +4,7 @@
 #include <wx/font.h>
 #include <wx/frame.h>
 
+#include <memory>
 #include <string>
 
 #include "app/core/env_settings.h"
@@ -13,6 +14,7 @@
 #include "model/document.h"
 
 class CDialogBtns;
+class CEditDialogs;
 class CVTPCBApp;
 class CWndBase;
 class CWndCtrl;
@@ -77,6 +79,8 @@ class CMainFrame : public wxFrame {
   // Repaints the control strip and both layer lists (a layer side or display changed).
   void RefreshLayerLists();
   CWndGL* boardView() const { return view_; }
+  // The modeless object edit dialogs (part, copy, via, wiring area, cut-out).
+  CEditDialogs* editDialogs() const { return editDialogs_.get(); }
   wxWindow* pane(int id) const { return workspace_->FindWindow(id); }
 
   // The two 9-point fonts of the panes: the main one (layer control strip, board
@@ -108,6 +112,7 @@ class CMainFrame : public wxFrame {
   CWndMsg* msg_ = nullptr;
   CWndProp* prop_ = nullptr;
   CDialogBtns* btns_ = nullptr;
+  std::unique_ptr<CEditDialogs> editDialogs_;
   PaneLayout layout_;
   wxFont mainFont_;
   wxFont fixedFont_;
