@@ -73,7 +73,8 @@ void SolverDeck::WriteSinkRegions(CPartObj_Cool& sink) {
       CutToBoard(bottom);
       continue;
     }
-    const FaceRect overlap = Intersect(footprint, Footprint(*part));
+    const FaceRect overlap = ContactFace(sink, *part);
+    if (overlap.Empty()) continue;
     // Kept as grid-line indices, like every cell rectangle of the model.
     part->ContactRects.push_back(CellRect{overlap.left - 1, overlap.bottom - 1, overlap.right, overlap.top});
     part->ContactPartners.push_back(&sink);
@@ -151,7 +152,7 @@ void SolverDeck::WriteRegions() {
 
   std::vector<int> backside;
   for (int phase = 0; phase < 5; ++phase) {
-    ForEachObject([&](int l, CPartObj& o) {
+    ForEachPlacedObject([&](int l, CPartObj& o) {
       if (!HasVolumeRegion(phase, l, o)) return;
       const std::string& name = names_(o);
       Line("   %s   ! %s", name.c_str(), name.c_str());
@@ -166,7 +167,7 @@ void SolverDeck::WriteRegions() {
   for (const int part : backside) Line("      %d   %d ", 1, part);
   Text("   /");
 
-  ForEachObject([&](int l, CPartObj& o) {
+  ForEachPlacedObject([&](int l, CPartObj& o) {
     if (!o.HasTag(tags::kPart) || o.ModeHeat != 1) return;
     Line("   %s_top", names_(o).c_str());
     Text("   A_MDR");
@@ -184,11 +185,11 @@ void SolverDeck::WriteRegions() {
     o.ContactPartners.clear();
     o.ContactRects.clear();
   });
-  ForEachObject([&](int, CPartObj& o) {
+  ForEachPlacedObject([&](int, CPartObj& o) {
     if (o.HasTag(tags::kCool)) WriteSinkRegions(static_cast<CPartObj_Cool&>(o));
   });
 
-  ForEachObject([&](int l, CPartObj& o) {
+  ForEachPlacedObject([&](int l, CPartObj& o) {
     if (!o.HasTag(tags::kPart)) return;
     Line("   %s_bottom", names_(o).c_str());
     Text("   A_MDR");
@@ -201,7 +202,7 @@ void SolverDeck::WriteRegions() {
     }
     Text("   /");
   });
-  ForEachObject([&](int l, CPartObj& o) {
+  ForEachPlacedObject([&](int l, CPartObj& o) {
     if (!o.HasTag(tags::kPart)) return;
     FaceRectList air{Footprint(o)};
     for (const CPartObj* sink : o.ContactPartners) Subtract(air, Footprint(*sink));
