@@ -13,6 +13,7 @@
 #include "model/document.h"
 
 class CDialogBtns;
+class CDialogEx_IDF;
 class CVTPCBApp;
 class CWndBase;
 class CWndGL;
@@ -67,6 +68,8 @@ class CMainFrame : public wxFrame {
   CWndProp* propertyWindow() const { return prop_; }
   CDialogBtns* buttonBar() const { return btns_; }
   CWndGL* boardView() const { return view_; }
+  // The IDF options dialog (made hidden with the frame).
+  CDialogEx_IDF& idfDialog() const { return *idfDialog_; }
   wxWindow* pane(int id) const { return workspace_->FindWindow(id); }
 
   // The two 9-point fonts of the panes: the main one (layer control strip, board
@@ -95,6 +98,7 @@ class CMainFrame : public wxFrame {
   CWndMsg* msg_ = nullptr;
   CWndProp* prop_ = nullptr;
   CDialogBtns* btns_ = nullptr;
+  CDialogEx_IDF* idfDialog_ = nullptr;
   PaneLayout layout_;
   wxFont mainFont_;
   wxFont fixedFont_;

@@ -15,6 +15,7 @@
 #include "view/gl_text.h"
 
 class Document;
+struct IdfData;
 
 class CWndGL : public wxGLCanvas {
  public:
@@ -51,6 +52,8 @@ class CWndGL : public wxGLCanvas {
   void ClearParticles();
 
   Document& doc() const { return doc_; }
+  // The IDF import the view previews (the main frame's; null: none).
+  void SetIdfData(const IdfData* idf) { idf_ = idf; }
 
   // Display and editing state (see the view's documentation in the project).
   int ShowCondPreview = 0;
@@ -106,6 +109,8 @@ class CWndGL : public wxGLCanvas {
   void DrawPartLabels(const double inverse[16]);
   void DrawModeHints();
   void DrawColorLegend();
+  // The IDF import's outline, holes and part outlines by its load options.
+  void DrawIdfPreview();
 
  private:
   void OnPaint(wxPaintEvent& event);
@@ -126,6 +131,7 @@ class CWndGL : public wxGLCanvas {
   void DrawScene();
 
   Document& doc_;
+  const IdfData* idf_ = nullptr;
   std::unique_ptr<wxGLContext> context_;
   bool glReady_ = false;
   wxTimer timer_;

@@ -28,12 +28,6 @@ std::vector<IdfDropStep> PlanIdfDrop(const std::vector<std::string>& files) {
   return steps;
 }
 
-std::string IdfUnavailableText(const std::vector<std::string>& paths) {
-  std::string text = "IDF board files cannot be imported by this version:";
-  for (const std::string& path : paths) text += "\n" + path;
-  return text;
-}
-
 CPartObj_HaisenPhoto* CreatePhotoObject(Document& doc, const std::string& path) {
   CObjLayer* layer = doc.CurrentLayer();
   if (!layer) {

@@ -22,9 +22,6 @@ struct IdfDropStep {
 };
 std::vector<IdfDropStep> PlanIdfDrop(const std::vector<std::string>& files);
 
-// The message for IDF files this program cannot import yet.
-std::string IdfUnavailableText(const std::vector<std::string>& paths);
-
 // A picture object on the current layer showing the image file, fitted into the board
 // with its aspect ratio kept and centred. Null, with a message, when there is no
 // current layer ("$NOLAYERERR") or the image cannot be read (no object is left then).

@@ -199,3 +199,16 @@ TEST_F(BatchRun, FailuresEndWithAMessageAndANonZeroStatus) {
   }
   EXPECT_FALSE(fs::exists(dir_ / "no" / "c.bmp"));
 }
+
+// The IDF board file alone, its library file missing: the outline and the holes are
+// still loaded and pictured, but the run ends with a message and status 1.
+TEST_F(BatchRun, IdfBoardWithoutItsLibraryFileEndsWithAMessage) {
+  const fs::path alone = dir_ / "alone";
+  fs::create_directories(alone);
+  fs::copy_file(std::string(KALVO_TESTDATA_DIR) + "/import/idf/StickHub_idf.emn", alone / "StickHub_idf.emn");
+  const fs::path bmpFile = dir_ / "alone.bmp";
+  const RunResult run = Run({"/idf", (alone / "StickHub_idf.emn").string(), "/bmp", bmpFile.string(), "/close"}, 120);
+  EXPECT_EQ(run.status, 1) << run.errors;
+  EXPECT_NE(run.errors.find("no library file beside"), std::string::npos) << run.errors;
+  EXPECT_TRUE(fs::exists(bmpFile));
+}

@@ -1,0 +1,80 @@
+#include "import/dialogs/idf_import_ui.h"
+
+#include <wx/filedlg.h>
+
+#include "app/button_bar.h"
+#include "app/core/button_bar_logic.h"
+#include "app/core/dropped_files.h"
+#include "app/core/view_camera.h"
+#include "app/kalvo_app.h"
+#include "app/main_frame.h"
+#include "import/dialogs/idf_options_dialog.h"
+#include "model/host.h"
+#include "view/gl_view.h"
+#include "view/view_input.h"
+
+namespace {
+
+// The view looks at the whole IDF outline from above; the options dialog sits at
+// the main window's left edge, 200 pixels below its top.
+void ShowOptions(CMainFrame& frame) {
+  const IdfData& idf = frame.idf;
+  CDialogEx_IDF& dialog = frame.idfDialog();
+  if (CWndGL* view = frame.boardView()) {
+    // Cancel brings back the view of the board as it was before this import.
+    if (!dialog.IsShown()) {
+      dialog.afterCancel = [view, pose = CameraOf(*view).pose] { ApplyCamera(*view, pose); };
+    }
+    ApplyCamera(*view, StandardTopPose(idf.IDFsizeEX - idf.IDFsizeSX, idf.IDFsizeEY - idf.IDFsizeSY));
+    view->Redraw();
+  }
+  const wxRect window = frame.GetScreenRect();
+  dialog.Move(window.GetLeft(), window.GetTop() + 200);
+  dialog.FillOptions();
+  dialog.Show();
+  dialog.Raise();
+}
+
+IdfImportStart Opened(CMainFrame& frame, const IdfImportStart& start) {
+  if (start.read) ShowOptions(frame);
+  return start;
+}
+
+}  // namespace
+
+void AskForIdfBoard(CMainFrame& frame) {
+  wxFileDialog ask(&frame, wxEmptyString, wxEmptyString, wxEmptyString,
+                   "IDF Files (*.brd;*.emn)|*.brd;*.emn;*.BRD;*.EMN|All Files (*.*)|*", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+  if (ask.ShowModal() != wxID_OK) {
+    frame.doc.Settings.IDFstate = 0;
+    return;
+  }
+  OpenIdfImport(frame, ask.GetPath().utf8_string());
+}
+
+IdfImportStart OpenIdfImport(CMainFrame& frame, const std::string& boardPath) {
+  return Opened(frame, StartIdfImport(frame.doc, frame.idf, boardPath));
+}
+
+IdfImportStart OpenIdfDrop(CMainFrame& frame, const std::vector<IdfDropStep>& files) {
+  return Opened(frame, StartIdfDrop(frame.doc, frame.idf, files));
+}
+
+void BuildLoadedIdfBoard(CMainFrame& frame) {
+  Document& doc = frame.doc;
+  if (doc.Settings.IDFstate != 2) return;
+  // The board dialog builds the board when the program has one; until then the board
+  // is set up with the values that dialog would start from.
+  if (frame.buttonBar() && frame.buttonBar()->RunCommand(kCmdSizeAndConstitution)) return;
+  const EnvSettings& env = theApp().state().EnvSettings;
+  SetUpIdfBoard(doc, frame.idf, env.DEFAULT_LAYER_NUM, env.USERNAME);
+  doc.Services().BuildMeshGrid(doc);
+  GetHost().RebuildModelTree();
+  GetHost().UpdateWorkflowButtons();
+  GetHost().RefreshDialogPages();
+  if (CWndGL* view = frame.boardView()) {
+    view->SetProjection();
+    view->SetStandardView(0, 0);
+  }
+  doc.Services().Render(doc, 0);
+}
