@@ -4,14 +4,9 @@
 // offset change, and averaging them into the per-cell rates of the analysis grid.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <memory>
 #include <string>
 
-#include "import/obj_gerber.h"
-#include "model/document.h"
-#include "model/host.h"
-#include "model/layer.h"
+#include "bench/artwork_bench_board.h"
 #include "run/mesh_grid.h"
 
 namespace {
@@ -20,39 +15,15 @@ const std::string kData = std::string(KALVO_SOURCE_DIR) + "/tests/data/import/";
 const char* const kLayers[4] = {"StickHub-F_Cu.gbr", "StickHub-B_Cu.gbr", "StickHub-F_Cu.gbr",
                                 "StickHub-B_Cu.gbr"};
 
-class QuietBenchHost : public Host {
- public:
-  QuietBenchHost() { SetHost(this); }
-  ~QuietBenchHost() override { SetHost(nullptr); }
-  MsgAnswer MessageBox(const std::string&, const std::string&, MsgButtons) override { return MsgAnswer::Ok; }
-  void Log(int, const std::string&) override {}
-};
-
 // The 16.5 x 40 mm board with its four layers' artwork and the plated holes loaded.
-struct RealBoard {
-  RealBoard() {
-    InstallArtworkObjects();
-    work = std::filesystem::temp_directory_path() / "kalvo-bench-artwork";
-    std::filesystem::create_directories(work);
-    doc.WorkFolder = work.string() + "/";
-    doc.Settings.Dialog_LayerDX = 16.5;
-    doc.Settings.Dialog_LayerDY = 40;
-    doc.Settings.GerberAllOfsX = -141.75;
-    doc.Settings.GerberAllOfsY = 120;
-    for (int l = 0; l < 4; ++l) {
-      doc.Layers.push_back(std::make_unique<CObjLayer>());
-      doc.Layers.back()->LayerName = "L" + std::to_string(l + 1);
-    }
+struct RealBoard : ArtworkBenchBoard {
+  RealBoard() : ArtworkBenchBoard("kalvo-bench-artwork", 16.5, 40, -141.75, 120) {
     doc.BoardArtworks.push_back(MakeArtwork(nullptr, 1));
   }
-  ~RealBoard() { std::filesystem::remove_all(work); }
   void Load() {
     for (int l = 0; l < 4; ++l) doc.Layers[l]->Artwork->LoadGerber(doc, kData + kLayers[l]);
     doc.BoardArtworks[0]->LoadDrill(doc, kData + "StickHub-PTH.drl");
   }
-  QuietBenchHost host;
-  std::filesystem::path work;
-  Document doc;
 };
 
 void BM_LoadRealBoardArtwork(benchmark::State& state) {

@@ -165,7 +165,12 @@ void MergeClearShapes(Gm2DDrawing& drawing) {
   for (int i = 1; i <= drawing.GetEntityCount(); ++i)
     if (IsCandidate(drawing.EntityAt(i))) candidates.push_back(drawing.EntityAt(i));
   std::vector<bool> taken(candidates.size(), false);
-  for (std::size_t a = 0; a < candidates.size(); ++a) {
+  // Only clear shapes after an area can become its holes: past the last of them no
+  // area needs its boundary flattened.
+  std::size_t clearEnd = 0;
+  for (std::size_t b = 0; b < candidates.size(); ++b)
+    if (candidates[b]->Polarity != 1) clearEnd = b + 1;
+  for (std::size_t a = 0; a + 1 < clearEnd; ++a) {
     if (taken[a] || !candidates[a]->IsType(kGm2DArea) || candidates[a]->Polarity == 0) continue;
     auto& area = static_cast<Gm2DArea&>(*candidates[a]);
     if (area.Boundary.empty()) continue;

@@ -11,12 +11,9 @@
 #include "model/number_format.h"
 #include "model/obj_component.h"
 #include "model/obj_polygon.h"
+#include "model/object_creation.h"
 
 namespace {
-
-// The part defaults a component starts from (the new-part values of the board).
-constexpr double kPartDensity = 1850;
-constexpr double kPartHeatCapacity = 1100;
 
 // Object creation without the per-object refreshes; the caller refreshes once.
 class BulkCreation {
@@ -29,31 +26,15 @@ class BulkCreation {
 };
 
 void BuildOutlineObject(Document& doc) {
-  const PolygonSet& loops = doc.Settings.IdfOutline;
-  CObjLayer& first = *doc.Layers.front();
-  if (loops.Empty()) return;
-  const int objects = doc.CurrentLayer() ? doc.CurrentLayer()->GetObjectCount() : first.GetObjectCount();
-  auto* outline = static_cast<CPartObj_Mat0Pol*>(CObjLayer::CreateObject(doc, first, tags::kPolygonCutout));
-  if (!outline) return;
-  const std::string name = TranslateText("$MAT0POL");
-  outline->SetNames(name + FormatText("(R%d)", objects), name);
-  CoordinateArray x = loops.x[0], y = loops.y[0];
-  outline->SetOutline(x, y);
-  for (std::size_t l = 1; l < loops.LoopCount(); ++l) {
-    x = loops.x[l], y = loops.y[l];
-    outline->AddHole(x, y);
-  }
-  outline->Refit();
-  // A board outline spans the whole stack, like every cut-out.
-  const CObjLayer& last = *doc.Layers.back();
-  outline->PositionX = outline->PositionY = 0;
-  outline->WidthX = outline->WidthY = 0;
-  outline->PositionZ = last.PositionZmax - last.WidthHaisenZ;
-  outline->WidthZ = first.PositionZmax - outline->PositionZ;
-  outline->BuildDisplayTriangles(&doc);
+  const Created<CPartObj_Pol> outline = CreatePolygonObject(doc, kPolygonImportedOutline, {}, {});
+  // Its frame around the board follows this board's extent.
+  if (outline.ok()) outline.object->BuildDisplayTriangles(&doc);
 }
 
-void BuildPart(Document& doc, const IdfData& idf, int i, int k, const std::vector<int>& starts) {
+// The part of placement i with library outline k: its box the footprint as placed,
+// on the first layer (TOP) or the last (BOTTOM). False when no part can be made (the
+// reason has been shown).
+bool BuildPart(Document& doc, const IdfData& idf, int i, int k, const std::vector<int>& starts) {
   double minX = 1e20, minY = 1e20, maxX = -1e20, maxY = -1e20;
   const IdfPointList footprint = WalkLibraryOutline(idf, k, starts);
   for (std::size_t p = 0; p < footprint.size(); ++p) {
@@ -67,29 +48,26 @@ void BuildPart(Document& doc, const IdfData& idf, int i, int k, const std::vecto
     minX = maxX = idf.IdfPlaceX[i];
     minY = maxY = idf.IdfPlaceY[i];
   }
-  const int index = idf.IdfPlaceSide[i] == IdfData::kTop ? 0 : doc.LayerCount() - 1;
-  CObjLayer& layer = *doc.Layers[index];
+  const int last = doc.LayerCount() - 1;
+  const int index = idf.IdfPlaceSide[i] == IdfData::kTop ? 0 : last;
   doc.Settings.CurLayer = index;
-  auto* part = static_cast<CPartObj_Part*>(CObjLayer::CreateObject(doc, layer, tags::kPart));
-  if (!part) return;
-  const BoardSettings& s = doc.Settings;
+  const Created<CPartObj_Part> made = CreatePart(doc);
+  if (!made.ok()) return false;
+  CPartObj_Part& part = *made.object;
   const std::string name = idf.IdfLibName[k] + "." + idf.IdfPlaceRefDes[i];
-  part->SetNames(name, name);
-  part->SetProductId(s.NewPartPRDCT);
-  part->ParameterRHO = kPartDensity;
-  part->ParameterCP = kPartHeatCapacity;
-  if (s.NewPartR != 0) part->ParameterCAP = s.NewPartR;
-  part->ParameterUSEHEAT = 0;
-  part->ParameterHEAT = 0;
-  if (s.Case_Use) GetHost().RefreshEnclosureEstimate();
-  part->PositionX = minX;
-  part->PositionY = minY;
-  part->WidthX = maxX - minX;
-  part->WidthY = maxY - minY;
-  part->WidthZ = idf.IdfLibHeight[k];
-  // On the top layer the part stands on the board; on the last layer it hangs below
-  // the layer's copper, as the layer stack places every part there.
-  part->PositionZ = index == doc.LayerCount() - 1 ? layer.PositionZmax - layer.WidthHaisenZ - part->WidthZ : 0;
+  part.SetNames(name, name);
+  part.ParameterUSEHEAT = 0;
+  part.ParameterHEAT = 0;
+  part.PositionX = minX;
+  part.PositionY = minY;
+  part.WidthX = maxX - minX;
+  part.WidthY = maxY - minY;
+  part.WidthZ = idf.IdfLibHeight[k];
+  // A part of the last layer hangs below its copper by its own height, not by the
+  // new-part height it was made with.
+  const CObjLayer& layer = *doc.Layers[index];
+  if (index == last) part.PositionZ = layer.PositionZmax - layer.WidthHaisenZ - part.WidthZ;
+  return true;
 }
 
 void BuildParts(Document& doc, const IdfData& idf) {
@@ -101,7 +79,8 @@ void BuildParts(Document& doc, const IdfData& idf) {
       missing += FormatText("Not found: %s (%s)\n", idf.IdfPlacePackage[i].c_str(), idf.IdfPlacePartNumber[i].c_str());
       continue;
     }
-    BuildPart(doc, idf, i, library[i], starts);
+    // What refuses one part (a blank in the new-part name) refuses them all.
+    if (!BuildPart(doc, idf, i, library[i], starts)) return;
   }
   if (!missing.empty()) ShowMessage(missing + "These placements got no part.");
 }

@@ -76,7 +76,7 @@ void CObjGerber::Serialize(PropertyIo& io) {
   if (io.IsWriting() && Owner) ParentLayer = Owner->LayerName;
   io.Section("GERBER");
   io.String("ParentLayer", ParentLayer);
-  io.String("OrgPath", OrgPath);
+  SerializeOrgPath(io);
   io.Int("Type", Type);
   io.Int("Digit", Digit);
   io.Real("myXofs", myXofs);
@@ -93,9 +93,10 @@ void CObjGerber::Serialize(PropertyIo& io) {
   io.Real("LineWidth", LineWidth);
   io.Real("Plating", Plating);
   // Which layer of a multi-layer drawing file this artwork holds, so that it opens
-  // with that layer again.
+  // with that layer again (artwork that could not be loaded keeps what it was read
+  // with).
   if (io.IsWriting()) {
-    int layer = std::max(GbfLayer, 0);
+    int layer = HasData() ? std::max(GbfLayer, 0) : savedGbfLayer_;
     io.Int("GbfLayer", layer);
   } else {
     io.Int("GbfLayer", savedGbfLayer_);
@@ -163,20 +164,26 @@ bool CObjGerber::LoadSource(Document& doc, const std::string& source, bool drill
   // A multi-layer drawing file opens with the layer the artwork held when saved.
   const int layer =
       !drill && savedGbfLayer_ > 0 && savedGbfLayer_ < CountGbfLayers(file) ? savedGbfLayer_ : 0;
+  // A drawing that cannot be read leaves the artwork as it was.
+  const std::string oldOrgPath = OrgPath, oldGbfPath = GbfPath;
+  const int oldCount = GbfLayerCount, oldLayer = GbfLayer, oldType = Type, oldDigit = Digit;
   OrgPath = source;
   GbfPath = file;
   GbfLayerCount = 1;
   GbfLayer = layer;
   if (drill) Type = 1;
   else Digit = -1;
-  Load(doc, file, layer);
-  return true;
+  if (Load(doc, file, layer)) return true;
+  OrgPath = oldOrgPath, GbfPath = oldGbfPath;
+  GbfLayerCount = oldCount, GbfLayer = oldLayer, Type = oldType, Digit = oldDigit;
+  return false;
 }
 
-void CObjGerber::Load(Document& doc, const std::string& path, int layer) {
-  ReadGbf(path, layer, doc.WorkFolder);
+bool CObjGerber::Load(Document& doc, const std::string& path, int layer) {
+  if (!ReadGbf(path, layer, doc.WorkFolder)) return false;
   builtValid_ = false;
   RebuildWithCutouts(doc);
+  return true;
 }
 
 void CObjGerber::SetFromIdfDrilledHoles(Document& doc, const std::vector<double>& x,
@@ -239,7 +246,8 @@ void CObjGerber::RebuildGeometry(const ArtworkBoard& board) {
   const bool uncutStale = !builtValid_ || board.Rotation != built_.Rotation;
   if (uncutStale) BuildPolygons(board.Rotation, {}, {}, uncut_);
   if (uncutStale || board.MaskX != built_.MaskX || board.MaskY != built_.MaskY) {
-    if (board.MaskX.empty()) cut_ = uncut_;
+    cutIsUncut_ = board.MaskX.empty();
+    if (cutIsUncut_) cut_.Clear();
     else BuildPolygons(board.Rotation, board.MaskX, board.MaskY, cut_);
     ++generation_;
   }

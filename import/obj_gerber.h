@@ -50,8 +50,8 @@ struct ArtworkBoard {
   bool operator!=(const ArtworkBoard& o) const { return !(*this == o); }
 };
 
-// Triangles and outline edges of the artwork in its own millimetres (vertices are
-// not shared: each edge has its two, each face its three).
+// Triangles and outline edges of the artwork in its own millimetres. The edges of a
+// loop share its points as vertices, and so do the faces of one triangulation.
 struct ArtworkGeometry {
   std::vector<double> VertexX, VertexY, VertexZ;
   std::vector<int> EdgeLayer, EdgeFrom, EdgeTo;
@@ -65,6 +65,8 @@ struct ArtworkGeometry {
   void Clear() { *this = ArtworkGeometry(); }
   int AddVertex(double x, double y, double z);
   void UpdateBounds();
+  // Sizes the arrays for the polygons of primitives of these kinds and point arrays.
+  void ReserveFor(const std::vector<int>& kinds, const CoordinateSide& xs);
 };
 
 class CObjGerber : public LayerArtwork {
@@ -84,8 +86,9 @@ class CObjGerber : public LayerArtwork {
   void RefreshCoverage(Document& doc) override;
 
   // Reads layer `layer` of a ".gbf" file and rebuilds everything derived from it; the
-  // caller sets GbfPath, GbfLayer, GbfLayerCount and Digit.
-  void Load(Document& doc, const std::string& path, int layer);
+  // caller sets GbfPath, GbfLayer, GbfLayerCount and Digit. False (the object
+  // unchanged) when the file has no such layer.
+  bool Load(Document& doc, const std::string& path, int layer);
   // Board artwork of IDF drilled holes (board millimetres, diameters in mm).
   void SetFromIdfDrilledHoles(Document& doc, const std::vector<double>& x,
                               const std::vector<double>& y, const std::vector<double>& diameter);
@@ -114,7 +117,7 @@ class CObjGerber : public LayerArtwork {
 
   // The uncut geometry (coverage) and the cut geometry (3-D drawing, outlines).
   const ArtworkGeometry& Uncut() const { return uncut_; }
-  const ArtworkGeometry& Cut() const { return cut_; }
+  const ArtworkGeometry& Cut() const { return cutIsUncut_ ? uncut_ : cut_; }
   // Counts every build of the geometry; the drawing code rebuilds its display lists
   // when it changed.
   unsigned GeometryGeneration() const { return generation_; }
@@ -162,6 +165,7 @@ class CObjGerber : public LayerArtwork {
 
   int savedGbfLayer_ = 0;      // the "GbfLayer" key of a project being read
   ArtworkGeometry uncut_, cut_;
+  bool cutIsUncut_ = true;     // no cut-outs: the cut geometry is the uncut one
   ArtworkBoard built_;         // what uncut_/cut_ were built for
   bool builtValid_ = false;
   ArtworkBoard rendered_;      // what the bitmap was rendered for

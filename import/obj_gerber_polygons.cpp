@@ -278,21 +278,27 @@ class PolygonBuilder {
     if (set.LoopCount() > 1) MergePolygonSet(set.x, set.y);
     TriangulationList triangulations;
     TriangulatePolygonSet(set.x, set.y, triangulations);
+    // Every point is one vertex, which the edges of its loop and the faces share.
     for (std::size_t l = 0; l < set.LoopCount(); ++l) {
       const std::size_t n = std::min(set.x[l].size(), set.y[l].size());
+      if (n == 0) continue;
+      const int first = Vertex(set.x[l][0], set.y[l][0]);
+      for (std::size_t k = 1; k < n; ++k) Vertex(set.x[l][k], set.y[l][k]);
       for (std::size_t k = 0; k < n; ++k) {
-        const std::size_t k1 = (k + 1) % n;
         out_.EdgeLayer.push_back(layer_);
-        out_.EdgeFrom.push_back(Vertex(set.x[l][k], set.y[l][k]));
-        out_.EdgeTo.push_back(Vertex(set.x[l][k1], set.y[l][k1]));
+        out_.EdgeFrom.push_back(first + static_cast<int>(k));
+        out_.EdgeTo.push_back(first + static_cast<int>((k + 1) % n));
       }
     }
     for (const CDivideTria& tria : triangulations) {
       const std::vector<int>& t = tria.Triangles();
+      if (t.empty()) continue;
+      const int first = out_.VertexCount();
+      for (int k = 0; k < tria.NodeCount(); ++k) Vertex(tria.NodeX()[k], tria.NodeY()[k]);
       for (std::size_t i = 0; i + 2 < t.size(); i += 3) {
         out_.FaceShade.push_back(shade);
         out_.FaceLayer.push_back(layer_);
-        for (int c = 0; c < 3; ++c) out_.FaceIndex.push_back(Vertex(tria.NodeX()[t[i + c]], tria.NodeY()[t[i + c]]));
+        for (int c = 0; c < 3; ++c) out_.FaceIndex.push_back(first + t[i + c]);
       }
     }
   }
@@ -331,9 +337,37 @@ void ArtworkGeometry::UpdateBounds() {
   }
 }
 
+// About how many vertices, faces and edges the polygons of the primitives take (a
+// round-capped stroke, circle or oval is a loop of 20-22 points; a region one of its
+// points), so that the arrays are sized once instead of growing through copies.
+void ArtworkGeometry::ReserveFor(const std::vector<int>& kinds, const CoordinateSide& xs) {
+  std::size_t loopPoints = 0;
+  for (std::size_t i = 0; i < kinds.size() && i < xs.size(); ++i) {
+    const std::size_t n = xs[i].size();
+    switch (kinds[i]) {
+      case CObjGerber::kPolyline: loopPoints += 20 * std::max<std::size_t>(n, 2) - 20; break;
+      case CObjGerber::kArc: loopPoints += 20 * 6; break;  // a few chords
+      case CObjGerber::kRegion: loopPoints += n; break;
+      default: loopPoints += 22; break;
+    }
+  }
+  // A loop of p points: p vertices for its edges and p for its faces, p edges, about
+  // p - 2 faces.
+  VertexX.reserve(2 * loopPoints);
+  VertexY.reserve(2 * loopPoints);
+  VertexZ.reserve(2 * loopPoints);
+  EdgeLayer.reserve(loopPoints);
+  EdgeFrom.reserve(loopPoints);
+  EdgeTo.reserve(loopPoints);
+  FaceShade.reserve(loopPoints);
+  FaceLayer.reserve(loopPoints);
+  FaceIndex.reserve(3 * loopPoints);
+}
+
 void CObjGerber::BuildPolygons(double rotation, const CoordinateSide& maskX,
                                const CoordinateSide& maskY, ArtworkGeometry& out) const {
   out.Clear();
+  out.ReserveFor(PrimKind, PrimX);
   const std::size_t primitives =
       std::min({PrimKind.size(), PrimSize.size(), PrimX.size(), PrimY.size()});
   PolygonBuilder builder(*this, maskX, maskY, out);
@@ -347,8 +381,5 @@ void CObjGerber::BuildPolygons(double rotation, const CoordinateSide& maskX,
                                 : primitives;
     for (std::size_t p = first; p < end; ++p) builder.Primitive(static_cast<int>(p));
   }
-  out.VertexX.shrink_to_fit();
-  out.VertexY.shrink_to_fit();
-  out.VertexZ.shrink_to_fit();
   out.UpdateBounds();
 }

@@ -30,9 +30,10 @@ class ScanFiller {
 
   void Run() {
     Flatten();
-    AddBreakpoint(lowest_);
-    AddBreakpoint(highest_);
-    HeapSortDoubles(breakpoints_.data(), static_cast<int>(breakpoints_.size()));
+    breakpoints_.push_back(lowest_);
+    breakpoints_.push_back(highest_);
+    SortBreakpoints();
+    IndexEdges();
     double bottom = breakpoints_.front();
     for (std::size_t i = 1; i < breakpoints_.size(); ++i) {
       const double top = breakpoints_[i];
@@ -57,10 +58,26 @@ class ScanFiller {
     highest_ = std::max(highest_, y);
   }
 
-  void AddBreakpoint(double y) {
-    for (const double b : breakpoints_)
-      if (std::fabs(b - y) <= kTolerance) return;
-    breakpoints_.push_back(y);
+  // Sorted, and of levels within the tolerance of each other only the lowest.
+  void SortBreakpoints() {
+    HeapSortDoubles(breakpoints_.data(), static_cast<int>(breakpoints_.size()));
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < breakpoints_.size(); ++i)
+      if (kept == 0 || std::fabs(breakpoints_[i] - breakpoints_[kept - 1]) > kTolerance)
+        breakpoints_[kept++] = breakpoints_[i];
+    breakpoints_.resize(kept);
+  }
+
+  // The edges that scan lines can cross, by their lowest point, so that each line
+  // looks only at the edges spanning it.
+  void IndexEdges() {
+    for (std::size_t i = 0; i + 1 < xs_.size(); ++i) {
+      if (ends_[i] || std::fabs(ys_[i + 1] - ys_[i]) <= kTolerance) continue;
+      byBottom_.push_back(i);
+    }
+    std::sort(byBottom_.begin(), byBottom_.end(), [this](std::size_t a, std::size_t b) {
+      return std::min(ys_[a], ys_[a + 1]) < std::min(ys_[b], ys_[b + 1]);
+    });
   }
 
   // Closes the contour that began at contourStart_ with the pen.
@@ -102,7 +119,7 @@ class ScanFiller {
   void FlattenSegment(const Gm2DSegment& s) {
     Append(s.Start.x, s.Start.y);
     SetPen(s.End.x, s.End.y);
-    if (std::fabs(s.End.y - s.Start.y) < kTolerance) AddBreakpoint(s.Start.y);
+    if (std::fabs(s.End.y - s.Start.y) < kTolerance) breakpoints_.push_back(s.Start.y);
   }
 
   void FlattenArc(const Gm2DArc& a) {
@@ -182,10 +199,18 @@ class ScanFiller {
 
   void FillLine(double y, double stripHeight) {
     crossings_.clear();
-    for (std::size_t i = 0; i + 1 < xs_.size(); ++i) {
-      if (ends_[i]) continue;
+    // Lines come from the bottom up: edges start spanning them in the order of their
+    // lowest points and stop for good once below a line.
+    while (nextEdge_ < byBottom_.size() &&
+           std::min(ys_[byBottom_[nextEdge_]], ys_[byBottom_[nextEdge_] + 1]) <= y)
+      active_.push_back(byBottom_[nextEdge_++]);
+    active_.erase(std::remove_if(active_.begin(), active_.end(),
+                                 [&](std::size_t i) { return std::max(ys_[i], ys_[i + 1]) < y; }),
+                  active_.end());
+    // In boundary order, as the crossings merge by the order they are met in.
+    std::sort(active_.begin(), active_.end());
+    for (const std::size_t i : active_) {
       const double x0 = xs_[i], y0 = ys_[i], x1 = xs_[i + 1], y1 = ys_[i + 1];
-      if (std::fabs(y1 - y0) <= kTolerance) continue;
       if (y < std::min(y0, y1) || y > std::max(y0, y1)) continue;
       const double x = std::fabs(x1 - x0) < kTolerance ? x0 : x0 + (y - y0) * (x1 - x0) / (y1 - y0);
       AddCrossing(x, y1 - y0);
@@ -237,6 +262,9 @@ class ScanFiller {
   std::vector<bool> ends_;
   std::vector<double> breakpoints_;
   std::vector<Crossing> crossings_;
+  std::vector<std::size_t> byBottom_;  // spanning edges by their lowest point
+  std::size_t nextEdge_ = 0;          // the first of them not yet met by a line
+  std::vector<std::size_t> active_;    // the edges that may span the current line
   std::size_t contourStart_ = 0;
   int closed_ = 0;
   double penX_ = 0, penY_ = 0;

@@ -69,7 +69,7 @@ void BoardSettings::ReadWriteProperty(PropertyIo& io) {
   io.Int("DrawColorBar", DrawColorBar);
   io.Int("DrawAlert", DrawAlert);
   io.Int("AnimeCur", AnimeCur);
-  io.Int("AnimeMax", AnimeMax);
+  io.IntWithin("AnimeMax", AnimeMax, 0, kMaxAnimationTicks, "[MAIN]");
   io.Real("AtmsTemp", AtmsTemp);
   io.Int("CoolingType", CoolingType);
   io.Int("PositionType", PositionType);

@@ -21,6 +21,9 @@ struct SettingDefaults {
   double ReferenceLayerDZ = 0.035;  // DEFAULT_REF_LAYER_DZ
 };
 
+// The longest camera flight a project may ask for, in 10 ms ticks.
+inline constexpr int kMaxAnimationTicks = 1000;
+
 struct BoardSettings {
   // The build number and application type this program writes.
   static constexpr int kBuildNum = 20191108;
@@ -66,6 +69,36 @@ struct BoardSettings {
   double NewPartR = 5;
   int NewPartUSEHEAT = 1;
   double NewPartSINKVAL = 1;
+  // New-object values that live only while the program runs (never saved): what the
+  // part, heat-sink and wiring dialogs hold for the next object they create.
+  double NewPartRADRAT = 0.9;   // emissivity
+  double NewPartSTSNTK = 0;     // contact resistance to the board, K/W
+  double NewPartLIMITT = 100;   // allowable temperature
+  double NewPartHOSEI = 1.0;    // convection correction factor
+  double NewPartThetaJT = 1.0;  // K/W
+  double NewPartThetaJB = 1.0;  // K/W
+  int NewPartModeHeat = 0;      // 0 conduction, 1 thermal-circuit model
+  int NewCoolType = 1;          // 1 plate, 2 plate fin, 3 to the enclosure
+  double NewCoolX = 10, NewCoolY = 10;
+  double NewCoolPlateZ = 1;     // height of a plate
+  double NewCoolFinZ = 11;      // total height of a plate fin
+  double NewCoolBaseZ = 1;      // base thickness of a plate fin
+  int NewCoolDirection = 0;
+  int NewCoolAutoTIM = 1;
+  int NewCoolSpecifyR = 0;
+  int NewCoolUseTemperature = 0;
+  int NewCoolForceNatural = 0;
+  double NewCoolR = 0;
+  double NewCoolTemperature = 20;
+  double NewCoolCap = 150;
+  double NewCoolRadiation = 0.9;
+  double NewCoolHosei = 1;
+  double NewCoolFinD = 1;
+  double NewCoolFinV = 1;
+  int NewCoolFinN = 5;
+  // Coverage ratio of the next wiring area or polygon, percent (the board view's
+  // texts call it NewWiringRate).
+  double NewHaisenRate = 100;
   int RootDrawCheck1 = 1;
   int RootDrawCheck2 = 1;
   int RootDrawCheck3 = 1;
@@ -78,7 +111,7 @@ struct BoardSettings {
   int DrawColorBar = 1;
   int DrawAlert = 1;
   int AnimeCur = -1;
-  int AnimeMax = 30;
+  int AnimeMax = 30;  // ticks of the camera flight, at most kMaxAnimationTicks
   double AtmsTemp;
   int CoolingType = 0;
   int PositionType = 0;

@@ -49,6 +49,14 @@ void DropSpikesAndDuplicates(std::vector<double>& x, std::vector<double>& y) {
   y.swap(keptY);
 }
 
+// The signed angle at a from the direction of q to the direction of p.
+double SignedAngle(double px, double py, double ax, double ay, double qx, double qy) {
+  const double ux = px - ax, uy = py - ay;
+  const double vx = qx - ax, vy = qy - ay;
+  const double lengths = std::sqrt(ux * ux + uy * uy) * std::sqrt(vx * vx + vy * vy);
+  return std::atan2((vx * uy - vy * ux) / lengths, (ux * vx + uy * vy) / lengths);
+}
+
 }  // namespace
 
 LoopBuilderSettings& GetLoopBuilderSettings() {
@@ -146,6 +154,25 @@ void CDivideTria::LinkCircle(const std::vector<int>& loop) {
   }
 }
 
+bool CDivideTria::ClipConvexFan() {
+  const std::size_t n = outerLoop_.size();
+  if (!holeLoops_.empty() || n < 3) return false;
+  const auto x = [this](std::size_t i) { return nodeX_[outerLoop_[i % outerLoop_.size()]]; };
+  const auto y = [this](std::size_t i) { return nodeY_[outerLoop_[i % outerLoop_.size()]]; };
+  for (std::size_t i = 0; i < n; ++i) {  // the reflex test of the clipper
+    const std::size_t p = i + n - 1, q = i + 1;
+    if ((x(p) - x(i)) * (y(q) - y(i)) - (y(p) - y(i)) * (x(q) - x(i)) > 0.0) return false;
+  }
+  for (std::size_t i = 1; i + 1 < n; ++i)  // every ear of the fan is taken as one
+    if (SignedAngle(x(0), y(0), x(i), y(i), x(i + 1), y(i + 1)) < 0) return false;
+  for (std::size_t i = 1; i + 1 < n; ++i) {
+    triangles_.push_back(outerLoop_[0]);
+    triangles_.push_back(outerLoop_[i]);
+    triangles_.push_back(outerLoop_[i + 1]);
+  }
+  return true;
+}
+
 void CDivideTria::BuildMergedLoop(std::vector<int>* firstNodes) {
   const int n = NodeCount();
   next_.assign(n, -1);
@@ -153,13 +180,29 @@ void CDivideTria::BuildMergedLoop(std::vector<int>* firstNodes) {
   clipped_.assign(n, 0);
   nodeOfPosition_.resize(n);
   for (int i = 0; i < n; ++i) nodeOfPosition_[i] = i;
+  pieceOf_.assign(n, -1);
   LinkCircle(outerLoop_);
-  for (const auto& hole : holeLoops_) LinkCircle(hole);
+  for (int v : outerLoop_) pieceOf_[v] = 0;
+  holeIds_.clear();
+  holeOpen_.assign(holeLoops_.size() + 1, 0);
+  for (std::size_t h = 0; h < holeLoops_.size(); ++h) {
+    LinkCircle(holeLoops_[h]);
+    const int id = static_cast<int>(h) + 1;
+    holeIds_.push_back(id);
+    holeOpen_[id] = 1;
+    for (int v : holeLoops_[h]) pieceOf_[v] = id;
+  }
+  nextPiece_ = static_cast<int>(holeLoops_.size()) + 1;
+  BuildCandidateGrid();
 
   LoopBuilderSettings& settings = GetLoopBuilderSettings();
   if (settings.LoopDebugOutput) DumpDebugFiles();
 
   errorPosition_ = -1;
+  if (ClipConvexFan()) {
+    if (firstNodes) firstNodes->push_back(outerLoop_[0]);
+    return;
+  }
   if (!outerLoop_.empty()) ClipEars(outerLoop_[0]);
   if (errorPosition_ >= 0) ReportClipError(true);
 
@@ -168,12 +211,32 @@ void CDivideTria::BuildMergedLoop(std::vector<int>* firstNodes) {
     if (holeLoops_.empty()) return;
     outerLoop_ = std::move(holeLoops_.front());
     holeLoops_.erase(holeLoops_.begin());
+    holeOpen_[holeIds_.front()] = 0;  // now the polygon being clipped
+    holeIds_.erase(holeIds_.begin());
     std::reverse(outerLoop_.begin(), outerLoop_.end());
     LinkCircle(outerLoop_);
     errorPosition_ = -1;
     ClipEars(outerLoop_[0]);
     if (errorPosition_ >= 0) ReportClipError(false);
   }
+}
+
+void CDivideTria::BuildCandidateGrid() {
+  double minX = HUGE_VAL, minY = HUGE_VAL, maxX = -HUGE_VAL, maxY = -HUGE_VAL;
+  for (int i = 0; i < NodeCount(); ++i) {
+    if (!std::isfinite(nodeX_[i]) || !std::isfinite(nodeY_[i])) continue;
+    minX = std::min(minX, nodeX_[i]);
+    maxX = std::max(maxX, nodeX_[i]);
+    minY = std::min(minY, nodeY_[i]);
+    maxY = std::max(maxY, nodeY_[i]);
+  }
+  candidates_.Reset(minX, minY, maxX, maxY, nodeX_.size());
+  // Outer positions can only block an ear while reflex, and a position never turns
+  // reflex once convex: clipping and splitting only narrow the angles.
+  for (int v : outerLoop_)
+    if (next_[v] >= 0 && previous_[v] >= 0 && IsReflex(v)) candidates_.Insert(v, PosX(v), PosY(v));
+  for (const auto& hole : holeLoops_)
+    for (int v : hole) candidates_.Insert(v, PosX(v), PosY(v));
 }
 
 void CDivideTria::ReportClipError(bool firstLoop) const {
@@ -211,10 +274,7 @@ bool CDivideTria::IsInEar(int m, int b, int d, int c) const {
 }
 
 double CDivideTria::AngleAt(int p, int a, int q) const {
-  const double ux = PosX(p) - PosX(a), uy = PosY(p) - PosY(a);
-  const double vx = PosX(q) - PosX(a), vy = PosY(q) - PosY(a);
-  const double lengths = std::sqrt(ux * ux + uy * uy) * std::sqrt(vx * vx + vy * vy);
-  return std::atan2((vx * uy - vy * ux) / lengths, (ux * vx + uy * vy) / lengths);
+  return SignedAngle(PosX(p), PosY(p), PosX(a), PosY(a), PosX(q), PosY(q));
 }
 
 double CDivideTria::TriangleArea(int i) const {
@@ -255,6 +315,7 @@ void CDivideTria::ClipEars(int start) {
 
 void CDivideTria::ClipFrom(int start, std::vector<int>& pending) {
   int b = start;
+  const int piece = pieceOf_[start];
   const long long positionSteps = kClipStepsPerPosition * static_cast<long long>(next_.size());
   const long long stepLimit = std::max<long long>(kClipStepLimit, positionSteps);
   for (long long steps = 1;; ++steps) {
@@ -268,32 +329,7 @@ void CDivideTria::ClipFrom(int start, std::vector<int>& pending) {
       b = d;
       continue;
     }
-    // The point inside the ear that is seen from b at the smallest angle from d.
-    double limit = AngleAt(c, b, d);
-    int g = -1;
-    int gHole = -1;
-    const int positions = static_cast<int>(next_.size());
-    int walked = 0;
-    for (int m = next_[c]; m != b && m >= 0 && walked < positions; m = next_[m], ++walked) {
-      if (m == d || m == c) continue;
-      if (!IsInEar(m, b, d, c) || !IsReflex(m)) continue;
-      const double angle = AngleAt(m, b, d);
-      if (angle <= limit) {
-        g = m;
-        limit = angle;
-      }
-    }
-    for (std::size_t h = 0; h < holeLoops_.size(); ++h) {
-      for (int u : holeLoops_[h]) {
-        if (u == b || u == d || u == c || !IsInEar(u, b, d, c)) continue;
-        const double angle = AngleAt(u, b, d);
-        if (angle <= limit) {
-          g = u;
-          limit = angle;
-          gHole = static_cast<int>(h);
-        }
-      }
-    }
+    const int g = FindPointInEar(b, d, c, piece, AngleAt(c, b, d));
     if (g < 0) {
       AddTriangle(b, d, c);
       clipped_[d] = 1;
@@ -307,8 +343,9 @@ void CDivideTria::ClipFrom(int start, std::vector<int>& pending) {
       errorPosition_ = start;
       return;
     }
-    // Its circle is linked already; bridging it in makes it part of this loop.
-    if (gHole >= 0) holeLoops_.erase(holeLoops_.begin() + gHole);
+    // A hole's circle is linked already; bridging it in makes it part of this loop.
+    const bool bridge = pieceOf_[g] != piece;
+    if (bridge) BridgeHole(g, piece);
     // Split along b-g: a new position n on g's node continues from g's old successor.
     const int n = static_cast<int>(next_.size());
     const int afterG = next_[g];
@@ -316,14 +353,91 @@ void CDivideTria::ClipFrom(int start, std::vector<int>& pending) {
     previous_.push_back(b);
     nodeOfPosition_.push_back(nodeOfPosition_[g]);
     clipped_.push_back(0);
+    pieceOf_.push_back(piece);
     previous_[afterG] = n;
     next_[g] = d;
     previous_[d] = g;
     next_[b] = n;
     AddTriangle(b, d, g);
+    if (IsReflex(n)) candidates_.Insert(n, PosX(n), PosY(n));
+    if (!bridge) SeparatePieces(g, n);
     pending.push_back(n);
     pending.push_back(g);
     return;
+  }
+}
+
+int CDivideTria::FindPointInEar(int b, int d, int c, int piece, double limit) {
+  const double x[3] = {PosX(b), PosX(d), PosX(c)}, y[3] = {PosY(b), PosY(d), PosY(c)};
+  int g = -1;
+  double gDistance = 0;
+  candidates_.ForEachNearTriangle(x, y, [&](int m) {
+    if (clipped_[m]) return false;  // gone for good
+    if (m == b || m == d || m == c) return true;
+    const int owner = pieceOf_[m];
+    const bool holeNode = owner != piece && owner >= 0 &&
+                          owner < static_cast<int>(holeOpen_.size()) && holeOpen_[owner];
+    if (owner != piece && !holeNode) return true;
+    if (!IsInEar(m, b, d, c)) return true;
+    if (!holeNode && !IsReflex(m)) return true;
+    const double angle = AngleAt(m, b, d);
+    if (!(angle <= limit)) return true;
+    const double distance = std::hypot(PosX(m) - x[0], PosY(m) - y[0]);
+    // Of points seen at the same angle the nearest is the one the diagonal can
+    // reach; of copies of one point (a loop that touches itself), the one whose
+    // angle opens towards b.
+    const bool better = g < 0 || angle < limit || distance < gDistance ||
+                        (distance == gDistance && !OpensTowards(g, x[0], y[0]) &&
+                         OpensTowards(m, x[0], y[0]));
+    if (better) {
+      g = m;
+      limit = angle;
+      gDistance = distance;
+    }
+    return true;
+  });
+  return g;
+}
+
+bool CDivideTria::OpensTowards(int m, double x, double y) const {
+  const int p = previous_[m], q = next_[m];
+  const double ax = PosX(q) - PosX(m), ay = PosY(q) - PosY(m);  // the angle runs from a
+  const double cx = PosX(p) - PosX(m), cy = PosY(p) - PosY(m);  // counter-clockwise to c
+  const double vx = x - PosX(m), vy = y - PosY(m);
+  const auto cross = [](double ux, double uy, double wx, double wy) { return ux * wy - uy * wx; };
+  if (cross(ax, ay, cx, cy) >= 0) return cross(ax, ay, vx, vy) > 0 && cross(vx, vy, cx, cy) > 0;
+  return !(cross(cx, cy, vx, vy) >= 0 && cross(vx, vy, ax, ay) >= 0);
+}
+
+void CDivideTria::BridgeHole(int g, int piece) {
+  const int id = pieceOf_[g];
+  for (std::size_t h = 0; h < holeIds_.size(); ++h) {
+    if (holeIds_[h] != id) continue;
+    holeLoops_.erase(holeLoops_.begin() + static_cast<std::ptrdiff_t>(h));
+    holeIds_.erase(holeIds_.begin() + static_cast<std::ptrdiff_t>(h));
+    break;
+  }
+  holeOpen_[id] = 0;
+  Relabel(g, piece);
+}
+
+void CDivideTria::Relabel(int from, int piece) {
+  int m = from;
+  for (std::size_t walked = 0; walked < next_.size() && m >= 0; ++walked) {
+    pieceOf_[m] = piece;
+    m = next_[m];
+    if (m == from) return;
+  }
+}
+
+void CDivideTria::SeparatePieces(int a, int b) {
+  // Walk both circles at once: the cost is that of the smaller one.
+  int ma = next_[a], mb = next_[b];
+  for (std::size_t walked = 0; walked < next_.size() && ma >= 0 && mb >= 0; ++walked) {
+    if (ma == a) return Relabel(a, nextPiece_++);
+    if (mb == b) return Relabel(b, nextPiece_++);
+    ma = next_[ma];
+    mb = next_[mb];
   }
 }
 

@@ -7,10 +7,18 @@
 // ear splits the loop in two. Holes never reached by an ear (holes outside the outer
 // loop) are triangulated afterwards as polygons of their own.
 //
+// The points that can lie inside an ear (reflex positions and the nodes of holes not
+// yet bridged) are kept in a grid, so an ear test looks only at the points near the
+// ear: large loops (plane layers of tens of thousands of vertices) take time about in
+// proportion to their size. Every position knows the polygon it belongs to, so that
+// a point of another piece of a split loop is never taken for one of this piece.
+//
 // Usage: SetNodes with the outer loop's coordinates, SetOuterLoop, then for each hole
 // AddNodes and AddHoleLoop, then BuildMergedLoop; read Triangles() and the nodes.
 #include <filesystem>
 #include <vector>
+
+#include "model/ear_candidate_grid.h"
 
 // Process-wide switches of the loop builder, set by the artwork import.
 struct LoopBuilderSettings {
@@ -81,6 +89,23 @@ class CDivideTria {
   double PosX(int p) const { return nodeX_[nodeOfPosition_[p]]; }
   double PosY(int p) const { return nodeY_[nodeOfPosition_[p]]; }
   bool IsReflex(int m) const;
+  // A loop without holes and without a reflex vertex is clipped from its first vertex
+  // as a fan, ear after ear, with nothing ever inside an ear: makes that fan at once
+  // without linking the loop. False (nothing done) for any other loop.
+  bool ClipConvexFan();
+  // Whether the direction from m to (x, y) lies inside the polygon's angle at m.
+  bool OpensTowards(int m, double x, double y) const;
+  // The point in the ear b, d, c seen from b at the smallest angle from d (at most
+  // `limit`), among the reflex positions of `piece` and the nodes of holes not yet
+  // bridged; -1 when there is none.
+  int FindPointInEar(int b, int d, int c, int piece, double limit);
+  // Joins the hole that position g lies on into `piece`.
+  void BridgeHole(int g, int piece);
+  // After a split the circles through a and b are two pieces: the smaller one gets a
+  // new number.
+  void SeparatePieces(int a, int b);
+  void Relabel(int from, int piece);
+  void BuildCandidateGrid();
   bool ValidNodes(int n, const int* nodes) const;
   void LinkCircle(const std::vector<int>& loop);
   void ReportClipError(bool firstLoop) const;
@@ -95,4 +120,13 @@ class CDivideTria {
   std::vector<int> clipped_;
   std::vector<int> triangles_;
   int errorPosition_ = -1;
+
+  // Per position: the polygon it belongs to. 0 is the outer loop, hole k (in the
+  // order added) is k + 1 until it is bridged or clipped on its own, and every split
+  // numbers one of its halves anew.
+  std::vector<int> pieceOf_;
+  std::vector<int> holeIds_;     // per entry of holeLoops_: its piece number
+  std::vector<char> holeOpen_;   // per piece number: a hole not yet bridged
+  int nextPiece_ = 0;
+  EarCandidateGrid candidates_;
 };

@@ -3,7 +3,7 @@
 #include "model/document.h"
 #include "model/host.h"
 #include "model/model_state.h"
-#include "model/number_format.h"
+#include "model/object_creation.h"
 #include "model/obj_wiring_area.h"
 #include "model/object_factory.h"
 #include "model/property_io.h"
@@ -100,13 +100,8 @@ void CObjLayer::ClearSelection() {
 void CObjLayer::UpdateCoverageCaption(Document& doc) {
   const double x = BaseCuRatio;
   const int n = LayerIndex + 1;
-  const bool english = GetHost().UiLanguage() == 1;
-  const std::string ratio = FormatReal(x);
-  const std::string longName =
-      english ? "WiringPatternCoverageRatio" + ratio + "%(base)Layer" + std::to_string(n)
-              : "エリア指定残銅率" + ratio + "％(base)Layer" + std::to_string(n);
-  const std::string shortName =
-      english ? "WiringPatternCoverageRatio" + ratio + "%" : "残銅率" + ratio + "％";
+  const std::string longName = WiringLongName(x, "(base)", n);
+  const std::string shortName = WiringShortName(x);
   const auto applyRatio = [&](CPartObj_HaisenBox& base) {
     base.valRate = x;
     base.ColorR = x / 100;

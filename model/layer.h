@@ -68,6 +68,7 @@ class CObjLayer {
   double BaseCuRatio = 0;
   double MeanTemperature = kNoResult;
   int LayerIndex = -1;
+  int WiringAreaCounter = 1;  // the number the next wiring area drawn on it gets
   std::string LayerName;
   std::vector<std::unique_ptr<CPartObj>> Objects;
 

@@ -1,22 +1,41 @@
 #include "model/layer_artwork.h"
 
+#include <utility>
+#include <vector>
+
+#include "model/layer.h"
+#include "model/project_file.h"
 #include "model/property_io.h"
 
 namespace {
 
-// Artwork that never holds data: its section keys are accepted and forgotten,
-// loading does nothing, and it is never saved.
+// Artwork that never holds data: loading does nothing, and artwork read from a
+// project keeps its section as read, so that programs without the import layer
+// write it back.
 class StandInArtwork : public LayerArtwork {
  public:
   using LayerArtwork::LayerArtwork;
   void Serialize(PropertyIo& io) override {
-    io.String("ParentLayer", ParentLayer);
-    io.String("OrgPath", OrgPath);
-    io.Int("Type", Type);
+    if (!io.IsWriting()) {
+      io.String("ParentLayer", ParentLayer) || io.String("OrgPath", OrgPath) || io.Int("Type", Type);
+      keys_.emplace_back(io.Key(), io.Value());
+      return;
+    }
+    if (Owner) ParentLayer = Owner->LayerName;
+    io.Section("GERBER");
+    for (auto& [key, value] : keys_) {
+      if (key == "ParentLayer") io.String("ParentLayer", ParentLayer);
+      else if (key == "OrgPath") SerializeOrgPath(io);
+      else if (key == "Type") io.Int("Type", Type);
+      else io.String(key.c_str(), value);
+    }
   }
   void LoadGerber(Document&, const std::string&) override {}
   void LoadDrill(Document&, const std::string&) override {}
   bool HasData() const override { return false; }
+
+ private:
+  std::vector<std::pair<std::string, std::string>> keys_;
 };
 
 ArtworkFactory& Factory() {
@@ -25,6 +44,15 @@ ArtworkFactory& Factory() {
 }
 
 }  // namespace
+
+void LayerArtwork::SerializeOrgPath(PropertyIo& io) {
+  if (!io.IsWriting()) {
+    io.String("OrgPath", OrgPath);
+    return;
+  }
+  std::string text = ProjectPathText(PathAsWritten, OrgPath, io.Folder());
+  io.String("OrgPath", text);
+}
 
 void SetArtworkFactory(ArtworkFactory factory) { Factory() = std::move(factory); }
 

@@ -44,10 +44,25 @@ class LayerArtwork {
   // cut-outs changed since the last rendering; cheap when nothing did.
   virtual void RefreshCoverage(Document& doc) {}
 
+  // Artwork is saved while it holds data, and also when its files could not be
+  // loaded with the project: then it stays as it was read.
+  bool IsSaved() const { return HasData() || Missing; }
+
   CObjLayer* Owner;          // null for board-level artwork
   int Type;                  // 0 layer artwork, 1 board-level; -1 just read
   std::string ParentLayer;   // name of the layer it belongs to
   std::string OrgPath;       // source file, or kIdfArtworkPath
+  // The source path as the project gave it (OrgPath is where it was found): a
+  // relative name stays relative when the project is saved where it still names
+  // that file.
+  std::string PathAsWritten;
+  // Set when loading the project could not load its files; it then keeps the keys it
+  // was read with and the next load of the project tries again.
+  bool Missing = false;
+
+ protected:
+  // The "OrgPath" key: written as ProjectPathText gives it for the folder written to.
+  void SerializeOrgPath(PropertyIo& io);
 };
 
 // Makes artwork objects; the import layer installs its factory at start-up.

@@ -79,3 +79,45 @@ void ResolveMovedFile(std::string& path) {
   }
   path = found;
 }
+
+namespace {
+
+// Paths of projects made on Windows: "C:\..." and "\\server\..." are absolute there
+// and name nothing here; any other path without a leading '/' is relative.
+bool IsRelativeProjectPath(const std::string& path) {
+  if (path.empty() || path[0] == '/' || path[0] == '\\') return false;
+  return !(path.size() >= 2 && path[1] == ':');
+}
+
+// The file a relative name (with either separator) means in `folder`.
+fs::path InFolder(const fs::path& folder, const std::string& relative) {
+  std::string name = relative;
+  std::replace(name.begin(), name.end(), '\\', '/');
+  std::error_code error;
+  return (fs::absolute(folder.empty() ? fs::path(".") : folder, error) / name).lexically_normal();
+}
+
+}  // namespace
+
+std::string ResolveProjectFile(const std::string& written) {
+  if (written.empty()) return written;
+  const fs::path project = GetModelState().CurrentProjectPath;
+  std::string path = IsRelativeProjectPath(written) ? InFolder(project.parent_path(), written).string() : written;
+  std::error_code error;
+  if (fs::exists(path, error)) return path;
+  const std::string looked = path;
+  ResolveMovedFile(path);
+  return path.empty() ? looked : path;
+}
+
+std::string ProjectPathText(const std::string& written, const std::string& resolved,
+                            const std::string& folder) {
+  if (written.empty()) return resolved;
+  if (folder.empty() || resolved.empty() || written == resolved) return written;
+  std::error_code error;
+  if (IsRelativeProjectPath(written) &&
+      InFolder(folder, written) == fs::absolute(resolved, error).lexically_normal()) {
+    return written;
+  }
+  return resolved;
+}

@@ -64,7 +64,7 @@ void CPartObj_Cool::ReadWriteProperty(PropertyIo& io) {
   io.Int("UseTemperature", UseTemperature);
   io.Int("ForceNatural", ForceNatural);
   io.Int("AutoTIM", AutoTIM);
-  io.Int("FinN", FinN);
+  io.IntWithin("FinN", FinN, 0, kMaxFins, TypeTag + " \"" + LongName + "\"");
   io.Real("FinD", FinD);
   io.Real("FinH", FinH);
   io.Real("FinV", FinV);

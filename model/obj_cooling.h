@@ -18,6 +18,8 @@ enum ContactState : int {
 
 // Bound on the contact entries a file may ask for.
 inline constexpr int kMaxContactEntries = 10000;
+// The most fins of a plate-fin sink that a project may ask for.
+inline constexpr int kMaxFins = 1000;
 
 class CPartObj_Cool : public CPartObj {
  public:

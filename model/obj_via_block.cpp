@@ -21,8 +21,9 @@ bool CPartObj_Beer::Pick(double x, double y, const PickContext& ctx) const {
 void CPartObj_Beer::ReadWriteProperty(PropertyIo& io) {
   CPartObj::ReadWriteProperty(io);
   io.Int("isTHUorIVH", isTHUorIVH);
-  io.Int("numBeerX", numBeerX);
-  io.Int("numBeerY", numBeerY);
+  const std::string owner = TypeTag + " \"" + LongName + "\"";
+  io.IntWithin("numBeerX", numBeerX, 0, kMaxViasPerSide, owner);
+  io.IntWithin("numBeerY", numBeerY, 0, kMaxViasPerSide, owner);
   io.Real("valR1", valR1);
   io.Real("valR2", valR2);
   io.Int("Filled", Filled);

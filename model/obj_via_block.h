@@ -3,6 +3,9 @@
 // through the board or between two layers.
 #include "model/part_obj.h"
 
+// The most vias along one side of a block that a project may ask for.
+inline constexpr int kMaxViasPerSide = 10000;
+
 class CPartObj_Beer : public CPartObj {
  public:
   CPartObj_Beer();

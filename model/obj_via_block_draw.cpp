@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr long long kMaxDrawnVias = 20000;
+
 // One kind (0 fill, 1 outline, 2 selection outline) of a via block: its bottom and
 // top faces and two layers of via circles.
 void DrawViaBlock(int kind, bool highlighted, double x0, double y0, double z0, double x1, double y1,
@@ -26,7 +28,9 @@ void DrawViaBlock(int kind, bool highlighted, double x0, double y0, double z0, d
   const GLenum mode = kind == 0 ? GL_POLYGON : GL_LINE_LOOP;
   const double zb = z0 - offset, zt = z1 + offset;
   DrawBoxFaces(mode, x0, y0, x1, y1, zb, zt, false);
-  if (countX <= 0 || countY <= 0) return;
+  // Beyond some thousands the circles merge into grey anyway: the block is shown as
+  // its box alone instead of taking seconds a frame.
+  if (countX <= 0 || countY <= 0 || static_cast<long long>(countX) * countY > kMaxDrawnVias) return;
   glLineWidth(1);
   if (kind == 0) {
     highlighted ? glColor3d(0.8, 0.8, 0.8) : glColor3d(0.6, 0.6, 0.6);

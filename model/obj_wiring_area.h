@@ -14,4 +14,5 @@ class CPartObj_HaisenBox : public CPartObj {
   bool IsLayerBase() const;
 
   double valRate = 0;  // copper coverage ratio, percent
+  int AreaNumber = 0;  // the number it got on its layer when it was drawn (not saved)
 };

@@ -29,8 +29,10 @@ bool ReadProjectSections(const std::string& path, Document& doc, ProjectSections
 void ReadProjectText(const std::string& text, Document& doc, ProjectSections& out,
                      ProjectReadMode mode = ProjectReadMode::Project);
 
-// The whole model as project text (UTF-8, "\n" line ends).
-std::string ProjectText(Document& doc);
+// The whole model as project text (UTF-8, "\n" line ends), for a file in `folder`
+// (empty: unknown). Texts the file cannot keep as they are are written as a reader
+// will get them back, and one warning for each names the object and the key.
+std::string ProjectText(Document& doc, const std::string& folder = {});
 // Writes the project file (CP932, CR LF), copying every picture's image beside it.
 // "Cannot write <path>" and false when the file cannot be written.
 bool SaveProject(Document& doc, const std::string& path);
@@ -42,6 +44,18 @@ bool LoadProject(Document& doc, const std::string& path);
 // When no file exists at `path`, looks for a file of its name in the folder of the
 // project being loaded and below, and (after asking, unless told not to) takes it.
 void ResolveMovedFile(std::string& path);
+// The file that a project being loaded names by `written` (an artwork source): a
+// relative name (also one written with '\' on Windows) means a file beside the
+// project, an absolute one itself; when nothing is there, ResolveMovedFile looks for
+// it. Returns the path to read, the place looked at first when nothing was found.
+std::string ResolveProjectFile(const std::string& written);
+// The text a project written into `folder` keeps for a file it names: `written` (the
+// text the project was read with) while it is relative and still names `resolved`
+// from that folder, so that a project saved where it was read keeps its bytes;
+// otherwise `resolved`. Without a folder or a resolved path `written` stays; without
+// a written text `resolved` is taken.
+std::string ProjectPathText(const std::string& written, const std::string& resolved,
+                            const std::string& folder);
 // Looks for a file named `name` in `folder`: the folder's own files first, then its
 // sub-folders depth first, in name order; folder links are not followed.
 bool FindFileInFolderTree(const std::string& name, const std::string& folder, std::string& found);

@@ -15,6 +15,27 @@ CObjLayer* LayerNamed(Document& doc, const std::string& name) {
   return nullptr;
 }
 
+// Loads an artwork's files from where the project says (a relative name beside the
+// project). Artwork whose files cannot be loaded stays as it was read, so that no
+// save loses it, and says so; the next load of the project tries again.
+void LoadArtworkFiles(Document& doc, LayerArtwork& artwork, const std::string& place) {
+  artwork.PathAsWritten = artwork.OrgPath;
+  const bool idf = artwork.Type == 1 && artwork.OrgPath == kIdfArtworkPath;
+  const std::string source = idf ? artwork.OrgPath : ResolveProjectFile(artwork.OrgPath);
+  std::error_code error;
+  const bool found = idf || std::filesystem::is_regular_file(source, error);
+  if (found) {
+    if (artwork.Type == 0) artwork.LoadGerber(doc, source);
+    else artwork.LoadDrill(doc, source);
+  }
+  artwork.Missing = !artwork.HasData();
+  if (!artwork.Missing) return;
+  artwork.OrgPath = source;
+  LogMessage("The artwork file " + source + " (" + place + ") " + (found ? "cannot be read" : "is missing") +
+             ": its settings stay in the project, and it is read again when the project is loaded "
+             "with the file in place");
+}
+
 // Objects and layer artwork go to the first layer of their name (names are unique in
 // files this program writes; a hand-made file naming two layers alike must not give
 // an object two owners). Returns how many found no layer.
@@ -36,17 +57,11 @@ int AttachToLayers(Document& doc, ProjectSections& read) {
       }
       artwork->Owner = layer;
       layer->Artwork = std::move(artwork);
-      std::string source = layer->Artwork->OrgPath;
-      ResolveMovedFile(source);
-      layer->Artwork->LoadGerber(doc, source);
+      LoadArtworkFiles(doc, *layer->Artwork, layer->LayerName);
     } else if (artwork->Type == 1) {
       artwork->Owner = nullptr;
       doc.BoardArtworks.push_back(std::move(artwork));
-      LayerArtwork& board = *doc.BoardArtworks.back();
-      // IDF hole artwork keeps its holes in the project and is rebuilt from them.
-      std::string source = board.OrgPath;
-      if (source != kIdfArtworkPath) ResolveMovedFile(source);
-      board.LoadDrill(doc, source);
+      LoadArtworkFiles(doc, *doc.BoardArtworks.back(), "board");
     } else {
       ShowMessage("???");
     }

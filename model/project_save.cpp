@@ -32,24 +32,45 @@ void CopyPicturesBeside(const Document& doc, const std::string& path) {
 
 }  // namespace
 
-std::string ProjectText(Document& doc) {
+std::string ProjectText(Document& doc, const std::string& folder) {
   std::size_t objects = 0;
   for (const auto& layer : doc.Layers) objects += layer->Objects.size();
   std::string text;
   text.reserve(8192 + 2048 * objects);  // about what a section takes
-  PropertyIo io = PropertyIo::Writer(text);
+  PropertyIo io = PropertyIo::Writer(text, folder);
+  // One warning for each text the file cannot keep as it is; the model then holds
+  // what the file holds, so the next save says nothing.
+  const auto warn = [&io](const std::string& subject) {
+    for (const AlteredString& a : io.TakeAlteredStrings()) {
+      LogMessage(subject + ": " + a.key + " \"" + a.before +
+                 "\" holds characters a project file cannot keep; it is saved as \"" + a.after + "\"");
+    }
+  };
   doc.Settings.ReadWriteProperty(io);
+  warn("[MAIN]");
   doc.Services().StoreViewSettings(doc);
   doc.Window.ReadWriteProperty(io);
-  for (auto& layer : doc.Layers) layer->ReadWriteProperty(io);
-  for (auto& artwork : doc.BoardArtworks) {
-    if (artwork->HasData()) artwork->Serialize(io);
+  for (auto& layer : doc.Layers) {
+    const std::string subject = "Layer " + layer->LayerName;
+    layer->ReadWriteProperty(io);
+    warn(subject);
+  }
+  const auto writeArtwork = [&](LayerArtwork& artwork) {
+    if (!artwork.IsSaved()) return;
+    const std::string subject = "Artwork " + artwork.OrgPath;
+    artwork.Serialize(io);
+    warn(subject);
+  };
+  for (auto& artwork : doc.BoardArtworks) writeArtwork(*artwork);
+  for (auto& layer : doc.Layers) {
+    if (layer->Artwork) writeArtwork(*layer->Artwork);
   }
   for (auto& layer : doc.Layers) {
-    if (layer->Artwork && layer->Artwork->HasData()) layer->Artwork->Serialize(io);
-  }
-  for (auto& layer : doc.Layers) {
-    for (auto& object : layer->Objects) object->ReadWriteProperty(io);
+    for (auto& object : layer->Objects) {
+      const std::string subject = object->TypeTag + " \"" + object->LongName + "\"";
+      object->ReadWriteProperty(io);
+      warn(subject);
+    }
   }
   return text;
 }
@@ -62,7 +83,9 @@ bool SaveProject(Document& doc, const std::string& path) {
     return false;
   }
   CopyPicturesBeside(doc, path);
-  const std::string bytes = EncodeWideText(kEncodingAnsi, ToCrLf(ProjectText(doc)));
+  std::error_code error;
+  const std::string folder = fs::absolute(path, error).parent_path().string();
+  const std::string bytes = EncodeWideText(kEncodingAnsi, ToCrLf(ProjectText(doc, folder)));
   const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
   // A full disk shows only at the flush; it must not pass for a saved project.
   const bool closed = std::fclose(file.release()) == 0;

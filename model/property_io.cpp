@@ -2,7 +2,9 @@
 
 #include <climits>
 
+#include "model/host.h"
 #include "model/number_format.h"
+#include "model/text_codec.h"
 
 namespace {
 
@@ -15,7 +17,39 @@ std::string KeyColumn(std::string_view key) {
   return line;
 }
 
+// The most characters a reader keeps of one token.
+constexpr std::size_t kMaxTokenChars = 999;
+constexpr char kHeldDoubleQuote[] = "\xE2\x80\x9D";  // U+201D, in CP932 as 81 68
+
+bool PlainAscii(std::string_view text) {
+  for (const char c : text) {
+    if (c < 0x20 || c > 0x7E || c == '"') return false;
+  }
+  return text.size() <= kMaxTokenChars;
+}
+
 }  // namespace
+
+std::string HeldPropertyText(std::string_view text) {
+  if (PlainAscii(text)) return std::string(text);
+  std::string plain;
+  plain.reserve(text.size());
+  for (const char c : text) {
+    if (c == '"') plain += kHeldDoubleQuote;
+    else if ((c >= 0 && c < 0x20 && c != '\t') || c == 0x7F) plain += ' ';
+    else plain += c;
+  }
+  std::string held = Cp932ToUtf8(Utf8ToCp932(plain));
+  // Cut after the last whole character the reader keeps.
+  std::size_t chars = 0;
+  for (std::size_t i = 0; i < held.size(); ++i) {
+    if ((static_cast<unsigned char>(held[i]) & 0xC0) != 0x80 && ++chars > kMaxTokenChars) {
+      held.resize(i);
+      break;
+    }
+  }
+  return held;
+}
 
 int ParsePropertyInt(std::string_view text) {
   std::size_t i = 0;
@@ -60,6 +94,16 @@ bool PropertyIo::Int(const char* key, int& member) {
   return true;
 }
 
+bool PropertyIo::IntWithin(const char* key, int& member, int low, int high, const std::string& owner) {
+  if (!Int(key, member)) return false;
+  if (member >= low && member <= high) return true;
+  const int bound = member < low ? low : high;
+  LogMessage(owner + ": " + key + " " + std::to_string(member) + " lies outside " + std::to_string(low) + " to " +
+             std::to_string(high) + "; " + std::to_string(bound) + " is used");
+  member = bound;
+  return true;
+}
+
 bool PropertyIo::Real(const char* key, double& member) {
   if (out_) {
     WriteLine(key, FormatReal(member));
@@ -72,7 +116,11 @@ bool PropertyIo::Real(const char* key, double& member) {
 
 bool PropertyIo::String(const char* key, std::string& member) {
   if (out_) {
-    if (!member.empty() && member.find(' ') != std::string::npos) {
+    if (std::string held = HeldPropertyText(member); held != member) {
+      altered_.push_back({key, member, held});
+      member = std::move(held);
+    }
+    if (member.find_first_of(" \t") != std::string::npos) {
       WriteLine(key, "\"" + member + "\"");
     } else {
       WriteLine(key, member);

@@ -9,11 +9,22 @@
 // the file's encoding.
 #include <string>
 #include <string_view>
+#include <vector>
+
+// A string a file could not keep as it was: what it held and what was written.
+struct AlteredString {
+  std::string key, before, after;
+};
 
 class PropertyIo {
  public:
-  // A writer appending to `out`.
-  static PropertyIo Writer(std::string& out) { return PropertyIo(&out, {}, {}); }
+  // A writer appending to `out`; `folder` is the folder of the file the text goes to
+  // (paths it names may be kept relative to it), empty when unknown.
+  static PropertyIo Writer(std::string& out, std::string folder = {}) {
+    PropertyIo io(&out, {}, {});
+    io.folder_ = std::move(folder);
+    return io;
+  }
   // A reader holding one key line's key and value.
   static PropertyIo Reader(std::string_view key, std::string_view value) {
     return PropertyIo(nullptr, key, value);
@@ -22,6 +33,7 @@ class PropertyIo {
   bool IsWriting() const { return out_ != nullptr; }
   const std::string& Key() const { return key_; }
   const std::string& Value() const { return value_; }
+  const std::string& Folder() const { return folder_; }
 
   // Writes "\n[name]\n"; does nothing when reading.
   void Section(std::string_view name);
@@ -29,14 +41,24 @@ class PropertyIo {
   // Each writes its key line, or, when reading and the key equals `key`, assigns the
   // value to the member and returns true.
   bool Int(const char* key, int& member);
+  // Int for a count that sizes loops or drawing: a value read outside low..high
+  // becomes the nearer bound, with a log line naming `owner` and the key.
+  bool IntWithin(const char* key, int& member, int low, int high, const std::string& owner);
   bool Real(const char* key, double& member);
-  // Strings holding a blank are written in double quotes (the reader drops quotes).
+  // Strings holding a blank or a tab are written in double quotes, so that the
+  // reader keeps them whole. What a line cannot hold (a double quote, a line break,
+  // a character CP932 lacks, text beyond what the reader takes) is written as what
+  // a reader will get back; the member then takes that text too, and the change is
+  // kept for TakeAlteredStrings.
   bool String(const char* key, std::string& member);
   // "C" followed by the integer (the artwork colours).
   bool Color(const char* key, int& member);
 
   // Writing only: a line with a value that is already text.
   void WriteLine(std::string_view key, std::string_view value);
+
+  // The strings String had to change since the last call, in write order.
+  std::vector<AlteredString> TakeAlteredStrings() { return std::move(altered_); }
 
  private:
   PropertyIo(std::string* out, std::string_view key, std::string_view value)
@@ -46,7 +68,15 @@ class PropertyIo {
   std::string* out_;
   std::string key_;
   std::string value_;
+  std::string folder_;
+  std::vector<AlteredString> altered_;
 };
+
+// The text a key line gives back for `text`: a double quote becomes U+201D (the
+// reader drops double quotes), line breaks and other control characters but the tab
+// become blanks, characters CP932 cannot hold become what CP932 brings back ("?" or
+// a look-alike), and text beyond the 999 characters a token keeps is cut.
+std::string HeldPropertyText(std::string_view text);
 
 // The value of a key line as the integer keys read it: leading blanks skipped,
 // optional sign, the decimal digits up to the first other character (0 when there

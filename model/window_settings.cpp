@@ -5,8 +5,8 @@
 void WindowSettings::ReadWriteProperty(PropertyIo& io) {
   io.Section("WINDOW");
   io.Int("PaintFill", PaintFill);
-  io.Int("numCX", numCX);
-  io.Int("numCY", numCY);
+  io.IntWithin("numCX", numCX, 0, kMaxViewPixels, "[WINDOW]");
+  io.IntWithin("numCY", numCY, 0, kMaxViewPixels, "[WINDOW]");
   io.Int("numPolMode", numPolMode);
   io.Real("vpFX", vpFX);
   io.Real("vpFY", vpFY);

@@ -4,6 +4,9 @@
 // round-trips without a view; the view copies them in and out.
 class PropertyIo;
 
+// The largest client width or height a project may give the view, in pixels.
+inline constexpr int kMaxViewPixels = 32768;
+
 struct WindowSettings {
   int PaintFill = 0;
   int numCX = 0, numCY = 0;

@@ -139,7 +139,7 @@ void SolverDeck::WriteMaterials() {
       const auto& via = static_cast<const CPartObj_Beer&>(object);
       const double r1 = via.valR1 / 2000;
       const double r2 = r1 - via.valR2 * 1e-6;
-      const double holes = via.numBeerX * via.numBeerY * kPi;
+      const double holes = static_cast<double>(via.numBeerX) * via.numBeerY * kPi;
       const double copper = via.Filled ? holes * r1 * r1 : holes * (r1 * r1 - r2 * r2);
       const double area = object.WidthX * object.WidthY / 1e6;
       const double kz = copper / area * s.HAISEN_R + s.ZETUEN_R * (area - copper) / area;

@@ -31,7 +31,19 @@ void SolverCallbacks::CopyFileSkippingBom(int code, const std::string& source,
   std::ofstream out(target, std::ios::binary | std::ios::trunc);
   if (!in || !out) return;
   if (code == 1) in.ignore(3);
-  out << in.rdbuf();
+  // A text copy: a CR LF pair stays, a lone LF becomes CR LF.
+  char buffer[65536];
+  std::string copy;
+  char previous = 0;
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    copy.clear();
+    for (std::streamsize i = 0; i < in.gcount(); ++i) {
+      if (buffer[i] == '\n' && previous != '\r') copy += '\r';
+      copy += buffer[i];
+      previous = buffer[i];
+    }
+    out.write(copy.data(), static_cast<std::streamsize>(copy.size()));
+  }
 }
 
 void SolverCallbacks::InitField(const std::int32_t*, double*, int) {}

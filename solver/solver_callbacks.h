@@ -15,7 +15,8 @@ class SolverCallbacks {
   // 2 when the file ends (or cannot be read) before a differing byte or the third byte.
   virtual int CheckUtf8Bom(const std::string& path);
 
-  // Copies the source to the target, leaving out the first three bytes when code is 1.
+  // Copies the source to the target as text, leaving out the first three bytes when
+  // code is 1; a line feed not preceded by a carriage return is written as CR LF.
   virtual void CopyFileSkippingBom(int code, const std::string& source,
                                    const std::string& target);
 

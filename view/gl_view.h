@@ -108,6 +108,8 @@ class CWndGL : public wxGLCanvas {
   void DrawMeshLines(const std::vector<double>& xs, const std::vector<double>& ys);
   void DrawPartLabels(const double inverse[16]);
   void DrawModeHints();
+  // One red line per artwork whose files were missing when the project was loaded.
+  void DrawMissingArtwork();
   void DrawColorLegend();
   // The IDF import's outline, holes and part outlines by its load options.
   void DrawIdfPreview();

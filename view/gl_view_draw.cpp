@@ -8,6 +8,7 @@
 
 #include "model/color_scale.h"
 #include "model/document.h"
+#include "model/file_names.h"
 #include "model/number_format.h"
 #include "model/obj_component.h"
 #include "model/part_obj_draw.h"
@@ -364,6 +365,30 @@ void CWndGL::DrawModeHints() {
     key = "OPE6";
   }
   if (key) TextHints.DrawLabel(key, -OrthoHalfW, OrthoHalfH, 0, 0);
+}
+
+void CWndGL::DrawMissingArtwork() {
+  const Document& doc = doc_;
+  std::vector<std::string> lines;
+  const auto add = [&](const LayerArtwork& artwork, const std::string& place) {
+    if (!artwork.Missing) return;
+    const std::string file = FileNameOfPath(artwork.OrgPath);
+    lines.push_back(uiLanguage_ != 0 ? "Artwork not loaded: " + file + " (" + place + ")"
+                                     : "アートワークを読めません: " + file + " (" + place + ")");
+  };
+  for (const auto& layer : doc.Layers) {
+    if (layer->Artwork) add(*layer->Artwork, layer->LayerName);
+  }
+  for (const auto& artwork : doc.BoardArtworks) add(*artwork, uiLanguage_ != 0 ? "board" : "基板");
+  if (lines.empty() || numCX <= 0 || numCY <= 0) return;
+  // Below the mode hint at the top left, in whole lines of the text's own height.
+  const double pixelX = 2 * OrthoHalfW / numCX, pixelY = 2 * OrthoHalfH / numCY;
+  const int lineHeight = std::max(TextSpare.MeasureText("Ag").height, 12) + 2;
+  glColor3d(0.85, 0, 0);
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    const double y = OrthoHalfH - pixelY * lineHeight * (k + 3);
+    TextSpare.DrawText3D(lines[k], -OrthoHalfW + 4 * pixelX, y, 0);
+  }
 }
 
 void CWndGL::DrawColorLegend() {

@@ -61,6 +61,7 @@ void CWndGL::DrawScene() {
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
   DrawModeHints();
+  DrawMissingArtwork();
   if ((s.DrawResult & 1) && s.DrawColorBar) DrawColorLegend();
   DrawAxisTriad(view);
   DrawCoordinateReadout();

@@ -13,6 +13,7 @@
 #include "import/dialogs/idf_import_ui.h"
 #include "model/document.h"
 #include "model/host.h"
+#include "model/object_creation.h"
 #include "model/project_file.h"
 #include "view/gl_view.h"
 
@@ -189,7 +190,7 @@ void HandleDroppedFiles(CMainFrame& frame, CWndGL& view, const std::vector<std::
       case DroppedKind::Project: OpenDroppedProject(frame, view, path); break;
       case DroppedKind::EnvFile: ReadDroppedEnvFile(frame, view, path); break;
       case DroppedKind::Image:
-        if (CreatePhotoObject(frame.doc, path)) frame.doc.Services().Render(frame.doc, 0);
+        if (CreatePhotoObject(frame.doc, path).ok()) frame.doc.Services().Render(frame.doc, 0);
         break;
       case DroppedKind::Idf: break;
       case DroppedKind::Other: break;

@@ -1,11 +1,7 @@
 #pragma once
-// Files dropped on the board view: what each one is, and the picture object a dropped
-// image becomes.
+// Files dropped on the board view: what each one is, and the order of IDF files.
 #include <string>
 #include <vector>
-
-class Document;
-class CPartObj_HaisenPhoto;
 
 enum class DroppedKind { Project, EnvFile, Image, Idf, Other };
 // By extension, letter case ignored: ".kalvo"; ".env"; ".bmp", ".png", ".jpg",
@@ -22,7 +18,3 @@ struct IdfDropStep {
 };
 std::vector<IdfDropStep> PlanIdfDrop(const std::vector<std::string>& files);
 
-// A picture object on the current layer showing the image file, fitted into the board
-// with its aspect ratio kept and centred. Null, with a message, when there is no
-// current layer ("$NOLAYERERR") or the image cannot be read (no object is left then).
-CPartObj_HaisenPhoto* CreatePhotoObject(Document& doc, const std::string& path);

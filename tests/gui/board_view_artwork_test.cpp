@@ -3,8 +3,13 @@
 // fill mode.
 #include "import/obj_gerber.h"
 #include "import/obj_gerber_draw.h"
+#include "model/project_file.h"
 #include "tests/gui/board_view_fixture.h"
 #include "tests/support/temp_dir.h"
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -46,6 +51,27 @@ TEST_F(BoardViewArtworkTest, OtherLayersArtworkIsHiddenWhenFilling) {
   doc.Settings.CurLayer = 0;
   Render();
   EXPECT_FALSE(Near(At(43.3, 33.3), 255, 255, 0));
+}
+
+// A project whose artwork files are away names them in red below the mode hint; the
+// same board with its files shows no such line.
+TEST_F(BoardViewArtworkTest, ArtworkWhoseFilesAreMissingIsNamedInRed) {
+  const auto redIn = [&](int left, int top, int right, int bottom) {
+    int red = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = left; x < right; ++x) red += Near(Pixel(x, y), 217, 0, 0, 60);
+    return red;
+  };
+  LoadExample("imported_copper");
+  Render();
+  EXPECT_EQ(redIn(0, 0, 200, 120), 0);
+
+  TempDir project;
+  fs::copy_file(fs::path(KALVO_SOURCE_DIR) / "examples" / "imported_copper.kalvo", project / "alone.kalvo");
+  ASSERT_TRUE(LoadProject(doc, (project / "alone.kalvo").string()));
+  EXPECT_TRUE(TopArtwork().Missing);
+  Render();
+  EXPECT_GT(redIn(0, 0, 200, 120), 40) << "two lines of red text at the top left";
 }
 
 }  // namespace

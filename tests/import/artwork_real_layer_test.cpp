@@ -96,6 +96,90 @@ TEST_P(RealCopperLayer, BitmapMatchesAnIndependentFillAndTheReferenceCopper) {
   EXPECT_NEAR(fraction, p.referenceFraction, 0.025 * p.referenceFraction) << fraction;
 }
 
+// Which pixels have their centre inside the outline loops of the built geometry, by
+// their winding number (outlines run counter-clockwise, holes clockwise, so a centre
+// is copper when the count is not zero). Pixels within 1e-6 pixel of an edge
+// crossing their row are undecided (2).
+std::vector<std::uint8_t> FillByWinding(const ArtworkGeometry& g, int width, int height, double ox,
+                                        double oy, double dx, double dy) {
+  std::vector<std::uint8_t> state(static_cast<std::size_t>(width) * height, 0);
+  const double sx = width / dx, sy = height / dy;
+  std::vector<std::pair<double, int>> crossings;
+  for (int r = 0; r < height; ++r) {
+    const double y = r + 0.5;
+    crossings.clear();
+    for (int e = 0; e < g.EdgeCount(); ++e) {
+      const double x0 = (g.VertexX[g.EdgeFrom[e]] + ox) * sx, y0 = (g.VertexY[g.EdgeFrom[e]] + oy) * sy;
+      const double x1 = (g.VertexX[g.EdgeTo[e]] + ox) * sx, y1 = (g.VertexY[g.EdgeTo[e]] + oy) * sy;
+      if ((y0 <= y) == (y1 <= y)) continue;  // half-open: a vertex on the row counts once
+      crossings.push_back({x0 + (y - y0) * (x1 - x0) / (y1 - y0), y1 > y0 ? 1 : -1});
+    }
+    std::sort(crossings.begin(), crossings.end());
+    int winding = 0;
+    for (std::size_t i = 0; i < crossings.size(); ++i) {
+      winding += crossings[i].second;
+      const double from = crossings[i].first;
+      const double to = i + 1 < crossings.size() ? crossings[i + 1].first : width;
+      for (int c = std::max(0, static_cast<int>(std::ceil(from - 0.5)));
+           c < width && c + 0.5 < to; ++c)
+        state[static_cast<std::size_t>(r) * width + c] = winding != 0;
+    }
+    for (const auto& crossing : crossings) {
+      const double c = crossing.first - 0.5;
+      const double nearest = std::round(c);
+      if (std::fabs(c - nearest) <= 1e-6 && nearest >= 0 && nearest < width)
+        state[static_cast<std::size_t>(r) * width + static_cast<int>(nearest)] = 2;
+    }
+  }
+  return state;
+}
+
+// Plane layers whose pours are single fractured contours of 75,000-78,000 vertices
+// (holes joined to the outline by cut lines along which the contour touches itself):
+// the triangles cover exactly what the loops enclose, each pixel once, and the copper
+// agrees with the reference.
+TEST(RealPlaneLayer, TrianglesCoverExactlyTheFracturedPours) {
+  struct Plane {
+    const char* file;
+    double referenceFraction;
+  };
+  for (const Plane p : {Plane{"video-In1_Cu.gbr", 0.699903}, Plane{"video-In2_Cu.gbr", 0.649641}}) {
+    RecordingHost host;
+    TempDir dir;
+    const double dx = 312.039, dy = 106.68, ox = -53.594, oy = 163.195;
+    auto doc = ArtworkBoardDoc(dx, dy, dir.path().string() + "/");
+    doc->Settings.GerberAllOfsX = ox;
+    doc->Settings.GerberAllOfsY = oy;
+    CObjGerber& art = LayerArt(*doc);
+    art.LoadGerber(*doc, std::string(KALVO_TESTDATA_DIR) + "/import/kicad_video/" + p.file);
+    ASSERT_TRUE(art.HasData());
+    EXPECT_TRUE(host.messages.empty()) << host.messages.front();
+    const int w = art.CoverageWidth, h = art.CoverageHeight;
+    const std::vector<std::uint8_t> loops = FillByWinding(art.Uncut(), w, h, ox, oy, dx, dy);
+    const std::vector<std::uint8_t> triangles = FillByCentres(art.Uncut(), w, h, ox, oy, dx, dy);
+    long mismatches = 0, copper = 0;
+    for (int r = 0; r < h; ++r)
+      for (int c = 0; c < w; ++c) {
+        const std::uint8_t e = loops[static_cast<std::size_t>(r) * w + c];
+        const std::uint8_t t = triangles[static_cast<std::size_t>(r) * w + c];
+        const int red = Red(art, c, r);
+        copper += red == 255;
+        if (e != 2 && t != 2 && (red != (e ? 255 : 0) || t != e)) ++mismatches;
+      }
+    EXPECT_EQ(mismatches, 0) << p.file;
+    // No triangle overlaps another of its polygon: each polygon's faces have the area
+    // its loops enclose.
+    const ArtworkGeometry& g = art.Uncut();
+    double loopArea = 0;
+    for (int e = 0; e < g.EdgeCount(); ++e)
+      loopArea += 0.5 * (g.VertexX[g.EdgeFrom[e]] * g.VertexY[g.EdgeTo[e]] -
+                         g.VertexX[g.EdgeTo[e]] * g.VertexY[g.EdgeFrom[e]]);
+    EXPECT_NEAR(FaceArea(g), loopArea, 1e-6 * loopArea) << p.file;
+    const double fraction = static_cast<double>(copper) / (static_cast<double>(w) * h);
+    EXPECT_NEAR(fraction, p.referenceFraction, 0.01 * p.referenceFraction) << p.file;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Boards, RealCopperLayer,
     ::testing::Values(RealLayer{"LED.top.gbr", 88.9, 83.82, 0, 0, 0.050120},

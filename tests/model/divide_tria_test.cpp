@@ -260,6 +260,65 @@ TEST_F(LoopBuilderFixture, DebugDumpWritesNumberedFiles) {
   EXPECT_EQ(settings.DumpCounter, 2);
 }
 
+// A plane pour as PCB tools write it: one contour that runs along a cut line into
+// each hole, around it clockwise and back along the same line, so that the contour
+// touches itself along the cuts.
+void FracturedPour(CoordinateArray& x, CoordinateArray& y) {
+  const auto add = [&](double px, double py) { x.push_back(px), y.push_back(py); };
+  add(0, 0), add(30, 0), add(30, 20), add(0, 20);
+  // Holes at heights 15, 10 and 5, each reached from the left edge by a cut.
+  for (const double cy : {15.0, 10.0, 5.0}) {
+    const double left = 3 + cy / 2, right = left + 4 + cy / 5;
+    add(0, cy), add(left, cy);
+    add(left, cy + 2), add(right, cy + 2), add(right, cy - 2), add(left, cy - 2);
+    add(left, cy), add(0, cy);
+  }
+}
+
+// How many triangles of the triangulation hold the point strictly inside.
+int TimesCovered(const CDivideTria& t, double px, double py) {
+  int count = 0;
+  for (int i = 0; i < t.TriangleCount(); ++i) {
+    const int* v = &t.Triangles()[3 * i];
+    bool inside = true;
+    for (int e = 0; e < 3; ++e) {
+      const int a = v[e], b = v[(e + 1) % 3];
+      const double side = (t.NodeX()[b] - t.NodeX()[a]) * (py - t.NodeY()[a]) -
+                          (t.NodeY()[b] - t.NodeY()[a]) * (px - t.NodeX()[a]);
+      inside &= side > 0;
+    }
+    count += inside;
+  }
+  return count;
+}
+
+TEST_F(LoopBuilderFixture, FracturedPourIsCoveredOnceWhereverClippingStarts) {
+  CoordinateArray x, y;
+  FracturedPour(x, y);
+  const int n = static_cast<int>(x.size());
+  for (int start = 0; start < n; ++start) {
+    CoordinateArray rx(n), ry(n);
+    for (int i = 0; i < n; ++i) rx[i] = x[(start + i) % n], ry[i] = y[(start + i) % n];
+    CDivideTria t;
+    t.SetNodes(n, rx.data(), ry.data());
+    GetLoopBuilderSettings().LoopFaceCheck = false;  // as the artwork builds its loops
+    t.SetOuterLoop(n, Sequence(n).data());
+    t.BuildMergedLoop();
+    EXPECT_TRUE(host.messages.empty()) << "start " << start;
+    EXPECT_NEAR(CheckedArea(t), PolygonDoubleArea(rx, ry) / 2, 1e-9) << "start " << start;
+    // Points off every edge: inside the pour once, in a hole or outside never.
+    for (double py = 0.25; py < 20; py += 0.5)
+      for (double px = 0.25; px < 30; px += 0.5) {
+        bool inHole = false;
+        for (const double cy : {15.0, 10.0, 5.0}) {
+          const double left = 3 + cy / 2, right = left + 4 + cy / 5;
+          inHole |= px > left && px < right && py > cy - 2 && py < cy + 2;
+        }
+        ASSERT_EQ(TimesCovered(t, px, py), inHole ? 0 : 1) << "start " << start << " at " << px << "," << py;
+      }
+  }
+}
+
 TEST_F(LoopBuilderFixture, MalformedLoopsDoNotCrash) {
   const double x[] = {0, 1, 1, 0}, y[] = {0, 0, 1, 1};
   CDivideTria t;

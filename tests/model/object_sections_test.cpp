@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "model/object_factory.h"
+#include "model/board_settings.h"
 #include "model/obj_cooling.h"
+#include "model/obj_via_block.h"
+#include "model/window_settings.h"
 #include "model/property_io.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/test_board.h"
@@ -156,4 +159,33 @@ TEST(ObjectSections, CoolingEntriesFollowTheCount) {
   EXPECT_EQ(cool.ContactCount(), 2);
   ReadSectionInto(cool, "        num_OBJ              =  2000000000 \n");
   EXPECT_EQ(cool.ContactCount(), 2);
+}
+
+// Counts that size loops or drawing stay within what the program can draw and
+// compute; a value outside is replaced by the nearer bound and named in the log.
+TEST(ObjectSections, CountsThatSizeLoopsAreBounded) {
+  RecordingHost host;
+  CPartObj_Beer via;
+  via.LongName = "vias";
+  ReadSectionInto(via, "        numBeerX             =  2000000000 \n        numBeerY             =  -3 \n");
+  EXPECT_EQ(via.numBeerX, kMaxViasPerSide);
+  EXPECT_EQ(via.numBeerY, 0);
+  CPartObj_Cool sink;
+  sink.LongName = "sink";
+  ReadSectionInto(sink, "        FinN                 =  99999999 \n        FinN                 =  12 \n");
+  EXPECT_EQ(sink.FinN, 12);
+  BoardSettings settings;
+  PropertyIo main = PropertyIo::Reader("AnimeMax", "2147483647");
+  settings.ReadWriteProperty(main);
+  EXPECT_EQ(settings.AnimeMax, kMaxAnimationTicks);
+  WindowSettings window;
+  PropertyIo size = PropertyIo::Reader("numCX", "1000000");
+  window.ReadWriteProperty(size);
+  EXPECT_EQ(window.numCX, kMaxViewPixels);
+  EXPECT_EQ(host.logLines,
+            (std::vector<std::string>{"BEER \"vias\": numBeerX 2000000000 lies outside 0 to 10000; 10000 is used",
+                                      "BEER \"vias\": numBeerY -3 lies outside 0 to 10000; 0 is used",
+                                      "COOL \"sink\": FinN 99999999 lies outside 0 to 1000; 1000 is used",
+                                      "[MAIN]: AnimeMax 2147483647 lies outside 0 to 1000; 1000 is used",
+                                      "[WINDOW]: numCX 1000000 lies outside 0 to 32768; 32768 is used"}));
 }

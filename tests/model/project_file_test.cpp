@@ -266,3 +266,109 @@ TEST_F(ProjectTest, PicturesTravelWithTheProject) {
   EXPECT_EQ(loaded, std::vector<std::string>{(dir / "out" / "secret.txt").string()});
   SetPictureImageLoader(nullptr);
 }
+
+TEST_F(ProjectTest, TextsTheFileCannotKeepAreWarnedOnceAndReadBackAsSaved) {
+  Document doc;
+  AddLayers(doc, 1);
+  CPartObj& part = AddObject(doc, 0, "PART", "fan 5\" (\u00E9)", 0, 0, 1, 1);
+  part.FolderName = "\tgroup ";
+  doc.Settings.Title = "tab\tand trailing ";
+  const std::string path = (dir / "names.kalvo").string();
+  ASSERT_TRUE(SaveProject(doc, path));
+  const std::string warning = "PART \"fan 5\" (\u00E9)\": LongName \"fan 5\" (\u00E9)\" holds characters a "
+                              "project file cannot keep; it is saved as \"fan 5\u201D (?)\"";
+  EXPECT_EQ(host.logLines, (std::vector<std::string>{"*Start Save Kalvo", warning, "*End Save Kalvo"}));
+  EXPECT_EQ(part.LongName, "fan 5\u201D (?)");
+  host.logLines.clear();
+  ASSERT_TRUE(SaveProject(doc, path));
+  EXPECT_EQ(host.logLines.size(), 2u) << "the second save has nothing to say";
+
+  Document loaded;
+  ASSERT_TRUE(LoadProject(loaded, path));
+  EXPECT_EQ(loaded.Layers[0]->Object(0).LongName, "fan 5\u201D (?)");
+  EXPECT_EQ(loaded.Layers[0]->Object(0).FolderName, "\tgroup ");
+  EXPECT_EQ(loaded.Settings.Title, "tab\tand trailing ");
+}
+
+// Artwork whose files are missing (here no import layer can load anything) stays in
+// the project as it was read; its relative source name stays relative where it still
+// names the same file and becomes absolute elsewhere.
+TEST_F(ProjectTest, ArtworkThatCannotBeLoadedIsKeptAsRead) {
+  const std::string gerber =
+      "\r\n[GERBER]\r\n"
+      "        ParentLayer          =  L1 \r\n"
+      "        OrgPath              =  \"art\\top layer.gbr\" \r\n"
+      "        Type                 =  0 \r\n"
+      "        myXofs               =  1.5 \r\n"
+      "        FutureKey            =  C12 \r\n";
+  const std::string board =
+      "\r\n[GERBER]\r\n"
+      "        ParentLayer          =   \r\n"
+      "        OrgPath              =  board.drl \r\n"
+      "        Type                 =  1 \r\n";
+  const fs::path project = dir.Write("p/board.kalvo", "\r\n[LAYER]\r\n        LayerName            =  L1 \r\n" +
+                                                        board + gerber);
+  const fs::path elsewhere = dir.path() / "elsewhere";
+  fs::create_directories(elsewhere);
+  const fs::path cwd = fs::current_path();
+  fs::current_path(elsewhere);
+  Document doc;
+  const bool loaded = LoadProject(doc, project.string());
+  fs::current_path(cwd);
+  ASSERT_TRUE(loaded);
+  ASSERT_TRUE(doc.Layers[0]->Artwork->Missing);
+  ASSERT_EQ(doc.BoardArtworks.size(), 1u);
+  EXPECT_TRUE(doc.BoardArtworks[0]->Missing);
+  const std::string top = (dir / "p" / "art" / "top layer.gbr").lexically_normal().string();
+  EXPECT_EQ(doc.Layers[0]->Artwork->OrgPath, top);
+  EXPECT_EQ(host.messages, std::vector<std::string>{}) << "nothing to ask about";
+  ASSERT_GE(host.logLines.size(), 2u);
+  EXPECT_NE(std::find(host.logLines.begin(), host.logLines.end(),
+                      "The artwork file " + top + " (L1) is missing: its settings stay in the project, "
+                      "and it is read again when the project is loaded with the file in place"),
+            host.logLines.end());
+
+  const fs::path beside = dir.path() / "p" / "again.kalvo";
+  ASSERT_TRUE(SaveProject(doc, beside.string()));
+  const std::string again = TempDir::Read(beside);
+  EXPECT_NE(again.find(board + gerber), std::string::npos) << again;
+
+  const fs::path other = dir.path() / "other.kalvo";
+  ASSERT_TRUE(SaveProject(doc, other.string()));
+  EXPECT_NE(TempDir::Read(other).find("OrgPath              =  \"" + top + "\" \r\n"), std::string::npos);
+}
+
+TEST_F(ProjectTest, RelativeFileNamesAreTakenBesideTheProject) {
+  const fs::path project = dir.Write("p/board.kalvo", "");
+  dir.Write("p/art/top.gbr", "x");
+  dir.Write("p/moved/drill.drl", "x");
+  GetModelState().CurrentProjectPath = project.string();
+  GetModelState().NoSplash = true;
+  const std::string p = (dir / "p").string();
+  const struct {
+    std::string written, resolved;
+  } cases[] = {
+      {"art/top.gbr", p + "/art/top.gbr"},
+      {"art\\top.gbr", p + "/art/top.gbr"},   // made on Windows
+      {"./art/../art/top.gbr", p + "/art/top.gbr"},
+      {p + "/art/top.gbr", p + "/art/top.gbr"},
+      {"C:\\boards\\drill.drl", p + "/moved/drill.drl"},  // found by its name below the project
+      {"gone.gbr", p + "/gone.gbr"},          // nowhere: where it was looked for
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ResolveProjectFile(c.written), c.resolved) << c.written;
+
+  const struct {
+    std::string written, resolved, folder, text;
+  } texts[] = {
+      {"art/top.gbr", p + "/art/top.gbr", p, "art/top.gbr"},
+      {"art\\top.gbr", p + "/art/top.gbr", p, "art\\top.gbr"},
+      {"art/top.gbr", p + "/art/top.gbr", p + "/sub", p + "/art/top.gbr"},
+      {"C:\\boards\\drill.drl", p + "/moved/drill.drl", p, p + "/moved/drill.drl"},
+      {"art/top.gbr", p + "/art/top.gbr", "", "art/top.gbr"},
+      {"", p + "/new.gbr", p, p + "/new.gbr"},
+  };
+  for (const auto& t : texts) {
+    EXPECT_EQ(ProjectPathText(t.written, t.resolved, t.folder), t.text) << t.written << " in " << t.folder;
+  }
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "model/project_line.h"
+#include "model/text_codec.h"
 
 namespace {
 
@@ -43,24 +44,53 @@ TEST(PropertyLines, WriteRealsWithThreeDigitExponents) {
   }
 }
 
-TEST(PropertyLines, QuoteStringsHoldingABlankOnly) {
+// Names as a user may type them, through a key line, the file's code page and the
+// reader: they come back whole, or as the held text with one recorded change.
+TEST(PropertyLines, StringsRoundTripOrSayWhatTheFileKeeps) {
+  const std::string long1200(1200, 'n');
   const struct {
-    const char* value;
-    const char* written;
-  } cases[] = {{"a b c", "\"a b c\""}, {"abc", "abc"}, {"", ""}, {"tab\there", "tab\there"}};
+    std::string value, written, back;  // back empty: the value itself
+  } cases[] = {
+      {"a b c", "\"a b c\"", ""},
+      {"abc", "abc", ""},
+      {"", "", ""},
+      {"tab\there", "\"tab\there\"", ""},
+      {" lead", "\" lead\"", ""},
+      {"trail  ", "\"trail  \"", ""},
+      {"\t", "\"\t\"", ""},
+      {"C:\\work\\a b.gbr", "\"C:\\work\\a b.gbr\"", ""},
+      {"抵抗 R1", "\"抵抗 R1\"", ""},
+      {"ヒートシンク～①", "ヒートシンク～①", ""},
+      {"a\"b", "a\u201Db", "a\u201Db"},             // the reader drops double quotes
+      {"\"quoted name\"", "\"\u201Dquoted name\u201D\"", "\u201Dquoted name\u201D"},
+      {"two\nlines\r", "\"two lines \"", "two lines "},  // a line break would end it
+      {"caf\u00E9", "caf?", "caf?"},                 // not in CP932
+      {"\U0001F600 x", "\"? x\"", "? x"},
+      {"\u301C", "\uFF5E", "\uFF5E"},                // CP932 brings back its look-alike
+      {long1200, std::string(999, 'n'), std::string(999, 'n')},
+  };
   for (const auto& c : cases) {
     std::string out;
     PropertyIo io = PropertyIo::Writer(out);
-    std::string v = c.value;
-    io.String("LongName", v);
-    EXPECT_EQ(out, std::string("        LongName             =  ") + c.written + " \n");
-    // Through the line tokenizer back into a member.
-    const ProjectLine line = SplitProjectLine(out);
-    std::string back = "unchanged";
-    PropertyIo reader = PropertyIo::Reader(line.key, line.value);
-    EXPECT_TRUE(reader.String("LongName", back));
-    // A tab splits the value: only the part before it comes back.
-    EXPECT_EQ(back, std::string(c.value).substr(0, std::string(c.value).find('\t')));
+    std::string member = c.value;
+    io.String("LongName", member);
+    EXPECT_EQ(out, "        LongName             =  " + c.written + " \n") << c.value;
+    const std::string back = c.back.empty() ? c.value : c.back;
+    EXPECT_EQ(member, back) << "the model keeps what the file keeps";
+    const std::vector<AlteredString> altered = io.TakeAlteredStrings();
+    if (c.back.empty()) {
+      EXPECT_TRUE(altered.empty()) << c.value;
+    } else {
+      ASSERT_EQ(altered.size(), 1u) << c.value;
+      EXPECT_EQ(altered[0].key, "LongName");
+      EXPECT_EQ(altered[0].before, c.value);
+      EXPECT_EQ(altered[0].after, back);
+    }
+    // Through the file's code page and the line tokenizer back into a member.
+    const ProjectLine line = SplitProjectLine(Cp932ToUtf8(Utf8ToCp932(out)));
+    std::string read = "unchanged";
+    EXPECT_TRUE(PropertyIo::Reader(line.key, line.value).String("LongName", read));
+    EXPECT_EQ(read, back) << c.value;
   }
 }
 

@@ -136,3 +136,22 @@ TEST(SolverEntry, UncreatableListFileGivesStatusTwo) {
   EXPECT_EQ(RunPcbSolver(s.string(), (dir / "no" / "such" / "a.lst").string(), "", "", ""), 2);
   EXPECT_FALSE(std::filesystem::exists(dir / "a_work.s"));
 }
+
+TEST(SolverCallbacksDefault, BomSkippingCopyWritesEveryLineEndAsCrLf) {
+  const struct {
+    int code;
+    std::string source, copy;
+  } cases[] = {
+      {1, "\xEF\xBB\xBF" "a\r\nb\nc", "a\r\nb\r\nc"},
+      {1, "\xEF\xBB\xBF\n\n\r\n", "\r\n\r\n\r\n"},
+      {0, "ab\n", "ab\r\n"},
+      {1, "\xEF\xBB\xBF" + std::string(70000, 'x') + "\n", std::string(70000, 'x') + "\r\n"},
+  };
+  TempDir dir;
+  const std::string target = (dir / "copy.s").string();
+  for (const auto& c : cases) {
+    const std::string source = dir.Write("source.s", c.source).string();
+    SolverCallbacks().CopyFileSkippingBom(c.code, source, target);
+    EXPECT_EQ(TempDir::Read(target), c.copy);
+  }
+}

@@ -18,6 +18,18 @@ void AddLayers(Document& doc, int layers) {
   doc.Settings.CurLayer = 0;
 }
 
+void AddLayerStack(Document& doc, int layers) {
+  AddLayers(doc, layers);
+  double z = 0;
+  for (auto& layer : doc.Layers) {
+    layer->PositionZmax = z;
+    layer->WidthHaisenZ = 0.035;
+    layer->WidthZetuenZ = layer->LayerIndex == layers - 1 ? 0 : 0.5;
+    z -= layer->WidthHaisenZ + layer->WidthZetuenZ;
+    layer->UpdateCoverageCaption(doc);
+  }
+}
+
 CPartObj& AddObject(Document& doc, int layer, const char* tag, const std::string& name,
                     double x, double y, double wx, double wy, double z, double wz) {
   CPartObj* object = CObjLayer::CreateObject(doc, *doc.Layers[layer], tag);

@@ -6,6 +6,9 @@
 
 // Gives the document `layers` empty layers named "L1", "L2", ..., current layer 0.
 void AddLayers(Document& doc, int layers);
+// The same, stacked: 0.035 mm copper over 0.5 mm insulation (none below the last),
+// each layer with its base wiring area and insulating layer.
+void AddLayerStack(Document& doc, int layers);
 // An object of kind `tag` on layer `layer` with the given box and name.
 CPartObj& AddObject(Document& doc, int layer, const char* tag, const std::string& name,
                     double x, double y, double wx, double wy, double z = 0, double wz = 1);

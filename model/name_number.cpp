@@ -1,4 +1,4 @@
-#include "run/name_number.h"
+#include "model/name_number.h"
 
 void IncrementNameNumber(std::string& name) {
   std::size_t start = name.size();

@@ -1,4 +1,4 @@
-#include "run/name_number.h"
+#include "model/name_number.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,120 @@
+#include "model/object_clipboard.h"
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "model/document.h"
+#include "model/file_names.h"
+#include "model/host.h"
+#include "model/project_file.h"
+#include "model/property_io.h"
+#include "model/text_file.h"
+
+namespace {
+
+// Keeps the text in the copy file (UTF-8 with its mark, so no character is lost); a
+// file that cannot be written costs nothing but that record.
+void KeepInCopyFile(const Document& doc, const std::string& text) {
+  const std::string path = CopyFilePath(doc);
+  if (path.empty()) return;
+  FilePtr file = OpenFile(path, "wb");
+  if (!file) return;
+  std::fwrite("\xEF\xBB\xBF", 1, 3, file.get());
+  std::fwrite(text.data(), 1, text.size(), file.get());
+}
+
+void CentreOf(const CPartObj& o, double& x, double& y) {
+  x = o.PositionX + o.WidthX / 2;
+  y = o.PositionY + o.WidthY / 2;
+}
+
+// The pasted values onto a selected object, which keeps its names, centre and height.
+void ApplyPasted(CPartObj& target, const CPartObj& pasted) {
+  const std::string longName = target.LongName, shortName = target.ShortName;
+  double cx = 0, cy = 0;
+  CentreOf(target, cx, cy);
+  const double z = target.PositionZ;
+  target.CopyValues(pasted);
+  target.SetNames(longName, shortName);
+  target.PositionX = cx - target.WidthX / 2;
+  target.PositionY = cy - target.WidthY / 2;
+  target.PositionZ = z;
+}
+
+}  // namespace
+
+std::string CopyFilePath(const Document& doc) {
+  if (doc.WorkFolder.empty()) return std::string();
+  return (std::filesystem::path(doc.WorkFolder) / (SafeFileStem(doc.Settings.Title) + ".copy")).string();
+}
+
+std::string CopySelectedObjects(Document& doc) {
+  std::string sections;
+  PropertyIo io = PropertyIo::Writer(sections);
+  for (auto& layer : doc.Layers) {
+    for (auto& object : layer->Objects) {
+      if (object->isSelect) object->ReadWriteProperty(io);
+    }
+  }
+  const std::string text = ToCrLf(sections);
+  KeepInCopyFile(doc, text);
+  return text;
+}
+
+PasteResult PasteObjects(Document& doc, const std::string& text, double tx, double ty) {
+  PasteResult result;
+  CObjLayer* current = doc.CurrentLayer();
+  if (!current) {
+    result.status = EditStatus::NoLayer;
+    return result;
+  }
+  KeepInCopyFile(doc, text);
+  ProjectSections read;
+  ReadProjectText(text, doc, read, ProjectReadMode::Paste);
+  std::vector<bool> applied(read.objects.size(), false);
+
+  for (auto& layer : doc.Layers) {
+    for (auto& target : layer->Objects) {
+      if (!target->isSelect) continue;
+      for (std::size_t i = 0; i < read.objects.size(); ++i) {
+        if (applied[i] || read.objects[i]->TypeTag != target->TypeTag) continue;
+        ApplyPasted(*target, *read.objects[i]);
+        applied[i] = true;
+        ++result.applied;
+        break;
+      }
+    }
+  }
+
+  double cx = 0, cy = 0;
+  int rest = 0;
+  for (std::size_t i = 0; i < read.objects.size(); ++i) {
+    if (applied[i]) continue;
+    double x = 0, y = 0;
+    CentreOf(*read.objects[i], x, y);
+    cx += x, cy += y;
+    ++rest;
+  }
+  if (rest > 0) cx /= rest, cy /= rest;
+  for (std::size_t i = 0; i < read.objects.size(); ++i) {
+    if (applied[i]) continue;
+    // The object read from the text is the pasted object itself: every value of its
+    // section arrives, the shape of a polygon and the contact list of a cooling part
+    // included.
+    std::unique_ptr<CPartObj> object = std::move(read.objects[i]);
+    const std::string name = CPartObj::MakeUniqueName(object->LongName, *current);
+    object->SetNames(name, name);
+    object->ParentLayer = current->LayerName;
+    object->Move(tx - cx, ty - cy, 0);
+    current->AttachObject(std::move(object));
+    current->Objects.back()->SetSelect(1);
+    ++result.added;
+  }
+
+  GetHost().UpdateWorkflowButtons();
+  GetHost().UpdatePageEnableStates();
+  doc.Services().BuildMeshGrid(doc);
+  GetHost().RebuildModelTree();
+  return result;
+}

@@ -1,0 +1,340 @@
+#include "model/object_creation.h"
+
+#include <cmath>
+
+#include "model/document.h"
+#include "model/host.h"
+#include "model/name_number.h"
+#include "model/number_format.h"
+#include "model/obj_component.h"
+#include "model/obj_cooling.h"
+#include "model/obj_cutout.h"
+#include "model/obj_picture.h"
+#include "model/obj_polygon.h"
+#include "model/obj_wiring_area.h"
+
+namespace {
+
+bool English() { return GetHost().UiLanguage() == 1; }
+
+template <class T>
+Created<T> Refused(EditStatus status) {
+  Created<T> result;
+  result.status = status;
+  return result;
+}
+
+template <class T>
+Created<T> Made(CPartObj* object) {
+  Created<T> result;
+  result.object = static_cast<T*>(object);
+  result.status = object ? EditStatus::Done : EditStatus::NotCreated;
+  return result;
+}
+
+// The current layer, or the "$NOLAYERERR" message.
+CObjLayer* CurrentLayerOrMessage(Document& doc) {
+  CObjLayer* layer = doc.CurrentLayer();
+  if (!layer) ShowMessage(TranslateText("$NOLAYERERR"));
+  return layer;
+}
+
+// The top of the stack seen from below: where cut-outs through the whole board start.
+double BoardCutBase(const Document& doc) {
+  const CObjLayer& last = *doc.Layers.back();
+  return last.PositionZmax + last.WidthHaisenZ;
+}
+
+// Copper colour and material of a wiring area or coverage polygon of ratio r.
+void ApplyCopper(CPartObj& object, double r) {
+  object.ColorR = r / 100;
+  object.ColorG = 0.5 * r / 100 + 0.5;
+  object.ColorB = 0;
+  object.ParameterRHO = 8880.0;
+  object.ParameterCP = 386.0;
+}
+
+// Places a component or cooling part of height h on its layer: on top of the first
+// layer, below the last one, flat at 0 elsewhere.
+void SeatOnLayer(const Document& doc, const CObjLayer& layer, CPartObj& object, double h) {
+  const int index = layer.LayerIndex;
+  const int last = doc.LayerCount() - 1;
+  if (index == 0 && index != last) {
+    object.PositionZ = 0;
+    object.WidthZ = h;
+  } else if (index == last) {
+    object.PositionZ = layer.PositionZmax - layer.WidthHaisenZ - h;
+    object.WidthZ = h;
+  } else {
+    object.PositionZ = 0;
+    object.WidthZ = 0;
+  }
+}
+
+std::string BoardCutName(const Document& doc, const char* key, bool withNumber) {
+  const std::string text = TranslateText(key);
+  if (!withNumber) return text;
+  const CObjLayer* current = doc.CurrentLayer();
+  return text + FormatText("(R%d)", current ? current->GetObjectCount() : 0);
+}
+
+CPartObj_Mat0Pol* FirstBoardOutline(Document& doc) {
+  for (auto& object : doc.Layers.front()->Objects) {
+    if (object->HasTag(tags::kPolygonCutout)) return static_cast<CPartObj_Mat0Pol*>(object.get());
+  }
+  return nullptr;
+}
+
+// A new "MAT0POL" on the first layer through the whole stack, named like every
+// board cut; its loops are set by the caller.
+CPartObj_Mat0Pol* NewBoardOutline(Document& doc) {
+  auto* outline = static_cast<CPartObj_Mat0Pol*>(
+      CObjLayer::CreateObject(doc, *doc.Layers.front(), tags::kPolygonCutout));
+  if (outline) {
+    outline->SetNames(BoardCutName(doc, "$MAT0POL", true), BoardCutName(doc, "$MAT0POL", false));
+  }
+  return outline;
+}
+
+void PlaceThroughBoard(const Document& doc, CPartObj& object) {
+  const double t = BoardCutBase(doc);
+  object.PositionZ = t;
+  object.WidthZ = -t;
+}
+
+Created<CPartObj_Pol> CreateCoveragePolygon(Document& doc, CoordinateArray x, CoordinateArray y) {
+  CObjLayer* layer = doc.CurrentLayer();
+  if (!layer) return Refused<CPartObj_Pol>(EditStatus::NoLayer);
+  const double r = doc.Settings.NewHaisenRate;
+  const std::string longName =
+      WiringLongName(r, FormatText("(P%d)", layer->GetObjectCount()), layer->LayerIndex + 1);
+  auto* polygon = static_cast<CPartObj_HaisenPol*>(CObjLayer::CreateObject(doc, *layer, tags::kPolygonWiring));
+  if (!polygon) return Refused<CPartObj_Pol>(EditStatus::NotCreated);
+  polygon->valRate = r;
+  ApplyCopper(*polygon, r);
+  polygon->SetNames(longName, WiringShortName(r));
+  polygon->SetOutline(x, y);
+  return Made<CPartObj_Pol>(polygon);
+}
+
+Created<CPartObj_Pol> AddBoardCut(Document& doc, CoordinateArray x, CoordinateArray y) {
+  if (CPartObj_Mat0Pol* outline = FirstBoardOutline(doc)) {
+    outline->AddHole(x, y);
+    outline->Refit();
+    return Made<CPartObj_Pol>(outline);
+  }
+  CPartObj_Mat0Pol* outline = NewBoardOutline(doc);
+  if (!outline) return Refused<CPartObj_Pol>(EditStatus::NotCreated);
+  outline->SetOutline(x, y);
+  outline->PositionX = outline->PositionY = 0;
+  outline->WidthX = outline->WidthY = 0;
+  PlaceThroughBoard(doc, *outline);
+  return Made<CPartObj_Pol>(outline);
+}
+
+Created<CPartObj_Pol> OutlineFromLoops(Document& doc, const PolygonSet& loops) {
+  if (loops.Empty() || loops.x[0].size() < 3) return Refused<CPartObj_Pol>(EditStatus::TooFewVertices);
+  CPartObj_Mat0Pol* outline = NewBoardOutline(doc);
+  if (!outline) return Refused<CPartObj_Pol>(EditStatus::NotCreated);
+  CoordinateArray x = loops.x[0], y = loops.y[0];
+  outline->SetOutline(x, y);
+  for (std::size_t i = 1; i < loops.LoopCount(); ++i) {
+    CoordinateArray hx = loops.x[i], hy = loops.y[i];
+    outline->AddHole(hx, hy);
+  }
+  outline->Refit();
+  outline->PositionX = outline->PositionY = 0;
+  outline->WidthX = outline->WidthY = 0;
+  PlaceThroughBoard(doc, *outline);
+  return Made<CPartObj_Pol>(outline);
+}
+
+}  // namespace
+
+std::string WiringLongName(double rate, const std::string& tag, int layerNumber) {
+  const std::string ratio = FormatReal(rate);
+  const std::string layer = "Layer" + std::to_string(layerNumber);
+  return English() ? "WiringPatternCoverageRatio" + ratio + "%" + tag + layer
+                   : "エリア指定残銅率" + ratio + "％" + tag + layer;
+}
+
+std::string WiringShortName(double rate) {
+  const std::string ratio = FormatReal(rate);
+  return English() ? "WiringPatternCoverageRatio" + ratio + "%" : "残銅率" + ratio + "％";
+}
+
+bool AcceptObjectName(const std::string& name) {
+  if (name.find(' ') == std::string::npos) return true;
+  ShowMessage(English() ? "White space is not available." : "名称にスペースを含むことはできません");
+  return false;
+}
+
+Created<CPartObj_Part> CreatePart(Document& doc) {
+  CObjLayer* layer = CurrentLayerOrMessage(doc);
+  if (!layer) return Refused<CPartObj_Part>(EditStatus::NoLayer);
+  if (layer->LayerIndex != 0 && layer->LayerIndex != doc.LayerCount() - 1) {
+    ShowMessage(TranslateText("$CANOTCREATEPARTS"));
+    return Refused<CPartObj_Part>(EditStatus::LayerRefused);
+  }
+  BoardSettings& s = doc.Settings;
+  // The name is tested before anything is made, so a refused name leaves no part.
+  if (!AcceptObjectName(s.NewPartName)) return Refused<CPartObj_Part>(EditStatus::BlankInName);
+  auto* part = static_cast<CPartObj_Part*>(CObjLayer::CreateObject(doc, *layer, tags::kPart));
+  if (!part) return Refused<CPartObj_Part>(EditStatus::NotCreated);
+  part->SetNames(s.NewPartName, s.NewPartName);
+  part->SetProductId(s.NewPartPRDCT);
+  part->ParameterRHO = 1850.0;
+  part->ParameterCP = 1100.0;
+  part->ParameterRADRAT = s.NewPartRADRAT;
+  part->ParameterSTSNTK = s.NewPartSTSNTK;
+  part->ParameterLIMITT = s.NewPartLIMITT;
+  part->ParameterHOSEI = s.NewPartHOSEI;
+  part->ParameterThetaJT = s.NewPartThetaJT;
+  part->ParameterThetaJB = s.NewPartThetaJB;
+  part->ModeHeat = s.NewPartModeHeat;
+  if (s.NewPartR != 0) {
+    part->ParameterCAP = s.NewPartR;
+  } else {
+    ShowMessage(English() ? "zero is invalid" : "ゼロは指定できません");
+  }
+  part->ParameterHEAT = s.NewPartW;
+  part->ParameterUSEHEAT = s.NewPartUSEHEAT;
+  part->PositionX = part->PositionY = 0;
+  part->WidthX = s.NewPartX;
+  part->WidthY = s.NewPartY;
+  SeatOnLayer(doc, *layer, *part, s.NewPartZ);
+  if (s.Case_Use) GetHost().RefreshEnclosureEstimate();
+  GetHost().RebuildModelTree();
+  IncrementNameNumber(s.NewPartName);
+  return Made<CPartObj_Part>(part);
+}
+
+Created<CPartObj_Cool> CreateCoolPart(Document& doc) {
+  CObjLayer* layer = CurrentLayerOrMessage(doc);
+  if (!layer) return Refused<CPartObj_Cool>(EditStatus::NoLayer);
+  BoardSettings& s = doc.Settings;
+  if (!AcceptObjectName(s.NewCoolName)) return Refused<CPartObj_Cool>(EditStatus::BlankInName);
+  auto* cool = static_cast<CPartObj_Cool*>(CObjLayer::CreateObject(doc, *layer, tags::kCool));
+  if (!cool) return Refused<CPartObj_Cool>(EditStatus::NotCreated);
+  cool->SetNames(s.NewCoolName, s.NewCoolName);
+  cool->CoolType = s.NewCoolType;
+  cool->FinN = s.NewCoolFinN;
+  cool->FinD = s.NewCoolFinD;
+  cool->FinV = s.NewCoolFinV;
+  cool->FinR = s.NewCoolR;
+  cool->FinH = s.NewCoolFinZ - s.NewCoolBaseZ;
+  cool->Temperature = s.NewCoolTemperature;
+  cool->CoolCap = s.NewCoolCap;
+  cool->Radiation = s.NewCoolRadiation;
+  cool->Hosei = s.NewCoolHosei;
+  cool->SpecifyR = s.NewCoolSpecifyR;
+  cool->Direction = s.NewCoolDirection;
+  cool->UseTemperature = s.NewCoolUseTemperature;
+  cool->ForceNatural = s.NewCoolForceNatural;
+  cool->AutoTIM = s.NewCoolAutoTIM;
+  cool->WidthX = s.NewCoolX;
+  cool->WidthY = s.NewCoolY;
+  cool->PositionX = cool->PositionY = 0;
+  // A plate fin stands on its base; a link to the enclosure is a 1 mm pad; a kind
+  // that none of these names is taken as a plate.
+  const double h = s.NewCoolType == 2 ? s.NewCoolBaseZ : s.NewCoolType == 3 ? 1.0 : s.NewCoolPlateZ;
+  SeatOnLayer(doc, *layer, *cool, h);
+  GetHost().RebuildModelTree();
+  IncrementNameNumber(s.NewCoolName);
+  return Made<CPartObj_Cool>(cool);
+}
+
+Created<CPartObj_HaisenBox> CreateWiringArea(Document& doc) {
+  CObjLayer* layer = CurrentLayerOrMessage(doc);
+  if (!layer) return Refused<CPartObj_HaisenBox>(EditStatus::NoLayer);
+  auto* area = static_cast<CPartObj_HaisenBox*>(CObjLayer::CreateObject(doc, *layer, tags::kWiringArea));
+  if (!area) return Refused<CPartObj_HaisenBox>(EditStatus::NotCreated);
+  const BoardSettings& s = doc.Settings;
+  const double r = s.NewHaisenRate;
+  area->AreaNumber = layer->WiringAreaCounter++;
+  area->SetNames(WiringLongName(r, FormatText("(R%d)", area->AreaNumber), layer->LayerIndex + 1),
+                 WiringShortName(r));
+  area->PositionX = area->PositionY = 0;
+  area->WidthX = s.NewPartX;
+  area->WidthY = s.NewPartY;
+  area->PositionZ = layer->PositionZmax - layer->WidthHaisenZ;
+  area->WidthZ = layer->WidthHaisenZ;
+  area->valRate = r;
+  ApplyCopper(*area, r);
+  GetHost().RebuildModelTree();
+  return Made<CPartObj_HaisenBox>(area);
+}
+
+Created<CPartObj_Pol> CreatePolygonObject(Document& doc, int kind, const CoordinateArray& x,
+                                          const CoordinateArray& y) {
+  if (doc.Layers.empty()) return Refused<CPartObj_Pol>(EditStatus::NoLayer);
+  // A loop of one or two points encloses nothing; as a board outline it would leave
+  // no board at all.
+  if (kind != kPolygonImportedOutline && (x.size() < 3 || y.size() != x.size())) {
+    return Refused<CPartObj_Pol>(EditStatus::TooFewVertices);
+  }
+  Created<CPartObj_Pol> made;
+  switch (kind) {
+    case kPolygonCoverage: made = CreateCoveragePolygon(doc, x, y); break;
+    case kPolygonBoardCut: made = AddBoardCut(doc, x, y); break;
+    case kPolygonImportedOutline: made = OutlineFromLoops(doc, doc.Settings.IdfOutline); break;
+    default: return Refused<CPartObj_Pol>(EditStatus::NotCreated);
+  }
+  if (made.ok()) GetHost().RebuildModelTree();
+  return made;
+}
+
+Created<CPartObj_HaisenMat0> CreateCutoutBox(Document& doc, double x0, double y0, double x1,
+                                             double y1) {
+  if (doc.Layers.empty()) return Refused<CPartObj_HaisenMat0>(EditStatus::NoLayer);
+  if (std::fabs(x1 - x0) < 1e-6 || std::fabs(y1 - y0) < 1e-6) {
+    return Refused<CPartObj_HaisenMat0>(EditStatus::EmptyShape);
+  }
+  // Named by the current layer's count although it goes on the first layer, as the
+  // names have always been.
+  const std::string longName = BoardCutName(doc, "$MAT0", true);
+  CPartObj* cutout = CObjLayer::CreateObject(doc, *doc.Layers.front(), tags::kCutout);
+  if (!cutout) return Refused<CPartObj_HaisenMat0>(EditStatus::NotCreated);
+  cutout->SetNames(longName, BoardCutName(doc, "$MAT0", false));
+  cutout->PositionX = std::min(x0, x1);
+  cutout->PositionY = std::min(y0, y1);
+  cutout->WidthX = std::fabs(x1 - x0);
+  cutout->WidthY = std::fabs(y1 - y0);
+  PlaceThroughBoard(doc, *cutout);
+  GetHost().RebuildModelTree();
+  return Made<CPartObj_HaisenMat0>(cutout);
+}
+
+Created<CPartObj_HaisenPhoto> CreatePhotoObject(Document& doc, const std::string& path) {
+  CObjLayer* layer = CurrentLayerOrMessage(doc);
+  if (!layer) return Refused<CPartObj_HaisenPhoto>(EditStatus::NoLayer);
+  const int count = layer->GetObjectCount();
+  auto* photo = static_cast<CPartObj_HaisenPhoto*>(CObjLayer::CreateObject(doc, *layer, tags::kPicture));
+  if (!photo) return Refused<CPartObj_HaisenPhoto>(EditStatus::NotCreated);
+  photo->LoadImage(path);
+  if (photo->ImageWidth <= 0 || photo->ImageHeight <= 0) {
+    // A picture of no size cannot be fitted into the board (its box would not be a
+    // number).
+    layer->DetachObject(layer->GetObjectCount() - 1);
+    ShowMessage("Cannot read " + path);
+    return Refused<CPartObj_HaisenPhoto>(EditStatus::Unreadable);
+  }
+  const std::string name = TranslateText("$PHOTO");
+  photo->SetNames(name + FormatText("(R%d)", count), name);
+  const double W = doc.Settings.Dialog_LayerDX, H = doc.Settings.Dialog_LayerDY;
+  const double imageW = photo->ImageWidth, imageH = photo->ImageHeight;
+  if (imageW / imageH > W / H) {
+    photo->WidthX = W;
+    photo->WidthY = imageH * W / imageW;
+  } else {
+    photo->WidthY = H;
+    photo->WidthX = imageW * H / imageH;
+  }
+  photo->PositionX = (W - photo->WidthX) / 2;
+  photo->PositionY = (H - photo->WidthY) / 2;
+  photo->PositionZ = 0;
+  photo->WidthZ = 0;
+  GetHost().RebuildModelTree();
+  GetHost().RenderView();
+  return Made<CPartObj_HaisenPhoto>(photo);
+}

@@ -1,0 +1,132 @@
+// Whole projects through load and save with the artwork objects of the program:
+// artwork whose files are away stays in the project and comes back with its copper,
+// the bundled examples save byte for byte from another folder, and the developer
+// tool's round trip fails when a section is lost.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "import/obj_gerber.h"
+#include "model/model_state.h"
+#include "model/project_file.h"
+#include "run/mesh_grid.h"
+#include "tests/support/recording_host.h"
+#include "tests/support/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kExamples = fs::path(KALVO_SOURCE_DIR) / "examples";
+
+class ProjectRoundTrip : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GetModelState().Reset();
+    GetArtworkImportState().Reset();
+    InstallArtworkObjects();
+    fs::copy(kExamples, dir / "examples");
+    fs::create_directories(dir / "work");
+    fs::create_directories(dir / "elsewhere");
+    cwd_ = fs::current_path();
+    fs::current_path(dir / "elsewhere");  // relative names must not depend on it
+  }
+  void TearDown() override {
+    fs::current_path(cwd_);
+    SetArtworkFactory(nullptr);
+    GetModelState().Reset();
+  }
+  std::unique_ptr<Document> Load(const fs::path& path) {
+    auto doc = std::make_unique<Document>();
+    doc->WorkFolder = (dir / "work").string() + "/";
+    EXPECT_TRUE(LoadProject(*doc, path.string()));
+    return doc;
+  }
+  static std::vector<std::vector<double>> Rates(Document& doc, bool vias) {
+    EXPECT_TRUE(BuildMeshGrid(doc));
+    std::vector<std::vector<double>> rates;
+    for (const auto& layer : doc.Layers) rates.push_back(vias ? layer->ViaRates : layer->WiringRates);
+    return rates;
+  }
+
+  RecordingHost host;
+  TempDir dir;
+
+ private:
+  fs::path cwd_;
+};
+
+TEST_F(ProjectRoundTrip, ArtworkAwayWhileSavingComesBackWithItsCopper) {
+  const fs::path project = dir / "examples" / "imported_copper.kalvo";
+  auto original = Load(project);
+  ASSERT_TRUE(original->Layers[0]->Artwork->HasData());
+  const auto wiring = Rates(*original, false), vias = Rates(*original, true);
+  ASSERT_FALSE(wiring[0].empty());
+  ASSERT_FALSE(vias[0].empty());
+
+  fs::create_directories(dir / "away");
+  for (const char* name : {"imported_copper_L1.gbr", "imported_copper.drl"}) {
+    fs::rename(dir / "examples" / name, dir / "away" / name);
+  }
+  auto without = Load(project);
+  EXPECT_TRUE(without->Layers[0]->Artwork->Missing);
+  EXPECT_TRUE(Rates(*without, false)[0].empty()) << "no copper while the file is away";
+  const fs::path saved = dir / "examples" / "saved_meanwhile.kalvo";
+  ASSERT_TRUE(SaveProject(*without, saved.string()));
+  // The undo snapshots of the work folder keep the artwork too.
+  ASSERT_TRUE(SaveProject(*without, (dir / "work" / "snapshot.kalvo").string()));
+  for (const char* name : {"imported_copper_L1.gbr", "imported_copper.drl"}) {
+    fs::rename(dir / "away" / name, dir / "examples" / name);
+  }
+  EXPECT_EQ(TempDir::Read(saved), TempDir::Read(project)) << "saved where it was read: byte for byte";
+
+  for (const fs::path& path : {saved, dir / "work" / "snapshot.kalvo"}) {
+    auto back = Load(path);
+    EXPECT_FALSE(back->Layers[0]->Artwork->Missing) << path;
+    EXPECT_EQ(Rates(*back, false), wiring) << path;
+    EXPECT_EQ(Rates(*back, true), vias) << path;
+  }
+}
+
+TEST_F(ProjectRoundTrip, EveryExampleSavesByteIdenticallyFromAnotherFolder) {
+  for (const auto& entry : fs::directory_iterator(dir / "examples")) {
+    if (entry.path().extension() != ".kalvo") continue;
+    auto doc = Load(entry.path());
+    const fs::path copy = dir / "examples" / ("copy_" + entry.path().filename().string());
+    ASSERT_TRUE(SaveProject(*doc, copy.string()));
+    EXPECT_EQ(TempDir::Read(copy), TempDir::Read(entry.path())) << entry.path().filename();
+    fs::remove(copy);
+  }
+  EXPECT_EQ(host.messages, std::vector<std::string>{});
+}
+
+int RunModelTool(const std::string& arguments) {
+  const int status = std::system((std::string(KALVO_MODELTOOL) + " " + arguments + " 2>/dev/null").c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(ProjectRoundTrip, ModelToolFailsWhenASectionIsLost) {
+  for (const char* name : {"one_part", "four_layer", "enclosure", "imported_copper"}) {
+    const fs::path in = dir / "examples" / (std::string(name) + ".kalvo");
+    const fs::path out = dir / (std::string(name) + "_out.kalvo");
+    EXPECT_EQ(RunModelTool("roundtrip '" + in.string() + "' '" + out.string() + "'"), 0) << name;
+  }
+  // Artwork of an unknown kind and an object of a layer the project lacks are dropped.
+  const std::string base = TempDir::Read(dir / "examples" / "one_part.kalvo");
+  const struct {
+    const char* name;
+    std::string extra;
+  } lossy[] = {
+      {"kind", "\r\n[GERBER]\r\n        OrgPath              =  a.gbr \r\n        Type                 =  7 \r\n"},
+      {"layer", "\r\n[PART]\r\n        ParentLayer          =  L9 \r\n"},
+  };
+  for (const auto& c : lossy) {
+    const fs::path in = dir.Write(std::string(c.name) + ".kalvo", base + c.extra);
+    EXPECT_EQ(RunModelTool("roundtrip '" + in.string() + "' '" + (dir / "lossy_out.kalvo").string() + "'"), 1)
+        << c.name;
+  }
+}
+
+}  // namespace
