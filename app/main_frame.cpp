@@ -16,6 +16,7 @@
 #include "app/exit_dialog.h"
 #include "app/image_button.h"
 #include "app/kalvo_app.h"
+#include "app/model_tree_pane.h"
 #include "app/msg_pane.h"
 #include "app/pane_base.h"
 #include "app/property_window.h"
@@ -100,6 +101,7 @@ CMainFrame::~CMainFrame() {
   GuiHost& host = app_.host();
   host.SetMessagePane(nullptr);
   host.runLogName = nullptr;
+  host.rebuildModelTree = nullptr;
   host.updateWorkflowButtons = nullptr;
   host.enableUndoRedo = nullptr;
   if (g_pMainFrame == this) g_pMainFrame = nullptr;
@@ -116,8 +118,7 @@ void CMainFrame::CreatePanes() {
   services_.AttachCanvas(view_);
   ConnectBoardViewInput(*this, *view_);
   buttonStrip_ = new CWndBase(workspace_, kButtonStripId);
-  tree_ = new CWndBase(workspace_, kModelTreeId);
-  tree_->SetBackgroundColour(*wxWHITE);
+  tree_ = new CWndTree(workspace_, kModelTreeId, *this, DpiFactorOf(this));
   controlStrip_ = new CWndBase(workspace_, kControlStripId);
   msg_ = new CWndMsg(workspace_);
   msg_->edit()->SetFont(fixedFont_);
@@ -127,6 +128,7 @@ void CMainFrame::CreatePanes() {
   app_.host().SetMessagePane(msg_);
   btns_ = new CDialogBtns(buttonStrip_, doc, app_.state().UILanguage, DpiFactorOf(this));
   app_.host().updateWorkflowButtons = [this] { btns_->UpdateWorkflowButtons(); };
+  app_.host().rebuildModelTree = [this] { tree_->RebuildModelTree(); };
   app_.host().enableUndoRedo = [this](bool undo, bool redo) { btns_->EnableUndoRedo(undo, redo); };
   btns_->afterResult = [] { GetHost().RefreshDialogPages(); };
   btns_->SetCommand(kCmdManual, [this] { OpenManual(); });

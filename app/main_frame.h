@@ -19,6 +19,7 @@ class CWndBase;
 class CWndGL;
 class CWndMsg;
 class CWndProp;
+class CWndTree;
 
 class CMainFrame : public wxFrame {
  public:
@@ -67,6 +68,7 @@ class CMainFrame : public wxFrame {
   CWndMsg* messagePane() const { return msg_; }
   CWndProp* propertyWindow() const { return prop_; }
   CDialogBtns* buttonBar() const { return btns_; }
+  CWndTree* modelTree() const { return tree_; }
   CWndGL* boardView() const { return view_; }
   // The IDF options dialog (made hidden with the frame).
   CDialogEx_IDF& idfDialog() const { return *idfDialog_; }
@@ -92,7 +94,7 @@ class CMainFrame : public wxFrame {
   wxWindow* workspace_ = nullptr;
   CWndGL* view_ = nullptr;
   CWndBase* buttonStrip_ = nullptr;
-  CWndBase* tree_ = nullptr;
+  CWndTree* tree_ = nullptr;
   CWndBase* controlStrip_ = nullptr;
   CWndBase* dockedLayers_ = nullptr;
   CWndMsg* msg_ = nullptr;

@@ -56,6 +56,17 @@ function(kalvo_add_test_folder folder)
   else()
     set(env "DISPLAY=")
   endif()
-  gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES TIMEOUT 300 LABELS ${folder} ENVIRONMENT "${env}")
+  if(folder STREQUAL "gui")
+    # Suites named "...OnScreen" move the display's one mouse pointer: they run alone,
+    # so that no other test's window lies under the pointer.
+    gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER "-*OnScreen.*"
+                         TEST_LIST ${exe}_windowed
+                         PROPERTIES TIMEOUT 300 LABELS ${folder} ENVIRONMENT "${env}")
+    gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER "*OnScreen.*"
+                         TEST_LIST ${exe}_on_screen
+                         PROPERTIES TIMEOUT 300 LABELS ${folder} ENVIRONMENT "${env}" RUN_SERIAL TRUE)
+  else()
+    gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                         PROPERTIES TIMEOUT 300 LABELS ${folder} ENVIRONMENT "${env}")
+  endif()
 endfunction()

@@ -1,5 +1,19 @@
 #include "model/document.h"
 
+#include "model/host.h"
+
+namespace {
+
+// A language text with one "%d" in it, filled without handing the text to printf.
+std::string WithNumber(const std::string& pattern, int number) {
+  std::string text = pattern;
+  const std::size_t at = text.find("%d");
+  if (at != std::string::npos) text.replace(at, 2, std::to_string(number));
+  return text;
+}
+
+}  // namespace
+
 CObjLayer* Document::CurrentLayer() const {
   const int i = Settings.CurLayer;
   return i >= 0 && i < LayerCount() ? Layers[i].get() : nullptr;
@@ -14,7 +28,27 @@ void Document::NameLayers() {
   for (auto& layer : Layers) {
     layer->LayerName = "L" + std::to_string(layer->LayerIndex + 1);
     for (auto& object : layer->Objects) object->ParentLayer = layer->LayerName;
+    if (layer->Artwork) layer->Artwork->ParentLayer = layer->LayerName;
   }
+}
+
+std::vector<std::string> Document::LayerComboEntries() const {
+  std::vector<std::string> entries;
+  if (Layers.empty()) return entries;
+  const std::string partsOf = TranslateText("$PARTLL");
+  entries.push_back(WithNumber(partsOf, 1));
+  for (const auto& layer : Layers) entries.push_back(layer->LayerName);
+  entries.push_back(WithNumber(partsOf, LayerCount()));
+  return entries;
+}
+
+void FillLayerCombo(Document& doc) {
+  doc.NameLayers();
+  Host& host = GetHost();
+  host.RefillLayerCombo(doc.LayerComboEntries());
+  host.UpdateWorkflowButtons();
+  host.UpdatePageEnableStates();
+  host.RebuildModelTree();
 }
 
 PickContext Document::MakePickContext() const {

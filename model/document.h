@@ -48,9 +48,12 @@ class Document {
   CObjLayer* CurrentLayer() const;
   // Sets every layer's LayerIndex to its position.
   void RenumberLayers();
-  // Names the layers "L1", "L2", ... by position and points every object's
-  // ParentLayer at its layer's new name.
+  // Names the layers "L1", "L2", ... by position and points every object's and
+  // artwork's ParentLayer at its layer's new name.
   void NameLayers();
+  // The entries of the active-layer combo: the parts side of the first layer, the
+  // wiring side of every layer, the parts side of the last layer.
+  std::vector<std::string> LayerComboEntries() const;
   // The pick context of the current state (view values and keys from the caller).
   PickContext MakePickContext() const;
 
@@ -94,3 +97,8 @@ class Document {
   DocumentServices* services_ = nullptr;
   static inline DocumentServices defaultServices_;
 };
+
+// Names the layers (NameLayers), refills the layer combo and the views that list
+// layers, and rebuilds the model tree (after a board is set up, a project is loaded
+// or the layers changed).
+void FillLayerCombo(Document& doc);

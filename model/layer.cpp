@@ -79,17 +79,25 @@ int CObjLayer::GetObjectCentreByTreePath(const std::string& path, double& x, dou
   return 0;
 }
 
-void CObjLayer::SelectByTreePath(const std::string& path) {
-  const std::string prefix = path + ".";
+void CObjLayer::SelectByTreePath(const std::string& path) { SelectByTreePaths({path}); }
+
+void CObjLayer::SetVisibleByTreePath(const std::string& path, int flag) { SetVisibleByTreePaths({{path, flag}}); }
+
+void CObjLayer::SelectByTreePaths(const std::unordered_set<std::string>& paths) {
   for (const auto& object : Objects) {
     const std::string own = object->GetTreePath();
-    if (own == path || own.compare(0, prefix.size(), prefix) == 0) object->SetSelect(1);
+    bool match = paths.count(own) != 0;
+    for (std::size_t p = own.find('.'); !match && p != std::string::npos; p = own.find('.', p + 1)) {
+      match = paths.count(own.substr(0, p)) != 0;
+    }
+    if (match) object->SetSelect(1);
   }
 }
 
-void CObjLayer::SetVisibleByTreePath(const std::string& path, int flag) {
+void CObjLayer::SetVisibleByTreePaths(const std::unordered_map<std::string, int>& flags) {
   for (const auto& object : Objects) {
-    if (object->GetTreePath() == path) object->isDraw = flag;
+    const auto found = flags.find(object->GetTreePath());
+    if (found != flags.end()) object->isDraw = found->second;
   }
 }
 

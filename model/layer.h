@@ -4,6 +4,8 @@
 // rates the analysis computes for it, and the board objects placed on it (owned).
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "model/layer_artwork.h"
@@ -30,8 +32,12 @@ class CObjLayer {
   // Model-tree paths.
   void FindObjectsByTreePath(const std::string& path, std::vector<int>& indices) const;
   int GetObjectCentreByTreePath(const std::string& path, double& x, double& y, double& z) const;
+  // Selects the objects whose path is `path` or continues it with ".".
   void SelectByTreePath(const std::string& path);
   void SetVisibleByTreePath(const std::string& path, int flag);
+  // The same for many paths in one pass over the objects.
+  void SelectByTreePaths(const std::unordered_set<std::string>& paths);
+  void SetVisibleByTreePaths(const std::unordered_map<std::string, int>& flags);
   void ClearSelection();
 
   int GetObjectCount() const { return static_cast<int>(Objects.size()); }

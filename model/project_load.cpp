@@ -138,7 +138,7 @@ bool LoadProject(Document& doc, const std::string& path) {
     }
   }
 
-  doc.NameLayers();
+  FillLayerCombo(doc);
   GetHost().RefreshEnclosureEstimate();
   doc.Services().BuildMeshGrid(doc);
   if (doc.Settings.DrawResult) {

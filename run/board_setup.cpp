@@ -10,14 +10,6 @@
 
 namespace {
 
-// A language text with one "%d" in it, filled without handing the text to printf.
-std::string WithNumber(const std::string& pattern, int number) {
-  std::string text = pattern;
-  const std::size_t at = text.find("%d");
-  if (at != std::string::npos) text.replace(at, 2, std::to_string(number));
-  return text;
-}
-
 void ResetLayerCount(Document& doc, int layers) {
   doc.Settings.Dialog_LayerNum = layers;
   doc.Settings.CurLayer = 0;
@@ -56,26 +48,6 @@ void NewBoard(Document& doc, int layers, const std::string& userName) {
   }
   FillLayerCombo(doc);
   GetHost().ReshowLayerList();
-}
-
-void FillLayerCombo(Document& doc) {
-  const int count = doc.LayerCount();
-  const std::string partsOf = TranslateText("$PARTLL");
-  std::vector<std::string> entries;
-  if (count > 0) entries.push_back(WithNumber(partsOf, 1));
-  for (int i = 0; i < count; ++i) {
-    CObjLayer& layer = *doc.Layers[i];
-    layer.LayerName = "L" + std::to_string(i + 1);
-    for (const auto& object : layer.Objects) object->ParentLayer = layer.LayerName;
-    if (layer.Artwork) layer.Artwork->ParentLayer = layer.LayerName;
-    entries.push_back(layer.LayerName);
-  }
-  if (count > 0) entries.push_back(WithNumber(partsOf, count));
-  Host& host = GetHost();
-  host.RefillLayerCombo(entries);
-  host.UpdateWorkflowButtons();
-  host.UpdatePageEnableStates();
-  host.RebuildModelTree();
 }
 
 CObjLayer* GetLayer(const Document& doc, int index) {

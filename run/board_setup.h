@@ -1,7 +1,7 @@
 #pragma once
-// Setting up a board and keeping the layer numbering consistent: a new board of n
-// layers, the layer names and the layer combo, the layer by index, and the removal
-// of the current layer's cut-out polygon.
+// Setting up a board: a new board of n layers (named and listed by FillLayerCombo,
+// model/document.h), the layer by index, and the removal of the current layer's
+// cut-out polygon.
 #include <string>
 
 class CObjLayer;
@@ -12,10 +12,6 @@ class Document;
 // inserted behind the first one, so the first and the last layer stay. `userName` is
 // the environment's default user name.
 void NewBoard(Document& doc, int layers, const std::string& userName);
-
-// Names the layers "L1", "L2", ..., sets the layer name of their objects and
-// artwork, and refills the layer combo and the views that list layers.
-void FillLayerCombo(Document& doc);
 
 // The layer at `index`, or the current layer for a negative index; null when there
 // are no layers, no current layer, or no layer at that index.

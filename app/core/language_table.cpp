@@ -12,6 +12,7 @@ void LanguageTable::AppendLine(std::string_view line) {
   entry.english = TokenAt(text, 1);
   entry.japanese = TokenAt(text, 2);
   entry.third = TokenAt(text, 3);
+  firstByKey_.emplace(entry.key, entries_.size());
   entries_.push_back(std::move(entry));
 }
 
@@ -45,15 +46,14 @@ bool LanguageTable::LoadReplacementFile(const std::filesystem::path& path) {
 }
 
 std::string LanguageTable::Lookup(std::string_view key, int language) const {
-  for (const Entry& e : entries_) {
-    if (e.key != key) continue;
-    switch (language) {
-      case 0: return e.japanese;
-      case 1: return e.english;
-      default: return e.third;
-    }
+  const auto found = firstByKey_.find(std::string(key));
+  if (found == firstByKey_.end()) return {};
+  const Entry& e = entries_[found->second];
+  switch (language) {
+    case 0: return e.japanese;
+    case 1: return e.english;
+    default: return e.third;
   }
-  return {};
 }
 
 std::string LanguageTable::Translate(std::string_view key, int language) const {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class LanguageTable {
@@ -16,7 +17,10 @@ class LanguageTable {
     std::string third;
   };
 
-  void Clear() { entries_.clear(); }
+  void Clear() {
+    entries_.clear();
+    firstByKey_.clear();
+  }
   // Appends one entry per line of UTF-8 source text (empty lines included).
   void AppendSource(std::string_view text);
   // The built-in table.
@@ -37,6 +41,8 @@ class LanguageTable {
   void AppendLine(std::string_view line);
 
   std::vector<Entry> entries_;
+  // Position of the first entry of each key: every tree row and layer name asks.
+  std::unordered_map<std::string, std::size_t> firstByKey_;
 };
 
 // The ".lang" file beside the program: its path with ".lang" in place of its extension.

@@ -176,7 +176,9 @@ TEST_F(BatchRun, ExampleBoardGivesFourPicturesAndTheFilesOfBothPasses) {
 }
 
 TEST_F(BatchRun, FailuresEndWithAMessageAndANonZeroStatus) {
-  const fs::path broken = dir_.Write("broken.kalvo", "\x01\x02 not a project\r\n[LAYER]\r\n");
+  // No layer: a layer section alone would be a board (its base objects come with the
+  // model tree that follows the load).
+  const fs::path broken = dir_.Write("broken.kalvo", "\x01\x02 not a project\r\n");
   struct Case {
     const char* what;
     std::vector<std::string> args;

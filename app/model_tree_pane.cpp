@@ -1,0 +1,68 @@
+#include "app/model_tree_pane.h"
+
+#include "app/core/model_tree.h"
+#include "app/core/view_camera.h"
+#include "app/kalvo_app.h"
+#include "app/main_frame.h"
+#include "model/model_state.h"
+#include "run/layer_stack.h"
+#include "view/gl_view.h"
+#include "view/view_input.h"
+
+CWndTree::CWndTree(wxWindow* parent, wxWindowID id, CMainFrame& frame, double dpiFactor)
+    : CWndBase(parent, id), frame_(frame) {
+  SetBackgroundColour(*wxWHITE);
+  TreeCtrl = new CWndColorCheckTree(this, dpiFactor, theApp().state().Fonts);
+  TreeCtrl->SetSize(0, 0, 100, 100);
+  Bind(wxEVT_SIZE, [this](wxSizeEvent&) {
+    const wxSize client = GetClientSize();
+    TreeCtrl->SetSize(0, 0, client.x, client.y);
+  });
+  Bind(EVT_CCT_SELECT, &CWndTree::OnTreeSelect, this);
+  Bind(EVT_CCT_CHECK, &CWndTree::OnTreeDraw, this);
+  Bind(EVT_CCT_OPEN, &CWndTree::OnTreeOpen, this);
+  Bind(EVT_CCT_CONTEXT, &CWndTree::OnTreeContext, this);
+}
+
+void CWndTree::RebuildModelTree() {
+  Document& doc = frame_.doc;
+  if (GetModelState().BulkCreation) return;
+  UpdateLayerStack(doc);
+  TreeCtrl->tree().SetItems(CollectModelTreeItems(doc), doc.LayerCount() != 0);
+  ApplyModelStates(doc, TreeCtrl->tree());
+  TreeCtrl->Redraw();
+}
+
+void CWndTree::OnTreeSelect(wxCommandEvent& event) {
+  SelectObjectsFromTree(frame_.doc, TreeCtrl->tree(), event.GetInt());
+  frame_.boardView()->Refresh(false);
+}
+
+void CWndTree::OnTreeDraw(wxCommandEvent&) {
+  ApplyTreeChecks(frame_.doc, TreeCtrl->tree());
+  frame_.boardView()->Refresh(false);
+  for (const int pane : {CMainFrame::kControlStripId, CMainFrame::kDockedLayersId}) {
+    if (wxWindow* window = frame_.pane(pane)) window->Refresh(false);
+  }
+}
+
+void CWndTree::OnTreeOpen(wxCommandEvent& event) { OpenFoldersFromTree(frame_.doc, TreeCtrl->tree(), event.GetInt()); }
+
+void CWndTree::OnTreeContext(wxCommandEvent& event) {
+  Document& doc = frame_.doc;
+  CWndGL& view = *frame_.boardView();
+  TreeContextTarget target;
+  if (!FindTreeContextTarget(doc, event.GetString().utf8_string(), target)) return;
+  view.PickLayer = target.layer;
+  wxPoint at = view.ScreenToClient(wxGetMousePosition());
+  if (target.object != 0) {
+    view.PickObj = target.object;
+  } else {
+    // The layer's base object covers the board: the menu opens at its centre.
+    const ScreenPoint centre = CameraOf(view).ModelToScreen(target.centre[0], target.centre[1], target.centre[2]);
+    at = wxPoint(centre.x, centre.y);
+    view.PickObj = -1;
+  }
+  doc.Services().Render(doc, 0);
+  if (openContextMenu) openContextMenu(target.layer, target.object == 0 ? -1 : target.object, at);
+}
