@@ -85,6 +85,8 @@ class BatchRun {
       options.OnCancel();
       return false;
     }
+    // The board dialog confirms itself while the flag is set.
+    frame_.idf.BatchImportPending = 1;
     options.OnLoad();
     if (!PumpUntil([this] { return doc_.Settings.IDFstate == 3; }, 60s)) {
       ShowMessage("The board of " + o_.idfPath + " was not built within 60 seconds");

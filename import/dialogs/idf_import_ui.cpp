@@ -66,6 +66,7 @@ void BuildLoadedIdfBoard(CMainFrame& frame) {
   // The board dialog builds the board when the program has one; until then the board
   // is set up with the values that dialog would start from.
   if (frame.buttonBar() && frame.buttonBar()->RunCommand(kCmdSizeAndConstitution)) return;
+  frame.idf.BatchImportPending = 0;
   const EnvSettings& env = theApp().state().EnvSettings;
   SetUpIdfBoard(doc, frame.idf, env.DEFAULT_LAYER_NUM, env.USERNAME);
   doc.Services().BuildMeshGrid(doc);

@@ -1,12 +1,11 @@
 // An IDF board dropped on the board view of the running program: the options dialog
-// over the preview, its check boxes and buttons clicked with synthesized input,
+// over the preview, its check boxes and buttons clicked with synthesized events,
 // Cancel leaving the board as it was, Load building the new board.
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/dnd.h>
-#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include <filesystem>
@@ -63,17 +62,25 @@ class IdfImport : public StartupFixture {
     EXPECT_TRUE(target->OnDropFiles(10, 10, names));
   }
 
-  // A click on a control of the options dialog, as the user's mouse makes it.
+  // A click on a control of the options dialog: the event the toolkit sends for it,
+  // delivered to the control (other windows of tests running beside this one cannot
+  // catch it, as they could a click of the pointer).
   void Click(int id) {
     wxWindow* control = frame_->idfDialog().FindWindow(id);
     ASSERT_NE(control, nullptr);
-    ASSERT_TRUE(control->IsShownOnScreen());
-    const wxRect r = control->GetScreenRect();
-    wxUIActionSimulator mouse;
-    mouse.MouseMove(r.GetLeft() + std::min(8, r.GetWidth() / 2), r.GetTop() + r.GetHeight() / 2);
-    Pump();
-    mouse.MouseClick();
-    for (int i = 0; i < 20; ++i) Pump();
+    ASSERT_TRUE(control->IsShown() && control->IsEnabled());
+    if (auto* check = dynamic_cast<wxCheckBox*>(control)) {
+      check->SetValue(!check->GetValue());
+      wxCommandEvent event(wxEVT_CHECKBOX, id);
+      event.SetInt(check->GetValue() ? 1 : 0);
+      event.SetEventObject(check);
+      check->ProcessWindowEvent(event);
+    } else {
+      wxCommandEvent event(wxEVT_BUTTON, id);
+      event.SetEventObject(control);
+      control->ProcessWindowEvent(event);
+    }
+    for (int i = 0; i < 5; ++i) Pump();
   }
 
   // Pixels of the board view in a colour, read back from a frame drawn off screen.
