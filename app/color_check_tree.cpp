@@ -9,6 +9,7 @@
 #include <chrono>
 
 #include "app/core/picture.h"
+#include "app/draw_helpers.h"
 #include "resources/resources.h"
 #include "view/font_faces.h"
 
@@ -34,7 +35,6 @@ const std::pair<const char*, int> kTreeIcons[] = {
 };
 
 const wxColour kWhite(255, 255, 255);
-const wxColour kBlack(0, 0, 0);
 const wxColour kOutside(0x88, 0x88, 0x88);
 const wxColour kColumnLine(0xDD, 0xDD, 0xDD);
 const wxColour kCaption(0x44, 0x44, 0x44);
@@ -44,21 +44,8 @@ std::chrono::steady_clock::time_point g_lastEmptyClick;
 
 wxRect ToWx(const TreeRect& r) { return wxRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
 
-// A one-pixel line of alternating black and white pixels (a checkerboard anchored at
-// the window's origin).
 void DrawDotted(wxDC& dc, const TreeDottedLine& line) {
-  dc.SetPen(*wxTRANSPARENT_PEN);
-  const int length = line.vertical ? line.y1 - line.y0 + 1 : line.x1 - line.x0 + 1;
-  if (length <= 0) return;
-  dc.SetBrush(wxBrush(kWhite));
-  if (line.vertical) dc.DrawRectangle(line.x0, line.y0, 1, length);
-  else dc.DrawRectangle(line.x0, line.y0, length, 1);
-  dc.SetBrush(wxBrush(kBlack));
-  for (int k = 0; k < length; ++k) {
-    const int x = line.vertical ? line.x0 : line.x0 + k;
-    const int y = line.vertical ? line.y0 + k : line.y0;
-    if (((x + y) & 1) == 0) dc.DrawRectangle(x, y, 1, 1);
-  }
+  DrawDottedLine(dc, line.x0, line.y0, line.vertical ? line.x0 : line.x1, line.vertical ? line.y1 : line.y0);
 }
 
 }  // namespace
@@ -195,12 +182,8 @@ void CWndColorCheckTree_core::PaintRow(wxDC& dc, const TreeRow& row) {
   };
   text(row.labelText, row.node->Label);
   if (row.anchorFrame) {
-    const int left = row.background.left, right = row.background.right;
-    const int top = row.background.top, bottom = row.background.bottom - 1;
-    DrawDotted(dc, {left, top, right, top, false});
-    DrawDotted(dc, {left, bottom, right, bottom, false});
-    DrawDotted(dc, {left, top, left, bottom, true});
-    DrawDotted(dc, {right, top, right, bottom, true});
+    const TreeRect& b = row.background;
+    DrawDottedFrame(dc, wxRect(b.left, b.top, b.right - b.left + 1, b.bottom - b.top));
   }
   for (const TreeRow::TextColumn& column : row.textColumns) {
     dc.SetPen(*wxTRANSPARENT_PEN);

@@ -24,6 +24,10 @@ class GuiHost : public ShellHost {
   void EnableUndoRedo(bool undo, bool redo) override {
     if (enableUndoRedo) enableUndoRedo(undo, redo);
   }
+  void RefillLayerCombo(const std::vector<std::string>& entries) override {
+    if (refillLayerCombo) refillLayerCombo(entries);
+  }
+  void ReshowLayerList() override { Call(reshowLayerList); }
 
   // The pane that receives pane lines from now on (null: keep them).
   void SetMessagePane(CWndMsg* pane);
@@ -40,6 +44,8 @@ class GuiHost : public ShellHost {
   std::function<void()> updatePageEnableStates;
   std::function<void()> refreshEnclosureEstimate;
   std::function<void(bool, bool)> enableUndoRedo;
+  std::function<void(const std::vector<std::string>&)> refillLayerCombo;
+  std::function<void()> reshowLayerList;
 
  protected:
   void AppendPaneLine(const std::string& line) override;

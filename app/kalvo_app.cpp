@@ -8,6 +8,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <ctime>
+#include <new>
 
 #include "app/core/batch_export.h"
 #include "app/core/env_settings.h"
@@ -17,6 +18,7 @@
 #include "app/splash_window.h"
 #include "import/obj_gerber.h"
 #include "import/obj_gerber_draw.h"
+#include "model/host.h"
 #include "view/batch_command_line.h"
 
 namespace {
@@ -120,6 +122,21 @@ bool CVTPCBApp::InitInstance(const std::vector<std::string>& args, const Startup
     });
   }
   return true;
+}
+
+bool KalvoWxApp::OnExceptionInMainLoop() {
+  try {
+    throw;
+  } catch (const std::bad_alloc&) {
+    const bool english = app_ && app_->state().UILanguage != 0;
+    ShowMessage(english ? "There was not enough memory for the last command; it was stopped and the board "
+                          "is as it was. Try a larger mesh size, or close other programs."
+                        : "メモリが足りないため、直前の操作を中止しました。基板は変更されていません。"
+                          "メッシュサイズを大きくするか、他のプログラムを閉じてください。");
+    return true;
+  } catch (...) {
+    return wxApp::OnExceptionInMainLoop();
+  }
 }
 
 bool KalvoWxApp::OnInit() {

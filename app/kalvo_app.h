@@ -55,6 +55,9 @@ class KalvoWxApp : public wxApp {
  public:
   bool OnInit() override;
   int OnExit() override;
+  // Memory that ran out in a command says so and the program goes on with the board
+  // as it was; any other exception ends the program as before.
+  bool OnExceptionInMainLoop() override;
 
  private:
   std::unique_ptr<CVTPCBApp> app_;

@@ -10,12 +10,15 @@
 
 #include "app/agreement_dialog.h"
 #include "app/button_bar.h"
+#include "app/control_strip.h"
 #include "app/core/manual_pages.h"
 #include "app/core/startup.h"
 #include "app/core/work_folder.h"
+#include "app/draw_helpers.h"
 #include "app/exit_dialog.h"
 #include "app/image_button.h"
 #include "app/kalvo_app.h"
+#include "app/layer_panel.h"
 #include "app/model_tree_pane.h"
 #include "app/msg_pane.h"
 #include "app/pane_base.h"
@@ -35,10 +38,6 @@ CMainFrame* g_pMainFrame = nullptr;
 namespace {
 
 const char kBuildDate[] = "20191108";
-
-double DpiFactorOf(const wxWindow* window) {
-  return window->GetDPI().x > 0 ? window->GetDPI().x / 96.0 : 1.0;
-}
 
 // The frame icon in the sizes window managers ask for.
 wxIconBundle FrameIcons() {
@@ -102,6 +101,8 @@ CMainFrame::~CMainFrame() {
   host.SetMessagePane(nullptr);
   host.runLogName = nullptr;
   host.rebuildModelTree = nullptr;
+  host.refillLayerCombo = nullptr;
+  host.reshowLayerList = nullptr;
   host.updateWorkflowButtons = nullptr;
   host.enableUndoRedo = nullptr;
   if (g_pMainFrame == this) g_pMainFrame = nullptr;
@@ -119,16 +120,23 @@ void CMainFrame::CreatePanes() {
   ConnectBoardViewInput(*this, *view_);
   buttonStrip_ = new CWndBase(workspace_, kButtonStripId);
   tree_ = new CWndTree(workspace_, kModelTreeId, *this, DpiFactorOf(this));
-  controlStrip_ = new CWndBase(workspace_, kControlStripId);
+  controlStrip_ = new CWndCtrl(workspace_, kControlStripId, *this, DpiFactorOf(this));
   msg_ = new CWndMsg(workspace_);
   msg_->edit()->SetFont(fixedFont_);
   prop_ = new CWndProp(workspace_);
   prop_->tabs()->SetFont(fixedFont_);
-  dockedLayers_ = new CWndBase(workspace_, kDockedLayersId);
+  dockedLayers_ = new CWndLayers(workspace_, kDockedLayersId, *this, DpiFactorOf(this));
+  floatingLayers_ = CWndLayers::CreateFloating(*this, DpiFactorOf(this));
   app_.host().SetMessagePane(msg_);
   btns_ = new CDialogBtns(buttonStrip_, doc, app_.state().UILanguage, DpiFactorOf(this));
   app_.host().updateWorkflowButtons = [this] { btns_->UpdateWorkflowButtons(); };
   app_.host().rebuildModelTree = [this] { tree_->RebuildModelTree(); };
+  app_.host().refillLayerCombo = [this](const std::vector<std::string>& entries) {
+    controlStrip_->FillLayerEntries(entries);
+  };
+  app_.host().reshowLayerList = [this] {
+    if (wxGetTopLevelParent(floatingLayers_)->IsShown()) controlStrip_->OnShowLayerList();
+  };
   app_.host().enableUndoRedo = [this](bool undo, bool redo) { btns_->EnableUndoRedo(undo, redo); };
   btns_->afterResult = [] { GetHost().RefreshDialogPages(); };
   btns_->SetCommand(kCmdManual, [this] { OpenManual(); });
@@ -197,6 +205,12 @@ void CMainFrame::LayoutPanes() {
   workspace_->Refresh();
 }
 
+void CMainFrame::RefreshLayerLists() {
+  controlStrip_->Refresh(false);
+  dockedLayers_->Refresh(false);
+  floatingLayers_->Refresh(false);
+}
+
 void CMainFrame::PlaceEditDialog(wxWindow& dialog) const {
   const wxRect frame = GetScreenRect();
   const ScreenRect window{frame.GetLeft(), frame.GetTop(), frame.GetRight() + 1, frame.GetBottom() + 1};
@@ -261,7 +275,8 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
   app_.host().CloseRunLog();
   if (removeFolder) RemoveWorkFolder(doc.WorkFolder, env.WORKFOLDER);
   CollectFrameEnv();
-  SaveEnvFile(EnvFilePath(app_.state().HomeFolderPath), env, &frameEnv);
+  const std::filesystem::path envFile = EnvFilePath(app_.state().HomeFolderPath);
+  if (!SaveEnvFile(envFile, env, &frameEnv)) ShowMessage("Cannot write " + envFile.string());
   Destroy();
 }
 

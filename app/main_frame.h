@@ -16,6 +16,8 @@ class CDialogBtns;
 class CDialogEx_IDF;
 class CVTPCBApp;
 class CWndBase;
+class CWndCtrl;
+class CWndLayers;
 class CWndGL;
 class CWndMsg;
 class CWndProp;
@@ -69,6 +71,12 @@ class CMainFrame : public wxFrame {
   CWndProp* propertyWindow() const { return prop_; }
   CDialogBtns* buttonBar() const { return btns_; }
   CWndTree* modelTree() const { return tree_; }
+  CWndCtrl* controlStrip() const { return controlStrip_; }
+  // The layer lists: the one docked in the right column and the floating one.
+  CWndLayers* dockedLayerList() const { return dockedLayers_; }
+  CWndLayers* floatingLayerList() const { return floatingLayers_; }
+  // Repaints the control strip and both layer lists (a layer side or display changed).
+  void RefreshLayerLists();
   CWndGL* boardView() const { return view_; }
   // The IDF options dialog (made hidden with the frame).
   CDialogEx_IDF& idfDialog() const { return *idfDialog_; }
@@ -95,8 +103,9 @@ class CMainFrame : public wxFrame {
   CWndGL* view_ = nullptr;
   CWndBase* buttonStrip_ = nullptr;
   CWndTree* tree_ = nullptr;
-  CWndBase* controlStrip_ = nullptr;
-  CWndBase* dockedLayers_ = nullptr;
+  CWndCtrl* controlStrip_ = nullptr;
+  CWndLayers* dockedLayers_ = nullptr;
+  CWndLayers* floatingLayers_ = nullptr;
   CWndMsg* msg_ = nullptr;
   CWndProp* prop_ = nullptr;
   CDialogBtns* btns_ = nullptr;

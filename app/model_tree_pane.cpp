@@ -41,9 +41,7 @@ void CWndTree::OnTreeSelect(wxCommandEvent& event) {
 void CWndTree::OnTreeDraw(wxCommandEvent&) {
   ApplyTreeChecks(frame_.doc, TreeCtrl->tree());
   frame_.boardView()->Refresh(false);
-  for (const int pane : {CMainFrame::kControlStripId, CMainFrame::kDockedLayersId}) {
-    if (wxWindow* window = frame_.pane(pane)) window->Refresh(false);
-  }
+  frame_.RefreshLayerLists();
 }
 
 void CWndTree::OnTreeOpen(wxCommandEvent& event) { OpenFoldersFromTree(frame_.doc, TreeCtrl->tree(), event.GetInt()); }

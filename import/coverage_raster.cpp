@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/atomic_file.h"
 #include "model/bmp24.h"
 #include "model/text_file.h"
 
@@ -77,6 +78,5 @@ bool WriteBmp24(const std::string& path, int width, int height,
     RgbaToBgr(rgba.data() + static_cast<std::size_t>(r) * width * 4, width,
               bytes.data() + kBmp24HeaderBytes + stride * r);
   }
-  FilePtr file = OpenFile(path, "wb");
-  return file && std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
+  return ReplaceFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }

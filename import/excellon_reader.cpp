@@ -38,9 +38,8 @@ std::vector<std::string> SplitItems(const std::string& line, const char* separat
 
 class ExcellonReader {
  public:
-  ExcellonReader(CGerberImport& import, std::FILE* file)
-      : import_(import), file_(file), digits_(import.drillDigits) {
-    digitsFactor_ = digits_ < 1 ? 1.0 : std::pow(0.1, digits_);
+  ExcellonReader(CGerberImport& import, std::FILE* file) : import_(import), file_(file) {
+    SetDigits(import.drillDigits);
     drawing_->Init();
   }
 
@@ -59,7 +58,29 @@ class ExcellonReader {
     return std::move(drawing_);
   }
 
+  DrillFormat Format() const { return {leadingZeros_, headerDigits_}; }
+
  private:
+  void SetDigits(int digits) {
+    digits_ = digits;
+    digitsFactor_ = digits_ < 1 ? 1.0 : std::pow(0.1, digits_);
+  }
+
+  // A unit line's number format such as "000.000": the places after the point, or
+  // with kept leading zeros those before it.
+  void NumberFormat(const std::vector<std::string>& items) {
+    for (std::size_t i = 1; i < items.size(); ++i) {
+      const std::string& item = items[i];
+      const std::size_t point = item.find('.');
+      if (point == std::string::npos || point == 0 || point + 1 == item.size() ||
+          item.find_first_not_of("0.") != std::string::npos || item.find('.', point + 1) != std::string::npos)
+        continue;
+      headerDigits_ = static_cast<int>(leadingZeros_ ? point : item.size() - point - 1);
+      SetDigits(headerDigits_);
+      return;
+    }
+  }
+
   // A line ends at a line feed or a carriage return; a longer line than kMaxLine
   // goes on as the next line. False at the end of the file.
   bool ReadLine(std::string& line) {
@@ -83,6 +104,7 @@ class ExcellonReader {
       unit_ = StartsWith(line, "METRIC") ? kMillimetre : kInch;
       const auto items = SplitItems(line, " ,\t");
       leadingZeros_ = items.size() > 1 && StartsWith(items[1], "LZ");
+      NumberFormat(items);
     } else if (StartsWith(line, "%")) {
       inBody_ = true;
     } else if (StartsWith(line, "G05")) {
@@ -221,7 +243,8 @@ class ExcellonReader {
   CGerberImport& import_;
   std::FILE* file_;
   std::unique_ptr<Gm2DDrawing> drawing_ = std::make_unique<Gm2DDrawing>();
-  const int digits_;
+  int digits_ = 0;
+  int headerDigits_ = -1;
   double digitsFactor_ = 1;
   double unit_ = kMillimetre;
   bool leadingZeros_ = false;
@@ -245,6 +268,7 @@ bool CGerberImport::ReadExcellon(const std::string& path) {
   }
   ExcellonReader reader(*this, file.get());
   const int holes = reader.Read();
+  drillFormat = reader.Format();
   AddHoleLayer(reader.TakeDrawing(), 1, path);
   if (holes == 0) ShowMessageFormatted("No drill holes were found in %s", path);
   return holes > 0;

@@ -96,10 +96,12 @@ bool ConvertGerberToGbf(const std::string& source, const std::string& destinatio
   return WriteGbfFile(import, destination);
 }
 
-bool ConvertDrillToGbf(const std::string& source, const std::string& destination, int digits) {
+bool ConvertDrillToGbf(const std::string& source, const std::string& destination, int digits,
+                       DrillFormat* format) {
   CGerberImport import;
   import.drillDigits = digits;
   const bool read = import.ReadDrillFile(source);
+  if (format) *format = import.drillFormat;
   if (Gm2DDrawing* holes = import.HoleDrawing()) {
     holes->ComputeBounds();
     std::fill(holes->Origin, holes->Origin + 3, 0.0);

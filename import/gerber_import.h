@@ -15,11 +15,20 @@ constexpr int kMaxToolNumber = 99999;
 // Converts an RS-274X file (or a ".gbf" file) into a ".gbf" file. False when the
 // source cannot be read or the destination cannot be written (both reported).
 bool ConvertGerberToGbf(const std::string& source, const std::string& destination);
+// How the coordinates of a drill file were read.
+struct DrillFormat {
+  bool leadingZeros = false;  // kept leading zeros: the digits count integer places
+  int headerDigits = -1;      // the digits its header's number format ("METRIC,000.000")
+                              // gave, which take the place of the ones asked for; -1: none
+};
+
 // Converts an Excellon drill file (or a ".gbf" file) into a ".gbf" hole drawing.
 // `digits` gives the decimals of coordinates written without a decimal point
-// (integer places when the file keeps leading zeros). False when the source cannot
-// be read, holds no hole, or the destination cannot be written.
-bool ConvertDrillToGbf(const std::string& source, const std::string& destination, int digits);
+// (integer places when the file keeps leading zeros), unless the file's header
+// gives its number format. False when the source cannot be read, holds no hole, or
+// the destination cannot be written. `format`, when given, says how it was read.
+bool ConvertDrillToGbf(const std::string& source, const std::string& destination, int digits,
+                       DrillFormat* format = nullptr);
 
 // A drawing registered with the import object.
 struct GerberEntity {
@@ -75,6 +84,7 @@ class CGerberImport {
   PreArray<GerberEntity> holes{10};
   PreArray<GerberHole> drillTools{1000};
   int drillDigits = 3;
+  DrillFormat drillFormat;  // how the last drill file read was read
   double importOffset[3] = {0, 0, 0};
 };
 

@@ -61,7 +61,8 @@ void SetDisplayListRelease(DisplayListRelease release) { ListRelease() = release
 
 bool ArtworkBoard::operator==(const ArtworkBoard& o) const {
   return DX == o.DX && DY == o.DY && OffsetX == o.OffsetX && OffsetY == o.OffsetY &&
-         Rotation == o.Rotation && MaskX == o.MaskX && MaskY == o.MaskY;
+         Rotation == o.Rotation && MaskX == o.MaskX && MaskY == o.MaskY && Plating == o.Plating &&
+         Filled == o.Filled;
 }
 
 CObjGerber::CObjGerber(CObjLayer* owner, int type)
@@ -148,6 +149,8 @@ void CObjGerber::LoadDrill(Document& doc, const std::string& path) {
 
 bool CObjGerber::LoadSource(Document& doc, const std::string& source, bool drill) {
   std::string file = source;
+  DrillFormat format;
+  bool excellon = false;  // read as an Excellon file, in `format`
   if (drill || !HasGbfExtension(source)) {
     if (doc.WorkFolder.empty()) {
       LogMessage("No work folder to convert " + source + " in");
@@ -156,9 +159,12 @@ bool CObjGerber::LoadSource(Document& doc, const std::string& source, bool drill
     // The copy's name comes from the source's file name only, made safe, so that
     // it lands in the work folder whatever the project file says.
     file = doc.WorkFolder + SafeFileStem(FileNameOfPath(source)) + ".gbf";
-    const bool converted = drill ? ConvertDrillToGbf(source, file, Digit) ||
-                                       ConvertGerberToGbf(source, file)
-                                 : ConvertGerberToGbf(source, file);
+    bool converted = false;
+    if (drill) {
+      converted = ConvertDrillToGbf(source, file, Digit, &format);
+      excellon = converted && !HasGbfExtension(source);
+    }
+    if (!converted) converted = ConvertGerberToGbf(source, file);
     if (!converted) return false;
   }
   // A multi-layer drawing file opens with the layer the artwork held when saved.
@@ -173,7 +179,10 @@ bool CObjGerber::LoadSource(Document& doc, const std::string& source, bool drill
   GbfLayer = layer;
   if (drill) Type = 1;
   else Digit = -1;
-  if (Load(doc, file, layer)) return true;
+  if (Load(doc, file, layer)) {
+    WarnIfOffBoard(doc, excellon ? &format : nullptr);
+    return true;
+  }
   OrgPath = oldOrgPath, GbfPath = oldGbfPath;
   GbfLayerCount = oldCount, GbfLayer = oldLayer, Type = oldType, Digit = oldDigit;
   return false;
@@ -225,6 +234,8 @@ ArtworkBoard CObjGerber::BoardOf(const Document& doc) const {
   board.OffsetX = s.GerberAllOfsX + s.IDFAllOfsX + myXofs;
   board.OffsetY = s.GerberAllOfsY + s.IDFAllOfsY + myYofs;
   board.Rotation = s.GerberAllOfsR;
+  board.Plating = Plating;
+  board.Filled = Filled;
   if (doc.Layers.empty()) return board;
   // One clockwise mask per rectangular cut-out of the first layer, in drawing units.
   for (const auto& object : doc.Layers.front()->Objects) {
@@ -239,11 +250,14 @@ ArtworkBoard CObjGerber::BoardOf(const Document& doc) const {
   return board;
 }
 
-// The uncut geometry depends on the primitives and the rotation only; the cut one
-// also on the masks. Each is built again only when what it depends on changed.
+// The uncut geometry depends on the primitives, the rotation and the holes' plating and
+// filling only; the cut one also on the masks. Each is built again only when what it
+// depends on changed.
 void CObjGerber::RebuildGeometry(const ArtworkBoard& board) {
   LoopFaceCheckRule rule;
-  const bool uncutStale = !builtValid_ || board.Rotation != built_.Rotation;
+  // The holes' shade follows their plating and filling.
+  const bool uncutStale = !builtValid_ || board.Rotation != built_.Rotation ||
+                          board.Plating != built_.Plating || board.Filled != built_.Filled;
   if (uncutStale) BuildPolygons(board.Rotation, {}, {}, uncut_);
   if (uncutStale || board.MaskX != built_.MaskX || board.MaskY != built_.MaskY) {
     cutIsUncut_ = board.MaskX.empty();

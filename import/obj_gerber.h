@@ -16,6 +16,7 @@
 #include "model/polygon_set.h"
 
 class Document;
+struct DrillFormat;
 
 // Process-wide switches of the artwork import (the Gerber dialog's check boxes) and
 // the run counters of its messages and dumps.
@@ -46,6 +47,8 @@ struct ArtworkBoard {
   double OffsetX = 0, OffsetY = 0;  // artwork to board: all board-wide offsets + its own
   double Rotation = 0;            // board-wide Gerber rotation, degrees
   CoordinateSide MaskX, MaskY;    // cut-out rectangles, drawing units, clockwise
+  double Plating = 0;             // board artwork: the holes' plating, mm,
+  int Filled = 0;                 // and whether they are filled (their shade)
   bool operator==(const ArtworkBoard& o) const;
   bool operator!=(const ArtworkBoard& o) const { return !(*this == o); }
 };
@@ -114,6 +117,10 @@ class CObjGerber : public LayerArtwork {
   void RenderCoverageBitmap(const Document& doc);
   // The board placement of this artwork in the document as it is now.
   ArtworkBoard BoardOf(const Document& doc) const;
+  // Warns when drill holes lie outside the board, naming the decimals that would put
+  // them on it when the drill file's format (given) leaves them to the user, and when
+  // other artwork misses the board altogether (obj_gerber_placement.cpp).
+  void WarnIfOffBoard(const Document& doc, const DrillFormat* format = nullptr) const;
 
   // The uncut geometry (coverage) and the cut geometry (3-D drawing, outlines).
   const ArtworkGeometry& Uncut() const { return uncut_; }
@@ -172,6 +179,11 @@ class CObjGerber : public LayerArtwork {
   bool renderedValid_ = false;
   unsigned generation_ = 0;
 };
+
+// The 22 points of a stadium (an oval) of half width a and half height b about
+// (cx, cy), counter-clockwise: two half circles of radius min(a, b) joined by
+// straight sides.
+void AppendStadium(double cx, double cy, double a, double b, CoordinateArray& x, CoordinateArray& y);
 
 // Releases display lists of a destroyed artwork; the drawing code installs it, so
 // that headless programs never touch OpenGL.

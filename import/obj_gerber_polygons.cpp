@@ -113,19 +113,7 @@ class PolygonBuilder {
   void Oval(double shade, double a, double b, double cx, double cy) {
     if (!(a > 0) || !(b > 0)) return;
     Loop loop;
-    if (a > b) {
-      const double e = a - b;
-      for (int k = 0; k <= 10; ++k)
-        loop.Add(cx - e - b * std::sin(k * kPi / 10), cy + b * std::cos(k * kPi / 10));
-      for (int k = 10; k <= 20; ++k)
-        loop.Add(cx + e - b * std::sin(k * kPi / 10), cy + b * std::cos(k * kPi / 10));
-    } else {
-      const double e = b - a;
-      for (int k = 0; k <= 10; ++k)
-        loop.Add(cx + a * std::cos(k * kPi / 10), cy + e + a * std::sin(k * kPi / 10));
-      for (int k = 10; k <= 20; ++k)
-        loop.Add(cx + a * std::cos(k * kPi / 10), cy - e + a * std::sin(k * kPi / 10));
-    }
+    AppendStadium(cx, cy, a, b, loop.x, loop.y);
     AddPolygon(shade, {std::move(loop)});
   }
 
@@ -318,6 +306,19 @@ class PolygonBuilder {
 };
 
 }  // namespace
+
+void AppendStadium(double cx, double cy, double a, double b, CoordinateArray& x, CoordinateArray& y) {
+  const auto add = [&](double px, double py) { x.push_back(px), y.push_back(py); };
+  if (a > b) {
+    const double e = a - b;
+    for (int k = 0; k <= 10; ++k) add(cx - e - b * std::sin(k * kPi / 10), cy + b * std::cos(k * kPi / 10));
+    for (int k = 10; k <= 20; ++k) add(cx + e - b * std::sin(k * kPi / 10), cy + b * std::cos(k * kPi / 10));
+  } else {
+    const double e = b - a;
+    for (int k = 0; k <= 10; ++k) add(cx + a * std::cos(k * kPi / 10), cy + e + a * std::sin(k * kPi / 10));
+    for (int k = 10; k <= 20; ++k) add(cx + a * std::cos(k * kPi / 10), cy - e + a * std::sin(k * kPi / 10));
+  }
+}
 
 int ArtworkGeometry::AddVertex(double x, double y, double z) {
   VertexX.push_back(x);

@@ -241,8 +241,12 @@ class GbfArtworkReader {
       } else if (tag == "RECC" && ReadValues(payload, 4, v)) {
         x.insert(x.end(), {v[0], v[0] + v[2], v[0] + v[2], v[0]});
         y.insert(y.end(), {v[1], v[1], v[1] + v[3], v[1] + v[3]});
+      } else if (tag == "OVAC" && ReadValues(payload, 4, v)) {
+        // A clear oval the Gerber reader moved into the area: centre, width, height.
+        if (v[2] > 0 && v[3] > 0) AppendStadium(v[0], v[1], v[2] / 2, v[3] / 2, x, y);
       } else {
-        if (tag != "HACH" && tag != "LINE" && tag != "ARC " && tag != "CIRC" && tag != "RECC")
+        if (tag != "HACH" && tag != "LINE" && tag != "ARC " && tag != "CIRC" && tag != "RECC" &&
+            tag != "OVAC")
           ReportUnsupported(tag);
         if (!in_.Skip(payload)) break;
       }

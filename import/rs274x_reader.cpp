@@ -105,7 +105,7 @@ class Rs274xReader {
   }
 
   // Merges clear shapes, fills the areas, and warns once about clear objects that
-  // remain copper.
+  // remain copper and once about the parts of the format that were not followed.
   std::unique_ptr<Gm2DDrawing> Finish() {
     MergeClearShapes(*drawing_);
     for (int i = 1; i <= drawing_->GetEntityCount(); ++i) {
@@ -119,6 +119,13 @@ class Rs274xReader {
           "Clear (LPC) objects of %s that do not lie inside a dark region could not be "
           "subtracted; they are taken as copper.",
           path_);
+    if (!unsupported_.empty()) {
+      std::string features;
+      for (const std::string& f : unsupported_) features += (features.empty() ? "" : ", ") + f;
+      ShowMessage(FormatText("%s uses what the Gerber reader does not follow: %s. Its copper may "
+                             "be wrong.",
+                             path_.c_str(), features.c_str()));
+    }
     return std::move(drawing_);
   }
 
@@ -126,6 +133,29 @@ class Rs274xReader {
   enum Mode { kCommands, kParameters, kMacroLines };
 
   // ---- parameters ----------------------------------------------------------
+
+  // Notes a part of the format this reader does not follow, once per file.
+  void Unsupported(const std::string& feature) {
+    if (std::find(unsupported_.begin(), unsupported_.end(), feature) == unsupported_.end())
+      unsupported_.push_back(feature);
+  }
+
+  // The zero omission and notation letters of a format parameter (before its X).
+  void CheckFormat(std::string_view letters) {
+    letters = letters.substr(0, letters.find('X'));
+    if (letters.find('T') != std::string_view::npos) Unsupported("trailing-zero coordinates");
+    if (letters.find('I') != std::string_view::npos) Unsupported("incremental coordinates");
+  }
+
+  // "SRX<n>Y<m>I<step>J<step>": more than one copy is not made.
+  void CheckStepAndRepeat(std::string_view text) {
+    const auto count = [&](char letter) {
+      const std::size_t at = text.find(letter);
+      return at == std::string_view::npos ? 1LL : ParseLeadingInt(text.substr(at + 1, 9));
+    };
+    const long long copies = count('X') * count('Y');
+    if (copies > 1) Unsupported(FormatText("step and repeat (%lld copies)", copies));
+  }
 
   static int ParameterCodeOf(std::string_view text) {
     struct Entry {
@@ -155,6 +185,7 @@ class Rs274xReader {
       case kFormat:
         xFactor_ = FormatFactor(std::string_view(text).substr(2), 'X');
         yFactor_ = FormatFactor(std::string_view(text).substr(2), 'Y');
+        CheckFormat(std::string_view(text).substr(2));
         break;
       case kApertureCircleCode:
         DefineAperture(std::string_view(text).substr(3));
@@ -174,7 +205,11 @@ class Rs274xReader {
         mode_ = kMacroLines;
         break;
       }
-      default:  // rotation, offsets, scales, mirrors, image polarity, names, attributes
+      case kNegativeImage:
+        Unsupported("negative image polarity");
+        break;
+      default:  // rotation, offsets, scales, mirrors, positive image, names, attributes
+        if (StartsWith(text, "SR")) CheckStepAndRepeat(std::string_view(text).substr(2));
         break;
     }
   }
@@ -246,6 +281,9 @@ class Rs274xReader {
     if (IsBlock(block, "M00") || IsBlock(block, "M02")) return true;
     GerberCommand command;
     if (!ParseCommand(block, modal_, command)) return false;
+    // Coordinates are whole numbers in the file's format: a decimal point ends them.
+    if (block.find('.') != std::string::npos) Unsupported("decimal points in coordinates");
+    if (command.G == 91) Unsupported("incremental coordinates");
     switch (command.G) {
       case 36:
         region_ = NewRegion();
@@ -459,6 +497,7 @@ class Rs274xReader {
   GerberMacro* macro_ = nullptr;
   bool apertureWarningShown_ = false;
   bool unsubtractedClear_ = false;
+  std::vector<std::string> unsupported_;  // parts of the format not followed, in order met
 };
 
 }  // namespace

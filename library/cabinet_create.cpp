@@ -3,7 +3,6 @@
 // own stores the UTC clock).
 #include <libgcab.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <ctime>
@@ -16,6 +15,7 @@
 
 #include "library/cabinet.h"
 #include "library/glib_ptr.h"
+#include "model/atomic_file.h"
 #include "model/host.h"
 #include "model/number_format.h"
 
@@ -74,38 +74,6 @@ std::optional<CabCreateError> AddFile(GCabFolder* folder, const CabinetEntry& en
   return std::nullopt;
 }
 
-// Writes the bytes under a temporary name beside the target and renames it over the
-// target, so a reader never sees a half-written cabinet.
-bool ReplaceFile(const fs::path& target, const void* bytes, std::size_t size) {
-  std::string temporary = target.string() + ".XXXXXX";
-  const int fd = mkstemp(temporary.data());
-  if (fd < 0) return false;
-  const char* p = static_cast<const char*>(bytes);
-  std::size_t left = size;
-  bool ok = true;
-  while (ok && left > 0) {
-    const ssize_t n = write(fd, p, left);
-    if (n > 0) {
-      p += n;
-      left -= static_cast<std::size_t>(n);
-    } else {
-      ok = false;
-    }
-  }
-  // mkstemp makes the file private; a cabinet gets the usual permissions.
-  const mode_t mask = umask(0);
-  umask(mask);
-  ok = fchmod(fd, 0666 & ~mask) == 0 && ok;
-  ok = close(fd) == 0 && ok;
-  std::error_code ec;
-  if (ok) fs::rename(temporary, target, ec);
-  if (!ok || ec) {
-    fs::remove(temporary, ec);
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 bool CreateCabinet(const fs::path& cabinet, const std::vector<fs::path>& files) {
@@ -134,8 +102,9 @@ bool CreateCabinet(const fs::path& cabinet, const std::vector<CabinetEntry>& ent
       !g_output_stream_close(stream.get(), nullptr, error.out()))
     return ReportCabinetFailure();
   auto* memory = G_MEMORY_OUTPUT_STREAM(stream.get());
-  if (!ReplaceFile(cabinet, g_memory_output_stream_get_data(memory),
-                   g_memory_output_stream_get_data_size(memory)))
+  // A reader never sees a half-written cabinet: it replaces the old one only when whole.
+  if (!ReplaceFileAtomically(cabinet, std::string_view(static_cast<const char*>(g_memory_output_stream_get_data(memory)),
+                                                       g_memory_output_stream_get_data_size(memory))))
     return ReportCabinetFailure();
   return true;
 }

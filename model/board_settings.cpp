@@ -30,7 +30,7 @@ void BoardSettings::ReadWriteProperty(PropertyIo& io) {
   io.Real("IDFsizeSY", IDFsizeSY);
   io.Real("IDFsizeEX", IDFsizeEX);
   io.Real("IDFsizeEY", IDFsizeEY);
-  ReadWriteLoopKeys(io, IdfOutline, {"IDF_GRP", "IDF_POL", "IDF_POLX", "IDF_POLY"});
+  ReadWriteLoopKeys(io, IdfOutline, {"IDF_GRP", "IDF_POL", "IDF_POLX", "IDF_POLY"}, IdfOutlineReading);
   io.Real("MeshWidth", MeshWidth);
   io.Real("Syuusoku", Syuusoku);
   io.Real("GridSize1", GridSize1);

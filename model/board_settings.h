@@ -5,6 +5,7 @@
 // enclosure, artwork offsets and conductivities.
 #include <string>
 
+#include "model/loop_keys.h"
 #include "model/polygon_set.h"
 
 class PropertyIo;
@@ -43,6 +44,7 @@ struct BoardSettings {
   int IDFstate = 0;
   double IDFsizeSX = 0, IDFsizeSY = 0, IDFsizeEX = 0, IDFsizeEY = 0;
   PolygonSet IdfOutline;
+  LoopKeyReading IdfOutlineReading;  // what reading the outline's keys declared
   double MeshWidth;
   double Syuusoku;
   double GridSize1;

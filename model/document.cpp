@@ -32,13 +32,14 @@ void Document::NameLayers() {
   }
 }
 
+std::string PartsSideName(int number) { return WithNumber(TranslateText("$PARTLL"), number); }
+
 std::vector<std::string> Document::LayerComboEntries() const {
   std::vector<std::string> entries;
   if (Layers.empty()) return entries;
-  const std::string partsOf = TranslateText("$PARTLL");
-  entries.push_back(WithNumber(partsOf, 1));
+  entries.push_back(PartsSideName(1));
   for (const auto& layer : Layers) entries.push_back(layer->LayerName);
-  entries.push_back(WithNumber(partsOf, LayerCount()));
+  entries.push_back(PartsSideName(LayerCount()));
   return entries;
 }
 

@@ -98,6 +98,9 @@ class Document {
   static inline DocumentServices defaultServices_;
 };
 
+// The name of the parts side of layer `number` (1-based), "L1 Part" in English.
+std::string PartsSideName(int number);
+
 // Names the layers (NameLayers), refills the layer combo and the views that list
 // layers, and rebuilds the model tree (after a board is set up, a project is loaded
 // or the layers changed).

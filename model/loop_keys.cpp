@@ -35,12 +35,6 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 
 std::string LoopSuffix(std::size_t loop) { return loop == 0 ? "" : std::to_string(loop + 1); }
 
-std::size_t TotalVertices(const PolygonSet& loops) {
-  std::size_t total = 0;
-  for (const auto& loop : loops.x) total += loop.size();
-  return total;
-}
-
 // The loop whose count key `key` is, or -1.
 long long CountKeyLoop(std::string_view key, std::string_view countName, std::size_t loopCount) {
   if (key.substr(0, countName.size()) != countName) return -1;
@@ -52,9 +46,10 @@ long long CountKeyLoop(std::string_view key, std::string_view countName, std::si
   return n - 1;
 }
 
-// Stores a vertex key's value; false when the key is not a vertex key of `prefix`.
+// Stores a vertex key's value, growing its loop up to it; false when the key is not
+// a vertex key of `prefix`.
 bool ReadVertexKey(std::string_view key, std::string_view value, std::string_view prefix,
-                   CoordinateSide& side) {
+                   CoordinateSide& side, CoordinateSide& otherSide, LoopKeyReading& reading) {
   if (!StartsWithNoCase(key, prefix)) return false;
   if (key.size() > kMaxVertexKeyLength) return true;
   const std::size_t underscore = key.rfind('_');
@@ -63,9 +58,17 @@ bool ReadVertexKey(std::string_view key, std::string_view value, std::string_vie
   const long long loop = loopText.empty() ? 1 : ParseIndex(loopText);
   const long long vertex = ParseIndex(key.substr(underscore + 1));
   if (loop < 1 || loop > static_cast<long long>(side.size()) || vertex < 0) return true;
-  CoordinateArray& values = side[loop - 1];
-  if (vertex >= static_cast<long long>(values.size())) return true;
-  values[vertex] = ParsePropertyReal(value);
+  const std::size_t l = static_cast<std::size_t>(loop - 1), v = static_cast<std::size_t>(vertex);
+  if (l >= reading.declared.size() || v >= reading.declared[l]) return true;
+  CoordinateArray& values = side[l];
+  if (v >= values.size()) {
+    const std::size_t growth = v + 1 - values.size();
+    if (reading.vertices + growth > static_cast<std::size_t>(kMaxVerticesPerSet)) return true;
+    reading.vertices += growth;
+    values.resize(v + 1, 0.0);
+    otherSide[l].resize(v + 1, 0.0);
+  }
+  values[v] = ParsePropertyReal(value);
   return true;
 }
 
@@ -86,7 +89,8 @@ void WriteLoopKeys(PropertyIo& io, PolygonSet& loops, const LoopKeyNames& names)
 
 }  // namespace
 
-bool ReadWriteLoopKeys(PropertyIo& io, PolygonSet& loops, const LoopKeyNames& names) {
+bool ReadWriteLoopKeys(PropertyIo& io, PolygonSet& loops, const LoopKeyNames& names,
+                       LoopKeyReading& reading) {
   if (io.IsWriting()) {
     WriteLoopKeys(io, loops, names);
     return false;
@@ -98,19 +102,20 @@ bool ReadWriteLoopKeys(PropertyIo& io, PolygonSet& loops, const LoopKeyNames& na
       loops.Clear();
       loops.x.resize(n);
       loops.y.resize(n);
+      reading.declared.assign(n, 0);
+      reading.vertices = 0;
     }
     return true;
   }
   const long long countLoop = CountKeyLoop(key, names.count, loops.LoopCount());
   if (countLoop >= 0) {
     const int n = ParsePropertyInt(io.Value());
-    const std::size_t others = TotalVertices(loops) - loops.x[countLoop].size();
-    if (n > 0 && others + n <= static_cast<std::size_t>(kMaxVerticesPerSet)) {
-      loops.x[countLoop].resize(n);
-      loops.y[countLoop].resize(n);
+    if (n > 0 && n <= kMaxVerticesPerSet) {
+      if (reading.declared.size() < loops.LoopCount()) reading.declared.resize(loops.LoopCount(), 0);
+      reading.declared[countLoop] = static_cast<std::size_t>(n);
     }
     return true;
   }
-  return ReadVertexKey(key, io.Value(), names.x, loops.x) ||
-         ReadVertexKey(key, io.Value(), names.y, loops.y);
+  return ReadVertexKey(key, io.Value(), names.x, loops.x, loops.y, reading) ||
+         ReadVertexKey(key, io.Value(), names.y, loops.y, loops.x, reading);
 }

@@ -4,9 +4,14 @@
 // `count` for the first loop and `count` + n for the others; its vertex j uses
 // `x` + "_" + j for the first loop and `x` + n + "_" + j for the others.
 // Reading follows the written order: the loop count empties the set and makes that
-// many empty loops, a count key sizes its loop, and a vertex key (its prefix
-// compared without regard to case) fills one vertex. Keys naming a loop or vertex
-// outside those sizes, and counts above the bounds below, are ignored.
+// many empty loops, a count key declares the size of its loop, and a vertex key (its
+// prefix compared without regard to case) fills one vertex. A loop grows only as far
+// as its vertex keys reach (vertices skipped on the way are 0), so a declared count
+// never makes more vertices than the file holds. Keys naming a loop or vertex outside
+// the declared sizes, and anything beyond the bounds below, are ignored.
+#include <cstddef>
+#include <vector>
+
 #include "model/polygon_set.h"
 
 class PropertyIo;
@@ -22,6 +27,13 @@ struct LoopKeyNames {
 inline constexpr int kMaxLoopsPerSet = 100000;
 inline constexpr int kMaxVerticesPerSet = 4000000;
 
+// What the keys of one set read so far have declared, kept by the set's owner.
+struct LoopKeyReading {
+  std::vector<std::size_t> declared;  // per loop: its count key's value
+  std::size_t vertices = 0;           // vertices the set holds
+};
+
 // Writes the loop keys, or handles one of them when reading (true when the key was
 // one of the set's).
-bool ReadWriteLoopKeys(PropertyIo& io, PolygonSet& loops, const LoopKeyNames& names);
+bool ReadWriteLoopKeys(PropertyIo& io, PolygonSet& loops, const LoopKeyNames& names,
+                       LoopKeyReading& reading);

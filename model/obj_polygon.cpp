@@ -60,7 +60,7 @@ bool CPartObj_Pol::Pick(double x, double y, const PickContext& ctx) const {
 
 void CPartObj_Pol::ReadWriteProperty(PropertyIo& io) {
   CPartObj::ReadWriteProperty(io);
-  ReadWriteLoopKeys(io, Loops, kPolygonKeys);
+  ReadWriteLoopKeys(io, Loops, kPolygonKeys, loopReading_);
 }
 
 void CPartObj_Pol::BuildCellRects(const Document& doc) {

@@ -7,6 +7,7 @@
 
 #include "model/cell_rect.h"
 #include "model/divide_tria.h"
+#include "model/loop_keys.h"
 #include "model/part_obj.h"
 #include "model/polygon_set.h"
 
@@ -58,6 +59,7 @@ class CPartObj_Pol : public CPartObj {
   void UpdatePositionFromLoops();
 
   Frame frame_;
+  LoopKeyReading loopReading_;  // what reading the loop keys declared
 };
 
 // A polygon wiring area: a copper region of one layer with its own coverage ratio.

@@ -20,7 +20,9 @@ bool PolygonBoolean(int operation, const CoordinateArray& x1, const CoordinateAr
                     const CoordinateArray& x2, const CoordinateArray& y2,
                     CoordinateSide& resultX, CoordinateSide& resultY);
 
-// Normalises the set in place. Loops may be removed; combined loops are appended at
-// the end. Degenerate (zero-area) loops are left as they are. When a combination
-// fails the merge stops there, keeping both loops.
+// Normalises the set in place: overlapping outlines are united, overlapping holes
+// united, holes cut out of the outlines they overlap, and outlines inside a hole
+// dropped. Loops whose boundaries meet no other loop's stay as they are; the loops
+// that replace those that met are appended at the end. Degenerate (zero-area) loops
+// are left as they are. (polygon_merge.cpp)
 void MergePolygonSet(CoordinateSide& xs, CoordinateSide& ys);

@@ -14,6 +14,14 @@ struct ProjectSections {
   std::vector<std::unique_ptr<CObjLayer>> layers;
   std::vector<std::unique_ptr<CPartObj>> objects;
   std::vector<std::unique_ptr<LayerArtwork>> artworks;
+
+  // The shape of what was read: how many sections had a name the reader knows, and
+  // whether the text ended inside a section (its last line without a line end, or
+  // its last section without keys every section of its kind holds while the
+  // sections before it were whole), with the last section read whole.
+  int knownSections = 0;
+  bool cutShort = false;
+  std::string lastCompleteSection;  // "[PART] U1"; empty when there is none
 };
 
 enum class ProjectReadMode {

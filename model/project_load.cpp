@@ -69,6 +69,16 @@ int AttachToLayers(Document& doc, ProjectSections& read) {
   return orphans;
 }
 
+std::string CutShortText(const std::string& path, const std::string& lastWhole) {
+  const std::string last = lastWhole.empty() ? "-" : lastWhole;
+  if (GetHost().UiLanguage() == 1) {
+    return "The project " + path + " ends in the middle of a section; it was read as far as it goes. " +
+           "The last complete section is " + last + ": check what follows it before you rely on the results.";
+  }
+  return "プロジェクト " + path + " はセクションの途中で終わっています。読める所まで読み込みました。" +
+         "最後の完全なセクションは " + last + " です。その後の内容を確認してから結果を使ってください。";
+}
+
 // Files of the old layout kept no layer thicknesses; they are taken from the layer's
 // base wiring area and insulating layer.
 void ConvertOldLayers(Document& doc) {
@@ -102,10 +112,13 @@ bool LoadProject(Document& doc, const std::string& path) {
     return false;
   }
   ProjectSections read;
-  if (!ReadProjectSections(path, doc, read)) {
+  // A file that is no project (empty, binary, no section the reader knows) changes
+  // nothing. Its [MAIN] keys, had it any, would have been taken: it has none.
+  if (!ReadProjectSections(path, doc, read) || read.knownSections == 0) {
     ShowMessage("Cannot read " + path);
     return false;
   }
+  if (read.cutShort) ShowMessage(CutShortText(path, read.lastCompleteSection));
   if (doc.Settings.AnimeCur == 0) doc.Settings.AnimeCur = -1;
 
   doc.Layers.clear();

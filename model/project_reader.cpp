@@ -4,6 +4,7 @@
 #include "model/object_factory.h"
 #include "model/project_line.h"
 #include "model/property_io.h"
+#include "model/section_wholeness.h"
 #include "model/text_file.h"
 
 namespace {
@@ -22,9 +23,12 @@ class SectionTarget {
 
   void Begin(const std::string& line) {
     Finish();
+    wholeness_.Describe(Description());
     // "[NAME]"; a line without its closing bracket names nothing known.
     const std::string name =
         line.size() >= 2 && line.back() == ']' ? line.substr(1, line.size() - 2) : std::string();
+    name_ = name;
+    wholeness_.Begin(name, "[" + name + "]");
     kind_ = Kind::LastObject;
     if (name == "MAIN") {
       kind_ = mode_ == ProjectReadMode::Project ? Kind::Main : Kind::None;
@@ -42,9 +46,11 @@ class SectionTarget {
       kind_ = Kind::Object;
       inObjectSection_ = true;
     }
+    if (kind_ != Kind::LastObject) ++out_.knownSections;
   }
 
   void Assign(const ProjectLine& line) {
+    wholeness_.Key(line.key);
     PropertyIo io = PropertyIo::Reader(line.key, line.value);
     switch (kind_) {
       case Kind::Main: doc_.Settings.ReadWriteProperty(io); break;
@@ -59,6 +65,15 @@ class SectionTarget {
     }
   }
 
+  // The end of the text: whether it ended inside a section.
+  void EndOfText(bool endsWithLineEnd) {
+    Finish();
+    wholeness_.Describe(Description());
+    wholeness_.EndOfText(endsWithLineEnd);
+    out_.cutShort = wholeness_.CutShort();
+    out_.lastCompleteSection = wholeness_.LastWhole();
+  }
+
   // The end of an object's own section.
   void Finish() {
     if (!inObjectSection_) return;
@@ -71,10 +86,24 @@ class SectionTarget {
 
  private:
   enum class Kind { None, Main, Window, Layer, Artwork, Object, LastObject };
+
+  // The current section as a message names it: its header and what it is called.
+  std::string Description() const {
+    const std::string header = "[" + name_ + "]";
+    switch (kind_) {
+      case Kind::Layer: return header + " " + out_.layers.back()->LayerName;
+      case Kind::Artwork: return header + " " + out_.artworks.back()->OrgPath;
+      case Kind::Object: return header + " " + lastObject_->LongName;
+      default: return header;
+    }
+  }
+
   Document& doc_;
   ProjectSections& out_;
   ProjectReadMode mode_;
   Kind kind_ = Kind::None;
+  std::string name_;
+  SectionWholeness wholeness_;
   CPartObj* lastObject_ = nullptr;
   bool inObjectSection_ = false;
 };
@@ -107,7 +136,7 @@ void ReadProjectText(const std::string& text, Document& doc, ProjectSections& ou
     ReadLine(std::string_view(text).substr(start, end - start), inSection, target);
     start = end;
   }
-  target.Finish();
+  target.EndOfText(text.empty() || text.back() == '\n');
 }
 
 bool ReadProjectSections(const std::string& path, Document& doc, ProjectSections& out,

@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "model/atomic_file.h"
 #include "model/file_names.h"
 #include "model/host.h"
 #include "model/obj_picture.h"
@@ -77,19 +78,17 @@ std::string ProjectText(Document& doc, const std::string& folder) {
 
 bool SaveProject(Document& doc, const std::string& path) {
   LogMessage("*Start Save Kalvo", 2);
-  FilePtr file = OpenFile(path, "wb");
-  if (!file) {
-    ShowMessage("Cannot write " + path);
-    return false;
+  // The project goes to a file beside the old one that replaces it only when whole:
+  // a save that fails or is cut short leaves the old project as it was.
+  AtomicFile file(path);
+  if (file.get()) {
+    CopyPicturesBeside(doc, path);
+    std::error_code error;
+    const std::string folder = fs::absolute(path, error).parent_path().string();
+    file.Write(EncodeWideText(kEncodingAnsi, ToCrLf(ProjectText(doc, folder))));
   }
-  CopyPicturesBeside(doc, path);
-  std::error_code error;
-  const std::string folder = fs::absolute(path, error).parent_path().string();
-  const std::string bytes = EncodeWideText(kEncodingAnsi, ToCrLf(ProjectText(doc, folder)));
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
-  // A full disk shows only at the flush; it must not pass for a saved project.
-  const bool closed = std::fclose(file.release()) == 0;
-  if (!written || !closed) {
+  if (!file.Commit()) {
+    LogMessage(path + ": " + file.Error() + "; the file that was there is unchanged");
     ShowMessage("Cannot write " + path);
     return false;
   }

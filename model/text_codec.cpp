@@ -90,6 +90,7 @@ template <typename Skip>
 std::string Convert(iconv_t cd, std::string_view input, const std::string& fallback, Skip skip) {
   std::string out;
   if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(input);
+  out.reserve(input.size() + input.size() / 8);  // mostly ASCII: about one byte per byte
   iconv(cd, nullptr, nullptr, nullptr, nullptr);
   char* in = const_cast<char*>(input.data());
   size_t inLeft = input.size();

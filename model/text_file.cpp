@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "model/atomic_file.h"
 #include "model/host.h"
 #include "model/number_format.h"
 #include "model/text_codec.h"
@@ -149,9 +150,5 @@ bool ReadWholeTextFile(std::string& text, const std::filesystem::path& path, int
 }
 
 bool WriteAnsiTextFile(std::string_view text, const std::filesystem::path& path) {
-  FilePtr file = OpenFile(path, "wb");
-  if (!file) return false;
-  const std::string bytes = Utf8ToCp932(text);
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
-  return std::fclose(file.release()) == 0 && written;
+  return ReplaceFileAtomically(path, Utf8ToCp932(text));
 }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "model/atomic_file.h"
 #include "model/document.h"
 #include "model/host.h"
 #include "model/number_format.h"
@@ -40,13 +41,16 @@ std::string UndoHistory::SnapshotPath(const Document& doc, int n) {
   return (fs::path(doc.WorkFolder) / FormatText("undo%010d.kalvo", n)).string();
 }
 
+bool UndoHistory::SaveState(Document& doc, std::string& scratch, std::string& bytes) {
+  scratch = (fs::path(doc.WorkFolder) / (doc.ProjectName + ".kalvo")).string();
+  Remove(scratch);
+  return SaveProject(doc, scratch) && ReadFileBytes(scratch, bytes);
+}
+
 void UndoHistory::TakeSnapshot(Document& doc) {
   if (loading_ || doc.WorkFolder.empty()) return;
-  const std::string scratch = (fs::path(doc.WorkFolder) / (doc.ProjectName + ".kalvo")).string();
-  Remove(scratch);
-  if (!SaveProject(doc, scratch)) return;
-  std::string bytes;
-  if (!ReadFileBytes(scratch, bytes)) return;
+  std::string scratch, bytes;
+  if (!SaveState(doc, scratch, bytes)) return;
   if (bytes == lastBytes_) return;
 
   lastBytes_ = std::move(bytes);
@@ -54,8 +58,7 @@ void UndoHistory::TakeSnapshot(Document& doc) {
   for (int n = counter_ + 1; n <= newest_; ++n) Remove(SnapshotPath(doc, n));
   ++counter_;
   newest_ = counter_;
-  std::error_code error;
-  fs::copy_file(scratch, SnapshotPath(doc, counter_), fs::copy_options::overwrite_existing, error);
+  ReplaceFileAtomically(SnapshotPath(doc, counter_), lastBytes_);
   if (counter_ > kKeptSnapshots) Remove(SnapshotPath(doc, counter_ - kKeptSnapshots));
   GetHost().EnableUndoRedo(counter_ > 1, false);
 }
@@ -64,9 +67,11 @@ void UndoHistory::Load(Document& doc, int n) {
   loading_ = true;
   LoadProject(doc, SnapshotPath(doc, n));
   loading_ = false;
-  // The loaded snapshot is now the state to compare with; otherwise the next render
-  // would see the undone state as a change and throw away the steps redo needs.
-  if (!ReadFileBytes(SnapshotPath(doc, n), lastBytes_)) lastBytes_.clear();
+  // The loaded state is now the one to compare with; otherwise the next render would
+  // see the undone state as a change and throw away the steps redo needs. It is the
+  // state after the load, which also made the first entry of the layer combo active.
+  std::string scratch;
+  if (!SaveState(doc, scratch, lastBytes_)) lastBytes_.clear();
 }
 
 void UndoHistory::Undo(Document& doc) {

@@ -23,6 +23,8 @@ class UndoHistory {
 
  private:
   void Load(Document& doc, int n);
+  // Saves the project into the work folder's scratch file and reads its bytes.
+  static bool SaveState(Document& doc, std::string& scratch, std::string& bytes);
 
   int counter_ = 0;
   // The newest snapshot of the current line of changes; snapshots above it belong

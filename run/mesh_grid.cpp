@@ -12,6 +12,7 @@
 #include "model/obj_polygon.h"
 #include "run/cell_rates.h"
 #include "run/grid_state.h"
+#include "run/memory_refusal.h"
 #include "run/mesh_lines.h"
 
 namespace {
@@ -96,31 +97,36 @@ void ClearGrid(Document& doc) {
 }
 
 // Tells the user once per refused mesh width why there is no grid.
-bool RefuseGrid(Document& doc, bool tooSmall) {
+bool RefuseGrid(Document& doc, const std::string& text) {
   ClearGrid(doc);
   GridBuildState& state = GetGridBuildState();
   const double width = doc.Settings.MeshWidth;
   if (std::fabs(state.RememberedMeshWidth - width) <= 1e-8) return false;
   state.RememberedMeshWidth = width;
-  const std::string value = FormatText("%g", width);
-  const bool english = GetHost().UiLanguage() == 1;
-  std::string text;
-  if (tooSmall)
-    text = english ? FormatText("The mesh size %s mm is too small for this board (more than %d "
-                                "grid lines in one direction). The analysis grid was not built.",
-                                value.c_str(), kMaxGridLines)
-                   : FormatText("メッシュサイズ %s mm はこの基板には小さすぎます(一方向の格子線が "
-                                "%d 本を超えます)。解析格子は作成されませんでした。",
-                                value.c_str(), kMaxGridLines);
-  else
-    text = english ? FormatText("The mesh size must be a positive number of millimetres (now "
-                                "%s). The analysis grid was not built.",
-                                value.c_str())
-                   : FormatText("メッシュサイズには正の値(mm)を指定してください(現在 %s)。"
-                                "解析格子は作成されませんでした。",
-                                value.c_str());
   ShowMessage(text);
   return false;
+}
+
+std::string TooSmallText(double width) {
+  const std::string value = FormatText("%g", width);
+  if (GetHost().UiLanguage() == 1)
+    return FormatText("The mesh size %s mm is too small for this board (more than %d "
+                      "grid lines in one direction). The analysis grid was not built.",
+                      value.c_str(), kMaxGridLines);
+  return FormatText("メッシュサイズ %s mm はこの基板には小さすぎます(一方向の格子線が "
+                    "%d 本を超えます)。解析格子は作成されませんでした。",
+                    value.c_str(), kMaxGridLines);
+}
+
+std::string NotPositiveText(double width) {
+  const std::string value = FormatText("%g", width);
+  if (GetHost().UiLanguage() == 1)
+    return FormatText("The mesh size must be a positive number of millimetres (now "
+                      "%s). The analysis grid was not built.",
+                      value.c_str());
+  return FormatText("メッシュサイズには正の値(mm)を指定してください(現在 %s)。"
+                    "解析格子は作成されませんでした。",
+                    value.c_str());
 }
 
 bool TooManyLines(double count) { return !(count <= kMaxGridLines); }
@@ -131,11 +137,11 @@ bool BuildMeshGrid(Document& doc) {
   if (GetModelState().BulkCreation) return false;
   const BoardSettings& s = doc.Settings;
   const double w = s.MeshWidth;
-  if (!(w > 0) || !std::isfinite(w)) return RefuseGrid(doc, false);
+  if (!(w > 0) || !std::isfinite(w)) return RefuseGrid(doc, NotPositiveText(w));
 
   if (doc.Layers.empty()) {
     if (TooManyLines(s.Dialog_LayerDX / w) || TooManyLines(s.Dialog_LayerDY / w))
-      return RefuseGrid(doc, true);
+      return RefuseGrid(doc, TooSmallText(w));
     doc.MeshX = EvenLines(s.Dialog_LayerDX, w);
     doc.MeshY = EvenLines(s.Dialog_LayerDY, w);
     ComputeGerberCellRates(doc);
@@ -152,9 +158,15 @@ bool BuildMeshGrid(Document& doc) {
   MergeCoincidentValues(lines.x);
   MergeCoincidentValues(lines.y);
   MergeCoincidentValues(lines.z);
-  if (TooManyLines(lines.x.size() + CountSubdivisionPoints(lines.x, w)) ||
-      TooManyLines(lines.y.size() + CountSubdivisionPoints(lines.y, w)))
-    return RefuseGrid(doc, true);
+  const double linesX = lines.x.size() + CountSubdivisionPoints(lines.x, w);
+  const double linesY = lines.y.size() + CountSubdivisionPoints(lines.y, w);
+  if (TooManyLines(linesX) || TooManyLines(linesY)) return RefuseGrid(doc, TooSmallText(w));
+  // The cells are counted before any array is sized from them.
+  const std::uint64_t cells = static_cast<std::uint64_t>(std::max(linesX - 1, 0.0)) *
+                              static_cast<std::uint64_t>(std::max(linesY - 1, 0.0)) *
+                              (lines.z.empty() ? 0 : lines.z.size() - 1);
+  if (const std::string refusal = RecalculationMemoryRefusal(cells, w); !refusal.empty())
+    return RefuseGrid(doc, refusal);
   SubdivideGaps(lines.x, w, s.Dialog_LayerDX);
   SubdivideGaps(lines.y, w, s.Dialog_LayerDY);
   RemoveNarrowCells(lines.x, s.GridSize3);

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <new>
 
 #include "model/document.h"
 #include "model/file_names.h"
@@ -11,6 +12,7 @@
 #include "model/project_file.h"
 #include "model/text_file.h"
 #include "run/board_result_reader.h"
+#include "run/memory_refusal.h"
 #include "run/mesh_grid.h"
 #include "run/part_results.h"
 #include "run/grid_state.h"
@@ -130,7 +132,9 @@ PassFiles PassFileNames(const std::string& workFolder, const std::string& title,
                    numbered + ".pcb", numbered + ".kalvo", stem + (pass == 0 ? "_00.prop" : ".prop")};
 }
 
-bool RunAnalysis(Document& doc) {
+namespace {
+
+bool RunPasses(Document& doc) {
   RunState& run = GetRunState();
   if (run.RunBusy) return false;
   if (doc.WorkFolder.empty()) return false;
@@ -206,4 +210,21 @@ bool RunAnalysis(Document& doc) {
   if (board != ResultReadStatus::Ok) return false;
   LogMessage("*End Read PCB", 2);
   return true;
+}
+
+}  // namespace
+
+bool RunAnalysis(Document& doc) {
+  try {
+    return RunPasses(doc);
+  } catch (const std::bad_alloc&) {
+    // The model is left as it was; only this run's results are missing.
+    ClearResults(doc);
+    const std::uint64_t cells = doc.MeshX.size() > 1 && doc.MeshY.size() > 1 && doc.MeshZ.size() > 1
+                                    ? static_cast<std::uint64_t>(doc.MeshX.size() - 1) * (doc.MeshY.size() - 1) *
+                                          (doc.MeshZ.size() - 1)
+                                    : 0;
+    ShowMessage(OutOfMemoryText(cells, doc.Settings.MeshWidth));
+    return false;
+  }
 }

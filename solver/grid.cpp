@@ -3,6 +3,7 @@
 
 #include "solver/context.h"
 #include "solver/input_reader.h"
+#include "solver/memory_budget.h"
 #include "solver/messages.h"
 #include "solver/phases.h"
 
@@ -21,6 +22,20 @@ bool GridSizeIsSound(const SolverContext& ctx, int im, int jm, int km) {
   if (im < 1 || jm < 1 || km < 1) return false;
   const long long framed = (static_cast<long long>(im) + 2) * (jm + 2) * (km + 2);
   return framed <= ctx.max_framed_cells;
+}
+
+// The arrays of a grid are sized from its cell count before any is taken: a grid the
+// machine cannot hold stops the run with a message instead of failing on the way.
+bool MemoryFitsGrid(SolverContext& ctx, int im, int jm, int km) {
+  const std::uint64_t cells = static_cast<std::uint64_t>(im) * jm * km;
+  const std::uint64_t framed = (static_cast<std::uint64_t>(im) + 2) * (jm + 2) * (km + 2);
+  const std::uint64_t needed = framed * kSolverBytesPerCell;
+  const std::uint64_t available = AvailableMemoryBytes();
+  if (needed <= available) return true;
+  StopWithMessage(ctx, 960, {MessageStart("FE960") + "NOT ENOUGH MEMORY FOR" + FormatI(static_cast<long long>(cells), 12) +
+                             " CELLS (" + std::to_string(needed >> 20) + " MB NEEDED, " +
+                             std::to_string(available >> 20) + " MB AVAILABLE)"});
+  return false;
 }
 
 }  // namespace
@@ -42,7 +57,7 @@ void ReadSFileHead(SolverContext& ctx) {
   if (!ReadFreeInts(ctx, 3, sizes) || !ReadFreeInt(ctx, unused)) return;
   const bool sound = GridSizeIsSound(ctx, sizes[0], sizes[1], sizes[2]);
   ErrorInvalidCommandData(ctx, sound, kDetailBadCount);
-  if (!sound) return;
+  if (!sound || !MemoryFitsGrid(ctx, sizes[0], sizes[1], sizes[2])) return;
   ctx.grid.im = sizes[0];
   ctx.grid.jm = sizes[1];
   ctx.grid.km = sizes[2];

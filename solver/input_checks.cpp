@@ -1,5 +1,5 @@
-// What the assembly relies on, checked once before it: every cell's material and part
-// defined, cell widths and the conductivities in use positive.
+// What the assembly relies on, checked once before it: every cell's and every part's
+// material and part defined, cell widths and the conductivities in use positive.
 #include <cmath>
 
 #include "solver/context.h"
@@ -60,10 +60,24 @@ bool CheckCell(SolverContext& ctx, int i, int j, int k) {
   return true;
 }
 
+// A part's own material number names its material in the listings, also when none of
+// its cells kept it (a later line of the same part, or another part over its box).
+bool CheckPartMaterials(SolverContext& ctx) {
+  const PartTable& parts = ctx.parts;
+  for (int p = 1; p <= parts.count && p < static_cast<int>(parts.materials.size()); ++p) {
+    const int material = parts.materials[p];
+    if (material >= 0 && material <= ctx.materials.count) continue;
+    StopWithMessage(ctx, 901, {MessageStart("FE901") + "MATERIAL NO.(" + FormatI(material, 5) +
+                               ") OF PARTS NO.(" + FormatI(p, 5) + ") IS NOT DEFINED"});
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void CHECK_SOLVER_INPUT(SolverContext& ctx) {
-  if (ctx.Stopped() || !CheckWidths(ctx)) return;
+  if (ctx.Stopped() || !CheckWidths(ctx) || !CheckPartMaterials(ctx)) return;
   const Grid& grid = ctx.grid;
   for (int k = 1; k <= grid.km; ++k)
     for (int j = 1; j <= grid.jm; ++j)

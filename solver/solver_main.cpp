@@ -1,5 +1,7 @@
 // The entry points and the fixed phase sequence of one run.
+#include <filesystem>
 #include <memory>
+#include <new>
 
 #include "solver/context.h"
 #include "solver/messages.h"
@@ -39,20 +41,9 @@ void SaveName(NamedFile& file, const std::string& path) {
   file.given = !path.empty();
 }
 
-}  // namespace
-
-int RunPcbSolver(const std::string& s_path, const std::string& list_path,
-                 const std::string& hpt_path, const std::string& pcb_path,
-                 const std::string& prop_path) {
-  SolverModule& module = Module();
-  module.run = std::make_unique<SolverContext>();
-  SolverContext& ctx = *module.run;
-  ctx.callbacks = module.registered ? module.registered : &module.defaults;
-  if (s_path.empty()) return ctx.status = 1;
-  if (list_path.empty()) return ctx.status = 2;
-  ctx.s_path = s_path;
-  ctx.list_path = list_path;
-
+// The fixed phase sequence of one run.
+void RunPhases(SolverContext& ctx, const std::string& hpt_path, const std::string& pcb_path,
+               const std::string& prop_path) {
   Progress(ctx, "*Start S__BRENIC_PCB_OPENFL");
   BRENIC_PCB_OPENFL(ctx);
   Progress(ctx, "*Start S__BRENIC_PCB_VERSION");
@@ -79,6 +70,34 @@ int RunPcbSolver(const std::string& s_path, const std::string& list_path,
   BRENIC_PCB_DEALOC(ctx);
   WRITE_FINISH_MESSAGE(ctx);
   CloseSolverFiles(ctx);
+}
+
+}  // namespace
+
+int RunPcbSolver(const std::string& s_path, const std::string& list_path,
+                 const std::string& hpt_path, const std::string& pcb_path,
+                 const std::string& prop_path) {
+  SolverModule& module = Module();
+  module.run = std::make_unique<SolverContext>();
+  SolverContext& ctx = *module.run;
+  ctx.callbacks = module.registered ? module.registered : &module.defaults;
+  if (s_path.empty()) return ctx.status = 1;
+  if (list_path.empty()) return ctx.status = 2;
+  ctx.s_path = s_path;
+  ctx.list_path = list_path;
+
+  // Every phase takes its memory through the standard containers; what the grid
+  // check before them could not foresee stops the run with its message instead of
+  // ending the program.
+  try {
+    RunPhases(ctx, hpt_path, pcb_path, prop_path);
+  } catch (const std::bad_alloc&) {
+    StopWithMessage(ctx, 960, {MessageStart("FE960") + "NOT ENOUGH MEMORY FOR THIS RUN"});
+    // A result file cut short by the failure is no result.
+    std::error_code ignored;
+    for (const NamedFile* file : {&ctx.hpt_file, &ctx.pcb_file})
+      if (file->given) std::filesystem::remove(file->path, ignored);
+  }
   return ctx.status;
 }
 

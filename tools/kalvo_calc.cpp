@@ -1,7 +1,10 @@
 // Computes a project without a display: kalvo_calc PROJECT [WORK_FOLDER]. Loads the
 // project, builds its analysis grid, runs every pass of the solver and prints the
-// temperatures of its components. Exit status 0 only when every pass solved.
+// temperatures of its components. Without a work folder a fresh one is made in the
+// temporary folder; a folder another calculation is using is refused. Exit status 0
+// only when every pass solved.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -10,20 +13,48 @@
 #include "model/project_file.h"
 #include "run/mesh_grid.h"
 #include "run/run_driver.h"
+#include "run/work_folder_lock.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The folder named on the command line (made when missing), or a fresh one.
+std::string WorkFolderFor(int argc, char** argv) {
+  if (argc == 3) {
+    std::error_code error;
+    fs::create_directories(argv[2], error);
+    return fs::is_directory(argv[2], error) ? fs::path(argv[2]).string() : std::string();
+  }
+  std::string pattern = (fs::temp_directory_path() / "kalvo-calc-XXXXXX").string();
+  return mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2 || argc > 3) {
     std::fprintf(stderr, "usage: kalvo_calc PROJECT [WORK_FOLDER]\n");
     return 2;
   }
-  namespace fs = std::filesystem;
+  if (argc == 3 && argv[2][0] == '\0') {
+    std::fprintf(stderr, "kalvo_calc: the work folder given is empty\n");
+    return 2;
+  }
+  const std::string work = WorkFolderFor(argc, argv);
+  if (work.empty()) {
+    std::fprintf(stderr, "kalvo_calc: cannot make the work folder %s\n", argc == 3 ? argv[2] : "");
+    return 1;
+  }
+  const WorkFolderLock lock(work);
+  if (!lock.Held()) {
+    std::fprintf(stderr, "kalvo_calc: the work folder %s is in use by another calculation\n", work.c_str());
+    return 1;
+  }
   InstallArtworkObjects();
   Document doc;
   // Imported artwork is converted into the work folder while the project loads.
-  const fs::path work = argc == 3 ? fs::path(argv[2]) : fs::temp_directory_path() / "kalvo-calc";
-  std::error_code ec;
-  fs::create_directories(work, ec);
-  doc.WorkFolder = work.string() + "/";
+  doc.WorkFolder = work + "/";
   if (!LoadProject(doc, argv[1])) return 1;
   if (!BuildMeshGrid(doc)) return 1;
   std::printf("%s: %zu x %zu x %zu cells\n", doc.Settings.Title.c_str(), doc.MeshX.size() - 1,

@@ -6,8 +6,8 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
+#include "model/atomic_file.h"
 #include "model/bmp24.h"
 #include "model/document.h"
 #include "model/number_format.h"
@@ -165,14 +165,5 @@ std::vector<std::uint8_t> BuildMosaicBmp(int numCX, int numCY,
 
 bool WriteMosaicBmp(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   if (bytes.empty()) return false;
-  {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file) return false;
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    if (file) return true;
-  }
-  std::error_code ec;
-  std::filesystem::remove(path, ec);
-  return false;
+  return ReplaceFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }

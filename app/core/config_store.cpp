@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/core/shell_paths.h"
+#include "model/atomic_file.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ bool ConfigStore::Write(std::string_view key, std::string_view name, std::string
     }
   }
   EnsureDirectory(file_.parent_path());
-  std::ofstream out(file_, std::ios::binary | std::ios::trunc);
-  for (const std::string& line : lines) out << line << '\n';
-  return static_cast<bool>(out);
+  std::string text;
+  for (const std::string& line : lines) text += line + '\n';
+  return ReplaceFileAtomically(file_, text);
 }

@@ -4,6 +4,8 @@
 #include <variant>
 
 #include "app/core/text_tokens.h"
+#include "model/atomic_file.h"
+#include "model/host.h"
 #include "model/number_format.h"
 #include "model/project_line.h"
 #include "model/text_file.h"
@@ -166,10 +168,12 @@ void LoadEnvFile(const std::filesystem::path& path, EnvSettings& env, FrameEnvSe
 }
 
 bool SaveEnvFile(const std::filesystem::path& path, EnvSettings& env, FrameEnvSettings* frame) {
-  FilePtr file = OpenFile(path, "wb");
-  if (!file) return false;
-  ReadWriteEnv(env, frame, file.get(), std::string(), std::string());
-  return std::fflush(file.get()) == 0;
+  // Written beside the old file and put in its place only when whole.
+  AtomicFile file(path);
+  if (file.get()) ReadWriteEnv(env, frame, file.get(), std::string(), std::string());
+  if (file.Commit()) return true;
+  LogMessage(path.string() + ": " + file.Error() + "; the file that was there is unchanged");
+  return false;
 }
 
 std::filesystem::path EnvFilePath(const std::string& homeFolder) {

@@ -8,19 +8,17 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
 #include "app/color_check_tree.h"
-#include "app/kalvo_app.h"
 #include "app/main_frame.h"
 #include "app/model_tree_pane.h"
 #include "model/host.h"
 #include "model/model_state.h"
 #include "model/object_factory.h"
 #include "model/project_file.h"
-#include "tests/support/startup_fixture.h"
+#include "tests/gui/main_frame_fixture.h"
 #include "view/gl_view.h"
 
 namespace {
@@ -29,35 +27,13 @@ struct Rgb {
   int r, g, b;
 };
 
-class ModelTreeOnScreen : public StartupFixture {
+class ModelTreeOnScreen : public MainFrameTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(app_.InitInstance({"kalvo", "/nosplash"}, inputs_, config_));
-    frame_ = app_.mainFrame();
+    MainFrameTest::SetUp();
     pane_ = frame_->modelTree();
     ASSERT_NE(pane_, nullptr);
     tree_ = pane_->TreeCtrl;
-    for (int i = 0; i < 50 && !frame_->boardView()->HasContext(); ++i) Settle();
-  }
-
-  void TearDown() override {
-    frame_->Close();
-    wxTheApp->ProcessPendingEvents();
-    wxTheApp->ProcessIdle();
-  }
-
-  static void Settle(int ms = 20) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    do {
-      wxTheApp->Yield(true);
-      wxMilliSleep(2);
-    } while (std::chrono::steady_clock::now() < end);
-  }
-
-  void LoadExample(const std::string& name) {
-    ASSERT_TRUE(LoadProject(frame_->doc, std::string(KALVO_SOURCE_DIR) + "/examples/" + name + ".kalvo"));
-    frame_->boardView()->SetStandardView(0, 0);
-    Settle();
   }
 
   const TreeRow& Row(const std::string& key) {
@@ -66,41 +42,18 @@ class ModelTreeOnScreen : public StartupFixture {
     return *row;
   }
 
-  // A synthesized click at a point of the tree's rows, with modifier keys held.
-  void ClickAt(wxPoint client, int modifiers = wxMOD_NONE) {
-    wxUIActionSimulator sim;
-    sim.MouseMove(tree_->core()->ClientToScreen(client));
-    Settle();
-    if (modifiers & wxMOD_CONTROL) sim.KeyDown(WXK_CONTROL);
-    sim.MouseClick();
-    Settle();
-    if (modifiers & wxMOD_CONTROL) sim.KeyUp(WXK_CONTROL);
-    Settle();
-  }
+  // A click of the pointer at a point of the tree's rows.
+  void ClickAt(wxPoint client, bool ctrl = false) { MainFrameTest::ClickAt(tree_->core(), client, ctrl); }
   static wxPoint Centre(const TreeRect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
-  void ClickLabel(const std::string& key, int modifiers = wxMOD_NONE) {
+  void ClickLabel(const std::string& key, bool ctrl = false) {
     const TreeRect label = Row(key).label;
-    ClickAt({label.left + 10, (label.top + label.bottom) / 2}, modifiers);
+    ClickAt({label.left + 10, (label.top + label.bottom) / 2}, ctrl);
   }
   void ClickCheckBox(const std::string& key) {
     for (const TreeRow::Cell& cell : Row(key).cells) {
       if (cell.column == 1) return ClickAt(Centre(cell.rect));
     }
     FAIL() << "no check box on " << key;
-  }
-
-  // Pixels of the board view's frame that are near a colour.
-  int ViewPixelsNear(Rgb c, int tolerance = 12) {
-    std::vector<unsigned char> rgba;
-    EXPECT_TRUE(frame_->boardView()->RenderOffscreen(400, 320, rgba));
-    int count = 0;
-    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
-      if (std::abs(rgba[i] - c.r) <= tolerance && std::abs(rgba[i + 1] - c.g) <= tolerance &&
-          std::abs(rgba[i + 2] - c.b) <= tolerance) {
-        ++count;
-      }
-    }
-    return count;
   }
 
   // The colour of the tree's back buffer (what its window shows) at a point.
@@ -118,8 +71,6 @@ class ModelTreeOnScreen : public StartupFixture {
     throw std::runtime_error("no object " + name);
   }
 
-  CVTPCBApp app_;
-  CMainFrame* frame_ = nullptr;
   CWndTree* pane_ = nullptr;
   CWndColorCheckTree* tree_ = nullptr;
 };
@@ -132,7 +83,7 @@ using ModelTreeInFrame = ModelTreeOnScreen;
 TEST_F(ModelTreeOnScreen, UncheckingALayersWiringFolderHidesItsWiringInTheView) {
   LoadExample("four_layer");
   // The base wiring of L1 (40 % copper) fills the board in its colour.
-  const Rgb wiring{102, 178, 0};
+  const wxColour wiring(102, 178, 0);
   ASSERT_GT(ViewPixelsNear(wiring), 10000);
   ClickCheckBox("Wiring.L1");
   const CObjLayer& l1 = *frame_->doc.Layers[0];
@@ -152,7 +103,7 @@ TEST_F(ModelTreeOnScreen, UncheckingALayersWiringFolderHidesItsWiringInTheView) 
 
 TEST_F(ModelTreeOnScreen, SelectionGoesFromTreeToViewAndBack) {
   LoadExample("four_layer");
-  const Rgb selection{0, 128, 255};
+  const wxColour selection(0, 128, 255);
   EXPECT_EQ(ViewPixelsNear(selection, 30), 0);
   ClickLabel("Part.L1.REG");
   EXPECT_EQ(Named("REG").isSelect, 1);
@@ -168,7 +119,7 @@ TEST_F(ModelTreeOnScreen, SelectionGoesFromTreeToViewAndBack) {
   EXPECT_EQ(rowColour("Part.L1.REG").b, highlight.Blue());
   EXPECT_EQ(rowColour("Part.L1.CPU").b, 255);  // white
   // Ctrl adds a row.
-  ClickLabel("Part.L1.R1", wxMOD_CONTROL);
+  ClickLabel("Part.L1.R1", true);
   EXPECT_EQ(Named("REG").isSelect, 1);
   EXPECT_EQ(Named("R1").isSelect, 1);
 

@@ -2,6 +2,7 @@
 // file, and when it is rendered again.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "model/obj_cutout.h"
@@ -79,6 +80,90 @@ TEST_F(ArtworkBitmap, DrillHolesCarryTheirPlatingShade) {
   EXPECT_EQ(Red(drill, 500, 300), 25);  // round(255 x 0.0975)
   EXPECT_EQ(Red(drill, 520, 300), 0);
   EXPECT_TRUE(std::filesystem::exists(dir / "board_$DRDDD_holes.gbf.bmp"));
+}
+
+TEST_F(ArtworkBitmap, PlatingOrFillingChangesRenderAgain) {
+  auto doc = ArtworkBoardDoc(100, 60, Work());
+  doc->BoardArtworks.push_back(std::make_unique<CObjGerber>(nullptr, 1));
+  auto& drill = static_cast<CObjGerber&>(*doc->BoardArtworks.back());
+  drill.Plating = 0.025;
+  drill.LoadDrill(*doc, dir.Write("holes.gbf", GbfWithLayers({HoleRecord(0.05, 0.03, 0.0005)}, "holes", "HOLE")).string());
+  ASSERT_EQ(Red(drill, 500, 300), 25);
+  drill.Plating = 0.5;  // as thick as the hole is wide: all copper
+  drill.RefreshCoverage(*doc);
+  EXPECT_EQ(Red(drill, 500, 300), 255);
+  drill.Plating = 0.025;
+  drill.RefreshCoverage(*doc);
+  EXPECT_EQ(Red(drill, 500, 300), 25);
+  drill.Filled = 1;
+  drill.RefreshCoverage(*doc);
+  EXPECT_EQ(Red(drill, 500, 300), 255);
+}
+
+// A clear oval flashed inside a dark region is written into the region's area as
+// "OVAC" and read back as the stadium it is: a hole in the copper.
+TEST_F(ArtworkBitmap, ClearOvalInsideADarkRegionStaysAHole) {
+  auto doc = ArtworkBoardDoc(10, 10, Work());
+  const auto source = dir.Write("oval.gbr",
+                                "%FSLAX33Y33*%\n%MOMM*%\n%ADD10O,4X2*%\n"
+                                "G36*\nX1000Y1000D02*\nG01*\nX9000Y1000D01*\nX9000Y9000D01*\n"
+                                "X1000Y9000D01*\nX1000Y1000D01*\nG37*\n"
+                                "%LPC*%\nD10*\nX5000Y5000D03*\nM02*\n");
+  CObjGerber& art = LayerArt(*doc);
+  art.LoadGerber(*doc, source.string());
+  ASSERT_TRUE(art.HasData());
+  EXPECT_TRUE(host.messages.empty()) << host.messages.front();
+  EXPECT_EQ(Red(art, 500, 500), 0) << "the middle of the oval";
+  EXPECT_EQ(Red(art, 330, 500), 0) << "its left cap";
+  EXPECT_EQ(Red(art, 500, 620), 255) << "above it";
+  EXPECT_EQ(Red(art, 150, 150), 255);
+  // The stadium: a 2 x 2 square between caps that make an inscribed 20-gon of radius 1.
+  EXPECT_NEAR(FaceArea(art.Uncut()), 64 - (2 * 2 + 10 * std::sin(M_PI / 10)), 0.005);
+}
+
+// Artwork that does not land on the board is named: drill holes with the decimals
+// that would put them on it, copper that misses the board.
+TEST_F(ArtworkBitmap, ArtworkOffTheBoardIsReported) {
+  const struct {
+    const char* drill;
+    int digits;
+    const char* expected;  // in the message; null: no message
+  } cases[] = {
+      {"METRIC\n%\nT1C1\nX50000Y30000\nX20000Y10000\n", 3, nullptr},
+      {"METRIC\n%\nT1C1\nX50000Y30000\nX20000Y10000\n", 2,
+       "2 of the 2 holes of h.drl lie outside the board. Read with 3 decimals they would lie on it."},
+      {"METRIC,LZ\n%\nT1C1\nX050000Y030000\n", 4, "Read with 3 decimals"},
+      {"METRIC,000.000\n%\nT1C1\nX50000Y30000\n", 2, nullptr},  // the header's format holds
+      {"METRIC,000.000\n%\nT1C1\nX50000Y90000\n", 2, "No number of decimals would put them on it"},
+  };
+  for (const auto& c : cases) {
+    host.messages.clear();
+    auto doc = ArtworkBoardDoc(100, 60, Work());
+    doc->BoardArtworks.push_back(std::make_unique<CObjGerber>(nullptr, 1));
+    auto& drill = static_cast<CObjGerber&>(*doc->BoardArtworks.back());
+    drill.Digit = c.digits;
+    drill.LoadDrill(*doc, dir.Write("h.drl", c.drill).string());
+    ASSERT_TRUE(drill.HasData()) << c.drill;
+    if (!c.expected) {
+      EXPECT_TRUE(host.messages.empty()) << c.drill << host.messages.front();
+      continue;
+    }
+    ASSERT_EQ(host.messages.size(), 1u) << c.drill;
+    EXPECT_NE(host.messages[0].find(c.expected), std::string::npos) << host.messages[0];
+  }
+
+  host.messages.clear();
+  auto doc = ArtworkBoardDoc(100, 60, Work());
+  LoadLayer(*doc, RectRecord(0.2, 0.1, 0.01, 0.01));
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0],
+            "The copper of art.gbf lies outside the board: x 200.000 to 210.000 mm, y 100.000 to "
+            "110.000 mm on a board of 100 x 60 mm. Check its offsets.");
+  host.messages.clear();
+  doc->Settings.GerberAllOfsX = -150;  // half of it back on the board
+  doc->Settings.GerberAllOfsY = -75;
+  LoadLayer(*doc, RectRecord(0.2, 0.1, 0.01, 0.01));
+  EXPECT_TRUE(host.messages.empty());
 }
 
 CPartObj& AddCutout(Document& doc, double x, double y, double w, double h) {

@@ -87,20 +87,28 @@ TEST_F(ArtworkRead, AreaContoursArcsAndUnsupportedSubRecords) {
   const std::string area =
       Record("AREA", 0, 1) + Sub("LPD ", {}) + Sub("LINE", {0, 0, 1, 0}) + Sub("LINE", {1, 0, 1, 1}) +
       Sub("LINE", {1, 1, 0, 1}) + Sub("LINE", {0, 1, 0, 0}) + Sub("LPC ", {}) +
-      Sub("CIRC", {0.5, 0.5, 0.1}) + Sub("OVAC", {0.2, 0.2, 0.1, 0.05}) +
+      Sub("CIRC", {0.5, 0.5, 0.1}) + Sub("OVAC", {0.2, 0.2, 0.1, 0.05}) + Sub("SPLN", {1, 2, 3}) +
       Sub("ARC ", {0, 0, 0, M_PI / 2, 1}) + Sub("ENDA", {});
   const std::string path = File(GbfWithLayers({area + area + CircleRecord(0, 0, 1e-3)}));
   ASSERT_TRUE(art.ReadGbf(path, 0));
-  // The unsupported clear oval is passed over without losing the records after it.
+  // An unknown sub-record is passed over without losing the records after it.
   ASSERT_EQ(art.PrimKind, (std::vector<int>{CObjGerber::kRegion, CObjGerber::kRegion,
                                             CObjGerber::kCircle}));
   const CoordinateArray& x = art.PrimX[0];
-  ASSERT_EQ(x.size(), 1u + 4 + 1 + 20 + 9);
+  const CoordinateArray& y = art.PrimY[0];
+  ASSERT_EQ(x.size(), 1u + 4 + 1 + 20 + 22 + 9);
   EXPECT_EQ(x[0], kSep);
   EXPECT_EQ(x[5], kSep);
   EXPECT_NEAR(x[6], 0.5 + 0.1 * std::cos(M_PI / 10), 1e-15);
-  EXPECT_NEAR(art.PrimY[0].back(), 1.0, 1e-15);  // the arc ends at 90 degrees
-  EXPECT_EQ(host.messages, std::vector<std::string>{"AREA sub command \nNot support: OVAC"});
+  // The clear oval of 0.1 x 0.05 about (0.2, 0.2): a stadium whose caps have radius
+  // 0.025 and centres 0.025 left and right of the middle.
+  const auto oval = [&](std::size_t k) { return std::make_pair(x[26 + k], y[26 + k]); };
+  EXPECT_NEAR(oval(0).first, 0.175, 1e-15);
+  EXPECT_NEAR(oval(0).second, 0.225, 1e-15);
+  EXPECT_NEAR(oval(5).first, 0.15, 1e-15);  // the leftmost point
+  EXPECT_NEAR(oval(21).first, 0.225, 1e-15);
+  EXPECT_NEAR(y.back(), 1.0, 1e-15);  // the arc ends at 90 degrees
+  EXPECT_EQ(host.messages, std::vector<std::string>{"AREA sub command \nNot support: SPLN"});
 }
 
 TEST_F(ArtworkRead, CorruptArcSweepInAnAreaGetsABoundedNumberOfPoints) {

@@ -53,6 +53,10 @@ TEST(ExcellonReader, CoordinateDecoding) {
       {"METRIC\n%\nT1C0.4\nX124.46Y-81.28\n", 0, 0.12446, -0.08128},
       {"%\nT1C0.4\nX124Y-81\n", -2, 0.124, -0.081},
       {"%\nT1C0.4\nX124Y-81\n", 0, 0.124, -0.081},
+      // a number format in the unit line takes the place of the digits given
+      {"METRIC,000.000\n%\nT1C1\nX12345Y-6789\n", 0, 0.012345, -0.006789},
+      {"METRIC,TZ,00.0000\n%\nT1C1\nX123456\n", 1, 0.0123456, 0},
+      {"INCH,LZ,00.0000\n%\nT1C1\nX012345\n", 4, 0.0254 * 1.2345, 0},
   };
   for (const Case& c : cases) {
     const auto holes = ReadDrill(c.text, c.digits);

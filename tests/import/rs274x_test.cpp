@@ -134,7 +134,40 @@ TEST_F(GerberFixture, UnitsAndFormat) {
   EXPECT_NEAR(circles[1]->Centre.x, 0.000001, 1e-18);
   EXPECT_NEAR(circles[1]->Centre.y, 0.000002, 1e-18);
   EXPECT_EQ(circles[0]->Radius, 0.0005);
-  EXPECT_TRUE(host_.messages.empty());
+  // The decimal point ends the number, and the user is told.
+  ASSERT_EQ(host_.messages.size(), 1u);
+  EXPECT_NE(host_.messages[0].find("decimal points in coordinates"), std::string::npos);
+}
+
+// Parts of the format the reader does not follow: one warning per file, naming each.
+TEST_F(GerberFixture, UnsupportedFormatsAreNamedOncePerFile) {
+  const struct {
+    const char* text;
+    std::vector<const char*> named;
+  } cases[] = {
+      {"%FSTAX24Y24*%\n%MOMM*%\nX100Y100D02*\nX200Y100D01*\nX300Y100D01*\n", {"trailing-zero coordinates"}},
+      {"%FSLIX24Y24*%\n%MOMM*%\nX100Y100D02*\nX200Y100D01*\n", {"incremental coordinates"}},
+      {"%FSLAX24Y24*%\n%MOMM*%\nG91*\nX100Y100D02*\n", {"incremental coordinates"}},
+      {"%FSLAX24Y24*%\n%MOMM*%\nX1.5Y2.25D02*\nX3.0Y2.25D01*\n", {"decimal points in coordinates"}},
+      {"%FSLAX24Y24*%\n%MOMM*%\n%SRX3Y2I5.0J4.0*%\nX100Y100D02*\n%SR*%\n", {"step and repeat (6 copies)"}},
+      {"%FSLAX24Y24*%\n%MOMM*%\n%IPNEG*%\nX100Y100D02*\n", {"negative image polarity"}},
+      {"%FSTIX24Y24*%\n%MOMM*%\n%IPNEG*%\nX1.5Y2D02*\nX2.5Y2D01*\n",
+       {"trailing-zero coordinates", "incremental coordinates", "negative image polarity",
+        "decimal points in coordinates"}},
+      // What it follows gives no warning: one copy, positive image, comments with points.
+      {"%FSLAX24Y24*%\n%MOMM*%\n%SRX1Y1I0J0*%\n%IPPOS*%\nG04 version 1.2*\nX100Y100D02*\n", {}},
+  };
+  for (const auto& c : cases) {
+    host_.messages.clear();
+    Read(c.text);
+    if (c.named.empty()) {
+      EXPECT_TRUE(host_.messages.empty()) << c.text << host_.messages.front();
+      continue;
+    }
+    ASSERT_EQ(host_.messages.size(), 1u) << c.text;
+    for (const char* feature : c.named)
+      EXPECT_NE(host_.messages[0].find(feature), std::string::npos) << c.text << host_.messages[0];
+  }
 }
 
 TEST_F(GerberFixture, DrawsFlashesAndTheCurrentPoint) {

@@ -204,4 +204,110 @@ TEST(MergePolygonSet, ManyRandomSquaresMergeToTheirUnion) {
   EXPECT_TRUE(host.messages.empty());
 }
 
+// Random rectangles on a whole-number lattice, so that edges shared, collinear and
+// crossing at vertices are common and the covered area is an exact count of unit
+// cells. Some sets also hold holes (clockwise rectangles).
+struct RectangleSetCase {
+  unsigned seed;
+  int rectangles;
+  int holes;
+};
+
+class RandomRectangleSets : public ::testing::TestWithParam<RectangleSetCase> {};
+
+TEST_P(RandomRectangleSets, MergeToTheCellsTheyCover) {
+  RecordingHost host;
+  const RectangleSetCase& c = GetParam();
+  constexpr int kSide = 40;
+  std::mt19937 random(c.seed);
+  std::uniform_int_distribution<int> corner(0, kSide - 2), size(1, 14);
+  std::vector<std::array<int, 4>> outlines, holes;
+  CoordinateSide xs, ys;
+  for (int i = 0; i < c.rectangles + c.holes; ++i) {
+    const int x = corner(random), y = corner(random);
+    const std::array<int, 4> r{x, y, std::min(kSide, x + size(random)), std::min(kSide, y + size(random))};
+    (i < c.rectangles ? outlines : holes).push_back(r);
+    AddSquare(xs, ys, r[0], r[1], r[2], r[3], /*clockwise=*/i >= c.rectangles);
+  }
+  MergePolygonSet(xs, ys);
+  EXPECT_TRUE(host.messages.empty()) << host.messages.front();
+
+  // Every unit cell: covered by an outline and no hole exactly when the merged set
+  // holds it once (inside one outline more than holes, never two outlines deep).
+  const auto in = [](const std::vector<std::array<int, 4>>& rs, double px, double py) {
+    return std::any_of(rs.begin(), rs.end(), [&](const auto& r) {
+      return px > r[0] && px < r[2] && py > r[1] && py < r[3];
+    });
+  };
+  int cells = 0;
+  for (int i = 0; i < kSide; ++i)
+    for (int j = 0; j < kSide; ++j) {
+      const double px = i + 0.5, py = j + 0.5;
+      const bool material = in(outlines, px, py) && !in(holes, px, py);
+      cells += material;
+      int depth = 0;
+      for (std::size_t k = 0; k < xs.size(); ++k)
+        if (PointInPolygon(px, py, xs[k], ys[k]))
+          depth += PolygonOrientation(xs[k], ys[k]) == kOrientationOutline ? 1 : -1;
+      ASSERT_LE(depth, 1) << "cell " << i << "," << j;
+      ASSERT_EQ(depth == 1, material) << "cell " << i << "," << j;
+    }
+  if (c.holes == 0) {
+    double area = 0;
+    for (std::size_t k = 0; k < xs.size(); ++k) area += PolygonDoubleArea(xs[k], ys[k]) / 2;
+    EXPECT_NEAR(area, cells, 1e-9);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomRectangleSets,
+                         ::testing::Values(RectangleSetCase{1, 3, 0}, RectangleSetCase{2, 3, 0},
+                                           RectangleSetCase{3, 5, 0}, RectangleSetCase{4, 10, 0},
+                                           RectangleSetCase{5, 20, 0}, RectangleSetCase{6, 50, 0},
+                                           RectangleSetCase{7, 50, 0}, RectangleSetCase{8, 100, 0},
+                                           RectangleSetCase{9, 200, 0}, RectangleSetCase{10, 200, 0},
+                                           RectangleSetCase{11, 10, 3}, RectangleSetCase{12, 50, 10},
+                                           RectangleSetCase{13, 200, 40}));
+
+// Loops that only touch: squares sharing an edge become one loop with no point left
+// on its straight sides; squares touching at a corner stay two loops.
+TEST(MergePolygonSet, SharedEdgesJoinAndTouchingCornersStayApart) {
+  RecordingHost host;
+  CoordinateSide xs, ys;
+  AddSquare(xs, ys, 0, 0, 1, 1);
+  AddSquare(xs, ys, 1, 0, 2, 1);
+  MergePolygonSet(xs, ys);
+  ASSERT_EQ(xs.size(), 1u);
+  EXPECT_EQ(xs[0].size(), 4u);
+  EXPECT_DOUBLE_EQ(PolygonDoubleArea(xs[0], ys[0]), 4.0);
+
+  xs.clear(), ys.clear();
+  AddSquare(xs, ys, 0, 0, 1, 1);
+  AddSquare(xs, ys, 1, 1, 2, 2);
+  AddSquare(xs, ys, 0.5, 0.5, 1.5, 1.5, /*clockwise=*/true);
+  MergePolygonSet(xs, ys);
+  ASSERT_EQ(xs.size(), 2u);
+  for (std::size_t k = 0; k < 2; ++k) {
+    EXPECT_EQ(PolygonOrientation(xs[k], ys[k]), kOrientationOutline);
+    EXPECT_DOUBLE_EQ(PolygonDoubleArea(xs[k], ys[k]), 2 * 0.75);
+  }
+  EXPECT_TRUE(host.messages.empty());
+}
+
+// Holes that overlap only each other are united into one hole; a ring of them that
+// leaves material in its middle gives that material back as an outline.
+TEST(MergePolygonSet, OverlappingHolesUnite) {
+  RecordingHost host;
+  CoordinateSide xs, ys;
+  AddSquare(xs, ys, 0, 0, 10, 10);
+  for (const auto& r : {std::array<double, 4>{2, 2, 5, 4}, {4, 2, 8, 4}, {6, 2, 8, 8}, {2, 6, 8, 8},
+                        {2, 2, 4, 8}})
+    AddSquare(xs, ys, r[0], r[1], r[2], r[3], /*clockwise=*/true);
+  MergePolygonSet(xs, ys);
+  double area = 0;
+  for (std::size_t k = 0; k < xs.size(); ++k) area += PolygonDoubleArea(xs[k], ys[k]) / 2;
+  EXPECT_DOUBLE_EQ(area, 100 - (36 - 4));
+  EXPECT_EQ(xs.size(), 3u) << "the outline, the ring's outer edge and its middle";
+  EXPECT_TRUE(PointInPolygonSet(5, 5, CoordinateSide{xs[0], xs[2]}, CoordinateSide{ys[0], ys[2]}));
+}
+
 }  // namespace

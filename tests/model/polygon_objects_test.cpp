@@ -5,6 +5,7 @@
 #include "model/divide_tria.h"
 #include "model/obj_polygon.h"
 #include "model/object_factory.h"
+#include "model/property_io.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/test_board.h"
 
@@ -85,9 +86,35 @@ TEST_F(PolygonObjects, MalformedLoopKeysAreIgnored) {
                            Line("pos_POLY2_-1", "1") + Line("pos_POLXa_1", "1") +
                            Line(longKey, "1") + Line("num_POL3", "5") + Line("num_GRP", "-3"));
   ASSERT_EQ(pol.Loops.LoopCount(), 2u);
-  EXPECT_EQ(pol.Loops.x[0], (CoordinateArray{0, 0, 7.5, 0}));
-  EXPECT_EQ(pol.Loops.x[1].size(), 3u);
-  EXPECT_EQ(pol.Loops.y[1], (CoordinateArray{0, 0, 0}));
+  // A loop reaches as far as its vertex keys do; the vertices skipped on the way are 0.
+  EXPECT_EQ(pol.Loops.x[0], (CoordinateArray{0, 0, 7.5}));
+  EXPECT_EQ(pol.Loops.y[0], (CoordinateArray{0, 0, 0}));
+  EXPECT_TRUE(pol.Loops.x[1].empty());
+  EXPECT_TRUE(pol.Loops.y[1].empty());
+}
+
+// A count says how many vertices a loop may have, not how many it has: a section that
+// declares 100,000 and holds three gets three, and one that holds none gets none.
+TEST_F(PolygonObjects, DeclaredCountsMakeNoVerticesOfTheirOwn) {
+  CPartObj_HaisenPol& pol = NewWiring();
+  ReadSectionInto(pol, Line("num_GRP", "2") + Line("num_POL", "100000") + Line("pos_POLX_0", "1") +
+                           Line("pos_POLY_0", "1") + Line("pos_POLX_1", "5") + Line("pos_POLY_1", "1") +
+                           Line("pos_POLX_2", "5") + Line("pos_POLY_2", "4") + Line("num_POL2", "100000"));
+  ASSERT_EQ(pol.Loops.LoopCount(), 2u);
+  EXPECT_EQ(pol.Loops.x[0], (CoordinateArray{1, 5, 5}));
+  EXPECT_EQ(pol.Loops.y[0], (CoordinateArray{1, 1, 4}));
+  EXPECT_TRUE(pol.Loops.x[1].empty());
+  pol.BuildDisplayTriangles();
+  EXPECT_NEAR(pol.DisplayTriangles.TotalArea(), 6.0, 1e-12);
+  EXPECT_EQ(OwnKeys(pol).find("pos_POLX2"), std::string::npos) << "nothing made up is written back";
+
+  BoardSettings settings;
+  for (const auto& [key, value] : {std::pair{"IDF_GRP", "1"}, std::pair{"IDF_POL", "100000"}}) {
+    PropertyIo io = PropertyIo::Reader(key, value);
+    settings.ReadWriteProperty(io);
+  }
+  ASSERT_EQ(settings.IdfOutline.LoopCount(), 1u);
+  EXPECT_TRUE(settings.IdfOutline.x[0].empty());
 }
 
 TEST_F(PolygonObjects, EditsStoreOutlinesCounterClockwiseAndHolesClockwise) {

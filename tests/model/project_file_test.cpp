@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "model/model_state.h"
@@ -109,12 +110,14 @@ TEST_F(ProjectTest, ReportsFilesItCannotReadOrWriteAndKeepsTheModel) {
   const std::string unwritable = (dir / "no" / "such" / "folder.kalvo").string();
   EXPECT_FALSE(SaveProject(doc, unwritable));
   EXPECT_EQ(host.messages.back(), "Cannot write " + unwritable);
-  EXPECT_EQ(host.logLines.back(), "*Start Save Kalvo");  // no end line
+  EXPECT_EQ(std::count(host.logLines.begin(), host.logLines.end(), "*End Save Kalvo"), 0);
   EXPECT_EQ(doc.LayerCount(), 3);
 
-  if (fs::exists("/dev/full")) {
-    EXPECT_FALSE(SaveProject(doc, "/dev/full"));
-    EXPECT_EQ(host.messages.back(), "Cannot write /dev/full");
+  // A device is never replaced by a project.
+  if (fs::exists("/dev/null")) {
+    EXPECT_FALSE(SaveProject(doc, "/dev/null"));
+    EXPECT_EQ(host.messages.back(), "Cannot write /dev/null");
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
   }
 }
 
@@ -371,4 +374,65 @@ TEST_F(ProjectTest, RelativeFileNamesAreTakenBesideTheProject) {
   for (const auto& t : texts) {
     EXPECT_EQ(ProjectPathText(t.written, t.resolved, t.folder), t.text) << t.written << " in " << t.folder;
   }
+}
+
+TEST_F(ProjectTest, AFileThatIsNoProjectIsRefusedAndChangesNothing) {
+  Document doc;
+  BuildBoard(doc);
+  const struct {
+    const char* name;
+    std::string bytes;
+  } files[] = {
+      {"empty.kalvo", ""},
+      {"binary.kalvo", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01\0", 20)},
+      {"text.kalvo", "just some words\r\n[not a section\r\n"},
+      {"unknown.kalvo", "[SOMETHING]\r\nTitle x\r\n"},
+  };
+  for (const auto& f : files) {
+    const std::string path = dir.Write(f.name, f.bytes).string();
+    EXPECT_FALSE(LoadProject(doc, path)) << f.name;
+    EXPECT_EQ(host.messages.back(), "Cannot read " + path);
+    EXPECT_EQ(doc.LayerCount(), 3) << f.name;
+    EXPECT_EQ(doc.Settings.Title, "board one");
+  }
+}
+
+// A project cut off by a save or copy that did not finish loads as far as it goes,
+// with a warning that names the last section read whole.
+TEST_F(ProjectTest, AProjectCutShortLoadsWithAWarning) {
+  Document doc;
+  BuildBoard(doc);
+  const std::string whole = (dir / "whole.kalvo").string();
+  ASSERT_TRUE(SaveProject(doc, whole));
+  const std::string bytes = TempDir::Read(whole);
+  const std::size_t sink = bytes.find("[COOL]");
+  const std::size_t area = bytes.find("[HAISENBOX]", sink);
+  ASSERT_NE(area, std::string::npos);
+  const std::size_t lineInSink = bytes.find("\r\n", bytes.find("FinN", sink)) + 2;
+  const struct {
+    const char* name;
+    std::size_t length;
+    const char* lastWhole;
+  } cuts[] = {
+      {"mid_line.kalvo", bytes.find("FinN", sink) + 6, "[PART] U 1"},
+      {"line_end.kalvo", lineInSink, "[PART] U 1"},
+      {"half.kalvo", bytes.size() / 2, nullptr},
+  };
+  for (const auto& c : cuts) {
+    const std::string path = dir.Write(c.name, bytes.substr(0, c.length)).string();
+    host.messages.clear();
+    Document cut;
+    ASSERT_TRUE(LoadProject(cut, path)) << c.name;
+    ASSERT_EQ(host.messages.size(), 1u) << c.name;
+    EXPECT_EQ(host.messages[0].rfind("The project " + path + " ends in the middle of a section", 0), 0u);
+    if (c.lastWhole) {
+      EXPECT_NE(host.messages[0].find("The last complete section is " + std::string(c.lastWhole) + ":"),
+                std::string::npos)
+          << host.messages[0];
+    }
+  }
+  host.messages.clear();
+  Document again;
+  ASSERT_TRUE(LoadProject(again, whole));
+  EXPECT_EQ(host.messages, std::vector<std::string>{}) << "a whole project loads without a word";
 }

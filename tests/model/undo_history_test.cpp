@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "model/model_state.h"
 #include "tests/support/recording_host.h"
@@ -100,6 +102,30 @@ TEST_F(UndoTest, ARenderAfterUndoKeepsTheRedoSteps) {
   Change("two");
   doc.Undo.Undo(doc);
   doc.Undo.TakeSnapshot(doc);  // a model-changed render with nothing changed
+  EXPECT_EQ(doc.Undo.Counter(), 1);
+  ASSERT_TRUE(Snapshot(2));
+  doc.Undo.Redo(doc);
+  EXPECT_EQ(doc.Settings.Title, "two");
+}
+
+TEST_F(UndoTest, ARenderAfterUndoKeepsTheRedoStepsWhenTheLoadMakesTheFirstSideActive) {
+  // The window's layer combo applies its first entry after every load: the first
+  // layer's parts side becomes the active one.
+  struct ComboHost : RecordingHost {
+    Document* doc = nullptr;
+    void RefillLayerCombo(const std::vector<std::string>&) override {
+      doc->Layers[0]->UsePartsOnly = 1;
+      doc->Layers[0]->UseHaisenOnly = 0;
+    }
+  } combo;
+  combo.doc = &doc;
+  doc.Layers[0]->UsePartsOnly = 0;
+  doc.Layers[0]->UseHaisenOnly = 1;
+  Change("one");
+  Change("two");
+  doc.Undo.Undo(doc);
+  EXPECT_EQ(doc.Layers[0]->UsePartsOnly, 1);
+  doc.Undo.TakeSnapshot(doc);  // the next model-changed render
   EXPECT_EQ(doc.Undo.Counter(), 1);
   ASSERT_TRUE(Snapshot(2));
   doc.Undo.Redo(doc);

@@ -8,6 +8,7 @@
 #include "model/model_state.h"
 #include "model/obj_polygon.h"
 #include "run/grid_state.h"
+#include "solver/memory_budget.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/test_board.h"
 
@@ -242,3 +243,30 @@ TEST_F(MeshGridTest, PolygonsBringTheirVerticesAndGetTheirCells) {
 }
 
 }  // namespace
+
+// A 1 m board at 0.2 mm needs far more memory than allowed here: it is refused at once,
+// naming its cell count and a mesh width that fits; the board itself stays.
+TEST_F(MeshGridTest, ABoardTooFineForTheMemoryIsRefusedBeforeItsArrays) {
+  OneLayerBoard();
+  doc.Settings.Dialog_LayerDX = doc.Settings.Dialog_LayerDY = 1000;
+  doc.Layers[0]->Objects[0]->WidthX = doc.Layers[0]->Objects[0]->WidthY = 1000;
+  doc.Settings.MeshWidth = 0.2;
+  SetMemoryCap(1u << 30);
+  const bool built = BuildMeshGrid(doc);
+  SetMemoryCap(0);
+  EXPECT_FALSE(built);
+  EXPECT_TRUE(doc.MeshX.empty());
+  EXPECT_EQ(doc.LayerCount(), 1);
+  ASSERT_EQ(host.messages.size(), 1u);
+  const std::string& text = host.messages[0];
+  EXPECT_EQ(text.rfind("The board needs 1", 0), 0u) << text;
+  EXPECT_NE(text.find("cells at the mesh size 0.2 mm"), std::string::npos) << text;
+  // The width to try makes the cells fit the 1 GB allowed.
+  const std::size_t at = text.find("try a mesh size of ");
+  ASSERT_NE(at, std::string::npos);
+  const double width = std::stod(text.substr(at + 19));
+  doc.Settings.MeshWidth = width;
+  SetMemoryCap(1u << 30);
+  EXPECT_TRUE(BuildMeshGrid(doc)) << width;
+  SetMemoryCap(0);
+}

@@ -7,6 +7,7 @@
 
 #include "solver/context.h"
 #include "solver/faces.h"
+#include "solver/memory_budget.h"
 #include "solver/miccg.h"
 #include "solver/phases.h"
 #include "solver/regions.h"
@@ -418,6 +419,9 @@ TEST(Solve, BadInputStopsBeforeTheSolve) {
   const auto base = Join({{"PROPERTY", "0", "1", "1 1 1.0 m"}, Cxyz(2, 0.001, 1, 0.001, 1, 0.001)});
   const std::vector<Case> cases = {
       {Join({base, {"PARTS", "1 3 1.0 p", "/"}}), 901},
+      // A part named again with a material PROPERTY never defined, its cells keeping
+      // the first one: the part's own number names its material in the listings.
+      {Join({base, {"PARTS", "1 1 1.0 p", "2 1 0.0 q", "1 1 1 1 1 1", "/", "2 9 0.0 q", "/", "/"}}), 901},
       {Join({{"PROPERTY", "0", "1", "1 1 1.0 m", "CXYZ", "0", "0 0.001 0.001", "0", "0 1", "0", "0 1"},
              {"PARTS", "1 1 1.0 p", "/"}}),
        903},
@@ -448,4 +452,14 @@ TEST(Solve, UnknownRegionNameWarnsAndGoesOn) {
   const SolverRun run = RunSolver(dir, bytes);
   EXPECT_EQ(run.status, 0);
   EXPECT_NE(std::find(run.list.begin(), run.list.end(), "WN) UNDEFINED REGION NAME (topp)"), run.list.end());
+}
+
+TEST(Solve, AGridTheMachineCannotHoldIsRefusedBeforeItsArraysAreTaken) {
+  SetMemoryCap(64u << 20);
+  TempDir dir;
+  const SolverRun run = RunSolver(dir, SFile(2000, 2000, 100, {"PROPERTY", "0", "1", "1 1 1.0 m"}));
+  SetMemoryCap(0);
+  EXPECT_EQ(run.status, 960);
+  ASSERT_GE(run.list.size(), 2u);
+  EXPECT_EQ(Tail(run.list, 2)[0].rfind(" //FE960//..  NOT ENOUGH MEMORY FOR   400000000 CELLS (", 0), 0u) << Tail(run.list, 2)[0];
 }

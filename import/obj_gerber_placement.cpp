@@ -1,0 +1,88 @@
+// Whether loaded artwork lands on the board: drill holes outside it are usually read
+// with the wrong number of decimals (the positions are then off by a power of ten),
+// copper that misses the board with the wrong offsets. Both are said at once rather
+// than left to show up as a board without copper.
+#include <algorithm>
+#include <cmath>
+
+#include "import/gerber_import.h"
+#include "import/obj_gerber.h"
+#include "model/document.h"
+#include "model/file_names.h"
+#include "model/host.h"
+#include "model/number_format.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+// Powers of ten tried on drill positions.
+constexpr int kMaxDecimalShift = 6;
+
+struct Point {
+  double x, y;
+};
+
+// How many of the points, scaled by s about the artwork origin and placed by the
+// offsets, lie off the board.
+int OffBoard(const std::vector<Point>& points, double s, const ArtworkBoard& board) {
+  const double tolerance = 1e-6 * std::max(board.DX, board.DY);
+  int off = 0;
+  for (const Point& p : points) {
+    const double x = s * p.x + board.OffsetX, y = s * p.y + board.OffsetY;
+    off += !(x >= -tolerance && x <= board.DX + tolerance && y >= -tolerance &&
+             y <= board.DY + tolerance);
+  }
+  return off;
+}
+
+}  // namespace
+
+void CObjGerber::WarnIfOffBoard(const Document& doc, const DrillFormat* format) const {
+  const ArtworkBoard board = BoardOf(doc);
+  if (!(board.DX > 0) || !(board.DY > 0)) return;
+  const std::string name = FileNameOfPath(OrgPath);
+  if (Type != 1) {
+    const ArtworkGeometry& g = Uncut();
+    if (g.XMin > g.XMax) return;  // no copper at all
+    const bool misses = g.XMax + board.OffsetX < 0 || g.XMin + board.OffsetX > board.DX ||
+                        g.YMax + board.OffsetY < 0 || g.YMin + board.OffsetY > board.DY;
+    if (misses)
+      ShowMessage(FormatText("The copper of %s lies outside the board: x %.3f to %.3f mm, y %.3f to "
+                             "%.3f mm on a board of %g x %g mm. Check its offsets.",
+                             name.c_str(), g.XMin + board.OffsetX, g.XMax + board.OffsetX,
+                             g.YMin + board.OffsetY, g.YMax + board.OffsetY, board.DX, board.DY));
+    return;
+  }
+  // Hole centres in the artwork's millimetres, turned as the artwork is.
+  const double a = board.Rotation * kPi / 180, c = std::cos(a), s = std::sin(a);
+  std::vector<Point> holes;
+  for (std::size_t i = 0; i < PrimKind.size() && i < PrimX.size() && i < PrimY.size(); ++i) {
+    if (PrimKind[i] != kCircle || PrimX[i].empty() || PrimY[i].empty()) continue;
+    const double x = PrimX[i][0] * UnitScale, y = PrimY[i][0] * UnitScale;
+    holes.push_back({x * c - y * s, x * s + y * c});
+  }
+  const int off = OffBoard(holes, 1, board);
+  if (off == 0) return;
+  std::string text = FormatText("%d of the %d holes of %s lie outside the board.", off,
+                                static_cast<int>(holes.size()), name.c_str());
+  // A different number of decimals scales every position by a power of ten: the
+  // nearest one that puts all holes on the board.
+  int decimals = -1;
+  if (format && format->headerDigits < 0) {
+    for (int shift = 1; shift <= kMaxDecimalShift && decimals < 0; ++shift) {
+      for (const int k : {shift, -shift}) {
+        // Without kept leading zeros the decimals count places after the point, so
+        // fewer decimals make positions larger; with them it is the other way round.
+        const int d = format->leadingZeros ? std::max(Digit, 0) + k : std::max(Digit, 0) - k;
+        if (d < 0 || OffBoard(holes, std::pow(10.0, k), board) != 0) continue;
+        decimals = d;
+        break;
+      }
+    }
+  }
+  if (decimals >= 0)
+    text += FormatText(" Read with %d decimals they would lie on it.", decimals);
+  else
+    text += " No number of decimals would put them on it: check the board size and offsets.";
+  ShowMessage(text);
+}

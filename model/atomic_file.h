@@ -1,0 +1,43 @@
+#pragma once
+// Replacing a file so that a reader finds either the old file or the whole new one,
+// never a part of it: the new bytes go to a temporary file in the same folder, are
+// flushed to the disk and renamed over the old file. A failure at any step leaves the
+// old file as it was and removes the temporary one.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+class AtomicFile {
+ public:
+  // Opens a temporary file beside `path` (a link is followed to the file it names).
+  explicit AtomicFile(const std::filesystem::path& path);
+  ~AtomicFile();  // removes the temporary file unless Commit succeeded
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+
+  // The temporary file to write to; null when it could not be made.
+  std::FILE* get() const { return file_; }
+  // Writes bytes; false (and every later call fails) when they could not be written.
+  bool Write(std::string_view bytes);
+  // Flushes, syncs, closes and renames the temporary file over the target. False,
+  // with the old file untouched, when anything before failed or fails now.
+  bool Commit();
+  // Why the last step failed ("" when nothing did).
+  const std::string& Error() const { return error_; }
+
+ private:
+  void Fail(const char* what, int error);
+
+  std::filesystem::path target_;
+  std::string temporary_;
+  std::FILE* file_ = nullptr;
+  bool failed_ = false;
+  bool committed_ = false;
+  std::string error_;
+};
+
+// The whole replacement in one call; false (old file untouched) on any failure, with
+// the reason in `error` when given.
+bool ReplaceFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                           std::string* error = nullptr);

@@ -1,0 +1,22 @@
+#include "run/work_folder_lock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+WorkFolderLock::WorkFolderLock(const std::string& folder) {
+  const std::string path = (std::filesystem::path(folder) / kFileName).string();
+  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return;
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    close(fd);
+    return;
+  }
+  fd_ = fd;
+}
+
+WorkFolderLock::~WorkFolderLock() {
+  if (fd_ >= 0) close(fd_);  // closing releases the lock
+}

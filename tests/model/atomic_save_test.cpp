@@ -1,0 +1,125 @@
+// Saves replace files whole or not at all: a save killed half-way or stopped by a full
+// disk leaves the old file byte for byte and says so.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "model/atomic_file.h"
+#include "model/project_file.h"
+#include "tests/support/recording_host.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_board.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A board whose project file takes some megabytes.
+void BuildLargeBoard(Document& doc, int parts) {
+  AddLayers(doc, 2);
+  for (auto& layer : doc.Layers) layer->UpdateCoverageCaption(doc);
+  for (int p = 0; p < parts; ++p) AddObject(doc, 0, "PART", "U" + std::to_string(p), p % 97, p % 89, 1, 1);
+}
+
+// Files in the folder other than `keep`.
+std::vector<std::string> Leftovers(const fs::path& folder, const fs::path& keep) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.path() != keep) names.push_back(entry.path().filename().string());
+  return names;
+}
+
+}  // namespace
+
+TEST(AtomicSave, AKilledSaveLeavesTheOldFile) {
+  RecordingHost host;
+  TempDir dir;
+  const fs::path path = dir / "board.kalvo";
+  const std::string old = "the project as it was\r\n";
+  bool sawOld = false;
+  for (int attempt = 0; attempt < 5 && !sawOld; ++attempt) {
+    dir.Write("board.kalvo", old);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      Document doc;
+      BuildLargeBoard(doc, 10000);
+      SaveProject(doc, path.string());
+      _exit(0);
+    }
+    // Kill the saving child as soon as its new file has bytes in it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    bool killed = false, reaped = false;
+    int status = 0;
+    while (!killed && !reaped && std::chrono::steady_clock::now() < deadline) {
+      for (const std::string& name : Leftovers(dir.path(), path)) {
+        std::error_code error;
+        if (fs::file_size(dir / name, error) > 0 && !error) {
+          kill(child, SIGKILL);
+          killed = true;
+          break;
+        }
+      }
+      reaped = waitpid(child, &status, WNOHANG) == child;
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    if (!reaped) {
+      if (!killed) kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+    }
+    const std::string now = TempDir::Read(path);
+    if (killed && WIFSIGNALED(status)) {
+      // Killed before the rename: the old file, or after it: the whole new one.
+      if (now == old) sawOld = true;
+      else EXPECT_NE(now.find("[PART]"), std::string::npos);
+    }
+    for (const std::string& name : Leftovers(dir.path(), path)) fs::remove(dir / name);
+  }
+  EXPECT_TRUE(sawOld) << "no attempt killed the save before it was complete";
+}
+
+TEST(AtomicSave, AFullDiskLeavesTheOldFileAndSaysSo) {
+  TempDir dir;
+  const fs::path path = dir.Write("board.kalvo", "old bytes\r\n");
+  // A child whose files may not grow beyond 64 KB: the write fails as on a full disk.
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{64 * 1024, 64 * 1024};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    RecordingHost host;
+    Document doc;
+    BuildLargeBoard(doc, 2000);
+    const bool saved = SaveProject(doc, path.string());
+    const bool told = !host.messages.empty() && host.messages.back() == "Cannot write " + path.string();
+    _exit(!saved && told ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the save failed with its message";
+  EXPECT_EQ(TempDir::Read(path), "old bytes\r\n");
+  EXPECT_TRUE(Leftovers(dir.path(), path).empty()) << "no temporary file is left behind";
+}
+
+TEST(AtomicSave, ReplacesThroughLinksAndKeepsPermissions) {
+  TempDir dir;
+  const fs::path real = dir.Write("real.env", "old");
+  fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_symlink(real, dir / "link.env");
+  std::string error;
+  ASSERT_TRUE(ReplaceFileAtomically(dir / "link.env", "new", &error)) << error;
+  EXPECT_TRUE(fs::is_symlink(dir / "link.env"));
+  EXPECT_EQ(TempDir::Read(real), "new");
+  EXPECT_EQ(fs::status(real).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+
+  EXPECT_FALSE(ReplaceFileAtomically(dir / "no" / "folder.env", "x", &error));
+  EXPECT_FALSE(error.empty());
+}

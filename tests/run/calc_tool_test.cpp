@@ -1,0 +1,141 @@
+// The headless calculation as a user starts it: several at once, each in a work
+// folder of its own or refused when another calculation holds the one it was given.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "run/work_folder_lock.h"
+#include "tests/support/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ToolRun {
+  pid_t pid = -1;
+  fs::path out, err;
+  int status = -1;
+  std::string Output() const { return TempDir::Read(out); }
+};
+
+// Starts kalvo_calc with the arguments, its output going to files beside them.
+ToolRun Start(const TempDir& dir, const std::string& name, const std::vector<std::string>& arguments) {
+  ToolRun run;
+  run.out = dir / (name + ".out");
+  run.err = dir / (name + ".err");
+  run.pid = fork();
+  if (run.pid == 0) {
+    const int out = open(run.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = open(run.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(out, 1), dup2(err, 2);
+    std::vector<char*> argv{const_cast<char*>(KALVO_CALC)};
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(KALVO_CALC, argv.data());
+    _exit(127);
+  }
+  return run;
+}
+
+void Wait(ToolRun& run) {
+  int status = 0;
+  waitpid(run.pid, &status, 0);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The component lines of a calculation's output: the board's own temperatures.
+std::string ComponentLines(const std::string& output) {
+  const std::size_t from = output.find("component");
+  const std::size_t to = output.find("result files in");
+  return from == std::string::npos || to == std::string::npos ? std::string() : output.substr(from, to - from);
+}
+
+// Removes the fresh work folder a run named in its last line.
+void RemoveFreshFolder(const std::string& output) {
+  const std::size_t at = output.find("result files in ");
+  if (at == std::string::npos) return;
+  std::string folder = output.substr(at + 16);
+  folder = folder.substr(0, folder.find('\n'));
+  if (fs::path(folder).lexically_normal().string().find("kalvo-calc-") != std::string::npos) fs::remove_all(folder);
+}
+
+}  // namespace
+
+TEST(CalcTool, EightRunsAtOnceGiveEachItsOwnBoardOrARefusal) {
+  TempDir dir;
+  const std::string base = TempDir::Read(fs::path(KALVO_SOURCE_DIR) / "examples" / "one_part.kalvo");
+  // Eight boards that differ in their heat; the last two share a title and a folder,
+  // so that every file of theirs would have the same name.
+  std::vector<fs::path> projects;
+  for (int k = 0; k < 8; ++k) {
+    std::string text = base;
+    const std::string heat = "ParameterHEAT        =  1 ";
+    text.replace(text.find(heat), heat.size(), "ParameterHEAT        =  " + std::to_string(1 + k) + " ");
+    if (k < 6) {
+      const std::string title = "Title                =  one_part ";
+      text.replace(text.find(title), title.size(), "Title                =  board" + std::to_string(k) + " ");
+    }
+    projects.push_back(dir.Write("board" + std::to_string(k) + ".kalvo", text));
+  }
+  const std::string shared = (dir / "shared").string();
+  const auto arguments = [&](int k) {
+    std::vector<std::string> a{projects[k].string()};
+    if (k >= 6) a.push_back(shared);
+    return a;
+  };
+  // Each board alone first: what its own result is.
+  std::vector<std::string> alone;
+  for (int k = 0; k < 8; ++k) {
+    ToolRun run = Start(dir, "alone" + std::to_string(k), arguments(k));
+    Wait(run);
+    ASSERT_EQ(run.status, 0) << TempDir::Read(run.err);
+    alone.push_back(ComponentLines(run.Output()));
+    RemoveFreshFolder(run.Output());
+  }
+  for (int k = 1; k < 8; ++k) EXPECT_NE(alone[k], alone[k - 1]) << "the boards differ";
+
+  std::vector<ToolRun> runs;
+  for (int k = 0; k < 8; ++k) runs.push_back(Start(dir, "together" + std::to_string(k), arguments(k)));
+  int sharedDone = 0;
+  for (int k = 0; k < 8; ++k) {
+    Wait(runs[k]);
+    const std::string output = runs[k].Output();
+    RemoveFreshFolder(output);
+    if (k >= 6 && runs[k].status == 1) {
+      EXPECT_NE(TempDir::Read(runs[k].err).find("is in use by another calculation"), std::string::npos);
+      continue;
+    }
+    ASSERT_EQ(runs[k].status, 0) << k << TempDir::Read(runs[k].err);
+    EXPECT_EQ(ComponentLines(output), alone[k]) << "board " << k << " got another board's result";
+    if (k >= 6) ++sharedDone;
+  }
+  EXPECT_GE(sharedDone, 1);
+}
+
+TEST(CalcTool, AnEmptyOrHeldWorkFolderIsRefused) {
+  TempDir dir;
+  const std::string project = (fs::path(KALVO_SOURCE_DIR) / "examples" / "one_part.kalvo").string();
+  ToolRun empty = Start(dir, "empty", {project, ""});
+  Wait(empty);
+  EXPECT_EQ(empty.status, 2);
+  EXPECT_NE(TempDir::Read(empty.err).find("the work folder given is empty"), std::string::npos);
+
+  fs::create_directories(dir / "held");
+  {
+    const WorkFolderLock lock((dir / "held").string());
+    ASSERT_TRUE(lock.Held());
+    ToolRun second = Start(dir, "second", {project, (dir / "held").string()});
+    Wait(second);
+    EXPECT_EQ(second.status, 1);
+    EXPECT_NE(TempDir::Read(second.err).find("is in use by another calculation"), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir / "held" / "one_part_01.s"));
+  }
+  ToolRun after = Start(dir, "after", {project, (dir / "held").string()});
+  Wait(after);
+  EXPECT_EQ(after.status, 0) << "the folder is free once its holder is gone";
+}
