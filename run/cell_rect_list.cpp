@@ -5,7 +5,7 @@
 FaceRect Intersect(const FaceRect& a, const FaceRect& b) {
   FaceRect r{std::max(a.left, b.left), std::min(a.top, b.top), std::min(a.right, b.right),
              std::max(a.bottom, b.bottom)};
-  if (r.Empty()) return FaceRect{0, -1, 0, -1};
+  if (r.Empty()) return FaceRect{};
   return r;
 }
 

@@ -5,7 +5,8 @@
 #include <vector>
 
 struct FaceRect {
-  int left = 0, top = -1, right = 0, bottom = -1;
+  // Empty until set.
+  int left = 0, top = -1, right = -1, bottom = 0;
 
   bool Empty() const { return right < left || top < bottom; }
   long long Cells() const { return Empty() ? 0 : 1LL * (right - left + 1) * (top - bottom + 1); }

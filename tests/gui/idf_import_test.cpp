@@ -1,11 +1,12 @@
 // An IDF board dropped on the board view of the running program: the options dialog
-// over the preview, its check boxes and buttons clicked with synthesized events,
+// over the preview, its check boxes and buttons clicked with synthesized input,
 // Cancel leaving the board as it was, Load building the new board.
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/dnd.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include <filesystem>
@@ -27,7 +28,7 @@ namespace {
 
 const std::string kIdfData = std::string(KALVO_TESTDATA_DIR) + "/import/idf/";
 
-class IdfImport : public StartupFixture {
+class IdfImportOnScreen : public StartupFixture {
  protected:
   void SetUp() override {
     // Artwork as the program makes and draws it.
@@ -62,25 +63,20 @@ class IdfImport : public StartupFixture {
     EXPECT_TRUE(target->OnDropFiles(10, 10, names));
   }
 
-  // A click on a control of the options dialog: the event the toolkit sends for it,
-  // delivered to the control (other windows of tests running beside this one cannot
-  // catch it, as they could a click of the pointer).
+  // A click on a control of the options dialog, as the user's mouse makes it. The
+  // suite runs alone on the display ("OnScreen"), so no window of another test lies
+  // under the pointer; the dialog is waited for until the display shows it.
   void Click(int id) {
     wxWindow* control = frame_->idfDialog().FindWindow(id);
     ASSERT_NE(control, nullptr);
-    ASSERT_TRUE(control->IsShown() && control->IsEnabled());
-    if (auto* check = dynamic_cast<wxCheckBox*>(control)) {
-      check->SetValue(!check->GetValue());
-      wxCommandEvent event(wxEVT_CHECKBOX, id);
-      event.SetInt(check->GetValue() ? 1 : 0);
-      event.SetEventObject(check);
-      check->ProcessWindowEvent(event);
-    } else {
-      wxCommandEvent event(wxEVT_BUTTON, id);
-      event.SetEventObject(control);
-      control->ProcessWindowEvent(event);
-    }
-    for (int i = 0; i < 5; ++i) Pump();
+    for (int i = 0; i < 200 && !control->IsShownOnScreen(); ++i) Pump();
+    ASSERT_TRUE(control->IsShownOnScreen() && control->IsEnabled());
+    const wxRect r = control->GetScreenRect();
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(r.GetLeft() + std::min(8, r.GetWidth() / 2), r.GetTop() + r.GetHeight() / 2);
+    Pump();
+    mouse.MouseClick();
+    for (int i = 0; i < 20; ++i) Pump();
   }
 
   // Pixels of the board view in a colour, read back from a frame drawn off screen.
@@ -109,7 +105,7 @@ class IdfImport : public StartupFixture {
 
 }  // namespace
 
-TEST_F(IdfImport, CancelLeavesTheBoardAndItsDrillArtworkUntouched) {
+TEST_F(IdfImportOnScreen, CancelLeavesTheBoardAndItsDrillArtworkUntouched) {
   LoadArtworkExample();
   ASSERT_FALSE(frame_->doc.BoardArtworks.empty());
   ASSERT_TRUE(frame_->doc.BoardArtworks[0]->HasData());
@@ -139,7 +135,7 @@ TEST_F(IdfImport, CancelLeavesTheBoardAndItsDrillArtworkUntouched) {
   EXPECT_EQ(PixelsOf(127, 204, 127), 0);  // no preview any more
 }
 
-TEST_F(IdfImport, LoadBuildsTheBoardFromTheDroppedFiles) {
+TEST_F(IdfImportOnScreen, LoadBuildsTheBoardFromTheDroppedFiles) {
   LoadArtworkExample();
   ASSERT_EQ(frame_->doc.BoardArtworks.size(), 1u);
   // A board file dropped alone brings the library file beside it.
