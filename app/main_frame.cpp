@@ -24,6 +24,8 @@
 #include "app/pane_base.h"
 #include "app/property_window.h"
 #include "app/splash_window.h"
+#include "dialogs/board_dialog.h"
+#include "dialogs/frame_dialog_services.h"
 #include "import/dialogs/idf_import_ui.h"
 #include "import/dialogs/idf_options_dialog.h"
 #include "model/number_format.h"
@@ -141,12 +143,15 @@ void CMainFrame::CreatePanes() {
   btns_->afterResult = [] { GetHost().RefreshDialogPages(); };
   btns_->SetCommand(kCmdManual, [this] { OpenManual(); });
   btns_->SetCommand(kCmdPreview, [this] { ToggleBoardPreview(*view_); });
+  btns_->SetCommand(kCmdSizeAndConstitution, [this] { ShowBoardDialog(*this); });
 
   view_->SetIdfData(&idf);
   idfDialog_ = new CDialogEx_IDF(this, doc, idf);
   idfDialog_->redraw = [this] { view_->Redraw(); };
   // The board dialog opens once Load's click has been handled, as a posted click would.
   idfDialog_->afterLoad = [this] { CallAfter([this] { BuildLoadedIdfBoard(*this); }); };
+  // The board dialog's Import asks for the IDF board file.
+  GetFrameDialogHooks().importIdfBoard = [](CMainFrame& frame) { AskForIdfBoard(frame); };
 
   workspace_->Bind(wxEVT_PAINT, [this](wxPaintEvent&) { OnPaintWorkspace(); });
   workspace_->Bind(wxEVT_SIZE, [this](wxSizeEvent&) { LayoutPanes(); });

@@ -6,10 +6,8 @@
 #include "app/core/button_bar_logic.h"
 #include "app/core/dropped_files.h"
 #include "app/core/view_camera.h"
-#include "app/kalvo_app.h"
 #include "app/main_frame.h"
 #include "import/dialogs/idf_options_dialog.h"
-#include "model/host.h"
 #include "view/gl_view.h"
 #include "view/view_input.h"
 
@@ -61,21 +59,6 @@ IdfImportStart OpenIdfDrop(CMainFrame& frame, const std::vector<IdfDropStep>& fi
 }
 
 void BuildLoadedIdfBoard(CMainFrame& frame) {
-  Document& doc = frame.doc;
-  if (doc.Settings.IDFstate != 2) return;
-  // The board dialog builds the board when the program has one; until then the board
-  // is set up with the values that dialog would start from.
-  if (frame.buttonBar() && frame.buttonBar()->RunCommand(kCmdSizeAndConstitution)) return;
-  frame.idf.BatchImportPending = 0;
-  const EnvSettings& env = theApp().state().EnvSettings;
-  SetUpIdfBoard(doc, frame.idf, env.DEFAULT_LAYER_NUM, env.USERNAME);
-  doc.Services().BuildMeshGrid(doc);
-  GetHost().RebuildModelTree();
-  GetHost().UpdateWorkflowButtons();
-  GetHost().RefreshDialogPages();
-  if (CWndGL* view = frame.boardView()) {
-    view->SetProjection();
-    view->SetStandardView(0, 0);
-  }
-  doc.Services().Render(doc, 0);
+  if (frame.doc.Settings.IDFstate != 2 || !frame.buttonBar()) return;
+  frame.buttonBar()->RunCommand(kCmdSizeAndConstitution);
 }

@@ -19,6 +19,6 @@ void AskForIdfBoard(CMainFrame& frame);
 IdfImportStart OpenIdfImport(CMainFrame& frame, const std::string& boardPath);
 // The same for files dropped on the board view.
 IdfImportStart OpenIdfDrop(CMainFrame& frame, const std::vector<IdfDropStep>& files);
-// After the options dialog's Load: the board dialog builds the board of the import
-// (it confirms itself for the command line).
+// After the options dialog's Load: the board dialog opens, and its OK builds the board
+// of the import (it confirms itself for the command line's import).
 void BuildLoadedIdfBoard(CMainFrame& frame);

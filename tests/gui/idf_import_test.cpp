@@ -6,19 +6,25 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/dnd.h>
+#include <wx/evtloop.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 
 #include "app/kalvo_app.h"
 #include "app/main_frame.h"
+#include "dialogs/board_dialog.h"
 #include "import/obj_gerber.h"
 #include "import/obj_gerber_draw.h"
 #include "import/dialogs/core/idf_import.h"
 #include "import/dialogs/idf_options_dialog.h"
 #include "model/obj_component.h"
 #include "model/project_file.h"
+#include "tests/gui/ui_script.h"
 #include "tests/support/startup_fixture.h"
 #include "view/gl_view.h"
 
@@ -76,7 +82,23 @@ class IdfImportOnScreen : public StartupFixture {
     mouse.MouseMove(r.GetLeft() + std::min(8, r.GetWidth() / 2), r.GetTop() + r.GetHeight() / 2);
     Pump();
     mouse.MouseClick();
-    for (int i = 0; i < 20; ++i) Pump();
+    RunEvents(200);
+  }
+
+  // The program's own event loop, as it runs for the user (what a click posts runs
+  // from it, not from inside a yield, so modal dialogs it opens run as they do for
+  // the user), for `ms` milliseconds or until `done`.
+  static void RunEvents(int ms, const std::function<bool()>& done = {}) {
+    wxEventLoop loop;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    wxTimer tick;
+    tick.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+      // Not while a modal dialog's loop runs inside this one.
+      if (wxEventLoopBase::GetActive() != &loop) return;
+      if ((done && done()) || std::chrono::steady_clock::now() >= end) loop.Exit();
+    });
+    tick.Start(10);
+    loop.Run();
   }
 
   // Pixels of the board view in a colour, read back from a frame drawn off screen.
@@ -142,8 +164,19 @@ TEST_F(IdfImportOnScreen, LoadBuildsTheBoardFromTheDroppedFiles) {
   Drop({kIdfData + "StickHub_idf.emn"});
   ASSERT_TRUE(frame_->idfDialog().IsShown());
   EXPECT_EQ(frame_->idf.IdfLibraryPath, kIdfData + "StickHub_idf.emp");
+  // Load empties the board and opens the board dialog, whose OK builds the new board.
+  UiScript script;
+  CDialogGeometry* board = nullptr;
+  script.WaitFor(board)
+      .Do([&] {
+        EXPECT_EQ(frame_->doc.Settings.IDFstate, 2);
+        EXPECT_EQ(frame_->doc.LayerCount(), 0);
+      })
+      .Click([&] { return board->FindWindow(wxID_OK); });
+  script.Start();
   Click(wxID_OK);
-  for (int i = 0; i < 100 && frame_->doc.Settings.IDFstate != 3; ++i) Pump();
+  RunEvents(20000, [&] { return script.Done() && frame_->doc.Settings.IDFstate == 3; });
+  EXPECT_TRUE(script.Succeeded()) << script.Failure();
   ASSERT_EQ(frame_->doc.Settings.IDFstate, 3);
   const Document& doc = frame_->doc;
   ASSERT_GE(doc.LayerCount(), 2);

@@ -1,16 +1,19 @@
 // The IDF import's steps without a window: starting it from a board file or dropped
 // files, the options form, Load emptying the board, Cancel restoring its state, and
-// the board set up for runs that have no board dialog.
+// the board dialog's commit building the board of the loaded import.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "app/core/dropped_files.h"
+#include "app/core/env_settings.h"
+#include "dialogs/core/board_commit.h"
 #include "dialogs/core/form_state.h"
 #include "import/dialogs/core/idf_import.h"
 #include "import/obj_gerber.h"
 #include "model/document.h"
 #include "model/obj_component.h"
+#include "tests/support/recording_dialog_services.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_board.h"
@@ -119,12 +122,16 @@ TEST(IdfImportSteps, OptionsLoadAndCancel) {
   EXPECT_NEAR(doc.Settings.IDFsizeEX, 312.039, 1e-9);
   EXPECT_EQ(doc.Settings.IdfOutline.LoopCount(), 1u);
 
-  SetUpIdfBoard(doc, idf, 4, "someone");
+  // The board dialog's OK builds the board: the import's extent and thickness, four
+  // layers of the base thickness sharing the board's 1.6002 mm.
+  EnvSettings env;
+  env.DEFAULT_LAYER_NUM = 4;
+  RecordingDialogServices services(doc);
+  RunBoardCommand(doc, &idf, env, services, [&](BoardForm& form) { return ConfirmBoardForm(form, services); });
   EXPECT_EQ(doc.Settings.IDFstate, 3);
   ASSERT_EQ(doc.LayerCount(), 4);
   EXPECT_NEAR(doc.Settings.Dialog_LayerDX, 312.039, 1e-9);
   EXPECT_NEAR(doc.Settings.Dialog_LayerDY, 106.68, 1e-9);
-  // Four layers of the base thickness share the board's 1.6002 mm.
   const CObjLayer& last = *doc.Layers[3];
   EXPECT_NEAR(last.PositionZmax - last.WidthHaisenZ, -1.6002, 1e-9);
   EXPECT_EQ(PartsOf(doc), 189);

@@ -10,8 +10,6 @@
 #include "import/idf_reader.h"
 #include "model/document.h"
 #include "model/host.h"
-#include "run/board_setup.h"
-#include "run/layer_stack.h"
 
 namespace {
 
@@ -123,28 +121,3 @@ void LoadIdfImport(Document& doc, IdfData& idf) {
 }
 
 void CancelIdfImport(Document& doc, IdfData& idf) { doc.Settings.IDFstate = idf.StateBeforeImport; }
-
-void SetUpIdfBoard(Document& doc, const IdfData& idf, int layers, const std::string& userName) {
-  const int n = std::max(layers, 2);
-  BoardSettings& s = doc.Settings;
-  s.Dialog_LayerDX = s.IDFsizeEX - s.IDFsizeSX;
-  s.Dialog_LayerDY = s.IDFsizeEY - s.IDFsizeSY;
-  s.GridSize2 = 5 * s.GridSize1;
-  s.Case_BD = 2;
-  s.Case_OZ = s.Case_OX = s.Case_OY = 15;
-  s.Case_DX = s.Dialog_LayerDX + 30;
-  s.Case_DY = s.Dialog_LayerDY + 30;
-  s.Case_DZ = 30;
-  const double wiring = s.Dialog_LayerTY;
-  const double total = idf.IdfBoardThickness > n * wiring ? idf.IdfBoardThickness : s.Dialog_LayerTG;
-  std::vector<double> thicknesses;
-  for (int j = 0; j < n; ++j) {
-    thicknesses.push_back(wiring);
-    if (j + 1 < n) thicknesses.push_back((total - n * wiring) / (n - 1));
-  }
-  const std::vector<double> coverages(n, 0.0);
-  if (doc.LayerCount() != n) NewBoard(doc, n, userName);
-  UpdateLayerStack(doc, &thicknesses, &coverages);
-  BuildIdfBoard(doc, idf);
-  s.isDoneInit = 1;
-}

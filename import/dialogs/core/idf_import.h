@@ -1,13 +1,12 @@
 #pragma once
 // The steps of an IDF board import that need no window: reading the files and
-// starting the import, the IDF options dialog's form with its Load and Cancel, and
-// setting up the board of a loaded import.
+// starting the import, and the IDF options dialog's form with its Load and Cancel.
 //
 //   StartIdfImport / StartIdfDrop   IDFstate 1: the data is read and prepared, the
 //                                   options dialog and the board view's preview show it
 //   LoadIdfImport                   IDFstate 2: the board is emptied and takes the
 //                                   import's outline, extent and shift; the board dialog
-//                                   follows and builds the board (BuildIdfBoard)
+//                                   follows, and its OK builds the board (BuildIdfBoard)
 //   CancelIdfImport                 IDFstate as before the import; the board untouched
 #include <string>
 #include <vector>
@@ -62,9 +61,3 @@ void LoadIdfImport(Document& doc, IdfData& idf);
 // Cancel: IDFstate goes back to what it was before the import; the board, its
 // artwork and its settings are as they were. The data stays but is not shown.
 void CancelIdfImport(Document& doc, IdfData& idf);
-
-// The board of a loaded import (IDFstate 2) with the values the board dialog starts
-// from: the import's extent, `layers` layers of the base layer thickness sharing the
-// import's board thickness, mesh and grid as they are; then BuildIdfBoard. For the
-// runs that have no board dialog to confirm (the command line and dropped files).
-void SetUpIdfBoard(Document& doc, const IdfData& idf, int layers, const std::string& userName);
