@@ -33,6 +33,7 @@
 #include "view/font_faces.h"
 #include "view/camera_flight.h"
 #include "view/gl_view.h"
+#include "view/view_editing.h"
 #include "view/view_input.h"
 
 CMainFrame* g_pMainFrame = nullptr;
@@ -133,6 +134,9 @@ void CMainFrame::CreatePanes() {
   btns_ = new CDialogBtns(buttonStrip_, doc, app_.state().UILanguage, DpiFactorOf(this));
   app_.host().updateWorkflowButtons = [this] { btns_->UpdateWorkflowButtons(); };
   app_.host().rebuildModelTree = [this] { tree_->RebuildModelTree(); };
+  tree_->openContextMenu = [this](int, int object, const wxPoint& at) {
+    if (view_->Editing) view_->Editing->ShowMenuFor(at, object);
+  };
   app_.host().refillLayerCombo = [this](const std::vector<std::string>& entries) {
     controlStrip_->FillLayerEntries(entries);
   };
