@@ -5,9 +5,14 @@
 namespace {
 Host g_headlessHost;
 Host* g_host = &g_headlessHost;
+HeadlessTexts g_headlessTexts = nullptr;
 }  // namespace
 
-std::string Host::TranslateText(const std::string& key) { return key; }
+void SetHeadlessTexts(HeadlessTexts texts) { g_headlessTexts = texts; }
+
+std::string Host::TranslateText(const std::string& key) {
+  return g_headlessTexts ? g_headlessTexts(key, UiLanguage()) : key;
+}
 
 int Host::UiLanguage() const { return 1; }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The seam through which model, run and import code reaches the user interface.
 // The window layer installs its implementation at start-up; headless runs keep the
-// default one (messages to standard error, keys untranslated), and tests install a
-// recording fake (tests/support/recording_host.h).
+// default one (messages to standard error, texts of the headless language table), and
+// tests install a recording fake (tests/support/recording_host.h).
 #include <string>
 #include <vector>
 
@@ -53,6 +53,12 @@ class Host {
   // The Undo and Redo buttons.
   virtual void EnableUndoRedo(bool undo, bool redo) {}
 };
+
+// The language table of hosts without one of their own (runs without a window: the
+// calculation tool, tests, benchmarks). The application shell's library installs its
+// built-in table (UseBuiltInLanguageTable); until then a key stays as it is.
+using HeadlessTexts = std::string (*)(const std::string& key, int language);
+void SetHeadlessTexts(HeadlessTexts texts);
 
 // The host in force; never null (a headless default until one is installed).
 Host& GetHost();

@@ -90,9 +90,12 @@ void WiringRatesOf(const ArtworkCoverage& artwork, const BoardCellRange& range,
     rates.clear();
     return;
   }
-  if (!artwork.bitmap.Usable())
+  // Artwork without a usable bitmap gives no copper, whichever way it is read.
+  if (!artwork.bitmap.Usable()) {
     rates.assign(range.CellCount(), 0.0);
-  else if (artwork.ConstCAP)
+    return;
+  }
+  if (artwork.ConstCAP)
     rates.assign(range.CellCount(), MeanCoverage(artwork.bitmap));
   else
     CellCoverage(artwork.bitmap, range, meshX, meshY, rates);

@@ -5,8 +5,9 @@
 #include <vector>
 
 struct FaceRect {
-  // Empty until set.
-  int left = 0, top = -1, right = -1, bottom = 0;
+  // The default rectangle holds no cell (a 0, -1, 0, -1 rectangle would hold cell
+  // column 0, row -1, outside the grid).
+  int left = 1, top = 0, right = 0, bottom = 1;
 
   bool Empty() const { return right < left || top < bottom; }
   long long Cells() const { return Empty() ? 0 : 1LL * (right - left + 1) * (top - bottom + 1); }
@@ -14,7 +15,7 @@ struct FaceRect {
 
 using FaceRectList = std::vector<FaceRect>;
 
-// The overlap of a and b (empty when they do not overlap).
+// The overlap of a and b (an empty rectangle when they do not overlap).
 FaceRect Intersect(const FaceRect& a, const FaceRect& b);
 // The parts of a outside b, as up to four disjoint rectangles: the columns left of b
 // (full rows of a), the columns right of b, then within b's columns the rows below b

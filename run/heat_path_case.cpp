@@ -219,7 +219,7 @@ void CFLDONEFILE::ReadHeaderKeys(CBufferedFile& file) {
   }
 }
 
-bool CFLDONEFILE::Open(const std::filesystem::path& path) {
+bool CFLDONEFILE::Open(const std::filesystem::path& path, bool quiet) {
   Blocks.clear();
   Path = path;
   std::error_code ec;
@@ -242,7 +242,7 @@ bool CFLDONEFILE::Open(const std::filesystem::path& path) {
     Blocks.resize(1);
     return Blocks[0].Scan(file, head.version, file.Tell(), file.Size() - file.Tell());
   } catch (const FldError& error) {
-    if (*error.what()) ShowMessage(error.what());
+    if (*error.what() && !quiet) ShowMessage(error.what());
     Blocks.clear();
     return false;
   }
@@ -256,11 +256,11 @@ int CFLDONEFILE::GetEncodingCode() const {
 }
 
 bool CFLDONECYC::Open(const std::vector<std::string>& names, const std::filesystem::path& folder,
-                      int cycle) {
+                      int cycle, bool quiet) {
   Cycle = cycle;
   Files.assign(names.size(), CFLDONEFILE());
   for (std::size_t i = 0; i < names.size(); ++i) {
-    if (!Files[i].Open(folder / names[i])) return false;
+    if (!Files[i].Open(folder / names[i], quiet)) return false;
   }
   return true;
 }
@@ -274,17 +274,18 @@ bool CFLDONECASE::Open(const std::filesystem::path& path) {
   for (std::size_t first = 0; first < files.names.size();) {
     std::size_t last = first;
     while (last < files.names.size() && files.cycles[last] == files.cycles[first]) ++last;
-    if (files.position >= first && files.position < last) {
-      CurrentCycle = static_cast<int>(Cycles.size());
-    }
+    const bool current = files.position >= first && files.position < last;
     CFLDONECYC cycle;
-    if (!cycle.Open({files.names.begin() + static_cast<std::ptrdiff_t>(first),
-                     files.names.begin() + static_cast<std::ptrdiff_t>(last)},
-                    files.folder, files.cycles[first])) {
-      return false;
-    }
-    Cycles.push_back(std::move(cycle));
+    const bool read = cycle.Open({files.names.begin() + static_cast<std::ptrdiff_t>(first),
+                                  files.names.begin() + static_cast<std::ptrdiff_t>(last)},
+                                 files.folder, files.cycles[first], !current);
     first = last;
+    if (!read) {
+      if (current) return false;
+      continue;
+    }
+    if (current) CurrentCycle = static_cast<int>(Cycles.size());
+    Cycles.push_back(std::move(cycle));
   }
   return true;
 }

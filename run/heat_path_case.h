@@ -69,9 +69,9 @@ class CFLDONEOV {
 // One file of a cycle: its head, its header keys and its key index.
 class CFLDONEFILE {
  public:
-  // Reads and indexes the file; false (after a message for a broken file) when it
-  // cannot be read to its "DataEnd".
-  bool Open(const std::filesystem::path& path);
+  // Reads and indexes the file; false when it cannot be read to its "DataEnd" (after a
+  // message for a broken file, unless `quiet`).
+  bool Open(const std::filesystem::path& path, bool quiet = false);
   // 3 (UTF-8) when the file's "Encoding" is "UTF-8", else 0 (ANSI).
   int GetEncodingCode() const;
 
@@ -98,7 +98,8 @@ class CFLDONEFILE {
 // One cycle of a case and its files.
 class CFLDONECYC {
  public:
-  bool Open(const std::vector<std::string>& names, const std::filesystem::path& folder, int cycle);
+  bool Open(const std::vector<std::string>& names, const std::filesystem::path& folder, int cycle,
+            bool quiet = false);
 
   int Cycle = 0;
   std::vector<CFLDONEFILE> Files;
@@ -107,6 +108,9 @@ class CFLDONECYC {
 // A whole case: the cycles of a series and which of them holds the opened file.
 class CFLDONECASE {
  public:
+  // False when the opened file's own cycle cannot be read. Another cycle that cannot
+  // be read (a broken file left by another pass or an earlier run) is left out of the
+  // case without a message: nothing of it is read for this file.
   bool Open(const std::filesystem::path& path);
 
   std::vector<CFLDONECYC> Cycles;

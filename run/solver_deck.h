@@ -2,6 +2,7 @@
 // The writer of one S file, shared by the files that write its sections. Internal to
 // the solver-input writer.
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -24,6 +25,10 @@ class SolverDeck {
   // back to the plain mixture.
   void AssignCellRanges();
   void PlanPerCellMaterials();
+  // Names, in the message pane, every object left out for want of cells and every
+  // sink contact that misses its component (in the first passes of a run only, so a
+  // calculation says it once).
+  void ReportLeftOut();
 
   // Sections in file order.
   void WriteHead(const std::string& stem, const std::string& propName);
@@ -50,6 +55,19 @@ class SolverDeck {
   void ForEachObject(Fn fn) const {
     for (int l = 0; l < doc_.LayerCount(); ++l)
       for (const auto& object : doc_.Layers[l]->Objects) fn(l, *object);
+  }
+  // A component or heat sink beside the grid, or narrower than the distance of its
+  // lines, has no cell: it is left out of the parts, regions, conditions, heat sources
+  // and circuits (its part number stays 0). Other objects without cells (the
+  // zero-thickness insulation of the last layer) are written as they are: they have no
+  // faces.
+  bool HasCells(const CPartObj& object) const;
+  bool LeftOut(const CPartObj& object) const;
+  template <typename Fn>
+  void ForEachPlacedObject(Fn fn) const {
+    ForEachObject([&](int l, CPartObj& object) {
+      if (!LeftOut(object)) fn(l, object);
+    });
   }
   // True when `object` of layer `layer` is written in phase `phase` of the part list.
   static bool InPhase(int phase, int layer, const CPartObj& object);
@@ -78,6 +96,7 @@ class SolverDeck {
   // Cuts a face list to where the board is: the first layer's base wiring area less
   // its cut-outs.
   void CutToBoard(FaceRectList& area) const;
+  void CollectBoardCuts() const;
   void WriteFaceLines(const char* format, const FaceRectList& rects, int k);
   void WriteSideLines(const CPartObj& object);
   void WriteSinkRegions(CPartObj_Cool& sink);
@@ -89,6 +108,9 @@ class SolverDeck {
 
   // Contacts of a sink entry: a part target, or -1 for the board.
   CPartObj* ContactTarget(const CPartObj_Cool& sink, int entry) const;
+  // The cells where a sink rests on a component; empty when it misses the component,
+  // and then the contact is left out.
+  FaceRect ContactFace(const CPartObj_Cool& sink, const CPartObj& part) const;
   static bool ContactWritten(const CPartObj_Cool& sink, int entry);
 
   Document& doc_;
@@ -101,4 +123,10 @@ class SolverDeck {
   std::vector<bool> wiringPerCell_;
   std::vector<bool> insulationPerCell_;
   std::unordered_map<const CPartObj*, int> planIds_;
+  // The first layer's base wiring area and cut-outs, as CutToBoard uses them.
+  struct BoardCuts {
+    std::optional<FaceRect> area;
+    FaceRectList holes;
+  };
+  mutable std::optional<BoardCuts> boardCuts_;
 };

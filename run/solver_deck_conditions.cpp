@@ -10,6 +10,13 @@
 
 namespace {
 
+// The distance from grid line `first` to line `last` (0 unless both are lines).
+double LineSpan(const std::vector<double>& lines, int first, int last) {
+  const int count = static_cast<int>(lines.size());
+  if (first < 0 || last < 0 || first >= count || last >= count) return 0.0;
+  return lines[last] - lines[first];
+}
+
 // Overlap of two extents in millimetres.
 double Overlap(double a0, double aw, double b0, double bw) {
   return std::max(0.0, std::min(a0 + aw, b0 + bw) - std::max(a0, b0));
@@ -85,7 +92,7 @@ void SolverDeck::WriteConditions() {
   Text("   backside");
   Text("   /");
 
-  ForEachObject([&](int, CPartObj& o) {
+  ForEachPlacedObject([&](int, CPartObj& o) {
     if (!o.HasTag(tags::kCool)) return;
     auto& sink = static_cast<CPartObj_Cool&>(o);
     const std::string& sinkName = names_(sink);
@@ -94,7 +101,10 @@ void SolverDeck::WriteConditions() {
       if (!ContactWritten(sink, e)) continue;
       const CPartObj* part = ContactTarget(sink, e);
       if (!part) continue;
+      // A sink meant to rest on components keeps its bottom adiabatic, also where it
+      // misses them.
       partContact = true;
+      if (ContactFace(sink, *part).Empty()) continue;
       const double r = sink.objR[e];
       const double dx = Overlap(sink.PositionX, sink.WidthX, part->PositionX, part->WidthX) / 1000;
       const double dy = Overlap(sink.PositionY, sink.WidthY, part->PositionY, part->WidthY) / 1000;
@@ -149,18 +159,13 @@ void SolverDeck::WriteConditions() {
     }
   });
 
-  ForEachObject([&](int, CPartObj& o) {
+  ForEachPlacedObject([&](int, CPartObj& o) {
     if (!o.HasTag(tags::kPart)) return;
     auto& part = static_cast<CPartObj_Part&>(o);
     const std::string& name = names_(part);
     const double h = ObjectCoefficient(part, part.ParameterRADRAT, part.ParameterHOSEI);
-    const auto& mx = doc_.MeshX;
-    const auto& my = doc_.MeshY;
-    double area = 0;
-    if (part.CellIS >= 1 && part.CellIE < static_cast<int>(mx.size()) && part.CellJS >= 1 &&
-        part.CellJE < static_cast<int>(my.size())) {
-      area = (mx[part.CellIE] - mx[part.CellIS - 1]) * (my[part.CellJE] - my[part.CellJS - 1]) / 1e6;
-    }
+    const double area =
+        LineSpan(doc_.MeshX, part.CellIS - 1, part.CellIE) * LineSpan(doc_.MeshY, part.CellJS - 1, part.CellJE) / 1e6;
     Text("   transfer2    0 ");
     Line("     %e   %e ", ambient, h);
     Line("   %s_top_air", name.c_str());
@@ -184,7 +189,7 @@ void SolverDeck::WriteConditions() {
 
 void SolverDeck::WriteHeatSources() {
   Text("VENT_REGION");
-  ForEachObject([&](int, CPartObj& o) {
+  ForEachPlacedObject([&](int, CPartObj& o) {
     if (!o.HasTag(tags::kPart) || !o.ParameterUSEHEAT || o.ModeHeat != 0) return;
     Line("source    0   ! %s", TranslateText("$SCOMMHEAT3").c_str());
     Line("     %.16g   2", static_cast<const CPartObj_Part&>(o).ParameterHEAT);
@@ -197,10 +202,10 @@ void SolverDeck::WriteHeatSources() {
 void SolverDeck::WriteThermalCircuits() {
   Text("TCMDL");
   int count = 0;
-  ForEachObject([&](int, CPartObj& o) { count += o.HasTag(tags::kPart) && o.ModeHeat == 1; });
+  ForEachPlacedObject([&](int, CPartObj& o) { count += o.HasTag(tags::kPart) && o.ModeHeat == 1; });
   Line("  %d", count);
   const double ta = doc_.Settings.AtmsTemp;
-  ForEachObject([&](int, CPartObj& o) {
+  ForEachPlacedObject([&](int, CPartObj& o) {
     if (!o.HasTag(tags::kPart) || o.ModeHeat != 1) return;
     const auto& part = static_cast<const CPartObj_Part&>(o);
     const std::string& name = names_(part);
@@ -255,7 +260,7 @@ void SolverDeck::WriteThermalCircuits() {
     double total = 0;
     for (int i = 0; i < n && i < static_cast<int>(part.ContactRects.size()); ++i) {
       const CellRect& r = part.ContactRects[i];
-      areas[i] = (doc_.MeshX[r.right] - doc_.MeshX[r.left]) * (doc_.MeshY[r.bottom] - doc_.MeshY[r.top]);
+      areas[i] = LineSpan(doc_.MeshX, r.left, r.right) * LineSpan(doc_.MeshY, r.top, r.bottom);
       total += areas[i];
     }
     for (int i = 0; i < n; ++i) {

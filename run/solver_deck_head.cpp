@@ -225,7 +225,9 @@ void SolverDeck::WriteMaterials() {
   }
   Line("           %d", static_cast<int>(materials.size()));
   for (std::size_t m = 0; m < materials.size(); ++m) {
-    Text(FillMaterialLine(materials[m].text, materials[m].names, static_cast<int>(m) + 2));
+    const std::string line = FillMaterialLine(materials[m].text, materials[m].names, static_cast<int>(m) + 2);
+    Text(line);
+    doc_.SolverMaterialLines.push_back(line + "\n");
   }
 }
 

@@ -72,6 +72,38 @@ void SolverDeck::AssignCellRanges() {
   });
 }
 
+bool SolverDeck::HasCells(const CPartObj& o) const {
+  if (o.CellKS > o.CellKE) return false;
+  if (o.HasTag(tags::kPolygonWiring) || o.HasTag(tags::kPolygonCutout))
+    return !static_cast<const CPartObj_Pol&>(o).CellRects.empty();
+  return o.CellIS <= o.CellIE && o.CellJS <= o.CellJE;
+}
+
+bool SolverDeck::LeftOut(const CPartObj& o) const {
+  return (o.HasTag(tags::kPart) || o.HasTag(tags::kCool)) && !HasCells(o);
+}
+
+void SolverDeck::ReportLeftOut() {
+  const bool say = options_.pass < 2;
+  ForEachObject([&](int, CPartObj& o) {
+    if (!LeftOut(o)) return;
+    o.tmp_PartID = 0;
+    if (say)
+      LogMessage(o.LongName + ": no cell of the analysis grid (it lies beside the grid or is narrower than "
+                            "its lines allow); it is left out of the calculation");
+  });
+  ForEachPlacedObject([&](int, CPartObj& o) {
+    if (!say || !o.HasTag(tags::kCool)) return;
+    const auto& sink = static_cast<const CPartObj_Cool&>(o);
+    for (int e = 0; e < sink.ContactCount(); ++e) {
+      const CPartObj* part = ContactWritten(sink, e) ? ContactTarget(sink, e) : nullptr;
+      if (!part || !ContactFace(sink, *part).Empty()) continue;
+      LogMessage(sink.LongName + ": the heat sink does not rest on " + part->LongName +
+                 "; that contact is left out of the calculation");
+    }
+  });
+}
+
 void SolverDeck::ResetCellIds() {
   const std::size_t columns = static_cast<std::size_t>(nx_) * static_cast<std::size_t>(ny_);
   for (int l = 0; l < doc_.LayerCount(); ++l) {
@@ -155,6 +187,11 @@ CPartObj* SolverDeck::ContactTarget(const CPartObj_Cool& sink, int entry) const 
   return objects[index].get();
 }
 
+FaceRect SolverDeck::ContactFace(const CPartObj_Cool& sink, const CPartObj& part) const {
+  if (!HasCells(part)) return FaceRect{};
+  return Intersect(Footprint(sink), Footprint(part));
+}
+
 bool SolverDeck::ContactWritten(const CPartObj_Cool& sink, int e) {
   return sink.objState[e] == kContactTouching || (sink.objState[e] == kContactGap && sink.objTIM[e]);
 }
@@ -220,7 +257,7 @@ void SolverDeck::WriteParts() {
   Line("           %d           1     1.0    %s", 1, SolverToken(TranslateText("$FLUREG2")).c_str());
   int t = 2;
   for (int phase = 0; phase < 5; ++phase) {
-    ForEachObject([&](int l, CPartObj& o) {
+    ForEachPlacedObject([&](int l, CPartObj& o) {
       if (!InPhase(phase, l, o)) return;
       if (o.HasTag(tags::kCool)) {
         auto& sink = static_cast<CPartObj_Cool&>(o);

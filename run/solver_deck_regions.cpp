@@ -24,17 +24,28 @@ FaceRect SolverDeck::Footprint(const CPartObj& o) const {
   return FaceRect{o.CellIS, o.CellJE, o.CellIE, o.CellJS};
 }
 
-void SolverDeck::CutToBoard(FaceRectList& area) const {
+void SolverDeck::CollectBoardCuts() const {
+  boardCuts_.emplace();
   if (doc_.Layers.empty()) return;
   const CObjLayer& first = *doc_.Layers[0];
-  if (!first.Objects.empty()) IntersectWith(area, Footprint(*first.Objects[0]));
+  if (!first.Objects.empty()) boardCuts_->area = Footprint(*first.Objects[0]);
   for (const auto& o : first.Objects) {
     if (o->HasTag(tags::kCutout)) {
-      Subtract(area, Footprint(*o));
+      boardCuts_->holes.push_back(Footprint(*o));
     } else if (o->HasTag(tags::kPolygonCutout)) {
-      for (const CellRect& r : static_cast<const CPartObj_Pol&>(*o).CellRects) Subtract(area, CoverCells(r));
+      for (const CellRect& r : static_cast<const CPartObj_Pol&>(*o).CellRects)
+        boardCuts_->holes.push_back(CoverCells(r));
     }
   }
+}
+
+void SolverDeck::CutToBoard(FaceRectList& area) const {
+  if (doc_.Layers.empty()) return;
+  // The board's cut-outs are collected once per file: a board with many parts on its
+  // first layer would otherwise look through all of them for every part.
+  if (!boardCuts_) CollectBoardCuts();
+  if (boardCuts_->area) IntersectWith(area, *boardCuts_->area);
+  for (const FaceRect& hole : boardCuts_->holes) Subtract(area, hole);
 }
 
 void SolverDeck::WriteFaceLines(const char* format, const FaceRectList& rects, int k) {
@@ -62,7 +73,8 @@ void SolverDeck::WriteSinkRegions(CPartObj_Cool& sink) {
       CutToBoard(bottom);
       continue;
     }
-    const FaceRect overlap = Intersect(footprint, Footprint(*part));
+    const FaceRect overlap = ContactFace(sink, *part);
+    if (overlap.Empty()) continue;
     // Kept as grid-line indices, like every cell rectangle of the model.
     part->ContactRects.push_back(CellRect{overlap.left - 1, overlap.bottom - 1, overlap.right, overlap.top});
     part->ContactPartners.push_back(&sink);
@@ -140,7 +152,7 @@ void SolverDeck::WriteRegions() {
 
   std::vector<int> backside;
   for (int phase = 0; phase < 5; ++phase) {
-    ForEachObject([&](int l, CPartObj& o) {
+    ForEachPlacedObject([&](int l, CPartObj& o) {
       if (!HasVolumeRegion(phase, l, o)) return;
       const std::string& name = names_(o);
       Line("   %s   ! %s", name.c_str(), name.c_str());
@@ -155,7 +167,7 @@ void SolverDeck::WriteRegions() {
   for (const int part : backside) Line("      %d   %d ", 1, part);
   Text("   /");
 
-  ForEachObject([&](int l, CPartObj& o) {
+  ForEachPlacedObject([&](int l, CPartObj& o) {
     if (!o.HasTag(tags::kPart) || o.ModeHeat != 1) return;
     Line("   %s_top", names_(o).c_str());
     Text("   A_MDR");
@@ -173,11 +185,11 @@ void SolverDeck::WriteRegions() {
     o.ContactPartners.clear();
     o.ContactRects.clear();
   });
-  ForEachObject([&](int, CPartObj& o) {
+  ForEachPlacedObject([&](int, CPartObj& o) {
     if (o.HasTag(tags::kCool)) WriteSinkRegions(static_cast<CPartObj_Cool&>(o));
   });
 
-  ForEachObject([&](int l, CPartObj& o) {
+  ForEachPlacedObject([&](int l, CPartObj& o) {
     if (!o.HasTag(tags::kPart)) return;
     Line("   %s_bottom", names_(o).c_str());
     Text("   A_MDR");
@@ -190,7 +202,7 @@ void SolverDeck::WriteRegions() {
     }
     Text("   /");
   });
-  ForEachObject([&](int l, CPartObj& o) {
+  ForEachPlacedObject([&](int l, CPartObj& o) {
     if (!o.HasTag(tags::kPart)) return;
     FaceRectList air{Footprint(o)};
     for (const CPartObj* sink : o.ContactPartners) Subtract(air, Footprint(*sink));

@@ -3,6 +3,7 @@
 #include "model/file_names.h"
 #include "model/host.h"
 #include "model/obj_cooling.h"
+#include "run/enclosure_estimate.h"
 #include "run/solver_deck.h"
 
 namespace {
@@ -36,6 +37,10 @@ std::string PropFilePath(const Document& doc, const std::string& folder, int pas
 }
 
 bool WriteSolverInput(Document& doc, const std::string& sPath, const SolverInputOptions& options) {
+  // The air inside the enclosure (and the inlet of sinks that take it) follows the
+  // heat of the components as it is now.
+  ComputeEnclosureTemperature(doc);
+  doc.SolverMaterialLines.clear();
   for (const auto& layer : doc.Layers) {
     for (const auto& object : layer->Objects) {
       if (object->HasTag(tags::kCool)) static_cast<CPartObj_Cool&>(*object).ResolveTargets();
@@ -52,6 +57,7 @@ bool WriteSolverInput(Document& doc, const std::string& sPath, const SolverInput
   }
   SolverDeck deck(doc, file.get(), options);
   deck.AssignCellRanges();
+  deck.ReportLeftOut();
   deck.PlanPerCellMaterials();
 
   LogMessage("*Start Write S", 2);

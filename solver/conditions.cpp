@@ -62,6 +62,7 @@ void CoupleFace(SolverContext& ctx, const FaceGeometry& face, double g, double t
     const int row = first ? face.first.row : face.second.row;
     matrix.DIAG[row] += g;
     matrix.RHS[row] += g * temperature;
+    if (g > 0.0) matrix.MarkTied(row);
   }
 }
 
@@ -119,7 +120,7 @@ void RGVENT(SolverContext& ctx) {
       double density = group.HSOC;
       if (group.IUNT == 2) density = group.volume > 0.0 ? group.HSOC / group.volume : 0.0;
       ForEachEntry(ctx, group.regions, kVolumeRegion, [&](int, const RegionEntry& cell) {
-        if (HasMaterial(grid, cell)) matrix.RHS[CellRow(grid, cell)] += CellVolume(grid, cell) * density;
+        if (HasMaterial(grid, cell)) matrix.AddSourceHeat(CellRow(grid, cell), CellVolume(grid, cell) * density);
       });
     } else if (group.ltype == kVentFixedTemperature) {
       if (fixed.empty()) fixed.assign(matrix.Cells(), false);
@@ -128,6 +129,7 @@ void RGVENT(SolverContext& ctx) {
         const int row = CellRow(grid, cell);
         if (!fixed[row]) matrix.DIAG[row] += kPenalty;
         fixed[row] = true;
+        matrix.MarkTied(row);
         matrix.RHS[row] = kPenalty * group.FIXT;
       });
     } else {
@@ -154,6 +156,7 @@ void SOURCE(SolverContext& ctx) {
       const double volume = CellVolume(grid, cell);
       matrix.DIAG[row] += group.SRCC * volume;
       matrix.RHS[row] += group.SRCC * group.SRCV * volume;
+      if (group.SRCC * volume > 0.0) matrix.MarkTied(row);
     });
   }
 }

@@ -119,6 +119,13 @@ struct SolveOutcome {
   int iterations = 0;
   double error = 0.0;  // last relative change of the solution
   int status = kNotConverged;
+  // The heat balance of the solution: the sum of the residuals of all rows (heat that
+  // enters and does not leave, W), the heat of the sources (or, without sources, what
+  // the ties drive through the system), and whether the balance closes within the
+  // share the solution may miss.
+  double imbalance = 0.0;
+  double heat = 0.0;
+  bool balanced = true;
 };
 
 // A result file name handed to the solver ("given" when its length was above 0).

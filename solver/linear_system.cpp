@@ -22,10 +22,12 @@ void LinearSystem::Allocate(int im, int jm, int km, int node_rows) {
   strides_[2] = im * jm;
   DIAG.assign(rows_, 0.0);
   RHS.assign(rows_, 0.0);
+  sources_.clear();
   for (PaddedVector& upper : upper_) upper.Assign(rows_, Padding());
   entries_.clear();
   row_start_.clear();
   cell_node_sums_.clear();
+  tied_.assign(rows_, false);
 }
 
 void LinearSystem::Release() {
@@ -35,6 +37,8 @@ void LinearSystem::Release() {
   std::vector<Entry>().swap(entries_);
   std::vector<int>().swap(row_start_);
   std::vector<double>().swap(cell_node_sums_);
+  std::vector<bool>().swap(tied_);
+  std::vector<Source>().swap(sources_);
   rows_ = cells_ = 0;
 }
 
@@ -90,5 +94,6 @@ void LinearSystem::ScaleSymmetric(const double* scale) {
 std::size_t LinearSystem::Bytes() const {
   return (DIAG.capacity() + RHS.capacity() + cell_node_sums_.capacity()) * sizeof(double) +
          upper_[0].Bytes() + upper_[1].Bytes() + upper_[2].Bytes() +
-         entries_.capacity() * sizeof(Entry) + row_start_.capacity() * sizeof(int);
+         entries_.capacity() * sizeof(Entry) + row_start_.capacity() * sizeof(int) + tied_.capacity() / 8 +
+         sources_.capacity() * sizeof(Source);
 }

@@ -53,6 +53,11 @@ class LinearSystem {
   // Coefficient of row towards col (0 when they are not coupled).
   double Coefficient(int row, int col) const;
 
+  // Marks a row as tied to a temperature outside the system (a face condition towards
+  // the outside, a fixed temperature, a linear source): heat can leave there.
+  void MarkTied(int row) { tied_[row] = true; }
+  bool Tied(int row) const { return tied_[row]; }
+
   // Sorts the node couplings by row and merges duplicates; the kernels read them then.
   void FinishNodeCouplings();
   struct Entry {
@@ -72,6 +77,18 @@ class LinearSystem {
 
   std::size_t Bytes() const;
 
+  // Heat put into a row by a source (a heat source, a thermal-circuit node's heat), W:
+  // added to the right-hand side and remembered, as the sources drive the solution.
+  void AddSourceHeat(int row, double heat) {
+    RHS[row] += heat;
+    sources_.push_back({row, heat});
+  }
+  struct Source {
+    int row;
+    double heat;
+  };
+  const std::vector<Source>& Sources() const { return sources_; }
+
   std::vector<double> DIAG;  // W/K
   std::vector<double> RHS;   // W
 
@@ -82,4 +99,6 @@ class LinearSystem {
   std::vector<Entry> entries_;
   std::vector<int> row_start_;
   std::vector<double> cell_node_sums_;
+  std::vector<bool> tied_;
+  std::vector<Source> sources_;
 };

@@ -1,5 +1,6 @@
 #include "solver/miccg.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "solver/context.h"
@@ -19,6 +20,17 @@ namespace {
 
 constexpr double kRelaxation = 0.98;
 constexpr double kNegligible = 1.0e-20;
+// The residual guard of the stop test: its factor on the criterion (at the default
+// criterion the example boards end within 0.02 K of the converged field), and its floor
+// relative to the right-hand side.
+constexpr double kGuardFactor = 0.5;
+constexpr double kGuardFloor = 1.0e-10;
+// Rounding alone leaves about this share of the magnitude of its terms out of a sum of
+// residuals.
+constexpr double kRoundingShare = 1.0e-12;
+// A solution whose heat balance misses more than this share of the heat (or of the
+// criterion, when that is looser) is no solution of the equations.
+constexpr double kImbalanceShare = 0.01;
 
 inline double Significant(double value) { return std::fabs(value) >= kNegligible ? value : 0.0; }
 
@@ -83,13 +95,13 @@ int BuildPivots(const LinearSystem& system, double* d) {
   return -1;
 }
 
-// y := A x.
-void Multiply(const LinearSystem& system, const double* x, double* y) {
+// y := (A + shift I) x.
+void Multiply(const LinearSystem& system, const double* x, double* y, double shift = 0.0) {
   const Stencil s(system);
   for (int i = 0; i < s.cells; ++i)
-    y[i] = s.diag[i] * x[i] + s.ax[i] * x[i + 1] + s.ax[i - 1] * x[i - 1] + s.ay[i] * x[i + s.sy] +
+    y[i] = (s.diag[i] + shift) * x[i] + s.ax[i] * x[i + 1] + s.ax[i - 1] * x[i - 1] + s.ay[i] * x[i + s.sy] +
            s.ay[i - s.sy] * x[i - s.sy] + s.az[i] * x[i + s.sz] + s.az[i - s.sz] * x[i - s.sz];
-  for (int i = s.cells; i < s.rows; ++i) y[i] = s.diag[i] * x[i];
+  for (int i = s.cells; i < s.rows; ++i) y[i] = (s.diag[i] + shift) * x[i];
   if (!system.HasNodeCouplings()) return;
   for (int i = 0; i < s.rows; ++i)
     for (const auto* p = system.NodeBegin(i); p != system.NodeEnd(i); ++p) y[i] += p->value * x[p->col];
@@ -161,6 +173,105 @@ UpdateSums Update(int rows, double alpha, const double* scale, const double* t, 
   return sums;
 }
 
+// What the stop test measures against: the guard of the residual and the heat of the
+// system's balance.
+struct StopScales {
+  double residual_limit = 0.0;  // in the norm of the preconditioner, squared
+  double heat = 0.0;            // W
+};
+
+// The relative change of the solution alone lets a solve that starts near its result (a
+// warm start) stop at once, however large its residual still is. So the stop test also
+// asks the residual, in the norm of the preconditioner, to have fallen below the
+// residual the heat sources drive times a factor that scales with the criterion: the
+// reduction a cold start needs, measured against the heat rather than against the fixed
+// temperatures (the air), which any field near the ambient meets. A board without
+// sources is driven by its ties alone: its reference is the residual of the best
+// uniform temperature. A floor relative to the right-hand side keeps the guard within
+// what the arithmetic can reach. Runs on the scaled system, with u and v as work
+// vectors.
+StopScales MeasureStopScales(const LinearSystem& system, const double* scale, double eqc, double* u,
+                             double* v) {
+  const int n = system.Rows();
+  const double* rhs = system.RHS.data();
+  StopScales stop;
+  double reference = 0.0, rhs_squares = 0.0;
+  for (int i = 0; i < n; ++i) rhs_squares += (scale[i] * rhs[i]) * (scale[i] * rhs[i]);
+  if (!system.Sources().empty()) {
+    std::fill(u, u + n, 0.0);
+    for (const LinearSystem::Source& source : system.Sources()) {
+      u[source.row] += scale[source.row] * source.heat;
+      stop.heat += std::fabs(source.heat);
+    }
+    ForwardSweep(system, u, nullptr, nullptr, u);
+    for (int i = 0; i < n; ++i) reference += u[i] * u[i];
+  } else {
+    // v := S A 1, the scaled row sums (what each row exchanges with the ties per kelvin),
+    // and the mean temperature of the ties, b over A 1.
+    for (int i = 0; i < n; ++i) u[i] = 1.0 / scale[i];
+    Multiply(system, u, v, 2.0);
+    double b = 0.0, ties = 0.0;
+    for (int i = 0; i < n; ++i) {
+      b += rhs[i];
+      ties += v[i] / scale[i];
+    }
+    const double mean = ties > 0.0 ? b / ties : 0.0;
+    // The heat the ties drive: half of what leaves and enters them at that mean.
+    for (int i = 0; i < n; ++i) stop.heat += 0.5 * std::fabs(rhs[i] - mean * v[i] / scale[i]);
+    for (int i = 0; i < n; ++i) u[i] = scale[i] * rhs[i];
+    ForwardSweep(system, u, nullptr, nullptr, u);
+    ForwardSweep(system, v, nullptr, nullptr, v);
+    double uv = 0.0, vv = 0.0;
+    for (int i = 0; i < n; ++i) {
+      uv += u[i] * v[i];
+      vv += v[i] * v[i];
+    }
+    const double level = vv > 0.0 ? uv / vv : 0.0;
+    for (int i = 0; i < n; ++i) reference += (u[i] - level * v[i]) * (u[i] - level * v[i]);
+  }
+  const double relative = kGuardFactor * eqc;
+  stop.residual_limit = std::max(relative * relative * reference, kGuardFloor * kGuardFloor * rhs_squares);
+  return stop;
+}
+
+// The sum of the residuals b - A x of all rows: the heat that enters the system and
+// does not leave it, W. Rounding alone leaves a share of the magnitude of the terms
+// (b and diag x) unbalanced.
+struct HeatBalance {
+  double imbalance = 0.0;
+  double magnitude = 0.0;
+  bool Closes(double share, double heat) const {
+    return std::fabs(imbalance) <= std::max(share * heat, kRoundingShare * magnitude);
+  }
+};
+
+// The heat balance of x, from the scaled system (whose diagonal holds K = diag - 2); t
+// and w are work vectors.
+HeatBalance MeasureHeatBalance(const LinearSystem& system, const double* scale, const double* x, double* t,
+                               double* w) {
+  const int n = system.Rows();
+  for (int i = 0; i < n; ++i) t[i] = x[i] / scale[i];
+  Multiply(system, t, w, 2.0);
+  HeatBalance balance;
+  for (int i = 0; i < n; ++i) {
+    balance.imbalance += system.RHS[i] - w[i] / scale[i];
+    balance.magnitude += std::fabs(system.RHS[i]) + (system.DIAG[i] + 2.0) * std::fabs(t[i]) / scale[i];
+  }
+  return balance;
+}
+
+// A cell without material stands alone with the equation T = 0, whatever a start field
+// put there.
+void ClearInactiveCells(const Grid& grid, std::vector<double>& x) {
+  for (int k = 1; k <= grid.km; ++k)
+    for (int j = 1; j <= grid.jm; ++j) {
+      const std::int32_t* material = &grid.MAT[grid.At(1, j, k)];
+      double* row = &x[grid.CellNumber(1, j, k) - 1];
+      for (int i = 0; i < grid.im; ++i)
+        if (material[i] == 0) row[i] = 0.0;
+    }
+}
+
 }  // namespace
 
 SolveOutcome MATRIX_MICCG_UNS(SolverContext& ctx, std::vector<double>& x, int itr, double eqc) {
@@ -221,6 +332,9 @@ SolveOutcome MATRIX_MICCG_UNS(SolverContext& ctx, std::vector<double>& x, int it
   log(kStartPrecondition);
   ForwardSweep(system, r, nullptr, nullptr, r);
   log(kEndPrecondition);
+  const StopScales stop = MeasureStopScales(system, scale, eqc, p, w);
+  outcome.heat = stop.heat;
+  std::fill(p, p + n, 0.0);
   log(kStartDot);
   double rho = 0.0;
   for (int i = 0; i < n; ++i) rho += r[i] * r[i];
@@ -231,6 +345,8 @@ SolveOutcome MATRIX_MICCG_UNS(SolverContext& ctx, std::vector<double>& x, int it
     outcome.iterations = itr;
   }
   double beta = 0.0;
+  HeatBalance balance;
+  bool measured = false;
   const double* k = system.DIAG.data();
   for (int it = 1; it <= itr; ++it) {
     outcome.iterations = it;
@@ -244,7 +360,13 @@ SolveOutcome MATRIX_MICCG_UNS(SolverContext& ctx, std::vector<double>& x, int it
     const UpdateSums sums = Update(n, alpha, scale, t, w, x.data(), r);
     if (sums.old_squares != 0.0) {
       outcome.error = std::sqrt(sums.change_squares / sums.old_squares);
-      if (outcome.error <= eqc) break;
+      // The heat balance is checked last: it costs a product.
+      if (outcome.error <= eqc && sums.residual <= stop.residual_limit) {
+        balance = MeasureHeatBalance(system, scale, x.data(), t, w);
+        measured = true;
+        if (balance.Closes(eqc, outcome.heat)) break;
+        measured = false;
+      }
     }
     log(kStartPrecondition);
     log(kEndPrecondition);
@@ -254,6 +376,9 @@ SolveOutcome MATRIX_MICCG_UNS(SolverContext& ctx, std::vector<double>& x, int it
     rho = sums.residual;
     if (it == itr) outcome.status = kNotConverged;
   }
+  if (!measured) balance = MeasureHeatBalance(system, scale, x.data(), t, w);
+  outcome.imbalance = balance.imbalance;
+  outcome.balanced = balance.Closes(std::max(kImbalanceShare, eqc), outcome.heat);
   MATRIX_MICCG_UNS_WORK_DEALOC(ctx);
   log("*End MATRIX_MICCG_UNS");
   return outcome;
@@ -271,8 +396,11 @@ void MATRIX_SOLVING(SolverContext& ctx) {
   ctx.callbacks->Log("*Start MATRIX_SOLVING");
   WriteTrace(ctx, "MATRIX_SOLVING");
   ctx.matrix.FinishNodeCouplings();
+  CHECK_HEAT_PATHS(ctx);
+  if (ctx.Stopped()) return;
   std::fill(ctx.VAR.begin(), ctx.VAR.end(), 0.0);
   ctx.callbacks->InitField(ctx.grid.MAT.data(), ctx.VAR.data(), ctx.row_count);
+  ClearInactiveCells(ctx.grid, ctx.VAR);
   ctx.solve = MATRIX_MICCG_UNS(ctx, ctx.VAR, ctx.run.ITR, ctx.run.EQC);
   if (ctx.Stopped()) return;
   ctx.callbacks->KeepField(ctx.grid.MAT.data(), ctx.VAR.data());
@@ -290,5 +418,11 @@ void MATRIX_SOLVING(SolverContext& ctx) {
   bool finite = true;
   for (double value : ctx.VAR) finite = finite && std::isfinite(value);
   if (!finite) StopWithMessage(ctx, 907, {MessageStart("FE907") + "THE SOLUTION IS NOT A NUMBER"});
+  // What the check before the solve cannot see (a group tied to the outside by next to
+  // nothing, an iteration that broke down) shows in the heat balance of the solution.
+  if (solve.status != kZeroRightHandSide && !solve.balanced)
+    StopWithMessage(ctx, 909, {MessageStart("FE909") + "THE HEAT BALANCE OF THE SOLUTION DOES NOT CLOSE:",
+                               "        " + FormatE(solve.imbalance, 12, 4) + " W OF" + FormatE(solve.heat, 12, 4) +
+                                   " W STAY IN THE SYSTEM"});
   ctx.callbacks->Log("*End MATRIX_SOLVING");
 }

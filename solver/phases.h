@@ -62,6 +62,7 @@ void SOURCE(SolverContext& ctx);
 void RGVENT(SolverContext& ctx);
 void RGAENT_TCMDL(SolverContext& ctx);
 void TCMDL_NODE_SOURCES(SolverContext& ctx);
+void CHECK_HEAT_PATHS(SolverContext& ctx);  // FE908 for heat with no way out
 void MATRIX_SOLVING(SolverContext& ctx);
 
 // The first thermal-circuit node (models, then nodes, in input order) tied to a region;

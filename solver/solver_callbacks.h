@@ -33,3 +33,5 @@ class SolverCallbacks {
 // Registers the program's callbacks for every later run; nullptr restores the defaults.
 // The object must outlive the runs that use it.
 void SetSolverCallbacks(SolverCallbacks* callbacks);
+// The callbacks registered now; nullptr when the defaults apply.
+SolverCallbacks* GetSolverCallbacks();

@@ -121,6 +121,8 @@ extern "C" void GET_RELEASE_DATE(std::int32_t* date) {
 
 void SetSolverCallbacks(SolverCallbacks* callbacks) { Module().registered = callbacks; }
 
+SolverCallbacks* GetSolverCallbacks() { return Module().registered; }
+
 void BRENIC_PCB_OPENFL(SolverContext& ctx) {
   if (!ctx.list.Open(ctx.list_path)) {
     // Nothing can be listed: the run ends as if no list name had been given.

@@ -57,5 +57,5 @@ void RGAENT_TCMDL(SolverContext& ctx) {
 void TCMDL_NODE_SOURCES(SolverContext& ctx) {
   if (ctx.Stopped()) return;
   for (const CircuitModel& model : ctx.circuits.models)
-    for (const CircuitNode& node : model.nodes) ctx.matrix.RHS[SystemRow(node)] += node.QNOD;
+    for (const CircuitNode& node : model.nodes) ctx.matrix.AddSourceHeat(SystemRow(node), node.QNOD);
 }

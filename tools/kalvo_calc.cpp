@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/core/language_table.h"
 #include "import/obj_gerber.h"
 #include "model/document.h"
 #include "model/project_file.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: kalvo_calc PROJECT [WORK_FOLDER]\n");
     return 2;
   }
+  UseBuiltInLanguageTable();
   if (argc == 3 && argv[2][0] == '\0') {
     std::fprintf(stderr, "kalvo_calc: the work folder given is empty\n");
     return 2;

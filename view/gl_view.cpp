@@ -14,6 +14,7 @@
 namespace {
 
 constexpr int kRedrawTimerId = 301;
+constexpr int kRedrawPeriodMs = 10;
 
 struct HintText {
   const char* key;
@@ -85,7 +86,7 @@ CWndGL::CWndGL(wxWindow* parent, wxWindowID id, Document& doc, int uiLanguage)
   Bind(wxEVT_PAINT, &CWndGL::OnPaint, this);
   Bind(wxEVT_SIZE, &CWndGL::OnSize, this);
   Bind(wxEVT_TIMER, &CWndGL::OnTimer, this, kRedrawTimerId);
-  timer_.Start(10);
+  timer_.StartOnce(kRedrawPeriodMs);
 }
 
 CWndGL::~CWndGL() {
@@ -204,9 +205,13 @@ void CWndGL::OnSize(wxSizeEvent& event) {
 void CWndGL::OnTimer(wxTimerEvent&) {
   const BoardSettings& s = doc_.Settings;
   if (s.DrawResult != 0 && (s.DrawResult & 1) && s.DrawAlert &&
-      (!EmitterLayer.empty() || !ParticleX.empty())) {
+      (!EmitterLayer.empty() || !ParticleX.empty()) && IsShownOnScreen()) {
     DrawFrame();
   }
+  // The next tick counts from the end of this frame. A periodic tick would already be due
+  // again after a frame slower than the period, so the smoke would take the whole event
+  // loop and a Yield (the batch export waits with one) would never return.
+  timer_.StartOnce(kRedrawPeriodMs);
 }
 
 bool CWndGL::DrawFrame(unsigned char* pixels) {

@@ -1,6 +1,7 @@
 #include "app/core/language_table.h"
 
 #include "app/core/text_tokens.h"
+#include "model/host.h"
 #include "model/text_codec.h"
 #include "model/text_file.h"
 #include "resources/resources.h"
@@ -31,6 +32,17 @@ void LanguageTable::AppendSource(std::string_view text) {
 void LanguageTable::LoadBuiltIn() {
   Clear();
   AppendSource(FindResource(kLanguageTableResource));
+}
+
+void UseBuiltInLanguageTable() {
+  SetHeadlessTexts([](const std::string& key, int language) {
+    static const LanguageTable table = [] {
+      LanguageTable builtIn;
+      builtIn.LoadBuiltIn();
+      return builtIn;
+    }();
+    return table.Translate(key, language);
+  });
 }
 
 bool LanguageTable::LoadReplacementFile(const std::filesystem::path& path) {

@@ -45,6 +45,10 @@ class LanguageTable {
   std::unordered_map<std::string, std::size_t> firstByKey_;
 };
 
+// Makes the built-in table the language table of runs without a window (model/host.h),
+// so that their solver input and messages hold the texts the window shows.
+void UseBuiltInLanguageTable();
+
 // The ".lang" file beside the program: its path with ".lang" in place of its extension.
 std::filesystem::path ReplacementLanguageFile(const std::filesystem::path& exePath);
 

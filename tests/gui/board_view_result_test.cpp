@@ -150,6 +150,8 @@ TEST_F(BoardViewTest, MirroredBoardKeepsItsOverlaysInPlace) {
 }
 
 TEST_F(BoardViewResult, EnclosureShowsItsAmbientLabelsAndTheBoardInside) {
+  // The IC comes out over its limit, so its smoke keeps the redraw timer busy while the
+  // fixture lets the event loop run at the end.
   Calculate("enclosure");
   Render(800, 600);
   // "ATMS" and "CASE" hang from the top right corner.
@@ -158,7 +160,7 @@ TEST_F(BoardViewResult, EnclosureShowsItsAmbientLabelsAndTheBoardInside) {
   EXPECT_GT(InkIn(800 - atms.width, 0, 800, atms.height), 30);
   // The enclosure label follows the estimated air temperature.
   const int before = view->TextAmbient.GetLabelSize("CASE").width;
-  doc.CaseAirTemp = 123456.5;
+  doc.CaseAirTemp = -1.23456789e-5;  // "-1.23457e-05": longer than the text of any estimate
   Render(800, 600);
   EXPECT_GT(view->TextAmbient.GetLabelSize("CASE").width, before);
   // The board's faces are drawn in scale colours inside the enclosure.

@@ -107,6 +107,8 @@ TEST(CellRates, WiringRatesOfALayer) {
   ArtworkCoverage blank = Layer(full);
   blank.bitmap.width = 0;
   EXPECT_EQ(WiringRates(blank, r, mx, my), Values(4, 0.0));
+  blank.IsInverse = true;  // no bitmap is no copper, inverted or not
+  EXPECT_EQ(WiringRates(blank, r, mx, my), Values(4, 0.0));
   ArtworkCoverage shortBuffer = Layer(full);
   shortBuffer.bitmap.size = full.bytes.size() - 1;  // the size does not hold every pixel
   EXPECT_EQ(WiringRates(shortBuffer, r, mx, my), Values(4, 0.0));

@@ -12,6 +12,8 @@
 #include "model/project_file.h"
 #include "run/fld_records.h"
 #include "run/heat_path_case.h"
+#include "model/number_format.h"
+#include "run/enclosure_estimate.h"
 #include "run/mesh_grid.h"
 #include "run/run_driver.h"
 #include "tests/support/recording_host.h"
@@ -46,8 +48,9 @@ class ExampleBoards : public ::testing::TestWithParam<const char*> {
 };
 
 // The heat of a solved board as its heat-path file gives it, summed over all parts:
-// what sources and thermal circuits put in, what fixed temperatures take out and what
-// leaves through the walls to the outside (part 0).
+// what sources and thermal circuits put in, what the fluid held at the air temperature
+// and fixed temperatures take out and what leaves through the walls to the outside
+// (part 0).
 struct HeatTotals {
   double generated = 0;
   double leaving = 0;
@@ -88,7 +91,12 @@ HeatTotals ReadHeatTotals(const fs::path& hpt) {
         FldReadReals(file, values, 3);
         in += values[0];
         out += values[1];
-        if (cause.rfind("heat transfer", 0) != 0) {
+        if (cause.rfind("heat transfer", 0) == 0) continue;
+        if (p == 0) {
+          // The fluid is held at the air temperature: what it takes in leaves, what it
+          // gives (inside an enclosure, warmer than the ambient) comes back.
+          totals.leaving += values[1] - values[0];
+        } else {
           totals.generated += values[0];
           totals.leaving += values[1];
         }
@@ -206,6 +214,37 @@ TEST_P(ExampleBoards, FastCalculationConvergesToTheSameTemperatures) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bundled, ExampleBoards, ::testing::Values("one_part", "four_layer", "enclosure"));
+
+// The air inside the enclosure is the estimate from the heat of the components, in the
+// solver input of every pass; the board sits in that air, so the components follow
+// the estimate kelvin for kelvin: more heat elsewhere in the box raises them with it.
+TEST(ProjectRoad, EnclosureBoardSitsInTheEstimatedAir) {
+  RecordingHost host;
+  GetRunState().Reset();
+  GetRunState().CalcNum = 1;  // the coefficients of the first pass depend on no result
+  double air[2] = {0, 0}, ic[2] = {0, 0};
+  for (int run = 0; run < 2; ++run) {
+    TempDir dir;
+    Document doc;
+    ASSERT_TRUE(LoadProject(doc, std::string(KALVO_SOURCE_DIR) + "/examples/enclosure.kalvo"));
+    doc.WorkFolder = dir.path().string() + "/";
+    doc.Settings.Case_OH = run == 0 ? 0.0 : 1.0;  // another heat source in the box
+    ASSERT_TRUE(BuildMeshGrid(doc) && RunAnalysis(doc)) << (host.messages.empty() ? "" : host.messages.front());
+    const BoardSettings& s = doc.Settings;
+    air[run] = s.AtmsTemp + EstimateEnclosure(s, 2.8).rise;  // IC1 2 W, Q1 0.8 W
+    EXPECT_EQ(doc.CaseAirTemp, air[run]);
+    const std::string deck = TempDir::Read(PassFileNames(doc.WorkFolder, s.Title, 1, 1).s);
+    EXPECT_NE(deck.find(FormatText("1.0E+10    %.16g\r\n", air[run])), std::string::npos);
+    for (const auto& layer : doc.Layers)
+      for (const auto& object : layer->Objects)
+        if (object->LongName == "IC1") ic[run] = object->ResultTmax;
+  }
+  EXPECT_GT(air[0], 30.0);
+  EXPECT_NEAR(ic[0], 111.3, 1.0);
+  EXPECT_GT(air[1], air[0] + 3);
+  EXPECT_NEAR(ic[1] - ic[0], air[1] - air[0], 0.05);
+  GetRunState().Reset();
+}
 
 TEST(ProjectRoad, PolygonWiringOfALoadedProjectCoversItsCells) {
   RecordingHost host;

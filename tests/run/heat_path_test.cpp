@@ -154,6 +154,28 @@ TEST(HeatPathCase, IndexesTheSeriesInCycleOrder) {
             host.logLines.end());
 }
 
+// A broken file of another pass (left by a stopped solve or an earlier run) stays out
+// of the case, without a message; the opened file's own cycle must read.
+TEST(HeatPathCase, ABrokenFileOfAnotherCycleIsLeftOut) {
+  RecordingHost host;
+  TempDir dir;
+  const std::string file = HptFile(FourParts()).bytes();
+  dir.Write("x_01.hpt", file.substr(0, file.size() / 2));
+  dir.Write("x_02.hpt", file);
+  dir.Write("x_03.hpt", file.substr(0, 40));
+  CFLDONECASE series;
+  ASSERT_TRUE(series.Open(dir / "x_02.hpt"));
+  ASSERT_EQ(series.Cycles.size(), 1u);
+  EXPECT_EQ(series.Cycles[series.CurrentCycle].Cycle, 2);
+  EXPECT_TRUE(host.messages.empty()) << host.messages.front();
+
+  HeatPathResults results;
+  EXPECT_EQ(ReadHeatPathResult(dir / "x_02.hpt", results), ResultReadStatus::Ok);
+  EXPECT_EQ(results.PartsInfoList.size(), 4u);
+  EXPECT_FALSE(series.Open(dir / "x_01.hpt"));
+  EXPECT_FALSE(host.messages.empty());
+}
+
 TEST(HeatPathCase, SplitCyclesSingleFilesAndLetterCase) {
   RecordingHost host;
   TempDir dir;

@@ -6,11 +6,13 @@
 #include <cstring>
 
 #include "model/document.h"
-#include "solver/solver_entry.h"
+#include "model/number_format.h"
 #include "model/obj_component.h"
 #include "model/obj_cooling.h"
 #include "model/obj_wiring_area.h"
 #include "model/object_factory.h"
+#include "run/enclosure_estimate.h"
+#include "solver/solver_entry.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
 
@@ -83,6 +85,13 @@ TEST(SolverInput, OneLayerBoardWithOnePartMatchesGolden) {
   EXPECT_EQ(layer.Objects[2]->tmp_PartID, 2);
   EXPECT_EQ(layer.Objects[2]->tmp_MATID, 1);
   EXPECT_EQ(layer.Objects[0]->tmp_PartID, 4);
+  // The material entries as written, in that order; an object's tmp_MATID is its entry.
+  const std::vector<std::string> materials = {
+      "     1.800000e+003  9.000000e+002  3.000000e-001  _Z1_ ! (MAT2) \n",
+      "     2.000000e+003  8.000000e+002  1.000000e+001  _U1_ ! (MAT3) \n",
+      "     8.900000e+003  3.850000e+002  1.991500e+002  _L1_ ! (MAT4) \n"};
+  EXPECT_EQ(doc.SolverMaterialLines, materials);
+  EXPECT_EQ(doc.SolverMaterialLines.at(layer.Objects[0]->tmp_MATID), materials[2]);
 }
 
 TEST(SolverInput, LaterPassesReuseTheFirstPassPropFile) {
@@ -291,22 +300,22 @@ TEST(SolverInput, EnclosureAddsWallPartsFaceRegionsAndTheirConditions) {
   s.Case_Use = 1;
   s.Case_DX = 22, s.Case_DY = 22, s.Case_DZ = 14, s.Case_BD = 1;
   s.Case_OX = 5, s.Case_OY = 5, s.Case_OZ = 5, s.Case_HR = 0.25;
-  doc.CaseAirTemp = 31.5;
+  doc.CaseAirTemp = 0;  // not estimated yet: the write estimates it
   doc.MeshX = {-6, -5, 0, 3, 7, 10, 15, 16};
   doc.MeshY = {-6, -5, 0, 4, 6, 10, 15, 16};
   doc.MeshZ = {-8, -7, -2.035, -1.035, -0.035, 0, 5, 6};
   ASSERT_TRUE(WriteSolverInput(doc, (dir / "t1.s").string(), SolverInputOptions{}));
   const std::string deck = TempDir::Read(dir / "t1.s");
   // The enclosure material 7870 / 442 / Case_HR sorts among the board's materials.
-  EXPECT_NE(deck.find("     7.870000e+003  4.420000e+002  2.500000e-001  _$0114_ ! (MAT4) \r\n"), std::string::npos);
+  EXPECT_NE(deck.find("     7.870000e+003  4.420000e+002  2.500000e-001  _Enclosure_ ! (MAT4) \r\n"), std::string::npos);
   // Six walls after the board's parts, each one cell thick at the grid's border.
   EXPECT_NE(deck.find("   /\r\n"
-                      "            5          4     0.0    $0114Xmin\r\n   1 1 1 7 1 7 \r\n   /\r\n"
-                      "            6          4     0.0    $0114Xmax\r\n   7 7 1 7 1 7 \r\n   /\r\n"
-                      "            7          4     0.0    $0114Ymin\r\n   2 6 1 1 1 7 \r\n   /\r\n"
-                      "            8          4     0.0    $0114Ymax\r\n   2 6 7 7 1 7 \r\n   /\r\n"
-                      "            9          4     0.0    $0114Zmin\r\n   2 6 2 6 1 1 \r\n   /\r\n"
-                      "           10          4     0.0    $0114Zmax\r\n   2 6 2 6 7 7 \r\n   /\r\n/\r\n"),
+                      "            5          4     0.0    EnclosureXmin\r\n   1 1 1 7 1 7 \r\n   /\r\n"
+                      "            6          4     0.0    EnclosureXmax\r\n   7 7 1 7 1 7 \r\n   /\r\n"
+                      "            7          4     0.0    EnclosureYmin\r\n   2 6 1 1 1 7 \r\n   /\r\n"
+                      "            8          4     0.0    EnclosureYmax\r\n   2 6 7 7 1 7 \r\n   /\r\n"
+                      "            9          4     0.0    EnclosureZmin\r\n   2 6 2 6 1 1 \r\n   /\r\n"
+                      "           10          4     0.0    EnclosureZmax\r\n   2 6 2 6 7 7 \r\n   /\r\n/\r\n"),
             std::string::npos);
   EXPECT_NE(deck.find("REGION\r\n   case_xmax_out \r\n   A_MDR \r\n"
                       "          1         8       8         1       7        1        7 \r\n   / \r\n"
@@ -318,12 +327,16 @@ TEST(SolverInput, EnclosureAddsWallPartsFaceRegionsAndTheirConditions) {
                       "   case_xmax_in \r\n   A_P-P \r\n          6 1 \r\n   / \r\n"
                       "   case_xmin_in \r\n   A_P-P \r\n          5 1 \r\n   / \r\n"),
             std::string::npos);
-  // The air inside is the enclosure estimate, the air outside the ambient.
+  // The air inside is the enclosure estimate for the component's 1.5 W, the air outside
+  // the ambient.
+  const double inside = s.AtmsTemp + EstimateEnclosure(s, 1.5).rise;
+  EXPECT_GT(inside, s.AtmsTemp + 1);
+  EXPECT_EQ(doc.CaseAirTemp, inside);
   EXPECT_NE(deck.find("AENT_REGION\r\n      transfer2    0  \r\n      20  "), std::string::npos);
-  EXPECT_NE(deck.find("\r\n      case_zmax_in\r\n      /\r\n   conduction    0 \r\n     3.150000e+001\r\n"
-                      "   @UNDEFINEDENTX\r\n"),
+  EXPECT_NE(deck.find("\r\n      case_zmax_in\r\n      /\r\n   conduction    0 \r\n     " +
+                      FormatText("%e", inside) + "\r\n   @UNDEFINEDENTX\r\n"),
             std::string::npos);
-  EXPECT_NE(deck.find("1.0E+10    31.5\r\n"), std::string::npos);
+  EXPECT_NE(deck.find(FormatText("1.0E+10    %.16g\r\n", inside)), std::string::npos);
 }
 
 TEST(SolverInput, WrittenDecksAreReadBySolver) {

@@ -3,6 +3,7 @@
 // energy balance.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "solver/context.h"
@@ -231,6 +232,50 @@ TEST(Solve, ListsSolverInformation) {
   EXPECT_EQ(at[3].substr(0, 19), "        ERROR     :");
 }
 
+// The stop test asks for more than a small change of the solution: a start close to
+// the result (as a warm start gives) goes on until the residual and the heat balance
+// are as small as the criterion asks.
+TEST(Solve, AStartNearTheResultStillMeetsTheCriterion) {
+  TempDir dir;
+  SolverContext exact;
+  SolveModel(exact, dir, BlockWithTightSolve());
+  ASSERT_EQ(exact.status, 0);
+  struct NearStart : SolverCallbacks {
+    std::vector<double> field;
+    void InitField(const std::int32_t*, double* unknowns, int rows) override {
+      for (int r = 0; r < rows; ++r) unknowns[r] = 20 + (field[r] - 20) * (r % 2 ? 1.02 : 0.99);
+    }
+  } start;
+  start.field = exact.VAR;
+  SetSolverCallbacks(&start);
+  std::string bytes = BlockSFile();
+  bytes.insert(bytes.size() - 6, "SOLV\r\n5 15 1000 0 1.0e-3\r\n/\r\n");  // the program's default
+  SolverContext near;
+  ReadModel(near, dir, bytes);
+  BRENIC_PCB_PROCESS(near);
+  SetSolverCallbacks(nullptr);
+  ASSERT_EQ(near.status, 0);
+  EXPECT_GT(near.solve.iterations, 1);
+  double worst = 0;
+  for (std::size_t r = 0; r < exact.VAR.size(); ++r) worst = std::max(worst, std::fabs(near.VAR[r] - exact.VAR[r]));
+  EXPECT_LT(worst, 0.05);
+  EXPECT_LT(std::fabs(near.solve.imbalance), 1e-3 * near.solve.heat);
+  EXPECT_EQ(near.solve.heat, 1.0);
+}
+
+// A solution that leaves heat unaccounted for is no result: an iteration limit far too
+// low ends with FE909 instead of results.
+TEST(Solve, AnUnbalancedSolutionStops) {
+  std::string bytes = BlockSFile();
+  bytes.insert(bytes.size() - 6, "SOLV\r\n5 15 1 0 1.0e-3\r\n/\r\n");
+  TempDir dir;
+  const SolverRun run = RunSolver(dir, bytes);
+  EXPECT_EQ(run.status, 909);
+  EXPECT_NE(std::find_if(run.list.begin(), run.list.end(),
+                         [](const std::string& line) { return line.find("//FE909//") != std::string::npos; }),
+            run.list.end());
+}
+
 TEST(Solve, SlabWithSourceAndConvectiveFace) {
   // Heat q''' in a slab of length L, adiabatic at x = 0, convective at x = L. The
   // discrete solution is the exact one plus q dx^2 / (8 k) in every cell.
@@ -427,10 +472,10 @@ TEST(Solve, BadInputStopsBeforeTheSolve) {
        903},
       {Join({{"PROPERTY", "0", "1", "1 1 0.0 m"}, Cxyz(2, 0.001, 1, 0.001, 1, 0.001), {"PARTS", "1 1 1.0 p", "/"}}),
        904},
-      // A cell with material and no coupling at all: its pivot is zero.
+      // A heated cell with material and no coupling at all: its heat has no way out.
       {Join({base, {"PARTS", "1 1 1.0 p", "2 0 0.0 void", "2 2 1 1 1 1", "/", "/", "REGION", "v", "V_PRT", "1", "/", "/", "VENT_REGION",
                     "source 0", "1 2", "v", "/", "/"}}),
-       905},
+       908},
       {Join({base, {"PARTS", "1 1 1.0 p", "/", "REGION", "f", "A_MDR", "1 1 4 1 1 1 1", "/", "/"}}), 458},
       {Join({base, {"PARTS", "1 1 1.0 p", "/", "REGION", "f", "A_MDR", "0 1 1 1 1 1 1", "/", "/"}}), 458},
       {Join({base, {"PARTS", "1 1 1.0 p", "/", "AENT_REGION", "loglaw 0", "/", "/"}}), 458},
@@ -442,13 +487,23 @@ TEST(Solve, BadInputStopsBeforeTheSolve) {
     EXPECT_EQ(run.status, c.status) << c.body.back();
     EXPECT_EQ(run.list.back(), " STOP NO.=  " + std::to_string(c.status));
   }
+  // An unheated cell with no coupling beside a heated one held at a fixed temperature:
+  // nothing flows, but its pivot is zero.
+  TempDir dir;
+  const SolverRun run = RunSolver(
+      dir, SFile(3, 1, 1,
+                 Join({{"PROPERTY", "0", "1", "1 1 1.0 m"}, Cxyz(3, 0.001, 1, 0.001, 1, 0.001),
+                       {"PARTS", "1 1 1.0 p", "2 0 0.0 void", "2 2 1 1 1 1", "/", "3 1 0.0 hot", "3 3 1 1 1 1", "/",
+                        "/", "REGION", "h", "V_PRT", "3", "/", "/", "VENT_REGION", "fixT 0", "20", "h", "/",
+                        "source 0", "1 2", "h", "/", "/"}})));
+  EXPECT_EQ(run.status, 905);
 }
 
 TEST(Solve, UnknownRegionNameWarnsAndGoesOn) {
   TempDir dir;
   std::string bytes = BlockSFile();
   const std::size_t at = bytes.find("   top\r\n   /");
-  bytes.replace(at, 6, "   topp");
+  bytes.insert(at, "   topp\r\n");
   const SolverRun run = RunSolver(dir, bytes);
   EXPECT_EQ(run.status, 0);
   EXPECT_NE(std::find(run.list.begin(), run.list.end(), "WN) UNDEFINED REGION NAME (topp)"), run.list.end());

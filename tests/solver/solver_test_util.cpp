@@ -6,6 +6,7 @@
 #include "solver/phases.h"
 #include "solver/solver_callbacks.h"
 #include "solver/solver_entry.h"
+#include "tests/support/assembled_system.h"
 
 std::vector<std::string> SFileHead(int im, int jm, int km) {
   char sizes[160];
@@ -53,24 +54,11 @@ SolverRun RunSolver(const TempDir& dir, const std::string& s_bytes, const std::s
 }
 
 void ReadModel(SolverContext& ctx, const TempDir& dir, const std::string& s_bytes) {
-  static SolverCallbacks defaults;
-  ctx.callbacks = &defaults;
-  ctx.s_path = dir.Write("model.s", s_bytes).string();
-  ctx.list_path = (dir / "model.lst").string();
-  BRENIC_PCB_OPENFL(ctx);
-  BRENIC_PCB_VERSION(ctx);
-  BRENIC_PCB_FILE_INPUT(ctx);
-  BRENIC_PCB_PREPROCESS(ctx);
+  ReadSFile(ctx, dir.Write("model.s", s_bytes).string(), (dir / "model.lst").string());
 }
 
 void AssembleModel(SolverContext& ctx, const TempDir& dir, const std::string& s_bytes) {
-  ReadModel(ctx, dir, s_bytes);
-  CHECK_SOLVER_INPUT(ctx);
-  if (ctx.Stopped()) return;
-  MATRIX_ALOC(ctx);
-  VARIABLES_ALOC(ctx);
-  BASIC_MATRIX(ctx);
-  ADD_CONDITIONS(ctx);
+  AssembleSFile(ctx, dir.Write("model.s", s_bytes).string(), (dir / "model.lst").string());
 }
 
 void SolveModel(SolverContext& ctx, const TempDir& dir, const std::string& s_bytes) {

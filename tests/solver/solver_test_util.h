@@ -29,7 +29,8 @@ SolverRun RunSolver(const TempDir& dir, const std::string& s_bytes,
 // Runs the phases of a run up to and including the preprocess phase on ctx (the list
 // file is written to dir/"model.lst"), leaving the model in place for inspection.
 void ReadModel(SolverContext& ctx, const TempDir& dir, const std::string& s_bytes);
-// ReadModel, then the checks, the matrix and the conditions, stopping before the solve.
+// ReadModel, then the checks, the matrix and the conditions, stopping before the solve
+// (node couplings finished).
 void AssembleModel(SolverContext& ctx, const TempDir& dir, const std::string& s_bytes);
 // ReadModel, then the whole process phase (the solve).
 void SolveModel(SolverContext& ctx, const TempDir& dir, const std::string& s_bytes);

@@ -2,7 +2,7 @@
 
 std::string RecordingHost::TranslateText(const std::string& key) {
   const auto it = texts.find(key);
-  return it == texts.end() ? key : it->second;
+  return it == texts.end() ? Host::TranslateText(key) : it->second;
 }
 
 MsgAnswer RecordingHost::MessageBox(const std::string& text, const std::string&,

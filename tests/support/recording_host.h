@@ -31,7 +31,8 @@ class RecordingHost : public Host {
     redoEnabled = redo;
   }
 
-  std::map<std::string, std::string> texts;  // language keys the test defines
+  // Language keys the test defines; other keys go to the headless language table.
+  std::map<std::string, std::string> texts;
   int language = 1;
   std::deque<MsgAnswer> answers;  // scripted answers; default: OK / Yes
   std::vector<std::string> messages;

@@ -40,7 +40,7 @@ DTSR
 /
 PROPERTY
            1
-     1.206000000000000e+000  1.830000000000000e-005  1.007000000000000e+003  2.560000000000000e-002   $AIR(20℃) ! (MAT1)
+     1.206000000000000e+000  1.830000000000000e-005  1.007000000000000e+003  2.560000000000000e-002   Air(20℃) ! (MAT1)
            3
      1.800000e+003  9.000000e+002  3.000000e-001  _Z1_ ! (MAT2) 
      2.000000e+003  8.000000e+002  1.000000e+001  _U1_ ! (MAT3) 
@@ -53,7 +53,7 @@ CXYZ
    0
  -2.035000000000000e-003 -1.035000000000000e-003 -3.500000000000000e-005  0.000000000000000e+000  1.000000000000000e-003
 PARTS
-           1           1     1.0    $FLUREG2
+           1           1     1.0    FluidDomain
             2          3     0.0    U1
             2          2          2          2          2          2 
    /
@@ -65,7 +65,7 @@ PARTS
    /
 /
 REGION
-   $FLUREG2   ! $FLUREG
+   FluidDomain   ! Fluid domain
    V_PRT
               1
    /
@@ -106,11 +106,11 @@ AENT_REGION
      2.000000e+001
    @UNDEFINEDENTX
    /
-transfer2    0   ! _$SCOMMHEAT1
+transfer2    0   ! _HeatCondition(default1)
     2.000000e+001  1.759237e+001
    @UNDEFINEDENTF
    /
-   conduction    0   ! _$SCOMMHEAT2
+   conduction    0   ! _HeatCondition(default2)
      2.000000e+001
    @UNDEFINEDENTS
    /
@@ -132,7 +132,7 @@ transfer2    0
    /
 /
 VENT_REGION
-source    0   ! $SCOMMHEAT3
+source    0   ! VolumeHeat2
      1.5   2
    U1
    /
@@ -144,7 +144,7 @@ SOURCE_REGION
 source_cv    0
      5
 1.0E+10    20
-$FLUREG2
+FluidDomain
 /
 /
 SOLV

@@ -1,0 +1,143 @@
+// Every pass of a calculation, started cold or from an earlier field, against a direct
+// solve of the same assembled system: at the examples' criterion (the default) the
+// temperatures lie within 0.05 K of it, and the heat the parts generate leaves the
+// system within 0.1 %.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "import/obj_gerber.h"
+#include "model/document.h"
+#include "model/obj_component.h"
+#include "model/project_file.h"
+#include "run/mesh_grid.h"
+#include "run/run_driver.h"
+#include "solver/context.h"
+#include "solver/solver_callbacks.h"
+#include "solver/solver_entry.h"
+#include "tests/support/assembled_system.h"
+#include "tests/support/recording_host.h"
+#include "tests/support/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Forwards every callback to the run's own and keeps the solved field.
+class KeepingCallbacks : public SolverCallbacks {
+ public:
+  explicit KeepingCallbacks(SolverCallbacks& run) : run_(run) {}
+  void Log(const std::string& text) override { run_.Log(text); }
+  int CheckUtf8Bom(const std::string& path) override { return run_.CheckUtf8Bom(path); }
+  void CopyFileSkippingBom(int code, const std::string& source, const std::string& target) override {
+    run_.CopyFileSkippingBom(code, source, target);
+  }
+  void InitField(const std::int32_t* material, double* unknowns, int rows) override {
+    rows_ = rows;
+    run_.InitField(material, unknowns, rows);
+  }
+  void KeepField(const std::int32_t* material, double* unknowns) override {
+    solution.assign(unknowns, unknowns + rows_);
+    run_.KeepField(material, unknowns);
+  }
+
+  std::vector<double> solution;
+
+ private:
+  SolverCallbacks& run_;
+  int rows_ = 0;
+};
+
+struct SolvedPass {
+  int pass = 0;
+  std::string s, prop;
+  std::vector<double> solution;
+};
+
+double PoweredHeat(const Document& doc) {
+  double heat = 0;
+  for (const auto& layer : doc.Layers)
+    for (const auto& object : layer->Objects)
+      if (object->HasTag(tags::kPart) && object->ParameterUSEHEAT)
+        heat += static_cast<const CPartObj_Part&>(*object).ParameterHEAT;
+  return heat;
+}
+
+class CalculationAccuracy : public ::testing::TestWithParam<std::pair<const char*, double>> {
+ protected:
+  void SetUp() override {
+    GetRunState().Reset();
+    GetWarmStartStore() = WarmStartStore();
+    InstallArtworkObjects();
+    ASSERT_TRUE(LoadProject(doc, std::string(KALVO_SOURCE_DIR) + "/examples/" + GetParam().first + ".kalvo"));
+    doc.WorkFolder = dir.path().string() + "/";
+    doc.Settings.MeshWidth = GetParam().second;
+    ASSERT_TRUE(BuildMeshGrid(doc));
+  }
+  void TearDown() override {
+    SetSolverEntry(nullptr);
+    GetRunState().Reset();
+    GetWarmStartStore() = WarmStartStore();
+  }
+
+  // Runs the analysis and compares every pass with the direct solve of its system.
+  void RunAndCompare(const char* start) {
+    std::vector<SolvedPass> passes;
+    SetSolverEntry([&](const std::string& s, const std::string& lst, const std::string& hpt,
+                       const std::string& pcb, const std::string& prop) {
+      SolverCallbacks* run = GetSolverCallbacks();
+      KeepingCallbacks keeping(*run);
+      SetSolverCallbacks(&keeping);
+      const int status = RunPcbSolver(s, lst, hpt, pcb, prop);
+      SetSolverCallbacks(run);
+      passes.push_back({GetRunState().CurrentPass, s, prop, keeping.solution});
+      return status;
+    });
+    ASSERT_TRUE(RunAnalysis(doc)) << (host.messages.empty() ? "" : host.messages.front());
+    const double generated = PoweredHeat(doc);
+    for (const SolvedPass& pass : passes) {
+      SCOPED_TRACE(std::string(start) + ", pass " + std::to_string(pass.pass));
+      SolverContext ctx;
+      AssembleSFile(ctx, pass.s, (dir / "direct.lst").string(), pass.prop);
+      ASSERT_EQ(ctx.status, 0);
+      const std::vector<double> direct = BandedSolve(ctx.matrix);
+      ASSERT_EQ(pass.solution.size(), direct.size());
+      double worst = 0;
+      for (std::size_t r = 0; r < direct.size(); ++r) worst = std::max(worst, std::fabs(pass.solution[r] - direct[r]));
+      EXPECT_LT(worst, 0.05);
+      // The residuals of all rows add up to the heat that enters and does not leave.
+      const std::vector<double> product = Product(ctx.matrix, pass.solution);
+      double imbalance = 0;
+      for (std::size_t r = 0; r < product.size(); ++r) imbalance += ctx.matrix.RHS[r] - product[r];
+      EXPECT_LT(std::fabs(imbalance), 1e-3 * generated);
+    }
+  }
+
+  RecordingHost host;
+  TempDir dir;
+  Document doc;
+};
+
+TEST_P(CalculationAccuracy, ColdAndWarmStartedPassesMeetTheDirectSolve) {
+  // With fast calculation and nothing kept yet the first pass starts cold, the second
+  // from the first; after an edit in result mode both start from the last field.
+  RunState& run = GetRunState();
+  run.Fast.FastCalc = 1;
+  run.Fast.FastCalcCoarse = 0;
+  RunAndCompare("first run");
+  for (const auto& layer : doc.Layers)
+    for (const auto& object : layer->Objects)
+      if (object->HasTag(tags::kPart)) static_cast<CPartObj_Part&>(*object).ParameterHEAT *= 1.2;
+  RunAndCompare("after an edit");
+}
+
+// Small grids keep the direct solves short: the four-layer board and the enclosure on a
+// coarser mesh than their own.
+INSTANTIATE_TEST_SUITE_P(Examples, CalculationAccuracy,
+                         ::testing::Values(std::make_pair("one_part", 2.0), std::make_pair("four_layer", 5.0),
+                                           std::make_pair("enclosure", 4.0),
+                                           std::make_pair("imported_copper", 2.0)),
+                         [](const auto& info) { return std::string(info.param.first); });
+
+}  // namespace
