@@ -25,6 +25,7 @@
 #include "app/property_window.h"
 #include "app/splash_window.h"
 #include "dialogs/board_dialog.h"
+#include "dialogs/edit_dialogs.h"
 #include "dialogs/frame_dialog_services.h"
 #include "import/dialogs/idf_import_ui.h"
 #include "import/dialogs/idf_options_dialog.h"
@@ -106,6 +107,7 @@ CMainFrame::~CMainFrame() {
   host.rebuildModelTree = nullptr;
   host.refillLayerCombo = nullptr;
   host.reshowLayerList = nullptr;
+  host.showActiveLayerSide = nullptr;
   host.updateWorkflowButtons = nullptr;
   host.enableUndoRedo = nullptr;
   if (g_pMainFrame == this) g_pMainFrame = nullptr;
@@ -133,7 +135,10 @@ void CMainFrame::CreatePanes() {
   app_.host().SetMessagePane(msg_);
   btns_ = new CDialogBtns(buttonStrip_, doc, app_.state().UILanguage, DpiFactorOf(this));
   app_.host().updateWorkflowButtons = [this] { btns_->UpdateWorkflowButtons(); };
-  app_.host().rebuildModelTree = [this] { tree_->RebuildModelTree(); };
+  app_.host().rebuildModelTree = [this] {
+    tree_->RebuildModelTree();
+    if (editDialogs_) editDialogs_->RefreshShown();  // their objects may be gone
+  };
   tree_->openContextMenu = [this](int, int object, const wxPoint& at) {
     if (view_->Editing) view_->Editing->ShowMenuFor(at, object);
   };
@@ -143,11 +148,17 @@ void CMainFrame::CreatePanes() {
   app_.host().reshowLayerList = [this] {
     if (wxGetTopLevelParent(floatingLayers_)->IsShown()) controlStrip_->OnShowLayerList();
   };
+  app_.host().showActiveLayerSide = [this] {
+    controlStrip_->SelectActiveLayerEntry();
+    RefreshLayerLists();
+    Refresh();
+  };
   app_.host().enableUndoRedo = [this](bool undo, bool redo) { btns_->EnableUndoRedo(undo, redo); };
   btns_->afterResult = [] { GetHost().RefreshDialogPages(); };
   btns_->SetCommand(kCmdManual, [this] { OpenManual(); });
   btns_->SetCommand(kCmdPreview, [this] { ToggleBoardPreview(*view_); });
   btns_->SetCommand(kCmdSizeAndConstitution, [this] { ShowBoardDialog(*this); });
+  editDialogs_ = std::make_unique<CEditDialogs>(*this);
 
   view_->SetIdfData(&idf);
   idfDialog_ = new CDialogEx_IDF(this, doc, idf);

@@ -4,6 +4,7 @@
 #include <wx/font.h>
 #include <wx/frame.h>
 
+#include <memory>
 #include <string>
 
 #include "app/core/env_settings.h"
@@ -14,6 +15,7 @@
 
 class CDialogBtns;
 class CDialogEx_IDF;
+class CEditDialogs;
 class CVTPCBApp;
 class CWndBase;
 class CWndCtrl;
@@ -80,6 +82,8 @@ class CMainFrame : public wxFrame {
   CWndGL* boardView() const { return view_; }
   // The IDF options dialog (made hidden with the frame).
   CDialogEx_IDF& idfDialog() const { return *idfDialog_; }
+  // The modeless object edit dialogs (part, copy, via, wiring area, cut-out).
+  CEditDialogs* editDialogs() const { return editDialogs_.get(); }
   wxWindow* pane(int id) const { return workspace_->FindWindow(id); }
 
   // The two 9-point fonts of the panes: the main one (layer control strip, board
@@ -110,6 +114,7 @@ class CMainFrame : public wxFrame {
   CWndProp* prop_ = nullptr;
   CDialogBtns* btns_ = nullptr;
   CDialogEx_IDF* idfDialog_ = nullptr;
+  std::unique_ptr<CEditDialogs> editDialogs_;
   PaneLayout layout_;
   wxFont mainFont_;
   wxFont fixedFont_;
