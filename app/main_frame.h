@@ -4,6 +4,7 @@
 #include <wx/font.h>
 #include <wx/frame.h>
 
+#include <memory>
 #include <string>
 
 #include "app/core/env_settings.h"
@@ -13,6 +14,8 @@
 #include "model/document.h"
 
 class CDialogBtns;
+class CDialogEx_IDF;
+class CEditDialogs;
 class CDialogNAVI;
 class CVTPCBApp;
 class CWndBase;
@@ -78,6 +81,10 @@ class CMainFrame : public wxFrame {
   // Repaints the control strip and both layer lists (a layer side or display changed).
   void RefreshLayerLists();
   CWndGL* boardView() const { return view_; }
+  // The IDF options dialog (made hidden with the frame).
+  CDialogEx_IDF& idfDialog() const { return *idfDialog_; }
+  // The modeless object edit dialogs (part, copy, via, wiring area, cut-out).
+  CEditDialogs* editDialogs() const { return editDialogs_.get(); }
   // The navigator panel (hidden; nothing shows it).
   CDialogNAVI* navigator() const { return navigator_; }
   wxWindow* pane(int id) const { return workspace_->FindWindow(id); }
@@ -96,6 +103,8 @@ class CMainFrame : public wxFrame {
   void OnClose(wxCloseEvent& event);
   void ShowAbout();
   void OpenManual();
+  // The To-CFD command: asks for a folder and exports the board's archives into it.
+  void ExportToCfdCommand();
 
   CVTPCBApp& app_;
   FrameServices services_;
@@ -109,6 +118,8 @@ class CMainFrame : public wxFrame {
   CWndMsg* msg_ = nullptr;
   CWndProp* prop_ = nullptr;
   CDialogBtns* btns_ = nullptr;
+  CDialogEx_IDF* idfDialog_ = nullptr;
+  std::unique_ptr<CEditDialogs> editDialogs_;
   CDialogNAVI* navigator_ = nullptr;
   PaneLayout layout_;
   wxFont mainFont_;

@@ -22,15 +22,15 @@ const CommandReadiness kCommandReadiness[] = {
     {kCmdSizeAndConstitution, true},
     {kCmdEnvironment, false},          // environment dialog
     {kCmdEnclosure, false},            // enclosure dialog
-    {kCmdCutPcb, false},               // cutout dialogs
-    {kCmdParts, false},                // part dialogs
+    {kCmdCutPcb, true},
+    {kCmdParts, true},
     {kCmdHeatSink, false},             // heat-sink dialog
-    {kCmdWiring, false},               // wiring-area dialogs
-    {kCmdThermalVia, false},           // via-block dialogs
+    {kCmdWiring, true},
+    {kCmdThermalVia, true},
     {kCmdPreview, true},
     {kCmdResult, true},
     {kCmdOutput, false},  // save as with the HTML report
-    {kCmdToCfd, false},   // export for a flow solver
+    {kCmdToCfd, true},
     {kCmdManual, true},
     {kCmdUndo, true},
     {kCmdRedo, true},
