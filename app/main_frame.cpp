@@ -28,6 +28,9 @@
 #include "app/splash_window.h"
 #include "dialogs/board_dialog.h"
 #include "dialogs/edit_dialogs.h"
+#include "dialogs/frame_dialog_services.h"
+#include "import/dialogs/idf_import_ui.h"
+#include "import/dialogs/idf_options_dialog.h"
 #include "model/number_format.h"
 #include "run/run_driver.h"
 #include "view/font_faces.h"
@@ -159,6 +162,14 @@ void CMainFrame::CreatePanes() {
   btns_->SetCommand(kCmdPreview, [this] { ToggleBoardPreview(*view_); });
   btns_->SetCommand(kCmdSizeAndConstitution, [this] { ShowBoardDialog(*this); });
   editDialogs_ = std::make_unique<CEditDialogs>(*this);
+
+  view_->SetIdfData(&idf);
+  idfDialog_ = new CDialogEx_IDF(this, doc, idf);
+  idfDialog_->redraw = [this] { view_->Redraw(); };
+  // The board dialog opens once Load's click has been handled, as a posted click would.
+  idfDialog_->afterLoad = [this] { CallAfter([this] { BuildLoadedIdfBoard(*this); }); };
+  // The board dialog's Import asks for the IDF board file.
+  GetFrameDialogHooks().importIdfBoard = [](CMainFrame& frame) { AskForIdfBoard(frame); };
 
   workspace_->Bind(wxEVT_PAINT, [this](wxPaintEvent&) { OnPaintWorkspace(); });
   workspace_->Bind(wxEVT_SIZE, [this](wxSizeEvent&) { LayoutPanes(); });

@@ -14,6 +14,7 @@
 #include "model/document.h"
 
 class CDialogBtns;
+class CDialogEx_IDF;
 class CEditDialogs;
 class CVTPCBApp;
 class CWndBase;
@@ -79,6 +80,8 @@ class CMainFrame : public wxFrame {
   // Repaints the control strip and both layer lists (a layer side or display changed).
   void RefreshLayerLists();
   CWndGL* boardView() const { return view_; }
+  // The IDF options dialog (made hidden with the frame).
+  CDialogEx_IDF& idfDialog() const { return *idfDialog_; }
   // The modeless object edit dialogs (part, copy, via, wiring area, cut-out).
   CEditDialogs* editDialogs() const { return editDialogs_.get(); }
   wxWindow* pane(int id) const { return workspace_->FindWindow(id); }
@@ -112,6 +115,7 @@ class CMainFrame : public wxFrame {
   CWndMsg* msg_ = nullptr;
   CWndProp* prop_ = nullptr;
   CDialogBtns* btns_ = nullptr;
+  CDialogEx_IDF* idfDialog_ = nullptr;
   std::unique_ptr<CEditDialogs> editDialogs_;
   PaneLayout layout_;
   wxFont mainFont_;
