@@ -117,5 +117,8 @@ struct OtherPageFields {
 };
 OtherPageFields FillOtherPage(const EnvSettings& env, const FastCalcOptions& fast);
 void ApplyOtherPage(const OtherPageFields& fields, EnvSettings& env, FastCalcOptions& fast);
+// The single entry of the mouse operation list in the interface language (0 Japanese,
+// 1 English).
+std::string MouseModeEntry(int uiLanguage);
 // The three boxes after fast calculation are offered only while it is on.
 bool FastCalcDetailsEnabled(const OtherPageFields& fields);
