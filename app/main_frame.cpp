@@ -30,6 +30,7 @@
 #include "dialogs/board_dialog.h"
 #include "dialogs/edit_dialogs.h"
 #include "dialogs/frame_dialog_services.h"
+#include "dialogs/property_page_set.h"
 #include "import/dialogs/idf_import_ui.h"
 #include "import/dialogs/idf_options_dialog.h"
 #include "model/number_format.h"
@@ -113,6 +114,8 @@ CMainFrame::~CMainFrame() {
   host.showActiveLayerSide = nullptr;
   host.updateWorkflowButtons = nullptr;
   host.enableUndoRedo = nullptr;
+  host.refreshDialogPages = nullptr;
+  host.updatePageEnableStates = nullptr;
   if (g_pMainFrame == this) g_pMainFrame = nullptr;
   // The panes reach the document until they are gone, so they go first.
   services_.AttachCanvas(nullptr);
@@ -163,6 +166,10 @@ void CMainFrame::CreatePanes() {
   btns_->SetCommand(kCmdPreview, [this] { ToggleBoardPreview(*view_); });
   btns_->SetCommand(kCmdSizeAndConstitution, [this] { ShowBoardDialog(*this); });
   editDialogs_ = std::make_unique<CEditDialogs>(*this);
+  propertyPages_ = std::make_unique<CPropertyPageSet>(*this);
+  app_.host().refreshDialogPages = [this] { propertyPages_->FillFromFrame(); };
+  app_.host().updatePageEnableStates = [this] { propertyPages_->UpdateEnableStates(); };
+  propertyPages_->FillFromFrame();
 
   view_->SetIdfData(&idf);
   idfDialog_ = new CDialogEx_IDF(this, doc, idf);

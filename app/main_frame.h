@@ -16,6 +16,7 @@
 class CDialogBtns;
 class CDialogEx_IDF;
 class CEditDialogs;
+class CPropertyPageSet;
 class CDialogNAVI;
 class CVTPCBApp;
 class CWndBase;
@@ -120,6 +121,7 @@ class CMainFrame : public wxFrame {
   CDialogBtns* btns_ = nullptr;
   CDialogEx_IDF* idfDialog_ = nullptr;
   std::unique_ptr<CEditDialogs> editDialogs_;
+  std::unique_ptr<CPropertyPageSet> propertyPages_;
   CDialogNAVI* navigator_ = nullptr;
   PaneLayout layout_;
   wxFont mainFont_;

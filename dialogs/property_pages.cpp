@@ -29,23 +29,23 @@
 namespace {
 
 std::string TextOf(const wxWindow& page, int id) {
-  auto* edit = wxDynamicCast(page.FindWindow(id), wxTextCtrl);
+  auto* edit = dynamic_cast<wxTextCtrl*>(page.FindWindow(id));
   return edit ? std::string(edit->GetValue().utf8_str()) : std::string();
 }
 void SetTextOf(wxWindow& page, int id, const std::string& text) {
-  auto* edit = wxDynamicCast(page.FindWindow(id), wxTextCtrl);
+  auto* edit = dynamic_cast<wxTextCtrl*>(page.FindWindow(id));
   if (edit && std::string(edit->GetValue().utf8_str()) != text) edit->ChangeValue(wxString::FromUTF8(text));
 }
 bool CheckOf(const wxWindow& page, int id) {
   wxWindow* window = page.FindWindow(id);
-  if (auto* box = wxDynamicCast(window, wxCheckBox)) return box->GetValue();
-  if (auto* radio = wxDynamicCast(window, wxRadioButton)) return radio->GetValue();
+  if (auto* box = dynamic_cast<wxCheckBox*>(window)) return box->GetValue();
+  if (auto* radio = dynamic_cast<wxRadioButton*>(window)) return radio->GetValue();
   return false;
 }
 void SetCheckOf(wxWindow& page, int id, bool on) {
   wxWindow* window = page.FindWindow(id);
-  if (auto* box = wxDynamicCast(window, wxCheckBox)) box->SetValue(on);
-  if (auto* radio = wxDynamicCast(window, wxRadioButton)) radio->SetValue(on);
+  if (auto* box = dynamic_cast<wxCheckBox*>(window)) box->SetValue(on);
+  if (auto* radio = dynamic_cast<wxRadioButton*>(window)) radio->SetValue(on);
 }
 void EnableIds(wxWindow& page, std::initializer_list<int> ids, bool on) {
   for (int id : ids) {
@@ -113,7 +113,7 @@ CDialogPropAnalysis1::CDialogPropAnalysis1(wxWindow* parent, Document& doc, Dial
   AddCheck(this, top, kGrayHalation, "$SETORGRY");
   AddCheck(this, top, kShowMsgWindow, "$DSPMSG");
   SetSizer(top);
-  wxDynamicCast(FindWindow(kWorkFolder), wxTextCtrl)->SetEditable(false);
+  dynamic_cast<wxTextCtrl*>(FindWindow(kWorkFolder))->SetEditable(false);
   TranslateWindow(this);
   Bind(wxEVT_TEXT, [this](wxCommandEvent&) { OnControlChanged(); });
   Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnControlChanged(); });
@@ -298,8 +298,8 @@ void CDialogPropDisplay::FillFromFrame() {
     SetCheckOf(*this, fields.colorScheme == 2 ? kThermo : kStandard, true);
     SetTextOf(*this, kTempMin, fields.tempMin);
     SetTextOf(*this, kTempMax, fields.tempMax);
-    wxDynamicCast(FindWindow(kSpinMin), wxSpinButton)->SetValue(SpinFromTempMin(doc_.Settings.TempMin));
-    wxDynamicCast(FindWindow(kSpinMax), wxSpinButton)->SetValue(SpinFromTempMax(doc_.Settings.TempMax));
+    dynamic_cast<wxSpinButton*>(FindWindow(kSpinMin))->SetValue(SpinFromTempMin(doc_.Settings.TempMin));
+    dynamic_cast<wxSpinButton*>(FindWindow(kSpinMax))->SetValue(SpinFromTempMax(doc_.Settings.TempMax));
   }
   UpdateEnableState();
 }
@@ -337,8 +337,8 @@ void CDialogPropDisplay::OnControlChanged() {
   const DisplayPageEffect effect = ApplyDisplayPage(fields, doc_.Settings, doc_.Display, drawFill_);
   {
     FillGuard guard(filling_);
-    wxDynamicCast(FindWindow(kSpinMin), wxSpinButton)->SetValue(effect.spinMin);
-    wxDynamicCast(FindWindow(kSpinMax), wxSpinButton)->SetValue(effect.spinMax);
+    dynamic_cast<wxSpinButton*>(FindWindow(kSpinMin))->SetValue(effect.spinMin);
+    dynamic_cast<wxSpinButton*>(FindWindow(kSpinMax))->SetValue(effect.spinMax);
   }
   UpdateEnableState();
   services_.Redraw();
@@ -392,7 +392,7 @@ CDialogPropOther::CDialogPropOther(wxWindow* parent, AppState& app, DialogServic
   top->Add(mouse, 0, wxALL, FromDIP(2));
   addLabel("$PATHOFFIXENV");
   addEditRow(kEnvFolder, {{kOpenEnvFolder, "$OPEN2"}});
-  wxDynamicCast(FindWindow(kEnvFolder), wxTextCtrl)->SetEditable(false);
+  dynamic_cast<wxTextCtrl*>(FindWindow(kEnvFolder))->SetEditable(false);
   SetSizer(top);
   TranslateWindow(this);
   Bind(wxEVT_TEXT, [this](wxCommandEvent& event) {
