@@ -46,8 +46,8 @@ class CalculationAccuracy : public ::testing::TestWithParam<std::pair<const char
     GetRunState().Reset();
     GetWarmStartStore() = WarmStartStore();
     InstallArtworkObjects();
+    doc.WorkFolder = dir.path().string() + "/";  // imported artwork is converted there as the project loads
     ASSERT_TRUE(LoadProject(doc, std::string(KALVO_SOURCE_DIR) + "/examples/" + GetParam().first + ".kalvo"));
-    doc.WorkFolder = dir.path().string() + "/";
     doc.Settings.MeshWidth = GetParam().second;
     ASSERT_TRUE(BuildMeshGrid(doc));
   }

@@ -104,8 +104,8 @@ TEST_P(SolverIterates, EveryPassKeepsItsIterationsAndTemperatures) {
   GetWarmStartStore() = WarmStartStore();
   InstallArtworkObjects();
   Document doc;
+  doc.WorkFolder = dir.path().string() + "/";  // imported artwork is converted there as the project loads
   ASSERT_TRUE(LoadProject(doc, std::string(KALVO_SOURCE_DIR) + "/examples/" + GetParam() + ".kalvo"));
-  doc.WorkFolder = dir.path().string() + "/";
   ASSERT_TRUE(BuildMeshGrid(doc));
   std::vector<PassIterates> solved;
   SetSolverEntry([&](const std::string& s, const std::string& lst, const std::string& hpt, const std::string& pcb,
