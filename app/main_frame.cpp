@@ -24,11 +24,13 @@
 #include "app/pane_base.h"
 #include "app/property_window.h"
 #include "app/splash_window.h"
+#include "dialogs/board_dialog.h"
 #include "model/number_format.h"
 #include "run/run_driver.h"
 #include "view/font_faces.h"
 #include "view/camera_flight.h"
 #include "view/gl_view.h"
+#include "view/view_editing.h"
 #include "view/view_input.h"
 
 CMainFrame* g_pMainFrame = nullptr;
@@ -129,6 +131,9 @@ void CMainFrame::CreatePanes() {
   btns_ = new CDialogBtns(buttonStrip_, doc, app_.state().UILanguage, DpiFactorOf(this));
   app_.host().updateWorkflowButtons = [this] { btns_->UpdateWorkflowButtons(); };
   app_.host().rebuildModelTree = [this] { tree_->RebuildModelTree(); };
+  tree_->openContextMenu = [this](int, int object, const wxPoint& at) {
+    if (view_->Editing) view_->Editing->ShowMenuFor(at, object);
+  };
   app_.host().refillLayerCombo = [this](const std::vector<std::string>& entries) {
     controlStrip_->FillLayerEntries(entries);
   };
@@ -139,6 +144,7 @@ void CMainFrame::CreatePanes() {
   btns_->afterResult = [] { GetHost().RefreshDialogPages(); };
   btns_->SetCommand(kCmdManual, [this] { OpenManual(); });
   btns_->SetCommand(kCmdPreview, [this] { ToggleBoardPreview(*view_); });
+  btns_->SetCommand(kCmdSizeAndConstitution, [this] { ShowBoardDialog(*this); });
 
   workspace_->Bind(wxEVT_PAINT, [this](wxPaintEvent&) { OnPaintWorkspace(); });
   workspace_->Bind(wxEVT_SIZE, [this](wxSizeEvent&) { LayoutPanes(); });

@@ -82,4 +82,24 @@ void BM_WriteSolverInput(benchmark::State& state) {
 // 100 x 100 x 10 and 320 x 320 x 10 grid cells (about 1,000,000).
 BENCHMARK(BM_WriteSolverInput)->Arg(100)->Arg(320)->Unit(benchmark::kMillisecond);
 
+// The same board with 1,000, 10,000 and 100,000 components: writing the solver input
+// grows with the number of objects, not with its square.
+void BM_WriteSolverInputComponents(benchmark::State& state) {
+  QuietHost host;
+  SetHost(&host);
+  Document doc;
+  const int parts = static_cast<int>(state.range(0));
+  BuildBoard(doc, 300, 300, 4, parts);
+  const auto folder = std::filesystem::temp_directory_path() / "kalvo-bench-components";
+  std::filesystem::create_directories(folder);
+  const std::string s = (folder / "bench.s").string();
+  for (auto _ : state) WriteSolverInput(doc, s, SolverInputOptions{1, 2, false});
+  state.counters["components"] = parts;
+  state.counters["s_per_component"] =
+      benchmark::Counter(parts, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  std::filesystem::remove_all(folder);
+  SetHost(nullptr);
+}
+BENCHMARK(BM_WriteSolverInputComponents)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -3,6 +3,7 @@
 // are passed over. Every count and length comes from the file and is checked against
 // what the file still holds, and a record whose payload is not what its tag needs is
 // skipped as a whole, so reading never loses its place.
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
@@ -19,9 +20,10 @@ constexpr std::size_t kMaxGbfText = 999;
 constexpr double kSeparator = 1e20;
 // The angle step of arcs inside areas.
 constexpr double kAreaArcStep = 3.14 / 18;
-// An area arc takes at most this many points (a true arc needs at most 36; a damaged
-// sweep angle must not make a contour the polygon services cannot handle).
-constexpr double kMaxAreaArcPoints = 1000;
+// The widest sweep of an area arc: a damaged sweep of more turns draws one full turn,
+// since its points would otherwise be scattered round the circle as chords that cross
+// each other a million times in the polygon merge.
+constexpr double kMaxAreaArcSweep = 2 * M_PI;
 
 bool LooksLikeTag(const std::string& tag) {
   for (const char c : tag) {
@@ -222,12 +224,12 @@ class GbfArtworkReader {
         x.push_back(v[2]);
         y.push_back(v[3]);
       } else if (tag == "ARC " && ReadValues(payload, 5, v)) {
-        const double a0 = v[2], a1 = v[3], r = v[4];
-        if (a1 != a0 && std::isfinite(a1 - a0)) {
-          const int n = std::max(1, static_cast<int>(std::min(std::fabs(a1 - a0) / kAreaArcStep,
-                                                               kMaxAreaArcPoints)));
+        const double a0 = v[2], r = v[4];
+        const double sweep = std::clamp(v[3] - a0, -kMaxAreaArcSweep, kMaxAreaArcSweep);
+        if (sweep != 0 && std::isfinite(v[3] - a0)) {
+          const int n = std::max(1, static_cast<int>(std::fabs(sweep) / kAreaArcStep));
           for (int i = 1; i <= n; ++i) {
-            const double a = a0 + i * (a1 - a0) / n;
+            const double a = a0 + i * sweep / n;
             x.push_back(v[0] + r * std::cos(a));
             y.push_back(v[1] + r * std::sin(a));
           }

@@ -83,6 +83,7 @@ class Document {
   int SinkPickMode = 0;   // the heat-sink dialog waits for a component
   int AutoRecalc = 0;     // result mode re-runs the analysis after changes
   int ModelChanged = 0;   // the model changed since the last run
+  int AutoSize = 0;       // the board is fitted to its artwork (the board dialog's auto size)
 
   // Left by the solver-input writer for the result readers and the view.
   double CaseAirTemp = 0;          // estimated air temperature inside the enclosure

@@ -31,6 +31,9 @@ class Host {
   virtual void RenderView() {}
   virtual void RebuildModelTree() {}
   virtual void RefreshDialogPages() {}
+  // The selection of board objects changed: the library page and the register
+  // dialog's list of selected parts follow it (the model tree is rebuilt apart).
+  virtual void RefreshSelectionPages() {}
   // After objects were created: the workflow buttons and the enable states of the
   // display and analysis pages.
   virtual void UpdateWorkflowButtons() {}

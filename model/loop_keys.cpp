@@ -60,7 +60,12 @@ bool ReadVertexKey(std::string_view key, std::string_view value, std::string_vie
   if (loop < 1 || loop > static_cast<long long>(side.size()) || vertex < 0) return true;
   const std::size_t l = static_cast<std::size_t>(loop - 1), v = static_cast<std::size_t>(vertex);
   if (l >= reading.declared.size() || v >= reading.declared[l]) return true;
+  if (reading.keys.size() < reading.declared.size()) reading.keys.resize(reading.declared.size(), 0);
+  const std::size_t keys = ++reading.keys[l];
   CoordinateArray& values = side[l];
+  // A loop holds no more vertices than keys of it were read: a key far beyond the
+  // vertices before it (the last of a huge declared count) makes none.
+  if (v >= values.size() && v + 1 > keys) return true;
   if (v >= values.size()) {
     const std::size_t growth = v + 1 - values.size();
     if (reading.vertices + growth > static_cast<std::size_t>(kMaxVerticesPerSet)) return true;
@@ -103,6 +108,7 @@ bool ReadWriteLoopKeys(PropertyIo& io, PolygonSet& loops, const LoopKeyNames& na
       loops.x.resize(n);
       loops.y.resize(n);
       reading.declared.assign(n, 0);
+      reading.keys.assign(n, 0);
       reading.vertices = 0;
     }
     return true;

@@ -6,8 +6,9 @@
 // Reading follows the written order: the loop count empties the set and makes that
 // many empty loops, a count key declares the size of its loop, and a vertex key (its
 // prefix compared without regard to case) fills one vertex. A loop grows only as far
-// as its vertex keys reach (vertices skipped on the way are 0), so a declared count
-// never makes more vertices than the file holds. Keys naming a loop or vertex outside
+// as its vertex keys reach (vertices skipped on the way are 0) and never beyond the
+// number of its keys read, so neither a declared count nor one far vertex key makes
+// more vertices than the file holds. Keys naming a loop or vertex outside
 // the declared sizes, and anything beyond the bounds below, are ignored.
 #include <cstddef>
 #include <vector>
@@ -30,6 +31,7 @@ inline constexpr int kMaxVerticesPerSet = 4000000;
 // What the keys of one set read so far have declared, kept by the set's owner.
 struct LoopKeyReading {
   std::vector<std::size_t> declared;  // per loop: its count key's value
+  std::vector<std::size_t> keys;      // per loop: its vertex keys read so far
   std::size_t vertices = 0;           // vertices the set holds
 };
 

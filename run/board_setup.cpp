@@ -21,10 +21,7 @@ void NewBoard(Document& doc, int layers, const std::string& userName) {
   layers = std::max(layers, 0);
   BoardSettings& s = doc.Settings;
   s.UserName = userName;
-  s.Title = TranslateText("$UNTITLED");
-  if (layers > 0)
-    s.Title = GetHost().UiLanguage() == 1 ? FormatText("Untitled(%dlayerboard)", layers)
-                                          : FormatText("無題(%d層基板)", layers);
+  s.Title = UntitledTitle(layers);
 
   const int current = doc.LayerCount();
   if (current < 2 || layers == 0) {
@@ -48,6 +45,12 @@ void NewBoard(Document& doc, int layers, const std::string& userName) {
   }
   FillLayerCombo(doc);
   GetHost().ReshowLayerList();
+}
+
+std::string UntitledTitle(int layers) {
+  if (layers <= 0) return TranslateText("$UNTITLED");
+  return GetHost().UiLanguage() == 1 ? FormatText("Untitled(%dlayerboard)", layers)
+                                     : FormatText("無題(%d層基板)", layers);
 }
 
 CObjLayer* GetLayer(const Document& doc, int index) {

@@ -12,6 +12,8 @@ class Document;
 // inserted behind the first one, so the first and the last layer stay. `userName` is
 // the environment's default user name.
 void NewBoard(Document& doc, int layers, const std::string& userName);
+// The title NewBoard gives a board of `layers` layers.
+std::string UntitledTitle(int layers);
 
 // The layer at `index`, or the current layer for a negative index; null when there
 // are no layers, no current layer, or no layer at that index.

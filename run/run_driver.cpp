@@ -218,10 +218,15 @@ bool RunPasses(Document& doc) {
 }  // namespace
 
 bool RunAnalysis(Document& doc) {
+  const double meshWidth = doc.Settings.MeshWidth;
   try {
     return RunPasses(doc);
   } catch (const std::bad_alloc&) {
-    // The model is left as it was; only this run's results are missing.
+    // The model is left as it was, also when the coarse pass had widened its mesh;
+    // only this run's results are missing.
+    doc.Settings.MeshWidth = meshWidth;
+    GetGridBuildState().CoarseMeshBuild = false;
+    GetRunState().CurrentPass = -1;
     ClearResults(doc);
     const std::uint64_t cells = doc.MeshX.size() > 1 && doc.MeshY.size() > 1 && doc.MeshZ.size() > 1
                                     ? static_cast<std::uint64_t>(doc.MeshX.size() - 1) * (doc.MeshY.size() - 1) *

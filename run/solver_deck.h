@@ -2,6 +2,7 @@
 // The writer of one S file, shared by the files that write its sections. Internal to
 // the solver-input writer.
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -95,6 +96,7 @@ class SolverDeck {
   // Cuts a face list to where the board is: the first layer's base wiring area less
   // its cut-outs.
   void CutToBoard(FaceRectList& area) const;
+  void CollectBoardCuts() const;
   void WriteFaceLines(const char* format, const FaceRectList& rects, int k);
   void WriteSideLines(const CPartObj& object);
   void WriteSinkRegions(CPartObj_Cool& sink);
@@ -121,4 +123,10 @@ class SolverDeck {
   std::vector<bool> wiringPerCell_;
   std::vector<bool> insulationPerCell_;
   std::unordered_map<const CPartObj*, int> planIds_;
+  // The first layer's base wiring area and cut-outs, as CutToBoard uses them.
+  struct BoardCuts {
+    std::optional<FaceRect> area;
+    FaceRectList holes;
+  };
+  mutable std::optional<BoardCuts> boardCuts_;
 };

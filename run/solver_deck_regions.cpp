@@ -24,17 +24,28 @@ FaceRect SolverDeck::Footprint(const CPartObj& o) const {
   return FaceRect{o.CellIS, o.CellJE, o.CellIE, o.CellJS};
 }
 
-void SolverDeck::CutToBoard(FaceRectList& area) const {
+void SolverDeck::CollectBoardCuts() const {
+  boardCuts_.emplace();
   if (doc_.Layers.empty()) return;
   const CObjLayer& first = *doc_.Layers[0];
-  if (!first.Objects.empty()) IntersectWith(area, Footprint(*first.Objects[0]));
+  if (!first.Objects.empty()) boardCuts_->area = Footprint(*first.Objects[0]);
   for (const auto& o : first.Objects) {
     if (o->HasTag(tags::kCutout)) {
-      Subtract(area, Footprint(*o));
+      boardCuts_->holes.push_back(Footprint(*o));
     } else if (o->HasTag(tags::kPolygonCutout)) {
-      for (const CellRect& r : static_cast<const CPartObj_Pol&>(*o).CellRects) Subtract(area, CoverCells(r));
+      for (const CellRect& r : static_cast<const CPartObj_Pol&>(*o).CellRects)
+        boardCuts_->holes.push_back(CoverCells(r));
     }
   }
+}
+
+void SolverDeck::CutToBoard(FaceRectList& area) const {
+  if (doc_.Layers.empty()) return;
+  // The board's cut-outs are collected once per file: a board with many parts on its
+  // first layer would otherwise look through all of them for every part.
+  if (!boardCuts_) CollectBoardCuts();
+  if (boardCuts_->area) IntersectWith(area, *boardCuts_->area);
+  for (const FaceRect& hole : boardCuts_->holes) Subtract(area, hole);
 }
 
 void SolverDeck::WriteFaceLines(const char* format, const FaceRectList& rects, int k) {

@@ -1,5 +1,6 @@
 #include "run/solver_names.h"
 
+#include <unordered_map>
 #include <unordered_set>
 
 #include "model/document.h"
@@ -23,13 +24,15 @@ SolverNames::SolverNames(const Document& doc) {
     for (const auto& object : layer->Objects) taken.insert(SolverToken(object->LongName));
   }
   std::unordered_set<std::string> used;
+  // The next number to try for each name: many objects of one name are numbered in
+  // one pass instead of trying every number from 2 again for each.
+  std::unordered_map<std::string, int> next;
   for (const auto& layer : doc.Layers) {
     for (const auto& object : layer->Objects) {
       const std::string base = SolverToken(object->LongName);
       std::string name = base;
-      for (int n = 2; used.count(name) || (name != base && taken.count(name)); ++n) {
-        name = base + "_" + std::to_string(n);
-      }
+      int& n = next.emplace(base, 2).first->second;
+      while (used.count(name) || (name != base && taken.count(name))) name = base + "_" + std::to_string(n++);
       used.insert(name);
       names_.emplace(object.get(), name);
     }

@@ -12,11 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "app/core/board_edit_state.h"
 #include "view/gl_text.h"
 
 class Document;
+class ViewEditing;
 
-class CWndGL : public wxGLCanvas {
+// The view's edit state (operation mode, picks, drags, rectangles and polygons being
+// drawn) is a base: the drawing reads it, the editing rules change it.
+class CWndGL : public wxGLCanvas, public BoardEditState {
  public:
   // `uiLanguage` (0 Japanese, 1 English) chooses the texts and the five faces.
   CWndGL(wxWindow* parent, wxWindowID id, Document& doc, int uiLanguage);
@@ -62,18 +66,7 @@ class CWndGL : public wxGLCanvas {
   int MaxTextureSize = 0;
   int PaintFill = 0;
   int MirrorX = 0;
-  double GridPitch = 0;
-  int OpeMode = 1;
-  int PickObj = -1, PickLayer = -1;
-  int DragLayer = -1, DragObj = -1;
-  int HandleCode = 0;
   int numCX = 0, numCY = 0;
-  std::array<double, 4> CutoutRect{};  // sx, sy, ex, ey
-  int CutoutRectOn = 0;
-  std::array<double, 4> WiringRect{};
-  int WiringRectOn = 0;
-  int numPolMode = 0;
-  std::vector<double> PolX, PolY;
   // Smoke emitters over parts hotter than their limit, and the particles they release.
   std::vector<int> EmitterLayer, EmitterObject;
   std::vector<double> EmitterX, EmitterY, EmitterZ, EmitterExcess;
@@ -89,6 +82,9 @@ class CWndGL : public wxGLCanvas {
   int LButtonIsDown = 0, MButtonIsDown = 0, RButtonIsDown = 0;
   // 1 from the start of a touch gesture to its end.
   int TouchActive = 0;
+  // The editing connected to the view's events (set by the input connection; the
+  // model tree opens the view's context menu through it).
+  ViewEditing* Editing = nullptr;
 
   // The text objects, in declaration order.
   CGLText TextMain, TextPartLabel, TextMeshX, TextMeshY, TextGridScale, TextLegend, TextPartError,

@@ -15,13 +15,15 @@
 #include "model/object_creation.h"
 #include "model/project_file.h"
 #include "view/gl_view.h"
+#include "view/view_editing.h"
 
 namespace {
 
-// The navigation state of one view, shared by its event handlers.
+// The navigation and editing state of one view, shared by its event handlers.
 struct ViewInput {
   MouseNavigation mouse;
   GestureNavigation gesture;
+  std::unique_ptr<ViewEditing> editing;
 };
 
 class ViewDropTarget : public wxFileDropTarget {
@@ -57,9 +59,10 @@ void Carry(CWndGL& view, const NavigationReply& reply, const MouseNavigation& mo
 
 void BindMouse(CWndGL& view, const std::shared_ptr<ViewInput>& input) {
   const auto press = [&view, input](wxMouseEvent& event) {
-    event.Skip();  // picking and editing see the presses too
+    event.Skip();
     const wxPoint p = event.GetPosition();
     MouseNavigation& mouse = input->mouse;
+    const bool firstButton = !mouse.LButtonIsDown && !mouse.MButtonIsDown && !mouse.RButtonIsDown;
     NavigationReply reply;
     if (event.LeftDown()) reply = mouse.LeftDown(p.x, p.y);
     else if (event.MiddleDown()) reply = mouse.MiddleDown(p.x, p.y);
@@ -68,6 +71,8 @@ void BindMouse(CWndGL& view, const std::shared_ptr<ViewInput>& input) {
     else if (event.MiddleUp()) reply = mouse.MiddleUp();
     else if (event.RightUp()) reply = mouse.RightUp();
     Carry(view, reply, mouse);
+    // Picking and editing come after the camera part of each event.
+    input->editing->OnButton(event, mouse, firstButton);
   };
   for (const auto& type : {wxEVT_LEFT_DOWN, wxEVT_MIDDLE_DOWN, wxEVT_RIGHT_DOWN, wxEVT_LEFT_UP,
                                  wxEVT_MIDDLE_UP, wxEVT_RIGHT_UP}) {
@@ -80,11 +85,20 @@ void BindMouse(CWndGL& view, const std::shared_ptr<ViewInput>& input) {
                                                     view.doc().Settings.PreviewMode != 0, camera);
     ApplyCamera(view, camera.pose);
     Carry(view, reply, input->mouse);
+    input->editing->OnMotion(event, input->mouse);
   });
   view.Bind(wxEVT_MOUSE_CAPTURE_LOST, [&view, input](wxMouseCaptureLostEvent&) {
     input->mouse.CaptureLost();
     Carry(view, NavigationReply(), input->mouse);
   });
+}
+
+// The window system also recognises its gestures in drags of a mouse button (a
+// straight left drag is a pan, holding it a long press): those are the mouse's own
+// presses and drags, and not gestures.
+bool MouseButtonHeld(const ViewInput& input) {
+  const MouseNavigation& m = input.mouse;
+  return m.LButtonIsDown || m.MButtonIsDown || m.RButtonIsDown;
 }
 
 void BindGestures(CWndGL& view, const std::shared_ptr<ViewInput>& input) {
@@ -100,23 +114,27 @@ void BindGestures(CWndGL& view, const std::shared_ptr<ViewInput>& input) {
     Carry(view, reply, MouseNavigation());
   };
   view.Bind(wxEVT_GESTURE_PAN, [&view, input, track, apply](wxPanGestureEvent& event) {
+    if (MouseButtonHeld(*input)) return;
     track(event);
     ViewCamera camera = CameraOf(view);
     apply(camera, input->gesture.Pan(event.GetDelta().x, event.GetDelta().y, camera));
   });
   view.Bind(wxEVT_GESTURE_ZOOM, [&view, input, track, apply](wxZoomGestureEvent& event) {
+    if (MouseButtonHeld(*input)) return;
     track(event);
     if (event.IsGestureStart()) input->gesture.Begin();
     ViewCamera camera = CameraOf(view);
     apply(camera, input->gesture.Zoom(event.GetZoomFactor(), camera));
   });
   view.Bind(wxEVT_GESTURE_ROTATE, [&view, input, track, apply](wxRotateGestureEvent& event) {
+    if (MouseButtonHeld(*input)) return;
     track(event);
     if (event.IsGestureStart()) input->gesture.Begin();
     ViewCamera camera = CameraOf(view);
     apply(camera, input->gesture.Rotate(event.GetRotationAngle(), view.doc().Settings.PreviewMode != 0, camera));
   });
   view.Bind(wxEVT_LONG_PRESS, [&view, input](wxLongPressEvent& event) {
+    if (MouseButtonHeld(*input)) return;
     if (!GestureNavigation::LongPressOpensMenu(view.doc().Settings.DrawResult)) return;
     const wxPoint p = event.GetPosition();
     input->mouse.RButtonPoint[0] = p.x, input->mouse.RButtonPoint[1] = p.y;
@@ -172,12 +190,17 @@ void TakeWindowSettings(CWndGL& view) {
   camera.LoadFrom(view.doc().Window);
   ApplyCamera(view, camera.pose);
   view.PaintFill = view.doc().Window.PaintFill;
+  // A project saved while a polygon was drawn keeps the flag but not the points; the
+  // next click starts a new polygon.
+  view.numPolMode = view.doc().Window.numPolMode;
   // The window keeps its real size: the stored one describes another screen.
   view.SetProjection();
 }
 
 void ConnectBoardViewInput(CMainFrame& frame, CWndGL& view) {
   auto input = std::make_shared<ViewInput>();
+  input->editing = std::make_unique<ViewEditing>(view);
+  view.Editing = input->editing.get();
   BindMouse(view, input);
   BindGestures(view, input);
   view.SetDropTarget(new ViewDropTarget(frame, view));

@@ -14,3 +14,4 @@ void DialogServices::RefreshPageEnables() { GetHost().UpdatePageEnableStates(); 
 void DialogServices::RefreshPages() { GetHost().RefreshDialogPages(); }
 void DialogServices::RefreshEnclosure() { GetHost().RefreshEnclosureEstimate(); }
 void DialogServices::ShowMessage(const UiMessage& message) { ShowUiMessage(message); }
+void DialogServices::ImportIdfBoard() { doc_.Settings.IDFstate = 0; }

@@ -50,6 +50,14 @@ class DialogServices {
   // The modeless object edit dialogs are hidden.
   virtual void HideEditDialogs() {}
 
+  // The IDF import: asks for a board file, reads it and shows the IDF options dialog.
+  // Without one (HasIdfImport false) nothing is read and IDFstate goes back to 0.
+  virtual bool HasIdfImport() const { return false; }
+  virtual void ImportIdfBoard();
+  // The wiring data (Gerber file) dialog.
+  virtual bool HasWiringDataDialog() const { return false; }
+  virtual void ShowWiringDataDialog() {}
+
  private:
   Document& doc_;
 };

@@ -16,10 +16,11 @@ void FormState::SetText(int id, std::string text) {
   field.shownText.clear();
 }
 
-void FormState::SetNumber(int id, double value, NumberStyle style) {
+void FormState::SetNumber(int id, double value, NumberStyle style, double scale) {
   Field& field = fields_[id];
-  field.text = FormatNumber(value, style);
+  field.text = FormatNumber(value * scale, style);
   field.value = value;
+  field.scale = scale;
   field.shownText = field.text;
 }
 
@@ -31,12 +32,14 @@ const std::string& FormState::Text(int id) const {
   return it == fields_.end() ? empty : it->second.text;
 }
 
-double FormState::Real(int id) const {
+double FormState::Real(int id, double scale) const {
   const auto it = fields_.find(id);
   if (it == fields_.end()) return 0;
   const Field& field = it->second;
-  if (field.value && field.text == field.shownText) return *field.value;
-  return ReadReal(field.text);
+  if (field.value && field.text == field.shownText) {
+    return field.scale == scale ? *field.value : *field.value * field.scale / scale;
+  }
+  return ReadReal(field.text) / scale;
 }
 
 int FormState::Int(int id) const { return ReadInt(Text(id)); }

@@ -26,20 +26,22 @@ class FormState {
   struct Field {
     std::string text;
     std::optional<double> value;  // the exact value while `text` is the text it was shown as
+    double scale = 1;             // the text shows value * scale
     std::string shownText;
   };
 
   // Texts of edits and labels.
   void SetText(int id, std::string text);
-  void SetNumber(int id, double value, NumberStyle style);
+  // Shows value x scale (a length in mm shown in μm: scale 1000) and remembers value.
+  void SetNumber(int id, double value, NumberStyle style, double scale = 1);
   // The text typed by the user (the window half calls it); a changed text drops the
   // exact value.
   void TypeText(int id, std::string text);
   const std::string& Text(int id) const;
   bool HasText(int id) const { return fields_.count(id) != 0; }
-  // The field's number: its exact value while untouched, else its text read as the
-  // dialogs read numbers (text without a number is 0).
-  double Real(int id) const;
+  // The field's number divided by `scale`: the exact value while the text is untouched,
+  // else the text read as the dialogs read numbers (text without a number is 0).
+  double Real(int id, double scale = 1) const;
   int Int(int id) const;
 
   // Check boxes and radio buttons.

@@ -111,14 +111,21 @@ TEST_F(ArtworkRead, AreaContoursArcsAndUnsupportedSubRecords) {
   EXPECT_EQ(host.messages, std::vector<std::string>{"AREA sub command \nNot support: SPLN"});
 }
 
-TEST_F(ArtworkRead, CorruptArcSweepInAnAreaGetsABoundedNumberOfPoints) {
+TEST_F(ArtworkRead, CorruptArcSweepInAnAreaDrawsOneFullTurn) {
   // A sweep of a million radians once made a contour of 100,000 points, which took the
-  // triangulation minutes.
+  // triangulation minutes; a thousand points scattered round the circle still took the
+  // merge seconds.
   const std::string area = Record("AREA", 0, 1) + Sub("LPD ", {}) + Sub("LINE", {0, 0, 1, 0}) +
                            Sub("ARC ", {0, 0, 0, 1e6, 1}) + Sub("ENDA", {});
   ASSERT_TRUE(art.ReadGbf(File(GbfWithLayers({area})), 0));
   ASSERT_EQ(art.PrimKind, std::vector<int>{CObjGerber::kRegion});
-  EXPECT_EQ(art.PrimX[0].size(), 1u + 1 + 1000);
+  const CoordinateArray& x = art.PrimX[0];
+  const CoordinateArray& y = art.PrimY[0];
+  ASSERT_EQ(x.size(), 1u + 1 + 36);
+  EXPECT_NEAR(x[2], std::cos(2 * M_PI / 36), 1e-12);  // ten degrees on
+  EXPECT_NEAR(y[2], std::sin(2 * M_PI / 36), 1e-12);
+  EXPECT_NEAR(x.back(), 1, 1e-12);  // back where it began
+  EXPECT_NEAR(y.back(), 0, 1e-12);
   ArtworkGeometry geometry;
   art.BuildPolygons(0, {}, {}, geometry);
 }

@@ -80,15 +80,15 @@ TEST_F(PolygonObjects, MalformedLoopKeysAreIgnored) {
   const std::string longKey = "pos_POLX_" + std::string(491, '1');
   ReadSectionInto(pol, Line("pos_POLX_0", "5") +  // before any count: no loop yet
                            Line("num_GRP", "2") + Line("num_POL", "4") + Line("num_POL2", "3") +
-                           Line("PoS_PolX_2", "7.5") +  // vertex keys ignore case
+                           Line("pos_POLY_0", "2") + Line("PoS_PolX_1", "7.5") +  // vertex keys ignore case
                            Line("NUM_POL2", "9") +      // count keys do not
                            Line("pos_POLX9_0", "1") + Line("pos_POLX_99", "1") +
                            Line("pos_POLY2_-1", "1") + Line("pos_POLXa_1", "1") +
                            Line(longKey, "1") + Line("num_POL3", "5") + Line("num_GRP", "-3"));
   ASSERT_EQ(pol.Loops.LoopCount(), 2u);
-  // A loop reaches as far as its vertex keys do; the vertices skipped on the way are 0.
-  EXPECT_EQ(pol.Loops.x[0], (CoordinateArray{0, 0, 7.5}));
-  EXPECT_EQ(pol.Loops.y[0], (CoordinateArray{0, 0, 0}));
+  // A loop reaches as far as its vertex keys do; the values skipped on the way are 0.
+  EXPECT_EQ(pol.Loops.x[0], (CoordinateArray{0, 7.5}));
+  EXPECT_EQ(pol.Loops.y[0], (CoordinateArray{2, 0}));
   EXPECT_TRUE(pol.Loops.x[1].empty());
   EXPECT_TRUE(pol.Loops.y[1].empty());
 }
@@ -107,6 +107,12 @@ TEST_F(PolygonObjects, DeclaredCountsMakeNoVerticesOfTheirOwn) {
   pol.BuildDisplayTriangles();
   EXPECT_NEAR(pol.DisplayTriangles.TotalArea(), 6.0, 1e-12);
   EXPECT_EQ(OwnKeys(pol).find("pos_POLX2"), std::string::npos) << "nothing made up is written back";
+
+  // Nor does one vertex key at the far end of a huge declared count.
+  CPartObj_HaisenPol& far = NewWiring();
+  ReadSectionInto(far, Line("num_GRP", "1") + Line("num_POL", "4000000") + Line("pos_POLX_0", "1") +
+                           Line("pos_POLY_0", "1") + Line("pos_POLX_3999999", "2") + Line("pos_POLY_3999999", "3"));
+  EXPECT_EQ(far.Loops.x[0], (CoordinateArray{1}));
 
   BoardSettings settings;
   for (const auto& [key, value] : {std::pair{"IDF_GRP", "1"}, std::pair{"IDF_POL", "100000"}}) {

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <new>
 
 #include "model/document.h"
 #include "model/object_factory.h"
+#include "run/grid_state.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
 
@@ -102,6 +104,27 @@ TEST_F(RunDriverTest, CoarsePreRunAddsPassZeroAndRestoresTheMeshWidth) {
   EXPECT_EQ(Name(solver.calls[1][4]), "b.prop");
   EXPECT_EQ(Name(solver.calls[0][0]), "b.s");
   EXPECT_EQ(doc.Settings.MeshWidth, 0.1);
+}
+
+// Memory that runs out in the middle of the coarse pass stops the run with a message
+// naming the cells; the board keeps its mesh width and the next run goes ahead.
+TEST_F(RunDriverTest, MemoryRunningOutStopsTheRunAndKeepsTheBoard) {
+  GetRunState().CalcNum = 1;
+  GetRunState().Fast.FastCalc = 1;
+  doc.Settings.MeshWidth = 0.1;
+  doc.ResultCells.FluxCellsX = 3;  // a result of an earlier run
+  solver.during = [&] { throw std::bad_alloc(); };
+  EXPECT_FALSE(RunAnalysis(doc));
+  EXPECT_EQ(doc.Settings.MeshWidth, 0.1);
+  EXPECT_FALSE(GetGridBuildState().CoarseMeshBuild);
+  EXPECT_EQ(GetRunState().CurrentPass, -1);
+  EXPECT_EQ(doc.ResultCells.FluxCellsX, 0);
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_NE(host.messages[0].find("ran out of memory"), std::string::npos) << host.messages[0];
+  solver.during = nullptr;
+  solver.calls.clear();
+  RunAnalysis(doc);
+  EXPECT_EQ(solver.calls.size(), 2u) << "the run is not left busy";
 }
 
 TEST_F(RunDriverTest, NestedCallReturnsAtOnce) {

@@ -1,7 +1,8 @@
 #pragma once
 // Dialog services for tests: every call is recorded by name, in order ("model",
 // "redraw", "grid", "tree", "buttons", "enables", "pages", "enclosure", "projection",
-// "view0", "layout", "strip", "hide"), messages by their text. Nothing is passed on.
+// "view0", "layout", "strip", "hide", "idf", "wiring"), messages by their text. Nothing
+// is passed on.
 #include <string>
 #include <vector>
 
@@ -26,6 +27,10 @@ class RecordingDialogServices : public DialogServices {
   void LayoutPanes() override { calls.push_back("layout"); }
   void RepaintControlStrip() override { calls.push_back("strip"); }
   void HideEditDialogs() override { calls.push_back("hide"); }
+  bool HasIdfImport() const override { return idfImport; }
+  void ImportIdfBoard() override { calls.push_back("idf"); }
+  bool HasWiringDataDialog() const override { return wiringDataDialog; }
+  void ShowWiringDataDialog() override { calls.push_back("wiring"); }
 
   // How often `name` was called.
   int Count(const std::string& name) const {
@@ -34,6 +39,8 @@ class RecordingDialogServices : public DialogServices {
     return n;
   }
 
+  bool idfImport = false;
+  bool wiringDataDialog = false;
   std::vector<std::string> calls;
   std::vector<std::string> messages;
 };

@@ -1,0 +1,40 @@
+#include "dialogs/frame_dialog_services.h"
+
+#include "app/main_frame.h"
+#include "view/gl_view.h"
+
+FrameDialogHooks& GetFrameDialogHooks() {
+  static FrameDialogHooks hooks;
+  return hooks;
+}
+
+FrameDialogServices::FrameDialogServices(CMainFrame& frame) : DialogServices(frame.doc), frame_(frame) {}
+
+void FrameDialogServices::SetProjection() {
+  if (CWndGL* view = frame_.boardView()) view->SetProjection();
+}
+
+void FrameDialogServices::SetStandardView(int side) {
+  if (CWndGL* view = frame_.boardView()) view->SetStandardView(side, 1);
+}
+
+void FrameDialogServices::LayoutPanes() { frame_.LayoutPanes(); }
+
+void FrameDialogServices::RepaintControlStrip() {
+  if (wxWindow* strip = frame_.pane(CMainFrame::kControlStripId)) strip->Refresh();
+}
+
+bool FrameDialogServices::HasIdfImport() const { return static_cast<bool>(GetFrameDialogHooks().importIdfBoard); }
+
+void FrameDialogServices::ImportIdfBoard() {
+  if (HasIdfImport()) GetFrameDialogHooks().importIdfBoard(frame_);
+  else DialogServices::ImportIdfBoard();
+}
+
+bool FrameDialogServices::HasWiringDataDialog() const {
+  return static_cast<bool>(GetFrameDialogHooks().showWiringDataDialog);
+}
+
+void FrameDialogServices::ShowWiringDataDialog() {
+  if (HasWiringDataDialog()) GetFrameDialogHooks().showWiringDataDialog(frame_);
+}

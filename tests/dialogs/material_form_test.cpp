@@ -1,0 +1,23 @@
+// The material setting dialog without its window.
+#include <gtest/gtest.h>
+
+#include "dialogs/core/material_form.h"
+#include "model/board_settings.h"
+
+using namespace material_ids;
+
+TEST(MaterialForm, ShowsSixDigitsAndKeepsWhatIsNotTyped) {
+  BoardSettings s;
+  s.HAISEN_R = 398.123456789;
+  MaterialForm form(MaterialValuesOf(s));
+  EXPECT_EQ(form.form.Text(kWiringConductivity), "398.123");
+  EXPECT_EQ(form.form.Text(kInsulationConductivity), "0.3");
+  EXPECT_EQ(form.form.Text(kEmissivity), "0.9");
+
+  form.form.TypeText(kInsulationConductivity, "0.45");
+  form.form.TypeText(kEmissivity, "");  // an empty field reads as 0
+  ApplyMaterialValues(s, form.Values());
+  EXPECT_EQ(s.HAISEN_R, 398.123456789);  // not rounded to what the field showed
+  EXPECT_EQ(s.ZETUEN_R, 0.45);
+  EXPECT_EQ(s.RadiationRate, 0);
+}

@@ -1,0 +1,81 @@
+#pragma once
+// Drives windows the way a user does, while modal dialogs run their own loops: a
+// list of steps run one after the other from a 20 ms timer, each called again until
+// it says it is done. Steps send synthesized input (wxUIActionSimulator) and wait for
+// its effect; nothing in a step waits or yields, so the steps work the same inside
+// any number of nested modal loops.
+//
+//   UiScript script;
+//   CDialogGeometry* dialog = nullptr;
+//   script.WaitFor(dialog).Type([&] { return dialog->FindWindow(1012); }, "120")
+//         .Click([&] { return dialog->FindWindow(wxID_OK); });
+//   script.Start();
+//   button->OnRelease();   // shows the dialog; the script ends it
+//   EXPECT_TRUE(script.Succeeded()) << script.Failure();
+//
+// A step that is not done within five seconds fails the script, and every modal
+// dialog still shown is cancelled so that the test goes on.
+#include <wx/timer.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+class wxWindow;
+
+class UiScript {
+ public:
+  using Locate = std::function<wxWindow*()>;
+
+  UiScript();
+  ~UiScript();
+
+  // A step called every tick until it returns true.
+  UiScript& Then(const std::string& what, std::function<bool()> step);
+  // Waits until a shown top-level window of type T exists, and keeps it in `found`.
+  template <typename T>
+  UiScript& WaitFor(T*& found) {
+    return Then("wait for a dialog", [&found] {
+      found = Shown<T>();
+      return found != nullptr;
+    });
+  }
+  // A mouse click in the middle of the window.
+  UiScript& Click(Locate window);
+  // Clicks into an edit, selects its text and types `text` over it.
+  UiScript& Type(Locate edit, const std::string& text);
+  // Chooses the entry `text` of a choice list with the keyboard.
+  UiScript& Choose(Locate list, const std::string& text);
+  // Checks something at this point of the script (runs once).
+  UiScript& Do(std::function<void()> action);
+
+  void Start();
+  bool Done() const { return next_ >= steps_.size() || failed_; }
+  bool Succeeded() const { return next_ >= steps_.size() && !failed_; }
+  const std::string& Failure() const { return failure_; }
+
+  template <typename T>
+  static T* Shown() {
+    for (wxWindow* window : TopLevelWindows())
+      if (auto* typed = dynamic_cast<T*>(window); typed && IsOnScreen(window)) return typed;
+    return nullptr;
+  }
+
+ private:
+  struct Step {
+    std::string what;
+    std::function<bool()> run;
+  };
+  static std::vector<wxWindow*> TopLevelWindows();
+  static bool IsOnScreen(wxWindow* window);
+  void Tick();
+  void Fail(const std::string& why);
+
+  std::vector<Step> steps_;
+  std::size_t next_ = 0;
+  std::chrono::steady_clock::time_point stepStart_;
+  bool failed_ = false;
+  std::string failure_;
+  wxTimer timer_;
+};
