@@ -77,9 +77,13 @@ CDialogBtns::CDialogBtns(wxWindow* parent, Document& doc, int language, double d
   UpdateWorkflowButtons();
 }
 
-void CDialogBtns::OnCommand(wxCommandEvent& event) {
-  const auto it = commands_.find(event.GetId());
-  if (it != commands_.end() && it->second) it->second();
+void CDialogBtns::OnCommand(wxCommandEvent& event) { RunCommand(event.GetId()); }
+
+bool CDialogBtns::RunCommand(int id) {
+  const auto it = commands_.find(id);
+  if (it == commands_.end() || !it->second) return false;
+  it->second();
+  return true;
 }
 
 void CDialogBtns::UpdateWorkflowButtons() {

@@ -21,6 +21,8 @@ class CDialogBtns : public wxPanel {
 
   // Installs the action of a command id (replacing an earlier one).
   void SetCommand(int id, std::function<void()> action) { commands_[id] = std::move(action); }
+  // Runs the command as its button would; false when none is installed for `id`.
+  bool RunCommand(int id);
   // Enables the workflow buttons by the model's state.
   void UpdateWorkflowButtons();
   void EnableUndoRedo(bool undo, bool redo);

@@ -28,6 +28,7 @@ class GuiHost : public ShellHost {
     if (refillLayerCombo) refillLayerCombo(entries);
   }
   void ReshowLayerList() override { Call(reshowLayerList); }
+  void ShowActiveLayerSide() override { Call(showActiveLayerSide); }
 
   // The pane that receives pane lines from now on (null: keep them).
   void SetMessagePane(CWndMsg* pane);
@@ -46,6 +47,7 @@ class GuiHost : public ShellHost {
   std::function<void(bool, bool)> enableUndoRedo;
   std::function<void(const std::vector<std::string>&)> refillLayerCombo;
   std::function<void()> reshowLayerList;
+  std::function<void()> showActiveLayerSide;
 
  protected:
   void AppendPaneLine(const std::string& line) override;

@@ -11,11 +11,13 @@
 #include "app/agreement_dialog.h"
 #include "app/button_bar.h"
 #include "app/control_strip.h"
+#include "app/core/cfd_export.h"
 #include "app/core/manual_pages.h"
 #include "app/core/startup.h"
 #include "app/core/work_folder.h"
 #include "app/draw_helpers.h"
 #include "app/exit_dialog.h"
+#include "app/folder_picker.h"
 #include "app/image_button.h"
 #include "app/kalvo_app.h"
 #include "app/layer_panel.h"
@@ -25,6 +27,10 @@
 #include "app/property_window.h"
 #include "app/splash_window.h"
 #include "dialogs/board_dialog.h"
+#include "dialogs/edit_dialogs.h"
+#include "dialogs/frame_dialog_services.h"
+#include "import/dialogs/idf_import_ui.h"
+#include "import/dialogs/idf_options_dialog.h"
 #include "model/number_format.h"
 #include "run/run_driver.h"
 #include "view/font_faces.h"
@@ -103,6 +109,7 @@ CMainFrame::~CMainFrame() {
   host.rebuildModelTree = nullptr;
   host.refillLayerCombo = nullptr;
   host.reshowLayerList = nullptr;
+  host.showActiveLayerSide = nullptr;
   host.updateWorkflowButtons = nullptr;
   host.enableUndoRedo = nullptr;
   if (g_pMainFrame == this) g_pMainFrame = nullptr;
@@ -130,7 +137,10 @@ void CMainFrame::CreatePanes() {
   app_.host().SetMessagePane(msg_);
   btns_ = new CDialogBtns(buttonStrip_, doc, app_.state().UILanguage, DpiFactorOf(this));
   app_.host().updateWorkflowButtons = [this] { btns_->UpdateWorkflowButtons(); };
-  app_.host().rebuildModelTree = [this] { tree_->RebuildModelTree(); };
+  app_.host().rebuildModelTree = [this] {
+    tree_->RebuildModelTree();
+    if (editDialogs_) editDialogs_->RefreshShown();  // their objects may be gone
+  };
   tree_->openContextMenu = [this](int, int object, const wxPoint& at) {
     if (view_->Editing) view_->Editing->ShowMenuFor(at, object);
   };
@@ -140,11 +150,26 @@ void CMainFrame::CreatePanes() {
   app_.host().reshowLayerList = [this] {
     if (wxGetTopLevelParent(floatingLayers_)->IsShown()) controlStrip_->OnShowLayerList();
   };
+  app_.host().showActiveLayerSide = [this] {
+    controlStrip_->SelectActiveLayerEntry();
+    RefreshLayerLists();
+    Refresh();
+  };
   app_.host().enableUndoRedo = [this](bool undo, bool redo) { btns_->EnableUndoRedo(undo, redo); };
   btns_->afterResult = [] { GetHost().RefreshDialogPages(); };
+  btns_->SetCommand(kCmdToCfd, [this] { ExportToCfdCommand(); });
   btns_->SetCommand(kCmdManual, [this] { OpenManual(); });
   btns_->SetCommand(kCmdPreview, [this] { ToggleBoardPreview(*view_); });
   btns_->SetCommand(kCmdSizeAndConstitution, [this] { ShowBoardDialog(*this); });
+  editDialogs_ = std::make_unique<CEditDialogs>(*this);
+
+  view_->SetIdfData(&idf);
+  idfDialog_ = new CDialogEx_IDF(this, doc, idf);
+  idfDialog_->redraw = [this] { view_->Redraw(); };
+  // The board dialog opens once Load's click has been handled, as a posted click would.
+  idfDialog_->afterLoad = [this] { CallAfter([this] { BuildLoadedIdfBoard(*this); }); };
+  // The board dialog's Import asks for the IDF board file.
+  GetFrameDialogHooks().importIdfBoard = [](CMainFrame& frame) { AskForIdfBoard(frame); };
 
   workspace_->Bind(wxEVT_PAINT, [this](wxPaintEvent&) { OnPaintWorkspace(); });
   workspace_->Bind(wxEVT_SIZE, [this](wxSizeEvent&) { LayoutPanes(); });
@@ -160,6 +185,11 @@ void CMainFrame::OpenManual() {
   const wxLogNull quiet;
   const std::string page = ManualPagePath(app_.state().HomeFolderPath, app_.state().UILanguage);
   wxLaunchDefaultBrowser(wxFileName::FileNameToURL(wxFileName(wxString::FromUTF8(page))));
+}
+
+void CMainFrame::ExportToCfdCommand() {
+  RunCfdExportCommand(doc, BrowseForFolder("", this), app_.state().EnvSettings.USE_RENAMEWHENXMLSAVED != 0,
+                      app_.state().UILanguage);
 }
 
 void CMainFrame::ApplyFrameEnv() {

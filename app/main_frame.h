@@ -4,6 +4,7 @@
 #include <wx/font.h>
 #include <wx/frame.h>
 
+#include <memory>
 #include <string>
 
 #include "app/core/env_settings.h"
@@ -13,6 +14,8 @@
 #include "model/document.h"
 
 class CDialogBtns;
+class CDialogEx_IDF;
+class CEditDialogs;
 class CVTPCBApp;
 class CWndBase;
 class CWndCtrl;
@@ -77,6 +80,10 @@ class CMainFrame : public wxFrame {
   // Repaints the control strip and both layer lists (a layer side or display changed).
   void RefreshLayerLists();
   CWndGL* boardView() const { return view_; }
+  // The IDF options dialog (made hidden with the frame).
+  CDialogEx_IDF& idfDialog() const { return *idfDialog_; }
+  // The modeless object edit dialogs (part, copy, via, wiring area, cut-out).
+  CEditDialogs* editDialogs() const { return editDialogs_.get(); }
   wxWindow* pane(int id) const { return workspace_->FindWindow(id); }
 
   // The two 9-point fonts of the panes: the main one (layer control strip, board
@@ -93,6 +100,8 @@ class CMainFrame : public wxFrame {
   void OnClose(wxCloseEvent& event);
   void ShowAbout();
   void OpenManual();
+  // The To-CFD command: asks for a folder and exports the board's archives into it.
+  void ExportToCfdCommand();
 
   CVTPCBApp& app_;
   FrameServices services_;
@@ -106,6 +115,8 @@ class CMainFrame : public wxFrame {
   CWndMsg* msg_ = nullptr;
   CWndProp* prop_ = nullptr;
   CDialogBtns* btns_ = nullptr;
+  CDialogEx_IDF* idfDialog_ = nullptr;
+  std::unique_ptr<CEditDialogs> editDialogs_;
   PaneLayout layout_;
   wxFont mainFont_;
   wxFont fixedFont_;

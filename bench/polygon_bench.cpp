@@ -63,7 +63,7 @@ void BM_TriangulateOutlineWithHoles(benchmark::State& state) {
   state.counters["area_ratio"] = list.empty() ? 0 : list[0].TotalArea() / expectedArea;
   GetLoopBuilderSettings().Reset();
 }
-BENCHMARK(BM_TriangulateOutlineWithHoles)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TriangulateOutlineWithHoles)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_RasteriseAndCoverOnto1000x1000(benchmark::State& state) {
   GetLoopBuilderSettings().IgnoreLoopErrors = true;
@@ -96,5 +96,40 @@ void BM_MergeOverlappingSquares(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MergeOverlappingSquares)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
+
+// A copper region with clear pads cut into it, as an artwork region with clear
+// contours becomes: a square outline and `n` clockwise 20-gons, about a third of them
+// overlapping a neighbour, merged and triangulated.
+void BM_MergeRegionWithClearHoles(benchmark::State& state) {
+  GetLoopBuilderSettings().IgnoreLoopErrors = true;
+  const int n = static_cast<int>(state.range(0));
+  PolygonSet region;
+  region.AddLoop({0, 100, 100, 0}, {0, 0, 100, 100});
+  const int perRow = static_cast<int>(std::ceil(std::sqrt(n)));
+  for (int i = 0; i < n; ++i) {
+    const double pitch = 96.0 / perRow;
+    const double cx = 2 + pitch * (i % perRow + 0.5) + (i % 3 == 0 ? 0.4 * pitch : 0);
+    const double cy = 2 + pitch * (i / perRow + 0.5);
+    CoordinateArray x, y;
+    for (int k = 0; k < 20; ++k) {
+      const double angle = -2 * kPi * k / 20;
+      x.push_back(cx + 0.35 * pitch * std::cos(angle));
+      y.push_back(cy + 0.35 * pitch * std::sin(angle));
+    }
+    region.AddLoop(x, y);
+  }
+  std::size_t loops = 0;
+  for (auto _ : state) {
+    PolygonSet work = region;
+    MergePolygonSet(work.x, work.y);
+    TriangulationList list;
+    TriangulatePolygonSet(work.x, work.y, list);
+    loops = work.LoopCount();
+    benchmark::DoNotOptimize(list.data());
+  }
+  state.counters["loops"] = static_cast<double>(loops);
+  GetLoopBuilderSettings().Reset();
+}
+BENCHMARK(BM_MergeRegionWithClearHoles)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "model/host.h"
 #include "model/model_state.h"
 #include "model/project_file.h"
+#include "model/property_io.h"
 
 namespace {
 
@@ -77,5 +78,22 @@ void BM_LoadProject(benchmark::State& state) {
   std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_LoadProject)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// The keys of a wiring polygon whose loop declares `range(0)` vertices and holds none:
+// a declared count must cost nothing until vertices come.
+void BM_ReadPolygonDeclaringVertices(benchmark::State& state) {
+  Document doc;
+  BuildBoard(doc, 0);
+  const std::string declared = std::to_string(state.range(0));
+  CPartObj* pol = CObjLayer::CreateObject(doc, *doc.Layers[0], "POL");
+  for (auto _ : state) {
+    for (const auto& [key, value] : {std::pair<std::string, std::string>{"num_GRP", "1"},
+                                     std::pair<std::string, std::string>{"num_POL", declared}}) {
+      PropertyIo io = PropertyIo::Reader(key, value);
+      pol->ReadWriteProperty(io);
+    }
+  }
+}
+BENCHMARK(BM_ReadPolygonDeclaringVertices)->Arg(100'000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -85,3 +85,11 @@ void FormBinder::Read(int id, FormState& form) const {
     form.SetSelection(id, list->GetSelection());
   }
 }
+
+void FormBinder::ReadAll(FormState& form) const {
+  std::vector<int> ids;
+  for (const auto& entry : form.Fields()) ids.push_back(entry.first);
+  for (const auto& entry : form.CheckStates()) ids.push_back(entry.first);
+  for (const auto& entry : form.Selections()) ids.push_back(entry.first);
+  for (int id : ids) Read(id, form);
+}

@@ -26,6 +26,8 @@ class FormBinder {
   void Write(const FormState& form);
   // The control's value into the form: a text as typed, a check, a selection.
   void Read(int id, FormState& form) const;
+  // Read for every control the form knows: fields, checks and lists.
+  void ReadAll(FormState& form) const;
   // True while Write runs: events the toolkit sends for those writes are not the user's.
   bool Writing() const { return writing_ > 0; }
 

@@ -1,6 +1,7 @@
 #include "dialogs/frame_dialog_services.h"
 
 #include "app/main_frame.h"
+#include "dialogs/edit_dialogs.h"
 #include "view/gl_view.h"
 
 FrameDialogHooks& GetFrameDialogHooks() {
@@ -22,6 +23,20 @@ void FrameDialogServices::LayoutPanes() { frame_.LayoutPanes(); }
 
 void FrameDialogServices::RepaintControlStrip() {
   if (wxWindow* strip = frame_.pane(CMainFrame::kControlStripId)) strip->Refresh();
+}
+
+void FrameDialogServices::HideEditDialogs() {
+  if (CEditDialogs* dialogs = frame_.editDialogs()) dialogs->HideAll();
+}
+
+int FrameDialogServices::MouseMode() const {
+  const CWndGL* view = frame_.boardView();
+  return view ? view->OpeMode : DialogServices::MouseMode();
+}
+
+void FrameDialogServices::SetMouseMode(int mode) {
+  if (CWndGL* view = frame_.boardView()) view->OpeMode = mode;
+  DialogServices::SetMouseMode(mode);
 }
 
 bool FrameDialogServices::HasIdfImport() const { return static_cast<bool>(GetFrameDialogHooks().importIdfBoard); }

@@ -28,6 +28,9 @@ class FrameDialogServices : public DialogServices {
   void SetStandardView(int side) override;
   void LayoutPanes() override;
   void RepaintControlStrip() override;
+  void HideEditDialogs() override;
+  int MouseMode() const override;
+  void SetMouseMode(int mode) override;
   bool HasIdfImport() const override;
   void ImportIdfBoard() override;
   bool HasWiringDataDialog() const override;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/core/text_tokens.h"
+#include "model/text_tokens.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string line(reinterpret_cast<const char*>(data), size);

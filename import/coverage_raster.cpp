@@ -65,6 +65,71 @@ void CoverageRaster::FillTriangle(double ax, double ay, double bx, double by, do
   }
 }
 
+void CoverageRaster::FillLoops(const std::vector<double>& x, const std::vector<double>& y,
+                               const std::vector<int>& from, const std::vector<int>& to,
+                               std::uint8_t value) {
+  // An edge crosses the rows whose centre lies at or above its lower end and below its
+  // upper end; it is filed under the first of them.
+  struct Edge {
+    double x0, y0, slope;  // pixel units; x at height y is x0 + (y - y0) * slope
+    int last;              // the last row it crosses
+    int winding;           // +1 running upwards, -1 downwards
+  };
+  std::vector<Edge> edges;
+  std::vector<int> firstRow;
+  const std::size_t n = std::min(from.size(), to.size());
+  edges.reserve(n);
+  firstRow.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t a = static_cast<std::size_t>(from[i]), b = static_cast<std::size_t>(to[i]);
+    if (a >= x.size() || b >= x.size() || a >= y.size() || b >= y.size()) continue;
+    double xa = (x[a] - x0_) * sx_, ya = (y[a] - y0_) * sy_;
+    double xb = (x[b] - x0_) * sx_, yb = (y[b] - y0_) * sy_;
+    if (!std::isfinite(xa) || !std::isfinite(ya) || !std::isfinite(xb) || !std::isfinite(yb) || ya == yb)
+      continue;
+    const int winding = yb > ya ? 1 : -1;
+    if (yb < ya) std::swap(xa, xb), std::swap(ya, yb);
+    const int r0 = ClampIndex(std::ceil(ya - 0.5), 0, height_);
+    const int r1 = ClampIndex(std::ceil(yb - 0.5) - 1, -1, height_ - 1);
+    if (r0 > r1) continue;
+    edges.push_back({xa, ya, (xb - xa) / (yb - ya), r1, winding});
+    firstRow.push_back(r0);
+  }
+  // The edges by their first row.
+  std::vector<std::size_t> byRow(edges.size());
+  for (std::size_t i = 0; i < byRow.size(); ++i) byRow[i] = i;
+  std::sort(byRow.begin(), byRow.end(), [&](std::size_t a, std::size_t b) { return firstRow[a] < firstRow[b]; });
+  std::vector<std::size_t> active;
+  std::vector<std::pair<double, int>> crossings;
+  std::size_t next = 0;
+  for (int r = 0; r < height_; ++r) {
+    while (next < byRow.size() && firstRow[byRow[next]] <= r) active.push_back(byRow[next++]);
+    active.erase(std::remove_if(active.begin(), active.end(), [&](std::size_t e) { return edges[e].last < r; }),
+                 active.end());
+    if (active.empty()) continue;
+    const double yc = r + 0.5;
+    crossings.clear();
+    for (const std::size_t e : active) {
+      const Edge& g = edges[e];
+      crossings.push_back({g.x0 + (yc - g.y0) * g.slope, g.winding});
+    }
+    std::sort(crossings.begin(), crossings.end());
+    int winding = 0;
+    std::uint8_t* row = pixels_.data() + static_cast<std::size_t>(r) * width_ * 4;
+    for (std::size_t i = 0; i + 1 < crossings.size(); ++i) {
+      winding += crossings[i].second;
+      if (winding == 0) continue;
+      // Centres from the left crossing on, and before the right one.
+      const int c0 = ClampIndex(std::ceil(crossings[i].first - 0.5), 0, width_);
+      const int c1 = ClampIndex(std::ceil(crossings[i + 1].first - 0.5) - 1, -1, width_ - 1);
+      for (int c = c0; c <= c1; ++c) {
+        std::uint8_t* p = row + static_cast<std::size_t>(c) * 4;
+        p[0] = p[1] = p[2] = value, p[3] = 255;
+      }
+    }
+  }
+}
+
 bool WriteBmp24(const std::string& path, int width, int height,
                 const std::vector<std::uint8_t>& rgba) {
   if (width <= 0 || height <= 0 ||

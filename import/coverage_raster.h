@@ -17,6 +17,14 @@ class CoverageRaster {
   // Fills the pixels whose centre lies inside the triangle with (v, v, v, 255).
   void FillTriangle(double ax, double ay, double bx, double by, double cx, double cy,
                     std::uint8_t value);
+  // Fills the pixels whose centre lies inside the loops made of the edges (from x[from[i]],
+  // y[from[i]] to x[to[i]], y[to[i]]) with (v, v, v, 255): where the loops wind about
+  // the centre a number of times other than zero. With outlines counter-clockwise and
+  // holes clockwise inside them, that is where some outline holds the centre and none
+  // of its holes: the same pixels as the triangles of those outlines less their holes,
+  // found from the edges alone.
+  void FillLoops(const std::vector<double>& x, const std::vector<double>& y,
+                 const std::vector<int>& from, const std::vector<int>& to, std::uint8_t value);
 
  private:
   int width_, height_;

@@ -1,6 +1,7 @@
 // Parsing one RS-274X command block into its G, X, Y, I, J and D fields.
 #include <strings.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <string>
@@ -21,7 +22,7 @@ int FieldOrder(char letter) {
 }
 
 // The integer a field's text begins with (a decimal point ends it), held in 32 bits.
-int FieldValue(const std::string& text) {
+int FieldValue(std::string_view text) {
   const long long v = ParseLeadingInt(text.substr(0, text.find('.')));
   if (v > INT_MAX) return INT_MAX;
   if (v < INT_MIN) return INT_MIN;
@@ -43,24 +44,21 @@ bool ParseCommand(std::string_view block, GerberModalState& modal, GerberCommand
   bool seen[6] = {};
   int value[6] = {};
   int current = -1;
-  std::string text;
-  auto finish = [&](int next) {
+  std::size_t textStart = 0;  // the current field's text runs from here to the next letter
+  auto finish = [&](int next, std::size_t end) {
     if (current >= 0 && (next < 0 || next > current)) {
       seen[current] = true;
-      value[current] = FieldValue(text);
+      value[current] = FieldValue(block.substr(textStart, std::min(end - textStart, kMaxFieldText)));
     }
   };
-  for (const char c : block) {
-    const int order = FieldOrder(c);
-    if (order >= 0) {
-      finish(order);
-      current = order;
-      text.clear();
-    } else if (current >= 0 && text.size() < kMaxFieldText) {
-      text.push_back(c);
-    }
+  for (std::size_t i = 0; i < block.size(); ++i) {
+    const int order = FieldOrder(block[i]);
+    if (order < 0) continue;
+    finish(order, i);
+    current = order;
+    textStart = i + 1;
   }
-  finish(-1);
+  finish(-1, block.size());
   const bool hasG = seen[0], hasX = seen[1], hasY = seen[2], hasD = seen[5];
 
   command.G = hasG ? value[0] : modal.G;

@@ -83,9 +83,8 @@ struct IdfData {
   // The board's IDFstate when the import began; Cancel in the options dialog puts
   // it back, so that a board built from an earlier import stays as it was.
   int StateBeforeImport = 0;
-  // Set while a command-line import waits for the board dialog to confirm itself;
-  // the board dialog commits at once when it finds it set with IDFstate 2, and
-  // clears it.
+  // Set while a command-line import waits for the board dialog: the board dialog,
+  // finding it set with IDFstate 2, commits at once without being shown and clears it.
   int BatchImportPending = 0;
 
   int PlacementCount() const { return static_cast<int>(IdfPlacePackage.size()); }

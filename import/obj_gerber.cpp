@@ -302,13 +302,19 @@ void CObjGerber::RenderCoverageBitmap(const Document& doc) {
   CoverageRaster raster(kCoverageWidth, height, -board.OffsetX, -board.OffsetY, board.DX, board.DY,
                         CoveragePixels);
   const ArtworkGeometry& g = uncut_;
-  const bool shaded = Type == 1;
-  for (int f = 0; f < g.FaceCount(); ++f) {
-    const int* v = &g.FaceIndex[static_cast<std::size_t>(f) * 3];
-    const double shade = shaded ? std::clamp(g.FaceShade[f], 0.0, 1.0) : 1.0;
-    raster.FillTriangle(g.VertexX[v[0]], g.VertexY[v[0]], g.VertexX[v[1]], g.VertexY[v[1]],
-                        g.VertexX[v[2]], g.VertexY[v[2]],
-                        static_cast<std::uint8_t>(std::lround(255 * shade)));
+  if (Type == 1) {
+    // Each hole carries its own shade, and a later one covers an earlier one.
+    for (int f = 0; f < g.FaceCount(); ++f) {
+      const int* v = &g.FaceIndex[static_cast<std::size_t>(f) * 3];
+      const double shade = std::clamp(g.FaceShade[f], 0.0, 1.0);
+      raster.FillTriangle(g.VertexX[v[0]], g.VertexY[v[0]], g.VertexX[v[1]], g.VertexY[v[1]],
+                          g.VertexX[v[2]], g.VertexY[v[2]],
+                          static_cast<std::uint8_t>(std::lround(255 * shade)));
+    }
+  } else {
+    // Layer copper is one shade throughout: its outline loops give the pixels its
+    // triangles would, at a fraction of the cost for large pours.
+    raster.FillLoops(g.VertexX, g.VertexY, g.EdgeFrom, g.EdgeTo, 255);
   }
   WriteCoverageBmp(doc);
   GetArtworkImportState().CoverageRendering = 0;

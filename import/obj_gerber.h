@@ -54,7 +54,7 @@ struct ArtworkBoard {
 };
 
 // Triangles and outline edges of the artwork in its own millimetres. The edges of a
-// loop share its points as vertices, and so do the faces of one triangulation.
+// polygon and its faces share its points as vertices.
 struct ArtworkGeometry {
   std::vector<double> VertexX, VertexY, VertexZ;
   std::vector<int> EdgeLayer, EdgeFrom, EdgeTo;

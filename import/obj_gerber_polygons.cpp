@@ -42,6 +42,10 @@ Transform RotatedTransform(const Transform& t, double degrees) {
 struct Loop {
   CoordinateArray x, y;
   std::size_t size() const { return x.size(); }
+  void Reserve(std::size_t n) {
+    x.reserve(n);
+    y.reserve(n);
+  }
   void Add(double px, double py) {
     x.push_back(px);
     y.push_back(py);
@@ -103,6 +107,7 @@ class PolygonBuilder {
   void Circle(double shade, double rx, double ry, double cx, double cy) {
     if (!(rx > 0) || !(ry > 0)) return;
     Loop loop;
+    loop.Reserve(20);
     for (int k = 0; k < 20; ++k) {
       const double t = k * 2 * kPi / 20;
       loop.Add(cx - rx * std::sin(t), cy + ry * std::cos(t));
@@ -113,6 +118,7 @@ class PolygonBuilder {
   void Oval(double shade, double a, double b, double cx, double cy) {
     if (!(a > 0) || !(b > 0)) return;
     Loop loop;
+    loop.Reserve(22);
     AppendStadium(cx, cy, a, b, loop.x, loop.y);
     AddPolygon(shade, {std::move(loop)});
   }
@@ -175,6 +181,7 @@ class PolygonBuilder {
     const bool longStroke = length > b * std::tan(-gs) + b * std::tan(he) ||
                             length > b * std::tan(-he) + b * std::tan(gs);
     Loop loop;
+    loop.Reserve(20);
     if (roundStart) {
       for (int k = 0; k <= 9; ++k) {
         const double t = phi + k * kPi / 9;
@@ -204,6 +211,7 @@ class PolygonBuilder {
   // repeated A. The first contour is the outline, the others holes.
   void Region(const CoordinateArray& x, const CoordinateArray& y) {
     std::vector<Loop> contours(1);
+    contours[0].Reserve(x.size());  // most regions are one contour
     for (std::size_t i = 0; i < x.size(); ++i) {
       if (x[i] > kSeparatorLimit) {
         if (i + 1 < x.size() && !(x[i + 1] > kSeparatorLimit) && contours.back().size() > 0)
@@ -244,9 +252,10 @@ class PolygonBuilder {
     if (orientation == kOrientationDegenerate) return;
     if (orientation == kOrientationHole) ReverseLoop(outer.x, outer.y);
     PolygonSet set;
-    set.AddLoop(outer.x, outer.y);
+    set.x.push_back(std::move(outer.x));
+    set.y.push_back(std::move(outer.y));
     for (std::size_t k = 0; k < maskX_.size(); ++k) {
-      const int pair = ClassifyPolygonPair(outer.x, outer.y, maskX_[k], maskY_[k]);
+      const int pair = ClassifyPolygonPair(set.x[0], set.y[0], maskX_[k], maskY_[k]);
       if (pair == kPairFirstInside) return;
       if (pair != kPairApart) set.AddLoop(maskX_[k], maskY_[k]);
     }
@@ -261,32 +270,42 @@ class PolygonBuilder {
         hole.y[i] = cy + kHoleGrowth * (hole.y[i] - cy);
       }
       if (PolygonOrientation(hole.x, hole.y) == kOrientationOutline) ReverseLoop(hole.x, hole.y);
-      set.AddLoop(hole.x, hole.y);
+      set.x.push_back(std::move(hole.x));
+      set.y.push_back(std::move(hole.y));
     }
     if (set.LoopCount() > 1) MergePolygonSet(set.x, set.y);
     TriangulationList triangulations;
-    TriangulatePolygonSet(set.x, set.y, triangulations);
+    std::vector<std::vector<std::size_t>> loopsOf;
+    TriangulatePolygonSet(set.x, set.y, triangulations, &loopsOf);
     // Every point is one vertex, which the edges of its loop and the faces share.
+    std::vector<int> firstVertex(set.LoopCount(), 0);
     for (std::size_t l = 0; l < set.LoopCount(); ++l) {
       const std::size_t n = std::min(set.x[l].size(), set.y[l].size());
+      firstVertex[l] = out_.VertexCount();
       if (n == 0) continue;
-      const int first = Vertex(set.x[l][0], set.y[l][0]);
-      for (std::size_t k = 1; k < n; ++k) Vertex(set.x[l][k], set.y[l][k]);
+      for (std::size_t k = 0; k < n; ++k) Vertex(set.x[l][k], set.y[l][k]);
       for (std::size_t k = 0; k < n; ++k) {
         out_.EdgeLayer.push_back(layer_);
-        out_.EdgeFrom.push_back(first + static_cast<int>(k));
-        out_.EdgeTo.push_back(first + static_cast<int>((k + 1) % n));
+        out_.EdgeFrom.push_back(firstVertex[l] + static_cast<int>(k));
+        out_.EdgeTo.push_back(firstVertex[l] + static_cast<int>((k + 1) % n));
       }
     }
-    for (const CDivideTria& tria : triangulations) {
-      const std::vector<int>& t = tria.Triangles();
+    std::vector<int> vertexOfNode;
+    for (std::size_t i = 0; i < triangulations.size() && i < loopsOf.size(); ++i) {
+      const std::vector<int>& t = triangulations[i].Triangles();
       if (t.empty()) continue;
-      const int first = out_.VertexCount();
-      for (int k = 0; k < tria.NodeCount(); ++k) Vertex(tria.NodeX()[k], tria.NodeY()[k]);
-      for (std::size_t i = 0; i + 2 < t.size(); i += 3) {
+      // The nodes are the points of the loops taken, one loop after the other.
+      vertexOfNode.clear();
+      for (const std::size_t l : loopsOf[i]) {
+        if (l >= set.LoopCount()) continue;
+        const int n = static_cast<int>(std::min(set.x[l].size(), set.y[l].size()));
+        for (int k = 0; k < n; ++k) vertexOfNode.push_back(firstVertex[l] + k);
+      }
+      if (static_cast<int>(vertexOfNode.size()) != triangulations[i].NodeCount()) continue;
+      for (std::size_t k = 0; k + 2 < t.size(); k += 3) {
         out_.FaceShade.push_back(shade);
         out_.FaceLayer.push_back(layer_);
-        for (int c = 0; c < 3; ++c) out_.FaceIndex.push_back(first + t[i + c]);
+        for (int c = 0; c < 3; ++c) out_.FaceIndex.push_back(vertexOfNode[t[k + c]]);
       }
     }
   }
@@ -352,11 +371,11 @@ void ArtworkGeometry::ReserveFor(const std::vector<int>& kinds, const Coordinate
       default: loopPoints += 22; break;
     }
   }
-  // A loop of p points: p vertices for its edges and p for its faces, p edges, about
+  // A loop of p points: p vertices, which its edges and faces share, p edges, about
   // p - 2 faces.
-  VertexX.reserve(2 * loopPoints);
-  VertexY.reserve(2 * loopPoints);
-  VertexZ.reserve(2 * loopPoints);
+  VertexX.reserve(loopPoints);
+  VertexY.reserve(loopPoints);
+  VertexZ.reserve(loopPoints);
   EdgeLayer.reserve(loopPoints);
   EdgeFrom.reserve(loopPoints);
   EdgeTo.reserve(loopPoints);

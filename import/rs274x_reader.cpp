@@ -78,8 +78,15 @@ class Rs274xReader {
   void Read() {
     std::string block;
     bool overflowShown = false;
-    int c;
-    while ((c = std::fgetc(file_)) != EOF) {
+    char buffer[65536];
+    std::size_t length = 0, at = 0;
+    for (;;) {
+      if (at == length) {
+        length = std::fread(buffer, 1, sizeof buffer, file_);
+        at = 0;
+        if (length == 0) break;
+      }
+      const char c = buffer[at++];
       if (c == '\n' || c == '\r' || c == ' ') continue;
       if (c == '%') {
         mode_ = mode_ == kCommands ? kParameters : kCommands;

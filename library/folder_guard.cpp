@@ -1,5 +1,7 @@
 #include "library/folder_guard.h"
 
+#include <stdlib.h>
+
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -25,4 +27,15 @@ void FolderGuard::RemoveCreated() {
   std::error_code ec;
   for (auto it = created_.rbegin(); it != created_.rend(); ++it) fs::remove(*it, ec);
   created_.clear();
+}
+
+PrivateTempFolder::PrivateTempFolder(const char* prefix) {
+  std::error_code ec;
+  std::string pattern = (std::filesystem::temp_directory_path(ec) / (std::string(prefix) + "XXXXXX")).string();
+  if (!ec && mkdtemp(pattern.data())) path_ = pattern;
+}
+
+PrivateTempFolder::~PrivateTempFolder() {
+  std::error_code ec;
+  if (!path_.empty()) std::filesystem::remove_all(path_, ec);
 }

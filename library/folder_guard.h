@@ -15,3 +15,18 @@ class FolderGuard {
  private:
   std::vector<std::filesystem::path> created_;
 };
+
+// A folder of this process's own in the system's temporary folder (named from
+// `prefix`, readable only by the user), removed with everything in it at the end of
+// its scope. Its path is empty when it could not be made.
+class PrivateTempFolder {
+ public:
+  explicit PrivateTempFolder(const char* prefix);
+  ~PrivateTempFolder();
+  PrivateTempFolder(const PrivateTempFolder&) = delete;
+  PrivateTempFolder& operator=(const PrivateTempFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};

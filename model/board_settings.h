@@ -101,6 +101,13 @@ struct BoardSettings {
   // Coverage ratio of the next wiring area or polygon, percent (the board view's
   // texts call it NewWiringRate).
   double NewHaisenRate = 100;
+  // The via dialogs' values for the next via block (never saved): filled or hollow,
+  // vias along X and Y, diameter (mm) and plating thickness, as a new via block has them.
+  int NewBeerFilled = 0;
+  int NewBeerNumX = 1;
+  int NewBeerNumY = 1;
+  double NewBeerR1 = 1.0;
+  double NewBeerR2 = 1.0;
   int RootDrawCheck1 = 1;
   int RootDrawCheck2 = 1;
   int RootDrawCheck3 = 1;

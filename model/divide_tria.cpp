@@ -49,12 +49,21 @@ void DropSpikesAndDuplicates(std::vector<double>& x, std::vector<double>& y) {
   y.swap(keptY);
 }
 
-// The signed angle at a from the direction of q to the direction of p.
-double SignedAngle(double px, double py, double ax, double ay, double qx, double qy) {
+// The sine and cosine of the signed angle at a from the direction of q to the
+// direction of p.
+struct Turn {
+  double sine, cosine;
+};
+Turn TurnAt(double px, double py, double ax, double ay, double qx, double qy) {
   const double ux = px - ax, uy = py - ay;
   const double vx = qx - ax, vy = qy - ay;
   const double lengths = std::sqrt(ux * ux + uy * uy) * std::sqrt(vx * vx + vy * vy);
-  return std::atan2((vx * uy - vy * ux) / lengths, (ux * vx + uy * vy) / lengths);
+  return {(vx * uy - vy * ux) / lengths, (ux * vx + uy * vy) / lengths};
+}
+
+// Whether that angle, as atan2 gives it, is below zero (never for a length of zero).
+bool TurnIsNegative(const Turn& t) {
+  return t.sine < 0 || (t.sine == 0 && std::signbit(t.sine) && t.cosine < 0);
 }
 
 }  // namespace
@@ -164,7 +173,7 @@ bool CDivideTria::ClipConvexFan() {
     if ((x(p) - x(i)) * (y(q) - y(i)) - (y(p) - y(i)) * (x(q) - x(i)) > 0.0) return false;
   }
   for (std::size_t i = 1; i + 1 < n; ++i)  // every ear of the fan is taken as one
-    if (SignedAngle(x(0), y(0), x(i), y(i), x(i + 1), y(i + 1)) < 0) return false;
+    if (TurnIsNegative(TurnAt(x(0), y(0), x(i), y(i), x(i + 1), y(i + 1)))) return false;
   for (std::size_t i = 1; i + 1 < n; ++i) {
     triangles_.push_back(outerLoop_[0]);
     triangles_.push_back(outerLoop_[i]);
@@ -174,7 +183,21 @@ bool CDivideTria::ClipConvexFan() {
 }
 
 void CDivideTria::BuildMergedLoop(std::vector<int>* firstNodes) {
+  LoopBuilderSettings& settings = GetLoopBuilderSettings();
+  if (settings.LoopDebugOutput) DumpDebugFiles();
+  errorPosition_ = -1;
+  // Most loops of artwork are the convex outlines of strokes and pads: they need no
+  // links and no grid.
+  if (ClipConvexFan()) {
+    if (firstNodes) firstNodes->push_back(outerLoop_[0]);
+    return;
+  }
+
   const int n = NodeCount();
+  // Every split and bridge adds a position; room for as many as there are nodes keeps
+  // large loops from copying their arrays as they grow.
+  for (std::vector<int>* positions : {&next_, &previous_, &nodeOfPosition_, &clipped_, &pieceOf_})
+    positions->reserve(2 * static_cast<std::size_t>(n));
   next_.assign(n, -1);
   previous_.assign(n, -1);
   clipped_.assign(n, 0);
@@ -183,42 +206,38 @@ void CDivideTria::BuildMergedLoop(std::vector<int>* firstNodes) {
   pieceOf_.assign(n, -1);
   LinkCircle(outerLoop_);
   for (int v : outerLoop_) pieceOf_[v] = 0;
-  holeIds_.clear();
   holeOpen_.assign(holeLoops_.size() + 1, 0);
   for (std::size_t h = 0; h < holeLoops_.size(); ++h) {
     LinkCircle(holeLoops_[h]);
     const int id = static_cast<int>(h) + 1;
-    holeIds_.push_back(id);
     holeOpen_[id] = 1;
     for (int v : holeLoops_[h]) pieceOf_[v] = id;
   }
   nextPiece_ = static_cast<int>(holeLoops_.size()) + 1;
   BuildCandidateGrid();
+  // n nodes and h holes make about n + 2 h triangles.
+  triangles_.reserve(triangles_.size() + 3 * (static_cast<std::size_t>(n) + 2 * holeLoops_.size()));
 
-  LoopBuilderSettings& settings = GetLoopBuilderSettings();
-  if (settings.LoopDebugOutput) DumpDebugFiles();
-
-  errorPosition_ = -1;
-  if (ClipConvexFan()) {
-    if (firstNodes) firstNodes->push_back(outerLoop_[0]);
-    return;
-  }
   if (!outerLoop_.empty()) ClipEars(outerLoop_[0]);
   if (errorPosition_ >= 0) ReportClipError(true);
 
-  for (;;) {
-    if (firstNodes && !outerLoop_.empty()) firstNodes->push_back(outerLoop_[0]);
-    if (holeLoops_.empty()) return;
-    outerLoop_ = std::move(holeLoops_.front());
-    holeLoops_.erase(holeLoops_.begin());
-    holeOpen_[holeIds_.front()] = 0;  // now the polygon being clipped
-    holeIds_.erase(holeIds_.begin());
+  if (firstNodes && !outerLoop_.empty()) firstNodes->push_back(outerLoop_[0]);
+  // Holes that were never bridged (outside the outer loop, or inside another hole)
+  // are clipped in order as polygons of their own, and holes inside them are bridged
+  // into them.
+  for (std::size_t h = 0; h < holeLoops_.size(); ++h) {
+    const int id = static_cast<int>(h) + 1;
+    if (!holeOpen_[id]) continue;
+    holeOpen_[id] = 0;  // now the polygon being clipped
+    outerLoop_ = std::move(holeLoops_[h]);
     std::reverse(outerLoop_.begin(), outerLoop_.end());
     LinkCircle(outerLoop_);
     errorPosition_ = -1;
     ClipEars(outerLoop_[0]);
     if (errorPosition_ >= 0) ReportClipError(false);
+    if (firstNodes) firstNodes->push_back(outerLoop_[0]);
   }
+  holeLoops_.clear();
 }
 
 void CDivideTria::BuildCandidateGrid() {
@@ -274,7 +293,12 @@ bool CDivideTria::IsInEar(int m, int b, int d, int c) const {
 }
 
 double CDivideTria::AngleAt(int p, int a, int q) const {
-  return SignedAngle(PosX(p), PosY(p), PosX(a), PosY(a), PosX(q), PosY(q));
+  const Turn t = TurnAt(PosX(p), PosY(p), PosX(a), PosY(a), PosX(q), PosY(q));
+  return std::atan2(t.sine, t.cosine);
+}
+
+bool CDivideTria::AngleIsNegative(int p, int a, int q) const {
+  return TurnIsNegative(TurnAt(PosX(p), PosY(p), PosX(a), PosY(a), PosX(q), PosY(q)));
 }
 
 double CDivideTria::TriangleArea(int i) const {
@@ -325,16 +349,21 @@ void CDivideTria::ClipFrom(int start, std::vector<int>& pending) {
     }
     const int d = next_[b], c = next_[d];
     if (clipped_[b] || c == b) return;
-    if (AngleAt(b, d, c) < 0) {  // d is reflex
+    if (AngleIsNegative(b, d, c)) {  // d is reflex
       b = d;
       continue;
     }
-    const int g = FindPointInEar(b, d, c, piece, AngleAt(c, b, d));
+    const int g = FindPointInEar(b, d, c, piece);
     if (g < 0) {
       AddTriangle(b, d, c);
       clipped_[d] = 1;
       next_[b] = c;
       previous_[c] = b;
+      // b may now be the tip of an ear itself: step back to try it, rather than
+      // going on around a long curved loop and meeting it again only a whole round
+      // later (which made smooth outlines of tens of thousands of vertices run out
+      // of steps).
+      if (const int before = previous_[b]; before != c && !clipped_[before]) b = before;
       continue;
     }
     // A sound loop splits fewer times than it has nodes; degenerate input (repeated
@@ -367,12 +396,20 @@ void CDivideTria::ClipFrom(int start, std::vector<int>& pending) {
   }
 }
 
-int CDivideTria::FindPointInEar(int b, int d, int c, int piece, double limit) {
+int CDivideTria::FindPointInEar(int b, int d, int c, int piece) {
   const double x[3] = {PosX(b), PosX(d), PosX(c)}, y[3] = {PosY(b), PosY(d), PosY(c)};
   int g = -1;
   double gDistance = 0;
+  // The ear's angle at b, worked out once a point lies in the ear.
+  bool limited = false;
+  double limit = 0;
+  // A point in the ear lies within its box; most points near the ear do not.
+  const double minX = std::min({x[0], x[1], x[2]}), maxX = std::max({x[0], x[1], x[2]});
+  const double minY = std::min({y[0], y[1], y[2]}), maxY = std::max({y[0], y[1], y[2]});
   candidates_.ForEachNearTriangle(x, y, [&](int m) {
     if (clipped_[m]) return false;  // gone for good
+    const double mx = PosX(m), my = PosY(m);
+    if (!(mx >= minX && mx <= maxX && my >= minY && my <= maxY)) return true;
     if (m == b || m == d || m == c) return true;
     const int owner = pieceOf_[m];
     const bool holeNode = owner != piece && owner >= 0 &&
@@ -380,6 +417,7 @@ int CDivideTria::FindPointInEar(int b, int d, int c, int piece, double limit) {
     if (owner != piece && !holeNode) return true;
     if (!IsInEar(m, b, d, c)) return true;
     if (!holeNode && !IsReflex(m)) return true;
+    if (!limited) limit = AngleAt(c, b, d), limited = true;
     const double angle = AngleAt(m, b, d);
     if (!(angle <= limit)) return true;
     const double distance = std::hypot(PosX(m) - x[0], PosY(m) - y[0]);
@@ -410,14 +448,7 @@ bool CDivideTria::OpensTowards(int m, double x, double y) const {
 }
 
 void CDivideTria::BridgeHole(int g, int piece) {
-  const int id = pieceOf_[g];
-  for (std::size_t h = 0; h < holeIds_.size(); ++h) {
-    if (holeIds_[h] != id) continue;
-    holeLoops_.erase(holeLoops_.begin() + static_cast<std::ptrdiff_t>(h));
-    holeIds_.erase(holeIds_.begin() + static_cast<std::ptrdiff_t>(h));
-    break;
-  }
-  holeOpen_[id] = 0;
+  holeOpen_[pieceOf_[g]] = 0;
   Relabel(g, piece);
 }
 

@@ -77,6 +77,8 @@ class CDivideTria {
   bool IsInEar(int m, int b, int d, int c) const;
   // The signed angle at a from the direction of q to the direction of p.
   double AngleAt(int p, int a, int q) const;
+  // Whether AngleAt(p, a, q) is below zero, without working the angle out.
+  bool AngleIsNegative(int p, int a, int q) const;
   void AddTriangle(int i, int j, int k);
   // Clips ears from position start on; splits go onto a work list instead of the call
   // stack, so that large outlines cannot exhaust it.
@@ -96,9 +98,9 @@ class CDivideTria {
   // Whether the direction from m to (x, y) lies inside the polygon's angle at m.
   bool OpensTowards(int m, double x, double y) const;
   // The point in the ear b, d, c seen from b at the smallest angle from d (at most
-  // `limit`), among the reflex positions of `piece` and the nodes of holes not yet
-  // bridged; -1 when there is none.
-  int FindPointInEar(int b, int d, int c, int piece, double limit);
+  // the ear's angle at b), among the reflex positions of `piece` and the nodes of
+  // holes not yet bridged; -1 when there is none.
+  int FindPointInEar(int b, int d, int c, int piece);
   // Joins the hole that position g lies on into `piece`.
   void BridgeHole(int g, int piece);
   // After a split the circles through a and b are two pieces: the smaller one gets a
@@ -125,8 +127,7 @@ class CDivideTria {
   // order added) is k + 1 until it is bridged or clipped on its own, and every split
   // numbers one of its halves anew.
   std::vector<int> pieceOf_;
-  std::vector<int> holeIds_;     // per entry of holeLoops_: its piece number
-  std::vector<char> holeOpen_;   // per piece number: a hole not yet bridged
+  std::vector<char> holeOpen_;   // per piece number: a hole not yet bridged or clipped
   int nextPiece_ = 0;
   EarCandidateGrid candidates_;
 };

@@ -50,6 +50,9 @@ class Host {
   virtual void RefillLayerCombo(const std::vector<std::string>& entries) {}
   // A new board was set up: the floating layer list, when shown, is shown again.
   virtual void ReshowLayerList() {}
+  // The current layer's side (parts or wiring) was switched: the control strip's layer
+  // combo shows the entry of that side and the layer lists follow.
+  virtual void ShowActiveLayerSide() {}
   // The Undo and Redo buttons.
   virtual void EnableUndoRedo(bool undo, bool redo) {}
 };

@@ -5,6 +5,8 @@
 struct ModelState {
   // Running number of the components made since start; the next one takes + 1.
   int PartNumberCounter = 0;
+  // Running number of the via blocks made since start, through holes and IVHs alike.
+  int ViaNumberCounter = 0;
   // Set while a dialog creates many objects at once: object creation skips its
   // refreshes.
   bool BulkCreation = false;

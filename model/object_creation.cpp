@@ -1,9 +1,11 @@
 #include "model/object_creation.h"
 
 #include <cmath>
+#include <utility>
 
 #include "model/document.h"
 #include "model/host.h"
+#include "model/model_state.h"
 #include "model/name_number.h"
 #include "model/number_format.h"
 #include "model/obj_component.h"
@@ -11,6 +13,7 @@
 #include "model/obj_cutout.h"
 #include "model/obj_picture.h"
 #include "model/obj_polygon.h"
+#include "model/obj_via_block.h"
 #include "model/obj_wiring_area.h"
 
 namespace {
@@ -52,23 +55,6 @@ void ApplyCopper(CPartObj& object, double r) {
   object.ColorB = 0;
   object.ParameterRHO = 8880.0;
   object.ParameterCP = 386.0;
-}
-
-// Places a component or cooling part of height h on its layer: on top of the first
-// layer, below the last one, flat at 0 elsewhere.
-void SeatOnLayer(const Document& doc, const CObjLayer& layer, CPartObj& object, double h) {
-  const int index = layer.LayerIndex;
-  const int last = doc.LayerCount() - 1;
-  if (index == 0 && index != last) {
-    object.PositionZ = 0;
-    object.WidthZ = h;
-  } else if (index == last) {
-    object.PositionZ = layer.PositionZmax - layer.WidthHaisenZ - h;
-    object.WidthZ = h;
-  } else {
-    object.PositionZ = 0;
-    object.WidthZ = 0;
-  }
 }
 
 std::string BoardCutName(const Document& doc, const char* key, bool withNumber) {
@@ -150,6 +136,21 @@ Created<CPartObj_Pol> OutlineFromLoops(Document& doc, const PolygonSet& loops) {
 }
 
 }  // namespace
+
+void SeatOnLayer(const Document& doc, const CObjLayer& layer, CPartObj& object, double h) {
+  const int index = layer.LayerIndex;
+  const int last = doc.LayerCount() - 1;
+  if (index == 0 && index != last) {
+    object.PositionZ = 0;
+    object.WidthZ = h;
+  } else if (index == last) {
+    object.PositionZ = layer.PositionZmax - layer.WidthHaisenZ - h;
+    object.WidthZ = h;
+  } else {
+    object.PositionZ = 0;
+    object.WidthZ = 0;
+  }
+}
 
 std::string WiringLongName(double rate, const std::string& tag, int layerNumber) {
   const std::string ratio = FormatReal(rate);
@@ -337,4 +338,58 @@ Created<CPartObj_HaisenPhoto> CreatePhotoObject(Document& doc, const std::string
   GetHost().RebuildModelTree();
   GetHost().RenderView();
   return Made<CPartObj_HaisenPhoto>(photo);
+}
+
+Created<CPartObj_Beer> CreateViaBlock(Document& doc, int type, int from, int to) {
+  const int n = doc.LayerCount();
+  if (type == kThroughHoleVia) from = 0, to = n - 1;
+  if (to < from) std::swap(from, to);
+  if (n == 0 || from < 0 || to >= n) {
+    ShowMessage(TranslateText("$NOLAYERERR"));
+    return Refused<CPartObj_Beer>(EditStatus::NoLayer);
+  }
+  const int number = ++GetModelState().ViaNumberCounter;
+  auto* block = static_cast<CPartObj_Beer*>(CObjLayer::CreateObject(doc, *doc.Layers.front(), tags::kViaBlock));
+  if (!block) return Refused<CPartObj_Beer>(EditStatus::NotCreated);
+  const BoardSettings& s = doc.Settings;
+  block->LayerPosS = from;
+  block->LayerPosE = to;
+  block->isTHUorIVH = type;
+  block->Filled = s.NewBeerFilled;
+  block->numBeerX = s.NewBeerNumX;
+  block->numBeerY = s.NewBeerNumY;
+  block->valR1 = s.NewBeerR1;
+  block->valR2 = s.NewBeerR2;
+  const std::string shortName = type == kThroughHoleVia ? TranslateText("$THRHOLE") : "IVH";
+  block->SetNames(shortName + "." + std::to_string(number), shortName);
+  // A corner at the origin, reaching out in the direction of each size's sign.
+  block->PositionX = s.NewPartX < 0 ? s.NewPartX : 0;
+  block->WidthX = std::fabs(s.NewPartX);
+  block->PositionY = s.NewPartY < 0 ? s.NewPartY : 0;
+  block->WidthY = std::fabs(s.NewPartY);
+  const CObjLayer& bottom = *doc.Layers[to];
+  const double top = doc.Layers[from]->PositionZmax;
+  block->PositionZ = bottom.PositionZmax - bottom.WidthHaisenZ;
+  block->WidthZ = top - block->PositionZ;
+  GetHost().RebuildModelTree();
+  return Made<CPartObj_Beer>(block);
+}
+
+void SetWiringAreaRatio(CPartObj_HaisenBox& area, double rate) {
+  area.valRate = rate;
+  ApplyCopper(area, rate);
+  area.SetNames(WiringLongName(rate, FormatText("(R%d)", area.AreaNumber), area.OwnerLayerIndex() + 1),
+                WiringShortName(rate));
+}
+
+bool RemoveBoardOutline(Document& doc) {
+  CObjLayer* layer = doc.CurrentLayer();
+  if (!layer) return false;
+  for (int i = 0; i < layer->GetObjectCount(); ++i) {
+    if (layer->Object(i).HasTag(tags::kPolygonCutout)) {
+      layer->DetachObject(i);
+      return true;
+    }
+  }
+  return false;
 }

@@ -14,6 +14,7 @@
 
 class CObjLayer;
 class CPartObj;
+class CPartObj_Beer;
 class CPartObj_Cool;
 class CPartObj_HaisenBox;
 class CPartObj_HaisenMat0;
@@ -48,6 +49,10 @@ struct Created {
 // made, with its default conductivity.
 Created<CPartObj_Part> CreatePart(Document& doc);
 
+// Places a component or cooling part of height h on its layer: on top of the first
+// layer, hanging below the last one, flat at 0 on the others.
+void SeatOnLayer(const Document& doc, const CObjLayer& layer, CPartObj& object, double h);
+
 // A cooling part on the current layer from NewCoolName and the heat-sink dialog's
 // pending values; NewCoolName advances.
 Created<CPartObj_Cool> CreateCoolPart(Document& doc);
@@ -69,6 +74,23 @@ enum PolygonKind : int {
 // loop of fewer than three vertices makes nothing (TooFewVertices).
 Created<CPartObj_Pol> CreatePolygonObject(Document& doc, int kind, const CoordinateArray& x,
                                           const CoordinateArray& y);
+
+// Via block types.
+enum ViaType : int { kThroughHoleVia = 0, kInterstitialVia = 1 };
+// A via block ("BEER", always on the first layer) from the via values (NewBeer*)
+// connecting the layers from..to (put in order; a through hole connects every layer),
+// its outline NewPartX x NewPartY from the origin (a negative size reaches the other
+// way), its height from the top of layer `from` to the bottom of the copper of layer
+// `to`, named by the run's via number. NoLayer ("$NOLAYERERR") when the range names
+// no layer.
+Created<CPartObj_Beer> CreateViaBlock(Document& doc, int type, int from, int to);
+
+// A wiring area's coverage ratio, with the colour and names that follow it (the names
+// carry the area's number and its own layer's number).
+void SetWiringAreaRatio(CPartObj_HaisenBox& area, double rate);
+
+// Removes the first board outline ("MAT0POL") of the current layer; false when it has none.
+bool RemoveBoardOutline(Document& doc);
 
 // A rectangular cut-out ("HAISENMAT0") through the whole board, on the first layer,
 // spanning the two corners. Nothing (EmptyShape) when the rectangle is narrower or

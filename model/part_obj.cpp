@@ -187,14 +187,15 @@ void CPartObj::MakeCopies(Document& doc, std::vector<CPartObj*>& out, double dx,
     PositionY += dy;
     return;
   }
-  CObjLayer* target = doc.CurrentLayer();
+  // On the object's own layer: a copy on another layer would be a component where
+  // components may not go, named against a layer it is not on.
+  CObjLayer* target = OwnerLayer ? OwnerLayer : doc.CurrentLayer();
   if (!target) return;
   for (int i = 1; i <= count; ++i) {
     CPartObj* copy = CObjLayer::CreateObject(doc, *target, TypeTag);
     if (!copy) return;
     out.push_back(copy);
-    // Named against this object's own layer, as the copy dialog has always done.
-    const std::string name = OwnerLayer ? MakeUniqueName(LongName, *OwnerLayer) : LongName;
+    const std::string name = MakeUniqueName(LongName, *target);
     copy->CopyValues(*this);
     copy->LongName = name;
     copy->ShortName = ShortName + name.substr(std::min(LongName.size(), name.size()));

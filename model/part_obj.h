@@ -107,8 +107,9 @@ class CPartObj {
   std::string GetTreePath() const;
   // `base`, else "base[1]", "base[2]", ...: the first name no object of `layer` has.
   static std::string MakeUniqueName(const std::string& base, const CObjLayer& layer);
-  // Moves the object (moveOnly), or makes `count` copies on the document's current
-  // layer, copy i shifted by i * (dx, dy), appending them to `out`.
+  // Moves the object (moveOnly), or makes `count` copies on the object's own layer
+  // (the current layer for an object without one), copy i shifted by i * (dx, dy),
+  // appending them to `out`.
   void MakeCopies(Document& doc, std::vector<CPartObj*>& out, double dx, double dy, int count,
                   bool moveOnly);
 

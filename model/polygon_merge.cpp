@@ -8,6 +8,8 @@
 #include <cmath>
 #include <numeric>
 
+#include "model/host.h"
+#include "model/number_format.h"
 #include "model/polygon_boolean.h"
 #include "model/region_boundary.h"
 
@@ -148,19 +150,21 @@ void MergePolygonSet(CoordinateSide& xs, CoordinateSide& ys) {
   LoopGroups groups(n);
   JoinMeetingLoops(xs, ys, taking, all, tolerance, groups);
 
+  std::vector<std::size_t> outlines, holes;
+  for (const std::size_t i : taking) (orientation[i] == kOrientationOutline ? outlines : holes).push_back(i);
   // An outline that meets nothing and lies inside a hole covers nothing.
-  std::vector<char> coversNothing(n, 0);
-  for (const std::size_t o : taking) {
-    if (orientation[o] != kOrientationOutline) continue;
-    for (const std::size_t h : taking) {
-      if (orientation[h] != kOrientationHole || groups.Find(h) == groups.Find(o)) continue;
+  std::vector<char> removed(n, 0);
+  std::vector<std::size_t> covering;  // the outlines that cover something
+  for (const std::size_t o : outlines) {
+    for (const std::size_t h : holes) {
+      if (groups.Find(h) == groups.Find(o)) continue;
       if (boxes[h].Contains(boxes[o]) && FirstVertexInside(xs, ys, o, h)) {
-        coversNothing[o] = 1;
+        removed[o] = 1;
         break;
       }
     }
+    if (!removed[o]) covering.push_back(o);
   }
-  std::vector<char> removed = coversNothing;
 
   // Each group of loops that meet becomes the boundary of what it covers: outlines
   // less holes, or where it holds no outline, the holes together.
@@ -175,18 +179,22 @@ void MergePolygonSet(CoordinateSide& xs, CoordinateSide& ys) {
     for (const std::size_t i : group) {
       loops.push_back({&xs[i], &ys[i], orientation[i] == kOrientationHole});
       outlines |= orientation[i] == kOrientationOutline;
-      removed[i] = 1;
     }
     const std::size_t first = newX.size();
-    TraceRegionBoundary(loops, outlines ? RegionRule::kOutlinesLessHoles : RegionRule::kHoles, newX, newY);
+    if (!TraceRegionBoundary(loops, outlines ? RegionRule::kOutlinesLessHoles : RegionRule::kHoles,
+                             newX, newY)) {
+      LogMessage(FormatText("%d loops whose edges cross each other too often were left unmerged",
+                            static_cast<int>(group.size())));
+      continue;
+    }
+    for (const std::size_t i : group) removed[i] = 1;
     if (outlines) continue;
     // Traced around the holes: the holes' outer boundaries run clockwise as holes
     // must, and what they enclose without covering turns counter-clockwise, material
     // again, which it is only inside some outline.
     bool enclosed = false;
-    for (const std::size_t o : taking)
-      enclosed |= orientation[o] == kOrientationOutline && !coversNothing[o] &&
-                  boxes[o].Contains(boxes[group[0]]) && FirstVertexInside(xs, ys, group[0], o);
+    for (const std::size_t o : covering)
+      enclosed |= boxes[o].Contains(boxes[group[0]]) && FirstVertexInside(xs, ys, group[0], o);
     for (std::size_t k = newX.size(); k-- > first;) {
       ReverseLoop(newX[k], newY[k]);
       if (!enclosed && PolygonOrientation(newX[k], newY[k]) == kOrientationOutline) {

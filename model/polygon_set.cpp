@@ -76,20 +76,50 @@ int FindPolygonVertex(double x, double y, const CoordinateSide& xs, const Coordi
   return -1;
 }
 
-bool PointInPolygon(double x, double y, const CoordinateArray& loopX,
-                    const CoordinateArray& loopY) {
+namespace {
+
+// The summed turning angle of the loop seen from the point: +-2 pi for each time the
+// loop winds about it, +-pi on an edge; a point on a vertex makes it not a number.
+double TurningAngle(double x, double y, const CoordinateArray& loopX, const CoordinateArray& loopY) {
   const std::size_t n = std::min(loopX.size(), loopY.size());
   double sum = 0.0;
   for (std::size_t i = 0; i < n; ++i) {
     const std::size_t j = (i + 1 == n) ? 0 : i + 1;
     const double ux = loopX[i] - x, uy = loopY[i] - y;
     const double vx = loopX[j] - x, vy = loopY[j] - y;
-    // A point on a vertex makes a length zero: the quotients are NaN, so is the sum,
-    // and the comparison below then counts the point as outside.
     const double lengths = std::sqrt(ux * ux + uy * uy) * std::sqrt(vx * vx + vy * vy);
     sum += std::atan2((ux * vy - uy * vx) / lengths, (ux * vx + uy * vy) / lengths);
   }
-  return std::fabs(sum) > 0.01;
+  return sum;
+}
+
+}  // namespace
+
+bool PointInPolygon(double x, double y, const CoordinateArray& loopX,
+                    const CoordinateArray& loopY) {
+  // Away from the loop the turning angle is 2 pi times the winding number, which
+  // crossings count without a single arc tangent. On or very near the loop the
+  // angle itself decides: an edge counts as inside, a vertex (the angle is then not
+  // a number) as outside.
+  const std::size_t n = std::min(loopX.size(), loopY.size());
+  int winding = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t j = (i + 1 == n) ? 0 : i + 1;
+    const double ax = loopX[i], ay = loopY[i], bx = loopX[j], by = loopY[j];
+    const double cross = (bx - ax) * (y - ay) - (by - ay) * (x - ax);
+    const double scale = std::fabs(bx - ax) * std::fabs(y - ay) + std::fabs(by - ay) * std::fabs(x - ax);
+    const double margin = 1e-9 * (std::fabs(bx - ax) + std::fabs(by - ay));
+    const bool besideEdge = x >= std::min(ax, bx) - margin && x <= std::max(ax, bx) + margin &&
+                            y >= std::min(ay, by) - margin && y <= std::max(ay, by) + margin;
+    if (!(std::fabs(cross) > 1e-9 * scale) && besideEdge)
+      return std::fabs(TurningAngle(x, y, loopX, loopY)) > 0.01;
+    if (ay <= y) {
+      if (by > y && cross > 0) ++winding;
+    } else if (by <= y && cross < 0) {
+      --winding;
+    }
+  }
+  return winding != 0;
 }
 
 bool PointInPolygonSet(double x, double y, const CoordinateSide& xs, const CoordinateSide& ys) {

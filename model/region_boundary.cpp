@@ -10,6 +10,10 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 // Distances below this share of the loops' extent count as none.
 constexpr double kRelativeTolerance = 1e-12;
+// The sweep gives up after this many steps of ordering and comparing edges in its
+// slabs: loops whose edges cross each other millions of times (only damaged data)
+// would take minutes.
+constexpr double kMaxSweepWork = 2e8;
 
 // A non-vertical edge of an input loop, from its left end to its right end.
 struct Edge {
@@ -49,7 +53,8 @@ class RegionSweep {
   RegionSweep(std::vector<Edge> edges, RegionRule rule, double tolerance)
       : edges_(std::move(edges)), rule_(rule), tolerance_(tolerance) {}
 
-  std::vector<Piece> Run() {
+  // The pieces of the boundary; false when the sweep gave up.
+  bool Run(std::vector<Piece>& pieces) {
     std::sort(edges_.begin(), edges_.end(), [](const Edge& a, const Edge& b) { return a.x0 < b.x0; });
     std::vector<double> xs;
     for (const Edge& e : edges_) xs.push_back(e.x0), xs.push_back(e.x1);
@@ -76,9 +81,11 @@ class RegionSweep {
         CloseLine(xa, xb, crossings);
         left_ = std::move(crossings);
         xa = xb;
+        if (work_ > kMaxSweepWork) return false;
       }
     }
-    return std::move(pieces_);
+    pieces = std::move(pieces_);
+    return true;
   }
 
  private:
@@ -96,23 +103,31 @@ class RegionSweep {
       std::size_t j = k;
       for (; j > 0 && YAt(edges_[active_[j - 1]], mid) > y; --j) active_[j] = active_[j - 1];
       active_[j] = e;
+      work_ += static_cast<double>(k - j) + 1;
     }
   }
 
-  // The left end of the first crossing of two edges inside (xa, xb), or xb.
+  // The first crossing of two edges inside (xa, xb), or xb; the edges are left in
+  // their order up to there. Crossings are looked for between neighbours in the order
+  // at the middle of the span, and the span is cut back to the first one found until
+  // it holds none.
   double FirstCrossing(double xa, double xb) {
-    Order(xa, xb);
-    double first = xb;
-    for (std::size_t k = 0; k + 1 < active_.size(); ++k) {
-      const Edge& lower = edges_[active_[k]];
-      const Edge& upper = edges_[active_[k + 1]];
-      const double da = YAt(lower, xa) - YAt(upper, xa), db = YAt(lower, xb) - YAt(upper, xb);
-      if (!(da > tolerance_ || db > tolerance_)) continue;
-      const double xc = xa + (xb - xa) * (da / (da - db));
-      if (xc > xa + tolerance_ && xc < first - tolerance_) first = xc;
+    for (double end = xb;;) {
+      if (work_ > kMaxSweepWork) return xb;  // Run gives up
+      Order(xa, end);
+      work_ += static_cast<double>(active_.size());
+      double first = end;
+      for (std::size_t k = 0; k + 1 < active_.size(); ++k) {
+        const Edge& lower = edges_[active_[k]];
+        const Edge& upper = edges_[active_[k + 1]];
+        const double da = YAt(lower, xa) - YAt(upper, xa), db = YAt(lower, end) - YAt(upper, end);
+        if (!(da > tolerance_ || db > tolerance_)) continue;
+        const double xc = xa + (end - xa) * (da / (da - db));
+        if (xc > xa + tolerance_ && xc < first - tolerance_) first = xc;
+      }
+      if (first >= end) return end;
+      end = first;
     }
-    if (first < xb) Order(xa, first);
-    return first;
   }
 
   // The runs of edges in (xa, xb) across which the region begins or ends, bottom to
@@ -190,6 +205,7 @@ class RegionSweep {
   std::vector<double> ya_, yb_;
   std::vector<Crossing> left_;  // the crossings of the slab left of the current line
   std::vector<Piece> pieces_;
+  double work_ = 0;  // steps of ordering and comparing edges so far
 };
 
 // The clockwise angle in (0, 2 pi] from direction u to direction v.
@@ -287,7 +303,7 @@ bool Simplify(std::vector<Point>& loop, double tolerance) {
 
 }  // namespace
 
-void TraceRegionBoundary(const std::vector<RegionLoop>& loops, RegionRule rule,
+bool TraceRegionBoundary(const std::vector<RegionLoop>& loops, RegionRule rule,
                          CoordinateSide& resultX, CoordinateSide& resultY) {
   double extent = 0;
   std::vector<Edge> edges;
@@ -306,7 +322,8 @@ void TraceRegionBoundary(const std::vector<RegionLoop>& loops, RegionRule rule,
     }
   }
   const double tolerance = kRelativeTolerance * std::max(extent, 1e-300);
-  const std::vector<Piece> pieces = RegionSweep(std::move(edges), rule, tolerance).Run();
+  std::vector<Piece> pieces;
+  if (!RegionSweep(std::move(edges), rule, tolerance).Run(pieces)) return false;
   for (std::vector<Point>& loop : JoinPieces(pieces)) {
     if (!Simplify(loop, tolerance)) continue;
     resultX.emplace_back();
@@ -316,4 +333,5 @@ void TraceRegionBoundary(const std::vector<RegionLoop>& loops, RegionRule rule,
       resultY.back().push_back(p.y);
     }
   }
+  return true;
 }

@@ -24,6 +24,8 @@ struct RegionLoop {
 };
 
 // Appends the boundary loops of the region to the result. Points closer than a
-// millionth of a millionth of the loops' extent count as one.
-void TraceRegionBoundary(const std::vector<RegionLoop>& loops, RegionRule rule,
+// millionth of a millionth of the loops' extent count as one. False (nothing
+// appended) when the loops' edges cross each other so often that tracing them would
+// take minutes.
+bool TraceRegionBoundary(const std::vector<RegionLoop>& loops, RegionRule rule,
                          CoordinateSide& resultX, CoordinateSide& resultY);

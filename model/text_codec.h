@@ -22,5 +22,8 @@ std::string Utf16BytesToUtf8(std::string_view bytes, bool bigEndian);
 // Replaces every invalid UTF-8 sequence by U+FFFD.
 std::string SanitizeUtf8(std::string_view bytes);
 
+// Appends the UTF-8 form of a code point.
+void AppendUtf8(std::string& out, char32_t c);
+
 // Number of code points of valid UTF-8 text (each invalid byte counts as one).
 std::size_t Utf8Length(std::string_view utf8);

@@ -141,12 +141,16 @@ bool ReadWholeTextFile(std::string& text, const std::filesystem::path& path, int
   std::size_t n = 0;
   while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) bytes.append(buffer, n);
   if (std::ferror(file.get())) return false;
+  text = DecodeTextFileBytes(bytes, code);
+  return true;
+}
+
+std::string DecodeTextFileBytes(std::string_view bytes, int* code) {
   std::size_t mark = 0;
   const int detected =
       DetectBom(reinterpret_cast<const unsigned char*>(bytes.data()), std::min<std::size_t>(bytes.size(), 3), mark);
-  text = DecodeToWideText(detected, std::string_view(bytes).substr(mark));
   if (code) *code = detected;
-  return true;
+  return DecodeToWideText(detected, bytes.substr(mark));
 }
 
 bool WriteAnsiTextFile(std::string_view text, const std::filesystem::path& path) {

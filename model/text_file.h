@@ -56,6 +56,9 @@ bool ReadEncodedLineTrimmed(std::string& dest, std::FILE* file, int code);
 // Reads a whole file in the encoding its byte-order mark gives. False (and `text`
 // and `code` unchanged) when it cannot be read.
 bool ReadWholeTextFile(std::string& text, const std::filesystem::path& path, int* code = nullptr);
+// The text of a whole file's bytes as ReadWholeTextFile reads it: the byte-order mark
+// chooses the encoding (none: ANSI) and is left out. `code` gets the encoding.
+std::string DecodeTextFileBytes(std::string_view bytes, int* code = nullptr);
 
 // Creates or truncates the file and writes the text as ANSI (CP932), with no
 // terminator and no line-end conversion. False when the file cannot be written.

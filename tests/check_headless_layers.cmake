@@ -1,6 +1,6 @@
 # Fails when a source of a display-free layer includes a wxWidgets or OpenGL header.
 set(bad "")
-foreach(folder solver model run import library app/core dialogs/core)
+foreach(folder solver model run import library app/core dialogs/core import/dialogs/core)
   file(GLOB_RECURSE files ${ROOT}/${folder}/*.h ${ROOT}/${folder}/*.cpp)
   foreach(f IN LISTS files)
     file(RELATIVE_PATH inside ${ROOT}/${folder} ${f})

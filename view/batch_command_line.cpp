@@ -5,12 +5,12 @@
 #include <wx/utils.h>
 
 #include <chrono>
-#include <filesystem>
 #include <functional>
 
 #include "app/core/batch_export.h"
-#include "app/core/dropped_files.h"
 #include "app/main_frame.h"
+#include "import/dialogs/idf_import_ui.h"
+#include "import/dialogs/idf_options_dialog.h"
 #include "model/host.h"
 #include "model/project_file.h"
 #include "run/mesh_grid.h"
@@ -74,16 +74,25 @@ class BatchRun {
   }
 
  private:
+  // Reads the IDF board and its library file, loads the import with the options as
+  // they are, and waits until the board is built. False when there was no board to
+  // build or the library file was missing (the components could not be placed).
   bool OpenIdf() {
-    // The IDF reader belongs to the board data import, which this version lacks: say
-    // so instead of waiting for a board that never comes.
-    const std::string library = FindIdfPartner(o_.idfPath, [](const std::string& path) {
-      std::error_code ec;
-      return std::filesystem::is_regular_file(path, ec);
-    });
-    ShowMessage(library.empty() ? IdfUnavailableText({o_.idfPath}) + "\n(no library file beside it)"
-                                : IdfUnavailableText({o_.idfPath, library}));
-    return false;
+    const IdfImportStart start = OpenIdfImport(frame_, o_.idfPath);
+    if (!start.read) return false;
+    CDialogEx_IDF& options = frame_.idfDialog();
+    if (!start.hasOutline) {
+      options.OnCancel();
+      return false;
+    }
+    // The board dialog confirms itself while the flag is set.
+    frame_.idf.BatchImportPending = 1;
+    options.OnLoad();
+    if (!PumpUntil([this] { return doc_.Settings.IDFstate == 3; }, 60s)) {
+      ShowMessage("The board of " + o_.idfPath + " was not built within 60 seconds");
+      return false;
+    }
+    return !frame_.idf.IdfLibraryPath.empty();
   }
 
   void SizeWindow() {

@@ -17,6 +17,7 @@
 
 class Document;
 class ViewEditing;
+struct IdfData;
 
 // The view's edit state (operation mode, picks, drags, rectangles and polygons being
 // drawn) is a base: the drawing reads it, the editing rules change it.
@@ -55,6 +56,8 @@ class CWndGL : public wxGLCanvas, public BoardEditState {
   void ClearParticles();
 
   Document& doc() const { return doc_; }
+  // The IDF import the view previews (the main frame's; null: none).
+  void SetIdfData(const IdfData* idf) { idf_ = idf; }
 
   // Display and editing state (see the view's documentation in the project).
   int ShowCondPreview = 0;
@@ -104,6 +107,8 @@ class CWndGL : public wxGLCanvas, public BoardEditState {
   // One red line per artwork whose files were missing when the project was loaded.
   void DrawMissingArtwork();
   void DrawColorLegend();
+  // The IDF import's outline, holes and part outlines by its load options.
+  void DrawIdfPreview();
 
  private:
   void OnPaint(wxPaintEvent& event);
@@ -124,6 +129,7 @@ class CWndGL : public wxGLCanvas, public BoardEditState {
   void DrawScene();
 
   Document& doc_;
+  const IdfData* idf_ = nullptr;
   std::unique_ptr<wxGLContext> context_;
   bool glReady_ = false;
   wxTimer timer_;

@@ -43,6 +43,7 @@ void CWndGL::DrawScene() {
   if (!s.DrawResult && s.IDFstate != 1) DrawModelObjects(inverse);
   if (s.DrawResult & 1) DrawSurfaceTemperatures();
   if (s.DrawResult) DrawModelObjects(inverse);
+  DrawIdfPreview();
   if (ShowCondPreview) DrawConductivityPreview();
 
   glDisable(GL_BLEND);

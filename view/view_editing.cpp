@@ -53,6 +53,11 @@ int VirtualKey(int code) {
     case WXK_NUMPAD_DELETE: return kKeyDelete;
     case WXK_BACK: return kKeyBack;
     case WXK_ESCAPE: return kKeyEscape;
+    // The modifiers, released on their own after every Ctrl+C, are logged by their
+    // codes there too (Shift, Ctrl, Alt).
+    case WXK_SHIFT: return 16;
+    case WXK_CONTROL: return 17;
+    case WXK_ALT: return 18;
     default: return code >= 'a' && code <= 'z' ? code - 'a' + 'A' : code;
   }
 }

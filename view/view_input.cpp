@@ -10,6 +10,7 @@
 #include "app/core/view_navigation.h"
 #include "app/kalvo_app.h"
 #include "app/main_frame.h"
+#include "import/dialogs/idf_import_ui.h"
 #include "model/document.h"
 #include "model/host.h"
 #include "model/object_creation.h"
@@ -219,10 +220,5 @@ void HandleDroppedFiles(CMainFrame& frame, CWndGL& view, const std::vector<std::
     }
   }
   const std::vector<IdfDropStep> idf = PlanIdfDrop(files);
-  if (!idf.empty()) {
-    // The IDF reader belongs to the board data import, which this version lacks.
-    std::vector<std::string> paths;
-    for (const IdfDropStep& step : idf) paths.push_back(step.path);
-    ShowMessage(IdfUnavailableText(paths));
-  }
+  if (!idf.empty()) OpenIdfDrop(frame, idf);
 }

@@ -1,6 +1,6 @@
 #include "app/core/app_state.h"
 
-#include "app/core/text_tokens.h"
+#include "model/text_tokens.h"
 
 namespace {
 

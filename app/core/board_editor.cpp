@@ -389,7 +389,10 @@ void BoardEditor::LeftUp(const ViewCamera& camera, const EditPointer& p, bool al
 }
 
 void BoardEditor::RightDown(const ViewCamera& camera, const EditPointer& p) {
-  if (state_.PickObj == -1) ClearAllSelections(doc_);
+  if (state_.PickObj == -1 && CountSelectedObjects(doc_) > 0) {
+    ClearAllSelections(doc_);
+    GetHost().RebuildModelTree();  // the tree shows the selection too
+  }
   if (!DrawingPolygon(state_)) return;
   std::vector<double>& xs = state_.PolX;
   std::vector<double>& ys = state_.PolY;
@@ -616,5 +619,6 @@ void BoardEditor::MoveByMouse(int id) {
     current->UsePartsOnly = id == kMenuMovePartByMouse ? 1 : 0;
     current->UseHaisenOnly = id == kMenuMovePartByMouse ? 0 : 1;
   }
+  GetHost().ShowActiveLayerSide();
   Render(kRenderModelChanged);
 }

@@ -23,9 +23,3 @@ std::vector<IdfDropStep> PlanIdfDrop(const std::vector<std::string>& files) {
   if (!steps.empty()) steps.back().buildAfter = true;
   return steps;
 }
-
-std::string IdfUnavailableText(const std::vector<std::string>& paths) {
-  std::string text = "IDF board files cannot be imported by this version:";
-  for (const std::string& path : paths) text += "\n" + path;
-  return text;
-}

@@ -1,9 +1,7 @@
 #pragma once
-// Files dropped on the board view: what each one is, and the picture object a dropped
-// image becomes.
+// Files dropped on the board view: what each one is, and the order of IDF files.
 #include <string>
 #include <vector>
-
 
 enum class DroppedKind { Project, EnvFile, Image, Idf, Other };
 // By extension, letter case ignored: ".kalvo"; ".env"; ".bmp", ".png", ".jpg",
@@ -20,5 +18,3 @@ struct IdfDropStep {
 };
 std::vector<IdfDropStep> PlanIdfDrop(const std::vector<std::string>& files);
 
-// The message for IDF files this program cannot import yet.
-std::string IdfUnavailableText(const std::vector<std::string>& paths);

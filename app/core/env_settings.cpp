@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <variant>
 
-#include "app/core/text_tokens.h"
 #include "model/atomic_file.h"
 #include "model/host.h"
 #include "model/number_format.h"
 #include "model/project_line.h"
 #include "model/text_file.h"
+#include "model/text_tokens.h"
 
 namespace {
 

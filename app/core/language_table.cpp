@@ -1,9 +1,9 @@
 #include "app/core/language_table.h"
 
-#include "app/core/text_tokens.h"
 #include "model/host.h"
 #include "model/text_codec.h"
 #include "model/text_file.h"
+#include "model/text_tokens.h"
 #include "resources/resources.h"
 
 void LanguageTable::AppendLine(std::string_view line) {

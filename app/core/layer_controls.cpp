@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/core/text_tokens.h"
 #include "model/document.h"
+#include "model/text_tokens.h"
 
 namespace {
 

@@ -5,8 +5,9 @@
 #include "app/core/button_bar_logic.h"
 #include "app/core/env_settings.h"
 #include "dialogs/core/dialog_services.h"
-#include "model/document.h"
+#include "import/idf_board.h"
 #include "import/idf_data.h"
+#include "model/document.h"
 #include "run/board_setup.h"
 #include "run/layer_stack.h"
 
@@ -60,7 +61,7 @@ void RefreshArtwork(Document& doc, DialogServices& services) {
 }  // namespace
 
 bool CommitBoardConstitution(Document& doc, const BoardConstitution& board, const std::string& userName,
-                             DialogServices& services) {
+                             DialogServices& services, const IdfData* idf) {
   const int n = board.layers;
   if (n < 1 || static_cast<int>(board.thicknesses.size()) != 2 * n - 1 ||
       static_cast<int>(board.coverages.size()) != n)
@@ -74,13 +75,14 @@ bool CommitBoardConstitution(Document& doc, const BoardConstitution& board, cons
   FitEnclosure(s);
   if (doc.LayerCount() != n) ChangeLayerCount(doc, n, userName);
   UpdateLayerStack(doc, &board.thicknesses, &board.coverages);
+  if (idf && s.IDFstate == 2) BuildIdfBoard(doc, *idf);
   RefreshArtwork(doc, services);
   return true;
 }
 
 BoardDialogEnd ConfirmBoardForm(BoardForm& form, DialogServices& services) {
   const auto board = form.Constitution();
-  if (!board || !CommitBoardConstitution(form.doc(), *board, form.env().USERNAME, services))
+  if (!board || !CommitBoardConstitution(form.doc(), *board, form.env().USERNAME, services, form.idf()))
     return BoardDialogEnd::Cancel;
   return BoardDialogEnd::Ok;
 }

@@ -16,11 +16,13 @@ struct IdfData;
 // the enclosure around the board; changes the layer count (layers go or come behind the
 // first one, so the first and the last layer keep their objects) and sets every layer's
 // thicknesses and coverage ratio, placing the objects in height. A board that had layers
-// keeps its title and user name. Artwork is rendered again for the new board. False,
-// with nothing changed, for a layer count below 1 or lists that do not fit it.
-// Registers no model change: the caller does that once, so the commit is one undo step.
+// keeps its title and user name. A loaded IDF import (IDFstate 2, `idf` given) then
+// builds its board (BuildIdfBoard: outline, parts, drill artwork; IDFstate 3). Artwork is
+// rendered again for the new board. False, with nothing changed, for a layer count below
+// 1 or lists that do not fit it. Registers no model change: the caller does that once,
+// so the commit is one undo step.
 bool CommitBoardConstitution(Document& doc, const BoardConstitution& board, const std::string& userName,
-                             DialogServices& services);
+                             DialogServices& services, const IdfData* idf = nullptr);
 
 // How the dialog ended.
 enum class BoardDialogEnd {

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "app/core/env_settings.h"
-#include "app/core/text_tokens.h"
 #include "dialogs/core/fill_guard.h"
 #include "import/idf_data.h"
 #include "model/document.h"
+#include "model/text_tokens.h"
 
 using namespace board_ids;
 

@@ -49,6 +49,11 @@ class DialogServices {
   virtual void RepaintControlStrip() {}
   // The modeless object edit dialogs are hidden.
   virtual void HideEditDialogs() {}
+  // The board view's mouse mode: 1 selects; the drawing modes are those the wiring-area,
+  // via and cut-out dialogs choose (dialogs/core/wiring_forms.h). Without a view it is
+  // only kept.
+  virtual int MouseMode() const { return mouseMode_; }
+  virtual void SetMouseMode(int mode) { mouseMode_ = mode; }
 
   // The IDF import: asks for a board file, reads it and shows the IDF options dialog.
   // Without one (HasIdfImport false) nothing is read and IDFstate goes back to 0.
@@ -60,4 +65,5 @@ class DialogServices {
 
  private:
   Document& doc_;
+  int mouseMode_ = 1;
 };

@@ -201,3 +201,36 @@ TEST_F(BatchRun, FailuresEndWithAMessageAndANonZeroStatus) {
   }
   EXPECT_FALSE(fs::exists(dir_ / "no" / "c.bmp"));
 }
+
+// The two real IDF boards (one with parts on both sides): "/idf" reads each with the
+// library file beside it, the board dialog confirms itself, and the four pictures,
+// results included, are written.
+TEST_F(BatchRun, IdfBoardsGiveTheirFourPictures) {
+  for (const char* name : {"video_idf", "StickHub_idf"}) {
+    const fs::path bmpFile = dir_ / (std::string(name) + ".bmp");
+    const RunResult run = Run({"/idf", std::string(KALVO_TESTDATA_DIR) + "/import/idf/" + name + ".emn", "/width",
+                               "800", "/height", "600", "/bmp", bmpFile.string(), "/close"});
+    ASSERT_EQ(run.status, 0) << name << ": " << run.errors;
+    Bmp bmp;
+    ASSERT_TRUE(ReadBmp(bmpFile, bmp)) << name;
+    ASSERT_GT(bmp.width, 100) << name;
+    EXPECT_EQ(bmp.bytes.size(), 54 + bmp.stride() * bmp.height) << name;
+    // Long or narrow boards fill less of their picture than the example board.
+    EXPECT_GT(Stats(bmp, 0, 1).drawn, 0.1) << name << ": the board picture is blank";
+    EXPECT_GT(Stats(bmp, 0, 0).coloured, 0.05) << name << ": the top temperature picture is blank";
+    EXPECT_GT(Stats(bmp, 1, 0).coloured, 0.05) << name << ": the bottom temperature picture is blank";
+  }
+}
+
+// The IDF board file alone, its library file missing: the outline and the holes are
+// still loaded and pictured, but the run ends with a message and status 1.
+TEST_F(BatchRun, IdfBoardWithoutItsLibraryFileEndsWithAMessage) {
+  const fs::path alone = dir_ / "alone";
+  fs::create_directories(alone);
+  fs::copy_file(std::string(KALVO_TESTDATA_DIR) + "/import/idf/StickHub_idf.emn", alone / "StickHub_idf.emn");
+  const fs::path bmpFile = dir_ / "alone.bmp";
+  const RunResult run = Run({"/idf", (alone / "StickHub_idf.emn").string(), "/bmp", bmpFile.string(), "/close"}, 120);
+  EXPECT_EQ(run.status, 1) << run.errors;
+  EXPECT_NE(run.errors.find("no library file beside"), std::string::npos) << run.errors;
+  EXPECT_TRUE(fs::exists(bmpFile));
+}

@@ -14,7 +14,9 @@
 #include "app/layer_stack_painter.h"
 #include "app/main_frame.h"
 #include "app/model_tree_pane.h"
+#include "app/report_images.h"
 #include "tests/gui/main_frame_fixture.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/test_board.h"
 #include "view/gl_view.h"
 
@@ -204,4 +206,42 @@ TEST_F(LayerControlsOnScreen, DockedPanelSelectsSidesWithItsOwnZones) {
   const StackBand& l1Parts = bands[0];
   ClickAt(panel, wxPoint(16, (l1Parts.top + l1Parts.bottom) / 2));
   EXPECT_EQ(doc.Layers[0]->isDrawParts, 0);
+}
+
+TEST_F(LayerControlsInFrame, ConstitutionImageIsA400PixelBmpOfTheStack) {
+  const LayerStackStyle style = LayerStackStyle::Make(1.0, app_.state().Fonts, 1);
+  TempDir dir;
+  const auto header = [](const std::string& bytes, std::size_t at) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8 |
+                                      static_cast<unsigned char>(bytes[at + 2]) << 16 |
+                                      static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 3])) << 24);
+  };
+  struct Case {
+    int layers;
+    std::uint32_t height;
+  };
+  for (const Case c : {Case{4, 220}, Case{1, 130}, Case{0, 100}}) {
+    Document doc;
+    AddLayers(doc, c.layers);
+    const std::string path = (dir / ("img" + std::to_string(c.layers) + ".bmp")).string();
+    ASSERT_TRUE(WriteConstitutionImage(path, doc, style)) << c.layers;
+    const std::string bytes = TempDir::Read(path);
+    ASSERT_GE(bytes.size(), 54u);
+    EXPECT_EQ(bytes.substr(0, 2), "BM");
+    EXPECT_EQ(header(bytes, 18), 400u);
+    EXPECT_EQ(header(bytes, 22), c.height);
+    EXPECT_EQ(bytes.size(), 54u + 1200u * c.height);
+  }
+  // The image holds the painted stack: the bar of the first wiring layer is yellow.
+  wxImage image;
+  ASSERT_TRUE(image.LoadFile((dir / "img4.bmp").string(), wxBITMAP_TYPE_BMP));
+  const StackBand wiring = LayerStackBands(4, 0, 0, 400, 220, false, 0, 1.0)[1];
+  const wxPoint middle((wiring.barLeft + wiring.barRight) / 2, (wiring.top + wiring.bottom) / 2);
+  EXPECT_EQ(image.GetRed(middle.x, middle.y), 255);
+  EXPECT_EQ(image.GetGreen(middle.x, middle.y), 255);
+  EXPECT_EQ(image.GetBlue(middle.x, middle.y), 0);
+
+  Document doc;
+  AddLayers(doc, 2);
+  EXPECT_FALSE(WriteConstitutionImage((dir / "missing/img1.bmp").string(), doc, style));
 }

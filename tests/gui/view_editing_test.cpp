@@ -17,6 +17,7 @@
 #include "app/core/button_bar_logic.h"
 #include "app/kalvo_app.h"
 #include "app/main_frame.h"
+#include "app/msg_pane.h"
 #include "model/host.h"
 #include "model/project_file.h"
 #include "tests/support/startup_fixture.h"
@@ -221,7 +222,7 @@ TEST_F(ViewEditingOnScreen, RightClickOpensTheMenuOnReleaseAndARightDragZooms) {
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].rightButtonHeld, 0);
   EXPECT_EQ(shown[0].entries.front().text, "$PROPTHISPARTS");
-  EXPECT_FALSE(shown[0].entries.front().enabled);  // no part dialog yet
+  EXPECT_TRUE(shown[0].entries.front().enabled);  // the part dialog is there
   EXPECT_EQ(Last(0).isSelect, 1);
   EXPECT_EQ(view_->MenuCommandDone, 0);  // dismissed: the next press is the user's
 
@@ -274,13 +275,50 @@ TEST_F(ViewEditingOnScreen, MenuCommandsDeleteAndPasteAtTheCursor) {
   EXPECT_EQ(SectionOf(pasted), section);
 }
 
+TEST_F(ViewEditingOnScreen, CtrlCCopiesAlsoWhenCtrlIsLetGoFirstAndEveryKeyIsLogged) {
+  CPartObj& part = AddObject(frame_->doc, 0, "PART", "U1", 40, 40, 10, 10);
+  const int count = Layer(0).GetObjectCount();
+  Click(45, 45);
+  ASSERT_EQ(part.isSelect, 1);
+  {
+    wxClipboardLocker lock;
+    wxTheClipboard->Clear();
+  }
+  // Ctrl is taken from the last key press, so C released after Ctrl still copies.
+  sim_.KeyDown(WXK_CONTROL);
+  Settle();
+  sim_.KeyDown('c');
+  Settle();
+  sim_.KeyUp(WXK_CONTROL);
+  Settle();
+  sim_.KeyUp('c');
+  Settle();
+  {
+    wxClipboardLocker lock;
+    wxTextDataObject data;
+    ASSERT_TRUE(wxTheClipboard->GetData(data));
+    EXPECT_NE(data.GetText().Find("[PART]\r\n"), wxNOT_FOUND);
+  }
+  const auto paneSays = [&](const char* text) {
+    return frame_->messagePane()->edit()->GetValue().Find(text) != wxNOT_FOUND;
+  };
+  EXPECT_TRUE(paneSays("key=C"));
+  EXPECT_TRUE(paneSays("COPY"));
+  // Delete is logged by its code on the other system, as the character of that code.
+  sim_.Char(WXK_DELETE);
+  Settle();
+  EXPECT_TRUE(paneSays("key=."));
+  EXPECT_EQ(Layer(0).GetObjectCount(), count - 1);
+}
+
 TEST_F(ViewEditingOnScreen, TheSystemMenuTakesAChoiceFromTheKeyboard) {
   AddObject(frame_->doc, 0, "PART", "U1", 40, 40, 10, 10);
   const int count = Layer(0).GetObjectCount();
-  // While the menu is up, the keys go to it: the first entry that can be chosen
-  // (the part dialog's entry is greyed) is Delete.
+  // While the menu is up, the keys go to it: the second entry, after the part
+  // dialog's, is Delete.
   wxTimer keys;
   keys.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    sim_.Char(WXK_DOWN);
     sim_.Char(WXK_DOWN);
     sim_.Char(WXK_RETURN);
   });

@@ -117,8 +117,10 @@ TEST_F(ViewInput, DroppedProjectEnvironmentAndPictureDoWhatTheyAre) {
   EXPECT_DOUBLE_EQ(photo.WidthY, 50);
   EXPECT_DOUBLE_EQ(photo.PositionY, 15);
 
+  // IDF files start an import (tests/gui/idf_import_test.cpp); these do not exist.
   Drop({dir_ / "board.emn", dir_ / "board.emp"});
-  EXPECT_TRUE(PaneSays("IDF board files cannot be imported"));
+  EXPECT_TRUE(PaneSays("Cannot read the IDF file"));
+  EXPECT_EQ(frame_->doc.Settings.IDFstate, 0);
 }
 
 TEST_F(ViewInput, RightDragZoomsAndBothButtonsPan) {

@@ -205,6 +205,26 @@ TEST_F(LoopBuilderFixture, LargeOutlinesAreNotCutShortByTheStepLimit) {
   EXPECT_EQ(t.TriangleCount(), 11998);
 }
 
+TEST_F(LoopBuilderFixture, LongSmoothOutlinesAreTriangulatedWhole) {
+  // A wavy round outline whose neighbouring vertices are nearly in line: going on
+  // around it after every ear once ran out of steps with a few per cent of it done.
+  CoordinateArray x, y;
+  const int n = 30000;
+  for (int i = 0; i < n; ++i) {
+    const double angle = 2 * 3.14159265358979323846 * i / n;
+    const double radius = 480 + 15 * std::sin(37 * angle);
+    x.push_back(500 + radius * std::cos(angle));
+    y.push_back(500 + radius * std::sin(angle));
+  }
+  CDivideTria t;
+  t.SetNodes(n, x.data(), y.data());
+  ASSERT_FALSE(t.SetOuterLoop(n, Sequence(n).data()));
+  t.BuildMergedLoop();
+  EXPECT_TRUE(host.messages.empty());
+  EXPECT_EQ(t.TriangleCount(), n - 2);
+  EXPECT_NEAR(CheckedArea(t), PolygonDoubleArea(x, y) / 2, 1e-6 * PolygonDoubleArea(x, y));
+}
+
 TEST_F(LoopBuilderFixture, StepLimitReportsTheLoopError) {
   // Stored clockwise (the face check is off), every vertex looks reflex and no ear is
   // ever found: the run must give up.

@@ -90,13 +90,13 @@ TEST_F(BoardTest, UniqueNamesAndCopies) {
   EXPECT_EQ(copies[1]->ParentLayer, "L1");
   EXPECT_EQ(host.enclosureRefreshCount, 0);
 
-  // Copies go to the current layer but are named against the source's layer.
+  // Copies go to the object's own layer, whichever layer is current.
   doc.Settings.CurLayer = 1;
   doc.Settings.Case_Use = 1;
   copies.clear();
   r1.MakeCopies(doc, copies, 1, 0, 1, false);
   ASSERT_EQ(copies.size(), 1u);
-  EXPECT_EQ(copies[0]->OwnerLayer, doc.Layers[1].get());
+  EXPECT_EQ(copies[0]->OwnerLayer, doc.Layers[0].get());
   EXPECT_EQ(copies[0]->LongName, "R1[3]");
   EXPECT_EQ(host.enclosureRefreshCount, 1);
 
@@ -106,9 +106,15 @@ TEST_F(BoardTest, UniqueNamesAndCopies) {
   EXPECT_TRUE(copies.empty());
   EXPECT_DOUBLE_EQ(r1.PositionX, 1);
 
-  // Without a current layer nothing is made.
+  // An object of no layer is copied onto the current one, and without one nothing is made.
+  CPartObj_Part loose;
+  loose.LongName = "L";
+  loose.MakeCopies(doc, copies, 1, 0, 1, false);
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(copies[0]->OwnerLayer, doc.Layers[1].get());
+  copies.clear();
   doc.Settings.CurLayer = 7;
-  r1.MakeCopies(doc, copies, 1, 0, 1, false);
+  loose.MakeCopies(doc, copies, 1, 0, 1, false);
   EXPECT_TRUE(copies.empty());
 }
 

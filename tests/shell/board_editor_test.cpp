@@ -350,3 +350,22 @@ TEST_F(BoardEditing, MenuCommandsMoveAddAndOpenDialogs) {
   EXPECT_EQ(dialogs.opened, &added);
   EXPECT_EQ(state.MenuCommandDone, 0);
 }
+
+TEST_F(BoardEditing, MoveByMouseSelectsTheObjectAndSwitchesTheLayerToItsSide) {
+  Layer(0).UsePartsOnly = 0;
+  Layer(0).UseHaisenOnly = 1;
+  CPartObj& part = AddObject(doc, 0, "PART", "U1", 10, 10, 10, 10);
+  const int index = Layer(0).GetObjectCount() - 1;
+  // A part on the wiring side is found only by the context search.
+  const std::vector<MenuEntry> entries = editor.BuildContextMenu(0, 0, index);
+  ASSERT_FALSE(entries.empty());
+  EXPECT_EQ(entries.front().id, kMenuMovePartByMouse);
+  editor.RunMenuCommand(kMenuMovePartByMouse, camera, At(15, 15));
+  EXPECT_EQ(part.isSelect, 1);
+  EXPECT_EQ(Layer(0).UsePartsOnly, 1);
+  EXPECT_EQ(Layer(0).UseHaisenOnly, 0);
+  EXPECT_EQ(host.activeSideShownCount, 1);
+  // Now the left button drags it.
+  Drag(15, 15, 25, 15);
+  EXPECT_DOUBLE_EQ(part.PositionX, 20);
+}

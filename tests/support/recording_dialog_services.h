@@ -1,7 +1,7 @@
 #pragma once
 // Dialog services for tests: every call is recorded by name, in order ("model",
 // "redraw", "grid", "tree", "buttons", "enables", "pages", "enclosure", "projection",
-// "view0", "layout", "strip", "hide", "idf", "wiring"), messages by their text. Nothing
+// "view0", "layout", "strip", "hide", "mode1", "idf", "wiring"), messages by their text. Nothing
 // is passed on.
 #include <string>
 #include <vector>
@@ -27,6 +27,10 @@ class RecordingDialogServices : public DialogServices {
   void LayoutPanes() override { calls.push_back("layout"); }
   void RepaintControlStrip() override { calls.push_back("strip"); }
   void HideEditDialogs() override { calls.push_back("hide"); }
+  void SetMouseMode(int mode) override {
+    calls.push_back("mode" + std::to_string(mode));
+    DialogServices::SetMouseMode(mode);
+  }
   bool HasIdfImport() const override { return idfImport; }
   void ImportIdfBoard() override { calls.push_back("idf"); }
   bool HasWiringDataDialog() const override { return wiringDataDialog; }

@@ -26,6 +26,7 @@ class RecordingHost : public Host {
   void UpdateWorkflowButtons() override { ++workflowUpdateCount; }
   void UpdatePageEnableStates() override { ++enableStateUpdateCount; }
   void RefreshEnclosureEstimate() override { ++enclosureRefreshCount; }
+  void ShowActiveLayerSide() override { ++activeSideShownCount; }
   void EnableUndoRedo(bool undo, bool redo) override {
     undoEnabled = undo;
     redoEnabled = redo;
@@ -39,6 +40,7 @@ class RecordingHost : public Host {
   std::vector<std::string> logLines;
   int renderCount = 0;
   int treeRebuildCount = 0;
+  int activeSideShownCount = 0;
   int pageRefreshCount = 0;
   int workflowUpdateCount = 0;
   int enableStateUpdateCount = 0;

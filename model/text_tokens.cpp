@@ -1,4 +1,4 @@
-#include "app/core/text_tokens.h"
+#include "model/text_tokens.h"
 
 namespace {
 

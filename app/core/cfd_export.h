@@ -1,0 +1,31 @@
+#pragma once
+// The To-CFD export: the board as component-library XML for a thermal-fluid tool,
+// packed with its artwork files into cabinets in a folder the user chose. When every
+// layer carries imported artwork only the panel archive is made, holding the panel
+// XML and the artwork files; otherwise a solid and a panel archive, each holding its
+// XML. The solver input and the XML files stay in the work folder.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+class Document;
+
+struct CfdExportResult {
+  bool ok = false;
+  std::vector<std::filesystem::path> archives;  // written, solid first
+  std::string error;                            // why it failed ("" when ok)
+};
+
+// Writes the archives into `folder`. `renameArtwork` (the environment's
+// USE_RENAMEWHENXMLSAVED) gives the packed artwork files and their names in the panel
+// XML the project title as a suffix; the renamed copies are made in a private
+// temporary folder and removed. Only the export's own XML and the source files of
+// the board's loaded artwork are packed; IDF drilled holes have no file.
+CfdExportResult ExportToCfd(Document& doc, const std::filesystem::path& folder, bool renameArtwork);
+
+// The command after the folder dialog: nothing at all for an empty folder (the user
+// cancelled), else the export into it and the message that reports it.
+void RunCfdExportCommand(Document& doc, const std::string& pickedFolder, bool renameArtwork, int language);
+
+// The message that reports the result in the interface language (1 English).
+std::string CfdExportReport(const CfdExportResult& result, int language);

@@ -1,0 +1,134 @@
+// An IDF board of 5,000 placements: reading the board and library files, preparing
+// the data, and building the board (outline object, one part per placement, the
+// hole artwork) on four layers.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "import/idf_board.h"
+#include "import/idf_builder.h"
+#include "import/idf_data.h"
+#include "import/idf_reader.h"
+#include "model/document.h"
+#include "model/host.h"
+#include "model/number_format.h"
+
+namespace {
+
+constexpr int kPlacements = 5000;
+constexpr int kOutlines = 60;
+constexpr int kHoles = 5000;
+
+// A 400 x 300 mm board with rounded corners and two cut-outs, parts on a grid on
+// both sides at every quarter turn and at 45 degrees, holes between them.
+std::string BoardFile() {
+  std::string text =
+      ".HEADER\nBOARD_FILE 3.0 \"bench\" 2020/01/01.00:00:00 1\n\"bench\" MM\n.END_HEADER\n"
+      ".BOARD_OUTLINE UNOWNED\n1.6\n"
+      "0 5 0 0\n0 395 0 0\n0 400 5 90\n0 400 295 0\n0 395 300 90\n0 5 300 0\n0 0 295 90\n0 0 5 0\n0 5 0 90\n"
+      "1 100 100 0\n1 120 100 0\n1 120 110 0\n1 100 110 0\n1 100 100 0\n"
+      "2 300 200 0\n2 303 200 360\n.END_BOARD_OUTLINE\n.DRILLED_HOLES\n";
+  for (int j = 0; j < kHoles; ++j) {
+    text += FormatText("0.4 %.3f %.3f PTH BOARD VIA ECAD\n", 2.5 + (j % 100) * 3.95, 2.5 + (j / 100) * 5.9);
+  }
+  text += ".END_DRILLED_HOLES\n.PLACEMENT\n";
+  for (int i = 0; i < kPlacements; ++i) {
+    text += FormatText("\"PKG_%d\" \"PN%d\" U%d\n", i % kOutlines, i % kOutlines, i + 1);
+    text += FormatText("%.3f %.3f 0.000 %d %s ECAD\n", 4 + (i % 80) * 4.9, 4 + (i / 80) * 4.6,
+                       (i % 5) * 45 + ((i % 5) == 4 ? 90 : 0), i % 3 ? "TOP" : "BOTTOM");
+  }
+  return text + ".END_PLACEMENT\n";
+}
+
+// Rectangles with chamfered corners, every tenth a round part.
+std::string LibraryFile() {
+  std::string text = ".HEADER\nLIBRARY_FILE 3.0 \"bench\" 2020/01/01.00:00:00 1\n.END_HEADER\n";
+  for (int k = 0; k < kOutlines; ++k) {
+    const double w = 0.5 + (k % 7) * 0.3, h = 0.3 + (k % 5) * 0.2;
+    text += FormatText(".ELECTRICAL\n\"PKG_%d\" \"PN%d\" MM %.2f\n", k, k, 0.5 + (k % 4) * 0.8);
+    if (k % 10 == 0) {
+      text += FormatText("0 0 0 0\n0 %.3f 0 360\n", w);
+    } else {
+      text += FormatText("0 %.3f %.3f 0\n0 %.3f %.3f 0\n0 %.3f %.3f 0\n0 %.3f %.3f 0\n0 %.3f %.3f 0\n0 %.3f %.3f 0\n",
+                         -w, -h, w - 0.1, -h, w, -h + 0.1, w, h, -w, h, -w, -h);
+    }
+    text += "PROP POWER 0.1\n.END_ELECTRICAL\n";
+  }
+  return text;
+}
+
+struct TempFile {
+  explicit TempFile(const std::string& text, const char* extension) {
+    std::string name = std::string("/tmp/kalvo-bench-XXXXXX") + extension;
+    const int fd = mkstemps(name.data(), 4);
+    if (fd >= 0) close(fd);
+    path = name;
+    std::ofstream(path) << text;
+  }
+  ~TempFile() { std::remove(path.c_str()); }
+  std::string path;
+};
+
+void FourLayers(Document& doc) {
+  double z = 0;
+  for (int i = 0; i < 4; ++i) {
+    doc.Layers.push_back(std::make_unique<CObjLayer>());
+    CObjLayer& layer = *doc.Layers.back();
+    layer.PositionZmax = z;
+    layer.WidthHaisenZ = 0.035;
+    layer.WidthZetuenZ = i < 3 ? 0.5 : 0;
+    z -= layer.WidthHaisenZ + layer.WidthZetuenZ;
+  }
+  doc.RenumberLayers();
+  doc.NameLayers();
+  doc.Settings.CurLayer = 0;
+  doc.Settings.Dialog_LayerNum = 4;
+}
+
+// The whole import: both files read, the data prepared, the board built; with and
+// without the 5,000 drilled holes as hole artwork (polygons and coverage bitmap).
+void BM_IdfImport5000Placements(benchmark::State& state) {
+  GetLogSwitches().QuietLog = 1;
+  const TempFile board(BoardFile(), ".emn"), library(LibraryFile(), ".emp");
+  int parts = 0;
+  for (auto _ : state) {
+    IdfData idf;
+    idf.IdfBoardPath = board.path;
+    idf.IdfLibraryPath = library.path;
+    idf.IdfDrillAsVias = static_cast<int>(state.range(0));
+    ReadIdf(idf, board.path, false);
+    ReadIdf(idf, library.path, true);
+    BuildIdfObjects(idf);
+    Document doc;
+    doc.Settings.Dialog_LayerDX = idf.IDFsizeEX;
+    doc.Settings.Dialog_LayerDY = idf.IDFsizeEY;
+    TakeIdfIntoBoard(doc, idf);
+    FourLayers(doc);
+    BuildIdfBoard(doc, idf);
+    parts = 0;
+    for (const auto& layer : doc.Layers) parts += layer->GetObjectCount();
+  }
+  state.counters["objects"] = parts;
+}
+BENCHMARK(BM_IdfImport5000Placements)->ArgName("holes")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// Reading and preparing alone.
+void BM_IdfRead5000Placements(benchmark::State& state) {
+  GetLogSwitches().QuietLog = 1;
+  const TempFile board(BoardFile(), ".emn"), library(LibraryFile(), ".emp");
+  for (auto _ : state) {
+    IdfData idf;
+    ReadIdf(idf, board.path, false);
+    ReadIdf(idf, library.path, true);
+    BuildIdfObjects(idf);
+    benchmark::DoNotOptimize(idf.IdfPlaceX.data());
+  }
+}
+BENCHMARK(BM_IdfRead5000Placements)->Unit(benchmark::kMillisecond);
+
+}  // namespace

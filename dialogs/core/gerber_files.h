@@ -1,0 +1,42 @@
+#pragma once
+// Which layer or drill row of the "Gerber File" dialog takes which file: the walks of
+// its two pages over the selected rows, the kinds of file, and the loads that keep
+// the artwork a row had when a file cannot be used. No windows.
+#include <string>
+#include <vector>
+
+class CObjGerber;
+class Document;
+
+// 1 for a ".gbf" drawing file (its first four bytes are "CODE" or "BORD"), 0 for any
+// other file that opens, -1 after the message "%s NotFound" for one that does not.
+int IsMultiLayerGbf(const std::string& path);
+
+// The artwork of layer `layer`, the drill object of row `row` (board artwork of type
+// 1 in `BoardArtworks`); null when there is none.
+CObjGerber* LayerGerber(const Document& doc, int layer);
+CObjGerber* DrillGerber(const Document& doc, int row);
+
+// The wiring page: the selected layers take the files in order; surplus selected
+// layers take the last file and surplus files are left over. A multi-layer ".gbf" file
+// gives its layers to one selected layer after another. A file that is missing or
+// holds no copper is named in a message and its layer keeps its artwork. Returns the
+// number of layers that took new artwork.
+int AssignGerberFiles(Document& doc, const std::vector<bool>& selectedLayers,
+                      const std::vector<std::string>& paths);
+
+// The drill page: with rows selected they take the files as on the wiring page (the
+// layers of a ".gbf" file that hold no hole take no row); with none, every file adds
+// rows at the end. A file that is missing or holds no hole is named in a message and
+// takes no row. Returns the number of drill objects made.
+int AssignDrillFiles(Document& doc, const std::vector<bool>& selectedRows,
+                     const std::vector<std::string>& paths);
+
+// Converts a drill row's source file again with its number of decimals; a layer of a
+// ".gbf" file is read again as it is, and IDF holes are left as they are. False when
+// nothing changed (the row keeps its holes).
+bool ReconvertDrill(Document& doc, int row);
+
+// The selected layers get new, empty artwork; the selected drill rows are removed.
+void DeleteLayerFiles(Document& doc, const std::vector<bool>& selectedLayers);
+void DeleteDrillRows(Document& doc, const std::vector<bool>& selectedRows);

@@ -1,0 +1,118 @@
+#include "import/idf_board.h"
+
+#include <algorithm>
+
+#include "import/idf_builder.h"
+#include "import/obj_gerber.h"
+#include "model/document.h"
+#include "model/host.h"
+#include "model/layer.h"
+#include "model/model_state.h"
+#include "model/number_format.h"
+#include "model/obj_component.h"
+#include "model/obj_polygon.h"
+#include "model/object_creation.h"
+
+namespace {
+
+// Object creation without the per-object refreshes; the caller refreshes once.
+class BulkCreation {
+ public:
+  BulkCreation() : saved_(GetModelState().BulkCreation) { GetModelState().BulkCreation = true; }
+  ~BulkCreation() { GetModelState().BulkCreation = saved_; }
+
+ private:
+  bool saved_;
+};
+
+void BuildOutlineObject(Document& doc) {
+  const Created<CPartObj_Pol> outline = CreatePolygonObject(doc, kPolygonImportedOutline, {}, {});
+  // Its frame around the board follows this board's extent.
+  if (outline.ok()) outline.object->BuildDisplayTriangles(&doc);
+}
+
+// The part of placement i with library outline k: its box the footprint as placed,
+// on the first layer (TOP) or the last (BOTTOM). False when no part can be made (the
+// reason has been shown).
+bool BuildPart(Document& doc, const IdfData& idf, int i, int k, const std::vector<int>& starts) {
+  double minX = 1e20, minY = 1e20, maxX = -1e20, maxY = -1e20;
+  const IdfPointList footprint = WalkLibraryOutline(idf, k, starts);
+  for (std::size_t p = 0; p < footprint.size(); ++p) {
+    double x, y;
+    PlaceFootprintPoint(idf, i, footprint.x[p], footprint.y[p], x, y);
+    minX = std::min(minX, x), maxX = std::max(maxX, x);
+    minY = std::min(minY, y), maxY = std::max(maxY, y);
+  }
+  if (minX > maxX) {
+    // A footprint without points: the part sits at its placement, without area.
+    minX = maxX = idf.IdfPlaceX[i];
+    minY = maxY = idf.IdfPlaceY[i];
+  }
+  const int last = doc.LayerCount() - 1;
+  const int index = idf.IdfPlaceSide[i] == IdfData::kTop ? 0 : last;
+  doc.Settings.CurLayer = index;
+  const Created<CPartObj_Part> made = CreatePart(doc);
+  if (!made.ok()) return false;
+  CPartObj_Part& part = *made.object;
+  const std::string name = idf.IdfLibName[k] + "." + idf.IdfPlaceRefDes[i];
+  part.SetNames(name, name);
+  part.ParameterUSEHEAT = 0;
+  part.ParameterHEAT = 0;
+  part.PositionX = minX;
+  part.PositionY = minY;
+  part.WidthX = maxX - minX;
+  part.WidthY = maxY - minY;
+  part.WidthZ = idf.IdfLibHeight[k];
+  // A part of the last layer hangs below its copper by its own height, not by the
+  // new-part height it was made with.
+  const CObjLayer& layer = *doc.Layers[index];
+  if (index == last) part.PositionZ = layer.PositionZmax - layer.WidthHaisenZ - part.WidthZ;
+  return true;
+}
+
+void BuildParts(Document& doc, const IdfData& idf) {
+  const std::vector<int> library = MatchLibraryOutlines(idf);
+  const std::vector<int> starts = idf.LibraryPointStarts();
+  std::string missing;
+  for (int i : PlacementsLowestFirst(idf, library)) {
+    if (library[i] < 0) {
+      missing += FormatText("Not found: %s (%s)\n", idf.IdfPlacePackage[i].c_str(), idf.IdfPlacePartNumber[i].c_str());
+      continue;
+    }
+    // What refuses one part (a blank in the new-part name) refuses them all.
+    if (!BuildPart(doc, idf, i, library[i], starts)) return;
+  }
+  if (!missing.empty()) ShowMessage(missing + "These placements got no part.");
+}
+
+void BuildHoleArtwork(Document& doc, const IdfData& idf) {
+  auto artwork = std::make_unique<CObjGerber>(nullptr, 1);
+  CObjGerber& holes = *artwork;
+  doc.BoardArtworks.push_back(std::move(artwork));
+  holes.SetFromIdfDrilledHoles(doc, idf.IdfHoleX, idf.IdfHoleY, idf.IdfHoleDiameter);
+}
+
+}  // namespace
+
+void TakeIdfIntoBoard(Document& doc, const IdfData& idf) {
+  BoardSettings& s = doc.Settings;
+  s.IdfOutline.Clear();
+  for (std::size_t l = 0; l < idf.IdfOutlineX.size(); ++l) s.IdfOutline.AddLoop(idf.IdfOutlineX[l], idf.IdfOutlineY[l]);
+  s.IDFsizeSX = idf.IDFsizeSX;
+  s.IDFsizeSY = idf.IDFsizeSY;
+  s.IDFsizeEX = idf.IDFsizeEX;
+  s.IDFsizeEY = idf.IDFsizeEY;
+  s.IDFAllOfsX = idf.IDFAllOfsX;
+  s.IDFAllOfsY = idf.IDFAllOfsY;
+}
+
+void BuildIdfBoard(Document& doc, const IdfData& idf) {
+  if (doc.Layers.empty()) return;
+  {
+    BulkCreation bulk;
+    if (idf.IdfLoadOutline) BuildOutlineObject(doc);
+    if (idf.IdfLoadParts) BuildParts(doc, idf);
+    if (idf.IdfDrillAsVias) BuildHoleArtwork(doc, idf);
+  }
+  doc.Settings.IDFstate = 3;
+}

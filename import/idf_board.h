@@ -1,0 +1,21 @@
+#pragma once
+// The board built from a loaded IDF import. The board dialog's commit calls
+// BuildIdfBoard when IDFstate is 2, after it has set the board size and made the
+// layers; the command-line import and dropped IDF files reach it the same way.
+#include "import/idf_data.h"
+
+class Document;
+
+// Builds the board from the IDF data: with IdfLoadOutline the board outline object
+// ("MAT0POL" on the first layer) of the board settings' IDF outline loops (loop 0
+// the outline, the others its cut-outs); with IdfLoadParts one part per placement on
+// the first layer (TOP) or the last layer (BOTTOM), its box the extent of its library
+// footprint as placed, its height the library height, without heat, created lowest
+// first; with IdfDrillAsVias a board artwork of the drilled holes. IDFstate becomes 3.
+// The board must have its layers, and the board settings the import's outline,
+// extent and shift (TakeIdfIntoBoard, done by the options dialog's Load). The caller
+// rebuilds the grid, the model tree and the view afterwards, once.
+void BuildIdfBoard(Document& doc, const IdfData& idf);
+
+// The board settings take the import's outline loops, extent and shift.
+void TakeIdfIntoBoard(Document& doc, const IdfData& idf);

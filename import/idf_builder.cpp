@@ -1,0 +1,341 @@
+#include "import/idf_builder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <string>
+#include <unordered_map>
+
+#include "import/idf_data.h"
+#include "model/host.h"
+#include "model/number_format.h"
+#include "model/polygon_boolean.h"
+#include "model/polygon_set.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+// Points closer than this in X and in Y are one point of a board loop.
+constexpr double kSamePoint = 1e-12;
+// Messages that list items name at most this many.
+constexpr int kMaxListed = 20;
+
+bool Near(double ax, double ay, double bx, double by) {
+  return std::fabs(ax - bx) < kSamePoint && std::fabs(ay - by) < kSamePoint;
+}
+
+// cos and sin of a rotation in degrees; quarter turns are exact, so that -90 and 270
+// place a part identically.
+void RotationOf(double degrees, double& c, double& s) {
+  double r = std::fmod(degrees, 360.0);
+  if (r < 0) r += 360.0;
+  if (r == 0) c = 1, s = 0;
+  else if (r == 90) c = 0, s = 1;
+  else if (r == 180) c = -1, s = 0;
+  else if (r == 270) c = 0, s = -1;
+  else c = std::cos(r * kPi / 180), s = std::sin(r * kPi / 180);
+}
+
+// One loop of the board outline as a plain polygon: straight points kept (a repeat
+// of the point before dropped), a 360 point a circle of 20 points about the point
+// before it (which is removed), other angles the arc points; the closing point that
+// repeats the first is dropped.
+IdfPointList FlattenBoardLoop(const CoordinateArray& x, const CoordinateArray& y, const CoordinateArray& angle) {
+  IdfPointList out;
+  const std::size_t n = x.size();
+  for (std::size_t j = 0; j < n; ++j) {
+    const std::size_t previous = (j + n - 1) % n;
+    const double a = angle[j];
+    if (a == 0) {
+      if (out.size() == 0 || !Near(out.x.back(), out.y.back(), x[j], y[j])) out.Add(x[j], y[j]);
+    } else if (a == 360) {
+      const double cx = x[previous], cy = y[previous];
+      const double r = std::hypot(x[j] - cx, y[j] - cy);
+      if (out.size() > 0) out.x.pop_back(), out.y.pop_back();
+      for (int k = 0; k < 20; ++k) out.Add(cx + r * std::cos(k * kPi / 10), cy + r * std::sin(k * kPi / 10));
+    } else {
+      AppendIdfArc(x[previous], y[previous], x[j], y[j], a, out);
+    }
+  }
+  if (out.size() > 1 && Near(out.x.back(), out.y.back(), out.x.front(), out.y.front())) {
+    out.x.pop_back();
+    out.y.pop_back();
+  }
+  return out;
+}
+
+// Whether a loop as read ends where it starts (a loop holding a circle is closed by
+// its circle).
+bool LoopIsClosed(const CoordinateArray& x, const CoordinateArray& y, const CoordinateArray& angle) {
+  if (x.size() < 2) return true;
+  if (std::find(angle.begin(), angle.end(), 360.0) != angle.end()) return true;
+  return Near(x.front(), y.front(), x.back(), y.back()) || angle.front() != 0;
+}
+
+// Step 1: every loop becomes a plain polygon; a loop that does not end where it
+// starts is closed with a straight edge, and said so.
+void FlattenBoardLoops(IdfData& idf) {
+  std::string unclosed;
+  for (std::size_t l = 0; l < idf.IdfOutlineX.size(); ++l) {
+    if (!LoopIsClosed(idf.IdfOutlineX[l], idf.IdfOutlineY[l], idf.IdfOutlineAngle[l])) {
+      unclosed += (unclosed.empty() ? "" : ", ") + std::to_string(l);
+    }
+    IdfPointList flat = FlattenBoardLoop(idf.IdfOutlineX[l], idf.IdfOutlineY[l], idf.IdfOutlineAngle[l]);
+    idf.IdfOutlineAngle[l].assign(flat.size(), 0.0);
+    idf.IdfOutlineX[l] = std::move(flat.x);
+    idf.IdfOutlineY[l] = std::move(flat.y);
+  }
+  if (!unclosed.empty()) {
+    ShowMessage("The board outline loop " + unclosed + " of " + idf.IdfBoardPath +
+                " does not end where it starts; it was closed with a straight edge.");
+  }
+}
+
+// Step 2: the extent, and the shift that brings its lower-left corner to the origin.
+// False when there is no outline point.
+bool ShiftToOrigin(IdfData& idf) {
+  double minX = 1e20, minY = 1e20, maxX = -1e20, maxY = -1e20;
+  for (std::size_t l = 0; l < idf.IdfOutlineX.size(); ++l) {
+    for (std::size_t i = 0; i < idf.IdfOutlineX[l].size(); ++i) {
+      minX = std::min(minX, idf.IdfOutlineX[l][i]);
+      maxX = std::max(maxX, idf.IdfOutlineX[l][i]);
+      minY = std::min(minY, idf.IdfOutlineY[l][i]);
+      maxY = std::max(maxY, idf.IdfOutlineY[l][i]);
+    }
+  }
+  if (minX > maxX) return false;
+  const double dx = -minX, dy = -minY;
+  idf.IDFAllOfsX = dx;
+  idf.IDFAllOfsY = dy;
+  idf.IDFsizeSX = 0;
+  idf.IDFsizeSY = 0;
+  idf.IDFsizeEX = maxX + dx;
+  idf.IDFsizeEY = maxY + dy;
+  TranslatePolygonSet(dx, dy, idf.IdfOutlineX, idf.IdfOutlineY);
+  for (double& v : idf.IdfPlaceX) v += dx;
+  for (double& v : idf.IdfPlaceY) v += dy;
+  for (double& v : idf.IdfHoleX) v += dx;
+  for (double& v : idf.IdfHoleY) v += dy;
+  return true;
+}
+
+// Step 3: placements whose package has no library outline are removed; one message
+// names them when a library file was read.
+void DropUnmatchedPlacements(IdfData& idf) {
+  const std::vector<int> library = MatchLibraryOutlines(idf);
+  std::vector<std::size_t> kept;
+  std::vector<std::string> missing;
+  for (int i = 0; i < idf.PlacementCount(); ++i) {
+    if (library[i] >= 0) {
+      kept.push_back(i);
+    } else {
+      missing.push_back(FormatText("Not found: %s (%s)", idf.IdfPlacePackage[i].c_str(),
+                                   idf.IdfPlacePartNumber[i].c_str()));
+    }
+  }
+  if (missing.empty()) return;
+  const auto keep = [&kept](auto& values) {
+    for (std::size_t k = 0; k < kept.size(); ++k) {
+      if (k != kept[k]) values[k] = std::move(values[kept[k]]);
+    }
+    values.resize(kept.size());
+  };
+  keep(idf.IdfPlacePackage), keep(idf.IdfPlacePartNumber), keep(idf.IdfPlaceRefDes);
+  keep(idf.IdfPlaceX), keep(idf.IdfPlaceY), keep(idf.IdfPlaceOffset), keep(idf.IdfPlaceRotation);
+  keep(idf.IdfPlaceSide);
+  if (idf.IdfLibraryPath.empty()) return;
+  std::string text;
+  for (std::size_t m = 0; m < missing.size() && m < kMaxListed; ++m) text += missing[m] + "\n";
+  if (missing.size() > kMaxListed) text += FormatText("... and %d more\n", static_cast<int>(missing.size()) - kMaxListed);
+  ShowMessage(text + FormatText("%d placements have no outline in %s; they were left out.",
+                                static_cast<int>(missing.size()), idf.IdfLibraryPath.c_str()));
+}
+
+// Step 4: a loop builder per library outline.
+void BuildLibraryLoops(IdfData& idf) {
+  idf.IdfLibLoops.assign(idf.IdfLibHeight.size(), CDivideTria());
+  const std::vector<int> starts = idf.LibraryPointStarts();
+  std::vector<std::string> crossing;
+  for (std::size_t k = 0; k < idf.IdfLibLoops.size(); ++k) {
+    const IdfPointList points = WalkLibraryOutline(idf, static_cast<int>(k), starts);
+    CDivideTria& loop = idf.IdfLibLoops[k];
+    const int m = static_cast<int>(points.size());
+    loop.SetNodes(m, points.x.data(), points.y.data());
+    if (m < 3) continue;
+    std::vector<int> nodes(m);
+    for (int i = 0; i < m; ++i) nodes[i] = i;
+    if (loop.SetOuterLoop(m, nodes.data())) {
+      crossing.push_back(idf.IdfLibName[k]);
+    } else {
+      loop.BuildMergedLoop();
+    }
+  }
+  if (crossing.empty()) return;
+  std::string text = "Self cross error 1";
+  for (std::size_t i = 0; i < crossing.size() && i < kMaxListed; ++i) text += "\n" + crossing[i];
+  ShowMessage(text);
+}
+
+void MoveLoopToFront(IdfData& idf, std::size_t l) {
+  for (CoordinateSide* side : {&idf.IdfOutlineX, &idf.IdfOutlineY}) {
+    std::rotate(side->begin(), side->begin() + l, side->begin() + l + 1);
+  }
+}
+
+// Step 5: the board outline's loop builder: loop 0 the counter-clockwise outline,
+// the clockwise cut-outs inside it after it; other loops are deleted. False when the
+// outline crosses itself.
+bool BuildBoardLoop(IdfData& idf) {
+  CoordinateSide& X = idf.IdfOutlineX;
+  CoordinateSide& Y = idf.IdfOutlineY;
+  idf.IdfBoardLoop.Clear();
+  for (std::size_t l = 0; l < X.size(); ++l) {
+    const int orientation = PolygonOrientation(X[l], Y[l]);
+    if (orientation == (l == 0 ? kOrientationHole : kOrientationOutline)) ReverseLoop(X[l], Y[l]);
+  }
+  MergePolygonSet(X, Y);
+  std::size_t outer = X.size();
+  for (std::size_t l = 0; l < X.size(); ++l) {
+    if (PolygonOrientation(X[l], Y[l]) == kOrientationOutline) {
+      outer = l;
+      break;
+    }
+  }
+  bool crosses = false;
+  if (outer < X.size()) {
+    // The outline comes first: loop 0 is what the board outline object is made of.
+    MoveLoopToFront(idf, outer);
+    const int n = static_cast<int>(X[0].size());
+    std::vector<int> nodes(n);
+    for (int i = 0; i < n; ++i) nodes[i] = i;
+    idf.IdfBoardLoop.SetNodes(n, X[0].data(), Y[0].data());
+    crosses = idf.IdfBoardLoop.SetOuterLoop(n, nodes.data());
+  }
+  std::vector<bool> keep(X.size(), false);
+  if (outer < X.size() && !crosses) {
+    keep[0] = true;
+    for (std::size_t l = 1; l < X.size(); ++l) {
+      if (PolygonOrientation(X[l], Y[l]) != kOrientationHole || X[l].empty()) continue;
+      if (!PointInPolygon(X[l][0], Y[l][0], X[0], Y[0])) continue;
+      keep[l] = true;
+      const int m = static_cast<int>(X[l].size());
+      const int first = idf.IdfBoardLoop.AddNodes(m, X[l].data(), Y[l].data());
+      std::vector<int> nodes(m);
+      for (int i = 0; i < m; ++i) nodes[i] = first + i;
+      idf.IdfBoardLoop.AddHoleLoop(m, nodes.data());
+    }
+    for (std::size_t l = X.size(); l-- > 0;) {
+      if (!keep[l]) {
+        X.erase(X.begin() + l);
+        Y.erase(Y.begin() + l);
+      }
+    }
+    idf.IdfBoardLoop.BuildMergedLoop();
+  }
+  // The merge does not carry the angles; every point is straight by now.
+  idf.IdfOutlineAngle.resize(X.size());
+  for (std::size_t l = 0; l < X.size(); ++l) idf.IdfOutlineAngle[l].assign(X[l].size(), 0.0);
+  if (crosses) ShowMessage("Self cross error 2");
+  if (outer == X.size()) {
+    ShowMessage("The board outline of " + idf.IdfBoardPath + " encloses no area; there is no board to build.");
+  }
+  return outer < X.size() && !crosses;
+}
+
+}  // namespace
+
+void AppendIdfArc(double x0, double y0, double x1, double y1, double angle, IdfPointList& out) {
+  const double a = std::fabs(angle);
+  const double mx = (x0 + x1) / 2, my = (y0 + y1) / 2;
+  const double L = std::hypot(x0 - mx, y0 - my);
+  if (!(a > 0 && a < 360) || !(L > 0)) {
+    out.Add(x1, y1);
+    return;
+  }
+  const double h = (a * kPi / 180) / 2;
+  const double ux = (x0 - mx) / L, uy = (y0 - my) / L;
+  const double vx = angle > 0 ? -uy : uy;
+  const double vy = angle > 0 ? ux : -ux;
+  const double cx = mx - vx * L / std::tan(h);
+  const double cy = my - vy * L / std::tan(h);
+  const double r = std::hypot(x0 - cx, y0 - cy);
+  const int n = static_cast<int>(a / 20 + 1);
+  for (int k = 1; k < n; ++k) {
+    const double phi = h - k * 2 * h / n;
+    out.Add(cx + r * (std::cos(phi) * vx + std::sin(phi) * ux), cy + r * (std::cos(phi) * vy + std::sin(phi) * uy));
+  }
+  out.Add(x1, y1);  // the last point is the end point itself, not a rounded copy
+}
+
+IdfPointList WalkLibraryOutline(const IdfData& idf, int k) {
+  return WalkLibraryOutline(idf, k, idf.LibraryPointStarts());
+}
+
+IdfPointList WalkLibraryOutline(const IdfData& idf, int k, const std::vector<int>& starts) {
+  IdfPointList out;
+  if (k < 0 || k >= static_cast<int>(starts.size())) return out;
+  const int first = starts[k], count = idf.IdfLibPointCount[k];
+  if (count <= 0) return out;
+  double px = idf.IdfLibX[first + count - 1], py = idf.IdfLibY[first + count - 1];
+  for (int i = first; i < first + count; ++i) {
+    const double x = idf.IdfLibX[i], y = idf.IdfLibY[i], a = idf.IdfLibAngle[i];
+    if (x == px && y == py) continue;
+    if (a == 0) {
+      out.Add(x, y);
+    } else if (a == 360) {
+      const double r = std::hypot(x - px, y - py);
+      if (out.size() > 0) out.x.pop_back(), out.y.pop_back();
+      for (int j = 1; j <= 19; ++j) out.Add(px + r * std::cos(j * 2 * kPi / 19), py + r * std::sin(j * 2 * kPi / 19));
+    } else {
+      AppendIdfArc(px, py, x, y, a, out);
+    }
+    px = x, py = y;
+  }
+  return out;
+}
+
+void PlaceFootprintPoint(const IdfData& idf, int placement, double x, double y, double& boardX,
+                         double& boardY) {
+  if (idf.IdfPlaceSide[placement] == IdfData::kBottom) x = -x;
+  double c, s;
+  RotationOf(idf.IdfPlaceRotation[placement], c, s);
+  boardX = x * c - y * s + idf.IdfPlaceX[placement];
+  boardY = x * s + y * c + idf.IdfPlaceY[placement];
+}
+
+std::vector<int> MatchLibraryOutlines(const IdfData& idf) {
+  std::unordered_map<std::string, int> byName;
+  for (int k = idf.LibraryCount() - 1; k >= 0; --k) byName[idf.IdfLibName[k]] = k;
+  std::vector<int> library(idf.PlacementCount(), -1);
+  for (int i = 0; i < idf.PlacementCount(); ++i) {
+    const auto found = byName.find(idf.IdfPlacePackage[i]);
+    if (found != byName.end()) library[i] = found->second;
+  }
+  return library;
+}
+
+std::vector<int> PlacementsLowestFirst(const IdfData& idf, const std::vector<int>& library) {
+  std::vector<double> key(idf.PlacementCount());
+  for (int i = 0; i < idf.PlacementCount(); ++i) {
+    const double h = library[i] >= 0 ? idf.IdfLibHeight[library[i]] : 0;
+    key[i] = idf.IdfPlaceSide[i] == IdfData::kTop ? idf.IdfPlaceOffset[i] + h : h - idf.IdfPlaceOffset[i];
+  }
+  std::vector<int> order(idf.PlacementCount());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&key](int a, int b) { return key[a] < key[b]; });
+  return order;
+}
+
+bool BuildIdfObjects(IdfData& idf) {
+  FlattenBoardLoops(idf);
+  const bool hasOutline = ShiftToOrigin(idf);
+  DropUnmatchedPlacements(idf);
+  BuildLibraryLoops(idf);
+  if (!hasOutline) {
+    idf.IdfBoardLoop.Clear();
+    ShowMessage("No board outline was found in " +
+                (idf.IdfBoardPath.empty() ? std::string("the IDF files") : idf.IdfBoardPath) + ".");
+    return false;
+  }
+  return BuildBoardLoop(idf);
+}

@@ -1,0 +1,407 @@
+#include "import/idf_reader.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "import/idf_data.h"
+#include "model/buffered_file.h"
+#include "model/host.h"
+#include "model/number_format.h"
+
+namespace {
+
+constexpr int kBlockSize = 65536;
+// IDF files are a few megabytes at most; anything far larger is not one.
+constexpr std::int64_t kMaxFileBytes = 256LL << 20;
+constexpr std::size_t kMaxTokenBytes = 999;
+constexpr double kThou = 0.0254;  // mm per thou
+// Lengths and angles beyond this are not from a board; they are read as 0, so that
+// sums and differences of them stay finite.
+constexpr double kLargestNumber = 1e12;
+
+enum SectionCode : int {
+  kOtherSection = 0,
+  kBoardOutline = 1,
+  kPlacement = 3,
+  kElectrical = 4,
+  kDrilledHoles = 5,
+  kHeader = 6,
+  kMechanical = 7,
+};
+
+SectionCode CodeOf(std::string_view key) {
+  if (key == ".BOARD_OUTLINE") return kBoardOutline;
+  if (key == ".PLACEMENT") return kPlacement;
+  if (key == ".ELECTRICAL") return kElectrical;
+  if (key == ".DRILLED_HOLES") return kDrilledHoles;
+  if (key == ".HEADER") return kHeader;
+  if (key == ".MECHANICAL") return kMechanical;
+  return kOtherSection;
+}
+
+// Drops the bytes of a UTF-8 sequence that a cut left incomplete at the end.
+void TrimPartialUtf8(std::string& text) {
+  std::size_t start = text.size();
+  while (start > 0 && (static_cast<unsigned char>(text[start - 1]) & 0xC0) == 0x80) --start;
+  if (start == 0) return;
+  const unsigned char lead = static_cast<unsigned char>(text[start - 1]);
+  const std::size_t need = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  if (text.size() - (start - 1) < need) text.resize(start - 1);
+}
+
+// Fields 0 to 4 of a line: separated by runs of blanks and tabs outside double
+// quotes; a double quote switches quoting and is dropped; a field keeps at most 999
+// bytes. Missing fields are empty.
+struct Fields {
+  std::array<std::string, 5> f;
+  int count = 0;  // tokens on the line (0: a blank line)
+  const std::string& operator[](int n) const { return f[n]; }
+};
+
+Fields SplitFields(std::string_view line) {
+  Fields out;
+  std::string overflow;  // tokens after the fifth are only counted
+  std::string* token = nullptr;
+  bool quoted = false, cut = false;
+  for (char c : line) {
+    if (!quoted && (c == ' ' || c == '\t')) {
+      if (token && cut) TrimPartialUtf8(*token);
+      token = nullptr;
+      continue;
+    }
+    if (!token) {
+      overflow.clear();
+      token = out.count < 5 ? &out.f[out.count] : &overflow;
+      ++out.count;
+      cut = false;
+    }
+    if (c == '"') {
+      quoted = !quoted;
+    } else if (token->size() < kMaxTokenBytes) {
+      token->push_back(c);
+    } else {
+      cut = true;
+    }
+  }
+  if (token && cut) TrimPartialUtf8(*token);
+  return out;
+}
+
+// The lines of the text: up to the next line feed, carriage returns dropped.
+class LineReader {
+ public:
+  explicit LineReader(std::string_view text) : text_(text) {}
+  bool Next(std::string& line) {
+    if (pos_ >= text_.size()) return false;
+    std::size_t end = text_.find('\n', pos_);
+    if (end == std::string_view::npos) end = text_.size();
+    line.clear();
+    for (std::size_t i = pos_; i < end; ++i) {
+      if (text_[i] != '\r') line.push_back(text_[i]);
+    }
+    pos_ = end + 1;
+    return true;
+  }
+
+ private:
+  std::string_view text_;
+  std::size_t pos_ = 0;
+};
+
+bool IsComment(const Fields& fields) { return fields.count > 0 && !fields[0].empty() && fields[0][0] == '#'; }
+
+std::string BlanksToUnderscores(std::string text) {
+  for (char& c : text) {
+    if (c == ' ') c = '_';
+  }
+  return text;
+}
+
+class IdfParser {
+ public:
+  IdfParser(IdfData& idf, const std::string& fileName) : idf_(idf), fileName_(fileName) {}
+
+  void Parse(std::string_view text) {
+    LineReader lines(text);
+    std::string line;
+    bool pending = false;  // `line` already holds the next section line
+    while (pending || lines.Next(line)) {
+      pending = false;
+      const Fields fields = SplitFields(line);
+      if (fields.count == 0 || fields[0].empty() || IsComment(fields)) continue;
+      const std::string& key = fields[0];
+      LogMessage("StartKey = " + key);
+      // Only section keywords open sections; a stray line between sections is skipped
+      // alone instead of swallowing the rest of the file.
+      if (key[0] != '.') continue;
+      pending = ReadSection(CodeOf(key), key, lines, line);
+    }
+    Report();
+  }
+
+ private:
+  struct LibPoint {
+    double x, y, angle;
+  };
+
+  // Reads the records of one section up to its end line. True when the section ended
+  // at the line of another section instead, which `line` then holds.
+  bool ReadSection(SectionCode code, const std::string& key, LineReader& lines, std::string& line) {
+    const std::string endKey = ".END_" + key.substr(1);
+    StartSection(code);
+    int record = 0;
+    bool interrupted = false;
+    while (lines.Next(line)) {
+      const Fields fields = SplitFields(line);
+      if (fields.count == 0 || IsComment(fields)) continue;
+      if (fields[0] == endKey) {
+        EndSection(code);
+        return false;
+      }
+      if (CodeOf(fields[0]) != kOtherSection) {
+        interrupted = true;
+        break;
+      }
+      if (code != kOtherSection) Record(code, record++, fields);
+    }
+    EndSection(code);
+    if (code != kOtherSection) unterminated_.push_back(key);
+    return interrupted;
+  }
+
+  void StartSection(SectionCode code) {
+    loopOfLabel_.clear();
+    loopsBefore_ = idf_.IdfOutlineX.size();
+    havePlacementHead_ = false;
+    libFront_.clear();
+    libBack_.clear();
+  }
+
+  void EndSection(SectionCode code) {
+    if (code == kPlacement && havePlacementHead_) ++halfPlacements_;
+    if ((code == kElectrical || code == kMechanical) && !idf_.IdfLibPointCount.empty()) {
+      // Points with loop label 1 go in front of the outline, last read first.
+      for (auto it = libFront_.rbegin(); it != libFront_.rend(); ++it) AddLibPoint(*it);
+      for (const LibPoint& p : libBack_) AddLibPoint(p);
+      idf_.IdfLibPointCount.back() += static_cast<int>(libFront_.size() + libBack_.size());
+    }
+    havePlacementHead_ = false;
+    libFront_.clear();
+    libBack_.clear();
+  }
+
+  void Record(SectionCode code, int i, const Fields& f) {
+    switch (code) {
+      case kHeader:
+        if (i == 1) SetUnits(f[1]);
+        break;
+      case kBoardOutline:
+        if (i == 0) {
+          idf_.IdfBoardThickness = Length(f[0]);
+        } else {
+          OutlineRecord(f);
+        }
+        break;
+      case kPlacement:
+        PlacementRecord(i, f);
+        break;
+      case kElectrical:
+      case kMechanical:
+        LibraryRecord(code, i, f);
+        break;
+      case kDrilledHoles:
+        idf_.IdfHoleDiameter.push_back(Length(f[0]));
+        idf_.IdfHoleX.push_back(Length(f[1]));
+        idf_.IdfHoleY.push_back(Length(f[2]));
+        break;
+      default:
+        break;
+    }
+  }
+
+  void OutlineRecord(const Fields& f) {
+    long long label = -1;
+    if (!ParseInt(f[0], label) || label < 0) {
+      ++badLabels_;
+      return;
+    }
+    // Labels name loops: a label seen before in this section continues its loop; a
+    // new one continues the loop of that number read earlier, or starts a new loop
+    // (also when labels skip numbers, so that no loop is lost).
+    auto found = loopOfLabel_.find(label);
+    std::size_t loop;
+    if (found != loopOfLabel_.end()) {
+      loop = found->second;
+    } else {
+      loop = static_cast<std::size_t>(label) < loopsBefore_ ? static_cast<std::size_t>(label)
+                                                           : idf_.IdfOutlineX.size();
+      if (loop == idf_.IdfOutlineX.size()) {
+        idf_.IdfOutlineX.emplace_back();
+        idf_.IdfOutlineY.emplace_back();
+        idf_.IdfOutlineAngle.emplace_back();
+      }
+      loopOfLabel_[label] = loop;
+    }
+    idf_.IdfOutlineX[loop].push_back(Length(f[1]));
+    idf_.IdfOutlineY[loop].push_back(Length(f[2]));
+    idf_.IdfOutlineAngle[loop].push_back(Number(f[3]));
+  }
+
+  void PlacementRecord(int i, const Fields& f) {
+    if (!havePlacementHead_) {
+      placementHead_ = {BlanksToUnderscores(f[0]), f[1], f[2]};
+      havePlacementHead_ = true;
+      return;
+    }
+    havePlacementHead_ = false;
+    idf_.IdfPlacePackage.push_back(placementHead_[0]);
+    idf_.IdfPlacePartNumber.push_back(placementHead_[1]);
+    idf_.IdfPlaceRefDes.push_back(placementHead_[2]);
+    idf_.IdfPlaceX.push_back(Length(f[0]));
+    idf_.IdfPlaceY.push_back(Length(f[1]));
+    double offset = 0, rotation = 0;
+    int side = IdfData::kTop;
+    if (IsSide(f[4])) {
+      offset = Length(f[2]);
+      rotation = Number(f[3]);
+      side = SideOf(f[4]);
+    } else if (IsSide(f[3])) {
+      // The short record without a mounting offset.
+      rotation = Number(f[2]);
+      side = SideOf(f[3]);
+    } else {
+      ++sidelessPlacements_;
+    }
+    idf_.IdfPlaceOffset.push_back(offset);
+    idf_.IdfPlaceRotation.push_back(rotation);
+    idf_.IdfPlaceSide.push_back(side);
+  }
+
+  void LibraryRecord(SectionCode code, int i, const Fields& f) {
+    if (i == 0) {
+      idf_.IdfLibName.push_back(BlanksToUnderscores(f[0]));
+      idf_.IdfLibPartNumber.push_back(f[1]);
+      idf_.IdfLibUnits.push_back(f[2]);
+      idf_.IdfLibKind.push_back(code == kElectrical ? "ELECTRICAL" : "MECHANICAL");
+      SetUnits(f[2]);
+      idf_.IdfLibHeight.push_back(Length(f[3]));
+      idf_.IdfLibPointCount.push_back(0);
+      return;
+    }
+    if (idf_.IdfLibPointCount.empty() || f[0].empty()) return;
+    const LibPoint point{Length(f[1]), Length(f[2]), Number(f[3])};
+    if (f[0][0] == '0') {
+      libBack_.push_back(point);
+    } else if (f[0][0] == '1') {
+      // A clockwise loop is stored in reverse order; its closing circle point stays last.
+      (point.angle == 360 ? libBack_ : libFront_).push_back(point);
+    }
+    // Other lines of an outline section are properties.
+  }
+
+  void AddLibPoint(const LibPoint& p) {
+    idf_.IdfLibX.push_back(p.x);
+    idf_.IdfLibY.push_back(p.y);
+    idf_.IdfLibAngle.push_back(p.angle);
+  }
+
+  void SetUnits(const std::string& units) {
+    if (units == "MM") {
+      unit_ = 1.0;
+    } else if (units == "THOU") {
+      unit_ = kThou;
+    } else if (unknownUnits_.empty()) {
+      unknownUnits_ = units;
+    }
+  }
+
+  static bool IsSide(const std::string& word) { return word == "TOP" || word == "BOTTOM"; }
+  static int SideOf(const std::string& word) { return word == "TOP" ? IdfData::kTop : IdfData::kBottom; }
+
+  double Number(const std::string& field) {
+    const double value = ParseLeadingReal(field);
+    if (std::isfinite(value) && std::fabs(value) <= kLargestNumber) return value;
+    ++badNumbers_;
+    return 0;
+  }
+  double Length(const std::string& field) { return Number(field) * unit_; }
+
+  void Report() {
+    const char* name = fileName_.c_str();
+    if (badLabels_ > 0) {
+      ShowMessage(FormatText("%s: %d board outline points carry a loop label that is not a whole number of "
+                             "0 or more; they were left out.",
+                             name, badLabels_));
+    }
+    if (halfPlacements_ > 0) {
+      ShowMessage(FormatText("%s: the placement section holds a part without its position line; it was left "
+                             "out.",
+                             name));
+    }
+    if (sidelessPlacements_ > 0) {
+      ShowMessage(FormatText("%s: %d placements name no side (TOP or BOTTOM); they are placed on the top side "
+                             "without rotation.",
+                             name, sidelessPlacements_));
+    }
+    if (badNumbers_ > 0) {
+      ShowMessage(FormatText("%s: %d numbers are not finite or larger than %g; they were read as 0.", name,
+                             badNumbers_, kLargestNumber));
+    }
+    if (!unknownUnits_.empty()) {
+      ShowMessage(FormatText("%s: the units \"%s\" are not MM or THOU; the lengths are read in the units in force.",
+                             name, unknownUnits_.c_str()));
+    }
+    for (const std::string& key : unterminated_) {
+      ShowMessage(FormatText("%s: the section %s has no end line; it was read up to the next section.", name,
+                             key.c_str()));
+    }
+  }
+
+  IdfData& idf_;
+  std::string fileName_;
+  double unit_ = 1.0;
+  // Within a section.
+  std::map<long long, std::size_t> loopOfLabel_;
+  std::size_t loopsBefore_ = 0;
+  bool havePlacementHead_ = false;
+  std::array<std::string, 3> placementHead_;
+  std::vector<LibPoint> libFront_, libBack_;
+  // Faults found, reported once per kind at the end.
+  int badLabels_ = 0;
+  int halfPlacements_ = 0;
+  int sidelessPlacements_ = 0;
+  int badNumbers_ = 0;
+  std::string unknownUnits_;
+  std::vector<std::string> unterminated_;
+};
+
+}  // namespace
+
+void ParseIdfText(IdfData& idf, std::string_view text, const std::string& fileName) {
+  IdfParser(idf, fileName).Parse(text);
+}
+
+bool ReadIdf(IdfData& idf, const std::string& path, bool append) {
+  CBufferedFile file;
+  if (!file.Open(path, 0, kBlockSize)) return false;
+  unsigned char head[3] = {0, 0, 0};
+  const bool utf8 = file.Read(head, 3) == 3 && head[0] == 0xEF && head[1] == 0xBB && head[2] == 0xBF;
+  file.Close();
+  if (!file.Open(path, utf8 ? 3 : 0, kBlockSize)) return false;
+  if (file.Size() > kMaxFileBytes) {
+    ShowMessage(FormatText("%s is %lld bytes long, too large for an IDF file; it was not read.", path.c_str(),
+                           static_cast<long long>(file.Size())));
+    return false;
+  }
+  if (utf8 && file.Size() > 3) file.Seek(3);
+  LogMessage(FormatText("IDF size=%lld path=%s", static_cast<long long>(file.Size()), path.c_str()));
+  std::string text;
+  file.ReadText(text, file.Remaining());
+  file.Close();
+  if (!append) idf.ClearReadData();
+  ParseIdfText(idf, text, path);
+  return true;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The IDF 3.0 reader: one board file (".emn", ".brd") or library file (".emp",
+// ".pro") into the IDF data.
+//
+// Sections read: .HEADER (units MM or THOU in its second record), .BOARD_OUTLINE
+// (thickness and loops), .PLACEMENT (record pairs, TOP or BOTTOM, with or without a
+// mounting offset), .ELECTRICAL and .MECHANICAL (library outlines with units and
+// height), .DRILLED_HOLES. Every other section is skipped to its own ".END_" line.
+// Lines beginning with "#" are comments; blank lines are skipped.
+//
+// Input from outside is never trusted: a loop label that is not a number of 0 or
+// more, a placement record that lacks its partner or its side, a number that is not
+// finite, a units text other than MM and THOU, a section that ends without its end
+// line: each kind of fault gives one message per file, and what can be read is kept.
+// Nothing is sized from a number in the file.
+#include <string>
+#include <string_view>
+
+struct IdfData;
+
+// Reads the file at `path` into `idf`. Without `append` the data read before is
+// replaced (IdfData::ClearReadData); with it the file's data is added (the library
+// file after its board file). A file beginning with the UTF-8 byte-order mark is read
+// as UTF-8, any other as CP932. False, with the data unchanged, when the file cannot
+// be opened.
+bool ReadIdf(IdfData& idf, const std::string& path, bool append);
+
+// Reads the content of one file, already decoded to UTF-8 (what ReadIdf does after
+// opening and decoding). `fileName` names the file in messages.
+void ParseIdfText(IdfData& idf, std::string_view text, const std::string& fileName);

@@ -1,0 +1,242 @@
+// The object edit dialogs in the running program: a part made through the Parts
+// button's dialog, edited, copied three times and turned; Close and Cancel change
+// nothing; a modify dialog whose object goes away while it is open has none.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "app/button_bar.h"
+#include "app/image_button.h"
+#include "app/core/layer_controls.h"
+#include "app/kalvo_app.h"
+#include "app/main_frame.h"
+#include "dialogs/core/part_forms.h"
+#include "dialogs/core/via_forms.h"
+#include "dialogs/core/wiring_forms.h"
+#include "dialogs/edit_dialogs.h"
+#include "dialogs/part_dialogs.h"
+#include "dialogs/via_dialogs.h"
+#include "dialogs/wiring_dialogs.h"
+#include "model/document.h"
+#include "model/host.h"
+#include "model/obj_component.h"
+#include "model/object_commands.h"
+#include "model/project_file.h"
+#include "tests/gui/ui_script.h"
+#include "tests/support/startup_fixture.h"
+
+namespace {
+
+// Runs the steps until they are done (the edit dialogs are modeless: no loop of theirs).
+bool RunScript(UiScript& script) {
+  script.Start();
+  while (!script.Done()) wxTheApp->Yield(true);
+  return script.Succeeded();
+}
+
+// "layer:name" of every component, sorted.
+std::vector<std::string> PartNames(const Document& doc) {
+  std::vector<std::string> names;
+  for (const auto& layer : doc.Layers)
+    for (const auto& object : layer->Objects)
+      if (object->HasTag(tags::kPart)) names.push_back(layer->LayerName + ":" + object->GetLongName());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+CPartObj_Part* FindPart(const Document& doc, const std::string& name) {
+  for (const auto& layer : doc.Layers)
+    for (const auto& object : layer->Objects)
+      if (object->HasTag(tags::kPart) && object->GetLongName() == name) return static_cast<CPartObj_Part*>(object.get());
+  return nullptr;
+}
+
+UiScript::Locate In(wxWindow& dialog, int id) {
+  return [&dialog, id] { return dialog.FindWindow(id); };
+}
+
+std::string TextOf(wxWindow& dialog, int id) {
+  return static_cast<wxTextCtrl*>(dialog.FindWindow(id))->GetValue().utf8_string();
+}
+
+class ObjectDialogsOnScreen : public StartupFixture {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(app_.InitInstance({"kalvo", "/nosplash"}, inputs_, config_));
+    frame_ = app_.mainFrame();
+    ASSERT_TRUE(LoadProject(frame_->doc, std::string(KALVO_SOURCE_DIR) + "/examples/four_layer.kalvo"));
+    FillLayerCombo(frame_->doc);
+    frame_->doc.Settings.CurLayer = 0;
+    GetHost().UpdateWorkflowButtons();
+    ASSERT_TRUE(frame_->buttonBar()->imageButton(kCmdParts)->buttonEnabled());
+  }
+  // The active side of the first layer: 1 parts (Parts), 0 wiring (Wiring, Thermal via).
+  void ActivateSide(int side) {
+    SetActiveLayerSide(frame_->doc, 0, side);
+    GetHost().UpdateWorkflowButtons();
+  }
+  void TearDown() override {
+    frame_->Close();
+    wxTheApp->ProcessPendingEvents();
+    wxTheApp->ProcessIdle();
+  }
+  // Presses and releases a button of the button bar, as a click does.
+  std::function<void()> Press(int command) {
+    return [this, command] {
+      CWndButtonPush* button = frame_->buttonBar()->imageButton(command);
+      ASSERT_TRUE(button->buttonEnabled()) << command;
+      button->OnPress();
+      button->OnRelease();
+    };
+  }
+
+  CVTPCBApp app_;
+  CMainFrame* frame_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ObjectDialogsOnScreen, CloseAndCancelChangeNothing) {
+  Document& doc = frame_->doc;
+  CEditDialogs& dialogs = *frame_->editDialogs();
+  const std::string untouched = ProjectText(doc);
+  const auto hidden = [](wxWindow& dialog) { return [&dialog] { return !dialog.IsShown(); }; };
+  const auto shown = [](wxWindow& dialog) { return [&dialog] { return dialog.IsShown(); }; };
+  CDialogPartsNew& parts = dialogs.partsNew();
+  CDialogBeerNew& via = dialogs.viaNew();
+  CDialogHaisenBoxNew& wiring = dialogs.wiringNew();
+  CDialogPartsCopy& copy = dialogs.partsCopy();
+
+  UiScript script;
+  script.Do(Press(kCmdParts))
+      .Then("parts shown", shown(parts))
+      .Type(In(parts, part_ids::kSizeX), "42")
+      .Click(In(parts, part_ids::kClose))
+      .Then("parts hidden", hidden(parts))
+      .Do([&] { ActivateSide(0); })
+      .Do(Press(kCmdThermalVia))
+      .Then("via shown", shown(via))
+      .Do([&] { EXPECT_EQ(dialogs.services().MouseMode(), mouse_modes::kViaBlock); })
+      .Type(In(via, via_ids::kSizeX), "42")
+      .Click(In(via, via_ids::kClose))
+      .Then("via hidden", hidden(via))
+      .Do([&] { EXPECT_EQ(dialogs.services().MouseMode(), mouse_modes::kSelect); })
+      .Do(Press(kCmdWiring))
+      .Then("wiring shown", shown(wiring))
+      .Do([&] { EXPECT_EQ(dialogs.services().MouseMode(), mouse_modes::kWiringRectangle); })
+      .Do([&] { wiring.Close(); })  // the close box
+      .Then("wiring hidden", hidden(wiring))
+      .Do([&] {
+        EXPECT_EQ(dialogs.services().MouseMode(), mouse_modes::kSelect);
+        doc.Layers[0]->Objects.back()->SetSelect(1);
+        dialogs.OpenCopy();
+      })
+      .Then("copy shown", shown(copy))
+      .Type(In(copy, copy_ids::kDistanceX), "5")
+      .Click(In(copy, copy_ids::kClose))
+      .Then("copy hidden", hidden(copy));
+  ASSERT_TRUE(RunScript(script)) << script.Failure();
+  ActivateSide(1);
+  EXPECT_EQ(ProjectText(doc), untouched);
+  EXPECT_EQ(doc.CopyPreview, 0);
+}
+
+TEST_F(ObjectDialogsOnScreen, APartIsMadeEditedCopiedAndTurned) {
+  Document& doc = frame_->doc;
+  CEditDialogs& dialogs = *frame_->editDialogs();
+  CDialogPartsNew& create = dialogs.partsNew();
+  CDialogPartsProp& modify = dialogs.partsProp();
+  CDialogPartsCopy& copy = dialogs.partsCopy();
+  std::vector<std::string> expected = PartNames(doc);
+  const std::size_t before = expected.size();
+  CPartObj_Part* part = nullptr;
+
+  UiScript script;
+  script.Do(Press(kCmdParts))
+      .Then("create shown", [&] { return create.IsShown(); })
+      .Type(In(create, part_ids::kName), "Q1")
+      .Type(In(create, part_ids::kHeat), "3")
+      .Click(In(create, part_ids::kApply))
+      .Then("made", [&] { return (part = FindPart(doc, "Q1")) != nullptr; })
+      .Do([&] {
+        EXPECT_EQ(TextOf(create, part_ids::kName), "Q2");  // the next name
+        EXPECT_EQ(part->ParameterHEAT, 3);
+        dialogs.OpenModify(*part);
+        EXPECT_FALSE(create.IsShown());
+      })
+      .Then("modify shown", [&] { return modify.IsShown(); })
+      .Do([&] { EXPECT_EQ(TextOf(modify, part_ids::kName), "Q1"); })
+      .Type(In(modify, part_ids::kName), "Q9")
+      .Type(In(modify, part_ids::kSizeX), "6")
+      .Click(In(modify, part_ids::kApply))
+      .Then("applied", [&] { return part->GetLongName() == "Q9"; })
+      .Do([&] {
+        EXPECT_EQ(part->WidthX, 6);
+        ClearAllSelections(doc);
+        part->SetSelect(1);
+        dialogs.OpenCopy();
+      })
+      .Then("copy shown", [&] { return copy.IsShown(); })
+      .Type(In(copy, copy_ids::kDistanceX), "8")
+      .Type(In(copy, copy_ids::kCount), "3")
+      .Click(In(copy, copy_ids::kOk))
+      .Then("copied", [&] { return PartNames(doc).size() == before + 4; });
+  ASSERT_TRUE(RunScript(script)) << script.Failure();
+  EXPECT_FALSE(copy.IsShown());
+
+  // A quarter turn chosen in the placement rotation turns the four parts.
+  for (const auto& object : doc.Layers[0]->Objects) object->SetSelect(object->GetLongName().rfind("Q9", 0) == 0);
+  UiScript turn;
+  CDialogLocate* locate = nullptr;
+  turn.WaitFor(locate)
+      .Click([&] { return locate->FindWindow(rotation_ids::kQuarter0 + 1); })
+      .Click([&] { return locate->FindWindow(wxID_OK); });
+  turn.Start();
+  CDialogLocate dialog(frame_, 0);
+  const std::optional<int> turns = dialog.Run();
+  ASSERT_TRUE(turn.Succeeded()) << turn.Failure();
+  ASSERT_EQ(turns, 1);
+  for (int k = 0; k < *turns; ++k) EXPECT_EQ(RotateSelected90(doc).changed, 4);
+  EXPECT_EQ(part->WidthX, 10);
+  EXPECT_EQ(part->WidthY, 6);
+
+  // The saved project holds exactly those objects.
+  const std::string path = (dir_ / "made.kalvo").string();
+  ASSERT_TRUE(SaveProject(doc, path));
+  Document saved;
+  ASSERT_TRUE(LoadProject(saved, path));
+  for (const char* name : {"L1:Q9", "L1:Q9[1]", "L1:Q9[2]", "L1:Q9[3]"}) expected.push_back(name);
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(PartNames(saved), expected);
+  const CPartObj_Part* third = FindPart(saved, "Q9[3]");
+  ASSERT_NE(third, nullptr);
+  EXPECT_EQ(third->WidthY, 6);
+  EXPECT_EQ(third->ParameterHEAT, 3);
+}
+
+TEST_F(ObjectDialogsOnScreen, AModifyDialogWhosePartIsDeletedHasNoPart) {
+  Document& doc = frame_->doc;
+  CEditDialogs& dialogs = *frame_->editDialogs();
+  CDialogPartsProp& modify = dialogs.partsProp();
+  CPartObj* part = nullptr;
+  int index = -1;
+  for (int i = 0; i < doc.Layers[0]->GetObjectCount() && !part; ++i)
+    if (doc.Layers[0]->Object(i).HasTag(tags::kPart)) part = &doc.Layers[0]->Object(i), index = i;
+  ASSERT_NE(part, nullptr);
+  dialogs.OpenModify(*part);
+  ASSERT_TRUE(modify.IsShown());
+  SelectOnly(doc, 0, index);
+  ASSERT_EQ(DeleteSelectedObjects(doc).changed, 1);  // rebuilds the tree, which refills the dialog
+  doc.Services().Render(doc, 0);
+  EXPECT_EQ(TextOf(modify, part_ids::kName), "");
+  EXPECT_FALSE(modify.FindWindow(part_ids::kApply)->IsEnabled());
+  // Undo makes new objects: the dialog still has none.
+  wxCommandEvent undo(wxEVT_BUTTON, kCmdUndo);
+  undo.SetEventObject(frame_->buttonBar());
+  frame_->buttonBar()->ProcessWindowEvent(undo);
+  dialogs.RefreshShown();
+  EXPECT_EQ(TextOf(modify, part_ids::kName), "");
+}

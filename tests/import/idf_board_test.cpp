@@ -1,0 +1,256 @@
+// The board built from IDF data: the outline object, one part per placement where
+// the file puts it (top and bottom, every rotation), the hole artwork, the load
+// options, and the real boards in millimetres and in thou.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "import/idf_board.h"
+#include "import/idf_builder.h"
+#include "import/idf_data.h"
+#include "import/idf_reader.h"
+#include "import/obj_gerber.h"
+#include "model/document.h"
+#include "model/obj_component.h"
+#include "model/obj_polygon.h"
+#include "tests/import/idf_test_util.h"
+#include "tests/support/recording_host.h"
+#include "tests/support/test_board.h"
+
+namespace {
+
+// Layers with the copper and insulation of a 1.6 mm board, as the board dialog makes them.
+void MakeStack(Document& doc, int n) {
+  AddLayers(doc, n);
+  double z = 0;
+  for (int i = 0; i < n; ++i) {
+    CObjLayer& layer = *doc.Layers[i];
+    layer.PositionZmax = z;
+    layer.WidthHaisenZ = 0.035;
+    layer.WidthZetuenZ = i + 1 < n ? (1.6 - n * 0.035) / (n - 1) : 0;
+    z -= layer.WidthHaisenZ + layer.WidthZetuenZ;
+  }
+}
+
+std::vector<const CPartObj_Part*> PartsOf(const CObjLayer& layer) {
+  std::vector<const CPartObj_Part*> parts;
+  for (const auto& object : layer.Objects) {
+    if (object->HasTag(tags::kPart)) parts.push_back(static_cast<const CPartObj_Part*>(object.get()));
+  }
+  return parts;
+}
+
+// The whole import road without windows: read both files, prepare, load, build.
+void ImportInto(Document& doc, IdfData& idf, const std::string& emn, const std::string& emp, int layers = 4) {
+  idf.IdfBoardPath = emn;
+  idf.IdfLibraryPath = emp;
+  ASSERT_TRUE(ReadIdf(idf, emn, false));
+  ASSERT_TRUE(ReadIdf(idf, emp, true));
+  ASSERT_TRUE(BuildIdfObjects(idf));
+  TakeIdfIntoBoard(doc, idf);
+  MakeStack(doc, layers);
+  doc.Settings.IDFstate = 2;
+  BuildIdfBoard(doc, idf);
+}
+
+IdfData SmallBoard(const std::string& placements) {
+  IdfData idf;
+  ParseIdfText(idf,
+               ".BOARD_OUTLINE\n1.6\n0 0 0 0\n0 40 0 0\n0 40 40 0\n0 0 40 0\n0 0 0 0\n"
+               "1 30 30 0\n1 32 30 0\n1 32 32 0\n1 30 32 0\n1 30 30 0\n.END_BOARD_OUTLINE\n"
+               ".PLACEMENT\n" + placements + ".END_PLACEMENT\n"
+               ".DRILLED_HOLES\n0.3 1 1\n0.3 2 2\n0.3 3 3\n.END_DRILLED_HOLES\n"
+               ".ELECTRICAL\nR4x2 PN MM 1.2\n0 0 0 0\n0 4 0 0\n0 4 2 0\n0 0 2 0\n0 0 0 0\n.END_ELECTRICAL\n"
+               ".ELECTRICAL\nLOW PN MM 0.8\n0 0 0 0\n0 1 0 0\n0 1 1 0\n0 0 0 0\n.END_ELECTRICAL\n",
+               "small.emn");
+  EXPECT_TRUE(BuildIdfObjects(idf));
+  return idf;
+}
+
+TEST(IdfBoard, PartsSitWhereThePlacementPutsThemOnBothSides) {
+  RecordingHost host;
+  Document doc;
+  IdfData idf = SmallBoard(
+      "R4x2 PN TOP1\n10 20 0 90 TOP\n"
+      "R4x2 PN BOT1\n10 20 0 90 BOTTOM\n"
+      "LOW PN LOW1\n5 5 0 0 TOP\n");
+  TakeIdfIntoBoard(doc, idf);
+  MakeStack(doc, 4);
+  doc.Settings.IDFstate = 2;
+  BuildIdfBoard(doc, idf);
+  EXPECT_EQ(doc.Settings.IDFstate, 3);
+
+  const auto top = PartsOf(*doc.Layers[0]);
+  const auto bottom = PartsOf(*doc.Layers[3]);
+  ASSERT_EQ(top.size(), 2u);
+  ASSERT_EQ(bottom.size(), 1u);
+  // Created lowest first: the 0.8 mm part before the 1.2 mm one.
+  EXPECT_EQ(top[0]->LongName, "LOW.LOW1");
+  const CPartObj_Part& t = *top[1];
+  EXPECT_EQ(t.LongName, "R4x2.TOP1");
+  EXPECT_EQ(t.ShortName, "R4x2.TOP1");
+  EXPECT_NEAR(t.PositionX, 8, 1e-12);
+  EXPECT_NEAR(t.PositionY, 20, 1e-12);
+  EXPECT_NEAR(t.WidthX, 2, 1e-12);
+  EXPECT_NEAR(t.WidthY, 4, 1e-12);
+  EXPECT_EQ(t.WidthZ, 1.2);
+  EXPECT_EQ(t.PositionZ, 0);
+  EXPECT_EQ(t.ParameterUSEHEAT, 0);
+  EXPECT_EQ(t.ParameterHEAT, 0);
+  // The bottom part is mirrored before it turns, and hangs below the last copper.
+  const CPartObj_Part& b = *bottom[0];
+  EXPECT_NEAR(b.PositionX, 8, 1e-12);
+  EXPECT_NEAR(b.PositionY, 16, 1e-12);
+  EXPECT_NEAR(b.WidthX, 2, 1e-12);
+  EXPECT_NEAR(b.WidthY, 4, 1e-12);
+  const CObjLayer& last = *doc.Layers[3];
+  EXPECT_NEAR(b.PositionZ + b.WidthZ, last.PositionZmax - last.WidthHaisenZ, 1e-12);
+
+  // The outline object: the outline with its cut-out.
+  const CPartObj* outline = nullptr;
+  for (const auto& object : doc.Layers[0]->Objects) {
+    if (object->HasTag(tags::kPolygonCutout)) outline = object.get();
+  }
+  ASSERT_NE(outline, nullptr);
+  const auto& loops = static_cast<const CPartObj_Mat0Pol*>(outline)->Loops;
+  ASSERT_EQ(loops.LoopCount(), 2u);
+  EXPECT_EQ(PolygonOrientation(loops.x[0], loops.y[0]), kOrientationOutline);
+
+  // Three holes of 0.3 mm: circles of radius 0.00015 in drawing units (metres).
+  ASSERT_EQ(doc.BoardArtworks.size(), 1u);
+  const auto& holes = static_cast<const CObjGerber&>(*doc.BoardArtworks[0]);
+  EXPECT_EQ(holes.OrgPath, kIdfArtworkPath);
+  ASSERT_EQ(holes.PrimKind.size(), 3u);
+  for (std::size_t j = 0; j < 3; ++j) {
+    EXPECT_EQ(holes.PrimKind[j], CObjGerber::kCircle);
+    EXPECT_DOUBLE_EQ(holes.PrimSize[j], 0.00015);
+  }
+  EXPECT_TRUE(host.messages.empty());
+}
+
+TEST(IdfBoard, LoadOptionsChooseWhatIsBuilt) {
+  RecordingHost host;
+  struct Case {
+    int outline, parts, holes;
+  } cases[] = {{0, 1, 1}, {1, 0, 1}, {1, 1, 0}};
+  for (const Case& c : cases) {
+    Document doc;
+    IdfData idf = SmallBoard("R4x2 PN TOP1\n10 20 0 90 TOP\n");
+    idf.IdfLoadOutline = c.outline, idf.IdfLoadParts = c.parts, idf.IdfDrillAsVias = c.holes;
+    TakeIdfIntoBoard(doc, idf);
+    MakeStack(doc, 2);
+    BuildIdfBoard(doc, idf);
+    int outlines = 0;
+    for (const auto& object : doc.Layers[0]->Objects) outlines += object->HasTag(tags::kPolygonCutout);
+    EXPECT_EQ(outlines, c.outline);
+    EXPECT_EQ(static_cast<int>(PartsOf(*doc.Layers[0]).size()), c.parts);
+    EXPECT_EQ(static_cast<int>(doc.BoardArtworks.size()), c.holes);
+  }
+}
+
+// Every part of the real boards: its box is the library outline turned by the
+// placement's rotation and centred on the placement (the outlines of these files are
+// centred rectangles), on the first layer for TOP and the last for BOTTOM.
+TEST(IdfBoard, RealBoardsPlaceEveryPartWhereTheFileDoes) {
+  RecordingHost host;
+  for (const RealBoard& board : RealBoards()) {
+    Document doc;
+    IdfData idf;
+    ImportInto(doc, idf, board.Emn(), board.Emp());
+    const auto library = ReadReferenceLibrary(board);
+    std::map<std::string, const CPartObj_Part*> parts;
+    for (int layer : {0, 3}) {
+      for (const CPartObj_Part* p : PartsOf(*doc.Layers[layer])) parts[p->LongName] = p;
+    }
+    const auto reference = ReadReferencePlacements(board);
+    ASSERT_EQ(parts.size(), reference.size()) << board.name;
+    for (const ReferencePlacement& r : reference) {
+      const auto found = parts.find(r.package + "." + r.refdes);
+      ASSERT_NE(found, parts.end()) << r.refdes;
+      const CPartObj_Part& p = *found->second;
+      const ReferenceOutline& o = library.at(r.package);
+      const double w = o.maxX - o.minX, h = o.maxY - o.minY;
+      const double c = std::fabs(std::cos(r.rotation * M_PI / 180)), s = std::fabs(std::sin(r.rotation * M_PI / 180));
+      EXPECT_NEAR(p.PositionX + p.WidthX / 2, r.x + idf.IDFAllOfsX, 0.001) << r.refdes;
+      EXPECT_NEAR(p.PositionY + p.WidthY / 2, r.y + idf.IDFAllOfsY, 0.001) << r.refdes;
+      EXPECT_NEAR(p.WidthX, w * c + h * s, 0.001) << r.refdes;
+      EXPECT_NEAR(p.WidthY, w * s + h * c, 0.001) << r.refdes;
+      EXPECT_NEAR(p.WidthZ, o.height, 1e-9) << r.refdes;
+      EXPECT_EQ(p.OwnerLayer, doc.Layers[r.bottom ? 3 : 0].get()) << r.refdes;
+    }
+  }
+  EXPECT_TRUE(host.messages.empty());
+}
+
+// The boxes of every part and the outline's points, for comparing two boards.
+std::vector<double> BoardFigures(const Document& doc) {
+  std::vector<double> figures;
+  for (const auto& layer : doc.Layers) {
+    for (const auto& o : layer->Objects) {
+      figures.insert(figures.end(), {o->PositionX, o->PositionY, o->PositionZ, o->WidthX, o->WidthY, o->WidthZ});
+      if (o->HasTag(tags::kPolygonCutout)) {
+        const auto& loops = static_cast<const CPartObj_Mat0Pol&>(*o).Loops;
+        for (std::size_t l = 0; l < loops.LoopCount(); ++l) {
+          figures.insert(figures.end(), loops.x[l].begin(), loops.x[l].end());
+          figures.insert(figures.end(), loops.y[l].begin(), loops.y[l].end());
+        }
+      }
+    }
+  }
+  for (const auto& artwork : doc.BoardArtworks) {
+    const auto& holes = static_cast<const CObjGerber&>(*artwork);
+    figures.insert(figures.end(), holes.IdfHoleX.begin(), holes.IdfHoleX.end());
+    figures.insert(figures.end(), holes.IdfHoleD.begin(), holes.IdfHoleD.end());
+  }
+  return figures;
+}
+
+TEST(IdfBoard, ThouAndMillimetresGiveTheSameBoard) {
+  RecordingHost host;
+  const RealBoard video = RealBoards()[0];
+  Document mm, thou;
+  IdfData idfMm, idfThou;
+  ImportInto(mm, idfMm, video.Emn(), video.Emp());
+  ImportInto(thou, idfThou, video.Path("_thou.emn"), video.Path("_thou.emp"));
+  const std::vector<double> a = BoardFigures(mm), b = BoardFigures(thou);
+  ASSERT_EQ(a.size(), b.size());
+  ASSERT_GT(a.size(), 189u * 6);
+  for (std::size_t i = 0; i < a.size(); ++i) EXPECT_NEAR(a[i], b[i], 1e-6) << i;
+  EXPECT_NEAR(idfThou.IdfBoardThickness, 1.6002, 1e-6);
+  EXPECT_TRUE(host.messages.empty());
+}
+
+TEST(IdfBoard, RotationsMinus90And270AreTheSame) {
+  RecordingHost host;
+  const RealBoard stickhub = RealBoards()[1];
+  std::ifstream in(stickhub.Emn());
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string original = text.str();
+  std::string turned = original;
+  int replaced = 0;
+  for (std::size_t at = turned.find(" 270.000 "); at != std::string::npos; at = turned.find(" 270.000 ", at)) {
+    turned.replace(at, 9, " -90.000 ");
+    ++replaced;
+  }
+  ASSERT_GT(replaced, 0);
+  ASSERT_NE(original.find(" -90.000 "), std::string::npos);  // the file itself holds both
+  std::vector<double> figures[2];
+  int k = 0;
+  for (const std::string* board : std::vector<const std::string*>{&original, &turned}) {
+    Document doc;
+    IdfData idf;
+    ParseIdfText(idf, *board, "stickhub.emn");
+    ASSERT_TRUE(ReadIdf(idf, stickhub.Emp(), true));
+    ASSERT_TRUE(BuildIdfObjects(idf));
+    TakeIdfIntoBoard(doc, idf);
+    MakeStack(doc, 2);
+    BuildIdfBoard(doc, idf);
+    figures[k++] = BoardFigures(doc);
+  }
+  EXPECT_EQ(figures[0], figures[1]);
+}
+
+}  // namespace

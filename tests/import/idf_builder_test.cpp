@@ -1,0 +1,228 @@
+// Preparing read IDF data: flattened outlines, the shift to the origin, loop
+// orientation and cut-outs, placements without a library outline, and the real
+// boards' outlines against their files.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "import/idf_builder.h"
+#include "import/idf_data.h"
+#include "import/idf_reader.h"
+#include "model/polygon_set.h"
+#include "tests/import/idf_test_util.h"
+#include "tests/support/recording_host.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+IdfData Built(const std::string& outline, const std::string& more = "", bool* ok = nullptr) {
+  IdfData idf;
+  ParseIdfText(idf, ".BOARD_OUTLINE\n1.6\n" + outline + ".END_BOARD_OUTLINE\n" + more, "b.emn");
+  const bool built = BuildIdfObjects(idf);
+  if (ok) *ok = built;
+  return idf;
+}
+
+TEST(IdfBuilder, OutlineLoopsBecomePlainPolygons) {
+  RecordingHost host;
+  // A closed rectangle: the repeated first point is dropped.
+  IdfData rect = Built("0 0 0 0\n0 10 0 0\n0 10 5 0\n0 0 5 0\n0 0 0 0\n");
+  ASSERT_EQ(rect.IdfOutlineX.size(), 1u);
+  EXPECT_EQ(rect.IdfOutlineX[0], (std::vector<double>{0, 10, 10, 0}));
+  EXPECT_EQ(rect.IdfOutlineAngle[0], (std::vector<double>(4, 0.0)));
+  EXPECT_EQ(rect.IdfBoardLoop.TriangleCount(), 2);
+
+  // A circle: centre, then a point on it with 360: 20 points from (cx + R, cy).
+  IdfData circle = Built("0 50 50 0\n0 60 50 360\n");
+  ASSERT_EQ(circle.IdfOutlineX[0].size(), 20u);
+  // The shift puts the circle's lowest point on the axes: centre (10, 10) after it.
+  EXPECT_NEAR(circle.IdfOutlineX[0][0], 20, 1e-9);
+  EXPECT_NEAR(circle.IdfOutlineY[0][0], 10, 1e-9);
+  EXPECT_NEAR(circle.IdfOutlineX[0][5], 10, 1e-9);
+  EXPECT_NEAR(circle.IdfOutlineY[0][5], 20, 1e-9);
+
+  // A quarter arc of +90 degrees from (1, 0) to (0, 1): five points, the first at 18
+  // degrees on the unit circle.
+  IdfPointList arc;
+  AppendIdfArc(1, 0, 0, 1, 90, arc);
+  ASSERT_EQ(arc.size(), 5u);
+  EXPECT_NEAR(arc.x[0], std::cos(18 * kPi / 180), 1e-12);
+  EXPECT_NEAR(arc.y[0], std::sin(18 * kPi / 180), 1e-12);
+  EXPECT_EQ(arc.x[4], 0);
+  EXPECT_EQ(arc.y[4], 1);
+  // Clockwise the other way round; arcs that cannot be drawn give their end point.
+  IdfPointList cw;
+  AppendIdfArc(1, 0, 0, 1, -90, cw);
+  EXPECT_NEAR(std::hypot(cw.x[0] - 1, cw.y[0] - 1), 1, 1e-12);  // centre (1, 1)
+  for (double angle : {0.0, 360.0, -400.0, std::nan("")}) {
+    IdfPointList one;
+    AppendIdfArc(1, 0, 0, 1, angle, one);
+    EXPECT_EQ(one.size(), 1u) << angle;
+  }
+  IdfPointList same;
+  AppendIdfArc(1, 0, 1, 0, 90, same);
+  EXPECT_EQ(same.size(), 1u);
+  EXPECT_TRUE(host.messages.empty());
+}
+
+TEST(IdfBuilder, BoardDataMovesToTheOriginButLibraryOutlinesDoNot) {
+  RecordingHost host;
+  IdfData idf = Built("0 -10 5 0\n0 20 5 0\n0 20 25 0\n0 -10 25 0\n0 -10 5 0\n",
+                      ".PLACEMENT\nP P R1\n1 6 0 0 TOP\n.END_PLACEMENT\n"
+                      ".DRILLED_HOLES\n0.3 -9 6\n.END_DRILLED_HOLES\n"
+                      ".ELECTRICAL\nP PN MM 1\n0 -1 -1 0\n0 1 -1 0\n0 1 1 0\n0 -1 -1 0\n.END_ELECTRICAL\n");
+  EXPECT_EQ(idf.IDFAllOfsX, 10);
+  EXPECT_EQ(idf.IDFAllOfsY, -5);
+  EXPECT_EQ(idf.IDFsizeSX, 0);
+  EXPECT_EQ(idf.IDFsizeSY, 0);
+  EXPECT_EQ(idf.IDFsizeEX, 30);
+  EXPECT_EQ(idf.IDFsizeEY, 20);
+  EXPECT_EQ(idf.IdfPlaceX[0], 11);
+  EXPECT_EQ(idf.IdfPlaceY[0], 1);
+  EXPECT_EQ(idf.IdfHoleX[0], 1);
+  EXPECT_EQ(idf.IdfHoleY[0], 1);
+  EXPECT_EQ(idf.IdfLibX[0], -1);
+  ASSERT_EQ(idf.IdfLibLoops.size(), 1u);
+  EXPECT_EQ(idf.IdfLibLoops[0].TriangleCount(), 1);
+  EXPECT_TRUE(host.messages.empty());
+}
+
+TEST(IdfBuilder, OutlineCounterClockwiseCutOutsClockwiseInside) {
+  RecordingHost host;
+  // The outline drawn clockwise, one cut-out counter-clockwise inside, one outside.
+  IdfData idf = Built(
+      "0 0 0 0\n0 0 10 0\n0 10 10 0\n0 10 0 0\n0 0 0 0\n"
+      "1 2 2 0\n1 4 2 0\n1 4 4 0\n1 2 4 0\n1 2 2 0\n"
+      "2 20 20 0\n2 22 20 0\n2 22 22 0\n2 20 22 0\n2 20 20 0\n");
+  ASSERT_EQ(idf.IdfOutlineX.size(), 2u);
+  EXPECT_EQ(PolygonOrientation(idf.IdfOutlineX[0], idf.IdfOutlineY[0]), kOrientationOutline);
+  EXPECT_EQ(PolygonOrientation(idf.IdfOutlineX[1], idf.IdfOutlineY[1]), kOrientationHole);
+  EXPECT_EQ(idf.IdfOutlineAngle.size(), 2u);
+  EXPECT_NEAR(idf.IdfBoardLoop.TotalArea(), 100 - 4, 1e-9);
+  EXPECT_TRUE(host.messages.empty());
+}
+
+TEST(IdfBuilder, FaultsOfTheDataGiveOneMessageEach) {
+  {
+    RecordingHost host;
+    // An outline that does not end where it starts is closed with a straight edge.
+    IdfData open = Built("0 0 0 0\n0 10 0 0\n0 10 10 0\n");
+    EXPECT_EQ(open.IdfOutlineX[0].size(), 3u);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_NE(host.messages[0].find("does not end where it starts"), std::string::npos);
+  }
+  {
+    RecordingHost host;
+    bool ok = true;
+    IdfData none = Built("", ".PLACEMENT\nP P R1\n1 6 0 0 TOP\n.END_PLACEMENT\n", &ok);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(none.IDFAllOfsX, 0);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_NE(host.messages[0].find("No board outline"), std::string::npos);
+  }
+  {
+    RecordingHost host;
+    bool ok = true;
+    Built("0 0 0 0\n0 10 10 0\n0 10 0 0\n0 0 5 0\n0 0 0 0\n", "", &ok);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(host.messages, (std::vector<std::string>{"Self cross error 2"}));
+  }
+  {
+    RecordingHost host;
+    bool ok = true;
+    Built("0 0 0 0\n0 10 10 0\n0 10 0 0\n0 0 10 0\n0 0 0 0\n", "", &ok);  // crossing, no area
+    EXPECT_FALSE(ok);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_NE(host.messages[0].find("encloses no area"), std::string::npos);
+  }
+}
+
+TEST(IdfBuilder, PlacementsWithoutALibraryOutlineAreDropped) {
+  const std::string outline = "0 0 0 0\n0 10 0 0\n0 10 10 0\n0 0 10 0\n0 0 0 0\n";
+  std::string placements = ".PLACEMENT\n";
+  for (int i = 0; i < 30; ++i) placements += "MISSING PN" + std::to_string(i) + " R" + std::to_string(i) + "\n1 1 0 0 TOP\n";
+  placements += "HAVE PN H1\n2 2 0 0 TOP\n.END_PLACEMENT\n"
+                ".ELECTRICAL\nHAVE PN MM 1\n0 0 0 0\n0 1 0 0\n0 1 1 0\n0 0 0 0\n.END_ELECTRICAL\n";
+  {
+    RecordingHost host;
+    IdfData idf;
+    idf.IdfLibraryPath = "board.emp";
+    ParseIdfText(idf, ".BOARD_OUTLINE\n1.6\n" + outline + ".END_BOARD_OUTLINE\n" + placements, "b.emn");
+    EXPECT_TRUE(BuildIdfObjects(idf));
+    ASSERT_EQ(idf.PlacementCount(), 1);
+    EXPECT_EQ(idf.IdfPlaceRefDes[0], "H1");
+    EXPECT_EQ(idf.IdfPlaceSide.size(), 1u);
+    // One message for all of them, naming the first twenty.
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_NE(host.messages[0].find("Not found: MISSING (PN0)"), std::string::npos);
+    EXPECT_NE(host.messages[0].find("... and 10 more"), std::string::npos);
+    EXPECT_NE(host.messages[0].find("30 placements"), std::string::npos);
+  }
+  {
+    // Without a library file the board's parts are dropped without a word.
+    RecordingHost host;
+    IdfData idf;
+    ParseIdfText(idf, ".BOARD_OUTLINE\n1.6\n" + outline + ".END_BOARD_OUTLINE\n" + placements, "b.emn");
+    EXPECT_TRUE(BuildIdfObjects(idf));
+    EXPECT_EQ(idf.PlacementCount(), 1);
+    EXPECT_TRUE(host.messages.empty());
+  }
+}
+
+TEST(IdfBuilder, LibraryFootprintsWalkArcsAndCircles) {
+  RecordingHost host;
+  IdfData idf;
+  ParseIdfText(idf,
+               ".ELECTRICAL\nROUND PN MM 1\n0 0 0 0\n0 2 0 360\n.END_ELECTRICAL\n"
+               ".ELECTRICAL\nSTADIUM PN MM 1\n0 0 0 0\n0 4 0 0\n0 4 2 180\n0 0 2 0\n0 0 0 180\n.END_ELECTRICAL\n",
+               "l.emp");
+  const IdfPointList round = WalkLibraryOutline(idf, 0);
+  ASSERT_EQ(round.size(), 19u);  // the centre is not part of the outline
+  for (std::size_t i = 0; i < round.size(); ++i) EXPECT_NEAR(std::hypot(round.x[i], round.y[i]), 2, 1e-12);
+  const IdfPointList stadium = WalkLibraryOutline(idf, 1);
+  // (4, 0), 10 points of the right half circle, (0, 2), 10 of the left: 22; the
+  // closing (0, 0) is the arc's last point.
+  EXPECT_EQ(stadium.size(), 22u);
+  double maxX = -1;
+  for (double x : stadium.x) maxX = std::max(maxX, x);
+  EXPECT_NEAR(maxX, 5, 1e-12);
+  EXPECT_TRUE(host.messages.empty());
+}
+
+// The real boards' outlines and cut-outs after the shift, against the points of
+// their files.
+TEST(IdfBuilder, RealBoardOutlinesKeepEveryFilePoint) {
+  RecordingHost host;
+  for (const RealBoard& board : RealBoards()) {
+    IdfData raw;
+    ASSERT_TRUE(ReadIdf(raw, board.Emn(), false));
+    IdfData idf;
+    idf.IdfLibraryPath = board.Emp();
+    ReadIdf(idf, board.Emn(), false);
+    ReadIdf(idf, board.Emp(), true);
+    ASSERT_TRUE(BuildIdfObjects(idf)) << board.name;
+    EXPECT_EQ(idf.PlacementCount(), board.placements);
+    ASSERT_EQ(idf.IdfOutlineX.size(), board.outlineLoops) << board.name;
+    // The board's area is the outline less its cut-outs.
+    double area = PolygonDoubleArea(idf.IdfOutlineX[0], idf.IdfOutlineY[0]) / 2;
+    for (std::size_t l = 1; l < idf.IdfOutlineX.size(); ++l) area += PolygonDoubleArea(idf.IdfOutlineX[l], idf.IdfOutlineY[l]) / 2;
+    EXPECT_NEAR(idf.IdfBoardLoop.TotalArea(), area, 1e-6 * area) << board.name;
+    // Every end point of a straight edge or arc in the file lies on the loop.
+    for (std::size_t l = 0; l < raw.IdfOutlineX.size(); ++l) {
+      for (std::size_t i = 0; i < raw.IdfOutlineX[l].size(); ++i) {
+        const double x = raw.IdfOutlineX[l][i] + idf.IDFAllOfsX, y = raw.IdfOutlineY[l][i] + idf.IDFAllOfsY;
+        bool found = false;
+        for (std::size_t j = 0; j < idf.IdfOutlineX[l].size() && !found; ++j) {
+          found = std::hypot(idf.IdfOutlineX[l][j] - x, idf.IdfOutlineY[l][j] - y) < 0.001;
+        }
+        EXPECT_TRUE(found) << board.name << " loop " << l << " point " << i;
+      }
+    }
+    EXPECT_EQ(idf.IDFsizeSX, 0);
+    EXPECT_EQ(idf.IDFsizeSY, 0);
+  }
+  EXPECT_TRUE(host.messages.empty());
+}
+
+}  // namespace
