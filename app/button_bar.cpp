@@ -13,9 +13,9 @@ const int kRecalcPeriodMs = 100;
 // The tooltips name the commands, since the pictures carry no text: language keys
 // where the program has one, else an English and a Japanese text.
 struct CommandName {
-  const char* key;
-  const char* english;
-  const char* japanese;
+  const char* key = nullptr;
+  const char* english = nullptr;
+  const char* japanese = nullptr;
 };
 const std::map<int, CommandName> kCommandNames = {
     {kCmdSizeAndConstitution, {"$SZCSTT"}}, {kCmdEnvironment, {"$ENVSETTING1"}},
@@ -55,6 +55,9 @@ CDialogBtns::CDialogBtns(wxWindow* parent, Document& doc, int language, double d
   EnableUndoRedo(false, false);
 
   const int screenWidth = wxSystemSettings::GetMetric(wxSYS_SCREEN_X);
+  // The bar keeps its own size; the strip it lies in clips it.
+  const ButtonRect size = ButtonBarSize(dpiFactor, screenWidth);
+  SetSize(0, 0, size.width, size.height);
   const auto rects = ImageButtonGeometry(dpiFactor, screenWidth);
   for (int k = 0; k < 13; ++k) {
     const ImageButtonSlot& slot = kImageButtons[k];
@@ -87,7 +90,7 @@ bool CDialogBtns::RunCommand(int id) {
 }
 
 void CDialogBtns::UpdateWorkflowButtons() {
-  for (const auto& [id, enabled] : ComputeWorkflowButtonStates(doc_)) {
+  for (const auto& [id, enabled] : EnabledWorkflowButtons(doc_)) {
     if (auto* image = imageButton(id)) image->SetButtonEnabled(enabled);
     if (auto* text = textButton(id)) text->Enable(enabled);
   }

@@ -20,6 +20,7 @@ class CanvasPort : public BoardViewPort {
   bool TouchActive() const override { return canvas_.TouchActive != 0; }
   void ClearParticles() override { canvas_.ClearParticles(); }
   void StoreWindowSettings() override { ::StoreWindowSettings(canvas_); }
+  void TakeWindowSettings() override { ::TakeWindowSettings(canvas_); }
 
  private:
   CWndGL& canvas_;

@@ -29,6 +29,9 @@ class FrameServices : public DocumentServices {
   void StoreViewSettings(Document&) override {
     if (view_) view_->StoreWindowSettings();
   }
+  void TakeViewSettings(Document&) override {
+    if (view_) view_->TakeWindowSettings();
+  }
 
  private:
   BoardViewPort* view_ = nullptr;

@@ -6,6 +6,7 @@
 #include <wx/utils.h>
 
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <new>
@@ -16,10 +17,12 @@
 #include "app/core/shell_paths.h"
 #include "app/main_frame.h"
 #include "app/splash_window.h"
+#include "app/system_info.h"
 #include "import/obj_gerber.h"
 #include "import/obj_gerber_draw.h"
 #include "model/host.h"
 #include "view/batch_command_line.h"
+#include "view/gl_view.h"
 
 namespace {
 
@@ -67,13 +70,24 @@ bool CVTPCBApp::InitInstance(const std::vector<std::string>& args, const Startup
   options_ = ParseStartOptions(args);
 
   // The agreement comes before anything else; it speaks the language of the marker
-  // files and the system, since the UI language is not chosen yet.
+  // files and the system, since the UI language is not chosen yet. A run that nobody
+  // attends cannot show it: unaccepted, such a run ends at once and says why.
   const std::string exeBase = GetExeBaseName(inputs.exePath);
-  if (options_.showEula || !ReadEulaAccepted(*config_, exeBase)) {
-    const int language = DetectLanguage(inputs.exePath.parent_path(), inputs.systemLanguageId);
-    if (!showAgreement(false, language == 0 ? 0 : 1)) return false;
+  const int agreementLanguage = DetectLanguage(inputs.exePath.parent_path(), inputs.systemLanguageId) == 0 ? 0 : 1;
+  const bool accepted = ReadEulaAccepted(*config_, exeBase);
+  if (ParseBatchOptions(args).Unattended()) {
+    if (!accepted) {
+      std::fprintf(stderr, "%s\n", BatchAgreementRefusal(agreementLanguage).c_str());
+      exitStatus_ = kBatchFailed;
+      return false;
+    }
+  } else if (options_.showEula || !accepted) {
+    if (!showAgreement(false, agreementLanguage)) return false;
     WriteEulaAccepted(*config_, exeBase, "");
   }
+  // Imported artwork is read, converted and drawn by the import layer.
+  InstallArtworkObjects();
+  InstallArtworkDrawing();
   // Numbers in files and on screen never follow the user's locale.
   std::setlocale(LC_NUMERIC, "C");
 
@@ -85,7 +99,6 @@ bool CVTPCBApp::InitInstance(const std::vector<std::string>& args, const Startup
     host_->SetBatchMode(true);
     delete wxLog::SetActiveTarget(new wxLogStderr);
   }
-  host_->Log(0, DriverPreloadNote());
 
   const wxPoint cursor = wxGetMousePosition();
   std::vector<ScreenRect> monitors;
@@ -105,6 +118,12 @@ bool CVTPCBApp::InitInstance(const std::vector<std::string>& args, const Startup
   }
 
   frame_ = new CMainFrame(*this);
+  frame_->boardView()->onContextReady = [this, commandLine = JoinCommandLine(args)] {
+    const SystemFacts facts = GatherSystemFacts(*frame_->boardView(), state_, commandLine);
+    host_->LogLines(BuildSystemInfoText(facts, state_.UILanguage));
+  };
+  // A note for the run log: it means nothing to a user of this system.
+  host_->Log(2, DriverPreloadNote());
   // Read again now that the frame exists, so that its own settings apply too.
   LoadEnvFile(EnvFilePath(state_.HomeFolderPath), state_.EnvSettings, &frame_->frameEnv);
   frame_->ApplyFrameEnv();
@@ -141,12 +160,18 @@ bool KalvoWxApp::OnExceptionInMainLoop() {
 
 bool KalvoWxApp::OnInit() {
   wxInitAllImageHandlers();
-  InstallArtworkObjects();
-  InstallArtworkDrawing();
   std::vector<std::string> args;
   for (int i = 0; i < argc; ++i) args.push_back(argv[i].utf8_string());
   app_ = std::make_unique<CVTPCBApp>();
-  return app_->InitInstance(args, CVTPCBApp::ProcessInputs(), ConfigStore(ConfigStore::DefaultPath()));
+  if (app_->InitInstance(args, CVTPCBApp::ProcessInputs(), ConfigStore(ConfigStore::DefaultPath()))) return true;
+  // A start that ended with a status of its own still leaves through OnRun, which
+  // gives the status; a declined agreement simply ends.
+  return app_->exitStatus() != 0;
+}
+
+int KalvoWxApp::OnRun() {
+  if (app_ && app_->exitStatus() != 0) return app_->exitStatus();
+  return wxApp::OnRun();
 }
 
 int KalvoWxApp::OnExit() {

@@ -36,6 +36,9 @@ class CVTPCBApp {
   // The surroundings of the running process.
   static StartupInputs ProcessInputs();
 
+  // The exit status of a start that ended the program at once (0: none or declined).
+  int exitStatus() const { return exitStatus_; }
+
   // Shows the end-user agreement (read-only or not, in a language); true on OK.
   std::function<bool(bool readOnly, int language)> showAgreement;
 
@@ -45,6 +48,7 @@ class CVTPCBApp {
   std::unique_ptr<GuiHost> host_;
   StartOptions options_;
   CMainFrame* frame_ = nullptr;
+  int exitStatus_ = 0;
 };
 
 // The one application object of the process (set by its constructor).
@@ -54,6 +58,7 @@ CVTPCBApp& theApp();
 class KalvoWxApp : public wxApp {
  public:
   bool OnInit() override;
+  int OnRun() override;
   int OnExit() override;
   // Memory that ran out in a command says so and the program goes on with the board
   // as it was; any other exception ends the program as before.

@@ -23,6 +23,7 @@
 #include "app/layer_panel.h"
 #include "app/model_tree_pane.h"
 #include "app/msg_pane.h"
+#include "app/navigator_panel.h"
 #include "app/pane_base.h"
 #include "app/property_window.h"
 #include "app/splash_window.h"
@@ -170,6 +171,7 @@ void CMainFrame::CreatePanes() {
   idfDialog_->afterLoad = [this] { CallAfter([this] { BuildLoadedIdfBoard(*this); }); };
   // The board dialog's Import asks for the IDF board file.
   GetFrameDialogHooks().importIdfBoard = [](CMainFrame& frame) { AskForIdfBoard(frame); };
+  navigator_ = new CDialogNAVI(this, app_.state().EnvSettings.WORKFOLDER, app_.state().UILanguage);
 
   workspace_->Bind(wxEVT_PAINT, [this](wxPaintEvent&) { OnPaintWorkspace(); });
   workspace_->Bind(wxEVT_SIZE, [this](wxSizeEvent&) { LayoutPanes(); });
@@ -195,13 +197,17 @@ void CMainFrame::ExportToCfdCommand() {
 void CMainFrame::ApplyFrameEnv() {
   doc.Settings.RadiationTemp = frameEnv.ESTIMATE_TEMP;
   doc.Settings.DrawAlert = frameEnv.USE_ALERT;
-  GetRunState().CalcNum = frameEnv.CALC_NUM;
+  GetRunState().CalcNum = BoundedCalcNum(frameEnv.CALC_NUM);
+  doc.Display.DigitTemp = BoundedDigits(frameEnv.DIGIT_TEMP);
+  doc.Display.DigitHeat = BoundedDigits(frameEnv.DIGIT_HEAT);
 }
 
 void CMainFrame::CollectFrameEnv() {
   frameEnv.ESTIMATE_TEMP = doc.Settings.RadiationTemp;
   frameEnv.USE_ALERT = doc.Settings.DrawAlert;
   frameEnv.CALC_NUM = GetRunState().CalcNum;
+  frameEnv.DIGIT_TEMP = doc.Display.DigitTemp;
+  frameEnv.DIGIT_HEAT = doc.Display.DigitHeat;
 }
 
 void CMainFrame::LayoutPanes() {

@@ -16,6 +16,7 @@
 class CDialogBtns;
 class CDialogEx_IDF;
 class CEditDialogs;
+class CDialogNAVI;
 class CVTPCBApp;
 class CWndBase;
 class CWndCtrl;
@@ -84,6 +85,8 @@ class CMainFrame : public wxFrame {
   CDialogEx_IDF& idfDialog() const { return *idfDialog_; }
   // The modeless object edit dialogs (part, copy, via, wiring area, cut-out).
   CEditDialogs* editDialogs() const { return editDialogs_.get(); }
+  // The navigator panel (hidden; nothing shows it).
+  CDialogNAVI* navigator() const { return navigator_; }
   wxWindow* pane(int id) const { return workspace_->FindWindow(id); }
 
   // The two 9-point fonts of the panes: the main one (layer control strip, board
@@ -117,6 +120,7 @@ class CMainFrame : public wxFrame {
   CDialogBtns* btns_ = nullptr;
   CDialogEx_IDF* idfDialog_ = nullptr;
   std::unique_ptr<CEditDialogs> editDialogs_;
+  CDialogNAVI* navigator_ = nullptr;
   PaneLayout layout_;
   wxFont mainFont_;
   wxFont fixedFont_;

@@ -3,7 +3,9 @@ find_package(wxWidgets 3.2 REQUIRED COMPONENTS gl core base html)
 include(${wxWidgets_USE_FILE})
 find_package(OpenGL REQUIRED)
 
-set(KALVO_GUI_LIBS ${wxWidgets_LIBRARIES} OpenGL::GL OpenGL::GLU)
+# The toolkit draws with cairo; the view asks it for one-bit glyphs.
+pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
+set(KALVO_GUI_LIBS ${wxWidgets_LIBRARIES} OpenGL::GL OpenGL::GLU PkgConfig::CAIRO)
 
 # OpenGL drawing of board objects and artwork, linked only by the view.
 file(GLOB_RECURSE draw_sources CONFIGURE_DEPENDS

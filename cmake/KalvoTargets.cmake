@@ -46,7 +46,7 @@ function(kalvo_add_test_folder folder)
   target_compile_definitions(${exe} PRIVATE
     KALVO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     KALVO_TESTDATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
-  if(folder STREQUAL "gui")
+  if(folder STREQUAL "gui" OR folder STREQUAL "window")
     # GTK and Mesa keep allocations alive until exit; only our own leaks matter,
     # and those are caught by the headless tests.
     set(env "ASAN_OPTIONS=detect_leaks=0")

@@ -34,6 +34,9 @@ class DocumentServices {
   // Copies the board view's values that a project keeps (camera, client size, fill
   // mode) into doc.Window, just before a project text is written.
   virtual void StoreViewSettings(Document& doc) {}
+  // Gives the board view the values a project just read into doc.Window (camera,
+  // fill mode), before the load draws its first frame or takes its undo snapshot.
+  virtual void TakeViewSettings(Document& doc) {}
 };
 
 class Document {

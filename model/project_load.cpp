@@ -152,6 +152,7 @@ bool LoadProject(Document& doc, const std::string& path) {
   }
 
   FillLayerCombo(doc);
+  doc.Services().TakeViewSettings(doc);
   GetHost().RefreshEnclosureEstimate();
   doc.Services().BuildMeshGrid(doc);
   if (doc.Settings.DrawResult) {

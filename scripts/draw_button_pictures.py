@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the pictures of the button bar, the splash window and the frame icon as 32-bit PNG files
-below resources/data (standard library only). Run it again after changing a picture:
+"""Draws the pictures of the button bar, the splash window, the frame icon and the navigator's
+guide as 32-bit PNG files below resources/data (standard library only). Run it again after changing a picture:
 
     python3 scripts/draw_button_pictures.py
 """
@@ -239,6 +239,29 @@ def frame_icon(size):
     return c.png()
 
 
+# The navigator's pictures after its banner, one per guide page: the button of the step.
+NAVIGATOR_STEPS = [size_and_constitution, environment, enclosure, parts, heat_sink, wiring,
+                   thermal_via, result, output]
+
+
+def navigator_banner():
+    """A board warming from blue to red under a dark band, shown at the top of every page."""
+    w, h = 320, 48
+    c = Canvas(w, h, WHITE)
+    c.rect(0, 0, w, 8, DARK)
+    c.rect(8, 14, w - 8, 42, GREEN)
+    for x in range(24, w - 24):
+        t = (x - 24) / float(w - 48)
+        c.rect(x, 24, x + 1, 32, (int(255 * t), int(255 * (1 - abs(2 * t - 1))), int(255 * (1 - t)), 255))
+    return c.png()
+
+
+def navigator_step(glyph):
+    c = Canvas(SIZE, SIZE, WHITE)
+    glyph(c)
+    return c.png()
+
+
 def write(name, data):
     path = os.path.join(ROOT, name)
     os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -257,6 +280,9 @@ def main():
         write('splash/%d.png' % number, splash(seasonal, english))
     for size in (16, 32, 48):
         write('icon/128_%d.png' % size, frame_icon(size))
+    write('navi/1770.png', navigator_banner())
+    for k, glyph in enumerate(NAVIGATOR_STEPS):
+        write('navi/%d.png' % (1771 + k), navigator_step(glyph))
 
 
 if __name__ == '__main__':

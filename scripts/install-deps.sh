@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  libwxgtk3.2-dev wx3.2-headers
+  libwxgtk3.2-dev wx3.2-headers libcairo2-dev
   libgl-dev libglu1-mesa-dev libgl1-mesa-dri mesa-utils
   libgcab-dev gcab cabextract
   xvfb xauth

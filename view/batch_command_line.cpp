@@ -42,7 +42,7 @@ bool SizeSettled(const CWndGL& view) {
 
 // The grid and every pass of the analysis of the current model.
 bool ComputeResults(CMainFrame& frame) {
-  GetRunState().CalcNum = frame.frameEnv.CALC_NUM;
+  GetRunState().CalcNum = BoundedCalcNum(frame.frameEnv.CALC_NUM);
   return BuildMeshGrid(frame.doc) && RunAnalysis(frame.doc);
 }
 
@@ -62,11 +62,7 @@ class BatchRun {
     }
     if (!o_.idfPath.empty()) ok = OpenIdf() && ok;
     if (!o_.projectPath.empty()) {
-      if (LoadProject(doc_, o_.projectPath)) {
-        if (view_) TakeWindowSettings(*view_);
-      } else {
-        ok = false;
-      }
+      if (!LoadProject(doc_, o_.projectPath)) ok = false;
     }
     if (!o_.projectPath.empty() || o_.width > 0 || o_.height > 0) SizeWindow();
     if (!o_.bmpPath.empty()) ok = MakePictures() && ok;

@@ -1,6 +1,12 @@
 #include "view/font_faces.h"
 
+#include <wx/dc.h>
 #include <wx/fontenum.h>
+#include <wx/graphics.h>
+
+#ifdef __WXGTK3__
+#include <cairo.h>
+#endif
 
 #include <map>
 #include <vector>
@@ -56,4 +62,18 @@ wxFont MakePointFont(const std::string& face, int tenthsOfPoint) {
   const std::string installed = InstalledFace(face);
   if (!installed.empty()) info.FaceName(wxString::FromUTF8(installed));
   return wxFont(info);
+}
+
+void DrawTextUnsmoothed(wxDC& dc) {
+#ifdef __WXGTK3__
+  // The toolkit draws text with cairo here, which follows the font options of its
+  // context.
+  wxGraphicsContext* gc = dc.GetGraphicsContext();
+  auto* cairo = gc ? static_cast<cairo_t*>(gc->GetNativeContext()) : nullptr;
+  if (!cairo) return;
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_NONE);
+  cairo_set_font_options(cairo, options);
+  cairo_font_options_destroy(options);
+#endif
 }

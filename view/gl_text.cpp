@@ -139,6 +139,7 @@ void CGLText::BuildGlyphLists(Font& font) {
   wxBitmap strip(std::max(left[256], 1), stripH, 24);
   {
     wxMemoryDC dc(strip);
+    DrawTextUnsmoothed(dc);
     dc.SetFont(wxf);
     dc.SetBackground(*wxWHITE_BRUSH);
     dc.Clear();
@@ -155,11 +156,12 @@ void CGLText::BuildGlyphLists(Font& font) {
   font.listBase = glGenLists(256);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   static const GLubyte kNoBits[1] = {0};
-  std::vector<GLubyte> bits;
+  font.glyphBits.assign(256, {});
   for (int c = 0; c < 256; ++c) {
     const int w = font.glyphs[c].width;
     const int h = font.glyphs[c].height;
     const int rowBytes = (w + 7) / 8;
+    std::vector<GLubyte>& bits = font.glyphBits[c];
     bits.assign(static_cast<std::size_t>(rowBytes) * h, 0);
     for (int row = 0; row < h && row < stripH; ++row) {
       const int imageRow = h - 1 - row;  // glBitmap rows run bottom-up
@@ -173,6 +175,21 @@ void CGLText::BuildGlyphLists(Font& font) {
     glBitmap(w, h, 0, 0, static_cast<GLfloat>(w), 0, bits.empty() ? kNoBits : bits.data());
     glEndList();
   }
+}
+
+std::vector<std::vector<bool>> CGLText::GlyphPicture(int code) const {
+  std::vector<std::vector<bool>> rows;
+  if (currentFont_ < 0 || code < 0 || code > 255) return rows;
+  const Font& font = fonts_[currentFont_];
+  if (font.glyphBits.size() != 256) return rows;
+  const int w = font.glyphs[code].width, h = font.glyphs[code].height;
+  const int rowBytes = (w + 7) / 8;
+  const std::vector<unsigned char>& bits = font.glyphBits[code];
+  for (int row = h - 1; row >= 0; --row) {
+    std::vector<bool>& line = rows.emplace_back(w);
+    for (int x = 0; x < w; ++x) line[x] = bits[row * rowBytes + x / 8] & (0x80 >> (x % 8));
+  }
+  return rows;
 }
 
 void CGLText::RenderLabel(Label& label, const Font& font) {
@@ -463,6 +480,7 @@ void CGLText::ClearAll() {
     if (font.listBase >= 1) glDeleteLists(font.listBase, 256);
     font.listBase = 0;
     font.glyphs.clear();
+    font.glyphBits.clear();
   }
   for (Label& label : labels_) ReleaseLabel(label);
   labels_.clear();

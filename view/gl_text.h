@@ -60,6 +60,11 @@ class CGLText {
   // The texture of line `line` of a label in the current font, 0 when there is none.
   unsigned LabelTexture(const std::string& key, int line) const;
 
+  // The one-bit picture that the glyph list of character `code` (0 to 255) draws in
+  // the current font: rows from the top, true where the glyph has ink. Empty without
+  // glyph lists.
+  std::vector<std::vector<bool>> GlyphPicture(int code) const;
+
   // Pixel extent of a one-line text in the current font.
   TextExtent MeasureText(const std::string& text) const;
   // Pixel size of a label (widest line; line heights plus the gaps) and the height of
@@ -87,6 +92,7 @@ class CGLText {
     int scaleHeight = 0;
     unsigned listBase = 0;                   // first of the 256 glyph lists, 0 none
     std::vector<TextExtent> glyphs;          // 256 entries when the lists exist
+    std::vector<std::vector<unsigned char>> glyphBits;  // each list's bitmap, rows bottom-up
   };
   struct Line {
     TextExtent textSize;

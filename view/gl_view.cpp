@@ -116,9 +116,33 @@ bool CWndGL::MakeCurrent() {
     GLint size = -1;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
     MaxTextureSize = glGetError() == GL_NO_ERROR ? size : -1;
+    ReadGlFacts();
     SetUpTextObjects();
+    if (onContextReady) {
+      // Not inside the paint that made the context: the report writes to other windows.
+      CallAfter([this] {
+        if (auto ready = std::move(onContextReady)) ready();
+        onContextReady = nullptr;
+      });
+    }
   }
   return true;
+}
+
+void CWndGL::ReadGlFacts() {
+  const auto text = [](GLenum name) {
+    const GLubyte* value = glGetString(name);
+    return value ? std::string(reinterpret_cast<const char*>(value)) : std::string();
+  };
+  glFacts_.vendor = text(GL_VENDOR);
+  glFacts_.renderer = text(GL_RENDERER);
+  glFacts_.version = text(GL_VERSION);
+  glFacts_.maxTextureSize = MaxTextureSize;
+  GLint dims[2] = {0, 0};
+  glGetIntegerv(GL_MAX_VIEWPORT_DIMS, dims);
+  glFacts_.maxViewportWidth = dims[0];
+  glFacts_.maxViewportHeight = dims[1];
+  glGetError();
 }
 
 void CWndGL::SetUpTextObjects() {

@@ -6,13 +6,16 @@
 #include <wx/glcanvas.h>
 #include <wx/timer.h>
 
+#include <algorithm>
 #include <array>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "app/core/board_edit_state.h"
+#include "app/core/system_report.h"
 #include "view/gl_text.h"
 
 class Document;
@@ -41,11 +44,18 @@ class CWndGL : public wxGLCanvas, public BoardEditState {
   void Redraw() { Refresh(false); }
   // True once the OpenGL context exists and the text objects are set up.
   bool HasContext() const { return glReady_; }
+  // What the context says of itself and its limits, read when it was first made current.
+  const GlFacts& glFacts() const { return glFacts_; }
+  // Called once, soon after the context was first made current (the system report).
+  std::function<void()> onContextReady;
 
   // Camera: the orthographic volume from the client size and the board's aspect,
   // and the top view of the whole board (also the pose the 3-D preview returns to).
   void SetProjection();
   void SetStandardView(int side, int render);
+  // A camera given before the view's first size (a project loaded early) is kept: the
+  // first projection then brings no standard view.
+  void KeepGivenCamera() { projectionCount_ = std::max(projectionCount_, 1); }
   // The view matrix of the camera and its inverse (column-major); false when the
   // camera pose is degenerate (the matrices are then the identity).
   bool ViewMatrices(double view[16], double inverse[16]) const;
@@ -116,6 +126,7 @@ class CWndGL : public wxGLCanvas, public BoardEditState {
   void OnTimer(wxTimerEvent& event);
   // Makes the context current, creating it and the text objects on first use.
   bool MakeCurrent();
+  void ReadGlFacts();
   void SetUpTextObjects();
   // Adds, moves or removes the smoke emitter of a part by its excess over its limit.
   void UpdateEmitter(int layer, int object, const double centre[3], double excess);
@@ -132,6 +143,7 @@ class CWndGL : public wxGLCanvas, public BoardEditState {
   const IdfData* idf_ = nullptr;
   std::unique_ptr<wxGLContext> context_;
   bool glReady_ = false;
+  GlFacts glFacts_;
   wxTimer timer_;
   std::string faces_[5];
   int uiLanguage_ = 0;

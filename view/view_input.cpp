@@ -147,7 +147,6 @@ void BindGestures(CWndGL& view, const std::shared_ptr<ViewInput>& input) {
 
 void OpenDroppedProject(CMainFrame& frame, CWndGL& view, const std::string& path) {
   if (!LoadProject(frame.doc, path)) return;
-  TakeWindowSettings(view);
   frame.LayoutPanes();
   view.Redraw();
 }
@@ -191,6 +190,7 @@ void TakeWindowSettings(CWndGL& view) {
   camera.LoadFrom(view.doc().Window);
   ApplyCamera(view, camera.pose);
   view.PaintFill = view.doc().Window.PaintFill;
+  view.KeepGivenCamera();
   // A project saved while a polygon was drawn keeps the flag but not the points; the
   // next click starts a new polygon.
   view.numPolMode = view.doc().Window.numPolMode;

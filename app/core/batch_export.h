@@ -22,6 +22,8 @@ struct BatchOptions {
     return !projectPath.empty() || !idfPath.empty() || !bmpPath.empty() || width > 0 || height > 0 ||
            close;
   }
+  // Nobody is there to answer: the run writes a picture or quits by itself.
+  bool Unattended() const { return close || !bmpPath.empty(); }
 };
 
 // The largest window side the batch accepts: four pictures of it must fit one BMP file.

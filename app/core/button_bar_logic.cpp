@@ -10,6 +10,49 @@ const ImageButtonSlot kImageButtons[13] = {
     {kCmdManual, 4031},
 };
 
+namespace {
+
+struct CommandReadiness {
+  int command;
+  bool built;
+};
+
+// One line per command: set `built` when the command's dialog or action exists.
+const CommandReadiness kCommandReadiness[] = {
+    {kCmdSizeAndConstitution, true},
+    {kCmdEnvironment, false},          // environment dialog
+    {kCmdEnclosure, false},            // enclosure dialog
+    {kCmdCutPcb, true},
+    {kCmdParts, true},
+    {kCmdHeatSink, false},             // heat-sink dialog
+    {kCmdWiring, true},
+    {kCmdThermalVia, true},
+    {kCmdPreview, true},
+    {kCmdResult, true},
+    {kCmdOutput, false},  // save as with the HTML report
+    {kCmdToCfd, true},
+    {kCmdManual, true},
+    {kCmdUndo, true},
+    {kCmdRedo, true},
+    {kCmdPartsList, false},  // parts list editor
+    {kCmdLibrary, false},    // library dialog
+};
+
+}  // namespace
+
+bool CommandBuilt(int command) {
+  for (const CommandReadiness& c : kCommandReadiness) {
+    if (c.command == command) return c.built;
+  }
+  return false;
+}
+
+std::map<int, bool> EnabledWorkflowButtons(const Document& doc) {
+  std::map<int, bool> states = ComputeWorkflowButtonStates(doc);
+  for (auto& [id, enabled] : states) enabled = enabled && CommandBuilt(id);
+  return states;
+}
+
 std::map<int, bool> ComputeWorkflowButtonStates(const Document& doc) {
   const BoardSettings& s = doc.Settings;
   const bool board = s.Dialog_LayerNum > 0 && s.isDoneInit != 0;
@@ -47,6 +90,12 @@ std::vector<ButtonRect> ImageButtonGeometry(double f, int screenWidth) {
     rects.push_back({margin + static_cast<int>(pitch) * k, margin, static_cast<int>(side), height});
   }
   return rects;
+}
+
+ButtonRect ButtonBarSize(double f, int screenWidth) {
+  const ButtonRect last = ImageButtonGeometry(f, screenWidth).back();
+  const int margin = last.y;
+  return {0, 0, last.x + last.width + margin, last.y + last.height + margin};
 }
 
 void CalculationTrigger::OnResult() {

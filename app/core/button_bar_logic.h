@@ -36,8 +36,16 @@ struct ImageButtonSlot {
 };
 extern const ImageButtonSlot kImageButtons[13];
 
-// Enabled state of every workflow button (image and text buttons) for the model.
+// Enabled state of every workflow button (image and text buttons) by the model's state.
 std::map<int, bool> ComputeWorkflowButtonStates(const Document& doc);
+
+// Whether the command has its dialog or action in this version of the program. A
+// command without one stays disabled whatever the model's state, so that no button is
+// a click that does nothing; the work that builds a command's dialog turns it on in
+// the table behind this.
+bool CommandBuilt(int command);
+// What the bar shows: the states by the model, each off while its command is not built.
+std::map<int, bool> EnabledWorkflowButtons(const Document& doc);
 
 struct ButtonRect {
   int x = 0, y = 0, width = 0, height = 0;
@@ -45,6 +53,9 @@ struct ButtonRect {
 // The image buttons' rectangles for DPI factor f on a screen `screenWidth` pixels wide:
 // narrower buttons at a smaller pitch when 1152 x f pixels do not fit.
 std::vector<ButtonRect> ImageButtonGeometry(double f, int screenWidth);
+// The size the bar keeps inside its strip, which clips it: the row of image buttons with
+// its margin on every side (the text buttons lie in the top margin).
+ButtonRect ButtonBarSize(double f, int screenWidth);
 
 // The Result command and the delayed recalculation after model changes. The
 // analysis itself is the document's service.

@@ -28,6 +28,9 @@ class BoardViewPort {
   // Copies the camera, the client size and the fill mode into the document's
   // [WINDOW] values.
   virtual void StoreWindowSettings() {}
+  // Takes the camera and the fill mode of the document's [WINDOW] values (a project
+  // was read).
+  virtual void TakeWindowSettings() {}
 };
 
 // Registers what `mode` says about the model, then has `view` (may be null) draw.

@@ -49,6 +49,16 @@ std::string SplashPictureResource(int language, bool seasonal) {
   return "splash/" + std::to_string(id) + ".png";
 }
 
+std::string BatchAgreementRefusal(int language) {
+  if (language == 0) {
+    return "KALVO: 使用許諾契約 (end-user agreement) がまだ承諾されていないため、バッチ実行を終了します。"
+           "\"/bmp\" と \"/close\" を付けずに一度 KALVO を起動して契約を承諾してから、もう一度実行してください。";
+  }
+  return "KALVO: the end-user agreement (terms of use) has not been accepted yet, and a batch run "
+         "cannot ask for it. Start KALVO once without \"/bmp\" and \"/close\", accept the agreement, "
+         "then run the batch again.";
+}
+
 void PrepareApplication(AppState& app, const ConfigStore& store, const StartupInputs& in) {
   std::string temp = in.tempFolder.string();
   while (temp.size() > 1 && temp.back() == '/') temp.pop_back();

@@ -39,6 +39,11 @@ bool IsSeasonalSplash(const std::tm& localDate);
 // The resource name of the splash picture.
 std::string SplashPictureResource(int language, bool seasonal);
 
+// Why an unattended batch run ends at once when the end-user agreement has not been
+// accepted (it is never accepted silently), and how to accept it; in the language of
+// `language` (0 Japanese, 1 English).
+std::string BatchAgreementRefusal(int language);
+
 // What start-up takes from its surroundings.
 struct StartupInputs {
   std::filesystem::path exePath;

@@ -110,11 +110,12 @@ class BatchRun : public ::testing::Test {
     return result;
   }
 
-  // This run's work folder: the one folder below the parent work folder.
+  // This run's work folder: the one folder below the parent work folder beside the
+  // navigator's guide.
   fs::path WorkFolder() const {
     fs::path found;
     for (const auto& entry : fs::directory_iterator(work_)) {
-      if (entry.is_directory()) found = entry.path();
+      if (entry.is_directory() && entry.path().filename() != "NAVI") found = entry.path();
     }
     return found;
   }
@@ -200,6 +201,23 @@ TEST_F(BatchRun, FailuresEndWithAMessageAndANonZeroStatus) {
     EXPECT_NE(run.errors.find(k.message), std::string::npos) << k.what << ": " << run.errors;
   }
   EXPECT_FALSE(fs::exists(dir_ / "no" / "c.bmp"));
+}
+
+// A batch run cannot ask for the agreement: on a home where it was never accepted the
+// run ends at once, says why, and accepts nothing on its own.
+TEST_F(BatchRun, WithoutTheAgreementAcceptedItEndsAtOnce) {
+  const fs::path registry = home_ / ".config" / "Brenic" / "registry.conf";
+  fs::remove(registry);
+  // A run that waits for an answer is ended by the time limit (status 124); the limit
+  // leaves room for a slow start on a busy machine.
+  const RunResult run = Run({"/file", KALVO_SOURCE_DIR "/examples/one_part.kalvo", "/bmp",
+                             (dir_ / "never.bmp").string(), "/close"},
+                            120);
+  EXPECT_NE(run.status, 0);
+  EXPECT_NE(run.status, 124) << "it waited for an answer";
+  EXPECT_NE(run.errors.find("end-user agreement"), std::string::npos) << run.errors;
+  EXPECT_FALSE(fs::exists(dir_ / "never.bmp"));
+  EXPECT_FALSE(ReadEulaAccepted(ConfigStore(registry), "kalvo"));
 }
 
 // The two real IDF boards (one with parts on both sides): "/idf" reads each with the

@@ -2,14 +2,18 @@
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/display.h>
+#include <wx/html/htmlwin.h>
 
+#include <chrono>
 #include <filesystem>
+#include <sstream>
 
 #include "app/core/pane_layout.h"
 #include "app/core/shell_paths.h"
 #include "app/kalvo_app.h"
 #include "app/main_frame.h"
 #include "app/msg_pane.h"
+#include "app/navigator_panel.h"
 #include "app/splash_window.h"
 #include "model/project_file.h"
 #include "tests/support/startup_fixture.h"
@@ -47,7 +51,11 @@ TEST_F(AppStartup, StartsShowsTheFrameAndRemovesTheWorkFolderAtExit) {
   const std::string work = frame->workFolder();
   EXPECT_EQ(work.rfind(Home(), 0), 0u) << work;
   EXPECT_TRUE(fs::is_directory(work));
-  EXPECT_NE(frame->messagePane()->edit()->GetValue().Find("BRENIC_PSEUDO_DEBUGGEE"), wxNOT_FOUND);
+  // The note about the other platform's graphics driver goes to the run log only.
+  EXPECT_EQ(frame->messagePane()->edit()->GetValue().Find("BRENIC_PSEUDO_DEBUGGEE"), wxNOT_FOUND);
+  const fs::path runLog = app.host().runLog().path();
+  EXPECT_EQ(runLog.parent_path().string() + "/", work);
+  EXPECT_NE(TempDir::Read(runLog).find("BRENIC_PSEUDO_DEBUGGEE"), std::string::npos);
   // The panes are laid out in the frame's client area.
   EXPECT_TRUE(frame->pane(CMainFrame::kBoardViewId)->IsShown());
   EXPECT_FALSE(frame->pane(CMainFrame::kControlStripId)->IsShown());
@@ -195,5 +203,72 @@ TEST_F(AppStartup, SplittersMoveThePaneBoundariesWithinTheWindow) {
   drag(now.Xc + 100, now.Vb - 2, now.Xc + 100, now.Vb - 200);
   EXPECT_LT(frame->ViewHeightRatio, 1.0);
   EXPECT_TRUE(frame->messagePane()->IsShown());
+  CloseFrame(frame);
+}
+
+TEST_F(AppStartup, SystemReportFromTheLiveContextAndTheNavigatorGuide) {
+  CVTPCBApp app;
+  ASSERT_TRUE(app.InitInstance({"kalvo", "/nosplash"}, inputs_, config_));
+  CMainFrame* frame = app.mainFrame();
+  CDialogNAVI* navigator = frame->navigator();
+  ASSERT_NE(navigator, nullptr);
+  const wxTextCtrl& pane = *frame->messagePane()->edit();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while ((pane.GetValue().Find("CommandLine: ") == wxNOT_FOUND || navigator->shownPage() < 0) &&
+         std::chrono::steady_clock::now() < deadline) {
+    wxTheApp->Yield(true);
+    wxMilliSleep(5);
+  }
+
+  // The report's lines in order, each after its time field.
+  const CWndGL& view = *frame->boardView();
+  ASSERT_GT(view.MaxTextureSize, 0);
+  const std::string vendor = view.glFacts().vendor;
+  EXPECT_NE(vendor.find("Mesa"), std::string::npos) << vendor;
+  const std::vector<std::string> expected = {
+      "Current Version is 7001.21300.20191108",
+      "Current OS: ",
+      "Current Display: DLLBASE=",
+      "Current Max Texture Size = " + std::to_string(view.MaxTextureSize),
+      "Current Max Viewport Size = ",
+      "Current video card is " + view.glFacts().renderer,
+      "VideoDriver: ProviderName: " + vendor,
+      "VideoDriver: DriverVersion: " + view.glFacts().version,
+      "Video memory: Unknown ",
+      "Current HomeFolder: \"" + Home() + "\"  ",
+      "Current WorkFolder: \"" + dir_.path().string() + "\"  ",
+      "Current Desktop: ",
+      "CommandLine: kalvo /nosplash  ",
+  };
+  std::istringstream lines(pane.GetValue().utf8_string());
+  std::size_t next = 0;
+  for (std::string line; next < expected.size() && std::getline(lines, line);) {
+    if (line.find(expected[next]) != std::string::npos) ++next;
+  }
+  EXPECT_EQ(next, expected.size()) << "missing: " << (next < expected.size() ? expected[next] : "")
+                                   << "\n" << pane.GetValue();
+  EXPECT_EQ(pane.GetValue().Find("Current OS: ??????? "), wxNOT_FOUND);
+
+  // The navigator is hidden, its guide written below the work folder, and its browser
+  // on the first English page, from where the links lead on.
+  EXPECT_FALSE(navigator->IsShown());
+  const fs::path guide = Home() + "NAVI";
+  EXPECT_EQ(std::distance(fs::directory_iterator(guide), fs::directory_iterator()), 30);
+  ASSERT_EQ(navigator->shownPage(), 0);
+  wxHtmlWindow& browser = *navigator->browser();
+  EXPECT_TRUE(browser.GetOpenedPage().EndsWith("NAVI_HTML0_E.html")) << browser.GetOpenedPage();
+  browser.OnLinkClicked(wxHtmlLinkInfo("NAVI_HTML1_E.html"));
+  EXPECT_TRUE(browser.GetOpenedPage().EndsWith("NAVI_HTML1_E.html")) << browser.GetOpenedPage();
+  EXPECT_NE(browser.ToText().Find("Size and constitution"), wxNOT_FOUND);
+
+  // Enter closes nothing; the close button hides the panel.
+  navigator->Show();
+  wxCommandEvent enter(wxEVT_BUTTON, wxID_OK);
+  navigator->ProcessWindowEvent(enter);
+  EXPECT_TRUE(navigator->IsShown());
+  navigator->Close();
+  EXPECT_FALSE(navigator->IsShown());
+  EXPECT_EQ(frame->navigator(), navigator);
+
   CloseFrame(frame);
 }

@@ -21,6 +21,15 @@ class ButtonBarTest : public ::testing::Test {
   }
   ~ButtonBarTest() override { frame_.Destroy(); }
 
+  // A board of two layers, as the board size dialog leaves it.
+  void MakeBoard() {
+    for (int i = 0; i < 2; ++i) doc_.Layers.push_back(std::make_unique<CObjLayer>());
+    doc_.Settings.Dialog_LayerNum = 2;
+    doc_.Settings.isDoneInit = 1;
+    doc_.Settings.CurLayer = 0;
+    bar_->UpdateWorkflowButtons();
+  }
+
   RecordingHost host_;
   Document doc_;
   wxFrame frame_;
@@ -31,9 +40,22 @@ class ButtonBarTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(ButtonBarTest, ReleaseSendsOneCommandAndOnlyWhenEnabled) {
+  // A fresh board: nothing to calculate or preview yet.
+  for (int command : {kCmdResult, kCmdPreview}) {
+    CWndButtonPush* button = bar_->imageButton(command);
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->buttonEnabled()) << command;
+    button->OnPress();
+    EXPECT_FALSE(button->pushed());
+    button->OnRelease();
+  }
+  EXPECT_TRUE(commands_.empty());
+  EXPECT_FALSE(bar_->textButton(kCmdPartsList)->IsEnabled());
+  EXPECT_FALSE(bar_->textButton(kCmdUndo)->IsEnabled());
+
+  // The board size dialog is the first step.
   CWndButtonPush* size = bar_->imageButton(kCmdSizeAndConstitution);
-  ASSERT_NE(size, nullptr);
-  EXPECT_TRUE(size->buttonEnabled());
+  ASSERT_TRUE(size->buttonEnabled());
   const wxPoint rest = size->PicturePosition();
   size->OnPress();
   EXPECT_TRUE(size->pushed());
@@ -42,27 +64,17 @@ TEST_F(ButtonBarTest, ReleaseSendsOneCommandAndOnlyWhenEnabled) {
   EXPECT_EQ(commands_, std::vector<int>{kCmdSizeAndConstitution});
   EXPECT_EQ(size->PicturePosition(), rest);
 
-  CWndButtonPush* result = bar_->imageButton(kCmdResult);
-  EXPECT_FALSE(result->buttonEnabled());  // a fresh board
-  result->OnPress();
-  EXPECT_FALSE(result->pushed());
-  result->OnRelease();
-  EXPECT_EQ(commands_.size(), 1u);
-  EXPECT_FALSE(bar_->textButton(kCmdPartsList)->IsEnabled());
-  EXPECT_FALSE(bar_->textButton(kCmdUndo)->IsEnabled());
+  MakeBoard();
+  EXPECT_TRUE(bar_->imageButton(kCmdPreview)->buttonEnabled());
+  EXPECT_TRUE(bar_->imageButton(kCmdResult)->buttonEnabled());
 }
 
 TEST_F(ButtonBarTest, ResultButtonRunsTheAnalysisAndTheTimerRepeatsIt) {
   CountingServices services;
   doc_.SetServices(&services);
-  for (int i = 0; i < 2; ++i) doc_.Layers.push_back(std::make_unique<CObjLayer>());
-  doc_.Settings.Dialog_LayerNum = 2;
-  doc_.Settings.isDoneInit = 1;
-  doc_.Settings.CurLayer = 0;
-  bar_->UpdateWorkflowButtons();
+  MakeBoard();
   CWndButtonPush* result = bar_->imageButton(kCmdResult);
   ASSERT_TRUE(result->buttonEnabled());
-  EXPECT_TRUE(bar_->textButton(kCmdLibrary)->IsEnabled());
 
   int refreshed = 0;
   bar_->afterResult = [&] { ++refreshed; };

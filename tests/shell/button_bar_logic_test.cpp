@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/core/pane_layout.h"
+#include "app/core/startup.h"
 #include "model/document.h"
 #include "tests/support/counting_services.h"
 
@@ -88,6 +90,50 @@ TEST(ImageButtons, GeometryShrinksOnNarrowScreens) {
   EXPECT_EQ(narrow[12].height, 73);
   EXPECT_EQ(narrow[12].y, 20);
   EXPECT_EQ(ImageButtonGeometry(1.5, 2000)[1].x, 30 + 109);
+}
+
+TEST(WorkflowButtons, CommandsWithoutTheirDialogStayDisabled) {
+  Document doc;
+  BoardWithLayers(doc, 2, 0);
+  doc.Layers[0]->UsePartsOnly = 1;
+  doc.Layers[0]->UseHaisenOnly = 1;
+  const auto byModel = ComputeWorkflowButtonStates(doc);
+  const auto shown = EnabledWorkflowButtons(doc);
+  ASSERT_EQ(shown.size(), byModel.size());
+  for (const auto& [id, on] : shown) {
+    EXPECT_EQ(on, byModel.at(id) && CommandBuilt(id)) << id;
+  }
+  // What this version can do: the board size dialog, the calculation, the 3-D preview, the
+  // manual, undo and redo.
+  for (int id : {kCmdSizeAndConstitution, kCmdResult, kCmdPreview, kCmdManual, kCmdUndo, kCmdRedo}) {
+    EXPECT_TRUE(CommandBuilt(id)) << id;
+  }
+  EXPECT_FALSE(CommandBuilt(0));
+}
+
+// In the window the program opens on a monitor of any width and DPI factor, every
+// image button lies inside the strip the bar sits in: the buttons narrow on screens
+// that cannot hold the full row.
+TEST(ImageButtons, TheBarFitsItsStripAtEveryDisplayFactor) {
+  for (double f : {1.0, 1.25, 1.5, 2.0}) {
+    for (int monitorWidth : {1024, 1280, 1600, 1920, 2560, 3840}) {
+      const int monitorHeight = monitorWidth * 9 / 16;
+      const ScreenRect monitor{0, 0, monitorWidth, monitorHeight};
+      const StartupWindow window = ComputeStartupWindow({monitor}, 10, 10, monitor, f);
+      PaneLayoutInput in;
+      in.client = {0, 0, window.width, window.height - 40};  // less a menu bar and borders
+      in.dpiFactor = f;
+      in.stripHeight = static_cast<int>(100 * f);
+      in.rightColumnWidth = static_cast<int>(150 * f);
+      const PaneLayout layout = ComputePaneLayout(in);
+      const PanePlacement strip = PlacePane(layout.buttonStrip, layout.g);
+      const ButtonRect bar = ButtonBarSize(f, monitorWidth);
+      for (const ButtonRect& b : ImageButtonGeometry(f, monitorWidth)) {
+        EXPECT_LE(b.x + b.width, std::min(strip.width, bar.width)) << f << " " << monitorWidth;
+        EXPECT_LE(b.y + b.height, std::min(strip.height, bar.height)) << f << " " << monitorWidth;
+      }
+    }
+  }
 }
 
 TEST(CalculationTrigger, ResultRunsOnceThenOnlyAfterChanges) {

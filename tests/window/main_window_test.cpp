@@ -1,0 +1,271 @@
+// The main window as a user meets it: the real application object and main frame on
+// the virtual display, with a fresh home folder whose agreement is accepted; example
+// boards opened from the command line, the buttons clicked with synthesized mouse
+// input, and what the board view shows read back from its pixels.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/button_bar.h"
+#include "app/image_button.h"
+#include "app/kalvo_app.h"
+#include "app/main_frame.h"
+#include "app/msg_pane.h"
+#include "model/number_format.h"
+#include "model/obj_component.h"
+#include "model/undo_history.h"
+#include "tests/window/view_text_reader.h"
+#include "tests/support/startup_fixture.h"
+#include "view/gl_view.h"
+#include "view/view_geometry.h"
+#include "view/view_input.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Lets the event loop run until `done` holds or `limit` passes.
+bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 30s) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    wxTheApp->Yield(true);
+    wxMilliSleep(2);
+  }
+  return true;
+}
+
+void Pump(std::chrono::milliseconds time) {
+  PumpUntil([] { return false; }, time);
+}
+
+// A left click in the middle of `window`, as the window system delivers it.
+void Click(wxWindow& window) {
+  wxUIActionSimulator mouse;
+  const wxRect r = window.GetScreenRect();
+  mouse.MouseMove(r.GetLeft() + r.GetWidth() / 2, r.GetTop() + r.GetHeight() / 2);
+  Pump(50ms);
+  mouse.MouseClick();
+  Pump(50ms);
+}
+
+struct PartTemperature {
+  std::string name;
+  std::string tmax;  // as printed
+};
+
+class MainWindow : public StartupFixture {
+ protected:
+  void TearDown() override {
+    if (app_ && app_->mainFrame()) {
+      app_->mainFrame()->Close();
+      wxTheApp->ProcessPendingEvents();
+      wxTheApp->ProcessIdle();
+    }
+  }
+
+  // Starts the program with a project on its command line and waits until the project
+  // is open and the board view is on screen.
+  CMainFrame& Start(const fs::path& project) {
+    app_ = std::make_unique<CVTPCBApp>();
+    EXPECT_TRUE(app_->InitInstance({"kalvo", "/nosplash", project.string()}, inputs_, config_));
+    CMainFrame& frame = *app_->mainFrame();
+    EXPECT_TRUE(PumpUntil([&] { return !app_->host().batchMode() && frame.boardView()->HasContext(); }));
+    return frame;
+  }
+
+  // What the headless calculation tool prints for the board.
+  std::vector<PartTemperature> CalculatorTemperatures(const fs::path& project) {
+    const fs::path out = dir_ / "calc.txt";
+    const std::string command = std::string("'") + KALVO_CALC + "' '" + project.string() + "' '" +
+                                (dir_ / "calc").string() + "' >'" + out.string() + "' 2>/dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    std::vector<PartTemperature> parts;
+    std::istringstream lines(TempDir::Read(out));
+    bool table = false;
+    for (std::string line; std::getline(lines, line);) {
+      if (line.rfind("component", 0) == 0) {
+        table = true;
+      } else if (table && line.rfind("result files", 0) != 0) {
+        std::istringstream fields(line);
+        PartTemperature part;
+        std::string heat;
+        fields >> part.name >> heat >> part.tmax;
+        parts.push_back(part);
+      }
+    }
+    return parts;
+  }
+
+  std::unique_ptr<CVTPCBApp> app_;
+};
+
+CPartObj* PartNamed(Document& doc, const std::string& name) {
+  for (auto& layer : doc.Layers) {
+    for (auto& object : layer->Objects) {
+      if (object->HasTag(tags::kPart) && object->LongName == name) return object.get();
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+class ExampleBoard : public MainWindow, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ExampleBoard, OpensAndShowsTheTemperaturesOfTheCalculation) {
+  const std::string example = GetParam();
+  const fs::path project = fs::path(KALVO_SOURCE_DIR) / "examples" / (example + ".kalvo");
+  const std::vector<PartTemperature> expected = CalculatorTemperatures(project);
+  ASSERT_FALSE(expected.empty());
+
+  CMainFrame& frame = Start(project);
+  Document& doc = frame.doc;
+  ASSERT_EQ(doc.Settings.Title, example);
+  // Artwork files named beside the project are found there, without a question.
+  EXPECT_EQ(frame.messagePane()->edit()->GetValue().Find("moved"), wxNOT_FOUND);
+  // The examples keep no camera: they open in the top view of their board.
+  EXPECT_EQ(CameraOf(*frame.boardView()).pose,
+            StandardTopPose(doc.Settings.Dialog_LayerDX, doc.Settings.Dialog_LayerDY));
+
+  // Every image button lies whole inside the part of the bar the window shows.
+  CDialogBtns& bar = *frame.buttonBar();
+  wxRect visible = bar.GetScreenRect().Intersect(bar.GetParent()->GetScreenRect());
+  visible.Intersect(wxRect(frame.GetClientAreaOrigin() + frame.GetScreenPosition(), frame.GetClientSize()));
+  for (const ImageButtonSlot& slot : kImageButtons) {
+    CWndButtonPush* button = bar.imageButton(slot.command);
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->IsShownOnScreen()) << slot.command;
+    EXPECT_TRUE(visible.Contains(button->GetScreenRect())) << slot.command;
+    EXPECT_GE(button->GetSize().x, 40) << slot.command;
+  }
+  CWndButtonPush& result = *bar.imageButton(kCmdResult);
+  ASSERT_TRUE(result.buttonEnabled());
+
+  Click(result);
+  ASSERT_TRUE(PumpUntil([&] { return doc.Settings.DrawResult == 1; }));
+  CWndGL& view = *frame.boardView();
+  ViewFrame shown;
+  ASSERT_TRUE(shown.Grab(view));
+  const ViewCamera camera = CameraOf(view);
+  for (const PartTemperature& part : expected) {
+    SCOPED_TRACE(part.name);
+    const CPartObj* object = PartNamed(doc, part.name);
+    ASSERT_NE(object, nullptr);
+    const ScreenPoint centre = camera.ModelToScreen(object->PositionX + object->WidthX / 2,
+                                                    object->PositionY + object->WidthY / 2,
+                                                    object->PositionZ + object->WidthZ / 2);
+    // The label: the maximum temperature in the display's digits, white on black.
+    const int digits = doc.Display.DigitTemp;
+    const double printed = std::stod(part.tmax);
+    const std::string label = FormatText("%.*f", digits, printed) + "\u00b0C";
+    EXPECT_TRUE(shown.ShowsText(InkOf(view.TextPartLabel, label), 255, 255, 255, centre.x, centre.y, 40))
+        << label << " (the program's result is " << object->ResultTmax << ")";
+    // One step off in the last digit is not what the view shows.
+    const std::string other = FormatText("%.*f", digits, printed + std::pow(10.0, -digits)) + "\u00b0C";
+    EXPECT_FALSE(shown.ShowsText(InkOf(view.TextPartLabel, other), 255, 255, 255, centre.x, centre.y, 40))
+        << other;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, ExampleBoard,
+                         ::testing::Values("one_part", "four_layer", "enclosure", "imported_copper"));
+
+TEST_F(MainWindow, GridScaleDigitsAreWholeAndDistinct) {
+  CMainFrame& frame = Start(fs::path(KALVO_SOURCE_DIR) / "examples" / "four_layer.kalvo");
+  CWndGL& view = *frame.boardView();
+  std::vector<TextInk> digits;
+  for (char d = '0'; d <= '9'; ++d) {
+    digits.push_back(InkOf(view.TextGridScale, std::string(1, d)));
+    ASSERT_GT(digits.back().width, 0) << d;
+    for (std::size_t k = 0; k + 1 < digits.size(); ++k) {
+      EXPECT_NE(digits[k].ink, digits.back().ink) << digits.back().width << " " << d << " looks like " << k;
+    }
+  }
+  // No stroke is lost: the ring of a zero and both rings of an eight are closed.
+  EXPECT_EQ(HolesOf(digits[0]), 1);
+  EXPECT_EQ(HolesOf(digits[8]), 2);
+
+  // The scale under the board shows every number in exactly these glyphs, in black.
+  ViewFrame shown;
+  ASSERT_TRUE(shown.Grab(view));
+  const ViewCamera camera = CameraOf(view);
+  const double step = ScaleStep(view.GridPitch);
+  ASSERT_GT(step, 0);
+  int numbers = 0;
+  for (double x = 0; x <= frame.doc.Settings.Dialog_LayerDX; x += step, ++numbers) {
+    const std::string text = FormatText("%.14g", x);
+    const TextInk ink = InkOf(view.TextGridScale, text);
+    const ScreenPoint tick = camera.ModelToScreen(x, 0, 0);
+    EXPECT_TRUE(shown.ShowsText(ink, 0, 0, 0, tick.x - ink.width / 2, tick.y, 3)) << text;
+  }
+  EXPECT_GE(numbers, 5);
+}
+
+TEST_F(MainWindow, AProjectOpensWithItsCameraAndUndoBringsACameraBack) {
+  // The one-part board with a camera of its own: 120 mm above (20, 15).
+  std::string text = TempDir::Read(fs::path(KALVO_SOURCE_DIR) / "examples" / "one_part.kalvo");
+  const std::pair<const char*, const char*> pose[] = {{"vpFX", "20"}, {"vpFY", "15"}, {"vpFZ", "120"},
+                                                      {"vpTX", "20"}, {"vpTY", "15"}, {"vpRY", "1"}};
+  for (const auto& [key, value] : pose) {
+    const std::string zero = FormatText("        %-20s =  0 ", key);
+    const std::size_t at = text.find(zero);
+    ASSERT_NE(at, std::string::npos) << key;
+    text.replace(at, zero.size(), FormatText("        %-20s =  %s ", key, value));
+  }
+  const fs::path project = dir_.Write("camera.kalvo", text);
+
+  CMainFrame& frame = Start(project);
+  CWndGL& view = *frame.boardView();
+  EXPECT_EQ(view.vpFZ, 120);
+  EXPECT_EQ(view.vpTX, 20);
+  EXPECT_EQ(view.vpTY, 15);
+  // The snapshot the load took holds the loaded camera.
+  Document& doc = frame.doc;
+  ASSERT_EQ(doc.Undo.Counter(), 1);
+  EXPECT_NE(TempDir::Read(UndoHistory::SnapshotPath(doc, 1)).find("        vpFZ                 =  120 \r\n"),
+            std::string::npos);
+
+  // Two zooms with the right button, each a step of its own.
+  const auto zoom = [&view](int dx) {
+    const auto send = [&view](wxEventType type, int x) {
+      wxMouseEvent event(type);
+      event.SetPosition(wxPoint(x, 100));
+      event.SetEventObject(&view);
+      view.ProcessWindowEvent(event);
+    };
+    send(wxEVT_RIGHT_DOWN, 100);
+    send(wxEVT_MOTION, 100 + dx);
+    send(wxEVT_RIGHT_UP, 100 + dx);
+  };
+  zoom(60);
+  const double zoomedOnce = view.vpFZ;
+  EXPECT_LT(zoomedOnce, 120);
+  zoom(60);
+  ASSERT_EQ(doc.Undo.Counter(), 3);
+  EXPECT_LT(view.vpFZ, zoomedOnce);
+
+  CDialogBtns& bar = *frame.buttonBar();
+  ASSERT_TRUE(bar.textButton(kCmdUndo)->IsEnabled());
+  Click(*bar.textButton(kCmdUndo));
+  ASSERT_TRUE(PumpUntil([&] { return doc.Undo.Counter() == 2; }));
+  EXPECT_NEAR(view.vpFZ, zoomedOnce, 1e-9 * zoomedOnce);
+  EXPECT_TRUE(bar.textButton(kCmdUndo)->IsEnabled());  // snapshot 1 is there
+  EXPECT_TRUE(bar.textButton(kCmdRedo)->IsEnabled());
+  EXPECT_TRUE(bar.imageButton(kCmdResult)->buttonEnabled());
+
+  Click(*bar.textButton(kCmdUndo));
+  ASSERT_TRUE(PumpUntil([&] { return doc.Undo.Counter() == 1; }));
+  EXPECT_EQ(view.vpFZ, 120);
+  EXPECT_FALSE(bar.textButton(kCmdUndo)->IsEnabled());
+  EXPECT_TRUE(bar.imageButton(kCmdResult)->buttonEnabled());
+}
