@@ -4,6 +4,7 @@
 #include "app/core/button_bar_logic.h"
 #include "app/main_frame.h"
 #include "dialogs/core/wiring_forms.h"
+#include "dialogs/enclosure_dialog.h"
 #include "dialogs/part_dialogs.h"
 #include "dialogs/via_dialogs.h"
 #include "dialogs/wiring_dialogs.h"
@@ -21,7 +22,8 @@ CEditDialogs::CEditDialogs(CMainFrame& frame)
       viaProp_(new CDialogBeerProp(&frame, services_)),
       wiringNew_(new CDialogHaisenBoxNew(&frame, services_)),
       wiringProp_(new CDialogHaisenBoxProp(&frame, services_)),
-      cutoutNew_(new CDialogMat0New(&frame, services_)) {
+      cutoutNew_(new CDialogMat0New(&frame, services_)),
+      enclosure_(new CDialogCCC(&frame, services_.doc(), {[this] { services_.Redraw(); }, {}, {}, {}})) {
   SetObjectDialogs(this);
   CDialogBtns* bar = frame.buttonBar();
   if (!bar) return;
@@ -34,6 +36,12 @@ CEditDialogs::CEditDialogs(CMainFrame& frame)
   });
   bar->SetCommand(kCmdWiring, [this] { Present(*wiringNew_, [this] { wiringNew_->ShowFilled(); }); });
   bar->SetCommand(kCmdCutPcb, [this] { Present(*cutoutNew_, [this] { cutoutNew_->ShowFilled(); }); });
+  bar->SetCommand(kCmdEnclosure, [this] {
+    Present(*enclosure_, [this] {
+      enclosure_->Open();
+      enclosure_->Show();
+    });
+  });
 }
 
 CEditDialogs::~CEditDialogs() {
@@ -42,7 +50,7 @@ CEditDialogs::~CEditDialogs() {
 }
 
 std::vector<wxWindow*> CEditDialogs::All() const {
-  return {partsNew_, partsProp_, partsCopy_, viaNew_, viaProp_, wiringNew_, wiringProp_, cutoutNew_};
+  return {partsNew_, partsProp_, partsCopy_, viaNew_, viaProp_, wiringNew_, wiringProp_, cutoutNew_, enclosure_};
 }
 
 template <class D, class F>
