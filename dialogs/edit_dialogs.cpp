@@ -11,6 +11,7 @@
 #include "model/obj_component.h"
 #include "model/obj_via_block.h"
 #include "model/obj_wiring_area.h"
+#include "view/camera_flight.h"
 
 CEditDialogs::CEditDialogs(CMainFrame& frame)
     : frame_(frame),
@@ -23,7 +24,12 @@ CEditDialogs::CEditDialogs(CMainFrame& frame)
       wiringNew_(new CDialogHaisenBoxNew(&frame, services_)),
       wiringProp_(new CDialogHaisenBoxProp(&frame, services_)),
       cutoutNew_(new CDialogMat0New(&frame, services_)),
-      enclosure_(new CDialogCCC(&frame, services_.doc(), {[this] { services_.Redraw(); }, {}, {}, {}})) {
+      enclosure_(new CDialogCCC(&frame, services_.doc(),
+                                {[this] { services_.Redraw(); },
+                                 [&frame] {
+                                   if (frame.boardView()) ToggleBoardPreview(*frame.boardView());
+                                 },
+                                 [this] { return services_.doc().Settings.PreviewMode != 0; }, {}})) {
   SetObjectDialogs(this);
   CDialogBtns* bar = frame.buttonBar();
   if (!bar) return;

@@ -1,6 +1,7 @@
 // The enclosure dialog in the running program: a new size changes the estimate shown
 // and, after OK, the board's enclosure air temperature; Preview then Cancel restores
-// every value.
+// every value; the environment dialog's OK gives its ambient temperature to the board
+// and estimates the enclosure again.
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/textctrl.h>
@@ -15,6 +16,8 @@
 #include "dialogs/core/enclosure_form.h"
 #include "dialogs/edit_dialogs.h"
 #include "dialogs/enclosure_dialog.h"
+#include "dialogs/environment_dialog.h"
+#include "dialogs/core/environment_form.h"
 #include "model/document.h"
 #include "model/host.h"
 #include "model/project_file.h"
@@ -67,7 +70,7 @@ class EnclosureDialogOnScreen : public StartupFixture {
 
 TEST_F(EnclosureDialogOnScreen, ANewSizeChangesTheEstimateAndPreviewThenCancelRestoresIt) {
   Document& doc = frame_->doc;
-  const std::string untouched = ProjectText(doc);
+  const EnclosureValues untouched = EnclosureValuesOf(doc.Settings);
   double air = 0;
   std::string heat;
   UiScript script;
@@ -88,8 +91,10 @@ TEST_F(EnclosureDialogOnScreen, ANewSizeChangesTheEstimateAndPreviewThenCancelRe
       .Click(Field(1123))
       .Then("hidden", [&] { return !dialog().IsShown(); });
   ASSERT_TRUE(Run(script)) << script.Failure();
-  EXPECT_EQ(ProjectText(doc), untouched);
+  // The enclosure settings as they were (the preview's camera flight is the view's own).
+  EXPECT_EQ(EnclosureValuesOf(doc.Settings), untouched);
   EXPECT_EQ(doc.CaseAirTemp, air);
+  EXPECT_EQ(doc.Settings.PreviewMode, 0);
 
   UiScript ok;
   ok.Do(PressEnclosure())
@@ -100,4 +105,24 @@ TEST_F(EnclosureDialogOnScreen, ANewSizeChangesTheEstimateAndPreviewThenCancelRe
   ASSERT_TRUE(Run(ok)) << ok.Failure();
   EXPECT_EQ(doc.Settings.Case_DX, 300);
   EXPECT_LT(doc.CaseAirTemp, air);  // a larger box: cooler air inside
+}
+
+TEST_F(EnclosureDialogOnScreen, TheEnvironmentDialogsOkSetsTheAmbientAndTheInsideAir) {
+  Document& doc = frame_->doc;
+  const double rise = doc.CaseAirTemp - doc.Settings.AtmsTemp;
+  CDialogEnv* env = nullptr;
+  UiScript script;
+  script.WaitFor(env)
+      .Type([&] { return env->FindWindow(environment_ids::kAmbient); }, "41.5")
+      .Click([&] { return env->FindWindow(wxID_OK); });
+  script.Start();
+  CWndButtonPush* button = frame_->buttonBar()->imageButton(kCmdEnvironment);
+  ASSERT_TRUE(button->buttonEnabled());
+  button->OnPress();
+  button->OnRelease();  // runs the dialog; the script ends it
+  ASSERT_TRUE(script.Succeeded()) << script.Failure();
+  EXPECT_EQ(doc.Settings.AtmsTemp, 41.5);
+  EXPECT_EQ(doc.Settings.isAtmsSet, 1);
+  EXPECT_GT(doc.CaseAirTemp, 41.5);
+  EXPECT_NEAR(doc.CaseAirTemp - 41.5, rise, 0.5 * rise);  // about the same rise, warmer air
 }
