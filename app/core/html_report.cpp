@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "app/core/batch_export.h"
+#include "resources/resources.h"
 
 namespace {
 
@@ -81,6 +82,19 @@ std::string FillReportTemplate(std::string_view templateText,
   }
   if (at < templateText.size()) out.append(templateText, at, std::string_view::npos);
   return out;
+}
+
+std::string_view ReportTemplate(bool japanese) {
+  return FindResource(japanese ? "report/report_ja.html" : "report/report_en.html");
+}
+
+const std::vector<std::string>& ReportPlaceholders() {
+  static const std::vector<std::string> words = {
+      "$TABLE_LAYERIMAGES", "$TEMP_TOP",  "$TEMP_BTM",  "$MAINTITLE",    "$USERNAME",     "$LAYERNUM",
+      "$BASE_WIDTH",        "$BASE_HEIGHT", "$BASE_ALLDZ", "$BASE_ATMS",   "$ESTIMATETEMP", "$COOLINGTYPE",
+      "$ENVSTR1",           "$ENVSTR2",  "$ENVSTR3",   "$Zetuen_R",      "$Haisen_R",     "$EXEVER",
+      "$TIMESTR",           "$TABLE_PARTSINFO", "$TABLE_VARINFO"};
+  return words;
 }
 
 std::vector<std::string> PlaceholdersLeft(std::string_view report) {

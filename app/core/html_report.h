@@ -18,6 +18,12 @@ std::string HtmlEscape(std::string_view text);
 std::string FillReportTemplate(std::string_view templateText,
                                const std::map<std::string, std::string>& values);
 
+// The report template of the user interface language (UTF-8 HTML).
+std::string_view ReportTemplate(bool japanese);
+
+// Every placeholder the report templates hold, in the order they are listed for filling.
+const std::vector<std::string>& ReportPlaceholders();
+
 // The placeholders of a filled report that are still there, in order of appearance.
 std::vector<std::string> PlaceholdersLeft(std::string_view report);
 
