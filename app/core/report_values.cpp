@@ -1,0 +1,86 @@
+#include "app/core/report_values.h"
+
+#include "app/core/html_report.h"
+#include "app/core/language_table.h"
+#include "model/document.h"
+#include "model/layer.h"
+#include "model/number_format.h"
+
+namespace {
+
+// A language text with its first "%d" replaced by `number`. The text may come from a
+// replacement language file, so it is never used as a format.
+std::string WithNumber(std::string text, int number) {
+  const std::size_t at = text.find("%d");
+  if (at != std::string::npos) text.replace(at, 2, std::to_string(number));
+  return text;
+}
+
+struct EnvironmentLines {
+  std::string line1, line2, line3;
+};
+
+EnvironmentLines NaturalCooling(const BoardSettings& s, const LanguageTable& texts, int language) {
+  const auto text = [&](const char* key) { return texts.Translate(key, language); };
+  EnvironmentLines lines;
+  lines.line1 = text(s.PositionType == 0 ? "$LOCVHORZ" : "$LOCVERT");
+  lines.line2 = text("$DIRECT");
+  if (s.PositionType == 0)
+    lines.line3 = text(s.DirectionType1 == 0 ? "$L1OMOTE" : "$L1URA");
+  else
+    lines.line3 = text(s.DirectionType2 == 0 ? "$HEXDIR" : "$HEYDIR") + text(s.DirectionType3 == 0 ? "$0068" : "$0105");
+  return lines;
+}
+
+EnvironmentLines ForcedCooling(const BoardSettings& s, const LanguageTable& texts, int language) {
+  const bool english = language != 0;
+  EnvironmentLines lines;
+  lines.line1 = FormatText(english ? "Wind velocity %.6g[m/s]" : "風速 %.6g[m/s]", s.CoolingTemp);
+  if (english)
+    lines.line1 += texts.Translate(s.DirectionType4 == 0 ? "$XDIREC" : "$YDIREC", language);
+  else
+    lines.line1 += s.DirectionType4 == 0 ? "X方向" : "Y方向";
+  lines.line2 = english ? "radiation" : "輻射";
+  lines.line3 = s.UseRadiation != 0 ? (english ? "Consider" : "考慮") : (english ? "Not consider" : "考慮しない");
+  return lines;
+}
+
+}  // namespace
+
+std::map<std::string, std::string> ReportValues(const Document& doc, const LanguageTable& texts, int language,
+                                                const std::tm& now) {
+  const BoardSettings& s = doc.Settings;
+  const bool english = language != 0;
+  double allThickness = 0;
+  for (const auto& layer : doc.Layers) allThickness += layer->WidthHaisenZ + layer->WidthZetuenZ;
+
+  std::map<std::string, std::string> values;
+  const std::string caption = texts.Translate("$TEMPDIST2", language);
+  values["$TEMP_TOP"] = HtmlEscape(WithNumber(caption, 1));
+  values["$TEMP_BTM"] = HtmlEscape(WithNumber(caption, doc.LayerCount()));
+  values["$MAINTITLE"] = HtmlEscape(s.Title);
+  values["$USERNAME"] = HtmlEscape(s.UserName);
+  values["$LAYERNUM"] = std::to_string(s.Dialog_LayerNum);
+  values["$BASE_WIDTH"] = FormatText("%.16g", s.Dialog_LayerDX);
+  values["$BASE_HEIGHT"] = FormatText("%.16g", s.Dialog_LayerDY);
+  values["$BASE_ALLDZ"] = FormatText("%.6g", allThickness);
+  values["$BASE_ATMS"] = FormatText("%.16g", s.AtmsTemp);
+  values["$ESTIMATETEMP"] = FormatText("%.16g", s.RadiationTemp);
+  values["$COOLINGTYPE"] = s.CoolingType == 0   ? HtmlEscape(texts.Translate("$NATURALCOOL", language))
+                           : s.CoolingType == 1 ? HtmlEscape(texts.Translate("$FORCEDCOOL", language))
+                                                : std::string();
+  if (s.CoolingType == 0 || s.CoolingType == 1) {
+    const EnvironmentLines lines =
+        s.CoolingType == 0 ? NaturalCooling(s, texts, language) : ForcedCooling(s, texts, language);
+    values["$ENVSTR1"] = HtmlEscape(lines.line1);
+    values["$ENVSTR2"] = HtmlEscape(lines.line2);
+    values["$ENVSTR3"] = HtmlEscape(lines.line3);
+  }
+  values["$Zetuen_R"] = FormatText("%.16g", s.ZETUEN_R);
+  values["$Haisen_R"] = FormatText("%.16g", s.HAISEN_R);
+  values["$EXEVER"] = std::to_string(BoardSettings::kBuildNum);
+  values["$TIMESTR"] = FormatText(english ? "%04d/%02d/%02d %02d:%02d:%02d" : "%04d年%02d月%02d日%02d時%02d分%02d秒",
+                                  now.tm_year + 1900, now.tm_mon + 1, now.tm_mday, now.tm_hour, now.tm_min,
+                                  now.tm_sec);
+  return values;
+}

@@ -1,0 +1,57 @@
+#include "app/core/report_values.h"
+
+#include <gtest/gtest.h>
+
+#include "app/core/language_table.h"
+#include "model/document.h"
+#include "tests/support/test_board.h"
+
+namespace {
+
+std::tm Noon() {
+  std::tm t{};
+  t.tm_year = 2026 - 1900, t.tm_mon = 11, t.tm_mday = 14, t.tm_hour = 12, t.tm_min = 5, t.tm_sec = 9;
+  return t;
+}
+
+}  // namespace
+
+TEST(ReportValues, BoardTextsAreEscapedAndNumbersFormatted) {
+  LanguageTable texts;
+  texts.LoadBuiltIn();
+  Document doc;
+  AddLayers(doc, 3);
+  doc.Settings.Title = "<b>x</b> $USERNAME";
+  doc.Settings.UserName = "A & B";
+  doc.Settings.Dialog_LayerNum = 3;
+  doc.Settings.Dialog_LayerDX = 100.5;
+  doc.Layers[0]->WidthHaisenZ = 0.035, doc.Layers[0]->WidthZetuenZ = 1;
+  doc.Settings.CoolingType = 0, doc.Settings.PositionType = 1, doc.Settings.DirectionType2 = 1,
+  doc.Settings.DirectionType3 = 0;
+
+  const auto en = ReportValues(doc, texts, 1, Noon());
+  EXPECT_EQ(en.at("$MAINTITLE"), "&lt;b&gt;x&lt;/b&gt; $USERNAME");
+  EXPECT_EQ(en.at("$USERNAME"), "A &amp; B");
+  EXPECT_EQ(en.at("$LAYERNUM"), "3");
+  EXPECT_EQ(en.at("$BASE_WIDTH"), "100.5");
+  EXPECT_EQ(en.at("$BASE_ALLDZ"), "1.035");
+  EXPECT_EQ(en.at("$EXEVER"), "20191108");
+  EXPECT_EQ(en.at("$TIMESTR"), "2026/12/14 12:05:09");
+  EXPECT_EQ(en.at("$TEMP_TOP"), "Temperature distribution(L1)");
+  EXPECT_EQ(en.at("$TEMP_BTM"), "Temperature distribution(L3)");
+  EXPECT_EQ(en.at("$ENVSTR3"), texts.Translate("$HEYDIR", 1) + texts.Translate("$0068", 1));
+
+  const auto ja = ReportValues(doc, texts, 0, Noon());
+  EXPECT_EQ(ja.at("$TIMESTR"), "2026年12月14日12時05分09秒");
+
+  doc.Settings.CoolingType = 1, doc.Settings.CoolingTemp = 2.5, doc.Settings.UseRadiation = 0;
+  const auto forced = ReportValues(doc, texts, 1, Noon());
+  EXPECT_EQ(forced.at("$ENVSTR1").rfind("Wind velocity 2.5[m/s]", 0), 0u);
+  EXPECT_EQ(forced.at("$ENVSTR3"), "Not consider");
+
+  // Another cooling type: no cooling text and the environment lines stay unfilled.
+  doc.Settings.CoolingType = 7;
+  const auto other = ReportValues(doc, texts, 1, Noon());
+  EXPECT_EQ(other.at("$COOLINGTYPE"), "");
+  EXPECT_EQ(other.count("$ENVSTR1"), 0u);
+}
