@@ -5,6 +5,7 @@
 #include "model/document.h"
 #include "model/layer.h"
 #include "model/number_format.h"
+#include "model/obj_component.h"
 
 namespace {
 
@@ -83,4 +84,20 @@ std::map<std::string, std::string> ReportValues(const Document& doc, const Langu
                                   now.tm_year + 1900, now.tm_mon + 1, now.tm_mday, now.tm_hour, now.tm_min,
                                   now.tm_sec);
   return values;
+}
+
+std::vector<std::vector<std::string>> PartsTableRows(const Document& doc) {
+  std::vector<std::vector<std::string>> rows;
+  const auto real = [](double value) { return FormatText("%.16g", value); };
+  for (int k = 0; k < doc.LayerCount(); ++k) {
+    for (const auto& object : doc.Layers[k]->Objects) {
+      if (!object->HasTag(tags::kPart)) continue;
+      const auto& part = static_cast<const CPartObj_Part&>(*object);
+      rows.push_back({part.LongName, "L" + std::to_string(k + 1),
+                      real(part.ParameterUSEHEAT != 0 ? part.ParameterHEAT : 0), real(part.WidthX),
+                      real(part.WidthY), real(part.WidthZ), real(part.PositionX + part.WidthX / 2),
+                      real(part.PositionY + part.WidthY / 2)});
+    }
+  }
+  return rows;
 }

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <map>
 #include <string>
+#include <vector>
 
 class Document;
 class LanguageTable;
@@ -13,3 +14,8 @@ class LanguageTable;
 // time the report is dated with. The tables and layer images are not included.
 std::map<std::string, std::string> ReportValues(const Document& doc, const LanguageTable& texts, int language,
                                                 const std::tm& now);
+
+// The rows of the parts table: every component of every layer in order, with its name,
+// "L<layer>", heat (0 when its heat is switched off), size, thickness and centre.
+// Cells are plain text (ReportTable escapes them).
+std::vector<std::vector<std::string>> PartsTableRows(const Document& doc);

@@ -4,6 +4,8 @@
 
 #include "app/core/language_table.h"
 #include "model/document.h"
+#include "model/obj_component.h"
+#include "model/part_obj.h"
 #include "tests/support/test_board.h"
 
 namespace {
@@ -54,4 +56,19 @@ TEST(ReportValues, BoardTextsAreEscapedAndNumbersFormatted) {
   const auto other = ReportValues(doc, texts, 1, Noon());
   EXPECT_EQ(other.at("$COOLINGTYPE"), "");
   EXPECT_EQ(other.count("$ENVSTR1"), 0u);
+}
+
+TEST(ReportValues, PartsTableListsComponentsLayerByLayer) {
+  Document doc;
+  AddLayers(doc, 2);
+  auto& hot = static_cast<CPartObj_Part&>(AddObject(doc, 1, tags::kPart, "<b>x</b>", 10, 20, 4, 2, 0, 1.5));
+  hot.ParameterHEAT = 0.25;
+  auto& off = static_cast<CPartObj_Part&>(AddObject(doc, 0, tags::kPart, "U1", 0, 0, 1, 1));
+  off.ParameterHEAT = 3, off.ParameterUSEHEAT = 0;
+  AddObject(doc, 0, tags::kWiringArea, "copper", 0, 0, 5, 5);
+
+  const auto rows = PartsTableRows(doc);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"U1", "L1", "0", "1", "1", "1", "0.5", "0.5"}));
+  EXPECT_EQ(rows[1], (std::vector<std::string>{"<b>x</b>", "L2", "0.25", "4", "2", "1.5", "12", "21"}));
 }
