@@ -1,11 +1,14 @@
 #include "app/core/report_values.h"
 
+#include <algorithm>
+
 #include "app/core/html_report.h"
 #include "app/core/language_table.h"
 #include "model/document.h"
 #include "model/layer.h"
 #include "model/number_format.h"
 #include "model/obj_component.h"
+#include "run/heat_path_reader.h"
 
 namespace {
 
@@ -44,6 +47,22 @@ EnvironmentLines ForcedCooling(const BoardSettings& s, const LanguageTable& text
   lines.line2 = english ? "radiation" : "輻射";
   lines.line3 = s.UseRadiation != 0 ? (english ? "Consider" : "考慮") : (english ? "Not consider" : "考慮しない");
   return lines;
+}
+
+// The layer and object of the first component whose solver part number is `id`.
+std::pair<int, const CPartObj*> ComponentOfPart(const Document& doc, int id) {
+  for (int k = 0; k < doc.LayerCount(); ++k)
+    for (const auto& object : doc.Layers[k]->Objects)
+      if (object->HasTag(tags::kPart) && object->tmp_PartID == id) return {k, object.get()};
+  return {-1, nullptr};
+}
+
+bool IsWiringPart(const Document& doc, int id) {
+  for (const auto& layer : doc.Layers)
+    for (const auto& object : layer->Objects)
+      if (object->tmp_PartID == id && (object->HasTag(tags::kWiringArea) || object->HasTag(tags::kPolygonWiring)))
+        return true;
+  return false;
 }
 
 }  // namespace
@@ -98,6 +117,33 @@ std::vector<std::vector<std::string>> PartsTableRows(const Document& doc) {
                       real(part.WidthY), real(part.WidthZ), real(part.PositionX + part.WidthX / 2),
                       real(part.PositionY + part.WidthY / 2)});
     }
+  }
+  return rows;
+}
+
+std::vector<std::vector<std::string>> TemperatureTableRows(const Document& doc, const std::vector<PartsInfo>& parts,
+                                                           bool hideErrorTemperatures) {
+  std::vector<std::vector<std::string>> rows;
+  const auto real = [](double value) { return FormatText("%f", value); };
+  for (std::size_t p = 0; p < parts.size(); ++p) {
+    const auto [layer, object] = ComponentOfPart(doc, static_cast<int>(p) + 1);
+    if (object == nullptr) continue;
+    const PartsInfo& info = parts[p];
+    double top = 0, bottom = 0;
+    bool bottomFound = false;
+    const std::size_t contacts = std::min(info.ContactPart.size(), info.ContactMeanTemp.size());
+    for (std::size_t c = 0; c < contacts; ++c) {
+      if (info.ContactPart[c] == 0) top = info.ContactMeanTemp[c];
+      if (!bottomFound && IsWiringPart(doc, info.ContactPart[c] + 1)) {
+        bottom = info.ContactMeanTemp[c];
+        bottomFound = true;
+      }
+    }
+    const std::string where = "L" + std::to_string(layer + 1);
+    if (!object->Label.empty() && hideErrorTemperatures)
+      rows.push_back({info.Name, where, real(info.Heat), " - ", " - ", " - "});
+    else
+      rows.push_back({info.Name, where, real(info.Heat), real(info.MaxTemp), real(top), real(bottom)});
   }
   return rows;
 }

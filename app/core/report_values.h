@@ -9,6 +9,7 @@
 
 class Document;
 class LanguageTable;
+struct PartsInfo;
 
 // `language`: 0 Japanese, 1 English (as the language table counts). `now` is the local
 // time the report is dated with. The tables and layer images are not included.
@@ -19,3 +20,12 @@ std::map<std::string, std::string> ReportValues(const Document& doc, const Langu
 // "L<layer>", heat (0 when its heat is switched off), size, thickness and centre.
 // Cells are plain text (ReportTable escapes them).
 std::vector<std::vector<std::string>> PartsTableRows(const Document& doc);
+
+// The rows of the temperature table: one per solver part record that belongs to a
+// component (record p to the first component whose part number is p), with its name,
+// "L<layer>", heat, highest temperature, the mean temperature of its surface towards
+// the surrounding air (Top) and towards the first wiring part it touches (Bottom), 0
+// when there is none. A component marked with a temperature error shows " - " for
+// the three temperatures when `hideErrorTemperatures` is on.
+std::vector<std::vector<std::string>> TemperatureTableRows(const Document& doc, const std::vector<PartsInfo>& parts,
+                                                           bool hideErrorTemperatures);

@@ -6,6 +6,7 @@
 #include "model/document.h"
 #include "model/obj_component.h"
 #include "model/part_obj.h"
+#include "run/heat_path_reader.h"
 #include "tests/support/test_board.h"
 
 namespace {
@@ -71,4 +72,28 @@ TEST(ReportValues, PartsTableListsComponentsLayerByLayer) {
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0], (std::vector<std::string>{"U1", "L1", "0", "1", "1", "1", "0.5", "0.5"}));
   EXPECT_EQ(rows[1], (std::vector<std::string>{"<b>x</b>", "L2", "0.25", "4", "2", "1.5", "12", "21"}));
+}
+
+TEST(ReportValues, TemperatureRowsTakeTheAirAndTheFirstWiringSurface) {
+  Document doc;
+  AddLayers(doc, 2);
+  AddObject(doc, 0, tags::kWiringArea, "copper", 0, 0, 50, 50).tmp_PartID = 2;
+  AddObject(doc, 1, tags::kPart, "U1", 0, 0, 1, 1).tmp_PartID = 3;
+  CPartObj& failed = AddObject(doc, 1, tags::kPart, "U2", 5, 5, 1, 1);
+  failed.tmp_PartID = 4;
+  failed.Label = "Temperature Error";
+
+  std::vector<PartsInfo> parts(5);
+  parts[2].Name = "U1", parts[2].Heat = 0.5, parts[2].MaxTemp = 60;
+  parts[2].ContactPart = {0, 1, 0, 1}, parts[2].ContactMeanTemp = {40, 55, 41, 56};
+  parts[3].Name = "U2", parts[3].Heat = 1, parts[3].MaxTemp = 90;
+  parts[4].Name = "lost";  // no component has this part number
+
+  const auto shown = TemperatureTableRows(doc, parts, false);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0], (std::vector<std::string>{"U1", "L2", "0.500000", "60.000000", "41.000000", "55.000000"}));
+  EXPECT_EQ(shown[1], (std::vector<std::string>{"U2", "L2", "1.000000", "90.000000", "0.000000", "0.000000"}));
+  const auto hidden = TemperatureTableRows(doc, parts, true);
+  EXPECT_EQ(hidden[1], (std::vector<std::string>{"U2", "L2", "1.000000", " - ", " - ", " - "}));
+  EXPECT_EQ(hidden[0], shown[0]);
 }
