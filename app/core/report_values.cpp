@@ -147,3 +147,12 @@ std::vector<std::vector<std::string>> TemperatureTableRows(const Document& doc, 
   }
   return rows;
 }
+
+std::string ComposeReport(const Document& doc, std::map<std::string, std::string> values,
+                          const std::vector<std::vector<std::string>>& partsRows,
+                          const std::vector<std::vector<std::string>>& temperatureRows, bool japanese) {
+  values["$TABLE_LAYERIMAGES"] = LayerImageBlocks(doc.LayerCount(), japanese);
+  values["$TABLE_PARTSINFO"] = ReportTable(PartsTableHeader(japanese), partsRows);
+  values["$TABLE_VARINFO"] = ReportTable(TemperatureTableHeader(japanese), temperatureRows);
+  return FillReportTemplate(ReportTemplate(japanese), values);
+}

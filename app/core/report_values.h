@@ -29,3 +29,9 @@ std::vector<std::vector<std::string>> PartsTableRows(const Document& doc);
 // the three temperatures when `hideErrorTemperatures` is on.
 std::vector<std::vector<std::string>> TemperatureTableRows(const Document& doc, const std::vector<PartsInfo>& parts,
                                                            bool hideErrorTemperatures);
+
+// The whole report: the template of the language filled with `values`, the two tables
+// and the layer image blocks of `doc`'s layers.
+std::string ComposeReport(const Document& doc, std::map<std::string, std::string> values,
+                          const std::vector<std::vector<std::string>>& partsRows,
+                          const std::vector<std::vector<std::string>>& temperatureRows, bool japanese);

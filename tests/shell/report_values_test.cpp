@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/core/html_report.h"
 #include "app/core/language_table.h"
 #include "model/document.h"
 #include "model/obj_component.h"
@@ -96,4 +97,23 @@ TEST(ReportValues, TemperatureRowsTakeTheAirAndTheFirstWiringSurface) {
   const auto hidden = TemperatureTableRows(doc, parts, true);
   EXPECT_EQ(hidden[1], (std::vector<std::string>{"U2", "L2", "1.000000", " - ", " - ", " - "}));
   EXPECT_EQ(hidden[0], shown[0]);
+}
+
+TEST(ReportValues, ComposedReportLeavesNoPlaceholderAndShowsMarkupAsText) {
+  LanguageTable texts;
+  texts.LoadBuiltIn();
+  Document doc;
+  AddLayers(doc, 3);
+  doc.Settings.Title = "board $TIMESTR";
+  AddObject(doc, 0, tags::kPart, "<b>x</b>", 0, 0, 1, 1);
+  for (const bool japanese : {false, true}) {
+    const int language = japanese ? 0 : 1;
+    const std::string report = ComposeReport(doc, ReportValues(doc, texts, language, Noon()), PartsTableRows(doc),
+                                             {}, japanese);
+    EXPECT_TRUE(PlaceholdersLeft(report).size() == 1 && PlaceholdersLeft(report)[0] == "$TIMESTR") << japanese;
+    EXPECT_EQ(report.find("<b>x</b>"), std::string::npos);
+    EXPECT_NE(report.find("&lt;b&gt;x&lt;/b&gt;"), std::string::npos);
+    EXPECT_NE(report.find("IMG/imgL3.bmp"), std::string::npos);
+    EXPECT_NE(report.find("Page 3"), std::string::npos);
+  }
 }
