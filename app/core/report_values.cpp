@@ -76,30 +76,30 @@ std::map<std::string, std::string> ReportValues(const Document& doc, const Langu
 
   std::map<std::string, std::string> values;
   const std::string caption = texts.Translate("$TEMPDIST2", language);
-  values["$TEMP_TOP"] = HtmlEscape(WithNumber(caption, 1));
-  values["$TEMP_BTM"] = HtmlEscape(WithNumber(caption, doc.LayerCount()));
-  values["$MAINTITLE"] = HtmlEscape(s.Title);
-  values["$USERNAME"] = HtmlEscape(s.UserName);
-  values["$LAYERNUM"] = std::to_string(s.Dialog_LayerNum);
-  values["$BASE_WIDTH"] = FormatText("%.16g", s.Dialog_LayerDX);
-  values["$BASE_HEIGHT"] = FormatText("%.16g", s.Dialog_LayerDY);
-  values["$BASE_ALLDZ"] = FormatText("%.6g", allThickness);
-  values["$BASE_ATMS"] = FormatText("%.16g", s.AtmsTemp);
-  values["$ESTIMATETEMP"] = FormatText("%.16g", s.RadiationTemp);
-  values["$COOLINGTYPE"] = s.CoolingType == 0   ? HtmlEscape(texts.Translate("$NATURALCOOL", language))
+  values["TEMP_TOP"] = HtmlEscape(WithNumber(caption, 1));
+  values["TEMP_BTM"] = HtmlEscape(WithNumber(caption, doc.LayerCount()));
+  values["MAINTITLE"] = HtmlEscape(s.Title);
+  values["USERNAME"] = HtmlEscape(s.UserName);
+  values["LAYERNUM"] = std::to_string(s.Dialog_LayerNum);
+  values["BASE_WIDTH"] = FormatText("%.16g", s.Dialog_LayerDX);
+  values["BASE_HEIGHT"] = FormatText("%.16g", s.Dialog_LayerDY);
+  values["BASE_ALLDZ"] = FormatText("%.6g", allThickness);
+  values["BASE_ATMS"] = FormatText("%.16g", s.AtmsTemp);
+  values["ESTIMATETEMP"] = FormatText("%.16g", s.RadiationTemp);
+  values["COOLINGTYPE"] = s.CoolingType == 0   ? HtmlEscape(texts.Translate("$NATURALCOOL", language))
                            : s.CoolingType == 1 ? HtmlEscape(texts.Translate("$FORCEDCOOL", language))
                                                 : std::string();
   if (s.CoolingType == 0 || s.CoolingType == 1) {
     const EnvironmentLines lines =
         s.CoolingType == 0 ? NaturalCooling(s, texts, language) : ForcedCooling(s, texts, language);
-    values["$ENVSTR1"] = HtmlEscape(lines.line1);
-    values["$ENVSTR2"] = HtmlEscape(lines.line2);
-    values["$ENVSTR3"] = HtmlEscape(lines.line3);
+    values["ENVSTR1"] = HtmlEscape(lines.line1);
+    values["ENVSTR2"] = HtmlEscape(lines.line2);
+    values["ENVSTR3"] = HtmlEscape(lines.line3);
   }
-  values["$Zetuen_R"] = FormatText("%.16g", s.ZETUEN_R);
-  values["$Haisen_R"] = FormatText("%.16g", s.HAISEN_R);
-  values["$EXEVER"] = std::to_string(BoardSettings::kBuildNum);
-  values["$TIMESTR"] = FormatText(english ? "%04d/%02d/%02d %02d:%02d:%02d" : "%04d年%02d月%02d日%02d時%02d分%02d秒",
+  values["Zetuen_R"] = FormatText("%.16g", s.ZETUEN_R);
+  values["Haisen_R"] = FormatText("%.16g", s.HAISEN_R);
+  values["EXEVER"] = std::to_string(BoardSettings::kBuildNum);
+  values["TIMESTR"] = FormatText(english ? "%04d/%02d/%02d %02d:%02d:%02d" : "%04d年%02d月%02d日%02d時%02d分%02d秒",
                                   now.tm_year + 1900, now.tm_mon + 1, now.tm_mday, now.tm_hour, now.tm_min,
                                   now.tm_sec);
   return values;
@@ -151,8 +151,8 @@ std::vector<std::vector<std::string>> TemperatureTableRows(const Document& doc, 
 std::string ComposeReport(const Document& doc, std::map<std::string, std::string> values,
                           const std::vector<std::vector<std::string>>& partsRows,
                           const std::vector<std::vector<std::string>>& temperatureRows, bool japanese) {
-  values["$TABLE_LAYERIMAGES"] = LayerImageBlocks(doc.LayerCount(), japanese);
-  values["$TABLE_PARTSINFO"] = ReportTable(PartsTableHeader(japanese), partsRows);
-  values["$TABLE_VARINFO"] = ReportTable(TemperatureTableHeader(japanese), temperatureRows);
+  values["TABLE_LAYERIMAGES"] = LayerImageBlocks(doc.LayerCount(), japanese);
+  values["TABLE_PARTSINFO"] = ReportTable(PartsTableHeader(japanese), partsRows);
+  values["TABLE_VARINFO"] = ReportTable(TemperatureTableHeader(japanese), temperatureRows);
   return FillReportTemplate(ReportTemplate(japanese), values);
 }

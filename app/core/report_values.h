@@ -12,7 +12,8 @@ class LanguageTable;
 struct PartsInfo;
 
 // `language`: 0 Japanese, 1 English (as the language table counts). `now` is the local
-// time the report is dated with. The tables and layer images are not included.
+// time the report is dated with. Keys are placeholder names without "$"; the tables
+// and layer images are not included.
 std::map<std::string, std::string> ReportValues(const Document& doc, const LanguageTable& texts, int language,
                                                 const std::tm& now);
 

@@ -11,14 +11,14 @@ TEST(HtmlReport, ProjectTextIsEscaped) {
 
 TEST(HtmlReport, TemplateIsFilledInOnePassWithWholeWords) {
   const std::map<std::string, std::string> values = {
-      {"$MAINTITLE", "has $USERNAME inside"}, {"$USERNAME", "kim"}, {"$ENVSTR1", "one"},
-      {"$Zetuen_R", "0.3"}};
+      {"MAINTITLE", "has $USERNAME inside"}, {"USERNAME", "kim"}, {"ENVSTR1", "one"},
+      {"Zetuen_R", "0.3"}};
   const std::string report = FillReportTemplate(
       "T $MAINTITLE<br>U $USERNAME<br>$ENVSTR1 $ENVSTR2\n$Zetuen_R [W/(m*K)] 100%% $ $5 end$", values);
   // A value is never searched again, a longer word is not cut to a shorter key, text
   // outside placeholders (percent signs too) is kept as it is.
   EXPECT_EQ(report, "T has $USERNAME inside<br>U kim<br>one $ENVSTR2\n0.3 [W/(m*K)] 100%% $ $5 end$");
-  EXPECT_EQ(PlaceholdersLeft(report), (std::vector<std::string>{"$USERNAME", "$ENVSTR2"}));
+  EXPECT_EQ(PlaceholdersLeft(report), (std::vector<std::string>{"USERNAME", "ENVSTR2"}));
   EXPECT_EQ(FillReportTemplate("", values), "");
 }
 

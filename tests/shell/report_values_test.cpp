@@ -34,30 +34,30 @@ TEST(ReportValues, BoardTextsAreEscapedAndNumbersFormatted) {
   doc.Settings.DirectionType3 = 0;
 
   const auto en = ReportValues(doc, texts, 1, Noon());
-  EXPECT_EQ(en.at("$MAINTITLE"), "&lt;b&gt;x&lt;/b&gt; $USERNAME");
-  EXPECT_EQ(en.at("$USERNAME"), "A &amp; B");
-  EXPECT_EQ(en.at("$LAYERNUM"), "3");
-  EXPECT_EQ(en.at("$BASE_WIDTH"), "100.5");
-  EXPECT_EQ(en.at("$BASE_ALLDZ"), "1.035");
-  EXPECT_EQ(en.at("$EXEVER"), "20191108");
-  EXPECT_EQ(en.at("$TIMESTR"), "2026/12/14 12:05:09");
-  EXPECT_EQ(en.at("$TEMP_TOP"), "Temperature distribution(L1)");
-  EXPECT_EQ(en.at("$TEMP_BTM"), "Temperature distribution(L3)");
-  EXPECT_EQ(en.at("$ENVSTR3"), texts.Translate("$HEYDIR", 1) + texts.Translate("$0068", 1));
+  EXPECT_EQ(en.at("MAINTITLE"), "&lt;b&gt;x&lt;/b&gt; $USERNAME");
+  EXPECT_EQ(en.at("USERNAME"), "A &amp; B");
+  EXPECT_EQ(en.at("LAYERNUM"), "3");
+  EXPECT_EQ(en.at("BASE_WIDTH"), "100.5");
+  EXPECT_EQ(en.at("BASE_ALLDZ"), "1.035");
+  EXPECT_EQ(en.at("EXEVER"), "20191108");
+  EXPECT_EQ(en.at("TIMESTR"), "2026/12/14 12:05:09");
+  EXPECT_EQ(en.at("TEMP_TOP"), "Temperature distribution(L1)");
+  EXPECT_EQ(en.at("TEMP_BTM"), "Temperature distribution(L3)");
+  EXPECT_EQ(en.at("ENVSTR3"), texts.Translate("$HEYDIR", 1) + texts.Translate("$0068", 1));
 
   const auto ja = ReportValues(doc, texts, 0, Noon());
-  EXPECT_EQ(ja.at("$TIMESTR"), "2026年12月14日12時05分09秒");
+  EXPECT_EQ(ja.at("TIMESTR"), "2026年12月14日12時05分09秒");
 
   doc.Settings.CoolingType = 1, doc.Settings.CoolingTemp = 2.5, doc.Settings.UseRadiation = 0;
   const auto forced = ReportValues(doc, texts, 1, Noon());
-  EXPECT_EQ(forced.at("$ENVSTR1").rfind("Wind velocity 2.5[m/s]", 0), 0u);
-  EXPECT_EQ(forced.at("$ENVSTR3"), "Not consider");
+  EXPECT_EQ(forced.at("ENVSTR1").rfind("Wind velocity 2.5[m/s]", 0), 0u);
+  EXPECT_EQ(forced.at("ENVSTR3"), "Not consider");
 
   // Another cooling type: no cooling text and the environment lines stay unfilled.
   doc.Settings.CoolingType = 7;
   const auto other = ReportValues(doc, texts, 1, Noon());
-  EXPECT_EQ(other.at("$COOLINGTYPE"), "");
-  EXPECT_EQ(other.count("$ENVSTR1"), 0u);
+  EXPECT_EQ(other.at("COOLINGTYPE"), "");
+  EXPECT_EQ(other.count("ENVSTR1"), 0u);
 }
 
 TEST(ReportValues, PartsTableListsComponentsLayerByLayer) {
@@ -110,7 +110,7 @@ TEST(ReportValues, ComposedReportLeavesNoPlaceholderAndShowsMarkupAsText) {
     const int language = japanese ? 0 : 1;
     const std::string report = ComposeReport(doc, ReportValues(doc, texts, language, Noon()), PartsTableRows(doc),
                                              {}, japanese);
-    EXPECT_TRUE(PlaceholdersLeft(report).size() == 1 && PlaceholdersLeft(report)[0] == "$TIMESTR") << japanese;
+    EXPECT_TRUE(PlaceholdersLeft(report).size() == 1 && PlaceholdersLeft(report)[0] == "TIMESTR") << japanese;
     EXPECT_EQ(report.find("<b>x</b>"), std::string::npos);
     EXPECT_NE(report.find("&lt;b&gt;x&lt;/b&gt;"), std::string::npos);
     EXPECT_NE(report.find("IMG/imgL3.bmp"), std::string::npos);
