@@ -197,13 +197,17 @@ void CMainFrame::ExportToCfdCommand() {
 void CMainFrame::ApplyFrameEnv() {
   doc.Settings.RadiationTemp = frameEnv.ESTIMATE_TEMP;
   doc.Settings.DrawAlert = frameEnv.USE_ALERT;
-  GetRunState().CalcNum = frameEnv.CALC_NUM;
+  GetRunState().CalcNum = BoundedCalcNum(frameEnv.CALC_NUM);
+  doc.Display.DigitTemp = BoundedDigits(frameEnv.DIGIT_TEMP);
+  doc.Display.DigitHeat = BoundedDigits(frameEnv.DIGIT_HEAT);
 }
 
 void CMainFrame::CollectFrameEnv() {
   frameEnv.ESTIMATE_TEMP = doc.Settings.RadiationTemp;
   frameEnv.USE_ALERT = doc.Settings.DrawAlert;
   frameEnv.CALC_NUM = GetRunState().CalcNum;
+  frameEnv.DIGIT_TEMP = doc.Display.DigitTemp;
+  frameEnv.DIGIT_HEAT = doc.Display.DigitHeat;
 }
 
 void CMainFrame::LayoutPanes() {

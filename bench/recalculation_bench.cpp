@@ -1,6 +1,10 @@
 // A full recalculation of the four-layer example, as the result mode runs it after an
 // edit: the analysis grid, then every pass of the run driver (two by default). The
-// mesh width sets the size: 1.0 mm gives about 100,000 cells, 0.32 mm about 1,000,000.
+// mesh width sets the size: 1.0 mm gives about 110,000 cells, 0.74 mm about 200,000 and
+// 0.32 mm about 1,000,000.
+//
+// The peak memory is that of the whole process while it recalculates with the result of
+// an earlier calculation held, as in result mode, in bytes per cell.
 //
 // The share of each step comes from the run's own trace lines, timed as they arrive:
 // writers (S and PROP files), solve, readers (heat-path and board result files) and the
@@ -9,6 +13,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -51,6 +58,35 @@ class StepTimingHost : public Host {
   std::map<std::string, Clock::time_point> started_;
 };
 
+// Starts the count of the peak resident memory afresh (Linux keeps it per process).
+void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// The iterations of the solves whose list files lie in the folder.
+int ListedIterations(const std::string& folder) {
+  int iterations = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().extension() != ".lst") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t at = text.find("ITERATION :");
+    if (at != std::string::npos) iterations += std::atoi(text.c_str() + at + 11);
+  }
+  return iterations;
+}
+
+// The peak resident memory since the last reset, bytes.
+double PeakMemoryBytes() {
+  std::ifstream status("/proc/self/status");
+  for (std::string key; status >> key;) {
+    if (key == "VmHWM:") {
+      double kilobytes = 0;
+      status >> kilobytes;
+      return 1024 * kilobytes;
+    }
+  }
+  return 0;
+}
+
 void BM_Recalculation(benchmark::State& state) {
   StepTimingHost host;
   SetHost(&host);
@@ -69,6 +105,15 @@ void BM_Recalculation(benchmark::State& state) {
     return;
   }
   doc.WorkFolder = std::string(folder) + "/";
+
+  // The calculation whose result result mode holds while the next one runs.
+  if (!BuildMeshGrid(doc) || !RunAnalysis(doc) || host.failed) {
+    state.SkipWithError(("the first calculation failed: " + host.message).c_str());
+    SetHost(nullptr);
+    return;
+  }
+  host.seconds.clear();
+  ResetPeakMemory();
 
   double gridSeconds = 0, totalSeconds = 0;
   for (auto _ : state) {
@@ -97,12 +142,15 @@ void BM_Recalculation(benchmark::State& state) {
     state.counters["solve_%"] = 100 * solve / totalSeconds;
     state.counters["readers_%"] = 100 * readers / totalSeconds;
     state.counters["other_%"] = 100 * rest / totalSeconds;
+    state.counters["peak_bytes_per_cell"] = PeakMemoryBytes() / cells;
+    state.counters["iterations"] = ListedIterations(folder);
   }
   std::error_code ec;
   std::filesystem::remove_all(folder, ec);
   SetHost(nullptr);
 }
 BENCHMARK(BM_Recalculation)->Arg(1000)->Unit(benchmark::kSecond)->Iterations(2);
+BENCHMARK(BM_Recalculation)->Arg(740)->Unit(benchmark::kSecond)->Iterations(2);
 BENCHMARK(BM_Recalculation)->Arg(320)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace

@@ -115,7 +115,7 @@ std::string FormatTextV(const char* format, va_list args) {
     // Width is applied by Pad after the conversion, so it is left out here.
     bare.erase(std::remove(bare.begin(), bare.end(), '-'), bare.end());
     bare.erase(std::remove(bare.begin(), bare.end(), '0'), bare.end());
-    const std::string spec = bare + precision + length + type;
+    const std::string conversion = bare + precision + length + type;
     std::string field;
     switch (type) {
       case 'e': case 'E': case 'g': case 'G': case 'f': case 'F': case 'a': case 'A': {
@@ -127,16 +127,16 @@ std::string FormatTextV(const char* format, va_list args) {
       }
       case 'd': case 'i': case 'u': case 'x': case 'X': case 'o': case 'c': {
         if (length == "ll" || length == "q" || length == "j") {
-          field = Snprintf(spec.c_str(), va_arg(args, long long));
+          field = Snprintf(conversion.c_str(), va_arg(args, long long));
         } else if (length == "l" || length == "z" || length == "t") {
-          field = Snprintf(spec.c_str(), va_arg(args, long));
+          field = Snprintf(conversion.c_str(), va_arg(args, long));
         } else {
-          field = Snprintf(spec.c_str(), va_arg(args, int));
+          field = Snprintf(conversion.c_str(), va_arg(args, int));
         }
         break;
       }
-      case 's': field = Snprintf(spec.c_str(), va_arg(args, const char*)); break;
-      case 'p': field = Snprintf(spec.c_str(), va_arg(args, void*)); break;
+      case 's': field = Snprintf(conversion.c_str(), va_arg(args, const char*)); break;
+      case 'p': field = Snprintf(conversion.c_str(), va_arg(args, void*)); break;
       default: field = std::string(start, p); break;
     }
     const bool numeric = std::strchr("diouxXeEfFgGaA", type) != nullptr;

@@ -27,6 +27,8 @@ struct Balance {
   }
 };
 
+}  // namespace
+
 double ComponentHeat(const Document& doc) {
   double heat = 0;
   for (const auto& layer : doc.Layers) {
@@ -37,8 +39,6 @@ double ComponentHeat(const Document& doc) {
   }
   return heat;
 }
-
-}  // namespace
 
 EnclosureEstimate EstimateEnclosure(const BoardSettings& s, double componentHeat) {
   EnclosureEstimate e;
@@ -82,10 +82,11 @@ EnclosureEstimate EstimateEnclosure(const BoardSettings& s, double componentHeat
   return e;
 }
 
-void ComputeEnclosureTemperature(Document& doc) {
+EnclosureEstimate ComputeEnclosureTemperature(Document& doc) {
   const EnclosureEstimate e = EstimateEnclosure(doc.Settings, ComponentHeat(doc));
   doc.CaseAirTemp = doc.Settings.AtmsTemp + e.rise;
   if (e.fellBack && doc.Settings.Case_Use) {
     GetHost().Log(0, "Enclosure air temperature: no finite estimate, the ambient temperature is used");
   }
+  return e;
 }

@@ -15,11 +15,14 @@ struct EnclosureEstimate {
   bool fellBack = false;                // no finite rise: the ambient is used
 };
 
+// The heat of every part whose heat-source flag is on, W.
+double ComponentHeat(const Document& doc);
+
 // The estimate for the settings and the components' heat. A box that cannot give a
 // finite rise (no size yet, no radiation and no vent, a negative heat) gives rise 0
 // with fellBack set.
 EnclosureEstimate EstimateEnclosure(const BoardSettings& settings, double componentHeat);
 
 // Runs the estimate on the document and stores the inner air temperature in
-// CaseAirTemp; a fall-back is said in the log.
-void ComputeEnclosureTemperature(Document& doc);
+// CaseAirTemp; a fall-back is said in the log. Returns the figures for display.
+EnclosureEstimate ComputeEnclosureTemperature(Document& doc);

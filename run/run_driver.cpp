@@ -146,6 +146,9 @@ bool RunPasses(Document& doc) {
   for (const auto& layer : doc.Layers)
     for (const auto& object : layer->Objects) object->Label.clear();
 
+  // This run replaces the board result or clears it, so the grids of the last one are
+  // released before the solve rather than held through it.
+  doc.ResultCells.Clear();
   RunCallbacks callbacks(doc);
   CallbackScope installed(&callbacks);
   const bool coarse = run.Fast.FastCalc && run.Fast.FastCalcCoarse;

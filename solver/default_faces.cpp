@@ -1,5 +1,6 @@
 // The four default regions receive the part faces that no heat-transfer condition covers.
 #include <cstdint>
+#include <vector>
 
 #include "solver/context.h"
 #include "solver/phases.h"
@@ -38,6 +39,24 @@ std::uint8_t Classify(const SolverContext& ctx, std::size_t a, std::size_t b) {
   return kFluid;
 }
 
+// Calls visit(code, i, j, k, axis) for every face of a default region: x faces by i
+// (outermost), k, j; y faces by j, k, i; z faces by k, j, i.
+template <class Visit>
+void ForEachDefaultFace(FaceCodes (&faces)[3], Visit visit) {
+  for (int i = 1; i <= faces[0].ni; ++i)
+    for (int k = 1; k <= faces[0].nk; ++k)
+      for (int j = 1; j <= faces[0].nj; ++j)
+        if (const int code = faces[0].At(i, j, k)) visit(code, i, j, k, 1);
+  for (int j = 1; j <= faces[1].nj; ++j)
+    for (int k = 1; k <= faces[1].nk; ++k)
+      for (int i = 1; i <= faces[1].ni; ++i)
+        if (const int code = faces[1].At(i, j, k)) visit(code, i, j, k, 2);
+  for (int k = 1; k <= faces[2].nk; ++k)
+    for (int j = 1; j <= faces[2].nj; ++j)
+      for (int i = 1; i <= faces[2].ni; ++i)
+        if (const int code = faces[2].At(i, j, k)) visit(code, i, j, k, 3);
+}
+
 }  // namespace
 
 void BUILD_DEFAULT_REGION_FACES(SolverContext& ctx) {
@@ -67,22 +86,17 @@ void BUILD_DEFAULT_REGION_FACES(SolverContext& ctx) {
         }
       }
   }
+  // Each region is sized once, to its count: at a million cells the entries take tens of
+  // megabytes, and a list grown by doubling would hold up to twice that through the solve.
+  std::size_t counts[kDefaultRegionCount + 1] = {};
+  ForEachDefaultFace(faces, [&](int code, int, int, int, int) { ++counts[code]; });
   for (int code = 1; code <= kDefaultRegionCount; ++code) {
     Region& region = RegionAt(ctx, code);
     region.type = kAreaRegion;
-    region.entries.clear();
+    std::vector<RegionEntry>().swap(region.entries);
+    region.entries.reserve(counts[code]);
   }
-  // x faces by i (outermost), k, j; y faces by j, k, i; z faces by k, j, i.
-  for (int i = 1; i <= faces[0].ni; ++i)
-    for (int k = 1; k <= faces[0].nk; ++k)
-      for (int j = 1; j <= faces[0].nj; ++j)
-        if (const int code = faces[0].At(i, j, k)) RegionAt(ctx, code).entries.push_back({i, j, k, 1});
-  for (int j = 1; j <= faces[1].nj; ++j)
-    for (int k = 1; k <= faces[1].nk; ++k)
-      for (int i = 1; i <= faces[1].ni; ++i)
-        if (const int code = faces[1].At(i, j, k)) RegionAt(ctx, code).entries.push_back({i, j, k, 2});
-  for (int k = 1; k <= faces[2].nk; ++k)
-    for (int j = 1; j <= faces[2].nj; ++j)
-      for (int i = 1; i <= faces[2].ni; ++i)
-        if (const int code = faces[2].At(i, j, k)) RegionAt(ctx, code).entries.push_back({i, j, k, 3});
+  ForEachDefaultFace(faces, [&](int code, int i, int j, int k, int axis) {
+    RegionAt(ctx, code).entries.push_back({i, j, k, axis});
+  });
 }

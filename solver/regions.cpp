@@ -143,6 +143,8 @@ void READ_REGION_COMMAND(SolverContext& ctx) {
       read = ReadPartCells(ctx, region);
     }
     if (!read) return;
+    // The list grew by doubling as it was read; it is held at its size through the solve.
+    region.entries.shrink_to_fit();
     ctx.regions.push_back(std::move(region));
   }
 }

@@ -42,7 +42,7 @@ bool SizeSettled(const CWndGL& view) {
 
 // The grid and every pass of the analysis of the current model.
 bool ComputeResults(CMainFrame& frame) {
-  GetRunState().CalcNum = frame.frameEnv.CALC_NUM;
+  GetRunState().CalcNum = BoundedCalcNum(frame.frameEnv.CALC_NUM);
   return BuildMeshGrid(frame.doc) && RunAnalysis(frame.doc);
 }
 

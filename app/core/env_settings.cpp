@@ -180,6 +180,9 @@ std::filesystem::path EnvFilePath(const std::string& homeFolder) {
   return std::filesystem::path(homeFolder) / "kalvo.env";
 }
 
+int BoundedDigits(int digits) { return std::clamp(digits, 0, kMaxDigits); }
+int BoundedCalcNum(int calcNum) { return std::clamp(calcNum, 1, kMaxCalcNum); }
+
 SettingDefaults DocumentDefaults(const EnvSettings& env) {
   SettingDefaults d;
   d.MeshSize = env.MESH_SIZE;

@@ -47,6 +47,13 @@ struct FrameEnvSettings {
   int USE_ALERT = 1;
 };
 
+// The most decimals result texts show and the most passes of a calculation. The
+// environment file and the analysis page may say more; the program uses these bounds.
+constexpr int kMaxDigits = 10;
+constexpr int kMaxCalcNum = 99;
+int BoundedDigits(int digits);     // into 0..kMaxDigits
+int BoundedCalcNum(int calcNum);   // into 1..kMaxCalcNum
+
 // A DEFAULT_STRS_NUM above this is taken as this: the count comes from files the user
 // may be given, and each preset costs memory.
 constexpr int kMaxDefaultStrs = 10000;

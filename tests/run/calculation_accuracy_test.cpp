@@ -17,37 +17,13 @@
 #include "solver/solver_callbacks.h"
 #include "solver/solver_entry.h"
 #include "tests/support/assembled_system.h"
+#include "tests/support/keeping_callbacks.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Forwards every callback to the run's own and keeps the solved field.
-class KeepingCallbacks : public SolverCallbacks {
- public:
-  explicit KeepingCallbacks(SolverCallbacks& run) : run_(run) {}
-  void Log(const std::string& text) override { run_.Log(text); }
-  int CheckUtf8Bom(const std::string& path) override { return run_.CheckUtf8Bom(path); }
-  void CopyFileSkippingBom(int code, const std::string& source, const std::string& target) override {
-    run_.CopyFileSkippingBom(code, source, target);
-  }
-  void InitField(const std::int32_t* material, double* unknowns, int rows) override {
-    rows_ = rows;
-    run_.InitField(material, unknowns, rows);
-  }
-  void KeepField(const std::int32_t* material, double* unknowns) override {
-    solution.assign(unknowns, unknowns + rows_);
-    run_.KeepField(material, unknowns);
-  }
-
-  std::vector<double> solution;
-
- private:
-  SolverCallbacks& run_;
-  int rows_ = 0;
-};
 
 struct SolvedPass {
   int pass = 0;
@@ -70,8 +46,8 @@ class CalculationAccuracy : public ::testing::TestWithParam<std::pair<const char
     GetRunState().Reset();
     GetWarmStartStore() = WarmStartStore();
     InstallArtworkObjects();
+    doc.WorkFolder = dir.path().string() + "/";  // imported artwork is converted there as the project loads
     ASSERT_TRUE(LoadProject(doc, std::string(KALVO_SOURCE_DIR) + "/examples/" + GetParam().first + ".kalvo"));
-    doc.WorkFolder = dir.path().string() + "/";
     doc.Settings.MeshWidth = GetParam().second;
     ASSERT_TRUE(BuildMeshGrid(doc));
   }

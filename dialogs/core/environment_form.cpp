@@ -1,0 +1,89 @@
+#include "dialogs/core/environment_form.h"
+
+#include "dialogs/core/fill_guard.h"
+#include "model/document.h"
+#include "run/enclosure_estimate.h"
+
+using namespace environment_ids;
+
+namespace {
+
+// A radio pair and the member it sets: the first radio for 0, the second for 1.
+struct RadioPair {
+  int first, second;
+  int EnvironmentValues::*member;
+};
+const RadioPair kPairs[] = {
+    {kNatural, kForced, &EnvironmentValues::coolingType},
+    {kFlowX, kFlowY, &EnvironmentValues::flowDirection},
+    {kHorizontal, kVertical, &EnvironmentValues::position},
+    {kL1Top, kL1Bottom, &EnvironmentValues::l1Side},
+    {kHeightX, kHeightY, &EnvironmentValues::heightAxis},
+    {kUpPositive, kUpNegative, &EnvironmentValues::upward},
+};
+
+}  // namespace
+
+EnvironmentValues EnvironmentValuesOf(const BoardSettings& s) {
+  EnvironmentValues v;
+  v.ambient = s.AtmsTemp;
+  v.coolingType = s.CoolingType;
+  v.windVelocity = s.CoolingTemp;
+  v.flowDirection = s.DirectionType4;
+  v.position = s.PositionType;
+  v.l1Side = s.DirectionType1;
+  v.heightAxis = s.DirectionType2;
+  v.upward = s.DirectionType3;
+  return v;
+}
+
+void ApplyEnvironmentValues(Document& doc, const EnvironmentValues& v) {
+  BoardSettings& s = doc.Settings;
+  s.AtmsTemp = v.ambient;
+  s.CoolingType = v.coolingType;
+  s.CoolingTemp = v.windVelocity;
+  s.DirectionType4 = v.flowDirection;
+  s.PositionType = v.position;
+  s.DirectionType1 = v.l1Side;
+  s.DirectionType2 = v.heightAxis;
+  s.DirectionType3 = v.upward;
+  s.isAtmsSet = 1;
+  ComputeEnclosureTemperature(doc);
+}
+
+EnvironmentForm::EnvironmentForm(const EnvironmentValues& values) : values_(values) {
+  {
+    FillGuard guard(filling_);
+    form.SetNumber(kAmbient, values.ambient, NumberStyle::G16);
+    form.SetNumber(kWindVelocity, values.windVelocity, NumberStyle::G16);
+    for (const RadioPair& pair : kPairs) {
+      form.SetChecked(pair.first, values.*pair.member == 0);
+      form.SetChecked(pair.second, values.*pair.member == 1);
+    }
+  }
+  UpdateEnableState();
+}
+
+void EnvironmentForm::OnControlChanged() {
+  if (filling_) return;
+  values_.ambient = form.Real(kAmbient);
+  values_.windVelocity = form.Real(kWindVelocity);
+  for (const RadioPair& pair : kPairs) {
+    if (form.Checked(pair.first)) values_.*pair.member = 0;
+    if (form.Checked(pair.second)) values_.*pair.member = 1;
+  }
+  UpdateEnableState();
+}
+
+void EnvironmentForm::UpdateEnableState() {
+  for (int id : {kAmbient, kNatural, kForced}) form.Enable(id, true);
+  const bool forced = form.Checked(kForced);
+  for (int id : {kWindVelocity, kWindLabel, kWindUnit, kFlowX, kFlowY, kFlowLabel}) form.Enable(id, forced);
+  const bool natural = !forced;
+  form.Enable(kHorizontal, natural);
+  form.Enable(kVertical, natural);
+  const bool horizontal = natural && form.Checked(kHorizontal);
+  for (int id : {kL1Top, kL1Bottom, kL1SideLabel}) form.Enable(id, horizontal);
+  const bool vertical = natural && form.Checked(kVertical);
+  for (int id : {kHeightX, kHeightY, kUpPositive, kUpNegative, kVerticalLabel}) form.Enable(id, vertical);
+}

@@ -1,0 +1,153 @@
+// The iterates of the solve, pinned: every pass of the example boards takes the recorded
+// number of iterations and ends at the recorded temperatures within 1e-9 K. A change to
+// how the solver computes (storage of the coefficients, order of the sweeps, threads,
+// vectorised loops) must keep both. After a change meant to alter the results, run with
+// KALVO_RECORD_ITERATES=1 to write the files in tests/data/solver_iterates anew.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "import/obj_gerber.h"
+#include "model/document.h"
+#include "model/project_file.h"
+#include "run/mesh_grid.h"
+#include "run/run_driver.h"
+#include "solver/solver_entry.h"
+#include "tests/support/keeping_callbacks.h"
+#include "tests/support/recording_host.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+constexpr double kToleranceK = 1e-9;
+constexpr int kSamples = 200;
+
+// What a pass is pinned by: its iterations, its unknowns, their sum and a spread of
+// them (with the hottest).
+struct PassIterates {
+  int iterations = -1;
+  int rows = 0;
+  double sum = 0;
+  std::vector<std::pair<int, double>> samples;
+};
+
+int ListedIterations(const std::string& list) {
+  const std::string text = TempDir::Read(list);
+  const std::size_t at = text.find("ITERATION :");
+  return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + 11);
+}
+
+PassIterates Pin(int iterations, const std::vector<double>& field) {
+  PassIterates pass;
+  pass.iterations = iterations;
+  pass.rows = static_cast<int>(field.size());
+  for (double value : field) pass.sum += value;
+  const int stride = std::max(1, pass.rows / kSamples);
+  for (int r = 0; r < pass.rows; r += stride) pass.samples.emplace_back(r, field[r]);
+  if (!field.empty()) {
+    const int hottest = static_cast<int>(std::max_element(field.begin(), field.end()) - field.begin());
+    pass.samples.emplace_back(hottest, field[hottest]);
+  }
+  return pass;
+}
+
+std::string RecordPath(const std::string& example) {
+  return std::string(KALVO_SOURCE_DIR) + "/tests/data/solver_iterates/" + example + ".txt";
+}
+
+void Write(const std::string& path, const std::vector<PassIterates>& passes) {
+  std::ofstream out(path);
+  char line[128];
+  for (const PassIterates& pass : passes) {
+    std::snprintf(line, sizeof line, "pass %d %d %.17g %zu\n", pass.iterations, pass.rows, pass.sum,
+                  pass.samples.size());
+    out << line;
+    for (const auto& [row, value] : pass.samples) {
+      std::snprintf(line, sizeof line, "%d %.17g\n", row, value);
+      out << line;
+    }
+  }
+}
+
+std::vector<PassIterates> Read(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<PassIterates> passes;
+  std::string word;
+  while (in >> word && word == "pass") {
+    PassIterates pass;
+    std::size_t samples = 0;
+    in >> pass.iterations >> pass.rows >> pass.sum >> samples;
+    for (std::size_t s = 0; s < samples && in; ++s) {
+      int row = 0;
+      double value = 0;
+      in >> row >> value;
+      pass.samples.emplace_back(row, value);
+    }
+    passes.push_back(std::move(pass));
+  }
+  return passes;
+}
+
+class SolverIterates : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SolverIterates, EveryPassKeepsItsIterationsAndTemperatures) {
+  RecordingHost host;
+  TempDir dir;
+  GetRunState().Reset();
+  GetWarmStartStore() = WarmStartStore();
+  InstallArtworkObjects();
+  Document doc;
+  doc.WorkFolder = dir.path().string() + "/";  // imported artwork is converted there as the project loads
+  ASSERT_TRUE(LoadProject(doc, std::string(KALVO_SOURCE_DIR) + "/examples/" + GetParam() + ".kalvo"));
+  ASSERT_TRUE(BuildMeshGrid(doc));
+  std::vector<PassIterates> solved;
+  SetSolverEntry([&](const std::string& s, const std::string& lst, const std::string& hpt, const std::string& pcb,
+                     const std::string& prop) {
+    SolverCallbacks* run = GetSolverCallbacks();
+    KeepingCallbacks keeping(*run);
+    SetSolverCallbacks(&keeping);
+    const int status = RunPcbSolver(s, lst, hpt, pcb, prop);
+    SetSolverCallbacks(run);
+    solved.push_back(Pin(ListedIterations(lst), keeping.solution));
+    return status;
+  });
+  const bool ran = RunAnalysis(doc);
+  SetSolverEntry(nullptr);
+  GetRunState().Reset();
+  ASSERT_TRUE(ran) << (host.messages.empty() ? "" : host.messages.front());
+
+  const std::string path = RecordPath(GetParam());
+  const char* record = std::getenv("KALVO_RECORD_ITERATES");
+  if (record && *record == '1') {
+    Write(path, solved);
+    GTEST_SKIP() << "recorded " << path;
+  }
+  const std::vector<PassIterates> recorded = Read(path);
+  ASSERT_EQ(recorded.size(), solved.size()) << path;
+  for (std::size_t p = 0; p < solved.size(); ++p) {
+    SCOPED_TRACE("pass " + std::to_string(p + 1));
+    const PassIterates& now = solved[p];
+    const PassIterates& then = recorded[p];
+    EXPECT_EQ(now.iterations, then.iterations);
+    ASSERT_EQ(now.rows, then.rows);
+    EXPECT_NEAR(now.sum, then.sum, kToleranceK * now.rows);
+    ASSERT_EQ(now.samples.size(), then.samples.size());
+    for (std::size_t s = 0; s < now.samples.size(); ++s) {
+      ASSERT_EQ(now.samples[s].first, then.samples[s].first);
+      EXPECT_NEAR(now.samples[s].second, then.samples[s].second, kToleranceK) << "row " << now.samples[s].first;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, SolverIterates,
+                         ::testing::Values("one_part", "four_layer", "enclosure", "imported_copper"),
+                         [](const auto& info) { return std::string(info.param); });
+
+}  // namespace
