@@ -28,7 +28,9 @@
 #include "app/property_window.h"
 #include "app/splash_window.h"
 #include "dialogs/board_dialog.h"
+#include "dialogs/environment_dialog.h"
 #include "dialogs/edit_dialogs.h"
+#include "dialogs/enclosure_dialog.h"
 #include "dialogs/frame_dialog_services.h"
 #include "dialogs/property_page_set.h"
 #include "import/dialogs/idf_import_ui.h"
@@ -116,6 +118,7 @@ CMainFrame::~CMainFrame() {
   host.enableUndoRedo = nullptr;
   host.refreshDialogPages = nullptr;
   host.updatePageEnableStates = nullptr;
+  host.refreshEnclosureEstimate = nullptr;
   if (g_pMainFrame == this) g_pMainFrame = nullptr;
   // The panes reach the document until they are gone, so they go first.
   services_.AttachCanvas(nullptr);
@@ -165,7 +168,10 @@ void CMainFrame::CreatePanes() {
   btns_->SetCommand(kCmdManual, [this] { OpenManual(); });
   btns_->SetCommand(kCmdPreview, [this] { ToggleBoardPreview(*view_); });
   btns_->SetCommand(kCmdSizeAndConstitution, [this] { ShowBoardDialog(*this); });
+  btns_->SetCommand(kCmdEnvironment, [this] { ShowEnvironmentDialog(*this); });
   editDialogs_ = std::make_unique<CEditDialogs>(*this);
+  // After a load, a board change or parts changed: the enclosure fields and estimate.
+  app_.host().refreshEnclosureEstimate = [this] { editDialogs_->enclosure().UpdateControls(); };
   propertyPages_ = std::make_unique<CPropertyPageSet>(*this);
   app_.host().refreshDialogPages = [this] { propertyPages_->FillFromFrame(); };
   app_.host().updatePageEnableStates = [this] { propertyPages_->UpdateEnableStates(); };
