@@ -84,6 +84,8 @@ CMainFrame::CMainFrame(CVTPCBApp& app)
   // A new board without layers until the board size dialog builds one.
   doc.Settings.Title = TranslateText("$UNTITLED");
   doc.Settings.UserName = app_.state().EnvSettings.USERNAME;
+  // A new session shows its messages; the analysis page switches the pane off.
+  doc.Settings.ShowMsgWindow = 1;
   doc.Settings.NewCoolName = TranslateText("$COOL2") + "1";
   doc.Settings.NewPartName = TranslateText("$PARTS") + "1";
   app_.host().runLogName = [this] { return ShellHost::RunLogName{doc.WorkFolder, doc.Settings.Title}; };

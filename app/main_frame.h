@@ -62,7 +62,7 @@ class CMainFrame : public wxFrame {
   int RightColumnWidth;
   double LeftColumnRatio = 0.25;
   double TreeHeightRatio = 0.5;
-  double ViewHeightRatio = 1.0;
+  double ViewHeightRatio = ViewHeightRatioFor(true);
 
   const std::string& workFolder() const { return doc.WorkFolder; }
 

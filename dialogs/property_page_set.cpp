@@ -21,8 +21,11 @@ Page* Place(CWndProp& prop, int tab, Page* page) {
 
 CPropertyPageSet::CPropertyPageSet(CMainFrame& frame) : services_(std::make_unique<FrameDialogServices>(frame)) {
   CWndProp& prop = *frame.propertyWindow();
-  display = Place(prop, 0, new CDialogPropDisplay(prop.page(0), frame.doc, drawFill_, *services_));
-  analysis1 = Place(prop, 1, new CDialogPropAnalysis1(prop.page(1), frame.doc, *services_));
+  // The pages' controls take the tabs' font when they are made, so that they are sized
+  // in the font they are drawn in.
+  for (int tab : {0, 1, 2, int(CWndProp::kEnvironmentPage)}) prop.page(tab)->SetFont(prop.tabs()->GetFont());
+  display = Place(prop, 0, new CDialogPropDisplay(prop.page(0), frame.doc, *services_));
+  analysis1 = Place(prop, 1, new CDialogPropAnalysis1(prop.page(1), frame.doc, *services_, theApp().state().UILanguage));
   analysis2 = Place(prop, 2, new CDialogPropAnalysis2(prop.page(2), frame.doc, theApp().state().EnvSettings, *services_));
   other = Place(prop, CWndProp::kEnvironmentPage,
                 new CDialogPropOther(prop.page(CWndProp::kEnvironmentPage), theApp().state(), *services_));

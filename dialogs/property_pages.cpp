@@ -4,12 +4,15 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/msgdlg.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/spinbutt.h>
 #include <wx/stattext.h>
-#include <wx/msgdlg.h>
 #include <wx/textctrl.h>
+
+#include <functional>
+#include <memory>
 
 #include "app/core/app_state.h"
 #include "app/core/env_settings.h"
@@ -52,6 +55,41 @@ void EnableIds(wxWindow& page, std::initializer_list<int> ids, bool on) {
     if (wxWindow* window = page.FindWindow(id)) window->Enable(on);
   }
 }
+// The page in its sizer, translated; it scrolls when the property window is smaller.
+void FinishPage(wxScrolledWindow* page, wxSizer* top) {
+  page->SetSizer(top);
+  TranslateWindow(page);
+  page->SetScrollRate(page->FromDIP(8), page->FromDIP(8));
+  page->FitInside();
+  // The toolkit measures the controls again once they are on screen: the page is laid
+  // out anew when it first comes up.
+  auto laidOut = std::make_shared<bool>(false);
+  page->Bind(wxEVT_IDLE, [page, laidOut](wxIdleEvent& event) {
+    event.Skip();
+    if (*laidOut || !page->IsShownOnScreen()) return;
+    *laidOut = true;
+    page->FitInside();
+    page->Layout();
+  });
+}
+
+// `leave` runs whenever the user leaves one of the fields.
+void WhenLeaving(wxWindow& page, std::initializer_list<int> ids, const std::function<void()>& leave) {
+  for (int id : ids) {
+    if (wxWindow* field = page.FindWindow(id)) {
+      field->Bind(wxEVT_KILL_FOCUS, [leave](wxFocusEvent& event) {
+        event.Skip();
+        leave();
+      });
+    }
+  }
+}
+
+// A number field shows the value in force when its text does not stand for it.
+void ShowInForce(wxWindow& page, int id, const std::string& inForceText) {
+  if (!GivesValueInForce(TextOf(page, id), inForceText)) SetTextOf(page, id, inForceText);
+}
+
 wxCheckBox* AddCheck(wxWindow* parent, wxSizer* into, int id, const char* key) {
   auto* box = new wxCheckBox(parent, id, wxString::FromUTF8(key));
   into->Add(box, 0, wxALL, parent->FromDIP(2));
@@ -69,6 +107,9 @@ enum : int {
   kWorkFolder = 1018, kUserName = 1022, kTitle = 1025, kOpen = 1029, kMeshWidth = 1037,
   kDigitTemp = 1038, kDigitHeat = 1039, kRadiationTemp = 1040, kShowMsgWindow = 1054,
   kCalcNum = 1069, kGrayHalation = 1074, kSyuusoku = 2301,
+  // Labels: the units of the temperature rise and the mesh size, the decimals' title
+  // and the units of the two decimals fields.
+  kRiseUnit = 1057, kMeshUnit = 1058, kDigitsTitle = 1071, kDigitTempUnit = 1072, kDigitHeatUnit = 1063,
 };
 }
 namespace page2 {
@@ -94,30 +135,33 @@ enum : int {
 
 // ---- Analysis page 1 ----
 
-CDialogPropAnalysis1::CDialogPropAnalysis1(wxWindow* parent, Document& doc, DialogServices& services)
-    : wxPanel(parent), doc_(doc), services_(services) {
+CDialogPropAnalysis1::CDialogPropAnalysis1(wxWindow* parent, Document& doc, DialogServices& services,
+                                           int uiLanguage)
+    : wxScrolledWindow(parent), doc_(doc), services_(services) {
   using namespace page1;
   auto* top = new wxBoxSizer(wxVERTICAL);
   auto* grid = NewFieldGrid(this);
   AddEditRow(this, grid, "$USERNAME", kUserName);
   AddEditRow(this, grid, "$TITLE", kTitle);
   AddEditRow(this, grid, "$WORKFOLDER", kWorkFolder);
-  AddEditRow(this, grid, "$EXPCTDTMPRIS", kRadiationTemp, "$DEG1");
+  AddEditRow(this, grid, "$EXPCTDTMPRIS", kRadiationTemp, "$DEG1", -1, kRiseUnit);
   AddEditRow(this, grid, "$0055", kCalcNum);
-  AddEditRow(this, grid, "$MESHSIZE", kMeshWidth, "mm");
+  AddEditRow(this, grid, "$MESHSIZE", kMeshWidth, "mm", -1, kMeshUnit);
   AddEditRow(this, grid, "$SYUUSOKUHAN", kSyuusoku);
-  AddEditRow(this, grid, "$SHOWDIGS", kDigitTemp, "$TEMP");
-  AddEditRow(this, grid, "", kDigitHeat, "$HEATVAL");
+  AddEditRow(this, grid, "$SHOWDIGS", kDigitTemp, "$TEMP", kDigitsTitle, kDigitTempUnit);
+  AddEditRow(this, grid, "", kDigitHeat, "$HEATVAL", -1, kDigitHeatUnit);
   top->Add(grid, 0, wxEXPAND | wxALL, FromDIP(4));
   top->Add(new wxButton(this, kOpen, "$OPEN2"), 0, wxALL, FromDIP(4));
   AddCheck(this, top, kGrayHalation, "$SETORGRY");
   AddCheck(this, top, kShowMsgWindow, "$DSPMSG");
-  SetSizer(top);
   dynamic_cast<wxTextCtrl*>(FindWindow(kWorkFolder))->SetEditable(false);
-  TranslateWindow(this);
+  FinishPage(this, top);
+  if (uiLanguage == 1) FindWindow(kDigitHeatUnit)->SetLabel("Heat\nsource");
   Bind(wxEVT_TEXT, [this](wxCommandEvent&) { OnControlChanged(); });
   Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnControlChanged(); });
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OpenWorkFolder(doc_.WorkFolder); }, kOpen);
+  WhenLeaving(*this, {kRadiationTemp, kCalcNum, kMeshWidth, kSyuusoku, kDigitTemp, kDigitHeat},
+              [this] { ShowValuesInForce(); });
 }
 
 void CDialogPropAnalysis1::FillFromFrame() {
@@ -163,6 +207,7 @@ void CDialogPropAnalysis1::OnControlChanged() {
     if (effect.digitHeatText) SetTextOf(*this, kDigitHeat, *effect.digitHeatText);
   }
   if (effect.messageWindowChanged) {
+    services_.SetMessagePaneShown(doc_.Settings.ShowMsgWindow != 0);
     services_.RepaintControlStrip();
     services_.SetStandardView(0);
     services_.LayoutPanes();
@@ -176,16 +221,30 @@ void CDialogPropAnalysis1::UpdateEnableState() {
   const AnalysisPage1Enable enable = AnalysisPage1EnableRule(PresenceOf(doc_.Settings));
   EnableIds(*this, {kShowMsgWindow}, enable.messageWindow);
   EnableIds(*this,
-            {kMeshWidth, kSyuusoku, kUserName, kTitle, kRadiationTemp, kCalcNum, kDigitTemp, kDigitHeat, kOpen},
+            {kMeshWidth, kSyuusoku, kUserName, kTitle, kRadiationTemp, kCalcNum, kDigitTemp, kDigitHeat, kOpen,
+             kRiseUnit, kMeshUnit, kDigitsTitle, kDigitTempUnit},
             enable.boardFields);
   EnableIds(*this, {kGrayHalation}, enable.grayHalation);
+}
+
+void CDialogPropAnalysis1::ShowValuesInForce() {
+  using namespace page1;
+  if (IsBeingDeleted()) return;
+  FillGuard guard(filling_);
+  const AnalysisPage1Fields inForce = FillAnalysisPage1(doc_.Settings, doc_.Display, GetRunState().CalcNum);
+  ShowInForce(*this, kRadiationTemp, inForce.radiationTemp);
+  ShowInForce(*this, kCalcNum, inForce.calcNum);
+  ShowInForce(*this, kMeshWidth, inForce.meshWidth);
+  ShowInForce(*this, kSyuusoku, inForce.syuusoku);
+  ShowInForce(*this, kDigitTemp, inForce.digitTemp);
+  ShowInForce(*this, kDigitHeat, inForce.digitHeat);
 }
 
 // ---- Analysis page 2 ----
 
 CDialogPropAnalysis2::CDialogPropAnalysis2(wxWindow* parent, Document& doc, EnvSettings& env,
                                            DialogServices& services)
-    : wxPanel(parent), doc_(doc), env_(env), services_(services) {
+    : wxScrolledWindow(parent), doc_(doc), env_(env), services_(services) {
   using namespace page2;
   auto* top = new wxBoxSizer(wxVERTICAL);
   auto* grid = NewFieldGrid(this);
@@ -195,10 +254,10 @@ CDialogPropAnalysis2::CDialogPropAnalysis2(wxWindow* parent, Document& doc, EnvS
   top->Add(grid, 0, wxEXPAND | wxALL, FromDIP(4));
   AddCheck(this, top, kProhibitResize, "$0035");
   AddCheck(this, top, kAlert, "$ALERT");
-  SetSizer(top);
-  TranslateWindow(this);
+  FinishPage(this, top);
   Bind(wxEVT_TEXT, [this](wxCommandEvent&) { OnControlChanged(); });
   Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnControlChanged(); });
+  WhenLeaving(*this, {kSnap, kInterval, kMinimumMesh}, [this] { ShowValuesInForce(); });
 }
 
 void CDialogPropAnalysis2::FillFromFrame() {
@@ -234,10 +293,20 @@ void CDialogPropAnalysis2::UpdateEnableState() {
             AnalysisPage2Enabled(PresenceOf(doc_.Settings)));
 }
 
+void CDialogPropAnalysis2::ShowValuesInForce() {
+  using namespace page2;
+  if (IsBeingDeleted()) return;
+  FillGuard guard(filling_);
+  const AnalysisPage2Fields inForce = FillAnalysisPage2(doc_.Settings, env_);
+  ShowInForce(*this, kSnap, inForce.snap);
+  ShowInForce(*this, kInterval, inForce.interval);
+  ShowInForce(*this, kMinimumMesh, inForce.minimumMesh);
+}
+
 // ---- Display page ----
 
-CDialogPropDisplay::CDialogPropDisplay(wxWindow* parent, Document& doc, int& drawFill, DialogServices& services)
-    : wxPanel(parent), doc_(doc), drawFill_(drawFill), services_(services) {
+CDialogPropDisplay::CDialogPropDisplay(wxWindow* parent, Document& doc, DialogServices& services)
+    : wxScrolledWindow(parent), doc_(doc), services_(services) {
   using namespace display;
   auto* top = new wxBoxSizer(wxVERTICAL);
   auto* fill = new wxBoxSizer(wxHORIZONTAL);
@@ -273,17 +342,17 @@ CDialogPropDisplay::CDialogPropDisplay(wxWindow* parent, Document& doc, int& dra
     range->Add(button, 0, wxRIGHT, FromDIP(6));
   }
   top->Add(range, 0, wxALL, FromDIP(2));
-  SetSizer(top);
-  TranslateWindow(this);
+  FinishPage(this, top);
   Bind(wxEVT_TEXT, [this](wxCommandEvent&) { OnControlChanged(); });
   Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnControlChanged(); });
   Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { OnControlChanged(); });
   Bind(wxEVT_SPIN, &CDialogPropDisplay::OnVScroll, this);
+  WhenLeaving(*this, {kTempMin, kTempMax}, [this] { ShowValuesInForce(); });
 }
 
 void CDialogPropDisplay::FillFromFrame() {
   using namespace display;
-  const DisplayPageFields fields = FillDisplayPage(doc_.Settings, doc_.Display, drawFill_);
+  const DisplayPageFields fields = FillDisplayPage(doc_.Settings, doc_.Display, doc_.FillDisplay);
   {
     FillGuard guard(filling_);
     SetCheckOf(*this, fields.fill ? kFill : kTransparency, true);
@@ -334,7 +403,7 @@ void CDialogPropDisplay::OnControlChanged() {
   fields.colorScheme = CheckOf(*this, kThermo) ? 2 : 1;
   fields.tempMin = TextOf(*this, kTempMin);
   fields.tempMax = TextOf(*this, kTempMax);
-  const DisplayPageEffect effect = ApplyDisplayPage(fields, doc_.Settings, doc_.Display, drawFill_);
+  const DisplayPageEffect effect = ApplyDisplayPage(fields, doc_.Settings, doc_.Display, doc_.FillDisplay);
   {
     FillGuard guard(filling_);
     dynamic_cast<wxSpinButton*>(FindWindow(kSpinMin))->SetValue(effect.spinMin);
@@ -359,10 +428,19 @@ void CDialogPropDisplay::UpdateEnableState() {
   EnableIds(*this, {kStandard, kThermo}, enable.colorScheme);
 }
 
+void CDialogPropDisplay::ShowValuesInForce() {
+  using namespace display;
+  if (IsBeingDeleted()) return;
+  FillGuard guard(filling_);
+  const DisplayPageFields inForce = FillDisplayPage(doc_.Settings, doc_.Display, doc_.FillDisplay);
+  ShowInForce(*this, kTempMin, inForce.tempMin);
+  ShowInForce(*this, kTempMax, inForce.tempMax);
+}
+
 // ---- Other settings page ----
 
 CDialogPropOther::CDialogPropOther(wxWindow* parent, AppState& app, DialogServices& services)
-    : wxPanel(parent), app_(app), services_(services) {
+    : wxScrolledWindow(parent), app_(app), services_(services) {
   using namespace other;
   auto* top = new wxBoxSizer(wxVERTICAL);
   const auto addLabel = [this, top](const char* key) {
@@ -393,8 +471,7 @@ CDialogPropOther::CDialogPropOther(wxWindow* parent, AppState& app, DialogServic
   addLabel("$PATHOFFIXENV");
   addEditRow(kEnvFolder, {{kOpenEnvFolder, "$OPEN2"}});
   dynamic_cast<wxTextCtrl*>(FindWindow(kEnvFolder))->SetEditable(false);
-  SetSizer(top);
-  TranslateWindow(this);
+  FinishPage(this, top);
   Bind(wxEVT_TEXT, [this](wxCommandEvent& event) {
     if (event.GetId() == kUserName || event.GetId() == kWorkFolder) OnChange();
   });

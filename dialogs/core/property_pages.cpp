@@ -47,6 +47,11 @@ bool ReallyChanged(double before, double after, double scale) {
 
 }  // namespace
 
+bool GivesValueInForce(const std::string& text, const std::string& inForceText) {
+  const std::optional<double> typed = TryReadReal(text);
+  return typed && std::isfinite(*typed) && typed == TryReadReal(inForceText);
+}
+
 BoardPresence PresenceOf(const BoardSettings& settings) {
   BoardPresence presence;
   presence.board = settings.Dialog_LayerNum > 0 && settings.isDoneInit != 0;
