@@ -28,6 +28,7 @@
 #include "app/property_window.h"
 #include "app/splash_window.h"
 #include "dialogs/board_dialog.h"
+#include "dialogs/parts_list_dialog.h"
 #include "dialogs/edit_dialogs.h"
 #include "dialogs/frame_dialog_services.h"
 #include "import/dialogs/idf_import_ui.h"
@@ -162,6 +163,7 @@ void CMainFrame::CreatePanes() {
   btns_->SetCommand(kCmdManual, [this] { OpenManual(); });
   btns_->SetCommand(kCmdPreview, [this] { ToggleBoardPreview(*view_); });
   btns_->SetCommand(kCmdSizeAndConstitution, [this] { ShowBoardDialog(*this); });
+  btns_->SetCommand(kCmdPartsList, [this] { ShowPartsList(*this); });
   editDialogs_ = std::make_unique<CEditDialogs>(*this);
 
   view_->SetIdfData(&idf);
