@@ -10,6 +10,8 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
+
 #include "app/core/button_bar_logic.h"
 #include "app/kalvo_app.h"
 #include "app/main_frame.h"
@@ -155,7 +157,8 @@ void CDialogLIBDLG::OpenEditor(int row, int column) {
   const wxRect rowRect = list_->GetItemRect(row);
   int left = rowRect.x;
   for (int c = 0; c < column; ++c) left += list_->GetColumnWidth(c);
-  editor_->SetSize(left, rowRect.y, list_->GetColumnWidth(column), -1);
+  // At least wide enough to show a number beside the drop-down button.
+  editor_->SetSize(left, rowRect.y, std::max(list_->GetColumnWidth(column), FromDIP(110)), -1);
   editor_->Show();
   editor_->Raise();
   editor_->SetFocus();
