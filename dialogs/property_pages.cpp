@@ -24,7 +24,6 @@
 #include "dialogs/core/form_text.h"
 #include "dialogs/core/property_pages.h"
 #include "dialogs/core/user_name.h"
-#include "dialogs/dialog_rows.h"
 #include "model/document.h"
 #include "model/host.h"
 #include "run/run_driver.h"
@@ -55,11 +54,11 @@ void EnableIds(wxWindow& page, std::initializer_list<int> ids, bool on) {
     if (wxWindow* window = page.FindWindow(id)) window->Enable(on);
   }
 }
-// The page in its sizer, translated; it scrolls when the property window is smaller.
+// The page in its sizer, translated; it scrolls when the property window is lower.
 void FinishPage(wxScrolledWindow* page, wxSizer* top) {
   page->SetSizer(top);
   TranslateWindow(page);
-  page->SetScrollRate(page->FromDIP(8), page->FromDIP(8));
+  page->SetScrollRate(0, page->FromDIP(8));
   page->FitInside();
   // The toolkit measures the controls again once they are on screen: the page is laid
   // out anew when it first comes up.
@@ -90,9 +89,40 @@ void ShowInForce(wxWindow& page, int id, const std::string& inForceText) {
   if (!GivesValueInForce(TextOf(page, id), inForceText)) SetTextOf(page, id, inForceText);
 }
 
+// Long texts do not widen a page beyond the property window: they end in "..." or at
+// its edge, and the user may widen the window's column.
+void LetNarrow(wxWindow* control) { control->SetMinSize(wxSize(control->FromDIP(24), -1)); }
+
+// A label on a line of its own, above its field: the pages are narrow.
+void AddLabel(wxWindow* page, wxSizer* into, const char* key, int id = wxID_ANY) {
+  auto* label = new wxStaticText(page, id, wxString::FromUTF8(key), wxDefaultPosition, wxDefaultSize,
+                                 wxST_ELLIPSIZE_END);
+  LetNarrow(label);
+  into->Add(label, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, page->FromDIP(4));
+}
+
+// An edit as wide as the page; units and buttons go after it into the returned row.
+wxBoxSizer* AddFieldRow(wxWindow* page, wxSizer* into, int editId) {
+  auto* row = new wxBoxSizer(wxHORIZONTAL);
+  row->Add(new wxTextCtrl(page, editId, wxEmptyString, wxDefaultPosition, page->FromDIP(wxSize(60, -1))), 1,
+           wxEXPAND);
+  into->Add(row, 0, wxEXPAND | wxALL, page->FromDIP(2));
+  return row;
+}
+
+void AddUnit(wxWindow* page, wxSizer* row, const char* key, int id = wxID_ANY) {
+  row->Add(new wxStaticText(page, id, wxString::FromUTF8(key)), 0, wxALIGN_CENTER_VERTICAL | wxLEFT,
+           page->FromDIP(4));
+}
+
+void AddButton(wxWindow* page, wxSizer* row, int id, const char* key) {
+  row->Add(new wxButton(page, id, wxString::FromUTF8(key), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT));
+}
+
 wxCheckBox* AddCheck(wxWindow* parent, wxSizer* into, int id, const char* key) {
   auto* box = new wxCheckBox(parent, id, wxString::FromUTF8(key));
-  into->Add(box, 0, wxALL, parent->FromDIP(2));
+  LetNarrow(box);
+  into->Add(box, 0, wxEXPAND | wxALL, parent->FromDIP(2));
   return box;
 }
 wxRadioButton* AddRadio(wxWindow* parent, wxSizer* into, int id, const char* key, bool first) {
@@ -140,18 +170,23 @@ CDialogPropAnalysis1::CDialogPropAnalysis1(wxWindow* parent, Document& doc, Dial
     : wxScrolledWindow(parent), doc_(doc), services_(services) {
   using namespace page1;
   auto* top = new wxBoxSizer(wxVERTICAL);
-  auto* grid = NewFieldGrid(this);
-  AddEditRow(this, grid, "$USERNAME", kUserName);
-  AddEditRow(this, grid, "$TITLE", kTitle);
-  AddEditRow(this, grid, "$WORKFOLDER", kWorkFolder);
-  AddEditRow(this, grid, "$EXPCTDTMPRIS", kRadiationTemp, "$DEG1", -1, kRiseUnit);
-  AddEditRow(this, grid, "$0055", kCalcNum);
-  AddEditRow(this, grid, "$MESHSIZE", kMeshWidth, "mm", -1, kMeshUnit);
-  AddEditRow(this, grid, "$SYUUSOKUHAN", kSyuusoku);
-  AddEditRow(this, grid, "$SHOWDIGS", kDigitTemp, "$TEMP", kDigitsTitle, kDigitTempUnit);
-  AddEditRow(this, grid, "", kDigitHeat, "$HEATVAL", -1, kDigitHeatUnit);
-  top->Add(grid, 0, wxEXPAND | wxALL, FromDIP(4));
-  top->Add(new wxButton(this, kOpen, "$OPEN2"), 0, wxALL, FromDIP(4));
+  AddLabel(this, top, "$USERNAME");
+  AddFieldRow(this, top, kUserName);
+  AddLabel(this, top, "$TITLE");
+  AddFieldRow(this, top, kTitle);
+  AddLabel(this, top, "$WORKFOLDER");
+  AddButton(this, AddFieldRow(this, top, kWorkFolder), kOpen, "$OPEN2");
+  AddLabel(this, top, "$EXPCTDTMPRIS");
+  AddUnit(this, AddFieldRow(this, top, kRadiationTemp), "$DEG1", kRiseUnit);
+  AddLabel(this, top, "$0055");
+  AddFieldRow(this, top, kCalcNum);
+  AddLabel(this, top, "$MESHSIZE");
+  AddUnit(this, AddFieldRow(this, top, kMeshWidth), "mm", kMeshUnit);
+  AddLabel(this, top, "$SYUUSOKUHAN");
+  AddFieldRow(this, top, kSyuusoku);
+  AddLabel(this, top, "$SHOWDIGS", kDigitsTitle);
+  AddUnit(this, AddFieldRow(this, top, kDigitTemp), "$TEMP", kDigitTempUnit);
+  AddUnit(this, AddFieldRow(this, top, kDigitHeat), "$HEATVAL", kDigitHeatUnit);
   AddCheck(this, top, kGrayHalation, "$SETORGRY");
   AddCheck(this, top, kShowMsgWindow, "$DSPMSG");
   dynamic_cast<wxTextCtrl*>(FindWindow(kWorkFolder))->SetEditable(false);
@@ -247,11 +282,10 @@ CDialogPropAnalysis2::CDialogPropAnalysis2(wxWindow* parent, Document& doc, EnvS
     : wxScrolledWindow(parent), doc_(doc), env_(env), services_(services) {
   using namespace page2;
   auto* top = new wxBoxSizer(wxVERTICAL);
-  auto* grid = NewFieldGrid(this);
-  AddEditRow(this, grid, "$0016", kSnap, "mm");
-  AddEditRow(this, grid, "$0047", kInterval, "mm");
-  AddEditRow(this, grid, "$MINMESHWDL", kMinimumMesh, "mm");
-  top->Add(grid, 0, wxEXPAND | wxALL, FromDIP(4));
+  for (auto [key, id] : {std::pair{"$0016", kSnap}, std::pair{"$0047", kInterval}, std::pair{"$MINMESHWDL", kMinimumMesh}}) {
+    AddLabel(this, top, key);
+    AddUnit(this, AddFieldRow(this, top, id), "mm");
+  }
   AddCheck(this, top, kProhibitResize, "$0035");
   AddCheck(this, top, kAlert, "$ALERT");
   FinishPage(this, top);
@@ -443,19 +477,12 @@ CDialogPropOther::CDialogPropOther(wxWindow* parent, AppState& app, DialogServic
     : wxScrolledWindow(parent), app_(app), services_(services) {
   using namespace other;
   auto* top = new wxBoxSizer(wxVERTICAL);
-  const auto addLabel = [this, top](const char* key) {
-    top->Add(new wxStaticText(this, wxID_ANY, wxString::FromUTF8(key)), 0, wxLEFT | wxTOP, FromDIP(4));
-  };
-  const auto addEditRow = [this, top](int editId, std::initializer_list<std::pair<int, const char*>> buttons) {
-    auto* row = new wxBoxSizer(wxHORIZONTAL);
-    row->Add(new wxTextCtrl(this, editId), 1, wxEXPAND);
-    for (const auto& [id, key] : buttons) row->Add(new wxButton(this, id, wxString::FromUTF8(key), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT));
-    top->Add(row, 0, wxEXPAND | wxALL, FromDIP(2));
-  };
-  addLabel("$USERNAMEOFREP");
-  addEditRow(kUserName, {{kOfficeName, "..."}});
-  addLabel("$WORKFOLONFOL");
-  addEditRow(kWorkFolder, {{kBrowse, "..."}, {kOpenWorkFolder, "$OPEN2"}});
+  AddLabel(this, top, "$USERNAMEOFREP");
+  AddButton(this, AddFieldRow(this, top, kUserName), kOfficeName, "...");
+  AddLabel(this, top, "$WORKFOLONFOL");
+  wxBoxSizer* workFolder = AddFieldRow(this, top, kWorkFolder);
+  AddButton(this, workFolder, kBrowse, "...");
+  AddButton(this, workFolder, kOpenWorkFolder, "$OPEN2");
   AddCheck(this, top, kDeleteAtEnd, "$DELTMPONEND");
   AddCheck(this, top, kDeleteNoVerify, "$CHECKEVET");
   // Fixed texts, shown only to those who open the page with Shift held.
@@ -463,13 +490,13 @@ CDialogPropOther::CDialogPropOther(wxWindow* parent, AppState& app, DialogServic
   AddCheck(this, top, kFastMaterial, "MAT\xE8\x80\x83\xE6\x85\xAE");
   AddCheck(this, top, kFastCoarse, "\xE7\xB2\x97\xE8\xA8\x88\xE7\xAE\x97");
   AddCheck(this, top, kFastMapCheck, "MAP\xE7\xA2\xBA\xE8\xAA\x8D");
-  addLabel("$MOUSEOPE");
+  AddLabel(this, top, "$MOUSEOPE");
   auto* mouse = new wxChoice(this, kMouseMode);
   mouse->Append(wxString::FromUTF8(MouseModeEntry(app_.UILanguage)));
   mouse->SetSelection(0);
   top->Add(mouse, 0, wxALL, FromDIP(2));
-  addLabel("$PATHOFFIXENV");
-  addEditRow(kEnvFolder, {{kOpenEnvFolder, "$OPEN2"}});
+  AddLabel(this, top, "$PATHOFFIXENV");
+  AddButton(this, AddFieldRow(this, top, kEnvFolder), kOpenEnvFolder, "$OPEN2");
   dynamic_cast<wxTextCtrl*>(FindWindow(kEnvFolder))->SetEditable(false);
   FinishPage(this, top);
   Bind(wxEVT_TEXT, [this](wxCommandEvent& event) {

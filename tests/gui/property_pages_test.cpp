@@ -6,9 +6,11 @@
 #include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/notebook.h>
+#include <wx/scrolwin.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -69,8 +71,17 @@ class PropertyPages : public MainFrameTest {
     while (!script.Done()) wxTheApp->Yield(true);
     return script.Succeeded();
   }
+  // The control, with its page scrolled so that it is in sight.
   UiScript::Locate In(int tab, int id) const {
-    return [this, tab, id] { return Control(tab, id); };
+    return [this, tab, id] {
+      wxWindow* control = Control(tab, id);
+      if (auto* page = dynamic_cast<wxScrolledWindow*>(control->GetParent())) {
+        int step = 1;
+        page->GetScrollPixelsPerUnit(nullptr, &step);
+        page->Scroll(0, page->CalcUnscrolledPosition(control->GetPosition()).y / std::max(step, 1));
+      }
+      return control;
+    };
   }
 };
 
