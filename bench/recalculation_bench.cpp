@@ -1,14 +1,16 @@
 // A full recalculation of the four-layer example, as the result mode runs it after an
 // edit: the analysis grid, then every pass of the run driver (two by default). The
 // mesh width sets the size: 1.0 mm gives about 110,000 cells, 0.74 mm about 200,000 and
-// 0.32 mm about 1,000,000.
+// 0.32 mm about 1,000,000. The second argument is the number of threads the solve may use
+// (0: the solver's own choice).
 //
 // The peak memory is that of the whole process while it recalculates with the result of
 // an earlier calculation held, as in result mode, in bytes per cell.
 //
 // The share of each step comes from the run's own trace lines, timed as they arrive:
 // writers (S and PROP files), solve, readers (heat-path and board result files) and the
-// rest (removing old results, the project copy beside them).
+// rest (removing old results, the project copy beside them). Within the solve, the share
+// of the linear solver itself and of writing the board result files is given apart.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -24,6 +26,7 @@
 #include "model/project_file.h"
 #include "run/mesh_grid.h"
 #include "run/run_driver.h"
+#include "solver/plane_team.h"
 
 namespace {
 
@@ -105,6 +108,7 @@ void BM_Recalculation(benchmark::State& state) {
     return;
   }
   doc.WorkFolder = std::string(folder) + "/";
+  SetSolveThreads(static_cast<int>(state.range(1)));
 
   // The calculation whose result result mode holds while the next one runs.
   if (!BuildMeshGrid(doc) || !RunAnalysis(doc) || host.failed) {
@@ -135,11 +139,15 @@ void BM_Recalculation(benchmark::State& state) {
   const double solve = host.seconds["solver"];
   const double readers = host.seconds["Read HPT"] + host.seconds["Read PCB"];
   const double rest = totalSeconds - gridSeconds - writers - solve - readers;
+  const double linear = host.seconds["MATRIX_MICCG_UNS"];
+  const double boardFiles = host.seconds["S__PCB_FILE_WRT"];
   if (totalSeconds > 0) {
     state.counters["cells"] = cells;
     state.counters["grid_%"] = 100 * gridSeconds / totalSeconds;
     state.counters["writers_%"] = 100 * writers / totalSeconds;
     state.counters["solve_%"] = 100 * solve / totalSeconds;
+    state.counters["miccg_%"] = 100 * linear / totalSeconds;
+    state.counters["pcb_write_%"] = 100 * boardFiles / totalSeconds;
     state.counters["readers_%"] = 100 * readers / totalSeconds;
     state.counters["other_%"] = 100 * rest / totalSeconds;
     state.counters["peak_bytes_per_cell"] = PeakMemoryBytes() / cells;
@@ -147,10 +155,24 @@ void BM_Recalculation(benchmark::State& state) {
   }
   std::error_code ec;
   std::filesystem::remove_all(folder, ec);
+  SetSolveThreads(0);
   SetHost(nullptr);
 }
-BENCHMARK(BM_Recalculation)->Arg(1000)->Unit(benchmark::kSecond)->Iterations(2);
-BENCHMARK(BM_Recalculation)->Arg(740)->Unit(benchmark::kSecond)->Iterations(2);
-BENCHMARK(BM_Recalculation)->Arg(320)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_Recalculation)
+    ->ArgNames({"mesh_um", "threads"})
+    ->Args({1000, 1})
+    ->Args({740, 1})
+    ->Args({740, 2})
+    ->Args({740, 4})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(2);
+BENCHMARK(BM_Recalculation)
+    ->ArgNames({"mesh_um", "threads"})
+    ->Args({320, 1})
+    ->Args({320, 2})
+    ->Args({320, 3})
+    ->Args({320, 4})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 
 }  // namespace
