@@ -35,9 +35,11 @@ using Clock = std::chrono::steady_clock;
 // Adds up the time between each "*Start X" and its "*End X" trace line.
 class StepTimingHost : public Host {
  public:
-  void Log(int mode, const std::string& line) override {
+  void Log(int mode, const std::string& text) override {
     if (mode != 2) return;
     const auto now = Clock::now();
+    std::string line = text;
+    while (!line.empty() && line.back() == ' ') line.pop_back();  // the solver's lines end in a blank
     if (line.rfind("*Start ", 0) == 0) {
       started_[line.substr(7)] = now;
     } else if (line.rfind("*End ", 0) == 0) {
