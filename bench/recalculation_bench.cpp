@@ -40,6 +40,14 @@ class StepTimingHost : public Host {
     const auto now = Clock::now();
     std::string line = text;
     while (!line.empty() && line.back() == ' ') line.pop_back();  // the solver's lines end in a blank
+    // The solver's phases have a start line only: a phase ends where the next one starts,
+    // the last one with the solve.
+    const bool phase = line.rfind("*Start S__", 0) == 0;
+    if (phase || line == "*End solver") {
+      if (!phase_.empty()) seconds[phase_] += std::chrono::duration<double>(now - phaseStart_).count();
+      phase_ = phase ? line.substr(7) : std::string();
+      phaseStart_ = now;
+    }
     if (line.rfind("*Start ", 0) == 0) {
       started_[line.substr(7)] = now;
     } else if (line.rfind("*End ", 0) == 0) {
@@ -61,6 +69,8 @@ class StepTimingHost : public Host {
 
  private:
   std::map<std::string, Clock::time_point> started_;
+  std::string phase_;
+  Clock::time_point phaseStart_;
 };
 
 // Starts the count of the peak resident memory afresh (Linux keeps it per process).
