@@ -24,7 +24,7 @@ const CommandReadiness kCommandReadiness[] = {
     {kCmdEnclosure, true},
     {kCmdCutPcb, true},
     {kCmdParts, true},
-    {kCmdHeatSink, false},             // heat-sink dialog
+    {kCmdHeatSink, true},
     {kCmdWiring, true},
     {kCmdThermalVia, true},
     {kCmdPreview, true},
