@@ -63,7 +63,9 @@ CDialogLIBDLG::CDialogLIBDLG(wxWindow* parent, std::vector<PartsListColumn>& col
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
   buttons->AddStretchSpacer();
   buttons->Add(new wxButton(this, wxID_CANCEL, "$CANCEL"), 0, wxRIGHT, 6);
-  buttons->Add(new wxButton(this, wxID_OK, "OK"), 0);
+  auto* ok = new wxButton(this, wxID_OK, "OK");
+  ok->SetDefault();  // Enter in the cell editor stores the cell (OnOk)
+  buttons->Add(ok, 0);
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(top, 0, wxEXPAND | wxALL, 8);
   sizer->Add(list_, 1, wxEXPAND | wxLEFT | wxRIGHT, 8);

@@ -373,7 +373,11 @@ TEST_F(MainWindow, PartsListShowsTheCalculatedTemperaturesAndAnEditedHeatIsCalcu
               return true;
             })
       .Then("typed", [&] { return dialog->editor()->GetValue() == "0.75"; })
-      .Click([&] { return dialog->FindWindow(wxID_OK); })  // stores the cell; the list stays
+      .Then("press Enter",  // stores the cell; the list stays
+            [&] {
+              wxUIActionSimulator().Char(WXK_RETURN);
+              return true;
+            })
       .Then("stored", [&] { return !dialog->editor()->IsShown() && dialog->list()->GetItemText(row, heat) == "0.75"; })
       .Do([&] { EXPECT_EQ(r1->ParameterHEAT, 0.2); })  // nothing reaches the part before OK
       .Click([&] { return dialog->FindWindow(wxID_OK); });
