@@ -29,7 +29,7 @@ const CommandReadiness kCommandReadiness[] = {
     {kCmdThermalVia, true},
     {kCmdPreview, true},
     {kCmdResult, true},
-    {kCmdOutput, false},  // save as with the HTML report
+    {kCmdOutput, true},
     {kCmdToCfd, true},
     {kCmdManual, true},
     {kCmdUndo, true},
