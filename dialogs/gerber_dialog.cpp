@@ -62,8 +62,10 @@ wxString FilterOf(const std::string& key) {
 wxSizer* EditRow(wxWindow* parent, const std::string& label, std::initializer_list<int> ids,
                  const std::string& unit = "") {
   auto* row = new wxBoxSizer(wxHORIZONTAL);
-  row->Add(new wxStaticText(parent, wxID_ANY, Wx(label), wxDefaultPosition, parent->FromDIP(wxSize(110, -1))), 0,
-           wxALIGN_CENTER_VERTICAL | wxRIGHT, parent->FromDIP(4));
+  // Labels share one width, so that the edits line up, unless a label needs more.
+  auto* text = new wxStaticText(parent, wxID_ANY, Wx(TranslateText(label)));
+  text->SetMinSize(wxSize(std::max(parent->FromDIP(110), text->GetBestSize().x), -1));
+  row->Add(text, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, parent->FromDIP(4));
   for (int id : ids)
     row->Add(new wxTextCtrl(parent, id, "", wxDefaultPosition, parent->FromDIP(wxSize(70, -1))), 0,
              wxALIGN_CENTER_VERTICAL | wxRIGHT, parent->FromDIP(4));
@@ -96,6 +98,23 @@ void AddBoardFields(wxWindow* parent, wxSizer* into) {
 
 CGerberPage::CGerberPage(wxWindow* parent, CMainFrame& frame, DialogServices& services, GerberPageKind kind)
     : wxPanel(parent), frame_(frame), services_(services), logic_(frame.doc, services, kind) {}
+
+wxSizer* CGerberPage::BuildFileList(const std::string& formatLabel, const std::string& format,
+                                   const std::vector<std::pair<std::string, int>>& columns) {
+  auto* all = new wxBoxSizer(wxVERTICAL);
+  auto* formats = new wxBoxSizer(wxHORIZONTAL);
+  formats->Add(new wxStaticText(this, wxID_ANY, Wx(formatLabel)), 0, wxALIGN_CENTER_VERTICAL | wxALL, FromDIP(3));
+  formats->Add(new wxRadioButton(this, kFormat, Wx(format), wxDefaultPosition, wxDefaultSize, wxRB_GROUP), 0,
+               wxALL, FromDIP(3));
+  all->Add(formats);
+  BuildList(columns);
+  all->Add(list_, 1, wxEXPAND | wxALL, FromDIP(3));
+  auto* files = new wxBoxSizer(wxHORIZONTAL);
+  NewButton(this, kImport, "$0118", files);
+  NewButton(this, kDelete, "$0119", files);
+  all->Add(files);
+  return all;
+}
 
 void CGerberPage::BuildList(const std::vector<std::pair<std::string, int>>& columns) {
   list_ = new CListCtrl2(this, kFileList, wxDefaultPosition, FromDIP(wxSize(620, 170)));
@@ -321,19 +340,8 @@ void CGerberPage::OnClose() {
 
 CDialogEx_GBF1::CDialogEx_GBF1(wxWindow* parent, CMainFrame& frame, DialogServices& services)
     : CGerberPage(parent, frame, services, GerberPageKind::Wiring) {
-  auto* all = new wxBoxSizer(wxVERTICAL);
-  auto* format = new wxBoxSizer(wxHORIZONTAL);
-  format->Add(new wxStaticText(this, wxID_ANY, "$0095"), 0, wxALIGN_CENTER_VERTICAL | wxALL, FromDIP(3));
-  format->Add(new wxRadioButton(this, kFormat, "$0044", wxDefaultPosition, wxDefaultSize, wxRB_GROUP), 0,
-              wxALL, FromDIP(3));
-  all->Add(format);
-  BuildList({{"ID", 1}, {"Layer", 50}, {"$0025", 170}, {"$0019", 80}, {"$0088", 120},
-             {"$0111", 40}, {"$0075", 40}, {"$0076", 40}});
-  all->Add(list_, 1, wxEXPAND | wxALL, FromDIP(3));
-  auto* files = new wxBoxSizer(wxHORIZONTAL);
-  NewButton(this, kImport, "$0118", files);
-  NewButton(this, kDelete, "$0119", files);
-  all->Add(files);
+  wxSizer* all = BuildFileList("$0095", "$0044", {{"ID", 1}, {"Layer", 50}, {"$0025", 170}, {"$0019", 80},
+                                                  {"$0088", 120}, {"$0111", 40}, {"$0075", 40}, {"$0076", 40}});
 
   auto* middle = new wxBoxSizer(wxHORIZONTAL);
   auto* general = new wxStaticBoxSizer(wxVERTICAL, this, "$0077");
@@ -432,19 +440,9 @@ void CDialogEx_GBF1::ApplySettings() {
 
 CDialogEx_GBF2::CDialogEx_GBF2(wxWindow* parent, CMainFrame& frame, DialogServices& services)
     : CGerberPage(parent, frame, services, GerberPageKind::Drill) {
-  auto* all = new wxBoxSizer(wxVERTICAL);
-  auto* format = new wxBoxSizer(wxHORIZONTAL);
-  format->Add(new wxStaticText(this, wxID_ANY, "$0018"), 0, wxALIGN_CENTER_VERTICAL | wxALL, FromDIP(3));
-  format->Add(new wxRadioButton(this, kFormat, "$0121", wxDefaultPosition, wxDefaultSize, wxRB_GROUP), 0,
-              wxALL, FromDIP(3));
-  all->Add(format);
-  BuildList({{"ID", 1}, {"Layer", 60}, {"$0025", 150}, {"$CNNLAYER", 80}, {"$0026", 80},
-             {"$0065", 80}, {"$0111", 40}, {"$0075", 40}, {"$0076", 40}});
-  all->Add(list_, 1, wxEXPAND | wxALL, FromDIP(3));
-  auto* files = new wxBoxSizer(wxHORIZONTAL);
-  NewButton(this, kImport, "$0118", files);
-  NewButton(this, kDelete, "$0119", files);
-  all->Add(files);
+  wxSizer* all = BuildFileList("$0018", "$0121", {{"ID", 1}, {"Layer", 60}, {"$0025", 150}, {"$CNNLAYER", 80},
+                                                  {"$0026", 80}, {"$0065", 80}, {"$0111", 40}, {"$0075", 40},
+                                                  {"$0076", 40}});
 
   auto* middle = new wxBoxSizer(wxHORIZONTAL);
   auto* via = new wxStaticBoxSizer(wxVERTICAL, this, "$0123");

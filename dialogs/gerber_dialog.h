@@ -23,6 +23,7 @@ class CListCtrl2;
 class CMainFrame;
 class wxComboBox;
 class wxNotebook;
+class wxSizer;
 
 namespace gerber_ids {
 enum : int {
@@ -85,7 +86,10 @@ class CGerberPage : public wxPanel {
   virtual void UpdateButtons() = 0;
   // Controls that follow the first selected row.
   virtual void FillSelectionFields() {}
-  void BuildList(const std::vector<std::pair<std::string, int>>& columns);
+  // The format line, the list with these columns (headers, widths) and Import and
+  // Delete, in a vertical sizer for the rest of the page.
+  wxSizer* BuildFileList(const std::string& formatLabel, const std::string& format,
+                         const std::vector<std::pair<std::string, int>>& columns);
   // The edits, check boxes and buttons of the general settings.
   void SetText(int id, const std::string& text);
   std::string Text(int id) const;
@@ -103,6 +107,7 @@ class CGerberPage : public wxPanel {
   wxComboBox* editor_ = nullptr;
 
  private:
+  void BuildList(const std::vector<std::pair<std::string, int>>& columns);
   std::vector<bool> ListSelection() const;
   void TakeListSelection();
   void OnListClick(const wxPoint& point);
