@@ -125,6 +125,14 @@ void CGerberPage::BuildList(const std::vector<std::pair<std::string, int>>& colu
   editor_ = new wxComboBox(list_, kInPlaceEditor, "", wxDefaultPosition, wxDefaultSize, 0, nullptr, wxCB_DROPDOWN);
   editor_->Hide();
   Bind(EVT_LIST2_LEFT_UP, [this](CListCtrl2Event& event) { OnListClick(event.point()); });
+  // The arrow keys move the selection as clicks beside the cells do.
+  list_->rowsWindow()->Bind(wxEVT_KEY_UP, [this](wxKeyEvent& event) {
+    event.Skip();
+    if (ListSelection() == logic_.Selected()) return;
+    logic_.Click(-1, -1, ListSelection(), editor_->GetValue().utf8_string());
+    editor_->Hide();
+    RefreshList(true);
+  });
   SetDropTarget(new PageDropTarget(*this));
   list_->rowsWindow()->SetDropTarget(new PageDropTarget(*this));
 }
