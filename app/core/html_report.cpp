@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "app/core/batch_export.h"
+#include "resources/resources.h"
 
 namespace {
 
@@ -74,13 +75,27 @@ std::string FillReportTemplate(std::string_view templateText,
     if (dollar == std::string_view::npos) break;
     out.append(templateText, at, dollar - at);
     const std::size_t length = PlaceholderLength(templateText, dollar);
-    const std::string word(templateText.substr(dollar, length == 0 ? 1 : length));
-    const auto found = values.find(word);
-    out += found == values.end() ? word : found->second;
+    const std::string_view word = templateText.substr(dollar, length == 0 ? 1 : length);
+    const auto found = length == 0 ? values.end() : values.find(std::string(word.substr(1)));
+    if (found == values.end()) out += word;
+    else out += found->second;
     at = dollar + word.size();
   }
   if (at < templateText.size()) out.append(templateText, at, std::string_view::npos);
   return out;
+}
+
+std::string_view ReportTemplate(bool japanese) {
+  return FindResource(japanese ? "report/report_ja.html" : "report/report_en.html");
+}
+
+const std::vector<std::string>& ReportPlaceholders() {
+  static const std::vector<std::string> words = {
+      "TABLE_LAYERIMAGES", "TEMP_TOP",  "TEMP_BTM",  "MAINTITLE",    "USERNAME",     "LAYERNUM",
+      "BASE_WIDTH",        "BASE_HEIGHT", "BASE_ALLDZ", "BASE_ATMS",   "ESTIMATETEMP", "COOLINGTYPE",
+      "ENVSTR1",           "ENVSTR2",  "ENVSTR3",   "Zetuen_R",      "Haisen_R",     "EXEVER",
+      "TIMESTR",           "TABLE_PARTSINFO", "TABLE_VARINFO"};
+  return words;
 }
 
 std::vector<std::string> PlaceholdersLeft(std::string_view report) {
@@ -88,7 +103,7 @@ std::vector<std::string> PlaceholdersLeft(std::string_view report) {
   for (std::size_t at = report.find('$'); at != std::string_view::npos; at = report.find('$', at + 1)) {
     const std::size_t length = PlaceholderLength(report, at);
     if (length > 0 && std::isalpha(static_cast<unsigned char>(report[at + 1])) != 0)
-      words.emplace_back(report.substr(at, length));
+      words.emplace_back(report.substr(at + 1, length - 1));
   }
   return words;
 }

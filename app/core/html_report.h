@@ -11,14 +11,21 @@
 // named "<b>x</b>" shows as those characters.
 std::string HtmlEscape(std::string_view text);
 
-// The template with every placeholder that names a key of `values` replaced by its
-// value. A placeholder is "$" followed by letters, digits and "_", taken whole (so
+// The template with every placeholder whose name (the word after "$") is a key of
+// `values` replaced by its value. A placeholder is "$" followed by letters, digits and "_", taken whole (so
 // "$ENVSTR1" is never read as "$ENVSTR" and "1"). The pass runs once over the template:
 // inserted values are never searched again, and placeholders without a value stay.
 std::string FillReportTemplate(std::string_view templateText,
                                const std::map<std::string, std::string>& values);
 
-// The placeholders of a filled report that are still there, in order of appearance.
+// The report template of the user interface language (UTF-8 HTML).
+std::string_view ReportTemplate(bool japanese);
+
+// The names of every placeholder the report templates hold (without "$").
+const std::vector<std::string>& ReportPlaceholders();
+
+// The names of the placeholders of a filled report that are still there, in order of
+// appearance.
 std::vector<std::string> PlaceholdersLeft(std::string_view report);
 
 // Where the report of a project saved at `projectPath` goes. The title is the file

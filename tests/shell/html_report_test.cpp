@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 TEST(HtmlReport, ProjectTextIsEscaped) {
   EXPECT_EQ(HtmlEscape("<b>x</b> & \"q\" 'a'"), "&lt;b&gt;x&lt;/b&gt; &amp; &quot;q&quot; &#39;a&#39;");
   EXPECT_EQ(HtmlEscape("熱 50%"), "熱 50%");
@@ -9,14 +11,14 @@ TEST(HtmlReport, ProjectTextIsEscaped) {
 
 TEST(HtmlReport, TemplateIsFilledInOnePassWithWholeWords) {
   const std::map<std::string, std::string> values = {
-      {"$MAINTITLE", "has $USERNAME inside"}, {"$USERNAME", "kim"}, {"$ENVSTR1", "one"},
-      {"$Zetuen_R", "0.3"}};
+      {"MAINTITLE", "has $USERNAME inside"}, {"USERNAME", "kim"}, {"ENVSTR1", "one"},
+      {"Zetuen_R", "0.3"}};
   const std::string report = FillReportTemplate(
       "T $MAINTITLE<br>U $USERNAME<br>$ENVSTR1 $ENVSTR2\n$Zetuen_R [W/(m*K)] 100%% $ $5 end$", values);
   // A value is never searched again, a longer word is not cut to a shorter key, text
   // outside placeholders (percent signs too) is kept as it is.
   EXPECT_EQ(report, "T has $USERNAME inside<br>U kim<br>one $ENVSTR2\n0.3 [W/(m*K)] 100%% $ $5 end$");
-  EXPECT_EQ(PlaceholdersLeft(report), (std::vector<std::string>{"$USERNAME", "$ENVSTR2"}));
+  EXPECT_EQ(PlaceholdersLeft(report), (std::vector<std::string>{"USERNAME", "ENVSTR2"}));
   EXPECT_EQ(FillReportTemplate("", values), "");
 }
 
@@ -74,4 +76,22 @@ TEST(HtmlReport, TablesEscapeCellsAndKeepSinglePercentSigns) {
   const std::string closing = "\t\t\t</table> \r\n \r\n";
   EXPECT_EQ(table.substr(table.size() - closing.size()), closing);
   EXPECT_NE(TemperatureTableHeader(true).find("<th>最高[℃]</th>"), std::string::npos);
+}
+
+TEST(HtmlReport, BothTemplatesHoldEveryPlaceholderOnce) {
+  for (const bool japanese : {false, true}) {
+    const std::string_view text = ReportTemplate(japanese);
+    ASSERT_FALSE(text.empty()) << japanese;
+    std::vector<std::string> found = PlaceholdersLeft(text);
+    std::vector<std::string> expected = ReportPlaceholders();
+    std::sort(found.begin(), found.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(found, expected) << japanese;
+    EXPECT_NE(text.find("IMG/img1.bmp"), std::string_view::npos);
+    EXPECT_NE(text.find(japanese ? "KALVO 解析レポート" : "KALVO analysis report"), std::string_view::npos);
+
+    std::map<std::string, std::string> values;
+    for (const std::string& word : ReportPlaceholders()) values[word] = "v";
+    EXPECT_TRUE(PlaceholdersLeft(FillReportTemplate(text, values)).empty()) << japanese;
+  }
 }
