@@ -29,7 +29,10 @@
 #include "app/splash_window.h"
 #include "dialogs/board_dialog.h"
 #include "dialogs/edit_dialogs.h"
+#include "dialogs/enclosure_dialog.h"
+#include "dialogs/environment_dialog.h"
 #include "dialogs/frame_dialog_services.h"
+#include "dialogs/parts_list_dialog.h"
 #include "import/dialogs/idf_import_ui.h"
 #include "import/dialogs/idf_options_dialog.h"
 #include "model/number_format.h"
@@ -114,6 +117,7 @@ CMainFrame::~CMainFrame() {
   host.showActiveLayerSide = nullptr;
   host.updateWorkflowButtons = nullptr;
   host.enableUndoRedo = nullptr;
+  host.refreshEnclosureEstimate = nullptr;
   if (g_pMainFrame == this) g_pMainFrame = nullptr;
   // The panes reach the document until they are gone, so they go first.
   services_.AttachCanvas(nullptr);
@@ -164,7 +168,11 @@ void CMainFrame::CreatePanes() {
   btns_->SetCommand(kCmdManual, [this] { OpenManual(); });
   btns_->SetCommand(kCmdPreview, [this] { ToggleBoardPreview(*view_); });
   btns_->SetCommand(kCmdSizeAndConstitution, [this] { ShowBoardDialog(*this); });
+  btns_->SetCommand(kCmdEnvironment, [this] { ShowEnvironmentDialog(*this); });
+  btns_->SetCommand(kCmdPartsList, [this] { ShowPartsList(*this); });
   editDialogs_ = std::make_unique<CEditDialogs>(*this);
+  // After a load, a board change or parts changed: the enclosure fields and estimate.
+  app_.host().refreshEnclosureEstimate = [this] { editDialogs_->enclosure().UpdateControls(); };
 
   view_->SetIdfData(&idf);
   idfDialog_ = new CDialogEx_IDF(this, doc, idf);

@@ -4,12 +4,14 @@
 #include "app/core/button_bar_logic.h"
 #include "app/main_frame.h"
 #include "dialogs/core/wiring_forms.h"
+#include "dialogs/enclosure_dialog.h"
 #include "dialogs/part_dialogs.h"
 #include "dialogs/via_dialogs.h"
 #include "dialogs/wiring_dialogs.h"
 #include "model/obj_component.h"
 #include "model/obj_via_block.h"
 #include "model/obj_wiring_area.h"
+#include "view/camera_flight.h"
 
 CEditDialogs::CEditDialogs(CMainFrame& frame)
     : frame_(frame),
@@ -21,7 +23,13 @@ CEditDialogs::CEditDialogs(CMainFrame& frame)
       viaProp_(new CDialogBeerProp(&frame, services_)),
       wiringNew_(new CDialogHaisenBoxNew(&frame, services_)),
       wiringProp_(new CDialogHaisenBoxProp(&frame, services_)),
-      cutoutNew_(new CDialogMat0New(&frame, services_)) {
+      cutoutNew_(new CDialogMat0New(&frame, services_)),
+      enclosure_(new CDialogCCC(&frame, services_.doc(),
+                                {[this] { services_.Redraw(); },
+                                 [&frame] {
+                                   if (frame.boardView()) ToggleBoardPreview(*frame.boardView());
+                                 },
+                                 [this] { return services_.doc().Settings.PreviewMode != 0; }, {}})) {
   SetObjectDialogs(this);
   CDialogBtns* bar = frame.buttonBar();
   if (!bar) return;
@@ -34,6 +42,12 @@ CEditDialogs::CEditDialogs(CMainFrame& frame)
   });
   bar->SetCommand(kCmdWiring, [this] { Present(*wiringNew_, [this] { wiringNew_->ShowFilled(); }); });
   bar->SetCommand(kCmdCutPcb, [this] { Present(*cutoutNew_, [this] { cutoutNew_->ShowFilled(); }); });
+  bar->SetCommand(kCmdEnclosure, [this] {
+    Present(*enclosure_, [this] {
+      enclosure_->Open();
+      enclosure_->Show();
+    });
+  });
 }
 
 CEditDialogs::~CEditDialogs() {
@@ -42,7 +56,7 @@ CEditDialogs::~CEditDialogs() {
 }
 
 std::vector<wxWindow*> CEditDialogs::All() const {
-  return {partsNew_, partsProp_, partsCopy_, viaNew_, viaProp_, wiringNew_, wiringProp_, cutoutNew_};
+  return {partsNew_, partsProp_, partsCopy_, viaNew_, viaProp_, wiringNew_, wiringProp_, cutoutNew_, enclosure_};
 }
 
 template <class D, class F>

@@ -1,7 +1,7 @@
 #pragma once
 // The main frame's modeless object edit dialogs, made hidden with the frame and never
-// destroyed before it: the part, translate/copy, via, wiring-area and cut-out dialogs.
-// The button bar's Parts, Thermal via, Wiring and Cut PCB commands hide the others and
+// destroyed before it: the part, translate/copy, via, wiring-area, cut-out and enclosure
+// dialogs. The button bar's Parts, Thermal via, Wiring, Cut PCB and Enclosure commands hide the others and
 // show theirs; the board view reaches them through the object dialog seam
 // (app/core/object_dialogs.h), which they install while they exist.
 #include <vector>
@@ -10,6 +10,7 @@
 #include "dialogs/frame_dialog_services.h"
 
 class CDialogBeerNew;
+class CDialogCCC;
 class CDialogBeerProp;
 class CDialogHaisenBoxNew;
 class CDialogHaisenBoxProp;
@@ -56,6 +57,7 @@ class CEditDialogs : public ObjectDialogs {
   CDialogHaisenBoxNew& wiringNew() const { return *wiringNew_; }
   CDialogHaisenBoxProp& wiringProp() const { return *wiringProp_; }
   CDialogMat0New& cutoutNew() const { return *cutoutNew_; }
+  CDialogCCC& enclosure() const { return *enclosure_; }
 
  private:
   // Hides the others, then places and shows `dialog` by `show`.
@@ -75,4 +77,5 @@ class CEditDialogs : public ObjectDialogs {
   CDialogHaisenBoxNew* wiringNew_;
   CDialogHaisenBoxProp* wiringProp_;
   CDialogMat0New* cutoutNew_;
+  CDialogCCC* enclosure_;
 };

@@ -20,8 +20,8 @@ struct CommandReadiness {
 // One line per command: set `built` when the command's dialog or action exists.
 const CommandReadiness kCommandReadiness[] = {
     {kCmdSizeAndConstitution, true},
-    {kCmdEnvironment, false},          // environment dialog
-    {kCmdEnclosure, false},            // enclosure dialog
+    {kCmdEnvironment, true},
+    {kCmdEnclosure, true},
     {kCmdCutPcb, true},
     {kCmdParts, true},
     {kCmdHeatSink, false},             // heat-sink dialog
@@ -34,7 +34,7 @@ const CommandReadiness kCommandReadiness[] = {
     {kCmdManual, true},
     {kCmdUndo, true},
     {kCmdRedo, true},
-    {kCmdPartsList, false},  // parts list editor
+    {kCmdPartsList, true},
     {kCmdLibrary, false},    // library dialog
 };
 

@@ -1,0 +1,39 @@
+#pragma once
+// The enclosure dialog (modeless, made hidden with the frame): the enclosure's size,
+// walls, offsets, emissivity, vents and other heat, with the air-temperature estimate
+// shown as the fields are filled. Preview, Apply and OK give the fields to the board;
+// Cancel and the close box return to the copy taken at the opening or the last Apply.
+#include <functional>
+
+#include "dialogs/core/enclosure_form.h"
+#include "dialogs/edit_dialog.h"
+#include "dialogs/form_binder.h"
+
+class Document;
+
+class CDialogCCC : public CEditDialog {
+ public:
+  struct Hooks {
+    std::function<void()> redraw;         // the board view and its ambient labels
+    std::function<void()> togglePreview;  // the 3-D preview on or off
+    std::function<bool()> previewOn;
+    std::function<void()> afterApply;     // e.g. the heat-sink dialog's enable rule
+  };
+  CDialogCCC(wxWindow* parent, Document& doc, Hooks hooks);
+
+  // The button bar: the copy taken, filled, shown.
+  void Open();
+  // Filled again from the board (after a load, a board change or parts changed).
+  void UpdateControls();
+  EnclosureForm& form() { return form_; }
+
+ private:
+  void OnCloseRequest() override;
+  void Refresh();
+  void EndPreview();
+
+  Document& doc_;
+  Hooks hooks_;
+  EnclosureForm form_;
+  FormBinder binder_;
+};

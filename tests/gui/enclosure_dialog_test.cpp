@@ -1,0 +1,128 @@
+// The enclosure dialog in the running program: a new size changes the estimate shown
+// and, after OK, the board's enclosure air temperature; Preview then Cancel restores
+// every value; the environment dialog's OK gives its ambient temperature to the board
+// and estimates the enclosure again.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/textctrl.h>
+
+#include <functional>
+
+#include "app/button_bar.h"
+#include "app/image_button.h"
+#include "app/core/button_bar_logic.h"
+#include "app/kalvo_app.h"
+#include "app/main_frame.h"
+#include "dialogs/core/enclosure_form.h"
+#include "dialogs/edit_dialogs.h"
+#include "dialogs/enclosure_dialog.h"
+#include "dialogs/environment_dialog.h"
+#include "dialogs/core/environment_form.h"
+#include "model/document.h"
+#include "model/host.h"
+#include "model/project_file.h"
+#include "tests/gui/ui_script.h"
+#include "tests/support/startup_fixture.h"
+
+using namespace enclosure_ids;
+
+namespace {
+
+class EnclosureDialogOnScreen : public StartupFixture {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(app_.InitInstance({"kalvo", "/nosplash"}, inputs_, config_));
+    frame_ = app_.mainFrame();
+    ASSERT_TRUE(LoadProject(frame_->doc, std::string(KALVO_SOURCE_DIR) + "/examples/enclosure.kalvo"));
+    GetHost().UpdateWorkflowButtons();
+  }
+  void TearDown() override {
+    frame_->Close();
+    wxTheApp->ProcessPendingEvents();
+    wxTheApp->ProcessIdle();
+  }
+  bool Run(UiScript& script) {
+    script.Start();
+    while (!script.Done()) wxTheApp->Yield(true);
+    return script.Succeeded();
+  }
+  std::function<void()> PressEnclosure() {
+    return [this] {
+      CWndButtonPush* button = frame_->buttonBar()->imageButton(kCmdEnclosure);
+      ASSERT_TRUE(button->buttonEnabled());
+      button->OnPress();
+      button->OnRelease();
+    };
+  }
+  std::string TextOf(int id) {
+    return static_cast<wxTextCtrl*>(dialog().FindWindow(id))->GetValue().utf8_string();
+  }
+  CDialogCCC& dialog() { return frame_->editDialogs()->enclosure(); }
+  UiScript::Locate Field(int id) {
+    return [this, id] { return dialog().FindWindow(id); };
+  }
+
+  CVTPCBApp app_;
+  CMainFrame* frame_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(EnclosureDialogOnScreen, ANewSizeChangesTheEstimateAndPreviewThenCancelRestoresIt) {
+  Document& doc = frame_->doc;
+  const EnclosureValues untouched = EnclosureValuesOf(doc.Settings);
+  double air = 0;
+  std::string heat;
+  UiScript script;
+  script.Do(PressEnclosure())
+      .Then("shown", [&] { return dialog().IsShown(); })
+      .Do([&] {
+        air = doc.CaseAirTemp;
+        heat = TextOf(kTotalHeat);
+        EXPECT_EQ(TextOf(kSizeX), "114");
+        EXPECT_FALSE(dialog().FindWindow(kApply)->IsEnabled());
+      })
+      .Type(Field(kSizeX), "300")
+      .Then("apply enabled", [&] { return dialog().FindWindow(kApply)->IsEnabled(); })
+      .Do([&] { EXPECT_EQ(doc.Settings.Case_DX, 114); })
+      .Click(Field(kPreview))
+      .Then("previewed", [&] { return doc.Settings.Case_DX == 300; })
+      .Do([&] { EXPECT_LT(doc.CaseAirTemp, air); })
+      .Click(Field(1123))
+      .Then("hidden", [&] { return !dialog().IsShown(); });
+  ASSERT_TRUE(Run(script)) << script.Failure();
+  // The enclosure settings as they were (the preview's camera flight is the view's own).
+  EXPECT_EQ(EnclosureValuesOf(doc.Settings), untouched);
+  EXPECT_EQ(doc.CaseAirTemp, air);
+  EXPECT_EQ(doc.Settings.PreviewMode, 0);
+
+  UiScript ok;
+  ok.Do(PressEnclosure())
+      .Then("shown again", [&] { return dialog().IsShown(); })
+      .Type(Field(kSizeX), "300")
+      .Click(Field(kOk))
+      .Then("hidden after OK", [&] { return !dialog().IsShown(); });
+  ASSERT_TRUE(Run(ok)) << ok.Failure();
+  EXPECT_EQ(doc.Settings.Case_DX, 300);
+  EXPECT_LT(doc.CaseAirTemp, air);  // a larger box: cooler air inside
+}
+
+TEST_F(EnclosureDialogOnScreen, TheEnvironmentDialogsOkSetsTheAmbientAndTheInsideAir) {
+  Document& doc = frame_->doc;
+  const double rise = doc.CaseAirTemp - doc.Settings.AtmsTemp;
+  CDialogEnv* env = nullptr;
+  UiScript script;
+  script.WaitFor(env)
+      .Type([&] { return env->FindWindow(environment_ids::kAmbient); }, "41.5")
+      .Click([&] { return env->FindWindow(wxID_OK); });
+  script.Start();
+  CWndButtonPush* button = frame_->buttonBar()->imageButton(kCmdEnvironment);
+  ASSERT_TRUE(button->buttonEnabled());
+  button->OnPress();
+  button->OnRelease();  // runs the dialog; the script ends it
+  ASSERT_TRUE(script.Succeeded()) << script.Failure();
+  EXPECT_EQ(doc.Settings.AtmsTemp, 41.5);
+  EXPECT_EQ(doc.Settings.isAtmsSet, 1);
+  EXPECT_GT(doc.CaseAirTemp, 41.5);
+  EXPECT_NEAR(doc.CaseAirTemp - 41.5, rise, 0.5 * rise);  // about the same rise, warmer air
+}
