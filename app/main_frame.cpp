@@ -32,6 +32,7 @@
 #include "dialogs/enclosure_dialog.h"
 #include "dialogs/environment_dialog.h"
 #include "dialogs/frame_dialog_services.h"
+#include "dialogs/gerber_dialog.h"
 #include "dialogs/parts_list_dialog.h"
 #include "dialogs/property_page_set.h"
 #include "import/dialogs/idf_import_ui.h"
@@ -41,6 +42,7 @@
 #include "view/font_faces.h"
 #include "view/camera_flight.h"
 #include "view/gl_view.h"
+#include "view/report_output.h"
 #include "view/view_editing.h"
 #include "view/view_input.h"
 
@@ -168,6 +170,7 @@ void CMainFrame::CreatePanes() {
   app_.host().enableUndoRedo = [this](bool undo, bool redo) { btns_->EnableUndoRedo(undo, redo); };
   btns_->afterResult = [] { GetHost().RefreshDialogPages(); };
   btns_->SetCommand(kCmdToCfd, [this] { ExportToCfdCommand(); });
+  btns_->SetCommand(kCmdOutput, [this] { RunOutputCommand(*this); });
   btns_->SetCommand(kCmdManual, [this] { OpenManual(); });
   btns_->SetCommand(kCmdPreview, [this] { ToggleBoardPreview(*view_); });
   btns_->SetCommand(kCmdSizeAndConstitution, [this] { ShowBoardDialog(*this); });
@@ -188,6 +191,11 @@ void CMainFrame::CreatePanes() {
   idfDialog_->afterLoad = [this] { CallAfter([this] { BuildLoadedIdfBoard(*this); }); };
   // The board dialog's Import asks for the IDF board file.
   GetFrameDialogHooks().importIdfBoard = [](CMainFrame& frame) { AskForIdfBoard(frame); };
+  gerberDialog_ = new CDialogEx_GBF0(*this);
+  GetFrameDialogHooks().showWiringDataDialog = [](CMainFrame& frame) { frame.gerberDialog()->Open(); };
+  app_.host().refreshGridPages = [this] {
+    if (gerberDialog_->IsShown()) gerberDialog_->RefreshPages(true);
+  };
   navigator_ = new CDialogNAVI(this, app_.state().EnvSettings.WORKFOLDER, app_.state().UILanguage);
 
   workspace_->Bind(wxEVT_PAINT, [this](wxPaintEvent&) { OnPaintWorkspace(); });
