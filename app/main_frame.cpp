@@ -180,7 +180,12 @@ void CMainFrame::CreatePanes() {
   // After a load, a board change or parts changed: the enclosure fields and estimate.
   app_.host().refreshEnclosureEstimate = [this] { editDialogs_->enclosure().UpdateControls(); };
   propertyPages_ = std::make_unique<CPropertyPageSet>(*this);
-  app_.host().refreshDialogPages = [this] { propertyPages_->FillFromFrame(); };
+  // A loaded project brings its own message window setting: the pane follows it so that
+  // the analysis page's switch and the pane never disagree.
+  app_.host().refreshDialogPages = [this] {
+    propertyPages_->FillFromFrame();
+    MatchMessagePaneToSetting();
+  };
   app_.host().updatePageEnableStates = [this] { propertyPages_->UpdateEnableStates(); };
   propertyPages_->FillFromFrame();
 
@@ -233,6 +238,14 @@ void CMainFrame::CollectFrameEnv() {
   frameEnv.CALC_NUM = GetRunState().CalcNum;
   frameEnv.DIGIT_TEMP = doc.Display.DigitTemp;
   frameEnv.DIGIT_HEAT = doc.Display.DigitHeat;
+}
+
+void CMainFrame::MatchMessagePaneToSetting() {
+  const bool wanted = doc.Settings.ShowMsgWindow != 0;
+  const bool shown = ViewHeightRatio < ViewHeightRatioFor(false);
+  if (wanted == shown) return;
+  ViewHeightRatio = ViewHeightRatioFor(wanted);
+  LayoutPanes();
 }
 
 void CMainFrame::LayoutPanes() {

@@ -44,6 +44,9 @@ class CMainFrame : public wxFrame {
 
   // Places every pane by the current layout values.
   void LayoutPanes();
+  // Shows or hides the message pane as the board's setting says, keeping a share the
+  // user dragged while the pane stays shown.
+  void MatchMessagePaneToSetting();
   const PaneLayout& layout() const { return layout_; }
 
   // The board model.

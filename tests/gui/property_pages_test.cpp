@@ -148,6 +148,25 @@ TEST_F(PropertyPages, TheMessageWindowSwitchGivesThePaneItsShareOrNone) {
   EXPECT_EQ(frame_->boardView()->GetSize().y, viewHeight);
 }
 
+TEST_F(PropertyPages, ALoadedProjectBringsItsMessageWindowSettingToTheSwitchAndThePane) {
+  LoadExample("one_part");
+  const std::string path = (std::filesystem::path(frame_->doc.WorkFolder) / "quiet.kalvo").string();
+  frame_->doc.Settings.ShowMsgWindow = 0;
+  ASSERT_TRUE(SaveProject(frame_->doc, path));
+  LoadExample("one_part");  // the examples keep their messages shown
+  ASSERT_TRUE(frame_->messagePane()->IsShown());
+
+  ASSERT_TRUE(LoadProject(frame_->doc, path));
+  Settle();
+  EXPECT_FALSE(dynamic_cast<wxCheckBox*>(Control(kDetail1Tab, kShowMsgWindow))->GetValue());
+  EXPECT_FALSE(frame_->messagePane()->IsShown());
+
+  LoadExample("one_part");
+  EXPECT_TRUE(dynamic_cast<wxCheckBox*>(Control(kDetail1Tab, kShowMsgWindow))->GetValue());
+  EXPECT_TRUE(frame_->messagePane()->IsShown());
+  std::filesystem::remove(path);
+}
+
 TEST_F(PropertyPagesOnScreen, TheTemperatureRangeChangesTheLegendAndTheColours) {
   LoadExample("one_part");
   frame_->frameEnv.CALC_NUM = 1;
