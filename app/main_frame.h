@@ -16,6 +16,7 @@
 class CDialogBtns;
 class CDialogEx_IDF;
 class CEditDialogs;
+class CLibraryWindows;
 class CDialogNAVI;
 class CVTPCBApp;
 class CWndBase;
@@ -85,6 +86,8 @@ class CMainFrame : public wxFrame {
   CDialogEx_IDF& idfDialog() const { return *idfDialog_; }
   // The modeless object edit dialogs (part, copy, via, wiring area, cut-out).
   CEditDialogs* editDialogs() const { return editDialogs_.get(); }
+  // The library page, the register dialog and the library dialog.
+  CLibraryWindows* libraryWindows() const { return libraryWindows_.get(); }
   // The navigator panel (hidden; nothing shows it).
   CDialogNAVI* navigator() const { return navigator_; }
   wxWindow* pane(int id) const { return workspace_->FindWindow(id); }
@@ -120,6 +123,7 @@ class CMainFrame : public wxFrame {
   CDialogBtns* btns_ = nullptr;
   CDialogEx_IDF* idfDialog_ = nullptr;
   std::unique_ptr<CEditDialogs> editDialogs_;
+  std::unique_ptr<CLibraryWindows> libraryWindows_;
   CDialogNAVI* navigator_ = nullptr;
   PaneLayout layout_;
   wxFont mainFont_;
