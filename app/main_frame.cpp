@@ -28,10 +28,11 @@
 #include "app/property_window.h"
 #include "app/splash_window.h"
 #include "dialogs/board_dialog.h"
-#include "dialogs/environment_dialog.h"
 #include "dialogs/edit_dialogs.h"
 #include "dialogs/enclosure_dialog.h"
+#include "dialogs/environment_dialog.h"
 #include "dialogs/frame_dialog_services.h"
+#include "dialogs/parts_list_dialog.h"
 #include "import/dialogs/idf_import_ui.h"
 #include "import/dialogs/idf_options_dialog.h"
 #include "library/dialogs/library_windows.h"
@@ -169,6 +170,7 @@ void CMainFrame::CreatePanes() {
   btns_->SetCommand(kCmdPreview, [this] { ToggleBoardPreview(*view_); });
   btns_->SetCommand(kCmdSizeAndConstitution, [this] { ShowBoardDialog(*this); });
   btns_->SetCommand(kCmdEnvironment, [this] { ShowEnvironmentDialog(*this); });
+  btns_->SetCommand(kCmdPartsList, [this] { ShowPartsList(*this); });
   editDialogs_ = std::make_unique<CEditDialogs>(*this);
   libraryWindows_ = std::make_unique<CLibraryWindows>(*this);
   btns_->SetCommand(kCmdLibrary, [this] { libraryWindows_->ShowLibraryDialog(); });

@@ -148,6 +148,9 @@ std::string CListCtrl2::GetColumnHeader(int column) const {
 }
 
 void CListCtrl2::DeleteAllColumns() {
+  // Back to the left edge first, so that the header scrolls with the rows; a narrower
+  // set of columns would otherwise leave the header where the old one was scrolled to.
+  body_->Scroll(0, -1);
   columns_.clear();
   for (Row& row : rows_) row.texts.clear();
   SyncHeader();

@@ -34,7 +34,7 @@ const CommandReadiness kCommandReadiness[] = {
     {kCmdManual, true},
     {kCmdUndo, true},
     {kCmdRedo, true},
-    {kCmdPartsList, false},  // parts list editor
+    {kCmdPartsList, true},
     {kCmdLibrary, true},
 };
 

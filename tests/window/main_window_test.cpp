@@ -4,6 +4,8 @@
 // input, and what the board view shows read back from its pixels.
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/combobox.h>
+#include <wx/stattext.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
@@ -19,9 +21,12 @@
 #include "app/kalvo_app.h"
 #include "app/main_frame.h"
 #include "app/msg_pane.h"
+#include "app/owner_drawn_list.h"
+#include "dialogs/parts_list_dialog.h"
 #include "model/number_format.h"
 #include "model/obj_component.h"
 #include "model/undo_history.h"
+#include "tests/gui/ui_script.h"
 #include "tests/window/view_text_reader.h"
 #include "tests/support/startup_fixture.h"
 #include "view/gl_view.h"
@@ -268,4 +273,91 @@ TEST_F(MainWindow, AProjectOpensWithItsCameraAndUndoBringsACameraBack) {
   EXPECT_EQ(view.vpFZ, 120);
   EXPECT_FALSE(bar.textButton(kCmdUndo)->IsEnabled());
   EXPECT_TRUE(bar.imageButton(kCmdResult)->buttonEnabled());
+}
+
+namespace {
+
+// The screen point in the middle of a cell of an owner-drawn list.
+wxPoint CellOnScreen(const CListCtrl2& list, int row, int column) {
+  const wxRect rect = list.GetItemRect(row);
+  int left = rect.x;
+  for (int c = 0; c < column; ++c) left += list.GetColumnWidth(c);
+  return list.ClientToScreen(wxPoint(left + list.GetColumnWidth(column) / 2, rect.y + rect.height / 2));
+}
+
+// Script steps: the pointer to a point, then a click one tick later.
+void ClickPoint(UiScript& script, std::function<wxPoint()> at) {
+  script.Then("move to a cell", [at] {
+    wxUIActionSimulator().MouseMove(at());
+    return true;
+  });
+  script.Then("click the cell", [] {
+    wxUIActionSimulator().MouseClick();
+    return true;
+  });
+}
+
+}  // namespace
+
+TEST_F(MainWindow, PartsListShowsTheCalculatedTemperaturesAndAnEditedHeatIsCalculated) {
+  const fs::path project = fs::path(KALVO_SOURCE_DIR) / "examples" / "four_layer.kalvo";
+  const std::vector<PartTemperature> expected = CalculatorTemperatures(project);
+  ASSERT_EQ(expected.size(), 4u);
+  CMainFrame& frame = Start(project);
+  Document& doc = frame.doc;
+  CDialogBtns& bar = *frame.buttonBar();
+  Click(*bar.imageButton(kCmdResult));
+  ASSERT_TRUE(PumpUntil([&] { return doc.Settings.DrawResult == 1; }));
+  auto* r1 = static_cast<CPartObj_Part*>(PartNamed(doc, "R1"));
+  auto* cpu = static_cast<CPartObj_Part*>(PartNamed(doc, "CPU"));
+  ASSERT_TRUE(r1 && cpu);
+  const double r1Hottest = r1->ResultTmax;
+  const double cpuHeat = cpu->ParameterHEAT;
+  ASSERT_TRUE(bar.textButton(kCmdPartsList)->IsEnabled());
+
+  UiScript script;
+  CDialogLIBDLG* dialog = nullptr;
+  int row = -1, heat = -1;
+  const auto cell = [&] { return CellOnScreen(*dialog->list(), row, heat); };
+  script.WaitFor(dialog).Do([&] {
+    const CListCtrl2& list = *dialog->list();
+    const PartsListTable& table = dialog->table();
+    ASSERT_EQ(list.GetItemCount(), 4);
+    const int name = table.VisiblePosition("PARTNAME"), hottest = table.VisiblePosition("NEW7");
+    heat = table.VisiblePosition("HEATVAL");
+    for (const PartTemperature& part : expected) {
+      int r = 0;
+      while (r < 4 && list.GetItemText(r, name) != part.name) ++r;
+      ASSERT_LT(r, 4) << part.name;
+      EXPECT_EQ(list.GetItemText(r, hottest), FormatText("%.*f", doc.Display.DigitTemp, std::stod(part.tmax)))
+          << part.name;
+      if (part.name == "R1") row = r;
+    }
+    EXPECT_NE(dialog->summary()->GetLabel().Find("parts:4 "), wxNOT_FOUND);
+  });
+  ClickPoint(script, cell);  // the first click selects the row (and the part)
+  script.Then("row selected", [&] { return dialog->list()->IsItemSelected(row) && r1->isSelect == 1; });
+  ClickPoint(script, cell);  // the second one edits its heat
+  script.Then("editor open", [&] { return dialog->editor()->IsShown(); })
+      .Then("type a heat",
+            [&] {
+              wxUIActionSimulator().Text("0.75");
+              return true;
+            })
+      .Then("typed", [&] { return dialog->editor()->GetValue() == "0.75"; })
+      .Click([&] { return dialog->FindWindow(wxID_OK); })  // stores the cell; the list stays
+      .Then("stored", [&] { return !dialog->editor()->IsShown() && dialog->list()->GetItemText(row, heat) == "0.75"; })
+      .Do([&] { EXPECT_EQ(r1->ParameterHEAT, 0.2); })  // nothing reaches the part before OK
+      .Click([&] { return dialog->FindWindow(wxID_OK); });
+  script.Start();
+  Click(*bar.textButton(kCmdPartsList));
+  ASSERT_TRUE(PumpUntil([&] { return script.Done(); }));
+  ASSERT_TRUE(script.Succeeded()) << script.Failure();
+  EXPECT_EQ(r1->ParameterHEAT, 0.75);
+  EXPECT_EQ(cpu->ParameterHEAT, cpuHeat);
+  EXPECT_EQ(doc.Settings.DrawResult, 1);
+  EXPECT_EQ(doc.AutoRecalc, 1);
+  // Result mode calculates the board again with the new heat.
+  EXPECT_TRUE(PumpUntil([&] { return r1->ResultTmax > r1Hottest + 1; }))
+      << r1Hottest << " -> " << r1->ResultTmax;
 }
