@@ -32,7 +32,9 @@
 #include "dialogs/enclosure_dialog.h"
 #include "dialogs/environment_dialog.h"
 #include "dialogs/frame_dialog_services.h"
+#include "dialogs/gerber_dialog.h"
 #include "dialogs/parts_list_dialog.h"
+#include "dialogs/property_page_set.h"
 #include "import/dialogs/idf_import_ui.h"
 #include "import/dialogs/idf_options_dialog.h"
 #include "library/dialogs/library_windows.h"
@@ -41,6 +43,7 @@
 #include "view/font_faces.h"
 #include "view/camera_flight.h"
 #include "view/gl_view.h"
+#include "view/report_output.h"
 #include "view/view_editing.h"
 #include "view/view_input.h"
 
@@ -85,6 +88,8 @@ CMainFrame::CMainFrame(CVTPCBApp& app)
   // A new board without layers until the board size dialog builds one.
   doc.Settings.Title = TranslateText("$UNTITLED");
   doc.Settings.UserName = app_.state().EnvSettings.USERNAME;
+  // A new session shows its messages; the analysis page switches the pane off.
+  doc.Settings.ShowMsgWindow = 1;
   doc.Settings.NewCoolName = TranslateText("$COOL2") + "1";
   doc.Settings.NewPartName = TranslateText("$PARTS") + "1";
   app_.host().runLogName = [this] { return ShellHost::RunLogName{doc.WorkFolder, doc.Settings.Title}; };
@@ -118,6 +123,8 @@ CMainFrame::~CMainFrame() {
   host.showActiveLayerSide = nullptr;
   host.updateWorkflowButtons = nullptr;
   host.enableUndoRedo = nullptr;
+  host.refreshDialogPages = nullptr;
+  host.updatePageEnableStates = nullptr;
   host.refreshEnclosureEstimate = nullptr;
   if (g_pMainFrame == this) g_pMainFrame = nullptr;
   // The panes reach the document until they are gone, so they go first.
@@ -166,6 +173,7 @@ void CMainFrame::CreatePanes() {
   app_.host().enableUndoRedo = [this](bool undo, bool redo) { btns_->EnableUndoRedo(undo, redo); };
   btns_->afterResult = [] { GetHost().RefreshDialogPages(); };
   btns_->SetCommand(kCmdToCfd, [this] { ExportToCfdCommand(); });
+  btns_->SetCommand(kCmdOutput, [this] { RunOutputCommand(*this); });
   btns_->SetCommand(kCmdManual, [this] { OpenManual(); });
   btns_->SetCommand(kCmdPreview, [this] { ToggleBoardPreview(*view_); });
   btns_->SetCommand(kCmdSizeAndConstitution, [this] { ShowBoardDialog(*this); });
@@ -177,6 +185,10 @@ void CMainFrame::CreatePanes() {
   app_.host().refreshSelectionPages = [this] { libraryWindows_->page().FollowModel(); };
   // After a load, a board change or parts changed: the enclosure fields and estimate.
   app_.host().refreshEnclosureEstimate = [this] { editDialogs_->enclosure().UpdateControls(); };
+  propertyPages_ = std::make_unique<CPropertyPageSet>(*this);
+  app_.host().refreshDialogPages = [this] { propertyPages_->FillFromFrame(); };
+  app_.host().updatePageEnableStates = [this] { propertyPages_->UpdateEnableStates(); };
+  propertyPages_->FillFromFrame();
 
   view_->SetIdfData(&idf);
   idfDialog_ = new CDialogEx_IDF(this, doc, idf);
@@ -185,6 +197,11 @@ void CMainFrame::CreatePanes() {
   idfDialog_->afterLoad = [this] { CallAfter([this] { BuildLoadedIdfBoard(*this); }); };
   // The board dialog's Import asks for the IDF board file.
   GetFrameDialogHooks().importIdfBoard = [](CMainFrame& frame) { AskForIdfBoard(frame); };
+  gerberDialog_ = new CDialogEx_GBF0(*this);
+  GetFrameDialogHooks().showWiringDataDialog = [](CMainFrame& frame) { frame.gerberDialog()->Open(); };
+  app_.host().refreshGridPages = [this] {
+    if (gerberDialog_->IsShown()) gerberDialog_->RefreshPages(true);
+  };
   navigator_ = new CDialogNAVI(this, app_.state().EnvSettings.WORKFOLDER, app_.state().UILanguage);
 
   workspace_->Bind(wxEVT_PAINT, [this](wxPaintEvent&) { OnPaintWorkspace(); });

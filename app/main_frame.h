@@ -14,9 +14,11 @@
 #include "model/document.h"
 
 class CDialogBtns;
+class CDialogEx_GBF0;
 class CDialogEx_IDF;
 class CEditDialogs;
 class CLibraryWindows;
+class CPropertyPageSet;
 class CDialogNAVI;
 class CVTPCBApp;
 class CWndBase;
@@ -62,7 +64,7 @@ class CMainFrame : public wxFrame {
   int RightColumnWidth;
   double LeftColumnRatio = 0.25;
   double TreeHeightRatio = 0.5;
-  double ViewHeightRatio = 1.0;
+  double ViewHeightRatio = ViewHeightRatioFor(true);
 
   const std::string& workFolder() const { return doc.WorkFolder; }
 
@@ -88,6 +90,8 @@ class CMainFrame : public wxFrame {
   CEditDialogs* editDialogs() const { return editDialogs_.get(); }
   // The library page, the register dialog and the library dialog.
   CLibraryWindows* libraryWindows() const { return libraryWindows_.get(); }
+  // The Gerber file dialog (made hidden with the frame; the board dialog opens it).
+  CDialogEx_GBF0* gerberDialog() const { return gerberDialog_; }
   // The navigator panel (hidden; nothing shows it).
   CDialogNAVI* navigator() const { return navigator_; }
   wxWindow* pane(int id) const { return workspace_->FindWindow(id); }
@@ -124,7 +128,9 @@ class CMainFrame : public wxFrame {
   CDialogEx_IDF* idfDialog_ = nullptr;
   std::unique_ptr<CEditDialogs> editDialogs_;
   std::unique_ptr<CLibraryWindows> libraryWindows_;
+  std::unique_ptr<CPropertyPageSet> propertyPages_;
   CDialogNAVI* navigator_ = nullptr;
+  CDialogEx_GBF0* gerberDialog_ = nullptr;
   PaneLayout layout_;
   wxFont mainFont_;
   wxFont fixedFont_;

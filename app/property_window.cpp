@@ -23,7 +23,16 @@ CWndProp::CWndProp(wxWindow* parent) : CWndBase(parent, kPaneId) {
 }
 
 void CWndProp::ShowFastCalcBoxes(bool shiftHeld) {
+  wxWindow* holder = nullptr;
   for (int id = kFastCalcFirstId; id <= kFastCalcLastId; ++id) {
-    if (wxWindow* box = page(kEnvironmentPage)->FindWindow(id)) box->Show(shiftHeld);
+    if (wxWindow* box = page(kEnvironmentPage)->FindWindow(id)) {
+      box->Show(shiftHeld);
+      holder = box->GetParent();
+    }
+  }
+  // The controls below move up into the room of hidden boxes, or down again.
+  if (holder) {
+    holder->FitInside();
+    holder->Layout();
   }
 }

@@ -21,6 +21,8 @@ void FrameDialogServices::SetStandardView(int side) {
 
 void FrameDialogServices::LayoutPanes() { frame_.LayoutPanes(); }
 
+void FrameDialogServices::SetMessagePaneShown(bool shown) { frame_.ViewHeightRatio = ViewHeightRatioFor(shown); }
+
 void FrameDialogServices::RepaintControlStrip() {
   if (wxWindow* strip = frame_.pane(CMainFrame::kControlStripId)) strip->Refresh();
 }

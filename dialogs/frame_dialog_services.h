@@ -27,6 +27,7 @@ class FrameDialogServices : public DialogServices {
   void SetProjection() override;
   void SetStandardView(int side) override;
   void LayoutPanes() override;
+  void SetMessagePaneShown(bool shown) override;
   void RepaintControlStrip() override;
   void HideEditDialogs() override;
   int MouseMode() const override;

@@ -35,6 +35,13 @@ struct PaneLayout {
 
 PaneLayout ComputePaneLayout(const PaneLayoutInput& in);
 
+// The board view's share of the height below the top strip: all of it while the
+// message window is switched off, so that the message pane has no height.
+constexpr double kViewShareBesideMessages = 0.8;
+inline double ViewHeightRatioFor(bool messageWindowShown) {
+  return messageWindowShown ? kViewShareBesideMessages : 1.0;
+}
+
 // Where a pane goes inside its area: g in from each side. Sizes never go below 0;
 // `shown` is false for a collapsed area or one with no room left.
 struct PanePlacement {

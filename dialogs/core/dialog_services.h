@@ -45,6 +45,9 @@ class DialogServices {
   virtual void SetStandardView(int side) {}
   // The main frame places its panes again.
   virtual void LayoutPanes() {}
+  // The message pane gets its share of the height below the board view, or none; the
+  // panes move at the next LayoutPanes.
+  virtual void SetMessagePaneShown(bool shown) {}
   // The layer control strip repaints.
   virtual void RepaintControlStrip() {}
   // The modeless object edit dialogs are hidden.

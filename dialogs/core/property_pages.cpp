@@ -47,6 +47,11 @@ bool ReallyChanged(double before, double after, double scale) {
 
 }  // namespace
 
+bool GivesValueInForce(const std::string& text, const std::string& inForceText) {
+  const std::optional<double> typed = TryReadReal(text);
+  return typed && std::isfinite(*typed) && typed == TryReadReal(inForceText);
+}
+
 BoardPresence PresenceOf(const BoardSettings& settings) {
   BoardPresence presence;
   presence.board = settings.Dialog_LayerNum > 0 && settings.isDoneInit != 0;
@@ -216,3 +221,8 @@ void ApplyOtherPage(const OtherPageFields& fields, EnvSettings& env, FastCalcOpt
 }
 
 bool FastCalcDetailsEnabled(const OtherPageFields& fields) { return fields.fast; }
+
+std::string MouseModeEntry(int uiLanguage) {
+  return uiLanguage == 1 ? "BRENIC 3-Button Mode"
+                         : "BRENIC\xE3\x80\x80\xEF\xBC\x93\xE3\x83\x9C\xE3\x82\xBF\xE3\x83\xB3\xE3\x83\xA2\xE3\x83\xBC\xE3\x83\x89";
+}

@@ -10,8 +10,8 @@
 // finite number, decimals outside 0..kMaxDigits and pass counts outside 1..kMaxCalcNum
 // are refused. An integer field then shows the value in force again (an empty field
 // stays empty while the user types); a real field keeps the typed text, since "0" or
-// "-" are on the way to valid numbers, and the window shows the value in force when
-// the field loses the focus (the page's fill).
+// "-" are on the way to valid numbers. When the user leaves a number field whose text
+// does not stand for the value in force, the field shows that value.
 #include <optional>
 #include <string>
 
@@ -27,6 +27,10 @@ struct BoardPresence {
   bool results = false;  // ... and a result is shown
 };
 BoardPresence PresenceOf(const BoardSettings& settings);
+
+// Whether a number field's text stands for the value in force, given as the text the
+// page's fill shows for it ("2.50" stands for "2.5"; "", "0" and "abc" for no value).
+bool GivesValueInForce(const std::string& text, const std::string& inForceText);
 
 // ---- Analysis page 1 ----
 struct AnalysisPage1Fields {
@@ -117,5 +121,8 @@ struct OtherPageFields {
 };
 OtherPageFields FillOtherPage(const EnvSettings& env, const FastCalcOptions& fast);
 void ApplyOtherPage(const OtherPageFields& fields, EnvSettings& env, FastCalcOptions& fast);
+// The single entry of the mouse operation list in the interface language (0 Japanese,
+// 1 English).
+std::string MouseModeEntry(int uiLanguage);
 // The three boxes after fast calculation are offered only while it is on.
 bool FastCalcDetailsEnabled(const OtherPageFields& fields);

@@ -118,6 +118,19 @@ TEST_F(AnalysisPage1Test, NamesChecksAndTheMessageWindow) {
   EXPECT_FALSE(Apply().messageWindowChanged);
 }
 
+TEST(PropertyPagesLeaving, AFieldKeepsATextThatStandsForTheValueInForce) {
+  struct Case {
+    const char* typed;
+    const char* inForce;
+    bool kept;
+  };
+  for (const Case& c : {Case{"2.50", "2.5", true}, Case{" 1e1", "10", true}, Case{"0", "2", false},
+                        Case{"", "0", false}, Case{"-", "0", false}, Case{"2x", "2", false},
+                        Case{"nan", "nan", false}, Case{"1e400", "inf", false}}) {
+    EXPECT_EQ(GivesValueInForce(c.typed, c.inForce), c.kept) << c.typed << " / " << c.inForce;
+  }
+}
+
 TEST(PropertyPagesTitle, ATitleWithFolderPartsNamesFilesInsideTheWorkFolder) {
   const std::string folder = "/tmp/work/";
   for (const char* title : {"a/../b", "../../etc/x", "/abs", "..", "a\\..\\b"}) {

@@ -195,10 +195,15 @@ TEST_F(AppStartup, SplittersMoveThePaneBoundariesWithinTheWindow) {
   drag(frame->layout().Xc, before.S + 50, 5000, before.S + 50);  // past the right edge
   EXPECT_EQ(frame->LeftColumnRatio, 1.0);
 
-  // The message pane sits collapsed under the view until its boundary is dragged up.
-  EXPECT_FALSE(frame->messagePane()->IsShown());
+  // A new session shows the message pane below the view; with no share it sits
+  // collapsed under the view until its boundary is dragged up.
   frame->LeftColumnRatio = 0.25;
   frame->LayoutPanes();
+  EXPECT_TRUE(frame->messagePane()->IsShown());
+  EXPECT_EQ(frame->ViewHeightRatio, 0.8);
+  frame->ViewHeightRatio = 1.0;
+  frame->LayoutPanes();
+  EXPECT_FALSE(frame->messagePane()->IsShown());
   const PaneLayout now = frame->layout();
   drag(now.Xc + 100, now.Vb - 2, now.Xc + 100, now.Vb - 200);
   EXPECT_LT(frame->ViewHeightRatio, 1.0);

@@ -1,0 +1,30 @@
+#pragma once
+// The settings pages the main frame places in its property window: display, detail 1,
+// detail 2 and the other settings (environment tab). They refill together after a
+// load, after results and after the grid is rebuilt, and follow the board's state.
+#include <memory>
+
+class CDialogPropAnalysis1;
+class CDialogPropAnalysis2;
+class CDialogPropDisplay;
+class CDialogPropOther;
+class CMainFrame;
+class FrameDialogServices;
+
+class CPropertyPageSet {
+ public:
+  explicit CPropertyPageSet(CMainFrame& frame);
+  ~CPropertyPageSet();
+
+  void FillFromFrame();
+  void UpdateEnableStates();
+
+  CDialogPropAnalysis1* analysis1 = nullptr;
+  CDialogPropAnalysis2* analysis2 = nullptr;
+  CDialogPropDisplay* display = nullptr;
+  CDialogPropOther* other = nullptr;
+
+ private:
+  std::unique_ptr<FrameDialogServices> services_;
+  int drawFill_ = 1;  // the model is drawn filled until the page says otherwise
+};

@@ -1,0 +1,562 @@
+#include "dialogs/property_pages.h"
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/msgdlg.h>
+#include <wx/radiobut.h>
+#include <wx/sizer.h>
+#include <wx/spinbutt.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <functional>
+#include <memory>
+
+#include "app/core/app_state.h"
+#include "app/core/env_settings.h"
+#include "app/exit_dialog.h"
+#include "app/folder_picker.h"
+#include "app/translate_window.h"
+#include "dialogs/core/dialog_services.h"
+#include "dialogs/core/fill_guard.h"
+#include "dialogs/core/form_text.h"
+#include "dialogs/core/property_pages.h"
+#include "dialogs/core/user_name.h"
+#include "model/document.h"
+#include "model/host.h"
+#include "run/run_driver.h"
+
+namespace {
+
+std::string TextOf(const wxWindow& page, int id) {
+  auto* edit = dynamic_cast<wxTextCtrl*>(page.FindWindow(id));
+  return edit ? std::string(edit->GetValue().utf8_str()) : std::string();
+}
+void SetTextOf(wxWindow& page, int id, const std::string& text) {
+  auto* edit = dynamic_cast<wxTextCtrl*>(page.FindWindow(id));
+  if (edit && std::string(edit->GetValue().utf8_str()) != text) edit->ChangeValue(wxString::FromUTF8(text));
+}
+bool CheckOf(const wxWindow& page, int id) {
+  wxWindow* window = page.FindWindow(id);
+  if (auto* box = dynamic_cast<wxCheckBox*>(window)) return box->GetValue();
+  if (auto* radio = dynamic_cast<wxRadioButton*>(window)) return radio->GetValue();
+  return false;
+}
+void SetCheckOf(wxWindow& page, int id, bool on) {
+  wxWindow* window = page.FindWindow(id);
+  if (auto* box = dynamic_cast<wxCheckBox*>(window)) box->SetValue(on);
+  if (auto* radio = dynamic_cast<wxRadioButton*>(window)) radio->SetValue(on);
+}
+void EnableIds(wxWindow& page, std::initializer_list<int> ids, bool on) {
+  for (int id : ids) {
+    if (wxWindow* window = page.FindWindow(id)) window->Enable(on);
+  }
+}
+// The page in its sizer, translated; it scrolls when the property window is lower.
+void FinishPage(wxScrolledWindow* page, wxSizer* top) {
+  page->SetSizer(top);
+  TranslateWindow(page);
+  page->SetScrollRate(0, page->FromDIP(8));
+  page->FitInside();
+  // The toolkit measures the controls again once they are on screen: the page is laid
+  // out anew when it first comes up.
+  auto laidOut = std::make_shared<bool>(false);
+  page->Bind(wxEVT_IDLE, [page, laidOut](wxIdleEvent& event) {
+    event.Skip();
+    if (*laidOut || !page->IsShownOnScreen()) return;
+    *laidOut = true;
+    page->FitInside();
+    page->Layout();
+  });
+}
+
+// `leave` runs whenever the user leaves one of the fields.
+void WhenLeaving(wxWindow& page, std::initializer_list<int> ids, const std::function<void()>& leave) {
+  for (int id : ids) {
+    if (wxWindow* field = page.FindWindow(id)) {
+      field->Bind(wxEVT_KILL_FOCUS, [leave](wxFocusEvent& event) {
+        event.Skip();
+        leave();
+      });
+    }
+  }
+}
+
+// A number field shows the value in force when its text does not stand for it.
+void ShowInForce(wxWindow& page, int id, const std::string& inForceText) {
+  if (!GivesValueInForce(TextOf(page, id), inForceText)) SetTextOf(page, id, inForceText);
+}
+
+// Long texts do not widen a page beyond the property window: they end in "..." or at
+// its edge, and the user may widen the window's column.
+void LetNarrow(wxWindow* control) { control->SetMinSize(wxSize(control->FromDIP(24), -1)); }
+
+// A label on a line of its own, above its field: the pages are narrow.
+void AddLabel(wxWindow* page, wxSizer* into, const char* key, int id = wxID_ANY) {
+  auto* label = new wxStaticText(page, id, wxString::FromUTF8(key), wxDefaultPosition, wxDefaultSize,
+                                 wxST_ELLIPSIZE_END);
+  LetNarrow(label);
+  into->Add(label, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, page->FromDIP(4));
+}
+
+// An edit as wide as the page; units and buttons go after it into the returned row.
+wxBoxSizer* AddFieldRow(wxWindow* page, wxSizer* into, int editId) {
+  auto* row = new wxBoxSizer(wxHORIZONTAL);
+  row->Add(new wxTextCtrl(page, editId, wxEmptyString, wxDefaultPosition, page->FromDIP(wxSize(60, -1))), 1,
+           wxEXPAND);
+  into->Add(row, 0, wxEXPAND | wxALL, page->FromDIP(2));
+  return row;
+}
+
+void AddUnit(wxWindow* page, wxSizer* row, const char* key, int id = wxID_ANY) {
+  row->Add(new wxStaticText(page, id, wxString::FromUTF8(key)), 0, wxALIGN_CENTER_VERTICAL | wxLEFT,
+           page->FromDIP(4));
+}
+
+void AddButton(wxWindow* page, wxSizer* row, int id, const char* key) {
+  row->Add(new wxButton(page, id, wxString::FromUTF8(key), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT));
+}
+
+wxCheckBox* AddCheck(wxWindow* parent, wxSizer* into, int id, const char* key) {
+  auto* box = new wxCheckBox(parent, id, wxString::FromUTF8(key));
+  LetNarrow(box);
+  into->Add(box, 0, wxEXPAND | wxALL, parent->FromDIP(2));
+  return box;
+}
+wxRadioButton* AddRadio(wxWindow* parent, wxSizer* into, int id, const char* key, bool first) {
+  auto* radio = new wxRadioButton(parent, id, wxString::FromUTF8(key), wxDefaultPosition, wxDefaultSize,
+                                  first ? wxRB_GROUP : 0);
+  into->Add(radio, 0, wxALL, parent->FromDIP(2));
+  return radio;
+}
+
+namespace page1 {
+enum : int {
+  kWorkFolder = 1018, kUserName = 1022, kTitle = 1025, kOpen = 1029, kMeshWidth = 1037,
+  kDigitTemp = 1038, kDigitHeat = 1039, kRadiationTemp = 1040, kShowMsgWindow = 1054,
+  kCalcNum = 1069, kGrayHalation = 1074, kSyuusoku = 2301,
+  // Labels: the units of the temperature rise and the mesh size, the decimals' title
+  // and the units of the two decimals fields.
+  kRiseUnit = 1057, kMeshUnit = 1058, kDigitsTitle = 1071, kDigitTempUnit = 1072, kDigitHeatUnit = 1063,
+};
+}
+namespace page2 {
+enum : int { kAlert = 1059, kInterval = 1068, kSnap = 1069, kProhibitResize = 1121, kMinimumMesh = 1175 };
+}
+namespace display {
+enum : int {
+  kTransparency = 1019, kFill = 1020, kStandard = 1021, kThermo = 1022, kMaxFace = 1023, kTopFace = 1024,
+  kBottomFace = 1025, kTemp = 1026, kMargin = 1027, kMesh = 1053, kColorBar = 1056, kHeatVector = 1057,
+  kGrid = 1058, kPartTemp = 1097, kPartHeat = 1098, kTempMin = 1503, kTempMax = 1504, kSpinMin = 1505,
+  kSpinMax = 1506,
+};
+}
+namespace other {
+enum : int {
+  kWorkFolder = 1017, kEnvFolder = 1018, kUserName = 1020, kBrowse = 1021, kOfficeName = 1022,
+  kOpenEnvFolder = 1038, kOpenWorkFolder = 1039, kMouseMode = 1056, kDeleteAtEnd = 1072,
+  kDeleteNoVerify = 1180, kFast = 1181, kFastMaterial = 1182, kFastCoarse = 1183, kFastMapCheck = 1184,
+};
+}
+
+}  // namespace
+
+// ---- Analysis page 1 ----
+
+CDialogPropAnalysis1::CDialogPropAnalysis1(wxWindow* parent, Document& doc, DialogServices& services,
+                                           int uiLanguage)
+    : wxScrolledWindow(parent), doc_(doc), services_(services) {
+  using namespace page1;
+  auto* top = new wxBoxSizer(wxVERTICAL);
+  AddLabel(this, top, "$USERNAME");
+  AddFieldRow(this, top, kUserName);
+  AddLabel(this, top, "$TITLE");
+  AddFieldRow(this, top, kTitle);
+  AddLabel(this, top, "$WORKFOLDER");
+  AddButton(this, AddFieldRow(this, top, kWorkFolder), kOpen, "$OPEN2");
+  AddLabel(this, top, "$EXPCTDTMPRIS");
+  AddUnit(this, AddFieldRow(this, top, kRadiationTemp), "$DEG1", kRiseUnit);
+  AddLabel(this, top, "$0055");
+  AddFieldRow(this, top, kCalcNum);
+  AddLabel(this, top, "$MESHSIZE");
+  AddUnit(this, AddFieldRow(this, top, kMeshWidth), "mm", kMeshUnit);
+  AddLabel(this, top, "$SYUUSOKUHAN");
+  AddFieldRow(this, top, kSyuusoku);
+  AddLabel(this, top, "$SHOWDIGS", kDigitsTitle);
+  AddUnit(this, AddFieldRow(this, top, kDigitTemp), "$TEMP", kDigitTempUnit);
+  AddUnit(this, AddFieldRow(this, top, kDigitHeat), "$HEATVAL", kDigitHeatUnit);
+  AddCheck(this, top, kGrayHalation, "$SETORGRY");
+  AddCheck(this, top, kShowMsgWindow, "$DSPMSG");
+  dynamic_cast<wxTextCtrl*>(FindWindow(kWorkFolder))->SetEditable(false);
+  FinishPage(this, top);
+  if (uiLanguage == 1) FindWindow(kDigitHeatUnit)->SetLabel("Heat\nsource");
+  Bind(wxEVT_TEXT, [this](wxCommandEvent&) { OnControlChanged(); });
+  Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnControlChanged(); });
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OpenWorkFolder(doc_.WorkFolder); }, kOpen);
+  WhenLeaving(*this, {kRadiationTemp, kCalcNum, kMeshWidth, kSyuusoku, kDigitTemp, kDigitHeat},
+              [this] { ShowValuesInForce(); });
+}
+
+void CDialogPropAnalysis1::FillFromFrame() {
+  using namespace page1;
+  {
+    FillGuard guard(filling_);
+    const AnalysisPage1Fields fields = FillAnalysisPage1(doc_.Settings, doc_.Display, GetRunState().CalcNum);
+    SetTextOf(*this, kUserName, fields.userName);
+    SetTextOf(*this, kTitle, fields.title);
+    SetTextOf(*this, kWorkFolder, doc_.WorkFolder);
+    SetTextOf(*this, kRadiationTemp, fields.radiationTemp);
+    SetTextOf(*this, kCalcNum, fields.calcNum);
+    SetTextOf(*this, kMeshWidth, fields.meshWidth);
+    SetTextOf(*this, kSyuusoku, fields.syuusoku);
+    SetTextOf(*this, kDigitTemp, fields.digitTemp);
+    SetTextOf(*this, kDigitHeat, fields.digitHeat);
+    SetCheckOf(*this, kGrayHalation, fields.grayHalation);
+    SetCheckOf(*this, kShowMsgWindow, fields.showMsgWindow);
+  }
+  UpdateEnableState();
+}
+
+void CDialogPropAnalysis1::OnControlChanged() {
+  using namespace page1;
+  if (filling_) return;
+  AnalysisPage1Fields fields;
+  fields.userName = TextOf(*this, kUserName);
+  fields.title = TextOf(*this, kTitle);
+  fields.radiationTemp = TextOf(*this, kRadiationTemp);
+  fields.calcNum = TextOf(*this, kCalcNum);
+  fields.meshWidth = TextOf(*this, kMeshWidth);
+  fields.syuusoku = TextOf(*this, kSyuusoku);
+  fields.digitTemp = TextOf(*this, kDigitTemp);
+  fields.digitHeat = TextOf(*this, kDigitHeat);
+  fields.grayHalation = CheckOf(*this, kGrayHalation);
+  fields.showMsgWindow = CheckOf(*this, kShowMsgWindow);
+  const AnalysisPage1Effect effect =
+      ApplyAnalysisPage1(fields, {doc_.Settings, doc_.Display, GetRunState().CalcNum});
+  {
+    FillGuard guard(filling_);
+    if (effect.calcNumText) SetTextOf(*this, kCalcNum, *effect.calcNumText);
+    if (effect.digitTempText) SetTextOf(*this, kDigitTemp, *effect.digitTempText);
+    if (effect.digitHeatText) SetTextOf(*this, kDigitHeat, *effect.digitHeatText);
+  }
+  if (effect.messageWindowChanged) {
+    services_.SetMessagePaneShown(doc_.Settings.ShowMsgWindow != 0);
+    services_.RepaintControlStrip();
+    services_.SetStandardView(0);
+    services_.LayoutPanes();
+  }
+  if (effect.rebuildGrid) services_.BuildMeshGrid();
+  services_.Redraw();
+}
+
+void CDialogPropAnalysis1::UpdateEnableState() {
+  using namespace page1;
+  const AnalysisPage1Enable enable = AnalysisPage1EnableRule(PresenceOf(doc_.Settings));
+  EnableIds(*this, {kShowMsgWindow}, enable.messageWindow);
+  EnableIds(*this,
+            {kMeshWidth, kSyuusoku, kUserName, kTitle, kRadiationTemp, kCalcNum, kDigitTemp, kDigitHeat, kOpen,
+             kRiseUnit, kMeshUnit, kDigitsTitle, kDigitTempUnit},
+            enable.boardFields);
+  EnableIds(*this, {kGrayHalation}, enable.grayHalation);
+}
+
+void CDialogPropAnalysis1::ShowValuesInForce() {
+  using namespace page1;
+  if (IsBeingDeleted()) return;
+  FillGuard guard(filling_);
+  const AnalysisPage1Fields inForce = FillAnalysisPage1(doc_.Settings, doc_.Display, GetRunState().CalcNum);
+  ShowInForce(*this, kRadiationTemp, inForce.radiationTemp);
+  ShowInForce(*this, kCalcNum, inForce.calcNum);
+  ShowInForce(*this, kMeshWidth, inForce.meshWidth);
+  ShowInForce(*this, kSyuusoku, inForce.syuusoku);
+  ShowInForce(*this, kDigitTemp, inForce.digitTemp);
+  ShowInForce(*this, kDigitHeat, inForce.digitHeat);
+}
+
+// ---- Analysis page 2 ----
+
+CDialogPropAnalysis2::CDialogPropAnalysis2(wxWindow* parent, Document& doc, EnvSettings& env,
+                                           DialogServices& services)
+    : wxScrolledWindow(parent), doc_(doc), env_(env), services_(services) {
+  using namespace page2;
+  auto* top = new wxBoxSizer(wxVERTICAL);
+  for (auto [key, id] : {std::pair{"$0016", kSnap}, std::pair{"$0047", kInterval}, std::pair{"$MINMESHWDL", kMinimumMesh}}) {
+    AddLabel(this, top, key);
+    AddUnit(this, AddFieldRow(this, top, id), "mm");
+  }
+  AddCheck(this, top, kProhibitResize, "$0035");
+  AddCheck(this, top, kAlert, "$ALERT");
+  FinishPage(this, top);
+  Bind(wxEVT_TEXT, [this](wxCommandEvent&) { OnControlChanged(); });
+  Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnControlChanged(); });
+  WhenLeaving(*this, {kSnap, kInterval, kMinimumMesh}, [this] { ShowValuesInForce(); });
+}
+
+void CDialogPropAnalysis2::FillFromFrame() {
+  using namespace page2;
+  {
+    FillGuard guard(filling_);
+    const AnalysisPage2Fields fields = FillAnalysisPage2(doc_.Settings, env_);
+    SetCheckOf(*this, kAlert, fields.alert);
+    SetTextOf(*this, kSnap, fields.snap);
+    SetTextOf(*this, kInterval, fields.interval);
+    SetTextOf(*this, kMinimumMesh, fields.minimumMesh);
+    SetCheckOf(*this, kProhibitResize, fields.prohibitResize);
+  }
+  UpdateEnableState();
+}
+
+void CDialogPropAnalysis2::OnControlChanged() {
+  using namespace page2;
+  if (filling_) return;
+  AnalysisPage2Fields fields;
+  fields.snap = TextOf(*this, kSnap);
+  fields.interval = TextOf(*this, kInterval);
+  fields.minimumMesh = TextOf(*this, kMinimumMesh);
+  fields.prohibitResize = CheckOf(*this, kProhibitResize);
+  fields.alert = CheckOf(*this, kAlert);
+  if (ApplyAnalysisPage2(fields, doc_.Settings, env_).rebuildGrid) services_.BuildMeshGrid();
+  services_.Redraw();
+}
+
+void CDialogPropAnalysis2::UpdateEnableState() {
+  using namespace page2;
+  EnableIds(*this, {kSnap, kInterval, kMinimumMesh, kProhibitResize, kAlert},
+            AnalysisPage2Enabled(PresenceOf(doc_.Settings)));
+}
+
+void CDialogPropAnalysis2::ShowValuesInForce() {
+  using namespace page2;
+  if (IsBeingDeleted()) return;
+  FillGuard guard(filling_);
+  const AnalysisPage2Fields inForce = FillAnalysisPage2(doc_.Settings, env_);
+  ShowInForce(*this, kSnap, inForce.snap);
+  ShowInForce(*this, kInterval, inForce.interval);
+  ShowInForce(*this, kMinimumMesh, inForce.minimumMesh);
+}
+
+// ---- Display page ----
+
+CDialogPropDisplay::CDialogPropDisplay(wxWindow* parent, Document& doc, DialogServices& services)
+    : wxScrolledWindow(parent), doc_(doc), services_(services) {
+  using namespace display;
+  auto* top = new wxBoxSizer(wxVERTICAL);
+  auto* fill = new wxBoxSizer(wxHORIZONTAL);
+  AddRadio(this, fill, kTransparency, "$TRANSPARENCY", true);
+  AddRadio(this, fill, kFill, "$FILL", false);
+  top->Add(fill);
+  AddCheck(this, top, kPartTemp, "$TMPCNTR");
+  auto* quantity = new wxBoxSizer(wxHORIZONTAL);
+  AddRadio(this, quantity, kTemp, "$TEMP", true);
+  AddRadio(this, quantity, kMargin, "$TMPMRGN", false);
+  top->Add(quantity, 0, wxLEFT, FromDIP(16));
+  auto* face = new wxBoxSizer(wxHORIZONTAL);
+  AddRadio(this, face, kMaxFace, "$MAXTT", true);
+  AddRadio(this, face, kTopFace, "$TTOP", false);
+  AddRadio(this, face, kBottomFace, "$BBTM", false);
+  top->Add(face, 0, wxLEFT, FromDIP(16));
+  AddCheck(this, top, kPartHeat, "$HEATVAL2");
+  AddCheck(this, top, kHeatVector, "$THVEC");
+  AddCheck(this, top, kGrid, "$GRID");
+  AddCheck(this, top, kMesh, "$MESH");
+  AddCheck(this, top, kColorBar, "$COLORBAR");
+  auto* scheme = new wxBoxSizer(wxHORIZONTAL);
+  AddRadio(this, scheme, kStandard, "$STANDARD", true);
+  AddRadio(this, scheme, kThermo, "$THERMO", false);
+  top->Add(scheme, 0, wxLEFT, FromDIP(16));
+  top->Add(new wxStaticText(this, wxID_ANY, "$TMPRANG"), 0, wxALL, FromDIP(2));
+  auto* range = new wxBoxSizer(wxHORIZONTAL);
+  for (auto [edit, spin] : {std::pair{kTempMin, kSpinMin}, std::pair{kTempMax, kSpinMax}}) {
+    range->Add(new wxTextCtrl(this, edit, wxEmptyString, wxDefaultPosition, FromDIP(wxSize(60, -1))));
+    auto* button = new wxSpinButton(this, spin, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
+    button->SetRange(kSpinLowest, kSpinHighest);
+    button->SetValue(500);
+    range->Add(button, 0, wxRIGHT, FromDIP(6));
+  }
+  top->Add(range, 0, wxALL, FromDIP(2));
+  FinishPage(this, top);
+  Bind(wxEVT_TEXT, [this](wxCommandEvent&) { OnControlChanged(); });
+  Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnControlChanged(); });
+  Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { OnControlChanged(); });
+  Bind(wxEVT_SPIN, &CDialogPropDisplay::OnVScroll, this);
+  WhenLeaving(*this, {kTempMin, kTempMax}, [this] { ShowValuesInForce(); });
+}
+
+void CDialogPropDisplay::FillFromFrame() {
+  using namespace display;
+  const DisplayPageFields fields = FillDisplayPage(doc_.Settings, doc_.Display, doc_.FillDisplay);
+  {
+    FillGuard guard(filling_);
+    SetCheckOf(*this, fields.fill ? kFill : kTransparency, true);
+    SetCheckOf(*this, kPartTemp, fields.partTemp);
+    SetCheckOf(*this, fields.partTempMode == 2 ? kMargin : kTemp, true);
+    SetCheckOf(*this, fields.partTempKind == 3 ? kBottomFace : fields.partTempKind == 2 ? kTopFace : kMaxFace, true);
+    SetCheckOf(*this, kPartHeat, fields.partHeat);
+    SetCheckOf(*this, kHeatVector, fields.heatVector);
+    SetCheckOf(*this, kGrid, fields.grid);
+    SetCheckOf(*this, kMesh, fields.mesh);
+    SetCheckOf(*this, kColorBar, fields.colorBar);
+    SetCheckOf(*this, fields.colorScheme == 2 ? kThermo : kStandard, true);
+    SetTextOf(*this, kTempMin, fields.tempMin);
+    SetTextOf(*this, kTempMax, fields.tempMax);
+    dynamic_cast<wxSpinButton*>(FindWindow(kSpinMin))->SetValue(SpinFromTempMin(doc_.Settings.TempMin));
+    dynamic_cast<wxSpinButton*>(FindWindow(kSpinMax))->SetValue(SpinFromTempMax(doc_.Settings.TempMax));
+  }
+  UpdateEnableState();
+}
+
+void CDialogPropDisplay::OnVScroll(wxSpinEvent& event) {
+  using namespace display;
+  event.Skip();
+  if (event.GetId() == kSpinMax) {
+    doc_.Settings.TempMax = TempMaxFromSpin(event.GetPosition());
+    SetTextOf(*this, kTempMax, FormatNumber(doc_.Settings.TempMax, NumberStyle::G16));
+  } else if (event.GetId() == kSpinMin) {
+    doc_.Settings.TempMin = TempMinFromSpin(event.GetPosition());
+    SetTextOf(*this, kTempMin, FormatNumber(doc_.Settings.TempMin, NumberStyle::G16));
+  }
+  // ChangeValue raises no text event: the redraw comes from here.
+  OnControlChanged();
+}
+
+void CDialogPropDisplay::OnControlChanged() {
+  using namespace display;
+  if (filling_) return;
+  DisplayPageFields fields;
+  fields.fill = CheckOf(*this, kFill) ? 1 : 0;
+  fields.partTemp = CheckOf(*this, kPartTemp);
+  fields.partTempMode = CheckOf(*this, kMargin) ? 2 : 1;
+  fields.partTempKind = CheckOf(*this, kBottomFace) ? 3 : CheckOf(*this, kTopFace) ? 2 : 1;
+  fields.partHeat = CheckOf(*this, kPartHeat);
+  fields.heatVector = CheckOf(*this, kHeatVector);
+  fields.grid = CheckOf(*this, kGrid);
+  fields.mesh = CheckOf(*this, kMesh);
+  fields.colorBar = CheckOf(*this, kColorBar);
+  fields.colorScheme = CheckOf(*this, kThermo) ? 2 : 1;
+  fields.tempMin = TextOf(*this, kTempMin);
+  fields.tempMax = TextOf(*this, kTempMax);
+  const DisplayPageEffect effect = ApplyDisplayPage(fields, doc_.Settings, doc_.Display, doc_.FillDisplay);
+  {
+    FillGuard guard(filling_);
+    dynamic_cast<wxSpinButton*>(FindWindow(kSpinMin))->SetValue(effect.spinMin);
+    dynamic_cast<wxSpinButton*>(FindWindow(kSpinMax))->SetValue(effect.spinMax);
+  }
+  UpdateEnableState();
+  services_.Redraw();
+}
+
+void CDialogPropDisplay::UpdateEnableState() {
+  using namespace display;
+  const DisplayPageEnable enable =
+      DisplayPageEnableRule(PresenceOf(doc_.Settings), CheckOf(*this, kPartTemp), CheckOf(*this, kColorBar));
+  EnableIds(*this, {kPartTemp, kPartHeat}, enable.partItems);
+  EnableIds(*this, {kTemp, kMargin, kMaxFace, kTopFace, kBottomFace}, enable.partItemKinds);
+  EnableIds(*this, {kHeatVector}, enable.heatVector);
+  EnableIds(*this, {kColorBar}, enable.colorBar);
+  EnableIds(*this, {kGrid}, enable.grid);
+  EnableIds(*this, {kMesh}, enable.mesh);
+  EnableIds(*this, {kTempMin, kTempMax, kSpinMin, kSpinMax}, enable.tempRange);
+  EnableIds(*this, {kTransparency, kFill}, enable.fillMode);
+  EnableIds(*this, {kStandard, kThermo}, enable.colorScheme);
+}
+
+void CDialogPropDisplay::ShowValuesInForce() {
+  using namespace display;
+  if (IsBeingDeleted()) return;
+  FillGuard guard(filling_);
+  const DisplayPageFields inForce = FillDisplayPage(doc_.Settings, doc_.Display, doc_.FillDisplay);
+  ShowInForce(*this, kTempMin, inForce.tempMin);
+  ShowInForce(*this, kTempMax, inForce.tempMax);
+}
+
+// ---- Other settings page ----
+
+CDialogPropOther::CDialogPropOther(wxWindow* parent, AppState& app, DialogServices& services)
+    : wxScrolledWindow(parent), app_(app), services_(services) {
+  using namespace other;
+  auto* top = new wxBoxSizer(wxVERTICAL);
+  AddLabel(this, top, "$USERNAMEOFREP");
+  AddButton(this, AddFieldRow(this, top, kUserName), kOfficeName, "...");
+  AddLabel(this, top, "$WORKFOLONFOL");
+  wxBoxSizer* workFolder = AddFieldRow(this, top, kWorkFolder);
+  AddButton(this, workFolder, kBrowse, "...");
+  AddButton(this, workFolder, kOpenWorkFolder, "$OPEN2");
+  AddCheck(this, top, kDeleteAtEnd, "$DELTMPONEND");
+  AddCheck(this, top, kDeleteNoVerify, "$CHECKEVET");
+  // Fixed texts, shown only to those who open the page with Shift held.
+  AddCheck(this, top, kFast, "\xE9\xAB\x98\xE9\x80\x9F\xE8\xA8\x88\xE7\xAE\x97");
+  AddCheck(this, top, kFastMaterial, "MAT\xE8\x80\x83\xE6\x85\xAE");
+  AddCheck(this, top, kFastCoarse, "\xE7\xB2\x97\xE8\xA8\x88\xE7\xAE\x97");
+  AddCheck(this, top, kFastMapCheck, "MAP\xE7\xA2\xBA\xE8\xAA\x8D");
+  AddLabel(this, top, "$MOUSEOPE");
+  auto* mouse = new wxChoice(this, kMouseMode);
+  mouse->Append(wxString::FromUTF8(MouseModeEntry(app_.UILanguage)));
+  mouse->SetSelection(0);
+  top->Add(mouse, 0, wxALL, FromDIP(2));
+  AddLabel(this, top, "$PATHOFFIXENV");
+  AddButton(this, AddFieldRow(this, top, kEnvFolder), kOpenEnvFolder, "$OPEN2");
+  dynamic_cast<wxTextCtrl*>(FindWindow(kEnvFolder))->SetEditable(false);
+  FinishPage(this, top);
+  Bind(wxEVT_TEXT, [this](wxCommandEvent& event) {
+    if (event.GetId() == kUserName || event.GetId() == kWorkFolder) OnChange();
+  });
+  Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnChange(); });
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnBrowseFolder(); }, kBrowse);
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OpenWorkFolder(app_.EnvSettings.WORKFOLDER); }, kOpenWorkFolder);
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OpenWorkFolder(app_.HomeFolderPath); }, kOpenEnvFolder);
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnUseOfficeUserName(); }, kOfficeName);
+}
+
+void CDialogPropOther::UpdateControls() {
+  using namespace other;
+  FillGuard guard(updating_);
+  const OtherPageFields fields = FillOtherPage(app_.EnvSettings, GetRunState().Fast);
+  SetTextOf(*this, kUserName, fields.userName);
+  SetTextOf(*this, kWorkFolder, fields.workFolder);
+  SetTextOf(*this, kEnvFolder, app_.HomeFolderPath);
+  SetCheckOf(*this, kDeleteAtEnd, fields.deleteAtEnd);
+  SetCheckOf(*this, kDeleteNoVerify, fields.deleteNoVerify);
+  SetCheckOf(*this, kFast, fields.fast);
+  SetCheckOf(*this, kFastMaterial, fields.fastMaterial);
+  SetCheckOf(*this, kFastCoarse, fields.fastCoarse);
+  SetCheckOf(*this, kFastMapCheck, fields.fastMapCheck);
+  EnableIds(*this, {kFastMaterial, kFastCoarse, kFastMapCheck}, FastCalcDetailsEnabled(fields));
+}
+
+void CDialogPropOther::OnChange() {
+  using namespace other;
+  if (updating_) return;
+  OtherPageFields fields;
+  fields.userName = TextOf(*this, kUserName);
+  fields.workFolder = TextOf(*this, kWorkFolder);
+  fields.deleteAtEnd = CheckOf(*this, kDeleteAtEnd);
+  fields.deleteNoVerify = CheckOf(*this, kDeleteNoVerify);
+  fields.fast = CheckOf(*this, kFast);
+  fields.fastMaterial = CheckOf(*this, kFastMaterial);
+  fields.fastCoarse = CheckOf(*this, kFastCoarse);
+  fields.fastMapCheck = CheckOf(*this, kFastMapCheck);
+  ApplyOtherPage(fields, app_.EnvSettings, GetRunState().Fast);
+  EnableIds(*this, {kFastMaterial, kFastCoarse, kFastMapCheck}, FastCalcDetailsEnabled(fields));
+  services_.Redraw();
+}
+
+void CDialogPropOther::OnBrowseFolder() {
+  const std::string folder = BrowseForFolder(app_.EnvSettings.WORKFOLDER, this);
+  if (folder.empty()) return;
+  SetTextOf(*this, other::kWorkFolder, folder);
+  OnChange();
+}
+
+// On Linux the name comes from the system's account (its full name); there is no
+// office suite's user information to ask.
+void CDialogPropOther::OnUseOfficeUserName() {
+  if (wxMessageBox(wxString::FromUTF8(TranslateText("$QUESOFFIC")), wxTheApp->GetAppDisplayName(),
+                   wxYES_NO | wxICON_QUESTION, this) != wxYES)
+    return;
+  const std::string name = SystemUserFullName();
+  if (name.empty()) return;
+  SetTextOf(*this, other::kUserName, name);
+  OnChange();
+}

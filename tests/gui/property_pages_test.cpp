@@ -1,0 +1,249 @@
+// The analysis, display and other-settings pages in the running program: what they
+// offer with and without a board, the message window switch, the colour scale range
+// in the result picture, the pass count in the work folder, typing with Enter and Esc,
+// and the fast-calculation boxes that show with Shift.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/checkbox.h>
+#include <wx/notebook.h>
+#include <wx/scrolwin.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/button_bar.h"
+#include "app/main_frame.h"
+#include "app/msg_pane.h"
+#include "app/property_window.h"
+#include "model/project_file.h"
+#include "run/run_driver.h"
+#include "run/warm_start.h"
+#include "tests/gui/main_frame_fixture.h"
+#include "tests/gui/ui_script.h"
+#include "view/gl_view.h"
+
+namespace {
+
+enum Tab { kDisplayTab = 0, kDetail1Tab = 1, kDetail2Tab = 2 };
+// Controls of the pages, by tab.
+enum : int {
+  kUserName = 1022, kMeshWidth = 1037, kShowMsgWindow = 1054, kCalcNum = 1069,  // detail 1
+  kSnap = 1069, kInterval = 1068, kMinimumMesh = 1175, kProhibitResize = 1121, kAlert = 1059,  // detail 2
+  kTransparency = 1019, kFill = 1020, kPartTemp = 1097, kPartHeat = 1098, kHeatVector = 1057,  // display
+  kGrid = 1058, kMesh = 1053, kColorBar = 1056, kStandard = 1021, kThermo = 1022, kTempMin = 1503,
+  kTempMax = 1504, kSpinMin = 1505, kSpinMax = 1506,
+  kFast = 1181, kFastMaterial = 1182, kFastMapCheck = 1184, kMouseMode = 1056,  // environment
+};
+
+class PropertyPages : public MainFrameTest {
+ protected:
+  PropertyPages() { GetRunState().Reset(); }
+  ~PropertyPages() override { GetRunState().Reset(); }
+
+  wxWindow* Control(int tab, int id) const { return frame_->propertyWindow()->page(tab)->FindWindow(id); }
+  bool Enabled(int tab, int id) const { return Control(tab, id)->IsThisEnabled(); }
+  wxTextCtrl* Field(int tab, int id) const { return dynamic_cast<wxTextCtrl*>(Control(tab, id)); }
+  void ShowTab(int tab) {
+    frame_->propertyWindow()->tabs()->SetSelection(tab);
+    Settle(40);
+  }
+  // A click on a check box as the toolkit reports it.
+  void Toggle(int tab, int id) {
+    auto* box = dynamic_cast<wxCheckBox*>(Control(tab, id));
+    box->SetValue(!box->GetValue());
+    wxCommandEvent click(wxEVT_CHECKBOX, id);
+    click.SetEventObject(box);
+    click.SetInt(box->GetValue());
+    box->ProcessWindowEvent(click);
+  }
+  void PressResult() {
+    wxCommandEvent press(wxEVT_BUTTON, kCmdResult);
+    press.SetEventObject(frame_->buttonBar());
+    frame_->buttonBar()->ProcessWindowEvent(press);
+    Settle();
+  }
+  static bool RunScript(UiScript& script) {
+    script.Start();
+    while (!script.Done()) wxTheApp->Yield(true);
+    return script.Succeeded();
+  }
+  // The control, with its page scrolled so that it is in sight.
+  UiScript::Locate In(int tab, int id) const {
+    return [this, tab, id] {
+      wxWindow* control = Control(tab, id);
+      if (auto* page = dynamic_cast<wxScrolledWindow*>(control->GetParent())) {
+        int step = 1;
+        page->GetScrollPixelsPerUnit(nullptr, &step);
+        page->Scroll(0, page->CalcUnscrolledPosition(control->GetPosition()).y / std::max(step, 1));
+      }
+      return control;
+    };
+  }
+};
+
+class PropertyPagesOnScreen : public PropertyPages {};
+
+// RGBA pixels of the board view (rows from the bottom, as OpenGL reads them).
+struct Frame {
+  int width = 400, height = 320;
+  std::vector<unsigned char> rgba;
+  int Count(bool (*near)(const unsigned char*)) const {
+    int n = 0;
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) n += near(&rgba[i]) ? 1 : 0;
+    return n;
+  }
+  // The bottom right corner, where the legend's upper temperature is written.
+  std::vector<unsigned char> LegendEnd() const {
+    std::vector<unsigned char> corner;
+    for (int y = 0; y < height / 10; ++y) {
+      const auto row = rgba.begin() + 4 * (y * width + width * 4 / 5);
+      corner.insert(corner.end(), row, row + 4 * (width / 5));
+    }
+    return corner;
+  }
+};
+
+Frame Render(CMainFrame& frame) {
+  Frame shot;
+  EXPECT_TRUE(frame.boardView()->RenderOffscreen(shot.width, shot.height, shot.rgba));
+  return shot;
+}
+
+bool Hot(const unsigned char* p) { return p[0] > 200 && p[1] < 120 && p[2] < 80; }
+
+TEST_F(PropertyPages, WithoutABoardOnlyTheMessageSwitchIsOfferedAndTheBoardBringsTheRest) {
+  EXPECT_TRUE(Enabled(kDetail1Tab, kShowMsgWindow));
+  EXPECT_FALSE(Enabled(kDetail1Tab, kMeshWidth));
+  EXPECT_FALSE(Enabled(kDetail1Tab, kUserName));
+  for (int id : {kSnap, kInterval, kMinimumMesh, kProhibitResize, kAlert}) EXPECT_FALSE(Enabled(kDetail2Tab, id)) << id;
+  for (int id : {kTransparency, kFill, kPartTemp, kPartHeat, kHeatVector, kGrid, kMesh, kColorBar, kStandard,
+                 kThermo, kTempMin, kTempMax, kSpinMin, kSpinMax}) {
+    EXPECT_FALSE(Enabled(kDisplayTab, id)) << id;
+  }
+
+  LoadExample("one_part");
+  EXPECT_TRUE(Enabled(kDetail1Tab, kMeshWidth));
+  for (int id : {kSnap, kInterval, kMinimumMesh, kProhibitResize, kAlert}) EXPECT_TRUE(Enabled(kDetail2Tab, id)) << id;
+  // A model without results: how it is drawn, its grid and mesh; no result items.
+  for (int id : {kTransparency, kFill, kGrid, kMesh}) EXPECT_TRUE(Enabled(kDisplayTab, id)) << id;
+  for (int id : {kPartTemp, kHeatVector, kColorBar, kTempMax, kSpinMax}) EXPECT_FALSE(Enabled(kDisplayTab, id)) << id;
+  EXPECT_EQ(Field(kDetail1Tab, kMeshWidth)->GetValue().utf8_string(), "2");
+}
+
+TEST_F(PropertyPages, TheMessageWindowSwitchGivesThePaneItsShareOrNone) {
+  EXPECT_TRUE(dynamic_cast<wxCheckBox*>(Control(kDetail1Tab, kShowMsgWindow))->GetValue());
+  EXPECT_TRUE(frame_->messagePane()->IsShown());
+  const int viewHeight = frame_->boardView()->GetSize().y;
+  Toggle(kDetail1Tab, kShowMsgWindow);
+  EXPECT_EQ(frame_->doc.Settings.ShowMsgWindow, 0);
+  EXPECT_FALSE(frame_->messagePane()->IsShown());
+  EXPECT_GT(frame_->boardView()->GetSize().y, viewHeight);
+  Toggle(kDetail1Tab, kShowMsgWindow);
+  EXPECT_TRUE(frame_->messagePane()->IsShown());
+  EXPECT_EQ(frame_->ViewHeightRatio, 0.8);
+  EXPECT_EQ(frame_->boardView()->GetSize().y, viewHeight);
+}
+
+TEST_F(PropertyPagesOnScreen, TheTemperatureRangeChangesTheLegendAndTheColours) {
+  LoadExample("one_part");
+  frame_->frameEnv.CALC_NUM = 1;
+  frame_->ApplyFrameEnv();
+  PressResult();
+  ASSERT_NE(frame_->doc.Settings.DrawResult, 0);
+  ASSERT_TRUE(Enabled(kDisplayTab, kTempMax));
+  ShowTab(kDisplayTab);
+  const Frame wide = Render(*frame_);
+  EXPECT_EQ(Render(*frame_).LegendEnd(), wide.LegendEnd());  // the same picture twice
+
+  UiScript script;
+  script.Type(In(kDisplayTab, kTempMax), "30");
+  ASSERT_TRUE(RunScript(script)) << script.Failure();
+  Settle();
+  EXPECT_EQ(frame_->doc.Settings.TempMax, 30);
+  EXPECT_EQ(Field(kDisplayTab, kTempMax)->GetValue(), "30");  // as typed
+  const Frame narrow = Render(*frame_);
+  EXPECT_NE(narrow.LegendEnd(), wide.LegendEnd());
+  // Everything above 30 degC is drawn in the hot end of the scale.
+  EXPECT_GT(narrow.Count(Hot), wide.Count(Hot) + 500);
+}
+
+TEST_F(PropertyPagesOnScreen, ThePassCountSetsTheSolverPassesInTheWorkFolder) {
+  LoadExample("one_part");
+  ShowTab(kDetail1Tab);
+  const auto passes = [this] {
+    int n = 0;
+    for (int pass = 1; pass <= 4; ++pass) {
+      n += std::filesystem::exists(PassFileNames(frame_->doc.WorkFolder + "/", frame_->doc.Settings.Title, pass, 2).s);
+    }
+    return n;
+  };
+  for (const char* count : {"2", "3"}) {
+    UiScript script;
+    script.Type(In(kDetail1Tab, kCalcNum), count);
+    ASSERT_TRUE(RunScript(script)) << script.Failure();
+    EXPECT_EQ(GetRunState().CalcNum, std::stoi(count));
+    PressResult();
+    ASSERT_NE(frame_->doc.Settings.DrawResult, 0);
+    EXPECT_EQ(passes(), std::stoi(count));
+    PressResult();  // back to the model, so that the next press calculates again
+  }
+}
+
+TEST_F(PropertyPagesOnScreen, EnterAndEscDoNothingAndALeftFieldShowsTheValueInForce) {
+  LoadExample("one_part");
+  ShowTab(kDetail1Tab);
+  UiScript script;
+  script.Type(In(kDetail1Tab, kMeshWidth), "2.5").Then("Enter and Esc", [] {
+    wxUIActionSimulator sim;
+    sim.Char(WXK_RETURN);
+    sim.Char(WXK_ESCAPE);
+    return true;
+  });
+  script.Type(In(kDetail1Tab, kMeshWidth), "0").Click(In(kDetail1Tab, kUserName));
+  script.Then("the field shows the mesh size in force", [this] {
+    return Field(kDetail1Tab, kMeshWidth)->GetValue() == "2.5";
+  });
+  ASSERT_TRUE(RunScript(script)) << script.Failure();
+  EXPECT_EQ(frame_->doc.Settings.MeshWidth, 2.5);
+  EXPECT_TRUE(frame_->IsShown());
+  EXPECT_TRUE(Control(kDetail1Tab, kMeshWidth)->IsShownOnScreen());
+  EXPECT_EQ(frame_->propertyWindow()->tabs()->GetSelection(), kDetail1Tab);
+}
+
+TEST_F(PropertyPagesOnScreen, FastCalculationBoxesShowWithShiftAndStoreAtOnce) {
+  CWndProp& prop = *frame_->propertyWindow();
+  const int environment = CWndProp::kEnvironmentPage;
+  ShowTab(environment);
+  EXPECT_FALSE(Control(environment, kFast)->IsShown());
+  const int mouseModeAlone = Control(environment, kMouseMode)->GetPosition().y;
+
+  ShowTab(kDisplayTab);
+  wxUIActionSimulator sim;
+  sim.KeyDown(WXK_SHIFT);
+  Settle(60);
+  prop.tabs()->SetSelection(environment);
+  Settle(40);
+  sim.KeyUp(WXK_SHIFT);
+  Settle(40);
+  ASSERT_TRUE(Control(environment, kFast)->IsShown());
+  EXPECT_GT(Control(environment, kMouseMode)->GetPosition().y, mouseModeAlone);  // room for the boxes
+  EXPECT_FALSE(Enabled(environment, kFastMaterial));
+
+  UiScript script;
+  script.Click(In(environment, kFast)).Then("fast calculation on", [] { return GetRunState().Fast.FastCalc == 1; });
+  script.Click(In(environment, kFastMapCheck));
+  ASSERT_TRUE(RunScript(script)) << script.Failure();
+  EXPECT_TRUE(Enabled(environment, kFastMaterial));
+  EXPECT_EQ(GetRunState().Fast.FastCalcMapCheck, 1);
+
+  ShowTab(kDisplayTab);
+  ShowTab(environment);  // without Shift
+  EXPECT_FALSE(Control(environment, kFast)->IsShown());
+  EXPECT_EQ(Control(environment, kMouseMode)->GetPosition().y, mouseModeAlone);
+}
+
+}  // namespace

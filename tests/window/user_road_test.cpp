@@ -1,0 +1,366 @@
+// One engineer's road through the whole program, on a virtual display of its own:
+// the real application object with a home folder nobody has used, driven only by
+// synthesized mouse and keyboard input. The agreement is accepted, a four-layer board
+// of the size of a real KiCad board is made in the board dialog, that board's IDF
+// files bring its outline, cut-outs and parts, three parts get their heat in the part
+// dialog, Result calculates, a part dragged with the mouse is calculated again, the
+// project is kept, the program ends, starts again on the kept project, and Result
+// gives the same temperatures.
+//
+// The test only reads the program's state to check it and to find where things are
+// on the screen; every change is made through a window.
+//
+// Places marked "ROAD:" are steps whose window is not in the program yet; each is
+// added here when its window is.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/checkbox.h>
+#include <wx/dnd.h>
+#include <wx/evtloop.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "app/agreement_dialog.h"
+#include "app/button_bar.h"
+#include "app/image_button.h"
+#include "app/kalvo_app.h"
+#include "app/main_frame.h"
+#include "app/msg_pane.h"
+#include "dialogs/board_dialog.h"
+#include "dialogs/core/board_form.h"
+#include "dialogs/core/part_forms.h"
+#include "dialogs/edit_dialogs.h"
+#include "dialogs/part_dialogs.h"
+#include "import/dialogs/core/idf_import.h"
+#include "import/dialogs/idf_options_dialog.h"
+#include "model/number_format.h"
+#include "model/obj_component.h"
+#include "run/run_driver.h"
+#include "tests/gui/ui_script.h"
+#include "tests/support/startup_fixture.h"
+#include "view/gl_view.h"
+#include "view/view_input.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+const fs::path kIdf = fs::path(KALVO_TESTDATA_DIR) / "import" / "idf";
+
+// The three parts the engineer powers, with their heat in watts (the IDF import names a
+// part by its library outline and its reference).
+const char kU10[] = "PQFP-160_28x28mm_P0.65mm.U10";
+const char kU24[] = "PQFP-160_28x28mm_P0.65mm.U24";
+const char kU8[] = "PLCC84.U8";
+const std::map<std::string, std::string> kHeat = {{kU10, "3"}, {kU24, "2"}, {kU8, "1.5"}};
+// The part moved with the mouse in result mode.
+const char* const kMoved = kU24;
+
+// Runs the program's own event loop (what a click posts runs from it, so modal dialogs
+// run their loops as they do for a user) until `done` or the limit.
+bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 60s) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  wxEventLoop loop;
+  wxTimer tick;
+  tick.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    if (wxEventLoopBase::GetActive() != &loop) return;  // a modal dialog's loop runs inside
+    if (done() || std::chrono::steady_clock::now() >= end) loop.Exit();
+  });
+  tick.Start(10);
+  loop.Run();
+  return done();
+}
+
+void Pause(std::chrono::milliseconds time) {
+  RunUntil([] { return false; }, time);
+}
+
+// Runs a script of steps to its end.
+bool Drive(UiScript& script, std::chrono::milliseconds limit = 60s) {
+  script.Start();
+  RunUntil([&] { return script.Done(); }, limit);
+  return script.Succeeded();
+}
+
+// A click in the middle of a window, as the window system delivers it.
+void ClickOn(wxWindow& window) {
+  const wxRect r = window.GetScreenRect();
+  wxUIActionSimulator mouse;
+  mouse.MouseMove(r.GetLeft() + r.GetWidth() / 2, r.GetTop() + r.GetHeight() / 2);
+  Pause(40ms);
+  mouse.MouseClick();
+  Pause(40ms);
+}
+
+CPartObj_Part* PartNamed(const Document& doc, const std::string& name) {
+  for (const auto& layer : doc.Layers)
+    for (const auto& object : layer->Objects)
+      if (object->HasTag(tags::kPart) && object->GetLongName() == name) return static_cast<CPartObj_Part*>(object.get());
+  return nullptr;
+}
+
+// A temperature the calculation gave, or NaN for none.
+double Temperature(const CPartObj_Part* part) {
+  if (!part || !std::isfinite(part->ResultTmax) || std::fabs(part->ResultTmax) >= 1e19) return NAN;
+  return part->ResultTmax;
+}
+
+class UserRoad : public StartupFixture {
+ protected:
+  UserRoad() {
+    // A user who has never run the program: no agreement accepted yet.
+    fs::remove(config_.file());
+    GetRunState().Reset();
+  }
+  ~UserRoad() override { GetRunState().Reset(); }
+
+  void TearDown() override {
+    if (!g_pMainFrame) return;
+    g_pMainFrame->Close(true);
+    RunUntil([] { return g_pMainFrame == nullptr; }, 10s);
+  }
+
+  CMainFrame& frame() const { return *app_->mainFrame(); }
+  Document& doc() const { return frame().doc; }
+  CWndGL& view() const { return *frame().boardView(); }
+
+  // Starts the program as the user does; the agreement is answered when it is asked.
+  void Start(std::vector<std::string> args) {
+    app_.reset();
+    app_ = std::make_unique<CVTPCBApp>();
+    args.insert(args.begin(), {"kalvo", "/nosplash"});
+    UiScript agreement;
+    EndUserAgreementDialog* asked = nullptr;
+    agreement.WaitFor(asked)
+        .Click([&] { return asked->acceptBox(); })
+        .Then("OK enabled", [&] { return asked->okButton()->IsEnabled(); })
+        .Click([&] { return asked->okButton(); });
+    const bool first = !ReadEulaAccepted(config_, "kalvo");
+    if (first) agreement.Start();
+    ASSERT_TRUE(app_->InitInstance(args, inputs_, config_));
+    if (first) {
+      EXPECT_TRUE(agreement.Succeeded()) << agreement.Failure();
+      EXPECT_TRUE(ReadEulaAccepted(config_, "kalvo"));
+    }
+    frame().SetPosition(wxPoint(0, 0));
+    ASSERT_TRUE(RunUntil([&] { return view().IsShownOnScreen() && view().HasContext() && view().numCX > 0; }, 20s));
+  }
+
+  CWndButtonPush& Button(int command) const { return *frame().buttonBar()->imageButton(command); }
+
+  // The screen point showing model point (x, y, z) in the board view.
+  wxPoint Screen(double x, double y, double z) const {
+    const ScreenPoint s = CameraOf(view()).ModelToScreen(x, y, z);
+    return view().ClientToScreen(wxPoint(s.x, s.y));
+  }
+  wxPoint TopOf(const CPartObj_Part& part) const {
+    return Screen(part.PositionX + part.WidthX / 2, part.PositionY + part.WidthY / 2, part.PositionZ + part.WidthZ);
+  }
+
+  // Gives a part its heat in its dialog, opened by a double click on the part.
+  void SetHeat(const std::string& name, const std::string& watts) {
+    SCOPED_TRACE(name);
+    CPartObj_Part* part = PartNamed(doc(), name);
+    ASSERT_NE(part, nullptr);
+    CDialogPartsProp& dialog = frame().editDialogs()->partsProp();
+    const auto in = [&dialog](int id) { return [&dialog, id] { return dialog.FindWindow(id); }; };
+    UiScript script;
+    script
+        .Then("double click the part",
+              [&] {
+                wxUIActionSimulator mouse;
+                mouse.MouseMove(TopOf(*part));
+                return true;
+              })
+        .Then("pointer settled", [n = 0]() mutable { return ++n > 3; })
+        .Then("double click", [] { return wxUIActionSimulator().MouseDblClick(); })
+        .Then("dialog of the part", [&] {
+          return dialog.IsShown() && static_cast<wxTextCtrl*>(dialog.FindWindow(part_ids::kName))->GetValue() == name;
+        })
+        .Then("heat on", [&, tries = 0]() mutable {
+          // One click, then a look now and then: a second click while the first is on
+          // its way would take the tick away again.
+          auto* use = static_cast<wxCheckBox*>(dialog.FindWindow(part_ids::kUseHeat));
+          if (use->GetValue()) return true;
+          if (tries++ % 25 == 0) {
+            const wxRect r = use->GetScreenRect();
+            wxUIActionSimulator mouse;
+            mouse.MouseMove(r.GetLeft() + std::min(8, r.GetWidth() / 2), r.GetTop() + r.GetHeight() / 2);
+            mouse.MouseClick();
+          }
+          return false;
+        })
+        .Type(in(part_ids::kHeat), watts)
+        .Click(in(part_ids::kApply))
+        .Then("applied", [&] { return part->ParameterUSEHEAT == 1 && part->ParameterHEAT == std::stod(watts); })
+        .Click(in(part_ids::kClose))
+        .Then("closed", [&] { return !dialog.IsShown(); });
+    EXPECT_TRUE(Drive(script)) << script.Failure();
+  }
+
+  std::map<std::string, double> HeatedTemperatures() const {
+    std::map<std::string, double> t;
+    for (const auto& [name, watts] : kHeat) t[name] = Temperature(PartNamed(doc(), name));
+    return t;
+  }
+
+  std::unique_ptr<CVTPCBApp> app_;
+};
+
+}  // namespace
+
+TEST_F(UserRoad, FromAnEmptyBoardToTheSameTemperaturesAfterARestart) {
+  // 1. The agreement, then a four-layer board of the KiCad board's size.
+  Start({});
+  ASSERT_TRUE(Button(kCmdSizeAndConstitution).buttonEnabled());
+  ASSERT_FALSE(Button(kCmdResult).buttonEnabled());  // no board yet
+  {
+    UiScript script;
+    CDialogGeometry* board = nullptr;
+    const auto in = [&board](int id) { return [&board, id] { return board->FindWindow(id); }; };
+    script.Click([&] { return &Button(kCmdSizeAndConstitution); })
+        .WaitFor(board)
+        .Type(in(board_ids::kSizeX), "312.039")
+        .Type(in(board_ids::kSizeY), "106.68")
+        .Choose(in(board_ids::kLayerCount), "4")
+        .Click(in(wxID_OK));
+    ASSERT_TRUE(Drive(script)) << script.Failure();
+  }
+  ASSERT_TRUE(RunUntil([&] { return doc().LayerCount() == 4 && doc().Settings.isDoneInit; }, 10s));
+  EXPECT_NEAR(doc().Settings.Dialog_LayerDX, 312.039, 1e-9);
+  EXPECT_NEAR(doc().Settings.Dialog_LayerDY, 106.68, 1e-9);
+  EXPECT_TRUE(Button(kCmdResult).buttonEnabled());
+
+  // 2. The board's IDF files dropped on the view: the options dialog's Load, then the
+  // board dialog again, which builds the board from them.
+  {
+    wxArrayString files;
+    files.Add(wxString::FromUTF8((kIdf / "video_idf.emn").string()));
+    files.Add(wxString::FromUTF8((kIdf / "video_idf.emp").string()));
+    auto* target = dynamic_cast<wxFileDropTarget*>(view().GetDropTarget());
+    ASSERT_NE(target, nullptr);
+    UiScript script;
+    CDialogGeometry* board = nullptr;
+    CDialogEx_IDF& options = frame().idfDialog();
+    script.Do([&] { EXPECT_TRUE(target->OnDropFiles(20, 20, files)); })
+        .Then("options shown", [&] { return options.IsShown(); })
+        .Click([&] { return options.FindWindow(wxID_OK); })
+        .WaitFor(board)
+        .Choose([&board] { return board->FindWindow(board_ids::kLayerCount); }, "4")
+        .Click([&board] { return board->FindWindow(wxID_OK); });
+    ASSERT_TRUE(Drive(script)) << script.Failure();
+  }
+  ASSERT_TRUE(RunUntil([&] { return doc().Settings.IDFstate == 3; }, 30s));
+  ASSERT_EQ(doc().LayerCount(), 4);
+  int parts = 0;
+  for (const auto& layer : doc().Layers)
+    for (const auto& object : layer->Objects) parts += object->HasTag(tags::kPart);
+  EXPECT_EQ(parts, 189);
+  for (const auto& [name, watts] : kHeat) ASSERT_NE(PartNamed(doc(), name), nullptr) << name;
+
+  // ROAD: the Gerber and drill files through the Gerber file dialog's pages.
+
+  // 3. Three parts get their heat in the part dialog.
+  for (const auto& [name, watts] : kHeat) SetHeat(name, watts);
+  // ROAD: a heat sink on the hottest part (heat sink dialog), forced air (environment
+  // dialog) and an enclosure (enclosure dialog).
+
+  // 4. Result, and a part dragged in result mode is calculated again.
+  ClickOn(Button(kCmdResult));
+  ASSERT_TRUE(RunUntil([&] { return doc().Settings.DrawResult == 1 && GetRunState().RunBusy == 0; }, 120s));
+  const std::map<std::string, double> first = HeatedTemperatures();
+  for (const auto& [name, t] : first) {
+    EXPECT_GT(t, doc().Settings.AtmsTemp) << name;
+    EXPECT_LT(t, 500) << name;
+  }
+  EXPECT_GT(first.at(kU10), first.at(kU8));  // 3 W against 1.5 W
+  // A part has a temperature of its own, or the message pane says it is left out
+  // (narrower than the grid lines allow).
+  const wxString messages = frame().messagePane()->edit()->GetValue();
+  for (const auto& layer : doc().Layers) {
+    for (const auto& object : layer->Objects) {
+      if (!object->HasTag(tags::kPart)) continue;
+      const double t = Temperature(static_cast<const CPartObj_Part*>(object.get()));
+      if (std::isnan(t)) {
+        EXPECT_NE(messages.Find(wxString::FromUTF8(object->GetLongName() + ": no cell of the analysis grid")),
+                  wxNOT_FOUND)
+            << object->GetLongName();
+      } else {
+        EXPECT_GE(t, doc().Settings.AtmsTemp - 0.01) << object->GetLongName();
+        EXPECT_LT(t, 500) << object->GetLongName();
+      }
+    }
+  }
+
+  CPartObj_Part* moved = PartNamed(doc(), kMoved);
+  ASSERT_NE(moved, nullptr);
+  const double fromX = moved->PositionX, fromY = moved->PositionY;
+  {
+    const wxPoint start = TopOf(*moved);
+    const wxPoint end = Screen(moved->PositionX + moved->WidthX / 2 + 40, moved->PositionY + moved->WidthY / 2,
+                               moved->PositionZ + moved->WidthZ);
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(start);
+    Pause(60ms);
+    mouse.MouseDown();
+    Pause(60ms);
+    mouse.MouseMove((start + end) / 2);
+    Pause(40ms);
+    mouse.MouseMove(end);
+    Pause(40ms);
+    mouse.MouseUp();
+  }
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        return moved->PositionX != fromX && doc().ModelChanged == 0 && GetRunState().RunBusy == 0 &&
+               Temperature(moved) != first.at(kMoved);
+      },
+      120s));
+  EXPECT_NEAR(moved->PositionX - fromX, 40, 3);  // on the grid pitch
+  EXPECT_NEAR(moved->PositionY, fromY, 1);
+  const std::map<std::string, double> afterMove = HeatedTemperatures();
+
+  // ROAD: the parts list and its CSV; two parts registered as a library item and the
+  // item placed elsewhere; the report and the project written by Output.
+  // Until Output is in the program the project kept is the copy the calculation of the
+  // last pass wrote beside its solver files.
+  const fs::path kept = dir_ / "video.kalvo";
+  {
+    const int passes = GetRunState().CalcNum;
+    const PassFiles files = PassFileNames(doc().WorkFolder, doc().Settings.Title, passes, passes);
+    ASSERT_TRUE(fs::exists(files.kalvo)) << files.kalvo;
+    fs::copy_file(files.kalvo, kept);
+  }
+
+  // 5. The program ends (the window's close box) and its work folder goes with it.
+  // The exit question is asked only when the user chose so in the settings.
+  const fs::path workFolder = doc().WorkFolder;
+  const double movedX = moved->PositionX;
+  frame().Close();
+  ASSERT_TRUE(RunUntil([&] { return g_pMainFrame == nullptr; }, 10s));
+  EXPECT_FALSE(fs::exists(workFolder));
+
+  // 6. Started again on the kept project: Result gives the temperatures after the move.
+  // It was kept in result display, so opening it calculates it.
+  Start({kept.string()});
+  ASSERT_TRUE(RunUntil([&] { return PartNamed(doc(), kMoved) != nullptr && GetRunState().RunBusy == 0; }, 60s));
+  EXPECT_EQ(PartNamed(doc(), kMoved)->PositionX, movedX);
+  EXPECT_EQ(doc().Settings.DrawResult, 1);
+  const std::map<std::string, double> again = HeatedTemperatures();
+  // The same digits as the view shows them (the first run after the move started from
+  // the field before it, this one from nothing: they stop within the solver's criterion).
+  const auto shown = [&](double t) { return FormatText("%.*f", doc().Display.DigitTemp, t); };
+  for (const auto& [name, t] : afterMove) EXPECT_EQ(shown(again.at(name)), shown(t)) << name;
+  // ROAD: the parts list CSV written again holds the same digits; the report opens in
+  // headless Chromium with every image loaded.
+}
