@@ -40,6 +40,7 @@
 #include "view/font_faces.h"
 #include "view/camera_flight.h"
 #include "view/gl_view.h"
+#include "view/report_output.h"
 #include "view/view_editing.h"
 #include "view/view_input.h"
 
@@ -163,6 +164,7 @@ void CMainFrame::CreatePanes() {
   app_.host().enableUndoRedo = [this](bool undo, bool redo) { btns_->EnableUndoRedo(undo, redo); };
   btns_->afterResult = [] { GetHost().RefreshDialogPages(); };
   btns_->SetCommand(kCmdToCfd, [this] { ExportToCfdCommand(); });
+  btns_->SetCommand(kCmdOutput, [this] { RunOutputCommand(*this); });
   btns_->SetCommand(kCmdManual, [this] { OpenManual(); });
   btns_->SetCommand(kCmdPreview, [this] { ToggleBoardPreview(*view_); });
   btns_->SetCommand(kCmdSizeAndConstitution, [this] { ShowBoardDialog(*this); });

@@ -1,14 +1,16 @@
 // A full recalculation of the four-layer example, as the result mode runs it after an
 // edit: the analysis grid, then every pass of the run driver (two by default). The
 // mesh width sets the size: 1.0 mm gives about 110,000 cells, 0.74 mm about 200,000 and
-// 0.32 mm about 1,000,000.
+// 0.32 mm about 1,000,000. The second argument is the number of threads the solve may use
+// (0: the solver's own choice).
 //
 // The peak memory is that of the whole process while it recalculates with the result of
 // an earlier calculation held, as in result mode, in bytes per cell.
 //
 // The share of each step comes from the run's own trace lines, timed as they arrive:
 // writers (S and PROP files), solve, readers (heat-path and board result files) and the
-// rest (removing old results, the project copy beside them).
+// rest (removing old results, the project copy beside them). Within the solve, the share
+// of the linear solver itself and of writing the board result files is given apart.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -24,6 +26,7 @@
 #include "model/project_file.h"
 #include "run/mesh_grid.h"
 #include "run/run_driver.h"
+#include "solver/plane_team.h"
 
 namespace {
 
@@ -32,9 +35,19 @@ using Clock = std::chrono::steady_clock;
 // Adds up the time between each "*Start X" and its "*End X" trace line.
 class StepTimingHost : public Host {
  public:
-  void Log(int mode, const std::string& line) override {
+  void Log(int mode, const std::string& text) override {
     if (mode != 2) return;
     const auto now = Clock::now();
+    std::string line = text;
+    while (!line.empty() && line.back() == ' ') line.pop_back();  // the solver's lines end in a blank
+    // The solver's phases have a start line only: a phase ends where the next one starts,
+    // the last one with the solve.
+    const bool phase = line.rfind("*Start S__", 0) == 0;
+    if (phase || line == "*End solver") {
+      if (!phase_.empty()) seconds[phase_] += std::chrono::duration<double>(now - phaseStart_).count();
+      phase_ = phase ? line.substr(7) : std::string();
+      phaseStart_ = now;
+    }
     if (line.rfind("*Start ", 0) == 0) {
       started_[line.substr(7)] = now;
     } else if (line.rfind("*End ", 0) == 0) {
@@ -56,6 +69,8 @@ class StepTimingHost : public Host {
 
  private:
   std::map<std::string, Clock::time_point> started_;
+  std::string phase_;
+  Clock::time_point phaseStart_;
 };
 
 // Starts the count of the peak resident memory afresh (Linux keeps it per process).
@@ -105,6 +120,7 @@ void BM_Recalculation(benchmark::State& state) {
     return;
   }
   doc.WorkFolder = std::string(folder) + "/";
+  SetSolveThreads(static_cast<int>(state.range(1)));
 
   // The calculation whose result result mode holds while the next one runs.
   if (!BuildMeshGrid(doc) || !RunAnalysis(doc) || host.failed) {
@@ -135,11 +151,15 @@ void BM_Recalculation(benchmark::State& state) {
   const double solve = host.seconds["solver"];
   const double readers = host.seconds["Read HPT"] + host.seconds["Read PCB"];
   const double rest = totalSeconds - gridSeconds - writers - solve - readers;
+  const double linear = host.seconds["MATRIX_MICCG_UNS"];
+  const double boardFiles = host.seconds["S__PCB_FILE_WRT"];
   if (totalSeconds > 0) {
     state.counters["cells"] = cells;
     state.counters["grid_%"] = 100 * gridSeconds / totalSeconds;
     state.counters["writers_%"] = 100 * writers / totalSeconds;
     state.counters["solve_%"] = 100 * solve / totalSeconds;
+    state.counters["miccg_%"] = 100 * linear / totalSeconds;
+    state.counters["pcb_write_%"] = 100 * boardFiles / totalSeconds;
     state.counters["readers_%"] = 100 * readers / totalSeconds;
     state.counters["other_%"] = 100 * rest / totalSeconds;
     state.counters["peak_bytes_per_cell"] = PeakMemoryBytes() / cells;
@@ -147,10 +167,24 @@ void BM_Recalculation(benchmark::State& state) {
   }
   std::error_code ec;
   std::filesystem::remove_all(folder, ec);
+  SetSolveThreads(0);
   SetHost(nullptr);
 }
-BENCHMARK(BM_Recalculation)->Arg(1000)->Unit(benchmark::kSecond)->Iterations(2);
-BENCHMARK(BM_Recalculation)->Arg(740)->Unit(benchmark::kSecond)->Iterations(2);
-BENCHMARK(BM_Recalculation)->Arg(320)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_Recalculation)
+    ->ArgNames({"mesh_um", "threads"})
+    ->Args({1000, 1})
+    ->Args({740, 1})
+    ->Args({740, 2})
+    ->Args({740, 4})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(2);
+BENCHMARK(BM_Recalculation)
+    ->ArgNames({"mesh_um", "threads"})
+    ->Args({320, 1})
+    ->Args({320, 2})
+    ->Args({320, 3})
+    ->Args({320, 4})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 
 }  // namespace

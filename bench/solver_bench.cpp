@@ -16,6 +16,7 @@
 #include "solver/context.h"
 #include "solver/miccg.h"
 #include "solver/phases.h"
+#include "solver/plane_team.h"
 #include "solver/regions.h"
 #include "solver/solver_callbacks.h"
 
@@ -190,5 +191,39 @@ void BM_BoardSolve(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BoardSolve)->Args({100, 100, 10})->Args({250, 200, 20})->Iterations(1)->Unit(benchmark::kSecond);
+
+// MICCG alone on the same board by the number of threads the solve may use: the time per
+// iteration shows how the sweeps scale.
+void BM_MiccgThreads(benchmark::State& state) {
+  SetSolveThreads(static_cast<int>(state.range(3)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    SolverCallbacks callbacks;
+    SolverContext ctx;
+    ctx.callbacks = &callbacks;
+    BuildBoard(ctx, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+               static_cast<int>(state.range(2)));
+    MATRIX_ALOC(ctx);
+    VARIABLES_ALOC(ctx);
+    BASIC_MATRIX(ctx);
+    ADD_CONDITIONS(ctx);
+    ctx.matrix.FinishNodeCouplings();
+    std::fill(ctx.VAR.begin(), ctx.VAR.end(), 0.0);
+    state.ResumeTiming();
+    const auto start = Clock::now();
+    const SolveOutcome outcome = MATRIX_MICCG_UNS(ctx, ctx.VAR, 10000, 1e-6);
+    state.counters["iterations"] = outcome.iterations;
+    state.counters["ms_per_iteration"] = 1e3 * Seconds(start) / std::max(1, outcome.iterations);
+  }
+  SetSolveThreads(0);
+}
+BENCHMARK(BM_MiccgThreads)
+    ->ArgNames({"nx", "ny", "nz", "threads"})
+    ->Args({250, 200, 20, 1})
+    ->Args({250, 200, 20, 2})
+    ->Args({250, 200, 20, 3})
+    ->Args({250, 200, 20, 4})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -4,11 +4,14 @@
 #include "app/core/button_bar_logic.h"
 #include "app/main_frame.h"
 #include "dialogs/core/wiring_forms.h"
+#include "dialogs/core/ui_message.h"
 #include "dialogs/enclosure_dialog.h"
+#include "dialogs/heat_sink_dialog.h"
 #include "dialogs/part_dialogs.h"
 #include "dialogs/via_dialogs.h"
 #include "dialogs/wiring_dialogs.h"
 #include "model/obj_component.h"
+#include "model/obj_cooling.h"
 #include "model/obj_via_block.h"
 #include "model/obj_wiring_area.h"
 #include "view/camera_flight.h"
@@ -29,7 +32,15 @@ CEditDialogs::CEditDialogs(CMainFrame& frame)
                                  [&frame] {
                                    if (frame.boardView()) ToggleBoardPreview(*frame.boardView());
                                  },
-                                 [this] { return services_.doc().Settings.PreviewMode != 0; }, {}})) {
+                                 [this] { return services_.doc().Settings.PreviewMode != 0; },
+                                 [this] {
+                                   if (heatSink_ && heatSink_->IsShown()) heatSink_->UpdateEnableState();
+                                 }})),
+      heatSink_(new CDialogDDD(&frame, services_,
+                               {[&frame] {
+                                  if (frame.boardView()) ToggleBoardPreview(*frame.boardView());
+                                },
+                                [this] { return services_.doc().Settings.PreviewMode != 0; }})) {
   SetObjectDialogs(this);
   CDialogBtns* bar = frame.buttonBar();
   if (!bar) return;
@@ -48,6 +59,17 @@ CEditDialogs::CEditDialogs(CMainFrame& frame)
       enclosure_->Show();
     });
   });
+  bar->SetCommand(kCmdHeatSink, [this] { OpenHeatSinkCommand(); });
+}
+
+void CEditDialogs::OpenHeatSinkCommand() {
+  HideAll();
+  const BoardSettings& s = services_.doc().Settings;
+  if (s.CurLayer != 0 && s.CurLayer != s.Dialog_LayerNum - 1) {
+    services_.ShowMessage(UiMessage::Key("$INFUSEEDG"));
+    return;
+  }
+  Present(*heatSink_, [this] { heatSink_->ShowFor(nullptr); });
 }
 
 CEditDialogs::~CEditDialogs() {
@@ -56,7 +78,8 @@ CEditDialogs::~CEditDialogs() {
 }
 
 std::vector<wxWindow*> CEditDialogs::All() const {
-  return {partsNew_, partsProp_, partsCopy_, viaNew_, viaProp_, wiringNew_, wiringProp_, cutoutNew_, enclosure_};
+  return {partsNew_, partsProp_, partsCopy_, viaNew_,   viaProp_,
+          wiringNew_, wiringProp_, cutoutNew_, enclosure_, heatSink_};
 }
 
 template <class D, class F>
@@ -83,6 +106,7 @@ void CEditDialogs::RefreshShown() {
   if (viaProp_->IsShown()) viaProp_->Refresh();
   if (wiringProp_->IsShown()) wiringProp_->Refresh();
   if (cutoutNew_->IsShown()) cutoutNew_->Refresh();
+  heatSink_->Refresh();  // also hidden: the view asks it for its sink
 }
 
 wxWindow* CEditDialogs::DialogOf(ObjectDialog which) const {
@@ -92,7 +116,7 @@ wxWindow* CEditDialogs::DialogOf(ObjectDialog which) const {
     case ObjectDialog::ViaSettings: return viaProp_;
     case ObjectDialog::TranslateCopy: return partsCopy_;
     case ObjectDialog::BoardCut: return cutoutNew_;
-    case ObjectDialog::HeatSink: break;
+    case ObjectDialog::HeatSink: return heatSink_;
   }
   return nullptr;
 }
@@ -129,11 +153,20 @@ void CEditDialogs::Open(ObjectDialog which, CPartObj* object) {
         cutoutNew_->Show();
       });
       break;
-    case ObjectDialog::HeatSink: break;
+    case ObjectDialog::HeatSink:
+      Present(*heatSink_, [&] {
+        heatSink_->ShowFor(object && object->HasTag(tags::kCool) ? static_cast<CPartObj_Cool*>(object) : nullptr);
+      });
+      break;
   }
 }
 
 void CEditDialogs::Follow(ObjectDialog which, CPartObj& object) {
+  // The heat-sink dialog takes the sink as its current one even while hidden.
+  if (which == ObjectDialog::HeatSink && object.HasTag(tags::kCool)) {
+    heatSink_->Follow(static_cast<CPartObj_Cool&>(object));
+    return;
+  }
   if (!Visible(which)) return;
   switch (which) {
     case ObjectDialog::PartSettings:
@@ -152,3 +185,5 @@ void CEditDialogs::Follow(ObjectDialog which, CPartObj& object) {
 void CEditDialogs::RefreshBoardCut() {
   if (cutoutNew_->IsShown()) cutoutNew_->Refresh();
 }
+
+CPartObj* CEditDialogs::CurrentHeatSink() { return heatSink_->CurrentSink(); }

@@ -1,8 +1,8 @@
 #pragma once
 // The main frame's modeless object edit dialogs, made hidden with the frame and never
-// destroyed before it: the part, translate/copy, via, wiring-area, cut-out and enclosure
-// dialogs. The button bar's Parts, Thermal via, Wiring, Cut PCB and Enclosure commands hide the others and
-// show theirs; the board view reaches them through the object dialog seam
+// destroyed before it: the part, translate/copy, via, wiring-area, cut-out, enclosure and
+// heat-sink dialogs. The button bar's Parts, Thermal via, Wiring, Cut PCB, Enclosure and
+// Heat sink commands hide the others and show theirs; the board view reaches them through the object dialog seam
 // (app/core/object_dialogs.h), which they install while they exist.
 #include <vector>
 
@@ -11,6 +11,7 @@
 
 class CDialogBeerNew;
 class CDialogCCC;
+class CDialogDDD;
 class CDialogBeerProp;
 class CDialogHaisenBoxNew;
 class CDialogHaisenBoxProp;
@@ -33,13 +34,14 @@ class CEditDialogs : public ObjectDialogs {
 
   void HideAll();
 
-  // The seam of the board view (the heat-sink dialog is not here).
+  // The seam of the board view.
   bool Available(ObjectDialog which) const override;
   bool Visible(ObjectDialog which) const override;
   void Open(ObjectDialog which, CPartObj* object) override;
   void Follow(ObjectDialog which, CPartObj& object) override;
   void HideEditDialogs() override { HideAll(); }
   void RefreshBoardCut() override;
+  CPartObj* CurrentHeatSink() override;
   // The modify dialog of `object`'s kind, shown for it (the others hidden).
   void OpenModify(CPartObj& object);
   // The translate/copy dialog for the selected objects.
@@ -58,8 +60,11 @@ class CEditDialogs : public ObjectDialogs {
   CDialogHaisenBoxProp& wiringProp() const { return *wiringProp_; }
   CDialogMat0New& cutoutNew() const { return *cutoutNew_; }
   CDialogCCC& enclosure() const { return *enclosure_; }
+  CDialogDDD& heatSink() const { return *heatSink_; }
 
  private:
+  // The button bar's Heat sink command: only on the first or the last layer.
+  void OpenHeatSinkCommand();
   // Hides the others, then places and shows `dialog` by `show`.
   template <class D, class F>
   void Present(D& dialog, F show);
@@ -78,4 +83,5 @@ class CEditDialogs : public ObjectDialogs {
   CDialogHaisenBoxProp* wiringProp_;
   CDialogMat0New* cutoutNew_;
   CDialogCCC* enclosure_;
+  CDialogDDD* heatSink_;
 };

@@ -1,11 +1,12 @@
 #include "dialogs/parts_list_dialog.h"
 
 #include <wx/button.h>
-#include <wx/checklst.h>
+#include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/dcclient.h>
 #include <wx/filedlg.h>
 #include <wx/menu.h>
+#include <wx/scrolwin.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -62,7 +63,9 @@ CDialogLIBDLG::CDialogLIBDLG(wxWindow* parent, std::vector<PartsListColumn>& col
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
   buttons->AddStretchSpacer();
   buttons->Add(new wxButton(this, wxID_CANCEL, "$CANCEL"), 0, wxRIGHT, 6);
-  buttons->Add(new wxButton(this, wxID_OK, "OK"), 0);
+  auto* ok = new wxButton(this, wxID_OK, "OK");
+  ok->SetDefault();  // Enter in the cell editor stores the cell (OnOk)
+  buttons->Add(ok, 0);
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(top, 0, wxEXPAND | wxALL, 8);
   sizer->Add(list_, 1, wxEXPAND | wxLEFT | wxRIGHT, 8);
@@ -212,9 +215,19 @@ CDialogLIBSEL::CDialogLIBSEL(wxWindow* parent, std::vector<PartsListColumn>& col
       columns_(columns),
       checks_(columns),
       language_(language) {
-  wxArrayString titles;
-  for (std::size_t i = 1; i < columns.size(); ++i) titles.Add(Wx(columns[i].caption));
-  list_ = new wxCheckListBox(this, kChecks, wxDefaultPosition, FromDIP(wxSize(320, 420)), titles);
+  auto* list = new wxScrolledWindow(this, kChecks, wxDefaultPosition, FromDIP(wxSize(320, 420)),
+                                    wxVSCROLL | wxBORDER_SUNKEN);
+  auto* rows = new wxBoxSizer(wxVERTICAL);
+  const int pitch = FromDIP(30);
+  for (int i = 1; i < checks_.Count(); ++i) {
+    auto* box = new wxCheckBox(list, kFirstCheck + i, Wx(columns[i].caption));
+    box->SetMinSize(wxSize(-1, pitch));
+    box->Bind(wxEVT_CHECKBOX, [this, i](wxCommandEvent& event) { checks_.SetChecked(i, event.IsChecked()); });
+    rows->Add(box, 0, wxLEFT, FromDIP(10));
+    boxes_.push_back(box);
+  }
+  list->SetSizer(rows);
+  list->SetScrollRate(0, pitch);  // a line is a row
   ShowChecks();
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
   buttons->Add(new wxButton(this, kDefault, "$DEFAULT"), 0);
@@ -225,14 +238,12 @@ CDialogLIBSEL::CDialogLIBSEL(wxWindow* parent, std::vector<PartsListColumn>& col
   buttons->Add(ok, 0);
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(new wxStaticText(this, wxID_ANY, "$SHOWCOLUMN1"), 0, wxALL, 8);
-  sizer->Add(list_, 1, wxEXPAND | wxLEFT | wxRIGHT, 8);
+  sizer->Add(list, 1, wxEXPAND | wxLEFT | wxRIGHT, 8);
   sizer->Add(buttons, 0, wxEXPAND | wxALL, 8);
-  SetSizerAndFit(sizer);
+  SetSizer(sizer);
+  // The list scrolls: the dialog does not grow to hold every row.
+  SetSize(FromDIP(wxSize(360, 560)));
 
-  list_->Bind(wxEVT_CHECKLISTBOX, [this](wxCommandEvent& event) {
-    const int item = event.GetInt();
-    checks_.SetChecked(item + 1, list_->IsChecked(item));
-  });
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
     checks_.ResetToDefaults(language_);
     ShowChecks();
@@ -245,7 +256,7 @@ CDialogLIBSEL::CDialogLIBSEL(wxWindow* parent, std::vector<PartsListColumn>& col
 }
 
 void CDialogLIBSEL::ShowChecks() {
-  for (int i = 1; i < checks_.Count(); ++i) list_->Check(i - 1, checks_.Checked(i));
+  for (int i = 1; i < checks_.Count(); ++i) boxes_[i - 1]->SetValue(checks_.Checked(i));
 }
 
 void ShowPartsList(CMainFrame& frame) {

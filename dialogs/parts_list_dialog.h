@@ -16,7 +16,7 @@ class CListCtrl2;
 class CListCtrl2Event;
 class CMainFrame;
 class DialogServices;
-class wxCheckListBox;
+class wxCheckBox;
 class wxComboBox;
 class wxStaticText;
 
@@ -28,6 +28,7 @@ constexpr int kColumnsButton = 1017;
 constexpr int kCsvOutput = 20020;
 constexpr int kChecks = 1173;
 constexpr int kDefault = 3;
+constexpr int kFirstCheck = 1000;  // the check box of column entry i is kFirstCheck + i
 }  // namespace parts_list_ids
 
 class CDialogLIBDLG : public wxDialog {
@@ -69,12 +70,11 @@ class CDialogLIBDLG : public wxDialog {
   wxStaticText* summary_;
 };
 
-// The column dialog: one check box per column of the table (the identity column is
-// not offered), OK, Cancel and Default.
+// The column dialog: one check box per column of the table in a list that scrolls by
+// rows (the identity column is not offered), OK, Cancel and Default.
 class CDialogLIBSEL : public wxDialog {
  public:
   CDialogLIBSEL(wxWindow* parent, std::vector<PartsListColumn>& columns, int language);
-  wxCheckListBox* checks() const { return list_; }
 
  private:
   void ShowChecks();
@@ -82,7 +82,7 @@ class CDialogLIBSEL : public wxDialog {
   std::vector<PartsListColumn>& columns_;
   PartsListColumnChecks checks_;
   int language_;
-  wxCheckListBox* list_;
+  std::vector<wxCheckBox*> boxes_;  // of entries 1, 2, ...
 };
 
 // The button bar's Parts List command: builds the rows, shows the list with the result

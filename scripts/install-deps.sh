@@ -13,6 +13,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev libeigen3-dev
   fonts-noto-cjk fonts-liberation2 locales
   clang libclang-rt-dev
+  chromium
 )
 
 missing=()

@@ -6,6 +6,7 @@
 #include "solver/context.h"
 #include "solver/messages.h"
 #include "solver/phases.h"
+#include "solver/plane_team.h"
 #include "solver/solver_callbacks.h"
 
 // The preconditioner is M = (P + L) P^-1 (P + U), with L and U the strict lower and upper
@@ -47,11 +48,13 @@ struct Stencil {
         rows(system.Rows()),
         sy(system.Stride(1)),
         sz(system.Stride(2)),
+        planes(system.Stride(2) > 0 ? system.Cells() / system.Stride(2) : 0),
+        lines(system.Stride(1) > 0 ? system.Stride(2) / system.Stride(1) : 0),
         diag(system.DIAG.data()),
         ax(system.UpperData(0)),
         ay(system.UpperData(1)),
         az(system.UpperData(2)) {}
-  int cells, rows, sy, sz;
+  int cells, rows, sy, sz, planes, lines;
   const double* diag;
   const double* ax;
   const double* ay;
@@ -107,71 +110,156 @@ void Multiply(const LinearSystem& system, const double* x, double* y, double shi
     for (const auto* p = system.NodeBegin(i); p != system.NodeEnd(i); ++p) y[i] += p->value * x[p->col];
 }
 
-// w := (I + L~)^-1 (v + k t) on the scaled system (k and t may be null: w := (I + L~)^-1 v);
-// returns the sum of v(i) (t(i) + w(i)) when t is given.
-double ForwardSweep(const LinearSystem& system, const double* v, const double* k, const double* t,
-                    double* w) {
-  const Stencil s(system);
-  double dot = 0.0;
-  for (int i = 0; i < s.cells; ++i) {
-    double value = v[i] + (k ? k[i] * t[i] : 0.0);
-    value -= s.ay[i - s.sy] * w[i - s.sy] + s.az[i - s.sz] * w[i - s.sz];
-    value -= s.ax[i - 1] * w[i - 1];
-    w[i] = value;
-    if (t) dot += v[i] * (t[i] + value);
-  }
-  for (int i = s.cells; i < s.rows; ++i) {
-    double value = v[i] + (k ? k[i] * t[i] : 0.0);
-    for (const auto* p = system.NodeBegin(i); p != system.NodeEnd(i); ++p)
-      if (p->col < i) value -= p->value * w[p->col];
-    w[i] = value;
-    if (t) dot += v[i] * (t[i] + value);
-  }
-  return dot;
-}
+// Runs the loops of the iteration over the x-y planes of the cells on a team of threads.
+// The sweeps give every row the value a single pass gives it. The sums that steer the
+// iterates (the step and the new residual) are added in row order along a chain of the
+// planes, so they too are those of a single pass; the sums of the stop test alone are
+// added per plane, in plane order, whatever the number of threads.
+class PlaneLoops {
+ public:
+  PlaneLoops(const LinearSystem& system, int threads)
+      : system_(system), s_(system), team_(threads), shares_(2 * static_cast<std::size_t>(s_.planes)) {}
 
-// p := r + beta p, then t := (I + U~)^-1 p, both in one descending pass.
-void BackwardSweep(const LinearSystem& system, const double* r, double beta, double* p, double* t) {
-  const Stencil s(system);
-  for (int i = s.rows - 1; i >= s.cells; --i) {
-    p[i] = r[i] + beta * p[i];
-    double value = p[i];
-    for (const auto* e = system.NodeBegin(i); e != system.NodeEnd(i); ++e)
-      if (e->col > i) value -= e->value * t[e->col];
-    t[i] = value;
+  // w := (I + L~)^-1 (v + k t) on the scaled system (k and t may be null: w := (I + L~)^-1 v);
+  // returns the sum of v(i) (t(i) + w(i)) when t is given. v and w may be one vector.
+  double ForwardSweep(const double* v, const double* k, const double* t, double* w) {
+    progress_.Reset(s_.planes);
+    chain_.Reset();
+    team_.Run([&](int member) {
+      for (int plane = member; plane < s_.planes; plane += team_.Size()) {
+        ForwardPlane(plane, v, k, t, w);
+        if (t)
+          chain_.Add(plane, plane * s_.sz, (plane + 1) * s_.sz, [&](int i) { return v[i] * (t[i] + w[i]); });
+      }
+    });
+    double dot = chain_.Sum();
+    for (int i = s_.cells; i < s_.rows; ++i) {
+      double value = v[i] + (k ? k[i] * t[i] : 0.0);
+      for (const auto* e = system_.NodeBegin(i); e != system_.NodeEnd(i); ++e)
+        if (e->col < i) value -= e->value * w[e->col];
+      w[i] = value;
+      if (t) dot += v[i] * (t[i] + value);
+    }
+    return dot;
   }
-  const bool nodes = system.HasNodeCouplings();
-  for (int i = s.cells - 1; i >= 0; --i) {
-    p[i] = r[i] + beta * p[i];
-    double value = p[i] - (s.ay[i] * t[i + s.sy] + s.az[i] * t[i + s.sz]);
-    if (nodes)
-      for (const auto* e = system.NodeBegin(i); e != system.NodeEnd(i); ++e) value -= e->value * t[e->col];
-    t[i] = value - s.ax[i] * t[i + 1];
-  }
-}
 
-struct UpdateSums {
-  double old_squares = 0.0;     // S1: sum of the old x squared
-  double change_squares = 0.0;  // S2: sum of the changes squared
-  double residual = 0.0;        // the new (r, M^-1 r)
+  // p := r + beta p, then t := (I + U~)^-1 p, both in one descending pass.
+  void BackwardSweep(const double* r, double beta, double* p, double* t) {
+    for (int i = s_.rows - 1; i >= s_.cells; --i) {
+      p[i] = r[i] + beta * p[i];
+      double value = p[i];
+      for (const auto* e = system_.NodeBegin(i); e != system_.NodeEnd(i); ++e)
+        if (e->col > i) value -= e->value * t[e->col];
+      t[i] = value;
+    }
+    progress_.Reset(s_.planes);
+    team_.Run([&](int member) {
+      const int size = team_.Size();
+      for (int plane = s_.planes - 1 - member; plane >= 0; plane -= size) BackwardPlane(plane, r, beta, p, t);
+    });
+  }
+
+  struct UpdateSums {
+    double old_squares = 0.0;     // S1: sum of the old x squared
+    double change_squares = 0.0;  // S2: sum of the changes squared
+    double residual = 0.0;        // the new (r, M^-1 r)
+  };
+
+  // x += alpha s t (summing S1 and S2), r := r - alpha (t + w).
+  UpdateSums Update(double alpha, const double* scale, const double* t, const double* w, double* x, double* r) {
+    chain_.Reset();
+    team_.Run([&](int member) {
+      for (int plane = member; plane < s_.planes; plane += team_.Size()) {
+        const int begin = plane * s_.sz, end = begin + s_.sz;
+        UpdateSums sums;
+        UpdateRows(begin, end, alpha, scale, t, w, x, r, sums);
+        shares_[2 * static_cast<std::size_t>(plane)] = sums.old_squares;
+        shares_[2 * static_cast<std::size_t>(plane) + 1] = sums.change_squares;
+        chain_.Add(plane, begin, end, [&](int i) { return r[i] * r[i]; });
+      }
+    });
+    UpdateSums sums;
+    for (int plane = 0; plane < s_.planes; ++plane) {
+      sums.old_squares += shares_[2 * static_cast<std::size_t>(plane)];
+      sums.change_squares += shares_[2 * static_cast<std::size_t>(plane) + 1];
+    }
+    sums.residual = chain_.Sum();
+    UpdateRows(s_.cells, s_.rows, alpha, scale, t, w, x, r, sums);
+    for (int i = s_.cells; i < s_.rows; ++i) sums.residual += r[i] * r[i];
+    return sums;
+  }
+
+ private:
+  // The rows of one plane, line by line. A line reads the lines before it in its plane and
+  // the same line of the plane below, so it waits for that one. The couplings of the
+  // first line towards -y and of its first cell towards -x lead out of the grid and are
+  // zero: they are left out rather than read from a plane still at work.
+  void ForwardPlane(int plane, const double* v, const double* k, const double* t, double* w) {
+    const Stencil& s = s_;
+    for (int line = 0; line < s.lines; ++line) {
+      if (plane > 0) progress_.WaitFor(plane - 1, line + 1);
+      const int first = plane * s.sz + line * s.sy, end = first + s.sy;
+      if (line == 0) {
+        w[first] = v[first] + (k ? k[first] * t[first] : 0.0) - s.az[first - s.sz] * w[first - s.sz];
+        for (int i = first + 1; i < end; ++i) {
+          double value = v[i] + (k ? k[i] * t[i] : 0.0);
+          value -= s.az[i - s.sz] * w[i - s.sz];
+          value -= s.ax[i - 1] * w[i - 1];
+          w[i] = value;
+        }
+      } else {
+        for (int i = first; i < end; ++i) {
+          double value = v[i] + (k ? k[i] * t[i] : 0.0);
+          value -= s.ay[i - s.sy] * w[i - s.sy] + s.az[i - s.sz] * w[i - s.sz];
+          value -= s.ax[i - 1] * w[i - 1];
+          w[i] = value;
+        }
+      }
+      progress_.Finished(plane, line + 1);
+    }
+  }
+
+  // The rows of one plane, last line first; a line waits for the same line of the plane
+  // above. The last line's couplings towards +y and its last cell's towards +x are zero.
+  void BackwardPlane(int plane, const double* r, double beta, double* p, double* t) {
+    const Stencil& s = s_;
+    const bool nodes = system_.HasNodeCouplings();
+    for (int line = s.lines - 1; line >= 0; --line) {
+      const int finished = s.lines - line;
+      if (plane + 1 < s.planes) progress_.WaitFor(plane + 1, finished);
+      const int first = plane * s.sz + line * s.sy, last = first + s.sy - 1;
+      const bool top = line == s.lines - 1;
+      for (int i = last; i >= first; --i) {
+        p[i] = r[i] + beta * p[i];
+        double value = top ? p[i] - s.az[i] * t[i + s.sz] : p[i] - (s.ay[i] * t[i + s.sy] + s.az[i] * t[i + s.sz]);
+        if (nodes)
+          for (const auto* e = system_.NodeBegin(i); e != system_.NodeEnd(i); ++e) value -= e->value * t[e->col];
+        t[i] = top && i == last ? value : value - s.ax[i] * t[i + 1];
+      }
+      progress_.Finished(plane, finished);
+    }
+  }
+
+  // The rows' updates, with S1 and S2 (the residual is summed by the caller).
+  static void UpdateRows(int begin, int end, double alpha, const double* scale, const double* t, const double* w,
+                         double* x, double* r, UpdateSums& sums) {
+    for (int i = begin; i < end; ++i) {
+      const double old = x[i];
+      const double updated = old + alpha * scale[i] * t[i];
+      x[i] = updated;
+      sums.old_squares += old * old;
+      sums.change_squares += (updated - old) * (updated - old);
+      r[i] = r[i] - alpha * (t[i] + w[i]);
+    }
+  }
+
+  const LinearSystem& system_;
+  const Stencil s_;
+  PlaneTeam team_;
+  PlaneProgress progress_;
+  PlaneChain chain_;
+  std::vector<double> shares_;  // S1 and S2 of each plane
 };
-
-// x += alpha s t (summing S1 and S2), r := r - alpha (t + w).
-UpdateSums Update(int rows, double alpha, const double* scale, const double* t, const double* w,
-                  double* x, double* r) {
-  UpdateSums sums;
-  for (int i = 0; i < rows; ++i) {
-    const double old = x[i];
-    const double updated = old + alpha * scale[i] * t[i];
-    x[i] = updated;
-    sums.old_squares += old * old;
-    sums.change_squares += (updated - old) * (updated - old);
-    const double residual = r[i] - alpha * (t[i] + w[i]);
-    r[i] = residual;
-    sums.residual += residual * residual;
-  }
-  return sums;
-}
 
 // What the stop test measures against: the guard of the residual and the heat of the
 // system's balance.
@@ -190,7 +278,7 @@ struct StopScales {
 // uniform temperature. A floor relative to the right-hand side keeps the guard within
 // what the arithmetic can reach. Runs on the scaled system, with u and v as work
 // vectors.
-StopScales MeasureStopScales(const LinearSystem& system, const double* scale, double eqc, double* u,
+StopScales MeasureStopScales(const LinearSystem& system, PlaneLoops& loops, const double* scale, double eqc, double* u,
                              double* v) {
   const int n = system.Rows();
   const double* rhs = system.RHS.data();
@@ -203,7 +291,7 @@ StopScales MeasureStopScales(const LinearSystem& system, const double* scale, do
       u[source.row] += scale[source.row] * source.heat;
       stop.heat += std::fabs(source.heat);
     }
-    ForwardSweep(system, u, nullptr, nullptr, u);
+    loops.ForwardSweep(u, nullptr, nullptr, u);
     for (int i = 0; i < n; ++i) reference += u[i] * u[i];
   } else {
     // v := S A 1, the scaled row sums (what each row exchanges with the ties per kelvin),
@@ -219,8 +307,8 @@ StopScales MeasureStopScales(const LinearSystem& system, const double* scale, do
     // The heat the ties drive: half of what leaves and enters them at that mean.
     for (int i = 0; i < n; ++i) stop.heat += 0.5 * std::fabs(rhs[i] - mean * v[i] / scale[i]);
     for (int i = 0; i < n; ++i) u[i] = scale[i] * rhs[i];
-    ForwardSweep(system, u, nullptr, nullptr, u);
-    ForwardSweep(system, v, nullptr, nullptr, v);
+    loops.ForwardSweep(u, nullptr, nullptr, u);
+    loops.ForwardSweep(v, nullptr, nullptr, v);
     double uv = 0.0, vv = 0.0;
     for (int i = 0; i < n; ++i) {
       uv += u[i] * v[i];
@@ -325,14 +413,16 @@ SolveOutcome MATRIX_MICCG_UNS(SolverContext& ctx, std::vector<double>& x, int it
   // From here on the system is the scaled one, with K in place of the diagonal.
   for (int i = 0; i < n; ++i) scale[i] = std::sqrt(scale[i]);
   system.ScaleSymmetric(scale);
+  const Stencil stencil(system);
+  PlaneLoops loops(system, SolveThreadsFor(stencil.planes));
   for (int i = 0; i < n; ++i) {
     system.DIAG[i] -= 2.0;
     r[i] *= scale[i];
   }
   log(kStartPrecondition);
-  ForwardSweep(system, r, nullptr, nullptr, r);
+  loops.ForwardSweep(r, nullptr, nullptr, r);
   log(kEndPrecondition);
-  const StopScales stop = MeasureStopScales(system, scale, eqc, p, w);
+  const StopScales stop = MeasureStopScales(system, loops, scale, eqc, p, w);
   outcome.heat = stop.heat;
   std::fill(p, p + n, 0.0);
   log(kStartDot);
@@ -351,13 +441,13 @@ SolveOutcome MATRIX_MICCG_UNS(SolverContext& ctx, std::vector<double>& x, int it
   for (int it = 1; it <= itr; ++it) {
     outcome.iterations = it;
     log(kStartMultiply);
-    BackwardSweep(system, r, beta, p, t);
-    const double pq = ForwardSweep(system, p, k, t, w);
+    loops.BackwardSweep(r, beta, p, t);
+    const double pq = loops.ForwardSweep(p, k, t, w);
     log(kEndMultiply);
     log(kStartDot);
     log(kEndDot);
     const double alpha = rho / (pq + kNegligible);
-    const UpdateSums sums = Update(n, alpha, scale, t, w, x.data(), r);
+    const PlaneLoops::UpdateSums sums = loops.Update(alpha, scale, t, w, x.data(), r);
     if (sums.old_squares != 0.0) {
       outcome.error = std::sqrt(sums.change_squares / sums.old_squares);
       // The heat balance is checked last: it costs a product.

@@ -15,9 +15,8 @@
 #include "model/project_file.h"
 #include "run/mesh_grid.h"
 #include "run/run_driver.h"
-#include "view/camera_flight.h"
 #include "view/gl_view.h"
-#include "view/view_input.h"
+#include "view/report_output.h"
 
 namespace {
 
@@ -66,6 +65,7 @@ class BatchRun {
     }
     if (!o_.projectPath.empty() || o_.width > 0 || o_.height > 0) SizeWindow();
     if (!o_.bmpPath.empty()) ok = MakePictures() && ok;
+    if (!o_.reportPath.empty()) ok = WriteReport() && ok;
     return ok;
   }
 
@@ -121,14 +121,9 @@ class BatchRun {
     int savedDrawGrid = doc_.Settings.DrawGrid;
     for (int i = 0; i < 4; ++i) {
       const BatchPicture plan = PrepareBatchPicture(doc_, i + 1, savedDrawGrid);
-      ApplyCamera(*view_, plan.pose);
-      KeepPreviewReturnPose(*view_);
       if (plan.needsResults && !ComputeResults(frame_)) solved = false;
       doc_.Services().Render(doc_, 0);
-      view_->MirrorX = plan.mirrorX ? 1 : 0;
-      const bool drawn = view_->RenderOffscreen(cx, cy, pictures[i]);
-      view_->MirrorX = 0;
-      if (!drawn) {
+      if (!RenderViewPicture(*view_, plan, cx, cy, pictures[i])) {
         ShowMessage("Cannot write " + o_.bmpPath + ": the board view could not be drawn");
         return false;
       }
@@ -141,6 +136,19 @@ class BatchRun {
     GetHost().Log(0, "Pictures written to " + o_.bmpPath);
     if (!solved) ShowMessage("The calculation of the board failed; the result pictures show no valid temperatures");
     return solved;
+  }
+
+  // The report as the Output button writes it, with the project saved beside it.
+  bool WriteReport() {
+    const OutputReportResult result =
+        view_ ? WriteReportOfView(frame_, *view_, ProjectPathForReport(o_.reportPath))
+              : OutputReportResult{false, o_.reportPath, "there is no board view to draw"};
+    if (!result.ok) {
+      ShowMessage(OutputReportMessage(result, 1));
+      return false;
+    }
+    GetHost().Log(0, "Report written to " + result.reportPath);
+    return true;
   }
 
   CMainFrame& frame_;

@@ -25,6 +25,8 @@ int CappedSide(int value, const char* option, std::vector<std::string>* notes) {
   return kBatchMaxSide;
 }
 
+}  // namespace
+
 void SetLayerDrawing(Document& doc, int onlyLayer) {
   for (int i = 0; i < doc.LayerCount(); ++i) {
     const int on = (onlyLayer < 0 || i == onlyLayer) ? 1 : 0;
@@ -33,8 +35,6 @@ void SetLayerDrawing(Document& doc, int onlyLayer) {
   }
 }
 
-}  // namespace
-
 bool HasExtension(const std::string& path, const std::string& extension) {
   return path.size() >= extension.size() &&
          strcasecmp(path.c_str() + path.size() - extension.size(), extension.c_str()) == 0;
@@ -42,13 +42,14 @@ bool HasExtension(const std::string& path, const std::string& extension) {
 
 BatchOptions ParseBatchOptions(const std::vector<std::string>& args, std::vector<std::string>* notes) {
   BatchOptions o;
-  enum Pending { None, File, Idf, Bmp, Width, Height } pending = None;
+  enum Pending { None, File, Idf, Bmp, Html, Width, Height } pending = None;
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string& token = args[i];
     switch (pending) {
       case File: o.projectPath = token; break;
       case Idf: o.idfPath = token; break;
       case Bmp: o.bmpPath = token; break;
+      case Html: o.reportPath = token; break;
       case Width: o.width = CappedSide(ParsePropertyInt(token), "/width", notes); break;
       case Height: o.height = CappedSide(ParsePropertyInt(token), "/height", notes); break;
       case None:
@@ -57,6 +58,7 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args, std::vector
         else if (IsOption(token, "/file")) pending = File;
         else if (IsOption(token, "/idf")) pending = Idf;
         else if (IsOption(token, "/bmp")) pending = Bmp;
+        else if (IsOption(token, "/html")) pending = Html;
         else if (IsOption(token, "/close")) o.close = true;
         else if (HasExtension(token, ".kalvo")) o.projectPath = token;
         else if (HasExtension(token, ".brd") || HasExtension(token, ".emn")) o.idfPath = token;

@@ -15,21 +15,22 @@ struct BatchOptions {
   std::string projectPath;
   std::string idfPath;
   std::string bmpPath;
+  std::string reportPath;  // the HTML report, written as the Output button writes it
   int width = 0, height = 0;
   bool close = false;
 
   bool Any() const {
-    return !projectPath.empty() || !idfPath.empty() || !bmpPath.empty() || width > 0 || height > 0 ||
+    return !projectPath.empty() || !idfPath.empty() || !bmpPath.empty() || !reportPath.empty() || width > 0 || height > 0 ||
            close;
   }
-  // Nobody is there to answer: the run writes a picture or quits by itself.
-  bool Unattended() const { return close || !bmpPath.empty(); }
+  // Nobody is there to answer: the run writes a picture or a report, or quits by itself.
+  bool Unattended() const { return close || !bmpPath.empty() || !reportPath.empty(); }
 };
 
 // The largest window side the batch accepts: four pictures of it must fit one BMP file.
 constexpr int kBatchMaxSide = 4096;
 
-// "/file", "/idf", "/bmp", "/width", "/height" (each takes the next argument) and
+// "/file", "/idf", "/bmp", "/html", "/width", "/height" (each takes the next argument) and
 // "/close", compared without letter case; a bare path ending in ".kalvo" is the
 // project, one ending in ".brd" or ".emn" the IDF board. A later value replaces an
 // earlier one; a value option with nothing after it is ignored. args[0] (the program)
@@ -52,6 +53,9 @@ struct BatchPicture {
   bool needsResults = false;  // build the grid and run the analysis before rendering
   bool mirrorX = false;
 };
+// Shows both sides of layer `onlyLayer` only, or of every layer when it is negative.
+void SetLayerDrawing(Document& doc, int onlyLayer);
+
 // Sets the model state of picture `number` (1 to 4) and says how to render it.
 // `savedDrawGrid` carries the grid switch from picture 1 to its restore in picture 2.
 BatchPicture PrepareBatchPicture(Document& doc, int number, int& savedDrawGrid);

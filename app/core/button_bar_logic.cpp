@@ -24,12 +24,12 @@ const CommandReadiness kCommandReadiness[] = {
     {kCmdEnclosure, true},
     {kCmdCutPcb, true},
     {kCmdParts, true},
-    {kCmdHeatSink, false},             // heat-sink dialog
+    {kCmdHeatSink, true},
     {kCmdWiring, true},
     {kCmdThermalVia, true},
     {kCmdPreview, true},
     {kCmdResult, true},
-    {kCmdOutput, false},  // save as with the HTML report
+    {kCmdOutput, true},
     {kCmdToCfd, true},
     {kCmdManual, true},
     {kCmdUndo, true},

@@ -14,6 +14,7 @@
 
 #include "app/core/config_store.h"
 #include "app/core/env_settings.h"
+#include "app/core/html_report.h"
 #include "app/core/shell_paths.h"
 #include "tests/support/temp_dir.h"
 
@@ -88,7 +89,8 @@ class BatchRun : public ::testing::Test {
     EnvSettings env;
     env.WORKFOLDER = work_.string() + "/";
     env.DELETE_AT_END2 = 0;
-    ASSERT_TRUE(SaveEnvFile(EnvFilePath(homeFolder), env, nullptr));
+    envFile_ = EnvFilePath(homeFolder);
+    ASSERT_TRUE(SaveEnvFile(envFile_, env, nullptr));
   }
 
   // The program with these arguments, on the display of the tests or else on a
@@ -131,6 +133,7 @@ class BatchRun : public ::testing::Test {
 
   TempDir dir_;
   fs::path home_, work_;
+  std::string envFile_;
 };
 
 }  // namespace
@@ -251,4 +254,69 @@ TEST_F(BatchRun, IdfBoardWithoutItsLibraryFileEndsWithAMessage) {
   EXPECT_EQ(run.status, 1) << run.errors;
   EXPECT_NE(run.errors.find("no library file beside"), std::string::npos) << run.errors;
   EXPECT_TRUE(fs::exists(bmpFile));
+}
+
+// Each example board's report, written by "/html" as the Output button writes it, opened
+// by a real browser: headless Chromium loads it in a frame of a checking page, which
+// lists the images that did not load and whether a part named "<b>x</b>" reads as
+// that text.
+TEST_F(BatchRun, ReportOfEachExampleBoardOpensInABrowser) {
+  ASSERT_EQ(std::system("command -v chromium >/dev/null 2>&1"), 0) << "chromium missing: run scripts/install-deps.sh";
+  EnvSettings env;  // one pass per calculation is enough here
+  env.WORKFOLDER = work_.string() + "/";
+  env.DELETE_AT_END2 = 0;
+  FrameEnvSettings frame;
+  frame.CALC_NUM = 1;
+  ASSERT_TRUE(SaveEnvFile(envFile_, env, &frame));
+  std::string marked = TempDir::Read(fs::path(KALVO_SOURCE_DIR) / "examples" / "one_part.kalvo");
+  const std::string part = "LongName             =  U1 ";
+  ASSERT_NE(marked.find(part), std::string::npos);
+  marked.replace(marked.find(part), part.size(), "LongName             =  <b>x</b> ");
+
+  const std::vector<fs::path> projects = {dir_.Write("marked/one_part.kalvo", marked),
+                                          KALVO_SOURCE_DIR "/examples/four_layer.kalvo",
+                                          KALVO_SOURCE_DIR "/examples/enclosure.kalvo",
+                                          KALVO_SOURCE_DIR "/examples/imported_copper.kalvo"};
+  std::string frames;
+  for (const fs::path& project : projects) {
+    const std::string name = project.stem().string();
+    const fs::path report = dir_ / "reports" / name / (name + ".html");
+    fs::create_directories(report.parent_path());
+    const RunResult run = Run({"/file", project.string(), "/width", "600", "/height", "450", "/html",
+                               report.string(), "/close"});
+    ASSERT_EQ(run.status, 0) << name << ": " << run.errors;
+    EXPECT_TRUE(PlaceholdersLeft(TempDir::Read(report)).empty()) << name;
+    EXPECT_TRUE(fs::exists(report.parent_path() / (name + ".kalvo"))) << name;
+    frames += "\"reports/" + name + "/" + name + ".html\",";
+  }
+
+  dir_.Write("check.html", "<html><body><pre id=\"out\"></pre><script>\n"
+                           "const reports = [" + frames + "]; let pending = reports.length; const lines = [];\n"
+                           "for (const src of reports) {\n"
+                           "  const f = document.createElement('iframe');\n"
+                           "  f.onload = () => {\n"
+                           "    const d = f.contentDocument;\n"
+                           "    const broken = [...d.images].filter(i => !(i.complete && i.naturalWidth > 0));\n"
+                           "    const bold = [...d.querySelectorAll('b')].some(b => b.textContent == 'x');\n"
+                           "    lines.push(src + ' images=' + d.images.length + ' broken=' + broken.length +\n"
+                           "               ' text=' + d.body.innerText.includes('<b>x</b>') + ' bold=' + bold);\n"
+                           "    if (--pending == 0) document.getElementById('out').textContent = lines.join('\\n');\n"
+                           "  };\n"
+                           "  f.src = src; document.body.appendChild(f);\n"
+                           "}\n</script></body></html>\n");
+  const std::string command = "cd '" + dir_.path().string() +
+                              "' && timeout 60 chromium --headless --no-sandbox --disable-gpu "
+                              "--allow-file-access-from-files --user-data-dir=browser --virtual-time-budget=10000 "
+                              "--dump-dom \"file://$PWD/check.html\" >dom.txt 2>browser.txt";
+  ASSERT_EQ(std::system(command.c_str()), 0) << TempDir::Read(dir_ / "browser.txt");
+  const std::string dom = TempDir::Read(dir_ / "dom.txt");
+  for (const fs::path& project : projects) {
+    const std::string name = project.stem().string();
+    const std::size_t at = dom.find("reports/" + name + "/" + name + ".html images=");
+    ASSERT_NE(at, std::string::npos) << name << " did not load:\n" << dom;
+    const std::string line = dom.substr(at, dom.find('\n', at) - at);
+    EXPECT_NE(line.find(" broken=0 "), std::string::npos) << line;
+    EXPECT_EQ(line.find(" images=0 "), std::string::npos) << line;
+    if (name == "one_part") EXPECT_NE(line.find(" text=true bold=false"), std::string::npos) << line;
+  }
 }

@@ -1,12 +1,16 @@
 // The enclosure dialog in the running program: a new size changes the estimate shown
-// and, after OK, the board's enclosure air temperature; Preview then Cancel restores
+// and, after OK, the board's enclosure air temperature, which the next calculation's
+// solver input gives the air inside; Preview then Cancel restores
 // every value; the environment dialog's OK gives its ambient temperature to the board
 // and estimates the enclosure again.
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/textctrl.h>
 
+#include <cmath>
+#include <fstream>
 #include <functional>
+#include <sstream>
 
 #include "app/button_bar.h"
 #include "app/image_button.h"
@@ -21,6 +25,7 @@
 #include "model/document.h"
 #include "model/host.h"
 #include "model/project_file.h"
+#include "run/run_driver.h"
 #include "tests/gui/ui_script.h"
 #include "tests/support/startup_fixture.h"
 
@@ -66,6 +71,20 @@ class EnclosureDialogOnScreen : public StartupFixture {
   CMainFrame* frame_ = nullptr;
 };
 
+// The temperature of the air around the board's fixed-temperature node in a solver
+// input: the number after "1.0E+10" in the source region; NaN when there is none.
+double InsideAirOf(const std::string& sFile) {
+  std::ifstream in(sFile);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string first;
+    double temperature = 0;
+    if (words >> first && first == "1.0E+10" && words >> temperature) return temperature;
+  }
+  return NAN;
+}
+
 }  // namespace
 
 TEST_F(EnclosureDialogOnScreen, ANewSizeChangesTheEstimateAndPreviewThenCancelRestoresIt) {
@@ -105,6 +124,16 @@ TEST_F(EnclosureDialogOnScreen, ANewSizeChangesTheEstimateAndPreviewThenCancelRe
   ASSERT_TRUE(Run(ok)) << ok.Failure();
   EXPECT_EQ(doc.Settings.Case_DX, 300);
   EXPECT_LT(doc.CaseAirTemp, air);  // a larger box: cooler air inside
+
+  // Result: the solver input written for the calculation carries that air.
+  frame_->frameEnv.CALC_NUM = 1;
+  frame_->ApplyFrameEnv();
+  wxCommandEvent result(wxEVT_BUTTON, kCmdResult);
+  result.SetEventObject(frame_->buttonBar());
+  frame_->buttonBar()->ProcessWindowEvent(result);
+  const PassFiles files = PassFileNames(doc.WorkFolder, doc.Settings.Title, 1, 1);
+  EXPECT_NEAR(InsideAirOf(files.s), doc.CaseAirTemp, 1e-9) << files.s;
+  EXPECT_LT(InsideAirOf(files.s), air);
 }
 
 TEST_F(EnclosureDialogOnScreen, TheEnvironmentDialogsOkSetsTheAmbientAndTheInsideAir) {

@@ -2,7 +2,8 @@
 // number of iterations and ends at the recorded temperatures within 1e-9 K. A change to
 // how the solver computes (storage of the coefficients, order of the sweeps, threads,
 // vectorised loops) must keep both. After a change meant to alter the results, run with
-// KALVO_RECORD_ITERATES=1 to write the files in tests/data/solver_iterates anew.
+// KALVO_RECORD_ITERATES=1 to write the files in tests/data/solver_iterates anew. Each board
+// is solved on one thread and on a team of three, which must both keep them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "import/obj_gerber.h"
@@ -19,6 +21,7 @@
 #include "model/project_file.h"
 #include "run/mesh_grid.h"
 #include "run/run_driver.h"
+#include "solver/plane_team.h"
 #include "solver/solver_entry.h"
 #include "tests/support/keeping_callbacks.h"
 #include "tests/support/recording_host.h"
@@ -95,9 +98,10 @@ std::vector<PassIterates> Read(const std::string& path) {
   return passes;
 }
 
-class SolverIterates : public ::testing::TestWithParam<const char*> {};
+class SolverIterates : public ::testing::TestWithParam<std::tuple<const char*, int>> {};
 
 TEST_P(SolverIterates, EveryPassKeepsItsIterationsAndTemperatures) {
+  const auto [example, threads] = GetParam();
   RecordingHost host;
   TempDir dir;
   GetRunState().Reset();
@@ -105,7 +109,7 @@ TEST_P(SolverIterates, EveryPassKeepsItsIterationsAndTemperatures) {
   InstallArtworkObjects();
   Document doc;
   doc.WorkFolder = dir.path().string() + "/";  // imported artwork is converted there as the project loads
-  ASSERT_TRUE(LoadProject(doc, std::string(KALVO_SOURCE_DIR) + "/examples/" + GetParam() + ".kalvo"));
+  ASSERT_TRUE(LoadProject(doc, std::string(KALVO_SOURCE_DIR) + "/examples/" + example + ".kalvo"));
   ASSERT_TRUE(BuildMeshGrid(doc));
   std::vector<PassIterates> solved;
   SetSolverEntry([&](const std::string& s, const std::string& lst, const std::string& hpt, const std::string& pcb,
@@ -118,15 +122,17 @@ TEST_P(SolverIterates, EveryPassKeepsItsIterationsAndTemperatures) {
     solved.push_back(Pin(ListedIterations(lst), keeping.solution));
     return status;
   });
+  SetSolveThreads(threads);
   const bool ran = RunAnalysis(doc);
+  SetSolveThreads(0);
   SetSolverEntry(nullptr);
   GetRunState().Reset();
   ASSERT_TRUE(ran) << (host.messages.empty() ? "" : host.messages.front());
 
-  const std::string path = RecordPath(GetParam());
+  const std::string path = RecordPath(example);
   const char* record = std::getenv("KALVO_RECORD_ITERATES");
   if (record && *record == '1') {
-    Write(path, solved);
+    if (threads == 1) Write(path, solved);
     GTEST_SKIP() << "recorded " << path;
   }
   const std::vector<PassIterates> recorded = Read(path);
@@ -147,7 +153,12 @@ TEST_P(SolverIterates, EveryPassKeepsItsIterationsAndTemperatures) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, SolverIterates,
-                         ::testing::Values("one_part", "four_layer", "enclosure", "imported_copper"),
-                         [](const auto& info) { return std::string(info.param); });
+                         ::testing::Combine(::testing::Values("one_part", "four_layer", "enclosure",
+                                                              "imported_copper"),
+                                            ::testing::Values(1, 3)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param)) + "_" +
+                                  std::to_string(std::get<1>(info.param)) + "_threads";
+                         });
 
 }  // namespace

@@ -18,12 +18,15 @@ std::uint32_t U32(const std::vector<std::uint8_t>& b, std::size_t at) {
 
 TEST(BatchExport, OptionsTakeTheLastValueAndIgnoreADanglingOne) {
   const BatchOptions o = ParseBatchOptions(
-      {"kalvo", "/WIDTH", "800", "/file", "a.kalvo", "b.KALVO", "/nosplash", "/bmp", "o.bmp", "/Close", "/height"});
+      {"kalvo", "/WIDTH", "800", "/file", "a.kalvo", "b.KALVO", "/nosplash", "/bmp", "o.bmp", "/HTML", "r.html",
+       "/Close", "/height"});
   EXPECT_EQ(o.width, 800);
   EXPECT_EQ(o.height, 0);
   EXPECT_EQ(o.projectPath, "b.KALVO");
   EXPECT_EQ(o.bmpPath, "o.bmp");
+  EXPECT_EQ(o.reportPath, "r.html");
   EXPECT_TRUE(o.close);
+  EXPECT_TRUE(ParseBatchOptions({"kalvo", "/html", "r.html"}).Unattended());
 
   const BatchOptions idf = ParseBatchOptions({"kalvo", "x.brd", "/idf", "BOARD.EMN", "/width", "wide", "/bmp", "/close"});
   EXPECT_EQ(idf.idfPath, "BOARD.EMN");

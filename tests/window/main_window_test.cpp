@@ -4,6 +4,7 @@
 // input, and what the board view shows read back from its pixels.
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/stattext.h>
 #include <wx/uiaction.h>
@@ -335,6 +336,33 @@ TEST_F(MainWindow, PartsListShowsTheCalculatedTemperaturesAndAnEditedHeatIsCalcu
     }
     EXPECT_NE(dialog->summary()->GetLabel().Find("parts:4 "), wxNOT_FOUND);
   });
+  // The model number hidden in the column dialog (after Default brought it back once):
+  // it leaves the list and the CSV file.
+  CDialogLIBSEL* columns = nullptr;
+  const auto modelNumber = [&] { return columns->FindWindow(parts_list_ids::kFirstCheck + 3); };
+  const auto checked = [&](bool on) {
+    return [&, on] { return static_cast<wxCheckBox*>(modelNumber())->GetValue() == on; };
+  };
+  script.Click([&] { return dialog->FindWindow(parts_list_ids::kColumnsButton); })
+      .WaitFor(columns)
+      .Click(modelNumber)
+      .Then("model number off", checked(false))
+      .Click([&] { return columns->FindWindow(parts_list_ids::kDefault); })
+      .Then("model number on again", checked(true))
+      .Click(modelNumber)
+      .Then("model number off", checked(false))
+      .Click([&] { return columns->FindWindow(wxID_OK); })
+      .Then("columns rebuilt", [&] { return dialog->list()->GetColumnCount() == 25; })
+      .Do([&] {
+        const CListCtrl2& list = *dialog->list();
+        for (int c = 0; c < list.GetColumnCount(); ++c) EXPECT_NE(list.GetColumnHeader(c), "Model number");
+        heat = dialog->table().VisiblePosition("HEATVAL");
+        const fs::path csv = dir_ / "parts.csv";
+        ASSERT_TRUE(dialog->WriteCsv(csv.string()));
+        const std::string text = TempDir::Read(csv);
+        EXPECT_EQ(text.find("Model number"), std::string::npos);
+        EXPECT_EQ(text.rfind("Part number,Part name,Size X,", 0), 0u);
+      });
   ClickPoint(script, cell);  // the first click selects the row (and the part)
   script.Then("row selected", [&] { return dialog->list()->IsItemSelected(row) && r1->isSelect == 1; });
   ClickPoint(script, cell);  // the second one edits its heat
@@ -345,7 +373,11 @@ TEST_F(MainWindow, PartsListShowsTheCalculatedTemperaturesAndAnEditedHeatIsCalcu
               return true;
             })
       .Then("typed", [&] { return dialog->editor()->GetValue() == "0.75"; })
-      .Click([&] { return dialog->FindWindow(wxID_OK); })  // stores the cell; the list stays
+      .Then("press Enter",  // stores the cell; the list stays
+            [&] {
+              wxUIActionSimulator().Char(WXK_RETURN);
+              return true;
+            })
       .Then("stored", [&] { return !dialog->editor()->IsShown() && dialog->list()->GetItemText(row, heat) == "0.75"; })
       .Do([&] { EXPECT_EQ(r1->ParameterHEAT, 0.2); })  // nothing reaches the part before OK
       .Click([&] { return dialog->FindWindow(wxID_OK); });

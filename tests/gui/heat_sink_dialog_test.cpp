@@ -1,0 +1,250 @@
+// The heat-sink dialog in the running program: a sink added at the hottest component of
+// the four-layer example and sized over it through the dialog cools that component in
+// the next calculation; the Heat sink button's dialog creates a sink, edits its contacts
+// in the grid, reads an emissivity only on Apply, and is left without a sink when undo
+// or a load takes its sink away.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/grid.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "app/button_bar.h"
+#include "app/core/button_bar_logic.h"
+#include "app/core/context_menu.h"
+#include "app/core/layer_controls.h"
+#include "app/image_button.h"
+#include "app/kalvo_app.h"
+#include "app/main_frame.h"
+#include "dialogs/core/heat_sink_form.h"
+#include "dialogs/edit_dialogs.h"
+#include "dialogs/heat_sink_dialog.h"
+#include "model/document.h"
+#include "model/host.h"
+#include "model/obj_component.h"
+#include "model/obj_cooling.h"
+#include "model/project_file.h"
+#include "tests/gui/ui_script.h"
+#include "tests/support/startup_fixture.h"
+#include "view/gl_view.h"
+#include "view/view_editing.h"
+#include "view/view_input.h"
+
+using namespace heat_sink_ids;
+
+namespace {
+
+const std::string kFourLayer = std::string(KALVO_SOURCE_DIR) + "/examples/four_layer.kalvo";
+
+class HeatSinkDialogOnScreen : public StartupFixture {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(app_.InitInstance({"kalvo", "/nosplash"}, inputs_, config_));
+    frame_ = app_.mainFrame();
+    app_.host().SetBatchMode(true);  // messages to the pane, nobody has to answer
+    frame_->frameEnv.CALC_NUM = 1;    // one pass shows the effect
+    frame_->ApplyFrameEnv();
+    ASSERT_TRUE(LoadProject(frame_->doc, kFourLayer));
+    FillLayerCombo(frame_->doc);
+    frame_->doc.Settings.CurLayer = 0;
+    SetActiveLayerSide(frame_->doc, 0, 1);  // the components' side of the first layer
+    GetHost().UpdateWorkflowButtons();
+  }
+  void TearDown() override {
+    frame_->Close();
+    wxTheApp->ProcessPendingEvents();
+    wxTheApp->ProcessIdle();
+  }
+  bool Run(UiScript& script) {
+    script.Start();
+    while (!script.Done()) wxTheApp->Yield(true);
+    return script.Succeeded();
+  }
+  void PressCommand(int command) {
+    wxCommandEvent press(wxEVT_BUTTON, command);
+    press.SetEventObject(frame_->buttonBar());
+    frame_->buttonBar()->ProcessWindowEvent(press);
+  }
+  CDialogDDD& dialog() { return frame_->editDialogs()->heatSink(); }
+  UiScript::Locate Field(int id) {
+    return [this, id] { return dialog().FindWindow(id); };
+  }
+  bool Enabled(int id) { return dialog().FindWindow(id)->IsEnabled(); }
+  // Types `text` into a cell of the contact grid as its editor does (`column` counts
+  // the entry number, which the grid keeps as row data) and ends the edit.
+  void EditCell(int row, int column, const std::string& text) {
+    wxGrid& grid = dialog().contactGrid();
+    const int shown = column - kContactName;
+    grid.SetGridCursor(row, shown);
+    grid.EnableCellEditControl();
+    ASSERT_TRUE(grid.IsCellEditControlShown());
+    wxGridCellEditor* cell = grid.GetCellEditor(row, shown);
+    auto* editor = dynamic_cast<wxTextCtrl*>(cell->GetControl());
+    cell->DecRef();
+    ASSERT_NE(editor, nullptr);
+    editor->SetValue(wxString::FromUTF8(text));
+    grid.DisableCellEditControl();  // the edit ends: the cell changed
+    wxTheApp->Yield(true);          // the list is written again after the edit
+  }
+  // The contact row of the entry named `name`, -1 when there is none.
+  int RowOf(const std::string& name) {
+    const std::vector<ContactRow>& rows = dialog().form().Rows();
+    for (std::size_t r = 0; r < rows.size(); ++r)
+      if (rows[r].cells[kContactName] == name) return static_cast<int>(r);
+    return -1;
+  }
+
+  // The powered component of an outer layer with the highest temperature.
+  CPartObj* HottestPart() {
+    CPartObj* hottest = nullptr;
+    for (const auto& layer : frame_->doc.Layers) {
+      if (layer->LayerIndex != 0 && layer->LayerIndex != frame_->doc.LayerCount() - 1) continue;
+      for (const auto& object : layer->Objects) {
+        if (!object->HasTag(tags::kPart) || !object->ParameterUSEHEAT || !std::isfinite(object->ResultTmax)) continue;
+        if (!hottest || object->ResultTmax > hottest->ResultTmax) hottest = object.get();
+      }
+    }
+    return hottest;
+  }
+
+  CVTPCBApp app_;
+  CMainFrame* frame_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(HeatSinkDialogOnScreen, ASinkAddedOverTheHottestPartCoolsItInTheNextCalculation) {
+  Document& doc = frame_->doc;
+  PressCommand(kCmdResult);
+  CPartObj* hot = HottestPart();
+  ASSERT_NE(hot, nullptr);
+  const double before = hot->ResultTmax;
+  ASSERT_GT(before, doc.Settings.AtmsTemp);
+  const std::string name = hot->LongName;
+  doc.Settings.CurLayer = hot->OwnerLayerIndex();
+  SetActiveLayerSide(doc, doc.Settings.CurLayer, 1);
+
+  // "Add a cooling part here" just below and left of the component's corner: the
+  // sink's corner lands on the grid point, the component's corner.
+  CWndGL& view = *frame_->boardView();
+  const ViewCamera camera = CameraOf(view);
+  const ScreenPoint at = camera.ModelToScreen(hot->PositionX - 0.3, hot->PositionY - 0.3, 0);
+  std::vector<MenuEntry> entries;
+  BoardEditor& editor = view.Editing->editor();
+  ASSERT_TRUE(editor.RequestContextMenu(camera, at.x, at.y, {at.x, at.y}, entries));
+  ASSERT_TRUE(std::any_of(entries.begin(), entries.end(), [](const MenuEntry& e) { return e.id == kMenuAddCoolHere; }));
+  editor.RunMenuCommand(kMenuAddCoolHere, camera, {at.x, at.y});
+  ASSERT_TRUE(dialog().IsShown());
+  auto* sink = static_cast<CPartObj_Cool*>(dialog().CurrentSink());
+  ASSERT_NE(sink, nullptr);
+  EXPECT_DOUBLE_EQ(sink->PositionX, hot->PositionX);
+  EXPECT_DOUBLE_EQ(sink->PositionY, hot->PositionY);
+
+  // A plate fin of 20 x 20 mm resting on the component, with a thin contact to it.
+  UiScript script;
+  script.Click(Field(kTypeFin))
+      .Then("fin fields", [&] { return dialog().FindWindow(kFinCount)->IsShown(); })
+      .Type(Field(kSizeX), "20")
+      .Type(Field(kSizeY), "20")
+      .Click(Field(kApply))
+      .Then("applied", [&] { return sink->WidthX == 20; })
+      .Click(Field(kSetContact))
+      .Then("contact list", [&] { return dialog().ContactListShown(); })
+      .Do([&] {
+        const int row = RowOf(name);
+        ASSERT_GE(row, 1);
+        EXPECT_EQ(dialog().form().Rows()[row].cells[kContactState], TranslateText("$0069"));
+        EditCell(row, kContactResistance, "0.1");
+        EXPECT_DOUBLE_EQ(sink->objR[dialog().form().Rows()[row].entry], 0.1);
+      })
+      .Click(Field(kOk))
+      .Then("hidden after OK", [&] { return !dialog().IsShown(); });
+  ASSERT_TRUE(Run(script)) << script.Failure();
+  EXPECT_EQ(sink->CoolType, 2);
+  EXPECT_DOUBLE_EQ(sink->PositionZ, hot->PositionZ + hot->WidthZ);
+
+  // The calculation that follows the edits (at once, or on the timer's next tick).
+  frame_->buttonBar()->trigger().OnTimer();
+  EXPECT_EQ(doc.ModelChanged, 0);
+  CPartObj* cooled = nullptr;
+  for (const auto& object : doc.Layers[doc.Settings.CurLayer]->Objects)
+    if (object->LongName == name) cooled = object.get();
+  ASSERT_NE(cooled, nullptr);
+  EXPECT_LT(cooled->ResultTmax, before - 0.5) << name << " " << before << " -> " << cooled->ResultTmax;
+}
+
+TEST_F(HeatSinkDialogOnScreen, CreateEditContactsAndLoseTheSinkToUndoAndALoad) {
+  Document& doc = frame_->doc;
+  doc.Services().Render(doc, 0);  // the loaded board is the first undo step
+  CWndButtonPush* button = frame_->buttonBar()->imageButton(kCmdHeatSink);
+  ASSERT_TRUE(button->buttonEnabled());
+  CPartObj_Cool* sink = nullptr;
+  UiScript script;
+  script.Do([&] {
+          button->OnPress();
+          button->OnRelease();
+        })
+      .Then("shown", [&] { return dialog().IsShown(); })
+      .Do([&] {
+        EXPECT_TRUE(Enabled(kCreate));
+        EXPECT_FALSE(Enabled(kApply));
+      })
+      .Type(Field(kSizeX), "60")
+      .Type(Field(kSizeY), "60")
+      .Click(Field(kCreate))
+      .Then("created", [&] { return (sink = static_cast<CPartObj_Cool*>(dialog().CurrentSink())) != nullptr; })
+      .Do([&] {
+        EXPECT_FALSE(Enabled(kCreate));
+        EXPECT_TRUE(Enabled(kApply));
+        EXPECT_DOUBLE_EQ(sink->WidthX, 60);
+        EXPECT_FALSE(dialog().ContactListShown());
+      })
+      .Click(Field(kSetContact))
+      .Then("contact list", [&] { return dialog().ContactListShown(); })
+      .Type(Field(kEmissivity), "0.5")
+      .Do([&] { EXPECT_DOUBLE_EQ(sink->Radiation, 0.9); })  // read by the buttons only
+      .Click(Field(kApply))
+      .Then("applied", [&] { return sink->Radiation == 0.5; });
+  ASSERT_TRUE(Run(script)) << script.Failure();
+
+  // The board and the components under the 60 mm plate, the first row fixed.
+  wxGrid& grid = dialog().contactGrid();
+  const std::vector<ContactRow>& rows = dialog().form().Rows();
+  ASSERT_GE(rows.size(), 2u);
+  ASSERT_EQ(grid.GetNumberRows(), static_cast<int>(rows.size()));
+  EXPECT_TRUE(grid.IsReadOnly(0, kContactTimConductivity - kContactName));
+  const int column = kContactTimConductivity - kContactName;
+  EXPECT_FALSE(grid.IsReadOnly(1, column));
+  const int entry = rows[1].entry;
+  EXPECT_EQ(grid.GetCellValue(1, 0).utf8_string(), sink->objName[entry]);
+  EditCell(1, kContactTimConductivity, "2.25");
+  EXPECT_DOUBLE_EQ(sink->objCap[entry], 2.25);
+  EXPECT_EQ(grid.GetCellValue(1, column), "2.25");
+
+  // Undo makes new objects: the dialog has no sink and offers Create again.
+  PressCommand(kCmdUndo);
+  EXPECT_EQ(dialog().CurrentSink(), nullptr);
+  EXPECT_TRUE(Enabled(kCreate));
+  EXPECT_FALSE(Enabled(kApply));
+  EXPECT_EQ(grid.GetNumberRows(), 0);
+
+  // The same with a sink replaced by loading a project while the dialog shows it.
+  UiScript again;
+  again.Click(Field(kCreate)).Then("created again", [&] { return dialog().CurrentSink() != nullptr; });
+  ASSERT_TRUE(Run(again)) << again.Failure();
+  ASSERT_TRUE(LoadProject(doc, kFourLayer));
+  GetHost().RebuildModelTree();
+  EXPECT_EQ(dialog().CurrentSink(), nullptr);
+  EXPECT_FALSE(Enabled(kApply));
+  UiScript after;
+  after.Click(Field(kTypeFin))
+      .Then("fin fields", [&] { return dialog().FindWindow(kFinCount)->IsShown(); })
+      .Type(Field(kFinCount), "7")
+      .Click(Field(kCancel))
+      .Then("hidden", [&] { return !dialog().IsShown(); });
+  ASSERT_TRUE(Run(after)) << after.Failure();
+  EXPECT_EQ(doc.Settings.NewCoolFinN, 7);  // without a sink the values are the next one's
+}

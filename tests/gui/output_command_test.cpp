@@ -1,0 +1,114 @@
+// The Output button in the running program: the save dialog answered with the keyboard,
+// the project, the report and its pictures written beside it, and the report handed to
+// the desktop's opener as one argument (a stand-in xdg-open records what it gets).
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <wx/evtloop.h>
+#include <wx/uiaction.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/button_bar.h"
+#include "app/core/html_report.h"
+#include "app/image_button.h"
+#include "app/main_frame.h"
+#include "tests/gui/main_frame_fixture.h"
+#include "tests/gui/ui_script.h"
+#include "tests/support/temp_dir.h"
+#include "view/gl_view.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class OutputCommandOnScreen : public MainFrameTest {
+ protected:
+  void SetUp() override {
+    MainFrameTest::SetUp();
+    const fs::path opener = dir_.Write("bin/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"$0.args\"\n");
+    chmod(opener.c_str(), 0755);
+    savedPath_ = std::getenv("PATH");
+    setenv("PATH", ((dir_ / "bin").string() + ":" + savedPath_).c_str(), 1);
+    // The dialog opens in the current folder, so a short name is typed.
+    savedFolder_ = fs::current_path();
+    fs::create_directories(folder_);
+    fs::current_path(folder_);
+  }
+  void TearDown() override {
+    fs::current_path(savedFolder_);
+    setenv("PATH", savedPath_.c_str(), 1);
+    MainFrameTest::TearDown();
+  }
+
+  // Clicks the Output button while `script` answers the save dialog.
+  void ClickOutput(UiScript& script) {
+    CWndButtonPush* button = frame_->buttonBar()->imageButton(kCmdOutput);
+    ASSERT_TRUE(button->buttonEnabled());
+    script.Start();
+    ClickAt(button, wxPoint(button->GetClientSize().x / 2, button->GetClientSize().y / 2));
+    for (int i = 0; i < 500 && !script.Done(); ++i) Settle();
+    EXPECT_TRUE(script.Succeeded()) << script.Failure();
+  }
+
+  // The toolkit's own file dialog is no window of the program's list: the answer is
+  // typed once a modal loop runs and the dialog has had time to take the focus.
+  static void Answer(UiScript& script, const std::string& typed) {
+    script.Then("wait for the save dialog", [ticks = 0]() mutable {
+      wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+      return loop && loop->IsRunning() && ++ticks > 25;
+    });
+    script.Then("answer the dialog", [typed] {
+      wxUIActionSimulator sim;
+      sim.Char('a', wxMOD_CONTROL);
+      if (!typed.empty()) sim.Text(typed.c_str());
+      sim.Char(typed.empty() ? WXK_ESCAPE : WXK_RETURN);
+      return true;
+    });
+  }
+
+  TempDir dir_;
+  const fs::path folder_ = dir_ / "it's a folder";
+  std::string savedPath_;
+  fs::path savedFolder_;
+};
+
+}  // namespace
+
+TEST_F(OutputCommandOnScreen, WritesTheReportBesideTheChosenFileAndOpensIt) {
+  LoadExample("one_part");
+  frame_->frameEnv.CALC_NUM = 1;
+  frame_->ApplyFrameEnv();
+  Document& doc = frame_->doc;
+  doc.Settings.DrawResult = 0;
+  const fs::path& folder = folder_;
+
+  // Cancelled: nothing is written and nothing changes.
+  UiScript cancel;
+  Answer(cancel, "");
+  ClickOutput(cancel);
+  EXPECT_TRUE(fs::is_empty(folder));
+  EXPECT_EQ(doc.Settings.Title, "one_part");
+  EXPECT_FALSE(fs::exists(dir_ / "bin" / "xdg-open.args"));
+
+  const CWndGL& view = *frame_->boardView();
+  const fs::path project = folder / "Board.KALVO";
+  UiScript save;
+  Answer(save, "Board.KALVO");
+  ClickOutput(save);
+  const fs::path report = folder / "Board.html";
+  ASSERT_TRUE(fs::exists(report));
+  EXPECT_TRUE(fs::exists(project));
+  EXPECT_EQ(doc.Settings.Title, "Board");
+  EXPECT_TRUE(PlaceholdersLeft(TempDir::Read(report)).empty());
+  // The pictures of the view are as large as the view.
+  for (const char* name : {"imgL1.bmp", "img4.bmp", "img5.bmp"}) {
+    wxImage image;
+    ASSERT_TRUE(image.LoadFile((folder / "IMG" / name).string(), wxBITMAP_TYPE_BMP)) << name;
+    EXPECT_EQ(image.GetSize(), view.GetClientSize()) << name;
+  }
+  EXPECT_TRUE(fs::exists(folder / "IMG" / "img1.bmp"));
+  for (int i = 0; i < 100 && !fs::exists(dir_ / "bin" / "xdg-open.args"); ++i) Settle();
+  EXPECT_EQ(TempDir::Read(dir_ / "bin" / "xdg-open.args"), "1\n" + report.string() + "\n");
+  EXPECT_EQ(doc.Settings.DrawResult, 0);
+}

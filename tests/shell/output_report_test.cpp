@@ -1,0 +1,155 @@
+#include "app/core/output_report.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/core/html_report.h"
+#include "app/core/language_table.h"
+#include "model/document.h"
+#include "model/obj_component.h"
+#include "model/project_file.h"
+#include "run/run_driver.h"
+#include "tests/support/recording_host.h"
+#include "tests/support/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// What the board view would have shown for one picture.
+struct Shot {
+  std::string name;
+  int curLayer, drawResult, drawGrid;
+  std::vector<int> layersShown;
+  bool fromBelow, mirrored;
+};
+
+class OutputReportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    texts.LoadBuiltIn();
+    ASSERT_TRUE(LoadProject(doc, std::string(KALVO_SOURCE_DIR) + "/examples/one_part.kalvo"));
+    fs::create_directories(dir / "work");
+    doc.WorkFolder = (dir / "work").string() + "/";
+    GetRunState().CalcNum = 1;
+    for (const auto& layer : doc.Layers)
+      for (const auto& object : layer->Objects)
+        if (object->HasTag(tags::kPart)) static_cast<CPartObj_Part&>(*object).LongName = "<b>x</b>";
+    painters.constitution = [this](const std::string& path) { return Paint(path); };
+    painters.view = [this](const std::string& path, const BatchPicture& picture) {
+      Shot shot{fs::path(path).filename().string(), doc.Settings.CurLayer, doc.Settings.DrawResult,
+                doc.Settings.DrawGrid, {}, picture.pose.eye[2] < 0, picture.mirrorX};
+      for (const auto& layer : doc.Layers) shot.layersShown.push_back(layer->isDrawParts && layer->isDrawOthers);
+      shots.push_back(shot);
+      return Paint(path);
+    };
+  }
+  ~OutputReportTest() override { GetRunState().Reset(); }
+
+  bool Paint(const std::string& path) {
+    const std::string name = fs::path(path).filename().string();
+    if (name == failingImage) return false;
+    dir.Write(fs::relative(path, dir.path()).string(), "BM");
+    return true;
+  }
+
+  OutputReportResult Write(const fs::path& project) {
+    std::tm now{};
+    now.tm_year = 126, now.tm_mday = 1;
+    return WriteOutputReport(doc, project.string(), painters, texts, 1, now);
+  }
+
+  RecordingHost host;
+  TempDir dir;
+  LanguageTable texts;
+  Document doc;
+  ReportPainters painters;
+  std::vector<Shot> shots;
+  std::string failingImage;
+};
+
+}  // namespace
+
+TEST_F(OutputReportTest, SavesTheProjectPaintsEveryPictureAndWritesTheReportBesideIt) {
+  doc.Settings.DrawResult = 1, doc.AutoRecalc = 1, doc.Settings.DrawGrid = 1;
+  doc.Layers[0]->isDrawOthers = 0;
+  const fs::path project = dir / "my reports" / "Board.KALVO";
+  fs::create_directories(project.parent_path());
+  const OutputReportResult result = Write(project);
+  ASSERT_TRUE(result.ok) << result.error;
+  EXPECT_EQ(doc.Settings.Title, "Board");
+  EXPECT_EQ(result.reportPath, (dir / "my reports" / "Board.html").string());
+  EXPECT_TRUE(fs::exists(project));
+  EXPECT_TRUE(fs::exists(dir / "my reports" / "IMG" / "img1.bmp"));
+
+  // The layout of the one layer with every side shown and no grid, then the first
+  // layer's results from the top and the last layer's from below, mirrored.
+  ASSERT_EQ(shots.size(), 3u);
+  EXPECT_EQ(shots[0].name, "imgL1.bmp");
+  EXPECT_EQ(shots[0].drawResult, 0);
+  EXPECT_EQ(shots[0].drawGrid, 0);
+  EXPECT_EQ(shots[0].layersShown, std::vector<int>{1});
+  EXPECT_EQ(shots[1].name, "img4.bmp");
+  EXPECT_EQ(shots[1].drawResult, 1);
+  EXPECT_EQ(shots[1].drawGrid, 1);
+  EXPECT_FALSE(shots[1].fromBelow || shots[1].mirrored);
+  EXPECT_EQ(shots[2].name, "img5.bmp");
+  EXPECT_TRUE(shots[2].fromBelow && shots[2].mirrored);
+
+  const std::string report = TempDir::Read(result.reportPath);
+  EXPECT_TRUE(PlaceholdersLeft(report).empty());
+  EXPECT_EQ(report.find("<b>x</b>"), std::string::npos);
+  // The part is in both tables, the second time with its calculated temperature.
+  const std::size_t parts = report.find("<td>&lt;b&gt;x&lt;/b&gt;</td>");
+  ASSERT_NE(parts, std::string::npos);
+  EXPECT_NE(report.find("<td>&lt;b&gt;x&lt;/b&gt;</td>", parts + 1), std::string::npos);
+  EXPECT_NE(report.find("Board"), std::string::npos);  // the new title
+
+  // The display comes back as it was, apart from every layer side being shown.
+  EXPECT_EQ(doc.Settings.DrawResult, 1);
+  EXPECT_EQ(doc.AutoRecalc, 1);
+  EXPECT_EQ(doc.Settings.DrawGrid, 1);
+  EXPECT_EQ(doc.Layers[0]->isDrawOthers, 1);
+}
+
+TEST_F(OutputReportTest, AFailedStepLeavesNoReportAndSaysWhatFailed) {
+  struct Case {
+    const char* what;
+    std::string image;        // the picture that cannot be written
+    fs::path project;         // where the project is saved
+    const char* errorNames;   // a word of the error
+  };
+  fs::create_directories(dir / "blocked");
+  dir.Write("blocked/IMG", "a file where the image folder goes");
+  fs::create_directories(dir / "taken" / "Board.html");  // a folder where the report goes
+  const Case cases[] = {
+      {"an image", "img4.bmp", dir / "a" / "Board.kalvo", "img4.bmp"},
+      {"the constitution image", "img1.bmp", dir / "a" / "Board.kalvo", "img1.bmp"},
+      {"the project", "", dir / "missing" / "Board.kalvo", "saved"},
+      {"the image folder", "", dir / "blocked" / "Board.kalvo", "IMG"},
+      {"the report", "", dir / "taken" / "Board.kalvo", "Board.html"},
+  };
+  fs::create_directories(dir / "a");
+  for (const Case& c : cases) {
+    failingImage = c.image;
+    doc.Settings.DrawResult = 1, doc.AutoRecalc = 1;
+    const OutputReportResult result = Write(c.project);
+    EXPECT_FALSE(result.ok) << c.what;
+    EXPECT_NE(result.error.find(c.errorNames), std::string::npos) << c.what << ": " << result.error;
+    EXPECT_FALSE(fs::is_regular_file(result.reportPath)) << c.what;
+    EXPECT_NE(OutputReportMessage(result, 1).find(result.error), std::string::npos);
+    EXPECT_EQ(doc.Settings.DrawResult, 1) << c.what;
+    EXPECT_EQ(doc.AutoRecalc, 1) << c.what;
+    EXPECT_EQ(doc.Settings.CurLayer, 0) << c.what;
+  }
+}
+
+TEST(OutputReportNames, ChosenFilesAndBatchReports) {
+  EXPECT_EQ(WithProjectExtension("/tmp/o/Board"), "/tmp/o/Board.kalvo");
+  EXPECT_EQ(WithProjectExtension("/tmp/o.d/Board.KALVO"), "/tmp/o.d/Board.KALVO");
+  EXPECT_EQ(WithProjectExtension("/tmp/o/Board.txt"), "/tmp/o/Board.txt");
+  EXPECT_EQ(ProjectPathForReport("out/four_layer.HTML"), "out/four_layer.kalvo");
+  EXPECT_EQ(ProjectPathForReport("out/four_layer"), "out/four_layer.kalvo");
+  EXPECT_EQ(ReportFilesFor(ProjectPathForReport("out/r.html")).reportPath, "out/r.html");
+}
