@@ -4,8 +4,8 @@
 // of the size of a real KiCad board is made in the board dialog, that board's IDF
 // files bring its outline, cut-outs and parts, three parts get their heat in the part
 // dialog, Result calculates, a part dragged with the mouse is calculated again, the
-// project is kept, the program ends, starts again on the kept project, and Result
-// gives the same temperatures.
+// parts list is written as CSV, Output keeps the project and its report, the program
+// ends, starts again on the kept project, and gives the same temperatures.
 //
 // The test only reads the program's state to check it and to find where things are
 // on the screen; every change is made through a window.
@@ -160,8 +160,14 @@ class UserRoad : public StartupFixture {
     GetRunState().Reset();
     // File dialogs open in the current folder: the user's own.
     fs::current_path(dir_.path());
+    // The report opens with the desktop's opener: a stand-in notes what it was given.
+    opener_ = dir_.Write("bin/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.args\"\n");
+    fs::permissions(opener_, fs::perms::owner_all);
+    savedPath_ = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", ((dir_ / "bin").string() + ":" + savedPath_).c_str(), 1);
   }
   ~UserRoad() override {
+    setenv("PATH", savedPath_.c_str(), 1);
     fs::current_path(startFolder_);
     GetRunState().Reset();
   }
@@ -287,6 +293,8 @@ class UserRoad : public StartupFixture {
   }
 
   const fs::path startFolder_ = fs::current_path();
+  fs::path opener_;
+  std::string savedPath_;
   std::unique_ptr<CVTPCBApp> app_;
 };
 
@@ -412,17 +420,21 @@ TEST_F(UserRoad, FromAnEmptyBoardToTheSameTemperaturesAfterARestart) {
     EXPECT_NE(csv.substr(row, csv.find('\n', row) - row).find("," + shown(t) + ","), std::string::npos) << name;
   }
 
-  // ROAD: two parts registered as a library item and the item placed elsewhere; the
-  // report and the project written by Output.
-  // Until Output is in the program the project kept is the copy the calculation of the
-  // last pass wrote beside its solver files.
+  // ROAD: two parts registered as a library item and the item placed elsewhere.
+
+  // Output keeps the project under the name typed in its save dialog and writes the
+  // report beside it (handed to a stand-in of the desktop's opener).
   const fs::path kept = dir_ / "video.kalvo";
   {
-    const int passes = GetRunState().CalcNum;
-    const PassFiles files = PassFileNames(doc().WorkFolder, doc().Settings.Title, passes, passes);
-    ASSERT_TRUE(fs::exists(files.kalvo)) << files.kalvo;
-    fs::copy_file(files.kalvo, kept);
+    UiScript script;
+    script.Click([&] { return &Button(kCmdOutput); });
+    AnswerFileDialog(script, "video.kalvo");
+    script.Then("report written", [&] { return fs::exists(dir_ / "video.html"); });
+    ASSERT_TRUE(Drive(script, 120s)) << script.Failure();
   }
+  ASSERT_TRUE(fs::exists(kept));
+  EXPECT_TRUE(RunUntil([&] { return fs::exists(opener_.string() + ".args"); }, 10s));
+  EXPECT_EQ(doc().Settings.Title, "video");
 
   // 6. The program ends (the window's close box) and its work folder goes with it.
   // The exit question is asked only when the user chose so in the settings.
@@ -432,12 +444,13 @@ TEST_F(UserRoad, FromAnEmptyBoardToTheSameTemperaturesAfterARestart) {
   ASSERT_TRUE(RunUntil([&] { return g_pMainFrame == nullptr; }, 10s));
   EXPECT_FALSE(fs::exists(workFolder));
 
-  // 7. Started again on the kept project: Result gives the temperatures after the move.
-  // It was kept in result display, so opening it calculates it.
+  // 7. Started again on the kept project, Result gives the temperatures after the move.
   Start({kept.string()});
   ASSERT_TRUE(RunUntil([&] { return PartNamed(doc(), kMoved) != nullptr && GetRunState().RunBusy == 0; }, 60s));
   EXPECT_EQ(PartNamed(doc(), kMoved)->PositionX, movedX);
-  EXPECT_EQ(doc().Settings.DrawResult, 1);
+  ASSERT_EQ(doc().Settings.DrawResult, 0);  // Output keeps a project for editing
+  ClickOn(Button(kCmdResult));
+  ASSERT_TRUE(RunUntil([&] { return doc().Settings.DrawResult == 1 && GetRunState().RunBusy == 0; }, 120s));
   const std::map<std::string, double> again = HeatedTemperatures();
   // The same digits as the view shows them (the first run after the move started from
   // the field before it, this one from nothing: they stop within the solver's criterion),
