@@ -98,23 +98,6 @@ bool Drive(UiScript& script, std::chrono::milliseconds limit = 60s) {
   return script.Succeeded();
 }
 
-// Answers the toolkit's file dialog (no window of the program's list) with the keyboard,
-// once a modal loop runs and the dialog has had time to take the focus: a name in the
-// folder it opens in (the current one), and Enter.
-void AnswerFileDialog(UiScript& script, const std::string& name) {
-  script.Then("wait for the file dialog", [ticks = 0]() mutable {
-    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
-    return loop && loop->IsRunning() && ++ticks > 25;
-  });
-  script.Then("answer the file dialog", [name] {
-    wxUIActionSimulator keys;
-    keys.Char('a', wxMOD_CONTROL);
-    keys.Text(name.c_str());
-    keys.Char(WXK_RETURN);
-    return true;
-  });
-}
-
 // A click in the middle of a window, as the window system delivers it.
 void ClickOn(wxWindow& window) {
   const wxRect r = window.GetScreenRect();
@@ -278,7 +261,7 @@ class UserRoad : public StartupFixture {
           keys.Char(WXK_RETURN);
           return true;
         });
-    AnswerFileDialog(script, name);
+    script.AnswerFileDialog(name);
     script.Then("written", [&] { return fs::exists(dir_ / name); })
         .Click([&] { return list->FindWindow(wxID_CANCEL); })
         .Then("closed", [&] { return UiScript::Shown<CDialogLIBDLG>() == nullptr; });
@@ -428,7 +411,7 @@ TEST_F(UserRoad, FromAnEmptyBoardToTheSameTemperaturesAfterARestart) {
   {
     UiScript script;
     script.Click([&] { return &Button(kCmdOutput); });
-    AnswerFileDialog(script, "video.kalvo");
+    script.AnswerFileDialog("video.kalvo");
     script.Then("report written", [&] { return fs::exists(dir_ / "video.html"); });
     ASSERT_TRUE(Drive(script, 120s)) << script.Failure();
   }
