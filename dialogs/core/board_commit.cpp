@@ -105,15 +105,23 @@ std::optional<BoardFieldRefusal> CheckBoardForm(const BoardForm& form) {
   return std::nullopt;
 }
 
+namespace {
+
+BoardDialogEnd CommitBoardForm(BoardForm& form, DialogServices& services) {
+  const auto board = form.Constitution();
+  if (!board || !CommitBoardConstitution(form.doc(), *board, form.env().USERNAME, services, form.idf()))
+    return BoardDialogEnd::Cancel;
+  return BoardDialogEnd::Ok;
+}
+
+}  // namespace
+
 BoardDialogEnd ConfirmBoardForm(BoardForm& form, DialogServices& services) {
   if (const auto refused = CheckBoardForm(form)) {
     services.ShowMessage(refused->message);
     return BoardDialogEnd::Refused;
   }
-  const auto board = form.Constitution();
-  if (!board || !CommitBoardConstitution(form.doc(), *board, form.env().USERNAME, services, form.idf()))
-    return BoardDialogEnd::Cancel;
-  return BoardDialogEnd::Ok;
+  return CommitBoardForm(form, services);
 }
 
 BoardDialogEnd RequestWiringData(BoardForm& form, DialogServices& services) {
@@ -140,8 +148,9 @@ void RunBoardCommand(Document& doc, IdfData* idf, const EnvSettings& env, Dialog
 
   BoardDialogEnd end;
   if (idf && idf->BatchImportPending && doc.Settings.IDFstate == 2) {
-    // The command-line IDF import waits for this board: nobody is there to press OK.
-    end = ConfirmBoardForm(form, services);
+    // The command-line IDF import waits for this board: nobody is there to press OK,
+    // nor to correct a field, so the board is built from what the import gave.
+    end = CommitBoardForm(form, services);
     idf->BatchImportPending = 0;
   } else {
     end = show(form);

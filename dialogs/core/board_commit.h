@@ -54,7 +54,7 @@ BoardDialogEnd RequestIdfImport(Document& doc);
 
 // The Size and Constitution command: with the result display suspended, fills a form,
 // has `show` run the dialog over it (or, when a command-line IDF import waits for its
-// board, confirms it at once without showing it) and then, by how it ended, sets up
+// board, commits it at once without showing or checking it) and then, by how it ended, sets up
 // the new board, starts the IDF import or shows the wiring data dialog. `idf` may be
 // null when the program has no IDF import.
 void RunBoardCommand(Document& doc, IdfData* idf, const EnvSettings& env, DialogServices& services,
