@@ -21,6 +21,7 @@ class GuiHost : public ShellHost {
   void UpdateWorkflowButtons() override { Call(updateWorkflowButtons); }
   void UpdatePageEnableStates() override { Call(updatePageEnableStates); }
   void RefreshEnclosureEstimate() override { Call(refreshEnclosureEstimate); }
+  void RefreshGridPages() override { Call(refreshGridPages); }
   void EnableUndoRedo(bool undo, bool redo) override {
     if (enableUndoRedo) enableUndoRedo(undo, redo);
   }
@@ -44,6 +45,7 @@ class GuiHost : public ShellHost {
   std::function<void()> updateWorkflowButtons;
   std::function<void()> updatePageEnableStates;
   std::function<void()> refreshEnclosureEstimate;
+  std::function<void()> refreshGridPages;
   std::function<void(bool, bool)> enableUndoRedo;
   std::function<void(const std::vector<std::string>&)> refillLayerCombo;
   std::function<void()> reshowLayerList;

@@ -32,6 +32,7 @@
 #include "dialogs/enclosure_dialog.h"
 #include "dialogs/environment_dialog.h"
 #include "dialogs/frame_dialog_services.h"
+#include "dialogs/gerber_dialog.h"
 #include "dialogs/parts_list_dialog.h"
 #include "import/dialogs/idf_import_ui.h"
 #include "import/dialogs/idf_options_dialog.h"
@@ -181,6 +182,11 @@ void CMainFrame::CreatePanes() {
   idfDialog_->afterLoad = [this] { CallAfter([this] { BuildLoadedIdfBoard(*this); }); };
   // The board dialog's Import asks for the IDF board file.
   GetFrameDialogHooks().importIdfBoard = [](CMainFrame& frame) { AskForIdfBoard(frame); };
+  gerberDialog_ = new CDialogEx_GBF0(*this);
+  GetFrameDialogHooks().showWiringDataDialog = [](CMainFrame& frame) { frame.gerberDialog()->Open(); };
+  app_.host().refreshGridPages = [this] {
+    if (gerberDialog_->IsShown()) gerberDialog_->RefreshPages(true);
+  };
   navigator_ = new CDialogNAVI(this, app_.state().EnvSettings.WORKFOLDER, app_.state().UILanguage);
 
   workspace_->Bind(wxEVT_PAINT, [this](wxPaintEvent&) { OnPaintWorkspace(); });

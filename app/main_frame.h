@@ -14,6 +14,7 @@
 #include "model/document.h"
 
 class CDialogBtns;
+class CDialogEx_GBF0;
 class CDialogEx_IDF;
 class CEditDialogs;
 class CDialogNAVI;
@@ -85,6 +86,8 @@ class CMainFrame : public wxFrame {
   CDialogEx_IDF& idfDialog() const { return *idfDialog_; }
   // The modeless object edit dialogs (part, copy, via, wiring area, cut-out).
   CEditDialogs* editDialogs() const { return editDialogs_.get(); }
+  // The Gerber file dialog (made hidden with the frame; the board dialog opens it).
+  CDialogEx_GBF0* gerberDialog() const { return gerberDialog_; }
   // The navigator panel (hidden; nothing shows it).
   CDialogNAVI* navigator() const { return navigator_; }
   wxWindow* pane(int id) const { return workspace_->FindWindow(id); }
@@ -121,6 +124,7 @@ class CMainFrame : public wxFrame {
   CDialogEx_IDF* idfDialog_ = nullptr;
   std::unique_ptr<CEditDialogs> editDialogs_;
   CDialogNAVI* navigator_ = nullptr;
+  CDialogEx_GBF0* gerberDialog_ = nullptr;
   PaneLayout layout_;
   wxFont mainFont_;
   wxFont fixedFont_;

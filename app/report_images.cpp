@@ -1,7 +1,10 @@
 #include "app/report_images.h"
 
 #include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/display.h>
 #include <wx/image.h>
+#include <wx/window.h>
 
 #include <cstdint>
 #include <vector>
@@ -53,4 +56,24 @@ bool WriteConstitutionImage(const std::string& path, const Document& doc, const 
       dc.DrawLabel(wxString::FromUTF8(ThicknessLabel(doc, i)), rects[i], wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL);
   }
   return WriteBmp24(path, width, height, BottomUpRgba(bitmap.ConvertToImage()));
+}
+
+bool SaveWindowScreenshotBmp(const std::string& path, const wxWindow& window) {
+  const wxRect area = window.GetScreenRect();
+  if (area.IsEmpty()) return false;
+  wxBitmap bitmap(area.width, area.height, 24);
+  {
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(*wxBLACK_BRUSH);
+    dc.Clear();
+    wxScreenDC screen;
+    // Monitor by monitor, so that a window across two is copied whole and nothing is
+    // read beside them.
+    for (unsigned i = 0; i < wxDisplay::GetCount(); ++i) {
+      const wxRect shown = area.Intersect(wxDisplay(i).GetGeometry());
+      if (shown.IsEmpty()) continue;
+      dc.Blit(shown.x - area.x, shown.y - area.y, shown.width, shown.height, &screen, shown.x, shown.y);
+    }
+  }
+  return WriteBmp24(path, area.width, area.height, BottomUpRgba(bitmap.ConvertToImage()));
 }

@@ -44,7 +44,7 @@ ArtworkExtent MeasureLoadedArtwork(const Document& doc) {
   return extent;
 }
 
-BoardFit FitBoardToGerber(Document& doc, bool autoSize, const MeshSuggestion& suggest) {
+BoardFit FitBoardToGerber(Document& doc, bool autoSize, const MeshSuggestionRule& suggest) {
   BoardFit fit;
   fit.extent = MeasureLoadedArtwork(doc);
   if (!autoSize || fit.extent.Empty()) return fit;

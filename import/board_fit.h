@@ -17,7 +17,7 @@ ArtworkExtent MeasureLoadedArtwork(const Document& doc);
 
 // The mesh width and grid size proposed for a board of x by y mm (the board dialog's
 // rule); false when it proposes none.
-using MeshSuggestion = std::function<bool(double x, double y, double& meshWidth, double& gridSize)>;
+using MeshSuggestionRule = std::function<bool(double x, double y, double& meshWidth, double& gridSize)>;
 
 struct BoardFit {
   ArtworkExtent extent;   // what was measured
@@ -31,4 +31,4 @@ struct BoardFit {
 // and every layer's base wiring area (its first object) and base insulation (its
 // second) take the new size. Reports nothing and redraws nothing: the caller rebuilds
 // the grid, redraws and, when the size changed, sets the standard view.
-BoardFit FitBoardToGerber(Document& doc, bool autoSize, const MeshSuggestion& suggest);
+BoardFit FitBoardToGerber(Document& doc, bool autoSize, const MeshSuggestionRule& suggest);

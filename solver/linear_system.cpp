@@ -21,7 +21,7 @@ void LinearSystem::Allocate(int im, int jm, int km, int node_rows) {
   strides_[1] = im;
   strides_[2] = im * jm;
   DIAG.assign(rows_, 0.0);
-  RHS.assign(rows_, 0.0);
+  RHS.Assign(rows_, Padding());
   sources_.clear();
   for (PaddedVector& upper : upper_) upper.Assign(rows_, Padding());
   entries_.clear();
@@ -32,7 +32,7 @@ void LinearSystem::Allocate(int im, int jm, int km, int node_rows) {
 
 void LinearSystem::Release() {
   std::vector<double>().swap(DIAG);
-  std::vector<double>().swap(RHS);
+  RHS.Release();
   for (PaddedVector& upper : upper_) upper.Release();
   std::vector<Entry>().swap(entries_);
   std::vector<int>().swap(row_start_);
@@ -72,6 +72,11 @@ void LinearSystem::FinishNodeCouplings() {
       merged.push_back(entry);
   }
   entries_.swap(merged);
+  if (entries_.empty()) {
+    std::vector<int>().swap(row_start_);
+    cell_node_sums_.clear();
+    return;
+  }
   row_start_.assign(rows_ + 1, 0);
   for (const Entry& entry : entries_) ++row_start_[entry.row + 1];
   for (int r = 0; r < rows_; ++r) row_start_[r + 1] += row_start_[r];
@@ -92,7 +97,7 @@ void LinearSystem::ScaleSymmetric(const double* scale) {
 }
 
 std::size_t LinearSystem::Bytes() const {
-  return (DIAG.capacity() + RHS.capacity() + cell_node_sums_.capacity()) * sizeof(double) +
+  return (DIAG.capacity() + cell_node_sums_.capacity()) * sizeof(double) + RHS.Bytes() +
          upper_[0].Bytes() + upper_[1].Bytes() + upper_[2].Bytes() +
          entries_.capacity() * sizeof(Entry) + row_start_.capacity() * sizeof(int) + tied_.capacity() / 8 +
          sources_.capacity() * sizeof(Source);

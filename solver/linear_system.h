@@ -10,6 +10,7 @@
 // directions, as the rows give them). The arrays carry zero padding of one x-y plane on
 // both sides, so the kernels read the neighbours of every cell without a test.
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 // A vector of rows with the padding the kernels need around it.
@@ -22,6 +23,10 @@ class PaddedVector {
   double& operator[](int row) { return data()[row]; }
   double operator[](int row) const { return data()[row]; }
   bool empty() const { return values_.empty(); }
+  void Swap(PaddedVector& other) {
+    values_.swap(other.values_);
+    std::swap(padding_, other.padding_);
+  }
   std::size_t Bytes() const { return values_.capacity() * sizeof(double); }
 
  private:
@@ -64,9 +69,10 @@ class LinearSystem {
     int row, col;
     double value;
   };
-  // The node couplings of rows first..last-1 (after FinishNodeCouplings).
-  const Entry* NodeBegin(int row) const { return entries_.data() + row_start_[row]; }
-  const Entry* NodeEnd(int row) const { return entries_.data() + row_start_[row + 1]; }
+  // The node couplings of a row (after FinishNodeCouplings); a system without any keeps
+  // no table of where each row's couplings start.
+  const Entry* NodeBegin(int row) const { return row_start_.empty() ? nullptr : entries_.data() + row_start_[row]; }
+  const Entry* NodeEnd(int row) const { return row_start_.empty() ? nullptr : entries_.data() + row_start_[row + 1]; }
   bool HasNodeCouplings() const { return !entries_.empty(); }
   // Sum of the node couplings of each cell row (they all point to later rows).
   const std::vector<double>& CellNodeSums() const { return cell_node_sums_; }
@@ -90,7 +96,8 @@ class LinearSystem {
   const std::vector<Source>& Sources() const { return sources_; }
 
   std::vector<double> DIAG;  // W/K
-  std::vector<double> RHS;   // W
+  // W; padded like the work vectors of the solve, which takes its storage over.
+  PaddedVector RHS;
 
  private:
   int rows_ = 0, cells_ = 0;

@@ -333,18 +333,63 @@ struct HeatBalance {
   }
 };
 
+// The right-hand side as the heat balance needs it once the solve has taken its storage
+// over for the residual: its non-zero rows alone, when they are few enough to save memory
+// (most cells of a board have no source and no tie); else the vector stays where it is.
+class KeptRightHandSide {
+ public:
+  // Keeps the right-hand side of the system; true when the system's vector is free to be
+  // taken.
+  bool Keep(const LinearSystem& system) {
+    const int n = system.Rows();
+    const double* rhs = system.RHS.data();
+    const int nonzero = static_cast<int>(std::count_if(rhs, rhs + n, [](double value) { return value != 0.0; }));
+    // A kept row costs an index and a value: it pays below two thirds of the rows.
+    if (3 * static_cast<long long>(nonzero) >= 2 * static_cast<long long>(n)) {
+      full_ = rhs;
+      return false;
+    }
+    rows_.reserve(nonzero);
+    values_.reserve(nonzero);
+    for (int i = 0; i < n; ++i)
+      if (rhs[i] != 0.0) {
+        rows_.push_back(i);
+        values_.push_back(rhs[i]);
+      }
+    return true;
+  }
+  // Calls row(i, b(i)) for every row in order.
+  template <class Row>
+  void ForEachRow(int rows, Row row) const {
+    if (full_) {
+      for (int i = 0; i < rows; ++i) row(i, full_[i]);
+      return;
+    }
+    std::size_t next = 0;
+    for (int i = 0; i < rows; ++i) {
+      const bool kept = next < rows_.size() && rows_[next] == i;
+      row(i, kept ? values_[next++] : 0.0);
+    }
+  }
+
+ private:
+  const double* full_ = nullptr;
+  std::vector<int> rows_;
+  std::vector<double> values_;
+};
+
 // The heat balance of x, from the scaled system (whose diagonal holds K = diag - 2); t
 // and w are work vectors.
-HeatBalance MeasureHeatBalance(const LinearSystem& system, const double* scale, const double* x, double* t,
-                               double* w) {
+HeatBalance MeasureHeatBalance(const LinearSystem& system, const KeptRightHandSide& rhs, const double* scale,
+                               const double* x, double* t, double* w) {
   const int n = system.Rows();
   for (int i = 0; i < n; ++i) t[i] = x[i] / scale[i];
   Multiply(system, t, w, 2.0);
   HeatBalance balance;
-  for (int i = 0; i < n; ++i) {
-    balance.imbalance += system.RHS[i] - w[i] / scale[i];
-    balance.magnitude += std::fabs(system.RHS[i]) + (system.DIAG[i] + 2.0) * std::fabs(t[i]) / scale[i];
-  }
+  rhs.ForEachRow(n, [&](int i, double b) {
+    balance.imbalance += b - w[i] / scale[i];
+    balance.magnitude += std::fabs(b) + (system.DIAG[i] + 2.0) * std::fabs(t[i]) / scale[i];
+  });
   return balance;
 }
 
@@ -375,7 +420,7 @@ SolveOutcome MATRIX_MICCG_UNS(SolverContext& ctx, std::vector<double>& x, int it
   }
   outcome.status = kConverged;
   double rhs_sum = 0.0;
-  for (double value : system.RHS) rhs_sum += std::fabs(value);
+  for (int i = 0; i < n; ++i) rhs_sum += std::fabs(system.RHS[i]);
   if (rhs_sum == 0.0) {
     std::fill(x.begin(), x.end(), 0.0);
     outcome.status = kZeroRightHandSide;
@@ -384,12 +429,10 @@ SolveOutcome MATRIX_MICCG_UNS(SolverContext& ctx, std::vector<double>& x, int it
   }
   MiccgWork& work = ctx.miccg;
   const int padding = system.Padding();
-  for (PaddedVector* vector : {&work.D, &work.P, &work.Q, &work.R, &work.T})
-    vector->Assign(n, padding);
+  for (PaddedVector* vector : {&work.D, &work.P, &work.Q, &work.T}) vector->Assign(n, padding);
   double* scale = work.D.data();
   double* p = work.P.data();
   double* w = work.Q.data();
-  double* r = work.R.data();
   double* t = work.T.data();
 
   const int bad_row = BuildPivots(system, scale);
@@ -402,29 +445,37 @@ SolveOutcome MATRIX_MICCG_UNS(SolverContext& ctx, std::vector<double>& x, int it
     return outcome;
   }
 
-  // The residual of the initial guess, on the system as assembled.
+  // The residual of the initial guess, on the system as assembled (held in w until the
+  // right-hand side has been measured).
   std::copy(x.begin(), x.end(), t);
   log(kStartMultiply);
   Multiply(system, t, w);
   log(kEndMultiply);
-  for (int i = 0; i < n; ++i) r[i] = system.RHS[i] - w[i];
-  std::fill(t, t + n, 0.0);
+  for (int i = 0; i < n; ++i) w[i] = system.RHS[i] - w[i];
 
   // From here on the system is the scaled one, with K in place of the diagonal.
   for (int i = 0; i < n; ++i) scale[i] = std::sqrt(scale[i]);
   system.ScaleSymmetric(scale);
   const Stencil stencil(system);
-  PlaneLoops loops(system, SolveThreadsFor(stencil.planes));
-  for (int i = 0; i < n; ++i) {
-    system.DIAG[i] -= 2.0;
-    r[i] *= scale[i];
-  }
+  PlaneLoops loops(system, SolveThreadsFor(stencil.planes, stencil.cells));
+  for (int i = 0; i < n; ++i) system.DIAG[i] -= 2.0;
+  const StopScales stop = MeasureStopScales(system, loops, scale, eqc, p, t);
+  outcome.heat = stop.heat;
+  std::fill(p, p + n, 0.0);
+  std::fill(t, t + n, 0.0);
+
+  // The residual takes the storage of the right-hand side over when that can be kept
+  // smaller for the heat balance.
+  KeptRightHandSide kept_rhs;
+  if (kept_rhs.Keep(system))
+    work.R.Swap(system.RHS);
+  else
+    work.R.Assign(n, padding);
+  double* r = work.R.data();
+  for (int i = 0; i < n; ++i) r[i] = w[i] * scale[i];
   log(kStartPrecondition);
   loops.ForwardSweep(r, nullptr, nullptr, r);
   log(kEndPrecondition);
-  const StopScales stop = MeasureStopScales(system, loops, scale, eqc, p, w);
-  outcome.heat = stop.heat;
-  std::fill(p, p + n, 0.0);
   log(kStartDot);
   double rho = 0.0;
   for (int i = 0; i < n; ++i) rho += r[i] * r[i];
@@ -452,7 +503,7 @@ SolveOutcome MATRIX_MICCG_UNS(SolverContext& ctx, std::vector<double>& x, int it
       outcome.error = std::sqrt(sums.change_squares / sums.old_squares);
       // The heat balance is checked last: it costs a product.
       if (outcome.error <= eqc && sums.residual <= stop.residual_limit) {
-        balance = MeasureHeatBalance(system, scale, x.data(), t, w);
+        balance = MeasureHeatBalance(system, kept_rhs, scale, x.data(), t, w);
         measured = true;
         if (balance.Closes(eqc, outcome.heat)) break;
         measured = false;
@@ -466,7 +517,7 @@ SolveOutcome MATRIX_MICCG_UNS(SolverContext& ctx, std::vector<double>& x, int it
     rho = sums.residual;
     if (it == itr) outcome.status = kNotConverged;
   }
-  if (!measured) balance = MeasureHeatBalance(system, scale, x.data(), t, w);
+  if (!measured) balance = MeasureHeatBalance(system, kept_rhs, scale, x.data(), t, w);
   outcome.imbalance = balance.imbalance;
   outcome.balanced = balance.Closes(std::max(kImbalanceShare, eqc), outcome.heat);
   MATRIX_MICCG_UNS_WORK_DEALOC(ctx);

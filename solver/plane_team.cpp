@@ -5,6 +5,7 @@
 namespace {
 
 constexpr int kMaxAutomaticThreads = 4;
+constexpr int kCellsPerAutomaticThread = 50000;
 // Busy polls before a waiting thread gives up its core, and before a thread waiting for
 // its next job goes to sleep.
 constexpr int kSpinsBeforeYield = 64;
@@ -16,9 +17,11 @@ std::atomic<int> g_solve_threads{0};
 
 void SetSolveThreads(int threads) { g_solve_threads.store(std::max(0, threads)); }
 
-int SolveThreadsFor(int planes) {
+int SolveThreadsFor(int planes, int cells) {
   int threads = g_solve_threads.load();
-  if (threads == 0) threads = std::min<int>(kMaxAutomaticThreads, std::max(1u, std::thread::hardware_concurrency()));
+  if (threads == 0)
+    threads = std::min({kMaxAutomaticThreads, static_cast<int>(std::max(1u, std::thread::hardware_concurrency())),
+                        std::max(1, cells / kCellsPerAutomaticThread)});
   // A plane is the smallest share of work; a pipeline of one plane has nothing to overlap.
   return std::max(1, std::min(threads, planes));
 }

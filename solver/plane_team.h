@@ -16,10 +16,12 @@
 #include <vector>
 
 // How many threads a solve may use: 0 (the default) lets the solver choose from the
-// machine's cores (at most four); 1 solves on the calling thread alone.
+// machine's cores (at most four, and one more per 50,000 cells only: on a small grid the
+// threads would wait for each other more than they work); 1 solves on the calling thread
+// alone.
 void SetSolveThreads(int threads);
-// The threads a solve of a grid with that many planes uses.
-int SolveThreadsFor(int planes);
+// The threads a solve of a grid of that many cells in that many x-y planes uses.
+int SolveThreadsFor(int planes, int cells);
 
 class PlaneTeam {
  public:

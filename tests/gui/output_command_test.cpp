@@ -106,6 +106,8 @@ TEST_F(OutputCommandOnScreen, WritesTheReportBesideTheChosenFileAndOpensIt) {
     wxImage image;
     ASSERT_TRUE(image.LoadFile((folder / "IMG" / name).string(), wxBITMAP_TYPE_BMP)) << name;
     EXPECT_EQ(image.GetSize(), view.GetClientSize()) << name;
+    const std::size_t row = (3 * image.GetWidth() + 3) / 4 * 4;
+    EXPECT_EQ(fs::file_size(folder / "IMG" / name), 54 + row * image.GetHeight()) << name;
   }
   EXPECT_TRUE(fs::exists(folder / "IMG" / "img1.bmp"));
   for (int i = 0; i < 100 && !fs::exists(dir_ / "bin" / "xdg-open.args"); ++i) Settle();

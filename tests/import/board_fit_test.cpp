@@ -24,7 +24,7 @@ std::unique_ptr<CObjGerber> ArtworkSpanning(Document& doc, CObjLayer* owner, dou
 // The proposal of the board dialog, recorded.
 struct Suggestion {
   double x = 0, y = 0;
-  MeshSuggestion Rule() {
+  MeshSuggestionRule Rule() {
     return [this](double dx, double dy, double& mesh, double& grid) {
       x = dx, y = dy;
       mesh = 3, grid = 0.5;

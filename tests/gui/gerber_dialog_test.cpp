@@ -1,0 +1,161 @@
+// The "Gerber File" dialog in the running program: opened from the board size dialog
+// as a user does, a real board's copper and drill files dropped on its pages, a line
+// width edited in place, the offsets typed, Apply; the view then shows the copper and
+// the analysis takes the reference copper fractions and the holes.
+#include <gtest/gtest.h>
+#include <wx/combobox.h>
+#include <wx/dnd.h>
+#include <wx/notebook.h>
+#include <wx/uiaction.h>
+
+#include <algorithm>
+
+#include "app/button_bar.h"
+#include "app/image_button.h"
+#include "app/main_frame.h"
+#include "app/owner_drawn_list.h"
+#include "dialogs/board_dialog.h"
+#include "dialogs/core/gerber_files.h"
+#include "dialogs/gerber_dialog.h"
+#include "import/obj_gerber.h"
+#include "tests/gui/main_frame_fixture.h"
+#include "tests/gui/ui_script.h"
+
+using namespace gerber_ids;
+
+namespace {
+
+class GerberDialogOnScreen : public MainFrameTest {
+ protected:
+  // Runs the script while the toolkit handles input (no modal dialog runs it here).
+  static void Run(UiScript& script) {
+    script.Start();
+    while (!script.Done()) Settle(20);
+    ASSERT_TRUE(script.Succeeded()) << script.Failure();
+  }
+  // A press on a cell of a page's list, with Ctrl held when asked.
+  static void ClickCell(CGerberPage& page, int row, int column, bool ctrl = false) {
+    CListCtrl2* list = page.list();
+    const wxRect rect = list->GetItemRect(row);
+    int x = rect.x;
+    for (int c = 0; c < column; ++c) x += list->GetColumnWidth(c);
+    ClickAt(list, {x + list->GetColumnWidth(column) / 2, rect.y + rect.height / 2}, ctrl);
+  }
+  static void Drop(CGerberPage& page, const std::vector<std::string>& paths) {
+    wxArrayString names;
+    for (const std::string& path : paths) names.Add(wxString::FromUTF8(path));
+    static_cast<wxFileDropTarget*>(page.GetDropTarget())->OnDropFiles(10, 10, names);
+    Settle();
+  }
+  // The area-weighted mean of a layer's per-cell rates over the board's cells.
+  double BoardMean(const std::vector<double>& rates) const {
+    const Document& doc = frame_->doc;
+    const BoardCellRange& cells = doc.BoardCells;
+    double sum = 0, area = 0;
+    for (int j = 0; j < cells.BoardCellNY; ++j)
+      for (int i = 0; i < cells.BoardCellNX; ++i) {
+        const int x = cells.BoardCellI0 + i, y = cells.BoardCellJ0 + j;
+        const double a = (doc.MeshX[x + 1] - doc.MeshX[x]) * (doc.MeshY[y + 1] - doc.MeshY[y]);
+        sum += a * rates[static_cast<std::size_t>(j) * cells.BoardCellNX + i];
+        area += a;
+      }
+    return area > 0 ? sum / area : 0;
+  }
+};
+
+TEST_F(GerberDialogOnScreen, RealBoardFilesGiveTheAnalysisItsCopperAndHoles) {
+  Document& doc = frame_->doc;
+  // The board size dialog: a 16.5 x 40 mm board of two layers, then its wiring data.
+  UiScript board;
+  CDialogGeometry* sizeDialog = nullptr;
+  const auto in = [&](int id) { return [&sizeDialog, id] { return sizeDialog->FindWindow(id); }; };
+  board.WaitFor(sizeDialog)
+      .Type(in(board_ids::kSizeX), "16.5")
+      .Type(in(board_ids::kSizeY), "40")
+      .Choose(in(board_ids::kLayerCount), "2")
+      .Click(in(board_ids::kWiringData));
+  board.Start();
+  CWndButtonPush* sizeButton = frame_->buttonBar()->imageButton(kCmdSizeAndConstitution);
+  sizeButton->OnPress();
+  sizeButton->OnRelease();
+  ASSERT_TRUE(board.Succeeded()) << board.Failure();
+  ASSERT_EQ(doc.LayerCount(), 2);
+  CDialogEx_GBF0& dialog = *frame_->gerberDialog();
+  Settle(100);
+  ASSERT_TRUE(dialog.IsShown());
+  CDialogEx_GBF1& wiring = dialog.wiringPage();
+  ASSERT_EQ(wiring.list()->GetItemCount(), 2);
+  EXPECT_FALSE(wiring.FindWindow(kImport)->IsEnabled());  // no layer chosen yet
+
+  // Layer 1's line width edited in place: a press selects the row, the next edits the
+  // cell, a press on another row commits it.
+  ClickCell(wiring, 0, kWiringFile);
+  ClickCell(wiring, 0, kWiringLineWidth);
+  ASSERT_TRUE(wiring.inPlaceEditor()->IsShown());
+  wxComboBox* editor = wiring.inPlaceEditor();
+  UiScript edit;
+  edit.Then("the editor has the keys", [editor] {
+        if (wxWindow::FindFocus() != editor) {
+          editor->SetFocus();
+          return false;
+        }
+        editor->SelectAll();
+        return true;
+      })
+      .Then("type 4", [] { return wxUIActionSimulator().Text("4"); })
+      .Then("see 4", [editor] { return editor->GetValue() == "4"; });
+  Run(edit);
+  ClickCell(wiring, 1, kWiringFile, true);
+  const auto art = [&](int layer) -> CObjGerber& { return static_cast<CObjGerber&>(*doc.Layers[layer]->Artwork); };
+  EXPECT_EQ(art(0).LineWidth, 4);
+  EXPECT_FALSE(wiring.inPlaceEditor()->IsShown());
+  EXPECT_TRUE(wiring.FindWindow(kImport)->IsEnabled());
+
+  // The artwork's origin moved onto the board (the files' origin lies far off it),
+  // then both copper files dropped on the two selected layers, in order.
+  UiScript offsets;
+  offsets.Type([&] { return wiring.FindWindow(kOffsetX); }, "-141.75")
+      .Type([&] { return wiring.FindWindow(kOffsetY); }, "120")
+      .Click([&] { return wiring.FindWindow(kApply); })
+      .Then("applied", [&] { return doc.Settings.GerberAllOfsY == 120; });
+  Run(offsets);
+  EXPECT_EQ(doc.Settings.GerberAllOfsX, -141.75);
+  const std::string data = std::string(KALVO_TESTDATA_DIR) + "/import/";
+  Drop(wiring, {data + "StickHub-F_Cu.gbr", data + "StickHub-B_Cu.gbr"});
+  EXPECT_EQ(wiring.list()->GetItemText(0, kWiringFile).rfind("StickHub-F_Cu.gbr (", 0), 0u);
+  EXPECT_EQ(wiring.list()->GetItemText(1, kWiringFile).rfind("StickHub-B_Cu.gbr (", 0), 0u);
+  EXPECT_TRUE(wiring.FindWindow(kDelete)->IsEnabled());
+  ASSERT_FALSE(doc.MeshX.empty());
+  const double reference[2] = {0.636973, 0.739933};  // gerbv, supersampled
+  for (int layer = 0; layer < 2; ++layer) {
+    ASSERT_EQ(doc.Layers[layer]->WiringRates.size(), doc.BoardCells.CellCount());
+    EXPECT_NEAR(BoardMean(doc.Layers[layer]->WiringRates), reference[layer], 0.025 * reference[layer]) << layer;
+  }
+
+  // The copper in its surface colour in the board view.
+  doc.Settings.CurLayer = 0;
+  const int surface = art(0).SurfColor;
+  const wxColour copper(surface & 0xFF, (surface >> 8) & 0xFF, (surface >> 16) & 0xFF);
+  EXPECT_GT(ViewPixelsNear(copper, 20), 400 * 320 / 20);
+
+  // The plated holes on the thermal via page: dropped with no row selected they make a
+  // new row through every layer; Apply gives every layer its via rates.
+  dialog.tabs()->SetSelection(1);
+  Settle();
+  CDialogEx_GBF2& drill = dialog.drillPage();
+  Drop(drill, {data + "StickHub-PTH.drl"});
+  ASSERT_EQ(drill.list()->GetItemCount(), 1);
+  EXPECT_EQ(drill.list()->GetItemText(0, kDrillFilled), "OFF");
+  UiScript apply;
+  apply.Click([&] { return drill.FindWindow(kApply); });
+  Run(apply);
+  const CObjGerber* holes = DrillGerber(doc, 0);
+  ASSERT_NE(holes, nullptr);
+  EXPECT_EQ(std::count(holes->PrimKind.begin(), holes->PrimKind.end(), CObjGerber::kCircle), 87);
+  for (int layer = 0; layer < 1; ++layer) {  // the layers the holes pass between
+    ASSERT_EQ(doc.Layers[layer]->ViaRates.size(), doc.BoardCells.CellCount());
+    EXPECT_GT(BoardMean(doc.Layers[layer]->ViaRates), 0) << layer;
+  }
+}
+
+}  // namespace
