@@ -18,6 +18,7 @@ class GuiHost : public ShellHost {
   void RenderView() override { Call(renderView); }
   void RebuildModelTree() override { Call(rebuildModelTree); }
   void RefreshDialogPages() override { Call(refreshDialogPages); }
+  void RefreshSelectionPages() override { Call(refreshSelectionPages); }
   void UpdateWorkflowButtons() override { Call(updateWorkflowButtons); }
   void UpdatePageEnableStates() override { Call(updatePageEnableStates); }
   void RefreshEnclosureEstimate() override { Call(refreshEnclosureEstimate); }
@@ -42,6 +43,7 @@ class GuiHost : public ShellHost {
   std::function<void()> renderView;
   std::function<void()> rebuildModelTree;
   std::function<void()> refreshDialogPages;
+  std::function<void()> refreshSelectionPages;
   std::function<void()> updateWorkflowButtons;
   std::function<void()> updatePageEnableStates;
   std::function<void()> refreshEnclosureEstimate;

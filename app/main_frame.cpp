@@ -37,6 +37,7 @@
 #include "dialogs/property_page_set.h"
 #include "import/dialogs/idf_import_ui.h"
 #include "import/dialogs/idf_options_dialog.h"
+#include "library/dialogs/library_windows.h"
 #include "model/number_format.h"
 #include "run/run_driver.h"
 #include "view/font_faces.h"
@@ -116,6 +117,7 @@ CMainFrame::~CMainFrame() {
   host.SetMessagePane(nullptr);
   host.runLogName = nullptr;
   host.rebuildModelTree = nullptr;
+  host.refreshSelectionPages = nullptr;
   host.refillLayerCombo = nullptr;
   host.reshowLayerList = nullptr;
   host.showActiveLayerSide = nullptr;
@@ -152,6 +154,7 @@ void CMainFrame::CreatePanes() {
   app_.host().rebuildModelTree = [this] {
     tree_->RebuildModelTree();
     if (editDialogs_) editDialogs_->RefreshShown();  // their objects may be gone
+    if (libraryWindows_) libraryWindows_->page().FollowModel();
   };
   tree_->openContextMenu = [this](int, int object, const wxPoint& at) {
     if (view_->Editing) view_->Editing->ShowMenuFor(at, object);
@@ -177,6 +180,9 @@ void CMainFrame::CreatePanes() {
   btns_->SetCommand(kCmdEnvironment, [this] { ShowEnvironmentDialog(*this); });
   btns_->SetCommand(kCmdPartsList, [this] { ShowPartsList(*this); });
   editDialogs_ = std::make_unique<CEditDialogs>(*this);
+  libraryWindows_ = std::make_unique<CLibraryWindows>(*this);
+  btns_->SetCommand(kCmdLibrary, [this] { libraryWindows_->ShowLibraryDialog(); });
+  app_.host().refreshSelectionPages = [this] { libraryWindows_->page().FollowModel(); };
   // After a load, a board change or parts changed: the enclosure fields and estimate.
   app_.host().refreshEnclosureEstimate = [this] { editDialogs_->enclosure().UpdateControls(); };
   propertyPages_ = std::make_unique<CPropertyPageSet>(*this);

@@ -17,6 +17,7 @@ class CDialogBtns;
 class CDialogEx_GBF0;
 class CDialogEx_IDF;
 class CEditDialogs;
+class CLibraryWindows;
 class CPropertyPageSet;
 class CDialogNAVI;
 class CVTPCBApp;
@@ -90,6 +91,8 @@ class CMainFrame : public wxFrame {
   CDialogEx_IDF& idfDialog() const { return *idfDialog_; }
   // The modeless object edit dialogs (part, copy, via, wiring area, cut-out).
   CEditDialogs* editDialogs() const { return editDialogs_.get(); }
+  // The library page, the register dialog and the library dialog.
+  CLibraryWindows* libraryWindows() const { return libraryWindows_.get(); }
   // The Gerber file dialog (made hidden with the frame; the board dialog opens it).
   CDialogEx_GBF0* gerberDialog() const { return gerberDialog_; }
   // The navigator panel (hidden; nothing shows it).
@@ -127,6 +130,7 @@ class CMainFrame : public wxFrame {
   CDialogBtns* btns_ = nullptr;
   CDialogEx_IDF* idfDialog_ = nullptr;
   std::unique_ptr<CEditDialogs> editDialogs_;
+  std::unique_ptr<CLibraryWindows> libraryWindows_;
   std::unique_ptr<CPropertyPageSet> propertyPages_;
   CDialogNAVI* navigator_ = nullptr;
   CDialogEx_GBF0* gerberDialog_ = nullptr;

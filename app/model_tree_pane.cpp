@@ -4,6 +4,7 @@
 #include "app/core/view_camera.h"
 #include "app/kalvo_app.h"
 #include "app/main_frame.h"
+#include "model/host.h"
 #include "model/model_state.h"
 #include "run/layer_stack.h"
 #include "view/gl_view.h"
@@ -35,6 +36,7 @@ void CWndTree::RebuildModelTree() {
 
 void CWndTree::OnTreeSelect(wxCommandEvent& event) {
   SelectObjectsFromTree(frame_.doc, TreeCtrl->tree(), event.GetInt());
+  GetHost().RefreshSelectionPages();  // the register dialog lists the selection
   frame_.boardView()->Refresh(false);
 }
 

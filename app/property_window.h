@@ -10,7 +10,7 @@ class CWndProp : public CWndBase {
  public:
   enum { kPaneId = 1023, kTabId = 2101 };
   // The environment page's fast-calculation check boxes, and the page.
-  enum { kFastCalcFirstId = 1181, kFastCalcLastId = 1184, kEnvironmentPage = 3 };
+  enum { kFastCalcFirstId = 1181, kFastCalcLastId = 1184, kEnvironmentPage = 3, kLibraryPage = 4 };
   explicit CWndProp(wxWindow* parent);
 
   wxNotebook* tabs() const { return tabs_; }

@@ -101,13 +101,13 @@ CDialogGeometry::CDialogGeometry(wxWindow* parent, BoardForm& form, DialogServic
   }, kLayerCount);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
     ReadAll();
-    End(ConfirmBoardForm(form_, services_), wxID_OK);
+    EndUnlessRefused(ConfirmBoardForm(form_, services_), wxID_OK);
   }, wxID_OK);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { End(BoardDialogEnd::Cancel, wxID_CANCEL); }, wxID_CANCEL);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { End(RequestIdfImport(form_.doc()), wxID_CANCEL); }, kImport);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
     ReadAll();
-    End(RequestWiringData(form_, services_), wxID_CANCEL);
+    EndUnlessRefused(RequestWiringData(form_, services_), wxID_CANCEL);
   }, kWiringData);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnMaterial(); }, kMaterial);
   sketch_->Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
@@ -183,6 +183,20 @@ BoardDialogEnd CDialogGeometry::Run() {
 void CDialogGeometry::End(BoardDialogEnd end, int code) {
   end_ = end;
   EndModal(code);
+}
+
+void CDialogGeometry::EndUnlessRefused(BoardDialogEnd end, int code) {
+  if (end != BoardDialogEnd::Refused) {
+    End(end, code);
+    return;
+  }
+  // The message has been shown: the user corrects the field where it is.
+  if (const auto refused = CheckBoardForm(form_)) {
+    if (auto* field = dynamic_cast<wxTextCtrl*>(FindWindow(refused->field))) {
+      field->SetFocus();
+      field->SelectAll();
+    }
+  }
 }
 
 void CDialogGeometry::ReadAll() {

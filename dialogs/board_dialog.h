@@ -46,6 +46,8 @@ class CDialogGeometry : public wxDialog {
   void OnText(int id);
   void OnMaterial();
   void End(BoardDialogEnd end, int code);
+  // Ends as `end` says, or stays open on the refused field.
+  void EndUnlessRefused(BoardDialogEnd end, int code);
 
   BoardForm& form_;
   DialogServices& services_;

@@ -8,6 +8,7 @@
 
 #include "solver/linear_system.h"
 #include "solver/listing.h"
+#include "solver/region_entries.h"
 #include "solver/part_results.h"
 #include "solver/s_file_input.h"
 #include "solver/thermal_circuits.h"
@@ -55,14 +56,10 @@ struct MaterialTable {
 
 enum RegionType { kUnknownRegion = 0, kVolumeRegion = 3, kAreaRegion = 4 };
 
-// An area entry is (i, j, k, D): the face on the low-index side of cell (i, j, k) along
-// axis |D|. A volume entry is (i, j, k, 0).
-using RegionEntry = std::array<std::int32_t, 4>;
-
 struct Region {
   std::string name;
   int type = kUnknownRegion;
-  std::vector<RegionEntry> entries;
+  RegionEntries entries;
 };
 
 // Condition types, numbered within each command's slice of words.

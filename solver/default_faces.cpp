@@ -93,7 +93,7 @@ void BUILD_DEFAULT_REGION_FACES(SolverContext& ctx) {
   for (int code = 1; code <= kDefaultRegionCount; ++code) {
     Region& region = RegionAt(ctx, code);
     region.type = kAreaRegion;
-    std::vector<RegionEntry>().swap(region.entries);
+    region.entries.Release();
     region.entries.reserve(counts[code]);
   }
   ForEachDefaultFace(faces, [&](int code, int i, int j, int k, int axis) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/language_table.h"
 #include "import/obj_gerber.h"
 #include "model/document.h"
 #include "model/obj_component.h"
@@ -108,6 +109,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string folder = std::string(argv[1]) + "/";
+  // Default names come from the language table, as in the program (English).
+  UseBuiltInLanguageTable();
   InstallArtworkObjects();
   {
     // One layer, one powered component.

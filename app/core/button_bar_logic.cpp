@@ -35,7 +35,7 @@ const CommandReadiness kCommandReadiness[] = {
     {kCmdUndo, true},
     {kCmdRedo, true},
     {kCmdPartsList, true},
-    {kCmdLibrary, false},    // library dialog
+    {kCmdLibrary, true},
 };
 
 }  // namespace

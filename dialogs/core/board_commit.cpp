@@ -1,10 +1,12 @@
 #include "dialogs/core/board_commit.h"
 
+#include <cmath>
 #include <optional>
 
 #include "app/core/button_bar_logic.h"
 #include "app/core/env_settings.h"
 #include "dialogs/core/dialog_services.h"
+#include "dialogs/core/form_text.h"
 #include "import/idf_board.h"
 #include "import/idf_data.h"
 #include "model/document.h"
@@ -80,16 +82,52 @@ bool CommitBoardConstitution(Document& doc, const BoardConstitution& board, cons
   return true;
 }
 
-BoardDialogEnd ConfirmBoardForm(BoardForm& form, DialogServices& services) {
+std::optional<BoardFieldRefusal> CheckBoardForm(const BoardForm& form) {
+  using namespace board_ids;
+  std::vector<int> positive = {kSizeX, kSizeY, kMeshSize, kGridWidth};
+  std::vector<int> ratios;
+  for (int k = 0; k < 2 * form.Layers() - 1; ++k) {
+    positive.push_back(kThicknessEdit + k);
+    if (k % 2 == 0) ratios.push_back(kCoverageEdit + k);
+  }
+  for (int id : positive) {
+    const auto value = TryReadReal(form.form.Text(id));
+    if (!value || !(*value > 0) || !std::isfinite(*value))
+      return BoardFieldRefusal{id, UiMessage::Fixed("Enter a number greater than zero.",
+                                                    "ゼロより大きい数値を入力してください。")};
+  }
+  for (int id : ratios) {
+    const auto value = TryReadReal(form.form.Text(id));
+    if (!value || !(*value >= 0 && *value <= 100))
+      return BoardFieldRefusal{id, UiMessage::Fixed("Enter a number from 0 to 100.",
+                                                    "0 から 100 までの数値を入力してください。")};
+  }
+  return std::nullopt;
+}
+
+namespace {
+
+BoardDialogEnd CommitBoardForm(BoardForm& form, DialogServices& services) {
   const auto board = form.Constitution();
   if (!board || !CommitBoardConstitution(form.doc(), *board, form.env().USERNAME, services, form.idf()))
     return BoardDialogEnd::Cancel;
   return BoardDialogEnd::Ok;
 }
 
+}  // namespace
+
+BoardDialogEnd ConfirmBoardForm(BoardForm& form, DialogServices& services) {
+  if (const auto refused = CheckBoardForm(form)) {
+    services.ShowMessage(refused->message);
+    return BoardDialogEnd::Refused;
+  }
+  return CommitBoardForm(form, services);
+}
+
 BoardDialogEnd RequestWiringData(BoardForm& form, DialogServices& services) {
   form.doc().AutoSize = form.form.Checked(board_ids::kAutoSize) ? 1 : 0;
-  if (ConfirmBoardForm(form, services) != BoardDialogEnd::Ok) return BoardDialogEnd::Cancel;
+  const BoardDialogEnd confirmed = ConfirmBoardForm(form, services);
+  if (confirmed != BoardDialogEnd::Ok) return confirmed == BoardDialogEnd::Refused ? confirmed : BoardDialogEnd::Cancel;
   services.SetProjection();
   return BoardDialogEnd::WiringData;
 }
@@ -110,12 +148,14 @@ void RunBoardCommand(Document& doc, IdfData* idf, const EnvSettings& env, Dialog
 
   BoardDialogEnd end;
   if (idf && idf->BatchImportPending && doc.Settings.IDFstate == 2) {
-    // The command-line IDF import waits for this board: nobody is there to press OK.
-    end = ConfirmBoardForm(form, services);
+    // The command-line IDF import waits for this board: nobody is there to press OK,
+    // nor to correct a field, so the board is built from what the import gave.
+    end = CommitBoardForm(form, services);
     idf->BatchImportPending = 0;
   } else {
     end = show(form);
   }
+  if (end == BoardDialogEnd::Refused) end = BoardDialogEnd::Cancel;
 
   if (end == BoardDialogEnd::WiringData) {
     suspended.reset();

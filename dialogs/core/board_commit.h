@@ -3,9 +3,11 @@
 // the commit of its OK, its other buttons, and the button bar's command that shows it
 // and follows up on how it ended.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "dialogs/core/board_form.h"
+#include "dialogs/core/ui_message.h"
 
 class DialogServices;
 class Document;
@@ -30,9 +32,20 @@ enum class BoardDialogEnd {
   Ok,          // committed: the board is set up
   Import,      // an IDF board is to be read
   WiringData,  // committed, and the wiring data (Gerber) dialog is to be shown
+  Refused,     // a field does not hold a usable value: told, nothing committed, the dialog stays
 };
 
-// OK: commits the form. Cancel when the form has no layer count to commit.
+// The first field of the form whose text is not a usable value (a size, mesh, grid width
+// or layer thickness must be a number above zero, a coverage ratio a number from 0 to
+// 100), with the message that says so; none when every field reads.
+struct BoardFieldRefusal {
+  int field = 0;
+  UiMessage message;
+};
+std::optional<BoardFieldRefusal> CheckBoardForm(const BoardForm& form);
+
+// OK: commits the form. Cancel when the form has no layer count to commit; Refused, after
+// the message, when a field does not read (CheckBoardForm).
 BoardDialogEnd ConfirmBoardForm(BoardForm& form, DialogServices& services);
 // "Settings of wiring data": takes the auto-size check, commits, ends for the wiring data dialog.
 BoardDialogEnd RequestWiringData(BoardForm& form, DialogServices& services);
@@ -41,7 +54,7 @@ BoardDialogEnd RequestIdfImport(Document& doc);
 
 // The Size and Constitution command: with the result display suspended, fills a form,
 // has `show` run the dialog over it (or, when a command-line IDF import waits for its
-// board, confirms it at once without showing it) and then, by how it ended, sets up
+// board, commits it at once without showing or checking it) and then, by how it ended, sets up
 // the new board, starts the IDF import or shows the wiring data dialog. `idf` may be
 // null when the program has no IDF import.
 void RunBoardCommand(Document& doc, IdfData* idf, const EnvSettings& env, DialogServices& services,

@@ -270,3 +270,31 @@ TEST(DefaultDialogServices, WithoutAnIdfImportNothingWaitsForOne) {
   services.ImportIdfBoard();
   EXPECT_EQ(doc.Settings.IDFstate, 0);
 }
+
+TEST_F(BoardCommitTest, AFieldThatDoesNotReadIsRefusedAndTheBoardKept) {
+  LoadExample();
+  const std::string text = ProjectText(doc);
+  const struct {
+    int field;
+    const char* typed;
+  } cases[] = {
+      {kSizeX, "abc"}, {kSizeY, "0"}, {kMeshSize, ""}, {kGridWidth, "-1"},
+      {kThicknessEdit + 0, "x"}, {kThicknessEdit + 1, "0"}, {kCoverageEdit + 2, "120"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + " in field " + std::to_string(c.field));
+    services.messages.clear();
+    BoardDialogEnd end = BoardDialogEnd::Ok;
+    RunBoardCommand(doc, nullptr, env, services, [&](BoardForm& form) {
+      form.form.TypeText(c.field, c.typed);
+      const auto refused = CheckBoardForm(form);
+      EXPECT_TRUE(refused && refused->field == c.field);
+      end = ConfirmBoardForm(form, services);
+      EXPECT_EQ(RequestWiringData(form, services), BoardDialogEnd::Refused);
+      return end;
+    });
+    EXPECT_EQ(end, BoardDialogEnd::Refused);
+    EXPECT_EQ(services.messages.size(), 2u);
+    EXPECT_EQ(ProjectText(doc), text);
+  }
+}

@@ -110,6 +110,12 @@ TEST_F(GerberDialogOnScreen, RealBoardFilesGiveTheAnalysisItsCopperAndHoles) {
   EXPECT_EQ(art(0).LineWidth, 4);
   EXPECT_FALSE(wiring.inPlaceEditor()->IsShown());
   EXPECT_TRUE(wiring.FindWindow(kImport)->IsEnabled());
+  // The arrow keys select as clicks do: Up from the second row leaves the first alone.
+  wxUIActionSimulator().Char(WXK_UP);
+  Settle(60);
+  EXPECT_EQ(wiring.logic().Selected(), (std::vector<bool>{true, false}));
+  ClickCell(wiring, 1, kWiringFile, true);
+  EXPECT_EQ(wiring.logic().Selected(), (std::vector<bool>{true, true}));
 
   // The artwork's origin moved onto the board (the files' origin lies far off it),
   // then both copper files dropped on the two selected layers, in order.

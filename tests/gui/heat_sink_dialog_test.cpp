@@ -248,3 +248,37 @@ TEST_F(HeatSinkDialogOnScreen, CreateEditContactsAndLoseTheSinkToUndoAndALoad) {
   ASSERT_TRUE(Run(after)) << after.Failure();
   EXPECT_EQ(doc.Settings.NewCoolFinN, 7);  // without a sink the values are the next one's
 }
+
+TEST_F(HeatSinkDialogOnScreen, PickPartPutsTheSinkOnThePartTheViewPicksNext) {
+  Document& doc = frame_->doc;
+  CPartObj* cpu = nullptr;
+  for (const auto& object : doc.Layers[0]->Objects)
+    if (object->LongName == "CPU") cpu = object.get();
+  ASSERT_NE(cpu, nullptr);
+  CPartObj_Cool* sink = nullptr;
+  UiScript script;
+  script.Do([&] { PressCommand(kCmdHeatSink); })
+      .Then("shown", [&] { return dialog().IsShown(); })
+      .Click(Field(kAutoContact))
+      .Then("auto-contact off", [&] { return !doc.Settings.NewCoolAutoTIM; })
+      .Click(Field(kCreate))
+      .Then("created", [&] { return (sink = static_cast<CPartObj_Cool*>(dialog().CurrentSink())) != nullptr; })
+      .Then("pick enabled", [&] { return Enabled(kPickPart); })
+      .Click(Field(kPickPart))
+      .Then("waits for a part", [&] { return doc.SinkPickMode == 1; });
+  ASSERT_TRUE(Run(script)) << script.Failure();
+  ASSERT_EQ(sink->AutoTIM, 0);
+
+  // A press on the component in the board view (the sink itself is not picked now).
+  CWndGL& view = *frame_->boardView();
+  const ViewCamera camera = CameraOf(view);
+  const ScreenPoint at = camera.ModelToScreen(cpu->PositionX + cpu->WidthX / 2, cpu->PositionY + cpu->WidthY / 2, 0);
+  BoardEditor& editor = view.Editing->editor();
+  editor.MouseMove(camera, {at.x, at.y});
+  editor.LeftDown(camera, {at.x, at.y}, true);
+  editor.LeftUp(camera, {at.x, at.y}, true);
+  EXPECT_EQ(doc.SinkPickMode, 0);
+  EXPECT_DOUBLE_EQ(sink->PositionZ, cpu->PositionZ + cpu->WidthZ);
+  EXPECT_EQ(static_cast<wxTextCtrl*>(dialog().FindWindow(kDistance))->GetValue(),
+            wxString::Format("%g", cpu->PositionZ + cpu->WidthZ));
+}

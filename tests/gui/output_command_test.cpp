@@ -51,21 +51,7 @@ class OutputCommandOnScreen : public MainFrameTest {
     EXPECT_TRUE(script.Succeeded()) << script.Failure();
   }
 
-  // The toolkit's own file dialog is no window of the program's list: the answer is
-  // typed once a modal loop runs and the dialog has had time to take the focus.
-  static void Answer(UiScript& script, const std::string& typed) {
-    script.Then("wait for the save dialog", [ticks = 0]() mutable {
-      wxEventLoopBase* loop = wxEventLoopBase::GetActive();
-      return loop && loop->IsRunning() && ++ticks > 25;
-    });
-    script.Then("answer the dialog", [typed] {
-      wxUIActionSimulator sim;
-      sim.Char('a', wxMOD_CONTROL);
-      if (!typed.empty()) sim.Text(typed.c_str());
-      sim.Char(typed.empty() ? WXK_ESCAPE : WXK_RETURN);
-      return true;
-    });
-  }
+  static void Answer(UiScript& script, const std::string& typed) { script.AnswerFileDialog(typed); }
 
   TempDir dir_;
   const fs::path folder_ = dir_ / "it's a folder";

@@ -2,6 +2,7 @@
 
 #include <wx/choice.h>
 #include <wx/dialog.h>
+#include <wx/evtloop.h>
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
 #include <wx/uiaction.h>
@@ -85,6 +86,20 @@ UiScript& UiScript::Choose(Locate list, const std::string& text) {
   return Then("see " + text, [list, text] {
     auto* choice = dynamic_cast<wxChoice*>(list());
     return choice && choice->GetStringSelection().utf8_string() == text;
+  });
+}
+
+UiScript& UiScript::AnswerFileDialog(const std::string& typed) {
+  Then("wait for the file dialog", [ticks = 0]() mutable {
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    return loop && loop->IsRunning() && ++ticks > 25;
+  });
+  return Then("answer the file dialog", [typed] {
+    wxUIActionSimulator keys;
+    keys.Char('a', wxMOD_CONTROL);
+    if (!typed.empty()) keys.Text(typed.c_str());
+    keys.Char(typed.empty() ? WXK_ESCAPE : WXK_RETURN);
+    return true;
   });
 }
 

@@ -47,6 +47,10 @@ class UiScript {
   UiScript& Type(Locate edit, const std::string& text);
   // Chooses the entry `text` of a choice list with the keyboard.
   UiScript& Choose(Locate list, const std::string& text);
+  // Answers the toolkit's own file dialog, which is no window of the program's list,
+  // with the keyboard once a modal loop runs and the dialog has had time to take the
+  // focus: `typed` over the proposed name and Enter, or Escape when it is empty.
+  UiScript& AnswerFileDialog(const std::string& typed);
   // Checks something at this point of the script (runs once).
   UiScript& Do(std::function<void()> action);
 

@@ -90,7 +90,7 @@ TEST(DefaultFaces, ValidationBlock) {
   SolverContext ctx;
   ReadModel(ctx, dir, BlockSFile());
   ASSERT_EQ(ctx.status, 0);
-  const std::vector<RegionEntry>& b = RegionAt(ctx, 1).entries;
+  const std::vector<RegionEntry> b = RegionAt(ctx, 1).entries.List();
   ASSERT_EQ(b.size(), 36u);
   EXPECT_EQ(b[0], (RegionEntry{1, 1, 1, 1}));
   EXPECT_EQ(b[1], (RegionEntry{1, 2, 1, 1}));
@@ -98,7 +98,7 @@ TEST(DefaultFaces, ValidationBlock) {
   EXPECT_EQ(std::vector<RegionEntry>(b.end() - 4, b.end()),
             (std::vector<RegionEntry>{{1, 1, 1, 3}, {2, 1, 1, 3}, {1, 2, 1, 3}, {2, 2, 1, 3}}));
   EXPECT_TRUE(RegionAt(ctx, 2).entries.empty());
-  EXPECT_EQ(RegionAt(ctx, 3).entries,
+  EXPECT_EQ(RegionAt(ctx, 3).entries.List(),
             (std::vector<RegionEntry>{{1, 1, 3, 3}, {2, 1, 3, 3}, {1, 2, 3, 3}, {2, 2, 3, 3}}));
   EXPECT_TRUE(RegionAt(ctx, 4).entries.empty());
   EXPECT_EQ(RegionAt(ctx, 6).entries.size(), 4u);
@@ -118,8 +118,8 @@ TEST(DefaultFaces, SamePartFluidAndNamedRegions) {
                                   "/"}})));
   ASSERT_EQ(ctx.status, 0);
   // The region named like a default one clears nothing: face i = 4 stays a boundary face.
-  EXPECT_EQ(RegionAt(ctx, 2).entries, (std::vector<RegionEntry>{{2, 1, 1, 1}}));
-  EXPECT_EQ(RegionAt(ctx, 4).entries, (std::vector<RegionEntry>{{3, 1, 1, 1}}));
+  EXPECT_EQ(RegionAt(ctx, 2).entries.List(), (std::vector<RegionEntry>{{2, 1, 1, 1}}));
+  EXPECT_EQ(RegionAt(ctx, 4).entries.List(), (std::vector<RegionEntry>{{3, 1, 1, 1}}));
   EXPECT_EQ(RegionAt(ctx, 1).entries.size(), 1u + 1u + 4u * 3u);
 }
 

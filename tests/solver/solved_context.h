@@ -74,7 +74,7 @@ class SolvedContext {
     Region r;
     r.name = name;
     r.type = type;
-    r.entries = std::move(entries);
+    for (const RegionEntry& entry : entries) r.entries.push_back(entry);
     ctx.regions.push_back(std::move(r));
     return static_cast<int>(ctx.regions.size());
   }

@@ -4,8 +4,8 @@
 // of the size of a real KiCad board is made in the board dialog, that board's IDF
 // files bring its outline, cut-outs and parts, three parts get their heat in the part
 // dialog, Result calculates, a part dragged with the mouse is calculated again, the
-// project is kept, the program ends, starts again on the kept project, and Result
-// gives the same temperatures.
+// parts list is written as CSV, Output keeps the project and its report, the program
+// ends, starts again on the kept project, and gives the same temperatures.
 //
 // The test only reads the program's state to check it and to find where things are
 // on the screen; every change is made through a window.
@@ -24,22 +24,27 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <sstream>
+#include <vector>
 
 #include "app/agreement_dialog.h"
 #include "app/button_bar.h"
 #include "app/image_button.h"
 #include "app/kalvo_app.h"
 #include "app/main_frame.h"
+#include "app/owner_drawn_list.h"
 #include "app/msg_pane.h"
 #include "dialogs/board_dialog.h"
 #include "dialogs/core/board_form.h"
 #include "dialogs/core/part_forms.h"
 #include "dialogs/edit_dialogs.h"
 #include "dialogs/part_dialogs.h"
+#include "dialogs/parts_list_dialog.h"
 #include "import/dialogs/core/idf_import.h"
 #include "import/dialogs/idf_options_dialog.h"
 #include "model/number_format.h"
@@ -47,6 +52,7 @@
 #include "run/run_driver.h"
 #include "tests/gui/ui_script.h"
 #include "tests/support/startup_fixture.h"
+#include "tests/support/temp_dir.h"
 #include "view/gl_view.h"
 #include "view/view_input.h"
 
@@ -102,6 +108,20 @@ void ClickOn(wxWindow& window) {
   Pause(40ms);
 }
 
+// The fields of a CSV text, line by line (the parts list quotes no field here).
+std::vector<std::vector<std::string>> CsvFields(const std::string& csv) {
+  std::vector<std::vector<std::string>> rows;
+  std::istringstream lines(csv);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::vector<std::string> fields;
+    std::istringstream cells(line);
+    for (std::string cell; std::getline(cells, cell, ',');) fields.push_back(cell);
+    rows.push_back(fields);
+  }
+  return rows;
+}
+
 CPartObj_Part* PartNamed(const Document& doc, const std::string& name) {
   for (const auto& layer : doc.Layers)
     for (const auto& object : layer->Objects)
@@ -121,8 +141,19 @@ class UserRoad : public StartupFixture {
     // A user who has never run the program: no agreement accepted yet.
     fs::remove(config_.file());
     GetRunState().Reset();
+    // File dialogs open in the current folder: the user's own.
+    fs::current_path(dir_.path());
+    // The report opens with the desktop's opener: a stand-in notes what it was given.
+    opener_ = dir_.Write("bin/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.args\"\n");
+    fs::permissions(opener_, fs::perms::owner_all);
+    savedPath_ = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", ((dir_ / "bin").string() + ":" + savedPath_).c_str(), 1);
   }
-  ~UserRoad() override { GetRunState().Reset(); }
+  ~UserRoad() override {
+    setenv("PATH", savedPath_.c_str(), 1);
+    fs::current_path(startFolder_);
+    GetRunState().Reset();
+  }
 
   void TearDown() override {
     if (!g_pMainFrame) return;
@@ -208,12 +239,45 @@ class UserRoad : public StartupFixture {
     EXPECT_TRUE(Drive(script)) << script.Failure();
   }
 
+  // Opens the parts list, writes it as CSV through its right-click menu and closes it
+  // with Cancel; returns the file's text.
+  std::string WritePartsListCsv(const std::string& name) {
+    CDialogLIBDLG* list = nullptr;
+    UiScript script;
+    script.Click([&] { return frame().buttonBar()->textButton(kCmdPartsList); })
+        .WaitFor(list)
+        .Then("move to the rows", [&] {
+          wxWindow* rows = list->list()->rowsWindow();
+          if (!rows->IsShownOnScreen()) return false;
+          const wxRect r = rows->GetScreenRect();
+          wxUIActionSimulator().MouseMove(r.GetLeft() + r.GetWidth() / 2, r.GetTop() + r.GetHeight() / 2);
+          return true;
+        })
+        .Then("right click", [] { return wxUIActionSimulator().MouseClick(wxMOUSE_BTN_RIGHT); })
+        .Then("wait for the menu", [ticks = 0]() mutable { return ++ticks > 15; })
+        .Then("choose CSV output", [] {
+          wxUIActionSimulator keys;
+          keys.Char(WXK_DOWN);
+          keys.Char(WXK_RETURN);
+          return true;
+        });
+    script.AnswerFileDialog(name);
+    script.Then("written", [&] { return fs::exists(dir_ / name); })
+        .Click([&] { return list->FindWindow(wxID_CANCEL); })
+        .Then("closed", [&] { return UiScript::Shown<CDialogLIBDLG>() == nullptr; });
+    EXPECT_TRUE(Drive(script)) << script.Failure();
+    return fs::exists(dir_ / name) ? TempDir::Read(dir_ / name) : std::string();
+  }
+
   std::map<std::string, double> HeatedTemperatures() const {
     std::map<std::string, double> t;
     for (const auto& [name, watts] : kHeat) t[name] = Temperature(PartNamed(doc(), name));
     return t;
   }
 
+  const fs::path startFolder_ = fs::current_path();
+  fs::path opener_;
+  std::string savedPath_;
   std::unique_ptr<CVTPCBApp> app_;
 };
 
@@ -330,19 +394,32 @@ TEST_F(UserRoad, FromAnEmptyBoardToTheSameTemperaturesAfterARestart) {
   EXPECT_NEAR(moved->PositionY, fromY, 1);
   const std::map<std::string, double> afterMove = HeatedTemperatures();
 
-  // ROAD: the parts list and its CSV; two parts registered as a library item and the
-  // item placed elsewhere; the report and the project written by Output.
-  // Until Output is in the program the project kept is the copy the calculation of the
-  // last pass wrote beside its solver files.
-  const fs::path kept = dir_ / "video.kalvo";
-  {
-    const int passes = GetRunState().CalcNum;
-    const PassFiles files = PassFileNames(doc().WorkFolder, doc().Settings.Title, passes, passes);
-    ASSERT_TRUE(fs::exists(files.kalvo)) << files.kalvo;
-    fs::copy_file(files.kalvo, kept);
+  // 5. The parts list written as CSV holds the temperatures the view shows.
+  const std::string csv = WritePartsListCsv("parts.csv");
+  const auto shown = [&](double t) { return FormatText("%.*f", doc().Display.DigitTemp, t); };
+  for (const auto& [name, t] : afterMove) {
+    const std::size_t row = csv.find("," + name + ",");
+    ASSERT_NE(row, std::string::npos) << name;
+    EXPECT_NE(csv.substr(row, csv.find('\n', row) - row).find("," + shown(t) + ","), std::string::npos) << name;
   }
 
-  // 5. The program ends (the window's close box) and its work folder goes with it.
+  // ROAD: two parts registered as a library item and the item placed elsewhere.
+
+  // Output keeps the project under the name typed in its save dialog and writes the
+  // report beside it (handed to a stand-in of the desktop's opener).
+  const fs::path kept = dir_ / "video.kalvo";
+  {
+    UiScript script;
+    script.Click([&] { return &Button(kCmdOutput); });
+    script.AnswerFileDialog("video.kalvo");
+    script.Then("report written", [&] { return fs::exists(dir_ / "video.html"); });
+    ASSERT_TRUE(Drive(script, 120s)) << script.Failure();
+  }
+  ASSERT_TRUE(fs::exists(kept));
+  EXPECT_TRUE(RunUntil([&] { return fs::exists(opener_.string() + ".args"); }, 10s));
+  EXPECT_EQ(doc().Settings.Title, "video");
+
+  // 6. The program ends (the window's close box) and its work folder goes with it.
   // The exit question is asked only when the user chose so in the settings.
   const fs::path workFolder = doc().WorkFolder;
   const double movedX = moved->PositionX;
@@ -350,17 +427,43 @@ TEST_F(UserRoad, FromAnEmptyBoardToTheSameTemperaturesAfterARestart) {
   ASSERT_TRUE(RunUntil([&] { return g_pMainFrame == nullptr; }, 10s));
   EXPECT_FALSE(fs::exists(workFolder));
 
-  // 6. Started again on the kept project: Result gives the temperatures after the move.
-  // It was kept in result display, so opening it calculates it.
+  // 7. Started again on the kept project, Result gives the temperatures after the move.
   Start({kept.string()});
   ASSERT_TRUE(RunUntil([&] { return PartNamed(doc(), kMoved) != nullptr && GetRunState().RunBusy == 0; }, 60s));
   EXPECT_EQ(PartNamed(doc(), kMoved)->PositionX, movedX);
-  EXPECT_EQ(doc().Settings.DrawResult, 1);
+  ASSERT_EQ(doc().Settings.DrawResult, 0);  // Output keeps a project for editing
+  ClickOn(Button(kCmdResult));
+  ASSERT_TRUE(RunUntil([&] { return doc().Settings.DrawResult == 1 && GetRunState().RunBusy == 0; }, 120s));
   const std::map<std::string, double> again = HeatedTemperatures();
   // The same digits as the view shows them (the first run after the move started from
-  // the field before it, this one from nothing: they stop within the solver's criterion).
-  const auto shown = [&](double t) { return FormatText("%.*f", doc().Display.DigitTemp, t); };
+  // the field before it, this one from nothing: they stop within the solver's criterion),
+  // and the same parts list.
   for (const auto& [name, t] : afterMove) EXPECT_EQ(shown(again.at(name)), shown(t)) << name;
-  // ROAD: the parts list CSV written again holds the same digits; the report opens in
-  // headless Chromium with every image loaded.
+  // The part number is the part's running number in this run of the program. A number
+  // may round the other way in its last digit: temperatures because this calculation
+  // started from nothing and the one after the move from the field before it, and
+  // positions because the project keeps sixteen significant digits.
+  const auto before = CsvFields(csv);
+  const auto after = CsvFields(WritePartsListCsv("parts_again.csv"));
+  ASSERT_EQ(after.size(), before.size());
+  ASSERT_FALSE(before.empty());
+  const std::vector<std::string>& header = before[0];
+  for (std::size_t row = 1; row < before.size(); ++row) {
+    ASSERT_EQ(after[row].size(), header.size()) << "row " << row;
+    for (std::size_t column = 1; column < header.size(); ++column) {
+      const std::string& was = before[row][column];
+      const std::string& is = after[row][column];
+      char* end = nullptr;
+      const double value = std::strtod(was.c_str(), &end);
+      const std::size_t point = was.find('.');
+      if (!was.empty() && *end == '\0' && !is.empty()) {
+        const int decimals = point == std::string::npos ? 0 : static_cast<int>(was.size() - point - 1);
+        EXPECT_LE(std::fabs(std::stod(is) - value), std::pow(10.0, -decimals) * 1.001)
+            << header[column] << " of " << before[row][1] << ": " << was << " then " << is;
+      } else {
+        EXPECT_EQ(is, was) << header[column] << " of " << before[row][1];
+      }
+    }
+  }
+  // ROAD: the report opens in headless Chromium with every image loaded.
 }

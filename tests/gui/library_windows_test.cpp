@@ -1,0 +1,237 @@
+// The parts library in the running program: parts of an example board registered as
+// a library item through the library page's Register button and the register dialog,
+// the item found in the page's tree, and placed on another board with a quarter turn
+// chosen in the placement rotation dialog; the saved project holds the placed parts.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/listctrl.h>
+#include <wx/notebook.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include <map>
+
+#include "app/button_bar.h"
+#include "app/color_check_tree.h"
+#include "app/core/layer_controls.h"
+#include "app/image_button.h"
+#include "app/kalvo_app.h"
+#include "app/main_frame.h"
+#include "app/property_window.h"
+#include "dialogs/core/part_forms.h"
+#include "dialogs/part_dialogs.h"
+#include "library/dialogs/library_windows.h"
+#include "model/document.h"
+#include "model/host.h"
+#include "model/object_commands.h"
+#include "model/project_file.h"
+#include "tests/gui/ui_script.h"
+#include "tests/support/startup_fixture.h"
+
+namespace {
+
+namespace ids = library_ids;
+
+bool RunScript(UiScript& script) {
+  script.Start();
+  while (!script.Done()) wxTheApp->Yield(true);
+  return script.Succeeded();
+}
+
+struct Box {
+  double x, y, wx, wy;
+};
+
+// The boxes of the components by name.
+std::map<std::string, Box> PartBoxes(const Document& doc) {
+  std::map<std::string, Box> boxes;
+  for (const auto& layer : doc.Layers)
+    for (const auto& object : layer->Objects)
+      if (object->HasTag(tags::kPart))
+        boxes[object->GetLongName()] = {object->PositionX, object->PositionY, object->WidthX, object->WidthY};
+  return boxes;
+}
+
+class LibraryWindowsOnScreen : public StartupFixture {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(app_.InitInstance({"kalvo", "/nosplash"}, inputs_, config_));
+    frame_ = app_.mainFrame();
+    app_.state().EnvSettings.LIBRARYFOLDER = (dir_ / "lib").string() + "/";
+    frame_->propertyWindow()->tabs()->SetSelection(CWndProp::kLibraryPage);
+    Load("four_layer");
+  }
+  void TearDown() override {
+    frame_->Close();
+    wxTheApp->ProcessPendingEvents();
+    wxTheApp->ProcessIdle();
+  }
+  void Load(const std::string& example) {
+    ASSERT_TRUE(LoadProject(frame_->doc, std::string(KALVO_SOURCE_DIR) + "/examples/" + example + ".kalvo"));
+    FillLayerCombo(frame_->doc);
+    frame_->doc.Settings.CurLayer = 0;
+    GetHost().RebuildModelTree();
+    page().Refresh();
+  }
+  CDialogPropLibrary& page() { return frame_->libraryWindows()->page(); }
+  bool Enabled(int id) { return page().FindWindow(id)->IsEnabled(); }
+
+  CVTPCBApp app_;
+  CMainFrame* frame_ = nullptr;
+};
+
+TEST_F(LibraryWindowsOnScreen, PartsRegisteredAsAnItemArePlacedTurnedOnAnotherBoard) {
+  Document& doc = frame_->doc;
+  EXPECT_FALSE(Enabled(ids::kRegister));
+  EXPECT_FALSE(Enabled(ids::kPlace));
+  const std::map<std::string, Box> original = PartBoxes(doc);
+  ASSERT_EQ(original.count("CPU"), 1u);
+  ASSERT_EQ(original.count("REG"), 1u);
+  for (const auto& object : doc.Layers[0]->Objects) {
+    object->SetSelect(object->GetLongName() == "CPU" || object->GetLongName() == "REG");
+  }
+  GetHost().RefreshSelectionPages();  // as the board view does after a pick
+  EXPECT_TRUE(Enabled(ids::kRegister));
+
+  CDialogPropRegist& registering = frame_->libraryWindows()->registerDialog();
+  UiScript script;
+  script.Click([&] { return page().FindWindow(ids::kRegister); })
+      .Then("register dialog shown", [&] { return registering.IsShown(); })
+      .Do([&] { EXPECT_EQ(registering.names(), (std::vector<std::string>{"CPU", "REG"})); })
+      .Type([&] { return registering.FindWindow(ids::kEntryName); }, "Pair")
+      .Click([&] { return registering.FindWindow(ids::kOk); })
+      .Then("registered", [&] { return !registering.IsShown(); });
+  ASSERT_TRUE(RunScript(script)) << script.Failure();
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir_ / "lib" / "Pair.cab"));
+  // The proposal moved on to the next free name.
+  EXPECT_EQ(static_cast<wxTextCtrl*>(registering.FindWindow(ids::kEntryName))->GetValue(), "Pair2");
+
+  Load("one_part");
+  ASSERT_NE(page().tree()->core()->RowOf("Library\\Pair.cab"), nullptr);
+  EXPECT_FALSE(Enabled(ids::kPlace));
+  CDialogLocate* rotation = nullptr;
+  UiScript place;
+  place.Then("tree shown", [&] { return page().tree()->core()->IsShownOnScreen(); })
+      .Then("item clicked", [&] {
+        // A click on the item's label, as the user selects it.
+        CWndColorCheckTree_core* rows = page().tree()->core();
+        const TreeRow* item = rows->RowOf("Library\\Pair.cab");
+        if (!item) return false;
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(rows->ClientToScreen(wxPoint((item->label.left + item->label.right) / 2,
+                                                     (item->label.top + item->label.bottom) / 2)));
+        mouse.MouseClick();
+        return true;
+      })
+      .Then("item selected", [&] { return Enabled(ids::kPlace); })
+      .Click([&] { return page().FindWindow(ids::kPlace); })
+      .WaitFor(rotation)
+      .Click([&] { return rotation->FindWindow(rotation_ids::kQuarter0 + 1); })
+      .Click([&] { return rotation->FindWindow(wxID_OK); })
+      .Then("placed", [&] { return PartBoxes(doc).count("CPU") == 1; });
+  ASSERT_TRUE(RunScript(place)) << place.Failure();
+
+  // Nothing was selected on this board: the pair keeps its place, turned a quarter
+  // clockwise about the centre of the two boxes.
+  const Box cpu = original.at("CPU"), reg = original.at("REG");
+  const double cx = (std::min(cpu.x, reg.x) + std::max(cpu.x + cpu.wx, reg.x + reg.wx)) / 2;
+  const double cy = (std::min(cpu.y, reg.y) + std::max(cpu.y + cpu.wy, reg.y + reg.wy)) / 2;
+  const std::map<std::string, Box> placed = PartBoxes(doc);
+  for (const auto& [name, before] : {std::pair{"CPU", cpu}, std::pair{"REG", reg}}) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(placed.count(name), 1u);
+    const Box after = placed.at(name);
+    EXPECT_NEAR(after.wx, before.wy, 1e-9);
+    EXPECT_NEAR(after.wy, before.wx, 1e-9);
+    const double dx = before.x + before.wx / 2 - cx, dy = before.y + before.wy / 2 - cy;
+    EXPECT_NEAR(after.x + after.wx / 2, cx + dy, 1e-9);
+    EXPECT_NEAR(after.y + after.wy / 2, cy - dx, 1e-9);
+  }
+  EXPECT_EQ(placed.count("U1"), 1u);  // the board's own part stays
+
+  const std::string path = (dir_ / "placed.kalvo").string();
+  ASSERT_TRUE(SaveProject(doc, path));
+  Document saved;
+  ASSERT_TRUE(LoadProject(saved, path));
+  const std::map<std::string, Box> back = PartBoxes(saved);
+  for (const char* name : {"CPU", "REG", "U1"}) {
+    ASSERT_EQ(back.count(name), 1u) << name;
+    EXPECT_NEAR(back.at(name).x, placed.at(name).x, 1e-9) << name;
+    EXPECT_NEAR(back.at(name).wy, placed.at(name).wy, 1e-9) << name;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The Library button's dialog over a CSV library: a maker picked in the value list, its
+// part picked, previewed (selected, drawn without fill) and taken back with Escape;
+// then made for good with Create.
+TEST_F(LibraryWindowsOnScreen, CsvPartsArePreviewedCancelledAndCreated) {
+  Document& doc = frame_->doc;
+  TempDir files;
+  const std::string csv =
+      files.Write("parts.csv", "partname,reference,x,y,z,maker\nIC1,U,5,4,1,A\nIC2,Q,3,3,1,B\n").string();
+  CDialogNEWLIB& library = frame_->libraryWindows()->libraryDialog();
+  ASSERT_TRUE(library.LoadCsvLibrary(csv));
+  library.FillValueList();  // what choosing the filter column does; a load refills the chooser only
+  const std::size_t before = PartBoxes(doc).size();
+  wxListCtrl* values = nullptr;
+  wxListCtrl* parts = nullptr;
+  const auto clickRow = [](wxListCtrl*& list, int row) {
+    return [&list, row] {
+      wxRect rect;
+      if (!list || row >= list->GetItemCount() || !list->GetItemRect(row, rect)) return false;
+      wxUIActionSimulator mouse;
+      mouse.MouseMove(list->ClientToScreen(rect.GetPosition() + wxPoint(10, rect.height / 2)));
+      mouse.MouseClick();
+      return true;
+    };
+  };
+  UiScript script;
+  script.Click([&] { return static_cast<wxWindow*>(frame_->buttonBar()->textButton(kCmdLibrary)); })
+      .Then("library shown", [&] { return library.IsShown(); })
+      .Do([&] {
+        values = static_cast<wxListCtrl*>(library.FindWindow(ids::kValueList));
+        parts = static_cast<wxListCtrl*>(library.FindWindow(ids::kPartList));
+        ASSERT_EQ(values->GetItemCount(), 3);  // All, A, B
+        EXPECT_EQ(values->GetItemText(1), "A");
+      })
+      .Then("maker A picked", clickRow(values, 1))
+      .Then("A's part listed", [&] { return parts->GetItemCount() == 1 && parts->GetItemText(0) == "IC1"; })
+      .Then("part picked", clickRow(parts, 0))
+      .Then("reference proposed", [&] {
+        return static_cast<wxTextCtrl*>(library.FindWindow(ids::kReference))->GetValue() == "U";
+      })
+      .Click([&] { return library.FindWindow(ids::kPreview); })
+      .Then("previewed", [&] { return PartBoxes(doc).count("U") == 1; })
+      .Do([&] {
+        const CPartObj* made = nullptr;
+        for (const auto& object : doc.Layers[0]->Objects)
+          if (object->GetLongName() == "U") made = object.get();
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->IsPreview, 1);
+        EXPECT_EQ(made->isSelect, 1);
+        EXPECT_EQ(made->GetProductId(), "IC1");
+      })
+      .Click([&] { return library.FindWindow(ids::kSearchText); })
+      .Do([] {
+        wxUIActionSimulator keys;
+        keys.Char(WXK_ESCAPE);
+      })
+      .Then("cancelled", [&] { return !library.IsShown() && PartBoxes(doc).size() == before; })
+      .Do([&] { library.Show(); })
+      .Then("shown again", [&] { return library.IsShown(); })
+      .Click([&] { return library.FindWindow(ids::kCreate); })
+      .Then("created", [&] { return PartBoxes(doc).count("U") == 1; });
+  ASSERT_TRUE(RunScript(script)) << script.Failure();
+  const Box made = PartBoxes(doc).at("U");
+  EXPECT_EQ(made.x, 0);
+  EXPECT_EQ(made.wx, 5);
+  EXPECT_EQ(made.wy, 4);
+  EXPECT_TRUE(library.preview().Empty());
+}
+
+}  // namespace
