@@ -43,6 +43,7 @@
 #include "dialogs/core/board_form.h"
 #include "dialogs/core/part_forms.h"
 #include "dialogs/edit_dialogs.h"
+#include "dialogs/environment_dialog.h"
 #include "dialogs/part_dialogs.h"
 #include "dialogs/parts_list_dialog.h"
 #include "import/dialogs/core/idf_import.h"
@@ -336,8 +337,24 @@ TEST_F(UserRoad, FromAnEmptyBoardToTheSameTemperaturesAfterARestart) {
 
   // 3. Three parts get their heat in the part dialog.
   for (const auto& [name, watts] : kHeat) SetHeat(name, watts);
-  // ROAD: a heat sink on the hottest part (heat sink dialog), forced air (environment
-  // dialog) and an enclosure (enclosure dialog).
+  // Forced air of 1 m/s in the environment dialog.
+  {
+    UiScript script;
+    CDialogEnv* environment = nullptr;
+    const auto in = [&environment](int id) { return [&environment, id] { return environment->FindWindow(id); }; };
+    script.Click([&] { return &Button(kCmdEnvironment); })
+        .WaitFor(environment)
+        .Click(in(environment_ids::kForced))
+        .Then("wind enabled", [&] { return environment->FindWindow(environment_ids::kWindVelocity)->IsEnabled(); })
+        .Type(in(environment_ids::kWindVelocity), "1")
+        .Click(in(wxID_OK));
+    ASSERT_TRUE(Drive(script)) << script.Failure();
+  }
+  ASSERT_TRUE(RunUntil([&] { return UiScript::Shown<CDialogEnv>() == nullptr; }, 10s));
+  EXPECT_EQ(doc().Settings.CoolingType, 1);
+  EXPECT_EQ(doc().Settings.CoolingTemp, 1);
+  // ROAD: a heat sink on the hottest part (heat sink dialog) and an enclosure (enclosure
+  // dialog).
 
   // 4. Result, and a part dragged in result mode is calculated again.
   ClickOn(Button(kCmdResult));
