@@ -43,6 +43,7 @@
 #include "dialogs/core/board_form.h"
 #include "dialogs/core/part_forms.h"
 #include "dialogs/edit_dialogs.h"
+#include "dialogs/enclosure_dialog.h"
 #include "dialogs/environment_dialog.h"
 #include "dialogs/part_dialogs.h"
 #include "dialogs/parts_list_dialog.h"
@@ -353,8 +354,35 @@ TEST_F(UserRoad, FromAnEmptyBoardToTheSameTemperaturesAfterARestart) {
   ASSERT_TRUE(RunUntil([&] { return UiScript::Shown<CDialogEnv>() == nullptr; }, 10s));
   EXPECT_EQ(doc().Settings.CoolingType, 1);
   EXPECT_EQ(doc().Settings.CoolingTemp, 1);
-  // ROAD: a heat sink on the hottest part (heat sink dialog) and an enclosure (enclosure
-  // dialog).
+  // An enclosure of 350 x 150 x 60 mm around the board, in the enclosure dialog.
+  {
+    CDialogCCC& enclosure = frame().editDialogs()->enclosure();
+    const auto in = [&enclosure](int id) { return [&enclosure, id] { return enclosure.FindWindow(id); }; };
+    UiScript script;
+    script.Click([&] { return &Button(kCmdEnclosure); })
+        .Then("enclosure shown", [&] { return enclosure.IsShown(); })
+        .Then("enclosure used", [&, tries = 0]() mutable {
+          auto* use = static_cast<wxCheckBox*>(enclosure.FindWindow(enclosure_ids::kUse));
+          if (use->GetValue()) return true;
+          if (tries++ % 25 == 0) {
+            const wxRect r = use->GetScreenRect();
+            wxUIActionSimulator mouse;
+            mouse.MouseMove(r.GetLeft() + std::min(8, r.GetWidth() / 2), r.GetTop() + r.GetHeight() / 2);
+            mouse.MouseClick();
+          }
+          return false;
+        })
+        .Type(in(enclosure_ids::kSizeX), "350")
+        .Type(in(enclosure_ids::kSizeY), "150")
+        .Type(in(enclosure_ids::kSizeZ), "60")
+        .Click(in(enclosure_ids::kOk))
+        .Then("enclosure closed", [&] { return !enclosure.IsShown(); });
+    ASSERT_TRUE(Drive(script)) << script.Failure();
+  }
+  EXPECT_EQ(doc().Settings.Case_Use, 1);
+  EXPECT_EQ(doc().Settings.Case_DX, 350);
+  EXPECT_EQ(doc().Settings.Case_DZ, 60);
+  // ROAD: a heat sink on the hottest part (heat sink dialog).
 
   // 4. Result, and a part dragged in result mode is calculated again.
   ClickOn(Button(kCmdResult));
