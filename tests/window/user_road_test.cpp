@@ -43,6 +43,8 @@
 #include "dialogs/core/board_form.h"
 #include "dialogs/core/part_forms.h"
 #include "dialogs/edit_dialogs.h"
+#include "dialogs/enclosure_dialog.h"
+#include "dialogs/environment_dialog.h"
 #include "dialogs/part_dialogs.h"
 #include "dialogs/parts_list_dialog.h"
 #include "import/dialogs/core/idf_import.h"
@@ -336,8 +338,51 @@ TEST_F(UserRoad, FromAnEmptyBoardToTheSameTemperaturesAfterARestart) {
 
   // 3. Three parts get their heat in the part dialog.
   for (const auto& [name, watts] : kHeat) SetHeat(name, watts);
-  // ROAD: a heat sink on the hottest part (heat sink dialog), forced air (environment
-  // dialog) and an enclosure (enclosure dialog).
+  // Forced air of 1 m/s in the environment dialog.
+  {
+    UiScript script;
+    CDialogEnv* environment = nullptr;
+    const auto in = [&environment](int id) { return [&environment, id] { return environment->FindWindow(id); }; };
+    script.Click([&] { return &Button(kCmdEnvironment); })
+        .WaitFor(environment)
+        .Click(in(environment_ids::kForced))
+        .Then("wind enabled", [&] { return environment->FindWindow(environment_ids::kWindVelocity)->IsEnabled(); })
+        .Type(in(environment_ids::kWindVelocity), "1")
+        .Click(in(wxID_OK));
+    ASSERT_TRUE(Drive(script)) << script.Failure();
+  }
+  ASSERT_TRUE(RunUntil([&] { return UiScript::Shown<CDialogEnv>() == nullptr; }, 10s));
+  EXPECT_EQ(doc().Settings.CoolingType, 1);
+  EXPECT_EQ(doc().Settings.CoolingTemp, 1);
+  // An enclosure of 350 x 150 x 60 mm around the board, in the enclosure dialog.
+  {
+    CDialogCCC& enclosure = frame().editDialogs()->enclosure();
+    const auto in = [&enclosure](int id) { return [&enclosure, id] { return enclosure.FindWindow(id); }; };
+    UiScript script;
+    script.Click([&] { return &Button(kCmdEnclosure); })
+        .Then("enclosure shown", [&] { return enclosure.IsShown(); })
+        .Then("enclosure used", [&, tries = 0]() mutable {
+          auto* use = static_cast<wxCheckBox*>(enclosure.FindWindow(enclosure_ids::kUse));
+          if (use->GetValue()) return true;
+          if (tries++ % 25 == 0) {
+            const wxRect r = use->GetScreenRect();
+            wxUIActionSimulator mouse;
+            mouse.MouseMove(r.GetLeft() + std::min(8, r.GetWidth() / 2), r.GetTop() + r.GetHeight() / 2);
+            mouse.MouseClick();
+          }
+          return false;
+        })
+        .Type(in(enclosure_ids::kSizeX), "350")
+        .Type(in(enclosure_ids::kSizeY), "150")
+        .Type(in(enclosure_ids::kSizeZ), "60")
+        .Click(in(enclosure_ids::kOk))
+        .Then("enclosure closed", [&] { return !enclosure.IsShown(); });
+    ASSERT_TRUE(Drive(script)) << script.Failure();
+  }
+  EXPECT_EQ(doc().Settings.Case_Use, 1);
+  EXPECT_EQ(doc().Settings.Case_DX, 350);
+  EXPECT_EQ(doc().Settings.Case_DZ, 60);
+  // ROAD: a heat sink on the hottest part (heat sink dialog).
 
   // 4. Result, and a part dragged in result mode is calculated again.
   ClickOn(Button(kCmdResult));
