@@ -9,6 +9,7 @@
 
 #include "app/main_frame.h"
 #include "app/translate_window.h"
+#include "dialogs/core/ui_message.h"
 #include "dialogs/dialog_rows.h"
 #include "model/document.h"
 #include "model/host.h"
@@ -70,6 +71,19 @@ CDialogEnv::CDialogEnv(wxWindow* parent, const EnvironmentValues& values)
   };
   Bind(wxEVT_TEXT, changed);
   Bind(wxEVT_RADIOBUTTON, changed);
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) {
+    binder_.ReadAll(form_.form);
+    const auto refused = form_.CheckFields();
+    if (!refused) {
+      e.Skip();  // the dialog ends with OK
+      return;
+    }
+    ShowUiMessage(refused->message);
+    if (auto* field = dynamic_cast<wxTextCtrl*>(FindWindow(refused->field))) {
+      field->SetFocus();
+      field->SelectAll();
+    }
+  }, wxID_OK);
 }
 
 std::optional<EnvironmentValues> CDialogEnv::Run() {

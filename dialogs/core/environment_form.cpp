@@ -1,6 +1,9 @@
 #include "dialogs/core/environment_form.h"
 
+#include <cmath>
+
 #include "dialogs/core/fill_guard.h"
+#include "dialogs/core/form_text.h"
 #include "model/document.h"
 #include "run/enclosure_estimate.h"
 
@@ -73,6 +76,19 @@ void EnvironmentForm::OnControlChanged() {
     if (form.Checked(pair.second)) values_.*pair.member = 1;
   }
   UpdateEnableState();
+}
+
+std::optional<EnvironmentForm::Refusal> EnvironmentForm::CheckFields() const {
+  const auto ambient = TryReadReal(form.Text(kAmbient));
+  if (!ambient || !std::isfinite(*ambient))
+    return Refusal{kAmbient, UiMessage::Fixed("Enter a number.", "数値を入力してください。")};
+  if (form.Checked(kForced)) {
+    const auto wind = TryReadReal(form.Text(kWindVelocity));
+    if (!wind || !(*wind > 0) || !std::isfinite(*wind))
+      return Refusal{kWindVelocity,
+                     UiMessage::Fixed("Enter a number greater than zero.", "ゼロより大きい数値を入力してください。")};
+  }
+  return std::nullopt;
 }
 
 void EnvironmentForm::UpdateEnableState() {

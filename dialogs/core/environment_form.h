@@ -2,7 +2,10 @@
 // The environment dialog without its window: ambient temperature, natural or forced
 // air, the wind velocity and its direction, and the board's orientation, edited on a
 // copy that OK hands back.
+#include <optional>
+
 #include "dialogs/core/form_state.h"
+#include "dialogs/core/ui_message.h"
 
 struct BoardSettings;
 class Document;
@@ -55,6 +58,14 @@ class EnvironmentForm {
   // Ambient and cooling type always; wind and flow direction under forced cooling; the
   // orientation under natural cooling, its sides by the checked orientation.
   void UpdateEnableState();
+  // Why OK cannot take the fields, and the field to correct: an ambient temperature that
+  // is not a number, or under forced cooling a wind velocity that is not a number above
+  // zero. None when OK may end the dialog.
+  struct Refusal {
+    int field = 0;
+    UiMessage message;
+  };
+  std::optional<Refusal> CheckFields() const;
 
   const EnvironmentValues& Values() const { return values_; }
   FormState form;

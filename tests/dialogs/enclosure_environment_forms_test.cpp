@@ -237,3 +237,27 @@ TEST(EnvironmentForm, OkHandsTheValuesBackAndEstimatesTheEnclosureAgain) {
   EXPECT_EQ(doc.Settings.isAtmsSet, 1);
   EXPECT_EQ(doc.CaseAirTemp, 40);  // no enclosure size: the air inside is the ambient
 }
+
+TEST(EnvironmentForm, OkRefusesAnAmbientOrAForcedWindThatDoesNotRead) {
+  BoardSettings s;
+  s.CoolingType = 1;
+  s.CoolingTemp = 2;
+  const struct {
+    int field;
+    const char* typed;
+    bool forced;
+    int refusedField;  // 0: accepted
+  } cases[] = {
+      {kAmbient, "abc", true, kAmbient},      {kAmbient, "", false, kAmbient},
+      {kAmbient, "-10", true, 0},             {kWindVelocity, "abc", true, kWindVelocity},
+      {kWindVelocity, "0", true, kWindVelocity}, {kWindVelocity, "abc", false, 0},
+  };
+  for (const auto& c : cases) {
+    EnvironmentForm form(EnvironmentValuesOf(s));
+    form.form.TypeText(c.field, c.typed);
+    form.form.SetChecked(kForced, c.forced);
+    form.form.SetChecked(kNatural, !c.forced);
+    const auto refused = form.CheckFields();
+    EXPECT_EQ(refused ? refused->field : 0, c.refusedField) << c.typed << " in " << c.field;
+  }
+}
