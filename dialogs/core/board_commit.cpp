@@ -6,6 +6,7 @@
 #include "app/core/button_bar_logic.h"
 #include "app/core/env_settings.h"
 #include "dialogs/core/dialog_services.h"
+#include "dialogs/core/field_checks.h"
 #include "dialogs/core/form_text.h"
 #include "import/idf_board.h"
 #include "import/idf_data.h"
@@ -91,10 +92,7 @@ std::optional<BoardFieldRefusal> CheckBoardForm(const BoardForm& form) {
     if (k % 2 == 0) ratios.push_back(kCoverageEdit + k);
   }
   for (int id : positive) {
-    const auto value = TryReadReal(form.form.Text(id));
-    if (!value || !(*value > 0) || !std::isfinite(*value))
-      return BoardFieldRefusal{id, UiMessage::Fixed("Enter a number greater than zero.",
-                                                    "ゼロより大きい数値を入力してください。")};
+    if (!ReadsAboveZero(form.form.Text(id))) return BoardFieldRefusal{id, NumberAboveZeroRequired()};
   }
   for (int id : ratios) {
     const auto value = TryReadReal(form.form.Text(id));

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "dialogs/core/field_checks.h"
 #include "dialogs/core/fill_guard.h"
 #include "dialogs/core/form_text.h"
 #include "model/document.h"
@@ -83,10 +84,7 @@ std::optional<EnvironmentForm::Refusal> EnvironmentForm::CheckFields() const {
   if (!ambient || !std::isfinite(*ambient))
     return Refusal{kAmbient, UiMessage::Fixed("Enter a number.", "数値を入力してください。")};
   if (form.Checked(kForced)) {
-    const auto wind = TryReadReal(form.Text(kWindVelocity));
-    if (!wind || !(*wind > 0) || !std::isfinite(*wind))
-      return Refusal{kWindVelocity,
-                     UiMessage::Fixed("Enter a number greater than zero.", "ゼロより大きい数値を入力してください。")};
+    if (!ReadsAboveZero(form.Text(kWindVelocity))) return Refusal{kWindVelocity, NumberAboveZeroRequired()};
   }
   return std::nullopt;
 }

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "dialogs/core/dialog_services.h"
+#include "dialogs/core/field_checks.h"
 #include "dialogs/core/fill_guard.h"
+#include "dialogs/core/form_text.h"
 #include "dialogs/core/ui_message.h"
 #include "model/document.h"
 #include "model/obj_component.h"
@@ -36,6 +38,15 @@ void PartFormBase::ApplyEnableRule() {
 
 std::optional<UiMessage> PartFormBase::CheckConductivity() const {
   if (form.Real(kConductivity) == 0) return ZeroConductivity();
+  return std::nullopt;
+}
+
+std::optional<std::pair<int, UiMessage>> PartFormBase::CheckSizes() const {
+  for (int id : {kSizeX, kSizeY})
+    if (!ReadsAboveZero(form.Text(id))) return std::make_pair(id, NumberAboveZeroRequired());
+  const auto height = TryReadReal(form.Text(kSizeZ));
+  if (!height || !(*height >= 0) || !std::isfinite(*height))
+    return std::make_pair(int{kSizeZ}, UiMessage::Fixed("Enter a number of zero or more.", "ゼロ以上の数値を入力してください。"));
   return std::nullopt;
 }
 
@@ -83,6 +94,10 @@ void PartCreateForm::Fill(const BoardSettings& s) {
 }
 
 CPartObj_Part* PartCreateForm::Create(Document& doc, DialogServices& services) {
+  if (const auto refused = CheckSizes()) {
+    services.ShowMessage(refused->second);
+    return nullptr;
+  }
   if (const auto refused = CheckConductivity()) {
     services.ShowMessage(*refused);
     return nullptr;
@@ -146,7 +161,9 @@ bool PartModifyForm::Apply(Document& doc, DialogServices& services) {
     return false;
   }
   const std::string name = form.Text(kName);
-  std::optional<UiMessage> refused = CheckConductivity();
+  std::optional<UiMessage> refused;
+  if (const auto size = CheckSizes()) refused = size->second;
+  if (!refused) refused = CheckConductivity();
   if (!refused && NameHasBlank(name))
     refused = UiMessage::Fixed("White space is not available.", "名称にスペースを含むことはできません");
   if (!refused && NameUsedElsewhere(doc, name, part)) refused = UiMessage::Key("$ERRALREDYUSE", {name});

@@ -8,6 +8,7 @@
 // the heat field follows the heat-source check, the conductivity field the
 // conduction model, the two thermal-circuit resistances the thermal-circuit model.
 #include <optional>
+#include <utility>
 
 #include "dialogs/core/form_state.h"
 #include "dialogs/core/object_ref.h"
@@ -16,7 +17,7 @@ class CPartObj_Part;
 class DialogServices;
 class Document;
 struct BoardSettings;
-struct UiMessage;
+#include "dialogs/core/ui_message.h"
 
 namespace part_ids {
 enum : int {
@@ -77,6 +78,9 @@ class PartFormBase {
   // A conductivity of exactly 0 (also an empty or unreadable text) is refused,
   // whichever model is chosen.
   std::optional<UiMessage> CheckConductivity() const;
+  // The outline sizes X and Y must read as numbers above zero, the height as a number
+  // of zero or more; else the message and the field to correct.
+  std::optional<std::pair<int, UiMessage>> CheckSizes() const;
   // Size and thermal fields into the new-part values (not the name or model number).
   void ReadValuesInto(BoardSettings& s) const;
 

@@ -92,6 +92,46 @@ TEST_F(PartFormsTest, AZeroConductivityIsRefusedWhicheverModelIsChosen) {
   EXPECT_EQ(doc.Layers[0]->GetObjectCount(), 2);  // the base area and the insulation only
 }
 
+TEST_F(PartFormsTest, ASizeThatDoesNotReadIsRefusedBeforeAnythingIsMadeOrChanged) {
+  struct Case {
+    int field;
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {kSizeX, "abc", "Enter a number greater than zero."}, {kSizeX, "0", "Enter a number greater than zero."},
+      {kSizeY, "-1", "Enter a number greater than zero."},  {kSizeY, "", "Enter a number greater than zero."},
+      {kSizeZ, "abc", "Enter a number of zero or more."},   {kSizeZ, "-0.5", "Enter a number of zero or more."},
+  };
+  CPartObj_Part* part = MakePart();
+  ASSERT_NE(part, nullptr);
+  const int objects = doc.Layers[0]->GetObjectCount();
+  for (const Case& c : cases) {
+    services.messages.clear();
+    PartCreateForm create;
+    create.Fill(doc.Settings);
+    create.form.TypeText(c.field, c.text);
+    EXPECT_EQ(create.Create(doc, services), nullptr) << c.text;
+    ASSERT_EQ(services.messages.size(), 1u) << c.text;
+    EXPECT_EQ(services.messages[0], c.message);
+
+    services.messages.clear();
+    PartModifyForm modify;
+    modify.Show(*part, doc);
+    modify.form.TypeText(c.field, c.text);
+    EXPECT_FALSE(modify.Apply(doc, services)) << c.text;
+    ASSERT_EQ(services.messages.size(), 1u) << c.text;
+    EXPECT_EQ(services.messages[0], c.message);
+  }
+  EXPECT_EQ(doc.Layers[0]->GetObjectCount(), objects);
+  EXPECT_EQ(part->WidthX, 10);
+  EXPECT_EQ(doc.Settings.NewPartX, 10);
+  PartCreateForm flat;  // a part of no height is allowed
+  flat.Fill(doc.Settings);
+  flat.form.TypeText(kSizeZ, "0");
+  EXPECT_NE(flat.Create(doc, services), nullptr);
+}
+
 TEST_F(PartFormsTest, ApplyChecksInOrderAndChangesNothingWhenOneFails) {
   CPartObj_Part* part = MakePart();
   ASSERT_NE(part, nullptr);
