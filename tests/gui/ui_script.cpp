@@ -142,6 +142,12 @@ void UiScript::Start() {
   timer_.Start(20);
 }
 
+bool UiScript::RunToEnd() {
+  Start();
+  while (!Done()) wxTheApp->Yield(true);
+  return Succeeded();
+}
+
 void UiScript::Tick() {
   if (Done()) {
     timer_.Stop();
