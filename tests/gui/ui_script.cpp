@@ -1,8 +1,9 @@
 #include "tests/gui/ui_script.h"
 
-#include <memory>
+#include <algorithm>
 
 #include <wx/app.h>
+#include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/dialog.h>
 #include <wx/evtloop.h>
@@ -12,7 +13,9 @@
 
 namespace {
 
-constexpr auto kStepLimit = std::chrono::seconds(5);
+// Five seconds of ticks. Counted rather than timed, so that the time the program is
+// busy between two ticks (a file read, a calculation) does not count.
+constexpr int kStepTicks = 250;
 
 wxPoint Middle(wxWindow* window) {
   const wxRect r = window->GetScreenRect();
@@ -78,6 +81,35 @@ UiScript& UiScript::Type(Locate edit, const std::string& text) {
   });
 }
 
+UiScript& UiScript::ClickUntil(const std::string& what, Locate window, std::function<bool()> done) {
+  return Then(what, [window, done, tries = 0]() mutable {
+    if (done()) return true;
+    wxWindow* w = window();
+    if (w && w->IsShownOnScreen() && tries++ % 25 == 0) {
+      wxUIActionSimulator mouse;
+      mouse.MouseMove(Middle(w));
+      mouse.MouseClick();
+    }
+    return false;
+  });
+}
+
+UiScript& UiScript::TickBox(Locate box) {
+  return Then("tick a check box", [box, tries = 0]() mutable {
+    auto* check = dynamic_cast<wxCheckBox*>(box());
+    if (!check) return false;
+    if (check->GetValue()) return true;
+    if (tries++ % 25 == 0 && check->IsShownOnScreen()) {
+      // On the box at the left end, not on the label.
+      const wxRect r = check->GetScreenRect();
+      wxUIActionSimulator mouse;
+      mouse.MouseMove(r.GetLeft() + std::min(8, r.GetWidth() / 2), r.GetTop() + r.GetHeight() / 2);
+      mouse.MouseClick();
+    }
+    return false;
+  });
+}
+
 UiScript& UiScript::Choose(Locate list, const std::string& text) {
   Then("focus a list", [list] {
     wxWindow* w = list();
@@ -93,38 +125,16 @@ UiScript& UiScript::Choose(Locate list, const std::string& text) {
 }
 
 UiScript& UiScript::AnswerFileDialog(const std::string& typed) {
-  // The dialog runs a loop of its own. Which loop was running when the step began tells
-  // it apart from the frame's: keys sent before it has taken the focus would be lost, or
-  // go to the frame, and the dialog would wait for ever. A dialog already up by the first
-  // tick cannot be told apart that way; it is taken after two seconds of ticks.
-  auto dialogLoop = std::make_shared<wxEventLoopBase*>(nullptr);
-  Then("wait for the file dialog",
-       [dialogLoop, before = static_cast<wxEventLoopBase*>(nullptr), begun = false, ticks = 0,
-        settled = 0]() mutable {
-         wxEventLoopBase* loop = wxEventLoopBase::GetActive();
-         if (!begun) {
-           before = loop;
-           begun = true;
-         }
-         if (!loop || !loop->IsRunning()) return false;
-         ++ticks;
-         const bool nested = loop != wxTheApp->GetMainLoop();
-         if (loop != before || (nested && ticks > 100)) ++settled;
-         if (settled <= 25) return false;
-         *dialogLoop = loop;
-         return true;
-       });
-  auto answer = [typed] {
+  Then("wait for the file dialog", [ticks = 0]() mutable {
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    return loop && loop->IsRunning() && ++ticks > 25;
+  });
+  return Then("answer the file dialog", [typed] {
     wxUIActionSimulator keys;
     keys.Char('a', wxMOD_CONTROL);
     if (!typed.empty()) keys.Text(typed.c_str());
     keys.Char(typed.empty() ? WXK_ESCAPE : WXK_RETURN);
-  };
-  return Then("answer the file dialog", [dialogLoop, answer, ticks = 0]() mutable {
-    if (ticks > 0 && wxEventLoopBase::GetActive() != *dialogLoop) return true;
-    // Keys the dialog did not take are sent again.
-    if (ticks++ % 100 == 0) answer();
-    return false;
+    return true;
   });
 }
 
@@ -138,7 +148,7 @@ UiScript& UiScript::Do(std::function<void()> action) {
 void UiScript::Start() {
   next_ = 0;
   failed_ = false;
-  stepStart_ = std::chrono::steady_clock::now();
+  stepTicks_ = 0;
   timer_.Start(20);
 }
 
@@ -156,8 +166,8 @@ void UiScript::Tick() {
   Step& step = steps_[next_];
   if (step.run()) {
     ++next_;
-    stepStart_ = std::chrono::steady_clock::now();
-  } else if (std::chrono::steady_clock::now() - stepStart_ > kStepLimit) {
+    stepTicks_ = 0;
+  } else if (++stepTicks_ > kStepTicks) {
     Fail("step " + std::to_string(next_) + " (" + step.what + ") did not finish");
   }
 }
