@@ -1,5 +1,8 @@
 #include "tests/gui/ui_script.h"
 
+#include <algorithm>
+
+#include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/dialog.h>
 #include <wx/evtloop.h>
@@ -9,7 +12,9 @@
 
 namespace {
 
-constexpr auto kStepLimit = std::chrono::seconds(5);
+// Five seconds of ticks. Counted rather than timed, so that the time the program is
+// busy between two ticks (a file read, a calculation) does not count.
+constexpr int kStepTicks = 250;
 
 wxPoint Middle(wxWindow* window) {
   const wxRect r = window->GetScreenRect();
@@ -75,6 +80,35 @@ UiScript& UiScript::Type(Locate edit, const std::string& text) {
   });
 }
 
+UiScript& UiScript::ClickUntil(const std::string& what, Locate window, std::function<bool()> done) {
+  return Then(what, [window, done, tries = 0]() mutable {
+    if (done()) return true;
+    wxWindow* w = window();
+    if (w && w->IsShownOnScreen() && tries++ % 25 == 0) {
+      wxUIActionSimulator mouse;
+      mouse.MouseMove(Middle(w));
+      mouse.MouseClick();
+    }
+    return false;
+  });
+}
+
+UiScript& UiScript::TickBox(Locate box) {
+  return Then("tick a check box", [box, tries = 0]() mutable {
+    auto* check = dynamic_cast<wxCheckBox*>(box());
+    if (!check) return false;
+    if (check->GetValue()) return true;
+    if (tries++ % 25 == 0 && check->IsShownOnScreen()) {
+      // On the box at the left end, not on the label.
+      const wxRect r = check->GetScreenRect();
+      wxUIActionSimulator mouse;
+      mouse.MouseMove(r.GetLeft() + std::min(8, r.GetWidth() / 2), r.GetTop() + r.GetHeight() / 2);
+      mouse.MouseClick();
+    }
+    return false;
+  });
+}
+
 UiScript& UiScript::Choose(Locate list, const std::string& text) {
   Then("focus a list", [list] {
     wxWindow* w = list();
@@ -113,7 +147,7 @@ UiScript& UiScript::Do(std::function<void()> action) {
 void UiScript::Start() {
   next_ = 0;
   failed_ = false;
-  stepStart_ = std::chrono::steady_clock::now();
+  stepTicks_ = 0;
   timer_.Start(20);
 }
 
@@ -125,8 +159,8 @@ void UiScript::Tick() {
   Step& step = steps_[next_];
   if (step.run()) {
     ++next_;
-    stepStart_ = std::chrono::steady_clock::now();
-  } else if (std::chrono::steady_clock::now() - stepStart_ > kStepLimit) {
+    stepTicks_ = 0;
+  } else if (++stepTicks_ > kStepTicks) {
     Fail("step " + std::to_string(next_) + " (" + step.what + ") did not finish");
   }
 }

@@ -13,8 +13,9 @@
 //   button->OnRelease();   // shows the dialog; the script ends it
 //   EXPECT_TRUE(script.Succeeded()) << script.Failure();
 //
-// A step that is not done within five seconds fails the script, and every modal
-// dialog still shown is cancelled so that the test goes on.
+// A step that is not done within five seconds of ticks (time the program is busy
+// between ticks does not count) fails the script, and every modal dialog still shown
+// is cancelled so that the test goes on.
 #include <wx/timer.h>
 
 #include <chrono>
@@ -45,6 +46,12 @@ class UiScript {
   UiScript& Click(Locate window);
   // Clicks into an edit, selects its text and types `text` over it.
   UiScript& Type(Locate edit, const std::string& text);
+  // Clicks in the middle of the window until `done`: again only now and then, since a
+  // second click while the first is on its way would undo it (a check box) or land
+  // elsewhere (a button that closes its window).
+  UiScript& ClickUntil(const std::string& what, Locate window, std::function<bool()> done);
+  // The same for ticking a check box, clicked on its box (left end).
+  UiScript& TickBox(Locate box);
   // Chooses the entry `text` of a choice list with the keyboard.
   UiScript& Choose(Locate list, const std::string& text);
   // Answers the toolkit's own file dialog, which is no window of the program's list,
@@ -78,7 +85,7 @@ class UiScript {
 
   std::vector<Step> steps_;
   std::size_t next_ = 0;
-  std::chrono::steady_clock::time_point stepStart_;
+  int stepTicks_ = 0;  // ticks the current step has not been done
   bool failed_ = false;
   std::string failure_;
   wxTimer timer_;

@@ -3,15 +3,15 @@
 // synthesized mouse and keyboard input. The agreement is accepted, a four-layer board
 // of the size of a real KiCad board is made in the board dialog, that board's IDF
 // files bring its outline, cut-outs and parts, three parts get their heat in the part
-// dialog, Result calculates, a part dragged with the mouse is calculated again, the
-// parts list is written as CSV, Output keeps the project and its report, the program
-// ends, starts again on the kept project, and gives the same temperatures.
+// dialog, forced air and an enclosure are set, Result calculates, a part dragged with the mouse is calculated
+// again, the parts list is written as CSV, Output keeps the project and its report, the program
+// ends, starts again on the kept project, gives the same temperatures, and the
+// report opens in a browser with all its pictures.
 //
 // The test only reads the program's state to check it and to find where things are
 // on the screen; every change is made through a window.
 //
-// Places marked "ROAD:" are steps whose window is not in the program yet; each is
-// added here when its window is.
+// Places marked "ROAD:" are steps still to be driven here.
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/checkbox.h>
@@ -22,6 +22,7 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -53,6 +54,7 @@
 #include "model/obj_component.h"
 #include "run/run_driver.h"
 #include "tests/gui/ui_script.h"
+#include "tests/support/browser_check.h"
 #include "tests/support/startup_fixture.h"
 #include "tests/support/temp_dir.h"
 #include "view/gl_view.h"
@@ -220,19 +222,7 @@ class UserRoad : public StartupFixture {
         .Then("dialog of the part", [&] {
           return dialog.IsShown() && static_cast<wxTextCtrl*>(dialog.FindWindow(part_ids::kName))->GetValue() == name;
         })
-        .Then("heat on", [&, tries = 0]() mutable {
-          // One click, then a look now and then: a second click while the first is on
-          // its way would take the tick away again.
-          auto* use = static_cast<wxCheckBox*>(dialog.FindWindow(part_ids::kUseHeat));
-          if (use->GetValue()) return true;
-          if (tries++ % 25 == 0) {
-            const wxRect r = use->GetScreenRect();
-            wxUIActionSimulator mouse;
-            mouse.MouseMove(r.GetLeft() + std::min(8, r.GetWidth() / 2), r.GetTop() + r.GetHeight() / 2);
-            mouse.MouseClick();
-          }
-          return false;
-        })
+        .TickBox(in(part_ids::kUseHeat))
         .Type(in(part_ids::kHeat), watts)
         .Click(in(part_ids::kApply))
         .Then("applied", [&] { return part->ParameterUSEHEAT == 1 && part->ParameterHEAT == std::stod(watts); })
@@ -361,17 +351,7 @@ TEST_F(UserRoad, FromAnEmptyBoardToTheSameTemperaturesAfterARestart) {
     UiScript script;
     script.Click([&] { return &Button(kCmdEnclosure); })
         .Then("enclosure shown", [&] { return enclosure.IsShown(); })
-        .Then("enclosure used", [&, tries = 0]() mutable {
-          auto* use = static_cast<wxCheckBox*>(enclosure.FindWindow(enclosure_ids::kUse));
-          if (use->GetValue()) return true;
-          if (tries++ % 25 == 0) {
-            const wxRect r = use->GetScreenRect();
-            wxUIActionSimulator mouse;
-            mouse.MouseMove(r.GetLeft() + std::min(8, r.GetWidth() / 2), r.GetTop() + r.GetHeight() / 2);
-            mouse.MouseClick();
-          }
-          return false;
-        })
+        .TickBox(in(enclosure_ids::kUse))
         .Type(in(enclosure_ids::kSizeX), "350")
         .Type(in(enclosure_ids::kSizeY), "150")
         .Type(in(enclosure_ids::kSizeZ), "60")
@@ -439,7 +419,9 @@ TEST_F(UserRoad, FromAnEmptyBoardToTheSameTemperaturesAfterARestart) {
   EXPECT_NEAR(moved->PositionY, fromY, 1);
   const std::map<std::string, double> afterMove = HeatedTemperatures();
 
-  // 5. The parts list written as CSV holds the temperatures the view shows.
+  // 5. ROAD: two parts registered as a library item and the item placed elsewhere.
+
+  // The parts list written as CSV holds the temperatures the view shows.
   const std::string csv = WritePartsListCsv("parts.csv");
   const auto shown = [&](double t) { return FormatText("%.*f", doc().Display.DigitTemp, t); };
   for (const auto& [name, t] : afterMove) {
@@ -447,8 +429,6 @@ TEST_F(UserRoad, FromAnEmptyBoardToTheSameTemperaturesAfterARestart) {
     ASSERT_NE(row, std::string::npos) << name;
     EXPECT_NE(csv.substr(row, csv.find('\n', row) - row).find("," + shown(t) + ","), std::string::npos) << name;
   }
-
-  // ROAD: two parts registered as a library item and the item placed elsewhere.
 
   // Output keeps the project under the name typed in its save dialog and writes the
   // report beside it (handed to a stand-in of the desktop's opener).
@@ -510,5 +490,12 @@ TEST_F(UserRoad, FromAnEmptyBoardToTheSameTemperaturesAfterARestart) {
       }
     }
   }
-  // ROAD: the report opens in headless Chromium with every image loaded.
+
+  // The report Output wrote opens in a real browser with every picture.
+  std::string failure;
+  const std::vector<ReportInBrowser> seen = OpenReportsInBrowser(dir_.path(), {"video.html"}, "", failure);
+  ASSERT_TRUE(failure.empty()) << failure;
+  ASSERT_TRUE(seen[0].loaded);
+  EXPECT_GT(seen[0].images, 0);
+  EXPECT_EQ(seen[0].broken, 0);
 }
