@@ -1,9 +1,7 @@
 #include "tests/gui/ui_script.h"
 
-#include <algorithm>
-
-#include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/checkbox.h>
 #include <wx/dialog.h>
 #include <wx/evtloop.h>
 #include <wx/textctrl.h>
@@ -102,7 +100,7 @@ UiScript& UiScript::TickBox(Locate box) {
       // On the box at the left end, not on the label.
       const wxRect r = check->GetScreenRect();
       wxUIActionSimulator mouse;
-      mouse.MouseMove(r.GetLeft() + std::min(8, r.GetWidth() / 2), r.GetTop() + r.GetHeight() / 2);
+      mouse.MouseMove(r.GetLeft() + wxMin(8, r.GetWidth() / 2), r.GetTop() + r.GetHeight() / 2);
       mouse.MouseClick();
     }
     return false;
