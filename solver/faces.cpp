@@ -94,8 +94,12 @@ double FACE_CONDITION_COEFFICIENT(SolverContext& ctx, const AentGroup& group,
 
 void FACE_HEAT_FLUX(SolverContext& ctx, const AentGroup& group, int node_row,
                     const RegionEntry& entry, FaceFlux& flux) {
+  FaceHeatFlux(ctx, group, node_row, FACE_NEIGHBOUR_GEOMETRY(ctx, entry), flux);
+}
+
+void FaceHeatFlux(SolverContext& ctx, const AentGroup& group, int node_row, const FaceGeometry& face,
+                  FaceFlux& flux) {
   flux.q = 0.0;
-  const FaceGeometry face = FACE_NEIGHBOUR_GEOMETRY(ctx, entry);
   if (face.flag != 0) return;
   auto temperature = [&](const FaceSide& side) {
     if (side.material >= 1) return ctx.VAR[side.row];

@@ -43,3 +43,6 @@ struct FaceFlux {
 // face temperatures are left as given in flux when nothing flows.
 void FACE_HEAT_FLUX(SolverContext& ctx, const AentGroup& group, int node_row,
                     const RegionEntry& entry, FaceFlux& flux);
+// The same for a face whose geometry the caller has at hand.
+void FaceHeatFlux(SolverContext& ctx, const AentGroup& group, int node_row, const FaceGeometry& face,
+                  FaceFlux& flux);

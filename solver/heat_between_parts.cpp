@@ -59,14 +59,14 @@ std::string PartLabel(const SolverContext& ctx, int part) {
 std::vector<WallFace> CollectWallFaces(SolverContext& ctx) {
   const Grid& grid = ctx.grid;
   std::vector<WallFace> faces;
-  ForEachConditionFace(ctx, [&](const AentGroup& group, int node_row, const RegionEntry& entry,
+  ForEachConditionFace(ctx, [&](const AentGroup& group, int node_row, const RegionEntry&,
                                 const FaceGeometry& face) {
     const int part_a = grid.MPA[grid.At(face.first.i, face.first.j, face.first.k)];
     const int part_b = grid.MPA[grid.At(face.second.i, face.second.j, face.second.k)];
     const bool material_a = face.first.material >= 1, material_b = face.second.material >= 1;
     // Two sides with material of one part are no wall; a side without material always is.
     if (material_a && material_b && part_a == part_b) return;
-    const FaceFlux flux = ConditionFaceFlux(ctx, group, node_row, entry);
+    const FaceFlux flux = ConditionFaceFlux(ctx, group, node_row, face);
     const double heat = flux.q * face.area;  // from side a to side b
     if (material_a)
       faces.push_back({part_a, part_b, face.area, -heat, flux.first_surface, flux.second_surface});

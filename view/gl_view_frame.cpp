@@ -200,6 +200,7 @@ void CWndGL::DrawCoordinateReadout() {
 
 void CWndGL::DrawOverlayLabels() {
   const Document& doc = doc_;
+  if (ReportPicture && !doc.Settings.DrawResult) return;
   bool error = false;
   for (const auto& layer : doc.Layers) {
     for (const auto& object : layer->Objects) error = error || !object->Label.empty();
