@@ -12,12 +12,6 @@ namespace {
 
 constexpr std::size_t kNameLength = 1024;
 
-// The conductivity of a cell of the given material and row along axis 0..2.
-double RowConductivity(const SolverContext& ctx, int material, int row, int axis) {
-  if (ctx.materials.kinds[material] == kFileMaterial) return ctx.KAPA_CELL[3 * static_cast<std::size_t>(row) + axis];
-  return ctx.materials.conductivity[material][axis];
-}
-
 // Walks the cells line by line along i; a face (i, j, k) lies between the cell and its
 // lower neighbour along the axis, in both the framed material array and the rows.
 void AddInnerFluxes(const SolverContext& ctx, FaceFluxField& flux) {
