@@ -1,11 +1,11 @@
 #include "dialogs/material_dialog.h"
 
-#include <wx/button.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include "app/translate_window.h"
+#include "dialogs/dialog_rows.h"
 
 using namespace material_ids;
 
@@ -21,11 +21,7 @@ CDialogMATE::CDialogMATE(wxWindow* parent, const MaterialValues& values)
   }
   auto* all = new wxBoxSizer(wxVERTICAL);
   all->Add(grid, 1, wxEXPAND | wxALL, 10);
-  auto* buttons = new wxStdDialogButtonSizer;
-  buttons->AddButton(new wxButton(this, wxID_OK, "OK"));
-  buttons->AddButton(new wxButton(this, wxID_CANCEL, "Cancel"));
-  buttons->Realize();
-  all->Add(buttons, 0, wxEXPAND | wxALL, 5);
+  AddOkCancelRow(this, all, 5);
   SetSizerAndFit(all);
   TranslateWindow(this);
   Fit();

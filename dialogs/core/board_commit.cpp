@@ -83,7 +83,7 @@ bool CommitBoardConstitution(Document& doc, const BoardConstitution& board, cons
   return true;
 }
 
-std::optional<BoardFieldRefusal> CheckBoardForm(const BoardForm& form) {
+std::optional<FieldRefusal> CheckBoardForm(const BoardForm& form) {
   using namespace board_ids;
   std::vector<int> positive = {kSizeX, kSizeY, kMeshSize, kGridWidth};
   std::vector<int> ratios;
@@ -91,13 +91,11 @@ std::optional<BoardFieldRefusal> CheckBoardForm(const BoardForm& form) {
     positive.push_back(kThicknessEdit + k);
     if (k % 2 == 0) ratios.push_back(kCoverageEdit + k);
   }
-  for (int id : positive) {
-    if (!ReadsAboveZero(form.form.Text(id))) return BoardFieldRefusal{id, NumberAboveZeroRequired()};
-  }
+  if (auto refused = FirstNotAboveZero(form.form, positive)) return refused;
   for (int id : ratios) {
     const auto value = TryReadReal(form.form.Text(id));
     if (!value || !(*value >= 0 && *value <= 100))
-      return BoardFieldRefusal{id, UiMessage::Fixed("Enter a number from 0 to 100.",
+      return FieldRefusal{id, UiMessage::Fixed("Enter a number from 0 to 100.",
                                                     "0 から 100 までの数値を入力してください。")};
   }
   return std::nullopt;

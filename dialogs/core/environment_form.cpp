@@ -12,18 +12,20 @@ using namespace environment_ids;
 
 namespace {
 
-// A radio pair and the member it sets: the first radio for 0, the second for 1.
+// A radio pair, the member it sets (the first radio for 0, the second for 1) and the
+// board setting that member stands for.
 struct RadioPair {
   int first, second;
   int EnvironmentValues::*member;
+  int BoardSettings::*setting;
 };
 const RadioPair kPairs[] = {
-    {kNatural, kForced, &EnvironmentValues::coolingType},
-    {kFlowX, kFlowY, &EnvironmentValues::flowDirection},
-    {kHorizontal, kVertical, &EnvironmentValues::position},
-    {kL1Top, kL1Bottom, &EnvironmentValues::l1Side},
-    {kHeightX, kHeightY, &EnvironmentValues::heightAxis},
-    {kUpPositive, kUpNegative, &EnvironmentValues::upward},
+    {kNatural, kForced, &EnvironmentValues::coolingType, &BoardSettings::CoolingType},
+    {kFlowX, kFlowY, &EnvironmentValues::flowDirection, &BoardSettings::DirectionType4},
+    {kHorizontal, kVertical, &EnvironmentValues::position, &BoardSettings::PositionType},
+    {kL1Top, kL1Bottom, &EnvironmentValues::l1Side, &BoardSettings::DirectionType1},
+    {kHeightX, kHeightY, &EnvironmentValues::heightAxis, &BoardSettings::DirectionType2},
+    {kUpPositive, kUpNegative, &EnvironmentValues::upward, &BoardSettings::DirectionType3},
 };
 
 }  // namespace
@@ -31,26 +33,16 @@ const RadioPair kPairs[] = {
 EnvironmentValues EnvironmentValuesOf(const BoardSettings& s) {
   EnvironmentValues v;
   v.ambient = s.AtmsTemp;
-  v.coolingType = s.CoolingType;
   v.windVelocity = s.CoolingTemp;
-  v.flowDirection = s.DirectionType4;
-  v.position = s.PositionType;
-  v.l1Side = s.DirectionType1;
-  v.heightAxis = s.DirectionType2;
-  v.upward = s.DirectionType3;
+  for (const RadioPair& pair : kPairs) v.*pair.member = s.*pair.setting;
   return v;
 }
 
 void ApplyEnvironmentValues(Document& doc, const EnvironmentValues& v) {
   BoardSettings& s = doc.Settings;
   s.AtmsTemp = v.ambient;
-  s.CoolingType = v.coolingType;
   s.CoolingTemp = v.windVelocity;
-  s.DirectionType4 = v.flowDirection;
-  s.PositionType = v.position;
-  s.DirectionType1 = v.l1Side;
-  s.DirectionType2 = v.heightAxis;
-  s.DirectionType3 = v.upward;
+  for (const RadioPair& pair : kPairs) s.*pair.setting = v.*pair.member;
   s.isAtmsSet = 1;
   ComputeEnclosureTemperature(doc);
 }
@@ -79,12 +71,12 @@ void EnvironmentForm::OnControlChanged() {
   UpdateEnableState();
 }
 
-std::optional<EnvironmentForm::Refusal> EnvironmentForm::CheckFields() const {
+std::optional<FieldRefusal> EnvironmentForm::CheckFields() const {
   const auto ambient = TryReadReal(form.Text(kAmbient));
   if (!ambient || !std::isfinite(*ambient))
-    return Refusal{kAmbient, UiMessage::Fixed("Enter a number.", "数値を入力してください。")};
+    return FieldRefusal{kAmbient, UiMessage::Fixed("Enter a number.", "数値を入力してください。")};
   if (form.Checked(kForced)) {
-    if (!ReadsAboveZero(form.Text(kWindVelocity))) return Refusal{kWindVelocity, NumberAboveZeroRequired()};
+    if (auto refused = FirstNotAboveZero(form, {kWindVelocity})) return refused;
   }
   return std::nullopt;
 }
