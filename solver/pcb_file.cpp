@@ -1,5 +1,7 @@
 #include "solver/pcb_file.h"
 
+#include <cstdlib>
+
 #include "solver/context.h"
 #include "solver/condition_faces.h"
 #include "solver/messages.h"
@@ -9,12 +11,6 @@
 namespace {
 
 constexpr std::size_t kNameLength = 1024;
-
-// The conductivity of a cell of the given material and row along axis 0..2.
-double RowConductivity(const SolverContext& ctx, int material, int row, int axis) {
-  if (ctx.materials.kinds[material] == kFileMaterial) return ctx.KAPA_CELL[3 * static_cast<std::size_t>(row) + axis];
-  return ctx.materials.conductivity[material][axis];
-}
 
 // Walks the cells line by line along i; a face (i, j, k) lies between the cell and its
 // lower neighbour along the axis, in both the framed material array and the rows.
@@ -43,6 +39,31 @@ void AddInnerFluxes(const SolverContext& ctx, FaceFluxField& flux) {
         }
       }
   }
+}
+
+// The number of list entries of each part: the faces the walk of the condition faces
+// visits whose two cells belong to two parts, found from the material and part numbers
+// alone.
+std::vector<std::size_t> CountPartFaces(const SolverContext& ctx) {
+  const Grid& grid = ctx.grid;
+  const std::size_t framed_step[3] = {1, static_cast<std::size_t>(grid.im) + 2,
+                                      (static_cast<std::size_t>(grid.im) + 2) * (grid.jm + 2)};
+  std::vector<std::size_t> counts(ctx.parts.count + 1, 0);
+  for (const AentGroup& group : ctx.aent.groups) {
+    if (!IsWallCondition(group)) continue;
+    for (int region : group.regions)
+      for (const RegionEntry& entry : RegionAt(ctx, region).entries) {
+        const int axis = std::abs(entry[3]);
+        if (axis < 1 || axis > 3) continue;
+        const std::size_t upper = grid.At(entry[0], entry[1], entry[2]), lower = upper - framed_step[axis - 1];
+        if (grid.MAT[upper] < 1 && grid.MAT[lower] < 1) continue;
+        const int part_upper = grid.MPA[upper], part_lower = grid.MPA[lower];
+        if (part_upper == part_lower) continue;
+        for (const int part : {part_upper, part_lower})
+          if (part >= 1 && part <= ctx.parts.count) ++counts[part];
+      }
+  }
+  return counts;
 }
 
 void WriteCellInts(FldWriter& w, const Grid& grid, const std::vector<std::int32_t>& framed) {
@@ -164,6 +185,14 @@ BoardFaceResults ComputeBoardFaceResults(SolverContext& ctx) {
   AddInnerFluxes(ctx, flux);
   std::vector<PartFaceList>& lists = results.lists;
   lists.resize(ctx.parts.count + 1);
+  // Each list is sized once, to its count: at a million cells the lists take tens of
+  // megabytes, and grown by doubling they held up to twice that.
+  const std::vector<std::size_t> counts = CountPartFaces(ctx);
+  for (int part = 1; part <= ctx.parts.count; ++part) {
+    for (std::vector<std::int32_t>& row : lists[part].faces) row.reserve(counts[part]);
+    lists[part].temperature.reserve(counts[part]);
+    lists[part].flux.reserve(counts[part]);
+  }
   auto append = [&](int part, const RegionEntry& entry, int normal, double t, double q) {
     if (part < 1 || part > ctx.parts.count) return;
     PartFaceList& list = lists[part];

@@ -16,6 +16,7 @@
 #include "app/core/env_settings.h"
 #include "app/core/html_report.h"
 #include "app/core/shell_paths.h"
+#include "tests/support/browser_check.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -261,7 +262,6 @@ TEST_F(BatchRun, IdfBoardWithoutItsLibraryFileEndsWithAMessage) {
 // lists the images that did not load and whether a part named "<b>x</b>" reads as
 // that text.
 TEST_F(BatchRun, ReportOfEachExampleBoardOpensInABrowser) {
-  ASSERT_EQ(std::system("command -v chromium >/dev/null 2>&1"), 0) << "chromium missing: run scripts/install-deps.sh";
   EnvSettings env;  // one pass per calculation is enough here
   env.WORKFOLDER = work_.string() + "/";
   env.DELETE_AT_END2 = 0;
@@ -277,7 +277,7 @@ TEST_F(BatchRun, ReportOfEachExampleBoardOpensInABrowser) {
                                           KALVO_SOURCE_DIR "/examples/four_layer.kalvo",
                                           KALVO_SOURCE_DIR "/examples/enclosure.kalvo",
                                           KALVO_SOURCE_DIR "/examples/imported_copper.kalvo"};
-  std::string frames;
+  std::vector<std::string> reports;
   for (const fs::path& project : projects) {
     const std::string name = project.stem().string();
     const fs::path report = dir_ / "reports" / name / (name + ".html");
@@ -287,36 +287,20 @@ TEST_F(BatchRun, ReportOfEachExampleBoardOpensInABrowser) {
     ASSERT_EQ(run.status, 0) << name << ": " << run.errors;
     EXPECT_TRUE(PlaceholdersLeft(TempDir::Read(report)).empty()) << name;
     EXPECT_TRUE(fs::exists(report.parent_path() / (name + ".kalvo"))) << name;
-    frames += "\"reports/" + name + "/" + name + ".html\",";
+    reports.push_back("reports/" + name + "/" + name + ".html");
   }
 
-  dir_.Write("check.html", "<html><body><pre id=\"out\"></pre><script>\n"
-                           "const reports = [" + frames + "]; let pending = reports.length; const lines = [];\n"
-                           "for (const src of reports) {\n"
-                           "  const f = document.createElement('iframe');\n"
-                           "  f.onload = () => {\n"
-                           "    const d = f.contentDocument;\n"
-                           "    const broken = [...d.images].filter(i => !(i.complete && i.naturalWidth > 0));\n"
-                           "    const bold = [...d.querySelectorAll('b')].some(b => b.textContent == 'x');\n"
-                           "    lines.push(src + ' images=' + d.images.length + ' broken=' + broken.length +\n"
-                           "               ' text=' + d.body.innerText.includes('<b>x</b>') + ' bold=' + bold);\n"
-                           "    if (--pending == 0) document.getElementById('out').textContent = lines.join('\\n');\n"
-                           "  };\n"
-                           "  f.src = src; document.body.appendChild(f);\n"
-                           "}\n</script></body></html>\n");
-  const std::string command = "cd '" + dir_.path().string() +
-                              "' && timeout 60 chromium --headless --no-sandbox --disable-gpu "
-                              "--allow-file-access-from-files --user-data-dir=browser --virtual-time-budget=10000 "
-                              "--dump-dom \"file://$PWD/check.html\" >dom.txt 2>browser.txt";
-  ASSERT_EQ(std::system(command.c_str()), 0) << TempDir::Read(dir_ / "browser.txt");
-  const std::string dom = TempDir::Read(dir_ / "dom.txt");
-  for (const fs::path& project : projects) {
-    const std::string name = project.stem().string();
-    const std::size_t at = dom.find("reports/" + name + "/" + name + ".html images=");
-    ASSERT_NE(at, std::string::npos) << name << " did not load:\n" << dom;
-    const std::string line = dom.substr(at, dom.find('\n', at) - at);
-    EXPECT_NE(line.find(" broken=0 "), std::string::npos) << line;
-    EXPECT_EQ(line.find(" images=0 "), std::string::npos) << line;
-    if (name == "one_part") EXPECT_NE(line.find(" text=true bold=false"), std::string::npos) << line;
+  // Whether a part named "<b>x</b>" reads as that text, not as the bold letter x.
+  const std::string probe =
+      "d.body.innerText.includes('<b>x</b>') + ' ' + [...d.querySelectorAll('b')].some(b => b.textContent == 'x')";
+  std::string failure;
+  const std::vector<ReportInBrowser> seen = OpenReportsInBrowser(dir_.path(), reports, probe, failure);
+  ASSERT_TRUE(failure.empty()) << failure;
+  for (std::size_t i = 0; i < projects.size(); ++i) {
+    const std::string name = projects[i].stem().string();
+    ASSERT_TRUE(seen[i].loaded) << name << " did not load";
+    EXPECT_EQ(seen[i].broken, 0) << name;
+    EXPECT_GT(seen[i].images, 0) << name;
+    if (name == "one_part") EXPECT_EQ(seen[i].probe, "true false") << name;
   }
 }

@@ -20,6 +20,7 @@
 #include "import/obj_gerber.h"
 #include "tests/gui/main_frame_fixture.h"
 #include "tests/gui/ui_script.h"
+#include "tests/support/test_board.h"
 
 using namespace gerber_ids;
 
@@ -46,20 +47,6 @@ class GerberDialogOnScreen : public MainFrameTest {
     for (const std::string& path : paths) names.Add(wxString::FromUTF8(path));
     static_cast<wxFileDropTarget*>(page.GetDropTarget())->OnDropFiles(10, 10, names);
     Settle();
-  }
-  // The area-weighted mean of a layer's per-cell rates over the board's cells.
-  double BoardMean(const std::vector<double>& rates) const {
-    const Document& doc = frame_->doc;
-    const BoardCellRange& cells = doc.BoardCells;
-    double sum = 0, area = 0;
-    for (int j = 0; j < cells.BoardCellNY; ++j)
-      for (int i = 0; i < cells.BoardCellNX; ++i) {
-        const int x = cells.BoardCellI0 + i, y = cells.BoardCellJ0 + j;
-        const double a = (doc.MeshX[x + 1] - doc.MeshX[x]) * (doc.MeshY[y + 1] - doc.MeshY[y]);
-        sum += a * rates[static_cast<std::size_t>(j) * cells.BoardCellNX + i];
-        area += a;
-      }
-    return area > 0 ? sum / area : 0;
   }
 };
 
@@ -135,7 +122,7 @@ TEST_F(GerberDialogOnScreen, RealBoardFilesGiveTheAnalysisItsCopperAndHoles) {
   const double reference[2] = {0.636973, 0.739933};  // gerbv, supersampled
   for (int layer = 0; layer < 2; ++layer) {
     ASSERT_EQ(doc.Layers[layer]->WiringRates.size(), doc.BoardCells.CellCount());
-    EXPECT_NEAR(BoardMean(doc.Layers[layer]->WiringRates), reference[layer], 0.025 * reference[layer]) << layer;
+    EXPECT_NEAR(BoardCellMean(doc, doc.Layers[layer]->WiringRates), reference[layer], 0.025 * reference[layer]) << layer;
   }
 
   // The copper in its surface colour in the board view.
@@ -160,7 +147,7 @@ TEST_F(GerberDialogOnScreen, RealBoardFilesGiveTheAnalysisItsCopperAndHoles) {
   EXPECT_EQ(std::count(holes->PrimKind.begin(), holes->PrimKind.end(), CObjGerber::kCircle), 87);
   for (int layer = 0; layer < 1; ++layer) {  // the layers the holes pass between
     ASSERT_EQ(doc.Layers[layer]->ViaRates.size(), doc.BoardCells.CellCount());
-    EXPECT_GT(BoardMean(doc.Layers[layer]->ViaRates), 0) << layer;
+    EXPECT_GT(BoardCellMean(doc, doc.Layers[layer]->ViaRates), 0) << layer;
   }
 }
 

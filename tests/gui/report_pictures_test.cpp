@@ -5,9 +5,12 @@
 #include <wx/image.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "app/core/batch_export.h"
+#include "run/mesh_grid.h"
+#include "run/run_driver.h"
 #include "tests/gui/board_view_fixture.h"
 #include "tests/support/temp_dir.h"
 #include "view/report_output.h"
@@ -31,12 +34,16 @@ class ReportPictures : public BoardViewTest {
   }
 
   // The picture the report gets of the same state.
-  Corners InReport(const BatchPicture& picture) {
+  wxImage ReportImage(const BatchPicture& picture) {
     const std::string path = (dir.path() / "picture.bmp").string();
     EXPECT_TRUE(CaptureGlViewToBmp(*view, picture, path));
     wxImage image;
     EXPECT_TRUE(image.LoadFile(path, wxBITMAP_TYPE_BMP));
     EXPECT_EQ(image.GetWidth(), width);
+    return image;
+  }
+  Corners InReport(const BatchPicture& picture) {
+    const wxImage image = ReportImage(picture);
     return Count([&image](int x, int y) { return Rgb8{image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)}; });
   }
 
@@ -86,4 +93,38 @@ TEST_F(ReportPictures, CarryNoHintAndThePicturesOfTheModelNoCalculationLabels) {
   EXPECT_EQ(temperaturesInReport.left, 0);
   EXPECT_GT(temperaturesInReport.right, 0);
   EXPECT_FALSE(view->ReportPicture);
+}
+
+TEST_F(ReportPictures, TheTemperaturesCarryNoSmoke) {
+  // The enclosure board's hottest component runs above its limit: on the screen smoke
+  // rises from it.
+  LoadExample("enclosure");
+  doc.WorkFolder = dir.path().string() + "/";
+  GetRunState().Reset();
+  ASSERT_TRUE(BuildMeshGrid(doc));
+  ASSERT_TRUE(RunAnalysis(doc)) << (host.messages.empty() ? "" : host.messages.front());
+  int grid = 0;
+  const BatchPicture temperatures = PrepareBatchPicture(doc, 3, grid);
+  doc.Settings.DrawAlert = 0;
+  OnScreen(temperatures);
+  const std::vector<unsigned char> withoutSmoke = pixels;
+  doc.Settings.DrawAlert = 1;
+  for (int frame = 0; frame < 300 && view->ParticleX.size() < 10; ++frame) OnScreen(temperatures);
+  ASSERT_GE(view->ParticleX.size(), 10u);
+
+  // Over the board the report's picture is the frame without smoke.
+  const wxImage report = ReportImage(temperatures);
+  const int top = WindowPoint(0, doc.Settings.Dialog_LayerDY, 0).second + 2;
+  const int bottom = WindowPoint(0, 0, 0).second - 2;
+  int smoky = 0;
+  for (int y = top; y < bottom; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const unsigned char* p = &withoutSmoke[4 * (static_cast<std::size_t>(height - 1 - y) * width + x)];
+      if (std::abs(report.GetRed(x, y) - p[0]) + std::abs(report.GetGreen(x, y) - p[1]) +
+              std::abs(report.GetBlue(x, y) - p[2]) > 6)
+        ++smoky;
+    }
+  }
+  EXPECT_EQ(smoky, 0);
+  GetRunState().Reset();
 }

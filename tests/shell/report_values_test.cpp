@@ -123,8 +123,11 @@ TEST(ReportValues, ComposedReportLeavesNoPlaceholderAndShowsMarkupAsText) {
     doc.Settings.UserName = user;
     const std::string report = ComposeReport(doc, ReportValues(doc, texts, 1, Noon()), {}, {}, false);
     const std::size_t line = report.find(label);
-    if (*user) EXPECT_EQ(report.substr(line, report.find('\n', line) - line), std::string(label) + "A &amp; B<br>");
-    else EXPECT_EQ(line, std::string::npos);
+    if (*user) {
+      EXPECT_EQ(report.substr(line, report.find('\n', line) - line), std::string(label) + "A &amp; B<br>");
+    } else {
+      EXPECT_EQ(line, std::string::npos);
+    }
     EXPECT_NE(report.find("Date of use"), std::string::npos) << user;
   }
 }

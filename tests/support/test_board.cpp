@@ -60,3 +60,17 @@ void ReadSectionInto(CPartObj& object, const std::string& section) {
     object.ReadWriteProperty(io);
   }
 }
+
+double BoardCellMean(const Document& doc, const std::vector<double>& rates) {
+  const BoardCellRange& cells = doc.BoardCells;
+  if (rates.size() != cells.CellCount()) return 0;
+  double sum = 0, area = 0;
+  for (int j = 0; j < cells.BoardCellNY; ++j)
+    for (int i = 0; i < cells.BoardCellNX; ++i) {
+      const int x = cells.BoardCellI0 + i, y = cells.BoardCellJ0 + j;
+      const double a = (doc.MeshX[x + 1] - doc.MeshX[x]) * (doc.MeshY[y + 1] - doc.MeshY[y]);
+      sum += a * rates[static_cast<std::size_t>(j) * cells.BoardCellNX + i];
+      area += a;
+    }
+  return area > 0 ? sum / area : 0;
+}

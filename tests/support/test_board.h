@@ -1,6 +1,7 @@
 #pragma once
 // Small boards for model tests.
 #include <string>
+#include <vector>
 
 #include "model/document.h"
 
@@ -12,6 +13,8 @@ void AddLayerStack(Document& doc, int layers);
 // An object of kind `tag` on layer `layer` with the given box and name.
 CPartObj& AddObject(Document& doc, int layer, const char* tag, const std::string& name,
                     double x, double y, double wx, double wy, double z = 0, double wz = 1);
+// The area-weighted mean of per-cell rates (wiring or via) over the board's cells.
+double BoardCellMean(const Document& doc, const std::vector<double>& rates);
 // The section of one object as written.
 std::string SectionOf(CPartObj& object);
 // Feeds every key line of `section` to the object's serializer.

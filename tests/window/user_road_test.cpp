@@ -2,26 +2,29 @@
 // the real application object with a home folder nobody has used, driven only by
 // synthesized mouse and keyboard input. The agreement is accepted, a four-layer board
 // of the size of a real KiCad board is made in the board dialog, that board's IDF
-// files bring its outline, cut-outs and parts, three parts get their heat in the part
-// dialog, Result calculates, a part dragged with the mouse is calculated again, the
-// parts list is written as CSV, Output keeps the project and its report, the program
-// ends, starts again on the kept project, and gives the same temperatures.
+// files bring its outline, cut-outs and parts, its Gerber and drill files its copper
+// and vias, three parts get their heat in the part dialog and the hottest a heat sink,
+// forced air and an enclosure are set, Result calculates, a part dragged with the
+// mouse is calculated again, the parts list is written as CSV, Output keeps the project and its report, the program
+// ends, starts again on the kept project, gives the same temperatures, and the
+// report opens in a browser with all its pictures.
 //
 // The test only reads the program's state to check it and to find where things are
 // on the screen; every change is made through a window.
 //
-// Places marked "ROAD:" are steps whose window is not in the program yet; each is
-// added here when its window is.
+// Places marked "ROAD:" are steps still to be driven here.
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/dnd.h>
 #include <wx/evtloop.h>
+#include <wx/notebook.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -34,8 +37,10 @@
 
 #include "app/agreement_dialog.h"
 #include "app/button_bar.h"
+#include "app/core/layer_controls.h"
 #include "app/image_button.h"
 #include "app/kalvo_app.h"
+#include "app/layer_panel.h"
 #include "app/main_frame.h"
 #include "app/owner_drawn_list.h"
 #include "app/msg_pane.h"
@@ -45,15 +50,20 @@
 #include "dialogs/edit_dialogs.h"
 #include "dialogs/enclosure_dialog.h"
 #include "dialogs/environment_dialog.h"
+#include "dialogs/gerber_dialog.h"
+#include "dialogs/heat_sink_dialog.h"
 #include "dialogs/part_dialogs.h"
 #include "dialogs/parts_list_dialog.h"
 #include "import/dialogs/core/idf_import.h"
 #include "import/dialogs/idf_options_dialog.h"
 #include "model/number_format.h"
 #include "model/obj_component.h"
+#include "model/obj_cooling.h"
 #include "run/run_driver.h"
 #include "tests/gui/ui_script.h"
+#include "tests/support/browser_check.h"
 #include "tests/support/startup_fixture.h"
+#include "tests/support/test_board.h"
 #include "tests/support/temp_dir.h"
 #include "view/gl_view.h"
 #include "view/view_input.h"
@@ -64,6 +74,7 @@ using namespace std::chrono_literals;
 namespace {
 
 const fs::path kIdf = fs::path(KALVO_TESTDATA_DIR) / "import" / "idf";
+const fs::path kVideo = fs::path(KALVO_TESTDATA_DIR) / "import" / "kicad_video";
 
 // The three parts the engineer powers, with their heat in watts (the IDF import names a
 // part by its library outline and its reference).
@@ -220,19 +231,7 @@ class UserRoad : public StartupFixture {
         .Then("dialog of the part", [&] {
           return dialog.IsShown() && static_cast<wxTextCtrl*>(dialog.FindWindow(part_ids::kName))->GetValue() == name;
         })
-        .Then("heat on", [&, tries = 0]() mutable {
-          // One click, then a look now and then: a second click while the first is on
-          // its way would take the tick away again.
-          auto* use = static_cast<wxCheckBox*>(dialog.FindWindow(part_ids::kUseHeat));
-          if (use->GetValue()) return true;
-          if (tries++ % 25 == 0) {
-            const wxRect r = use->GetScreenRect();
-            wxUIActionSimulator mouse;
-            mouse.MouseMove(r.GetLeft() + std::min(8, r.GetWidth() / 2), r.GetTop() + r.GetHeight() / 2);
-            mouse.MouseClick();
-          }
-          return false;
-        })
+        .TickBox(in(part_ids::kUseHeat))
         .Type(in(part_ids::kHeat), watts)
         .Click(in(part_ids::kApply))
         .Then("applied", [&] { return part->ParameterUSEHEAT == 1 && part->ParameterHEAT == std::stod(watts); })
@@ -269,6 +268,179 @@ class UserRoad : public StartupFixture {
         .Then("closed", [&] { return UiScript::Shown<CDialogLIBDLG>() == nullptr; });
     EXPECT_TRUE(Drive(script)) << script.Failure();
     return fs::exists(dir_ / name) ? TempDir::Read(dir_ / name) : std::string();
+  }
+
+  // The board's copper and drill files through the "Gerber File" dialog, reached from
+  // the board dialog: the four layers chosen in the wiring page's list, the copper
+  // files dropped on the page; the drill file opened with the via page's Import;
+  // Close, and the board dialog's OK. The files share the IDF files' origin, which the
+  // IDF import has moved onto the board already.
+  void ImportWiringData() {
+    using namespace gerber_ids;
+    CDialogEx_GBF0& gerber = *frame().gerberDialog();
+    CDialogEx_GBF1& wiring = gerber.wiringPage();
+    CDialogEx_GBF2& drill = gerber.drillPage();
+    const auto in = [](CGerberPage& page, int id) { return [&page, id] { return page.FindWindow(id); }; };
+    CDialogGeometry* board = nullptr;
+    UiScript script;
+    script.Click([&] { return &Button(kCmdSizeAndConstitution); })
+        .WaitFor(board)
+        .Click([&board] { return board->FindWindow(board_ids::kWiringData); })
+        .Then("Gerber file dialog shown", [&] { return wiring.IsShownOnScreen() && !UiScript::Shown<CDialogGeometry>(); })
+        .Do([&] { EXPECT_FALSE(static_cast<wxCheckBox*>(wiring.FindWindow(kAutomatic))->GetValue()); });
+    PressListRow(script, wiring, 0, 0);
+    PressListRow(script, wiring, 3, WXK_SHIFT);
+    script.Then("four layers chosen", [&] { return wiring.logic().Selected() == std::vector<bool>(4, true); })
+        .Do([&] {
+          wxArrayString files;
+          for (const char* layer : {"F_Cu", "In1_Cu", "In2_Cu", "B_Cu"})
+            files.Add(wxString::FromUTF8((kVideo / ("video-" + std::string(layer) + ".gbr")).string()));
+          static_cast<wxFileDropTarget*>(wiring.GetDropTarget())->OnDropFiles(10, 10, files);
+        })
+        .Then("copper read", [&] { return doc().Layers[3]->Artwork && doc().Layers[3]->Artwork->HasData(); });
+    ClickTab(script, *gerber.tabs(), 1);
+    script.Click(in(drill, kImport));
+    script.AnswerFileDialog((kVideo / "video-PTH.drl").string());
+    script.Then("drill file read", [&] { return drill.list()->GetItemCount() == 1; })
+        .Click(in(drill, kApply))
+        .Then("vias applied", [&] { return !doc().Layers[0]->ViaRates.empty(); })
+        .ClickUntil("Close", in(drill, kClose), [&] { return !gerber.IsShown(); })
+        .WaitFor(board)
+        .Click([&board] { return board->FindWindow(wxID_OK); })
+        .Then("board dialog closed", [] { return UiScript::Shown<CDialogGeometry>() == nullptr; });
+    EXPECT_TRUE(Drive(script, 180s)) << script.Failure();
+  }
+
+  // A heat sink over a part: "add a cooling part here" from the view's right-click menu
+  // on free board beside the part's lower-left corner, in the heat-sink dialog a size
+  // over the part, Apply, OK.
+  void AddHeatSinkOn(const std::string& name) {
+    SCOPED_TRACE(name);
+    const CPartObj_Part* part = PartNamed(doc(), name);
+    ASSERT_NE(part, nullptr);
+    const int layerIndex = part->OwnerLayerIndex();
+    const CObjLayer& layer = *doc().Layers[layerIndex];
+    // The nearest point beside the corner that no part of the layer covers.
+    double margin = 0;
+    for (double d = 0.5; d <= 5 && margin == 0; d += 0.5) {
+      const double x = part->PositionX - d, y = part->PositionY - d;
+      const auto covers = [x, y](const std::unique_ptr<CPartObj>& o) {
+        return o->HasTag(tags::kPart) && x >= o->PositionX - 0.5 && x <= o->PositionX + o->WidthX + 0.5 &&
+               y >= o->PositionY - 0.5 && y <= o->PositionY + o->WidthY + 0.5;
+      };
+      if (std::none_of(layer.Objects.begin(), layer.Objects.end(), covers)) margin = d;
+    }
+    ASSERT_GT(margin, 0);
+    const std::string size = FormatText("%g", std::ceil(std::max(part->WidthX, part->WidthY) + 2 * margin));
+    CDialogDDD& dialog = frame().editDialogs()->heatSink();
+    const auto in = [&dialog](int id) { return [&dialog, id] { return dialog.FindWindow(id); }; };
+    CPartObj_Cool* sink = nullptr;
+    UiScript script;
+    ChoosePartsSide(script, layerIndex);
+    script
+        .Then("point beside the part",
+              [&] {
+                wxUIActionSimulator().MouseMove(Screen(part->PositionX - margin, part->PositionY - margin, part->PositionZ));
+                return true;
+              })
+        .Then("pointer settled", [n = 0]() mutable { return ++n > 3; })
+        .Then("right click", [] { return wxUIActionSimulator().MouseClick(wxMOUSE_BTN_RIGHT); })
+        .Then("wait for the menu", [ticks = 0]() mutable { return ++ticks > 15; })
+        .Then("add a cooling part here", [&] {
+          // The entries before it: adding a part (parts side), adding wiring (wiring side).
+          const int before = (layer.isDrawParts && layer.UsePartsOnly) + (layer.isDrawOthers && layer.UseHaisenOnly);
+          wxUIActionSimulator keys;
+          for (int i = 0; i <= before; ++i) keys.Char(WXK_DOWN);
+          keys.Char(WXK_RETURN);
+          return true;
+        })
+        .Then("heat-sink dialog with the new sink", [&] { return dialog.IsShown() && (sink = dialog.CurrentSink()); })
+        .Type(in(heat_sink_ids::kSizeX), size)
+        .Type(in(heat_sink_ids::kSizeY), size)
+        .Click(in(heat_sink_ids::kApply))
+        .Then("sized", [&] { return sink->WidthX == std::stod(size); })
+        .Click(in(heat_sink_ids::kOk))
+        .Then("closed", [&] { return !dialog.IsShown(); });
+    ASSERT_TRUE(Drive(script)) << script.Failure();
+    // Over the part, resting on it (or on a taller neighbour): the dialog's automatic
+    // contact puts it on what lies below.
+    EXPECT_LE(sink->PositionX, part->PositionX);
+    EXPECT_GE(sink->PositionX + sink->WidthX, part->PositionX + part->WidthX);
+    EXPECT_LE(sink->PositionY, part->PositionY);
+    EXPECT_GE(sink->PositionY + sink->WidthY, part->PositionY + part->WidthY);
+    EXPECT_GE(sink->PositionZ, part->PositionZ + part->WidthZ - 1e-9);
+  }
+
+  // The parts of a layer shown (the display icon of its parts band in the docked layer
+  // panel) and their side made the active one (a click on the band), so that the view
+  // picks the layer's parts.
+  void ChoosePartsSide(UiScript& script, int layer) {
+    CWndLayers* panel = frame().dockedLayerList();
+    // A point on the band of the layer's parts side, `x` pixels from the panel's left
+    // edge (from its right edge when negative).
+    const auto onBand = [this, panel, layer](int x) {
+      return [this, panel, layer, x] {
+        if (!panel->IsShownOnScreen()) return false;
+        const wxSize client = panel->GetClientSize();
+        const int n = doc().LayerCount();
+        for (const StackBand& band : LayerPanelBands(n, LayerPanelHeaderHeight(1.0), client.x,
+                                                     LayerPanelStackHeight(n, 1.0, client.y), 13)) {
+          if (band.layer != layer || band.side != 1) continue;
+          const wxPoint at(x < 0 ? client.x + x : x, (band.top + band.bottom) / 2);
+          wxUIActionSimulator().MouseMove(panel->ClientToScreen(at));
+          return true;
+        }
+        return false;
+      };
+    };
+    const auto shown = [this, layer] { return doc().Layers[layer]->isDrawParts == 1; };
+    script.Then("point at the parts' display icon", onBand(16))
+        .Then("click it when they are hidden", [shown] { return shown() || wxUIActionSimulator().MouseClick(); })
+        .Then("parts shown", shown)
+        .Then("point at the parts side", onBand(-20))
+        .Then("click", [] { return wxUIActionSimulator().MouseClick(); })
+        .Then("parts side active",
+              [this, layer] { return doc().Settings.CurLayer == layer && doc().Layers[layer]->UsePartsOnly; });
+  }
+
+  // A click on the tab of a notebook's page; when the strip has no room for that tab,
+  // clicks on the strip's forward arrow (at its right end) bring the pages after the
+  // shown one up one by one.
+  static void ClickTab(UiScript& script, wxNotebook& tabs, int page) {
+    script.Then("page shown", [&tabs, page, ticks = 0]() mutable {
+      if (tabs.GetSelection() == page) return true;
+      if (!tabs.IsShownOnScreen() || ticks++ % 15 != 0) return false;
+      const int width = tabs.GetClientSize().x;
+      wxPoint at(width - 8, 12);
+      for (int x = 0; x < width; x += 8) {
+        if (tabs.HitTest(wxPoint(x, 12)) != page) continue;
+        at.x = x + 8;
+        break;
+      }
+      wxUIActionSimulator mouse;
+      mouse.MouseMove(tabs.ClientToScreen(at));
+      mouse.MouseClick();
+      return false;
+    });
+  }
+
+  // Presses on the file column of a row of a Gerber page's list, `key` held when not 0.
+  static void PressListRow(UiScript& script, CGerberPage& page, int row, int key) {
+    script
+        .Then("point at row " + std::to_string(row),
+              [&page, row] {
+                CListCtrl2* list = page.list();
+                if (!list->IsShownOnScreen() || row >= list->GetItemCount()) return false;
+                const wxRect rect = list->GetItemRect(row);
+                int x = rect.x;
+                for (int c = 0; c < kWiringFile; ++c) x += list->GetColumnWidth(c);
+                wxUIActionSimulator().MouseMove(
+                    list->ClientToScreen(wxPoint(x + list->GetColumnWidth(kWiringFile) / 2, rect.y + rect.height / 2)));
+                return true;
+              })
+        .Then("hold a key", [key] { return key == 0 || wxUIActionSimulator().KeyDown(key); })
+        .Then("press", [] { return wxUIActionSimulator().MouseClick(); })
+        .Then("let the key go", [key] { return key == 0 || wxUIActionSimulator().KeyUp(key); });
   }
 
   std::map<std::string, double> HeatedTemperatures() const {
@@ -323,6 +495,7 @@ TEST_F(UserRoad, FromAnEmptyBoardToTheSameTemperaturesAfterARestart) {
         .Click([&] { return options.FindWindow(wxID_OK); })
         .WaitFor(board)
         .Choose([&board] { return board->FindWindow(board_ids::kLayerCount); }, "4")
+        .Type([&board] { return board->FindWindow(board_ids::kMeshSize); }, "6")
         .Click([&board] { return board->FindWindow(wxID_OK); });
     ASSERT_TRUE(Drive(script)) << script.Failure();
   }
@@ -334,9 +507,30 @@ TEST_F(UserRoad, FromAnEmptyBoardToTheSameTemperaturesAfterARestart) {
   EXPECT_EQ(parts, 189);
   for (const auto& [name, watts] : kHeat) ASSERT_NE(PartNamed(doc(), name), nullptr) << name;
 
-  // ROAD: the Gerber and drill files through the Gerber file dialog's pages.
+  // The board's copper and holes through the Gerber file dialog: each layer's cells get
+  // the copper fraction of its file (the reference figures are a fine rendering's), and
+  // the plated holes give the layers between them vias.
+  ImportWiringData();
+  const double copper[4] = {0.146833, 0.699903, 0.649641, 0.195389};
+  for (int layer = 0; layer < 4; ++layer) {
+    const CObjLayer& l = *doc().Layers[layer];
+    ASSERT_TRUE(l.Artwork && l.Artwork->HasData()) << layer;
+    ASSERT_EQ(l.WiringRates.size(), doc().BoardCells.CellCount()) << layer;
+    EXPECT_NEAR(BoardCellMean(doc(), l.WiringRates), copper[layer], 0.05 * copper[layer]) << layer;
+  }
+  for (int layer = 0; layer < 3; ++layer) EXPECT_GT(BoardCellMean(doc(), doc().Layers[layer]->ViaRates), 0) << layer;
+  EXPECT_EQ(doc().LayerCount(), 4);
+  EXPECT_NEAR(doc().Settings.Dialog_LayerDX, 312.039, 1e-6);
+  EXPECT_EQ(doc().Settings.GerberAllOfsX, 0);
 
-  // 3. Three parts get their heat in the part dialog.
+  // 3. The parts of the first layer shown and their side made active again (the
+  // Gerber file dialog shows the wiring side of the layer it chose, without parts),
+  // and three parts get their heat in the part dialog.
+  {
+    UiScript script;
+    ChoosePartsSide(script, 0);
+    ASSERT_TRUE(Drive(script)) << script.Failure();
+  }
   for (const auto& [name, watts] : kHeat) SetHeat(name, watts);
   // Forced air of 1 m/s in the environment dialog.
   {
@@ -361,17 +555,7 @@ TEST_F(UserRoad, FromAnEmptyBoardToTheSameTemperaturesAfterARestart) {
     UiScript script;
     script.Click([&] { return &Button(kCmdEnclosure); })
         .Then("enclosure shown", [&] { return enclosure.IsShown(); })
-        .Then("enclosure used", [&, tries = 0]() mutable {
-          auto* use = static_cast<wxCheckBox*>(enclosure.FindWindow(enclosure_ids::kUse));
-          if (use->GetValue()) return true;
-          if (tries++ % 25 == 0) {
-            const wxRect r = use->GetScreenRect();
-            wxUIActionSimulator mouse;
-            mouse.MouseMove(r.GetLeft() + std::min(8, r.GetWidth() / 2), r.GetTop() + r.GetHeight() / 2);
-            mouse.MouseClick();
-          }
-          return false;
-        })
+        .TickBox(in(enclosure_ids::kUse))
         .Type(in(enclosure_ids::kSizeX), "350")
         .Type(in(enclosure_ids::kSizeY), "150")
         .Type(in(enclosure_ids::kSizeZ), "60")
@@ -382,7 +566,8 @@ TEST_F(UserRoad, FromAnEmptyBoardToTheSameTemperaturesAfterARestart) {
   EXPECT_EQ(doc().Settings.Case_Use, 1);
   EXPECT_EQ(doc().Settings.Case_DX, 350);
   EXPECT_EQ(doc().Settings.Case_DZ, 60);
-  // ROAD: a heat sink on the hottest part (heat sink dialog).
+  // A heat sink on the part with the most heat.
+  AddHeatSinkOn(kU10);
 
   // 4. Result, and a part dragged in result mode is calculated again.
   ClickOn(Button(kCmdResult));
@@ -423,8 +608,6 @@ TEST_F(UserRoad, FromAnEmptyBoardToTheSameTemperaturesAfterARestart) {
     Pause(60ms);
     mouse.MouseDown();
     Pause(60ms);
-    mouse.MouseMove((start + end) / 2);
-    Pause(40ms);
     mouse.MouseMove(end);
     Pause(40ms);
     mouse.MouseUp();
@@ -439,7 +622,9 @@ TEST_F(UserRoad, FromAnEmptyBoardToTheSameTemperaturesAfterARestart) {
   EXPECT_NEAR(moved->PositionY, fromY, 1);
   const std::map<std::string, double> afterMove = HeatedTemperatures();
 
-  // 5. The parts list written as CSV holds the temperatures the view shows.
+  // 5. ROAD: two parts registered as a library item and the item placed elsewhere.
+
+  // The parts list written as CSV holds the temperatures the view shows.
   const std::string csv = WritePartsListCsv("parts.csv");
   const auto shown = [&](double t) { return FormatText("%.*f", doc().Display.DigitTemp, t); };
   for (const auto& [name, t] : afterMove) {
@@ -447,8 +632,6 @@ TEST_F(UserRoad, FromAnEmptyBoardToTheSameTemperaturesAfterARestart) {
     ASSERT_NE(row, std::string::npos) << name;
     EXPECT_NE(csv.substr(row, csv.find('\n', row) - row).find("," + shown(t) + ","), std::string::npos) << name;
   }
-
-  // ROAD: two parts registered as a library item and the item placed elsewhere.
 
   // Output keeps the project under the name typed in its save dialog and writes the
   // report beside it (handed to a stand-in of the desktop's opener).
@@ -510,5 +693,12 @@ TEST_F(UserRoad, FromAnEmptyBoardToTheSameTemperaturesAfterARestart) {
       }
     }
   }
-  // ROAD: the report opens in headless Chromium with every image loaded.
+
+  // The report Output wrote opens in a real browser with every picture.
+  std::string failure;
+  const std::vector<ReportInBrowser> seen = OpenReportsInBrowser(dir_.path(), {"video.html"}, "", failure);
+  ASSERT_TRUE(failure.empty()) << failure;
+  ASSERT_TRUE(seen[0].loaded);
+  EXPECT_GT(seen[0].images, 0);
+  EXPECT_EQ(seen[0].broken, 0);
 }
