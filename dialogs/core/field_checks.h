@@ -1,9 +1,25 @@
 #pragma once
-// The check the dialogs make of a typed size or speed before they commit it: the text
-// must read as a finite number above zero, else the field is refused with one message.
+// The checks the dialogs make of a typed size, count or ratio before they commit it.
+// Each rule reads the whole text strictly (a text that is no number fails every rule)
+// and comes with the one message shown when a field breaks it.
 #include <string>
 
 #include "dialogs/core/ui_message.h"
 
 bool ReadsAboveZero(const std::string& text);
 UiMessage NumberAboveZeroRequired();
+
+bool ReadsZeroOrMore(const std::string& text);
+UiMessage NumberOfZeroOrMoreRequired();
+
+// A size whose sign only says on which side of its corner the object lies.
+bool ReadsNonZero(const std::string& text);
+UiMessage NumberOtherThanZeroRequired();
+
+// A percentage: 0 to 100, both included.
+bool ReadsPercent(const std::string& text);
+UiMessage PercentRequired();
+
+// A whole number from `low` to `high`, both included.
+bool ReadsWholeNumberWithin(const std::string& text, int low, int high);
+UiMessage WholeNumberWithinRequired(int low, int high);

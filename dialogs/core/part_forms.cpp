@@ -44,9 +44,7 @@ std::optional<UiMessage> PartFormBase::CheckConductivity() const {
 std::optional<std::pair<int, UiMessage>> PartFormBase::CheckSizes() const {
   for (int id : {kSizeX, kSizeY})
     if (!ReadsAboveZero(form.Text(id))) return std::make_pair(id, NumberAboveZeroRequired());
-  const auto height = TryReadReal(form.Text(kSizeZ));
-  if (!height || !(*height >= 0) || !std::isfinite(*height))
-    return std::make_pair(int{kSizeZ}, UiMessage::Fixed("Enter a number of zero or more.", "ゼロ以上の数値を入力してください。"));
+  if (!ReadsZeroOrMore(form.Text(kSizeZ))) return std::make_pair(int{kSizeZ}, NumberOfZeroOrMoreRequired());
   return std::nullopt;
 }
 
