@@ -1,7 +1,5 @@
 #include "dialogs/core/environment_form.h"
 
-#include <cmath>
-
 #include "dialogs/core/field_checks.h"
 #include "dialogs/core/fill_guard.h"
 #include "dialogs/core/form_text.h"
@@ -80,9 +78,7 @@ void EnvironmentForm::OnControlChanged() {
 }
 
 std::optional<EnvironmentForm::Refusal> EnvironmentForm::CheckFields() const {
-  const auto ambient = TryReadReal(form.Text(kAmbient));
-  if (!ambient || !std::isfinite(*ambient))
-    return Refusal{kAmbient, UiMessage::Fixed("Enter a number.", "数値を入力してください。")};
+  if (!ReadsNumber(form.Text(kAmbient))) return Refusal{kAmbient, NumberRequired()};
   if (form.Checked(kForced)) {
     if (!ReadsAboveZero(form.Text(kWindVelocity))) return Refusal{kWindVelocity, NumberAboveZeroRequired()};
   }

@@ -15,6 +15,10 @@ std::optional<double> FiniteNumber(const std::string& text) {
 
 }  // namespace
 
+bool ReadsNumber(const std::string& text) { return FiniteNumber(text).has_value(); }
+
+UiMessage NumberRequired() { return UiMessage::Fixed("Enter a number.", "数値を入力してください。"); }
+
 bool ReadsAboveZero(const std::string& text) {
   const auto value = FiniteNumber(text);
   return value && *value > 0;

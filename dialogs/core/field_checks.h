@@ -6,6 +6,9 @@
 
 #include "dialogs/core/ui_message.h"
 
+bool ReadsNumber(const std::string& text);
+UiMessage NumberRequired();
+
 bool ReadsAboveZero(const std::string& text);
 UiMessage NumberAboveZeroRequired();
 
