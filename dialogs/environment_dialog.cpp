@@ -9,8 +9,8 @@
 
 #include "app/main_frame.h"
 #include "app/translate_window.h"
-#include "dialogs/core/ui_message.h"
 #include "dialogs/dialog_rows.h"
+#include "dialogs/field_refusal.h"
 #include "model/document.h"
 #include "model/host.h"
 
@@ -78,11 +78,7 @@ CDialogEnv::CDialogEnv(wxWindow* parent, const EnvironmentValues& values)
       e.Skip();  // the dialog ends with OK
       return;
     }
-    ShowUiMessage(refused->message);
-    if (auto* field = dynamic_cast<wxTextCtrl*>(FindWindow(refused->field))) {
-      field->SetFocus();
-      field->SelectAll();
-    }
+    ShowRefusedField(*this, refused->field, refused->message);
   }, wxID_OK);
 }
 

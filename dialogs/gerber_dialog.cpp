@@ -24,6 +24,7 @@
 #include "app/owner_drawn_list.h"
 #include "app/translate_window.h"
 #include "dialogs/core/form_text.h"
+#include "dialogs/field_refusal.h"
 #include "import/obj_gerber.h"
 #include "model/document.h"
 #include "model/host.h"
@@ -303,13 +304,8 @@ bool CGerberPage::ApplyIfUsable() {
     ApplySettings();
     return true;
   }
-  services_.ShowMessage(refused->message);
-  for (const auto& [field, id] : kFieldIds) {
-    auto* edit = field == refused->field ? dynamic_cast<wxTextCtrl*>(FindWindow(id)) : nullptr;
-    if (!edit) continue;
-    edit->SetFocus();
-    edit->SelectAll();
-  }
+  for (const auto& [field, id] : kFieldIds)
+    if (field == refused->field) ShowRefusedField(*this, id, refused->message);
   return false;
 }
 

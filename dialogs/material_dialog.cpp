@@ -6,6 +6,7 @@
 #include <wx/textctrl.h>
 
 #include "app/translate_window.h"
+#include "dialogs/field_refusal.h"
 
 using namespace material_ids;
 
@@ -30,6 +31,14 @@ CDialogMATE::CDialogMATE(wxWindow* parent, const MaterialValues& values)
   TranslateWindow(this);
   Fit();
   binder_.Write(form_.form);
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) {
+    binder_.ReadAll(form_.form);
+    if (const auto refused = form_.CheckFields()) {
+      ShowRefusedField(*this, refused->first, refused->second);
+      return;
+    }
+    e.Skip();  // the dialog ends with OK
+  }, wxID_OK);
 }
 
 std::optional<MaterialValues> CDialogMATE::Run() {

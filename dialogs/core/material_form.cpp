@@ -1,5 +1,6 @@
 #include "dialogs/core/material_form.h"
 
+#include "dialogs/core/field_checks.h"
 #include "model/board_settings.h"
 
 using namespace material_ids;
@@ -22,4 +23,11 @@ MaterialForm::MaterialForm(const MaterialValues& values) {
 
 MaterialValues MaterialForm::Values() const {
   return {form.Real(kWiringConductivity), form.Real(kInsulationConductivity), form.Real(kEmissivity)};
+}
+
+std::optional<std::pair<int, UiMessage>> MaterialForm::CheckFields() const {
+  for (int id : {kWiringConductivity, kInsulationConductivity})
+    if (!ReadsAboveZero(form.Text(id))) return std::make_pair(id, NumberAboveZeroRequired());
+  if (!ReadsZeroOrMore(form.Text(kEmissivity))) return std::make_pair(int{kEmissivity}, NumberOfZeroOrMoreRequired());
+  return std::nullopt;
 }
