@@ -17,6 +17,7 @@
 #include "app/main_frame.h"
 #include "app/translate_window.h"
 #include "dialogs/core/material_form.h"
+#include "dialogs/dialog_rows.h"
 #include "dialogs/frame_dialog_services.h"
 #include "dialogs/layer_stack_picture.h"
 #include "dialogs/material_dialog.h"
@@ -79,11 +80,7 @@ CDialogGeometry::CDialogGeometry(wxWindow* parent, BoardForm& form, DialogServic
 
   auto* all = new wxBoxSizer(wxVERTICAL);
   all->Add(columns, 1, wxEXPAND);
-  auto* buttons = new wxStdDialogButtonSizer;
-  buttons->AddButton(new wxButton(this, wxID_OK, "OK"));
-  buttons->AddButton(new wxButton(this, wxID_CANCEL, "$CANCEL"));
-  buttons->Realize();
-  all->Add(buttons, 0, wxEXPAND | wxALL, px(5));
+  AddOkCancelRow(this, all, px(5));
   SetSizer(all);
   TranslateWindow(this);
   TranslateWindow(stack_);
@@ -191,12 +188,7 @@ void CDialogGeometry::EndUnlessRefused(BoardDialogEnd end, int code) {
     return;
   }
   // The message has been shown: the user corrects the field where it is.
-  if (const auto refused = CheckBoardForm(form_)) {
-    if (auto* field = dynamic_cast<wxTextCtrl*>(FindWindow(refused->field))) {
-      field->SetFocus();
-      field->SelectAll();
-    }
-  }
+  if (const auto refused = CheckBoardForm(form_)) FocusField(*this, refused->field);
 }
 
 void CDialogGeometry::ReadAll() {

@@ -1,5 +1,6 @@
 #include "dialogs/dialog_rows.h"
 
+#include <wx/button.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -35,4 +36,19 @@ void AddOutlineGroup(wxWindow* parent, wxSizer* into, int xId, int yId, int zId)
   AddEditRow(box, size, "Y", yId, "mm");
   if (zId != -1) AddEditRow(box, size, "$THICK", zId, "mm");
   outline->Add(size, 0, wxEXPAND | wxALL, parent->FromDIP(4));
+}
+
+void FocusField(wxWindow& dialog, int fieldId) {
+  if (auto* field = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(fieldId))) {
+    field->SetFocus();
+    field->SelectAll();
+  }
+}
+
+void AddOkCancelRow(wxWindow* dialog, wxSizer* all, int border) {
+  auto* buttons = new wxStdDialogButtonSizer;
+  buttons->AddButton(new wxButton(dialog, wxID_OK, "OK"));
+  buttons->AddButton(new wxButton(dialog, wxID_CANCEL, "$CANCEL"));
+  buttons->Realize();
+  all->Add(buttons, 0, wxEXPAND | wxALL, border);
 }

@@ -63,20 +63,20 @@ CDialogCCC::CDialogCCC(wxWindow* parent, Document& doc, Hooks hooks)
   Bind(wxEVT_TEXT, changed);
   Bind(wxEVT_CHECKBOX, changed, kUse);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-    binder_.ReadAll(form_.form);
+    if (!FieldsTaken()) return;
     form_.Preview(doc_);
     binder_.Write(form_.form);
     if (hooks_.togglePreview) hooks_.togglePreview();
     if (hooks_.redraw) hooks_.redraw();
   }, kPreview);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-    binder_.ReadAll(form_.form);
+    if (!FieldsTaken()) return;
     form_.Apply(doc_);
     Refresh();
     if (hooks_.afterApply) hooks_.afterApply();
   }, kApply);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-    binder_.ReadAll(form_.form);
+    if (!FieldsTaken()) return;
     form_.Apply(doc_);
     Hide();
     EndPreview();
@@ -101,6 +101,15 @@ void CDialogCCC::OnCloseRequest() {
   Hide();
   EndPreview();
   Refresh();
+}
+
+bool CDialogCCC::FieldsTaken() {
+  binder_.ReadAll(form_.form);
+  const auto refused = form_.CheckFields();
+  if (!refused) return true;
+  ShowUiMessage(refused->message);
+  FocusField(*this, refused->field);
+  return false;
 }
 
 void CDialogCCC::Refresh() {

@@ -3,6 +3,8 @@
 // walls, offsets, emissivity, vents and other heat, with the air-temperature estimate
 // shown as the fields are filled. Preview, Apply and OK give the fields to the board;
 // Cancel and the close box return to the copy taken at the opening or the last Apply.
+// An enclosure that is considered but is no box is refused with a message, and the
+// dialog stays open on the field to correct.
 #include <functional>
 
 #include "dialogs/core/enclosure_form.h"
@@ -29,6 +31,9 @@ class CDialogCCC : public CEditDialog {
 
  private:
   void OnCloseRequest() override;
+  // Preview, Apply and OK: the fields read; false, after the message and with the
+  // field to correct in focus, when they are refused.
+  bool FieldsTaken();
   void Refresh();
   void EndPreview();
 

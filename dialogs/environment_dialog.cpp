@@ -1,16 +1,13 @@
 #include "dialogs/environment_dialog.h"
 
-#include <wx/button.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
-#include <wx/textctrl.h>
 
 #include "app/main_frame.h"
 #include "app/translate_window.h"
 #include "dialogs/dialog_rows.h"
-#include "dialogs/field_refusal.h"
 #include "model/document.h"
 #include "model/host.h"
 
@@ -53,11 +50,7 @@ CDialogEnv::CDialogEnv(wxWindow* parent, const EnvironmentValues& values)
   AddRadioPair(box, position, kHeightX, "$HEXDIR", kHeightY, "$HEYDIR");
   AddRadioPair(box, position, kUpPositive, "$0068", kUpNegative, "$0105");
 
-  auto* buttons = new wxStdDialogButtonSizer;
-  buttons->AddButton(new wxButton(this, wxID_OK, "OK"));
-  buttons->AddButton(new wxButton(this, wxID_CANCEL, "$CANCEL"));
-  buttons->Realize();
-  all->Add(buttons, 0, wxEXPAND | wxALL, 5);
+  AddOkCancelRow(this, all, 5);
   SetSizerAndFit(all);
   TranslateWindow(this);
   Fit();
@@ -78,7 +71,8 @@ CDialogEnv::CDialogEnv(wxWindow* parent, const EnvironmentValues& values)
       e.Skip();  // the dialog ends with OK
       return;
     }
-    ShowRefusedField(*this, refused->field, refused->message);
+    ShowUiMessage(refused->message);
+    FocusField(*this, refused->field);
   }, wxID_OK);
 }
 

@@ -24,7 +24,7 @@
 #include "app/owner_drawn_list.h"
 #include "app/translate_window.h"
 #include "dialogs/core/form_text.h"
-#include "dialogs/field_refusal.h"
+#include "dialogs/dialog_rows.h"
 #include "import/obj_gerber.h"
 #include "model/document.h"
 #include "model/host.h"
@@ -304,8 +304,9 @@ bool CGerberPage::ApplyIfUsable() {
     ApplySettings();
     return true;
   }
+  services_.ShowMessage(refused->message);
   for (const auto& [field, id] : kFieldIds)
-    if (field == refused->field) ShowRefusedField(*this, id, refused->message);
+    if (field == refused->field) FocusField(*this, id);
   return false;
 }
 

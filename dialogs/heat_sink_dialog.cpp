@@ -171,23 +171,26 @@ CDialogDDD::CDialogDDD(wxWindow* parent, DialogServices& services, Hooks hooks)
     binder_.ReadAll(form_.form);
     form_.Create(services_.doc(), services_);
     WriteAll();
+    SizesTaken();
   }, kCreate);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
     if (grid_->IsCellEditControlEnabled()) grid_->DisableCellEditControl();  // the cell being typed counts
     binder_.ReadAll(form_.form);
     form_.Apply(services_.doc(), services_);
     WriteAll();
+    SizesTaken();
   }, kApply);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
     binder_.ReadAll(form_.form);
     form_.Apply(services_.doc(), services_);
     WriteAll();
-    if (hooks_.togglePreview) hooks_.togglePreview();
+    if (SizesTaken() && hooks_.togglePreview) hooks_.togglePreview();
   }, kPreview);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
     binder_.ReadAll(form_.form);
     form_.Apply(services_.doc(), services_);
     WriteAll();
+    if (!SizesTaken()) return;  // the dialog stays open on the field
     Hide();
     EndPreview();
   }, kOk);
@@ -239,6 +242,12 @@ void CDialogDDD::OnCloseRequest() {
   form_.Cancel(services_);
   Hide();
   EndPreview();
+}
+
+bool CDialogDDD::SizesTaken() {
+  const auto refused = form_.CheckSizes();
+  if (refused) FocusField(*this, refused->field);
+  return !refused;
 }
 
 void CDialogDDD::EndPreview() {

@@ -1,12 +1,12 @@
 #include "dialogs/material_dialog.h"
 
-#include <wx/button.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include "app/translate_window.h"
-#include "dialogs/field_refusal.h"
+#include "dialogs/core/ui_message.h"
+#include "dialogs/dialog_rows.h"
 
 using namespace material_ids;
 
@@ -22,11 +22,7 @@ CDialogMATE::CDialogMATE(wxWindow* parent, const MaterialValues& values)
   }
   auto* all = new wxBoxSizer(wxVERTICAL);
   all->Add(grid, 1, wxEXPAND | wxALL, 10);
-  auto* buttons = new wxStdDialogButtonSizer;
-  buttons->AddButton(new wxButton(this, wxID_OK, "OK"));
-  buttons->AddButton(new wxButton(this, wxID_CANCEL, "Cancel"));
-  buttons->Realize();
-  all->Add(buttons, 0, wxEXPAND | wxALL, 5);
+  AddOkCancelRow(this, all, 5);
   SetSizerAndFit(all);
   TranslateWindow(this);
   Fit();
@@ -34,7 +30,8 @@ CDialogMATE::CDialogMATE(wxWindow* parent, const MaterialValues& values)
   Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) {
     binder_.ReadAll(form_.form);
     if (const auto refused = form_.CheckFields()) {
-      ShowRefusedField(*this, refused->first, refused->second);
+      ShowUiMessage(refused->message);
+      FocusField(*this, refused->field);
       return;
     }
     e.Skip();  // the dialog ends with OK

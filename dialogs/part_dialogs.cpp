@@ -179,11 +179,7 @@ CDialogLocate::CDialogLocate(wxWindow* parent, int quarterTurns)
     all->Add(new wxRadioButton(this, rotation_ids::kQuarter0 + k, keys[k], wxDefaultPosition, wxDefaultSize,
                                k == 0 ? wxRB_GROUP : 0),
              0, wxALL, FromDIP(4));
-  auto* buttons = new wxStdDialogButtonSizer;
-  buttons->AddButton(new wxButton(this, wxID_OK, "OK"));
-  buttons->AddButton(new wxButton(this, wxID_CANCEL, "$CANCEL"));
-  buttons->Realize();
-  all->Add(buttons, 0, wxEXPAND | wxALL, FromDIP(4));
+  AddOkCancelRow(this, all, FromDIP(4));
   SetSizerAndFit(all);
   TranslateWindow(this);
   Fit();

@@ -70,6 +70,10 @@ void SetHost(Host* host);
 
 // Shorthands for the common calls.
 inline std::string TranslateText(const std::string& key) { return GetHost().TranslateText(key); }
+// Puts `args` in for the "%s" and "%d" of `text`, in order, and "%" for "%%"; a
+// placeholder without an argument stays as it is. Language texts come from a file the
+// user may replace, so they never reach printf.
+std::string FillPlaceholders(const std::string& text, const std::vector<std::string>& args);
 inline MsgAnswer ShowMessage(const std::string& text, MsgButtons buttons = MsgButtons::Ok,
                              const std::string& caption = "KALVO") {
   return GetHost().MessageBox(text, caption, buttons);

@@ -178,14 +178,14 @@ bool RunPasses(Document& doc) {
     for (const std::string* stale : {&files.lst, &files.hpt, &files.pcb, &files.kalvo}) RemoveQuietly(*stale);
     LogMessage("*End Remove Files", 2);
     SaveProject(doc, files.kalvo);
-    LogMessage(files.s + " \xE3\x81\xAE\xE8\xA8\x88\xE7\xAE\x97\xE3\x82\x92\xE9\x96\x8B\xE5\xA7\x8B\xE3\x81\x97\xE3\x81\xBE\xE3\x81\x99");
+    LogMessage(FillPlaceholders(TranslateText("$SOLVESTART"), {files.s}));
     LogMessage("*Start solver", 2);
     const double start = NowMs();
     const int status = Entry() ? Entry()(files.s, files.lst, files.hpt, files.pcb, files.prop)
                                : RunPcbSolver(files.s, files.lst, files.hpt, files.pcb, files.prop);
     const double end = NowMs();
     LogMessage("*End solver", 2);
-    LogMessage(FormatText("\xE8\xA8\x88\xE7\xAE\x97\xE7\xB5\x82\xE4\xBA\x86 (%.16g \xE7\xA7\x92)", (end - start) / 1000));
+    LogMessage(FillPlaceholders(TranslateText("$SOLVEEND"), {FormatText("%.16g", (end - start) / 1000)}));
     // A stopped pass is reported and the run goes on, so that every pass says how it
     // ended; its parts keep no result.
     if (status != 0) {

@@ -2,7 +2,8 @@
 // project, builds its analysis grid, runs every pass of the solver and prints the
 // temperatures of its components. Without a work folder a fresh one is made in the
 // temporary folder; a folder another calculation is using is refused. Exit status 0
-// only when every pass solved.
+// only when every pass solved. A component without a cell of the grid (beside the
+// board, or narrower than its grid lines) has no temperature: its line says so.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -29,6 +30,14 @@ std::string WorkFolderFor(int argc, char** argv) {
   }
   std::string pattern = (fs::temp_directory_path() / "kalvo-calc-XXXXXX").string();
   return mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
+// A result as printed; a part the grid left without a cell has none, and says so.
+std::string Shown(const char* format, double value) {
+  if (value == kNoResult) return "no result";
+  char text[64];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
 }
 
 }  // namespace
@@ -66,8 +75,8 @@ int main(int argc, char** argv) {
   for (const auto& layer : doc.Layers) {
     for (const auto& object : layer->Objects) {
       if (!object->HasTag(tags::kPart)) continue;
-      std::printf("%-24s %12.4g %12.4f %12.4f\n", object->LongName.c_str(), object->ResultHeatSource,
-                  object->ResultTmax, object->ResultTave);
+      std::printf("%-24s %12s %12s %12s\n", object->LongName.c_str(), Shown("%.4g", object->ResultHeatSource).c_str(),
+                  Shown("%.4f", object->ResultTmax).c_str(), Shown("%.4f", object->ResultTave).c_str());
     }
   }
   std::printf("result files in %s\n", doc.WorkFolder.c_str());

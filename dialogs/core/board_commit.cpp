@@ -81,7 +81,7 @@ bool CommitBoardConstitution(Document& doc, const BoardConstitution& board, cons
   return true;
 }
 
-std::optional<BoardFieldRefusal> CheckBoardForm(const BoardForm& form) {
+std::optional<FieldRefusal> CheckBoardForm(const BoardForm& form) {
   using namespace board_ids;
   std::vector<int> positive = {kSizeX, kSizeY, kMeshSize, kGridWidth};
   std::vector<int> ratios;
@@ -89,11 +89,9 @@ std::optional<BoardFieldRefusal> CheckBoardForm(const BoardForm& form) {
     positive.push_back(kThicknessEdit + k);
     if (k % 2 == 0) ratios.push_back(kCoverageEdit + k);
   }
-  for (int id : positive) {
-    if (!ReadsAboveZero(form.form.Text(id))) return BoardFieldRefusal{id, NumberAboveZeroRequired()};
-  }
+  if (auto refused = FirstNotAboveZero(form.form, positive)) return refused;
   for (int id : ratios) {
-    if (!ReadsPercent(form.form.Text(id))) return BoardFieldRefusal{id, PercentRequired()};
+    if (!ReadsPercent(form.form.Text(id))) return FieldRefusal{id, PercentRequired()};
   }
   return std::nullopt;
 }

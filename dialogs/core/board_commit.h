@@ -7,7 +7,7 @@
 #include <string>
 
 #include "dialogs/core/board_form.h"
-#include "dialogs/core/ui_message.h"
+#include "dialogs/core/field_checks.h"
 
 class DialogServices;
 class Document;
@@ -38,11 +38,7 @@ enum class BoardDialogEnd {
 // The first field of the form whose text is not a usable value (a size, mesh, grid width
 // or layer thickness must be a number above zero, a coverage ratio a number from 0 to
 // 100), with the message that says so; none when every field reads.
-struct BoardFieldRefusal {
-  int field = 0;
-  UiMessage message;
-};
-std::optional<BoardFieldRefusal> CheckBoardForm(const BoardForm& form);
+std::optional<FieldRefusal> CheckBoardForm(const BoardForm& form);
 
 // OK: commits the form. Cancel when the form has no layer count to commit; Refused, after
 // the message, when a field does not read (CheckBoardForm).

@@ -2,7 +2,6 @@
 
 #include <initializer_list>
 #include <optional>
-#include <utility>
 
 #include "dialogs/core/fill_guard.h"
 #include "model/document.h"
@@ -12,21 +11,26 @@ using namespace enclosure_ids;
 
 namespace {
 
-// The real fields in the order of the settings, with the member each one edits.
-using RealMember = double EnclosureValues::*;
-const std::pair<int, RealMember> kRealFields[] = {
-    {kSizeX, &EnclosureValues::sizeX},
-    {kSizeY, &EnclosureValues::sizeY},
-    {kSizeZ, &EnclosureValues::sizeZ},
-    {kWallThickness, &EnclosureValues::wallThickness},
-    {kWallConductivity, &EnclosureValues::wallConductivity},
-    {kOffsetZ, &EnclosureValues::offsetZ},
-    {kOffsetX, &EnclosureValues::offsetX},
-    {kOffsetY, &EnclosureValues::offsetY},
-    {kEmissivity, &EnclosureValues::emissivity},
-    {kVentArea, &EnclosureValues::ventArea},
-    {kVentVelocity, &EnclosureValues::ventVelocity},
-    {kOtherHeat, &EnclosureValues::otherHeat},
+// The real fields in the order of the settings, with the member each one edits and the
+// board setting it stands for.
+struct RealField {
+  int id;
+  double EnclosureValues::*value;
+  double BoardSettings::*setting;
+};
+const RealField kRealFields[] = {
+    {kSizeX, &EnclosureValues::sizeX, &BoardSettings::Case_DX},
+    {kSizeY, &EnclosureValues::sizeY, &BoardSettings::Case_DY},
+    {kSizeZ, &EnclosureValues::sizeZ, &BoardSettings::Case_DZ},
+    {kWallThickness, &EnclosureValues::wallThickness, &BoardSettings::Case_BD},
+    {kWallConductivity, &EnclosureValues::wallConductivity, &BoardSettings::Case_HR},
+    {kOffsetZ, &EnclosureValues::offsetZ, &BoardSettings::Case_OZ},
+    {kOffsetX, &EnclosureValues::offsetX, &BoardSettings::Case_OX},
+    {kOffsetY, &EnclosureValues::offsetY, &BoardSettings::Case_OY},
+    {kEmissivity, &EnclosureValues::emissivity, &BoardSettings::Case_RD},
+    {kVentArea, &EnclosureValues::ventArea, &BoardSettings::Case_HA},
+    {kVentVelocity, &EnclosureValues::ventVelocity, &BoardSettings::Case_VL},
+    {kOtherHeat, &EnclosureValues::otherHeat, &BoardSettings::Case_OH},
 };
 
 // The field's number as the Apply rule compares it: the exact value while untouched,
@@ -43,8 +47,8 @@ std::optional<double> ComparedNumber(const FormState& form, int id) {
 
 bool EnclosureValues::operator==(const EnclosureValues& o) const {
   if (use != o.use) return false;
-  for (const auto& field : kRealFields) {
-    if (this->*field.second != o.*field.second) return false;
+  for (const RealField& field : kRealFields) {
+    if (this->*field.value != o.*field.value) return false;
   }
   return true;
 }
@@ -52,35 +56,13 @@ bool EnclosureValues::operator==(const EnclosureValues& o) const {
 EnclosureValues EnclosureValuesOf(const BoardSettings& s) {
   EnclosureValues v;
   v.use = s.Case_Use;
-  v.sizeX = s.Case_DX;
-  v.sizeY = s.Case_DY;
-  v.sizeZ = s.Case_DZ;
-  v.wallThickness = s.Case_BD;
-  v.wallConductivity = s.Case_HR;
-  v.offsetZ = s.Case_OZ;
-  v.offsetX = s.Case_OX;
-  v.offsetY = s.Case_OY;
-  v.emissivity = s.Case_RD;
-  v.ventArea = s.Case_HA;
-  v.ventVelocity = s.Case_VL;
-  v.otherHeat = s.Case_OH;
+  for (const RealField& field : kRealFields) v.*field.value = s.*field.setting;
   return v;
 }
 
 void ApplyEnclosureValues(BoardSettings& s, const EnclosureValues& v) {
   s.Case_Use = v.use;
-  s.Case_DX = v.sizeX;
-  s.Case_DY = v.sizeY;
-  s.Case_DZ = v.sizeZ;
-  s.Case_BD = v.wallThickness;
-  s.Case_HR = v.wallConductivity;
-  s.Case_OZ = v.offsetZ;
-  s.Case_OX = v.offsetX;
-  s.Case_OY = v.offsetY;
-  s.Case_RD = v.emissivity;
-  s.Case_HA = v.ventArea;
-  s.Case_VL = v.ventVelocity;
-  s.Case_OH = v.otherHeat;
+  for (const RealField& field : kRealFields) s.*field.setting = v.*field.value;
 }
 
 void EnclosureForm::Open(Document& doc) {
@@ -93,7 +75,7 @@ void EnclosureForm::Fill(Document& doc) {
     FillGuard guard(filling_);
     const EnclosureValues v = EnclosureValuesOf(doc.Settings);
     form.SetChecked(kUse, v.use != 0);
-    for (const auto& field : kRealFields) form.SetNumber(field.first, v.*field.second, NumberStyle::G);
+    for (const RealField& field : kRealFields) form.SetNumber(field.id, v.*field.value, NumberStyle::G);
   }
   OnChangeField();
   Estimate(doc);
@@ -102,9 +84,9 @@ void EnclosureForm::Fill(Document& doc) {
 void EnclosureForm::OnChangeField() {
   const bool use = form.Checked(kUse);
   bool differs = use != (backup_.use != 0);
-  for (const auto& field : kRealFields) {
-    const std::optional<double> value = ComparedNumber(form, field.first);
-    if (!value || *value != backup_.*field.second) differs = true;
+  for (const RealField& field : kRealFields) {
+    const std::optional<double> value = ComparedNumber(form, field.id);
+    if (!value || *value != backup_.*field.value) differs = true;
   }
   form.Enable(kApply, differs);
   form.Enable(kOk, true);
@@ -119,22 +101,39 @@ void EnclosureForm::ReadControls(Document& doc) {
   if (filling_) return;
   EnclosureValues v;
   v.use = form.Checked(kUse) ? 1 : 0;
-  for (const auto& field : kRealFields) v.*field.second = form.Real(field.first);
+  for (const RealField& field : kRealFields) v.*field.value = form.Real(field.id);
   ApplyEnclosureValues(doc.Settings, v);
   OnChangeField();
 }
 
-void EnclosureForm::Preview(Document& doc) {
-  ReadControls(doc);
-  Estimate(doc);
+std::optional<FieldRefusal> EnclosureForm::CheckFields() const {
+  if (!form.Checked(kUse)) return std::nullopt;
+  if (auto refused = FirstNotAboveZero(form, {kSizeX, kSizeY, kSizeZ})) return refused;
+  if (!ReadsZeroOrMore(form.Text(kWallThickness))) return FieldRefusal{kWallThickness, NumberOfZeroOrMoreRequired()};
+  const double wall = form.Real(kWallThickness);
+  for (int id : {kSizeX, kSizeY, kSizeZ}) {
+    if (form.Real(id) <= 2 * wall)
+      return FieldRefusal{id, UiMessage::Fixed("The enclosure must be larger than twice its wall thickness.",
+                                               "筐体の外形は壁の厚みの2倍より大きくしてください。")};
+  }
+  return std::nullopt;
 }
 
-void EnclosureForm::Apply(Document& doc) {
+bool EnclosureForm::Preview(Document& doc) {
+  if (CheckFields()) return false;
+  ReadControls(doc);
+  Estimate(doc);
+  return true;
+}
+
+bool EnclosureForm::Apply(Document& doc) {
+  if (CheckFields()) return false;
   ReadControls(doc);
   backup_ = EnclosureValuesOf(doc.Settings);
   // Filled again so that a field that held no number shows the 0 the board took, and
   // Apply, now equal to the backup, becomes disabled.
   Fill(doc);
+  return true;
 }
 
 void EnclosureForm::Cancel(Document& doc) {

@@ -3,6 +3,14 @@
 // emissivity, vents and other heat, edited in the fields and given to the board only by
 // Preview, Apply and OK; Cancel returns to the copy taken at the opening or the last
 // Apply. Every fill and every change of the settings shows the air-temperature estimate.
+//
+// An enclosure that is considered must be a box around an inner space: its sizes above
+// zero, its wall thickness zero or more, each size more than twice the wall. Preview,
+// Apply and OK refuse anything else; an enclosure that is not considered is not checked
+// (its sizes stay 0 on a board that never had one).
+#include <optional>
+
+#include "dialogs/core/field_checks.h"
 #include "dialogs/core/form_state.h"
 
 struct BoardSettings;
@@ -73,11 +81,16 @@ class EnclosureForm {
   // The board's settings from the fields (text without a number is 0).
   void ReadControls(Document& doc);
 
+  // Why Preview, Apply and OK cannot take the fields, and the field to correct; none
+  // when they can.
+  std::optional<FieldRefusal> CheckFields() const;
   // Preview: the fields to the board and the estimate (the caller toggles the 3-D view).
-  void Preview(Document& doc);
+  // False, and nothing read, when the fields are refused.
+  bool Preview(Document& doc);
   // Apply (and OK before the window hides): the fields to the board, the backup taken
   // again, the fields filled from the board (with the estimate); Apply becomes disabled.
-  void Apply(Document& doc);
+  // False, and nothing read, when the fields are refused.
+  bool Apply(Document& doc);
   // Cancel and the close box: the board goes back to the backup, filled again.
   void Cancel(Document& doc);
 

@@ -10,18 +10,20 @@ using namespace environment_ids;
 
 namespace {
 
-// A radio pair and the member it sets: the first radio for 0, the second for 1.
+// A radio pair, the member it sets (the first radio for 0, the second for 1) and the
+// board setting that member stands for.
 struct RadioPair {
   int first, second;
   int EnvironmentValues::*member;
+  int BoardSettings::*setting;
 };
 const RadioPair kPairs[] = {
-    {kNatural, kForced, &EnvironmentValues::coolingType},
-    {kFlowX, kFlowY, &EnvironmentValues::flowDirection},
-    {kHorizontal, kVertical, &EnvironmentValues::position},
-    {kL1Top, kL1Bottom, &EnvironmentValues::l1Side},
-    {kHeightX, kHeightY, &EnvironmentValues::heightAxis},
-    {kUpPositive, kUpNegative, &EnvironmentValues::upward},
+    {kNatural, kForced, &EnvironmentValues::coolingType, &BoardSettings::CoolingType},
+    {kFlowX, kFlowY, &EnvironmentValues::flowDirection, &BoardSettings::DirectionType4},
+    {kHorizontal, kVertical, &EnvironmentValues::position, &BoardSettings::PositionType},
+    {kL1Top, kL1Bottom, &EnvironmentValues::l1Side, &BoardSettings::DirectionType1},
+    {kHeightX, kHeightY, &EnvironmentValues::heightAxis, &BoardSettings::DirectionType2},
+    {kUpPositive, kUpNegative, &EnvironmentValues::upward, &BoardSettings::DirectionType3},
 };
 
 }  // namespace
@@ -29,26 +31,16 @@ const RadioPair kPairs[] = {
 EnvironmentValues EnvironmentValuesOf(const BoardSettings& s) {
   EnvironmentValues v;
   v.ambient = s.AtmsTemp;
-  v.coolingType = s.CoolingType;
   v.windVelocity = s.CoolingTemp;
-  v.flowDirection = s.DirectionType4;
-  v.position = s.PositionType;
-  v.l1Side = s.DirectionType1;
-  v.heightAxis = s.DirectionType2;
-  v.upward = s.DirectionType3;
+  for (const RadioPair& pair : kPairs) v.*pair.member = s.*pair.setting;
   return v;
 }
 
 void ApplyEnvironmentValues(Document& doc, const EnvironmentValues& v) {
   BoardSettings& s = doc.Settings;
   s.AtmsTemp = v.ambient;
-  s.CoolingType = v.coolingType;
   s.CoolingTemp = v.windVelocity;
-  s.DirectionType4 = v.flowDirection;
-  s.PositionType = v.position;
-  s.DirectionType1 = v.l1Side;
-  s.DirectionType2 = v.heightAxis;
-  s.DirectionType3 = v.upward;
+  for (const RadioPair& pair : kPairs) s.*pair.setting = v.*pair.member;
   s.isAtmsSet = 1;
   ComputeEnclosureTemperature(doc);
 }
@@ -77,10 +69,10 @@ void EnvironmentForm::OnControlChanged() {
   UpdateEnableState();
 }
 
-std::optional<EnvironmentForm::Refusal> EnvironmentForm::CheckFields() const {
-  if (!ReadsNumber(form.Text(kAmbient))) return Refusal{kAmbient, NumberRequired()};
+std::optional<FieldRefusal> EnvironmentForm::CheckFields() const {
+  if (!ReadsNumber(form.Text(kAmbient))) return FieldRefusal{kAmbient, NumberRequired()};
   if (form.Checked(kForced)) {
-    if (!ReadsAboveZero(form.Text(kWindVelocity))) return Refusal{kWindVelocity, NumberAboveZeroRequired()};
+    if (auto refused = FirstNotAboveZero(form, {kWindVelocity})) return refused;
   }
   return std::nullopt;
 }

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "dialogs/core/form_state.h"
-#include "dialogs/core/ui_message.h"
+#include "dialogs/core/field_checks.h"
 
 struct BoardSettings;
 class Document;
@@ -61,11 +61,7 @@ class EnvironmentForm {
   // Why OK cannot take the fields, and the field to correct: an ambient temperature that
   // is not a number, or under forced cooling a wind velocity that is not a number above
   // zero. None when OK may end the dialog.
-  struct Refusal {
-    int field = 0;
-    UiMessage message;
-  };
-  std::optional<Refusal> CheckFields() const;
+  std::optional<FieldRefusal> CheckFields() const;
 
   const EnvironmentValues& Values() const { return values_; }
   FormState form;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 
+#include "dialogs/core/form_state.h"
 #include "dialogs/core/form_text.h"
 
 namespace {
@@ -63,4 +64,11 @@ bool ReadsWholeNumberWithin(const std::string& text, int low, int high) {
 UiMessage WholeNumberWithinRequired(int low, int high) {
   return UiMessage::Fixed("Enter a whole number from %s to %s.", "%s から %s までの整数を入力してください。",
                           {std::to_string(low), std::to_string(high)});
+}
+
+std::optional<FieldRefusal> FirstNotAboveZero(const FormState& form, const std::vector<int>& fields) {
+  for (int id : fields) {
+    if (!ReadsAboveZero(form.Text(id))) return FieldRefusal{id, NumberAboveZeroRequired()};
+  }
+  return std::nullopt;
 }

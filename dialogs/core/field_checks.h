@@ -1,17 +1,31 @@
 #pragma once
-// The checks the dialogs make of a typed size, count or ratio before they commit it.
-// Each rule reads the whole text strictly (a text that is no number fails every rule)
-// and comes with the one message shown when a field breaks it.
+// The checks the dialogs make of a typed size, count, ratio or speed before they commit
+// it. Each rule reads the whole text strictly (a text that is no number fails every
+// rule) and comes with the one message shown when a field breaks it; the dialog keeps
+// the field for the user to correct.
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "dialogs/core/ui_message.h"
+
+class FormState;
+
+// A field a dialog cannot take: the field to correct and the message that says why.
+struct FieldRefusal {
+  int field = 0;
+  UiMessage message;
+};
 
 bool ReadsNumber(const std::string& text);
 UiMessage NumberRequired();
 
 bool ReadsAboveZero(const std::string& text);
 UiMessage NumberAboveZeroRequired();
+// The first of `fields` whose text does not read above zero; none when all do.
+std::optional<FieldRefusal> FirstNotAboveZero(const FormState& form, const std::vector<int>& fields);
 
+// A height or thickness that may be nothing.
 bool ReadsZeroOrMore(const std::string& text);
 UiMessage NumberOfZeroOrMoreRequired();
 

@@ -226,19 +226,29 @@ void HeatSinkForm::OnFieldChanged(Document& doc) {
   UpdateEnableState(doc);
 }
 
+std::optional<FieldRefusal> HeatSinkForm::CheckSizes() const {
+  const int type = CheckedType(form);
+  std::vector<int> sizes = {kSizeX, kSizeY};
+  if (type == 1 || type == 2) sizes.push_back(kSizeZ);
+  if (type == 2) sizes.push_back(kBaseThickness);
+  return FirstNotAboveZero(form, sizes);
+}
+
 void HeatSinkForm::ReadIntoSink(Document& doc, CPartObj_Cool& sink) {
   const int type = CheckedType(form);
   sink.CoolType = type;
   // The distance is measured from the board with the height the sink had so far.
   const double distance = form.Real(kDistance);
   sink.PositionZ = OnFirstLayer(sink) ? distance : LowerFaceOf(sink) - (distance + sink.WidthZ);
-  sink.WidthX = form.Real(kSizeX);
-  sink.WidthY = form.Real(kSizeY);
-  if (type == 2) {
-    sink.WidthZ = form.Real(kBaseThickness);
-    sink.FinH = form.Real(kSizeZ) - sink.WidthZ;
-  } else if (type == 1) {
-    sink.WidthZ = form.Real(kSizeZ);
+  if (!CheckSizes()) {
+    sink.WidthX = form.Real(kSizeX);
+    sink.WidthY = form.Real(kSizeY);
+    if (type == 2) {
+      sink.WidthZ = form.Real(kBaseThickness);
+      sink.FinH = form.Real(kSizeZ) - sink.WidthZ;
+    } else if (type == 1) {
+      sink.WidthZ = form.Real(kSizeZ);
+    }
   }
   for (const RealField& f : kRealFields) sink.*f.sink = form.Real(f.id);
   sink.FinN = std::clamp(form.Int(kFinCount), 0, kMaxFins);
@@ -251,13 +261,15 @@ void HeatSinkForm::ReadIntoDefaults(Document& doc) {
   BoardSettings& s = doc.Settings;
   const int type = CheckedType(form);
   s.NewCoolType = type;
-  s.NewCoolX = form.Real(kSizeX);
-  s.NewCoolY = form.Real(kSizeY);
-  if (type == 2) s.NewCoolFinZ = form.Real(kSizeZ);
-  if (type == 1) s.NewCoolPlateZ = form.Real(kSizeZ);
-  // Only a plate fin shows its base; other types fill the field with their own height,
-  // which must not become the next fin's base.
-  if (type == 2) s.NewCoolBaseZ = form.Real(kBaseThickness);
+  if (!CheckSizes()) {
+    s.NewCoolX = form.Real(kSizeX);
+    s.NewCoolY = form.Real(kSizeY);
+    if (type == 2) s.NewCoolFinZ = form.Real(kSizeZ);
+    if (type == 1) s.NewCoolPlateZ = form.Real(kSizeZ);
+    // Only a plate fin shows its base; other types fill the field with their own height,
+    // which must not become the next fin's base.
+    if (type == 2) s.NewCoolBaseZ = form.Real(kBaseThickness);
+  }
   for (const RealField& f : kRealFields) s.*f.fresh = form.Real(f.id);
   s.NewCoolFinN = std::clamp(form.Int(kFinCount), 0, kMaxFins);
   for (const ChoiceField& f : kChoiceFields) s.*f.fresh = CheckedChoice(form, f.ids);
@@ -318,6 +330,10 @@ void HeatSinkForm::Registered(DialogServices& services) {
 }
 
 CPartObj_Cool* HeatSinkForm::Create(Document& doc, DialogServices& services) {
+  if (const auto refused = CheckSizes()) {
+    services.ShowMessage(refused->message);
+    return nullptr;
+  }
   if (!Resolve(doc)) ReadIntoDefaults(doc);
   CPartObj_Cool* made = CreateCoolPart(doc).object;
   if (!made) return nullptr;
@@ -328,10 +344,19 @@ CPartObj_Cool* HeatSinkForm::Create(Document& doc, DialogServices& services) {
   return made;
 }
 
-void HeatSinkForm::Apply(Document& doc, DialogServices& services) {
+bool HeatSinkForm::Apply(Document& doc, DialogServices& services) {
+  // A sink that is gone is left to the reading below, which drops the dialog to none.
+  if (Current(doc)) {
+    if (const auto refused = CheckSizes()) {
+      services.ShowMessage(refused->message);
+      return false;
+    }
+  }
   OnFieldChanged(doc);
   UpdateEnableState(doc);
-  if (Resolve(doc)) Registered(services);
+  if (!Resolve(doc)) return false;
+  Registered(services);
+  return true;
 }
 
 void HeatSinkForm::Cancel(DialogServices& services) {

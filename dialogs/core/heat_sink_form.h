@@ -7,11 +7,14 @@
 //
 // Edits of the fin values, the radios and the forced-resistance check are read as they
 // change; the other fields only by Create, Apply, Preview, OK and Auto-contact. Cancel
-// keeps what was read already.
+// keeps what was read already. A size that does not read as a number above zero is
+// never taken: the sink keeps its size, and Create and Apply refuse with a message.
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "dialogs/core/field_checks.h"
 #include "dialogs/core/form_state.h"
 #include "dialogs/core/object_ref.h"
 
@@ -138,8 +141,12 @@ class HeatSinkForm {
   // contact list. Null when nothing was made.
   CPartObj_Cool* Create(Document& doc, DialogServices& services);
   // Apply, Preview and OK read the fields and register the change (the window toggles
-  // the preview and hides itself).
-  void Apply(Document& doc, DialogServices& services);
+  // the preview and hides itself). False when there is no sink to apply to, or when a
+  // size is refused (the message shown, nothing read).
+  bool Apply(Document& doc, DialogServices& services);
+  // The first size field the type uses (X and Y; the height of a plate; the height and
+  // the base of a plate fin) that does not read as a number above zero.
+  std::optional<FieldRefusal> CheckSizes() const;
   // Cancel: nothing is read; what change handlers read already stays (and is
   // registered when it changed the sink).
   void Cancel(DialogServices& services);

@@ -25,9 +25,8 @@ MaterialValues MaterialForm::Values() const {
   return {form.Real(kWiringConductivity), form.Real(kInsulationConductivity), form.Real(kEmissivity)};
 }
 
-std::optional<std::pair<int, UiMessage>> MaterialForm::CheckFields() const {
-  for (int id : {kWiringConductivity, kInsulationConductivity})
-    if (!ReadsAboveZero(form.Text(id))) return std::make_pair(id, NumberAboveZeroRequired());
-  if (!ReadsZeroOrMore(form.Text(kEmissivity))) return std::make_pair(int{kEmissivity}, NumberOfZeroOrMoreRequired());
+std::optional<FieldRefusal> MaterialForm::CheckFields() const {
+  if (auto refused = FirstNotAboveZero(form, {kWiringConductivity, kInsulationConductivity})) return refused;
+  if (!ReadsZeroOrMore(form.Text(kEmissivity))) return FieldRefusal{kEmissivity, NumberOfZeroOrMoreRequired()};
   return std::nullopt;
 }

@@ -3,10 +3,9 @@
 // wiring and of the insulation and the board's emissivity, edited on a copy that OK
 // hands back.
 #include <optional>
-#include <utility>
 
+#include "dialogs/core/field_checks.h"
 #include "dialogs/core/form_state.h"
-#include "dialogs/core/ui_message.h"
 
 struct BoardSettings;
 
@@ -35,7 +34,7 @@ class MaterialForm {
   MaterialValues Values() const;
   // Before OK ends the dialog: the conductivities must be numbers above zero and the
   // emissivity a number of zero or more. The first field that fails, with its message.
-  std::optional<std::pair<int, UiMessage>> CheckFields() const;
+  std::optional<FieldRefusal> CheckFields() const;
 
   FormState form;
 };

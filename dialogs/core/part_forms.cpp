@@ -41,10 +41,9 @@ std::optional<UiMessage> PartFormBase::CheckConductivity() const {
   return std::nullopt;
 }
 
-std::optional<std::pair<int, UiMessage>> PartFormBase::CheckSizes() const {
-  for (int id : {kSizeX, kSizeY})
-    if (!ReadsAboveZero(form.Text(id))) return std::make_pair(id, NumberAboveZeroRequired());
-  if (!ReadsZeroOrMore(form.Text(kSizeZ))) return std::make_pair(int{kSizeZ}, NumberOfZeroOrMoreRequired());
+std::optional<FieldRefusal> PartFormBase::CheckSizes() const {
+  if (auto refused = FirstNotAboveZero(form, {kSizeX, kSizeY})) return refused;
+  if (!ReadsZeroOrMore(form.Text(kSizeZ))) return FieldRefusal{kSizeZ, NumberOfZeroOrMoreRequired()};
   return std::nullopt;
 }
 
@@ -93,7 +92,7 @@ void PartCreateForm::Fill(const BoardSettings& s) {
 
 CPartObj_Part* PartCreateForm::Create(Document& doc, DialogServices& services) {
   if (const auto refused = CheckSizes()) {
-    services.ShowMessage(refused->second);
+    services.ShowMessage(refused->message);
     return nullptr;
   }
   if (const auto refused = CheckConductivity()) {
@@ -160,7 +159,7 @@ bool PartModifyForm::Apply(Document& doc, DialogServices& services) {
   }
   const std::string name = form.Text(kName);
   std::optional<UiMessage> refused;
-  if (const auto size = CheckSizes()) refused = size->second;
+  if (const auto size = CheckSizes()) refused = size->message;
   if (!refused) refused = CheckConductivity();
   if (!refused && NameHasBlank(name))
     refused = UiMessage::Fixed("White space is not available.", "名称にスペースを含むことはできません");

@@ -8,8 +8,8 @@
 // the heat field follows the heat-source check, the conductivity field the
 // conduction model, the two thermal-circuit resistances the thermal-circuit model.
 #include <optional>
-#include <utility>
 
+#include "dialogs/core/field_checks.h"
 #include "dialogs/core/form_state.h"
 #include "dialogs/core/object_ref.h"
 
@@ -17,7 +17,6 @@ class CPartObj_Part;
 class DialogServices;
 class Document;
 struct BoardSettings;
-#include "dialogs/core/ui_message.h"
 
 namespace part_ids {
 enum : int {
@@ -80,7 +79,7 @@ class PartFormBase {
   std::optional<UiMessage> CheckConductivity() const;
   // The outline sizes X and Y must read as numbers above zero, the height as a number
   // of zero or more; else the message and the field to correct.
-  std::optional<std::pair<int, UiMessage>> CheckSizes() const;
+  std::optional<FieldRefusal> CheckSizes() const;
   // Size and thermal fields into the new-part values (not the name or model number).
   void ReadValuesInto(BoardSettings& s) const;
 

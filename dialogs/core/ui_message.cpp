@@ -24,26 +24,4 @@ std::string UiMessage::Text() const {
   return FillPlaceholders(text, args);
 }
 
-std::string FillPlaceholders(const std::string& text, const std::vector<std::string>& args) {
-  std::string out;
-  std::size_t next = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 1 < text.size()) {
-      const char c = text[i + 1];
-      if (c == '%') {
-        out += '%';
-        ++i;
-        continue;
-      }
-      if ((c == 's' || c == 'd') && next < args.size()) {
-        out += args[next++];
-        ++i;
-        continue;
-      }
-    }
-    out += text[i];
-  }
-  return out;
-}
-
 void ShowUiMessage(const UiMessage& message) { ShowMessage(message.Text()); }

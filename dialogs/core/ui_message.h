@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "model/host.h"
+
 struct UiMessage {
   static UiMessage Key(std::string key, std::vector<std::string> args = {});
   static UiMessage Fixed(std::string english, std::string japanese,
@@ -22,10 +24,6 @@ struct UiMessage {
   std::string english, japanese;
   std::vector<std::string> args;
 };
-
-// Puts `args` in for the "%s" and "%d" of `text`, in order, and "%" for "%%"; a
-// placeholder without an argument stays as it is.
-std::string FillPlaceholders(const std::string& text, const std::vector<std::string>& args);
 
 // Shows the message in a message box with the OK button only (through the host:
 // standard error when headless).

@@ -182,6 +182,52 @@ TEST_F(EnclosureFormTest, PreviewThenCancelRestoresEveryValueAndTheEstimate) {
   EXPECT_FALSE(form.form.State(kApply).enabled);
 }
 
+// An enclosure that is considered must be a box around an inner space; one that is
+// not considered keeps its sizes of 0 (a board without an enclosure). Refused fields
+// reach neither the board nor the backup.
+TEST_F(EnclosureFormTest, PreviewApplyAndOkRefuseAnEnclosureThatIsNoBox) {
+  const struct {
+    int field;
+    const char* typed;
+    bool use;
+    int refusedField;  // 0: accepted
+  } cases[] = {
+      {kSizeX, "0", true, kSizeX},          {kSizeY, "abc", true, kSizeY},
+      {kSizeZ, "", true, kSizeZ},           {kSizeZ, "-5", true, kSizeZ},
+      {kWallThickness, "-1", true, kWallThickness}, {kWallThickness, "x", true, kWallThickness},
+      {kWallThickness, "25", true, kSizeZ},  // 50 mm high: no room inside two 25 mm walls
+      {kWallThickness, "0", true, 0},       {kSizeX, "0", false, 0},
+      {kOffsetX, "-20", true, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("'") + c.typed + "' in " + std::to_string(c.field) + (c.use ? "" : ", not considered"));
+    SetBox(100, 100, 50);
+    doc.Settings.Case_BD = 2;
+    form.Open(doc);
+    form.form.TypeText(c.field, c.typed);
+    form.form.SetChecked(kUse, c.use);
+    form.OnChangeField();
+    const auto refused = form.CheckFields();
+    EXPECT_EQ(refused ? refused->field : 0, c.refusedField);
+    EXPECT_EQ(form.Preview(doc), c.refusedField == 0);
+    EXPECT_EQ(form.Apply(doc), c.refusedField == 0);
+    if (c.refusedField == 0) continue;
+    EXPECT_EQ(EnclosureValuesOf(doc.Settings).sizeZ, 50);
+    EXPECT_EQ(doc.Settings.Case_DX, 100);
+    EXPECT_EQ(doc.Settings.Case_BD, 2);
+    EXPECT_EQ(form.Backup().sizeX, 100);
+    EXPECT_FALSE(refused->message.Text().empty());
+  }
+  // A board without an enclosure: all 0, not considered, OK takes it as it is.
+  Document fresh;
+  EnclosureForm freshForm;
+  freshForm.Open(fresh);
+  EXPECT_TRUE(freshForm.Apply(fresh));
+  freshForm.form.SetChecked(kUse, true);  // considered, but still of no size
+  EXPECT_FALSE(freshForm.Apply(fresh));
+  EXPECT_EQ(fresh.Settings.Case_Use, 0);
+}
+
 using namespace environment_ids;
 
 TEST(EnvironmentForm, FillsTheRadioPairsAndEnablesByCoolingAndOrientation) {

@@ -263,6 +263,64 @@ TEST_F(HeatSinkFormTest, CreateMakesTheSinkFromTheFieldsAndKeepsTheFinBaseOfAPla
   EXPECT_EQ(doc.Settings.NewCoolName, "HS2");
 }
 
+// A size the type uses that does not read above zero is refused by Create and Apply
+// with a message, and never reaches the sink or the new-heat-sink values, not even
+// through a fin field read as it is typed.
+TEST_F(HeatSinkFormTest, ASizeThatDoesNotReadAboveZeroIsRefusedAndNeverTaken) {
+  struct Case {
+    int type;  // the type radio checked
+    int field;
+    const char* text;
+  };
+  const Case cases[] = {
+      {kTypePlate, kSizeX, "abc"}, {kTypePlate, kSizeX, "0"},     {kTypePlate, kSizeX, ""},
+      {kTypePlate, kSizeY, "-2"},  {kTypePlate, kSizeZ, "0"},     {kTypeFin, kSizeZ, "x"},
+      {kTypeFin, kBaseThickness, "0"}, {kTypeEnclosure, kSizeY, "0"},
+  };
+  doc.Settings.Case_Use = 1;  // the enclosure type may be chosen
+  CPartObj_Cool& sink = Sink(0, 0, 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.field) + " typed as '" + c.text + "' for type " + std::to_string(c.type));
+    form.SetCurrent(nullptr);
+    form.Fill(doc);
+    form.form.SetChecked(kTypePlate, c.type == kTypePlate);
+    form.form.SetChecked(kTypeFin, c.type == kTypeFin);
+    form.form.SetChecked(kTypeEnclosure, c.type == kTypeEnclosure);
+    form.form.TypeText(c.field, c.text);
+    const double newX = doc.Settings.NewCoolX;
+    const std::size_t objects = doc.Layers[0]->Objects.size();
+    services.messages.clear();
+    EXPECT_EQ(form.Create(doc, services), nullptr);
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0], "Enter a number greater than zero.");
+    EXPECT_EQ(doc.Layers[0]->Objects.size(), objects);
+    ASSERT_TRUE(form.CheckSizes());
+    EXPECT_EQ(form.CheckSizes()->field, c.field);
+
+    sink.CoolType = c.type - kTypePlate + 1;
+    Show(sink);
+    form.form.TypeText(c.field, c.text);
+    form.form.TypeText(kFinCount, "6");
+    form.OnFieldChanged(doc);  // the fin count is read as it is typed, the sizes are not
+    EXPECT_EQ(sink.FinN, 6);
+    services.messages.clear();
+    EXPECT_FALSE(form.Apply(doc, services));
+    EXPECT_EQ(services.messages.size(), 1u);
+    EXPECT_DOUBLE_EQ(sink.WidthX, 10);
+    EXPECT_DOUBLE_EQ(sink.WidthY, 10);
+    EXPECT_DOUBLE_EQ(sink.WidthZ, 1);
+    EXPECT_EQ(doc.Settings.NewCoolX, newX);
+  }
+  // Corrected, the sizes are taken.
+  form.form.TypeText(kSizeX, "12");
+  form.form.SetChecked(kTypeEnclosure, false);
+  form.form.SetChecked(kTypePlate, true);
+  form.form.TypeText(kSizeY, "10");
+  form.form.TypeText(kSizeZ, "1");
+  EXPECT_TRUE(form.Apply(doc, services));
+  EXPECT_DOUBLE_EQ(sink.WidthX, 12);
+}
+
 TEST_F(HeatSinkFormTest, ASinkThatGoesAwayLeavesTheDialogWithoutOne) {
   CPartObj_Cool& sink = Sink(0, 0, 1);
   Show(sink);

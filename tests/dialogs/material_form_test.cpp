@@ -41,7 +41,7 @@ TEST(MaterialForm, OkRefusesAConductivityOrEmissivityThatCannotBeUsed) {
     form.form.TypeText(c.field, c.text);
     const auto refused = form.CheckFields();
     ASSERT_TRUE(refused) << c.text;
-    EXPECT_EQ(refused->first, c.field);
-    EXPECT_EQ(refused->second.Text(), c.message);
+    EXPECT_EQ(refused->field, c.field);
+    EXPECT_EQ(refused->message.Text(), c.message);
   }
 }

@@ -1,6 +1,7 @@
 // The window half of the dialog foundation, in the running program: a modeless edit
-// dialog over the main frame hides instead of going away, and the form binder copies
-// a form to the controls and the user's typing back.
+// dialog over the main frame hides instead of going away, the form binder copies a
+// form to the controls and the user's typing back, and the modal dialogs' OK and
+// Cancel row speaks the interface's language.
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/checkbox.h>
@@ -8,10 +9,15 @@
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
+#include <functional>
+
 #include "app/kalvo_app.h"
 #include "app/main_frame.h"
 #include "dialogs/edit_dialog.h"
+#include "dialogs/environment_dialog.h"
 #include "dialogs/form_binder.h"
+#include "dialogs/material_dialog.h"
+#include "dialogs/part_dialogs.h"
 #include "model/host.h"
 #include "tests/support/startup_fixture.h"
 
@@ -78,6 +84,40 @@ TEST_F(EditDialogFoundation, HidesOnCloseAndBindsItsForm) {
   EXPECT_FALSE(dialog->IsShown());
   const wxWindowList& children = frame.GetChildren();
   EXPECT_NE(children.Find(dialog), nullptr);  // still there, ready to show again
+
+  frame.Close();
+  wxTheApp->ProcessPendingEvents();
+  wxTheApp->ProcessIdle();
+}
+
+// The modal dialogs' OK and Cancel buttons over the Japanese interface: Cancel is
+// translated in every one of them.
+TEST_F(EditDialogFoundation, TheOkCancelRowOfModalDialogsIsTranslated) {
+  inputs_.systemLanguageId = 1041;
+  CVTPCBApp app;
+  ASSERT_TRUE(app.InitInstance({"kalvo", "/nosplash"}, inputs_, config_));
+  CMainFrame& frame = *app.mainFrame();
+  ASSERT_EQ(GetHost().UiLanguage(), 0);
+  const std::string cancel = "\xE3\x82\xAD\xE3\x83\xA3\xE3\x83\xB3\xE3\x82\xBB\xE3\x83\xAB";  // キャンセル
+  ASSERT_EQ(TranslateText("$CANCEL"), cancel);
+  struct Made {
+    const char* name;
+    std::function<wxDialog*()> make;
+  };
+  const Made dialogs[] = {
+      {"material", [&] { return new CDialogMATE(&frame, MaterialValues{}); }},
+      {"environment", [&] { return new CDialogEnv(&frame, EnvironmentValues{}); }},
+      {"placement rotation", [&] { return new CDialogLocate(&frame, 0); }},
+  };
+  for (const Made& made : dialogs) {
+    wxDialog* dialog = made.make();
+    ASSERT_NE(dialog->FindWindow(wxID_OK), nullptr) << made.name;
+    ASSERT_NE(dialog->FindWindow(wxID_CANCEL), nullptr) << made.name;
+    EXPECT_EQ(dialog->FindWindow(wxID_OK)->GetLabel().utf8_string(), "OK") << made.name;
+    EXPECT_EQ(dialog->FindWindow(wxID_CANCEL)->GetLabel().utf8_string(), cancel) << made.name;
+    dialog->Destroy();
+  }
+  wxTheApp->ProcessPendingEvents();
 
   frame.Close();
   wxTheApp->ProcessPendingEvents();

@@ -1,6 +1,6 @@
 // The enclosure dialog in the running program: a new size changes the estimate shown
 // and, after OK, the board's enclosure air temperature, which the next calculation's
-// solver input gives the air inside; Preview then Cancel restores
+// solver input gives the air inside; a size of 0 is refused; Preview then Cancel restores
 // every value; the environment dialog's OK gives its ambient temperature to the board
 // and estimates the enclosure again.
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@
 #include "app/core/button_bar_logic.h"
 #include "app/kalvo_app.h"
 #include "app/main_frame.h"
+#include "app/msg_pane.h"
 #include "dialogs/core/enclosure_form.h"
 #include "dialogs/edit_dialogs.h"
 #include "dialogs/enclosure_dialog.h"
@@ -27,29 +28,19 @@
 #include "model/project_file.h"
 #include "run/run_driver.h"
 #include "tests/gui/ui_script.h"
-#include "tests/support/startup_fixture.h"
+#include "tests/gui/main_frame_fixture.h"
 
 using namespace enclosure_ids;
 
 namespace {
 
-class EnclosureDialogOnScreen : public StartupFixture {
+class EnclosureDialogOnScreen : public MainFrameTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(app_.InitInstance({"kalvo", "/nosplash"}, inputs_, config_));
-    frame_ = app_.mainFrame();
+    MainFrameTest::SetUp();
+    app_.host().SetBatchMode(true);  // messages to the pane, nobody has to answer
     ASSERT_TRUE(LoadProject(frame_->doc, std::string(KALVO_SOURCE_DIR) + "/examples/enclosure.kalvo"));
     GetHost().UpdateWorkflowButtons();
-  }
-  void TearDown() override {
-    frame_->Close();
-    wxTheApp->ProcessPendingEvents();
-    wxTheApp->ProcessIdle();
-  }
-  bool Run(UiScript& script) {
-    script.Start();
-    while (!script.Done()) wxTheApp->Yield(true);
-    return script.Succeeded();
   }
   std::function<void()> PressEnclosure() {
     return [this] {
@@ -59,6 +50,7 @@ class EnclosureDialogOnScreen : public StartupFixture {
       button->OnRelease();
     };
   }
+  std::string PaneText() { return frame_->messagePane()->edit()->GetValue().utf8_string(); }
   std::string TextOf(int id) {
     return static_cast<wxTextCtrl*>(dialog().FindWindow(id))->GetValue().utf8_string();
   }
@@ -66,9 +58,6 @@ class EnclosureDialogOnScreen : public StartupFixture {
   UiScript::Locate Field(int id) {
     return [this, id] { return dialog().FindWindow(id); };
   }
-
-  CVTPCBApp app_;
-  CMainFrame* frame_ = nullptr;
 };
 
 // The temperature of the air around the board's fixed-temperature node in a solver
@@ -109,19 +98,29 @@ TEST_F(EnclosureDialogOnScreen, ANewSizeChangesTheEstimateAndPreviewThenCancelRe
       .Do([&] { EXPECT_LT(doc.CaseAirTemp, air); })
       .Click(Field(1123))
       .Then("hidden", [&] { return !dialog().IsShown(); });
-  ASSERT_TRUE(Run(script)) << script.Failure();
+  ASSERT_TRUE(script.RunToEnd()) << script.Failure();
   // The enclosure settings as they were (the preview's camera flight is the view's own).
   EXPECT_EQ(EnclosureValuesOf(doc.Settings), untouched);
   EXPECT_EQ(doc.CaseAirTemp, air);
   EXPECT_EQ(doc.Settings.PreviewMode, 0);
 
+  // An enclosure of no height is refused: the message, and the field to correct.
   UiScript ok;
   ok.Do(PressEnclosure())
       .Then("shown again", [&] { return dialog().IsShown(); })
+      .Type(Field(kSizeZ), "0")
+      .Click(Field(kOk))
+      .Then("refused", [&] { return PaneText().find("Enter a number greater than zero.") != std::string::npos; })
+      .Do([&] {
+        EXPECT_TRUE(dialog().IsShown());
+        EXPECT_EQ(doc.Settings.Case_DZ, 30);
+        EXPECT_EQ(static_cast<wxTextCtrl*>(dialog().FindWindow(kSizeZ))->GetStringSelection(), "0");
+      })
+      .Type(Field(kSizeZ), "30")
       .Type(Field(kSizeX), "300")
       .Click(Field(kOk))
       .Then("hidden after OK", [&] { return !dialog().IsShown(); });
-  ASSERT_TRUE(Run(ok)) << ok.Failure();
+  ASSERT_TRUE(ok.RunToEnd()) << ok.Failure();
   EXPECT_EQ(doc.Settings.Case_DX, 300);
   EXPECT_LT(doc.CaseAirTemp, air);  // a larger box: cooler air inside
 

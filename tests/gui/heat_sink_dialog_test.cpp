@@ -19,6 +19,7 @@
 #include "app/image_button.h"
 #include "app/kalvo_app.h"
 #include "app/main_frame.h"
+#include "app/msg_pane.h"
 #include "dialogs/core/heat_sink_form.h"
 #include "dialogs/edit_dialogs.h"
 #include "dialogs/heat_sink_dialog.h"
@@ -28,7 +29,7 @@
 #include "model/obj_cooling.h"
 #include "model/project_file.h"
 #include "tests/gui/ui_script.h"
-#include "tests/support/startup_fixture.h"
+#include "tests/gui/main_frame_fixture.h"
 #include "view/gl_view.h"
 #include "view/view_editing.h"
 #include "view/view_input.h"
@@ -39,11 +40,10 @@ namespace {
 
 const std::string kFourLayer = std::string(KALVO_SOURCE_DIR) + "/examples/four_layer.kalvo";
 
-class HeatSinkDialogOnScreen : public StartupFixture {
+class HeatSinkDialogOnScreen : public MainFrameTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(app_.InitInstance({"kalvo", "/nosplash"}, inputs_, config_));
-    frame_ = app_.mainFrame();
+    MainFrameTest::SetUp();
     app_.host().SetBatchMode(true);  // messages to the pane, nobody has to answer
     frame_->frameEnv.CALC_NUM = 1;    // one pass shows the effect
     frame_->ApplyFrameEnv();
@@ -52,16 +52,6 @@ class HeatSinkDialogOnScreen : public StartupFixture {
     frame_->doc.Settings.CurLayer = 0;
     SetActiveLayerSide(frame_->doc, 0, 1);  // the components' side of the first layer
     GetHost().UpdateWorkflowButtons();
-  }
-  void TearDown() override {
-    frame_->Close();
-    wxTheApp->ProcessPendingEvents();
-    wxTheApp->ProcessIdle();
-  }
-  bool Run(UiScript& script) {
-    script.Start();
-    while (!script.Done()) wxTheApp->Yield(true);
-    return script.Succeeded();
   }
   void PressCommand(int command) {
     wxCommandEvent press(wxEVT_BUTTON, command);
@@ -73,6 +63,11 @@ class HeatSinkDialogOnScreen : public StartupFixture {
     return [this, id] { return dialog().FindWindow(id); };
   }
   bool Enabled(int id) { return dialog().FindWindow(id)->IsEnabled(); }
+  std::string PaneText() { return frame_->messagePane()->edit()->GetValue().utf8_string(); }
+  // The selected text of a field (a refused field is handed back selected).
+  std::string SelectedText(int id) {
+    return static_cast<wxTextCtrl*>(dialog().FindWindow(id))->GetStringSelection().utf8_string();
+  }
   // Types `text` into a cell of the contact grid as its editor does (`column` counts
   // the entry number, which the grid keeps as row data) and ends the edit.
   void EditCell(int row, int column, const std::string& text) {
@@ -109,9 +104,6 @@ class HeatSinkDialogOnScreen : public StartupFixture {
     }
     return hottest;
   }
-
-  CVTPCBApp app_;
-  CMainFrame* frame_ = nullptr;
 };
 
 }  // namespace
@@ -162,7 +154,7 @@ TEST_F(HeatSinkDialogOnScreen, ASinkAddedOverTheHottestPartCoolsItInTheNextCalcu
       })
       .Click(Field(kOk))
       .Then("hidden after OK", [&] { return !dialog().IsShown(); });
-  ASSERT_TRUE(Run(script)) << script.Failure();
+  ASSERT_TRUE(script.RunToEnd()) << script.Failure();
   EXPECT_EQ(sink->CoolType, 2);
   EXPECT_DOUBLE_EQ(sink->PositionZ, hot->PositionZ + hot->WidthZ);
 
@@ -192,6 +184,16 @@ TEST_F(HeatSinkDialogOnScreen, CreateEditContactsAndLoseTheSinkToUndoAndALoad) {
         EXPECT_TRUE(Enabled(kCreate));
         EXPECT_FALSE(Enabled(kApply));
       })
+      // A size that is no number makes no sink: the message, and the field to correct.
+      .Type(Field(kSizeX), "abc")
+      .Click(Field(kCreate))
+      .Then("refused", [&] { return PaneText().find("Enter a number greater than zero.") != std::string::npos; })
+      .Do([&] {
+        EXPECT_EQ(dialog().CurrentSink(), nullptr);
+        EXPECT_TRUE(dialog().IsShown());
+        EXPECT_EQ(SelectedText(kSizeX), "abc");
+        EXPECT_NE(doc.Settings.NewCoolX, 0);
+      })
       .Type(Field(kSizeX), "60")
       .Type(Field(kSizeY), "60")
       .Click(Field(kCreate))
@@ -208,7 +210,7 @@ TEST_F(HeatSinkDialogOnScreen, CreateEditContactsAndLoseTheSinkToUndoAndALoad) {
       .Do([&] { EXPECT_DOUBLE_EQ(sink->Radiation, 0.9); })  // read by the buttons only
       .Click(Field(kApply))
       .Then("applied", [&] { return sink->Radiation == 0.5; });
-  ASSERT_TRUE(Run(script)) << script.Failure();
+  ASSERT_TRUE(script.RunToEnd()) << script.Failure();
 
   // The board and the components under the 60 mm plate, the first row fixed.
   wxGrid& grid = dialog().contactGrid();
@@ -234,7 +236,7 @@ TEST_F(HeatSinkDialogOnScreen, CreateEditContactsAndLoseTheSinkToUndoAndALoad) {
   // The same with a sink replaced by loading a project while the dialog shows it.
   UiScript again;
   again.Click(Field(kCreate)).Then("created again", [&] { return dialog().CurrentSink() != nullptr; });
-  ASSERT_TRUE(Run(again)) << again.Failure();
+  ASSERT_TRUE(again.RunToEnd()) << again.Failure();
   ASSERT_TRUE(LoadProject(doc, kFourLayer));
   GetHost().RebuildModelTree();
   EXPECT_EQ(dialog().CurrentSink(), nullptr);
@@ -245,7 +247,7 @@ TEST_F(HeatSinkDialogOnScreen, CreateEditContactsAndLoseTheSinkToUndoAndALoad) {
       .Type(Field(kFinCount), "7")
       .Click(Field(kCancel))
       .Then("hidden", [&] { return !dialog().IsShown(); });
-  ASSERT_TRUE(Run(after)) << after.Failure();
+  ASSERT_TRUE(after.RunToEnd()) << after.Failure();
   EXPECT_EQ(doc.Settings.NewCoolFinN, 7);  // without a sink the values are the next one's
 }
 
@@ -266,7 +268,7 @@ TEST_F(HeatSinkDialogOnScreen, PickPartPutsTheSinkOnThePartTheViewPicksNext) {
       .Then("pick enabled", [&] { return Enabled(kPickPart); })
       .Click(Field(kPickPart))
       .Then("waits for a part", [&] { return doc.SinkPickMode == 1; });
-  ASSERT_TRUE(Run(script)) << script.Failure();
+  ASSERT_TRUE(script.RunToEnd()) << script.Failure();
   ASSERT_EQ(sink->AutoTIM, 0);
 
   // A press on the component in the board view (the sink itself is not picked now).

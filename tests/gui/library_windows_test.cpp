@@ -33,12 +33,6 @@ namespace {
 
 namespace ids = library_ids;
 
-bool RunScript(UiScript& script) {
-  script.Start();
-  while (!script.Done()) wxTheApp->Yield(true);
-  return script.Succeeded();
-}
-
 struct Box {
   double x, y, wx, wy;
 };
@@ -102,7 +96,7 @@ TEST_F(LibraryWindowsOnScreen, PartsRegisteredAsAnItemArePlacedTurnedOnAnotherBo
       .Type([&] { return registering.FindWindow(ids::kEntryName); }, "Pair")
       .Click([&] { return registering.FindWindow(ids::kOk); })
       .Then("registered", [&] { return !registering.IsShown(); });
-  ASSERT_TRUE(RunScript(script)) << script.Failure();
+  ASSERT_TRUE(script.RunToEnd()) << script.Failure();
   EXPECT_TRUE(std::filesystem::is_regular_file(dir_ / "lib" / "Pair.cab"));
   // The proposal moved on to the next free name.
   EXPECT_EQ(static_cast<wxTextCtrl*>(registering.FindWindow(ids::kEntryName))->GetValue(), "Pair2");
@@ -130,7 +124,7 @@ TEST_F(LibraryWindowsOnScreen, PartsRegisteredAsAnItemArePlacedTurnedOnAnotherBo
       .Click([&] { return rotation->FindWindow(rotation_ids::kQuarter0 + 1); })
       .Click([&] { return rotation->FindWindow(wxID_OK); })
       .Then("placed", [&] { return PartBoxes(doc).count("CPU") == 1; });
-  ASSERT_TRUE(RunScript(place)) << place.Failure();
+  ASSERT_TRUE(place.RunToEnd()) << place.Failure();
 
   // Nothing was selected on this board: the pair keeps its place, turned a quarter
   // clockwise about the centre of the two boxes.
@@ -226,7 +220,7 @@ TEST_F(LibraryWindowsOnScreen, CsvPartsArePreviewedCancelledAndCreated) {
       .Then("shown again", [&] { return library.IsShown(); })
       .Click([&] { return library.FindWindow(ids::kCreate); })
       .Then("created", [&] { return PartBoxes(doc).count("U") == 1; });
-  ASSERT_TRUE(RunScript(script)) << script.Failure();
+  ASSERT_TRUE(script.RunToEnd()) << script.Failure();
   const Box made = PartBoxes(doc).at("U");
   EXPECT_EQ(made.x, 0);
   EXPECT_EQ(made.wx, 5);

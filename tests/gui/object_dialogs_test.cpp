@@ -30,13 +30,6 @@
 
 namespace {
 
-// Runs the steps until they are done (the edit dialogs are modeless: no loop of theirs).
-bool RunScript(UiScript& script) {
-  script.Start();
-  while (!script.Done()) wxTheApp->Yield(true);
-  return script.Succeeded();
-}
-
 // "layer:name" of every component, sorted.
 std::vector<std::string> PartNames(const Document& doc) {
   std::vector<std::string> names;
@@ -138,7 +131,7 @@ TEST_F(ObjectDialogsOnScreen, CloseAndCancelChangeNothing) {
       .Type(In(copy, copy_ids::kDistanceX), "5")
       .Click(In(copy, copy_ids::kClose))
       .Then("copy hidden", hidden(copy));
-  ASSERT_TRUE(RunScript(script)) << script.Failure();
+  ASSERT_TRUE(script.RunToEnd()) << script.Failure();
   ActivateSide(1);
   EXPECT_EQ(ProjectText(doc), untouched);
   EXPECT_EQ(doc.CopyPreview, 0);
@@ -184,7 +177,7 @@ TEST_F(ObjectDialogsOnScreen, APartIsMadeEditedCopiedAndTurned) {
       .Type(In(copy, copy_ids::kCount), "3")
       .Click(In(copy, copy_ids::kOk))
       .Then("copied", [&] { return PartNames(doc).size() == before + 4; });
-  ASSERT_TRUE(RunScript(script)) << script.Failure();
+  ASSERT_TRUE(script.RunToEnd()) << script.Failure();
   EXPECT_FALSE(copy.IsShown());
 
   // A quarter turn chosen in the placement rotation turns the four parts.

@@ -66,11 +66,6 @@ class PropertyPages : public MainFrameTest {
     frame_->buttonBar()->ProcessWindowEvent(press);
     Settle();
   }
-  static bool RunScript(UiScript& script) {
-    script.Start();
-    while (!script.Done()) wxTheApp->Yield(true);
-    return script.Succeeded();
-  }
   // The control, with its page scrolled so that it is in sight.
   UiScript::Locate In(int tab, int id) const {
     return [this, tab, id] {
@@ -180,7 +175,7 @@ TEST_F(PropertyPagesOnScreen, TheTemperatureRangeChangesTheLegendAndTheColours) 
 
   UiScript script;
   script.Type(In(kDisplayTab, kTempMax), "30");
-  ASSERT_TRUE(RunScript(script)) << script.Failure();
+  ASSERT_TRUE(script.RunToEnd()) << script.Failure();
   Settle();
   EXPECT_EQ(frame_->doc.Settings.TempMax, 30);
   EXPECT_EQ(Field(kDisplayTab, kTempMax)->GetValue(), "30");  // as typed
@@ -203,7 +198,7 @@ TEST_F(PropertyPagesOnScreen, ThePassCountSetsTheSolverPassesInTheWorkFolder) {
   for (const char* count : {"2", "3"}) {
     UiScript script;
     script.Type(In(kDetail1Tab, kCalcNum), count);
-    ASSERT_TRUE(RunScript(script)) << script.Failure();
+    ASSERT_TRUE(script.RunToEnd()) << script.Failure();
     EXPECT_EQ(GetRunState().CalcNum, std::stoi(count));
     PressResult();
     ASSERT_NE(frame_->doc.Settings.DrawResult, 0);
@@ -226,7 +221,7 @@ TEST_F(PropertyPagesOnScreen, EnterAndEscDoNothingAndALeftFieldShowsTheValueInFo
   script.Then("the field shows the mesh size in force", [this] {
     return Field(kDetail1Tab, kMeshWidth)->GetValue() == "2.5";
   });
-  ASSERT_TRUE(RunScript(script)) << script.Failure();
+  ASSERT_TRUE(script.RunToEnd()) << script.Failure();
   EXPECT_EQ(frame_->doc.Settings.MeshWidth, 2.5);
   EXPECT_TRUE(frame_->IsShown());
   EXPECT_TRUE(Control(kDetail1Tab, kMeshWidth)->IsShownOnScreen());
@@ -255,7 +250,7 @@ TEST_F(PropertyPagesOnScreen, FastCalculationBoxesShowWithShiftAndStoreAtOnce) {
   UiScript script;
   script.Click(In(environment, kFast)).Then("fast calculation on", [] { return GetRunState().Fast.FastCalc == 1; });
   script.Click(In(environment, kFastMapCheck));
-  ASSERT_TRUE(RunScript(script)) << script.Failure();
+  ASSERT_TRUE(script.RunToEnd()) << script.Failure();
   EXPECT_TRUE(Enabled(environment, kFastMaterial));
   EXPECT_EQ(GetRunState().Fast.FastCalcMapCheck, 1);
 

@@ -1,5 +1,6 @@
 #include "tests/gui/ui_script.h"
 
+#include <wx/app.h>
 #include <wx/choice.h>
 #include <wx/dialog.h>
 #include <wx/evtloop.h>
@@ -115,6 +116,12 @@ void UiScript::Start() {
   failed_ = false;
   stepStart_ = std::chrono::steady_clock::now();
   timer_.Start(20);
+}
+
+bool UiScript::RunToEnd() {
+  Start();
+  while (!Done()) wxTheApp->Yield(true);
+  return Succeeded();
 }
 
 void UiScript::Tick() {

@@ -55,6 +55,9 @@ class UiScript {
   UiScript& Do(std::function<void()> action);
 
   void Start();
+  // Starts the steps and lets the toolkit run them until they are done, for windows
+  // that run no loop of their own (modeless dialogs, the frame); true when all succeeded.
+  bool RunToEnd();
   bool Done() const { return next_ >= steps_.size() || failed_; }
   bool Succeeded() const { return next_ >= steps_.size() && !failed_; }
   const std::string& Failure() const { return failure_; }

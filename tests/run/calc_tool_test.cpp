@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "run/work_folder_lock.h"
@@ -138,4 +139,26 @@ TEST(CalcTool, AnEmptyOrHeldWorkFolderIsRefused) {
   ToolRun after = Start(dir, "after", {project, (dir / "held").string()});
   Wait(after);
   EXPECT_EQ(after.status, 0) << "the folder is free once its holder is gone";
+}
+
+// A component narrower than the grid's lines has no cell and so no temperature: its
+// line says so instead of printing the placeholder value.
+TEST(CalcTool, AComponentWithoutACellIsPrintedWithoutAResult) {
+  TempDir dir;
+  std::string text = TempDir::Read(fs::path(KALVO_SOURCE_DIR) / "examples" / "one_part.kalvo");
+  // A sliver of 0.01 mm that is no heat source, so no grid line follows its edges.
+  for (const auto& [from, to] : {std::pair<std::string, std::string>{"WidthX               =  10 ", "WidthX               =  0.01 "},
+                                 {"ParameterUSEHEAT     =  1 ", "ParameterUSEHEAT     =  0 "}}) {
+    ASSERT_NE(text.find(from), std::string::npos) << from;
+    text.replace(text.find(from), from.size(), to);
+  }
+  const fs::path project = dir.Write("beside.kalvo", text);
+  ToolRun run = Start(dir, "beside", {project.string(), (dir / "work").string()});
+  Wait(run);
+  ASSERT_EQ(run.status, 0) << TempDir::Read(run.err);
+  const std::string lines = ComponentLines(run.Output());
+  EXPECT_NE(lines.find("U1"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("no result"), std::string::npos) << lines;
+  EXPECT_EQ(lines.find("e+"), std::string::npos) << lines;
+  EXPECT_EQ(lines.find("00000000"), std::string::npos) << lines;
 }

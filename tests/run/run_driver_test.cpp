@@ -201,10 +201,6 @@ TEST_F(RunDriverTest, TraceLinesFollowTheStepsAndQuietLogMutesThem) {
     at = std::find(at, host.logLines.end(), step);
     EXPECT_NE(at, host.logLines.end()) << step << " missing or out of order";
   }
-  const auto started = std::find_if(host.logLines.begin(), host.logLines.end(), [](const std::string& line) {
-    return line.find("b.s \xE3\x81\xAE\xE8\xA8\x88\xE7\xAE\x97") != std::string::npos;
-  });
-  EXPECT_NE(started, host.logLines.end()) << "no line for the start of the solve";
 
   host.logLines.clear();
   GetLogSwitches().QuietLog = 1;
@@ -212,6 +208,34 @@ TEST_F(RunDriverTest, TraceLinesFollowTheStepsAndQuietLogMutesThem) {
   GetLogSwitches().QuietLog = 0;
   EXPECT_TRUE(host.logLines.empty()) << host.logLines.front();
   EXPECT_EQ(solver.calls.size(), 2u);
+}
+
+// The message-pane lines around the solve speak the interface's language.
+TEST_F(RunDriverTest, TheSolveIsAnnouncedInTheInterfaceLanguage) {
+  struct Case {
+    int language;
+    const char* started;
+    const char* finished;
+  };
+  const Case cases[] = {
+      {1, "Starting the calculation of ", "Calculation finished ("},
+      {0, " \xE3\x81\xAE\xE8\xA8\x88\xE7\xAE\x97\xE3\x82\x92\xE9\x96\x8B\xE5\xA7\x8B",  // "の計算を開始"
+       "\xE8\xA8\x88\xE7\xAE\x97\xE7\xB5\x82\xE4\xBA\x86 ("},                           // "計算終了 ("
+  };
+  GetRunState().CalcNum = 1;
+  for (const Case& c : cases) {
+    host.language = c.language;
+    host.logLines.clear();
+    RunAnalysis(doc);
+    const auto has = [&](const std::string& part, const std::string& also) {
+      return std::any_of(host.logLines.begin(), host.logLines.end(), [&](const std::string& line) {
+        return line.find(part) != std::string::npos && line.find(also) != std::string::npos;
+      });
+    };
+    EXPECT_TRUE(has(c.started, "b.s")) << "language " << c.language;
+    EXPECT_TRUE(has(c.finished, ")")) << "language " << c.language;
+    EXPECT_FALSE(has("%s", "")) << "language " << c.language;
+  }
 }
 
 // A label set by an earlier run does not survive the next one.
