@@ -45,6 +45,14 @@ std::string BandLabel(const StackBand& band) {
   return TranslateText("$INSLTNG") + std::to_string(band.layer + 1) + " ";
 }
 
+// Every band label of the diagram of n layers, in the order the bands are drawn.
+std::vector<std::string> BandLabels(int n, const LayerStackStyle& style) {
+  std::vector<std::string> labels;
+  for (const StackBand& band : LayerStackBands(n, 0, 0, 3 * n + 2, 3 * n + 2, false, style.IconWidth(), 1.0))
+    labels.push_back(BandLabel(band));
+  return labels;
+}
+
 const wxBitmap& IconOf(const LayerStackStyle& style, bool shown) { return shown ? style.shownIcon : style.hiddenIcon; }
 
 void DrawThicknessArrow(wxDC& dc, const LayerStackStyle& style, int x, int from, int to) {
@@ -131,6 +139,14 @@ void DrawLayerStack(wxDC& dc, const Document& doc, const LayerStackStyle& style,
       rects->push_back(r);
     }
   }
+}
+
+int LayerStackLabelsWidth(wxDC& dc, const LayerStackStyle& style, int n) {
+  dc.SetFont(MakePointFont(style.faces.FontFaceMain, 100));
+  int widest = 0;
+  for (const std::string& label : BandLabels(n, style))
+    widest = std::max(widest, dc.GetTextExtent(wxString::FromUTF8(label)).x + 10);
+  return widest;
 }
 
 void DrawLayerStackParts(wxDC& dc, const Document& doc, const LayerStackStyle& style, int top, int width,

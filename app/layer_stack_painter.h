@@ -35,6 +35,10 @@ void DrawLayerStack(wxDC& dc, const Document& doc, const LayerStackStyle& style,
                     int height, int n, std::vector<wxRect>* rects, bool highlight, bool icons, bool arrow,
                     int markedLayer, int markedSide);
 
+// How far right of the diagram's centre line its labels reach, their margin included:
+// the left edge of the label rectangles is the centre line plus this.
+int LayerStackLabelsWidth(wxDC& dc, const LayerStackStyle& style, int n);
+
 // The docked panel's diagram below `top`, the full `width` wide: rows of the active
 // sides in the selection colour, the marked row (under the mouse) lighter.
 void DrawLayerStackParts(wxDC& dc, const Document& doc, const LayerStackStyle& style, int top, int width,

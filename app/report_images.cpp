@@ -6,6 +6,7 @@
 #include <wx/image.h>
 #include <wx/window.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -22,6 +23,30 @@ namespace {
 std::string ThicknessLabel(const Document& doc, int i) {
   const CObjLayer& layer = *doc.Layers[i / 2];
   return i % 2 == 0 ? FormatText("%.16g \u03bcm", layer.WidthHaisenZ * 1000) : FormatText("%.16g mm", layer.WidthZetuenZ);
+}
+
+// The thicknesses are written in a font of this height in pixels, or smaller where
+// they would not fit, and keep this margin from the image's right edge.
+constexpr int kThicknessFontHeight = 16;
+constexpr int kSmallestThicknessFont = 8;
+constexpr int kThicknessMargin = 4;
+// The stack-up is drawn no narrower than this, to leave its bars a useful width.
+constexpr int kNarrowestDiagram = 200;
+
+wxFont ThicknessFont(const wxString& face, int height) { return wxFont(wxFontInfo(wxSize(0, height)).FaceName(face)); }
+
+int WidestText(wxDC& dc, const std::vector<wxString>& texts) {
+  int widest = 0;
+  for (const wxString& text : texts) widest = std::max(widest, dc.GetTextExtent(text).x);
+  return widest;
+}
+
+// The width given to the stack-up diagram, whose labels begin at its centre line and
+// reach `labelsWidth` beyond it: the whole image unless the widest thickness would
+// then run past the image's right edge.
+int ConstitutionDiagramWidth(int imageWidth, int labelsWidth, int widestThickness) {
+  const int fitting = 2 * (imageWidth - kThicknessMargin - labelsWidth - widestThickness);
+  return std::clamp(fitting, kNarrowestDiagram, imageWidth);
 }
 
 // The picture as RGBA rows from the bottom, the order of the BMP writer.
@@ -42,18 +67,33 @@ std::vector<std::uint8_t> BottomUpRgba(const wxImage& image) {
 bool WriteConstitutionImage(const std::string& path, const Document& doc, const LayerStackStyle& style) {
   const int n = doc.LayerCount();
   const int width = kConstitutionImageWidth, height = ConstitutionImageHeight(n);
+  const int labels = n >= 2 ? 2 * n - 1 : 0;
+  std::vector<wxString> thickness;
+  for (int i = 0; i < labels; ++i) thickness.push_back(wxString::FromUTF8(ThicknessLabel(doc, i)));
   wxBitmap bitmap(width, height, 24);
   {
     wxMemoryDC dc(bitmap);
     dc.SetBackground(*wxWHITE_BRUSH);
     dc.Clear();
+    const wxString face = wxString::FromUTF8(InstalledFace(style.faces.FontFaceMain));
+    int fontHeight = kThicknessFontHeight;
+    dc.SetFont(ThicknessFont(face, fontHeight));
+    const int widestThickness = WidestText(dc, thickness);
+    // The diagram gives up width to the thicknesses, down to a narrow stack; a
+    // thickness that is still too long is written smaller, so that none is cut off.
+    const int diagram = ConstitutionDiagramWidth(width, LayerStackLabelsWidth(dc, style, n), widestThickness);
     std::vector<wxRect> rects;
-    DrawLayerStack(dc, doc, style, 0, 0, width, height, n, &rects, false, false, true, -1, -1);
-    dc.SetFont(wxFont(wxFontInfo(wxSize(0, 16)).FaceName(wxString::FromUTF8(InstalledFace(style.faces.FontFaceMain)))));
+    DrawLayerStack(dc, doc, style, 0, 0, diagram, height, n, &rects, false, false, true, -1, -1);
+    const int room = rects.empty() ? width : width - rects.front().x - kThicknessMargin;
+    dc.SetFont(ThicknessFont(face, fontHeight));
+    while (fontHeight > kSmallestThicknessFont && WidestText(dc, thickness) > room)
+      dc.SetFont(ThicknessFont(face, --fontHeight));
     dc.SetTextForeground(*wxBLACK);
-    const int labels = n >= 2 ? 2 * n - 1 : 0;
-    for (int i = 0; i < labels && i < static_cast<int>(rects.size()); ++i)
-      dc.DrawLabel(wxString::FromUTF8(ThicknessLabel(doc, i)), rects[i], wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL);
+    for (int i = 0; i < labels && i < static_cast<int>(rects.size()); ++i) {
+      wxRect r = rects[i];
+      r.width = width - r.x;
+      dc.DrawLabel(thickness[i], r, wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL);
+    }
   }
   return WriteBmp24(path, width, height, BottomUpRgba(bitmap.ConvertToImage()));
 }

@@ -159,7 +159,7 @@ void BM_BoardSolve(benchmark::State& state) {
     const SolveOutcome outcome = MATRIX_MICCG_UNS(ctx, ctx.VAR, 10000, 1e-6);
     const double miccg = Seconds(start);
     const double solver_bytes = static_cast<double>(ctx.matrix.Bytes()) +
-                                5.0 * (n + 2.0 * ctx.matrix.Padding()) * sizeof(double) +
+                                5.0 * n * sizeof(double) +
                                 n * sizeof(double);
     const Eigen::VectorXd x = Eigen::Map<const Eigen::VectorXd>(ctx.VAR.data(), n);
     const double residual = (b - a * x).norm() / b.norm();

@@ -66,7 +66,13 @@ function(kalvo_add_test_folder folder)
                          TEST_LIST ${exe}_on_screen
                          PROPERTIES TIMEOUT 300 LABELS ${folder} ENVIRONMENT "${env}" RUN_SERIAL TRUE)
   else()
+    # A window test drives the whole program through a session of a user; on a machine loaded
+    # beyond its cores it can take several times its usual minute or two.
+    set(timeout 300)
+    if(folder STREQUAL "window")
+      set(timeout 900)
+    endif()
     gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                         PROPERTIES TIMEOUT 300 LABELS ${folder} ENVIRONMENT "${env}")
+                         PROPERTIES TIMEOUT ${timeout} LABELS ${folder} ENVIRONMENT "${env}")
   endif()
 endfunction()

@@ -4,6 +4,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/dcclient.h>
 #include <wx/msgdlg.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
@@ -11,6 +12,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -54,6 +56,10 @@ void EnableIds(wxWindow& page, std::initializer_list<int> ids, bool on) {
     if (wxWindow* window = page.FindWindow(id)) window->Enable(on);
   }
 }
+// A page is made as large as its scroll bars need: the toolkit would otherwise lay them
+// out in less room before the property window gives the page its size.
+wxSize PageStartSize(wxWindow* parent) { return parent->FromDIP(wxSize(200, 200)); }
+
 // The page in its sizer, translated; it scrolls when the property window is lower.
 void FinishPage(wxScrolledWindow* page, wxSizer* top) {
   page->SetSizer(top);
@@ -119,9 +125,45 @@ void AddButton(wxWindow* page, wxSizer* row, int id, const char* key) {
   row->Add(new wxButton(page, id, wxString::FromUTF8(key), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT));
 }
 
+// A check box as narrow as the page: where the page is narrower than its text, the text
+// it shows ends in "...", so the toolkit is never given less room than the text needs.
+// Its label stays the whole text.
+class NarrowCheckBox : public wxCheckBox {
+ public:
+  NarrowCheckBox(wxWindow* parent, int id, const wxString& label) : wxCheckBox(parent, id, label), whole_(label) {
+    indicator_ = GetBestSize().x - GetTextExtent(label).x;
+    // Never narrower than the box itself and a little text.
+    SetMinSize(wxSize(indicator_ + FromDIP(12), -1));
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+      event.Skip();
+      FitText();
+    });
+  }
+  void SetLabel(const wxString& label) override {
+    whole_ = label;
+    FitText();
+  }
+  wxString GetLabel() const override { return whole_; }
+
+ private:
+  // Runs when the box is given its size, before the toolkit lays the text out in it.
+  void FitText() {
+    const int width = GetSize().x;
+    wxString shown = whole_;
+    if (width > 0 && GetTextExtent(whole_).x > width - indicator_) {
+      wxClientDC dc(this);
+      dc.SetFont(GetFont());
+      shown = wxControl::Ellipsize(whole_, dc, wxELLIPSIZE_END, std::max(0, width - indicator_));
+    }
+    if (shown != wxCheckBox::GetLabel()) wxCheckBox::SetLabel(shown);
+  }
+
+  wxString whole_;
+  int indicator_ = 0;  // the box and the gap before its text
+};
+
 wxCheckBox* AddCheck(wxWindow* parent, wxSizer* into, int id, const char* key) {
-  auto* box = new wxCheckBox(parent, id, wxString::FromUTF8(key));
-  LetNarrow(box);
+  auto* box = new NarrowCheckBox(parent, id, wxString::FromUTF8(key));
   into->Add(box, 0, wxEXPAND | wxALL, parent->FromDIP(2));
   return box;
 }
@@ -167,7 +209,7 @@ enum : int {
 
 CDialogPropAnalysis1::CDialogPropAnalysis1(wxWindow* parent, Document& doc, DialogServices& services,
                                            int uiLanguage)
-    : wxScrolledWindow(parent), doc_(doc), services_(services) {
+    : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, PageStartSize(parent)), doc_(doc), services_(services) {
   using namespace page1;
   auto* top = new wxBoxSizer(wxVERTICAL);
   AddLabel(this, top, "$USERNAME");
@@ -279,7 +321,7 @@ void CDialogPropAnalysis1::ShowValuesInForce() {
 
 CDialogPropAnalysis2::CDialogPropAnalysis2(wxWindow* parent, Document& doc, EnvSettings& env,
                                            DialogServices& services)
-    : wxScrolledWindow(parent), doc_(doc), env_(env), services_(services) {
+    : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, PageStartSize(parent)), doc_(doc), env_(env), services_(services) {
   using namespace page2;
   auto* top = new wxBoxSizer(wxVERTICAL);
   for (auto [key, id] : {std::pair{"$0016", kSnap}, std::pair{"$0047", kInterval}, std::pair{"$MINMESHWDL", kMinimumMesh}}) {
@@ -340,7 +382,7 @@ void CDialogPropAnalysis2::ShowValuesInForce() {
 // ---- Display page ----
 
 CDialogPropDisplay::CDialogPropDisplay(wxWindow* parent, Document& doc, DialogServices& services)
-    : wxScrolledWindow(parent), doc_(doc), services_(services) {
+    : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, PageStartSize(parent)), doc_(doc), services_(services) {
   using namespace display;
   auto* top = new wxBoxSizer(wxVERTICAL);
   auto* fill = new wxBoxSizer(wxHORIZONTAL);
@@ -474,7 +516,7 @@ void CDialogPropDisplay::ShowValuesInForce() {
 // ---- Other settings page ----
 
 CDialogPropOther::CDialogPropOther(wxWindow* parent, AppState& app, DialogServices& services)
-    : wxScrolledWindow(parent), app_(app), services_(services) {
+    : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, PageStartSize(parent)), app_(app), services_(services) {
   using namespace other;
   auto* top = new wxBoxSizer(wxVERTICAL);
   AddLabel(this, top, "$USERNAMEOFREP");

@@ -99,6 +99,9 @@ class Document {
 
   std::string WorkFolder;   // this run's work folder; empty until made
   std::string ProjectName;  // name part of the project file
+  // The file the project was opened from or last kept in by Output; empty for a board
+  // that has never been in a file.
+  std::string ProjectFile;
   UndoHistory Undo;
 
  private:

@@ -120,6 +120,8 @@ bool LoadProject(Document& doc, const std::string& path) {
   }
   if (read.cutShort) ShowMessage(CutShortText(path, read.lastCompleteSection));
   if (doc.Settings.AnimeCur == 0) doc.Settings.AnimeCur = -1;
+  std::error_code absoluteError;
+  doc.ProjectFile = std::filesystem::absolute(path, absoluteError).string();
 
   doc.Layers.clear();
   doc.Services().ClearParticles(doc);

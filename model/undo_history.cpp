@@ -65,7 +65,10 @@ void UndoHistory::TakeSnapshot(Document& doc) {
 
 void UndoHistory::Load(Document& doc, int n) {
   loading_ = true;
+  // A snapshot is read like a project, but the project still lives in its own file.
+  const std::string projectFile = doc.ProjectFile;
   LoadProject(doc, SnapshotPath(doc, n));
+  doc.ProjectFile = projectFile;
   loading_ = false;
   // The loaded state is now the one to compare with; otherwise the next render would
   // see the undone state as a change and throw away the steps redo needs. It is the

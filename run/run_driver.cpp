@@ -12,6 +12,7 @@
 #include "model/project_file.h"
 #include "model/text_file.h"
 #include "run/board_result_reader.h"
+#include "run/freed_memory.h"
 #include "run/memory_refusal.h"
 #include "run/mesh_grid.h"
 #include "run/part_results.h"
@@ -218,6 +219,7 @@ bool RunPasses(Document& doc) {
 }  // namespace
 
 bool RunAnalysis(Document& doc) {
+  KeepFreedMemoryInProcess();
   const double meshWidth = doc.Settings.MeshWidth;
   try {
     return RunPasses(doc);

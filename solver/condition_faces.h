@@ -30,8 +30,8 @@ void ForEachConditionFace(const SolverContext& ctx, Visit visit) {
 
 // The heat flux of a visited face.
 inline FaceFlux ConditionFaceFlux(SolverContext& ctx, const AentGroup& group, int node_row,
-                                  const RegionEntry& entry) {
+                                  const FaceGeometry& face) {
   FaceFlux flux;
-  FACE_HEAT_FLUX(ctx, group, node_row, entry, flux);
+  FaceHeatFlux(ctx, group, node_row, face, flux);
   return flux;
 }

@@ -106,7 +106,7 @@ struct RunParameters {
 // pivots), the search direction, the forward sweep of the product, the residual and the
 // direction in the unknowns.
 struct MiccgWork {
-  PaddedVector D, P, Q, R, T;
+  RowVector D, P, Q, R, T;
   std::size_t Bytes() const { return D.Bytes() + P.Bytes() + Q.Bytes() + R.Bytes() + T.Bytes(); }
 };
 

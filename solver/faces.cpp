@@ -29,8 +29,7 @@ void FillSide(const SolverContext& ctx, int axis, FaceSide& side) {
   side.row = inside ? grid.CellNumber(side.i, side.j, side.k) - 1 : -1;
   if (side.material < 1 || !inside) return;
   side.width = Width(grid, axis, side.i, side.j, side.k);
-  side.half_resistance =
-      0.5 * side.width / CellConductivity(ctx, side.i, side.j, side.k, axis);
+  side.half_resistance = 0.5 * side.width / RowConductivity(ctx, side.material, side.row, axis - 1);
 }
 
 bool IsSolid(const SolverContext& ctx, const FaceSide& side) {
@@ -39,12 +38,9 @@ bool IsSolid(const SolverContext& ctx, const FaceSide& side) {
 
 }  // namespace
 
-double CellConductivity(const SolverContext& ctx, int i, int j, int k, int axis) {
-  const Grid& grid = ctx.grid;
-  const int material = grid.MAT[grid.At(i, j, k)];
-  if (ctx.materials.kinds[material] == kFileMaterial)
-    return ctx.KAPA_CELL[3 * static_cast<std::size_t>(grid.CellNumber(i, j, k) - 1) + axis - 1];
-  return ctx.materials.conductivity[material][axis - 1];
+double RowConductivity(const SolverContext& ctx, int material, int row, int axis) {
+  if (ctx.materials.kinds[material] == kFileMaterial) return ctx.KAPA_CELL[3 * static_cast<std::size_t>(row) + axis];
+  return ctx.materials.conductivity[material][axis];
 }
 
 FaceGeometry FACE_NEIGHBOUR_GEOMETRY(const SolverContext& ctx, const RegionEntry& entry) {
@@ -94,8 +90,12 @@ double FACE_CONDITION_COEFFICIENT(SolverContext& ctx, const AentGroup& group,
 
 void FACE_HEAT_FLUX(SolverContext& ctx, const AentGroup& group, int node_row,
                     const RegionEntry& entry, FaceFlux& flux) {
+  FaceHeatFlux(ctx, group, node_row, FACE_NEIGHBOUR_GEOMETRY(ctx, entry), flux);
+}
+
+void FaceHeatFlux(SolverContext& ctx, const AentGroup& group, int node_row, const FaceGeometry& face,
+                  FaceFlux& flux) {
   flux.q = 0.0;
-  const FaceGeometry face = FACE_NEIGHBOUR_GEOMETRY(ctx, entry);
   if (face.flag != 0) return;
   auto temperature = [&](const FaceSide& side) {
     if (side.material >= 1) return ctx.VAR[side.row];

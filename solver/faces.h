@@ -24,8 +24,9 @@ struct FaceGeometry {
 // The geometry of one face entry. Entries whose D is not +-1..3 give flag -1.
 FaceGeometry FACE_NEIGHBOUR_GEOMETRY(const SolverContext& ctx, const RegionEntry& entry);
 
-// Conductivity of cell (i, j, k) of the grid proper along axis 1..3.
-double CellConductivity(const SolverContext& ctx, int i, int j, int k, int axis);
+// Conductivity of a cell of the grid proper, by its material and row (from 0), along
+// axis 0..2.
+double RowConductivity(const SolverContext& ctx, int material, int row, int axis);
 
 // W/K across the face under AENT group g; 0 for an adiabatic group or a face without
 // material on both sides. Stops with FE997 for a condition type that has no rule.
@@ -43,3 +44,6 @@ struct FaceFlux {
 // face temperatures are left as given in flux when nothing flows.
 void FACE_HEAT_FLUX(SolverContext& ctx, const AentGroup& group, int node_row,
                     const RegionEntry& entry, FaceFlux& flux);
+// The same for a face whose geometry the caller has at hand.
+void FaceHeatFlux(SolverContext& ctx, const AentGroup& group, int node_row, const FaceGeometry& face,
+                  FaceFlux& flux);

@@ -56,41 +56,44 @@ std::string PartLabel(const SolverContext& ctx, int part) {
   return ListedName(ctx.parts.names[part]) + "[" + ListedName(ctx.materials.names[material]) + "]";
 }
 
-std::vector<WallFace> CollectWallFaces(SolverContext& ctx) {
+namespace {
+
+// Calls visit(face) for every wall face in the order of the condition faces.
+template <class Visit>
+void ForEachWallFace(SolverContext& ctx, Visit visit) {
   const Grid& grid = ctx.grid;
-  std::vector<WallFace> faces;
-  ForEachConditionFace(ctx, [&](const AentGroup& group, int node_row, const RegionEntry& entry,
+  ForEachConditionFace(ctx, [&](const AentGroup& group, int node_row, const RegionEntry&,
                                 const FaceGeometry& face) {
     const int part_a = grid.MPA[grid.At(face.first.i, face.first.j, face.first.k)];
     const int part_b = grid.MPA[grid.At(face.second.i, face.second.j, face.second.k)];
     const bool material_a = face.first.material >= 1, material_b = face.second.material >= 1;
     // Two sides with material of one part are no wall; a side without material always is.
     if (material_a && material_b && part_a == part_b) return;
-    const FaceFlux flux = ConditionFaceFlux(ctx, group, node_row, entry);
+    const FaceFlux flux = ConditionFaceFlux(ctx, group, node_row, face);
     const double heat = flux.q * face.area;  // from side a to side b
     if (material_a)
-      faces.push_back({part_a, part_b, face.area, -heat, flux.first_surface, flux.second_surface});
+      visit(WallFace{part_a, part_b, face.area, -heat, flux.first_surface, flux.second_surface});
     else
-      faces.push_back({part_b, part_a, face.area, heat, flux.second_surface, flux.first_surface});
+      visit(WallFace{part_b, part_a, face.area, heat, flux.second_surface, flux.first_surface});
   });
-  return faces;
 }
 
-std::vector<std::vector<WallNeighbour>> NeighboursOfParts(const SolverContext& ctx,
-                                                           const std::vector<WallFace>& faces) {
+}  // namespace
+
+std::vector<std::vector<WallNeighbour>> NeighboursOfParts(SolverContext& ctx) {
   const int parts = ctx.parts.count;
   auto in_table = [&](int part) { return part >= 0 && part <= parts; };
   std::vector<std::map<int, NeighbourSums>> sums(parts + 1);
   std::vector<bool> carries_heat(parts + 1, false);
-  for (const WallFace& f : faces) {
-    if (!in_table(f.part1) || !in_table(f.part2)) continue;
+  ForEachWallFace(ctx, [&](const WallFace& f) {
+    if (!in_table(f.part1) || !in_table(f.part2)) return;
     sums[f.part1][f.part2].Add(f.area, f.heat, f.wall1);
     carries_heat[f.part1] = carries_heat[f.part1] || f.heat != 0.0;
     // A face with the same part on both sides is booked once.
-    if (f.part2 == f.part1) continue;
+    if (f.part2 == f.part1) return;
     sums[f.part2][f.part1].Add(f.area, -f.heat, f.wall2);
     carries_heat[f.part2] = carries_heat[f.part2] || f.heat != 0.0;
-  }
+  });
   std::vector<std::vector<WallNeighbour>> neighbours(parts + 1);
   for (int p = 1; p <= parts; ++p) {
     if (!carries_heat[p]) continue;
@@ -107,8 +110,7 @@ void HBAL_BTW_PARTS_EXEC(SolverContext& ctx) {
   WriteTrace(ctx, "HBAL_BTW_PARTS_EXEC");
   if (ctx.aent.opened) WriteTrace(ctx, "HBAL_BTW_PARTS_ALOC");
   WriteTrace(ctx, "HBAL_BTW_PARTS_AENT");
-  const std::vector<WallFace> faces = CollectWallFaces(ctx);
-  ctx.results.neighbours = NeighboursOfParts(ctx, faces);
+  ctx.results.neighbours = NeighboursOfParts(ctx);
   ListNeighbours(ctx);
   if (ctx.aent.opened) WriteTrace(ctx, "HBAL_BTW_PARTS1_DEALOC");
 }

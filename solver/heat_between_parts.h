@@ -20,8 +20,7 @@ struct WallFace {
 // A part as the balance listings name it: "name[material]"; part 0 is "Outside[Outside]".
 std::string PartLabel(const SolverContext& ctx, int part);
 
-std::vector<WallFace> CollectWallFaces(SolverContext& ctx);
 // 1..NPARTS: the neighbours of each part in ascending part number; empty for a part none
-// of whose walls carries heat.
-std::vector<std::vector<WallNeighbour>> NeighboursOfParts(const SolverContext& ctx,
-                                                           const std::vector<WallFace>& faces);
+// of whose walls carries heat. The faces are added up as the walk finds them: a million-
+// cell board has about a million wall faces, which would take 40 MB more as a list.
+std::vector<std::vector<WallNeighbour>> NeighboursOfParts(SolverContext& ctx);

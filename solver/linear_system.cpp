@@ -3,17 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-void PaddedVector::Assign(int rows, int padding, double value) {
-  padding_ = padding;
-  values_.assign(static_cast<std::size_t>(rows) + 2 * static_cast<std::size_t>(padding), 0.0);
-  std::fill(values_.begin() + padding, values_.begin() + padding + rows, value);
-}
-
-void PaddedVector::Release() {
-  std::vector<double>().swap(values_);
-  padding_ = 0;
-}
-
 void LinearSystem::Allocate(int im, int jm, int km, int node_rows) {
   cells_ = im * jm * km;
   rows_ = cells_ + node_rows;
@@ -21,9 +10,9 @@ void LinearSystem::Allocate(int im, int jm, int km, int node_rows) {
   strides_[1] = im;
   strides_[2] = im * jm;
   DIAG.assign(rows_, 0.0);
-  RHS.Assign(rows_, Padding());
+  RHS.Assign(rows_);
   sources_.clear();
-  for (PaddedVector& upper : upper_) upper.Assign(rows_, Padding());
+  for (RowVector& upper : upper_) upper.Assign(rows_);
   entries_.clear();
   row_start_.clear();
   cell_node_sums_.clear();
@@ -33,7 +22,7 @@ void LinearSystem::Allocate(int im, int jm, int km, int node_rows) {
 void LinearSystem::Release() {
   std::vector<double>().swap(DIAG);
   RHS.Release();
-  for (PaddedVector& upper : upper_) upper.Release();
+  for (RowVector& upper : upper_) upper.Release();
   std::vector<Entry>().swap(entries_);
   std::vector<int>().swap(row_start_);
   std::vector<double>().swap(cell_node_sums_);
@@ -91,7 +80,8 @@ void LinearSystem::ScaleSymmetric(const double* scale) {
   for (int axis = 0; axis < 3; ++axis) {
     double* upper = upper_[axis].data();
     const int stride = strides_[axis];
-    for (int r = 0; r < cells_; ++r) upper[r] *= scale[r] * scale[r + stride];
+    // A neighbour beyond the rows is scaled as zero (its coupling is zero).
+    for (int r = 0; r < cells_; ++r) upper[r] *= scale[r] * (r + stride < rows_ ? scale[r + stride] : 0.0);
   }
   for (Entry& entry : entries_) entry.value *= scale[entry.row] * scale[entry.col];
 }

@@ -7,31 +7,28 @@
 // so a cell row stores its diagonal and the three coefficients towards its +x, +y and +z
 // neighbours; the coefficients towards -x, -y, -z are those of the neighbour. Couplings
 // that involve a thermal-circuit node are kept as a short list per row (in both
-// directions, as the rows give them). The arrays carry zero padding of one x-y plane on
-// both sides, so the kernels read the neighbours of every cell without a test.
+// directions, as the rows give them). The arrays hold the rows alone: a coupling that
+// leads out of the grid is zero, and the kernels read no neighbour beyond the rows (a
+// plane of padding on both sides cost a seventh of every array on a board of 14 planes).
 #include <cstdint>
 #include <utility>
 #include <vector>
 
-// A vector of rows with the padding the kernels need around it.
-class PaddedVector {
+// A vector of rows.
+class RowVector {
  public:
-  void Assign(int rows, int padding, double value = 0.0);
-  void Release();
-  double* data() { return values_.empty() ? nullptr : values_.data() + padding_; }
-  const double* data() const { return values_.empty() ? nullptr : values_.data() + padding_; }
-  double& operator[](int row) { return data()[row]; }
-  double operator[](int row) const { return data()[row]; }
+  void Assign(int rows, double value = 0.0) { values_.assign(static_cast<std::size_t>(rows), value); }
+  void Release() { std::vector<double>().swap(values_); }
+  double* data() { return values_.empty() ? nullptr : values_.data(); }
+  const double* data() const { return values_.empty() ? nullptr : values_.data(); }
+  double& operator[](int row) { return values_[row]; }
+  double operator[](int row) const { return values_[row]; }
   bool empty() const { return values_.empty(); }
-  void Swap(PaddedVector& other) {
-    values_.swap(other.values_);
-    std::swap(padding_, other.padding_);
-  }
+  void Swap(RowVector& other) { values_.swap(other.values_); }
   std::size_t Bytes() const { return values_.capacity() * sizeof(double); }
 
  private:
   std::vector<double> values_;
-  int padding_ = 0;
 };
 
 class LinearSystem {
@@ -45,7 +42,6 @@ class LinearSystem {
   int Cells() const { return cells_; }
   // Row distance of the neighbour along axis 0 (x), 1 (y), 2 (z).
   int Stride(int axis) const { return strides_[axis]; }
-  int Padding() const { return strides_[2]; }
 
   // Coefficient between cell row r and cell row r + Stride(axis); the same value stands
   // in both rows.
@@ -96,13 +92,13 @@ class LinearSystem {
   const std::vector<Source>& Sources() const { return sources_; }
 
   std::vector<double> DIAG;  // W/K
-  // W; padded like the work vectors of the solve, which takes its storage over.
-  PaddedVector RHS;
+  // W; a vector like the work vectors of the solve, which takes its storage over.
+  RowVector RHS;
 
  private:
   int rows_ = 0, cells_ = 0;
   int strides_[3] = {1, 1, 1};
-  PaddedVector upper_[3];
+  RowVector upper_[3];
   std::vector<Entry> entries_;
   std::vector<int> row_start_;
   std::vector<double> cell_node_sums_;

@@ -40,8 +40,8 @@ const std::string kStartPrecondition = "*Start V2_EQ_IVMXV1",
                   kEndPrecondition = "*End V2_EQ_IVMXV1";
 const std::string kStartDot = "*Start INNER_PRDCT", kEndDot = "*End INNER_PRDCT";
 
-// The structured part of the system as raw arrays (padded: negative offsets and reads
-// one plane beyond the cells are valid).
+// The structured part of the system as raw arrays over the rows; a neighbour outside the
+// rows stands for zero.
 struct Stencil {
   explicit Stencil(const LinearSystem& system)
       : cells(system.Cells()),
@@ -67,15 +67,17 @@ int BuildPivots(const LinearSystem& system, double* d) {
   const bool nodes = system.HasNodeCouplings();
   const std::vector<double>& node_sums = system.CellNodeSums();
   auto node_sum = [&](int row) { return nodes && row >= 0 ? node_sums[row] : 0.0; };
+  // The value of an array at a row, zero before the first.
+  auto at = [](const double* values, int row) { return row >= 0 ? values[row] : 0.0; };
   for (int i = 0; i < s.cells; ++i) {
     double t = s.diag[i];
-    double a = Significant(s.ax[i - 1]);
-    t -= a * d[i - 1] * (kRelaxation * a + Significant(s.ay[i - 1]) + Significant(s.az[i - 1]) +
-                         node_sum(i - 1));
-    a = Significant(s.ay[i - s.sy]);
-    t -= a * d[i - s.sy] * (kRelaxation * a + Significant(s.az[i - s.sy]) + node_sum(i - s.sy));
-    a = Significant(s.az[i - s.sz]);
-    t -= a * d[i - s.sz] * (kRelaxation * a + node_sum(i - s.sz));
+    double a = Significant(at(s.ax, i - 1));
+    t -= a * at(d, i - 1) * (kRelaxation * a + Significant(at(s.ay, i - 1)) + Significant(at(s.az, i - 1)) +
+                             node_sum(i - 1));
+    a = Significant(at(s.ay, i - s.sy));
+    t -= a * at(d, i - s.sy) * (kRelaxation * a + Significant(at(s.az, i - s.sy)) + node_sum(i - s.sy));
+    a = Significant(at(s.az, i - s.sz));
+    t -= a * at(d, i - s.sz) * (kRelaxation * a + node_sum(i - s.sz));
     if (!(t > 0.0) || !std::isfinite(t)) return i;
     d[i] = 1.0 / t;
   }
@@ -101,9 +103,17 @@ int BuildPivots(const LinearSystem& system, double* d) {
 // y := (A + shift I) x.
 void Multiply(const LinearSystem& system, const double* x, double* y, double shift = 0.0) {
   const Stencil s(system);
+  // The coefficient towards a neighbour times its value, the value taken as zero for a
+  // neighbour outside the rows (whose coupling is zero).
+  auto coupled = [&](const double* upper, int row, int stride) {
+    return upper[row] * (row + stride < s.rows ? x[row + stride] : 0.0);
+  };
+  auto coupled_below = [&](const double* upper, int row, int stride) {
+    return row >= stride ? upper[row - stride] * x[row - stride] : 0.0;
+  };
   for (int i = 0; i < s.cells; ++i)
-    y[i] = (s.diag[i] + shift) * x[i] + s.ax[i] * x[i + 1] + s.ax[i - 1] * x[i - 1] + s.ay[i] * x[i + s.sy] +
-           s.ay[i - s.sy] * x[i - s.sy] + s.az[i] * x[i + s.sz] + s.az[i - s.sz] * x[i - s.sz];
+    y[i] = (s.diag[i] + shift) * x[i] + coupled(s.ax, i, 1) + coupled_below(s.ax, i, 1) + coupled(s.ay, i, s.sy) +
+           coupled_below(s.ay, i, s.sy) + coupled(s.az, i, s.sz) + coupled_below(s.az, i, s.sz);
   for (int i = s.cells; i < s.rows; ++i) y[i] = (s.diag[i] + shift) * x[i];
   if (!system.HasNodeCouplings()) return;
   for (int i = 0; i < s.rows; ++i)
@@ -118,7 +128,12 @@ void Multiply(const LinearSystem& system, const double* x, double* y, double shi
 class PlaneLoops {
  public:
   PlaneLoops(const LinearSystem& system, int threads)
-      : system_(system), s_(system), team_(threads), shares_(2 * static_cast<std::size_t>(s_.planes)) {}
+      : system_(system),
+        s_(system),
+        zero_line_(static_cast<std::size_t>(s_.sy), 0.0),
+        above_line_(static_cast<std::size_t>(s_.sy), 0.0),
+        team_(threads),
+        shares_(2 * static_cast<std::size_t>(s_.planes)) {}
 
   // w := (I + L~)^-1 (v + k t) on the scaled system (k and t may be null: w := (I + L~)^-1 v);
   // returns the sum of v(i) (t(i) + w(i)) when t is given. v and w may be one vector.
@@ -193,24 +208,27 @@ class PlaneLoops {
   // The rows of one plane, line by line. A line reads the lines before it in its plane and
   // the same line of the plane below, so it waits for that one. The couplings of the
   // first line towards -y and of its first cell towards -x lead out of the grid and are
-  // zero: they are left out rather than read from a plane still at work.
+  // zero: they are left out rather than read from a plane still at work. Below the first
+  // plane, coefficient and value are read from a line of zeros.
   void ForwardPlane(int plane, const double* v, const double* k, const double* t, double* w) {
     const Stencil& s = s_;
     for (int line = 0; line < s.lines; ++line) {
       if (plane > 0) progress_.WaitFor(plane - 1, line + 1);
       const int first = plane * s.sz + line * s.sy, end = first + s.sy;
+      const double* az_below = plane > 0 ? s.az + (first - s.sz) : zero_line_.data();
+      const double* w_below = plane > 0 ? w + (first - s.sz) : zero_line_.data();
       if (line == 0) {
-        w[first] = v[first] + (k ? k[first] * t[first] : 0.0) - s.az[first - s.sz] * w[first - s.sz];
+        w[first] = v[first] + (k ? k[first] * t[first] : 0.0) - az_below[0] * w_below[0];
         for (int i = first + 1; i < end; ++i) {
           double value = v[i] + (k ? k[i] * t[i] : 0.0);
-          value -= s.az[i - s.sz] * w[i - s.sz];
+          value -= az_below[i - first] * w_below[i - first];
           value -= s.ax[i - 1] * w[i - 1];
           w[i] = value;
         }
       } else {
         for (int i = first; i < end; ++i) {
           double value = v[i] + (k ? k[i] * t[i] : 0.0);
-          value -= s.ay[i - s.sy] * w[i - s.sy] + s.az[i - s.sz] * w[i - s.sz];
+          value -= s.ay[i - s.sy] * w[i - s.sy] + az_below[i - first] * w_below[i - first];
           value -= s.ax[i - 1] * w[i - 1];
           w[i] = value;
         }
@@ -221,17 +239,26 @@ class PlaneLoops {
 
   // The rows of one plane, last line first; a line waits for the same line of the plane
   // above. The last line's couplings towards +y and its last cell's towards +x are zero.
+  // Above the last plane lie the node rows, then zeros: that plane reads them from a
+  // line filled with them (the node rows are done before the planes).
   void BackwardPlane(int plane, const double* r, double beta, double* p, double* t) {
     const Stencil& s = s_;
     const bool nodes = system_.HasNodeCouplings();
+    const bool last_plane = plane + 1 == s.planes;
     for (int line = s.lines - 1; line >= 0; --line) {
       const int finished = s.lines - line;
-      if (plane + 1 < s.planes) progress_.WaitFor(plane + 1, finished);
+      if (!last_plane) progress_.WaitFor(plane + 1, finished);
       const int first = plane * s.sz + line * s.sy, last = first + s.sy - 1;
       const bool top = line == s.lines - 1;
+      const double* t_above = t + (first + s.sz);
+      if (last_plane) {
+        for (int c = 0; c < s.sy; ++c) above_line_[c] = first + s.sz + c < s.rows ? t[first + s.sz + c] : 0.0;
+        t_above = above_line_.data();
+      }
       for (int i = last; i >= first; --i) {
         p[i] = r[i] + beta * p[i];
-        double value = top ? p[i] - s.az[i] * t[i + s.sz] : p[i] - (s.ay[i] * t[i + s.sy] + s.az[i] * t[i + s.sz]);
+        double value = top ? p[i] - s.az[i] * t_above[i - first]
+                           : p[i] - (s.ay[i] * t[i + s.sy] + s.az[i] * t_above[i - first]);
         if (nodes)
           for (const auto* e = system_.NodeBegin(i); e != system_.NodeEnd(i); ++e) value -= e->value * t[e->col];
         t[i] = top && i == last ? value : value - s.ax[i] * t[i + 1];
@@ -255,6 +282,10 @@ class PlaneLoops {
 
   const LinearSystem& system_;
   const Stencil s_;
+  // One line of zeros, and one line of the values above the last plane (only the member
+  // that sweeps that plane writes it).
+  const std::vector<double> zero_line_;
+  std::vector<double> above_line_;
   PlaneTeam team_;
   PlaneProgress progress_;
   PlaneChain chain_;
@@ -428,8 +459,7 @@ SolveOutcome MATRIX_MICCG_UNS(SolverContext& ctx, std::vector<double>& x, int it
     return outcome;
   }
   MiccgWork& work = ctx.miccg;
-  const int padding = system.Padding();
-  for (PaddedVector* vector : {&work.D, &work.P, &work.Q, &work.T}) vector->Assign(n, padding);
+  for (RowVector* vector : {&work.D, &work.P, &work.Q, &work.T}) vector->Assign(n);
   double* scale = work.D.data();
   double* p = work.P.data();
   double* w = work.Q.data();
@@ -470,7 +500,7 @@ SolveOutcome MATRIX_MICCG_UNS(SolverContext& ctx, std::vector<double>& x, int it
   if (kept_rhs.Keep(system))
     work.R.Swap(system.RHS);
   else
-    work.R.Assign(n, padding);
+    work.R.Assign(n);
   double* r = work.R.data();
   for (int i = 0; i < n; ++i) r[i] = w[i] * scale[i];
   log(kStartPrecondition);
@@ -529,7 +559,7 @@ void MATRIX_MICCG_UNS_WORK_DEALOC(SolverContext& ctx) {
   ctx.callbacks->Log("*Start MATRIX_MICCG_UNS_WORK_DEALOC");
   WriteTrace(ctx, "MATRIX_MICCG_UNS_WORK_DEALOC");
   MiccgWork& work = ctx.miccg;
-  for (PaddedVector* vector : {&work.D, &work.P, &work.Q, &work.R, &work.T}) vector->Release();
+  for (RowVector* vector : {&work.D, &work.P, &work.Q, &work.R, &work.T}) vector->Release();
   ctx.callbacks->Log("*End MATRIX_MICCG_UNS_WORK_DEALOC");
 }
 void MATRIX_SOLVING(SolverContext& ctx) {

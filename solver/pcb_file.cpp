@@ -1,5 +1,7 @@
 #include "solver/pcb_file.h"
 
+#include <cstdlib>
+
 #include "solver/context.h"
 #include "solver/condition_faces.h"
 #include "solver/messages.h"
@@ -10,30 +12,58 @@ namespace {
 
 constexpr std::size_t kNameLength = 1024;
 
+// Walks the cells line by line along i; a face (i, j, k) lies between the cell and its
+// lower neighbour along the axis, in both the framed material array and the rows.
 void AddInnerFluxes(const SolverContext& ctx, FaceFluxField& flux) {
   const Grid& grid = ctx.grid;
   const std::vector<double>* widths[3] = {&grid.dx, &grid.dy, &grid.dz};
-  for (int axis = 1; axis <= 3; ++axis) {
-    const std::vector<double>& w = *widths[axis - 1];
-    for (int k = 1; k <= grid.km; ++k)
-      for (int j = 1; j <= grid.jm; ++j)
-        for (int i = 1; i <= grid.im; ++i) {
-          const std::array<int, 3> b{i, j, k};
-          std::array<int, 3> a = b;
-          if (--a[axis - 1] < 1) continue;
-          const int material = grid.MAT[grid.At(a[0], a[1], a[2])];
+  const std::ptrdiff_t framed_step[3] = {1, grid.im + 2, static_cast<std::ptrdiff_t>(grid.im + 2) * (grid.jm + 2)};
+  const int row_step[3] = {1, grid.im, grid.im * grid.jm};
+  for (int axis = 0; axis < 3; ++axis) {
+    const std::vector<double>& w = *widths[axis];
+    for (int k = axis == 2 ? 2 : 1; k <= grid.km; ++k)
+      for (int j = axis == 1 ? 2 : 1; j <= grid.jm; ++j) {
+        const std::int32_t* material_b = &grid.MAT[grid.At(1, j, k)];
+        const std::int32_t* material_a = material_b - framed_step[axis];
+        const int first_row = grid.CellNumber(1, j, k) - 1;
+        double* out = &flux.At(axis + 1, 1, j, k);
+        for (int i = axis == 0 ? 2 : 1; i <= grid.im; ++i) {
+          const int material = material_a[i - 1];
           // Only faces inside one solid material; others stay 0 unless a condition sets them.
-          if (material != grid.MAT[grid.At(i, j, k)] || material <= ctx.materials.fluid_count ||
-              material == 0) {
-            continue;
-          }
-          const double ra = 0.5 * w[a[axis - 1]] / CellConductivity(ctx, a[0], a[1], a[2], axis);
-          const double rb = 0.5 * w[b[axis - 1]] / CellConductivity(ctx, i, j, k, axis);
-          const double ta = ctx.VAR[grid.CellNumber(a[0], a[1], a[2]) - 1];
-          const double tb = ctx.VAR[grid.CellNumber(i, j, k) - 1];
-          flux.At(axis, i, j, k) = (ta - tb) / (ra + rb);
+          if (material != material_b[i - 1] || material <= ctx.materials.fluid_count || material == 0) continue;
+          const int row_b = first_row + i - 1, row_a = row_b - row_step[axis];
+          const int along = axis == 0 ? i : axis == 1 ? j : k;
+          const double ra = 0.5 * w[along - 1] / RowConductivity(ctx, material, row_a, axis);
+          const double rb = 0.5 * w[along] / RowConductivity(ctx, material, row_b, axis);
+          out[i - 1] = (ctx.VAR[row_a] - ctx.VAR[row_b]) / (ra + rb);
         }
+      }
   }
+}
+
+// The number of list entries of each part: the faces the walk of the condition faces
+// visits whose two cells belong to two parts, found from the material and part numbers
+// alone.
+std::vector<std::size_t> CountPartFaces(const SolverContext& ctx) {
+  const Grid& grid = ctx.grid;
+  const std::size_t framed_step[3] = {1, static_cast<std::size_t>(grid.im) + 2,
+                                      (static_cast<std::size_t>(grid.im) + 2) * (grid.jm + 2)};
+  std::vector<std::size_t> counts(ctx.parts.count + 1, 0);
+  for (const AentGroup& group : ctx.aent.groups) {
+    if (!IsWallCondition(group)) continue;
+    for (int region : group.regions)
+      for (const RegionEntry& entry : RegionAt(ctx, region).entries) {
+        const int axis = std::abs(entry[3]);
+        if (axis < 1 || axis > 3) continue;
+        const std::size_t upper = grid.At(entry[0], entry[1], entry[2]), lower = upper - framed_step[axis - 1];
+        if (grid.MAT[upper] < 1 && grid.MAT[lower] < 1) continue;
+        const int part_upper = grid.MPA[upper], part_lower = grid.MPA[lower];
+        if (part_upper == part_lower) continue;
+        for (const int part : {part_upper, part_lower})
+          if (part >= 1 && part <= ctx.parts.count) ++counts[part];
+      }
+  }
+  return counts;
 }
 
 void WriteCellInts(FldWriter& w, const Grid& grid, const std::vector<std::int32_t>& framed) {
@@ -147,22 +177,22 @@ std::size_t FaceFluxField::Index(int axis, int i, int j, int k) const {
   return i0 + ni * (j0 + nj * k0);
 }
 
-FaceFluxField ComputeFaceFluxes(SolverContext& ctx) {
-  FaceFluxField flux;
-  flux.Allocate(ctx.grid.im, ctx.grid.jm, ctx.grid.km);
-  AddInnerFluxes(ctx, flux);
-  ForEachConditionFace(ctx, [&](const AentGroup& group, int node_row, const RegionEntry& entry,
-                                const FaceGeometry& face) {
-    // Stored along the positive axis: the first side of d > 0 is the upper cell.
-    const double q = ConditionFaceFlux(ctx, group, node_row, entry).q;
-    flux.At(face.axis, entry[0], entry[1], entry[2]) = entry[3] > 0 ? -q : q;
-  });
-  return flux;
-}
-
-std::vector<PartFaceList> ComputePartFaceLists(SolverContext& ctx) {
+BoardFaceResults ComputeBoardFaceResults(SolverContext& ctx) {
   const Grid& grid = ctx.grid;
-  std::vector<PartFaceList> lists(ctx.parts.count + 1);
+  BoardFaceResults results;
+  FaceFluxField& flux = results.flux;
+  flux.Allocate(grid.im, grid.jm, grid.km);
+  AddInnerFluxes(ctx, flux);
+  std::vector<PartFaceList>& lists = results.lists;
+  lists.resize(ctx.parts.count + 1);
+  // Each list is sized once, to its count: at a million cells the lists take tens of
+  // megabytes, and grown by doubling they held up to twice that.
+  const std::vector<std::size_t> counts = CountPartFaces(ctx);
+  for (int part = 1; part <= ctx.parts.count; ++part) {
+    for (std::vector<std::int32_t>& row : lists[part].faces) row.reserve(counts[part]);
+    lists[part].temperature.reserve(counts[part]);
+    lists[part].flux.reserve(counts[part]);
+  }
   auto append = [&](int part, const RegionEntry& entry, int normal, double t, double q) {
     if (part < 1 || part > ctx.parts.count) return;
     PartFaceList& list = lists[part];
@@ -173,16 +203,19 @@ std::vector<PartFaceList> ComputePartFaceLists(SolverContext& ctx) {
     list.temperature.push_back(t);
     list.flux.push_back(q);
   };
+  // One walk: each face's geometry and flux are found once for the field and the lists.
   ForEachConditionFace(ctx, [&](const AentGroup& group, int node_row, const RegionEntry& entry,
                                 const FaceGeometry& face) {
+    const FaceFlux face_flux = ConditionFaceFlux(ctx, group, node_row, face);
+    // Stored along the positive axis: the first side of d > 0 is the upper cell.
+    flux.At(face.axis, entry[0], entry[1], entry[2]) = entry[3] > 0 ? -face_flux.q : face_flux.q;
     const int part1 = grid.MPA[grid.At(face.first.i, face.first.j, face.first.k)];
     const int part2 = grid.MPA[grid.At(face.second.i, face.second.j, face.second.k)];
     if (part1 == part2) return;
-    const FaceFlux flux = ConditionFaceFlux(ctx, group, node_row, entry);
-    append(part1, entry, -entry[3], flux.first_surface, flux.q);
-    append(part2, entry, entry[3], flux.second_surface, -flux.q);
+    append(part1, entry, -entry[3], face_flux.first_surface, face_flux.q);
+    append(part2, entry, entry[3], face_flux.second_surface, -face_flux.q);
   });
-  return lists;
+  return results;
 }
 
 void PCB_FILE_WRT(SolverContext& ctx) {
@@ -191,9 +224,8 @@ void PCB_FILE_WRT(SolverContext& ctx) {
   ctx.list.Line(" SAVED PCB FEILD DATA IN (" + ctx.pcb_file.path + ")");
   WriteTrace(ctx, "PCB_HEAT_FLUX_INNER");
   WriteTrace(ctx, "PCB_HEAT_FLUX_PARTSBOUN");
-  const FaceFluxField flux = ComputeFaceFluxes(ctx);
   WriteTrace(ctx, "PCB_SCALAR_ON_PARTS");
-  const std::vector<PartFaceList> lists = ComputePartFaceLists(ctx);
-  WritePcbFile(ctx, flux, lists);
+  const BoardFaceResults faces = ComputeBoardFaceResults(ctx);
+  WritePcbFile(ctx, faces.flux, faces.lists);
   WriteTrace(ctx, "PCB_FILE_DEALOC");
 }

@@ -34,8 +34,11 @@ struct PartFaceList {
   std::vector<double> temperature, flux;
 };
 
-// Inner faces between two cells of the same solid material, then the faces of conduction
-// and transfer2 conditions (which replace them).
-FaceFluxField ComputeFaceFluxes(SolverContext& ctx);
-// 1..NPARTS ([0] unused).
-std::vector<PartFaceList> ComputePartFaceLists(SolverContext& ctx);
+struct BoardFaceResults {
+  // Inner faces between two cells of the same solid material, then the faces of
+  // conduction and transfer2 conditions (which replace them).
+  FaceFluxField flux;
+  // 1..NPARTS ([0] unused).
+  std::vector<PartFaceList> lists;
+};
+BoardFaceResults ComputeBoardFaceResults(SolverContext& ctx);

@@ -1,6 +1,7 @@
 #include "solver/plane_team.h"
 
 #include <algorithm>
+#include <fstream>
 
 namespace {
 
@@ -13,15 +14,29 @@ constexpr int kYieldsBeforeSleep = 2000;
 
 std::atomic<int> g_solve_threads{0};
 
+// The load average of the last minute; 0 when the system does not tell it.
+double LoadAverage() {
+  std::ifstream in("/proc/loadavg");
+  double load = 0.0;
+  return in >> load && load > 0.0 ? load : 0.0;
+}
+
 }  // namespace
+
+int AutomaticSolveThreads(int cores, double load, int cells) {
+  // A thread of the pipeline that loses its core stalls every plane after it, so only the
+  // cores the other programs leave free (by their load) are taken.
+  const int free_cores = std::max(1, cores - static_cast<int>(load + 0.5));
+  return std::min({kMaxAutomaticThreads, free_cores, std::max(1, cells / kCellsPerAutomaticThread)});
+}
 
 void SetSolveThreads(int threads) { g_solve_threads.store(std::max(0, threads)); }
 
 int SolveThreadsFor(int planes, int cells) {
   int threads = g_solve_threads.load();
   if (threads == 0)
-    threads = std::min({kMaxAutomaticThreads, static_cast<int>(std::max(1u, std::thread::hardware_concurrency())),
-                        std::max(1, cells / kCellsPerAutomaticThread)});
+    threads = AutomaticSolveThreads(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())), LoadAverage(),
+                                    cells);
   // A plane is the smallest share of work; a pipeline of one plane has nothing to overlap.
   return std::max(1, std::min(threads, planes));
 }

@@ -79,6 +79,10 @@ class CWndGL : public wxGLCanvas, public BoardEditState {
   int MaxTextureSize = 0;
   int PaintFill = 0;
   int MirrorX = 0;
+  // Set while a picture for a report is drawn: the screen's hints and the smoke over
+  // hot parts are left out, and a picture of the model carries none of the labels of
+  // a calculation (the error mark, the ambient and enclosure air temperatures).
+  bool ReportPicture = false;
   int numCX = 0, numCY = 0;
   // Smoke emitters over parts hotter than their limit, and the particles they release.
   std::vector<int> EmitterLayer, EmitterObject;

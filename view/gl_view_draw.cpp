@@ -348,6 +348,7 @@ void CWndGL::UpdateEmitter(int layer, int object, const double centre[3], double
 }
 
 void CWndGL::DrawModeHints() {
+  if (ReportPicture) return;
   const BoardSettings& s = doc_.Settings;
   glColor3d(0.5, 0.5, 0.5);
   const char* key = nullptr;

@@ -56,7 +56,9 @@ void CWndGL::DrawScene() {
   DrawWiringRubberBand();
   if (s.DrawMesh) DrawMeshLines(doc.MeshX, doc.MeshY);
   if (s.DrawResult) DrawPartLabels(inverse);
-  if ((s.DrawResult & 1) && s.DrawAlert) DrawSmoke();
+  // The smoke is an animation of the screen; a still picture of it would only hide
+  // the temperatures under it.
+  if ((s.DrawResult & 1) && s.DrawAlert && !ReportPicture) DrawSmoke();
 
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
@@ -200,6 +202,7 @@ void CWndGL::DrawCoordinateReadout() {
 
 void CWndGL::DrawOverlayLabels() {
   const Document& doc = doc_;
+  if (ReportPicture && !doc.Settings.DrawResult) return;
   bool error = false;
   for (const auto& layer : doc.Layers) {
     for (const auto& object : layer->Objects) error = error || !object->Label.empty();

@@ -64,7 +64,10 @@ bool RenderViewPicture(CWndGL& view, const BatchPicture& picture, int width, int
 bool CaptureGlViewToBmp(CWndGL& view, const BatchPicture& picture, const std::string& path) {
   const int width = view.numCX, height = view.numCY;
   std::vector<unsigned char> rgba;
-  return RenderViewPicture(view, picture, width, height, rgba) && WriteBmp24(path, width, height, rgba);
+  view.ReportPicture = true;
+  const bool drawn = RenderViewPicture(view, picture, width, height, rgba);
+  view.ReportPicture = false;
+  return drawn && WriteBmp24(path, width, height, rgba);
 }
 
 OutputReportResult WriteReportOfView(CMainFrame& frame, CWndGL& view, const std::string& projectPath) {
@@ -102,7 +105,8 @@ void RunOutputCommand(CMainFrame& frame) {
   {
     // No recalculation while the dialog is up; the result display comes back after.
     const CalculationTrigger::Suspend noRecalculation(frame.doc);
-    wxFileDialog ask(&frame, wxEmptyString, wxEmptyString, wxString::FromUTF8(frame.doc.Settings.Title + ".kalvo"),
+    wxFileDialog ask(&frame, wxEmptyString, wxString::FromUTF8(OutputDialogFolder(frame.doc)),
+                     wxString::FromUTF8(frame.doc.Settings.Title + ".kalvo"),
                      "Kalvo Files (*.kalvo)|*.kalvo|All Files (*.*)|*", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (ask.ShowModal() != wxID_OK) return;
     const wxBusyCursor wait;

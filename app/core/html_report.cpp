@@ -1,5 +1,6 @@
 #include "app/core/html_report.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "app/core/batch_export.h"
@@ -82,6 +83,18 @@ std::string FillReportTemplate(std::string_view templateText,
     at = dollar + word.size();
   }
   if (at < templateText.size()) out.append(templateText, at, std::string_view::npos);
+  return out;
+}
+
+std::string WithoutLinesHolding(std::string_view text, std::string_view word) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = std::min(text.find('\n', start), text.size() - 1) + 1;
+    const std::string_view line = text.substr(start, end - start);
+    if (line.find(word) == std::string_view::npos) out += line;
+    start = end;
+  }
   return out;
 }
 

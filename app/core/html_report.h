@@ -18,6 +18,9 @@ std::string HtmlEscape(std::string_view text);
 std::string FillReportTemplate(std::string_view templateText,
                                const std::map<std::string, std::string>& values);
 
+// `text` without the lines (each with its line end) that hold `word`.
+std::string WithoutLinesHolding(std::string_view text, std::string_view word);
+
 // The report template of the user interface language (UTF-8 HTML).
 std::string_view ReportTemplate(bool japanese);
 

@@ -45,8 +45,9 @@ class ReportWriter {
   bool SaveAndPaint(const std::string& projectPath, const ReportFiles& files) {
     doc_.Settings.Title = files.title;
     if (!SaveProject(doc_, projectPath)) return Fail("the project could not be saved as " + projectPath);
-    GetHost().RefreshDialogPages();
     std::error_code ec;
+    doc_.ProjectFile = fs::absolute(projectPath, ec).string();
+    GetHost().RefreshDialogPages();
     fs::create_directories(files.imageFolder, ec);
     if (!fs::is_directory(files.imageFolder, ec)) return Fail("the folder " + files.imageFolder + " could not be made");
     images_ = files.imageFolder + "/";
@@ -111,6 +112,13 @@ OutputReportResult WriteOutputReport(Document& doc, const std::string& projectPa
   }
   result.ok = true;
   return result;
+}
+
+std::string OutputDialogFolder(const Document& doc) {
+  if (doc.ProjectFile.empty()) return std::string();
+  std::error_code ec;
+  const fs::path folder = fs::path(doc.ProjectFile).parent_path();
+  return fs::is_directory(folder, ec) ? folder.string() : std::string();
 }
 
 std::string WithProjectExtension(const std::string& path) {

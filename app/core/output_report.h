@@ -36,6 +36,9 @@ struct OutputReportResult {
 OutputReportResult WriteOutputReport(Document& doc, const std::string& projectPath, const ReportPainters& painters,
                                      const LanguageTable& texts, int language, const std::tm& now);
 
+// The folder the save dialog opens in: that of the file the project was opened from
+// or last kept in, while it exists; "" (the working folder) otherwise.
+std::string OutputDialogFolder(const Document& doc);
 // The file chosen in the save dialog, with ".kalvo" added when its name has no extension.
 std::string WithProjectExtension(const std::string& path);
 // The project file that the batch run saves for the report `reportPath`: an ".html"

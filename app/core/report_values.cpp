@@ -154,5 +154,9 @@ std::string ComposeReport(const Document& doc, std::map<std::string, std::string
   values["TABLE_LAYERIMAGES"] = LayerImageBlocks(doc.LayerCount(), japanese);
   values["TABLE_PARTSINFO"] = ReportTable(PartsTableHeader(japanese), partsRows);
   values["TABLE_VARINFO"] = ReportTable(TemperatureTableHeader(japanese), temperatureRows);
-  return FillReportTemplate(ReportTemplate(japanese), values);
+  // A project that names no user leaves the line out instead of showing a bare label.
+  const bool noUser = values["USERNAME"].empty();
+  return FillReportTemplate(noUser ? WithoutLinesHolding(ReportTemplate(japanese), "$USERNAME")
+                                   : std::string(ReportTemplate(japanese)),
+                            values);
 }

@@ -241,6 +241,29 @@ TEST_F(LayerControlsInFrame, ConstitutionImageIsA400PixelBmpOfTheStack) {
   EXPECT_EQ(image.GetGreen(middle.x, middle.y), 255);
   EXPECT_EQ(image.GetBlue(middle.x, middle.y), 0);
 
+  // Thicknesses written with all their digits fit in the image: nothing reaches its
+  // right edge, and the insulating layers' thicknesses are there beside their bars.
+  for (const int language : {1, 0}) {
+    Document doc;
+    AddLayers(doc, 4);
+    for (auto& layer : doc.Layers) layer->WidthZetuenZ = 1.46 / 3;
+    const std::string path = (dir / "long.bmp").string();
+    ASSERT_TRUE(WriteConstitutionImage(path, doc, LayerStackStyle::Make(1.0, app_.state().Fonts, language)));
+    ASSERT_TRUE(image.LoadFile(path, wxBITMAP_TYPE_BMP));
+    const auto dark = [&](int x, int y) { return image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) < 300; };
+    for (int y = 0; y < image.GetHeight(); ++y) {
+      for (int x = 396; x < 400; ++x) ASSERT_FALSE(dark(x, y)) << "language " << language << " (" << x << ", " << y << ")";
+    }
+    for (const StackBand& band : LayerStackBands(4, 0, 0, 400, 220, false, 0, 1.0)) {
+      if (band.side >= 0) continue;
+      int text = 0;
+      for (int y = band.top; y < band.bottom; ++y) {
+        for (int x = 330; x < 396; ++x) text += dark(x, y) ? 1 : 0;
+      }
+      EXPECT_GT(text, 20) << "language " << language << ", insulating layer " << band.layer + 1;
+    }
+  }
+
   Document doc;
   AddLayers(doc, 2);
   EXPECT_FALSE(WriteConstitutionImage((dir / "missing/img1.bmp").string(), doc, style));

@@ -8,11 +8,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 
 #include "app/button_bar.h"
 #include "app/core/html_report.h"
 #include "app/image_button.h"
 #include "app/main_frame.h"
+#include "model/project_file.h"
 #include "tests/gui/main_frame_fixture.h"
 #include "tests/gui/ui_script.h"
 #include "tests/support/temp_dir.h"
@@ -30,10 +32,11 @@ class OutputCommandOnScreen : public MainFrameTest {
     chmod(opener.c_str(), 0755);
     savedPath_ = std::getenv("PATH");
     setenv("PATH", ((dir_ / "bin").string() + ":" + savedPath_).c_str(), 1);
-    // The dialog opens in the current folder, so a short name is typed.
+    // The working folder is another than the project's, where the dialog opens.
     savedFolder_ = fs::current_path();
     fs::create_directories(folder_);
-    fs::current_path(folder_);
+    fs::create_directories(dir_ / "elsewhere");
+    fs::current_path(dir_ / "elsewhere");
   }
   void TearDown() override {
     fs::current_path(savedFolder_);
@@ -62,7 +65,11 @@ class OutputCommandOnScreen : public MainFrameTest {
 }  // namespace
 
 TEST_F(OutputCommandOnScreen, WritesTheReportBesideTheChosenFileAndOpensIt) {
-  LoadExample("one_part");
+  // The project is opened from its own folder, so the dialog opens there and a short
+  // name is typed.
+  fs::copy_file(fs::path(KALVO_SOURCE_DIR) / "examples" / "one_part.kalvo", folder_ / "one_part.kalvo");
+  ASSERT_TRUE(LoadProject(frame_->doc, (folder_ / "one_part.kalvo").string()));
+  Settle();
   frame_->frameEnv.CALC_NUM = 1;
   frame_->ApplyFrameEnv();
   Document& doc = frame_->doc;
@@ -73,7 +80,8 @@ TEST_F(OutputCommandOnScreen, WritesTheReportBesideTheChosenFileAndOpensIt) {
   UiScript cancel;
   Answer(cancel, "");
   ClickOutput(cancel);
-  EXPECT_TRUE(fs::is_empty(folder));
+  EXPECT_EQ(fs::directory_iterator(folder)->path().filename(), "one_part.kalvo");
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
   EXPECT_EQ(doc.Settings.Title, "one_part");
   EXPECT_FALSE(fs::exists(dir_ / "bin" / "xdg-open.args"));
 

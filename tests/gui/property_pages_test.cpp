@@ -1,7 +1,9 @@
 // The analysis, display and other-settings pages in the running program: what they
 // offer with and without a board, the message window switch, the colour scale range
 // in the result picture, the pass count in the work folder, typing with Enter and Esc,
-// and the fast-calculation boxes that show with Shift.
+// the fast-calculation boxes that show with Shift, and pages laid out in the room
+// their controls need.
+#include <glib.h>
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/checkbox.h>
@@ -11,7 +13,9 @@
 #include <wx/uiaction.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,11 +23,13 @@
 #include "app/main_frame.h"
 #include "app/msg_pane.h"
 #include "app/property_window.h"
+#include "model/host.h"
 #include "model/project_file.h"
 #include "run/run_driver.h"
 #include "run/warm_start.h"
 #include "tests/gui/main_frame_fixture.h"
 #include "tests/gui/ui_script.h"
+#include "tests/support/startup_fixture.h"
 #include "view/gl_view.h"
 
 namespace {
@@ -261,3 +267,69 @@ TEST_F(PropertyPagesOnScreen, FastCalculationBoxesShowWithShiftAndStoreAtOnce) {
 }
 
 }  // namespace
+
+// The toolkit's complaints that it had to distribute less room than a check box or a
+// scroll bar needs, counted from the moment the first counter is made; every message
+// still goes where it would go.
+class LayoutComplaints {
+ public:
+  LayoutComplaints() : from_(Seen()) {
+    static const bool installed = (g_log_set_writer_func(&LayoutComplaints::Write, nullptr, nullptr), true);
+    (void)installed;
+  }
+  int Count() const { return Seen() - from_; }
+
+ private:
+  static int& Seen() {
+    static int seen = 0;
+    return seen;
+  }
+  static GLogWriterOutput Write(GLogLevelFlags level, const GLogField* fields, gsize count, gpointer data) {
+    for (gsize i = 0; i < count; ++i) {
+      if (std::strcmp(fields[i].key, "MESSAGE") == 0 && fields[i].length < 0 &&
+          std::strstr(static_cast<const char*>(fields[i].value), "gtk_box_gadget_distribute"))
+        ++Seen();
+    }
+    return g_log_writer_default(level, fields, count, data);
+  }
+  int from_;
+};
+
+class PropertyPagesRoom : public StartupFixture {};
+
+// Started, the program lays its settings pages out in the room their controls need: a
+// check box whose text is longer than the property window is wide shows it shortened
+// with "...", keeping the whole text as its label, and no page starts smaller than its
+// scroll bars.
+TEST_F(PropertyPagesRoom, ChecksAndScrollBarsAreNeverGivenLessRoomThanTheyNeed) {
+  LayoutComplaints complaints;
+  CVTPCBApp app;
+  ASSERT_TRUE(app.InitInstance({"kalvo", "/nosplash"}, inputs_, config_));
+  CMainFrame& frame = *app.mainFrame();
+  CWndProp& prop = *frame.propertyWindow();
+  int narrowed = 0;
+  std::function<void(wxWindow*)> checkBoxesIn = [&](wxWindow* window) {
+    for (wxWindow* child : window->GetChildren()) checkBoxesIn(child);
+    auto* box = dynamic_cast<wxCheckBox*>(window);
+    if (!box || !box->IsShownOnScreen()) return;
+    SCOPED_TRACE(box->GetLabel().utf8_string());
+    EXPECT_LE(box->GetBestSize().x, box->GetSize().x);
+    if (box->GetTextExtent(box->GetLabel()).x > box->GetSize().x) ++narrowed;
+  };
+  for (std::size_t tab = 0; tab < prop.tabs()->GetPageCount(); ++tab) {
+    prop.tabs()->SetSelection(tab);
+    for (int i = 0; i < 20; ++i) {
+      wxTheApp->Yield(true);
+      wxMilliSleep(2);
+    }
+    checkBoxesIn(prop.page(static_cast<int>(tab)));
+  }
+  EXPECT_GT(narrowed, 0) << "no check box text is longer than the window: the test shows nothing";
+  const wxWindow* deleteAtEnd = prop.page(CWndProp::kEnvironmentPage)->FindWindow(1072);
+  ASSERT_NE(deleteAtEnd, nullptr);
+  EXPECT_EQ(deleteAtEnd->GetLabel().utf8_string(), TranslateText("$DELTMPONEND"));
+  EXPECT_EQ(complaints.Count(), 0);
+  frame.Close();
+  wxTheApp->ProcessPendingEvents();
+  wxTheApp->ProcessIdle();
+}

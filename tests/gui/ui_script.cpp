@@ -1,5 +1,7 @@
 #include "tests/gui/ui_script.h"
 
+#include <memory>
+
 #include <wx/app.h>
 #include <wx/choice.h>
 #include <wx/dialog.h>
@@ -91,16 +93,38 @@ UiScript& UiScript::Choose(Locate list, const std::string& text) {
 }
 
 UiScript& UiScript::AnswerFileDialog(const std::string& typed) {
-  Then("wait for the file dialog", [ticks = 0]() mutable {
-    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
-    return loop && loop->IsRunning() && ++ticks > 25;
-  });
-  return Then("answer the file dialog", [typed] {
+  // The dialog runs a loop of its own. Which loop was running when the step began tells
+  // it apart from the frame's: keys sent before it has taken the focus would be lost, or
+  // go to the frame, and the dialog would wait for ever. A dialog already up by the first
+  // tick cannot be told apart that way; it is taken after two seconds of ticks.
+  auto dialogLoop = std::make_shared<wxEventLoopBase*>(nullptr);
+  Then("wait for the file dialog",
+       [dialogLoop, before = static_cast<wxEventLoopBase*>(nullptr), begun = false, ticks = 0,
+        settled = 0]() mutable {
+         wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+         if (!begun) {
+           before = loop;
+           begun = true;
+         }
+         if (!loop || !loop->IsRunning()) return false;
+         ++ticks;
+         const bool nested = loop != wxTheApp->GetMainLoop();
+         if (loop != before || (nested && ticks > 100)) ++settled;
+         if (settled <= 25) return false;
+         *dialogLoop = loop;
+         return true;
+       });
+  auto answer = [typed] {
     wxUIActionSimulator keys;
     keys.Char('a', wxMOD_CONTROL);
     if (!typed.empty()) keys.Text(typed.c_str());
     keys.Char(typed.empty() ? WXK_ESCAPE : WXK_RETURN);
-    return true;
+  };
+  return Then("answer the file dialog", [dialogLoop, answer, ticks = 0]() mutable {
+    if (ticks > 0 && wxEventLoopBase::GetActive() != *dialogLoop) return true;
+    // Keys the dialog did not take are sent again.
+    if (ticks++ % 100 == 0) answer();
+    return false;
   });
 }
 

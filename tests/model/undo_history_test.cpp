@@ -69,10 +69,12 @@ TEST_F(UndoTest, SnapshotsOnlyChangesAndKeepsTen) {
 }
 
 TEST_F(UndoTest, UndoAndRedoLoadTheNeighbours) {
+  doc.ProjectFile = "/projects/board.kalvo";
   Change("one");
   Change("two");
   doc.Undo.Undo(doc);
   EXPECT_EQ(doc.Settings.Title, "one");
+  EXPECT_EQ(doc.ProjectFile, "/projects/board.kalvo");  // a snapshot is not where the project lives
   EXPECT_FALSE(host.undoEnabled);
   EXPECT_TRUE(host.redoEnabled);
   EXPECT_EQ(doc.Undo.Counter(), 1);  // the load's own render took no snapshot

@@ -4,9 +4,14 @@
 // vectorised loops) must keep both. After a change meant to alter the results, run with
 // KALVO_RECORD_ITERATES=1 to write the files in tests/data/solver_iterates anew. Each board
 // is solved on one thread and on a team of three, which must both keep them.
+//
+// The board result file of every pass is pinned byte for byte as well (by a digest), so
+// that a faster way of writing it writes the same file. As it holds every temperature to
+// the last bit, a change that moves them even within the tolerance records it anew.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -61,8 +66,30 @@ PassIterates Pin(int iterations, const std::vector<double>& field) {
   return pass;
 }
 
-std::string RecordPath(const std::string& example) {
-  return std::string(KALVO_SOURCE_DIR) + "/tests/data/solver_iterates/" + example + ".txt";
+std::string RecordPath(const std::string& example, const char* kind = "") {
+  return std::string(KALVO_SOURCE_DIR) + "/tests/data/solver_iterates/" + example + kind + ".txt";
+}
+
+// FNV-1a over the bytes of a file, as 16 hex digits ("missing" when it cannot be read).
+std::string FileDigest(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return "missing";
+  std::uint64_t hash = 14695981039346656037ull;
+  for (char buffer[1 << 16]; in.read(buffer, sizeof buffer) || in.gcount() > 0;)
+    for (std::streamsize b = 0; b < in.gcount(); ++b) {
+      hash ^= static_cast<unsigned char>(buffer[b]);
+      hash *= 1099511628211ull;
+    }
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+  return text;
+}
+
+std::vector<std::string> ReadWords(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<std::string> words;
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
 }
 
 void Write(const std::string& path, const std::vector<PassIterates>& passes) {
@@ -112,6 +139,7 @@ TEST_P(SolverIterates, EveryPassKeepsItsIterationsAndTemperatures) {
   ASSERT_TRUE(LoadProject(doc, std::string(KALVO_SOURCE_DIR) + "/examples/" + example + ".kalvo"));
   ASSERT_TRUE(BuildMeshGrid(doc));
   std::vector<PassIterates> solved;
+  std::vector<std::string> boardDigests;  // of each pass's board result file
   SetSolverEntry([&](const std::string& s, const std::string& lst, const std::string& hpt, const std::string& pcb,
                      const std::string& prop) {
     SolverCallbacks* run = GetSolverCallbacks();
@@ -120,6 +148,7 @@ TEST_P(SolverIterates, EveryPassKeepsItsIterationsAndTemperatures) {
     const int status = RunPcbSolver(s, lst, hpt, pcb, prop);
     SetSolverCallbacks(run);
     solved.push_back(Pin(ListedIterations(lst), keeping.solution));
+    boardDigests.push_back(FileDigest(pcb));
     return status;
   });
   SetSolveThreads(threads);
@@ -131,10 +160,19 @@ TEST_P(SolverIterates, EveryPassKeepsItsIterationsAndTemperatures) {
 
   const std::string path = RecordPath(example);
   const char* record = std::getenv("KALVO_RECORD_ITERATES");
+  const std::string boardPath = RecordPath(example, ".board");
   if (record && *record == '1') {
-    if (threads == 1) Write(path, solved);
+    if (threads == 1) {
+      Write(path, solved);
+      std::ofstream(boardPath) << [&] {
+        std::string lines;
+        for (const std::string& digest : boardDigests) lines += digest + "\n";
+        return lines;
+      }();
+    }
     GTEST_SKIP() << "recorded " << path;
   }
+  EXPECT_EQ(boardDigests, ReadWords(boardPath)) << "the board result files differ from " << boardPath;
   const std::vector<PassIterates> recorded = Read(path);
   ASSERT_EQ(recorded.size(), solved.size()) << path;
   for (std::size_t p = 0; p < solved.size(); ++p) {

@@ -145,6 +145,20 @@ TEST_F(OutputReportTest, AFailedStepLeavesNoReportAndSaysWhatFailed) {
   }
 }
 
+TEST_F(OutputReportTest, TheSaveDialogOpensInTheFolderOfTheProject) {
+  EXPECT_EQ(OutputDialogFolder(doc), fs::path(KALVO_SOURCE_DIR "/examples").lexically_normal().string());
+  // Kept elsewhere by Output, the project lives there from now on.
+  const fs::path kept = dir / "kept";
+  fs::create_directories(kept);
+  ASSERT_TRUE(Write(kept / "Board.kalvo").ok);
+  EXPECT_EQ(OutputDialogFolder(doc), kept.string());
+  // A folder that is gone, and a board that has never been in a file: the working folder.
+  fs::remove_all(kept);
+  EXPECT_EQ(OutputDialogFolder(doc), "");
+  const Document fresh;
+  EXPECT_EQ(OutputDialogFolder(fresh), "");
+}
+
 TEST(OutputReportNames, ChosenFilesAndBatchReports) {
   EXPECT_EQ(WithProjectExtension("/tmp/o/Board"), "/tmp/o/Board.kalvo");
   EXPECT_EQ(WithProjectExtension("/tmp/o.d/Board.KALVO"), "/tmp/o.d/Board.KALVO");

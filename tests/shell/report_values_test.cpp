@@ -116,4 +116,18 @@ TEST(ReportValues, ComposedReportLeavesNoPlaceholderAndShowsMarkupAsText) {
     EXPECT_NE(report.find("IMG/imgL3.bmp"), std::string::npos);
     EXPECT_NE(report.find("Page 3"), std::string::npos);
   }
+  // The user name line is there when the project names its user, and left out, label
+  // and all, when it names none.
+  const char* const label = "User name\u3000\u3000";
+  for (const char* user : {"A & B", ""}) {
+    doc.Settings.UserName = user;
+    const std::string report = ComposeReport(doc, ReportValues(doc, texts, 1, Noon()), {}, {}, false);
+    const std::size_t line = report.find(label);
+    if (*user) {
+      EXPECT_EQ(report.substr(line, report.find('\n', line) - line), std::string(label) + "A &amp; B<br>");
+    } else {
+      EXPECT_EQ(line, std::string::npos);
+    }
+    EXPECT_NE(report.find("Date of use"), std::string::npos) << user;
+  }
 }

@@ -85,7 +85,7 @@ TEST(PcbFile, InnerFluxOnlyInsideOneSolidMaterialWithHalfWidthsOfBothCells) {
   s.SetCell(3, 1, 1, b, 1, 30.0);
   s.SetCell(4, 1, 1, fluid, 1, 25.0);
   s.SetCell(5, 1, 1, fluid, 1, 20.0);
-  FaceFluxField flux = ComputeFaceFluxes(s.ctx);
+  FaceFluxField flux = ComputeBoardFaceResults(s.ctx).flux;
   ASSERT_EQ(flux.x.size(), 6u);
   EXPECT_DOUBLE_EQ(flux.At(1, 2, 1, 1), 10.0 / (0.5e-3 / 2.0 + 1.5e-3 / 2.0));
   for (int i : {1, 3, 4, 5, 6}) EXPECT_EQ(flux.At(1, i, 1, 1), 0.0) << "x face " << i;
@@ -108,13 +108,14 @@ TEST(PcbFile, ConditionFacesOverwriteAndFillThePartLists) {
   s.AddAentGroup(kConduction, 0.0, 0.0, {wall});
   s.AddAentGroup(kTransfer2, 20.0, 0.0, {bottom});
 
-  const FaceFluxField flux = ComputeFaceFluxes(s.ctx);
+  const BoardFaceResults faces = ComputeBoardFaceResults(s.ctx);
+  const FaceFluxField& flux = faces.flux;
   // Face k = 2 with d = -3: first side is the lower cell (40), q = 10 / 1e-3 along +z.
   EXPECT_DOUBLE_EQ(flux.At(3, 1, 1, 2), 10000.0);
   EXPECT_EQ(flux.At(3, 1, 1, 1), 0.0);  // HTRC 0 carries nothing
   EXPECT_DOUBLE_EQ(flux.At(3, 1, 1, 3), 2000.0);  // same part both sides: flux, no entry
 
-  const std::vector<PartFaceList> lists = ComputePartFaceLists(s.ctx);
+  const std::vector<PartFaceList>& lists = faces.lists;
   ASSERT_EQ(lists.size(), 3u);
   // Part 1: the wall (normal +3 seen from part 1, heat leaving 10000 W/m2 at 35 degrees)
   // and the bottom face (normal -3, the cell's own temperature, no flux).
