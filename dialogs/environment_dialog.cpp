@@ -7,7 +7,6 @@
 
 #include "app/main_frame.h"
 #include "app/translate_window.h"
-#include "dialogs/core/ui_message.h"
 #include "dialogs/dialog_rows.h"
 #include "model/document.h"
 #include "model/host.h"

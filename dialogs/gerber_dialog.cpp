@@ -15,6 +15,7 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "app/button_bar.h"
 #include "app/core/button_bar_logic.h"
@@ -23,6 +24,7 @@
 #include "app/owner_drawn_list.h"
 #include "app/translate_window.h"
 #include "dialogs/core/form_text.h"
+#include "dialogs/dialog_rows.h"
 #include "import/obj_gerber.h"
 #include "model/document.h"
 #include "model/host.h"
@@ -283,6 +285,31 @@ void CGerberPage::TakeListSelection() {
   logic_.SetSelected(ListSelection());
 }
 
+bool CGerberPage::ApplyIfUsable() {
+  static const std::pair<GerberField, int> kFieldIds[] = {
+      {GerberField::OffsetX, kOffsetX}, {GerberField::OffsetY, kOffsetY}, {GerberField::Rotation, kRotation},
+      {GerberField::BoardX, kBoardX},   {GerberField::BoardY, kBoardY},   {GerberField::MeshSize, kMeshSize},
+      {GerberField::Plating, kPlating},
+  };
+  const auto enabledText = [this](int id) -> std::optional<std::string> {
+    const wxWindow* window = FindWindow(id);
+    if (!window || !window->IsEnabled()) return std::nullopt;
+    return Text(id);
+  };
+  const GerberTypedFields typed{enabledText(kOffsetX), enabledText(kOffsetY),  enabledText(kRotation),
+                                enabledText(kBoardX),  enabledText(kBoardY),   enabledText(kMeshSize),
+                                enabledText(kPlating)};
+  const auto refused = CheckGerberFields(typed);
+  if (!refused) {
+    ApplySettings();
+    return true;
+  }
+  services_.ShowMessage(refused->message);
+  for (const auto& [field, id] : kFieldIds)
+    if (field == refused->field) FocusField(*this, id);
+  return false;
+}
+
 void CGerberPage::OnDelete() {
   TakeListSelection();
   logic_.DeleteFiles();
@@ -292,7 +319,7 @@ void CGerberPage::OnDelete() {
 
 void CGerberPage::OnAutomatic() {
   TakeListSelection();
-  ApplySettings();
+  if (!ApplyIfUsable()) return;
   FillGeneral();
   UpdateButtons();
 }
@@ -308,7 +335,7 @@ void CGerberPage::OnPreview() {
   CWndGL* view = frame_.boardView();
   if (!view) return;
   TakeListSelection();
-  ApplySettings();
+  if (!ApplyIfUsable()) return;
   if (view->ShowCondPreview) {
     view->ShowCondPreview = 0;
   } else {
@@ -324,13 +351,12 @@ void CGerberPage::OnPreview() {
 void CGerberPage::OnApply() {
   // The grid rebuilt by the fields renders the coverage the preview shows as well.
   TakeListSelection();
-  ApplySettings();
-  FillGeneral();
+  if (ApplyIfUsable()) FillGeneral();
 }
 
 void CGerberPage::OnClose() {
   TakeListSelection();
-  ApplySettings();
+  if (!ApplyIfUsable()) return;
   if (CWndGL* view = frame_.boardView()) {
     view->ShowCondPreview = 0;
     view->Refresh();
@@ -502,7 +528,7 @@ CDialogEx_GBF2::CDialogEx_GBF2(wxWindow* parent, CMainFrame& frame, DialogServic
     Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { UpdateButtons(); }, id);
     Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { UpdateButtons(); }, id);
   }
-  Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { ApplySettings(); }, kPreviewTimes100);
+  Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { ApplyIfUsable(); }, kPreviewTimes100);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
     SetWhiteDrillColors(frame_.doc);
     RefreshList(true);

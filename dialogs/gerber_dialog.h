@@ -83,6 +83,9 @@ class CGerberPage : public wxPanel {
  protected:
   // The page's fields into the model (rebuilds the grid once).
   virtual void ApplySettings() = 0;
+  // ApplySettings when every enabled number field can be used; otherwise the message,
+  // the field focused with its text selected, and false with nothing applied.
+  bool ApplyIfUsable();
   virtual void UpdateButtons() = 0;
   // Controls that follow the first selected row.
   virtual void FillSelectionFields() {}

@@ -5,6 +5,7 @@
 #include <wx/textctrl.h>
 
 #include "app/translate_window.h"
+#include "dialogs/core/ui_message.h"
 #include "dialogs/dialog_rows.h"
 
 using namespace material_ids;
@@ -26,6 +27,15 @@ CDialogMATE::CDialogMATE(wxWindow* parent, const MaterialValues& values)
   TranslateWindow(this);
   Fit();
   binder_.Write(form_.form);
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) {
+    binder_.ReadAll(form_.form);
+    if (const auto refused = form_.CheckFields()) {
+      ShowUiMessage(refused->message);
+      FocusField(*this, refused->field);
+      return;
+    }
+    e.Skip();  // the dialog ends with OK
+  }, wxID_OK);
 }
 
 std::optional<MaterialValues> CDialogMATE::Run() {

@@ -157,6 +157,10 @@ bool LoadProject(Document& doc, const std::string& path) {
   doc.Services().TakeViewSettings(doc);
   GetHost().RefreshEnclosureEstimate();
   doc.Services().BuildMeshGrid(doc);
+  // Automatic recalculation goes with the result display the project brings: an undo
+  // step back into result mode must not show temperatures that later edits leave
+  // stale, and one back into setting mode must not calculate after every edit.
+  doc.AutoRecalc = doc.Settings.DrawResult ? 1 : 0;
   if (doc.Settings.DrawResult) {
     doc.Services().RunAnalysis(doc);
     doc.Services().Render(doc, 1);

@@ -1,13 +1,11 @@
 #include "dialogs/core/board_commit.h"
 
-#include <cmath>
 #include <optional>
 
 #include "app/core/button_bar_logic.h"
 #include "app/core/env_settings.h"
 #include "dialogs/core/dialog_services.h"
 #include "dialogs/core/field_checks.h"
-#include "dialogs/core/form_text.h"
 #include "import/idf_board.h"
 #include "import/idf_data.h"
 #include "model/document.h"
@@ -93,10 +91,7 @@ std::optional<FieldRefusal> CheckBoardForm(const BoardForm& form) {
   }
   if (auto refused = FirstNotAboveZero(form.form, positive)) return refused;
   for (int id : ratios) {
-    const auto value = TryReadReal(form.form.Text(id));
-    if (!value || !(*value >= 0 && *value <= 100))
-      return FieldRefusal{id, UiMessage::Fixed("Enter a number from 0 to 100.",
-                                                    "0 から 100 までの数値を入力してください。")};
+    if (!ReadsPercent(form.form.Text(id))) return FieldRefusal{id, PercentRequired()};
   }
   return std::nullopt;
 }

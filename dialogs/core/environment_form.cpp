@@ -1,7 +1,5 @@
 #include "dialogs/core/environment_form.h"
 
-#include <cmath>
-
 #include "dialogs/core/field_checks.h"
 #include "dialogs/core/fill_guard.h"
 #include "dialogs/core/form_text.h"
@@ -72,9 +70,7 @@ void EnvironmentForm::OnControlChanged() {
 }
 
 std::optional<FieldRefusal> EnvironmentForm::CheckFields() const {
-  const auto ambient = TryReadReal(form.Text(kAmbient));
-  if (!ambient || !std::isfinite(*ambient))
-    return FieldRefusal{kAmbient, UiMessage::Fixed("Enter a number.", "数値を入力してください。")};
+  if (!ReadsNumber(form.Text(kAmbient))) return FieldRefusal{kAmbient, NumberRequired()};
   if (form.Checked(kForced)) {
     if (auto refused = FirstNotAboveZero(form, {kWindVelocity})) return refused;
   }

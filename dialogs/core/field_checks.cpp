@@ -1,13 +1,28 @@
 #include "dialogs/core/field_checks.h"
 
 #include <cmath>
+#include <optional>
 
 #include "dialogs/core/form_state.h"
 #include "dialogs/core/form_text.h"
 
-bool ReadsAboveZero(const std::string& text) {
+namespace {
+
+std::optional<double> FiniteNumber(const std::string& text) {
   const auto value = TryReadReal(text);
-  return value && *value > 0 && std::isfinite(*value);
+  if (value && std::isfinite(*value)) return value;
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool ReadsNumber(const std::string& text) { return FiniteNumber(text).has_value(); }
+
+UiMessage NumberRequired() { return UiMessage::Fixed("Enter a number.", "数値を入力してください。"); }
+
+bool ReadsAboveZero(const std::string& text) {
+  const auto value = FiniteNumber(text);
+  return value && *value > 0;
 }
 
 UiMessage NumberAboveZeroRequired() {
@@ -15,12 +30,40 @@ UiMessage NumberAboveZeroRequired() {
 }
 
 bool ReadsZeroOrMore(const std::string& text) {
-  const auto value = TryReadReal(text);
-  return value && *value >= 0 && std::isfinite(*value);
+  const auto value = FiniteNumber(text);
+  return value && *value >= 0;
 }
 
 UiMessage NumberOfZeroOrMoreRequired() {
   return UiMessage::Fixed("Enter a number of zero or more.", "ゼロ以上の数値を入力してください。");
+}
+
+bool ReadsNonZero(const std::string& text) {
+  const auto value = FiniteNumber(text);
+  return value && *value != 0;
+}
+
+UiMessage NumberOtherThanZeroRequired() {
+  return UiMessage::Fixed("Enter a number other than zero.", "ゼロ以外の数値を入力してください。");
+}
+
+bool ReadsPercent(const std::string& text) {
+  const auto value = FiniteNumber(text);
+  return value && *value >= 0 && *value <= 100;
+}
+
+UiMessage PercentRequired() {
+  return UiMessage::Fixed("Enter a number from 0 to 100.", "0 から 100 までの数値を入力してください。");
+}
+
+bool ReadsWholeNumberWithin(const std::string& text, int low, int high) {
+  const auto value = FiniteNumber(text);
+  return value && *value == std::floor(*value) && *value >= low && *value <= high;
+}
+
+UiMessage WholeNumberWithinRequired(int low, int high) {
+  return UiMessage::Fixed("Enter a whole number from %s to %s.", "%s から %s までの整数を入力してください。",
+                          {std::to_string(low), std::to_string(high)});
 }
 
 std::optional<FieldRefusal> FirstNotAboveZero(const FormState& form, const std::vector<int>& fields) {

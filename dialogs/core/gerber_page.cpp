@@ -4,6 +4,7 @@
 
 #include "dialogs/core/board_form.h"
 #include "dialogs/core/dialog_services.h"
+#include "dialogs/core/field_checks.h"
 #include "dialogs/core/gerber_files.h"
 #include "dialogs/core/ui_message.h"
 #include "import/board_fit.h"
@@ -235,4 +236,25 @@ void GerberPage::FinishApply(bool autoSize) {
 void GerberPage::RenderCoverage() {
   RefreshArtworkCoverage(doc_);
   services_.BuildMeshGrid();
+}
+
+std::optional<GerberFieldRefusal> CheckGerberFields(const GerberTypedFields& fields) {
+  struct Rule {
+    GerberField field;
+    const std::optional<std::string>& text;
+    bool (*reads)(const std::string&);
+    UiMessage (*message)();
+  };
+  const Rule rules[] = {
+      {GerberField::OffsetX, fields.offsetX, ReadsNumber, NumberRequired},
+      {GerberField::OffsetY, fields.offsetY, ReadsNumber, NumberRequired},
+      {GerberField::Rotation, fields.rotation, ReadsNumber, NumberRequired},
+      {GerberField::BoardX, fields.boardX, ReadsAboveZero, NumberAboveZeroRequired},
+      {GerberField::BoardY, fields.boardY, ReadsAboveZero, NumberAboveZeroRequired},
+      {GerberField::MeshSize, fields.meshSize, ReadsAboveZero, NumberAboveZeroRequired},
+      {GerberField::Plating, fields.plating, ReadsZeroOrMore, NumberOfZeroOrMoreRequired},
+  };
+  for (const Rule& rule : rules)
+    if (rule.text && !rule.reads(*rule.text)) return GerberFieldRefusal{rule.field, rule.message()};
+  return std::nullopt;
 }

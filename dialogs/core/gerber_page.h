@@ -4,10 +4,12 @@
 // and deleting files, Automatic, Apply and the conductivity preview's data, and the
 // import switches. No windows: the pages over it place the controls and show the
 // editor, the colour dialog and the file dialog where it says so.
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "dialogs/core/gerber_rows.h"
+#include "dialogs/core/ui_message.h"
 
 class CObjGerber;
 class DialogServices;
@@ -28,6 +30,23 @@ void SetImportSwitches(const ImportSwitches& switches);
 void FitBoardToArtwork(Document& doc, DialogServices& services);
 
 enum class GerberPageKind { Wiring, Drill };
+
+// The numbers typed on a page, as text, before Apply (or Automatic, the preview or Close)
+// takes them; a field the page does not have or has disabled (the board size under
+// Automatic, the drill page's row fields with no row selected, the plating of a filled
+// via) is absent.
+struct GerberTypedFields {
+  std::optional<std::string> offsetX, offsetY, rotation, boardX, boardY, meshSize, plating;
+};
+enum class GerberField { OffsetX, OffsetY, Rotation, BoardX, BoardY, MeshSize, Plating };
+struct GerberFieldRefusal {
+  GerberField field;
+  UiMessage message;
+};
+// The first field that cannot be applied: offsets and rotation must be numbers, the
+// board and mesh sizes numbers above zero, the plating zero or more. Nothing of the
+// page may be applied while one is refused.
+std::optional<GerberFieldRefusal> CheckGerberFields(const GerberTypedFields& fields);
 
 // What a click in a list cell asks of the window.
 enum class CellClick {

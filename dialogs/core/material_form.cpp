@@ -1,5 +1,6 @@
 #include "dialogs/core/material_form.h"
 
+#include "dialogs/core/field_checks.h"
 #include "model/board_settings.h"
 
 using namespace material_ids;
@@ -22,4 +23,10 @@ MaterialForm::MaterialForm(const MaterialValues& values) {
 
 MaterialValues MaterialForm::Values() const {
   return {form.Real(kWiringConductivity), form.Real(kInsulationConductivity), form.Real(kEmissivity)};
+}
+
+std::optional<FieldRefusal> MaterialForm::CheckFields() const {
+  if (auto refused = FirstNotAboveZero(form, {kWiringConductivity, kInsulationConductivity})) return refused;
+  if (!ReadsZeroOrMore(form.Text(kEmissivity))) return FieldRefusal{kEmissivity, NumberOfZeroOrMoreRequired()};
+  return std::nullopt;
 }

@@ -2,6 +2,9 @@
 // The material setting dialog without its window: the thermal conductivities of the
 // wiring and of the insulation and the board's emissivity, edited on a copy that OK
 // hands back.
+#include <optional>
+
+#include "dialogs/core/field_checks.h"
 #include "dialogs/core/form_state.h"
 
 struct BoardSettings;
@@ -29,6 +32,9 @@ class MaterialForm {
   explicit MaterialForm(const MaterialValues& values);
   // The fields as typed (text without a number is 0).
   MaterialValues Values() const;
+  // Before OK ends the dialog: the conductivities must be numbers above zero and the
+  // emissivity a number of zero or more. The first field that fails, with its message.
+  std::optional<FieldRefusal> CheckFields() const;
 
   FormState form;
 };

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "dialogs/core/dialog_services.h"
+#include "dialogs/core/field_checks.h"
 #include "dialogs/core/fill_guard.h"
 #include "model/document.h"
 #include "model/obj_via_block.h"
@@ -28,6 +29,16 @@ void ViaFormBase::OnValueEdited(int id, Document& doc) const {
     case kPlating: s.NewBeerR2 = form.Real(kPlating); break;
     default: break;
   }
+}
+
+std::optional<UiMessage> ViaFormBase::CheckFields() const {
+  for (int id : {kSizeX, kSizeY})
+    if (!ReadsNonZero(form.Text(id))) return NumberOtherThanZeroRequired();
+  for (int id : {kCountX, kCountY})
+    if (!ReadsWholeNumberWithin(form.Text(id), 1, kMaxViasPerSide)) return WholeNumberWithinRequired(1, kMaxViasPerSide);
+  if (!ReadsAboveZero(form.Text(kDiameter))) return NumberAboveZeroRequired();
+  if (!form.Checked(kFilled) && !ReadsZeroOrMore(form.Text(kPlating))) return NumberOfZeroOrMoreRequired();
+  return std::nullopt;
 }
 
 void ViaFormBase::FillLayerLists(const Document& doc) {
@@ -68,6 +79,10 @@ void ViaCreateForm::OnTypeChosen() {
 
 CPartObj_Beer* ViaCreateForm::Create(Document& doc, DialogServices& services) {
   ApplyEnableRule();
+  if (const auto refused = CheckFields()) {
+    services.ShowMessage(*refused);
+    return nullptr;
+  }
   BoardSettings& s = doc.Settings;
   s.NewPartX = form.Real(kSizeX);
   s.NewPartY = form.Real(kSizeY);
@@ -122,6 +137,10 @@ bool ViaModifyForm::Apply(Document& doc, DialogServices& services) {
   CPartObj_Beer* block = Block(doc);
   if (!block || filling_) {
     Fill(doc);
+    return false;
+  }
+  if (const auto refused = CheckFields()) {
+    services.ShowMessage(*refused);
     return false;
   }
   block->WidthX = form.Real(kSizeX);

@@ -2,8 +2,11 @@
 // The via block dialogs without their windows: the create dialog (through hole or
 // interstitial via over a layer range, the shared via values) and the modify dialog
 // (the block the board view chose, held by reference).
+#include <optional>
+
 #include "dialogs/core/form_state.h"
 #include "dialogs/core/object_ref.h"
+#include "dialogs/core/ui_message.h"
 
 class CPartObj_Beer;
 class DialogServices;
@@ -35,6 +38,11 @@ class ViaFormBase {
   void ApplyEnableRule();
   // A count, diameter or plating field was edited: the via values take it at once.
   void OnValueEdited(int id, Document& doc) const;
+  // Before Create or Apply: the outline sizes must be numbers other than zero (a
+  // negative one puts the block on the other side of its corner), the counts whole
+  // numbers from 1 to the most a side may hold, the diameter above zero and, for a
+  // hollow via, the plating zero or more. The first field that fails, with its message.
+  std::optional<UiMessage> CheckFields() const;
 
   FormState form;
 

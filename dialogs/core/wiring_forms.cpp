@@ -1,6 +1,7 @@
 #include "dialogs/core/wiring_forms.h"
 
 #include "dialogs/core/dialog_services.h"
+#include "dialogs/core/field_checks.h"
 #include "dialogs/core/fill_guard.h"
 #include "dialogs/core/ui_message.h"
 #include "model/document.h"
@@ -84,10 +85,22 @@ void WiringModifyForm::Fill(const Document& doc) {
   form.SetNumber(kSizeZ, area->WidthZ, NumberStyle::G16);
 }
 
+std::optional<UiMessage> WiringModifyForm::CheckFields() const {
+  if (!ReadsPercent(form.Text(kRate))) return PercentRequired();
+  for (int id : {kSizeX, kSizeY})
+    if (!ReadsAboveZero(form.Text(id))) return NumberAboveZeroRequired();
+  if (!ReadsZeroOrMore(form.Text(kSizeZ))) return NumberOfZeroOrMoreRequired();
+  return std::nullopt;
+}
+
 bool WiringModifyForm::Apply(Document& doc, DialogServices& services) {
   CPartObj_HaisenBox* area = Area(doc);
   if (!area || filling_) {
     Fill(doc);
+    return false;
+  }
+  if (const auto refused = CheckFields()) {
+    services.ShowMessage(*refused);
     return false;
   }
   BoardSettings& s = doc.Settings;

@@ -4,8 +4,11 @@
 // the coverage ratio of new wiring areas; the modify dialog changes the ratio and size
 // of the wiring area the board view chose; the cut-out dialog also removes the
 // polygonal board outline.
+#include <optional>
+
 #include "dialogs/core/form_state.h"
 #include "dialogs/core/object_ref.h"
+#include "dialogs/core/ui_message.h"
 
 class CPartObj_HaisenBox;
 class DialogServices;
@@ -60,12 +63,16 @@ class WiringModifyForm {
   CPartObj_HaisenBox* Area(const Document& doc) const;
   void Fill(const Document& doc);
   // Apply: the area takes the ratio (its colour and names follow, named after its own
-  // layer) and the size; the new-object outline takes the size too.
+  // layer) and the size; the new-object outline takes the size too. A ratio outside 0 to
+  // 100, a width that is not above zero or a height below zero is refused with a
+  // message and changes nothing.
   bool Apply(Document& doc, DialogServices& services);
 
   FormState form;
 
  private:
+  std::optional<UiMessage> CheckFields() const;
+
   ObjectRef area_;
   int filling_ = 0;
 };

@@ -172,6 +172,37 @@ TEST_F(GerberPageTest, ApplyRebuildsTheGridOnceAndAutomaticFitsTheBoard) {
   EXPECT_EQ(services.calls, std::vector<std::string>({"projection", "view0", "model"}));
 }
 
+TEST(GerberTypedFields, AFieldThatCannotBeAppliedIsNamedWithItsMessage) {
+  using Field = std::optional<std::string> GerberTypedFields::*;
+  const GerberTypedFields usable{"-141.75", "120", "90", "16.5", "40", "0.5", "0"};
+  ASSERT_FALSE(CheckGerberFields(usable));
+  struct Case {
+    Field member;
+    const char* text;
+    GerberField refused;
+    const char* message;
+  };
+  const Case cases[] = {
+      {&GerberTypedFields::offsetX, "abc", GerberField::OffsetX, "Enter a number."},
+      {&GerberTypedFields::rotation, "", GerberField::Rotation, "Enter a number."},
+      {&GerberTypedFields::boardX, "abc", GerberField::BoardX, "Enter a number greater than zero."},
+      {&GerberTypedFields::boardY, "-40", GerberField::BoardY, "Enter a number greater than zero."},
+      {&GerberTypedFields::meshSize, "0", GerberField::MeshSize, "Enter a number greater than zero."},
+      {&GerberTypedFields::plating, "-1", GerberField::Plating, "Enter a number of zero or more."},
+  };
+  RecordingHost host;
+  for (const Case& c : cases) {
+    GerberTypedFields typed = usable;
+    typed.*c.member = c.text;
+    const auto refused = CheckGerberFields(typed);
+    ASSERT_TRUE(refused) << c.text;
+    EXPECT_EQ(refused->field, c.refused) << c.text;
+    EXPECT_EQ(refused->message.Text(), c.message);
+    typed.*c.member = std::nullopt;  // the same field disabled is not looked at
+    EXPECT_FALSE(CheckGerberFields(typed)) << c.text;
+  }
+}
+
 TEST_F(GerberPageTest, ImportSwitchesReachTheLoadersAndTheLoopBuilder) {
   SetImportSwitches({true, true, false});
   EXPECT_EQ(GetArtworkImportState().CheckFaceSwitch, 1);

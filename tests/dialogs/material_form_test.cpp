@@ -21,3 +21,27 @@ TEST(MaterialForm, ShowsSixDigitsAndKeepsWhatIsNotTyped) {
   EXPECT_EQ(s.ZETUEN_R, 0.45);
   EXPECT_EQ(s.RadiationRate, 0);
 }
+
+TEST(MaterialForm, OkRefusesAConductivityOrEmissivityThatCannotBeUsed) {
+  struct Case {
+    int field;
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {kWiringConductivity, "abc", "Enter a number greater than zero."},
+      {kInsulationConductivity, "0", "Enter a number greater than zero."},
+      {kEmissivity, "", "Enter a number of zero or more."},
+      {kEmissivity, "-0.1", "Enter a number of zero or more."},
+  };
+  const MaterialForm untouched(MaterialValuesOf(BoardSettings{}));
+  EXPECT_FALSE(untouched.CheckFields());
+  for (const Case& c : cases) {
+    MaterialForm form(MaterialValuesOf(BoardSettings{}));
+    form.form.TypeText(c.field, c.text);
+    const auto refused = form.CheckFields();
+    ASSERT_TRUE(refused) << c.text;
+    EXPECT_EQ(refused->field, c.field);
+    EXPECT_EQ(refused->message.Text(), c.message);
+  }
+}

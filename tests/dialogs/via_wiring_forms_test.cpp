@@ -30,6 +30,13 @@ class ViaWiringFormsTest : public ::testing::Test {
   RecordingDialogServices services{doc};
 };
 
+// A field typed with a text the dialog must refuse, and the message it then shows.
+struct RefusedField {
+  int field;
+  const char* text;
+  const char* message;
+};
+
 }  // namespace
 
 TEST_F(ViaWiringFormsTest, ViaBlocksTakeTheirRangeHeightOutlineAndNumber) {
@@ -111,6 +118,76 @@ TEST_F(ViaWiringFormsTest, ApplyPutsAReversedRangeInOrderAndDropsAGoneBlock) {
   DeleteSelectedObjects(doc);
   EXPECT_FALSE(modify.Apply(doc, services));
   EXPECT_FALSE(modify.form.State(kApply).enabled);
+}
+
+TEST_F(ViaWiringFormsTest, AViaFieldThatCannotBeUsedIsRefusedAndNothingIsMadeOrChanged) {
+  using namespace via_ids;
+  const RefusedField cases[] = {
+      {kSizeX, "abc", "Enter a number other than zero."},
+      {kSizeY, "0", "Enter a number other than zero."},
+      {kCountX, "0", "Enter a whole number from 1 to 10000."},
+      {kCountY, "2.5", "Enter a whole number from 1 to 10000."},
+      {kCountX, "10001", "Enter a whole number from 1 to 10000."},
+      {kDiameter, "abc", "Enter a number greater than zero."},
+      {kDiameter, "-1", "Enter a number greater than zero."},
+      {kPlating, "-1", "Enter a number of zero or more."},
+  };
+  ViaCreateForm first;
+  first.Fill(doc);
+  CPartObj_Beer* block = first.Create(doc, services);
+  ASSERT_NE(block, nullptr);
+  const int objects = doc.Layers[0]->GetObjectCount();
+  for (const RefusedField& c : cases) {
+    services.messages.clear();
+    ViaCreateForm create;
+    create.Fill(doc);
+    create.form.TypeText(c.field, c.text);
+    EXPECT_EQ(create.Create(doc, services), nullptr) << c.text;
+    EXPECT_EQ(services.messages, std::vector<std::string>{c.message}) << c.text;
+
+    services.messages.clear();
+    ViaModifyForm modify;
+    modify.Show(*block, doc);
+    modify.form.TypeText(c.field, c.text);
+    EXPECT_FALSE(modify.Apply(doc, services)) << c.text;
+    EXPECT_EQ(services.messages, std::vector<std::string>{c.message}) << c.text;
+  }
+  EXPECT_EQ(doc.Layers[0]->GetObjectCount(), objects);
+  EXPECT_EQ(block->WidthX, 10);
+  EXPECT_EQ(block->numBeerX, 1);
+  EXPECT_EQ(block->valR1, 1);
+
+  // A filled via has no plating to check.
+  ViaCreateForm filled;
+  filled.Fill(doc);
+  filled.form.SetChecked(kFilled, true);
+  filled.form.TypeText(kPlating, "-1");
+  EXPECT_NE(filled.Create(doc, services), nullptr);
+}
+
+TEST_F(ViaWiringFormsTest, AWiringAreaFieldThatCannotBeUsedIsRefusedAndTheAreaKept) {
+  using namespace wiring_ids;
+  const Created<CPartObj_HaisenBox> made = CreateWiringArea(doc);
+  ASSERT_TRUE(made.ok());
+  CPartObj_HaisenBox& area = *made.object;
+  const double rate = area.valRate, width = area.WidthX;
+  const std::string name = area.GetLongName();
+  const RefusedField cases[] = {
+      {kRate, "150", "Enter a number from 0 to 100."},     {kRate, "abc", "Enter a number from 0 to 100."},
+      {kSizeX, "0", "Enter a number greater than zero."},  {kSizeY, "abc", "Enter a number greater than zero."},
+      {kSizeZ, "-1", "Enter a number of zero or more."},
+  };
+  for (const RefusedField& c : cases) {
+    services.messages.clear();
+    WiringModifyForm modify;
+    modify.Show(area, doc);
+    modify.form.TypeText(c.field, c.text);
+    EXPECT_FALSE(modify.Apply(doc, services)) << c.text;
+    EXPECT_EQ(services.messages, std::vector<std::string>{c.message}) << c.text;
+  }
+  EXPECT_EQ(area.valRate, rate);
+  EXPECT_EQ(area.WidthX, width);
+  EXPECT_EQ(area.GetLongName(), name);
 }
 
 TEST_F(ViaWiringFormsTest, ABoardWithoutLayersRefusesEveryDrawingMode) {

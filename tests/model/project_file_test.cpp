@@ -218,8 +218,10 @@ TEST_F(ProjectTest, LoadRunsTheRefreshesAndResultMode) {
   Document doc;
   doc.SetServices(&services);
   const fs::path plain = dir.Write("plain.kalvo", "[LAYER]\nLayerName L1\n");
+  doc.AutoRecalc = 1;  // result mode was on before the load
   ASSERT_TRUE(LoadProject(doc, plain.string()));
   EXPECT_EQ(services.calls, "clear grid render0 ");
+  EXPECT_EQ(doc.AutoRecalc, 0);
   EXPECT_EQ(host.pageRefreshCount, 1);
   EXPECT_EQ(doc.Settings.AnimeCur, -1);
 
@@ -227,6 +229,7 @@ TEST_F(ProjectTest, LoadRunsTheRefreshesAndResultMode) {
   const fs::path result = dir.Write("result.kalvo", "[MAIN]\nDrawResult 1\nAnimeCur 0\n[LAYER]\n");
   ASSERT_TRUE(LoadProject(doc, result.string()));
   EXPECT_EQ(services.calls, "clear grid run render1 ");
+  EXPECT_EQ(doc.AutoRecalc, 1);  // edits in the result display are calculated again
   EXPECT_EQ(doc.Settings.AnimeCur, -1);
 }
 
