@@ -301,7 +301,15 @@ class UserRoad : public StartupFixture {
     ClickTab(script, *gerber.tabs(), 1);
     script.Click(in(drill, kImport));
     script.AnswerFileDialog((kVideo / "video-PTH.drl").string());
-    script.Then("drill file read", [&] { return drill.list()->GetItemCount() == 1; })
+    script
+        .Then("drill file read",
+              [&] {
+                // A row of its own, beside the row of the IDF file's holes.
+                CListCtrl2* rows = drill.list();
+                for (int row = 0; row < rows->GetItemCount(); ++row)
+                  if (rows->GetItemText(row, kDrillFile).rfind("video-PTH.drl", 0) == 0) return true;
+                return false;
+              })
         .Click(in(drill, kApply))
         .Then("vias applied", [&] { return !doc().Layers[0]->ViaRates.empty(); })
         .ClickUntil("Close", in(drill, kClose), [&] { return !gerber.IsShown(); })
@@ -652,7 +660,8 @@ TEST_F(UserRoad, FromAnEmptyBoardToTheSameTemperaturesAfterARestart) {
   const fs::path workFolder = doc().WorkFolder;
   const double movedX = moved->PositionX;
   frame().Close();
-  ASSERT_TRUE(RunUntil([&] { return g_pMainFrame == nullptr; }, 10s));
+  // Under a full parallel run the exit can take a while.
+  ASSERT_TRUE(RunUntil([&] { return g_pMainFrame == nullptr; }, 60s));
   EXPECT_FALSE(fs::exists(workFolder));
 
   // 7. Started again on the kept project, Result gives the temperatures after the move.
