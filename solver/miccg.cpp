@@ -351,6 +351,20 @@ class PlaneLoops {
   std::vector<double> shares_;  // S1 and S2 of each plane
 };
 
+// Calls visit(row) with the row of every cell without material (none when the system
+// comes without a grid).
+template <class Visit>
+void ForEachCellWithoutMaterial(const Grid& grid, Visit visit) {
+  if (!grid.Allocated()) return;
+  for (int k = 1; k <= grid.km; ++k)
+    for (int j = 1; j <= grid.jm; ++j) {
+      const std::int32_t* material = &grid.MAT[grid.At(1, j, k)];
+      const int first = grid.CellNumber(1, j, k) - 1;
+      for (int i = 0; i < grid.im; ++i)
+        if (material[i] == 0) visit(first + i);
+    }
+}
+
 // What the stop test measures against: the guard of the residual and the heat of the
 // system's balance.
 struct StopScales {
@@ -365,11 +379,14 @@ struct StopScales {
 // reduction a cold start needs, measured against the heat rather than against the fixed
 // temperatures (the air), which any field near the ambient meets. A board without
 // sources is driven by its ties alone: its reference is the residual of the best
-// uniform temperature. A floor relative to the right-hand side keeps the guard within
-// what the arithmetic can reach. Runs on the scaled system, with u and v as work
-// vectors.
-StopScales MeasureStopScales(const LinearSystem& system, PlaneLoops& loops, const double* scale, double eqc, double* u,
-                             double* v) {
+// uniform temperature of the cells with material: a cell without material stays at 0
+// on its own, and a uniform field that held it too would loosen the guard by as much as
+// the ties lie above 0 (a board with cut-outs and no heat stopped short of the ambient
+// it should match). A floor relative to the right-hand side keeps the guard
+// within what the arithmetic can reach. Runs on the scaled system, with u and v as
+// work vectors.
+StopScales MeasureStopScales(const LinearSystem& system, const Grid& grid, PlaneLoops& loops, const double* scale,
+                             double eqc, double* u, double* v) {
   const int n = system.Rows();
   const double* rhs = system.RHS.data();
   StopScales stop;
@@ -384,9 +401,10 @@ StopScales MeasureStopScales(const LinearSystem& system, PlaneLoops& loops, cons
     loops.ForwardSweep(u, nullptr, nullptr, u);
     for (int i = 0; i < n; ++i) reference += u[i] * u[i];
   } else {
-    // v := S A 1, the scaled row sums (what each row exchanges with the ties per kelvin),
+    // v := S A 1 over the cells with material, the scaled row sums (what each row exchanges with the ties per kelvin),
     // and the mean temperature of the ties, b over A 1.
     for (int i = 0; i < n; ++i) u[i] = 1.0 / scale[i];
+    ForEachCellWithoutMaterial(grid, [u](int row) { u[row] = 0.0; });
     Multiply(system, u, v, 2.0);
     double b = 0.0, ties = 0.0;
     for (int i = 0; i < n; ++i) {
@@ -486,13 +504,7 @@ HeatBalance MeasureHeatBalance(const LinearSystem& system, const KeptRightHandSi
 // A cell without material stands alone with the equation T = 0, whatever a start field
 // put there.
 void ClearInactiveCells(const Grid& grid, std::vector<double>& x) {
-  for (int k = 1; k <= grid.km; ++k)
-    for (int j = 1; j <= grid.jm; ++j) {
-      const std::int32_t* material = &grid.MAT[grid.At(1, j, k)];
-      double* row = &x[grid.CellNumber(1, j, k) - 1];
-      for (int i = 0; i < grid.im; ++i)
-        if (material[i] == 0) row[i] = 0.0;
-    }
+  ForEachCellWithoutMaterial(grid, [&x](int row) { x[row] = 0.0; });
 }
 
 }  // namespace
@@ -548,7 +560,7 @@ SolveOutcome MATRIX_MICCG_UNS(SolverContext& ctx, std::vector<double>& x, int it
   const Stencil stencil(system);
   PlaneLoops loops(system, SolveThreadsFor(stencil.planes, stencil.cells));
   for (int i = 0; i < n; ++i) system.DIAG[i] -= 2.0;
-  const StopScales stop = MeasureStopScales(system, loops, scale, eqc, p, t);
+  const StopScales stop = MeasureStopScales(system, ctx.grid, loops, scale, eqc, p, t);
   outcome.heat = stop.heat;
   std::fill(p, p + n, 0.0);
   std::fill(t, t + n, 0.0);
