@@ -47,6 +47,29 @@ std::optional<FieldRefusal> PartFormBase::CheckSizes() const {
   return std::nullopt;
 }
 
+std::optional<FieldRefusal> PartFormBase::CheckThermalValues() const {
+  // A field whose text is no number would otherwise be stored as 0 without a word.
+  struct Rule {
+    int field;
+    bool used;
+    bool (*reads)(const std::string&);
+    UiMessage (*message)();
+  };
+  const bool circuit = form.Checked(kCircuitModel);
+  const Rule rules[] = {
+      {kHeat, form.Checked(kUseHeat), ReadsNumber, NumberRequired},
+      {kThetaJT, circuit, ReadsZeroOrMore, NumberOfZeroOrMoreRequired},
+      {kThetaJB, circuit, ReadsZeroOrMore, NumberOfZeroOrMoreRequired},
+      {kEmissivity, true, ReadsZeroOrMore, NumberOfZeroOrMoreRequired},
+      {kContactResistance, true, ReadsZeroOrMore, NumberOfZeroOrMoreRequired},
+      {kAllowableTemperature, true, ReadsNumber, NumberRequired},
+      {kCorrection, true, ReadsZeroOrMore, NumberOfZeroOrMoreRequired},
+  };
+  for (const Rule& rule : rules)
+    if (rule.used && !rule.reads(form.Text(rule.field))) return FieldRefusal{rule.field, rule.message()};
+  return std::nullopt;
+}
+
 void PartFormBase::FillValues(const BoardSettings& s) {
   form.SetNumber(kSizeX, s.NewPartX, NumberStyle::G16);
   form.SetNumber(kSizeY, s.NewPartY, NumberStyle::G16);
@@ -92,6 +115,10 @@ void PartCreateForm::Fill(const BoardSettings& s) {
 
 CPartObj_Part* PartCreateForm::Create(Document& doc, DialogServices& services) {
   if (const auto refused = CheckSizes()) {
+    services.ShowMessage(refused->message);
+    return nullptr;
+  }
+  if (const auto refused = CheckThermalValues()) {
     services.ShowMessage(refused->message);
     return nullptr;
   }
@@ -160,6 +187,8 @@ bool PartModifyForm::Apply(Document& doc, DialogServices& services) {
   const std::string name = form.Text(kName);
   std::optional<UiMessage> refused;
   if (const auto size = CheckSizes()) refused = size->message;
+  if (!refused)
+    if (const auto value = CheckThermalValues()) refused = value->message;
   if (!refused) refused = CheckConductivity();
   if (!refused && NameHasBlank(name))
     refused = UiMessage::Fixed("White space is not available.", "名称にスペースを含むことはできません");

@@ -80,6 +80,11 @@ class PartFormBase {
   // The outline sizes X and Y must read as numbers above zero, the height as a number
   // of zero or more; else the message and the field to correct.
   std::optional<FieldRefusal> CheckSizes() const;
+  // The heat (when the part is a heat source), the two thermal-circuit resistances
+  // (in that model), the emissivity, the contact resistance, the allowable temperature
+  // and the correction factor must read as numbers, none but the heat and the
+  // temperature below zero; else the message and the field to correct.
+  std::optional<FieldRefusal> CheckThermalValues() const;
   // Size and thermal fields into the new-part values (not the name or model number).
   void ReadValuesInto(BoardSettings& s) const;
 
@@ -95,7 +100,7 @@ class PartCreateForm : public PartFormBase {
  public:
   // From the new-part values; the model number always starts empty.
   void Fill(const BoardSettings& s);
-  // Create: the conductivity check, the fields into the new-part values, a component
+  // Create: the size, thermal-value and conductivity checks, the fields into the new-part values, a component
   // on the current layer (CreatePart refuses with its own message), the form refilled
   // with the next name. The new component, or null when nothing was made.
   CPartObj_Part* Create(Document& doc, DialogServices& services);
@@ -110,7 +115,7 @@ class PartModifyForm : public PartFormBase {
   CPartObj_Part* Part(const Document& doc) const;
   // Fills from the component; without one the fields empty and Apply is disabled.
   void Fill(const Document& doc);
-  // Apply: the conductivity, a blank in the name, the name used by another object,
+  // Apply: the sizes, the thermal values, the conductivity, a blank in the name, the name used by another object,
   // in that order; the first that fails is shown and nothing changes. Then the
   // component takes the fields, the new-part values take its size and thermal values,
   // and the form is filled again. False when nothing was applied.

@@ -93,11 +93,20 @@ TEST_F(PartFormsTest, AZeroConductivityIsRefusedWhicheverModelIsChosen) {
   EXPECT_EQ(doc.Layers[0]->GetObjectCount(), 2);  // the base area and the insulation only
 }
 
-TEST_F(PartFormsTest, ASizeThatDoesNotReadIsRefusedBeforeAnythingIsMadeOrChanged) {
+TEST_F(PartFormsTest, AFieldThatDoesNotReadIsRefusedBeforeAnythingIsMadeOrChanged) {
   const RefusedField cases[] = {
-      {kSizeX, "abc", "Enter a number greater than zero."}, {kSizeX, "0", "Enter a number greater than zero."},
-      {kSizeY, "-1", "Enter a number greater than zero."},  {kSizeY, "", "Enter a number greater than zero."},
-      {kSizeZ, "abc", "Enter a number of zero or more."},   {kSizeZ, "-0.5", "Enter a number of zero or more."},
+      {kSizeX, "abc", "Enter a number greater than zero."},
+      {kSizeX, "0", "Enter a number greater than zero."},
+      {kSizeY, "-1", "Enter a number greater than zero."},
+      {kSizeY, "", "Enter a number greater than zero."},
+      {kSizeZ, "abc", "Enter a number of zero or more."},
+      {kSizeZ, "-0.5", "Enter a number of zero or more."},
+      {kHeat, "abc", "Enter a number."},
+      {kEmissivity, "abc", "Enter a number of zero or more."},
+      {kEmissivity, "-0.1", "Enter a number of zero or more."},
+      {kContactResistance, "-1", "Enter a number of zero or more."},
+      {kAllowableTemperature, "xyz", "Enter a number."},
+      {kCorrection, "", "Enter a number of zero or more."},
   };
   CPartObj_Part* part = MakePart();
   ASSERT_NE(part, nullptr);
@@ -125,6 +134,7 @@ TEST_F(PartFormsTest, ASizeThatDoesNotReadIsRefusedBeforeAnythingIsMadeOrChanged
   PartCreateForm flat;  // a part of no height is allowed
   flat.Fill(doc.Settings);
   flat.form.TypeText(kSizeZ, "0");
+  flat.form.TypeText(kThetaJT, "abc");  // the thermal-circuit model is not chosen: not read
   EXPECT_NE(flat.Create(doc, services), nullptr);
 }
 
