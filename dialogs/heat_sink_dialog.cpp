@@ -171,26 +171,26 @@ CDialogDDD::CDialogDDD(wxWindow* parent, DialogServices& services, Hooks hooks)
     binder_.ReadAll(form_.form);
     form_.Create(services_.doc(), services_);
     WriteAll();
-    SizesTaken();
+    FieldsTaken();
   }, kCreate);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
     if (grid_->IsCellEditControlEnabled()) grid_->DisableCellEditControl();  // the cell being typed counts
     binder_.ReadAll(form_.form);
     form_.Apply(services_.doc(), services_);
     WriteAll();
-    SizesTaken();
+    FieldsTaken();
   }, kApply);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
     binder_.ReadAll(form_.form);
     form_.Apply(services_.doc(), services_);
     WriteAll();
-    if (SizesTaken() && hooks_.togglePreview) hooks_.togglePreview();
+    if (FieldsTaken() && hooks_.togglePreview) hooks_.togglePreview();
   }, kPreview);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
     binder_.ReadAll(form_.form);
     form_.Apply(services_.doc(), services_);
     WriteAll();
-    if (!SizesTaken()) return;  // the dialog stays open on the field
+    if (!FieldsTaken()) return;  // the dialog stays open on the field
     Hide();
     EndPreview();
   }, kOk);
@@ -244,8 +244,8 @@ void CDialogDDD::OnCloseRequest() {
   EndPreview();
 }
 
-bool CDialogDDD::SizesTaken() {
-  const auto refused = form_.CheckSizes();
+bool CDialogDDD::FieldsTaken() {
+  const auto refused = form_.CheckFields();
   if (refused) FocusField(*this, refused->field);
   return !refused;
 }

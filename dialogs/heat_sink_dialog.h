@@ -46,9 +46,9 @@ class CDialogDDD : public CEditDialog {
   // Fitted to what is shown, and kept on its display.
   void FitOnScreen();
   void OnCellChanged(int row, int gridColumn);
-  // After Create, Apply, Preview or OK: false when a size was refused (the form told
+  // After Create, Apply, Preview or OK: false when a field was refused (the form told
   // why); the field then has the cursor for the user to correct.
-  bool SizesTaken();
+  bool FieldsTaken();
   void EndPreview();
 
   DialogServices& services_;

@@ -14,20 +14,25 @@ using namespace heat_sink_ids;
 
 namespace {
 
-// Real values a sink and the new-heat-sink values share, with the field of each.
+// Real values a sink and the new-heat-sink values share, with the field of each and the
+// rule its text must meet to be taken (and the message when it does not).
 struct RealField {
   int id;
   double CPartObj_Cool::*sink;
   double BoardSettings::*fresh;
+  bool (*reads)(const std::string&);
+  UiMessage (*required)();
 };
 const RealField kRealFields[] = {
-    {kConductivity, &CPartObj_Cool::CoolCap, &BoardSettings::NewCoolCap},
-    {kEmissivity, &CPartObj_Cool::Radiation, &BoardSettings::NewCoolRadiation},
-    {kCorrection, &CPartObj_Cool::Hosei, &BoardSettings::NewCoolHosei},
-    {kFinWidth, &CPartObj_Cool::FinD, &BoardSettings::NewCoolFinD},
-    {kWindVelocity, &CPartObj_Cool::FinV, &BoardSettings::NewCoolFinV},
-    {kResistance, &CPartObj_Cool::FinR, &BoardSettings::NewCoolR},
-    {kInletTemperature, &CPartObj_Cool::Temperature, &BoardSettings::NewCoolTemperature},
+    {kConductivity, &CPartObj_Cool::CoolCap, &BoardSettings::NewCoolCap, ReadsAboveZero, NumberAboveZeroRequired},
+    {kEmissivity, &CPartObj_Cool::Radiation, &BoardSettings::NewCoolRadiation, ReadsZeroOrMore,
+     NumberOfZeroOrMoreRequired},
+    {kCorrection, &CPartObj_Cool::Hosei, &BoardSettings::NewCoolHosei, ReadsZeroOrMore, NumberOfZeroOrMoreRequired},
+    {kFinWidth, &CPartObj_Cool::FinD, &BoardSettings::NewCoolFinD, ReadsAboveZero, NumberAboveZeroRequired},
+    {kWindVelocity, &CPartObj_Cool::FinV, &BoardSettings::NewCoolFinV, ReadsAboveZero, NumberAboveZeroRequired},
+    {kResistance, &CPartObj_Cool::FinR, &BoardSettings::NewCoolR, ReadsZeroOrMore, NumberOfZeroOrMoreRequired},
+    {kInletTemperature, &CPartObj_Cool::Temperature, &BoardSettings::NewCoolTemperature, ReadsNumber,
+     NumberRequired},
 };
 
 // Choices shown by radios (the value is the index of the checked one) or a check box.
@@ -234,6 +239,19 @@ std::optional<FieldRefusal> HeatSinkForm::CheckSizes() const {
   return FirstNotAboveZero(form, sizes);
 }
 
+std::optional<FieldRefusal> HeatSinkForm::CheckValues() const {
+  for (const RealField& f : kRealFields) {
+    const ControlState state = form.State(f.id);
+    if (state.enabled && state.shown && !f.reads(form.Text(f.id))) return FieldRefusal{f.id, f.required()};
+  }
+  return std::nullopt;
+}
+
+std::optional<FieldRefusal> HeatSinkForm::CheckFields() const {
+  if (auto refused = CheckSizes()) return refused;
+  return CheckValues();
+}
+
 void HeatSinkForm::ReadIntoSink(Document& doc, CPartObj_Cool& sink) {
   const int type = CheckedType(form);
   sink.CoolType = type;
@@ -250,7 +268,8 @@ void HeatSinkForm::ReadIntoSink(Document& doc, CPartObj_Cool& sink) {
       sink.WidthZ = form.Real(kSizeZ);
     }
   }
-  for (const RealField& f : kRealFields) sink.*f.sink = form.Real(f.id);
+  for (const RealField& f : kRealFields)
+    if (f.reads(form.Text(f.id))) sink.*f.sink = form.Real(f.id);
   sink.FinN = std::clamp(form.Int(kFinCount), 0, kMaxFins);
   for (const ChoiceField& f : kChoiceFields) sink.*f.sink = CheckedChoice(form, f.ids);
   for (const ChoiceField& f : kCheckFields) sink.*f.sink = form.Checked(f.ids.front()) ? 1 : 0;
@@ -270,7 +289,8 @@ void HeatSinkForm::ReadIntoDefaults(Document& doc) {
     // which must not become the next fin's base.
     if (type == 2) s.NewCoolBaseZ = form.Real(kBaseThickness);
   }
-  for (const RealField& f : kRealFields) s.*f.fresh = form.Real(f.id);
+  for (const RealField& f : kRealFields)
+    if (f.reads(form.Text(f.id))) s.*f.fresh = form.Real(f.id);
   s.NewCoolFinN = std::clamp(form.Int(kFinCount), 0, kMaxFins);
   for (const ChoiceField& f : kChoiceFields) s.*f.fresh = CheckedChoice(form, f.ids);
   for (const ChoiceField& f : kCheckFields) s.*f.fresh = form.Checked(f.ids.front()) ? 1 : 0;
@@ -330,7 +350,7 @@ void HeatSinkForm::Registered(DialogServices& services) {
 }
 
 CPartObj_Cool* HeatSinkForm::Create(Document& doc, DialogServices& services) {
-  if (const auto refused = CheckSizes()) {
+  if (const auto refused = CheckFields()) {
     services.ShowMessage(refused->message);
     return nullptr;
   }
@@ -347,7 +367,7 @@ CPartObj_Cool* HeatSinkForm::Create(Document& doc, DialogServices& services) {
 bool HeatSinkForm::Apply(Document& doc, DialogServices& services) {
   // A sink that is gone is left to the reading below, which drops the dialog to none.
   if (Current(doc)) {
-    if (const auto refused = CheckSizes()) {
+    if (const auto refused = CheckFields()) {
       services.ShowMessage(refused->message);
       return false;
     }

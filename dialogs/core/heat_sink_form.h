@@ -147,6 +147,13 @@ class HeatSinkForm {
   // The first size field the type uses (X and Y; the height of a plate; the height and
   // the base of a plate fin) that does not read as a number above zero.
   std::optional<FieldRefusal> CheckSizes() const;
+  // The first shown and enabled value field (conductivity, fin width and wind speed
+  // above zero; emissivity, correction factor and contact resistance zero or more; the
+  // inlet temperature a number) whose text breaks its rule. Until it is corrected the
+  // sink and the new-heat-sink values keep what they had.
+  std::optional<FieldRefusal> CheckValues() const;
+  // The sizes, then the values: what Create and Apply refuse.
+  std::optional<FieldRefusal> CheckFields() const;
   // Cancel: nothing is read; what change handlers read already stays (and is
   // registered when it changed the sink).
   void Cancel(DialogServices& services);

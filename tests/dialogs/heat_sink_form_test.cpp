@@ -321,6 +321,71 @@ TEST_F(HeatSinkFormTest, ASizeThatDoesNotReadAboveZeroIsRefusedAndNeverTaken) {
   EXPECT_DOUBLE_EQ(sink.WidthX, 12);
 }
 
+// A value field in use whose text breaks its rule is refused by Create and Apply with
+// its message; read as it is typed, it leaves the sink's value as it was.
+TEST_F(HeatSinkFormTest, AValueThatCannotBeUsedIsRefusedAndNeverTaken) {
+  struct Case {
+    int field;
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {kConductivity, "abc", "Enter a number greater than zero."},
+      {kConductivity, "0", "Enter a number greater than zero."},
+      {kEmissivity, "-1", "Enter a number of zero or more."},
+      {kCorrection, "", "Enter a number of zero or more."},
+      {kFinWidth, "0", "Enter a number greater than zero."},
+      {kWindVelocity, "abc", "Enter a number greater than zero."},
+      {kResistance, "-0.5", "Enter a number of zero or more."},
+      {kInletTemperature, "x", "Enter a number."},
+  };
+  CPartObj_Cool& sink = Sink(0, 0, 1);
+  sink.CoolType = 2;  // a plate fin shows every value field
+  sink.CoolCap = 200;
+  sink.Radiation = 0.8;
+  sink.Hosei = 1;
+  sink.FinD = 1;
+  sink.FinV = 2;
+  sink.FinR = 0.3;
+  sink.Temperature = 30;
+  using Value = double CPartObj_Cool::*;
+  const Value values[] = {&CPartObj_Cool::CoolCap, &CPartObj_Cool::Radiation, &CPartObj_Cool::Hosei,
+                          &CPartObj_Cool::FinD,    &CPartObj_Cool::FinV,      &CPartObj_Cool::FinR,
+                          &CPartObj_Cool::Temperature};
+  std::vector<double> before;
+  for (Value value : values) before.push_back(sink.*value);
+  doc.Settings.NewCoolType = 2;
+  doc.Settings.NewCoolSpecifyR = 1;
+  doc.Settings.NewCoolUseTemperature = 2;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.field) + " typed as '" + c.text + "'");
+    form.SetCurrent(nullptr);
+    form.Fill(doc);
+    form.form.TypeText(c.field, c.text);
+    const std::size_t objects = doc.Layers[0]->Objects.size();
+    services.messages.clear();
+    EXPECT_EQ(form.Create(doc, services), nullptr);
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0], c.message);
+    EXPECT_EQ(doc.Layers[0]->Objects.size(), objects);
+
+    sink.SpecifyR = 1;
+    sink.UseTemperature = 2;
+    Show(sink);
+    form.form.TypeText(c.field, c.text);
+    form.OnFieldChanged(doc);
+    services.messages.clear();
+    EXPECT_FALSE(form.Apply(doc, services));
+    EXPECT_EQ(services.messages.size(), 1u);
+    for (std::size_t k = 0; k < before.size(); ++k) EXPECT_DOUBLE_EQ(sink.*values[k], before[k]) << k;
+  }
+  // A field the sink does not use is not the user's to correct: natural cooling has no wind.
+  sink.ForceNatural = 1;
+  Show(sink);
+  form.form.TypeText(kWindVelocity, "abc");
+  EXPECT_TRUE(form.Apply(doc, services));
+}
+
 TEST_F(HeatSinkFormTest, ASinkThatGoesAwayLeavesTheDialogWithoutOne) {
   CPartObj_Cool& sink = Sink(0, 0, 1);
   Show(sink);
