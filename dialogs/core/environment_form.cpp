@@ -70,7 +70,7 @@ void EnvironmentForm::OnControlChanged() {
 }
 
 std::optional<FieldRefusal> EnvironmentForm::CheckFields() const {
-  if (!ReadsNumber(form.Text(kAmbient))) return FieldRefusal{kAmbient, NumberRequired()};
+  if (!ReadsTemperature(form.Text(kAmbient))) return FieldRefusal{kAmbient, TemperatureRequired()};
   if (form.Checked(kForced)) {
     if (auto refused = FirstNotAboveZero(form, {kWindVelocity})) return refused;
   }

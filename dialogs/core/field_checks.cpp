@@ -29,6 +29,15 @@ UiMessage NumberAboveZeroRequired() {
   return UiMessage::Fixed("Enter a number greater than zero.", "ゼロより大きい数値を入力してください。");
 }
 
+bool ReadsTemperature(const std::string& text) {
+  const auto value = FiniteNumber(text);
+  return value && *value > -273.15;
+}
+
+UiMessage TemperatureRequired() {
+  return UiMessage::Fixed("Enter a temperature above -273.15 \u00b0C.", "-273.15 \u2103より高い温度を入力してください。");
+}
+
 bool ReadsZeroOrMore(const std::string& text) {
   const auto value = FiniteNumber(text);
   return value && *value >= 0;

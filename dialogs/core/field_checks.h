@@ -25,6 +25,10 @@ UiMessage NumberAboveZeroRequired();
 // The first of `fields` whose text does not read above zero; none when all do.
 std::optional<FieldRefusal> FirstNotAboveZero(const FormState& form, const std::vector<int>& fields);
 
+// A temperature in degrees Celsius: above absolute zero.
+bool ReadsTemperature(const std::string& text);
+UiMessage TemperatureRequired();
+
 // A height or thickness that may be nothing.
 bool ReadsZeroOrMore(const std::string& text);
 UiMessage NumberOfZeroOrMoreRequired();

@@ -31,8 +31,8 @@ const RealField kRealFields[] = {
     {kFinWidth, &CPartObj_Cool::FinD, &BoardSettings::NewCoolFinD, ReadsAboveZero, NumberAboveZeroRequired},
     {kWindVelocity, &CPartObj_Cool::FinV, &BoardSettings::NewCoolFinV, ReadsAboveZero, NumberAboveZeroRequired},
     {kResistance, &CPartObj_Cool::FinR, &BoardSettings::NewCoolR, ReadsZeroOrMore, NumberOfZeroOrMoreRequired},
-    {kInletTemperature, &CPartObj_Cool::Temperature, &BoardSettings::NewCoolTemperature, ReadsNumber,
-     NumberRequired},
+    {kInletTemperature, &CPartObj_Cool::Temperature, &BoardSettings::NewCoolTemperature, ReadsTemperature,
+     TemperatureRequired},
 };
 
 // Choices shown by radios (the value is the index of the checked one) or a check box.

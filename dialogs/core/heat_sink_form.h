@@ -149,7 +149,7 @@ class HeatSinkForm {
   std::optional<FieldRefusal> CheckSizes() const;
   // The first shown and enabled value field (conductivity, fin width and wind speed
   // above zero; emissivity, correction factor and contact resistance zero or more; the
-  // inlet temperature a number) whose text breaks its rule. Until it is corrected the
+  // inlet temperature above absolute zero) whose text breaks its rule. Until it is corrected the
   // sink and the new-heat-sink values keep what they had.
   std::optional<FieldRefusal> CheckValues() const;
   // The sizes, then the values: what Create and Apply refuse.

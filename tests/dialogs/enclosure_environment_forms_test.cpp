@@ -294,7 +294,8 @@ TEST(EnvironmentForm, OkRefusesAnAmbientOrAForcedWindThatDoesNotRead) {
   s.CoolingTemp = 2;
   const TypedField cases[] = {
       {kAmbient, "abc", true, kAmbient},      {kAmbient, "", false, kAmbient},
-      {kAmbient, "-10", true, 0},             {kWindVelocity, "abc", true, kWindVelocity},
+      {kAmbient, "-10", true, 0},             {kAmbient, "-300", true, kAmbient},
+      {kAmbient, "-273.15", true, kAmbient},  {kWindVelocity, "abc", true, kWindVelocity},
       {kWindVelocity, "0", true, kWindVelocity}, {kWindVelocity, "abc", false, 0},
   };
   for (const TypedField& c : cases) {
