@@ -100,7 +100,7 @@ CMainFrame::CMainFrame(CVTPCBApp& app)
                                                     : FormatText("%s のバージョン情報", "KALVO Version2")));
   help->Append(kTermsId, wxString::FromUTF8(english ? "Terms of Use" : "利用規約"));
   auto* menus = new wxMenuBar;
-  menus->Append(help, "&Help");
+  menus->Append(help, wxString::FromUTF8(TranslateText("$HELPMENU")));
   SetMenuBar(menus);
   Bind(wxEVT_MENU, [this](wxCommandEvent&) { ShowAbout(); }, kAboutId);
   Bind(wxEVT_MENU, [this](wxCommandEvent&) {

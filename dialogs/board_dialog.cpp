@@ -27,9 +27,14 @@ using namespace board_ids;
 
 namespace {
 
-// The picture's width and the width of the coverage column right of it.
+// The picture's least width and the width of the coverage column right of it.
 constexpr int kPictureWidth = 560;
 constexpr int kCoverageColumn = 170;
+// The most layers the dialog offers, whose labels are the widest.
+constexpr int kMostLayers = 16;
+// The longest number the dialog writes in a thickness field: 16 significant digits
+// of a value below 1.
+constexpr const char* kLongestThickness = "0.0000000000000000";
 // Ids of the labels of the main fields that no rule mentions.
 constexpr int kMeshLabel = 1704, kMeshUnit = 1705, kGridLabel = 1706, kGridUnit = 1707;
 
@@ -73,7 +78,8 @@ CDialogGeometry::CDialogGeometry(wxWindow* parent, BoardForm& form, DialogServic
   left->Add(new wxButton(this, kMaterial, "$MATSTNG"), 0, wxEXPAND | wxALL, px(5));
   columns->Add(left, 0, wxEXPAND);
 
-  stack_ = new wxPanel(this, kStackArea, wxDefaultPosition, wxSize(px(kPictureWidth + kCoverageColumn), px(300)));
+  MeasureStackPicture();
+  stack_ = new wxPanel(this, kStackArea, wxDefaultPosition, wxSize(pictureWidth_ + px(kCoverageColumn), px(300)));
   stack_->SetBackgroundStyle(wxBG_STYLE_PAINT);
   auto* heading = new wxStaticText(stack_, kCoverageHeading, "$WRPTNCVRG");
   columns->Add(stack_, 1, wxEXPAND | wxALL, px(5));
@@ -84,7 +90,7 @@ CDialogGeometry::CDialogGeometry(wxWindow* parent, BoardForm& form, DialogServic
   SetSizer(all);
   TranslateWindow(this);
   TranslateWindow(stack_);
-  heading->SetPosition(wxPoint(px(kPictureWidth) - heading->GetSize().x / 2, 0));
+  heading->SetPosition(wxPoint(pictureWidth_ - heading->GetSize().x / 2, 0));
 
   Bind(wxEVT_TEXT, [this](wxCommandEvent& e) {
     if (binder_.Writing()) return;
@@ -167,8 +173,26 @@ void CDialogGeometry::DrawStackPanel(wxDC& dc, const wxSize& size, std::vector<P
   dc.DrawRectangle(0, 0, size.x, size.y);
   dc.SetFont(PointFont(*this, 10));
   const int layers = form_.Layers();
-  DrawLayerStackPicture(dc, StackPanelRect(0, static_cast<int>(kPictureWidth * dpi_), size.y, layers, dpi_), layers,
-                        dpi_, bands);
+  DrawLayerStackPicture(dc, StackPanelRect(0, pictureWidth_, size.y, layers, dpi_), layers, dpi_, bands);
+}
+
+void CDialogGeometry::MeasureStackPicture() {
+  auto* probe = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxBORDER_SIMPLE);
+  probe->SetFont(PointFont(*this, 8));
+  // A digit more than the number leaves room for the caret after it.
+  fieldWidth_ = probe->GetSizeFromTextSize(probe->GetTextExtent(wxString(kLongestThickness) + "0").x).x;
+  const int need = fieldWidth_ + 5 + probe->GetTextExtent(wxString::FromUTF8("μm")).x;
+  probe->Destroy();
+  // The bands of the most layers, whose labels are the widest, in a picture of the
+  // least width.
+  const int width = static_cast<int>(kPictureWidth * dpi_);
+  wxBitmap scratch(1, 1);
+  wxMemoryDC dc(scratch);
+  dc.SetFont(PointFont(*this, 10));
+  std::vector<PixelRect> bands;
+  DrawLayerStackPicture(dc, StackPanelRect(0, width, static_cast<int>(kMostLayers * 100 * dpi_), kMostLayers, dpi_),
+                        kMostLayers, dpi_, &bands);
+  pictureWidth_ = bands.empty() ? width : WidthForBandRoom(width, bands.front().Width(), need);
 }
 
 BoardDialogEnd CDialogGeometry::Run() {
@@ -253,7 +277,7 @@ void CDialogGeometry::LayoutLayerControls() {
     DrawStackPanel(dc, stack_->GetClientSize(), &bands);
   }
   for (std::size_t k = 0; k < bands.size() && 4 * k + 3 < bandControls_.size(); ++k) {
-    const BandControlRects place = PlaceBandControls(bands[k]);
+    const BandControlRects place = PlaceBandControls(bands[k], fieldWidth_);
     const PixelRect rects[4] = {place.thickness, place.thicknessUnit, place.coverage, place.coverageUnit};
     for (int i = 0; i < 4; ++i) bandControls_[4 * k + i]->SetSize(ToWx(rects[i]));
   }

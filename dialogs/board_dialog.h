@@ -38,6 +38,9 @@ class CDialogGeometry : public wxDialog {
   // A label, an edit and its unit in a row of the field grid.
   void AddFieldRow(class wxFlexGridSizer* grid, int labelId, const char* key, int editId, int unitId,
                    const char* unit);
+  // The width of the stack picture and of its thickness fields: room for the longest
+  // number the fields are given, with its unit, beside the widest labels.
+  void MeasureStackPicture();
   void BuildLayerControls();
   void LayoutLayerControls();
   void ApplyLayerCount();
@@ -54,6 +57,8 @@ class CDialogGeometry : public wxDialog {
   FormBinder binder_;
   double dpi_;
   wxPanel* stack_ = nullptr;
+  int pictureWidth_ = 0;
+  int fieldWidth_ = 0;
   wxPanel* sketch_ = nullptr;
   std::vector<wxWindow*> bandControls_;
   BoardDialogEnd end_ = BoardDialogEnd::Cancel;

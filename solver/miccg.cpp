@@ -125,6 +125,10 @@ void Multiply(const LinearSystem& system, const double* x, double* y, double shi
 // iterates (the step and the new residual) are added in row order along a chain of the
 // planes, so they too are those of a single pass; the sums of the stop test alone are
 // added per plane, in plane order, whatever the number of threads.
+//
+// A thread alone adds the sums of the chain as it computes their terms, in the same
+// order: the additions then wait on the memory with the rest of the loop instead of
+// taking a pass of their own.
 class PlaneLoops {
  public:
   PlaneLoops(const LinearSystem& system, int threads)
@@ -140,14 +144,23 @@ class PlaneLoops {
   double ForwardSweep(const double* v, const double* k, const double* t, double* w) {
     progress_.Reset(s_.planes);
     chain_.Reset();
-    team_.Run([&](int member) {
-      for (int plane = member; plane < s_.planes; plane += team_.Size()) {
-        ForwardPlane(plane, v, k, t, w);
-        if (t)
+    double dot = 0.0;
+    if (!t) {
+      team_.Run([&](int member) {
+        for (int plane = member; plane < s_.planes; plane += team_.Size())
+          ForwardPlane<false>(plane, v, nullptr, nullptr, w, nullptr);
+      });
+    } else if (team_.Size() == 1) {
+      for (int plane = 0; plane < s_.planes; ++plane) ForwardPlane<true>(plane, v, k, t, w, &dot);
+    } else {
+      team_.Run([&](int member) {
+        for (int plane = member; plane < s_.planes; plane += team_.Size()) {
+          ForwardPlane<true>(plane, v, k, t, w, nullptr);
           chain_.Add(plane, plane * s_.sz, (plane + 1) * s_.sz, [&](int i) { return v[i] * (t[i] + w[i]); });
-      }
-    });
-    double dot = chain_.Sum();
+        }
+      });
+      dot = chain_.Sum();
+    }
     for (int i = s_.cells; i < s_.rows; ++i) {
       double value = v[i] + (k ? k[i] * t[i] : 0.0);
       for (const auto* e = system_.NodeBegin(i); e != system_.NodeEnd(i); ++e)
@@ -168,9 +181,14 @@ class PlaneLoops {
       t[i] = value;
     }
     progress_.Reset(s_.planes);
+    const bool nodes = system_.HasNodeCouplings();
     team_.Run([&](int member) {
       const int size = team_.Size();
-      for (int plane = s_.planes - 1 - member; plane >= 0; plane -= size) BackwardPlane(plane, r, beta, p, t);
+      for (int plane = s_.planes - 1 - member; plane >= 0; plane -= size)
+        if (nodes)
+          BackwardPlane<true>(plane, r, beta, p, t);
+        else
+          BackwardPlane<false>(plane, r, beta, p, t);
     });
   }
 
@@ -182,25 +200,35 @@ class PlaneLoops {
 
   // x += alpha s t (summing S1 and S2), r := r - alpha (t + w).
   UpdateSums Update(double alpha, const double* scale, const double* t, const double* w, double* x, double* r) {
-    chain_.Reset();
-    team_.Run([&](int member) {
-      for (int plane = member; plane < s_.planes; plane += team_.Size()) {
-        const int begin = plane * s_.sz, end = begin + s_.sz;
-        UpdateSums sums;
-        UpdateRows(begin, end, alpha, scale, t, w, x, r, sums);
-        shares_[2 * static_cast<std::size_t>(plane)] = sums.old_squares;
-        shares_[2 * static_cast<std::size_t>(plane) + 1] = sums.change_squares;
-        chain_.Add(plane, begin, end, [&](int i) { return r[i] * r[i]; });
-      }
-    });
     UpdateSums sums;
-    for (int plane = 0; plane < s_.planes; ++plane) {
-      sums.old_squares += shares_[2 * static_cast<std::size_t>(plane)];
-      sums.change_squares += shares_[2 * static_cast<std::size_t>(plane) + 1];
+    if (team_.Size() == 1) {
+      for (int plane = 0; plane < s_.planes; ++plane) {
+        UpdateSums plane_sums;
+        plane_sums.residual = sums.residual;
+        UpdateRows<true>(plane * s_.sz, (plane + 1) * s_.sz, alpha, scale, t, w, x, r, plane_sums);
+        sums.old_squares += plane_sums.old_squares;
+        sums.change_squares += plane_sums.change_squares;
+        sums.residual = plane_sums.residual;
+      }
+    } else {
+      chain_.Reset();
+      team_.Run([&](int member) {
+        for (int plane = member; plane < s_.planes; plane += team_.Size()) {
+          const int begin = plane * s_.sz, end = begin + s_.sz;
+          UpdateSums plane_sums;
+          UpdateRows<false>(begin, end, alpha, scale, t, w, x, r, plane_sums);
+          shares_[2 * static_cast<std::size_t>(plane)] = plane_sums.old_squares;
+          shares_[2 * static_cast<std::size_t>(plane) + 1] = plane_sums.change_squares;
+          chain_.Add(plane, begin, end, [&](int i) { return r[i] * r[i]; });
+        }
+      });
+      for (int plane = 0; plane < s_.planes; ++plane) {
+        sums.old_squares += shares_[2 * static_cast<std::size_t>(plane)];
+        sums.change_squares += shares_[2 * static_cast<std::size_t>(plane) + 1];
+      }
+      sums.residual = chain_.Sum();
     }
-    sums.residual = chain_.Sum();
-    UpdateRows(s_.cells, s_.rows, alpha, scale, t, w, x, r, sums);
-    for (int i = s_.cells; i < s_.rows; ++i) sums.residual += r[i] * r[i];
+    UpdateRows<true>(s_.cells, s_.rows, alpha, scale, t, w, x, r, sums);
     return sums;
   }
 
@@ -209,41 +237,57 @@ class PlaneLoops {
   // the same line of the plane below, so it waits for that one. The couplings of the
   // first line towards -y and of its first cell towards -x lead out of the grid and are
   // zero: they are left out rather than read from a plane still at work. Below the first
-  // plane, coefficient and value are read from a line of zeros.
-  void ForwardPlane(int plane, const double* v, const double* k, const double* t, double* w) {
+  // plane, coefficient and value are read from a line of zeros. The row just
+  // computed is kept at hand for the next: read back from memory, it would put the
+  // store's latency into the chain of rows along the line. With dot given, adds the
+  // terms v(i) (t(i) + w(i)) to it in row order.
+  template <bool Source>
+  void ForwardPlane(int plane, const double* v, const double* k, const double* t, double* w, double* dot) {
     const Stencil& s = s_;
+    auto source = [&](int i) { return Source ? v[i] + k[i] * t[i] : v[i] + 0.0; };
+    double sum = dot ? *dot : 0.0;
     for (int line = 0; line < s.lines; ++line) {
       if (plane > 0) progress_.WaitFor(plane - 1, line + 1);
       const int first = plane * s.sz + line * s.sy, end = first + s.sy;
       const double* az_below = plane > 0 ? s.az + (first - s.sz) : zero_line_.data();
       const double* w_below = plane > 0 ? w + (first - s.sz) : zero_line_.data();
+      auto row = [&](int i, double value) {
+        w[i] = value;
+        if (dot) sum += v[i] * (t[i] + value);
+        return value;
+      };
       if (line == 0) {
-        w[first] = v[first] + (k ? k[first] * t[first] : 0.0) - az_below[0] * w_below[0];
+        double left = row(first, source(first) - az_below[0] * w_below[0]);
         for (int i = first + 1; i < end; ++i) {
-          double value = v[i] + (k ? k[i] * t[i] : 0.0);
+          double value = source(i);
           value -= az_below[i - first] * w_below[i - first];
-          value -= s.ax[i - 1] * w[i - 1];
-          w[i] = value;
+          value -= s.ax[i - 1] * left;
+          left = row(i, value);
         }
       } else {
-        for (int i = first; i < end; ++i) {
-          double value = v[i] + (k ? k[i] * t[i] : 0.0);
+        double value = source(first);
+        value -= s.ay[first - s.sy] * w[first - s.sy] + az_below[0] * w_below[0];
+        value -= s.ax[first - 1] * w[first - 1];
+        double left = row(first, value);
+        for (int i = first + 1; i < end; ++i) {
+          value = source(i);
           value -= s.ay[i - s.sy] * w[i - s.sy] + az_below[i - first] * w_below[i - first];
-          value -= s.ax[i - 1] * w[i - 1];
-          w[i] = value;
+          value -= s.ax[i - 1] * left;
+          left = row(i, value);
         }
       }
       progress_.Finished(plane, line + 1);
     }
+    if (dot) *dot = sum;
   }
 
   // The rows of one plane, last line first; a line waits for the same line of the plane
   // above. The last line's couplings towards +y and its last cell's towards +x are zero.
-  // Above the last plane lie the node rows, then zeros: that plane reads them from a
-  // line filled with them (the node rows are done before the planes).
+  // Above the last plane lie the node rows, then zeros: that plane reads them
+  // from a line filled with them (the node rows are done before the planes).
+  template <bool Nodes>
   void BackwardPlane(int plane, const double* r, double beta, double* p, double* t) {
     const Stencil& s = s_;
-    const bool nodes = system_.HasNodeCouplings();
     const bool last_plane = plane + 1 == s.planes;
     for (int line = s.lines - 1; line >= 0; --line) {
       const int finished = s.lines - line;
@@ -255,29 +299,44 @@ class PlaneLoops {
         for (int c = 0; c < s.sy; ++c) above_line_[c] = first + s.sz + c < s.rows ? t[first + s.sz + c] : 0.0;
         t_above = above_line_.data();
       }
-      for (int i = last; i >= first; --i) {
-        p[i] = r[i] + beta * p[i];
-        double value = top ? p[i] - s.az[i] * t_above[i - first]
-                           : p[i] - (s.ay[i] * t[i + s.sy] + s.az[i] * t_above[i - first]);
-        if (nodes)
+      // t(i) from p(i) less the couplings towards +y and +z (and the nodes).
+      auto row = [&](int i) {
+        const double pi = r[i] + beta * p[i];
+        p[i] = pi;
+        double value = top ? pi - s.az[i] * t_above[i - first] : pi - (s.ay[i] * t[i + s.sy] + s.az[i] * t_above[i - first]);
+        if (Nodes)
           for (const auto* e = system_.NodeBegin(i); e != system_.NodeEnd(i); ++e) value -= e->value * t[e->col];
-        t[i] = top && i == last ? value : value - s.ax[i] * t[i + 1];
+        return value;
+      };
+      double right = top ? row(last) : row(last) - s.ax[last] * t[last + 1];
+      t[last] = right;
+      for (int i = last - 1; i >= first; --i) {
+        right = row(i) - s.ax[i] * right;
+        t[i] = right;
       }
       progress_.Finished(plane, finished);
     }
   }
 
-  // The rows' updates, with S1 and S2 (the residual is summed by the caller).
+  // The rows' updates, with S1 and S2, and with Residual the new residual's squares added
+  // to sums.residual.
+  template <bool Residual>
   static void UpdateRows(int begin, int end, double alpha, const double* scale, const double* t, const double* w,
                          double* x, double* r, UpdateSums& sums) {
+    double old_squares = sums.old_squares, change_squares = sums.change_squares, residual = sums.residual;
     for (int i = begin; i < end; ++i) {
       const double old = x[i];
       const double updated = old + alpha * scale[i] * t[i];
       x[i] = updated;
-      sums.old_squares += old * old;
-      sums.change_squares += (updated - old) * (updated - old);
-      r[i] = r[i] - alpha * (t[i] + w[i]);
+      old_squares += old * old;
+      change_squares += (updated - old) * (updated - old);
+      const double ri = r[i] - alpha * (t[i] + w[i]);
+      r[i] = ri;
+      if (Residual) residual += ri * ri;
     }
+    sums.old_squares = old_squares;
+    sums.change_squares = change_squares;
+    sums.residual = residual;
   }
 
   const LinearSystem& system_;
@@ -291,6 +350,20 @@ class PlaneLoops {
   PlaneChain chain_;
   std::vector<double> shares_;  // S1 and S2 of each plane
 };
+
+// Calls visit(row) with the row of every cell without material (none when the system
+// comes without a grid).
+template <class Visit>
+void ForEachCellWithoutMaterial(const Grid& grid, Visit visit) {
+  if (!grid.Allocated()) return;
+  for (int k = 1; k <= grid.km; ++k)
+    for (int j = 1; j <= grid.jm; ++j) {
+      const std::int32_t* material = &grid.MAT[grid.At(1, j, k)];
+      const int first = grid.CellNumber(1, j, k) - 1;
+      for (int i = 0; i < grid.im; ++i)
+        if (material[i] == 0) visit(first + i);
+    }
+}
 
 // What the stop test measures against: the guard of the residual and the heat of the
 // system's balance.
@@ -306,11 +379,14 @@ struct StopScales {
 // reduction a cold start needs, measured against the heat rather than against the fixed
 // temperatures (the air), which any field near the ambient meets. A board without
 // sources is driven by its ties alone: its reference is the residual of the best
-// uniform temperature. A floor relative to the right-hand side keeps the guard within
-// what the arithmetic can reach. Runs on the scaled system, with u and v as work
-// vectors.
-StopScales MeasureStopScales(const LinearSystem& system, PlaneLoops& loops, const double* scale, double eqc, double* u,
-                             double* v) {
+// uniform temperature of the cells with material: a cell without material stays at 0
+// on its own, and a uniform field that held it too would loosen the guard by as much as
+// the ties lie above 0 (a board with cut-outs and no heat stopped short of the ambient
+// it should match). A floor relative to the right-hand side keeps the guard
+// within what the arithmetic can reach. Runs on the scaled system, with u and v as
+// work vectors.
+StopScales MeasureStopScales(const LinearSystem& system, const Grid& grid, PlaneLoops& loops, const double* scale,
+                             double eqc, double* u, double* v) {
   const int n = system.Rows();
   const double* rhs = system.RHS.data();
   StopScales stop;
@@ -325,9 +401,10 @@ StopScales MeasureStopScales(const LinearSystem& system, PlaneLoops& loops, cons
     loops.ForwardSweep(u, nullptr, nullptr, u);
     for (int i = 0; i < n; ++i) reference += u[i] * u[i];
   } else {
-    // v := S A 1, the scaled row sums (what each row exchanges with the ties per kelvin),
+    // v := S A 1 over the cells with material, the scaled row sums (what each row exchanges with the ties per kelvin),
     // and the mean temperature of the ties, b over A 1.
     for (int i = 0; i < n; ++i) u[i] = 1.0 / scale[i];
+    ForEachCellWithoutMaterial(grid, [u](int row) { u[row] = 0.0; });
     Multiply(system, u, v, 2.0);
     double b = 0.0, ties = 0.0;
     for (int i = 0; i < n; ++i) {
@@ -427,13 +504,7 @@ HeatBalance MeasureHeatBalance(const LinearSystem& system, const KeptRightHandSi
 // A cell without material stands alone with the equation T = 0, whatever a start field
 // put there.
 void ClearInactiveCells(const Grid& grid, std::vector<double>& x) {
-  for (int k = 1; k <= grid.km; ++k)
-    for (int j = 1; j <= grid.jm; ++j) {
-      const std::int32_t* material = &grid.MAT[grid.At(1, j, k)];
-      double* row = &x[grid.CellNumber(1, j, k) - 1];
-      for (int i = 0; i < grid.im; ++i)
-        if (material[i] == 0) row[i] = 0.0;
-    }
+  ForEachCellWithoutMaterial(grid, [&x](int row) { x[row] = 0.0; });
 }
 
 }  // namespace
@@ -489,7 +560,7 @@ SolveOutcome MATRIX_MICCG_UNS(SolverContext& ctx, std::vector<double>& x, int it
   const Stencil stencil(system);
   PlaneLoops loops(system, SolveThreadsFor(stencil.planes, stencil.cells));
   for (int i = 0; i < n; ++i) system.DIAG[i] -= 2.0;
-  const StopScales stop = MeasureStopScales(system, loops, scale, eqc, p, t);
+  const StopScales stop = MeasureStopScales(system, ctx.grid, loops, scale, eqc, p, t);
   outcome.heat = stop.heat;
   std::fill(p, p + n, 0.0);
   std::fill(t, t + n, 0.0);

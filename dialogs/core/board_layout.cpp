@@ -21,16 +21,20 @@ std::vector<StackRow> LayerStackRows(int y, int height, int layers) {
   return rows;
 }
 
-BandControlRects PlaceBandControls(const PixelRect& band) {
+BandControlRects PlaceBandControls(const PixelRect& band, int fieldWidth) {
   const int h = band.Width() / 2;
+  const int w = std::max(h, fieldWidth);
   const int top = band.top, bottom = band.bottom;
   BandControlRects r;
-  r.thickness = {band.left, top, band.left + h, bottom};
-  r.thicknessUnit = {band.left + h + 5, top, band.left + h + 5 + std::max(h - 10, 0), bottom};
+  r.thickness = {band.left, top, band.left + w, bottom};
+  const int unitLeft = band.left + w + 5;
+  r.thicknessUnit = {unitLeft, top, std::max(unitLeft, std::min(unitLeft + h - 10, band.right)), bottom};
   r.coverage = {band.right, top, band.right + h, bottom};
   r.coverageUnit = {band.right + h, top, band.right + h + std::max(h - 10, 0), bottom};
   return r;
 }
+
+int WidthForBandRoom(int width, int band, int need) { return band >= need ? width : width + 2 * (need - band) + 1; }
 
 SketchShapes BoardSketchShapes(const PixelRect& a) {
   SketchShapes s;

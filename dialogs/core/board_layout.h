@@ -31,12 +31,17 @@ struct StackRow {
 std::vector<StackRow> LayerStackRows(int y, int height, int layers);
 
 // The fields of band k (2n - 1 bands, wiring and insulation rows top to bottom) placed
-// from the band's field rectangle: the thickness field on its left half, its unit
-// after it, the coverage field right of the rectangle and its unit after that.
+// from the band's field rectangle: the thickness field on its left half, or
+// `fieldWidth` wide where that is more, its unit after it (never beyond the band), the
+// coverage field right of the rectangle and its unit after that.
 struct BandControlRects {
   PixelRect thickness, thicknessUnit, coverage, coverageUnit;
 };
-BandControlRects PlaceBandControls(const PixelRect& band);
+BandControlRects PlaceBandControls(const PixelRect& band, int fieldWidth = 0);
+// The stack picture's width that gives its bands `need` pixels, from a picture of
+// `width` whose bands are `band` wide: a band has the picture's right half less the
+// labels, so it grows by half of what the picture grows.
+int WidthForBandRoom(int width, int band, int need);
 
 // The board sketch in a rectangle: the board, and the X and Y dimension arrows with
 // their letters.

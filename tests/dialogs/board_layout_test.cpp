@@ -35,6 +35,26 @@ TEST(BoardLayout, BandFieldsSitOnTheBandAndRightOfIt) {
   EXPECT_EQ(r.coverageUnit, (PixelRect{450, 40, 490, 56}));
 }
 
+// A thickness field asked to be wider than half the band takes the room, its unit
+// follows it up to the band's end, and the coverage fields stay where they were.
+TEST(BoardLayout, AWiderThicknessFieldPushesItsUnitAlongWithinTheBand) {
+  const BandControlRects r = PlaceBandControls({300, 40, 400, 56}, 70);
+  EXPECT_EQ(r.thickness, (PixelRect{300, 40, 370, 56}));
+  EXPECT_EQ(r.thicknessUnit, (PixelRect{375, 40, 400, 56}));
+  EXPECT_EQ(r.coverage, (PixelRect{400, 40, 450, 56}));
+  EXPECT_EQ(PlaceBandControls({300, 40, 400, 56}, 40).thickness, (PixelRect{300, 40, 350, 56}));  // half is more
+  EXPECT_EQ(PlaceBandControls({300, 40, 400, 56}, 120).thicknessUnit, (PixelRect{425, 40, 425, 56}));
+}
+
+TEST(BoardLayout, ThePictureWidensByTwiceWhatItsBandsLack) {
+  struct Case {
+    int width, band, need, expected;
+  };
+  for (const Case& c : {Case{560, 150, 150, 560}, Case{560, 150, 100, 560}, Case{560, 150, 170, 601}}) {
+    EXPECT_EQ(WidthForBandRoom(c.width, c.band, c.need), c.expected) << c.need;
+  }
+}
+
 TEST(BoardLayout, TheSketchLeavesRoomForItsArrows) {
   const SketchShapes s = BoardSketchShapes({0, 0, 230, 170});
   EXPECT_EQ(s.board, (PixelRect{50, 10, 220, 120}));

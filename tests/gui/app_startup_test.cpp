@@ -3,10 +3,13 @@
 #include <wx/dialog.h>
 #include <wx/display.h>
 #include <wx/html/htmlwin.h>
+#include <wx/menu.h>
 
 #include <chrono>
 #include <filesystem>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/core/pane_layout.h"
 #include "app/core/shell_paths.h"
@@ -14,6 +17,7 @@
 #include "app/main_frame.h"
 #include "app/msg_pane.h"
 #include "app/navigator_panel.h"
+#include "app/property_window.h"
 #include "app/splash_window.h"
 #include "model/project_file.h"
 #include "tests/support/startup_fixture.h"
@@ -83,6 +87,37 @@ TEST_F(AppStartup, IconFontsAndEditDialogPlace) {
     EXPECT_EQ(dialog.GetPosition().y, window.GetTop() + 100);
   }
   CloseFrame(frame);
+}
+
+// The menu bar and the settings page's hidden fast-calculation boxes speak the
+// interface language, like every other title of the program.
+TEST_F(AppStartup, MenuAndFastCalculationTextsFollowTheInterfaceLanguage) {
+  struct Language {
+    int systemId;
+    const char* help;
+    std::vector<std::string> fastBoxes;  // ids 1181 to 1184
+  };
+  const Language languages[] = {
+      {1033, "&Help", {"Fast calculation", "Material consideration", "Coarse calculation", "Map check"}},
+      {1041, "\xE3\x83\x98\xE3\x83\xAB\xE3\x83\x97(&H)",  // ヘルプ(&H)
+       {"\xE9\xAB\x98\xE9\x80\x9F\xE8\xA8\x88\xE7\xAE\x97", "MAT\xE8\x80\x83\xE6\x85\xAE",
+        "\xE7\xB2\x97\xE8\xA8\x88\xE7\xAE\x97", "MAP\xE7\xA2\xBA\xE8\xAA\x8D"}},
+  };
+  for (const Language& language : languages) {
+    SCOPED_TRACE(language.systemId);
+    inputs_.systemLanguageId = language.systemId;
+    CVTPCBApp app;
+    ASSERT_TRUE(app.InitInstance({"kalvo", "/nosplash"}, inputs_, config_));
+    CMainFrame* frame = app.mainFrame();
+    EXPECT_EQ(frame->GetMenuBar()->GetMenuLabel(0).utf8_string(), language.help);
+    wxWindow* page = frame->propertyWindow()->page(CWndProp::kEnvironmentPage);
+    for (int k = 0; k < 4; ++k) {
+      wxWindow* box = page->FindWindow(CWndProp::kFastCalcFirstId + k);
+      ASSERT_NE(box, nullptr) << k;
+      EXPECT_EQ(box->GetLabel().utf8_string(), language.fastBoxes[k]) << k;
+    }
+    CloseFrame(frame);
+  }
 }
 
 TEST_F(AppStartup, KeepsTheWorkFolderWhenTheSettingsSaySo) {

@@ -1,5 +1,6 @@
 // The board size and constitution dialog in the running program: opened from the
 // button bar, filled by typed input, confirmed; the new board then calculates.
+#include <glib-object.h>
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/dcmemory.h>
@@ -38,6 +39,14 @@ int CountDrawn(const wxSize& size, const std::function<void(wxDC&)>& draw, unsig
     for (int x = 0; x < image.GetWidth(); ++x)
       count += image.GetRed(x, y) == r && image.GetGreen(x, y) == g && image.GetBlue(x, y) == b;
   return count;
+}
+
+// Pixels of a field's text scrolled out of sight on its left: with the caret at the
+// end, more than nothing where the field is narrower than its text.
+int TextScrolledOutOfSight(wxTextCtrl* edit) {
+  int offset = -1;
+  g_object_get(G_OBJECT(edit->GetHandle()), "scroll-offset", &offset, nullptr);
+  return offset;
 }
 
 wxString TextOf(wxWindow* window) { return static_cast<wxTextCtrl*>(window)->GetValue(); }
@@ -106,6 +115,23 @@ TEST_F(BoardDialogOnScreen, ANewBoardMadeInTheDialogIsCalculated) {
         EXPECT_EQ(dialog->FindWindow(kThicknessEdit + 7), nullptr);
         EXPECT_TRUE(dialog->FindWindow(kCoverageEdit + 2)->IsShown());
         EXPECT_FALSE(dialog->FindWindow(kCoverageEdit + 3)->IsShown());
+      })
+      .Type(in(kThickness), "1.6002")  // an IDF board's thickness
+      .Do([&] {
+        for (int k = 1; k < 7; k += 2) static_cast<wxTextCtrl*>(dialog->FindWindow(kThicknessEdit + k))->SetInsertionPointEnd();
+      })
+      .Do([&] {
+        // Each insulation field shows the whole number the dialog writes in it, and its
+        // unit stands clear of the coverage column.
+        for (int k = 1; k < 7; k += 2) {
+          auto* edit = static_cast<wxTextCtrl*>(dialog->FindWindow(kThicknessEdit + k));
+          EXPECT_EQ(edit->GetValue().utf8_string().rfind("0.48673333333333", 0), 0u) << k;
+          EXPECT_EQ(TextScrolledOutOfSight(edit), 0) << k;
+          wxWindow* unit = dialog->FindWindow(kThicknessUnit + k);
+          EXPECT_GT(unit->GetRect().x, edit->GetRect().GetRight()) << k;
+          EXPECT_LE(unit->GetRect().x + unit->GetTextExtent("mm").x, dialog->FindWindow(kCoverageEdit + k)->GetRect().x)
+              << k;
+        }
       })
       .Type(in(kCoverageEdit), "60")
       .Do([&] {

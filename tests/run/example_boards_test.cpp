@@ -246,6 +246,67 @@ TEST(ProjectRoad, EnclosureBoardSitsInTheEstimatedAir) {
   GetRunState().Reset();
 }
 
+// With no heat anywhere every temperature is the ambient: the air inside the enclosure
+// takes no rise, and the solve stops only at that field, also where a board outline
+// leaves cells without material beside the board's.
+TEST(ProjectRoad, ABoardWithoutHeatSitsAtTheAmbient) {
+  struct Case {
+    const char* what;
+    const char* example;
+    bool outline;     // half the board cut away by its outline
+    bool blocksOnly;  // the thermal-circuit component made a conduction block
+  };
+  const Case cases[] = {
+      {"two layers in an enclosure, forced air", "enclosure", false, false},
+      {"the same with a board outline and conduction blocks only", "enclosure", true, true},
+      {"one layer in an enclosure, natural air, a board outline", "one_part", true, false},
+  };
+  RecordingHost host;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GetRunState().Reset();  // two passes, as the Result button runs them
+    TempDir dir;
+    Document doc;
+    ASSERT_TRUE(LoadProject(doc, std::string(KALVO_SOURCE_DIR) + "/examples/" + c.example + ".kalvo"));
+    doc.WorkFolder = dir.path().string() + "/";
+    BoardSettings& s = doc.Settings;
+    if (c.example == std::string("enclosure")) {
+      s.CoolingType = 1;
+      s.CoolingTemp = 2;
+    }
+    if (!s.Case_Use) {
+      s.Case_Use = 1;
+      s.Case_DX = s.Dialog_LayerDX + 30, s.Case_DY = s.Dialog_LayerDY + 30, s.Case_DZ = 30, s.Case_BD = 2;
+      s.Case_OX = s.Case_OY = s.Case_OZ = 15;
+    }
+    for (const auto& layer : doc.Layers) {
+      for (const auto& object : layer->Objects) {
+        if (!object->HasTag(tags::kPart)) continue;
+        object->ParameterUSEHEAT = 0;
+        if (c.blocksOnly) object->ModeHeat = 0;
+      }
+    }
+    if (c.outline) {
+      auto& outline = static_cast<CPartObj_Pol&>(*CObjLayer::CreateObject(doc, *doc.Layers[0], tags::kPolygonCutout));
+      const double dx = s.Dialog_LayerDX, dy = s.Dialog_LayerDY;
+      CoordinateArray x{dx / 2, dx, dx, 0, 0}, y{0, 0, dy, dy, dy / 2};
+      outline.SetOutline(x, y);
+    }
+    ASSERT_TRUE(BuildMeshGrid(doc) && RunAnalysis(doc)) << (host.messages.empty() ? "" : host.messages.front());
+    EXPECT_EQ(doc.CaseAirTemp, s.AtmsTemp);
+    int parts = 0;
+    for (const auto& layer : doc.Layers)
+      for (const auto& object : layer->Objects) {
+        if (!object->HasTag(tags::kPart)) continue;
+        ++parts;
+        EXPECT_NEAR(object->ResultTmax, s.AtmsTemp, 1e-3) << object->LongName;
+        EXPECT_NEAR(object->ResultTave, s.AtmsTemp, 1e-3) << object->LongName;
+      }
+    EXPECT_GT(parts, 0);
+  }
+  GetRunState().Reset();
+}
+
 TEST(ProjectRoad, PolygonWiringOfALoadedProjectCoversItsCells) {
   RecordingHost host;
   TempDir dir;
