@@ -145,7 +145,7 @@ void CMainFrame::CreatePanes() {
   msg_ = new CWndMsg(workspace_);
   msg_->edit()->SetFont(fixedFont_);
   prop_ = new CWndProp(workspace_);
-  prop_->tabs()->SetFont(fixedFont_);
+  prop_->SetTabFont(fixedFont_);
   dockedLayers_ = new CWndLayers(workspace_, kDockedLayersId, *this, DpiFactorOf(this));
   floatingLayers_ = CWndLayers::CreateFloating(*this, DpiFactorOf(this));
   app_.host().SetMessagePane(msg_);

@@ -15,6 +15,9 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/core/app_state.h"
 #include "app/core/env_settings.h"
@@ -79,7 +82,7 @@ void FinishPage(wxScrolledWindow* page, wxSizer* top) {
 }
 
 // `leave` runs whenever the user leaves one of the fields.
-void WhenLeaving(wxWindow& page, std::initializer_list<int> ids, const std::function<void()>& leave) {
+void WhenLeaving(wxWindow& page, const std::vector<int>& ids, const std::function<void()>& leave) {
   for (int id : ids) {
     if (wxWindow* field = page.FindWindow(id)) {
       field->Bind(wxEVT_KILL_FOCUS, [leave](wxFocusEvent& event) {
@@ -94,6 +97,62 @@ void WhenLeaving(wxWindow& page, std::initializer_list<int> ids, const std::func
 void ShowInForce(wxWindow& page, int id, const std::string& inForceText) {
   if (!GivesValueInForce(TextOf(page, id), inForceText)) SetTextOf(page, id, inForceText);
 }
+
+// Which control of a page shows which of its fields: one table serves filling the
+// controls and reading them back.
+template <typename Fields>
+struct FieldTable {
+  struct Text {
+    int id;
+    std::string Fields::*field;
+    bool number;  // shows the value in force again when the user leaves it
+  };
+  struct Check {
+    int id;
+    bool Fields::*field;
+  };
+  // Radio buttons that choose one value of a field: (button, value), the first also
+  // standing for any other value.
+  struct Radios {
+    int Fields::*field;
+    std::vector<std::pair<int, int>> choices;
+  };
+  std::vector<Text> texts;
+  std::vector<Check> checks;
+  std::vector<Radios> radios = {};
+
+  void Show(wxWindow& page, const Fields& fields) const {
+    for (const Text& text : texts) SetTextOf(page, text.id, fields.*text.field);
+    for (const Check& check : checks) SetCheckOf(page, check.id, fields.*check.field);
+    for (const Radios& group : radios) {
+      int chosen = group.choices.front().first;
+      for (const auto& [id, value] : group.choices)
+        if (fields.*group.field == value) chosen = id;
+      SetCheckOf(page, chosen, true);
+    }
+  }
+  Fields Read(const wxWindow& page) const {
+    Fields fields;
+    for (const Text& text : texts) fields.*text.field = TextOf(page, text.id);
+    for (const Check& check : checks) fields.*check.field = CheckOf(page, check.id);
+    for (const Radios& group : radios) {
+      fields.*group.field = group.choices.front().second;
+      for (const auto& [id, value] : group.choices)
+        if (CheckOf(page, id)) fields.*group.field = value;
+    }
+    return fields;
+  }
+  void ShowNumbersInForce(wxWindow& page, const Fields& inForce) const {
+    for (const Text& text : texts)
+      if (text.number) ShowInForce(page, text.id, inForce.*text.field);
+  }
+  std::vector<int> NumberIds() const {
+    std::vector<int> ids;
+    for (const Text& text : texts)
+      if (text.number) ids.push_back(text.id);
+    return ids;
+  }
+};
 
 // Long texts do not widen a page beyond the property window: they end in "..." or at
 // its edge, and the user may widen the window's column.
@@ -203,13 +262,73 @@ enum : int {
 };
 }
 
+using Page1 = AnalysisPage1Fields;
+const FieldTable<Page1> kPage1Fields{
+    {{page1::kUserName, &Page1::userName, false},
+     {page1::kTitle, &Page1::title, false},
+     {page1::kRadiationTemp, &Page1::radiationTemp, true},
+     {page1::kCalcNum, &Page1::calcNum, true},
+     {page1::kMeshWidth, &Page1::meshWidth, true},
+     {page1::kSyuusoku, &Page1::syuusoku, true},
+     {page1::kDigitTemp, &Page1::digitTemp, true},
+     {page1::kDigitHeat, &Page1::digitHeat, true}},
+    {{page1::kGrayHalation, &Page1::grayHalation}, {page1::kShowMsgWindow, &Page1::showMsgWindow}},
+};
+
+using Page2 = AnalysisPage2Fields;
+const FieldTable<Page2> kPage2Fields{
+    {{page2::kSnap, &Page2::snap, true},
+     {page2::kInterval, &Page2::interval, true},
+     {page2::kMinimumMesh, &Page2::minimumMesh, true}},
+    {{page2::kProhibitResize, &Page2::prohibitResize}, {page2::kAlert, &Page2::alert}},
+};
+
+using Display = DisplayPageFields;
+const FieldTable<Display> kDisplayFields{
+    {{display::kTempMin, &Display::tempMin, true}, {display::kTempMax, &Display::tempMax, true}},
+    {{display::kPartTemp, &Display::partTemp},
+     {display::kPartHeat, &Display::partHeat},
+     {display::kHeatVector, &Display::heatVector},
+     {display::kGrid, &Display::grid},
+     {display::kMesh, &Display::mesh},
+     {display::kColorBar, &Display::colorBar}},
+    {{&Display::fill, {{display::kTransparency, 0}, {display::kFill, 1}}},
+     {&Display::partTempMode, {{display::kTemp, 1}, {display::kMargin, 2}}},
+     {&Display::partTempKind, {{display::kMaxFace, 1}, {display::kTopFace, 2}, {display::kBottomFace, 3}}},
+     {&Display::colorScheme, {{display::kStandard, 1}, {display::kThermo, 2}}}},
+};
+
+using Other = OtherPageFields;
+const FieldTable<Other> kOtherFields{
+    {{other::kUserName, &Other::userName, false}, {other::kWorkFolder, &Other::workFolder, false}},
+    {{other::kDeleteAtEnd, &Other::deleteAtEnd},
+     {other::kDeleteNoVerify, &Other::deleteNoVerify},
+     {other::kFast, &Other::fast},
+     {other::kFastMaterial, &Other::fastMaterial},
+     {other::kFastCoarse, &Other::fastCoarse},
+     {other::kFastMapCheck, &Other::fastMapCheck}},
+};
+
 }  // namespace
+
+// ---- What the board's pages share ----
+
+CBoardSettingsPage::CBoardSettingsPage(wxWindow* parent, Document& doc, DialogServices& services)
+    : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, PageStartSize(parent)), doc_(doc), services_(services) {}
+
+void CBoardSettingsPage::FillFromFrame() {
+  {
+    FillGuard guard(filling_);
+    FillControls();
+  }
+  UpdateEnableState();
+}
 
 // ---- Analysis page 1 ----
 
 CDialogPropAnalysis1::CDialogPropAnalysis1(wxWindow* parent, Document& doc, DialogServices& services,
                                            int uiLanguage)
-    : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, PageStartSize(parent)), doc_(doc), services_(services) {
+    : CBoardSettingsPage(parent, doc, services) {
   using namespace page1;
   auto* top = new wxBoxSizer(wxVERTICAL);
   AddLabel(this, top, "$USERNAME");
@@ -237,46 +356,19 @@ CDialogPropAnalysis1::CDialogPropAnalysis1(wxWindow* parent, Document& doc, Dial
   Bind(wxEVT_TEXT, [this](wxCommandEvent&) { OnControlChanged(); });
   Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnControlChanged(); });
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OpenWorkFolder(doc_.WorkFolder); }, kOpen);
-  WhenLeaving(*this, {kRadiationTemp, kCalcNum, kMeshWidth, kSyuusoku, kDigitTemp, kDigitHeat},
-              [this] { ShowValuesInForce(); });
+  WhenLeaving(*this, kPage1Fields.NumberIds(), [this] { ShowValuesInForce(); });
 }
 
-void CDialogPropAnalysis1::FillFromFrame() {
-  using namespace page1;
-  {
-    FillGuard guard(filling_);
-    const AnalysisPage1Fields fields = FillAnalysisPage1(doc_.Settings, doc_.Display, GetRunState().CalcNum);
-    SetTextOf(*this, kUserName, fields.userName);
-    SetTextOf(*this, kTitle, fields.title);
-    SetTextOf(*this, kWorkFolder, doc_.WorkFolder);
-    SetTextOf(*this, kRadiationTemp, fields.radiationTemp);
-    SetTextOf(*this, kCalcNum, fields.calcNum);
-    SetTextOf(*this, kMeshWidth, fields.meshWidth);
-    SetTextOf(*this, kSyuusoku, fields.syuusoku);
-    SetTextOf(*this, kDigitTemp, fields.digitTemp);
-    SetTextOf(*this, kDigitHeat, fields.digitHeat);
-    SetCheckOf(*this, kGrayHalation, fields.grayHalation);
-    SetCheckOf(*this, kShowMsgWindow, fields.showMsgWindow);
-  }
-  UpdateEnableState();
+void CDialogPropAnalysis1::FillControls() {
+  kPage1Fields.Show(*this, FillAnalysisPage1(doc_.Settings, doc_.Display, GetRunState().CalcNum));
+  SetTextOf(*this, page1::kWorkFolder, doc_.WorkFolder);
 }
 
 void CDialogPropAnalysis1::OnControlChanged() {
   using namespace page1;
   if (filling_) return;
-  AnalysisPage1Fields fields;
-  fields.userName = TextOf(*this, kUserName);
-  fields.title = TextOf(*this, kTitle);
-  fields.radiationTemp = TextOf(*this, kRadiationTemp);
-  fields.calcNum = TextOf(*this, kCalcNum);
-  fields.meshWidth = TextOf(*this, kMeshWidth);
-  fields.syuusoku = TextOf(*this, kSyuusoku);
-  fields.digitTemp = TextOf(*this, kDigitTemp);
-  fields.digitHeat = TextOf(*this, kDigitHeat);
-  fields.grayHalation = CheckOf(*this, kGrayHalation);
-  fields.showMsgWindow = CheckOf(*this, kShowMsgWindow);
   const AnalysisPage1Effect effect =
-      ApplyAnalysisPage1(fields, {doc_.Settings, doc_.Display, GetRunState().CalcNum});
+      ApplyAnalysisPage1(kPage1Fields.Read(*this), {doc_.Settings, doc_.Display, GetRunState().CalcNum});
   {
     FillGuard guard(filling_);
     if (effect.calcNumText) SetTextOf(*this, kCalcNum, *effect.calcNumText);
@@ -305,23 +397,16 @@ void CDialogPropAnalysis1::UpdateEnableState() {
 }
 
 void CDialogPropAnalysis1::ShowValuesInForce() {
-  using namespace page1;
   if (IsBeingDeleted()) return;
   FillGuard guard(filling_);
-  const AnalysisPage1Fields inForce = FillAnalysisPage1(doc_.Settings, doc_.Display, GetRunState().CalcNum);
-  ShowInForce(*this, kRadiationTemp, inForce.radiationTemp);
-  ShowInForce(*this, kCalcNum, inForce.calcNum);
-  ShowInForce(*this, kMeshWidth, inForce.meshWidth);
-  ShowInForce(*this, kSyuusoku, inForce.syuusoku);
-  ShowInForce(*this, kDigitTemp, inForce.digitTemp);
-  ShowInForce(*this, kDigitHeat, inForce.digitHeat);
+  kPage1Fields.ShowNumbersInForce(*this, FillAnalysisPage1(doc_.Settings, doc_.Display, GetRunState().CalcNum));
 }
 
 // ---- Analysis page 2 ----
 
 CDialogPropAnalysis2::CDialogPropAnalysis2(wxWindow* parent, Document& doc, EnvSettings& env,
                                            DialogServices& services)
-    : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, PageStartSize(parent)), doc_(doc), env_(env), services_(services) {
+    : CBoardSettingsPage(parent, doc, services), env_(env) {
   using namespace page2;
   auto* top = new wxBoxSizer(wxVERTICAL);
   for (auto [key, id] : {std::pair{"$0016", kSnap}, std::pair{"$0047", kInterval}, std::pair{"$MINMESHWDL", kMinimumMesh}}) {
@@ -333,33 +418,14 @@ CDialogPropAnalysis2::CDialogPropAnalysis2(wxWindow* parent, Document& doc, EnvS
   FinishPage(this, top);
   Bind(wxEVT_TEXT, [this](wxCommandEvent&) { OnControlChanged(); });
   Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnControlChanged(); });
-  WhenLeaving(*this, {kSnap, kInterval, kMinimumMesh}, [this] { ShowValuesInForce(); });
+  WhenLeaving(*this, kPage2Fields.NumberIds(), [this] { ShowValuesInForce(); });
 }
 
-void CDialogPropAnalysis2::FillFromFrame() {
-  using namespace page2;
-  {
-    FillGuard guard(filling_);
-    const AnalysisPage2Fields fields = FillAnalysisPage2(doc_.Settings, env_);
-    SetCheckOf(*this, kAlert, fields.alert);
-    SetTextOf(*this, kSnap, fields.snap);
-    SetTextOf(*this, kInterval, fields.interval);
-    SetTextOf(*this, kMinimumMesh, fields.minimumMesh);
-    SetCheckOf(*this, kProhibitResize, fields.prohibitResize);
-  }
-  UpdateEnableState();
-}
+void CDialogPropAnalysis2::FillControls() { kPage2Fields.Show(*this, FillAnalysisPage2(doc_.Settings, env_)); }
 
 void CDialogPropAnalysis2::OnControlChanged() {
-  using namespace page2;
   if (filling_) return;
-  AnalysisPage2Fields fields;
-  fields.snap = TextOf(*this, kSnap);
-  fields.interval = TextOf(*this, kInterval);
-  fields.minimumMesh = TextOf(*this, kMinimumMesh);
-  fields.prohibitResize = CheckOf(*this, kProhibitResize);
-  fields.alert = CheckOf(*this, kAlert);
-  if (ApplyAnalysisPage2(fields, doc_.Settings, env_).rebuildGrid) services_.BuildMeshGrid();
+  if (ApplyAnalysisPage2(kPage2Fields.Read(*this), doc_.Settings, env_).rebuildGrid) services_.BuildMeshGrid();
   services_.Redraw();
 }
 
@@ -370,19 +436,15 @@ void CDialogPropAnalysis2::UpdateEnableState() {
 }
 
 void CDialogPropAnalysis2::ShowValuesInForce() {
-  using namespace page2;
   if (IsBeingDeleted()) return;
   FillGuard guard(filling_);
-  const AnalysisPage2Fields inForce = FillAnalysisPage2(doc_.Settings, env_);
-  ShowInForce(*this, kSnap, inForce.snap);
-  ShowInForce(*this, kInterval, inForce.interval);
-  ShowInForce(*this, kMinimumMesh, inForce.minimumMesh);
+  kPage2Fields.ShowNumbersInForce(*this, FillAnalysisPage2(doc_.Settings, env_));
 }
 
 // ---- Display page ----
 
 CDialogPropDisplay::CDialogPropDisplay(wxWindow* parent, Document& doc, DialogServices& services)
-    : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, PageStartSize(parent)), doc_(doc), services_(services) {
+    : CBoardSettingsPage(parent, doc, services) {
   using namespace display;
   auto* top = new wxBoxSizer(wxVERTICAL);
   auto* fill = new wxBoxSizer(wxHORIZONTAL);
@@ -423,30 +485,14 @@ CDialogPropDisplay::CDialogPropDisplay(wxWindow* parent, Document& doc, DialogSe
   Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnControlChanged(); });
   Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { OnControlChanged(); });
   Bind(wxEVT_SPIN, &CDialogPropDisplay::OnVScroll, this);
-  WhenLeaving(*this, {kTempMin, kTempMax}, [this] { ShowValuesInForce(); });
+  WhenLeaving(*this, kDisplayFields.NumberIds(), [this] { ShowValuesInForce(); });
 }
 
-void CDialogPropDisplay::FillFromFrame() {
+void CDialogPropDisplay::FillControls() {
   using namespace display;
-  const DisplayPageFields fields = FillDisplayPage(doc_.Settings, doc_.Display, doc_.FillDisplay);
-  {
-    FillGuard guard(filling_);
-    SetCheckOf(*this, fields.fill ? kFill : kTransparency, true);
-    SetCheckOf(*this, kPartTemp, fields.partTemp);
-    SetCheckOf(*this, fields.partTempMode == 2 ? kMargin : kTemp, true);
-    SetCheckOf(*this, fields.partTempKind == 3 ? kBottomFace : fields.partTempKind == 2 ? kTopFace : kMaxFace, true);
-    SetCheckOf(*this, kPartHeat, fields.partHeat);
-    SetCheckOf(*this, kHeatVector, fields.heatVector);
-    SetCheckOf(*this, kGrid, fields.grid);
-    SetCheckOf(*this, kMesh, fields.mesh);
-    SetCheckOf(*this, kColorBar, fields.colorBar);
-    SetCheckOf(*this, fields.colorScheme == 2 ? kThermo : kStandard, true);
-    SetTextOf(*this, kTempMin, fields.tempMin);
-    SetTextOf(*this, kTempMax, fields.tempMax);
-    dynamic_cast<wxSpinButton*>(FindWindow(kSpinMin))->SetValue(SpinFromTempMin(doc_.Settings.TempMin));
-    dynamic_cast<wxSpinButton*>(FindWindow(kSpinMax))->SetValue(SpinFromTempMax(doc_.Settings.TempMax));
-  }
-  UpdateEnableState();
+  kDisplayFields.Show(*this, FillDisplayPage(doc_.Settings, doc_.Display, doc_.FillDisplay));
+  dynamic_cast<wxSpinButton*>(FindWindow(kSpinMin))->SetValue(SpinFromTempMin(doc_.Settings.TempMin));
+  dynamic_cast<wxSpinButton*>(FindWindow(kSpinMax))->SetValue(SpinFromTempMax(doc_.Settings.TempMax));
 }
 
 void CDialogPropDisplay::OnVScroll(wxSpinEvent& event) {
@@ -466,20 +512,8 @@ void CDialogPropDisplay::OnVScroll(wxSpinEvent& event) {
 void CDialogPropDisplay::OnControlChanged() {
   using namespace display;
   if (filling_) return;
-  DisplayPageFields fields;
-  fields.fill = CheckOf(*this, kFill) ? 1 : 0;
-  fields.partTemp = CheckOf(*this, kPartTemp);
-  fields.partTempMode = CheckOf(*this, kMargin) ? 2 : 1;
-  fields.partTempKind = CheckOf(*this, kBottomFace) ? 3 : CheckOf(*this, kTopFace) ? 2 : 1;
-  fields.partHeat = CheckOf(*this, kPartHeat);
-  fields.heatVector = CheckOf(*this, kHeatVector);
-  fields.grid = CheckOf(*this, kGrid);
-  fields.mesh = CheckOf(*this, kMesh);
-  fields.colorBar = CheckOf(*this, kColorBar);
-  fields.colorScheme = CheckOf(*this, kThermo) ? 2 : 1;
-  fields.tempMin = TextOf(*this, kTempMin);
-  fields.tempMax = TextOf(*this, kTempMax);
-  const DisplayPageEffect effect = ApplyDisplayPage(fields, doc_.Settings, doc_.Display, doc_.FillDisplay);
+  const DisplayPageEffect effect =
+      ApplyDisplayPage(kDisplayFields.Read(*this), doc_.Settings, doc_.Display, doc_.FillDisplay);
   {
     FillGuard guard(filling_);
     dynamic_cast<wxSpinButton*>(FindWindow(kSpinMin))->SetValue(effect.spinMin);
@@ -505,12 +539,9 @@ void CDialogPropDisplay::UpdateEnableState() {
 }
 
 void CDialogPropDisplay::ShowValuesInForce() {
-  using namespace display;
   if (IsBeingDeleted()) return;
   FillGuard guard(filling_);
-  const DisplayPageFields inForce = FillDisplayPage(doc_.Settings, doc_.Display, doc_.FillDisplay);
-  ShowInForce(*this, kTempMin, inForce.tempMin);
-  ShowInForce(*this, kTempMax, inForce.tempMax);
+  kDisplayFields.ShowNumbersInForce(*this, FillDisplayPage(doc_.Settings, doc_.Display, doc_.FillDisplay));
 }
 
 // ---- Other settings page ----
@@ -555,30 +586,15 @@ void CDialogPropOther::UpdateControls() {
   using namespace other;
   FillGuard guard(updating_);
   const OtherPageFields fields = FillOtherPage(app_.EnvSettings, GetRunState().Fast);
-  SetTextOf(*this, kUserName, fields.userName);
-  SetTextOf(*this, kWorkFolder, fields.workFolder);
+  kOtherFields.Show(*this, fields);
   SetTextOf(*this, kEnvFolder, app_.HomeFolderPath);
-  SetCheckOf(*this, kDeleteAtEnd, fields.deleteAtEnd);
-  SetCheckOf(*this, kDeleteNoVerify, fields.deleteNoVerify);
-  SetCheckOf(*this, kFast, fields.fast);
-  SetCheckOf(*this, kFastMaterial, fields.fastMaterial);
-  SetCheckOf(*this, kFastCoarse, fields.fastCoarse);
-  SetCheckOf(*this, kFastMapCheck, fields.fastMapCheck);
   EnableIds(*this, {kFastMaterial, kFastCoarse, kFastMapCheck}, FastCalcDetailsEnabled(fields));
 }
 
 void CDialogPropOther::OnChange() {
   using namespace other;
   if (updating_) return;
-  OtherPageFields fields;
-  fields.userName = TextOf(*this, kUserName);
-  fields.workFolder = TextOf(*this, kWorkFolder);
-  fields.deleteAtEnd = CheckOf(*this, kDeleteAtEnd);
-  fields.deleteNoVerify = CheckOf(*this, kDeleteNoVerify);
-  fields.fast = CheckOf(*this, kFast);
-  fields.fastMaterial = CheckOf(*this, kFastMaterial);
-  fields.fastCoarse = CheckOf(*this, kFastCoarse);
-  fields.fastMapCheck = CheckOf(*this, kFastMapCheck);
+  const OtherPageFields fields = kOtherFields.Read(*this);
   ApplyOtherPage(fields, app_.EnvSettings, GetRunState().Fast);
   EnableIds(*this, {kFastMaterial, kFastCoarse, kFastMapCheck}, FastCalcDetailsEnabled(fields));
   services_.Redraw();

@@ -12,52 +12,59 @@ class Document;
 struct EnvSettings;
 class wxSpinEvent;
 
-class CDialogPropAnalysis1 : public wxScrolledWindow {
+// What the pages of the board's settings share: the board they show, the frame's
+// services, and the flag that keeps their own writing from counting as the user's.
+class CBoardSettingsPage : public wxScrolledWindow {
+ public:
+  // Shows the values in force and offers what the board's state allows.
+  void FillFromFrame();
+  virtual void UpdateEnableState() = 0;
+
+ protected:
+  CBoardSettingsPage(wxWindow* parent, Document& doc, DialogServices& services);
+  // Writes the values in force into the controls; the filling flag is set.
+  virtual void FillControls() = 0;
+
+  Document& doc_;
+  DialogServices& services_;
+  int filling_ = 0;
+};
+
+class CDialogPropAnalysis1 : public CBoardSettingsPage {
  public:
   CDialogPropAnalysis1(wxWindow* parent, Document& doc, DialogServices& services, int uiLanguage);
-  void FillFromFrame();
-  void UpdateEnableState();
+  void UpdateEnableState() override;
 
  private:
+  void FillControls() override;
   void OnControlChanged();
   // The number fields whose text does not stand for the value in force show it.
   void ShowValuesInForce();
-
-  Document& doc_;
-  DialogServices& services_;
-  int filling_ = 0;
 };
 
-class CDialogPropAnalysis2 : public wxScrolledWindow {
+class CDialogPropAnalysis2 : public CBoardSettingsPage {
  public:
   CDialogPropAnalysis2(wxWindow* parent, Document& doc, EnvSettings& env, DialogServices& services);
-  void FillFromFrame();
-  void UpdateEnableState();
+  void UpdateEnableState() override;
 
  private:
+  void FillControls() override;
   void OnControlChanged();
   void ShowValuesInForce();
 
-  Document& doc_;
   EnvSettings& env_;
-  DialogServices& services_;
-  int filling_ = 0;
 };
 
-class CDialogPropDisplay : public wxScrolledWindow {
+class CDialogPropDisplay : public CBoardSettingsPage {
  public:
   CDialogPropDisplay(wxWindow* parent, Document& doc, DialogServices& services);
-  void FillFromFrame();
-  void UpdateEnableState();
+  void UpdateEnableState() override;
 
  private:
+  void FillControls() override;
   void OnControlChanged();
   void OnVScroll(wxSpinEvent& event);
   void ShowValuesInForce();
-
-  Document& doc_;
-  DialogServices& services_;
-  int filling_ = 0;
 };
 
 class CDialogPropOther : public wxScrolledWindow {

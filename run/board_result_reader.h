@@ -8,8 +8,9 @@
 #include "model/result_cell_field.h"
 #include "run/result_read_status.h"
 
-// The block size the program reads result files with.
-constexpr int kResultReadBlockSize = 1024;
+// The block size the program reads result files with. Each block is one system call: a
+// board result file of a large grid runs to tens of megabytes.
+constexpr int kResultReadBlockSize = 1 << 16;
 
 // A successful reading replaces the members of the keys the file holds and keeps the
 // others. A file that is missing or cannot be read leaves `field` empty, so no earlier

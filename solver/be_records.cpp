@@ -6,7 +6,7 @@
 
 namespace {
 // Result files of large boards run to tens of megabytes written in small records.
-constexpr std::size_t kWriteBufferBytes = 1 << 20;
+constexpr std::size_t kWriteBufferBytes = 1 << 18;
 }  // namespace
 
 BeRecordWriter::~BeRecordWriter() {
@@ -23,7 +23,8 @@ bool BeRecordWriter::Open(const std::string& path) {
     return false;
   }
   path_ = path;
-  std::setvbuf(file_, nullptr, _IOFBF, kWriteBufferBytes);
+  if (!buffer_) buffer_.reset(new char[kWriteBufferBytes]);
+  std::setvbuf(file_, buffer_.get(), _IOFBF, kWriteBufferBytes);
   return true;
 }
 

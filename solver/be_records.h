@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,9 @@ class BeRecordWriter {
 
  private:
   std::FILE* file_ = nullptr;
+  // The stream's buffer: the C library takes a size only together with the storage, and
+  // alone would write the records out in pieces of a disk block, one system call each.
+  std::unique_ptr<char[]> buffer_;
   std::string path_;
   bool failed_ = false;
 };

@@ -23,27 +23,52 @@ void BASIC_MATRIX_ELEMS(SolverContext& ctx) {
   const Grid& grid = ctx.grid;
   LinearSystem& matrix = ctx.matrix;
   // Each face between two cells with material is visited once, from its lower cell; the
-  // conductance is symmetric and goes into both diagonals.
+  // conductance is symmetric and goes into both diagonals. A face conducts through the
+  // half cells on its two sides, each 0.5 x width / conductivity, as for any face (see
+  // FACE_NEIGHBOUR_GEOMETRY); a cell's half along x is also the lower half of the face
+  // after it, so it is carried along the line.
   const int strides[3] = {matrix.Stride(0), matrix.Stride(1), matrix.Stride(2)};
+  auto half = [&](int material, int row, double width, int axis) {
+    return 0.5 * width / RowConductivity(ctx, material, row, axis);
+  };
   for (int k = 1; k <= grid.km; ++k)
-    for (int j = 1; j <= grid.jm; ++j)
+    for (int j = 1; j <= grid.jm; ++j) {
+      // Materials of the line, of the line after it along y and along z, by i.
+      const std::int32_t* line = &grid.MAT[grid.At(0, j, k)];
+      const std::int32_t* next_y = &grid.MAT[grid.At(0, j + 1, k)];
+      const std::int32_t* next_z = &grid.MAT[grid.At(0, j, k + 1)];
+      const int first_row = grid.CellNumber(1, j, k) - 1;
+      double half_x = 0.0;  // the cell's half along x, when the cell before gave it
+      bool half_x_known = false;
       for (int i = 1; i <= grid.im; ++i) {
-        const int row = grid.CellNumber(i, j, k) - 1;
-        if (grid.MAT[grid.At(i, j, k)] == 0) {
+        const int row = first_row + i - 1;
+        const int material = line[i];
+        if (material == 0) {
           matrix.DIAG[row] = 1.0;
+          half_x_known = false;
           continue;
         }
-        const int next[3][3] = {{i + 1, j, k}, {i, j + 1, k}, {i, j, k + 1}};
-        for (int axis = 1; axis <= 3; ++axis) {
-          const int* n = next[axis - 1];
-          if (grid.MAT[grid.At(n[0], n[1], n[2])] == 0) continue;
-          const FaceGeometry face = FACE_NEIGHBOUR_GEOMETRY(ctx, {n[0], n[1], n[2], axis});
-          const double g = face.area / (face.first.half_resistance + face.second.half_resistance);
+        auto couple = [&](int axis, double area, double upper_half, double lower_half) {
+          const double g = area / (upper_half + lower_half);
           matrix.DIAG[row] += g;
-          matrix.DIAG[row + strides[axis - 1]] += g;
-          matrix.Upper(axis - 1, row) = -g;
+          matrix.DIAG[row + strides[axis]] += g;
+          matrix.Upper(axis, row) = -g;
+        };
+        const double own_x = half_x_known ? half_x : half(material, row, grid.dx[i], 0);
+        half_x_known = false;
+        if (line[i + 1] != 0) {
+          half_x = half(line[i + 1], row + 1, grid.dx[i + 1], 0);
+          half_x_known = true;
+          couple(0, grid.dy[j] * grid.dz[k], half_x, own_x);
         }
+        if (next_y[i] != 0)
+          couple(1, grid.dx[i] * grid.dz[k], half(next_y[i], row + strides[1], grid.dy[j + 1], 1),
+                 half(material, row, grid.dy[j], 1));
+        if (next_z[i] != 0)
+          couple(2, grid.dx[i] * grid.dy[j], half(next_z[i], row + strides[2], grid.dz[k + 1], 2),
+                 half(material, row, grid.dz[k], 2));
       }
+    }
 }
 
 void BASIC_MATRIX(SolverContext& ctx) {

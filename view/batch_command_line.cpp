@@ -123,7 +123,7 @@ class BatchRun {
       const BatchPicture plan = PrepareBatchPicture(doc_, i + 1, savedDrawGrid);
       if (plan.needsResults && !ComputeResults(frame_)) solved = false;
       doc_.Services().Render(doc_, 0);
-      if (!RenderViewPicture(*view_, plan, cx, cy, pictures[i])) {
+      if (!RenderFilePicture(*view_, plan, cx, cy, pictures[i])) {
         ShowMessage("Cannot write " + o_.bmpPath + ": the board view could not be drawn");
         return false;
       }

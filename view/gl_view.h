@@ -21,6 +21,7 @@
 class Document;
 class ViewEditing;
 struct IdfData;
+struct ViewBand;
 
 // The view's edit state (operation mode, picks, drags, rectangles and polygons being
 // drawn) is a base: the drawing reads it, the editing rules change it.
@@ -79,10 +80,11 @@ class CWndGL : public wxGLCanvas, public BoardEditState {
   int MaxTextureSize = 0;
   int PaintFill = 0;
   int MirrorX = 0;
-  // Set while a picture for a report is drawn: the screen's hints and the smoke over
-  // hot parts are left out, and a picture of the model carries none of the labels of
-  // a calculation (the error mark, the ambient and enclosure air temperatures).
-  bool ReportPicture = false;
+  // Set while a picture for a file (the report's, the batch mosaic's) is drawn: the
+  // screen's hints and the smoke over hot parts are left out, and a picture of the
+  // model carries none of the labels of a calculation (the error mark, the ambient and
+  // enclosure air temperatures).
+  bool FilePicture = false;
   int numCX = 0, numCY = 0;
   // Smoke emitters over parts hotter than their limit, and the particles they release.
   std::vector<int> EmitterLayer, EmitterObject;
@@ -121,6 +123,9 @@ class CWndGL : public wxGLCanvas, public BoardEditState {
   // One red line per artwork whose files were missing when the project was loaded.
   void DrawMissingArtwork();
   void DrawColorLegend();
+  // Where the numbers of the board's scale lie in the window this frame; false when
+  // it draws none.
+  bool ScaleNumbersBand(ViewBand& band) const;
   // The IDF import's outline, holes and part outlines by its load options.
   void DrawIdfPreview();
 

@@ -348,7 +348,7 @@ void CWndGL::UpdateEmitter(int layer, int object, const double centre[3], double
 }
 
 void CWndGL::DrawModeHints() {
-  if (ReportPicture) return;
+  if (FilePicture) return;
   const BoardSettings& s = doc_.Settings;
   glColor3d(0.5, 0.5, 0.5);
   const char* key = nullptr;
@@ -392,6 +392,22 @@ void CWndGL::DrawMissingArtwork() {
   }
 }
 
+bool CWndGL::ScaleNumbersBand(ViewBand& band) const {
+  const Document& doc = doc_;
+  if (doc.Settings.IDFstate == 1 || ShowCondPreview || numCY <= 0) return false;
+  double view[16], inverse[16];
+  if (!ViewMatrices(view, inverse)) return false;
+  // The numbers hang below the board's lower edge, at the height the grid draws them.
+  const CObjLayer* layer = doc.CurrentLayer();
+  const double a = (layer ? layer->PositionZmax : 0) + 0.001;
+  const auto edge = [&](double x) { return view[1] * x + view[9] * a + view[13]; };
+  const double left = edge(0), right = edge(doc.Settings.Dialog_LayerDX);
+  const double pixel = 2 * OrthoHalfH / numCY;
+  band.high = std::max(left, right);
+  band.low = std::min(left, right) - TextGridScale.MeasureText("0123456789").height * pixel;
+  return true;
+}
+
 void CWndGL::DrawColorLegend() {
   const Document& doc = doc_;
   const int mode = doc.Display.ColorScaleMode;
@@ -400,7 +416,12 @@ void CWndGL::DrawColorLegend() {
   const std::vector<ScaleColour> stops = ScaleStops(mode);
   const int bands = static_cast<int>(stops.size()) - 1;
   const double x0 = -0.7 * OrthoHalfW, x1 = 0.7 * OrthoHalfW;
-  const double y0 = -0.9 * OrthoHalfH, y1 = -0.85 * OrthoHalfH;
+  ViewBand numbers;
+  const bool scale = ScaleNumbersBand(numbers);
+  const int labelHeight =
+      std::max(TextLegend.MeasureText("0123456789").height, TextHints.GetLabelSize("OPE10").height);
+  const ViewBand bar = ColorLegendBar(OrthoHalfH, numCY, labelHeight, scale ? &numbers : nullptr);
+  const double y0 = bar.low, y1 = bar.high;
   const double width = x1 - x0;
   glShadeModel(GL_SMOOTH);
   glBegin(GL_QUADS);

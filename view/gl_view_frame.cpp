@@ -58,7 +58,7 @@ void CWndGL::DrawScene() {
   if (s.DrawResult) DrawPartLabels(inverse);
   // The smoke is an animation of the screen; a still picture of it would only hide
   // the temperatures under it.
-  if ((s.DrawResult & 1) && s.DrawAlert && !ReportPicture) DrawSmoke();
+  if ((s.DrawResult & 1) && s.DrawAlert && !FilePicture) DrawSmoke();
 
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
@@ -202,7 +202,7 @@ void CWndGL::DrawCoordinateReadout() {
 
 void CWndGL::DrawOverlayLabels() {
   const Document& doc = doc_;
-  if (ReportPicture && !doc.Settings.DrawResult) return;
+  if (FilePicture && !doc.Settings.DrawResult) return;
   bool error = false;
   for (const auto& layer : doc.Layers) {
     for (const auto& object : layer->Objects) error = error || !object->Label.empty();

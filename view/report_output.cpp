@@ -61,13 +61,18 @@ bool RenderViewPicture(CWndGL& view, const BatchPicture& picture, int width, int
   return drawn;
 }
 
+bool RenderFilePicture(CWndGL& view, const BatchPicture& picture, int width, int height,
+                       std::vector<unsigned char>& rgba) {
+  view.FilePicture = true;
+  const bool drawn = RenderViewPicture(view, picture, width, height, rgba);
+  view.FilePicture = false;
+  return drawn;
+}
+
 bool CaptureGlViewToBmp(CWndGL& view, const BatchPicture& picture, const std::string& path) {
   const int width = view.numCX, height = view.numCY;
   std::vector<unsigned char> rgba;
-  view.ReportPicture = true;
-  const bool drawn = RenderViewPicture(view, picture, width, height, rgba);
-  view.ReportPicture = false;
-  return drawn && WriteBmp24(path, width, height, rgba);
+  return RenderFilePicture(view, picture, width, height, rgba) && WriteBmp24(path, width, height, rgba);
 }
 
 OutputReportResult WriteReportOfView(CMainFrame& frame, CWndGL& view, const std::string& projectPath) {

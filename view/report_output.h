@@ -15,9 +15,12 @@ class CWndGL;
 // when the view cannot draw.
 bool RenderViewPicture(CWndGL& view, const BatchPicture& picture, int width, int height,
                        std::vector<unsigned char>& rgba);
-// Such a frame at the view's client size, drawn as a report picture (no hints or smoke
-// on it, and no calculation's labels on a picture of the model), written as a 24-bit
-// BMP file; false when it was not drawn or written.
+// The same frame drawn as a picture for a file, the report's or the batch mosaic's: no
+// hints or smoke on it, and no calculation's labels on a picture of the model.
+bool RenderFilePicture(CWndGL& view, const BatchPicture& picture, int width, int height,
+                       std::vector<unsigned char>& rgba);
+// Such a picture at the view's client size, written as a 24-bit BMP file; false when
+// it was not drawn or written.
 bool CaptureGlViewToBmp(CWndGL& view, const BatchPicture& picture, const std::string& path);
 
 // Saves the board as `projectPath` and writes its report beside it with pictures of

@@ -1,5 +1,6 @@
 #include "view/view_geometry.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "model/document.h"
@@ -63,6 +64,21 @@ double ScaleStep(double pitch) {
   double r = pitch / q;
   r = r <= 1.3 ? 1 : r <= 3 ? 2 : r <= 7 ? 5 : 10;
   return r * q;
+}
+
+ViewBand ColorLegendBar(double orthoHalfH, int clientHeight, int labelHeight, const ViewBand* scaleNumbers) {
+  const ViewBand bar{-0.9 * orthoHalfH, -0.85 * orthoHalfH};
+  if (!scaleNumbers || clientHeight <= 0) return bar;
+  const double pixel = 2 * orthoHalfH / clientHeight;
+  const double gap = 2 * pixel;
+  const double labelsLow = bar.low - labelHeight * pixel;
+  if (scaleNumbers->low >= bar.high + gap || scaleNumbers->high <= labelsLow - gap) return bar;
+  const double lowest = -orthoHalfH + (labelHeight + 2) * pixel;
+  const double top = scaleNumbers->low - gap;
+  const double thickness = bar.high - bar.low;
+  if (top - lowest >= thickness) return {top - thickness, top};
+  if (top - lowest >= std::min(thickness, 6 * pixel)) return {lowest, top};
+  return bar;
 }
 
 double SelectedPartTemperature(const CPartObj& part, int kind) {

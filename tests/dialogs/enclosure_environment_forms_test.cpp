@@ -15,6 +15,15 @@
 
 namespace {
 
+// A text typed into a field with the dialog's switch (enclosure considered, forced
+// cooling) on or off, and the field the dialog then refuses (0: none).
+struct TypedField {
+  int field;
+  const char* typed;
+  bool switchOn;
+  int refusedField;
+};
+
 class EnclosureFormTest : public ::testing::Test {
  protected:
   EnclosureFormTest() {
@@ -186,12 +195,7 @@ TEST_F(EnclosureFormTest, PreviewThenCancelRestoresEveryValueAndTheEstimate) {
 // not considered keeps its sizes of 0 (a board without an enclosure). Refused fields
 // reach neither the board nor the backup.
 TEST_F(EnclosureFormTest, PreviewApplyAndOkRefuseAnEnclosureThatIsNoBox) {
-  const struct {
-    int field;
-    const char* typed;
-    bool use;
-    int refusedField;  // 0: accepted
-  } cases[] = {
+  const TypedField cases[] = {
       {kSizeX, "0", true, kSizeX},          {kSizeY, "abc", true, kSizeY},
       {kSizeZ, "", true, kSizeZ},           {kSizeZ, "-5", true, kSizeZ},
       {kWallThickness, "-1", true, kWallThickness}, {kWallThickness, "x", true, kWallThickness},
@@ -199,13 +203,13 @@ TEST_F(EnclosureFormTest, PreviewApplyAndOkRefuseAnEnclosureThatIsNoBox) {
       {kWallThickness, "0", true, 0},       {kSizeX, "0", false, 0},
       {kOffsetX, "-20", true, 0},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string("'") + c.typed + "' in " + std::to_string(c.field) + (c.use ? "" : ", not considered"));
+  for (const TypedField& c : cases) {
+    SCOPED_TRACE(std::string("'") + c.typed + "' in " + std::to_string(c.field) + (c.switchOn ? "" : ", not considered"));
     SetBox(100, 100, 50);
     doc.Settings.Case_BD = 2;
     form.Open(doc);
     form.form.TypeText(c.field, c.typed);
-    form.form.SetChecked(kUse, c.use);
+    form.form.SetChecked(kUse, c.switchOn);
     form.OnChangeField();
     const auto refused = form.CheckFields();
     EXPECT_EQ(refused ? refused->field : 0, c.refusedField);
@@ -288,21 +292,16 @@ TEST(EnvironmentForm, OkRefusesAnAmbientOrAForcedWindThatDoesNotRead) {
   BoardSettings s;
   s.CoolingType = 1;
   s.CoolingTemp = 2;
-  const struct {
-    int field;
-    const char* typed;
-    bool forced;
-    int refusedField;  // 0: accepted
-  } cases[] = {
+  const TypedField cases[] = {
       {kAmbient, "abc", true, kAmbient},      {kAmbient, "", false, kAmbient},
       {kAmbient, "-10", true, 0},             {kWindVelocity, "abc", true, kWindVelocity},
       {kWindVelocity, "0", true, kWindVelocity}, {kWindVelocity, "abc", false, 0},
   };
-  for (const auto& c : cases) {
+  for (const TypedField& c : cases) {
     EnvironmentForm form(EnvironmentValuesOf(s));
     form.form.TypeText(c.field, c.typed);
-    form.form.SetChecked(kForced, c.forced);
-    form.form.SetChecked(kNatural, !c.forced);
+    form.form.SetChecked(kForced, c.switchOn);
+    form.form.SetChecked(kNatural, !c.switchOn);
     const auto refused = form.CheckFields();
     EXPECT_EQ(refused ? refused->field : 0, c.refusedField) << c.typed << " in " << c.field;
   }

@@ -3,44 +3,13 @@
 // import and delete commands, Apply rebuilding the grid once, and the import switches.
 #include <gtest/gtest.h>
 
-#include "dialogs/core/gerber_files.h"
 #include "dialogs/core/gerber_page.h"
-#include "model/divide_tria.h"
-#include "model/model_state.h"
-#include "tests/import/artwork_support.h"
+#include "tests/dialogs/gerber_board_fixture.h"
 #include "tests/support/recording_dialog_services.h"
-#include "tests/support/recording_host.h"
-#include "tests/support/temp_dir.h"
 
 namespace {
 
-const char kGerber[] =
-    "%FSLAX46Y46*%\n%MOMM*%\n%ADD10C,0.500000*%\nD10*\nX1000000Y1000000D02*\nX9000000Y1000000D01*\nM02*\n";
-const char kDrill[] = "M48\nMETRIC\nT1C0.400\n%\nT1\nX2.0Y3.0\nX4.5Y3.0\nM30\n";
-
-class GerberPageTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    GetArtworkImportState().Reset();
-    GetLoopBuilderSettings().Reset();
-    GetModelState().Reset();
-    doc = ArtworkBoardDoc(10, 10, dir.path().string() + "/", 4);
-  }
-  void TearDown() override {
-    SetArtworkFactory(nullptr);
-    GetArtworkImportState().Reset();
-    GetLoopBuilderSettings().Reset();
-  }
-  std::string File(const char* name, const std::string& bytes) const { return dir.Write(name, bytes).string(); }
-  static std::vector<bool> Rows(std::initializer_list<int> selected, int count = 4) {
-    std::vector<bool> rows(count, false);
-    for (const int r : selected) rows[r] = true;
-    return rows;
-  }
-  RecordingHost host;
-  TempDir dir;
-  std::unique_ptr<Document> doc;
-};
+class GerberPageTest : public GerberBoardTest {};
 
 TEST_F(GerberPageTest, ClicksToggleStartAndCommitInPlaceEdits) {
   RecordingDialogServices services(*doc);

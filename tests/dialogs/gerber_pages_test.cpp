@@ -7,48 +7,25 @@
 #include <cmath>
 #include <numeric>
 
-#include "dialogs/core/gerber_files.h"
 #include "dialogs/core/gerber_rows.h"
-#include "model/model_state.h"
 #include "run/cell_rates.h"
-#include "tests/import/artwork_support.h"
-#include "tests/support/recording_host.h"
-#include "tests/support/temp_dir.h"
+#include "tests/dialogs/gerber_board_fixture.h"
 
 namespace {
 
-const char kGerber[] =
-    "%FSLAX46Y46*%\n%MOMM*%\n%ADD10C,0.500000*%\nD10*\nX1000000Y1000000D02*\nX9000000Y1000000D01*\nM02*\n";
-const char kDrill[] = "M48\nMETRIC\nT1C0.400\n%\nT1\nX2.0Y3.0\nX4.5Y3.0\nM30\n";
-
-class GerberPages : public ::testing::Test {
+class GerberPages : public GerberBoardTest {
  protected:
-  void SetUp() override {
-    GetArtworkImportState().Reset();
-    GetModelState().Reset();
-    doc = ArtworkBoardDoc(10, 10, dir.path().string() + "/", 4);
-  }
-  void TearDown() override { SetArtworkFactory(nullptr); }
-  std::string File(const char* name, const std::string& bytes) const { return dir.Write(name, bytes).string(); }
   // A drawing file of `layers` layers, layer k one rectangle k + 1 mm wide.
   std::string Gbf(const char* name, int layers) const {
     std::vector<std::string> records;
     for (int k = 0; k < layers; ++k) records.push_back(RectRecord(0, 0, 0.001 * (k + 1), 0.001));
     return File(name, GbfWithLayers(records));
   }
-  static std::vector<bool> Rows(std::initializer_list<int> selected, int count = 4) {
-    std::vector<bool> rows(count, false);
-    for (const int r : selected) rows[r] = true;
-    return rows;
-  }
   std::vector<std::string> FileTexts() const {
     std::vector<std::string> texts;
     for (int l = 0; l < 4; ++l) texts.push_back(WiringRowTexts(*doc, l)[kWiringFile]);
     return texts;
   }
-  RecordingHost host;
-  TempDir dir;
-  std::unique_ptr<Document> doc;
 };
 
 TEST_F(GerberPages, FileKindsByTheirFirstBytes) {

@@ -3,6 +3,7 @@
 
 #include "dialogs/core/material_form.h"
 #include "model/board_settings.h"
+#include "tests/dialogs/refused_field.h"
 
 using namespace material_ids;
 
@@ -23,12 +24,7 @@ TEST(MaterialForm, ShowsSixDigitsAndKeepsWhatIsNotTyped) {
 }
 
 TEST(MaterialForm, OkRefusesAConductivityOrEmissivityThatCannotBeUsed) {
-  struct Case {
-    int field;
-    const char* text;
-    const char* message;
-  };
-  const Case cases[] = {
+  const RefusedField cases[] = {
       {kWiringConductivity, "abc", "Enter a number greater than zero."},
       {kInsulationConductivity, "0", "Enter a number greater than zero."},
       {kEmissivity, "", "Enter a number of zero or more."},
@@ -36,7 +32,7 @@ TEST(MaterialForm, OkRefusesAConductivityOrEmissivityThatCannotBeUsed) {
   };
   const MaterialForm untouched(MaterialValuesOf(BoardSettings{}));
   EXPECT_FALSE(untouched.CheckFields());
-  for (const Case& c : cases) {
+  for (const RefusedField& c : cases) {
     MaterialForm form(MaterialValuesOf(BoardSettings{}));
     form.form.TypeText(c.field, c.text);
     const auto refused = form.CheckFields();

@@ -6,6 +6,7 @@
 #include "model/document.h"
 #include "model/obj_component.h"
 #include "model/object_commands.h"
+#include "tests/dialogs/refused_field.h"
 #include "tests/support/recording_dialog_services.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/test_board.h"
@@ -93,12 +94,7 @@ TEST_F(PartFormsTest, AZeroConductivityIsRefusedWhicheverModelIsChosen) {
 }
 
 TEST_F(PartFormsTest, ASizeThatDoesNotReadIsRefusedBeforeAnythingIsMadeOrChanged) {
-  struct Case {
-    int field;
-    const char* text;
-    const char* message;
-  };
-  const Case cases[] = {
+  const RefusedField cases[] = {
       {kSizeX, "abc", "Enter a number greater than zero."}, {kSizeX, "0", "Enter a number greater than zero."},
       {kSizeY, "-1", "Enter a number greater than zero."},  {kSizeY, "", "Enter a number greater than zero."},
       {kSizeZ, "abc", "Enter a number of zero or more."},   {kSizeZ, "-0.5", "Enter a number of zero or more."},
@@ -106,7 +102,7 @@ TEST_F(PartFormsTest, ASizeThatDoesNotReadIsRefusedBeforeAnythingIsMadeOrChanged
   CPartObj_Part* part = MakePart();
   ASSERT_NE(part, nullptr);
   const int objects = doc.Layers[0]->GetObjectCount();
-  for (const Case& c : cases) {
+  for (const RefusedField& c : cases) {
     services.messages.clear();
     PartCreateForm create;
     create.Fill(doc.Settings);

@@ -9,6 +9,7 @@
 #include "model/obj_wiring_area.h"
 #include "model/object_commands.h"
 #include "model/object_creation.h"
+#include "tests/dialogs/refused_field.h"
 #include "tests/support/recording_dialog_services.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/test_board.h"
@@ -28,13 +29,6 @@ class ViaWiringFormsTest : public ::testing::Test {
   RecordingHost host;
   Document doc;
   RecordingDialogServices services{doc};
-};
-
-// A field typed with a text the dialog must refuse, and the message it then shows.
-struct RefusedField {
-  int field;
-  const char* text;
-  const char* message;
 };
 
 }  // namespace

@@ -114,6 +114,34 @@ TEST_F(BoardViewResult, LegendAndPartLabelsAreDrawn) {
   EXPECT_GT(black, 10);
 }
 
+TEST_F(BoardViewResult, LegendLeavesTheScaleNumbersUnderTheBoardInSight) {
+  Calculate();
+  // Views as wide as the board and wider: its lower edge comes near the bottom.
+  for (const auto& [w, h] : {std::pair{800, 600}, {700, 540}, {900, 600}}) {
+    SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+    Render(w, h);
+    const int edge = WindowPoint(50, 0, 0).second;
+    // The digits just below the edge, across the bar's width, are black on white.
+    int ink = 0, coloured = 0;
+    for (int y = edge + 3; y <= edge + 8; ++y) {
+      for (int x = w * 16 / 100; x < w * 84 / 100; ++x) {
+        const Rgb8 c = Pixel(x, y);
+        if (std::max({c.r, c.g, c.b}) < 100) ++ink;
+        if (std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) > 120) ++coloured;
+      }
+    }
+    EXPECT_GT(ink, 20);
+    EXPECT_EQ(coloured, 0);
+    // The bar below them, green in its middle, with its title under it.
+    int bar = -1;
+    for (int y = edge + 9; y < h && bar < 0; ++y) {
+      if (Near(Pixel(w / 2, y), 0, 255, 0, 30)) bar = y;
+    }
+    ASSERT_GT(bar, 0);
+    EXPECT_GT(InkIn(w / 2 - 60, bar + 16, w / 2 + 60, h), 20);
+  }
+}
+
 TEST_F(BoardViewResult, PartsOverTheirLimitGetSmokeEmitters) {
   Calculate();
   doc.Settings.DrawAlert = 1;

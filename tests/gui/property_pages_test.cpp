@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/checkbox.h>
+#include <wx/display.h>
 #include <wx/notebook.h>
 #include <wx/scrolwin.h>
 #include <wx/textctrl.h>
@@ -23,6 +24,7 @@
 #include "app/main_frame.h"
 #include "app/msg_pane.h"
 #include "app/property_window.h"
+#include "app/tab_rows_strip.h"
 #include "model/host.h"
 #include "model/project_file.h"
 #include "run/run_driver.h"
@@ -71,6 +73,12 @@ class PropertyPages : public MainFrameTest {
     press.SetEventObject(frame_->buttonBar());
     frame_->buttonBar()->ProcessWindowEvent(press);
     Settle();
+  }
+  // How far down its page a control is, wherever the page is scrolled to.
+  int DownThePage(int tab, int id) const {
+    wxWindow* control = Control(tab, id);
+    auto* page = dynamic_cast<wxScrolledWindow*>(control->GetParent());
+    return page ? page->CalcUnscrolledPosition(control->GetPosition()).y : control->GetPosition().y;
   }
   // The control, with its page scrolled so that it is in sight.
   UiScript::Locate In(int tab, int id) const {
@@ -239,7 +247,7 @@ TEST_F(PropertyPagesOnScreen, FastCalculationBoxesShowWithShiftAndStoreAtOnce) {
   const int environment = CWndProp::kEnvironmentPage;
   ShowTab(environment);
   EXPECT_FALSE(Control(environment, kFast)->IsShown());
-  const int mouseModeAlone = Control(environment, kMouseMode)->GetPosition().y;
+  const int mouseModeAlone = DownThePage(environment, kMouseMode);
 
   ShowTab(kDisplayTab);
   wxUIActionSimulator sim;
@@ -250,7 +258,7 @@ TEST_F(PropertyPagesOnScreen, FastCalculationBoxesShowWithShiftAndStoreAtOnce) {
   sim.KeyUp(WXK_SHIFT);
   Settle(40);
   ASSERT_TRUE(Control(environment, kFast)->IsShown());
-  EXPECT_GT(Control(environment, kMouseMode)->GetPosition().y, mouseModeAlone);  // room for the boxes
+  EXPECT_GT(DownThePage(environment, kMouseMode), mouseModeAlone);  // room for the boxes
   EXPECT_FALSE(Enabled(environment, kFastMaterial));
 
   UiScript script;
@@ -263,7 +271,34 @@ TEST_F(PropertyPagesOnScreen, FastCalculationBoxesShowWithShiftAndStoreAtOnce) {
   ShowTab(kDisplayTab);
   ShowTab(environment);  // without Shift
   EXPECT_FALSE(Control(environment, kFast)->IsShown());
-  EXPECT_EQ(Control(environment, kMouseMode)->GetPosition().y, mouseModeAlone);
+  EXPECT_EQ(DownThePage(environment, kMouseMode), mouseModeAlone);
+}
+
+// At the frame's default size every tab of the property window is in sight with its
+// whole text, on as many rows as the window's width needs, and a click on it brings
+// its page: the last one too, which the toolkit's own tabs hid behind scroll arrows.
+TEST_F(PropertyPagesOnScreen, EveryTabIsInSightAndAClickAwayAtTheDefaultSize) {
+  CWndProp& prop = *frame_->propertyWindow();
+  EXPECT_EQ(frame_->GetSize().x, std::min(wxDisplay(0u).GetGeometry().width, 1150));
+  Settle(60);
+  const CTabRowsStrip& strip = *prop.tabStrip();
+  const wxSize room = strip.GetClientSize();
+  EXPECT_LE(strip.GetPosition().x + room.x, prop.GetClientSize().x);
+  const std::vector<TabPlace> places = strip.places();
+  ASSERT_EQ(places.size(), prop.tabs()->GetPageCount());
+  EXPECT_GT(places.back().y, 0) << "the tabs fit on one row: the test shows nothing";
+  for (std::size_t tab = 0; tab < places.size(); ++tab) {
+    const TabPlace& place = places[tab];
+    EXPECT_LE(place.x + place.width, room.x) << tab;
+    EXPECT_LE(place.y + place.height, room.y) << tab;
+    EXPECT_GE(place.width, strip.GetTextExtent(prop.tabs()->GetPageText(tab)).x) << tab;
+  }
+  for (int tab = static_cast<int>(places.size()) - 1; tab >= 0; --tab) {
+    const TabPlace& place = places[tab];
+    ClickAt(prop.tabStrip(), wxPoint(place.x + place.width / 2, place.y + place.height / 2));
+    EXPECT_EQ(prop.tabs()->GetSelection(), tab);
+    EXPECT_TRUE(prop.page(tab)->IsShownOnScreen()) << tab;
+  }
 }
 
 }  // namespace

@@ -92,7 +92,7 @@ TEST_F(ReportPictures, CarryNoHintAndThePicturesOfTheModelNoCalculationLabels) {
   const Corners temperaturesInReport = InReport(temperatures);
   EXPECT_EQ(temperaturesInReport.left, 0);
   EXPECT_GT(temperaturesInReport.right, 0);
-  EXPECT_FALSE(view->ReportPicture);
+  EXPECT_FALSE(view->FilePicture);
 }
 
 TEST_F(ReportPictures, TheTemperaturesCarryNoSmoke) {

@@ -81,6 +81,30 @@ TEST(ViewGeometry, ScaleStepsSnapToOneTwoFive) {
   EXPECT_EQ(GridPitchOf(1, 60, 0, 1.0), 0);
 }
 
+TEST(ViewGeometry, LegendBarClearsTheScaleNumbersWhereTheWindowHasRoom) {
+  // A window 400 pixels high (a pixel is 0.005 of the half height 1) with legend
+  // labels 10 pixels high: the bar's place is -0.9 .. -0.85, its labels end at -0.95,
+  // and the bar may go no lower than -0.94.
+  struct Case {
+    const char* what;
+    bool numbers;
+    ViewBand scale, bar;
+  };
+  const Case cases[] = {
+      {"no scale drawn", false, {}, {-0.9, -0.85}},
+      {"numbers above the bar", true, {-0.84, -0.7}, {-0.9, -0.85}},
+      {"numbers below its labels", true, {-1.0, -0.96}, {-0.9, -0.85}},
+      {"numbers over the bar, room below them", true, {-0.86, -0.8}, {-0.92, -0.87}},
+      {"numbers over the bar, room for a thinner bar", true, {-0.89, -0.8}, {-0.94, -0.9}},
+      {"numbers over the bar, no room", true, {-0.92, -0.8}, {-0.9, -0.85}},
+  };
+  for (const Case& c : cases) {
+    const ViewBand bar = ColorLegendBar(1.0, 400, 10, c.numbers ? &c.scale : nullptr);
+    EXPECT_NEAR(bar.low, c.bar.low, 1e-12) << c.what;
+    EXPECT_NEAR(bar.high, c.bar.high, 1e-12) << c.what;
+  }
+}
+
 TEST(ViewGeometry, NearestLineTakesTheLowerOnATie) {
   const std::vector<double> lines = {0, 1, 2, 3};
   EXPECT_EQ(NearestLine(lines, 1.5), 1);
