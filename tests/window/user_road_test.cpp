@@ -45,6 +45,7 @@
 #include "app/main_frame.h"
 #include "app/owner_drawn_list.h"
 #include "app/property_window.h"
+#include "app/tab_rows_strip.h"
 #include "app/msg_pane.h"
 #include "dialogs/board_dialog.h"
 #include "dialogs/core/board_form.h"
@@ -402,7 +403,7 @@ class UserRoad : public StartupFixture {
     CDialogLocate* rotation = nullptr;
     const std::string key = "Library\\Pair.cab";
     UiScript script;
-    ClickTab(script, *frame().propertyWindow()->tabs(), CWndProp::kLibraryPage);
+    ClickPropertyTab(script, *frame().propertyWindow(), CWndProp::kLibraryPage);
     ClickPart(script, first, false);
     ClickPart(script, second, true);
     script.Then("register enabled", [&] { return page.FindWindow(library_ids::kRegister)->IsEnabled(); })
@@ -503,6 +504,21 @@ class UserRoad : public StartupFixture {
       }
       wxUIActionSimulator mouse;
       mouse.MouseMove(tabs.ClientToScreen(at));
+      mouse.MouseClick();
+      return false;
+    });
+  }
+
+  // A click on the tab of a page of the property window (its tabs wrap onto rows, all in
+  // sight).
+  static void ClickPropertyTab(UiScript& script, CWndProp& window, int page) {
+    script.Then("property page shown", [&window, page, retry = StepPause(300ms)]() mutable {
+      if (window.tabs()->GetSelection() == page) return true;
+      const CTabRowsStrip& strip = *window.tabStrip();
+      if (!strip.IsShownOnScreen() || page >= static_cast<int>(strip.places().size()) || !retry.Due()) return false;
+      const TabPlace& tab = strip.places()[page];
+      wxUIActionSimulator mouse;
+      mouse.MouseMove(strip.ClientToScreen(wxPoint(tab.x + tab.width / 2, tab.y + tab.height / 2)));
       mouse.MouseClick();
       return false;
     });
