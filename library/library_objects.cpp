@@ -144,6 +144,9 @@ CPartObj* MakePart(Document& doc, const LibraryItem& item, const LibraryComponen
     part.ParameterHEAT = Real(c.junctionHeat);
     part.ModeHeat = 1;
   }
+  // The item keeps the heat a part gave off; a new part's default of giving none would
+  // drop it without a word.
+  if (part.ParameterHEAT != 0) part.ParameterUSEHEAT = 1;
   return &part;
 }
 

@@ -7,6 +7,7 @@
 #include "model/document.h"
 #include "model/host.h"
 #include "model/number_format.h"
+#include "run/run_driver.h"
 
 namespace {
 
@@ -81,6 +82,15 @@ ResultReadStatus ApplyPartResults(const std::filesystem::path& path, Document& d
     if (found == objectOfPart.end()) continue;
     CPartObj& object = *found->second;
     const PartsInfo& info = list[p];
+    // Cells written later for other objects took all of this one's: the solver has no
+    // temperature of it, and none of its heat.
+    if (!(info.Volume > 0)) {
+      ClearResults(object);
+      if (GetRunState().CurrentPass < 2 && (object.HasTag(tags::kPart) || object.HasTag(tags::kCool)))
+        LogMessage(object.LongName + ": every cell of it is taken by objects placed after it; it is left out of "
+                                     "the calculation");
+      continue;
+    }
     object.ResultTmax = info.MaxTemp;
     object.ResultHeatSource = info.Heat;
     object.ResultTave = info.AvgTemp;

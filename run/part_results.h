@@ -11,7 +11,9 @@ class Document;
 // Reads a pass's heat-path file into `results` and writes each solver part's heat,
 // temperatures, volume and contact temperatures into the board object it was made
 // from (the first component, wiring area, wiring polygon or cooling part whose
-// tmp_PartID is the part's number). Objects without a part keep "no result" (1e20).
+// tmp_PartID is the part's number). Objects without a part keep "no result" (1e20), and
+// so do those whose every cell went to objects placed after them (a part of no volume);
+// a component or heat sink among them is named in the message pane in the first pass.
 ResultReadStatus ApplyPartResults(const std::filesystem::path& path, Document& doc,
                                   HeatPathResults& results);
 

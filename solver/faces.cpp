@@ -21,7 +21,7 @@ double Width(const Grid& grid, int axis, int i, int j, int k) {
   return axis == 1 ? grid.dx[i] : axis == 2 ? grid.dy[j] : grid.dz[k];
 }
 
-void FillSide(const SolverContext& ctx, int axis, FaceSide& side) {
+inline void FillSide(const SolverContext& ctx, int axis, FaceSide& side) {
   const Grid& grid = ctx.grid;
   side.material = grid.MAT[grid.At(side.i, side.j, side.k)];
   const bool inside = side.i >= 1 && side.i <= grid.im && side.j >= 1 && side.j <= grid.jm &&
@@ -48,15 +48,18 @@ FaceGeometry FACE_NEIGHBOUR_GEOMETRY(const SolverContext& ctx, const RegionEntry
   const int d = entry[3];
   if (d == 0 || d < -3 || d > 3) return face;
   face.axis = std::abs(d);
-  FaceSide upper{entry[0], entry[1], entry[2]};
-  FaceSide lower = upper;
+  // The sides are filled where they belong: a face is looked up several times per cell
+  // of a board surface, and copying them there cost more than finding them.
+  FaceSide& upper = d > 0 ? face.first : face.second;
+  FaceSide& lower = d > 0 ? face.second : face.first;
+  upper.i = lower.i = entry[0];
+  upper.j = lower.j = entry[1];
+  upper.k = lower.k = entry[2];
   (face.axis == 1 ? lower.i : face.axis == 2 ? lower.j : lower.k) -= 1;
   upper.slot = 2 * face.axis - 1;  // the upper cell meets the face on its low side
   lower.slot = 2 * face.axis;
   FillSide(ctx, face.axis, upper);
   FillSide(ctx, face.axis, lower);
-  face.first = d > 0 ? upper : lower;
-  face.second = d > 0 ? lower : upper;
   if (upper.material < 1 && lower.material < 1) return face;
   const Grid& grid = ctx.grid;
   const int i = entry[0], j = entry[1], k = entry[2];

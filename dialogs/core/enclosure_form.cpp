@@ -5,6 +5,7 @@
 
 #include "dialogs/core/fill_guard.h"
 #include "model/document.h"
+#include "model/number_format.h"
 #include "run/enclosure_estimate.h"
 
 using namespace enclosure_ids;
@@ -71,6 +72,7 @@ void EnclosureForm::Open(Document& doc) {
 }
 
 void EnclosureForm::Fill(Document& doc) {
+  minimumMesh_ = doc.Settings.GridSize3;
   {
     FillGuard guard(filling_);
     const EnclosureValues v = EnclosureValuesOf(doc.Settings);
@@ -111,6 +113,12 @@ std::optional<FieldRefusal> EnclosureForm::CheckFields() const {
   if (auto refused = FirstNotAboveZero(form, {kSizeX, kSizeY, kSizeZ})) return refused;
   if (!ReadsZeroOrMore(form.Text(kWallThickness))) return FieldRefusal{kWallThickness, NumberOfZeroOrMoreRequired()};
   const double wall = form.Real(kWallThickness);
+  if (wall <= minimumMesh_) {
+    return FieldRefusal{kWallThickness,
+                        UiMessage::Fixed("The wall must be thicker than the minimum mesh size (%s mm).",
+                                         "壁の厚みは最小メッシュサイズ（%s mm）より厚くしてください。",
+                                         {FormatText("%g", minimumMesh_)})};
+  }
   for (int id : {kSizeX, kSizeY, kSizeZ}) {
     if (form.Real(id) <= 2 * wall)
       return FieldRefusal{id, UiMessage::Fixed("The enclosure must be larger than twice its wall thickness.",
@@ -120,6 +128,7 @@ std::optional<FieldRefusal> EnclosureForm::CheckFields() const {
 }
 
 bool EnclosureForm::Preview(Document& doc) {
+  minimumMesh_ = doc.Settings.GridSize3;
   if (CheckFields()) return false;
   ReadControls(doc);
   Estimate(doc);
@@ -127,6 +136,7 @@ bool EnclosureForm::Preview(Document& doc) {
 }
 
 bool EnclosureForm::Apply(Document& doc) {
+  minimumMesh_ = doc.Settings.GridSize3;
   if (CheckFields()) return false;
   ReadControls(doc);
   backup_ = EnclosureValuesOf(doc.Settings);

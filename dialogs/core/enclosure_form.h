@@ -5,9 +5,11 @@
 // Apply. Every fill and every change of the settings shows the air-temperature estimate.
 //
 // An enclosure that is considered must be a box around an inner space: its sizes above
-// zero, its wall thickness zero or more, each size more than twice the wall. Preview,
-// Apply and OK refuse anything else; an enclosure that is not considered is not checked
-// (its sizes stay 0 on a board that never had one).
+// zero, its walls thicker than the board's minimum mesh size (a thinner wall gets no
+// cells of its own: the grid drops its inner face and the wall takes the air between it
+// and the board), each size more than twice the wall. Preview, Apply and OK refuse
+// anything else; an enclosure that is not considered is not checked (its sizes stay 0
+// on a board that never had one).
 #include <optional>
 
 #include "dialogs/core/field_checks.h"
@@ -102,5 +104,6 @@ class EnclosureForm {
   void Estimate(Document& doc);
 
   EnclosureValues backup_;
+  double minimumMesh_ = 0;  // the board's minimum mesh size when last filled or read, mm
   int filling_ = 0;
 };

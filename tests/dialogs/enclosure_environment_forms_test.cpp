@@ -43,6 +43,7 @@ class EnclosureFormTest : public ::testing::Test {
     doc.Settings.Case_DX = dx;
     doc.Settings.Case_DY = dy;
     doc.Settings.Case_DZ = dz;
+    doc.Settings.Case_BD = 2;  // as every board the board dialog sets up
   }
 
   RecordingHost host;
@@ -200,13 +201,14 @@ TEST_F(EnclosureFormTest, PreviewApplyAndOkRefuseAnEnclosureThatIsNoBox) {
       {kSizeZ, "", true, kSizeZ},           {kSizeZ, "-5", true, kSizeZ},
       {kWallThickness, "-1", true, kWallThickness}, {kWallThickness, "x", true, kWallThickness},
       {kWallThickness, "25", true, kSizeZ},  // 50 mm high: no room inside two 25 mm walls
-      {kWallThickness, "0", true, 0},       {kSizeX, "0", false, 0},
+      // No thinner than the minimum mesh size of 0.1 mm: no cell of its own.
+      {kWallThickness, "0", true, kWallThickness}, {kWallThickness, "0.1", true, kWallThickness},
+      {kWallThickness, "0.2", true, 0},     {kSizeX, "0", false, 0},
       {kOffsetX, "-20", true, 0},
   };
   for (const TypedField& c : cases) {
     SCOPED_TRACE(std::string("'") + c.typed + "' in " + std::to_string(c.field) + (c.switchOn ? "" : ", not considered"));
     SetBox(100, 100, 50);
-    doc.Settings.Case_BD = 2;
     form.Open(doc);
     form.form.TypeText(c.field, c.typed);
     form.form.SetChecked(kUse, c.switchOn);

@@ -89,19 +89,19 @@ TEST_F(AppStartup, IconFontsAndEditDialogPlace) {
   CloseFrame(frame);
 }
 
-// The menu bar and the settings page's hidden fast-calculation boxes speak the
-// interface language, like every other title of the program.
-TEST_F(AppStartup, MenuAndFastCalculationTextsFollowTheInterfaceLanguage) {
+// The menu bar speaks the interface language like every other title of the program;
+// the settings page's hidden fast-calculation boxes keep their fixed texts in both.
+TEST_F(AppStartup, MenuFollowsTheInterfaceLanguageAndFastCalculationTextsStayFixed) {
   struct Language {
     int systemId;
     const char* help;
-    std::vector<std::string> fastBoxes;  // ids 1181 to 1184
   };
+  const std::vector<std::string> fixedBoxes = {  // ids 1181 to 1184
+      "\xE9\xAB\x98\xE9\x80\x9F\xE8\xA8\x88\xE7\xAE\x97", "MAT\xE8\x80\x83\xE6\x85\xAE",
+      "\xE7\xB2\x97\xE8\xA8\x88\xE7\xAE\x97", "MAP\xE7\xA2\xBA\xE8\xAA\x8D"};
   const Language languages[] = {
-      {1033, "&Help", {"Fast calculation", "Material consideration", "Coarse calculation", "Map check"}},
-      {1041, "\xE3\x83\x98\xE3\x83\xAB\xE3\x83\x97(&H)",  // ヘルプ(&H)
-       {"\xE9\xAB\x98\xE9\x80\x9F\xE8\xA8\x88\xE7\xAE\x97", "MAT\xE8\x80\x83\xE6\x85\xAE",
-        "\xE7\xB2\x97\xE8\xA8\x88\xE7\xAE\x97", "MAP\xE7\xA2\xBA\xE8\xAA\x8D"}},
+      {1033, "&Help"},
+      {1041, "\xE3\x83\x98\xE3\x83\xAB\xE3\x83\x97(&H)"},  // ヘルプ(&H)
   };
   for (const Language& language : languages) {
     SCOPED_TRACE(language.systemId);
@@ -114,7 +114,7 @@ TEST_F(AppStartup, MenuAndFastCalculationTextsFollowTheInterfaceLanguage) {
     for (int k = 0; k < 4; ++k) {
       wxWindow* box = page->FindWindow(CWndProp::kFastCalcFirstId + k);
       ASSERT_NE(box, nullptr) << k;
-      EXPECT_EQ(box->GetLabel().utf8_string(), language.fastBoxes[k]) << k;
+      EXPECT_EQ(box->GetLabel().utf8_string(), fixedBoxes[k]) << k;
     }
     CloseFrame(frame);
   }

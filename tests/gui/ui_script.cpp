@@ -1,12 +1,16 @@
 #include "tests/gui/ui_script.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
+#include <cstdio>
 
 #include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/dialog.h>
 #include <wx/evtloop.h>
+#include <wx/modalhook.h>
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
 #include <wx/uiaction.h>
@@ -16,6 +20,45 @@ namespace {
 // Five seconds of ticks. Counted rather than timed, so that the time the program is
 // busy between two ticks (a file read, a calculation) does not count.
 constexpr int kStepTicks = 250;
+// Input that has not taken yet is sent again after this long.
+constexpr std::chrono::milliseconds kRetry(500);
+
+// Every modal dialog being shown, the newest last. The toolkit's own file dialog is one
+// too, though it is in no list of the program's windows.
+class ShownModalDialogs : public wxModalDialogHook {
+ public:
+  static ShownModalDialogs& Get() {
+    static ShownModalDialogs* const hook = [] {
+      auto* made = new ShownModalDialogs;
+      made->Register();
+      return made;
+    }();
+    return *hook;
+  }
+  const std::vector<wxDialog*>& dialogs() const { return dialogs_; }
+
+ protected:
+  int Enter(wxDialog* dialog) override {
+    dialogs_.push_back(dialog);
+    return wxID_NONE;
+  }
+  void Exit(wxDialog* dialog) override {
+    dialogs_.erase(std::remove(dialogs_.begin(), dialogs_.end(), dialog), dialogs_.end());
+  }
+
+ private:
+  std::vector<wxDialog*> dialogs_;
+};
+
+// A message box runs the toolkit's own loop, which wx cannot end: it is answered as its
+// close box would answer it. The toolkit is loaded with wx, but its headers are not
+// needed for this one call.
+void AnswerAsClosed(wxDialog& dialog) {
+  using Respond = void (*)(void* dialog, int response);
+  static const auto respond = reinterpret_cast<Respond>(dlsym(RTLD_DEFAULT, "gtk_dialog_response"));
+  constexpr int kDeleteEvent = -4;  // the toolkit's response of a closed dialog
+  if (respond && dialog.GetHandle()) respond(dialog.GetHandle(), kDeleteEvent);
+}
 
 wxPoint Middle(wxWindow* window) {
   const wxRect r = window->GetScreenRect();
@@ -24,7 +67,26 @@ wxPoint Middle(wxWindow* window) {
 
 }  // namespace
 
-UiScript::UiScript() { timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Tick(); }); }
+bool StepPause::Over() {
+  const auto now = std::chrono::steady_clock::now();
+  if (ticks_ < 0) {
+    ticks_ = 0;
+    start_ = now;
+  }
+  return ++ticks_ > 3 && now - start_ >= time_;
+}
+
+bool StepPause::Due() {
+  if (ticks_ >= 0 && !Over()) return false;
+  ticks_ = 0;
+  start_ = std::chrono::steady_clock::now();
+  return true;
+}
+
+UiScript::UiScript() {
+  ShownModalDialogs::Get();  // from now on
+  timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Tick(); });
+}
 
 UiScript::~UiScript() { timer_.Stop(); }
 
@@ -57,14 +119,15 @@ UiScript& UiScript::Type(Locate edit, const std::string& text) {
   Click(edit);
   // A click can come before the window takes input: click again now and then until
   // the field has the focus.
-  Then("focus the field", [edit, tries = 0]() mutable {
+  Then("focus the field", [edit, retry = StepPause(kRetry)]() mutable {
     auto* field = dynamic_cast<wxTextCtrl*>(edit());
     if (!field) return false;
     if (field->HasFocus()) {
       field->SelectAll();
       return true;
     }
-    if (++tries % 25 == 0) {
+    if (retry.Over()) {
+      retry = StepPause(kRetry);
       wxUIActionSimulator sim;
       sim.MouseMove(Middle(field));
       sim.MouseClick();
@@ -82,10 +145,10 @@ UiScript& UiScript::Type(Locate edit, const std::string& text) {
 }
 
 UiScript& UiScript::ClickUntil(const std::string& what, Locate window, std::function<bool()> done) {
-  return Then(what, [window, done, tries = 0]() mutable {
+  return Then(what, [window, done, retry = StepPause(kRetry)]() mutable {
     if (done()) return true;
     wxWindow* w = window();
-    if (w && w->IsShownOnScreen() && tries++ % 25 == 0) {
+    if (w && w->IsShownOnScreen() && retry.Due()) {
       wxUIActionSimulator mouse;
       mouse.MouseMove(Middle(w));
       mouse.MouseClick();
@@ -95,11 +158,11 @@ UiScript& UiScript::ClickUntil(const std::string& what, Locate window, std::func
 }
 
 UiScript& UiScript::TickBox(Locate box) {
-  return Then("tick a check box", [box, tries = 0]() mutable {
+  return Then("tick a check box", [box, retry = StepPause(kRetry)]() mutable {
     auto* check = dynamic_cast<wxCheckBox*>(box());
     if (!check) return false;
     if (check->GetValue()) return true;
-    if (tries++ % 25 == 0 && check->IsShownOnScreen()) {
+    if (check->IsShownOnScreen() && retry.Due()) {
       // On the box at the left end, not on the label.
       const wxRect r = check->GetScreenRect();
       wxUIActionSimulator mouse;
@@ -125,9 +188,9 @@ UiScript& UiScript::Choose(Locate list, const std::string& text) {
 }
 
 UiScript& UiScript::AnswerFileDialog(const std::string& typed) {
-  Then("wait for the file dialog", [ticks = 0]() mutable {
+  Then("wait for the file dialog", [pause = StepPause(kRetry)]() mutable {
     wxEventLoopBase* loop = wxEventLoopBase::GetActive();
-    return loop && loop->IsRunning() && ++ticks > 25;
+    return loop && loop->IsRunning() && pause.Over();
   });
   return Then("answer the file dialog", [typed] {
     wxUIActionSimulator keys;
@@ -176,8 +239,15 @@ void UiScript::Fail(const std::string& why) {
   failed_ = true;
   failure_ = why;
   timer_.Stop();
+  // Said at once: should the test hang after all, its log names the step.
+  std::fprintf(stderr, "UiScript: %s\n", why.c_str());
+  std::fflush(stderr);
   // The newest dialog first: it runs the innermost loop.
-  const std::vector<wxWindow*> windows = TopLevelWindows();
-  for (auto it = windows.rbegin(); it != windows.rend(); ++it)
-    if (auto* dialog = dynamic_cast<wxDialog*>(*it); dialog && dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
+  const std::vector<wxDialog*> shown = ShownModalDialogs::Get().dialogs();
+  for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+    if ((*it)->IsModal())
+      (*it)->EndModal(wxID_CANCEL);
+    else
+      AnswerAsClosed(**it);
+  }
 }

@@ -14,8 +14,9 @@
 //   EXPECT_TRUE(script.Succeeded()) << script.Failure();
 //
 // A step that is not done within five seconds of ticks (time the program is busy
-// between ticks does not count) fails the script, and every modal dialog still shown
-// is cancelled so that the test goes on.
+// between ticks does not count) fails the script: the failure is written to stderr at
+// once, and every modal dialog still shown, the toolkit's file dialog and message boxes
+// too, is cancelled so that the test goes on.
 #include <wx/timer.h>
 
 #include <chrono>
@@ -24,6 +25,25 @@
 #include <vector>
 
 class wxWindow;
+
+// A pause that gives the toolkit time to catch up with input (a menu to open, a dialog
+// to take the focus): over once `time` has passed and the loop has turned a few times.
+// Counted in ticks alone it would last far longer while the program is busy between
+// ticks (the result view draws its smoke frame after frame).
+class StepPause {
+ public:
+  explicit StepPause(std::chrono::milliseconds time) : time_(time) {}
+  // True once the pause is over, counted from the first call.
+  bool Over();
+  // True on the first call, then each time a pause is over: for input sent again now
+  // and then until it takes.
+  bool Due();
+
+ private:
+  std::chrono::milliseconds time_;
+  int ticks_ = -1;  // not started
+  std::chrono::steady_clock::time_point start_;
+};
 
 class UiScript {
  public:

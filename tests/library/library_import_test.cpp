@@ -130,6 +130,7 @@ TEST_F(LibraryImportTest, RegisteredObjectsComeBackAsTheyWere) {
 
   Document board;
   AddLayerStack(board, 2);
+  board.Settings.NewPartUSEHEAT = 0;  // new parts give no heat, but the item's do
   std::vector<CPartObj*> created;
   ASSERT_TRUE(ImportLibraryPackage(board, "Library\\item.cab", library, &created));
   ASSERT_EQ(created.size(), 5u);
@@ -175,6 +176,7 @@ TEST_F(LibraryImportTest, RegisteredObjectsComeBackAsTheyWere) {
     const auto& b = static_cast<const CPartObj_Part&>(name[0] == 'U' ? cube : two);
     SCOPED_TRACE(name);
     EXPECT_DOUBLE_EQ(a.ParameterHEAT, b.ParameterHEAT);
+    EXPECT_EQ(a.ParameterUSEHEAT, 1);
     EXPECT_DOUBLE_EQ(a.ParameterSTSNTK, b.ParameterSTSNTK);
     EXPECT_DOUBLE_EQ(a.ParameterLIMITT, b.ParameterLIMITT);
     EXPECT_DOUBLE_EQ(a.ParameterHOSEI, b.ParameterHOSEI);

@@ -7,6 +7,7 @@
 
 #include "model/document.h"
 #include "model/obj_component.h"
+#include "model/object_factory.h"
 #include "model/project_file.h"
 #include "run/enclosure_estimate.h"
 #include "run/mesh_grid.h"
@@ -36,11 +37,21 @@ struct OddBoard {
   bool calculates;
   const char* says;  // in the message pane (calculating) or a message box (stopping)
   const char* part;  // a component that keeps a finite result ("" for none)
+  const char* left;  // a component left out, with no result ("" for none)
 };
 
 void Place(CPartObj& object, double x, double width) {
   object.PositionX = x;
   object.WidthX = width;
+}
+
+// A second component on the same place as `name`, written after it.
+void CoverWithACopy(Document& doc, const std::string& name, const std::string& copyName) {
+  const CPartObj& original = Find(doc, name);
+  std::unique_ptr<CPartObj> copy = MakeBoardObject(tags::kPart);
+  copy->CopyValues(original);
+  copy->LongName = copyName;
+  doc.Layers[0]->AttachObject(std::move(copy));
 }
 
 void AsThermalCircuitInStillAir(Document& doc, CPartObj& part) {
@@ -52,27 +63,29 @@ void AsThermalCircuitInStillAir(Document& doc, CPartObj& part) {
 TEST(OddBoards, CalculateOrEndWithTheirMessage) {
   const OddBoard boards[] = {
       {"a component beside the board", "one_part", [](Document& d) { Place(Find(d, "U1"), 70, 10); }, true, "",
-       "U1"},
+       "U1", ""},
       {"a component narrower than the grid allows", "one_part", [](Document& d) { Place(Find(d, "U1"), 20, 0.05); },
-       true, "U1: no cell of the analysis grid", ""},
+       true, "U1: no cell of the analysis grid", "", "U1"},
+      {"a component under another placed after it", "one_part", [](Document& d) { CoverWithACopy(d, "U1", "U2"); },
+       true, "U1: every cell of it is taken by objects placed after it", "U2", "U1"},
       {"a thermal-circuit component narrower than the grid allows", "one_part",
        [](Document& d) {
          Place(Find(d, "U1"), 20, 0.05);
          Find(d, "U1").ModeHeat = 1;
        },
-       true, "U1: no cell of the analysis grid", ""},
+       true, "U1: no cell of the analysis grid", "", "U1"},
       {"a heat sink that misses its component", "four_layer",
        [](Document& d) {
          Find(d, "SINK").PositionX = 70;
          Find(d, "SINK").PositionY = 50;
        },
-       true, "SINK: the heat sink does not rest on CPU", "CPU"},
+       true, "SINK: the heat sink does not rest on CPU", "CPU", ""},
       {"a heated thermal circuit with no way out", "one_part",
        [](Document& d) {
          Place(Find(d, "U1"), 70, 10);
          AsThermalCircuitInStillAir(d, Find(d, "U1"));
        },
-       false, "FE908", ""},
+       false, "FE908", "", ""},
   };
   for (const OddBoard& board : boards) {
     SCOPED_TRACE(board.what);
@@ -101,6 +114,11 @@ TEST(OddBoards, CalculateOrEndWithTheirMessage) {
       EXPECT_TRUE(std::isfinite(part.ResultTmax));
       EXPECT_GT(part.ResultTmax, doc.Settings.AtmsTemp);
       EXPECT_LT(part.ResultTmax, 1000);
+    }
+    if (*board.left) {
+      const CPartObj& part = Find(doc, board.left);
+      EXPECT_EQ(part.ResultTmax, kNoResult);
+      EXPECT_EQ(part.ResultTave, kNoResult);
     }
   }
   GetRunState().Reset();

@@ -3,16 +3,15 @@
 // synthesized mouse and keyboard input. The agreement is accepted, a four-layer board
 // of the size of a real KiCad board is made in the board dialog, that board's IDF
 // files bring its outline, cut-outs and parts, its Gerber and drill files its copper
-// and vias, three parts get their heat in the part dialog and the hottest a heat sink,
+// and vias, four parts get their heat in the part dialog and the hottest a heat sink,
 // forced air and an enclosure are set, Result calculates, a part dragged with the
-// mouse is calculated again, the parts list is written as CSV, Output keeps the project and its report, the program
-// ends, starts again on the kept project, gives the same temperatures, and the
-// report opens in a browser with all its pictures.
+// mouse is calculated again, two parts become a library item that is placed
+// elsewhere and calculated again, the parts list is written as CSV, Output keeps the
+// project and its report, the program ends, starts again on the kept project, gives
+// the same temperatures, and the report opens in a browser with all its pictures.
 //
 // The test only reads the program's state to check it and to find where things are
 // on the screen; every change is made through a window.
-//
-// Places marked "ROAD:" are steps still to be driven here.
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/checkbox.h>
@@ -25,6 +24,7 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -37,12 +37,15 @@
 
 #include "app/agreement_dialog.h"
 #include "app/button_bar.h"
+#include "app/color_check_tree.h"
 #include "app/core/layer_controls.h"
 #include "app/image_button.h"
 #include "app/kalvo_app.h"
 #include "app/layer_panel.h"
 #include "app/main_frame.h"
 #include "app/owner_drawn_list.h"
+#include "app/property_window.h"
+#include "app/tab_rows_strip.h"
 #include "app/msg_pane.h"
 #include "dialogs/board_dialog.h"
 #include "dialogs/core/board_form.h"
@@ -56,6 +59,7 @@
 #include "dialogs/parts_list_dialog.h"
 #include "import/dialogs/core/idf_import.h"
 #include "import/dialogs/idf_options_dialog.h"
+#include "library/dialogs/library_windows.h"
 #include "model/number_format.h"
 #include "model/obj_component.h"
 #include "model/obj_cooling.h"
@@ -76,14 +80,20 @@ namespace {
 const fs::path kIdf = fs::path(KALVO_TESTDATA_DIR) / "import" / "idf";
 const fs::path kVideo = fs::path(KALVO_TESTDATA_DIR) / "import" / "kicad_video";
 
-// The three parts the engineer powers, with their heat in watts (the IDF import names a
-// part by its library outline and its reference).
+// The parts the engineer powers, with their heat in watts (the IDF import names a part
+// by its library outline and its reference).
 const char kU10[] = "PQFP-160_28x28mm_P0.65mm.U10";
 const char kU24[] = "PQFP-160_28x28mm_P0.65mm.U24";
 const char kU8[] = "PLCC84.U8";
-const std::map<std::string, std::string> kHeat = {{kU10, "3"}, {kU24, "2"}, {kU8, "1.5"}};
+const char kResistor[] = "R_1206_3216Metric_Pad1.24x1.80mm_HandSolder.R";
+const std::string kR4 = kResistor + std::string("4");
+const std::map<std::string, std::string> kHeat = {{kU10, "3"}, {kU24, "2"}, {kU8, "1.5"}, {kR4, "0.25"}};
 // The part moved with the mouse in result mode.
 const char* const kMoved = kU24;
+// Two small parts kept as a library item (one of them powered), and the part the item
+// replaces elsewhere on the board.
+const std::string kPair[2] = {kR4, kResistor + std::string("45")};
+const std::string kPlacedOn = kResistor + std::string("22");
 
 // Runs the program's own event loop (what a click posts runs from it, so modal dialogs
 // run their loops as they do for a user) until `done` or the limit.
@@ -255,7 +265,7 @@ class UserRoad : public StartupFixture {
           return true;
         })
         .Then("right click", [] { return wxUIActionSimulator().MouseClick(wxMOUSE_BTN_RIGHT); })
-        .Then("wait for the menu", [ticks = 0]() mutable { return ++ticks > 15; })
+        .Then("wait for the menu", [pause = StepPause(300ms)]() mutable { return pause.Over(); })
         .Then("choose CSV output", [] {
           wxUIActionSimulator keys;
           keys.Char(WXK_DOWN);
@@ -353,7 +363,7 @@ class UserRoad : public StartupFixture {
               })
         .Then("pointer settled", [n = 0]() mutable { return ++n > 3; })
         .Then("right click", [] { return wxUIActionSimulator().MouseClick(wxMOUSE_BTN_RIGHT); })
-        .Then("wait for the menu", [ticks = 0]() mutable { return ++ticks > 15; })
+        .Then("wait for the menu", [pause = StepPause(300ms)]() mutable { return pause.Over(); })
         .Then("add a cooling part here", [&] {
           // The entries before it: adding a part (parts side), adding wiring (wiring side).
           const int before = (layer.isDrawParts && layer.UsePartsOnly) + (layer.isDrawOthers && layer.UseHaisenOnly);
@@ -377,6 +387,53 @@ class UserRoad : public StartupFixture {
     EXPECT_LE(sink->PositionY, part->PositionY);
     EXPECT_GE(sink->PositionY + sink->WidthY, part->PositionY + part->WidthY);
     EXPECT_GE(sink->PositionZ, part->PositionZ + part->WidthZ - 1e-9);
+  }
+
+  // Two parts registered as a library item on the library page of the property window,
+  // then the item placed in place of a third part: the parts chosen by clicks in the
+  // view (Ctrl adds), the item by a click in the page's tree. The placed copies are
+  // left selected; their names are the board's next free ones, so the third part's name
+  // may come back.
+  void RegisterAndPlace(const std::string& first, const std::string& second, const std::string& target) {
+    const std::size_t partsBefore = Parts().size();
+    CLibraryWindows& library = *frame().libraryWindows();
+    CDialogPropLibrary& page = library.page();
+    CDialogPropRegist& registering = library.registerDialog();
+    const auto onPage = [&page](int id) { return [&page, id] { return page.FindWindow(id); }; };
+    CDialogLocate* rotation = nullptr;
+    const std::string key = "Library\\Pair.cab";
+    UiScript script;
+    ClickPropertyTab(script, *frame().propertyWindow(), CWndProp::kLibraryPage);
+    ClickPart(script, first, false);
+    ClickPart(script, second, true);
+    script.Then("register enabled", [&] { return page.FindWindow(library_ids::kRegister)->IsEnabled(); })
+        .Click(onPage(library_ids::kRegister))
+        .Then("register dialog shown", [&] { return registering.IsShown(); })
+        .Do([&] {
+          std::vector<std::string> names = registering.names();
+          std::sort(names.begin(), names.end());
+          EXPECT_EQ(names, (std::vector<std::string>{std::min(first, second), std::max(first, second)}));
+        })
+        .Type([&] { return registering.FindWindow(library_ids::kEntryName); }, "Pair")
+        .Click([&] { return registering.FindWindow(library_ids::kOk); })
+        .Then("registered", [&] { return !registering.IsShown() && page.tree()->core()->RowOf(key); });
+    ClickPart(script, target, false);
+    script.Then("item clicked", [&] {
+          CWndColorCheckTree_core* rows = page.tree()->core();
+          const TreeRow* item = rows->RowOf(key);
+          if (!item || !rows->IsShownOnScreen()) return false;
+          wxUIActionSimulator mouse;
+          mouse.MouseMove(rows->ClientToScreen(wxPoint((item->label.left + item->label.right) / 2,
+                                                       (item->label.top + item->label.bottom) / 2)));
+          mouse.MouseClick();
+          return true;
+        })
+        .Then("place enabled", [&] { return page.FindWindow(library_ids::kPlace)->IsEnabled(); })
+        .Click(onPage(library_ids::kPlace))
+        .WaitFor(rotation)
+        .Click([&] { return rotation->FindWindow(wxID_OK); })
+        .Then("placed", [&] { return Parts().size() == partsBefore + 1 && SelectedParts().size() == 2; });
+    ASSERT_TRUE(Drive(script, 180s)) << script.Failure();
   }
 
   // The parts of a layer shown (the display icon of its parts band in the docked layer
@@ -411,13 +468,33 @@ class UserRoad : public StartupFixture {
               [this, layer] { return doc().Settings.CurLayer == layer && doc().Layers[layer]->UsePartsOnly; });
   }
 
+  // A click on a part in the view, with Ctrl held to add it to the selection.
+  void ClickPart(UiScript& script, const std::string& name, bool ctrl) {
+    script
+        .Then("point at " + name,
+              [this, name] {
+                const CPartObj_Part* part = PartNamed(doc(), name);
+                if (!part) return false;
+                wxUIActionSimulator().MouseMove(TopOf(*part));
+                return true;
+              })
+        .Then("pointer settled", [n = 0]() mutable { return ++n > 3; })
+        .Then("hold Ctrl", [ctrl] { return !ctrl || wxUIActionSimulator().KeyDown(WXK_CONTROL); })
+        .Then("click", [] { return wxUIActionSimulator().MouseClick(); })
+        .Then("let Ctrl go", [ctrl] { return !ctrl || wxUIActionSimulator().KeyUp(WXK_CONTROL); })
+        .Then(name + " selected", [this, name] {
+          const CPartObj_Part* part = PartNamed(doc(), name);
+          return part && part->isSelect;
+        });
+  }
+
   // A click on the tab of a notebook's page; when the strip has no room for that tab,
   // clicks on the strip's forward arrow (at its right end) bring the pages after the
   // shown one up one by one.
   static void ClickTab(UiScript& script, wxNotebook& tabs, int page) {
-    script.Then("page shown", [&tabs, page, ticks = 0]() mutable {
+    script.Then("page shown", [&tabs, page, retry = StepPause(300ms)]() mutable {
       if (tabs.GetSelection() == page) return true;
-      if (!tabs.IsShownOnScreen() || ticks++ % 15 != 0) return false;
+      if (!tabs.IsShownOnScreen() || !retry.Due()) return false;
       const int width = tabs.GetClientSize().x;
       wxPoint at(width - 8, 12);
       for (int x = 0; x < width; x += 8) {
@@ -427,6 +504,21 @@ class UserRoad : public StartupFixture {
       }
       wxUIActionSimulator mouse;
       mouse.MouseMove(tabs.ClientToScreen(at));
+      mouse.MouseClick();
+      return false;
+    });
+  }
+
+  // A click on the tab of a page of the property window (its tabs wrap onto rows, all in
+  // sight).
+  static void ClickPropertyTab(UiScript& script, CWndProp& window, int page) {
+    script.Then("property page shown", [&window, page, retry = StepPause(300ms)]() mutable {
+      if (window.tabs()->GetSelection() == page) return true;
+      const CTabRowsStrip& strip = *window.tabStrip();
+      if (!strip.IsShownOnScreen() || page >= static_cast<int>(strip.places().size()) || !retry.Due()) return false;
+      const TabPlace& tab = strip.places()[page];
+      wxUIActionSimulator mouse;
+      mouse.MouseMove(strip.ClientToScreen(wxPoint(tab.x + tab.width / 2, tab.y + tab.height / 2)));
       mouse.MouseClick();
       return false;
     });
@@ -451,13 +543,30 @@ class UserRoad : public StartupFixture {
         .Then("let the key go", [key] { return key == 0 || wxUIActionSimulator().KeyUp(key); });
   }
 
-  std::map<std::string, double> HeatedTemperatures() const {
-    std::map<std::string, double> t;
-    for (const auto& [name, watts] : kHeat) t[name] = Temperature(PartNamed(doc(), name));
-    return t;
+  std::vector<const CPartObj_Part*> Parts() const {
+    std::vector<const CPartObj_Part*> parts;
+    for (const auto& layer : doc().Layers)
+      for (const auto& object : layer->Objects)
+        if (object->HasTag(tags::kPart)) parts.push_back(static_cast<const CPartObj_Part*>(object.get()));
+    return parts;
+  }
+  std::vector<const CPartObj_Part*> SelectedParts() const {
+    std::vector<const CPartObj_Part*> parts = Parts();
+    parts.erase(std::remove_if(parts.begin(), parts.end(), [](const CPartObj_Part* p) { return !p->isSelect; }),
+                parts.end());
+    return parts;
+  }
+
+  // The time a stretch of the road took, in the test's log.
+  void Lap(const char* stretch) {
+    const auto now = std::chrono::steady_clock::now();
+    std::printf("user road: %-32s %6.1f s\n", stretch, std::chrono::duration<double>(now - lap_).count());
+    std::fflush(stdout);
+    lap_ = now;
   }
 
   const fs::path startFolder_ = fs::current_path();
+  std::chrono::steady_clock::time_point lap_ = std::chrono::steady_clock::now();
   fs::path opener_;
   std::string savedPath_;
   std::unique_ptr<CVTPCBApp> app_;
@@ -487,6 +596,8 @@ TEST_F(UserRoad, FromAnEmptyBoardToTheSameTemperaturesAfterARestart) {
   EXPECT_NEAR(doc().Settings.Dialog_LayerDY, 106.68, 1e-9);
   EXPECT_TRUE(Button(kCmdResult).buttonEnabled());
 
+  Lap("start, agreement, board");
+
   // 2. The board's IDF files dropped on the view: the options dialog's Load, then the
   // board dialog again, which builds the board from them.
   {
@@ -515,6 +626,8 @@ TEST_F(UserRoad, FromAnEmptyBoardToTheSameTemperaturesAfterARestart) {
   EXPECT_EQ(parts, 189);
   for (const auto& [name, watts] : kHeat) ASSERT_NE(PartNamed(doc(), name), nullptr) << name;
 
+  Lap("IDF files");
+
   // The board's copper and holes through the Gerber file dialog: each layer's cells get
   // the copper fraction of its file (the reference figures are a fine rendering's), and
   // the plated holes give the layers between them vias.
@@ -531,6 +644,8 @@ TEST_F(UserRoad, FromAnEmptyBoardToTheSameTemperaturesAfterARestart) {
   EXPECT_NEAR(doc().Settings.Dialog_LayerDX, 312.039, 1e-6);
   EXPECT_EQ(doc().Settings.GerberAllOfsX, 0);
 
+  Lap("Gerber and drill files");
+
   // 3. The parts of the first layer shown and their side made active again (the
   // Gerber file dialog shows the wiring side of the layer it chose, without parts),
   // and three parts get their heat in the part dialog.
@@ -540,6 +655,7 @@ TEST_F(UserRoad, FromAnEmptyBoardToTheSameTemperaturesAfterARestart) {
     ASSERT_TRUE(Drive(script)) << script.Failure();
   }
   for (const auto& [name, watts] : kHeat) SetHeat(name, watts);
+  Lap("heats");
   // Forced air of 1 m/s in the environment dialog.
   {
     UiScript script;
@@ -575,12 +691,64 @@ TEST_F(UserRoad, FromAnEmptyBoardToTheSameTemperaturesAfterARestart) {
   EXPECT_EQ(doc().Settings.Case_DX, 350);
   EXPECT_EQ(doc().Settings.Case_DZ, 60);
   // A heat sink on the part with the most heat.
+  Lap("forced air, enclosure");
   AddHeatSinkOn(kU10);
+  Lap("heat sink");
+
+  // Two small parts registered as a library item and placed in place of a third part
+  // elsewhere on the board.
+  const CPartObj_Part* target = PartNamed(doc(), kPlacedOn);
+  ASSERT_NE(target, nullptr);
+  const double targetX = target->PositionX + target->WidthX / 2, targetY = target->PositionY + target->WidthY / 2;
+  // What the item keeps of a part: its size and its heat.
+  const auto keptOf = [](const CPartObj_Part& p) {
+    return std::array<double, 4>{p.WidthX, p.WidthY, p.WidthZ, p.ParameterUSEHEAT ? p.ParameterHEAT : 0.0};
+  };
+  std::vector<std::array<double, 4>> registered;
+  for (const std::string& name : kPair) registered.push_back(keptOf(*PartNamed(doc(), name)));
+  ASSERT_NO_FATAL_FAILURE(RegisterAndPlace(kPair[0], kPair[1], kPlacedOn));
+  EXPECT_TRUE(fs::is_regular_file(frame().libraryWindows()->page().LibraryFolder() / "Pair.cab"));
+  const std::vector<const CPartObj_Part*> copies = SelectedParts();
+  ASSERT_EQ(copies.size(), 2u);
+  {
+    // Centred together where the third part was, each with the size and heat of the
+    // part it copies, under a name no other part has.
+    double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
+    std::vector<std::array<double, 4>> carried;
+    for (const CPartObj_Part* copy : copies) {
+      minX = std::min(minX, copy->PositionX);
+      maxX = std::max(maxX, copy->PositionX + copy->WidthX);
+      minY = std::min(minY, copy->PositionY);
+      maxY = std::max(maxY, copy->PositionY + copy->WidthY);
+      carried.push_back(keptOf(*copy));
+      const std::string name = copy->GetLongName();
+      EXPECT_EQ(name.rfind(kResistor, 0), 0u) << name;
+      const std::vector<const CPartObj_Part*> all = Parts();
+      EXPECT_EQ(std::count_if(all.begin(), all.end(), [&](const CPartObj_Part* p) { return p->GetLongName() == name; }), 1)
+          << name;
+    }
+    EXPECT_NEAR((minX + maxX) / 2, targetX, 1);
+    EXPECT_NEAR((minY + maxY) / 2, targetY, 1);
+    std::sort(carried.begin(), carried.end());
+    std::sort(registered.begin(), registered.end());
+    for (std::size_t i = 0; i < 2; ++i)
+      for (std::size_t k = 0; k < 4; ++k) EXPECT_NEAR(carried[i][k], registered[i][k], 1e-9) << i << " " << k;
+  }
+  const CPartObj_Part* powered = copies[0]->ParameterHEAT > copies[1]->ParameterHEAT ? copies[0] : copies[1];
+  // The powered parts whose temperatures are followed: the copy is one of them.
+  std::vector<std::string> poweredParts = {powered->GetLongName()};
+  for (const auto& [name, watts] : kHeat) poweredParts.push_back(name);
+  const auto temperatures = [&] {
+    std::map<std::string, double> t;
+    for (const std::string& name : poweredParts) t[name] = Temperature(PartNamed(doc(), name));
+    return t;
+  };
+  Lap("library item");
 
   // 4. Result, and a part dragged in result mode is calculated again.
   ClickOn(Button(kCmdResult));
   ASSERT_TRUE(RunUntil([&] { return doc().Settings.DrawResult == 1 && GetRunState().RunBusy == 0; }, 120s));
-  const std::map<std::string, double> first = HeatedTemperatures();
+  const std::map<std::string, double> first = temperatures();
   for (const auto& [name, t] : first) {
     EXPECT_GT(t, doc().Settings.AtmsTemp) << name;
     EXPECT_LT(t, 500) << name;
@@ -603,6 +771,8 @@ TEST_F(UserRoad, FromAnEmptyBoardToTheSameTemperaturesAfterARestart) {
       }
     }
   }
+
+  Lap("Result");
 
   CPartObj_Part* moved = PartNamed(doc(), kMoved);
   ASSERT_NE(moved, nullptr);
@@ -628,9 +798,9 @@ TEST_F(UserRoad, FromAnEmptyBoardToTheSameTemperaturesAfterARestart) {
       120s));
   EXPECT_NEAR(moved->PositionX - fromX, 40, 3);  // on the grid pitch
   EXPECT_NEAR(moved->PositionY, fromY, 1);
-  const std::map<std::string, double> afterMove = HeatedTemperatures();
 
-  // 5. ROAD: two parts registered as a library item and the item placed elsewhere.
+  const std::map<std::string, double> afterMove = temperatures();
+  Lap("drag, calculated again");
 
   // The parts list written as CSV holds the temperatures the view shows.
   const std::string csv = WritePartsListCsv("parts.csv");
@@ -640,6 +810,8 @@ TEST_F(UserRoad, FromAnEmptyBoardToTheSameTemperaturesAfterARestart) {
     ASSERT_NE(row, std::string::npos) << name;
     EXPECT_NE(csv.substr(row, csv.find('\n', row) - row).find("," + shown(t) + ","), std::string::npos) << name;
   }
+
+  Lap("parts list CSV");
 
   // Output keeps the project under the name typed in its save dialog and writes the
   // report beside it (handed to a stand-in of the desktop's opener).
@@ -655,6 +827,8 @@ TEST_F(UserRoad, FromAnEmptyBoardToTheSameTemperaturesAfterARestart) {
   EXPECT_TRUE(RunUntil([&] { return fs::exists(opener_.string() + ".args"); }, 10s));
   EXPECT_EQ(doc().Settings.Title, "video");
 
+  Lap("Output");
+
   // 6. The program ends (the window's close box) and its work folder goes with it.
   // The exit question is asked only when the user chose so in the settings.
   const fs::path workFolder = doc().WorkFolder;
@@ -664,6 +838,8 @@ TEST_F(UserRoad, FromAnEmptyBoardToTheSameTemperaturesAfterARestart) {
   ASSERT_TRUE(RunUntil([&] { return g_pMainFrame == nullptr; }, 60s));
   EXPECT_FALSE(fs::exists(workFolder));
 
+  Lap("exit");
+
   // 7. Started again on the kept project, Result gives the temperatures after the move.
   Start({kept.string()});
   ASSERT_TRUE(RunUntil([&] { return PartNamed(doc(), kMoved) != nullptr && GetRunState().RunBusy == 0; }, 60s));
@@ -671,11 +847,12 @@ TEST_F(UserRoad, FromAnEmptyBoardToTheSameTemperaturesAfterARestart) {
   ASSERT_EQ(doc().Settings.DrawResult, 0);  // Output keeps a project for editing
   ClickOn(Button(kCmdResult));
   ASSERT_TRUE(RunUntil([&] { return doc().Settings.DrawResult == 1 && GetRunState().RunBusy == 0; }, 120s));
-  const std::map<std::string, double> again = HeatedTemperatures();
-  // The same digits as the view shows them (the first run after the move started from
-  // the field before it, this one from nothing: they stop within the solver's criterion),
+  Lap("restart, Result");
+
+  // The same digits as the view shows them (the run after the move started from the field
+  // before it, this one from nothing: they stop within the solver's criterion),
   // and the same parts list.
-  for (const auto& [name, t] : afterMove) EXPECT_EQ(shown(again.at(name)), shown(t)) << name;
+  for (const auto& [name, t] : afterMove) EXPECT_EQ(shown(Temperature(PartNamed(doc(), name))), shown(t)) << name;
   // The part number is the part's running number in this run of the program. A number
   // may round the other way in its last digit: temperatures because this calculation
   // started from nothing and the one after the move from the field before it, and
@@ -703,6 +880,8 @@ TEST_F(UserRoad, FromAnEmptyBoardToTheSameTemperaturesAfterARestart) {
     }
   }
 
+  Lap("parts list CSV again");
+
   // The report Output wrote opens in a real browser with every picture.
   std::string failure;
   const std::vector<ReportInBrowser> seen = OpenReportsInBrowser(dir_.path(), {"video.html"}, "", failure);
@@ -710,4 +889,5 @@ TEST_F(UserRoad, FromAnEmptyBoardToTheSameTemperaturesAfterARestart) {
   ASSERT_TRUE(seen[0].loaded);
   EXPECT_GT(seen[0].images, 0);
   EXPECT_EQ(seen[0].broken, 0);
+  Lap("report in a browser");
 }
