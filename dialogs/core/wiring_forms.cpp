@@ -48,7 +48,8 @@ void WiringCreateForm::Fill(const Document& doc, int mouseMode) {
 
 void WiringCreateForm::OnRateEdited(Document& doc) const {
   if (filling_) return;
-  doc.Settings.NewHaisenRate = form.Real(kRate);
+  // Half-typed or mistyped text leaves the ratio of new areas as it was, rather than 0.
+  if (ReadsPercent(form.Text(kRate))) doc.Settings.NewHaisenRate = form.Real(kRate);
 }
 
 bool WiringCreateForm::Choose(bool polygon, Document& doc, DialogServices& services) {

@@ -46,6 +46,7 @@ class WiringCreateForm {
  public:
   // The ratio of new areas and the radio and prompt of the mouse mode.
   void Fill(const Document& doc, int mouseMode);
+  // The typed ratio becomes that of new areas at once, when it reads from 0 to 100.
   void OnRateEdited(Document& doc) const;
   // A radio: the mouse draws rectangles or polygons; refused ("$NOLAYERERR") on a
   // board without layers, the mode then unchanged.

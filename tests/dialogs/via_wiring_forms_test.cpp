@@ -240,6 +240,11 @@ TEST_F(ViaWiringFormsTest, AppliedRatioGivesColourAndNamesOfTheAreasOwnLayer) {
   create.form.TypeText(kRate, "35");
   create.OnRateEdited(doc);
   EXPECT_EQ(doc.Settings.NewHaisenRate, 35);
+  for (const char* unusable : {"abc", "", "-5", "150"}) {
+    create.form.TypeText(kRate, unusable);
+    create.OnRateEdited(doc);
+    EXPECT_EQ(doc.Settings.NewHaisenRate, 35) << unusable;
+  }
 }
 
 TEST_F(ViaWiringFormsTest, ResetRemovesTheFirstBoardOutlineOfTheCurrentLayer) {
