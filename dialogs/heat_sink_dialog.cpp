@@ -13,6 +13,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "app/translate_window.h"
 #include "dialogs/core/dialog_services.h"
 #include "dialogs/dialog_rows.h"
 #include "model/document.h"
@@ -111,6 +112,7 @@ CDialogDDD::CDialogDDD(wxWindow* parent, DialogServices& services, Hooks hooks)
   AddEditRow(fins_, inlet, "", kInletTemperature, "$DEG1", -1, kInletUnit);
   finAll->Add(inlet, 0, wxEXPAND | wxALL, FromDIP(6));
   fins_->SetSizer(finAll);
+  TranslateWindow(fins_);  // the dialog translates its own rows, not those of a panel in it
   all->Add(fins_, 0, wxEXPAND);
 
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);

@@ -183,6 +183,9 @@ TEST_F(HeatSinkDialogOnScreen, CreateEditContactsAndLoseTheSinkToUndoAndALoad) {
       .Do([&] {
         EXPECT_TRUE(Enabled(kCreate));
         EXPECT_FALSE(Enabled(kApply));
+        // The plate fin's own fields are labelled in words, not with the language table's keys.
+        for (int id : {kFinParameterLabel, kFinCountLabel, kWindLabel, kNatural, kSpecifyR, kInletUser})
+          EXPECT_EQ(dialog().FindWindow(id)->GetLabel().Find('$'), wxNOT_FOUND) << id;
       })
       // A size that is no number makes no sink: the message, and the field to correct.
       .Type(Field(kSizeX), "abc")
