@@ -149,12 +149,16 @@ CDialogPartsCopy::CDialogPartsCopy(wxWindow* parent, DialogServices& services)
   }, copy_ids::kMoveOnly);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
     binder_.ReadAll(copy_.form);
-    copy_.Preview(services_);
+    if (copy_.Preview(services_)) return;
+    if (const auto refused = copy_.CheckFields()) FocusField(*this, refused->field);
   }, copy_ids::kPreview);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
     binder_.ReadAll(copy_.form);
-    copy_.Ok(services_);
-    Hide();
+    if (copy_.Ok(services_)) {
+      Hide();
+    } else if (const auto refused = copy_.CheckFields()) {  // the dialog stays open on the field
+      FocusField(*this, refused->field);
+    }
   }, copy_ids::kOk);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCloseRequest(); }, copy_ids::kClose);
 }

@@ -244,13 +244,30 @@ void PartCopyForm::Read() {
   doc_.CopyPreviewMoveOnly = form.Checked(copy_ids::kMoveOnly) ? 1 : 0;
 }
 
-void PartCopyForm::Preview(DialogServices& services) {
+std::optional<FieldRefusal> PartCopyForm::CheckFields() const {
+  for (int id : {copy_ids::kDistanceX, copy_ids::kDistanceY})
+    if (!ReadsNumber(form.Text(id))) return FieldRefusal{id, NumberRequired()};
+  if (form.State(copy_ids::kCount).enabled && !ReadsWholeNumberWithin(form.Text(copy_ids::kCount), 1, kMaxCopies))
+    return FieldRefusal{copy_ids::kCount, WholeNumberWithinRequired(1, kMaxCopies)};
+  return std::nullopt;
+}
+
+bool PartCopyForm::Refused(DialogServices& services) const {
+  const auto refused = CheckFields();
+  if (refused) services.ShowMessage(refused->message);
+  return refused.has_value();
+}
+
+bool PartCopyForm::Preview(DialogServices& services) {
+  if (Refused(services)) return false;
   Read();
   doc_.CopyPreview = 1;
   services.Redraw();
+  return true;
 }
 
-void PartCopyForm::Ok(DialogServices& services) {
+bool PartCopyForm::Ok(DialogServices& services) {
+  if (Refused(services)) return false;
   Read();
   // The objects selected now; copies made on the way are not copied again.
   std::vector<CPartObj*> selected;
@@ -264,6 +281,7 @@ void PartCopyForm::Ok(DialogServices& services) {
   doc_.CopyPreview = 0;
   services.RebuildModelTree();
   services.ModelChanged();
+  return true;
 }
 
 void PartCopyForm::Cancel(DialogServices& services) {

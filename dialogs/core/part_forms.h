@@ -134,17 +134,24 @@ class PartCopyForm {
   void ApplyEnableRule();
   // The fields into the copy values (nothing while filling); the count is bounded.
   void Read();
-  // Preview: the view draws where the copies would go.
-  void Preview(DialogServices& services);
+  // The distances must read as numbers and, when copying, the count as a whole number
+  // from 1 to kMaxCopies; else the message and the field to correct.
+  std::optional<FieldRefusal> CheckFields() const;
+  // Preview: the view draws where the copies would go. False (the message shown) when
+  // a field is refused.
+  bool Preview(DialogServices& services);
   // OK: every object selected now is moved, or copied in a row on its own layer
-  // (copies are not copied again); the preview ends.
-  void Ok(DialogServices& services);
+  // (copies are not copied again); the preview ends. False (the message shown, nothing
+  // moved or made) when a field is refused.
+  bool Ok(DialogServices& services);
   // Cancel or the close box: the preview ends.
   void Cancel(DialogServices& services);
 
   FormState form;
 
  private:
+  bool Refused(DialogServices& services) const;
+
   Document& doc_;
   int filling_ = 0;
 };

@@ -263,6 +263,41 @@ TEST_F(PartFormsTest, CopiesGoInARowOnTheObjectsOwnLayer) {
   EXPECT_EQ(doc.CopyPreviewCount, 0);
 }
 
+TEST_F(PartFormsTest, CopyRefusesADistanceOrCountThatCannotBeUsedAndMakesNothing) {
+  CPartObj& r1 = AddObject(doc, 3, "PART", "R1", 10, 0, 2, 1);
+  r1.SetSelect(1);
+  const RefusedField cases[] = {
+      {copy_ids::kDistanceX, "abc", "Enter a number."},
+      {copy_ids::kDistanceY, "", "Enter a number."},
+      {copy_ids::kCount, "99999", "Enter a whole number from 1 to 1000."},
+      {copy_ids::kCount, "0", "Enter a whole number from 1 to 1000."},
+      {copy_ids::kCount, "2.5", "Enter a whole number from 1 to 1000."},
+  };
+  const int objects = doc.Layers[3]->GetObjectCount();
+  for (const RefusedField& c : cases) {
+    PartCopyForm copy(doc);
+    copy.Fill();
+    copy.form.TypeText(copy_ids::kDistanceX, "5");
+    copy.form.TypeText(c.field, c.text);
+    services.messages.clear();
+    EXPECT_FALSE(copy.Preview(services)) << c.text;
+    EXPECT_FALSE(copy.Ok(services)) << c.text;
+    ASSERT_EQ(services.messages.size(), 2u) << c.text;
+    EXPECT_EQ(services.messages[1], c.message);
+    EXPECT_EQ(copy.CheckFields()->field, c.field);
+  }
+  EXPECT_EQ(doc.Layers[3]->GetObjectCount(), objects);
+  EXPECT_EQ(r1.PositionX, 10);
+  PartCopyForm move(doc);  // moving only: the count is not read
+  move.Fill();
+  move.form.SetChecked(copy_ids::kMoveOnly, true);
+  move.ApplyEnableRule();
+  move.form.TypeText(copy_ids::kDistanceX, "5");
+  move.form.TypeText(copy_ids::kCount, "abc");
+  EXPECT_TRUE(move.Ok(services));
+  EXPECT_EQ(r1.PositionX, 15);
+}
+
 TEST(RotationForm, TheCheckedRadioIsTheNumberOfQuarterTurns) {
   RotationForm rotation(0);
   EXPECT_TRUE(rotation.form.Checked(rotation_ids::kQuarter0));
