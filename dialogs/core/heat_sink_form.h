@@ -152,7 +152,11 @@ class HeatSinkForm {
   // inlet temperature above absolute zero) whose text breaks its rule. Until it is corrected the
   // sink and the new-heat-sink values keep what they had.
   std::optional<FieldRefusal> CheckValues() const;
-  // The sizes, then the values: what Create and Apply refuse.
+  // A plate fin's fin count: a whole number from 1 to kMaxFins whose fins fit side by
+  // side across the sink (no negative gap). Until it is corrected the sink and the
+  // new-heat-sink values keep their count.
+  std::optional<FieldRefusal> CheckFins() const;
+  // The sizes, the values, then the fins: what Create and Apply refuse.
   std::optional<FieldRefusal> CheckFields() const;
   // Cancel: nothing is read; what change handlers read already stays (and is
   // registered when it changed the sink).

@@ -339,6 +339,12 @@ TEST_F(HeatSinkFormTest, AValueThatCannotBeUsedIsRefusedAndNeverTaken) {
       {kResistance, "-0.5", "Enter a number of zero or more."},
       {kInletTemperature, "x", "Enter a temperature above -273.15 \u00b0C."},
       {kInletTemperature, "-300", "Enter a temperature above -273.15 \u00b0C."},
+      {kFinCount, "abc", "Enter a whole number from 1 to 1000."},
+      {kFinCount, "0", "Enter a whole number from 1 to 1000."},
+      {kFinCount, "2.5", "Enter a whole number from 1 to 1000."},
+      {kFinCount, "99999", "Enter a whole number from 1 to 1000."},
+      // Eleven fins 1 mm wide across a 10 mm sink.
+      {kFinCount, "11", "The fins do not fit side by side across the heat sink: use fewer or thinner fins."},
   };
   CPartObj_Cool& sink = Sink(0, 0, 1);
   sink.CoolType = 2;  // a plate fin shows every value field
@@ -349,6 +355,8 @@ TEST_F(HeatSinkFormTest, AValueThatCannotBeUsedIsRefusedAndNeverTaken) {
   sink.FinV = 2;
   sink.FinR = 0.3;
   sink.Temperature = 30;
+  sink.FinN = 4;
+  doc.Settings.NewCoolFinN = 3;
   using Value = double CPartObj_Cool::*;
   const Value values[] = {&CPartObj_Cool::CoolCap, &CPartObj_Cool::Radiation, &CPartObj_Cool::Hosei,
                           &CPartObj_Cool::FinD,    &CPartObj_Cool::FinV,      &CPartObj_Cool::FinR,
@@ -379,6 +387,8 @@ TEST_F(HeatSinkFormTest, AValueThatCannotBeUsedIsRefusedAndNeverTaken) {
     EXPECT_FALSE(form.Apply(doc, services));
     EXPECT_EQ(services.messages.size(), 1u);
     for (std::size_t k = 0; k < before.size(); ++k) EXPECT_DOUBLE_EQ(sink.*values[k], before[k]) << k;
+    EXPECT_EQ(sink.FinN, 4);
+    EXPECT_EQ(doc.Settings.NewCoolFinN, 3);
   }
   // A field the sink does not use is not the user's to correct: natural cooling has no wind.
   sink.ForceNatural = 1;
