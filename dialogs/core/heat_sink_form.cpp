@@ -236,7 +236,13 @@ std::optional<FieldRefusal> HeatSinkForm::CheckSizes() const {
   std::vector<int> sizes = {kSizeX, kSizeY};
   if (type == 1 || type == 2) sizes.push_back(kSizeZ);
   if (type == 2) sizes.push_back(kBaseThickness);
-  return FirstNotAboveZero(form, sizes);
+  if (auto refused = FirstNotAboveZero(form, sizes)) return refused;
+  // The fins stand on the base: a base as high as the sink leaves them no height.
+  if (type == 2 && form.Real(kBaseThickness) >= form.Real(kSizeZ)) {
+    return FieldRefusal{kBaseThickness, UiMessage::Fixed("The base must be thinner than the height of the heat sink.",
+                                                         "ベースの厚みはヒートシンクの高さより薄くしてください。")};
+  }
+  return std::nullopt;
 }
 
 std::optional<FieldRefusal> HeatSinkForm::CheckValues() const {

@@ -145,7 +145,8 @@ class HeatSinkForm {
   // size is refused (the message shown, nothing read).
   bool Apply(Document& doc, DialogServices& services);
   // The first size field the type uses (X and Y; the height of a plate; the height and
-  // the base of a plate fin) that does not read as a number above zero.
+  // the base of a plate fin) that does not read as a number above zero, or a plate
+  // fin's base that is not thinner than its height.
   std::optional<FieldRefusal> CheckSizes() const;
   // The first shown and enabled value field (conductivity, fin width and wind speed
   // above zero; emissivity, correction factor and contact resistance zero or more; the

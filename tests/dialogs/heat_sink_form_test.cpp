@@ -271,11 +271,14 @@ TEST_F(HeatSinkFormTest, ASizeThatDoesNotReadAboveZeroIsRefusedAndNeverTaken) {
     int type;  // the type radio checked
     int field;
     const char* text;
+    const char* message = "Enter a number greater than zero.";
   };
   const Case cases[] = {
       {kTypePlate, kSizeX, "abc"}, {kTypePlate, kSizeX, "0"},     {kTypePlate, kSizeX, ""},
       {kTypePlate, kSizeY, "-2"},  {kTypePlate, kSizeZ, "0"},     {kTypeFin, kSizeZ, "x"},
       {kTypeFin, kBaseThickness, "0"}, {kTypeEnclosure, kSizeY, "0"},
+      // A base as high as the sink leaves the fins no height.
+      {kTypeFin, kBaseThickness, "11", "The base must be thinner than the height of the heat sink."},
   };
   doc.Settings.Case_Use = 1;  // the enclosure type may be chosen
   CPartObj_Cool& sink = Sink(0, 0, 1);
@@ -292,7 +295,7 @@ TEST_F(HeatSinkFormTest, ASizeThatDoesNotReadAboveZeroIsRefusedAndNeverTaken) {
     services.messages.clear();
     EXPECT_EQ(form.Create(doc, services), nullptr);
     ASSERT_EQ(services.messages.size(), 1u);
-    EXPECT_EQ(services.messages[0], "Enter a number greater than zero.");
+    EXPECT_EQ(services.messages[0], c.message);
     EXPECT_EQ(doc.Layers[0]->Objects.size(), objects);
     ASSERT_TRUE(form.CheckSizes());
     EXPECT_EQ(form.CheckSizes()->field, c.field);
