@@ -1,6 +1,7 @@
 // The object edit dialogs in the running program: a part made through the Parts
 // button's dialog, edited, copied three times and turned; Close and Cancel change
-// nothing; a modify dialog whose object goes away while it is open has none.
+// nothing; a modify dialog whose object goes away while it is open has none; a via
+// block that cannot be is refused on the field to correct.
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/textctrl.h>
@@ -13,6 +14,7 @@
 #include "app/core/layer_controls.h"
 #include "app/kalvo_app.h"
 #include "app/main_frame.h"
+#include "app/msg_pane.h"
 #include "dialogs/core/part_forms.h"
 #include "dialogs/core/via_forms.h"
 #include "dialogs/core/wiring_forms.h"
@@ -232,4 +234,33 @@ TEST_F(ObjectDialogsOnScreen, AModifyDialogWhosePartIsDeletedHasNoPart) {
   frame_->buttonBar()->ProcessWindowEvent(undo);
   dialogs.RefreshShown();
   EXPECT_EQ(TextOf(modify, part_ids::kName), "");
+}
+
+// Vias plated past their centre are refused: the message, no block, and the plating
+// field to correct, its text selected.
+TEST_F(ObjectDialogsOnScreen, AViaBlockPlatedPastItsCentreIsRefusedOnThePlating) {
+  app_.host().SetBatchMode(true);  // the message goes to the pane, nobody has to answer
+  Document& doc = frame_->doc;
+  CDialogBeerNew& via = frame_->editDialogs()->viaNew();
+  const int objects = doc.Layers[0]->GetObjectCount();
+  const auto pane = [&] { return frame_->messagePane()->edit()->GetValue().utf8_string(); };
+  ActivateSide(0);
+  UiScript script;
+  script.Do(Press(kCmdThermalVia))
+      .Then("via shown", [&] { return via.IsShown(); })
+      .Type(In(via, via_ids::kDiameter), "5")
+      .Type(In(via, via_ids::kPlating), "3000")
+      .Click(In(via, via_ids::kApply))
+      .Then("refused", [&] { return pane().find("thicker than the via's radius (2500") != std::string::npos; })
+      .Then("plating focused", [&] { return wxWindow::FindFocus() == via.FindWindow(via_ids::kPlating); })
+      .Do([&] {
+        EXPECT_EQ(doc.Layers[0]->GetObjectCount(), objects);
+        EXPECT_EQ(static_cast<wxTextCtrl*>(via.FindWindow(via_ids::kPlating))->GetStringSelection(), "3000");
+      })
+      .Type(In(via, via_ids::kPlating), "25")
+      .Click(In(via, via_ids::kApply))
+      .Then("made", [&] { return doc.Layers[0]->GetObjectCount() == objects + 1; })
+      .Click(In(via, via_ids::kClose));
+  ASSERT_TRUE(script.RunToEnd()) << script.Failure();
+  ActivateSide(1);
 }
