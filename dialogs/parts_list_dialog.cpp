@@ -145,6 +145,7 @@ void CDialogLIBDLG::OnListUp(CListCtrl2Event& event) {
   const std::string typed = editor_->IsShown() ? Utf8(editor_->GetValue()) : std::string();
   const PartsListTable::ClickResult click = table_.Click(row, column, ListSelection(), typed);
   if (click.editorOpened) OpenEditor(row, column);
+  if (click.refused) KeepEditorFor(*click.refused);
   if (click.stored) {
     editor_->Hide();
     FillPartsList(false);
@@ -168,11 +169,23 @@ void CDialogLIBDLG::OpenEditor(int row, int column) {
   editor_->SelectAll();
 }
 
-void CDialogLIBDLG::StoreEditedValues() {
+bool CDialogLIBDLG::StoreEditedValues() {
   const std::string typed = Utf8(editor_->GetValue());
+  if (const auto refused = table_.EditRefusal(typed)) {
+    KeepEditorFor(*refused);
+    return false;
+  }
   editor_->Hide();
   table_.StoreEdit(typed);
   FillPartsList(false);
+  return true;
+}
+
+void CDialogLIBDLG::KeepEditorFor(const UiMessage& refusal) {
+  services_.ShowMessage(refusal);
+  editor_->Show();
+  editor_->SetFocus();
+  editor_->SelectAll();
 }
 
 void CDialogLIBDLG::OnOk() {
@@ -181,8 +194,7 @@ void CDialogLIBDLG::OnOk() {
     return;
   }
   // OK (or Enter) while a cell is edited stores the cell; the list stays open.
-  StoreEditedValues();
-  SelectInList(table_.Flags());
+  if (StoreEditedValues()) SelectInList(table_.Flags());
 }
 
 void CDialogLIBDLG::OnColumnSettings() {

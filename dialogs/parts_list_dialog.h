@@ -51,7 +51,9 @@ class CDialogLIBDLG : public wxDialog {
   void FillPartsList(bool resetFlags);
   void OnListUp(CListCtrl2Event& event);
   void OpenEditor(int row, int column);
-  void StoreEditedValues();
+  // False when the edited column refuses the text: the editor stays open with it.
+  bool StoreEditedValues();
+  void KeepEditorFor(const UiMessage& refusal);
   void ApplySelectionToParts();
   void SelectInList(const std::vector<bool>& selection);
   std::vector<bool> ListSelection() const;

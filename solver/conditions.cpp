@@ -20,8 +20,8 @@ bool ForEachEntry(const SolverContext& ctx, const std::vector<int>& regions, int
     const int number = regions[n];
     const Region& region = RegionAt(ctx, number);
     if (region.type != type) continue;
-    for (std::size_t e = 0; e < region.entries.size(); ++e) {
-      visit(number, region.entries[e]);
+    for (const RegionEntry& entry : region.entries) {
+      visit(number, entry);
       if (ctx.Stopped()) return false;
     }
   }

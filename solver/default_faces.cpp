@@ -86,17 +86,15 @@ void BUILD_DEFAULT_REGION_FACES(SolverContext& ctx) {
         }
       }
   }
-  // Each region is sized once, to its count: at a million cells the entries take tens of
-  // megabytes, and a list grown by doubling would hold up to twice that through the solve.
-  std::size_t counts[kDefaultRegionCount + 1] = {};
-  ForEachDefaultFace(faces, [&](int code, int, int, int, int) { ++counts[code]; });
   for (int code = 1; code <= kDefaultRegionCount; ++code) {
     Region& region = RegionAt(ctx, code);
     region.type = kAreaRegion;
     region.entries.Release();
-    region.entries.reserve(counts[code]);
   }
   ForEachDefaultFace(faces, [&](int code, int i, int j, int k, int axis) {
     RegionAt(ctx, code).entries.push_back({i, j, k, axis});
   });
+  // The faces of a surface follow one another as runs, which take a few bytes per line of
+  // faces; the lists grew by doubling and are held at their size through the solve.
+  for (int code = 1; code <= kDefaultRegionCount; ++code) RegionAt(ctx, code).entries.shrink_to_fit();
 }

@@ -1,9 +1,12 @@
 #include "solver/region_entries.h"
 
+#include <limits>
+
 namespace {
 constexpr int kIndexBits = 20;
 constexpr std::uint64_t kIndexMask = (std::uint64_t{1} << kIndexBits) - 1;
 constexpr int kDirectionBias = 8;  // D from -8 to 7 is kept as 0..15
+constexpr std::uint32_t kMaxRunCount = (std::uint32_t{1} << 30) - 1;
 }  // namespace
 
 bool RegionEntries::Fits(const RegionEntry& entry) {
@@ -24,33 +27,92 @@ RegionEntry RegionEntries::Unpack(std::uint64_t packed) {
           static_cast<std::int32_t>(packed >> (3 * kIndexBits)) - kDirectionBias};
 }
 
+int RegionEntries::NextAlong(const RegionEntry& last, const RegionEntry& entry) {
+  if (entry[3] != last[3]) return -1;
+  int along = -1;
+  for (int axis = 0; axis < 3; ++axis) {
+    if (entry[axis] == last[axis]) continue;
+    if (along >= 0 || entry[axis] != last[axis] + 1) return -1;
+    along = axis;
+  }
+  return along;
+}
+
+RegionEntry RegionEntries::LastEntry() const {
+  RegionEntry last = Unpack(starts_.back());
+  if (!runs_.empty() && runs_.back().start == starts_.size() - 1)
+    last[runs_.back().axis] += static_cast<std::int32_t>(runs_.back().count) - 1;
+  return last;
+}
+
 void RegionEntries::push_back(const RegionEntry& entry) {
   if (!wide_ && !Fits(entry)) {
-    wide_entries_.reserve(packed_.size() + 1);
-    for (std::uint64_t packed : packed_) wide_entries_.push_back(Unpack(packed));
-    std::vector<std::uint64_t>().swap(packed_);
+    std::vector<RegionEntry> all = List();
+    all.reserve(all.size() + 1);
+    Release();
+    wide_entries_ = std::move(all);
+    size_ = wide_entries_.size();
     wide_ = true;
   }
-  if (wide_)
+  ++size_;
+  if (wide_) {
     wide_entries_.push_back(entry);
-  else
-    packed_.push_back(Pack(entry));
+    return;
+  }
+  const bool runs_on = !starts_.empty() && starts_.size() - 1 <= std::numeric_limits<std::uint32_t>::max();
+  if (runs_on) {
+    const int axis = NextAlong(LastEntry(), entry);
+    const std::uint32_t start = static_cast<std::uint32_t>(starts_.size() - 1);
+    const bool open = !runs_.empty() && runs_.back().start == start;
+    if (axis >= 0 && !open) {
+      runs_.push_back(Run{start, 2, static_cast<std::uint32_t>(axis)});
+      return;
+    }
+    if (axis >= 0 && static_cast<int>(runs_.back().axis) == axis && runs_.back().count < kMaxRunCount) {
+      ++runs_.back().count;
+      return;
+    }
+  }
+  starts_.push_back(Pack(entry));
 }
 
 void RegionEntries::reserve(std::size_t count) {
   if (wide_)
     wide_entries_.reserve(count);
   else
-    packed_.reserve(count);
+    starts_.reserve(count);
 }
 
 void RegionEntries::shrink_to_fit() {
-  packed_.shrink_to_fit();
+  starts_.shrink_to_fit();
+  runs_.shrink_to_fit();
   wide_entries_.shrink_to_fit();
 }
 
 void RegionEntries::Release() {
-  std::vector<std::uint64_t>().swap(packed_);
+  std::vector<std::uint64_t>().swap(starts_);
+  std::vector<Run>().swap(runs_);
   std::vector<RegionEntry>().swap(wide_entries_);
   wide_ = false;
+  size_ = 0;
+}
+
+RegionEntries::const_iterator::const_iterator(const RegionEntries& entries, std::size_t at)
+    : entries_(&entries), at_(at) {}
+
+RegionEntry RegionEntries::const_iterator::operator*() const {
+  if (entries_->wide_) return entries_->wide_entries_[at_];
+  RegionEntry entry = Unpack(entries_->starts_[start_]);
+  if (step_ > 0) entry[entries_->runs_[run_].axis] += static_cast<std::int32_t>(step_);
+  return entry;
+}
+
+RegionEntries::const_iterator& RegionEntries::const_iterator::operator++() {
+  ++at_;
+  if (entries_->wide_) return *this;
+  if (++step_ < entries_->RunCount(start_, run_)) return *this;
+  if (run_ < entries_->runs_.size() && entries_->runs_[run_].start == start_) ++run_;
+  ++start_;
+  step_ = 0;
+  return *this;
 }

@@ -1,8 +1,11 @@
 #pragma once
 // The entries of a region (faces or cells of the grid). A board of a million cells has
-// millions of them, held through the solve and its results, so each is kept in eight
-// bytes (i, j and k in 20 bits each, D in four) as long as every entry of the region fits
-// there; a region with one entry beyond that keeps all of its entries as four ints.
+// millions of them, held through the solve and its results, so they are kept compact:
+// each entry in eight bytes (i, j and k in 20 bits each, D in four) as long as every
+// entry of the region fits there, and entries that follow one another one cell apart
+// along an axis (the cells of a part line by line, the faces of a board surface) as a run
+// of the first entry and a count. A region with one entry beyond eight bytes keeps all
+// of its entries as four ints.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -16,17 +19,18 @@ using RegionEntry = std::array<std::int32_t, 4>;
 class RegionEntries {
  public:
   void push_back(const RegionEntry& entry);
-  std::size_t size() const { return wide_ ? wide_entries_.size() : packed_.size(); }
-  bool empty() const { return size() == 0; }
-  RegionEntry operator[](std::size_t at) const { return wide_ ? wide_entries_[at] : Unpack(packed_[at]); }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
   // The entries as a plain list.
   std::vector<RegionEntry> List() const { return {begin(), end()}; }
+  // Makes room for that many entries that follow no other one.
   void reserve(std::size_t count);
   void shrink_to_fit();
   // Drops every entry and gives the memory back.
   void Release();
   std::size_t Bytes() const {
-    return packed_.capacity() * sizeof(std::uint64_t) + wide_entries_.capacity() * sizeof(RegionEntry);
+    return starts_.capacity() * sizeof(std::uint64_t) + runs_.capacity() * sizeof(Run) +
+           wide_entries_.capacity() * sizeof(RegionEntry);
   }
 
   class const_iterator {
@@ -36,28 +40,45 @@ class RegionEntries {
     using difference_type = std::ptrdiff_t;
     using pointer = void;
     using reference = RegionEntry;
-    const_iterator(const RegionEntries& entries, std::size_t at) : entries_(&entries), at_(at) {}
-    RegionEntry operator*() const { return (*entries_)[at_]; }
-    const_iterator& operator++() {
-      ++at_;
-      return *this;
-    }
+    const_iterator(const RegionEntries& entries, std::size_t at);
+    RegionEntry operator*() const;
+    const_iterator& operator++();
     bool operator!=(const const_iterator& other) const { return at_ != other.at_; }
     bool operator==(const const_iterator& other) const { return at_ == other.at_; }
 
    private:
     const RegionEntries* entries_;
-    std::size_t at_;
+    std::size_t at_;         // entries before this one
+    std::size_t start_ = 0;  // the run this entry belongs to (its first entry in starts_)
+    std::size_t run_ = 0;    // the first of runs_ not before that start
+    std::uint32_t step_ = 0;  // entries of the run before this one
   };
   const_iterator begin() const { return {*this, 0}; }
-  const_iterator end() const { return {*this, size()}; }
+  const_iterator end() const { return {*this, size_}; }
 
  private:
+  // A run of more than one entry: its first entry is starts_[start]; the others follow it
+  // one apart along the axis.
+  struct Run {
+    std::uint32_t start;
+    std::uint32_t count : 30;
+    std::uint32_t axis : 2;
+  };
   static bool Fits(const RegionEntry& entry);
   static std::uint64_t Pack(const RegionEntry& entry);
   static RegionEntry Unpack(std::uint64_t packed);
+  // The count of entries of the run that starts at starts_[start], with run the first of
+  // runs_ not before it.
+  std::uint32_t RunCount(std::size_t start, std::size_t run) const {
+    return run < runs_.size() && runs_[run].start == start ? runs_[run].count : 1;
+  }
+  // The axis along which entry follows last one apart, or -1.
+  static int NextAlong(const RegionEntry& last, const RegionEntry& entry);
+  RegionEntry LastEntry() const;
 
   bool wide_ = false;
-  std::vector<std::uint64_t> packed_;
+  std::size_t size_ = 0;
+  std::vector<std::uint64_t> starts_;
+  std::vector<Run> runs_;
   std::vector<RegionEntry> wide_entries_;
 };

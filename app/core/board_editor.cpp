@@ -361,12 +361,17 @@ void BoardEditor::LeftUp(const ViewCamera& camera, const EditPointer& p, bool al
     dragged->OwnerLayer->SelectObject(state_.DragObj, dragged->isSelect ? 0 : 1);
     SelectionChanged();
   }
+  // A rectangle that makes nothing (no width or no height) must still leave the
+  // screen, where its rubber band would otherwise stay until the next redraw.
+  bool bandEnded = false;
   if (state_.OpeMode == kModeCutoutRect && state_.CutoutRectOn) {
     const auto& r = state_.CutoutRect;
     made = CreateCutoutBox(doc_, r[0], r[1], r[2], r[3]).ok() || made;
     state_.CutoutRectOn = 0;
+    bandEnded = true;
   }
   if (state_.OpeMode == kModeWiringRect && state_.WiringRectOn) {
+    bandEnded = true;
     const auto& r = state_.WiringRect;
     const double wx = std::fabs(r[2] - r[0]), wy = std::fabs(r[3] - r[1]);
     if (wx >= kSamePoint && wy >= kSamePoint) {
@@ -382,7 +387,10 @@ void BoardEditor::LeftUp(const ViewCamera& camera, const EditPointer& p, bool al
     }
     state_.WiringRectOn = 0;
   }
-  if (!allButtonsUp) return;
+  if (!allButtonsUp) {
+    if (bandEnded && !made) Render(kRenderRedraw);
+    return;
+  }
   state_.DragObj = state_.DragLayer = -1;
   // A new object is an edit of its own: this render, with no button held, keeps it
   // as an undo step. A press that moved nothing registered its selection already: the
@@ -390,8 +398,13 @@ void BoardEditor::LeftUp(const ViewCamera& camera, const EditPointer& p, bool al
   // in result mode when the timer ran one between press and release.
   const bool changed = made || (dragged && draggedDuringPress_);
   draggedDuringPress_ = false;
-  if (changed) Render(kRenderModelChanged);
-  else if (dragged) Render(kRenderCameraMoved);
+  if (changed) {
+    Render(kRenderModelChanged);
+  } else if (dragged) {
+    Render(kRenderCameraMoved);
+  } else if (bandEnded) {
+    Render(kRenderRedraw);
+  }
 }
 
 void BoardEditor::RightDown(const ViewCamera& camera, const EditPointer& p) {

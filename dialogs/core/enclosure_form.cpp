@@ -124,6 +124,16 @@ std::optional<FieldRefusal> EnclosureForm::CheckFields() const {
       return FieldRefusal{id, UiMessage::Fixed("The enclosure must be larger than twice its wall thickness.",
                                                "筐体の外形は壁の厚みの2倍より大きくしてください。")};
   }
+  // A wall that conducts nothing stops the calculation; a negative emissivity, vent area
+  // or vent flow leaves the air-temperature estimate without a finite value; letters
+  // would be taken as 0.
+  if (auto refused = FirstNotAboveZero(form, {kWallConductivity})) return refused;
+  for (int id : {kOffsetZ, kOffsetX, kOffsetY, kOtherHeat}) {
+    if (!ReadsNumber(form.Text(id))) return FieldRefusal{id, NumberRequired()};
+  }
+  for (int id : {kEmissivity, kVentArea, kVentVelocity}) {
+    if (!ReadsZeroOrMore(form.Text(id))) return FieldRefusal{id, NumberOfZeroOrMoreRequired()};
+  }
   return std::nullopt;
 }
 

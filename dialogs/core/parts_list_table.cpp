@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "dialogs/core/field_checks.h"
 #include "dialogs/core/form_text.h"
 #include "dialogs/core/ui_message.h"
 #include "model/document.h"
@@ -104,6 +105,31 @@ void PartsListTable::StoreEdit(const std::string& text) {
   DropEdit();
 }
 
+std::optional<UiMessage> PartsListTable::EditRefusal(const std::string& text) const {
+  if (!EditOpen()) return std::nullopt;
+  // The numbers of the part dialogs' rules; letters would reach the part as 0.
+  struct Rule {
+    const char* key;
+    bool (*reads)(const std::string&);
+    UiMessage (*message)();
+  };
+  static const Rule kRules[] = {
+      {keys::kHeat, ReadsNumber, NumberRequired},
+      {keys::kConductivity, ReadsAboveZero, NumberAboveZeroRequired},
+      {keys::kConvection, ReadsZeroOrMore, NumberOfZeroOrMoreRequired},
+      {keys::kAllowable, ReadsNumber, NumberRequired},
+      {keys::kContact, ReadsZeroOrMore, NumberOfZeroOrMoreRequired},
+      {keys::kThetaJC, ReadsZeroOrMore, NumberOfZeroOrMoreRequired},
+      {keys::kThetaJB, ReadsZeroOrMore, NumberOfZeroOrMoreRequired},
+      {keys::kEmissivity, ReadsZeroOrMore, NumberOfZeroOrMoreRequired},
+  };
+  const std::string& key = Column(editColumn_).key;
+  for (const Rule& rule : kRules) {
+    if (key == rule.key && !rule.reads(text)) return rule.message();
+  }
+  return std::nullopt;
+}
+
 PartsListTable::ClickResult PartsListTable::Click(int row, int column,
                                                   const std::vector<bool>& listSelection,
                                                   const std::string& editorText) {
@@ -111,6 +137,8 @@ PartsListTable::ClickResult PartsListTable::Click(int row, int column,
   const int flaggedBefore = FlaggedCount();
   if (!EditOpen() && OpenEdit(row, column)) {
     result.editorOpened = true;
+    result.selection = flags_;
+  } else if (EditOpen() && (result.refused = EditRefusal(editorText))) {
     result.selection = flags_;
   } else if (EditOpen()) {
     StoreEdit(editorText);

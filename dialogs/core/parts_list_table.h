@@ -6,11 +6,13 @@
 //
 // The table works on the rows and the process-wide column table it is given; neither
 // is copied.
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/core/app_state.h"
 #include "dialogs/core/parts_list_rows.h"
+#include "dialogs/core/ui_message.h"
 
 class Document;
 
@@ -55,16 +57,22 @@ class PartsListTable {
   void StoreEdit(const std::string& text);
   // Closes the editor without storing.
   void DropEdit() { editRow_ = editColumn_ = -1; }
+  // Why `text` cannot be stored in the edited column (a value that is no number, or
+  // below zero where the value cannot be), none when it can.
+  std::optional<UiMessage> EditRefusal(const std::string& text) const;
 
   // A click on cell (row, column) (-1 for none) after which the list selects
   // `listSelection`. With no edit open, a click on an editable cell of a flagged row
   // opens the editor and the flagged rows stay selected, so that the edit applies to
   // all of them; with an edit open, the click stores `editorText` first, and the list
   // keeps its new selection only when one row was flagged. The row flags then take
-  // the selection the list is to show, which is returned.
+  // the selection the list is to show, which is returned. A text the edited column
+  // refuses is not stored: the editor stays open with it and the flagged rows stay
+  // selected.
   struct ClickResult {
     bool editorOpened = false;
     bool stored = false;
+    std::optional<UiMessage> refused;
     std::vector<bool> selection;
   };
   ClickResult Click(int row, int column, const std::vector<bool>& listSelection,

@@ -144,7 +144,7 @@ TEST_F(EnclosureFormTest, ApplyTakesTheFieldsAndANewBackupAndTheEstimateFollowsT
   const double before = doc.CaseAirTemp;
 
   form.form.TypeText(kSizeX, "200");
-  form.form.TypeText(kVentArea, "junk");  // unparsable reads as 0
+  form.form.TypeText(kVentArea, "0.000");
   form.OnChangeField();
   form.Apply(doc);
   EXPECT_EQ(doc.Settings.Case_DX, 200);
@@ -205,6 +205,12 @@ TEST_F(EnclosureFormTest, PreviewApplyAndOkRefuseAnEnclosureThatIsNoBox) {
       {kWallThickness, "0", true, kWallThickness}, {kWallThickness, "0.1", true, kWallThickness},
       {kWallThickness, "0.2", true, 0},     {kSizeX, "0", false, 0},
       {kOffsetX, "-20", true, 0},
+      {kWallConductivity, "0", true, kWallConductivity}, {kWallConductivity, "abc", true, kWallConductivity},
+      {kOffsetZ, "abc", true, kOffsetZ},    {kOffsetY, "", true, kOffsetY},
+      {kEmissivity, "-0.1", true, kEmissivity}, {kEmissivity, "0", true, 0},
+      {kVentArea, "-1", true, kVentArea},   {kVentVelocity, "-5", true, kVentVelocity},
+      {kVentVelocity, "0", true, 0},        {kOtherHeat, "abc", true, kOtherHeat},
+      {kOtherHeat, "-2", true, 0},          {kWallConductivity, "0", false, 0},
   };
   for (const TypedField& c : cases) {
     SCOPED_TRACE(std::string("'") + c.typed + "' in " + std::to_string(c.field) + (c.switchOn ? "" : ", not considered"));

@@ -227,6 +227,50 @@ TEST_F(PartsListTest, EditOfSeveralRowsReachesAllOfThemAndTheSummaryFollows) {
   EXPECT_EQ(doc.Layers[0]->Object(0).isSelect, 0);
 }
 
+// A value the part cannot take stays out of the rows: the click that would store it
+// leaves the editor open with the text, the row as it was and the rows selected.
+TEST_F(PartsListTest, AValueThatCannotBeUsedIsNotStored) {
+  Part(0, "U1", 0, 0, 5, 5).ParameterHEAT = 2;
+  Part(0, "U2", 10, 0, 5, 5).ModeHeat = 1;  // a thermal-circuit part: its resistances are open
+  struct Case {
+    const char* key;
+    const char* typed;
+    bool refused;
+  };
+  const Case cases[] = {
+      {keys::kHeat, "abc", true},          {keys::kHeat, "", true},
+      {keys::kHeat, "-1.5", false},        {keys::kAllowable, "hot", true},
+      {keys::kAllowable, "-20", false},    {keys::kConductivity, "0", true},
+      {keys::kConductivity, "x1", true},   {keys::kConductivity, "0.5", false},
+      {keys::kConvection, "-0.1", true},   {keys::kContact, "1e999", true},
+      {keys::kThetaJC, "-3", true},        {keys::kThetaJB, "k", true},
+      {keys::kThetaJB, "12", false},       {keys::kEmissivity, "-0.5", true},
+      {keys::kIsHeating, "No", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " '" + c.typed + "'");
+    std::vector<PartsListRow> rows = BuildPartsListRows(doc, false, 1);
+    PartsListTable table(columns, rows);
+    const int row = c.key == keys::kThetaJC || c.key == keys::kThetaJB ? 1 : 0;
+    std::vector<bool> selected(2, false);
+    selected[row] = true;
+    const int column = table.VisiblePosition(c.key);
+    table.Click(row, column, selected, "");
+    ASSERT_TRUE(table.Click(row, column, selected, "").editorOpened);
+    const std::string before = rows[row].ValueOf(c.key);
+
+    const auto click = table.Click(1 - row, column, {row == 1, row == 0}, c.typed);
+    EXPECT_EQ(click.refused.has_value(), c.refused);
+    EXPECT_EQ(click.stored, !c.refused);
+    EXPECT_EQ(rows[row].ValueOf(c.key), c.refused ? before : std::string(c.typed));
+    if (!c.refused) continue;
+    EXPECT_TRUE(table.EditOpen());
+    EXPECT_EQ(click.selection, selected);
+    EXPECT_FALSE(click.refused->Text().empty());
+    EXPECT_TRUE(table.EditRefusal(c.typed).has_value());
+  }
+}
+
 TEST_F(PartsListTest, EmptyBoardGivesAnEmptyListAndZeroTotal) {
   std::vector<PartsListRow> rows = BuildPartsListRows(doc, true, 1);
   PartsListTable table(columns, rows);

@@ -3,7 +3,7 @@
 // how the solver computes (storage of the coefficients, order of the sweeps, threads,
 // vectorised loops) must keep both. After a change meant to alter the results, run with
 // KALVO_RECORD_ITERATES=1 to write the files in tests/data/solver_iterates anew. Each board
-// is solved on one thread and on a team of three, which must both keep them.
+// is solved on one thread and on teams of three and four, which must all keep them.
 //
 // The board result file of every pass is pinned byte for byte as well (by a digest), so
 // that a faster way of writing it writes the same file. As it holds every temperature to
@@ -193,7 +193,7 @@ TEST_P(SolverIterates, EveryPassKeepsItsIterationsAndTemperatures) {
 INSTANTIATE_TEST_SUITE_P(Examples, SolverIterates,
                          ::testing::Combine(::testing::Values("one_part", "four_layer", "enclosure",
                                                               "imported_copper"),
-                                            ::testing::Values(1, 3)),
+                                            ::testing::Values(1, 3, 4)),
                          [](const auto& info) {
                            return std::string(std::get<0>(info.param)) + "_" +
                                   std::to_string(std::get<1>(info.param)) + "_threads";

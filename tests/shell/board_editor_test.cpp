@@ -127,6 +127,25 @@ TEST_F(BoardEditing, RectanglesStartAndEndOnGridPoints) {
   EXPECT_DOUBLE_EQ(cutout.WidthY, 5.5);
 }
 
+// A rectangle dragged along a line makes nothing, but its rubber band must leave the
+// screen: the release redraws the view.
+TEST_F(BoardEditing, ARectangleWithoutHeightMakesNothingAndTakesItsBandAway) {
+  for (const int mode : {kModeWiringRect, kModeCutoutRect}) {
+    SCOPED_TRACE(mode);
+    state.OpeMode = mode;
+    const int before = Layer(0).GetObjectCount();
+    Press(40.1, 40.1);
+    Move(60.2, 40.1);
+    EXPECT_EQ(state.WiringRectOn + state.CutoutRectOn, 1);
+    services.renders.clear();
+    Release(60.2, 40.1);
+    EXPECT_EQ(Layer(0).GetObjectCount(), before);
+    EXPECT_EQ(state.WiringRectOn + state.CutoutRectOn, 0);
+    ASSERT_FALSE(services.renders.empty());
+    EXPECT_EQ(services.renders.back(), 1);  // a plain redraw: no edit to keep
+  }
+}
+
 TEST_F(BoardEditing, ASelectionIsDraggedTogetherBySnappedSteps) {
   CPartObj& a = AddObject(doc, 0, "PART", "A", 10, 10, 5, 5);
   CPartObj& b = AddObject(doc, 0, "PART", "B", 30, 10, 5, 5);
