@@ -116,6 +116,7 @@ CMainFrame::~CMainFrame() {
   GuiHost& host = app_.host();
   host.SetMessagePane(nullptr);
   host.runLogName = nullptr;
+  host.renderView = nullptr;
   host.rebuildModelTree = nullptr;
   host.refreshSelectionPages = nullptr;
   host.refillLayerCombo = nullptr;
@@ -151,6 +152,9 @@ void CMainFrame::CreatePanes() {
   app_.host().SetMessagePane(msg_);
   btns_ = new CDialogBtns(buttonStrip_, doc, app_.state().UILanguage, DpiFactorOf(this));
   app_.host().updateWorkflowButtons = [this] { btns_->UpdateWorkflowButtons(); };
+  // A change made outside the view (the environment dialog's OK, a picture placed):
+  // registered as the view's own edits are, so result mode calculates it again.
+  app_.host().renderView = [this] { doc.Services().Render(doc, kRenderModelChanged); };
   app_.host().rebuildModelTree = [this] {
     tree_->RebuildModelTree();
     if (editDialogs_) editDialogs_->RefreshShown();  // their objects may be gone

@@ -75,8 +75,13 @@ CViaDialogBase::CViaDialogBase(wxWindow* parent, const char* captionKey, const c
     binder_.ReadAll(form_.form);
     OnApply();
     Refill();
+    FocusRefusedField();
   }, kApply);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCloseRequest(); }, kClose);
+}
+
+void CViaDialogBase::FocusRefusedField() {
+  if (const auto refused = form_.CheckFields()) FocusField(*this, refused->field);
 }
 
 void CViaDialogBase::OnCloseRequest() {
@@ -128,4 +133,5 @@ void CDialogBeerProp::OnChoice(int id) {
   // Filled applies every field at once.
   binder_.ReadAll(modify_.form);
   modify_.Apply(services_.doc(), services_);
+  FocusRefusedField();
 }

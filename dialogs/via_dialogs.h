@@ -15,6 +15,8 @@ class CViaDialogBase : public CEditDialog {
   CViaDialogBase(wxWindow* parent, const char* captionKey, const char* applyKey, ViaFormBase& form,
                  DialogServices& services);
   void Refill() { binder_.Write(form_.form); }
+  // After a refused Create or Apply the field to correct has the focus, its text selected.
+  void FocusRefusedField();
   void OnCloseRequest() override;
   virtual void OnApply() = 0;
   // A type radio or the Filled check box was clicked.

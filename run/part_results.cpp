@@ -7,6 +7,7 @@
 #include "model/document.h"
 #include "model/host.h"
 #include "model/number_format.h"
+#include "model/obj_component.h"
 #include "run/run_driver.h"
 
 namespace {
@@ -87,8 +88,7 @@ ResultReadStatus ApplyPartResults(const std::filesystem::path& path, Document& d
     if (!(info.Volume > 0)) {
       ClearResults(object);
       if (GetRunState().CurrentPass < 2 && (object.HasTag(tags::kPart) || object.HasTag(tags::kCool)))
-        LogMessage(object.LongName + ": every cell of it is taken by objects placed after it; it is left out of "
-                                     "the calculation");
+        LogMessage(LeftOutLine(object, "every cell of it is taken by objects placed after it"));
       continue;
     }
     object.ResultTmax = info.MaxTemp;
@@ -107,6 +107,15 @@ ResultReadStatus ApplyPartResults(const std::filesystem::path& path, Document& d
     }
   }
   return status;
+}
+
+std::string LeftOutLine(const CPartObj& object, const std::string& why) {
+  const double heat = object.HasTag(tags::kPart) && object.ParameterUSEHEAT
+                          ? static_cast<const CPartObj_Part&>(object).ParameterHEAT
+                          : 0.0;
+  if (heat == 0) return object.LongName + ": " + why + "; it is left out of the calculation";
+  return object.LongName + ": " + why + "; it and its heat of " + FormatText("%g", heat) +
+         " W are left out of the calculation";
 }
 
 void LogEffectiveConductivity(const Document& doc) {

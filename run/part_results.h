@@ -2,10 +2,12 @@
 // The results of a pass in the board objects, and the report of the board's effective
 // conductivities.
 #include <filesystem>
+#include <string>
 
 #include "run/heat_path_reader.h"
 #include "run/result_read_status.h"
 
+class CPartObj;
 class Document;
 
 // Reads a pass's heat-path file into `results` and writes each solver part's heat,
@@ -16,6 +18,11 @@ class Document;
 // a component or heat sink among them is named in the message pane in the first pass.
 ResultReadStatus ApplyPartResults(const std::filesystem::path& path, Document& doc,
                                   HeatPathResults& results);
+
+// The message-pane line that names a component or heat sink the calculation leaves out
+// and why. A powered component's heat leaves the board's total with it, so the line
+// says how much went.
+std::string LeftOutLine(const CPartObj& object, const std::string& why);
 
 // Writes the in-plane and through-thickness conductivities of the board to the message
 // pane, when every layer's artwork has a constant copper coverage.

@@ -186,15 +186,18 @@ bool RunPasses(Document& doc) {
                                : RunPcbSolver(files.s, files.lst, files.hpt, files.pcb, files.prop);
     const double end = NowMs();
     LogMessage("*End solver", 2);
-    LogMessage(FillPlaceholders(TranslateText("$SOLVEEND"), {FormatText("%.16g", (end - start) / 1000)}));
+    const std::string seconds = FormatText("%.16g", (end - start) / 1000);
     // A stopped pass is reported and the run goes on, so that every pass says how it
-    // ended; its parts keep no result.
+    // ended; its parts keep no result. The pane does not call a stop finished.
     if (status != 0) {
+      LogMessage(FormatText(GetHost().UiLanguage() == 1 ? "Calculation stopped (%s s)" : "計算停止 (%s 秒)",
+                            seconds.c_str()));
       const std::string reason = StopMessage(files.lst);
       ShowMessage("The calculation stopped (status " + std::to_string(status) + ")" +
                   (reason.empty() ? std::string() : ": " + reason));
       ok = false;
     } else {
+      LogMessage(FillPlaceholders(TranslateText("$SOLVEEND"), {seconds}));
       LogMessage("*Start Read HPT", 2);
       ok = ApplyPartResults(files.hpt, doc, run.HeatPath) == ResultReadStatus::Ok && ok;
       LogMessage("*End Read HPT", 2);

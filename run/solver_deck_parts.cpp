@@ -6,6 +6,7 @@
 #include "model/obj_cooling.h"
 #include "model/obj_polygon.h"
 #include "model/obj_via_block.h"
+#include "run/part_results.h"
 #include "run/solver_deck.h"
 
 namespace {
@@ -89,8 +90,8 @@ void SolverDeck::ReportLeftOut() {
     if (!LeftOut(o)) return;
     o.tmp_PartID = 0;
     if (say)
-      LogMessage(o.LongName + ": no cell of the analysis grid (it lies beside the grid or is narrower than "
-                            "its lines allow); it is left out of the calculation");
+      LogMessage(LeftOutLine(o, "no cell of the analysis grid (it lies beside the grid or is narrower than its "
+                                "lines allow)"));
   });
   ForEachPlacedObject([&](int, CPartObj& o) {
     if (!say || !o.HasTag(tags::kCool)) return;

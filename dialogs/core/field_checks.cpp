@@ -29,13 +29,19 @@ UiMessage NumberAboveZeroRequired() {
   return UiMessage::Fixed("Enter a number greater than zero.", "ゼロより大きい数値を入力してください。");
 }
 
+// The calculation marks "no result" with temperatures of 1e20 and more, and its board
+// coefficients overflow (the solver stops on them) a little above 1e104: a temperature
+// taken stays a decade below that mark.
+constexpr double kHighestTemperature = 1e19;
+
 bool ReadsTemperature(const std::string& text) {
   const auto value = FiniteNumber(text);
-  return value && *value > -273.15;
+  return value && *value > -273.15 && *value < kHighestTemperature;
 }
 
 UiMessage TemperatureRequired() {
-  return UiMessage::Fixed("Enter a temperature above -273.15 \u00b0C.", "-273.15 \u2103より高い温度を入力してください。");
+  return UiMessage::Fixed("Enter a temperature above -273.15 \u00b0C and below 1e+19 \u00b0C.",
+                          "-273.15 \u2103より高く 1e+19 \u2103より低い温度を入力してください。");
 }
 
 bool ReadsZeroOrMore(const std::string& text) {

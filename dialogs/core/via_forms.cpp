@@ -1,5 +1,6 @@
 #include "dialogs/core/via_forms.h"
 
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -11,6 +12,10 @@
 #include "model/object_creation.h"
 
 using namespace via_ids;
+
+namespace {
+constexpr double kPi = 3.14159265358979323846;
+}  // namespace
 
 void ViaFormBase::ApplyEnableRule() {
   const bool interstitial = form.Checked(kInterstitial);
@@ -31,13 +36,31 @@ void ViaFormBase::OnValueEdited(int id, Document& doc) const {
   }
 }
 
-std::optional<UiMessage> ViaFormBase::CheckFields() const {
+std::optional<FieldRefusal> ViaFormBase::CheckFields() const {
   for (int id : {kSizeX, kSizeY})
-    if (!ReadsNonZero(form.Text(id))) return NumberOtherThanZeroRequired();
+    if (!ReadsNonZero(form.Text(id))) return FieldRefusal{id, NumberOtherThanZeroRequired()};
   for (int id : {kCountX, kCountY})
-    if (!ReadsWholeNumberWithin(form.Text(id), 1, kMaxViasPerSide)) return WholeNumberWithinRequired(1, kMaxViasPerSide);
-  if (!ReadsAboveZero(form.Text(kDiameter))) return NumberAboveZeroRequired();
-  if (!form.Checked(kFilled) && !ReadsZeroOrMore(form.Text(kPlating))) return NumberOfZeroOrMoreRequired();
+    if (!ReadsWholeNumberWithin(form.Text(id), 1, kMaxViasPerSide))
+      return FieldRefusal{id, WholeNumberWithinRequired(1, kMaxViasPerSide)};
+  if (!ReadsAboveZero(form.Text(kDiameter))) return FieldRefusal{kDiameter, NumberAboveZeroRequired()};
+  const bool hollow = !form.Checked(kFilled);
+  if (hollow && !ReadsZeroOrMore(form.Text(kPlating))) return FieldRefusal{kPlating, NumberOfZeroOrMoreRequired()};
+  // The block's copper is the vias' rings (whole circles when filled) spread over its
+  // area: plating past the centre would give a ring larger than its circle, and circles
+  // larger together than the block a block with more copper than room, both conducting
+  // more than they could.
+  const double radiusUm = form.Real(kDiameter) * 500;
+  if (hollow && form.Real(kPlating) > radiusUm)
+    return FieldRefusal{kPlating, UiMessage::Fixed("The plating cannot be thicker than the via's radius (%s \u00b5m).",
+                                                   "めっき厚はビアの半径 (%s \u00b5m) 以下にしてください。",
+                                                   {FormatNumber(radiusUm, NumberStyle::G)})};
+  const double holes = form.Real(kCountX) * form.Real(kCountY) * kPi * radiusUm * radiusUm * 1e-6;
+  if (holes > std::fabs(form.Real(kSizeX) * form.Real(kSizeY)))
+    return FieldRefusal{kDiameter,
+                        UiMessage::Fixed("The vias do not fit in the block: their holes together are larger than "
+                                         "it. Use fewer or thinner vias, or a larger block.",
+                                         "ビアがブロックに収まりません (穴の合計がブロックより大きい)。ビアの数を"
+                                         "減らすか径を小さくするか、ブロックを大きくしてください。")};
   return std::nullopt;
 }
 
@@ -80,7 +103,7 @@ void ViaCreateForm::OnTypeChosen() {
 CPartObj_Beer* ViaCreateForm::Create(Document& doc, DialogServices& services) {
   ApplyEnableRule();
   if (const auto refused = CheckFields()) {
-    services.ShowMessage(*refused);
+    services.ShowMessage(refused->message);
     return nullptr;
   }
   BoardSettings& s = doc.Settings;
@@ -140,7 +163,7 @@ bool ViaModifyForm::Apply(Document& doc, DialogServices& services) {
     return false;
   }
   if (const auto refused = CheckFields()) {
-    services.ShowMessage(*refused);
+    services.ShowMessage(refused->message);
     return false;
   }
   block->WidthX = form.Real(kSizeX);

@@ -4,6 +4,7 @@
 // (the block the board view chose, held by reference).
 #include <optional>
 
+#include "dialogs/core/field_checks.h"
 #include "dialogs/core/form_state.h"
 #include "dialogs/core/object_ref.h"
 #include "dialogs/core/ui_message.h"
@@ -41,8 +42,10 @@ class ViaFormBase {
   // Before Create or Apply: the outline sizes must be numbers other than zero (a
   // negative one puts the block on the other side of its corner), the counts whole
   // numbers from 1 to the most a side may hold, the diameter above zero and, for a
-  // hollow via, the plating zero or more. The first field that fails, with its message.
-  std::optional<UiMessage> CheckFields() const;
+  // hollow via, the plating zero or more and no thicker than the via's radius; the
+  // vias' circles together may not be larger than the block. The first field that
+  // fails, with its message.
+  std::optional<FieldRefusal> CheckFields() const;
 
   FormState form;
 

@@ -303,7 +303,9 @@ TEST(EnvironmentForm, OkRefusesAnAmbientOrAForcedWindThatDoesNotRead) {
   const TypedField cases[] = {
       {kAmbient, "abc", true, kAmbient},      {kAmbient, "", false, kAmbient},
       {kAmbient, "-10", true, 0},             {kAmbient, "-300", true, kAmbient},
-      {kAmbient, "-273.15", true, kAmbient},  {kWindVelocity, "abc", true, kWindVelocity},
+      {kAmbient, "-273.15", true, kAmbient},  {kAmbient, "1e300", true, kAmbient},
+      {kAmbient, "1e19", true, kAmbient},     {kAmbient, "9e18", true, 0},
+      {kWindVelocity, "abc", true, kWindVelocity},
       {kWindVelocity, "0", true, kWindVelocity}, {kWindVelocity, "abc", false, 0},
   };
   for (const TypedField& c : cases) {

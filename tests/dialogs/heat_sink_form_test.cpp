@@ -333,8 +333,9 @@ TEST_F(HeatSinkFormTest, AValueThatCannotBeUsedIsRefusedAndNeverTaken) {
       {kFinWidth, "0", "Enter a number greater than zero."},
       {kWindVelocity, "abc", "Enter a number greater than zero."},
       {kResistance, "-0.5", "Enter a number of zero or more."},
-      {kInletTemperature, "x", "Enter a temperature above -273.15 \u00b0C."},
-      {kInletTemperature, "-300", "Enter a temperature above -273.15 \u00b0C."},
+      {kInletTemperature, "x", "Enter a temperature above -273.15 \u00b0C and below 1e+19 \u00b0C."},
+      {kInletTemperature, "-300", "Enter a temperature above -273.15 \u00b0C and below 1e+19 \u00b0C."},
+      {kInletTemperature, "1e300", "Enter a temperature above -273.15 \u00b0C and below 1e+19 \u00b0C."},
   };
   CPartObj_Cool& sink = Sink(0, 0, 1);
   sink.CoolType = 2;  // a plate fin shows every value field

@@ -31,6 +31,10 @@ class ViaWiringFormsTest : public ::testing::Test {
   RecordingDialogServices services{doc};
 };
 
+constexpr const char* kViasDoNotFit =
+    "The vias do not fit in the block: their holes together are larger than it. Use fewer or thinner vias, or a "
+    "larger block.";
+
 }  // namespace
 
 TEST_F(ViaWiringFormsTest, ViaBlocksTakeTheirRangeHeightOutlineAndNumber) {
@@ -125,6 +129,10 @@ TEST_F(ViaWiringFormsTest, AViaFieldThatCannotBeUsedIsRefusedAndNothingIsMadeOrC
       {kDiameter, "abc", "Enter a number greater than zero."},
       {kDiameter, "-1", "Enter a number greater than zero."},
       {kPlating, "-1", "Enter a number of zero or more."},
+      // The 10 x 10 mm block holds one via of 1 mm, plated 1 um, as the fields start.
+      {kPlating, "501", "The plating cannot be thicker than the via's radius (500 \u00b5m)."},
+      {kDiameter, "11.3", kViasDoNotFit},
+      {kCountX, "128", kViasDoNotFit},
   };
   ViaCreateForm first;
   first.Fill(doc);
@@ -157,6 +165,43 @@ TEST_F(ViaWiringFormsTest, AViaFieldThatCannotBeUsedIsRefusedAndNothingIsMadeOrC
   filled.form.SetChecked(kFilled, true);
   filled.form.TypeText(kPlating, "-1");
   EXPECT_NE(filled.Create(doc, services), nullptr);
+
+  // Up to the limits: plated to the centre, and holes that just leave room.
+  for (const RefusedField& taken : {RefusedField{kPlating, "500", ""}, RefusedField{kCountX, "127", ""},
+                                    RefusedField{kDiameter, "11.2", ""}}) {
+    doc.Settings.NewBeerFilled = 0;  // the via values as the fields started
+    doc.Settings.NewBeerNumX = 1;
+    doc.Settings.NewBeerR1 = 1;
+    ViaCreateForm create;
+    create.Fill(doc);
+    create.form.TypeText(taken.field, taken.text);
+    EXPECT_NE(create.Create(doc, services), nullptr) << taken.text;
+  }
+}
+
+// Where a refused via block would have to be corrected: the field that says why.
+TEST_F(ViaWiringFormsTest, ARefusedViaFieldIsTheOneToCorrect) {
+  using namespace via_ids;
+  struct Case {
+    int typed, typedToo;
+    const char *text, *textToo;
+    int refused;
+  };
+  const Case cases[] = {
+      {kDiameter, kPlating, "5", "3000", kPlating},  // plating past the centre of 5 mm vias
+      {kCountX, kCountY, "20", "20", kDiameter},      // 400 vias of 1 mm in 10 x 10 mm
+      {kSizeX, kCountY, "-2", "30", kDiameter},       // a block on the other side of its corner
+      {kSizeY, kCountX, "abc", "3", kSizeY},
+  };
+  for (const Case& c : cases) {
+    ViaCreateForm create;
+    create.Fill(doc);
+    create.form.TypeText(c.typed, c.text);
+    create.form.TypeText(c.typedToo, c.textToo);
+    const auto refused = create.CheckFields();
+    ASSERT_TRUE(refused) << c.text << " " << c.textToo;
+    EXPECT_EQ(refused->field, c.refused) << c.text << " " << c.textToo;
+  }
 }
 
 TEST_F(ViaWiringFormsTest, AWiringAreaFieldThatCannotBeUsedIsRefusedAndTheAreaKept) {

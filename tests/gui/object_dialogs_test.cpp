@@ -1,7 +1,8 @@
 // The object edit dialogs in the running program: a part made through the Parts
-// button's dialog, edited, copied three times and turned; a refused field handed back
-// to correct; Close and Cancel change nothing; a modify dialog whose object goes away
-// while it is open has none.
+// button's dialog, edited, copied three times and turned; a refused field of the part
+// dialogs handed back to correct; Close and Cancel change nothing; a modify dialog
+// whose object goes away while it is open has none; a via block that cannot be is
+// refused on the field to correct.
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/textctrl.h>
@@ -80,6 +81,8 @@ class ObjectDialogsOnScreen : public StartupFixture {
     wxTheApp->ProcessPendingEvents();
     wxTheApp->ProcessIdle();
   }
+  // What the message pane shows (messages go there in batch mode).
+  std::string PaneText() const { return frame_->messagePane()->edit()->GetValue().utf8_string(); }
   // Presses and releases a button of the button bar, as a click does.
   std::function<void()> Press(int command) {
     return [this, command] {
@@ -220,7 +223,6 @@ TEST_F(ObjectDialogsOnScreen, ARefusedFieldOfAPartDialogHasTheCursorAndItsTextSe
   CDialogPartsNew& create = dialogs.partsNew();
   CDialogPartsProp& modify = dialogs.partsProp();
   app_.host().SetBatchMode(true);  // messages to the pane, nobody has to answer
-  const auto paneText = [&] { return frame_->messagePane()->edit()->GetValue().utf8_string(); };
   const auto handedBack = [&](wxWindow& dialog, const RefusedField& c) {
     auto* field = static_cast<wxTextCtrl*>(dialog.FindWindow(c.field));
     EXPECT_EQ(wxWindow::FindFocus(), field) << c.text;
@@ -229,10 +231,10 @@ TEST_F(ObjectDialogsOnScreen, ARefusedFieldOfAPartDialogHasTheCursorAndItsTextSe
   // Each refusal, typed and applied, then the field set right again.
   const auto refuse = [&](UiScript& script, wxWindow& dialog, const RefusedField& c, const char* valid) {
     auto shown = std::make_shared<std::size_t>(0);  // the pane's text before the click
-    script.Do([=] { *shown = paneText().size(); })
+    script.Do([=] { *shown = PaneText().size(); })
         .Type(In(dialog, c.field), c.text)
         .Click(In(dialog, part_ids::kApply))
-        .Then(c.message, [=] { return paneText().find(c.message, *shown) != std::string::npos; })
+        .Then(c.message, [=] { return PaneText().find(c.message, *shown) != std::string::npos; })
         .Do([&, c] { handedBack(dialog, c); })
         .Type(In(dialog, c.field), valid);
   };
@@ -275,4 +277,32 @@ TEST_F(ObjectDialogsOnScreen, AModifyDialogWhosePartIsDeletedHasNoPart) {
   frame_->buttonBar()->ProcessWindowEvent(undo);
   dialogs.RefreshShown();
   EXPECT_EQ(TextOf(modify, part_ids::kName), "");
+}
+
+// Vias plated past their centre are refused: the message, no block, and the plating
+// field to correct, its text selected.
+TEST_F(ObjectDialogsOnScreen, AViaBlockPlatedPastItsCentreIsRefusedOnThePlating) {
+  app_.host().SetBatchMode(true);  // the message goes to the pane, nobody has to answer
+  Document& doc = frame_->doc;
+  CDialogBeerNew& via = frame_->editDialogs()->viaNew();
+  const int objects = doc.Layers[0]->GetObjectCount();
+  ActivateSide(0);
+  UiScript script;
+  script.Do(Press(kCmdThermalVia))
+      .Then("via shown", [&] { return via.IsShown(); })
+      .Type(In(via, via_ids::kDiameter), "5")
+      .Type(In(via, via_ids::kPlating), "3000")
+      .Click(In(via, via_ids::kApply))
+      .Then("refused", [&] { return PaneText().find("thicker than the via's radius (2500") != std::string::npos; })
+      .Then("plating focused", [&] { return wxWindow::FindFocus() == via.FindWindow(via_ids::kPlating); })
+      .Do([&] {
+        EXPECT_EQ(doc.Layers[0]->GetObjectCount(), objects);
+        EXPECT_EQ(static_cast<wxTextCtrl*>(via.FindWindow(via_ids::kPlating))->GetStringSelection(), "3000");
+      })
+      .Type(In(via, via_ids::kPlating), "25")
+      .Click(In(via, via_ids::kApply))
+      .Then("made", [&] { return doc.Layers[0]->GetObjectCount() == objects + 1; })
+      .Click(In(via, via_ids::kClose));
+  ASSERT_TRUE(script.RunToEnd()) << script.Failure();
+  ActivateSide(1);
 }

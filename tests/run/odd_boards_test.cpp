@@ -64,10 +64,22 @@ TEST(OddBoards, CalculateOrEndWithTheirMessage) {
   const OddBoard boards[] = {
       {"a component beside the board", "one_part", [](Document& d) { Place(Find(d, "U1"), 70, 10); }, true, "",
        "U1", ""},
+      // The heat that leaves the board's total with a component is named.
       {"a component narrower than the grid allows", "one_part", [](Document& d) { Place(Find(d, "U1"), 20, 0.05); },
-       true, "U1: no cell of the analysis grid", "", "U1"},
+       true,
+       "U1: no cell of the analysis grid (it lies beside the grid or is narrower than its lines allow); it and its "
+       "heat of 1 W are left out of the calculation",
+       "", "U1"},
       {"a component under another placed after it", "one_part", [](Document& d) { CoverWithACopy(d, "U1", "U2"); },
-       true, "U1: every cell of it is taken by objects placed after it", "U2", "U1"},
+       true, "U1: every cell of it is taken by objects placed after it; it and its heat of 1 W are left out", "U2",
+       "U1"},
+      {"a component without heat under another placed after it", "one_part",
+       [](Document& d) {
+         CoverWithACopy(d, "U1", "U2");
+         Find(d, "U1").ParameterUSEHEAT = 0;
+       },
+       true, "U1: every cell of it is taken by objects placed after it; it is left out of the calculation", "U2",
+       "U1"},
       {"a thermal-circuit component narrower than the grid allows", "one_part",
        [](Document& d) {
          Place(Find(d, "U1"), 20, 0.05);

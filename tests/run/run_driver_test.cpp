@@ -146,6 +146,13 @@ TEST_F(RunDriverTest, StoppedSolveIsReportedWithItsListMessage) {
   ASSERT_EQ(host.messages.size(), 2u);
   EXPECT_NE(host.messages[0].find("//FE458//.. BAD NUMBER"), std::string::npos);
   EXPECT_EQ(doc.ResultCells.FluxCellsX, 0);
+  // The pane says each pass stopped; it never calls a stop finished.
+  const auto linesWith = [&](const std::string& part) {
+    return std::count_if(host.logLines.begin(), host.logLines.end(),
+                         [&](const std::string& line) { return line.find(part) != std::string::npos; });
+  };
+  EXPECT_EQ(linesWith("Calculation stopped ("), 2);
+  EXPECT_EQ(linesWith("Calculation finished"), 0);
 }
 
 // The solver inputs of every pass for one, two and three passes, with and without the
