@@ -48,6 +48,10 @@ void ReadFaceFluxes(CBufferedFile& file, std::vector<double>& dest, std::int64_t
   // Sized from the file's dimensions, so first make sure the file can hold them.
   if (count > file.Remaining() / 8) ThrowInconsistent(file, "Flux arrays larger than the file");
   const auto n = static_cast<std::size_t>(count);
+  // Sized once: grown by doubling while read, the three arrays held up to twice their
+  // size at the peak of a calculation.
+  std::vector<double>().swap(dest);
+  dest.reserve(n);
   FldReadReals(file, dest, n);
   dest.resize(n, 0.0);
 }

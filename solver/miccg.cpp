@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "solver/cell_table_runs.h"
 #include "solver/context.h"
 #include "solver/messages.h"
 #include "solver/phases.h"
@@ -385,8 +386,8 @@ struct StopScales {
 // it should match). A floor relative to the right-hand side keeps the guard
 // within what the arithmetic can reach. Runs on the scaled system, with u and v as
 // work vectors.
-StopScales MeasureStopScales(const LinearSystem& system, const Grid& grid, PlaneLoops& loops, const double* scale,
-                             double eqc, double* u, double* v) {
+StopScales MeasureStopScales(const LinearSystem& system, const std::vector<int>& rows_without_material,
+                             PlaneLoops& loops, const double* scale, double eqc, double* u, double* v) {
   const int n = system.Rows();
   const double* rhs = system.RHS.data();
   StopScales stop;
@@ -404,7 +405,7 @@ StopScales MeasureStopScales(const LinearSystem& system, const Grid& grid, Plane
     // v := S A 1 over the cells with material, the scaled row sums (what each row exchanges with the ties per kelvin),
     // and the mean temperature of the ties, b over A 1.
     for (int i = 0; i < n; ++i) u[i] = 1.0 / scale[i];
-    ForEachCellWithoutMaterial(grid, [u](int row) { u[row] = 0.0; });
+    for (int row : rows_without_material) u[row] = 0.0;
     Multiply(system, u, v, 2.0);
     double b = 0.0, ties = 0.0;
     for (int i = 0; i < n; ++i) {
@@ -441,63 +442,34 @@ struct HeatBalance {
   }
 };
 
-// The right-hand side as the heat balance needs it once the solve has taken its storage
-// over for the residual: its non-zero rows alone, when they are few enough to save memory
-// (most cells of a board have no source and no tie); else the vector stays where it is.
-class KeptRightHandSide {
- public:
-  // Keeps the right-hand side of the system; true when the system's vector is free to be
-  // taken.
-  bool Keep(const LinearSystem& system) {
-    const int n = system.Rows();
-    const double* rhs = system.RHS.data();
-    const int nonzero = static_cast<int>(std::count_if(rhs, rhs + n, [](double value) { return value != 0.0; }));
-    // A kept row costs an index and a value: it pays below two thirds of the rows.
-    if (3 * static_cast<long long>(nonzero) >= 2 * static_cast<long long>(n)) {
-      full_ = rhs;
-      return false;
-    }
-    rows_.reserve(nonzero);
-    values_.reserve(nonzero);
-    for (int i = 0; i < n; ++i)
-      if (rhs[i] != 0.0) {
-        rows_.push_back(i);
-        values_.push_back(rhs[i]);
-      }
-    return true;
-  }
-  // Calls row(i, b(i)) for every row in order.
-  template <class Row>
-  void ForEachRow(int rows, Row row) const {
-    if (full_) {
-      for (int i = 0; i < rows; ++i) row(i, full_[i]);
-      return;
-    }
-    std::size_t next = 0;
-    for (int i = 0; i < rows; ++i) {
-      const bool kept = next < rows_.size() && rows_[next] == i;
-      row(i, kept ? values_[next++] : 0.0);
+// What the heat balance needs of the right-hand side, measured before the solve takes its
+// storage over for the residual: its sum and the sum of its magnitudes.
+struct RightHandSideSums {
+  explicit RightHandSideSums(const LinearSystem& system) {
+    for (int i = 0; i < system.Rows(); ++i) {
+      sum += system.RHS[i];
+      magnitude += std::fabs(system.RHS[i]);
     }
   }
-
- private:
-  const double* full_ = nullptr;
-  std::vector<int> rows_;
-  std::vector<double> values_;
+  double sum = 0.0;
+  double magnitude = 0.0;
 };
 
 // The heat balance of x, from the scaled system (whose diagonal holds K = diag - 2); t
 // and w are work vectors.
-HeatBalance MeasureHeatBalance(const LinearSystem& system, const KeptRightHandSide& rhs, const double* scale,
+HeatBalance MeasureHeatBalance(const LinearSystem& system, const RightHandSideSums& rhs, const double* scale,
                                const double* x, double* t, double* w) {
   const int n = system.Rows();
   for (int i = 0; i < n; ++i) t[i] = x[i] / scale[i];
   Multiply(system, t, w, 2.0);
+  double leaving = 0.0, magnitude = 0.0;
+  for (int i = 0; i < n; ++i) {
+    leaving += w[i] / scale[i];
+    magnitude += (system.DIAG[i] + 2.0) * std::fabs(t[i]) / scale[i];
+  }
   HeatBalance balance;
-  rhs.ForEachRow(n, [&](int i, double b) {
-    balance.imbalance += b - w[i] / scale[i];
-    balance.magnitude += std::fabs(b) + (system.DIAG[i] + 2.0) * std::fabs(t[i]) / scale[i];
-  });
+  balance.imbalance = rhs.sum - leaving;
+  balance.magnitude = rhs.magnitude + magnitude;
   return balance;
 }
 
@@ -529,6 +501,12 @@ SolveOutcome MATRIX_MICCG_UNS(SolverContext& ctx, std::vector<double>& x, int it
     log("*End MATRIX_MICCG_UNS");
     return outcome;
   }
+  // Of the grid the iteration needs only the cells without material, and only for a
+  // board without heat sources; its tables give their memory to the work vectors.
+  std::vector<int> rows_without_material;
+  if (system.Sources().empty())
+    ForEachCellWithoutMaterial(ctx.grid, [&](int row) { rows_without_material.push_back(row); });
+  const CellTablesAsRuns cell_tables(ctx);
   MiccgWork& work = ctx.miccg;
   for (RowVector* vector : {&work.D, &work.P, &work.Q, &work.T}) vector->Assign(n);
   double* scale = work.D.data();
@@ -560,18 +538,14 @@ SolveOutcome MATRIX_MICCG_UNS(SolverContext& ctx, std::vector<double>& x, int it
   const Stencil stencil(system);
   PlaneLoops loops(system, SolveThreadsFor(stencil.planes, stencil.cells));
   for (int i = 0; i < n; ++i) system.DIAG[i] -= 2.0;
-  const StopScales stop = MeasureStopScales(system, ctx.grid, loops, scale, eqc, p, t);
+  const StopScales stop = MeasureStopScales(system, rows_without_material, loops, scale, eqc, p, t);
   outcome.heat = stop.heat;
   std::fill(p, p + n, 0.0);
   std::fill(t, t + n, 0.0);
 
-  // The residual takes the storage of the right-hand side over when that can be kept
-  // smaller for the heat balance.
-  KeptRightHandSide kept_rhs;
-  if (kept_rhs.Keep(system))
-    work.R.Swap(system.RHS);
-  else
-    work.R.Assign(n);
+  // The residual takes the storage of the right-hand side over.
+  const RightHandSideSums rhs_sums(system);
+  work.R.Swap(system.RHS);
   double* r = work.R.data();
   for (int i = 0; i < n; ++i) r[i] = w[i] * scale[i];
   log(kStartPrecondition);
@@ -604,7 +578,7 @@ SolveOutcome MATRIX_MICCG_UNS(SolverContext& ctx, std::vector<double>& x, int it
       outcome.error = std::sqrt(sums.change_squares / sums.old_squares);
       // The heat balance is checked last: it costs a product.
       if (outcome.error <= eqc && sums.residual <= stop.residual_limit) {
-        balance = MeasureHeatBalance(system, kept_rhs, scale, x.data(), t, w);
+        balance = MeasureHeatBalance(system, rhs_sums, scale, x.data(), t, w);
         measured = true;
         if (balance.Closes(eqc, outcome.heat)) break;
         measured = false;
@@ -618,7 +592,7 @@ SolveOutcome MATRIX_MICCG_UNS(SolverContext& ctx, std::vector<double>& x, int it
     rho = sums.residual;
     if (it == itr) outcome.status = kNotConverged;
   }
-  if (!measured) balance = MeasureHeatBalance(system, kept_rhs, scale, x.data(), t, w);
+  if (!measured) balance = MeasureHeatBalance(system, rhs_sums, scale, x.data(), t, w);
   outcome.imbalance = balance.imbalance;
   outcome.balanced = balance.Closes(std::max(kImbalanceShare, eqc), outcome.heat);
   MATRIX_MICCG_UNS_WORK_DEALOC(ctx);

@@ -66,16 +66,22 @@ std::vector<std::size_t> CountPartFaces(const SolverContext& ctx) {
   return counts;
 }
 
+// The cells' values of a framed array, i fastest, straight from the array.
 void WriteCellInts(FldWriter& w, const Grid& grid, const std::vector<std::int32_t>& framed) {
-  std::vector<std::int32_t> cells;
-  cells.reserve(grid.CellCount());
-  // Each row of i is contiguous in the framed array.
-  for (int k = 1; k <= grid.km; ++k)
-    for (int j = 1; j <= grid.jm; ++j) {
-      const auto row = framed.begin() + static_cast<std::ptrdiff_t>(grid.At(1, j, k));
-      cells.insert(cells.end(), row, row + grid.im);
+  int i = 1, j = 1;
+  const std::int32_t* at = &framed[grid.At(1, 1, 1)];
+  w.WriteIntsBy(grid.CellCount(), [&](std::int32_t* out, std::size_t n) {
+    for (std::size_t v = 0; v < n; ++v) {
+      out[v] = *at++;
+      if (++i <= grid.im) continue;
+      // Past the frame to the next line, and at the end of a plane past the frame's lines.
+      i = 1;
+      at += 2;
+      if (++j <= grid.jm) continue;
+      j = 1;
+      at += 2 * (static_cast<std::ptrdiff_t>(grid.im) + 2);
     }
-  w.WriteInts(cells.data(), cells.size());
+  });
 }
 
 void WriteFaceLists(FldWriter& w, const std::vector<PartFaceList>& lists, bool temperatures) {

@@ -8,6 +8,7 @@
 #include "model/document.h"
 #include "model/obj_cooling.h"
 #include "model/object_commands.h"
+#include "tests/dialogs/refused_field.h"
 #include "tests/support/recording_dialog_services.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/test_board.h"
@@ -327,12 +328,7 @@ TEST_F(HeatSinkFormTest, ASizeThatDoesNotReadAboveZeroIsRefusedAndNeverTaken) {
 // A value field in use whose text breaks its rule is refused by Create and Apply with
 // its message; read as it is typed, it leaves the sink's value as it was.
 TEST_F(HeatSinkFormTest, AValueThatCannotBeUsedIsRefusedAndNeverTaken) {
-  struct Case {
-    int field;
-    const char* text;
-    const char* message;
-  };
-  const Case cases[] = {
+  const RefusedField cases[] = {
       {kConductivity, "abc", "Enter a number greater than zero."},
       {kConductivity, "0", "Enter a number greater than zero."},
       {kEmissivity, "-1", "Enter a number of zero or more."},
@@ -370,7 +366,7 @@ TEST_F(HeatSinkFormTest, AValueThatCannotBeUsedIsRefusedAndNeverTaken) {
   doc.Settings.NewCoolType = 2;
   doc.Settings.NewCoolSpecifyR = 1;
   doc.Settings.NewCoolUseTemperature = 2;
-  for (const Case& c : cases) {
+  for (const RefusedField& c : cases) {
     SCOPED_TRACE(std::to_string(c.field) + " typed as '" + c.text + "'");
     form.SetCurrent(nullptr);
     form.Fill(doc);
