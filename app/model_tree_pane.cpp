@@ -1,5 +1,6 @@
 #include "app/model_tree_pane.h"
 
+#include "app/core/frame_render.h"
 #include "app/core/model_tree.h"
 #include "app/core/view_camera.h"
 #include "app/kalvo_app.h"
@@ -63,6 +64,8 @@ void CWndTree::OnTreeContext(wxCommandEvent& event) {
     at = wxPoint(centre.x, centre.y);
     view.PickObj = -1;
   }
-  doc.Services().Render(doc, 0);
+  // Only the view's pick changed: a redraw, no model change (which would take an undo
+  // step and, in result mode, start a calculation even when the menu is closed unused).
+  doc.Services().Render(doc, kRenderRedraw);
   if (openContextMenu) openContextMenu(target.layer, target.object == 0 ? -1 : target.object, at);
 }

@@ -98,6 +98,7 @@ void CDialogPartsNew::ShowFilled() {
 
 void CDialogPartsNew::OnApply() {
   if (create_.Create(services_.doc(), services_)) Refill();
+  else if (const auto refused = create_.CheckFields()) FocusField(*this, refused->field);
 }
 
 CDialogPartsProp::CDialogPartsProp(wxWindow* parent, DialogServices& services)
@@ -117,8 +118,10 @@ void CDialogPartsProp::Refresh() {
 }
 
 void CDialogPartsProp::OnApply() {
-  modify_.Apply(services_.doc(), services_);
+  const bool applied = modify_.Apply(services_.doc(), services_);
   Refill();
+  if (applied || !modify_.Part(services_.doc())) return;
+  if (const auto refused = modify_.CheckFields(services_.doc())) FocusField(*this, refused->field);  // to correct
 }
 
 CDialogPartsCopy::CDialogPartsCopy(wxWindow* parent, DialogServices& services)

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/core/frame_render.h"
 #include "app/core/object_dialogs.h"
 #include "app/core/touch_tracker.h"
 #include "model/document.h"
@@ -19,8 +20,6 @@
 
 namespace {
 
-constexpr int kRenderModelChanged = 0;
-constexpr int kRenderRedraw = 1;
 // Two points closer than this in x and in y are one.
 constexpr double kSamePoint = 1e-6;
 // A release this close to the press (pixels, in x and in y) is a click.
@@ -174,6 +173,7 @@ EditCursor BoardEditor::MouseMove(const ViewCamera& camera, const EditPointer& p
   }
   const CPartObj* dragged = ObjectAt(state_.DragLayer, state_.DragObj);
   if (dragged && dragged->isSelect) {
+    draggedDuringPress_ = true;
     DragStep(camera, p);
     Render(pickChanged ? kRenderRedraw : kRenderModelChanged);
     return cursor;
@@ -259,6 +259,7 @@ void BoardEditor::StackHeatSink(const CPartObj& target) {
 void BoardEditor::LeftDown(const ViewCamera& camera, const EditPointer& p, bool firstButton) {
   if (firstButton) state_.LastPoint = {p.x, p.y};
   madeDuringPress_ = false;
+  draggedDuringPress_ = false;
   if (!doc_.CurrentLayer()) return;
   if (state_.MenuCommandDone) {
     state_.MenuCommandDone = 0;
@@ -392,9 +393,15 @@ void BoardEditor::LeftUp(const ViewCamera& camera, const EditPointer& p, bool al
   }
   state_.DragObj = state_.DragLayer = -1;
   // A new object is an edit of its own: this render, with no button held, keeps it
-  // as an undo step.
-  if (dragged || made) {
+  // as an undo step. A press that moved nothing registered its selection already: the
+  // release only keeps the step, since a second change would be a second calculation
+  // in result mode when the timer ran one between press and release.
+  const bool changed = made || (dragged && draggedDuringPress_);
+  draggedDuringPress_ = false;
+  if (changed) {
     Render(kRenderModelChanged);
+  } else if (dragged) {
+    Render(kRenderCameraMoved);
   } else if (bandEnded) {
     Render(kRenderRedraw);
   }

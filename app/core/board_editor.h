@@ -115,6 +115,8 @@ class BoardEditor {
   TextClipboard& clipboard_;
   // An object was made during the current press: its release takes the undo step.
   bool madeDuringPress_ = false;
+  // The pointer dragged the pressed object (or the selection) since the press.
+  bool draggedDuringPress_ = false;
 };
 
 // The cursor for a handle code of the hover pick.

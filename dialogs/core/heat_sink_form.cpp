@@ -236,7 +236,13 @@ std::optional<FieldRefusal> HeatSinkForm::CheckSizes() const {
   std::vector<int> sizes = {kSizeX, kSizeY};
   if (type == 1 || type == 2) sizes.push_back(kSizeZ);
   if (type == 2) sizes.push_back(kBaseThickness);
-  return FirstNotAboveZero(form, sizes);
+  if (auto refused = FirstNotAboveZero(form, sizes)) return refused;
+  // The fins stand on the base: a base as high as the sink leaves them no height.
+  if (type == 2 && form.Real(kBaseThickness) >= form.Real(kSizeZ)) {
+    return FieldRefusal{kBaseThickness, UiMessage::Fixed("The base must be thinner than the height of the heat sink.",
+                                                         "ベースの厚みはヒートシンクの高さより薄くしてください。")};
+  }
+  return std::nullopt;
 }
 
 std::optional<FieldRefusal> HeatSinkForm::CheckValues() const {
@@ -247,9 +253,25 @@ std::optional<FieldRefusal> HeatSinkForm::CheckValues() const {
   return std::nullopt;
 }
 
+std::optional<FieldRefusal> HeatSinkForm::CheckFins() const {
+  const ControlState state = form.State(kFinCount);
+  if (!state.enabled || !state.shown) return std::nullopt;
+  if (!ReadsWholeNumberWithin(form.Text(kFinCount), 1, kMaxFins))
+    return FieldRefusal{kFinCount, WholeNumberWithinRequired(1, kMaxFins)};
+  const double across = form.Real(form.Checked(kFlowY) ? kSizeX : kSizeY);
+  if (form.Int(kFinCount) * form.Real(kFinWidth) > across) {
+    return FieldRefusal{kFinCount,
+                        UiMessage::Fixed("The fins do not fit side by side across the heat sink: use fewer or "
+                                         "thinner fins.",
+                                         "フィンがヒートシンクの幅に収まりません。フィンの数を減らすか、幅を狭くしてください。")};
+  }
+  return std::nullopt;
+}
+
 std::optional<FieldRefusal> HeatSinkForm::CheckFields() const {
   if (auto refused = CheckSizes()) return refused;
-  return CheckValues();
+  if (auto refused = CheckValues()) return refused;
+  return CheckFins();
 }
 
 void HeatSinkForm::ReadIntoSink(Document& doc, CPartObj_Cool& sink) {
@@ -270,7 +292,7 @@ void HeatSinkForm::ReadIntoSink(Document& doc, CPartObj_Cool& sink) {
   }
   for (const RealField& f : kRealFields)
     if (f.reads(form.Text(f.id))) sink.*f.sink = form.Real(f.id);
-  sink.FinN = std::clamp(form.Int(kFinCount), 0, kMaxFins);
+  if (!CheckFins()) sink.FinN = form.Int(kFinCount);
   for (const ChoiceField& f : kChoiceFields) sink.*f.sink = CheckedChoice(form, f.ids);
   for (const ChoiceField& f : kCheckFields) sink.*f.sink = form.Checked(f.ids.front()) ? 1 : 0;
   changedUnregistered_ = true;
@@ -291,7 +313,7 @@ void HeatSinkForm::ReadIntoDefaults(Document& doc) {
   }
   for (const RealField& f : kRealFields)
     if (f.reads(form.Text(f.id))) s.*f.fresh = form.Real(f.id);
-  s.NewCoolFinN = std::clamp(form.Int(kFinCount), 0, kMaxFins);
+  if (!CheckFins()) s.NewCoolFinN = form.Int(kFinCount);
   for (const ChoiceField& f : kChoiceFields) s.*f.fresh = CheckedChoice(form, f.ids);
   for (const ChoiceField& f : kCheckFields) s.*f.fresh = form.Checked(f.ids.front()) ? 1 : 0;
 }

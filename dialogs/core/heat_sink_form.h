@@ -145,14 +145,19 @@ class HeatSinkForm {
   // size is refused (the message shown, nothing read).
   bool Apply(Document& doc, DialogServices& services);
   // The first size field the type uses (X and Y; the height of a plate; the height and
-  // the base of a plate fin) that does not read as a number above zero.
+  // the base of a plate fin) that does not read as a number above zero, or a plate
+  // fin's base that is not thinner than its height.
   std::optional<FieldRefusal> CheckSizes() const;
   // The first shown and enabled value field (conductivity, fin width and wind speed
   // above zero; emissivity, correction factor and contact resistance zero or more; the
   // inlet temperature above absolute zero) whose text breaks its rule. Until it is corrected the
   // sink and the new-heat-sink values keep what they had.
   std::optional<FieldRefusal> CheckValues() const;
-  // The sizes, then the values: what Create and Apply refuse.
+  // A plate fin's fin count: a whole number from 1 to kMaxFins whose fins fit side by
+  // side across the sink (no negative gap). Until it is corrected the sink and the
+  // new-heat-sink values keep their count.
+  std::optional<FieldRefusal> CheckFins() const;
+  // The sizes, the values, then the fins: what Create and Apply refuse.
   std::optional<FieldRefusal> CheckFields() const;
   // Cancel: nothing is read; what change handlers read already stays (and is
   // registered when it changed the sink).

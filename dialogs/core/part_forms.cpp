@@ -17,6 +17,11 @@ namespace {
 
 UiMessage ZeroConductivity() { return UiMessage::Fixed("zero is invalid", "ゼロは指定できません"); }
 
+std::optional<FieldRefusal> CheckNameHasNoBlank(const std::string& name) {
+  if (!NameHasBlank(name)) return std::nullopt;
+  return FieldRefusal{kName, UiMessage::Fixed("White space is not available.", "名称にスペースを含むことはできません")};
+}
+
 }  // namespace
 
 bool NameHasBlank(const std::string& name) { return name.find(' ') != std::string::npos; }
@@ -36,9 +41,18 @@ void PartFormBase::ApplyEnableRule() {
   for (int id : {kThetaJT, kThetaJTLabel, kThetaJB, kThetaJBLabel}) form.Enable(id, circuit);
 }
 
-std::optional<UiMessage> PartFormBase::CheckConductivity() const {
-  if (form.Real(kConductivity) == 0) return ZeroConductivity();
+std::optional<FieldRefusal> PartFormBase::CheckConductivity() const {
+  const std::string& text = form.Text(kConductivity);
+  // Letters are no zero: they get the message every other field gives them.
+  if (!text.empty() && !ReadsNumber(text)) return FieldRefusal{kConductivity, NumberRequired()};
+  if (form.Real(kConductivity) == 0) return FieldRefusal{kConductivity, ZeroConductivity()};
   return std::nullopt;
+}
+
+std::optional<FieldRefusal> PartFormBase::CheckValues() const {
+  if (auto refused = CheckSizes()) return refused;
+  if (auto refused = CheckThermalValues()) return refused;
+  return CheckConductivity();
 }
 
 std::optional<FieldRefusal> PartFormBase::CheckSizes() const {
@@ -113,17 +127,14 @@ void PartCreateForm::Fill(const BoardSettings& s) {
   ApplyEnableRule();
 }
 
+std::optional<FieldRefusal> PartCreateForm::CheckFields() const {
+  if (auto refused = CheckValues()) return refused;
+  return CheckNameHasNoBlank(form.Text(kName));
+}
+
 CPartObj_Part* PartCreateForm::Create(Document& doc, DialogServices& services) {
-  if (const auto refused = CheckSizes()) {
+  if (const auto refused = CheckFields()) {
     services.ShowMessage(refused->message);
-    return nullptr;
-  }
-  if (const auto refused = CheckThermalValues()) {
-    services.ShowMessage(refused->message);
-    return nullptr;
-  }
-  if (const auto refused = CheckConductivity()) {
-    services.ShowMessage(*refused);
     return nullptr;
   }
   BoardSettings& s = doc.Settings;
@@ -178,26 +189,26 @@ void PartModifyForm::Fill(const Document& doc) {
   ApplyEnableRule();
 }
 
+std::optional<FieldRefusal> PartModifyForm::CheckFields(const Document& doc) const {
+  if (auto refused = CheckValues()) return refused;
+  const std::string name = form.Text(kName);
+  if (auto refused = CheckNameHasNoBlank(name)) return refused;
+  if (NameUsedElsewhere(doc, name, Part(doc))) return FieldRefusal{kName, UiMessage::Key("$ERRALREDYUSE", {name})};
+  return std::nullopt;
+}
+
 bool PartModifyForm::Apply(Document& doc, DialogServices& services) {
   CPartObj_Part* part = Part(doc);
   if (!part || filling_) {
     Fill(doc);
     return false;
   }
-  const std::string name = form.Text(kName);
-  std::optional<UiMessage> refused;
-  if (const auto size = CheckSizes()) refused = size->message;
-  if (!refused)
-    if (const auto value = CheckThermalValues()) refused = value->message;
-  if (!refused) refused = CheckConductivity();
-  if (!refused && NameHasBlank(name))
-    refused = UiMessage::Fixed("White space is not available.", "名称にスペースを含むことはできません");
-  if (!refused && NameUsedElsewhere(doc, name, part)) refused = UiMessage::Key("$ERRALREDYUSE", {name});
-  if (refused) {
-    services.ShowMessage(*refused);
+  if (const auto refused = CheckFields(doc)) {
+    services.ShowMessage(refused->message);
     return false;
   }
 
+  const std::string name = form.Text(kName);
   part->SetNames(name, name);
   part->SetProductId(form.Text(kModelNumber));
   BoardSettings& s = doc.Settings;

@@ -74,23 +74,26 @@ class PartFormBase {
  public:
   // The enable rule (after every fill and on clicks of the check box and the radios).
   void ApplyEnableRule();
-  // A conductivity of exactly 0 (also an empty or unreadable text) is refused,
-  // whichever model is chosen.
-  std::optional<UiMessage> CheckConductivity() const;
-  // The outline sizes X and Y must read as numbers above zero, the height as a number
-  // of zero or more; else the message and the field to correct.
-  std::optional<FieldRefusal> CheckSizes() const;
-  // The heat (when the part is a heat source), the two thermal-circuit resistances
-  // (in that model), the emissivity, the contact resistance, the allowable temperature
-  // and the correction factor must read as numbers, none but the heat and the
-  // temperature below zero; else the message and the field to correct.
-  std::optional<FieldRefusal> CheckThermalValues() const;
+  // The size, thermal-value and conductivity checks, in that order: the first that
+  // fails gives its message and the field to correct.
+  std::optional<FieldRefusal> CheckValues() const;
   // Size and thermal fields into the new-part values (not the name or model number).
   void ReadValuesInto(BoardSettings& s) const;
 
   FormState form;
 
  protected:
+  // The outline sizes X and Y must read as numbers above zero, the height as a number
+  // of zero or more.
+  std::optional<FieldRefusal> CheckSizes() const;
+  // The heat (when the part is a heat source), the two thermal-circuit resistances
+  // (in that model), the emissivity, the contact resistance, the allowable temperature
+  // and the correction factor must read as numbers, none but the heat and the
+  // temperature below zero.
+  std::optional<FieldRefusal> CheckThermalValues() const;
+  // Whichever model is chosen, the conductivity must read as a number other than 0
+  // (an empty text reads as 0).
+  std::optional<FieldRefusal> CheckConductivity() const;
   void FillValues(const BoardSettings& s);
   int filling_ = 0;
 };
@@ -100,9 +103,12 @@ class PartCreateForm : public PartFormBase {
  public:
   // From the new-part values; the model number always starts empty.
   void Fill(const BoardSettings& s);
-  // Create: the size, thermal-value and conductivity checks, the fields into the new-part values, a component
-  // on the current layer (CreatePart refuses with its own message), the form refilled
-  // with the next name. The new component, or null when nothing was made.
+  // The value checks, then a blank in the name.
+  std::optional<FieldRefusal> CheckFields() const;
+  // Create: CheckFields (the first refusal is shown), the fields into the new-part
+  // values, a component on the current layer (CreatePart refuses a layer that takes
+  // none with its own message), the form refilled with the next name. The new
+  // component, or null when nothing was made.
   CPartObj_Part* Create(Document& doc, DialogServices& services);
 };
 
@@ -115,8 +121,10 @@ class PartModifyForm : public PartFormBase {
   CPartObj_Part* Part(const Document& doc) const;
   // Fills from the component; without one the fields empty and Apply is disabled.
   void Fill(const Document& doc);
-  // Apply: the sizes, the thermal values, the conductivity, a blank in the name, the name used by another object,
-  // in that order; the first that fails is shown and nothing changes. Then the
+  // The value checks, a blank in the name, the name used by another object, in that
+  // order.
+  std::optional<FieldRefusal> CheckFields(const Document& doc) const;
+  // Apply: the first refusal of CheckFields is shown and nothing changes. Then the
   // component takes the fields, the new-part values take its size and thermal values,
   // and the form is filled again. False when nothing was applied.
   bool Apply(Document& doc, DialogServices& services);

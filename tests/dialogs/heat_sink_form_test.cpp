@@ -8,6 +8,7 @@
 #include "model/document.h"
 #include "model/obj_cooling.h"
 #include "model/object_commands.h"
+#include "tests/dialogs/refused_field.h"
 #include "tests/support/recording_dialog_services.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/test_board.h"
@@ -271,11 +272,14 @@ TEST_F(HeatSinkFormTest, ASizeThatDoesNotReadAboveZeroIsRefusedAndNeverTaken) {
     int type;  // the type radio checked
     int field;
     const char* text;
+    const char* message = "Enter a number greater than zero.";
   };
   const Case cases[] = {
       {kTypePlate, kSizeX, "abc"}, {kTypePlate, kSizeX, "0"},     {kTypePlate, kSizeX, ""},
       {kTypePlate, kSizeY, "-2"},  {kTypePlate, kSizeZ, "0"},     {kTypeFin, kSizeZ, "x"},
       {kTypeFin, kBaseThickness, "0"}, {kTypeEnclosure, kSizeY, "0"},
+      // A base as high as the sink leaves the fins no height.
+      {kTypeFin, kBaseThickness, "11", "The base must be thinner than the height of the heat sink."},
   };
   doc.Settings.Case_Use = 1;  // the enclosure type may be chosen
   CPartObj_Cool& sink = Sink(0, 0, 1);
@@ -292,7 +296,7 @@ TEST_F(HeatSinkFormTest, ASizeThatDoesNotReadAboveZeroIsRefusedAndNeverTaken) {
     services.messages.clear();
     EXPECT_EQ(form.Create(doc, services), nullptr);
     ASSERT_EQ(services.messages.size(), 1u);
-    EXPECT_EQ(services.messages[0], "Enter a number greater than zero.");
+    EXPECT_EQ(services.messages[0], c.message);
     EXPECT_EQ(doc.Layers[0]->Objects.size(), objects);
     ASSERT_TRUE(form.CheckSizes());
     EXPECT_EQ(form.CheckSizes()->field, c.field);
@@ -324,12 +328,7 @@ TEST_F(HeatSinkFormTest, ASizeThatDoesNotReadAboveZeroIsRefusedAndNeverTaken) {
 // A value field in use whose text breaks its rule is refused by Create and Apply with
 // its message; read as it is typed, it leaves the sink's value as it was.
 TEST_F(HeatSinkFormTest, AValueThatCannotBeUsedIsRefusedAndNeverTaken) {
-  struct Case {
-    int field;
-    const char* text;
-    const char* message;
-  };
-  const Case cases[] = {
+  const RefusedField cases[] = {
       {kConductivity, "abc", "Enter a number greater than zero."},
       {kConductivity, "0", "Enter a number greater than zero."},
       {kEmissivity, "-1", "Enter a number of zero or more."},
@@ -340,6 +339,12 @@ TEST_F(HeatSinkFormTest, AValueThatCannotBeUsedIsRefusedAndNeverTaken) {
       {kInletTemperature, "x", "Enter a temperature above -273.15 \u00b0C and below 1e+19 \u00b0C."},
       {kInletTemperature, "-300", "Enter a temperature above -273.15 \u00b0C and below 1e+19 \u00b0C."},
       {kInletTemperature, "1e300", "Enter a temperature above -273.15 \u00b0C and below 1e+19 \u00b0C."},
+      {kFinCount, "abc", "Enter a whole number from 1 to 1000."},
+      {kFinCount, "0", "Enter a whole number from 1 to 1000."},
+      {kFinCount, "2.5", "Enter a whole number from 1 to 1000."},
+      {kFinCount, "99999", "Enter a whole number from 1 to 1000."},
+      // Eleven fins 1 mm wide across a 10 mm sink.
+      {kFinCount, "11", "The fins do not fit side by side across the heat sink: use fewer or thinner fins."},
   };
   CPartObj_Cool& sink = Sink(0, 0, 1);
   sink.CoolType = 2;  // a plate fin shows every value field
@@ -350,6 +355,8 @@ TEST_F(HeatSinkFormTest, AValueThatCannotBeUsedIsRefusedAndNeverTaken) {
   sink.FinV = 2;
   sink.FinR = 0.3;
   sink.Temperature = 30;
+  sink.FinN = 4;
+  doc.Settings.NewCoolFinN = 3;
   using Value = double CPartObj_Cool::*;
   const Value values[] = {&CPartObj_Cool::CoolCap, &CPartObj_Cool::Radiation, &CPartObj_Cool::Hosei,
                           &CPartObj_Cool::FinD,    &CPartObj_Cool::FinV,      &CPartObj_Cool::FinR,
@@ -359,7 +366,7 @@ TEST_F(HeatSinkFormTest, AValueThatCannotBeUsedIsRefusedAndNeverTaken) {
   doc.Settings.NewCoolType = 2;
   doc.Settings.NewCoolSpecifyR = 1;
   doc.Settings.NewCoolUseTemperature = 2;
-  for (const Case& c : cases) {
+  for (const RefusedField& c : cases) {
     SCOPED_TRACE(std::to_string(c.field) + " typed as '" + c.text + "'");
     form.SetCurrent(nullptr);
     form.Fill(doc);
@@ -380,6 +387,8 @@ TEST_F(HeatSinkFormTest, AValueThatCannotBeUsedIsRefusedAndNeverTaken) {
     EXPECT_FALSE(form.Apply(doc, services));
     EXPECT_EQ(services.messages.size(), 1u);
     for (std::size_t k = 0; k < before.size(); ++k) EXPECT_DOUBLE_EQ(sink.*values[k], before[k]) << k;
+    EXPECT_EQ(sink.FinN, 4);
+    EXPECT_EQ(doc.Settings.NewCoolFinN, 3);
   }
   // A field the sink does not use is not the user's to correct: natural cooling has no wind.
   sink.ForceNatural = 1;

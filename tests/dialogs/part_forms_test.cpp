@@ -73,8 +73,19 @@ TEST_F(PartFormsTest, TheEnableRuleFollowsTheCheckAndTheModel) {
   for (int id : {kThetaJT, kThetaJTLabel, kThetaJB, kThetaJBLabel}) EXPECT_TRUE(create.form.State(id).enabled) << id;
 }
 
-TEST_F(PartFormsTest, AZeroConductivityIsRefusedWhicheverModelIsChosen) {
-  for (const char* text : {"0", "", "abc"}) {
+TEST_F(PartFormsTest, AConductivityOfZeroOrNoNumberIsRefusedWhicheverModelIsChosen) {
+  struct Case {
+    const char* text;
+    const char* english;
+    const char* japanese;
+  };
+  const Case cases[] = {
+      {"0", "zero is invalid", "ゼロは指定できません"},
+      {"", "zero is invalid", "ゼロは指定できません"},  // an empty text reads as 0
+      {"abc", "Enter a number.", "数値を入力してください。"},
+      {"5x", "Enter a number.", "数値を入力してください。"},
+  };
+  for (const Case& c : cases) {
     for (int language : {1, 0}) {
       host.language = language;
       services.messages.clear();
@@ -82,11 +93,12 @@ TEST_F(PartFormsTest, AZeroConductivityIsRefusedWhicheverModelIsChosen) {
       create.Fill(doc.Settings);
       create.form.SetChecked(kConductionModel, false);
       create.form.SetChecked(kCircuitModel, true);  // the conductivity field is disabled
-      create.form.TypeText(kConductivity, text);
+      create.form.TypeText(kConductivity, c.text);
       create.form.TypeText(kSizeX, "77");
-      EXPECT_EQ(create.Create(doc, services), nullptr);
-      ASSERT_EQ(services.messages.size(), 1u);
-      EXPECT_EQ(services.messages[0], language ? "zero is invalid" : "ゼロは指定できません");
+      EXPECT_EQ(create.Create(doc, services), nullptr) << c.text;
+      ASSERT_EQ(services.messages.size(), 1u) << c.text;
+      EXPECT_EQ(services.messages[0], language ? c.english : c.japanese);
+      EXPECT_EQ(create.CheckFields()->field, kConductivity);
       EXPECT_EQ(doc.Settings.NewPartX, 10);  // nothing read
     }
   }
@@ -107,6 +119,7 @@ TEST_F(PartFormsTest, AFieldThatDoesNotReadIsRefusedBeforeAnythingIsMadeOrChange
       {kContactResistance, "-1", "Enter a number of zero or more."},
       {kAllowableTemperature, "xyz", "Enter a number."},
       {kCorrection, "", "Enter a number of zero or more."},
+      {kName, "U 9", "White space is not available."},
   };
   CPartObj_Part* part = MakePart();
   ASSERT_NE(part, nullptr);
@@ -119,6 +132,7 @@ TEST_F(PartFormsTest, AFieldThatDoesNotReadIsRefusedBeforeAnythingIsMadeOrChange
     EXPECT_EQ(create.Create(doc, services), nullptr) << c.text;
     ASSERT_EQ(services.messages.size(), 1u) << c.text;
     EXPECT_EQ(services.messages[0], c.message);
+    EXPECT_EQ(create.CheckFields()->field, c.field);  // the field the dialog hands back
 
     services.messages.clear();
     PartModifyForm modify;
@@ -127,6 +141,7 @@ TEST_F(PartFormsTest, AFieldThatDoesNotReadIsRefusedBeforeAnythingIsMadeOrChange
     EXPECT_FALSE(modify.Apply(doc, services)) << c.text;
     ASSERT_EQ(services.messages.size(), 1u) << c.text;
     EXPECT_EQ(services.messages[0], c.message);
+    EXPECT_EQ(modify.CheckFields(doc)->field, c.field);
   }
   EXPECT_EQ(doc.Layers[0]->GetObjectCount(), objects);
   EXPECT_EQ(part->WidthX, 10);
@@ -176,6 +191,7 @@ TEST_F(PartFormsTest, ApplyChecksInOrderAndChangesNothingWhenOneFails) {
       ASSERT_EQ(services.messages.size(), 1u) << c.name;
       EXPECT_EQ(services.messages[0], c.message);
       EXPECT_NE(part->GetLongName(), c.name);
+      EXPECT_EQ(modify.CheckFields(doc)->field, *c.conductivity == '0' ? kConductivity : kName) << c.name;
     }
   }
   EXPECT_EQ(part->ParameterCAP, 6);

@@ -10,10 +10,13 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 
 #include "app/button_bar.h"
 #include "app/color_check_tree.h"
+#include "app/core/button_bar_logic.h"
 #include "app/core/layer_controls.h"
 #include "app/image_button.h"
 #include "app/kalvo_app.h"
@@ -21,11 +24,14 @@
 #include "app/property_window.h"
 #include "dialogs/core/part_forms.h"
 #include "dialogs/part_dialogs.h"
+#include "library/core/library_register.h"
 #include "library/dialogs/library_windows.h"
 #include "model/document.h"
 #include "model/host.h"
 #include "model/object_commands.h"
 #include "model/project_file.h"
+#include "run/run_driver.h"
+#include "solver/solver_entry.h"
 #include "tests/gui/ui_script.h"
 #include "tests/support/startup_fixture.h"
 
@@ -70,6 +76,10 @@ class LibraryWindowsOnScreen : public StartupFixture {
   }
   CDialogPropLibrary& page() { return frame_->libraryWindows()->page(); }
   bool Enabled(int id) { return page().FindWindow(id)->IsEnabled(); }
+  // The page's tree, for clicks on its rows.
+  std::function<CWndColorCheckTree_core*()> Tree() {
+    return [this] { return page().tree()->core(); };
+  }
 
   CVTPCBApp app_;
   CMainFrame* frame_ = nullptr;
@@ -106,18 +116,7 @@ TEST_F(LibraryWindowsOnScreen, PartsRegisteredAsAnItemArePlacedTurnedOnAnotherBo
   EXPECT_FALSE(Enabled(ids::kPlace));
   CDialogLocate* rotation = nullptr;
   UiScript place;
-  place.Then("tree shown", [&] { return page().tree()->core()->IsShownOnScreen(); })
-      .Then("item clicked", [&] {
-        // A click on the item's label, as the user selects it.
-        CWndColorCheckTree_core* rows = page().tree()->core();
-        const TreeRow* item = rows->RowOf("Library\\Pair.cab");
-        if (!item) return false;
-        wxUIActionSimulator mouse;
-        mouse.MouseMove(rows->ClientToScreen(wxPoint((item->label.left + item->label.right) / 2,
-                                                     (item->label.top + item->label.bottom) / 2)));
-        mouse.MouseClick();
-        return true;
-      })
+  place.ClickTreeRow(Tree(), "Library\\Pair.cab")
       .Then("item selected", [&] { return Enabled(ids::kPlace); })
       .Click([&] { return page().FindWindow(ids::kPlace); })
       .WaitFor(rotation)
@@ -154,6 +153,59 @@ TEST_F(LibraryWindowsOnScreen, PartsRegisteredAsAnItemArePlacedTurnedOnAnotherBo
     EXPECT_NEAR(back.at(name).x, placed.at(name).x, 1e-9) << name;
     EXPECT_NEAR(back.at(name).wy, placed.at(name).wy, 1e-9) << name;
   }
+}
+
+// In result mode the placement is one edit: one calculation and one undo step, however
+// many objects the item holds and however many steps the import takes.
+TEST_F(LibraryWindowsOnScreen, AnItemPlacedInResultModeIsCalculatedOnceAndUndoneInOneStep) {
+  Document& doc = frame_->doc;
+  const auto selectOnly = [&](std::initializer_list<std::string> names) {
+    for (const auto& layer : doc.Layers)
+      for (const auto& object : layer->Objects)
+        object->SetSelect(std::find(names.begin(), names.end(), object->GetLongName()) != names.end());
+    GetHost().RebuildModelTree();
+  };
+  selectOnly({"CPU", "REG"});
+  ASSERT_EQ(RegisterLibraryItem(doc, page().LibraryFolder(), "Pair"), RegisterOutcome::Registered);
+  page().Refresh();
+  selectOnly({"R1"});  // the part the item takes the place of
+
+  int solves = 0;
+  SetSolverEntry([&](const std::string& s, const std::string& lst, const std::string& hpt, const std::string& pcb,
+                     const std::string& prop) {
+    ++solves;
+    return RunPcbSolver(s, lst, hpt, pcb, prop);
+  });
+  wxCommandEvent press(wxEVT_BUTTON, kCmdResult);
+  press.SetEventObject(frame_->buttonBar());
+  frame_->buttonBar()->ProcessWindowEvent(press);
+  ASSERT_EQ(doc.Settings.DrawResult, 1);
+  const int perCalculation = solves;
+  ASSERT_GT(perCalculation, 0);
+  const int steps = doc.Undo.Counter();
+  const std::size_t parts = PartBoxes(doc).size();
+
+  CDialogLocate* rotation = nullptr;
+  UiScript place;
+  place.ClickTreeRow(Tree(), "Library\\Pair.cab")
+      .Then("item selected", [&] { return Enabled(ids::kPlace); })
+      .Do([&] { solves = 0; })  // selecting an item of the library is no edit of the board
+      .Click([&] { return page().FindWindow(ids::kPlace); })
+      .WaitFor(rotation)
+      .Click([&] { return rotation->FindWindow(wxID_OK); })
+      .Then("placed", [&] { return PartBoxes(doc).size() == parts + 1; });
+  ASSERT_TRUE(place.RunToEnd()) << place.Failure();
+  // Time for the button bar's timer to run a calculation still due.
+  for (int tick = 0; tick < 30; ++tick) {
+    wxTheApp->Yield(true);
+    wxMilliSleep(20);
+  }
+  SetSolverEntry(nullptr);
+  EXPECT_EQ(solves, perCalculation);
+  EXPECT_EQ(doc.ModelChanged, 0);
+  EXPECT_EQ(doc.Undo.Counter(), steps + 1);
+  EXPECT_EQ(PartBoxes(doc).count("R1"), 0u);
+  EXPECT_EQ(PartBoxes(doc).count("CPU2"), 1u);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The model tree pane of a running main frame, driven by the display's mouse pointer
 // (these tests run alone): display switches, selection in both directions, states
-// kept through edits, float and dock, and a board of 10,000 objects.
+// kept through edits, the menu of a selected row, float and dock, and a board of
+// 10,000 objects.
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/dcmemory.h>
@@ -11,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "app/button_bar.h"
 #include "app/color_check_tree.h"
+#include "app/core/button_bar_logic.h"
 #include "app/main_frame.h"
 #include "app/model_tree_pane.h"
 #include "model/host.h"
@@ -20,6 +23,7 @@
 #include "model/project_file.h"
 #include "tests/gui/main_frame_fixture.h"
 #include "view/gl_view.h"
+#include "view/view_editing.h"
 
 namespace {
 
@@ -156,6 +160,34 @@ TEST_F(ModelTreeOnScreen, ExpansionAndSelectionSurviveAnEdit) {
   EXPECT_EQ(tree_->tree().GetSelected(), selected);
   EXPECT_EQ(tree_->core()->RowOf("Part.L1.Group1\\REG"), nullptr);  // still collapsed
   EXPECT_EQ(Named("CPU").isSelect, 1);
+}
+
+TEST_F(ModelTreeOnScreen, AMenuOfASelectedRowClosedWithoutAChoiceLeavesNoUndoStep) {
+  std::vector<int> menuFor;
+  ViewEditing::SetMenuPresenter([&](CWndGL& view, const std::vector<MenuEntry>&, wxPoint) {
+    menuFor.push_back(view.PickObj);
+    return static_cast<int>(wxID_NONE);  // closed without a choice
+  });
+  LoadExample("four_layer");
+  Document& doc = frame_->doc;
+  doc.Services().Render(doc, 0);  // the state as loaded is the first undo step
+  ClickLabel("Part.L1.CPU");
+  ASSERT_EQ(Named("CPU").isSelect, 1);
+  const int steps = doc.Undo.Counter();
+  const std::string before = ProjectText(doc);
+  wxUIActionSimulator sim;
+  const TreeRect label = Row("Part.L1.CPU").label;
+  sim.MouseMove(tree_->core()->ClientToScreen(wxPoint(label.left + 10, (label.top + label.bottom) / 2)));
+  Settle();
+  sim.MouseClick(wxMOUSE_BTN_RIGHT);
+  Settle(60);
+  ViewEditing::SetMenuPresenter(nullptr);
+  ASSERT_EQ(menuFor.size(), 1u);
+  ASSERT_GE(menuFor[0], 0);
+  EXPECT_EQ(&doc.Layers[0]->Object(menuFor[0]), &Named("CPU"));
+  EXPECT_EQ(doc.Undo.Counter(), steps);
+  EXPECT_FALSE(frame_->buttonBar()->textButton(kCmdUndo)->IsEnabled());
+  EXPECT_EQ(ProjectText(doc), before);
 }
 
 TEST_F(ModelTreeOnScreen, SizeGripFloatsTheTreeAndADoubleClickDocksIt) {

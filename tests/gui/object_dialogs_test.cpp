@@ -1,13 +1,15 @@
 // The object edit dialogs in the running program: a part made through the Parts
-// button's dialog, edited, copied three times and turned; Close and Cancel change
-// nothing; a modify dialog whose object goes away while it is open has none; a via
-// block that cannot be is refused on the field to correct.
+// button's dialog, edited, copied three times and turned; a refused field of the part
+// dialogs handed back to correct; Close and Cancel change nothing; a modify dialog
+// whose object goes away while it is open has none; a via block that cannot be is
+// refused on the field to correct.
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 #include "app/button_bar.h"
 #include "app/image_button.h"
@@ -27,6 +29,7 @@
 #include "model/obj_component.h"
 #include "model/object_commands.h"
 #include "model/project_file.h"
+#include "tests/dialogs/refused_field.h"
 #include "tests/gui/ui_script.h"
 #include "tests/support/startup_fixture.h"
 
@@ -78,6 +81,8 @@ class ObjectDialogsOnScreen : public StartupFixture {
     wxTheApp->ProcessPendingEvents();
     wxTheApp->ProcessIdle();
   }
+  // What the message pane shows (messages go there in batch mode).
+  std::string PaneText() const { return frame_->messagePane()->edit()->GetValue().utf8_string(); }
   // Presses and releases a button of the button bar, as a click does.
   std::function<void()> Press(int command) {
     return [this, command] {
@@ -212,6 +217,44 @@ TEST_F(ObjectDialogsOnScreen, APartIsMadeEditedCopiedAndTurned) {
   EXPECT_EQ(third->ParameterHEAT, 3);
 }
 
+TEST_F(ObjectDialogsOnScreen, ARefusedFieldOfAPartDialogHasTheCursorAndItsTextSelected) {
+  Document& doc = frame_->doc;
+  CEditDialogs& dialogs = *frame_->editDialogs();
+  CDialogPartsNew& create = dialogs.partsNew();
+  CDialogPartsProp& modify = dialogs.partsProp();
+  app_.host().SetBatchMode(true);  // messages to the pane, nobody has to answer
+  const auto handedBack = [&](wxWindow& dialog, const RefusedField& c) {
+    auto* field = static_cast<wxTextCtrl*>(dialog.FindWindow(c.field));
+    EXPECT_EQ(wxWindow::FindFocus(), field) << c.text;
+    EXPECT_EQ(field->GetStringSelection().utf8_string(), c.text);
+  };
+  // Each refusal, typed and applied, then the field set right again.
+  const auto refuse = [&](UiScript& script, wxWindow& dialog, const RefusedField& c, const char* valid) {
+    auto shown = std::make_shared<std::size_t>(0);  // the pane's text before the click
+    script.Do([=] { *shown = PaneText().size(); })
+        .Type(In(dialog, c.field), c.text)
+        .Click(In(dialog, part_ids::kApply))
+        .Then(c.message, [=] { return PaneText().find(c.message, *shown) != std::string::npos; })
+        .Do([&, c] { handedBack(dialog, c); })
+        .Type(In(dialog, c.field), valid);
+  };
+  const std::size_t parts = PartNames(doc).size();
+  UiScript script;
+  script.Do(Press(kCmdParts)).Then("create shown", [&] { return create.IsShown(); });
+  refuse(script, create, {part_ids::kSizeX, "abc", "Enter a number greater than zero."}, "10");
+  refuse(script, create, {part_ids::kConductivity, "abc", "Enter a number."}, "5");
+  refuse(script, create, {part_ids::kConductivity, "0", "zero is invalid"}, "5");
+  refuse(script, create, {part_ids::kName, "Q 1", "White space is not available."}, "Q1");
+  script.Do([&] { EXPECT_EQ(PartNames(doc).size(), parts); })
+      .Do([&] { dialogs.OpenModify(*FindPart(doc, "CPU")); })
+      .Then("modify shown", [&] { return modify.IsShown(); });
+  refuse(script, modify, {part_ids::kEmissivity, "-1", "Enter a number of zero or more."}, "0.9");
+  refuse(script, modify, {part_ids::kName, "REG", "REG is already used"}, "CPU");
+  ASSERT_TRUE(script.RunToEnd()) << script.Failure();
+  EXPECT_EQ(PartNames(doc).size(), parts);
+  EXPECT_NE(FindPart(doc, "CPU"), nullptr);
+}
+
 TEST_F(ObjectDialogsOnScreen, AModifyDialogWhosePartIsDeletedHasNoPart) {
   Document& doc = frame_->doc;
   CEditDialogs& dialogs = *frame_->editDialogs();
@@ -243,7 +286,6 @@ TEST_F(ObjectDialogsOnScreen, AViaBlockPlatedPastItsCentreIsRefusedOnThePlating)
   Document& doc = frame_->doc;
   CDialogBeerNew& via = frame_->editDialogs()->viaNew();
   const int objects = doc.Layers[0]->GetObjectCount();
-  const auto pane = [&] { return frame_->messagePane()->edit()->GetValue().utf8_string(); };
   ActivateSide(0);
   UiScript script;
   script.Do(Press(kCmdThermalVia))
@@ -251,7 +293,7 @@ TEST_F(ObjectDialogsOnScreen, AViaBlockPlatedPastItsCentreIsRefusedOnThePlating)
       .Type(In(via, via_ids::kDiameter), "5")
       .Type(In(via, via_ids::kPlating), "3000")
       .Click(In(via, via_ids::kApply))
-      .Then("refused", [&] { return pane().find("thicker than the via's radius (2500") != std::string::npos; })
+      .Then("refused", [&] { return PaneText().find("thicker than the via's radius (2500") != std::string::npos; })
       .Then("plating focused", [&] { return wxWindow::FindFocus() == via.FindWindow(via_ids::kPlating); })
       .Do([&] {
         EXPECT_EQ(doc.Layers[0]->GetObjectCount(), objects);

@@ -15,6 +15,8 @@
 #include <wx/toplevel.h>
 #include <wx/uiaction.h>
 
+#include "app/color_check_tree.h"
+
 namespace {
 
 // Five seconds of ticks. Counted rather than timed, so that the time the program is
@@ -107,6 +109,25 @@ UiScript& UiScript::Click(Locate window) {
     wxWindow* w = window();
     if (!w || !w->IsShownOnScreen()) return false;
     wxUIActionSimulator().MouseMove(Middle(w));
+    return true;
+  });
+  return Then("click", [] {
+    wxUIActionSimulator().MouseClick();
+    return true;
+  });
+}
+
+UiScript& UiScript::ClickTreeRow(std::function<CWndColorCheckTree_core*()> tree, const std::string& key) {
+  Then("move to the row " + key, [tree, key] {
+    CWndColorCheckTree_core* rows = tree();
+    // Asking whether the tree is shown may lay it out anew, which replaces its rows:
+    // the row is looked up after, and its place copied before the pointer moves.
+    if (!rows || !rows->IsShownOnScreen()) return false;
+    const TreeRow* row = rows->RowOf(key);
+    if (!row) return false;
+    const TreeRect label = row->label;
+    wxUIActionSimulator().MouseMove(
+        rows->ClientToScreen(wxPoint((label.left + label.right) / 2, (label.top + label.bottom) / 2)));
     return true;
   });
   return Then("click", [] {

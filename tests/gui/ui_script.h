@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+class CWndColorCheckTree_core;
 class wxWindow;
 
 // A pause that gives the toolkit time to catch up with input (a menu to open, a dialog
@@ -64,6 +65,8 @@ class UiScript {
   }
   // A mouse click in the middle of the window.
   UiScript& Click(Locate window);
+  // A click on the label of the row `key` of a colour check tree.
+  UiScript& ClickTreeRow(std::function<CWndColorCheckTree_core*()> tree, const std::string& key);
   // Clicks into an edit, selects its text and types `text` over it.
   UiScript& Type(Locate edit, const std::string& text);
   // Clicks in the middle of the window until `done`: again only now and then, since a

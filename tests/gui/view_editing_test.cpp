@@ -20,6 +20,8 @@
 #include "app/msg_pane.h"
 #include "model/host.h"
 #include "model/project_file.h"
+#include "run/run_driver.h"
+#include "solver/solver_entry.h"
 #include "tests/support/startup_fixture.h"
 #include "tests/support/test_board.h"
 #include "view/gl_view.h"
@@ -328,4 +330,46 @@ TEST_F(ViewEditingOnScreen, TheSystemMenuTakesAChoiceFromTheKeyboard) {
   WaitFor([&] { return Layer(0).GetObjectCount() < count; });
   EXPECT_EQ(Layer(0).GetObjectCount(), count - 1);
   EXPECT_EQ(view_->MenuCommandDone, 0);
+}
+
+
+TEST_F(ViewEditingOnScreen, AClickInResultModeIsCalculatedOnce) {
+  CPartObj& part = AddObject(frame_->doc, 0, "PART", "U1", 40, 40, 10, 10);
+  part.ParameterUSEHEAT = 1;
+  frame_->doc.Services().Render(frame_->doc, 0);
+  int solves = 0;
+  SetSolverEntry([&](const std::string& s, const std::string& lst, const std::string& hpt, const std::string& pcb,
+                     const std::string& prop) {
+    ++solves;
+    return RunPcbSolver(s, lst, hpt, pcb, prop);
+  });
+  Press(kCmdResult);
+  const int perCalculation = solves;
+  ASSERT_GT(perCalculation, 0);
+  // Held long enough for the button bar's timer to run between press and release.
+  const auto slowClick = [&](double x, double y) {
+    MoveTo(x, y);
+    sim_.MouseDown();
+    WaitFor([] { return false; }, 250);
+    sim_.MouseUp();
+    WaitFor([] { return false; }, 250);
+  };
+  struct Case {
+    double x, y;
+    int selected;
+  };
+  const Case cases[] = {
+      {45, 45, 1},  // the part becomes the selection
+      {47, 44, 1},  // the part again: nothing changes
+      {15, 70, 0},  // off the part: nothing is selected
+  };
+  for (const Case& c : cases) {
+    solves = 0;
+    const int steps = frame_->doc.Undo.Counter();
+    slowClick(c.x, c.y);
+    EXPECT_EQ(part.isSelect, c.selected) << c.x;
+    EXPECT_EQ(solves, perCalculation) << c.x;
+    EXPECT_LE(frame_->doc.Undo.Counter(), steps + 1) << c.x;
+  }
+  SetSolverEntry(nullptr);
 }

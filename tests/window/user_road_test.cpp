@@ -418,16 +418,7 @@ class UserRoad : public StartupFixture {
         .Click([&] { return registering.FindWindow(library_ids::kOk); })
         .Then("registered", [&] { return !registering.IsShown() && page.tree()->core()->RowOf(key); });
     ClickPart(script, target, false);
-    script.Then("item clicked", [&] {
-          CWndColorCheckTree_core* rows = page.tree()->core();
-          const TreeRow* item = rows->RowOf(key);
-          if (!item || !rows->IsShownOnScreen()) return false;
-          wxUIActionSimulator mouse;
-          mouse.MouseMove(rows->ClientToScreen(wxPoint((item->label.left + item->label.right) / 2,
-                                                       (item->label.top + item->label.bottom) / 2)));
-          mouse.MouseClick();
-          return true;
-        })
+    script.ClickTreeRow([&page] { return page.tree()->core(); }, key)
         .Then("place enabled", [&] { return page.FindWindow(library_ids::kPlace)->IsEnabled(); })
         .Click(onPage(library_ids::kPlace))
         .WaitFor(rotation)
