@@ -15,6 +15,11 @@ using namespace via_ids;
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;
+
+void PlaceSide(double& position, double& width, double size) {
+  if (size < 0) position += size;
+  width = std::fabs(size);
+}
 }  // namespace
 
 void ViaFormBase::ApplyEnableRule() {
@@ -166,8 +171,10 @@ bool ViaModifyForm::Apply(Document& doc, DialogServices& services) {
     services.ShowMessage(refused->message);
     return false;
   }
-  block->WidthX = form.Real(kSizeX);
-  block->WidthY = form.Real(kSizeY);
+  // A negative size reaches from the block's corner the other way, as in the create
+  // dialog; stored as typed it gave the calculation a block of negative area.
+  PlaceSide(block->PositionX, block->WidthX, form.Real(kSizeX));
+  PlaceSide(block->PositionY, block->WidthY, form.Real(kSizeY));
   for (int id : {kCountX, kCountY, kDiameter, kPlating}) OnValueEdited(id, doc);
   const BoardSettings& s = doc.Settings;
   block->numBeerX = s.NewBeerNumX;

@@ -77,7 +77,8 @@ class ViaModifyForm : public ViaFormBase {
   // one the fields empty and Apply is disabled.
   void Fill(Document& doc);
   // Apply (also a click on Filled): the block takes its size, via values, type and
-  // layer range (a reversed range is put in order); position and height stay.
+  // layer range (a reversed range is put in order); position and height stay, except
+  // that a negative size reaches from the corner the other way.
   bool Apply(Document& doc, DialogServices& services);
 
  private:

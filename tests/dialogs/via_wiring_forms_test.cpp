@@ -90,7 +90,7 @@ TEST_F(ViaWiringFormsTest, ViaBlocksTakeTheirRangeHeightOutlineAndNumber) {
   EXPECT_DOUBLE_EQ(ivh->WidthZ, doc.Layers[1]->PositionZmax - ivh->PositionZ);
 }
 
-TEST_F(ViaWiringFormsTest, ApplyPutsAReversedRangeInOrderAndDropsAGoneBlock) {
+TEST_F(ViaWiringFormsTest, ApplyPutsAReversedRangeOrANegativeSizeInOrderAndDropsAGoneBlock) {
   using namespace via_ids;
   ViaCreateForm create;
   create.Fill(doc);
@@ -105,7 +105,11 @@ TEST_F(ViaWiringFormsTest, ApplyPutsAReversedRangeInOrderAndDropsAGoneBlock) {
   modify.form.SetSelection(kTo, 1);
   modify.form.TypeText(kCountY, "7");
   modify.form.TypeText(kSizeX, "2.5");
+  const double cornerY = block->PositionY;
+  modify.form.TypeText(kSizeY, "-3");  // reaches down from the corner, as when created
   ASSERT_TRUE(modify.Apply(doc, services));
+  EXPECT_EQ(block->PositionY, cornerY - 3);
+  EXPECT_EQ(block->WidthY, 3);
   EXPECT_EQ(block->isTHUorIVH, 1);
   EXPECT_EQ(block->LayerPosS, 1);
   EXPECT_EQ(block->LayerPosE, 3);
