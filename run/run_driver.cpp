@@ -17,6 +17,7 @@
 #include "run/mesh_grid.h"
 #include "run/part_results.h"
 #include "run/grid_state.h"
+#include "run/input_checks.h"
 #include "run/solver_input.h"
 #include "solver/solver_callbacks.h"
 #include "solver/solver_entry.h"
@@ -146,6 +147,13 @@ bool RunPasses(Document& doc) {
   const std::string title = doc.Settings.Title;
   for (const auto& layer : doc.Layers)
     for (const auto& object : layer->Objects) object->Label.clear();
+  // A temperature from a project file that no calculation can take is named before the
+  // solver stops on it, or gives parts below absolute zero.
+  if (const std::string refused = UncalculableTemperature(doc); !refused.empty()) {
+    ClearResults(doc);
+    ShowMessage(refused);
+    return false;
+  }
 
   // This run replaces the board result or clears it, so the grids of the last one are
   // released before the solve rather than held through it.

@@ -5,6 +5,7 @@
 
 #include "dialogs/core/form_state.h"
 #include "dialogs/core/form_text.h"
+#include "run/input_checks.h"
 
 namespace {
 
@@ -29,14 +30,9 @@ UiMessage NumberAboveZeroRequired() {
   return UiMessage::Fixed("Enter a number greater than zero.", "ゼロより大きい数値を入力してください。");
 }
 
-// The calculation marks "no result" with temperatures of 1e20 and more, and its board
-// coefficients overflow (the solver stops on them) a little above 1e104: a temperature
-// taken stays a decade below that mark.
-constexpr double kHighestTemperature = 1e19;
-
 bool ReadsTemperature(const std::string& text) {
   const auto value = FiniteNumber(text);
-  return value && *value > -273.15 && *value < kHighestTemperature;
+  return value && CalculableTemperature(*value);
 }
 
 UiMessage TemperatureRequired() {

@@ -25,8 +25,7 @@ UiMessage NumberAboveZeroRequired();
 // The first of `fields` whose text does not read above zero; none when all do.
 std::optional<FieldRefusal> FirstNotAboveZero(const FormState& form, const std::vector<int>& fields);
 
-// A temperature in degrees Celsius: above absolute zero and below 1e19, clear of the
-// calculation's "no result" mark.
+// A temperature in degrees Celsius that a calculation can take (run/input_checks.h).
 bool ReadsTemperature(const std::string& text);
 UiMessage TemperatureRequired();
 

@@ -1,10 +1,11 @@
-// A calculation the solver stops while the result display is on (an ambient below
-// the solver cannot take, as a project file may hold): the message pane says the
-// calculation stopped and never that it finished, no temperature of it is shown, and
-// result mode stays on, so that putting the ambient right in the environment dialog
-// calculates the board again.
+// Calculations that cannot end while the result display is on: an ambient temperature
+// no calculation can take (a project file may hold one) is named before the solver
+// runs, and a solver that stops is said to have stopped, never to have finished. Either
+// way no picture of an earlier calculation stays, result mode stays on, and putting the
+// ambient right in the environment dialog calculates the board again.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@ class StoppedCalculationOnScreen : public MainFrameTest {
     frame_->ApplyFrameEnv();
   }
   void TearDown() override {
+    SetSolverEntry(nullptr);
     MainFrameTest::TearDown();
     GetRunState().Reset();
   }
@@ -44,11 +46,14 @@ class StoppedCalculationOnScreen : public MainFrameTest {
     button->OnPress();
     button->OnRelease();
   }
-  // What the message pane took since the last calculation started.
-  std::string LastCalculationInPane() {
-    const std::string text = frame_->messagePane()->edit()->GetValue().utf8_string();
-    const std::size_t start = text.rfind("Starting the calculation of ");
-    return start == std::string::npos ? std::string() : text.substr(start);
+  std::string Pane() { return frame_->messagePane()->edit()->GetValue().utf8_string(); }
+  // The timer's calculation of an edit made; what the message pane took meanwhile.
+  std::string CalculateEdit() {
+    const std::size_t before = Pane().size();
+    frame_->doc.Services().Render(frame_->doc, kRenderModelChanged);
+    frame_->buttonBar()->trigger().OnTimer();
+    Settle();
+    return Pane().substr(before);
   }
   const CPartObj& U1() {
     for (const auto& layer : frame_->doc.Layers)
@@ -70,26 +75,26 @@ class StoppedCalculationOnScreen : public MainFrameTest {
 
 }  // namespace
 
-TEST_F(StoppedCalculationOnScreen, AStopIsNotCalledFinishedAndTheNextEditCalculatesAgain) {
+TEST_F(StoppedCalculationOnScreen, NoStopIsCalledFinishedAndTheNextEditCalculatesAgain) {
   LoadExample("one_part");
   Document& doc = frame_->doc;
   Press(kCmdResult);
-  ASSERT_LT(U1().ResultTmax, 1000) << LastCalculationInPane();
+  ASSERT_LT(U1().ResultTmax, 1000) << Pane();
   const int field = TemperaturePixels();
   EXPECT_GT(field, 40000);
+  const auto noResultShown = [&] {
+    EXPECT_LT(TemperaturePixels(), 5000);  // no picture of an earlier calculation
+    EXPECT_EQ(U1().ResultTmax, kNoResult);
+    EXPECT_EQ(doc.Settings.DrawResult, 1);
+    EXPECT_EQ(doc.AutoRecalc, 1);
+  };
 
   doc.Settings.AtmsTemp = 1e300;  // as a project file may hold it; the dialog refuses it
-  doc.Services().Render(doc, kRenderModelChanged);
-  frame_->buttonBar()->trigger().OnTimer();
-  Settle();
-  EXPECT_LT(TemperaturePixels(), 5000);  // no picture of an earlier calculation
-  const std::string stopped = LastCalculationInPane();
-  EXPECT_NE(stopped.find("Calculation stopped ("), std::string::npos) << stopped;
-  EXPECT_NE(stopped.find("//FE"), std::string::npos) << stopped;
-  EXPECT_EQ(stopped.find("Calculation finished"), std::string::npos) << stopped;
-  EXPECT_EQ(U1().ResultTmax, kNoResult);
-  EXPECT_EQ(doc.Settings.DrawResult, 1);
-  EXPECT_EQ(doc.AutoRecalc, 1);
+  const std::string refused = CalculateEdit();
+  EXPECT_NE(refused.find("The ambient temperature of 1e+300 \u00b0C cannot be calculated"), std::string::npos)
+      << refused;
+  EXPECT_EQ(refused.find("Calculation finished"), std::string::npos) << refused;
+  noResultShown();
 
   // The ambient put right: the dialog's OK is an edit like any other.
   CDialogEnv* env = nullptr;
@@ -102,11 +107,23 @@ TEST_F(StoppedCalculationOnScreen, AStopIsNotCalledFinishedAndTheNextEditCalcula
   ASSERT_TRUE(script.Succeeded()) << script.Failure();
   EXPECT_EQ(doc.Settings.AtmsTemp, 20);
   EXPECT_EQ(doc.ModelChanged, 1);
+  const std::size_t before = Pane().size();
   frame_->buttonBar()->trigger().OnTimer();
   Settle();
   EXPECT_GT(TemperaturePixels(), field / 2);
-  const std::string again = LastCalculationInPane();
-  EXPECT_NE(again.find("Calculation finished"), std::string::npos) << again;
+  EXPECT_NE(Pane().substr(before).find("Calculation finished"), std::string::npos) << Pane().substr(before);
   EXPECT_GT(U1().ResultTmax, 20);
   EXPECT_LT(U1().ResultTmax, 1000);
+
+  // A solver that stops on what it is given.
+  SetSolverEntry([](const std::string&, const std::string& list, const std::string&, const std::string&,
+                    const std::string&) {
+    std::ofstream(list) << " //FE458//.. INVALID INPUT DATA FOR(AENT_REGION) COMMAND\r\n";
+    return 458;
+  });
+  const std::string stopped = CalculateEdit();
+  EXPECT_NE(stopped.find("Calculation stopped ("), std::string::npos) << stopped;
+  EXPECT_NE(stopped.find("//FE458"), std::string::npos) << stopped;
+  EXPECT_EQ(stopped.find("Calculation finished"), std::string::npos) << stopped;
+  noResultShown();
 }

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "model/document.h"
+#include "model/obj_cooling.h"
 #include "model/object_factory.h"
 #include "run/grid_state.h"
 #include "tests/support/recording_host.h"
@@ -270,4 +271,47 @@ TEST_F(RunDriverTest, PathsLongerThanTheSolverTakesStopTheRun) {
   EXPECT_TRUE(solver.calls.empty());
   ASSERT_EQ(host.messages.size(), 1u);
   EXPECT_NE(host.messages[0].find(folder + "b_01.lst"), std::string::npos) << host.messages[0];
+}
+
+// A temperature a project file may hold but no calculation can take is named before the
+// solver is called, and nothing of an earlier run stays; a sink's inlet temperature
+// counts only where the sink is given its own.
+TEST_F(RunDriverTest, TemperaturesNoCalculationCanTakeAreRefusedBeforeTheSolver) {
+  struct Case {
+    const char* what;
+    double ambient;
+    int useInlet;
+    double inlet;
+    const char* says;  // in the one message; "" when the run goes ahead
+  };
+  const Case cases[] = {
+      {"below absolute zero", -300, 2, 20, "The ambient temperature of -300 \u00b0C cannot be calculated"},
+      {"far above any result", 1e300, 2, 20, "The ambient temperature of 1e+300 \u00b0C"},
+      {"a sink's own inlet", 20, 2, 1e19, "The inlet temperature of SINK of 1e+19 \u00b0C"},
+      {"an inlet the sink is not given", 20, 0, 1e300, ""},
+  };
+  GetRunState().CalcNum = 1;
+  doc.Layers.push_back(std::make_unique<CObjLayer>());
+  doc.Layers[0]->AttachObject(MakeBoardObject(tags::kCool));
+  auto& sink = static_cast<CPartObj_Cool&>(*doc.Layers[0]->Objects[0]);
+  sink.LongName = "SINK";
+  sink.CoolType = 2;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    solver.calls.clear();
+    host.messages.clear();
+    doc.Settings.AtmsTemp = c.ambient;
+    sink.UseTemperature = c.useInlet;
+    sink.Temperature = c.inlet;
+    doc.ResultCells.FluxCellsX = 3;  // a result of an earlier run
+    EXPECT_FALSE(RunAnalysis(doc));
+    EXPECT_EQ(doc.ResultCells.FluxCellsX, 0);
+    if (*c.says) {
+      EXPECT_TRUE(solver.calls.empty());
+      ASSERT_EQ(host.messages.size(), 1u);
+      EXPECT_NE(host.messages[0].find(c.says), std::string::npos) << host.messages[0];
+    } else {
+      EXPECT_EQ(solver.calls.size(), 1u);
+    }
+  }
 }
