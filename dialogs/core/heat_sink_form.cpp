@@ -250,6 +250,9 @@ std::optional<FieldRefusal> HeatSinkForm::CheckValues() const {
     const ControlState state = form.State(f.id);
     if (state.enabled && state.shown && !f.reads(form.Text(f.id))) return FieldRefusal{f.id, f.required()};
   }
+  const ControlState distance = form.State(kDistance);
+  if (distance.enabled && distance.shown && !ReadsZeroOrMore(form.Text(kDistance)))
+    return FieldRefusal{kDistance, NumberOfZeroOrMoreRequired()};
   return std::nullopt;
 }
 
@@ -278,8 +281,11 @@ void HeatSinkForm::ReadIntoSink(Document& doc, CPartObj_Cool& sink) {
   const int type = CheckedType(form);
   sink.CoolType = type;
   // The distance is measured from the board with the height the sink had so far.
-  const double distance = form.Real(kDistance);
-  sink.PositionZ = OnFirstLayer(sink) ? distance : LowerFaceOf(sink) - (distance + sink.WidthZ);
+  // A distance that is no number or below zero would put the sink into the board.
+  if (ReadsZeroOrMore(form.Text(kDistance))) {
+    const double distance = form.Real(kDistance);
+    sink.PositionZ = OnFirstLayer(sink) ? distance : LowerFaceOf(sink) - (distance + sink.WidthZ);
+  }
   if (!CheckSizes()) {
     sink.WidthX = form.Real(kSizeX);
     sink.WidthY = form.Real(kSizeY);

@@ -150,7 +150,8 @@ class HeatSinkForm {
   std::optional<FieldRefusal> CheckSizes() const;
   // The first shown and enabled value field (conductivity, fin width and wind speed
   // above zero; emissivity, correction factor and contact resistance zero or more; the
-  // inlet temperature above absolute zero) whose text breaks its rule. Until it is corrected the
+  // inlet temperature above absolute zero; a distance from the board set by hand zero or
+  // more) whose text breaks its rule. Until it is corrected the
   // sink and the new-heat-sink values keep what they had.
   std::optional<FieldRefusal> CheckValues() const;
   // A plate fin's fin count: a whole number from 1 to kMaxFins whose fins fit side by

@@ -177,6 +177,29 @@ TEST_F(HeatSinkFormTest, AutoContactPlacesTheSinkAndTheBoardRowFollows) {
   EXPECT_FALSE(form.form.State(kDistance).enabled);
 }
 
+// A distance from the board typed by hand that is no number or below zero would put the
+// sink into the board: Apply refuses it and, typed, it leaves the sink where it was.
+TEST_F(HeatSinkFormTest, ADistanceFromTheBoardBelowZeroIsRefusedAndNeverTaken) {
+  CPartObj_Cool& sink = Sink(0, 2, 1);
+  sink.AutoTIM = 0;
+  for (const char* typed : {"abc", "-1", ""}) {
+    SCOPED_TRACE(typed);
+    Show(sink);
+    form.form.TypeText(kDistance, typed);
+    form.OnFieldChanged(doc);
+    EXPECT_DOUBLE_EQ(sink.PositionZ, 2);
+    services.messages.clear();
+    EXPECT_FALSE(form.Apply(doc, services));
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0], "Enter a number of zero or more.");
+    EXPECT_EQ(form.CheckFields()->field, kDistance);
+    EXPECT_DOUBLE_EQ(sink.PositionZ, 2);
+  }
+  form.form.TypeText(kDistance, "0.5");
+  EXPECT_TRUE(form.Apply(doc, services));
+  EXPECT_DOUBLE_EQ(sink.PositionZ, 0.5);
+}
+
 TEST_F(HeatSinkFormTest, ContactCellsTakeTimAndNumbersAndTheFirstOfSeveralRowsIsFixed) {
   AddObject(doc, 0, "PART", "U1", 2, 2, 4, 4, 0, 1);
   AddObject(doc, 0, "PART", "U2", 40, 40, 4, 4, 0, 1);  // not under the sink
