@@ -96,13 +96,15 @@ void ClearGrid(Document& doc) {
   ComputeGerberCellRates(doc);
 }
 
-// Tells the user once per refused mesh width why there is no grid.
+// Tells the user why there is no grid, once for as long as the same refusal holds: in
+// result mode every edit builds the grid again. Keyed by the text, not by the mesh
+// width, since a board edit can refuse a width that made a grid before.
 bool RefuseGrid(Document& doc, const std::string& text) {
   ClearGrid(doc);
   GridBuildState& state = GetGridBuildState();
-  const double width = doc.Settings.MeshWidth;
-  if (std::fabs(state.RememberedMeshWidth - width) <= 1e-8) return false;
-  state.RememberedMeshWidth = width;
+  state.RememberedMeshWidth = -1.0;  // the next grid built refreshes the pages again
+  if (state.ToldRefusal == text) return false;
+  state.ToldRefusal = text;
   ShowMessage(text);
   return false;
 }
@@ -180,6 +182,7 @@ bool BuildMeshGrid(Document& doc) {
   ComputeGerberCellRates(doc);
 
   GridBuildState& state = GetGridBuildState();
+  state.ToldRefusal.clear();
   if (std::fabs(state.RememberedMeshWidth - w) > 1e-8) {
     GetHost().RefreshGridPages();
     state.RememberedMeshWidth = w;

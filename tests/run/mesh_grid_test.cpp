@@ -135,6 +135,22 @@ TEST_F(MeshGridTest, MeshWidthsThatMakeNoGridAreRefusedOnce) {
   doc.Settings.MeshWidth = std::nan("");
   EXPECT_FALSE(BuildMeshGrid(doc));
 
+  // A board edit can refuse the width that made the last grid: told once, and again
+  // after a grid was built in between.
+  doc.Settings.MeshWidth = 4;
+  ASSERT_TRUE(BuildMeshGrid(doc));
+  host.messages.clear();
+  CPartObj& far = AddObject(doc, 0, tags::kPart, "far", 1e300, 1, 1, 1, 0, 1);
+  EXPECT_FALSE(BuildMeshGrid(doc));
+  EXPECT_FALSE(BuildMeshGrid(doc));
+  EXPECT_EQ(host.messages.size(), 1u);
+  const double farX = far.PositionX;
+  far.PositionX = 5;
+  ASSERT_TRUE(BuildMeshGrid(doc));
+  far.PositionX = farX;
+  EXPECT_FALSE(BuildMeshGrid(doc));
+  EXPECT_EQ(host.messages.size(), 2u);
+
   Document empty;
   empty.Settings.Dialog_LayerDX = 100;
   empty.Settings.MeshWidth = 1e-6;
