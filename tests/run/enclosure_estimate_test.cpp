@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "model/board_settings.h"
+#include "model/document.h"
+#include "tests/support/recording_host.h"
 
 namespace {
 
@@ -59,5 +61,25 @@ TEST(EnclosureEstimate, BoxWithoutWayOutFallsBackToTheAmbient) {
     EXPECT_TRUE(e.fellBack);
     EXPECT_EQ(e.rise, 0);
     EXPECT_TRUE(std::isfinite(e.check));
+  }
+}
+
+TEST(EnclosureEstimate, AFallBackIsToldInTheInterfaceLanguage) {
+  const struct {
+    int language;
+    const char* line;
+  } cases[] = {
+      {1, "Enclosure air temperature: no finite estimate, the ambient temperature is used"},
+      {0, "筐体内の空気温度を推定できません。周囲温度を使います。"},
+  };
+  for (const auto& c : cases) {
+    RecordingHost host;
+    host.language = c.language;
+    Document doc;
+    doc.Settings = Box(0, 0, 0);
+    doc.Settings.Case_Use = 1;
+    ComputeEnclosureTemperature(doc);
+    EXPECT_EQ(doc.CaseAirTemp, 25);
+    EXPECT_EQ(host.logLines, std::vector<std::string>{c.line});
   }
 }
