@@ -20,11 +20,26 @@ std::string Refusal(const std::string& englishWhat, const std::string& japaneseW
          "してください。" + japaneseWhere + "で直してください。";
 }
 
+std::string RiseRefusal(double rise, double ambient) {
+  char riseText[32], ambientText[32];
+  std::snprintf(riseText, sizeof riseText, "%.16g", rise);
+  std::snprintf(ambientText, sizeof ambientText, "%.16g", ambient);
+  if (GetHost().UiLanguage() == 1)
+    return "The expected temperature rise of " + std::string(riseText) + " K cannot be calculated with the ambient of " +
+           ambientText + " \u00b0C: their sum must be above -273.15 \u00b0C and below 1e+19 \u00b0C. Correct it on "
+           "the Detail1 page.";
+  return "予想温度上昇 " + std::string(riseText) + " K は周囲温度 " + ambientText + " \u2103 では計算できません。"
+         "両者の和は -273.15 \u2103より高く 1e+19 \u2103より低くしてください。詳細1のページで直してください。";
+}
+
 }  // namespace
 
 std::string UncalculableTemperature(const Document& doc) {
   if (!CalculableTemperature(doc.Settings.AtmsTemp))
     return Refusal("The ambient temperature", "周囲温度", doc.Settings.AtmsTemp, "Environment dialog", "環境設定");
+  // The first pass takes the board's surfaces at the ambient plus the expected rise.
+  if (!CalculableTemperature(doc.Settings.AtmsTemp + doc.Settings.RadiationTemp))
+    return RiseRefusal(doc.Settings.RadiationTemp, doc.Settings.AtmsTemp);
   for (const auto& layer : doc.Layers) {
     for (const auto& object : layer->Objects) {
       if (!object->HasTag(tags::kCool)) continue;

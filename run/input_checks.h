@@ -14,6 +14,7 @@ inline bool CalculableTemperature(double celsius) {
   return celsius > kLowestTemperature && celsius < kHighestTemperature;
 }
 
-// Why the ambient temperature, or the inlet temperature a plate-fin heat sink is given,
-// cannot be calculated, with where to correct it; empty when every one can.
+// Why the ambient temperature, the ambient plus the expected temperature rise, or the
+// inlet temperature a plate-fin heat sink is given, cannot be calculated, with where to
+// correct it; empty when every one can.
 std::string UncalculableTemperature(const Document& doc);

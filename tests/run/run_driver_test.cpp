@@ -280,15 +280,19 @@ TEST_F(RunDriverTest, TemperaturesNoCalculationCanTakeAreRefusedBeforeTheSolver)
   struct Case {
     const char* what;
     double ambient;
+    double rise;
     int useInlet;
     double inlet;
     const char* says;  // in the one message; "" when the run goes ahead
   };
   const Case cases[] = {
-      {"below absolute zero", -300, 2, 20, "The ambient temperature of -300 \u00b0C cannot be calculated"},
-      {"far above any result", 1e300, 2, 20, "The ambient temperature of 1e+300 \u00b0C"},
-      {"a sink's own inlet", 20, 2, 1e19, "The inlet temperature of SINK of 1e+19 \u00b0C"},
-      {"an inlet the sink is not given", 20, 0, 1e300, ""},
+      {"below absolute zero", -300, 50, 2, 20, "The ambient temperature of -300 \u00b0C cannot be calculated"},
+      {"far above any result", 1e300, 50, 2, 20, "The ambient temperature of 1e+300 \u00b0C"},
+      {"a sink's own inlet", 20, 50, 2, 1e19, "The inlet temperature of SINK of 1e+19 \u00b0C"},
+      {"an inlet the sink is not given", 20, 50, 0, 1e300, ""},
+      {"a rise that overflows", 20, 1e300, 2, 20, "The expected temperature rise of 1e+300 K cannot be calculated"},
+      {"a rise below absolute zero", 20, -2000, 2, 20, "The expected temperature rise of -2000 K"},
+      {"a rise that cools", 20, -10, 2, 20, ""},
   };
   GetRunState().CalcNum = 1;
   doc.Layers.push_back(std::make_unique<CObjLayer>());
@@ -301,6 +305,7 @@ TEST_F(RunDriverTest, TemperaturesNoCalculationCanTakeAreRefusedBeforeTheSolver)
     solver.calls.clear();
     host.messages.clear();
     doc.Settings.AtmsTemp = c.ambient;
+    doc.Settings.RadiationTemp = c.rise;
     sink.UseTemperature = c.useInlet;
     sink.Temperature = c.inlet;
     doc.ResultCells.FluxCellsX = 3;  // a result of an earlier run
