@@ -8,28 +8,35 @@
 
 namespace {
 
+// As the dialogs show numbers, not in the three-digit exponents of the program's own
+// formatting (FormatText).
+std::string Number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.16g", value);
+  return text;
+}
+
+// The range of temperatures a calculation can take, said of the subject.
+std::string RangeSentence(bool english, const std::string& subject) {
+  return english ? subject + " must be above -273.15 \u00b0C and below 1e+19 \u00b0C."
+                 : subject + "は -273.15 \u2103より高く 1e+19 \u2103より低くしてください。";
+}
+
 std::string Refusal(const std::string& englishWhat, const std::string& japaneseWhat, double celsius,
                     const std::string& englishWhere, const std::string& japaneseWhere) {
-  // As the dialogs show numbers, not in the three-digit exponents of the program's files.
-  char value[32];
-  std::snprintf(value, sizeof value, "%.16g", celsius);
   if (GetHost().UiLanguage() == 1)
-    return englishWhat + " of " + std::string(value) + " \u00b0C cannot be calculated: a temperature must be above -273.15 \u00b0C "
-           "and below 1e+19 \u00b0C. Correct it in the " + englishWhere + ".";
-  return japaneseWhat + " " + std::string(value) + " \u2103 では計算できません。温度は -273.15 \u2103より高く 1e+19 \u2103より低く"
-         "してください。" + japaneseWhere + "で直してください。";
+    return englishWhat + " of " + Number(celsius) + " \u00b0C cannot be calculated: " +
+           RangeSentence(true, "a temperature") + " Correct it in the " + englishWhere + ".";
+  return japaneseWhat + " " + Number(celsius) + " \u2103 では計算できません。" + RangeSentence(false, "温度") +
+         japaneseWhere + "で直してください。";
 }
 
 std::string RiseRefusal(double rise, double ambient) {
-  char riseText[32], ambientText[32];
-  std::snprintf(riseText, sizeof riseText, "%.16g", rise);
-  std::snprintf(ambientText, sizeof ambientText, "%.16g", ambient);
   if (GetHost().UiLanguage() == 1)
-    return "The expected temperature rise of " + std::string(riseText) + " K cannot be calculated with the ambient of " +
-           ambientText + " \u00b0C: their sum must be above -273.15 \u00b0C and below 1e+19 \u00b0C. Correct it on "
-           "the Detail1 page.";
-  return "予想温度上昇 " + std::string(riseText) + " K は周囲温度 " + ambientText + " \u2103 では計算できません。"
-         "両者の和は -273.15 \u2103より高く 1e+19 \u2103より低くしてください。詳細1のページで直してください。";
+    return "The expected temperature rise of " + Number(rise) + " K cannot be calculated with the ambient of " +
+           Number(ambient) + " \u00b0C: " + RangeSentence(true, "their sum") + " Correct it on the Detail1 page.";
+  return "予想温度上昇 " + Number(rise) + " K は周囲温度 " + Number(ambient) + " \u2103 では計算できません。" +
+         RangeSentence(false, "両者の和") + "詳細1のページで直してください。";
 }
 
 }  // namespace
