@@ -296,7 +296,10 @@ void CWndGL::DrawPartLabels(const double inverse[16]) {
       if (!obj.HasTag(tags::kPart)) continue;
       if (smoke) {
         const double limit = static_cast<const CPartObj_Part&>(obj).ParameterLIMITT;
-        UpdateEmitter(l, o, c, SelectedPartTemperature(obj, opt.PartTempKind) - limit);
+        const double temperature = SelectedPartTemperature(obj, opt.PartTempKind);
+        // A part without a result has no temperature over its limit: its no-result mark
+        // would read as the hottest part of all and smoke over the whole board.
+        UpdateEmitter(l, o, c, temperature < kNoResult ? temperature - limit : 0.0);
       }
       const std::vector<std::string> lines = PartLabelLines(obj, opt);
       const int count = static_cast<int>(lines.size());

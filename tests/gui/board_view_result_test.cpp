@@ -158,6 +158,12 @@ TEST_F(BoardViewResult, PartsOverTheirLimitGetSmokeEmitters) {
   Render();
   EXPECT_TRUE(view->EmitterObject.empty());
   EXPECT_EQ(view->ParticleX.size(), 1u);  // the released smoke keeps rising
+  // A part left without a result (a stopped calculation, no cell of the grid) is not
+  // taken for the hottest of all.
+  cpu.ParameterLIMITT = 0;
+  cpu.ResultTmax = kNoResult;
+  Render();
+  EXPECT_TRUE(view->EmitterObject.empty());
   view->ClearParticles();
   EXPECT_TRUE(view->ParticleX.empty());
 }
