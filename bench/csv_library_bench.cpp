@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "library/core/csv_library.h"
+#include "library/csv_library.h"
 #include "model/text_codec.h"
 
 namespace {

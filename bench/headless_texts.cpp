@@ -1,6 +1,6 @@
 // The benchmarks calculate without a window, as the calculation tool does: with the
 // built-in language table.
-#include "app/core/language_table.h"
+#include "shell/language_table.h"
 
 namespace {
 const bool kBuiltInTexts = (UseBuiltInLanguageTable(), true);

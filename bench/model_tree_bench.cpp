@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "app/core/color_tree.h"
-#include "app/core/language_table.h"
-#include "app/core/model_tree.h"
-#include "app/core/shell_host.h"
+#include "shell/color_tree.h"
+#include "shell/language_table.h"
+#include "shell/model_tree.h"
+#include "shell/shell_host.h"
 #include "bench/model_tree_board.h"
 #include "model/document.h"
 

@@ -1,36 +1,14 @@
-# Each layer is one library built from the sources of its folder. Files of a folder that
-# need wxWidgets live in its "dialogs/" sub-folder, and OpenGL drawing code in files named
-# "*_draw.cpp"; both are left out of the headless library and go to the GUI targets. (The
-# folder itself may lie below "dialogs/", as "dialogs/core" does: only sub-folders count.)
 find_package(Iconv REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(GCAB REQUIRED IMPORTED_TARGET libgcab-1.0)
 
-function(kalvo_collect_sources out folder)
-  file(GLOB_RECURSE found CONFIGURE_DEPENDS
-       ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
-  set(sources "")
-  foreach(source IN LISTS found)
-    file(RELATIVE_PATH inside ${PROJECT_SOURCE_DIR}/${folder} ${source})
-    if(NOT inside MATCHES "(^|/)dialogs/" AND NOT inside MATCHES "_draw\\.cpp$")
-      list(APPEND sources ${source})
-    endif()
-  endforeach()
-  set(${out} ${sources} PARENT_SCOPE)
-endfunction()
-
+# Each library is one folder: every source file of the folder, and nothing else, belongs to it.
 function(kalvo_add_library name folder)
   cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
-  kalvo_collect_sources(sources ${folder})
-  if(sources)
-    add_library(${name} STATIC ${sources})
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
-  else()
-    add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${name} INTERFACE ${ARG_DEPENDS})
-  endif()
+  file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
 endfunction()
 
 # A test executable per folder of tests/; every test of it becomes one CTest entry.

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "library/core/csv_library.h"
+#include "library/csv_library.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   CsvLibrary lib;

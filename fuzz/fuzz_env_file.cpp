@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/core/env_settings.h"
+#include "shell/env_settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   char path[] = "/tmp/kalvo-fuzz-env-XXXXXX";

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/core/language_table.h"
+#include "shell/language_table.h"
 #include "import/obj_gerber.h"
 #include "model/document.h"
 #include "model/project_file.h"

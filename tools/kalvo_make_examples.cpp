@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/language_table.h"
+#include "shell/language_table.h"
 #include "import/obj_gerber.h"
 #include "model/document.h"
 #include "model/obj_component.h"

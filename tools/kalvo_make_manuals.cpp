@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/manual_pages.h"
+#include "shell/manual_pages.h"
 #include "library/cabinet.h"
 
 int main(int argc, char** argv) {

@@ -11,11 +11,11 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/color_check_tree.h"
-#include "app/core/app_state.h"
-#include "app/core/language_table.h"
-#include "app/core/model_tree.h"
-#include "app/core/shell_host.h"
+#include "gui/widgets/color_check_tree.h"
+#include "shell/app_state.h"
+#include "shell/language_table.h"
+#include "shell/model_tree.h"
+#include "shell/shell_host.h"
 #include "bench/model_tree_board.h"
 #include "model/document.h"
 #include "run/layer_stack.h"

@@ -17,7 +17,7 @@
 #include "model/project_file.h"
 #include "run/mesh_grid.h"
 #include "run/run_driver.h"
-#include "view/gl_view.h"
+#include "gui/view/gl_view.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "app/core/config_store.h"
-#include "app/core/env_settings.h"
-#include "app/core/html_report.h"
-#include "app/core/shell_paths.h"
+#include "shell/config_store.h"
+#include "shell/env_settings.h"
+#include "shell/html_report.h"
+#include "shell/shell_paths.h"
 #include "tests/support/browser_check.h"
 #include "tests/support/temp_dir.h"
 

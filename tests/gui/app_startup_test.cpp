@@ -11,17 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "app/core/pane_layout.h"
-#include "app/core/shell_paths.h"
-#include "app/kalvo_app.h"
-#include "app/main_frame.h"
-#include "app/msg_pane.h"
-#include "app/navigator_panel.h"
-#include "app/property_window.h"
-#include "app/splash_window.h"
+#include "shell/pane_layout.h"
+#include "shell/shell_paths.h"
+#include "gui/app/kalvo_app.h"
+#include "gui/app/main_frame.h"
+#include "gui/app/msg_pane.h"
+#include "gui/app/navigator_panel.h"
+#include "gui/app/property_window.h"
+#include "gui/app/splash_window.h"
 #include "model/project_file.h"
 #include "tests/support/startup_fixture.h"
-#include "view/gl_view.h"
+#include "gui/view/gl_view.h"
 
 namespace fs = std::filesystem;
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "app/main_frame.h"
+#include "gui/app/main_frame.h"
 #include "tests/gui/main_frame_fixture.h"
 #include "tests/support/temp_dir.h"
-#include "view/batch_command_line.h"
-#include "view/gl_view.h"
+#include "gui/app/batch_command_line.h"
+#include "gui/view/gl_view.h"
 
 namespace {
 

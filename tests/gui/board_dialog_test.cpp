@@ -9,12 +9,12 @@
 #include <cmath>
 #include <functional>
 
-#include "app/button_bar.h"
-#include "app/image_button.h"
-#include "app/kalvo_app.h"
-#include "app/main_frame.h"
-#include "dialogs/board_dialog.h"
-#include "dialogs/material_dialog.h"
+#include "gui/app/button_bar.h"
+#include "gui/widgets/image_button.h"
+#include "gui/app/kalvo_app.h"
+#include "gui/app/main_frame.h"
+#include "gui/dialogs/board_dialog.h"
+#include "gui/dialogs/material_dialog.h"
 #include "model/obj_component.h"
 #include "model/object_creation.h"
 #include "run/run_driver.h"

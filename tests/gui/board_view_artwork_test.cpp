@@ -2,7 +2,7 @@
 // surface colour, inverse artwork in dark green, other layers' artwork hidden in the
 // fill mode.
 #include "import/obj_gerber.h"
-#include "import/obj_gerber_draw.h"
+#include "draw/obj_gerber_draw.h"
 #include "model/project_file.h"
 #include "tests/gui/board_view_fixture.h"
 #include "tests/support/temp_dir.h"

@@ -11,7 +11,7 @@
 
 #include "model/document.h"
 #include "tests/support/recording_host.h"
-#include "view/gl_view.h"
+#include "gui/view/gl_view.h"
 
 struct Rgb8 {
   int r = 0, g = 0, b = 0;

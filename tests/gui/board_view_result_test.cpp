@@ -12,7 +12,7 @@
 #include "run/run_driver.h"
 #include "tests/gui/board_view_fixture.h"
 #include "tests/support/temp_dir.h"
-#include "view/view_geometry.h"
+#include "gui/view/view_geometry.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 
-#include "app/button_bar.h"
-#include "app/image_button.h"
+#include "gui/app/button_bar.h"
+#include "gui/widgets/image_button.h"
 #include "model/document.h"
 #include "tests/support/counting_services.h"
 #include "tests/support/recording_host.h"

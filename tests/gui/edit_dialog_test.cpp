@@ -11,13 +11,13 @@
 
 #include <functional>
 
-#include "app/kalvo_app.h"
-#include "app/main_frame.h"
-#include "dialogs/edit_dialog.h"
-#include "dialogs/environment_dialog.h"
-#include "dialogs/form_binder.h"
-#include "dialogs/material_dialog.h"
-#include "dialogs/part_dialogs.h"
+#include "gui/app/kalvo_app.h"
+#include "gui/app/main_frame.h"
+#include "gui/dialogs/edit_dialog.h"
+#include "gui/dialogs/environment_dialog.h"
+#include "gui/dialogs/form_binder.h"
+#include "gui/dialogs/material_dialog.h"
+#include "gui/dialogs/part_dialogs.h"
 #include "model/host.h"
 #include "tests/support/startup_fixture.h"
 

@@ -10,13 +10,13 @@
 
 #include <algorithm>
 
-#include "app/button_bar.h"
-#include "app/image_button.h"
-#include "app/main_frame.h"
-#include "app/owner_drawn_list.h"
-#include "dialogs/board_dialog.h"
-#include "dialogs/core/gerber_files.h"
-#include "dialogs/gerber_dialog.h"
+#include "gui/app/button_bar.h"
+#include "gui/widgets/image_button.h"
+#include "gui/app/main_frame.h"
+#include "gui/widgets/owner_drawn_list.h"
+#include "gui/dialogs/board_dialog.h"
+#include "forms/gerber_files.h"
+#include "gui/dialogs/gerber_dialog.h"
 #include "import/obj_gerber.h"
 #include "tests/gui/main_frame_fixture.h"
 #include "tests/gui/ui_script.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/gui/board_view_fixture.h"
-#include "view/gl_text.h"
+#include "gui/view/gl_text.h"
 
 namespace {
 

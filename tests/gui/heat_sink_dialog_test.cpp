@@ -12,17 +12,17 @@
 #include <cmath>
 #include <functional>
 
-#include "app/button_bar.h"
-#include "app/core/button_bar_logic.h"
-#include "app/core/context_menu.h"
-#include "app/core/layer_controls.h"
-#include "app/image_button.h"
-#include "app/kalvo_app.h"
-#include "app/main_frame.h"
-#include "app/msg_pane.h"
-#include "dialogs/core/heat_sink_form.h"
-#include "dialogs/edit_dialogs.h"
-#include "dialogs/heat_sink_dialog.h"
+#include "gui/app/button_bar.h"
+#include "shell/button_bar_logic.h"
+#include "edit/context_menu.h"
+#include "shell/layer_controls.h"
+#include "gui/widgets/image_button.h"
+#include "gui/app/kalvo_app.h"
+#include "gui/app/main_frame.h"
+#include "gui/app/msg_pane.h"
+#include "forms/heat_sink_form.h"
+#include "gui/dialogs/edit_dialogs.h"
+#include "gui/dialogs/heat_sink_dialog.h"
 #include "model/document.h"
 #include "model/host.h"
 #include "model/obj_component.h"
@@ -30,9 +30,9 @@
 #include "model/project_file.h"
 #include "tests/gui/ui_script.h"
 #include "tests/gui/main_frame_fixture.h"
-#include "view/gl_view.h"
-#include "view/view_editing.h"
-#include "view/view_input.h"
+#include "gui/view/gl_view.h"
+#include "gui/view/view_editing.h"
+#include "gui/view/view_input.h"
 
 using namespace heat_sink_ids;
 

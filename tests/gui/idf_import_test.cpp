@@ -15,18 +15,18 @@
 #include <filesystem>
 #include <functional>
 
-#include "app/kalvo_app.h"
-#include "app/main_frame.h"
-#include "dialogs/board_dialog.h"
+#include "gui/app/kalvo_app.h"
+#include "gui/app/main_frame.h"
+#include "gui/dialogs/board_dialog.h"
 #include "import/obj_gerber.h"
-#include "import/obj_gerber_draw.h"
-#include "import/dialogs/core/idf_import.h"
-#include "import/dialogs/idf_options_dialog.h"
+#include "draw/obj_gerber_draw.h"
+#include "forms/idf_import.h"
+#include "gui/dialogs/idf_options_dialog.h"
 #include "model/obj_component.h"
 #include "model/project_file.h"
 #include "tests/gui/ui_script.h"
 #include "tests/support/startup_fixture.h"
-#include "view/gl_view.h"
+#include "gui/view/gl_view.h"
 
 namespace fs = std::filesystem;
 

@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "app/control_strip.h"
-#include "app/core/layer_controls.h"
-#include "app/layer_panel.h"
-#include "app/layer_stack_painter.h"
-#include "app/main_frame.h"
-#include "app/model_tree_pane.h"
-#include "app/report_images.h"
+#include "gui/app/control_strip.h"
+#include "shell/layer_controls.h"
+#include "gui/app/layer_panel.h"
+#include "gui/widgets/layer_stack_painter.h"
+#include "gui/app/main_frame.h"
+#include "gui/app/model_tree_pane.h"
+#include "gui/app/report_images.h"
 #include "tests/gui/main_frame_fixture.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_board.h"
-#include "view/gl_view.h"
+#include "gui/view/gl_view.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/main_frame.h"
+#include "gui/app/main_frame.h"
 #include "model/project_file.h"
-#include "view/gl_view.h"
+#include "gui/view/gl_view.h"
 
 void MainFrameTest::SetUp() {
   ASSERT_TRUE(app_.InitInstance({"kalvo", "/nosplash"}, inputs_, config_));

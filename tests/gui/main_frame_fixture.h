@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "app/kalvo_app.h"
+#include "gui/app/kalvo_app.h"
 #include "tests/support/startup_fixture.h"
 
 class CMainFrame;

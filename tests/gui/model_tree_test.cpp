@@ -12,18 +12,18 @@
 #include <string>
 #include <vector>
 
-#include "app/button_bar.h"
-#include "app/color_check_tree.h"
-#include "app/core/button_bar_logic.h"
-#include "app/main_frame.h"
-#include "app/model_tree_pane.h"
+#include "gui/app/button_bar.h"
+#include "gui/widgets/color_check_tree.h"
+#include "shell/button_bar_logic.h"
+#include "gui/app/main_frame.h"
+#include "gui/app/model_tree_pane.h"
 #include "model/host.h"
 #include "model/model_state.h"
 #include "model/object_factory.h"
 #include "model/project_file.h"
 #include "tests/gui/main_frame_fixture.h"
-#include "view/gl_view.h"
-#include "view/view_editing.h"
+#include "gui/view/gl_view.h"
+#include "gui/view/view_editing.h"
 
 namespace {
 

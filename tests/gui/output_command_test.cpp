@@ -10,15 +10,15 @@
 #include <filesystem>
 #include <iterator>
 
-#include "app/button_bar.h"
-#include "app/core/html_report.h"
-#include "app/image_button.h"
-#include "app/main_frame.h"
+#include "gui/app/button_bar.h"
+#include "shell/html_report.h"
+#include "gui/widgets/image_button.h"
+#include "gui/app/main_frame.h"
 #include "model/project_file.h"
 #include "tests/gui/main_frame_fixture.h"
 #include "tests/gui/ui_script.h"
 #include "tests/support/temp_dir.h"
-#include "view/gl_view.h"
+#include "gui/view/gl_view.h"
 
 namespace fs = std::filesystem;
 

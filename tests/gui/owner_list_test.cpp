@@ -7,7 +7,7 @@
 #include <wx/image.h>
 #include <wx/settings.h>
 
-#include "app/owner_drawn_list.h"
+#include "gui/widgets/owner_drawn_list.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
-#include "view/picture_image_loader.h"
+#include "gui/widgets/picture_image_loader.h"
 
 TEST(PictureImage, LoadsRowsBottomFirstWithOpaqueAlpha) {
   TempDir dir;

@@ -20,11 +20,11 @@
 #include <string>
 #include <vector>
 
-#include "app/button_bar.h"
-#include "app/main_frame.h"
-#include "app/msg_pane.h"
-#include "app/property_window.h"
-#include "app/tab_rows_strip.h"
+#include "gui/app/button_bar.h"
+#include "gui/app/main_frame.h"
+#include "gui/app/msg_pane.h"
+#include "gui/app/property_window.h"
+#include "gui/widgets/tab_rows_strip.h"
 #include "model/host.h"
 #include "model/project_file.h"
 #include "run/run_driver.h"
@@ -32,7 +32,7 @@
 #include "tests/gui/main_frame_fixture.h"
 #include "tests/gui/ui_script.h"
 #include "tests/support/startup_fixture.h"
-#include "view/gl_view.h"
+#include "gui/view/gl_view.h"
 
 namespace {
 

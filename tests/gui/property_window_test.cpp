@@ -1,4 +1,4 @@
-#include "app/property_window.h"
+#include "gui/app/property_window.h"
 
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>

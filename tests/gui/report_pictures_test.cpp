@@ -8,12 +8,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/core/batch_export.h"
+#include "shell/batch_export.h"
 #include "run/mesh_grid.h"
 #include "run/run_driver.h"
 #include "tests/gui/board_view_fixture.h"
 #include "tests/support/temp_dir.h"
-#include "view/report_output.h"
+#include "gui/app/report_output.h"
 
 namespace {
 

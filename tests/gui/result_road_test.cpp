@@ -6,10 +6,10 @@
 
 #include <cmath>
 
-#include "app/button_bar.h"
-#include "app/image_button.h"
-#include "app/kalvo_app.h"
-#include "app/main_frame.h"
+#include "gui/app/button_bar.h"
+#include "gui/widgets/image_button.h"
+#include "gui/app/kalvo_app.h"
+#include "gui/app/main_frame.h"
 #include "model/obj_component.h"
 #include "model/project_file.h"
 #include "run/run_driver.h"

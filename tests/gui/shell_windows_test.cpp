@@ -8,11 +8,11 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
-#include "app/agreement_dialog.h"
-#include "app/core/timed_log.h"
-#include "app/icon_window.h"
-#include "app/msg_pane.h"
-#include "app/translate_window.h"
+#include "gui/dialogs/agreement_dialog.h"
+#include "shell/timed_log.h"
+#include "gui/widgets/icon_window.h"
+#include "gui/app/msg_pane.h"
+#include "gui/widgets/translate_window.h"
 #include "tests/support/recording_host.h"
 
 TEST(TranslateWindow, DialogChildrenHeadersAndTabs) {

@@ -9,19 +9,19 @@
 #include <string>
 #include <vector>
 
-#include "app/button_bar.h"
-#include "app/core/button_bar_logic.h"
-#include "app/image_button.h"
-#include "app/main_frame.h"
-#include "app/msg_pane.h"
-#include "dialogs/core/environment_form.h"
-#include "dialogs/environment_dialog.h"
+#include "gui/app/button_bar.h"
+#include "shell/button_bar_logic.h"
+#include "gui/widgets/image_button.h"
+#include "gui/app/main_frame.h"
+#include "gui/app/msg_pane.h"
+#include "forms/environment_form.h"
+#include "gui/dialogs/environment_dialog.h"
 #include "model/document.h"
 #include "model/obj_component.h"
 #include "run/run_driver.h"
 #include "tests/gui/main_frame_fixture.h"
 #include "tests/gui/ui_script.h"
-#include "view/gl_view.h"
+#include "gui/view/gl_view.h"
 
 namespace {
 

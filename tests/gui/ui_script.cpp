@@ -15,7 +15,7 @@
 #include <wx/toplevel.h>
 #include <wx/uiaction.h>
 
-#include "app/color_check_tree.h"
+#include "gui/widgets/color_check_tree.h"
 
 namespace {
 

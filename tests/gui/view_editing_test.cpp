@@ -13,20 +13,20 @@
 #include <string>
 #include <vector>
 
-#include "app/button_bar.h"
-#include "app/core/button_bar_logic.h"
-#include "app/kalvo_app.h"
-#include "app/main_frame.h"
-#include "app/msg_pane.h"
+#include "gui/app/button_bar.h"
+#include "shell/button_bar_logic.h"
+#include "gui/app/kalvo_app.h"
+#include "gui/app/main_frame.h"
+#include "gui/app/msg_pane.h"
 #include "model/host.h"
 #include "model/project_file.h"
 #include "run/run_driver.h"
 #include "solver/solver_entry.h"
 #include "tests/support/startup_fixture.h"
 #include "tests/support/test_board.h"
-#include "view/gl_view.h"
-#include "view/view_editing.h"
-#include "view/view_input.h"
+#include "gui/view/gl_view.h"
+#include "gui/view/view_editing.h"
+#include "gui/view/view_input.h"
 
 namespace {
 

@@ -9,18 +9,18 @@
 #include <cmath>
 #include <filesystem>
 
-#include "app/button_bar.h"
-#include "app/core/button_bar_logic.h"
-#include "app/core/env_settings.h"
-#include "app/core/shell_paths.h"
-#include "app/kalvo_app.h"
-#include "app/main_frame.h"
-#include "app/msg_pane.h"
+#include "gui/app/button_bar.h"
+#include "shell/button_bar_logic.h"
+#include "shell/env_settings.h"
+#include "shell/shell_paths.h"
+#include "gui/app/kalvo_app.h"
+#include "gui/app/main_frame.h"
+#include "gui/app/msg_pane.h"
 #include "model/obj_picture.h"
 #include "model/project_file.h"
 #include "tests/support/startup_fixture.h"
-#include "view/camera_flight.h"
-#include "view/gl_view.h"
+#include "gui/view/camera_flight.h"
+#include "gui/view/gl_view.h"
 
 namespace fs = std::filesystem;
 

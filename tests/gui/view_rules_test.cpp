@@ -6,8 +6,8 @@
 
 #include "model/document.h"
 #include "model/obj_component.h"
-#include "view/text_layout.h"
-#include "view/view_geometry.h"
+#include "gui/view/text_layout.h"
+#include "gui/view/view_geometry.h"
 
 TEST(TextLayout, SplitsAtLineFeedsAndCarriageReturnPairs) {
   EXPECT_EQ(SplitTextLines("a\r\nb\n"), (std::vector<std::string>{"a", "b", ""}));

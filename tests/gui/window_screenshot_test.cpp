@@ -8,7 +8,7 @@
 #include <wx/panel.h>
 #include <wx/utils.h>
 
-#include "app/report_images.h"
+#include "gui/app/report_images.h"
 #include "tests/support/temp_dir.h"
 
 TEST(WindowScreenshotOnScreen, HasTheWindowsSizeAndIsBlackOffTheScreen) {

@@ -1,11 +1,11 @@
-#include "library/core/csv_library.h"
+#include "library/csv_library.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "library/core/library_parts.h"
-#include "library/core/library_register.h"
+#include "forms/library_parts.h"
+#include "forms/library_register.h"
 #include "model/document.h"
 #include "model/obj_component.h"
 #include "model/text_codec.h"

@@ -1,4 +1,4 @@
-#include "app/core/batch_export.h"
+#include "shell/batch_export.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "app/core/button_bar_logic.h"
+#include "shell/button_bar_logic.h"
 
 #include <gtest/gtest.h>
 
-#include "app/core/pane_layout.h"
-#include "app/core/startup.h"
+#include "shell/pane_layout.h"
+#include "shell/startup.h"
 #include "model/document.h"
 #include "tests/support/counting_services.h"
 

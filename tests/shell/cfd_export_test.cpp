@@ -1,4 +1,4 @@
-#include "app/core/cfd_export.h"
+#include "shell/cfd_export.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/core/color_tree.h"
+#include "shell/color_tree.h"
 
 #include <gtest/gtest.h>
 

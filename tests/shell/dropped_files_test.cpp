@@ -1,4 +1,4 @@
-#include "app/core/dropped_files.h"
+#include "shell/dropped_files.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/core/env_settings.h"
+#include "shell/env_settings.h"
 
 #include <gtest/gtest.h>
 

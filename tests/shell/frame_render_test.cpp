@@ -1,6 +1,6 @@
 // The frame render's bookkeeping of a model change: changed flag, grid, immediate
 // re-run in result mode, undo step.
-#include "app/core/frame_render.h"
+#include "shell/frame_render.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/core/html_report.h"
+#include "shell/html_report.h"
 
 #include <gtest/gtest.h>
 

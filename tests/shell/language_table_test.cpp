@@ -1,4 +1,4 @@
-#include "app/core/language_table.h"
+#include "shell/language_table.h"
 
 #include <gtest/gtest.h>
 

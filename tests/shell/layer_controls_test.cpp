@@ -1,4 +1,4 @@
-#include "app/core/layer_controls.h"
+#include "shell/layer_controls.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/core/model_tree.h"
+#include "shell/model_tree.h"
 
 #include <gtest/gtest.h>
 

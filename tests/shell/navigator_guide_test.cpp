@@ -1,4 +1,4 @@
-#include "app/core/navigator_guide.h"
+#include "shell/navigator_guide.h"
 
 #include <gtest/gtest.h>
 

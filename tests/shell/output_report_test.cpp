@@ -1,11 +1,11 @@
-#include "app/core/output_report.h"
+#include "shell/output_report.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "app/core/html_report.h"
-#include "app/core/language_table.h"
+#include "shell/html_report.h"
+#include "shell/language_table.h"
 #include "model/document.h"
 #include "model/obj_component.h"
 #include "model/project_file.h"

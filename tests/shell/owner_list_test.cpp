@@ -1,4 +1,4 @@
-#include "app/core/owner_list.h"
+#include "shell/owner_list.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/core/pane_layout.h"
+#include "shell/pane_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/core/picture.h"
+#include "shell/picture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "app/core/report_values.h"
+#include "shell/report_values.h"
 
 #include <gtest/gtest.h>
 
-#include "app/core/html_report.h"
-#include "app/core/language_table.h"
+#include "shell/html_report.h"
+#include "shell/language_table.h"
 #include "model/document.h"
 #include "model/obj_component.h"
 #include "model/part_obj.h"

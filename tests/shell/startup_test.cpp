@@ -1,13 +1,13 @@
-#include "app/core/startup.h"
+#include "shell/startup.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-#include "app/core/app_state.h"
-#include "app/core/config_store.h"
-#include "app/core/manual_pages.h"
-#include "app/core/shell_paths.h"
+#include "shell/app_state.h"
+#include "shell/config_store.h"
+#include "shell/manual_pages.h"
+#include "shell/shell_paths.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
 

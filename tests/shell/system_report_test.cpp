@@ -1,4 +1,4 @@
-#include "app/core/system_report.h"
+#include "shell/system_report.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Tabs that wrap onto more rows: which row each tab takes, the rows spread over the
 // whole width, and the tab a click lands on.
-#include "app/core/tab_rows.h"
+#include "shell/tab_rows.h"
 
 #include <gtest/gtest.h>
 

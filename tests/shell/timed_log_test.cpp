@@ -1,8 +1,8 @@
-#include "app/core/timed_log.h"
+#include "shell/timed_log.h"
 
 #include <gtest/gtest.h>
 
-#include "app/core/shell_host.h"
+#include "shell/shell_host.h"
 #include "model/text_codec.h"
 #include "tests/support/temp_dir.h"
 

@@ -1,4 +1,4 @@
-#include "app/core/work_folder.h"
+#include "shell/work_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/core/dialog_services.h"
-#include "dialogs/core/ui_message.h"
+#include "forms/dialog_services.h"
+#include "forms/ui_message.h"
 
 class RecordingDialogServices : public DialogServices {
  public:

@@ -3,9 +3,9 @@
 // home folder and the temporary folder below it, the agreement accepted, English.
 #include <gtest/gtest.h>
 
-#include "app/core/config_store.h"
-#include "app/core/shell_paths.h"
-#include "app/core/startup.h"
+#include "shell/config_store.h"
+#include "shell/shell_paths.h"
+#include "shell/startup.h"
 #include "tests/support/temp_dir.h"
 
 class StartupFixture : public ::testing::Test {

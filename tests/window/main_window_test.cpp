@@ -17,22 +17,22 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/button_bar.h"
-#include "app/image_button.h"
-#include "app/kalvo_app.h"
-#include "app/main_frame.h"
-#include "app/msg_pane.h"
-#include "app/owner_drawn_list.h"
-#include "dialogs/parts_list_dialog.h"
+#include "gui/app/button_bar.h"
+#include "gui/widgets/image_button.h"
+#include "gui/app/kalvo_app.h"
+#include "gui/app/main_frame.h"
+#include "gui/app/msg_pane.h"
+#include "gui/widgets/owner_drawn_list.h"
+#include "gui/dialogs/parts_list_dialog.h"
 #include "model/number_format.h"
 #include "model/obj_component.h"
 #include "model/undo_history.h"
 #include "tests/gui/ui_script.h"
 #include "tests/window/view_text_reader.h"
 #include "tests/support/startup_fixture.h"
-#include "view/gl_view.h"
-#include "view/view_geometry.h"
-#include "view/view_input.h"
+#include "gui/view/gl_view.h"
+#include "gui/view/view_geometry.h"
+#include "gui/view/view_input.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;

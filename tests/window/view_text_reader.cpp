@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "view/gl_text.h"
-#include "view/gl_view.h"
-#include "view/text_layout.h"
+#include "gui/view/gl_text.h"
+#include "gui/view/gl_view.h"
+#include "gui/view/text_layout.h"
 
 TextInk InkOf(const CGLText& font, const std::string& text) {
   TextInk out;

@@ -1,3 +1,0 @@
-#include "app/kalvo_app.h"
-
-wxIMPLEMENT_APP(KalvoWxApp);

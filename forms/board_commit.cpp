@@ -1,0 +1,168 @@
+#include "forms/board_commit.h"
+
+#include <optional>
+
+#include "shell/button_bar_logic.h"
+#include "shell/env_settings.h"
+#include "forms/dialog_services.h"
+#include "forms/field_checks.h"
+#include "import/idf_board.h"
+#include "import/idf_data.h"
+#include "model/document.h"
+#include "run/board_setup.h"
+#include "run/layer_stack.h"
+
+namespace {
+
+// The enclosure of a new board size: 15 mm around it, 30 mm high, 2 mm walls.
+void FitEnclosure(BoardSettings& s) {
+  s.Case_BD = 2;
+  s.Case_OZ = 15;
+  s.Case_OX = 15;
+  s.Case_OY = 15;
+  s.Case_DX = s.Dialog_LayerDX + 30;
+  s.Case_DY = s.Dialog_LayerDY + 30;
+  s.Case_DZ = 30;
+}
+
+// A new layer count; the title and user name of a board the user already has stay
+// (an untitled board's title follows its count).
+void ChangeLayerCount(Document& doc, int layers, const std::string& userName) {
+  BoardSettings& s = doc.Settings;
+  const int before = doc.LayerCount();
+  const std::string title = s.Title, user = s.UserName;
+  const bool keep = before > 0;
+  const bool untitled = title == UntitledTitle(before);
+  NewBoard(doc, layers, userName);
+  if (keep) {
+    s.UserName = user;
+    if (!untitled) s.Title = title;
+  }
+}
+
+void RefreshArtwork(Document& doc, DialogServices& services) {
+  bool any = false;
+  for (const auto& layer : doc.Layers) {
+    if (layer->Artwork && layer->Artwork->HasData()) {
+      layer->Artwork->RefreshCoverage(doc);
+      any = true;
+    }
+  }
+  for (const auto& artwork : doc.BoardArtworks) {
+    if (artwork->HasData()) {
+      artwork->RefreshCoverage(doc);
+      any = true;
+    }
+  }
+  if (!any) return;
+  services.LayoutPanes();
+  services.SetProjection();
+}
+
+}  // namespace
+
+bool CommitBoardConstitution(Document& doc, const BoardConstitution& board, const std::string& userName,
+                             DialogServices& services, const IdfData* idf) {
+  const int n = board.layers;
+  if (n < 1 || static_cast<int>(board.thicknesses.size()) != 2 * n - 1 ||
+      static_cast<int>(board.coverages.size()) != n)
+    return false;
+  BoardSettings& s = doc.Settings;
+  s.Dialog_LayerDX = board.sizeX;
+  s.Dialog_LayerDY = board.sizeY;
+  s.GridSize1 = board.gridWidth;
+  s.GridSize2 = 5 * board.gridWidth;
+  s.MeshWidth = board.meshSize;
+  FitEnclosure(s);
+  if (doc.LayerCount() != n) ChangeLayerCount(doc, n, userName);
+  UpdateLayerStack(doc, &board.thicknesses, &board.coverages);
+  if (idf && s.IDFstate == 2) BuildIdfBoard(doc, *idf);
+  RefreshArtwork(doc, services);
+  return true;
+}
+
+std::optional<FieldRefusal> CheckBoardForm(const BoardForm& form) {
+  using namespace board_ids;
+  std::vector<int> positive = {kSizeX, kSizeY, kMeshSize, kGridWidth};
+  std::vector<int> ratios;
+  for (int k = 0; k < 2 * form.Layers() - 1; ++k) {
+    positive.push_back(kThicknessEdit + k);
+    if (k % 2 == 0) ratios.push_back(kCoverageEdit + k);
+  }
+  if (auto refused = FirstNotAboveZero(form.form, positive)) return refused;
+  for (int id : ratios) {
+    if (!ReadsPercent(form.form.Text(id))) return FieldRefusal{id, PercentRequired()};
+  }
+  return std::nullopt;
+}
+
+namespace {
+
+BoardDialogEnd CommitBoardForm(BoardForm& form, DialogServices& services) {
+  const auto board = form.Constitution();
+  if (!board || !CommitBoardConstitution(form.doc(), *board, form.env().USERNAME, services, form.idf()))
+    return BoardDialogEnd::Cancel;
+  return BoardDialogEnd::Ok;
+}
+
+}  // namespace
+
+BoardDialogEnd ConfirmBoardForm(BoardForm& form, DialogServices& services) {
+  if (const auto refused = CheckBoardForm(form)) {
+    services.ShowMessage(refused->message);
+    return BoardDialogEnd::Refused;
+  }
+  return CommitBoardForm(form, services);
+}
+
+BoardDialogEnd RequestWiringData(BoardForm& form, DialogServices& services) {
+  form.doc().AutoSize = form.form.Checked(board_ids::kAutoSize) ? 1 : 0;
+  const BoardDialogEnd confirmed = ConfirmBoardForm(form, services);
+  if (confirmed != BoardDialogEnd::Ok) return confirmed == BoardDialogEnd::Refused ? confirmed : BoardDialogEnd::Cancel;
+  services.SetProjection();
+  return BoardDialogEnd::WiringData;
+}
+
+BoardDialogEnd RequestIdfImport(Document& doc) {
+  doc.Settings.IDFstate = 1;
+  return BoardDialogEnd::Import;
+}
+
+void RunBoardCommand(Document& doc, IdfData* idf, const EnvSettings& env, DialogServices& services,
+                     const std::function<BoardDialogEnd(BoardForm&)>& show) {
+  std::optional<CalculationTrigger::Suspend> suspended(std::in_place, doc);
+  BoardForm form(doc, env, idf);
+  form.Init();
+  form.form.SetChecked(board_ids::kAutoSize, doc.AutoSize != 0);
+  form.form.Enable(board_ids::kImport, services.HasIdfImport());
+  form.form.Enable(board_ids::kWiringData, services.HasWiringDataDialog());
+
+  BoardDialogEnd end;
+  if (idf && idf->BatchImportPending && doc.Settings.IDFstate == 2) {
+    // The command-line IDF import waits for this board: nobody is there to press OK,
+    // nor to correct a field, so the board is built from what the import gave.
+    end = CommitBoardForm(form, services);
+    idf->BatchImportPending = 0;
+  } else {
+    end = show(form);
+  }
+  if (end == BoardDialogEnd::Refused) end = BoardDialogEnd::Cancel;
+
+  if (end == BoardDialogEnd::WiringData) {
+    suspended.reset();
+    services.Redraw();
+    services.ShowWiringDataDialog();
+  } else if (doc.Settings.IDFstate == 1) {
+    suspended.reset();
+    services.ImportIdfBoard();
+  } else if (end != BoardDialogEnd::Cancel) {
+    doc.Settings.isDoneInit = 1;
+    services.SetProjection();
+    services.SetStandardView(0);
+    services.RepaintControlStrip();
+    services.RebuildModelTree();
+    services.UpdateWorkflowButtons();
+    services.ModelChanged();
+    services.RefreshPageEnables();
+  }
+}

@@ -1,0 +1,72 @@
+#pragma once
+// Everything a dialog's logic asks of the rest of the program besides the model
+// itself: register a model change, redraw, rebuild the grid or the model tree, show a
+// message, move the board view's camera, refresh other panes.
+//
+// The defaults work without a window: model changes go through the document's own
+// services (the frame render: grid, undo snapshot, redraw), refreshes through the host,
+// and what only a window can do (projection, pane layout) does nothing. The main frame
+// passes its own subclass (gui/dialogs/frame_dialog_services.h); tests pass
+// RecordingDialogServices (tests/support/recording_dialog_services.h), which records
+// every call. A dialog that needs something new adds it here with a headless default.
+class Document;
+struct UiMessage;
+
+class DialogServices {
+ public:
+  explicit DialogServices(Document& doc) : doc_(doc) {}
+  virtual ~DialogServices() = default;
+  DialogServices(const DialogServices&) = delete;
+  DialogServices& operator=(const DialogServices&) = delete;
+
+  Document& doc() const { return doc_; }
+
+  // The model changed: the frame render registers it (analysis grid, recalculation in
+  // result mode, one undo step) and the view redraws.
+  virtual void ModelChanged();
+  // A redraw without a model change.
+  virtual void Redraw();
+  virtual void BuildMeshGrid();
+  virtual void RebuildModelTree();
+  // The button bar's workflow buttons follow the model.
+  virtual void UpdateWorkflowButtons();
+  // The enable states of the analysis and display property pages.
+  virtual void RefreshPageEnables();
+  // The property pages refill from the model.
+  virtual void RefreshPages();
+  // The enclosure dialog refills itself and estimates again.
+  virtual void RefreshEnclosure();
+  // A message box with the OK button.
+  virtual void ShowMessage(const UiMessage& message);
+
+  // The board view's projection follows the board size.
+  virtual void SetProjection() {}
+  // The board view looks at the board from above (0) or below (1), and redraws.
+  virtual void SetStandardView(int side) {}
+  // The main frame places its panes again.
+  virtual void LayoutPanes() {}
+  // The message pane gets its share of the height below the board view, or none; the
+  // panes move at the next LayoutPanes.
+  virtual void SetMessagePaneShown(bool shown) {}
+  // The layer control strip repaints.
+  virtual void RepaintControlStrip() {}
+  // The modeless object edit dialogs are hidden.
+  virtual void HideEditDialogs() {}
+  // The board view's mouse mode: 1 selects; the drawing modes are those the wiring-area,
+  // via and cut-out dialogs choose (forms/wiring_forms.h). Without a view it is
+  // only kept.
+  virtual int MouseMode() const { return mouseMode_; }
+  virtual void SetMouseMode(int mode) { mouseMode_ = mode; }
+
+  // The IDF import: asks for a board file, reads it and shows the IDF options dialog.
+  // Without one (HasIdfImport false) nothing is read and IDFstate goes back to 0.
+  virtual bool HasIdfImport() const { return false; }
+  virtual void ImportIdfBoard();
+  // The wiring data (Gerber file) dialog.
+  virtual bool HasWiringDataDialog() const { return false; }
+  virtual void ShowWiringDataDialog() {}
+
+ private:
+  Document& doc_;
+  int mouseMode_ = 1;
+};

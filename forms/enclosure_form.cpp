@@ -1,0 +1,178 @@
+#include "forms/enclosure_form.h"
+
+#include <initializer_list>
+#include <optional>
+
+#include "forms/fill_guard.h"
+#include "model/document.h"
+#include "model/number_format.h"
+#include "run/enclosure_estimate.h"
+
+using namespace enclosure_ids;
+
+namespace {
+
+// The real fields in the order of the settings, with the member each one edits and the
+// board setting it stands for.
+struct RealField {
+  int id;
+  double EnclosureValues::*value;
+  double BoardSettings::*setting;
+};
+const RealField kRealFields[] = {
+    {kSizeX, &EnclosureValues::sizeX, &BoardSettings::Case_DX},
+    {kSizeY, &EnclosureValues::sizeY, &BoardSettings::Case_DY},
+    {kSizeZ, &EnclosureValues::sizeZ, &BoardSettings::Case_DZ},
+    {kWallThickness, &EnclosureValues::wallThickness, &BoardSettings::Case_BD},
+    {kWallConductivity, &EnclosureValues::wallConductivity, &BoardSettings::Case_HR},
+    {kOffsetZ, &EnclosureValues::offsetZ, &BoardSettings::Case_OZ},
+    {kOffsetX, &EnclosureValues::offsetX, &BoardSettings::Case_OX},
+    {kOffsetY, &EnclosureValues::offsetY, &BoardSettings::Case_OY},
+    {kEmissivity, &EnclosureValues::emissivity, &BoardSettings::Case_RD},
+    {kVentArea, &EnclosureValues::ventArea, &BoardSettings::Case_HA},
+    {kVentVelocity, &EnclosureValues::ventVelocity, &BoardSettings::Case_VL},
+    {kOtherHeat, &EnclosureValues::otherHeat, &BoardSettings::Case_OH},
+};
+
+// The field's number as the Apply rule compares it: the exact value while untouched,
+// none when the text is not a number.
+std::optional<double> ComparedNumber(const FormState& form, int id) {
+  const auto& fields = form.Fields();
+  const auto it = fields.find(id);
+  if (it == fields.end()) return std::nullopt;
+  if (it->second.value && it->second.text == it->second.shownText) return it->second.value;
+  return TryReadReal(it->second.text);
+}
+
+}  // namespace
+
+bool EnclosureValues::operator==(const EnclosureValues& o) const {
+  if (use != o.use) return false;
+  for (const RealField& field : kRealFields) {
+    if (this->*field.value != o.*field.value) return false;
+  }
+  return true;
+}
+
+EnclosureValues EnclosureValuesOf(const BoardSettings& s) {
+  EnclosureValues v;
+  v.use = s.Case_Use;
+  for (const RealField& field : kRealFields) v.*field.value = s.*field.setting;
+  return v;
+}
+
+void ApplyEnclosureValues(BoardSettings& s, const EnclosureValues& v) {
+  s.Case_Use = v.use;
+  for (const RealField& field : kRealFields) s.*field.setting = v.*field.value;
+}
+
+void EnclosureForm::Open(Document& doc) {
+  backup_ = EnclosureValuesOf(doc.Settings);
+  Fill(doc);
+}
+
+void EnclosureForm::Fill(Document& doc) {
+  minimumMesh_ = doc.Settings.GridSize3;
+  {
+    FillGuard guard(filling_);
+    const EnclosureValues v = EnclosureValuesOf(doc.Settings);
+    form.SetChecked(kUse, v.use != 0);
+    for (const RealField& field : kRealFields) form.SetNumber(field.id, v.*field.value, NumberStyle::G);
+  }
+  OnChangeField();
+  Estimate(doc);
+}
+
+void EnclosureForm::OnChangeField() {
+  const bool use = form.Checked(kUse);
+  bool differs = use != (backup_.use != 0);
+  for (const RealField& field : kRealFields) {
+    const std::optional<double> value = ComparedNumber(form, field.id);
+    if (!value || *value != backup_.*field.value) differs = true;
+  }
+  form.Enable(kApply, differs);
+  form.Enable(kOk, true);
+  // The input area (fields 1001 to 1013, their labels and units) follows the check box.
+  for (int id = kSizeX; id <= kOtherHeat; ++id) form.Enable(id, use);
+  for (int id : {1124, 1126}) form.Enable(id, use);
+  for (int id = 1128; id <= 1148; ++id) form.Enable(id, use);
+  for (int id = 1704; id <= 1708; ++id) form.Enable(id, use);
+}
+
+void EnclosureForm::ReadControls(Document& doc) {
+  if (filling_) return;
+  EnclosureValues v;
+  v.use = form.Checked(kUse) ? 1 : 0;
+  for (const RealField& field : kRealFields) v.*field.value = form.Real(field.id);
+  ApplyEnclosureValues(doc.Settings, v);
+  OnChangeField();
+}
+
+std::optional<FieldRefusal> EnclosureForm::CheckFields() const {
+  if (!form.Checked(kUse)) return std::nullopt;
+  if (auto refused = FirstNotAboveZero(form, {kSizeX, kSizeY, kSizeZ})) return refused;
+  if (!ReadsZeroOrMore(form.Text(kWallThickness))) return FieldRefusal{kWallThickness, NumberOfZeroOrMoreRequired()};
+  const double wall = form.Real(kWallThickness);
+  if (wall <= minimumMesh_) {
+    return FieldRefusal{kWallThickness,
+                        UiMessage::Fixed("The wall must be thicker than the minimum mesh size (%s mm).",
+                                         "壁の厚みは最小メッシュサイズ（%s mm）より厚くしてください。",
+                                         {FormatText("%g", minimumMesh_)})};
+  }
+  for (int id : {kSizeX, kSizeY, kSizeZ}) {
+    if (form.Real(id) <= 2 * wall)
+      return FieldRefusal{id, UiMessage::Fixed("The enclosure must be larger than twice its wall thickness.",
+                                               "筐体の外形は壁の厚みの2倍より大きくしてください。")};
+  }
+  // A wall that conducts nothing stops the calculation; a negative emissivity, vent area
+  // or vent flow leaves the air-temperature estimate without a finite value; letters
+  // would be taken as 0.
+  if (auto refused = FirstNotAboveZero(form, {kWallConductivity})) return refused;
+  for (int id : {kOffsetZ, kOffsetX, kOffsetY, kOtherHeat}) {
+    if (!ReadsNumber(form.Text(id))) return FieldRefusal{id, NumberRequired()};
+  }
+  for (int id : {kEmissivity, kVentArea, kVentVelocity}) {
+    if (!ReadsZeroOrMore(form.Text(id))) return FieldRefusal{id, NumberOfZeroOrMoreRequired()};
+  }
+  return std::nullopt;
+}
+
+bool EnclosureForm::Preview(Document& doc) {
+  minimumMesh_ = doc.Settings.GridSize3;
+  if (CheckFields()) return false;
+  ReadControls(doc);
+  Estimate(doc);
+  return true;
+}
+
+bool EnclosureForm::Apply(Document& doc) {
+  minimumMesh_ = doc.Settings.GridSize3;
+  if (CheckFields()) return false;
+  ReadControls(doc);
+  backup_ = EnclosureValuesOf(doc.Settings);
+  // Filled again so that a field that held no number shows the 0 the board took, and
+  // Apply, now equal to the backup, becomes disabled.
+  Fill(doc);
+  return true;
+}
+
+void EnclosureForm::Cancel(Document& doc) {
+  ApplyEnclosureValues(doc.Settings, backup_);
+  Fill(doc);
+}
+
+void EnclosureForm::Estimate(Document& doc) { ShowEstimate(ComputeEnclosureTemperature(doc)); }
+
+void EnclosureForm::ShowEstimate(const EnclosureEstimate& e) {
+  form.SetNumber(kAreaX, e.Sx, NumberStyle::G);
+  form.SetNumber(kAreaY, e.Sy, NumberStyle::G);
+  form.SetNumber(kAreaZ, e.Sz, NumberStyle::G);
+  form.SetNumber(kAreaTop, e.Stop, NumberStyle::G);
+  form.SetNumber(kAreaBottom, e.Sbottom, NumberStyle::G);
+  form.SetNumber(kAreaSide, e.Sside, NumberStyle::G);
+  form.SetNumber(kHeat, e.heat, NumberStyle::G);
+  form.SetNumber(kTotalHeat, e.heat, NumberStyle::G);
+  form.SetNumber(kRise, e.rise, NumberStyle::G);
+  form.SetNumber(kCheck, e.check, NumberStyle::G);
+  form.SetNumber(kSteps, e.missedSteps, NumberStyle::D);
+}

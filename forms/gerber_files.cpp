@@ -1,0 +1,277 @@
+#include "forms/gerber_files.h"
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+
+#include "forms/ui_message.h"
+#include "import/gerber_import.h"
+#include "import/obj_gerber.h"
+#include "model/document.h"
+#include "model/file_names.h"
+
+namespace {
+
+// What a row keeps when its artwork is replaced by a load of a file of the same kind:
+// everything but the file and what was read from it.
+void CopyRowSettings(const CObjGerber& from, CObjGerber& to) {
+  to.ParentLayer = from.ParentLayer;
+  to.IsShow = from.IsShow;
+  to.IsInverse = from.IsInverse;
+  to.ConstCAP = from.ConstCAP;
+  to.SurfColor = from.SurfColor;
+  to.LineColor = from.LineColor;
+  to.LineWidth = from.LineWidth;
+  to.myXofs = from.myXofs, to.myYofs = from.myYofs, to.myRofs = from.myRofs;
+  to.Thu_IVH = from.Thu_IVH;
+  to.HoleF = from.HoleF, to.HoleT = from.HoleT;
+  to.Filled = from.Filled;
+  to.Plating = from.Plating;
+  to.Digit = from.Digit;
+}
+
+bool HoldsCircle(const CObjGerber& art) {
+  return std::find(art.PrimKind.begin(), art.PrimKind.end(), CObjGerber::kCircle) != art.PrimKind.end();
+}
+
+void ShowNoData(const std::string& path, bool drill) {
+  const std::string name = FileNameOfPath(path);
+  if (drill)
+    ShowUiMessage(UiMessage::Fixed("%s holds no drill holes.", "%s に穴のデータがありません。", {name}));
+  else
+    ShowUiMessage(UiMessage::Fixed("%s holds no Gerber copper.", "%s にガーバーの銅箔データがありません。", {name}));
+}
+
+// A new artwork holding layer `layer` of the ".gbf" file `path`; null when the layer
+// cannot be read.
+std::unique_ptr<CObjGerber> LoadGbfLayer(Document& doc, CObjLayer* owner, int type,
+                                         const std::string& path, int layer, int count, int digit) {
+  auto art = std::make_unique<CObjGerber>(owner, type);
+  art->OrgPath = art->GbfPath = path;
+  art->GbfLayerCount = count;
+  art->GbfLayer = layer;
+  art->Digit = digit;
+  if (!art->Load(doc, path, layer)) return nullptr;
+  return art;
+}
+
+// A copy of `old`'s settings loaded from the Gerber or drill source `path` (converted
+// in the work folder); null, after a message naming the file, when it gives no copper
+// or no hole.
+std::unique_ptr<CObjGerber> LoadSourceLike(Document& doc, const CObjGerber& old, const std::string& path,
+                                           bool drill) {
+  auto art = std::make_unique<CObjGerber>(old.Owner, old.Type);
+  CopyRowSettings(old, *art);
+  if (drill) art->LoadDrill(doc, path);
+  else art->LoadGerber(doc, path);
+  const bool usable = art->HasData() && (drill ? HoldsCircle(*art) : !art->PrimKind.empty());
+  if (usable) return art;
+  ShowNoData(path, drill);
+  return nullptr;
+}
+
+// The layer's artwork becomes `art`, owned by the layer.
+void SetLayerArtwork(CObjLayer& layer, std::unique_ptr<CObjGerber> art) {
+  art->Owner = &layer;
+  art->Type = 0;
+  layer.Artwork = std::move(art);
+}
+
+// Positions in `BoardArtworks` of the drill objects, in row order.
+std::vector<std::size_t> DrillPositions(const Document& doc) {
+  std::vector<std::size_t> positions;
+  for (std::size_t i = 0; i < doc.BoardArtworks.size(); ++i) {
+    const auto* art = dynamic_cast<const CObjGerber*>(doc.BoardArtworks[i].get());
+    if (art && art->Type == 1) positions.push_back(i);
+  }
+  return positions;
+}
+
+bool Selected(const std::vector<bool>& selected, std::size_t i) { return i < selected.size() && selected[i]; }
+
+// The first selected index after `after` below `count`, or -1.
+int NextSelected(const std::vector<bool>& selected, int after, int count) {
+  for (int i = after + 1; i < count; ++i)
+    if (Selected(selected, i)) return i;
+  return -1;
+}
+
+// Hands out the files to the selected rows in order: surplus rows take the last file.
+class FileWalk {
+ public:
+  explicit FileWalk(const std::vector<std::string>& paths) : paths_(paths) {}
+  const std::string& Take() {
+    const std::string& path = paths_[next_];
+    if (next_ + 1 < paths_.size()) ++next_;
+    return path;
+  }
+
+ private:
+  const std::vector<std::string>& paths_;
+  std::size_t next_ = 0;
+};
+
+}  // namespace
+
+int IsMultiLayerGbf(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    ShowUiMessage(UiMessage::Fixed("%s NotFound", "%s NotFound", {path}));
+    return -1;
+  }
+  char head[4] = {};
+  if (!file.read(head, 4)) return 0;
+  const std::string tag(head, 4);
+  return tag == "CODE" || tag == "BORD" ? 1 : 0;
+}
+
+CObjGerber* LayerGerber(const Document& doc, int layer) {
+  if (layer < 0 || layer >= static_cast<int>(doc.Layers.size())) return nullptr;
+  return dynamic_cast<CObjGerber*>(doc.Layers[layer]->Artwork.get());
+}
+
+CObjGerber* DrillGerber(const Document& doc, int row) {
+  const std::vector<std::size_t> positions = DrillPositions(doc);
+  if (row < 0 || row >= static_cast<int>(positions.size())) return nullptr;
+  return static_cast<CObjGerber*>(doc.BoardArtworks[positions[row]].get());
+}
+
+int AssignGerberFiles(Document& doc, const std::vector<bool>& selectedLayers,
+                      const std::vector<std::string>& paths) {
+  if (paths.empty()) return 0;
+  const int layers = static_cast<int>(doc.Layers.size());
+  FileWalk files(paths);
+  int taken = 0;
+  for (int layer = NextSelected(selectedLayers, -1, layers); layer >= 0;) {
+    const std::string& path = files.Take();
+    const int kind = IsMultiLayerGbf(path);
+    int last = layer;  // the last layer that took part of this file
+    if (kind == 1) {
+      const int count = CObjGerber::CountGbfLayers(path);
+      int target = layer;
+      for (int j = 0; j < count; ++j) {
+        if (j > 0) target = NextSelected(selectedLayers, last, layers);
+        if (target < 0) {
+          ShowUiMessage(UiMessage::Key("$ERRINVGBF1"));
+          break;
+        }
+        CObjLayer& owner = *doc.Layers[target];
+        auto art = LoadGbfLayer(doc, &owner, 0, path, j, count, -1);
+        if (art) {
+          if (owner.Artwork) art->ParentLayer = owner.Artwork->ParentLayer;
+          SetLayerArtwork(owner, std::move(art));
+          ++taken;
+        }
+        last = target;
+      }
+    } else if (kind == 0) {
+      CObjLayer& owner = *doc.Layers[layer];
+      const CObjGerber* old = LayerGerber(doc, layer);
+      CObjGerber blank(&owner, 0);
+      auto art = LoadSourceLike(doc, old ? *old : blank, path, false);
+      if (art) {
+        SetLayerArtwork(owner, std::move(art));
+        ++taken;
+      }
+    }
+    layer = NextSelected(selectedLayers, last, layers);
+  }
+  return taken;
+}
+
+int AssignDrillFiles(Document& doc, const std::vector<bool>& selectedRows,
+                     const std::vector<std::string>& paths) {
+  if (paths.empty()) return 0;
+  std::vector<std::size_t> positions = DrillPositions(doc);
+  const int rows = static_cast<int>(positions.size());
+  int made = 0;
+  if (NextSelected(selectedRows, -1, rows) < 0) {
+    // No row selected: every file adds rows at the end.
+    for (const std::string& path : paths) {
+      const int kind = IsMultiLayerGbf(path);
+      if (kind < 0) continue;
+      if (kind == 1) {
+        const int count = CObjGerber::CountGbfLayers(path);
+        for (int j = 0; j < count; ++j) {
+          if (auto art = LoadGbfLayer(doc, nullptr, 1, path, j, count, 0)) {
+            doc.BoardArtworks.push_back(std::move(art));
+            ++made;
+          }
+        }
+        continue;
+      }
+      CObjGerber blank(nullptr, 1);
+      blank.Digit = 0;
+      auto art = LoadSourceLike(doc, blank, path, true);
+      if (!art) break;  // the files after one that cannot be used are not read
+      doc.BoardArtworks.push_back(std::move(art));
+      ++made;
+    }
+    return made;
+  }
+  FileWalk files(paths);
+  for (int row = NextSelected(selectedRows, -1, rows); row >= 0;) {
+    const std::string& path = files.Take();
+    const int kind = IsMultiLayerGbf(path);
+    int last = row;
+    if (kind == 1) {
+      const int count = CObjGerber::CountGbfLayers(path);
+      int target = row;
+      bool first = true;
+      for (int j = 0; j < count; ++j) {
+        auto art = LoadGbfLayer(doc, nullptr, 1, path, j, count, 0);
+        if (!art || !HoldsCircle(*art)) continue;  // a layer without holes takes no row
+        if (!first) target = NextSelected(selectedRows, last, rows);
+        if (target < 0) {
+          ShowUiMessage(UiMessage::Key("$ERRINVGBF2"));
+          break;
+        }
+        doc.BoardArtworks[positions[target]] = std::move(art);
+        ++made;
+        last = target;
+        first = false;
+      }
+    } else if (kind == 0) {
+      const auto& old = static_cast<const CObjGerber&>(*doc.BoardArtworks[positions[row]]);
+      auto art = LoadSourceLike(doc, old, path, true);
+      if (!art) break;  // the assignment ends at a file that cannot be used
+      doc.BoardArtworks[positions[row]] = std::move(art);
+      ++made;
+    }
+    row = NextSelected(selectedRows, last, rows);
+  }
+  return made;
+}
+
+bool ReconvertDrill(Document& doc, int row) {
+  const std::vector<std::size_t> positions = DrillPositions(doc);
+  if (row < 0 || row >= static_cast<int>(positions.size())) return false;
+  auto& slot = doc.BoardArtworks[positions[row]];
+  auto& old = static_cast<CObjGerber&>(*slot);
+  if (old.GbfLayerCount == -1 || old.OrgPath == kIdfArtworkPath) return false;
+  // A layer taken from a drawing file is read again from that file: converting it
+  // would make a one-layer copy and read its first layer instead.
+  if (old.GbfLayerCount > 1 || HasGbfExtension(old.OrgPath) || IsMultiLayerGbf(old.OrgPath) == 1)
+    return old.Load(doc, old.OrgPath, std::max(old.GbfLayer, 0));
+  auto art = LoadSourceLike(doc, old, old.OrgPath, true);
+  if (!art) return false;
+  slot = std::move(art);
+  return true;
+}
+
+void DeleteLayerFiles(Document& doc, const std::vector<bool>& selectedLayers) {
+  for (std::size_t i = 0; i < doc.Layers.size(); ++i) {
+    if (!Selected(selectedLayers, i)) continue;
+    CObjLayer& layer = *doc.Layers[i];
+    auto art = std::make_unique<CObjGerber>(&layer, 0);
+    art->ParentLayer = layer.LayerName;
+    layer.Artwork = std::move(art);
+  }
+}
+
+void DeleteDrillRows(Document& doc, const std::vector<bool>& selectedRows) {
+  const std::vector<std::size_t> positions = DrillPositions(doc);
+  for (std::size_t row = positions.size(); row-- > 0;)
+    if (Selected(selectedRows, row))
+      doc.BoardArtworks.erase(doc.BoardArtworks.begin() + static_cast<std::ptrdiff_t>(positions[row]));
+}

@@ -1,0 +1,260 @@
+#include "forms/gerber_page.h"
+
+#include <algorithm>
+
+#include "forms/board_form.h"
+#include "forms/dialog_services.h"
+#include "forms/field_checks.h"
+#include "forms/gerber_files.h"
+#include "forms/ui_message.h"
+#include "import/board_fit.h"
+#include "import/obj_gerber.h"
+#include "model/divide_tria.h"
+#include "model/document.h"
+#include "model/host.h"
+#include "run/part_results.h"
+
+ImportSwitches CurrentImportSwitches() {
+  ImportSwitches switches;
+  switches.checkFace = GetArtworkImportState().CheckFaceSwitch != 0;
+  switches.ignoreLoopErrors = GetLoopBuilderSettings().IgnoreLoopErrors;
+  switches.dumpPolygons = GetArtworkImportState().DebugPolygonDumpSwitch != 0;
+  return switches;
+}
+
+void SetImportSwitches(const ImportSwitches& switches) {
+  GetArtworkImportState().CheckFaceSwitch = switches.checkFace ? 1 : 0;
+  GetArtworkImportState().DebugPolygonDumpSwitch = switches.dumpPolygons ? 1 : 0;
+  GetLoopBuilderSettings().IgnoreLoopErrors = switches.ignoreLoopErrors;
+  GetLoopBuilderSettings().LoopDebugOutput = switches.dumpPolygons;
+}
+
+void FitBoardToArtwork(Document& doc, DialogServices& services) {
+  const MeshSuggestionRule suggest = [](double x, double y, double& meshWidth, double& gridSize) {
+    const auto proposal = SuggestMeshAndGrid(x, y);
+    if (!proposal) return false;
+    meshWidth = proposal->meshSize;
+    gridSize = proposal->gridWidth;
+    return true;
+  };
+  if (FitBoardToGerber(doc, doc.AutoSize != 0, suggest).resized) {
+    services.SetProjection();
+    services.SetStandardView(0);
+  }
+}
+
+GerberPage::GerberPage(Document& doc, DialogServices& services, GerberPageKind kind)
+    : doc_(doc), services_(services), kind_(kind) {}
+
+int GerberPage::RowCount() const {
+  if (kind_ == GerberPageKind::Wiring) return static_cast<int>(doc_.Layers.size());
+  int rows = 0;
+  while (DrillGerber(doc_, rows)) ++rows;
+  return rows;
+}
+
+std::vector<std::string> GerberPage::RowTexts(int row) const {
+  return kind_ == GerberPageKind::Wiring ? WiringRowTexts(doc_, row) : DrillRowTexts(doc_, row);
+}
+
+CObjGerber* GerberPage::Artwork(int row) const {
+  return kind_ == GerberPageKind::Wiring ? LayerGerber(doc_, row) : DrillGerber(doc_, row);
+}
+
+void GerberPage::SetSelected(std::vector<bool> selected) { selected_ = std::move(selected); }
+
+bool GerberPage::IsSelected(int row) const {
+  return row >= 0 && row < static_cast<int>(selected_.size()) && selected_[row];
+}
+
+int GerberPage::FirstSelected() const {
+  const auto first = std::find(selected_.begin(), selected_.end(), true);
+  return first == selected_.end() ? -1 : static_cast<int>(first - selected_.begin());
+}
+
+namespace {
+
+CellClick ClickOfColumn(GerberPageKind kind, int column) {
+  const bool wiring = kind == GerberPageKind::Wiring;
+  if (column == (wiring ? int{kWiringSurfaceColor} : int{kDrillSurfaceColor})) return CellClick::SurfaceColour;
+  if (column == (wiring ? int{kWiringLineColor} : int{kDrillLineColor})) return CellClick::LineColour;
+  const auto choices = wiring ? WiringCellChoices(column) : DrillCellChoices(column);
+  return choices.empty() ? CellClick::None : CellClick::EditInPlace;
+}
+
+// The layer becomes the current one and shows its wiring side.
+void MakeCurrentWiringLayer(Document& doc, int layer) {
+  if (layer < 0 || layer >= static_cast<int>(doc.Layers.size())) return;
+  doc.Settings.CurLayer = layer;
+  CObjLayer& current = *doc.Layers[layer];
+  current.isDrawParts = 0;
+  current.isDrawOthers = 1;
+  current.UsePartsOnly = 0;
+  current.UseHaisenOnly = 1;
+  GetHost().ShowActiveLayerSide();
+}
+
+}  // namespace
+
+CellClick GerberPage::Click(int row, int column, const std::vector<bool>& listSelection,
+                            const std::string& editorText) {
+  CObjGerber* art = row >= 0 ? Artwork(row) : nullptr;
+  if (art && column == kShowColumn) art->IsShow = art->IsShow ? 0 : 1;
+  bool editing = false;
+  if (art && IsSelected(row)) {
+    const CellClick click = ClickOfColumn(kind_, column);
+    if (click == CellClick::SurfaceColour || click == CellClick::LineColour) return click;
+    if (click == CellClick::EditInPlace) {
+      editRow_ = row, editColumn_ = column;
+      editing = true;
+    }
+  }
+  if (!editing) EndEdit(editorText);
+  selected_ = listSelection;
+  if (kind_ == GerberPageKind::Wiring) MakeCurrentWiringLayer(doc_, FirstSelected());
+  services_.ModelChanged();
+  return editing ? CellClick::EditInPlace : CellClick::None;
+}
+
+std::vector<std::string> GerberPage::EditChoices() const {
+  return kind_ == GerberPageKind::Wiring ? WiringCellChoices(editColumn_) : DrillCellChoices(editColumn_);
+}
+
+void GerberPage::EndEdit(const std::string& editorText) {
+  if (editRow_ >= 0 && editColumn_ >= 0) CommitEdit(editorText);
+  editRow_ = editColumn_ = -1;
+}
+
+void GerberPage::CommitEdit(const std::string& text) {
+  CObjGerber* art = Artwork(editRow_);
+  if (!art) return;
+  if (kind_ == GerberPageKind::Wiring) {
+    CommitWiringCell(*art, editColumn_, text);
+  } else if (CommitDrillCell(*art, editColumn_, text) && ReconvertDrill(doc_, editRow_)) {
+    FitBoardToArtwork(doc_, services_);
+  }
+}
+
+int GerberPage::ColourOfFirstSelected(CellClick which) const {
+  const CObjGerber* art = Artwork(FirstSelected());
+  if (!art) return 0;
+  return which == CellClick::LineColour ? art->LineColor : art->SurfColor;
+}
+
+void GerberPage::SetColourOfSelected(CellClick which, int colour) {
+  for (int row = 0; row < RowCount(); ++row) {
+    CObjGerber* art = IsSelected(row) ? Artwork(row) : nullptr;
+    if (!art) continue;
+    if (which == CellClick::LineColour) art->LineColor = colour;
+    else art->SurfColor = colour;
+  }
+}
+
+namespace {
+
+bool AnySelectedHoldsFile(const GerberPage& page) {
+  for (int row = 0; row < page.RowCount(); ++row) {
+    const CObjGerber* art = page.IsSelected(row) ? page.Artwork(row) : nullptr;
+    if (art && art->GbfLayer >= 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+WiringEnables GerberPage::WiringEnabled(bool autoSizeChecked) const {
+  WiringEnables enables;
+  enables.importFiles = FirstSelected() >= 0 && FirstSelected() < RowCount();
+  enables.deleteFiles = AnySelectedHoldsFile(*this);
+  enables.boardSize = !autoSizeChecked;
+  return enables;
+}
+
+DrillEnables GerberPage::DrillEnabled(bool autoSizeChecked, bool filledChecked, bool ivhChecked) const {
+  DrillEnables enables;
+  enables.deleteFiles = AnySelectedHoldsFile(*this);
+  enables.boardSize = !autoSizeChecked;
+  enables.rowFields = FirstSelected() >= 0 && FirstSelected() < RowCount();
+  enables.plating = enables.rowFields && !filledChecked;
+  enables.connection = enables.rowFields && ivhChecked;
+  return enables;
+}
+
+bool GerberPage::ImportFiles(const std::vector<std::string>& paths, bool dropped) {
+  if (paths.empty()) return false;
+  int assigned = 0;
+  if (kind_ == GerberPageKind::Wiring) {
+    if (FirstSelected() < 0 || FirstSelected() >= RowCount()) {
+      if (dropped) services_.ShowMessage(UiMessage::Key("$SELECTONELAYER"));
+      return false;
+    }
+    assigned = AssignGerberFiles(doc_, selected_, paths);
+  } else {
+    assigned = AssignDrillFiles(doc_, selected_, paths);
+    ClearSelection();
+  }
+  FitBoardToArtwork(doc_, services_);
+  services_.ModelChanged();
+  return assigned > 0;
+}
+
+void GerberPage::DeleteFiles() {
+  if (kind_ == GerberPageKind::Wiring) {
+    DeleteLayerFiles(doc_, selected_);
+  } else {
+    DeleteDrillRows(doc_, selected_);
+    ClearSelection();
+  }
+  FitBoardToArtwork(doc_, services_);
+  services_.ModelChanged();
+}
+
+void GerberPage::ApplyWiring(const WiringFields& fields, bool autoSize) {
+  doc_.AutoSize = autoSize ? 1 : 0;
+  ApplyWiringFields(doc_, fields, selected_);
+  FinishApply(autoSize);
+}
+
+void GerberPage::ApplyDrill(const DrillFields& fields, bool autoSize) {
+  doc_.AutoSize = autoSize ? 1 : 0;
+  ApplyDrillFields(doc_, fields, selected_);
+  FinishApply(autoSize);
+}
+
+void GerberPage::FinishApply(bool autoSize) {
+  if (autoSize) FitBoardToArtwork(doc_, services_);
+  // The grid build renders the coverage of what changed and takes the rates from it.
+  if (doc_.MeshX.empty() && doc_.MeshY.empty()) {
+    services_.BuildMeshGrid();
+    services_.Redraw();
+  } else {
+    services_.ModelChanged();
+  }
+  LogEffectiveConductivity(doc_);
+}
+
+void GerberPage::RenderCoverage() {
+  RefreshArtworkCoverage(doc_);
+  services_.BuildMeshGrid();
+}
+
+std::optional<GerberFieldRefusal> CheckGerberFields(const GerberTypedFields& fields) {
+  struct Rule {
+    GerberField field;
+    const std::optional<std::string>& text;
+    bool (*reads)(const std::string&);
+    UiMessage (*message)();
+  };
+  const Rule rules[] = {
+      {GerberField::OffsetX, fields.offsetX, ReadsNumber, NumberRequired},
+      {GerberField::OffsetY, fields.offsetY, ReadsNumber, NumberRequired},
+      {GerberField::Rotation, fields.rotation, ReadsNumber, NumberRequired},
+      {GerberField::BoardX, fields.boardX, ReadsAboveZero, NumberAboveZeroRequired},
+      {GerberField::BoardY, fields.boardY, ReadsAboveZero, NumberAboveZeroRequired},
+      {GerberField::MeshSize, fields.meshSize, ReadsAboveZero, NumberAboveZeroRequired},
+      {GerberField::Plating, fields.plating, ReadsZeroOrMore, NumberOfZeroOrMoreRequired},
+  };
+  for (const Rule& rule : rules)
+    if (rule.text && !rule.reads(*rule.text)) return GerberFieldRefusal{rule.field, rule.message()};
+  return std::nullopt;
+}

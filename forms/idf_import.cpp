@@ -1,0 +1,123 @@
+#include "forms/idf_import.h"
+
+#include <filesystem>
+
+#include "shell/batch_export.h"
+#include "shell/dropped_files.h"
+#include "forms/form_state.h"
+#include "import/idf_board.h"
+#include "import/idf_builder.h"
+#include "import/idf_reader.h"
+#include "model/document.h"
+#include "model/host.h"
+
+namespace {
+
+bool FileExists(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec);
+}
+
+bool IsBoardFile(const std::string& path) { return HasExtension(path, ".emn") || HasExtension(path, ".brd"); }
+
+void SayNoLibrary(const std::string& boardPath) {
+  ShowMessage("There is no library file beside " + boardPath + " (" +
+              (HasExtension(boardPath, ".brd") ? std::string(".pro") : std::string(".emp")) +
+              "), so the components cannot be placed; the board outline and the drilled holes can be loaded.");
+}
+
+// The import is under way: the board's state before it is kept for Cancel (also
+// when an import already under way is started again).
+void EnterImport(Document& doc, IdfData& idf) {
+  const int state = doc.Settings.IDFstate;
+  if (state != 1 && state != 2) idf.StateBeforeImport = state;
+  doc.Settings.IDFstate = 1;
+}
+
+IdfImportStart Prepared(Document& doc, IdfData& idf) {
+  IdfImportStart start;
+  start.read = true;
+  start.hasOutline = BuildIdfObjects(idf);
+  EnterImport(doc, idf);
+  return start;
+}
+
+}  // namespace
+
+IdfImportStart StartIdfImport(Document& doc, IdfData& idf, const std::string& boardPath) {
+  idf.IdfBoardPath = boardPath;
+  idf.IdfLibraryPath = FindIdfPartner(boardPath, FileExists);
+  if (!ReadIdf(idf, boardPath, false)) {
+    ShowMessage("Cannot read the IDF board file " + boardPath);
+    return {};
+  }
+  if (idf.IdfLibraryPath.empty()) {
+    SayNoLibrary(boardPath);
+  } else if (!ReadIdf(idf, idf.IdfLibraryPath, true)) {
+    ShowMessage("Cannot read the IDF library file " + idf.IdfLibraryPath);
+    idf.IdfLibraryPath.clear();
+  }
+  return Prepared(doc, idf);
+}
+
+IdfImportStart StartIdfDrop(Document& doc, IdfData& idf, const std::vector<IdfDropStep>& files) {
+  if (files.empty()) return {};
+  std::string board, library;
+  for (const IdfDropStep& step : files) {
+    std::string& slot = IsBoardFile(step.path) ? board : library;
+    if (slot.empty()) slot = step.path;
+  }
+  idf.IdfBoardPath = board;
+  idf.IdfLibraryPath = library;
+  bool anyRead = false;
+  for (const IdfDropStep& step : files) {
+    // A file that cannot be read does not count as the first one.
+    if (ReadIdf(idf, step.path, anyRead)) {
+      anyRead = true;
+    } else {
+      ShowMessage("Cannot read the IDF file " + step.path);
+      if (step.path == library) idf.IdfLibraryPath.clear();
+    }
+  }
+  if (!anyRead) return {};
+  if (!board.empty() && library.empty()) {
+    idf.IdfLibraryPath = FindIdfPartner(board, FileExists);
+    if (idf.IdfLibraryPath.empty()) {
+      SayNoLibrary(board);
+    } else if (!ReadIdf(idf, idf.IdfLibraryPath, true)) {
+      idf.IdfLibraryPath.clear();
+    }
+  }
+  return Prepared(doc, idf);
+}
+
+void FillIdfOptions(const IdfData& idf, FormState& form) {
+  form.SetChecked(idf_ids::kLoadOutline, idf.IdfLoadOutline != 0);
+  form.SetChecked(idf_ids::kLoadParts, idf.IdfLoadParts != 0);
+  form.SetChecked(idf_ids::kDrillAsVias, idf.IdfDrillAsVias != 0);
+  form.SetNumber(idf_ids::kOffsetX, idf.IDFAllOfsX, NumberStyle::G);
+  form.SetNumber(idf_ids::kOffsetY, idf.IDFAllOfsY, NumberStyle::G);
+}
+
+void ReadIdfOption(int id, const FormState& form, IdfData& idf) {
+  const int on = form.Checked(id) ? 1 : 0;
+  switch (id) {
+    case idf_ids::kLoadOutline: idf.IdfLoadOutline = on; break;
+    case idf_ids::kLoadParts: idf.IdfLoadParts = on; break;
+    case idf_ids::kDrillAsVias: idf.IdfDrillAsVias = on; break;
+    default: break;
+  }
+}
+
+void LoadIdfImport(Document& doc, IdfData& idf) {
+  doc.Settings.IDFstate = 2;
+  doc.Layers.clear();
+  // The drill data of the old board goes with it (not earlier, when the file was
+  // read: until Load the import may still be cancelled).
+  doc.BoardArtworks.clear();
+  doc.Settings.DrawResult = 0;  // the results were those of the board just removed
+  TakeIdfIntoBoard(doc, idf);
+  doc.Services().ClearParticles(doc);
+}
+
+void CancelIdfImport(Document& doc, IdfData& idf) { doc.Settings.IDFstate = idf.StateBeforeImport; }

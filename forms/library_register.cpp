@@ -1,0 +1,129 @@
+#include "forms/library_register.h"
+
+#include <cctype>
+#include <system_error>
+
+#include "library/cabinet.h"
+#include "library/component_xml.h"
+#include "library/folder_guard.h"
+#include "model/document.h"
+#include "model/file_names.h"
+#include "model/host.h"
+#include "run/mesh_grid.h"
+#include "run/solver_input.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Text(int language, const std::string& english, const std::string& japanese) {
+  return language == 1 ? english : japanese;
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// The existing entry of the library folder that the new item would replace: the
+// cabinet of that name in any letter case (another system may read the folder
+// without letter case).
+fs::path ExistingItem(const fs::path& folder, const std::string& fileName) {
+  std::error_code ec;
+  const std::string wanted = Lower(fileName);
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (Lower(it->path().filename().string()) == wanted) return it->path();
+  }
+  return {};
+}
+
+RegisterOutcome Fail(const std::string& text) {
+  ShowMessage(text);
+  return RegisterOutcome::Failed;
+}
+
+}  // namespace
+
+std::vector<std::string> SelectedObjectNames(const Document& doc) {
+  std::vector<std::string> names;
+  for (const auto& layer : doc.Layers) {
+    for (int i = 0; i < layer->GetObjectCount(); ++i) {
+      if (layer->IsObjectSelected(i)) names.push_back(layer->GetObjectLongName(i));
+    }
+  }
+  return names;
+}
+
+std::string EntryNameProblem(const std::string& name, int language) {
+  if (name.empty()) return Text(language, "Enter a name for the library item.", "ライブラリ項目の名前を入力してください。");
+  bool control = false;
+  for (unsigned char c : name) control = control || c < 0x20 || c == 0x7F;
+  if (control || name.find_first_of("/\\") != std::string::npos || name == "." || name == "..") {
+    return Text(language, "The name \"" + name + "\" cannot be a file name: use no / \\ or control characters.",
+                "名前「" + name + "」はファイル名にできません。/ \\ や制御文字は使えません。");
+  }
+  if (name.size() + 4 > 255) {
+    return Text(language, "The name is too long for a file name.", "名前がファイル名として長すぎます。");
+  }
+  return "";
+}
+
+RegisterOutcome RegisterLibraryItem(Document& doc, const fs::path& libraryFolder, const std::string& entryName) {
+  const int language = GetHost().UiLanguage();
+  if (const std::string problem = EntryNameProblem(entryName, language); !problem.empty()) {
+    ShowMessage(problem);
+    return RegisterOutcome::Refused;
+  }
+  if (libraryFolder.empty()) {
+    ShowMessage(Text(language, "No library folder is set.", "ライブラリのフォルダが設定されていません。"));
+    return RegisterOutcome::Refused;
+  }
+  FolderGuard folders;
+  if (!folders.Ensure(libraryFolder)) {
+    ShowMessage(Text(language, "The library folder " + libraryFolder.string() + " cannot be made.",
+                     "ライブラリのフォルダ " + libraryFolder.string() + " を作れません。"));
+    return RegisterOutcome::Refused;
+  }
+  const fs::path cabinet = libraryFolder / (entryName + ".cab");
+  fs::path replaced;
+  if (const fs::path existing = ExistingItem(libraryFolder, entryName + ".cab"); !existing.empty()) {
+    std::error_code ec;
+    if (fs::is_directory(existing, ec)) {
+      ShowMessage(Text(language, existing.string() + " is a folder; choose another name.",
+                       existing.string() + " はフォルダです。別の名前にしてください。"));
+      return RegisterOutcome::Refused;
+    }
+    const MsgAnswer answer = ShowMessage(
+        Text(language, "The library already holds " + existing.filename().string() + ". Replace it?",
+             "ライブラリには " + existing.filename().string() + " があります。置き換えますか?"),
+        MsgButtons::YesNo);
+    if (answer != MsgAnswer::Yes) return RegisterOutcome::Declined;
+    replaced = existing;
+  }
+
+  // The material entries of the XML come from the solver input of the board as it is.
+  if (!BuildMeshGrid(doc)) return Fail(Text(language, "The board has no analysis grid.", "基板に解析格子がありません。"));
+  const PrivateTempFolder scratch("kalvo-register-");
+  if (scratch.path().empty()) return Fail(Text(language, "No temporary folder.", "一時フォルダを作れません。"));
+  const fs::path work = doc.WorkFolder.empty() ? scratch.path() : fs::path(doc.WorkFolder);
+  SolverInputOptions options;
+  options.pass = 1;
+  if (!WriteSolverInput(doc, (work / (SafeFileStem(doc.Settings.Title) + ".s")).string(), options)) {
+    return Fail(Text(language, "The solver input could not be written.", "ソルバ入力を書けません。"));
+  }
+  const fs::path xml = scratch.path() / (entryName + ".xml");
+  if (!ExportComponentXml(doc, xml, kXmlSolid, kXmlLibraryItem)) {
+    return Fail(Text(language, "The item's XML could not be written.", "項目のXMLを書けません。"));
+  }
+  // The cabinet replaces the old one only once it is complete.
+  if (!CreateCabinet(cabinet, std::vector<fs::path>{xml})) return RegisterOutcome::Failed;  // message shown
+  // The item it replaced under another letter case goes only now.
+  std::error_code ec;
+  if (!replaced.empty() && replaced.filename() != cabinet.filename()) fs::remove(replaced, ec);
+  return RegisterOutcome::Registered;
+}
+
+LibraryPageButtons LibraryPageButtonStates(const Document& doc, int selectedObjects, int selectedNodes) {
+  const bool layer = doc.CurrentLayer() != nullptr;
+  return {selectedObjects > 0 && layer, selectedNodes > 0 && layer};
+}

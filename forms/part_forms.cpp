@@ -1,0 +1,312 @@
+#include "forms/part_forms.h"
+
+#include <algorithm>
+
+#include "forms/dialog_services.h"
+#include "forms/field_checks.h"
+#include "forms/fill_guard.h"
+#include "forms/form_text.h"
+#include "forms/ui_message.h"
+#include "model/document.h"
+#include "model/obj_component.h"
+#include "model/object_creation.h"
+
+using namespace part_ids;
+
+namespace {
+
+UiMessage ZeroConductivity() { return UiMessage::Fixed("zero is invalid", "ゼロは指定できません"); }
+
+std::optional<FieldRefusal> CheckNameHasNoBlank(const std::string& name) {
+  if (!NameHasBlank(name)) return std::nullopt;
+  return FieldRefusal{kName, UiMessage::Fixed("White space is not available.", "名称にスペースを含むことはできません")};
+}
+
+}  // namespace
+
+bool NameHasBlank(const std::string& name) { return name.find(' ') != std::string::npos; }
+
+bool NameUsedElsewhere(const Document& doc, const std::string& name, const CPartObj* self) {
+  for (const auto& layer : doc.Layers)
+    for (const auto& object : layer->Objects)
+      if (object.get() != self && (object->GetLongName() == name || object->GetShortName() == name)) return true;
+  return false;
+}
+
+void PartFormBase::ApplyEnableRule() {
+  form.Enable(kHeat, form.Checked(kUseHeat));
+  const bool conduction = form.Checked(kConductionModel);
+  const bool circuit = form.Checked(kCircuitModel);
+  for (int id : {kConductivity, kConductivityUnit}) form.Enable(id, conduction);
+  for (int id : {kThetaJT, kThetaJTLabel, kThetaJB, kThetaJBLabel}) form.Enable(id, circuit);
+}
+
+std::optional<FieldRefusal> PartFormBase::CheckConductivity() const {
+  const std::string& text = form.Text(kConductivity);
+  // Letters are no zero: they get the message every other field gives them.
+  if (!text.empty() && !ReadsNumber(text)) return FieldRefusal{kConductivity, NumberRequired()};
+  if (form.Real(kConductivity) == 0) return FieldRefusal{kConductivity, ZeroConductivity()};
+  return std::nullopt;
+}
+
+std::optional<FieldRefusal> PartFormBase::CheckValues() const {
+  if (auto refused = CheckSizes()) return refused;
+  if (auto refused = CheckThermalValues()) return refused;
+  return CheckConductivity();
+}
+
+std::optional<FieldRefusal> PartFormBase::CheckSizes() const {
+  if (auto refused = FirstNotAboveZero(form, {kSizeX, kSizeY})) return refused;
+  if (!ReadsZeroOrMore(form.Text(kSizeZ))) return FieldRefusal{kSizeZ, NumberOfZeroOrMoreRequired()};
+  return std::nullopt;
+}
+
+std::optional<FieldRefusal> PartFormBase::CheckThermalValues() const {
+  // A field whose text is no number would otherwise be stored as 0 without a word.
+  struct Rule {
+    int field;
+    bool used;
+    bool (*reads)(const std::string&);
+    UiMessage (*message)();
+  };
+  const bool circuit = form.Checked(kCircuitModel);
+  const Rule rules[] = {
+      {kHeat, form.Checked(kUseHeat), ReadsNumber, NumberRequired},
+      {kThetaJT, circuit, ReadsZeroOrMore, NumberOfZeroOrMoreRequired},
+      {kThetaJB, circuit, ReadsZeroOrMore, NumberOfZeroOrMoreRequired},
+      {kEmissivity, true, ReadsZeroOrMore, NumberOfZeroOrMoreRequired},
+      {kContactResistance, true, ReadsZeroOrMore, NumberOfZeroOrMoreRequired},
+      {kAllowableTemperature, true, ReadsNumber, NumberRequired},
+      {kCorrection, true, ReadsZeroOrMore, NumberOfZeroOrMoreRequired},
+  };
+  for (const Rule& rule : rules)
+    if (rule.used && !rule.reads(form.Text(rule.field))) return FieldRefusal{rule.field, rule.message()};
+  return std::nullopt;
+}
+
+void PartFormBase::FillValues(const BoardSettings& s) {
+  form.SetNumber(kSizeX, s.NewPartX, NumberStyle::G16);
+  form.SetNumber(kSizeY, s.NewPartY, NumberStyle::G16);
+  form.SetNumber(kSizeZ, s.NewPartZ, NumberStyle::G16);
+  form.SetNumber(kHeat, s.NewPartW, NumberStyle::G16);
+  form.SetNumber(kConductivity, s.NewPartR, NumberStyle::G16);
+  form.SetNumber(kEmissivity, s.NewPartRADRAT, NumberStyle::G16);
+  form.SetNumber(kContactResistance, s.NewPartSTSNTK, NumberStyle::G16);
+  form.SetNumber(kAllowableTemperature, s.NewPartLIMITT, NumberStyle::G16);
+  form.SetNumber(kCorrection, s.NewPartHOSEI, NumberStyle::G16);
+  form.SetChecked(kUseHeat, s.NewPartUSEHEAT != 0);
+  form.SetNumber(kThetaJT, s.NewPartThetaJT, NumberStyle::G16);
+  form.SetNumber(kThetaJB, s.NewPartThetaJB, NumberStyle::G16);
+  form.SetChecked(kConductionModel, s.NewPartModeHeat == 0);
+  form.SetChecked(kCircuitModel, s.NewPartModeHeat == 1);
+}
+
+void PartFormBase::ReadValuesInto(BoardSettings& s) const {
+  s.NewPartX = form.Real(kSizeX);
+  s.NewPartY = form.Real(kSizeY);
+  s.NewPartZ = form.Real(kSizeZ);
+  s.NewPartW = form.Real(kHeat);
+  s.NewPartR = form.Real(kConductivity);
+  s.NewPartRADRAT = form.Real(kEmissivity);
+  s.NewPartSTSNTK = form.Real(kContactResistance);
+  s.NewPartLIMITT = form.Real(kAllowableTemperature);
+  s.NewPartHOSEI = form.Real(kCorrection);
+  s.NewPartUSEHEAT = form.Checked(kUseHeat) ? 1 : 0;
+  s.NewPartModeHeat = form.Checked(kCircuitModel) ? 1 : 0;
+  s.NewPartThetaJT = form.Real(kThetaJT);
+  s.NewPartThetaJB = form.Real(kThetaJB);
+}
+
+void PartCreateForm::Fill(const BoardSettings& s) {
+  {
+    FillGuard guard(filling_);
+    form.SetText(kName, s.NewPartName);
+    form.SetText(kModelNumber, "");
+    FillValues(s);
+  }
+  ApplyEnableRule();
+}
+
+std::optional<FieldRefusal> PartCreateForm::CheckFields() const {
+  if (auto refused = CheckValues()) return refused;
+  return CheckNameHasNoBlank(form.Text(kName));
+}
+
+CPartObj_Part* PartCreateForm::Create(Document& doc, DialogServices& services) {
+  if (const auto refused = CheckFields()) {
+    services.ShowMessage(refused->message);
+    return nullptr;
+  }
+  BoardSettings& s = doc.Settings;
+  s.NewPartName = form.Text(kName);
+  s.NewPartPRDCT = form.Text(kModelNumber);
+  ReadValuesInto(s);
+  const Created<CPartObj_Part> made = CreatePart(doc);
+  if (!made.ok()) return nullptr;
+  Fill(s);
+  services.ModelChanged();
+  return made.object;
+}
+
+void PartModifyForm::Show(const CPartObj_Part& part, const Document& doc) {
+  part_ = ObjectRef::To(part);
+  Fill(doc);
+}
+
+CPartObj_Part* PartModifyForm::Part(const Document& doc) const {
+  return static_cast<CPartObj_Part*>(part_.Resolve(doc, tags::kPart));
+}
+
+void PartModifyForm::Fill(const Document& doc) {
+  const CPartObj_Part* part = Part(doc);
+  {
+    FillGuard guard(filling_);
+    form.Enable(kApply, part != nullptr);
+    if (!part) {
+      part_.Clear();
+      for (int id : {kName, kModelNumber, kSizeX, kSizeY, kSizeZ, kHeat, kConductivity, kEmissivity,
+                     kContactResistance, kAllowableTemperature, kCorrection, kThetaJT, kThetaJB})
+        form.SetText(id, "");
+      return;
+    }
+    form.SetText(kName, part->GetLongName());
+    form.SetText(kModelNumber, part->GetProductId());
+    form.SetNumber(kSizeX, part->WidthX, NumberStyle::G16);
+    form.SetNumber(kSizeY, part->WidthY, NumberStyle::G16);
+    form.SetNumber(kSizeZ, part->WidthZ, NumberStyle::G16);
+    form.SetNumber(kHeat, part->ParameterHEAT, NumberStyle::G16);
+    form.SetNumber(kConductivity, part->ParameterCAP, NumberStyle::G16);
+    form.SetNumber(kEmissivity, part->ParameterRADRAT, NumberStyle::G16);
+    form.SetNumber(kContactResistance, part->ParameterSTSNTK, NumberStyle::G16);
+    form.SetNumber(kAllowableTemperature, part->ParameterLIMITT, NumberStyle::G16);
+    form.SetNumber(kCorrection, part->ParameterHOSEI, NumberStyle::G16);
+    form.SetNumber(kThetaJT, part->ParameterThetaJT, NumberStyle::G16);
+    form.SetNumber(kThetaJB, part->ParameterThetaJB, NumberStyle::G16);
+    form.SetChecked(kUseHeat, part->ParameterUSEHEAT != 0);
+    form.SetChecked(kConductionModel, part->ModeHeat == 0);
+    form.SetChecked(kCircuitModel, part->ModeHeat == 1);
+  }
+  ApplyEnableRule();
+}
+
+std::optional<FieldRefusal> PartModifyForm::CheckFields(const Document& doc) const {
+  if (auto refused = CheckValues()) return refused;
+  const std::string name = form.Text(kName);
+  if (auto refused = CheckNameHasNoBlank(name)) return refused;
+  if (NameUsedElsewhere(doc, name, Part(doc))) return FieldRefusal{kName, UiMessage::Key("$ERRALREDYUSE", {name})};
+  return std::nullopt;
+}
+
+bool PartModifyForm::Apply(Document& doc, DialogServices& services) {
+  CPartObj_Part* part = Part(doc);
+  if (!part || filling_) {
+    Fill(doc);
+    return false;
+  }
+  if (const auto refused = CheckFields(doc)) {
+    services.ShowMessage(refused->message);
+    return false;
+  }
+
+  const std::string name = form.Text(kName);
+  part->SetNames(name, name);
+  part->SetProductId(form.Text(kModelNumber));
+  BoardSettings& s = doc.Settings;
+  ReadValuesInto(s);
+  part->WidthX = s.NewPartX;
+  part->WidthY = s.NewPartY;
+  part->WidthZ = s.NewPartZ;
+  part->ParameterHEAT = s.NewPartW;
+  part->ParameterCAP = s.NewPartR;
+  part->ParameterRADRAT = s.NewPartRADRAT;
+  part->ParameterSTSNTK = s.NewPartSTSNTK;
+  part->ParameterLIMITT = s.NewPartLIMITT;
+  part->ParameterHOSEI = s.NewPartHOSEI;
+  part->ParameterUSEHEAT = s.NewPartUSEHEAT;
+  part->ModeHeat = s.NewPartModeHeat;
+  part->ParameterThetaJT = s.NewPartThetaJT;
+  part->ParameterThetaJB = s.NewPartThetaJB;
+  if (s.Case_Use) services.RefreshEnclosure();
+  Fill(doc);
+  services.RebuildModelTree();
+  services.ModelChanged();
+  return true;
+}
+
+void PartCopyForm::Fill() {
+  {
+    FillGuard guard(filling_);
+    form.SetNumber(copy_ids::kDistanceX, doc_.CopyPreviewDX, NumberStyle::G);
+    form.SetNumber(copy_ids::kDistanceY, doc_.CopyPreviewDY, NumberStyle::G);
+    form.SetNumber(copy_ids::kCount, doc_.CopyPreviewCount, NumberStyle::D);
+    form.SetChecked(copy_ids::kMoveOnly, doc_.CopyPreviewMoveOnly != 0);
+  }
+  ApplyEnableRule();
+}
+
+void PartCopyForm::ApplyEnableRule() { form.Enable(copy_ids::kCount, !form.Checked(copy_ids::kMoveOnly)); }
+
+void PartCopyForm::Read() {
+  if (filling_) return;
+  doc_.CopyPreviewDX = form.Real(copy_ids::kDistanceX);
+  doc_.CopyPreviewDY = form.Real(copy_ids::kDistanceY);
+  // Each copy is a new object: a slip of the keyboard must not exhaust the memory.
+  doc_.CopyPreviewCount = std::clamp(form.Int(copy_ids::kCount), 0, kMaxCopies);
+  doc_.CopyPreviewMoveOnly = form.Checked(copy_ids::kMoveOnly) ? 1 : 0;
+}
+
+std::optional<FieldRefusal> PartCopyForm::CheckFields() const {
+  for (int id : {copy_ids::kDistanceX, copy_ids::kDistanceY})
+    if (!ReadsNumber(form.Text(id))) return FieldRefusal{id, NumberRequired()};
+  if (form.State(copy_ids::kCount).enabled && !ReadsWholeNumberWithin(form.Text(copy_ids::kCount), 1, kMaxCopies))
+    return FieldRefusal{copy_ids::kCount, WholeNumberWithinRequired(1, kMaxCopies)};
+  return std::nullopt;
+}
+
+bool PartCopyForm::Refused(DialogServices& services) const {
+  const auto refused = CheckFields();
+  if (refused) services.ShowMessage(refused->message);
+  return refused.has_value();
+}
+
+bool PartCopyForm::Preview(DialogServices& services) {
+  if (Refused(services)) return false;
+  Read();
+  doc_.CopyPreview = 1;
+  services.Redraw();
+  return true;
+}
+
+bool PartCopyForm::Ok(DialogServices& services) {
+  if (Refused(services)) return false;
+  Read();
+  // The objects selected now; copies made on the way are not copied again.
+  std::vector<CPartObj*> selected;
+  for (const auto& layer : doc_.Layers)
+    for (const auto& object : layer->Objects)
+      if (object->isSelect) selected.push_back(object.get());
+  std::vector<CPartObj*> copies;
+  for (CPartObj* object : selected)
+    object->MakeCopies(doc_, copies, doc_.CopyPreviewDX, doc_.CopyPreviewDY, doc_.CopyPreviewCount,
+                       doc_.CopyPreviewMoveOnly != 0);
+  doc_.CopyPreview = 0;
+  services.RebuildModelTree();
+  services.ModelChanged();
+  return true;
+}
+
+void PartCopyForm::Cancel(DialogServices& services) {
+  doc_.CopyPreview = 0;
+  services.Redraw();
+}
+
+RotationForm::RotationForm(int quarterTurns) {
+  const int index = ((quarterTurns % 4) + 4) % 4;
+  for (int k = 0; k < 4; ++k) form.SetChecked(rotation_ids::kQuarter0 + k, k == index);
+}
+
+int RotationForm::QuarterTurns() const {
+  for (int k = 0; k < 4; ++k)
+    if (form.Checked(rotation_ids::kQuarter0 + k)) return k;
+  return 0;
+}

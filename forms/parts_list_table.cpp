@@ -1,0 +1,197 @@
+#include "forms/parts_list_table.h"
+
+#include <algorithm>
+
+#include "forms/field_checks.h"
+#include "forms/form_text.h"
+#include "forms/ui_message.h"
+#include "model/document.h"
+#include "model/host.h"
+
+namespace keys = parts_list_keys;
+
+namespace {
+
+// Columns whose cells only show: identity, sizes, position, layer, names, results.
+bool FixedKey(const std::string& key) {
+  static const char* const kFixed[] = {keys::kIdentity, keys::kPartNumber, keys::kSizeX,
+                                       keys::kSizeY,    keys::kSizeZ,      keys::kCentreX,
+                                       keys::kCentreY,  keys::kName,       keys::kModelNumber,
+                                       keys::kLayer};
+  for (const char* fixed : kFixed) {
+    if (key == fixed) return true;
+  }
+  for (const char* result : keys::kResults) {
+    if (key == result) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+PartsListTable::PartsListTable(const std::vector<PartsListColumn>& columns,
+                               std::vector<PartsListRow>& rows)
+    : columns_(columns), rows_(rows), flags_(rows.size(), false) {
+  RebuildColumns();
+}
+
+void PartsListTable::RebuildColumns() {
+  visible_.clear();
+  for (int i = 0; i < static_cast<int>(columns_.size()); ++i) {
+    if (columns_[i].visible) visible_.push_back(i);
+  }
+  DropEdit();
+}
+
+int PartsListTable::VisiblePosition(const std::string& key) const {
+  for (int c = 0; c < VisibleCount(); ++c) {
+    if (Column(c).key == key) return c;
+  }
+  return -1;
+}
+
+std::string PartsListTable::CellText(int row, int column) const {
+  return rows_[row].ValueOf(Column(column).key);
+}
+
+bool PartsListTable::CellGreyed(int row, int column) const {
+  const std::string& key = Column(column).key;
+  const PartsListRow& r = rows_[row];
+  if (key == keys::kHeat) {
+    return VisiblePosition(keys::kIsHeating) >= 0 && r.ValueOf(keys::kIsHeating) != YesText();
+  }
+  const bool model = VisiblePosition(keys::kHeatModel) >= 0;
+  if (key == keys::kConductivity) return model && r.ValueOf(keys::kHeatModel) != ConductionText();
+  if (key == keys::kThetaJC || key == keys::kThetaJB) {
+    return model && r.ValueOf(keys::kHeatModel) != ResistanceText();
+  }
+  return false;
+}
+
+bool PartsListTable::CellEditable(int row, int column) const {
+  if (row < 0 || row >= RowCount() || column < 1 || column >= VisibleCount()) return false;
+  return !FixedKey(Column(column).key) && !CellGreyed(row, column);
+}
+
+std::vector<std::string> PartsListTable::Choices(int column) const {
+  const std::string& key = Column(column).key;
+  if (key == keys::kHeatModel) return {ConductionText(), ResistanceText()};
+  if (key == keys::kIsHeating) return {YesText(), NoText()};
+  return {std::string()};
+}
+
+void PartsListTable::SetFlags(const std::vector<bool>& flags) {
+  flags_ = flags;
+  flags_.resize(rows_.size(), false);
+}
+
+int PartsListTable::FlaggedCount() const {
+  return static_cast<int>(std::count(flags_.begin(), flags_.end(), true));
+}
+
+bool PartsListTable::OpenEdit(int row, int column) {
+  if (row < 0 || row >= RowCount() || !flags_[row] || !CellEditable(row, column)) return false;
+  editRow_ = row;
+  editColumn_ = column;
+  return true;
+}
+
+void PartsListTable::StoreEdit(const std::string& text) {
+  if (!EditOpen()) return;
+  const std::string key = Column(editColumn_).key;
+  for (int r = 0; r < RowCount(); ++r) {
+    if (flags_[r]) rows_[r].Set(key, text);
+  }
+  DropEdit();
+}
+
+std::optional<UiMessage> PartsListTable::EditRefusal(const std::string& text) const {
+  if (!EditOpen()) return std::nullopt;
+  // The numbers of the part dialogs' rules; letters would reach the part as 0.
+  struct Rule {
+    const char* key;
+    bool (*reads)(const std::string&);
+    UiMessage (*message)();
+  };
+  static const Rule kRules[] = {
+      {keys::kHeat, ReadsNumber, NumberRequired},
+      {keys::kConductivity, ReadsAboveZero, NumberAboveZeroRequired},
+      {keys::kConvection, ReadsZeroOrMore, NumberOfZeroOrMoreRequired},
+      {keys::kAllowable, ReadsNumber, NumberRequired},
+      {keys::kContact, ReadsZeroOrMore, NumberOfZeroOrMoreRequired},
+      {keys::kThetaJC, ReadsZeroOrMore, NumberOfZeroOrMoreRequired},
+      {keys::kThetaJB, ReadsZeroOrMore, NumberOfZeroOrMoreRequired},
+      {keys::kEmissivity, ReadsZeroOrMore, NumberOfZeroOrMoreRequired},
+  };
+  const std::string& key = Column(editColumn_).key;
+  for (const Rule& rule : kRules) {
+    if (key == rule.key && !rule.reads(text)) return rule.message();
+  }
+  return std::nullopt;
+}
+
+PartsListTable::ClickResult PartsListTable::Click(int row, int column,
+                                                  const std::vector<bool>& listSelection,
+                                                  const std::string& editorText) {
+  ClickResult result;
+  const int flaggedBefore = FlaggedCount();
+  if (!EditOpen() && OpenEdit(row, column)) {
+    result.editorOpened = true;
+    result.selection = flags_;
+  } else if (EditOpen() && (result.refused = EditRefusal(editorText))) {
+    result.selection = flags_;
+  } else if (EditOpen()) {
+    StoreEdit(editorText);
+    result.stored = true;
+    result.selection = flaggedBefore == 1 ? listSelection : flags_;
+  } else {
+    result.selection = listSelection;
+  }
+  SetFlags(result.selection);
+  result.selection = flags_;
+  return result;
+}
+
+double PartsListTable::TotalHeat() const {
+  double total = 0;
+  for (const PartsListRow& row : rows_) {
+    if (row.ValueOf(keys::kIsHeating) == YesText()) total += ReadReal(row.ValueOf(keys::kHeat));
+  }
+  return total;
+}
+
+std::string PartsListTable::SummaryText() const {
+  // The language text has "%d" for the count and "%g" for the heat; neither reaches
+  // printf, since the table is a file the user may edit.
+  std::string text = TranslateText("$PARTNUMANDHEAT2");
+  const auto g = text.find("%g");
+  if (g != std::string::npos) text.replace(g, 2, "%s");
+  return FillPlaceholders(text, {std::to_string(RowCount()), FormatNumber(TotalHeat(), NumberStyle::G)});
+}
+
+void PartsListTable::ApplySelection(Document& doc) const {
+  for (int r = 0; r < RowCount(); ++r) {
+    if (CPartObj* part = rows_[r].part.Resolve(doc, tags::kPart)) part->isSelect = flags_[r] ? 1 : 0;
+  }
+}
+
+PartsListColumnChecks::PartsListColumnChecks(const std::vector<PartsListColumn>& columns) {
+  for (const PartsListColumn& column : columns) checks_.push_back(column.visible != 0);
+}
+
+void PartsListColumnChecks::SetChecked(int entry, bool checked) {
+  if (entry > 0 && entry < Count()) checks_[entry] = checked;
+}
+
+void PartsListColumnChecks::ResetToDefaults(int language) {
+  const std::vector<PartsListColumn> defaults = PartsListColumnRows(language);
+  for (int i = 1; i < Count() && i < static_cast<int>(defaults.size()); ++i) {
+    checks_[i] = defaults[i].visible != 0;
+  }
+}
+
+void PartsListColumnChecks::Apply(std::vector<PartsListColumn>& columns) const {
+  for (int i = 0; i < Count() && i < static_cast<int>(columns.size()); ++i) {
+    columns[i].visible = checks_[i] ? 1 : 0;
+  }
+}

@@ -1,0 +1,198 @@
+#include "forms/via_forms.h"
+
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "forms/dialog_services.h"
+#include "forms/field_checks.h"
+#include "forms/fill_guard.h"
+#include "model/document.h"
+#include "model/obj_via_block.h"
+#include "model/object_creation.h"
+
+using namespace via_ids;
+
+namespace {
+constexpr double kPi = 3.14159265358979323846;
+
+void PlaceSide(double& position, double& width, double size) {
+  if (size < 0) position += size;
+  width = std::fabs(size);
+}
+}  // namespace
+
+void ViaFormBase::ApplyEnableRule() {
+  const bool interstitial = form.Checked(kInterstitial);
+  form.Enable(kFrom, interstitial);
+  form.Enable(kTo, interstitial);
+  form.Enable(kPlating, !form.Checked(kFilled));
+}
+
+void ViaFormBase::OnValueEdited(int id, Document& doc) const {
+  if (filling_) return;
+  BoardSettings& s = doc.Settings;
+  switch (id) {
+    case kCountX: s.NewBeerNumX = form.Int(kCountX); break;
+    case kCountY: s.NewBeerNumY = form.Int(kCountY); break;
+    case kDiameter: s.NewBeerR1 = form.Real(kDiameter); break;
+    case kPlating: s.NewBeerR2 = form.Real(kPlating); break;
+    default: break;
+  }
+}
+
+std::optional<FieldRefusal> ViaFormBase::CheckFields() const {
+  for (int id : {kSizeX, kSizeY})
+    if (!ReadsNonZero(form.Text(id))) return FieldRefusal{id, NumberOtherThanZeroRequired()};
+  for (int id : {kCountX, kCountY})
+    if (!ReadsWholeNumberWithin(form.Text(id), 1, kMaxViasPerSide))
+      return FieldRefusal{id, WholeNumberWithinRequired(1, kMaxViasPerSide)};
+  if (!ReadsAboveZero(form.Text(kDiameter))) return FieldRefusal{kDiameter, NumberAboveZeroRequired()};
+  const bool hollow = !form.Checked(kFilled);
+  if (hollow && !ReadsZeroOrMore(form.Text(kPlating))) return FieldRefusal{kPlating, NumberOfZeroOrMoreRequired()};
+  // The block's copper is the vias' rings (whole circles when filled) spread over its
+  // area: plating past the centre would give a ring larger than its circle, and circles
+  // larger together than the block a block with more copper than room, both conducting
+  // more than they could.
+  const double radiusUm = form.Real(kDiameter) * 500;
+  if (hollow && form.Real(kPlating) > radiusUm)
+    return FieldRefusal{kPlating, UiMessage::Fixed("The plating cannot be thicker than the via's radius (%s \u00b5m).",
+                                                   "めっき厚はビアの半径 (%s \u00b5m) 以下にしてください。",
+                                                   {FormatNumber(radiusUm, NumberStyle::G)})};
+  const double holes = form.Real(kCountX) * form.Real(kCountY) * kPi * radiusUm * radiusUm * 1e-6;
+  if (holes > std::fabs(form.Real(kSizeX) * form.Real(kSizeY)))
+    return FieldRefusal{kDiameter,
+                        UiMessage::Fixed("The vias do not fit in the block: their holes together are larger than "
+                                         "it. Use fewer or thinner vias, or a larger block.",
+                                         "ビアがブロックに収まりません (穴の合計がブロックより大きい)。ビアの数を"
+                                         "減らすか径を小さくするか、ブロックを大きくしてください。")};
+  return std::nullopt;
+}
+
+void ViaFormBase::FillLayerLists(const Document& doc) {
+  std::vector<std::string> layers;
+  for (int j = 1; j <= doc.LayerCount(); ++j) layers.push_back("L" + std::to_string(j));
+  form.SetItems(kFrom, layers);
+  form.SetItems(kTo, layers);
+}
+
+void ViaFormBase::FillValues(const Document& doc) {
+  const BoardSettings& s = doc.Settings;
+  form.SetChecked(kFilled, s.NewBeerFilled != 0);
+  form.SetNumber(kCountX, s.NewBeerNumX, NumberStyle::D);
+  form.SetNumber(kCountY, s.NewBeerNumY, NumberStyle::D);
+  form.SetNumber(kDiameter, s.NewBeerR1, NumberStyle::G16);
+  form.SetNumber(kPlating, s.NewBeerR2, NumberStyle::G16);
+}
+
+void ViaCreateForm::Fill(const Document& doc) {
+  {
+    FillGuard guard(filling_);
+    FillLayerLists(doc);
+    form.SetNumber(kSizeX, doc.Settings.NewPartX, NumberStyle::G16);
+    form.SetNumber(kSizeY, doc.Settings.NewPartY, NumberStyle::G16);
+    FillValues(doc);
+    form.SetChecked(kThroughHole, type_ == kThroughHoleVia);
+    form.SetChecked(kInterstitial, type_ == kInterstitialVia);
+    form.SetSelection(kFrom, doc.LayerCount() > 0 ? 0 : -1);
+    form.SetSelection(kTo, doc.LayerCount() - 1);
+  }
+  ApplyEnableRule();
+}
+
+void ViaCreateForm::OnTypeChosen() {
+  type_ = form.Checked(kInterstitial) ? kInterstitialVia : kThroughHoleVia;
+  ApplyEnableRule();
+}
+
+CPartObj_Beer* ViaCreateForm::Create(Document& doc, DialogServices& services) {
+  ApplyEnableRule();
+  if (const auto refused = CheckFields()) {
+    services.ShowMessage(refused->message);
+    return nullptr;
+  }
+  BoardSettings& s = doc.Settings;
+  s.NewPartX = form.Real(kSizeX);
+  s.NewPartY = form.Real(kSizeY);
+  s.NewBeerFilled = form.Checked(kFilled) ? 1 : 0;
+  for (int id : {kCountX, kCountY, kDiameter, kPlating}) OnValueEdited(id, doc);
+  const Created<CPartObj_Beer> made = CreateViaBlock(doc, type_, form.Selection(kFrom), form.Selection(kTo));
+  if (!made.ok()) return nullptr;
+  services.RebuildModelTree();
+  services.ModelChanged();
+  return made.object;
+}
+
+void ViaModifyForm::Show(const CPartObj_Beer& block, Document& doc) {
+  block_ = ObjectRef::To(block);
+  Fill(doc);
+}
+
+CPartObj_Beer* ViaModifyForm::Block(const Document& doc) const {
+  return static_cast<CPartObj_Beer*>(block_.Resolve(doc, tags::kViaBlock));
+}
+
+void ViaModifyForm::Fill(Document& doc) {
+  const CPartObj_Beer* block = Block(doc);
+  {
+    FillGuard guard(filling_);
+    FillLayerLists(doc);
+    form.Enable(kApply, block != nullptr);
+    if (!block) {
+      block_.Clear();
+      for (int id : {kSizeX, kSizeY, kCountX, kCountY, kDiameter, kPlating}) form.SetText(id, "");
+      return;
+    }
+    BoardSettings& s = doc.Settings;
+    s.NewBeerNumX = block->numBeerX;
+    s.NewBeerNumY = block->numBeerY;
+    s.NewBeerR1 = block->valR1;
+    s.NewBeerR2 = block->valR2;
+    FillValues(doc);
+    form.SetChecked(kFilled, block->Filled != 0);
+    form.SetNumber(kSizeX, block->WidthX, NumberStyle::G16);
+    form.SetNumber(kSizeY, block->WidthY, NumberStyle::G16);
+    form.SetChecked(kThroughHole, block->isTHUorIVH == 0);
+    form.SetChecked(kInterstitial, block->isTHUorIVH == 1);
+    form.SetSelection(kFrom, block->LayerPosS);
+    form.SetSelection(kTo, block->LayerPosE);
+  }
+  ApplyEnableRule();
+}
+
+bool ViaModifyForm::Apply(Document& doc, DialogServices& services) {
+  ApplyEnableRule();
+  CPartObj_Beer* block = Block(doc);
+  if (!block || filling_) {
+    Fill(doc);
+    return false;
+  }
+  if (const auto refused = CheckFields()) {
+    services.ShowMessage(refused->message);
+    return false;
+  }
+  // A negative size reaches from the block's corner the other way, as in the create
+  // dialog; stored as typed it gave the calculation a block of negative area.
+  PlaceSide(block->PositionX, block->WidthX, form.Real(kSizeX));
+  PlaceSide(block->PositionY, block->WidthY, form.Real(kSizeY));
+  for (int id : {kCountX, kCountY, kDiameter, kPlating}) OnValueEdited(id, doc);
+  const BoardSettings& s = doc.Settings;
+  block->numBeerX = s.NewBeerNumX;
+  block->numBeerY = s.NewBeerNumY;
+  block->valR1 = s.NewBeerR1;
+  block->valR2 = s.NewBeerR2;
+  block->isTHUorIVH = form.Checked(kInterstitial) ? 1 : 0;
+  block->Filled = form.Checked(kFilled) ? 1 : 0;
+  int from = form.Selection(kFrom), to = form.Selection(kTo);
+  // A range upside down would give the block a negative height when the layer stack
+  // places it again.
+  if (to < from) std::swap(from, to);
+  if (from >= 0) {
+    block->LayerPosS = from;
+    block->LayerPosE = to;
+  }
+  Fill(doc);
+  services.RebuildModelTree();
+  services.ModelChanged();
+  return true;
+}

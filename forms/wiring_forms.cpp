@@ -1,0 +1,147 @@
+#include "forms/wiring_forms.h"
+
+#include "forms/dialog_services.h"
+#include "forms/field_checks.h"
+#include "forms/fill_guard.h"
+#include "forms/ui_message.h"
+#include "model/document.h"
+#include "model/host.h"
+#include "model/obj_wiring_area.h"
+#include "model/object_creation.h"
+
+using namespace wiring_ids;
+
+namespace {
+
+// The radios and the prompt of a mouse mode: `rectangle` and `polygon` are the two
+// modes the dialog chooses between, `prompts` their prompt keys.
+void FillMode(FormState& form, int mouseMode, int rectangle, int polygon, const char* rectanglePrompt,
+              const char* polygonPrompt) {
+  form.SetChecked(kRectangle, mouseMode == rectangle);
+  form.SetChecked(kPolygon, mouseMode == polygon);
+  if (mouseMode == rectangle) form.SetText(kPrompt, TranslateText(rectanglePrompt));
+  else if (mouseMode == polygon) form.SetText(kPrompt, TranslateText(polygonPrompt));
+}
+
+// Sets the mouse mode when the board has a layer; else "Layer not found".
+bool ChooseMode(int mode, Document& doc, DialogServices& services) {
+  if (doc.LayerCount() == 0) {
+    services.ShowMessage(UiMessage::Key("$NOLAYERERR"));
+    return false;
+  }
+  services.SetMouseMode(mode);
+  services.Redraw();
+  return true;
+}
+
+constexpr const char* kRectanglePrompts[2] = {"$DRGMSONDRWWND1", "$DRGMSONDRWWND3"};
+constexpr const char* kPolygonPrompts[2] = {"$DRGMSONDRWWND2", "$DRGMSONDRWWND4"};
+
+}  // namespace
+
+void WiringCreateForm::Fill(const Document& doc, int mouseMode) {
+  FillGuard guard(filling_);
+  form.SetNumber(kRate, doc.Settings.NewHaisenRate, NumberStyle::G16);
+  FillMode(form, mouseMode, mouse_modes::kWiringRectangle, mouse_modes::kWiringPolygon, kRectanglePrompts[0],
+           kPolygonPrompts[0]);
+}
+
+void WiringCreateForm::OnRateEdited(Document& doc) const {
+  if (filling_) return;
+  // Half-typed or mistyped text leaves the ratio of new areas as it was, rather than 0.
+  if (ReadsPercent(form.Text(kRate))) doc.Settings.NewHaisenRate = form.Real(kRate);
+}
+
+bool WiringCreateForm::Choose(bool polygon, Document& doc, DialogServices& services) {
+  const int mode = polygon ? mouse_modes::kWiringPolygon : mouse_modes::kWiringRectangle;
+  const bool chosen = ChooseMode(mode, doc, services);
+  FillGuard guard(filling_);
+  FillMode(form, services.MouseMode(), mouse_modes::kWiringRectangle, mouse_modes::kWiringPolygon,
+           kRectanglePrompts[0], kPolygonPrompts[0]);
+  return chosen;
+}
+
+void WiringModifyForm::Show(const CPartObj_HaisenBox& area, const Document& doc) {
+  area_ = ObjectRef::To(area);
+  Fill(doc);
+}
+
+CPartObj_HaisenBox* WiringModifyForm::Area(const Document& doc) const {
+  return static_cast<CPartObj_HaisenBox*>(area_.Resolve(doc, tags::kWiringArea));
+}
+
+void WiringModifyForm::Fill(const Document& doc) {
+  FillGuard guard(filling_);
+  const CPartObj_HaisenBox* area = Area(doc);
+  form.Enable(kApply, area != nullptr);
+  if (!area) {
+    area_.Clear();
+    for (int id : {kRate, kName, kSizeX, kSizeY, kSizeZ}) form.SetText(id, "");
+    return;
+  }
+  form.SetNumber(kRate, area->valRate, NumberStyle::G16);
+  form.SetText(kName, area->GetLongName());
+  form.SetNumber(kSizeX, area->WidthX, NumberStyle::G16);
+  form.SetNumber(kSizeY, area->WidthY, NumberStyle::G16);
+  form.SetNumber(kSizeZ, area->WidthZ, NumberStyle::G16);
+}
+
+std::optional<UiMessage> WiringModifyForm::CheckFields() const {
+  if (!ReadsPercent(form.Text(kRate))) return PercentRequired();
+  for (int id : {kSizeX, kSizeY})
+    if (!ReadsAboveZero(form.Text(id))) return NumberAboveZeroRequired();
+  if (!ReadsZeroOrMore(form.Text(kSizeZ))) return NumberOfZeroOrMoreRequired();
+  return std::nullopt;
+}
+
+bool WiringModifyForm::Apply(Document& doc, DialogServices& services) {
+  CPartObj_HaisenBox* area = Area(doc);
+  if (!area || filling_) {
+    Fill(doc);
+    return false;
+  }
+  if (const auto refused = CheckFields()) {
+    services.ShowMessage(*refused);
+    return false;
+  }
+  BoardSettings& s = doc.Settings;
+  s.NewHaisenRate = form.Real(kRate);
+  SetWiringAreaRatio(*area, s.NewHaisenRate);
+  s.NewPartX = form.Real(kSizeX);
+  s.NewPartY = form.Real(kSizeY);
+  s.NewPartZ = form.Real(kSizeZ);
+  area->WidthX = s.NewPartX;
+  area->WidthY = s.NewPartY;
+  area->WidthZ = s.NewPartZ;
+  Fill(doc);
+  services.RebuildModelTree();  // the tree shows the new name
+  services.ModelChanged();
+  return true;
+}
+
+void CutoutCreateForm::Fill(const Document& doc, int mouseMode) {
+  FillGuard guard(filling_);
+  FillMode(form, mouseMode, mouse_modes::kCutoutRectangle, mouse_modes::kBoardPolygon, kRectanglePrompts[1],
+           kPolygonPrompts[1]);
+  ApplyResetRule(doc);
+}
+
+void CutoutCreateForm::ApplyResetRule(const Document& doc) {
+  bool outline = false;
+  if (const CObjLayer* layer = doc.CurrentLayer())
+    for (const auto& object : layer->Objects) outline = outline || object->HasTag(tags::kPolygonCutout);
+  form.Enable(kResetPolygon, form.Checked(kPolygon) && outline);
+}
+
+bool CutoutCreateForm::Choose(bool polygon, Document& doc, DialogServices& services) {
+  const int mode = polygon ? mouse_modes::kBoardPolygon : mouse_modes::kCutoutRectangle;
+  const bool chosen = ChooseMode(mode, doc, services);
+  Fill(doc, services.MouseMode());
+  return chosen;
+}
+
+void CutoutCreateForm::ResetPolygon(Document& doc, DialogServices& services) {
+  if (!RemoveBoardOutline(doc)) return;
+  services.RebuildModelTree();
+  services.ModelChanged();
+}

@@ -1,0 +1,177 @@
+#include "gui/app/batch_command_line.h"
+
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/utils.h>
+
+#include <chrono>
+#include <functional>
+
+#include "shell/batch_export.h"
+#include "gui/app/main_frame.h"
+#include "gui/dialogs/idf_import_ui.h"
+#include "gui/dialogs/idf_options_dialog.h"
+#include "model/host.h"
+#include "model/project_file.h"
+#include "run/mesh_grid.h"
+#include "run/run_driver.h"
+#include "gui/view/gl_view.h"
+#include "gui/app/report_output.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Lets the event loop run until `done` holds; false when `limit` passed first.
+bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    wxTheApp->Yield(true);
+    wxMilliSleep(5);
+  }
+  return true;
+}
+
+// The view has taken its client size from its last size event.
+bool SizeSettled(const CWndGL& view) {
+  const wxSize actual = view.GetClientSize();
+  return view.numCX > 0 && view.numCY > 0 && view.numCX == actual.x && view.numCY == actual.y;
+}
+
+// The grid and every pass of the analysis of the current model.
+bool ComputeResults(CMainFrame& frame) {
+  GetRunState().CalcNum = BoundedCalcNum(frame.frameEnv.CALC_NUM);
+  return BuildMeshGrid(frame.doc) && RunAnalysis(frame.doc);
+}
+
+class BatchRun {
+ public:
+  BatchRun(CMainFrame& frame, CWndGL* view, const BatchOptions& options)
+      : frame_(frame), doc_(frame.doc), view_(view), o_(options) {}
+
+  // False when anything the run was asked to do failed; every failure has been told.
+  bool Run() {
+    bool ok = true;
+    if (view_) view_->Redraw();  // its first paint sets up the drawing
+    if (view_ && !PumpUntil([this] { return view_->HasContext() && SizeSettled(*view_); }, 30s)) {
+      ShowMessage("The board view did not appear within 30 seconds");
+      view_ = nullptr;
+      ok = false;
+    }
+    if (!o_.idfPath.empty()) ok = OpenIdf() && ok;
+    if (!o_.projectPath.empty()) {
+      if (!LoadProject(doc_, o_.projectPath)) ok = false;
+    }
+    if (!o_.projectPath.empty() || o_.width > 0 || o_.height > 0) SizeWindow();
+    if (!o_.bmpPath.empty()) ok = MakePictures() && ok;
+    if (!o_.reportPath.empty()) ok = WriteReport() && ok;
+    return ok;
+  }
+
+ private:
+  // Reads the IDF board and its library file, loads the import with the options as
+  // they are, and waits until the board is built. False when there was no board to
+  // build or the library file was missing (the components could not be placed).
+  bool OpenIdf() {
+    const IdfImportStart start = OpenIdfImport(frame_, o_.idfPath);
+    if (!start.read) return false;
+    CDialogEx_IDF& options = frame_.idfDialog();
+    if (!start.hasOutline) {
+      options.OnCancel();
+      return false;
+    }
+    // The board dialog confirms itself while the flag is set.
+    frame_.idf.BatchImportPending = 1;
+    options.OnLoad();
+    if (!PumpUntil([this] { return doc_.Settings.IDFstate == 3; }, 60s)) {
+      ShowMessage("The board of " + o_.idfPath + " was not built within 60 seconds");
+      return false;
+    }
+    return !frame_.idf.IdfLibraryPath.empty();
+  }
+
+  void SizeWindow() {
+    wxRect r = frame_.GetRect();
+    if (o_.width >= 1) r.x = 0, r.width = o_.width;
+    if (o_.height >= 1) r.y = 0, r.height = o_.height;
+    frame_.SetSize(r);
+    frame_.LayoutPanes();
+    // The view hears of its new size one pass of the event loop later.
+    if (view_ && !PumpUntil([this] { return SizeSettled(*view_); }, 5s)) {
+      GetHost().Log(0, "The board view kept its former size");
+    }
+  }
+
+  bool MakePictures() {
+    if (!view_) {
+      ShowMessage("Cannot write " + o_.bmpPath + ": there is no board view to draw");
+      return false;
+    }
+    // The pictures are drawn off screen at the view's size, so nothing that happens
+    // to the window meanwhile can change their size.
+    const int cx = view_->numCX, cy = view_->numCY;
+    MosaicBmpLayout layout;
+    if (!ComputeMosaicLayout(cx, cy, layout)) {
+      ShowMessage("Cannot write " + o_.bmpPath + ": the board view has no usable size");
+      return false;
+    }
+    bool solved = true;
+    std::vector<std::uint8_t> pictures[4];
+    int savedDrawGrid = doc_.Settings.DrawGrid;
+    for (int i = 0; i < 4; ++i) {
+      const BatchPicture plan = PrepareBatchPicture(doc_, i + 1, savedDrawGrid);
+      if (plan.needsResults && !ComputeResults(frame_)) solved = false;
+      doc_.Services().Render(doc_, 0);
+      if (!RenderFilePicture(*view_, plan, cx, cy, pictures[i])) {
+        ShowMessage("Cannot write " + o_.bmpPath + ": the board view could not be drawn");
+        return false;
+      }
+    }
+    const std::vector<std::uint8_t>* order[4] = {&pictures[0], &pictures[1], &pictures[2], &pictures[3]};
+    if (!WriteMosaicBmp(o_.bmpPath, BuildMosaicBmp(cx, cy, order))) {
+      ShowMessage("Cannot write " + o_.bmpPath);
+      return false;
+    }
+    GetHost().Log(0, "Pictures written to " + o_.bmpPath);
+    if (!solved) ShowMessage("The calculation of the board failed; the result pictures show no valid temperatures");
+    return solved;
+  }
+
+  // The report as the Output button writes it, with the project saved beside it.
+  bool WriteReport() {
+    const OutputReportResult result =
+        view_ ? WriteReportOfView(frame_, *view_, ProjectPathForReport(o_.reportPath))
+              : OutputReportResult{false, o_.reportPath, "there is no board view to draw"};
+    if (!result.ok) {
+      ShowMessage(OutputReportMessage(result, 1));
+      return false;
+    }
+    GetHost().Log(0, "Report written to " + result.reportPath);
+    return true;
+  }
+
+  CMainFrame& frame_;
+  Document& doc_;
+  CWndGL* view_;
+  BatchOptions o_;
+};
+
+}  // namespace
+
+int RunBatchCommandLine(CMainFrame& frame, CWndGL* view, const std::vector<std::string>& args) {
+  std::vector<std::string> notes;
+  const BatchOptions options = ParseBatchOptions(args, &notes);
+  if (!options.Any()) return 0;
+  for (const std::string& note : notes) GetHost().Log(0, note);
+  const int status = BatchRun(frame, view, options).Run() ? 0 : kBatchFailed;
+  if (options.close) {
+    if (wxEventLoopBase* loop = wxTheApp->GetMainLoop()) {
+      loop->ScheduleExit(status);
+    } else {
+      wxTheApp->ExitMainLoop();
+    }
+  }
+  return status;
+}
+

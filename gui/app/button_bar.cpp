@@ -1,0 +1,112 @@
+#include "gui/app/button_bar.h"
+
+#include <wx/settings.h>
+
+#include "gui/widgets/image_button.h"
+#include "model/document.h"
+#include "model/host.h"
+
+namespace {
+
+const int kRecalcPeriodMs = 100;
+
+// The tooltips name the commands, since the pictures carry no text: language keys
+// where the program has one, else an English and a Japanese text.
+struct CommandName {
+  const char* key = nullptr;
+  const char* english = nullptr;
+  const char* japanese = nullptr;
+};
+const std::map<int, CommandName> kCommandNames = {
+    {kCmdSizeAndConstitution, {"$SZCSTT"}}, {kCmdEnvironment, {"$ENVSETTING1"}},
+    {kCmdEnclosure, {"$0114"}},             {kCmdCutPcb, {"$AWIRE"}},
+    {kCmdParts, {"$PLPARTA"}},              {kCmdHeatSink, {"$HEATSINKPROP"}},
+    {kCmdWiring, {"$WIRE"}},                {kCmdThermalVia, {"$VIA"}},
+    {kCmdPreview, {"$PREVIEW"}},            {kCmdResult, {"$RUNC"}},
+    {kCmdOutput, {nullptr, "Output", "出力"}},
+    {kCmdToCfd, {nullptr, "Export to CFD", "CFDへ出力"}},
+    {kCmdManual, {nullptr, "Manual", "マニュアル"}},
+};
+
+std::string CommandTooltip(int command, int language) {
+  const CommandName& name = kCommandNames.at(command);
+  if (name.key) return TranslateText(name.key);
+  return language == 0 ? name.japanese : name.english;
+}
+
+}  // namespace
+
+CDialogBtns::CDialogBtns(wxWindow* parent, Document& doc, int language, double dpiFactor)
+    : wxPanel(parent, wxID_ANY), doc_(doc), trigger_(doc), recalcTimer_(this) {
+  SetBackgroundColour(wxColour(240, 240, 240));
+  const auto scaled = [dpiFactor](int v) { return static_cast<int>(v * dpiFactor); };
+  const std::pair<int, std::string> texts[] = {
+      {kCmdUndo, "Undo"},
+      {kCmdRedo, "Redo"},
+      {kCmdPartsList, TranslateText("$PARTSLIST")},
+      {kCmdLibrary, TranslateText("$I/O")},
+  };
+  for (int k = 0; k < 4; ++k) {
+    auto* button = new wxButton(this, texts[k].first, wxString::FromUTF8(texts[k].second),
+                                wxPoint(scaled(60 * k), 0), wxSize(scaled(60), scaled(20)));
+    button->SetFont(wxFont(wxFontInfo(8.5).Family(wxFONTFAMILY_SWISS)));
+    textButtons_[texts[k].first] = button;
+  }
+  EnableUndoRedo(false, false);
+
+  const int screenWidth = wxSystemSettings::GetMetric(wxSYS_SCREEN_X);
+  // The bar keeps its own size; the strip it lies in clips it.
+  const ButtonRect size = ButtonBarSize(dpiFactor, screenWidth);
+  SetSize(0, 0, size.width, size.height);
+  const auto rects = ImageButtonGeometry(dpiFactor, screenWidth);
+  for (int k = 0; k < 13; ++k) {
+    const ImageButtonSlot& slot = kImageButtons[k];
+    auto* button = new CWndButtonPush(this, slot.command,
+                                      slot.pictureId + (language == 0 ? 0 : 100), dpiFactor);
+    button->SetSize(rects[k].x, rects[k].y, rects[k].width, rects[k].height);
+    button->SetToolTip(wxString::FromUTF8(CommandTooltip(slot.command, language)));
+    imageButtons_[slot.command] = button;
+  }
+
+  SetCommand(kCmdUndo, [this] { doc_.Undo.Undo(doc_); });
+  SetCommand(kCmdRedo, [this] { doc_.Undo.Redo(doc_); });
+  SetCommand(kCmdResult, [this] {
+    trigger_.OnResult();
+    if (afterResult) afterResult();
+  });
+  Bind(wxEVT_BUTTON, &CDialogBtns::OnCommand, this);
+  Bind(wxEVT_TIMER, [this](wxTimerEvent&) { trigger_.OnTimer(); });
+  recalcTimer_.Start(kRecalcPeriodMs);
+  UpdateWorkflowButtons();
+}
+
+void CDialogBtns::OnCommand(wxCommandEvent& event) { RunCommand(event.GetId()); }
+
+bool CDialogBtns::RunCommand(int id) {
+  const auto it = commands_.find(id);
+  if (it == commands_.end() || !it->second) return false;
+  it->second();
+  return true;
+}
+
+void CDialogBtns::UpdateWorkflowButtons() {
+  for (const auto& [id, enabled] : EnabledWorkflowButtons(doc_)) {
+    if (auto* image = imageButton(id)) image->SetButtonEnabled(enabled);
+    if (auto* text = textButton(id)) text->Enable(enabled);
+  }
+}
+
+void CDialogBtns::EnableUndoRedo(bool undo, bool redo) {
+  textButtons_[kCmdUndo]->Enable(undo);
+  textButtons_[kCmdRedo]->Enable(redo);
+}
+
+CWndButtonPush* CDialogBtns::imageButton(int command) const {
+  const auto it = imageButtons_.find(command);
+  return it == imageButtons_.end() ? nullptr : it->second;
+}
+
+wxButton* CDialogBtns::textButton(int id) const {
+  const auto it = textButtons_.find(id);
+  return it == textButtons_.end() ? nullptr : it->second;
+}

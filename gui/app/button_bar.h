@@ -1,0 +1,46 @@
+#pragma once
+// The button bar across the top of the main window: the thirteen workflow image
+// buttons, the Undo, Redo, parts-list and library text buttons, and the 100 ms timer
+// that re-runs the analysis after model changes in result mode. Commands whose
+// dialogs live elsewhere are installed by their owners (SetCommand).
+#include <wx/button.h>
+#include <wx/panel.h>
+#include <wx/timer.h>
+
+#include <functional>
+#include <map>
+
+#include "shell/button_bar_logic.h"
+
+class CWndButtonPush;
+class Document;
+
+class CDialogBtns : public wxPanel {
+ public:
+  CDialogBtns(wxWindow* parent, Document& doc, int language, double dpiFactor);
+
+  // Installs the action of a command id (replacing an earlier one).
+  void SetCommand(int id, std::function<void()> action) { commands_[id] = std::move(action); }
+  // Runs the command as its button would; false when none is installed for `id`.
+  bool RunCommand(int id);
+  // Enables the workflow buttons by the model's state.
+  void UpdateWorkflowButtons();
+  void EnableUndoRedo(bool undo, bool redo);
+
+  CWndButtonPush* imageButton(int command) const;
+  wxButton* textButton(int id) const;
+  CalculationTrigger& trigger() { return trigger_; }
+
+  // Called after the Result command has switched the display.
+  std::function<void()> afterResult;
+
+ private:
+  void OnCommand(wxCommandEvent& event);
+
+  Document& doc_;
+  CalculationTrigger trigger_;
+  wxTimer recalcTimer_;
+  std::map<int, CWndButtonPush*> imageButtons_;
+  std::map<int, wxButton*> textButtons_;
+  std::map<int, std::function<void()>> commands_;
+};

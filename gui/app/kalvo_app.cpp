@@ -1,0 +1,183 @@
+#include "gui/app/kalvo_app.h"
+
+#include <unistd.h>
+#include <wx/display.h>
+#include <wx/log.h>
+#include <wx/utils.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <new>
+
+#include "shell/batch_export.h"
+#include "shell/env_settings.h"
+#include "gui/dialogs/agreement_dialog.h"
+#include "shell/shell_paths.h"
+#include "gui/app/main_frame.h"
+#include "gui/app/splash_window.h"
+#include "gui/app/system_info.h"
+#include "import/obj_gerber.h"
+#include "draw/obj_gerber_draw.h"
+#include "model/host.h"
+#include "gui/app/batch_command_line.h"
+#include "gui/view/gl_view.h"
+
+namespace {
+
+CVTPCBApp* g_theApp = nullptr;
+
+ScreenRect ToScreenRect(const wxRect& r) { return {r.GetLeft(), r.GetTop(), r.GetRight() + 1, r.GetBottom() + 1}; }
+
+// The graphics-driver pre-load of the original platform has no meaning here; its
+// switch is only reported.
+std::string DriverPreloadNote() {
+  const char* value = std::getenv("BRENIC_PSEUDO_DEBUGGEE");
+  return std::string("BRENIC_PSEUDO_DEBUGGEE=") + (value ? value : "0") +
+         ": no graphics driver is pre-loaded on this system";
+}
+
+}  // namespace
+
+CVTPCBApp& theApp() { return *g_theApp; }
+
+CVTPCBApp::CVTPCBApp()
+    : showAgreement([](bool readOnly, int language) {
+        return ShowEndUserAgreement(nullptr, readOnly, language);
+      }) {
+  g_theApp = this;
+}
+
+CVTPCBApp::~CVTPCBApp() {
+  if (host_ && &GetHost() == host_.get()) SetHost(nullptr);
+  if (g_theApp == this) g_theApp = nullptr;
+}
+
+StartupInputs CVTPCBApp::ProcessInputs() {
+  StartupInputs in;
+  in.exePath = ExecutablePath();
+  in.configFolder = UserConfigFolder();
+  in.tempFolder = std::filesystem::temp_directory_path();
+  in.userName = wxGetUserId().utf8_string();
+  in.systemLanguageId = SystemLanguageId();
+  return in;
+}
+
+bool CVTPCBApp::InitInstance(const std::vector<std::string>& args, const StartupInputs& inputs,
+                             const ConfigStore& config) {
+  config_ = std::make_unique<ConfigStore>(config);
+  options_ = ParseStartOptions(args);
+
+  // The agreement comes before anything else; it speaks the language of the marker
+  // files and the system, since the UI language is not chosen yet. A run that nobody
+  // attends cannot show it: unaccepted, such a run ends at once and says why.
+  const std::string exeBase = GetExeBaseName(inputs.exePath);
+  const int agreementLanguage = DetectLanguage(inputs.exePath.parent_path(), inputs.systemLanguageId) == 0 ? 0 : 1;
+  const bool accepted = ReadEulaAccepted(*config_, exeBase);
+  if (ParseBatchOptions(args).Unattended()) {
+    if (!accepted) {
+      std::fprintf(stderr, "%s\n", BatchAgreementRefusal(agreementLanguage).c_str());
+      exitStatus_ = kBatchFailed;
+      return false;
+    }
+  } else if (options_.showEula || !accepted) {
+    if (!showAgreement(false, agreementLanguage)) return false;
+    WriteEulaAccepted(*config_, exeBase, "");
+  }
+  // Imported artwork is read, converted and drawn by the import layer.
+  InstallArtworkObjects();
+  InstallArtworkDrawing();
+  // Numbers in files and on screen never follow the user's locale.
+  std::setlocale(LC_NUMERIC, "C");
+
+  PrepareApplication(state_, *config_, inputs);
+  host_ = std::make_unique<GuiHost>(state_.LanguageTable, state_.UILanguage);
+  SetHost(host_.get());
+  if (ParseBatchOptions(args).Any()) {
+    // A batch run answers no questions; the toolkit's own messages go to standard error.
+    host_->SetBatchMode(true);
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+  }
+
+  const wxPoint cursor = wxGetMousePosition();
+  std::vector<ScreenRect> monitors;
+  for (unsigned i = 0; i < wxDisplay::GetCount(); ++i) {
+    monitors.push_back(ToScreenRect(wxDisplay(i).GetGeometry()));
+  }
+  const ScreenRect primary = ToScreenRect(wxDisplay(0u).GetGeometry());
+  const double dpi = wxDisplay(0u).GetPPI().x > 0 ? wxDisplay(0u).GetPPI().x / 96.0 : 1.0;
+  const StartupWindow window = ComputeStartupWindow(monitors, cursor.x, cursor.y, primary, dpi);
+
+  if (!options_.noSplash) {
+    const std::time_t now = std::time(nullptr);
+    std::tm today{};
+    localtime_r(&now, &today);
+    CSplashWnd::ShowSplash(SplashPictureResource(state_.UILanguage, IsSeasonalSplash(today)),
+                           window.cx, window.cy, dpi);
+  }
+
+  frame_ = new CMainFrame(*this);
+  frame_->boardView()->onContextReady = [this, commandLine = JoinCommandLine(args)] {
+    const SystemFacts facts = GatherSystemFacts(*frame_->boardView(), state_, commandLine);
+    host_->LogLines(BuildSystemInfoText(facts, state_.UILanguage));
+  };
+  // A note for the run log: it means nothing to a user of this system.
+  host_->Log(2, DriverPreloadNote());
+  // Read again now that the frame exists, so that its own settings apply too.
+  LoadEnvFile(EnvFilePath(state_.HomeFolderPath), state_.EnvSettings, &frame_->frameEnv);
+  frame_->ApplyFrameEnv();
+  frame_->SetTitle(wxString::FromUTF8(MainWindowTitle()));
+  frame_->SetSize(window.cx - window.width / 2, window.cy - window.height / 2, window.width,
+                  window.height);
+  frame_->Centre();
+  frame_->Show();
+  frame_->LayoutPanes();
+  if (host_->batchMode() && wxTheApp) {
+    wxTheApp->CallAfter([this, args] {
+      if (!g_pMainFrame) return;
+      RunBatchCommandLine(*g_pMainFrame, g_pMainFrame->boardView(), args);
+      host_->SetBatchMode(false);
+    });
+  }
+  return true;
+}
+
+bool KalvoWxApp::OnExceptionInMainLoop() {
+  try {
+    throw;
+  } catch (const std::bad_alloc&) {
+    const bool english = app_ && app_->state().UILanguage != 0;
+    ShowMessage(english ? "There was not enough memory for the last command; it was stopped and the board "
+                          "is as it was. Try a larger mesh size, or close other programs."
+                        : "メモリが足りないため、直前の操作を中止しました。基板は変更されていません。"
+                          "メッシュサイズを大きくするか、他のプログラムを閉じてください。");
+    return true;
+  } catch (...) {
+    return wxApp::OnExceptionInMainLoop();
+  }
+}
+
+bool KalvoWxApp::OnInit() {
+  wxInitAllImageHandlers();
+  std::vector<std::string> args;
+  for (int i = 0; i < argc; ++i) args.push_back(argv[i].utf8_string());
+  app_ = std::make_unique<CVTPCBApp>();
+  if (app_->InitInstance(args, CVTPCBApp::ProcessInputs(), ConfigStore(ConfigStore::DefaultPath()))) return true;
+  // A start that ended with a status of its own still leaves through OnRun, which
+  // gives the status; a declined agreement simply ends.
+  return app_->exitStatus() != 0;
+}
+
+int KalvoWxApp::OnRun() {
+  if (app_ && app_->exitStatus() != 0) return app_->exitStatus();
+  return wxApp::OnRun();
+}
+
+int KalvoWxApp::OnExit() {
+  // A quit without a close event (the batch's "/close") leaves the frame, which
+  // needs the application object while it goes.
+  delete g_pMainFrame;
+  app_.reset();
+  return wxApp::OnExit();
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The application object: process-wide state (settings, language table, fonts,
+// folders), the start-up sequence and the host the rest of the program talks to.
+#include <wx/app.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "shell/app_state.h"
+#include "shell/config_store.h"
+#include "shell/startup.h"
+#include "gui/app/gui_host.h"
+
+class CMainFrame;
+
+class CVTPCBApp {
+ public:
+  CVTPCBApp();
+  ~CVTPCBApp();
+  CVTPCBApp(const CVTPCBApp&) = delete;
+  CVTPCBApp& operator=(const CVTPCBApp&) = delete;
+
+  // The start-up sequence; false when the program must end at once (the agreement
+  // was declined). `inputs` stand for the process's surroundings.
+  bool InitInstance(const std::vector<std::string>& args, const StartupInputs& inputs,
+                    const ConfigStore& config);
+
+  AppState& state() { return state_; }
+  GuiHost& host() { return *host_; }
+  const ConfigStore& config() const { return *config_; }
+  CMainFrame* mainFrame() const { return frame_; }
+  const StartOptions& options() const { return options_; }
+
+  // The surroundings of the running process.
+  static StartupInputs ProcessInputs();
+
+  // The exit status of a start that ended the program at once (0: none or declined).
+  int exitStatus() const { return exitStatus_; }
+
+  // Shows the end-user agreement (read-only or not, in a language); true on OK.
+  std::function<bool(bool readOnly, int language)> showAgreement;
+
+ private:
+  AppState state_;
+  std::unique_ptr<ConfigStore> config_;
+  std::unique_ptr<GuiHost> host_;
+  StartOptions options_;
+  CMainFrame* frame_ = nullptr;
+  int exitStatus_ = 0;
+};
+
+// The one application object of the process (set by its constructor).
+CVTPCBApp& theApp();
+
+// The wxWidgets application: owns the application object and runs its start-up.
+class KalvoWxApp : public wxApp {
+ public:
+  bool OnInit() override;
+  int OnRun() override;
+  int OnExit() override;
+  // Memory that ran out in a command says so and the program goes on with the board
+  // as it was; any other exception ends the program as before.
+  bool OnExceptionInMainLoop() override;
+
+ private:
+  std::unique_ptr<CVTPCBApp> app_;
+};

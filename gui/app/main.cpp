@@ -1,0 +1,3 @@
+#include "gui/app/kalvo_app.h"
+
+wxIMPLEMENT_APP(KalvoWxApp);

@@ -1,0 +1,370 @@
+#include "gui/app/main_frame.h"
+
+#include <wx/dcclient.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+
+#include <ctime>
+
+#include "gui/dialogs/agreement_dialog.h"
+#include "gui/app/button_bar.h"
+#include "gui/app/control_strip.h"
+#include "shell/cfd_export.h"
+#include "shell/manual_pages.h"
+#include "shell/startup.h"
+#include "shell/work_folder.h"
+#include "gui/widgets/draw_helpers.h"
+#include "gui/dialogs/exit_dialog.h"
+#include "gui/widgets/folder_picker.h"
+#include "gui/widgets/image_button.h"
+#include "gui/app/kalvo_app.h"
+#include "gui/app/layer_panel.h"
+#include "gui/app/model_tree_pane.h"
+#include "gui/app/msg_pane.h"
+#include "gui/app/navigator_panel.h"
+#include "gui/app/pane_base.h"
+#include "gui/app/property_window.h"
+#include "gui/app/splash_window.h"
+#include "gui/dialogs/board_dialog.h"
+#include "gui/dialogs/edit_dialogs.h"
+#include "gui/dialogs/enclosure_dialog.h"
+#include "gui/dialogs/environment_dialog.h"
+#include "gui/dialogs/frame_dialog_services.h"
+#include "gui/dialogs/gerber_dialog.h"
+#include "gui/dialogs/parts_list_dialog.h"
+#include "gui/dialogs/property_page_set.h"
+#include "gui/dialogs/idf_import_ui.h"
+#include "gui/dialogs/idf_options_dialog.h"
+#include "gui/dialogs/library_windows.h"
+#include "model/number_format.h"
+#include "run/run_driver.h"
+#include "gui/widgets/font_faces.h"
+#include "gui/view/camera_flight.h"
+#include "gui/view/gl_view.h"
+#include "gui/app/report_output.h"
+#include "gui/view/view_editing.h"
+#include "gui/view/view_input.h"
+
+CMainFrame* g_pMainFrame = nullptr;
+
+namespace {
+
+const char kBuildDate[] = "20191108";
+
+// The frame icon in the sizes window managers ask for.
+wxIconBundle FrameIcons() {
+  wxIconBundle icons;
+  for (int size : {16, 32, 48}) {
+    wxIcon icon;
+    icon.CopyFromBitmap(wxBitmap(LoadPngResource(FormatText("icon/128_%d.png", size), 1.0)));
+    icons.AddIcon(icon);
+  }
+  return icons;
+}
+
+}  // namespace
+
+std::string MainWindowTitle() { return FormatText("KALVO Version2 - Build %s%s", kBuildDate, ""); }
+
+CMainFrame::CMainFrame(CVTPCBApp& app)
+    : wxFrame(nullptr, wxID_ANY, "KALVO Version2"),
+      doc(DocumentDefaults(app.state().EnvSettings)),
+      app_(app) {
+  g_pMainFrame = this;
+  doc.SetServices(&services_);
+  SetIcons(FrameIcons());
+  mainFont_ = MakePointFont(app_.state().Fonts.FontFaceMain, 90);
+  fixedFont_ = MakePointFont(app_.state().Fonts.FontFaceFixed, 90);
+  const double dpi = DpiFactorOf(this);
+  StripHeight = static_cast<int>(100 * dpi);
+  RightColumnWidth = static_cast<int>(150 * dpi);
+
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  doc.WorkFolder = CreateWorkFolder(app_.state().EnvSettings.WORKFOLDER, local, app_.state().UILanguage);
+  // A new board without layers until the board size dialog builds one.
+  doc.Settings.Title = TranslateText("$UNTITLED");
+  doc.Settings.UserName = app_.state().EnvSettings.USERNAME;
+  // A new session shows its messages; the analysis page switches the pane off.
+  doc.Settings.ShowMsgWindow = 1;
+  doc.Settings.NewCoolName = TranslateText("$COOL2") + "1";
+  doc.Settings.NewPartName = TranslateText("$PARTS") + "1";
+  app_.host().runLogName = [this] { return ShellHost::RunLogName{doc.WorkFolder, doc.Settings.Title}; };
+
+  const bool english = app_.state().UILanguage != 0;
+  auto* help = new wxMenu;
+  help->Append(kAboutId, wxString::FromUTF8(english ? FormatText("Version Information about %s", "KALVO Version2")
+                                                    : FormatText("%s のバージョン情報", "KALVO Version2")));
+  help->Append(kTermsId, wxString::FromUTF8(english ? "Terms of Use" : "利用規約"));
+  auto* menus = new wxMenuBar;
+  menus->Append(help, wxString::FromUTF8(TranslateText("$HELPMENU")));
+  SetMenuBar(menus);
+  Bind(wxEVT_MENU, [this](wxCommandEvent&) { ShowAbout(); }, kAboutId);
+  Bind(wxEVT_MENU, [this](wxCommandEvent&) {
+    ShowEndUserAgreement(this, true, app_.state().UILanguage);
+  }, kTermsId);
+
+  CreatePanes();
+  Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
+  CSplashWnd::AllowClose();
+}
+
+CMainFrame::~CMainFrame() {
+  GuiHost& host = app_.host();
+  host.SetMessagePane(nullptr);
+  host.runLogName = nullptr;
+  host.renderView = nullptr;
+  host.rebuildModelTree = nullptr;
+  host.refreshSelectionPages = nullptr;
+  host.refillLayerCombo = nullptr;
+  host.reshowLayerList = nullptr;
+  host.showActiveLayerSide = nullptr;
+  host.updateWorkflowButtons = nullptr;
+  host.enableUndoRedo = nullptr;
+  host.refreshDialogPages = nullptr;
+  host.updatePageEnableStates = nullptr;
+  host.refreshEnclosureEstimate = nullptr;
+  if (g_pMainFrame == this) g_pMainFrame = nullptr;
+  // The panes reach the document until they are gone, so they go first.
+  services_.AttachCanvas(nullptr);
+  if (workspace_) workspace_->Destroy();
+  doc.SetServices(nullptr);
+}
+
+void CMainFrame::CreatePanes() {
+  workspace_ = new wxWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxCLIP_CHILDREN);
+  workspace_->SetBackgroundColour(kPaneColour);
+  view_ = new CWndGL(workspace_, kBoardViewId, doc, app_.state().UILanguage);
+  services_.AttachCanvas(view_);
+  ConnectBoardViewInput(*this, *view_);
+  buttonStrip_ = new CWndBase(workspace_, kButtonStripId);
+  tree_ = new CWndTree(workspace_, kModelTreeId, *this, DpiFactorOf(this));
+  controlStrip_ = new CWndCtrl(workspace_, kControlStripId, *this, DpiFactorOf(this));
+  msg_ = new CWndMsg(workspace_);
+  msg_->edit()->SetFont(fixedFont_);
+  prop_ = new CWndProp(workspace_);
+  prop_->SetTabFont(fixedFont_);
+  dockedLayers_ = new CWndLayers(workspace_, kDockedLayersId, *this, DpiFactorOf(this));
+  floatingLayers_ = CWndLayers::CreateFloating(*this, DpiFactorOf(this));
+  app_.host().SetMessagePane(msg_);
+  btns_ = new CDialogBtns(buttonStrip_, doc, app_.state().UILanguage, DpiFactorOf(this));
+  app_.host().updateWorkflowButtons = [this] { btns_->UpdateWorkflowButtons(); };
+  // A change made outside the view (the environment dialog's OK, a picture placed):
+  // registered as the view's own edits are, so result mode calculates it again.
+  app_.host().renderView = [this] { doc.Services().Render(doc, kRenderModelChanged); };
+  app_.host().rebuildModelTree = [this] {
+    tree_->RebuildModelTree();
+    if (editDialogs_) editDialogs_->RefreshShown();  // their objects may be gone
+    if (libraryWindows_) libraryWindows_->page().FollowModel();
+  };
+  tree_->openContextMenu = [this](int, int object, const wxPoint& at) {
+    if (view_->Editing) view_->Editing->ShowMenuFor(at, object);
+  };
+  app_.host().refillLayerCombo = [this](const std::vector<std::string>& entries) {
+    controlStrip_->FillLayerEntries(entries);
+  };
+  app_.host().reshowLayerList = [this] {
+    if (wxGetTopLevelParent(floatingLayers_)->IsShown()) controlStrip_->OnShowLayerList();
+  };
+  app_.host().showActiveLayerSide = [this] {
+    controlStrip_->SelectActiveLayerEntry();
+    RefreshLayerLists();
+    Refresh();
+  };
+  app_.host().enableUndoRedo = [this](bool undo, bool redo) { btns_->EnableUndoRedo(undo, redo); };
+  btns_->afterResult = [] { GetHost().RefreshDialogPages(); };
+  btns_->SetCommand(kCmdToCfd, [this] { ExportToCfdCommand(); });
+  btns_->SetCommand(kCmdOutput, [this] { RunOutputCommand(*this); });
+  btns_->SetCommand(kCmdManual, [this] { OpenManual(); });
+  btns_->SetCommand(kCmdPreview, [this] { ToggleBoardPreview(*view_); });
+  btns_->SetCommand(kCmdSizeAndConstitution, [this] { ShowBoardDialog(*this); });
+  btns_->SetCommand(kCmdEnvironment, [this] { ShowEnvironmentDialog(*this); });
+  btns_->SetCommand(kCmdPartsList, [this] { ShowPartsList(*this); });
+  editDialogs_ = std::make_unique<CEditDialogs>(*this);
+  libraryWindows_ = std::make_unique<CLibraryWindows>(*this);
+  btns_->SetCommand(kCmdLibrary, [this] { libraryWindows_->ShowLibraryDialog(); });
+  app_.host().refreshSelectionPages = [this] { libraryWindows_->page().FollowModel(); };
+  // After a load, a board change or parts changed: the enclosure fields and estimate.
+  app_.host().refreshEnclosureEstimate = [this] { editDialogs_->enclosure().UpdateControls(); };
+  propertyPages_ = std::make_unique<CPropertyPageSet>(*this);
+  // A loaded project brings its own message window setting: the pane follows it so that
+  // the analysis page's switch and the pane never disagree.
+  app_.host().refreshDialogPages = [this] {
+    propertyPages_->FillFromFrame();
+    MatchMessagePaneToSetting();
+  };
+  app_.host().updatePageEnableStates = [this] { propertyPages_->UpdateEnableStates(); };
+  propertyPages_->FillFromFrame();
+
+  view_->SetIdfData(&idf);
+  idfDialog_ = new CDialogEx_IDF(this, doc, idf);
+  idfDialog_->redraw = [this] { view_->Redraw(); };
+  // The board dialog opens once Load's click has been handled, as a posted click would.
+  idfDialog_->afterLoad = [this] { CallAfter([this] { BuildLoadedIdfBoard(*this); }); };
+  // The board dialog's Import asks for the IDF board file.
+  GetFrameDialogHooks().importIdfBoard = [](CMainFrame& frame) { AskForIdfBoard(frame); };
+  gerberDialog_ = new CDialogEx_GBF0(*this);
+  GetFrameDialogHooks().showWiringDataDialog = [](CMainFrame& frame) { frame.gerberDialog()->Open(); };
+  app_.host().refreshGridPages = [this] {
+    if (gerberDialog_->IsShown()) gerberDialog_->RefreshPages(true);
+  };
+  navigator_ = new CDialogNAVI(this, app_.state().EnvSettings.WORKFOLDER, app_.state().UILanguage);
+
+  workspace_->Bind(wxEVT_PAINT, [this](wxPaintEvent&) { OnPaintWorkspace(); });
+  workspace_->Bind(wxEVT_SIZE, [this](wxSizeEvent&) { LayoutPanes(); });
+  workspace_->Bind(wxEVT_MOTION, &CMainFrame::OnMouse, this);
+  workspace_->Bind(wxEVT_LEFT_DOWN, &CMainFrame::OnMouse, this);
+  workspace_->Bind(wxEVT_LEFT_UP, &CMainFrame::OnMouse, this);
+  workspace_->Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { dragZone_ = 0; });
+}
+
+// The manual page unpacked at start-up, in the browser; a page that is missing or a
+// browser that does not start is not reported.
+void CMainFrame::OpenManual() {
+  const wxLogNull quiet;
+  const std::string page = ManualPagePath(app_.state().HomeFolderPath, app_.state().UILanguage);
+  wxLaunchDefaultBrowser(wxFileName::FileNameToURL(wxFileName(wxString::FromUTF8(page))));
+}
+
+void CMainFrame::ExportToCfdCommand() {
+  RunCfdExportCommand(doc, BrowseForFolder("", this), app_.state().EnvSettings.USE_RENAMEWHENXMLSAVED != 0,
+                      app_.state().UILanguage);
+}
+
+void CMainFrame::ApplyFrameEnv() {
+  doc.Settings.RadiationTemp = frameEnv.ESTIMATE_TEMP;
+  doc.Settings.DrawAlert = frameEnv.USE_ALERT;
+  GetRunState().CalcNum = BoundedCalcNum(frameEnv.CALC_NUM);
+  doc.Display.DigitTemp = BoundedDigits(frameEnv.DIGIT_TEMP);
+  doc.Display.DigitHeat = BoundedDigits(frameEnv.DIGIT_HEAT);
+}
+
+void CMainFrame::CollectFrameEnv() {
+  frameEnv.ESTIMATE_TEMP = doc.Settings.RadiationTemp;
+  frameEnv.USE_ALERT = doc.Settings.DrawAlert;
+  frameEnv.CALC_NUM = GetRunState().CalcNum;
+  frameEnv.DIGIT_TEMP = doc.Display.DigitTemp;
+  frameEnv.DIGIT_HEAT = doc.Display.DigitHeat;
+}
+
+void CMainFrame::MatchMessagePaneToSetting() {
+  const bool wanted = doc.Settings.ShowMsgWindow != 0;
+  const bool shown = ViewHeightRatio < ViewHeightRatioFor(false);
+  if (wanted == shown) return;
+  ViewHeightRatio = ViewHeightRatioFor(wanted);
+  LayoutPanes();
+}
+
+void CMainFrame::LayoutPanes() {
+  if (!workspace_) return;
+  if (btns_) btns_->UpdateWorkflowButtons();
+  PaneLayoutInput in;
+  const wxSize size = workspace_->GetClientSize();
+  in.client = {0, 0, size.x, size.y};
+  in.dpiFactor = DpiFactorOf(this);
+  in.stripHeight = StripHeight;
+  in.rightColumnWidth = RightColumnWidth;
+  in.leftColumnRatio = LeftColumnRatio;
+  in.treeHeightRatio = TreeHeightRatio;
+  in.viewHeightRatio = ViewHeightRatio;
+  in.showMsgWindow2 = doc.Settings.ShowMsgWindow2 != 0;
+  layout_ = ComputePaneLayout(in);
+  const std::pair<wxWindow*, const PaneRect*> panes[] = {
+      {buttonStrip_, &layout_.buttonStrip}, {controlStrip_, &layout_.controlStrip},
+      {tree_, &layout_.modelTree},          {prop_, &layout_.propertyWindow},
+      {view_, &layout_.boardView},          {msg_, &layout_.messagePane},
+      {dockedLayers_, &layout_.rightPanel},
+  };
+  for (const auto& [window, area] : panes) {
+    const PanePlacement place = PlacePane(*area, layout_.g);
+    // A size of -1 would mean "keep the current size": empty panes are hidden instead.
+    window->SetSize(place.x, place.y, std::max(place.width, 1), std::max(place.height, 1));
+    window->Show(place.shown);
+  }
+  workspace_->Refresh();
+}
+
+void CMainFrame::RefreshLayerLists() {
+  controlStrip_->Refresh(false);
+  dockedLayers_->Refresh(false);
+  floatingLayers_->Refresh(false);
+}
+
+void CMainFrame::PlaceEditDialog(wxWindow& dialog) const {
+  const wxRect frame = GetScreenRect();
+  const ScreenRect window{frame.GetLeft(), frame.GetTop(), frame.GetRight() + 1, frame.GetBottom() + 1};
+  const ScreenRect place = EditDialogRect(window, dialog.GetSize().x, dialog.GetSize().y);
+  dialog.Move(place.left, place.top);
+}
+
+void CMainFrame::OnPaintWorkspace() {
+  wxPaintDC dc(workspace_);
+  dc.SetPen(wxPen(kPaneColour));
+  dc.SetBrush(wxBrush(kPaneColour));
+  for (const PaneRect& band : SplitterBands(layout_)) {
+    dc.DrawRectangle(band.left, band.top, band.right - band.left, band.bottom - band.top);
+  }
+}
+
+void CMainFrame::OnMouse(wxMouseEvent& event) {
+  const wxPoint p = event.GetPosition();
+  if (event.LeftUp()) {
+    if (workspace_->HasCapture()) workspace_->ReleaseMouse();
+    dragZone_ = 0;
+    return;
+  }
+  if (dragZone_ != 0 && event.Dragging()) {
+    const double ratio = DragRatio(layout_, dragZone_, p.x, p.y, dragOffset_);
+    if (dragZone_ == 2) LeftColumnRatio = ratio;
+    if (dragZone_ == 3) TreeHeightRatio = ratio;
+    if (dragZone_ == 4) ViewHeightRatio = ratio;
+    if (ratio >= 0.0) LayoutPanes();
+    return;
+  }
+  int offset = 0;
+  const int zone = HitTestSplitter(layout_, p.x, p.y, offset);
+  if (event.LeftDown() && zone > 0) {
+    dragZone_ = zone;
+    dragOffset_ = offset;
+    workspace_->CaptureMouse();
+    return;
+  }
+  const wxStockCursor cursor = (zone == 1 || zone == 3 || zone == 4) ? wxCURSOR_SIZENS
+                               : (zone == 2 || zone == 5)             ? wxCURSOR_SIZEWE
+                                                                      : wxCURSOR_ARROW;
+  workspace_->SetCursor(wxCursor(cursor));
+}
+
+void CMainFrame::OnClose(wxCloseEvent& event) {
+  EnvSettings& env = app_.state().EnvSettings;
+  bool removeFolder = false;
+  const auto ask = [this](bool& dontAskAgain) {
+    CDialogEnd dialog(this, doc.WorkFolder, false);
+    dialog.ShowModal();
+    dontAskAgain = dialog.dontAskAgain;
+    return dialog.exitChoice;
+  };
+  // Only this run's own folder inside the configured parent is asked about and removed.
+  if (IsWorkFolderOf(doc.WorkFolder, env.WORKFOLDER) && !DecideExit(env, ask, removeFolder) &&
+      event.CanVeto()) {
+    // The run log stays open: an exit that does not happen loses no log lines.
+    event.Veto();
+    return;
+  }
+  app_.host().CloseRunLog();
+  if (removeFolder) RemoveWorkFolder(doc.WorkFolder, env.WORKFOLDER);
+  CollectFrameEnv();
+  const std::filesystem::path envFile = EnvFilePath(app_.state().HomeFolderPath);
+  if (!SaveEnvFile(envFile, env, &frameEnv)) ShowMessage("Cannot write " + envFile.string());
+  Destroy();
+}
+
+void CMainFrame::ShowAbout() {
+  const bool english = app_.state().UILanguage != 0;
+  const std::string title =
+      english ? FormatText("%s Version Information", "KALVO") : FormatText("%s のバージョン情報", "KALVO");
+  wxMessageBox("KALVO Version 7001.21300.20191108", wxString::FromUTF8(title), wxOK, this);
+}

@@ -1,0 +1,148 @@
+#pragma once
+// The main window: the panes laid out by the frame's own splitters, the work folder
+// of this run, and the exit that may remove it.
+#include <wx/font.h>
+#include <wx/frame.h>
+
+#include <memory>
+#include <string>
+
+#include "shell/env_settings.h"
+#include "shell/pane_layout.h"
+#include "gui/app/frame_services.h"
+#include "import/idf_data.h"
+#include "model/document.h"
+
+class CDialogBtns;
+class CDialogEx_GBF0;
+class CDialogEx_IDF;
+class CEditDialogs;
+class CLibraryWindows;
+class CPropertyPageSet;
+class CDialogNAVI;
+class CVTPCBApp;
+class CWndBase;
+class CWndCtrl;
+class CWndLayers;
+class CWndGL;
+class CWndMsg;
+class CWndProp;
+class CWndTree;
+
+class CMainFrame : public wxFrame {
+ public:
+  enum PaneId {
+    kBoardViewId = 1001,
+    kButtonStripId = 1002,
+    kModelTreeId = 1003,
+    kControlStripId = 1004,
+    kDockedLayersId = 1099,
+  };
+  enum MenuId { kAboutId = 16, kTermsId = 32 };
+
+  explicit CMainFrame(CVTPCBApp& app);
+  ~CMainFrame() override;
+
+  // Places every pane by the current layout values.
+  void LayoutPanes();
+  // Shows or hides the message pane as the board's setting says, keeping a share the
+  // user dragged while the pane stays shown.
+  void MatchMessagePaneToSetting();
+  const PaneLayout& layout() const { return layout_; }
+
+  // The board model.
+  Document doc;
+  // The IDF import: the data read from an IDF board and its library file, and the
+  // import's load options (not part of the board until the import is loaded).
+  IdfData idf;
+  // The settings of the environment file that the frame holds. The expected
+  // temperature rise and the alert switch live in the board settings; these copies
+  // carry them to and from the file.
+  FrameEnvSettings frameEnv;
+  void ApplyFrameEnv();
+  void CollectFrameEnv();
+
+  // Layout values.
+  int StripHeight;
+  int RightColumnWidth;
+  double LeftColumnRatio = 0.25;
+  double TreeHeightRatio = 0.5;
+  double ViewHeightRatio = ViewHeightRatioFor(true);
+
+  const std::string& workFolder() const { return doc.WorkFolder; }
+
+  // The grid, the calculation and the frame render behind the document; the board
+  // view draws its frames.
+  FrameServices& services() { return services_; }
+
+  wxWindow* workspace() const { return workspace_; }
+  CWndMsg* messagePane() const { return msg_; }
+  CWndProp* propertyWindow() const { return prop_; }
+  CDialogBtns* buttonBar() const { return btns_; }
+  CWndTree* modelTree() const { return tree_; }
+  CWndCtrl* controlStrip() const { return controlStrip_; }
+  // The layer lists: the one docked in the right column and the floating one.
+  CWndLayers* dockedLayerList() const { return dockedLayers_; }
+  CWndLayers* floatingLayerList() const { return floatingLayers_; }
+  // Repaints the control strip and both layer lists (a layer side or display changed).
+  void RefreshLayerLists();
+  CWndGL* boardView() const { return view_; }
+  // The IDF options dialog (made hidden with the frame).
+  CDialogEx_IDF& idfDialog() const { return *idfDialog_; }
+  // The modeless object edit dialogs (part, copy, via, wiring area, cut-out).
+  CEditDialogs* editDialogs() const { return editDialogs_.get(); }
+  // The library page, the register dialog and the library dialog.
+  CLibraryWindows* libraryWindows() const { return libraryWindows_.get(); }
+  // The Gerber file dialog (made hidden with the frame; the board dialog opens it).
+  CDialogEx_GBF0* gerberDialog() const { return gerberDialog_; }
+  // The navigator panel (hidden; nothing shows it).
+  CDialogNAVI* navigator() const { return navigator_; }
+  wxWindow* pane(int id) const { return workspace_->FindWindow(id); }
+
+  // The two 9-point fonts of the panes: the main one (layer control strip, board
+  // size dialog) and the fixed-pitch one (message pane, property tabs).
+  const wxFont& mainFont() const { return mainFont_; }
+  const wxFont& fixedFont() const { return fixedFont_; }
+  // Moves a modeless edit dialog to the frame window's right edge, 100 pixels below its top.
+  void PlaceEditDialog(wxWindow& dialog) const;
+
+ private:
+  void CreatePanes();
+  void OnPaintWorkspace();
+  void OnMouse(wxMouseEvent& event);
+  void OnClose(wxCloseEvent& event);
+  void ShowAbout();
+  void OpenManual();
+  // The To-CFD command: asks for a folder and exports the board's archives into it.
+  void ExportToCfdCommand();
+
+  CVTPCBApp& app_;
+  FrameServices services_;
+  wxWindow* workspace_ = nullptr;
+  CWndGL* view_ = nullptr;
+  CWndBase* buttonStrip_ = nullptr;
+  CWndTree* tree_ = nullptr;
+  CWndCtrl* controlStrip_ = nullptr;
+  CWndLayers* dockedLayers_ = nullptr;
+  CWndLayers* floatingLayers_ = nullptr;
+  CWndMsg* msg_ = nullptr;
+  CWndProp* prop_ = nullptr;
+  CDialogBtns* btns_ = nullptr;
+  CDialogEx_IDF* idfDialog_ = nullptr;
+  std::unique_ptr<CEditDialogs> editDialogs_;
+  std::unique_ptr<CLibraryWindows> libraryWindows_;
+  std::unique_ptr<CPropertyPageSet> propertyPages_;
+  CDialogNAVI* navigator_ = nullptr;
+  CDialogEx_GBF0* gerberDialog_ = nullptr;
+  PaneLayout layout_;
+  wxFont mainFont_;
+  wxFont fixedFont_;
+  int dragZone_ = 0;
+  int dragOffset_ = 0;
+};
+
+// The one main frame while it exists.
+extern CMainFrame* g_pMainFrame;
+
+// "KALVO Version2 - Build 20191108".
+std::string MainWindowTitle();

@@ -1,0 +1,45 @@
+#include "gui/app/navigator_panel.h"
+
+#include <wx/filename.h>
+#include <wx/html/htmlwin.h>
+#include <wx/log.h>
+#include <wx/sizer.h>
+
+#include "gui/widgets/translate_window.h"
+#include "model/number_format.h"
+#include "gui/widgets/font_faces.h"
+
+CDialogNAVI::CDialogNAVI(wxWindow* parent, const std::string& workFolder, int language)
+    : wxDialog(parent, wxID_ANY, "NAVIGATOR", wxDefaultPosition, wxSize(260, 520),
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+      timer_(this, kTimerId),
+      language_(language) {
+  SetFont(MakePointFont("MS Gothic", 90));
+  browser_ = new wxHtmlWindow(this, kBrowserId);
+  auto* sizer = new wxBoxSizer(wxVERTICAL);
+  sizer->Add(browser_, 1, wxEXPAND);
+  SetSizer(sizer);
+  // No OK button: Enter in the panel closes nothing.
+  Bind(wxEVT_BUTTON, [](wxCommandEvent&) {}, wxID_OK);
+  Bind(wxEVT_TIMER, &CDialogNAVI::OnTimer, this, kTimerId);
+  TranslateWindow(this);
+  guide_ = WriteNaviGuide(workFolder);
+  timer_.Start(1000);
+}
+
+void CDialogNAVI::OnTimer(wxTimerEvent& event) {
+  // The first tick opens the first page; later ones would change nothing.
+  timer_.Stop();
+  if (shownPage_ == -1) {
+    shownPage_ = 0;
+    const std::string& page = guide_.Page(shownPage_, language_);
+    wxLogNull quiet;  // a page that cannot be read gets the note below, not a message box
+    if (page.empty() || !browser_->LoadFile(wxFileName(wxString::FromUTF8(page)))) {
+      browser_->SetPage(wxString::FromUTF8(
+          FormatText("<html><body><p>%s</p></body></html>",
+                     language_ == 1 ? "The guide page could not be written into the work folder."
+                                    : "ガイドのページを作業フォルダに書き込めませんでした。")));
+    }
+  }
+  event.Skip();
+}

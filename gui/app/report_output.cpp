@@ -1,0 +1,126 @@
+#include "gui/app/report_output.h"
+
+#include <wx/filedlg.h>
+#include <wx/log.h>
+#include <wx/process.h>
+#include <wx/utils.h>
+
+#include <ctime>
+
+#include "shell/button_bar_logic.h"
+#include "shell/frame_render.h"
+#include "gui/app/kalvo_app.h"
+#include "gui/app/main_frame.h"
+#include "gui/app/report_images.h"
+#include "gui/dialogs/edit_dialogs.h"
+#include "import/coverage_raster.h"
+#include "model/host.h"
+#include "gui/view/camera_flight.h"
+#include "gui/view/gl_view.h"
+#include "gui/view/view_input.h"
+
+namespace {
+
+std::tm LocalTimeNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local;
+}
+
+std::string NotOpenedMessage(const std::string& path, int language) {
+  return language == 1 ? "The report " + path + " was written, but no browser could open it."
+                       : "レポート " + path + " を出力しましたが、ブラウザで開けませんでした。";
+}
+
+// Waits for the opener of a report and tells the user when it ended with a failure
+// (no program for web pages, or one that could not show the file).
+class ReportOpener : public wxProcess {
+ public:
+  ReportOpener(std::string path, int language) : path_(std::move(path)), language_(language) {}
+
+  void OnTerminate(int, int status) override {
+    if (status != 0) ShowMessage(NotOpenedMessage(path_, language_));
+    delete this;
+  }
+
+ private:
+  std::string path_;
+  int language_;
+};
+
+}  // namespace
+
+bool RenderViewPicture(CWndGL& view, const BatchPicture& picture, int width, int height,
+                       std::vector<unsigned char>& rgba) {
+  ApplyCamera(view, picture.pose);
+  KeepPreviewReturnPose(view);
+  view.MirrorX = picture.mirrorX ? 1 : 0;
+  const bool drawn = view.RenderOffscreen(width, height, rgba);
+  view.MirrorX = 0;
+  return drawn;
+}
+
+bool RenderFilePicture(CWndGL& view, const BatchPicture& picture, int width, int height,
+                       std::vector<unsigned char>& rgba) {
+  view.FilePicture = true;
+  const bool drawn = RenderViewPicture(view, picture, width, height, rgba);
+  view.FilePicture = false;
+  return drawn;
+}
+
+bool CaptureGlViewToBmp(CWndGL& view, const BatchPicture& picture, const std::string& path) {
+  const int width = view.numCX, height = view.numCY;
+  std::vector<unsigned char> rgba;
+  return RenderFilePicture(view, picture, width, height, rgba) && WriteBmp24(path, width, height, rgba);
+}
+
+OutputReportResult WriteReportOfView(CMainFrame& frame, CWndGL& view, const std::string& projectPath) {
+  const AppState& state = theApp().state();
+  // The constitution image has a fixed size whatever the display's scale.
+  const LayerStackStyle style = LayerStackStyle::Make(1.0, state.Fonts, state.UILanguage);
+  ReportPainters painters;
+  painters.constitution = [&](const std::string& path) { return WriteConstitutionImage(path, frame.doc, style); };
+  painters.view = [&](const std::string& path, const BatchPicture& picture) {
+    return CaptureGlViewToBmp(view, picture, path);
+  };
+  const CameraPose camera = CameraOf(view).pose;
+  const OutputReportResult result =
+      WriteOutputReport(frame.doc, projectPath, painters, state.LanguageTable, state.UILanguage, LocalTimeNow());
+  ApplyCamera(view, camera);
+  KeepPreviewReturnPose(view);
+  frame.doc.Services().Render(frame.doc, kRenderRedraw);
+  frame.RefreshLayerLists();
+  return result;
+}
+
+bool OpenReportInBrowser(const std::string& path, int language) {
+  const wxLogNull quiet;  // a failure is the caller's message
+  auto* opener = new ReportOpener(path, language);
+  const char* const argv[] = {"xdg-open", path.c_str(), nullptr};
+  if (wxExecute(argv, wxEXEC_ASYNC, opener) > 0) return true;
+  delete opener;
+  return false;
+}
+
+void RunOutputCommand(CMainFrame& frame) {
+  if (frame.editDialogs()) frame.editDialogs()->HideAll();
+  const int language = theApp().state().UILanguage;
+  OutputReportResult result;
+  {
+    // No recalculation while the dialog is up; the result display comes back after.
+    const CalculationTrigger::Suspend noRecalculation(frame.doc);
+    wxFileDialog ask(&frame, wxEmptyString, wxString::FromUTF8(OutputDialogFolder(frame.doc)),
+                     wxString::FromUTF8(frame.doc.Settings.Title + ".kalvo"),
+                     "Kalvo Files (*.kalvo)|*.kalvo|All Files (*.*)|*", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (ask.ShowModal() != wxID_OK) return;
+    const wxBusyCursor wait;
+    result = WriteReportOfView(frame, *frame.boardView(), WithProjectExtension(ask.GetPath().utf8_string()));
+  }
+  frame.boardView()->Redraw();
+  if (!result.ok) {
+    ShowMessage(OutputReportMessage(result, language));
+  } else if (!OpenReportInBrowser(result.reportPath, language)) {
+    ShowMessage(NotOpenedMessage(result.reportPath, language));
+  }
+}

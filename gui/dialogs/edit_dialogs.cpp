@@ -1,0 +1,189 @@
+#include "gui/dialogs/edit_dialogs.h"
+
+#include "gui/app/button_bar.h"
+#include "shell/button_bar_logic.h"
+#include "gui/app/main_frame.h"
+#include "forms/wiring_forms.h"
+#include "forms/ui_message.h"
+#include "gui/dialogs/enclosure_dialog.h"
+#include "gui/dialogs/heat_sink_dialog.h"
+#include "gui/dialogs/part_dialogs.h"
+#include "gui/dialogs/via_dialogs.h"
+#include "gui/dialogs/wiring_dialogs.h"
+#include "model/obj_component.h"
+#include "model/obj_cooling.h"
+#include "model/obj_via_block.h"
+#include "model/obj_wiring_area.h"
+#include "gui/view/camera_flight.h"
+
+CEditDialogs::CEditDialogs(CMainFrame& frame)
+    : frame_(frame),
+      services_(frame),
+      partsNew_(new CDialogPartsNew(&frame, services_)),
+      partsProp_(new CDialogPartsProp(&frame, services_)),
+      partsCopy_(new CDialogPartsCopy(&frame, services_)),
+      viaNew_(new CDialogBeerNew(&frame, services_)),
+      viaProp_(new CDialogBeerProp(&frame, services_)),
+      wiringNew_(new CDialogHaisenBoxNew(&frame, services_)),
+      wiringProp_(new CDialogHaisenBoxProp(&frame, services_)),
+      cutoutNew_(new CDialogMat0New(&frame, services_)),
+      enclosure_(new CDialogCCC(&frame, services_.doc(),
+                                {[this] { services_.Redraw(); },
+                                 [&frame] {
+                                   if (frame.boardView()) ToggleBoardPreview(*frame.boardView());
+                                 },
+                                 [this] { return services_.doc().Settings.PreviewMode != 0; },
+                                 [this] {
+                                   if (heatSink_ && heatSink_->IsShown()) heatSink_->UpdateEnableState();
+                                 }})),
+      heatSink_(new CDialogDDD(&frame, services_,
+                               {[&frame] {
+                                  if (frame.boardView()) ToggleBoardPreview(*frame.boardView());
+                                },
+                                [this] { return services_.doc().Settings.PreviewMode != 0; }})) {
+  SetObjectDialogs(this);
+  CDialogBtns* bar = frame.buttonBar();
+  if (!bar) return;
+  bar->SetCommand(kCmdParts, [this] { Present(*partsNew_, [this] { partsNew_->ShowFilled(); }); });
+  bar->SetCommand(kCmdThermalVia, [this] {
+    Present(*viaNew_, [this] {
+      services_.SetMouseMode(mouse_modes::kViaBlock);
+      viaNew_->ShowFilled();
+    });
+  });
+  bar->SetCommand(kCmdWiring, [this] { Present(*wiringNew_, [this] { wiringNew_->ShowFilled(); }); });
+  bar->SetCommand(kCmdCutPcb, [this] { Present(*cutoutNew_, [this] { cutoutNew_->ShowFilled(); }); });
+  bar->SetCommand(kCmdEnclosure, [this] {
+    Present(*enclosure_, [this] {
+      enclosure_->Open();
+      enclosure_->Show();
+    });
+  });
+  bar->SetCommand(kCmdHeatSink, [this] { OpenHeatSinkCommand(); });
+}
+
+void CEditDialogs::OpenHeatSinkCommand() {
+  HideAll();
+  const BoardSettings& s = services_.doc().Settings;
+  if (s.CurLayer != 0 && s.CurLayer != s.Dialog_LayerNum - 1) {
+    services_.ShowMessage(UiMessage::Key("$INFUSEEDG"));
+    return;
+  }
+  Present(*heatSink_, [this] { heatSink_->ShowFor(nullptr); });
+}
+
+CEditDialogs::~CEditDialogs() {
+  SetObjectDialogs(nullptr);
+  for (wxWindow* dialog : All()) delete dialog;
+}
+
+std::vector<wxWindow*> CEditDialogs::All() const {
+  return {partsNew_, partsProp_, partsCopy_, viaNew_,   viaProp_,
+          wiringNew_, wiringProp_, cutoutNew_, enclosure_, heatSink_};
+}
+
+template <class D, class F>
+void CEditDialogs::Present(D& dialog, F show) {
+  HideAll();
+  if (!dialog.IsShown()) frame_.PlaceEditDialog(dialog);
+  show();
+}
+
+void CEditDialogs::HideAll() {
+  for (wxWindow* dialog : All()) dialog->Hide();
+}
+
+void CEditDialogs::OpenModify(CPartObj& object) {
+  if (object.HasTag(tags::kPart)) Open(ObjectDialog::PartSettings, &object);
+  else if (object.HasTag(tags::kViaBlock)) Open(ObjectDialog::ViaSettings, &object);
+  else if (object.HasTag(tags::kWiringArea)) Open(ObjectDialog::WiringSettings, &object);
+}
+
+void CEditDialogs::OpenCopy() { Present(*partsCopy_, [this] { partsCopy_->ShowFilled(); }); }
+
+void CEditDialogs::RefreshShown() {
+  if (partsProp_->IsShown()) partsProp_->Refresh();
+  if (viaProp_->IsShown()) viaProp_->Refresh();
+  if (wiringProp_->IsShown()) wiringProp_->Refresh();
+  if (cutoutNew_->IsShown()) cutoutNew_->Refresh();
+  heatSink_->Refresh();  // also hidden: the view asks it for its sink
+}
+
+wxWindow* CEditDialogs::DialogOf(ObjectDialog which) const {
+  switch (which) {
+    case ObjectDialog::PartSettings: return partsProp_;
+    case ObjectDialog::WiringSettings: return wiringProp_;
+    case ObjectDialog::ViaSettings: return viaProp_;
+    case ObjectDialog::TranslateCopy: return partsCopy_;
+    case ObjectDialog::BoardCut: return cutoutNew_;
+    case ObjectDialog::HeatSink: return heatSink_;
+  }
+  return nullptr;
+}
+
+bool CEditDialogs::Available(ObjectDialog which) const { return DialogOf(which) != nullptr; }
+
+bool CEditDialogs::Visible(ObjectDialog which) const {
+  const wxWindow* dialog = DialogOf(which);
+  return dialog && dialog->IsShown();
+}
+
+void CEditDialogs::Open(ObjectDialog which, CPartObj* object) {
+  switch (which) {
+    case ObjectDialog::PartSettings:
+      Present(*partsProp_, [&] {
+        partsProp_->ShowFor(object && object->HasTag(tags::kPart) ? static_cast<CPartObj_Part*>(object) : nullptr);
+      });
+      break;
+    case ObjectDialog::WiringSettings:
+      Present(*wiringProp_, [&] {
+        wiringProp_->ShowFor(object && object->HasTag(tags::kWiringArea) ? static_cast<CPartObj_HaisenBox*>(object)
+                                                                         : nullptr);
+      });
+      break;
+    case ObjectDialog::ViaSettings:
+      Present(*viaProp_, [&] {
+        viaProp_->ShowFor(object && object->HasTag(tags::kViaBlock) ? static_cast<CPartObj_Beer*>(object) : nullptr);
+      });
+      break;
+    case ObjectDialog::TranslateCopy: OpenCopy(); break;
+    case ObjectDialog::BoardCut:
+      Present(*cutoutNew_, [this] {
+        cutoutNew_->Refresh();
+        cutoutNew_->Show();
+      });
+      break;
+    case ObjectDialog::HeatSink:
+      Present(*heatSink_, [&] {
+        heatSink_->ShowFor(object && object->HasTag(tags::kCool) ? static_cast<CPartObj_Cool*>(object) : nullptr);
+      });
+      break;
+  }
+}
+
+void CEditDialogs::Follow(ObjectDialog which, CPartObj& object) {
+  // The heat-sink dialog takes the sink as its current one even while hidden.
+  if (which == ObjectDialog::HeatSink && object.HasTag(tags::kCool)) {
+    heatSink_->Follow(static_cast<CPartObj_Cool&>(object));
+    return;
+  }
+  if (!Visible(which)) return;
+  switch (which) {
+    case ObjectDialog::PartSettings:
+      if (object.HasTag(tags::kPart)) partsProp_->ShowFor(static_cast<CPartObj_Part*>(&object));
+      break;
+    case ObjectDialog::WiringSettings:
+      if (object.HasTag(tags::kWiringArea)) wiringProp_->ShowFor(static_cast<CPartObj_HaisenBox*>(&object));
+      break;
+    case ObjectDialog::ViaSettings:
+      if (object.HasTag(tags::kViaBlock)) viaProp_->ShowFor(static_cast<CPartObj_Beer*>(&object));
+      break;
+    default: break;
+  }
+}
+
+void CEditDialogs::RefreshBoardCut() {
+  if (cutoutNew_->IsShown()) cutoutNew_->Refresh();
+}
+
+CPartObj* CEditDialogs::CurrentHeatSink() { return heatSink_->CurrentSink(); }

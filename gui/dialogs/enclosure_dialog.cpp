@@ -1,0 +1,122 @@
+#include "gui/dialogs/enclosure_dialog.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "gui/dialogs/dialog_rows.h"
+
+using namespace enclosure_ids;
+
+CDialogCCC::CDialogCCC(wxWindow* parent, Document& doc, Hooks hooks)
+    : CEditDialog(parent, "$0114"), doc_(doc), hooks_(std::move(hooks)), binder_(*this) {
+  auto* all = new wxBoxSizer(wxVERTICAL);
+  all->Add(new wxCheckBox(this, kUse, "$0115"), 0, wxALL, FromDIP(6));
+
+  wxStaticBoxSizer* size = AddGroup(this, all, "$OUTSIZE");
+  auto* sizeGrid = NewFieldGrid(size->GetStaticBox());
+  AddEditRow(size->GetStaticBox(), sizeGrid, "X", kSizeX, "mm", 1128, 1129);
+  AddEditRow(size->GetStaticBox(), sizeGrid, "Y", kSizeY, "mm", 1130, 1131);
+  AddEditRow(size->GetStaticBox(), sizeGrid, "Z", kSizeZ, "mm", 1132, 1133);
+  size->Add(sizeGrid, 0, wxEXPAND | wxALL, FromDIP(4));
+
+  auto* wall = NewFieldGrid(this);
+  AddEditRow(this, wall, "$THICK", kWallThickness, "mm", 1134, 1135);
+  AddEditRow(this, wall, "$TCONDUCT", kWallConductivity, "W/(m*K)", 1136, 1137);
+  all->Add(wall, 0, wxEXPAND | wxALL, FromDIP(6));
+
+  wxStaticBoxSizer* offset = AddGroup(this, all, "$0120");
+  auto* offsetGrid = NewFieldGrid(offset->GetStaticBox());
+  AddEditRow(offset->GetStaticBox(), offsetGrid, "$0004", kOffsetZ, "mm", 1138, 1139);
+  AddEditRow(offset->GetStaticBox(), offsetGrid, "$0008", kOffsetX, "mm", 1140, 1141);
+  AddEditRow(offset->GetStaticBox(), offsetGrid, "$0009", kOffsetY, "mm", 1142, 1143);
+  offset->Add(offsetGrid, 0, wxEXPAND | wxALL, FromDIP(4));
+
+  auto* air = NewFieldGrid(this);
+  AddEditRow(this, air, "$EMISSIVITY", kEmissivity, "", 1144);
+  AddEditRow(this, air, "$0083", kVentArea, "$MM2", 1145, 1146);
+  AddEditRow(this, air, "$WINDVEL", kVentVelocity, "m/s", 1147, 1148);
+  AddEditRow(this, air, "$0013", kOtherHeat, "W", 1704, 1705);
+  AddEditRow(this, air, "$0109", kTotalHeat, "W", 1706, 1707);
+  all->Add(air, 0, wxEXPAND | wxALL, FromDIP(6));
+  if (auto* total = FindWindow(kTotalHeat)) static_cast<wxTextCtrl*>(total)->SetEditable(false);
+
+  auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+  buttons->AddStretchSpacer();
+  buttons->Add(new wxButton(this, kPreview, "$PREVIEW"), 0, wxALL, FromDIP(4));
+  buttons->Add(new wxButton(this, kApply, "$APPLY"), 0, wxALL, FromDIP(4));
+  buttons->Add(new wxButton(this, kOk, "OK"), 0, wxALL, FromDIP(4));
+  buttons->Add(new wxButton(this, 1123, "$CANCEL"), 0, wxALL, FromDIP(4));
+  all->Add(buttons, 0, wxEXPAND);
+  SetSizer(all);
+  FinishControls();
+
+  const auto changed = [this](wxCommandEvent& e) {
+    if (binder_.Writing()) return;
+    binder_.Read(e.GetId(), form_.form);
+    form_.OnChangeField();
+    binder_.Write(form_.form);
+  };
+  Bind(wxEVT_TEXT, changed);
+  Bind(wxEVT_CHECKBOX, changed, kUse);
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+    if (!FieldsTaken()) return;
+    form_.Preview(doc_);
+    binder_.Write(form_.form);
+    if (hooks_.togglePreview) hooks_.togglePreview();
+    if (hooks_.redraw) hooks_.redraw();
+  }, kPreview);
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+    if (!FieldsTaken()) return;
+    form_.Apply(doc_);
+    Refresh();
+    if (hooks_.afterApply) hooks_.afterApply();
+  }, kApply);
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+    if (!FieldsTaken()) return;
+    form_.Apply(doc_);
+    Hide();
+    EndPreview();
+    Refresh();
+    if (hooks_.afterApply) hooks_.afterApply();
+  }, kOk);
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCloseRequest(); }, 1123);
+}
+
+void CDialogCCC::Open() {
+  form_.Open(doc_);
+  binder_.Write(form_.form);
+}
+
+void CDialogCCC::UpdateControls() {
+  form_.Fill(doc_);
+  binder_.Write(form_.form);
+}
+
+void CDialogCCC::OnCloseRequest() {
+  form_.Cancel(doc_);
+  Hide();
+  EndPreview();
+  Refresh();
+}
+
+bool CDialogCCC::FieldsTaken() {
+  binder_.ReadAll(form_.form);
+  const auto refused = form_.CheckFields();
+  if (!refused) return true;
+  ShowUiMessage(refused->message);
+  FocusField(*this, refused->field);
+  return false;
+}
+
+void CDialogCCC::Refresh() {
+  binder_.Write(form_.form);
+  if (hooks_.redraw) hooks_.redraw();
+}
+
+void CDialogCCC::EndPreview() {
+  if (hooks_.previewOn && hooks_.previewOn() && hooks_.togglePreview) hooks_.togglePreview();
+}

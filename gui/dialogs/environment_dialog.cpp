@@ -1,0 +1,97 @@
+#include "gui/dialogs/environment_dialog.h"
+
+#include <wx/radiobut.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+
+#include "gui/app/main_frame.h"
+#include "gui/widgets/translate_window.h"
+#include "gui/dialogs/dialog_rows.h"
+#include "model/document.h"
+#include "model/host.h"
+
+using namespace environment_ids;
+
+namespace {
+
+// Two radios side by side in `group`, the first starting a radio group.
+void AddRadioPair(wxWindow* parent, wxSizer* group, int first, const char* firstKey, int second,
+                  const char* secondKey) {
+  auto* row = new wxBoxSizer(wxHORIZONTAL);
+  row->Add(new wxRadioButton(parent, first, firstKey, wxDefaultPosition, wxDefaultSize, wxRB_GROUP), 0, wxALL, 4);
+  row->Add(new wxRadioButton(parent, second, secondKey), 0, wxALL, 4);
+  group->Add(row);
+}
+
+}  // namespace
+
+CDialogEnv::CDialogEnv(wxWindow* parent, const EnvironmentValues& values)
+    : wxDialog(parent, wxID_ANY, "$ENVSETTING2"), form_(values), binder_(*this) {
+  auto* all = new wxBoxSizer(wxVERTICAL);
+  auto* ambient = NewFieldGrid(this);
+  AddEditRow(this, ambient, "$ATEMP", kAmbient, "$DEG1");
+  all->Add(ambient, 0, wxEXPAND | wxALL, 6);
+
+  wxStaticBoxSizer* cooling = AddGroup(this, all, "$COOLTYPE");
+  AddRadioPair(cooling->GetStaticBox(), cooling, kNatural, "$NATURALCOOL", kForced, "$FORCEDCOOL");
+  auto* wind = NewFieldGrid(cooling->GetStaticBox());
+  AddEditRow(cooling->GetStaticBox(), wind, "$WINDVEL", kWindVelocity, "m/s", kWindLabel, kWindUnit);
+  cooling->Add(wind, 0, wxEXPAND | wxALL, 4);
+  cooling->Add(new wxStaticText(cooling->GetStaticBox(), kFlowLabel, "$0112"), 0, wxALL, 4);
+  AddRadioPair(cooling->GetStaticBox(), cooling, kFlowX, "$XDIREC", kFlowY, "$YDIREC");
+
+  wxStaticBoxSizer* position = AddGroup(this, all, "$PCBDIRECTION");
+  wxWindow* box = position->GetStaticBox();
+  AddRadioPair(box, position, kHorizontal, "$LOCVHORZ", kVertical, "$LOCVERT");
+  position->Add(new wxStaticText(box, kL1SideLabel, "$LOCVHORZ"), 0, wxALL, 4);
+  AddRadioPair(box, position, kL1Top, "$L1OMOTE", kL1Bottom, "$L1URA");
+  position->Add(new wxStaticText(box, kVerticalLabel, "$LOCVERT"), 0, wxALL, 4);
+  AddRadioPair(box, position, kHeightX, "$HEXDIR", kHeightY, "$HEYDIR");
+  AddRadioPair(box, position, kUpPositive, "$0068", kUpNegative, "$0105");
+
+  AddOkCancelRow(this, all, 5);
+  SetSizerAndFit(all);
+  TranslateWindow(this);
+  Fit();
+  binder_.Write(form_.form);
+
+  const auto changed = [this](wxCommandEvent&) {
+    if (binder_.Writing()) return;
+    binder_.ReadAll(form_.form);
+    form_.OnControlChanged();
+    binder_.Write(form_.form);
+  };
+  Bind(wxEVT_TEXT, changed);
+  Bind(wxEVT_RADIOBUTTON, changed);
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) {
+    binder_.ReadAll(form_.form);
+    const auto refused = form_.CheckFields();
+    if (!refused) {
+      e.Skip();  // the dialog ends with OK
+      return;
+    }
+    ShowUiMessage(refused->message);
+    FocusField(*this, refused->field);
+  }, wxID_OK);
+}
+
+std::optional<EnvironmentValues> CDialogEnv::Run() {
+  if (ShowModal() != wxID_OK) return std::nullopt;
+  binder_.ReadAll(form_.form);
+  form_.OnControlChanged();
+  return form_.Values();
+}
+
+void ShowEnvironmentDialog(CMainFrame& frame) {
+  Document& doc = frame.doc;
+  const int drawResult = doc.Settings.DrawResult;
+  doc.Settings.DrawResult = 0;
+  CDialogEnv dialog(&frame, EnvironmentValuesOf(doc.Settings));
+  const std::optional<EnvironmentValues> values = dialog.Run();
+  doc.Settings.DrawResult = drawResult;
+  if (!values) return;
+  ApplyEnvironmentValues(doc, *values);
+  GetHost().UpdatePageEnableStates();
+  GetHost().RenderView();
+}

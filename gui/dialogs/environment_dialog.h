@@ -1,0 +1,27 @@
+#pragma once
+// The environment dialog (modal): ambient temperature, natural or forced air, wind
+// velocity and direction, and the board's orientation, on a copy handed back by OK.
+#include <wx/dialog.h>
+
+#include <optional>
+
+#include "forms/environment_form.h"
+#include "gui/dialogs/form_binder.h"
+
+class CMainFrame;
+
+class CDialogEnv : public wxDialog {
+ public:
+  CDialogEnv(wxWindow* parent, const EnvironmentValues& values);
+
+  // Runs it modally: the values on OK, none on Cancel.
+  std::optional<EnvironmentValues> Run();
+
+ private:
+  EnvironmentForm form_;
+  FormBinder binder_;
+};
+
+// The button bar's Environment command: the result display is off while the dialog is
+// open; OK gives the values to the board, estimates the enclosure again and redraws.
+void ShowEnvironmentDialog(CMainFrame& frame);

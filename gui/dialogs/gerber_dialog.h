@@ -1,0 +1,175 @@
+#pragma once
+// The modeless "Gerber File" dialog of the main frame: a notebook with the wiring page
+// (Gerber or ".gbf" files per layer) and the thermal via page (drill files as board
+// artwork). Made hidden with the frame; the board size dialog's "Settings of wiring
+// data" opens it. Its rules are the pages' (forms/gerber_page.h).
+//
+// Each page's controls carry the ids below; a test or a user reaches them with the
+// mouse or Tab: the list (kFileList) selects rows with a click (Ctrl/Shift extend),
+// the arrow keys move the selection; Import opens the file dialog; files dropped on a
+// page go to its selected rows; a second click in a cell of a selected row edits it
+// in place (a combo box over the cell, committed by the next click in the list); the
+// buttons "c1" and "c2" choose the surface and line colour of the selected rows.
+#include <wx/dialog.h>
+#include <wx/panel.h>
+
+#include <string>
+#include <vector>
+
+#include "forms/gerber_page.h"
+#include "gui/dialogs/frame_dialog_services.h"
+
+class CListCtrl2;
+class CMainFrame;
+class wxComboBox;
+class wxNotebook;
+class wxSizer;
+
+namespace gerber_ids {
+enum : int {
+  kFormat = 1222,
+  kFileList = 2037,
+  kImport = 1017,
+  kDelete = 1018,
+  kOffsetX = 1154,
+  kOffsetY = 1155,
+  kRotation = 1157,
+  kBoardX = 11000,
+  kBoardY = 1161,
+  kAutomatic = 2040,
+  kMeshSize = 3021,
+  kPresetColors = 2020,  // wiring page: yellow wiring; drill page: white holes
+  kCopperColors = 2021,  // wiring page only
+  kResetColorLabel = 1709,
+  kReverse = 1167,
+  kConstant = 1169,
+  kPreview = 1020,
+  kApply = 1019,
+  kClose = 1021,
+  kSurfaceColor = 2019,
+  kLineColor = 2009,
+  kCheckFace = 1186,
+  kIgnoreLoopErrors = 1187,
+  kDumpPolygons = 1188,
+  kThroughHole = 1150,
+  kIvh = 1151,
+  kLayerFrom = 1162,
+  kLayerTo = 1012,
+  kFilledVia = 1163,
+  kPlating = 1712,
+  kPreviewTimes100 = 1164,
+  kInPlaceEditor = 1711,
+};
+}  // namespace gerber_ids
+
+// What both pages share: the list with its in-place editor, the file dialog and file
+// drop, the colour dialog, the preview, Apply and Close.
+class CGerberPage : public wxPanel {
+ public:
+  CGerberPage(wxWindow* parent, CMainFrame& frame, DialogServices& services, GerberPageKind kind);
+
+  // Writes the rows (rebuilt when `keepRows` is false) and the controls that follow
+  // the selection; the general fields are written only by FillGeneral.
+  void RefreshList(bool keepRows);
+  // The board size, mesh size, offsets and switches from the model.
+  virtual void FillGeneral() = 0;
+  // Files from the file dialog or a drop, as the user gave them.
+  void ImportFiles(const std::vector<std::string>& paths, bool dropped);
+
+  GerberPage& logic() { return logic_; }
+  CListCtrl2* list() const { return list_; }
+  wxComboBox* inPlaceEditor() const { return editor_; }
+
+ protected:
+  // The page's fields into the model (rebuilds the grid once).
+  virtual void ApplySettings() = 0;
+  // ApplySettings when every enabled number field can be used; otherwise the message,
+  // the field focused with its text selected, and false with nothing applied.
+  bool ApplyIfUsable();
+  virtual void UpdateButtons() = 0;
+  // Controls that follow the first selected row.
+  virtual void FillSelectionFields() {}
+  // The format line, the list with these columns (headers, widths) and Import and
+  // Delete, in a vertical sizer for the rest of the page.
+  wxSizer* BuildFileList(const std::string& formatLabel, const std::string& format,
+                         const std::vector<std::pair<std::string, int>>& columns);
+  // The edits, check boxes and buttons of the general settings.
+  void SetText(int id, const std::string& text);
+  std::string Text(int id) const;
+  double Real(int id) const;
+  bool Checked(int id) const;
+  void SetChecked(int id, bool checked);
+  void EnableControl(int id, bool enabled);
+  void BindCommonButtons();
+  void Finish();
+
+  CMainFrame& frame_;
+  DialogServices& services_;
+  GerberPage logic_;
+  CListCtrl2* list_ = nullptr;
+  wxComboBox* editor_ = nullptr;
+
+ private:
+  void BuildList(const std::vector<std::pair<std::string, int>>& columns);
+  std::vector<bool> ListSelection() const;
+  void TakeListSelection();
+  void OnListClick(const wxPoint& point);
+  void ShowEditor();
+  void ChooseColour(CellClick which);
+  void OnImport();
+  void OnDelete();
+  void OnAutomatic();
+  void OnPreview();
+  void OnApply();
+  void OnClose();
+  void SetPreviewCaption();
+};
+
+class CDialogEx_GBF1 : public CGerberPage {
+ public:
+  CDialogEx_GBF1(wxWindow* parent, CMainFrame& frame, DialogServices& services);
+  void FillGeneral() override;
+
+ private:
+  void ApplySettings() override;
+  void UpdateButtons() override;
+  void FillSelectionFields() override;
+  void ReadSwitches();
+};
+
+class CDialogEx_GBF2 : public CGerberPage {
+ public:
+  CDialogEx_GBF2(wxWindow* parent, CMainFrame& frame, DialogServices& services);
+  void FillGeneral() override;
+  // The connection lists offer "L1" to the last layer.
+  void FillConnectionLayers();
+
+ private:
+  void ApplySettings() override;
+  void UpdateButtons() override;
+  void FillSelectionFields() override;
+};
+
+class CDialogEx_GBF0 : public wxDialog {
+ public:
+  explicit CDialogEx_GBF0(CMainFrame& frame);
+
+  // Placed at the frame's left edge 200 pixels below its top, both pages rebuilt from
+  // the model, and shown.
+  void Open();
+  // Both pages write their rows again (kept or rebuilt) and the values of the grid.
+  void RefreshPages(bool keepRows);
+
+  wxNotebook* tabs() const { return tabs_; }
+  CDialogEx_GBF1& wiringPage() const { return *wiring_; }
+  CDialogEx_GBF2& drillPage() const { return *drill_; }
+  // The page shown: 0 wiring, 1 thermal via (what the preview shows).
+  int CurrentTab() const;
+
+ private:
+  CMainFrame& frame_;
+  FrameDialogServices services_;
+  wxNotebook* tabs_;
+  CDialogEx_GBF1* wiring_;
+  CDialogEx_GBF2* drill_;
+};

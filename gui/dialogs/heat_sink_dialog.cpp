@@ -1,0 +1,304 @@
+#include "gui/dialogs/heat_sink_dialog.h"
+
+#include <algorithm>
+
+#include <wx/button.h>
+#include <wx/display.h>
+#include <wx/checkbox.h>
+#include <wx/grid.h>
+#include <wx/panel.h>
+#include <wx/radiobut.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "gui/widgets/translate_window.h"
+#include "forms/dialog_services.h"
+#include "gui/dialogs/dialog_rows.h"
+#include "model/document.h"
+#include "model/host.h"
+#include "model/obj_cooling.h"
+
+using namespace heat_sink_ids;
+
+namespace {
+
+wxString Wx(const std::string& text) { return wxString::FromUTF8(text); }
+
+// Radios side by side, the first one starting the group.
+wxSizer* RadioRow(wxWindow* parent, std::initializer_list<std::pair<int, const char*>> radios) {
+  auto* row = new wxBoxSizer(wxHORIZONTAL);
+  bool first = true;
+  for (const auto& [id, key] : radios) {
+    row->Add(new wxRadioButton(parent, id, key, wxDefaultPosition, wxDefaultSize, first ? wxRB_GROUP : 0), 0,
+             wxALL, parent->FromDIP(3));
+    first = false;
+  }
+  return row;
+}
+
+// The grid shows the contact columns after the entry number, which each row keeps.
+constexpr int kFirstShownColumn = kContactName;
+
+}  // namespace
+
+CDialogDDD::CDialogDDD(wxWindow* parent, DialogServices& services, Hooks hooks)
+    : CEditDialog(parent, "$HEATSINKPROP"), services_(services), hooks_(std::move(hooks)), binder_(*this) {
+  auto* sides = new wxBoxSizer(wxHORIZONTAL);
+  auto* all = new wxBoxSizer(wxVERTICAL);
+  sides->Add(all, 0, wxEXPAND);
+
+  auto* names = NewFieldGrid(this);
+  AddEditRow(this, names, "$0127", kName);
+  // The name is the sink's own (or the next one's); the dialog never changes it.
+  static_cast<wxTextCtrl*>(FindWindow(kName))->SetEditable(false);
+  all->Add(names, 0, wxEXPAND | wxALL, FromDIP(6));
+
+  wxStaticBoxSizer* type = AddGroup(this, all, "$0125");
+  type->Add(RadioRow(type->GetStaticBox(), {{kTypePlate, "$0110"}, {kTypeFin, "$0031"}, {kTypeEnclosure, "$0116"}}));
+
+  wxStaticBoxSizer* size = AddGroup(this, all, "$0126");
+  wxWindow* sizeBox = size->GetStaticBox();
+  auto* sizeGrid = NewFieldGrid(sizeBox);
+  AddEditRow(sizeBox, sizeGrid, "X", kSizeX, "mm");
+  AddEditRow(sizeBox, sizeGrid, "Y", kSizeY, "mm");
+  AddEditRow(sizeBox, sizeGrid, "Z", kSizeZ, "mm");
+  AddEditRow(sizeBox, sizeGrid, "$0048", kDistance, "mm");
+  size->Add(sizeGrid, 0, wxEXPAND | wxALL, FromDIP(4));
+  auto* contact = new wxBoxSizer(wxHORIZONTAL);
+  contact->Add(new wxButton(sizeBox, kPickPart, "$0107"), 0, wxALL, FromDIP(3));
+  contact->Add(new wxCheckBox(sizeBox, kAutoContact, "$0062"), 0, wxALIGN_CENTER_VERTICAL | wxALL, FromDIP(3));
+  contact->Add(new wxButton(sizeBox, kSetContact, "$0071"), 0, wxALL, FromDIP(3));
+  size->Add(contact);
+
+  auto* material = NewFieldGrid(this);
+  AddEditRow(this, material, "$0059", kConductivity, "W/(m*K)");
+  AddEditRow(this, material, "$EMISSIVITY", kEmissivity, "", kEmissivityLabel);
+  AddEditRow(this, material, "$0082", kCorrection, "", kCorrectionLabel);
+  all->Add(material, 0, wxEXPAND | wxALL, FromDIP(6));
+
+  // Everything below belongs to a plate fin only, and goes with the type.
+  fins_ = new wxPanel(this);
+  auto* finAll = new wxBoxSizer(wxVERTICAL);
+  auto* fins = NewFieldGrid(fins_);
+  fins->Add(new wxStaticText(fins_, kFinParameterLabel, "$0029"));
+  fins->AddSpacer(0);
+  fins->AddSpacer(0);
+  AddEditRow(fins_, fins, "$0030", kFinCount, "", kFinCountLabel);
+  AddEditRow(fins_, fins, "$0028", kFinWidth, "mm", kFinWidthLabel, kFinWidthUnit);
+  AddEditRow(fins_, fins, "$0027", kGapWidth, "mm", kGapWidthLabel, kGapWidthUnit);
+  static_cast<wxTextCtrl*>(FindWindow(kGapWidth))->SetEditable(false);
+  AddEditRow(fins_, fins, "$0033", kBaseThickness, "mm", kBaseThicknessLabel, kBaseThicknessUnit);
+  finAll->Add(fins, 0, wxEXPAND | wxALL, FromDIP(6));
+
+  finAll->Add(RadioRow(fins_, {{kNatural, "$NATURALCOOL"}, {kForced, "$FORCEDCOOL"}}), 0, wxLEFT, FromDIP(6));
+  auto* air = NewFieldGrid(fins_);
+  AddEditRow(fins_, air, "$WINDVEL", kWindVelocity, "m/s", kWindLabel, kWindUnit);
+  air->Add(new wxStaticText(fins_, kFlowLabel, "$0112"), 0, wxALIGN_CENTER_VERTICAL);
+  air->Add(RadioRow(fins_, {{kFlowX, "X"}, {kFlowY, "Y"}}));
+  air->AddSpacer(0);
+  finAll->Add(air, 0, wxEXPAND | wxALL, FromDIP(6));
+
+  finAll->Add(new wxCheckBox(fins_, kSpecifyR, "$0087"), 0, wxLEFT, FromDIP(6));
+  auto* forced = NewFieldGrid(fins_);
+  AddEditRow(fins_, forced, "", kResistance, "K/W", -1, kResistanceUnit);
+  finAll->Add(forced, 0, wxEXPAND | wxALL, FromDIP(6));
+
+  finAll->Add(new wxStaticText(fins_, kInletLabel, "$0113"), 0, wxLEFT, FromDIP(6));
+  finAll->Add(RadioRow(fins_, {{kInletAmbient, "$ATEMP"}, {kInletEnclosure, "$0117"}, {kInletUser, "$0057"}}), 0,
+              wxLEFT, FromDIP(6));
+  auto* inlet = NewFieldGrid(fins_);
+  AddEditRow(fins_, inlet, "", kInletTemperature, "$DEG1", -1, kInletUnit);
+  finAll->Add(inlet, 0, wxEXPAND | wxALL, FromDIP(6));
+  fins_->SetSizer(finAll);
+  TranslateWindow(fins_);  // the dialog translates its own rows, not those of a panel in it
+  all->Add(fins_, 0, wxEXPAND);
+
+  auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+  for (const auto& [id, key] : {std::pair<int, const char*>{kCreate, "$CREATE"}, {kApply, "$APPLY"},
+                                {kPreview, "$PREVIEW"}, {kCancel, "$CANCEL"}, {kOk, "OK"}}) {
+    buttons->Add(new wxButton(this, id, key), 0, wxALL, FromDIP(3));
+  }
+  all->Add(buttons, 0, wxALIGN_RIGHT | wxALL, FromDIP(3));
+
+  // The contact list, folded in until "Set contact condition" opens it.
+  contacts_ = new wxPanel(this);
+  grid_ = new wxGrid(contacts_, kContactList);
+  grid_->CreateGrid(0, kContactColumns - kFirstShownColumn);
+  grid_->HideRowLabels();
+  grid_->SetSelectionMode(wxGrid::wxGridSelectRows);
+  const char* headers[] = {"$PTNAME", "$0070", "$0007", "$0006", "$0072"};
+  const char* units[] = {"", "", "", "[W/(m*K)]", "[K/W]"};
+  for (int c = 0; c < kContactColumns - kFirstShownColumn; ++c) {
+    grid_->SetColLabelValue(c, Wx(TranslateText(headers[c]) + units[c]));
+  }
+  auto* list = new wxBoxSizer(wxVERTICAL);
+  list->Add(grid_, 1, wxEXPAND | wxALL, FromDIP(4));
+  contacts_->SetSizer(list);
+  contacts_->Hide();
+  sides->Add(contacts_, 1, wxEXPAND);
+
+  SetSizer(sides);
+  FinishControls();
+
+  // The type radios fill again; the cooling radios only change what may be typed.
+  for (int id : {kTypePlate, kTypeFin, kTypeEnclosure}) {
+    Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) {
+      binder_.ReadAll(form_.form);
+      form_.OnTypeChanged(services_.doc());
+      WriteAll();
+    }, id);
+  }
+  for (int id : {kForced, kNatural}) {
+    Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { UpdateEnableState(); }, id);
+  }
+  // Fin values, the forced resistance, the wind and the choices are read as they change.
+  const auto changed = [this](wxCommandEvent&) {
+    if (binder_.Writing()) return;
+    binder_.ReadAll(form_.form);
+    form_.OnFieldChanged(services_.doc());
+    WriteAll();
+  };
+  for (int id : {kFinCount, kFinWidth, kBaseThickness, kResistance, kWindVelocity}) Bind(wxEVT_TEXT, changed, id);
+  for (int id : {kInletAmbient, kInletEnclosure, kInletUser, kFlowX, kFlowY}) Bind(wxEVT_RADIOBUTTON, changed, id);
+  Bind(wxEVT_CHECKBOX, changed, kSpecifyR);
+  Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
+    binder_.ReadAll(form_.form);
+    form_.AutoContact(services_.doc(), services_);
+    WriteAll();
+  }, kAutoContact);
+
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+    binder_.ReadAll(form_.form);
+    form_.Create(services_.doc(), services_);
+    WriteAll();
+    FieldsTaken();
+  }, kCreate);
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+    if (grid_->IsCellEditControlEnabled()) grid_->DisableCellEditControl();  // the cell being typed counts
+    binder_.ReadAll(form_.form);
+    form_.Apply(services_.doc(), services_);
+    WriteAll();
+    FieldsTaken();
+  }, kApply);
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+    binder_.ReadAll(form_.form);
+    form_.Apply(services_.doc(), services_);
+    WriteAll();
+    if (FieldsTaken() && hooks_.togglePreview) hooks_.togglePreview();
+  }, kPreview);
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+    binder_.ReadAll(form_.form);
+    form_.Apply(services_.doc(), services_);
+    WriteAll();
+    if (!FieldsTaken()) return;  // the dialog stays open on the field
+    Hide();
+    EndPreview();
+  }, kOk);
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCloseRequest(); }, kCancel);
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+    if (form_.PickPart(services_.doc(), services_)) WriteAll();
+  }, kPickPart);
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+    contacts_->Show(!contacts_->IsShown());
+    FitOnScreen();
+  }, kSetContact);
+  grid_->Bind(wxEVT_GRID_CELL_CHANGED, [this](wxGridEvent& e) { OnCellChanged(e.GetRow(), e.GetCol()); });
+}
+
+void CDialogDDD::ShowFor(CPartObj_Cool* sink) {
+  form_.SetCurrent(sink);
+  form_.Fill(services_.doc());
+  form_.UpdateContactList(services_.doc());
+  WriteAll();
+  Show();
+  Raise();
+}
+
+void CDialogDDD::Follow(CPartObj_Cool& sink) {
+  form_.SetCurrent(&sink);
+  if (!IsShown()) return;
+  form_.Fill(services_.doc());
+  form_.UpdateContactList(services_.doc());
+  WriteAll();
+}
+
+void CDialogDDD::Refresh() {
+  form_.Fill(services_.doc());
+  WriteAll();
+}
+
+void CDialogDDD::UpdateEnableState() {
+  binder_.ReadAll(form_.form);
+  form_.UpdateEnableState(services_.doc());
+  WriteAll();
+}
+
+CPartObj_Cool* CDialogDDD::CurrentSink() const { return form_.Current(services_.doc()); }
+
+bool CDialogDDD::ContactListShown() const { return contacts_->IsShown(); }
+
+void CDialogDDD::OnCloseRequest() {
+  if (grid_->IsCellEditControlEnabled()) grid_->HideCellEditControl();
+  form_.Cancel(services_);
+  Hide();
+  EndPreview();
+}
+
+bool CDialogDDD::FieldsTaken() {
+  const auto refused = form_.CheckFields();
+  if (refused) FocusField(*this, refused->field);
+  return !refused;
+}
+
+void CDialogDDD::EndPreview() {
+  if (hooks_.previewOn && hooks_.previewOn() && hooks_.togglePreview) hooks_.togglePreview();
+}
+
+void CDialogDDD::WriteAll() {
+  binder_.Write(form_.form);
+  fins_->Show(form_.form.State(kFinCount).shown);
+  WriteRows();
+  FitOnScreen();
+}
+
+void CDialogDDD::FitOnScreen() {
+  Layout();
+  Fit();
+  // Grown by the fins or the contact list, the dialog moves back onto its display.
+  const int display = wxDisplay::GetFromWindow(this);
+  if (display == wxNOT_FOUND) return;
+  const wxRect area = wxDisplay(static_cast<unsigned>(display)).GetClientArea();
+  const wxRect now = GetScreenRect();
+  wxPoint at = now.GetPosition();
+  at.x = std::max(area.GetLeft(), std::min(at.x, area.GetRight() + 1 - now.GetWidth()));
+  at.y = std::max(area.GetTop(), std::min(at.y, area.GetBottom() + 1 - now.GetHeight()));
+  if (at != now.GetPosition()) Move(at);
+}
+
+void CDialogDDD::WriteRows() {
+  const std::vector<ContactRow>& rows = form_.Rows();
+  const int count = static_cast<int>(rows.size());
+  if (grid_->IsCellEditControlEnabled()) grid_->HideCellEditControl();
+  if (grid_->GetNumberRows() > count) grid_->DeleteRows(count, grid_->GetNumberRows() - count);
+  if (grid_->GetNumberRows() < count) grid_->AppendRows(count - grid_->GetNumberRows());
+  const wxString choices[] = {Wx(TranslateText("$0010")), Wx(TranslateText("$0014"))};
+  for (int r = 0; r < count; ++r) {
+    for (int c = kFirstShownColumn; c < kContactColumns; ++c) {
+      const int shown = c - kFirstShownColumn;
+      grid_->SetCellValue(r, shown, Wx(rows[r].cells[c]));
+      grid_->SetReadOnly(r, shown, rows[r].readOnly || c < kContactTim);
+      if (c == kContactTim) grid_->SetCellEditor(r, shown, new wxGridCellChoiceEditor(2, choices));
+    }
+  }
+  grid_->AutoSizeColumns(false);
+  contacts_->SetMinSize(wxSize(std::max(grid_->GetBestSize().x, FromDIP(360)) + FromDIP(12), FromDIP(160)));
+}
+
+void CDialogDDD::OnCellChanged(int row, int gridColumn) {
+  const std::string text = grid_->GetCellValue(row, gridColumn).utf8_string();
+  form_.CommitCell(services_.doc(), services_, row, gridColumn + kFirstShownColumn, text);
+  // The grid is still finishing its edit: its rows are written once it has.
+  CallAfter([this] { WriteRows(); });
+}

@@ -1,0 +1,55 @@
+#include "gui/dialogs/idf_options_dialog.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/sizer.h>
+
+#include "forms/idf_import.h"
+#include "import/idf_data.h"
+
+CDialogEx_IDF::CDialogEx_IDF(wxWindow* parent, Document& doc, IdfData& idf)
+    : CEditDialog(parent, "IDF File"), doc_(doc), idf_(idf), binder_(*this) {
+  auto* column = new wxBoxSizer(wxVERTICAL);
+  for (const auto& [id, key] : {std::pair<int, const char*>{idf_ids::kLoadOutline, "$0051"},
+                                {idf_ids::kLoadParts, "$0106"},
+                                {idf_ids::kDrillAsVias, "$0017"}}) {
+    auto* check = new wxCheckBox(this, id, key);
+    check->Bind(wxEVT_CHECKBOX, [this, id = id](wxCommandEvent&) { OnCheck(id); });
+    column->Add(check, 0, wxALL, 6);
+  }
+  auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+  auto* load = new wxButton(this, wxID_OK, "$READ2");
+  load->SetDefault();
+  load->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnLoad(); });
+  buttons->Add(load, 0, wxALL, 6);
+  buttons->Add(new wxButton(this, wxID_CANCEL, "$CANCEL"), 0, wxALL, 6);
+  column->Add(buttons, 0, wxALIGN_RIGHT);
+  SetSizer(column);
+  FinishControls();
+}
+
+void CDialogEx_IDF::FillOptions() {
+  FillIdfOptions(idf_, form_);
+  binder_.Write(form_);
+}
+
+void CDialogEx_IDF::OnCheck(int id) {
+  if (binder_.Writing()) return;
+  binder_.Read(id, form_);
+  ReadIdfOption(id, form_, idf_);
+  if (redraw) redraw();
+}
+
+void CDialogEx_IDF::OnLoad() {
+  LoadIdfImport(doc_, idf_);
+  Hide();
+  if (redraw) redraw();
+  if (afterLoad) afterLoad();
+}
+
+void CDialogEx_IDF::OnCancel() {
+  CancelIdfImport(doc_, idf_);
+  Hide();
+  if (afterCancel) afterCancel();
+  if (redraw) redraw();
+}

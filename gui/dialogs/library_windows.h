@@ -1,0 +1,182 @@
+#pragma once
+// The windows of the parts library, made with the main frame and kept until it goes:
+// the user library page (a tab of the property window), the register dialog and the
+// library dialog (both modeless, made hidden). The button bar's Library command shows
+// the library dialog.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <wx/dialog.h>
+#include <wx/panel.h>
+
+#include "library/csv_library.h"
+#include "forms/library_parts.h"
+#include "forms/library_tree.h"
+#include "model/host.h"
+
+class CMainFrame;
+class CWndColorCheckTree;
+class CDialogNEWLIB;
+class CDialogPropRegist;
+class wxButton;
+class wxChoice;
+class wxCommandEvent;
+class wxListCtrl;
+class wxTextCtrl;
+struct EnvSettings;
+
+// The text of a language key for a label; labels are made translated, so that the
+// sizers measure the text shown.
+inline wxString LibraryText(const char* key) { return wxString::FromUTF8(TranslateText(key)); }
+
+// Control ids of the library windows.
+namespace library_ids {
+enum : int {
+  kRegister = 1038,
+  kPlace = 1039,
+  kModifyPath = 1040,
+  kOpenFolder = 1041,
+  kUpdate = 1042,
+  kCsv = 1048,
+  kFolder = 1166,
+  kFolderLabel = 1168,
+  // The register dialog.
+  kOk = 1017,
+  kCancel = 1018,
+  kObjectList = 1164,
+  kEntryName = 1165,
+  // The library dialog.
+  kSearch = 1017,
+  kPreview = 1018,
+  kValueList = 1173,
+  kPartList = 1174,
+  kMode = 1175,
+  kSearchText = 1176,
+  kColumn = 1177,
+  kReference = 1178,
+  kThermalModel = 1179,
+  kCreate = 1180,
+  kThermalModelLabel = 1182,
+};
+}  // namespace library_ids
+
+// The user library page: the library folder, its tree, and the commands.
+class CDialogPropLibrary : public wxPanel {
+ public:
+  CDialogPropLibrary(wxWindow* parent, CMainFrame& frame, EnvSettings& env);
+
+  // Scans the folder into the tree, shows the folder, relists the register dialog
+  // and sets the buttons.
+  void Refresh();
+  // After a model or selection change: the register dialog's list and the buttons
+  // (the folder is scanned again only on Refresh).
+  void FollowModel();
+  void FillLibraryTree();
+  void UpdateButtonStates();
+
+  const std::vector<LibraryNode>& nodes() const { return nodes_; }
+  // The keys of the selected tree nodes, in tree order.
+  std::vector<std::string> SelectedKeys() const;
+  CWndColorCheckTree* tree() const { return tree_; }
+  std::filesystem::path LibraryFolder() const;
+
+  // Set by the library windows: the register and library dialogs.
+  CDialogPropRegist* registerDialog = nullptr;
+  CDialogNEWLIB* libraryDialog = nullptr;
+
+ private:
+  void OnRegister();
+  void OnPlaceLibraryEntries();
+  void OnModifyPath();
+  void OnOpenLibraryFolder();
+  void OnSelectCsvLibrary();
+  void OnTreeSelect(wxCommandEvent& event);
+  void OnTreeOpen(wxCommandEvent& event);
+
+  CMainFrame& frame_;
+  EnvSettings& env_;
+  std::vector<LibraryNode> nodes_;
+  wxTextCtrl* folder_ = nullptr;
+  CWndColorCheckTree* tree_ = nullptr;
+  wxButton* register_ = nullptr;
+  wxButton* place_ = nullptr;
+};
+
+// The register dialog: the selected objects and the new item's name.
+class CDialogPropRegist : public wxDialog {
+ public:
+  CDialogPropRegist(wxWindow* parent, CMainFrame& frame, CDialogPropLibrary& page);
+
+  // Relists the selected objects and makes the entry name unique.
+  void ListSelectedParts();
+  void UpdateName();
+  const std::vector<std::string>& names() const { return names_; }
+  void OnRegister();
+
+ private:
+  CMainFrame& frame_;
+  CDialogPropLibrary& page_;
+  std::vector<std::string> names_;
+  wxTextCtrl* list_ = nullptr;
+  wxTextCtrl* name_ = nullptr;
+};
+
+// The library dialog: parts of the CSV library or items of the user library, made
+// into board objects by Preview and Create.
+class CDialogNEWLIB : public wxDialog {
+ public:
+  CDialogNEWLIB(wxWindow* parent, CMainFrame& frame, CDialogPropLibrary& page, EnvSettings& env);
+
+  bool LoadCsvLibrary(const std::string& path);
+  void FillValueList();
+  void FillPartList();
+  void SyncSelectionFields();
+  void UpdateTypeControls();
+  void OnPreview();
+  void OnCreate();
+  // Escape and the close box: the preview goes, the dialog hides.
+  void OnCancel();
+
+  const CsvLibrary& library() const { return library_; }
+  const LibraryPreview& preview() const { return preview_; }
+
+ private:
+  void OnSearch();
+  LibraryPartOrder Order() const;
+  std::vector<std::string> SelectedTexts(wxListCtrl* list) const;
+
+  CMainFrame& frame_;
+  CDialogPropLibrary& page_;
+  EnvSettings& env_;
+  CsvLibrary library_;
+  LibraryPreview preview_;
+  std::string search_;
+  wxChoice* mode_ = nullptr;
+  wxTextCtrl* searchText_ = nullptr;
+  wxChoice* column_ = nullptr;
+  wxListCtrl* values_ = nullptr;
+  wxListCtrl* parts_ = nullptr;
+  wxTextCtrl* reference_ = nullptr;
+  wxChoice* model_ = nullptr;
+  wxWindow* modelLabel_ = nullptr;
+};
+
+// The three windows of the main frame.
+class CLibraryWindows {
+ public:
+  explicit CLibraryWindows(CMainFrame& frame);
+  CLibraryWindows(const CLibraryWindows&) = delete;
+  CLibraryWindows& operator=(const CLibraryWindows&) = delete;
+
+  CDialogPropLibrary& page() const { return *page_; }
+  CDialogPropRegist& registerDialog() const { return *register_; }
+  CDialogNEWLIB& libraryDialog() const { return *library_; }
+  // Shows the library dialog (the button bar's Library command).
+  void ShowLibraryDialog();
+
+ private:
+  CDialogPropLibrary* page_;
+  CDialogPropRegist* register_;
+  CDialogNEWLIB* library_;
+};

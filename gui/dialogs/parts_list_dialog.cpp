@@ -1,0 +1,292 @@
+#include "gui/dialogs/parts_list_dialog.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/combobox.h>
+#include <wx/dcclient.h>
+#include <wx/filedlg.h>
+#include <wx/menu.h>
+#include <wx/scrolwin.h>
+#include <wx/settings.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+#include <algorithm>
+
+#include "shell/button_bar_logic.h"
+#include "gui/app/kalvo_app.h"
+#include "gui/app/main_frame.h"
+#include "gui/widgets/owner_drawn_list.h"
+#include "gui/widgets/translate_window.h"
+#include "forms/parts_list_csv.h"
+#include "forms/ui_message.h"
+#include "gui/dialogs/frame_dialog_services.h"
+#include "model/document.h"
+
+using namespace parts_list_ids;
+namespace keys = parts_list_keys;
+
+namespace {
+
+wxString Wx(const std::string& text) { return wxString::FromUTF8(text); }
+std::string Utf8(const wxString& text) { return text.utf8_string(); }
+
+// The cell text that paints a cell in the button-face colour: what cannot be edited.
+std::string GreyMark() {
+  const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+  return "#" + std::to_string(face.Red() + 256 * face.Green() + 65536 * face.Blue());
+}
+
+}  // namespace
+
+CDialogLIBDLG::CDialogLIBDLG(wxWindow* parent, std::vector<PartsListColumn>& columns,
+                             std::vector<PartsListRow>& rows, DialogServices& services,
+                             const std::string& title, int language)
+    : wxDialog(parent, wxID_ANY, "$PARTSLIST", wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+      columns_(columns),
+      rows_(rows),
+      table_(columns, rows),
+      services_(services),
+      title_(title),
+      language_(language) {
+  summary_ = new wxStaticText(this, kSummary, "$PARTNUMANDHEAT1");
+  auto* columnsButton = new wxButton(this, kColumnsButton, "$SHOWCOLUMN2");
+  list_ = new CListCtrl2(this, kList);
+  list_->GridLines = 1;
+  editor_ = new wxComboBox(list_, kEditor, "", wxPoint(0, 0), wxSize(100, -1), 0, nullptr, wxCB_DROPDOWN);
+  editor_->Hide();
+
+  auto* top = new wxBoxSizer(wxHORIZONTAL);
+  top->Add(summary_, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 10);
+  top->Add(columnsButton, 0);
+  auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+  buttons->AddStretchSpacer();
+  buttons->Add(new wxButton(this, wxID_CANCEL, "$CANCEL"), 0, wxRIGHT, 6);
+  auto* ok = new wxButton(this, wxID_OK, "OK");
+  ok->SetDefault();  // Enter in the cell editor stores the cell (OnOk)
+  buttons->Add(ok, 0);
+  auto* sizer = new wxBoxSizer(wxVERTICAL);
+  sizer->Add(top, 0, wxEXPAND | wxALL, 8);
+  sizer->Add(list_, 1, wxEXPAND | wxLEFT | wxRIGHT, 8);
+  sizer->Add(buttons, 0, wxEXPAND | wxALL, 8);
+  SetSizer(sizer);
+  SetSize(FromDIP(wxSize(1000, 480)));
+  SetMinSize(FromDIP(wxSize(400, 200)));
+
+  Bind(EVT_LIST2_LEFT_UP, &CDialogLIBDLG::OnListUp, this);
+  list_->rowsWindow()->Bind(wxEVT_RIGHT_UP, [this](wxMouseEvent&) {
+    wxMenu menu;
+    menu.Append(kCsvOutput, language_ == 0 ? Wx("CSVファイルに出力") : wxString("CSV output"));
+    PopupMenu(&menu);
+  });
+  Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnCsvOutput(); }, kCsvOutput);
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); }, wxID_OK);
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnColumnSettings(); }, kColumnsButton);
+
+  BuildColumns();
+  FillPartsList(true);
+  TranslateWindow(this);
+}
+
+void CDialogLIBDLG::BuildColumns() {
+  list_->DeleteAllColumns();
+  wxClientDC dc(this);
+  dc.SetFont(GetFont());
+  const double dpi = GetDPIScaleFactor();
+  for (int c = 0; c < table_.VisibleCount(); ++c) {
+    const PartsListColumn& column = table_.Column(c);
+    int width = dc.GetTextExtent(Wx(column.caption)).x + static_cast<int>(15 * dpi);
+    if (column.key == keys::kModelNumber) width += static_cast<int>(80 * dpi);
+    if (column.key == keys::kIsHeating) width += static_cast<int>(20 * dpi);
+    if (column.key == keys::kIdentity) width = 0;  // present, never seen
+    list_->InsertColumn(c, column.caption, width);
+  }
+}
+
+void CDialogLIBDLG::FillPartsList(bool resetFlags) {
+  list_->DeleteAllItems();
+  const std::string grey = GreyMark();
+  for (int r = 0; r < table_.RowCount(); ++r) {
+    list_->InsertItem(r, table_.VisibleCount() > 0 ? table_.CellText(r, 0) : std::string());
+    for (int c = 1; c < table_.VisibleCount(); ++c) {
+      list_->SetItemText(r, c, table_.CellGreyed(r, c) ? grey : table_.CellText(r, c));
+    }
+  }
+  if (resetFlags) {
+    table_.SetFlags(std::vector<bool>(rows_.size(), false));
+    ApplySelectionToParts();
+  }
+  SelectInList(table_.Flags());
+  summary_->SetLabel(Wx(table_.SummaryText()));
+}
+
+std::vector<bool> CDialogLIBDLG::ListSelection() const {
+  std::vector<bool> selection;
+  for (int r = 0; r < list_->GetItemCount(); ++r) selection.push_back(list_->IsItemSelected(r));
+  return selection;
+}
+
+void CDialogLIBDLG::SelectInList(const std::vector<bool>& selection) {
+  for (int r = 0; r < list_->GetItemCount() && r < static_cast<int>(selection.size()); ++r) {
+    list_->SetItemSelected(r, selection[r]);
+  }
+}
+
+void CDialogLIBDLG::ApplySelectionToParts() {
+  table_.ApplySelection(services_.doc());
+  services_.Redraw();
+}
+
+// The list has moved its selection by the time the button comes up.
+void CDialogLIBDLG::OnListUp(CListCtrl2Event& event) {
+  int column = -1;
+  const int row = list_->HitTest(event.point(), &column);
+  const std::string typed = editor_->IsShown() ? Utf8(editor_->GetValue()) : std::string();
+  const PartsListTable::ClickResult click = table_.Click(row, column, ListSelection(), typed);
+  if (click.editorOpened) OpenEditor(row, column);
+  if (click.refused) KeepEditorFor(*click.refused);
+  if (click.stored) {
+    editor_->Hide();
+    FillPartsList(false);
+  }
+  SelectInList(click.selection);
+  ApplySelectionToParts();
+}
+
+void CDialogLIBDLG::OpenEditor(int row, int column) {
+  editor_->Clear();
+  for (const std::string& choice : table_.Choices(column)) editor_->Append(Wx(choice));
+  editor_->SetValue(Wx(table_.CellText(row, column)));
+  const wxRect rowRect = list_->GetItemRect(row);
+  int left = rowRect.x;
+  for (int c = 0; c < column; ++c) left += list_->GetColumnWidth(c);
+  // At least wide enough to show a number beside the drop-down button.
+  editor_->SetSize(left, rowRect.y, std::max(list_->GetColumnWidth(column), FromDIP(110)), -1);
+  editor_->Show();
+  editor_->Raise();
+  editor_->SetFocus();
+  editor_->SelectAll();
+}
+
+bool CDialogLIBDLG::StoreEditedValues() {
+  const std::string typed = Utf8(editor_->GetValue());
+  if (const auto refused = table_.EditRefusal(typed)) {
+    KeepEditorFor(*refused);
+    return false;
+  }
+  editor_->Hide();
+  table_.StoreEdit(typed);
+  FillPartsList(false);
+  return true;
+}
+
+void CDialogLIBDLG::KeepEditorFor(const UiMessage& refusal) {
+  services_.ShowMessage(refusal);
+  editor_->Show();
+  editor_->SetFocus();
+  editor_->SelectAll();
+}
+
+void CDialogLIBDLG::OnOk() {
+  if (!editor_->IsShown()) {
+    EndModal(wxID_OK);
+    return;
+  }
+  // OK (or Enter) while a cell is edited stores the cell; the list stays open.
+  if (StoreEditedValues()) SelectInList(table_.Flags());
+}
+
+void CDialogLIBDLG::OnColumnSettings() {
+  CDialogLIBSEL dialog(this, columns_, language_);
+  if (dialog.ShowModal() != wxID_OK) return;
+  editor_->Hide();
+  table_.RebuildColumns();
+  BuildColumns();
+  FillPartsList(true);
+}
+
+void CDialogLIBDLG::OnCsvOutput() {
+  wxFileDialog ask(this, wxEmptyString, wxEmptyString, Wx(PartsListCsvFileName(title_)),
+                   "csv Files (*.csv)|*.csv|All Files (*.*)|*.*", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+  if (ask.ShowModal() != wxID_OK) return;
+  WriteCsv(Utf8(ask.GetPath()));
+}
+
+bool CDialogLIBDLG::WriteCsv(const std::string& path) {
+  std::string error;
+  if (WritePartsListCsv(path, columns_, rows_, &error)) return true;
+  services_.ShowMessage(UiMessage::Fixed("The parts list could not be written to %s (%s).",
+                                         "部品表を %s に書き込めませんでした (%s)。", {path, error}));
+  return false;
+}
+
+CDialogLIBSEL::CDialogLIBSEL(wxWindow* parent, std::vector<PartsListColumn>& columns, int language)
+    : wxDialog(parent, wxID_ANY, "$PROPCOLUMN", wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+      columns_(columns),
+      checks_(columns),
+      language_(language) {
+  auto* list = new wxScrolledWindow(this, kChecks, wxDefaultPosition, FromDIP(wxSize(320, 420)),
+                                    wxVSCROLL | wxBORDER_SUNKEN);
+  auto* rows = new wxBoxSizer(wxVERTICAL);
+  const int pitch = FromDIP(30);
+  for (int i = 1; i < checks_.Count(); ++i) {
+    auto* box = new wxCheckBox(list, kFirstCheck + i, Wx(columns[i].caption));
+    box->SetMinSize(wxSize(-1, pitch));
+    box->Bind(wxEVT_CHECKBOX, [this, i](wxCommandEvent& event) { checks_.SetChecked(i, event.IsChecked()); });
+    rows->Add(box, 0, wxLEFT, FromDIP(10));
+    boxes_.push_back(box);
+  }
+  list->SetSizer(rows);
+  list->SetScrollRate(0, pitch);  // a line is a row
+  ShowChecks();
+  auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+  buttons->Add(new wxButton(this, kDefault, "$DEFAULT"), 0);
+  buttons->AddStretchSpacer();
+  buttons->Add(new wxButton(this, wxID_CANCEL, "$CANCEL"), 0, wxRIGHT, 6);
+  auto* ok = new wxButton(this, wxID_OK, "OK");
+  ok->SetDefault();
+  buttons->Add(ok, 0);
+  auto* sizer = new wxBoxSizer(wxVERTICAL);
+  sizer->Add(new wxStaticText(this, wxID_ANY, "$SHOWCOLUMN1"), 0, wxALL, 8);
+  sizer->Add(list, 1, wxEXPAND | wxLEFT | wxRIGHT, 8);
+  sizer->Add(buttons, 0, wxEXPAND | wxALL, 8);
+  SetSizer(sizer);
+  // The list scrolls: the dialog does not grow to hold every row.
+  SetSize(FromDIP(wxSize(360, 560)));
+
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+    checks_.ResetToDefaults(language_);
+    ShowChecks();
+  }, kDefault);
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+    checks_.Apply(columns_);
+    EndModal(wxID_OK);
+  }, wxID_OK);
+  TranslateWindow(this);
+}
+
+void CDialogLIBSEL::ShowChecks() {
+  for (int i = 1; i < checks_.Count(); ++i) boxes_[i - 1]->SetValue(checks_.Checked(i));
+}
+
+void ShowPartsList(CMainFrame& frame) {
+  Document& doc = frame.doc;
+  AppState& app = theApp().state();
+  FrameDialogServices services(frame);
+  std::vector<PartsListRow> rows =
+      BuildPartsListRows(doc, doc.Settings.DrawResult != 0, doc.Display.DigitTemp);
+  int changed = 0;
+  {
+    // Selecting rows redraws the board without results and without recalculating.
+    const CalculationTrigger::Suspend suspend(doc);
+    CDialogLIBDLG dialog(&frame, app.PartsListColumns, rows, services, doc.Settings.Title, app.UILanguage);
+    if (dialog.ShowModal() == wxID_OK) changed = ReadBackPartsListRows(doc, rows);
+  }
+  if (changed > 0) {
+    services.ModelChanged();
+  } else {
+    services.Redraw();
+  }
+}

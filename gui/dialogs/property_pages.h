@@ -1,0 +1,83 @@
+#pragma once
+// The analysis, display and other-settings pages of the property window. They are
+// panels without default buttons, so Enter and Esc do nothing in them; every change of
+// a control goes at once into the settings (forms/property_pages.h holds what
+// it does), and the main frame calls FillFromFrame after a load, after results and
+// after the grid is rebuilt. A page taller than the property window scrolls.
+#include <wx/scrolwin.h>
+
+struct AppState;
+class DialogServices;
+class Document;
+struct EnvSettings;
+class wxSpinEvent;
+
+// What the pages of the board's settings share: the board they show, the frame's
+// services, and the flag that keeps their own writing from counting as the user's.
+class CBoardSettingsPage : public wxScrolledWindow {
+ public:
+  // Shows the values in force and offers what the board's state allows.
+  void FillFromFrame();
+  virtual void UpdateEnableState() = 0;
+
+ protected:
+  CBoardSettingsPage(wxWindow* parent, Document& doc, DialogServices& services);
+  // Writes the values in force into the controls; the filling flag is set.
+  virtual void FillControls() = 0;
+
+  Document& doc_;
+  DialogServices& services_;
+  int filling_ = 0;
+};
+
+class CDialogPropAnalysis1 : public CBoardSettingsPage {
+ public:
+  CDialogPropAnalysis1(wxWindow* parent, Document& doc, DialogServices& services, int uiLanguage);
+  void UpdateEnableState() override;
+
+ private:
+  void FillControls() override;
+  void OnControlChanged();
+  // The number fields whose text does not stand for the value in force show it.
+  void ShowValuesInForce();
+};
+
+class CDialogPropAnalysis2 : public CBoardSettingsPage {
+ public:
+  CDialogPropAnalysis2(wxWindow* parent, Document& doc, EnvSettings& env, DialogServices& services);
+  void UpdateEnableState() override;
+
+ private:
+  void FillControls() override;
+  void OnControlChanged();
+  void ShowValuesInForce();
+
+  EnvSettings& env_;
+};
+
+class CDialogPropDisplay : public CBoardSettingsPage {
+ public:
+  CDialogPropDisplay(wxWindow* parent, Document& doc, DialogServices& services);
+  void UpdateEnableState() override;
+
+ private:
+  void FillControls() override;
+  void OnControlChanged();
+  void OnVScroll(wxSpinEvent& event);
+  void ShowValuesInForce();
+};
+
+class CDialogPropOther : public wxScrolledWindow {
+ public:
+  CDialogPropOther(wxWindow* parent, AppState& app, DialogServices& services);
+  void UpdateControls();
+
+ private:
+  void OnChange();
+  void OnBrowseFolder();
+  void OnUseOfficeUserName();
+
+  AppState& app_;
+  DialogServices& services_;
+  int updating_ = 0;
+};

@@ -1,0 +1,62 @@
+#include <wx/button.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "gui/app/main_frame.h"
+#include "forms/library_register.h"
+#include "gui/dialogs/library_windows.h"
+#include "model/host.h"
+
+namespace ids = library_ids;
+
+CDialogPropRegist::CDialogPropRegist(wxWindow* parent, CMainFrame& frame, CDialogPropLibrary& page)
+    : wxDialog(parent, wxID_ANY, LibraryText("$UPDT"), wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+      frame_(frame),
+      page_(page) {
+  const int gap = FromDIP(4);
+  auto* all = new wxBoxSizer(wxVERTICAL);
+  all->Add(new wxStaticText(this, wxID_ANY, LibraryText("$REGOBJ")), 0, wxLEFT | wxRIGHT | wxTOP, gap);
+  list_ = new wxTextCtrl(this, ids::kObjectList, "", wxDefaultPosition, FromDIP(wxSize(260, 160)),
+                         wxTE_MULTILINE | wxTE_READONLY);
+  all->Add(list_, 1, wxEXPAND | wxALL, gap);
+  auto* nameRow = new wxBoxSizer(wxHORIZONTAL);
+  nameRow->Add(new wxStaticText(this, wxID_ANY, LibraryText("$0128")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, gap);
+  name_ = new wxTextCtrl(this, ids::kEntryName, "");
+  nameRow->Add(name_, 1);
+  all->Add(nameRow, 0, wxEXPAND | wxALL, gap);
+  auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+  buttons->AddStretchSpacer();
+  buttons->Add(new wxButton(this, ids::kOk, "OK"), 0, wxRIGHT, gap);
+  buttons->Add(new wxButton(this, ids::kCancel, LibraryText("$CANCEL")));
+  all->Add(buttons, 0, wxEXPAND | wxALL, gap);
+  SetSizerAndFit(all);
+  name_->ChangeValue(wxString::FromUTF8(TranslateText("$UNTITLED")));
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnRegister(); }, ids::kOk);
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Hide(); }, ids::kCancel);
+  Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { Hide(); });
+}
+
+void CDialogPropRegist::ListSelectedParts() {
+  names_ = SelectedObjectNames(frame_.doc);
+  std::string text;
+  for (const std::string& name : names_) text += name + "\n";
+  list_->ChangeValue(wxString::FromUTF8(text));
+  UpdateName();
+}
+
+void CDialogPropRegist::UpdateName() {
+  const std::string unique = MakeUniqueItemName(name_->GetValue().utf8_string(), page_.nodes());
+  name_->ChangeValue(wxString::FromUTF8(unique));
+}
+
+void CDialogPropRegist::OnRegister() {
+  // A name that cannot be used, a kept item or a failure leaves the dialog open with
+  // what the user typed; each has said why.
+  if (RegisterLibraryItem(frame_.doc, page_.LibraryFolder(), name_->GetValue().utf8_string()) !=
+      RegisterOutcome::Registered) {
+    return;
+  }
+  page_.Refresh();
+  Hide();
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The wiring-area and cut-out dialogs, modeless edit dialogs of the main frame: what
+// the board view's mouse draws (rectangle or polygon wiring areas with the ratio of new
+// areas; rectangular cut-outs or the polygonal board outline, which Reset removes) and
+// the modify dialog of the wiring area the board view chose. Their rules are the
+// forms' (forms/wiring_forms.h).
+#include "forms/wiring_forms.h"
+#include "gui/dialogs/edit_dialog.h"
+#include "gui/dialogs/form_binder.h"
+
+class CPartObj_HaisenBox;
+class DialogServices;
+
+class CDialogHaisenBoxNew : public CEditDialog {
+ public:
+  CDialogHaisenBoxNew(wxWindow* parent, DialogServices& services);
+  // Shows the dialog for drawing rectangles (the button bar's Wiring).
+  void ShowFilled();
+
+ private:
+  void OnCloseRequest() override;
+  WiringCreateForm create_;
+  DialogServices& services_;
+  FormBinder binder_;
+};
+
+class CDialogHaisenBoxProp : public CEditDialog {
+ public:
+  CDialogHaisenBoxProp(wxWindow* parent, DialogServices& services);
+  void ShowFor(const CPartObj_HaisenBox* area);
+  void Refresh();
+
+ private:
+  WiringModifyForm modify_;
+  DialogServices& services_;
+  FormBinder binder_;
+};
+
+class CDialogMat0New : public CEditDialog {
+ public:
+  CDialogMat0New(wxWindow* parent, DialogServices& services);
+  // Shows the dialog for drawing rectangular cut-outs (the button bar's Cut PCB).
+  void ShowFilled();
+  // Fills again for the mouse mode in force (after the view drew an outline).
+  void Refresh();
+
+ private:
+  void OnCloseRequest() override;
+  CutoutCreateForm cutout_;
+  DialogServices& services_;
+  FormBinder binder_;
+};

@@ -1,0 +1,85 @@
+#include "gui/view/camera_flight.h"
+
+#include <wx/clntdata.h>
+#include <wx/timer.h>
+
+#include "edit/view_navigation.h"
+#include "model/document.h"
+#include "model/host.h"
+#include "gui/view/gl_view.h"
+#include "gui/view/view_input.h"
+
+namespace {
+
+// The flight of one view, owned by the view as its client object.
+class CameraFlight : public wxClientData {
+ public:
+  explicit CameraFlight(CWndGL& view) : view_(view) {
+    timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Step(); });
+  }
+  ~CameraFlight() override { timer_.Stop(); }
+
+  void Start(const CameraPose& to) {
+    BoardSettings& s = view_.doc().Settings;
+    from_ = CameraOf(view_).pose;
+    to_ = to;
+    s.AnimeCur = 0;
+    timer_.Start(10);
+    view_.doc().Services().Render(view_.doc(), 0);
+  }
+
+  CameraPose returnPose;
+
+ private:
+  void Step() {
+    BoardSettings& s = view_.doc().Settings;
+    CameraPose pose;
+    const bool ended = StepCameraTransition(s.AnimeCur, s.AnimeMax, from_, to_, pose);
+    if (s.AnimeCur < 0 && !ended) {  // nothing under way
+      timer_.Stop();
+      return;
+    }
+    ApplyCamera(view_, pose);
+    StoreWindowSettings(view_);
+    if (!ended) {
+      view_.doc().Services().Render(view_.doc(), 1);
+      return;
+    }
+    timer_.Stop();
+    view_.doc().Services().Render(view_.doc(), 2);
+  }
+
+  CWndGL& view_;
+  wxTimer timer_;
+  CameraPose from_, to_;
+};
+
+CameraFlight& FlightOf(CWndGL& view) {
+  auto* flight = dynamic_cast<CameraFlight*>(view.GetClientObject());
+  if (!flight) {
+    flight = new CameraFlight(view);
+    flight->returnPose = CameraOf(view).pose;
+    view.SetClientObject(flight);
+  }
+  return *flight;
+}
+
+}  // namespace
+
+void KeepPreviewReturnPose(CWndGL& view) { FlightOf(view).returnPose = CameraOf(view).pose; }
+
+void ToggleBoardPreview(CWndGL& view) {
+  BoardSettings& s = view.doc().Settings;
+  CameraFlight& flight = FlightOf(view);
+  if (s.PreviewMode) {
+    s.PreviewMode = 0;
+    GetHost().UpdateWorkflowButtons();
+    flight.Start(flight.returnPose);
+    return;
+  }
+  s.PreviewMode = 1;
+  GetHost().UpdateWorkflowButtons();
+  // A flight still under way keeps the pose the preview started from.
+  if (s.AnimeCur == -1) flight.returnPose = CameraOf(view).pose;
+  flight.Start(PreviewPose(s.Dialog_LayerDX, s.Dialog_LayerDY));
+}

@@ -1,0 +1,487 @@
+#include "gui/view/gl_text.h"
+
+#include <GL/gl.h>
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/host.h"
+#include "gui/widgets/font_faces.h"
+#include "gui/view/text_layout.h"
+
+namespace {
+
+wxString Wide(const std::string& utf8) { return wxString::FromUTF8(utf8); }
+
+TextExtent Extent(wxDC& dc, const std::string& text) {
+  wxCoord w = 0, h = 0;
+  dc.GetTextExtent(Wide(text), &w, &h);
+  return {static_cast<int>(w), static_cast<int>(h)};
+}
+
+// Draws the line on a background of `background` in white text and returns the
+// pixels as an image (top row first).
+wxImage DrawLinePass(const wxFont& font, const LinePlacement& place, int width, int textureW,
+                     int textureH, const wxColour& background) {
+  wxBitmap bitmap(textureW, textureH, 24);
+  wxMemoryDC dc(bitmap);
+  dc.SetFont(font);
+  dc.SetPen(wxPen(background));
+  dc.SetBrush(wxBrush(background));
+  dc.DrawRectangle(0, 0, textureW, textureH);
+  dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+  dc.SetTextForeground(*wxWHITE);
+  if (place.centred) {
+    dc.DrawText(Wide(place.left), (width - Extent(dc, place.left).width) / 2, 0);
+  } else {
+    dc.DrawText(Wide(place.left), 0, 0);
+    if (place.columns) dc.DrawText(Wide(place.right), width - Extent(dc, place.right).width, 0);
+  }
+  dc.SelectObject(wxNullBitmap);
+  return bitmap.ConvertToImage();
+}
+
+bool IsGlyphClass(const std::string& classText) {
+  return classText == "STATIC" || classText == "DOVEKA_AXIS";
+}
+
+}  // namespace
+
+CGLText::CGLText() = default;
+
+CGLText::~CGLText() { ClearAll(); }
+
+void CGLText::SetOwner(wxWindow* owner, const std::string& classText) {
+  owner_ = owner;
+  classText_ = classText;
+}
+
+bool CGLText::HasGlyphLists() const { return IsGlyphClass(classText_); }
+
+int CGLText::FindLabel(const std::string& key) const {
+  for (std::size_t i = 0; i < labels_.size(); ++i) {
+    if (labels_[i].key == key) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void CGLText::SetFont(const std::string& key, const std::string& face, int height,
+                      const std::string& displayName) {
+  // The fonts are made on memory bitmaps, so a missing owner is reported but harms
+  // nothing.
+  if (!owner_) ShowMessage("not found owner window!");
+  int index = -1;
+  for (std::size_t i = 0; i < fonts_.size(); ++i) {
+    if (fonts_[i].key == key) index = static_cast<int>(i);
+  }
+  if (index >= 0 && fonts_[index].face == face && fonts_[index].height == height) return;
+
+  std::vector<std::pair<std::string, std::string>> saved;
+  std::vector<CGLTEXTPROP> savedProps;
+  for (const Label& label : labels_) {
+    saved.emplace_back(label.key, label.text);
+    savedProps.push_back(label.prop);
+  }
+  ClearAll();
+  if (index < 0) {
+    Font font;
+    font.key = key;
+    font.displayName = displayName;
+    font.face = face;
+    font.height = height;
+    font.scaleHeight = height;
+    fonts_.push_back(std::move(font));
+  } else {
+    fonts_[index].face = face;
+    fonts_[index].height = height;
+    fonts_[index].scaleHeight = height;
+  }
+  for (std::size_t i = 0; i < saved.size(); ++i) {
+    AddLabel(saved[i].first, saved[i].second);
+    labels_.back().prop = savedProps[i];
+  }
+  if (HasGlyphLists()) {
+    for (Font& font : fonts_) BuildGlyphLists(font);
+  }
+}
+
+int CGLText::SelectFont(const std::string& key) {
+  currentFont_ = -1;
+  for (std::size_t i = 0; i < fonts_.size(); ++i) {
+    if (fonts_[i].key == key) currentFont_ = static_cast<int>(i);
+  }
+  return currentFont_;
+}
+
+void CGLText::BuildGlyphLists(Font& font) {
+  // All 256 glyphs are drawn side by side on one strip, black on white, and each is
+  // cut out as a one-bit bitmap.
+  const wxFont wxf = MakePointFont(font.face, font.height);
+  wxBitmap probe(1, 1, 24);
+  wxMemoryDC measure(probe);
+  measure.SetFont(wxf);
+  font.glyphs.assign(256, TextExtent());
+  std::vector<int> left(257, 0);
+  int stripH = 1;
+  for (int c = 0; c < 256; ++c) {
+    wxCoord w = 0, h = 0;
+    measure.GetTextExtent(wxString(wxUniChar(static_cast<unsigned>(c))), &w, &h);
+    if (c < 32) w = 0;  // control codes draw nothing
+    font.glyphs[c] = {static_cast<int>(w), static_cast<int>(h)};
+    left[c + 1] = left[c] + static_cast<int>(w);
+    stripH = std::max(stripH, static_cast<int>(h));
+  }
+  measure.SelectObject(wxNullBitmap);
+
+  wxBitmap strip(std::max(left[256], 1), stripH, 24);
+  {
+    wxMemoryDC dc(strip);
+    DrawTextUnsmoothed(dc);
+    dc.SetFont(wxf);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    dc.SetTextForeground(*wxBLACK);
+    for (int c = 32; c < 256; ++c) {
+      if (font.glyphs[c].width > 0) dc.DrawText(wxString(wxUniChar(static_cast<unsigned>(c))), left[c], 0);
+    }
+  }
+  const wxImage image = strip.ConvertToImage();
+  const unsigned char* rgb = image.GetData();
+  const int imageW = image.GetWidth();
+
+  font.listBase = glGenLists(256);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  static const GLubyte kNoBits[1] = {0};
+  font.glyphBits.assign(256, {});
+  for (int c = 0; c < 256; ++c) {
+    const int w = font.glyphs[c].width;
+    const int h = font.glyphs[c].height;
+    const int rowBytes = (w + 7) / 8;
+    std::vector<GLubyte>& bits = font.glyphBits[c];
+    bits.assign(static_cast<std::size_t>(rowBytes) * h, 0);
+    for (int row = 0; row < h && row < stripH; ++row) {
+      const int imageRow = h - 1 - row;  // glBitmap rows run bottom-up
+      for (int x = 0; x < w; ++x) {
+        const unsigned char* p = rgb + 3 * (static_cast<std::size_t>(imageRow) * imageW + left[c] + x);
+        if (p[0] + 2 * p[1] + p[2] < 4 * 128) bits[row * rowBytes + x / 8] |= 0x80 >> (x % 8);
+      }
+    }
+    glNewList(font.listBase + c, GL_COMPILE);
+    // An empty glyph still needs a valid pointer, or the list fails to compile.
+    glBitmap(w, h, 0, 0, static_cast<GLfloat>(w), 0, bits.empty() ? kNoBits : bits.data());
+    glEndList();
+  }
+}
+
+std::vector<std::vector<bool>> CGLText::GlyphPicture(int code) const {
+  std::vector<std::vector<bool>> rows;
+  if (currentFont_ < 0 || code < 0 || code > 255) return rows;
+  const Font& font = fonts_[currentFont_];
+  if (font.glyphBits.size() != 256) return rows;
+  const int w = font.glyphs[code].width, h = font.glyphs[code].height;
+  const int rowBytes = (w + 7) / 8;
+  const std::vector<unsigned char>& bits = font.glyphBits[code];
+  for (int row = h - 1; row >= 0; --row) {
+    std::vector<bool>& line = rows.emplace_back(w);
+    for (int x = 0; x < w; ++x) line[x] = bits[row * rowBytes + x / 8] & (0x80 >> (x % 8));
+  }
+  return rows;
+}
+
+void CGLText::RenderLabel(Label& label, const Font& font) {
+  const wxFont wxf = MakePointFont(font.face, font.height);
+  wxBitmap probe(1, 1, 24);
+  wxMemoryDC dc(probe);
+  dc.SetFont(wxf);
+
+  int widestPlain = 0, widestLeft = 0, widestRight = 0;
+  for (const std::string& line : label.lines) {
+    const std::size_t bar = line.find('|');
+    if (bar != std::string::npos) {
+      widestLeft = std::max(widestLeft, Extent(dc, line.substr(0, bar)).width);
+      widestRight = std::max(widestRight, Extent(dc, line.substr(bar + 1)).width);
+    } else {
+      widestPlain = std::max(widestPlain, Extent(dc, line).width);
+    }
+  }
+  if (widestLeft + widestRight != 0) {
+    label.prop.columnRatio = static_cast<double>(widestLeft) / (widestLeft + widestRight);
+  }
+  const int common = std::max(widestPlain, widestLeft + widestRight);
+
+  std::vector<Line> rendered;
+  for (const std::string& text : label.lines) {
+    Line line;
+    const TextExtent measured = Extent(dc, text);
+    int w = common < 0 ? measured.width : common;
+    int h = measured.height;
+    if (text.empty() || w == 0 || h == 0) {
+      w = 1;
+      h = Extent(dc, " ").height;
+    }
+    const int tw = TextureSide(w), th = TextureSide(h);
+    line.textSize = {w, h};
+    line.textureSize = {tw, th};
+    const LinePlacement place = PlaceLabelLine(text);
+    const wxImage onBlack = DrawLinePass(wxf, place, w, tw, th, *wxBLACK);
+    const wxImage onWhite = DrawLinePass(wxf, place, w, tw, th, *wxWHITE);
+    line.rgba.resize(static_cast<std::size_t>(tw) * th * 4);
+    const unsigned char* black = onBlack.GetData();
+    const unsigned char* white = onWhite.GetData();
+    for (int row = 0; row < th; ++row) {
+      const int imageRow = th - 1 - row;  // bottom row first
+      for (int x = 0; x < tw; ++x) {
+        const std::size_t src = 3 * (static_cast<std::size_t>(imageRow) * tw + x);
+        const BgraPixel p = CombineTextPasses(black[src + 2], black[src + 1], black[src],
+                                              white[src + 2], white[src + 1], white[src]);
+        unsigned char* dst = &line.rgba[4 * (static_cast<std::size_t>(row) * tw + x)];
+        dst[0] = p.r, dst[1] = p.g, dst[2] = p.b, dst[3] = p.a;
+      }
+    }
+    glGenTextures(1, &line.texture);
+    glBindTexture(GL_TEXTURE_2D, line.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glTexImage2D(GL_TEXTURE_2D, 0, 4, tw, th, 0, GL_RGBA, GL_UNSIGNED_BYTE, line.rgba.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    rendered.push_back(std::move(line));
+  }
+  label.perFont.push_back(std::move(rendered));
+}
+
+void CGLText::AddLabel(const std::string& key, const std::string& text) {
+  Label label;
+  label.key = key;
+  label.text = text;
+  label.lines = SplitTextLines(text);
+  for (const Font& font : fonts_) RenderLabel(label, font);
+  labels_.push_back(std::move(label));
+}
+
+void CGLText::ReleaseLabel(Label& label) {
+  for (auto& lines : label.perFont) {
+    for (Line& line : lines) {
+      if (line.texture) glDeleteTextures(1, &line.texture);
+      line.texture = 0;
+    }
+  }
+  label.perFont.clear();
+}
+
+void CGLText::RemoveLabel(const std::string& key) {
+  if (currentFont_ < 0) return;
+  const int index = FindLabel(key);
+  if (index < 0) return;
+  ReleaseLabel(labels_[index]);
+  labels_.erase(labels_.begin() + index);
+}
+
+void CGLText::SetLabelText(const std::string& key, const std::string& text) {
+  if (currentFont_ < 0) return;
+  const int index = FindLabel(key);
+  if (index < 0) {
+    AddLabel(key, text);
+    return;
+  }
+  if (labels_[index].text == text) return;
+  const CGLTEXTPROP prop = labels_[index].prop;
+  RemoveLabel(key);
+  AddLabel(key, text);
+  labels_.back().prop = prop;
+}
+
+CGLTEXTPROP& CGLText::GetLabelProp(const std::string& key) {
+  const int index = FindLabel(key);
+  if (index >= 0) return labels_[index].prop;
+  ShowMessage("Not found");
+  static CGLTEXTPROP shared;
+  return shared;
+}
+
+unsigned CGLText::LabelTexture(const std::string& key, int line) const {
+  const int index = FindLabel(key);
+  if (index < 0 || currentFont_ < 0) return 0;
+  const auto& perFont = labels_[index].perFont;
+  if (currentFont_ >= static_cast<int>(perFont.size())) return 0;
+  const auto& lines = perFont[currentFont_];
+  return line >= 0 && line < static_cast<int>(lines.size()) ? lines[line].texture : 0;
+}
+
+TextExtent CGLText::MeasureText(const std::string& text) const {
+  if (currentFont_ < 0) return {};
+  const Font& font = fonts_[currentFont_];
+  if (font.glyphs.empty()) return {};
+  TextExtent size;
+  for (std::uint16_t c : GlyphCodes(text)) {
+    size.width += font.glyphs[c].width;
+    size.height = std::max(size.height, font.glyphs[c].height);
+  }
+  if (size.width == 0 && size.height == 0) size = {1, font.glyphs['0'].height};
+  return size;
+}
+
+TextExtent CGLText::GetLabelSize(const std::string& key) const {
+  const int index = FindLabel(key);
+  if (index < 0 || currentFont_ < 0) return {};
+  const auto& perFont = labels_[index].perFont;
+  if (currentFont_ >= static_cast<int>(perFont.size())) return {};
+  TextExtent size;
+  const auto& lines = perFont[currentFont_];
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    size.width = std::max(size.width, lines[i].textSize.width);
+    size.height += lines[i].textSize.height + (i > 0 ? lineGap_ : 0);
+  }
+  return size;
+}
+
+int CGLText::GetLabelLineHeight(const std::string& key) const {
+  const int index = FindLabel(key);
+  if (index < 0 || currentFont_ < 0) return 0;
+  const auto& perFont = labels_[index].perFont;
+  if (currentFont_ >= static_cast<int>(perFont.size()) || perFont[currentFont_].empty()) return 0;
+  return perFont[currentFont_][0].textSize.height;
+}
+
+bool CGLText::BeginWindowDrawing(double x, double y, double z, double& ax, double& ay, double& az,
+                                 double& pixelW, double& pixelH, int& viewW, int& viewH) const {
+  GLdouble modelview[16], projection[16];
+  glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+  glGetDoublev(GL_PROJECTION_MATRIX, projection);
+  GLint viewport[4];
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  viewW = viewport[2];
+  viewH = viewport[3];
+  if (viewW <= 0 || viewH <= 0) {
+    LogMessage("-----------------!!! OpenGL error !!!-----------------");
+    return false;
+  }
+  // The anchor through the model-view and projection matrices.
+  const double in[4] = {x, y, z, 1};
+  double eye[4], clip[4];
+  for (int r = 0; r < 4; ++r) {
+    eye[r] = modelview[r] * in[0] + modelview[4 + r] * in[1] + modelview[8 + r] * in[2] + modelview[12 + r];
+  }
+  for (int r = 0; r < 4; ++r) {
+    clip[r] = projection[r] * eye[0] + projection[4 + r] * eye[1] + projection[8 + r] * eye[2] +
+              projection[12 + r] * eye[3];
+  }
+  if (clip[3] == 0) return false;
+  ax = clip[0] / clip[3];
+  ay = clip[1] / clip[3];
+  az = clip[2] / clip[3];
+  pixelW = 2.0 / viewW;
+  pixelH = 2.0 / viewH;
+
+  glMatrixMode(GL_TEXTURE);
+  glLoadIdentity();
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  return true;
+}
+
+void CGLText::EndWindowDrawing() const {
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glPopMatrix();
+}
+
+void CGLText::DrawText3D(const std::string& text, double x, double y, double z) const {
+  if (currentFont_ < 0 || !HasGlyphLists()) return;
+  const Font& font = fonts_[currentFont_];
+  if (font.listBase == 0) return;
+  double ax, ay, az, pw, ph;
+  int vw, vh;
+  if (!BeginWindowDrawing(x, y, z, ax, ay, az, pw, ph, vw, vh)) return;
+  const TextExtent block = MeasureText(text);
+  const double ox = -template_.alignX * block.width;
+  const double oy = -template_.alignY * block.height;
+  glRasterPos3d(ax + ox * pw, ay + oy * ph, az);
+  const std::vector<std::uint16_t> codes = GlyphCodes(text);
+  glListBase(font.listBase);
+  glCallLists(static_cast<GLsizei>(codes.size()), GL_UNSIGNED_SHORT, codes.data());
+  glListBase(0);
+  EndWindowDrawing();
+}
+
+void CGLText::DrawLabel(const std::string& key, double x, double y, double z, double angle) const {
+  if (currentFont_ < 0) return;
+  double ax, ay, az, pw, ph;
+  int vw, vh;
+  bool begun = false;
+  const double rad = angle * M_PI / 180.0;
+  const double cs = std::cos(rad), sn = std::sin(rad);
+  for (const Label& label : labels_) {
+    if (label.key != key || label.text.empty()) continue;
+    if (currentFont_ >= static_cast<int>(label.perFont.size())) continue;
+    if (!begun) {
+      if (!BeginWindowDrawing(x, y, z, ax, ay, az, pw, ph, vw, vh)) return;
+      begun = true;
+    }
+    const TextExtent block = GetLabelSize(key);
+    const int firstHeight = GetLabelLineHeight(key);
+    const double ox = -label.prop.alignX * block.width;
+    const double oy = -label.prop.alignY * block.height;
+    const auto& lines = label.perFont[currentFont_];
+    const int n = static_cast<int>(lines.size());
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    for (int k = 0; k < n; ++k) {
+      const Line& line = lines[k];
+      // The line's origin in pixels from the window centre, on a pixel corner.
+      const double lx = ox, ly = oy + (n - 1 - k) * (firstHeight + lineGap_);
+      double px = std::floor(ax / pw + lx * cs - ly * sn);
+      double py = std::floor(ay / ph + lx * sn + ly * cs);
+      if (vw % 2) px -= 0.5;
+      if (vh % 2) py -= 0.5;
+      const double t = line.textSize.height;
+      const double tw = line.textureSize.width, th = line.textureSize.height;
+      const double corners[4][4] = {{0, t - th, 0, 0}, {tw, t - th, 1, 0}, {tw, t, 1, 1}, {0, t, 0, 1}};
+      glBindTexture(GL_TEXTURE_2D, line.texture);
+      glBegin(GL_QUADS);
+      for (const auto& c : corners) {
+        glTexCoord2d(c[2], c[3]);
+        glVertex3d((px + c[0] * cs - c[1] * sn) * pw, (py + c[0] * sn + c[1] * cs) * ph, az);
+      }
+      glEnd();
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+  }
+  if (begun) EndWindowDrawing();
+}
+
+int CGLText::BeginDragLabel(int, int) {
+  LogMessage("OnLBtnDwn");
+  return 0;
+}
+
+int CGLText::OnOverlayClick(int, int) {
+  LogMessage("OnLBtnUp");
+  return 0;
+}
+
+void CGLText::ClearAll() {
+  for (Font& font : fonts_) {
+    if (font.listBase >= 1) glDeleteLists(font.listBase, 256);
+    font.listBase = 0;
+    font.glyphs.clear();
+    font.glyphBits.clear();
+  }
+  for (Label& label : labels_) ReleaseLabel(label);
+  labels_.clear();
+}

@@ -1,0 +1,288 @@
+#define GL_GLEXT_PROTOTYPES 1
+#include "gui/view/gl_view.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <wx/dcclient.h>
+
+#include "shell/app_state.h"
+#include "model/document.h"
+#include "model/host.h"
+#include "model/number_format.h"
+#include "gui/widgets/picture_image_loader.h"
+
+namespace {
+
+constexpr int kRedrawTimerId = 301;
+constexpr int kRedrawPeriodMs = 10;
+
+struct HintText {
+  const char* key;
+  const char* japanese;
+  const char* english;
+};
+
+const HintText kHints[] = {
+    {"ISPOST", "もう一度「結果」を押すと、設定モードに戻ります",
+     "When \"Result\" is clicked, the display mode returns to Setting mode."},
+    {"IS3D", "マウスで３Ｄ操作が可能です (中ボタン：3D回転　右ボタン：ズーム　中右：移動)",
+     "The PCB can be moved in 3D with the mouse.\n (Middle button: Rotate in 3D, Right button: "
+     "Zoom, Middle + right button: Move)"},
+    {"OPE10", "表面温度(℃)", "Surface temperature(C)"},
+    {"OPE2", "マウスドラッグで矩形の配線を追加してください",
+     "Drag the mouse to add a rectangle wiring area."},
+    {"OPE3", "ピックで多角形の配線を追加してください(ダブルクリックまたは右クリックで確定)",
+     "Pick points to add to a polygonal wiring area.\n (Click the last point twice or right-click "
+     "it to define the shape of the wiring area.)"},
+    {"OPE6", "マウスドラッグで矩形の障害物を追加してください", "Specify a rectangle by using mouse drag."},
+    {"OPE8",
+     "ピックで多角形の基板を作成してください。(2回クリックまたは右クリックで確定。Back "
+     "Spaceキーで最後の点を削除、Escキーでやり直し)",
+     "Pick points to create a polygonal board.\n(Click the last point twice or right-click it to "
+     "define the shape of the board.\n Press [Back space] to delete the last point and [Esc] to "
+     "cancel the operation.)"},
+};
+
+// Reads the frame just drawn (the window's back buffer or the bound off-screen
+// buffer) as RGBA rows, bottom row first.
+void ReadFrame(int width, int height, GLenum buffer, unsigned char* pixels) {
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(buffer);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+}
+
+}  // namespace
+
+wxGLAttributes ChooseViewAttributes() {
+  // The view asks for 32 depth bits and a stencil bit; virtual displays often offer
+  // only smaller depth buffers, which suit the view as well.
+  const int tries[][2] = {{32, 1}, {24, 8}, {24, 0}, {16, 0}};
+  for (const auto& t : tries) {
+    wxGLAttributes attrs;
+    attrs.PlatformDefaults().RGBA().DoubleBuffer().Depth(t[0]).Stencil(t[1]).EndList();
+    if (wxGLCanvas::IsDisplaySupported(attrs)) return attrs;
+  }
+  wxGLAttributes attrs;
+  attrs.PlatformDefaults().RGBA().DoubleBuffer().EndList();
+  return attrs;
+}
+
+CWndGL::CWndGL(wxWindow* parent, wxWindowID id, Document& doc, int uiLanguage)
+    : wxGLCanvas(parent, ChooseViewAttributes(), id, wxDefaultPosition, wxDefaultSize,
+                 wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS),
+      doc_(doc),
+      timer_(this, kRedrawTimerId),
+      uiLanguage_(uiLanguage) {
+  const FontFaces faces = FontFacesFor(uiLanguage);
+  faces_[0] = faces.FontFaceMain;
+  faces_[1] = faces.FontFaceSecond;
+  faces_[2] = faces.FontFaceUI;
+  faces_[3] = faces.FontFaceFixed;
+  faces_[4] = faces.FontFaceLatin;
+  SetBackgroundStyle(wxBG_STYLE_PAINT);
+  InstallPictureImageLoader();
+  const wxSize ppi = wxClientDC(this).GetPPI();
+  DpiScale = ppi.x > 0 ? ppi.x / 96.0 : 1.0;
+  Bind(wxEVT_PAINT, &CWndGL::OnPaint, this);
+  Bind(wxEVT_SIZE, &CWndGL::OnSize, this);
+  Bind(wxEVT_TIMER, &CWndGL::OnTimer, this, kRedrawTimerId);
+  timer_.StartOnce(kRedrawPeriodMs);
+}
+
+CWndGL::~CWndGL() {
+  timer_.Stop();
+  // The text objects free their lists and textures in the context that made them.
+  if (context_ && IsShownOnScreen()) SetCurrent(*context_);
+  for (CGLText* text : {&TextSpare, &TextAxis, &TextError, &TextAxis2, &TextHints, &TextAmbient,
+                        &TextPartError, &TextLegend, &TextGridScale, &TextMeshY, &TextMeshX,
+                        &TextPartLabel, &TextMain}) {
+    text->ClearAll();
+  }
+}
+
+bool CWndGL::MakeCurrent() {
+  // The context can be made current only once the window is on screen.
+  if (!IsShownOnScreen()) return false;
+  if (!context_) {
+    context_ = std::make_unique<wxGLContext>(this);
+    if (!context_->IsOK()) {
+      context_.reset();
+      return false;
+    }
+  }
+  if (!SetCurrent(*context_)) return false;
+  if (!glReady_) {
+    glReady_ = true;
+    GLint size = -1;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+    MaxTextureSize = glGetError() == GL_NO_ERROR ? size : -1;
+    ReadGlFacts();
+    SetUpTextObjects();
+    if (onContextReady) {
+      // Not inside the paint that made the context: the report writes to other windows.
+      CallAfter([this] {
+        if (auto ready = std::move(onContextReady)) ready();
+        onContextReady = nullptr;
+      });
+    }
+  }
+  return true;
+}
+
+void CWndGL::ReadGlFacts() {
+  const auto text = [](GLenum name) {
+    const GLubyte* value = glGetString(name);
+    return value ? std::string(reinterpret_cast<const char*>(value)) : std::string();
+  };
+  glFacts_.vendor = text(GL_VENDOR);
+  glFacts_.renderer = text(GL_RENDERER);
+  glFacts_.version = text(GL_VERSION);
+  glFacts_.maxTextureSize = MaxTextureSize;
+  GLint dims[2] = {0, 0};
+  glGetIntegerv(GL_MAX_VIEWPORT_DIMS, dims);
+  glFacts_.maxViewportWidth = dims[0];
+  glFacts_.maxViewportHeight = dims[1];
+  glGetError();
+}
+
+void CWndGL::SetUpTextObjects() {
+  const std::string& first = faces_[0];
+  const std::string& third = faces_[2];
+  const std::string& fourth = faces_[3];
+  const std::string& fifth = faces_[4];
+  struct Setup {
+    CGLText* text;
+    const char* classText;
+    const char* key;
+    const std::string* face;
+    int height;
+    const char* displayName;
+    double alignX, alignY;
+  };
+  const Setup setups[] = {
+      {&TextSpare, "STATIC", "ssss", &fourth, 130, "メインC", 0, 0},
+      {&TextPartLabel, "STATIC", "ssss", &fourth, 130, "メインC", 0.5, 0.5},
+      {&TextMeshX, "STATIC", "ssss", &fifth, 120, "メインC", 0.5, -0.5},
+      {&TextAxis, "STATIC", "ssss", &fourth, 120, "メインC", 0, 0},
+      {&TextMeshY, "STATIC", "ssss", &fifth, 120, "メインC", -0.5, 0.5},
+      {&TextLegend, "STATIC", "ssss", &fifth, 110, "メインC", 0.5, 1.0},
+      {&TextPartError, "STATIC", "ssss", &fifth, 110, "メインC", 0.5, 1.0},
+      {&TextGridScale, "STATIC", "ssss", &fifth, 80, "メインC", 0.5, 1.0},
+      {&TextMain, "メインA", "MAIN", &first, 100, "メインB", 0, 0},
+      {&TextHints, "AXIS", "ssss", &first, 100, "メインC", 0, 0},
+      {&TextAxis2, "AXIS2", "ssss", &first, 300, "メインC", 0, 0},
+      {&TextAmbient, "TMP", "ssss", &third, 110, "メインC", 0, 0},
+      {&TextError, "AXISE", "ssss", &first, 200, "メインC", 0, 0},
+  };
+  for (const Setup& s : setups) {
+    s.text->SetOwner(this, s.classText);
+    s.text->SetFont(s.key, *s.face, s.height, s.displayName);
+    s.text->SelectFont(s.key);
+    s.text->Template().alignX = s.alignX;
+    s.text->Template().alignY = s.alignY;
+    if (s.text == &TextAmbient) UpdateAmbientLabels();
+  }
+  const bool english = uiLanguage_ != 0;
+  for (const HintText& hint : kHints) {
+    TextHints.SetLabelText(hint.key, english ? hint.english : hint.japanese);
+    CGLTEXTPROP& prop = TextHints.GetLabelProp(hint.key);
+    prop.alignX = std::string(hint.key) == "OPE10" ? 0.5 : 0;
+    prop.alignY = 1;
+  }
+  TextError.SetLabelText("ERR", "Temperature Error");
+  TextError.GetLabelProp("ERR").alignX = 0;
+  TextError.GetLabelProp("ERR").alignY = 1;
+  for (const char* key : {"ATMS", "CASE"}) {
+    TextAmbient.GetLabelProp(key).alignX = 1;
+    TextAmbient.GetLabelProp(key).alignY = 1;
+  }
+}
+
+void CWndGL::UpdateAmbientLabels() {
+  if (!glReady_) return;  // set up with the text objects
+  TextAmbient.SetLabelText("ATMS",
+                           TranslateText("$ATEMP") + FormatText(" %g ℃", doc_.Settings.AtmsTemp));
+  TextAmbient.SetLabelText("CASE", TranslateText("$0117") + FormatText(" %g ℃", doc_.CaseAirTemp));
+}
+
+void CWndGL::ClearParticles() {
+  for (auto* v : {&EmitterLayer, &EmitterObject, &EmitterPeriod, &EmitterTick}) v->clear();
+  for (auto* v : {&EmitterX, &EmitterY, &EmitterZ, &EmitterExcess, &ParticleExcess, &ParticleX,
+                  &ParticleY, &ParticleZ, &ParticleX0, &ParticleY0, &ParticleZ0}) {
+    v->clear();
+  }
+}
+
+void CWndGL::OnPaint(wxPaintEvent&) {
+  wxPaintDC dc(this);
+  DrawFrame();
+}
+
+void CWndGL::OnSize(wxSizeEvent& event) {
+  event.Skip();
+  const wxSize size = GetClientSize();
+  numCX = size.x;
+  numCY = size.y;
+  SetProjection();
+}
+
+void CWndGL::OnTimer(wxTimerEvent&) {
+  const BoardSettings& s = doc_.Settings;
+  if (s.DrawResult != 0 && (s.DrawResult & 1) && s.DrawAlert &&
+      (!EmitterLayer.empty() || !ParticleX.empty()) && IsShownOnScreen()) {
+    DrawFrame();
+  }
+  // The next tick counts from the end of this frame. A periodic tick would already be due
+  // again after a frame slower than the period, so the smoke would take the whole event
+  // loop and a Yield (the batch export waits with one) would never return.
+  timer_.StartOnce(kRedrawPeriodMs);
+}
+
+bool CWndGL::DrawFrame(unsigned char* pixels) {
+  if (!MakeCurrent()) return false;
+  DrawScene();
+  glFlush();
+  if (pixels) {
+    ReadFrame(numCX, numCY, GL_BACK, pixels);
+  } else {
+    SwapBuffers();
+  }
+  return true;
+}
+
+bool CWndGL::RenderOffscreen(int width, int height, std::vector<unsigned char>& rgba) {
+  if (width <= 0 || height <= 0 || !MakeCurrent()) return false;
+  GLuint frame = 0, colour = 0, depth = 0;
+  glGenFramebuffers(1, &frame);
+  glBindFramebuffer(GL_FRAMEBUFFER, frame);
+  glGenRenderbuffers(1, &colour);
+  glBindRenderbuffer(GL_RENDERBUFFER, colour);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+  glGenRenderbuffers(1, &depth);
+  glBindRenderbuffer(GL_RENDERBUFFER, depth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (complete) {
+    const int savedCX = numCX, savedCY = numCY;
+    const int savedCount = projectionCount_;
+    numCX = width;
+    numCY = height;
+    projectionCount_ = std::max(projectionCount_, 1);  // no standard view from here
+    SetProjection();
+    rgba.assign(static_cast<std::size_t>(width) * height * 4, 0);
+    DrawScene();
+    glFlush();
+    ReadFrame(width, height, GL_COLOR_ATTACHMENT0, rgba.data());
+    numCX = savedCX;
+    numCY = savedCY;
+    SetProjection();
+    projectionCount_ = savedCount;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDeleteRenderbuffers(1, &depth);
+  glDeleteRenderbuffers(1, &colour);
+  glDeleteFramebuffers(1, &frame);
+  return complete;
+}

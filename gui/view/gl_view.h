@@ -1,0 +1,165 @@
+#pragma once
+// The board view: the OpenGL pane in the middle of the main frame that shows the
+// board, its layers and objects, the imported artwork, the analysis mesh and, in the
+// result display, the surface temperatures with part labels, heat-flux arrows and the
+// colour legend. One instance exists, owned by the main frame.
+#include <wx/glcanvas.h>
+#include <wx/timer.h>
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "edit/board_edit_state.h"
+#include "shell/system_report.h"
+#include "gui/view/gl_text.h"
+
+class Document;
+class ViewEditing;
+struct IdfData;
+struct ViewBand;
+
+// The view's edit state (operation mode, picks, drags, rectangles and polygons being
+// drawn) is a base: the drawing reads it, the editing rules change it.
+class CWndGL : public wxGLCanvas, public BoardEditState {
+ public:
+  // `uiLanguage` (0 Japanese, 1 English) chooses the texts and the five faces.
+  CWndGL(wxWindow* parent, wxWindowID id, Document& doc, int uiLanguage);
+  ~CWndGL() override;
+
+  // Draws one frame of the current model (the drawing half of a render; the model
+  // change bookkeeping is the caller's). With `pixels` (numCX x numCY x 4 bytes, red,
+  // green, blue, alpha, bottom row first) the frame is read back instead of shown.
+  // False when there is no OpenGL context yet (the window is not on screen).
+  bool DrawFrame(unsigned char* pixels = nullptr);
+  // Draws one frame of `width` x `height` pixels off screen, whatever the window's
+  // size, into `rgba` (bottom row first). The camera is kept; the projection follows
+  // the picture's size for this frame. False without a context or an off-screen
+  // buffer.
+  bool RenderOffscreen(int width, int height, std::vector<unsigned char>& rgba);
+  // Asks for a frame at the next paint.
+  void Redraw() { Refresh(false); }
+  // True once the OpenGL context exists and the text objects are set up.
+  bool HasContext() const { return glReady_; }
+  // What the context says of itself and its limits, read when it was first made current.
+  const GlFacts& glFacts() const { return glFacts_; }
+  // Called once, soon after the context was first made current (the system report).
+  std::function<void()> onContextReady;
+
+  // Camera: the orthographic volume from the client size and the board's aspect,
+  // and the top view of the whole board (also the pose the 3-D preview returns to).
+  void SetProjection();
+  void SetStandardView(int side, int render);
+  // A camera given before the view's first size (a project loaded early) is kept: the
+  // first projection then brings no standard view.
+  void KeepGivenCamera() { projectionCount_ = std::max(projectionCount_, 1); }
+  // The view matrix of the camera and its inverse (column-major); false when the
+  // camera pose is degenerate (the matrices are then the identity).
+  bool ViewMatrices(double view[16], double inverse[16]) const;
+
+  // Rewrites the ambient and enclosure temperature labels.
+  void UpdateAmbientLabels();
+  // Empties the smoke emitters and particles.
+  void ClearParticles();
+
+  Document& doc() const { return doc_; }
+  // The IDF import the view previews (the main frame's; null: none).
+  void SetIdfData(const IdfData* idf) { idf_ = idf; }
+
+  // Display and editing state (see the view's documentation in the project).
+  int ShowCondPreview = 0;
+  // What that map shows, set by the artwork dialog from its selected page: 0 the
+  // wiring ratios, 1 the via ratios times ViaPreviewScale (1, or 100 with its "x100"
+  // check), -1 nothing.
+  int CondPreviewTab = 0;
+  double ViaPreviewScale = 1;
+  int MaxTextureSize = 0;
+  int PaintFill = 0;
+  int MirrorX = 0;
+  // Set while a picture for a file (the report's, the batch mosaic's) is drawn: the
+  // screen's hints and the smoke over hot parts are left out, and a picture of the
+  // model carries none of the labels of a calculation (the error mark, the ambient and
+  // enclosure air temperatures).
+  bool FilePicture = false;
+  int numCX = 0, numCY = 0;
+  // Smoke emitters over parts hotter than their limit, and the particles they release.
+  std::vector<int> EmitterLayer, EmitterObject;
+  std::vector<double> EmitterX, EmitterY, EmitterZ, EmitterExcess;
+  std::vector<int> EmitterPeriod, EmitterTick;
+  std::vector<double> ParticleExcess, ParticleX, ParticleY, ParticleZ, ParticleX0, ParticleY0,
+      ParticleZ0;
+  // Camera: eye, target and up vector in model millimetres.
+  double vpFX = 0, vpFY = 0, vpFZ = 20;
+  double vpTX = 0, vpTY = 0, vpTZ = 0;
+  double vpRX = 0, vpRY = 1, vpRZ = 0;
+  double OrthoHalfW = 1, OrthoHalfH = 1;
+  double DpiScale = 1.0;
+  int LButtonIsDown = 0, MButtonIsDown = 0, RButtonIsDown = 0;
+  // 1 from the start of a touch gesture to its end.
+  int TouchActive = 0;
+  // The editing connected to the view's events (set by the input connection; the
+  // model tree opens the view's context menu through it).
+  ViewEditing* Editing = nullptr;
+
+  // The text objects, in declaration order.
+  CGLText TextMain, TextPartLabel, TextMeshX, TextMeshY, TextGridScale, TextLegend, TextPartError,
+      TextAmbient, TextHints, TextAxis2, TextError, TextAxis, TextSpare;
+
+  // Drawing routines of one frame; each draws with the matrices the frame set.
+  void DrawModelObjects(const double inverse[16]);
+  void DrawSurfaceTemperatures();
+  void DrawHeatFluxVectors();
+  void DrawBoardGrid(const double inverse[16]);
+  void DrawPolygonRubberBand();
+  void DrawCutoutRubberBand();
+  void DrawWiringRubberBand();
+  void DrawMeshLines(const std::vector<double>& xs, const std::vector<double>& ys);
+  void DrawPartLabels(const double inverse[16]);
+  void DrawModeHints();
+  // One red line per artwork whose files were missing when the project was loaded.
+  void DrawMissingArtwork();
+  void DrawColorLegend();
+  // Where the numbers of the board's scale lie in the window this frame; false when
+  // it draws none.
+  bool ScaleNumbersBand(ViewBand& band) const;
+  // The IDF import's outline, holes and part outlines by its load options.
+  void DrawIdfPreview();
+
+ private:
+  void OnPaint(wxPaintEvent& event);
+  void OnSize(wxSizeEvent& event);
+  void OnTimer(wxTimerEvent& event);
+  // Makes the context current, creating it and the text objects on first use.
+  bool MakeCurrent();
+  void ReadGlFacts();
+  void SetUpTextObjects();
+  // Adds, moves or removes the smoke emitter of a part by its excess over its limit.
+  void UpdateEmitter(int layer, int object, const double centre[3], double excess);
+  void DrawConductivityPreview();
+  void DrawEnclosure();
+  void DrawAxisTriad(const double view[16]);
+  void DrawCoordinateReadout();
+  void DrawOverlayLabels();
+  void DrawSmoke();
+  // Steps of a frame between clearing and reading back.
+  void DrawScene();
+
+  Document& doc_;
+  const IdfData* idf_ = nullptr;
+  std::unique_ptr<wxGLContext> context_;
+  bool glReady_ = false;
+  GlFacts glFacts_;
+  wxTimer timer_;
+  std::string faces_[5];
+  int uiLanguage_ = 0;
+  int projectionCount_ = 0;
+  std::minstd_rand random_;  // the smoke's random walk
+};
+
+// Whether the view's display can give the pixel format the view asks for, and the
+// attributes chosen (depth 32 with stencil when available, else smaller depths).
+wxGLAttributes ChooseViewAttributes();

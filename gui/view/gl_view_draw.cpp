@@ -1,0 +1,457 @@
+// The drawing routines of one frame of the board view: objects, surface temperatures,
+// heat-flux arrows, the board grid, rubber bands, mesh lines, part labels, the mode
+// hints and the colour legend.
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/color_scale.h"
+#include "model/document.h"
+#include "model/file_names.h"
+#include "model/number_format.h"
+#include "model/obj_component.h"
+#include "draw/part_obj_draw.h"
+#include "gui/view/gl_view.h"
+#include "gui/view/view_geometry.h"
+
+namespace {
+
+void Colour(const ScaleColour& c) { glColor3d(c.r, c.g, c.b); }
+
+double ColumnLength(const double m[16], int column) {
+  return std::sqrt(m[4 * column] * m[4 * column] + m[4 * column + 1] * m[4 * column + 1] +
+                   m[4 * column + 2] * m[4 * column + 2]);
+}
+
+}  // namespace
+
+void CWndGL::DrawModelObjects(const double inverse[16]) {
+  const Document& doc = doc_;
+  const int layerCount = doc.LayerCount();
+  for (int p = 0; p <= 8; ++p) {
+    if (p == 5) {
+      for (int pass = 1; pass >= 0; --pass) {
+        for (int l = layerCount - 1; l >= 0; --l) {
+          if (doc.Layers[l]->Artwork) DrawArtwork(doc, *doc.Layers[l]->Artwork, pass, inverse);
+        }
+        for (int a = static_cast<int>(doc.BoardArtworks.size()) - 1; a >= 0; --a) {
+          DrawArtwork(doc, *doc.BoardArtworks[a], pass, inverse);
+        }
+      }
+    }
+    for (int l = 0; l < layerCount; ++l) {
+      const CObjLayer& layer = *doc.Layers[l];
+      for (int o = 0; o < layer.GetObjectCount(); ++o) {
+        const CPartObj& object = layer.Object(o);
+        if (object.PickPriority != p) continue;
+        object.Draw(doc, o == PickObj && l == PickLayer);
+      }
+    }
+    glLineWidth(1);
+  }
+}
+
+void CWndGL::DrawSurfaceTemperatures() {
+  const Document& doc = doc_;
+  const ResultCellField& field = doc.ResultCells;
+  const int nx = static_cast<int>(doc.MeshX.size());
+  const int ny = static_cast<int>(doc.MeshY.size());
+  const int nz = static_cast<int>(doc.MeshZ.size());
+  if (field.ResultLinesX != nx || field.ResultLinesY != ny || field.ResultLinesZ != nz) return;
+  if (nx == 0 || ny == 0 || nz == 0) return;
+  const std::vector<char> visible = VisibleZCells(doc);
+  const std::vector<double>& X = doc.MeshX;
+  const std::vector<double>& Y = doc.MeshY;
+  const std::vector<double>& Z = doc.MeshZ;
+  const BoardSettings& s = doc.Settings;
+  const int records = static_cast<int>(std::min(field.PartFaceCount.size(), field.PartFaceOffset.size()));
+  const int faces = static_cast<int>(std::min({field.PartFaceTemp.size(), field.PartFaceI.size(),
+                                               field.PartFaceJ.size(), field.PartFaceK.size(),
+                                               field.PartFaceDir.size()}));
+  // One batch of quads: a frame of the result may hold tens of thousands of faces.
+  glBegin(GL_QUADS);
+  for (int r = 1; r < records; ++r) {
+    const int first = field.PartFaceOffset[r];
+    for (int f = first; f < first + field.PartFaceCount[r]; ++f) {
+      if (f < 0 || f >= faces) break;  // a short result never reads past its arrays
+      const FaceIndex face{field.PartFaceI[f], field.PartFaceJ[f], field.PartFaceK[f],
+                           field.PartFaceDir[f]};
+      if (!FaceShown(face, visible, nx, ny, nz, s.Case_Use != 0)) continue;
+      const int i = face.i, j = face.j, k = face.k;
+      // Indices the grid cannot hold are not drawn.
+      if (i < 1 || j < 1 || k < 1 || i > nx || j > ny || k > nz) continue;
+      Colour(TemperatureColour(field.PartFaceTemp[f], s.TempMin, s.TempMax,
+                               doc.Display.ColorScaleMode, s.GrayHalation != 0));
+      const int d = std::abs(face.dir);
+      if ((d == 1 && (j >= ny || k >= nz)) || (d == 2 && (i >= nx || k >= nz)) ||
+          (d == 3 && (i >= nx || j >= ny))) {
+        continue;
+      }
+      double corners[4][3];
+      if (d == 1) {
+        const double x = X[i - 1];
+        const double c[4][3] = {{x, Y[j - 1], Z[k - 1]}, {x, Y[j], Z[k - 1]}, {x, Y[j], Z[k]}, {x, Y[j - 1], Z[k]}};
+        std::copy(&c[0][0], &c[0][0] + 12, &corners[0][0]);
+      } else if (d == 2) {
+        const double y = Y[j - 1];
+        const double c[4][3] = {{X[i - 1], y, Z[k - 1]}, {X[i], y, Z[k - 1]}, {X[i], y, Z[k]}, {X[i - 1], y, Z[k]}};
+        std::copy(&c[0][0], &c[0][0] + 12, &corners[0][0]);
+      } else {
+        const double z = Z[k - 1];
+        const double c[4][3] = {{X[i - 1], Y[j - 1], z}, {X[i], Y[j - 1], z}, {X[i], Y[j], z}, {X[i - 1], Y[j], z}};
+        std::copy(&c[0][0], &c[0][0] + 12, &corners[0][0]);
+      }
+      if (face.dir > 0) {
+        for (int c = 0; c < 4; ++c) glVertex3dv(corners[c]);
+      } else {
+        for (int c = 3; c >= 0; --c) glVertex3dv(corners[c]);
+      }
+    }
+  }
+  glEnd();
+}
+
+void CWndGL::DrawHeatFluxVectors() {
+  const Document& doc = doc_;
+  const ResultCellField& field = doc.ResultCells;
+  const int nx = static_cast<int>(doc.MeshX.size());
+  const int ny = static_cast<int>(doc.MeshY.size());
+  const int nz = static_cast<int>(doc.MeshZ.size());
+  glLineWidth(2);
+  glDisable(GL_LIGHTING);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glEnable(GL_DEPTH_TEST);
+  const std::size_t nodes = static_cast<std::size_t>(nx) * ny * nz;
+  if (nx == field.FluxCellsX + 1 && ny == field.FluxCellsY + 1 && nz == field.FluxCellsZ + 1 &&
+      field.NodeFluxX.size() >= nodes && field.NodeFluxY.size() >= nodes) {
+    glBegin(GL_LINES);
+    for (int z = 0; z < nz; ++z) {
+      for (int y = 0; y < ny; ++y) {
+        for (int x = 0; x < nx; ++x) {
+          const std::size_t n = x + static_cast<std::size_t>(nx) * (y + static_cast<std::size_t>(ny) * z);
+          double fx = field.NodeFluxX[n], fy = field.NodeFluxY[n];
+          const double h = std::sqrt(fx * fx + fy * fy);
+          if (h != 0) fx /= h, fy /= h;
+          const double zz = doc.MeshZ[z] + 0.01;
+          glColor4d(1, 1, 1, 0);
+          glVertex3d(doc.MeshX[x], doc.MeshY[y], zz);
+          glColor4d(1, 1, 1, 1);
+          glVertex3d(doc.MeshX[x] + 5 * fx, doc.MeshY[y] + 5 * fy, zz);
+        }
+      }
+    }
+    glEnd();
+  }
+  glDisable(GL_BLEND);
+  glDisable(GL_LIGHTING);
+  glEnable(GL_DEPTH_TEST);
+}
+
+void CWndGL::DrawMeshLines(const std::vector<double>& xs, const std::vector<double>& ys) {
+  glColor3d(1, 0, 1);
+  glLineWidth(2);
+  if (xs.empty() || ys.empty()) return;
+  glBegin(GL_LINES);
+  for (double x : xs) {
+    glVertex3d(x, ys.front(), 0);
+    glVertex3d(x, ys.back(), 0);
+  }
+  for (double y : ys) {
+    glVertex3d(xs.front(), y, 0);
+    glVertex3d(xs.back(), y, 0);
+  }
+  glEnd();
+  for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
+    TextMeshX.DrawText3D(FormatText("%d", static_cast<int>(i + 1)), (xs[i] + xs[i + 1]) / 2, ys.back(), 0);
+  }
+  for (std::size_t j = 0; j + 1 < ys.size(); ++j) {
+    TextMeshY.DrawText3D(FormatText("%d", static_cast<int>(j + 1)), xs.back(), (ys[j] + ys[j + 1]) / 2, 0);
+  }
+}
+
+void CWndGL::DrawPolygonRubberBand() {
+  if (!doc_.Settings.RootDrawCheck2) return;
+  if ((OpeMode == 3 || OpeMode == 8) && numPolMode == 1) {
+    glLineWidth(3);
+    glColor3d(0, 0, 0);
+    glBegin(GL_LINE_STRIP);
+    for (std::size_t i = 0; i < PolX.size() && i < PolY.size(); ++i) glVertex3d(PolX[i], PolY[i], 0);
+    glEnd();
+    glLineWidth(1);
+  }
+}
+
+namespace {
+
+void DrawBand(const std::array<double, 4>& r, double grey) {
+  glLineWidth(3);
+  glColor3d(grey, grey, grey);
+  DrawFlatRect(GL_QUADS, r[0], r[1], r[2], r[3], 0);
+  glColor3d(0, 0, 0);
+  DrawFlatRect(GL_LINE_LOOP, r[0], r[1], r[2], r[3], 0);
+  glLineWidth(1);
+}
+
+}  // namespace
+
+void CWndGL::DrawCutoutRubberBand() {
+  if (doc_.Settings.RootDrawCheck2 && OpeMode == 6 && CutoutRectOn == 1) DrawBand(CutoutRect, 1.0);
+}
+
+void CWndGL::DrawWiringRubberBand() {
+  if (doc_.Settings.RootDrawCheck2 && OpeMode == 2 && WiringRectOn == 1) DrawBand(WiringRect, 0.6);
+}
+
+void CWndGL::DrawBoardGrid(const double inverse[16]) {
+  const Document& doc = doc_;
+  const BoardSettings& s = doc.Settings;
+  glEnable(GL_DEPTH_TEST);
+  const CObjLayer* layer = doc.CurrentLayer();
+  const double a = (layer ? layer->PositionZmax : 0) + 0.001;
+  glMatrixMode(GL_MODELVIEW);
+  glDisable(GL_LIGHTING);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1, 1);
+  glColor3d(0, 0, 0);
+
+  const double e = ColumnLength(inverse, 0);
+  GridPitch = GridPitchOf(OrthoHalfW, e, numCX, DpiScale);
+  const double step = ScaleStep(GridPitch);
+  if (step > 0 && s.Dialog_LayerDX >= 0) {
+    const int count = static_cast<int>(std::floor(s.Dialog_LayerDX / step));
+    for (int i = 0; i <= count; ++i) {
+      TextGridScale.DrawText3D(FormatText("%.14g", i * step), i * step, 0, a);
+    }
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+
+  // Without a known pitch (no client size yet) the dots could be arbitrarily dense.
+  if (s.DrawGrid && s.DrawResult == 0 && GridPitch > 0) {
+    glColor3d(0.8, 0.8, 0.8);
+    const double v = 6 * s.GridSize2;
+    if (s.GridSize2 > 0 && GridPitch < v) {
+      glPointSize(static_cast<float>(std::floor(std::min(v / GridPitch, 5.0))));
+      const int kx = static_cast<int>(std::floor(s.Dialog_LayerDX / s.GridSize2));
+      const int ky = static_cast<int>(std::floor(s.Dialog_LayerDY / s.GridSize2));
+      glBegin(GL_POINTS);
+      for (int k = 0; k <= kx; ++k) {
+        for (int j = 0; j <= ky; ++j) glVertex3d(k * s.GridSize2, j * s.GridSize2, a);
+      }
+      glEnd();
+    }
+    const double w = 10 * s.GridSize1;
+    if (s.GridSize1 > 0 && GridPitch < w) {
+      glPointSize(static_cast<float>(std::floor(std::min(w / GridPitch, 2.0))));
+      const int kx = static_cast<int>(std::floor(s.Dialog_LayerDX / s.GridSize1));
+      const int ky = static_cast<int>(std::floor(s.Dialog_LayerDY / s.GridSize1));
+      glBegin(GL_POINTS);
+      for (int k = 0; k < kx; ++k) {
+        for (int j = 0; j < ky; ++j) glVertex3d(k * s.GridSize1, j * s.GridSize1, a);
+      }
+      glEnd();
+    }
+    glPointSize(1);
+  }
+
+  glLineWidth(2);
+  glColor3d(0.1, 0.2, 0.6);
+  glBegin(GL_LINE_LOOP);
+  glVertex3d(0, 0, a);
+  glVertex3d(s.Dialog_LayerDX, 0, a);
+  glVertex3d(s.Dialog_LayerDX, s.Dialog_LayerDY, a);
+  glVertex3d(0, s.Dialog_LayerDY, a);
+  glEnd();
+  glLineWidth(1);
+  glDisable(GL_DEPTH_TEST);
+}
+
+void CWndGL::DrawPartLabels(const double inverse[16]) {
+  Document& doc = doc_;
+  const DisplayOptions& opt = doc.Display;
+  const BoardSettings& s = doc.Settings;
+  const double u = numCX > 0 ? 2 * OrthoHalfW / numCX : 0;
+  double R[3], U[3], F[3];
+  for (int c = 0; c < 3; ++c) {
+    R[c] = u * inverse[c];
+    U[c] = u * inverse[4 + c];
+    F[c] = u * inverse[8 + c];
+  }
+  const bool smoke = (s.DrawResult & 1) && s.DrawAlert;
+  for (int l = 0; l < doc.LayerCount(); ++l) {
+    const CObjLayer& layer = *doc.Layers[l];
+    if (!(layer.isDrawParts || layer.isDrawOthers) || layer.GetObjectCount() <= 1) continue;
+    for (int o = 1; o < layer.GetObjectCount(); ++o) {
+      const CPartObj& obj = layer.Object(o);
+      const double c[3] = {obj.PositionX + obj.WidthX / 2, obj.PositionY + obj.WidthY / 2,
+                           obj.PositionZ + obj.WidthZ / 2};
+      if (!obj.Label.empty()) {
+        glDisable(GL_BLEND);
+        glEnable(GL_DEPTH_TEST);
+        TextPartError.Template().alignY = -1;
+        glColor4d(1, 0, 0, 1);
+        TextPartError.DrawText3D(obj.Label, c[0] + 101 * F[0], c[1] + 101 * F[1], c[2] + 101 * F[2]);
+      }
+      if (!obj.HasTag(tags::kPart)) continue;
+      if (smoke) {
+        const double limit = static_cast<const CPartObj_Part&>(obj).ParameterLIMITT;
+        const double temperature = SelectedPartTemperature(obj, opt.PartTempKind);
+        // A part without a result has no temperature over its limit: its no-result mark
+        // would read as the hottest part of all and smoke over the whole board.
+        UpdateEmitter(l, o, c, temperature < kNoResult ? temperature - limit : 0.0);
+      }
+      const std::vector<std::string> lines = PartLabelLines(obj, opt);
+      const int count = static_cast<int>(lines.size());
+      for (int n = 0; n < count; ++n) {
+        TextPartLabel.Template().alignY = n + 0.8 - 0.5 * count;
+        glDisable(GL_BLEND);
+        glEnable(GL_DEPTH_TEST);
+        glColor4d(0, 0, 0, 1);
+        for (int a = 0; a <= 1; ++a) {
+          for (int b = -1; b <= 0; ++b) {
+            TextPartLabel.DrawText3D(lines[n], c[0] + 101 * F[0] + a * R[0] + b * U[0],
+                                     c[1] + 101 * F[1] + a * R[1] + b * U[1],
+                                     c[2] + 101 * F[2] + a * R[2] + b * U[2]);
+          }
+        }
+        glColor4d(1, 1, 1, 1);
+        TextPartLabel.DrawText3D(lines[n], c[0] + 102 * F[0], c[1] + 102 * F[1], c[2] + 102 * F[2]);
+      }
+    }
+  }
+}
+
+void CWndGL::UpdateEmitter(int layer, int object, const double centre[3], double excess) {
+  int found = -1;
+  for (std::size_t i = 0; i < EmitterLayer.size(); ++i) {
+    if (EmitterLayer[i] == layer && EmitterObject[i] == object) found = static_cast<int>(i);
+  }
+  if (excess > 0) {
+    if (found < 0) {
+      EmitterLayer.push_back(layer);
+      EmitterObject.push_back(object);
+      EmitterX.push_back(centre[0]);
+      EmitterY.push_back(centre[1]);
+      EmitterZ.push_back(centre[2]);
+      EmitterPeriod.push_back(10);
+      EmitterExcess.push_back(std::min(excess, 500.0));
+      EmitterTick.push_back(0);
+    } else {
+      EmitterX[found] = centre[0];
+      EmitterY[found] = centre[1];
+      EmitterZ[found] = centre[2];
+      EmitterPeriod[found] = 10;
+      EmitterExcess[found] = std::min(excess, 500.0);
+    }
+  } else if (found >= 0) {
+    for (auto* v : {&EmitterLayer, &EmitterObject, &EmitterPeriod, &EmitterTick}) v->erase(v->begin() + found);
+    for (auto* v : {&EmitterX, &EmitterY, &EmitterZ, &EmitterExcess}) v->erase(v->begin() + found);
+  }
+}
+
+void CWndGL::DrawModeHints() {
+  if (FilePicture) return;
+  const BoardSettings& s = doc_.Settings;
+  glColor3d(0.5, 0.5, 0.5);
+  const char* key = nullptr;
+  if (s.PreviewMode) {
+    key = "IS3D";
+  } else if (s.DrawResult) {
+    key = "ISPOST";
+  } else if (OpeMode == 2) {
+    key = "OPE2";
+  } else if (OpeMode == 3) {
+    key = "OPE3";
+  } else if (OpeMode == 8) {
+    key = "OPE8";
+  } else if (OpeMode == 6) {
+    key = "OPE6";
+  }
+  if (key) TextHints.DrawLabel(key, -OrthoHalfW, OrthoHalfH, 0, 0);
+}
+
+void CWndGL::DrawMissingArtwork() {
+  const Document& doc = doc_;
+  std::vector<std::string> lines;
+  const auto add = [&](const LayerArtwork& artwork, const std::string& place) {
+    if (!artwork.Missing) return;
+    const std::string file = FileNameOfPath(artwork.OrgPath);
+    lines.push_back(uiLanguage_ != 0 ? "Artwork not loaded: " + file + " (" + place + ")"
+                                     : "アートワークを読めません: " + file + " (" + place + ")");
+  };
+  for (const auto& layer : doc.Layers) {
+    if (layer->Artwork) add(*layer->Artwork, layer->LayerName);
+  }
+  for (const auto& artwork : doc.BoardArtworks) add(*artwork, uiLanguage_ != 0 ? "board" : "基板");
+  if (lines.empty() || numCX <= 0 || numCY <= 0) return;
+  // Below the mode hint at the top left, in whole lines of the text's own height.
+  const double pixelX = 2 * OrthoHalfW / numCX, pixelY = 2 * OrthoHalfH / numCY;
+  const int lineHeight = std::max(TextSpare.MeasureText("Ag").height, 12) + 2;
+  glColor3d(0.85, 0, 0);
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    const double y = OrthoHalfH - pixelY * lineHeight * (k + 3);
+    TextSpare.DrawText3D(lines[k], -OrthoHalfW + 4 * pixelX, y, 0);
+  }
+}
+
+bool CWndGL::ScaleNumbersBand(ViewBand& band) const {
+  const Document& doc = doc_;
+  if (doc.Settings.IDFstate == 1 || ShowCondPreview || numCY <= 0) return false;
+  double view[16], inverse[16];
+  if (!ViewMatrices(view, inverse)) return false;
+  // The numbers hang below the board's lower edge, at the height the grid draws them.
+  const CObjLayer* layer = doc.CurrentLayer();
+  const double a = (layer ? layer->PositionZmax : 0) + 0.001;
+  const auto edge = [&](double x) { return view[1] * x + view[9] * a + view[13]; };
+  const double left = edge(0), right = edge(doc.Settings.Dialog_LayerDX);
+  const double pixel = 2 * OrthoHalfH / numCY;
+  band.high = std::max(left, right);
+  band.low = std::min(left, right) - TextGridScale.MeasureText("0123456789").height * pixel;
+  return true;
+}
+
+void CWndGL::DrawColorLegend() {
+  const Document& doc = doc_;
+  const int mode = doc.Display.ColorScaleMode;
+  if (mode == 0) return;
+  glDisable(GL_DEPTH_TEST);
+  const std::vector<ScaleColour> stops = ScaleStops(mode);
+  const int bands = static_cast<int>(stops.size()) - 1;
+  const double x0 = -0.7 * OrthoHalfW, x1 = 0.7 * OrthoHalfW;
+  ViewBand numbers;
+  const bool scale = ScaleNumbersBand(numbers);
+  const int labelHeight =
+      std::max(TextLegend.MeasureText("0123456789").height, TextHints.GetLabelSize("OPE10").height);
+  const ViewBand bar = ColorLegendBar(OrthoHalfH, numCY, labelHeight, scale ? &numbers : nullptr);
+  const double y0 = bar.low, y1 = bar.high;
+  const double width = x1 - x0;
+  glShadeModel(GL_SMOOTH);
+  glBegin(GL_QUADS);
+  for (int i = 0; i < bands; ++i) {
+    const double a = x0 + width * i / bands, b = x0 + width * (i + 1) / bands;
+    Colour(stops[i]);
+    glVertex3d(a, y0, 0);
+    Colour(stops[i + 1]);
+    glVertex3d(b, y0, 0);
+    glVertex3d(b, y1, 0);
+    Colour(stops[i]);
+    glVertex3d(a, y1, 0);
+  }
+  if (doc.Settings.GrayHalation) {
+    glColor3d(0.8, 0.8, 0.8);
+    const double below[2] = {x0 - width * 0.3 / bands, x0};
+    const double above[2] = {x1, x0 + width * (bands + 0.3) / bands};
+    for (const double* r : {below, above}) {
+      glVertex3d(r[0], y0, 0);
+      glVertex3d(r[1], y0, 0);
+      glVertex3d(r[1], y1, 0);
+      glVertex3d(r[0], y1, 0);
+    }
+  }
+  glEnd();
+  glColor3d(0, 0, 0);
+  TextHints.DrawLabel("OPE10", (x0 + x1) / 2, y0, 0, 0);
+  TextLegend.DrawText3D(FormatText("%.16g", doc.Settings.TempMin), x0, y0, 0);
+  TextLegend.DrawText3D(FormatText("%.16g", doc.Settings.TempMax), x1, y0, 0);
+}

@@ -1,0 +1,283 @@
+// One frame of the board view, in its fixed order: the scene with the objects and
+// results, the enclosure, the grid, rubber bands, mesh, labels and smoke, and the
+// window overlays (hints, legend, axis triad, coordinate readout, error and ambient
+// labels).
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/document.h"
+#include "model/number_format.h"
+#include "model/obj_polygon.h"
+#include "gui/view/gl_view.h"
+
+void CWndGL::DrawScene() {
+  const Document& doc = doc_;
+  const BoardSettings& s = doc.Settings;
+  glViewport(0, 0, numCX, numCY);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(-OrthoHalfW, OrthoHalfW, -OrthoHalfH, OrthoHalfH, -100, 100);
+
+  glEnable(GL_NORMALIZE);
+  glDepthMask(GL_TRUE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glClearColor(1, 1, 1, 0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_LIGHTING);
+  if (s.DrawResult || s.PreviewMode || s.AnimeCur > 0) {
+    glEnable(GL_DEPTH_TEST);
+  } else {
+    glDisable(GL_DEPTH_TEST);
+  }
+
+  double view[16], inverse[16];
+  ViewMatrices(view, inverse);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  if (MirrorX) glScaled(-1, 1, 1);
+  glMultMatrixd(view);
+  glDisable(GL_BLEND);
+
+  if (!s.DrawResult && s.IDFstate != 1) DrawModelObjects(inverse);
+  if (s.DrawResult & 1) DrawSurfaceTemperatures();
+  if (s.DrawResult) DrawModelObjects(inverse);
+  DrawIdfPreview();
+  if (ShowCondPreview) DrawConductivityPreview();
+
+  glDisable(GL_BLEND);
+  glDisable(GL_DEPTH_TEST);
+  if (s.Case_Use) DrawEnclosure();
+  if (s.DrawResult & 2) DrawHeatFluxVectors();
+  if (s.IDFstate != 1 && !ShowCondPreview) DrawBoardGrid(inverse);
+  DrawPolygonRubberBand();
+  DrawCutoutRubberBand();
+  DrawWiringRubberBand();
+  if (s.DrawMesh) DrawMeshLines(doc.MeshX, doc.MeshY);
+  if (s.DrawResult) DrawPartLabels(inverse);
+  // The smoke is an animation of the screen; a still picture of it would only hide
+  // the temperatures under it.
+  if ((s.DrawResult & 1) && s.DrawAlert && !FilePicture) DrawSmoke();
+
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  DrawModeHints();
+  DrawMissingArtwork();
+  if ((s.DrawResult & 1) && s.DrawColorBar) DrawColorLegend();
+  DrawAxisTriad(view);
+  DrawCoordinateReadout();
+  DrawOverlayLabels();
+}
+
+void CWndGL::DrawConductivityPreview() {
+  const Document& doc = doc_;
+  const CObjLayer* layer = doc.CurrentLayer();
+  if (!layer || CondPreviewTab < 0 || CondPreviewTab > 1) return;
+  const std::vector<double>& rates = CondPreviewTab == 0 ? layer->WiringRates : layer->ViaRates;
+  const double scale = CondPreviewTab == 0 ? 1.0 : ViaPreviewScale;
+  const BoardCellRange& cells = doc.BoardCells;
+  if (rates.size() < cells.CellCount()) return;
+  const std::vector<double>& X = doc.MeshX;
+  const std::vector<double>& Y = doc.MeshY;
+  if (cells.BoardCellI0 < 0 || cells.BoardCellJ0 < 0 ||
+      cells.BoardCellI0 + cells.BoardCellNX >= static_cast<int>(X.size()) ||
+      cells.BoardCellJ0 + cells.BoardCellNY >= static_cast<int>(Y.size())) {
+    return;
+  }
+  glBegin(GL_QUADS);
+  for (int j = 0; j < cells.BoardCellNY; ++j) {
+    for (int i = 0; i < cells.BoardCellNX; ++i) {
+      const double g = std::min(scale * rates[static_cast<std::size_t>(j) * cells.BoardCellNX + i], 1.0);
+      glColor3d(g, g, g);
+      const int xi = cells.BoardCellI0 + i, yj = cells.BoardCellJ0 + j;
+      glVertex3d(X[xi], Y[yj], 0);
+      glVertex3d(X[xi + 1], Y[yj], 0);
+      glVertex3d(X[xi + 1], Y[yj + 1], 0);
+      glVertex3d(X[xi], Y[yj + 1], 0);
+    }
+  }
+  glEnd();
+}
+
+void CWndGL::DrawEnclosure() {
+  const BoardSettings& s = doc_.Settings;
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  const double t = s.Case_BD;
+  const double outer[6] = {-s.Case_OX - t, s.Case_DX - s.Case_OX - t, -s.Case_OY - t,
+                           s.Case_DY - s.Case_OY - t, s.Case_OZ + t - s.Case_DZ, s.Case_OZ + t};
+  const double inner[6] = {outer[0] + t, outer[1] - t, outer[2] + t, outer[3] - t, outer[4] + t, outer[5] - t};
+  const double sight[3] = {vpTX - vpFX, vpTY - vpFY, vpTZ - vpFZ};
+  const auto drawBox = [&](const double* b, bool farOnly) {
+    for (int f = 0; f < 6; ++f) {
+      const int axis = f / 2;
+      const double normal = (f % 2) ? 1.0 : -1.0;
+      if (farOnly && normal * sight[axis] <= 0) continue;
+      const double fixed = b[f];
+      const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+      const double corners[4][2] = {{b[2 * u], b[2 * v]}, {b[2 * u + 1], b[2 * v]},
+                                    {b[2 * u + 1], b[2 * v + 1]}, {b[2 * u], b[2 * v + 1]}};
+      glBegin(GL_QUADS);
+      for (const auto& c : corners) {
+        double p[3];
+        p[axis] = fixed;
+        p[u] = c[0];
+        p[v] = c[1];
+        glVertex3dv(p);
+      }
+      glEnd();
+    }
+  };
+  // Translucent walls (only the far ones over a result), then every edge.
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glColor4d(0.5, 0.5, 0.5, 0.1);
+  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  drawBox(outer, s.DrawResult != 0);
+  drawBox(inner, s.DrawResult != 0);
+  glDisable(GL_BLEND);
+  glColor4d(0, 0, 0, 1);
+  glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+  drawBox(outer, false);
+  drawBox(inner, false);
+  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  glDisable(GL_BLEND);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+}
+
+void CWndGL::DrawAxisTriad(const double view[16]) {
+  const double base[3] = {-OrthoHalfW + 0.1, -OrthoHalfH + 0.15, 0.05};
+  double axes[3][3] = {{0.1, 0, 0}, {0, 0.1, 0}, {0, 0, 0.1}};
+  const bool threeD = doc_.Settings.PreviewMode != 0;
+  if (threeD) {
+    const double length = std::sqrt(view[0] * view[0] + view[1] * view[1] + view[2] * view[2]);
+    const double scale = length > 0 ? 0.1 / length : 0;
+    for (int a = 0; a < 3; ++a) {
+      for (int r = 0; r < 3; ++r) axes[a][r] = scale * view[4 * a + r];
+    }
+  }
+  glColor3d(0, 0, 0);
+  glBegin(GL_LINES);
+  for (const auto& axis : axes) {
+    glVertex3dv(base);
+    glVertex3d(base[0] + axis[0], base[1] + axis[1], base[2] + axis[2]);
+  }
+  glEnd();
+  const char* names[3] = {"X", "Y", "Z"};
+  for (int a = 0; a < (threeD ? 3 : 2); ++a) {
+    TextAxis.DrawText3D(names[a], base[0] + 1.1 * axes[a][0], base[1] + 1.1 * axes[a][1],
+                        base[2] + 1.1 * axes[a][2]);
+  }
+}
+
+void CWndGL::DrawCoordinateReadout() {
+  const Document& doc = doc_;
+  if (DragLayer < 0 || DragLayer >= doc.LayerCount()) return;
+  const CObjLayer& layer = *doc.Layers[DragLayer];
+  if (DragObj < 0 || DragObj >= layer.GetObjectCount()) return;
+  const CPartObj& obj = layer.Object(DragObj);
+  std::string text;
+  if (obj.HasTag(tags::kPart) || obj.HasTag(tags::kWiringArea) || obj.HasTag(tags::kViaBlock)) {
+    text = FormatText("(sx,sy,ex,ey)=( %g , %g , %g , %g )   (dx,dy)=( %g , %g ) ", obj.PositionX,
+                      obj.PositionY, obj.PositionX + obj.WidthX, obj.PositionY + obj.WidthY, obj.WidthX,
+                      obj.WidthY);
+  } else if ((obj.HasTag(tags::kPolygonWiring) || obj.HasTag(tags::kPolygonCutout)) && HandleCode >= 100) {
+    const PolygonSet& loops = static_cast<const CPartObj_Pol&>(obj).Loops;
+    int n = HandleCode - 100;
+    for (std::size_t l = 0; l < loops.LoopCount(); ++l) {
+      const int size = static_cast<int>(loops.x[l].size());
+      if (n < size) {
+        text = FormatText("(x,y)=( %g , %g )", loops.x[l][n], loops.y[l][n]);
+        break;
+      }
+      n -= size;
+    }
+  }
+  if (text.empty()) return;
+  glColor4d(1, 0, 0, 1);
+  TextAxis.DrawText3D(text, -OrthoHalfW + 0.1, -OrthoHalfH + 0.05, 0.05);
+}
+
+void CWndGL::DrawOverlayLabels() {
+  const Document& doc = doc_;
+  if (FilePicture && !doc.Settings.DrawResult) return;
+  bool error = false;
+  for (const auto& layer : doc.Layers) {
+    for (const auto& object : layer->Objects) error = error || !object->Label.empty();
+  }
+  if (error) {
+    glColor4d(1, 0, 0, 1);
+    TextError.DrawLabel("ERR", -OrthoHalfW + 0.1, OrthoHalfH - 0.05, 0.05, 0);
+  }
+  if (doc.Settings.Case_Use) {
+    // A calculation changes the enclosure's air temperature; an unchanged text costs
+    // nothing.
+    UpdateAmbientLabels();
+    glColor4d(0, 0, 0, 1);
+    TextAmbient.DrawLabel("ATMS", OrthoHalfW, OrthoHalfH, 0, 0);
+    TextAmbient.DrawLabel("CASE", OrthoHalfW, OrthoHalfH - 0.05, 0, 0);
+  }
+}
+
+void CWndGL::DrawSmoke() {
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_LIGHTING);
+  double view[16], inv[16];
+  ViewMatrices(view, inv);
+  const double length = std::sqrt(inv[0] * inv[0] + inv[1] * inv[1] + inv[2] * inv[2]);
+  if (length <= 0) return;
+  for (std::size_t i = 0; i < EmitterTick.size(); ++i) {
+    if (++EmitterTick[i] < EmitterPeriod[i]) continue;
+    EmitterTick[i] = 0;
+    ParticleExcess.push_back(EmitterExcess[i]);
+    ParticleX.push_back(EmitterX[i]);
+    ParticleY.push_back(EmitterY[i]);
+    ParticleZ.push_back(EmitterZ[i]);
+    ParticleX0.push_back(EmitterX[i]);
+    ParticleY0.push_back(EmitterY[i]);
+    ParticleZ0.push_back(EmitterZ[i]);
+  }
+  const double* R = &inv[0];
+  const double* U = &inv[4];
+  const double* B = &inv[8];
+  for (int j = static_cast<int>(ParticleX.size()) - 1; j >= 0; --j) {
+    const double e = ParticleExcess[j];
+    const double h = ParticleY[j] - ParticleY0[j];
+    const double f = h / 300;
+    const double grey = std::min(50 / std::max(e, 1.0), 1.0);
+    glColor4d(grey, grey, grey, (1 - f) * 0.1);
+    const double size = (0.01 * e + 1) * 0.1 * h;
+    // The displacement from the release point, turned to face the screen.
+    const double d[3] = {ParticleX[j] - ParticleX0[j], h, ParticleZ[j] - ParticleZ0[j]};
+    double c[3];
+    for (int r = 0; r < 3; ++r) {
+      c[r] = (r == 0 ? ParticleX0[j] : r == 1 ? ParticleY0[j] : ParticleZ0[j]) +
+             (d[0] * R[r] + d[1] * U[r] + d[2] * B[r]) / length;
+    }
+    for (int k = 1; k <= 3; ++k) {
+      const double t = (k / 3.0) * size / length;
+      glBegin(GL_QUADS);
+      glVertex3d(c[0] - (R[0] + U[0]) * t, c[1] - (R[1] + U[1]) * t, c[2] - (R[2] + U[2]) * t);
+      glVertex3d(c[0] + (R[0] - U[0]) * t, c[1] + (R[1] - U[1]) * t, c[2] + (R[2] - U[2]) * t);
+      glVertex3d(c[0] + (R[0] + U[0]) * t, c[1] + (R[1] + U[1]) * t, c[2] + (R[2] + U[2]) * t);
+      glVertex3d(c[0] + (U[0] - R[0]) * t, c[1] + (U[1] - R[1]) * t, c[2] + (U[2] - R[2]) * t);
+      glEnd();
+    }
+    const double a = (0.01 * e + 1) * f + 0.1;
+    const auto step = [&] { return (static_cast<double>(random_() % 10000) / 10000 - 0.5) * a; };
+    const double r1 = step(), r2 = step(), r3 = step();
+    ParticleX[j] += r1;
+    ParticleZ[j] += r2;
+    ParticleY[j] += r3 + 0.005 * h + 0.1;
+    if (h > 300) {
+      for (auto* v : {&ParticleExcess, &ParticleX, &ParticleY, &ParticleZ, &ParticleX0, &ParticleY0, &ParticleZ0}) {
+        v->erase(v->begin() + j);
+      }
+    }
+  }
+  glDisable(GL_BLEND);
+}

@@ -1,0 +1,154 @@
+#include "gui/widgets/image_button.h"
+
+#include <wx/dcbuffer.h>
+#include <wx/mstream.h>
+#include <wx/settings.h>
+
+#include "shell/picture.h"
+#include "model/host.h"
+#include "resources/resources.h"
+
+wxImage LoadPngResource(const std::string& name, double dpiFactor) {
+  const std::string_view bytes = FindResource(name);
+  if (PngBitsPerPixel(bytes) == 0) {
+    if (!bytes.empty()) ShowMessage("Only 24bit or 32bit png file is available");
+    LogMessage("No picture " + name);
+    wxImage empty(1, 1);
+    empty.InitAlpha();
+    empty.SetAlpha(0, 0, 0);
+    return empty;
+  }
+  wxMemoryInputStream stream(bytes.data(), bytes.size());
+  wxImage source(stream, wxBITMAP_TYPE_PNG);
+  if (!source.HasAlpha()) source.InitAlpha();
+  const int w = source.GetWidth(), h = source.GetHeight();
+  const int ow = std::max(1, static_cast<int>(w * dpiFactor));
+  const int oh = std::max(1, static_cast<int>(h * dpiFactor));
+  const auto rgb = ResampleNearest(source.GetData(), w, h, 3, ow, oh);
+  const auto alpha = ResampleNearest(source.GetAlpha(), w, h, 1, ow, oh);
+  wxImage scaled(ow, oh, false);
+  std::copy(rgb.begin(), rgb.end(), scaled.GetData());
+  scaled.InitAlpha();
+  std::copy(alpha.begin(), alpha.end(), scaled.GetAlpha());
+  return scaled;
+}
+
+namespace {
+
+const int kHoverTimerMs = 50;
+
+wxColour Lightened(const wxColour& c) {
+  const auto lift = [](int v) { return 255 - 4 * (255 - v) / 5; };
+  return wxColour(lift(c.Red()), lift(c.Green()), lift(c.Blue()));
+}
+
+}  // namespace
+
+CWndButtonPush::CWndButtonPush(wxWindow* parent, wxWindowID id, int firstPicture, double dpiFactor)
+    : wxWindow(parent, id, wxDefaultPosition, wxDefaultSize, wxCLIP_SIBLINGS | wxFULL_REPAINT_ON_RESIZE),
+      hoverTimer_(this) {
+  SetBackgroundStyle(wxBG_STYLE_PAINT);
+  const auto picture = [&](int n) {
+    return wxBitmap(LoadPngResource("buttons/" + std::to_string(n) + ".png", dpiFactor));
+  };
+  hover_ = picture(firstPicture);
+  normal_ = picture(firstPicture + 1);
+  disabled_ = picture(firstPicture + 2);
+
+  Bind(wxEVT_PAINT, [this](wxPaintEvent&) { OnPaint(); });
+  Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnHoverTimer(); });
+  Bind(wxEVT_MOTION, [this](wxMouseEvent&) { OnHover(); });
+  // A fast second click arrives as a double click; it presses the button again.
+  for (const auto type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_DCLICK}) {
+    Bind(type, [this](wxMouseEvent&) {
+      if (!HasCapture() && IsShownOnScreen()) CaptureMouse();
+      OnPress();
+    });
+  }
+  Bind(wxEVT_LEFT_UP, [this](wxMouseEvent&) {
+    if (HasCapture()) ReleaseMouse();
+    OnRelease();
+  });
+  Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) {
+    pressed_ = false;
+    pushed_ = false;
+    Refresh();
+  });
+}
+
+void CWndButtonPush::SetButtonEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  Refresh();
+}
+
+const wxBitmap& CWndButtonPush::CurrentPicture() const {
+  if (!enabled_) return disabled_;
+  return hovering_ ? hover_ : normal_;
+}
+
+wxPoint CWndButtonPush::PicturePosition() const {
+  const int shift = pushed_ ? 1 : -1;
+  return wxPoint(3 + shift, (GetClientSize().y - normal_.GetHeight()) / 2 + shift);
+}
+
+void CWndButtonPush::OnPress() {
+  if (enabled_) {
+    pushed_ = true;
+    Refresh();
+  }
+  pressed_ = true;
+}
+
+void CWndButtonPush::OnRelease() {
+  if (enabled_) {
+    pushed_ = false;
+    Refresh();
+  }
+  if (enabled_ && pressed_) {
+    wxCommandEvent command(wxEVT_BUTTON, GetId());
+    command.SetEventObject(this);
+    GetParent()->ProcessWindowEvent(command);
+  }
+  pressed_ = false;
+}
+
+void CWndButtonPush::OnHover() {
+  if (hovering_) return;
+  hovering_ = true;
+  hoverTimer_.Start(kHoverTimerMs);
+  Refresh();
+}
+
+void CWndButtonPush::OnHoverTimer() {
+  if (GetClientRect().Contains(ScreenToClient(wxGetMousePosition()))) return;
+  hovering_ = false;
+  hoverTimer_.Stop();
+  Refresh();
+}
+
+void CWndButtonPush::OnPaint() {
+  wxAutoBufferedPaintDC dc(this);
+  const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+  const wxColour fill = enabled_ && hovering_ ? Lightened(face) : face;
+  dc.SetPen(wxPen(fill));
+  dc.SetBrush(wxBrush(fill));
+  const wxSize size = GetClientSize();
+  dc.DrawRectangle(0, 0, size.x, size.y);
+  if (pushed_) {
+    // A sunken edge: shadow at the top and left, highlight at the right and bottom.
+    dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW)));
+    dc.DrawLine(0, 0, size.x, 0);
+    dc.DrawLine(0, 0, 0, size.y);
+    dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNHIGHLIGHT)));
+    dc.DrawLine(size.x - 1, 0, size.x - 1, size.y);
+    dc.DrawLine(0, size.y - 1, size.x, size.y - 1);
+  }
+  dc.DrawBitmap(CurrentPicture(), PicturePosition(), true);
+  if (size.x - hover_.GetWidth() >= 20 && !GetLabel().empty()) {
+    const wxRect caption(normal_.GetWidth() + 4, 1, size.x - normal_.GetWidth() - 8, size.y - 4);
+    dc.SetTextForeground(wxSystemSettings::GetColour(enabled_ ? wxSYS_COLOUR_BTNTEXT
+                                                              : wxSYS_COLOUR_GRAYTEXT));
+    dc.DrawLabel(GetLabel(), caption, wxALIGN_CENTRE);
+  }
+}

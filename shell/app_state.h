@@ -1,0 +1,46 @@
+#pragma once
+// Everything process-wide that is not part of a board: the settings of the
+// environment file, the language table and UI language, the font faces, the
+// parts-list columns and the folders found at start-up. The run options of the
+// "Other" settings page are the run state's (run/run_driver.h).
+#include <string>
+#include <vector>
+
+#include "shell/env_settings.h"
+#include "shell/language_table.h"
+
+struct PartsListColumn {
+  std::string key;
+  std::string caption;
+  int visible = 1;
+};
+
+// The five faces panes, dialogs and the board view make their fonts from.
+struct FontFaces {
+  std::string FontFaceMain;
+  std::string FontFaceSecond;
+  std::string FontFaceUI;
+  std::string FontFaceFixed;
+  std::string FontFaceLatin;
+};
+
+struct AppState {
+  ::EnvSettings EnvSettings;
+  std::vector<PartsListColumn> PartsListColumns;
+  std::string TempFolder;      // without trailing "/"
+  std::string HomeFolderPath;  // with trailing "/"
+  ::LanguageTable LanguageTable;
+  int ResultReadBlockSize = 1024;
+  int UILanguage = 0;  // 0 Japanese, 1 English
+  FontFaces Fonts;
+  std::string ExeBaseName;
+};
+
+// UILanguage from a language code; Chinese (2) is shown in English.
+void SetUILanguage(AppState& app, int languageCode);
+
+// The faces by UI language.
+FontFaces FontFacesFor(int language);
+
+// The parts-list editor's 26 columns with the captions of the UI language.
+std::vector<PartsListColumn> PartsListColumnRows(int language);

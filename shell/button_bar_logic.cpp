@@ -1,0 +1,139 @@
+#include "shell/button_bar_logic.h"
+
+#include "model/document.h"
+
+const ImageButtonSlot kImageButtons[13] = {
+    {kCmdSizeAndConstitution, 4001}, {kCmdEnvironment, 4004}, {kCmdEnclosure, 4034},
+    {kCmdCutPcb, 4007},              {kCmdParts, 4010},       {kCmdHeatSink, 4037},
+    {kCmdWiring, 4013},              {kCmdThermalVia, 4016},  {kCmdPreview, 4019},
+    {kCmdResult, 4022},              {kCmdOutput, 4025},      {kCmdToCfd, 4028},
+    {kCmdManual, 4031},
+};
+
+namespace {
+
+struct CommandReadiness {
+  int command;
+  bool built;
+};
+
+// One line per command: set `built` when the command's dialog or action exists.
+const CommandReadiness kCommandReadiness[] = {
+    {kCmdSizeAndConstitution, true},
+    {kCmdEnvironment, true},
+    {kCmdEnclosure, true},
+    {kCmdCutPcb, true},
+    {kCmdParts, true},
+    {kCmdHeatSink, true},
+    {kCmdWiring, true},
+    {kCmdThermalVia, true},
+    {kCmdPreview, true},
+    {kCmdResult, true},
+    {kCmdOutput, true},
+    {kCmdToCfd, true},
+    {kCmdManual, true},
+    {kCmdUndo, true},
+    {kCmdRedo, true},
+    {kCmdPartsList, true},
+    {kCmdLibrary, true},
+};
+
+}  // namespace
+
+bool CommandBuilt(int command) {
+  for (const CommandReadiness& c : kCommandReadiness) {
+    if (c.command == command) return c.built;
+  }
+  return false;
+}
+
+std::map<int, bool> EnabledWorkflowButtons(const Document& doc) {
+  std::map<int, bool> states = ComputeWorkflowButtonStates(doc);
+  for (auto& [id, enabled] : states) enabled = enabled && CommandBuilt(id);
+  return states;
+}
+
+std::map<int, bool> ComputeWorkflowButtonStates(const Document& doc) {
+  const BoardSettings& s = doc.Settings;
+  const bool board = s.Dialog_LayerNum > 0 && s.isDoneInit != 0;
+  const bool free = s.PreviewMode == 0;
+  const CObjLayer* layer = doc.CurrentLayer();
+  const bool parts = layer && layer->isDrawParts && layer->UsePartsOnly;
+  const bool others = layer && layer->isDrawOthers && layer->UseHaisenOnly;
+  const bool edgeLayer = s.CurLayer == 0 || s.CurLayer == s.Dialog_LayerNum - 1;
+  std::map<int, bool> states;
+  states[kCmdSizeAndConstitution] = free;
+  for (int id : {kCmdEnvironment, kCmdCutPcb, kCmdResult, kCmdOutput, kCmdToCfd, kCmdManual,
+                 kCmdEnclosure, kCmdPartsList, kCmdLibrary}) {
+    states[id] = board && free;
+  }
+  states[kCmdParts] = board && free && parts;
+  states[kCmdWiring] = board && free && others;
+  states[kCmdThermalVia] = board && free && others;
+  states[kCmdPreview] = board;
+  states[kCmdHeatSink] = board && free && edgeLayer;
+  return states;
+}
+
+std::vector<ButtonRect> ImageButtonGeometry(double f, int screenWidth) {
+  const int margin = static_cast<int>(20 * f);
+  double side = static_cast<int>(73 * f);
+  double pitch = static_cast<int>(73 * f);
+  const int height = static_cast<int>(side);
+  if (1152 * f > screenWidth) {
+    const double d = (1152 * f - screenWidth) / 11;
+    side -= d;
+    pitch -= d;
+  }
+  std::vector<ButtonRect> rects;
+  for (int k = 0; k < 13; ++k) {
+    rects.push_back({margin + static_cast<int>(pitch) * k, margin, static_cast<int>(side), height});
+  }
+  return rects;
+}
+
+ButtonRect ButtonBarSize(double f, int screenWidth) {
+  const ButtonRect last = ImageButtonGeometry(f, screenWidth).back();
+  const int margin = last.y;
+  return {0, 0, last.x + last.width + margin, last.y + last.height + margin};
+}
+
+void CalculationTrigger::OnResult() {
+  if (doc_.Settings.DrawResult) {
+    doc_.Settings.DrawResult = 0;
+    doc_.AutoRecalc = 0;
+  } else {
+    doc_.Settings.DrawResult = 1;
+    doc_.AutoRecalc = 1;
+    busy_ = true;
+    doc_.Services().BuildMeshGrid(doc_);
+    doc_.Services().RunAnalysis(doc_);
+    busy_ = false;
+  }
+  doc_.Services().Render(doc_, 1);
+}
+
+void CalculationTrigger::OnTimer() {
+  if (busy_) return;
+  busy_ = true;
+  if (doc_.AutoRecalc && doc_.ModelChanged) {
+    doc_.ModelChanged = 0;
+    // The frame render that registered the change brought an existing grid up to
+    // date already; only a board without one gets it here.
+    if (doc_.MeshX.empty() && doc_.MeshY.empty()) doc_.Services().BuildMeshGrid(doc_);
+    doc_.Services().RunAnalysis(doc_);
+    doc_.Services().Render(doc_, 1);
+  }
+  busy_ = false;
+}
+
+CalculationTrigger::Suspend::Suspend(Document& doc)
+    : doc_(doc), savedDrawResult_(doc.Settings.DrawResult), savedAutoRecalc_(doc.AutoRecalc) {
+  doc_.Settings.DrawResult = 0;
+  doc_.AutoRecalc = 0;
+}
+
+CalculationTrigger::Suspend::~Suspend() {
+  doc_.Settings.DrawResult = savedDrawResult_;
+  doc_.AutoRecalc = savedAutoRecalc_;
+}

@@ -1,0 +1,129 @@
+#include "shell/cfd_export.h"
+
+#include <algorithm>
+
+#include "library/cabinet.h"
+#include "library/component_xml.h"
+#include "library/folder_guard.h"
+#include "model/document.h"
+#include "model/file_names.h"
+#include "model/host.h"
+#include "model/text_tokens.h"
+#include "run/mesh_grid.h"
+#include "run/solver_input.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Keeps the artwork flag of the export only while it runs.
+class ArtworkFlag {
+ public:
+  explicit ArtworkFlag(int value) { GetLibraryExportState().AllLayersHaveArtwork = value; }
+  ~ArtworkFlag() { GetLibraryExportState().AllLayersHaveArtwork = 0; }
+  ArtworkFlag(const ArtworkFlag&) = delete;
+  ArtworkFlag& operator=(const ArtworkFlag&) = delete;
+};
+
+
+bool EveryLayerHasArtwork(const Document& doc) {
+  for (const auto& layer : doc.Layers) {
+    if (!layer->Artwork || !layer->Artwork->HasData()) return false;
+  }
+  return true;
+}
+
+// The source files of the loaded artwork, layers first, then the board's (never the
+// IDF holes, which have no file).
+std::vector<fs::path> ArtworkFiles(const Document& doc) {
+  std::vector<fs::path> files;
+  for (const auto& layer : doc.Layers) files.push_back(layer->Artwork->OrgPath);
+  for (const auto& artwork : doc.BoardArtworks) {
+    if (artwork->OrgPath != kIdfArtworkPath && artwork->HasData()) files.push_back(artwork->OrgPath);
+  }
+  // A path of the project that names no plain file (a folder, a device) is never packed.
+  std::error_code ec;
+  files.erase(std::remove_if(files.begin(), files.end(), [&](const fs::path& f) { return !fs::is_regular_file(f, ec); }),
+              files.end());
+  return files;
+}
+
+CfdExportResult Failed(std::string error) {
+  CfdExportResult result;
+  result.error = std::move(error);
+  return result;
+}
+
+}  // namespace
+
+CfdExportResult ExportToCfd(Document& doc, const fs::path& folder, bool renameArtwork) {
+  if (doc.WorkFolder.empty()) return Failed("there is no work folder");
+  const int panelOnly = EveryLayerHasArtwork(doc) ? 1 : 0;
+  const ArtworkFlag flag(panelOnly);
+  const std::string title = SafeFileStem(doc.Settings.Title);
+  const fs::path work = doc.WorkFolder;
+
+  // The solver input, and with it the material entries the XML lists, needs the grid
+  // of the board as it is now.
+  if (!BuildMeshGrid(doc)) return Failed("the board has no analysis grid");
+  SolverInputOptions options;
+  options.pass = 1;
+  options.cfdPanelExport = panelOnly != 0;
+  if (!WriteSolverInput(doc, (work / (title + ".s")).string(), options)) {
+    return Failed("the solver input could not be written");
+  }
+  const std::string suffix = renameArtwork ? title : "";
+  const fs::path solidXml = work / (title + "_solid.xml");
+  const fs::path panelXml = work / (title + "_panel.xml");
+  if (!ExportComponentXml(doc, solidXml, kXmlSolid, kXmlWholeBoard) ||
+      !ExportComponentXml(doc, panelXml, kXmlPanel, kXmlWholeBoard, suffix)) {
+    return Failed("the XML files could not be written in " + work.string());
+  }
+
+  CfdExportResult result;
+  if (!panelOnly) {
+    const fs::path solid = folder / (title + "_solid.cab");
+    if (!CreateCabinet(solid, std::vector<fs::path>{solidXml})) return Failed("cannot write " + solid.string());
+    result.archives.push_back(solid);
+  }
+  std::vector<fs::path> files{panelXml};
+  const PrivateTempFolder copies("kalvo-cfd-");
+  if (panelOnly) {
+    for (const fs::path& source : ArtworkFiles(doc)) {
+      if (suffix.empty()) {
+        files.push_back(source);
+        continue;
+      }
+      if (copies.path().empty()) return Failed("no temporary folder for the renamed artwork files");
+      const fs::path copy = copies.path() / InsertSuffixBeforeExtension(FileNameOfPath(source.string()), suffix);
+      std::error_code ec;
+      fs::copy_file(source, copy, fs::copy_options::overwrite_existing, ec);
+      if (ec) return Failed("cannot copy " + source.string() + ": " + ec.message());
+      files.push_back(copy);
+    }
+  }
+  const fs::path panel = folder / (title + "_panel.cab");
+  if (!CreateCabinet(panel, files)) return Failed("cannot write " + panel.string());
+  result.archives.push_back(panel);
+  result.ok = true;
+  return result;
+}
+
+void RunCfdExportCommand(Document& doc, const std::string& pickedFolder, bool renameArtwork, int language) {
+  if (pickedFolder.empty()) return;
+  ShowMessage(CfdExportReport(ExportToCfd(doc, pickedFolder, renameArtwork), language));
+}
+
+std::string CfdExportReport(const CfdExportResult& result, int language) {
+  const bool english = language == 1;
+  if (!result.ok) {
+    return english ? "The export to CFD failed: " + result.error + "."
+                   : "CFDへの出力に失敗しました: " + result.error + "。";
+  }
+  if (result.archives.size() == 1) {
+    const std::string panel = result.archives[0].string();
+    return english ? panel + " \nare saved." : panel + " を\n保存しました。";
+  }
+  const std::string solid = result.archives[0].string(), panel = result.archives[1].string();
+  return english ? solid + " and \n" + panel + " \nare saved." : solid + " と \n" + panel + " を\n保存しました。";
+}

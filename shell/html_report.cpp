@@ -1,0 +1,177 @@
+#include "shell/html_report.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "shell/batch_export.h"
+#include "resources/resources.h"
+
+namespace {
+
+bool IsPlaceholderChar(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
+}
+
+// Length of the placeholder word that starts with the "$" at `at` (0 when none does).
+std::size_t PlaceholderLength(std::string_view text, std::size_t at) {
+  std::size_t end = at + 1;
+  while (end < text.size() && IsPlaceholderChar(text[end])) ++end;
+  return end - at > 1 ? end - at : 0;
+}
+
+const char* kPageBreak =
+    "\t\t\t\t\t\t</div>\n"
+    "\t\t\t\t\t</td>\n"
+    "\t\t\t\t</tr>\n"
+    "\t\t\t</table>\n"
+    "<!";
+
+std::string PageBreak(int pageNumber) {
+  std::string text = kPageBreak;
+  text += std::string(97, '-');
+  text += ">\n";
+  text += "<p class=\"newPage\">Page " + std::to_string(pageNumber) + "</p>\n";
+  text +=
+      "\t\t\t<table border=\"0\" bgcolor=\"#ffffff\" cellpadding=\"50\" width=\"100%\">\n"
+      "\t\t\t\t<tr>\n"
+      "\t\t\t\t\t<td>\n"
+      "\t\t\t\t\t\t<div style=\"line-height: 20px\">\n";
+  return text;
+}
+
+std::string TableHeader(const char* const* columns, int count) {
+  std::string text =
+      "\t\t\t<table border=\"1\" cellspacing=\"0\" cellpadding=\"5\" width=\"100%\">\r\n"
+      "\t\t\t\t<tr>\r\n";
+  for (int i = 0; i < count; ++i) text += std::string("\t\t\t\t\t<th>") + columns[i] + "</th>\r\n";
+  text += "\t\t\t\t</tr>\r\n";
+  return text;
+}
+
+}  // namespace
+
+std::string HtmlEscape(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&#39;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+std::string FillReportTemplate(std::string_view templateText,
+                               const std::map<std::string, std::string>& values) {
+  std::string out;
+  out.reserve(templateText.size());
+  std::size_t at = 0;
+  while (at < templateText.size()) {
+    const std::size_t dollar = templateText.find('$', at);
+    if (dollar == std::string_view::npos) break;
+    out.append(templateText, at, dollar - at);
+    const std::size_t length = PlaceholderLength(templateText, dollar);
+    const std::string_view word = templateText.substr(dollar, length == 0 ? 1 : length);
+    const auto found = length == 0 ? values.end() : values.find(std::string(word.substr(1)));
+    if (found == values.end()) out += word;
+    else out += found->second;
+    at = dollar + word.size();
+  }
+  if (at < templateText.size()) out.append(templateText, at, std::string_view::npos);
+  return out;
+}
+
+std::string WithoutLinesHolding(std::string_view text, std::string_view word) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = std::min(text.find('\n', start), text.size() - 1) + 1;
+    const std::string_view line = text.substr(start, end - start);
+    if (line.find(word) == std::string_view::npos) out += line;
+    start = end;
+  }
+  return out;
+}
+
+std::string_view ReportTemplate(bool japanese) {
+  return FindResource(japanese ? "report/report_ja.html" : "report/report_en.html");
+}
+
+const std::vector<std::string>& ReportPlaceholders() {
+  static const std::vector<std::string> words = {
+      "TABLE_LAYERIMAGES", "TEMP_TOP",  "TEMP_BTM",  "MAINTITLE",    "USERNAME",     "LAYERNUM",
+      "BASE_WIDTH",        "BASE_HEIGHT", "BASE_ALLDZ", "BASE_ATMS",   "ESTIMATETEMP", "COOLINGTYPE",
+      "ENVSTR1",           "ENVSTR2",  "ENVSTR3",   "Zetuen_R",      "Haisen_R",     "EXEVER",
+      "TIMESTR",           "TABLE_PARTSINFO", "TABLE_VARINFO"};
+  return words;
+}
+
+std::vector<std::string> PlaceholdersLeft(std::string_view report) {
+  std::vector<std::string> words;
+  for (std::size_t at = report.find('$'); at != std::string_view::npos; at = report.find('$', at + 1)) {
+    const std::size_t length = PlaceholderLength(report, at);
+    if (length > 0 && std::isalpha(static_cast<unsigned char>(report[at + 1])) != 0)
+      words.emplace_back(report.substr(at + 1, length - 1));
+  }
+  return words;
+}
+
+ReportFiles ReportFilesFor(const std::string& projectPath) {
+  ReportFiles files;
+  const std::size_t slash = projectPath.find_last_of('/');
+  files.folder = slash == std::string::npos ? std::string() : projectPath.substr(0, slash + 1);
+  files.title = projectPath.substr(files.folder.size());
+  if (HasExtension(files.title, ".kalvo")) files.title.resize(files.title.size() - 6);
+  files.reportPath = files.folder + files.title + ".html";
+  files.imageFolder = files.folder + "IMG";
+  return files;
+}
+
+std::string LayerImageName(int layer) { return "imgL" + std::to_string(layer) + ".bmp"; }
+
+int ConstitutionImageHeight(int layerCount) { return 30 * (layerCount > 0 ? layerCount : 0) + 100; }
+
+std::string LayerImageBlocks(int layerCount, bool japanese) {
+  std::string text;
+  for (int layer = 1; layer <= layerCount; ++layer) {
+    const std::string number = std::to_string(layer);
+    text += "\t\t\t\t\t\t<center>\n";
+    text += "\t\t\t\t\t\t\t<img src=\"IMG/" + LayerImageName(layer) + "\" width=\"50%\"><BR>\n";
+    text += std::string("\t\t\t\t\t\t\t") + (japanese ? "部品レイアウト(L" : "Layout of parts(L") + number +
+            ")<BR><BR>\n\n";
+    text += "\t\t\t\t\t\t</center>\n\n";
+    if (layer % 2 == 0) text += PageBreak(layer / 2 + 2);
+  }
+  return text;
+}
+
+std::string ReportTable(std::string_view headerHtml, const std::vector<std::vector<std::string>>& rows) {
+  std::string text(headerHtml);
+  for (const auto& row : rows) {
+    text += "\t\t\t\t<tr> \r\n";
+    for (const auto& cell : row) text += "\t\t\t\t<td>" + HtmlEscape(cell) + "</td> \r\n";
+    text += "\t\t\t\t</tr> \r\n \r\n";
+  }
+  text += "\t\t\t</table> \r\n \r\n";
+  return text;
+}
+
+std::string PartsTableHeader(bool japanese) {
+  static const char* const english[] = {"Part name",     "Allocation",     "Heat source[W]", "Size X[mm]",
+                                        "Size Y[mm]",    "thickness[mm]",  "Position X[mm]", "Position Y[mm]"};
+  static const char* const native[] = {"部品名",      "配置",     "発熱量[W]", "サイズX[mm]",
+                                       "サイズY[mm]", "厚み[mm]", "位置X[mm]", "位置Y[mm]"};
+  return TableHeader(japanese ? native : english, 8);
+}
+
+std::string TemperatureTableHeader(bool japanese) {
+  static const char* const english[] = {"Part name", "Allocation", "Heat source[W]",
+                                        "Max[C]",    "Top[C]",     "Bottom[C]"};
+  static const char* const native[] = {"部品名", "配置", "発熱量[W]", "最高[℃]", "トップ[℃]", "ボトム[℃]"};
+  return TableHeader(japanese ? native : english, 6);
+}

@@ -1,0 +1,88 @@
+#include "shell/startup.h"
+
+#include <strings.h>
+
+#include <algorithm>
+
+#include "shell/app_state.h"
+#include "shell/config_store.h"
+#include "shell/manual_pages.h"
+#include "shell/shell_paths.h"
+
+StartOptions ParseStartOptions(const std::vector<std::string>& args) {
+  StartOptions options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (strcasecmp(args[i].c_str(), "/EULA") == 0) options.showEula = true;
+    if (i > 0 && strcasecmp(args[i].c_str(), "/nosplash") == 0) options.noSplash = true;
+  }
+  return options;
+}
+
+StartupWindow ComputeStartupWindow(const std::vector<ScreenRect>& monitors, int cursorX,
+                                   int cursorY, const ScreenRect& primary, double dpiFactor) {
+  ScreenRect rect = primary;
+  for (const ScreenRect& m : monitors) {
+    if (cursorX >= m.left && cursorX <= m.right && cursorY >= m.top && cursorY <= m.bottom) {
+      if (m.right > m.left && m.bottom > m.top) rect = m;
+      break;
+    }
+  }
+  StartupWindow w;
+  w.cx = static_cast<int>((rect.left + rect.right) * 0.5);
+  w.cy = static_cast<int>((rect.top + rect.bottom) * 0.5);
+  w.width = static_cast<int>(std::min<double>(rect.right - rect.left, 1150 * dpiFactor));
+  w.height = static_cast<int>(std::min<double>(rect.bottom - rect.top, 800 * dpiFactor));
+  return w;
+}
+
+ScreenRect EditDialogRect(const ScreenRect& frameWindow, int dialogWidth, int dialogHeight) {
+  const int top = frameWindow.top + 100;
+  return {frameWindow.right - dialogWidth, top, frameWindow.right, top + dialogHeight};
+}
+
+bool IsSeasonalSplash(const std::tm& localDate) {
+  return localDate.tm_mon == 11 && localDate.tm_mday >= 15 && localDate.tm_mday <= 25;
+}
+
+std::string SplashPictureResource(int language, bool seasonal) {
+  const int id = (language == 0 ? 400 : 402) + (seasonal ? 1 : 0);
+  return "splash/" + std::to_string(id) + ".png";
+}
+
+std::string BatchAgreementRefusal(int language) {
+  if (language == 0) {
+    return "KALVO: 使用許諾契約 (end-user agreement) がまだ承諾されていないため、バッチ実行を終了します。"
+           "\"/bmp\" と \"/close\" を付けずに一度 KALVO を起動して契約を承諾してから、もう一度実行してください。";
+  }
+  return "KALVO: the end-user agreement (terms of use) has not been accepted yet, and a batch run "
+         "cannot ask for it. Start KALVO once without \"/bmp\" and \"/close\", accept the agreement, "
+         "then run the batch again.";
+}
+
+void PrepareApplication(AppState& app, const ConfigStore& store, const StartupInputs& in) {
+  std::string temp = in.tempFolder.string();
+  while (temp.size() > 1 && temp.back() == '/') temp.pop_back();
+  app.TempFolder = temp;
+
+  SetUILanguage(app, DetectLanguage(in.exePath.parent_path(), in.systemLanguageId));
+
+  app.ExeBaseName = GetExeBaseName(in.exePath);
+  app.HomeFolderPath = GetHomeFolder(store, in.configFolder, ProductKey(app.ExeBaseName));
+  EnsureDirectory(app.HomeFolderPath);
+
+  app.LanguageTable.LoadBuiltIn();
+  app.LanguageTable.LoadReplacementFile(ReplacementLanguageFile(in.exePath));
+
+  app.Fonts = FontFacesFor(app.UILanguage);
+  app.PartsListColumns = PartsListColumnRows(app.UILanguage);
+  ExtractManualPages(app.HomeFolderPath);
+
+  EnvSettings& env = app.EnvSettings;
+  env.USERNAME = in.userName;
+  env.WORKFOLDER = app.HomeFolderPath;
+  env.LIBRARYFOLDER = app.HomeFolderPath + "Library/";
+  env.CSVLIBPATH = app.HomeFolderPath + "CSVlibrary.csv";
+  EnsureDirectory(env.LIBRARYFOLDER);
+
+  LoadEnvFile(EnvFilePath(app.HomeFolderPath), env, nullptr);
+}

@@ -1,0 +1,188 @@
+// The "Gerber File" dialog's pages between input and model, without windows: clicks
+// in the lists and the in-place edits they start and commit, the enable rules, the
+// import and delete commands, Apply rebuilding the grid once, and the import switches.
+#include <gtest/gtest.h>
+
+#include "forms/gerber_page.h"
+#include "tests/forms/gerber_board_fixture.h"
+#include "tests/support/recording_dialog_services.h"
+
+namespace {
+
+class GerberPageTest : public GerberBoardTest {};
+
+TEST_F(GerberPageTest, ClicksToggleStartAndCommitInPlaceEdits) {
+  RecordingDialogServices services(*doc);
+  GerberPage page(*doc, services, GerberPageKind::Wiring);
+  EXPECT_FALSE(page.ImportFiles({File("top.gbr", kGerber)}, false));  // no layer selected yet
+
+  // A press on a row that was not selected selects it and makes its layer current.
+  EXPECT_EQ(page.Click(2, kWiringLineWidth, Rows({2}), ""), CellClick::None);
+  EXPECT_EQ(page.EditRow(), -1);
+  EXPECT_EQ(doc->Settings.CurLayer, 2);
+  EXPECT_EQ(doc->Layers[2]->isDrawOthers, 1);
+  EXPECT_EQ(doc->Layers[2]->UseHaisenOnly, 1);
+  EXPECT_EQ(doc->Layers[2]->isDrawParts, 0);
+  // The second press on it edits the cell.
+  EXPECT_EQ(page.Click(2, kWiringLineWidth, Rows({2}), ""), CellClick::EditInPlace);
+  EXPECT_EQ(page.EditColumn(), kWiringLineWidth);
+  EXPECT_EQ(page.EditChoices(), (std::vector<std::string>{"1", "2", "3", "4", "5"}));
+  // A press elsewhere commits what the editor holds.
+  EXPECT_EQ(page.Click(0, kWiringFile, Rows({0}), "3"), CellClick::None);
+  EXPECT_EQ(LayerArt(*doc, 2).LineWidth, 3);
+  EXPECT_EQ(doc->Settings.CurLayer, 0);
+  // Starting another edit drops the pending value.
+  page.Click(0, kWiringLineWidth, Rows({0}), "");
+  page.Click(0, kWiringReverse, Rows({0}), "5");
+  EXPECT_EQ(LayerArt(*doc, 0).LineWidth, 2);
+  EXPECT_EQ(page.EditColumn(), kWiringReverse);
+  page.EndEdit(page.EditChoices()[0]);  // the text of "$NEGA"
+  EXPECT_EQ(LayerArt(*doc, 0).IsInverse, 1);
+  EXPECT_EQ(page.EditRow(), -1);
+
+  // The check box column toggles the display; a colour cell of a selected row asks
+  // for the colour dialog and leaves the selection as it was.
+  page.Click(0, kShowColumn, Rows({0}), "");
+  EXPECT_EQ(LayerArt(*doc, 0).IsShow, 0);
+  EXPECT_EQ(page.Click(0, kWiringSurfaceColor, Rows({1}), ""), CellClick::SurfaceColour);
+  EXPECT_EQ(page.Selected(), Rows({0}));
+  page.SetColourOfSelected(CellClick::SurfaceColour, 0x123456);
+  EXPECT_EQ(page.ColourOfFirstSelected(CellClick::SurfaceColour), 0x123456);
+  EXPECT_NE(LayerArt(*doc, 1).SurfColor, 0x123456);
+  EXPECT_TRUE(services.messages.empty());
+}
+
+TEST_F(GerberPageTest, DrillDecimalsEditedInPlaceConvertTheFileAgain) {
+  RecordingDialogServices services(*doc);
+  GerberPage page(*doc, services, GerberPageKind::Drill);
+  ASSERT_TRUE(page.ImportFiles({File("board.drl", kDrill)}, true));  // appended: no row needed
+  ASSERT_EQ(page.RowCount(), 1);
+  EXPECT_EQ(page.RowTexts(0)[kDrillFilled], "OFF");
+  const auto converted = [&] { return std::filesystem::last_write_time(dir / "board.drl.gbf"); };
+  std::filesystem::last_write_time(dir / "board.drl.gbf", converted() - std::chrono::hours(1));
+  const auto before = converted();
+  page.Click(0, kDrillDecimals, {true}, "");
+  ASSERT_EQ(page.Click(0, kDrillDecimals, {true}, ""), CellClick::EditInPlace);
+  page.Click(0, kDrillFile, {true}, "3");
+  EXPECT_EQ(DrillGerber(*doc, 0)->Digit, 3);
+  EXPECT_NE(converted(), before);
+  // "on" is not "ON".
+  page.Click(0, kDrillFilled, {true}, "");
+  page.Click(0, kDrillFile, {true}, "on");
+  EXPECT_EQ(DrillGerber(*doc, 0)->Filled, 0);
+  page.Click(0, kDrillFilled, {true}, "");
+  page.Click(0, kDrillFile, {true}, "ON");
+  EXPECT_EQ(DrillGerber(*doc, 0)->Filled, 1);
+  // Deleting the row leaves nothing selected for a later Apply.
+  page.DeleteFiles();
+  EXPECT_EQ(page.RowCount(), 0);
+  EXPECT_EQ(page.FirstSelected(), -1);
+}
+
+TEST_F(GerberPageTest, EnableRulesFollowSelectionFilesAndChecks) {
+  RecordingDialogServices services(*doc);
+  GerberPage wiring(*doc, services, GerberPageKind::Wiring);
+  WiringEnables w = wiring.WiringEnabled(true);
+  EXPECT_FALSE(w.importFiles || w.deleteFiles || w.boardSize);
+  wiring.SetSelected(Rows({1}));
+  w = wiring.WiringEnabled(false);
+  EXPECT_TRUE(w.importFiles && w.boardSize);
+  EXPECT_FALSE(w.deleteFiles);
+  ASSERT_TRUE(wiring.ImportFiles({File("top.gbr", kGerber)}, true));
+  EXPECT_TRUE(wiring.WiringEnabled(false).deleteFiles);
+
+  GerberPage drill(*doc, services, GerberPageKind::Drill);
+  DrillEnables d = drill.DrillEnabled(false, false, true);
+  EXPECT_TRUE(d.boardSize);
+  EXPECT_FALSE(d.rowFields || d.plating || d.connection || d.deleteFiles);
+  drill.ImportFiles({File("board.drl", kDrill)}, false);
+  drill.SetSelected({true});
+  d = drill.DrillEnabled(true, true, false);
+  EXPECT_TRUE(d.rowFields && d.deleteFiles);
+  EXPECT_FALSE(d.plating || d.connection || d.boardSize);
+}
+
+TEST_F(GerberPageTest, DroppingOnTheWiringPageNeedsALayer) {
+  RecordingDialogServices services(*doc);
+  GerberPage page(*doc, services, GerberPageKind::Wiring);
+  EXPECT_FALSE(page.ImportFiles({File("top.gbr", kGerber)}, true));
+  EXPECT_EQ(services.messages, std::vector<std::string>{"$SELECTONELAYER"});
+  EXPECT_FALSE(LayerArt(*doc, 0).HasData());
+  EXPECT_EQ(services.Count("model"), 0);
+}
+
+// Apply takes the fields and rebuilds the grid once; Automatic fits the board to the
+// copper and looks at it again.
+TEST_F(GerberPageTest, ApplyRebuildsTheGridOnceAndAutomaticFitsTheBoard) {
+  RecordingDialogServices services(*doc);
+  GerberPage page(*doc, services, GerberPageKind::Wiring);
+  page.SetSelected(Rows({0}));
+  ASSERT_TRUE(page.ImportFiles({File("top.gbr", kGerber)}, false));
+  services.calls.clear();
+  WiringFields fields;
+  fields.offsetX = 2;
+  fields.board = {10, 10, 1};
+  page.ApplyWiring(fields, false);
+  EXPECT_EQ(services.calls, std::vector<std::string>({"grid", "redraw"}));  // no grid yet: built
+  doc->MeshX = {0, 10}, doc->MeshY = {0, 10};
+  services.calls.clear();
+  page.ApplyWiring(fields, false);
+  EXPECT_EQ(services.calls, std::vector<std::string>({"model"}));
+  EXPECT_EQ(doc->Settings.GerberAllOfsX, 2);
+
+  // The track runs from 1 to 9 mm, 0.5 mm wide: the board becomes 8.5 x 0.5 mm (its
+  // round ends are polygons).
+  services.calls.clear();
+  page.ApplyWiring(fields, true);
+  EXPECT_EQ(doc->AutoSize, 1);
+  EXPECT_NEAR(doc->Settings.Dialog_LayerDX, 8.5, 0.01);
+  EXPECT_NEAR(doc->Settings.Dialog_LayerDY, 0.5, 0.01);
+  EXPECT_NEAR(doc->Settings.GerberAllOfsX, -0.75, 0.01);
+  EXPECT_EQ(services.calls, std::vector<std::string>({"projection", "view0", "model"}));
+}
+
+TEST(GerberTypedFields, AFieldThatCannotBeAppliedIsNamedWithItsMessage) {
+  using Field = std::optional<std::string> GerberTypedFields::*;
+  const GerberTypedFields usable{"-141.75", "120", "90", "16.5", "40", "0.5", "0"};
+  ASSERT_FALSE(CheckGerberFields(usable));
+  struct Case {
+    Field member;
+    const char* text;
+    GerberField refused;
+    const char* message;
+  };
+  const Case cases[] = {
+      {&GerberTypedFields::offsetX, "abc", GerberField::OffsetX, "Enter a number."},
+      {&GerberTypedFields::rotation, "", GerberField::Rotation, "Enter a number."},
+      {&GerberTypedFields::boardX, "abc", GerberField::BoardX, "Enter a number greater than zero."},
+      {&GerberTypedFields::boardY, "-40", GerberField::BoardY, "Enter a number greater than zero."},
+      {&GerberTypedFields::meshSize, "0", GerberField::MeshSize, "Enter a number greater than zero."},
+      {&GerberTypedFields::plating, "-1", GerberField::Plating, "Enter a number of zero or more."},
+  };
+  RecordingHost host;
+  for (const Case& c : cases) {
+    GerberTypedFields typed = usable;
+    typed.*c.member = c.text;
+    const auto refused = CheckGerberFields(typed);
+    ASSERT_TRUE(refused) << c.text;
+    EXPECT_EQ(refused->field, c.refused) << c.text;
+    EXPECT_EQ(refused->message.Text(), c.message);
+    typed.*c.member = std::nullopt;  // the same field disabled is not looked at
+    EXPECT_FALSE(CheckGerberFields(typed)) << c.text;
+  }
+}
+
+TEST_F(GerberPageTest, ImportSwitchesReachTheLoadersAndTheLoopBuilder) {
+  SetImportSwitches({true, true, false});
+  EXPECT_EQ(GetArtworkImportState().CheckFaceSwitch, 1);
+  EXPECT_TRUE(GetLoopBuilderSettings().IgnoreLoopErrors);
+  EXPECT_FALSE(GetLoopBuilderSettings().LoopDebugOutput);
+  SetImportSwitches({false, false, true});
+  EXPECT_EQ(GetArtworkImportState().DebugPolygonDumpSwitch, 1);
+  EXPECT_TRUE(GetLoopBuilderSettings().LoopDebugOutput);
+  const ImportSwitches now = CurrentImportSwitches();
+  EXPECT_FALSE(now.checkFace || now.ignoreLoopErrors);
+  EXPECT_TRUE(now.dumpPolygons);
+}
+
+}  // namespace

@@ -1,0 +1,440 @@
+// The heat-sink dialog's rules without a window: what the fields show for each type and
+// side, the gap between fins, which edits reach the sink when, the contact rows and the
+// cells edited in place, Create from the new-heat-sink values, and a sink that goes
+// away while the dialog shows it.
+#include <gtest/gtest.h>
+
+#include "forms/heat_sink_form.h"
+#include "model/document.h"
+#include "model/obj_cooling.h"
+#include "model/object_commands.h"
+#include "tests/forms/refused_field.h"
+#include "tests/support/recording_dialog_services.h"
+#include "tests/support/recording_host.h"
+#include "tests/support/test_board.h"
+
+using namespace heat_sink_ids;
+
+namespace {
+
+class HeatSinkFormTest : public ::testing::Test {
+ protected:
+  HeatSinkFormTest() {
+    AddLayerStack(doc, 2);
+    doc.Settings.CurLayer = 0;
+    doc.Settings.NewCoolName = "HS1";
+    host.texts = {{"$PCB", "PCB"}, {"$0010", "Yes"}, {"$0014", "No"}, {"$0069", "Contact"}, {"$0101", "Non-contact"}};
+  }
+
+  CPartObj_Cool& Sink(int layer, double z, double wz) {
+    auto& sink = static_cast<CPartObj_Cool&>(AddObject(doc, layer, "COOL", "HS", 0, 0, 10, 10, z, wz));
+    return sink;
+  }
+
+  void Show(CPartObj_Cool& sink) {
+    form.SetCurrent(&sink);
+    form.Fill(doc);
+    form.UpdateContactList(doc);
+  }
+
+  RecordingHost host;
+  Document doc;
+  RecordingDialogServices services{doc};
+  HeatSinkForm form;
+};
+
+}  // namespace
+
+TEST(HeatSinkGap, FinsShareTheWidthAcrossTheFlowAndOneFinHasNoGap) {
+  struct Case {
+    double across, finWidth;
+    int fins;
+    const char* gap;
+  };
+  for (const Case& c : {Case{30, 2, 5, "5"}, Case{20, 2, 5, "2.5"}, Case{20, 2, 1, ""}, Case{20, 2, 0, ""}}) {
+    EXPECT_EQ(GapWidthText(c.across, c.finWidth, c.fins), c.gap) << c.across << " " << c.fins;
+  }
+}
+
+TEST_F(HeatSinkFormTest, TheGapFieldFollowsTheFlowDirectionAndTheFinFields) {
+  doc.Settings.NewCoolType = 2;
+  doc.Settings.NewCoolX = 30;
+  doc.Settings.NewCoolY = 20;
+  doc.Settings.NewCoolFinN = 5;
+  doc.Settings.NewCoolFinD = 2;
+  doc.Settings.NewCoolDirection = 1;  // flow along y: the fins stand across x
+  form.Fill(doc);
+  EXPECT_EQ(form.form.Text(kGapWidth), "5");
+  form.form.SetChecked(kFlowY, false);
+  form.form.SetChecked(kFlowX, true);
+  form.OnFieldChanged(doc);
+  form.Fill(doc);
+  EXPECT_EQ(form.form.Text(kGapWidth), "2.5");
+  EXPECT_EQ(doc.Settings.NewCoolDirection, 0);
+  form.form.TypeText(kFinCount, "1");
+  form.OnFieldChanged(doc);
+  form.Fill(doc);
+  EXPECT_EQ(form.form.Text(kGapWidth), "");
+  EXPECT_EQ(doc.Settings.NewCoolFinN, 1);
+}
+
+TEST_F(HeatSinkFormTest, HeightAndDistanceShownOnEachSideAndType) {
+  doc.Settings.Case_OZ = 40;
+  doc.Settings.Case_DZ = 60;
+  doc.Settings.Case_BD = 2;  // the enclosure's floor at 40 - 60 + 4 = -16
+  const double face = doc.Layers[1]->PositionZmax - doc.Layers[1]->WidthHaisenZ;
+
+  CPartObj_Cool& top = Sink(0, 2, 1.5);
+  top.AutoTIM = 0;
+  top.CoolType = 2;
+  top.FinH = 8;
+  form.SetCurrent(&top);
+  form.Fill(doc);
+  EXPECT_EQ(form.form.Text(kSizeZ), "9.5");
+  EXPECT_EQ(form.form.Text(kDistance), "2");
+  EXPECT_EQ(form.form.Text(kBaseThickness), "1.5");
+  top.CoolType = 3;
+  form.Fill(doc);
+  EXPECT_EQ(form.form.Text(kSizeZ), "38");  // up to the enclosure's top
+  EXPECT_FALSE(form.form.State(kSizeZ).enabled);
+
+  CPartObj_Cool& bottom = Sink(1, face - 3 - 2, 2);  // hangs 3 mm below the board
+  form.SetCurrent(&bottom);
+  form.Fill(doc);
+  EXPECT_DOUBLE_EQ(form.form.Real(kDistance), 3);
+  EXPECT_EQ(form.form.Text(kSizeZ), "2");
+  bottom.CoolType = 3;
+  form.Fill(doc);
+  EXPECT_DOUBLE_EQ(form.form.Real(kSizeZ), 2 + (face - 5) + 16);  // down to the enclosure's floor
+
+  // Without a current sink: the new values by type, the distance 0.
+  form.SetCurrent(nullptr);
+  doc.Settings.NewCoolType = 2;
+  form.Fill(doc);
+  EXPECT_EQ(form.form.Text(kSizeZ), "11");
+  EXPECT_EQ(form.form.Text(kBaseThickness), "1");
+  EXPECT_EQ(form.form.Text(kDistance), "0");
+  doc.Settings.NewCoolType = 3;
+  form.Fill(doc);
+  EXPECT_EQ(form.form.Text(kSizeZ), "40");
+  doc.Settings.CurLayer = 1;
+  form.Fill(doc);
+  EXPECT_DOUBLE_EQ(form.form.Real(kSizeZ), face + 16);
+}
+
+TEST_F(HeatSinkFormTest, ReadingMovesTheSinkByTheDistanceAndSplitsTheFinHeight) {
+  const double face = doc.Layers[1]->PositionZmax - doc.Layers[1]->WidthHaisenZ;
+  CPartObj_Cool& bottom = Sink(1, face - 2, 2);
+  bottom.AutoTIM = 0;
+  bottom.CoolType = 2;
+  bottom.FinH = 5;
+  Show(bottom);
+  form.form.TypeText(kDistance, "1");
+  form.form.TypeText(kSizeZ, "12");
+  form.form.TypeText(kBaseThickness, "3");
+  form.Apply(doc, services);
+  // The position is taken with the base the sink had before this reading.
+  EXPECT_DOUBLE_EQ(bottom.PositionZ, face - 1 - 2);
+  EXPECT_DOUBLE_EQ(bottom.WidthZ, 3);
+  EXPECT_DOUBLE_EQ(bottom.FinH, 9);
+  form.Apply(doc, services);  // the next reading settles it
+  EXPECT_DOUBLE_EQ(bottom.PositionZ, face - 1 - 3);
+  EXPECT_EQ(services.Count("model"), 2);
+}
+
+TEST_F(HeatSinkFormTest, CancelKeepsWhatChangeHandlersReadAndRegistersItOnce) {
+  CPartObj_Cool& sink = Sink(0, 0, 1);
+  sink.CoolType = 2;
+  Show(sink);
+  form.form.TypeText(kFinCount, "8");
+  form.OnFieldChanged(doc);
+  EXPECT_EQ(sink.FinN, 8);
+  EXPECT_EQ(services.Count("model"), 0);  // not while typing
+  form.Cancel(services);
+  EXPECT_EQ(sink.FinN, 8);
+  EXPECT_EQ(services.Count("model"), 1);
+  form.Cancel(services);
+  EXPECT_EQ(services.Count("model"), 1);  // nothing new to register
+}
+
+TEST_F(HeatSinkFormTest, AutoContactPlacesTheSinkAndTheBoardRowFollows) {
+  CPartObj_Cool& sink = Sink(0, 2, 1);
+  sink.AutoTIM = 0;
+  Show(sink);
+  EXPECT_EQ(form.form.Text(kDistance), "2");
+  ASSERT_EQ(form.Rows().size(), 1u);
+  EXPECT_EQ(form.Rows()[0].cells[kContactName], "PCB");
+  EXPECT_EQ(form.Rows()[0].cells[kContactState], "Non-contact");
+  EXPECT_FALSE(form.Rows()[0].readOnly);
+  EXPECT_TRUE(form.form.State(kPickPart).enabled);
+
+  form.form.SetChecked(kAutoContact, true);
+  form.AutoContact(doc, services);
+  EXPECT_DOUBLE_EQ(sink.PositionZ, 0);
+  EXPECT_EQ(form.form.Text(kDistance), "0");
+  EXPECT_EQ(form.Rows()[0].cells[kContactState], "Contact");
+  EXPECT_FALSE(form.form.State(kPickPart).enabled);
+  EXPECT_FALSE(form.form.State(kDistance).enabled);
+}
+
+// A distance from the board typed by hand that is no number or below zero would put the
+// sink into the board: Apply refuses it and, typed, it leaves the sink where it was.
+TEST_F(HeatSinkFormTest, ADistanceFromTheBoardBelowZeroIsRefusedAndNeverTaken) {
+  CPartObj_Cool& sink = Sink(0, 2, 1);
+  sink.AutoTIM = 0;
+  for (const char* typed : {"abc", "-1", ""}) {
+    SCOPED_TRACE(typed);
+    Show(sink);
+    form.form.TypeText(kDistance, typed);
+    form.OnFieldChanged(doc);
+    EXPECT_DOUBLE_EQ(sink.PositionZ, 2);
+    services.messages.clear();
+    EXPECT_FALSE(form.Apply(doc, services));
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0], "Enter a number of zero or more.");
+    EXPECT_EQ(form.CheckFields()->field, kDistance);
+    EXPECT_DOUBLE_EQ(sink.PositionZ, 2);
+  }
+  form.form.TypeText(kDistance, "0.5");
+  EXPECT_TRUE(form.Apply(doc, services));
+  EXPECT_DOUBLE_EQ(sink.PositionZ, 0.5);
+}
+
+TEST_F(HeatSinkFormTest, ContactCellsTakeTimAndNumbersAndTheFirstOfSeveralRowsIsFixed) {
+  AddObject(doc, 0, "PART", "U1", 2, 2, 4, 4, 0, 1);
+  AddObject(doc, 0, "PART", "U2", 40, 40, 4, 4, 0, 1);  // not under the sink
+  CPartObj_Cool& sink = Sink(0, 1.5, 1);
+  sink.AutoTIM = 0;  // a gap to U1 and to the board
+  Show(sink);
+  ASSERT_EQ(form.Rows().size(), 2u);
+  EXPECT_TRUE(form.Rows()[0].readOnly);
+  EXPECT_EQ(form.Rows()[1].cells[kContactName], "U1");
+  const int u1 = form.Rows()[1].entry;
+
+  EXPECT_TRUE(form.CommitCell(doc, services, 1, kContactTim, "Yes"));
+  EXPECT_EQ(sink.objTIM[u1], 1);
+  EXPECT_EQ(form.Rows()[1].cells[kContactTim], "Yes");
+  EXPECT_TRUE(form.CommitCell(doc, services, 1, kContactTim, "No"));
+  EXPECT_EQ(sink.objTIM[u1], 0);
+  EXPECT_FALSE(form.CommitCell(doc, services, 1, kContactTim, "maybe"));
+  EXPECT_EQ(sink.objTIM[u1], 0);
+  EXPECT_TRUE(form.CommitCell(doc, services, 1, kContactTimConductivity, "3.5"));
+  EXPECT_TRUE(form.CommitCell(doc, services, 1, kContactResistance, "x"));
+  EXPECT_DOUBLE_EQ(sink.objCap[u1], 3.5);
+  EXPECT_DOUBLE_EQ(sink.objR[u1], 0);
+  EXPECT_EQ(form.Rows()[1].cells[kContactTimConductivity], "3.5");
+  EXPECT_EQ(services.Count("model"), 4);
+
+  const std::vector<int> timBefore = sink.objTIM;
+  EXPECT_FALSE(form.CommitCell(doc, services, 0, kContactTim, "Yes"));      // the fixed first row
+  EXPECT_FALSE(form.CommitCell(doc, services, 1, kContactName, "renamed"));  // not an editable column
+  EXPECT_FALSE(form.CommitCell(doc, services, 5, kContactTim, "Yes"));
+  EXPECT_EQ(sink.objTIM, timBefore);
+  EXPECT_EQ(sink.objName[u1], "U1");
+}
+
+TEST_F(HeatSinkFormTest, TheEnableRuleFollowsTypeCoolingAndChecks) {
+  form.Fill(doc);
+  EXPECT_TRUE(form.form.State(kCreate).enabled);
+  for (int id : {kApply, kPreview, kOk, kPickPart}) EXPECT_FALSE(form.form.State(id).enabled) << id;
+  EXPECT_FALSE(form.form.State(kTypeEnclosure).enabled);  // no enclosure considered
+  EXPECT_FALSE(form.form.State(kFinCount).shown);
+  EXPECT_TRUE(form.form.State(kEmissivity).shown);
+
+  doc.Settings.Case_Use = 1;
+  form.form.SetChecked(kTypePlate, false);
+  form.form.SetChecked(kTypeFin, true);
+  form.form.SetChecked(kForced, false);
+  form.form.SetChecked(kNatural, true);
+  form.form.SetChecked(kSpecifyR, true);
+  form.OnTypeChanged(doc);
+  EXPECT_EQ(doc.Settings.NewCoolType, 2);
+  form.form.SetChecked(kForced, false);
+  form.form.SetChecked(kNatural, true);
+  form.form.SetChecked(kSpecifyR, true);
+  form.UpdateEnableState(doc);
+  EXPECT_TRUE(form.form.State(kTypeEnclosure).enabled);
+  EXPECT_TRUE(form.form.State(kFinCount).shown);
+  EXPECT_FALSE(form.form.State(kWindVelocity).enabled);
+  EXPECT_FALSE(form.form.State(kFlowY).enabled);
+  EXPECT_TRUE(form.form.State(kResistance).enabled);
+  EXPECT_FALSE(form.form.State(kInletTemperature).enabled);
+
+  form.form.SetChecked(kTypeFin, false);
+  form.form.SetChecked(kTypeEnclosure, true);
+  form.UpdateEnableState(doc);
+  EXPECT_FALSE(form.form.State(kSizeZ).enabled);
+  EXPECT_FALSE(form.form.State(kEmissivity).shown);
+  EXPECT_FALSE(form.form.State(kFinCount).shown);
+}
+
+TEST_F(HeatSinkFormTest, CreateMakesTheSinkFromTheFieldsAndKeepsTheFinBaseOfAPlate) {
+  doc.Settings.NewCoolPlateZ = 3;  // a plate fills the hidden base field with its height
+  form.Fill(doc);
+  form.form.TypeText(kSizeX, "20");
+  form.form.TypeText(kName, "typed");  // the name is not read: the next name is used
+  CPartObj_Cool* made = form.Create(doc, services);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->LongName, "HS1");
+  EXPECT_DOUBLE_EQ(made->WidthX, 20);
+  EXPECT_DOUBLE_EQ(made->WidthZ, 3);
+  EXPECT_DOUBLE_EQ(doc.Settings.NewCoolBaseZ, 1);  // still the fin default
+  EXPECT_EQ(form.Current(doc), made);
+  EXPECT_FALSE(form.form.State(kCreate).enabled);
+  EXPECT_TRUE(form.form.State(kApply).enabled);
+  EXPECT_EQ(form.Rows().size(), 1u);  // rests on the board
+  EXPECT_EQ(services.Count("model"), 1);
+  EXPECT_EQ(doc.Settings.NewCoolName, "HS2");
+}
+
+// A size the type uses that does not read above zero is refused by Create and Apply
+// with a message, and never reaches the sink or the new-heat-sink values, not even
+// through a fin field read as it is typed.
+TEST_F(HeatSinkFormTest, ASizeThatDoesNotReadAboveZeroIsRefusedAndNeverTaken) {
+  struct Case {
+    int type;  // the type radio checked
+    int field;
+    const char* text;
+    const char* message = "Enter a number greater than zero.";
+  };
+  const Case cases[] = {
+      {kTypePlate, kSizeX, "abc"}, {kTypePlate, kSizeX, "0"},     {kTypePlate, kSizeX, ""},
+      {kTypePlate, kSizeY, "-2"},  {kTypePlate, kSizeZ, "0"},     {kTypeFin, kSizeZ, "x"},
+      {kTypeFin, kBaseThickness, "0"}, {kTypeEnclosure, kSizeY, "0"},
+      // A base as high as the sink leaves the fins no height.
+      {kTypeFin, kBaseThickness, "11", "The base must be thinner than the height of the heat sink."},
+  };
+  doc.Settings.Case_Use = 1;  // the enclosure type may be chosen
+  CPartObj_Cool& sink = Sink(0, 0, 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.field) + " typed as '" + c.text + "' for type " + std::to_string(c.type));
+    form.SetCurrent(nullptr);
+    form.Fill(doc);
+    form.form.SetChecked(kTypePlate, c.type == kTypePlate);
+    form.form.SetChecked(kTypeFin, c.type == kTypeFin);
+    form.form.SetChecked(kTypeEnclosure, c.type == kTypeEnclosure);
+    form.form.TypeText(c.field, c.text);
+    const double newX = doc.Settings.NewCoolX;
+    const std::size_t objects = doc.Layers[0]->Objects.size();
+    services.messages.clear();
+    EXPECT_EQ(form.Create(doc, services), nullptr);
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0], c.message);
+    EXPECT_EQ(doc.Layers[0]->Objects.size(), objects);
+    ASSERT_TRUE(form.CheckSizes());
+    EXPECT_EQ(form.CheckSizes()->field, c.field);
+
+    sink.CoolType = c.type - kTypePlate + 1;
+    Show(sink);
+    form.form.TypeText(c.field, c.text);
+    form.form.TypeText(kFinCount, "6");
+    form.OnFieldChanged(doc);  // the fin count is read as it is typed, the sizes are not
+    EXPECT_EQ(sink.FinN, 6);
+    services.messages.clear();
+    EXPECT_FALSE(form.Apply(doc, services));
+    EXPECT_EQ(services.messages.size(), 1u);
+    EXPECT_DOUBLE_EQ(sink.WidthX, 10);
+    EXPECT_DOUBLE_EQ(sink.WidthY, 10);
+    EXPECT_DOUBLE_EQ(sink.WidthZ, 1);
+    EXPECT_EQ(doc.Settings.NewCoolX, newX);
+  }
+  // Corrected, the sizes are taken.
+  form.form.TypeText(kSizeX, "12");
+  form.form.SetChecked(kTypeEnclosure, false);
+  form.form.SetChecked(kTypePlate, true);
+  form.form.TypeText(kSizeY, "10");
+  form.form.TypeText(kSizeZ, "1");
+  EXPECT_TRUE(form.Apply(doc, services));
+  EXPECT_DOUBLE_EQ(sink.WidthX, 12);
+}
+
+// A value field in use whose text breaks its rule is refused by Create and Apply with
+// its message; read as it is typed, it leaves the sink's value as it was.
+TEST_F(HeatSinkFormTest, AValueThatCannotBeUsedIsRefusedAndNeverTaken) {
+  const RefusedField cases[] = {
+      {kConductivity, "abc", "Enter a number greater than zero."},
+      {kConductivity, "0", "Enter a number greater than zero."},
+      {kEmissivity, "-1", "Enter a number of zero or more."},
+      {kCorrection, "", "Enter a number of zero or more."},
+      {kFinWidth, "0", "Enter a number greater than zero."},
+      {kWindVelocity, "abc", "Enter a number greater than zero."},
+      {kResistance, "-0.5", "Enter a number of zero or more."},
+      {kInletTemperature, "x", "Enter a temperature above -273.15 \u00b0C and below 1e+19 \u00b0C."},
+      {kInletTemperature, "-300", "Enter a temperature above -273.15 \u00b0C and below 1e+19 \u00b0C."},
+      {kInletTemperature, "1e300", "Enter a temperature above -273.15 \u00b0C and below 1e+19 \u00b0C."},
+      {kFinCount, "abc", "Enter a whole number from 1 to 1000."},
+      {kFinCount, "0", "Enter a whole number from 1 to 1000."},
+      {kFinCount, "2.5", "Enter a whole number from 1 to 1000."},
+      {kFinCount, "99999", "Enter a whole number from 1 to 1000."},
+      // Eleven fins 1 mm wide across a 10 mm sink.
+      {kFinCount, "11", "The fins do not fit side by side across the heat sink: use fewer or thinner fins."},
+  };
+  CPartObj_Cool& sink = Sink(0, 0, 1);
+  sink.CoolType = 2;  // a plate fin shows every value field
+  sink.CoolCap = 200;
+  sink.Radiation = 0.8;
+  sink.Hosei = 1;
+  sink.FinD = 1;
+  sink.FinV = 2;
+  sink.FinR = 0.3;
+  sink.Temperature = 30;
+  sink.FinN = 4;
+  doc.Settings.NewCoolFinN = 3;
+  using Value = double CPartObj_Cool::*;
+  const Value values[] = {&CPartObj_Cool::CoolCap, &CPartObj_Cool::Radiation, &CPartObj_Cool::Hosei,
+                          &CPartObj_Cool::FinD,    &CPartObj_Cool::FinV,      &CPartObj_Cool::FinR,
+                          &CPartObj_Cool::Temperature};
+  std::vector<double> before;
+  for (Value value : values) before.push_back(sink.*value);
+  doc.Settings.NewCoolType = 2;
+  doc.Settings.NewCoolSpecifyR = 1;
+  doc.Settings.NewCoolUseTemperature = 2;
+  for (const RefusedField& c : cases) {
+    SCOPED_TRACE(std::to_string(c.field) + " typed as '" + c.text + "'");
+    form.SetCurrent(nullptr);
+    form.Fill(doc);
+    form.form.TypeText(c.field, c.text);
+    const std::size_t objects = doc.Layers[0]->Objects.size();
+    services.messages.clear();
+    EXPECT_EQ(form.Create(doc, services), nullptr);
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0], c.message);
+    EXPECT_EQ(doc.Layers[0]->Objects.size(), objects);
+
+    sink.SpecifyR = 1;
+    sink.UseTemperature = 2;
+    Show(sink);
+    form.form.TypeText(c.field, c.text);
+    form.OnFieldChanged(doc);
+    services.messages.clear();
+    EXPECT_FALSE(form.Apply(doc, services));
+    EXPECT_EQ(services.messages.size(), 1u);
+    for (std::size_t k = 0; k < before.size(); ++k) EXPECT_DOUBLE_EQ(sink.*values[k], before[k]) << k;
+    EXPECT_EQ(sink.FinN, 4);
+    EXPECT_EQ(doc.Settings.NewCoolFinN, 3);
+  }
+  // A field the sink does not use is not the user's to correct: natural cooling has no wind.
+  sink.ForceNatural = 1;
+  Show(sink);
+  form.form.TypeText(kWindVelocity, "abc");
+  EXPECT_TRUE(form.Apply(doc, services));
+}
+
+TEST_F(HeatSinkFormTest, ASinkThatGoesAwayLeavesTheDialogWithoutOne) {
+  CPartObj_Cool& sink = Sink(0, 0, 1);
+  Show(sink);
+  ASSERT_EQ(form.Current(doc), &sink);
+  doc.Layers[0]->Objects.pop_back();  // deleted (undo and a load make new objects alike)
+  EXPECT_EQ(form.Current(doc), nullptr);
+
+  form.form.TypeText(kSizeX, "77");
+  form.Apply(doc, services);  // nothing to apply to: the form drops to the new values
+  EXPECT_EQ(services.Count("model"), 0);
+  EXPECT_NE(doc.Settings.NewCoolX, 77);
+  EXPECT_TRUE(form.form.State(kCreate).enabled);
+  EXPECT_FALSE(form.form.State(kApply).enabled);
+  EXPECT_TRUE(form.Rows().empty());
+  EXPECT_FALSE(form.PickPart(doc, services));
+  EXPECT_EQ(doc.SinkPickMode, 0);
+  EXPECT_FALSE(form.CommitCell(doc, services, 0, kContactTim, "Yes"));
+}

@@ -1,0 +1,325 @@
+// The component dialogs' rules without windows: create, modify with its checks in
+// order, copies in a row on the object's own layer, and the placement rotation.
+#include <gtest/gtest.h>
+
+#include "forms/part_forms.h"
+#include "model/document.h"
+#include "model/obj_component.h"
+#include "model/object_commands.h"
+#include "tests/forms/refused_field.h"
+#include "tests/support/recording_dialog_services.h"
+#include "tests/support/recording_host.h"
+#include "tests/support/test_board.h"
+
+using namespace part_ids;
+
+namespace {
+
+class PartFormsTest : public ::testing::Test {
+ protected:
+  PartFormsTest() {
+    AddLayerStack(doc, 4);
+    doc.Settings.NewPartName = "U1";
+    host.texts["$ERRALREDYUSE"] = "%s is already used";
+  }
+
+  CPartObj_Part* MakePart() {
+    PartCreateForm create;
+    create.Fill(doc.Settings);
+    return create.Create(doc, services);
+  }
+
+  RecordingHost host;
+  Document doc;
+  RecordingDialogServices services{doc};
+};
+
+}  // namespace
+
+TEST_F(PartFormsTest, CreateTakesTheFieldsAndShowsTheNextName) {
+  doc.Settings.NewPartPRDCT = "old model";
+  PartCreateForm create;
+  create.Fill(doc.Settings);
+  EXPECT_EQ(create.form.Text(kName), "U1");
+  EXPECT_EQ(create.form.Text(kModelNumber), "");  // always starts empty
+  EXPECT_EQ(create.form.Text(kSizeX), "10");
+  EXPECT_TRUE(create.form.State(kHeat).enabled);
+  EXPECT_TRUE(create.form.State(kConductivity).enabled);
+  EXPECT_FALSE(create.form.State(kThetaJT).enabled);
+
+  create.form.TypeText(kSizeX, "4.5");
+  create.form.TypeText(kHeat, "2");
+  create.form.TypeText(kModelNumber, "LM317");
+  CPartObj_Part* part = create.Create(doc, services);
+  ASSERT_NE(part, nullptr);
+  EXPECT_EQ(part->GetLongName(), "U1");
+  EXPECT_EQ(part->GetProductId(), "LM317");
+  EXPECT_EQ(part->WidthX, 4.5);
+  EXPECT_EQ(part->ParameterHEAT, 2);
+  EXPECT_EQ(part->OwnerLayer, doc.Layers[0].get());
+  EXPECT_EQ(create.form.Text(kName), "U2");
+  EXPECT_EQ(services.Count("model"), 1);
+}
+
+TEST_F(PartFormsTest, TheEnableRuleFollowsTheCheckAndTheModel) {
+  PartCreateForm create;
+  create.Fill(doc.Settings);
+  create.form.SetChecked(kUseHeat, false);
+  create.form.SetChecked(kConductionModel, false);
+  create.form.SetChecked(kCircuitModel, true);
+  create.ApplyEnableRule();
+  EXPECT_FALSE(create.form.State(kHeat).enabled);
+  for (int id : {kConductivity, kConductivityUnit}) EXPECT_FALSE(create.form.State(id).enabled) << id;
+  for (int id : {kThetaJT, kThetaJTLabel, kThetaJB, kThetaJBLabel}) EXPECT_TRUE(create.form.State(id).enabled) << id;
+}
+
+TEST_F(PartFormsTest, AConductivityOfZeroOrNoNumberIsRefusedWhicheverModelIsChosen) {
+  struct Case {
+    const char* text;
+    const char* english;
+    const char* japanese;
+  };
+  const Case cases[] = {
+      {"0", "zero is invalid", "ゼロは指定できません"},
+      {"", "zero is invalid", "ゼロは指定できません"},  // an empty text reads as 0
+      {"abc", "Enter a number.", "数値を入力してください。"},
+      {"5x", "Enter a number.", "数値を入力してください。"},
+  };
+  for (const Case& c : cases) {
+    for (int language : {1, 0}) {
+      host.language = language;
+      services.messages.clear();
+      PartCreateForm create;
+      create.Fill(doc.Settings);
+      create.form.SetChecked(kConductionModel, false);
+      create.form.SetChecked(kCircuitModel, true);  // the conductivity field is disabled
+      create.form.TypeText(kConductivity, c.text);
+      create.form.TypeText(kSizeX, "77");
+      EXPECT_EQ(create.Create(doc, services), nullptr) << c.text;
+      ASSERT_EQ(services.messages.size(), 1u) << c.text;
+      EXPECT_EQ(services.messages[0], language ? c.english : c.japanese);
+      EXPECT_EQ(create.CheckFields()->field, kConductivity);
+      EXPECT_EQ(doc.Settings.NewPartX, 10);  // nothing read
+    }
+  }
+  EXPECT_EQ(doc.Layers[0]->GetObjectCount(), 2);  // the base area and the insulation only
+}
+
+TEST_F(PartFormsTest, AFieldThatDoesNotReadIsRefusedBeforeAnythingIsMadeOrChanged) {
+  const RefusedField cases[] = {
+      {kSizeX, "abc", "Enter a number greater than zero."},
+      {kSizeX, "0", "Enter a number greater than zero."},
+      {kSizeY, "-1", "Enter a number greater than zero."},
+      {kSizeY, "", "Enter a number greater than zero."},
+      {kSizeZ, "abc", "Enter a number of zero or more."},
+      {kSizeZ, "-0.5", "Enter a number of zero or more."},
+      {kHeat, "abc", "Enter a number."},
+      {kEmissivity, "abc", "Enter a number of zero or more."},
+      {kEmissivity, "-0.1", "Enter a number of zero or more."},
+      {kContactResistance, "-1", "Enter a number of zero or more."},
+      {kAllowableTemperature, "xyz", "Enter a number."},
+      {kCorrection, "", "Enter a number of zero or more."},
+      {kName, "U 9", "White space is not available."},
+  };
+  CPartObj_Part* part = MakePart();
+  ASSERT_NE(part, nullptr);
+  const int objects = doc.Layers[0]->GetObjectCount();
+  for (const RefusedField& c : cases) {
+    services.messages.clear();
+    PartCreateForm create;
+    create.Fill(doc.Settings);
+    create.form.TypeText(c.field, c.text);
+    EXPECT_EQ(create.Create(doc, services), nullptr) << c.text;
+    ASSERT_EQ(services.messages.size(), 1u) << c.text;
+    EXPECT_EQ(services.messages[0], c.message);
+    EXPECT_EQ(create.CheckFields()->field, c.field);  // the field the dialog hands back
+
+    services.messages.clear();
+    PartModifyForm modify;
+    modify.Show(*part, doc);
+    modify.form.TypeText(c.field, c.text);
+    EXPECT_FALSE(modify.Apply(doc, services)) << c.text;
+    ASSERT_EQ(services.messages.size(), 1u) << c.text;
+    EXPECT_EQ(services.messages[0], c.message);
+    EXPECT_EQ(modify.CheckFields(doc)->field, c.field);
+  }
+  EXPECT_EQ(doc.Layers[0]->GetObjectCount(), objects);
+  EXPECT_EQ(part->WidthX, 10);
+  EXPECT_EQ(doc.Settings.NewPartX, 10);
+  PartCreateForm flat;  // a part of no height is allowed
+  flat.Fill(doc.Settings);
+  flat.form.TypeText(kSizeZ, "0");
+  flat.form.TypeText(kThetaJT, "abc");  // the thermal-circuit model is not chosen: not read
+  EXPECT_NE(flat.Create(doc, services), nullptr);
+}
+
+TEST_F(PartFormsTest, ApplyChecksInOrderAndChangesNothingWhenOneFails) {
+  CPartObj_Part* part = MakePart();
+  ASSERT_NE(part, nullptr);
+  AddObject(doc, 0, "BEER", "IVH.1", 0, 0, 1, 1).ShortName = "IVH";
+  PartModifyForm modify;
+  modify.Show(*part, doc);
+  EXPECT_EQ(modify.form.Text(kName), "U1");
+
+  struct Case {
+    const char* name;
+    const char* conductivity;
+    const char* message;  // empty: applied
+  };
+  const Case cases[] = {
+      {"U 1", "0", "zero is invalid"},                      // the conductivity comes first
+      {"IVH", "0", "zero is invalid"},
+      {"U 1", "5", "White space is not available."},       // then the blank
+      {"IVH", "5", "IVH is already used"},                 // then another object's short name
+      {"IVH.1", "5", "IVH.1 is already used"},             // or long name
+      {"U1", "5", ""},                                     // its own name is fine
+      {"U\t2", "6", ""},                                   // a tab is no blank
+  };
+  for (const Case& c : cases) {
+    services.messages.clear();
+    modify.form.TypeText(kName, c.name);
+    modify.form.TypeText(kConductivity, c.conductivity);
+    modify.form.TypeText(kSizeY, "3");
+    const bool applied = modify.Apply(doc, services);
+    EXPECT_EQ(applied, *c.message == 0) << c.name;
+    if (applied) {
+      EXPECT_TRUE(services.messages.empty()) << c.name;
+      EXPECT_EQ(part->GetLongName(), c.name);
+      EXPECT_EQ(part->GetShortName(), c.name);
+      EXPECT_EQ(part->WidthY, 3);
+    } else {
+      ASSERT_EQ(services.messages.size(), 1u) << c.name;
+      EXPECT_EQ(services.messages[0], c.message);
+      EXPECT_NE(part->GetLongName(), c.name);
+      EXPECT_EQ(modify.CheckFields(doc)->field, *c.conductivity == '0' ? kConductivity : kName) << c.name;
+    }
+  }
+  EXPECT_EQ(part->ParameterCAP, 6);
+}
+
+TEST_F(PartFormsTest, AppliedValuesBecomeTheNextPartsValues) {
+  CPartObj_Part* part = MakePart();
+  ASSERT_NE(part, nullptr);
+  PartModifyForm modify;
+  modify.Show(*part, doc);
+  modify.form.TypeText(kSizeX, "7");
+  modify.form.TypeText(kHeat, "0.25");
+  modify.form.SetChecked(kConductionModel, false);
+  modify.form.SetChecked(kCircuitModel, true);
+  modify.form.TypeText(kModelNumber, "X9");
+  ASSERT_TRUE(modify.Apply(doc, services));
+  EXPECT_EQ(part->ModeHeat, 1);
+  EXPECT_EQ(services.Count("tree"), 1);
+
+  PartCreateForm create;
+  create.Fill(doc.Settings);
+  EXPECT_EQ(create.form.Text(kName), "U2");        // the create dialog's own name
+  EXPECT_EQ(create.form.Text(kModelNumber), "");   // and an empty model number
+  EXPECT_EQ(create.form.Text(kSizeX), "7");
+  EXPECT_EQ(create.form.Text(kHeat), "0.25");
+  EXPECT_TRUE(create.form.Checked(kCircuitModel));
+}
+
+TEST_F(PartFormsTest, AModifyDialogWhosePartIsGoneHasNoObject) {
+  CPartObj_Part* part = MakePart();
+  ASSERT_NE(part, nullptr);
+  PartModifyForm modify;
+  modify.Show(*part, doc);
+  part->SetSelect(1);
+  ASSERT_EQ(DeleteSelectedObjects(doc).changed, 1);
+  modify.form.TypeText(kName, "R5");
+  EXPECT_FALSE(modify.Apply(doc, services));  // nothing to touch, no crash
+  EXPECT_EQ(modify.Part(doc), nullptr);
+  EXPECT_FALSE(modify.form.State(kApply).enabled);
+  EXPECT_EQ(modify.form.Text(kName), "");
+}
+
+TEST_F(PartFormsTest, CopiesGoInARowOnTheObjectsOwnLayer) {
+  CPartObj& r1 = AddObject(doc, 3, "PART", "R1", 10, 0, 2, 1);
+  CPartObj& w = AddObject(doc, 0, "HAISENBOX", "W", 0, 0, 1, 1);
+  r1.SetSelect(1);
+  w.SetSelect(1);
+  doc.Settings.CurLayer = 1;  // a middle layer is current
+  PartCopyForm copy(doc);
+  copy.Fill();
+  EXPECT_TRUE(copy.form.State(copy_ids::kCount).enabled);
+  copy.form.TypeText(copy_ids::kDistanceX, "5");
+  copy.form.TypeText(copy_ids::kCount, "3");
+  copy.Preview(services);
+  EXPECT_EQ(doc.CopyPreview, 1);
+  copy.Ok(services);
+  EXPECT_EQ(doc.CopyPreview, 0);
+  std::vector<std::pair<std::string, double>> onLast;
+  for (const auto& object : doc.Layers[3]->Objects)
+    if (object->HasTag(tags::kPart)) onLast.emplace_back(object->LongName, object->PositionX);
+  const std::vector<std::pair<std::string, double>> expected = {
+      {"R1", 10}, {"R1[1]", 15}, {"R1[2]", 20}, {"R1[3]", 25}};
+  EXPECT_EQ(onLast, expected);
+  EXPECT_EQ(doc.Layers[0]->GetObjectCount(), 3 + 3);  // the area's copies stay on L1
+  for (const auto& object : doc.Layers[1]->Objects) EXPECT_FALSE(object->HasTag(tags::kPart));
+
+  // Translation only moves what is selected and ignores the count.
+  copy.form.SetChecked(copy_ids::kMoveOnly, true);
+  copy.ApplyEnableRule();
+  EXPECT_FALSE(copy.form.State(copy_ids::kCount).enabled);
+  ClearAllSelections(doc);
+  r1.SetSelect(1);
+  copy.Ok(services);
+  EXPECT_EQ(r1.PositionX, 15);
+  int parts = 0;
+  for (const auto& object : doc.Layers[3]->Objects) parts += object->HasTag(tags::kPart);
+  EXPECT_EQ(parts, 4);
+
+  // A count far beyond reason is bounded, a negative one makes nothing.
+  copy.form.TypeText(copy_ids::kCount, "1000000000");
+  copy.Read();
+  EXPECT_EQ(doc.CopyPreviewCount, kMaxCopies);
+  copy.form.TypeText(copy_ids::kCount, "-4");
+  copy.Read();
+  EXPECT_EQ(doc.CopyPreviewCount, 0);
+}
+
+TEST_F(PartFormsTest, CopyRefusesADistanceOrCountThatCannotBeUsedAndMakesNothing) {
+  CPartObj& r1 = AddObject(doc, 3, "PART", "R1", 10, 0, 2, 1);
+  r1.SetSelect(1);
+  const RefusedField cases[] = {
+      {copy_ids::kDistanceX, "abc", "Enter a number."},
+      {copy_ids::kDistanceY, "", "Enter a number."},
+      {copy_ids::kCount, "99999", "Enter a whole number from 1 to 1000."},
+      {copy_ids::kCount, "0", "Enter a whole number from 1 to 1000."},
+      {copy_ids::kCount, "2.5", "Enter a whole number from 1 to 1000."},
+  };
+  const int objects = doc.Layers[3]->GetObjectCount();
+  for (const RefusedField& c : cases) {
+    PartCopyForm copy(doc);
+    copy.Fill();
+    copy.form.TypeText(copy_ids::kDistanceX, "5");
+    copy.form.TypeText(c.field, c.text);
+    services.messages.clear();
+    EXPECT_FALSE(copy.Preview(services)) << c.text;
+    EXPECT_FALSE(copy.Ok(services)) << c.text;
+    ASSERT_EQ(services.messages.size(), 2u) << c.text;
+    EXPECT_EQ(services.messages[1], c.message);
+    EXPECT_EQ(copy.CheckFields()->field, c.field);
+  }
+  EXPECT_EQ(doc.Layers[3]->GetObjectCount(), objects);
+  EXPECT_EQ(r1.PositionX, 10);
+  PartCopyForm move(doc);  // moving only: the count is not read
+  move.Fill();
+  move.form.SetChecked(copy_ids::kMoveOnly, true);
+  move.ApplyEnableRule();
+  move.form.TypeText(copy_ids::kDistanceX, "5");
+  move.form.TypeText(copy_ids::kCount, "abc");
+  EXPECT_TRUE(move.Ok(services));
+  EXPECT_EQ(r1.PositionX, 15);
+}
+
+TEST(RotationForm, TheCheckedRadioIsTheNumberOfQuarterTurns) {
+  RotationForm rotation(0);
+  EXPECT_TRUE(rotation.form.Checked(rotation_ids::kQuarter0));
+  EXPECT_EQ(rotation.QuarterTurns(), 0);
+  rotation.form.SetChecked(rotation_ids::kQuarter0, false);
+  rotation.form.SetChecked(rotation_ids::kQuarter0 + 2, true);
+  EXPECT_EQ(rotation.QuarterTurns(), 2);
+  EXPECT_EQ(RotationForm(7).QuarterTurns(), 3);
+}

@@ -1,0 +1,317 @@
+// The via, wiring-area and cut-out dialogs' rules without windows.
+#include <gtest/gtest.h>
+
+#include "forms/via_forms.h"
+#include "forms/wiring_forms.h"
+#include "model/document.h"
+#include "model/model_state.h"
+#include "model/obj_via_block.h"
+#include "model/obj_wiring_area.h"
+#include "model/object_commands.h"
+#include "model/object_creation.h"
+#include "tests/forms/refused_field.h"
+#include "tests/support/recording_dialog_services.h"
+#include "tests/support/recording_host.h"
+#include "tests/support/test_board.h"
+
+namespace {
+
+class ViaWiringFormsTest : public ::testing::Test {
+ protected:
+  ViaWiringFormsTest() {
+    GetModelState().Reset();
+    host.texts["$THRHOLE"] = "Through_Hole";
+    host.texts["$NOLAYERERR"] = "Layer not found";
+    AddLayerStack(doc, 4);
+  }
+  ~ViaWiringFormsTest() override { GetModelState().Reset(); }
+
+  RecordingHost host;
+  Document doc;
+  RecordingDialogServices services{doc};
+};
+
+constexpr const char* kViasDoNotFit =
+    "The vias do not fit in the block: their holes together are larger than it. Use fewer or thinner vias, or a "
+    "larger block.";
+
+}  // namespace
+
+TEST_F(ViaWiringFormsTest, ViaBlocksTakeTheirRangeHeightOutlineAndNumber) {
+  using namespace via_ids;
+  ViaCreateForm create;
+  create.Fill(doc);
+  EXPECT_EQ(create.form.Items(kFrom), (std::vector<std::string>{"L1", "L2", "L3", "L4"}));
+  EXPECT_EQ(create.form.Selection(kFrom), 0);
+  EXPECT_EQ(create.form.Selection(kTo), 3);
+  EXPECT_FALSE(create.form.State(kFrom).enabled);  // a through hole has no range to choose
+
+  // A through hole spans the board whatever the lists show.
+  create.form.SetSelection(kFrom, 2);
+  create.form.SetSelection(kTo, 2);
+  create.form.TypeText(kSizeX, "-5");
+  create.form.TypeText(kSizeY, "4");
+  CPartObj_Beer* hole = create.Create(doc, services);
+  ASSERT_NE(hole, nullptr);
+  EXPECT_EQ(hole->LayerPosS, 0);
+  EXPECT_EQ(hole->LayerPosE, 3);
+  EXPECT_EQ(hole->OwnerLayer, doc.Layers[0].get());
+  EXPECT_EQ(hole->GetLongName(), "Through_Hole.1");
+  EXPECT_EQ(hole->GetShortName(), "Through_Hole");
+  EXPECT_EQ(hole->PositionX, -5);
+  EXPECT_EQ(hole->WidthX, 5);
+  EXPECT_EQ(hole->PositionY, 0);
+  EXPECT_EQ(hole->WidthY, 4);
+  const CObjLayer& l4 = *doc.Layers[3];
+  EXPECT_DOUBLE_EQ(hole->PositionZ, l4.PositionZmax - l4.WidthHaisenZ);
+  EXPECT_DOUBLE_EQ(hole->WidthZ, doc.Layers[0]->PositionZmax - hole->PositionZ);
+
+  // An interstitial via from L3 to L2 connects L2..L3, numbered next.
+  create.form.SetChecked(kThroughHole, false);
+  create.form.SetChecked(kInterstitial, true);
+  create.OnTypeChosen();
+  EXPECT_TRUE(create.form.State(kTo).enabled);
+  create.form.SetSelection(kFrom, 2);
+  create.form.SetSelection(kTo, 1);
+  create.form.SetChecked(kFilled, true);
+  create.ApplyEnableRule();
+  EXPECT_FALSE(create.form.State(kPlating).enabled);
+  create.form.TypeText(kCountX, "3");
+  create.OnValueEdited(kCountX, doc);
+  EXPECT_EQ(doc.Settings.NewBeerNumX, 3);  // at once, before Create
+  CPartObj_Beer* ivh = create.Create(doc, services);
+  ASSERT_NE(ivh, nullptr);
+  EXPECT_EQ(ivh->LayerPosS, 1);
+  EXPECT_EQ(ivh->LayerPosE, 2);
+  EXPECT_EQ(ivh->GetLongName(), "IVH.2");
+  EXPECT_EQ(ivh->Filled, 1);
+  EXPECT_EQ(ivh->numBeerX, 3);
+  EXPECT_DOUBLE_EQ(ivh->PositionZ, doc.Layers[2]->PositionZmax - doc.Layers[2]->WidthHaisenZ);
+  EXPECT_DOUBLE_EQ(ivh->WidthZ, doc.Layers[1]->PositionZmax - ivh->PositionZ);
+}
+
+TEST_F(ViaWiringFormsTest, ApplyPutsAReversedRangeOrANegativeSizeInOrderAndDropsAGoneBlock) {
+  using namespace via_ids;
+  ViaCreateForm create;
+  create.Fill(doc);
+  CPartObj_Beer* block = create.Create(doc, services);
+  ASSERT_NE(block, nullptr);
+  ViaModifyForm modify;
+  modify.Show(*block, doc);
+  EXPECT_EQ(modify.form.Selection(kTo), 3);
+  modify.form.SetChecked(kThroughHole, false);
+  modify.form.SetChecked(kInterstitial, true);
+  modify.form.SetSelection(kFrom, 3);
+  modify.form.SetSelection(kTo, 1);
+  modify.form.TypeText(kCountY, "7");
+  modify.form.TypeText(kSizeX, "2.5");
+  const double cornerY = block->PositionY;
+  modify.form.TypeText(kSizeY, "-3");  // reaches down from the corner, as when created
+  ASSERT_TRUE(modify.Apply(doc, services));
+  EXPECT_EQ(block->PositionY, cornerY - 3);
+  EXPECT_EQ(block->WidthY, 3);
+  EXPECT_EQ(block->isTHUorIVH, 1);
+  EXPECT_EQ(block->LayerPosS, 1);
+  EXPECT_EQ(block->LayerPosE, 3);
+  EXPECT_EQ(block->numBeerY, 7);
+  EXPECT_EQ(block->WidthX, 2.5);
+
+  block->SetSelect(1);
+  DeleteSelectedObjects(doc);
+  EXPECT_FALSE(modify.Apply(doc, services));
+  EXPECT_FALSE(modify.form.State(kApply).enabled);
+}
+
+TEST_F(ViaWiringFormsTest, AViaFieldThatCannotBeUsedIsRefusedAndNothingIsMadeOrChanged) {
+  using namespace via_ids;
+  const RefusedField cases[] = {
+      {kSizeX, "abc", "Enter a number other than zero."},
+      {kSizeY, "0", "Enter a number other than zero."},
+      {kCountX, "0", "Enter a whole number from 1 to 10000."},
+      {kCountY, "2.5", "Enter a whole number from 1 to 10000."},
+      {kCountX, "10001", "Enter a whole number from 1 to 10000."},
+      {kDiameter, "abc", "Enter a number greater than zero."},
+      {kDiameter, "-1", "Enter a number greater than zero."},
+      {kPlating, "-1", "Enter a number of zero or more."},
+      // The 10 x 10 mm block holds one via of 1 mm, plated 1 um, as the fields start.
+      {kPlating, "501", "The plating cannot be thicker than the via's radius (500 \u00b5m)."},
+      {kDiameter, "11.3", kViasDoNotFit},
+      {kCountX, "128", kViasDoNotFit},
+  };
+  ViaCreateForm first;
+  first.Fill(doc);
+  CPartObj_Beer* block = first.Create(doc, services);
+  ASSERT_NE(block, nullptr);
+  const int objects = doc.Layers[0]->GetObjectCount();
+  for (const RefusedField& c : cases) {
+    services.messages.clear();
+    ViaCreateForm create;
+    create.Fill(doc);
+    create.form.TypeText(c.field, c.text);
+    EXPECT_EQ(create.Create(doc, services), nullptr) << c.text;
+    EXPECT_EQ(services.messages, std::vector<std::string>{c.message}) << c.text;
+
+    services.messages.clear();
+    ViaModifyForm modify;
+    modify.Show(*block, doc);
+    modify.form.TypeText(c.field, c.text);
+    EXPECT_FALSE(modify.Apply(doc, services)) << c.text;
+    EXPECT_EQ(services.messages, std::vector<std::string>{c.message}) << c.text;
+  }
+  EXPECT_EQ(doc.Layers[0]->GetObjectCount(), objects);
+  EXPECT_EQ(block->WidthX, 10);
+  EXPECT_EQ(block->numBeerX, 1);
+  EXPECT_EQ(block->valR1, 1);
+
+  // A filled via has no plating to check.
+  ViaCreateForm filled;
+  filled.Fill(doc);
+  filled.form.SetChecked(kFilled, true);
+  filled.form.TypeText(kPlating, "-1");
+  EXPECT_NE(filled.Create(doc, services), nullptr);
+
+  // Up to the limits: plated to the centre, and holes that just leave room.
+  for (const RefusedField& taken : {RefusedField{kPlating, "500", ""}, RefusedField{kCountX, "127", ""},
+                                    RefusedField{kDiameter, "11.2", ""}}) {
+    doc.Settings.NewBeerFilled = 0;  // the via values as the fields started
+    doc.Settings.NewBeerNumX = 1;
+    doc.Settings.NewBeerR1 = 1;
+    ViaCreateForm create;
+    create.Fill(doc);
+    create.form.TypeText(taken.field, taken.text);
+    EXPECT_NE(create.Create(doc, services), nullptr) << taken.text;
+  }
+}
+
+// Where a refused via block would have to be corrected: the field that says why.
+TEST_F(ViaWiringFormsTest, ARefusedViaFieldIsTheOneToCorrect) {
+  using namespace via_ids;
+  struct Case {
+    int typed, typedToo;
+    const char *text, *textToo;
+    int refused;
+  };
+  const Case cases[] = {
+      {kDiameter, kPlating, "5", "3000", kPlating},  // plating past the centre of 5 mm vias
+      {kCountX, kCountY, "20", "20", kDiameter},      // 400 vias of 1 mm in 10 x 10 mm
+      {kSizeX, kCountY, "-2", "30", kDiameter},       // a block on the other side of its corner
+      {kSizeY, kCountX, "abc", "3", kSizeY},
+  };
+  for (const Case& c : cases) {
+    ViaCreateForm create;
+    create.Fill(doc);
+    create.form.TypeText(c.typed, c.text);
+    create.form.TypeText(c.typedToo, c.textToo);
+    const auto refused = create.CheckFields();
+    ASSERT_TRUE(refused) << c.text << " " << c.textToo;
+    EXPECT_EQ(refused->field, c.refused) << c.text << " " << c.textToo;
+  }
+}
+
+TEST_F(ViaWiringFormsTest, AWiringAreaFieldThatCannotBeUsedIsRefusedAndTheAreaKept) {
+  using namespace wiring_ids;
+  const Created<CPartObj_HaisenBox> made = CreateWiringArea(doc);
+  ASSERT_TRUE(made.ok());
+  CPartObj_HaisenBox& area = *made.object;
+  const double rate = area.valRate, width = area.WidthX;
+  const std::string name = area.GetLongName();
+  const RefusedField cases[] = {
+      {kRate, "150", "Enter a number from 0 to 100."},     {kRate, "abc", "Enter a number from 0 to 100."},
+      {kSizeX, "0", "Enter a number greater than zero."},  {kSizeY, "abc", "Enter a number greater than zero."},
+      {kSizeZ, "-1", "Enter a number of zero or more."},
+  };
+  for (const RefusedField& c : cases) {
+    services.messages.clear();
+    WiringModifyForm modify;
+    modify.Show(area, doc);
+    modify.form.TypeText(c.field, c.text);
+    EXPECT_FALSE(modify.Apply(doc, services)) << c.text;
+    EXPECT_EQ(services.messages, std::vector<std::string>{c.message}) << c.text;
+  }
+  EXPECT_EQ(area.valRate, rate);
+  EXPECT_EQ(area.WidthX, width);
+  EXPECT_EQ(area.GetLongName(), name);
+}
+
+TEST_F(ViaWiringFormsTest, ABoardWithoutLayersRefusesEveryDrawingMode) {
+  Document empty;
+  RecordingDialogServices none{empty};
+  ViaCreateForm via;
+  via.Fill(empty);
+  EXPECT_EQ(via.Create(empty, none), nullptr);
+  EXPECT_EQ(host.messages, std::vector<std::string>{"Layer not found"});
+
+  WiringCreateForm wiring;
+  CutoutCreateForm cutout;
+  wiring.Fill(empty, mouse_modes::kSelect);
+  cutout.Fill(empty, mouse_modes::kSelect);
+  EXPECT_FALSE(wiring.Choose(false, empty, none));
+  EXPECT_FALSE(wiring.Choose(true, empty, none));
+  EXPECT_FALSE(cutout.Choose(false, empty, none));
+  EXPECT_FALSE(cutout.Choose(true, empty, none));
+  EXPECT_EQ(none.messages, std::vector<std::string>(4, "Layer not found"));
+  EXPECT_EQ(none.MouseMode(), mouse_modes::kSelect);
+  EXPECT_FALSE(wiring.form.Checked(wiring_ids::kPolygon));
+}
+
+TEST_F(ViaWiringFormsTest, AppliedRatioGivesColourAndNamesOfTheAreasOwnLayer) {
+  using namespace wiring_ids;
+  doc.Settings.CurLayer = 1;
+  Created<CPartObj_HaisenBox> made;
+  for (int k = 0; k < 3; ++k) made = CreateWiringArea(doc);
+  ASSERT_TRUE(made.ok());
+  CPartObj_HaisenBox& area = *made.object;
+  ASSERT_EQ(area.AreaNumber, 3);
+  doc.Settings.CurLayer = 3;  // another layer current: the name still says Layer2
+  WiringModifyForm modify;
+  modify.Show(area, doc);
+  modify.form.TypeText(kRate, "50");
+  modify.form.TypeText(kSizeX, "12");
+  ASSERT_TRUE(modify.Apply(doc, services));
+  EXPECT_EQ(area.ColorR, 0.5);
+  EXPECT_EQ(area.ColorG, 0.75);
+  EXPECT_EQ(area.ColorB, 0);
+  EXPECT_EQ(area.GetLongName(), "WiringPatternCoverageRatio50%(R3)Layer2");
+  EXPECT_EQ(area.GetShortName(), "WiringPatternCoverageRatio50%");
+  EXPECT_EQ(modify.form.Text(kName), area.GetLongName());
+  EXPECT_EQ(services.Count("tree"), 1);
+  EXPECT_EQ(doc.Settings.NewPartX, 12);  // the next part's outline too
+  EXPECT_EQ(doc.Settings.NewHaisenRate, 50);
+
+  WiringCreateForm create;
+  create.Fill(doc, mouse_modes::kWiringRectangle);
+  EXPECT_EQ(create.form.Text(kRate), "50");
+  EXPECT_TRUE(create.form.Checked(kRectangle));
+  EXPECT_EQ(create.form.Text(kPrompt), "$DRGMSONDRWWND1");
+  ASSERT_TRUE(create.Choose(true, doc, services));
+  EXPECT_EQ(services.MouseMode(), mouse_modes::kWiringPolygon);
+  EXPECT_EQ(create.form.Text(kPrompt), "$DRGMSONDRWWND2");
+  create.form.TypeText(kRate, "35");
+  create.OnRateEdited(doc);
+  EXPECT_EQ(doc.Settings.NewHaisenRate, 35);
+  for (const char* unusable : {"abc", "", "-5", "150"}) {
+    create.form.TypeText(kRate, unusable);
+    create.OnRateEdited(doc);
+    EXPECT_EQ(doc.Settings.NewHaisenRate, 35) << unusable;
+  }
+}
+
+TEST_F(ViaWiringFormsTest, ResetRemovesTheFirstBoardOutlineOfTheCurrentLayer) {
+  using namespace wiring_ids;
+  CutoutCreateForm cutout;
+  cutout.Fill(doc, mouse_modes::kCutoutRectangle);
+  EXPECT_FALSE(cutout.form.State(kResetPolygon).enabled);
+  ASSERT_TRUE(CreatePolygonObject(doc, kPolygonBoardCut, {0, 100, 100, 0}, {0, 0, 80, 80}).ok());
+  AddObject(doc, 0, tags::kPolygonCutout, "second", 0, 0, 1, 1);
+  cutout.Fill(doc, mouse_modes::kCutoutRectangle);
+  EXPECT_FALSE(cutout.form.State(kResetPolygon).enabled);  // the rectangle radio
+  ASSERT_TRUE(cutout.Choose(true, doc, services));
+  EXPECT_TRUE(cutout.form.State(kResetPolygon).enabled);
+  EXPECT_EQ(cutout.form.Text(kPrompt), "$DRGMSONDRWWND4");
+
+  cutout.ResetPolygon(doc, services);
+  std::vector<std::string> outlines;
+  for (const auto& object : doc.Layers[0]->Objects)
+    if (object->HasTag(tags::kPolygonCutout)) outlines.push_back(object->LongName);
+  EXPECT_EQ(outlines, std::vector<std::string>{"second"});
+}
