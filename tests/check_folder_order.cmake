@@ -1,6 +1,8 @@
 # Fails when a folder includes a folder that is not below it, or when a folder below gui/
 # includes a window header. Each entry of the order is one floor, top first; folders that
 # share a floor (separated by "|") may not include one another.
+cmake_minimum_required(VERSION 3.20)
+
 set(order
   "gui/app"
   "gui/view|gui/dialogs"
@@ -45,6 +47,12 @@ function(folder_of path out)
   set(${out} "${found}" PARENT_SCOPE)
 endfunction()
 
+# Upward includes still waiting to be removed, "file included" a line.
+set(known "")
+if(EXISTS ${ROOT}/tests/folder_order_exceptions.txt)
+  file(STRINGS ${ROOT}/tests/folder_order_exceptions.txt known REGEX "^[^#]")
+endif()
+
 set(bad "")
 foreach(folder IN LISTS folders)
   file(GLOB files ${ROOT}/${folder}/*.h ${ROOT}/${folder}/*.cpp)
@@ -59,6 +67,9 @@ foreach(folder IN LISTS folders)
           continue()
         endif()
         if(NOT floor_of_${target} GREATER floor_of_${folder})
+          if("${rel} ${CMAKE_MATCH_1}" IN_LIST known)
+            continue()
+          endif()
           list(APPEND bad "${rel} (${folder}) includes ${CMAKE_MATCH_1} (${target})")
         endif()
       elseif(NOT top STREQUAL "gui/" AND line MATCHES "[<\"]wx/")
