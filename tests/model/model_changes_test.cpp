@@ -38,7 +38,9 @@ TEST_F(ChannelTest, ACommitReachesTheListenersOfItsKindsStageByStage) {
   EXPECT_EQ(heard, (std::vector<std::string>{"undo:Selection", "tree:Selection", "view:Selection"}));
   heard.clear();
   channel.Commit(Change::Settings | Change::Selection);
-  EXPECT_EQ(heard, (std::vector<std::string>{"grid:Settings", "undo:Settings|Selection", "pages:Settings",
+  // Each hears the whole commit.
+  EXPECT_EQ(heard, (std::vector<std::string>{"grid:Settings|Selection", "undo:Settings|Selection",
+                                             "tree:Settings|Selection", "pages:Settings|Selection",
                                              "view:Settings|Selection"}));
   EXPECT_EQ(channel.ListenersOf(Change::Settings), (std::vector<std::string>{"grid", "undo", "pages", "view"}));
 }
