@@ -10,6 +10,7 @@
 #include "model/obj_polygon.h"
 #include "model/polygon_boolean.h"
 #include "model/polygon_triangulation.h"
+#include "tests/support/cell_clip.h"
 #include "tests/support/recording_host.h"
 
 namespace {
@@ -32,41 +33,12 @@ double TriangleArea(const TriangulationList& list, const std::string& what) {
   return area;
 }
 
-// The cells of a grid that a loop overlaps with some area, found by clipping the loop
-// to every cell: a count that owes nothing to the triangles.
+// The cells of a grid that a loop overlaps with some area.
 int CellsOverlapped(const CoordinateArray& x, const CoordinateArray& y, const std::vector<double>& lines) {
-  using Points = std::vector<std::pair<double, double>>;
-  const auto clip = [](const Points& in, int axis, double at, bool keepAbove) {
-    Points out;
-    for (std::size_t i = 0; i < in.size(); ++i) {
-      const auto& a = in[i];
-      const auto& b = in[(i + 1) % in.size()];
-      const double va = axis ? a.second : a.first, vb = axis ? b.second : b.first;
-      const bool inA = keepAbove ? va >= at : va <= at, inB = keepAbove ? vb >= at : vb <= at;
-      if (inA) out.push_back(a);
-      if (inA != inB) {
-        const double t = (at - va) / (vb - va);
-        out.push_back({a.first + t * (b.first - a.first), a.second + t * (b.second - a.second)});
-      }
-    }
-    return out;
-  };
-  Points loop;
-  for (std::size_t i = 0; i < x.size(); ++i) loop.push_back({x[i], y[i]});
   int cells = 0;
-  for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
-    for (std::size_t j = 0; j + 1 < lines.size(); ++j) {
-      Points cell = clip(clip(clip(clip(loop, 0, lines[i], true), 0, lines[i + 1], false), 1, lines[j], true), 1,
-                         lines[j + 1], false);
-      double twice = 0;
-      for (std::size_t k = 0; k < cell.size(); ++k) {
-        const auto& a = cell[k];
-        const auto& b = cell[(k + 1) % cell.size()];
-        twice += a.first * b.second - a.second * b.first;
-      }
-      cells += twice > 1e-12;
-    }
-  }
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+    for (std::size_t j = 0; j + 1 < lines.size(); ++j)
+      cells += std::fabs(LoopAreaInCell(x, y, lines[i], lines[j], lines[i + 1], lines[j + 1])) > 1e-12;
   return cells;
 }
 
