@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include "model/host.h"
 #include "model/number_format.h"
@@ -190,6 +191,30 @@ void CDivideTria::BuildMergedLoop(std::vector<int>* firstNodes) {
                         "what is drawn and calculated of it may be wrong.",
                         first < 0 ? 0.0 : nodeX_[first], first < 0 ? 0.0 : nodeY_[first], covered,
                         std::fabs(area)));
+}
+
+void CDivideTria::AppendPolygon(const std::vector<int>& outer, const std::vector<std::vector<int>>& holes) {
+  std::vector<int> nodeOf(outer);
+  for (const std::vector<int>& hole : holes) nodeOf.insert(nodeOf.end(), hole.begin(), hole.end());
+  if (outer.empty() || !ValidNodes(static_cast<int>(nodeOf.size()), nodeOf.data())) return;
+  std::vector<double> x, y;
+  for (int v : nodeOf) x.push_back(nodeX_[v]), y.push_back(nodeY_[v]);
+  CDivideTria piece;
+  piece.SetNodes(static_cast<int>(x.size()), x.data(), y.data());
+  std::vector<int> loop(outer.size());
+  std::iota(loop.begin(), loop.end(), 0);
+  piece.SetOuterLoop(static_cast<int>(loop.size()), loop.data());
+  int first = static_cast<int>(outer.size());
+  for (const std::vector<int>& hole : holes) {
+    loop.resize(hole.size());
+    std::iota(loop.begin(), loop.end(), first);
+    piece.AddHoleLoop(static_cast<int>(loop.size()), loop.data());
+    first += static_cast<int>(hole.size());
+  }
+  piece.BuildMergedLoop();
+  for (int k = static_cast<int>(nodeOf.size()); k < piece.NodeCount(); ++k)
+    nodeOf.push_back(AddNodes(1, &piece.nodeX_[k], &piece.nodeY_[k]));
+  for (int v : piece.triangles_) triangles_.push_back(nodeOf[v]);
 }
 
 double CDivideTria::LoopArea(const std::vector<int>& loop) const {

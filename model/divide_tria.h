@@ -63,6 +63,13 @@ class CDivideTria {
   void BuildMergedLoop(std::vector<int>* firstNodes = nullptr);
   // Writes the outer loop, the holes and the nodes to text files in the debug folder.
   void DumpDebugFiles();
+  // Appends a triangle of nodes as it is.
+  void AppendTriangle(int a, int b, int c) { triangles_.insert(triangles_.end(), {a, b, c}); }
+  // Triangulates one polygon of this object's nodes on its own (its outer loop
+  // counter-clockwise, its holes inside it), as SetOuterLoop, AddHoleLoop and
+  // BuildMergedLoop would, and appends its triangles; the work and the memory are
+  // those of the polygon, not of all nodes.
+  void AppendPolygon(const std::vector<int>& outer, const std::vector<std::vector<int>>& holes);
 
   int NodeCount() const { return static_cast<int>(nodeX_.size()); }
   const std::vector<double>& NodeX() const { return nodeX_; }
