@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "shell/frame_render.h"
 #include "edit/object_dialogs.h"
 #include "edit/touch_tracker.h"
 #include "model/document.h"
 #include "model/host.h"
+#include "model/model_changes.h"
 #include "model/number_format.h"
 #include "model/obj_component.h"
 #include "model/obj_cooling.h"
@@ -104,12 +104,10 @@ CPartObj* BoardEditor::ObjectAt(int layer, int index) const {
   return index >= 0 && index < l.GetObjectCount() ? &l.Object(index) : nullptr;
 }
 
-void BoardEditor::Render(int mode) { doc_.Services().Render(doc_, mode); }
+void BoardEditor::Commit(ChangeSet changes) { doc_.Changes.Commit(changes); }
 
 void BoardEditor::SelectionChanged() {
-  GetHost().RebuildModelTree();
-  Render(kRenderModelChanged);
-  GetHost().RefreshSelectionPages();
+  Commit(Change::Selection);
 }
 
 // ---- the mouse ----------------------------------------------------------------
@@ -145,7 +143,7 @@ bool BoardEditor::HoverPick(Point m, bool ctrl) {
 EditCursor BoardEditor::MouseMove(const ViewCamera& camera, const EditPointer& p) {
   EditCursor cursor = EditCursor::Arrow;
   if (!doc_.CurrentLayer()) {
-    Render(kRenderRedraw);
+    Commit(Change::Display);
     return cursor;
   }
   const Point m = ToModel(camera, p.x, p.y);
@@ -154,7 +152,7 @@ EditCursor BoardEditor::MouseMove(const ViewCamera& camera, const EditPointer& p
     // changes, so a redraw shows it.
     state_.PolX.back() = Snap(m.x);
     state_.PolY.back() = Snap(m.y);
-    Render(kRenderRedraw);
+    Commit(Change::Display);
     return cursor;
   }
   bool pickChanged = false;
@@ -175,10 +173,10 @@ EditCursor BoardEditor::MouseMove(const ViewCamera& camera, const EditPointer& p
   if (dragged && dragged->isSelect) {
     draggedDuringPress_ = true;
     DragStep(camera, p);
-    Render(pickChanged ? kRenderRedraw : kRenderModelChanged);
+    Commit(pickChanged ? Change::Display : Change::ObjectValues);
     return cursor;
   }
-  if (pickChanged || bandMoved) Render(kRenderRedraw);
+  if (pickChanged || bandMoved) Commit(Change::Display);
   return cursor;
 }
 
@@ -340,9 +338,9 @@ void BoardEditor::FinishPolygon(bool backToSelect) {
   GetObjectDialogs().RefreshBoardCut();
   if (made.ok()) {
     madeDuringPress_ = true;
-    Render(kRenderModelChanged);
+    Commit(Change::Objects);
   } else {
-    Render(kRenderRedraw);
+    Commit(Change::Display);
   }
 }
 
@@ -388,29 +386,29 @@ void BoardEditor::LeftUp(const ViewCamera& camera, const EditPointer& p, bool al
     state_.WiringRectOn = 0;
   }
   if (!allButtonsUp) {
-    if (bandEnded && !made) Render(kRenderRedraw);
+    if (bandEnded && !made) Commit(Change::Display);
     return;
   }
   state_.DragObj = state_.DragLayer = -1;
-  // A new object is an edit of its own: this render, with no button held, keeps it
+  // A new object is an edit of its own: this commit, with no button held, keeps it
   // as an undo step. A press that moved nothing registered its selection already: the
   // release only keeps the step, since a second change would be a second calculation
   // in result mode when the timer ran one between press and release.
   const bool changed = made || (dragged && draggedDuringPress_);
   draggedDuringPress_ = false;
   if (changed) {
-    Render(kRenderModelChanged);
+    Commit(made ? Change::Objects : Change::ObjectValues);
   } else if (dragged) {
-    Render(kRenderCameraMoved);
+    Commit(Change::Camera);
   } else if (bandEnded) {
-    Render(kRenderRedraw);
+    Commit(Change::Display);
   }
 }
 
 void BoardEditor::RightDown(const ViewCamera& camera, const EditPointer& p) {
   if (state_.PickObj == -1 && CountSelectedObjects(doc_) > 0) {
     ClearAllSelections(doc_);
-    GetHost().RebuildModelTree();  // the tree shows the selection too
+    Commit(Change::Selection);
   }
   if (!DrawingPolygon(state_)) return;
   std::vector<double>& xs = state_.PolX;
@@ -418,7 +416,7 @@ void BoardEditor::RightDown(const ViewCamera& camera, const EditPointer& p) {
   // Three fixed points and the moving one at least.
   if (xs.size() < 4) {
     DiscardPolygon();
-    Render(kRenderRedraw);
+    Commit(Change::Display);
     return;
   }
   const std::size_t n = xs.size();
@@ -462,11 +460,11 @@ void BoardEditor::KeyUp(int key, const ViewCamera& camera, const EditPointer& cu
       } else {
         DiscardPolygon();  // its only point went
       }
-      Render(kRenderRedraw);
+      Commit(Change::Display);
       break;
     case kKeyEscape:
       if (polygonMode) DiscardPolygon();
-      if (polygonMode || state_.OpeMode == kModeVias) Render(kRenderRedraw);
+      if (polygonMode || state_.OpeMode == kModeVias) Commit(Change::Display);
       break;
     case kKeyDelete: DeleteSelection(); break;
     case kKeyC:
@@ -476,7 +474,7 @@ void BoardEditor::KeyUp(int key, const ViewCamera& camera, const EditPointer& cu
       break;
     case kKeyR:
       RotateSelected90(doc_);
-      Render(kRenderModelChanged);
+      Commit(Change::ObjectValues);
       break;
     case kKeyV:
       if (state_.CtrlKeyDown) Paste(camera, cursor);
@@ -489,7 +487,7 @@ void BoardEditor::DeleteSelection() {
   DeleteSelectedObjects(doc_);
   state_.PickObj = state_.PickLayer = -1;
   state_.DragObj = state_.DragLayer = -1;
-  Render(kRenderModelChanged);
+  Commit(Change::Objects | Change::Selection);
 }
 
 void BoardEditor::Copy() { clipboard_.SetText(CopySelectedObjects(doc_)); }
@@ -500,7 +498,7 @@ void BoardEditor::Paste(const ViewCamera& camera, const EditPointer& cursor) {
   const std::string text = clipboard_.HasText() ? clipboard_.GetText() : std::string();
   const Point m = ToModel(camera, cursor.x, cursor.y);
   PasteObjects(doc_, text, m.x, m.y);
-  Render(kRenderModelChanged);
+  Commit(Change::Objects | Change::Selection);
 }
 
 // ---- the context menu ---------------------------------------------------------
@@ -537,8 +535,7 @@ bool BoardEditor::RequestContextMenu(const ViewCamera& camera, int x, int y,
   CPartObj* picked = ObjectAt(state_.PickLayer, state_.PickObj);
   if (picked && !picked->isSelect) {
     SelectOnly(doc_, state_.PickLayer, state_.PickObj);
-    GetHost().RebuildModelTree();
-    Render(kRenderModelChanged);
+    Commit(Change::Selection);
   }
   entries = BuildContextMenu(x, y, hit);
   return true;
@@ -560,7 +557,7 @@ std::vector<MenuEntry> BoardEditor::BuildContextMenu(int x, int y, int hit) {
       ClearAllSelections(doc_);
       state_.PickLayer = layer;
       state_.PickObj = hit;
-      Render(kRenderModelChanged);
+      Commit(Change::Selection);
     }
   }
   state_.MenuObj = state_.PickObj;
@@ -601,7 +598,7 @@ void BoardEditor::RunMenuCommand(int id, const ViewCamera& camera, const EditPoi
   const int target = id - kMenuMoveToLayer;
   if (target >= 0 && target < doc_.LayerCount()) {
     MoveSelectedToLayer(doc_, target);
-    Render(kRenderModelChanged);
+    Commit(Change::Objects);
   }
 }
 
@@ -627,8 +624,7 @@ void BoardEditor::AddHere(int id, const ViewCamera& camera) {
   if (GetObjectDialogs().Available(dialog)) GetObjectDialogs().Open(dialog, made);
   state_.OpeMode = kModeSelect;
   SelectOnly(doc_, layer, index);
-  GetHost().RebuildModelTree();
-  Render(kRenderModelChanged);
+  Commit(Change::Objects | Change::Selection);
 }
 
 void BoardEditor::MoveByMouse(int id) {
@@ -638,6 +634,5 @@ void BoardEditor::MoveByMouse(int id) {
     current->UsePartsOnly = id == kMenuMovePartByMouse ? 1 : 0;
     current->UseHaisenOnly = id == kMenuMovePartByMouse ? 0 : 1;
   }
-  GetHost().ShowActiveLayerSide();
-  Render(kRenderModelChanged);
+  Commit(Change::ActiveLayer | Change::Selection);
 }

@@ -6,9 +6,9 @@
 // commands. The window converts its events to these calls, after the camera
 // navigation has seen them, and shows the cursor and the menu they give back.
 //
-// Every change is followed by a render of the document in the model-changed mode; the
-// one that comes once no button is held any more takes the undo step and, in result
-// mode, leads to the recalculation.
+// Every change is committed on the document's channel with what it changed; the commit
+// that comes once no button is held any more takes the undo step and, in result mode,
+// leads to the recalculation.
 #include <array>
 #include <string>
 #include <vector>
@@ -16,6 +16,7 @@
 #include "edit/board_edit_state.h"
 #include "edit/context_menu.h"
 #include "edit/view_camera.h"
+#include "model/model_changes.h"
 
 class CPartObj;
 class Document;
@@ -89,8 +90,9 @@ class BoardEditor {
   double Snap(double v) const;
   PickContext MakePickContext(bool ctrl) const;
   CPartObj* ObjectAt(int layer, int index) const;
-  void Render(int mode);
-  // The model changed in a way that shows in the other panes.
+  // Commits one step of the edit on the document's channel.
+  void Commit(ChangeSet changes);
+  // The selection changed: committed, so that the model tree and the pages follow it.
   void SelectionChanged();
 
   // Returns whether the pick changed.

@@ -5,7 +5,7 @@
 #include "edit/view_camera.h"
 
 // What the window must do after an input.
-enum class ViewRedraw { None, Plain, UndoCheck };  // no render, render mode 1, mode 2
+enum class ViewRedraw { None, Plain, UndoCheck };  // nothing, a redraw, the camera came to rest
 
 struct NavigationReply {
   bool capture = false;  // take the mouse capture
@@ -24,7 +24,7 @@ class MouseNavigation {
   NavigationReply MiddleDown(int x, int y);
   NavigationReply RightDown(int x, int y);
   // A release lets the capture go when the last held button goes up; the middle and
-  // right releases end a camera move (render with the undo check).
+  // right releases end a camera move (committed: the undo history may keep it).
   NavigationReply LeftUp();
   NavigationReply MiddleUp();
   NavigationReply RightUp();

@@ -156,7 +156,7 @@ void RunBoardCommand(Document& doc, IdfData* idf, const EnvSettings& env, Dialog
 
   if (end == BoardDialogEnd::WiringData) {
     suspended.reset();
-    services.Redraw();
+    services.Commit(Change::Display);
     services.ShowWiringDataDialog();
   } else if (doc.Settings.IDFstate == 1) {
     suspended.reset();
@@ -166,9 +166,6 @@ void RunBoardCommand(Document& doc, IdfData* idf, const EnvSettings& env, Dialog
     services.SetProjection();
     services.SetStandardView(0);
     services.RepaintControlStrip();
-    services.RebuildModelTree();
-    services.UpdateWorkflowButtons();
-    services.ModelChanged();
-    services.RefreshPageEnables();
+    services.Commit(Change::Layers | Change::Settings);
   }
 }

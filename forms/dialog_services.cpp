@@ -1,17 +1,9 @@
 #include "forms/dialog_services.h"
 
-#include "shell/frame_render.h"
 #include "forms/ui_message.h"
 #include "model/document.h"
-#include "model/host.h"
 
-void DialogServices::ModelChanged() { doc_.Services().Render(doc_, kRenderModelChanged); }
-void DialogServices::Redraw() { doc_.Services().Render(doc_, kRenderRedraw); }
+void DialogServices::Commit(ChangeSet changes) { doc_.Changes.Commit(changes); }
 void DialogServices::BuildMeshGrid() { doc_.Services().BuildMeshGrid(doc_); }
-void DialogServices::RebuildModelTree() { GetHost().RebuildModelTree(); }
-void DialogServices::UpdateWorkflowButtons() { GetHost().UpdateWorkflowButtons(); }
-void DialogServices::RefreshPageEnables() { GetHost().UpdatePageEnableStates(); }
-void DialogServices::RefreshPages() { GetHost().RefreshDialogPages(); }
-void DialogServices::RefreshEnclosure() { GetHost().RefreshEnclosureEstimate(); }
 void DialogServices::ShowMessage(const UiMessage& message) { ShowUiMessage(message); }
 void DialogServices::ImportIdfBoard() { doc_.Settings.IDFstate = 0; }

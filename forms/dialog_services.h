@@ -1,14 +1,15 @@
 #pragma once
 // Everything a dialog's logic asks of the rest of the program besides the model
-// itself: register a model change, redraw, rebuild the grid or the model tree, show a
-// message, move the board view's camera, refresh other panes.
+// itself: commit what it changed, rebuild the grid, show a message, move the board
+// view's camera, lay out the panes.
 //
-// The defaults work without a window: model changes go through the document's own
-// services (the frame render: grid, undo snapshot, redraw), refreshes through the host,
-// and what only a window can do (projection, pane layout) does nothing. The main frame
-// passes its own subclass (gui/app/frame_dialog_services.h); tests pass
-// RecordingDialogServices (tests/support/recording_dialog_services.h), which records
-// every call. A dialog that needs something new adds it here with a headless default.
+// A commit goes on the document's channel, which whoever follows the model listens to,
+// with or without a window; what only a window can do (projection, pane layout) does
+// nothing by default. The main frame passes its own subclass
+// (gui/app/frame_dialog_services.h); tests pass RecordingDialogServices
+// (tests/support/recording_dialog_services.h), which records every call and commit. A dialog that needs something new adds it here with a headless default.
+#include "model/model_changes.h"
+
 class Document;
 struct UiMessage;
 
@@ -21,21 +22,10 @@ class DialogServices {
 
   Document& doc() const { return doc_; }
 
-  // The model changed: the frame render registers it (analysis grid, recalculation in
-  // result mode, one undo step) and the view redraws.
-  virtual void ModelChanged();
-  // A redraw without a model change.
-  virtual void Redraw();
+  // Commits one user action's changes on the document's channel, which the analysis
+  // grid, the undo history, the panes and the board view follow.
+  void Commit(ChangeSet changes);
   virtual void BuildMeshGrid();
-  virtual void RebuildModelTree();
-  // The button bar's workflow buttons follow the model.
-  virtual void UpdateWorkflowButtons();
-  // The enable states of the analysis and display property pages.
-  virtual void RefreshPageEnables();
-  // The property pages refill from the model.
-  virtual void RefreshPages();
-  // The enclosure dialog refills itself and estimates again.
-  virtual void RefreshEnclosure();
   // A message box with the OK button.
   virtual void ShowMessage(const UiMessage& message);
 

@@ -91,7 +91,6 @@ void MakeCurrentWiringLayer(Document& doc, int layer) {
   current.isDrawOthers = 1;
   current.UsePartsOnly = 0;
   current.UseHaisenOnly = 1;
-  GetHost().ShowActiveLayerSide();
 }
 
 }  // namespace
@@ -112,7 +111,7 @@ CellClick GerberPage::Click(int row, int column, const std::vector<bool>& listSe
   if (!editing) EndEdit(editorText);
   selected_ = listSelection;
   if (kind_ == GerberPageKind::Wiring) MakeCurrentWiringLayer(doc_, FirstSelected());
-  services_.ModelChanged();
+  services_.Commit(Change::Layers | Change::ActiveLayer);
   return editing ? CellClick::EditInPlace : CellClick::None;
 }
 
@@ -216,7 +215,7 @@ bool GerberPage::ImportFiles(const std::vector<std::string>& paths, bool dropped
     ClearSelection();
   }
   FitBoardToArtwork(doc_, services_);
-  services_.ModelChanged();
+  services_.Commit(Change::Layers | Change::Settings);
   return assigned > 0;
 }
 
@@ -228,7 +227,7 @@ void GerberPage::DeleteFiles() {
     ClearSelection();
   }
   FitBoardToArtwork(doc_, services_);
-  services_.ModelChanged();
+  services_.Commit(Change::Layers | Change::Settings);
 }
 
 void GerberPage::ApplyWiring(const WiringFields& fields, bool autoSize) {
@@ -248,9 +247,9 @@ void GerberPage::FinishApply(bool autoSize) {
   // The grid build renders the coverage of what changed and takes the rates from it.
   if (doc_.MeshX.empty() && doc_.MeshY.empty()) {
     services_.BuildMeshGrid();
-    services_.Redraw();
+    services_.Commit(Change::Display);
   } else {
-    services_.ModelChanged();
+    services_.Commit(Change::Layers | Change::Settings);
   }
   LogEffectiveConductivity(doc_);
 }

@@ -383,8 +383,8 @@ bool HeatSinkForm::CommitCell(Document& doc, DialogServices& services, int row, 
   return changed;
 }
 
-void HeatSinkForm::Registered(DialogServices& services) {
-  services.ModelChanged();
+void HeatSinkForm::Registered(DialogServices& services, ChangeSet changes) {
+  services.Commit(changes);
   changedUnregistered_ = false;
 }
 
@@ -399,7 +399,7 @@ CPartObj_Cool* HeatSinkForm::Create(Document& doc, DialogServices& services) {
   SetCurrent(made);
   Fill(doc);
   UpdateContactList(doc);
-  Registered(services);
+  Registered(services, Change::Objects);
   return made;
 }
 
@@ -428,12 +428,12 @@ void HeatSinkForm::AutoContact(Document& doc, DialogServices& services) {
   UpdateEnableState(doc);
   Fill(doc);
   if (Resolve(doc)) Registered(services);
-  else services.Redraw();
+  else services.Commit(Change::Display);
 }
 
 bool HeatSinkForm::PickPart(Document& doc, DialogServices& services) {
   if (!Resolve(doc)) return false;
   doc.SinkPickMode = 1;
-  services.Redraw();
+  services.Commit(Change::Display);
   return true;
 }

@@ -17,6 +17,7 @@
 #include "forms/field_checks.h"
 #include "forms/form_state.h"
 #include "forms/object_ref.h"
+#include "model/model_changes.h"
 
 class CPartObj_Cool;
 class DialogServices;
@@ -177,7 +178,8 @@ class HeatSinkForm {
   void ReadIntoSink(Document& doc, CPartObj_Cool& sink);
   void ReadIntoDefaults(Document& doc);
   void WriteGap();
-  void Registered(DialogServices& services);
+  // Commits the sink's change (its values unless said otherwise).
+  void Registered(DialogServices& services, ChangeSet changes = Change::ObjectValues);
 
   ObjectRef sink_;
   std::vector<ContactRow> rows_;

@@ -117,7 +117,6 @@ void LoadIdfImport(Document& doc, IdfData& idf) {
   doc.BoardArtworks.clear();
   doc.Settings.DrawResult = 0;  // the results were those of the board just removed
   TakeIdfIntoBoard(doc, idf);
-  doc.Services().ClearParticles(doc);
 }
 
 void CancelIdfImport(Document& doc, IdfData& idf) { doc.Settings.IDFstate = idf.StateBeforeImport; }

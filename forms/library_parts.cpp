@@ -135,14 +135,13 @@ void LibraryPreview::Preview(Document& doc, const CsvLibrary& library, const Lib
     object->IsPreview = 1;
     ids_.push_back(object->ObjectId());
   }
-  doc.Services().Render(doc, 0);
+  doc.Changes.Commit(Change::Objects | Change::Selection);
 }
 
 void LibraryPreview::Create(Document& doc, const CsvLibrary& library, const LibraryPartOrder& order) {
   Remove(doc);
   CreatePartsFromLibrary(doc, library, order);
-  doc.Services().Render(doc, 0);
-  GetHost().RebuildModelTree();
+  doc.Changes.Commit(Change::Objects);
 }
 
 void LibraryPreview::Remove(Document& doc) {
@@ -157,6 +156,5 @@ void LibraryPreview::Remove(Document& doc) {
     }
   }
   if (found > 0) DeleteSelectedObjects(doc);
-  doc.Services().Render(doc, 0);
-  GetHost().RebuildModelTree();
+  doc.Changes.Commit(Change::Objects | Change::Selection);
 }

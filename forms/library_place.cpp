@@ -123,7 +123,6 @@ std::vector<CPartObj*> PlaceLibraryItems(Document& doc, const std::vector<std::s
     const std::string name = MakeUniqueLibraryName(doc, o->GetLongName(), o);
     o->SetNames(name, name);
   }
-  GetHost().RebuildModelTree();
-  doc.Services().Render(doc, 0);
+  doc.Changes.Commit(Change::Objects | Change::Selection);
   return placed;
 }

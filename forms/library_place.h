@@ -22,6 +22,6 @@ bool CheckPlacingLayer(const Document& doc);
 
 // Imports the items of the tree keys (in order; a folder or the root is refused by
 // the import with its message) and places them as above, `quarterTurns` (0..3)
-// clockwise. Returns the placed objects; renders and rebuilds the model tree.
+// clockwise. Returns the placed objects, committed (the model tree and the view follow).
 std::vector<CPartObj*> PlaceLibraryItems(Document& doc, const std::vector<std::string>& keys, int quarterTurns,
                                          const std::filesystem::path& libraryFolder);

@@ -143,7 +143,7 @@ CPartObj_Part* PartCreateForm::Create(Document& doc, DialogServices& services) {
   const Created<CPartObj_Part> made = CreatePart(doc);
   if (!made.ok()) return nullptr;
   Fill(s);
-  services.ModelChanged();
+  services.Commit(Change::Objects);
   return made.object;
 }
 
@@ -226,10 +226,9 @@ bool PartModifyForm::Apply(Document& doc, DialogServices& services) {
   part->ModeHeat = s.NewPartModeHeat;
   part->ParameterThetaJT = s.NewPartThetaJT;
   part->ParameterThetaJB = s.NewPartThetaJB;
-  if (s.Case_Use) services.RefreshEnclosure();
   Fill(doc);
-  services.RebuildModelTree();
-  services.ModelChanged();
+  // The name shows in the model tree; the enclosure's estimate follows the heat.
+  services.Commit(Change::Objects | Change::ObjectValues);
   return true;
 }
 
@@ -275,7 +274,7 @@ bool PartCopyForm::Preview(DialogServices& services) {
   if (Refused(services)) return false;
   Read();
   doc_.CopyPreview = 1;
-  services.Redraw();
+  services.Commit(Change::Display);
   return true;
 }
 
@@ -292,14 +291,13 @@ bool PartCopyForm::Ok(DialogServices& services) {
     object->MakeCopies(doc_, copies, doc_.CopyPreviewDX, doc_.CopyPreviewDY, doc_.CopyPreviewCount,
                        doc_.CopyPreviewMoveOnly != 0);
   doc_.CopyPreview = 0;
-  services.RebuildModelTree();
-  services.ModelChanged();
+  services.Commit(Change::Objects);
   return true;
 }
 
 void PartCopyForm::Cancel(DialogServices& services) {
   doc_.CopyPreview = 0;
-  services.Redraw();
+  services.Commit(Change::Display);
 }
 
 RotationForm::RotationForm(int quarterTurns) {

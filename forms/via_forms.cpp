@@ -129,8 +129,7 @@ CPartObj_Beer* ViaCreateForm::Create(Document& doc, DialogServices& services) {
   for (int id : {kCountX, kCountY, kDiameter, kPlating}) OnValueEdited(id, doc);
   const Created<CPartObj_Beer> made = CreateViaBlock(doc, type_, form.Selection(kFrom), form.Selection(kTo));
   if (!made.ok()) return nullptr;
-  services.RebuildModelTree();
-  services.ModelChanged();
+  services.Commit(Change::Objects);
   return made.object;
 }
 
@@ -203,7 +202,6 @@ bool ViaModifyForm::Apply(Document& doc, DialogServices& services) {
     block->LayerPosE = to;
   }
   Fill(doc);
-  services.RebuildModelTree();
-  services.ModelChanged();
+  services.Commit(Change::Objects | Change::ObjectValues);
   return true;
 }

@@ -30,7 +30,7 @@ bool ChooseMode(int mode, Document& doc, DialogServices& services) {
     return false;
   }
   services.SetMouseMode(mode);
-  services.Redraw();
+  services.Commit(Change::Display);
   return true;
 }
 
@@ -119,8 +119,7 @@ bool WiringModifyForm::Apply(Document& doc, DialogServices& services) {
   area->WidthY = s.NewPartY;
   area->WidthZ = s.NewPartZ;
   Fill(doc);
-  services.RebuildModelTree();  // the tree shows the new name
-  services.ModelChanged();
+  services.Commit(Change::Objects | Change::ObjectValues);  // the tree shows the new name
   return true;
 }
 
@@ -147,6 +146,5 @@ bool CutoutCreateForm::Choose(bool polygon, Document& doc, DialogServices& servi
 
 void CutoutCreateForm::ResetPolygon(Document& doc, DialogServices& services) {
   if (!RemoveBoardOutline(doc)) return;
-  services.RebuildModelTree();
-  services.ModelChanged();
+  services.Commit(Change::Objects);
 }

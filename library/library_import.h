@@ -3,7 +3,7 @@
 // private temporary folder (always removed again), its XML read, and one board object
 // made on the current board for each component: wiring areas and polygon wiring from
 // panels, via blocks from components with via parameters, parts from the others. The
-// callers (the library dialog and the Place command) render and rebuild the tree.
+// callers (the library dialog and the Place command) commit the new objects.
 #include <filesystem>
 #include <optional>
 #include <string>

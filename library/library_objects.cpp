@@ -51,7 +51,6 @@ class MadeObjects {
       }
     }
     doc_.Settings.RadiationRate = emissivity_;
-    if (!made_.empty()) GetHost().RebuildModelTree();
   }
   MadeObjects(const MadeObjects&) = delete;
   MadeObjects& operator=(const MadeObjects&) = delete;
@@ -175,7 +174,6 @@ CPartObj* MakeViaBlock(Document& doc, const LibraryComponent& c) {
   via->Filled = Int(c.filled);
   via->valR1 = Real(c.diameter);
   via->valR2 = Real(c.platingThickness);
-  GetHost().RebuildModelTree();
   return via;
 }
 

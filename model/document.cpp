@@ -43,15 +43,6 @@ std::vector<std::string> Document::LayerComboEntries() const {
   return entries;
 }
 
-void FillLayerCombo(Document& doc) {
-  doc.NameLayers();
-  Host& host = GetHost();
-  host.RefillLayerCombo(doc.LayerComboEntries());
-  host.UpdateWorkflowButtons();
-  host.UpdatePageEnableStates();
-  host.RebuildModelTree();
-}
-
 PickContext Document::MakePickContext() const {
   PickContext ctx;
   ctx.curLayer = Settings.CurLayer;

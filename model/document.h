@@ -19,8 +19,9 @@
 
 class Document;
 
-// What model operations need of the analysis run and the board view. The frame
-// installs its implementation; the default does nothing.
+// What model operations need of the analysis run and of the board view's values kept
+// in a project. The frame installs its implementation; without one (the model alone)
+// there is no grid, no calculation and no view.
 class DocumentServices {
  public:
   virtual ~DocumentServices() = default;
@@ -28,10 +29,6 @@ class DocumentServices {
   virtual void BuildMeshGrid(Document& doc) {}
   // Runs the whole analysis of the current model.
   virtual void RunAnalysis(Document& doc) {}
-  // mode 0: the model changed (may take an undo snapshot); 1: redraw only.
-  virtual void Render(Document& doc, int mode) {}
-  // Frees the arrays of the result animation.
-  virtual void ClearParticles(Document& doc) {}
   // Copies the board view's values that a project keeps (camera, client size, fill
   // mode) into doc.Window, just before a project text is written.
   virtual void StoreViewSettings(Document& doc) {}
@@ -116,8 +113,3 @@ class Document {
 
 // The name of the parts side of layer `number` (1-based), "L1 Part" in English.
 std::string PartsSideName(int number);
-
-// Names the layers (NameLayers), refills the layer combo and the views that list
-// layers, and rebuilds the model tree (after a board is set up, a project is loaded
-// or the layers changed).
-void FillLayerCombo(Document& doc);

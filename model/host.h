@@ -1,8 +1,10 @@
 #pragma once
-// The seam through which model, run and import code reaches the user interface.
-// The window layer installs its implementation at start-up; headless runs keep the
-// default one (messages to standard error, texts of the headless language table), and
-// tests install a recording fake (tests/support/recording_host.h).
+// The seam through which model, run and import code reaches the user interface: the
+// language table, message boxes and the log. (What changed in the model reaches the
+// windows on the document's channel, model/model_changes.h.) The window layer installs
+// its implementation at start-up; headless runs keep the default one (messages to
+// standard error, texts of the headless language table), and tests install a
+// recording fake (tests/support/recording_host.h).
 #include <string>
 #include <vector>
 
@@ -26,35 +28,6 @@ class Host {
 
   // The timed log. mode 0/1: message pane; 2: log file only (trace lines).
   virtual void Log(int mode, const std::string& line);
-
-  // Refresh hooks after a model change.
-  virtual void RenderView() {}
-  virtual void RebuildModelTree() {}
-  virtual void RefreshDialogPages() {}
-  // The selection of board objects changed: the library page and the register
-  // dialog's list of selected parts follow it (the model tree is rebuilt apart).
-  virtual void RefreshSelectionPages() {}
-  // After objects were created: the workflow buttons and the enable states of the
-  // display and analysis pages.
-  virtual void UpdateWorkflowButtons() {}
-  virtual void UpdatePageEnableStates() {}
-  // The enclosure dialog refills itself and reruns its estimate.
-  virtual void RefreshEnclosureEstimate() {}
-  // The mesh size changed: the wiring-data and drill-data lists of the Gerber dialog
-  // and the first analysis page show values that depend on it.
-  virtual void RefreshGridPages() {}
-  // The layers were renamed or their count changed: the control strip's layer combo
-  // takes these entries with the first one selected and applied, and the layer
-  // lists, the via dialogs, the settings pages, the library tree and the register
-  // list follow the new layers.
-  virtual void RefillLayerCombo(const std::vector<std::string>& entries) {}
-  // A new board was set up: the floating layer list, when shown, is shown again.
-  virtual void ReshowLayerList() {}
-  // The current layer's side (parts or wiring) was switched: the control strip's layer
-  // combo shows the entry of that side and the layer lists follow.
-  virtual void ShowActiveLayerSide() {}
-  // The Undo and Redo buttons.
-  virtual void EnableUndoRedo(bool undo, bool redo) {}
 };
 
 // The language table of hosts without one of their own (runs without a window: the

@@ -32,11 +32,7 @@ CPartObj* CObjLayer::CreateObject(Document& doc, CObjLayer& layer, const std::st
     made->ParentLayer = layer.LayerName;
     layer.AttachObject(std::move(made));
   }
-  if (!GetModelState().BulkCreation) {
-    GetHost().UpdateWorkflowButtons();
-    GetHost().UpdatePageEnableStates();
-    doc.Services().BuildMeshGrid(doc);
-  }
+  if (!GetModelState().BulkCreation) doc.Services().BuildMeshGrid(doc);
   return object;
 }
 

@@ -7,7 +7,6 @@
 
 #include "model/document.h"
 #include "model/file_names.h"
-#include "model/host.h"
 #include "model/project_file.h"
 #include "model/property_io.h"
 #include "model/text_file.h"
@@ -154,9 +153,6 @@ PasteResult PasteObjects(Document& doc, const std::string& text, double tx, doub
     ++result.added;
   }
 
-  GetHost().UpdateWorkflowButtons();
-  GetHost().UpdatePageEnableStates();
   doc.Services().BuildMeshGrid(doc);
-  GetHost().RebuildModelTree();
   return result;
 }

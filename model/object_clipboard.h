@@ -27,6 +27,6 @@ struct PasteResult {
 // pasted values but keeps its names, its centre and its height position. The others
 // are added to the current layer, selected, named by their own name or the first free
 // "name[n]", and shifted together so that their common centre lies at (tx, ty).
-// Nothing happens without a current layer (NoLayer). Then the model tree, the buttons,
-// the pages and the analysis grid follow; the caller renders.
+// Nothing happens without a current layer (NoLayer). The analysis grid is built; the
+// caller commits the new objects, which the model tree, the buttons and the pages follow.
 PasteResult PasteObjects(Document& doc, const std::string& text, double tx, double ty);

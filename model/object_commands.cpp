@@ -52,8 +52,6 @@ SelectionEdit DeleteSelectedObjects(Document& doc) {
       }
     }
   }
-  GetHost().RebuildModelTree();
-  doc.Services().ClearParticles(doc);
   return edit;
 }
 
@@ -107,6 +105,5 @@ SelectionEdit MoveSelectedToLayer(Document& doc, int target) {
   if (edit.refused > 0) {
     LogMessage("The base wiring area and the insulating layer stay on their own layer.");
   }
-  GetHost().RebuildModelTree();
   return edit;
 }

@@ -4,9 +4,9 @@
 // layer. The board view's keys and context menu, the model tree and the dialogs use
 // them with no window.
 //
-// Like the creation routines they show their own messages and do not render: the
-// caller renders once its edit is done (doc.Services().Render(doc, 0)), which makes
-// the edit one undo step and, in result mode, recalculates.
+// Like the creation routines they show their own messages and do not commit: the
+// caller commits once its edit is done (doc.Changes), which makes the edit one undo
+// step and, in result mode, recalculates.
 class Document;
 
 // What a command did to the objects it was given.

@@ -204,8 +204,6 @@ Created<CPartObj_Part> CreatePart(Document& doc) {
   part->WidthX = s.NewPartX;
   part->WidthY = s.NewPartY;
   SeatOnLayer(doc, *layer, *part, s.NewPartZ);
-  if (s.Case_Use) GetHost().RefreshEnclosureEstimate();
-  GetHost().RebuildModelTree();
   IncrementNameNumber(s.NewPartName);
   return Made<CPartObj_Part>(part);
 }
@@ -240,7 +238,6 @@ Created<CPartObj_Cool> CreateCoolPart(Document& doc) {
   // that none of these names is taken as a plate.
   const double h = s.NewCoolType == 2 ? s.NewCoolBaseZ : s.NewCoolType == 3 ? 1.0 : s.NewCoolPlateZ;
   SeatOnLayer(doc, *layer, *cool, h);
-  GetHost().RebuildModelTree();
   IncrementNameNumber(s.NewCoolName);
   return Made<CPartObj_Cool>(cool);
 }
@@ -262,7 +259,6 @@ Created<CPartObj_HaisenBox> CreateWiringArea(Document& doc) {
   area->WidthZ = layer->WidthHaisenZ;
   area->valRate = r;
   ApplyCopper(*area, r);
-  GetHost().RebuildModelTree();
   return Made<CPartObj_HaisenBox>(area);
 }
 
@@ -281,7 +277,6 @@ Created<CPartObj_Pol> CreatePolygonObject(Document& doc, int kind, const Coordin
     case kPolygonImportedOutline: made = OutlineFromLoops(doc, doc.Settings.IdfOutline); break;
     default: return Refused<CPartObj_Pol>(EditStatus::NotCreated);
   }
-  if (made.ok()) GetHost().RebuildModelTree();
   return made;
 }
 
@@ -302,7 +297,6 @@ Created<CPartObj_HaisenMat0> CreateCutoutBox(Document& doc, double x0, double y0
   cutout->WidthX = std::fabs(x1 - x0);
   cutout->WidthY = std::fabs(y1 - y0);
   PlaceThroughBoard(doc, *cutout);
-  GetHost().RebuildModelTree();
   return Made<CPartObj_HaisenMat0>(cutout);
 }
 
@@ -335,8 +329,6 @@ Created<CPartObj_HaisenPhoto> CreatePhotoObject(Document& doc, const std::string
   photo->PositionY = (H - photo->WidthY) / 2;
   photo->PositionZ = 0;
   photo->WidthZ = 0;
-  GetHost().RebuildModelTree();
-  GetHost().RenderView();
   return Made<CPartObj_HaisenPhoto>(photo);
 }
 
@@ -371,7 +363,6 @@ Created<CPartObj_Beer> CreateViaBlock(Document& doc, int type, int from, int to)
   const double top = doc.Layers[from]->PositionZmax;
   block->PositionZ = bottom.PositionZmax - bottom.WidthHaisenZ;
   block->WidthZ = top - block->PositionZ;
-  GetHost().RebuildModelTree();
   return Made<CPartObj_Beer>(block);
 }
 

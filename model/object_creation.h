@@ -6,8 +6,8 @@
 //
 // Each routine shows its own message (through the host) when it refuses, and returns
 // the status with the object. Nothing is left on a layer when it refuses. None of
-// them renders: the caller renders once its whole edit is done, which registers the
-// change (grid, recalculation in result mode, undo step).
+// them commits: the caller commits its whole edit once it is done (Change::Objects on
+// doc.Changes), which the grid, the undo history and the windows follow.
 #include <string>
 
 #include "model/polygon_set.h"

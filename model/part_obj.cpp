@@ -202,7 +202,6 @@ void CPartObj::MakeCopies(Document& doc, std::vector<CPartObj*>& out, double dx,
     copy->FolderName = FolderName;
     copy->PositionX = PositionX + i * dx;
     copy->PositionY = PositionY + i * dy;
-    if (TypeTag == tags::kPart && doc.Settings.Case_Use) GetHost().RefreshEnclosureEstimate();
   }
 }
 

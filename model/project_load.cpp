@@ -124,7 +124,6 @@ bool LoadProject(Document& doc, const std::string& path) {
   doc.ProjectFile = std::filesystem::absolute(path, absoluteError).string();
 
   doc.Layers.clear();
-  doc.Services().ClearParticles(doc);
   doc.Settings.Dialog_LayerNum = static_cast<int>(read.layers.size());
   // A project without layers leaves no current layer.
   doc.Settings.CurLayer = read.layers.empty() ? -1 : 0;
@@ -153,20 +152,14 @@ bool LoadProject(Document& doc, const std::string& path) {
     }
   }
 
-  FillLayerCombo(doc);
+  doc.NameLayers();
   doc.Services().TakeViewSettings(doc);
-  GetHost().RefreshEnclosureEstimate();
   doc.Services().BuildMeshGrid(doc);
   // Automatic recalculation goes with the result display the project brings: an undo
   // step back into result mode must not show temperatures that later edits leave
   // stale, and one back into setting mode must not calculate after every edit.
   doc.AutoRecalc = doc.Settings.DrawResult ? 1 : 0;
-  if (doc.Settings.DrawResult) {
-    doc.Services().RunAnalysis(doc);
-    doc.Services().Render(doc, 1);
-  } else {
-    doc.Services().Render(doc, 0);
-  }
-  GetHost().RefreshDialogPages();
+  if (doc.Settings.DrawResult) doc.Services().RunAnalysis(doc);
+  doc.Changes.Commit(Change::Project);
   return true;
 }

@@ -1,6 +1,5 @@
 #include "model/project_file.h"
 
-#include "model/host.h"
 #include "model/object_factory.h"
 #include "model/project_line.h"
 #include "model/property_io.h"
@@ -79,9 +78,6 @@ class SectionTarget {
     if (!inObjectSection_) return;
     inObjectSection_ = false;
     lastObject_->SectionLoaded();
-    if (lastObject_->HasTag(tags::kPart) && doc_.Settings.Case_Use) {
-      GetHost().RefreshEnclosureEstimate();
-    }
   }
 
  private:

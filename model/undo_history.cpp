@@ -5,7 +5,6 @@
 
 #include "model/atomic_file.h"
 #include "model/document.h"
-#include "model/host.h"
 #include "model/number_format.h"
 #include "model/project_file.h"
 #include "model/text_file.h"
@@ -60,7 +59,6 @@ void UndoHistory::TakeSnapshot(Document& doc) {
   newest_ = counter_;
   ReplaceFileAtomically(SnapshotPath(doc, counter_), lastBytes_);
   if (counter_ > kKeptSnapshots) Remove(SnapshotPath(doc, counter_ - kKeptSnapshots));
-  GetHost().EnableUndoRedo(counter_ > 1, false);
 }
 
 void UndoHistory::Load(Document& doc, int n) {
@@ -70,7 +68,7 @@ void UndoHistory::Load(Document& doc, int n) {
   LoadProject(doc, SnapshotPath(doc, n));
   doc.ProjectFile = projectFile;
   loading_ = false;
-  // The loaded state is now the one to compare with; otherwise the next render would
+  // The loaded state is now the one to compare with; otherwise the next commit would
   // see the undone state as a change and throw away the steps redo needs. It is the
   // state after the load, which also made the first entry of the layer combo active.
   std::string scratch;
@@ -80,11 +78,15 @@ void UndoHistory::Load(Document& doc, int n) {
 void UndoHistory::Undo(Document& doc) {
   --counter_;
   Load(doc, counter_);
-  GetHost().EnableUndoRedo(Exists(SnapshotPath(doc, counter_ - 1)), true);
 }
 
 void UndoHistory::Redo(Document& doc) {
   ++counter_;
   Load(doc, counter_);
-  GetHost().EnableUndoRedo(true, Exists(SnapshotPath(doc, counter_ + 1)));
+}
+
+bool UndoHistory::CanUndo(const Document& doc) const { return counter_ > 1 && Exists(SnapshotPath(doc, counter_ - 1)); }
+
+bool UndoHistory::CanRedo(const Document& doc) const {
+  return counter_ < newest_ && Exists(SnapshotPath(doc, counter_ + 1));
 }

@@ -17,6 +17,10 @@ class UndoHistory {
   // Loads the next snapshot.
   void Redo(Document& doc);
 
+  // Whether Undo and Redo have a snapshot to load (the Undo and Redo buttons).
+  bool CanUndo(const Document& doc) const;
+  bool CanRedo(const Document& doc) const;
+
   int Counter() const { return counter_; }
   // The path of snapshot n in the document's work folder.
   static std::string SnapshotPath(const Document& doc, int n);

@@ -27,7 +27,6 @@ void NewBoard(Document& doc, int layers, const std::string& userName) {
   if (current < 2 || layers == 0) {
     // Down to no layers the removal behind the first one cannot work: start anew.
     doc.Layers.clear();
-    doc.Services().ClearParticles(doc);
     for (int i = 0; i < layers; ++i) doc.Layers.push_back(std::make_unique<CObjLayer>());
     doc.RenumberLayers();
     ResetLayerCount(doc, layers);
@@ -43,8 +42,7 @@ void NewBoard(Document& doc, int layers, const std::string& userName) {
     doc.RenumberLayers();
     ResetLayerCount(doc, layers);
   }
-  FillLayerCombo(doc);
-  GetHost().ReshowLayerList();
+  doc.NameLayers();
 }
 
 std::string UntitledTitle(int layers) {

@@ -1,7 +1,7 @@
 #pragma once
-// Setting up a board: a new board of n layers (named and listed by FillLayerCombo,
-// model/document.h), the layer by index, and the removal of the current layer's
-// cut-out polygon.
+// Setting up a board: a new board of n layers (named by Document::NameLayers; the
+// caller commits the new stack), the layer by index, and the removal of the current
+// layer's cut-out polygon.
 #include <string>
 
 class CObjLayer;

@@ -102,7 +102,7 @@ void ClearGrid(Document& doc) {
 bool RefuseGrid(Document& doc, const std::string& text) {
   ClearGrid(doc);
   GridBuildState& state = GetGridBuildState();
-  state.RememberedMeshWidth = -1.0;  // the next grid built refreshes the pages again
+  state.RememberedMeshWidth = -1.0;  // the next grid built counts as another width
   if (state.ToldRefusal == text) return false;
   state.ToldRefusal = text;
   ShowMessage(text);
@@ -184,7 +184,7 @@ bool BuildMeshGrid(Document& doc) {
   GridBuildState& state = GetGridBuildState();
   state.ToldRefusal.clear();
   if (std::fabs(state.RememberedMeshWidth - w) > 1e-8) {
-    GetHost().RefreshGridPages();
+    ++state.MeshWidthChanges;
     state.RememberedMeshWidth = w;
   }
   return true;

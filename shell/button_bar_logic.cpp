@@ -110,7 +110,7 @@ void CalculationTrigger::OnResult() {
     doc_.Services().RunAnalysis(doc_);
     busy_ = false;
   }
-  doc_.Services().Render(doc_, 1);
+  doc_.Changes.Commit(Change::ResultMode);
 }
 
 void CalculationTrigger::OnTimer() {
@@ -118,11 +118,12 @@ void CalculationTrigger::OnTimer() {
   busy_ = true;
   if (doc_.AutoRecalc && doc_.ModelChanged) {
     doc_.ModelChanged = 0;
-    // The frame render that registered the change brought an existing grid up to
+    // The analysis grid follows every committed change, so an existing grid is up to
     // date already; only a board without one gets it here.
     if (doc_.MeshX.empty() && doc_.MeshY.empty()) doc_.Services().BuildMeshGrid(doc_);
     doc_.Services().RunAnalysis(doc_);
-    doc_.Services().Render(doc_, 1);
+    // New temperatures of the same model: only the picture follows.
+    doc_.Changes.Commit(Change::Display);
   }
   busy_ = false;
 }

@@ -64,7 +64,8 @@ class CalculationTrigger {
   explicit CalculationTrigger(Document& doc) : doc_(doc) {}
 
   // Result on: display results and recalculate automatically, rebuild the grid and
-  // run the analysis. Result off: both switched off. The view is redrawn either way.
+  // run the analysis. Result off: both switched off. Either way the switch is
+  // committed (Change::ResultMode).
   void OnResult();
   // One tick of the 100 ms timer: re-runs the analysis when automatic recalculation
   // is on and the model changed. Never re-entered.

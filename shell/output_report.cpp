@@ -9,7 +9,6 @@
 #include "shell/report_values.h"
 #include "model/atomic_file.h"
 #include "model/document.h"
-#include "model/host.h"
 #include "model/project_file.h"
 #include "run/mesh_grid.h"
 #include "run/run_driver.h"
@@ -50,7 +49,6 @@ class ReportWriter {
     if (!SaveProject(doc_, projectPath)) return Fail("the project could not be saved as " + projectPath);
     std::error_code ec;
     doc_.ProjectFile = fs::absolute(projectPath, ec).string();
-    GetHost().RefreshDialogPages();
     if (!staging.Open()) return Fail(staging.Error());
     images_ = staging.ImageFolder();
     if (!painters_.constitution(images_ + "img1.bmp")) return Fail("cannot write " + Shown("img1.bmp"));

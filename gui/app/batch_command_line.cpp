@@ -122,7 +122,7 @@ class BatchRun {
     for (int i = 0; i < 4; ++i) {
       const BatchPicture plan = PrepareBatchPicture(doc_, i + 1, savedDrawGrid);
       if (plan.needsResults && !ComputeResults(frame_)) solved = false;
-      doc_.Services().Render(doc_, 0);
+      doc_.Changes.Commit(Change::Settings);  // the picture's display settings
       if (!RenderFilePicture(*view_, plan, cx, cy, pictures[i])) {
         ShowMessage("Cannot write " + o_.bmpPath + ": the board view could not be drawn");
         return false;

@@ -5,6 +5,7 @@
 #include "gui/widgets/image_button.h"
 #include "model/document.h"
 #include "model/host.h"
+#include "shell/change_followers.h"
 
 namespace {
 
@@ -70,9 +71,13 @@ CDialogBtns::CDialogBtns(wxWindow* parent, Document& doc, int language, double d
 
   SetCommand(kCmdUndo, [this] { doc_.Undo.Undo(doc_); });
   SetCommand(kCmdRedo, [this] { doc_.Undo.Redo(doc_); });
-  SetCommand(kCmdResult, [this] {
-    trigger_.OnResult();
-    if (afterResult) afterResult();
+  SetCommand(kCmdResult, [this] { trigger_.OnResult(); });
+  constexpr ChangeSet kAllButView = kModelChanges | Change::Selection | Change::ActiveLayer |
+                                    Change::Visibility | Change::ResultMode;
+  workflow_ = doc_.Changes.Listen("workflow buttons", kAllButView, ListenerStage::Windows,
+                                  [this](const ModelCommit&) { UpdateWorkflowButtons(); });
+  undo_ = doc_.Changes.Listen("undo buttons", kUndoFollows, ListenerStage::Windows, [this](const ModelCommit&) {
+    EnableUndoRedo(doc_.Undo.CanUndo(doc_), doc_.Undo.CanRedo(doc_));
   });
   Bind(wxEVT_BUTTON, &CDialogBtns::OnCommand, this);
   Bind(wxEVT_TIMER, [this](wxTimerEvent&) { trigger_.OnTimer(); });

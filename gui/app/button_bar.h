@@ -2,7 +2,9 @@
 // The button bar across the top of the main window: the thirteen workflow image
 // buttons, the Undo, Redo, parts-list and library text buttons, and the 100 ms timer
 // that re-runs the analysis after model changes in result mode. Commands whose
-// dialogs live elsewhere are installed by their owners (SetCommand).
+// dialogs live elsewhere are installed by their owners (SetCommand). The buttons
+// follow the document's channel: the workflow buttons every change but a redraw or a
+// camera move, Undo and Redo every change the undo history keeps.
 #include <wx/button.h>
 #include <wx/panel.h>
 #include <wx/timer.h>
@@ -10,6 +12,7 @@
 #include <functional>
 #include <map>
 
+#include "model/model_changes.h"
 #include "shell/button_bar_logic.h"
 
 class CWndButtonPush;
@@ -31,9 +34,6 @@ class CDialogBtns : public wxPanel {
   wxButton* textButton(int id) const;
   CalculationTrigger& trigger() { return trigger_; }
 
-  // Called after the Result command has switched the display.
-  std::function<void()> afterResult;
-
  private:
   void OnCommand(wxCommandEvent& event);
 
@@ -43,4 +43,6 @@ class CDialogBtns : public wxPanel {
   std::map<int, CWndButtonPush*> imageButtons_;
   std::map<int, wxButton*> textButtons_;
   std::map<int, std::function<void()>> commands_;
+  ChangeSubscription workflow_;
+  ChangeSubscription undo_;
 };

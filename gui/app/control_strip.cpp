@@ -51,19 +51,18 @@ void CWndCtrl::OnLayerComboSelChange() {
 void CWndCtrl::SetActiveLayer(int index, int side) {
   Document& doc = frame_.doc;
   SetActiveLayerSide(doc, index, side);
-  Host& host = GetHost();
-  host.RebuildModelTree();
-  Refresh();
-  doc.Services().Render(doc, 1);
-  host.UpdateWorkflowButtons();
+  doc.Changes.Commit(Change::ActiveLayer);
   if (hideObjectDialogs) hideObjectDialogs();
-  frame_.RefreshLayerLists();
+}
+
+std::vector<std::string> CWndCtrl::LayerEntries() const {
+  std::vector<std::string> entries;
+  for (unsigned i = 0; i < combo_->GetCount(); ++i) entries.push_back(combo_->GetString(i).utf8_string());
+  return entries;
 }
 
 void CWndCtrl::SelectActiveLayerEntry() {
-  std::vector<std::string> entries;
-  for (unsigned i = 0; i < combo_->GetCount(); ++i) entries.push_back(combo_->GetString(i).utf8_string());
-  combo_->SetSelection(ActiveLayerEntry(entries, frame_.doc, TranslateText("$PARTS")));
+  combo_->SetSelection(ActiveLayerEntry(LayerEntries(), frame_.doc, TranslateText("$PARTS")));
 }
 
 void CWndCtrl::OnShowLayerList() {

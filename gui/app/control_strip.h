@@ -24,8 +24,11 @@ class CWndCtrl : public CWndBase {
   // The selected entry becomes the active layer side.
   void OnLayerComboSelChange();
   // Makes side `side` (1 parts, 0 wiring) of layer `index` the only active side,
-  // deselects everything and lets the tree, the view and the buttons follow.
+  // deselects everything and commits the switch, which the tree, the view and the
+  // buttons follow.
   void SetActiveLayer(int index, int side);
+  // The entries the combo holds.
+  std::vector<std::string> LayerEntries() const;
   // Selects the entry of the active side (none when no entry names it).
   void SelectActiveLayerEntry();
   // Shows the layer list: the docked panel when the frame shows it, else the floating one.

@@ -20,8 +20,7 @@ void OpenDroppedProject(CMainFrame& frame, const std::string& path) {
 void ReadDroppedEnvFile(CMainFrame& frame, const std::string& path) {
   LoadEnvFile(path, theApp().state().EnvSettings, &frame.frameEnv);
   frame.ApplyFrameEnv();
-  frame.doc.Services().Render(frame.doc, 0);
-  frame.boardView()->Redraw();
+  frame.doc.Changes.Commit(Change::Settings);
 }
 
 }  // namespace
@@ -32,7 +31,7 @@ void HandleDroppedFiles(CMainFrame& frame, const std::vector<std::string>& files
       case DroppedKind::Project: OpenDroppedProject(frame, path); break;
       case DroppedKind::EnvFile: ReadDroppedEnvFile(frame, path); break;
       case DroppedKind::Image:
-        if (CreatePhotoObject(frame.doc, path).ok()) frame.doc.Services().Render(frame.doc, 0);
+        if (CreatePhotoObject(frame.doc, path).ok()) frame.doc.Changes.Commit(Change::Objects);
         break;
       case DroppedKind::Idf: break;
       case DroppedKind::Other: break;

@@ -1,6 +1,6 @@
 #pragma once
-// The dialog services of the running program: the defaults (model changes through the
-// frame render, refreshes through the host) plus what the main frame's windows do:
+// The dialog services of the running program: the defaults (commits on the document's
+// channel) plus what the main frame's windows do:
 // the board view's camera and mouse mode, the pane layout, the edit dialogs, the IDF
 // import and the wiring data dialog.
 #include "forms/dialog_services.h"

@@ -2,39 +2,10 @@
 
 #include <wx/utils.h>
 
-#include "run/mesh_grid.h"
-#include "run/run_driver.h"
 #include "gui/view/gl_view.h"
 #include "gui/view/view_input.h"
-
-namespace {
-
-// The OpenGL board view as the frame render sees it.
-class CanvasPort : public BoardViewPort {
- public:
-  explicit CanvasPort(CWndGL& canvas) : canvas_(canvas) {}
-  void Redraw(int) override { canvas_.Redraw(); }
-  bool MouseButtonHeld() const override {
-    return canvas_.LButtonIsDown || canvas_.MButtonIsDown || canvas_.RButtonIsDown;
-  }
-  bool TouchActive() const override { return canvas_.TouchActive != 0; }
-  void ClearParticles() override { canvas_.ClearParticles(); }
-  void StoreWindowSettings() override { ::StoreWindowSettings(canvas_); }
-  void TakeWindowSettings() override { ::TakeWindowSettings(canvas_); }
-
- private:
-  CWndGL& canvas_;
-};
-
-}  // namespace
-
-FrameServices::FrameServices() = default;
-FrameServices::~FrameServices() = default;
-
-void FrameServices::AttachCanvas(CWndGL* canvas) {
-  canvasPort_ = canvas ? std::make_unique<CanvasPort>(*canvas) : nullptr;
-  view_ = canvasPort_.get();
-}
+#include "run/mesh_grid.h"
+#include "run/run_driver.h"
 
 void FrameServices::BuildMeshGrid(Document& doc) { ::BuildMeshGrid(doc); }
 
@@ -43,3 +14,17 @@ void FrameServices::RunAnalysis(Document& doc) {
   wxBusyCursor busy;
   ::RunAnalysis(doc);
 }
+
+void FrameServices::StoreViewSettings(Document&) {
+  if (canvas_) ::StoreWindowSettings(*canvas_);
+}
+
+void FrameServices::TakeViewSettings(Document&) {
+  if (canvas_) ::TakeWindowSettings(*canvas_);
+}
+
+bool FrameServices::MouseButtonHeld() const {
+  return canvas_ && (canvas_->LButtonIsDown || canvas_->MButtonIsDown || canvas_->RButtonIsDown);
+}
+
+bool FrameServices::TouchActive() const { return canvas_ && canvas_->TouchActive != 0; }

@@ -1,39 +1,25 @@
 #pragma once
 // What the main frame's document gets from the layers above the model: the analysis
-// grid and the calculation of the run layer, and the frame render, which registers
-// model changes and has the board view draw.
-#include <memory>
-
-#include "shell/frame_render.h"
+// grid and the calculation of the run layer, and the board view's values that a
+// project keeps; and what the followers of a change ask of the board view's input.
 #include "model/document.h"
+#include "shell/change_followers.h"
 
 class CWndGL;
 
-class FrameServices : public DocumentServices {
+class FrameServices : public DocumentServices, public ViewActivity {
  public:
-  FrameServices();
-  ~FrameServices() override;
-
-  // The view that draws the frames (not owned; null: none).
-  void SetView(BoardViewPort* view) { view_ = view; }
-  BoardViewPort* view() const { return view_; }
-  // The board view of the frame becomes the view (null: none).
-  void AttachCanvas(CWndGL* canvas);
+  // The board view of the frame (not owned; null: none).
+  void AttachCanvas(CWndGL* canvas) { canvas_ = canvas; }
 
   void BuildMeshGrid(Document& doc) override;
   void RunAnalysis(Document& doc) override;
-  void Render(Document& doc, int mode) override { RenderFrame(doc, mode, view_); }
-  void ClearParticles(Document&) override {
-    if (view_) view_->ClearParticles();
-  }
-  void StoreViewSettings(Document&) override {
-    if (view_) view_->StoreWindowSettings();
-  }
-  void TakeViewSettings(Document&) override {
-    if (view_) view_->TakeWindowSettings();
-  }
+  void StoreViewSettings(Document& doc) override;
+  void TakeViewSettings(Document& doc) override;
+
+  bool MouseButtonHeld() const override;
+  bool TouchActive() const override;
 
  private:
-  BoardViewPort* view_ = nullptr;
-  std::unique_ptr<BoardViewPort> canvasPort_;
+  CWndGL* canvas_ = nullptr;
 };

@@ -116,14 +116,13 @@ void CWndLayers::OnLeftDown(wxMouseEvent& event) {
         CObjLayer& layer = *doc.Layers[HoverRow];
         int& flag = HoverSide == 1 ? layer.isDrawParts : layer.isDrawOthers;
         flag = !flag;
+        doc.Changes.Commit(Change::Visibility);
         break;
       }
       case LayerPanelAction::kSelectSide: SelectLayerSide(HoverRow, HoverSide, event.ControlDown()); break;
       case LayerPanelAction::kNone: break;
     }
   }
-  GetHost().RebuildModelTree();
-  frame_.boardView()->Refresh(false);
   Refresh(false);
   event.Skip();
 }
@@ -132,9 +131,6 @@ void CWndLayers::SelectLayerSide(int row, int side, bool ctrl) {
   Document& doc = frame_.doc;
   if (row < 0 || row >= doc.LayerCount()) return;
   ::SelectLayerSide(doc, row, side, ctrl);
-  if (CWndCtrl* strip = frame_.controlStrip()) strip->SelectActiveLayerEntry();
-  GetHost().RebuildModelTree();
-  frame_.RefreshLayerLists();
-  doc.Services().Render(doc, 0);
-  GetHost().UpdateWorkflowButtons();
+  // A side chosen in the list is kept with the board as a selection is: an undo step.
+  doc.Changes.Commit(Change::ActiveLayer | Change::Selection);
 }

@@ -127,19 +127,11 @@ CMainFrame::~CMainFrame() {
   GuiHost& host = app_.host();
   host.SetMessagePane(nullptr);
   host.runLogName = nullptr;
-  host.renderView = nullptr;
-  host.rebuildModelTree = nullptr;
-  host.refreshSelectionPages = nullptr;
-  host.refillLayerCombo = nullptr;
-  host.reshowLayerList = nullptr;
-  host.showActiveLayerSide = nullptr;
-  host.updateWorkflowButtons = nullptr;
-  host.enableUndoRedo = nullptr;
-  host.refreshDialogPages = nullptr;
-  host.updatePageEnableStates = nullptr;
-  host.refreshEnclosureEstimate = nullptr;
   if (g_pMainFrame == this) g_pMainFrame = nullptr;
-  // The panes reach the document until they are gone, so they go first.
+  // The panes reach the document until they are gone, so they go first, once they
+  // hear no more changes.
+  listeners_.clear();
+  followers_ = ChangeFollowers{};
   services_.AttachCanvas(nullptr);
   if (workspace_) workspace_->Destroy();
   doc.SetServices(nullptr);
@@ -164,31 +156,9 @@ void CMainFrame::CreatePanes() {
   floatingLayers_ = CWndLayers::CreateFloating(*this, DpiFactorOf(this));
   app_.host().SetMessagePane(msg_);
   btns_ = new CDialogBtns(buttonStrip_, doc, app_.state().UILanguage, DpiFactorOf(this));
-  app_.host().updateWorkflowButtons = [this] { btns_->UpdateWorkflowButtons(); };
-  // A change made outside the view (the environment dialog's OK, a picture placed):
-  // registered as the view's own edits are, so result mode calculates it again.
-  app_.host().renderView = [this] { doc.Services().Render(doc, kRenderModelChanged); };
-  app_.host().rebuildModelTree = [this] {
-    tree_->RebuildModelTree();
-    if (editDialogs_) editDialogs_->RefreshShown();  // their objects may be gone
-    if (libraryWindows_) libraryWindows_->page().FollowModel();
-  };
   tree_->openContextMenu = [this](int, int object, const wxPoint& at) {
     if (view_->Editing) view_->Editing->ShowMenuFor(at, object);
   };
-  app_.host().refillLayerCombo = [this](const std::vector<std::string>& entries) {
-    controlStrip_->FillLayerEntries(entries);
-  };
-  app_.host().reshowLayerList = [this] {
-    if (wxGetTopLevelParent(floatingLayers_)->IsShown()) controlStrip_->OnShowLayerList();
-  };
-  app_.host().showActiveLayerSide = [this] {
-    controlStrip_->SelectActiveLayerEntry();
-    RefreshLayerLists();
-    Refresh();
-  };
-  app_.host().enableUndoRedo = [this](bool undo, bool redo) { btns_->EnableUndoRedo(undo, redo); };
-  btns_->afterResult = [] { GetHost().RefreshDialogPages(); };
   btns_->SetCommand(kCmdToCfd, [this] { ExportToCfdCommand(); });
   btns_->SetCommand(kCmdOutput, [this] { RunOutputCommand(*this); });
   btns_->SetCommand(kCmdManual, [this] { OpenManual(); });
@@ -199,29 +169,20 @@ void CMainFrame::CreatePanes() {
   editDialogs_ = std::make_unique<CEditDialogs>(*this);
   libraryWindows_ = std::make_unique<CLibraryWindows>(*this);
   btns_->SetCommand(kCmdLibrary, [this] { libraryWindows_->ShowLibraryDialog(); });
-  app_.host().refreshSelectionPages = [this] { libraryWindows_->page().FollowModel(); };
-  // After a load, a board change or parts changed: the enclosure fields and estimate.
-  app_.host().refreshEnclosureEstimate = [this] { editDialogs_->enclosure().UpdateControls(); };
   propertyPages_ = std::make_unique<CPropertyPageSet>(*this);
-  // A loaded project brings its own message window setting: the pane follows it so that
-  // the analysis page's switch and the pane never disagree.
-  app_.host().refreshDialogPages = [this] {
-    propertyPages_->FillFromFrame();
-    MatchMessagePaneToSetting();
-  };
-  app_.host().updatePageEnableStates = [this] { propertyPages_->UpdateEnableStates(); };
   propertyPages_->FillFromFrame();
 
   view_->SetIdfData(&idf);
   idfDialog_ = new CDialogEx_IDF(this, doc, idf);
   idfDialog_->redraw = [this] { view_->Redraw(); };
   // The board dialog opens once Load's click has been handled, as a posted click would.
-  idfDialog_->afterLoad = [this] { CallAfter([this] { BuildLoadedIdfBoard(*this); }); };
-  gerberDialog_ = new CDialogEx_GBF0(*this);
-  app_.host().refreshGridPages = [this] {
-    if (gerberDialog_->IsShown()) gerberDialog_->RefreshPages(true);
+  idfDialog_->afterLoad = [this] {
+    view_->ClearParticles();  // those of the board the import replaced
+    CallAfter([this] { BuildLoadedIdfBoard(*this); });
   };
+  gerberDialog_ = new CDialogEx_GBF0(*this);
   navigator_ = new CDialogNAVI(this, app_.state().EnvSettings.WORKFOLDER, app_.state().UILanguage);
+  ListenToModel();
 
   workspace_->Bind(wxEVT_PAINT, [this](wxPaintEvent&) { OnPaintWorkspace(); });
   workspace_->Bind(wxEVT_SIZE, [this](wxSizeEvent&) { LayoutPanes(); });
@@ -267,6 +228,8 @@ void CMainFrame::MatchMessagePaneToSetting() {
   ViewHeightRatio = ViewHeightRatioFor(wanted);
   LayoutPanes();
 }
+
+void CMainFrame::FillPropertyPages() { propertyPages_->FillFromFrame(); }
 
 void CMainFrame::LayoutPanes() {
   if (!workspace_) return;

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "gui/app/frame_services.h"
 #include "gui/widgets/window_services.h"
@@ -51,6 +52,8 @@ class CMainFrame : public wxFrame, public WindowServices {
   // Shows or hides the message pane as the board's setting says, keeping a share the
   // user dragged while the pane stays shown.
   void MatchMessagePaneToSetting();
+  // The property pages fill again from the board.
+  void FillPropertyPages();
   const PaneLayout& layout() const { return layout_; }
 
   // The board model.
@@ -74,8 +77,8 @@ class CMainFrame : public wxFrame, public WindowServices {
 
   const std::string& workFolder() const { return doc.WorkFolder; }
 
-  // The grid, the calculation and the frame render behind the document; the board
-  // view draws its frames.
+  // The grid and the calculation behind the document; the board view's input as the
+  // followers of a change see it.
   FrameServices& services() { return services_; }
 
   wxWindow* workspace() const { return workspace_; }
@@ -122,6 +125,8 @@ class CMainFrame : public wxFrame, public WindowServices {
 
  private:
   void CreatePanes();
+  // Registers the panes and dialogs on the document's channel (frame_listeners.cpp).
+  void ListenToModel();
   void OnPaintWorkspace();
   void OnMouse(wxMouseEvent& event);
   void OnClose(wxCloseEvent& event);
@@ -132,6 +137,8 @@ class CMainFrame : public wxFrame, public WindowServices {
 
   CVTPCBApp& app_;
   FrameServices services_;
+  ChangeFollowers followers_;
+  std::vector<ChangeSubscription> listeners_;
   std::unique_ptr<FrameDialogServices> dialogServices_;
   wxWindow* workspace_ = nullptr;
   CWndGL* view_ = nullptr;

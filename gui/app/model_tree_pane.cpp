@@ -1,6 +1,5 @@
 #include "gui/app/model_tree_pane.h"
 
-#include "shell/frame_render.h"
 #include "shell/model_tree.h"
 #include "edit/view_camera.h"
 #include "gui/app/kalvo_app.h"
@@ -16,6 +15,10 @@ CWndTree::CWndTree(wxWindow* parent, wxWindowID id, CMainFrame& frame, double dp
   SetBackgroundColour(*wxWHITE);
   TreeCtrl = new CWndColorCheckTree(this, dpiFactor, theApp().state().Fonts);
   TreeCtrl->SetSize(0, 0, 100, 100);
+  constexpr ChangeSet kShown = Change::Objects | Change::Layers | Change::Project | Change::Selection |
+                               Change::ActiveLayer | Change::Visibility;
+  modelChanges_ =
+      frame.doc.Changes.Listen("model tree", kShown, ListenerStage::Windows, [this](const ModelCommit&) { RebuildModelTree(); });
   Bind(wxEVT_SIZE, [this](wxSizeEvent&) {
     const wxSize client = GetClientSize();
     TreeCtrl->SetSize(0, 0, client.x, client.y);
@@ -37,14 +40,12 @@ void CWndTree::RebuildModelTree() {
 
 void CWndTree::OnTreeSelect(wxCommandEvent& event) {
   SelectObjectsFromTree(frame_.doc, TreeCtrl->tree(), event.GetInt());
-  GetHost().RefreshSelectionPages();  // the register dialog lists the selection
-  frame_.boardView()->Refresh(false);
+  frame_.doc.Changes.Commit(Change::Selection, &modelChanges_);  // the tree shows it already
 }
 
 void CWndTree::OnTreeDraw(wxCommandEvent&) {
   ApplyTreeChecks(frame_.doc, TreeCtrl->tree());
-  frame_.boardView()->Refresh(false);
-  frame_.RefreshLayerLists();
+  frame_.doc.Changes.Commit(Change::Visibility, &modelChanges_);
 }
 
 void CWndTree::OnTreeOpen(wxCommandEvent& event) { OpenFoldersFromTree(frame_.doc, TreeCtrl->tree(), event.GetInt()); }
@@ -66,6 +67,6 @@ void CWndTree::OnTreeContext(wxCommandEvent& event) {
   }
   // Only the view's pick changed: a redraw, no model change (which would take an undo
   // step and, in result mode, start a calculation even when the menu is closed unused).
-  doc.Services().Render(doc, kRenderRedraw);
+  doc.Changes.Commit(Change::Display);
   if (openContextMenu) openContextMenu(target.layer, target.object == 0 ? -1 : target.object, at);
 }

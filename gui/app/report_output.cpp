@@ -8,7 +8,6 @@
 #include <ctime>
 
 #include "shell/button_bar_logic.h"
-#include "shell/frame_render.h"
 #include "gui/app/kalvo_app.h"
 #include "gui/app/main_frame.h"
 #include "gui/app/report_images.h"
@@ -89,7 +88,9 @@ OutputReportResult WriteReportOfView(CMainFrame& frame, CWndGL& view, const std:
       WriteOutputReport(frame.doc, projectPath, painters, state.LanguageTable, state.UILanguage, LocalTimeNow());
   ApplyCamera(view, camera);
   KeepPreviewReturnPose(view);
-  frame.doc.Services().Render(frame.doc, kRenderRedraw);
+  // The board took the report's project name as its title.
+  frame.FillPropertyPages();
+  frame.doc.Changes.Commit(Change::Display);
   frame.RefreshLayerLists();
   return result;
 }

@@ -236,7 +236,7 @@ void CDialogGeometry::OnMaterial() {
   CDialogMATE material(this, MaterialValuesOf(form_.doc().Settings));
   if (const auto values = material.Run()) {
     ApplyMaterialValues(form_.doc().Settings, *values);
-    services_.ModelChanged();
+    services_.Commit(Change::Settings);
   }
 }
 

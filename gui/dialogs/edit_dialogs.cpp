@@ -29,7 +29,7 @@ CEditDialogs::CEditDialogs(WindowServices& frame)
       wiringProp_(new CDialogHaisenBoxProp(&frame.mainWindow(), services_)),
       cutoutNew_(new CDialogMat0New(&frame.mainWindow(), services_)),
       enclosure_(new CDialogCCC(&frame.mainWindow(), services_.doc(),
-                                {[this] { services_.Redraw(); },
+                                {[this] { services_.Commit(Change::Display); },
                                  [&frame] { frame.boardViewControl().TogglePreview(); },
                                  [this] { return services_.doc().Settings.PreviewMode != 0; },
                                  [this] {

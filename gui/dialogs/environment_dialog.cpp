@@ -92,6 +92,6 @@ void ShowEnvironmentDialog(WindowServices& frame) {
   doc.Settings.DrawResult = drawResult;
   if (!values) return;
   ApplyEnvironmentValues(doc, *values);
-  GetHost().UpdatePageEnableStates();
-  GetHost().RenderView();
+  // In result mode the calculation trigger follows it like any edit.
+  doc.Changes.Commit(Change::Settings);
 }

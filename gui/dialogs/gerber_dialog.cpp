@@ -359,7 +359,7 @@ void CGerberPage::OnPreview() {
     view.SetProjection();
   }
   SetPreviewCaption();
-  services_.Redraw();
+  services_.Commit(Change::Display);
 }
 
 void CGerberPage::OnApply() {
@@ -428,7 +428,7 @@ CDialogEx_GBF1::CDialogEx_GBF1(wxWindow* parent, WindowServices& frame, DialogSe
   const auto preset = [this](void (*set)(Document&)) {
     set(frame_.document());
     RefreshList(true);
-    services_.ModelChanged();
+    services_.Commit(Change::Layers);
   };
   Bind(wxEVT_BUTTON, [preset](wxCommandEvent&) { preset(SetWiringColors); }, kPresetColors);
   Bind(wxEVT_BUTTON, [preset](wxCommandEvent&) { preset(SetCopperColors); }, kCopperColors);
@@ -542,7 +542,7 @@ CDialogEx_GBF2::CDialogEx_GBF2(wxWindow* parent, WindowServices& frame, DialogSe
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
     SetWhiteDrillColors(frame_.document());
     RefreshList(true);
-    services_.ModelChanged();
+    services_.Commit(Change::Layers);
   }, kPresetColors);
 }
 
@@ -634,13 +634,13 @@ CDialogEx_GBF0::CDialogEx_GBF0(WindowServices& frame)
     RefreshPages(true);
     ConductivityPreview& map = frame_.boardViewControl().Conductivity();
     map.CondPreviewTab = CurrentTab();
-    if (map.ShowCondPreview) services_.Redraw();
+    if (map.ShowCondPreview) services_.Commit(Change::Display);
   });
   // The close box and Escape hide the dialog and end the preview.
   const auto hide = [this] {
     if (ConductivityPreview& map = frame_.boardViewControl().Conductivity(); map.ShowCondPreview) {
       map.ShowCondPreview = 0;
-      services_.Redraw();
+      services_.Commit(Change::Display);
     }
     Hide();
   };

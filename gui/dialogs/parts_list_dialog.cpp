@@ -135,7 +135,7 @@ void CDialogLIBDLG::SelectInList(const std::vector<bool>& selection) {
 
 void CDialogLIBDLG::ApplySelectionToParts() {
   table_.ApplySelection(services_.doc());
-  services_.Redraw();
+  services_.Commit(Change::Display);
 }
 
 // The list has moved its selection by the time the button comes up.
@@ -285,8 +285,8 @@ void ShowPartsList(WindowServices& frame) {
     if (dialog.ShowModal() == wxID_OK) changed = ReadBackPartsListRows(doc, rows);
   }
   if (changed > 0) {
-    services.ModelChanged();
+    services.Commit(Change::Objects | Change::ObjectValues);
   } else {
-    services.Redraw();
+    services.Commit(Change::Display);
   }
 }

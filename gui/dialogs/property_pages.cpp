@@ -382,7 +382,7 @@ void CDialogPropAnalysis1::OnControlChanged() {
     services_.LayoutPanes();
   }
   if (effect.rebuildGrid) services_.BuildMeshGrid();
-  services_.Redraw();
+  services_.Commit(Change::Display);
 }
 
 void CDialogPropAnalysis1::UpdateEnableState() {
@@ -426,7 +426,7 @@ void CDialogPropAnalysis2::FillControls() { kPage2Fields.Show(*this, FillAnalysi
 void CDialogPropAnalysis2::OnControlChanged() {
   if (filling_) return;
   if (ApplyAnalysisPage2(kPage2Fields.Read(*this), doc_.Settings, env_).rebuildGrid) services_.BuildMeshGrid();
-  services_.Redraw();
+  services_.Commit(Change::Display);
 }
 
 void CDialogPropAnalysis2::UpdateEnableState() {
@@ -520,7 +520,7 @@ void CDialogPropDisplay::OnControlChanged() {
     dynamic_cast<wxSpinButton*>(FindWindow(kSpinMax))->SetValue(effect.spinMax);
   }
   UpdateEnableState();
-  services_.Redraw();
+  services_.Commit(Change::Display);
 }
 
 void CDialogPropDisplay::UpdateEnableState() {
@@ -598,7 +598,7 @@ void CDialogPropOther::OnChange() {
   const OtherPageFields fields = kOtherFields.Read(*this);
   ApplyOtherPage(fields, app_.EnvSettings, GetRunState().Fast);
   EnableIds(*this, {kFastMaterial, kFastCoarse, kFastMapCheck}, FastCalcDetailsEnabled(fields));
-  services_.Redraw();
+  services_.Commit(Change::Display);
 }
 
 void CDialogPropOther::OnBrowseFolder() {

@@ -86,7 +86,7 @@ void CViaDialogBase::FocusRefusedField() {
 
 void CViaDialogBase::OnCloseRequest() {
   services_.SetMouseMode(mouse_modes::kSelect);
-  services_.Redraw();
+  services_.Commit(Change::Display);
   Hide();
 }
 

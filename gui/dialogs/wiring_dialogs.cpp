@@ -29,7 +29,7 @@ void AddModeChoice(wxWindow* parent, wxSizer* into) {
 
 void CloseDrawing(DialogServices& services, wxWindow& dialog) {
   services.SetMouseMode(mouse_modes::kSelect);
-  services.Redraw();
+  services.Commit(Change::Display);
   dialog.Hide();
 }
 

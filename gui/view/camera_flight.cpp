@@ -25,7 +25,7 @@ class CameraFlight : public wxClientData {
     to_ = to;
     s.AnimeCur = 0;
     timer_.Start(10);
-    view_.doc().Services().Render(view_.doc(), 0);
+    view_.doc().Changes.Commit(Change::Display);
   }
 
   CameraPose returnPose;
@@ -42,11 +42,11 @@ class CameraFlight : public wxClientData {
     ApplyCamera(view_, pose);
     StoreWindowSettings(view_);
     if (!ended) {
-      view_.doc().Services().Render(view_.doc(), 1);
+      view_.doc().Changes.Commit(Change::Display);
       return;
     }
     timer_.Stop();
-    view_.doc().Services().Render(view_.doc(), 2);
+    view_.doc().Changes.Commit(Change::Camera);
   }
 
   CWndGL& view_;
@@ -73,12 +73,12 @@ void ToggleBoardPreview(CWndGL& view) {
   CameraFlight& flight = FlightOf(view);
   if (s.PreviewMode) {
     s.PreviewMode = 0;
-    GetHost().UpdateWorkflowButtons();
+    view.doc().Changes.Commit(Change::Visibility);
     flight.Start(flight.returnPose);
     return;
   }
   s.PreviewMode = 1;
-  GetHost().UpdateWorkflowButtons();
+  view.doc().Changes.Commit(Change::Visibility);
   // A flight still under way keeps the pose the preview started from.
   if (s.AnimeCur == -1) flight.returnPose = CameraOf(view).pose;
   flight.Start(PreviewPose(s.Dialog_LayerDX, s.Dialog_LayerDY));

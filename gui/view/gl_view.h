@@ -37,8 +37,8 @@ class CWndGL : public wxGLCanvas,
   CWndGL(wxWindow* parent, wxWindowID id, Document& doc, int uiLanguage);
   ~CWndGL() override;
 
-  // Draws one frame of the current model (the drawing half of a render; the model
-  // change bookkeeping is the caller's). With `pixels` (numCX x numCY x 4 bytes, red,
+  // Draws one frame of the current model (what follows a change is the channel's
+  // business, not the drawing's). With `pixels` (numCX x numCY x 4 bytes, red,
   // green, blue, alpha, bottom row first) the frame is read back instead of shown.
   // False when there is no OpenGL context yet (the window is not on screen).
   bool DrawFrame(unsigned char* pixels = nullptr);

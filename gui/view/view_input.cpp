@@ -43,7 +43,7 @@ void Carry(CWndGL& view, const NavigationReply& reply, const MouseNavigation& mo
   StoreWindowSettings(view);
   if (reply.redraw == ViewRedraw::UndoCheck) {
     // The end of a camera move is where an undo snapshot may be taken.
-    view.doc().Services().Render(view.doc(), 2);
+    view.doc().Changes.Commit(Change::Camera);
   } else {
     view.Redraw();
   }

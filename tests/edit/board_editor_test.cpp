@@ -7,6 +7,7 @@
 #include "edit/object_dialogs.h"
 #include "model/document.h"
 #include "model/obj_polygon.h"
+#include "tests/support/commit_log.h"
 #include "tests/support/counting_services.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/test_board.h"
@@ -89,6 +90,7 @@ class BoardEditing : public ::testing::Test {
   RecordingHost host;
   CountingServices services;
   Document doc;
+  CommitLog log{doc};
   BoardEditState state;
   FakeClipboard clipboard;
   ViewCamera camera;
@@ -117,7 +119,7 @@ TEST_F(BoardEditing, RectanglesStartAndEndOnGridPoints) {
   EXPECT_DOUBLE_EQ(area.PositionY, 5.5);
   EXPECT_DOUBLE_EQ(area.WidthX, 9.5);
   EXPECT_DOUBLE_EQ(area.WidthY, 9.5);
-  EXPECT_EQ(services.renders.back(), 0);  // the new object is an edit of its own
+  EXPECT_EQ(log.commits.back(), ChangeSet(Change::Objects));  // the new object is an edit of its own
 
   state.OpeMode = kModeCutoutRect;
   Drag(40.1, 40.1, 50.2, 45.4);
@@ -137,12 +139,12 @@ TEST_F(BoardEditing, ARectangleWithoutHeightMakesNothingAndTakesItsBandAway) {
     Press(40.1, 40.1);
     Move(60.2, 40.1);
     EXPECT_EQ(state.WiringRectOn + state.CutoutRectOn, 1);
-    services.renders.clear();
+    log.commits.clear();
     Release(60.2, 40.1);
     EXPECT_EQ(Layer(0).GetObjectCount(), before);
     EXPECT_EQ(state.WiringRectOn + state.CutoutRectOn, 0);
-    ASSERT_FALSE(services.renders.empty());
-    EXPECT_EQ(services.renders.back(), 1);  // a plain redraw: no edit to keep
+    ASSERT_FALSE(log.commits.empty());
+    EXPECT_EQ(log.commits.back(), ChangeSet(Change::Display));  // a plain redraw: no edit to keep
   }
 }
 
@@ -158,7 +160,7 @@ TEST_F(BoardEditing, ASelectionIsDraggedTogetherBySnappedSteps) {
   EXPECT_DOUBLE_EQ(a.PositionX, 18);
   EXPECT_DOUBLE_EQ(b.PositionX, 38);
   EXPECT_DOUBLE_EQ(a.PositionY, 10);
-  EXPECT_EQ(services.renders.back(), 0);
+  EXPECT_EQ(log.commits.back(), ChangeSet(Change::ObjectValues));
 
   // A press on an object that is not selected selects it alone.
   Click(62, 12);
@@ -307,7 +309,7 @@ TEST_F(BoardEditing, KeysDeleteTurnCopyAndPaste) {
   EXPECT_EQ(Layer(0).GetObjectCount(), count - 1);
   EXPECT_EQ(host.messages, std::vector<std::string>{"$ERRDELLAYER"});
   EXPECT_EQ(host.logLines[host.logLines.size() - 1], "key=.");
-  EXPECT_EQ(services.renders.back(), 0);
+  EXPECT_EQ(log.commits.back(), Change::Objects | Change::Selection);
 }
 
 TEST_F(BoardEditing, PasteWithoutLayersDoesNothing) {
@@ -383,7 +385,7 @@ TEST_F(BoardEditing, MoveByMouseSelectsTheObjectAndSwitchesTheLayerToItsSide) {
   EXPECT_EQ(part.isSelect, 1);
   EXPECT_EQ(Layer(0).UsePartsOnly, 1);
   EXPECT_EQ(Layer(0).UseHaisenOnly, 0);
-  EXPECT_EQ(host.activeSideShownCount, 1);
+  EXPECT_EQ(log.Count(Change::ActiveLayer), 1);  // the layer controls show the side
   // Now the left button drags it.
   Drag(15, 15, 25, 15);
   EXPECT_DOUBLE_EQ(part.PositionX, 20);

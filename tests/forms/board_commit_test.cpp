@@ -6,7 +6,7 @@
 #include <map>
 
 #include "shell/env_settings.h"
-#include "shell/frame_render.h"
+#include "shell/change_followers.h"
 #include "forms/board_commit.h"
 #include "model/document.h"
 #include "import/idf_data.h"
@@ -60,11 +60,13 @@ std::vector<std::vector<std::string>> NamesByLayer(const Document& doc) {
   return names;
 }
 
-// Frame-like document services: the real grid and the frame render, no window.
-class FrameLikeServices : public DocumentServices {
+// Frame-like document services: the real grid, and the followers of a change with a
+// board view where nothing is held.
+class FrameLikeServices : public DocumentServices, public ViewActivity {
  public:
   void BuildMeshGrid(Document& doc) override { ::BuildMeshGrid(doc); }
-  void Render(Document& doc, int mode) override { RenderFrame(doc, mode, nullptr); }
+  bool MouseButtonHeld() const override { return false; }
+  bool TouchActive() const override { return false; }
 };
 
 class BoardCommitTest : public ::testing::Test {
@@ -194,14 +196,15 @@ TEST_F(BoardCommitTest, TheCommandSetsUpTheBoardOnOkAndNothingOnCancel) {
   EXPECT_EQ(doc.Settings.isDoneInit, 1);
   EXPECT_EQ(doc.Settings.MeshWidth, 2);
   EXPECT_EQ(doc.Settings.GridSize1, 0.5);
-  EXPECT_EQ(services.calls, (std::vector<std::string>{"projection", "view0", "strip", "tree", "buttons", "model",
-                                                      "enables"}));
+  EXPECT_EQ(services.calls,
+            (std::vector<std::string>{"projection", "view0", "strip", "commit Layers|Settings"}));
   EXPECT_EQ(doc.Settings.DrawResult, 1);
 }
 
 TEST_F(BoardCommitTest, TheCommandIsOneUndoStep) {
   FrameLikeServices frame;
   doc.SetServices(&frame);
+  const ChangeFollowers followers = FollowModelChanges(doc, frame);
   doc.WorkFolder = dir.path().string();
   DialogServices real(doc);
   LoadExample();
@@ -260,7 +263,7 @@ TEST_F(BoardCommitTest, ImportAndWiringDataEndTheDialogForTheirOwnDialogs) {
   });
   EXPECT_EQ(doc.LayerCount(), 4);  // committed first
   EXPECT_EQ(doc.AutoSize, 1);
-  EXPECT_EQ(services.calls, (std::vector<std::string>{"projection", "redraw", "wiring"}));
+  EXPECT_EQ(services.calls, (std::vector<std::string>{"projection", "commit Display", "wiring"}));
 }
 
 TEST(DefaultDialogServices, WithoutAnIdfImportNothingWaitsForOne) {

@@ -108,7 +108,7 @@ TEST_F(GerberPageTest, DroppingOnTheWiringPageNeedsALayer) {
   EXPECT_FALSE(page.ImportFiles({File("top.gbr", kGerber)}, true));
   EXPECT_EQ(services.messages, std::vector<std::string>{"$SELECTONELAYER"});
   EXPECT_FALSE(LayerArt(*doc, 0).HasData());
-  EXPECT_EQ(services.Count("model"), 0);
+  EXPECT_EQ(services.Commits(), 0);
 }
 
 TEST_F(GerberPageTest, RowsThatHoldAFileAreReplacedOnlyAfterAQuestion) {
@@ -149,11 +149,11 @@ TEST_F(GerberPageTest, ApplyRebuildsTheGridOnceAndAutomaticFitsTheBoard) {
   fields.offsetX = 2;
   fields.board = {10, 10, 1};
   page.ApplyWiring(fields, false);
-  EXPECT_EQ(services.calls, std::vector<std::string>({"grid", "redraw"}));  // no grid yet: built
+  EXPECT_EQ(services.calls, std::vector<std::string>({"grid", "commit Display"}));  // no grid yet: built
   doc->MeshX = {0, 10}, doc->MeshY = {0, 10};
   services.calls.clear();
   page.ApplyWiring(fields, false);
-  EXPECT_EQ(services.calls, std::vector<std::string>({"model"}));
+  EXPECT_EQ(services.calls, std::vector<std::string>({"commit Layers|Settings"}));
   EXPECT_EQ(doc->Settings.GerberAllOfsX, 2);
 
   // The track runs from 1 to 9 mm, 0.5 mm wide: the board becomes 8.5 x 0.5 mm (its
@@ -164,7 +164,7 @@ TEST_F(GerberPageTest, ApplyRebuildsTheGridOnceAndAutomaticFitsTheBoard) {
   EXPECT_NEAR(doc->Settings.Dialog_LayerDX, 8.5, 0.01);
   EXPECT_NEAR(doc->Settings.Dialog_LayerDY, 0.5, 0.01);
   EXPECT_NEAR(doc->Settings.GerberAllOfsX, -0.75, 0.01);
-  EXPECT_EQ(services.calls, std::vector<std::string>({"projection", "view0", "model"}));
+  EXPECT_EQ(services.calls, std::vector<std::string>({"projection", "view0", "commit Layers|Settings"}));
 }
 
 TEST(GerberTypedFields, AFieldThatCannotBeAppliedIsNamedWithItsMessage) {

@@ -139,7 +139,7 @@ TEST_F(HeatSinkFormTest, ReadingMovesTheSinkByTheDistanceAndSplitsTheFinHeight) 
   EXPECT_DOUBLE_EQ(bottom.FinH, 9);
   form.Apply(doc, services);  // the next reading settles it
   EXPECT_DOUBLE_EQ(bottom.PositionZ, face - 1 - 3);
-  EXPECT_EQ(services.Count("model"), 2);
+  EXPECT_EQ(services.Commits(), 2);
 }
 
 TEST_F(HeatSinkFormTest, CancelKeepsWhatChangeHandlersReadAndRegistersItOnce) {
@@ -149,12 +149,12 @@ TEST_F(HeatSinkFormTest, CancelKeepsWhatChangeHandlersReadAndRegistersItOnce) {
   form.form.TypeText(kFinCount, "8");
   form.OnFieldChanged(doc);
   EXPECT_EQ(sink.FinN, 8);
-  EXPECT_EQ(services.Count("model"), 0);  // not while typing
+  EXPECT_EQ(services.Commits(), 0);  // not while typing
   form.Cancel(services);
   EXPECT_EQ(sink.FinN, 8);
-  EXPECT_EQ(services.Count("model"), 1);
+  EXPECT_EQ(services.Commits(), 1);
   form.Cancel(services);
-  EXPECT_EQ(services.Count("model"), 1);  // nothing new to register
+  EXPECT_EQ(services.Commits(), 1);  // nothing new to register
 }
 
 TEST_F(HeatSinkFormTest, AutoContactPlacesTheSinkAndTheBoardRowFollows) {
@@ -223,7 +223,7 @@ TEST_F(HeatSinkFormTest, ContactCellsTakeTimAndNumbersAndTheFirstOfSeveralRowsIs
   EXPECT_DOUBLE_EQ(sink.objCap[u1], 3.5);
   EXPECT_DOUBLE_EQ(sink.objR[u1], 0);
   EXPECT_EQ(form.Rows()[1].cells[kContactTimConductivity], "3.5");
-  EXPECT_EQ(services.Count("model"), 4);
+  EXPECT_EQ(services.Commits(), 4);
 
   const std::vector<int> timBefore = sink.objTIM;
   EXPECT_FALSE(form.CommitCell(doc, services, 0, kContactTim, "Yes"));      // the fixed first row
@@ -283,7 +283,7 @@ TEST_F(HeatSinkFormTest, CreateMakesTheSinkFromTheFieldsAndKeepsTheFinBaseOfAPla
   EXPECT_FALSE(form.form.State(kCreate).enabled);
   EXPECT_TRUE(form.form.State(kApply).enabled);
   EXPECT_EQ(form.Rows().size(), 1u);  // rests on the board
-  EXPECT_EQ(services.Count("model"), 1);
+  EXPECT_EQ(services.Commits(), 1);
   EXPECT_EQ(doc.Settings.NewCoolName, "HS2");
 }
 
@@ -435,7 +435,7 @@ TEST_F(HeatSinkFormTest, ASinkThatGoesAwayLeavesTheDialogWithoutOne) {
 
   form.form.TypeText(kSizeX, "77");
   form.Apply(doc, services);  // nothing to apply to: the form drops to the new values
-  EXPECT_EQ(services.Count("model"), 0);
+  EXPECT_EQ(services.Commits(), 0);
   EXPECT_NE(doc.Settings.NewCoolX, 77);
   EXPECT_TRUE(form.form.State(kCreate).enabled);
   EXPECT_FALSE(form.form.State(kApply).enabled);

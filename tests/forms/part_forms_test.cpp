@@ -58,7 +58,7 @@ TEST_F(PartFormsTest, CreateTakesTheFieldsAndShowsTheNextName) {
   EXPECT_EQ(part->ParameterHEAT, 2);
   EXPECT_EQ(part->OwnerLayer, doc.Layers[0].get());
   EXPECT_EQ(create.form.Text(kName), "U2");
-  EXPECT_EQ(services.Count("model"), 1);
+  EXPECT_EQ(services.Commits(), 1);
 }
 
 TEST_F(PartFormsTest, TheEnableRuleFollowsTheCheckAndTheModel) {
@@ -209,7 +209,7 @@ TEST_F(PartFormsTest, AppliedValuesBecomeTheNextPartsValues) {
   modify.form.TypeText(kModelNumber, "X9");
   ASSERT_TRUE(modify.Apply(doc, services));
   EXPECT_EQ(part->ModeHeat, 1);
-  EXPECT_EQ(services.Count("tree"), 1);
+  EXPECT_EQ(services.Count("commit Objects|ObjectValues"), 1);
 
   PartCreateForm create;
   create.Fill(doc.Settings);

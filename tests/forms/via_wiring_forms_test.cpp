@@ -276,7 +276,7 @@ TEST_F(ViaWiringFormsTest, AppliedRatioGivesColourAndNamesOfTheAreasOwnLayer) {
   EXPECT_EQ(area.GetLongName(), "WiringPatternCoverageRatio50%(R3)Layer2");
   EXPECT_EQ(area.GetShortName(), "WiringPatternCoverageRatio50%");
   EXPECT_EQ(modify.form.Text(kName), area.GetLongName());
-  EXPECT_EQ(services.Count("tree"), 1);
+  EXPECT_EQ(services.Count("commit Objects|ObjectValues"), 1);
   EXPECT_EQ(doc.Settings.NewPartX, 12);  // the next part's outline too
   EXPECT_EQ(doc.Settings.NewHaisenRate, 50);
 

@@ -185,7 +185,7 @@ TEST_F(BoardDialogOnScreen, ANewBoardMadeInTheDialogIsCalculated) {
   part->PositionX = 50, part->PositionY = 30;
   part->ParameterHEAT = 2;
   part->ParameterUSEHEAT = 1;
-  doc.Services().Render(doc, 0);
+  doc.Changes.Commit(Change::Objects);
   wxCommandEvent press(wxEVT_BUTTON, kCmdResult);
   press.SetEventObject(frame.buttonBar());
   frame.buttonBar()->ProcessWindowEvent(press);

@@ -4,6 +4,7 @@
 #include "gui/app/button_bar.h"
 #include "gui/widgets/image_button.h"
 #include "model/document.h"
+#include "tests/support/commit_log.h"
 #include "tests/support/counting_services.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
@@ -76,13 +77,12 @@ TEST_F(ButtonBarTest, ResultButtonRunsTheAnalysisAndTheTimerRepeatsIt) {
   CWndButtonPush* result = bar_->imageButton(kCmdResult);
   ASSERT_TRUE(result->buttonEnabled());
 
-  int refreshed = 0;
-  bar_->afterResult = [&] { ++refreshed; };
+  CommitLog log(doc_);
   result->OnPress();
   result->OnRelease();
   EXPECT_EQ(services.runs, 1);
   EXPECT_EQ(doc_.Settings.DrawResult, 1);
-  EXPECT_EQ(refreshed, 1);
+  EXPECT_EQ(log.Names(), std::vector<std::string>{"ResultMode"});  // the pages refill on it
 
   doc_.ModelChanged = 1;
   wxTimerEvent tick;
@@ -105,8 +105,8 @@ TEST_F(ButtonBarTest, UndoAndRedoLoadTheSnapshots) {
   };
   press(kCmdUndo);
   EXPECT_EQ(doc_.Settings.Title, "first");
-  EXPECT_TRUE(host_.redoEnabled);
+  EXPECT_TRUE(bar_->textButton(kCmdRedo)->IsEnabled());
   press(kCmdRedo);
   EXPECT_EQ(doc_.Settings.Title, "second");
-  EXPECT_FALSE(host_.redoEnabled);
+  EXPECT_FALSE(bar_->textButton(kCmdRedo)->IsEnabled());
 }

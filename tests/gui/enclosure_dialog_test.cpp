@@ -40,7 +40,7 @@ class EnclosureDialogOnScreen : public MainFrameTest {
     MainFrameTest::SetUp();
     app_.host().SetBatchMode(true);  // messages to the pane, nobody has to answer
     ASSERT_TRUE(LoadProject(frame_->doc, std::string(KALVO_SOURCE_DIR) + "/examples/enclosure.kalvo"));
-    GetHost().UpdateWorkflowButtons();
+    frame_->buttonBar()->UpdateWorkflowButtons();
   }
   std::function<void()> PressEnclosure() {
     return [this] {

@@ -48,10 +48,9 @@ class HeatSinkDialogOnScreen : public MainFrameTest {
     frame_->frameEnv.CALC_NUM = 1;    // one pass shows the effect
     frame_->ApplyFrameEnv();
     ASSERT_TRUE(LoadProject(frame_->doc, kFourLayer));
-    FillLayerCombo(frame_->doc);
     frame_->doc.Settings.CurLayer = 0;
     SetActiveLayerSide(frame_->doc, 0, 1);  // the components' side of the first layer
-    GetHost().UpdateWorkflowButtons();
+    frame_->buttonBar()->UpdateWorkflowButtons();
   }
   void PressCommand(int command) {
     wxCommandEvent press(wxEVT_BUTTON, command);
@@ -170,7 +169,7 @@ TEST_F(HeatSinkDialogOnScreen, ASinkAddedOverTheHottestPartCoolsItInTheNextCalcu
 
 TEST_F(HeatSinkDialogOnScreen, CreateEditContactsAndLoseTheSinkToUndoAndALoad) {
   Document& doc = frame_->doc;
-  doc.Services().Render(doc, 0);  // the loaded board is the first undo step
+  doc.Changes.Commit(Change::ObjectValues);  // the loaded board is the first undo step
   CWndButtonPush* button = frame_->buttonBar()->imageButton(kCmdHeatSink);
   ASSERT_TRUE(button->buttonEnabled());
   CPartObj_Cool* sink = nullptr;
@@ -241,7 +240,6 @@ TEST_F(HeatSinkDialogOnScreen, CreateEditContactsAndLoseTheSinkToUndoAndALoad) {
   again.Click(Field(kCreate)).Then("created again", [&] { return dialog().CurrentSink() != nullptr; });
   ASSERT_TRUE(again.RunToEnd()) << again.Failure();
   ASSERT_TRUE(LoadProject(doc, kFourLayer));
-  GetHost().RebuildModelTree();
   EXPECT_EQ(dialog().CurrentSink(), nullptr);
   EXPECT_FALSE(Enabled(kApply));
   UiScript after;

@@ -65,7 +65,7 @@ TEST_F(LayerControlsInFrame, ChoosingTheSecondLayersPartsSideMovesViewAndTreeThe
   CPartObj& ic = doc.Layers[0]->Object(doc.Layers[0]->GetObjectCount() - 2);
   ASSERT_EQ(ic.LongName, "IC1");
   ic.SetSelect(1);
-  GetHost().RebuildModelTree();
+  doc.Changes.Commit(Change::Selection);
   const wxColour fill(ic.ColorR * 255, ic.ColorG * 255, ic.ColorB * 255);
   const int filled = ViewPixelsNear(fill);
   ASSERT_GT(filled, 100);

@@ -21,6 +21,7 @@
 #include "gui/widgets/image_button.h"
 #include "gui/app/kalvo_app.h"
 #include "gui/app/main_frame.h"
+#include "gui/app/model_tree_pane.h"
 #include "gui/app/property_window.h"
 #include "forms/part_forms.h"
 #include "gui/dialogs/part_dialogs.h"
@@ -69,9 +70,8 @@ class LibraryWindowsOnScreen : public StartupFixture {
   }
   void Load(const std::string& example) {
     ASSERT_TRUE(LoadProject(frame_->doc, std::string(KALVO_SOURCE_DIR) + "/examples/" + example + ".kalvo"));
-    FillLayerCombo(frame_->doc);
     frame_->doc.Settings.CurLayer = 0;
-    GetHost().RebuildModelTree();
+    frame_->modelTree()->RebuildModelTree();
     page().Refresh();
   }
   CDialogPropLibrary& page() { return frame_->libraryWindows()->page(); }
@@ -95,7 +95,7 @@ TEST_F(LibraryWindowsOnScreen, PartsRegisteredAsAnItemArePlacedTurnedOnAnotherBo
   for (const auto& object : doc.Layers[0]->Objects) {
     object->SetSelect(object->GetLongName() == "CPU" || object->GetLongName() == "REG");
   }
-  GetHost().RefreshSelectionPages();  // as the board view does after a pick
+  doc.Changes.Commit(Change::Selection);  // as the board view does after a pick
   EXPECT_TRUE(Enabled(ids::kRegister));
 
   CDialogPropRegist& registering = frame_->libraryWindows()->registerDialog();
@@ -163,7 +163,7 @@ TEST_F(LibraryWindowsOnScreen, AnItemPlacedInResultModeIsCalculatedOnceAndUndone
     for (const auto& layer : doc.Layers)
       for (const auto& object : layer->Objects)
         object->SetSelect(std::find(names.begin(), names.end(), object->GetLongName()) != names.end());
-    GetHost().RebuildModelTree();
+    doc.Changes.Commit(Change::Selection);
   };
   selectOnly({"CPU", "REG"});
   ASSERT_EQ(RegisterLibraryItem(doc, page().LibraryFolder(), "Pair"), RegisterOutcome::Registered);

@@ -97,7 +97,7 @@ TEST_F(ModelTreeOnScreen, UncheckingALayersWiringFolderHidesItsWiringInTheView) 
   EXPECT_EQ(ViewPixelsNear(wiring), 0);
   // The row shows an empty box and stays so through the next rebuild.
   EXPECT_EQ(tree_->tree().root()->FindByText("Wiring.L1")->Checks[1], 0);
-  GetHost().RebuildModelTree();
+  frame_->modelTree()->RebuildModelTree();
   Settle();
   EXPECT_EQ(tree_->tree().root()->FindByText("Wiring.L1")->Checks[1], 0);
   ClickCheckBox("Wiring.L1");
@@ -130,7 +130,7 @@ TEST_F(ModelTreeOnScreen, SelectionGoesFromTreeToViewAndBack) {
   // The view selects an object the way its picking does: the model, then the tree.
   for (const auto& layer : frame_->doc.Layers) layer->ClearSelection();
   Named("CPU").SetSelect(1);
-  GetHost().RebuildModelTree();
+  frame_->modelTree()->RebuildModelTree();
   Settle();
   CCOLORMTREEDATA& root = *tree_->tree().root();
   EXPECT_EQ(root.FindByText("Part.L1.CPU")->Selected, 1);
@@ -143,7 +143,7 @@ TEST_F(ModelTreeOnScreen, ExpansionAndSelectionSurviveAnEdit) {
   LoadExample("four_layer");
   // Group two parts, as the grouping command does, and collapse the group folder.
   Named("REG").FolderName = Named("R1").FolderName = "Group1\\";
-  GetHost().RebuildModelTree();
+  frame_->modelTree()->RebuildModelTree();
   Settle();
   ClickAt(Centre(Row("Part.L1.Group1").box));
   EXPECT_EQ(Named("REG").isOpen, 0);
@@ -153,8 +153,8 @@ TEST_F(ModelTreeOnScreen, ExpansionAndSelectionSurviveAnEdit) {
 
   // An edit: the part moves, the view registers the change, the tree is rebuilt.
   Named("C1").PositionX += 5;
-  frame_->doc.Services().Render(frame_->doc, 0);
-  GetHost().RebuildModelTree();
+  frame_->doc.Changes.Commit(Change::ObjectValues);
+  frame_->modelTree()->RebuildModelTree();
   Settle();
   EXPECT_EQ(tree_->tree().GetExpanded(), expanded);
   EXPECT_EQ(tree_->tree().GetSelected(), selected);
@@ -170,7 +170,7 @@ TEST_F(ModelTreeOnScreen, AMenuOfASelectedRowClosedWithoutAChoiceLeavesNoUndoSte
   });
   LoadExample("four_layer");
   Document& doc = frame_->doc;
-  doc.Services().Render(doc, 0);  // the state as loaded is the first undo step
+  doc.Changes.Commit(Change::ObjectValues);  // the state as loaded is the first undo step
   ClickLabel("Part.L1.CPU");
   ASSERT_EQ(Named("CPU").isSelect, 1);
   const int steps = doc.Undo.Counter();
@@ -255,7 +255,7 @@ TEST_F(ModelTreeInFrame, TenThousandObjectsBuildAndPaint) {
     doc.Layers[0]->AttachObject(std::move(part));
   }
   GetModelState().BulkCreation = false;
-  GetHost().RebuildModelTree();
+  frame_->modelTree()->RebuildModelTree();
   Settle();
   EXPECT_GT(tree_->tree().root()->CountNodes(), 10000);
   EXPECT_NE(tree_->core()->RowOf("Part.L1.P0"), nullptr);

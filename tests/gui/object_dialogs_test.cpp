@@ -67,15 +67,14 @@ class ObjectDialogsOnScreen : public StartupFixture {
     ASSERT_TRUE(app_.InitInstance({"kalvo", "/nosplash"}, inputs_, config_));
     frame_ = app_.mainFrame();
     ASSERT_TRUE(LoadProject(frame_->doc, std::string(KALVO_SOURCE_DIR) + "/examples/four_layer.kalvo"));
-    FillLayerCombo(frame_->doc);
     frame_->doc.Settings.CurLayer = 0;
-    GetHost().UpdateWorkflowButtons();
+    frame_->buttonBar()->UpdateWorkflowButtons();
     ASSERT_TRUE(frame_->buttonBar()->imageButton(kCmdParts)->buttonEnabled());
   }
   // The active side of the first layer: 1 parts (Parts), 0 wiring (Wiring, Thermal via).
   void ActivateSide(int side) {
     SetActiveLayerSide(frame_->doc, 0, side);
-    GetHost().UpdateWorkflowButtons();
+    frame_->buttonBar()->UpdateWorkflowButtons();
   }
   void TearDown() override {
     frame_->Close();
@@ -269,7 +268,7 @@ TEST_F(ObjectDialogsOnScreen, AModifyDialogWhosePartIsDeletedHasNoPart) {
   ASSERT_TRUE(modify.IsShown());
   SelectOnly(doc, 0, index);
   ASSERT_EQ(DeleteSelectedObjects(doc).changed, 1);  // rebuilds the tree, which refills the dialog
-  doc.Services().Render(doc, 0);
+  doc.Changes.Commit(Change::ObjectValues);
   EXPECT_EQ(TextOf(modify, part_ids::kName), "");
   EXPECT_FALSE(modify.FindWindow(part_ids::kApply)->IsEnabled());
   // Undo makes new objects: the dialog still has none.

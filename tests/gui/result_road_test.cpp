@@ -13,15 +13,10 @@
 #include "model/obj_component.h"
 #include "model/project_file.h"
 #include "run/run_driver.h"
+#include "tests/support/commit_log.h"
 #include "tests/support/startup_fixture.h"
 
 namespace {
-
-class RecordingView : public BoardViewPort {
- public:
-  void Redraw(int mode) override { frames.push_back(mode); }
-  std::vector<int> frames;
-};
 
 class ResultRoad : public StartupFixture {
  protected:
@@ -56,11 +51,12 @@ TEST_F(ResultRoad, ResultButtonCalculatesTheBoardAndTheTimerFollowsChanges) {
   ASSERT_TRUE(app.InitInstance({"kalvo", "/nosplash"}, inputs_, config_));
   CMainFrame& frame = *app.mainFrame();
   Document& doc = frame.doc;
-  EXPECT_NE(frame.services().view(), nullptr);  // the board view draws the frames
-  RecordingView view;
-  frame.services().SetView(&view);
+  // Who hears what: the property pages refill on ResultMode, the board view on all.
   int pageRefills = 0;
-  app.host().refreshDialogPages = [&] { ++pageRefills; };
+  doc.Changes.SetTrace([&](const std::string& listener, const ModelCommit&) {
+    pageRefills += listener == "property pages";
+  });
+  CommitLog log(doc);
   frame.frameEnv.CALC_NUM = 1;  // one pass is enough to see the road
   frame.ApplyFrameEnv();
 
@@ -70,7 +66,7 @@ TEST_F(ResultRoad, ResultButtonCalculatesTheBoardAndTheTimerFollowsChanges) {
   EXPECT_EQ(doc.Settings.DrawResult, 0);
   EXPECT_FALSE(doc.MeshX.empty());  // the load built the grid
   pageRefills = 0;
-  view.frames.clear();
+  log.commits.clear();
 
   PressResult(frame);
   EXPECT_EQ(doc.Settings.DrawResult, 1);
@@ -85,30 +81,30 @@ TEST_F(ResultRoad, ResultButtonCalculatesTheBoardAndTheTimerFollowsChanges) {
   ASSERT_FALSE(std::isnan(first));
   EXPECT_GT(first, doc.Settings.AtmsTemp);
   EXPECT_GT(doc.ResultCells.ResultLinesX, 0);
-  EXPECT_EQ(view.frames, std::vector<int>{kRenderRedraw});
+  EXPECT_EQ(log.Names(), std::vector<std::string>{"ResultMode"});
   EXPECT_EQ(pageRefills, 1);
 
   // An edit: the change is registered and the timer calculates it.
   TimerTick(frame);
-  EXPECT_EQ(view.frames.size(), 1u);  // nothing changed yet: no run, no frame
+  EXPECT_EQ(log.commits.size(), 1u);  // nothing changed yet: no run, no frame
   for (const auto& layer : doc.Layers) {
     for (const auto& object : layer->Objects) {
       if (object->HasTag(tags::kPart)) static_cast<CPartObj_Part&>(*object).ParameterHEAT *= 2;
     }
   }
-  doc.Services().Render(doc, kRenderModelChanged);
+  doc.Changes.Commit(Change::ObjectValues);
   EXPECT_EQ(doc.ModelChanged, 1);
   TimerTick(frame);
   EXPECT_EQ(doc.ModelChanged, 0);
   EXPECT_GT(HottestPart(doc), first);
-  EXPECT_EQ(view.frames, (std::vector<int>{kRenderRedraw, kRenderModelChanged, kRenderRedraw}));
+  EXPECT_EQ(log.Names(), (std::vector<std::string>{"ResultMode", "ObjectValues", "Display"}));
 
   // Result off: no run, a plain redraw, the pages refill.
   PressResult(frame);
   EXPECT_EQ(doc.Settings.DrawResult, 0);
   EXPECT_EQ(doc.AutoRecalc, 0);
   EXPECT_EQ(pageRefills, 2);
-  frame.services().SetView(nullptr);
+  doc.Changes.SetTrace(nullptr);
   frame.Close();
   wxTheApp->ProcessPendingEvents();
   wxTheApp->ProcessIdle();

@@ -50,7 +50,7 @@ class StoppedCalculationOnScreen : public MainFrameTest {
   // The timer's calculation of an edit made; what the message pane took meanwhile.
   std::string CalculateEdit() {
     const std::size_t before = Pane().size();
-    frame_->doc.Services().Render(frame_->doc, kRenderModelChanged);
+    frame_->doc.Changes.Commit(Change::ObjectValues);
     frame_->buttonBar()->trigger().OnTimer();
     Settle();
     return Pane().substr(before);

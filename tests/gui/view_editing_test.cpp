@@ -49,9 +49,8 @@ class ViewEditingOnScreen : public StartupFixture {
     view_->SetStandardView(0, 0);
     Settle();
     // As the board dialog leaves a new board: layers stacked, grid built.
-    GetHost().RebuildModelTree();
     doc.Services().BuildMeshGrid(doc);
-    doc.Services().Render(doc, 0);  // the first undo step: the empty board
+    doc.Changes.Commit(Change::Objects);  // the first undo step: the empty board
     view_->SetFocus();
     Settle();
   }
@@ -336,7 +335,7 @@ TEST_F(ViewEditingOnScreen, TheSystemMenuTakesAChoiceFromTheKeyboard) {
 TEST_F(ViewEditingOnScreen, AClickInResultModeIsCalculatedOnce) {
   CPartObj& part = AddObject(frame_->doc, 0, "PART", "U1", 40, 40, 10, 10);
   part.ParameterUSEHEAT = 1;
-  frame_->doc.Services().Render(frame_->doc, 0);
+  frame_->doc.Changes.Commit(Change::Objects);
   int solves = 0;
   SetSolverEntry([&](const std::string& s, const std::string& lst, const std::string& hpt, const std::string& pcb,
                      const std::string& prop) {

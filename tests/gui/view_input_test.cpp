@@ -195,8 +195,7 @@ TEST_F(ViewInput, AWrittenProjectKeepsTheCameraOfTheView) {
 }
 
 TEST_F(ViewInput, AFrameSeesATouchGestureUnderWayUntilItEnds) {
-  const BoardViewPort* port = frame_->services().view();
-  ASSERT_NE(port, nullptr);
+  const ViewActivity* port = &frame_->services();
   const auto pan = [this](bool start, bool end) {
     wxPanGestureEvent event(view_->GetId());
     event.SetEventObject(view_);

@@ -150,16 +150,13 @@ TEST(Layers, SectionCreationRefreshesAndBaseObjects) {
                      Line("WidthHaisenZ", "0") + Line("PositionZmax", "0") +
                      Line("BaseCuRatio", "0"));
 
-  // An unknown tag makes nothing but still refreshes; bulk creation refreshes nothing.
+  // An unknown tag makes nothing but still builds the grid; bulk creation builds none.
   RecordingServices services;
   doc.SetServices(&services);
   EXPECT_EQ(CObjLayer::CreateObject(doc, first, "XYZ"), nullptr);
-  EXPECT_EQ(host.workflowUpdateCount, 1);
-  EXPECT_EQ(host.enableStateUpdateCount, 1);
   EXPECT_EQ(services.calls, "grid ");
   GetModelState().BulkCreation = true;
   EXPECT_NE(CObjLayer::CreateObject(doc, first, "PART"), nullptr);
-  EXPECT_EQ(host.workflowUpdateCount, 1);
   EXPECT_EQ(services.calls, "grid ");
   doc.SetServices(nullptr);
   GetModelState().BulkCreation = false;

@@ -183,8 +183,7 @@ TEST_F(ObjectClipboard, NothingIsPastedWithoutACurrentLayer) {
   const std::string text = "\r\n[PART]\r\n        LongName             =  U9 \r\n";
   EXPECT_EQ(PasteObjects(empty, text, 0, 0).status, EditStatus::NoLayer);
   EXPECT_TRUE(host.messages.empty());
-  // An empty clipboard adds nothing but still refreshes the displays.
+  // An empty clipboard adds nothing.
   const PasteResult nothing = PasteObjects(doc, "", 0, 0);
   EXPECT_EQ(nothing.added + nothing.applied, 0);
-  EXPECT_GE(host.treeRebuildCount, 1);
 }

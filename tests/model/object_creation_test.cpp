@@ -41,7 +41,6 @@ TEST_F(ObjectCreation, CoveragePolygonTakesRatioNamesAndCopper) {
   EXPECT_DOUBLE_EQ(pol.ParameterRHO, 8880);
   ASSERT_EQ(pol.Loops.LoopCount(), 1u);
   EXPECT_EQ(pol.Loops.x[0].size(), 3u);
-  EXPECT_GE(host.treeRebuildCount, 1);
 
   host.language = 0;
   EXPECT_EQ(WiringLongName(30, "(R2)", 1), "エリア指定残銅率30％(R2)Layer1");
@@ -268,7 +267,6 @@ TEST_F(PhotoObject, IsFittedIntoTheBoardKeepingItsAspect) {
   EXPECT_DOUBLE_EQ(photo->WidthX, 50);
   EXPECT_DOUBLE_EQ(photo->WidthY, 100);
   EXPECT_DOUBLE_EQ(photo->PositionX, 50);
-  EXPECT_GE(host.treeRebuildCount, 2);
 }
 
 TEST_F(PhotoObject, IsRefusedWithoutALayerOrAReadableImage) {

@@ -88,7 +88,6 @@ TEST_F(BoardTest, UniqueNamesAndCopies) {
   EXPECT_DOUBLE_EQ(copies[1]->PositionX, 6);
   EXPECT_DOUBLE_EQ(copies[1]->PositionY, 2);
   EXPECT_EQ(copies[1]->ParentLayer, "L1");
-  EXPECT_EQ(host.enclosureRefreshCount, 0);
 
   // Copies go to the object's own layer, whichever layer is current.
   doc.Settings.CurLayer = 1;
@@ -98,7 +97,6 @@ TEST_F(BoardTest, UniqueNamesAndCopies) {
   ASSERT_EQ(copies.size(), 1u);
   EXPECT_EQ(copies[0]->OwnerLayer, doc.Layers[0].get());
   EXPECT_EQ(copies[0]->LongName, "R1[3]");
-  EXPECT_EQ(host.enclosureRefreshCount, 1);
 
   // Move only shifts the object itself.
   copies.clear();

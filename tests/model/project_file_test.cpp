@@ -11,6 +11,7 @@
 #include "model/obj_cooling.h"
 #include "model/obj_picture.h"
 #include "model/obj_wiring_area.h"
+#include "tests/support/commit_log.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/recording_services.h"
 #include "tests/support/temp_dir.h"
@@ -213,22 +214,24 @@ TEST_F(ProjectTest, ReaderRules) {
   EXPECT_FALSE(ReadProjectSections((dir / "missing").string(), doc, read));
 }
 
-TEST_F(ProjectTest, LoadRunsTheRefreshesAndResultMode) {
+TEST_F(ProjectTest, LoadCommitsTheNewProjectAndResultMode) {
   RecordingServices services;
   Document doc;
   doc.SetServices(&services);
+  CommitLog log(doc);
   const fs::path plain = dir.Write("plain.kalvo", "[LAYER]\nLayerName L1\n");
   doc.AutoRecalc = 1;  // result mode was on before the load
   ASSERT_TRUE(LoadProject(doc, plain.string()));
-  EXPECT_EQ(services.calls, "clear grid render0 ");
+  EXPECT_EQ(services.calls, "grid ");
+  EXPECT_EQ(log.Names(), std::vector<std::string>{"Project"});
   EXPECT_EQ(doc.AutoRecalc, 0);
-  EXPECT_EQ(host.pageRefreshCount, 1);
   EXPECT_EQ(doc.Settings.AnimeCur, -1);
 
   services.calls.clear();
   const fs::path result = dir.Write("result.kalvo", "[MAIN]\nDrawResult 1\nAnimeCur 0\n[LAYER]\n");
   ASSERT_TRUE(LoadProject(doc, result.string()));
-  EXPECT_EQ(services.calls, "clear grid run render1 ");
+  EXPECT_EQ(services.calls, "grid run ");
+  EXPECT_EQ(log.Names(), (std::vector<std::string>{"Project", "Project"}));
   EXPECT_EQ(doc.AutoRecalc, 1);  // edits in the result display are calculated again
   EXPECT_EQ(doc.Settings.AnimeCur, -1);
 }

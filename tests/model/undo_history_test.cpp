@@ -24,7 +24,6 @@ class UndoTest : public ::testing::Test {
     doc.WorkFolder = dir.path().string();
     doc.ProjectName = "board";
     AddLayers(doc, 1);
-    doc.SetServices(&services);
   }
   void TearDown() override {
     GetModelState().Reset();
@@ -32,35 +31,32 @@ class UndoTest : public ::testing::Test {
   }
 
   // A change of the model followed by the view's snapshot.
-  void Change(const std::string& title) {
+  void Edit(const std::string& title) {
     doc.Settings.Title = title;
     doc.Undo.TakeSnapshot(doc);
   }
   bool Snapshot(int n) const { return fs::exists(UndoHistory::SnapshotPath(doc, n)); }
 
-  // The view takes a snapshot on every model-changed render, also during loads.
-  struct Services : DocumentServices {
-    void Render(Document& d, int mode) override {
-      if (mode == 0) d.Undo.TakeSnapshot(d);
-    }
-  } services;
   RecordingHost host;
   TempDir dir;
   Document doc;
+  // The undo history follows every commit, also the one a load makes.
+  ChangeSubscription history = doc.Changes.Listen("undo history", AllChanges(), ListenerStage::History,
+                                                  [this](const ModelCommit&) { doc.Undo.TakeSnapshot(doc); });
 };
 
 }  // namespace
 
 TEST_F(UndoTest, SnapshotsOnlyChangesAndKeepsTen) {
-  Change("a");
+  Edit("a");
   EXPECT_EQ(doc.Undo.Counter(), 1);
-  EXPECT_FALSE(host.undoEnabled);
-  Change("a");  // saves the same bytes
+  EXPECT_FALSE(doc.Undo.CanUndo(doc));
+  Edit("a");  // saves the same bytes
   EXPECT_EQ(doc.Undo.Counter(), 1);
-  Change("b");
-  EXPECT_TRUE(host.undoEnabled);
-  EXPECT_FALSE(host.redoEnabled);
-  for (int i = 3; i <= 12; ++i) Change("t" + std::to_string(i));
+  Edit("b");
+  EXPECT_TRUE(doc.Undo.CanUndo(doc));
+  EXPECT_FALSE(doc.Undo.CanRedo(doc));
+  for (int i = 3; i <= 12; ++i) Edit("t" + std::to_string(i));
   EXPECT_EQ(doc.Undo.Counter(), 12);
   EXPECT_FALSE(Snapshot(1));
   EXPECT_FALSE(Snapshot(2));
@@ -70,64 +66,61 @@ TEST_F(UndoTest, SnapshotsOnlyChangesAndKeepsTen) {
 
 TEST_F(UndoTest, UndoAndRedoLoadTheNeighbours) {
   doc.ProjectFile = "/projects/board.kalvo";
-  Change("one");
-  Change("two");
+  Edit("one");
+  Edit("two");
   doc.Undo.Undo(doc);
   EXPECT_EQ(doc.Settings.Title, "one");
   EXPECT_EQ(doc.ProjectFile, "/projects/board.kalvo");  // a snapshot is not where the project lives
-  EXPECT_FALSE(host.undoEnabled);
-  EXPECT_TRUE(host.redoEnabled);
-  EXPECT_EQ(doc.Undo.Counter(), 1);  // the load's own render took no snapshot
+  EXPECT_FALSE(doc.Undo.CanUndo(doc));
+  EXPECT_TRUE(doc.Undo.CanRedo(doc));
+  EXPECT_EQ(doc.Undo.Counter(), 1);  // the load's own commit took no snapshot
   doc.Undo.Redo(doc);
   EXPECT_EQ(doc.Settings.Title, "two");
-  EXPECT_TRUE(host.undoEnabled);
-  EXPECT_FALSE(host.redoEnabled);
+  EXPECT_TRUE(doc.Undo.CanUndo(doc));
+  EXPECT_FALSE(doc.Undo.CanRedo(doc));
   EXPECT_EQ(doc.Undo.Counter(), 2);
 }
 
 TEST_F(UndoTest, ANewChangeAbandonsTheSnapshotsAhead) {
-  for (const char* title : {"1", "2", "3", "4", "5"}) Change(title);
+  for (const char* title : {"1", "2", "3", "4", "5"}) Edit(title);
   doc.Undo.Undo(doc);
   doc.Undo.Undo(doc);
   EXPECT_EQ(doc.Settings.Title, "3");
-  Change("new");
+  Edit("new");
   EXPECT_EQ(doc.Undo.Counter(), 4);
   EXPECT_FALSE(Snapshot(5));
   doc.Undo.Undo(doc);
   doc.Undo.Redo(doc);
   EXPECT_EQ(doc.Settings.Title, "new");
-  EXPECT_FALSE(host.redoEnabled);
+  EXPECT_FALSE(doc.Undo.CanRedo(doc));
 }
 
-TEST_F(UndoTest, ARenderAfterUndoKeepsTheRedoSteps) {
-  Change("one");
-  Change("two");
+TEST_F(UndoTest, ACommitAfterUndoKeepsTheRedoSteps) {
+  Edit("one");
+  Edit("two");
   doc.Undo.Undo(doc);
-  doc.Undo.TakeSnapshot(doc);  // a model-changed render with nothing changed
+  doc.Undo.TakeSnapshot(doc);  // a commit with nothing changed
   EXPECT_EQ(doc.Undo.Counter(), 1);
   ASSERT_TRUE(Snapshot(2));
   doc.Undo.Redo(doc);
   EXPECT_EQ(doc.Settings.Title, "two");
 }
 
-TEST_F(UndoTest, ARenderAfterUndoKeepsTheRedoStepsWhenTheLoadMakesTheFirstSideActive) {
+TEST_F(UndoTest, ACommitAfterUndoKeepsTheRedoStepsWhenTheLoadMakesTheFirstSideActive) {
   // The window's layer combo applies its first entry after every load: the first
   // layer's parts side becomes the active one.
-  struct ComboHost : RecordingHost {
-    Document* doc = nullptr;
-    void RefillLayerCombo(const std::vector<std::string>&) override {
-      doc->Layers[0]->UsePartsOnly = 1;
-      doc->Layers[0]->UseHaisenOnly = 0;
-    }
-  } combo;
-  combo.doc = &doc;
+  const ChangeSubscription combo =
+      doc.Changes.Listen("layer combo", Change::Project, ListenerStage::Windows, [this](const ModelCommit&) {
+        doc.Layers[0]->UsePartsOnly = 1;
+        doc.Layers[0]->UseHaisenOnly = 0;
+      });
   doc.Layers[0]->UsePartsOnly = 0;
   doc.Layers[0]->UseHaisenOnly = 1;
-  Change("one");
-  Change("two");
+  Edit("one");
+  Edit("two");
   doc.Undo.Undo(doc);
   EXPECT_EQ(doc.Layers[0]->UsePartsOnly, 1);
-  doc.Undo.TakeSnapshot(doc);  // the next model-changed render
+  doc.Undo.TakeSnapshot(doc);  // the next commit
   EXPECT_EQ(doc.Undo.Counter(), 1);
   ASSERT_TRUE(Snapshot(2));
   doc.Undo.Redo(doc);
@@ -136,6 +129,6 @@ TEST_F(UndoTest, ARenderAfterUndoKeepsTheRedoStepsWhenTheLoadMakesTheFirstSideAc
 
 TEST_F(UndoTest, NothingWithoutAWorkFolder) {
   doc.WorkFolder.clear();
-  Change("x");
+  Edit("x");
   EXPECT_EQ(doc.Undo.Counter(), 0);
 }

@@ -16,10 +16,6 @@ class ComboHost : public RecordingHost {
     texts["$PARTLL"] = "L%d Part";
     texts["$UNTITLED"] = "Untitled";
   }
-  void RefillLayerCombo(const std::vector<std::string>& entries) override { combo = entries; }
-  void ReshowLayerList() override { ++reshows; }
-  std::vector<std::string> combo;
-  int reshows = 0;
 };
 
 class BoardSetupTest : public ::testing::Test {
@@ -53,9 +49,7 @@ TEST_F(BoardSetupTest, FewerLayersKeepTheFirstAndTheLast) {
   EXPECT_EQ(doc.Settings.CurLayer, 0);
   EXPECT_EQ(doc.Settings.Title, "Untitled(4layerboard)");
   EXPECT_EQ(doc.Settings.UserName, "someone");
-  EXPECT_EQ(host.combo, (std::vector<std::string>{"L1 Part", "L1", "L2", "L3", "L4", "L4 Part"}));
-  EXPECT_EQ(host.treeRebuildCount, 1);
-  EXPECT_EQ(host.reshows, 1);
+  EXPECT_EQ(doc.LayerComboEntries(), (std::vector<std::string>{"L1 Part", "L1", "L2", "L3", "L4", "L4 Part"}));
 }
 
 TEST_F(BoardSetupTest, MoreLayersGoBehindTheFirst) {
@@ -84,7 +78,7 @@ TEST_F(BoardSetupTest, FromOneLayerOrDownToNoneTheBoardStartsAnew) {
   EXPECT_TRUE(doc.Layers.empty());
   EXPECT_EQ(doc.Settings.Dialog_LayerNum, 0);
   EXPECT_EQ(doc.Settings.Title, "Untitled");
-  EXPECT_TRUE(host.combo.empty());
+  EXPECT_TRUE(doc.LayerComboEntries().empty());
 
   host.language = 0;
   NewBoard(doc, 2, "");
@@ -96,7 +90,7 @@ TEST_F(BoardSetupTest, LayerNamesReachObjectsAndArtwork) {
   CPartObj& part = AddObject(doc, 1, tags::kPart, "p", 0, 0, 1, 1);
   doc.Layers[1]->LayerName = "old";
   part.ParentLayer = "old";
-  FillLayerCombo(doc);
+  doc.NameLayers();
   EXPECT_EQ(doc.Layers[1]->LayerName, "L2");
   EXPECT_EQ(part.ParentLayer, "L2");
   EXPECT_EQ(doc.Layers[1]->Artwork->ParentLayer, "L2");

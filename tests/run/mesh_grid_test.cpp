@@ -16,12 +16,6 @@ namespace {
 
 using Lines = std::vector<double>;
 
-class CountingHost : public RecordingHost {
- public:
-  void RefreshGridPages() override { ++gridPageRefreshes; }
-  int gridPageRefreshes = 0;
-};
-
 class MeshGridTest : public ::testing::Test {
  protected:
   MeshGridTest() {
@@ -43,7 +37,7 @@ class MeshGridTest : public ::testing::Test {
     AddObject(doc, 0, tags::kPart, "B", 3.5, 1.2, 3.5, 3.8, 0, 2);
   }
 
-  CountingHost host;
+  RecordingHost host;
   Document doc;
 };
 
@@ -73,9 +67,9 @@ TEST_F(MeshGridTest, LinesFromObjectsHeatSourcesLayersAndAir) {
   EXPECT_EQ(doc.MeshZ, (Lines{-1.035, -0.035, 0, 1, 2, 3}));
   EXPECT_EQ(doc.BoardCells.BoardCellNX, 4);
   EXPECT_EQ(doc.BoardCells.BoardCellI0, 0);
-  EXPECT_EQ(host.gridPageRefreshes, 1);
+  EXPECT_EQ(GetGridBuildState().MeshWidthChanges, 1);
   ASSERT_TRUE(BuildMeshGrid(doc));
-  EXPECT_EQ(host.gridPageRefreshes, 1);  // only when the mesh width changes
+  EXPECT_EQ(GetGridBuildState().MeshWidthChanges, 1);  // only when the mesh width changes
 }
 
 TEST_F(MeshGridTest, HeatSourceEdgesStillObeyTheMinimumWidth) {

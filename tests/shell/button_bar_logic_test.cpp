@@ -5,6 +5,7 @@
 #include "shell/pane_layout.h"
 #include "shell/startup.h"
 #include "model/document.h"
+#include "tests/support/commit_log.h"
 #include "tests/support/counting_services.h"
 
 namespace {
@@ -140,6 +141,7 @@ TEST(CalculationTrigger, ResultRunsOnceThenOnlyAfterChanges) {
   Document doc;
   CountingServices services;
   doc.SetServices(&services);
+  CommitLog log(doc);
   CalculationTrigger trigger(doc);
 
   trigger.OnResult();
@@ -167,15 +169,15 @@ TEST(CalculationTrigger, ResultRunsOnceThenOnlyAfterChanges) {
   trigger.OnTimer();
   EXPECT_EQ(services.runs, 3);
 
-  trigger.OnResult();  // off: no run, a plain redraw
+  trigger.OnResult();  // off: no run, the switch committed
   EXPECT_EQ(doc.Settings.DrawResult, 0);
   EXPECT_EQ(doc.AutoRecalc, 0);
   EXPECT_EQ(services.runs, 3);
-  EXPECT_EQ(services.renders, (std::vector<int>{1, 1, 1, 1}));
+  EXPECT_EQ(log.Names(), (std::vector<std::string>{"ResultMode", "Display", "Display", "ResultMode"}));
   doc.SetServices(nullptr);
 }
 
-// The frame render keeps an existing grid up to date with every change, so the
+// The analysis grid follows every committed change, so the
 // delayed run does not build it again; a board without a grid gets one first.
 TEST(CalculationTrigger, DelayedRunBuildsOnlyAMissingGrid) {
   Document doc;

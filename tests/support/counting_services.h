@@ -1,7 +1,6 @@
 #pragma once
-// Document services for tests: count the grid builds and analysis runs and record the
-// render modes; an analysis run clears ModelChanged as the real one does.
-#include <vector>
+// Document services for tests: count the grid builds and analysis runs; an analysis
+// run clears ModelChanged as the real one does.
 
 #include "model/document.h"
 
@@ -12,9 +11,7 @@ class CountingServices : public DocumentServices {
     ++runs;
     doc.ModelChanged = 0;
   }
-  void Render(Document&, int mode) override { renders.push_back(mode); }
 
   int grids = 0;
   int runs = 0;
-  std::vector<int> renders;
 };

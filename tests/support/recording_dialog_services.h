@@ -1,26 +1,23 @@
 #pragma once
-// Dialog services for tests: every call is recorded by name, in order ("model",
-// "redraw", "grid", "tree", "buttons", "enables", "pages", "enclosure", "projection",
-// "view0", "layout", "strip", "hide", "mode1", "idf", "wiring"), messages by their text. Nothing
-// is passed on.
+// Dialog services for tests: every call is recorded by name, in order ("grid",
+// "projection", "view0", "layout", "strip", "hide", "mode1", "idf", "wiring"), and so is
+// every commit heard on the document's channel ("commit Objects|Selection"); messages
+// by their text. Nothing is passed on.
 #include <string>
 #include <vector>
 
 #include "forms/dialog_services.h"
 #include "forms/ui_message.h"
+#include "model/document.h"
 
 class RecordingDialogServices : public DialogServices {
  public:
-  using DialogServices::DialogServices;
+  explicit RecordingDialogServices(Document& doc)
+      : DialogServices(doc),
+        commits_(doc.Changes.Listen("recording dialog services", AllChanges(), ListenerStage::Drawing,
+                                    [this](const ModelCommit& c) { calls.push_back("commit " + ChangeNames(c.changes)); })) {}
 
-  void ModelChanged() override { calls.push_back("model"); }
-  void Redraw() override { calls.push_back("redraw"); }
   void BuildMeshGrid() override { calls.push_back("grid"); }
-  void RebuildModelTree() override { calls.push_back("tree"); }
-  void UpdateWorkflowButtons() override { calls.push_back("buttons"); }
-  void RefreshPageEnables() override { calls.push_back("enables"); }
-  void RefreshPages() override { calls.push_back("pages"); }
-  void RefreshEnclosure() override { calls.push_back("enclosure"); }
   void ShowMessage(const UiMessage& message) override { messages.push_back(message.Text()); }
   void SetProjection() override { calls.push_back("projection"); }
   void SetStandardView(int side) override { calls.push_back("view" + std::to_string(side)); }
@@ -36,7 +33,13 @@ class RecordingDialogServices : public DialogServices {
   bool HasWiringDataDialog() const override { return wiringDataDialog; }
   void ShowWiringDataDialog() override { calls.push_back("wiring"); }
 
-  // How often `name` was called.
+  // How many commits were heard.
+  int Commits() const {
+    int n = 0;
+    for (const auto& call : calls) n += call.rfind("commit ", 0) == 0;
+    return n;
+  }
+  // How often `name` was called (or committed).
   int Count(const std::string& name) const {
     int n = 0;
     for (const auto& call : calls) n += call == name;
@@ -47,4 +50,7 @@ class RecordingDialogServices : public DialogServices {
   bool wiringDataDialog = false;
   std::vector<std::string> calls;
   std::vector<std::string> messages;
+
+ private:
+  ChangeSubscription commits_;
 };

@@ -20,17 +20,6 @@ class RecordingHost : public Host {
   MsgAnswer MessageBox(const std::string& text, const std::string& caption,
                        MsgButtons buttons) override;
   void Log(int mode, const std::string& line) override { logLines.push_back(line); }
-  void RenderView() override { ++renderCount; }
-  void RebuildModelTree() override { ++treeRebuildCount; }
-  void RefreshDialogPages() override { ++pageRefreshCount; }
-  void UpdateWorkflowButtons() override { ++workflowUpdateCount; }
-  void UpdatePageEnableStates() override { ++enableStateUpdateCount; }
-  void RefreshEnclosureEstimate() override { ++enclosureRefreshCount; }
-  void ShowActiveLayerSide() override { ++activeSideShownCount; }
-  void EnableUndoRedo(bool undo, bool redo) override {
-    undoEnabled = undo;
-    redoEnabled = redo;
-  }
 
   // Language keys the test defines; other keys go to the headless language table.
   std::map<std::string, std::string> texts;
@@ -38,13 +27,4 @@ class RecordingHost : public Host {
   std::deque<MsgAnswer> answers;  // scripted answers; default: OK / Yes
   std::vector<std::string> messages;
   std::vector<std::string> logLines;
-  int renderCount = 0;
-  int treeRebuildCount = 0;
-  int activeSideShownCount = 0;
-  int pageRefreshCount = 0;
-  int workflowUpdateCount = 0;
-  int enableStateUpdateCount = 0;
-  int enclosureRefreshCount = 0;
-  bool undoEnabled = false;
-  bool redoEnabled = false;
 };

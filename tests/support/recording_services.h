@@ -8,8 +8,6 @@ class RecordingServices : public DocumentServices {
  public:
   void BuildMeshGrid(Document&) override { calls += "grid "; }
   void RunAnalysis(Document&) override { calls += "run "; }
-  void Render(Document&, int mode) override { calls += "render" + std::to_string(mode) + " "; }
-  void ClearParticles(Document&) override { calls += "clear "; }
 
   std::string calls;
 };

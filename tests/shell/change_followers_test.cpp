@@ -1,0 +1,137 @@
+// What follows a committed change before the windows: the changed flag of the
+// calculation trigger, the grid, the immediate re-run in result mode, the undo step.
+#include "shell/change_followers.h"
+
+#include <gtest/gtest.h>
+
+#include "model/document.h"
+#include "tests/support/recording_host.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_board.h"
+
+namespace {
+
+// A grid builder that can give the grid another line, and a run that clears the
+// changed flag as the real one does.
+class GridServices : public DocumentServices {
+ public:
+  void BuildMeshGrid(Document& doc) override {
+    ++grids;
+    if (addLine) doc.MeshX.push_back(doc.MeshX.empty() ? 0.0 : doc.MeshX.back() + 1.0);
+  }
+  void RunAnalysis(Document& doc) override {
+    ++runs;
+    doc.ModelChanged = 0;
+  }
+
+  bool addLine = false;
+  int grids = 0;
+  int runs = 0;
+};
+
+class FakeActivity : public ViewActivity {
+ public:
+  bool MouseButtonHeld() const override { return held; }
+  bool TouchActive() const override { return touch; }
+
+  bool held = false;
+  bool touch = false;
+};
+
+class ChangeFollowersTest : public ::testing::Test {
+ protected:
+  ChangeFollowersTest() {
+    doc.WorkFolder = dir.path().string() + "/";
+    doc.ProjectName = "board";
+    AddLayers(doc, 2);
+    doc.SetServices(&services);
+  }
+  ~ChangeFollowersTest() override { doc.SetServices(nullptr); }
+
+  RecordingHost host;
+  TempDir dir;
+  GridServices services;
+  FakeActivity view;
+  Document doc;
+  ChangeFollowers followers = FollowModelChanges(doc, view);
+};
+
+struct FollowCase {
+  const char* name;
+  ChangeSet changes;
+  bool hasGrid;  // the grid has been built before
+  int drawResult;
+  bool gridChanges;  // the rebuild gives the grid another line count
+  bool touch;
+  bool held;
+  int animeCur;
+  // Expected:
+  int grids, runs, changed;
+  bool snapshot;
+};
+
+const FollowCase kCases[] = {
+    // name                      changes                grid res  lines  touch  held  anime  grids runs chg snap
+    {"no grid yet",              Change::ObjectValues,  false, 1, true,  false, false, -1,    0,    0,   1,  true},
+    {"model display",            Change::Objects,       true,  0, true,  false, false, -1,    1,    0,   1,  true},
+    {"result, same lines",       Change::Settings,      true,  1, false, false, false, -1,    1,    0,   1,  true},
+    {"result, other lines",      Change::Layers,        true,  1, true,  false, false, -1,    1,    1,   0,  true},
+    {"result, touch down",       Change::ObjectValues,  true,  1, false, true,  false, -1,    1,    1,   0,  true},
+    {"selection",                Change::Selection,     true,  0, false, false, false, -1,    1,    0,   1,  true},
+    {"button held",              Change::ObjectValues,  true,  0, false, false, true,  -1,    1,    0,   1,  false},
+    {"camera flying",            Change::ObjectValues,  true,  0, false, false, false, 4,     1,    0,   1,  false},
+    {"camera came to rest",      Change::Camera,        true,  1, true,  false, false, 4,     0,    0,   0,  true},
+    {"camera drag not released", Change::Camera,        true,  1, true,  false, true,  -1,    0,    0,   0,  false},
+    {"project read",             Change::Project,       true,  1, true,  false, false, -1,    0,    0,   0,  true},
+    {"active layer side",        Change::ActiveLayer,   true,  1, true,  false, false, -1,    0,    0,   0,  false},
+    {"plain redraw",             Change::Display,       true,  1, true,  true,  false, -1,    0,    0,   0,  false},
+};
+
+}  // namespace
+
+TEST_F(ChangeFollowersTest, FollowWhatTheCommitNames) {
+  for (const FollowCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    services.grids = services.runs = 0;
+    services.addLine = c.gridChanges;
+    doc.MeshX = c.hasGrid ? std::vector<double>{0, 10} : std::vector<double>{};
+    doc.MeshY = doc.MeshX;
+    doc.ModelChanged = 0;
+    doc.Settings.DrawResult = c.drawResult;
+    doc.Settings.AnimeCur = c.animeCur;
+    doc.Settings.Title = c.name;  // every case saves other text
+    view.touch = c.touch;
+    view.held = c.held;
+    const int before = doc.Undo.Counter();
+
+    doc.Changes.Commit(c.changes);
+
+    EXPECT_EQ(services.grids, c.grids);
+    EXPECT_EQ(services.runs, c.runs);
+    EXPECT_EQ(doc.ModelChanged, c.changed);
+    EXPECT_EQ(doc.Undo.Counter() - before, c.snapshot ? 1 : 0);
+  }
+}
+
+TEST_F(ChangeFollowersTest, UndoStepOnlyWhenTheSavedTextDiffers) {
+  doc.Changes.Commit(Change::ObjectValues);
+  EXPECT_EQ(doc.Undo.Counter(), 1);
+  doc.Changes.Commit(Change::ObjectValues);  // nothing changed in between
+  doc.Changes.Commit(Change::Camera);
+  EXPECT_EQ(doc.Undo.Counter(), 1);
+  EXPECT_FALSE(doc.Undo.CanUndo(doc));
+  doc.Settings.Title = "moved";
+  doc.Changes.Commit(Change::Settings);
+  EXPECT_EQ(doc.Undo.Counter(), 2);
+  EXPECT_TRUE(doc.Undo.CanUndo(doc));
+  EXPECT_FALSE(doc.Undo.CanRedo(doc));
+}
+
+TEST_F(ChangeFollowersTest, GoneFollowersFollowNothing) {
+  followers = ChangeFollowers{};
+  doc.MeshX = doc.MeshY = {0, 10};
+  doc.Changes.Commit(Change::Objects);
+  EXPECT_EQ(services.grids, 0);
+  EXPECT_EQ(doc.ModelChanged, 0);
+  EXPECT_EQ(doc.Undo.Counter(), 0);
+}
