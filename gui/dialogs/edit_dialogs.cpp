@@ -29,16 +29,17 @@ CEditDialogs::CEditDialogs(WindowServices& frame)
       wiringProp_(new CDialogHaisenBoxProp(&frame.mainWindow(), services_)),
       cutoutNew_(new CDialogMat0New(&frame.mainWindow(), services_)),
       enclosure_(new CDialogCCC(&frame.mainWindow(), services_.doc(),
-                                {[this] { services_.Commit(Change::Display); },
-                                 [&frame] { frame.boardViewControl().TogglePreview(); },
-                                 [this] { return services_.doc().Settings.PreviewMode != 0; },
-                                 [this] {
-                                   if (heatSink_ && heatSink_->IsShown()) heatSink_->UpdateEnableState();
-                                 }})),
+                                {[&frame] { frame.boardViewControl().TogglePreview(); },
+                                 [this] { return services_.doc().Settings.PreviewMode != 0; }})),
       heatSink_(new CDialogDDD(&frame.mainWindow(), services_,
                                {[&frame] { frame.boardViewControl().TogglePreview(); },
                                 [this] { return services_.doc().Settings.PreviewMode != 0; }})) {
   SetObjectDialogs(this);
+  // The heat-sink dialog's enable rule follows the enclosure switch.
+  settings_ = services_.doc().Changes.Listen("heat-sink dialog", Change::Settings | Change::Project,
+                                             ListenerStage::Windows, [this](const ModelCommit&) {
+                                               if (heatSink_->IsShown()) heatSink_->UpdateEnableState();
+                                             });
   frame.SetCommand(kCmdParts, [this] { Present(*partsNew_, [this] { partsNew_->ShowFilled(); }); });
   frame.SetCommand(kCmdThermalVia, [this] {
     Present(*viaNew_, [this] {
@@ -68,6 +69,7 @@ void CEditDialogs::OpenHeatSinkCommand() {
 }
 
 CEditDialogs::~CEditDialogs() {
+  settings_.Reset();
   SetObjectDialogs(nullptr);
   for (wxWindow* dialog : All()) delete dialog;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "edit/object_dialogs.h"
+#include "model/model_changes.h"
 
 class CDialogBeerNew;
 class CDialogCCC;
@@ -85,4 +86,5 @@ class CEditDialogs : public ObjectDialogs {
   CDialogMat0New* cutoutNew_;
   CDialogCCC* enclosure_;
   CDialogDDD* heatSink_;
+  ChangeSubscription settings_;
 };

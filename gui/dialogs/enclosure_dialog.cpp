@@ -8,6 +8,7 @@
 #include <wx/textctrl.h>
 
 #include "gui/dialogs/dialog_rows.h"
+#include "model/document.h"
 
 using namespace enclosure_ids;
 
@@ -67,21 +68,19 @@ CDialogCCC::CDialogCCC(wxWindow* parent, Document& doc, Hooks hooks)
     form_.Preview(doc_);
     binder_.Write(form_.form);
     if (hooks_.togglePreview) hooks_.togglePreview();
-    if (hooks_.redraw) hooks_.redraw();
+    doc_.Changes.Commit(Change::Display);
   }, kPreview);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
     if (!FieldsTaken()) return;
     form_.Apply(doc_);
-    Refresh();
-    if (hooks_.afterApply) hooks_.afterApply();
+    Applied();
   }, kApply);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
     if (!FieldsTaken()) return;
     form_.Apply(doc_);
     Hide();
     EndPreview();
-    Refresh();
-    if (hooks_.afterApply) hooks_.afterApply();
+    Applied();
   }, kOk);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCloseRequest(); }, 1123);
 }
@@ -112,9 +111,15 @@ bool CDialogCCC::FieldsTaken() {
   return false;
 }
 
+void CDialogCCC::Applied() {
+  binder_.Write(form_.form);
+  // Like any edit: an undo step, and in result mode a calculation.
+  doc_.Changes.Commit(Change::Settings);
+}
+
 void CDialogCCC::Refresh() {
   binder_.Write(form_.form);
-  if (hooks_.redraw) hooks_.redraw();
+  doc_.Changes.Commit(Change::Display);
 }
 
 void CDialogCCC::EndPreview() {

@@ -15,11 +15,10 @@ class Document;
 
 class CDialogCCC : public CEditDialog {
  public:
+  // The board view's 3-D preview, which Preview switches.
   struct Hooks {
-    std::function<void()> redraw;         // the board view and its ambient labels
     std::function<void()> togglePreview;  // the 3-D preview on or off
     std::function<bool()> previewOn;
-    std::function<void()> afterApply;     // e.g. the heat-sink dialog's enable rule
   };
   CDialogCCC(wxWindow* parent, Document& doc, Hooks hooks);
 
@@ -34,6 +33,8 @@ class CDialogCCC : public CEditDialog {
   // Preview, Apply and OK: the fields read; false, after the message and with the
   // field to correct in focus, when they are refused.
   bool FieldsTaken();
+  // Apply and OK: the fields given to the board are committed as its settings.
+  void Applied();
   void Refresh();
   void EndPreview();
 

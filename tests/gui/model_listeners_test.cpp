@@ -33,7 +33,7 @@ const std::map<unsigned, std::vector<std::string>>& MustHear() {
                          "library page", "workflow buttons", "undo buttons", "page enable states",
                          "result animation", "board view"})},
       {ChangeSet(Change::Settings).bits(),
-       with(kFollowers, {"workflow buttons", "undo buttons", "page enable states", "board view"})},
+       with(kFollowers, {"workflow buttons", "undo buttons", "page enable states", "heat-sink dialog", "board view"})},
       {ChangeSet(Change::Project).bits(),
        {"undo history", "layer combo", "layer lists", "model tree", "edit dialogs", "enclosure estimate",
         "library page", "workflow buttons", "undo buttons", "property pages", "page enable states",
