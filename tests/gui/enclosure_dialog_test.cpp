@@ -154,3 +154,36 @@ TEST_F(EnclosureDialogOnScreen, TheEnvironmentDialogsOkSetsTheAmbientAndTheInsid
   EXPECT_GT(doc.CaseAirTemp, 41.5);
   EXPECT_NEAR(doc.CaseAirTemp - 41.5, rise, 0.5 * rise);  // about the same rise, warmer air
 }
+
+// The vent area is in square metres, as the project file keeps it and the estimate takes
+// it, and its field says so: a vent of 0.0001 m2 with air through it at 1 m/s leaves the
+// enclosure example's inner air at the rise at which the heat leaving the box (radiation,
+// convection and the vent, as the estimate's balance counts them) equals the 2.8 W of its
+// components.
+TEST_F(EnclosureDialogOnScreen, TheVentAreaIsInSquareMetresAsTheEstimateTakesIt) {
+  Document& doc = frame_->doc;
+  UiScript script;
+  script.Do(PressEnclosure())
+      .Then("shown", [&] { return dialog().IsShown(); })
+      .Do([&] {
+        EXPECT_EQ(dialog().FindWindow(1146)->GetLabel().utf8_string(), "m\u00b2");
+        EXPECT_EQ(app_.state().LanguageTable.Translate("$M2", 0), "m\u00b2");  // the Japanese text
+      })
+      .Type(Field(kVentArea), "0.0001")
+      .Type(Field(kVentVelocity), "1")
+      .Click(Field(kOk))
+      .Then("hidden", [&] { return !dialog().IsShown(); });
+  ASSERT_TRUE(script.RunToEnd()) << script.Failure();
+  const BoardSettings& s = doc.Settings;
+  ASSERT_EQ(s.Case_HA, 0.0001);
+  ASSERT_EQ(s.PositionType, 0);  // lying flat: top and bottom are the 114 x 94 mm faces
+  const double sx = 0.094 * 0.030, sy = 0.030 * 0.114, sz = 0.114 * 0.094;
+  const double side = 2 * sx + 2 * sy;
+  const double radiation = 0.9 * 2.268e-7 * (side + 2 * sz);
+  const double convection = 2.2 * side + 2.8 * sz + 1.5 * sz;
+  const double vent = 0.0001 * 1150 * 1;
+  const double rise = doc.CaseAirTemp - s.AtmsTemp;
+  const double m = rise / 2, t = m + s.AtmsTemp + 273.15;
+  EXPECT_NEAR(radiation * t * t * t * m + convection * std::pow(m, 1.25) + vent * rise, 2.8, 1e-3) << rise;
+  EXPECT_NEAR(rise, 10.65, 0.01);  // 17.65 K without the vent
+}
