@@ -93,7 +93,7 @@ void FourLayers(Document& doc) {
 // The whole import: both files read, the data prepared, the board built; with and
 // without the 5,000 drilled holes as hole artwork (polygons and coverage bitmap).
 void BM_IdfImport5000Placements(benchmark::State& state) {
-  GetLogSwitches().QuietLog = 1;
+  GetModelState().QuietLog = 1;
   const TempFile board(BoardFile(), ".emn"), library(LibraryFile(), ".emp");
   int parts = 0;
   for (auto _ : state) {
@@ -119,7 +119,7 @@ BENCHMARK(BM_IdfImport5000Placements)->ArgName("holes")->Arg(1)->Arg(0)->Unit(be
 
 // Reading and preparing alone.
 void BM_IdfRead5000Placements(benchmark::State& state) {
-  GetLogSwitches().QuietLog = 1;
+  GetModelState().QuietLog = 1;
   const TempFile board(BoardFile(), ".emn"), library(LibraryFile(), ".emp");
   for (auto _ : state) {
     IdfData idf;

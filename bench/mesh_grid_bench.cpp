@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "model/document.h"
-#include "run/grid_state.h"
 #include "run/layer_stack.h"
 #include "run/mesh_grid.h"
+#include "run/run_driver.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ void BM_BuildMeshGrid(benchmark::State& state) {
   Document doc;
   MakeBoard(doc);
   for (auto _ : state) {
-    GetGridBuildState().Reset();
+    GetRunState().Reset();
     BuildMeshGrid(doc);
     benchmark::DoNotOptimize(doc.Layers[0]->WiringRates.data());
   }

@@ -45,7 +45,7 @@ std::string TempFolder() {
 }
 
 void BM_SaveProject(benchmark::State& state) {
-  GetLogSwitches().QuietLog = 1;
+  GetModelState().QuietLog = 1;
   Document doc;
   BuildBoard(doc, static_cast<int>(state.range(0)));
   const std::string folder = TempFolder();
@@ -65,7 +65,7 @@ void BM_ProjectText(benchmark::State& state) {
 BENCHMARK(BM_ProjectText)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 void BM_LoadProject(benchmark::State& state) {
-  GetLogSwitches().QuietLog = 1;
+  GetModelState().QuietLog = 1;
   Document doc;
   BuildBoard(doc, static_cast<int>(state.range(0)));
   const std::string folder = TempFolder();

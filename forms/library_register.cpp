@@ -7,7 +7,6 @@
 #include "library/component_xml.h"
 #include "library/folder_guard.h"
 #include "model/document.h"
-#include "model/file_names.h"
 #include "model/host.h"
 #include "run/mesh_grid.h"
 #include "run/solver_input.h"
@@ -101,18 +100,15 @@ RegisterOutcome RegisterLibraryItem(Document& doc, const fs::path& libraryFolder
     replaced = existing;
   }
 
-  // The material entries of the XML come from the solver input of the board as it is.
+  // The material entries of the XML are those of the solver input of the board as it is.
   if (!BuildMeshGrid(doc)) return Fail(Text(language, "The board has no analysis grid.", "基板に解析格子がありません。"));
+  SolverInputOptions options;
+  options.language = language;
+  const std::vector<std::string> materials = SolverMaterialEntries(doc, options);
   const PrivateTempFolder scratch("kalvo-register-");
   if (scratch.path().empty()) return Fail(Text(language, "No temporary folder.", "一時フォルダを作れません。"));
-  const fs::path work = doc.WorkFolder.empty() ? scratch.path() : fs::path(doc.WorkFolder);
-  SolverInputOptions options;
-  options.pass = 1;
-  if (!WriteSolverInput(doc, (work / (SafeFileStem(doc.Settings.Title) + ".s")).string(), options)) {
-    return Fail(Text(language, "The solver input could not be written.", "ソルバ入力を書けません。"));
-  }
   const fs::path xml = scratch.path() / (entryName + ".xml");
-  if (!ExportComponentXml(doc, xml, kXmlSolid, kXmlLibraryItem)) {
+  if (!ExportComponentXml(doc, materials, xml, kXmlSolid, kXmlLibraryItem)) {
     return Fail(Text(language, "The item's XML could not be written.", "項目のXMLを書けません。"));
   }
   // The cabinet replaces the old one only once it is complete.

@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static QuietHost host;
   SetHost(&host);
   GetModelState().Reset();
-  GetLogSwitches().QuietLog = 1;
+  GetModelState().QuietLog = 1;
 
   // A folder of its own: moved files are searched for beside the project.
   char folder[] = "/tmp/kalvo-fuzz-project-XXXXXX";

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class CObjLayer;
 class CPartObj;
@@ -15,7 +16,8 @@ class Document;
 
 class ComponentXmlWriter {
  public:
-  ComponentXmlWriter(const Document& doc, int variant, int scope, std::string_view fileSuffix);
+  ComponentXmlWriter(const Document& doc, const std::vector<std::string>& materials, int variant, int scope,
+                     std::string_view fileSuffix);
   std::string Write();
 
  private:
@@ -57,6 +59,7 @@ class ComponentXmlWriter {
   double ViaBlockBase(int last) const;
 
   const Document& doc_;
+  const std::vector<std::string>& materials_;
   const int variant_;
   const int scope_;
   const std::string fileSuffix_;

@@ -92,11 +92,6 @@ class Document {
   double CaseAirTemp = 0;          // estimated air temperature inside the enclosure
   int CaseWallPart[6] = {0, 0, 0, 0, 0, 0};  // wall part numbers: Xmin Xmax Ymin Ymax Zmin Zmax
   int CaseMaterialIndex = -1;      // material index of the enclosure walls
-  // The material entries of the last S file in the order written ("(MAT" i + 2 ")" is
-  // entry i, the index an object keeps in tmp_MATID): the lines of the entry with their
-  // names and tag, ending in a line feed.
-  std::vector<std::string> SolverMaterialLines;
-
   std::string WorkFolder;   // this run's work folder; empty until made
   std::string ProjectName;  // name part of the project file
   // The file the project was opened from or last kept in by Output; empty for a board

@@ -56,7 +56,7 @@ CfdExportResult Failed(std::string error) {
 
 }  // namespace
 
-CfdExportResult ExportToCfd(Document& doc, const fs::path& folder, bool renameArtwork) {
+CfdExportResult ExportToCfd(Document& doc, const fs::path& folder, bool renameArtwork, int language) {
   if (doc.WorkFolder.empty()) return Failed("there is no work folder");
   const int panelOnly = EveryLayerHasArtwork(doc) ? 1 : 0;
   const ArtworkFlag flag(panelOnly);
@@ -69,14 +69,17 @@ CfdExportResult ExportToCfd(Document& doc, const fs::path& folder, bool renameAr
   SolverInputOptions options;
   options.pass = 1;
   options.cfdPanelExport = panelOnly != 0;
+  options.language = language;
+  // The solver input stays in the work folder for the tool that takes the archives.
   if (!WriteSolverInput(doc, (work / (title + ".s")).string(), options)) {
     return Failed("the solver input could not be written");
   }
+  const std::vector<std::string> materials = SolverMaterialEntries(doc, options);
   const std::string suffix = renameArtwork ? title : "";
   const fs::path solidXml = work / (title + "_solid.xml");
   const fs::path panelXml = work / (title + "_panel.xml");
-  if (!ExportComponentXml(doc, solidXml, kXmlSolid, kXmlWholeBoard) ||
-      !ExportComponentXml(doc, panelXml, kXmlPanel, kXmlWholeBoard, suffix)) {
+  if (!ExportComponentXml(doc, materials, solidXml, kXmlSolid, kXmlWholeBoard) ||
+      !ExportComponentXml(doc, materials, panelXml, kXmlPanel, kXmlWholeBoard, suffix)) {
     return Failed("the XML files could not be written in " + work.string());
   }
 
@@ -111,7 +114,7 @@ CfdExportResult ExportToCfd(Document& doc, const fs::path& folder, bool renameAr
 
 void RunCfdExportCommand(Document& doc, const std::string& pickedFolder, bool renameArtwork, int language) {
   if (pickedFolder.empty()) return;
-  ShowMessage(CfdExportReport(ExportToCfd(doc, pickedFolder, renameArtwork), language));
+  ShowMessage(CfdExportReport(ExportToCfd(doc, pickedFolder, renameArtwork, language), language));
 }
 
 std::string CfdExportReport(const CfdExportResult& result, int language) {

@@ -20,8 +20,9 @@ struct CfdExportResult {
 // USE_RENAMEWHENXMLSAVED) gives the packed artwork files and their names in the panel
 // XML the project title as a suffix; the renamed copies are made in a private
 // temporary folder and removed. Only the export's own XML and the source files of
-// the board's loaded artwork are packed; IDF drilled holes have no file.
-CfdExportResult ExportToCfd(Document& doc, const std::filesystem::path& folder, bool renameArtwork);
+// the board's loaded artwork are packed; IDF drilled holes have no file. `language`
+// (0 Japanese, 1 English) is that of the names in the solver input and the XML.
+CfdExportResult ExportToCfd(Document& doc, const std::filesystem::path& folder, bool renameArtwork, int language);
 
 // The command after the folder dialog: nothing at all for an empty folder (the user
 // cancelled), else the export into it and the message that reports it.

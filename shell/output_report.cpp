@@ -10,7 +10,6 @@
 #include "model/document.h"
 #include "model/host.h"
 #include "model/project_file.h"
-#include "run/mesh_grid.h"
 #include "run/run_driver.h"
 
 namespace fs = std::filesystem;
@@ -39,7 +38,8 @@ struct DisplayAfterReport {
 
 class ReportWriter {
  public:
-  ReportWriter(Document& doc, const ReportPainters& painters) : doc_(doc), painters_(painters) {}
+  ReportWriter(Document& doc, const ReportPainters& painters, const RunOptions& calculation)
+      : doc_(doc), painters_(painters), calculation_(calculation) {}
 
   // False with `error` set at the first step that failed.
   bool SaveAndPaint(const std::string& projectPath, const ReportFiles& files) {
@@ -66,6 +66,8 @@ class ReportWriter {
   }
 
   const std::string& error() const { return error_; }
+  // The parts of the last calculation's heat-path file.
+  const HeatPathResults& heatPath() const { return heatPath_; }
 
  private:
   bool Fail(std::string why) {
@@ -78,12 +80,16 @@ class ReportWriter {
   }
 
   bool Temperatures(const BatchPicture& picture, const std::string& name) {
-    if (!BuildMeshGrid(doc_) || !RunAnalysis(doc_)) return Fail("the calculation of the board failed");
+    RunOutcome outcome = CalculateProject(doc_, calculation_);
+    heatPath_ = std::move(outcome.HeatPath);
+    if (!outcome.Solved()) return Fail("the calculation of the board failed");
     return View(name, picture);
   }
 
   Document& doc_;
   const ReportPainters& painters_;
+  const RunOptions& calculation_;
+  HeatPathResults heatPath_;
   std::string images_;
   std::string error_;
 };
@@ -91,12 +97,13 @@ class ReportWriter {
 }  // namespace
 
 OutputReportResult WriteOutputReport(Document& doc, const std::string& projectPath, const ReportPainters& painters,
-                                     const LanguageTable& texts, int language, const std::tm& now) {
+                                     const RunOptions& calculation, const LanguageTable& texts, int language,
+                                     const std::tm& now) {
   const CalculationTrigger::Suspend noRecalculation(doc);
   const ReportFiles files = ReportFilesFor(projectPath);
   OutputReportResult result;
   result.reportPath = files.reportPath;
-  ReportWriter writer(doc, painters);
+  ReportWriter writer(doc, painters, calculation);
   if (!writer.SaveAndPaint(projectPath, files)) {
     result.error = writer.error();
     return result;
@@ -104,7 +111,7 @@ OutputReportResult WriteOutputReport(Document& doc, const std::string& projectPa
   const bool japanese = language == 0;
   const std::string report = ComposeReport(
       doc, ReportValues(doc, texts, language, now), PartsTableRows(doc),
-      TemperatureTableRows(doc, GetRunState().HeatPath.PartsInfoList, doc.Display.TemperatureErrorMode2 != 0), japanese);
+      TemperatureTableRows(doc, writer.heatPath().PartsInfoList, doc.Display.TemperatureErrorMode2 != 0), japanese);
   std::string why;
   if (!ReplaceFileAtomically(files.reportPath, report, &why)) {
     result.error = "cannot write " + files.reportPath + (why.empty() ? std::string() : ": " + why);

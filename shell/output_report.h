@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "run/run_driver.h"
 #include "shell/batch_export.h"
 
 class Document;
@@ -29,12 +30,14 @@ struct OutputReportResult {
 };
 
 // The whole command after the file dialog: `projectPath` is the chosen file. The
-// board's title becomes the file's name without a ".kalvo" ending. `language`: 0
+// board's title becomes the file's name without a ".kalvo" ending; its temperatures are
+// calculated with `calculation`. `language`: 0
 // Japanese, 1 English; `now` dates the report. The layer visibility, current layer,
 // grid and result display are left as after a report (every layer shown, the first one
 // current, the model displayed), also when a step failed; nothing is shown to the user.
 OutputReportResult WriteOutputReport(Document& doc, const std::string& projectPath, const ReportPainters& painters,
-                                     const LanguageTable& texts, int language, const std::tm& now);
+                                     const RunOptions& calculation, const LanguageTable& texts, int language,
+                                     const std::tm& now);
 
 // The folder the save dialog opens in: that of the file the project was opened from
 // or last kept in, while it exists; "" (the working folder) otherwise.

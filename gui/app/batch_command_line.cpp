@@ -14,7 +14,6 @@
 #include "model/host.h"
 #include "model/project_file.h"
 #include "run/mesh_grid.h"
-#include "run/run_driver.h"
 #include "gui/view/gl_view.h"
 #include "gui/app/report_output.h"
 
@@ -39,11 +38,8 @@ bool SizeSettled(const CWndGL& view) {
   return view.numCX > 0 && view.numCY > 0 && view.numCX == actual.x && view.numCY == actual.y;
 }
 
-// The grid and every pass of the analysis of the current model.
-bool ComputeResults(CMainFrame& frame) {
-  GetRunState().CalcNum = BoundedCalcNum(frame.frameEnv.CALC_NUM);
-  return BuildMeshGrid(frame.doc) && RunAnalysis(frame.doc);
-}
+// The calculation of the current model, as kalvo_calc makes it.
+bool ComputeResults(CMainFrame& frame) { return CalculateProject(frame.doc, frame.services().Options()).Solved(); }
 
 class BatchRun {
  public:

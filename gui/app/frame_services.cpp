@@ -3,7 +3,7 @@
 #include <wx/utils.h>
 
 #include "run/mesh_grid.h"
-#include "run/run_driver.h"
+#include "shell/app_state.h"
 #include "gui/view/gl_view.h"
 #include "gui/view/view_input.h"
 
@@ -38,8 +38,10 @@ void FrameServices::AttachCanvas(CWndGL* canvas) {
 
 void FrameServices::BuildMeshGrid(Document& doc) { ::BuildMeshGrid(doc); }
 
+RunOptions FrameServices::Options() const { return app_ ? CalculationOptions(*app_) : RunOptions(); }
+
 void FrameServices::RunAnalysis(Document& doc) {
   // The window does not answer while the solver runs.
   wxBusyCursor busy;
-  ::RunAnalysis(doc);
+  ::RunAnalysis(doc, Options());
 }

@@ -6,7 +6,9 @@
 
 #include "shell/frame_render.h"
 #include "model/document.h"
+#include "run/run_driver.h"
 
+struct AppState;
 class CWndGL;
 
 class FrameServices : public DocumentServices {
@@ -20,7 +22,14 @@ class FrameServices : public DocumentServices {
   // The board view of the frame becomes the view (null: none).
   void AttachCanvas(CWndGL* canvas);
 
+  // The application whose calculation options the runs take (not owned).
+  void SetAppState(const AppState* app) { app_ = app; }
+
+  // The options of every calculation of the program, as the pages set them.
+  RunOptions Options() const;
+
   void BuildMeshGrid(Document& doc) override;
+  // The calculation with the options in force, the busy cursor shown while it lasts.
   void RunAnalysis(Document& doc) override;
   void Render(Document& doc, int mode) override { RenderFrame(doc, mode, view_); }
   void ClearParticles(Document&) override {
@@ -34,6 +43,7 @@ class FrameServices : public DocumentServices {
   }
 
  private:
+  const AppState* app_ = nullptr;
   BoardViewPort* view_ = nullptr;
   std::unique_ptr<BoardViewPort> canvasPort_;
 };

@@ -39,7 +39,6 @@
 #include "gui/dialogs/idf_options_dialog.h"
 #include "gui/dialogs/library_windows.h"
 #include "model/number_format.h"
-#include "run/run_driver.h"
 #include "gui/widgets/font_faces.h"
 #include "gui/view/camera_flight.h"
 #include "gui/view/gl_view.h"
@@ -73,6 +72,7 @@ CMainFrame::CMainFrame(CVTPCBApp& app)
       doc(DocumentDefaults(app.state().EnvSettings)),
       app_(app) {
   g_pMainFrame = this;
+  services_.SetAppState(&app_.state());
   doc.SetServices(&services_);
   SetIcons(FrameIcons());
   mainFont_ = MakePointFont(app_.state().Fonts.FontFaceMain, 90);
@@ -237,7 +237,7 @@ void CMainFrame::ExportToCfdCommand() {
 void CMainFrame::ApplyFrameEnv() {
   doc.Settings.RadiationTemp = frameEnv.ESTIMATE_TEMP;
   doc.Settings.DrawAlert = frameEnv.USE_ALERT;
-  GetRunState().CalcNum = BoundedCalcNum(frameEnv.CALC_NUM);
+  app_.state().CalcNum = BoundedCalcNum(frameEnv.CALC_NUM);
   doc.Display.DigitTemp = BoundedDigits(frameEnv.DIGIT_TEMP);
   doc.Display.DigitHeat = BoundedDigits(frameEnv.DIGIT_HEAT);
 }
@@ -245,7 +245,7 @@ void CMainFrame::ApplyFrameEnv() {
 void CMainFrame::CollectFrameEnv() {
   frameEnv.ESTIMATE_TEMP = doc.Settings.RadiationTemp;
   frameEnv.USE_ALERT = doc.Settings.DrawAlert;
-  frameEnv.CALC_NUM = GetRunState().CalcNum;
+  frameEnv.CALC_NUM = app_.state().CalcNum;
   frameEnv.DIGIT_TEMP = doc.Display.DigitTemp;
   frameEnv.DIGIT_HEAT = doc.Display.DigitHeat;
 }

@@ -86,7 +86,8 @@ OutputReportResult WriteReportOfView(CMainFrame& frame, CWndGL& view, const std:
   };
   const CameraPose camera = CameraOf(view).pose;
   const OutputReportResult result =
-      WriteOutputReport(frame.doc, projectPath, painters, state.LanguageTable, state.UILanguage, LocalTimeNow());
+      WriteOutputReport(frame.doc, projectPath, painters, CalculationOptions(state), state.LanguageTable,
+                        state.UILanguage, LocalTimeNow());
   ApplyCamera(view, camera);
   KeepPreviewReturnPose(view);
   frame.doc.Services().Render(frame.doc, kRenderRedraw);

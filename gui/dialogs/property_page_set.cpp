@@ -25,7 +25,7 @@ CPropertyPageSet::CPropertyPageSet(CMainFrame& frame) : services_(std::make_uniq
   // in the font they are drawn in.
   for (int tab : {0, 1, 2, int(CWndProp::kEnvironmentPage)}) prop.page(tab)->SetFont(prop.tabs()->GetFont());
   display = Place(prop, 0, new CDialogPropDisplay(prop.page(0), frame.doc, *services_));
-  analysis1 = Place(prop, 1, new CDialogPropAnalysis1(prop.page(1), frame.doc, *services_, theApp().state().UILanguage));
+  analysis1 = Place(prop, 1, new CDialogPropAnalysis1(prop.page(1), frame.doc, *services_, theApp().state()));
   analysis2 = Place(prop, 2, new CDialogPropAnalysis2(prop.page(2), frame.doc, theApp().state().EnvSettings, *services_));
   other = Place(prop, CWndProp::kEnvironmentPage,
                 new CDialogPropOther(prop.page(CWndProp::kEnvironmentPage), theApp().state(), *services_));

@@ -69,11 +69,7 @@ struct CloseAtEnd {
   }
 };
 
-class BoardDialogOnScreen : public StartupFixture {
- protected:
-  BoardDialogOnScreen() { GetRunState().Reset(); }
-  ~BoardDialogOnScreen() override { GetRunState().Reset(); }
-};
+class BoardDialogOnScreen : public StartupFixture {};
 
 }  // namespace
 

@@ -171,11 +171,11 @@ TEST_F(LibraryWindowsOnScreen, AnItemPlacedInResultModeIsCalculatedOnceAndUndone
   selectOnly({"R1"});  // the part the item takes the place of
 
   int solves = 0;
-  SetSolverEntry([&](const std::string& s, const std::string& lst, const std::string& hpt, const std::string& pcb,
-                     const std::string& prop) {
+  GetRunState().Solver = [&](const std::string& s, const std::string& lst, const std::string& hpt,
+                             const std::string& pcb, const std::string& prop) {
     ++solves;
     return RunPcbSolver(s, lst, hpt, pcb, prop);
-  });
+  };
   wxCommandEvent press(wxEVT_BUTTON, kCmdResult);
   press.SetEventObject(frame_->buttonBar());
   frame_->buttonBar()->ProcessWindowEvent(press);
@@ -200,7 +200,7 @@ TEST_F(LibraryWindowsOnScreen, AnItemPlacedInResultModeIsCalculatedOnceAndUndone
     wxTheApp->Yield(true);
     wxMilliSleep(20);
   }
-  SetSolverEntry(nullptr);
+  GetRunState().Solver = nullptr;
   EXPECT_EQ(solves, perCalculation);
   EXPECT_EQ(doc.ModelChanged, 0);
   EXPECT_EQ(doc.Undo.Counter(), steps + 1);

@@ -49,9 +49,6 @@ enum : int {
 
 class PropertyPages : public MainFrameTest {
  protected:
-  PropertyPages() { GetRunState().Reset(); }
-  ~PropertyPages() override { GetRunState().Reset(); }
-
   wxWindow* Control(int tab, int id) const { return frame_->propertyWindow()->page(tab)->FindWindow(id); }
   bool Enabled(int tab, int id) const { return Control(tab, id)->IsThisEnabled(); }
   wxTextCtrl* Field(int tab, int id) const { return dynamic_cast<wxTextCtrl*>(Control(tab, id)); }
@@ -213,7 +210,7 @@ TEST_F(PropertyPagesOnScreen, ThePassCountSetsTheSolverPassesInTheWorkFolder) {
     UiScript script;
     script.Type(In(kDetail1Tab, kCalcNum), count);
     ASSERT_TRUE(script.RunToEnd()) << script.Failure();
-    EXPECT_EQ(GetRunState().CalcNum, std::stoi(count));
+    EXPECT_EQ(app_.state().CalcNum, std::stoi(count));
     PressResult();
     ASSERT_NE(frame_->doc.Settings.DrawResult, 0);
     EXPECT_EQ(passes(), std::stoi(count));
@@ -262,11 +259,13 @@ TEST_F(PropertyPagesOnScreen, FastCalculationBoxesShowWithShiftAndStoreAtOnce) {
   EXPECT_FALSE(Enabled(environment, kFastMaterial));
 
   UiScript script;
-  script.Click(In(environment, kFast)).Then("fast calculation on", [] { return GetRunState().Fast.FastCalc == 1; });
+  script.Click(In(environment, kFast)).Then("fast calculation on", [this] {
+    return app_.state().FastCalc.FastCalc == 1;
+  });
   script.Click(In(environment, kFastMapCheck));
   ASSERT_TRUE(script.RunToEnd()) << script.Failure();
   EXPECT_TRUE(Enabled(environment, kFastMaterial));
-  EXPECT_EQ(GetRunState().Fast.FastCalcMapCheck, 1);
+  EXPECT_EQ(app_.state().FastCalc.FastCalcMapCheck, 1);
 
   ShowTab(kDisplayTab);
   ShowTab(environment);  // without Shift

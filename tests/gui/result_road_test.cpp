@@ -25,8 +25,6 @@ class RecordingView : public BoardViewPort {
 
 class ResultRoad : public StartupFixture {
  protected:
-  ResultRoad() { GetRunState().Reset(); }
-  ~ResultRoad() override { GetRunState().Reset(); }
 
   static void PressResult(CMainFrame& frame) {
     wxCommandEvent press(wxEVT_BUTTON, kCmdResult);

@@ -338,11 +338,11 @@ TEST_F(ViewEditingOnScreen, AClickInResultModeIsCalculatedOnce) {
   part.ParameterUSEHEAT = 1;
   frame_->doc.Services().Render(frame_->doc, 0);
   int solves = 0;
-  SetSolverEntry([&](const std::string& s, const std::string& lst, const std::string& hpt, const std::string& pcb,
-                     const std::string& prop) {
+  GetRunState().Solver = [&](const std::string& s, const std::string& lst, const std::string& hpt,
+                             const std::string& pcb, const std::string& prop) {
     ++solves;
     return RunPcbSolver(s, lst, hpt, pcb, prop);
-  });
+  };
   Press(kCmdResult);
   const int perCalculation = solves;
   ASSERT_GT(perCalculation, 0);
@@ -371,5 +371,4 @@ TEST_F(ViewEditingOnScreen, AClickInResultModeIsCalculatedOnce) {
     EXPECT_EQ(solves, perCalculation) << c.x;
     EXPECT_LE(frame_->doc.Undo.Counter(), steps + 1) << c.x;
   }
-  SetSolverEntry(nullptr);
 }

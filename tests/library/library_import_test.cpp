@@ -122,9 +122,9 @@ TEST_F(LibraryImportTest, RegisteredObjectsComeBackAsTheyWere) {
   UpdateLayerStack(doc);  // every object at the height of its kind
 
   ASSERT_TRUE(BuildMeshGrid(doc));
-  ASSERT_TRUE(WriteSolverInput(doc, (dir / "reg.s").string(), SolverInputOptions{}));
+  const std::vector<std::string> materials = SolverMaterialEntries(doc, SolverInputOptions{});
   const fs::path xml = library / "item.xml";
-  ASSERT_TRUE(ExportComponentXml(doc, xml, kXmlSolid, kXmlLibraryItem));
+  ASSERT_TRUE(ExportComponentXml(doc, materials, xml, kXmlSolid, kXmlLibraryItem));
   ASSERT_TRUE(CreateCabinet(library / "item.cab", std::vector<fs::path>{xml}));
   fs::remove(xml);
 

@@ -90,12 +90,12 @@ TEST_F(ProjectTest, WritesSectionsInOrderAsCp932WithCrLf) {
   EXPECT_EQ(at("\n\n"), std::string::npos);       // every line feed follows a CR
   EXPECT_EQ(host.logLines, (std::vector<std::string>{"*Start Save Kalvo", "*End Save Kalvo"}));
 
-  GetLogSwitches().QuietLog = 1;
+  GetModelState().QuietLog = 1;
   host.logLines.clear();
   ASSERT_TRUE(SaveProject(doc, path));
-  GetLogSwitches().QuietLog = 0;
+  GetModelState().QuietLog = 0;
   EXPECT_TRUE(host.logLines.empty());
-  GetLogSwitches().QuietLog = 0;
+  GetModelState().QuietLog = 0;
 }
 
 TEST_F(ProjectTest, ReportsFilesItCannotReadOrWriteAndKeepsTheModel) {

@@ -20,7 +20,7 @@ class UndoTest : public ::testing::Test {
  protected:
   void SetUp() override {
     GetModelState().Reset();
-    GetLogSwitches().QuietLog = 1;
+    GetModelState().QuietLog = 1;
     doc.WorkFolder = dir.path().string();
     doc.ProjectName = "board";
     AddLayers(doc, 1);
@@ -28,7 +28,7 @@ class UndoTest : public ::testing::Test {
   }
   void TearDown() override {
     GetModelState().Reset();
-    GetLogSwitches().QuietLog = 0;
+    GetModelState().QuietLog = 0;
   }
 
   // A change of the model followed by the view's snapshot.

@@ -6,25 +6,20 @@
 #include <cmath>
 #include <filesystem>
 
-#include "model/model_state.h"
 #include "model/project_file.h"
 #include "run/cell_rates.h"
 #include "run/mesh_grid.h"
 #include "run/run_driver.h"
 #include "tests/import/artwork_support.h"
+#include "tests/support/process_state.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-class ArtworkRates : public ::testing::Test {
+class ArtworkRates : public ProcessStateTest {
  protected:
-  void SetUp() override {
-    GetArtworkImportState().Reset();
-    GetModelState().Reset();
-    GetRunState().Reset();
-    InstallArtworkObjects();
-  }
+  void SetUp() override { InstallArtworkObjects(); }
   void TearDown() override { SetArtworkFactory(nullptr); }
   // Loads a ".gbf" file of the given records as the first layer's artwork.
   CObjGerber& LoadLayer(Document& doc, const std::string& records, const char* name = "art.gbf") {
@@ -129,7 +124,7 @@ TEST_F(ArtworkRates, ImportedCopperPourCoolsTheHotSpot) {
   const std::string example = std::string(KALVO_SOURCE_DIR) + "/examples/imported_copper.kalvo";
   double hottest[2] = {0, 0};
   for (int withPour = 0; withPour < 2; ++withPour) {
-    GetRunState().Reset();
+    ResetProcessState();
     auto doc = LoadExample(example);
     ASSERT_TRUE(LayerArt(*doc, 0).HasData());
     ASSERT_EQ(doc->BoardArtworks.size(), 1u);
@@ -140,8 +135,9 @@ TEST_F(ArtworkRates, ImportedCopperPourCoolsTheHotSpot) {
       for (const double rate : doc->Layers[0]->WiringRates) ASSERT_DOUBLE_EQ(rate, 1.0);
       EXPECT_FALSE(doc->Layers[0]->ViaRates.empty());
     }
-    const bool solved = RunAnalysis(*doc);
-    const PassFiles first = PassFileNames(doc->WorkFolder, doc->Settings.Title, 1, GetRunState().CalcNum);
+    const RunOptions options;
+    const bool solved = RunAnalysis(*doc, options).Solved();
+    const PassFiles first = PassFileNames(doc->WorkFolder, doc->Settings.Title, 1, options.Passes);
     if (!solved && !std::filesystem::exists(first.hpt) &&
         TempDir::Read(first.lst).find("NORMALLY FINISHED") != std::string::npos) {
       GTEST_SKIP() << "the solver reads the decks but writes no result files yet";

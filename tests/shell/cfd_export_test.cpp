@@ -75,7 +75,7 @@ TEST_F(CfdExportTest, BoardWithArtworkOnEveryLayerGivesThePanelArchive) {
   idf->SetFromIdfDrilledHoles(doc, {10}, {10}, {0.8});
   doc.BoardArtworks.push_back(std::move(idf));
 
-  const CfdExportResult result = ExportToCfd(doc, out, true);
+  const CfdExportResult result = ExportToCfd(doc, out, true, 1);
   ASSERT_TRUE(result.ok) << result.error;
   const fs::path panel = out / "imported_copper_panel.cab";
   EXPECT_EQ(result.archives, std::vector<fs::path>{panel});
@@ -116,7 +116,7 @@ TEST_F(CfdExportTest, BoardWithoutArtworkGivesTwoArchivesOfXmlOnly) {
   doc.Settings.Dialog_LayerDX = 20;
   doc.Settings.Dialog_LayerDY = 10;
   doc.Settings.MeshWidth = 1;
-  const CfdExportResult result = ExportToCfd(doc, out, true);
+  const CfdExportResult result = ExportToCfd(doc, out, true, 1);
   ASSERT_TRUE(result.ok) << result.error;
   EXPECT_EQ(result.archives, (std::vector<fs::path>{out / "plain_solid.cab", out / "plain_panel.cab"}));
   EXPECT_EQ(Listed(out / "plain_solid.cab"), "plain_solid.xml\n");
@@ -143,7 +143,7 @@ TEST_F(CfdExportTest, AFailureIsReportedAsOne) {
   AddLayerStack(doc, 2);
   doc.Settings.Title = "plain";
   doc.Settings.MeshWidth = 1;
-  const CfdExportResult result = ExportToCfd(doc, out / "missing", false);
+  const CfdExportResult result = ExportToCfd(doc, out / "missing", false, 1);
   EXPECT_FALSE(result.ok);
   const std::string report = CfdExportReport(result, 1);
   EXPECT_EQ(report.find("are saved"), std::string::npos);

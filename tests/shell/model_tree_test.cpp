@@ -253,12 +253,12 @@ TEST_F(ModelTree, LabelClicksSelectObjectsAndLogUnlessQuiet) {
   EXPECT_EQ(cool.isSelect, 0);
 
   const std::size_t lines = host_.logLines.size();
-  GetLogSwitches().QuietLog = 1;
+  GetModelState().QuietLog = 1;
   SelectObjectsFromTree(doc_, tree_, folder);
   OpenFoldersFromTree(doc_, tree_, folder);
   TreeContextTarget target;
   EXPECT_TRUE(FindTreeContextTarget(doc_, "Part.L2.U2", target));
-  GetLogSwitches().QuietLog = 0;
+  GetModelState().QuietLog = 0;
   EXPECT_EQ(host_.logLines.size(), lines);
   EXPECT_EQ(target.layer, 1);
   EXPECT_EQ(target.object, 0);

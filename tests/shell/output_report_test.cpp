@@ -10,6 +10,7 @@
 #include "model/obj_component.h"
 #include "model/project_file.h"
 #include "run/run_driver.h"
+#include "tests/support/process_state.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
 
@@ -25,14 +26,14 @@ struct Shot {
   bool fromBelow, mirrored;
 };
 
-class OutputReportTest : public ::testing::Test {
+class OutputReportTest : public ProcessStateTest {
  protected:
   void SetUp() override {
     texts.LoadBuiltIn();
     ASSERT_TRUE(LoadProject(doc, std::string(KALVO_SOURCE_DIR) + "/examples/one_part.kalvo"));
     fs::create_directories(dir / "work");
     doc.WorkFolder = (dir / "work").string() + "/";
-    GetRunState().CalcNum = 1;
+    calculation.Passes = 1;
     for (const auto& layer : doc.Layers)
       for (const auto& object : layer->Objects)
         if (object->HasTag(tags::kPart)) static_cast<CPartObj_Part&>(*object).LongName = "<b>x</b>";
@@ -45,8 +46,6 @@ class OutputReportTest : public ::testing::Test {
       return Paint(path);
     };
   }
-  ~OutputReportTest() override { GetRunState().Reset(); }
-
   bool Paint(const std::string& path) {
     const std::string name = fs::path(path).filename().string();
     if (name == failingImage) return false;
@@ -57,10 +56,11 @@ class OutputReportTest : public ::testing::Test {
   OutputReportResult Write(const fs::path& project) {
     std::tm now{};
     now.tm_year = 126, now.tm_mday = 1;
-    return WriteOutputReport(doc, project.string(), painters, texts, 1, now);
+    return WriteOutputReport(doc, project.string(), painters, calculation, texts, 1, now);
   }
 
   RecordingHost host;
+  RunOptions calculation;
   TempDir dir;
   LanguageTable texts;
   Document doc;

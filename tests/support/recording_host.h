@@ -15,7 +15,8 @@ class RecordingHost : public Host {
   RecordingHost(const RecordingHost&) = delete;
   RecordingHost& operator=(const RecordingHost&) = delete;
 
-  std::string TranslateText(const std::string& key) override;
+  using Host::TranslateText;
+  std::string TranslateText(const std::string& key, int language) override;
   int UiLanguage() const override { return language; }
   MsgAnswer MessageBox(const std::string& text, const std::string& caption,
                        MsgButtons buttons) override;

@@ -27,6 +27,7 @@
 #include "model/number_format.h"
 #include "model/obj_component.h"
 #include "model/undo_history.h"
+#include "run/run_driver.h"
 #include "tests/gui/ui_script.h"
 #include "tests/window/view_text_reader.h"
 #include "tests/support/startup_fixture.h"
@@ -184,7 +185,28 @@ TEST_P(ExampleBoard, OpensAndShowsTheTemperaturesOfTheCalculation) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, ExampleBoard,
-                         ::testing::Values("one_part", "four_layer", "enclosure", "imported_copper"));
+                         ::testing::Values("one_part", "four_layer", "enclosure", "imported_copper"),
+                         [](const auto& info) { return std::string(info.param); });
+
+// A real four-layer board (IDF components, Gerber copper and drilled holes, saved before
+// its objects were placed in height) calculated with the Result button and by
+// kalvo_calc from the same project file: the same grid and the same solver input, byte
+// for byte, in every pass.
+TEST_F(MainWindow, ARealBoardIsCalculatedAsTheHeadlessToolCalculatesIt) {
+  const fs::path project = fs::path(KALVO_TESTDATA_DIR) / "run" / "kicad_video.kalvo";
+  const std::string command = std::string("'") + KALVO_CALC + "' '" + project.string() + "' '" +
+                              (dir_ / "calc").string() + "' >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+  CMainFrame& frame = Start(project);
+  Click(*frame.buttonBar()->imageButton(kCmdResult));
+  ASSERT_TRUE(PumpUntil([&] { return frame.doc.Settings.DrawResult == 1 && GetRunState().RunBusy == 0; }, 300s));
+  for (const char* file : {"video_01.s", "video_02.s", "video.prop"}) {
+    const std::string window = TempDir::Read(fs::path(frame.doc.WorkFolder) / file);
+    ASSERT_FALSE(window.empty()) << file;
+    EXPECT_TRUE(window == TempDir::Read(dir_ / "calc" / file)) << file << " differs";
+  }
+}
 
 TEST_F(MainWindow, GridScaleDigitsAreWholeAndDistinct) {
   CMainFrame& frame = Start(fs::path(KALVO_SOURCE_DIR) / "examples" / "four_layer.kalvo");

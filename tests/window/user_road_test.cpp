@@ -163,7 +163,6 @@ class UserRoad : public StartupFixture {
   UserRoad() {
     // A user who has never run the program: no agreement accepted yet.
     fs::remove(config_.file());
-    GetRunState().Reset();
     // File dialogs open in the current folder: the user's own.
     fs::current_path(dir_.path());
     // The report opens with the desktop's opener: a stand-in notes what it was given.
@@ -175,7 +174,6 @@ class UserRoad : public StartupFixture {
   ~UserRoad() override {
     setenv("PATH", savedPath_.c_str(), 1);
     fs::current_path(startFolder_);
-    GetRunState().Reset();
   }
 
   void TearDown() override {
