@@ -12,6 +12,7 @@
 #include "model/display_options.h"
 #include "model/layer.h"
 #include "model/layer_artwork.h"
+#include "model/model_changes.h"
 #include "model/result_cell_field.h"
 #include "model/undo_history.h"
 #include "model/window_settings.h"
@@ -92,6 +93,10 @@ class Document {
   double CaseAirTemp = 0;          // estimated air temperature inside the enclosure
   int CaseWallPart[6] = {0, 0, 0, 0, 0, 0};  // wall part numbers: Xmin Xmax Ymin Ymax Zmin Zmax
   int CaseMaterialIndex = -1;      // material index of the enclosure walls
+  // Every user action commits what it changed here; the listeners that follow the
+  // model hear it, and the model version (Changes.Version()) moves on.
+  ModelChannel Changes;
+
   std::string WorkFolder;   // this run's work folder; empty until made
   std::string ProjectName;  // name part of the project file
   // The file the project was opened from or last kept in by Output; empty for a board
