@@ -10,6 +10,7 @@
 #include "forms/gerber_rows.h"
 #include "run/cell_rates.h"
 #include "tests/forms/gerber_board_fixture.h"
+#include "tests/support/test_names.h"
 
 namespace {
 
@@ -291,6 +292,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RealBoard{"StickHub-F_Cu.gbr", "StickHub-B_Cu.gbr", "StickHub-PTH.drl", 16.5, 40,
                                 -141.75, 120, 0.636973, 0.739933, 87},
                       RealBoard{"LED.top.gbr", "LED.bottom.gbr", nullptr, 88.9, 83.82, 0, 0, 0.050120,
-                                0.040197, 0}));
+                                0.040197, 0}),
+    [](const auto& info) { return NamePart(info.param.top); });
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "tests/import/exact_geometry_raster.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_names.h"
 
 namespace {
 
@@ -184,7 +185,8 @@ INSTANTIATE_TEST_SUITE_P(
     Boards, RealCopperLayer,
     ::testing::Values(RealLayer{"LED.top.gbr", 88.9, 83.82, 0, 0, 0.050120},
                       RealLayer{"LED.bottom.gbr", 88.9, 83.82, 0, 0, 0.040197},
-                      RealLayer{"StickHub-F_Cu.gbr", 16.5, 40, -141.75, 120, 0.636973}));
+                      RealLayer{"StickHub-F_Cu.gbr", 16.5, 40, -141.75, 120, 0.636973}),
+    [](const auto& info) { return NamePart(info.param.file); });
 
 // Per block of 25 x 25 bitmap pixels, the copper of the bitmap against the copper of
 // the exact shapes (a 20 micrometre raster of the drawing file's records): they may

@@ -266,7 +266,12 @@ INSTANTIATE_TEST_SUITE_P(Seeds, RandomRectangleSets,
                                            RectangleSetCase{7, 50, 0}, RectangleSetCase{8, 100, 0},
                                            RectangleSetCase{9, 200, 0}, RectangleSetCase{10, 200, 0},
                                            RectangleSetCase{11, 10, 3}, RectangleSetCase{12, 50, 10},
-                                           RectangleSetCase{13, 200, 40}));
+                                           RectangleSetCase{13, 200, 40}),
+                         [](const auto& info) {
+                           const RectangleSetCase& c = info.param;
+                           return "seed" + std::to_string(c.seed) + "_" + std::to_string(c.rectangles) +
+                                  "_rectangles_" + std::to_string(c.holes) + "_holes";
+                         });
 
 // Loops that only touch: squares sharing an edge become one loop with no point left
 // on its straight sides; squares touching at a corner stay two loops.
