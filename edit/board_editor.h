@@ -95,8 +95,9 @@ class BoardEditor {
 
   // Returns whether the pick changed.
   bool HoverPick(Point m, bool ctrl);
-  void DragStep(const ViewCamera& camera, const EditPointer& p);
-  void Resize(CPartObj& object, Point m);
+  // One step of the drag to the pointer; false when it changed nothing.
+  bool DragStep(const ViewCamera& camera, const EditPointer& p);
+  bool Resize(CPartObj& object, Point m);
   void FollowDialogs(CPartObj& object, bool takeSize);
   void StackHeatSink(const CPartObj& target);
   void StartShape(Point s);

@@ -3,6 +3,7 @@
 // objects, the board-level artwork, the board-wide settings, the view values kept in
 // a project, the analysis grid lines and the frame's flags. The window frame owns one;
 // model and run code reach it directly.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,9 @@ class DocumentServices {
   virtual void BuildMeshGrid(Document& doc) {}
   // Runs the whole analysis of the current model.
   virtual void RunAnalysis(Document& doc) {}
+  // An edit or a camera drag is under way in the board view (a mouse button is held):
+  // the state is not final yet, so no calculation starts.
+  virtual bool EditUnderWay() const { return false; }
   // mode 0: the model changed (may take an undo snapshot); 1: redraw only.
   virtual void Render(Document& doc, int mode) {}
   // Frees the arrays of the result animation.
@@ -85,7 +89,12 @@ class Document {
   int CopyPreviewMoveOnly = 0;
   int SinkPickMode = 0;   // the heat-sink dialog waits for a component
   int AutoRecalc = 0;     // result mode re-runs the analysis after changes
-  int ModelChanged = 0;   // the model changed since the last run
+  // Every registered change of the model advances its version; a calculation keeps the
+  // version it computes, so that a model that did not change is never calculated again.
+  std::uint64_t ModelVersion = 0;
+  std::uint64_t CalculatedVersion = 0;
+  // The model changed since the last calculation.
+  bool ModelChanged() const { return ModelVersion != CalculatedVersion; }
   int AutoSize = 0;       // the board is fitted to its artwork (the board dialog's auto size)
 
   // Left by the solver-input writer for the result readers and the view.

@@ -141,7 +141,7 @@ bool RunPasses(Document& doc) {
   if (run.RunBusy) return false;
   if (doc.WorkFolder.empty()) return false;
   BusyScope busy;
-  doc.ModelChanged = 0;
+  doc.CalculatedVersion = doc.ModelVersion;
   std::string folder = doc.WorkFolder;
   if (folder.back() != '/') folder += '/';
   const std::string title = doc.Settings.Title;

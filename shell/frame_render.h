@@ -9,7 +9,9 @@ class Document;
 enum RenderMode {
   kRenderModelChanged = 0,  // the model changed
   kRenderRedraw = 1,        // a plain redraw
-  kRenderCameraMoved = 2,   // the camera came to rest: the state is worth an undo step
+  // The camera came to rest or the selection changed: the state is worth an undo step,
+  // but nothing that is calculated changed.
+  kRenderCameraMoved = 2,
 };
 
 // What the frame needs of the board view. The view installs itself on the frame;

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "edit/object_dialogs.h"
+#include "shell/frame_render.h"
 #include "model/document.h"
 #include "model/obj_polygon.h"
 #include "tests/support/counting_services.h"
@@ -167,6 +169,31 @@ TEST_F(BoardEditing, ASelectionIsDraggedTogetherBySnappedSteps) {
   // A press on free space clears the selection.
   Click(80, 70);
   EXPECT_EQ(c.isSelect, 0);
+}
+
+// Motion that came while a calculation held the program may never arrive as a step of
+// its own: the part lands where the button is released. A step that stays on its grid
+// point and a click that only selects change nothing that is calculated.
+TEST_F(BoardEditing, ADragEndsWhereItIsReleasedAndIdleStepsChangeNothing) {
+  CPartObj& a = AddObject(doc, 0, "PART", "A", 10, 10, 5, 5);
+  const auto changes = [this] {
+    return std::count(services.renders.begin(), services.renders.end(), kRenderModelChanged);
+  };
+  Press(12.5, 12.5);
+  Move(12.6, 12.55);
+  EXPECT_EQ(changes(), 0);
+  EXPECT_EQ(a.isSelect, 1);
+  Release(32.5, 22.5);
+  EXPECT_DOUBLE_EQ(a.PositionX, 30);
+  EXPECT_DOUBLE_EQ(a.PositionY, 20);
+  EXPECT_EQ(changes(), 1);
+
+  services.renders.clear();
+  Click(32.5, 22.5);
+  Click(80, 70);  // free space: the selection goes
+  EXPECT_EQ(a.isSelect, 0);
+  EXPECT_EQ(changes(), 0);
+  EXPECT_EQ(services.renders.back(), kRenderCameraMoved);  // the undo check
 }
 
 TEST_F(BoardEditing, CtrlClickTogglesWithinThreePixels) {

@@ -160,7 +160,7 @@ TEST_F(HeatSinkDialogOnScreen, ASinkAddedOverTheHottestPartCoolsItInTheNextCalcu
 
   // The calculation that follows the edits (at once, or on the timer's next tick).
   frame_->buttonBar()->trigger().OnTimer();
-  EXPECT_EQ(doc.ModelChanged, 0);
+  EXPECT_FALSE(doc.ModelChanged());
   CPartObj* cooled = nullptr;
   for (const auto& object : doc.Layers[doc.Settings.CurLayer]->Objects)
     if (object->LongName == name) cooled = object.get();

@@ -202,7 +202,7 @@ TEST_F(LibraryWindowsOnScreen, AnItemPlacedInResultModeIsCalculatedOnceAndUndone
   }
   SetSolverEntry(nullptr);
   EXPECT_EQ(solves, perCalculation);
-  EXPECT_EQ(doc.ModelChanged, 0);
+  EXPECT_FALSE(doc.ModelChanged());
   EXPECT_EQ(doc.Undo.Counter(), steps + 1);
   EXPECT_EQ(PartBoxes(doc).count("R1"), 0u);
   EXPECT_EQ(PartBoxes(doc).count("CPU2"), 1u);

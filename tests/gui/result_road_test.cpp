@@ -75,7 +75,7 @@ TEST_F(ResultRoad, ResultButtonCalculatesTheBoardAndTheTimerFollowsChanges) {
   PressResult(frame);
   EXPECT_EQ(doc.Settings.DrawResult, 1);
   EXPECT_EQ(doc.AutoRecalc, 1);
-  EXPECT_EQ(doc.ModelChanged, 0);
+  EXPECT_FALSE(doc.ModelChanged());
   const PassFiles files = PassFileNames(doc.WorkFolder, doc.Settings.Title, 1, 1);
   EXPECT_TRUE(std::filesystem::exists(files.s)) << files.s;
   const double first = HottestPart(doc);
@@ -97,9 +97,9 @@ TEST_F(ResultRoad, ResultButtonCalculatesTheBoardAndTheTimerFollowsChanges) {
     }
   }
   doc.Services().Render(doc, kRenderModelChanged);
-  EXPECT_EQ(doc.ModelChanged, 1);
+  EXPECT_TRUE(doc.ModelChanged());
   TimerTick(frame);
-  EXPECT_EQ(doc.ModelChanged, 0);
+  EXPECT_FALSE(doc.ModelChanged());
   EXPECT_GT(HottestPart(doc), first);
   EXPECT_EQ(view.frames, (std::vector<int>{kRenderRedraw, kRenderModelChanged, kRenderRedraw}));
 

@@ -333,7 +333,9 @@ TEST_F(ViewEditingOnScreen, TheSystemMenuTakesAChoiceFromTheKeyboard) {
 }
 
 
-TEST_F(ViewEditingOnScreen, AClickInResultModeIsCalculatedOnce) {
+// A click changes what is selected, never what is calculated: result mode calculates
+// nothing for it, also when the button bar's timer runs between press and release.
+TEST_F(ViewEditingOnScreen, AClickInResultModeCalculatesNothing) {
   CPartObj& part = AddObject(frame_->doc, 0, "PART", "U1", 40, 40, 10, 10);
   part.ParameterUSEHEAT = 1;
   frame_->doc.Services().Render(frame_->doc, 0);
@@ -344,8 +346,7 @@ TEST_F(ViewEditingOnScreen, AClickInResultModeIsCalculatedOnce) {
     return RunPcbSolver(s, lst, hpt, pcb, prop);
   });
   Press(kCmdResult);
-  const int perCalculation = solves;
-  ASSERT_GT(perCalculation, 0);
+  ASSERT_GT(solves, 0);
   // Held long enough for the button bar's timer to run between press and release.
   const auto slowClick = [&](double x, double y) {
     MoveTo(x, y);
@@ -368,7 +369,7 @@ TEST_F(ViewEditingOnScreen, AClickInResultModeIsCalculatedOnce) {
     const int steps = frame_->doc.Undo.Counter();
     slowClick(c.x, c.y);
     EXPECT_EQ(part.isSelect, c.selected) << c.x;
-    EXPECT_EQ(solves, perCalculation) << c.x;
+    EXPECT_EQ(solves, 0) << c.x;
     EXPECT_LE(frame_->doc.Undo.Counter(), steps + 1) << c.x;
   }
   SetSolverEntry(nullptr);
