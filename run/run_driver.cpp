@@ -18,6 +18,7 @@
 #include "run/part_results.h"
 #include "run/grid_state.h"
 #include "run/input_checks.h"
+#include "run/solve_summary.h"
 #include "run/solver_input.h"
 #include "solver/solver_callbacks.h"
 #include "solver/solver_entry.h"
@@ -195,6 +196,15 @@ bool RunPasses(Document& doc) {
     const double end = NowMs();
     LogMessage("*End solver", 2);
     const std::string seconds = FormatText("%.16g", (end - start) / 1000);
+    // A solve cut off at its iteration limit keeps its last iterate: the pane says so,
+    // also when a check after the solve stopped the solver on it, and never calls it
+    // finished.
+    const SolveSummary solve = ReadSolveSummary(files.lst);
+    if (!solve.converged) {
+      LogMessage(FillPlaceholders(TranslateText("$SOLVENOCONV"),
+                                  {std::to_string(pass), solve.iterations, solve.error,
+                                   FormatText("%e", doc.Settings.Syuusoku), seconds}));
+    }
     // A stopped pass is reported and the run goes on, so that every pass says how it
     // ended; its parts keep no result. The pane does not call a stop finished.
     if (status != 0) {
@@ -205,7 +215,7 @@ bool RunPasses(Document& doc) {
                   (reason.empty() ? std::string() : ": " + reason));
       ok = false;
     } else {
-      LogMessage(FillPlaceholders(TranslateText("$SOLVEEND"), {seconds}));
+      if (solve.converged) LogMessage(FillPlaceholders(TranslateText("$SOLVEEND"), {seconds}));
       LogMessage("*Start Read HPT", 2);
       ok = ApplyPartResults(files.hpt, doc, run.HeatPath) == ResultReadStatus::Ok && ok;
       LogMessage("*End Read HPT", 2);
