@@ -13,6 +13,7 @@
 #include "model/display_options.h"
 #include "model/layer.h"
 #include "model/layer_artwork.h"
+#include "model/model_changes.h"
 #include "model/result_cell_field.h"
 #include "model/undo_history.h"
 #include "model/window_settings.h"
@@ -89,12 +90,9 @@ class Document {
   int CopyPreviewMoveOnly = 0;
   int SinkPickMode = 0;   // the heat-sink dialog waits for a component
   int AutoRecalc = 0;     // result mode re-runs the analysis after changes
-  // Every registered change of the model advances its version; a calculation keeps the
-  // version it computes, so that a model that did not change is never calculated again.
-  std::uint64_t ModelVersion = 0;
+  // The model version (Changes.Version()) the last calculation computed: a model that
+  // did not change since is never calculated again.
   std::uint64_t CalculatedVersion = 0;
-  // The model changed since the last calculation.
-  bool ModelChanged() const { return ModelVersion != CalculatedVersion; }
   int AutoSize = 0;       // the board is fitted to its artwork (the board dialog's auto size)
 
   // Left by the solver-input writer for the result readers and the view.
@@ -105,6 +103,12 @@ class Document {
   // entry i, the index an object keeps in tmp_MATID): the lines of the entry with their
   // names and tag, ending in a line feed.
   std::vector<std::string> SolverMaterialLines;
+
+  // Every user action commits what it changed here; the listeners that follow the
+  // model hear it, and the model version (Changes.Version()) moves on.
+  ModelChannel Changes;
+  // The model changed since the last calculation.
+  bool ModelChanged() const { return Changes.Version() != CalculatedVersion; }
 
   std::string WorkFolder;   // this run's work folder; empty until made
   std::string ProjectName;  // name part of the project file

@@ -142,7 +142,7 @@ bool RunPasses(Document& doc) {
   if (run.RunBusy) return false;
   if (doc.WorkFolder.empty()) return false;
   BusyScope busy;
-  doc.CalculatedVersion = doc.ModelVersion;
+  doc.CalculatedVersion = doc.Changes.Version();
   std::string folder = doc.WorkFolder;
   if (folder.back() != '/') folder += '/';
   const std::string title = doc.Settings.Title;

@@ -84,7 +84,7 @@ TEST_F(ButtonBarTest, ResultButtonRunsTheAnalysisAndTheTimerRepeatsIt) {
   EXPECT_EQ(doc_.Settings.DrawResult, 1);
   EXPECT_EQ(refreshed, 1);
 
-  ++doc_.ModelVersion;
+  doc_.Changes.Commit(Change::ObjectValues);
   wxTimerEvent tick;
   bar_->ProcessWindowEvent(tick);
   EXPECT_EQ(services.runs, 2);

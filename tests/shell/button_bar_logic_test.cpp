@@ -150,15 +150,15 @@ TEST(CalculationTrigger, ResultRunsOnceThenOnlyAfterChanges) {
   trigger.OnTimer();
   EXPECT_EQ(services.runs, 1);  // unchanged model: no run
 
-  ++doc.ModelVersion;  // two changes within one period
-  ++doc.ModelVersion;
+  doc.Changes.Commit(Change::ObjectValues);  // two changes within one period
+  doc.Changes.Commit(Change::ObjectValues);
   trigger.OnTimer();
   trigger.OnTimer();
   EXPECT_EQ(services.runs, 2);
 
   {
     CalculationTrigger::Suspend modal(doc);  // a modal dialog is up
-    ++doc.ModelVersion;
+    doc.Changes.Commit(Change::ObjectValues);
     trigger.OnTimer();
     EXPECT_EQ(services.runs, 2);
     EXPECT_EQ(doc.Settings.DrawResult, 0);
@@ -184,13 +184,13 @@ TEST(CalculationTrigger, DelayedRunBuildsOnlyAMissingGrid) {
   CalculationTrigger trigger(doc);
   doc.AutoRecalc = 1;
 
-  ++doc.ModelVersion;
+  doc.Changes.Commit(Change::ObjectValues);
   trigger.OnTimer();
   EXPECT_EQ(services.grids, 1);
   EXPECT_EQ(services.runs, 1);
 
   doc.MeshX = doc.MeshY = {0, 10};
-  ++doc.ModelVersion;
+  doc.Changes.Commit(Change::ObjectValues);
   trigger.OnTimer();
   EXPECT_EQ(services.grids, 1);
   EXPECT_EQ(services.runs, 2);
@@ -209,7 +209,7 @@ TEST(CalculationTrigger, AnEditUnderWayIsCalculatedOnceItEnds) {
 
   services.editing = true;
   for (int step = 0; step < 5; ++step) {
-    ++doc.ModelVersion;
+    doc.Changes.Commit(Change::ObjectValues);
     trigger.OnTimer();
   }
   EXPECT_EQ(services.runs, 0);
@@ -219,7 +219,7 @@ TEST(CalculationTrigger, AnEditUnderWayIsCalculatedOnceItEnds) {
   EXPECT_EQ(services.runs, 1);
 
   services.refuses = true;
-  ++doc.ModelVersion;
+  doc.Changes.Commit(Change::ObjectValues);
   for (int tick = 0; tick < 3; ++tick) trigger.OnTimer();
   EXPECT_EQ(services.runs, 2);
   EXPECT_EQ(services.renders.size(), 2u);

@@ -21,7 +21,7 @@ class GridServices : public DocumentServices {
   }
   void RunAnalysis(Document& doc) override {
     ++runs;
-    doc.CalculatedVersion = doc.ModelVersion;
+    doc.CalculatedVersion = doc.Changes.Version();
   }
 
   bool addLine = false;
@@ -99,7 +99,7 @@ TEST_F(FrameRenderTest, RegistersWhatTheModeSays) {
     doc.MeshY = doc.MeshX;
     doc.ResultCells.ResultLinesX = c.resultElsewhere ? 3 : static_cast<int>(doc.MeshX.size());
     doc.ResultCells.ResultLinesY = static_cast<int>(doc.MeshY.size());
-    doc.CalculatedVersion = doc.ModelVersion;
+    doc.CalculatedVersion = doc.Changes.Version();
     doc.Settings.DrawResult = c.drawResult;
     doc.Settings.AnimeCur = c.animeCur;
     doc.Settings.Title = c.name;  // every case saves other text

@@ -11,7 +11,7 @@ class CountingServices : public DocumentServices {
   void BuildMeshGrid(Document&) override { ++grids; }
   void RunAnalysis(Document& doc) override {
     ++runs;
-    if (!refuses) doc.CalculatedVersion = doc.ModelVersion;
+    if (!refuses) doc.CalculatedVersion = doc.Changes.Version();
   }
   void Render(Document&, int mode) override { renders.push_back(mode); }
   bool EditUnderWay() const override { return editing; }
