@@ -120,6 +120,8 @@ bool CWndGL::DrawKeptScene() {
   glEnd();
   glBindTexture(GL_TEXTURE_2D, 0);
   glDisable(GL_TEXTURE_2D);
+  // The labels of the overlays tint their textures with the current colour.
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
   double view[16], inverse[16];
   SetSceneMatrices(view, inverse);
   DrawSmoke();
