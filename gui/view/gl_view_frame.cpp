@@ -303,6 +303,9 @@ void CWndGL::DrawSmoke() {
   const double* R = &inv[0];
   const double* U = &inv[4];
   const double* B = &inv[8];
+  // One batch for every particle: a batch per square costs the software renderer more
+  // than the squares themselves.
+  glBegin(GL_QUADS);
   for (int j = static_cast<int>(ParticleX.size()) - 1; j >= 0; --j) {
     const double e = ParticleExcess[j];
     const double h = ParticleY[j] - ParticleY0[j];
@@ -319,12 +322,10 @@ void CWndGL::DrawSmoke() {
     }
     for (int k = 1; k <= 3; ++k) {
       const double t = (k / 3.0) * size / length;
-      glBegin(GL_QUADS);
       glVertex3d(c[0] - (R[0] + U[0]) * t, c[1] - (R[1] + U[1]) * t, c[2] - (R[2] + U[2]) * t);
       glVertex3d(c[0] + (R[0] - U[0]) * t, c[1] + (R[1] - U[1]) * t, c[2] + (R[2] - U[2]) * t);
       glVertex3d(c[0] + (R[0] + U[0]) * t, c[1] + (R[1] + U[1]) * t, c[2] + (R[2] + U[2]) * t);
       glVertex3d(c[0] + (U[0] - R[0]) * t, c[1] + (U[1] - R[1]) * t, c[2] + (U[2] - R[2]) * t);
-      glEnd();
     }
     const double a = (0.01 * e + 1) * f + 0.1;
     const auto step = [&] { return (static_cast<double>(random_() % 10000) / 10000 - 0.5) * a; };
@@ -338,5 +339,6 @@ void CWndGL::DrawSmoke() {
       }
     }
   }
+  glEnd();
   glDisable(GL_BLEND);
 }
