@@ -8,8 +8,10 @@
 #include "edit/view_camera.h"
 #include "gui/app/main_frame.h"
 #include "gui/dialogs/idf_options_dialog.h"
+#include "gui/widgets/import_folder.h"
 #include "gui/view/gl_view.h"
 #include "gui/view/view_input.h"
+#include "model/host.h"
 
 namespace {
 
@@ -41,7 +43,8 @@ IdfImportStart Opened(CMainFrame& frame, const IdfImportStart& start) {
 }  // namespace
 
 void AskForIdfBoard(CMainFrame& frame) {
-  wxFileDialog ask(&frame, wxEmptyString, wxEmptyString, wxEmptyString,
+  const char* title = GetHost().UiLanguage() == 1 ? "IDF board file" : "IDFボードファイル";
+  wxFileDialog ask(&frame, wxString::FromUTF8(title), LastImportFolder(), wxEmptyString,
                    "IDF Files (*.brd;*.emn)|*.brd;*.emn;*.BRD;*.EMN|All Files (*.*)|*", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
   if (ask.ShowModal() != wxID_OK) {
     frame.doc.Settings.IDFstate = 0;
@@ -51,6 +54,7 @@ void AskForIdfBoard(CMainFrame& frame) {
 }
 
 IdfImportStart OpenIdfImport(CMainFrame& frame, const std::string& boardPath) {
+  RememberImportedFile(boardPath);
   return Opened(frame, StartIdfImport(frame.doc, frame.idf, boardPath));
 }
 
