@@ -135,6 +135,7 @@ void CDialogLIBDLG::SelectInList(const std::vector<bool>& selection) {
 
 void CDialogLIBDLG::ApplySelectionToParts() {
   table_.ApplySelection(services_.doc());
+  services_.SelectionChanged();
   services_.Redraw();
 }
 
