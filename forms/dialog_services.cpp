@@ -13,5 +13,6 @@ void DialogServices::UpdateWorkflowButtons() { GetHost().UpdateWorkflowButtons()
 void DialogServices::RefreshPageEnables() { GetHost().UpdatePageEnableStates(); }
 void DialogServices::RefreshPages() { GetHost().RefreshDialogPages(); }
 void DialogServices::RefreshEnclosure() { GetHost().RefreshEnclosureEstimate(); }
+void DialogServices::SelectionChanged() { GetHost().RefreshSelectionPages(); }
 void DialogServices::ShowMessage(const UiMessage& message) { ShowUiMessage(message); }
 void DialogServices::ImportIdfBoard() { doc_.Settings.IDFstate = 0; }

@@ -36,6 +36,9 @@ class DialogServices {
   virtual void RefreshPages();
   // The enclosure dialog refills itself and estimates again.
   virtual void RefreshEnclosure();
+  // The selection of board objects changed: the panes that follow it (the library
+  // page's buttons, the register dialog's list) follow.
+  virtual void SelectionChanged();
   // A message box with the OK button.
   virtual void ShowMessage(const UiMessage& message);
 

@@ -397,8 +397,10 @@ CPartObj_Cool* HeatSinkForm::Create(Document& doc, DialogServices& services) {
   CPartObj_Cool* made = CreateCoolPart(doc).object;
   if (!made) return nullptr;
   SetCurrent(made);
-  Fill(doc);
+  // With auto-contact the contacts place the sink first: filled before, the distance
+  // would show where it was made, not where it rests.
   UpdateContactList(doc);
+  Fill(doc);
   Registered(services);
   return made;
 }

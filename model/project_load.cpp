@@ -126,8 +126,14 @@ bool LoadProject(Document& doc, const std::string& path) {
   doc.Layers.clear();
   doc.Services().ClearParticles(doc);
   doc.Settings.Dialog_LayerNum = static_cast<int>(read.layers.size());
-  // A project without layers leaves no current layer.
-  doc.Settings.CurLayer = read.layers.empty() ? -1 : 0;
+  // The current layer is the one the project was saved with when one of its sides is
+  // active, so that the active side is shown and saved again as it was; otherwise the
+  // first (also for a file without the key, which leaves the last project's value), and
+  // none in a project without layers.
+  const int saved = doc.Settings.CurLayer;
+  const bool savedIsActive = saved >= 0 && saved < static_cast<int>(read.layers.size()) &&
+                             (read.layers[saved]->UsePartsOnly != 0 || read.layers[saved]->UseHaisenOnly != 0);
+  doc.Settings.CurLayer = read.layers.empty() ? -1 : savedIsActive ? saved : 0;
   for (auto& layer : read.layers) doc.Layers.push_back(std::move(layer));
   doc.RenumberLayers();
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "shell/language_table.h"
+#include "shell/layer_controls.h"
 #include "import/obj_gerber.h"
 #include "model/document.h"
 #include "model/obj_component.h"
@@ -44,6 +45,8 @@ void MakeBoard(Document& doc, const std::string& title, int layers, double dx, d
     ratios.push_back(copperPercent);
   }
   UpdateLayerStack(doc, &thicknesses, &ratios);
+  // The parts side of the first layer is active, as the program leaves a board it sets up.
+  SetActiveLayerSide(doc, 0, 1);
 }
 
 CPartObj_Part& AddPart(Document& doc, int layer, const std::string& name, double x, double y, double w,

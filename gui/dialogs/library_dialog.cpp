@@ -74,14 +74,11 @@ CDialogNEWLIB::CDialogNEWLIB(wxWindow* parent, WindowServices& frame, CDialogPro
   all->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, gap);
   SetSizerAndFit(all);
 
-  LoadCsvLibrary(env_.CSVLIBPATH);
   mode_->Append(wxString::FromUTF8(TranslateText("$CSVLIB")));
   mode_->Append(wxString::FromUTF8(TranslateText("$USERSETTING")));
   mode_->SetSelection(kCsvLibraryMode);
+  LoadCsvLibrary(env_.CSVLIBPATH);
   UpdateTypeControls();
-  FillValueList();
-  FillPartList();
-  SyncSelectionFields();
 
   Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
     search_.clear();
@@ -118,13 +115,18 @@ CDialogNEWLIB::CDialogNEWLIB(wxWindow* parent, WindowServices& frame, CDialogPro
 }
 
 bool CDialogNEWLIB::LoadCsvLibrary(const std::string& path) {
-  if (!library_.Load(path)) return false;
+  const bool loaded = library_.Load(path);
   column_->Clear();
   for (const std::string& name : library_.FilterColumns(TranslateText("$ALLA"))) {
     column_->Append(wxString::FromUTF8(name));
   }
   column_->SetSelection(0);
-  return true;
+  // The lists show the library just read (an empty one when it could not be).
+  search_.clear();
+  FillValueList();
+  FillPartList();
+  SyncSelectionFields();
+  return loaded;
 }
 
 void CDialogNEWLIB::FillValueList() {

@@ -210,7 +210,7 @@ TEST_F(BoardCommitTest, TheCommandIsOneUndoStep) {
   const std::string text = ProjectText(doc);
 
   RunBoardCommand(doc, nullptr, env, real, [&](BoardForm& form) {
-    form.form.SetSelection(kLayerCount, 3);  // "8"
+    form.form.SetSelection(kLayerCount, 6);  // "8"
     form.OnLayerCountChanged();
     return ConfirmBoardForm(form, real);
   });

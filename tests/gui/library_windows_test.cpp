@@ -26,8 +26,11 @@
 #include "gui/dialogs/part_dialogs.h"
 #include "forms/library_register.h"
 #include "gui/dialogs/library_windows.h"
+#include "gui/dialogs/parts_list_dialog.h"
+#include "gui/widgets/owner_drawn_list.h"
 #include "model/document.h"
 #include "model/host.h"
+#include "model/text_codec.h"
 #include "model/object_commands.h"
 #include "model/project_file.h"
 #include "run/run_driver.h"
@@ -99,6 +102,7 @@ TEST_F(LibraryWindowsOnScreen, PartsRegisteredAsAnItemArePlacedTurnedOnAnotherBo
   EXPECT_TRUE(Enabled(ids::kRegister));
 
   CDialogPropRegist& registering = frame_->libraryWindows()->registerDialog();
+  EXPECT_EQ(registering.GetTitle(), "Register");
   UiScript script;
   script.Click([&] { return page().FindWindow(ids::kRegister); })
       .Then("register dialog shown", [&] { return registering.IsShown(); })
@@ -222,7 +226,6 @@ TEST_F(LibraryWindowsOnScreen, CsvPartsArePreviewedCancelledAndCreated) {
       files.Write("parts.csv", "partname,reference,x,y,z,maker\nIC1,U,5,4,1,A\nIC2,Q,3,3,1,B\n").string();
   CDialogNEWLIB& library = frame_->libraryWindows()->libraryDialog();
   ASSERT_TRUE(library.LoadCsvLibrary(csv));
-  library.FillValueList();  // what choosing the filter column does; a load refills the chooser only
   const std::size_t before = PartBoxes(doc).size();
   wxListCtrl* values = nullptr;
   wxListCtrl* parts = nullptr;
@@ -278,6 +281,52 @@ TEST_F(LibraryWindowsOnScreen, CsvPartsArePreviewedCancelledAndCreated) {
   EXPECT_EQ(made.wx, 5);
   EXPECT_EQ(made.wy, 4);
   EXPECT_TRUE(library.preview().Empty());
+}
+
+// A CSV library read while the program runs (what the page's CSV button does with the
+// file chosen), in the code page of the program's Japanese files, fills the library
+// dialog's lists at once; one that cannot be read empties them.
+TEST_F(LibraryWindowsOnScreen, ACsvLibraryChosenWhileTheProgramRunsFillsTheListsAtOnce) {
+  TempDir files;
+  const std::string csv =
+      files.Write("parts_cp932.csv", Utf8ToCp932("partname,reference,x,y,z,メーカ\nIC1,U,5,4,1,東芝\nIC2,Q,3,3,1,日立\n"))
+          .string();
+  CDialogNEWLIB& library = frame_->libraryWindows()->libraryDialog();
+  EXPECT_FALSE(library.LoadCsvLibrary((files.path() / "missing.csv").string()));
+  const auto list = [&](int id) { return static_cast<wxListCtrl*>(library.FindWindow(id)); };
+  ASSERT_EQ(list(ids::kPartList)->GetItemCount(), 0);
+  ASSERT_TRUE(library.LoadCsvLibrary(csv));
+  ASSERT_EQ(list(ids::kValueList)->GetItemCount(), 3);  // All and the two makers, read as Japanese
+  EXPECT_EQ(list(ids::kValueList)->GetItemText(1).utf8_string(), "日立");
+  EXPECT_EQ(list(ids::kValueList)->GetItemText(2).utf8_string(), "東芝");
+  EXPECT_EQ(list(ids::kValueList)->GetItemText(0, 1), "2");  // All holds both parts
+  EXPECT_FALSE(library.LoadCsvLibrary((files.path() / "missing.csv").string()));
+  EXPECT_LT(list(ids::kValueList)->GetItemCount(), 3);
+}
+
+// Parts selected in the parts list may be registered at once: the Register button
+// follows the selection the list gives the board.
+TEST_F(LibraryWindowsOnScreen, PartsSelectedInThePartsListMayBeRegisteredAtOnce) {
+  EXPECT_FALSE(Enabled(ids::kRegister));
+  CDialogLIBDLG* parts = nullptr;
+  bool enabled = false;
+  UiScript script;
+  script.Click([&] { return static_cast<wxWindow*>(frame_->buttonBar()->textButton(kCmdPartsList)); })
+      .WaitFor(parts)
+      .Then("point at the first row", [&] {
+        CListCtrl2* rows = parts->list();
+        if (!rows->IsShownOnScreen() || rows->GetItemCount() == 0) return false;
+        const wxRect rect = rows->GetItemRect(0);
+        wxUIActionSimulator().MouseMove(rows->ClientToScreen(wxPoint(rect.x + 20, rect.y + rect.height / 2)));
+        return true;
+      })
+      .Then("press", [] { return wxUIActionSimulator().MouseClick(); })
+      .Then("register enabled", [&] { return enabled = Enabled(ids::kRegister); })
+      .Click([&] { return parts->FindWindow(wxID_OK); })
+      .Then("closed", [] { return UiScript::Shown<CDialogLIBDLG>() == nullptr; });
+  ASSERT_TRUE(script.RunToEnd()) << script.Failure();
+  EXPECT_TRUE(enabled);
+  EXPECT_TRUE(Enabled(ids::kRegister));
 }
 
 }  // namespace

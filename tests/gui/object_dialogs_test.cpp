@@ -5,6 +5,7 @@
 // refused on the field to correct.
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
@@ -306,4 +307,44 @@ TEST_F(ObjectDialogsOnScreen, AViaBlockPlatedPastItsCentreIsRefusedOnThePlating)
       .Click(In(via, via_ids::kClose));
   ASSERT_TRUE(script.RunToEnd()) << script.Failure();
   ActivateSide(1);
+}
+
+namespace {
+
+// The texts of the labels of `window` and its children.
+std::vector<std::string> LabelTexts(wxWindow& window) {
+  std::vector<std::string> texts;
+  for (wxWindow* child : window.GetChildren()) {
+    if (dynamic_cast<wxStaticText*>(child)) texts.push_back(child->GetLabel().utf8_string());
+    const std::vector<std::string> inner = LabelTexts(*child);
+    texts.insert(texts.end(), inner.begin(), inner.end());
+  }
+  return texts;
+}
+
+}  // namespace
+
+// A part's emissivity is labelled as the part's, not the board's; a wiring area's name
+// is shown whole.
+TEST_F(ObjectDialogsOnScreen, ThePartsEmissivityIsLabelledAsItsOwnAndAWiringNameIsShownWhole) {
+  Document& doc = frame_->doc;
+  CEditDialogs& dialogs = *frame_->editDialogs();
+  UiScript script;
+  script.Do(Press(kCmdParts)).Then("create shown", [&] { return dialogs.partsNew().IsShown(); });
+  ASSERT_TRUE(script.RunToEnd()) << script.Failure();
+  const std::vector<std::string> labels = LabelTexts(dialogs.partsNew());
+  EXPECT_EQ(std::count(labels.begin(), labels.end(), "Emissivity"), 1);
+  EXPECT_EQ(std::count(labels.begin(), labels.end(), "PCB Emissivity"), 0);
+
+  CPartObj* area = nullptr;
+  for (const auto& object : doc.Layers[0]->Objects)
+    if (object->HasTag(tags::kWiringArea)) area = object.get();
+  ASSERT_NE(area, nullptr);
+  dialogs.OpenModify(*area);
+  UiScript modify;
+  modify.Then("modify shown", [&] { return dialogs.wiringProp().IsShownOnScreen(); });
+  ASSERT_TRUE(modify.RunToEnd()) << modify.Failure();
+  auto* name = static_cast<wxTextCtrl*>(dialogs.wiringProp().FindWindow(wiring_ids::kName));
+  ASSERT_GT(name->GetValue().length(), 30u);
+  EXPECT_GE(name->GetSize().x, name->GetSizeFromTextSize(name->GetTextExtent(name->GetValue()).x).x);
 }

@@ -174,6 +174,24 @@ TEST_F(ProjectTest, AFileWithoutLayersLeavesNoCurrentLayer) {
   EXPECT_EQ(doc.Settings.Dialog_LayerNum, 0);
 }
 
+// The current layer comes back with the side the project made active, so that a board
+// saved again is saved as it was; a current layer with no active side (a file without
+// the key leaves the last project's value) falls back to the first.
+TEST_F(ProjectTest, TheCurrentLayerComesBackWithItsActiveSide) {
+  Document doc;
+  BuildBoard(doc);
+  for (const auto& [activeLayer, expected] : {std::pair<int, int>{2, 2}, {-1, 0}}) {
+    for (auto& layer : doc.Layers) layer->UsePartsOnly = layer->UseHaisenOnly = 0;
+    doc.Settings.CurLayer = 2;
+    if (activeLayer >= 0) doc.Layers[activeLayer]->UseHaisenOnly = 1;
+    const std::string path = (dir / "side.kalvo").string();
+    ASSERT_TRUE(SaveProject(doc, path));
+    Document loaded;
+    ASSERT_TRUE(LoadProject(loaded, path));
+    EXPECT_EQ(loaded.Settings.CurLayer, expected) << activeLayer;
+  }
+}
+
 TEST_F(ProjectTest, ReaderRules) {
   Document doc;
   ProjectSections read;

@@ -21,6 +21,7 @@ class RecordingDialogServices : public DialogServices {
   void RefreshPageEnables() override { calls.push_back("enables"); }
   void RefreshPages() override { calls.push_back("pages"); }
   void RefreshEnclosure() override { calls.push_back("enclosure"); }
+  void SelectionChanged() override { calls.push_back("selection"); }
   void ShowMessage(const UiMessage& message) override { messages.push_back(message.Text()); }
   void SetProjection() override { calls.push_back("projection"); }
   void SetStandardView(int side) override { calls.push_back("view" + std::to_string(side)); }
