@@ -50,7 +50,8 @@ void BM_SaveProject(benchmark::State& state) {
   BuildBoard(doc, static_cast<int>(state.range(0)));
   const std::string folder = TempFolder();
   const std::string path = folder + "/board.kalvo";
-  for (auto _ : state) benchmark::DoNotOptimize(SaveProject(doc, path));
+  Messages messages;
+  for (auto _ : state) benchmark::DoNotOptimize(SaveProject(doc, path, messages));
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
   std::filesystem::remove_all(folder);
 }
@@ -70,10 +71,11 @@ void BM_LoadProject(benchmark::State& state) {
   BuildBoard(doc, static_cast<int>(state.range(0)));
   const std::string folder = TempFolder();
   const std::string path = folder + "/board.kalvo";
-  SaveProject(doc, path);
+  Messages messages;
+  SaveProject(doc, path, messages);
   for (auto _ : state) {
     Document loaded;
-    benchmark::DoNotOptimize(LoadProject(loaded, path));
+    benchmark::DoNotOptimize(LoadProject(loaded, path, messages));
   }
   std::filesystem::remove_all(folder);
 }

@@ -6,13 +6,14 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <istream>
 #include <string>
 #include <vector>
 
 #include "import/gerber_import.h"
 #include "import/import_units.h"
 #include "model/number_format.h"
-#include "model/text_file.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ std::vector<std::string> SplitItems(const std::string& line, const char* separat
 
 class ExcellonReader {
  public:
-  ExcellonReader(CGerberImport& import, std::FILE* file) : import_(import), file_(file) {
+  ExcellonReader(CGerberImport& import, std::istream& in) : import_(import), in_(in) {
     SetDigits(import.drillDigits);
     drawing_->Init();
   }
@@ -86,7 +87,7 @@ class ExcellonReader {
   bool ReadLine(std::string& line) {
     line.clear();
     int c;
-    while ((c = std::fgetc(file_)) != EOF) {
+    while ((c = in_.get()) != std::char_traits<char>::eof()) {
       if (c == '\n' || c == '\r') return true;
       line.push_back(static_cast<char>(c));
       if (line.size() == kMaxLine) return true;
@@ -128,8 +129,8 @@ class ExcellonReader {
   int BoundedTool(double number) {
     if (number <= kMaxToolNumber) return number >= 1 ? static_cast<int>(number) : 0;
     if (!toolWarningShown_) {
-      ShowMessageFormatted("Drill tool numbers above 99999 are not supported: T%s was ignored.",
-                           FormatText("%.0f", number));
+      import_.messages.Warning(WithArgument("Drill tool numbers above 99999 are not supported: T%s was ignored.",
+                                            FormatText("%.0f", number)));
       toolWarningShown_ = true;
     }
     return 0;
@@ -241,7 +242,7 @@ class ExcellonReader {
   }
 
   CGerberImport& import_;
-  std::FILE* file_;
+  std::istream& in_;
   std::unique_ptr<Gm2DDrawing> drawing_ = std::make_unique<Gm2DDrawing>();
   int digits_ = 0;
   int headerDigits_ = -1;
@@ -261,15 +262,19 @@ class ExcellonReader {
 }  // namespace
 
 bool CGerberImport::ReadExcellon(const std::string& path) {
-  FilePtr file = OpenFile(path, "rb");
+  std::ifstream file(path, std::ios::binary);
   if (!file) {
-    ShowMessageFormatted("Cannot open file %s", path);
+    messages.Error(WithArgument("Cannot open file %s", path), path);
     return false;
   }
-  ExcellonReader reader(*this, file.get());
+  return ReadExcellon(file, path);
+}
+
+bool CGerberImport::ReadExcellon(std::istream& in, const std::string& name) {
+  ExcellonReader reader(*this, in);
   const int holes = reader.Read();
   drillFormat = reader.Format();
-  AddHoleLayer(reader.TakeDrawing(), 1, path);
-  if (holes == 0) ShowMessageFormatted("No drill holes were found in %s", path);
+  AddHoleLayer(reader.TakeDrawing(), 1, name);
+  if (holes == 0) messages.Error(WithArgument("No drill holes were found in %s", name), name);
   return holes > 0;
 }

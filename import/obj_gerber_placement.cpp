@@ -37,7 +37,7 @@ int OffBoard(const std::vector<Point>& points, double s, const ArtworkBoard& boa
 
 }  // namespace
 
-void CObjGerber::WarnIfOffBoard(const Document& doc, const DrillFormat* format) const {
+void CObjGerber::WarnIfOffBoard(const Document& doc, Messages& messages, const DrillFormat* format) const {
   const ArtworkBoard board = BoardOf(doc);
   if (!(board.DX > 0) || !(board.DY > 0)) return;
   const std::string name = FileNameOfPath(OrgPath);
@@ -47,10 +47,11 @@ void CObjGerber::WarnIfOffBoard(const Document& doc, const DrillFormat* format) 
     const bool misses = g.XMax + board.OffsetX < 0 || g.XMin + board.OffsetX > board.DX ||
                         g.YMax + board.OffsetY < 0 || g.YMin + board.OffsetY > board.DY;
     if (misses)
-      ShowMessage(FormatText("The copper of %s lies outside the board: x %.3f to %.3f mm, y %.3f to "
+      messages.Warning(FormatText("The copper of %s lies outside the board: x %.3f to %.3f mm, y %.3f to "
                              "%.3f mm on a board of %g x %g mm. Check its offsets.",
                              name.c_str(), g.XMin + board.OffsetX, g.XMax + board.OffsetX,
-                             g.YMin + board.OffsetY, g.YMax + board.OffsetY, board.DX, board.DY));
+                             g.YMin + board.OffsetY, g.YMax + board.OffsetY, board.DX, board.DY),
+                       OrgPath);
     return;
   }
   // Hole centres in the artwork's millimetres, turned as the artwork is.
@@ -84,5 +85,5 @@ void CObjGerber::WarnIfOffBoard(const Document& doc, const DrillFormat* format) 
     text += FormatText(" Read with %d decimals they would lie on it.", decimals);
   else
     text += " No number of decimals would put them on it: check the board size and offsets.";
-  ShowMessage(text);
+  messages.Warning(text, OrgPath);
 }

@@ -261,11 +261,11 @@ void CDivideTria::BuildCandidateGrid() {
 void CDivideTria::ReportClipError(bool firstLoop) const {
   if (GetLoopBuilderSettings().IgnoreLoopErrors) return;
   if (!firstLoop) {
-    ShowMessage("Loop error2");
+    LogMessage("Loop error2");
     return;
   }
   const int node = nodeOfPosition_[errorPosition_];
-  ShowMessage(FormatText("Loop error\n\n id=%d org=%d \nXY=( %e , %e ) ", errorPosition_, node,
+  LogMessage(FormatText("Loop error\n\n id=%d org=%d \nXY=( %e , %e ) ", errorPosition_, node,
                          nodeX_[node], nodeY_[node]));
 }
 

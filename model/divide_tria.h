@@ -26,7 +26,7 @@ struct LoopBuilderSettings {
   bool LoopFaceCheck = true;
   // BuildMergedLoop writes the loops to debug files in DebugFolder.
   bool LoopDebugOutput = false;
-  // The "Loop error" messages are not shown.
+  // The "Loop error" lines of the message pane are not written.
   bool IgnoreLoopErrors = false;
   // Numbers the debug dumps; counts up from 0.
   int DumpCounter = 0;

@@ -18,15 +18,16 @@ CObjLayer* LayerNamed(Document& doc, const std::string& name) {
 // Loads an artwork's files from where the project says (a relative name beside the
 // project). Artwork whose files cannot be loaded stays as it was read, so that no
 // save loses it, and says so; the next load of the project tries again.
-void LoadArtworkFiles(Document& doc, LayerArtwork& artwork, const std::string& place) {
+void LoadArtworkFiles(Document& doc, LayerArtwork& artwork, const std::string& place, Messages& messages,
+                      const YesNoQuestion& ask) {
   artwork.PathAsWritten = artwork.OrgPath;
   const bool idf = artwork.Type == 1 && artwork.OrgPath == kIdfArtworkPath;
-  const std::string source = idf ? artwork.OrgPath : ResolveProjectFile(artwork.OrgPath);
+  const std::string source = idf ? artwork.OrgPath : ResolveProjectFile(artwork.OrgPath, ask);
   std::error_code error;
   const bool found = idf || std::filesystem::is_regular_file(source, error);
   if (found) {
-    if (artwork.Type == 0) artwork.LoadGerber(doc, source);
-    else artwork.LoadDrill(doc, source);
+    if (artwork.Type == 0) artwork.LoadGerber(doc, source, messages);
+    else artwork.LoadDrill(doc, source, messages);
   }
   artwork.Missing = !artwork.HasData();
   if (!artwork.Missing) return;
@@ -39,7 +40,7 @@ void LoadArtworkFiles(Document& doc, LayerArtwork& artwork, const std::string& p
 // Objects and layer artwork go to the first layer of their name (names are unique in
 // files this program writes; a hand-made file naming two layers alike must not give
 // an object two owners). Returns how many found no layer.
-int AttachToLayers(Document& doc, ProjectSections& read) {
+int AttachToLayers(Document& doc, ProjectSections& read, Messages& messages, const YesNoQuestion& ask) {
   int orphans = 0;
   for (auto& object : read.objects) {
     if (CObjLayer* layer = LayerNamed(doc, object->ParentLayer)) {
@@ -57,13 +58,13 @@ int AttachToLayers(Document& doc, ProjectSections& read) {
       }
       artwork->Owner = layer;
       layer->Artwork = std::move(artwork);
-      LoadArtworkFiles(doc, *layer->Artwork, layer->LayerName);
+      LoadArtworkFiles(doc, *layer->Artwork, layer->LayerName, messages, ask);
     } else if (artwork->Type == 1) {
       artwork->Owner = nullptr;
       doc.BoardArtworks.push_back(std::move(artwork));
-      LoadArtworkFiles(doc, *doc.BoardArtworks.back(), "board");
+      LoadArtworkFiles(doc, *doc.BoardArtworks.back(), "board", messages, ask);
     } else {
-      ShowMessage("???");
+      messages.Error("???");
     }
   }
   return orphans;
@@ -81,14 +82,14 @@ std::string CutShortText(const std::string& path, const std::string& lastWhole) 
 
 // Files of the old layout kept no layer thicknesses; they are taken from the layer's
 // base wiring area and insulating layer.
-void ConvertOldLayers(Document& doc) {
+void ConvertOldLayers(Document& doc, Messages& messages) {
   double z = 0;
   for (int k = 0; k < doc.LayerCount(); ++k) {
     CObjLayer& layer = *doc.Layers[k];
     const bool last = k == doc.LayerCount() - 1;
     if (layer.WidthHaisenZ != 0) continue;
     if (layer.GetObjectCount() < (last ? 1 : 2)) continue;
-    ShowMessage(TranslateText("$ERRKALVOOLD"));
+    messages.Warning(TranslateText("$ERRKALVOOLD"), "Layer " + layer.LayerName);
     const CPartObj& base = layer.Object(0);
     if (base.HasTag(tags::kWiringArea)) {
       layer.BaseCuRatio = static_cast<const CPartObj_HaisenBox&>(base).valRate;
@@ -105,20 +106,20 @@ void ConvertOldLayers(Document& doc) {
 
 }  // namespace
 
-bool LoadProject(Document& doc, const std::string& path) {
+bool LoadProject(Document& doc, const std::string& path, Messages& messages, const YesNoQuestion& ask) {
   GetModelState().CurrentProjectPath = path;
   if (!std::filesystem::is_regular_file(path)) {
-    ShowMessage("Cannot read " + path);
+    messages.Error("Cannot read " + path, path);
     return false;
   }
   ProjectSections read;
   // A file that is no project (empty, binary, no section the reader knows) changes
   // nothing. Its [MAIN] keys, had it any, would have been taken: it has none.
   if (!ReadProjectSections(path, doc, read) || read.knownSections == 0) {
-    ShowMessage("Cannot read " + path);
+    messages.Error("Cannot read " + path, path);
     return false;
   }
-  if (read.cutShort) ShowMessage(CutShortText(path, read.lastCompleteSection));
+  if (read.cutShort) messages.Warning(CutShortText(path, read.lastCompleteSection), path);
   if (doc.Settings.AnimeCur == 0) doc.Settings.AnimeCur = -1;
   std::error_code absoluteError;
   doc.ProjectFile = std::filesystem::absolute(path, absoluteError).string();
@@ -132,7 +133,7 @@ bool LoadProject(Document& doc, const std::string& path) {
   doc.RenumberLayers();
 
   doc.BoardArtworks.clear();
-  const int orphans = AttachToLayers(doc, read);
+  const int orphans = AttachToLayers(doc, read, messages, ask);
   if (orphans > 0) {
     GetHost().Log(0, std::to_string(orphans) +
                          " object(s) of the project named no layer of it and were left out");
@@ -142,7 +143,7 @@ bool LoadProject(Document& doc, const std::string& path) {
       layer->Object(0).PickPriority = 0;
     }
   }
-  ConvertOldLayers(doc);
+  ConvertOldLayers(doc, messages);
   // Polygon objects keep only their loops in the file: their triangles, from which
   // the view draws them and the analysis grid takes their cells, are made again.
   for (auto& layer : doc.Layers) {

@@ -139,6 +139,10 @@ void ReadProjectText(const std::string& text, Document& doc, ProjectSections& ou
   target.EndOfText(text.empty() || text.back() == '\n');
 }
 
+void ReadProjectBytes(std::string_view bytes, Document& doc, ProjectSections& out, ProjectReadMode mode) {
+  ReadProjectText(DecodeTextFileBytes(bytes), doc, out, mode);
+}
+
 bool ReadProjectSections(const std::string& path, Document& doc, ProjectSections& out,
                          ProjectReadMode mode) {
   std::string text;

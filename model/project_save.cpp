@@ -76,7 +76,7 @@ std::string ProjectText(Document& doc, const std::string& folder) {
   return text;
 }
 
-bool SaveProject(Document& doc, const std::string& path) {
+bool SaveProject(Document& doc, const std::string& path, Messages& messages) {
   LogMessage("*Start Save Kalvo", 2);
   // The project goes to a file beside the old one that replaces it only when whole:
   // a save that fails or is cut short leaves the old project as it was.
@@ -89,7 +89,7 @@ bool SaveProject(Document& doc, const std::string& path) {
   }
   if (!file.Commit()) {
     LogMessage(path + ": " + file.Error() + "; the file that was there is unchanged");
-    ShowMessage("Cannot write " + path);
+    messages.Error("Cannot write " + path, path);
     return false;
   }
   LogMessage("*End Save Kalvo", 2);

@@ -44,7 +44,7 @@ class ReportWriter {
   // False with `error` set at the first step that failed.
   bool SaveAndPaint(const std::string& projectPath, const ReportFiles& files) {
     doc_.Settings.Title = files.title;
-    if (!SaveProject(doc_, projectPath)) return Fail("the project could not be saved as " + projectPath);
+    if (!SaveProject(doc_, projectPath, messages_)) return Fail("the project could not be saved as " + projectPath);
     std::error_code ec;
     doc_.ProjectFile = fs::absolute(projectPath, ec).string();
     GetHost().RefreshDialogPages();
@@ -66,6 +66,7 @@ class ReportWriter {
   }
 
   const std::string& error() const { return error_; }
+  const Messages& messages() const { return messages_; }
 
  private:
   bool Fail(std::string why) {
@@ -86,6 +87,7 @@ class ReportWriter {
   const ReportPainters& painters_;
   std::string images_;
   std::string error_;
+  Messages messages_;
 };
 
 }  // namespace
@@ -97,7 +99,9 @@ OutputReportResult WriteOutputReport(Document& doc, const std::string& projectPa
   OutputReportResult result;
   result.reportPath = files.reportPath;
   ReportWriter writer(doc, painters);
-  if (!writer.SaveAndPaint(projectPath, files)) {
+  const bool painted = writer.SaveAndPaint(projectPath, files);
+  result.messages = writer.messages();
+  if (!painted) {
     result.error = writer.error();
     return result;
   }

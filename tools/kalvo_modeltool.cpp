@@ -3,8 +3,8 @@
 //                                      when OUT holds fewer sections of a kind than IN
 //   kalvo_modeltool dump IN            list the layers and objects of IN
 // Imported artwork is loaded as the program loads it, converted in a work folder of
-// its own that is removed at the end. Message boxes go to standard error; questions
-// are answered Yes.
+// its own that is removed at the end. What loading and saving say goes to standard
+// error; questions are answered Yes.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -97,12 +97,18 @@ int main(int argc, char** argv) {
   const WorkFolder work;
   Document doc;
   doc.WorkFolder = work.Path();
-  if (!LoadProject(doc, argv[2])) return 1;
+  Messages messages;
+  const bool loaded = LoadProject(doc, argv[2], messages);
+  std::fputs(ConsoleText(messages).c_str(), stderr);
+  if (!loaded) return 1;
   if (dump) {
     Dump(doc);
     return 0;
   }
   const std::map<std::string, int> before = SectionCounts(argv[2]);
-  if (!SaveProject(doc, argv[3])) return 1;
+  messages.clear();
+  const bool saved = SaveProject(doc, argv[3], messages);
+  std::fputs(ConsoleText(messages).c_str(), stderr);
+  if (!saved) return 1;
   return KeepsEverySection(before, argv[3]) ? 0 : 1;
 }

@@ -46,6 +46,7 @@
 #include "gui/app/report_output.h"
 #include "gui/view/view_editing.h"
 #include "gui/view/view_input.h"
+#include "gui/widgets/message_boxes.h"
 
 CMainFrame* g_pMainFrame = nullptr;
 
@@ -230,8 +231,8 @@ void CMainFrame::OpenManual() {
 }
 
 void CMainFrame::ExportToCfdCommand() {
-  RunCfdExportCommand(doc, BrowseForFolder("", this), app_.state().EnvSettings.USE_RENAMEWHENXMLSAVED != 0,
-                      app_.state().UILanguage);
+  ShowMessages(RunCfdExportCommand(doc, BrowseForFolder("", this),
+                                   app_.state().EnvSettings.USE_RENAMEWHENXMLSAVED != 0, app_.state().UILanguage));
 }
 
 void CMainFrame::ApplyFrameEnv() {

@@ -10,6 +10,7 @@
 #include "gui/dialogs/dialog_rows.h"
 #include "model/document.h"
 #include "model/host.h"
+#include "gui/widgets/message_boxes.h"
 
 using namespace environment_ids;
 
@@ -71,7 +72,7 @@ CDialogEnv::CDialogEnv(wxWindow* parent, const EnvironmentValues& values)
       e.Skip();  // the dialog ends with OK
       return;
     }
-    ShowUiMessage(refused->message);
+    ShowMessageBox(refused->message.Text());
     FocusField(*this, refused->field);
   }, wxID_OK);
 }

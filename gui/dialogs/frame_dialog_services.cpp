@@ -3,6 +3,8 @@
 #include "gui/app/main_frame.h"
 #include "gui/dialogs/edit_dialogs.h"
 #include "gui/view/gl_view.h"
+#include "gui/widgets/message_boxes.h"
+#include "forms/ui_message.h"
 
 FrameDialogHooks& GetFrameDialogHooks() {
   static FrameDialogHooks hooks;
@@ -10,6 +12,10 @@ FrameDialogHooks& GetFrameDialogHooks() {
 }
 
 FrameDialogServices::FrameDialogServices(CMainFrame& frame) : DialogServices(frame.doc), frame_(frame) {}
+
+void FrameDialogServices::ShowMessage(const UiMessage& message) { ShowMessageBox(message.Text()); }
+
+void FrameDialogServices::ShowMessages(const Messages& messages) { ::ShowMessages(messages); }
 
 void FrameDialogServices::SetProjection() {
   if (CWndGL* view = frame_.boardView()) view->SetProjection();

@@ -10,6 +10,7 @@
 #include "gui/dialogs/idf_options_dialog.h"
 #include "gui/view/gl_view.h"
 #include "gui/view/view_input.h"
+#include "gui/widgets/message_boxes.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ void ShowOptions(CMainFrame& frame) {
 }
 
 IdfImportStart Opened(CMainFrame& frame, const IdfImportStart& start) {
+  ShowMessages(start.messages);
   if (start.read) ShowOptions(frame);
   return start;
 }

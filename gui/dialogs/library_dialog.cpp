@@ -7,6 +7,7 @@
 
 #include "gui/app/main_frame.h"
 #include "gui/dialogs/library_windows.h"
+#include "gui/widgets/message_boxes.h"
 #include "model/host.h"
 
 namespace ids = library_ids;
@@ -201,11 +202,11 @@ LibraryPartOrder CDialogNEWLIB::Order() const {
   return order;
 }
 
-void CDialogNEWLIB::OnPreview() { preview_.Preview(frame_.doc, library_, Order()); }
+void CDialogNEWLIB::OnPreview() { ShowMessages(preview_.Preview(frame_.doc, library_, Order())); }
 
-void CDialogNEWLIB::OnCreate() { preview_.Create(frame_.doc, library_, Order()); }
+void CDialogNEWLIB::OnCreate() { ShowMessages(preview_.Create(frame_.doc, library_, Order())); }
 
 void CDialogNEWLIB::OnCancel() {
-  preview_.Remove(frame_.doc);
+  ShowMessages(preview_.Remove(frame_.doc));
   Hide();
 }

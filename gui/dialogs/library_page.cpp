@@ -22,6 +22,7 @@
 #include "model/host.h"
 #include "model/number_format.h"
 #include "gui/view/gl_view.h"
+#include "gui/widgets/message_boxes.h"
 
 namespace ids = library_ids;
 
@@ -125,11 +126,16 @@ void CDialogPropLibrary::OnRegister() {
 }
 
 void CDialogPropLibrary::OnPlaceLibraryEntries() {
-  if (!CheckPlacingLayer(frame_.doc)) return;
+  Messages messages;
+  if (!CheckPlacingLayer(frame_.doc, messages)) {
+    ShowMessages(messages);
+    return;
+  }
   CDialogLocate rotation(&frame_, 0);
   const std::optional<int> turns = rotation.Run();
   if (!turns) return;
-  PlaceLibraryItems(frame_.doc, SelectedKeys(), *turns, LibraryFolder());
+  PlaceLibraryItems(frame_.doc, SelectedKeys(), *turns, LibraryFolder(), messages);
+  ShowMessages(messages);
   FollowModel();
 }
 

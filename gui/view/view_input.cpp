@@ -17,6 +17,7 @@
 #include "model/project_file.h"
 #include "gui/view/gl_view.h"
 #include "gui/view/view_editing.h"
+#include "gui/widgets/message_boxes.h"
 
 namespace {
 
@@ -146,7 +147,10 @@ void BindGestures(CWndGL& view, const std::shared_ptr<ViewInput>& input) {
 }
 
 void OpenDroppedProject(CMainFrame& frame, CWndGL& view, const std::string& path) {
-  if (!LoadProject(frame.doc, path)) return;
+  Messages messages;
+  const bool loaded = LoadProject(frame.doc, path, messages, YesNoBoxes());
+  ShowMessages(messages);
+  if (!loaded) return;
   frame.LayoutPanes();
   view.Redraw();
 }
@@ -212,9 +216,12 @@ void HandleDroppedFiles(CMainFrame& frame, CWndGL& view, const std::vector<std::
     switch (ClassifyDroppedFile(path)) {
       case DroppedKind::Project: OpenDroppedProject(frame, view, path); break;
       case DroppedKind::EnvFile: ReadDroppedEnvFile(frame, view, path); break;
-      case DroppedKind::Image:
-        if (CreatePhotoObject(frame.doc, path).ok()) frame.doc.Services().Render(frame.doc, 0);
+      case DroppedKind::Image: {
+        const Created<CPartObj_HaisenPhoto> picture = CreatePhotoObject(frame.doc, path);
+        ShowMessages(picture.messages);
+        if (picture.ok()) frame.doc.Services().Render(frame.doc, 0);
         break;
+      }
       case DroppedKind::Idf: break;
       case DroppedKind::Other: break;
     }

@@ -15,6 +15,7 @@
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_board.h"
+#include "tests/support/project_files.h"
 
 namespace fs = std::filesystem;
 
@@ -50,7 +51,7 @@ TEST(AtomicSave, AKilledSaveLeavesTheOldFile) {
     if (child == 0) {
       Document doc;
       BuildLargeBoard(doc, 10000);
-      SaveProject(doc, path.string());
+      SaveProjectFile(doc, path.string());
       _exit(0);
     }
     // Kill the saving child as soon as its new file has bytes in it.
@@ -94,11 +95,11 @@ TEST(AtomicSave, AFullDiskLeavesTheOldFileAndSaysSo) {
     signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{64 * 1024, 64 * 1024};
     setrlimit(RLIMIT_FSIZE, &limit);
-    RecordingHost host;
     Document doc;
     BuildLargeBoard(doc, 2000);
-    const bool saved = SaveProject(doc, path.string());
-    const bool told = !host.messages.empty() && host.messages.back() == "Cannot write " + path.string();
+    Messages messages;
+    const bool saved = SaveProject(doc, path.string(), messages);
+    const bool told = messages.Texts() == std::vector<std::string>{"Cannot write " + path.string()};
     _exit(!saved && told ? 0 : 1);
   }
   int status = 0;

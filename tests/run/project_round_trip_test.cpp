@@ -14,6 +14,7 @@
 #include "run/mesh_grid.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/project_files.h"
 
 namespace fs = std::filesystem;
 
@@ -41,7 +42,7 @@ class ProjectRoundTrip : public ::testing::Test {
   std::unique_ptr<Document> Load(const fs::path& path) {
     auto doc = std::make_unique<Document>();
     doc->WorkFolder = (dir / "work").string() + "/";
-    EXPECT_TRUE(LoadProject(*doc, path.string()));
+    EXPECT_TRUE(LoadProjectFile(*doc, path.string()));
     return doc;
   }
   static std::vector<std::vector<double>> Rates(Document& doc, bool vias) {
@@ -74,9 +75,9 @@ TEST_F(ProjectRoundTrip, ArtworkAwayWhileSavingComesBackWithItsCopper) {
   EXPECT_TRUE(without->Layers[0]->Artwork->Missing);
   EXPECT_TRUE(Rates(*without, false)[0].empty()) << "no copper while the file is away";
   const fs::path saved = dir / "examples" / "saved_meanwhile.kalvo";
-  ASSERT_TRUE(SaveProject(*without, saved.string()));
+  ASSERT_TRUE(SaveProjectFile(*without, saved.string()));
   // The undo snapshots of the work folder keep the artwork too.
-  ASSERT_TRUE(SaveProject(*without, (dir / "work" / "snapshot.kalvo").string()));
+  ASSERT_TRUE(SaveProjectFile(*without, (dir / "work" / "snapshot.kalvo").string()));
   for (const char* name : {"imported_copper_L1.gbr", "imported_copper.drl"}) {
     fs::rename(dir / "away" / name, dir / "examples" / name);
   }
@@ -95,7 +96,7 @@ TEST_F(ProjectRoundTrip, EveryExampleSavesByteIdenticallyFromAnotherFolder) {
     if (entry.path().extension() != ".kalvo") continue;
     auto doc = Load(entry.path());
     const fs::path copy = dir / "examples" / ("copy_" + entry.path().filename().string());
-    ASSERT_TRUE(SaveProject(*doc, copy.string()));
+    ASSERT_TRUE(SaveProjectFile(*doc, copy.string()));
     EXPECT_EQ(TempDir::Read(copy), TempDir::Read(entry.path())) << entry.path().filename();
     fs::remove(copy);
   }
