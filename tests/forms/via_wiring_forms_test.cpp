@@ -240,6 +240,7 @@ TEST_F(ViaWiringFormsTest, ABoardWithoutLayersRefusesEveryDrawingMode) {
   via.Fill(empty);
   EXPECT_EQ(via.Create(empty, none), nullptr);
   EXPECT_EQ(none.messages, std::vector<std::string>{"Layer not found"});
+  none.messages.clear();
 
   WiringCreateForm wiring;
   CutoutCreateForm cutout;
