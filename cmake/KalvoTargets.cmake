@@ -34,23 +34,34 @@ function(kalvo_add_test_folder folder)
   else()
     set(env "DISPLAY=")
   endif()
+  # A window test executable that finds no display skips its tests and says why; ctest
+  # then counts them as skipped.
+  set(skipped "\\[  SKIPPED \\]|Window tests skipped: ")
   if(folder STREQUAL "gui")
     # Suites named "...OnScreen" move the display's one mouse pointer: they run alone,
     # so that no other test's window lies under the pointer.
     gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER "-*OnScreen.*"
                          TEST_LIST ${exe}_windowed
-                         PROPERTIES TIMEOUT 300 LABELS ${folder} ENVIRONMENT "${env}")
+                         PROPERTIES TIMEOUT 300 LABELS ${folder} ENVIRONMENT "${env}"
+                         SKIP_REGULAR_EXPRESSION "${skipped}")
     gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER "*OnScreen.*"
                          TEST_LIST ${exe}_on_screen
-                         PROPERTIES TIMEOUT 300 LABELS ${folder} ENVIRONMENT "${env}" RUN_SERIAL TRUE)
-  else()
+                         PROPERTIES TIMEOUT 300 LABELS ${folder} ENVIRONMENT "${env}" RUN_SERIAL TRUE
+                         SKIP_REGULAR_EXPRESSION "${skipped}")
+  elseif(folder STREQUAL "window")
     # A window test drives the whole program through a session of a user; on a machine loaded
-    # beyond its cores it can take several times its usual minute or two.
-    set(timeout 300)
-    if(folder STREQUAL "window")
-      set(timeout 900)
-    endif()
+    # beyond its cores it can take several times its usual minute or two. Suites named
+    # "Laptop..." are the tests whose outcome depends on the screen: they run on a laptop's
+    # 1366 x 768 screen with a window manager instead (the environment is set where the
+    # labels are, tests/CMakeLists.txt).
+    gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER "-Laptop*"
+                         PROPERTIES TIMEOUT 900 LABELS ${folder} ENVIRONMENT "${env}"
+                         SKIP_REGULAR_EXPRESSION "${skipped}")
+    gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER "Laptop*"
+                         TEST_LIST ${exe}_laptop
+                         PROPERTIES TIMEOUT 900 LABELS ${folder} SKIP_REGULAR_EXPRESSION "${skipped}")
+  else()
     gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                         PROPERTIES TIMEOUT ${timeout} LABELS ${folder} ENVIRONMENT "${env}")
+                         PROPERTIES TIMEOUT 300 LABELS ${folder} ENVIRONMENT "${env}")
   endif()
 endfunction()

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "model/document.h"
@@ -42,6 +43,31 @@ void ApplyPasted(CPartObj& target, const CPartObj& pasted) {
   target.PositionZ = z;
 }
 
+std::string SectionText(CPartObj& object) {
+  std::string text;
+  PropertyIo io = PropertyIo::Writer(text);
+  object.ReadWriteProperty(io);
+  return text;
+}
+
+// True when the pasted object is the target as it was copied: the same section once
+// it has the target's names and place, which applying it would keep.
+bool IsCopyOf(CPartObj& pasted, CPartObj& target) {
+  if (pasted.TypeTag != target.TypeTag) return false;
+  const std::string longName = pasted.LongName, shortName = pasted.ShortName;
+  const double x = pasted.PositionX, y = pasted.PositionY, z = pasted.PositionZ;
+  double cx = 0, cy = 0;
+  CentreOf(target, cx, cy);
+  pasted.SetNames(target.LongName, target.ShortName);
+  pasted.PositionX = cx - pasted.WidthX / 2;
+  pasted.PositionY = cy - pasted.WidthY / 2;
+  pasted.PositionZ = target.PositionZ;
+  const bool same = SectionText(pasted) == SectionText(target);
+  pasted.SetNames(longName, shortName);
+  pasted.PositionX = x, pasted.PositionY = y, pasted.PositionZ = z;
+  return same;
+}
+
 }  // namespace
 
 std::string CopyFilePath(const Document& doc) {
@@ -73,17 +99,33 @@ PasteResult PasteObjects(Document& doc, const std::string& text, double tx, doub
   ProjectSections read;
   ReadProjectText(text, doc, read, ProjectReadMode::Paste);
   std::vector<bool> applied(read.objects.size(), false);
-
+  std::vector<CPartObj*> selection;
   for (auto& layer : doc.Layers) {
     for (auto& target : layer->Objects) {
-      if (!target->isSelect) continue;
-      for (std::size_t i = 0; i < read.objects.size(); ++i) {
-        if (applied[i] || read.objects[i]->TypeTag != target->TypeTag) continue;
-        ApplyPasted(*target, *read.objects[i]);
-        applied[i] = true;
-        ++result.applied;
-        break;
-      }
+      if (target->isSelect) selection.push_back(target.get());
+    }
+  }
+  // A selected object that a pasted one is a copy of would take its own values back:
+  // it takes nothing, and its copy is pasted as a new object. So selecting, copying
+  // and pasting adds the copy, while values pasted onto other objects still apply.
+  std::vector<bool> asNew(read.objects.size(), false);
+  std::unordered_set<const CPartObj*> sources;
+  for (CPartObj* target : selection) {
+    for (std::size_t i = 0; i < read.objects.size(); ++i) {
+      if (asNew[i] || !IsCopyOf(*read.objects[i], *target)) continue;
+      asNew[i] = true;
+      sources.insert(target);
+      break;
+    }
+  }
+  for (CPartObj* target : selection) {
+    if (sources.count(target)) continue;
+    for (std::size_t i = 0; i < read.objects.size(); ++i) {
+      if (applied[i] || asNew[i] || read.objects[i]->TypeTag != target->TypeTag) continue;
+      ApplyPasted(*target, *read.objects[i]);
+      applied[i] = true;
+      ++result.applied;
+      break;
     }
   }
 

@@ -9,7 +9,7 @@ packages=(
   libwxgtk3.2-dev wx3.2-headers libcairo2-dev
   libgl-dev libglu1-mesa-dev libgl1-mesa-dri mesa-utils
   libgcab-dev gcab cabextract
-  xvfb xauth
+  xvfb xauth openbox libx11-dev libxtst-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev libeigen3-dev
   fonts-noto-cjk fonts-liberation2 locales
   clang libclang-rt-dev

@@ -1,25 +1,39 @@
 #pragma once
 // Starts wxWidgets once for all window tests of an executable, on the display that
-// DISPLAY names at that moment, and shuts it down at the end.
+// DISPLAY names at that moment, and shuts it down at the end. Without a display that
+// can be opened every test of the executable is skipped, and the reason is printed.
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/image.h>
 #include <wx/init.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
+
+// Printed when the window tests cannot run; the test scripts count such a run as skipped.
+inline constexpr char kWindowTestsSkipped[] = "Window tests skipped: ";
 
 inline void StartWxForTests(const char* name) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !display[0]) {
+    GTEST_SKIP() << kWindowTestsSkipped << "there is no display (DISPLAY is not set); run them under xvfb-run";
+  }
   static int argc = 1;
   static char program[64];
   static char* argv[] = {program, nullptr};
   snprintf(program, sizeof program, "%s", name);
   wxApp::SetInstance(new wxApp);
-  ASSERT_TRUE(wxEntryStart(argc, argv));
+  if (!wxEntryStart(argc, argv)) {
+    wxApp::SetInstance(nullptr);
+    GTEST_SKIP() << kWindowTestsSkipped << "the display " << display << " cannot be opened";
+  }
   ASSERT_TRUE(wxTheApp->CallOnInit());
   wxInitAllImageHandlers();
 }
 
 inline void StopWxForTests() {
+  if (!wxTheApp) return;  // never started
   wxTheApp->OnExit();
   wxEntryCleanup();
 }

@@ -119,6 +119,37 @@ TEST_F(ObjectClipboard, PastedValuesGoToTheSelectionFirstAndTheRestUnderTheCurso
   EXPECT_EQ(added.isSelect, 1);
 }
 
+TEST_F(ObjectClipboard, ACopyPastedWhileItsOriginalIsSelectedIsAddedEachTime) {
+  auto& part = static_cast<CPartObj_Part&>(AddObject(doc, 0, "PART", "U1", 10, 20, 5, 4));
+  part.ParameterHEAT = 0.5;
+  auto& other = static_cast<CPartObj_Part&>(AddObject(doc, 0, "PART", "U2", 50, 20, 8, 8));
+  part.isSelect = 1;
+  const std::string original = SectionOf(part);
+  const std::string text = CopySelectedObjects(doc);
+  CObjLayer& layer = *doc.Layers[0];
+  const int count = layer.GetObjectCount();
+  // The user keeps the selection: each paste adds a copy under the cursor, and the
+  // copies pasted before (selected too) stay as they are.
+  for (int i = 1; i <= 3; ++i) {
+    const PasteResult pasted = PasteObjects(doc, text, 30 + 10 * i, 60);
+    EXPECT_EQ(pasted.added, 1) << i;
+    EXPECT_EQ(pasted.applied, 0) << i;
+    ASSERT_EQ(layer.GetObjectCount(), count + i);
+    const CPartObj& copy = layer.Object(layer.GetObjectCount() - 1);
+    EXPECT_EQ(copy.LongName, "U1[" + std::to_string(i) + "]");
+    EXPECT_DOUBLE_EQ(copy.PositionX + copy.WidthX / 2, 30 + 10 * i);
+  }
+  EXPECT_EQ(SectionOf(part), original);
+  // Selected alone, another part still takes the copied values.
+  ClearAllSelections(doc);
+  other.isSelect = 1;
+  const PasteResult onto = PasteObjects(doc, text, 0, 0);
+  EXPECT_EQ(onto.applied, 1);
+  EXPECT_EQ(onto.added, 0);
+  EXPECT_DOUBLE_EQ(other.ParameterHEAT, 0.5);
+  EXPECT_EQ(other.LongName, "U2");
+}
+
 TEST_F(ObjectClipboard, LinesLongerThan999CharactersArriveWhole) {
   // Values as long as a token may be (999 characters) make key lines of over 1,000.
   const std::string name(990, 'x');

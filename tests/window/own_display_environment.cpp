@@ -2,6 +2,10 @@
 // server, which goes to whatever window lies under the pointer. So that windows of
 // tests running at the same time cannot catch it, each test process starts a virtual
 // display of its own (the server picks a free number) and starts wxWidgets on it.
+//
+// The screen is 1600 x 1200 unless KALVO_TEST_SCREEN names another size ("1366x768");
+// KALVO_TEST_WINDOW_MANAGER names a window manager to run on it ("openbox"), as on a
+// user's desktop, where title and menu bars take room and windows are placed by it.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,26 +14,45 @@
 #include <string>
 
 #include "tests/gui/wx_start.h"
+#include "tests/window/user_input.h"
 
 namespace {
+
+std::string EnvironmentOr(const char* name, const char* fallback) {
+  const char* value = std::getenv(name);
+  return value && value[0] ? value : fallback;
+}
+
+bool ProgramExists(const std::string& program) {
+  return std::system(("command -v '" + program + "' >/dev/null 2>&1").c_str()) == 0;
+}
 
 class OwnDisplayEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
-    StartServer();
+    if (!ProgramExists("Xvfb")) GTEST_SKIP() << kWindowTestsSkipped << "Xvfb is not installed";
+    const std::string manager = EnvironmentOr("KALVO_TEST_WINDOW_MANAGER", "");
+    if (!manager.empty() && !ProgramExists(manager)) {
+      GTEST_SKIP() << kWindowTestsSkipped << "the window manager " << manager << " is not installed";
+    }
+    StartServer(EnvironmentOr("KALVO_TEST_SCREEN", "1600x1200"));
+    if (!manager.empty()) StartWindowManager(manager);
     StartWxForTests("test_window");
   }
 
   void TearDown() override {
     StopWxForTests();
-    if (server_ > 0) {
-      kill(server_, SIGTERM);
-      waitpid(server_, nullptr, 0);
+    for (pid_t* child : {&manager_, &server_}) {
+      if (*child > 0) {
+        kill(*child, SIGTERM);
+        waitpid(*child, nullptr, 0);
+        *child = -1;
+      }
     }
   }
 
  private:
-  void StartServer() {
+  void StartServer(const std::string& screen) {
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
     server_ = fork();
@@ -37,7 +60,8 @@ class OwnDisplayEnvironment : public ::testing::Environment {
     if (server_ == 0) {
       close(ready[0]);
       const std::string fd = std::to_string(ready[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1200x24", "-nolisten", "tcp",
+      const std::string depth = screen + "x24";
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", depth.c_str(), "-nolisten", "tcp",
              static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -51,7 +75,20 @@ class OwnDisplayEnvironment : public ::testing::Environment {
     setenv("DISPLAY", (":" + number).c_str(), 1);
   }
 
+  // Starts the window manager and waits until it manages the screen, so that the
+  // program's first window is already placed and decorated by it.
+  void StartWindowManager(const std::string& manager) {
+    manager_ = fork();
+    ASSERT_GE(manager_, 0);
+    if (manager_ == 0) {
+      execlp(manager.c_str(), manager.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    ASSERT_TRUE(WaitForWindowManager(20000)) << manager << " did not take the screen";
+  }
+
   pid_t server_ = -1;
+  pid_t manager_ = -1;
 };
 
 [[maybe_unused]] ::testing::Environment* const g_environment =
