@@ -155,21 +155,24 @@ TEST(ExcellonReader, RealBoards) {
     std::map<int, int> holesPerTool;
     std::map<int, double> diameters;  // millimetres
     Hole first;
+    const char* told;  // the start of the one message; null: none
   };
   const Board boards[] = {
       {"StickHub-PTH.drl", 0, {{1, 81}, {2, 6}}, {{1, 0.3}, {2, 0.4}},
-       {0.14229, -0.10025, 0.00015, 1}},
+       {0.14229, -0.10025, 0.00015, 1}, nullptr},
       {"LED.plated-drill.cnc", 4, {{33, 20}, {34, 78}, {35, 10}, {36, 9}},
        {{33, 0.889}, {34, 0.7112}, {35, 1.2192}, {36, 1.0668}},
-       {0.705 * 0.0254, 2.705 * 0.0254, 0.014 * 0.0254, 34}},
-      // a G85 slot becomes a round hole at its first point
-      {"StickHub-NPTH.drl", 0, {{1, 1}}, {{1, 1.5}}, {0.14875, -0.10925, 0.00075, 1}},
+       {0.705 * 0.0254, 2.705 * 0.0254, 0.014 * 0.0254, 34}, nullptr},
+      // a G85 slot becomes a round hole at its first point, and is named
+      {"StickHub-NPTH.drl", 0, {{1, 1}}, {{1, 1.5}}, {0.14875, -0.10925, 0.00075, 1},
+       "d.drl holds 1 slot(s) (G85); the holes take round holes only, so each slot was read as one hole of its "
+       "tool at its start: T1 from (148.750, -109.250) to (151.250, -109.250) mm."},
   };
   for (const Board& b : boards) {
     std::string text = TempDir::Read(std::string(KALVO_TESTDATA_DIR) + "/import/" + b.file);
     Messages said;
     const auto holes = ReadDrill(text, b.digits, nullptr, &said);
-    EXPECT_TRUE(said.empty()) << b.file;
+    EXPECT_EQ(said.Texts(), b.told ? std::vector<std::string>{b.told} : std::vector<std::string>{}) << b.file;
     std::map<int, int> counts;
     for (const Hole& h : holes) {
       ++counts[h.tool];
@@ -182,6 +185,30 @@ TEST(ExcellonReader, RealBoards) {
     EXPECT_NEAR(holes[0].radius, b.first.radius, kTol) << b.file;
     EXPECT_EQ(holes[0].tool, b.first.tool);
   }
+}
+
+// Slots: one hole at the start of each, the position moving on to its end (so that
+// incremental positions after it count from there), and one message per file that
+// names the first few slots and counts the rest.
+TEST(ExcellonReader, SlotsAreHolesAtTheirStartAndNamedOnce) {
+  Messages said;
+  const auto holes = ReadDrill("METRIC\n%\nT1C1\nX1.0Y2.0G85X5.0Y2.0\nG91\nX1.0Y1.0\n", 0, nullptr, &said);
+  ASSERT_EQ(holes.size(), 2u);
+  EXPECT_NEAR(holes[0].x, 0.001, kTol);
+  EXPECT_NEAR(holes[0].y, 0.002, kTol);
+  EXPECT_NEAR(holes[1].x, 0.006, kTol) << "one to the right of the slot's end";
+  EXPECT_NEAR(holes[1].y, 0.003, kTol);
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0].kind, MessageKind::Warning);
+  EXPECT_NE(said[0].text.find("T1 from (1.000, 2.000) to (5.000, 2.000) mm."), std::string::npos) << said[0].text;
+
+  std::string many = "METRIC\n%\nT2C0.8\n";
+  for (int i = 0; i < 8; ++i) many += "X" + std::to_string(i) + ".0Y0.0G85X" + std::to_string(i) + ".0Y3.0\n";
+  ReadDrill(many, 0, nullptr, &said);
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0].text.rfind("d.drl holds 8 slot(s) (G85)", 0), 0u) << said[0].text;
+  EXPECT_NE(said[0].text.find("T2 from (4.000, 0.000) to (4.000, 3.000) mm; and 3 more."), std::string::npos)
+      << said[0].text;
 }
 
 TEST(ExcellonReader, ConversionWritesTheHoleSection) {
