@@ -7,6 +7,7 @@
 #include "forms/ui_message.h"
 #include "import/gerber_import.h"
 #include "import/obj_gerber.h"
+#include "import/shared_holes.h"
 #include "model/document.h"
 #include "model/file_names.h"
 
@@ -65,7 +66,10 @@ std::unique_ptr<CObjGerber> LoadSourceLike(Document& doc, const CObjGerber& old,
   if (drill) art->LoadDrill(doc, path, messages);
   else art->LoadGerber(doc, path, messages);
   const bool usable = art->HasData() && (drill ? HoldsCircle(*art) : !art->PrimKind.empty());
-  if (usable) return art;
+  if (usable) {
+    if (drill) NoteHolesGivenTwice(doc, *art, messages, &old);
+    return art;
+  }
   SayNoData(path, drill, messages);
   return nullptr;
 }

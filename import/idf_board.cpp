@@ -4,6 +4,7 @@
 
 #include "import/idf_builder.h"
 #include "import/obj_gerber.h"
+#include "import/shared_holes.h"
 #include "model/document.h"
 #include "model/host.h"
 #include "model/layer.h"
@@ -87,11 +88,12 @@ void BuildParts(Document& doc, const IdfData& idf, Messages& messages) {
   if (!missing.empty()) messages.Warning(missing + "These placements got no part.");
 }
 
-void BuildHoleArtwork(Document& doc, const IdfData& idf) {
+void BuildHoleArtwork(Document& doc, const IdfData& idf, Messages& messages) {
   auto artwork = std::make_unique<CObjGerber>(nullptr, 1);
   CObjGerber& holes = *artwork;
   doc.BoardArtworks.push_back(std::move(artwork));
   holes.SetFromIdfDrilledHoles(doc, idf.IdfHoleX, idf.IdfHoleY, idf.IdfHoleDiameter);
+  NoteHolesGivenTwice(doc, holes, messages);
 }
 
 }  // namespace
@@ -114,7 +116,7 @@ void BuildIdfBoard(Document& doc, const IdfData& idf, Messages& messages) {
     BulkCreation bulk;
     if (idf.IdfLoadOutline) BuildOutlineObject(doc, messages);
     if (idf.IdfLoadParts) BuildParts(doc, idf, messages);
-    if (idf.IdfDrillAsVias) BuildHoleArtwork(doc, idf);
+    if (idf.IdfDrillAsVias) BuildHoleArtwork(doc, idf, messages);
   }
   doc.Settings.IDFstate = 3;
 }

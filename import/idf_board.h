@@ -16,7 +16,8 @@ class Document;
 // The board must have its layers, and the board settings the import's outline,
 // extent and shift (TakeIdfIntoBoard, done by the options dialog's Load). The caller
 // rebuilds the grid, the model tree and the view afterwards, once. Placements that
-// got no part, and a part the board refused, are named in `messages`.
+// got no part, and a part the board refused, are named in `messages`, and drilled
+// holes that a drill file of the board already gives are noted there.
 void BuildIdfBoard(Document& doc, const IdfData& idf, Messages& messages);
 
 // The board settings take the import's outline loops, extent and shift.
