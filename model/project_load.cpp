@@ -4,7 +4,9 @@
 #include "model/model_state.h"
 #include "model/obj_polygon.h"
 #include "model/obj_wiring_area.h"
+#include "model/project_check.h"
 #include "model/project_file.h"
+#include "model/text_file.h"
 
 namespace {
 
@@ -80,6 +82,35 @@ std::string CutShortText(const std::string& path, const std::string& lastWhole) 
          "最後の完全なセクションは " + last + " です。その後の内容を確認してから結果を使ってください。";
 }
 
+std::string LayerCountText(const std::string& path, int stored, int read) {
+  const std::string s = std::to_string(stored), r = std::to_string(read);
+  if (GetHost().UiLanguage() == 1) {
+    return "The project " + path + " has " + s + " layers, but only " + r + " of them could be read: the board was " +
+           "loaded with " + r + " layers, and the objects of the others are lost.";
+  }
+  return "プロジェクト " + path + " の層数は " + s + " ですが、読み込めたのは " + r + " 層です。" + r +
+         " 層のボードとして読み込みました。残りの層のオブジェクトは失われています。";
+}
+
+std::string OrphansText(int orphans) {
+  if (GetHost().UiLanguage() == 1) {
+    return std::to_string(orphans) + " object(s) of the project named no layer of it and were left out";
+  }
+  return "プロジェクトの " + std::to_string(orphans) + " 個のオブジェクトは存在しない層を指しているため、読み込みませんでした";
+}
+
+// What a damaged text lost, said; what it holds is loaded all the same.
+void TellDamage(const std::string& path, const std::string& text, const ProjectSections& read, Messages& messages) {
+  const ProjectCheck check = CheckProjectText(text);
+  // Where the file promises its end line, the end line alone tells whether it is whole.
+  const bool cutShort = check.promisesEnd ? !check.hasEndLine : read.cutShort;
+  if (cutShort) messages.Warning(CutShortText(path, read.lastCompleteSection), path);
+  if (check.storedLayers > check.layerSections) {
+    messages.Warning(LayerCountText(path, check.storedLayers, static_cast<int>(read.layers.size())), path);
+  }
+  messages.Append(check.lost);
+}
+
 // Files of the old layout kept no layer thicknesses; they are taken from the layer's
 // base wiring area and insulating layer.
 void ConvertOldLayers(Document& doc, Messages& messages) {
@@ -113,13 +144,15 @@ bool LoadProject(Document& doc, const std::string& path, Messages& messages, con
     return false;
   }
   ProjectSections read;
+  std::string text;
   // A file that is no project (empty, binary, no section the reader knows) changes
   // nothing. Its [MAIN] keys, had it any, would have been taken: it has none.
-  if (!ReadProjectSections(path, doc, read) || read.knownSections == 0) {
+  if (ReadWholeTextFile(text, path)) ReadProjectText(text, doc, read);
+  if (read.knownSections == 0) {
     messages.Error("Cannot read " + path, path);
     return false;
   }
-  if (read.cutShort) messages.Warning(CutShortText(path, read.lastCompleteSection), path);
+  TellDamage(path, text, read, messages);
   if (doc.Settings.AnimeCur == 0) doc.Settings.AnimeCur = -1;
   std::error_code absoluteError;
   doc.ProjectFile = std::filesystem::absolute(path, absoluteError).string();
@@ -134,10 +167,7 @@ bool LoadProject(Document& doc, const std::string& path, Messages& messages, con
 
   doc.BoardArtworks.clear();
   const int orphans = AttachToLayers(doc, read, messages, ask);
-  if (orphans > 0) {
-    GetHost().Log(0, std::to_string(orphans) +
-                         " object(s) of the project named no layer of it and were left out");
-  }
+  if (orphans > 0) messages.Warning(OrphansText(orphans), path);
   for (auto& layer : doc.Layers) {
     if (layer->GetObjectCount() > 0 && layer->Object(0).HasTag(tags::kWiringArea)) {
       layer->Object(0).PickPriority = 0;

@@ -5,6 +5,7 @@
 #include "model/file_names.h"
 #include "model/host.h"
 #include "model/obj_picture.h"
+#include "model/project_check.h"
 #include "model/project_file.h"
 #include "model/property_io.h"
 #include "model/text_codec.h"
@@ -38,6 +39,7 @@ std::string ProjectText(Document& doc, const std::string& folder) {
   for (const auto& layer : doc.Layers) objects += layer->Objects.size();
   std::string text;
   text.reserve(8192 + 2048 * objects);  // about what a section takes
+  text += std::string(kProjectEndKey) + " = " + kProjectEndLine + "\n";
   PropertyIo io = PropertyIo::Writer(text, folder);
   // One warning for each text the file cannot keep as it is; the model then holds
   // what the file holds, so the next save says nothing.
@@ -73,6 +75,9 @@ std::string ProjectText(Document& doc, const std::string& folder) {
       warn(subject);
     }
   }
+  text += '\n';
+  text += kProjectEndLine;
+  text += '\n';
   return text;
 }
 

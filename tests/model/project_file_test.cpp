@@ -87,7 +87,9 @@ TEST_F(ProjectTest, WritesSectionsInOrderAsCp932WithCrLf) {
   const std::string path = (dir / "p.kalvo").string();
   ASSERT_TRUE(SaveProjectFile(doc, path));
   const std::string bytes = TempDir::Read(path);
-  EXPECT_EQ(bytes.rfind("\r\n[MAIN]\r\n", 0), 0u);
+  // The promise of the end line, [MAIN] ... and the end line.
+  EXPECT_EQ(bytes.rfind("EndLine = [END]\r\n\r\n[MAIN]\r\n", 0), 0u);
+  EXPECT_EQ(bytes.substr(bytes.size() - 9), "\r\n[END]\r\n");
   const auto at = [&](const std::string& text) { return bytes.find(text); };
   EXPECT_LT(at("[MAIN]"), at("[WINDOW]"));
   EXPECT_LT(at("[WINDOW]"), at("[LAYER]"));
@@ -161,7 +163,7 @@ TEST_F(ProjectTest, AttachesObjectsToTheirLayerOnceAndCountsTheLost) {
       "WidthHaisenZ 1\n[PART]\nParentLayer L1\nLongName a\n[PART]\nParentLayer L9\n"
       "[ZETUEN]\nParentLayer L7\n");
   Document doc;
-  ASSERT_TRUE(LoadProjectFile(doc, path.string()));
+  ASSERT_TRUE(Load(doc, path.string()));
   ASSERT_EQ(doc.LayerCount(), 3);
   EXPECT_EQ(doc.Layers[0]->GetObjectCount(), 1);
   EXPECT_EQ(doc.Layers[1]->GetObjectCount(), 0);
@@ -169,7 +171,8 @@ TEST_F(ProjectTest, AttachesObjectsToTheirLayerOnceAndCountsTheLost) {
   // Layers are named by position afterwards.
   EXPECT_EQ(doc.Layers[1]->LayerName, "L2");
   EXPECT_EQ(doc.Layers[2]->LayerName, "L3");
-  EXPECT_EQ(host.logLines.back(), "2 object(s) of the project named no layer of it and were left out");
+  ASSERT_FALSE(said.empty());
+  EXPECT_EQ(said.Texts(MessageKind::Warning).back(), "2 object(s) of the project named no layer of it and were left out");
 }
 
 TEST_F(ProjectTest, AFileWithoutLayersLeavesNoCurrentLayer) {
