@@ -94,9 +94,11 @@ bool SaveProject(Document& doc, const std::string& path, Messages& messages) {
   }
   if (!file.Commit()) {
     LogMessage(path + ": " + file.Error() + "; the file that was there is unchanged");
-    messages.Error("Cannot write " + path, path);
+    messages.Error("Cannot write " + path + (file.ReadOnly() ? ": the file is read-only" : ""), path);
     return false;
   }
+  // Saves of this project that a killed program left unfinished are of no use now.
+  RemoveLeftoverTemporaries(path);
   LogMessage("*End Save Kalvo", 2);
   return true;
 }
