@@ -1,7 +1,7 @@
 // Whole projects through load and save with the artwork objects of the program:
 // artwork whose files are away stays in the project and comes back with its copper,
 // the bundled examples save byte for byte from another folder, and the developer
-// tool's round trip fails when a section is lost.
+// tool's round trip fails, naming it, when a section, a key or a value is lost.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -108,7 +108,7 @@ int RunModelTool(const std::string& arguments) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST_F(ProjectRoundTrip, ModelToolFailsWhenASectionIsLost) {
+TEST_F(ProjectRoundTrip, ModelToolFailsWhenASectionKeyOrValueIsLost) {
   for (const char* name : {"one_part", "four_layer", "enclosure", "imported_copper"}) {
     const fs::path in = dir / "examples" / (std::string(name) + ".kalvo");
     const fs::path out = dir / (std::string(name) + "_out.kalvo");
@@ -123,6 +123,26 @@ TEST_F(ProjectRoundTrip, ModelToolFailsWhenASectionIsLost) {
       {"kind", "\r\n[GERBER]\r\n        OrgPath              =  a.gbr \r\n        Type                 =  7 \r\n"},
       {"layer", "\r\n[PART]\r\n        ParentLayer          =  L9 \r\n"},
   };
+  // A key the program does not know, and a value it cannot keep, in the last section.
+  const std::size_t endLine = base.rfind("\r\n[END]");
+  ASSERT_NE(endLine, std::string::npos);
+  const struct {
+    const char* name;
+    std::string text;
+    const char* named;
+  } changed[] = {
+      {"key", std::string(base).insert(endLine, "\r\n        Unknown = 1"), "lost the key Unknown"},
+      {"value", std::string(base).insert(endLine, "\r\n        isDraw = 1x "), "key isDraw was \"1x\", is \"1\""},
+  };
+  for (const auto& c : changed) {
+    const fs::path in = dir.Write(std::string(c.name) + ".kalvo", c.text);
+    const std::string said = (dir / "said.txt").string();
+    const int status = std::system((std::string(KALVO_MODELTOOL) + " roundtrip '" + in.string() + "' '" +
+                                    (dir / "changed_out.kalvo").string() + "' 2>'" + said + "'")
+                                       .c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << c.name;
+    EXPECT_NE(TempDir::Read(said).find(c.named), std::string::npos) << TempDir::Read(said);
+  }
   for (const auto& c : lossy) {
     const fs::path in = dir.Write(std::string(c.name) + ".kalvo", base + c.extra);
     EXPECT_EQ(RunModelTool("roundtrip '" + in.string() + "' '" + (dir / "lossy_out.kalvo").string() + "'"), 1)
