@@ -6,6 +6,7 @@
 // Imported artwork is loaded as the program loads it, converted in a work folder of
 // its own that is removed at the end. What loading and saving say goes to standard
 // error; questions are answered Yes.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -71,19 +72,33 @@ std::vector<Section> ReadSections(const std::string& path) {
   return sections;
 }
 
-// The same value: the same text, or the same number written otherwise.
-bool SameValue(const std::string& a, const std::string& b) {
+// The file a value names when it is a path: a relative one (also written with '\')
+// from the folder of the project that holds it.
+fs::path NamedFile(std::string value, const fs::path& folder) {
+  std::replace(value.begin(), value.end(), '\\', '/');
+  const fs::path path(value);
+  return path.is_absolute() ? path : folder / path;
+}
+
+// The same value: the same text, the same number written otherwise, or the same
+// file named from each project's own folder (a project saved elsewhere names its
+// artwork files by other paths).
+bool SameValue(const std::string& a, const fs::path& folderA, const std::string& b, const fs::path& folderB) {
   if (a == b) return true;
   char* endA = nullptr;
   char* endB = nullptr;
   const double x = std::strtod(a.c_str(), &endA), y = std::strtod(b.c_str(), &endB);
-  return !a.empty() && !b.empty() && *endA == '\0' && *endB == '\0' && x == y;
+  if (!a.empty() && !b.empty() && *endA == '\0' && *endB == '\0') return x == y;
+  std::error_code error;
+  return !a.empty() && !b.empty() && fs::equivalent(NamedFile(a, folderA), NamedFile(b, folderB), error);
 }
 
 // Whether `out` holds every section of `in` (the n-th of a name against the n-th)
 // with every key and value; otherwise names each difference on standard error.
 bool KeepsEveryValue(const std::string& in, const std::string& out) {
   const std::vector<Section> before = ReadSections(in), after = ReadSections(out);
+  std::error_code error;
+  const fs::path folderIn = fs::absolute(in, error).parent_path(), folderOut = fs::absolute(out, error).parent_path();
   std::map<std::string, const Section*> written;
   for (const Section& s : after) written[s.title] = &s;
   int differences = 0;
@@ -100,7 +115,7 @@ bool KeepsEveryValue(const std::string& in, const std::string& out) {
         std::fprintf(stderr, "%s: section %s lost the key %s (value \"%s\")\n", out.c_str(), s.title.c_str(),
                      key.c_str(), value.c_str());
         ++differences;
-      } else if (!SameValue(value, kept->second)) {
+      } else if (!SameValue(value, folderIn, kept->second, folderOut)) {
         std::fprintf(stderr, "%s: section %s key %s was \"%s\", is \"%s\"\n", out.c_str(), s.title.c_str(),
                      key.c_str(), value.c_str(), kept->second.c_str());
         ++differences;
