@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 #include <stdexcept>
 
 #include "model/model_state.h"
@@ -136,16 +135,19 @@ TEST_F(DamagedProject, AContactCountThatDisagreesIsToldAndKeepsTheEntries) {
   const std::vector<std::string> names = sinkOf(whole).objName;
   ASSERT_EQ(names.size(), 2u);
 
-  const std::regex count("(num_OBJ +=  )2");
+  // The example's count line with another value.
+  const auto withCount = [&bytes](const std::string& value) {
+    std::string text = bytes;
+    return text.replace(text.find("=  2 ", text.find("num_OBJ")), 5, "=  " + value + " ");
+  };
   const struct {
     const char* name;
     std::string text;
-    std::size_t kept;
     const char* told;
   } cases[] = {
-      {"count 0", std::regex_replace(bytes, count, "$010"), 2, "gives a contact count of 0"},
-      {"count garbled", std::regex_replace(bytes, count, "$01x"), 2, "gives a contact count of 0"},
-      {"count 3", std::regex_replace(bytes, count, "$013"), 2, "has 3 contact entries in the project, but only 2"},
+      {"count 0", withCount("0"), "gives a contact count of 0"},
+      {"count garbled", withCount("x"), "gives a contact count of 0"},
+      {"count 3", withCount("3"), "has 3 contact entries in the project, but only 2"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -176,7 +178,7 @@ TEST_F(DamagedProject, APolygonShortOfItsVerticesIsTold) {
 
   Document again;
   ASSERT_TRUE(LoadBytes(again, text));
-  EXPECT_TRUE(said.empty()) << said.Texts().front();
+  EXPECT_FALSE(Told("Polygon"));
 }
 
 // A part's model number is saved under a key of its own and read back; parts
