@@ -156,15 +156,16 @@ void BM_IdfImportDenseOutline(benchmark::State& state) {
   const TempFile board(DenseOutlineBoardFile(static_cast<int>(state.range(0))), ".emn");
   for (auto _ : state) {
     IdfData idf;
+    Messages messages;
     idf.IdfBoardPath = board.path;
-    ReadIdf(idf, board.path, false);
-    BuildIdfObjects(idf);
+    ReadIdf(idf, board.path, false, messages);
+    BuildIdfObjects(idf, messages);
     Document doc;
     doc.Settings.Dialog_LayerDX = idf.IDFsizeEX;
     doc.Settings.Dialog_LayerDY = idf.IDFsizeEY;
     TakeIdfIntoBoard(doc, idf);
     FourLayers(doc);
-    BuildIdfBoard(doc, idf);
+    BuildIdfBoard(doc, idf, messages);
     BuildMeshGrid(doc);
     benchmark::DoNotOptimize(doc.MeshX.data());
   }

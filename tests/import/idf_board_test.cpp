@@ -289,8 +289,9 @@ TEST(IdfBoard, ADenseOutlineIsCoveredExactlyInsideAndOut) {
   }
   text += "1 60 60 0\n1 80 60 0\n1 80 80 0\n1 60 80 0\n1 60 60 0\n2 140 140 0\n2 150 140 360\n.END_BOARD_OUTLINE\n";
   IdfData idf;
-  ParseIdfText(idf, text, "round.emn");
-  ASSERT_TRUE(BuildIdfObjects(idf));
+  Messages said;
+  ParseIdfText(idf, text, "round.emn", said);
+  ASSERT_TRUE(BuildIdfObjects(idf, said));
   ASSERT_EQ(idf.IdfOutlineX.size(), 3u);
   const double board = SignedArea(idf.IdfOutlineX, idf.IdfOutlineY);
   EXPECT_NEAR(CheckedArea(idf.IdfBoardLoop), board, 1e-9 * board);
@@ -298,7 +299,7 @@ TEST(IdfBoard, ADenseOutlineIsCoveredExactlyInsideAndOut) {
   Document doc;
   TakeIdfIntoBoard(doc, idf);
   MakeStack(doc, 2);
-  BuildIdfBoard(doc, idf);
+  BuildIdfBoard(doc, idf, said);
   const CPartObj_Pol* outline = nullptr;
   for (const auto& object : doc.Layers[0]->Objects)
     if (object->HasTag(tags::kPolygonCutout)) outline = static_cast<const CPartObj_Pol*>(object.get());
@@ -306,6 +307,7 @@ TEST(IdfBoard, ADenseOutlineIsCoveredExactlyInsideAndOut) {
   const CDivideTria& notBoard = outline->DisplayTriangles;
   const double frame = (notBoard.NodeX()[2] - notBoard.NodeX()[0]) * (notBoard.NodeY()[2] - notBoard.NodeY()[0]);
   EXPECT_NEAR(CheckedArea(notBoard), frame - board, 1e-9 * frame);
+  EXPECT_TRUE(said.empty());
   EXPECT_TRUE(host.messages.empty());
   for (const std::string& line : host.logLines) EXPECT_EQ(line.find("Loop error"), std::string::npos) << line;
 }
