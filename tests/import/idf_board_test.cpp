@@ -277,8 +277,7 @@ double CheckedArea(const CDivideTria& t) {
 // A board drawn in fine arcs: a round outline of 20,000 points with a notch, and a
 // square and a round cut-out. Its preview covers the board, and its outline object the
 // rest of the frame, each exactly.
-TEST(IdfBoard, ADenseOutlineIsCoveredExactlyInsideAndOut) {
-  RecordingHost host;
+TEST_F(IdfBoard, ADenseOutlineIsCoveredExactlyInsideAndOut) {
   constexpr int kPoints = 20000;
   std::string text = ".BOARD_OUTLINE\n1.6\n";
   for (int i = 0; i <= kPoints; ++i) {
@@ -289,7 +288,6 @@ TEST(IdfBoard, ADenseOutlineIsCoveredExactlyInsideAndOut) {
   }
   text += "1 60 60 0\n1 80 60 0\n1 80 80 0\n1 60 80 0\n1 60 60 0\n2 140 140 0\n2 150 140 360\n.END_BOARD_OUTLINE\n";
   IdfData idf;
-  Messages said;
   ParseIdfText(idf, text, "round.emn", said);
   ASSERT_TRUE(BuildIdfObjects(idf, said));
   ASSERT_EQ(idf.IdfOutlineX.size(), 3u);
