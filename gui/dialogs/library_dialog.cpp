@@ -5,10 +5,11 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "gui/app/main_frame.h"
 #include "gui/dialogs/library_windows.h"
 #include "gui/widgets/message_boxes.h"
+#include "gui/widgets/window_services.h"
 #include "model/host.h"
+#include "shell/env_settings.h"
 
 namespace ids = library_ids;
 
@@ -30,7 +31,7 @@ void AddRow(wxListCtrl* list, const std::string& first, const std::string& secon
 
 }  // namespace
 
-CDialogNEWLIB::CDialogNEWLIB(wxWindow* parent, CMainFrame& frame, CDialogPropLibrary& page, EnvSettings& env)
+CDialogNEWLIB::CDialogNEWLIB(wxWindow* parent, WindowServices& frame, CDialogPropLibrary& page, EnvSettings& env)
     : wxDialog(parent, wxID_ANY, LibraryText("$I/O"), wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       frame_(frame),
       page_(page),
@@ -202,11 +203,11 @@ LibraryPartOrder CDialogNEWLIB::Order() const {
   return order;
 }
 
-void CDialogNEWLIB::OnPreview() { ShowMessages(preview_.Preview(frame_.doc, library_, Order())); }
+void CDialogNEWLIB::OnPreview() { ShowMessages(preview_.Preview(frame_.document(), library_, Order())); }
 
-void CDialogNEWLIB::OnCreate() { ShowMessages(preview_.Create(frame_.doc, library_, Order())); }
+void CDialogNEWLIB::OnCreate() { ShowMessages(preview_.Create(frame_.document(), library_, Order())); }
 
 void CDialogNEWLIB::OnCancel() {
-  ShowMessages(preview_.Remove(frame_.doc));
+  ShowMessages(preview_.Remove(frame_.document()));
   Hide();
 }
