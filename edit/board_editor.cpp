@@ -351,6 +351,7 @@ void BoardEditor::FinishPolygon(bool backToSelect) {
   const int mode = state_.OpeMode;
   // Fewer than three vertices make nothing, and the polygon is dropped.
   const Created<CPartObj_Pol> made = CreatePolygonObject(doc_, mode, state_.PolX, state_.PolY);
+  said_.Append(made.messages);
   state_.PolX.clear();
   state_.PolY.clear();
   state_.numPolMode = 0;
@@ -389,7 +390,9 @@ void BoardEditor::LeftUp(const ViewCamera& camera, const EditPointer& p, bool al
   bool bandEnded = false;
   if (state_.OpeMode == kModeCutoutRect && state_.CutoutRectOn) {
     const auto& r = state_.CutoutRect;
-    made = CreateCutoutBox(doc_, r[0], r[1], r[2], r[3]).ok() || made;
+    const Created<CPartObj_HaisenMat0> cutout = CreateCutoutBox(doc_, r[0], r[1], r[2], r[3]);
+    said_.Append(cutout.messages);
+    made = cutout.ok() || made;
     state_.CutoutRectOn = 0;
     bandEnded = true;
   }
@@ -399,6 +402,7 @@ void BoardEditor::LeftUp(const ViewCamera& camera, const EditPointer& p, bool al
     const double wx = std::fabs(r[2] - r[0]), wy = std::fabs(r[3] - r[1]);
     if (wx >= kSamePoint && wy >= kSamePoint) {
       const Created<CPartObj_HaisenBox> area = CreateWiringArea(doc_);
+      said_.Append(area.messages);
       if (area.ok()) {
         CPartObj& box = *area.object;
         box.PositionX = std::min(r[0], r[2]);
@@ -508,7 +512,9 @@ void BoardEditor::KeyUp(int key, const ViewCamera& camera, const EditPointer& cu
 }
 
 void BoardEditor::DeleteSelection() {
-  const bool deleted = DeleteSelectedObjects(doc_).changed > 0;
+  const auto deletion = DeleteSelectedObjects(doc_);
+  said_.Append(deletion.messages);
+  const bool deleted = deletion.changed > 0;
   state_.PickObj = state_.PickLayer = -1;
   state_.DragObj = state_.DragLayer = -1;
   Render(deleted ? kRenderModelChanged : kRenderRedraw);
@@ -630,13 +636,17 @@ void BoardEditor::RunMenuCommand(int id, const ViewCamera& camera, const EditPoi
 void BoardEditor::AddHere(int id, const ViewCamera& camera) {
   CPartObj* made = nullptr;
   ObjectDialog dialog = ObjectDialog::PartSettings;
+  const auto take = [this](auto created) {
+    said_.Append(created.messages);
+    return static_cast<CPartObj*>(created.object);
+  };
   if (id == kMenuAddPartHere) {
-    made = CreatePart(doc_).object;
+    made = take(CreatePart(doc_));
   } else if (id == kMenuAddWiringHere) {
-    made = CreateWiringArea(doc_).object;
+    made = take(CreateWiringArea(doc_));
     dialog = ObjectDialog::WiringSettings;
   } else {
-    made = CreateCoolPart(doc_).object;
+    made = take(CreateCoolPart(doc_));
     dialog = ObjectDialog::HeatSink;
   }
   if (!made) return;

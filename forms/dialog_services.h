@@ -10,6 +10,7 @@
 // RecordingDialogServices (tests/support/recording_dialog_services.h), which records
 // every call. A dialog that needs something new adds it here with a headless default.
 class Document;
+class Messages;
 struct UiMessage;
 
 class DialogServices {
@@ -39,8 +40,11 @@ class DialogServices {
   // The selection of board objects changed: the panes that follow it (the library
   // page's buttons, the register dialog's list) follow.
   virtual void SelectionChanged();
-  // A message box with the OK button.
+  // A message box with the OK button. Without a window the text goes to standard error.
   virtual void ShowMessage(const UiMessage& message);
+  // What the model and the readers reported: notes in the message pane, the others in
+  // boxes. Without a window they go to standard error.
+  virtual void ShowMessages(const Messages& messages);
 
   // The board view's projection follows the board size.
   virtual void SetProjection() {}

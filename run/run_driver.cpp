@@ -187,7 +187,9 @@ bool RunPasses(Document& doc) {
     LogMessage("*Start Remove Files", 2);
     for (const std::string* stale : {&files.lst, &files.hpt, &files.pcb, &files.kalvo}) RemoveQuietly(*stale);
     LogMessage("*End Remove Files", 2);
-    SaveProject(doc, files.kalvo);
+    Messages saveMessages;
+    SaveProject(doc, files.kalvo, saveMessages);
+    for (const Message& m : saveMessages) ShowMessage(m.text);
     LogMessage(FillPlaceholders(TranslateText("$SOLVESTART"), {files.s}));
     LogMessage("*Start solver", 2);
     const double start = NowMs();

@@ -14,7 +14,7 @@ bool AtRest(const Document& doc, int mode, const BoardViewPort* view) {
 
 }  // namespace
 
-void RenderFrame(Document& doc, int mode, BoardViewPort* view) {
+void RenderFrame(Document& doc, int mode, BoardViewPort* view, Messages& messages) {
   if (mode == kRenderModelChanged) {
     doc.Changes.Commit(kModelChanges);
     // Without grid lines there has been no grid yet, and nothing to keep up to date.
@@ -39,6 +39,6 @@ void RenderFrame(Document& doc, int mode, BoardViewPort* view) {
       }
     }
   }
-  if (AtRest(doc, mode, view)) doc.Undo.TakeSnapshot(doc);
+  if (AtRest(doc, mode, view)) doc.Undo.TakeSnapshot(doc, messages);
   if (view) view->Redraw(mode);
 }

@@ -5,6 +5,7 @@
 // snapshot keeps the new state. Then the board view draws the frame; the drawing
 // itself is the view's.
 class Document;
+class Messages;
 
 enum RenderMode {
   kRenderModelChanged = 0,  // the model changed
@@ -35,5 +36,6 @@ class BoardViewPort {
   virtual void TakeWindowSettings() {}
 };
 
-// Registers what `mode` says about the model, then has `view` (may be null) draw.
-void RenderFrame(Document& doc, int mode, BoardViewPort* view);
+// Registers what `mode` says about the model, then has `view` (may be null) draw. An
+// undo snapshot that cannot be kept says so in `messages`.
+void RenderFrame(Document& doc, int mode, BoardViewPort* view, Messages& messages);

@@ -47,7 +47,7 @@ class ReportWriter {
   // `staging`, not yet beside the old report.
   bool SaveAndPaint(const std::string& projectPath, const ReportFiles& files, ReportStaging& staging) {
     doc_.Settings.Title = files.title;
-    if (!SaveProject(doc_, projectPath)) return Fail("the project could not be saved as " + projectPath);
+    if (!SaveProject(doc_, projectPath, messages_)) return Fail("the project could not be saved as " + projectPath);
     std::error_code ec;
     doc_.ProjectFile = fs::absolute(projectPath, ec).string();
     GetHost().RefreshDialogPages();
@@ -68,6 +68,7 @@ class ReportWriter {
   }
 
   const std::string& error() const { return error_; }
+  const Messages& messages() const { return messages_; }
 
  private:
   bool Fail(std::string why) {
@@ -92,6 +93,7 @@ class ReportWriter {
   std::string imageFolder_;
   std::string images_;
   std::string error_;
+  Messages messages_;
 };
 
 }  // namespace
@@ -104,7 +106,9 @@ OutputReportResult WriteOutputReport(Document& doc, const std::string& projectPa
   result.reportPath = files.reportPath;
   ReportWriter writer(doc, painters, files.imageFolder);
   ReportStaging staging(files.folder, fs::path(files.reportPath).filename().string());
-  if (!writer.SaveAndPaint(projectPath, files, staging)) {
+  const bool painted = writer.SaveAndPaint(projectPath, files, staging);
+  result.messages = writer.messages();
+  if (!painted) {
     result.error = writer.error();
     return result;
   }

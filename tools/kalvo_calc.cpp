@@ -70,7 +70,10 @@ int main(int argc, char** argv) {
   Document doc;
   // Imported artwork is converted into the work folder while the project loads.
   doc.WorkFolder = work + "/";
-  if (!LoadProject(doc, argv[1])) return 1;
+  Messages messages;
+  const bool loaded = LoadProject(doc, argv[1], messages);
+  std::fputs(ConsoleText(messages).c_str(), stderr);
+  if (!loaded) return 1;
   if (!BuildMeshGrid(doc)) return 1;
   std::printf("%s: %zu x %zu x %zu cells\n", doc.Settings.Title.c_str(), doc.MeshX.size() - 1,
               doc.MeshY.size() - 1, doc.MeshZ.size() - 1);

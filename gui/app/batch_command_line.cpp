@@ -17,6 +17,7 @@
 #include "run/run_driver.h"
 #include "gui/view/gl_view.h"
 #include "gui/app/report_output.h"
+#include "gui/widgets/message_boxes.h"
 
 namespace {
 
@@ -61,7 +62,9 @@ class BatchRun {
     }
     if (!o_.idfPath.empty()) ok = OpenIdf() && ok;
     if (!o_.projectPath.empty()) {
-      if (!LoadProject(doc_, o_.projectPath)) ok = false;
+      Messages messages;
+      if (!LoadProject(doc_, o_.projectPath, messages)) ok = false;
+      ShowMessages(messages);
     }
     if (!o_.projectPath.empty() || o_.width > 0 || o_.height > 0) SizeWindow();
     if (!o_.bmpPath.empty()) ok = MakePictures() && ok;
@@ -142,7 +145,8 @@ class BatchRun {
   bool WriteReport() {
     const OutputReportResult result =
         view_ ? WriteReportOfView(frame_, *view_, ProjectPathForReport(o_.reportPath))
-              : OutputReportResult{false, o_.reportPath, "there is no board view to draw"};
+              : OutputReportResult{false, o_.reportPath, "there is no board view to draw", {}};
+    ShowMessages(result.messages);
     if (!result.ok) {
       ShowMessage(OutputReportMessage(result, 1));
       return false;

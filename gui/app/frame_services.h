@@ -23,7 +23,7 @@ class FrameServices : public DocumentServices {
   void BuildMeshGrid(Document& doc) override;
   void RunAnalysis(Document& doc) override;
   bool EditUnderWay() const override { return view_ && view_->MouseButtonHeld(); }
-  void Render(Document& doc, int mode) override { RenderFrame(doc, mode, view_); }
+  void Render(Document& doc, int mode) override;
   void ClearParticles(Document&) override {
     if (view_) view_->ClearParticles();
   }

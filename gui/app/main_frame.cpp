@@ -40,6 +40,7 @@
 #include "gui/widgets/folder_picker.h"
 #include "gui/widgets/font_faces.h"
 #include "gui/widgets/image_button.h"
+#include "gui/widgets/message_boxes.h"
 #include "gui/widgets/pane_base.h"
 #include "model/host.h"
 #include "model/number_format.h"
@@ -240,8 +241,8 @@ void CMainFrame::OpenManual() {
 }
 
 void CMainFrame::ExportToCfdCommand() {
-  RunCfdExportCommand(doc, BrowseForFolder("", this), app_.state().EnvSettings.USE_RENAMEWHENXMLSAVED != 0,
-                      app_.state().UILanguage);
+  ShowMessages(RunCfdExportCommand(doc, BrowseForFolder("", this),
+                                   app_.state().EnvSettings.USE_RENAMEWHENXMLSAVED != 0, app_.state().UILanguage));
 }
 
 void CMainFrame::ApplyFrameEnv() {

@@ -12,6 +12,7 @@
 #include "model/document.h"
 #include "model/host.h"
 #include "resources/resources.h"
+#include "gui/widgets/message_boxes.h"
 
 using namespace environment_ids;
 
@@ -88,7 +89,7 @@ CDialogEnv::CDialogEnv(wxWindow* parent, const EnvironmentValues& values)
       e.Skip();  // the dialog ends with OK
       return;
     }
-    ShowUiMessage(refused->message);
+    ShowMessageBox(refused->message.Text());
     FocusField(*this, refused->field);
   }, wxID_OK);
 }

@@ -5,6 +5,7 @@
 #include "edit/board_view_control.h"
 #include "gui/dialogs/idf_options_dialog.h"
 #include "gui/widgets/import_folder.h"
+#include "gui/widgets/message_boxes.h"
 #include "gui/widgets/window_services.h"
 #include "model/document.h"
 #include "model/host.h"
@@ -30,6 +31,7 @@ void ShowOptions(WindowServices& frame, CDialogEx_IDF& dialog) {
 }
 
 IdfImportStart Opened(WindowServices& frame, CDialogEx_IDF& dialog, const IdfImportStart& start) {
+  ShowMessages(start.messages);
   if (start.read) ShowOptions(frame, dialog);
   return start;
 }

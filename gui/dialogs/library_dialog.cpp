@@ -6,6 +6,7 @@
 #include <wx/textctrl.h>
 
 #include "gui/dialogs/library_windows.h"
+#include "gui/widgets/message_boxes.h"
 #include "gui/widgets/window_services.h"
 #include "model/host.h"
 #include "shell/env_settings.h"
@@ -204,11 +205,11 @@ LibraryPartOrder CDialogNEWLIB::Order() const {
   return order;
 }
 
-void CDialogNEWLIB::OnPreview() { preview_.Preview(frame_.document(), library_, Order()); }
+void CDialogNEWLIB::OnPreview() { ShowMessages(preview_.Preview(frame_.document(), library_, Order())); }
 
-void CDialogNEWLIB::OnCreate() { preview_.Create(frame_.document(), library_, Order()); }
+void CDialogNEWLIB::OnCreate() { ShowMessages(preview_.Create(frame_.document(), library_, Order())); }
 
 void CDialogNEWLIB::OnCancel() {
-  preview_.Remove(frame_.document());
+  ShowMessages(preview_.Remove(frame_.document()));
   Hide();
 }

@@ -16,6 +16,7 @@
 #include "gui/widgets/color_check_tree.h"
 #include "gui/widgets/draw_helpers.h"
 #include "gui/widgets/folder_picker.h"
+#include "gui/widgets/message_boxes.h"
 #include "gui/widgets/window_services.h"
 #include "model/host.h"
 #include "model/number_format.h"
@@ -124,11 +125,16 @@ void CDialogPropLibrary::OnRegister() {
 }
 
 void CDialogPropLibrary::OnPlaceLibraryEntries() {
-  if (!CheckPlacingLayer(frame_.document())) return;
+  Messages messages;
+  if (!CheckPlacingLayer(frame_.document(), messages)) {
+    ShowMessages(messages);
+    return;
+  }
   CDialogLocate rotation(&frame_.mainWindow(), 0);
   const std::optional<int> turns = rotation.Run();
   if (!turns) return;
-  PlaceLibraryItems(frame_.document(), SelectedKeys(), *turns, LibraryFolder());
+  PlaceLibraryItems(frame_.document(), SelectedKeys(), *turns, LibraryFolder(), messages);
+  ShowMessages(messages);
   FollowModel();
 }
 

@@ -5,6 +5,7 @@
 
 #include "forms/library_register.h"
 #include "gui/dialogs/library_windows.h"
+#include "gui/widgets/message_boxes.h"
 #include "gui/widgets/window_services.h"
 #include "model/host.h"
 
@@ -52,11 +53,12 @@ void CDialogPropRegist::UpdateName() {
 
 void CDialogPropRegist::OnRegister() {
   // A name that cannot be used, a kept item or a failure leaves the dialog open with
-  // what the user typed; each has said why.
-  if (RegisterLibraryItem(frame_.document(), page_.LibraryFolder(), name_->GetValue().utf8_string()) !=
-      RegisterOutcome::Registered) {
-    return;
-  }
+  // what the user typed; each says why.
+  Messages messages;
+  const RegisterOutcome outcome = RegisterLibraryItem(frame_.document(), page_.LibraryFolder(),
+                                                      name_->GetValue().utf8_string(), messages, YesNoBoxes());
+  ShowMessages(messages);
+  if (outcome != RegisterOutcome::Registered) return;
   page_.Refresh();
   Hide();
 }

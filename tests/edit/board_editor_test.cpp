@@ -332,7 +332,8 @@ TEST_F(BoardEditing, KeysDeleteTurnCopyAndPaste) {
   const int count = Layer(0).GetObjectCount();
   editor.KeyUp(kKeyDelete, camera, At(0, 0));
   EXPECT_EQ(Layer(0).GetObjectCount(), count - 1);
-  EXPECT_EQ(host.messages, std::vector<std::string>{"$ERRDELLAYER"});
+  EXPECT_EQ(editor.TakeMessages().Texts(), std::vector<std::string>{"$ERRDELLAYER"});
+  EXPECT_TRUE(editor.TakeMessages().empty()) << "taken once";
   EXPECT_EQ(host.logLines[host.logLines.size() - 1], "key=.");
   EXPECT_EQ(services.renders.back(), 0);
 }
@@ -346,7 +347,7 @@ TEST_F(BoardEditing, PasteWithoutLayersDoesNothing) {
   onEmpty.KeyUp(kKeyV, camera, At(10, 10));
   std::vector<MenuEntry> entries;
   EXPECT_FALSE(onEmpty.RequestContextMenu(camera, 10, 10, {10, 10}, entries));
-  EXPECT_TRUE(host.messages.empty());
+  EXPECT_TRUE(onEmpty.TakeMessages().empty());
 }
 
 TEST_F(BoardEditing, TheMenuOpensOnAClickNotOnAZoomAndSelectsItsObject) {

@@ -22,6 +22,7 @@
 #include "model/project_file.h"
 #include "tests/support/startup_fixture.h"
 #include "gui/view/gl_view.h"
+#include "tests/support/project_files.h"
 
 namespace fs = std::filesystem;
 
@@ -141,7 +142,7 @@ TEST_F(AppStartup, TheBoardViewPaneDrawsALoadedBoard) {
   CMainFrame* frame = app.mainFrame();
   CWndGL* view = frame->boardView();
   ASSERT_EQ(frame->pane(CMainFrame::kBoardViewId), view);
-  ASSERT_TRUE(LoadProject(frame->doc, std::string(KALVO_SOURCE_DIR) + "/examples/four_layer.kalvo"));
+  ASSERT_TRUE(LoadProjectFile(frame->doc, std::string(KALVO_SOURCE_DIR) + "/examples/four_layer.kalvo"));
   view->SetStandardView(0, 0);
   for (int i = 0; i < 200 && !view->IsShownOnScreen(); ++i) wxTheApp->Yield(true);
   std::vector<unsigned char> rgba;

@@ -32,6 +32,7 @@
 #include "run/run_driver.h"
 #include "tests/gui/ui_script.h"
 #include "tests/gui/main_frame_fixture.h"
+#include "tests/support/project_files.h"
 
 using namespace enclosure_ids;
 
@@ -42,7 +43,7 @@ class EnclosureDialogOnScreen : public MainFrameTest {
   void SetUp() override {
     MainFrameTest::SetUp();
     app_.host().SetBatchMode(true);  // messages to the pane, nobody has to answer
-    ASSERT_TRUE(LoadProject(frame_->doc, std::string(KALVO_SOURCE_DIR) + "/examples/enclosure.kalvo"));
+    ASSERT_TRUE(LoadProjectFile(frame_->doc, std::string(KALVO_SOURCE_DIR) + "/examples/enclosure.kalvo"));
     GetHost().UpdateWorkflowButtons();
   }
   std::function<void()> PressEnclosure() {

@@ -33,6 +33,7 @@
 #include "gui/view/gl_view.h"
 #include "gui/view/view_editing.h"
 #include "gui/view/view_input.h"
+#include "tests/support/project_files.h"
 
 using namespace heat_sink_ids;
 
@@ -47,7 +48,7 @@ class HeatSinkDialogOnScreen : public MainFrameTest {
     app_.host().SetBatchMode(true);  // messages to the pane, nobody has to answer
     frame_->frameEnv.CALC_NUM = 1;    // one pass shows the effect
     frame_->ApplyFrameEnv();
-    ASSERT_TRUE(LoadProject(frame_->doc, kFourLayer));
+    ASSERT_TRUE(LoadProjectFile(frame_->doc, kFourLayer));
     FillLayerCombo(frame_->doc);
     frame_->doc.Settings.CurLayer = 0;
     SetActiveLayerSide(frame_->doc, 0, 1);  // the components' side of the first layer
@@ -240,7 +241,7 @@ TEST_F(HeatSinkDialogOnScreen, CreateEditContactsAndLoseTheSinkToUndoAndALoad) {
   UiScript again;
   again.Click(Field(kCreate)).Then("created again", [&] { return dialog().CurrentSink() != nullptr; });
   ASSERT_TRUE(again.RunToEnd()) << again.Failure();
-  ASSERT_TRUE(LoadProject(doc, kFourLayer));
+  ASSERT_TRUE(LoadProjectFile(doc, kFourLayer));
   GetHost().RebuildModelTree();
   EXPECT_EQ(dialog().CurrentSink(), nullptr);
   EXPECT_FALSE(Enabled(kApply));

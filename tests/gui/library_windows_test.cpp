@@ -37,6 +37,7 @@
 #include "solver/solver_entry.h"
 #include "tests/gui/ui_script.h"
 #include "tests/support/startup_fixture.h"
+#include "tests/support/project_files.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ class LibraryWindowsOnScreen : public StartupFixture {
     wxTheApp->ProcessIdle();
   }
   void Load(const std::string& example) {
-    ASSERT_TRUE(LoadProject(frame_->doc, std::string(KALVO_SOURCE_DIR) + "/examples/" + example + ".kalvo"));
+    ASSERT_TRUE(LoadProjectFile(frame_->doc, std::string(KALVO_SOURCE_DIR) + "/examples/" + example + ".kalvo"));
     FillLayerCombo(frame_->doc);
     frame_->doc.Settings.CurLayer = 0;
     GetHost().RebuildModelTree();
@@ -148,9 +149,9 @@ TEST_F(LibraryWindowsOnScreen, PartsRegisteredAsAnItemArePlacedTurnedOnAnotherBo
   EXPECT_EQ(placed.count("U1"), 1u);  // the board's own part stays
 
   const std::string path = (dir_ / "placed.kalvo").string();
-  ASSERT_TRUE(SaveProject(doc, path));
+  ASSERT_TRUE(SaveProjectFile(doc, path));
   Document saved;
-  ASSERT_TRUE(LoadProject(saved, path));
+  ASSERT_TRUE(LoadProjectFile(saved, path));
   const std::map<std::string, Box> back = PartBoxes(saved);
   for (const char* name : {"CPU", "REG", "U1"}) {
     ASSERT_EQ(back.count(name), 1u) << name;
@@ -170,7 +171,8 @@ TEST_F(LibraryWindowsOnScreen, AnItemPlacedInResultModeIsCalculatedOnceAndUndone
     GetHost().RebuildModelTree();
   };
   selectOnly({"CPU", "REG"});
-  ASSERT_EQ(RegisterLibraryItem(doc, page().LibraryFolder(), "Pair"), RegisterOutcome::Registered);
+  Messages said;
+  ASSERT_EQ(RegisterLibraryItem(doc, page().LibraryFolder(), "Pair", said), RegisterOutcome::Registered);
   page().Refresh();
   selectOnly({"R1"});  // the part the item takes the place of
 

@@ -34,6 +34,7 @@
 #include "tests/forms/refused_field.h"
 #include "tests/gui/ui_script.h"
 #include "tests/support/startup_fixture.h"
+#include "tests/support/project_files.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ class ObjectDialogsOnScreen : public StartupFixture {
   void SetUp() override {
     ASSERT_TRUE(app_.InitInstance({"kalvo", "/nosplash"}, inputs_, config_));
     frame_ = app_.mainFrame();
-    ASSERT_TRUE(LoadProject(frame_->doc, std::string(KALVO_SOURCE_DIR) + "/examples/four_layer.kalvo"));
+    ASSERT_TRUE(LoadProjectFile(frame_->doc, std::string(KALVO_SOURCE_DIR) + "/examples/four_layer.kalvo"));
     FillLayerCombo(frame_->doc);
     frame_->doc.Settings.CurLayer = 0;
     GetHost().UpdateWorkflowButtons();
@@ -207,9 +208,9 @@ TEST_F(ObjectDialogsOnScreen, APartIsMadeEditedCopiedAndTurned) {
 
   // The saved project holds exactly those objects.
   const std::string path = (dir_ / "made.kalvo").string();
-  ASSERT_TRUE(SaveProject(doc, path));
+  ASSERT_TRUE(SaveProjectFile(doc, path));
   Document saved;
-  ASSERT_TRUE(LoadProject(saved, path));
+  ASSERT_TRUE(LoadProjectFile(saved, path));
   for (const char* name : {"L1:Q9", "L1:Q9[1]", "L1:Q9[2]", "L1:Q9[3]"}) expected.push_back(name);
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(PartNames(saved), expected);

@@ -21,6 +21,7 @@
 #include "tests/gui/ui_script.h"
 #include "tests/support/temp_dir.h"
 #include "gui/view/gl_view.h"
+#include "tests/support/project_files.h"
 
 namespace fs = std::filesystem;
 
@@ -70,7 +71,7 @@ TEST_F(OutputCommandOnScreen, WritesTheReportBesideTheChosenFileAndOpensIt) {
   // The project is opened from its own folder, so the dialog opens there and a short
   // name is typed.
   fs::copy_file(fs::path(KALVO_SOURCE_DIR) / "examples" / "one_part.kalvo", folder_ / "one_part.kalvo");
-  ASSERT_TRUE(LoadProject(frame_->doc, (folder_ / "one_part.kalvo").string()));
+  ASSERT_TRUE(LoadProjectFile(frame_->doc, (folder_ / "one_part.kalvo").string()));
   Settle();
   frame_->frameEnv.CALC_NUM = 1;
   frame_->ApplyFrameEnv();

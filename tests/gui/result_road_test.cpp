@@ -14,6 +14,7 @@
 #include "model/project_file.h"
 #include "run/run_driver.h"
 #include "tests/support/startup_fixture.h"
+#include "tests/support/project_files.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ TEST_F(ResultRoad, ResultButtonCalculatesTheBoardAndTheTimerFollowsChanges) {
   frame.frameEnv.CALC_NUM = 1;  // one pass is enough to see the road
   frame.ApplyFrameEnv();
 
-  ASSERT_TRUE(LoadProject(doc, std::string(KALVO_SOURCE_DIR) + "/examples/one_part.kalvo"));
+  ASSERT_TRUE(LoadProjectFile(doc, std::string(KALVO_SOURCE_DIR) + "/examples/one_part.kalvo"));
   frame.buttonBar()->UpdateWorkflowButtons();
   ASSERT_TRUE(frame.buttonBar()->imageButton(kCmdResult)->buttonEnabled());
   EXPECT_EQ(doc.Settings.DrawResult, 0);

@@ -14,6 +14,7 @@
 #include "run/run_driver.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/project_files.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ TEST(OddBoards, CalculateOrEndWithTheirMessage) {
     RecordingHost host;
     TempDir dir;
     Document doc;
-    ASSERT_TRUE(LoadProject(doc, std::string(KALVO_SOURCE_DIR) + "/examples/" + board.example + ".kalvo"));
+    ASSERT_TRUE(LoadProjectFile(doc, std::string(KALVO_SOURCE_DIR) + "/examples/" + board.example + ".kalvo"));
     doc.WorkFolder = dir.path().string() + "/";
     board.change(doc);
     ASSERT_TRUE(BuildMeshGrid(doc));

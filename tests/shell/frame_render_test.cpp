@@ -8,6 +8,7 @@
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_board.h"
+#include "model/messages.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ class FrameRenderTest : public ::testing::Test {
   GridServices services;
   FakeView view;
   Document doc;
+  Messages said;
 };
 
 struct RenderCase {
@@ -108,7 +110,7 @@ TEST_F(FrameRenderTest, RegistersWhatTheModeSays) {
     view.frames.clear();
     const int before = doc.Undo.Counter();
 
-    RenderFrame(doc, c.mode, &view);
+    RenderFrame(doc, c.mode, &view, said);
 
     EXPECT_EQ(services.grids, c.grids);
     EXPECT_EQ(services.runs, c.runs);
@@ -119,13 +121,13 @@ TEST_F(FrameRenderTest, RegistersWhatTheModeSays) {
 }
 
 TEST_F(FrameRenderTest, UndoStepOnlyWhenTheSavedTextDiffers) {
-  RenderFrame(doc, kRenderModelChanged, &view);
+  RenderFrame(doc, kRenderModelChanged, &view, said);
   EXPECT_EQ(doc.Undo.Counter(), 1);
-  RenderFrame(doc, kRenderModelChanged, &view);  // nothing changed in between
-  RenderFrame(doc, kRenderCameraMoved, &view);
+  RenderFrame(doc, kRenderModelChanged, &view, said);  // nothing changed in between
+  RenderFrame(doc, kRenderCameraMoved, &view, said);
   EXPECT_EQ(doc.Undo.Counter(), 1);
   doc.Settings.Title = "moved";
-  RenderFrame(doc, kRenderModelChanged, &view);
+  RenderFrame(doc, kRenderModelChanged, &view, said);
   EXPECT_EQ(doc.Undo.Counter(), 2);
   EXPECT_TRUE(host.undoEnabled);
 }
@@ -134,7 +136,7 @@ TEST_F(FrameRenderTest, WithoutAViewTheChangeIsStillRegistered) {
   doc.MeshX = doc.MeshY = {0, 10};
   doc.Settings.DrawResult = 1;
   services.addLine = true;
-  RenderFrame(doc, kRenderModelChanged, nullptr);
+  RenderFrame(doc, kRenderModelChanged, nullptr, said);
   EXPECT_EQ(services.grids, 1);
   EXPECT_EQ(services.runs, 1);
   EXPECT_EQ(doc.Undo.Counter(), 1);
