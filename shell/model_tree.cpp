@@ -217,7 +217,7 @@ void ApplyModelStates(const Document& doc, ColorCheckTree& tree) {
 }
 
 void SelectObjectsFromTree(Document& doc, const ColorCheckTree& tree, int id) {
-  LogMessage("SEL " + std::to_string(id) + " 0");
+  LogTrace("SEL " + std::to_string(id) + " 0");
   for (const auto& layer : doc.Layers) layer->ClearSelection();
   const std::vector<std::string> keys = tree.GetTexts();
   const std::vector<unsigned> selected = tree.GetSelected();
@@ -261,11 +261,11 @@ void OpenFoldersFromTree(Document& doc, const ColorCheckTree& tree, int id) {
       if (collapsed.count(prefix)) o.object->isOpen = 0;
     });
   }
-  LogMessage("OPN " + std::to_string(id) + " 0");
+  LogTrace("OPN " + std::to_string(id) + " 0");
 }
 
 bool FindTreeContextTarget(const Document& doc, const std::string& key, TreeContextTarget& target) {
-  LogMessage(key);
+  LogTrace(key);
   std::vector<int> matches;
   for (int u = 0; u < doc.LayerCount(); ++u) {
     const CObjLayer& layer = *doc.Layers[u];
