@@ -103,7 +103,7 @@ class CMainFrame : public wxFrame {
   // size dialog) and the fixed-pitch one (message pane, property tabs).
   const wxFont& mainFont() const { return mainFont_; }
   const wxFont& fixedFont() const { return fixedFont_; }
-  // Moves a modeless edit dialog to the frame window's right edge, 100 pixels below its top.
+  // Moves a modeless edit dialog into the top right corner of the board view.
   void PlaceEditDialog(wxWindow& dialog) const;
 
  private:
