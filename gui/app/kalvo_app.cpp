@@ -117,6 +117,10 @@ bool CVTPCBApp::InitInstance(const std::vector<std::string>& args, const Startup
                            window.cx, window.cy, dpi);
   }
 
+  // Scroll bars that show only under the pointer hide that a settings page goes on
+  // below its window: the toolkit is asked for bars that always show (a choice the
+  // user made in the environment stays).
+  setenv("GTK_OVERLAY_SCROLLING", "0", 0);
   frame_ = new CMainFrame(*this);
   frame_->boardView()->onContextReady = [this, commandLine = JoinCommandLine(args)] {
     const SystemFacts facts = GatherSystemFacts(*frame_->boardView(), state_, commandLine);
