@@ -65,7 +65,8 @@ class BatchRun {
     if (!o_.projectPath.empty()) {
       if (!LoadProject(doc_, o_.projectPath)) ok = false;
     }
-    if (!o_.projectPath.empty() || o_.width > 0 || o_.height > 0) SizeWindow();
+    // A project alone keeps the window where it is: where the window manager placed it.
+    if (o_.width > 0 || o_.height > 0) SizeWindow();
     if (!o_.bmpPath.empty()) ok = MakePictures() && ok;
     if (!o_.reportPath.empty()) ok = WriteReport() && ok;
     return ok;
