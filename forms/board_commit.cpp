@@ -83,17 +83,23 @@ bool CommitBoardConstitution(Document& doc, const BoardConstitution& board, cons
 
 std::optional<FieldRefusal> CheckBoardForm(const BoardForm& form) {
   using namespace board_ids;
-  std::vector<int> positive = {kSizeX, kSizeY, kMeshSize, kGridWidth};
-  std::vector<int> ratios;
+  std::vector<TypedField> fields = {
+      {kSizeX, {{"$XDIREC"}, FieldKind::AboveZero}},
+      {kSizeY, {{"$YDIREC"}, FieldKind::AboveZero}},
+      {kMeshSize, {{"$MESHSIZE"}, FieldKind::AboveZero}},
+      {kGridWidth, {{"$GRIDWIDTH"}, FieldKind::AboveZero}},
+  };
+  std::vector<TypedField> ratios;
   for (int k = 0; k < 2 * form.Layers() - 1; ++k) {
-    positive.push_back(kThicknessEdit + k);
-    if (k % 2 == 0) ratios.push_back(kCoverageEdit + k);
+    const std::string layer = "L" + std::to_string(k / 2 + 1);
+    const FieldLabel thickness = k % 2 == 0 ? FieldLabel::Fixed("Wiring thickness of " + layer, layer + " の配線の厚み")
+                                            : FieldLabel::Fixed("Insulation thickness below " + layer,
+                                                                layer + " の下の絶縁層の厚み");
+    fields.push_back({kThicknessEdit + k, {thickness, FieldKind::AboveZero}});
+    if (k % 2 == 0) ratios.push_back({kCoverageEdit + k, {{layer, "$WRPTNCVRG"}, FieldKind::Percent}});
   }
-  if (auto refused = FirstNotAboveZero(form.form, positive)) return refused;
-  for (int id : ratios) {
-    if (!ReadsPercent(form.form.Text(id))) return FieldRefusal{id, PercentRequired()};
-  }
-  return std::nullopt;
+  if (auto refused = FirstRefused(form.form, fields)) return refused;
+  return FirstRefused(form.form, ratios);
 }
 
 namespace {

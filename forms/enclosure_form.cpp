@@ -34,6 +34,26 @@ const RealField kRealFields[] = {
     {kOtherHeat, &EnclosureValues::otherHeat, &BoardSettings::Case_OH},
 };
 
+const std::vector<TypedField> kSizeFields = {
+    {kSizeX, {{"$OUTSIZE", "X"}, FieldKind::AboveZero}},
+    {kSizeY, {{"$OUTSIZE", "Y"}, FieldKind::AboveZero}},
+    {kSizeZ, {{"$OUTSIZE", "Z"}, FieldKind::AboveZero}},
+};
+const TypedField kWallField{kWallThickness, {{"$THICK"}, FieldKind::ZeroOrMore}};
+// A wall that conducts nothing stops the calculation; a negative emissivity, vent area
+// or vent flow leaves the air-temperature estimate without a finite value; letters
+// would be taken as 0.
+const std::vector<TypedField> kValueFields = {
+    {kWallConductivity, {{"$TCONDUCT"}, FieldKind::AboveZero}},
+    {kOffsetZ, {{"$0120", "$0004"}, FieldKind::Number}},
+    {kOffsetX, {{"$0120", "$0008"}, FieldKind::Number}},
+    {kOffsetY, {{"$0120", "$0009"}, FieldKind::Number}},
+    {kOtherHeat, {{"$0013"}, FieldKind::Number}},
+    {kEmissivity, {{"$EMISSIVITY"}, FieldKind::ZeroOrMore}},
+    {kVentArea, {{"$0083"}, FieldKind::ZeroOrMore}},
+    {kVentVelocity, {{"$WINDVEL"}, FieldKind::ZeroOrMore}},
+};
+
 // The field's number as the Apply rule compares it: the exact value while untouched,
 // none when the text is not a number.
 std::optional<double> ComparedNumber(const FormState& form, int id) {
@@ -110,31 +130,24 @@ void EnclosureForm::ReadControls(Document& doc) {
 
 std::optional<FieldRefusal> EnclosureForm::CheckFields() const {
   if (!form.Checked(kUse)) return std::nullopt;
-  if (auto refused = FirstNotAboveZero(form, {kSizeX, kSizeY, kSizeZ})) return refused;
-  if (!ReadsZeroOrMore(form.Text(kWallThickness))) return FieldRefusal{kWallThickness, NumberOfZeroOrMoreRequired()};
+  if (auto refused = FirstRefused(form, kSizeFields)) return refused;
+  if (auto refused = CheckField(form, kWallField)) return refused;
   const double wall = form.Real(kWallThickness);
   if (wall <= minimumMesh_) {
     return FieldRefusal{kWallThickness,
-                        UiMessage::Fixed("The wall must be thicker than the minimum mesh size (%s mm).",
-                                         "壁の厚みは最小メッシュサイズ（%s mm）より厚くしてください。",
-                                         {FormatText("%g", minimumMesh_)})};
+                        LabelledMessage(kWallField.rule.label,
+                                        UiMessage::Fixed("The wall must be thicker than the minimum mesh size (%s mm).",
+                                                         "壁の厚みは最小メッシュサイズ（%s mm）より厚くしてください。",
+                                                         {FormatText("%g", minimumMesh_)}))};
   }
-  for (int id : {kSizeX, kSizeY, kSizeZ}) {
-    if (form.Real(id) <= 2 * wall)
-      return FieldRefusal{id, UiMessage::Fixed("The enclosure must be larger than twice its wall thickness.",
-                                               "筐体の外形は壁の厚みの2倍より大きくしてください。")};
+  for (const TypedField& size : kSizeFields) {
+    if (form.Real(size.id) <= 2 * wall)
+      return FieldRefusal{size.id,
+                          LabelledMessage(size.rule.label,
+                                          UiMessage::Fixed("The enclosure must be larger than twice its wall thickness.",
+                                                           "筐体の外形は壁の厚みの2倍より大きくしてください。"))};
   }
-  // A wall that conducts nothing stops the calculation; a negative emissivity, vent area
-  // or vent flow leaves the air-temperature estimate without a finite value; letters
-  // would be taken as 0.
-  if (auto refused = FirstNotAboveZero(form, {kWallConductivity})) return refused;
-  for (int id : {kOffsetZ, kOffsetX, kOffsetY, kOtherHeat}) {
-    if (!ReadsNumber(form.Text(id))) return FieldRefusal{id, NumberRequired()};
-  }
-  for (int id : {kEmissivity, kVentArea, kVentVelocity}) {
-    if (!ReadsZeroOrMore(form.Text(id))) return FieldRefusal{id, NumberOfZeroOrMoreRequired()};
-  }
-  return std::nullopt;
+  return FirstRefused(form, kValueFields);
 }
 
 bool EnclosureForm::Preview(Document& doc) {

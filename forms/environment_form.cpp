@@ -70,11 +70,9 @@ void EnvironmentForm::OnControlChanged() {
 }
 
 std::optional<FieldRefusal> EnvironmentForm::CheckFields() const {
-  if (!ReadsTemperature(form.Text(kAmbient))) return FieldRefusal{kAmbient, TemperatureRequired()};
-  if (form.Checked(kForced)) {
-    if (auto refused = FirstNotAboveZero(form, {kWindVelocity})) return refused;
-  }
-  return std::nullopt;
+  if (auto refused = CheckField(form, {kAmbient, {{"$ATEMP"}, FieldKind::Temperature}})) return refused;
+  if (!form.Checked(kForced)) return std::nullopt;
+  return CheckField(form, {kWindVelocity, {{"$WINDVEL"}, FieldKind::AboveZero}});
 }
 
 void EnvironmentForm::UpdateEnableState() {

@@ -1,10 +1,10 @@
 #include "forms/field_checks.h"
 
 #include <cmath>
-#include <optional>
 
 #include "forms/form_state.h"
 #include "forms/form_text.h"
+#include "model/host.h"
 #include "run/input_checks.h"
 
 namespace {
@@ -15,71 +15,83 @@ std::optional<double> FiniteNumber(const std::string& text) {
   return std::nullopt;
 }
 
+bool Takes(const FieldRule& rule, double value) {
+  switch (rule.kind) {
+    case FieldKind::Number: return true;
+    case FieldKind::AboveZero: return value > 0;
+    case FieldKind::ZeroOrMore: return value >= 0;
+    case FieldKind::NonZero: return value != 0;
+    case FieldKind::Percent: return value >= 0 && value <= 100;
+    case FieldKind::WholeNumber: return value == std::floor(value) && value >= rule.low && value <= rule.high;
+    case FieldKind::Temperature: return CalculableTemperature(value);
+  }
+  return false;
+}
+
 }  // namespace
 
-bool ReadsNumber(const std::string& text) { return FiniteNumber(text).has_value(); }
+FieldLabel FieldLabel::Fixed(std::string english, std::string japanese) {
+  FieldLabel label{};
+  label.english_ = std::move(english);
+  label.japanese_ = std::move(japanese);
+  return label;
+}
 
-UiMessage NumberRequired() { return UiMessage::Fixed("Enter a number.", "数値を入力してください。"); }
+std::string FieldLabel::Text() const {
+  if (parts_.empty()) return GetHost().UiLanguage() == 1 ? english_ : japanese_;
+  std::string text;
+  for (const std::string& part : parts_) {
+    if (!text.empty()) text += ' ';
+    text += part.rfind('$', 0) == 0 ? TranslateText(part) : part;
+  }
+  return text;
+}
 
-bool ReadsAboveZero(const std::string& text) {
+bool FieldRule::Reads(const std::string& text) const {
   const auto value = FiniteNumber(text);
-  return value && *value > 0;
+  return value && Takes(*this, *value);
 }
 
-UiMessage NumberAboveZeroRequired() {
-  return UiMessage::Fixed("Enter a number greater than zero.", "ゼロより大きい数値を入力してください。");
+UiMessage FieldRule::Refusal() const {
+  const auto say = [this](const char* english, const char* japanese, std::vector<std::string> args = {}) {
+    return LabelledMessage(label, UiMessage::Fixed(english, japanese, std::move(args)));
+  };
+  switch (kind) {
+    case FieldKind::Number: return say("Enter a number.", "数値を入力してください。");
+    case FieldKind::AboveZero: return say("Enter a number greater than zero.", "ゼロより大きい数値を入力してください。");
+    case FieldKind::ZeroOrMore: return say("Enter a number of zero or more.", "ゼロ以上の数値を入力してください。");
+    case FieldKind::NonZero: return say("Enter a number other than zero.", "ゼロ以外の数値を入力してください。");
+    case FieldKind::Percent: return say("Enter a number from 0 to 100.", "0 から 100 までの数値を入力してください。");
+    case FieldKind::WholeNumber:
+      return say("Enter a whole number from %s to %s.", "%s から %s までの整数を入力してください。",
+                 {std::to_string(low), std::to_string(high)});
+    case FieldKind::Temperature:
+      return say("Enter a temperature above -273.15 \u00b0C and below 1e+19 \u00b0C.",
+                 "-273.15 \u2103より高く 1e+19 \u2103より低い温度を入力してください。");
+  }
+  return {};
 }
 
-bool ReadsTemperature(const std::string& text) {
-  const auto value = FiniteNumber(text);
-  return value && CalculableTemperature(*value);
+UiMessage LabelledMessage(const FieldLabel& label, const UiMessage& message) {
+  return UiMessage::Fixed("%s: %s", "%s\uff1a%s", {label.Text(), message.Text()});
 }
 
-UiMessage TemperatureRequired() {
-  return UiMessage::Fixed("Enter a temperature above -273.15 \u00b0C and below 1e+19 \u00b0C.",
-                          "-273.15 \u2103より高く 1e+19 \u2103より低い温度を入力してください。");
+std::optional<FieldRefusal> CheckField(const FormState& form, const TypedField& field) {
+  if (field.rule.Reads(form.Text(field.id))) return std::nullopt;
+  return FieldRefusal{field.id, field.rule.Refusal()};
 }
 
-bool ReadsZeroOrMore(const std::string& text) {
-  const auto value = FiniteNumber(text);
-  return value && *value >= 0;
+std::optional<FieldRefusal> FirstRefused(const FormState& form, const std::vector<TypedField>& fields) {
+  for (const TypedField& field : fields)
+    if (auto refused = CheckField(form, field)) return refused;
+  return std::nullopt;
 }
 
-UiMessage NumberOfZeroOrMoreRequired() {
-  return UiMessage::Fixed("Enter a number of zero or more.", "ゼロ以上の数値を入力してください。");
-}
-
-bool ReadsNonZero(const std::string& text) {
-  const auto value = FiniteNumber(text);
-  return value && *value != 0;
-}
-
-UiMessage NumberOtherThanZeroRequired() {
-  return UiMessage::Fixed("Enter a number other than zero.", "ゼロ以外の数値を入力してください。");
-}
-
-bool ReadsPercent(const std::string& text) {
-  const auto value = FiniteNumber(text);
-  return value && *value >= 0 && *value <= 100;
-}
-
-UiMessage PercentRequired() {
-  return UiMessage::Fixed("Enter a number from 0 to 100.", "0 から 100 までの数値を入力してください。");
-}
-
-bool ReadsWholeNumberWithin(const std::string& text, int low, int high) {
-  const auto value = FiniteNumber(text);
-  return value && *value == std::floor(*value) && *value >= low && *value <= high;
-}
-
-UiMessage WholeNumberWithinRequired(int low, int high) {
-  return UiMessage::Fixed("Enter a whole number from %s to %s.", "%s から %s までの整数を入力してください。",
-                          {std::to_string(low), std::to_string(high)});
-}
-
-std::optional<FieldRefusal> FirstNotAboveZero(const FormState& form, const std::vector<int>& fields) {
-  for (int id : fields) {
-    if (!ReadsAboveZero(form.Text(id))) return FieldRefusal{id, NumberAboveZeroRequired()};
+std::optional<FieldRefusal> FirstRefusedInUse(const FormState& form, const std::vector<TypedField>& fields) {
+  for (const TypedField& field : fields) {
+    const ControlState state = form.State(field.id);
+    if (!state.enabled || !state.shown) continue;
+    if (auto refused = CheckField(form, field)) return refused;
   }
   return std::nullopt;
 }

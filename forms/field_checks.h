@@ -1,8 +1,10 @@
 #pragma once
-// The checks the dialogs make of a typed size, count, ratio or speed before they commit
-// it. Each rule reads the whole text strictly (a text that is no number fails every
-// rule) and comes with the one message shown when a field breaks it; the dialog keeps
-// the field for the user to correct.
+// The rule a typed field's text must meet before a dialog commits it, and the message
+// that refuses it. A rule reads the whole text strictly (a text that is no number fails
+// every rule) and names the field by its label in the message, in the interface
+// language: "Outline size X: Enter a number greater than zero.", so that a dialog of ten
+// fields says which one to correct. The dialog keeps the field for the user to correct.
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,36 +13,62 @@
 
 class FormState;
 
+// What a field must hold.
+enum class FieldKind {
+  Number,       // any finite number
+  AboveZero,    // a size, a conductivity, a speed
+  ZeroOrMore,   // a height, a thickness or a resistance that may be nothing
+  NonZero,      // a size whose sign only says on which side of its corner the object lies
+  Percent,      // 0 to 100, both included
+  WholeNumber,  // a count from `low` to `high`, both included
+  Temperature,  // degrees Celsius a calculation can take (run/input_checks.h)
+};
+
+// A field's name as its messages say it: language keys ("$TCONDUCT") and literal texts
+// ("X", "L2") joined by a blank, {"$OUTSIZE", "X"} being "Outline size X"; or a name
+// the language table has no words for, given in English and Japanese.
+class FieldLabel {
+ public:
+  FieldLabel(std::initializer_list<std::string> parts) : parts_(parts) {}
+  explicit FieldLabel(std::vector<std::string> parts) : parts_(std::move(parts)) {}
+  static FieldLabel Fixed(std::string english, std::string japanese);
+
+  std::string Text() const;
+
+ private:
+  std::vector<std::string> parts_;
+  std::string english_, japanese_;
+};
+
+struct FieldRule {
+  FieldLabel label;
+  FieldKind kind = FieldKind::Number;
+  int low = 0, high = 0;  // the range of a whole number
+
+  bool Reads(const std::string& text) const;
+  // "<label>: <what to enter>".
+  UiMessage Refusal() const;
+};
+
+// A refusal of the field's own ("zero is invalid"), named by the field's label.
+UiMessage LabelledMessage(const FieldLabel& label, const UiMessage& message);
+
 // A field a dialog cannot take: the field to correct and the message that says why.
 struct FieldRefusal {
   int field = 0;
   UiMessage message;
 };
 
-bool ReadsNumber(const std::string& text);
-UiMessage NumberRequired();
+// A typed field of a dialog: its control id and its rule.
+struct TypedField {
+  int id;
+  FieldRule rule;
+};
 
-bool ReadsAboveZero(const std::string& text);
-UiMessage NumberAboveZeroRequired();
-// The first of `fields` whose text does not read above zero; none when all do.
-std::optional<FieldRefusal> FirstNotAboveZero(const FormState& form, const std::vector<int>& fields);
-
-// A temperature in degrees Celsius that a calculation can take (run/input_checks.h).
-bool ReadsTemperature(const std::string& text);
-UiMessage TemperatureRequired();
-
-// A height or thickness that may be nothing.
-bool ReadsZeroOrMore(const std::string& text);
-UiMessage NumberOfZeroOrMoreRequired();
-
-// A size whose sign only says on which side of its corner the object lies.
-bool ReadsNonZero(const std::string& text);
-UiMessage NumberOtherThanZeroRequired();
-
-// A percentage: 0 to 100, both included.
-bool ReadsPercent(const std::string& text);
-UiMessage PercentRequired();
-
-// A whole number from `low` to `high`, both included.
-bool ReadsWholeNumberWithin(const std::string& text, int low, int high);
-UiMessage WholeNumberWithinRequired(int low, int high);
+// The field's refusal when its text breaks its rule.
+std::optional<FieldRefusal> CheckField(const FormState& form, const TypedField& field);
+// The first of `fields` whose text breaks its rule; none when all are taken.
+std::optional<FieldRefusal> FirstRefused(const FormState& form, const std::vector<TypedField>& fields);
+// The same among the fields that are shown and enabled: a field the user cannot reach
+// holds nothing to correct.
+std::optional<FieldRefusal> FirstRefusedInUse(const FormState& form, const std::vector<TypedField>& fields);

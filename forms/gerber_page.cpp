@@ -239,22 +239,21 @@ void GerberPage::RenderCoverage() {
 }
 
 std::optional<GerberFieldRefusal> CheckGerberFields(const GerberTypedFields& fields) {
-  struct Rule {
+  struct Typed {
     GerberField field;
     const std::optional<std::string>& text;
-    bool (*reads)(const std::string&);
-    UiMessage (*message)();
+    FieldRule rule;
   };
-  const Rule rules[] = {
-      {GerberField::OffsetX, fields.offsetX, ReadsNumber, NumberRequired},
-      {GerberField::OffsetY, fields.offsetY, ReadsNumber, NumberRequired},
-      {GerberField::Rotation, fields.rotation, ReadsNumber, NumberRequired},
-      {GerberField::BoardX, fields.boardX, ReadsAboveZero, NumberAboveZeroRequired},
-      {GerberField::BoardY, fields.boardY, ReadsAboveZero, NumberAboveZeroRequired},
-      {GerberField::MeshSize, fields.meshSize, ReadsAboveZero, NumberAboveZeroRequired},
-      {GerberField::Plating, fields.plating, ReadsZeroOrMore, NumberOfZeroOrMoreRequired},
+  const Typed typed[] = {
+      {GerberField::OffsetX, fields.offsetX, {{"$0120", "X"}, FieldKind::Number}},
+      {GerberField::OffsetY, fields.offsetY, {{"$0120", "Y"}, FieldKind::Number}},
+      {GerberField::Rotation, fields.rotation, {{"$0043"}, FieldKind::Number}},
+      {GerberField::BoardX, fields.boardX, {{"$0050", "X"}, FieldKind::AboveZero}},
+      {GerberField::BoardY, fields.boardY, {{"$0050", "Y"}, FieldKind::AboveZero}},
+      {GerberField::MeshSize, fields.meshSize, {{"$MESHSIZE"}, FieldKind::AboveZero}},
+      {GerberField::Plating, fields.plating, {{"$PLATETHICKVIA"}, FieldKind::ZeroOrMore}},
   };
-  for (const Rule& rule : rules)
-    if (rule.text && !rule.reads(*rule.text)) return GerberFieldRefusal{rule.field, rule.message()};
+  for (const Typed& field : typed)
+    if (field.text && !field.rule.Reads(*field.text)) return GerberFieldRefusal{field.field, field.rule.Refusal()};
   return std::nullopt;
 }

@@ -15,25 +15,39 @@ using namespace heat_sink_ids;
 namespace {
 
 // Real values a sink and the new-heat-sink values share, with the field of each and the
-// rule its text must meet to be taken (and the message when it does not).
+// rule its text must meet to be taken.
 struct RealField {
-  int id;
+  TypedField typed;
   double CPartObj_Cool::*sink;
   double BoardSettings::*fresh;
-  bool (*reads)(const std::string&);
-  UiMessage (*required)();
 };
 const RealField kRealFields[] = {
-    {kConductivity, &CPartObj_Cool::CoolCap, &BoardSettings::NewCoolCap, ReadsAboveZero, NumberAboveZeroRequired},
-    {kEmissivity, &CPartObj_Cool::Radiation, &BoardSettings::NewCoolRadiation, ReadsZeroOrMore,
-     NumberOfZeroOrMoreRequired},
-    {kCorrection, &CPartObj_Cool::Hosei, &BoardSettings::NewCoolHosei, ReadsZeroOrMore, NumberOfZeroOrMoreRequired},
-    {kFinWidth, &CPartObj_Cool::FinD, &BoardSettings::NewCoolFinD, ReadsAboveZero, NumberAboveZeroRequired},
-    {kWindVelocity, &CPartObj_Cool::FinV, &BoardSettings::NewCoolFinV, ReadsAboveZero, NumberAboveZeroRequired},
-    {kResistance, &CPartObj_Cool::FinR, &BoardSettings::NewCoolR, ReadsZeroOrMore, NumberOfZeroOrMoreRequired},
-    {kInletTemperature, &CPartObj_Cool::Temperature, &BoardSettings::NewCoolTemperature, ReadsTemperature,
-     TemperatureRequired},
+    {{kConductivity, {{"$TCONDUCT"}, FieldKind::AboveZero}}, &CPartObj_Cool::CoolCap, &BoardSettings::NewCoolCap},
+    {{kEmissivity, {{"$EMISSIVITY"}, FieldKind::ZeroOrMore}}, &CPartObj_Cool::Radiation,
+     &BoardSettings::NewCoolRadiation},
+    {{kCorrection, {{"$0082"}, FieldKind::ZeroOrMore}}, &CPartObj_Cool::Hosei, &BoardSettings::NewCoolHosei},
+    {{kFinWidth, {{"$0028"}, FieldKind::AboveZero}}, &CPartObj_Cool::FinD, &BoardSettings::NewCoolFinD},
+    {{kWindVelocity, {{"$WINDVEL"}, FieldKind::AboveZero}}, &CPartObj_Cool::FinV, &BoardSettings::NewCoolFinV},
+    {{kResistance, {{"$AVGR2"}, FieldKind::ZeroOrMore}}, &CPartObj_Cool::FinR, &BoardSettings::NewCoolR},
+    {{kInletTemperature, {{"$0113"}, FieldKind::Temperature}}, &CPartObj_Cool::Temperature,
+     &BoardSettings::NewCoolTemperature},
 };
+
+const TypedField kBaseField{kBaseThickness, {{"$0033"}, FieldKind::AboveZero}};
+const TypedField kFinCountField{kFinCount, {{"$0030"}, FieldKind::WholeNumber, 1, kMaxFins}};
+
+// The sizes a type uses: X and Y; the height of a plate; the height and the base of a
+// plate fin.
+std::vector<TypedField> SizeFields(int type) {
+  std::vector<TypedField> sizes = {{kSizeX, {{"$0126", "X"}, FieldKind::AboveZero}},
+                                   {kSizeY, {{"$0126", "Y"}, FieldKind::AboveZero}}};
+  if (type == 1 || type == 2) sizes.push_back({kSizeZ, {{"$0126", "Z"}, FieldKind::AboveZero}});
+  if (type == 2) sizes.push_back(kBaseField);
+  return sizes;
+}
+
+// A distance set by hand: a sink below zero would sit in the board.
+const TypedField kDistanceField{kDistance, {{"$0048"}, FieldKind::ZeroOrMore}};
 
 // Choices shown by radios (the value is the index of the checked one) or a check box.
 struct ChoiceField {
@@ -199,7 +213,8 @@ void HeatSinkForm::Fill(const Document& doc) {
   const double newBase = type == 2 ? s.NewCoolBaseZ : type == 3 ? 1 : s.NewCoolPlateZ;
   form.SetNumber(kBaseThickness, sink ? sink->WidthZ : newBase, NumberStyle::G);
   form.SetNumber(kFinCount, sink ? sink->FinN : s.NewCoolFinN, NumberStyle::D);
-  for (const RealField& f : kRealFields) form.SetNumber(f.id, sink ? sink->*f.sink : s.*f.fresh, NumberStyle::G);
+  for (const RealField& f : kRealFields)
+    form.SetNumber(f.typed.id, sink ? sink->*f.sink : s.*f.fresh, NumberStyle::G);
   for (const ChoiceField& f : kChoiceFields) CheckChoice(form, f.ids, sink ? sink->*f.sink : s.*f.fresh);
   for (const ChoiceField& f : kCheckFields) form.SetChecked(f.ids.front(), (sink ? sink->*f.sink : s.*f.fresh) != 0);
   WriteGap();
@@ -233,40 +248,36 @@ void HeatSinkForm::OnFieldChanged(Document& doc) {
 
 std::optional<FieldRefusal> HeatSinkForm::CheckSizes() const {
   const int type = CheckedType(form);
-  std::vector<int> sizes = {kSizeX, kSizeY};
-  if (type == 1 || type == 2) sizes.push_back(kSizeZ);
-  if (type == 2) sizes.push_back(kBaseThickness);
-  if (auto refused = FirstNotAboveZero(form, sizes)) return refused;
+  if (auto refused = FirstRefused(form, SizeFields(type))) return refused;
   // The fins stand on the base: a base as high as the sink leaves them no height.
   if (type == 2 && form.Real(kBaseThickness) >= form.Real(kSizeZ)) {
-    return FieldRefusal{kBaseThickness, UiMessage::Fixed("The base must be thinner than the height of the heat sink.",
-                                                         "ベースの厚みはヒートシンクの高さより薄くしてください。")};
+    return FieldRefusal{kBaseThickness,
+                        LabelledMessage(kBaseField.rule.label,
+                                        UiMessage::Fixed("The base must be thinner than the height of the heat sink.",
+                                                         "ベースの厚みはヒートシンクの高さより薄くしてください。"))};
   }
   return std::nullopt;
 }
 
 std::optional<FieldRefusal> HeatSinkForm::CheckValues() const {
-  for (const RealField& f : kRealFields) {
-    const ControlState state = form.State(f.id);
-    if (state.enabled && state.shown && !f.reads(form.Text(f.id))) return FieldRefusal{f.id, f.required()};
-  }
-  const ControlState distance = form.State(kDistance);
-  if (distance.enabled && distance.shown && !ReadsZeroOrMore(form.Text(kDistance)))
-    return FieldRefusal{kDistance, NumberOfZeroOrMoreRequired()};
-  return std::nullopt;
+  std::vector<TypedField> values;
+  for (const RealField& f : kRealFields) values.push_back(f.typed);
+  values.push_back(kDistanceField);
+  return FirstRefusedInUse(form, values);
 }
 
 std::optional<FieldRefusal> HeatSinkForm::CheckFins() const {
   const ControlState state = form.State(kFinCount);
   if (!state.enabled || !state.shown) return std::nullopt;
-  if (!ReadsWholeNumberWithin(form.Text(kFinCount), 1, kMaxFins))
-    return FieldRefusal{kFinCount, WholeNumberWithinRequired(1, kMaxFins)};
+  if (auto refused = CheckField(form, kFinCountField)) return refused;
   const double across = form.Real(form.Checked(kFlowY) ? kSizeX : kSizeY);
   if (form.Int(kFinCount) * form.Real(kFinWidth) > across) {
-    return FieldRefusal{kFinCount,
+    return FieldRefusal{
+        kFinCount,
+        LabelledMessage(kFinCountField.rule.label,
                         UiMessage::Fixed("The fins do not fit side by side across the heat sink: use fewer or "
                                          "thinner fins.",
-                                         "フィンがヒートシンクの幅に収まりません。フィンの数を減らすか、幅を狭くしてください。")};
+                                         "フィンがヒートシンクの幅に収まりません。フィンの数を減らすか、幅を狭くしてください。"))};
   }
   return std::nullopt;
 }
@@ -282,7 +293,7 @@ void HeatSinkForm::ReadIntoSink(Document& doc, CPartObj_Cool& sink) {
   sink.CoolType = type;
   // The distance is measured from the board with the height the sink had so far.
   // A distance that is no number or below zero would put the sink into the board.
-  if (ReadsZeroOrMore(form.Text(kDistance))) {
+  if (kDistanceField.rule.Reads(form.Text(kDistance))) {
     const double distance = form.Real(kDistance);
     sink.PositionZ = OnFirstLayer(sink) ? distance : LowerFaceOf(sink) - (distance + sink.WidthZ);
   }
@@ -297,7 +308,7 @@ void HeatSinkForm::ReadIntoSink(Document& doc, CPartObj_Cool& sink) {
     }
   }
   for (const RealField& f : kRealFields)
-    if (f.reads(form.Text(f.id))) sink.*f.sink = form.Real(f.id);
+    if (f.typed.rule.Reads(form.Text(f.typed.id))) sink.*f.sink = form.Real(f.typed.id);
   if (!CheckFins()) sink.FinN = form.Int(kFinCount);
   for (const ChoiceField& f : kChoiceFields) sink.*f.sink = CheckedChoice(form, f.ids);
   for (const ChoiceField& f : kCheckFields) sink.*f.sink = form.Checked(f.ids.front()) ? 1 : 0;
@@ -318,7 +329,7 @@ void HeatSinkForm::ReadIntoDefaults(Document& doc) {
     if (type == 2) s.NewCoolBaseZ = form.Real(kBaseThickness);
   }
   for (const RealField& f : kRealFields)
-    if (f.reads(form.Text(f.id))) s.*f.fresh = form.Real(f.id);
+    if (f.typed.rule.Reads(form.Text(f.typed.id))) s.*f.fresh = form.Real(f.typed.id);
   if (!CheckFins()) s.NewCoolFinN = form.Int(kFinCount);
   for (const ChoiceField& f : kChoiceFields) s.*f.fresh = CheckedChoice(form, f.ids);
   for (const ChoiceField& f : kCheckFields) s.*f.fresh = form.Checked(f.ids.front()) ? 1 : 0;

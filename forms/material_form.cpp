@@ -26,7 +26,10 @@ MaterialValues MaterialForm::Values() const {
 }
 
 std::optional<FieldRefusal> MaterialForm::CheckFields() const {
-  if (auto refused = FirstNotAboveZero(form, {kWiringConductivity, kInsulationConductivity})) return refused;
-  if (!ReadsZeroOrMore(form.Text(kEmissivity))) return FieldRefusal{kEmissivity, NumberOfZeroOrMoreRequired()};
-  return std::nullopt;
+  static const std::vector<TypedField> kFields = {
+      {kWiringConductivity, {{"$THCONWIR"}, FieldKind::AboveZero}},
+      {kInsulationConductivity, {{"$THCONZET"}, FieldKind::AboveZero}},
+      {kEmissivity, {{"$PCBEMISSIVITY"}, FieldKind::ZeroOrMore}},
+  };
+  return FirstRefused(form, kFields);
 }

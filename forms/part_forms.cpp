@@ -6,6 +6,7 @@
 #include "forms/field_checks.h"
 #include "forms/fill_guard.h"
 #include "forms/form_text.h"
+#include "forms/part_values.h"
 #include "forms/ui_message.h"
 #include "model/document.h"
 #include "model/obj_component.h"
@@ -15,11 +16,20 @@ using namespace part_ids;
 
 namespace {
 
-UiMessage ZeroConductivity() { return UiMessage::Fixed("zero is invalid", "ゼロは指定できません"); }
+// The outline: X and Y must hold something, the thickness may be nothing.
+const std::vector<TypedField>& SizeFields() {
+  static const std::vector<TypedField> kFields = {
+      {kSizeX, {{"$OUTSIZE", "X"}, FieldKind::AboveZero}},
+      {kSizeY, {{"$OUTSIZE", "Y"}, FieldKind::AboveZero}},
+      {kSizeZ, {{"$THICK"}, FieldKind::ZeroOrMore}},
+  };
+  return kFields;
+}
 
 std::optional<FieldRefusal> CheckNameHasNoBlank(const std::string& name) {
   if (!NameHasBlank(name)) return std::nullopt;
-  return FieldRefusal{kName, UiMessage::Fixed("White space is not available.", "名称にスペースを含むことはできません")};
+  return FieldRefusal{kName, LabelledMessage({"$PTNAME"}, UiMessage::Fixed("White space is not available.",
+                                                                          "名称にスペースを含むことはできません"))};
 }
 
 }  // namespace
@@ -42,11 +52,14 @@ void PartFormBase::ApplyEnableRule() {
 }
 
 std::optional<FieldRefusal> PartFormBase::CheckConductivity() const {
+  const TypedField conductivity{kConductivity, PartValueRuleOfField(kConductivity)->rule};
+  // Zero, typed or left empty, has its message of its own; letters are no zero.
   const std::string& text = form.Text(kConductivity);
-  // Letters are no zero: they get the message every other field gives them.
-  if (!text.empty() && !ReadsNumber(text)) return FieldRefusal{kConductivity, NumberRequired()};
-  if (form.Real(kConductivity) == 0) return FieldRefusal{kConductivity, ZeroConductivity()};
-  return std::nullopt;
+  const auto value = TryReadReal(text);
+  if (text.empty() || (value && *value == 0))
+    return FieldRefusal{kConductivity,
+                        LabelledMessage(conductivity.rule.label, UiMessage::Fixed("zero is invalid", "ゼロは指定できません"))};
+  return CheckField(form, conductivity);
 }
 
 std::optional<FieldRefusal> PartFormBase::CheckValues() const {
@@ -55,32 +68,18 @@ std::optional<FieldRefusal> PartFormBase::CheckValues() const {
   return CheckConductivity();
 }
 
-std::optional<FieldRefusal> PartFormBase::CheckSizes() const {
-  if (auto refused = FirstNotAboveZero(form, {kSizeX, kSizeY})) return refused;
-  if (!ReadsZeroOrMore(form.Text(kSizeZ))) return FieldRefusal{kSizeZ, NumberOfZeroOrMoreRequired()};
-  return std::nullopt;
-}
+std::optional<FieldRefusal> PartFormBase::CheckSizes() const { return FirstRefused(form, SizeFields()); }
 
 std::optional<FieldRefusal> PartFormBase::CheckThermalValues() const {
   // A field whose text is no number would otherwise be stored as 0 without a word.
-  struct Rule {
-    int field;
-    bool used;
-    bool (*reads)(const std::string&);
-    UiMessage (*message)();
-  };
   const bool circuit = form.Checked(kCircuitModel);
-  const Rule rules[] = {
-      {kHeat, form.Checked(kUseHeat), ReadsNumber, NumberRequired},
-      {kThetaJT, circuit, ReadsZeroOrMore, NumberOfZeroOrMoreRequired},
-      {kThetaJB, circuit, ReadsZeroOrMore, NumberOfZeroOrMoreRequired},
-      {kEmissivity, true, ReadsZeroOrMore, NumberOfZeroOrMoreRequired},
-      {kContactResistance, true, ReadsZeroOrMore, NumberOfZeroOrMoreRequired},
-      {kAllowableTemperature, true, ReadsNumber, NumberRequired},
-      {kCorrection, true, ReadsZeroOrMore, NumberOfZeroOrMoreRequired},
-  };
-  for (const Rule& rule : rules)
-    if (rule.used && !rule.reads(form.Text(rule.field))) return FieldRefusal{rule.field, rule.message()};
+  for (const PartValueRule& value : PartValueRules()) {
+    // The conductivity is checked whichever model is chosen (CheckConductivity).
+    if (value.field == kConductivity) continue;
+    if (value.field == kHeat && !form.Checked(kUseHeat)) continue;
+    if ((value.field == kThetaJT || value.field == kThetaJB) && !circuit) continue;
+    if (auto refused = CheckField(form, {value.field, value.rule})) return refused;
+  }
   return std::nullopt;
 }
 
@@ -193,7 +192,8 @@ std::optional<FieldRefusal> PartModifyForm::CheckFields(const Document& doc) con
   if (auto refused = CheckValues()) return refused;
   const std::string name = form.Text(kName);
   if (auto refused = CheckNameHasNoBlank(name)) return refused;
-  if (NameUsedElsewhere(doc, name, Part(doc))) return FieldRefusal{kName, UiMessage::Key("$ERRALREDYUSE", {name})};
+  if (NameUsedElsewhere(doc, name, Part(doc)))
+    return FieldRefusal{kName, LabelledMessage({"$PTNAME"}, UiMessage::Key("$ERRALREDYUSE", {name}))};
   return std::nullopt;
 }
 
@@ -256,11 +256,13 @@ void PartCopyForm::Read() {
 }
 
 std::optional<FieldRefusal> PartCopyForm::CheckFields() const {
-  for (int id : {copy_ids::kDistanceX, copy_ids::kDistanceY})
-    if (!ReadsNumber(form.Text(id))) return FieldRefusal{id, NumberRequired()};
-  if (form.State(copy_ids::kCount).enabled && !ReadsWholeNumberWithin(form.Text(copy_ids::kCount), 1, kMaxCopies))
-    return FieldRefusal{copy_ids::kCount, WholeNumberWithinRequired(1, kMaxCopies)};
-  return std::nullopt;
+  static const std::vector<TypedField> kDistances = {
+      {copy_ids::kDistanceX, {{"$DISTANCE", "X"}, FieldKind::Number}},
+      {copy_ids::kDistanceY, {{"$DISTANCE", "Y"}, FieldKind::Number}},
+  };
+  if (auto refused = FirstRefused(form, kDistances)) return refused;
+  if (!form.State(copy_ids::kCount).enabled) return std::nullopt;
+  return CheckField(form, {copy_ids::kCount, {{"$COPYNUM"}, FieldKind::WholeNumber, 1, kMaxCopies}});
 }
 
 bool PartCopyForm::Refused(DialogServices& services) const {

@@ -88,11 +88,11 @@ class PartFormBase {
   std::optional<FieldRefusal> CheckSizes() const;
   // The heat (when the part is a heat source), the two thermal-circuit resistances
   // (in that model), the emissivity, the contact resistance, the allowable temperature
-  // and the correction factor must read as numbers, none but the heat and the
-  // temperature below zero.
+  // and the correction factor, each by its rule of the table the parts list shares
+  // (forms/part_values.h).
   std::optional<FieldRefusal> CheckThermalValues() const;
-  // Whichever model is chosen, the conductivity must read as a number other than 0
-  // (an empty text reads as 0).
+  // Whichever model is chosen, the conductivity must read as a number above zero; zero,
+  // typed or left empty, has a message of its own.
   std::optional<FieldRefusal> CheckConductivity() const;
   void FillValues(const BoardSettings& s);
   int filling_ = 0;

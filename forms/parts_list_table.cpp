@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "forms/field_checks.h"
+#include "forms/part_values.h"
 #include "forms/form_text.h"
 #include "forms/ui_message.h"
 #include "model/document.h"
@@ -107,27 +108,14 @@ void PartsListTable::StoreEdit(const std::string& text) {
 
 std::optional<UiMessage> PartsListTable::EditRefusal(const std::string& text) const {
   if (!EditOpen()) return std::nullopt;
-  // The numbers of the part dialogs' rules; letters would reach the part as 0.
-  struct Rule {
-    const char* key;
-    bool (*reads)(const std::string&);
-    UiMessage (*message)();
-  };
-  static const Rule kRules[] = {
-      {keys::kHeat, ReadsNumber, NumberRequired},
-      {keys::kConductivity, ReadsAboveZero, NumberAboveZeroRequired},
-      {keys::kConvection, ReadsZeroOrMore, NumberOfZeroOrMoreRequired},
-      {keys::kAllowable, ReadsNumber, NumberRequired},
-      {keys::kContact, ReadsZeroOrMore, NumberOfZeroOrMoreRequired},
-      {keys::kThetaJC, ReadsZeroOrMore, NumberOfZeroOrMoreRequired},
-      {keys::kThetaJB, ReadsZeroOrMore, NumberOfZeroOrMoreRequired},
-      {keys::kEmissivity, ReadsZeroOrMore, NumberOfZeroOrMoreRequired},
-  };
-  const std::string& key = Column(editColumn_).key;
-  for (const Rule& rule : kRules) {
-    if (key == rule.key && !rule.reads(text)) return rule.message();
-  }
-  return std::nullopt;
+  // The part dialogs' rules; letters would reach the part as 0. The list names the
+  // value by its column's title, as the user sees it here.
+  const PartsListColumn& column = Column(editColumn_);
+  const PartValueRule* value = PartValueRuleOfColumn(column.key);
+  if (!value || value->rule.Reads(text)) return std::nullopt;
+  FieldRule rule = value->rule;
+  rule.label = FieldLabel::Fixed(column.caption, column.caption);
+  return rule.Refusal();
 }
 
 PartsListTable::ClickResult PartsListTable::Click(int row, int column,

@@ -20,6 +20,15 @@ void PlaceSide(double& position, double& width, double size) {
   if (size < 0) position += size;
   width = std::fabs(size);
 }
+
+const std::vector<TypedField> kBlockFields = {
+    {kSizeX, {{"$OUTSIZE", "X"}, FieldKind::NonZero}},
+    {kSizeY, {{"$OUTSIZE", "Y"}, FieldKind::NonZero}},
+    {kCountX, {{"$VIANUM", "$XDIREC"}, FieldKind::WholeNumber, 1, kMaxViasPerSide}},
+    {kCountY, {{"$VIANUM", "$YDIREC"}, FieldKind::WholeNumber, 1, kMaxViasPerSide}},
+};
+const TypedField kDiameterField{kDiameter, {{"$VIADIA"}, FieldKind::AboveZero}};
+const TypedField kPlatingField{kPlating, {{"$PLATETHICKVIA"}, FieldKind::ZeroOrMore}};
 }  // namespace
 
 void ViaFormBase::ApplyEnableRule() {
@@ -42,30 +51,32 @@ void ViaFormBase::OnValueEdited(int id, Document& doc) const {
 }
 
 std::optional<FieldRefusal> ViaFormBase::CheckFields() const {
-  for (int id : {kSizeX, kSizeY})
-    if (!ReadsNonZero(form.Text(id))) return FieldRefusal{id, NumberOtherThanZeroRequired()};
-  for (int id : {kCountX, kCountY})
-    if (!ReadsWholeNumberWithin(form.Text(id), 1, kMaxViasPerSide))
-      return FieldRefusal{id, WholeNumberWithinRequired(1, kMaxViasPerSide)};
-  if (!ReadsAboveZero(form.Text(kDiameter))) return FieldRefusal{kDiameter, NumberAboveZeroRequired()};
+  if (auto refused = FirstRefused(form, kBlockFields)) return refused;
+  if (auto refused = CheckField(form, kDiameterField)) return refused;
   const bool hollow = !form.Checked(kFilled);
-  if (hollow && !ReadsZeroOrMore(form.Text(kPlating))) return FieldRefusal{kPlating, NumberOfZeroOrMoreRequired()};
+  if (hollow) {
+    if (auto refused = CheckField(form, kPlatingField)) return refused;
+  }
   // The block's copper is the vias' rings (whole circles when filled) spread over its
   // area: plating past the centre would give a ring larger than its circle, and circles
   // larger together than the block a block with more copper than room, both conducting
   // more than they could.
   const double radiusUm = form.Real(kDiameter) * 500;
   if (hollow && form.Real(kPlating) > radiusUm)
-    return FieldRefusal{kPlating, UiMessage::Fixed("The plating cannot be thicker than the via's radius (%s \u00b5m).",
-                                                   "めっき厚はビアの半径 (%s \u00b5m) 以下にしてください。",
-                                                   {FormatNumber(radiusUm, NumberStyle::G)})};
+    return FieldRefusal{kPlating,
+                        LabelledMessage(kPlatingField.rule.label,
+                                        UiMessage::Fixed("The plating cannot be thicker than the via's radius "
+                                                         "(%s \u00b5m).",
+                                                         "めっき厚はビアの半径 (%s \u00b5m) 以下にしてください。",
+                                                         {FormatNumber(radiusUm, NumberStyle::G)}))};
   const double holes = form.Real(kCountX) * form.Real(kCountY) * kPi * radiusUm * radiusUm * 1e-6;
   if (holes > std::fabs(form.Real(kSizeX) * form.Real(kSizeY)))
     return FieldRefusal{kDiameter,
-                        UiMessage::Fixed("The vias do not fit in the block: their holes together are larger than "
-                                         "it. Use fewer or thinner vias, or a larger block.",
-                                         "ビアがブロックに収まりません (穴の合計がブロックより大きい)。ビアの数を"
-                                         "減らすか径を小さくするか、ブロックを大きくしてください。")};
+                        LabelledMessage(kDiameterField.rule.label,
+                                        UiMessage::Fixed("The vias do not fit in the block: their holes together are "
+                                                         "larger than it. Use fewer or thinner vias, or a larger block.",
+                                                         "ビアがブロックに収まりません (穴の合計がブロックより大きい)。"
+                                                         "ビアの数を減らすか径を小さくするか、ブロックを大きくしてください。"))};
   return std::nullopt;
 }
 

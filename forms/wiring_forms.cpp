@@ -34,6 +34,9 @@ bool ChooseMode(int mode, Document& doc, DialogServices& services) {
   return true;
 }
 
+// The coverage ratio of a wiring area, in percent.
+const TypedField kRateField{kRate, {{"$WRPTNCVRG"}, FieldKind::Percent}};
+
 constexpr const char* kRectanglePrompts[2] = {"$DRGMSONDRWWND1", "$DRGMSONDRWWND3"};
 constexpr const char* kPolygonPrompts[2] = {"$DRGMSONDRWWND2", "$DRGMSONDRWWND4"};
 
@@ -49,7 +52,7 @@ void WiringCreateForm::Fill(const Document& doc, int mouseMode) {
 void WiringCreateForm::OnRateEdited(Document& doc) const {
   if (filling_) return;
   // Half-typed or mistyped text leaves the ratio of new areas as it was, rather than 0.
-  if (ReadsPercent(form.Text(kRate))) doc.Settings.NewHaisenRate = form.Real(kRate);
+  if (kRateField.rule.Reads(form.Text(kRate))) doc.Settings.NewHaisenRate = form.Real(kRate);
 }
 
 bool WiringCreateForm::Choose(bool polygon, Document& doc, DialogServices& services) {
@@ -86,12 +89,14 @@ void WiringModifyForm::Fill(const Document& doc) {
   form.SetNumber(kSizeZ, area->WidthZ, NumberStyle::G16);
 }
 
-std::optional<UiMessage> WiringModifyForm::CheckFields() const {
-  if (!ReadsPercent(form.Text(kRate))) return PercentRequired();
-  for (int id : {kSizeX, kSizeY})
-    if (!ReadsAboveZero(form.Text(id))) return NumberAboveZeroRequired();
-  if (!ReadsZeroOrMore(form.Text(kSizeZ))) return NumberOfZeroOrMoreRequired();
-  return std::nullopt;
+std::optional<FieldRefusal> WiringModifyForm::CheckFields() const {
+  static const std::vector<TypedField> kFields = {
+      kRateField,
+      {kSizeX, {{"$OUTSIZE", "X"}, FieldKind::AboveZero}},
+      {kSizeY, {{"$OUTSIZE", "Y"}, FieldKind::AboveZero}},
+      {kSizeZ, {{"$THICK"}, FieldKind::ZeroOrMore}},
+  };
+  return FirstRefused(form, kFields);
 }
 
 bool WiringModifyForm::Apply(Document& doc, DialogServices& services) {
@@ -101,7 +106,7 @@ bool WiringModifyForm::Apply(Document& doc, DialogServices& services) {
     return false;
   }
   if (const auto refused = CheckFields()) {
-    services.ShowMessage(*refused);
+    services.ShowMessage(refused->message);
     return false;
   }
   BoardSettings& s = doc.Settings;

@@ -8,7 +8,7 @@
 
 #include "forms/form_state.h"
 #include "forms/object_ref.h"
-#include "forms/ui_message.h"
+#include "forms/field_checks.h"
 
 class CPartObj_HaisenBox;
 class DialogServices;
@@ -68,11 +68,13 @@ class WiringModifyForm {
   // 100, a width that is not above zero or a height below zero is refused with a
   // message and changes nothing.
   bool Apply(Document& doc, DialogServices& services);
+  // The ratio, the width and depth, the height, in that order: the first field Apply
+  // refuses, with its message.
+  std::optional<FieldRefusal> CheckFields() const;
 
   FormState form;
 
  private:
-  std::optional<UiMessage> CheckFields() const;
 
   ObjectRef area_;
   int filling_ = 0;

@@ -12,6 +12,7 @@
 #include "model/display_options.h"
 #include "model/layer.h"
 #include "model/layer_artwork.h"
+#include "model/model_changes.h"
 #include "model/result_cell_field.h"
 #include "model/undo_history.h"
 #include "model/window_settings.h"
@@ -96,6 +97,10 @@ class Document {
   // entry i, the index an object keeps in tmp_MATID): the lines of the entry with their
   // names and tag, ending in a line feed.
   std::vector<std::string> SolverMaterialLines;
+
+  // Every user action commits what it changed here; the listeners that follow the
+  // model hear it, and the model version (Changes.Version()) moves on.
+  ModelChannel Changes;
 
   std::string WorkFolder;   // this run's work folder; empty until made
   std::string ProjectName;  // name part of the project file

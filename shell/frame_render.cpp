@@ -16,6 +16,7 @@ bool AtRest(const Document& doc, int mode, const BoardViewPort* view) {
 
 void RenderFrame(Document& doc, int mode, BoardViewPort* view) {
   if (mode == kRenderModelChanged) {
+    doc.Changes.Commit(kModelChanges);
     doc.ModelChanged = 1;
     // Without grid lines there has been no grid yet, and nothing to keep up to date.
     if (!doc.MeshX.empty() || !doc.MeshY.empty()) {

@@ -89,8 +89,9 @@ CDialogHaisenBoxProp::CDialogHaisenBoxProp(wxWindow* parent, DialogServices& ser
 
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
     binder_.ReadAll(modify_.form);
-    modify_.Apply(services_.doc(), services_);
+    const bool applied = modify_.Apply(services_.doc(), services_);
     binder_.Write(modify_.form);
+    if (const auto refused = applied ? std::nullopt : modify_.CheckFields()) FocusField(*this, refused->field);
   }, kApply);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCloseRequest(); }, kClose);
 }

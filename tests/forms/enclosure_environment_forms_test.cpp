@@ -17,7 +17,7 @@ namespace {
 
 // A text typed into a field with the dialog's switch (enclosure considered, forced
 // cooling) on or off, and the field the dialog then refuses (0: none).
-struct TypedField {
+struct TypedCase {
   int field;
   const char* typed;
   bool switchOn;
@@ -196,7 +196,7 @@ TEST_F(EnclosureFormTest, PreviewThenCancelRestoresEveryValueAndTheEstimate) {
 // not considered keeps its sizes of 0 (a board without an enclosure). Refused fields
 // reach neither the board nor the backup.
 TEST_F(EnclosureFormTest, PreviewApplyAndOkRefuseAnEnclosureThatIsNoBox) {
-  const TypedField cases[] = {
+  const TypedCase cases[] = {
       {kSizeX, "0", true, kSizeX},          {kSizeY, "abc", true, kSizeY},
       {kSizeZ, "", true, kSizeZ},           {kSizeZ, "-5", true, kSizeZ},
       {kWallThickness, "-1", true, kWallThickness}, {kWallThickness, "x", true, kWallThickness},
@@ -212,7 +212,7 @@ TEST_F(EnclosureFormTest, PreviewApplyAndOkRefuseAnEnclosureThatIsNoBox) {
       {kVentVelocity, "0", true, 0},        {kOtherHeat, "abc", true, kOtherHeat},
       {kOtherHeat, "-2", true, 0},          {kWallConductivity, "0", false, 0},
   };
-  for (const TypedField& c : cases) {
+  for (const TypedCase& c : cases) {
     SCOPED_TRACE(std::string("'") + c.typed + "' in " + std::to_string(c.field) + (c.switchOn ? "" : ", not considered"));
     SetBox(100, 100, 50);
     form.Open(doc);
@@ -300,7 +300,7 @@ TEST(EnvironmentForm, OkRefusesAnAmbientOrAForcedWindThatDoesNotRead) {
   BoardSettings s;
   s.CoolingType = 1;
   s.CoolingTemp = 2;
-  const TypedField cases[] = {
+  const TypedCase cases[] = {
       {kAmbient, "abc", true, kAmbient},      {kAmbient, "", false, kAmbient},
       {kAmbient, "-10", true, 0},             {kAmbient, "-300", true, kAmbient},
       {kAmbient, "-273.15", true, kAmbient},  {kAmbient, "1e300", true, kAmbient},
@@ -308,7 +308,7 @@ TEST(EnvironmentForm, OkRefusesAnAmbientOrAForcedWindThatDoesNotRead) {
       {kWindVelocity, "abc", true, kWindVelocity},
       {kWindVelocity, "0", true, kWindVelocity}, {kWindVelocity, "abc", false, 0},
   };
-  for (const TypedField& c : cases) {
+  for (const TypedCase& c : cases) {
     EnvironmentForm form(EnvironmentValuesOf(s));
     form.form.TypeText(c.field, c.typed);
     form.form.SetChecked(kForced, c.switchOn);

@@ -191,7 +191,7 @@ TEST_F(HeatSinkFormTest, ADistanceFromTheBoardBelowZeroIsRefusedAndNeverTaken) {
     services.messages.clear();
     EXPECT_FALSE(form.Apply(doc, services));
     ASSERT_EQ(services.messages.size(), 1u);
-    EXPECT_EQ(services.messages[0], "Enter a number of zero or more.");
+    EXPECT_EQ(services.messages[0], "$0048: Enter a number of zero or more.");
     EXPECT_EQ(form.CheckFields()->field, kDistance);
     EXPECT_DOUBLE_EQ(sink.PositionZ, 2);
   }
@@ -295,14 +295,19 @@ TEST_F(HeatSinkFormTest, ASizeThatDoesNotReadAboveZeroIsRefusedAndNeverTaken) {
     int type;  // the type radio checked
     int field;
     const char* text;
-    const char* message = "Enter a number greater than zero.";
+    const char* message;
   };
   const Case cases[] = {
-      {kTypePlate, kSizeX, "abc"}, {kTypePlate, kSizeX, "0"},     {kTypePlate, kSizeX, ""},
-      {kTypePlate, kSizeY, "-2"},  {kTypePlate, kSizeZ, "0"},     {kTypeFin, kSizeZ, "x"},
-      {kTypeFin, kBaseThickness, "0"}, {kTypeEnclosure, kSizeY, "0"},
+      {kTypePlate, kSizeX, "abc", "$0126 X: Enter a number greater than zero."},
+      {kTypePlate, kSizeX, "0", "$0126 X: Enter a number greater than zero."},
+      {kTypePlate, kSizeX, "", "$0126 X: Enter a number greater than zero."},
+      {kTypePlate, kSizeY, "-2", "$0126 Y: Enter a number greater than zero."},
+      {kTypePlate, kSizeZ, "0", "$0126 Z: Enter a number greater than zero."},
+      {kTypeFin, kSizeZ, "x", "$0126 Z: Enter a number greater than zero."},
+      {kTypeFin, kBaseThickness, "0", "$0033: Enter a number greater than zero."},
+      {kTypeEnclosure, kSizeY, "0", "$0126 Y: Enter a number greater than zero."},
       // A base as high as the sink leaves the fins no height.
-      {kTypeFin, kBaseThickness, "11", "The base must be thinner than the height of the heat sink."},
+      {kTypeFin, kBaseThickness, "11", "$0033: The base must be thinner than the height of the heat sink."},
   };
   doc.Settings.Case_Use = 1;  // the enclosure type may be chosen
   CPartObj_Cool& sink = Sink(0, 0, 1);
@@ -352,22 +357,23 @@ TEST_F(HeatSinkFormTest, ASizeThatDoesNotReadAboveZeroIsRefusedAndNeverTaken) {
 // its message; read as it is typed, it leaves the sink's value as it was.
 TEST_F(HeatSinkFormTest, AValueThatCannotBeUsedIsRefusedAndNeverTaken) {
   const RefusedField cases[] = {
-      {kConductivity, "abc", "Enter a number greater than zero."},
-      {kConductivity, "0", "Enter a number greater than zero."},
-      {kEmissivity, "-1", "Enter a number of zero or more."},
-      {kCorrection, "", "Enter a number of zero or more."},
-      {kFinWidth, "0", "Enter a number greater than zero."},
-      {kWindVelocity, "abc", "Enter a number greater than zero."},
-      {kResistance, "-0.5", "Enter a number of zero or more."},
-      {kInletTemperature, "x", "Enter a temperature above -273.15 \u00b0C and below 1e+19 \u00b0C."},
-      {kInletTemperature, "-300", "Enter a temperature above -273.15 \u00b0C and below 1e+19 \u00b0C."},
-      {kInletTemperature, "1e300", "Enter a temperature above -273.15 \u00b0C and below 1e+19 \u00b0C."},
-      {kFinCount, "abc", "Enter a whole number from 1 to 1000."},
-      {kFinCount, "0", "Enter a whole number from 1 to 1000."},
-      {kFinCount, "2.5", "Enter a whole number from 1 to 1000."},
-      {kFinCount, "99999", "Enter a whole number from 1 to 1000."},
+      {kConductivity, "abc", "$TCONDUCT: Enter a number greater than zero."},
+      {kConductivity, "0", "$TCONDUCT: Enter a number greater than zero."},
+      {kEmissivity, "-1", "$EMISSIVITY: Enter a number of zero or more."},
+      {kCorrection, "", "$0082: Enter a number of zero or more."},
+      {kFinWidth, "0", "$0028: Enter a number greater than zero."},
+      {kWindVelocity, "abc", "$WINDVEL: Enter a number greater than zero."},
+      {kResistance, "-0.5", "$AVGR2: Enter a number of zero or more."},
+      {kInletTemperature, "x", "$0113: Enter a temperature above -273.15 \u00b0C and below 1e+19 \u00b0C."},
+      {kInletTemperature, "-300", "$0113: Enter a temperature above -273.15 \u00b0C and below 1e+19 \u00b0C."},
+      {kInletTemperature, "1e300", "$0113: Enter a temperature above -273.15 \u00b0C and below 1e+19 \u00b0C."},
+      {kFinCount, "abc", "$0030: Enter a whole number from 1 to 1000."},
+      {kFinCount, "0", "$0030: Enter a whole number from 1 to 1000."},
+      {kFinCount, "2.5", "$0030: Enter a whole number from 1 to 1000."},
+      {kFinCount, "99999", "$0030: Enter a whole number from 1 to 1000."},
       // Eleven fins 1 mm wide across a 10 mm sink.
-      {kFinCount, "11", "The fins do not fit side by side across the heat sink: use fewer or thinner fins."},
+      {kFinCount, "11",
+       "$0030: The fins do not fit side by side across the heat sink: use fewer or thinner fins."},
   };
   CPartObj_Cool& sink = Sink(0, 0, 1);
   sink.CoolType = 2;  // a plate fin shows every value field

@@ -80,10 +80,10 @@ TEST_F(PartFormsTest, AConductivityOfZeroOrNoNumberIsRefusedWhicheverModelIsChos
     const char* japanese;
   };
   const Case cases[] = {
-      {"0", "zero is invalid", "ゼロは指定できません"},
-      {"", "zero is invalid", "ゼロは指定できません"},  // an empty text reads as 0
-      {"abc", "Enter a number.", "数値を入力してください。"},
-      {"5x", "Enter a number.", "数値を入力してください。"},
+      {"0", "$TCONDUCT: zero is invalid", "$TCONDUCT：ゼロは指定できません"},
+      {"", "$TCONDUCT: zero is invalid", "$TCONDUCT：ゼロは指定できません"},  // an empty text reads as 0
+      {"abc", "$TCONDUCT: Enter a number greater than zero.", "$TCONDUCT：ゼロより大きい数値を入力してください。"},
+      {"-5", "$TCONDUCT: Enter a number greater than zero.", "$TCONDUCT：ゼロより大きい数値を入力してください。"},
   };
   for (const Case& c : cases) {
     for (int language : {1, 0}) {
@@ -107,19 +107,19 @@ TEST_F(PartFormsTest, AConductivityOfZeroOrNoNumberIsRefusedWhicheverModelIsChos
 
 TEST_F(PartFormsTest, AFieldThatDoesNotReadIsRefusedBeforeAnythingIsMadeOrChanged) {
   const RefusedField cases[] = {
-      {kSizeX, "abc", "Enter a number greater than zero."},
-      {kSizeX, "0", "Enter a number greater than zero."},
-      {kSizeY, "-1", "Enter a number greater than zero."},
-      {kSizeY, "", "Enter a number greater than zero."},
-      {kSizeZ, "abc", "Enter a number of zero or more."},
-      {kSizeZ, "-0.5", "Enter a number of zero or more."},
-      {kHeat, "abc", "Enter a number."},
-      {kEmissivity, "abc", "Enter a number of zero or more."},
-      {kEmissivity, "-0.1", "Enter a number of zero or more."},
-      {kContactResistance, "-1", "Enter a number of zero or more."},
-      {kAllowableTemperature, "xyz", "Enter a number."},
-      {kCorrection, "", "Enter a number of zero or more."},
-      {kName, "U 9", "White space is not available."},
+      {kSizeX, "abc", "$OUTSIZE X: Enter a number greater than zero."},
+      {kSizeX, "0", "$OUTSIZE X: Enter a number greater than zero."},
+      {kSizeY, "-1", "$OUTSIZE Y: Enter a number greater than zero."},
+      {kSizeY, "", "$OUTSIZE Y: Enter a number greater than zero."},
+      {kSizeZ, "abc", "$THICK: Enter a number of zero or more."},
+      {kSizeZ, "-0.5", "$THICK: Enter a number of zero or more."},
+      {kHeat, "abc", "$HEATVAL2: Enter a number."},
+      {kEmissivity, "abc", "$EMISSIVITY: Enter a number of zero or more."},
+      {kEmissivity, "-0.1", "$EMISSIVITY: Enter a number of zero or more."},
+      {kContactResistance, "-1", "$0073: Enter a number of zero or more."},
+      {kAllowableTemperature, "xyz", "$0052: Enter a number."},
+      {kCorrection, "", "$0082: Enter a number of zero or more."},
+      {kName, "U 9", "$PTNAME: White space is not available."},
   };
   CPartObj_Part* part = MakePart();
   ASSERT_NE(part, nullptr);
@@ -167,11 +167,11 @@ TEST_F(PartFormsTest, ApplyChecksInOrderAndChangesNothingWhenOneFails) {
     const char* message;  // empty: applied
   };
   const Case cases[] = {
-      {"U 1", "0", "zero is invalid"},                      // the conductivity comes first
-      {"IVH", "0", "zero is invalid"},
-      {"U 1", "5", "White space is not available."},       // then the blank
-      {"IVH", "5", "IVH is already used"},                 // then another object's short name
-      {"IVH.1", "5", "IVH.1 is already used"},             // or long name
+      {"U 1", "0", "$TCONDUCT: zero is invalid"},  // the conductivity comes first
+      {"IVH", "0", "$TCONDUCT: zero is invalid"},
+      {"U 1", "5", "$PTNAME: White space is not available."},  // then the blank
+      {"IVH", "5", "$PTNAME: IVH is already used"},            // then another object's short name
+      {"IVH.1", "5", "$PTNAME: IVH.1 is already used"},        // or long name
       {"U1", "5", ""},                                     // its own name is fine
       {"U\t2", "6", ""},                                   // a tab is no blank
   };
@@ -283,11 +283,11 @@ TEST_F(PartFormsTest, CopyRefusesADistanceOrCountThatCannotBeUsedAndMakesNothing
   CPartObj& r1 = AddObject(doc, 3, "PART", "R1", 10, 0, 2, 1);
   r1.SetSelect(1);
   const RefusedField cases[] = {
-      {copy_ids::kDistanceX, "abc", "Enter a number."},
-      {copy_ids::kDistanceY, "", "Enter a number."},
-      {copy_ids::kCount, "99999", "Enter a whole number from 1 to 1000."},
-      {copy_ids::kCount, "0", "Enter a whole number from 1 to 1000."},
-      {copy_ids::kCount, "2.5", "Enter a whole number from 1 to 1000."},
+      {copy_ids::kDistanceX, "abc", "$DISTANCE X: Enter a number."},
+      {copy_ids::kDistanceY, "", "$DISTANCE Y: Enter a number."},
+      {copy_ids::kCount, "99999", "$COPYNUM: Enter a whole number from 1 to 1000."},
+      {copy_ids::kCount, "0", "$COPYNUM: Enter a whole number from 1 to 1000."},
+      {copy_ids::kCount, "2.5", "$COPYNUM: Enter a whole number from 1 to 1000."},
   };
   const int objects = doc.Layers[3]->GetObjectCount();
   for (const RefusedField& c : cases) {

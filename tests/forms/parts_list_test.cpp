@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "forms/part_forms.h"
+#include "forms/part_values.h"
 #include "forms/parts_list_csv.h"
 #include "forms/parts_list_rows.h"
 #include "forms/parts_list_table.h"
@@ -266,8 +268,40 @@ TEST_F(PartsListTest, AValueThatCannotBeUsedIsNotStored) {
     if (!c.refused) continue;
     EXPECT_TRUE(table.EditOpen());
     EXPECT_EQ(click.selection, selected);
-    EXPECT_FALSE(click.refused->Text().empty());
+    // Named by the column's title, as the user sees it in the list.
+    EXPECT_EQ(click.refused->Text().rfind(table.Column(column).caption + ": Enter a ", 0), 0u)
+        << click.refused->Text();
     EXPECT_TRUE(table.EditRefusal(c.typed).has_value());
+  }
+}
+
+// The part dialogs and the list take a value by the same rule: a text one refuses the
+// other refuses too.
+TEST_F(PartsListTest, TheListRefusesWhatThePartDialogsRefuse) {
+  Part(0, "U1", 0, 0, 5, 5);
+  Part(0, "U2", 10, 0, 5, 5).ModeHeat = 1;  // a thermal-circuit part: its resistances are open
+  for (const PartValueRule& value : PartValueRules()) {
+    const bool circuit = value.field == part_ids::kThetaJT || value.field == part_ids::kThetaJB;
+    for (const char* typed : {"abc", "", "-1", "0", "0.5"}) {
+      SCOPED_TRACE(std::string(value.column) + " '" + typed + "'");
+      std::vector<PartsListRow> rows = BuildPartsListRows(doc, false, 1);
+      PartsListTable table(columns, rows);
+      const int row = circuit ? 1 : 0;
+      std::vector<bool> selected(2, false);
+      selected[row] = true;
+      const int column = table.VisiblePosition(value.column);
+      table.Click(row, column, selected, "");
+      ASSERT_TRUE(table.Click(row, column, selected, "").editorOpened);
+
+      PartCreateForm dialog;
+      dialog.Fill(doc.Settings);
+      dialog.form.SetChecked(part_ids::kUseHeat, true);
+      dialog.form.SetChecked(part_ids::kConductionModel, !circuit);
+      dialog.form.SetChecked(part_ids::kCircuitModel, circuit);
+      dialog.form.TypeText(value.field, typed);
+      const auto refused = dialog.CheckFields();
+      EXPECT_EQ(table.EditRefusal(typed).has_value(), refused && refused->field == value.field);
+    }
   }
 }
 

@@ -32,7 +32,7 @@ class ViaWiringFormsTest : public ::testing::Test {
 };
 
 constexpr const char* kViasDoNotFit =
-    "The vias do not fit in the block: their holes together are larger than it. Use fewer or thinner vias, or a "
+    "$VIADIA: The vias do not fit in the block: their holes together are larger than it. Use fewer or thinner vias, or a "
     "larger block.";
 
 }  // namespace
@@ -125,16 +125,16 @@ TEST_F(ViaWiringFormsTest, ApplyPutsAReversedRangeOrANegativeSizeInOrderAndDrops
 TEST_F(ViaWiringFormsTest, AViaFieldThatCannotBeUsedIsRefusedAndNothingIsMadeOrChanged) {
   using namespace via_ids;
   const RefusedField cases[] = {
-      {kSizeX, "abc", "Enter a number other than zero."},
-      {kSizeY, "0", "Enter a number other than zero."},
-      {kCountX, "0", "Enter a whole number from 1 to 10000."},
-      {kCountY, "2.5", "Enter a whole number from 1 to 10000."},
-      {kCountX, "10001", "Enter a whole number from 1 to 10000."},
-      {kDiameter, "abc", "Enter a number greater than zero."},
-      {kDiameter, "-1", "Enter a number greater than zero."},
-      {kPlating, "-1", "Enter a number of zero or more."},
+      {kSizeX, "abc", "$OUTSIZE X: Enter a number other than zero."},
+      {kSizeY, "0", "$OUTSIZE Y: Enter a number other than zero."},
+      {kCountX, "0", "$VIANUM $XDIREC: Enter a whole number from 1 to 10000."},
+      {kCountY, "2.5", "$VIANUM $YDIREC: Enter a whole number from 1 to 10000."},
+      {kCountX, "10001", "$VIANUM $XDIREC: Enter a whole number from 1 to 10000."},
+      {kDiameter, "abc", "$VIADIA: Enter a number greater than zero."},
+      {kDiameter, "-1", "$VIADIA: Enter a number greater than zero."},
+      {kPlating, "-1", "$PLATETHICKVIA: Enter a number of zero or more."},
       // The 10 x 10 mm block holds one via of 1 mm, plated 1 um, as the fields start.
-      {kPlating, "501", "The plating cannot be thicker than the via's radius (500 \u00b5m)."},
+      {kPlating, "501", "$PLATETHICKVIA: The plating cannot be thicker than the via's radius (500 \u00b5m)."},
       {kDiameter, "11.3", kViasDoNotFit},
       {kCountX, "128", kViasDoNotFit},
   };
@@ -216,9 +216,11 @@ TEST_F(ViaWiringFormsTest, AWiringAreaFieldThatCannotBeUsedIsRefusedAndTheAreaKe
   const double rate = area.valRate, width = area.WidthX;
   const std::string name = area.GetLongName();
   const RefusedField cases[] = {
-      {kRate, "150", "Enter a number from 0 to 100."},     {kRate, "abc", "Enter a number from 0 to 100."},
-      {kSizeX, "0", "Enter a number greater than zero."},  {kSizeY, "abc", "Enter a number greater than zero."},
-      {kSizeZ, "-1", "Enter a number of zero or more."},
+      {kRate, "150", "$WRPTNCVRG: Enter a number from 0 to 100."},
+      {kRate, "abc", "$WRPTNCVRG: Enter a number from 0 to 100."},
+      {kSizeX, "0", "$OUTSIZE X: Enter a number greater than zero."},
+      {kSizeY, "abc", "$OUTSIZE Y: Enter a number greater than zero."},
+      {kSizeZ, "-1", "$THICK: Enter a number of zero or more."},
   };
   for (const RefusedField& c : cases) {
     services.messages.clear();

@@ -110,7 +110,7 @@ TEST_F(EnclosureDialogOnScreen, ANewSizeChangesTheEstimateAndPreviewThenCancelRe
       .Then("shown again", [&] { return dialog().IsShown(); })
       .Type(Field(kSizeZ), "0")
       .Click(Field(kOk))
-      .Then("refused", [&] { return PaneText().find("Enter a number greater than zero.") != std::string::npos; })
+      .Then("refused", [&] { return PaneText().find("Outline size Z: Enter a number greater than zero.") != std::string::npos; })
       .Do([&] {
         EXPECT_TRUE(dialog().IsShown());
         EXPECT_EQ(doc.Settings.Case_DZ, 30);

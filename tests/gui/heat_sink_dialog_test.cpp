@@ -190,7 +190,7 @@ TEST_F(HeatSinkDialogOnScreen, CreateEditContactsAndLoseTheSinkToUndoAndALoad) {
       // A size that is no number makes no sink: the message, and the field to correct.
       .Type(Field(kSizeX), "abc")
       .Click(Field(kCreate))
-      .Then("refused", [&] { return PaneText().find("Enter a number greater than zero.") != std::string::npos; })
+      .Then("refused", [&] { return PaneText().find("Size X: Enter a number greater than zero.") != std::string::npos; })
       .Do([&] {
         EXPECT_EQ(dialog().CurrentSink(), nullptr);
         EXPECT_TRUE(dialog().IsShown());
