@@ -117,10 +117,6 @@ bool CVTPCBApp::InitInstance(const std::vector<std::string>& args, const Startup
                            window.cx, window.cy, dpi);
   }
 
-  // Scroll bars that show only under the pointer hide that a settings page goes on
-  // below its window: the toolkit is asked for bars that always show (a choice the
-  // user made in the environment stays).
-  setenv("GTK_OVERLAY_SCROLLING", "0", 0);
   frame_ = new CMainFrame(*this);
   // A note for the run log: it means nothing to a user of this system.
   host_->Log(2, DriverPreloadNote());

@@ -3,15 +3,10 @@
 // manager, and every key press and click comes through the display server.
 #include <gtest/gtest.h>
 #include <wx/app.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/display.h>
-#include <wx/image.h>
-#include <wx/simplebook.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -24,7 +19,6 @@
 #include "gui/app/layer_panel.h"
 #include "gui/app/main_frame.h"
 #include "gui/app/model_tree_pane.h"
-#include "gui/app/property_window.h"
 #include "gui/dialogs/edit_dialogs.h"
 #include "gui/dialogs/heat_sink_dialog.h"
 #include "gui/dialogs/part_dialogs.h"
@@ -123,56 +117,6 @@ TEST_F(LaptopScreen, CtrlVPastesTheCopiedPartEveryTime) {
   }
   EXPECT_EQ(pasted, 10);
   EXPECT_EQ(ObjectsOnLayer(doc, 0), before + 10);
-}
-
-namespace {
-
-// What the screen shows of a rectangle, as the display server has it.
-wxImage ScreenPixels(const wxRect& rect) {
-  wxScreenDC screen;
-  wxBitmap bitmap(rect.width, rect.height);
-  wxMemoryDC memory(bitmap);
-  memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-  memory.SelectObject(wxNullBitmap);
-  return bitmap.ConvertToImage();
-}
-
-// Pixels of an image that differ from its first pixel by more than a shade.
-int PixelsUnlikeTheFirst(const wxImage& image) {
-  const unsigned char* p = image.GetData();
-  int count = 0;
-  for (int i = 0; i < image.GetWidth() * image.GetHeight(); ++i) {
-    if (std::abs(p[3 * i] - p[0]) + std::abs(p[3 * i + 1] - p[1]) + std::abs(p[3 * i + 2] - p[2]) > 24) ++count;
-  }
-  return count;
-}
-
-}  // namespace
-
-TEST_F(LaptopScreen, TheTemperatureRangeOfTheDisplayPageIsInSightOrBehindAVisibleScrollBar) {
-  CMainFrame& frame = Start(kFourLayer);
-  CWndProp& properties = *frame.propertyWindow();
-  ASSERT_EQ(properties.tabs()->GetSelection(), 0);
-  wxWindow* maximum = properties.page(0)->FindWindow(1504);  // the highest temperature of the scale
-  ASSERT_NE(maximum, nullptr);
-  wxWindow& page = *maximum->GetParent();
-  // The part of the page the screen shows.
-  wxRect shown = page.GetScreenRect().Intersect(properties.GetScreenRect());
-  shown.Intersect(wxRect(0, 0, 1366, 768));
-  const auto inSight = [&] { return shown.Contains(maximum->GetScreenRect()); };
-  if (inSight()) return;
-
-  // Out of sight: with the pointer elsewhere, a scroll bar shows at the page's right.
-  input_.MoveTo(frame.boardView()->GetScreenRect().GetPosition() + wxPoint(100, 100));
-  UserInput::Pause(1500);  // bars that show only while in use have faded by now
-  const wxRect bar(shown.GetRight() - 9, shown.GetTop(), 10, shown.GetHeight());
-  EXPECT_GT(PixelsUnlikeTheFirst(ScreenPixels(bar)), bar.height / 2) << "no scroll bar in sight";
-  // Clicked near its lower end, it brings the field into sight.
-  for (int click = 0; click < 10 && !inSight(); ++click) {
-    input_.Click(wxPoint(bar.x + bar.width / 2, bar.GetBottom() - 20));
-    UserInput::Pause(100);
-  }
-  EXPECT_TRUE(inSight());
 }
 
 namespace {
