@@ -17,6 +17,7 @@
 #include "model/document.h"
 #include "model/host.h"
 #include "model/number_format.h"
+#include "run/mesh_grid.h"
 
 namespace {
 
@@ -130,5 +131,43 @@ void BM_IdfRead5000Placements(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_IdfRead5000Placements)->Unit(benchmark::kMillisecond);
+
+// A board outline of `points` points: a circle of 200 mm with a notch, as fine arcs
+// make it, and two cut-outs, a square and a circle.
+std::string DenseOutlineBoardFile(int points) {
+  std::string text = ".HEADER\nBOARD_FILE 3.0 \"bench\" 2020/01/01.00:00:00 1\n\"bench\" MM\n.END_HEADER\n"
+                     ".BOARD_OUTLINE UNOWNED\n1.6\n";
+  for (int i = 0; i <= points; ++i) {
+    const double angle = 2 * 3.14159265358979323846 * (i % points) / points;
+    const double radius = i % points > points / 100 && i % points < points / 50 ? 90 : 100;
+    text += FormatText("0 %.6f %.6f 0\n", 100 + radius * std::cos(angle), 100 + radius * std::sin(angle));
+  }
+  text += "1 60 60 0\n1 80 60 0\n1 80 80 0\n1 60 80 0\n1 60 60 0\n2 140 140 0\n2 150 140 360\n";
+  return text + ".END_BOARD_OUTLINE\n";
+}
+
+// What the import of such a board costs until the first grid: reading, preparing (the
+// preview's triangles), the board outline object built, and the grid built on it (which
+// marks the cells outside the outline). The window waits for all of it.
+void BM_IdfImportDenseOutline(benchmark::State& state) {
+  GetLogSwitches().QuietLog = 1;
+  const TempFile board(DenseOutlineBoardFile(static_cast<int>(state.range(0))), ".emn");
+  for (auto _ : state) {
+    IdfData idf;
+    idf.IdfBoardPath = board.path;
+    ReadIdf(idf, board.path, false);
+    BuildIdfObjects(idf);
+    Document doc;
+    doc.Settings.Dialog_LayerDX = idf.IDFsizeEX;
+    doc.Settings.Dialog_LayerDY = idf.IDFsizeEY;
+    TakeIdfIntoBoard(doc, idf);
+    FourLayers(doc);
+    BuildIdfBoard(doc, idf);
+    BuildMeshGrid(doc);
+    benchmark::DoNotOptimize(doc.MeshX.data());
+  }
+  state.counters["points"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_IdfImportDenseOutline)->ArgName("points")->Arg(10000)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -180,6 +180,26 @@ DrillEnables GerberPage::DrillEnabled(bool autoSizeChecked, bool filledChecked, 
   return enables;
 }
 
+bool GerberPage::ReplaceAllowed() const {
+  std::string held;
+  int rows = 0;
+  constexpr int kRowsListed = 10;
+  for (int row = 0; row < RowCount(); ++row) {
+    const CObjGerber* art = Artwork(row);
+    if (!IsSelected(row) || !art || art->GbfLayer < 0) continue;
+    if (++rows > kRowsListed) continue;
+    const bool wiring = kind_ == GerberPageKind::Wiring;
+    const std::vector<std::string> texts = RowTexts(row);
+    const std::size_t file = wiring ? std::size_t{kWiringFile} : std::size_t{kDrillFile};
+    held += (wiring ? "L" : "") + std::to_string(row + 1) + ": " + (file < texts.size() ? texts[file] : "") + "\n";
+  }
+  if (rows == 0) return true;
+  if (rows > kRowsListed) held += "...\n";
+  const UiMessage question = UiMessage::Fixed("These rows hold a file already:\n%sReplace their files by the ones chosen?",
+                                              "次の行にはファイルがあります:\n%s選んだファイルで置き換えますか?", {held});
+  return ShowMessage(question.Text(), MsgButtons::YesNo) == MsgAnswer::Yes;
+}
+
 bool GerberPage::ImportFiles(const std::vector<std::string>& paths, bool dropped) {
   if (paths.empty()) return false;
   int assigned = 0;
@@ -188,8 +208,10 @@ bool GerberPage::ImportFiles(const std::vector<std::string>& paths, bool dropped
       if (dropped) services_.ShowMessage(UiMessage::Key("$SELECTONELAYER"));
       return false;
     }
+    if (!ReplaceAllowed()) return false;
     assigned = AssignGerberFiles(doc_, selected_, paths);
   } else {
+    if (!ReplaceAllowed()) return false;
     assigned = AssignDrillFiles(doc_, selected_, paths);
     ClearSelection();
   }

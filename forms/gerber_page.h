@@ -117,8 +117,9 @@ class GerberPage {
   // Files from the file dialog or dropped on the page, assigned to the selected rows
   // (the drill page appends rows when none is selected); then the board is fitted and
   // the model counts as changed. Dropping on the wiring page needs a selected layer:
-  // without one the message "$SELECTONELAYER" changes nothing. False when nothing was
-  // assigned.
+  // without one the message "$SELECTONELAYER" changes nothing. When selected rows hold
+  // a file already, a question names them, and No changes nothing. False when nothing
+  // was assigned.
   bool ImportFiles(const std::vector<std::string>& paths, bool dropped);
   // Removes the files of the selected rows (the drill page removes the rows).
   void DeleteFiles();
@@ -133,6 +134,8 @@ class GerberPage {
   void RenderCoverage();
 
  private:
+  // Asks before files of selected rows are replaced; true when none is or Yes.
+  bool ReplaceAllowed() const;
   void CommitEdit(const std::string& text);
   void FinishApply(bool autoSize);
 

@@ -301,7 +301,11 @@ class PolygonBuilder {
         const int n = static_cast<int>(std::min(set.x[l].size(), set.y[l].size()));
         for (int k = 0; k < n; ++k) vertexOfNode.push_back(firstVertex[l] + k);
       }
-      if (static_cast<int>(vertexOfNode.size()) != triangulations[i].NodeCount()) continue;
+      const CDivideTria& tria = triangulations[i];
+      if (static_cast<int>(vertexOfNode.size()) > tria.NodeCount()) continue;
+      // Points the triangulation added (where it had to cut the loops into slabs).
+      for (int k = static_cast<int>(vertexOfNode.size()); k < tria.NodeCount(); ++k)
+        vertexOfNode.push_back(Vertex(tria.NodeX()[k], tria.NodeY()[k]));
       for (std::size_t k = 0; k + 2 < t.size(); k += 3) {
         out_.FaceShade.push_back(shade);
         out_.FaceLayer.push_back(layer_);

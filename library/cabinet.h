@@ -16,6 +16,8 @@
 enum class CabExtractError {
   CabinetNotFound = 1,  // missing or unreadable cabinet
   NotACabinet = 2,      // not of cabinet format, truncated header
+  TooLarge = 3,         // its files would take more room than a cabinet may ask for
+                        // (the Windows cabinet API's "not enough memory")
   CorruptCabinet = 4,   // damaged data, or a stored name that leaves the destination
   TargetFile = 8,       // an output file or folder could not be written
 };
@@ -32,8 +34,10 @@ enum class CabCreateError {
 // attributes say read-only. Names without the UTF-8 flag are read as CP932.
 //
 // All or nothing: a stored name that is absolute, carries a drive letter or a ".."
-// component refuses the whole cabinet before anything is written, and a failure part
-// way through removes what this call wrote. Existing files of the same names are
+// component refuses the whole cabinet before anything is written, and so do stored
+// sizes beyond 2 GiB in all, or beyond 100 times the cabinet's own size once past
+// 16 MiB (what no library item or manual needs: a cabinet built to fill the disk); a
+// failure part way through removes what this call wrote. Existing files of the same names are
 // replaced only when the whole cabinet extracted.
 bool ExtractCabinet(const std::filesystem::path& cabinet, const std::filesystem::path& destination);
 // The same for a cabinet held in memory (a built-in resource).

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -56,8 +57,20 @@ std::optional<std::string> SafeRelativeName(GCabFile* file) {
   return name;
 }
 
+// The most the files of one cabinet may take when extracted: in all, and for a cabinet
+// past the floor, as a multiple of its own size.
+constexpr std::uint64_t kMaxExtractedBytes = std::uint64_t{2} << 30;
+constexpr std::uint64_t kExpansionFloorBytes = std::uint64_t{16} << 20;
+constexpr std::uint64_t kMaxExpansion = 100;
+
+bool TooLargeToExtract(std::uint64_t extracted, std::uint64_t cabinetSize) {
+  if (extracted > kMaxExtractedBytes) return true;
+  return extracted > kExpansionFloorBytes && extracted > kMaxExpansion * cabinetSize;
+}
+
 struct StoredFile {
   std::string relative;  // "/"-separated UTF-8 path below the destination
+  std::uint64_t size = 0;
   std::optional<std::time_t> modified;
   bool readOnly = false;
 };
@@ -95,7 +108,7 @@ std::optional<std::vector<StoredFile>> ListStoredFiles(GCabCabinet* cabinet) {
         break;
       }
       gcab_file_set_extract_name(file, relative->c_str());
-      files.push_back({*relative, StoredTime(file),
+      files.push_back({*relative, gcab_file_get_size(file), StoredTime(file),
                        (gcab_file_get_attributes(file) & GCAB_FILE_ATTRIBUTE_RDONLY) != 0});
     }
     g_slist_free(list);
@@ -197,6 +210,9 @@ std::optional<CabExtractError> TryExtractCabinetData(std::string_view cabinetByt
   }
   const std::optional<std::vector<StoredFile>> files = ListStoredFiles(cabinet.get());
   if (!files) return CabExtractError::CorruptCabinet;
+  std::uint64_t extracted = 0;
+  for (const StoredFile& file : *files) extracted += file.size;
+  if (TooLargeToExtract(extracted, cabinetBytes.size())) return CabExtractError::TooLarge;
 
   FolderGuard folders;
   if (!folders.Ensure(destination)) return CabExtractError::TargetFile;

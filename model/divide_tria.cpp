@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include "model/host.h"
 #include "model/number_format.h"
+#include "model/orientation_predicate.h"
+#include "model/slab_triangulation.h"
 #include "model/text_file.h"
 
 namespace {
@@ -17,6 +20,9 @@ constexpr int kClipStepLimit = 10000;
 constexpr int kClipStepsPerPosition = 10;
 // Splitting adds positions; a triangulation never needs more than this many per node.
 constexpr std::size_t kMaxPositionsPerNode = 4;
+// The triangles must cover a loop's area to this fraction of the loops' areas: the
+// sums of many triangles and of the loop's own shoelace round differently.
+constexpr double kAreaTolerance = 1e-9;
 
 // The counter-clockwise angle, in [0, 2 pi), from direction (ax, ay) to (bx, by).
 double AngleBetween(double ax, double ay, double bx, double by) {
@@ -47,23 +53,6 @@ void DropSpikesAndDuplicates(std::vector<double>& x, std::vector<double>& y) {
   }
   x.swap(keptX);
   y.swap(keptY);
-}
-
-// The sine and cosine of the signed angle at a from the direction of q to the
-// direction of p.
-struct Turn {
-  double sine, cosine;
-};
-Turn TurnAt(double px, double py, double ax, double ay, double qx, double qy) {
-  const double ux = px - ax, uy = py - ay;
-  const double vx = qx - ax, vy = qy - ay;
-  const double lengths = std::sqrt(ux * ux + uy * uy) * std::sqrt(vx * vx + vy * vy);
-  return {(vx * uy - vy * ux) / lengths, (ux * vx + uy * vy) / lengths};
-}
-
-// Whether that angle, as atan2 gives it, is below zero (never for a length of zero).
-bool TurnIsNegative(const Turn& t) {
-  return t.sine < 0 || (t.sine == 0 && std::signbit(t.sine) && t.cosine < 0);
 }
 
 }  // namespace
@@ -168,12 +157,10 @@ bool CDivideTria::ClipConvexFan() {
   if (!holeLoops_.empty() || n < 3) return false;
   const auto x = [this](std::size_t i) { return nodeX_[outerLoop_[i % outerLoop_.size()]]; };
   const auto y = [this](std::size_t i) { return nodeY_[outerLoop_[i % outerLoop_.size()]]; };
-  for (std::size_t i = 0; i < n; ++i) {  // the reflex test of the clipper
-    const std::size_t p = i + n - 1, q = i + 1;
-    if ((x(p) - x(i)) * (y(q) - y(i)) - (y(p) - y(i)) * (x(q) - x(i)) > 0.0) return false;
-  }
-  for (std::size_t i = 1; i + 1 < n; ++i)  // every ear of the fan is taken as one
-    if (TurnIsNegative(TurnAt(x(0), y(0), x(i), y(i), x(i + 1), y(i + 1)))) return false;
+  for (std::size_t i = 0; i < n; ++i)  // no corner turns clockwise
+    if (Orientation(x(i + n - 1), y(i + n - 1), x(i), y(i), x(i + 1), y(i + 1)) < 0) return false;
+  for (std::size_t i = 1; i + 1 < n; ++i)  // and no triangle of the fan either
+    if (Orientation(x(0), y(0), x(i), y(i), x(i + 1), y(i + 1)) < 0) return false;
   for (std::size_t i = 1; i + 1 < n; ++i) {
     triangles_.push_back(outerLoop_[0]);
     triangles_.push_back(outerLoop_[i]);
@@ -185,12 +172,80 @@ bool CDivideTria::ClipConvexFan() {
 void CDivideTria::BuildMergedLoop(std::vector<int>* firstNodes) {
   LoopBuilderSettings& settings = GetLoopBuilderSettings();
   if (settings.LoopDebugOutput) DumpDebugFiles();
+  const std::size_t earlier = triangles_.size();
+  std::vector<std::vector<int>> loops{outerLoop_};
+  loops.insert(loops.end(), holeLoops_.begin(), holeLoops_.end());
+  double scale = 0;  // what the area is measured against
+  for (const std::vector<int>& loop : loops) scale += std::fabs(LoopArea(loop));
+  const double area = ClipLoops(firstNodes);
+  if (Covers(earlier, area, scale)) return;
+  // The ear clipping did not finish, or its triangles overlap: none of them is kept,
+  // and the loops are cut into slabs instead, which always cover them.
+  triangles_.resize(earlier);
+  TriangulateEvenOddRegion(nodeX_, nodeY_, loops, triangles_);
+  if (Covers(earlier, std::fabs(area), scale) || settings.IgnoreLoopErrors) return;
+  double covered = 0;
+  for (int i = static_cast<int>(earlier / 3); i < TriangleCount(); ++i) covered += TriangleArea(i);
+  const int first = loops[0].empty() ? -1 : loops[0][0];
+  LogMessage(FormatText("Loop error: the triangles of the loop through (%g, %g) cover %.9g of its area %.9g; "
+                        "what is drawn and calculated of it may be wrong.",
+                        first < 0 ? 0.0 : nodeX_[first], first < 0 ? 0.0 : nodeY_[first], covered,
+                        std::fabs(area)));
+}
+
+void CDivideTria::AppendPolygon(const std::vector<int>& outer, const std::vector<std::vector<int>>& holes) {
+  std::vector<int> nodeOf(outer);
+  for (const std::vector<int>& hole : holes) nodeOf.insert(nodeOf.end(), hole.begin(), hole.end());
+  if (outer.empty() || !ValidNodes(static_cast<int>(nodeOf.size()), nodeOf.data())) return;
+  std::vector<double> x, y;
+  for (int v : nodeOf) x.push_back(nodeX_[v]), y.push_back(nodeY_[v]);
+  CDivideTria piece;
+  piece.SetNodes(static_cast<int>(x.size()), x.data(), y.data());
+  std::vector<int> loop(outer.size());
+  std::iota(loop.begin(), loop.end(), 0);
+  piece.SetOuterLoop(static_cast<int>(loop.size()), loop.data());
+  int first = static_cast<int>(outer.size());
+  for (const std::vector<int>& hole : holes) {
+    loop.resize(hole.size());
+    std::iota(loop.begin(), loop.end(), first);
+    piece.AddHoleLoop(static_cast<int>(loop.size()), loop.data());
+    first += static_cast<int>(hole.size());
+  }
+  piece.BuildMergedLoop();
+  for (int k = static_cast<int>(nodeOf.size()); k < piece.NodeCount(); ++k)
+    nodeOf.push_back(AddNodes(1, &piece.nodeX_[k], &piece.nodeY_[k]));
+  for (int v : piece.triangles_) triangles_.push_back(nodeOf[v]);
+}
+
+double CDivideTria::LoopArea(const std::vector<int>& loop) const {
+  if (loop.empty()) return 0;
+  const double x0 = nodeX_[loop[0]], y0 = nodeY_[loop[0]];
+  double twice = 0;
+  for (std::size_t i = 0; i < loop.size(); ++i) {
+    const int a = loop[i], b = loop[(i + 1) % loop.size()];
+    twice += (nodeX_[a] - x0) * (nodeY_[b] - y0) - (nodeY_[a] - y0) * (nodeX_[b] - x0);
+  }
+  return twice / 2;
+}
+
+bool CDivideTria::Covers(std::size_t firstTriangle, double area, double scale) const {
+  double sum = 0;
+  for (std::size_t t = firstTriangle; t + 2 < triangles_.size(); t += 3) {
+    const int a = triangles_[t], b = triangles_[t + 1], c = triangles_[t + 2];
+    if (Orientation(nodeX_[a], nodeY_[a], nodeX_[b], nodeY_[b], nodeX_[c], nodeY_[c]) < 0) return false;
+    sum += TriangleArea(static_cast<int>(t / 3));
+  }
+  return std::fabs(sum - area) <= kAreaTolerance * scale;
+}
+
+double CDivideTria::ClipLoops(std::vector<int>* firstNodes) {
   errorPosition_ = -1;
+  double area = LoopArea(outerLoop_);
   // Most loops of artwork are the convex outlines of strokes and pads: they need no
   // links and no grid.
   if (ClipConvexFan()) {
     if (firstNodes) firstNodes->push_back(outerLoop_[0]);
-    return;
+    return area;
   }
 
   const int n = NodeCount();
@@ -219,25 +274,32 @@ void CDivideTria::BuildMergedLoop(std::vector<int>* firstNodes) {
   triangles_.reserve(triangles_.size() + 3 * (static_cast<std::size_t>(n) + 2 * holeLoops_.size()));
 
   if (!outerLoop_.empty()) ClipEars(outerLoop_[0]);
-  if (errorPosition_ >= 0) ReportClipError(true);
+  int failedAt = errorPosition_;
 
   if (firstNodes && !outerLoop_.empty()) firstNodes->push_back(outerLoop_[0]);
   // Holes that were never bridged (outside the outer loop, or inside another hole)
   // are clipped in order as polygons of their own, and holes inside them are bridged
-  // into them.
+  // into them. A bridged hole takes its area away; one clipped on its own adds it.
+  std::vector<char> ownPolygon(holeLoops_.size(), 0);
   for (std::size_t h = 0; h < holeLoops_.size(); ++h) {
     const int id = static_cast<int>(h) + 1;
     if (!holeOpen_[id]) continue;
     holeOpen_[id] = 0;  // now the polygon being clipped
+    ownPolygon[h] = 1;
+    area += std::fabs(LoopArea(holeLoops_[h]));
     outerLoop_ = std::move(holeLoops_[h]);
     std::reverse(outerLoop_.begin(), outerLoop_.end());
     LinkCircle(outerLoop_);
     errorPosition_ = -1;
     ClipEars(outerLoop_[0]);
-    if (errorPosition_ >= 0) ReportClipError(false);
+    if (failedAt < 0) failedAt = errorPosition_;
     if (firstNodes) firstNodes->push_back(outerLoop_[0]);
   }
+  for (std::size_t h = 0; h < holeLoops_.size(); ++h)
+    if (!ownPolygon[h]) area -= std::fabs(LoopArea(holeLoops_[h]));
   holeLoops_.clear();
+  errorPosition_ = failedAt;
+  return area;
 }
 
 void CDivideTria::BuildCandidateGrid() {
@@ -258,26 +320,15 @@ void CDivideTria::BuildCandidateGrid() {
     for (int v : hole) candidates_.Insert(v, PosX(v), PosY(v));
 }
 
-void CDivideTria::ReportClipError(bool firstLoop) const {
-  if (GetLoopBuilderSettings().IgnoreLoopErrors) return;
-  if (!firstLoop) {
-    ShowMessage("Loop error2");
-    return;
-  }
-  const int node = nodeOfPosition_[errorPosition_];
-  ShowMessage(FormatText("Loop error\n\n id=%d org=%d \nXY=( %e , %e ) ", errorPosition_, node,
-                         nodeX_[node], nodeY_[node]));
-}
-
-double CDivideTria::SideOfEdge(double x, double y, int i, int j) const {
-  return (PosX(j) - PosX(i)) * (y - PosY(i)) - (PosY(j) - PosY(i)) * (x - PosX(i));
+int CDivideTria::SideOfEdge(double x, double y, int i, int j) const {
+  return Orientation(PosX(i), PosY(i), PosX(j), PosY(j), x, y);
 }
 
 bool CDivideTria::IsInEar(int m, int b, int d, int c) const {
   const double mx = PosX(m), my = PosY(m);
-  const double s1 = SideOfEdge(mx, my, b, d);
-  const double s2 = SideOfEdge(mx, my, d, c);
-  const double s3 = SideOfEdge(mx, my, c, b);
+  const int s1 = SideOfEdge(mx, my, b, d);
+  const int s2 = SideOfEdge(mx, my, d, c);
+  const int s3 = SideOfEdge(mx, my, c, b);
   if (s1 > 0 && s2 > 0 && s3 > 0) return true;
   const int zeros = (s1 == 0) + (s2 == 0) + (s3 == 0);
   const int positives = (s1 > 0) + (s2 > 0) + (s3 > 0);
@@ -285,20 +336,15 @@ bool CDivideTria::IsInEar(int m, int b, int d, int c) const {
   if (s1 == 0 && s2 == 0 && s3 > 0) {
     // m stands on the tip's point (a copy of the tip's node): its neighbours decide.
     const int p = previous_[m], q = next_[m];
-    const double s4 = SideOfEdge(PosX(p), PosY(p), b, d), s5 = SideOfEdge(PosX(p), PosY(p), d, c);
-    const double s6 = SideOfEdge(PosX(q), PosY(q), b, d), s7 = SideOfEdge(PosX(q), PosY(q), d, c);
+    const int s4 = SideOfEdge(PosX(p), PosY(p), b, d), s5 = SideOfEdge(PosX(p), PosY(p), d, c);
+    const int s6 = SideOfEdge(PosX(q), PosY(q), b, d), s7 = SideOfEdge(PosX(q), PosY(q), d, c);
     return (s4 > 0 && s5 > 0) || (s6 > 0 && s7 > 0) || (s4 >= 0 && s5 >= 0 && s6 >= 0 && s7 >= 0);
   }
   return false;
 }
 
-double CDivideTria::AngleAt(int p, int a, int q) const {
-  const Turn t = TurnAt(PosX(p), PosY(p), PosX(a), PosY(a), PosX(q), PosY(q));
-  return std::atan2(t.sine, t.cosine);
-}
-
-bool CDivideTria::AngleIsNegative(int p, int a, int q) const {
-  return TurnIsNegative(TurnAt(PosX(p), PosY(p), PosX(a), PosY(a), PosX(q), PosY(q)));
+int CDivideTria::Turn(int p, int a, int q) const {
+  return Orientation(PosX(p), PosY(p), PosX(a), PosY(a), PosX(q), PosY(q));
 }
 
 double CDivideTria::TriangleArea(int i) const {
@@ -319,12 +365,7 @@ void CDivideTria::AddTriangle(int i, int j, int k) {
   triangles_.push_back(nodeOfPosition_[k]);
 }
 
-bool CDivideTria::IsReflex(int m) const {
-  const int p = previous_[m], q = next_[m];
-  const double ax = PosX(p) - PosX(m), ay = PosY(p) - PosY(m);
-  const double bx = PosX(q) - PosX(m), by = PosY(q) - PosY(m);
-  return ax * by - ay * bx > 0.0;
-}
+bool CDivideTria::IsReflex(int m) const { return Turn(previous_[m], m, next_[m]) < 0; }
 
 void CDivideTria::ClipEars(int start) {
   // Each split hands two halves on; the first is finished before the second, and an
@@ -349,7 +390,7 @@ void CDivideTria::ClipFrom(int start, std::vector<int>& pending) {
     }
     const int d = next_[b], c = next_[d];
     if (clipped_[b] || c == b) return;
-    if (AngleIsNegative(b, d, c)) {  // d is reflex
+    if (Turn(b, d, c) < 0) {  // d is reflex
       b = d;
       continue;
     }
@@ -400,9 +441,6 @@ int CDivideTria::FindPointInEar(int b, int d, int c, int piece) {
   const double x[3] = {PosX(b), PosX(d), PosX(c)}, y[3] = {PosY(b), PosY(d), PosY(c)};
   int g = -1;
   double gDistance = 0;
-  // The ear's angle at b, worked out once a point lies in the ear.
-  bool limited = false;
-  double limit = 0;
   // A point in the ear lies within its box; most points near the ear do not.
   const double minX = std::min({x[0], x[1], x[2]}), maxX = std::max({x[0], x[1], x[2]});
   const double minY = std::min({y[0], y[1], y[2]}), maxY = std::max({y[0], y[1], y[2]});
@@ -411,25 +449,28 @@ int CDivideTria::FindPointInEar(int b, int d, int c, int piece) {
     const double mx = PosX(m), my = PosY(m);
     if (!(mx >= minX && mx <= maxX && my >= minY && my <= maxY)) return true;
     if (m == b || m == d || m == c) return true;
+    if (mx == x[0] && my == y[0]) return true;  // seen from b in no direction
     const int owner = pieceOf_[m];
     const bool holeNode = owner != piece && owner >= 0 &&
                           owner < static_cast<int>(holeOpen_.size()) && holeOpen_[owner];
     if (owner != piece && !holeNode) return true;
     if (!IsInEar(m, b, d, c)) return true;
     if (!holeNode && !IsReflex(m)) return true;
-    if (!limited) limit = AngleAt(c, b, d), limited = true;
-    const double angle = AngleAt(m, b, d);
-    if (!(angle <= limit)) return true;
-    const double distance = std::hypot(PosX(m) - x[0], PosY(m) - y[0]);
-    // Of points seen at the same angle the nearest is the one the diagonal can
+    // Seen from b, the point must lie no further from the direction of d than the
+    // best point so far (at first, than c). Both lie within the ear's angle at b,
+    // less than a half turn, so the side of one direction against the other decides.
+    const int limit = g < 0 ? c : g;
+    const int side = Orientation(x[0], y[0], mx, my, PosX(limit), PosY(limit));
+    if (side < 0) return true;
+    const double distance = std::hypot(mx - x[0], my - y[0]);
+    // Of points seen in the same direction the nearest is the one the diagonal can
     // reach; of copies of one point (a loop that touches itself), the one whose
     // angle opens towards b.
-    const bool better = g < 0 || angle < limit || distance < gDistance ||
+    const bool better = g < 0 || side > 0 || distance < gDistance ||
                         (distance == gDistance && !OpensTowards(g, x[0], y[0]) &&
                          OpensTowards(m, x[0], y[0]));
     if (better) {
       g = m;
-      limit = angle;
       gDistance = distance;
     }
     return true;

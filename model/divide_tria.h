@@ -12,6 +12,9 @@
 // ear: large loops (plane layers of tens of thousands of vertices) take time about in
 // proportion to their size. Every position knows the polygon it belongs to, so that
 // a point of another piece of a split loop is never taken for one of this piece.
+// The side tests are exact, so that no rounding makes a vertex that lies on an edge
+// (as the merge of loops often leaves them) count as inside an ear in one test and
+// outside in the next.
 //
 // Usage: SetNodes with the outer loop's coordinates, SetOuterLoop, then for each hole
 // AddNodes and AddHoleLoop, then BuildMergedLoop; read Triangles() and the nodes.
@@ -26,7 +29,7 @@ struct LoopBuilderSettings {
   bool LoopFaceCheck = true;
   // BuildMergedLoop writes the loops to debug files in DebugFolder.
   bool LoopDebugOutput = false;
-  // The "Loop error" messages are not shown.
+  // The "Loop error" message (a loop no triangles could cover) is not written.
   bool IgnoreLoopErrors = false;
   // Numbers the debug dumps; counts up from 0.
   int DumpCounter = 0;
@@ -50,11 +53,23 @@ class CDivideTria {
   bool SetOuterLoop(int n, const int* nodes);
   // Appends a hole loop, stored clockwise.
   void AddHoleLoop(int n, const int* nodes);
-  // Triangulates the outer loop with its holes. With a list, the first node of every
-  // polygon triangulated is appended to it.
+  // Triangulates the outer loop with its holes, appending to the triangles. With a
+  // list, the first node of every polygon the ear clipping took is appended to it.
+  // The triangles are checked to cover the loops' area exactly; when the ear clipping
+  // cannot make them so (a loop that touches or, by a rounding, crosses itself), they
+  // are replaced by a cut into slabs (see TriangulateEvenOddRegion, which adds nodes),
+  // and when even that cannot cover it (a loop that crosses itself), the message pane
+  // says so.
   void BuildMergedLoop(std::vector<int>* firstNodes = nullptr);
   // Writes the outer loop, the holes and the nodes to text files in the debug folder.
   void DumpDebugFiles();
+  // Appends a triangle of nodes as it is.
+  void AppendTriangle(int a, int b, int c) { triangles_.insert(triangles_.end(), {a, b, c}); }
+  // Triangulates one polygon of this object's nodes on its own (its outer loop
+  // counter-clockwise, its holes inside it), as SetOuterLoop, AddHoleLoop and
+  // BuildMergedLoop would, and appends its triangles; the work and the memory are
+  // those of the polygon, not of all nodes.
+  void AppendPolygon(const std::vector<int>& outer, const std::vector<std::vector<int>>& holes);
 
   int NodeCount() const { return static_cast<int>(nodeX_.size()); }
   const std::vector<double>& NodeX() const { return nodeX_; }
@@ -67,18 +82,21 @@ class CDivideTria {
   // Signed area of triangle i (positive counter-clockwise), and the sum over all.
   double TriangleArea(int i) const;
   double TotalArea() const;
-  // -1, or the start position of the clipping run that hit its step limit.
+  // -1, or the start position of the clipping run that hit its step limit (the
+  // triangles of such a run are replaced).
   int ErrorPosition() const { return errorPosition_; }
 
   // Inner steps, on positions of the merged loop.
-  // Positive when (x, y) lies left of the directed line from position i to j.
-  double SideOfEdge(double x, double y, int i, int j) const;
+  // The signs of these are exact (see Orientation), so that no two tests of the same
+  // points disagree by rounding.
+  // +1 when (x, y) lies left of the directed line from position i to j, -1 right of
+  // it, 0 on it.
+  int SideOfEdge(double x, double y, int i, int j) const;
   // Whether position m lies in the ear triangle b, d, c (d the tip).
   bool IsInEar(int m, int b, int d, int c) const;
-  // The signed angle at a from the direction of q to the direction of p.
-  double AngleAt(int p, int a, int q) const;
-  // Whether AngleAt(p, a, q) is below zero, without working the angle out.
-  bool AngleIsNegative(int p, int a, int q) const;
+  // +1 when the way p -> a -> q turns left (counter-clockwise) at a, -1 when it turns
+  // right (a is reflex in a counter-clockwise loop), 0 when it runs straight on or back.
+  int Turn(int p, int a, int q) const;
   void AddTriangle(int i, int j, int k);
   // Clips ears from position start on; splits go onto a work list instead of the call
   // stack, so that large outlines cannot exhaust it.
@@ -110,7 +128,17 @@ class CDivideTria {
   void BuildCandidateGrid();
   bool ValidNodes(int n, const int* nodes) const;
   void LinkCircle(const std::vector<int>& loop);
-  void ReportClipError(bool firstLoop) const;
+  // The ear clipping of the outer loop and of every hole not bridged into it; returns
+  // the area its triangles must cover (the outer loop's, less the bridged holes', plus
+  // those clipped on their own).
+  double ClipLoops(std::vector<int>* firstNodes);
+  // The signed area of a loop of nodes (positive counter-clockwise).
+  double LoopArea(const std::vector<int>& loop) const;
+  // Whether the triangles from `firstTriangle` (an index into the triangle list) on
+  // are all counter-clockwise or flat and add up to `area`, within a small fraction
+  // of `scale`. Counter-clockwise triangles whose areas add up to that of the loops
+  // they were cut from tile it exactly: none overlaps another or leaves a gap.
+  bool Covers(std::size_t firstTriangle, double area, double scale) const;
 
   std::vector<double> nodeX_;
   std::vector<double> nodeY_;

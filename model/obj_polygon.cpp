@@ -5,7 +5,9 @@
 #include <numeric>
 
 #include "model/document.h"
+#include "model/board_frame_triangles.h"
 #include "model/layer.h"
+#include "model/loop_nesting.h"
 #include "model/loop_keys.h"
 #include "model/polygon_boolean.h"
 #include "model/polygon_raster.h"
@@ -157,6 +159,15 @@ void CPartObj_Pol::BuildDisplayTriangles(const Document* doc) {
 void CPartObj_Pol::FixLoopOrientation() {
   DisplayTriangles.Clear();
   if (Loops.Empty()) return;
+  // Every second level of nesting is board: loops around which an even number of
+  // others lie are outlines (counter-clockwise), the others holes (clockwise).
+  const std::vector<LoopNesting> nesting = NestLoops(Loops.x, Loops.y);
+  const std::size_t loops = Loops.LoopCount();
+  for (std::size_t i = 0; i < loops; ++i) {
+    const int wanted = nesting[i].depth % 2 == 0 ? kOrientationOutline : kOrientationHole;
+    if (PolygonOrientation(Loops.x[i], Loops.y[i]) != wanted) ReverseLoop(Loops.x[i], Loops.y[i]);
+  }
+
   std::vector<double> vx, vy;
   AllVertices(Loops, vx, vy);
   // The frame must hold every loop, also one drawn beyond the board's extent.
@@ -170,43 +181,33 @@ void CPartObj_Pol::FixLoopOrientation() {
   const double cornerX[] = {frame.minX, frame.maxX, frame.maxX, frame.minX};
   const double cornerY[] = {frame.minY, frame.minY, frame.maxY, frame.maxY};
   DisplayTriangles.SetNodes(4, cornerX, cornerY);
-  const std::vector<int> frameNodes = NodeRange(0, 4);
-  DisplayTriangles.SetOuterLoop(4, frameNodes.data());
   const int firstLoopNode = DisplayTriangles.AddNodes(static_cast<int>(vx.size()), vx.data(), vy.data());
-
-  const std::size_t loops = Loops.LoopCount();
-  std::vector<std::size_t> firstNode(loops), size(loops);
-  std::size_t next = static_cast<std::size_t>(firstLoopNode);
-  for (std::size_t i = 0; i < loops; ++i) {
-    firstNode[i] = next;
-    size[i] = std::min(Loops.x[i].size(), Loops.y[i].size());
-    next += size[i];
+  std::vector<std::vector<int>> nodes(loops);
+  for (std::size_t i = 0, next = firstLoopNode; i < loops; ++i) {
+    nodes[i] = NodeRange(next, std::min(Loops.x[i].size(), Loops.y[i].size()));
+    next += nodes[i].size();
   }
-  // Larger loops first: a loop is then always handled before the loops nested in
-  // it, whatever order they were drawn in, so the nesting levels come out right.
-  std::vector<std::size_t> order(loops);
-  std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    return std::fabs(PolygonDoubleArea(Loops.x[a], Loops.y[a])) >
-           std::fabs(PolygonDoubleArea(Loops.x[b], Loops.y[b]));
-  });
-  for (std::size_t i : order) {
-    const std::vector<int> nodes = NodeRange(firstNode[i], size[i]);
-    DisplayTriangles.AddHoleLoop(static_cast<int>(size[i]), nodes.data());
-  }
-  // Loops reached from the frame are bridged into it; a loop inside another one is
-  // triangulated on its own and lands in the list: every second nesting level.
-  std::vector<int> ownPolygons;
-  DisplayTriangles.BuildMergedLoop(&ownPolygons);
 
+  // What is not board: the frame less the outermost loops, and every hole less the
+  // loops directly inside it.
+  std::vector<std::vector<int>> outermost;
+  std::vector<std::vector<std::vector<int>>> within(loops);
   for (std::size_t i = 0; i < loops; ++i) {
-    const bool marked = std::any_of(ownPolygons.begin(), ownPolygons.end(), [&](int node) {
-      return node >= static_cast<int>(firstNode[i]) &&
-             node < static_cast<int>(firstNode[i] + size[i]);
-    });
-    const int orientation = PolygonOrientation(Loops.x[i], Loops.y[i]);
-    const bool keep = marked ? orientation == kOrientationHole : orientation == kOrientationOutline;
-    if (!keep) ReverseLoop(Loops.x[i], Loops.y[i]);
+    if (nodes[i].empty()) continue;
+    if (nesting[i].parent < 0) outermost.push_back(nodes[i]);
+    else within[nesting[i].parent].push_back(nodes[i]);
+  }
+  const int corners[4] = {0, 1, 2, 3};
+  if (outermost.size() != 1 || !TriangulateFrameAroundLoop(DisplayTriangles, corners, outermost[0])) {
+    DisplayTriangles.SetOuterLoop(4, corners);
+    for (const std::vector<int>& loop : outermost)
+      DisplayTriangles.AddHoleLoop(static_cast<int>(loop.size()), loop.data());
+    DisplayTriangles.BuildMergedLoop();
+  }
+  for (std::size_t i = 0; i < loops; ++i) {
+    if (nesting[i].depth % 2 == 0 || nodes[i].empty()) continue;
+    std::vector<int> hole(nodes[i].rbegin(), nodes[i].rend());  // counter-clockwise as a polygon
+    DisplayTriangles.AppendPolygon(hole, within[i]);
   }
 }
 

@@ -4,13 +4,20 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 WorkFolderLock::WorkFolderLock(const std::string& folder) {
   const std::string path = (std::filesystem::path(folder) / kFileName).string();
   const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) return;
+  if (fd < 0) {
+    reason_ = std::strerror(errno);
+    return;
+  }
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    heldElsewhere_ = errno == EWOULDBLOCK;
+    reason_ = std::strerror(errno);
     close(fd);
     return;
   }

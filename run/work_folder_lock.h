@@ -13,10 +13,17 @@ class WorkFolderLock {
   WorkFolderLock& operator=(const WorkFolderLock&) = delete;
 
   bool Held() const { return fd_ >= 0; }
+  // Not held because another calculation holds the folder (rather than because its
+  // lock file could not be made: a folder that cannot be written, for one).
+  bool HeldElsewhere() const { return heldElsewhere_; }
+  // Why the lock is not held, as the system says it ("" when held).
+  const std::string& Reason() const { return reason_; }
 
   // The name of the lock file in a work folder.
   static constexpr char kFileName[] = "kalvo.lock";
 
  private:
   int fd_ = -1;
+  bool heldElsewhere_ = false;
+  std::string reason_;
 };

@@ -5,6 +5,7 @@
 
 #include "shell/button_bar_logic.h"
 #include "shell/html_report.h"
+#include "shell/report_staging.h"
 #include "shell/report_values.h"
 #include "model/atomic_file.h"
 #include "model/document.h"
@@ -39,19 +40,20 @@ struct DisplayAfterReport {
 
 class ReportWriter {
  public:
-  ReportWriter(Document& doc, const ReportPainters& painters) : doc_(doc), painters_(painters) {}
+  ReportWriter(Document& doc, const ReportPainters& painters, std::string imageFolder)
+      : doc_(doc), painters_(painters), imageFolder_(std::move(imageFolder)) {}
 
-  // False with `error` set at the first step that failed.
-  bool SaveAndPaint(const std::string& projectPath, const ReportFiles& files) {
+  // False with `error` set at the first step that failed. The pictures go into
+  // `staging`, not yet beside the old report.
+  bool SaveAndPaint(const std::string& projectPath, const ReportFiles& files, ReportStaging& staging) {
     doc_.Settings.Title = files.title;
     if (!SaveProject(doc_, projectPath)) return Fail("the project could not be saved as " + projectPath);
     std::error_code ec;
     doc_.ProjectFile = fs::absolute(projectPath, ec).string();
     GetHost().RefreshDialogPages();
-    fs::create_directories(files.imageFolder, ec);
-    if (!fs::is_directory(files.imageFolder, ec)) return Fail("the folder " + files.imageFolder + " could not be made");
-    images_ = files.imageFolder + "/";
-    if (!painters_.constitution(images_ + "img1.bmp")) return Fail("cannot write " + images_ + "img1.bmp");
+    if (!staging.Open()) return Fail(staging.Error());
+    images_ = staging.ImageFolder();
+    if (!painters_.constitution(images_ + "img1.bmp")) return Fail("cannot write " + Shown("img1.bmp"));
 
     DisplayAfterReport display(doc_);
     BatchPicture layout = PrepareBatchPicture(doc_, 1, display.savedDrawGrid);
@@ -74,8 +76,11 @@ class ReportWriter {
   }
 
   bool View(const std::string& name, const BatchPicture& picture) {
-    return painters_.view(images_ + name, picture) || Fail("cannot write " + images_ + name);
+    return painters_.view(images_ + name, picture) || Fail("cannot write " + Shown(name));
   }
+
+  // A picture as the user will find it: in the IMG folder beside the report.
+  std::string Shown(const std::string& name) const { return imageFolder_ + "/" + name; }
 
   bool Temperatures(const BatchPicture& picture, const std::string& name) {
     if (!BuildMeshGrid(doc_) || !RunAnalysis(doc_)) return Fail("the calculation of the board failed");
@@ -84,6 +89,7 @@ class ReportWriter {
 
   Document& doc_;
   const ReportPainters& painters_;
+  std::string imageFolder_;
   std::string images_;
   std::string error_;
 };
@@ -96,8 +102,9 @@ OutputReportResult WriteOutputReport(Document& doc, const std::string& projectPa
   const ReportFiles files = ReportFilesFor(projectPath);
   OutputReportResult result;
   result.reportPath = files.reportPath;
-  ReportWriter writer(doc, painters);
-  if (!writer.SaveAndPaint(projectPath, files)) {
+  ReportWriter writer(doc, painters, files.imageFolder);
+  ReportStaging staging(files.folder, fs::path(files.reportPath).filename().string());
+  if (!writer.SaveAndPaint(projectPath, files, staging)) {
     result.error = writer.error();
     return result;
   }
@@ -106,8 +113,12 @@ OutputReportResult WriteOutputReport(Document& doc, const std::string& projectPa
       doc, ReportValues(doc, texts, language, now), PartsTableRows(doc),
       TemperatureTableRows(doc, GetRunState().HeatPath.PartsInfoList, doc.Display.TemperatureErrorMode2 != 0), japanese);
   std::string why;
-  if (!ReplaceFileAtomically(files.reportPath, report, &why)) {
+  if (!ReplaceFileAtomically(staging.StagedReport(), report, &why)) {
     result.error = "cannot write " + files.reportPath + (why.empty() ? std::string() : ": " + why);
+    return result;
+  }
+  if (!staging.Commit()) {
+    result.error = staging.Error();
     return result;
   }
   result.ok = true;

@@ -1,9 +1,11 @@
 #pragma once
 // The Output command without its windows: the project saved under the chosen name, the
-// report's pictures written into the IMG folder beside it (the layer constitution, the
+// report's pictures made for the IMG folder beside it (the layer constitution, the
 // parts layout of every layer, the temperatures seen from the top and from below, for
-// which the board is calculated twice), and the HTML report composed and written last,
-// so that a report file is there only when everything it shows was written.
+// which the board is calculated twice), and the HTML report composed last. Report and
+// pictures are made apart and put in place together only when all of them were
+// written (shell/report_staging.h): until then the old report and its pictures stay
+// as they were, also when the program is killed or the disk fills.
 #include <ctime>
 #include <functional>
 #include <string>

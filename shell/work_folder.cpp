@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -18,7 +19,8 @@ std::string FormatWorkFolderName(const std::tm& t, int language) {
                     t.tm_sec);
 }
 
-std::string CreateWorkFolder(const std::string& parent, const std::tm& localTime, int language) {
+std::string CreateWorkFolder(const std::string& parent, const std::tm& localTime, int language,
+                             std::string* why) {
   const std::string base = WithTrailingSlash(parent);
   EnsureDirectory(base);
   const std::string name = FormatWorkFolderName(localTime, language);
@@ -26,8 +28,12 @@ std::string CreateWorkFolder(const std::string& parent, const std::tm& localTime
     const std::string folder = base + name + (n == 1 ? "" : "_" + std::to_string(n));
     // mkdir fails on an existing name, so the folder found is this instance's own.
     if (::mkdir(folder.c_str(), 0700) == 0) return folder + "/";
-    if (errno != EEXIST) return {};
+    if (errno != EEXIST) {
+      if (why) *why = std::strerror(errno);
+      return {};
+    }
   }
+  if (why) *why = "every name for it is taken";
   return {};
 }
 

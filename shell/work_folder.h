@@ -12,8 +12,10 @@ std::string FormatWorkFolderName(const std::tm& localTime, int language);
 
 // Creates "<parent>/<name>/" and returns it with a trailing "/". A name another
 // running instance took already gets "_2", "_3", ... appended, so that no two
-// instances share a folder. Empty when no folder could be created.
-std::string CreateWorkFolder(const std::string& parent, const std::tm& localTime, int language);
+// instances share a folder. Empty when no folder could be created, with the system's
+// reason in `why` when given.
+std::string CreateWorkFolder(const std::string& parent, const std::tm& localTime, int language,
+                             std::string* why = nullptr);
 
 // True when the folder is a real folder (not a symbolic link) directly inside `parent`.
 bool IsWorkFolderOf(const std::string& folder, const std::string& parent);

@@ -58,8 +58,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   const WorkFolderLock lock(work);
-  if (!lock.Held()) {
+  if (lock.HeldElsewhere()) {
     std::fprintf(stderr, "kalvo_calc: the work folder %s is in use by another calculation\n", work.c_str());
+    return 1;
+  }
+  if (!lock.Held()) {
+    std::fprintf(stderr, "kalvo_calc: the work folder %s cannot be used: %s\n", work.c_str(), lock.Reason().c_str());
     return 1;
   }
   InstallArtworkObjects();

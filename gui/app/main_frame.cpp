@@ -41,6 +41,7 @@
 #include "gui/dialogs/idf_import_ui.h"
 #include "gui/dialogs/idf_options_dialog.h"
 #include "gui/dialogs/library_windows.h"
+#include "model/host.h"
 #include "model/number_format.h"
 #include "run/run_driver.h"
 #include "gui/widgets/font_faces.h"
@@ -87,7 +88,16 @@ CMainFrame::CMainFrame(CVTPCBApp& app)
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  doc.WorkFolder = CreateWorkFolder(app_.state().EnvSettings.WORKFOLDER, local, app_.state().UILanguage);
+  std::string why;
+  doc.WorkFolder = CreateWorkFolder(app_.state().EnvSettings.WORKFOLDER, local, app_.state().UILanguage, &why);
+  if (doc.WorkFolder.empty()) {
+    const std::string& parent = app_.state().EnvSettings.WORKFOLDER;
+    LogMessage(app_.state().UILanguage == 1
+                   ? "No work folder could be made in " + parent + ": " + why +
+                         ". Choose another parent folder on the Environment page and start the program again."
+                   : parent + " に作業フォルダを作れません: " + why +
+                         "。環境ページで別の親フォルダを選び、プログラムを起動し直してください。");
+  }
   // A new board without layers until the board size dialog builds one.
   doc.Settings.Title = TranslateText("$UNTITLED");
   doc.Settings.UserName = app_.state().EnvSettings.USERNAME;

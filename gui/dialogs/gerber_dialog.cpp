@@ -37,6 +37,10 @@ namespace {
 
 wxString Wx(const std::string& text) { return wxString::FromUTF8(text); }
 
+// The file names stand in the same column on both pages.
+constexpr int kFileColumn = kWiringFile;
+static_assert(kWiringFile == kDrillFile);
+
 // Files dropped on a page (on its free space or on its list) go to its rows.
 class PageDropTarget : public wxFileDropTarget {
  public:
@@ -124,6 +128,7 @@ void CGerberPage::BuildList(const std::vector<std::pair<std::string, int>>& colu
   list_->SwatchInset = 2;
   for (const auto& [header, width] : columns)
     list_->InsertColumn(list_->GetColumnCount(), TranslateText(header), FromDIP(width));
+  fileColumnWidth_ = list_->GetColumnWidth(kFileColumn);
   editor_ = new wxComboBox(list_, kInPlaceEditor, "", wxDefaultPosition, wxDefaultSize, 0, nullptr, wxCB_DROPDOWN);
   editor_->Hide();
   Bind(EVT_LIST2_LEFT_UP, [this](CListCtrl2Event& event) { OnListClick(event.point()); });
@@ -209,9 +214,19 @@ void CGerberPage::RefreshList(bool keepRows) {
     list_->SetItemData(row, art && art->IsShow ? kListRowTicked : kListRowUnticked);
     list_->SetItemSelected(row, logic_.IsSelected(row));
   }
+  FitFileColumn();
   FillSelectionFields();
   UpdateButtons();
   list_->Refresh();
+}
+
+void CGerberPage::FitFileColumn() {
+  int widest = fileColumnWidth_;
+  for (int row = 0; row < list_->GetItemCount(); ++row) {
+    const int text = list_->rowsWindow()->GetTextExtent(Wx(list_->GetItemText(row, kFileColumn))).x;
+    widest = std::max(widest, text + FromDIP(12));  // and the cell's margins
+  }
+  if (widest != list_->GetColumnWidth(kFileColumn)) list_->SetColumnWidth(kFileColumn, widest);
 }
 
 void CGerberPage::OnListClick(const wxPoint& point) {

@@ -110,7 +110,10 @@ class CGerberPage : public wxPanel {
   wxComboBox* editor_ = nullptr;
 
  private:
+  int fileColumnWidth_ = 0;  // as made
   void BuildList(const std::vector<std::pair<std::string, int>>& columns);
+  // The file column as wide as its widest text, and never narrower than it was made.
+  void FitFileColumn();
   std::vector<bool> ListSelection() const;
   void TakeListSelection();
   void OnListClick(const wxPoint& point);

@@ -111,6 +111,32 @@ TEST_F(GerberPageTest, DroppingOnTheWiringPageNeedsALayer) {
   EXPECT_EQ(services.Count("model"), 0);
 }
 
+TEST_F(GerberPageTest, RowsThatHoldAFileAreReplacedOnlyAfterAQuestion) {
+  RecordingDialogServices services(*doc);
+  for (const GerberPageKind kind : {GerberPageKind::Wiring, GerberPageKind::Drill}) {
+    const bool wiring = kind == GerberPageKind::Wiring;
+    SCOPED_TRACE(wiring ? "wiring" : "drill");
+    GerberPage page(*doc, services, kind);
+    const std::string first = wiring ? File("first.gbr", kGerber) : File("first.drl", kDrill);
+    const std::string second = wiring ? File("second.gbr", kGerber) : File("second.drl", kDrill);
+    page.SetSelected(Rows({0}));
+    ASSERT_TRUE(page.ImportFiles({first}, false));  // an empty row: no question
+    EXPECT_TRUE(host.messages.empty());
+    page.SetSelected(Rows({0}));
+
+    host.answers = {MsgAnswer::No};
+    EXPECT_FALSE(page.ImportFiles({second}, true));
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_NE(host.messages[0].find((wiring ? "L1: first.gbr" : "1: first.drl")), std::string::npos) << host.messages[0];
+    EXPECT_NE(page.RowTexts(0)[kWiringFile].find("first"), std::string::npos) << "No keeps the file";
+
+    host.answers = {MsgAnswer::Yes};
+    EXPECT_TRUE(page.ImportFiles({second}, true));
+    EXPECT_NE(page.RowTexts(0)[kWiringFile].find("second"), std::string::npos);
+    host.messages.clear();
+  }
+}
+
 // Apply takes the fields and rebuilds the grid once; Automatic fits the board to the
 // copper and looks at it again.
 TEST_F(GerberPageTest, ApplyRebuildsTheGridOnceAndAutomaticFitsTheBoard) {

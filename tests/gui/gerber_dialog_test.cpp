@@ -9,6 +9,7 @@
 #include <wx/uiaction.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "gui/app/button_bar.h"
 #include "gui/widgets/image_button.h"
@@ -23,6 +24,7 @@
 #include "tests/support/test_board.h"
 
 using namespace gerber_ids;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -48,28 +50,43 @@ class GerberDialogOnScreen : public MainFrameTest {
     static_cast<wxFileDropTarget*>(page.GetDropTarget())->OnDropFiles(10, 10, names);
     Settle();
   }
+  // The board size dialog made a 16.5 x 40 mm board of two layers, then opened its
+  // wiring data: the Gerber File dialog on its wiring page.
+  void OpenForATwoLayerBoard() {
+    UiScript board;
+    CDialogGeometry* sizeDialog = nullptr;
+    const auto in = [&](int id) { return [&sizeDialog, id] { return sizeDialog->FindWindow(id); }; };
+    board.WaitFor(sizeDialog)
+        .Type(in(board_ids::kSizeX), "16.5")
+        .Type(in(board_ids::kSizeY), "40")
+        .Choose(in(board_ids::kLayerCount), "2")
+        .Click(in(board_ids::kWiringData));
+    board.Start();
+    CWndButtonPush* sizeButton = frame_->buttonBar()->imageButton(kCmdSizeAndConstitution);
+    sizeButton->OnPress();
+    sizeButton->OnRelease();
+    ASSERT_TRUE(board.Succeeded()) << board.Failure();
+    ASSERT_EQ(frame_->doc.LayerCount(), 2);
+    Settle(100);
+    ASSERT_TRUE(frame_->gerberDialog()->IsShown());
+  }
+  // The offsets typed and applied that bring the test boards' copper, whose origin
+  // lies far off, onto the board.
+  void MoveTheArtworkOntoTheBoard(CDialogEx_GBF1& wiring) {
+    UiScript offsets;
+    offsets.Type([&] { return wiring.FindWindow(kOffsetX); }, "-141.75")
+        .Type([&] { return wiring.FindWindow(kOffsetY); }, "120")
+        .Click([&] { return wiring.FindWindow(kApply); })
+        .Then("applied", [&] { return frame_->doc.Settings.GerberAllOfsY == 120; });
+    Run(offsets);
+    EXPECT_EQ(frame_->doc.Settings.GerberAllOfsX, -141.75);
+  }
 };
 
 TEST_F(GerberDialogOnScreen, RealBoardFilesGiveTheAnalysisItsCopperAndHoles) {
   Document& doc = frame_->doc;
-  // The board size dialog: a 16.5 x 40 mm board of two layers, then its wiring data.
-  UiScript board;
-  CDialogGeometry* sizeDialog = nullptr;
-  const auto in = [&](int id) { return [&sizeDialog, id] { return sizeDialog->FindWindow(id); }; };
-  board.WaitFor(sizeDialog)
-      .Type(in(board_ids::kSizeX), "16.5")
-      .Type(in(board_ids::kSizeY), "40")
-      .Choose(in(board_ids::kLayerCount), "2")
-      .Click(in(board_ids::kWiringData));
-  board.Start();
-  CWndButtonPush* sizeButton = frame_->buttonBar()->imageButton(kCmdSizeAndConstitution);
-  sizeButton->OnPress();
-  sizeButton->OnRelease();
-  ASSERT_TRUE(board.Succeeded()) << board.Failure();
-  ASSERT_EQ(doc.LayerCount(), 2);
+  OpenForATwoLayerBoard();
   CDialogEx_GBF0& dialog = *frame_->gerberDialog();
-  Settle(100);
-  ASSERT_TRUE(dialog.IsShown());
   CDialogEx_GBF1& wiring = dialog.wiringPage();
   ASSERT_EQ(wiring.list()->GetItemCount(), 2);
   EXPECT_FALSE(wiring.FindWindow(kImport)->IsEnabled());  // no layer chosen yet
@@ -106,13 +123,7 @@ TEST_F(GerberDialogOnScreen, RealBoardFilesGiveTheAnalysisItsCopperAndHoles) {
 
   // The artwork's origin moved onto the board (the files' origin lies far off it),
   // then both copper files dropped on the two selected layers, in order.
-  UiScript offsets;
-  offsets.Type([&] { return wiring.FindWindow(kOffsetX); }, "-141.75")
-      .Type([&] { return wiring.FindWindow(kOffsetY); }, "120")
-      .Click([&] { return wiring.FindWindow(kApply); })
-      .Then("applied", [&] { return doc.Settings.GerberAllOfsY == 120; });
-  Run(offsets);
-  EXPECT_EQ(doc.Settings.GerberAllOfsX, -141.75);
+  MoveTheArtworkOntoTheBoard(wiring);
   const std::string data = std::string(KALVO_TESTDATA_DIR) + "/import/";
   Drop(wiring, {data + "StickHub-F_Cu.gbr", data + "StickHub-B_Cu.gbr"});
   EXPECT_EQ(wiring.list()->GetItemText(0, kWiringFile).rfind("StickHub-F_Cu.gbr (", 0), 0u);
@@ -148,6 +159,35 @@ TEST_F(GerberDialogOnScreen, RealBoardFilesGiveTheAnalysisItsCopperAndHoles) {
   for (int layer = 0; layer < 1; ++layer) {  // the layers the holes pass between
     ASSERT_EQ(doc.Layers[layer]->ViaRates.size(), doc.BoardCells.CellCount());
     EXPECT_GT(BoardCellMean(doc, doc.Layers[layer]->ViaRates), 0) << layer;
+  }
+}
+
+TEST_F(GerberDialogOnScreen, ALayerThatHoldsAFileTakesAnotherOnlyWhenTheUserSaysSo) {
+  OpenForATwoLayerBoard();
+  CDialogEx_GBF1& wiring = frame_->gerberDialog()->wiringPage();
+  MoveTheArtworkOntoTheBoard(wiring);
+  const std::string data = std::string(KALVO_TESTDATA_DIR) + "/import/";
+  // A long name, as board files often have: its whole text shows in the file column.
+  const fs::path longName = dir_ / "a-board-with-a-long-name-rev-C-2024-top-copper-layer.gbr";
+  fs::copy_file(data + "StickHub-F_Cu.gbr", longName);
+  ClickCell(wiring, 0, kWiringFile);
+  Drop(wiring, {longName.string()});
+  const std::string shown = wiring.list()->GetItemText(0, kWiringFile);
+  ASSERT_EQ(shown.rfind(longName.filename().string(), 0), 0u) << shown;
+  EXPECT_GE(wiring.list()->GetColumnWidth(kWiringFile),
+            wiring.list()->rowsWindow()->GetTextExtent(wxString::FromUTF8(shown)).x);
+
+  // Another file for the same layer: turned down, the layer keeps its file; agreed to,
+  // it takes the new one.
+  for (const bool yes : {false, true}) {
+    UiScript answer;
+    answer.AnswerMessageBox(yes);
+    answer.Start();
+    Drop(wiring, {data + "StickHub-B_Cu.gbr"});
+    while (!answer.Done()) Settle(20);
+    ASSERT_TRUE(answer.Succeeded()) << answer.Failure();
+    const std::string now = wiring.list()->GetItemText(0, kWiringFile);
+    EXPECT_EQ(now.rfind(yes ? "StickHub-B_Cu.gbr" : longName.filename().string(), 0), 0u) << now;
   }
 }
 

@@ -12,6 +12,7 @@
 #include <wx/evtloop.h>
 #include <wx/modalhook.h>
 #include <wx/textctrl.h>
+#include <wx/msgdlg.h>
 #include <wx/toplevel.h>
 #include <wx/uiaction.h>
 
@@ -219,6 +220,22 @@ UiScript& UiScript::AnswerFileDialog(const std::string& typed) {
     if (!typed.empty()) keys.Text(typed.c_str());
     keys.Char(typed.empty() ? WXK_ESCAPE : WXK_RETURN);
     return true;
+  });
+}
+
+UiScript& UiScript::AnswerMessageBox(bool yes) {
+  const auto messageBox = [] {
+    for (wxDialog* dialog : ShownModalDialogs::Get().dialogs())
+      if (dynamic_cast<wxMessageDialog*>(dialog)) return dialog;
+    return static_cast<wxDialog*>(nullptr);
+  };
+  Then("wait for the message box", [messageBox, pause = StepPause(kRetry)]() mutable {
+    return messageBox() && pause.Over();
+  });
+  return Then("answer the message box", [messageBox, yes, pause = StepPause(kRetry)]() mutable {
+    if (!messageBox()) return true;
+    if (pause.Due()) wxUIActionSimulator().Char(yes ? WXK_RETURN : WXK_ESCAPE);
+    return false;
   });
 }
 

@@ -81,6 +81,9 @@ class UiScript {
   // with the keyboard once a modal loop runs and the dialog has had time to take the
   // focus: `typed` over the proposed name and Enter, or Escape when it is empty.
   UiScript& AnswerFileDialog(const std::string& typed);
+  // Answers a message box with a question as a user does with the keyboard: Enter for
+  // its first answer (Yes, OK), Escape to turn it down; done once the box is gone.
+  UiScript& AnswerMessageBox(bool yes);
   // Checks something at this point of the script (runs once).
   UiScript& Do(std::function<void()> action);
 

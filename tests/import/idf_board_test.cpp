@@ -254,3 +254,59 @@ TEST(IdfBoard, RotationsMinus90And270AreTheSame) {
 }
 
 }  // namespace
+
+namespace {
+
+// The area of a set's loops as they run (holes less).
+double SignedArea(const CoordinateSide& xs, const CoordinateSide& ys) {
+  double area = 0;
+  for (std::size_t i = 0; i < xs.size(); ++i) area += PolygonDoubleArea(xs[i], ys[i]) / 2;
+  return area;
+}
+
+double CheckedArea(const CDivideTria& t) {
+  double area = 0;
+  for (int i = 0; i < t.TriangleCount(); ++i) {
+    EXPECT_GE(t.TriangleArea(i), 0) << "triangle " << i;
+    area += t.TriangleArea(i);
+  }
+  return area;
+}
+
+// A board drawn in fine arcs: a round outline of 20,000 points with a notch, and a
+// square and a round cut-out. Its preview covers the board, and its outline object the
+// rest of the frame, each exactly.
+TEST(IdfBoard, ADenseOutlineIsCoveredExactlyInsideAndOut) {
+  RecordingHost host;
+  constexpr int kPoints = 20000;
+  std::string text = ".BOARD_OUTLINE\n1.6\n";
+  for (int i = 0; i <= kPoints; ++i) {
+    const double angle = 2 * 3.14159265358979323846 * (i % kPoints) / kPoints;
+    const double radius = i % kPoints > kPoints / 100 && i % kPoints < kPoints / 50 ? 90 : 100;
+    text += "0 " + std::to_string(100 + radius * std::cos(angle)) + " " +
+            std::to_string(100 + radius * std::sin(angle)) + " 0\n";
+  }
+  text += "1 60 60 0\n1 80 60 0\n1 80 80 0\n1 60 80 0\n1 60 60 0\n2 140 140 0\n2 150 140 360\n.END_BOARD_OUTLINE\n";
+  IdfData idf;
+  ParseIdfText(idf, text, "round.emn");
+  ASSERT_TRUE(BuildIdfObjects(idf));
+  ASSERT_EQ(idf.IdfOutlineX.size(), 3u);
+  const double board = SignedArea(idf.IdfOutlineX, idf.IdfOutlineY);
+  EXPECT_NEAR(CheckedArea(idf.IdfBoardLoop), board, 1e-9 * board);
+
+  Document doc;
+  TakeIdfIntoBoard(doc, idf);
+  MakeStack(doc, 2);
+  BuildIdfBoard(doc, idf);
+  const CPartObj_Pol* outline = nullptr;
+  for (const auto& object : doc.Layers[0]->Objects)
+    if (object->HasTag(tags::kPolygonCutout)) outline = static_cast<const CPartObj_Pol*>(object.get());
+  ASSERT_NE(outline, nullptr);
+  const CDivideTria& notBoard = outline->DisplayTriangles;
+  const double frame = (notBoard.NodeX()[2] - notBoard.NodeX()[0]) * (notBoard.NodeY()[2] - notBoard.NodeY()[0]);
+  EXPECT_NEAR(CheckedArea(notBoard), frame - board, 1e-9 * frame);
+  EXPECT_TRUE(host.messages.empty());
+  for (const std::string& line : host.logLines) EXPECT_EQ(line.find("Loop error"), std::string::npos) << line;
+}
+
+}  // namespace

@@ -316,3 +316,24 @@ TEST_F(CabinetTest, QuietExtractionReturnsTheErrorUnreported) {
   EXPECT_EQ(TempDir::Read(dir / "out/a.txt"), "0123456789");
   EXPECT_TRUE(host.messages.empty());
 }
+
+TEST_F(CabinetTest, ACabinetThatWouldFillTheDiskIsRefusedBeforeAnythingIsWritten) {
+  // Zeros compress about a thousand times: a cabinet a few hundred times smaller than
+  // what it holds, as one built to fill a disk would be.
+  const fs::path zeros = dir.Write("src/zeros.bin", "");
+  fs::resize_file(zeros, 64 << 20);
+  const fs::path bomb = dir / "bomb.cab";
+  ASSERT_TRUE(CreateCabinet(bomb, {zeros}));
+  ASSERT_LT(fs::file_size(bomb), (64u << 20) / 100);
+  EXPECT_FALSE(ExtractCabinet(bomb, dir / "out"));
+  EXPECT_EQ(host.messages, std::vector<std::string>{std::string(kCopyFailed) + "3"});
+  EXPECT_FALSE(fs::exists(dir / "out"));
+
+  // As compressible but small, it is taken.
+  fs::resize_file(zeros, 1 << 20);
+  const fs::path small = dir / "small.cab";
+  ASSERT_TRUE(CreateCabinet(small, {zeros}));
+  host.messages.clear();
+  EXPECT_TRUE(ExtractCabinet(small, dir / "out"));
+  EXPECT_EQ(fs::file_size(dir / "out" / "zeros.bin"), 1u << 20);
+}

@@ -157,20 +157,16 @@ void Star(int points, CoordinateArray& x, CoordinateArray& y) {
   }
 }
 
-TEST_F(LoopBuilderFixture, LargeStarTriangulatesOrReportsLoopError) {
+TEST_F(LoopBuilderFixture, LargeStarIsTriangulatedWhole) {
   CoordinateArray x, y;
   Star(2500, x, y);
   CDivideTria t;
   t.SetNodes(5000, x.data(), y.data());
   ASSERT_FALSE(t.SetOuterLoop(5000, Sequence(5000).data()));
   t.BuildMergedLoop();
-  if (host.messages.empty()) {
-    EXPECT_EQ(t.TriangleCount(), 4998);
-    EXPECT_NEAR(CheckedArea(t), PolygonDoubleArea(x, y) / 2, 1e-6);
-  } else {
-    ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].rfind("Loop error\n\n id=", 0), 0u) << host.messages[0];
-  }
+  EXPECT_TRUE(host.logLines.empty());
+  EXPECT_EQ(t.TriangleCount(), 4998);
+  EXPECT_NEAR(CheckedArea(t), PolygonDoubleArea(x, y) / 2, 1e-6);
 }
 
 TEST_F(LoopBuilderFixture, ManyHolesAreAllBridged) {
@@ -225,9 +221,9 @@ TEST_F(LoopBuilderFixture, LongSmoothOutlinesAreTriangulatedWhole) {
   EXPECT_NEAR(CheckedArea(t), PolygonDoubleArea(x, y) / 2, 1e-6 * PolygonDoubleArea(x, y));
 }
 
-TEST_F(LoopBuilderFixture, StepLimitReportsTheLoopError) {
+TEST_F(LoopBuilderFixture, ALoopTheEarClippingCannotFinishIsCutIntoSlabs) {
   // Stored clockwise (the face check is off), every vertex looks reflex and no ear is
-  // ever found: the run must give up.
+  // ever found: the run gives up, and the square is covered all the same.
   GetLoopBuilderSettings().LoopFaceCheck = false;
   const double x[] = {0, 1, 1, 0}, y[] = {0, 0, 1, 1};
   const int clockwise[] = {0, 3, 2, 1};
@@ -235,16 +231,33 @@ TEST_F(LoopBuilderFixture, StepLimitReportsTheLoopError) {
   t.SetNodes(4, x, y);
   t.SetOuterLoop(4, clockwise);
   t.BuildMergedLoop();
-  EXPECT_EQ(t.TriangleCount(), 0);
   EXPECT_EQ(t.ErrorPosition(), 0);
-  EXPECT_EQ(host.messages,
-            (std::vector<std::string>{
-                "Loop error\n\n id=0 org=0 \nXY=( 0.000000e+000 , 0.000000e+000 ) "}));
+  EXPECT_DOUBLE_EQ(CheckedArea(t), 1.0);
+  EXPECT_TRUE(host.logLines.empty());
+}
 
-  host.messages.clear();
-  GetLoopBuilderSettings().IgnoreLoopErrors = true;
+TEST_F(LoopBuilderFixture, ALoopNoTrianglesCanCoverIsNamedInTheMessagePane) {
+  // A bow-tie has no area as a loop but two lobes to fill; with the face check off
+  // nothing refuses it before the triangulation.
+  GetLoopBuilderSettings().LoopFaceCheck = false;
+  const double x[] = {0, 2, 2, 0}, y[] = {0, 2, 0, 2};
+  CDivideTria t;
+  t.SetNodes(4, x, y);
+  t.SetOuterLoop(4, Sequence(4).data());
   t.BuildMergedLoop();
-  EXPECT_TRUE(host.messages.empty());
+  EXPECT_DOUBLE_EQ(CheckedArea(t), 2.0) << "both lobes";
+  ASSERT_EQ(host.logLines.size(), 1u);
+  EXPECT_EQ(host.logLines[0].rfind("Loop error: the triangles of the loop through (0, 0) cover 2 of its area 0", 0), 0u)
+      << host.logLines[0];
+  EXPECT_TRUE(host.messages.empty()) << "no box";
+
+  host.logLines.clear();
+  GetLoopBuilderSettings().IgnoreLoopErrors = true;
+  CDivideTria quiet;
+  quiet.SetNodes(4, x, y);
+  quiet.SetOuterLoop(4, Sequence(4).data());
+  quiet.BuildMergedLoop();
+  EXPECT_TRUE(host.logLines.empty());
 }
 
 TEST_F(LoopBuilderFixture, DebugDumpWritesNumberedFiles) {

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "model/divide_tria.h"
 #include "model/obj_polygon.h"
 #include "model/object_factory.h"
 #include "model/property_io.h"
+#include "tests/support/cell_clip.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/test_board.h"
 
@@ -221,6 +223,61 @@ TEST_F(PolygonObjects, BoardOutlineLoopsAreOrientedByNesting) {
     // The triangles fill what is not board: the frame (-1000..1000) less the outline,
     // plus the hole less the island.
     EXPECT_NEAR(board.DisplayTriangles.TotalArea(), 2000.0 * 2000 - 10000 + 6400 - 400, 1e-6);
+  }
+}
+
+// A round board outline of many points, as IDF arcs give it, with a notch so that it
+// is not convex; and a square cut-out with an island in it.
+void DenseRoundBoard(CPartObj_Pol& board, int points) {
+  CoordinateArray x, y;
+  for (int i = 0; i < points; ++i) {
+    const double angle = 2 * 3.14159265358979323846 * i / points;
+    const double radius = i > points / 100 && i < points / 40 ? 80.0 : 90.0;
+    x.push_back(100 + radius * std::cos(angle));
+    y.push_back(100 + radius * std::sin(angle));
+  }
+  board.Loops.AddLoop(x, y);
+  board.Loops.AddLoop({60, 60, 120, 120}, {60, 120, 120, 60});  // drawn the wrong way round
+  board.Loops.AddLoop({80, 100, 100, 80}, {80, 80, 100, 100});
+}
+
+TEST_F(PolygonObjects, NotBoardOfADenseRoundOutlineIsCoveredExactly) {
+  CPartObj_Mat0Pol& board = NewOutline();
+  DenseRoundBoard(board, 20000);
+  doc.MeshX.clear();
+  for (int i = 0; i <= 44; ++i) doc.MeshX.push_back(-10 + 5.0 * i);
+  doc.MeshY = doc.MeshX;
+  board.BuildCellRects(doc);
+  ASSERT_EQ(board.Loops.LoopCount(), 3u);
+  EXPECT_EQ(PolygonOrientation(board.Loops.x[0], board.Loops.y[0]), kOrientationOutline);
+  EXPECT_EQ(PolygonOrientation(board.Loops.x[1], board.Loops.y[1]), kOrientationHole);
+  EXPECT_EQ(PolygonOrientation(board.Loops.x[2], board.Loops.y[2]), kOrientationOutline);
+
+  // Not board: the frame, less the round outline, plus the cut-out less its island.
+  const CDivideTria& t = board.DisplayTriangles;
+  const double frame = (t.NodeX()[2] - t.NodeX()[0]) * (t.NodeY()[2] - t.NodeY()[0]);
+  double area = 0;
+  for (int i = 0; i < t.TriangleCount(); ++i) {
+    ASSERT_GE(t.TriangleArea(i), 0) << "triangle " << i;
+    area += t.TriangleArea(i);
+  }
+  const double round = PolygonDoubleArea(board.Loops.x[0], board.Loops.y[0]) / 2;
+  EXPECT_NEAR(area, frame - round + 3600 - 400, 1e-9 * frame);
+  EXPECT_TRUE(host.logLines.empty());
+
+  // Cells wholly on the board are no cut, cells with some area off it are.
+  std::vector<int> cut(44 * 44, 0);
+  for (const CellRect& r : board.CellRects)
+    for (int i = r.left; i < r.right; ++i)
+      for (int j = r.top; j < r.bottom; ++j) cut[i + 44 * j] = 1;
+  for (int i = 0; i < 44; ++i) {
+    for (int j = 0; j < 44; ++j) {
+      double onBoard = 0;
+      for (std::size_t l = 0; l < board.Loops.LoopCount(); ++l)
+        onBoard += LoopAreaInCell(board.Loops.x[l], board.Loops.y[l], doc.MeshX[i], doc.MeshY[j], doc.MeshX[i + 1],
+                                  doc.MeshY[j + 1]);
+      EXPECT_EQ(cut[i + 44 * j], onBoard < 25 - 1e-9 ? 1 : 0) << "cell " << i << ", " << j << ": " << onBoard;
+    }
   }
 }
 

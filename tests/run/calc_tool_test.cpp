@@ -141,6 +141,31 @@ TEST(CalcTool, AnEmptyOrHeldWorkFolderIsRefused) {
   EXPECT_EQ(after.status, 0) << "the folder is free once its holder is gone";
 }
 
+TEST(CalcTool, AWorkFolderThatCannotBeWrittenIsNamedWithTheReason) {
+  TempDir dir;
+  const std::string project = (fs::path(KALVO_SOURCE_DIR) / "examples" / "one_part.kalvo").string();
+  struct Case {
+    const char* folder;
+    const char* reason;
+  };
+  std::vector<Case> cases{{"lock-is-a-folder", "Is a directory"}};
+  fs::create_directories(dir / cases[0].folder / WorkFolderLock::kFileName);
+  if (geteuid() != 0) {  // the superuser writes into any folder
+    cases.push_back({"read-only", "Permission denied"});
+    fs::create_directories(dir / cases[1].folder);
+    fs::permissions(dir / cases[1].folder, fs::perms::owner_read | fs::perms::owner_exec);
+  }
+  for (const Case& c : cases) {
+    ToolRun run = Start(dir, c.folder, {project, (dir / c.folder).string()});
+    Wait(run);
+    EXPECT_EQ(run.status, 1) << c.folder;
+    const std::string said = TempDir::Read(run.err);
+    EXPECT_NE(said.find("cannot be used: " + std::string(c.reason)), std::string::npos) << said;
+    EXPECT_EQ(said.find("in use by another calculation"), std::string::npos) << said;
+  }
+  if (cases.size() > 1) fs::permissions(dir / cases[1].folder, fs::perms::owner_all);
+}
+
 // A component narrower than the grid's lines has no cell and so no temperature: its
 // line says so instead of printing the placeholder value.
 TEST(CalcTool, AComponentWithoutACellIsPrintedWithoutAResult) {

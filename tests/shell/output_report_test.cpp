@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "shell/html_report.h"
 #include "shell/language_table.h"
@@ -50,14 +56,24 @@ class OutputReportTest : public ::testing::Test {
   bool Paint(const std::string& path) {
     const std::string name = fs::path(path).filename().string();
     if (name == failingImage) return false;
-    dir.Write(fs::relative(path, dir.path()).string(), "BM");
+    if (name == killedAtImage) raise(SIGKILL);
+    // Each run paints its own pictures, so that old and new ones differ.
+    dir.Write(fs::relative(path, dir.path()).string(), "BM run " + std::to_string(runs));
     return true;
   }
 
   OutputReportResult Write(const fs::path& project) {
     std::tm now{};
-    now.tm_year = 126, now.tm_mday = 1;
+    now.tm_year = 126, now.tm_mday = 1 + runs++;
     return WriteOutputReport(doc, project.string(), painters, texts, 1, now);
+  }
+
+  // Every file below a folder, by its path relative to the folder, with its bytes.
+  static std::map<std::string, std::string> Files(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+      if (entry.is_regular_file()) files[fs::relative(entry.path(), folder).string()] = TempDir::Read(entry.path());
+    return files;
   }
 
   RecordingHost host;
@@ -67,6 +83,8 @@ class OutputReportTest : public ::testing::Test {
   ReportPainters painters;
   std::vector<Shot> shots;
   std::string failingImage;
+  std::string killedAtImage;  // the process ends when it would paint this picture
+  int runs = 0;
 };
 
 }  // namespace
@@ -143,6 +161,54 @@ TEST_F(OutputReportTest, AFailedStepLeavesNoReportAndSaysWhatFailed) {
     EXPECT_EQ(doc.AutoRecalc, 1) << c.what;
     EXPECT_EQ(doc.Settings.CurLayer, 0) << c.what;
   }
+}
+
+// The old report and its pictures, and files of the picture folder that are no
+// report's, as they were before a report that did not come about.
+TEST_F(OutputReportTest, AReportThatFailsOrIsKilledLeavesTheOldOneWhole) {
+  const fs::path project = dir / "out" / "Board.kalvo";
+  fs::create_directories(project.parent_path());
+  ASSERT_TRUE(Write(project).ok);
+  dir.Write("out/IMG/mine.txt", "the user's own");
+  const auto report = [&] {
+    std::map<std::string, std::string> files = Files(dir / "out" / "IMG");
+    files["Board.html"] = TempDir::Read(dir / "out" / "Board.html");
+    return files;
+  };
+  const std::map<std::string, std::string> old = report();
+  ASSERT_EQ(old.size(), 6u) << "four pictures, the user's file and the report";
+
+  // A picture that cannot be written, as on a full disk.
+  failingImage = "img5.bmp";
+  EXPECT_FALSE(Write(project).ok);
+  EXPECT_EQ(report(), old);
+  failingImage.clear();
+
+  // The program killed while it paints.
+  killedAtImage = "imgL1.bmp";
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    Write(project);
+    _exit(0);  // not reached
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  killedAtImage.clear();
+  EXPECT_EQ(report(), old);
+
+  // What the killed run left aside goes with the next report, which replaces the
+  // pictures and keeps the user's file.
+  ASSERT_TRUE(Write(project).ok);
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir / "out")) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Board.html", "Board.kalvo", "IMG"}));
+  const std::map<std::string, std::string> now = report();
+  EXPECT_EQ(now.at("mine.txt"), "the user's own");
+  EXPECT_NE(now.at("img1.bmp"), old.at("img1.bmp"));
+  EXPECT_NE(now.at("Board.html"), old.at("Board.html"));
 }
 
 TEST_F(OutputReportTest, TheSaveDialogOpensInTheFolderOfTheProject) {

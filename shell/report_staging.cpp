@@ -1,0 +1,150 @@
+#include "shell/report_staging.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char kStagingPrefix[] = ".kalvo-report-";
+constexpr char kImages[] = "IMG";
+constexpr char kOldImages[] = "IMG.old";
+
+bool Exists(const fs::path& path) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(path, ec));
+}
+
+// Whether the process that made a staging folder has ended (its id is in the name).
+bool MakerHasEnded(const std::string& name) {
+  const char* id = name.c_str() + sizeof kStagingPrefix - 1;
+  char* end = nullptr;
+  const long pid = std::strtol(id, &end, 10);
+  if (end == id || *end != '-' || pid <= 0) return false;
+  return kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+}  // namespace
+
+ReportStaging::ReportStaging(const std::string& folder, const std::string& reportName)
+    : folder_(folder.empty() ? "." : folder), reportName_(reportName) {}
+
+ReportStaging::~ReportStaging() {
+  std::error_code ec;
+  if (!staging_.empty()) fs::remove_all(staging_, ec);
+}
+
+bool ReportStaging::Fail(std::string why) {
+  error_ = std::move(why);
+  return false;
+}
+
+bool ReportStaging::Open() {
+  RemoveStaleStagingFolders();
+  const fs::path images = fs::path(folder_) / kImages, report = fs::path(folder_) / reportName_;
+  std::error_code ec;
+  if (Exists(images) && !fs::is_directory(images, ec)) return Fail("the folder " + images.string() + " could not be made");
+  if (fs::is_directory(report, ec)) return Fail("cannot write " + report.string() + ": it is a folder");
+  std::string pattern = (fs::path(folder_) / (kStagingPrefix + std::to_string(getpid()) + "-XXXXXX")).string();
+  if (!mkdtemp(pattern.data())) return Fail("the folder " + images.string() + " could not be made: " + std::strerror(errno));
+  staging_ = pattern;
+  if (!fs::create_directory(fs::path(staging_) / kImages, ec))
+    return Fail("the folder " + images.string() + " could not be made: " + ec.message());
+  return true;
+}
+
+std::string ReportStaging::ImageFolder() const { return (fs::path(staging_) / kImages).string() + "/"; }
+
+std::string ReportStaging::StagedReport() const { return (fs::path(staging_) / reportName_).string(); }
+
+bool ReportStaging::Commit() {
+  if (staging_.empty()) return Fail("nothing was staged");
+  if (!KeepOtherOldFiles() || !SwapImages()) return false;
+  const fs::path report = fs::path(folder_) / reportName_;
+  std::error_code ec;
+  fs::rename(StagedReport(), report, ec);
+  if (ec) {
+    SwapImagesBack();
+    return Fail("cannot write " + report.string() + ": " + ec.message());
+  }
+  return true;
+}
+
+bool ReportStaging::KeepOtherOldFiles() {
+  const fs::path old = fs::path(folder_) / kImages, fresh = fs::path(staging_) / kImages;
+  std::error_code ec;
+  if (!fs::is_directory(old, ec)) return true;
+  for (fs::directory_iterator entry(old, ec), end; !ec && entry != end; entry.increment(ec)) {
+    const fs::path kept = fresh / entry->path().filename();
+    if (Exists(kept)) continue;  // the new report's own
+    // Links to the same data where the file system allows, copies where not.
+    std::error_code copyError;
+    const auto options = fs::copy_options::recursive | fs::copy_options::copy_symlinks;
+    fs::copy(entry->path(), kept, options | fs::copy_options::create_hard_links, copyError);
+    if (copyError) {
+      fs::remove_all(kept, copyError);
+      fs::copy(entry->path(), kept, options, copyError);
+    }
+    if (copyError) return Fail("cannot keep " + entry->path().string() + ": " + copyError.message());
+  }
+  if (ec) return Fail("cannot read the folder " + old.string() + ": " + ec.message());
+  return true;
+}
+
+bool ReportStaging::SwapImages() {
+  const fs::path old = fs::path(folder_) / kImages, fresh = fs::path(staging_) / kImages;
+  std::error_code ec;
+  if (!Exists(old)) {
+    fs::rename(fresh, old, ec);
+    return !ec || Fail("the folder " + old.string() + " could not be made: " + ec.message());
+  }
+  fs::permissions(fresh, fs::status(old, ec).permissions(), ec);
+  if (renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, old.c_str(), RENAME_EXCHANGE) == 0) {
+    exchanged_ = true;
+    return true;
+  }
+  // A file system that cannot exchange: the old pictures step aside for a moment.
+  const fs::path aside = fs::path(staging_) / kOldImages;
+  fs::rename(old, aside, ec);
+  if (ec) return Fail("cannot replace the folder " + old.string() + ": " + ec.message());
+  fs::rename(fresh, old, ec);
+  if (ec) {
+    std::error_code back;
+    fs::rename(aside, old, back);
+    return Fail("cannot replace the folder " + old.string() + ": " + ec.message());
+  }
+  return true;
+}
+
+void ReportStaging::SwapImagesBack() {
+  const fs::path old = fs::path(folder_) / kImages, fresh = fs::path(staging_) / kImages;
+  std::error_code ec;
+  if (exchanged_) {
+    renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, old.c_str(), RENAME_EXCHANGE);
+    return;
+  }
+  const fs::path aside = fs::path(staging_) / kOldImages;
+  fs::rename(old, fresh, ec);
+  if (Exists(aside)) fs::rename(aside, old, ec);
+}
+
+void ReportStaging::RemoveStaleStagingFolders() const {
+  std::error_code ec;
+  for (fs::directory_iterator entry(folder_, ec), end; !ec && entry != end; entry.increment(ec)) {
+    const std::string name = entry->path().filename().string();
+    if (name.rfind(kStagingPrefix, 0) != 0) continue;
+    std::error_code status;
+    if (!fs::is_directory(fs::symlink_status(entry->path(), status)) || !MakerHasEnded(name)) continue;
+    std::error_code removed;
+    fs::remove_all(entry->path(), removed);
+  }
+}
