@@ -6,7 +6,7 @@
 // The defaults work without a window: model changes go through the document's own
 // services (the frame render: grid, undo snapshot, redraw), refreshes through the host,
 // and what only a window can do (projection, pane layout) does nothing. The main frame
-// passes its own subclass (gui/dialogs/frame_dialog_services.h); tests pass
+// passes its own subclass (gui/app/frame_dialog_services.h); tests pass
 // RecordingDialogServices (tests/support/recording_dialog_services.h), which records
 // every call. A dialog that needs something new adds it here with a headless default.
 class Document;

@@ -77,7 +77,7 @@ class BatchRun {
   // they are, and waits until the board is built. False when there was no board to
   // build or the library file was missing (the components could not be placed).
   bool OpenIdf() {
-    const IdfImportStart start = OpenIdfImport(frame_, o_.idfPath);
+    const IdfImportStart start = OpenIdfImport(frame_, frame_.idfDialog(), o_.idfPath);
     if (!start.read) return false;
     CDialogEx_IDF& options = frame_.idfDialog();
     if (!start.hasOutline) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/app/pane_base.h"
+#include "gui/widgets/pane_base.h"
 
 class CMainFrame;
 

@@ -10,7 +10,7 @@
 #include <functional>
 
 #include "gui/widgets/color_check_tree.h"
-#include "gui/app/pane_base.h"
+#include "gui/widgets/pane_base.h"
 #include "shell/model_tree.h"
 
 class CMainFrame;

@@ -5,9 +5,9 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
-#include "gui/app/main_frame.h"
-#include "gui/widgets/translate_window.h"
 #include "gui/dialogs/dialog_rows.h"
+#include "gui/widgets/translate_window.h"
+#include "gui/widgets/window_services.h"
 #include "model/document.h"
 #include "model/host.h"
 
@@ -83,11 +83,11 @@ std::optional<EnvironmentValues> CDialogEnv::Run() {
   return form_.Values();
 }
 
-void ShowEnvironmentDialog(CMainFrame& frame) {
-  Document& doc = frame.doc;
+void ShowEnvironmentDialog(WindowServices& frame) {
+  Document& doc = frame.document();
   const int drawResult = doc.Settings.DrawResult;
   doc.Settings.DrawResult = 0;
-  CDialogEnv dialog(&frame, EnvironmentValuesOf(doc.Settings));
+  CDialogEnv dialog(&frame.mainWindow(), EnvironmentValuesOf(doc.Settings));
   const std::optional<EnvironmentValues> values = dialog.Run();
   doc.Settings.DrawResult = drawResult;
   if (!values) return;

@@ -5,9 +5,10 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "gui/app/main_frame.h"
 #include "gui/dialogs/library_windows.h"
+#include "gui/widgets/window_services.h"
 #include "model/host.h"
+#include "shell/env_settings.h"
 
 namespace ids = library_ids;
 
@@ -29,7 +30,7 @@ void AddRow(wxListCtrl* list, const std::string& first, const std::string& secon
 
 }  // namespace
 
-CDialogNEWLIB::CDialogNEWLIB(wxWindow* parent, CMainFrame& frame, CDialogPropLibrary& page, EnvSettings& env)
+CDialogNEWLIB::CDialogNEWLIB(wxWindow* parent, WindowServices& frame, CDialogPropLibrary& page, EnvSettings& env)
     : wxDialog(parent, wxID_ANY, LibraryText("$I/O"), wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       frame_(frame),
       page_(page),
@@ -201,11 +202,11 @@ LibraryPartOrder CDialogNEWLIB::Order() const {
   return order;
 }
 
-void CDialogNEWLIB::OnPreview() { preview_.Preview(frame_.doc, library_, Order()); }
+void CDialogNEWLIB::OnPreview() { preview_.Preview(frame_.document(), library_, Order()); }
 
-void CDialogNEWLIB::OnCreate() { preview_.Create(frame_.doc, library_, Order()); }
+void CDialogNEWLIB::OnCreate() { preview_.Create(frame_.document(), library_, Order()); }
 
 void CDialogNEWLIB::OnCancel() {
-  preview_.Remove(frame_.doc);
+  preview_.Remove(frame_.document());
   Hide();
 }

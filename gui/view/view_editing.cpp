@@ -4,13 +4,11 @@
 #include <wx/menu.h>
 #include <wx/utils.h>
 
-#include "shell/app_state.h"
 #include "edit/view_navigation.h"
-#include "gui/app/kalvo_app.h"
-#include "model/document.h"
-#include "model/host.h"
 #include "gui/view/gl_view.h"
 #include "gui/view/view_input.h"
+#include "model/document.h"
+#include "model/host.h"
 
 namespace {
 
@@ -101,11 +99,11 @@ void ViewEditing::SetMenuPresenter(MenuPresenter presenter) {
   Presenter() = presenter ? std::move(presenter) : MenuPresenter(PopUp);
 }
 
-ViewEditing::ViewEditing(CWndGL& view)
+ViewEditing::ViewEditing(CWndGL& view, double gripRate)
     : view_(view),
       clipboard_(std::make_unique<SystemClipboard>()),
       editor_(view.doc(), view, *clipboard_) {
-  editor_.gripRate = theApp().state().EnvSettings.GRIP_RATE;
+  editor_.gripRate = gripRate;
   view_.Bind(wxEVT_LEFT_DCLICK, &ViewEditing::OnDoubleClick, this);
   view_.Bind(wxEVT_KEY_DOWN, &ViewEditing::OnKeyDown, this);
   view_.Bind(wxEVT_KEY_UP, &ViewEditing::OnKeyUp, this);

@@ -17,6 +17,7 @@
 #include "gui/app/kalvo_app.h"
 #include "gui/app/main_frame.h"
 #include "gui/app/msg_pane.h"
+#include "forms/dialog_services.h"
 #include "forms/part_forms.h"
 #include "forms/via_forms.h"
 #include "forms/wiring_forms.h"

@@ -1,13 +1,10 @@
-#include "gui/dialogs/frame_dialog_services.h"
+#include "gui/app/frame_dialog_services.h"
 
 #include "gui/app/main_frame.h"
 #include "gui/dialogs/edit_dialogs.h"
+#include "gui/dialogs/gerber_dialog.h"
+#include "gui/dialogs/idf_import_ui.h"
 #include "gui/view/gl_view.h"
-
-FrameDialogHooks& GetFrameDialogHooks() {
-  static FrameDialogHooks hooks;
-  return hooks;
-}
 
 FrameDialogServices::FrameDialogServices(CMainFrame& frame) : DialogServices(frame.doc), frame_(frame) {}
 
@@ -41,17 +38,6 @@ void FrameDialogServices::SetMouseMode(int mode) {
   DialogServices::SetMouseMode(mode);
 }
 
-bool FrameDialogServices::HasIdfImport() const { return static_cast<bool>(GetFrameDialogHooks().importIdfBoard); }
+void FrameDialogServices::ImportIdfBoard() { AskForIdfBoard(frame_, frame_.idfDialog()); }
 
-void FrameDialogServices::ImportIdfBoard() {
-  if (HasIdfImport()) GetFrameDialogHooks().importIdfBoard(frame_);
-  else DialogServices::ImportIdfBoard();
-}
-
-bool FrameDialogServices::HasWiringDataDialog() const {
-  return static_cast<bool>(GetFrameDialogHooks().showWiringDataDialog);
-}
-
-void FrameDialogServices::ShowWiringDataDialog() {
-  if (HasWiringDataDialog()) GetFrameDialogHooks().showWiringDataDialog(frame_);
-}
+void FrameDialogServices::ShowWiringDataDialog() { frame_.gerberDialog()->Open(); }
