@@ -477,7 +477,8 @@ void BoardEditor::LeftDoubleClick(const ViewCamera& camera, const EditPointer& p
 void BoardEditor::KeyDown(bool ctrl) { state_.CtrlKeyDown = ctrl ? 1 : 0; }
 
 void BoardEditor::KeyUp(int key, const ViewCamera& camera, const EditPointer& cursor) {
-  LogMessage(FormatText("key=%c", key));
+  // A control key (the modifiers, Esc, Backspace) has no character: its code stands in.
+  LogTrace(key > ' ' && key < 127 ? FormatText("key=%c", key) : FormatText("key=#%d", key));
   const bool polygonMode = state_.OpeMode == kModeWiringPolygon || state_.OpeMode == kModeBoardPolygon;
   switch (key) {
     case kKeyBack:
@@ -498,7 +499,7 @@ void BoardEditor::KeyUp(int key, const ViewCamera& camera, const EditPointer& cu
     case kKeyC:
       if (!state_.CtrlKeyDown) break;
       Copy();
-      LogMessage("COPY");
+      LogTrace("COPY");
       break;
     case kKeyR:
       // Without a selection there is nothing to turn, and nothing to calculate.

@@ -135,7 +135,7 @@ class IdfParser {
       const Fields fields = SplitFields(line);
       if (fields.count == 0 || fields[0].empty() || IsComment(fields)) continue;
       const std::string& key = fields[0];
-      LogMessage("StartKey = " + key);
+      LogTrace("StartKey = " + key);
       // Only section keywords open sections; a stray line between sections is skipped
       // alone instead of swallowing the rest of the file.
       if (key[0] != '.') continue;
@@ -401,7 +401,7 @@ bool ReadIdf(IdfData& idf, const std::string& path, bool append, Messages& messa
     return false;
   }
   if (utf8 && file.Size() > 3) file.Seek(3);
-  LogMessage(FormatText("IDF size=%lld path=%s", static_cast<long long>(file.Size()), path.c_str()));
+  LogTrace(FormatText("IDF size=%lld path=%s", static_cast<long long>(file.Size()), path.c_str()));
   std::string text;
   file.ReadText(text, file.Remaining());
   file.Close();

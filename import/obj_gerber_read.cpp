@@ -98,7 +98,7 @@ class GbfArtworkReader {
         if (!in_.ReadPair(n, size, payload) || !in_.Skip(payload)) return;
         out_.firstPrim.push_back(static_cast<int>(out_.kind.size()));
         out_.ids.push_back(FormatText("%d-%d", 0, n));
-        LogMessage(FormatText("LAYR ID = %d  ; BOARD ID = %d", n, 0));
+        LogTrace(FormatText("LAYR ID = %d  ; BOARD ID = %d", n, 0));
       } else if (tag == "CODE") {
         std::string word;
         if (!in_.ReadTag(word)) return;
@@ -209,14 +209,14 @@ class GbfArtworkReader {
       if (!in_.ReadTag(tag) || !in_.ReadPair(count, size, payload)) break;
       std::vector<double> v;
       if (tag == "ENDA") {
-        LogMessage(tag);
+        LogTrace(tag);
         if (!in_.Skip(payload)) break;
         DumpArea(x, y);
         out_.Add(CObjGerber::kRegion, 0, std::move(x), std::move(y));
         return true;
       }
       if (tag == "LPD " || tag == "LPC ") {
-        if (tag == "LPC ") LogMessage(tag);
+        if (tag == "LPC ") LogTrace(tag);
         x.push_back(kSeparator);
         y.push_back(kSeparator);
         if (!in_.Skip(payload)) break;

@@ -90,3 +90,7 @@ LogSwitches& GetLogSwitches();
 inline void LogMessage(const std::string& text, int mode = 0) {
   if (GetLogSwitches().QuietLog == 0) GetHost().Log(mode, text);
 }
+
+// A trace line: what the program did, for whoever reads the run log file after a
+// problem. It never reaches the message pane, which keeps what the user acts on.
+inline void LogTrace(const std::string& text) { LogMessage(text, 2); }

@@ -15,7 +15,9 @@
 #include "model/project_file.h"
 #include "run/mesh_grid.h"
 #include "run/run_driver.h"
+#include "gui/view/camera_flight.h"
 #include "gui/view/gl_view.h"
+#include "gui/view/view_input.h"
 #include "gui/app/report_output.h"
 #include "gui/widgets/message_boxes.h"
 
@@ -66,7 +68,8 @@ class BatchRun {
       if (!LoadProject(doc_, o_.projectPath, messages)) ok = false;
       ShowMessages(messages);
     }
-    if (!o_.projectPath.empty() || o_.width > 0 || o_.height > 0) SizeWindow();
+    // A project alone keeps the window where it is: where the window manager placed it.
+    if (o_.width > 0 || o_.height > 0) SizeWindow();
     if (!o_.bmpPath.empty()) ok = MakePictures() && ok;
     if (!o_.reportPath.empty()) ok = WriteReport() && ok;
     return ok;
@@ -124,6 +127,10 @@ class BatchRun {
     int savedDrawGrid = doc_.Settings.DrawGrid;
     for (int i = 0; i < 4; ++i) {
       const BatchPicture plan = PrepareBatchPicture(doc_, i + 1, savedDrawGrid);
+      // The camera of the picture first: the project copies the calculation saves
+      // beside its files hold it.
+      ApplyCamera(*view_, plan.pose);
+      KeepPreviewReturnPose(*view_);
       if (plan.needsResults && !ComputeResults(frame_)) solved = false;
       doc_.Services().Render(doc_, 0);
       if (!RenderFilePicture(*view_, plan, cx, cy, pictures[i])) {

@@ -1,11 +1,13 @@
 #include "gui/app/main_frame.h"
 
 #include <wx/dcclient.h>
+#include <wx/display.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 
+#include <algorithm>
 #include <ctime>
 
 #include "gui/app/button_bar.h"
@@ -22,6 +24,7 @@
 #include "gui/app/splash_window.h"
 #include "gui/dialogs/agreement_dialog.h"
 #include "gui/dialogs/board_dialog.h"
+#include "gui/dialogs/edit_dialog.h"
 #include "gui/dialogs/edit_dialogs.h"
 #include "gui/dialogs/enclosure_dialog.h"
 #include "gui/dialogs/environment_dialog.h"
@@ -305,9 +308,23 @@ void CMainFrame::RefreshLayerLists() {
 }
 
 void CMainFrame::PlaceEditDialog(wxWindow& dialog) const {
-  const wxRect frame = GetScreenRect();
-  const ScreenRect window{frame.GetLeft(), frame.GetTop(), frame.GetRight() + 1, frame.GetBottom() + 1};
-  const ScreenRect place = EditDialogRect(window, dialog.GetSize().x, dialog.GetSize().y);
+  const wxRect view = view_->GetScreenRect();
+  // A dialog taller than the room from the view's top to the bottom of the display
+  // gets that room and scrolls: a window manager would push it up over the strip.
+  if (auto* edit = dynamic_cast<CEditDialog*>(&dialog)) {
+    const int display = wxDisplay::GetFromWindow(view_);
+    const wxRect screen = display == wxNOT_FOUND ? wxGetClientDisplayRect()
+                                                 : wxDisplay(static_cast<unsigned>(display)).GetClientArea();
+    // The title bar the window manager puts on the dialog; before the dialog has been
+    // shown, the frame's own stands in for it.
+    int titleBar = dialog.GetSize().y - dialog.GetClientSize().y;
+    if (titleBar <= 0) {
+      titleBar = ClientToScreen(wxPoint(0, 0)).y - GetScreenPosition().y - (GetMenuBar() ? GetMenuBar()->GetSize().y : 0);
+    }
+    edit->FitContent(std::max(screen.GetBottom() + 1 - view.GetTop() - titleBar, 100));
+  }
+  const ScreenRect area{view.GetLeft(), view.GetTop(), view.GetRight() + 1, view.GetBottom() + 1};
+  const ScreenRect place = EditDialogRect(area, dialog.GetSize().x, dialog.GetSize().y);
   dialog.Move(place.left, place.top);
 }
 

@@ -165,13 +165,13 @@ void CDialogPropLibrary::OnSelectCsvLibrary() {
 }
 
 void CDialogPropLibrary::OnTreeSelect(wxCommandEvent& event) {
-  LogMessage(FormatText("SEL %d %ld", event.GetInt(), event.GetExtraLong()));
+  LogTrace(FormatText("SEL %d %ld", event.GetInt(), event.GetExtraLong()));
   UpdateButtonStates();
   frame_.boardViewControl().Redraw();
 }
 
 void CDialogPropLibrary::OnTreeOpen(wxCommandEvent& event) {
-  LogMessage(FormatText("OPN %d %ld", event.GetInt(), event.GetExtraLong()));
+  LogTrace(FormatText("OPN %d %ld", event.GetInt(), event.GetExtraLong()));
 }
 
 CLibraryWindows::CLibraryWindows(WindowServices& frame) {

@@ -521,12 +521,12 @@ void CGLText::DrawLabel(const std::string& key, double x, double y, double z, do
 }
 
 int CGLText::BeginDragLabel(int, int) {
-  LogMessage("OnLBtnDwn");
+  LogTrace("OnLBtnDwn");
   return 0;
 }
 
 int CGLText::OnOverlayClick(int, int) {
-  LogMessage("OnLBtnUp");
+  LogTrace("OnLBtnUp");
   return 0;
 }
 

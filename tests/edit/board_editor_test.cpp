@@ -336,6 +336,10 @@ TEST_F(BoardEditing, KeysDeleteTurnCopyAndPaste) {
   EXPECT_TRUE(editor.TakeMessages().empty()) << "taken once";
   EXPECT_EQ(host.logLines[host.logLines.size() - 1], "key=.");
   EXPECT_EQ(services.renders.back(), 0);
+  // A control key is traced by its code; keys are traced in the run log only.
+  editor.KeyUp(17, camera, At(0, 0));
+  EXPECT_EQ(host.logLines.back(), "key=#17");
+  for (const std::string& line : host.paneLines) EXPECT_EQ(line.find("key="), std::string::npos) << line;
 }
 
 TEST_F(BoardEditing, PasteWithoutLayersDoesNothing) {

@@ -83,9 +83,10 @@ TEST_F(AppStartup, IconFontsAndEditDialogPlace) {
   {
     wxDialog dialog(frame, wxID_ANY, "edit", wxDefaultPosition, wxSize(300, 200));
     frame->PlaceEditDialog(dialog);
-    const wxRect window = frame->GetScreenRect();
-    EXPECT_EQ(dialog.GetPosition().x + dialog.GetSize().x, window.GetRight() + 1);
-    EXPECT_EQ(dialog.GetPosition().y, window.GetTop() + 100);
+    // In the board view's top right corner, below the button strip.
+    const wxRect view = frame->boardView()->GetScreenRect();
+    EXPECT_EQ(dialog.GetPosition().x + dialog.GetSize().x, view.GetRight() + 1);
+    EXPECT_EQ(dialog.GetPosition().y, view.GetTop());
   }
   CloseFrame(frame);
 }

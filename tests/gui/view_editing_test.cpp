@@ -23,6 +23,7 @@
 #include "run/run_driver.h"
 #include "solver/solver_entry.h"
 #include "tests/support/startup_fixture.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/test_board.h"
 #include "gui/view/gl_view.h"
 #include "gui/view/view_editing.h"
@@ -277,7 +278,7 @@ TEST_F(ViewEditingOnScreen, MenuCommandsDeleteAndPasteAtTheCursor) {
   EXPECT_EQ(SectionOf(pasted), section);
 }
 
-TEST_F(ViewEditingOnScreen, CtrlCCopiesAlsoWhenCtrlIsLetGoFirstAndEveryKeyIsLogged) {
+TEST_F(ViewEditingOnScreen, CtrlCCopiesAlsoWhenCtrlIsLetGoFirstAndEveryKeyIsTraced) {
   CPartObj& part = AddObject(frame_->doc, 0, "PART", "U1", 40, 40, 10, 10);
   const int count = Layer(0).GetObjectCount();
   Click(45, 45);
@@ -301,16 +302,16 @@ TEST_F(ViewEditingOnScreen, CtrlCCopiesAlsoWhenCtrlIsLetGoFirstAndEveryKeyIsLogg
     ASSERT_TRUE(wxTheClipboard->GetData(data));
     EXPECT_NE(data.GetText().Find("[PART]\r\n"), wxNOT_FOUND);
   }
-  const auto paneSays = [&](const char* text) {
-    return frame_->messagePane()->edit()->GetValue().Find(text) != wxNOT_FOUND;
-  };
-  EXPECT_TRUE(paneSays("key=C"));
-  EXPECT_TRUE(paneSays("COPY"));
-  // Delete is logged by its code on the other system, as the character of that code.
+  // Delete is traced by its code on the other system, as the character of that code.
   sim_.Char(WXK_DELETE);
   Settle();
-  EXPECT_TRUE(paneSays("key=."));
   EXPECT_EQ(Layer(0).GetObjectCount(), count - 1);
+  // The keys are in the run log file; the message pane keeps what the user acts on.
+  const std::string runLog = TempDir::Read(app_.host().runLog().path());
+  for (const char* line : {"key=C", "COPY", "key=.", "key=#17"}) {
+    EXPECT_NE(runLog.find(line), std::string::npos) << line;
+  }
+  EXPECT_EQ(frame_->messagePane()->edit()->GetValue().Find("key="), wxNOT_FOUND);
 }
 
 TEST_F(ViewEditingOnScreen, TheSystemMenuTakesAChoiceFromTheKeyboard) {

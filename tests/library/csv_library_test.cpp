@@ -105,7 +105,9 @@ TEST(CsvLibrary, LongLinesStayWholeAndEncodingsAreRead) {
   TempDir dir;
   EXPECT_FALSE(lib.Load(dir / "missing.csv"));
   EXPECT_EQ(lib.RowCount(), 0);
-  EXPECT_EQ(host.logLines, std::vector<std::string>{"err"});
+  // A missing library is what a fresh home folder has: the run log says so, not the pane.
+  EXPECT_EQ(host.logLines, std::vector<std::string>{"err: no CSV library at " + (dir / "missing.csv").string()});
+  EXPECT_TRUE(host.paneLines.empty());
 }
 
 TEST(CsvLibrary, ProposalOfThePickedParts) {
