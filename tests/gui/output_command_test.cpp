@@ -117,14 +117,15 @@ TEST_F(OutputCommandOnScreen, WritesTheReportBesideTheChosenFileAndOpensIt) {
 // side of L1) as for one whose only active side is the wiring side of the last layer.
 TEST_F(OutputCommandOnScreen, TheSavedProjectKeepsTheActiveLayerSideItWasOpenedWith) {
   Document& doc = frame_->doc;
+  Messages said;
   // Both are opened from the folder the report goes to, where the save dialog opens.
   const fs::path example = folder_ / "four_layer.kalvo";
   fs::copy_file(fs::path(KALVO_SOURCE_DIR) / "examples" / "four_layer.kalvo", example);
-  ASSERT_TRUE(LoadProject(doc, example.string()));
+  ASSERT_TRUE(LoadProject(doc, example.string(), said));
   SetActiveLayerSide(doc, 3, 0);
   doc.Layers[0]->UsePartsOnly = 0;
   const fs::path lastWiring = folder_ / "last_wiring.kalvo";
-  ASSERT_TRUE(SaveProject(doc, lastWiring.string()));
+  ASSERT_TRUE(SaveProject(doc, lastWiring.string(), said));
   frame_->frameEnv.CALC_NUM = 1;
   frame_->ApplyFrameEnv();
 
@@ -139,7 +140,7 @@ TEST_F(OutputCommandOnScreen, TheSavedProjectKeepsTheActiveLayerSideItWasOpenedW
   EXPECT_NE(marks(example).find("UsePartsOnly         =  1"), std::string::npos);
   EXPECT_NE(marks(lastWiring).find("CurLayer             =  3"), std::string::npos);
   for (const fs::path& opened : {example, lastWiring}) {
-    ASSERT_TRUE(LoadProject(doc, opened.string()));
+    ASSERT_TRUE(LoadProject(doc, opened.string(), said));
     Settle();
     const std::string saved = "saved_" + opened.filename().string();
     UiScript save;

@@ -197,9 +197,9 @@ TEST_F(ProjectTest, TheCurrentLayerComesBackWithItsActiveSide) {
     doc.Settings.CurLayer = 2;
     if (activeLayer >= 0) doc.Layers[activeLayer]->UseHaisenOnly = 1;
     const std::string path = (dir / "side.kalvo").string();
-    ASSERT_TRUE(SaveProject(doc, path));
+    ASSERT_TRUE(Save(doc, path));
     Document loaded;
-    ASSERT_TRUE(LoadProject(loaded, path));
+    ASSERT_TRUE(Load(loaded, path));
     EXPECT_EQ(loaded.Settings.CurLayer, expected) << activeLayer;
   }
 }

@@ -33,7 +33,8 @@ class IterationLimitRun : public ::testing::Test {
   void SetUp() override {
     GetRunState().Reset();
     GetRunState().CalcNum = 1;
-    ASSERT_TRUE(LoadProject(doc, std::string(KALVO_SOURCE_DIR) + "/examples/four_layer.kalvo"));
+    Messages said;
+    ASSERT_TRUE(LoadProject(doc, std::string(KALVO_SOURCE_DIR) + "/examples/four_layer.kalvo", said));
     doc.WorkFolder = dir.path().string() + "/";
     ASSERT_TRUE(BuildMeshGrid(doc));
   }

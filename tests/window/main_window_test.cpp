@@ -415,7 +415,7 @@ TEST_F(MainWindow, TheMessagePaneKeepsWhatTheUserActsOnAndTheRunLogTheTrace) {
   input.Click(box);
   input.Click(box);
   // An IDF board read for import.
-  ASSERT_TRUE(OpenIdfImport(frame, std::string(KALVO_TESTDATA_DIR) + "/import/idf/StickHub_idf.emn").read);
+  ASSERT_TRUE(OpenIdfImport(frame, frame.idfDialog(), std::string(KALVO_TESTDATA_DIR) + "/import/idf/StickHub_idf.emn").read);
   frame.idfDialog().OnCancel();
   Pump(200ms);
 
