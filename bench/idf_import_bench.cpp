@@ -103,15 +103,16 @@ void BM_IdfImport5000Placements(benchmark::State& state) {
     idf.IdfBoardPath = board.path;
     idf.IdfLibraryPath = library.path;
     idf.IdfDrillAsVias = static_cast<int>(state.range(0));
-    ReadIdf(idf, board.path, false);
-    ReadIdf(idf, library.path, true);
-    BuildIdfObjects(idf);
+    Messages messages;
+    ReadIdf(idf, board.path, false, messages);
+    ReadIdf(idf, library.path, true, messages);
+    BuildIdfObjects(idf, messages);
     Document doc;
     doc.Settings.Dialog_LayerDX = idf.IDFsizeEX;
     doc.Settings.Dialog_LayerDY = idf.IDFsizeEY;
     TakeIdfIntoBoard(doc, idf);
     FourLayers(doc);
-    BuildIdfBoard(doc, idf);
+    BuildIdfBoard(doc, idf, messages);
     parts = 0;
     for (const auto& layer : doc.Layers) parts += layer->GetObjectCount();
   }
@@ -125,9 +126,10 @@ void BM_IdfRead5000Placements(benchmark::State& state) {
   const TempFile board(BoardFile(), ".emn"), library(LibraryFile(), ".emp");
   for (auto _ : state) {
     IdfData idf;
-    ReadIdf(idf, board.path, false);
-    ReadIdf(idf, library.path, true);
-    BuildIdfObjects(idf);
+    Messages messages;
+    ReadIdf(idf, board.path, false, messages);
+    ReadIdf(idf, library.path, true, messages);
+    BuildIdfObjects(idf, messages);
     benchmark::DoNotOptimize(idf.IdfPlaceX.data());
   }
 }
@@ -155,15 +157,16 @@ void BM_IdfImportDenseOutline(benchmark::State& state) {
   const TempFile board(DenseOutlineBoardFile(static_cast<int>(state.range(0))), ".emn");
   for (auto _ : state) {
     IdfData idf;
+    Messages messages;
     idf.IdfBoardPath = board.path;
-    ReadIdf(idf, board.path, false);
-    BuildIdfObjects(idf);
+    ReadIdf(idf, board.path, false, messages);
+    BuildIdfObjects(idf, messages);
     Document doc;
     doc.Settings.Dialog_LayerDX = idf.IDFsizeEX;
     doc.Settings.Dialog_LayerDY = idf.IDFsizeEY;
     TakeIdfIntoBoard(doc, idf);
     FourLayers(doc);
-    BuildIdfBoard(doc, idf);
+    BuildIdfBoard(doc, idf, messages);
     BuildMeshGrid(doc);
     benchmark::DoNotOptimize(doc.MeshX.data());
   }

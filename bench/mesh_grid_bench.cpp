@@ -24,8 +24,8 @@ class StripedArtwork : public LayerArtwork {
     coverage_.bitmap = {1000, 1000, pixels_.data(), pixels_.size()};
   }
   void Serialize(PropertyIo&) override {}
-  void LoadGerber(Document&, const std::string&) override {}
-  void LoadDrill(Document&, const std::string&) override {}
+  void LoadGerber(Document&, const std::string&, Messages&) override {}
+  void LoadDrill(Document&, const std::string&, Messages&) override {}
   bool HasData() const override { return true; }
   ArtworkCoverage Coverage() const override { return coverage_; }
 

@@ -107,7 +107,8 @@ void BM_Recalculation(benchmark::State& state) {
   SetHost(&host);
   GetRunState().Reset();
   Document doc;
-  if (!LoadProject(doc, KALVO_SOURCE_DIR "/examples/four_layer.kalvo")) {
+  Messages messages;
+  if (!LoadProject(doc, KALVO_SOURCE_DIR "/examples/four_layer.kalvo", messages)) {
     state.SkipWithError("the four-layer example does not load");
     SetHost(nullptr);
     return;

@@ -120,7 +120,9 @@ void BM_StopTest(benchmark::State& state, const char* example) {
     RunOptions options;
     Document doc;
     doc.WorkFolder = std::string(folder) + "/";
-    if (!LoadProject(doc, std::string(KALVO_SOURCE_DIR) + "/examples/" + example + ".kalvo") || !BuildMeshGrid(doc)) {
+    Messages messages;
+    if (!LoadProject(doc, std::string(KALVO_SOURCE_DIR) + "/examples/" + example + ".kalvo", messages) ||
+        !BuildMeshGrid(doc)) {
       state.SkipWithError("the example does not load");
       break;
     }

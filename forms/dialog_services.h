@@ -6,10 +6,11 @@
 // The defaults work without a window: model changes go through the document's own
 // services (the frame render: grid, undo snapshot, redraw), refreshes through the host,
 // and what only a window can do (projection, pane layout) does nothing. The main frame
-// passes its own subclass (gui/dialogs/frame_dialog_services.h); tests pass
+// passes its own subclass (gui/app/frame_dialog_services.h); tests pass
 // RecordingDialogServices (tests/support/recording_dialog_services.h), which records
 // every call. A dialog that needs something new adds it here with a headless default.
 class Document;
+class Messages;
 struct UiMessage;
 
 class DialogServices {
@@ -36,8 +37,14 @@ class DialogServices {
   virtual void RefreshPages();
   // The enclosure dialog refills itself and estimates again.
   virtual void RefreshEnclosure();
-  // A message box with the OK button.
+  // The selection of board objects changed: the panes that follow it (the library
+  // page's buttons, the register dialog's list) follow.
+  virtual void SelectionChanged();
+  // A message box with the OK button. Without a window the text goes to standard error.
   virtual void ShowMessage(const UiMessage& message);
+  // What the model and the readers reported: notes in the message pane, the others in
+  // boxes. Without a window they go to standard error.
+  virtual void ShowMessages(const Messages& messages);
 
   // The board view's projection follows the board size.
   virtual void SetProjection() {}

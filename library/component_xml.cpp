@@ -60,13 +60,14 @@ void WriteXmlBanner(std::string& out, std::string_view text) {
 }
 
 std::string ComponentXmlText(const Document& doc, const std::vector<std::string>& materials, int variant, int scope,
-                             std::string_view fileSuffix) {
-  return ComponentXmlWriter(doc, materials, variant, scope, fileSuffix).Write();
+                             Messages& messages, std::string_view fileSuffix) {
+  return ComponentXmlWriter(doc, materials, variant, scope, fileSuffix, messages).Write();
 }
 
 bool ExportComponentXml(const Document& doc, const std::vector<std::string>& materials,
-                        const std::filesystem::path& path, int variant, int scope, std::string_view fileSuffix) {
-  const std::string text = ComponentXmlText(doc, materials, variant, scope, fileSuffix);
+                        const std::filesystem::path& path, int variant, int scope, Messages& messages,
+                        std::string_view fileSuffix) {
+  const std::string text = ComponentXmlText(doc, materials, variant, scope, messages, fileSuffix);
   std::string error;
   if (ReplaceFileAtomically(path, "\xEF\xBB\xBF" + ToCrLf(text), &error)) return true;
   LogMessage("Cannot write " + path.string() + ": " + error);
@@ -74,8 +75,14 @@ bool ExportComponentXml(const Document& doc, const std::vector<std::string>& mat
 }
 
 ComponentXmlWriter::ComponentXmlWriter(const Document& doc, const std::vector<std::string>& materials, int variant,
-                                       int scope, std::string_view fileSuffix)
-    : doc_(doc), materials_(materials), variant_(variant), scope_(scope), fileSuffix_(fileSuffix), layers_(doc.LayerCount()) {
+                                       int scope, std::string_view fileSuffix, Messages& messages)
+    : doc_(doc),
+      materials_(materials),
+      variant_(variant),
+      scope_(scope),
+      fileSuffix_(fileSuffix),
+      layers_(doc.LayerCount()),
+      messages_(messages) {
   double wiring = 0;
   for (int j = 0; j < layers_; ++j) {
     wiring += doc.Layers[j]->WidthHaisenZ;
@@ -135,7 +142,7 @@ void ComponentXmlWriter::Banner(const char* key) {
 
 void ComponentXmlWriter::ReportLeftOutHoles(const CPartObj& polygon) const {
   const auto& loops = static_cast<const CPartObj_Pol&>(polygon).Loops;
-  for (std::size_t k = 1; k < loops.LoopCount(); ++k) ShowMessage(TranslateText("$XMLNOTSAVEHOLE"));
+  for (std::size_t k = 1; k < loops.LoopCount(); ++k) messages_.Warning(TranslateText("$XMLNOTSAVEHOLE"), polygon.LongName);
 }
 
 std::string ComponentXmlWriter::MaterialToken(const CPartObj& object, int n) const {

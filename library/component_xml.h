@@ -13,6 +13,7 @@
 #include <vector>
 
 class Document;
+class Messages;
 
 enum ComponentXmlVariant : int {
   kXmlSolid = 0,  // layers with their own wiring and insulation thicknesses
@@ -36,14 +37,16 @@ LibraryExportState& GetLibraryExportState();
 // gives every object its index among them); an object whose material index names no
 // entry is written with an empty material. `fileSuffix` goes before the extension of
 // every artwork file name listed. A polygon wiring area with holes is written without
-// them, with one message per hole.
+// them, with one warning per hole in `messages`.
 std::string ComponentXmlText(const Document& doc, const std::vector<std::string>& materials, int variant, int scope,
+                             Messages& messages,
                              std::string_view fileSuffix = "");
 
 // Writes that text as the file (replacing it whole). False when it could not be
 // written; the old file, if any, is then untouched.
 bool ExportComponentXml(const Document& doc, const std::vector<std::string>& materials,
-                        const std::filesystem::path& path, int variant, int scope, std::string_view fileSuffix = "");
+                        const std::filesystem::path& path, int variant, int scope, Messages& messages,
+                        std::string_view fileSuffix = "");
 
 // Appends a banner comment, without a line end: the text centred in a line as wide as
 // a text of 100 characters framed by "<!--" and ">", filled with "*" (a comment holds

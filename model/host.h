@@ -86,3 +86,7 @@ inline MsgAnswer ShowMessage(const std::string& text, MsgButtons buttons = MsgBu
 inline void LogMessage(const std::string& text, int mode = 0) {
   if (GetModelState().QuietLog == 0) GetHost().Log(mode, text);
 }
+
+// A trace line: what the program did, for whoever reads the run log file after a
+// problem. It never reaches the message pane, which keeps what the user acts on.
+inline void LogTrace(const std::string& text) { LogMessage(text, 2); }

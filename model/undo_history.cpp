@@ -41,16 +41,16 @@ std::string UndoHistory::SnapshotPath(const Document& doc, int n) {
   return (fs::path(doc.WorkFolder) / FormatText("undo%010d.kalvo", n)).string();
 }
 
-bool UndoHistory::SaveState(Document& doc, std::string& scratch, std::string& bytes) {
+bool UndoHistory::SaveState(Document& doc, std::string& scratch, std::string& bytes, Messages& messages) {
   scratch = (fs::path(doc.WorkFolder) / (doc.ProjectName + ".kalvo")).string();
   Remove(scratch);
-  return SaveProject(doc, scratch) && ReadFileBytes(scratch, bytes);
+  return SaveProject(doc, scratch, messages) && ReadFileBytes(scratch, bytes);
 }
 
-void UndoHistory::TakeSnapshot(Document& doc) {
+void UndoHistory::TakeSnapshot(Document& doc, Messages& messages) {
   if (loading_ || doc.WorkFolder.empty()) return;
   std::string scratch, bytes;
-  if (!SaveState(doc, scratch, bytes)) return;
+  if (!SaveState(doc, scratch, bytes, messages)) return;
   if (bytes == lastBytes_) return;
 
   lastBytes_ = std::move(bytes);
@@ -63,28 +63,28 @@ void UndoHistory::TakeSnapshot(Document& doc) {
   GetHost().EnableUndoRedo(counter_ > 1, false);
 }
 
-void UndoHistory::Load(Document& doc, int n) {
+void UndoHistory::Load(Document& doc, int n, Messages& messages) {
   loading_ = true;
   // A snapshot is read like a project, but the project still lives in its own file.
   const std::string projectFile = doc.ProjectFile;
-  LoadProject(doc, SnapshotPath(doc, n));
+  LoadProject(doc, SnapshotPath(doc, n), messages);
   doc.ProjectFile = projectFile;
   loading_ = false;
   // The loaded state is now the one to compare with; otherwise the next render would
   // see the undone state as a change and throw away the steps redo needs. It is the
   // state after the load, which also made the first entry of the layer combo active.
   std::string scratch;
-  if (!SaveState(doc, scratch, lastBytes_)) lastBytes_.clear();
+  if (!SaveState(doc, scratch, lastBytes_, messages)) lastBytes_.clear();
 }
 
-void UndoHistory::Undo(Document& doc) {
+void UndoHistory::Undo(Document& doc, Messages& messages) {
   --counter_;
-  Load(doc, counter_);
+  Load(doc, counter_, messages);
   GetHost().EnableUndoRedo(Exists(SnapshotPath(doc, counter_ - 1)), true);
 }
 
-void UndoHistory::Redo(Document& doc) {
+void UndoHistory::Redo(Document& doc, Messages& messages) {
   ++counter_;
-  Load(doc, counter_);
+  Load(doc, counter_, messages);
   GetHost().EnableUndoRedo(true, Exists(SnapshotPath(doc, counter_ + 1)));
 }

@@ -18,6 +18,7 @@
 #include "run/mesh_grid.h"
 #include "run/input_checks.h"
 #include "run/part_results.h"
+#include "run/solve_summary.h"
 #include "run/solver_input.h"
 #include "solver/solver_callbacks.h"
 #include "solver/solver_entry.h"
@@ -159,7 +160,7 @@ RunStatus RunPasses(Document& doc, const RunOptions& options, HeatPathResults& h
   RunState& run = GetRunState();
   if (run.RunBusy || doc.WorkFolder.empty()) return RunStatus::NotRun;
   BusyScope busy;
-  doc.ModelChanged = 0;
+  doc.CalculatedVersion = doc.Changes.Version();
   std::string folder = doc.WorkFolder;
   if (folder.back() != '/') folder += '/';
   const std::string title = doc.Settings.Title;
@@ -200,7 +201,9 @@ RunStatus RunPasses(Document& doc, const RunOptions& options, HeatPathResults& h
     LogMessage("*Start Remove Files", 2);
     for (const std::string* stale : {&files.lst, &files.hpt, &files.pcb, &files.kalvo}) RemoveQuietly(*stale);
     LogMessage("*End Remove Files", 2);
-    SaveProject(doc, files.kalvo);
+    Messages saveMessages;
+    SaveProject(doc, files.kalvo, saveMessages);
+    for (const Message& m : saveMessages) ShowMessage(m.text);
     LogMessage(FillPlaceholders(TranslateText("$SOLVESTART"), {files.s}));
     LogMessage("*Start solver", 2);
     const double start = NowMs();
@@ -209,6 +212,15 @@ RunStatus RunPasses(Document& doc, const RunOptions& options, HeatPathResults& h
     const double end = NowMs();
     LogMessage("*End solver", 2);
     const std::string seconds = FormatText("%.16g", (end - start) / 1000);
+    // A solve cut off at its iteration limit keeps its last iterate: the pane says so,
+    // also when a check after the solve stopped the solver on it, and never calls it
+    // finished.
+    const SolveSummary solve = ReadSolveSummary(files.lst);
+    if (!solve.converged) {
+      LogMessage(FillPlaceholders(TranslateText("$SOLVENOCONV"),
+                                  {std::to_string(pass), solve.iterations, solve.error,
+                                   FormatText("%e", doc.Settings.Syuusoku), seconds}));
+    }
     // A stopped pass is reported and the run goes on, so that every pass says how it
     // ended; its parts keep no result. The pane does not call a stop finished.
     if (solverStatus != 0) {
@@ -219,7 +231,7 @@ RunStatus RunPasses(Document& doc, const RunOptions& options, HeatPathResults& h
                   (reason.empty() ? std::string() : ": " + reason));
       status = RunStatus::Failed;
     } else {
-      LogMessage(FillPlaceholders(TranslateText("$SOLVEEND"), {seconds}));
+      if (solve.converged) LogMessage(FillPlaceholders(TranslateText("$SOLVEEND"), {seconds}));
       LogMessage("*Start Read HPT", 2);
       if (ApplyPartResults(files.hpt, doc, heatPath, pass) != ResultReadStatus::Ok) status = RunStatus::Failed;
       LogMessage("*End Read HPT", 2);

@@ -7,6 +7,7 @@
 #include "model/obj_cooling.h"
 #include "run/solver_deck.h"
 #include "run/object_coefficients.h"
+#include "run/solve_summary.h"
 
 namespace {
 
@@ -284,7 +285,11 @@ void SolverDeck::WriteTail() {
   Text("/");
   Text("/");
   Text("SOLV");
-  Line("  5 15    1000   0   %e", doc_.Settings.Syuusoku);
+  const double cells = doc_.MeshX.size() > 1 && doc_.MeshY.size() > 1 && doc_.MeshZ.size() > 1
+                           ? static_cast<double>(doc_.MeshX.size() - 1) * (doc_.MeshY.size() - 1) *
+                                 (doc_.MeshZ.size() - 1)
+                           : 0.0;
+  Line("  5 15    %d   0   %e", SolverIterationLimit(cells), doc_.Settings.Syuusoku);
   Text("/");
   Text("FOUT");
   Text("SURT");

@@ -67,7 +67,8 @@ class CalculationTrigger {
   // run the analysis. Result off: both switched off. The view is redrawn either way.
   void OnResult();
   // One tick of the 100 ms timer: re-runs the analysis when automatic recalculation
-  // is on and the model changed. Never re-entered.
+  // is on and the model changed since the last calculation, unless an edit is still
+  // under way in the view. Never re-entered.
   void OnTimer();
 
   // While it lives, the result display and automatic recalculation are off (a modal

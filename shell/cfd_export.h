@@ -8,12 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "model/messages.h"
+
 class Document;
 
 struct CfdExportResult {
   bool ok = false;
   std::vector<std::filesystem::path> archives;  // written, solid first
   std::string error;                            // why it failed ("" when ok)
+  Messages messages;                            // what its steps had to say
 };
 
 // Writes the archives into `folder`. `renameArtwork` (the environment's
@@ -25,8 +28,9 @@ struct CfdExportResult {
 CfdExportResult ExportToCfd(Document& doc, const std::filesystem::path& folder, bool renameArtwork, int language);
 
 // The command after the folder dialog: nothing at all for an empty folder (the user
-// cancelled), else the export into it and the message that reports it.
-void RunCfdExportCommand(Document& doc, const std::string& pickedFolder, bool renameArtwork, int language);
+// cancelled), else the export into it; returns what its steps said and the message
+// that reports how it ended, for the window to show.
+Messages RunCfdExportCommand(Document& doc, const std::string& pickedFolder, bool renameArtwork, int language);
 
 // The message that reports the result in the interface language (1 English).
 std::string CfdExportReport(const CfdExportResult& result, int language);

@@ -5,11 +5,14 @@
 // snapshot keeps the new state. Then the board view draws the frame; the drawing
 // itself is the view's.
 class Document;
+class Messages;
 
 enum RenderMode {
   kRenderModelChanged = 0,  // the model changed
   kRenderRedraw = 1,        // a plain redraw
-  kRenderCameraMoved = 2,   // the camera came to rest: the state is worth an undo step
+  // The camera came to rest or the selection changed: the state is worth an undo step,
+  // but nothing that is calculated changed.
+  kRenderCameraMoved = 2,
 };
 
 // What the frame needs of the board view. The view installs itself on the frame;
@@ -33,5 +36,6 @@ class BoardViewPort {
   virtual void TakeWindowSettings() {}
 };
 
-// Registers what `mode` says about the model, then has `view` (may be null) draw.
-void RenderFrame(Document& doc, int mode, BoardViewPort* view);
+// Registers what `mode` says about the model, then has `view` (may be null) draw. An
+// undo snapshot that cannot be kept says so in `messages`.
+void RenderFrame(Document& doc, int mode, BoardViewPort* view, Messages& messages);

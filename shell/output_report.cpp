@@ -46,7 +46,7 @@ class ReportWriter {
   // `staging`, not yet beside the old report.
   bool SaveAndPaint(const std::string& projectPath, const ReportFiles& files, ReportStaging& staging) {
     doc_.Settings.Title = files.title;
-    if (!SaveProject(doc_, projectPath)) return Fail("the project could not be saved as " + projectPath);
+    if (!SaveProject(doc_, projectPath, messages_)) return Fail("the project could not be saved as " + projectPath);
     std::error_code ec;
     doc_.ProjectFile = fs::absolute(projectPath, ec).string();
     GetHost().RefreshDialogPages();
@@ -69,6 +69,7 @@ class ReportWriter {
   const std::string& error() const { return error_; }
   // The parts of the last calculation's heat-path file.
   const HeatPathResults& heatPath() const { return heatPath_; }
+  const Messages& messages() const { return messages_; }
 
  private:
   bool Fail(std::string why) {
@@ -97,6 +98,7 @@ class ReportWriter {
   std::string imageFolder_;
   std::string images_;
   std::string error_;
+  Messages messages_;
 };
 
 }  // namespace
@@ -110,7 +112,9 @@ OutputReportResult WriteOutputReport(Document& doc, const std::string& projectPa
   result.reportPath = files.reportPath;
   ReportWriter writer(doc, painters, calculation, files.imageFolder);
   ReportStaging staging(files.folder, fs::path(files.reportPath).filename().string());
-  if (!writer.SaveAndPaint(projectPath, files, staging)) {
+  const bool painted = writer.SaveAndPaint(projectPath, files, staging);
+  result.messages = writer.messages();
+  if (!painted) {
     result.error = writer.error();
     return result;
   }

@@ -12,6 +12,7 @@
 
 #include "run/run_driver.h"
 #include "shell/batch_export.h"
+#include "model/messages.h"
 
 class Document;
 class LanguageTable;
@@ -29,6 +30,7 @@ struct OutputReportResult {
   bool ok = false;
   std::string reportPath;  // where the report is (or would have been) written
   std::string error;       // what failed ("" when ok)
+  Messages messages;       // what its steps had to say (a save refused), shown first
 };
 
 // The whole command after the file dialog: `projectPath` is the chosen file. The

@@ -72,7 +72,10 @@ int main(int argc, char** argv) {
   Document doc;
   // Imported artwork is converted into the work folder while the project loads.
   doc.WorkFolder = work + "/";
-  if (!LoadProject(doc, argv[1])) return 1;
+  Messages messages;
+  const bool loaded = LoadProject(doc, argv[1], messages);
+  std::fputs(ConsoleText(messages).c_str(), stderr);
+  if (!loaded) return 1;
   RunOptions options;
   options.Language = GetHost().UiLanguage();
   const bool solved = CalculateProject(doc, options).Solved();

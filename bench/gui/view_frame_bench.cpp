@@ -36,7 +36,8 @@ struct ViewBench {
       wxTheApp->Yield(true);
       wxMilliSleep(5);
     }
-    if (!LoadProject(doc, std::string(KALVO_SOURCE_DIR) + "/examples/four_layer.kalvo")) return false;
+    Messages messages;
+    if (!LoadProject(doc, std::string(KALVO_SOURCE_DIR) + "/examples/four_layer.kalvo", messages)) return false;
     work = std::filesystem::temp_directory_path() / ("kalvo_view_bench_" + std::to_string(::getpid()));
     std::filesystem::create_directories(work);
     doc.WorkFolder = work.string() + "/";

@@ -6,6 +6,7 @@
 #include "shell/app_state.h"
 #include "gui/view/gl_view.h"
 #include "gui/view/view_input.h"
+#include "gui/widgets/message_boxes.h"
 
 namespace {
 
@@ -39,6 +40,12 @@ void FrameServices::AttachCanvas(CWndGL* canvas) {
 void FrameServices::BuildMeshGrid(Document& doc) { ::BuildMeshGrid(doc); }
 
 RunOptions FrameServices::Options() const { return app_ ? CalculationOptions(*app_) : RunOptions(); }
+
+void FrameServices::Render(Document& doc, int mode) {
+  Messages messages;
+  RenderFrame(doc, mode, view_, messages);
+  ShowMessages(messages);
+}
 
 void FrameServices::RunAnalysis(Document& doc) {
   // The window does not answer while the solver runs.

@@ -31,7 +31,8 @@ class FrameServices : public DocumentServices {
   void BuildMeshGrid(Document& doc) override;
   // The calculation with the options in force, the busy cursor shown while it lasts.
   void RunAnalysis(Document& doc) override;
-  void Render(Document& doc, int mode) override { RenderFrame(doc, mode, view_); }
+  bool EditUnderWay() const override { return view_ && view_->MouseButtonHeld(); }
+  void Render(Document& doc, int mode) override;
   void ClearParticles(Document&) override {
     if (view_) view_->ClearParticles();
   }

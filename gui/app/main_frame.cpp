@@ -1,51 +1,56 @@
 #include "gui/app/main_frame.h"
 
 #include <wx/dcclient.h>
+#include <wx/display.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 
+#include <algorithm>
 #include <ctime>
 
-#include "gui/dialogs/agreement_dialog.h"
 #include "gui/app/button_bar.h"
 #include "gui/app/control_strip.h"
-#include "shell/cfd_export.h"
-#include "shell/manual_pages.h"
-#include "shell/startup.h"
-#include "shell/work_folder.h"
-#include "gui/widgets/draw_helpers.h"
-#include "gui/dialogs/exit_dialog.h"
-#include "gui/widgets/folder_picker.h"
-#include "gui/widgets/image_button.h"
+#include "gui/app/file_drop.h"
+#include "gui/app/frame_dialog_services.h"
 #include "gui/app/kalvo_app.h"
 #include "gui/app/layer_panel.h"
 #include "gui/app/model_tree_pane.h"
 #include "gui/app/msg_pane.h"
 #include "gui/app/navigator_panel.h"
-#include "gui/app/pane_base.h"
 #include "gui/app/property_window.h"
+#include "gui/app/report_output.h"
 #include "gui/app/splash_window.h"
+#include "gui/dialogs/agreement_dialog.h"
 #include "gui/dialogs/board_dialog.h"
+#include "gui/dialogs/edit_dialog.h"
 #include "gui/dialogs/edit_dialogs.h"
 #include "gui/dialogs/enclosure_dialog.h"
 #include "gui/dialogs/environment_dialog.h"
-#include "gui/dialogs/frame_dialog_services.h"
+#include "gui/dialogs/exit_dialog.h"
 #include "gui/dialogs/gerber_dialog.h"
-#include "gui/dialogs/parts_list_dialog.h"
-#include "gui/dialogs/property_page_set.h"
 #include "gui/dialogs/idf_import_ui.h"
 #include "gui/dialogs/idf_options_dialog.h"
 #include "gui/dialogs/library_windows.h"
-#include "model/host.h"
-#include "model/number_format.h"
-#include "gui/widgets/font_faces.h"
+#include "gui/dialogs/parts_list_dialog.h"
+#include "gui/dialogs/property_page_set.h"
 #include "gui/view/camera_flight.h"
 #include "gui/view/gl_view.h"
-#include "gui/app/report_output.h"
 #include "gui/view/view_editing.h"
 #include "gui/view/view_input.h"
+#include "gui/widgets/draw_helpers.h"
+#include "gui/widgets/folder_picker.h"
+#include "gui/widgets/font_faces.h"
+#include "gui/widgets/image_button.h"
+#include "gui/widgets/message_boxes.h"
+#include "gui/widgets/pane_base.h"
+#include "model/host.h"
+#include "model/number_format.h"
+#include "shell/cfd_export.h"
+#include "shell/manual_pages.h"
+#include "shell/startup.h"
+#include "shell/work_folder.h"
 
 CMainFrame* g_pMainFrame = nullptr;
 
@@ -149,7 +154,9 @@ void CMainFrame::CreatePanes() {
   workspace_->SetBackgroundColour(kPaneColour);
   view_ = new CWndGL(workspace_, kBoardViewId, doc, app_.state().UILanguage);
   services_.AttachCanvas(view_);
-  ConnectBoardViewInput(*this, *view_);
+  dialogServices_ = std::make_unique<FrameDialogServices>(*this);
+  ConnectBoardViewInput(*view_, app_.state().EnvSettings.GRIP_RATE,
+                        [this](const std::vector<std::string>& files) { HandleDroppedFiles(*this, files); });
   buttonStrip_ = new CWndBase(workspace_, kButtonStripId);
   tree_ = new CWndTree(workspace_, kModelTreeId, *this, DpiFactorOf(this));
   controlStrip_ = new CWndCtrl(workspace_, kControlStripId, *this, DpiFactorOf(this));
@@ -214,10 +221,7 @@ void CMainFrame::CreatePanes() {
   idfDialog_->redraw = [this] { view_->Redraw(); };
   // The board dialog opens once Load's click has been handled, as a posted click would.
   idfDialog_->afterLoad = [this] { CallAfter([this] { BuildLoadedIdfBoard(*this); }); };
-  // The board dialog's Import asks for the IDF board file.
-  GetFrameDialogHooks().importIdfBoard = [](CMainFrame& frame) { AskForIdfBoard(frame); };
   gerberDialog_ = new CDialogEx_GBF0(*this);
-  GetFrameDialogHooks().showWiringDataDialog = [](CMainFrame& frame) { frame.gerberDialog()->Open(); };
   app_.host().refreshGridPages = [this] {
     if (gerberDialog_->IsShown()) gerberDialog_->RefreshPages(true);
   };
@@ -240,8 +244,8 @@ void CMainFrame::OpenManual() {
 }
 
 void CMainFrame::ExportToCfdCommand() {
-  RunCfdExportCommand(doc, BrowseForFolder("", this), app_.state().EnvSettings.USE_RENAMEWHENXMLSAVED != 0,
-                      app_.state().UILanguage);
+  ShowMessages(RunCfdExportCommand(doc, BrowseForFolder("", this),
+                                   app_.state().EnvSettings.USE_RENAMEWHENXMLSAVED != 0, app_.state().UILanguage));
 }
 
 void CMainFrame::ApplyFrameEnv() {
@@ -304,11 +308,37 @@ void CMainFrame::RefreshLayerLists() {
 }
 
 void CMainFrame::PlaceEditDialog(wxWindow& dialog) const {
-  const wxRect frame = GetScreenRect();
-  const ScreenRect window{frame.GetLeft(), frame.GetTop(), frame.GetRight() + 1, frame.GetBottom() + 1};
-  const ScreenRect place = EditDialogRect(window, dialog.GetSize().x, dialog.GetSize().y);
+  const wxRect view = view_->GetScreenRect();
+  // A dialog taller than the room from the view's top to the bottom of the display
+  // gets that room and scrolls: a window manager would push it up over the strip.
+  if (auto* edit = dynamic_cast<CEditDialog*>(&dialog)) {
+    const int display = wxDisplay::GetFromWindow(view_);
+    const wxRect screen = display == wxNOT_FOUND ? wxGetClientDisplayRect()
+                                                 : wxDisplay(static_cast<unsigned>(display)).GetClientArea();
+    // The title bar the window manager puts on the dialog; before the dialog has been
+    // shown, the frame's own stands in for it.
+    int titleBar = dialog.GetSize().y - dialog.GetClientSize().y;
+    if (titleBar <= 0) {
+      titleBar = ClientToScreen(wxPoint(0, 0)).y - GetScreenPosition().y - (GetMenuBar() ? GetMenuBar()->GetSize().y : 0);
+    }
+    edit->FitContent(std::max(screen.GetBottom() + 1 - view.GetTop() - titleBar, 100));
+  }
+  const ScreenRect area{view.GetLeft(), view.GetTop(), view.GetRight() + 1, view.GetBottom() + 1};
+  const ScreenRect place = EditDialogRect(area, dialog.GetSize().x, dialog.GetSize().y);
   dialog.Move(place.left, place.top);
 }
+
+AppState& CMainFrame::appState() { return app_.state(); }
+
+DialogServices& CMainFrame::dialogServices() { return *dialogServices_; }
+
+BoardViewControl& CMainFrame::boardViewControl() { return *view_; }
+
+void CMainFrame::SetCommand(int command, std::function<void()> action) { btns_->SetCommand(command, std::move(action)); }
+
+void CMainFrame::RunCommand(int command) { btns_->RunCommand(command); }
+
+wxWindow& CMainFrame::propertyPage(PropertyTab tab) { return *prop_->page(tab); }
 
 void CMainFrame::OnPaintWorkspace() {
   wxPaintDC dc(workspace_);

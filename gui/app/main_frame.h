@@ -7,11 +7,12 @@
 #include <memory>
 #include <string>
 
-#include "shell/env_settings.h"
-#include "shell/pane_layout.h"
 #include "gui/app/frame_services.h"
+#include "gui/widgets/window_services.h"
 #include "import/idf_data.h"
 #include "model/document.h"
+#include "shell/env_settings.h"
+#include "shell/pane_layout.h"
 
 class CDialogBtns;
 class CDialogEx_GBF0;
@@ -28,8 +29,10 @@ class CWndGL;
 class CWndMsg;
 class CWndProp;
 class CWndTree;
+class FrameDialogServices;
 
-class CMainFrame : public wxFrame {
+// The frame hands the windows inside it what they need (WindowServices).
+class CMainFrame : public wxFrame, public WindowServices {
  public:
   enum PaneId {
     kBoardViewId = 1001,
@@ -44,7 +47,7 @@ class CMainFrame : public wxFrame {
   ~CMainFrame() override;
 
   // Places every pane by the current layout values.
-  void LayoutPanes();
+  void LayoutPanes() override;
   // Shows or hides the message pane as the board's setting says, keeping a share the
   // user dragged while the pane stays shown.
   void MatchMessagePaneToSetting();
@@ -85,7 +88,7 @@ class CMainFrame : public wxFrame {
   CWndLayers* dockedLayerList() const { return dockedLayers_; }
   CWndLayers* floatingLayerList() const { return floatingLayers_; }
   // Repaints the control strip and both layer lists (a layer side or display changed).
-  void RefreshLayerLists();
+  void RefreshLayerLists() override;
   CWndGL* boardView() const { return view_; }
   // The IDF options dialog (made hidden with the frame).
   CDialogEx_IDF& idfDialog() const { return *idfDialog_; }
@@ -102,9 +105,20 @@ class CMainFrame : public wxFrame {
   // The two 9-point fonts of the panes: the main one (layer control strip, board
   // size dialog) and the fixed-pitch one (message pane, property tabs).
   const wxFont& mainFont() const { return mainFont_; }
-  const wxFont& fixedFont() const { return fixedFont_; }
-  // Moves a modeless edit dialog to the frame window's right edge, 100 pixels below its top.
-  void PlaceEditDialog(wxWindow& dialog) const;
+  const wxFont& fixedFont() const override { return fixedFont_; }
+  // Moves a modeless edit dialog into the top right corner of the board view.
+  void PlaceEditDialog(wxWindow& dialog) const override;
+
+  // What the windows inside get.
+  wxWindow& mainWindow() override { return *this; }
+  Document& document() override { return doc; }
+  IdfData& idfData() override { return idf; }
+  AppState& appState() override;
+  DialogServices& dialogServices() override;
+  BoardViewControl& boardViewControl() override;
+  void SetCommand(int command, std::function<void()> action) override;
+  void RunCommand(int command) override;
+  wxWindow& propertyPage(PropertyTab tab) override;
 
  private:
   void CreatePanes();
@@ -118,6 +132,7 @@ class CMainFrame : public wxFrame {
 
   CVTPCBApp& app_;
   FrameServices services_;
+  std::unique_ptr<FrameDialogServices> dialogServices_;
   wxWindow* workspace_ = nullptr;
   CWndGL* view_ = nullptr;
   CWndBase* buttonStrip_ = nullptr;

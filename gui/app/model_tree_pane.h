@@ -1,15 +1,17 @@
 #pragma once
 // The model tree pane: the whole board model as a colour check tree (kind folders,
-// layer folders, via types and groups, artwork entries, one row per object). The
-// pane keeps no state of its own: every edit of the model ends with
-// RebuildModelTree, which builds the rows anew and takes their selection,
-// expansion and display states from the model; clicks on the tree write them back.
+// layer folders, via types and groups, artwork entries, one row per object). Every
+// edit of the model ends with RebuildModelTree, which builds the rows anew and takes
+// their selection, expansion and display states from the model; clicks on the tree
+// write them back. The pane itself keeps only how the user left the folders the
+// model has no state for.
 #include <wx/gdicmn.h>
 
 #include <functional>
 
 #include "gui/widgets/color_check_tree.h"
-#include "gui/app/pane_base.h"
+#include "gui/widgets/pane_base.h"
+#include "shell/model_tree.h"
 
 class CMainFrame;
 
@@ -33,4 +35,5 @@ class CWndTree : public CWndBase {
   void OnTreeContext(wxCommandEvent& event);
 
   CMainFrame& frame_;
+  TreeFolderMemory folders_;
 };

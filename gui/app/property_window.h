@@ -4,7 +4,8 @@
 // so that each is in sight. The pages are empty panels until their dialogs fill them.
 #include <wx/simplebook.h>
 
-#include "gui/app/pane_base.h"
+#include "gui/widgets/pane_base.h"
+#include "gui/widgets/window_services.h"
 
 class CTabRowsStrip;
 
@@ -12,7 +13,7 @@ class CWndProp : public CWndBase {
  public:
   enum { kPaneId = 1023, kTabId = 2101 };
   // The environment page's fast-calculation check boxes, and the page.
-  enum { kFastCalcFirstId = 1181, kFastCalcLastId = 1184, kEnvironmentPage = 3, kLibraryPage = 4 };
+  enum { kFastCalcFirstId = 1181, kFastCalcLastId = 1184, kEnvironmentPage = kEnvironmentTab, kLibraryPage = kLibraryTab };
   explicit CWndProp(wxWindow* parent);
 
   // The pages, one shown at a time; selecting one is what a click on its tab does.

@@ -18,6 +18,7 @@
 #include "gui/view/camera_flight.h"
 #include "gui/view/gl_view.h"
 #include "gui/view/view_input.h"
+#include "gui/widgets/message_boxes.h"
 
 namespace {
 
@@ -119,6 +120,7 @@ void RunOutputCommand(CMainFrame& frame) {
     result = WriteReportOfView(frame, *frame.boardView(), WithProjectExtension(ask.GetPath().utf8_string()));
   }
   frame.boardView()->Redraw();
+  ShowMessages(result.messages);
   if (!result.ok) {
     ShowMessage(OutputReportMessage(result, language));
   } else if (!OpenReportInBrowser(result.reportPath, language)) {

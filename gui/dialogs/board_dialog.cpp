@@ -13,15 +13,15 @@
 
 #include <algorithm>
 
-#include "gui/app/kalvo_app.h"
-#include "gui/app/main_frame.h"
-#include "gui/widgets/translate_window.h"
+#include "forms/dialog_services.h"
 #include "forms/material_form.h"
 #include "gui/dialogs/dialog_rows.h"
-#include "gui/dialogs/frame_dialog_services.h"
 #include "gui/dialogs/layer_stack_picture.h"
 #include "gui/dialogs/material_dialog.h"
+#include "gui/widgets/translate_window.h"
+#include "gui/widgets/window_services.h"
 #include "model/document.h"
+#include "shell/app_state.h"
 
 using namespace board_ids;
 
@@ -243,10 +243,14 @@ void CDialogGeometry::OnMaterial() {
 void CDialogGeometry::ApplyLayerCount() {
   BuildLayerControls();
   Refill();
-  // The height follows the layer count; the content may ask for more.
+  // The height follows the layer count; the content may ask for more, and is never given
+  // less: the frame a window manager draws around the dialog is not always known in
+  // advance, so the least room is asked for the inside.
   Layout();
-  const int height = std::max(BoardDialogHeight(form_.Layers(), dpi_), GetBestSize().y);
-  SetSize(GetBestSize().x, height);
+  const wxSize content = GetSizer()->GetMinSize();
+  SetMinClientSize(content);
+  const wxSize window = ClientToWindowSize(content);
+  SetSize(window.x, std::max(BoardDialogHeight(form_.Layers(), dpi_), window.y));
   LayoutLayerControls();
   stack_->Refresh();
   sketch_->Refresh();
@@ -283,11 +287,12 @@ void CDialogGeometry::LayoutLayerControls() {
   }
 }
 
-void ShowBoardDialog(CMainFrame& frame) {
-  const double dpi = frame.GetDPI().x > 0 ? frame.GetDPI().x / 96.0 : 1.0;
-  FrameDialogServices services(frame);
-  RunBoardCommand(frame.doc, &frame.idf, theApp().state().EnvSettings, services, [&](BoardForm& form) {
-    CDialogGeometry dialog(&frame, form, services, dpi);
+void ShowBoardDialog(WindowServices& frame) {
+  wxWindow& window = frame.mainWindow();
+  const double dpi = window.GetDPI().x > 0 ? window.GetDPI().x / 96.0 : 1.0;
+  DialogServices& services = frame.dialogServices();
+  RunBoardCommand(frame.document(), &frame.idfData(), frame.appState().EnvSettings, services, [&](BoardForm& form) {
+    CDialogGeometry dialog(&window, form, services, dpi);
     return dialog.Run();
   });
 }

@@ -13,8 +13,8 @@
 #include "forms/board_layout.h"
 #include "gui/dialogs/form_binder.h"
 
-class CMainFrame;
 class DialogServices;
+class WindowServices;
 class wxDC;
 class wxPanel;
 
@@ -65,4 +65,4 @@ class CDialogGeometry : public wxDialog {
 };
 
 // The button bar's Size and Constitution command in the main frame.
-void ShowBoardDialog(CMainFrame& frame);
+void ShowBoardDialog(WindowServices& frame);

@@ -1,65 +1,60 @@
 #include "gui/dialogs/edit_dialogs.h"
 
-#include "gui/app/button_bar.h"
-#include "shell/button_bar_logic.h"
-#include "gui/app/main_frame.h"
-#include "forms/wiring_forms.h"
+#include "edit/board_view_control.h"
+#include "forms/dialog_services.h"
 #include "forms/ui_message.h"
+#include "forms/wiring_forms.h"
 #include "gui/dialogs/enclosure_dialog.h"
 #include "gui/dialogs/heat_sink_dialog.h"
 #include "gui/dialogs/part_dialogs.h"
 #include "gui/dialogs/via_dialogs.h"
 #include "gui/dialogs/wiring_dialogs.h"
+#include "gui/widgets/window_services.h"
+#include "model/document.h"
 #include "model/obj_component.h"
 #include "model/obj_cooling.h"
 #include "model/obj_via_block.h"
 #include "model/obj_wiring_area.h"
-#include "gui/view/camera_flight.h"
+#include "shell/button_bar_logic.h"
 
-CEditDialogs::CEditDialogs(CMainFrame& frame)
+CEditDialogs::CEditDialogs(WindowServices& frame)
     : frame_(frame),
-      services_(frame),
-      partsNew_(new CDialogPartsNew(&frame, services_)),
-      partsProp_(new CDialogPartsProp(&frame, services_)),
-      partsCopy_(new CDialogPartsCopy(&frame, services_)),
-      viaNew_(new CDialogBeerNew(&frame, services_)),
-      viaProp_(new CDialogBeerProp(&frame, services_)),
-      wiringNew_(new CDialogHaisenBoxNew(&frame, services_)),
-      wiringProp_(new CDialogHaisenBoxProp(&frame, services_)),
-      cutoutNew_(new CDialogMat0New(&frame, services_)),
-      enclosure_(new CDialogCCC(&frame, services_.doc(),
+      services_(frame.dialogServices()),
+      partsNew_(new CDialogPartsNew(&frame.mainWindow(), services_)),
+      partsProp_(new CDialogPartsProp(&frame.mainWindow(), services_)),
+      partsCopy_(new CDialogPartsCopy(&frame.mainWindow(), services_)),
+      viaNew_(new CDialogBeerNew(&frame.mainWindow(), services_)),
+      viaProp_(new CDialogBeerProp(&frame.mainWindow(), services_)),
+      wiringNew_(new CDialogHaisenBoxNew(&frame.mainWindow(), services_)),
+      wiringProp_(new CDialogHaisenBoxProp(&frame.mainWindow(), services_)),
+      cutoutNew_(new CDialogMat0New(&frame.mainWindow(), services_)),
+      enclosure_(new CDialogCCC(&frame.mainWindow(), services_.doc(),
                                 {[this] { services_.Redraw(); },
-                                 [&frame] {
-                                   if (frame.boardView()) ToggleBoardPreview(*frame.boardView());
-                                 },
+                                 [&frame] { frame.boardViewControl().TogglePreview(); },
                                  [this] { return services_.doc().Settings.PreviewMode != 0; },
                                  [this] {
                                    if (heatSink_ && heatSink_->IsShown()) heatSink_->UpdateEnableState();
                                  }})),
-      heatSink_(new CDialogDDD(&frame, services_,
-                               {[&frame] {
-                                  if (frame.boardView()) ToggleBoardPreview(*frame.boardView());
-                                },
+      heatSink_(new CDialogDDD(&frame.mainWindow(), services_,
+                               {[&frame] { frame.boardViewControl().TogglePreview(); },
                                 [this] { return services_.doc().Settings.PreviewMode != 0; }})) {
   SetObjectDialogs(this);
-  CDialogBtns* bar = frame.buttonBar();
-  if (!bar) return;
-  bar->SetCommand(kCmdParts, [this] { Present(*partsNew_, [this] { partsNew_->ShowFilled(); }); });
-  bar->SetCommand(kCmdThermalVia, [this] {
+  frame.SetCommand(kCmdParts, [this] { Present(*partsNew_, [this] { partsNew_->ShowFilled(); }); });
+  frame.SetCommand(kCmdThermalVia, [this] {
     Present(*viaNew_, [this] {
       services_.SetMouseMode(mouse_modes::kViaBlock);
       viaNew_->ShowFilled();
     });
   });
-  bar->SetCommand(kCmdWiring, [this] { Present(*wiringNew_, [this] { wiringNew_->ShowFilled(); }); });
-  bar->SetCommand(kCmdCutPcb, [this] { Present(*cutoutNew_, [this] { cutoutNew_->ShowFilled(); }); });
-  bar->SetCommand(kCmdEnclosure, [this] {
+  frame.SetCommand(kCmdWiring, [this] { Present(*wiringNew_, [this] { wiringNew_->ShowFilled(); }); });
+  frame.SetCommand(kCmdCutPcb, [this] { Present(*cutoutNew_, [this] { cutoutNew_->ShowFilled(); }); });
+  frame.SetCommand(kCmdEnclosure, [this] {
     Present(*enclosure_, [this] {
       enclosure_->Open();
       enclosure_->Show();
     });
   });
-  bar->SetCommand(kCmdHeatSink, [this] { OpenHeatSinkCommand(); });
+  frame.SetCommand(kCmdHeatSink, [this] { OpenHeatSinkCommand(); });
 }
 
 void CEditDialogs::OpenHeatSinkCommand() {
@@ -85,8 +80,12 @@ std::vector<wxWindow*> CEditDialogs::All() const {
 template <class D, class F>
 void CEditDialogs::Present(D& dialog, F show) {
   HideAll();
-  if (!dialog.IsShown()) frame_.PlaceEditDialog(dialog);
+  const bool place = !dialog.IsShown();
+  if (place) frame_.PlaceEditDialog(dialog);
   show();
+  // Filling it may have sized it anew (the heat-sink dialog fits its contact list):
+  // placed again by the size it shows with.
+  if (place) frame_.PlaceEditDialog(dialog);
 }
 
 void CEditDialogs::HideAll() {

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "edit/object_dialogs.h"
-#include "gui/dialogs/frame_dialog_services.h"
 
 class CDialogBeerNew;
 class CDialogCCC;
@@ -19,14 +18,16 @@ class CDialogMat0New;
 class CDialogPartsCopy;
 class CDialogPartsNew;
 class CDialogPartsProp;
-class CMainFrame;
 class CPartObj;
+class DialogServices;
+class WindowServices;
 class wxWindow;
 
 class CEditDialogs : public ObjectDialogs {
  public:
-  // Makes the dialogs as children of the frame and installs the button bar's commands.
-  explicit CEditDialogs(CMainFrame& frame);
+  // Makes the dialogs as children of the main window and installs the button bar's
+  // commands.
+  explicit CEditDialogs(WindowServices& frame);
   // Destroys the dialogs (before the services they use go).
   ~CEditDialogs() override;
   CEditDialogs(const CEditDialogs&) = delete;
@@ -72,8 +73,8 @@ class CEditDialogs : public ObjectDialogs {
   // The dialog of `which`, null for one that is not here.
   wxWindow* DialogOf(ObjectDialog which) const;
 
-  CMainFrame& frame_;
-  FrameDialogServices services_;
+  WindowServices& frame_;
+  DialogServices& services_;
   CDialogPartsNew* partsNew_;
   CDialogPartsProp* partsProp_;
   CDialogPartsCopy* partsCopy_;

@@ -8,6 +8,7 @@
 #include <wx/textctrl.h>
 
 #include "gui/dialogs/dialog_rows.h"
+#include "gui/widgets/message_boxes.h"
 
 using namespace enclosure_ids;
 
@@ -108,7 +109,7 @@ bool CDialogCCC::FieldsTaken() {
   binder_.ReadAll(form_.form);
   const auto refused = form_.CheckFields();
   if (!refused) return true;
-  ShowUiMessage(refused->message);
+  ShowMessageBox(refused->message.Text());
   FocusField(*this, refused->field);
   return false;
 }

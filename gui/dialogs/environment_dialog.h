@@ -8,7 +8,7 @@
 #include "forms/environment_form.h"
 #include "gui/dialogs/form_binder.h"
 
-class CMainFrame;
+class WindowServices;
 
 class CDialogEnv : public wxDialog {
  public:
@@ -24,4 +24,4 @@ class CDialogEnv : public wxDialog {
 
 // The button bar's Environment command: the result display is off while the dialog is
 // open; OK gives the values to the board, estimates the enclosure again and redraws.
-void ShowEnvironmentDialog(CMainFrame& frame);
+void ShowEnvironmentDialog(WindowServices& frame);

@@ -17,19 +17,20 @@
 #include <algorithm>
 #include <optional>
 
-#include "gui/app/button_bar.h"
-#include "shell/button_bar_logic.h"
-#include "shell/owner_list.h"
-#include "gui/app/main_frame.h"
-#include "gui/widgets/owner_drawn_list.h"
-#include "gui/widgets/translate_window.h"
+#include "edit/board_view_control.h"
+#include "forms/dialog_services.h"
 #include "forms/form_text.h"
 #include "gui/dialogs/dialog_rows.h"
+#include "gui/widgets/import_folder.h"
+#include "gui/widgets/owner_drawn_list.h"
+#include "gui/widgets/translate_window.h"
+#include "gui/widgets/window_services.h"
 #include "import/obj_gerber.h"
 #include "model/document.h"
 #include "model/host.h"
 #include "model/number_format.h"
-#include "gui/view/gl_view.h"
+#include "shell/button_bar_logic.h"
+#include "shell/owner_list.h"
 
 using namespace gerber_ids;
 
@@ -102,8 +103,8 @@ void AddBoardFields(wxWindow* parent, wxSizer* into) {
 
 }  // namespace
 
-CGerberPage::CGerberPage(wxWindow* parent, CMainFrame& frame, DialogServices& services, GerberPageKind kind)
-    : wxPanel(parent), frame_(frame), services_(services), logic_(frame.doc, services, kind) {}
+CGerberPage::CGerberPage(wxWindow* parent, WindowServices& frame, DialogServices& services, GerberPageKind kind)
+    : wxPanel(parent), frame_(frame), services_(services), logic_(frame.document(), services, kind) {}
 
 wxSizer* CGerberPage::BuildFileList(const std::string& formatLabel, const std::string& format,
                                    const std::vector<std::pair<std::string, int>>& columns) {
@@ -278,6 +279,7 @@ void CGerberPage::ChooseColour(CellClick which) {
 
 void CGerberPage::ImportFiles(const std::vector<std::string>& paths, bool dropped) {
   TakeListSelection();
+  if (!paths.empty()) RememberImportedFile(paths.front());
   logic_.ImportFiles(paths, dropped);
   FillGeneral();
   RefreshList(logic_.kind() == GerberPageKind::Wiring);
@@ -285,7 +287,7 @@ void CGerberPage::ImportFiles(const std::vector<std::string>& paths, bool droppe
 
 void CGerberPage::OnImport() {
   const bool wiring = logic_.kind() == GerberPageKind::Wiring;
-  wxFileDialog dialog(this, wxEmptyString, wxEmptyString, wxEmptyString, FilterOf(wiring ? "$0044C" : "$0018C"),
+  wxFileDialog dialog(this, wxEmptyString, LastImportFolder(), wxEmptyString, FilterOf(wiring ? "$0044C" : "$0018C"),
                       wxFD_OPEN | wxFD_MULTIPLE | wxFD_FILE_MUST_EXIST);
   if (dialog.ShowModal() != wxID_OK) return;
   wxArrayString chosen;
@@ -340,24 +342,23 @@ void CGerberPage::OnAutomatic() {
 }
 
 void CGerberPage::SetPreviewCaption() {
-  const CWndGL* view = frame_.boardView();
-  const bool on = view && view->ShowCondPreview;
+  const bool on = frame_.boardViewControl().Conductivity().ShowCondPreview != 0;
   if (wxWindow* button = FindWindow(kPreview))
     button->SetLabel(Wx(TranslateText("$0089") + (on ? TranslateText("$RESET") : std::string())));
 }
 
 void CGerberPage::OnPreview() {
-  CWndGL* view = frame_.boardView();
-  if (!view) return;
+  BoardViewControl& view = frame_.boardViewControl();
+  ConductivityPreview& map = view.Conductivity();
   TakeListSelection();
   if (!ApplyIfUsable()) return;
-  if (view->ShowCondPreview) {
-    view->ShowCondPreview = 0;
+  if (map.ShowCondPreview) {
+    map.ShowCondPreview = 0;
   } else {
-    view->CondPreviewTab = logic_.kind() == GerberPageKind::Wiring ? 0 : 1;
-    view->ShowCondPreview = 1;
+    map.CondPreviewTab = logic_.kind() == GerberPageKind::Wiring ? 0 : 1;
+    map.ShowCondPreview = 1;
     frame_.LayoutPanes();
-    view->SetProjection();
+    view.SetProjection();
   }
   SetPreviewCaption();
   services_.Redraw();
@@ -372,22 +373,18 @@ void CGerberPage::OnApply() {
 void CGerberPage::OnClose() {
   TakeListSelection();
   if (!ApplyIfUsable()) return;
-  if (CWndGL* view = frame_.boardView()) {
-    view->ShowCondPreview = 0;
-    view->Refresh();
-  }
+  frame_.boardViewControl().Conductivity().ShowCondPreview = 0;
+  frame_.boardViewControl().Redraw();
   SetPreviewCaption();
   wxGetTopLevelParent(this)->Hide();
   // The board size dialog again, once this click is over.
-  CMainFrame& frame = frame_;
-  frame.CallAfter([&frame] {
-    if (CDialogBtns* bar = frame.buttonBar()) bar->RunCommand(kCmdSizeAndConstitution);
-  });
+  WindowServices& frame = frame_;
+  frame.mainWindow().CallAfter([&frame] { frame.RunCommand(kCmdSizeAndConstitution); });
 }
 
 // ---- The wiring page ----
 
-CDialogEx_GBF1::CDialogEx_GBF1(wxWindow* parent, CMainFrame& frame, DialogServices& services)
+CDialogEx_GBF1::CDialogEx_GBF1(wxWindow* parent, WindowServices& frame, DialogServices& services)
     : CGerberPage(parent, frame, services, GerberPageKind::Wiring) {
   wxSizer* all = BuildFileList("$0095", "$0044", {{"ID", 1}, {"Layer", 50}, {"$0025", 170}, {"$0019", 80},
                                                   {"$0088", 120}, {"$0111", 40}, {"$0075", 40}, {"$0076", 40}});
@@ -431,7 +428,7 @@ CDialogEx_GBF1::CDialogEx_GBF1(wxWindow* parent, CMainFrame& frame, DialogServic
   for (int id : {kCheckFace, kIgnoreLoopErrors, kDumpPolygons})
     Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { ReadSwitches(); }, id);
   const auto preset = [this](void (*set)(Document&)) {
-    set(frame_.doc);
+    set(frame_.document());
     RefreshList(true);
     services_.ModelChanged();
   };
@@ -444,7 +441,7 @@ void CDialogEx_GBF1::ReadSwitches() {
 }
 
 void CDialogEx_GBF1::FillGeneral() {
-  const BoardSettings& s = frame_.doc.Settings;
+  const BoardSettings& s = frame_.document().Settings;
   const ImportSwitches switches = CurrentImportSwitches();
   SetChecked(kCheckFace, switches.checkFace);
   SetChecked(kIgnoreLoopErrors, switches.ignoreLoopErrors);
@@ -452,10 +449,10 @@ void CDialogEx_GBF1::FillGeneral() {
   SetText(kOffsetX, FormatText("%g", s.GerberAllOfsX));
   SetText(kOffsetY, FormatText("%g", s.GerberAllOfsY));
   SetText(kRotation, FormatText("%g", s.GerberAllOfsR));
-  SetText(kMeshSize, FormatText("%.4g", s.MeshWidth));
-  SetText(kBoardX, FormatText("%.4g", s.Dialog_LayerDX));
-  SetText(kBoardY, FormatText("%.4g", s.Dialog_LayerDY));
-  SetChecked(kAutomatic, frame_.doc.AutoSize != 0);
+  SetText(kMeshSize, FormatNumber(s.MeshWidth, kLengthStyle));
+  SetText(kBoardX, FormatNumber(s.Dialog_LayerDX, kLengthStyle));
+  SetText(kBoardY, FormatNumber(s.Dialog_LayerDY, kLengthStyle));
+  SetChecked(kAutomatic, frame_.document().AutoSize != 0);
   UpdateButtons();
 }
 
@@ -487,7 +484,7 @@ void CDialogEx_GBF1::ApplySettings() {
 
 // ---- The thermal via page ----
 
-CDialogEx_GBF2::CDialogEx_GBF2(wxWindow* parent, CMainFrame& frame, DialogServices& services)
+CDialogEx_GBF2::CDialogEx_GBF2(wxWindow* parent, WindowServices& frame, DialogServices& services)
     : CGerberPage(parent, frame, services, GerberPageKind::Drill) {
   wxSizer* all = BuildFileList("$0018", "$0121", {{"ID", 1}, {"Layer", 60}, {"$0025", 150}, {"$CNNLAYER", 80},
                                                   {"$0026", 80}, {"$0065", 80}, {"$0111", 40}, {"$0075", 40},
@@ -545,7 +542,7 @@ CDialogEx_GBF2::CDialogEx_GBF2(wxWindow* parent, CMainFrame& frame, DialogServic
   }
   Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { ApplyIfUsable(); }, kPreviewTimes100);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-    SetWhiteDrillColors(frame_.doc);
+    SetWhiteDrillColors(frame_.document());
     RefreshList(true);
     services_.ModelChanged();
   }, kPresetColors);
@@ -555,19 +552,18 @@ void CDialogEx_GBF2::FillConnectionLayers() {
   for (int id : {kLayerFrom, kLayerTo}) {
     auto* choice = static_cast<wxChoice*>(FindWindow(id));
     choice->Clear();
-    for (int layer = 1; layer <= frame_.doc.LayerCount(); ++layer) choice->Append(Wx(FormatText("L%d", layer)));
+    for (int layer = 1; layer <= frame_.document().LayerCount(); ++layer) choice->Append(Wx(FormatText("L%d", layer)));
   }
   FillSelectionFields();
 }
 
 void CDialogEx_GBF2::FillGeneral() {
-  const BoardSettings& s = frame_.doc.Settings;
-  SetText(kMeshSize, FormatText("%.4g", s.MeshWidth));
-  SetText(kBoardX, FormatText("%.4g", s.Dialog_LayerDX));
-  SetText(kBoardY, FormatText("%.4g", s.Dialog_LayerDY));
-  SetChecked(kAutomatic, frame_.doc.AutoSize != 0);
-  const CWndGL* view = frame_.boardView();
-  SetChecked(kPreviewTimes100, view && view->ViaPreviewScale == 100);
+  const BoardSettings& s = frame_.document().Settings;
+  SetText(kMeshSize, FormatNumber(s.MeshWidth, kLengthStyle));
+  SetText(kBoardX, FormatNumber(s.Dialog_LayerDX, kLengthStyle));
+  SetText(kBoardY, FormatNumber(s.Dialog_LayerDY, kLengthStyle));
+  SetChecked(kAutomatic, frame_.document().AutoSize != 0);
+  SetChecked(kPreviewTimes100, frame_.boardViewControl().Conductivity().ViaPreviewScale == 100);
   UpdateButtons();
 }
 
@@ -604,7 +600,7 @@ void CDialogEx_GBF2::UpdateButtons() {
 }
 
 void CDialogEx_GBF2::ApplySettings() {
-  if (CWndGL* view = frame_.boardView()) view->ViaPreviewScale = Checked(kPreviewTimes100) ? 100 : 1;
+  frame_.boardViewControl().Conductivity().ViaPreviewScale = Checked(kPreviewTimes100) ? 100 : 1;
   DrillFields fields;
   fields.board = {Real(kBoardX), Real(kBoardY), Real(kMeshSize)};
   fields.plating = Real(kPlating);
@@ -621,11 +617,11 @@ void CDialogEx_GBF2::ApplySettings() {
 
 // ---- The dialog ----
 
-CDialogEx_GBF0::CDialogEx_GBF0(CMainFrame& frame)
-    : wxDialog(&frame, wxID_ANY, "Gerber File", wxDefaultPosition, wxDefaultSize,
+CDialogEx_GBF0::CDialogEx_GBF0(WindowServices& frame)
+    : wxDialog(&frame.mainWindow(), wxID_ANY, "Gerber File", wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       frame_(frame),
-      services_(frame) {
+      services_(frame.dialogServices()) {
   tabs_ = new wxNotebook(this, 1158);
   wiring_ = new CDialogEx_GBF1(tabs_, frame, services_);
   drill_ = new CDialogEx_GBF2(tabs_, frame, services_);
@@ -638,15 +634,14 @@ CDialogEx_GBF0::CDialogEx_GBF0(CMainFrame& frame)
   tabs_->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [this](wxBookCtrlEvent& event) {
     event.Skip();
     RefreshPages(true);
-    if (CWndGL* view = frame_.boardView()) {
-      view->CondPreviewTab = CurrentTab();
-      if (view->ShowCondPreview) services_.Redraw();
-    }
+    ConductivityPreview& map = frame_.boardViewControl().Conductivity();
+    map.CondPreviewTab = CurrentTab();
+    if (map.ShowCondPreview) services_.Redraw();
   });
   // The close box and Escape hide the dialog and end the preview.
   const auto hide = [this] {
-    if (CWndGL* view = frame_.boardView(); view && view->ShowCondPreview) {
-      view->ShowCondPreview = 0;
+    if (ConductivityPreview& map = frame_.boardViewControl().Conductivity(); map.ShowCondPreview) {
+      map.ShowCondPreview = 0;
       services_.Redraw();
     }
     Hide();
@@ -672,12 +667,12 @@ void CDialogEx_GBF0::RefreshPages(bool keepRows) {
 }
 
 void CDialogEx_GBF0::Open() {
-  const wxRect window = frame_.GetScreenRect();
+  const wxRect window = frame_.mainWindow().GetScreenRect();
   Move(window.GetLeft(), window.GetTop() + FromDIP(200));
-  FitBoardToArtwork(frame_.doc, services_);
+  FitBoardToArtwork(frame_.document(), services_);
   // A board the size dialog has just set up, not confirmed yet, has never been shown:
   // the view looks at it from above, so that the copper imported here is seen on it.
-  if (frame_.doc.Settings.isDoneInit == 0) {
+  if (frame_.document().Settings.isDoneInit == 0) {
     services_.SetProjection();
     services_.SetStandardView(0);
   }

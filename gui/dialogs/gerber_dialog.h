@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "forms/gerber_page.h"
-#include "gui/dialogs/frame_dialog_services.h"
 
 class CListCtrl2;
-class CMainFrame;
+class DialogServices;
+class WindowServices;
 class wxComboBox;
 class wxNotebook;
 class wxSizer;
@@ -66,7 +66,7 @@ enum : int {
 // drop, the colour dialog, the preview, Apply and Close.
 class CGerberPage : public wxPanel {
  public:
-  CGerberPage(wxWindow* parent, CMainFrame& frame, DialogServices& services, GerberPageKind kind);
+  CGerberPage(wxWindow* parent, WindowServices& frame, DialogServices& services, GerberPageKind kind);
 
   // Writes the rows (rebuilt when `keepRows` is false) and the controls that follow
   // the selection; the general fields are written only by FillGeneral.
@@ -103,7 +103,7 @@ class CGerberPage : public wxPanel {
   void BindCommonButtons();
   void Finish();
 
-  CMainFrame& frame_;
+  WindowServices& frame_;
   DialogServices& services_;
   GerberPage logic_;
   CListCtrl2* list_ = nullptr;
@@ -130,7 +130,7 @@ class CGerberPage : public wxPanel {
 
 class CDialogEx_GBF1 : public CGerberPage {
  public:
-  CDialogEx_GBF1(wxWindow* parent, CMainFrame& frame, DialogServices& services);
+  CDialogEx_GBF1(wxWindow* parent, WindowServices& frame, DialogServices& services);
   void FillGeneral() override;
 
  private:
@@ -142,7 +142,7 @@ class CDialogEx_GBF1 : public CGerberPage {
 
 class CDialogEx_GBF2 : public CGerberPage {
  public:
-  CDialogEx_GBF2(wxWindow* parent, CMainFrame& frame, DialogServices& services);
+  CDialogEx_GBF2(wxWindow* parent, WindowServices& frame, DialogServices& services);
   void FillGeneral() override;
   // The connection lists offer "L1" to the last layer.
   void FillConnectionLayers();
@@ -155,7 +155,7 @@ class CDialogEx_GBF2 : public CGerberPage {
 
 class CDialogEx_GBF0 : public wxDialog {
  public:
-  explicit CDialogEx_GBF0(CMainFrame& frame);
+  explicit CDialogEx_GBF0(WindowServices& frame);
 
   // Placed at the frame's left edge 200 pixels below its top, both pages rebuilt from
   // the model, and shown.
@@ -170,8 +170,8 @@ class CDialogEx_GBF0 : public wxDialog {
   int CurrentTab() const;
 
  private:
-  CMainFrame& frame_;
-  FrameDialogServices services_;
+  WindowServices& frame_;
+  DialogServices& services_;
   wxNotebook* tabs_;
   CDialogEx_GBF1* wiring_;
   CDialogEx_GBF2* drill_;

@@ -2,63 +2,63 @@
 
 #include <wx/filedlg.h>
 
-#include "gui/app/button_bar.h"
+#include "edit/board_view_control.h"
+#include "gui/dialogs/idf_options_dialog.h"
+#include "gui/widgets/import_folder.h"
+#include "gui/widgets/message_boxes.h"
+#include "gui/widgets/window_services.h"
+#include "model/document.h"
+#include "model/host.h"
 #include "shell/button_bar_logic.h"
 #include "shell/dropped_files.h"
-#include "edit/view_camera.h"
-#include "gui/app/main_frame.h"
-#include "gui/dialogs/idf_options_dialog.h"
-#include "gui/view/gl_view.h"
-#include "gui/view/view_input.h"
 
 namespace {
 
 // The view looks at the whole IDF outline from above; the options dialog sits at
 // the main window's left edge, 200 pixels below its top.
-void ShowOptions(CMainFrame& frame) {
-  const IdfData& idf = frame.idf;
-  CDialogEx_IDF& dialog = frame.idfDialog();
-  if (CWndGL* view = frame.boardView()) {
-    // Cancel brings back the view of the board as it was before this import.
-    if (!dialog.IsShown()) {
-      dialog.afterCancel = [view, pose = CameraOf(*view).pose] { ApplyCamera(*view, pose); };
-    }
-    ApplyCamera(*view, StandardTopPose(idf.IDFsizeEX - idf.IDFsizeSX, idf.IDFsizeEY - idf.IDFsizeSY));
-    view->Redraw();
-  }
-  const wxRect window = frame.GetScreenRect();
+void ShowOptions(WindowServices& frame, CDialogEx_IDF& dialog) {
+  const IdfData& idf = frame.idfData();
+  BoardViewControl& view = frame.boardViewControl();
+  // Cancel brings back the view of the board as it was before this import.
+  if (!dialog.IsShown()) dialog.afterCancel = [&view, pose = view.Camera()] { view.SetCamera(pose); };
+  view.SetCamera(StandardTopPose(idf.IDFsizeEX - idf.IDFsizeSX, idf.IDFsizeEY - idf.IDFsizeSY));
+  view.Redraw();
+  const wxRect window = frame.mainWindow().GetScreenRect();
   dialog.Move(window.GetLeft(), window.GetTop() + 200);
   dialog.FillOptions();
   dialog.Show();
   dialog.Raise();
 }
 
-IdfImportStart Opened(CMainFrame& frame, const IdfImportStart& start) {
-  if (start.read) ShowOptions(frame);
+IdfImportStart Opened(WindowServices& frame, CDialogEx_IDF& dialog, const IdfImportStart& start) {
+  ShowMessages(start.messages);
+  if (start.read) ShowOptions(frame, dialog);
   return start;
 }
 
 }  // namespace
 
-void AskForIdfBoard(CMainFrame& frame) {
-  wxFileDialog ask(&frame, wxEmptyString, wxEmptyString, wxEmptyString,
+void AskForIdfBoard(WindowServices& frame, CDialogEx_IDF& options) {
+  const char* title = GetHost().UiLanguage() == 1 ? "IDF board file" : "IDFボードファイル";
+  wxFileDialog ask(&frame.mainWindow(), wxString::FromUTF8(title), LastImportFolder(), wxEmptyString,
                    "IDF Files (*.brd;*.emn)|*.brd;*.emn;*.BRD;*.EMN|All Files (*.*)|*", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
   if (ask.ShowModal() != wxID_OK) {
-    frame.doc.Settings.IDFstate = 0;
+    frame.document().Settings.IDFstate = 0;
     return;
   }
-  OpenIdfImport(frame, ask.GetPath().utf8_string());
+  OpenIdfImport(frame, options, ask.GetPath().utf8_string());
 }
 
-IdfImportStart OpenIdfImport(CMainFrame& frame, const std::string& boardPath) {
-  return Opened(frame, StartIdfImport(frame.doc, frame.idf, boardPath));
+IdfImportStart OpenIdfImport(WindowServices& frame, CDialogEx_IDF& options, const std::string& boardPath) {
+  RememberImportedFile(boardPath);
+  return Opened(frame, options, StartIdfImport(frame.document(), frame.idfData(), boardPath));
 }
 
-IdfImportStart OpenIdfDrop(CMainFrame& frame, const std::vector<IdfDropStep>& files) {
-  return Opened(frame, StartIdfDrop(frame.doc, frame.idf, files));
+IdfImportStart OpenIdfDrop(WindowServices& frame, CDialogEx_IDF& options, const std::vector<IdfDropStep>& files) {
+  return Opened(frame, options, StartIdfDrop(frame.document(), frame.idfData(), files));
 }
 
-void BuildLoadedIdfBoard(CMainFrame& frame) {
-  if (frame.doc.Settings.IDFstate != 2 || !frame.buttonBar()) return;
-  frame.buttonBar()->RunCommand(kCmdSizeAndConstitution);
+void BuildLoadedIdfBoard(WindowServices& frame) {
+  if (frame.document().Settings.IDFstate != 2) return;
+  frame.RunCommand(kCmdSizeAndConstitution);
 }

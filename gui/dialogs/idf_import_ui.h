@@ -8,17 +8,18 @@
 
 #include "forms/idf_import.h"
 
-class CMainFrame;
+class CDialogEx_IDF;
+class WindowServices;
 struct IdfDropStep;
 
 // Asks for the IDF board file ("IDF Files (*.brd;*.emn)") and starts its import;
 // without a file chosen the import ends (IDFstate 0).
-void AskForIdfBoard(CMainFrame& frame);
+void AskForIdfBoard(WindowServices& frame, CDialogEx_IDF& options);
 // Reads the board file and the library file beside it and shows the options dialog
 // over the preview (not when nothing could be read).
-IdfImportStart OpenIdfImport(CMainFrame& frame, const std::string& boardPath);
+IdfImportStart OpenIdfImport(WindowServices& frame, CDialogEx_IDF& options, const std::string& boardPath);
 // The same for files dropped on the board view.
-IdfImportStart OpenIdfDrop(CMainFrame& frame, const std::vector<IdfDropStep>& files);
+IdfImportStart OpenIdfDrop(WindowServices& frame, CDialogEx_IDF& options, const std::vector<IdfDropStep>& files);
 // After the options dialog's Load: the board dialog opens, and its OK builds the board
 // of the import (it confirms itself for the command line's import).
-void BuildLoadedIdfBoard(CMainFrame& frame);
+void BuildLoadedIdfBoard(WindowServices& frame);

@@ -8,24 +8,24 @@
 
 #include <functional>
 
-#include "gui/widgets/color_check_tree.h"
-#include "shell/env_settings.h"
-#include "gui/widgets/draw_helpers.h"
-#include "gui/widgets/folder_picker.h"
-#include "gui/app/kalvo_app.h"
-#include "gui/app/main_frame.h"
-#include "gui/app/property_window.h"
-#include "gui/dialogs/part_dialogs.h"
+#include "edit/board_view_control.h"
 #include "forms/library_place.h"
 #include "forms/library_register.h"
 #include "gui/dialogs/library_windows.h"
+#include "gui/dialogs/part_dialogs.h"
+#include "gui/widgets/color_check_tree.h"
+#include "gui/widgets/draw_helpers.h"
+#include "gui/widgets/folder_picker.h"
+#include "gui/widgets/message_boxes.h"
+#include "gui/widgets/window_services.h"
 #include "model/host.h"
 #include "model/number_format.h"
-#include "gui/view/gl_view.h"
+#include "shell/app_state.h"
+#include "shell/env_settings.h"
 
 namespace ids = library_ids;
 
-CDialogPropLibrary::CDialogPropLibrary(wxWindow* parent, CMainFrame& frame, EnvSettings& env)
+CDialogPropLibrary::CDialogPropLibrary(wxWindow* parent, WindowServices& frame, EnvSettings& env)
     : wxPanel(parent, wxID_ANY), frame_(frame), env_(env) {
   // The property tabs are shown in the frame's fixed-pitch font: the page is measured in it.
   SetFont(frame.fixedFont());
@@ -43,7 +43,7 @@ CDialogPropLibrary::CDialogPropLibrary(wxWindow* parent, CMainFrame& frame, EnvS
     commands->Add(button, 1, wxRIGHT, gap);
   }
   all->Add(commands, 0, wxEXPAND | wxLEFT | wxRIGHT, gap);
-  tree_ = new CWndColorCheckTree(this, DpiFactorOf(this), theApp().state().Fonts);
+  tree_ = new CWndColorCheckTree(this, DpiFactorOf(this), frame.appState().Fonts);
   tree_->SetSize(FromDIP(wxSize(100, 100)));
   ColorCheckTree& nodes = tree_->tree();
   nodes.CheckColumns = 0;
@@ -70,7 +70,7 @@ CDialogPropLibrary::CDialogPropLibrary(wxWindow* parent, CMainFrame& frame, EnvS
   Bind(EVT_CCT_SELECT, &CDialogPropLibrary::OnTreeSelect, this);
   Bind(EVT_CCT_OPEN, &CDialogPropLibrary::OnTreeOpen, this);
   Bind(EVT_CCT_CHECK, [this](wxCommandEvent&) {
-    frame_.boardView()->Redraw();
+    frame_.boardViewControl().Redraw();
     frame_.RefreshLayerLists();
   });
 }
@@ -112,7 +112,7 @@ std::vector<std::string> CDialogPropLibrary::SelectedKeys() const {
 void CDialogPropLibrary::UpdateButtonStates() {
   const int objects = registerDialog ? static_cast<int>(registerDialog->names().size()) : 0;
   const LibraryPageButtons states =
-      LibraryPageButtonStates(frame_.doc, objects, static_cast<int>(SelectedKeys().size()));
+      LibraryPageButtonStates(frame_.document(), objects, static_cast<int>(SelectedKeys().size()));
   register_->Enable(states.registerEnabled);
   place_->Enable(states.placeEnabled);
 }
@@ -125,11 +125,16 @@ void CDialogPropLibrary::OnRegister() {
 }
 
 void CDialogPropLibrary::OnPlaceLibraryEntries() {
-  if (!CheckPlacingLayer(frame_.doc)) return;
-  CDialogLocate rotation(&frame_, 0);
+  Messages messages;
+  if (!CheckPlacingLayer(frame_.document(), messages)) {
+    ShowMessages(messages);
+    return;
+  }
+  CDialogLocate rotation(&frame_.mainWindow(), 0);
   const std::optional<int> turns = rotation.Run();
   if (!turns) return;
-  PlaceLibraryItems(frame_.doc, SelectedKeys(), *turns, LibraryFolder());
+  PlaceLibraryItems(frame_.document(), SelectedKeys(), *turns, LibraryFolder(), messages);
+  ShowMessages(messages);
   FollowModel();
 }
 
@@ -150,7 +155,8 @@ void CDialogPropLibrary::OnOpenLibraryFolder() {
 
 void CDialogPropLibrary::OnSelectCsvLibrary() {
   const std::filesystem::path current(env_.CSVLIBPATH);
-  wxFileDialog picker(this, wxString::FromUTF8("CSVライブラリファイルの位置"), wxString::FromUTF8(current.parent_path().string()),
+  const char* title = GetHost().UiLanguage() == 1 ? "Location of the CSV library file" : "CSVライブラリファイルの位置";
+  wxFileDialog picker(this, wxString::FromUTF8(title), wxString::FromUTF8(current.parent_path().string()),
                       wxString::FromUTF8(current.filename().string()), "CSV Files (*.csv)|*.csv|All Files (*)|*",
                       wxFD_OPEN);
   if (picker.ShowModal() != wxID_OK) return;
@@ -159,24 +165,24 @@ void CDialogPropLibrary::OnSelectCsvLibrary() {
 }
 
 void CDialogPropLibrary::OnTreeSelect(wxCommandEvent& event) {
-  LogMessage(FormatText("SEL %d %ld", event.GetInt(), event.GetExtraLong()));
+  LogTrace(FormatText("SEL %d %ld", event.GetInt(), event.GetExtraLong()));
   UpdateButtonStates();
-  frame_.boardView()->Redraw();
+  frame_.boardViewControl().Redraw();
 }
 
 void CDialogPropLibrary::OnTreeOpen(wxCommandEvent& event) {
-  LogMessage(FormatText("OPN %d %ld", event.GetInt(), event.GetExtraLong()));
+  LogTrace(FormatText("OPN %d %ld", event.GetInt(), event.GetExtraLong()));
 }
 
-CLibraryWindows::CLibraryWindows(CMainFrame& frame) {
-  EnvSettings& env = theApp().state().EnvSettings;
-  wxWindow* tab = frame.propertyWindow()->page(CWndProp::kLibraryPage);
+CLibraryWindows::CLibraryWindows(WindowServices& frame) {
+  EnvSettings& env = frame.appState().EnvSettings;
+  wxWindow* tab = &frame.propertyPage(kLibraryTab);
   page_ = new CDialogPropLibrary(tab, frame, env);
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(page_, 1, wxEXPAND);
   tab->SetSizer(sizer);
-  register_ = new CDialogPropRegist(&frame, frame, *page_);
-  library_ = new CDialogNEWLIB(&frame, frame, *page_, env);
+  register_ = new CDialogPropRegist(&frame.mainWindow(), frame, *page_);
+  library_ = new CDialogNEWLIB(&frame.mainWindow(), frame, *page_, env);
   page_->registerDialog = register_;
   page_->libraryDialog = library_;
   page_->Refresh();

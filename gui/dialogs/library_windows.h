@@ -15,7 +15,7 @@
 #include "forms/library_tree.h"
 #include "model/host.h"
 
-class CMainFrame;
+class WindowServices;
 class CWndColorCheckTree;
 class CDialogNEWLIB;
 class CDialogPropRegist;
@@ -64,7 +64,7 @@ enum : int {
 // The user library page: the library folder, its tree, and the commands.
 class CDialogPropLibrary : public wxPanel {
  public:
-  CDialogPropLibrary(wxWindow* parent, CMainFrame& frame, EnvSettings& env);
+  CDialogPropLibrary(wxWindow* parent, WindowServices& frame, EnvSettings& env);
 
   // Scans the folder into the tree, shows the folder, relists the register dialog
   // and sets the buttons.
@@ -94,7 +94,7 @@ class CDialogPropLibrary : public wxPanel {
   void OnTreeSelect(wxCommandEvent& event);
   void OnTreeOpen(wxCommandEvent& event);
 
-  CMainFrame& frame_;
+  WindowServices& frame_;
   EnvSettings& env_;
   std::vector<LibraryNode> nodes_;
   wxTextCtrl* folder_ = nullptr;
@@ -106,7 +106,7 @@ class CDialogPropLibrary : public wxPanel {
 // The register dialog: the selected objects and the new item's name.
 class CDialogPropRegist : public wxDialog {
  public:
-  CDialogPropRegist(wxWindow* parent, CMainFrame& frame, CDialogPropLibrary& page);
+  CDialogPropRegist(wxWindow* parent, WindowServices& frame, CDialogPropLibrary& page);
 
   // Relists the selected objects and makes the entry name unique.
   void ListSelectedParts();
@@ -115,7 +115,7 @@ class CDialogPropRegist : public wxDialog {
   void OnRegister();
 
  private:
-  CMainFrame& frame_;
+  WindowServices& frame_;
   CDialogPropLibrary& page_;
   std::vector<std::string> names_;
   wxTextCtrl* list_ = nullptr;
@@ -126,8 +126,10 @@ class CDialogPropRegist : public wxDialog {
 // into board objects by Preview and Create.
 class CDialogNEWLIB : public wxDialog {
  public:
-  CDialogNEWLIB(wxWindow* parent, CMainFrame& frame, CDialogPropLibrary& page, EnvSettings& env);
+  CDialogNEWLIB(wxWindow* parent, WindowServices& frame, CDialogPropLibrary& page, EnvSettings& env);
 
+  // Reads the CSV library at `path` and fills the column chooser, the value list and the
+  // part list from it at once (empty when it cannot be read, which gives false).
   bool LoadCsvLibrary(const std::string& path);
   void FillValueList();
   void FillPartList();
@@ -146,7 +148,7 @@ class CDialogNEWLIB : public wxDialog {
   LibraryPartOrder Order() const;
   std::vector<std::string> SelectedTexts(wxListCtrl* list) const;
 
-  CMainFrame& frame_;
+  WindowServices& frame_;
   CDialogPropLibrary& page_;
   EnvSettings& env_;
   CsvLibrary library_;
@@ -165,7 +167,7 @@ class CDialogNEWLIB : public wxDialog {
 // The three windows of the main frame.
 class CLibraryWindows {
  public:
-  explicit CLibraryWindows(CMainFrame& frame);
+  explicit CLibraryWindows(WindowServices& frame);
   CLibraryWindows(const CLibraryWindows&) = delete;
   CLibraryWindows& operator=(const CLibraryWindows&) = delete;
 

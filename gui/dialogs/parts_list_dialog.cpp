@@ -13,15 +13,15 @@
 
 #include <algorithm>
 
-#include "shell/button_bar_logic.h"
-#include "gui/app/kalvo_app.h"
-#include "gui/app/main_frame.h"
-#include "gui/widgets/owner_drawn_list.h"
-#include "gui/widgets/translate_window.h"
+#include "forms/dialog_services.h"
 #include "forms/parts_list_csv.h"
 #include "forms/ui_message.h"
-#include "gui/dialogs/frame_dialog_services.h"
+#include "gui/widgets/owner_drawn_list.h"
+#include "gui/widgets/translate_window.h"
+#include "gui/widgets/window_services.h"
 #include "model/document.h"
+#include "shell/app_state.h"
+#include "shell/button_bar_logic.h"
 
 using namespace parts_list_ids;
 namespace keys = parts_list_keys;
@@ -135,6 +135,7 @@ void CDialogLIBDLG::SelectInList(const std::vector<bool>& selection) {
 
 void CDialogLIBDLG::ApplySelectionToParts() {
   table_.ApplySelection(services_.doc());
+  services_.SelectionChanged();
   services_.Redraw();
 }
 
@@ -207,7 +208,7 @@ void CDialogLIBDLG::OnColumnSettings() {
 }
 
 void CDialogLIBDLG::OnCsvOutput() {
-  wxFileDialog ask(this, wxEmptyString, wxEmptyString, Wx(PartsListCsvFileName(title_)),
+  wxFileDialog ask(this, wxEmptyString, wxEmptyString, Wx(PartsListCsvFileName(title_, language_)),
                    "csv Files (*.csv)|*.csv|All Files (*.*)|*.*", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
   if (ask.ShowModal() != wxID_OK) return;
   WriteCsv(Utf8(ask.GetPath()));
@@ -271,17 +272,17 @@ void CDialogLIBSEL::ShowChecks() {
   for (int i = 1; i < checks_.Count(); ++i) boxes_[i - 1]->SetValue(checks_.Checked(i));
 }
 
-void ShowPartsList(CMainFrame& frame) {
-  Document& doc = frame.doc;
-  AppState& app = theApp().state();
-  FrameDialogServices services(frame);
+void ShowPartsList(WindowServices& frame) {
+  Document& doc = frame.document();
+  AppState& app = frame.appState();
+  DialogServices& services = frame.dialogServices();
   std::vector<PartsListRow> rows =
       BuildPartsListRows(doc, doc.Settings.DrawResult != 0, doc.Display.DigitTemp);
   int changed = 0;
   {
     // Selecting rows redraws the board without results and without recalculating.
     const CalculationTrigger::Suspend suspend(doc);
-    CDialogLIBDLG dialog(&frame, app.PartsListColumns, rows, services, doc.Settings.Title, app.UILanguage);
+    CDialogLIBDLG dialog(&frame.mainWindow(), app.PartsListColumns, rows, services, doc.Settings.Title, app.UILanguage);
     if (dialog.ShowModal() == wxID_OK) changed = ReadBackPartsListRows(doc, rows);
   }
   if (changed > 0) {

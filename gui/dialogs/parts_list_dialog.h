@@ -14,7 +14,7 @@
 
 class CListCtrl2;
 class CListCtrl2Event;
-class CMainFrame;
+class WindowServices;
 class DialogServices;
 class wxCheckBox;
 class wxComboBox;
@@ -90,4 +90,4 @@ class CDialogLIBSEL : public wxDialog {
 // The button bar's Parts List command: builds the rows, shows the list with the result
 // display and automatic recalculation off, and after OK writes the edited values into
 // the parts and registers a model change (a recalculation in result mode).
-void ShowPartsList(CMainFrame& frame);
+void ShowPartsList(WindowServices& frame);

@@ -2,18 +2,16 @@
 // The settings pages the main frame places in its property window: display, detail 1,
 // detail 2 and the other settings (environment tab). They refill together after a
 // load, after results and after the grid is rebuilt, and follow the board's state.
-#include <memory>
-
 class CDialogPropAnalysis1;
 class CDialogPropAnalysis2;
 class CDialogPropDisplay;
 class CDialogPropOther;
-class CMainFrame;
-class FrameDialogServices;
+class DialogServices;
+class WindowServices;
 
 class CPropertyPageSet {
  public:
-  explicit CPropertyPageSet(CMainFrame& frame);
+  explicit CPropertyPageSet(WindowServices& frame);
   ~CPropertyPageSet();
 
   void FillFromFrame();
@@ -25,6 +23,6 @@ class CPropertyPageSet {
   CDialogPropOther* other = nullptr;
 
  private:
-  std::unique_ptr<FrameDialogServices> services_;
+  DialogServices& services_;
   int drawFill_ = 1;  // the model is drawn filled until the page says otherwise
 };

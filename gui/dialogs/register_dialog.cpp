@@ -3,15 +3,16 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "gui/app/main_frame.h"
 #include "forms/library_register.h"
 #include "gui/dialogs/library_windows.h"
+#include "gui/widgets/message_boxes.h"
+#include "gui/widgets/window_services.h"
 #include "model/host.h"
 
 namespace ids = library_ids;
 
-CDialogPropRegist::CDialogPropRegist(wxWindow* parent, CMainFrame& frame, CDialogPropLibrary& page)
-    : wxDialog(parent, wxID_ANY, LibraryText("$UPDT"), wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+CDialogPropRegist::CDialogPropRegist(wxWindow* parent, WindowServices& frame, CDialogPropLibrary& page)
+    : wxDialog(parent, wxID_ANY, LibraryText("$0085"), wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       frame_(frame),
       page_(page) {
   const int gap = FromDIP(4);
@@ -38,7 +39,7 @@ CDialogPropRegist::CDialogPropRegist(wxWindow* parent, CMainFrame& frame, CDialo
 }
 
 void CDialogPropRegist::ListSelectedParts() {
-  names_ = SelectedObjectNames(frame_.doc);
+  names_ = SelectedObjectNames(frame_.document());
   std::string text;
   for (const std::string& name : names_) text += name + "\n";
   list_->ChangeValue(wxString::FromUTF8(text));
@@ -52,11 +53,12 @@ void CDialogPropRegist::UpdateName() {
 
 void CDialogPropRegist::OnRegister() {
   // A name that cannot be used, a kept item or a failure leaves the dialog open with
-  // what the user typed; each has said why.
-  if (RegisterLibraryItem(frame_.doc, page_.LibraryFolder(), name_->GetValue().utf8_string()) !=
-      RegisterOutcome::Registered) {
-    return;
-  }
+  // what the user typed; each says why.
+  Messages messages;
+  const RegisterOutcome outcome = RegisterLibraryItem(frame_.document(), page_.LibraryFolder(),
+                                                      name_->GetValue().utf8_string(), messages, YesNoBoxes());
+  ShowMessages(messages);
+  if (outcome != RegisterOutcome::Registered) return;
   page_.Refresh();
   Hide();
 }

@@ -15,8 +15,9 @@
 #include <vector>
 
 #include "edit/board_edit_state.h"
-#include "shell/system_report.h"
+#include "edit/board_view_control.h"
 #include "gui/view/gl_text.h"
+#include "shell/system_report.h"
 
 class Document;
 class ViewEditing;
@@ -24,8 +25,13 @@ struct IdfData;
 struct ViewBand;
 
 // The view's edit state (operation mode, picks, drags, rectangles and polygons being
-// drawn) is a base: the drawing reads it, the editing rules change it.
-class CWndGL : public wxGLCanvas, public BoardEditState {
+// drawn) and the artwork dialog's conductivity map are bases: the drawing reads them,
+// the editing rules and the dialog change them. The windows around the view reach it
+// as a BoardViewControl.
+class CWndGL : public wxGLCanvas,
+               public BoardEditState,
+               public ConductivityPreview,
+               public BoardViewControl {
  public:
   // `uiLanguage` (0 Japanese, 1 English) chooses the texts and the five faces.
   CWndGL(wxWindow* parent, wxWindowID id, Document& doc, int uiLanguage);
@@ -42,7 +48,7 @@ class CWndGL : public wxGLCanvas, public BoardEditState {
   // buffer.
   bool RenderOffscreen(int width, int height, std::vector<unsigned char>& rgba);
   // Asks for a frame at the next paint.
-  void Redraw() { Refresh(false); }
+  void Redraw() override { Refresh(false); }
   // True once the OpenGL context exists and the text objects are set up.
   bool HasContext() const { return glReady_; }
   // What the context says of itself and its limits, read when it was first made current.
@@ -52,8 +58,13 @@ class CWndGL : public wxGLCanvas, public BoardEditState {
 
   // Camera: the orthographic volume from the client size and the board's aspect,
   // and the top view of the whole board (also the pose the 3-D preview returns to).
-  void SetProjection();
+  void SetProjection() override;
   void SetStandardView(int side, int render);
+  CameraPose Camera() const override;
+  void SetCamera(const CameraPose& pose) override;
+  // The 3-D preview's flight (gui/view/camera_flight.h).
+  void TogglePreview() override;
+  ConductivityPreview& Conductivity() override { return *this; }
   // A camera given before the view's first size (a project loaded early) is kept: the
   // first projection then brings no standard view.
   void KeepGivenCamera() { projectionCount_ = std::max(projectionCount_, 1); }
@@ -71,12 +82,6 @@ class CWndGL : public wxGLCanvas, public BoardEditState {
   void SetIdfData(const IdfData* idf) { idf_ = idf; }
 
   // Display and editing state (see the view's documentation in the project).
-  int ShowCondPreview = 0;
-  // What that map shows, set by the artwork dialog from its selected page: 0 the
-  // wiring ratios, 1 the via ratios times ViaPreviewScale (1, or 100 with its "x100"
-  // check), -1 nothing.
-  int CondPreviewTab = 0;
-  double ViaPreviewScale = 1;
   int MaxTextureSize = 0;
   int PaintFill = 0;
   int MirrorX = 0;
@@ -133,6 +138,10 @@ class CWndGL : public wxGLCanvas, public BoardEditState {
   void OnPaint(wxPaintEvent& event);
   void OnSize(wxSizeEvent& event);
   void OnTimer(wxTimerEvent& event);
+  // The smoke over parts hotter than their limit is on the screen and moves.
+  bool SmokeShown() const;
+  // Has the timer draw the smoke's next frame while there is smoke.
+  void NextSmokeFrame();
   // Makes the context current, creating it and the text objects on first use.
   bool MakeCurrent();
   void ReadGlFacts();
@@ -147,6 +156,16 @@ class CWndGL : public wxGLCanvas, public BoardEditState {
   void DrawSmoke();
   // Steps of a frame between clearing and reading back.
   void DrawScene();
+  // The viewport, the orthographic volume and the camera (mirrored when asked) of a
+  // frame, with the view matrix and its inverse.
+  void SetSceneMatrices(double view[16], double inverse[16]);
+  // Hints, legend, axis triad, coordinate readout, error and ambient labels.
+  void DrawOverlays(const double view[16]);
+  // The smoke moves while nothing under it does: a frame of the window keeps its
+  // scene without the smoke, and the smoke's next frames draw over that picture.
+  void KeepScene();
+  // A smoke frame over the kept scene; false when there is none of this size.
+  bool DrawKeptScene();
 
   Document& doc_;
   const IdfData* idf_ = nullptr;
@@ -158,6 +177,11 @@ class CWndGL : public wxGLCanvas, public BoardEditState {
   int uiLanguage_ = 0;
   int projectionCount_ = 0;
   std::minstd_rand random_;  // the smoke's random walk
+  // The scene under the smoke, kept by the last frame drawn in the window.
+  unsigned int sceneTexture_ = 0;
+  bool keepScene_ = false;  // the frame being drawn is the window's
+  bool sceneKept_ = false;
+  int keptWidth_ = 0, keptHeight_ = 0;
 };
 
 // Whether the view's display can give the pixel format the view asks for, and the

@@ -1,5 +1,6 @@
 // The default camera of the board view: an orthographic volume fitted to the board
-// and the top view of the whole board.
+// and the top view of the whole board; the camera as the windows around the view
+// reach it.
 #include "edit/matrix4.h"
 #include "gui/view/camera_flight.h"
 #include "gui/view/gl_view.h"
@@ -22,6 +23,12 @@ void CWndGL::SetStandardView(int side, int render) {
   // The 3-D preview, switched off later, comes back to this view.
   KeepPreviewReturnPose(*this);
 }
+
+CameraPose CWndGL::Camera() const { return CameraOf(*this).pose; }
+
+void CWndGL::SetCamera(const CameraPose& pose) { ApplyCamera(*this, pose); }
+
+void CWndGL::TogglePreview() { ToggleBoardPreview(*this); }
 
 bool CWndGL::ViewMatrices(double view[16], double inverse[16]) const {
   const double eye[3] = {vpFX, vpFY, vpFZ};

@@ -17,7 +17,8 @@ class MouseNavigation;
 
 class ViewEditing {
  public:
-  explicit ViewEditing(CWndGL& view);
+  // `gripRate`: the environment's grip factor (GRIP_RATE).
+  ViewEditing(CWndGL& view, double gripRate);
   ~ViewEditing();
 
   // Mouse events, after the camera navigation has seen them; `firstButton`: no

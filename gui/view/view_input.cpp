@@ -5,18 +5,10 @@
 
 #include <memory>
 
-#include "shell/dropped_files.h"
-#include "shell/env_settings.h"
 #include "edit/view_navigation.h"
-#include "gui/app/kalvo_app.h"
-#include "gui/app/main_frame.h"
-#include "gui/dialogs/idf_import_ui.h"
-#include "model/document.h"
-#include "model/host.h"
-#include "model/object_creation.h"
-#include "model/project_file.h"
 #include "gui/view/gl_view.h"
 #include "gui/view/view_editing.h"
+#include "model/document.h"
 
 namespace {
 
@@ -29,17 +21,16 @@ struct ViewInput {
 
 class ViewDropTarget : public wxFileDropTarget {
  public:
-  ViewDropTarget(CMainFrame& frame, CWndGL& view) : frame_(frame), view_(view) {}
+  explicit ViewDropTarget(DroppedFilesHandler dropped) : dropped_(std::move(dropped)) {}
   bool OnDropFiles(wxCoord, wxCoord, const wxArrayString& names) override {
     std::vector<std::string> files;
     for (const wxString& name : names) files.push_back(name.utf8_string());
-    HandleDroppedFiles(frame_, view_, files);
+    dropped_(files);
     return true;
   }
 
  private:
-  CMainFrame& frame_;
-  CWndGL& view_;
+  DroppedFilesHandler dropped_;
 };
 
 void Carry(CWndGL& view, const NavigationReply& reply, const MouseNavigation& mouse) {
@@ -145,19 +136,6 @@ void BindGestures(CWndGL& view, const std::shared_ptr<ViewInput>& input) {
   });
 }
 
-void OpenDroppedProject(CMainFrame& frame, CWndGL& view, const std::string& path) {
-  if (!LoadProject(frame.doc, path)) return;
-  frame.LayoutPanes();
-  view.Redraw();
-}
-
-void ReadDroppedEnvFile(CMainFrame& frame, CWndGL& view, const std::string& path) {
-  LoadEnvFile(path, theApp().state().EnvSettings, &frame.frameEnv);
-  frame.ApplyFrameEnv();
-  frame.doc.Services().Render(frame.doc, 0);
-  view.Redraw();
-}
-
 }  // namespace
 
 ViewCamera CameraOf(const CWndGL& view) {
@@ -198,27 +176,11 @@ void TakeWindowSettings(CWndGL& view) {
   view.SetProjection();
 }
 
-void ConnectBoardViewInput(CMainFrame& frame, CWndGL& view) {
+void ConnectBoardViewInput(CWndGL& view, double gripRate, DroppedFilesHandler dropped) {
   auto input = std::make_shared<ViewInput>();
-  input->editing = std::make_unique<ViewEditing>(view);
+  input->editing = std::make_unique<ViewEditing>(view, gripRate);
   view.Editing = input->editing.get();
   BindMouse(view, input);
   BindGestures(view, input);
-  view.SetDropTarget(new ViewDropTarget(frame, view));
-}
-
-void HandleDroppedFiles(CMainFrame& frame, CWndGL& view, const std::vector<std::string>& files) {
-  for (const std::string& path : files) {
-    switch (ClassifyDroppedFile(path)) {
-      case DroppedKind::Project: OpenDroppedProject(frame, view, path); break;
-      case DroppedKind::EnvFile: ReadDroppedEnvFile(frame, view, path); break;
-      case DroppedKind::Image:
-        if (CreatePhotoObject(frame.doc, path).ok()) frame.doc.Services().Render(frame.doc, 0);
-        break;
-      case DroppedKind::Idf: break;
-      case DroppedKind::Other: break;
-    }
-  }
-  const std::vector<IdfDropStep> idf = PlanIdfDrop(files);
-  if (!idf.empty()) OpenIdfDrop(frame, idf);
+  view.SetDropTarget(new ViewDropTarget(std::move(dropped)));
 }

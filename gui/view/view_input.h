@@ -1,13 +1,13 @@
 #pragma once
-// The board view's camera navigation (middle and right buttons, touch gestures) and
-// the files dropped on it, connected to the view's events. The rules themselves are
-// display-free (edit/view_navigation.h, shell/dropped_files.h).
+// The board view's camera navigation (middle and right buttons, touch gestures), its
+// editing and the files dropped on it, connected to the view's events. The rules
+// themselves are display-free (edit/view_navigation.h, edit/board_editor.h).
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "edit/view_camera.h"
 
-class CMainFrame;
 class CWndGL;
 
 // The view's camera as a ViewCamera, and back (the projection extents are the view's).
@@ -19,9 +19,7 @@ void StoreWindowSettings(const CWndGL& view);
 // project was read), keeping the standard view for values that describe no camera.
 void TakeWindowSettings(CWndGL& view);
 
-// Binds navigation and file drops to the view of `frame`.
-void ConnectBoardViewInput(CMainFrame& frame, CWndGL& view);
-
-// What a drop of these files does, in order: projects are opened, environment files
-// read, pictures placed on the current layer; IDF files are refused with a message.
-void HandleDroppedFiles(CMainFrame& frame, CWndGL& view, const std::vector<std::string>& files);
+// Binds navigation and editing to the view (`gripRate`: the environment's grip factor)
+// and hands the paths of files dropped on it to `dropped`.
+using DroppedFilesHandler = std::function<void(const std::vector<std::string>& paths)>;
+void ConnectBoardViewInput(CWndGL& view, double gripRate, DroppedFilesHandler dropped);

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "gui/app/pane_base.h"
+#include "gui/widgets/pane_base.h"
 
 namespace {
 const wxColour kUnselectedTab(218, 218, 218);

@@ -2,15 +2,18 @@
 // and, after OK, the board's enclosure air temperature, which the next calculation's
 // solver input gives the air inside; a size of 0 is refused; Preview then Cancel restores
 // every value; the environment dialog's OK gives its ambient temperature to the board
-// and estimates the enclosure again.
+// and estimates the enclosure again, and the dialog pictures the board's orientations.
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 #include <wx/textctrl.h>
 
 #include <cmath>
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <vector>
 
 #include "gui/app/button_bar.h"
 #include "gui/widgets/image_button.h"
@@ -29,6 +32,7 @@
 #include "run/run_driver.h"
 #include "tests/gui/ui_script.h"
 #include "tests/gui/main_frame_fixture.h"
+#include "tests/support/project_files.h"
 
 using namespace enclosure_ids;
 
@@ -39,7 +43,7 @@ class EnclosureDialogOnScreen : public MainFrameTest {
   void SetUp() override {
     MainFrameTest::SetUp();
     app_.host().SetBatchMode(true);  // messages to the pane, nobody has to answer
-    ASSERT_TRUE(LoadProject(frame_->doc, std::string(KALVO_SOURCE_DIR) + "/examples/enclosure.kalvo"));
+    ASSERT_TRUE(LoadProjectFile(frame_->doc, std::string(KALVO_SOURCE_DIR) + "/examples/enclosure.kalvo"));
     GetHost().UpdateWorkflowButtons();
   }
   std::function<void()> PressEnclosure() {
@@ -186,4 +190,57 @@ TEST_F(EnclosureDialogOnScreen, TheVentAreaIsInSquareMetresAsTheEstimateTakesIt)
   const double m = rise / 2, t = m + s.AtmsTemp + 273.15;
   EXPECT_NEAR(radiation * t * t * t * m + convection * std::pow(m, 1.25) + vent * rise, 2.8, 1e-3) << rise;
   EXPECT_NEAR(rise, 10.65, 0.01);  // 17.65 K without the vent
+}
+
+namespace {
+
+// What the screen shows where `window` lies.
+wxImage ShownOnScreen(wxWindow& window) {
+  const wxRect area = window.GetScreenRect();
+  wxBitmap bitmap(area.width, area.height, 24);
+  {
+    wxMemoryDC dc(bitmap);
+    wxScreenDC screen;
+    dc.Blit(0, 0, area.width, area.height, &screen, area.x, area.y);
+  }
+  return bitmap.ConvertToImage();
+}
+
+}  // namespace
+
+// The board's two orientations are pictured beside their radios: a board lying flat
+// and one standing, drawn on the dialog's face (no blue of the transparent key left).
+TEST_F(EnclosureDialogOnScreen, TheEnvironmentDialogPicturesBothOrientationsOfTheBoard) {
+  CDialogEnv* env = nullptr;
+  std::vector<wxImage> shown;
+  UiScript script;
+  script.WaitFor(env)
+      .Then("painted", [&] {
+        env->Update();
+        for (int id : {environment_ids::kHorizontalPicture, environment_ids::kVerticalPicture}) {
+          wxWindow* picture = env->FindWindow(id);
+          if (!picture || !picture->IsShownOnScreen()) return false;
+          shown.push_back(ShownOnScreen(*picture));
+        }
+        return true;
+      })
+      .Click([&] { return env->FindWindow(wxID_CANCEL); });
+  script.Start();
+  CWndButtonPush* button = frame_->buttonBar()->imageButton(kCmdEnvironment);
+  button->OnPress();
+  button->OnRelease();
+  ASSERT_TRUE(script.Succeeded()) << script.Failure();
+  ASSERT_EQ(shown.size(), 2u);
+  for (const wxImage& image : shown) {
+    int board = 0, key = 0;
+    for (int y = 0; y < image.GetHeight(); ++y) {
+      for (int x = 0; x < image.GetWidth(); ++x) {
+        const int r = image.GetRed(x, y), g = image.GetGreen(x, y), b = image.GetBlue(x, y);
+        board += g > r + 60 && g > b + 60;
+        key += r == 0 && g == 0 && b == 255;
+      }
+    }
+    EXPECT_GT(board, image.GetWidth() * image.GetHeight() / 10);
+    EXPECT_EQ(key, 0);
+  }
 }

@@ -33,6 +33,7 @@
 #include "tests/gui/ui_script.h"
 #include "tests/support/startup_fixture.h"
 #include "gui/view/gl_view.h"
+#include "tests/support/project_files.h"
 
 namespace {
 
@@ -158,11 +159,11 @@ TEST_F(PropertyPages, ALoadedProjectBringsItsMessageWindowSettingToTheSwitchAndT
   LoadExample("one_part");
   const std::string path = (std::filesystem::path(frame_->doc.WorkFolder) / "quiet.kalvo").string();
   frame_->doc.Settings.ShowMsgWindow = 0;
-  ASSERT_TRUE(SaveProject(frame_->doc, path));
+  ASSERT_TRUE(SaveProjectFile(frame_->doc, path));
   LoadExample("one_part");  // the examples keep their messages shown
   ASSERT_TRUE(frame_->messagePane()->IsShown());
 
-  ASSERT_TRUE(LoadProject(frame_->doc, path));
+  ASSERT_TRUE(LoadProjectFile(frame_->doc, path));
   Settle();
   EXPECT_FALSE(dynamic_cast<wxCheckBox*>(Control(kDetail1Tab, kShowMsgWindow))->GetValue());
   EXPECT_FALSE(frame_->messagePane()->IsShown());

@@ -14,6 +14,7 @@
 #include "model/project_file.h"
 #include "run/run_driver.h"
 #include "tests/support/startup_fixture.h"
+#include "tests/support/project_files.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ TEST_F(ResultRoad, ResultButtonCalculatesTheBoardAndTheTimerFollowsChanges) {
   frame.frameEnv.CALC_NUM = 1;  // one pass is enough to see the road
   frame.ApplyFrameEnv();
 
-  ASSERT_TRUE(LoadProject(doc, std::string(KALVO_SOURCE_DIR) + "/examples/one_part.kalvo"));
+  ASSERT_TRUE(LoadProjectFile(doc, std::string(KALVO_SOURCE_DIR) + "/examples/one_part.kalvo"));
   frame.buttonBar()->UpdateWorkflowButtons();
   ASSERT_TRUE(frame.buttonBar()->imageButton(kCmdResult)->buttonEnabled());
   EXPECT_EQ(doc.Settings.DrawResult, 0);
@@ -73,7 +74,7 @@ TEST_F(ResultRoad, ResultButtonCalculatesTheBoardAndTheTimerFollowsChanges) {
   PressResult(frame);
   EXPECT_EQ(doc.Settings.DrawResult, 1);
   EXPECT_EQ(doc.AutoRecalc, 1);
-  EXPECT_EQ(doc.ModelChanged, 0);
+  EXPECT_FALSE(doc.ModelChanged());
   const PassFiles files = PassFileNames(doc.WorkFolder, doc.Settings.Title, 1, 1);
   EXPECT_TRUE(std::filesystem::exists(files.s)) << files.s;
   const double first = HottestPart(doc);
@@ -95,9 +96,9 @@ TEST_F(ResultRoad, ResultButtonCalculatesTheBoardAndTheTimerFollowsChanges) {
     }
   }
   doc.Services().Render(doc, kRenderModelChanged);
-  EXPECT_EQ(doc.ModelChanged, 1);
+  EXPECT_TRUE(doc.ModelChanged());
   TimerTick(frame);
-  EXPECT_EQ(doc.ModelChanged, 0);
+  EXPECT_FALSE(doc.ModelChanged());
   EXPECT_GT(HottestPart(doc), first);
   EXPECT_EQ(view.frames, (std::vector<int>{kRenderRedraw, kRenderModelChanged, kRenderRedraw}));
 

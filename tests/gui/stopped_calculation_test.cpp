@@ -100,7 +100,7 @@ TEST_F(StoppedCalculationOnScreen, NoStopIsCalledFinishedAndTheNextEditCalculate
   Press(kCmdEnvironment);  // runs the dialog; the script ends it
   ASSERT_TRUE(script.Succeeded()) << script.Failure();
   EXPECT_EQ(doc.Settings.AtmsTemp, 20);
-  EXPECT_EQ(doc.ModelChanged, 1);
+  EXPECT_TRUE(doc.ModelChanged());
   const std::size_t before = Pane().size();
   frame_->buttonBar()->trigger().OnTimer();
   Settle();

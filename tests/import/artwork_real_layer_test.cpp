@@ -24,6 +24,7 @@ struct RealLayer {
 class RealCopperLayer : public ::testing::TestWithParam<RealLayer> {
  protected:
   RecordingHost host;
+  Messages said;  // what the artwork said
   TempDir dir;
 };
 
@@ -73,9 +74,9 @@ TEST_P(RealCopperLayer, BitmapMatchesAnIndependentFillAndTheReferenceCopper) {
   doc->Settings.GerberAllOfsX = p.offsetX;
   doc->Settings.GerberAllOfsY = p.offsetY;
   CObjGerber& art = LayerArt(*doc);
-  art.LoadGerber(*doc, std::string(KALVO_TESTDATA_DIR) + "/import/" + p.file);
+  art.LoadGerber(*doc, std::string(KALVO_TESTDATA_DIR) + "/import/" + p.file, said);
   ASSERT_TRUE(art.HasData());
-  EXPECT_TRUE(host.messages.empty()) << host.messages.front();
+  EXPECT_TRUE(said.empty()) << said.Texts().front();
   const int w = art.CoverageWidth, h = art.CoverageHeight;
   ASSERT_EQ(w, 1000);
   ASSERT_EQ(h, static_cast<int>(1000 / p.dx * p.dy));
@@ -146,15 +147,16 @@ TEST(RealPlaneLayer, TrianglesCoverExactlyTheFracturedPours) {
   };
   for (const Plane p : {Plane{"video-In1_Cu.gbr", 0.699903}, Plane{"video-In2_Cu.gbr", 0.649641}}) {
     RecordingHost host;
+    Messages said;  // what the artwork said
     TempDir dir;
     const double dx = 312.039, dy = 106.68, ox = -53.594, oy = 163.195;
     auto doc = ArtworkBoardDoc(dx, dy, dir.path().string() + "/");
     doc->Settings.GerberAllOfsX = ox;
     doc->Settings.GerberAllOfsY = oy;
     CObjGerber& art = LayerArt(*doc);
-    art.LoadGerber(*doc, std::string(KALVO_TESTDATA_DIR) + "/import/kicad_video/" + p.file);
+    art.LoadGerber(*doc, std::string(KALVO_TESTDATA_DIR) + "/import/kicad_video/" + p.file, said);
     ASSERT_TRUE(art.HasData());
-    EXPECT_TRUE(host.messages.empty()) << host.messages.front();
+    EXPECT_TRUE(said.empty()) << said.Texts().front();
     const int w = art.CoverageWidth, h = art.CoverageHeight;
     const std::vector<std::uint8_t> loops = FillByWinding(art.Uncut(), w, h, ox, oy, dx, dy);
     const std::vector<std::uint8_t> triangles = FillByCentres(art.Uncut(), w, h, ox, oy, dx, dy);
@@ -194,11 +196,12 @@ INSTANTIATE_TEST_SUITE_P(
 // of inscribed polygons (about 2 %) and by 0.002.
 TEST(RealCopperCells, BlocksAgreeWithTheExactShapes) {
   RecordingHost host;
+  Messages said;  // what the artwork said
   TempDir dir;
   const double dx = 88.9, dy = 83.82;
   auto doc = ArtworkBoardDoc(dx, dy, dir.path().string() + "/");
   CObjGerber& art = LayerArt(*doc);
-  art.LoadGerber(*doc, std::string(KALVO_TESTDATA_DIR) + "/import/LED.top.gbr");
+  art.LoadGerber(*doc, std::string(KALVO_TESTDATA_DIR) + "/import/LED.top.gbr", said);
   ASSERT_TRUE(art.HasData());
   std::vector<GbfRecord> records;
   ASSERT_TRUE(ReadGbfRecords(art.GbfPath, records));

@@ -160,6 +160,7 @@ class ComponentXmlTest : public ProcessStateTest {
   }
 
   RecordingHost host;
+  Messages said;  // what the export said
   Document doc;
   std::vector<std::string> materials;
   TempDir dir;
@@ -171,22 +172,22 @@ class ComponentXmlTest : public ProcessStateTest {
 // banners, every line template with its blanks.
 TEST_F(ComponentXmlTest, FilesMatchGolden) {
   const auto solid = dir / "demo_solid.xml";
-  ASSERT_TRUE(ExportComponentXml(doc, materials, solid, kXmlSolid, kXmlWholeBoard));
+  ASSERT_TRUE(ExportComponentXml(doc, materials, solid, kXmlSolid, kXmlWholeBoard, said));
   EXPECT_EQ(TempDir::Read(solid), Golden("demo_solid.xml"));
 
   SelectAll(doc);
   AddArtwork(doc);
   GetLibraryExportState().AllLayersHaveArtwork = 1;
   const auto item = dir / "item.xml";
-  ASSERT_TRUE(ExportComponentXml(doc, materials, item, kXmlSolid, kXmlLibraryItem));
+  ASSERT_TRUE(ExportComponentXml(doc, materials, item, kXmlSolid, kXmlLibraryItem, said));
   EXPECT_EQ(TempDir::Read(item), Golden("item.xml"));
-  EXPECT_TRUE(host.messages.empty());
+  EXPECT_TRUE(said.empty());
 }
 
 TEST_F(ComponentXmlTest, PanelVariantSpreadsTheCopperOverTheInsulation) {
   AddArtwork(doc);
   GetLibraryExportState().AllLayersHaveArtwork = 1;
-  const std::string text = ComponentXmlText(doc, materials, kXmlPanel, kXmlWholeBoard, "_cfd");
+  const std::string text = ComponentXmlText(doc, materials, kXmlPanel, kXmlWholeBoard, said, "_cfd");
   EXPECT_NE(text.find("<board type=\"polygon\" num=\"4\" thick=\"5.700000e-001\" unit=\"mm\" wire=\"panel\">"),
             std::string::npos);
   // 0.5 mm insulation and the mean wiring thickness 0.07 / 1: as thick as the board.
@@ -208,26 +209,28 @@ TEST_F(ComponentXmlTest, PanelVariantSpreadsTheCopperOverTheInsulation) {
 // bottom of L3, its base the height of what lies below it.
 TEST(ComponentXml, ViaBlockHeightsOnFourLayers) {
   RecordingHost host;
+  Messages said;
   Document doc;
   AddLayerStack(doc, 4);
   auto& via = AddObject(doc, 0, "BEER", "V", 0, 0, 1, 1);
   via.ShortName = "V";
   via.LayerPosS = 0;
   via.LayerPosE = 2;
-  EXPECT_EQ(LinesWith(ComponentXmlText(doc, {}, kXmlSolid, kXmlWholeBoard), "unit=\"mm\">  "),
+  EXPECT_EQ(LinesWith(ComponentXmlText(doc, {}, kXmlSolid, kXmlWholeBoard, said), "unit=\"mm\">  "),
             "            <base unit=\"mm\">  0 , 0 , 0.535 </base>\n"
             "            <size unit=\"mm\">  1 , 1 , 1.105 </size>\n");
   // Panel form: the mean wiring thickness 0.14 / 3 in place of each layer's.
-  EXPECT_EQ(LinesWith(ComponentXmlText(doc, {}, kXmlPanel, kXmlWholeBoard), "unit=\"mm\">  "),
+  EXPECT_EQ(LinesWith(ComponentXmlText(doc, {}, kXmlPanel, kXmlWholeBoard, said), "unit=\"mm\">  "),
             "            <base unit=\"mm\">  0 , 0 , 0.5466666666666666 </base>\n"
             "            <size unit=\"mm\">  1 , 1 , 1.093333333333333 </size>\n");
 }
 
 TEST(ComponentXml, OneLayerPanelWritesNoInfinity) {
   RecordingHost host;
+  Messages said;
   Document doc;
   AddLayerStack(doc, 1);
-  const std::string text = ComponentXmlText(doc, {}, kXmlPanel, kXmlWholeBoard);
+  const std::string text = ComponentXmlText(doc, {}, kXmlPanel, kXmlWholeBoard, said);
   EXPECT_EQ(text.find("inf"), std::string::npos);
   EXPECT_EQ(text.find("nan"), std::string::npos);
   EXPECT_NE(text.find("<layer num=\"1\">"), std::string::npos);
@@ -237,8 +240,8 @@ TEST_F(ComponentXmlTest, HolesOfPolygonWiringAreLeftOutWithAMessageEach) {
   auto& pol = static_cast<CPartObj_Pol&>(doc.Layers[1]->Object(1));
   pol.Loops.AddLoop({21, 21, 22}, {11, 12, 11});
   pol.Loops.AddLoop({23, 23, 23.5}, {11, 12, 11});
-  const std::string text = ComponentXmlText(doc, materials, kXmlSolid, kXmlWholeBoard);
-  EXPECT_EQ(host.messages, std::vector<std::string>(2, "Can't save inner hole as xml"));
+  const std::string text = ComponentXmlText(doc, materials, kXmlSolid, kXmlWholeBoard, said);
+  EXPECT_EQ(said.Texts(), std::vector<std::string>(2, "Can't save inner hole as xml"));
   EXPECT_EQ(text.find("2.100000e+001 , 1.100000e+001"), std::string::npos);
 }
 
@@ -258,7 +261,7 @@ TEST_F(ComponentXmlTest, EveryFileIsWellFormedWhateverTheNames) {
   for (int variant : {kXmlSolid, kXmlPanel}) {
     for (int scope : {kXmlWholeBoard, kXmlLibraryItem}) {
       const auto file = dir / ("v" + std::to_string(variant) + "s" + std::to_string(scope) + ".xml");
-      ASSERT_TRUE(ExportComponentXml(doc, materials, file, variant, scope, "_x"));
+      ASSERT_TRUE(ExportComponentXml(doc, materials, file, variant, scope, said, "_x"));
       EXPECT_TRUE(XmllintAccepts(file)) << file;
       CparseXML xml;
       ASSERT_EQ(xml.Parse(file), XmlReadStatus::Ok);

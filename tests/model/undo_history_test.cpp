@@ -11,6 +11,7 @@
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_board.h"
+#include "model/messages.h"
 
 namespace fs = std::filesystem;
 
@@ -34,16 +35,18 @@ class UndoTest : public ::testing::Test {
   // A change of the model followed by the view's snapshot.
   void Change(const std::string& title) {
     doc.Settings.Title = title;
-    doc.Undo.TakeSnapshot(doc);
+    doc.Undo.TakeSnapshot(doc, said);
   }
   bool Snapshot(int n) const { return fs::exists(UndoHistory::SnapshotPath(doc, n)); }
 
   // The view takes a snapshot on every model-changed render, also during loads.
   struct Services : DocumentServices {
     void Render(Document& d, int mode) override {
-      if (mode == 0) d.Undo.TakeSnapshot(d);
+      if (mode == 0) d.Undo.TakeSnapshot(d, said);
     }
+    Messages said;
   } services;
+  Messages said;
   RecordingHost host;
   TempDir dir;
   Document doc;
@@ -72,13 +75,13 @@ TEST_F(UndoTest, UndoAndRedoLoadTheNeighbours) {
   doc.ProjectFile = "/projects/board.kalvo";
   Change("one");
   Change("two");
-  doc.Undo.Undo(doc);
+  doc.Undo.Undo(doc, said);
   EXPECT_EQ(doc.Settings.Title, "one");
   EXPECT_EQ(doc.ProjectFile, "/projects/board.kalvo");  // a snapshot is not where the project lives
   EXPECT_FALSE(host.undoEnabled);
   EXPECT_TRUE(host.redoEnabled);
   EXPECT_EQ(doc.Undo.Counter(), 1);  // the load's own render took no snapshot
-  doc.Undo.Redo(doc);
+  doc.Undo.Redo(doc, said);
   EXPECT_EQ(doc.Settings.Title, "two");
   EXPECT_TRUE(host.undoEnabled);
   EXPECT_FALSE(host.redoEnabled);
@@ -87,14 +90,14 @@ TEST_F(UndoTest, UndoAndRedoLoadTheNeighbours) {
 
 TEST_F(UndoTest, ANewChangeAbandonsTheSnapshotsAhead) {
   for (const char* title : {"1", "2", "3", "4", "5"}) Change(title);
-  doc.Undo.Undo(doc);
-  doc.Undo.Undo(doc);
+  doc.Undo.Undo(doc, said);
+  doc.Undo.Undo(doc, said);
   EXPECT_EQ(doc.Settings.Title, "3");
   Change("new");
   EXPECT_EQ(doc.Undo.Counter(), 4);
   EXPECT_FALSE(Snapshot(5));
-  doc.Undo.Undo(doc);
-  doc.Undo.Redo(doc);
+  doc.Undo.Undo(doc, said);
+  doc.Undo.Redo(doc, said);
   EXPECT_EQ(doc.Settings.Title, "new");
   EXPECT_FALSE(host.redoEnabled);
 }
@@ -102,11 +105,11 @@ TEST_F(UndoTest, ANewChangeAbandonsTheSnapshotsAhead) {
 TEST_F(UndoTest, ARenderAfterUndoKeepsTheRedoSteps) {
   Change("one");
   Change("two");
-  doc.Undo.Undo(doc);
-  doc.Undo.TakeSnapshot(doc);  // a model-changed render with nothing changed
+  doc.Undo.Undo(doc, said);
+  doc.Undo.TakeSnapshot(doc, said);  // a model-changed render with nothing changed
   EXPECT_EQ(doc.Undo.Counter(), 1);
   ASSERT_TRUE(Snapshot(2));
-  doc.Undo.Redo(doc);
+  doc.Undo.Redo(doc, said);
   EXPECT_EQ(doc.Settings.Title, "two");
 }
 
@@ -125,12 +128,12 @@ TEST_F(UndoTest, ARenderAfterUndoKeepsTheRedoStepsWhenTheLoadMakesTheFirstSideAc
   doc.Layers[0]->UseHaisenOnly = 1;
   Change("one");
   Change("two");
-  doc.Undo.Undo(doc);
+  doc.Undo.Undo(doc, said);
   EXPECT_EQ(doc.Layers[0]->UsePartsOnly, 1);
-  doc.Undo.TakeSnapshot(doc);  // the next model-changed render
+  doc.Undo.TakeSnapshot(doc, said);  // the next model-changed render
   EXPECT_EQ(doc.Undo.Counter(), 1);
   ASSERT_TRUE(Snapshot(2));
-  doc.Undo.Redo(doc);
+  doc.Undo.Redo(doc, said);
   EXPECT_EQ(doc.Settings.Title, "two");
 }
 

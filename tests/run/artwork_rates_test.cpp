@@ -14,6 +14,7 @@
 #include "tests/support/process_state.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/project_files.h"
 
 namespace {
 
@@ -24,17 +25,18 @@ class ArtworkRates : public ProcessStateTest {
   // Loads a ".gbf" file of the given records as the first layer's artwork.
   CObjGerber& LoadLayer(Document& doc, const std::string& records, const char* name = "art.gbf") {
     const std::string path = dir.Write(name, GbfWithLayers({records})).string();
-    LayerArt(doc).LoadGerber(doc, path);
+    LayerArt(doc).LoadGerber(doc, path, said);
     return LayerArt(doc);
   }
   std::string Work() const { return dir.path().string() + "/"; }
   std::unique_ptr<Document> LoadExample(const std::string& path) {
     auto doc = std::make_unique<Document>();
     doc->WorkFolder = Work();
-    EXPECT_TRUE(LoadProject(*doc, path));
+    EXPECT_TRUE(LoadProjectFile(*doc, path));
     return doc;
   }
   RecordingHost host;
+  Messages said;  // what the artwork said
   TempDir dir;
 };
 
@@ -84,16 +86,16 @@ TEST_F(ArtworkRates, ASavedProjectReopensWithTheSameRates) {
     if (round == 0) {
       // L1 from a Gerber file, L3 from the second layer of a three-layer drawing
       // file, drill data from an Excellon file and holes of an IDF board.
-      LayerArt(*doc, 0).LoadGerber(*doc, dir.Write("top.gtl", kPourGerber).string());
+      LayerArt(*doc, 0).LoadGerber(*doc, dir.Write("top.gtl", kPourGerber).string(), said);
       const std::string multi = dir.Write("multi.gbf", GbfWithLayers({RectRecord(0, 0, 0.01, 0.01),
           RectRecord(0.02, 0.02, 0.03, 0.01), CircleRecord(0.05, 0.05, 0.002)})).string();
       CObjGerber& l3 = LayerArt(*doc, 2);
       l3.OrgPath = l3.GbfPath = multi;
       l3.GbfLayer = 1;
       l3.GbfLayerCount = 3;
-      l3.Load(*doc, multi, 1);
+      l3.Load(*doc, multi, 1, said);
       doc->BoardArtworks.push_back(std::make_unique<CObjGerber>(nullptr, 1));
-      doc->BoardArtworks.back()->LoadDrill(*doc, dir.Write("board.drl", kDrill).string());
+      doc->BoardArtworks.back()->LoadDrill(*doc, dir.Write("board.drl", kDrill).string(), said);
       auto idf = std::make_unique<CObjGerber>(nullptr, 1);
       idf->SetFromIdfDrilledHoles(*doc, {10, 12.5}, {70, 70}, {0.8, 1.0});
       doc->BoardArtworks.push_back(std::move(idf));
@@ -109,7 +111,7 @@ TEST_F(ArtworkRates, ASavedProjectReopensWithTheSameRates) {
       EXPECT_TRUE(w[1].empty());
       EXPECT_FALSE(v[0].empty());
       wiring = w, vias = v;
-      ASSERT_TRUE(SaveProject(*doc, saved));
+      ASSERT_TRUE(SaveProjectFile(*doc, saved));
     } else {
       EXPECT_EQ(LayerArt(*doc, 2).GbfLayer, 1);
       EXPECT_EQ(w, wiring);

@@ -21,6 +21,7 @@
 #include "tests/support/process_state.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/project_files.h"
 
 namespace fs = std::filesystem;
 
@@ -45,7 +46,7 @@ class CalculationAccuracy : public ProcessStateTestWithParam<std::pair<const cha
   void SetUp() override {
     InstallArtworkObjects();
     doc.WorkFolder = dir.path().string() + "/";  // imported artwork is converted there as the project loads
-    ASSERT_TRUE(LoadProject(doc, std::string(KALVO_SOURCE_DIR) + "/examples/" + GetParam().first + ".kalvo"));
+    ASSERT_TRUE(LoadProjectFile(doc, std::string(KALVO_SOURCE_DIR) + "/examples/" + GetParam().first + ".kalvo"));
     doc.Settings.MeshWidth = GetParam().second;
     ASSERT_TRUE(BuildMeshGrid(doc));
   }

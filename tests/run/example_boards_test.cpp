@@ -19,6 +19,7 @@
 #include "tests/support/process_state.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/project_files.h"
 
 namespace fs = std::filesystem;
 
@@ -28,7 +29,7 @@ class ExampleBoards : public ProcessStateTestWithParam<const char*> {
  protected:
   // Loads the example, builds its grid and runs it in `folder`.
   bool LoadAndRun(Document& doc, const fs::path& folder, double convergence = 0) {
-    if (!LoadProject(doc, std::string(KALVO_SOURCE_DIR) + "/examples/" + GetParam() + ".kalvo")) return false;
+    if (!LoadProjectFile(doc, std::string(KALVO_SOURCE_DIR) + "/examples/" + GetParam() + ".kalvo")) return false;
     doc.WorkFolder = folder.string() + "/";
     if (convergence > 0) doc.Settings.Syuusoku = convergence;
     return BuildMeshGrid(doc) && RunAnalysis(doc, options).Solved();
@@ -228,7 +229,7 @@ TEST_F(ProjectRoad, EnclosureBoardSitsInTheEstimatedAir) {
   for (int run = 0; run < 2; ++run) {
     TempDir dir;
     Document doc;
-    ASSERT_TRUE(LoadProject(doc, std::string(KALVO_SOURCE_DIR) + "/examples/enclosure.kalvo"));
+    ASSERT_TRUE(LoadProjectFile(doc, std::string(KALVO_SOURCE_DIR) + "/examples/enclosure.kalvo"));
     doc.WorkFolder = dir.path().string() + "/";
     doc.Settings.Case_OH = run == 0 ? 0.0 : 1.0;  // another heat source in the box
     ASSERT_TRUE(BuildMeshGrid(doc) && RunAnalysis(doc, options).Solved())
@@ -269,7 +270,7 @@ TEST_F(ProjectRoad, ABoardWithoutHeatSitsAtTheAmbient) {
     ResetProcessState();
     TempDir dir;
     Document doc;
-    ASSERT_TRUE(LoadProject(doc, std::string(KALVO_SOURCE_DIR) + "/examples/" + c.example + ".kalvo"));
+    ASSERT_TRUE(LoadProjectFile(doc, std::string(KALVO_SOURCE_DIR) + "/examples/" + c.example + ".kalvo"));
     doc.WorkFolder = dir.path().string() + "/";
     BoardSettings& s = doc.Settings;
     if (c.example == std::string("enclosure")) {
@@ -316,7 +317,7 @@ TEST_F(ProjectRoad, PolygonWiringOfALoadedProjectCoversItsCells) {
   std::string cells;
   for (int round = 0; round < 2; ++round) {
     Document doc;
-    ASSERT_TRUE(LoadProject(doc, round == 0 ? std::string(KALVO_SOURCE_DIR) + "/examples/one_part.kalvo"
+    ASSERT_TRUE(LoadProjectFile(doc, round == 0 ? std::string(KALVO_SOURCE_DIR) + "/examples/one_part.kalvo"
                                             : (dir / "poly.kalvo").string()));
     if (round == 0) {
       auto made = MakeBoardObject(tags::kPolygonWiring);
@@ -326,7 +327,7 @@ TEST_F(ProjectRoad, PolygonWiringOfALoadedProjectCoversItsCells) {
       doc.Layers[0]->AttachObject(std::move(made));
       pol.SetOutline(x, y);
       pol.valRate = 80;
-      ASSERT_TRUE(SaveProject(doc, (dir / "poly.kalvo").string()));
+      ASSERT_TRUE(SaveProjectFile(doc, (dir / "poly.kalvo").string()));
       continue;
     }
     ASSERT_TRUE(BuildMeshGrid(doc)) << (host.messages.empty() ? "" : host.messages.back());

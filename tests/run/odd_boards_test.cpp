@@ -18,6 +18,7 @@
 #include "tests/support/process_state.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/project_files.h"
 
 namespace fs = std::filesystem;
 
@@ -168,13 +169,13 @@ TEST_F(OddBoards, CalculateWithAllTheirHeatOrEndWithTheirMessage) {
     std::string project;
     {
       Document doc;
-      ASSERT_TRUE(LoadProject(doc, std::string(KALVO_SOURCE_DIR) + "/examples/" + board.example + ".kalvo"));
+      ASSERT_TRUE(LoadProjectFile(doc, std::string(KALVO_SOURCE_DIR) + "/examples/" + board.example + ".kalvo"));
       board.change(doc);
       project = (dir / "odd.kalvo").string();
-      ASSERT_TRUE(SaveProject(doc, project));
+      ASSERT_TRUE(SaveProjectFile(doc, project));
     }
     Document doc;
-    ASSERT_TRUE(LoadProject(doc, project));
+    ASSERT_TRUE(LoadProjectFile(doc, project));
     doc.WorkFolder = dir.path().string() + "/";
     host.messages.clear();
     const RunOutcome outcome = CalculateProject(doc, RunOptions());

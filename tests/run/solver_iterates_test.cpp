@@ -32,6 +32,7 @@
 #include "tests/support/process_state.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/project_files.h"
 
 namespace {
 
@@ -135,7 +136,7 @@ TEST_P(SolverIterates, EveryPassKeepsItsIterationsAndTemperatures) {
   InstallArtworkObjects();
   Document doc;
   doc.WorkFolder = dir.path().string() + "/";  // imported artwork is converted there as the project loads
-  ASSERT_TRUE(LoadProject(doc, std::string(KALVO_SOURCE_DIR) + "/examples/" + example + ".kalvo"));
+  ASSERT_TRUE(LoadProjectFile(doc, std::string(KALVO_SOURCE_DIR) + "/examples/" + example + ".kalvo"));
   ASSERT_TRUE(BuildMeshGrid(doc));
   std::vector<PassIterates> solved;
   std::vector<std::string> boardDigests;  // of each pass's board result file

@@ -150,15 +150,15 @@ TEST(CalculationTrigger, ResultRunsOnceThenOnlyAfterChanges) {
   trigger.OnTimer();
   EXPECT_EQ(services.runs, 1);  // unchanged model: no run
 
-  doc.ModelChanged = 1;  // two changes within one period
-  doc.ModelChanged = 1;
+  doc.Changes.Commit(Change::ObjectValues);  // two changes within one period
+  doc.Changes.Commit(Change::ObjectValues);
   trigger.OnTimer();
   trigger.OnTimer();
   EXPECT_EQ(services.runs, 2);
 
   {
     CalculationTrigger::Suspend modal(doc);  // a modal dialog is up
-    doc.ModelChanged = 1;
+    doc.Changes.Commit(Change::ObjectValues);
     trigger.OnTimer();
     EXPECT_EQ(services.runs, 2);
     EXPECT_EQ(doc.Settings.DrawResult, 0);
@@ -184,15 +184,44 @@ TEST(CalculationTrigger, DelayedRunBuildsOnlyAMissingGrid) {
   CalculationTrigger trigger(doc);
   doc.AutoRecalc = 1;
 
-  doc.ModelChanged = 1;
+  doc.Changes.Commit(Change::ObjectValues);
   trigger.OnTimer();
   EXPECT_EQ(services.grids, 1);
   EXPECT_EQ(services.runs, 1);
 
   doc.MeshX = doc.MeshY = {0, 10};
-  doc.ModelChanged = 1;
+  doc.Changes.Commit(Change::ObjectValues);
   trigger.OnTimer();
   EXPECT_EQ(services.grids, 1);
   EXPECT_EQ(services.runs, 2);
+  doc.SetServices(nullptr);
+}
+
+// A drag is a change at every step while its button is held; it is calculated once,
+// after the release. A run that could not start is not tried again at every tick.
+TEST(CalculationTrigger, AnEditUnderWayIsCalculatedOnceItEnds) {
+  Document doc;
+  CountingServices services;
+  doc.SetServices(&services);
+  CalculationTrigger trigger(doc);
+  doc.AutoRecalc = 1;
+  doc.MeshX = doc.MeshY = {0, 10};
+
+  services.editing = true;
+  for (int step = 0; step < 5; ++step) {
+    doc.Changes.Commit(Change::ObjectValues);
+    trigger.OnTimer();
+  }
+  EXPECT_EQ(services.runs, 0);
+  services.editing = false;
+  trigger.OnTimer();
+  trigger.OnTimer();
+  EXPECT_EQ(services.runs, 1);
+
+  services.refuses = true;
+  doc.Changes.Commit(Change::ObjectValues);
+  for (int tick = 0; tick < 3; ++tick) trigger.OnTimer();
+  EXPECT_EQ(services.runs, 2);
+  EXPECT_EQ(services.renders.size(), 2u);
   doc.SetServices(nullptr);
 }

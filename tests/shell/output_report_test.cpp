@@ -19,6 +19,7 @@
 #include "tests/support/process_state.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/project_files.h"
 
 namespace fs = std::filesystem;
 
@@ -36,7 +37,7 @@ class OutputReportTest : public ProcessStateTest {
  protected:
   void SetUp() override {
     texts.LoadBuiltIn();
-    ASSERT_TRUE(LoadProject(doc, std::string(KALVO_SOURCE_DIR) + "/examples/one_part.kalvo"));
+    ASSERT_TRUE(LoadProjectFile(doc, std::string(KALVO_SOURCE_DIR) + "/examples/one_part.kalvo"));
     fs::create_directories(dir / "work");
     doc.WorkFolder = (dir / "work").string() + "/";
     calculation.Passes = 1;

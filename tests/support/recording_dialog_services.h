@@ -8,6 +8,7 @@
 
 #include "forms/dialog_services.h"
 #include "forms/ui_message.h"
+#include "model/messages.h"
 
 class RecordingDialogServices : public DialogServices {
  public:
@@ -21,7 +22,11 @@ class RecordingDialogServices : public DialogServices {
   void RefreshPageEnables() override { calls.push_back("enables"); }
   void RefreshPages() override { calls.push_back("pages"); }
   void RefreshEnclosure() override { calls.push_back("enclosure"); }
+  void SelectionChanged() override { calls.push_back("selection"); }
   void ShowMessage(const UiMessage& message) override { messages.push_back(message.Text()); }
+  void ShowMessages(const Messages& said) override {
+    for (const Message& m : said) messages.push_back(m.text);
+  }
   void SetProjection() override { calls.push_back("projection"); }
   void SetStandardView(int side) override { calls.push_back("view" + std::to_string(side)); }
   void LayoutPanes() override { calls.push_back("layout"); }

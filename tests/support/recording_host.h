@@ -20,7 +20,10 @@ class RecordingHost : public Host {
   int UiLanguage() const override { return language; }
   MsgAnswer MessageBox(const std::string& text, const std::string& caption,
                        MsgButtons buttons) override;
-  void Log(int mode, const std::string& line) override { logLines.push_back(line); }
+  void Log(int mode, const std::string& line) override {
+    logLines.push_back(line);
+    if (mode != 2) paneLines.push_back(line);
+  }
   void RenderView() override { ++renderCount; }
   void RebuildModelTree() override { ++treeRebuildCount; }
   void RefreshDialogPages() override { ++pageRefreshCount; }
@@ -38,7 +41,8 @@ class RecordingHost : public Host {
   int language = 1;
   std::deque<MsgAnswer> answers;  // scripted answers; default: OK / Yes
   std::vector<std::string> messages;
-  std::vector<std::string> logLines;
+  std::vector<std::string> logLines;   // every line, of the pane and of the run log file
+  std::vector<std::string> paneLines;  // the message pane's only
   int renderCount = 0;
   int treeRebuildCount = 0;
   int activeSideShownCount = 0;

@@ -23,12 +23,16 @@
 #include "gui/app/main_frame.h"
 #include "gui/app/msg_pane.h"
 #include "gui/widgets/owner_drawn_list.h"
+#include "gui/app/model_tree_pane.h"
+#include "gui/dialogs/idf_import_ui.h"
+#include "gui/dialogs/idf_options_dialog.h"
 #include "gui/dialogs/parts_list_dialog.h"
 #include "model/number_format.h"
 #include "model/obj_component.h"
 #include "model/undo_history.h"
 #include "run/run_driver.h"
 #include "tests/gui/ui_script.h"
+#include "tests/window/user_input.h"
 #include "tests/window/view_text_reader.h"
 #include "tests/support/startup_fixture.h"
 #include "gui/view/gl_view.h"
@@ -414,4 +418,42 @@ TEST_F(MainWindow, PartsListShowsTheCalculatedTemperaturesAndAnEditedHeatIsCalcu
   // Result mode calculates the board again with the new heat.
   EXPECT_TRUE(PumpUntil([&] { return r1->ResultTmax > r1Hottest + 1; }))
       << r1Hottest << " -> " << r1->ResultTmax;
+}
+
+TEST_F(MainWindow, TheMessagePaneKeepsWhatTheUserActsOnAndTheRunLogTheTrace) {
+  // A fresh home folder (no parts library yet) and a board with Gerber artwork.
+  CMainFrame& frame = Start(fs::path(KALVO_SOURCE_DIR) / "examples" / "imported_copper.kalvo");
+  UserInput input;
+  ASSERT_TRUE(input.ok());
+  // A click in the view and a key, a folder of the model tree closed and opened again.
+  const wxRect view = frame.boardView()->GetScreenRect();
+  input.Click(view.GetPosition() + wxPoint(20, 20));
+  input.Chord("Control_L", "c");
+  CWndColorCheckTree_core& rows = *frame.modelTree()->TreeCtrl->core();
+  const TreeRow* folder = rows.RowOf("Part");
+  ASSERT_NE(folder, nullptr);
+  const wxPoint box = rows.ClientToScreen(wxPoint((folder->box.left + folder->box.right) / 2,
+                                                  (folder->box.top + folder->box.bottom) / 2));
+  input.Click(box);
+  input.Click(box);
+  // An IDF board read for import.
+  ASSERT_TRUE(OpenIdfImport(frame, frame.idfDialog(), std::string(KALVO_TESTDATA_DIR) + "/import/idf/StickHub_idf.emn").read);
+  frame.idfDialog().OnCancel();
+  Pump(200ms);
+
+  const std::string pane = frame.messagePane()->edit()->GetValue().utf8_string();
+  for (const char* trace : {"OnLBtn", "key=", "COPY", "OPN ", "StartKey", "LAYR ID", " err"}) {
+    EXPECT_EQ(pane.find(trace), std::string::npos) << trace << " in\n" << pane;
+  }
+  // No line ends in the separator of a desktop that has no name.
+  std::istringstream lines(pane);
+  for (std::string line; std::getline(lines, line);) {
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.pop_back();
+    EXPECT_NE(line.empty() ? ' ' : line.back(), '\\') << line;
+  }
+  EXPECT_NE(pane.find("Current Desktop: "), std::string::npos);
+  const std::string runLog = TempDir::Read(app_->host().runLog().path());
+  for (const char* trace : {"OnLBtnDwn", "key=C", "COPY", "OPN ", "StartKey = .HEADER", "LAYR ID", "err: no CSV"}) {
+    EXPECT_NE(runLog.find(trace), std::string::npos) << trace;
+  }
 }

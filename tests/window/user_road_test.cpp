@@ -781,7 +781,7 @@ TEST_F(UserRoad, FromAnEmptyBoardToTheSameTemperaturesAfterARestart) {
   }
   ASSERT_TRUE(RunUntil(
       [&] {
-        return moved->PositionX != fromX && doc().ModelChanged == 0 && GetRunState().RunBusy == 0 &&
+        return moved->PositionX != fromX && !doc().ModelChanged() && GetRunState().RunBusy == 0 &&
                Temperature(moved) != first.at(kMoved);
       },
       120s));

@@ -1,4 +1,4 @@
-#include "gui/app/pane_base.h"
+#include "gui/widgets/pane_base.h"
 
 const wxColour kPaneColour(240, 240, 240);
 

@@ -1,15 +1,18 @@
-#include "gui/dialogs/frame_dialog_services.h"
+#include "gui/app/frame_dialog_services.h"
 
 #include "gui/app/main_frame.h"
 #include "gui/dialogs/edit_dialogs.h"
+#include "gui/dialogs/gerber_dialog.h"
+#include "gui/dialogs/idf_import_ui.h"
 #include "gui/view/gl_view.h"
-
-FrameDialogHooks& GetFrameDialogHooks() {
-  static FrameDialogHooks hooks;
-  return hooks;
-}
+#include "gui/widgets/message_boxes.h"
+#include "forms/ui_message.h"
 
 FrameDialogServices::FrameDialogServices(CMainFrame& frame) : DialogServices(frame.doc), frame_(frame) {}
+
+void FrameDialogServices::ShowMessage(const UiMessage& message) { ShowMessageBox(message.Text()); }
+
+void FrameDialogServices::ShowMessages(const Messages& messages) { ::ShowMessages(messages); }
 
 void FrameDialogServices::SetProjection() {
   if (CWndGL* view = frame_.boardView()) view->SetProjection();
@@ -41,17 +44,6 @@ void FrameDialogServices::SetMouseMode(int mode) {
   DialogServices::SetMouseMode(mode);
 }
 
-bool FrameDialogServices::HasIdfImport() const { return static_cast<bool>(GetFrameDialogHooks().importIdfBoard); }
+void FrameDialogServices::ImportIdfBoard() { AskForIdfBoard(frame_, frame_.idfDialog()); }
 
-void FrameDialogServices::ImportIdfBoard() {
-  if (HasIdfImport()) GetFrameDialogHooks().importIdfBoard(frame_);
-  else DialogServices::ImportIdfBoard();
-}
-
-bool FrameDialogServices::HasWiringDataDialog() const {
-  return static_cast<bool>(GetFrameDialogHooks().showWiringDataDialog);
-}
-
-void FrameDialogServices::ShowWiringDataDialog() {
-  if (HasWiringDataDialog()) GetFrameDialogHooks().showWiringDataDialog(frame_);
-}
+void FrameDialogServices::ShowWiringDataDialog() { frame_.gerberDialog()->Open(); }

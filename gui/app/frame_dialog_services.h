@@ -1,0 +1,31 @@
+#pragma once
+// The dialog services of the running program: the defaults (model changes through the
+// frame render, refreshes through the host) plus what the main frame's windows do:
+// the board view's camera and mouse mode, the pane layout, the edit dialogs, the IDF
+// import and the wiring data dialog.
+#include "forms/dialog_services.h"
+
+class CMainFrame;
+
+class FrameDialogServices : public DialogServices {
+ public:
+  explicit FrameDialogServices(CMainFrame& frame);
+
+  void ShowMessage(const UiMessage& message) override;
+  void ShowMessages(const Messages& messages) override;
+  void SetProjection() override;
+  void SetStandardView(int side) override;
+  void LayoutPanes() override;
+  void SetMessagePaneShown(bool shown) override;
+  void RepaintControlStrip() override;
+  void HideEditDialogs() override;
+  int MouseMode() const override;
+  void SetMouseMode(int mode) override;
+  bool HasIdfImport() const override { return true; }
+  void ImportIdfBoard() override;
+  bool HasWiringDataDialog() const override { return true; }
+  void ShowWiringDataDialog() override;
+
+ private:
+  CMainFrame& frame_;
+};
