@@ -21,8 +21,9 @@ struct RealBoard : ArtworkBenchBoard {
     doc.BoardArtworks.push_back(MakeArtwork(nullptr, 1));
   }
   void Load() {
-    for (int l = 0; l < 4; ++l) doc.Layers[l]->Artwork->LoadGerber(doc, kData + kLayers[l]);
-    doc.BoardArtworks[0]->LoadDrill(doc, kData + "StickHub-PTH.drl");
+    Messages messages;
+    for (int l = 0; l < 4; ++l) doc.Layers[l]->Artwork->LoadGerber(doc, kData + kLayers[l], messages);
+    doc.BoardArtworks[0]->LoadDrill(doc, kData + "StickHub-PTH.drl", messages);
   }
 };
 

@@ -71,7 +71,11 @@ struct LayerFile {
 
 void BM_ConvertCopperPourLayer(benchmark::State& state) {
   const LayerFile layer(static_cast<std::size_t>(state.range(0)));
-  for (auto _ : state) benchmark::DoNotOptimize(ConvertGerberToGbf(layer.path, layer.path + ".gbf"));
+  Messages messages;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(ConvertGerberToGbf(layer.path, layer.path + ".gbf", messages));
+    messages.clear();
+  }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(layer.path)));
 }
 BENCHMARK(BM_ConvertCopperPourLayer)->Arg(5'000'000)->Unit(benchmark::kMillisecond);

@@ -5,8 +5,8 @@
 #include "model/document.h"
 #include "model/host.h"
 #include "model/object_factory.h"
-#include "run/grid_state.h"
 #include "run/mesh_grid.h"
+#include "run/run_driver.h"
 #include "solver/memory_budget.h"
 
 namespace {
@@ -42,7 +42,7 @@ void BM_RefuseTwentyGigabyteGrid(benchmark::State& state) {
   SetMemoryCap(16ull << 30);
   bool refused = true;
   for (auto _ : state) {
-    GetGridBuildState().Reset();
+    GetRunState().Reset();
     refused = !BuildMeshGrid(doc) && refused;
   }
   SetMemoryCap(0);

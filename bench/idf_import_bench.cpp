@@ -16,6 +16,7 @@
 #include "import/idf_reader.h"
 #include "model/document.h"
 #include "model/host.h"
+#include "model/model_state.h"
 #include "model/number_format.h"
 #include "run/mesh_grid.h"
 
@@ -94,7 +95,7 @@ void FourLayers(Document& doc) {
 // The whole import: both files read, the data prepared, the board built; with and
 // without the 5,000 drilled holes as hole artwork (polygons and coverage bitmap).
 void BM_IdfImport5000Placements(benchmark::State& state) {
-  GetLogSwitches().QuietLog = 1;
+  GetModelState().QuietLog = 1;
   const TempFile board(BoardFile(), ".emn"), library(LibraryFile(), ".emp");
   int parts = 0;
   for (auto _ : state) {
@@ -102,15 +103,16 @@ void BM_IdfImport5000Placements(benchmark::State& state) {
     idf.IdfBoardPath = board.path;
     idf.IdfLibraryPath = library.path;
     idf.IdfDrillAsVias = static_cast<int>(state.range(0));
-    ReadIdf(idf, board.path, false);
-    ReadIdf(idf, library.path, true);
-    BuildIdfObjects(idf);
+    Messages messages;
+    ReadIdf(idf, board.path, false, messages);
+    ReadIdf(idf, library.path, true, messages);
+    BuildIdfObjects(idf, messages);
     Document doc;
     doc.Settings.Dialog_LayerDX = idf.IDFsizeEX;
     doc.Settings.Dialog_LayerDY = idf.IDFsizeEY;
     TakeIdfIntoBoard(doc, idf);
     FourLayers(doc);
-    BuildIdfBoard(doc, idf);
+    BuildIdfBoard(doc, idf, messages);
     parts = 0;
     for (const auto& layer : doc.Layers) parts += layer->GetObjectCount();
   }
@@ -120,13 +122,14 @@ BENCHMARK(BM_IdfImport5000Placements)->ArgName("holes")->Arg(1)->Arg(0)->Unit(be
 
 // Reading and preparing alone.
 void BM_IdfRead5000Placements(benchmark::State& state) {
-  GetLogSwitches().QuietLog = 1;
+  GetModelState().QuietLog = 1;
   const TempFile board(BoardFile(), ".emn"), library(LibraryFile(), ".emp");
   for (auto _ : state) {
     IdfData idf;
-    ReadIdf(idf, board.path, false);
-    ReadIdf(idf, library.path, true);
-    BuildIdfObjects(idf);
+    Messages messages;
+    ReadIdf(idf, board.path, false, messages);
+    ReadIdf(idf, library.path, true, messages);
+    BuildIdfObjects(idf, messages);
     benchmark::DoNotOptimize(idf.IdfPlaceX.data());
   }
 }
@@ -150,19 +153,20 @@ std::string DenseOutlineBoardFile(int points) {
 // preview's triangles), the board outline object built, and the grid built on it (which
 // marks the cells outside the outline). The window waits for all of it.
 void BM_IdfImportDenseOutline(benchmark::State& state) {
-  GetLogSwitches().QuietLog = 1;
+  GetModelState().QuietLog = 1;
   const TempFile board(DenseOutlineBoardFile(static_cast<int>(state.range(0))), ".emn");
   for (auto _ : state) {
     IdfData idf;
+    Messages messages;
     idf.IdfBoardPath = board.path;
-    ReadIdf(idf, board.path, false);
-    BuildIdfObjects(idf);
+    ReadIdf(idf, board.path, false, messages);
+    BuildIdfObjects(idf, messages);
     Document doc;
     doc.Settings.Dialog_LayerDX = idf.IDFsizeEX;
     doc.Settings.Dialog_LayerDY = idf.IDFsizeEY;
     TakeIdfIntoBoard(doc, idf);
     FourLayers(doc);
-    BuildIdfBoard(doc, idf);
+    BuildIdfBoard(doc, idf, messages);
     BuildMeshGrid(doc);
     benchmark::DoNotOptimize(doc.MeshX.data());
   }

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "model/document.h"
-#include "run/grid_state.h"
 #include "run/layer_stack.h"
 #include "run/mesh_grid.h"
+#include "run/run_driver.h"
 
 namespace {
 
@@ -24,8 +24,8 @@ class StripedArtwork : public LayerArtwork {
     coverage_.bitmap = {1000, 1000, pixels_.data(), pixels_.size()};
   }
   void Serialize(PropertyIo&) override {}
-  void LoadGerber(Document&, const std::string&) override {}
-  void LoadDrill(Document&, const std::string&) override {}
+  void LoadGerber(Document&, const std::string&, Messages&) override {}
+  void LoadDrill(Document&, const std::string&, Messages&) override {}
   bool HasData() const override { return true; }
   ArtworkCoverage Coverage() const override { return coverage_; }
 
@@ -64,7 +64,7 @@ void BM_BuildMeshGrid(benchmark::State& state) {
   Document doc;
   MakeBoard(doc);
   for (auto _ : state) {
-    GetGridBuildState().Reset();
+    GetRunState().Reset();
     BuildMeshGrid(doc);
     benchmark::DoNotOptimize(doc.Layers[0]->WiringRates.data());
   }

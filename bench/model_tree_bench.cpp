@@ -26,11 +26,11 @@ struct TreeBench {
     table.LoadBuiltIn();
     host = std::make_unique<ShellHost>(table, 1);
     SetHost(host.get());
-    GetLogSwitches().QuietLog = 1;
+    GetModelState().QuietLog = 1;
     BuildModelTreeBoard(doc, parts);
   }
   ~TreeBench() {
-    GetLogSwitches().QuietLog = 0;
+    GetModelState().QuietLog = 0;
     SetHost(nullptr);
   }
 

@@ -55,11 +55,12 @@ void LoadTimed(PlaneBoard& board, CObjGerber& art, const std::string& source, bo
                StepTimes& times) {
   const std::string gbf = board.doc.WorkFolder + std::filesystem::path(source).filename().string() + ".gbf";
   double t = Now();
-  if (drill) ConvertDrillToGbf(source, gbf, 0);
-  else ConvertGerberToGbf(source, gbf);
+  Messages messages;
+  if (drill) ConvertDrillToGbf(source, gbf, 0, messages);
+  else ConvertGerberToGbf(source, gbf, messages);
   times.convert += Now() - t;
   t = Now();
-  art.ReadGbf(gbf, 0);
+  art.ReadGbf(gbf, 0, messages);
   times.read += Now() - t;
   art.OrgPath = source;
   art.GbfPath = gbf;

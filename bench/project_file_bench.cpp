@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -45,12 +47,13 @@ std::string TempFolder() {
 }
 
 void BM_SaveProject(benchmark::State& state) {
-  GetLogSwitches().QuietLog = 1;
+  GetModelState().QuietLog = 1;
   Document doc;
   BuildBoard(doc, static_cast<int>(state.range(0)));
   const std::string folder = TempFolder();
   const std::string path = folder + "/board.kalvo";
-  for (auto _ : state) benchmark::DoNotOptimize(SaveProject(doc, path));
+  Messages messages;
+  for (auto _ : state) benchmark::DoNotOptimize(SaveProject(doc, path, messages));
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
   std::filesystem::remove_all(folder);
 }
@@ -65,15 +68,16 @@ void BM_ProjectText(benchmark::State& state) {
 BENCHMARK(BM_ProjectText)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 void BM_LoadProject(benchmark::State& state) {
-  GetLogSwitches().QuietLog = 1;
+  GetModelState().QuietLog = 1;
   Document doc;
   BuildBoard(doc, static_cast<int>(state.range(0)));
   const std::string folder = TempFolder();
   const std::string path = folder + "/board.kalvo";
-  SaveProject(doc, path);
+  Messages messages;
+  SaveProject(doc, path, messages);
   for (auto _ : state) {
     Document loaded;
-    benchmark::DoNotOptimize(LoadProject(loaded, path));
+    benchmark::DoNotOptimize(LoadProject(loaded, path, messages));
   }
   std::filesystem::remove_all(folder);
 }
@@ -95,5 +99,40 @@ void BM_ReadPolygonDeclaringVertices(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ReadPolygonDeclaringVertices)->Arg(100'000)->Unit(benchmark::kMicrosecond);
+
+// Every cut of the four-layer example (each length from 0 to the whole file) loaded
+// as a project: each must end with the whole model or with a message. The counters
+// say how many ended each way; "silent" (a changed model and no word) must stay 0.
+void BM_ProjectTruncationSweep(benchmark::State& state) {
+  GetLogSwitches().QuietLog = 1;
+  const std::string example = KALVO_SOURCE_DIR "/examples/four_layer.kalvo";
+  std::ifstream in(example, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  Messages messages;
+  Document whole;
+  LoadProject(whole, example, messages);
+  const std::string wholeText = ProjectText(whole);
+  const std::string folder = TempFolder();
+  const std::string path = folder + "/cut.kalvo";
+  double told = 0, full = 0, silent = 0;
+  for (auto _ : state) {
+    told = full = silent = 0;
+    for (std::size_t length = 0; length <= bytes.size(); ++length) {
+      std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(length));
+      Document doc;
+      messages.clear();
+      const bool loaded = LoadProject(doc, path, messages);
+      if (!messages.empty()) ++told;
+      else if (loaded && ProjectText(doc) == wholeText) ++full;
+      else ++silent;
+    }
+  }
+  state.counters["cuts"] = static_cast<double>(bytes.size() + 1);
+  state.counters["told"] = told;
+  state.counters["whole"] = full;
+  state.counters["silent"] = silent;
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_ProjectTruncationSweep)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -107,7 +107,8 @@ void BM_Recalculation(benchmark::State& state) {
   SetHost(&host);
   GetRunState().Reset();
   Document doc;
-  if (!LoadProject(doc, KALVO_SOURCE_DIR "/examples/four_layer.kalvo")) {
+  Messages messages;
+  if (!LoadProject(doc, KALVO_SOURCE_DIR "/examples/four_layer.kalvo", messages)) {
     state.SkipWithError("the four-layer example does not load");
     SetHost(nullptr);
     return;
@@ -123,7 +124,7 @@ void BM_Recalculation(benchmark::State& state) {
   SetSolveThreads(static_cast<int>(state.range(1)));
 
   // The calculation whose result result mode holds while the next one runs.
-  if (!BuildMeshGrid(doc) || !RunAnalysis(doc) || host.failed) {
+  if (!BuildMeshGrid(doc) || !RunAnalysis(doc, RunOptions()).Solved() || host.failed) {
     state.SkipWithError(("the first calculation failed: " + host.message).c_str());
     SetHost(nullptr);
     return;
@@ -136,7 +137,7 @@ void BM_Recalculation(benchmark::State& state) {
     const auto start = Clock::now();
     BuildMeshGrid(doc);
     const auto gridDone = Clock::now();
-    const bool solved = RunAnalysis(doc);
+    const bool solved = RunAnalysis(doc, RunOptions()).Solved();
     const auto end = Clock::now();
     gridSeconds += std::chrono::duration<double>(gridDone - start).count();
     totalSeconds += std::chrono::duration<double>(end - start).count();

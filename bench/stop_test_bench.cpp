@@ -29,21 +29,20 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The warm start as the run gives it, keeping the solved field.
+// The warm start as the run gives it (`fast` null: a cold start), keeping the solved field.
 class FieldCallbacks : public SolverCallbacks {
  public:
-  FieldCallbacks(const Document& doc, bool warm) : doc_(doc), warm_(warm) {}
+  FieldCallbacks(const Document& doc, const FastCalcOptions* fast, int pass) : doc_(doc), fast_(fast), pass_(pass) {}
   void Log(const std::string&) override {}
   void InitField(const std::int32_t* material, double* unknowns, int rows) override {
     rows_ = rows;
-    const RunState& run = GetRunState();
-    if (warm_) GetWarmStartStore().FillInitialTemperatureField(run.Fast, run.CurrentPass, doc_.Settings.AtmsTemp, Grid(),
-                                                               material, unknowns);
+    if (fast_)
+      GetRunState().WarmStart.FillInitialTemperatureField(*fast_, pass_, doc_.Settings.AtmsTemp, Grid(), material,
+                                                          unknowns);
   }
   void KeepField(const std::int32_t* material, double* unknowns) override {
     field.assign(unknowns, unknowns + rows_);
-    const RunState& run = GetRunState();
-    if (warm_) GetWarmStartStore().KeepRunTemperatureField(run.Fast, run.CurrentPass, Grid(), material, unknowns);
+    if (fast_) GetRunState().WarmStart.KeepRunTemperatureField(*fast_, pass_, Grid(), material, unknowns);
   }
   std::vector<double> field;
 
@@ -53,9 +52,13 @@ class FieldCallbacks : public SolverCallbacks {
                          static_cast<int>(doc_.MeshY.size()) - 1, static_cast<int>(doc_.MeshZ.size()) - 1};
   }
   const Document& doc_;
-  bool warm_;
+  const FastCalcOptions* fast_;
+  int pass_;
   int rows_ = 0;
 };
+
+// The pass of an S file named by the run ("..._02.s").
+int PassOf(const std::string& s) { return std::atoi(s.c_str() + s.rfind('_') + 1); }
 
 std::string Bytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -86,16 +89,16 @@ std::string TightCopy(const std::string& s) {
   return copy;
 }
 
-PassFigures MeasurePass(const Document& doc, const std::string& s, const std::string& lst, const std::string& hpt,
-                        const std::string& pcb, const std::string& prop, int& status) {
+PassFigures MeasurePass(const Document& doc, const RunOptions& options, const std::string& s, const std::string& lst,
+                        const std::string& hpt, const std::string& pcb, const std::string& prop, int& status) {
   PassFigures figures;
-  FieldCallbacks run(doc, GetRunState().Fast.FastCalc != 0);
+  FieldCallbacks run(doc, options.Fast.FastCalc ? &options.Fast : nullptr, PassOf(s));
   SetSolverCallbacks(&run);
   const auto start = Clock::now();
   status = RunPcbSolver(s, lst, hpt, pcb, prop);
   figures.seconds = std::chrono::duration<double>(Clock::now() - start).count();
   figures.iterations = ListedIterations(lst);
-  FieldCallbacks tight(doc, false);
+  FieldCallbacks tight(doc, nullptr, 0);
   SetSolverCallbacks(&tight);
   RunPcbSolver(TightCopy(s), s + ".tight.lst", "", "", prop);
   SetSolverCallbacks(nullptr);
@@ -111,36 +114,38 @@ void BM_StopTest(benchmark::State& state, const char* example) {
     state.SkipWithError("no work folder");
     return;
   }
-  GetLogSwitches().QuietLog = 1;
+  GetModelState().QuietLog = 1;
   for (auto _ : state) {
     GetRunState().Reset();
-    GetWarmStartStore() = WarmStartStore();
+    RunOptions options;
     Document doc;
     doc.WorkFolder = std::string(folder) + "/";
-    if (!LoadProject(doc, std::string(KALVO_SOURCE_DIR) + "/examples/" + example + ".kalvo") || !BuildMeshGrid(doc)) {
+    Messages messages;
+    if (!LoadProject(doc, std::string(KALVO_SOURCE_DIR) + "/examples/" + example + ".kalvo", messages) ||
+        !BuildMeshGrid(doc)) {
       state.SkipWithError("the example does not load");
       break;
     }
     std::vector<std::pair<std::string, PassFigures>> passes;
-    SetSolverEntry([&](const std::string& s, const std::string& lst, const std::string& hpt, const std::string& pcb,
-                       const std::string& prop) {
+    GetRunState().Solver = [&](const std::string& s, const std::string& lst, const std::string& hpt,
+                               const std::string& pcb, const std::string& prop) {
       int status = 0;
-      const std::string what = std::string(GetRunState().Fast.FastCalc ? "after an edit" : "cold") + ", pass " +
-                               std::to_string(GetRunState().CurrentPass);
-      passes.emplace_back(what, MeasurePass(doc, s, lst, hpt, pcb, prop, status));
+      const std::string what =
+          std::string(options.Fast.FastCalc ? "after an edit" : "cold") + ", pass " + std::to_string(PassOf(s));
+      passes.emplace_back(what, MeasurePass(doc, options, s, lst, hpt, pcb, prop, status));
       return status;
-    });
-    RunAnalysis(doc);
+    };
+    RunAnalysis(doc, options);
     // With fast calculation the first run keeps its field; the edit's run starts from it.
-    GetRunState().Fast.FastCalc = 1;
-    GetRunState().Fast.FastCalcCoarse = 0;
-    RunAnalysis(doc);
+    options.Fast.FastCalc = 1;
+    options.Fast.FastCalcCoarse = 0;
+    RunAnalysis(doc, options);
     passes.resize(passes.size() - 2);
     for (auto& layer : doc.Layers)
       for (auto& object : layer->Objects)
         if (object->HasTag(tags::kPart)) static_cast<CPartObj_Part&>(*object).ParameterHEAT *= 1.2;
-    RunAnalysis(doc);
-    SetSolverEntry(nullptr);
+    RunAnalysis(doc, options);
+    GetRunState().Solver = nullptr;
 
     std::printf("\n%s (%zu x %zu x %zu cells, criterion %g)\n", example, doc.MeshX.size() - 1, doc.MeshY.size() - 1,
                 doc.MeshZ.size() - 1, doc.Settings.Syuusoku);
@@ -157,7 +162,7 @@ void BM_StopTest(benchmark::State& state, const char* example) {
     state.counters["solve_s"] = seconds;
     state.counters["max_error_K"] = error;
   }
-  GetLogSwitches().QuietLog = 0;
+  GetModelState().QuietLog = 0;
   std::error_code ec;
   std::filesystem::remove_all(folder, ec);
 }

@@ -35,12 +35,14 @@ bool DrawingPolygon(const BoardEditState& s) {
 
 bool IsPolygon(const CPartObj& o) { return o.HasTag(tags::kPolygonWiring) || o.HasTag(tags::kPolygonCutout); }
 
-// Sets vertex n, counted through the loops in order; false when there is none.
+// Sets vertex n, counted through the loops in order; false when there is none or it
+// lies there already.
 bool MoveVertex(CPartObj_Pol& polygon, int n, double x, double y) {
   PolygonSet& loops = polygon.Loops;
   for (std::size_t i = 0; i < loops.LoopCount(); ++i) {
     const int size = static_cast<int>(std::min(loops.x[i].size(), loops.y[i].size()));
     if (n < size) {
+      if (loops.x[i][n] == x && loops.y[i][n] == y) return false;
       loops.x[i][n] = x;
       loops.y[i][n] = y;
       return true;
@@ -171,46 +173,57 @@ EditCursor BoardEditor::MouseMove(const ViewCamera& camera, const EditPointer& p
   }
   const CPartObj* dragged = ObjectAt(state_.DragLayer, state_.DragObj);
   if (dragged && dragged->isSelect) {
-    draggedDuringPress_ = true;
-    DragStep(camera, p);
-    Commit(pickChanged ? Change::Display : Change::ObjectValues);
+    // A step that stays on the same grid point changes nothing.
+    if (DragStep(camera, p)) {
+      draggedDuringPress_ = true;
+      Commit(pickChanged ? Change::Display : Change::ObjectValues);
+    } else if (pickChanged) {
+      Commit(Change::Display);
+    }
     return cursor;
   }
   if (pickChanged || bandMoved) Commit(Change::Display);
   return cursor;
 }
 
-void BoardEditor::DragStep(const ViewCamera& camera, const EditPointer& p) {
+bool BoardEditor::DragStep(const ViewCamera& camera, const EditPointer& p) {
   CPartObj& dragged = *ObjectAt(state_.DragLayer, state_.DragObj);
   const Point m = ToModel(camera, p.x, p.y);
   const int code = state_.HandleCode;
+  bool changed = false;
   if (code == kHitBody) {
     // Where the grabbed point puts the object's corner, snapped: every selected
     // object moves by the same step.
     const Point corner = ToModel(camera, p.x - state_.DownPoint[0], p.y - state_.DownPoint[1]);
     const double dx = Snap(corner.x) - dragged.PositionX;
     const double dy = Snap(corner.y) - dragged.PositionY;
-    if (dx == 0 && dy == 0) return;
+    if (dx == 0 && dy == 0) return false;
     for (auto& layer : doc_.Layers) {
       for (auto& object : layer->Objects) {
         if (object->isSelect) object->Move(dx, dy, 0);
       }
     }
+    changed = true;
   } else if (code >= kHitEdgeX0 && code <= kHitCornerX1Y1) {
-    Resize(dragged, m);
+    changed = Resize(dragged, m);
   } else if (code >= 100) {
+    const double x = Snap(m.x), y = Snap(m.y);
     for (auto& layer : doc_.Layers) {
       for (auto& object : layer->Objects) {
         if (!object->isSelect || !IsPolygon(*object)) continue;
         auto& polygon = static_cast<CPartObj_Pol&>(*object);
-        if (MoveVertex(polygon, code - 100, Snap(m.x), Snap(m.y))) polygon.BuildDisplayTriangles(&doc_);
+        if (MoveVertex(polygon, code - 100, x, y)) {
+          polygon.BuildDisplayTriangles(&doc_);
+          changed = true;
+        }
       }
     }
   }
-  FollowDialogs(dragged, true);
+  if (changed) FollowDialogs(dragged, true);
+  return changed;
 }
 
-void BoardEditor::Resize(CPartObj& o, Point m) {
+bool BoardEditor::Resize(CPartObj& o, Point m) {
   const int code = state_.HandleCode;
   // Below this size an edge stops following the cursor.
   const double least = std::max(0.9 * doc_.Settings.GridSize1, state_.GridPitch / 10);
@@ -228,10 +241,13 @@ void BoardEditor::Resize(CPartObj& o, Point m) {
   if (code == kHitEdgeY1 || code == kHitCornerX0Y1 || code == kHitCornerX1Y1) {
     if (m.y - y0 > least) wy = m.y - y0;
   }
-  o.PositionX = Snap(x);
-  o.PositionY = Snap(y);
-  o.WidthX = Snap(wx);
-  o.WidthY = Snap(wy);
+  const double box[4] = {Snap(x), Snap(y), Snap(wx), Snap(wy)};
+  if (box[0] == o.PositionX && box[1] == o.PositionY && box[2] == o.WidthX && box[3] == o.WidthY) return false;
+  o.PositionX = box[0];
+  o.PositionY = box[1];
+  o.WidthX = box[2];
+  o.WidthY = box[3];
+  return true;
 }
 
 void BoardEditor::FollowDialogs(CPartObj& o, bool takeSize) {
@@ -331,6 +347,7 @@ void BoardEditor::FinishPolygon(bool backToSelect) {
   const int mode = state_.OpeMode;
   // Fewer than three vertices make nothing, and the polygon is dropped.
   const Created<CPartObj_Pol> made = CreatePolygonObject(doc_, mode, state_.PolX, state_.PolY);
+  said_.Append(made.messages);
   state_.PolX.clear();
   state_.PolY.clear();
   state_.numPolMode = 0;
@@ -354,6 +371,11 @@ void BoardEditor::LeftUp(const ViewCamera& camera, const EditPointer& p, bool al
   bool made = madeDuringPress_;
   madeDuringPress_ = false;
   CPartObj* dragged = ObjectAt(state_.DragLayer, state_.DragObj);
+  // The drag ends where the button is released, also when motion that came while a
+  // calculation held the program never arrived as a step of its own. A release where
+  // the press was is a click, which moves nothing.
+  const bool moved = p.x != state_.LastPoint[0] || p.y != state_.LastPoint[1];
+  if (dragged && dragged->isSelect && moved && DragStep(camera, p)) draggedDuringPress_ = true;
   if (dragged && p.ctrl && std::abs(p.x - state_.LastPoint[0]) <= kClickSlack &&
       std::abs(p.y - state_.LastPoint[1]) <= kClickSlack) {
     dragged->OwnerLayer->SelectObject(state_.DragObj, dragged->isSelect ? 0 : 1);
@@ -364,7 +386,9 @@ void BoardEditor::LeftUp(const ViewCamera& camera, const EditPointer& p, bool al
   bool bandEnded = false;
   if (state_.OpeMode == kModeCutoutRect && state_.CutoutRectOn) {
     const auto& r = state_.CutoutRect;
-    made = CreateCutoutBox(doc_, r[0], r[1], r[2], r[3]).ok() || made;
+    const Created<CPartObj_HaisenMat0> cutout = CreateCutoutBox(doc_, r[0], r[1], r[2], r[3]);
+    said_.Append(cutout.messages);
+    made = cutout.ok() || made;
     state_.CutoutRectOn = 0;
     bandEnded = true;
   }
@@ -374,6 +398,7 @@ void BoardEditor::LeftUp(const ViewCamera& camera, const EditPointer& p, bool al
     const double wx = std::fabs(r[2] - r[0]), wy = std::fabs(r[3] - r[1]);
     if (wx >= kSamePoint && wy >= kSamePoint) {
       const Created<CPartObj_HaisenBox> area = CreateWiringArea(doc_);
+      said_.Append(area.messages);
       if (area.ok()) {
         CPartObj& box = *area.object;
         box.PositionX = std::min(r[0], r[2]);
@@ -390,10 +415,9 @@ void BoardEditor::LeftUp(const ViewCamera& camera, const EditPointer& p, bool al
     return;
   }
   state_.DragObj = state_.DragLayer = -1;
-  // A new object is an edit of its own: this commit, with no button held, keeps it
-  // as an undo step. A press that moved nothing registered its selection already: the
-  // release only keeps the step, since a second change would be a second calculation
-  // in result mode when the timer ran one between press and release.
+  // A new object or a moved one is an edit of its own: this commit, with no button
+  // held, keeps it as an undo step and has result mode calculate it. A press that
+  // moved nothing changed only the selection: the release keeps the step.
   const bool changed = made || (dragged && draggedDuringPress_);
   draggedDuringPress_ = false;
   if (changed) {
@@ -449,7 +473,8 @@ void BoardEditor::LeftDoubleClick(const ViewCamera& camera, const EditPointer& p
 void BoardEditor::KeyDown(bool ctrl) { state_.CtrlKeyDown = ctrl ? 1 : 0; }
 
 void BoardEditor::KeyUp(int key, const ViewCamera& camera, const EditPointer& cursor) {
-  LogMessage(FormatText("key=%c", key));
+  // A control key (the modifiers, Esc, Backspace) has no character: its code stands in.
+  LogTrace(key > ' ' && key < 127 ? FormatText("key=%c", key) : FormatText("key=#%d", key));
   const bool polygonMode = state_.OpeMode == kModeWiringPolygon || state_.OpeMode == kModeBoardPolygon;
   switch (key) {
     case kKeyBack:
@@ -470,11 +495,11 @@ void BoardEditor::KeyUp(int key, const ViewCamera& camera, const EditPointer& cu
     case kKeyC:
       if (!state_.CtrlKeyDown) break;
       Copy();
-      LogMessage("COPY");
+      LogTrace("COPY");
       break;
     case kKeyR:
-      RotateSelected90(doc_);
-      Commit(Change::ObjectValues);
+      // Without a selection there is nothing to turn, and nothing to calculate.
+      if (RotateSelected90(doc_).changed > 0) Commit(Change::ObjectValues);
       break;
     case kKeyV:
       if (state_.CtrlKeyDown) Paste(camera, cursor);
@@ -484,10 +509,16 @@ void BoardEditor::KeyUp(int key, const ViewCamera& camera, const EditPointer& cu
 }
 
 void BoardEditor::DeleteSelection() {
-  DeleteSelectedObjects(doc_);
+  const auto deletion = DeleteSelectedObjects(doc_);
+  said_.Append(deletion.messages);
+  const bool deleted = deletion.changed > 0;
   state_.PickObj = state_.PickLayer = -1;
   state_.DragObj = state_.DragLayer = -1;
-  Commit(Change::Objects | Change::Selection);
+  if (deleted) {
+    Commit(Change::Objects | Change::Selection);
+  } else {
+    Commit(Change::Display);
+  }
 }
 
 void BoardEditor::Copy() { clipboard_.SetText(CopySelectedObjects(doc_)); }
@@ -605,13 +636,17 @@ void BoardEditor::RunMenuCommand(int id, const ViewCamera& camera, const EditPoi
 void BoardEditor::AddHere(int id, const ViewCamera& camera) {
   CPartObj* made = nullptr;
   ObjectDialog dialog = ObjectDialog::PartSettings;
+  const auto take = [this](auto created) {
+    said_.Append(created.messages);
+    return static_cast<CPartObj*>(created.object);
+  };
   if (id == kMenuAddPartHere) {
-    made = CreatePart(doc_).object;
+    made = take(CreatePart(doc_));
   } else if (id == kMenuAddWiringHere) {
-    made = CreateWiringArea(doc_).object;
+    made = take(CreateWiringArea(doc_));
     dialog = ObjectDialog::WiringSettings;
   } else {
-    made = CreateCoolPart(doc_).object;
+    made = take(CreateCoolPart(doc_));
     dialog = ObjectDialog::HeatSink;
   }
   if (!made) return;

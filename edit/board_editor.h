@@ -11,11 +11,13 @@
 // leads to the recalculation.
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "edit/board_edit_state.h"
 #include "edit/context_menu.h"
 #include "edit/view_camera.h"
+#include "model/messages.h"
 #include "model/model_changes.h"
 
 class CPartObj;
@@ -82,6 +84,10 @@ class BoardEditor {
   // A chosen entry; `cursor` as for KeyUp.
   void RunMenuCommand(int id, const ViewCamera& camera, const EditPointer& cursor);
 
+  // What the edits since the last call have to tell the user (a refused creation or
+  // deletion); the window shows it after each event it passed on.
+  Messages TakeMessages() { return std::exchange(said_, Messages()); }
+
  private:
   struct Point {
     double x = 0, y = 0;
@@ -97,8 +103,9 @@ class BoardEditor {
 
   // Returns whether the pick changed.
   bool HoverPick(Point m, bool ctrl);
-  void DragStep(const ViewCamera& camera, const EditPointer& p);
-  void Resize(CPartObj& object, Point m);
+  // One step of the drag to the pointer; false when it changed nothing.
+  bool DragStep(const ViewCamera& camera, const EditPointer& p);
+  bool Resize(CPartObj& object, Point m);
   void FollowDialogs(CPartObj& object, bool takeSize);
   void StackHeatSink(const CPartObj& target);
   void StartShape(Point s);
@@ -119,6 +126,7 @@ class BoardEditor {
   bool madeDuringPress_ = false;
   // The pointer dragged the pressed object (or the selection) since the press.
   bool draggedDuringPress_ = false;
+  Messages said_;
 };
 
 // The cursor for a handle code of the hover pick.

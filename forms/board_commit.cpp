@@ -76,7 +76,11 @@ bool CommitBoardConstitution(Document& doc, const BoardConstitution& board, cons
   FitEnclosure(s);
   if (doc.LayerCount() != n) ChangeLayerCount(doc, n, userName);
   UpdateLayerStack(doc, &board.thicknesses, &board.coverages);
-  if (idf && s.IDFstate == 2) BuildIdfBoard(doc, *idf);
+  if (idf && s.IDFstate == 2) {
+    Messages messages;
+    BuildIdfBoard(doc, *idf, messages);
+    services.ShowMessages(messages);
+  }
   RefreshArtwork(doc, services);
   return true;
 }

@@ -25,7 +25,7 @@ double NiceStep(double v) {
 
 std::vector<std::string> LayerCountEntries() {
   std::vector<std::string> entries;
-  for (int n = 2; n <= 16; n += 2) entries.push_back(std::to_string(n));
+  for (int n = 2; n <= 16; ++n) entries.push_back(std::to_string(n));
   return entries;
 }
 
@@ -87,10 +87,13 @@ void BoardForm::Init() {
   }
   form.SetNumber(kThickness, thickness, NumberStyle::G4);
   if (s.IDFstate == 2 || s.IDFstate == 3) {
-    // The board comes from an IDF import: its outline's extent and thickness, fixed.
-    form.SetNumber(kSizeX, s.IDFsizeEX - s.IDFsizeSX, NumberStyle::G);
-    form.SetNumber(kSizeY, s.IDFsizeEY - s.IDFsizeSY, NumberStyle::G);
-    if (idf_) form.SetNumber(kThickness, idf_->IdfBoardThickness, NumberStyle::G);
+    // The board comes from an IDF import: its outline's extent and thickness, fixed. The
+    // thickness is the IDF file's while its board is being built; once built, the board's
+    // own, since the file's data is not kept (not in a project read later either).
+    form.SetNumber(kSizeX, s.IDFsizeEX - s.IDFsizeSX, kLengthStyle);
+    form.SetNumber(kSizeY, s.IDFsizeEY - s.IDFsizeSY, kLengthStyle);
+    const bool building = s.IDFstate == 2;
+    form.SetNumber(kThickness, building && idf_ ? idf_->IdfBoardThickness : thickness, kLengthStyle);
     for (int id : {kSizeX, kSizeY, kThickness}) form.Enable(id, false);
   }
   form.SetNumber(kBaseThickness, s.Dialog_LayerTY, NumberStyle::G4, 1000);
@@ -124,12 +127,12 @@ void BoardForm::BuildLayerFields(int layers) {
     const CObjLayer* old = sameCount ? doc_.Layers[j].get() : nullptr;
     // A value the defaults table leaves out is what the dialog shows without a table.
     const double wiring = given.wiring ? *given.wiring : old ? old->WidthHaisenZ : base;
-    form.SetNumber(kThicknessEdit + 2 * j, wiring, NumberStyle::G16, 1000);
+    form.SetNumber(kThicknessEdit + 2 * j, wiring, kLengthStyle, 1000);
     if (j + 1 < layers_) {
       const double insulation = given.insulation ? *given.insulation
                                 : old             ? old->WidthZetuenZ
                                                   : (total - layers_ * wiring) / (layers_ - 1);
-      form.SetNumber(kThicknessEdit + 2 * j + 1, insulation, NumberStyle::G16);
+      form.SetNumber(kThicknessEdit + 2 * j + 1, insulation, kLengthStyle);
     }
     const int source = CoverageSourceLayer(j, layers_, oldLayers);
     if (given.coverage)
@@ -154,7 +157,7 @@ void BoardForm::OnThicknessChanged() {
   double wiring = 0;
   for (int j = 0; j < layers_; ++j) wiring += form.Real(kThicknessEdit + 2 * j, 1000);
   const double insulation = (TotalThickness() - wiring) / (layers_ - 1);
-  for (int j = 0; j + 1 < layers_; ++j) form.SetNumber(kThicknessEdit + 2 * j + 1, insulation, NumberStyle::G16);
+  for (int j = 0; j + 1 < layers_; ++j) form.SetNumber(kThicknessEdit + 2 * j + 1, insulation, kLengthStyle);
 }
 
 void BoardForm::OnBaseThicknessChanged() {
@@ -162,10 +165,10 @@ void BoardForm::OnBaseThicknessChanged() {
   const double base = form.Real(kBaseThickness, 1000);
   // Kept even when the dialog is cancelled: it is the default of the next board.
   doc_.Settings.Dialog_LayerTY = base;
-  for (int j = 0; j < layers_; ++j) form.SetNumber(kThicknessEdit + 2 * j, base, NumberStyle::G16, 1000);
+  for (int j = 0; j < layers_; ++j) form.SetNumber(kThicknessEdit + 2 * j, base, kLengthStyle, 1000);
   if (layers_ < 2) return;
   const double insulation = (TotalThickness() - layers_ * base) / (layers_ - 1);
-  for (int j = 0; j + 1 < layers_; ++j) form.SetNumber(kThicknessEdit + 2 * j + 1, insulation, NumberStyle::G16);
+  for (int j = 0; j + 1 < layers_; ++j) form.SetNumber(kThicknessEdit + 2 * j + 1, insulation, kLengthStyle);
 }
 
 void BoardForm::OnLayerCountChanged() {

@@ -1,9 +1,17 @@
 #include "forms/dialog_services.h"
 
+#include <cstdio>
+
 #include "forms/ui_message.h"
 #include "model/document.h"
+#include "model/messages.h"
 
 void DialogServices::Commit(ChangeSet changes) { doc_.Changes.Commit(changes); }
 void DialogServices::BuildMeshGrid() { doc_.Services().BuildMeshGrid(doc_); }
-void DialogServices::ShowMessage(const UiMessage& message) { ShowUiMessage(message); }
+void DialogServices::ShowMessage(const UiMessage& message) {
+  Messages messages;
+  messages.Error(message.Text());
+  ShowMessages(messages);
+}
+void DialogServices::ShowMessages(const Messages& messages) { std::fputs(ConsoleText(messages).c_str(), stderr); }
 void DialogServices::ImportIdfBoard() { doc_.Settings.IDFstate = 0; }

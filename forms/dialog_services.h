@@ -11,6 +11,7 @@
 #include "model/model_changes.h"
 
 class Document;
+class Messages;
 struct UiMessage;
 
 class DialogServices {
@@ -26,8 +27,11 @@ class DialogServices {
   // grid, the undo history, the panes and the board view follow.
   void Commit(ChangeSet changes);
   virtual void BuildMeshGrid();
-  // A message box with the OK button.
+  // A message box with the OK button. Without a window the text goes to standard error.
   virtual void ShowMessage(const UiMessage& message);
+  // What the model and the readers reported: notes in the message pane, the others in
+  // boxes. Without a window they go to standard error.
+  virtual void ShowMessages(const Messages& messages);
 
   // The board view's projection follows the board size.
   virtual void SetProjection() {}

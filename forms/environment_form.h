@@ -26,6 +26,8 @@ enum : int {
   kHeightX = 1080,
   kHeightY = 1081,
   kVerticalLabel = 1082,
+  kHorizontalPicture = 1092,  // the pictures of a board lying flat and of one standing
+  kVerticalPicture = 1093,
   kFlowLabel = 1083,
   kFlowX = 1084,
   kFlowY = 1085,

@@ -18,6 +18,11 @@ enum class NumberStyle {
   D,    // "%d": the value truncated to an integer
 };
 
+// Lengths as the dialogs and the report show them (mm, or μm for copper): six significant
+// digits, a micrometre on a board up to a metre, without the tail of a binary fraction
+// ("0.486667", not "0.48666666666666666").
+inline constexpr NumberStyle kLengthStyle = NumberStyle::G;
+
 std::string FormatNumber(double value, NumberStyle style);
 // "%.Ng" for any precision N >= 1.
 std::string FormatSignificant(double value, int digits);

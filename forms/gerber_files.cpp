@@ -7,6 +7,7 @@
 #include "forms/ui_message.h"
 #include "import/gerber_import.h"
 #include "import/obj_gerber.h"
+#include "import/shared_holes.h"
 #include "model/document.h"
 #include "model/file_names.h"
 
@@ -34,39 +35,42 @@ bool HoldsCircle(const CObjGerber& art) {
   return std::find(art.PrimKind.begin(), art.PrimKind.end(), CObjGerber::kCircle) != art.PrimKind.end();
 }
 
-void ShowNoData(const std::string& path, bool drill) {
+void SayNoData(const std::string& path, bool drill, Messages& messages) {
   const std::string name = FileNameOfPath(path);
-  if (drill)
-    ShowUiMessage(UiMessage::Fixed("%s holds no drill holes.", "%s に穴のデータがありません。", {name}));
-  else
-    ShowUiMessage(UiMessage::Fixed("%s holds no Gerber copper.", "%s にガーバーの銅箔データがありません。", {name}));
+  const UiMessage text = drill ? UiMessage::Fixed("%s holds no drill holes.", "%s に穴のデータがありません。", {name})
+                               : UiMessage::Fixed("%s holds no Gerber copper.",
+                                                  "%s にガーバーの銅箔データがありません。", {name});
+  messages.Error(text.Text(), path);
 }
 
 // A new artwork holding layer `layer` of the ".gbf" file `path`; null when the layer
 // cannot be read.
-std::unique_ptr<CObjGerber> LoadGbfLayer(Document& doc, CObjLayer* owner, int type,
-                                         const std::string& path, int layer, int count, int digit) {
+std::unique_ptr<CObjGerber> LoadGbfLayer(Document& doc, CObjLayer* owner, int type, const std::string& path,
+                                         int layer, int count, int digit, Messages& messages) {
   auto art = std::make_unique<CObjGerber>(owner, type);
   art->OrgPath = art->GbfPath = path;
   art->GbfLayerCount = count;
   art->GbfLayer = layer;
   art->Digit = digit;
-  if (!art->Load(doc, path, layer)) return nullptr;
+  if (!art->Load(doc, path, layer, messages)) return nullptr;
   return art;
 }
 
 // A copy of `old`'s settings loaded from the Gerber or drill source `path` (converted
-// in the work folder); null, after a message naming the file, when it gives no copper
+// in the work folder); null, with a message naming the file, when it gives no copper
 // or no hole.
 std::unique_ptr<CObjGerber> LoadSourceLike(Document& doc, const CObjGerber& old, const std::string& path,
-                                           bool drill) {
+                                           bool drill, Messages& messages) {
   auto art = std::make_unique<CObjGerber>(old.Owner, old.Type);
   CopyRowSettings(old, *art);
-  if (drill) art->LoadDrill(doc, path);
-  else art->LoadGerber(doc, path);
+  if (drill) art->LoadDrill(doc, path, messages);
+  else art->LoadGerber(doc, path, messages);
   const bool usable = art->HasData() && (drill ? HoldsCircle(*art) : !art->PrimKind.empty());
-  if (usable) return art;
-  ShowNoData(path, drill);
+  if (usable) {
+    if (drill) NoteHolesGivenTwice(doc, *art, messages, &old);
+    return art;
+  }
+  SayNoData(path, drill, messages);
   return nullptr;
 }
 
@@ -113,10 +117,10 @@ class FileWalk {
 
 }  // namespace
 
-int IsMultiLayerGbf(const std::string& path) {
+int IsMultiLayerGbf(const std::string& path, Messages& messages) {
   std::ifstream file(path, std::ios::binary);
   if (!file) {
-    ShowUiMessage(UiMessage::Fixed("%s NotFound", "%s NotFound", {path}));
+    messages.Error(UiMessage::Fixed("%s NotFound", "%s NotFound", {path}).Text(), path);
     return -1;
   }
   char head[4] = {};
@@ -136,15 +140,15 @@ CObjGerber* DrillGerber(const Document& doc, int row) {
   return static_cast<CObjGerber*>(doc.BoardArtworks[positions[row]].get());
 }
 
-int AssignGerberFiles(Document& doc, const std::vector<bool>& selectedLayers,
-                      const std::vector<std::string>& paths) {
+int AssignGerberFiles(Document& doc, const std::vector<bool>& selectedLayers, const std::vector<std::string>& paths,
+                      Messages& messages) {
   if (paths.empty()) return 0;
   const int layers = static_cast<int>(doc.Layers.size());
   FileWalk files(paths);
   int taken = 0;
   for (int layer = NextSelected(selectedLayers, -1, layers); layer >= 0;) {
     const std::string& path = files.Take();
-    const int kind = IsMultiLayerGbf(path);
+    const int kind = IsMultiLayerGbf(path, messages);
     int last = layer;  // the last layer that took part of this file
     if (kind == 1) {
       const int count = CObjGerber::CountGbfLayers(path);
@@ -152,11 +156,11 @@ int AssignGerberFiles(Document& doc, const std::vector<bool>& selectedLayers,
       for (int j = 0; j < count; ++j) {
         if (j > 0) target = NextSelected(selectedLayers, last, layers);
         if (target < 0) {
-          ShowUiMessage(UiMessage::Key("$ERRINVGBF1"));
+          messages.Warning(UiMessage::Key("$ERRINVGBF1").Text(), path);
           break;
         }
         CObjLayer& owner = *doc.Layers[target];
-        auto art = LoadGbfLayer(doc, &owner, 0, path, j, count, -1);
+        auto art = LoadGbfLayer(doc, &owner, 0, path, j, count, -1, messages);
         if (art) {
           if (owner.Artwork) art->ParentLayer = owner.Artwork->ParentLayer;
           SetLayerArtwork(owner, std::move(art));
@@ -168,7 +172,7 @@ int AssignGerberFiles(Document& doc, const std::vector<bool>& selectedLayers,
       CObjLayer& owner = *doc.Layers[layer];
       const CObjGerber* old = LayerGerber(doc, layer);
       CObjGerber blank(&owner, 0);
-      auto art = LoadSourceLike(doc, old ? *old : blank, path, false);
+      auto art = LoadSourceLike(doc, old ? *old : blank, path, false, messages);
       if (art) {
         SetLayerArtwork(owner, std::move(art));
         ++taken;
@@ -179,8 +183,8 @@ int AssignGerberFiles(Document& doc, const std::vector<bool>& selectedLayers,
   return taken;
 }
 
-int AssignDrillFiles(Document& doc, const std::vector<bool>& selectedRows,
-                     const std::vector<std::string>& paths) {
+int AssignDrillFiles(Document& doc, const std::vector<bool>& selectedRows, const std::vector<std::string>& paths,
+                     Messages& messages) {
   if (paths.empty()) return 0;
   std::vector<std::size_t> positions = DrillPositions(doc);
   const int rows = static_cast<int>(positions.size());
@@ -188,12 +192,12 @@ int AssignDrillFiles(Document& doc, const std::vector<bool>& selectedRows,
   if (NextSelected(selectedRows, -1, rows) < 0) {
     // No row selected: every file adds rows at the end.
     for (const std::string& path : paths) {
-      const int kind = IsMultiLayerGbf(path);
+      const int kind = IsMultiLayerGbf(path, messages);
       if (kind < 0) continue;
       if (kind == 1) {
         const int count = CObjGerber::CountGbfLayers(path);
         for (int j = 0; j < count; ++j) {
-          if (auto art = LoadGbfLayer(doc, nullptr, 1, path, j, count, 0)) {
+          if (auto art = LoadGbfLayer(doc, nullptr, 1, path, j, count, 0, messages)) {
             doc.BoardArtworks.push_back(std::move(art));
             ++made;
           }
@@ -202,7 +206,7 @@ int AssignDrillFiles(Document& doc, const std::vector<bool>& selectedRows,
       }
       CObjGerber blank(nullptr, 1);
       blank.Digit = 0;
-      auto art = LoadSourceLike(doc, blank, path, true);
+      auto art = LoadSourceLike(doc, blank, path, true, messages);
       if (!art) break;  // the files after one that cannot be used are not read
       doc.BoardArtworks.push_back(std::move(art));
       ++made;
@@ -212,18 +216,18 @@ int AssignDrillFiles(Document& doc, const std::vector<bool>& selectedRows,
   FileWalk files(paths);
   for (int row = NextSelected(selectedRows, -1, rows); row >= 0;) {
     const std::string& path = files.Take();
-    const int kind = IsMultiLayerGbf(path);
+    const int kind = IsMultiLayerGbf(path, messages);
     int last = row;
     if (kind == 1) {
       const int count = CObjGerber::CountGbfLayers(path);
       int target = row;
       bool first = true;
       for (int j = 0; j < count; ++j) {
-        auto art = LoadGbfLayer(doc, nullptr, 1, path, j, count, 0);
+        auto art = LoadGbfLayer(doc, nullptr, 1, path, j, count, 0, messages);
         if (!art || !HoldsCircle(*art)) continue;  // a layer without holes takes no row
         if (!first) target = NextSelected(selectedRows, last, rows);
         if (target < 0) {
-          ShowUiMessage(UiMessage::Key("$ERRINVGBF2"));
+          messages.Warning(UiMessage::Key("$ERRINVGBF2").Text(), path);
           break;
         }
         doc.BoardArtworks[positions[target]] = std::move(art);
@@ -233,7 +237,7 @@ int AssignDrillFiles(Document& doc, const std::vector<bool>& selectedRows,
       }
     } else if (kind == 0) {
       const auto& old = static_cast<const CObjGerber&>(*doc.BoardArtworks[positions[row]]);
-      auto art = LoadSourceLike(doc, old, path, true);
+      auto art = LoadSourceLike(doc, old, path, true, messages);
       if (!art) break;  // the assignment ends at a file that cannot be used
       doc.BoardArtworks[positions[row]] = std::move(art);
       ++made;
@@ -243,7 +247,7 @@ int AssignDrillFiles(Document& doc, const std::vector<bool>& selectedRows,
   return made;
 }
 
-bool ReconvertDrill(Document& doc, int row) {
+bool ReconvertDrill(Document& doc, int row, Messages& messages) {
   const std::vector<std::size_t> positions = DrillPositions(doc);
   if (row < 0 || row >= static_cast<int>(positions.size())) return false;
   auto& slot = doc.BoardArtworks[positions[row]];
@@ -251,9 +255,9 @@ bool ReconvertDrill(Document& doc, int row) {
   if (old.GbfLayerCount == -1 || old.OrgPath == kIdfArtworkPath) return false;
   // A layer taken from a drawing file is read again from that file: converting it
   // would make a one-layer copy and read its first layer instead.
-  if (old.GbfLayerCount > 1 || HasGbfExtension(old.OrgPath) || IsMultiLayerGbf(old.OrgPath) == 1)
-    return old.Load(doc, old.OrgPath, std::max(old.GbfLayer, 0));
-  auto art = LoadSourceLike(doc, old, old.OrgPath, true);
+  if (old.GbfLayerCount > 1 || HasGbfExtension(old.OrgPath) || IsMultiLayerGbf(old.OrgPath, messages) == 1)
+    return old.Load(doc, old.OrgPath, std::max(old.GbfLayer, 0), messages);
+  auto art = LoadSourceLike(doc, old, old.OrgPath, true, messages);
   if (!art) return false;
   slot = std::move(art);
   return true;

@@ -5,12 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "model/messages.h"
+
 class CObjGerber;
 class Document;
 
 // 1 for a ".gbf" drawing file (its first four bytes are "CODE" or "BORD"), 0 for any
-// other file that opens, -1 after the message "%s NotFound" for one that does not.
-int IsMultiLayerGbf(const std::string& path);
+// other file that opens, -1 with the error "%s NotFound" for one that does not.
+int IsMultiLayerGbf(const std::string& path, Messages& messages);
 
 // The artwork of layer `layer`, the drill object of row `row` (board artwork of type
 // 1 in `BoardArtworks`); null when there is none.
@@ -20,22 +22,23 @@ CObjGerber* DrillGerber(const Document& doc, int row);
 // The wiring page: the selected layers take the files in order; surplus selected
 // layers take the last file and surplus files are left over. A multi-layer ".gbf" file
 // gives its layers to one selected layer after another. A file that is missing or
-// holds no copper is named in a message and its layer keeps its artwork. Returns the
-// number of layers that took new artwork.
-int AssignGerberFiles(Document& doc, const std::vector<bool>& selectedLayers,
-                      const std::vector<std::string>& paths);
+// holds no copper is named in a message and its layer keeps its artwork; what the
+// readers said of the files goes to `messages` as well. Returns the number of layers
+// that took new artwork.
+int AssignGerberFiles(Document& doc, const std::vector<bool>& selectedLayers, const std::vector<std::string>& paths,
+                      Messages& messages);
 
 // The drill page: with rows selected they take the files as on the wiring page (the
 // layers of a ".gbf" file that hold no hole take no row); with none, every file adds
 // rows at the end. A file that is missing or holds no hole is named in a message and
 // takes no row. Returns the number of drill objects made.
-int AssignDrillFiles(Document& doc, const std::vector<bool>& selectedRows,
-                     const std::vector<std::string>& paths);
+int AssignDrillFiles(Document& doc, const std::vector<bool>& selectedRows, const std::vector<std::string>& paths,
+                     Messages& messages);
 
 // Converts a drill row's source file again with its number of decimals; a layer of a
 // ".gbf" file is read again as it is, and IDF holes are left as they are. False when
 // nothing changed (the row keeps its holes).
-bool ReconvertDrill(Document& doc, int row);
+bool ReconvertDrill(Document& doc, int row, Messages& messages);
 
 // The selected layers get new, empty artwork; the selected drill rows are removed.
 void DeleteLayerFiles(Document& doc, const std::vector<bool>& selectedLayers);

@@ -129,8 +129,11 @@ void GerberPage::CommitEdit(const std::string& text) {
   if (!art) return;
   if (kind_ == GerberPageKind::Wiring) {
     CommitWiringCell(*art, editColumn_, text);
-  } else if (CommitDrillCell(*art, editColumn_, text) && ReconvertDrill(doc_, editRow_)) {
-    FitBoardToArtwork(doc_, services_);
+  } else if (CommitDrillCell(*art, editColumn_, text)) {
+    Messages said;
+    const bool reconverted = ReconvertDrill(doc_, editRow_, said);
+    services_.ShowMessages(said);
+    if (reconverted) FitBoardToArtwork(doc_, services_);
   }
 }
 
@@ -208,10 +211,14 @@ bool GerberPage::ImportFiles(const std::vector<std::string>& paths, bool dropped
       return false;
     }
     if (!ReplaceAllowed()) return false;
-    assigned = AssignGerberFiles(doc_, selected_, paths);
+    Messages said;
+    assigned = AssignGerberFiles(doc_, selected_, paths, said);
+    services_.ShowMessages(said);
   } else {
     if (!ReplaceAllowed()) return false;
-    assigned = AssignDrillFiles(doc_, selected_, paths);
+    Messages said;
+    assigned = AssignDrillFiles(doc_, selected_, paths, said);
+    services_.ShowMessages(said);
     ClearSelection();
   }
   FitBoardToArtwork(doc_, services_);
@@ -232,7 +239,9 @@ void GerberPage::DeleteFiles() {
 
 void GerberPage::ApplyWiring(const WiringFields& fields, bool autoSize) {
   doc_.AutoSize = autoSize ? 1 : 0;
-  ApplyWiringFields(doc_, fields, selected_);
+  Messages said;
+  ApplyWiringFields(doc_, fields, selected_, said);
+  services_.ShowMessages(said);
   FinishApply(autoSize);
 }
 

@@ -49,11 +49,11 @@ void ApplyBoardFields(Document& doc, const BoardFields& board) {
 
 // Reads a layer's file again: a layer of a drawing file from that file, any other
 // source converted again.
-void ReloadLayerFile(Document& doc, CObjGerber& art) {
+void ReloadLayerFile(Document& doc, CObjGerber& art, Messages& messages) {
   if (art.GbfLayerCount > 1 || HasGbfExtension(art.OrgPath))
-    art.Load(doc, art.OrgPath, std::max(art.GbfLayer, 0));
+    art.Load(doc, art.OrgPath, std::max(art.GbfLayer, 0), messages);
   else
-    art.LoadGerber(doc, art.OrgPath);
+    art.LoadGerber(doc, art.OrgPath, messages);
 }
 
 bool Selected(const std::vector<bool>& selected, std::size_t i) { return i < selected.size() && selected[i]; }
@@ -177,7 +177,8 @@ void SetWhiteDrillColors(Document& doc) {
     art->SurfColor = 0xFFFFFF, art->LineColor = 0, art->LineWidth = 2.0;
 }
 
-int ApplyWiringFields(Document& doc, const WiringFields& fields, const std::vector<bool>& selectedLayers) {
+int ApplyWiringFields(Document& doc, const WiringFields& fields, const std::vector<bool>& selectedLayers,
+                      Messages& messages) {
   BoardSettings& s = doc.Settings;
   const bool rotated = fields.rotation != s.GerberAllOfsR;
   s.GerberAllOfsX = fields.offsetX;
@@ -193,7 +194,7 @@ int ApplyWiringFields(Document& doc, const WiringFields& fields, const std::vect
   for (int i = 0; i < static_cast<int>(doc.Layers.size()); ++i) {
     CObjGerber* art = LayerGerber(doc, i);
     if (!art || art->OrgPath.empty() || !art->HasData()) continue;
-    ReloadLayerFile(doc, *art);
+    ReloadLayerFile(doc, *art, messages);
     ++read;
   }
   return read;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "model/messages.h"
+
 class CObjGerber;
 class Document;
 
@@ -66,8 +68,10 @@ struct DrillFields {
 
 // Takes the fields into the model. Only a rotation change makes files be read again
 // (every layer file); offsets, sizes and settings change the coverage alone, which
-// RefreshArtworkCoverage brings up to date. Returns the number of files read again.
-int ApplyWiringFields(Document& doc, const WiringFields& fields, const std::vector<bool>& selectedLayers);
+// RefreshArtworkCoverage brings up to date. Returns the number of files read again;
+// what their readers said goes to `messages`.
+int ApplyWiringFields(Document& doc, const WiringFields& fields, const std::vector<bool>& selectedLayers,
+                      Messages& messages);
 void ApplyDrillFields(Document& doc, const DrillFields& fields, const std::vector<bool>& selectedRows);
 // Renders the coverage of every layer and drill artwork again where the board, an
 // offset, the plating or the filling changed since it was last rendered.

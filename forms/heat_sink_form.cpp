@@ -394,11 +394,15 @@ CPartObj_Cool* HeatSinkForm::Create(Document& doc, DialogServices& services) {
     return nullptr;
   }
   if (!Resolve(doc)) ReadIntoDefaults(doc);
-  CPartObj_Cool* made = CreateCoolPart(doc).object;
+  const Created<CPartObj_Cool> created = CreateCoolPart(doc);
+  services.ShowMessages(created.messages);
+  CPartObj_Cool* made = created.object;
   if (!made) return nullptr;
   SetCurrent(made);
-  Fill(doc);
+  // With auto-contact the contacts place the sink first: filled before, the distance
+  // would show where it was made, not where it rests.
   UpdateContactList(doc);
+  Fill(doc);
   Registered(services, Change::Objects);
   return made;
 }

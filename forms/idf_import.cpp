@@ -20,10 +20,12 @@ bool FileExists(const std::string& path) {
 
 bool IsBoardFile(const std::string& path) { return HasExtension(path, ".emn") || HasExtension(path, ".brd"); }
 
-void SayNoLibrary(const std::string& boardPath) {
-  ShowMessage("There is no library file beside " + boardPath + " (" +
-              (HasExtension(boardPath, ".brd") ? std::string(".pro") : std::string(".emp")) +
-              "), so the components cannot be placed; the board outline and the drilled holes can be loaded.");
+void SayNoLibrary(const std::string& boardPath, Messages& messages) {
+  messages.Warning("There is no library file beside " + boardPath + " (" +
+                       (HasExtension(boardPath, ".brd") ? std::string(".pro") : std::string(".emp")) +
+                       "), so the components cannot be placed; the board outline and the drilled holes can be "
+                       "loaded.",
+                   boardPath);
 }
 
 // The import is under way: the board's state before it is kept for Cancel (also
@@ -34,11 +36,18 @@ void EnterImport(Document& doc, IdfData& idf) {
   doc.Settings.IDFstate = 1;
 }
 
-IdfImportStart Prepared(Document& doc, IdfData& idf) {
+IdfImportStart Prepared(Document& doc, IdfData& idf, Messages messages) {
   IdfImportStart start;
   start.read = true;
-  start.hasOutline = BuildIdfObjects(idf);
+  start.hasOutline = BuildIdfObjects(idf, messages);
+  start.messages = std::move(messages);
   EnterImport(doc, idf);
+  return start;
+}
+
+IdfImportStart NotRead(Messages messages) {
+  IdfImportStart start;
+  start.messages = std::move(messages);
   return start;
 }
 
@@ -47,17 +56,18 @@ IdfImportStart Prepared(Document& doc, IdfData& idf) {
 IdfImportStart StartIdfImport(Document& doc, IdfData& idf, const std::string& boardPath) {
   idf.IdfBoardPath = boardPath;
   idf.IdfLibraryPath = FindIdfPartner(boardPath, FileExists);
-  if (!ReadIdf(idf, boardPath, false)) {
-    ShowMessage("Cannot read the IDF board file " + boardPath);
-    return {};
+  Messages messages;
+  if (!ReadIdf(idf, boardPath, false, messages)) {
+    messages.Error("Cannot read the IDF board file " + boardPath, boardPath);
+    return NotRead(std::move(messages));
   }
   if (idf.IdfLibraryPath.empty()) {
-    SayNoLibrary(boardPath);
-  } else if (!ReadIdf(idf, idf.IdfLibraryPath, true)) {
-    ShowMessage("Cannot read the IDF library file " + idf.IdfLibraryPath);
+    SayNoLibrary(boardPath, messages);
+  } else if (!ReadIdf(idf, idf.IdfLibraryPath, true, messages)) {
+    messages.Error("Cannot read the IDF library file " + idf.IdfLibraryPath, idf.IdfLibraryPath);
     idf.IdfLibraryPath.clear();
   }
-  return Prepared(doc, idf);
+  return Prepared(doc, idf, std::move(messages));
 }
 
 IdfImportStart StartIdfDrop(Document& doc, IdfData& idf, const std::vector<IdfDropStep>& files) {
@@ -70,25 +80,26 @@ IdfImportStart StartIdfDrop(Document& doc, IdfData& idf, const std::vector<IdfDr
   idf.IdfBoardPath = board;
   idf.IdfLibraryPath = library;
   bool anyRead = false;
+  Messages messages;
   for (const IdfDropStep& step : files) {
     // A file that cannot be read does not count as the first one.
-    if (ReadIdf(idf, step.path, anyRead)) {
+    if (ReadIdf(idf, step.path, anyRead, messages)) {
       anyRead = true;
     } else {
-      ShowMessage("Cannot read the IDF file " + step.path);
+      messages.Error("Cannot read the IDF file " + step.path, step.path);
       if (step.path == library) idf.IdfLibraryPath.clear();
     }
   }
-  if (!anyRead) return {};
+  if (!anyRead) return NotRead(std::move(messages));
   if (!board.empty() && library.empty()) {
     idf.IdfLibraryPath = FindIdfPartner(board, FileExists);
     if (idf.IdfLibraryPath.empty()) {
-      SayNoLibrary(board);
-    } else if (!ReadIdf(idf, idf.IdfLibraryPath, true)) {
+      SayNoLibrary(board, messages);
+    } else if (!ReadIdf(idf, idf.IdfLibraryPath, true, messages)) {
       idf.IdfLibraryPath.clear();
     }
   }
-  return Prepared(doc, idf);
+  return Prepared(doc, idf, std::move(messages));
 }
 
 void FillIdfOptions(const IdfData& idf, FormState& form) {

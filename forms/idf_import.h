@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "import/idf_data.h"
+#include "model/messages.h"
 
 class Document;
 class FormState;
@@ -34,14 +35,15 @@ enum : int {
 struct IdfImportStart {
   bool read = false;        // the files were read; the options dialog is to be shown
   bool hasOutline = false;  // they hold a board outline, so there is a board to build
+  Messages messages;        // what the reading and the preparing found, for the window
 };
 
 // Starts the import of an IDF board file: reads it and the library file beside it
 // (".emn" -> ".emp", ".brd" -> ".pro", the extension's letter case kept or lower
 // case), prepares the data and sets IDFstate 1, keeping the state before for Cancel.
 // A board file that cannot be read, or one without a library file beside it, is said
-// in one message; without a library file the outline and the holes can still be
-// loaded.
+// in one message of the result; without a library file the outline and the holes can
+// still be loaded.
 IdfImportStart StartIdfImport(Document& doc, IdfData& idf, const std::string& boardPath);
 
 // Starts an import from files dropped on the board view, in their order (the first

@@ -63,20 +63,21 @@ std::unordered_set<std::string> BoardNames(const Document& doc) {
 }
 
 void ImportItem(Document& doc, const std::string& key, const std::filesystem::path& folder,
-                std::vector<CPartObj*>& made) {
+                std::vector<CPartObj*>& made, Messages& messages) {
   std::vector<CPartObj*> objects;
-  ImportLibraryPackage(doc, key, folder, &objects);
+  ImportLibraryPackage(doc, key, folder, messages, &objects);
   made.insert(made.end(), objects.begin(), objects.end());
 }
 
-void CreateFromCsv(Document& doc, const CsvLibrary& lib, const LibraryPartOrder& order, std::vector<CPartObj*>& made) {
+void CreateFromCsv(Document& doc, const CsvLibrary& lib, const LibraryPartOrder& order, std::vector<CPartObj*>& made,
+                   Messages& messages) {
   if (order.thermalModel == kNoThermalModel) {
-    ShowMessage("熱モデルが選択されていません");
+    messages.Error("熱モデルが選択されていません");
     return;
   }
   CObjLayer* layer = doc.CurrentLayer();
   if (!layer) {
-    ShowMessage(TranslateText("$NOLAYERERR"));
+    messages.Error(TranslateText("$NOLAYERERR"));
     return;
   }
   const PartColumns columns(lib);
@@ -88,10 +89,10 @@ void CreateFromCsv(Document& doc, const CsvLibrary& lib, const LibraryPartOrder&
       if (order.thermalModel == kUserDefinedModel) {
         const std::string& item = lib.Value(columns.userDefined, row);
         if (item.empty()) {
-          ShowMessage("cab名がありません");
+          messages.Error("cab名がありません", partName);
           continue;
         }
-        ImportItem(doc, TranslateText("$I/O") + "\\" + item, order.libraryFolder, made);
+        ImportItem(doc, TranslateText("$I/O") + "\\" + item, order.libraryFolder, made, messages);
         taken = BoardNames(doc);
         taken.insert("");
         continue;
@@ -118,33 +119,36 @@ void CreateFromCsv(Document& doc, const CsvLibrary& lib, const LibraryPartOrder&
 
 }  // namespace
 
-std::vector<CPartObj*> CreatePartsFromLibrary(Document& doc, const CsvLibrary& library, const LibraryPartOrder& order) {
+std::vector<CPartObj*> CreatePartsFromLibrary(Document& doc, const CsvLibrary& library, const LibraryPartOrder& order,
+                                              Messages& messages) {
   std::vector<CPartObj*> made;
   if (order.mode == kUserLibraryMode) {
-    for (const std::string& key : order.picked) ImportItem(doc, key, order.libraryFolder, made);
+    for (const std::string& key : order.picked) ImportItem(doc, key, order.libraryFolder, made, messages);
   } else {
-    CreateFromCsv(doc, library, order, made);
+    CreateFromCsv(doc, library, order, made, messages);
   }
   return made;
 }
 
-void LibraryPreview::Preview(Document& doc, const CsvLibrary& library, const LibraryPartOrder& order) {
-  Remove(doc);
-  for (CPartObj* object : CreatePartsFromLibrary(doc, library, order)) {
+Messages LibraryPreview::Preview(Document& doc, const CsvLibrary& library, const LibraryPartOrder& order) {
+  Messages messages = Remove(doc);
+  for (CPartObj* object : CreatePartsFromLibrary(doc, library, order, messages)) {
     object->SetSelect(1);
     object->IsPreview = 1;
     ids_.push_back(object->ObjectId());
   }
   doc.Changes.Commit(Change::Objects | Change::Selection);
+  return messages;
 }
 
-void LibraryPreview::Create(Document& doc, const CsvLibrary& library, const LibraryPartOrder& order) {
-  Remove(doc);
-  CreatePartsFromLibrary(doc, library, order);
+Messages LibraryPreview::Create(Document& doc, const CsvLibrary& library, const LibraryPartOrder& order) {
+  Messages messages = Remove(doc);
+  CreatePartsFromLibrary(doc, library, order, messages);
   doc.Changes.Commit(Change::Objects);
+  return messages;
 }
 
-void LibraryPreview::Remove(Document& doc) {
+Messages LibraryPreview::Remove(Document& doc) {
   const std::unordered_set<std::uint64_t> preview(ids_.begin(), ids_.end());
   ids_.clear();
   int found = 0;
@@ -155,6 +159,8 @@ void LibraryPreview::Remove(Document& doc) {
       found += ours ? 1 : 0;
     }
   }
-  if (found > 0) DeleteSelectedObjects(doc);
+  Messages messages;
+  if (found > 0) messages = DeleteSelectedObjects(doc).messages;
   doc.Changes.Commit(Change::Objects | Change::Selection);
+  return messages;
 }

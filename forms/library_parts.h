@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "model/messages.h"
+
 class CPartObj;
 class CsvLibrary;
 class Document;
@@ -35,20 +37,23 @@ struct LibraryPartOrder {
   std::filesystem::path libraryFolder;
 };
 
-// Makes the objects of the order; shows a message for no thermal model, no current
-// layer, a "user defined" row without an item, and each item the import refuses.
-std::vector<CPartObj*> CreatePartsFromLibrary(Document& doc, const CsvLibrary& library, const LibraryPartOrder& order);
+// Makes the objects of the order; `messages` gets a message for no thermal model, no
+// current layer, a "user defined" row without an item, and each item the import
+// refuses.
+std::vector<CPartObj*> CreatePartsFromLibrary(Document& doc, const CsvLibrary& library, const LibraryPartOrder& order,
+                                              Messages& messages);
 
+// The commands return what the window is to show.
 class LibraryPreview {
  public:
   // Removes the earlier preview, makes the order's objects and shows them as the
   // preview (selected, drawn without fill).
-  void Preview(Document& doc, const CsvLibrary& library, const LibraryPartOrder& order);
+  Messages Preview(Document& doc, const CsvLibrary& library, const LibraryPartOrder& order);
   // Removes the preview and makes the order's objects for good (not selected).
-  void Create(Document& doc, const CsvLibrary& library, const LibraryPartOrder& order);
+  Messages Create(Document& doc, const CsvLibrary& library, const LibraryPartOrder& order);
   // Removes the preview's objects that still exist; every other object of the
   // board loses its selection.
-  void Remove(Document& doc);
+  Messages Remove(Document& doc);
   bool Empty() const { return ids_.empty(); }
 
  private:

@@ -80,15 +80,15 @@ std::string MakeUniqueLibraryName(const Document& doc, std::string name, const C
   return name;
 }
 
-bool CheckPlacingLayer(const Document& doc) {
+bool CheckPlacingLayer(const Document& doc, Messages& messages) {
   if (doc.CurrentLayer()) return true;
-  ShowMessage("Not found curreent layer");
+  messages.Error("Not found curreent layer");
   return false;
 }
 
 std::vector<CPartObj*> PlaceLibraryItems(Document& doc, const std::vector<std::string>& keys, int quarterTurns,
-                                         const std::filesystem::path& libraryFolder) {
-  if (!CheckPlacingLayer(doc)) return {};
+                                         const std::filesystem::path& libraryFolder, Messages& messages) {
+  if (!CheckPlacingLayer(doc, messages)) return {};
   quarterTurns = ((quarterTurns % 4) + 4) % 4;
   Rect selection;
   for (const auto& layer : doc.Layers) {
@@ -101,12 +101,12 @@ std::vector<CPartObj*> PlaceLibraryItems(Document& doc, const std::vector<std::s
   std::vector<CPartObj*> placed;
   for (const std::string& key : keys) {
     std::vector<CPartObj*> objects;
-    ImportLibraryPackage(doc, key, libraryFolder, &objects);
+    ImportLibraryPackage(doc, key, libraryFolder, messages, &objects);
     placed.insert(placed.end(), objects.begin(), objects.end());
   }
   if (placed.empty()) return placed;
   for (CPartObj* o : placed) o->isSelect = 0;
-  if (selection.count > 0) DeleteSelectedObjects(doc);
+  if (selection.count > 0) messages.Append(DeleteSelectedObjects(doc).messages);
 
   if (selection.count > 0) {
     Rect group;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "model/messages.h"
+
 class CPartObj;
 class Document;
 
@@ -16,12 +18,13 @@ class Document;
 // that is the name of no board object other than `self`.
 std::string MakeUniqueLibraryName(const Document& doc, std::string name, const CPartObj* self);
 
-// True when the board has the current layer that placing needs; otherwise shows
-// "Not found curreent layer".
-bool CheckPlacingLayer(const Document& doc);
+// True when the board has the current layer that placing needs; otherwise the error
+// "Not found curreent layer" goes to `messages`.
+bool CheckPlacingLayer(const Document& doc, Messages& messages);
 
 // Imports the items of the tree keys (in order; a folder or the root is refused by
 // the import with its message) and places them as above, `quarterTurns` (0..3)
-// clockwise. Returns the placed objects, committed (the model tree and the view follow).
+// clockwise. Returns the placed objects, committed (the model tree and the view
+// follow). The refusals go to `messages`.
 std::vector<CPartObj*> PlaceLibraryItems(Document& doc, const std::vector<std::string>& keys, int quarterTurns,
-                                         const std::filesystem::path& libraryFolder);
+                                         const std::filesystem::path& libraryFolder, Messages& messages);

@@ -7,7 +7,6 @@
 #include "library/component_xml.h"
 #include "library/folder_guard.h"
 #include "model/document.h"
-#include "model/file_names.h"
 #include "model/host.h"
 #include "run/mesh_grid.h"
 #include "run/solver_input.h"
@@ -37,8 +36,8 @@ fs::path ExistingItem(const fs::path& folder, const std::string& fileName) {
   return {};
 }
 
-RegisterOutcome Fail(const std::string& text) {
-  ShowMessage(text);
+RegisterOutcome Fail(const std::string& text, Messages& messages) {
+  messages.Error(text);
   return RegisterOutcome::Failed;
 }
 
@@ -68,20 +67,21 @@ std::string EntryNameProblem(const std::string& name, int language) {
   return "";
 }
 
-RegisterOutcome RegisterLibraryItem(Document& doc, const fs::path& libraryFolder, const std::string& entryName) {
+RegisterOutcome RegisterLibraryItem(Document& doc, const fs::path& libraryFolder, const std::string& entryName,
+                                    Messages& messages, const YesNoQuestion& ask) {
   const int language = GetHost().UiLanguage();
   if (const std::string problem = EntryNameProblem(entryName, language); !problem.empty()) {
-    ShowMessage(problem);
+    messages.Error(problem);
     return RegisterOutcome::Refused;
   }
   if (libraryFolder.empty()) {
-    ShowMessage(Text(language, "No library folder is set.", "ライブラリのフォルダが設定されていません。"));
+    messages.Error(Text(language, "No library folder is set.", "ライブラリのフォルダが設定されていません。"));
     return RegisterOutcome::Refused;
   }
   FolderGuard folders;
   if (!folders.Ensure(libraryFolder)) {
-    ShowMessage(Text(language, "The library folder " + libraryFolder.string() + " cannot be made.",
-                     "ライブラリのフォルダ " + libraryFolder.string() + " を作れません。"));
+    messages.Error(Text(language, "The library folder " + libraryFolder.string() + " cannot be made.",
+                        "ライブラリのフォルダ " + libraryFolder.string() + " を作れません。"));
     return RegisterOutcome::Refused;
   }
   const fs::path cabinet = libraryFolder / (entryName + ".cab");
@@ -89,34 +89,32 @@ RegisterOutcome RegisterLibraryItem(Document& doc, const fs::path& libraryFolder
   if (const fs::path existing = ExistingItem(libraryFolder, entryName + ".cab"); !existing.empty()) {
     std::error_code ec;
     if (fs::is_directory(existing, ec)) {
-      ShowMessage(Text(language, existing.string() + " is a folder; choose another name.",
-                       existing.string() + " はフォルダです。別の名前にしてください。"));
+      messages.Error(Text(language, existing.string() + " is a folder; choose another name.",
+                          existing.string() + " はフォルダです。別の名前にしてください。"));
       return RegisterOutcome::Refused;
     }
-    const MsgAnswer answer = ShowMessage(
+    const std::string question =
         Text(language, "The library already holds " + existing.filename().string() + ". Replace it?",
-             "ライブラリには " + existing.filename().string() + " があります。置き換えますか?"),
-        MsgButtons::YesNo);
-    if (answer != MsgAnswer::Yes) return RegisterOutcome::Declined;
+             "ライブラリには " + existing.filename().string() + " があります。置き換えますか?");
+    if (ask && !ask(question)) return RegisterOutcome::Declined;
     replaced = existing;
   }
 
-  // The material entries of the XML come from the solver input of the board as it is.
-  if (!BuildMeshGrid(doc)) return Fail(Text(language, "The board has no analysis grid.", "基板に解析格子がありません。"));
-  const PrivateTempFolder scratch("kalvo-register-");
-  if (scratch.path().empty()) return Fail(Text(language, "No temporary folder.", "一時フォルダを作れません。"));
-  const fs::path work = doc.WorkFolder.empty() ? scratch.path() : fs::path(doc.WorkFolder);
-  SolverInputOptions options;
-  options.pass = 1;
-  if (!WriteSolverInput(doc, (work / (SafeFileStem(doc.Settings.Title) + ".s")).string(), options)) {
-    return Fail(Text(language, "The solver input could not be written.", "ソルバ入力を書けません。"));
+  // The material entries of the XML are those of the solver input of the board as it is.
+  if (!BuildMeshGrid(doc)) {
+    return Fail(Text(language, "The board has no analysis grid.", "基板に解析格子がありません。"), messages);
   }
+  SolverInputOptions options;
+  options.language = language;
+  const std::vector<std::string> materials = SolverMaterialEntries(doc, options);
+  const PrivateTempFolder scratch("kalvo-register-");
+  if (scratch.path().empty()) return Fail(Text(language, "No temporary folder.", "一時フォルダを作れません。"), messages);
   const fs::path xml = scratch.path() / (entryName + ".xml");
-  if (!ExportComponentXml(doc, xml, kXmlSolid, kXmlLibraryItem)) {
-    return Fail(Text(language, "The item's XML could not be written.", "項目のXMLを書けません。"));
+  if (!ExportComponentXml(doc, materials, xml, kXmlSolid, kXmlLibraryItem, messages)) {
+    return Fail(Text(language, "The item's XML could not be written.", "項目のXMLを書けません。"), messages);
   }
   // The cabinet replaces the old one only once it is complete.
-  if (!CreateCabinet(cabinet, std::vector<fs::path>{xml})) return RegisterOutcome::Failed;  // message shown
+  if (!CreateCabinet(cabinet, std::vector<fs::path>{xml}, messages)) return RegisterOutcome::Failed;
   // The item it replaced under another letter case goes only now.
   std::error_code ec;
   if (!replaced.empty() && replaced.filename() != cabinet.filename()) fs::remove(replaced, ec);

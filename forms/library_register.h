@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "model/messages.h"
+
 class Document;
 
 // The long names of the selected objects of every layer, in layer and object order.
@@ -22,13 +24,17 @@ std::string EntryNameProblem(const std::string& name, int language);
 
 enum class RegisterOutcome {
   Registered,
-  Refused,   // the name or the library folder is unusable (message shown)
+  Refused,   // the name or the library folder is unusable (said in the messages)
   Declined,  // the user kept the existing item
-  Failed,    // the solver input, the XML or the cabinet could not be written (message shown)
+  Failed,    // the solver input, the XML or the cabinet could not be written (said)
 };
 
+// Registers the board's selected objects as the library item `entryName`. An item of
+// that name is replaced only when `ask` answers yes to the question whether to (no
+// `ask`: yes). Why it was refused or failed goes to `messages`.
 RegisterOutcome RegisterLibraryItem(Document& doc, const std::filesystem::path& libraryFolder,
-                                    const std::string& entryName);
+                                    const std::string& entryName, Messages& messages,
+                                    const YesNoQuestion& ask = {});
 
 // The library page's buttons: Register needs selected objects, Place a selected
 // tree node; both need the current layer.

@@ -141,6 +141,7 @@ CPartObj_Part* PartCreateForm::Create(Document& doc, DialogServices& services) {
   s.NewPartPRDCT = form.Text(kModelNumber);
   ReadValuesInto(s);
   const Created<CPartObj_Part> made = CreatePart(doc);
+  services.ShowMessages(made.messages);
   if (!made.ok()) return nullptr;
   Fill(s);
   services.Commit(Change::Objects);

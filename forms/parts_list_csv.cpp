@@ -39,6 +39,6 @@ bool WritePartsListCsv(const std::string& path, const std::vector<PartsListColum
   return ReplaceFileAtomically(path, Utf8ToCp932(PartsListCsvText(columns, rows)), error);
 }
 
-std::string PartsListCsvFileName(const std::string& title) {
-  return SafeFileStem(title) + "_部品表.csv";
+std::string PartsListCsvFileName(const std::string& title, int language) {
+  return SafeFileStem(title) + (language == 1 ? "_PartsList.csv" : "_部品表.csv");
 }

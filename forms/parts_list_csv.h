@@ -24,6 +24,7 @@ std::string PartsListCsvText(const std::vector<PartsListColumn>& columns,
 bool WritePartsListCsv(const std::string& path, const std::vector<PartsListColumn>& columns,
                        const std::vector<PartsListRow>& rows, std::string* error);
 
-// The file name offered for the board's title ("<title>_部品表.csv"), with path
+// The file name offered for the board's title in the interface language `language`
+// ("<title>_PartsList.csv" in English, "<title>_部品表.csv" in Japanese), with path
 // separators in the title made harmless.
-std::string PartsListCsvFileName(const std::string& title);
+std::string PartsListCsvFileName(const std::string& title, int language);

@@ -23,5 +23,3 @@ std::string UiMessage::Text() const {
                                                            : japanese;
   return FillPlaceholders(text, args);
 }
-
-void ShowUiMessage(const UiMessage& message) { ShowMessage(message.Text()); }

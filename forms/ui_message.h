@@ -24,7 +24,3 @@ struct UiMessage {
   std::string english, japanese;
   std::vector<std::string> args;
 };
-
-// Shows the message in a message box with the OK button only (through the host:
-// standard error when headless).
-void ShowUiMessage(const UiMessage& message);

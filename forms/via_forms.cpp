@@ -128,6 +128,7 @@ CPartObj_Beer* ViaCreateForm::Create(Document& doc, DialogServices& services) {
   s.NewBeerFilled = form.Checked(kFilled) ? 1 : 0;
   for (int id : {kCountX, kCountY, kDiameter, kPlating}) OnValueEdited(id, doc);
   const Created<CPartObj_Beer> made = CreateViaBlock(doc, type_, form.Selection(kFrom), form.Selection(kTo));
+  services.ShowMessages(made.messages);
   if (!made.ok()) return nullptr;
   services.Commit(Change::Objects);
   return made.object;

@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   char folder[] = "/tmp/kalvo-fuzz-cab-XXXXXX";
   if (!mkdtemp(folder)) return 0;
   const std::filesystem::path root(folder);
-  ExtractCabinetData(std::string_view(reinterpret_cast<const char*>(data), size), root / "out");
+  Messages messages;
+  ExtractCabinetData(std::string_view(reinterpret_cast<const char*>(data), size), root / "out", messages);
   std::error_code ec;
   std::filesystem::remove_all(root, ec);
   return 0;

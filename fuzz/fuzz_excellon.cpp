@@ -1,21 +1,28 @@
 // Arbitrary bytes as an Excellon drill file, read with several digit settings and
 // converted into a ".gbf" file.
+#include <unistd.h>
+
 #include <cstdint>
+#include <sstream>
+#include <string>
 
 #include "fuzz/import_fuzz_support.h"
 #include "import/gerber_import.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   QuietHost host;
-  ScratchFile source(data, size, ".drl");
-  if (!source.ok()) return 0;
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
   for (int digits : {0, 3, 4, -2}) {
     CGerberImport import;
     import.drillDigits = digits;
-    import.ReadExcellon(source.path());
+    std::istringstream in(bytes);
+    import.ReadExcellon(in, "fuzz.drl");
   }
+  ScratchFile source(data, size, ".drl");
+  if (!source.ok()) return 0;
   const std::string out = source.path() + ".gbf";
-  ConvertDrillToGbf(source.path(), out, 4);
+  Messages messages;
+  ConvertDrillToGbf(source.path(), out, 4, messages);
   unlink(out.c_str());
   return 0;
 }

@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ReadGbfRecords(source.path(), records);
   for (const GbfRecord& r : records) FormatGbfRecord(r);
   const std::string out = source.path() + ".out.gbf";
-  ConvertGerberToGbf(source.path(), out);
+  Messages messages;
+  ConvertGerberToGbf(source.path(), out, messages);
   unlink(out.c_str());
   return 0;
 }

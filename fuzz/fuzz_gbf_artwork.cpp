@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!source.ok()) return 0;
   CObjGerber art(nullptr, size % 2 == 0 ? 0 : 1);
   const int layers = CObjGerber::CountGbfLayers(source.path());
-  if (!art.ReadGbf(source.path(), layers > 1 ? 1 : 0)) return 0;
+  Messages messages;
+  if (!art.ReadGbf(source.path(), layers > 1 ? 1 : 0, messages)) return 0;
   ArtworkGeometry geometry;
   art.BuildPolygons(size % 3 == 0 ? 30 : 0, {}, {}, geometry);
   std::vector<std::uint8_t> pixels;

@@ -2,6 +2,7 @@
 // with every load option on (the file may hold library sections as well).
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "fuzz/import_fuzz_support.h"
 #include "import/idf_board.h"
@@ -12,12 +13,12 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   QuietHost host;
-  ScratchFile source(data, size, ".emn");
-  if (!source.ok()) return 0;
   IdfData idf;
-  idf.IdfBoardPath = source.path();
-  idf.IdfLibraryPath = source.path();
-  if (!ReadIdf(idf, source.path(), false) || !BuildIdfObjects(idf)) return 0;
+  idf.IdfBoardPath = "fuzz.emn";
+  idf.IdfLibraryPath = "fuzz.emp";
+  Messages messages;
+  ReadIdfBytes(idf, std::string_view(reinterpret_cast<const char*>(data), size), idf.IdfBoardPath, false, messages);
+  if (!BuildIdfObjects(idf, messages)) return 0;
   Document doc;
   for (int i = 0; i < 2; ++i) {
     doc.Layers.push_back(std::make_unique<CObjLayer>());
@@ -26,6 +27,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   doc.RenumberLayers();
   TakeIdfIntoBoard(doc, idf);
-  BuildIdfBoard(doc, idf);
+  BuildIdfBoard(doc, idf, messages);
   return 0;
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "model/document.h"
 #include "model/host.h"
@@ -29,7 +30,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static QuietHost host;
   SetHost(&host);
   GetModelState().Reset();
-  GetLogSwitches().QuietLog = 1;
+  GetModelState().QuietLog = 1;
+  {
+    // The bytes as pasted text: [MAIN] and [WINDOW] are passed over.
+    Document doc;
+    ProjectSections pasted;
+    ReadProjectBytes(std::string_view(reinterpret_cast<const char*>(data), size), doc, pasted,
+                     ProjectReadMode::Paste);
+  }
 
   // A folder of its own: moved files are searched for beside the project.
   char folder[] = "/tmp/kalvo-fuzz-project-XXXXXX";
@@ -41,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::fclose(file);
   if (written) {
     Document doc;
-    if (LoadProject(doc, path)) {
+    Messages messages;
+    if (LoadProject(doc, path, messages, [](const std::string&) { return false; })) {
       const std::string text = ProjectText(doc);
       ProjectSections pasted;
       ReadProjectText(text, doc, pasted, ProjectReadMode::Paste);

@@ -1,18 +1,20 @@
 // Reading an Excellon drill file: every drilled hole becomes a circle of its tool's
 // radius, in metres. Header tool definitions, tool comments, unit lines, absolute
-// and incremental positions are understood; routing, slots and repeats are not.
+// and incremental positions are understood; a slot (G85) becomes a hole at its start
+// and is named in a message; routing and repeats are not read.
 #include <strings.h>
 
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <istream>
 #include <string>
 #include <vector>
 
 #include "import/gerber_import.h"
 #include "import/import_units.h"
 #include "model/number_format.h"
-#include "model/text_file.h"
 
 namespace {
 
@@ -36,9 +38,15 @@ std::vector<std::string> SplitItems(const std::string& line, const char* separat
   return items;
 }
 
+// A slot (G85) from its start to its end, metres.
+struct DrillSlot {
+  int tool = 0;
+  double startX = 0, startY = 0, endX = 0, endY = 0;
+};
+
 class ExcellonReader {
  public:
-  ExcellonReader(CGerberImport& import, std::FILE* file) : import_(import), file_(file) {
+  ExcellonReader(CGerberImport& import, std::istream& in) : import_(import), in_(in) {
     SetDigits(import.drillDigits);
     drawing_->Init();
   }
@@ -59,6 +67,9 @@ class ExcellonReader {
   }
 
   DrillFormat Format() const { return {leadingZeros_, headerDigits_}; }
+
+  // The slots (G85) met, as round holes at their starts.
+  const std::vector<DrillSlot>& Slots() const { return slots_; }
 
  private:
   void SetDigits(int digits) {
@@ -86,7 +97,7 @@ class ExcellonReader {
   bool ReadLine(std::string& line) {
     line.clear();
     int c;
-    while ((c = std::fgetc(file_)) != EOF) {
+    while ((c = in_.get()) != std::char_traits<char>::eof()) {
       if (c == '\n' || c == '\r') return true;
       line.push_back(static_cast<char>(c));
       if (line.size() == kMaxLine) return true;
@@ -128,8 +139,8 @@ class ExcellonReader {
   int BoundedTool(double number) {
     if (number <= kMaxToolNumber) return number >= 1 ? static_cast<int>(number) : 0;
     if (!toolWarningShown_) {
-      ShowMessageFormatted("Drill tool numbers above 99999 are not supported: T%s was ignored.",
-                           FormatText("%.0f", number));
+      import_.messages.Warning(WithArgument("Drill tool numbers above 99999 are not supported: T%s was ignored.",
+                                            FormatText("%.0f", number)));
       toolWarningShown_ = true;
     }
     return 0;
@@ -209,39 +220,63 @@ class ExcellonReader {
     return value * unit_;
   }
 
-  void Hole(const std::string& line) {
+  // The X and Y texts of a coordinate part: "X..Y..", "X.." or "Y..".
+  static void CoordinateTexts(const std::string& part, std::string& xText, bool& hasX, std::string& yText,
+                              bool& hasY) {
+    std::size_t y = 0;
+    hasX = !part.empty() && (part[0] == 'X' || part[0] == 'x');
+    if (hasX) {
+      y = part.find_first_of("Yy");
+      xText = part.substr(1, y == std::string::npos ? std::string::npos : y - 1);
+    }
+    hasY = y != std::string::npos && !part.empty() && (hasX || part[0] == 'Y' || part[0] == 'y');
+    if (hasY) yText = part.substr(y + 1);
+  }
+
+  // Moves the current point as a coordinate part says (added to it in incremental
+  // mode); a coordinate without text keeps its value.
+  void MoveTo(const std::string& part) {
     std::string xText, yText;
     bool hasX = false, hasY = false;
-    std::size_t y = 0;
-    if (line[0] == 'X' || line[0] == 'x') {
-      y = line.find_first_of("Yy");
-      xText = line.substr(1, y == std::string::npos ? std::string::npos : y - 1);
-      hasX = true;
-    }
-    if (y != std::string::npos) {
-      yText = line.substr(y + 1);
-      hasY = true;
-    }
-    if (currentTool_ < 1) return;
+    CoordinateTexts(part, xText, hasX, yText, hasY);
     const double x = hasX ? Decode(xText) : (incremental_ ? 0 : x_);
-    const double yValue = hasY ? Decode(yText) : (incremental_ ? 0 : y_);
+    const double y = hasY ? Decode(yText) : (incremental_ ? 0 : y_);
     if (incremental_) {
       x_ += x;
-      y_ += yValue;
+      y_ += y;
     } else {
       x_ = x;
-      y_ = yValue;
+      y_ = y;
     }
+  }
+
+  // A hole line, or a slot "X..Y..G85X..Y..": the hole drawing holds round holes
+  // only, so a slot is drilled as one hole at its start and remembered, to be named.
+  void Hole(const std::string& line) {
+    if (currentTool_ < 1) return;
+    const std::size_t slot = FindNoCase(line, "G85");
+    MoveTo(line.substr(0, slot));
     auto circle = std::make_unique<Gm2DCircle>();
     circle->Centre = {x_, y_, 0, 0};
     circle->Radius = currentRadius_;
     circle->Aperture = circle->Tool = currentTool_;
     drawing_->Add(std::move(circle));
     ++holes_;
+    if (slot == std::string::npos) return;
+    const double startX = x_, startY = y_;
+    MoveTo(line.substr(slot + 3));
+    slots_.push_back({currentTool_, startX, startY, x_, y_});
+  }
+
+  static std::size_t FindNoCase(const std::string& line, const char* text) {
+    const std::size_t n = std::strlen(text);
+    for (std::size_t i = 0; i + n <= line.size(); ++i)
+      if (strncasecmp(line.c_str() + i, text, n) == 0) return i;
+    return std::string::npos;
   }
 
   CGerberImport& import_;
-  std::FILE* file_;
+  std::istream& in_;
   std::unique_ptr<Gm2DDrawing> drawing_ = std::make_unique<Gm2DDrawing>();
   int digits_ = 0;
   int headerDigits_ = -1;
@@ -256,20 +291,44 @@ class ExcellonReader {
   double currentRadius_ = 0;
   double x_ = 0, y_ = 0;
   int holes_ = 0;
+  std::vector<DrillSlot> slots_;
 };
+
+// Names at most this many slots in the message; the rest are counted.
+constexpr std::size_t kSlotsNamed = 5;
+
+// One message for a file's slots: how many, how they were read, the first few.
+std::string SlotsText(const std::vector<DrillSlot>& slots, const std::string& name) {
+  std::string text = FormatText("%s holds %d slot(s) (G85); the holes take round holes only, so each slot was "
+                                "read as one hole of its tool at its start:",
+                                name.c_str(), static_cast<int>(slots.size()));
+  for (std::size_t i = 0; i < slots.size() && i < kSlotsNamed; ++i) {
+    const DrillSlot& s = slots[i];
+    text += FormatText(" T%d from (%.3f, %.3f) to (%.3f, %.3f) mm;", s.tool, s.startX * 1000, s.startY * 1000,
+                       s.endX * 1000, s.endY * 1000);
+  }
+  if (slots.size() > kSlotsNamed) text += FormatText(" and %d more;", static_cast<int>(slots.size() - kSlotsNamed));
+  text.back() = '.';
+  return text;
+}
 
 }  // namespace
 
 bool CGerberImport::ReadExcellon(const std::string& path) {
-  FilePtr file = OpenFile(path, "rb");
+  std::ifstream file(path, std::ios::binary);
   if (!file) {
-    ShowMessageFormatted("Cannot open file %s", path);
+    messages.Error(WithArgument("Cannot open file %s", path), path);
     return false;
   }
-  ExcellonReader reader(*this, file.get());
+  return ReadExcellon(file, path);
+}
+
+bool CGerberImport::ReadExcellon(std::istream& in, const std::string& name) {
+  ExcellonReader reader(*this, in);
   const int holes = reader.Read();
   drillFormat = reader.Format();
-  AddHoleLayer(reader.TakeDrawing(), 1, path);
-  if (holes == 0) ShowMessageFormatted("No drill holes were found in %s", path);
+  AddHoleLayer(reader.TakeDrawing(), 1, name);
+  if (!reader.Slots().empty()) messages.Warning(SlotsText(reader.Slots(), name), name);
+  if (holes == 0) messages.Error(WithArgument("No drill holes were found in %s", name), name);
   return holes > 0;
 }

@@ -301,7 +301,7 @@ class GbfDrawingReader {
 bool CGerberImport::ReadGbf(const std::string& path, const double origin[3]) {
   GbfDrawingReader reader(*this, path, origin);
   if (!reader.Open()) {
-    ShowMessageFormatted("file (%s) open error!", path);
+    messages.Error(WithArgument("file (%s) open error!", path), path);
     return false;
   }
   reader.Read();

@@ -29,10 +29,10 @@ Gm2DDrawing* FirstDrawing(const PreArray<GerberEntity>& table) {
 
 }  // namespace
 
-bool WriteGbfFile(const CGerberImport& import, const std::string& destination) {
+bool WriteGbfFile(const CGerberImport& import, const std::string& destination, Messages& messages) {
   FilePtr out = OpenFile(destination, "wb");
   if (!out) {
-    ShowMessageFormatted("file (%s) open error!", destination);
+    messages.Error(WithArgument("file (%s) open error!", destination), destination);
     return false;
   }
   CRecordFile file(out.release(), CRecordFile::kRaw);
@@ -45,7 +45,7 @@ bool WriteGbfFile(const CGerberImport& import, const std::string& destination) {
   const bool closed = std::fclose(file.file) == 0;
   file.file = nullptr;
   if (!written || !closed) {
-    ShowMessageFormatted("file (%s) write error!", destination);
+    messages.Error(WithArgument("file (%s) write error!", destination), destination);
     return false;
   }
   return true;
@@ -58,6 +58,7 @@ void CGerberImport::Reset() {
   drillTools.Init(1000);
   drillDigits = 3;
   std::fill(importOffset, importOffset + 3, 0.0);
+  messages.clear();
 }
 
 void CGerberImport::AddDrawingLayer(std::unique_ptr<Gm2DDrawing> drawing, short layer,
@@ -87,27 +88,29 @@ bool CGerberImport::ReadDrillFile(const std::string& path) {
   return ReadExcellon(path);
 }
 
-bool ConvertGerberToGbf(const std::string& source, const std::string& destination) {
+bool ConvertGerberToGbf(const std::string& source, const std::string& destination, Messages& messages) {
   CGerberImport import;
   // One unit of an integer coordinate is a micrometre until the file's own format
   // and unit parameters say otherwise.
   const double scale = UnitFactor(import.unitCode, kUnitMetre) * 0.001;
-  if (!import.ReadGerberFile(source, scale)) return false;
-  return WriteGbfFile(import, destination);
+  const bool read = import.ReadGerberFile(source, scale);
+  messages.Append(import.messages);
+  return read && WriteGbfFile(import, destination, messages);
 }
 
 bool ConvertDrillToGbf(const std::string& source, const std::string& destination, int digits,
-                       DrillFormat* format) {
+                       Messages& messages, DrillFormat* format) {
   CGerberImport import;
   import.drillDigits = digits;
   const bool read = import.ReadDrillFile(source);
+  messages.Append(import.messages);
   if (format) *format = import.drillFormat;
   if (Gm2DDrawing* holes = import.HoleDrawing()) {
     holes->ComputeBounds();
     std::fill(holes->Origin, holes->Origin + 3, 0.0);
   }
   if (!read) return false;
-  return WriteGbfFile(import, destination);
+  return WriteGbfFile(import, destination, messages);
 }
 
 bool HasGbfExtension(const std::string& path) {

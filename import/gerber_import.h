@@ -1,11 +1,13 @@
 #pragma once
 // One conversion of a Gerber or drill file into the program's ".gbf" drawing file:
 // the import object holds the drawing a reader fills and writes it out.
+#include <iosfwd>
 #include <memory>
 #include <string>
 
 #include "import/gm2d_drawing.h"
 #include "import/pre_array.h"
+#include "model/messages.h"
 
 class CRecordFile;
 
@@ -13,8 +15,9 @@ class CRecordFile;
 constexpr int kMaxToolNumber = 99999;
 
 // Converts an RS-274X file (or a ".gbf" file) into a ".gbf" file. False when the
-// source cannot be read or the destination cannot be written (both reported).
-bool ConvertGerberToGbf(const std::string& source, const std::string& destination);
+// source cannot be read or the destination cannot be written; what the reader had to
+// say about the file goes to `messages`.
+bool ConvertGerberToGbf(const std::string& source, const std::string& destination, Messages& messages);
 // How the coordinates of a drill file were read.
 struct DrillFormat {
   bool leadingZeros = false;  // kept leading zeros: the digits count integer places
@@ -28,7 +31,7 @@ struct DrillFormat {
 // gives its number format. False when the source cannot be read, holds no hole, or
 // the destination cannot be written. `format`, when given, says how it was read.
 bool ConvertDrillToGbf(const std::string& source, const std::string& destination, int digits,
-                       DrillFormat* format = nullptr);
+                       Messages& messages, DrillFormat* format = nullptr);
 
 // A drawing registered with the import object.
 struct GerberEntity {
@@ -72,9 +75,13 @@ class CGerberImport {
   bool ReadGbf(const std::string& path, const double origin[3]);
   // Reads an RS-274X file into the wiring drawing; false when it cannot be opened.
   bool ReadRS274X(const std::string& path, double scale);
+  // The same from a stream of the file's bytes; `name` names it in the drawing and in
+  // messages.
+  bool ReadRS274X(std::istream& in, const std::string& name, double scale);
   // Reads an Excellon file into the hole drawing; false when it cannot be opened
   // or holds no hole.
   bool ReadExcellon(const std::string& path);
+  bool ReadExcellon(std::istream& in, const std::string& name);
 
   // Writes the board records of the ".gbf" file between "BORD" and "EOF ".
   void WriteGbf(CRecordFile& file) const;
@@ -86,11 +93,15 @@ class CGerberImport {
   int drillDigits = 3;
   DrillFormat drillFormat;  // how the last drill file read was read
   double importOffset[3] = {0, 0, 0};
+  // What the readers had to say about the files they read (faults, parts of the
+  // format not followed, files that cannot be opened).
+  Messages messages;
 };
 
 // Writes the whole ".gbf" file of a filled import object ("CODE", "UTF8", "BORD",
-// the board records, "EOF "). False (reported) when it cannot be written.
-bool WriteGbfFile(const CGerberImport& import, const std::string& destination);
+// the board records, "EOF "). False, with the error in `messages`, when it cannot be
+// written.
+bool WriteGbfFile(const CGerberImport& import, const std::string& destination, Messages& messages);
 
 // True when the path ends in ".gbf" (any case).
 bool HasGbfExtension(const std::string& path);

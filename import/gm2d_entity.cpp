@@ -49,13 +49,13 @@ Gm2DEntity::~Gm2DEntity() { WarnIfInUse(); }
 
 int Gm2DEntity::Detach() {
   WarnIfInUse();
-  ShowMessage(kInUseMessage);
+  LogMessage(kInUseMessage);
   UseCount = 0;
   return 0;
 }
 
 void Gm2DEntity::WarnIfInUse() const {
-  if (UseCount > 0) ShowMessage(kInUseMessage);
+  if (UseCount > 0) LogMessage(kInUseMessage);
 }
 
 // ---- segment ---------------------------------------------------------------

@@ -4,6 +4,7 @@
 
 #include "import/idf_builder.h"
 #include "import/obj_gerber.h"
+#include "import/shared_holes.h"
 #include "model/document.h"
 #include "model/host.h"
 #include "model/layer.h"
@@ -25,16 +26,17 @@ class BulkCreation {
   bool saved_;
 };
 
-void BuildOutlineObject(Document& doc) {
+void BuildOutlineObject(Document& doc, Messages& messages) {
   const Created<CPartObj_Pol> outline = CreatePolygonObject(doc, kPolygonImportedOutline, {}, {});
+  messages.Append(outline.messages);
   // Its frame around the board follows this board's extent.
   if (outline.ok()) outline.object->BuildDisplayTriangles(&doc);
 }
 
 // The part of placement i with library outline k: its box the footprint as placed,
 // on the first layer (TOP) or the last (BOTTOM). False when no part can be made (the
-// reason has been shown).
-bool BuildPart(Document& doc, const IdfData& idf, int i, int k, const std::vector<int>& starts) {
+// reason is in `messages`).
+bool BuildPart(Document& doc, const IdfData& idf, int i, int k, const std::vector<int>& starts, Messages& messages) {
   double minX = 1e20, minY = 1e20, maxX = -1e20, maxY = -1e20;
   const IdfPointList footprint = WalkLibraryOutline(idf, k, starts);
   for (std::size_t p = 0; p < footprint.size(); ++p) {
@@ -52,6 +54,7 @@ bool BuildPart(Document& doc, const IdfData& idf, int i, int k, const std::vecto
   const int index = idf.IdfPlaceSide[i] == IdfData::kTop ? 0 : last;
   doc.Settings.CurLayer = index;
   const Created<CPartObj_Part> made = CreatePart(doc);
+  messages.Append(made.messages);
   if (!made.ok()) return false;
   CPartObj_Part& part = *made.object;
   const std::string name = idf.IdfLibName[k] + "." + idf.IdfPlaceRefDes[i];
@@ -70,7 +73,7 @@ bool BuildPart(Document& doc, const IdfData& idf, int i, int k, const std::vecto
   return true;
 }
 
-void BuildParts(Document& doc, const IdfData& idf) {
+void BuildParts(Document& doc, const IdfData& idf, Messages& messages) {
   const std::vector<int> library = MatchLibraryOutlines(idf);
   const std::vector<int> starts = idf.LibraryPointStarts();
   std::string missing;
@@ -80,16 +83,17 @@ void BuildParts(Document& doc, const IdfData& idf) {
       continue;
     }
     // What refuses one part (a blank in the new-part name) refuses them all.
-    if (!BuildPart(doc, idf, i, library[i], starts)) return;
+    if (!BuildPart(doc, idf, i, library[i], starts, messages)) return;
   }
-  if (!missing.empty()) ShowMessage(missing + "These placements got no part.");
+  if (!missing.empty()) messages.Warning(missing + "These placements got no part.");
 }
 
-void BuildHoleArtwork(Document& doc, const IdfData& idf) {
+void BuildHoleArtwork(Document& doc, const IdfData& idf, Messages& messages) {
   auto artwork = std::make_unique<CObjGerber>(nullptr, 1);
   CObjGerber& holes = *artwork;
   doc.BoardArtworks.push_back(std::move(artwork));
   holes.SetFromIdfDrilledHoles(doc, idf.IdfHoleX, idf.IdfHoleY, idf.IdfHoleDiameter);
+  NoteHolesGivenTwice(doc, holes, messages);
 }
 
 }  // namespace
@@ -106,13 +110,13 @@ void TakeIdfIntoBoard(Document& doc, const IdfData& idf) {
   s.IDFAllOfsY = idf.IDFAllOfsY;
 }
 
-void BuildIdfBoard(Document& doc, const IdfData& idf) {
+void BuildIdfBoard(Document& doc, const IdfData& idf, Messages& messages) {
   if (doc.Layers.empty()) return;
   {
     BulkCreation bulk;
-    if (idf.IdfLoadOutline) BuildOutlineObject(doc);
-    if (idf.IdfLoadParts) BuildParts(doc, idf);
-    if (idf.IdfDrillAsVias) BuildHoleArtwork(doc, idf);
+    if (idf.IdfLoadOutline) BuildOutlineObject(doc, messages);
+    if (idf.IdfLoadParts) BuildParts(doc, idf, messages);
+    if (idf.IdfDrillAsVias) BuildHoleArtwork(doc, idf, messages);
   }
   doc.Settings.IDFstate = 3;
 }

@@ -3,6 +3,7 @@
 // BuildIdfBoard when IDFstate is 2, after it has set the board size and made the
 // layers; the command-line import and dropped IDF files reach it the same way.
 #include "import/idf_data.h"
+#include "model/messages.h"
 
 class Document;
 
@@ -14,8 +15,10 @@ class Document;
 // first; with IdfDrillAsVias a board artwork of the drilled holes. IDFstate becomes 3.
 // The board must have its layers, and the board settings the import's outline,
 // extent and shift (TakeIdfIntoBoard, done by the options dialog's Load). The caller
-// rebuilds the grid, the model tree and the view afterwards, once.
-void BuildIdfBoard(Document& doc, const IdfData& idf);
+// rebuilds the grid, the model tree and the view afterwards, once. Placements that
+// got no part, and a part the board refused, are named in `messages`, and drilled
+// holes that a drill file of the board already gives are noted there.
+void BuildIdfBoard(Document& doc, const IdfData& idf, Messages& messages);
 
 // The board settings take the import's outline loops, extent and shift.
 void TakeIdfIntoBoard(Document& doc, const IdfData& idf);

@@ -74,7 +74,7 @@ bool LoopIsClosed(const CoordinateArray& x, const CoordinateArray& y, const Coor
 
 // Step 1: every loop becomes a plain polygon; a loop that does not end where it
 // starts is closed with a straight edge, and said so.
-void FlattenBoardLoops(IdfData& idf) {
+void FlattenBoardLoops(IdfData& idf, Messages& messages) {
   std::string unclosed;
   for (std::size_t l = 0; l < idf.IdfOutlineX.size(); ++l) {
     if (!LoopIsClosed(idf.IdfOutlineX[l], idf.IdfOutlineY[l], idf.IdfOutlineAngle[l])) {
@@ -86,8 +86,9 @@ void FlattenBoardLoops(IdfData& idf) {
     idf.IdfOutlineY[l] = std::move(flat.y);
   }
   if (!unclosed.empty()) {
-    ShowMessage("The board outline loop " + unclosed + " of " + idf.IdfBoardPath +
-                " does not end where it starts; it was closed with a straight edge.");
+    messages.Warning("The board outline loop " + unclosed + " of " + idf.IdfBoardPath +
+                         " does not end where it starts; it was closed with a straight edge.",
+                     idf.IdfBoardPath);
   }
 }
 
@@ -121,7 +122,7 @@ bool ShiftToOrigin(IdfData& idf) {
 
 // Step 3: placements whose package has no library outline are removed; one message
 // names them when a library file was read.
-void DropUnmatchedPlacements(IdfData& idf) {
+void DropUnmatchedPlacements(IdfData& idf, Messages& messages) {
   const std::vector<int> library = MatchLibraryOutlines(idf);
   std::vector<std::size_t> kept;
   std::vector<std::string> missing;
@@ -147,12 +148,13 @@ void DropUnmatchedPlacements(IdfData& idf) {
   std::string text;
   for (std::size_t m = 0; m < missing.size() && m < kMaxListed; ++m) text += missing[m] + "\n";
   if (missing.size() > kMaxListed) text += FormatText("... and %d more\n", static_cast<int>(missing.size()) - kMaxListed);
-  ShowMessage(text + FormatText("%d placements have no outline in %s; they were left out.",
-                                static_cast<int>(missing.size()), idf.IdfLibraryPath.c_str()));
+  messages.Warning(text + FormatText("%d placements have no outline in %s; they were left out.",
+                                     static_cast<int>(missing.size()), idf.IdfLibraryPath.c_str()),
+                   idf.IdfLibraryPath);
 }
 
 // Step 4: a loop builder per library outline.
-void BuildLibraryLoops(IdfData& idf) {
+void BuildLibraryLoops(IdfData& idf, Messages& messages) {
   idf.IdfLibLoops.assign(idf.IdfLibHeight.size(), CDivideTria());
   const std::vector<int> starts = idf.LibraryPointStarts();
   std::vector<std::string> crossing;
@@ -173,7 +175,7 @@ void BuildLibraryLoops(IdfData& idf) {
   if (crossing.empty()) return;
   std::string text = "Self cross error 1";
   for (std::size_t i = 0; i < crossing.size() && i < kMaxListed; ++i) text += "\n" + crossing[i];
-  ShowMessage(text);
+  messages.Warning(text, idf.IdfLibraryPath);
 }
 
 void MoveLoopToFront(IdfData& idf, std::size_t l) {
@@ -185,7 +187,7 @@ void MoveLoopToFront(IdfData& idf, std::size_t l) {
 // Step 5: the board outline's loop builder: loop 0 the counter-clockwise outline,
 // the clockwise cut-outs inside it after it; other loops are deleted. False when the
 // outline crosses itself.
-bool BuildBoardLoop(IdfData& idf) {
+bool BuildBoardLoop(IdfData& idf, Messages& messages) {
   CoordinateSide& X = idf.IdfOutlineX;
   CoordinateSide& Y = idf.IdfOutlineY;
   idf.IdfBoardLoop.Clear();
@@ -235,9 +237,10 @@ bool BuildBoardLoop(IdfData& idf) {
   // The merge does not carry the angles; every point is straight by now.
   idf.IdfOutlineAngle.resize(X.size());
   for (std::size_t l = 0; l < X.size(); ++l) idf.IdfOutlineAngle[l].assign(X[l].size(), 0.0);
-  if (crosses) ShowMessage("Self cross error 2");
+  if (crosses) messages.Error("Self cross error 2", idf.IdfBoardPath);
   if (outer == X.size()) {
-    ShowMessage("The board outline of " + idf.IdfBoardPath + " encloses no area; there is no board to build.");
+    messages.Error("The board outline of " + idf.IdfBoardPath + " encloses no area; there is no board to build.",
+                   idf.IdfBoardPath);
   }
   return outer < X.size() && !crosses;
 }
@@ -326,16 +329,17 @@ std::vector<int> PlacementsLowestFirst(const IdfData& idf, const std::vector<int
   return order;
 }
 
-bool BuildIdfObjects(IdfData& idf) {
-  FlattenBoardLoops(idf);
+bool BuildIdfObjects(IdfData& idf, Messages& messages) {
+  FlattenBoardLoops(idf, messages);
   const bool hasOutline = ShiftToOrigin(idf);
-  DropUnmatchedPlacements(idf);
-  BuildLibraryLoops(idf);
+  DropUnmatchedPlacements(idf, messages);
+  BuildLibraryLoops(idf, messages);
   if (!hasOutline) {
     idf.IdfBoardLoop.Clear();
-    ShowMessage("No board outline was found in " +
-                (idf.IdfBoardPath.empty() ? std::string("the IDF files") : idf.IdfBoardPath) + ".");
+    messages.Error("No board outline was found in " +
+                       (idf.IdfBoardPath.empty() ? std::string("the IDF files") : idf.IdfBoardPath) + ".",
+                   idf.IdfBoardPath);
     return false;
   }
-  return BuildBoardLoop(idf);
+  return BuildBoardLoop(idf, messages);
 }

@@ -5,6 +5,8 @@
 // a triangulated loop builder (the board view's preview draws them).
 #include <vector>
 
+#include "model/messages.h"
+
 struct IdfData;
 
 // A walked outline: the points of a board loop or of a footprint.
@@ -45,7 +47,8 @@ std::vector<int> MatchLibraryOutlines(const IdfData& idf);
 std::vector<int> PlacementsLowestFirst(const IdfData& idf, const std::vector<int>& library);
 
 // Prepares the data after the board file and its library file were read (once per
-// import). False, after a message, when the data holds no usable board outline (no
-// outline points, or an outline that crosses itself): the placements and library
-// outlines are still prepared, but there is no board to build.
-bool BuildIdfObjects(IdfData& idf);
+// import); what it finds wrong (loops closed by force, placements without an outline)
+// goes to `messages`. False, with the error in `messages`, when the data holds no
+// usable board outline (no outline points, or an outline that crosses itself): the
+// placements and library outlines are still prepared, but there is no board to build.
+bool BuildIdfObjects(IdfData& idf, Messages& messages);

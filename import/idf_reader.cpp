@@ -10,6 +10,7 @@
 #include "model/buffered_file.h"
 #include "model/host.h"
 #include "model/number_format.h"
+#include "model/text_file.h"
 
 namespace {
 
@@ -122,7 +123,8 @@ std::string BlanksToUnderscores(std::string text) {
 
 class IdfParser {
  public:
-  IdfParser(IdfData& idf, const std::string& fileName) : idf_(idf), fileName_(fileName) {}
+  IdfParser(IdfData& idf, const std::string& fileName, Messages& messages)
+      : idf_(idf), fileName_(fileName), messages_(messages) {}
 
   void Parse(std::string_view text) {
     LineReader lines(text);
@@ -133,7 +135,7 @@ class IdfParser {
       const Fields fields = SplitFields(line);
       if (fields.count == 0 || fields[0].empty() || IsComment(fields)) continue;
       const std::string& key = fields[0];
-      LogMessage("StartKey = " + key);
+      LogTrace("StartKey = " + key);
       // Only section keywords open sections; a stray line between sections is skipped
       // alone instead of swallowing the rest of the file.
       if (key[0] != '.') continue;
@@ -332,36 +334,37 @@ class IdfParser {
   void Report() {
     const char* name = fileName_.c_str();
     if (badLabels_ > 0) {
-      ShowMessage(FormatText("%s: %d board outline points carry a loop label that is not a whole number of "
+      messages_.Warning(FormatText("%s: %d board outline points carry a loop label that is not a whole number of "
                              "0 or more; they were left out.",
                              name, badLabels_));
     }
     if (halfPlacements_ > 0) {
-      ShowMessage(FormatText("%s: the placement section holds a part without its position line; it was left "
+      messages_.Warning(FormatText("%s: the placement section holds a part without its position line; it was left "
                              "out.",
                              name));
     }
     if (sidelessPlacements_ > 0) {
-      ShowMessage(FormatText("%s: %d placements name no side (TOP or BOTTOM); they are placed on the top side "
+      messages_.Warning(FormatText("%s: %d placements name no side (TOP or BOTTOM); they are placed on the top side "
                              "without rotation.",
                              name, sidelessPlacements_));
     }
     if (badNumbers_ > 0) {
-      ShowMessage(FormatText("%s: %d numbers are not finite or larger than %g; they were read as 0.", name,
+      messages_.Warning(FormatText("%s: %d numbers are not finite or larger than %g; they were read as 0.", name,
                              badNumbers_, kLargestNumber));
     }
     if (!unknownUnits_.empty()) {
-      ShowMessage(FormatText("%s: the units \"%s\" are not MM or THOU; the lengths are read in the units in force.",
+      messages_.Warning(FormatText("%s: the units \"%s\" are not MM or THOU; the lengths are read in the units in force.",
                              name, unknownUnits_.c_str()));
     }
     for (const std::string& key : unterminated_) {
-      ShowMessage(FormatText("%s: the section %s has no end line; it was read up to the next section.", name,
+      messages_.Warning(FormatText("%s: the section %s has no end line; it was read up to the next section.", name,
                              key.c_str()));
     }
   }
 
   IdfData& idf_;
   std::string fileName_;
+  Messages& messages_;
   double unit_ = 1.0;
   // Within a section.
   std::map<long long, std::size_t> loopOfLabel_;
@@ -380,11 +383,11 @@ class IdfParser {
 
 }  // namespace
 
-void ParseIdfText(IdfData& idf, std::string_view text, const std::string& fileName) {
-  IdfParser(idf, fileName).Parse(text);
+void ParseIdfText(IdfData& idf, std::string_view text, const std::string& fileName, Messages& messages) {
+  IdfParser(idf, fileName, messages).Parse(text);
 }
 
-bool ReadIdf(IdfData& idf, const std::string& path, bool append) {
+bool ReadIdf(IdfData& idf, const std::string& path, bool append, Messages& messages) {
   CBufferedFile file;
   if (!file.Open(path, 0, kBlockSize)) return false;
   unsigned char head[3] = {0, 0, 0};
@@ -392,16 +395,25 @@ bool ReadIdf(IdfData& idf, const std::string& path, bool append) {
   file.Close();
   if (!file.Open(path, utf8 ? 3 : 0, kBlockSize)) return false;
   if (file.Size() > kMaxFileBytes) {
-    ShowMessage(FormatText("%s is %lld bytes long, too large for an IDF file; it was not read.", path.c_str(),
-                           static_cast<long long>(file.Size())));
+    messages.Error(FormatText("%s is %lld bytes long, too large for an IDF file; it was not read.", path.c_str(),
+                              static_cast<long long>(file.Size())),
+                   path);
     return false;
   }
   if (utf8 && file.Size() > 3) file.Seek(3);
-  LogMessage(FormatText("IDF size=%lld path=%s", static_cast<long long>(file.Size()), path.c_str()));
+  LogTrace(FormatText("IDF size=%lld path=%s", static_cast<long long>(file.Size()), path.c_str()));
   std::string text;
   file.ReadText(text, file.Remaining());
   file.Close();
+  if (file.ReadFailed()) messages.Error(file.ReadError(), path);
   if (!append) idf.ClearReadData();
-  ParseIdfText(idf, text, path);
+  ParseIdfText(idf, text, path, messages);
   return true;
+}
+
+void ReadIdfBytes(IdfData& idf, std::string_view bytes, const std::string& name, bool append, Messages& messages) {
+  const bool utf8 = bytes.substr(0, 3) == "\xEF\xBB\xBF";
+  const std::string text = DecodeToWideText(utf8 ? kEncodingUtf8 : kEncodingAnsi, utf8 ? bytes.substr(3) : bytes);
+  if (!append) idf.ClearReadData();
+  ParseIdfText(idf, text, name, messages);
 }

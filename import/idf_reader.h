@@ -16,15 +16,20 @@
 #include <string>
 #include <string_view>
 
+#include "model/messages.h"
+
 struct IdfData;
 
 // Reads the file at `path` into `idf`. Without `append` the data read before is
 // replaced (IdfData::ClearReadData); with it the file's data is added (the library
 // file after its board file). A file beginning with the UTF-8 byte-order mark is read
 // as UTF-8, any other as CP932. False, with the data unchanged, when the file cannot
-// be opened.
-bool ReadIdf(IdfData& idf, const std::string& path, bool append);
+// be opened. The faults found go to `messages`, one per kind.
+bool ReadIdf(IdfData& idf, const std::string& path, bool append, Messages& messages);
+
+// The same for the bytes of a file; `name` names it in messages.
+void ReadIdfBytes(IdfData& idf, std::string_view bytes, const std::string& name, bool append, Messages& messages);
 
 // Reads the content of one file, already decoded to UTF-8 (what ReadIdf does after
 // opening and decoding). `fileName` names the file in messages.
-void ParseIdfText(IdfData& idf, std::string_view text, const std::string& fileName);
+void ParseIdfText(IdfData& idf, std::string_view text, const std::string& fileName, Messages& messages);

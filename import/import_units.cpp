@@ -5,7 +5,6 @@
 #include <string>
 #include <utility>
 
-#include "model/host.h"
 
 namespace {
 
@@ -74,8 +73,8 @@ void HeapSortDoubles(double* values, int n) {
   }
 }
 
-void ShowMessageFormatted(std::string_view format, std::string_view argument) {
+std::string WithArgument(std::string_view format, std::string_view argument) {
   std::string text(format);
   if (const auto at = text.find("%s"); at != std::string::npos) text.replace(at, 2, argument);
-  ShowMessage(text);
+  return text;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Small routines the import shares: the unit table, an in-place sort of reals and
-// the readers' message box.
+// the readers' messages with a file name in them.
 #include <string>
 #include <string_view>
 
@@ -31,6 +31,6 @@ double UnitFactor(int from, int to);
 // Sorts n reals ascending in place (heapsort).
 void HeapSortDoubles(double* values, int n);
 
-// Shows a message box: the format with the argument in place of "%s" when it holds
-// one, else the format as it stands.
-void ShowMessageFormatted(std::string_view format, std::string_view argument);
+// The format with the argument in place of its first "%s" when it holds one, else the
+// format as it stands.
+std::string WithArgument(std::string_view format, std::string_view argument);

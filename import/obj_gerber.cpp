@@ -137,17 +137,19 @@ void CObjGerber::SerializeIdfHoles(PropertyIo& io) {
   (*values)[index - 1] = ParsePropertyReal(io.Value());
 }
 
-void CObjGerber::LoadGerber(Document& doc, const std::string& path) { LoadSource(doc, path, false); }
+void CObjGerber::LoadGerber(Document& doc, const std::string& path, Messages& messages) {
+  LoadSource(doc, path, false, messages);
+}
 
-void CObjGerber::LoadDrill(Document& doc, const std::string& path) {
+void CObjGerber::LoadDrill(Document& doc, const std::string& path, Messages& messages) {
   if (path == kIdfArtworkPath) {
     SetFromIdfDrilledHoles(doc, IdfHoleX, IdfHoleY, IdfHoleD);
     return;
   }
-  LoadSource(doc, path, true);
+  LoadSource(doc, path, true, messages);
 }
 
-bool CObjGerber::LoadSource(Document& doc, const std::string& source, bool drill) {
+bool CObjGerber::LoadSource(Document& doc, const std::string& source, bool drill, Messages& messages) {
   std::string file = source;
   DrillFormat format;
   bool excellon = false;  // read as an Excellon file, in `format`
@@ -161,10 +163,10 @@ bool CObjGerber::LoadSource(Document& doc, const std::string& source, bool drill
     file = doc.WorkFolder + SafeFileStem(FileNameOfPath(source)) + ".gbf";
     bool converted = false;
     if (drill) {
-      converted = ConvertDrillToGbf(source, file, Digit, &format);
+      converted = ConvertDrillToGbf(source, file, Digit, messages, &format);
       excellon = converted && !HasGbfExtension(source);
     }
-    if (!converted) converted = ConvertGerberToGbf(source, file);
+    if (!converted) converted = ConvertGerberToGbf(source, file, messages);
     if (!converted) return false;
   }
   // A multi-layer drawing file opens with the layer the artwork held when saved.
@@ -179,8 +181,8 @@ bool CObjGerber::LoadSource(Document& doc, const std::string& source, bool drill
   GbfLayer = layer;
   if (drill) Type = 1;
   else Digit = -1;
-  if (Load(doc, file, layer)) {
-    WarnIfOffBoard(doc, excellon ? &format : nullptr);
+  if (Load(doc, file, layer, messages)) {
+    WarnIfOffBoard(doc, messages, excellon ? &format : nullptr);
     return true;
   }
   OrgPath = oldOrgPath, GbfPath = oldGbfPath;
@@ -188,8 +190,8 @@ bool CObjGerber::LoadSource(Document& doc, const std::string& source, bool drill
   return false;
 }
 
-bool CObjGerber::Load(Document& doc, const std::string& path, int layer) {
-  if (!ReadGbf(path, layer, doc.WorkFolder)) return false;
+bool CObjGerber::Load(Document& doc, const std::string& path, int layer, Messages& messages) {
+  if (!ReadGbf(path, layer, messages, doc.WorkFolder)) return false;
   builtValid_ = false;
   RebuildWithCutouts(doc);
   return true;

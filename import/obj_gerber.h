@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "model/layer_artwork.h"
+#include "model/messages.h"
 #include "model/polygon_set.h"
 
 class Document;
@@ -82,16 +83,17 @@ class CObjGerber : public LayerArtwork {
 
   // LayerArtwork.
   void Serialize(PropertyIo& io) override;
-  void LoadGerber(Document& doc, const std::string& path) override;
-  void LoadDrill(Document& doc, const std::string& path) override;
+  void LoadGerber(Document& doc, const std::string& path, Messages& messages) override;
+  void LoadDrill(Document& doc, const std::string& path, Messages& messages) override;
   bool HasData() const override { return GbfLayer >= 0; }
   ArtworkCoverage Coverage() const override;
   void RefreshCoverage(Document& doc) override;
 
   // Reads layer `layer` of a ".gbf" file and rebuilds everything derived from it; the
   // caller sets GbfPath, GbfLayer, GbfLayerCount and Digit. False (the object
-  // unchanged) when the file has no such layer.
-  bool Load(Document& doc, const std::string& path, int layer);
+  // unchanged) when the file has no such layer. What the reading and the building had
+  // to say goes to `messages`.
+  bool Load(Document& doc, const std::string& path, int layer, Messages& messages);
   // Board artwork of IDF drilled holes (board millimetres, diameters in mm).
   void SetFromIdfDrilledHoles(Document& doc, const std::vector<double>& x,
                               const std::vector<double>& y, const std::vector<double>& diameter);
@@ -99,10 +101,11 @@ class CObjGerber : public LayerArtwork {
   std::string GetDisplayName() const;
 
   // Reading ".gbf" files (obj_gerber_read.cpp). ReadGbf replaces the primitives,
-  // names, ids and transforms by those of layer `layer`; false (after the message
-  // "error") when the file has no such layer, leaving the object unchanged. Area
-  // contours are dumped into `dumpFolder` while the debug switch is on.
-  bool ReadGbf(const std::string& path, int layer, const std::string& dumpFolder = "");
+  // names, ids and transforms by those of layer `layer`; false (with the error
+  // "error") when the file has no such layer, leaving the object unchanged. Records it
+  // cannot take are named in `messages`. Area contours are dumped into `dumpFolder`
+  // while the debug switch is on.
+  bool ReadGbf(const std::string& path, int layer, Messages& messages, const std::string& dumpFolder = "");
   static int CountGbfLayers(const std::string& path);
 
   // Builds triangles and edges of every primitive, each layer turned by `rotation`
@@ -120,7 +123,7 @@ class CObjGerber : public LayerArtwork {
   // Warns when drill holes lie outside the board, naming the decimals that would put
   // them on it when the drill file's format (given) leaves them to the user, and when
   // other artwork misses the board altogether (obj_gerber_placement.cpp).
-  void WarnIfOffBoard(const Document& doc, const DrillFormat* format = nullptr) const;
+  void WarnIfOffBoard(const Document& doc, Messages& messages, const DrillFormat* format = nullptr) const;
 
   // The uncut geometry (coverage) and the cut geometry (3-D drawing, outlines).
   const ArtworkGeometry& Uncut() const { return uncut_; }
@@ -164,7 +167,7 @@ class CObjGerber : public LayerArtwork {
   std::vector<double> IdfHoleX, IdfHoleY, IdfHoleD;
 
  private:
-  bool LoadSource(Document& doc, const std::string& source, bool drill);
+  bool LoadSource(Document& doc, const std::string& source, bool drill, Messages& messages);
   void RebuildGeometry(const ArtworkBoard& board);
   void WriteCoverageBmp(const Document& doc) const;
   void SerializeIdfHoles(PropertyIo& io);

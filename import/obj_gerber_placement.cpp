@@ -1,7 +1,8 @@
-// Whether loaded artwork lands on the board: drill holes outside it are usually read
-// with the wrong number of decimals (the positions are then off by a power of ten),
-// copper that misses the board with the wrong offsets. Both are said at once rather
-// than left to show up as a board without copper.
+// Whether loaded artwork lands on the board: drill holes outside it, or all crowded
+// into a small corner of it while the copper spreads further, are usually read with
+// the wrong number of decimals (the positions are then off by a power of ten), copper
+// that misses the board with the wrong offsets. These are said at once rather than
+// left to show up as a board without copper or without vias.
 #include <algorithm>
 #include <cmath>
 
@@ -18,8 +19,25 @@ constexpr double kPi = 3.14159265358979323846;
 // Powers of ten tried on drill positions.
 constexpr int kMaxDecimalShift = 6;
 
+// Holes crowd into a corner when they span no more than this part of the copper's
+// width and height; fewer holes than the least below may well sit together.
+constexpr double kCornerPart = 0.2;
+constexpr std::size_t kLeastCrowdedHoles = 8;
+
 struct Point {
   double x, y;
+};
+
+// A rectangle in board millimetres; empty while xMin > xMax.
+struct Extent {
+  double xMin = 1e300, xMax = -1e300, yMin = 1e300, yMax = -1e300;
+  void Add(double x, double y) {
+    xMin = std::min(xMin, x), xMax = std::max(xMax, x);
+    yMin = std::min(yMin, y), yMax = std::max(yMax, y);
+  }
+  bool Empty() const { return xMin > xMax; }
+  double Width() const { return xMax - xMin; }
+  double Height() const { return yMax - yMin; }
 };
 
 // How many of the points, scaled by s about the artwork origin and placed by the
@@ -35,9 +53,61 @@ int OffBoard(const std::vector<Point>& points, double s, const ArtworkBoard& boa
   return off;
 }
 
+// The holes scaled by s about the artwork origin and placed by the offsets.
+Extent HoleExtent(const std::vector<Point>& points, double s, const ArtworkBoard& board) {
+  Extent e;
+  for (const Point& p : points) e.Add(s * p.x + board.OffsetX, s * p.y + board.OffsetY);
+  return e;
+}
+
+bool Crowded(const Extent& holes, const Extent& copper) {
+  return holes.Width() <= kCornerPart * copper.Width() && holes.Height() <= kCornerPart * copper.Height();
+}
+
+// Where the copper of the layers' artwork lies on the board.
+Extent CopperExtent(const Document& doc) {
+  Extent e;
+  for (const auto& layer : doc.Layers) {
+    const auto* art = dynamic_cast<const CObjGerber*>(layer->Artwork.get());
+    if (!art || !art->HasData() || art->Type != 0) continue;
+    const ArtworkGeometry& g = art->Uncut();
+    if (g.XMin > g.XMax) continue;
+    const ArtworkBoard board = art->BoardOf(doc);
+    e.Add(g.XMin + board.OffsetX, g.YMin + board.OffsetY);
+    e.Add(g.XMax + board.OffsetX, g.YMax + board.OffsetY);
+  }
+  return e;
+}
+
+// Warns when the holes of the drill file `path`, read with `digits` decimals, crowd
+// into a corner of the copper and another number of decimals would spread them.
+void WarnIfCrowded(const Document& doc, const std::vector<Point>& holes, const ArtworkBoard& board,
+                   const DrillFormat& format, int digits, const std::string& path, Messages& messages) {
+  if (holes.size() < kLeastCrowdedHoles || format.headerDigits >= 0) return;
+  const Extent copper = CopperExtent(doc);
+  if (copper.Empty()) return;
+  const Extent spread = HoleExtent(holes, 1, board);
+  if (!Crowded(spread, copper)) return;
+  // Fewer decimals (more integer places with kept leading zeros) make positions
+  // larger: the nearest that spreads the holes over the copper and keeps them on the
+  // board is named; without one nothing is said, the holes may be meant so.
+  for (int k = 1; k <= kMaxDecimalShift; ++k) {
+    const int d = format.leadingZeros ? std::max(digits, 0) + k : std::max(digits, 0) - k;
+    if (d < 0) break;
+    const double scale = std::pow(10.0, k);
+    if (OffBoard(holes, scale, board) != 0 || Crowded(HoleExtent(holes, scale, board), copper)) continue;
+    messages.Warning(FormatText("All %d holes of %s lie within %.1f x %.1f mm in a corner of the board, while "
+                                "its copper spans %.1f x %.1f mm. Read with %d decimals they would spread over it.",
+                                static_cast<int>(holes.size()), FileNameOfPath(path).c_str(), spread.Width(),
+                                spread.Height(), copper.Width(), copper.Height(), d),
+                     path);
+    return;
+  }
+}
+
 }  // namespace
 
-void CObjGerber::WarnIfOffBoard(const Document& doc, const DrillFormat* format) const {
+void CObjGerber::WarnIfOffBoard(const Document& doc, Messages& messages, const DrillFormat* format) const {
   const ArtworkBoard board = BoardOf(doc);
   if (!(board.DX > 0) || !(board.DY > 0)) return;
   const std::string name = FileNameOfPath(OrgPath);
@@ -47,10 +117,11 @@ void CObjGerber::WarnIfOffBoard(const Document& doc, const DrillFormat* format) 
     const bool misses = g.XMax + board.OffsetX < 0 || g.XMin + board.OffsetX > board.DX ||
                         g.YMax + board.OffsetY < 0 || g.YMin + board.OffsetY > board.DY;
     if (misses)
-      ShowMessage(FormatText("The copper of %s lies outside the board: x %.3f to %.3f mm, y %.3f to "
+      messages.Warning(FormatText("The copper of %s lies outside the board: x %.3f to %.3f mm, y %.3f to "
                              "%.3f mm on a board of %g x %g mm. Check its offsets.",
                              name.c_str(), g.XMin + board.OffsetX, g.XMax + board.OffsetX,
-                             g.YMin + board.OffsetY, g.YMax + board.OffsetY, board.DX, board.DY));
+                             g.YMin + board.OffsetY, g.YMax + board.OffsetY, board.DX, board.DY),
+                       OrgPath);
     return;
   }
   // Hole centres in the artwork's millimetres, turned as the artwork is.
@@ -62,7 +133,10 @@ void CObjGerber::WarnIfOffBoard(const Document& doc, const DrillFormat* format) 
     holes.push_back({x * c - y * s, x * s + y * c});
   }
   const int off = OffBoard(holes, 1, board);
-  if (off == 0) return;
+  if (off == 0) {
+    if (format) WarnIfCrowded(doc, holes, board, *format, Digit, OrgPath, messages);
+    return;
+  }
   std::string text = FormatText("%d of the %d holes of %s lie outside the board.", off,
                                 static_cast<int>(holes.size()), name.c_str());
   // A different number of decimals scales every position by a power of ten: the
@@ -84,5 +158,5 @@ void CObjGerber::WarnIfOffBoard(const Document& doc, const DrillFormat* format) 
     text += FormatText(" Read with %d decimals they would lie on it.", decimals);
   else
     text += " No number of decimals would put them on it: check the board size and offsets.";
-  ShowMessage(text);
+  messages.Warning(text, OrgPath);
 }

@@ -54,8 +54,8 @@ struct LayerRead {
 
 class GbfArtworkReader {
  public:
-  GbfArtworkReader(LayerRead& out, std::string dumpFolder)
-      : out_(out), dumpFolder_(std::move(dumpFolder)) {}
+  GbfArtworkReader(LayerRead& out, std::string dumpFolder, Messages& messages)
+      : out_(out), dumpFolder_(std::move(dumpFolder)), messages_(messages) {}
 
   bool Open(const std::string& path) { return in_.Open(path); }
 
@@ -98,7 +98,7 @@ class GbfArtworkReader {
         if (!in_.ReadPair(n, size, payload) || !in_.Skip(payload)) return;
         out_.firstPrim.push_back(static_cast<int>(out_.kind.size()));
         out_.ids.push_back(FormatText("%d-%d", 0, n));
-        LogMessage(FormatText("LAYR ID = %d  ; BOARD ID = %d", n, 0));
+        LogTrace(FormatText("LAYR ID = %d  ; BOARD ID = %d", n, 0));
       } else if (tag == "CODE") {
         std::string word;
         if (!in_.ReadTag(word)) return;
@@ -127,7 +127,7 @@ class GbfArtworkReader {
       return ReadFixed(tag, count, 3, ValueBytes(size, 2), payload, 6);
     if (tag == "CIRC") return ReadFixed(tag, count, 1, ValueBytes(size, 4), payload, 4);
     if (tag == "AREA") return in_.Skip(payload) && ReadArea();
-    if (LooksLikeTag(tag)) ShowMessage(tag);
+    if (LooksLikeTag(tag)) messages_.Warning(tag);
     return in_.Skip(payload);
   }
 
@@ -179,7 +179,7 @@ class GbfArtworkReader {
   // holes "CIRC" (four values). A wrong count is reported and the values read anyway.
   bool ReadFixed(const std::string& tag, std::int32_t count, std::int32_t expected,
                  int valueBytes, std::int64_t payload, int values) {
-    if (count != expected) ShowMessage(tag);
+    if (count != expected) messages_.Warning(tag);
     const std::int64_t need = static_cast<std::int64_t>(values) * valueBytes;
     std::vector<double> v;
     if ((valueBytes != 4 && valueBytes != 8) || need > payload) return in_.Skip(payload);
@@ -193,7 +193,7 @@ class GbfArtworkReader {
     } else {
       const double cx = tag == "CIRC" ? v[0] : v[2], cy = tag == "CIRC" ? v[1] : v[3];
       const double r = tag == "CIRC" ? v[2] : v[4];
-      if (std::fabs(r) > 1000) ShowMessage("???");
+      if (std::fabs(r) > 1000) messages_.Warning("???");
       out_.Add(CObjGerber::kCircle, r, {cx}, {cy});
     }
     return true;
@@ -209,14 +209,14 @@ class GbfArtworkReader {
       if (!in_.ReadTag(tag) || !in_.ReadPair(count, size, payload)) break;
       std::vector<double> v;
       if (tag == "ENDA") {
-        LogMessage(tag);
+        LogTrace(tag);
         if (!in_.Skip(payload)) break;
         DumpArea(x, y);
         out_.Add(CObjGerber::kRegion, 0, std::move(x), std::move(y));
         return true;
       }
       if (tag == "LPD " || tag == "LPC ") {
-        if (tag == "LPC ") LogMessage(tag);
+        if (tag == "LPC ") LogTrace(tag);
         x.push_back(kSeparator);
         y.push_back(kSeparator);
         if (!in_.Skip(payload)) break;
@@ -280,12 +280,13 @@ class GbfArtworkReader {
     bool& reported = GetArtworkImportState().AreaSubCommandReported;
     if (reported) return;
     reported = true;
-    ShowMessage("AREA sub command \nNot support: " + tag);
+    messages_.Warning("AREA sub command \nNot support: " + tag);
   }
 
   GbfRecordReader in_;
   LayerRead& out_;
   std::string dumpFolder_;
+  Messages& messages_;
   bool utf8_ = false;
 };
 
@@ -293,16 +294,17 @@ class GbfArtworkReader {
 
 int CObjGerber::CountGbfLayers(const std::string& path) {
   LayerRead unused;
-  GbfArtworkReader reader(unused, "");
+  Messages none;  // counting reads no record
+  GbfArtworkReader reader(unused, "", none);
   if (!reader.Open(path)) return 0;
   return reader.Scan(-1);
 }
 
-bool CObjGerber::ReadGbf(const std::string& path, int layer, const std::string& dumpFolder) {
+bool CObjGerber::ReadGbf(const std::string& path, int layer, Messages& messages, const std::string& dumpFolder) {
   LayerRead read;
-  GbfArtworkReader reader(read, dumpFolder);
+  GbfArtworkReader reader(read, dumpFolder, messages);
   if (layer < 0 || !reader.Open(path) || reader.Scan(layer) < 0) {
-    ShowMessage("error");
+    messages.Error("error", path);
     return false;
   }
   reader.ReadLayer();

@@ -8,15 +8,15 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <istream>
 #include <string>
 #include <vector>
 
 #include "import/gerber_import.h"
 #include "import/import_units.h"
 #include "import/rs274x.h"
-#include "model/host.h"
 #include "model/number_format.h"
-#include "model/text_file.h"
 
 namespace {
 
@@ -69,8 +69,8 @@ double FormatFactor(std::string_view text, char letter) {
 
 class Rs274xReader {
  public:
-  Rs274xReader(std::FILE* file, double scale, const std::string& path)
-      : file_(file), path_(path), xFactor_(scale), yFactor_(scale) {
+  Rs274xReader(std::istream& in, double scale, const std::string& path, Messages& messages)
+      : in_(in), path_(path), messages_(messages), xFactor_(scale), yFactor_(scale) {
     drawing_->Init();
     drawing_->ResetAttributes();
   }
@@ -82,7 +82,8 @@ class Rs274xReader {
     std::size_t length = 0, at = 0;
     for (;;) {
       if (at == length) {
-        length = std::fread(buffer, 1, sizeof buffer, file_);
+        in_.read(buffer, sizeof buffer);
+        length = static_cast<std::size_t>(in_.gcount());
         at = 0;
         if (length == 0) break;
       }
@@ -96,7 +97,7 @@ class Rs274xReader {
         if (block.size() < kMaxBlock) {
           block.push_back(static_cast<char>(c));
         } else if (!overflowShown) {
-          ShowMessage("load wire : buffer overflow");  // once per block
+          messages_.Warning("load wire : buffer overflow", path_);  // once per block
           overflowShown = true;
         }
         continue;
@@ -122,16 +123,17 @@ class Rs274xReader {
         unsubtractedClear_ = true;
     }
     if (unsubtractedClear_)
-      ShowMessageFormatted(
-          "Clear (LPC) objects of %s that do not lie inside a dark region could not be "
-          "subtracted; they are taken as copper.",
-          path_);
+      messages_.Warning(WithArgument("Clear (LPC) objects of %s that do not lie inside a dark region could not be "
+                                     "subtracted; they are taken as copper.",
+                                     path_),
+                        path_);
     if (!unsupported_.empty()) {
       std::string features;
       for (const std::string& f : unsupported_) features += (features.empty() ? "" : ", ") + f;
-      ShowMessage(FormatText("%s uses what the Gerber reader does not follow: %s. Its copper may "
-                             "be wrong.",
-                             path_.c_str(), features.c_str()));
+      messages_.Warning(FormatText("%s uses what the Gerber reader does not follow: %s. Its copper may "
+                                   "be wrong.",
+                                   path_.c_str(), features.c_str()),
+                        path_);
     }
     return std::move(drawing_);
   }
@@ -263,8 +265,9 @@ class Rs274xReader {
     if (dcode <= 0) return;
     if (dcode > kMaxToolNumber) {
       if (!apertureWarningShown_)
-        ShowMessageFormatted("Aperture numbers above 99999 are not supported: D%s was ignored.",
-                             std::to_string(dcode));
+        messages_.Warning(WithArgument("Aperture numbers above 99999 are not supported: D%s was ignored.",
+                                       std::to_string(dcode)),
+                          path_);
       apertureWarningShown_ = true;
       return;
     }
@@ -486,8 +489,9 @@ class Rs274xReader {
       area->Solid = dark ? 1 : 0;
   }
 
-  std::FILE* file_;
+  std::istream& in_;
   const std::string& path_;
+  Messages& messages_;
   std::unique_ptr<Gm2DDrawing> drawing_ = std::make_unique<Gm2DDrawing>();
   Mode mode_ = kCommands;
   double coordinateUnit_ = 1.0;
@@ -510,12 +514,17 @@ class Rs274xReader {
 }  // namespace
 
 bool CGerberImport::ReadRS274X(const std::string& path, double scale) {
-  FilePtr file = path.empty() ? nullptr : OpenFile(path, "rb");
-  if (!file) {
-    ShowMessageFormatted("Cannot open file %s", path);
+  std::ifstream file;
+  if (!path.empty()) file.open(path, std::ios::binary);
+  if (!file.is_open()) {
+    messages.Error(WithArgument("Cannot open file %s", path), path);
     return false;
   }
-  Rs274xReader reader(file.get(), scale, path);
+  return ReadRS274X(file, path, scale);
+}
+
+bool CGerberImport::ReadRS274X(std::istream& in, const std::string& path, double scale) {
+  Rs274xReader reader(in, scale, path, messages);
   reader.Read();
   static const double kNoOrigin[3] = {0, 0, 0};
   AddDrawingLayer(reader.Finish(), 1, path, kNoOrigin);

@@ -2,13 +2,15 @@
 // Microsoft cabinet files with MSZIP compression: user-library items, the built-in
 // manual pages and the exported CFD archives.
 //
-// Creation and extraction report a failure to the user through the message seam (a fixed
-// Japanese text with an error code) and return false; no exception leaves them.
+// Creation and extraction put a failure in the caller's messages (a fixed Japanese text
+// with an error code) and return false; no exception leaves them.
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "model/messages.h"
 
 // Error codes shown as "ErrorCode %d" in the failure messages. They follow the
 // numbering of the Windows cabinet API, so the numbers mean what users of the
@@ -39,9 +41,11 @@ enum class CabCreateError {
 // 16 MiB (what no library item or manual needs: a cabinet built to fill the disk); a
 // failure part way through removes what this call wrote. Existing files of the same names are
 // replaced only when the whole cabinet extracted.
-bool ExtractCabinet(const std::filesystem::path& cabinet, const std::filesystem::path& destination);
+bool ExtractCabinet(const std::filesystem::path& cabinet, const std::filesystem::path& destination,
+                    Messages& messages);
 // The same for a cabinet held in memory (a built-in resource).
-bool ExtractCabinetData(std::string_view cabinetBytes, const std::filesystem::path& destination);
+bool ExtractCabinetData(std::string_view cabinetBytes, const std::filesystem::path& destination,
+                        Messages& messages);
 // The same again, reporting nothing: the error, or nothing when every file extracted.
 std::optional<CabExtractError> TryExtractCabinetData(std::string_view cabinetBytes,
                                                      const std::filesystem::path& destination);
@@ -52,8 +56,8 @@ std::optional<CabExtractError> TryExtractCabinetData(std::string_view cabinetByt
 // renamed over the target, so an existing cabinet of that name is replaced on success
 // and untouched on failure. An empty list and two files with the same base name are
 // refused. Returns whether the cabinet was written.
-bool CreateCabinet(const std::filesystem::path& cabinet,
-                   const std::vector<std::filesystem::path>& files);
+bool CreateCabinet(const std::filesystem::path& cabinet, const std::vector<std::filesystem::path>& files,
+                   Messages& messages);
 
 // A file and the name it is stored under, which may hold sub-folders separated by "\".
 struct CabinetEntry {
@@ -61,4 +65,5 @@ struct CabinetEntry {
   std::filesystem::path source;
 };
 // The same with the stored names given; two entries of one stored name are refused.
-bool CreateCabinet(const std::filesystem::path& cabinet, const std::vector<CabinetEntry>& entries);
+bool CreateCabinet(const std::filesystem::path& cabinet, const std::vector<CabinetEntry>& entries,
+                   Messages& messages);

@@ -16,21 +16,20 @@
 #include "library/cabinet.h"
 #include "library/glib_ptr.h"
 #include "model/atomic_file.h"
-#include "model/host.h"
 #include "model/number_format.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-bool ReportAddFailure(CabCreateError code) {
-  ShowMessage(FormatText("ファイルの追加に失敗しました。 ErrorCode %d", static_cast<int>(code)));
+bool ReportAddFailure(CabCreateError code, Messages& messages) {
+  messages.Error(FormatText("ファイルの追加に失敗しました。 ErrorCode %d", static_cast<int>(code)));
   return false;
 }
 
-bool ReportCabinetFailure() {
-  ShowMessage(FormatText("キャビネットファイルの作成に失敗しました。 ErrorCode %d",
-                         static_cast<int>(CabCreateError::CabinetFile)));
+bool ReportCabinetFailure(Messages& messages) {
+  messages.Error(FormatText("キャビネットファイルの作成に失敗しました。 ErrorCode %d",
+                            static_cast<int>(CabCreateError::CabinetFile)));
   return false;
 }
 
@@ -76,22 +75,22 @@ std::optional<CabCreateError> AddFile(GCabFolder* folder, const CabinetEntry& en
 
 }  // namespace
 
-bool CreateCabinet(const fs::path& cabinet, const std::vector<fs::path>& files) {
+bool CreateCabinet(const fs::path& cabinet, const std::vector<fs::path>& files, Messages& messages) {
   std::vector<CabinetEntry> entries;
   for (const fs::path& file : files) entries.push_back({BaseName(file), file});
-  return CreateCabinet(cabinet, entries);
+  return CreateCabinet(cabinet, entries, messages);
 }
 
-bool CreateCabinet(const fs::path& cabinet, const std::vector<CabinetEntry>& entries) {
-  if (entries.empty()) return ReportAddFailure(CabCreateError::BadFileList);
+bool CreateCabinet(const fs::path& cabinet, const std::vector<CabinetEntry>& entries, Messages& messages) {
+  if (entries.empty()) return ReportAddFailure(CabCreateError::BadFileList, messages);
   std::set<std::string> names;
   for (const CabinetEntry& entry : entries)
     if (!names.insert(entry.storedName).second || entry.storedName.empty())
-      return ReportAddFailure(CabCreateError::BadFileList);
+      return ReportAddFailure(CabCreateError::BadFileList, messages);
 
   const GObjectPtr<GCabFolder> folder(gcab_folder_new(GCAB_COMPRESSION_MSZIP));
   for (const CabinetEntry& entry : entries)
-    if (const auto error = AddFile(folder.get(), entry)) return ReportAddFailure(*error);
+    if (const auto error = AddFile(folder.get(), entry)) return ReportAddFailure(*error, messages);
 
   const GObjectPtr<GCabCabinet> archive(gcab_cabinet_new());
   const GObjectPtr<GOutputStream> stream(g_memory_output_stream_new_resizable());
@@ -100,11 +99,11 @@ bool CreateCabinet(const fs::path& cabinet, const std::vector<CabinetEntry>& ent
       !gcab_cabinet_write_simple(archive.get(), stream.get(), nullptr, nullptr, nullptr,
                                  error.out()) ||
       !g_output_stream_close(stream.get(), nullptr, error.out()))
-    return ReportCabinetFailure();
+    return ReportCabinetFailure(messages);
   auto* memory = G_MEMORY_OUTPUT_STREAM(stream.get());
   // A reader never sees a half-written cabinet: it replaces the old one only when whole.
   if (!ReplaceFileAtomically(cabinet, std::string_view(static_cast<const char*>(g_memory_output_stream_get_data(memory)),
                                                        g_memory_output_stream_get_data_size(memory))))
-    return ReportCabinetFailure();
+    return ReportCabinetFailure(messages);
   return true;
 }

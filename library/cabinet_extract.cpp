@@ -20,7 +20,6 @@
 #include "library/cabinet.h"
 #include "library/folder_guard.h"
 #include "library/glib_ptr.h"
-#include "model/host.h"
 #include "model/number_format.h"
 #include "model/text_codec.h"
 
@@ -28,8 +27,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool ReportFailure(CabExtractError code) {
-  ShowMessage(FormatText("ファイルのコピーに失敗しました。 ErrorCode %d", static_cast<int>(code)));
+bool ReportFailure(CabExtractError code, Messages& messages) {
+  messages.Error(FormatText("ファイルのコピーに失敗しました。 ErrorCode %d", static_cast<int>(code)));
   return false;
 }
 
@@ -223,15 +222,15 @@ std::optional<CabExtractError> TryExtractCabinetData(std::string_view cabinetByt
   return std::nullopt;
 }
 
-bool ExtractCabinetData(std::string_view cabinetBytes, const fs::path& destination) {
-  if (const auto error = TryExtractCabinetData(cabinetBytes, destination)) return ReportFailure(*error);
+bool ExtractCabinetData(std::string_view cabinetBytes, const fs::path& destination, Messages& messages) {
+  if (const auto error = TryExtractCabinetData(cabinetBytes, destination)) return ReportFailure(*error, messages);
   return true;
 }
 
-bool ExtractCabinet(const fs::path& cabinet, const fs::path& destination) {
+bool ExtractCabinet(const fs::path& cabinet, const fs::path& destination, Messages& messages) {
   std::ifstream in(cabinet, std::ios::binary);
-  if (!in) return ReportFailure(CabExtractError::CabinetNotFound);
+  if (!in) return ReportFailure(CabExtractError::CabinetNotFound, messages);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return ReportFailure(CabExtractError::CabinetNotFound);
-  return ExtractCabinetData(bytes, destination);
+  if (in.bad()) return ReportFailure(CabExtractError::CabinetNotFound, messages);
+  return ExtractCabinetData(bytes, destination, messages);
 }

@@ -59,21 +59,30 @@ void WriteXmlBanner(std::string& out, std::string_view text) {
   out += "<!-- " + std::string(left - 1, '*') + " " + std::string(text) + " " + std::string(right - 3, '*') + " -->";
 }
 
-std::string ComponentXmlText(const Document& doc, int variant, int scope, std::string_view fileSuffix) {
-  return ComponentXmlWriter(doc, variant, scope, fileSuffix).Write();
+std::string ComponentXmlText(const Document& doc, const std::vector<std::string>& materials, int variant, int scope,
+                             Messages& messages, std::string_view fileSuffix) {
+  return ComponentXmlWriter(doc, materials, variant, scope, fileSuffix, messages).Write();
 }
 
-bool ExportComponentXml(const Document& doc, const std::filesystem::path& path, int variant, int scope,
+bool ExportComponentXml(const Document& doc, const std::vector<std::string>& materials,
+                        const std::filesystem::path& path, int variant, int scope, Messages& messages,
                         std::string_view fileSuffix) {
-  const std::string text = ComponentXmlText(doc, variant, scope, fileSuffix);
+  const std::string text = ComponentXmlText(doc, materials, variant, scope, messages, fileSuffix);
   std::string error;
   if (ReplaceFileAtomically(path, "\xEF\xBB\xBF" + ToCrLf(text), &error)) return true;
   LogMessage("Cannot write " + path.string() + ": " + error);
   return false;
 }
 
-ComponentXmlWriter::ComponentXmlWriter(const Document& doc, int variant, int scope, std::string_view fileSuffix)
-    : doc_(doc), variant_(variant), scope_(scope), fileSuffix_(fileSuffix), layers_(doc.LayerCount()) {
+ComponentXmlWriter::ComponentXmlWriter(const Document& doc, const std::vector<std::string>& materials, int variant,
+                                       int scope, std::string_view fileSuffix, Messages& messages)
+    : doc_(doc),
+      materials_(materials),
+      variant_(variant),
+      scope_(scope),
+      fileSuffix_(fileSuffix),
+      layers_(doc.LayerCount()),
+      messages_(messages) {
   double wiring = 0;
   for (int j = 0; j < layers_; ++j) {
     wiring += doc.Layers[j]->WidthHaisenZ;
@@ -88,7 +97,7 @@ ComponentXmlWriter::ComponentXmlWriter(const Document& doc, int variant, int sco
   const char* ratioName = english ? "WiringPatternCoverageRatio%.16g%%" : "\xE6\xAE\x8B\xE9\x8A\x85\xE7\x8E\x87%.16g\xEF\xBC\x85";
   copperName_ = FormatText(ratioName, 100.0);
   baseName_ = FormatText(ratioName, 0.0);
-  for (const std::string& line : doc.SolverMaterialLines) {
+  for (const std::string& line : materials_) {
     const double density = ParseLeadingReal(TokenAt(line, 0));
     const double capacity = ParseLeadingReal(TokenAt(line, 1));
     if (!NearlyEqual(density, 8880) || !NearlyEqual(capacity, 386)) continue;
@@ -133,13 +142,13 @@ void ComponentXmlWriter::Banner(const char* key) {
 
 void ComponentXmlWriter::ReportLeftOutHoles(const CPartObj& polygon) const {
   const auto& loops = static_cast<const CPartObj_Pol&>(polygon).Loops;
-  for (std::size_t k = 1; k < loops.LoopCount(); ++k) ShowMessage(TranslateText("$XMLNOTSAVEHOLE"));
+  for (std::size_t k = 1; k < loops.LoopCount(); ++k) messages_.Warning(TranslateText("$XMLNOTSAVEHOLE"), polygon.LongName);
 }
 
 std::string ComponentXmlWriter::MaterialToken(const CPartObj& object, int n) const {
   const int m = object.tmp_MATID;
-  if (m < 0 || m >= static_cast<int>(doc_.SolverMaterialLines.size())) return "";
-  return Escaped(TokenAt(doc_.SolverMaterialLines[m], n));
+  if (m < 0 || m >= static_cast<int>(materials_.size())) return "";
+  return Escaped(TokenAt(materials_[m], n));
 }
 
 void ComponentXmlWriter::ForEachObject(const std::function<void(int, const CPartObj&)>& f) const {
@@ -170,7 +179,7 @@ void ComponentXmlWriter::WriteHead() {
 void ComponentXmlWriter::WriteMaterials() {
   Banner("$XMLMATINFO");
   const std::string comment = TranslateText("$XMLMATINFO2");
-  for (const std::string& line : doc_.SolverMaterialLines) {
+  for (const std::string& line : materials_) {
     const auto token = [&](int n) { return Escaped(TokenAt(line, n)); };
     Line(FillText(comment, token(5)));
     Line("  <property>");

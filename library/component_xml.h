@@ -10,8 +10,10 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class Document;
+class Messages;
 
 enum ComponentXmlVariant : int {
   kXmlSolid = 0,  // layers with their own wiring and insulation thicknesses
@@ -30,16 +32,20 @@ struct LibraryExportState {
 };
 LibraryExportState& GetLibraryExportState();
 
-// The text of the export (UTF-8, "\n" line ends, no byte-order mark). The material
-// entries are doc.SolverMaterialLines, so the solver input is written just before; an
-// object whose material index names no entry is written with an empty material.
-// `fileSuffix` goes before the extension of every artwork file name listed. A
-// polygon wiring area with holes is written without them, with one message per hole.
-std::string ComponentXmlText(const Document& doc, int variant, int scope, std::string_view fileSuffix = "");
+// The text of the export (UTF-8, "\n" line ends, no byte-order mark). `materials` are
+// the material entries of the board's solver input (SolverMaterialEntries, which also
+// gives every object its index among them); an object whose material index names no
+// entry is written with an empty material. `fileSuffix` goes before the extension of
+// every artwork file name listed. A polygon wiring area with holes is written without
+// them, with one warning per hole in `messages`.
+std::string ComponentXmlText(const Document& doc, const std::vector<std::string>& materials, int variant, int scope,
+                             Messages& messages,
+                             std::string_view fileSuffix = "");
 
 // Writes that text as the file (replacing it whole). False when it could not be
 // written; the old file, if any, is then untouched.
-bool ExportComponentXml(const Document& doc, const std::filesystem::path& path, int variant, int scope,
+bool ExportComponentXml(const Document& doc, const std::vector<std::string>& materials,
+                        const std::filesystem::path& path, int variant, int scope, Messages& messages,
                         std::string_view fileSuffix = "");
 
 // Appends a banner comment, without a line end: the text centred in a line as wide as

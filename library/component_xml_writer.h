@@ -7,6 +7,9 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "model/messages.h"
 
 class CObjLayer;
 class CPartObj;
@@ -15,7 +18,8 @@ class Document;
 
 class ComponentXmlWriter {
  public:
-  ComponentXmlWriter(const Document& doc, int variant, int scope, std::string_view fileSuffix);
+  ComponentXmlWriter(const Document& doc, const std::vector<std::string>& materials, int variant, int scope,
+                     std::string_view fileSuffix, Messages& messages);
   std::string Write();
 
  private:
@@ -40,7 +44,7 @@ class ComponentXmlWriter {
   void Line(const std::string& text);
   void EmptyLines(int n);
   void Banner(const char* key);
-  // Tells the user once per hole loop that a polygon's holes are left out.
+  // Says once per hole loop that a polygon's holes are left out.
   void ReportLeftOutHoles(const CPartObj& polygon) const;
 
   // Token n of the object's material entry, escaped; empty for an object without one.
@@ -57,6 +61,7 @@ class ComponentXmlWriter {
   double ViaBlockBase(int last) const;
 
   const Document& doc_;
+  const std::vector<std::string>& materials_;
   const int variant_;
   const int scope_;
   const std::string fileSuffix_;
@@ -67,4 +72,5 @@ class ComponentXmlWriter {
   std::string baseName_;       // the material of copper-free board
   const CPartObj_Mat0Pol* outline_ = nullptr;
   std::string out_;
+  Messages& messages_;
 };

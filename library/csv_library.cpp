@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string_view>
@@ -63,7 +64,14 @@ bool CsvLibrary::Load(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     LoadBytes("");
-    LogMessage("err");
+    // No library yet is the usual state of a fresh home folder: only the run log says
+    // so. A file that is there but cannot be read is the user's to mend.
+    std::error_code error;
+    if (fs::exists(path, error)) {
+      LogMessage("The CSV library " + path.string() + " cannot be read");
+    } else {
+      LogTrace("err: no CSV library at " + path.string());
+    }
     return false;
   }
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -15,8 +15,8 @@ constexpr std::uintmax_t kMinCabinetBytes = 100;
 
 bool English() { return GetHost().UiLanguage() == 1; }
 
-void Refuse(const std::string& english, const std::string& japanese) {
-  ShowMessage(English() ? english : japanese);
+void Refuse(const std::string& english, const std::string& japanese, Messages& messages) {
+  messages.Error(English() ? english : japanese);
 }
 
 const char* ReadError(XmlReadStatus status) {
@@ -41,23 +41,23 @@ const char* ReadError(LibraryReadStatus status) {
 }
 
 
-// The cabinet is one a library item can be: shows the message of the first check that
-// fails.
-bool CabinetLooksUsable(const fs::path& cabinet) {
+// The cabinet is one a library item can be: the refusal of the first check that fails
+// goes to `messages`.
+bool CabinetLooksUsable(const fs::path& cabinet, Messages& messages) {
   const std::string name = cabinet.string();
   std::error_code ec;
   const fs::file_status status = fs::status(cabinet, ec);
   if (ec || !fs::exists(status)) {
-    ShowMessage(name + " Not Found");
+    messages.Error(name + " Not Found", name);
     return false;
   }
   const std::uintmax_t size = fs::is_regular_file(status) ? fs::file_size(cabinet, ec) : 0;
   if (ec || size == 0) {
-    ShowMessage(name + " Zero Size");
+    messages.Error(name + " Zero Size", name);
     return false;
   }
   if (size < kMinCabinetBytes) {
-    ShowMessage(name + " too small size");
+    messages.Error(name + " too small size", name);
     return false;
   }
   return true;
@@ -92,41 +92,42 @@ std::optional<LibraryItemLocation> ResolveLibraryItemPath(std::string_view entry
 }
 
 bool ImportLibraryPackage(Document& doc, const std::string& entryPath, const fs::path& libraryFolder,
-                          std::vector<CPartObj*>* created) {
+                          Messages& messages, std::vector<CPartObj*>* created) {
   const std::optional<LibraryItemLocation> location =
       ResolveLibraryItemPath(entryPath, TranslateText("$I/O"), libraryFolder);
   if (!location) {
-    ShowMessage("invalid path " + entryPath);
+    messages.Error("invalid path " + entryPath, entryPath);
     return false;
   }
-  if (!CabinetLooksUsable(location->cabinet)) return false;
+  if (!CabinetLooksUsable(location->cabinet, messages)) return false;
   const std::string cabinet = location->cabinet.string();
 
   const PrivateTempFolder folder("kalvo-library-");
   if (folder.path().empty()) {
-    Refuse("No temporary folder for " + cabinet, cabinet + " を展開する一時フォルダを作れません。");
+    Refuse("No temporary folder for " + cabinet, cabinet + " を展開する一時フォルダを作れません。", messages);
     return false;
   }
-  if (!ExtractCabinet(location->cabinet, folder.path())) return false;  // the message is shown
+  if (!ExtractCabinet(location->cabinet, folder.path(), messages)) return false;
 
   const fs::path xmlPath = folder.path() / (location->itemName + ".xml");
   std::error_code ec;
   if (!fs::is_regular_file(xmlPath, ec)) {
     Refuse(cabinet + " holds no " + location->itemName + ".xml: it is no library item of this name.",
-           cabinet + " には " + location->itemName + ".xml がありません。この名前のライブラリ項目ではありません。");
+           cabinet + " には " + location->itemName + ".xml がありません。この名前のライブラリ項目ではありません。",
+           messages);
     return false;
   }
   CparseXML xml;
   if (const XmlReadStatus status = xml.Parse(xmlPath); status != XmlReadStatus::Ok) {
     Refuse(cabinet + " cannot be read: " + ReadError(status) + ".",
-           cabinet + " を読めません: " + ReadError(status) + "。");
+           cabinet + " を読めません: " + ReadError(status) + "。", messages);
     return false;
   }
   LibraryItem item;
   if (const LibraryReadStatus status = ReadLibraryItem(xml, item); status != LibraryReadStatus::Ok) {
     Refuse(cabinet + " cannot be read: " + ReadError(status) + ".",
-           cabinet + " を読めません: " + ReadError(status) + "。");
+           cabinet + " を読めません: " + ReadError(status) + "。", messages);
     return false;
   }
-  return CreateLibraryItemObjects(doc, item, created);
+  return CreateLibraryItemObjects(doc, item, messages, created);
 }

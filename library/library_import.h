@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/messages.h"
+
 class CPartObj;
 class Document;
 struct LibraryItem;
@@ -27,10 +29,12 @@ std::optional<LibraryItemLocation> ResolveLibraryItemPath(std::string_view entry
 
 // Imports the item of the tree entry from the library folder, appending every object
 // made to `created` (when given). All or nothing: a missing or damaged cabinet, an
-// item that cannot be read or an object the board refuses shows one message, and the
-// board keeps no object of the item. True when the item's objects were made.
+// item that cannot be read or an object the board refuses puts its reason in
+// `messages`, and the board keeps no object of the item. True when the item's objects
+// were made.
 bool ImportLibraryPackage(Document& doc, const std::string& entryPath, const std::filesystem::path& libraryFolder,
-                          std::vector<CPartObj*>* created = nullptr);
+                          Messages& messages, std::vector<CPartObj*>* created = nullptr);
 
 // Makes the objects of an item already read, with the same all-or-nothing rule.
-bool CreateLibraryItemObjects(Document& doc, const LibraryItem& item, std::vector<CPartObj*>* created = nullptr);
+bool CreateLibraryItemObjects(Document& doc, const LibraryItem& item, Messages& messages,
+                              std::vector<CPartObj*>* created = nullptr);

@@ -70,7 +70,7 @@ class MadeObjects {
 // both names.
 void Name(CPartObj& object, const LibraryComponent& c) { object.SetNames(c.name, c.name); }
 
-CPartObj* MakePanel(Document& doc, const LibraryComponent& c) {
+CPartObj* MakePanel(Document& doc, const LibraryComponent& c, Messages& messages) {
   CoordinateArray x, y;
   for (const std::string& point : c.points) {
     x.push_back(Coordinate(point, 0));
@@ -86,6 +86,7 @@ CPartObj* MakePanel(Document& doc, const LibraryComponent& c) {
                          std::fabs(y[0] - y[1]) < 1e-10 && std::fabs(y[2] - y[3]) < 1e-10;
   if (rectangle) {
     const Created<CPartObj_HaisenBox> area = CreateWiringArea(doc);
+    messages.Append(area.messages);
     if (area.ok()) {
       // Height and thickness stay those of the layer it lands on.
       area.object->PositionX = bx + std::min(x[0], x[1]);
@@ -98,12 +99,13 @@ CPartObj* MakePanel(Document& doc, const LibraryComponent& c) {
   } else {
     for (std::size_t k = 0; k < x.size(); ++k) x[k] += bx, y[k] += by;
     const Created<CPartObj_Pol> polygon = CreatePolygonObject(doc, kPolygonCoverage, x, y);
+    messages.Append(polygon.messages);
     if (polygon.ok()) {
       static_cast<CPartObj_HaisenPol*>(polygon.object)->valRate = rate;
       made = polygon.object;
     } else if (polygon.status == EditStatus::TooFewVertices) {
-      ShowMessage(GetHost().UiLanguage() == 1 ? "A wiring polygon of the item has fewer than three points."
-                                              : "項目の配線ポリゴンの頂点が三つ未満です。");
+      messages.Error(GetHost().UiLanguage() == 1 ? "A wiring polygon of the item has fewer than three points."
+                                                 : "項目の配線ポリゴンの頂点が三つ未満です。");
     }
   }
   doc.Settings.NewHaisenRate = savedRate;
@@ -114,8 +116,9 @@ CPartObj* MakePanel(Document& doc, const LibraryComponent& c) {
   return made;
 }
 
-CPartObj* MakePart(Document& doc, const LibraryItem& item, const LibraryComponent& c) {
+CPartObj* MakePart(Document& doc, const LibraryItem& item, const LibraryComponent& c, Messages& messages) {
   const Created<CPartObj_Part> created = CreatePart(doc);
+  messages.Append(created.messages);
   if (!created.ok()) return nullptr;
   CPartObj_Part& part = *created.object;
   part.PositionX = Coordinate(c.base, 0);
@@ -149,9 +152,9 @@ CPartObj* MakePart(Document& doc, const LibraryItem& item, const LibraryComponen
   return &part;
 }
 
-CPartObj* MakeViaBlock(Document& doc, const LibraryComponent& c) {
+CPartObj* MakeViaBlock(Document& doc, const LibraryComponent& c, Messages& messages) {
   if (doc.Layers.empty()) {
-    ShowMessage(TranslateText("$NOLAYERERR"));
+    messages.Error(TranslateText("$NOLAYERERR"));
     return nullptr;
   }
   auto* via = static_cast<CPartObj_Beer*>(CObjLayer::CreateObject(doc, *doc.Layers.front(), tags::kViaBlock));
@@ -179,15 +182,16 @@ CPartObj* MakeViaBlock(Document& doc, const LibraryComponent& c) {
 
 }  // namespace
 
-bool CreateLibraryItemObjects(Document& doc, const LibraryItem& item, std::vector<CPartObj*>* created) {
+bool CreateLibraryItemObjects(Document& doc, const LibraryItem& item, Messages& messages,
+                              std::vector<CPartObj*>* created) {
   MadeObjects made(doc);
   for (const LibraryComponent& c : item.components) {
     const bool block = c.type == "cube" || c.type == "two";
     if (c.type != "panel" && !block) continue;  // other kinds make nothing
-    CPartObj* object = c.type == "panel" ? MakePanel(doc, c)
-                       : c.viaType.empty() ? MakePart(doc, item, c)
-                                           : MakeViaBlock(doc, c);
-    if (!object) return false;  // the refusal has been shown; nothing stays
+    CPartObj* object = c.type == "panel" ? MakePanel(doc, c, messages)
+                       : c.viaType.empty() ? MakePart(doc, item, c, messages)
+                                           : MakeViaBlock(doc, c, messages);
+    if (!object) return false;  // the refusal is in the messages; nothing stays
     made.Add(object);
   }
   made.Keep();

@@ -31,20 +31,41 @@ mode_t ModeFor(const fs::path& path) {
   return 0666 & ~mask;
 }
 
+// Whether the file may be written: the rename would replace it whatever its
+// permissions say, so they are asked first. A file without any write permission is
+// read-only also for a user whom the system would let write it.
+bool Writable(const fs::path& path, const fs::file_status& status) {
+  if ((status.permissions() & (fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write)) ==
+      fs::perms::none)
+    return false;
+  return access(path.c_str(), W_OK) == 0;
+}
+
+// The temporary name: the file's own, a dot and "saving-" with six characters that
+// mkstemp fills in.
+constexpr char kTemporaryMark[] = ".saving-";
+constexpr std::size_t kTemporaryUnique = 6;
+
 }  // namespace
 
 AtomicFile::AtomicFile(const fs::path& path) : target_(FileBehind(path)) {
-  // Only a file is replaced, never a device or a folder of that name.
+  // Only a file is replaced, never a device or a folder of that name, and only one
+  // the user may write.
   std::error_code error;
   const fs::file_status status = fs::status(target_, error);
   if (fs::exists(status) && !fs::is_regular_file(status)) {
     Fail("it is not a file", 0);
     return;
   }
+  if (fs::exists(status) && !Writable(target_, status)) {
+    readOnly_ = true;
+    Fail("the file is read-only", 0);
+    return;
+  }
   // The temporary name starts with the file's own and a dot, so a save cut short
   // leaves an obviously related file beside it and never one with the project's
   // extension.
-  temporary_ = target_.string() + ".saving-XXXXXX";
+  temporary_ = target_.string() + kTemporaryMark + std::string(kTemporaryUnique, 'X');
   const int fd = mkstemp(temporary_.data());
   if (fd < 0) {
     Fail("cannot create a file in its folder", errno);
@@ -105,4 +126,21 @@ bool ReplaceFileAtomically(const fs::path& path, std::string_view bytes, std::st
   const bool done = file.Commit();
   if (!done && error) *error = file.Error();
   return done;
+}
+
+int RemoveLeftoverTemporaries(const fs::path& path) {
+  const fs::path target = FileBehind(path);
+  const std::string prefix = target.filename().string() + kTemporaryMark;
+  std::error_code error;
+  fs::directory_iterator it(target.parent_path().empty() ? fs::path(".") : target.parent_path(), error);
+  int removed = 0;
+  for (; !error && it != fs::directory_iterator(); it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() != prefix.size() + kTemporaryUnique || name.compare(0, prefix.size(), prefix) != 0) continue;
+    std::error_code kind;
+    if (!it->is_regular_file(kind) || it->is_symlink(kind)) continue;
+    std::error_code gone;
+    if (fs::remove(it->path(), gone)) ++removed;
+  }
+  return removed;
 }

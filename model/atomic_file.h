@@ -2,7 +2,8 @@
 // Replacing a file so that a reader finds either the old file or the whole new one,
 // never a part of it: the new bytes go to a temporary file in the same folder, are
 // flushed to the disk and renamed over the old file. A failure at any step leaves the
-// old file as it was and removes the temporary one.
+// old file as it was and removes the temporary one. A file without write permission
+// is not replaced.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -25,6 +26,8 @@ class AtomicFile {
   bool Commit();
   // Why the last step failed ("" when nothing did).
   const std::string& Error() const { return error_; }
+  // Whether the target was refused because it may not be written.
+  bool ReadOnly() const { return readOnly_; }
 
  private:
   void Fail(const char* what, int error);
@@ -34,6 +37,7 @@ class AtomicFile {
   std::FILE* file_ = nullptr;
   bool failed_ = false;
   bool committed_ = false;
+  bool readOnly_ = false;
   std::string error_;
 };
 
@@ -41,3 +45,8 @@ class AtomicFile {
 // the reason in `error` when given.
 bool ReplaceFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                            std::string* error = nullptr);
+
+// Removes the temporary files that replacements of `path` left beside it when they
+// were cut short (a killed program): the files named as AtomicFile names them. The
+// number removed.
+int RemoveLeftoverTemporaries(const std::filesystem::path& path);

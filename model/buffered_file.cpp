@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "model/host.h"
 #include "model/number_format.h"
 #include "model/text_file.h"
 
@@ -21,6 +20,7 @@ bool CBufferedFile::Open(const std::filesystem::path& path, int textCode, int bl
   blockStart_ = INT64_MAX;
   blockBytes_ = 0;
   readFailed_ = false;
+  readError_.clear();
   if (blockSize > 0) blockSize_ = blockSize;
 
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -73,10 +73,9 @@ bool CBufferedFile::LoadBlockAt(std::int64_t position) {
     blockBytes_ = 0;
     if (!readFailed_) {
       readFailed_ = true;
-      ShowMessage(FormatText("%s\n\n!!FATAL Error!!\n\n!!FILE IO Error!!\n\n pos=%lld\n\n"
-                             "read() returned %d (%s).",
-                             path_.c_str(), static_cast<long long>(start), static_cast<int>(last),
-                             last < 0 ? std::strerror(errno) : "end of file"));
+      readError_ = FormatText("%s\n\n!!FATAL Error!!\n\n!!FILE IO Error!!\n\n pos=%lld\n\nread() returned %d (%s).",
+                              path_.c_str(), static_cast<long long>(start), static_cast<int>(last),
+                              last < 0 ? std::strerror(errno) : "end of file");
     }
     return false;
   }

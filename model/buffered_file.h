@@ -39,8 +39,11 @@ class CBufferedFile {
   const std::string& Path() const { return path_; }
   int TextCode() const { return textCode_; }
   int BlockSize() const { return blockSize_; }
-  // True once a read of the file failed (an I/O error or a file that shrank).
+  // True once a read of the file failed (an I/O error or a file that shrank); the
+  // message for the user that says so, empty until then. The reader that used the
+  // file passes it on.
   bool ReadFailed() const { return readFailed_; }
+  const std::string& ReadError() const { return readError_; }
 
  private:
   bool LoadBlockAt(std::int64_t position);
@@ -55,4 +58,5 @@ class CBufferedFile {
   std::string path_;
   int textCode_ = 0;
   bool readFailed_ = false;
+  std::string readError_;
 };

@@ -3,6 +3,7 @@
 // objects, the board-level artwork, the board-wide settings, the view values kept in
 // a project, the analysis grid lines and the frame's flags. The window frame owns one;
 // model and run code reach it directly.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,9 @@ class DocumentServices {
   virtual void BuildMeshGrid(Document& doc) {}
   // Runs the whole analysis of the current model.
   virtual void RunAnalysis(Document& doc) {}
+  // An edit or a camera drag is under way in the board view (a mouse button is held):
+  // the state is not final yet, so no calculation starts.
+  virtual bool EditUnderWay() const { return false; }
   // Copies the board view's values that a project keeps (camera, client size, fill
   // mode) into doc.Window, just before a project text is written.
   virtual void StoreViewSettings(Document& doc) {}
@@ -83,21 +87,20 @@ class Document {
   int CopyPreviewMoveOnly = 0;
   int SinkPickMode = 0;   // the heat-sink dialog waits for a component
   int AutoRecalc = 0;     // result mode re-runs the analysis after changes
-  int ModelChanged = 0;   // the model changed since the last run
+  // The model version (Changes.Version()) the last calculation computed: a model that
+  // did not change since is never calculated again.
+  std::uint64_t CalculatedVersion = 0;
   int AutoSize = 0;       // the board is fitted to its artwork (the board dialog's auto size)
 
   // Left by the solver-input writer for the result readers and the view.
   double CaseAirTemp = 0;          // estimated air temperature inside the enclosure
   int CaseWallPart[6] = {0, 0, 0, 0, 0, 0};  // wall part numbers: Xmin Xmax Ymin Ymax Zmin Zmax
   int CaseMaterialIndex = -1;      // material index of the enclosure walls
-  // The material entries of the last S file in the order written ("(MAT" i + 2 ")" is
-  // entry i, the index an object keeps in tmp_MATID): the lines of the entry with their
-  // names and tag, ending in a line feed.
-  std::vector<std::string> SolverMaterialLines;
-
   // Every user action commits what it changed here; the listeners that follow the
   // model hear it, and the model version (Changes.Version()) moves on.
   ModelChannel Changes;
+  // The model changed since the last calculation.
+  bool ModelChanged() const { return Changes.Version() != CalculatedVersion; }
 
   std::string WorkFolder;   // this run's work folder; empty until made
   std::string ProjectName;  // name part of the project file

@@ -10,8 +10,8 @@ HeadlessTexts g_headlessTexts = nullptr;
 
 void SetHeadlessTexts(HeadlessTexts texts) { g_headlessTexts = texts; }
 
-std::string Host::TranslateText(const std::string& key) {
-  return g_headlessTexts ? g_headlessTexts(key, UiLanguage()) : key;
+std::string Host::TranslateText(const std::string& key, int language) {
+  return g_headlessTexts ? g_headlessTexts(key, language) : key;
 }
 
 int Host::UiLanguage() const { return 1; }
@@ -30,11 +30,6 @@ void Host::Log(int mode, const std::string& line) {
 Host& GetHost() { return *g_host; }
 
 void SetHost(Host* host) { g_host = host ? host : &g_headlessHost; }
-
-LogSwitches& GetLogSwitches() {
-  static LogSwitches switches;
-  return switches;
-}
 
 std::string FillPlaceholders(const std::string& text, const std::vector<std::string>& args) {
   std::string out;

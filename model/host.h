@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "model/model_state.h"
+
 enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class MsgAnswer { Ok, Cancel, Yes, No };
 
@@ -15,9 +17,10 @@ class Host {
  public:
   virtual ~Host() = default;
 
-  // Language table: the text of a "$KEY" in the current language, the key itself
-  // when the table does not hold it.
-  virtual std::string TranslateText(const std::string& key);
+  // Language table: the text of a "$KEY" in a language (0 Japanese, 1 English), the
+  // key itself when the table does not hold it; without a language, in the current one.
+  virtual std::string TranslateText(const std::string& key, int language);
+  std::string TranslateText(const std::string& key) { return TranslateText(key, UiLanguage()); }
   // 0 = Japanese, 1 = English.
   virtual int UiLanguage() const;
 
@@ -52,14 +55,11 @@ inline MsgAnswer ShowMessage(const std::string& text, MsgButtons buttons = MsgBu
   return GetHost().MessageBox(text, caption, buttons);
 }
 
-// The quiet switch of the log: while QuietLog is non-zero, LogMessage writes nothing.
-// Code that reuses routines which would otherwise log raises it around the calls.
-struct LogSwitches {
-  int QuietLog = 0;
-};
-LogSwitches& GetLogSwitches();
-
-// A log line (mode as for Host::Log) unless the log is quiet.
+// A log line (mode as for Host::Log) unless the log is quiet (ModelState::QuietLog).
 inline void LogMessage(const std::string& text, int mode = 0) {
-  if (GetLogSwitches().QuietLog == 0) GetHost().Log(mode, text);
+  if (GetModelState().QuietLog == 0) GetHost().Log(mode, text);
 }
+
+// A trace line: what the program did, for whoever reads the run log file after a
+// problem. It never reaches the message pane, which keeps what the user acts on.
+inline void LogTrace(const std::string& text) { LogMessage(text, 2); }

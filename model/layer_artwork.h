@@ -11,6 +11,7 @@
 
 class CObjLayer;
 class Document;
+class Messages;
 class PropertyIo;
 
 // The source path of board artwork built from the drilled holes of an IDF board: the
@@ -27,10 +28,11 @@ class LayerArtwork {
   // The [GERBER] section, with the protocol of every property section.
   virtual void Serialize(PropertyIo& io) = 0;
   // Loads layer artwork (Gerber or the program's drawing file) from `path`; the
-  // document gives the work folder, the board size and the offsets.
-  virtual void LoadGerber(Document& doc, const std::string& path) = 0;
+  // document gives the work folder, the board size and the offsets. What cannot be
+  // read, and doubts about what was, go to `messages`.
+  virtual void LoadGerber(Document& doc, const std::string& path, Messages& messages) = 0;
   // Loads board-level drill data from `path` (kIdfArtworkPath: the IDF holes it keeps).
-  virtual void LoadDrill(Document& doc, const std::string& path) = 0;
+  virtual void LoadDrill(Document& doc, const std::string& path, Messages& messages) = 0;
   // True while the object holds loaded data; only such artwork is saved.
   virtual bool HasData() const = 0;
   // Its coverage bitmap and flags for the copper rates of the analysis grid; artwork

@@ -16,6 +16,9 @@ struct ModelState {
   bool SkipMovedFileQuestion = false;
   // The command line held "/nosplash": moved files are taken without asking.
   bool NoSplash = false;
+  // The quiet switch of the log: while it is non-zero, LogMessage writes nothing. Code
+  // that reuses routines which would otherwise log raises it around the calls.
+  int QuietLog = 0;
 
   void Reset() { *this = ModelState(); }
 };

@@ -61,7 +61,7 @@ bool FindFileInFolderTree(const std::string& name, const std::string& folder, st
   return !name.empty() && Find(name, folder, 0, found);
 }
 
-void ResolveMovedFile(std::string& path) {
+void ResolveMovedFile(std::string& path, const YesNoQuestion& ask) {
   std::error_code error;
   if (fs::exists(path, error)) return;
   ModelState& state = GetModelState();
@@ -72,10 +72,9 @@ void ResolveMovedFile(std::string& path) {
   if (state.NoSplash) {
     state.SkipMovedFileQuestion = true;
   } else if (!state.SkipMovedFileQuestion) {
-    if (ShowMessage(MovedQuestion(path, found), MsgButtons::YesNo) != MsgAnswer::Yes) return;
-    if (ShowMessage(SkipQuestion(), MsgButtons::YesNo) == MsgAnswer::Yes) {
-      state.SkipMovedFileQuestion = true;
-    }
+    const auto yes = [&ask](const std::string& question) { return !ask || ask(question); };
+    if (!yes(MovedQuestion(path, found))) return;
+    if (yes(SkipQuestion())) state.SkipMovedFileQuestion = true;
   }
   path = found;
 }
@@ -99,14 +98,14 @@ fs::path InFolder(const fs::path& folder, const std::string& relative) {
 
 }  // namespace
 
-std::string ResolveProjectFile(const std::string& written) {
+std::string ResolveProjectFile(const std::string& written, const YesNoQuestion& ask) {
   if (written.empty()) return written;
   const fs::path project = GetModelState().CurrentProjectPath;
   std::string path = IsRelativeProjectPath(written) ? InFolder(project.parent_path(), written).string() : written;
   std::error_code error;
   if (fs::exists(path, error)) return path;
   const std::string looked = path;
-  ResolveMovedFile(path);
+  ResolveMovedFile(path, ask);
   return path.empty() ? looked : path;
 }
 

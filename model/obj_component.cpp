@@ -25,6 +25,9 @@ void CPartObj_Part::ReadWriteProperty(PropertyIo& io) {
   io.Real("ParameterSTSNTK", ParameterSTSNTK);
   io.Real("ParameterLIMITT", ParameterLIMITT);
   io.Real("ParameterHOSEI", ParameterHOSEI);
+  // The model number is a later key: written only when there is one, so that the
+  // sections of parts without one are what older files hold.
+  if (!io.IsWriting() || !ProductId.empty()) io.String("ProductId", ProductId);
 }
 
 void CPartObj_Part::CopyValues(const CPartObj& source) {

@@ -16,3 +16,10 @@ class CPartObj_Part : public CPartObj {
   double ParameterLIMITT = 100; // allowable temperature
   double ParameterHOSEI = 1;    // convection correction factor
 };
+
+// A component whose heat source is on and gives some watts: its heat is lost with its
+// last cell of the analysis grid.
+inline bool GivesHeat(const CPartObj& object) {
+  return object.HasTag(tags::kPart) && object.ParameterUSEHEAT &&
+         static_cast<const CPartObj_Part&>(object).ParameterHEAT != 0;
+}

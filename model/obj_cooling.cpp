@@ -74,9 +74,9 @@ void CPartObj_Cool::ReadWriteProperty(PropertyIo& io) {
   io.Real("Radiation", Radiation);
   io.Real("CoolCap", CoolCap);
   if (!io.IsWriting()) {
-    int count = 0;
-    // A count below 1 changes nothing; one above the bound is refused.
-    if (io.Int("num_OBJ", count) && count >= 1 && count <= kMaxContactEntries) ResizeEntries(count);
+    // The entries are those the keys name, whatever the count "num_OBJ" says: a
+    // wrong count must not drop contacts the file holds (the project load tells of
+    // the difference).
     ReadEntryKey(io);
     return;
   }
@@ -97,7 +97,9 @@ void CPartObj_Cool::ReadEntryKey(PropertyIo& io) {
   const std::string& key = io.Key();
   const auto entry = [&](const char* prefix) {
     const int k = EntryNumber(key, prefix);
-    return k >= 1 && k <= ContactCount() ? k - 1 : -1;
+    if (k < 1 || k > kMaxContactEntries) return -1;
+    if (k > ContactCount()) ResizeEntries(k);
+    return k - 1;
   };
   if (const int i = entry("objName_"); i >= 0) objName[i] = io.Value();
   if (const int i = entry("objState_"); i >= 0) objState[i] = ParsePropertyInt(io.Value());

@@ -41,10 +41,10 @@ SelectionEdit DeleteSelectedObjects(Document& doc) {
     for (int i = layer->GetObjectCount() - 1; i >= 0; --i) {
       if (!layer->IsObjectSelected(i)) continue;
       if (i == 0) {
-        ShowMessage(TranslateText("$ERRDELLAYER"));
+        edit.messages.Error(TranslateText("$ERRDELLAYER"), layer->LayerName);
         ++edit.refused;
       } else if (layer->Object(i).HasTag(tags::kInsulation)) {
-        ShowMessage(TranslateText("$ERRDELINS"));
+        edit.messages.Error(TranslateText("$ERRDELINS"), layer->LayerName);
         ++edit.refused;
       } else {
         layer->DetachObject(i);

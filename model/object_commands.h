@@ -4,15 +4,18 @@
 // layer. The board view's keys and context menu, the model tree and the dialogs use
 // them with no window.
 //
-// Like the creation routines they show their own messages and do not commit: the
-// caller commits once its edit is done (doc.Changes), which makes the edit one undo
-// step and, in result mode, recalculates.
+// Like the creation routines they return what the user is to be told and do not
+// commit: the caller shows the messages and commits once its edit is done
+// (doc.Changes), which makes the edit one undo step and, in result mode, recalculates.
+#include "model/messages.h"
+
 class Document;
 
 // What a command did to the objects it was given.
 struct SelectionEdit {
   int changed = 0;  // objects deleted, turned or moved
   int refused = 0;  // objects that had to stay as they were
+  Messages messages;  // why they had to
 };
 
 // Deselects every object of every layer.

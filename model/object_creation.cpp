@@ -21,24 +21,26 @@ namespace {
 bool English() { return GetHost().UiLanguage() == 1; }
 
 template <class T>
-Created<T> Refused(EditStatus status) {
+Created<T> Refused(EditStatus status, Messages messages = {}) {
   Created<T> result;
   result.status = status;
+  result.messages = std::move(messages);
   return result;
 }
 
 template <class T>
-Created<T> Made(CPartObj* object) {
+Created<T> Made(CPartObj* object, Messages messages = {}) {
   Created<T> result;
   result.object = static_cast<T*>(object);
   result.status = object ? EditStatus::Done : EditStatus::NotCreated;
+  result.messages = std::move(messages);
   return result;
 }
 
-// The current layer, or the "$NOLAYERERR" message.
-CObjLayer* CurrentLayerOrMessage(Document& doc) {
+// The current layer, or the "$NOLAYERERR" refusal.
+CObjLayer* CurrentLayerOrRefusal(Document& doc, Messages& messages) {
   CObjLayer* layer = doc.CurrentLayer();
-  if (!layer) ShowMessage(TranslateText("$NOLAYERERR"));
+  if (!layer) messages.Error(TranslateText("$NOLAYERERR"));
   return layer;
 }
 
@@ -164,22 +166,23 @@ std::string WiringShortName(double rate) {
   return English() ? "WiringPatternCoverageRatio" + ratio + "%" : "残銅率" + ratio + "％";
 }
 
-bool AcceptObjectName(const std::string& name) {
+bool AcceptObjectName(const std::string& name, Messages& messages) {
   if (name.find(' ') == std::string::npos) return true;
-  ShowMessage(English() ? "White space is not available." : "名称にスペースを含むことはできません");
+  messages.Error(English() ? "White space is not available." : "名称にスペースを含むことはできません");
   return false;
 }
 
 Created<CPartObj_Part> CreatePart(Document& doc) {
-  CObjLayer* layer = CurrentLayerOrMessage(doc);
-  if (!layer) return Refused<CPartObj_Part>(EditStatus::NoLayer);
+  Messages said;
+  CObjLayer* layer = CurrentLayerOrRefusal(doc, said);
+  if (!layer) return Refused<CPartObj_Part>(EditStatus::NoLayer, std::move(said));
   if (layer->LayerIndex != 0 && layer->LayerIndex != doc.LayerCount() - 1) {
-    ShowMessage(TranslateText("$CANOTCREATEPARTS"));
-    return Refused<CPartObj_Part>(EditStatus::LayerRefused);
+    said.Error(TranslateText("$CANOTCREATEPARTS"));
+    return Refused<CPartObj_Part>(EditStatus::LayerRefused, std::move(said));
   }
   BoardSettings& s = doc.Settings;
   // The name is tested before anything is made, so a refused name leaves no part.
-  if (!AcceptObjectName(s.NewPartName)) return Refused<CPartObj_Part>(EditStatus::BlankInName);
+  if (!AcceptObjectName(s.NewPartName, said)) return Refused<CPartObj_Part>(EditStatus::BlankInName, std::move(said));
   auto* part = static_cast<CPartObj_Part*>(CObjLayer::CreateObject(doc, *layer, tags::kPart));
   if (!part) return Refused<CPartObj_Part>(EditStatus::NotCreated);
   part->SetNames(s.NewPartName, s.NewPartName);
@@ -196,7 +199,7 @@ Created<CPartObj_Part> CreatePart(Document& doc) {
   if (s.NewPartR != 0) {
     part->ParameterCAP = s.NewPartR;
   } else {
-    ShowMessage(English() ? "zero is invalid" : "ゼロは指定できません");
+    said.Warning(English() ? "zero is invalid" : "ゼロは指定できません");
   }
   part->ParameterHEAT = s.NewPartW;
   part->ParameterUSEHEAT = s.NewPartUSEHEAT;
@@ -205,14 +208,15 @@ Created<CPartObj_Part> CreatePart(Document& doc) {
   part->WidthY = s.NewPartY;
   SeatOnLayer(doc, *layer, *part, s.NewPartZ);
   IncrementNameNumber(s.NewPartName);
-  return Made<CPartObj_Part>(part);
+  return Made<CPartObj_Part>(part, std::move(said));
 }
 
 Created<CPartObj_Cool> CreateCoolPart(Document& doc) {
-  CObjLayer* layer = CurrentLayerOrMessage(doc);
-  if (!layer) return Refused<CPartObj_Cool>(EditStatus::NoLayer);
+  Messages said;
+  CObjLayer* layer = CurrentLayerOrRefusal(doc, said);
+  if (!layer) return Refused<CPartObj_Cool>(EditStatus::NoLayer, std::move(said));
   BoardSettings& s = doc.Settings;
-  if (!AcceptObjectName(s.NewCoolName)) return Refused<CPartObj_Cool>(EditStatus::BlankInName);
+  if (!AcceptObjectName(s.NewCoolName, said)) return Refused<CPartObj_Cool>(EditStatus::BlankInName, std::move(said));
   auto* cool = static_cast<CPartObj_Cool*>(CObjLayer::CreateObject(doc, *layer, tags::kCool));
   if (!cool) return Refused<CPartObj_Cool>(EditStatus::NotCreated);
   cool->SetNames(s.NewCoolName, s.NewCoolName);
@@ -243,8 +247,9 @@ Created<CPartObj_Cool> CreateCoolPart(Document& doc) {
 }
 
 Created<CPartObj_HaisenBox> CreateWiringArea(Document& doc) {
-  CObjLayer* layer = CurrentLayerOrMessage(doc);
-  if (!layer) return Refused<CPartObj_HaisenBox>(EditStatus::NoLayer);
+  Messages said;
+  CObjLayer* layer = CurrentLayerOrRefusal(doc, said);
+  if (!layer) return Refused<CPartObj_HaisenBox>(EditStatus::NoLayer, std::move(said));
   auto* area = static_cast<CPartObj_HaisenBox*>(CObjLayer::CreateObject(doc, *layer, tags::kWiringArea));
   if (!area) return Refused<CPartObj_HaisenBox>(EditStatus::NotCreated);
   const BoardSettings& s = doc.Settings;
@@ -301,8 +306,9 @@ Created<CPartObj_HaisenMat0> CreateCutoutBox(Document& doc, double x0, double y0
 }
 
 Created<CPartObj_HaisenPhoto> CreatePhotoObject(Document& doc, const std::string& path) {
-  CObjLayer* layer = CurrentLayerOrMessage(doc);
-  if (!layer) return Refused<CPartObj_HaisenPhoto>(EditStatus::NoLayer);
+  Messages said;
+  CObjLayer* layer = CurrentLayerOrRefusal(doc, said);
+  if (!layer) return Refused<CPartObj_HaisenPhoto>(EditStatus::NoLayer, std::move(said));
   const int count = layer->GetObjectCount();
   auto* photo = static_cast<CPartObj_HaisenPhoto*>(CObjLayer::CreateObject(doc, *layer, tags::kPicture));
   if (!photo) return Refused<CPartObj_HaisenPhoto>(EditStatus::NotCreated);
@@ -311,8 +317,8 @@ Created<CPartObj_HaisenPhoto> CreatePhotoObject(Document& doc, const std::string
     // A picture of no size cannot be fitted into the board (its box would not be a
     // number).
     layer->DetachObject(layer->GetObjectCount() - 1);
-    ShowMessage("Cannot read " + path);
-    return Refused<CPartObj_HaisenPhoto>(EditStatus::Unreadable);
+    said.Error("Cannot read " + path, path);
+    return Refused<CPartObj_HaisenPhoto>(EditStatus::Unreadable, std::move(said));
   }
   const std::string name = TranslateText("$PHOTO");
   photo->SetNames(name + FormatText("(R%d)", count), name);
@@ -337,8 +343,9 @@ Created<CPartObj_Beer> CreateViaBlock(Document& doc, int type, int from, int to)
   if (type == kThroughHoleVia) from = 0, to = n - 1;
   if (to < from) std::swap(from, to);
   if (n == 0 || from < 0 || to >= n) {
-    ShowMessage(TranslateText("$NOLAYERERR"));
-    return Refused<CPartObj_Beer>(EditStatus::NoLayer);
+    Messages said;
+    said.Error(TranslateText("$NOLAYERERR"));
+    return Refused<CPartObj_Beer>(EditStatus::NoLayer, std::move(said));
   }
   const int number = ++GetModelState().ViaNumberCounter;
   auto* block = static_cast<CPartObj_Beer*>(CObjLayer::CreateObject(doc, *doc.Layers.front(), tags::kViaBlock));

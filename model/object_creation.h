@@ -4,12 +4,14 @@
 // gestures and add-here commands, the object dialogs, the parts library and dropped
 // files all create objects through these, with no window.
 //
-// Each routine shows its own message (through the host) when it refuses, and returns
-// the status with the object. Nothing is left on a layer when it refuses. None of
-// them commits: the caller commits its whole edit once it is done (Change::Objects on
-// doc.Changes), which the grid, the undo history and the windows follow.
+// Each routine returns the status with the object and, with them, what the user is to
+// be told (why it refused, a value it did not take); the caller shows it. Nothing is
+// left on a layer when it refuses. None of them commits: the caller commits its whole
+// edit once it is done (Change::Objects on doc.Changes), which the grid, the undo
+// history and the windows follow.
 #include <string>
 
+#include "model/messages.h"
 #include "model/polygon_set.h"
 
 class CObjLayer;
@@ -39,6 +41,7 @@ template <class T>
 struct Created {
   EditStatus status = EditStatus::NotCreated;
   T* object = nullptr;
+  Messages messages;  // the refusal, or what was not taken of the new values
   bool ok() const { return status == EditStatus::Done; }
 };
 
@@ -102,9 +105,9 @@ Created<CPartObj_HaisenMat0> CreateCutoutBox(Document& doc, double x0, double y0
 // board with its aspect ratio kept and centred.
 Created<CPartObj_HaisenPhoto> CreatePhotoObject(Document& doc, const std::string& path);
 
-// Whether a name may be given to a new object: it holds no blank. Shows the message
-// in the interface language when it does.
-bool AcceptObjectName(const std::string& name);
+// Whether a name may be given to a new object: it holds no blank. The refusal, in
+// the interface language, goes to `messages` when it does.
+bool AcceptObjectName(const std::string& name, Messages& messages);
 
 // The names of a wiring area or coverage polygon of ratio `rate` in the interface
 // language: the long form with its tag ("(R3)", "(P4)", "(base)") and the layer

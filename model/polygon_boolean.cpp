@@ -114,12 +114,12 @@ class BoundaryWalk {
         // keeping its many points would only burden whatever comes next.
         xs_.pop_back();
         ys_.pop_back();
-        ShowMessage("loop overflow2");
-        ShowMessage("loop overflow1");
+        LogMessage("loop overflow2");
+        LogMessage("loop overflow1");
         return false;
       }
       if (++counter_ > kWalkLimit) {
-        ShowMessage("loop overflow1");
+        LogMessage("loop overflow1");
         return false;
       }
     }

@@ -14,7 +14,7 @@ enum PolygonOperation : int {
 // outline with a hole under kPolygonIntersection gives the outline with the hole cut
 // out. Loop 2 is enlarged by 0.1 % about the mean of its vertices so that edges the
 // loops share do not meet exactly. The inputs are not changed. False when the
-// boundary walk had to be given up ("loop overflow" messages); the loops closed
+// boundary walk had to be given up ("loop overflow" lines in the message pane); the loops closed
 // before that stay in the result.
 bool PolygonBoolean(int operation, const CoordinateArray& x1, const CoordinateArray& y1,
                     const CoordinateArray& x2, const CoordinateArray& y2,

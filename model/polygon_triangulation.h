@@ -11,8 +11,8 @@ using TriangulationList = std::vector<CDivideTria>;
 
 // Rebuilds the list for the set and removes from the set the loops that belong to no
 // outline (holes outside every outline, degenerate loops). A self-crossing outline
-// shows "Self cross error 3" and stops at once, leaving the set whole and the list
-// with the triangulations made so far. With `loopsOfEach`, entry i lists the loops of the
+// puts "Self cross error 3" in the message pane and stops at once, leaving the set
+// whole and the list with the triangulations made so far. With `loopsOfEach`, entry i lists the loops of the
 // set (as left) whose points are the nodes of triangulation i, in node order.
 void TriangulatePolygonSet(CoordinateSide& xs, CoordinateSide& ys, TriangulationList& list,
                            std::vector<std::vector<std::size_t>>* loopsOfEach = nullptr);

@@ -4,9 +4,11 @@
 // snapshots, the copies kept beside each analysis pass and clipboard copies.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/document.h"
+#include "model/messages.h"
 
 // What a read produced, owned by the caller: objects and artwork are not yet
 // attached to any layer.
@@ -36,27 +38,35 @@ bool ReadProjectSections(const std::string& path, Document& doc, ProjectSections
 // The same for text already in memory (UTF-8).
 void ReadProjectText(const std::string& text, Document& doc, ProjectSections& out,
                      ProjectReadMode mode = ProjectReadMode::Project);
+// The same for the bytes of a file, decoded as the file would be (CP932 unless a
+// byte-order mark says otherwise).
+void ReadProjectBytes(std::string_view bytes, Document& doc, ProjectSections& out,
+                      ProjectReadMode mode = ProjectReadMode::Project);
 
 // The whole model as project text (UTF-8, "\n" line ends), for a file in `folder`
 // (empty: unknown). Texts the file cannot keep as they are are written as a reader
 // will get them back, and one warning for each names the object and the key.
 std::string ProjectText(Document& doc, const std::string& folder = {});
 // Writes the project file (CP932, CR LF), copying every picture's image beside it.
-// "Cannot write <path>" and false when the file cannot be written.
-bool SaveProject(Document& doc, const std::string& path);
+// The error "Cannot write <path>" and false when the file cannot be written.
+bool SaveProject(Document& doc, const std::string& path, Messages& messages);
 
-// Replaces the model by the project at `path`. "Cannot read <path>" and false, with
-// the model unchanged, when it cannot be read.
-bool LoadProject(Document& doc, const std::string& path);
+// Replaces the model by the project at `path`; what the user has to know of it (a
+// file that cannot be read, what a damaged file lost, artwork that cannot be read)
+// goes to `messages`. `ask` answers the question whether an artwork file found
+// elsewhere is the one meant (without it: yes). The error "Cannot read <path>" and
+// false, with the model unchanged, when it cannot be read.
+bool LoadProject(Document& doc, const std::string& path, Messages& messages, const YesNoQuestion& ask = {});
 
 // When no file exists at `path`, looks for a file of its name in the folder of the
-// project being loaded and below, and (after asking, unless told not to) takes it.
-void ResolveMovedFile(std::string& path);
+// project being loaded and below, and (after asking through `ask`, unless told not to)
+// takes it.
+void ResolveMovedFile(std::string& path, const YesNoQuestion& ask = {});
 // The file that a project being loaded names by `written` (an artwork source): a
 // relative name (also one written with '\' on Windows) means a file beside the
 // project, an absolute one itself; when nothing is there, ResolveMovedFile looks for
 // it. Returns the path to read, the place looked at first when nothing was found.
-std::string ResolveProjectFile(const std::string& written);
+std::string ResolveProjectFile(const std::string& written, const YesNoQuestion& ask = {});
 // The text a project written into `folder` keeps for a file it names: `written` (the
 // text the project was read with) while it is relative and still names `resolved`
 // from that folder, so that a project saved where it was read keeps its bytes;

@@ -4,7 +4,9 @@
 #include "model/model_state.h"
 #include "model/obj_polygon.h"
 #include "model/obj_wiring_area.h"
+#include "model/project_check.h"
 #include "model/project_file.h"
+#include "model/text_file.h"
 
 namespace {
 
@@ -18,15 +20,16 @@ CObjLayer* LayerNamed(Document& doc, const std::string& name) {
 // Loads an artwork's files from where the project says (a relative name beside the
 // project). Artwork whose files cannot be loaded stays as it was read, so that no
 // save loses it, and says so; the next load of the project tries again.
-void LoadArtworkFiles(Document& doc, LayerArtwork& artwork, const std::string& place) {
+void LoadArtworkFiles(Document& doc, LayerArtwork& artwork, const std::string& place, Messages& messages,
+                      const YesNoQuestion& ask) {
   artwork.PathAsWritten = artwork.OrgPath;
   const bool idf = artwork.Type == 1 && artwork.OrgPath == kIdfArtworkPath;
-  const std::string source = idf ? artwork.OrgPath : ResolveProjectFile(artwork.OrgPath);
+  const std::string source = idf ? artwork.OrgPath : ResolveProjectFile(artwork.OrgPath, ask);
   std::error_code error;
   const bool found = idf || std::filesystem::is_regular_file(source, error);
   if (found) {
-    if (artwork.Type == 0) artwork.LoadGerber(doc, source);
-    else artwork.LoadDrill(doc, source);
+    if (artwork.Type == 0) artwork.LoadGerber(doc, source, messages);
+    else artwork.LoadDrill(doc, source, messages);
   }
   artwork.Missing = !artwork.HasData();
   if (!artwork.Missing) return;
@@ -39,7 +42,7 @@ void LoadArtworkFiles(Document& doc, LayerArtwork& artwork, const std::string& p
 // Objects and layer artwork go to the first layer of their name (names are unique in
 // files this program writes; a hand-made file naming two layers alike must not give
 // an object two owners). Returns how many found no layer.
-int AttachToLayers(Document& doc, ProjectSections& read) {
+int AttachToLayers(Document& doc, ProjectSections& read, Messages& messages, const YesNoQuestion& ask) {
   int orphans = 0;
   for (auto& object : read.objects) {
     if (CObjLayer* layer = LayerNamed(doc, object->ParentLayer)) {
@@ -57,13 +60,13 @@ int AttachToLayers(Document& doc, ProjectSections& read) {
       }
       artwork->Owner = layer;
       layer->Artwork = std::move(artwork);
-      LoadArtworkFiles(doc, *layer->Artwork, layer->LayerName);
+      LoadArtworkFiles(doc, *layer->Artwork, layer->LayerName, messages, ask);
     } else if (artwork->Type == 1) {
       artwork->Owner = nullptr;
       doc.BoardArtworks.push_back(std::move(artwork));
-      LoadArtworkFiles(doc, *doc.BoardArtworks.back(), "board");
+      LoadArtworkFiles(doc, *doc.BoardArtworks.back(), "board", messages, ask);
     } else {
-      ShowMessage("???");
+      messages.Error("???");
     }
   }
   return orphans;
@@ -79,16 +82,45 @@ std::string CutShortText(const std::string& path, const std::string& lastWhole) 
          "最後の完全なセクションは " + last + " です。その後の内容を確認してから結果を使ってください。";
 }
 
+std::string LayerCountText(const std::string& path, int stored, int read) {
+  const std::string s = std::to_string(stored), r = std::to_string(read);
+  if (GetHost().UiLanguage() == 1) {
+    return "The project " + path + " has " + s + " layers, but only " + r + " of them could be read: the board was " +
+           "loaded with " + r + " layers, and the objects of the others are lost.";
+  }
+  return "プロジェクト " + path + " の層数は " + s + " ですが、読み込めたのは " + r + " 層です。" + r +
+         " 層のボードとして読み込みました。残りの層のオブジェクトは失われています。";
+}
+
+std::string OrphansText(int orphans) {
+  if (GetHost().UiLanguage() == 1) {
+    return std::to_string(orphans) + " object(s) of the project named no layer of it and were left out";
+  }
+  return "プロジェクトの " + std::to_string(orphans) + " 個のオブジェクトは存在しない層を指しているため、読み込みませんでした";
+}
+
+// What a damaged text lost, said; what it holds is loaded all the same.
+void TellDamage(const std::string& path, const std::string& text, const ProjectSections& read, Messages& messages) {
+  const ProjectCheck check = CheckProjectText(text);
+  // Where the file promises its end line, the end line alone tells whether it is whole.
+  const bool cutShort = check.promisesEnd ? !check.hasEndLine : read.cutShort;
+  if (cutShort) messages.Warning(CutShortText(path, read.lastCompleteSection), path);
+  if (check.storedLayers > check.layerSections) {
+    messages.Warning(LayerCountText(path, check.storedLayers, static_cast<int>(read.layers.size())), path);
+  }
+  messages.Append(check.lost);
+}
+
 // Files of the old layout kept no layer thicknesses; they are taken from the layer's
 // base wiring area and insulating layer.
-void ConvertOldLayers(Document& doc) {
+void ConvertOldLayers(Document& doc, Messages& messages) {
   double z = 0;
   for (int k = 0; k < doc.LayerCount(); ++k) {
     CObjLayer& layer = *doc.Layers[k];
     const bool last = k == doc.LayerCount() - 1;
     if (layer.WidthHaisenZ != 0) continue;
     if (layer.GetObjectCount() < (last ? 1 : 2)) continue;
-    ShowMessage(TranslateText("$ERRKALVOOLD"));
+    messages.Warning(TranslateText("$ERRKALVOOLD"), "Layer " + layer.LayerName);
     const CPartObj& base = layer.Object(0);
     if (base.HasTag(tags::kWiringArea)) {
       layer.BaseCuRatio = static_cast<const CPartObj_HaisenBox&>(base).valRate;
@@ -105,43 +137,48 @@ void ConvertOldLayers(Document& doc) {
 
 }  // namespace
 
-bool LoadProject(Document& doc, const std::string& path) {
+bool LoadProject(Document& doc, const std::string& path, Messages& messages, const YesNoQuestion& ask) {
   GetModelState().CurrentProjectPath = path;
   if (!std::filesystem::is_regular_file(path)) {
-    ShowMessage("Cannot read " + path);
+    messages.Error("Cannot read " + path, path);
     return false;
   }
   ProjectSections read;
+  std::string text;
   // A file that is no project (empty, binary, no section the reader knows) changes
   // nothing. Its [MAIN] keys, had it any, would have been taken: it has none.
-  if (!ReadProjectSections(path, doc, read) || read.knownSections == 0) {
-    ShowMessage("Cannot read " + path);
+  if (ReadWholeTextFile(text, path)) ReadProjectText(text, doc, read);
+  if (read.knownSections == 0) {
+    messages.Error("Cannot read " + path, path);
     return false;
   }
-  if (read.cutShort) ShowMessage(CutShortText(path, read.lastCompleteSection));
+  TellDamage(path, text, read, messages);
   if (doc.Settings.AnimeCur == 0) doc.Settings.AnimeCur = -1;
   std::error_code absoluteError;
   doc.ProjectFile = std::filesystem::absolute(path, absoluteError).string();
 
   doc.Layers.clear();
   doc.Settings.Dialog_LayerNum = static_cast<int>(read.layers.size());
-  // A project without layers leaves no current layer.
-  doc.Settings.CurLayer = read.layers.empty() ? -1 : 0;
+  // The current layer is the one the project was saved with when one of its sides is
+  // active, so that the active side is shown and saved again as it was; otherwise the
+  // first (also for a file without the key, which leaves the last project's value), and
+  // none in a project without layers.
+  const int saved = doc.Settings.CurLayer;
+  const bool savedIsActive = saved >= 0 && saved < static_cast<int>(read.layers.size()) &&
+                             (read.layers[saved]->UsePartsOnly != 0 || read.layers[saved]->UseHaisenOnly != 0);
+  doc.Settings.CurLayer = read.layers.empty() ? -1 : savedIsActive ? saved : 0;
   for (auto& layer : read.layers) doc.Layers.push_back(std::move(layer));
   doc.RenumberLayers();
 
   doc.BoardArtworks.clear();
-  const int orphans = AttachToLayers(doc, read);
-  if (orphans > 0) {
-    GetHost().Log(0, std::to_string(orphans) +
-                         " object(s) of the project named no layer of it and were left out");
-  }
+  const int orphans = AttachToLayers(doc, read, messages, ask);
+  if (orphans > 0) messages.Warning(OrphansText(orphans), path);
   for (auto& layer : doc.Layers) {
     if (layer->GetObjectCount() > 0 && layer->Object(0).HasTag(tags::kWiringArea)) {
       layer->Object(0).PickPriority = 0;
     }
   }
-  ConvertOldLayers(doc);
+  ConvertOldLayers(doc, messages);
   // Polygon objects keep only their loops in the file: their triangles, from which
   // the view draws them and the analysis grid takes their cells, are made again.
   for (auto& layer : doc.Layers) {

@@ -132,7 +132,12 @@ void ReadProjectText(const std::string& text, Document& doc, ProjectSections& ou
     ReadLine(std::string_view(text).substr(start, end - start), inSection, target);
     start = end;
   }
-  target.EndOfText(text.empty() || text.back() == '\n');
+  // A last line that lost only its line feed lost nothing.
+  target.EndOfText(text.empty() || text.back() == '\n' || text.back() == '\r');
+}
+
+void ReadProjectBytes(std::string_view bytes, Document& doc, ProjectSections& out, ProjectReadMode mode) {
+  ReadProjectText(DecodeTextFileBytes(bytes), doc, out, mode);
 }
 
 bool ReadProjectSections(const std::string& path, Document& doc, ProjectSections& out,

@@ -5,6 +5,7 @@
 #include "model/file_names.h"
 #include "model/host.h"
 #include "model/obj_picture.h"
+#include "model/project_check.h"
 #include "model/project_file.h"
 #include "model/property_io.h"
 #include "model/text_codec.h"
@@ -38,6 +39,7 @@ std::string ProjectText(Document& doc, const std::string& folder) {
   for (const auto& layer : doc.Layers) objects += layer->Objects.size();
   std::string text;
   text.reserve(8192 + 2048 * objects);  // about what a section takes
+  text += std::string(kProjectEndKey) + " = " + kProjectEndLine + "\n";
   PropertyIo io = PropertyIo::Writer(text, folder);
   // One warning for each text the file cannot keep as it is; the model then holds
   // what the file holds, so the next save says nothing.
@@ -73,10 +75,13 @@ std::string ProjectText(Document& doc, const std::string& folder) {
       warn(subject);
     }
   }
+  text += '\n';
+  text += kProjectEndLine;
+  text += '\n';
   return text;
 }
 
-bool SaveProject(Document& doc, const std::string& path) {
+bool SaveProject(Document& doc, const std::string& path, Messages& messages) {
   LogMessage("*Start Save Kalvo", 2);
   // The project goes to a file beside the old one that replaces it only when whole:
   // a save that fails or is cut short leaves the old project as it was.
@@ -89,9 +94,11 @@ bool SaveProject(Document& doc, const std::string& path) {
   }
   if (!file.Commit()) {
     LogMessage(path + ": " + file.Error() + "; the file that was there is unchanged");
-    ShowMessage("Cannot write " + path);
+    messages.Error("Cannot write " + path + (file.ReadOnly() ? ": the file is read-only" : ""), path);
     return false;
   }
+  // Saves of this project that a killed program left unfinished are of no use now.
+  RemoveLeftoverTemporaries(path);
   LogMessage("*End Save Kalvo", 2);
   return true;
 }

@@ -55,10 +55,12 @@ void SectionWholeness::Key(const std::string& key) {
 
 bool SectionWholeness::EndSection() {
   const bool whole = matched_ >= current_->size();
+  // Sections that hold no keys of their own (unknown names, the end line) name no place.
+  const bool names = !current_->empty();
   current_ = nullptr;
   ++ended_;
   allWhole_ = allWhole_ && whole;
-  if (whole) lastWhole_ = description_;
+  if (whole && names) lastWhole_ = description_;
   return whole;
 }
 

@@ -46,8 +46,8 @@ FilePtr OpenTextFileSkipBom(const std::filesystem::path& path, int& code);
 
 // Reads one line (up to and including its line feed), at most 999 bytes for codes 0
 // and 3 or 999 UTF-16 units for code 1; a longer line comes back in pieces. Code 2
-// cannot be read by lines: the message "error" is shown and false returned. False at
-// the end of the file (dest is then empty).
+// cannot be read by lines: the message pane says "error" and false is returned.
+// False at the end of the file (dest is then empty).
 bool ReadEncodedLine(std::string& dest, std::FILE* file, int code);
 // ReadEncodedLine, then cuts the text at its last line feed and then at its last
 // carriage return.

@@ -40,16 +40,16 @@ std::string UndoHistory::SnapshotPath(const Document& doc, int n) {
   return (fs::path(doc.WorkFolder) / FormatText("undo%010d.kalvo", n)).string();
 }
 
-bool UndoHistory::SaveState(Document& doc, std::string& scratch, std::string& bytes) {
+bool UndoHistory::SaveState(Document& doc, std::string& scratch, std::string& bytes, Messages& messages) {
   scratch = (fs::path(doc.WorkFolder) / (doc.ProjectName + ".kalvo")).string();
   Remove(scratch);
-  return SaveProject(doc, scratch) && ReadFileBytes(scratch, bytes);
+  return SaveProject(doc, scratch, messages) && ReadFileBytes(scratch, bytes);
 }
 
-void UndoHistory::TakeSnapshot(Document& doc) {
+void UndoHistory::TakeSnapshot(Document& doc, Messages& messages) {
   if (loading_ || doc.WorkFolder.empty()) return;
   std::string scratch, bytes;
-  if (!SaveState(doc, scratch, bytes)) return;
+  if (!SaveState(doc, scratch, bytes, messages)) return;
   if (bytes == lastBytes_) return;
 
   lastBytes_ = std::move(bytes);
@@ -61,28 +61,28 @@ void UndoHistory::TakeSnapshot(Document& doc) {
   if (counter_ > kKeptSnapshots) Remove(SnapshotPath(doc, counter_ - kKeptSnapshots));
 }
 
-void UndoHistory::Load(Document& doc, int n) {
+void UndoHistory::Load(Document& doc, int n, Messages& messages) {
   loading_ = true;
   // A snapshot is read like a project, but the project still lives in its own file.
   const std::string projectFile = doc.ProjectFile;
-  LoadProject(doc, SnapshotPath(doc, n));
+  LoadProject(doc, SnapshotPath(doc, n), messages);
   doc.ProjectFile = projectFile;
   loading_ = false;
   // The loaded state is now the one to compare with; otherwise the next commit would
   // see the undone state as a change and throw away the steps redo needs. It is the
   // state after the load, which also made the first entry of the layer combo active.
   std::string scratch;
-  if (!SaveState(doc, scratch, lastBytes_)) lastBytes_.clear();
+  if (!SaveState(doc, scratch, lastBytes_, messages)) lastBytes_.clear();
 }
 
-void UndoHistory::Undo(Document& doc) {
+void UndoHistory::Undo(Document& doc, Messages& messages) {
   --counter_;
-  Load(doc, counter_);
+  Load(doc, counter_, messages);
 }
 
-void UndoHistory::Redo(Document& doc) {
+void UndoHistory::Redo(Document& doc, Messages& messages) {
   ++counter_;
-  Load(doc, counter_);
+  Load(doc, counter_, messages);
 }
 
 bool UndoHistory::CanUndo(const Document& doc) const { return counter_ > 1 && Exists(SnapshotPath(doc, counter_ - 1)); }

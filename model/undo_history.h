@@ -6,16 +6,18 @@
 #include <string>
 
 class Document;
+class Messages;
 
 class UndoHistory {
  public:
   // Saves the project and keeps it as the next snapshot when it changed. Does
-  // nothing while a snapshot is being loaded or while there is no work folder.
-  void TakeSnapshot(Document& doc);
-  // Loads the previous snapshot.
-  void Undo(Document& doc);
+  // nothing while a snapshot is being loaded or while there is no work folder. A
+  // snapshot that cannot be saved goes to `messages`.
+  void TakeSnapshot(Document& doc, Messages& messages);
+  // Loads the previous snapshot; what the load has to say goes to `messages`.
+  void Undo(Document& doc, Messages& messages);
   // Loads the next snapshot.
-  void Redo(Document& doc);
+  void Redo(Document& doc, Messages& messages);
 
   // Whether Undo and Redo have a snapshot to load (the Undo and Redo buttons).
   bool CanUndo(const Document& doc) const;
@@ -26,9 +28,9 @@ class UndoHistory {
   static std::string SnapshotPath(const Document& doc, int n);
 
  private:
-  void Load(Document& doc, int n);
+  void Load(Document& doc, int n, Messages& messages);
   // Saves the project into the work folder's scratch file and reads its bytes.
-  static bool SaveState(Document& doc, std::string& scratch, std::string& bytes);
+  static bool SaveState(Document& doc, std::string& scratch, std::string& bytes, Messages& messages);
 
   int counter_ = 0;
   // The newest snapshot of the current line of changes; snapshots above it belong

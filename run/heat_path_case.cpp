@@ -96,7 +96,7 @@ bool ScanCaseFiles(const std::filesystem::path& path, CaseFiles& files) {
   const std::string pattern =
       FolderText(files.folder) + given.stem + "_*." + given.extension +
       (given.secondExtension.empty() ? "" : ".*");
-  LogMessage(FormatText(english ? "Start seaching %s..." : "%sを検索します...", pattern.c_str()));
+  LogTrace(FormatText(english ? "Start seaching %s..." : "%sを検索します...", pattern.c_str()));
   struct Found {
     int cycle;
     int part;
@@ -117,7 +117,7 @@ bool ScanCaseFiles(const std::filesystem::path& path, CaseFiles& files) {
     }
     found.push_back({DigitsValue(parts.cycleDigits), DigitsValue(parts.secondExtension), name});
   }
-  LogMessage(FormatText(english ? "End searching %s" : "%sを検索しました", pattern.c_str()));
+  LogTrace(FormatText(english ? "End searching %s" : "%sを検索しました", pattern.c_str()));
 
   // By cycle, then part number; names that tie (X_01.HPT beside x_01.hpt) by their bytes.
   std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
@@ -193,7 +193,7 @@ void CFLDONEFILE::ReadHeaderKeys(CBufferedFile& file) {
       if (key == "Comments") Comments = text;
       if (key == "Encoding") {
         Encoding = text;
-        LogMessage("Encoding=" + text);
+        LogTrace("Encoding=" + text);
       }
     } else if (key == "Date" || key == "ApplicationVersion" || key == "ReleaseDate" ||
                key == "Bias" || key == "Dimension") {

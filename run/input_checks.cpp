@@ -1,9 +1,12 @@
 #include "run/input_checks.h"
 
+#include <cmath>
 #include <cstdio>
+#include <initializer_list>
 
 #include "model/document.h"
 #include "model/host.h"
+#include "model/obj_component.h"
 #include "model/obj_cooling.h"
 
 namespace {
@@ -39,7 +42,133 @@ std::string RiseRefusal(double rise, double ambient) {
          RangeSentence(false, "両者の和") + "詳細1のページで直してください。";
 }
 
+bool English() { return GetHost().UiLanguage() == 1; }
+
+// What a value of a key must be.
+enum class Rule { Finite, AboveZero, Heat };
+
+bool Obeys(Rule rule, double value) {
+  switch (rule) {
+    case Rule::Finite: return std::isfinite(value);
+    case Rule::AboveZero: return std::isfinite(value) && value > 0;
+    case Rule::Heat: return CalculableHeat(value);
+  }
+  return false;
+}
+
+// "The project cannot be calculated: U1 WidthX = -2: it must be ...", the owner (a
+// component's name) left out for the board's own keys.
+std::string KeyRefusal(const std::string& owner, const char* key, double value, Rule rule) {
+  const std::string named = (owner.empty() ? std::string() : owner + " ") + key + " = " + Number(value);
+  if (English()) {
+    const char* must = rule == Rule::Finite      ? "a finite number"
+                       : rule == Rule::AboveZero ? "a finite number above 0"
+                                                 : "a number of watts between -1e+19 and 1e+19";
+    return "The project cannot be calculated: " + named + ", and it must be " + must + ".";
+  }
+  const char* must = rule == Rule::Finite      ? "有限の数"
+                     : rule == Rule::AboveZero ? "0 より大きい有限の数"
+                                               : "-1e+19 W から 1e+19 W までの数";
+  return std::string("このプロジェクトは計算できません: ") + named + " です。" + must + "にしてください。";
+}
+
+// The first key of the list whose value breaks its rule, as a refusal.
+struct Checked {
+  const char* key;
+  double value;
+  Rule rule;
+};
+std::string FirstRefusal(const std::string& owner, std::initializer_list<Checked> keys) {
+  for (const Checked& c : keys)
+    if (!Obeys(c.rule, c.value)) return KeyRefusal(owner, c.key, c.value, c.rule);
+  return {};
+}
+
 }  // namespace
+
+std::string UngriddableBoard(const Document& doc) {
+  const BoardSettings& s = doc.Settings;
+  std::string refusal = FirstRefusal("", {{"Dialog_LayerDX", s.Dialog_LayerDX, Rule::AboveZero},
+                                          {"Dialog_LayerDY", s.Dialog_LayerDY, Rule::AboveZero},
+                                          {"GridSize3", s.GridSize3, Rule::Finite}});
+  for (const auto& layer : doc.Layers) {
+    for (const auto& object : layer->Objects) {
+      if (!refusal.empty()) return refusal;
+      const CPartObj& o = *object;
+      // A component or heat sink is a block: it has a size. Other objects may be flat
+      // (the last layer's insulation) but stand somewhere.
+      const Rule size = o.HasTag(tags::kPart) || o.HasTag(tags::kCool) ? Rule::AboveZero : Rule::Finite;
+      refusal = FirstRefusal(o.LongName, {{"PositionX", o.PositionX, Rule::Finite},
+                                          {"PositionY", o.PositionY, Rule::Finite},
+                                          {"PositionZ", o.PositionZ, Rule::Finite},
+                                          {"WidthX", o.WidthX, size},
+                                          {"WidthY", o.WidthY, size},
+                                          {"WidthZ", o.WidthZ, size}});
+    }
+  }
+  return refusal;
+}
+
+std::string UncalculableProject(const Document& doc) {
+  if (doc.Layers.empty()) {
+    return English() ? "The project cannot be calculated: it has no layer ([LAYER] section). Set the board up in "
+                       "the Size and constitution dialog."
+                     : "このプロジェクトは計算できません: 層がありません([LAYER] セクション)。"
+                       "サイズと構成のダイアログで基板を設定してください。";
+  }
+  if (std::string refusal = UngriddableBoard(doc); !refusal.empty()) return refusal;
+  for (const auto& layer : doc.Layers) {
+    for (const auto& object : layer->Objects) {
+      if (!object->HasTag(tags::kPart) || !object->ParameterUSEHEAT) continue;
+      const double heat = static_cast<const CPartObj_Part&>(*object).ParameterHEAT;
+      if (!CalculableHeat(heat)) return KeyRefusal(object->LongName, "ParameterHEAT", heat, Rule::Heat);
+    }
+  }
+  return UncalculableTemperature(doc);
+}
+
+std::vector<std::string> ComponentsOffTheBoard(const Document& doc) {
+  const BoardSettings& s = doc.Settings;
+  std::vector<std::string> lines;
+  for (const auto& layer : doc.Layers) {
+    for (const auto& object : layer->Objects) {
+      if (!object->HasTag(tags::kPart)) continue;
+      const CPartObj& o = *object;
+      const double x0 = o.PositionX, x1 = o.PositionX + o.WidthX;
+      const double y0 = o.PositionY, y1 = o.PositionY + o.WidthY;
+      if (x0 >= 0 && y0 >= 0 && x1 <= s.Dialog_LayerDX && y1 <= s.Dialog_LayerDY) continue;
+      const bool wholly = x1 <= 0 || y1 <= 0 || x0 >= s.Dialog_LayerDX || y0 >= s.Dialog_LayerDY;
+      if (English()) {
+        lines.push_back(o.LongName + (wholly ? " lies beside the board" : " reaches beyond the edge of the board") +
+                        ": it is calculated where it stands, " +
+                        (wholly ? "in the air." : "the part beyond the edge in the air."));
+      } else {
+        lines.push_back(o.LongName + (wholly ? " は基板の外にあります" : " は基板の端からはみ出しています") +
+                        "。置かれた位置のまま" + (wholly ? "空気中で" : "はみ出した部分は空気中で") + "計算します。");
+      }
+    }
+  }
+  return lines;
+}
+
+std::string UncalculableResult(const Document& doc) {
+  for (const auto& layer : doc.Layers) {
+    for (const auto& object : layer->Objects) {
+      if (!object->HasTag(tags::kPart)) continue;
+      // A component without a part of the solver keeps the "no result" mark.
+      for (const double t : {object->ResultTmax, object->ResultTave}) {
+        if (t == kNoResult || CalculableTemperature(t)) continue;
+        if (English())
+          return "The calculation gave " + object->LongName + " " + Number(t) +
+                 " \u00b0C, which no temperature can be: " + RangeSentence(true, "a temperature") +
+                 " Check the heats of the components. The result is not shown.";
+        return "計算で " + object->LongName + " が " + Number(t) + " \u2103 になりました。温度としてありえません。" +
+               RangeSentence(false, "温度") + "部品の発熱量を確かめてください。結果は表示しません。";
+      }
+    }
+  }
+  return {};
+}
 
 std::string UncalculableTemperature(const Document& doc) {
   if (!CalculableTemperature(doc.Settings.AtmsTemp))

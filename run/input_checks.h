@@ -1,7 +1,10 @@
 #pragma once
-// What a calculation refuses before the solver is given it: temperatures a project file
-// may hold but no calculation can take.
+// What a calculation refuses before the grid is built or the solver is given it: sizes,
+// heats and temperatures a project file may hold but no calculation can take, each named
+// by its key; and the components it calculates where they stand though that is not on
+// the board.
 #include <string>
+#include <vector>
 
 class Document;
 
@@ -18,3 +21,29 @@ inline bool CalculableTemperature(double celsius) {
 // inlet temperature a plate-fin heat sink is given, cannot be calculated, with where to
 // correct it; empty when every one can.
 std::string UncalculableTemperature(const Document& doc);
+
+// A component's heat in watts a calculation can take: a number whose size stays below
+// 1e19, like the temperatures', clear of the "no result" mark 1e20 that a heat column
+// shows too.
+inline constexpr double kLargestHeat = 1e19;
+inline bool CalculableHeat(double watts) { return watts > -kLargestHeat && watts < kLargestHeat; }
+
+// Why no grid can be made of the board: a board size, mesh size or minimum mesh size, or
+// the place or size of an object, that is not a finite number, or a board or component
+// size not above zero; the message names the key of the project file and the object.
+// Empty when the grid can be built.
+std::string UngriddableBoard(const Document& doc);
+
+// Why the project cannot be calculated, before its grid is built: it has no layer, its
+// board cannot make a grid, a component's heat or a temperature cannot be calculated.
+// Empty when it can be.
+std::string UncalculableProject(const Document& doc);
+
+// One line for each component wholly or partly outside the board (0..Dialog_LayerDX,
+// 0..Dialog_LayerDY): it is calculated where it stands, in the air beside the board.
+std::vector<std::string> ComponentsOffTheBoard(const Document& doc);
+
+// Why the result of a pass cannot be a temperature of a component: one that is not a
+// number, at or below absolute zero, or from 1e19 on (a heat the board cannot carry
+// away, or a cooling below absolute zero); empty when every result can be.
+std::string UncalculableResult(const Document& doc);

@@ -9,11 +9,13 @@
 #include "model/host.h"
 #include "model/model_state.h"
 #include "model/number_format.h"
+#include "model/obj_component.h"
 #include "model/obj_polygon.h"
 #include "run/cell_rates.h"
-#include "run/grid_state.h"
+#include "run/input_checks.h"
 #include "run/memory_refusal.h"
 #include "run/mesh_lines.h"
+#include "run/run_driver.h"
 
 namespace {
 
@@ -101,7 +103,7 @@ void ClearGrid(Document& doc) {
 // width, since a board edit can refuse a width that made a grid before.
 bool RefuseGrid(Document& doc, const std::string& text) {
   ClearGrid(doc);
-  GridBuildState& state = GetGridBuildState();
+  RunState& state = GetRunState();
   state.RememberedMeshWidth = -1.0;  // the next grid built counts as another width
   if (state.ToldRefusal == text) return false;
   state.ToldRefusal = text;
@@ -135,10 +137,14 @@ bool TooManyLines(double count) { return !(count <= kMaxGridLines); }
 
 }  // namespace
 
-bool BuildMeshGrid(Document& doc) {
+bool BuildMeshGrid(Document& doc) { return BuildMeshGrid(doc, GridOptions{doc.Settings.MeshWidth, false}); }
+
+bool BuildMeshGrid(Document& doc, const GridOptions& options) {
   if (GetModelState().BulkCreation) return false;
+  // Sizes and places that are not numbers would give lines that are not either.
+  if (const std::string refusal = UngriddableBoard(doc); !refusal.empty()) return RefuseGrid(doc, refusal);
   const BoardSettings& s = doc.Settings;
-  const double w = s.MeshWidth;
+  const double w = options.MeshWidth;
   if (!(w > 0) || !std::isfinite(w)) return RefuseGrid(doc, NotPositiveText(w));
 
   if (doc.Layers.empty()) {
@@ -152,7 +158,7 @@ bool BuildMeshGrid(Document& doc) {
 
   Candidates lines = ObjectEdges(doc);
   const double xyTolerance = w / 3;
-  const double zTolerance = GetGridBuildState().CoarseMeshBuild ? w / 30 : w / 10;
+  const double zTolerance = options.Coarse ? w / 30 : w / 10;
   MergeCloseValues(lines.x, xyTolerance);
   MergeCloseValues(lines.y, xyTolerance);
   MergeCloseValues(lines.z, zTolerance);
@@ -173,6 +179,15 @@ bool BuildMeshGrid(Document& doc) {
   SubdivideGaps(lines.y, w, s.Dialog_LayerDY);
   RemoveNarrowCells(lines.x, s.GridSize3);
   RemoveNarrowCells(lines.y, s.GridSize3);
+  // A heated component keeps a cell, however narrow: without one its heat would be lost.
+  std::vector<std::pair<double, double>> heatedX, heatedY;
+  ForEachObject(doc, [&](const CPartObj& o) {
+    if (!GivesHeat(o)) return;
+    heatedX.emplace_back(o.PositionX, o.WidthX);
+    heatedY.emplace_back(o.PositionY, o.WidthY);
+  });
+  KeepCellsOf(lines.x, heatedX);
+  KeepCellsOf(lines.y, heatedY);
   doc.MeshX = std::move(lines.x);
   doc.MeshY = std::move(lines.y);
   doc.MeshZ = std::move(lines.z);
@@ -181,9 +196,9 @@ bool BuildMeshGrid(Document& doc) {
     for (const auto& object : layer->Objects) object->BuildCellRects(doc);
   ComputeGerberCellRates(doc);
 
-  GridBuildState& state = GetGridBuildState();
+  RunState& state = GetRunState();
   state.ToldRefusal.clear();
-  if (std::fabs(state.RememberedMeshWidth - w) > 1e-8) {
+  if (w == s.MeshWidth && std::fabs(state.RememberedMeshWidth - w) > 1e-8) {
     ++state.MeshWidthChanges;
     state.RememberedMeshWidth = w;
   }

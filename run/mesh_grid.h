@@ -4,12 +4,23 @@
 // the copper rates of every layer.
 class Document;
 
+// The grid a build makes: the mesh width it divides by (the document's own, or three
+// times it for the coarse pass of a fast calculation, whose z tolerance stays the fine
+// one's).
+struct GridOptions {
+  double MeshWidth = 0;
+  bool Coarse = false;
+};
+
 // Rewrites the document's MeshX, MeshY and MeshZ, every object's cell rectangles,
 // the board cell range and every layer's wiring and via rates. Does nothing while
 // objects are made in bulk. A mesh width that is not a positive number, or so small
 // that an axis would get more than kMaxGridLines lines, leaves no grid: the lines and
 // rates are cleared, the user is told once per such value, and the result is false.
 bool BuildMeshGrid(Document& doc);
+// The same with another mesh width: the pages that show the document's own are not
+// refreshed by it.
+bool BuildMeshGrid(Document& doc, const GridOptions& options);
 
 // The board cell range and every layer's wiring and via rates from the current lines
 // and the artworks' coverage bitmaps.

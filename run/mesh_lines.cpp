@@ -87,6 +87,41 @@ void RemoveNarrowCells(std::vector<double>& lines, double minWidth) {
   lines.swap(kept);
 }
 
+int NearestGridLine(const std::vector<double>& lines, double v) {
+  if (lines.empty()) return 0;
+  const auto upper = std::lower_bound(lines.begin(), lines.end(), v);
+  if (upper == lines.begin()) return 0;
+  if (upper == lines.end()) return static_cast<int>(lines.size()) - 1;
+  const int i = static_cast<int>(upper - lines.begin());
+  return (v - lines[i - 1] <= lines[i] - v) ? i - 1 : i;
+}
+
+void CellSpan(const std::vector<double>& lines, double position, double size, int& first, int& last) {
+  const double lo = position + 1e-10 * size;
+  first = 1 + NearestGridLine(lines, lo);
+  last = NearestGridLine(lines, lo + size);
+}
+
+void KeepCellsOf(std::vector<double>& lines, const std::vector<std::pair<double, double>>& extents) {
+  // Lines put back for one extent can take the cell of another narrow one that had a
+  // cell between wider lines; an extent whose own ends are lines keeps its cell, so
+  // this ends once every extent that lost its cell has them.
+  for (;;) {
+    std::vector<double> missing;
+    for (const auto& [position, size] : extents) {
+      int first = 0, last = 0;
+      CellSpan(lines, position, size, first, last);
+      if (last >= first) continue;
+      missing.push_back(position);
+      missing.push_back(position + size);
+    }
+    const std::size_t before = lines.size();
+    lines.insert(lines.end(), missing.begin(), missing.end());
+    MergeCoincidentValues(lines);
+    if (lines.size() == before) return;
+  }
+}
+
 std::vector<double> EvenLines(double length, double meshWidth) {
   const double parts = std::trunc(length / meshWidth);
   const int n = parts >= 1 ? static_cast<int>(parts) : 1;

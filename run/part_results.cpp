@@ -8,7 +8,6 @@
 #include "model/host.h"
 #include "model/number_format.h"
 #include "model/obj_component.h"
-#include "run/run_driver.h"
 
 namespace {
 
@@ -36,8 +35,8 @@ bool IsWiring(const CPartObj& object) {
 // Raises QuietLog for the reading and puts back whatever it was.
 class QuietLogScope {
  public:
-  QuietLogScope() : saved_(GetLogSwitches().QuietLog) { GetLogSwitches().QuietLog = 1; }
-  ~QuietLogScope() { GetLogSwitches().QuietLog = saved_; }
+  QuietLogScope() : saved_(GetModelState().QuietLog) { GetModelState().QuietLog = 1; }
+  ~QuietLogScope() { GetModelState().QuietLog = saved_; }
   QuietLogScope(const QuietLogScope&) = delete;
   QuietLogScope& operator=(const QuietLogScope&) = delete;
 
@@ -48,7 +47,7 @@ class QuietLogScope {
 }  // namespace
 
 ResultReadStatus ApplyPartResults(const std::filesystem::path& path, Document& doc,
-                                  HeatPathResults& results) {
+                                  HeatPathResults& results, int pass) {
   // The first object of a layer, its base wiring area, keeps its values unless a part
   // result replaces them.
   for (const auto& layer : doc.Layers) {
@@ -87,7 +86,7 @@ ResultReadStatus ApplyPartResults(const std::filesystem::path& path, Document& d
     // temperature of it, and none of its heat.
     if (!(info.Volume > 0)) {
       ClearResults(object);
-      if (GetRunState().CurrentPass < 2 && (object.HasTag(tags::kPart) || object.HasTag(tags::kCool)))
+      if (pass < 2 && (object.HasTag(tags::kPart) || object.HasTag(tags::kCool)))
         LogMessage(LeftOutLine(object, "every cell of it is taken by objects placed after it"));
       continue;
     }

@@ -13,37 +13,34 @@
 #include "model/text_file.h"
 #include "run/board_result_reader.h"
 #include "run/freed_memory.h"
+#include "run/layer_stack.h"
 #include "run/memory_refusal.h"
 #include "run/mesh_grid.h"
-#include "run/part_results.h"
-#include "run/grid_state.h"
 #include "run/input_checks.h"
+#include "run/part_results.h"
+#include "run/solve_summary.h"
 #include "run/solver_input.h"
 #include "solver/solver_callbacks.h"
 #include "solver/solver_entry.h"
 
 namespace {
 
-SolverEntry& Entry() {
-  static SolverEntry entry;
-  return entry;
-}
-
 // What the solver calls back into during a run: its progress texts go to the run log
 // and the warm start keeps and supplies temperature fields.
 class RunCallbacks : public SolverCallbacks {
  public:
-  explicit RunCallbacks(const Document& doc) : doc_(doc) {}
+  RunCallbacks(const Document& doc, const FastCalcOptions& fast) : doc_(doc), fast_(fast) {}
+
+  // The pass being solved, 0 for the coarse pass of a fast calculation.
+  int pass = 1;
 
   void Log(const std::string& text) override { LogMessage(text.substr(0, 1000) + " ", 2); }
   void InitField(const std::int32_t* material, double* unknowns, int) override {
-    const RunState& run = GetRunState();
-    GetWarmStartStore().FillInitialTemperatureField(run.Fast, run.CurrentPass, doc_.Settings.AtmsTemp, Grid(),
-                                                    material, unknowns);
+    GetRunState().WarmStart.FillInitialTemperatureField(fast_, pass, doc_.Settings.AtmsTemp, Grid(), material,
+                                                        unknowns);
   }
   void KeepField(const std::int32_t* material, double* unknowns) override {
-    const RunState& run = GetRunState();
-    GetWarmStartStore().KeepRunTemperatureField(run.Fast, run.CurrentPass, Grid(), material, unknowns);
+    GetRunState().WarmStart.KeepRunTemperatureField(fast_, pass, Grid(), material, unknowns);
   }
 
  private:
@@ -52,6 +49,7 @@ class RunCallbacks : public SolverCallbacks {
                          static_cast<int>(doc_.MeshY.size()) - 1, static_cast<int>(doc_.MeshZ.size()) - 1};
   }
   const Document& doc_;
+  const FastCalcOptions& fast_;
 };
 
 // Installs the run's callbacks for as long as it lasts.
@@ -61,14 +59,11 @@ class CallbackScope {
   ~CallbackScope() { SetSolverCallbacks(nullptr); }
 };
 
-// Clears RunBusy and CurrentPass however the run ends.
+// Clears RunBusy however the run ends.
 class BusyScope {
  public:
   BusyScope() { GetRunState().RunBusy = 1; }
-  ~BusyScope() {
-    GetRunState().RunBusy = 0;
-    GetRunState().CurrentPass = -1;
-  }
+  ~BusyScope() { GetRunState().RunBusy = 0; }
 };
 
 double NowMs() {
@@ -125,8 +120,6 @@ RunState& GetRunState() {
   return state;
 }
 
-void SetSolverEntry(SolverEntry entry) { Entry() = std::move(entry); }
-
 PassFiles PassFileNames(const std::string& workFolder, const std::string& title, int pass, int calcNum) {
   const std::string stem = workFolder + SafeFileStem(title);
   const std::string numbered = calcNum >= 2 ? FormatText("%s_%02d", stem.c_str(), pass) : stem;
@@ -136,116 +129,168 @@ PassFiles PassFileNames(const std::string& workFolder, const std::string& title,
 
 namespace {
 
-bool RunPasses(Document& doc) {
+// The grid of the coarse pass never outlives it: however the run ends, the document's
+// own grid is built again.
+class CoarseGrid {
+ public:
+  explicit CoarseGrid(Document& doc) : doc_(doc) {}
+  ~CoarseGrid() {
+    try {
+      Leave();
+    } catch (const std::bad_alloc&) {
+      // Out of memory again: the caller reports the run, and the next edit builds the grid.
+    }
+  }
+  void Enter() {
+    built_ = true;
+    BuildMeshGrid(doc_, GridOptions{doc_.Settings.MeshWidth * 3.0, true});
+  }
+  void Leave() {
+    if (!built_) return;
+    built_ = false;
+    BuildMeshGrid(doc_);
+  }
+
+ private:
+  Document& doc_;
+  bool built_ = false;
+};
+
+RunStatus RunPasses(Document& doc, const RunOptions& options, HeatPathResults& heatPath) {
   RunState& run = GetRunState();
-  if (run.RunBusy) return false;
-  if (doc.WorkFolder.empty()) return false;
+  if (run.RunBusy || doc.WorkFolder.empty()) return RunStatus::NotRun;
   BusyScope busy;
-  doc.ModelChanged = 0;
+  doc.CalculatedVersion = doc.Changes.Version();
   std::string folder = doc.WorkFolder;
   if (folder.back() != '/') folder += '/';
   const std::string title = doc.Settings.Title;
   for (const auto& layer : doc.Layers)
     for (const auto& object : layer->Objects) object->Label.clear();
-  // A temperature from a project file that no calculation can take is named before the
-  // solver stops on it, or gives parts below absolute zero.
-  if (const std::string refused = UncalculableTemperature(doc); !refused.empty()) {
+  // A size, heat or temperature from a project file that no calculation can take is
+  // named before the solver stops on it or gives a result that is none.
+  if (const std::string refused = UncalculableProject(doc); !refused.empty()) {
     ClearResults(doc);
     ShowMessage(refused);
-    return false;
+    return RunStatus::Refused;
   }
+  for (const std::string& line : ComponentsOffTheBoard(doc)) LogMessage(line);
 
   // This run replaces the board result or clears it, so the grids of the last one are
   // released before the solve rather than held through it.
   doc.ResultCells.Clear();
-  RunCallbacks callbacks(doc);
+  RunCallbacks callbacks(doc, options.Fast);
   CallbackScope installed(&callbacks);
-  const bool coarse = run.Fast.FastCalc && run.Fast.FastCalcCoarse;
-  const int calcNum = std::max(run.CalcNum, 1);
-  const double meshWidth = doc.Settings.MeshWidth;
-  bool ok = true;
+  const bool coarse = options.Fast.FastCalc && options.Fast.FastCalcCoarse;
+  const int calcNum = std::max(options.Passes, 1);
+  RunStatus status = RunStatus::Solved;
+  CoarseGrid coarseGrid(doc);
   for (int pass = coarse ? 0 : 1; pass <= calcNum; ++pass) {
-    run.CurrentPass = pass;
-    if (coarse && pass == 0) {
-      doc.Settings.MeshWidth = meshWidth * 3.0;
-      GetGridBuildState().CoarseMeshBuild = true;
-      BuildMeshGrid(doc);
-      GetGridBuildState().CoarseMeshBuild = false;
-    } else if (coarse && pass == 1) {
-      doc.Settings.MeshWidth = meshWidth;
-      BuildMeshGrid(doc);
-    }
+    callbacks.pass = pass;
+    // The coarse pass solves on a grid three times as wide, the passes after it on the
+    // document's own.
+    if (pass == 0) coarseGrid.Enter();
+    if (pass == 1) coarseGrid.Leave();
     LogMessage(FormatText("*Start Kalvo Iteration %d", pass), 2);
     const PassFiles files = PassFileNames(folder, title, pass, calcNum);
     // The S and PROP paths are checked by the writer.
     if (!SolverPathFits(files.lst) || !SolverPathFits(files.hpt) || !SolverPathFits(files.pcb) ||
-        !WriteSolverInput(doc, files.s, SolverInputOptions{pass, calcNum, false})) {
-      ok = false;
+        !WriteSolverInput(doc, files.s, SolverInputOptions{pass, calcNum, false, options.Language})) {
+      status = RunStatus::Refused;
       break;
     }
     LogMessage("*Start Remove Files", 2);
     for (const std::string* stale : {&files.lst, &files.hpt, &files.pcb, &files.kalvo}) RemoveQuietly(*stale);
     LogMessage("*End Remove Files", 2);
-    SaveProject(doc, files.kalvo);
+    Messages saveMessages;
+    SaveProject(doc, files.kalvo, saveMessages);
+    for (const Message& m : saveMessages) ShowMessage(m.text);
     LogMessage(FillPlaceholders(TranslateText("$SOLVESTART"), {files.s}));
     LogMessage("*Start solver", 2);
     const double start = NowMs();
-    const int status = Entry() ? Entry()(files.s, files.lst, files.hpt, files.pcb, files.prop)
-                               : RunPcbSolver(files.s, files.lst, files.hpt, files.pcb, files.prop);
+    const int solverStatus = run.Solver ? run.Solver(files.s, files.lst, files.hpt, files.pcb, files.prop)
+                                        : RunPcbSolver(files.s, files.lst, files.hpt, files.pcb, files.prop);
     const double end = NowMs();
     LogMessage("*End solver", 2);
     const std::string seconds = FormatText("%.16g", (end - start) / 1000);
+    // A solve cut off at its iteration limit keeps its last iterate: the pane says so,
+    // also when a check after the solve stopped the solver on it, and never calls it
+    // finished.
+    const SolveSummary solve = ReadSolveSummary(files.lst);
+    if (!solve.converged) {
+      LogMessage(FillPlaceholders(TranslateText("$SOLVENOCONV"),
+                                  {std::to_string(pass), solve.iterations, solve.error,
+                                   FormatText("%e", doc.Settings.Syuusoku), seconds}));
+    }
     // A stopped pass is reported and the run goes on, so that every pass says how it
     // ended; its parts keep no result. The pane does not call a stop finished.
-    if (status != 0) {
+    if (solverStatus != 0) {
       LogMessage(FormatText(GetHost().UiLanguage() == 1 ? "Calculation stopped (%s s)" : "計算停止 (%s 秒)",
                             seconds.c_str()));
       const std::string reason = StopMessage(files.lst);
-      ShowMessage("The calculation stopped (status " + std::to_string(status) + ")" +
+      ShowMessage("The calculation stopped (status " + std::to_string(solverStatus) + ")" +
                   (reason.empty() ? std::string() : ": " + reason));
-      ok = false;
+      status = RunStatus::Failed;
     } else {
-      LogMessage(FillPlaceholders(TranslateText("$SOLVEEND"), {seconds}));
+      if (solve.converged) LogMessage(FillPlaceholders(TranslateText("$SOLVEEND"), {seconds}));
       LogMessage("*Start Read HPT", 2);
-      ok = ApplyPartResults(files.hpt, doc, run.HeatPath) == ResultReadStatus::Ok && ok;
+      if (ApplyPartResults(files.hpt, doc, heatPath, pass) != ResultReadStatus::Ok) status = RunStatus::Failed;
       LogMessage("*End Read HPT", 2);
+      // A result that is no temperature is not passed on to the next pass or shown.
+      if (const std::string none = UncalculableResult(doc); !none.empty()) {
+        ShowMessage(none);
+        status = RunStatus::Failed;
+        break;
+      }
     }
     UpdateMeanLayerTemperatures(doc);
     LogMessage(FormatText("*End Kalvo Iteration %d", pass), 2);
   }
-  run.CurrentPass = -1;
-  doc.Settings.MeshWidth = meshWidth;
-  if (!ok) {
+  coarseGrid.Leave();
+  if (status != RunStatus::Solved) {
     ClearResults(doc);
-    return false;
+    return status;
   }
   const PassFiles last = PassFileNames(folder, title, calcNum, calcNum);
   LogMessage("*Start Read PCB", 2);
-  const ResultReadStatus board = ReadBoardResult(last.pcb, doc.ResultCells);
-  if (board != ResultReadStatus::Ok) return false;
+  if (ReadBoardResult(last.pcb, doc.ResultCells) != ResultReadStatus::Ok) return RunStatus::Failed;
   LogMessage("*End Read PCB", 2);
-  return true;
+  return RunStatus::Solved;
 }
 
 }  // namespace
 
-bool RunAnalysis(Document& doc) {
+RunOutcome RunAnalysis(Document& doc, const RunOptions& options) {
   KeepFreedMemoryInProcess();
-  const double meshWidth = doc.Settings.MeshWidth;
+  RunOutcome outcome;
   try {
-    return RunPasses(doc);
+    outcome.Status = RunPasses(doc, options, outcome.HeatPath);
+    return outcome;
   } catch (const std::bad_alloc&) {
-    // The model is left as it was, also when the coarse pass had widened its mesh;
-    // only this run's results are missing.
-    doc.Settings.MeshWidth = meshWidth;
-    GetGridBuildState().CoarseMeshBuild = false;
-    GetRunState().CurrentPass = -1;
+    // The document is left as it was; only this run's results are missing. After a
+    // coarse pass its grid is built again.
     ClearResults(doc);
     const std::uint64_t cells = doc.MeshX.size() > 1 && doc.MeshY.size() > 1 && doc.MeshZ.size() > 1
                                     ? static_cast<std::uint64_t>(doc.MeshX.size() - 1) * (doc.MeshY.size() - 1) *
                                           (doc.MeshZ.size() - 1)
                                     : 0;
     ShowMessage(OutOfMemoryText(cells, doc.Settings.MeshWidth));
-    return false;
+    outcome = RunOutcome();
+    outcome.Status = RunStatus::Failed;
+    return outcome;
   }
+}
+
+RunOutcome CalculateProject(Document& doc, const RunOptions& options) {
+  RunOutcome outcome;
+  outcome.Status = RunStatus::Refused;
+  // Named before the grid is built, which would refuse such a board in other words.
+  if (const std::string refused = UncalculableProject(doc); !refused.empty()) {
+    ShowMessage(refused);
+    return outcome;
+  }
+  // The objects stand where the layer stack puts them, as the window keeps them after
+  // every edit: a project file may hold them elsewhere (saved before they were placed).
+  UpdateLayerStack(doc);
+  if (!BuildMeshGrid(doc)) return outcome;
+  return RunAnalysis(doc, options);
 }

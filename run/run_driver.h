@@ -11,27 +11,56 @@
 
 class Document;
 
-// Process-wide state of the calculation, in one place so tests can reset it.
-struct RunState {
-  int RunBusy = 0;        // a run is in progress: a nested call returns at once
-  int CurrentPass = -1;   // the pass being solved, -1 outside a run
-  int CalcNum = 2;        // passes of a run (the environment's CALC_NUM)
-  FastCalcOptions Fast;   // changed only on the other-settings page, never saved
-  HeatPathResults HeatPath;  // the parts of the last heat-path file read
-
-  void Reset() {
-    RunBusy = 0, CurrentPass = -1, CalcNum = 2;
-    Fast = FastCalcOptions();
-    HeatPath = HeatPathResults();
-  }
+// What a calculation is given besides the board: the document's own settings (mesh
+// size, minimum mesh size, criterion) are read as they stand and never rewritten.
+struct RunOptions {
+  int Passes = 2;         // the environment's CALC_NUM; below 1 counts as 1
+  FastCalcOptions Fast;   // the fast-calculation switches of the other-settings page
+  int Language = 1;       // of the names and comments in the solver input: 0 Japanese, 1 English
 };
-RunState& GetRunState();
+
+enum class RunStatus {
+  Solved,    // every pass solved and the board result was read
+  NotRun,    // another run is in progress, or there is no work folder or no grid
+  Refused,   // the board or its files cannot be calculated; the reason has been shown
+  Failed,    // a pass stopped or its results could not be read; shown
+};
+
+struct RunOutcome {
+  RunStatus Status = RunStatus::NotRun;
+  HeatPathResults HeatPath;  // the parts of the last heat-path file read
+  bool Solved() const { return Status == RunStatus::Solved; }
+};
 
 // The solver as the driver calls it: five paths (S, list, heat-path, board result,
 // PROP) in, the status word out. Tests put a fake in its place.
 using SolverEntry = std::function<int(const std::string&, const std::string&, const std::string&,
                                       const std::string&, const std::string&)>;
-void SetSolverEntry(SolverEntry entry);  // empty: the real solver again
+
+// What the calculation keeps between runs, process-wide, in one place so tests can
+// reset it (tests/support/process_state.h):
+struct RunState {
+  // A run is in progress: the solver is one per process and a message box shown
+  // during a run can start another one, which returns at once.
+  int RunBusy = 0;
+  // The solver the driver calls; empty for the real one. Tests replace it for runs
+  // the window starts.
+  SolverEntry Solver;
+  // Fast calculation starts each solve from the field of the last one, also of the
+  // last calculation: the fields live as long as the program.
+  WarmStartStore WarmStart;
+  // The mesh width of the last grid built with the document's own width, negative
+  // before the first build; and how many builds had another width than the one before,
+  // so that windows showing values that depend on it can tell when to fill again.
+  double RememberedMeshWidth = -1.0;
+  int MeshWidthChanges = 0;
+  // The grid refusal last told to the user; empty once a grid is built again, so that
+  // result mode, which builds the grid after every edit, tells a refusal once.
+  std::string ToldRefusal;
+
+  void Reset() { *this = RunState(); }
+};
+RunState& GetRunState();
 
 // The file names of one pass.
 struct PassFiles {
@@ -39,6 +68,13 @@ struct PassFiles {
 };
 PassFiles PassFileNames(const std::string& workFolder, const std::string& title, int pass, int calcNum);
 
-// Runs the analysis of the document. False when it did not run (a run is in progress,
-// no work folder or no grid) or a pass failed; failures have been shown.
-bool RunAnalysis(Document& doc);
+// Runs the analysis of the document on the grid the caller built (the coarse pass of a
+// fast calculation builds its own and the document's again after it). A project that
+// cannot be calculated (input_checks.h) is refused before the solver, a heat that would
+// not reach it stops the run (the solver input says whose), and a result that is no
+// temperature fails it. Components beside the board are named in the message pane.
+RunOutcome RunAnalysis(Document& doc, const RunOptions& options);
+
+// The calculation as the window, a batch run and kalvo_calc take it: the project's
+// checks before its grid is built, the grid, the run.
+RunOutcome CalculateProject(Document& doc, const RunOptions& options);

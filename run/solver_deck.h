@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/document.h"
+#include "model/host.h"
 #include "model/text_file.h"
 #include "run/cell_rect_list.h"
 #include "run/solver_input.h"
@@ -17,7 +18,9 @@ class CPartObj_Cool;
 
 class SolverDeck {
  public:
+  // `file` may be null until the sections are written (WriteTo).
   SolverDeck(Document& doc, std::FILE* file, const SolverInputOptions& options);
+  void WriteTo(std::FILE* file) { file_ = file; }
 
   // Cell ranges of every object; then, by a dry run of the part list, which layers'
   // base wiring area and insulation keep cells of their own for per-cell materials.
@@ -27,8 +30,16 @@ class SolverDeck {
   void PlanPerCellMaterials();
   // Names, in the message pane, every object left out for want of cells and every
   // sink contact that misses its component (in the first passes of a run only, so a
-  // calculation says it once).
+  // calculation says it once). A heated component is not among them: see LostHeat.
   void ReportLeftOut();
+  // After the dry run: why the heat of a component would be lost, naming it (and the
+  // object placed after it that takes every cell of it, or that it has no cell); empty
+  // when every heat reaches the solver.
+  std::string LostHeat() const;
+
+  // The material lines in number order (material 2 on), each object's, the enclosure's
+  // and the sink interfaces' material numbers set on the way.
+  std::vector<std::string> NumberMaterials();
 
   // Sections in file order.
   void WriteHead(const std::string& stem, const std::string& propName);
@@ -49,6 +60,8 @@ class SolverDeck {
   // One line: formatted with the program's number format, ended with CR LF.
   void Line(const char* format, ...) __attribute__((format(printf, 2, 3)));
   void Text(const std::string& text);
+  // A language text in the language of the file.
+  std::string Translated(const std::string& key) const { return GetHost().TranslateText(key, options_.language); }
 
   // Objects of every layer in order: fn(layer index, object).
   template <typename Fn>
@@ -86,6 +99,9 @@ class SolverDeck {
   double InnerAmbient() const;
 
   void FillCellIds(int is, int ie, int js, int je, int ks, int ke, int material);
+  // Notes, in the dry run, a box of cells given to a part (later boxes take the cells of
+  // earlier ones); `object` null for an enclosure wall.
+  void NotePartBox(int part, const CPartObj* object, int is, int ie, int js, int je, int ks, int ke);
   void WriteBoxPart(CPartObj& object, int& partNumber, bool fillCells);
   void WritePolygonPart(CPartObj& object, int& partNumber);
   void WriteSinkInterfaceParts(CPartObj_Cool& sink, int layer, int& partNumber);
@@ -123,6 +139,14 @@ class SolverDeck {
   std::vector<bool> wiringPerCell_;
   std::vector<bool> insulationPerCell_;
   std::unordered_map<const CPartObj*, int> planIds_;
+  // The boxes of cells of the dry run's parts in writing order, and the object of each
+  // part number.
+  struct PartBox {
+    int part;
+    int is, ie, js, je, ks, ke;
+  };
+  std::vector<PartBox> partBoxes_;
+  std::unordered_map<int, const CPartObj*> partObjects_;
   // The first layer's base wiring area and cut-outs, as CutToBoard uses them.
   struct BoardCuts {
     std::optional<FaceRect> area;

@@ -7,6 +7,7 @@
 #include "model/obj_cooling.h"
 #include "run/solver_deck.h"
 #include "run/object_coefficients.h"
+#include "run/solve_summary.h"
 
 namespace {
 
@@ -78,11 +79,11 @@ void SolverDeck::WriteConditions() {
   Line("     %e", inner);
   Text("   @UNDEFINEDENTX");
   Text("   /");
-  Line("transfer2    0   ! _%s", TranslateText("$SCOMMHEAT1").c_str());
+  Line("transfer2    0   ! _%s", Translated("$SCOMMHEAT1").c_str());
   Line("    %e  %e", ambient, board.top);
   Text("   @UNDEFINEDENTF");
   Text("   /");
-  Line("   conduction    0   ! _%s", TranslateText("$SCOMMHEAT2").c_str());
+  Line("   conduction    0   ! _%s", Translated("$SCOMMHEAT2").c_str());
   Line("     %e", inner);
   Text("   @UNDEFINEDENTS");
   Text("   /");
@@ -191,7 +192,7 @@ void SolverDeck::WriteHeatSources() {
   Text("VENT_REGION");
   ForEachPlacedObject([&](int, CPartObj& o) {
     if (!o.HasTag(tags::kPart) || !o.ParameterUSEHEAT || o.ModeHeat != 0) return;
-    Line("source    0   ! %s", TranslateText("$SCOMMHEAT3").c_str());
+    Line("source    0   ! %s", Translated("$SCOMMHEAT3").c_str());
     Line("     %.16g   2", static_cast<const CPartObj_Part&>(o).ParameterHEAT);
     Line("   %s", names_(o).c_str());
     Text("   /");
@@ -280,11 +281,15 @@ void SolverDeck::WriteTail() {
   Text("source_cv    0");
   Text("     5");
   Line("1.0E+10    %.16g", InnerAmbient());
-  Text(SolverToken(TranslateText("$FLUREG2")));
+  Text(SolverToken(Translated("$FLUREG2")));
   Text("/");
   Text("/");
   Text("SOLV");
-  Line("  5 15    1000   0   %e", doc_.Settings.Syuusoku);
+  const double cells = doc_.MeshX.size() > 1 && doc_.MeshY.size() > 1 && doc_.MeshZ.size() > 1
+                           ? static_cast<double>(doc_.MeshX.size() - 1) * (doc_.MeshY.size() - 1) *
+                                 (doc_.MeshZ.size() - 1)
+                           : 0.0;
+  Line("  5 15    %d   0   %e", SolverIterationLimit(cells), doc_.Settings.Syuusoku);
   Text("/");
   Text("FOUT");
   Text("SURT");

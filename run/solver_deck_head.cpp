@@ -116,10 +116,10 @@ void SolverDeck::WriteHead(const std::string& stem, const std::string& propName)
   Text("PROPERTY");
   Text("           1");
   Text("     1.206000000000000e+000  1.830000000000000e-005  1.007000000000000e+003  "
-       "2.560000000000000e-002   " + SolverToken(TranslateText("$AIR")) + "(20\xE2\x84\x83) ! (MAT1)");
+       "2.560000000000000e-002   " + SolverToken(Translated("$AIR")) + "(20\xE2\x84\x83) ! (MAT1)");
 }
 
-void SolverDeck::WriteMaterials() {
+std::vector<std::string> SolverDeck::NumberMaterials() {
   const BoardSettings& s = doc_.Settings;
   const char* plain = "     %e  %e  %e  %%s ! (MAT%%d) ";
   const auto mixture = [&](double percent) {
@@ -190,7 +190,7 @@ void SolverDeck::WriteMaterials() {
     std::string names;
   };
   std::vector<Material> materials;
-  const bool english = GetHost().UiLanguage() == 1;
+  const bool english = options_.language == 1;
   for (const MaterialEntry& entry : entries) {
     CPartObj* object = entry.object;
     if (object && entry.sub == -1 &&
@@ -209,7 +209,7 @@ void SolverDeck::WriteMaterials() {
     if (object) {
       name = object->ShortName;
     } else if (entry.sub == -1) {
-      name = TranslateText("$0114");
+      name = Translated("$0114");
     } else {
       name = english ? FormatText("WiringPatternCoverageRatio%.16g%%", 100.0)
                      : FormatText("\xE6\xAE\x8B\xE9\x8A\x85\xE7\x8E\x87%.16g\xEF\xBC\x85", 100.0);
@@ -223,12 +223,16 @@ void SolverDeck::WriteMaterials() {
       static_cast<CPartObj_Cool*>(object)->objMAT[entry.sub] = m + 2;
     }
   }
-  Line("           %d", static_cast<int>(materials.size()));
-  for (std::size_t m = 0; m < materials.size(); ++m) {
-    const std::string line = FillMaterialLine(materials[m].text, materials[m].names, static_cast<int>(m) + 2);
-    Text(line);
-    doc_.SolverMaterialLines.push_back(line + "\n");
-  }
+  std::vector<std::string> lines;
+  for (std::size_t m = 0; m < materials.size(); ++m)
+    lines.push_back(FillMaterialLine(materials[m].text, materials[m].names, static_cast<int>(m) + 2));
+  return lines;
+}
+
+void SolverDeck::WriteMaterials() {
+  const std::vector<std::string> lines = NumberMaterials();
+  Line("           %d", static_cast<int>(lines.size()));
+  for (const std::string& line : lines) Text(line);
 }
 
 void SolverDeck::WriteGrid() {

@@ -3,29 +3,15 @@
 #include <cmath>
 
 #include "model/host.h"
+#include "model/obj_component.h"
 #include "model/obj_cooling.h"
 #include "model/obj_polygon.h"
 #include "model/obj_via_block.h"
+#include "run/mesh_lines.h"
 #include "run/part_results.h"
 #include "run/solver_deck.h"
 
 namespace {
-
-// Index of the grid line nearest v (the first of two equally near ones).
-int NearestLine(const std::vector<double>& lines, double v) {
-  if (lines.empty()) return 0;
-  const auto upper = std::lower_bound(lines.begin(), lines.end(), v);
-  if (upper == lines.begin()) return 0;
-  if (upper == lines.end()) return static_cast<int>(lines.size()) - 1;
-  const int i = static_cast<int>(upper - lines.begin());
-  return (v - lines[i - 1] <= lines[i] - v) ? i - 1 : i;
-}
-
-void CellSpan(const std::vector<double>& lines, double position, double size, int& first, int& last) {
-  const double lo = position + 1e-10 * size;
-  first = 1 + NearestLine(lines, lo);
-  last = NearestLine(lines, lo + size);
-}
 
 bool IsCutout(const CPartObj& o) { return o.HasTag(tags::kCutout) || o.HasTag(tags::kPolygonCutout); }
 
@@ -89,7 +75,7 @@ void SolverDeck::ReportLeftOut() {
   ForEachObject([&](int, CPartObj& o) {
     if (!LeftOut(o)) return;
     o.tmp_PartID = 0;
-    if (say)
+    if (say && !GivesHeat(o))
       LogMessage(LeftOutLine(o, "no cell of the analysis grid (it lies beside the grid or is narrower than its "
                                 "lines allow)"));
   });
@@ -131,6 +117,8 @@ void SolverDeck::PlanPerCellMaterials() {
   }
   int id = 1;
   ForEachObject([&](int, CPartObj& o) { planIds_[&o] = id++; });
+  partBoxes_.clear();
+  partObjects_.clear();
   planning_ = true;
   WriteParts();
   planning_ = false;
@@ -160,8 +148,15 @@ void SolverDeck::FillCellIds(int is, int ie, int js, int je, int ks, int ke, int
   }
 }
 
+void SolverDeck::NotePartBox(int part, const CPartObj* object, int is, int ie, int js, int je, int ks, int ke) {
+  if (!planning_) return;
+  partBoxes_.push_back({part, is, ie, js, je, ks, ke});
+  partObjects_.emplace(part, object);
+}
+
 void SolverDeck::WriteBoxPart(CPartObj& o, int& t, bool fillCells) {
   o.tmp_PartID = t;
+  NotePartBox(t, &o, o.CellIS, o.CellIE, o.CellJS, o.CellJE, o.CellKS, o.CellKE);
   Line("   %10d %10d     0.0    %s", t, o.tmp_MATID + 2, names_(o).c_str());
   Line("   %10d %10d %10d %10d %10d %10d ", o.CellIS, o.CellIE, o.CellJS, o.CellJE, o.CellKS, o.CellKE);
   Text("   /");
@@ -173,6 +168,7 @@ void SolverDeck::WritePolygonPart(CPartObj& o, int& t) {
   o.tmp_PartID = t;
   Line("   %10d %10d     0.0    %s", t, o.tmp_MATID + 2, names_(o).c_str());
   for (const CellRect& r : static_cast<const CPartObj_Pol&>(o).CellRects) {
+    NotePartBox(t, &o, r.left + 1, r.right, r.top + 1, r.bottom, o.CellKS, o.CellKE);
     Line("   %10d %10d %10d %10d %10d %10d ", r.left + 1, r.right, r.top + 1, r.bottom, o.CellKS, o.CellKE);
     FillCellIds(r.left + 1, r.right, r.top + 1, r.bottom, o.CellKS, o.CellKE, CellMaterial(o));
   }
@@ -209,12 +205,12 @@ void SolverDeck::WriteSinkInterfaceParts(CPartObj_Cool& sink, int layer, int& t)
       if (last) {
         const CObjLayer& bottom = *doc_.Layers[LastLayer()];
         ks = sink.CellKE + 1;
-        ke = NearestLine(doc_.MeshZ, bottom.PositionZmax - bottom.WidthHaisenZ);
+        ke = NearestGridLine(doc_.MeshZ, bottom.PositionZmax - bottom.WidthHaisenZ);
       } else {
-        ks = NearestLine(doc_.MeshZ, 0) + 1;
+        ks = NearestGridLine(doc_.MeshZ, 0) + 1;
         ke = sink.CellKS - 1;
       }
-      partner = SolverToken(TranslateText("$PCB"));
+      partner = SolverToken(Translated("$PCB"));
     } else {
       is = std::max(sink.CellIS, part->CellIS), ie = std::min(sink.CellIE, part->CellIE);
       js = std::max(sink.CellJS, part->CellJS), je = std::min(sink.CellJE, part->CellJE);
@@ -226,6 +222,7 @@ void SolverDeck::WriteSinkInterfaceParts(CPartObj_Cool& sink, int layer, int& t)
       partner = names_(*part);
     }
     if (ie < is || je < js || ke < ks) continue;
+    NotePartBox(t, &sink, is, ie, js, je, ks, ke);
     Line("   %10d %10d     0.0    %s_%s_TIM", t, static_cast<int>(sink.objMAT[e]), names_(sink).c_str(),
          partner.c_str());
     Line("   %10d %10d %10d %10d %10d %10d ", is, ie, js, je, ks, ke);
@@ -241,11 +238,12 @@ void SolverDeck::WriteEnclosureWalls(int& t) {
       {2, nx_ - 1, 1, 1, 1, nz_},       {2, nx_ - 1, ny_, ny_, 1, nz_},
       {2, nx_ - 1, 2, ny_ - 1, 1, 1},   {2, nx_ - 1, 2, ny_ - 1, nz_, nz_},
   };
-  const std::string enclosure = SolverToken(TranslateText("$0114"));
+  const std::string enclosure = SolverToken(Translated("$0114"));
   for (int w = 0; w < 6; ++w) {
     doc_.CaseWallPart[w] = t;
     Line("   %10d %10d     0.0    %s%s", t, doc_.CaseMaterialIndex + 2, enclosure.c_str(), kSides[w]);
     const int* r = ranges[w];
+    NotePartBox(t, nullptr, r[0], r[1], r[2], r[3], r[4], r[5]);
     Line("   %d %d %d %d %d %d ", r[0], r[1], r[2], r[3], r[4], r[5]);
     Text("   /");
     ++t;
@@ -255,7 +253,7 @@ void SolverDeck::WriteEnclosureWalls(int& t) {
 void SolverDeck::WriteParts() {
   ResetCellIds();
   Text("PARTS");
-  Line("           %d           1     1.0    %s", 1, SolverToken(TranslateText("$FLUREG2")).c_str());
+  Line("           %d           1     1.0    %s", 1, SolverToken(Translated("$FLUREG2")).c_str());
   int t = 2;
   for (int phase = 0; phase < 5; ++phase) {
     ForEachPlacedObject([&](int l, CPartObj& o) {

@@ -144,8 +144,8 @@ void SolverDeck::WriteRegions() {
       Text("   / ");
     }
   }
-  const std::string fluid = SolverToken(TranslateText("$FLUREG2"));
-  Line("   %s   ! %s", fluid.c_str(), TranslateText("$FLUREG").c_str());
+  const std::string fluid = SolverToken(Translated("$FLUREG2"));
+  Line("   %s   ! %s", fluid.c_str(), Translated("$FLUREG").c_str());
   Text("   V_PRT");
   Line("              %d", 1);
   Text("   /");

@@ -36,30 +36,54 @@ std::string PropFilePath(const Document& doc, const std::string& folder, int pas
   return folder + SafeFileStem(doc.Settings.Title) + (pass == 0 ? "_00.prop" : ".prop");
 }
 
-bool WriteSolverInput(Document& doc, const std::string& sPath, const SolverInputOptions& options) {
-  // The air inside the enclosure (and the inlet of sinks that take it) follows the
-  // heat of the components as it is now.
-  ComputeEnclosureTemperature(doc);
-  doc.SolverMaterialLines.clear();
+namespace {
+
+void ResolveSinkTargets(Document& doc) {
   for (const auto& layer : doc.Layers) {
     for (const auto& object : layer->Objects) {
       if (object->HasTag(tags::kCool)) static_cast<CPartObj_Cool&>(*object).ResolveTargets();
     }
   }
-  if (doc.MeshX.size() < 2 || doc.MeshY.size() < 2 || doc.MeshZ.size() < 2) return false;
+}
+
+bool HasGrid(const Document& doc) { return doc.MeshX.size() >= 2 && doc.MeshY.size() >= 2 && doc.MeshZ.size() >= 2; }
+
+}  // namespace
+
+std::vector<std::string> SolverMaterialEntries(Document& doc, const SolverInputOptions& options) {
+  ResolveSinkTargets(doc);
+  if (!HasGrid(doc)) return {};
+  SolverDeck deck(doc, nullptr, options);
+  deck.AssignCellRanges();
+  deck.PlanPerCellMaterials();
+  return deck.NumberMaterials();
+}
+
+bool WriteSolverInput(Document& doc, const std::string& sPath, const SolverInputOptions& options) {
+  // The air inside the enclosure (and the inlet of sinks that take it) follows the
+  // heat of the components as it is now.
+  ComputeEnclosureTemperature(doc);
+  ResolveSinkTargets(doc);
+  if (!HasGrid(doc)) return false;
   const std::string propPath = PropFilePath(doc, FolderOf(sPath), options.pass);
   if (!SolverPathFits(sPath) || !SolverPathFits(propPath)) return false;
+
+  SolverDeck deck(doc, nullptr, options);
+  deck.AssignCellRanges();
+  deck.ReportLeftOut();
+  deck.PlanPerCellMaterials();
+  // A heat that would not reach the solver stops the calculation before it.
+  if (const std::string lost = deck.LostHeat(); !lost.empty()) {
+    ShowMessage(lost);
+    return false;
+  }
 
   FilePtr file = OpenFile(sPath, "wb");
   if (!file) {
     ShowMessage("Cannot write " + sPath);
     return false;
   }
-  SolverDeck deck(doc, file.get(), options);
-  deck.AssignCellRanges();
-  deck.ReportLeftOut();
-  deck.PlanPerCellMaterials();
-
+  deck.WriteTo(file.get());
   LogMessage("*Start Write S", 2);
   std::fwrite("\xEF\xBB\xBF", 1, 3, file.get());
   deck.WriteHead(StemOf(sPath), FileNameOfPath(propPath));

@@ -5,6 +5,7 @@
 // material and part number of every object, their cell ranges, the per-layer cell
 // material arrays and the enclosure wall parts, which the result readers use.
 #include <string>
+#include <vector>
 
 class Document;
 
@@ -15,6 +16,9 @@ struct SolverInputOptions {
   // With every layer carrying artwork, the deck exported for an external CFD tool
   // uses plain mixtures in place of per-cell materials and adds a copper material.
   bool cfdPanelExport = false;
+  // Of the names and comments the file holds (air, fluid, board, enclosure, the copper
+  // caption): 0 Japanese, 1 English.
+  int language = 1;
 };
 
 // The solver takes paths of at most 255 bytes: false, after a message naming the path,
@@ -23,6 +27,12 @@ bool SolverPathFits(const std::string& path);
 
 // The PROP file name of a pass, in the folder of the S file.
 std::string PropFilePath(const Document& doc, const std::string& folder, int pass);
+
+// The material entries of the solver input as the S file lists them, material 2 on
+// (material 1 is air), each naming its objects. Numbering them sets every object's
+// material index, the enclosure's and the sink interfaces' as the writer does, so the
+// library export can name each object's material. Empty without a grid.
+std::vector<std::string> SolverMaterialEntries(Document& doc, const SolverInputOptions& options);
 
 // Writes the S file at sPath (and the PROP file beside it for passes 0 and 1).
 // False when a file could not be written; the reason has been shown.

@@ -141,8 +141,3 @@ void WarmStartStore::KeepRunTemperatureField(const FastCalcOptions& options, int
     std::copy(InterpolatedField.begin(), InterpolatedField.end(), unknowns);
   }
 }
-
-WarmStartStore& GetWarmStartStore() {
-  static WarmStartStore store;
-  return store;
-}

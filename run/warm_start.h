@@ -53,4 +53,3 @@ void InterpolateCoarseTemperature(const KeptSlice& kept, const std::vector<doubl
                                   const std::vector<double>& fineY, const int* fineMaterial,
                                   bool sameMaterialOnly, double* out);
 
-WarmStartStore& GetWarmStartStore();

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Draws the pictures of the button bar, the splash window, the frame icon and the navigator's
-guide as 32-bit PNG files below resources/data (standard library only). Run it again after changing a picture:
+guide as 32-bit PNG files, and the environment dialog's pictures of the board's orientation as
+24-bit BMP files, below resources/data (standard library only). Run it again after changing a
+picture:
 
     python3 scripts/draw_button_pictures.py
 """
@@ -52,6 +54,31 @@ class Canvas:
             x = x0 + (x1 - x0) * i / n
             y = y0 + (y1 - y0) * i / n
             self.rect(x - t / 2, y - t / 2, x + t / 2 + 0.5, y + t / 2 + 0.5, colour)
+
+    def polygon(self, points, colour):
+        """Fills the polygon through `points` (pixel centres inside it, even-odd rule)."""
+        ys = [y for _, y in points]
+        for y in range(int(min(ys)), int(max(ys)) + 1):
+            cy = y + 0.5
+            crossings = []
+            for (x0, y0), (x1, y1) in zip(points, points[1:] + points[:1]):
+                if (y0 <= cy < y1) or (y1 <= cy < y0):
+                    crossings.append(x0 + (cy - y0) * (x1 - x0) / (y1 - y0))
+            crossings.sort()
+            for a, b in zip(crossings[::2], crossings[1::2]):
+                for x in range(int(math.ceil(a - 0.5)), int(math.ceil(b - 0.5))):
+                    self.put(x, y, colour)
+
+    def bmp(self):
+        """A Windows bitmap file of 24 bits per pixel, rows from the bottom (alpha dropped)."""
+        stride = (self.w * 3 + 3) // 4 * 4
+        rows = b''
+        for y in range(self.h - 1, -1, -1):
+            row = b''.join(bytes((p[2], p[1], p[0])) for p in self.px[y * self.w:(y + 1) * self.w])
+            rows += row + b'\0' * (stride - len(row))
+        header = struct.pack('<2sIHHI', b'BM', 54 + len(rows), 0, 0, 54)
+        info = struct.pack('<IiiHHIIiiII', 40, self.w, self.h, 1, 24, 0, len(rows), 0, 0, 0, 0)
+        return header + info + rows
 
     def png(self):
         rows = b''.join(b'\x00' + bytes(v for p in self.px[y * self.w:(y + 1) * self.w] for v in p)
@@ -262,6 +289,52 @@ def navigator_step(glyph):
     return c.png()
 
 
+# The environment dialog's pictures of the board's orientation, on the transparent key colour
+# (pure blue) that takes the dialog's face: a board lying flat with the side of L1 up, and a
+# board standing on its edge. The arrow beside each points up.
+ORIENTATION_SIZE = (120, 90)
+KEY = (0, 0, 255, 255)
+BOARD_EDGE = (0, 90, 0, 255)
+LIGHT_GREEN = (60, 170, 60, 255)
+
+
+def up_arrow(c, x, top, bottom):
+    c.line(x, top + 4, x, bottom, DARK, 3)
+    c.polygon([(x - 7, top + 10), (x + 7, top + 10), (x, top)], DARK)
+
+
+def part_on_board(c, x, y, w, h):
+    c.rect(x, y, x + w, y + h, DARK)
+    c.rect(x + 2, y + 2, x + 5, y + 5, WHITE)
+
+
+def horizontal_board(c):
+    top = [(12, 62), (78, 62), (108, 40), (42, 40)]
+    c.polygon(top, LIGHT_GREEN)
+    c.polygon([(12, 62), (78, 62), (78, 69), (12, 69)], BOARD_EDGE)
+    c.polygon([(78, 62), (108, 40), (108, 47), (78, 69)], BOARD_EDGE)
+    c.line(30, 56, 72, 56, COPPER, 2)
+    part_on_board(c, 50, 44, 16, 8)
+    up_arrow(c, 14, 8, 46)
+
+
+def vertical_board(c):
+    front = [(52, 14), (84, 24), (84, 82), (52, 72)]
+    c.polygon(front, LIGHT_GREEN)
+    c.polygon([(45, 18), (52, 14), (52, 72), (45, 76)], BOARD_EDGE)
+    c.polygon([(45, 76), (52, 72), (84, 82), (77, 86)], BOARD_EDGE)
+    for y in (36, 50):
+        c.line(58, y, 78, y + 6, COPPER, 2)
+    part_on_board(c, 60, 58, 10, 12)
+    up_arrow(c, 20, 8, 80)
+
+
+def orientation_picture(draw):
+    c = Canvas(ORIENTATION_SIZE[0], ORIENTATION_SIZE[1], KEY)
+    draw(c)
+    return c.bmp()
+
+
 def write(name, data):
     path = os.path.join(ROOT, name)
     os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -283,6 +356,8 @@ def main():
     write('navi/1770.png', navigator_banner())
     for k, glyph in enumerate(NAVIGATOR_STEPS):
         write('navi/%d.png' % (1771 + k), navigator_step(glyph))
+    write('pictures/4200.bmp', orientation_picture(horizontal_board))
+    write('pictures/4201.bmp', orientation_picture(vertical_board))
 
 
 if __name__ == '__main__':

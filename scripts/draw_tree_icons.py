@@ -7,7 +7,6 @@ Pure blue (0, 0, 255) is the transparent key colour. Run it again after changing
 """
 import math
 import os
-import struct
 
 from draw_button_pictures import Canvas, ROOT
 
@@ -192,17 +191,6 @@ def picture(size, draw):
     return c
 
 
-def bmp24(c):
-    stride = (c.w * 3 + 3) // 4 * 4
-    rows = b''
-    for y in range(c.h - 1, -1, -1):
-        row = b''.join(bytes((p[2], p[1], p[0])) for p in c.px[y * c.w:(y + 1) * c.w])
-        rows += row + b'\0' * (stride - len(row))
-    header = struct.pack('<2sIHHI', b'BM', 54 + len(rows), 0, 0, 54)
-    info = struct.pack('<IiiHHIIiiII', 40, c.w, c.h, 1, 24, 0, len(rows), 0, 0, 0, 0)
-    return header + info + rows
-
-
 S16, S9, S13, S20 = (16, 16), (9, 9), (13, 13), (20, 20)
 ICONS = [
     (3005, S16, computer), (3006, S16, wavy), (3007, S16, lambda c: folder(c, False, (230, 230, 150, 255))),
@@ -227,7 +215,7 @@ def main():
     os.makedirs(folder_path, exist_ok=True)
     for number, size, draw in ICONS:
         with open(os.path.join(folder_path, '%d.bmp' % number), 'wb') as f:
-            f.write(bmp24(picture(size, draw)))
+            f.write(picture(size, draw).bmp())
 
 
 if __name__ == '__main__':

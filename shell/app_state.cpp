@@ -40,6 +40,14 @@ void SetUILanguage(AppState& app, int languageCode) {
   app.UILanguage = languageCode == 2 ? 1 : languageCode;
 }
 
+RunOptions CalculationOptions(const AppState& app) {
+  RunOptions options;
+  options.Passes = app.CalcNum;
+  options.Fast = app.FastCalc;
+  options.Language = app.UILanguage;
+  return options;
+}
+
 FontFaces FontFacesFor(int language) {
   if (language == 0) {
     return {"メイリオ", "ＭＳ Ｐゴシック", "MS UI Gothic", "ＭＳ ゴシック", "Arial"};

@@ -1,11 +1,11 @@
 #pragma once
 // Everything process-wide that is not part of a board: the settings of the
 // environment file, the language table and UI language, the font faces, the
-// parts-list columns and the folders found at start-up. The run options of the
-// "Other" settings page are the run state's (run/run_driver.h).
+// parts-list columns, the folders found at start-up and the options of calculations.
 #include <string>
 #include <vector>
 
+#include "run/run_driver.h"
 #include "shell/env_settings.h"
 #include "shell/language_table.h"
 
@@ -34,7 +34,15 @@ struct AppState {
   int UILanguage = 0;  // 0 Japanese, 1 English
   FontFaces Fonts;
   std::string ExeBaseName;
+  // Passes of a calculation: the environment's CALC_NUM, bounded, while the program runs
+  // (the analysis page changes it, the environment file keeps it at exit).
+  int CalcNum = 2;
+  // The fast-calculation switches of the other-settings page; saved nowhere.
+  FastCalcOptions FastCalc;
 };
+
+// What every calculation of the program is given.
+RunOptions CalculationOptions(const AppState& app);
 
 // UILanguage from a language code; Chinese (2) is shown in English.
 void SetUILanguage(AppState& app, int languageCode);

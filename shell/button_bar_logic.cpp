@@ -116,8 +116,11 @@ void CalculationTrigger::OnResult() {
 void CalculationTrigger::OnTimer() {
   if (busy_) return;
   busy_ = true;
-  if (doc_.AutoRecalc && doc_.ModelChanged) {
-    doc_.ModelChanged = 0;
+  // A drag under way is calculated once, when it is released.
+  if (doc_.AutoRecalc && doc_.ModelChanged() && !doc_.Services().EditUnderWay()) {
+    // Taken before the run, so that a run that cannot start is not tried again every
+    // tick; a change made during the run is calculated after it.
+    doc_.CalculatedVersion = doc_.Changes.Version();
     // The analysis grid follows every committed change, so an existing grid is up to
     // date already; only a board without one gets it here.
     if (doc_.MeshX.empty() && doc_.MeshY.empty()) doc_.Services().BuildMeshGrid(doc_);

@@ -68,7 +68,8 @@ class CalculationTrigger {
   // committed (Change::ResultMode).
   void OnResult();
   // One tick of the 100 ms timer: re-runs the analysis when automatic recalculation
-  // is on and the model changed. Never re-entered.
+  // is on and the model changed since the last calculation, unless an edit is still
+  // under way in the view. Never re-entered.
   void OnTimer();
 
   // While it lives, the result display and automatic recalculation are off (a modal

@@ -48,16 +48,18 @@ std::vector<fs::path> ArtworkFiles(const Document& doc) {
   return files;
 }
 
-CfdExportResult Failed(std::string error) {
+CfdExportResult Failed(std::string error, Messages messages) {
   CfdExportResult result;
   result.error = std::move(error);
+  result.messages = std::move(messages);
   return result;
 }
 
 }  // namespace
 
-CfdExportResult ExportToCfd(Document& doc, const fs::path& folder, bool renameArtwork) {
-  if (doc.WorkFolder.empty()) return Failed("there is no work folder");
+CfdExportResult ExportToCfd(Document& doc, const fs::path& folder, bool renameArtwork, int language) {
+  Messages said;
+  if (doc.WorkFolder.empty()) return Failed("there is no work folder", said);
   const int panelOnly = EveryLayerHasArtwork(doc) ? 1 : 0;
   const ArtworkFlag flag(panelOnly);
   const std::string title = SafeFileStem(doc.Settings.Title);
@@ -65,25 +67,28 @@ CfdExportResult ExportToCfd(Document& doc, const fs::path& folder, bool renameAr
 
   // The solver input, and with it the material entries the XML lists, needs the grid
   // of the board as it is now.
-  if (!BuildMeshGrid(doc)) return Failed("the board has no analysis grid");
+  if (!BuildMeshGrid(doc)) return Failed("the board has no analysis grid", said);
   SolverInputOptions options;
   options.pass = 1;
   options.cfdPanelExport = panelOnly != 0;
+  options.language = language;
+  // The solver input stays in the work folder for the tool that takes the archives.
   if (!WriteSolverInput(doc, (work / (title + ".s")).string(), options)) {
-    return Failed("the solver input could not be written");
+    return Failed("the solver input could not be written", said);
   }
+  const std::vector<std::string> materials = SolverMaterialEntries(doc, options);
   const std::string suffix = renameArtwork ? title : "";
   const fs::path solidXml = work / (title + "_solid.xml");
   const fs::path panelXml = work / (title + "_panel.xml");
-  if (!ExportComponentXml(doc, solidXml, kXmlSolid, kXmlWholeBoard) ||
-      !ExportComponentXml(doc, panelXml, kXmlPanel, kXmlWholeBoard, suffix)) {
-    return Failed("the XML files could not be written in " + work.string());
+  if (!ExportComponentXml(doc, materials, solidXml, kXmlSolid, kXmlWholeBoard, said) ||
+      !ExportComponentXml(doc, materials, panelXml, kXmlPanel, kXmlWholeBoard, said, suffix)) {
+    return Failed("the XML files could not be written in " + work.string(), said);
   }
 
   CfdExportResult result;
   if (!panelOnly) {
     const fs::path solid = folder / (title + "_solid.cab");
-    if (!CreateCabinet(solid, std::vector<fs::path>{solidXml})) return Failed("cannot write " + solid.string());
+    if (!CreateCabinet(solid, std::vector<fs::path>{solidXml}, said)) return Failed("cannot write " + solid.string(), said);
     result.archives.push_back(solid);
   }
   std::vector<fs::path> files{panelXml};
@@ -94,24 +99,30 @@ CfdExportResult ExportToCfd(Document& doc, const fs::path& folder, bool renameAr
         files.push_back(source);
         continue;
       }
-      if (copies.path().empty()) return Failed("no temporary folder for the renamed artwork files");
+      if (copies.path().empty()) return Failed("no temporary folder for the renamed artwork files", said);
       const fs::path copy = copies.path() / InsertSuffixBeforeExtension(FileNameOfPath(source.string()), suffix);
       std::error_code ec;
       fs::copy_file(source, copy, fs::copy_options::overwrite_existing, ec);
-      if (ec) return Failed("cannot copy " + source.string() + ": " + ec.message());
+      if (ec) return Failed("cannot copy " + source.string() + ": " + ec.message(), said);
       files.push_back(copy);
     }
   }
   const fs::path panel = folder / (title + "_panel.cab");
-  if (!CreateCabinet(panel, files)) return Failed("cannot write " + panel.string());
+  if (!CreateCabinet(panel, files, said)) return Failed("cannot write " + panel.string(), said);
   result.archives.push_back(panel);
   result.ok = true;
+  result.messages = std::move(said);
   return result;
 }
 
-void RunCfdExportCommand(Document& doc, const std::string& pickedFolder, bool renameArtwork, int language) {
-  if (pickedFolder.empty()) return;
-  ShowMessage(CfdExportReport(ExportToCfd(doc, pickedFolder, renameArtwork), language));
+Messages RunCfdExportCommand(Document& doc, const std::string& pickedFolder, bool renameArtwork, int language) {
+  if (pickedFolder.empty()) return {};
+  const CfdExportResult result = ExportToCfd(doc, pickedFolder, renameArtwork, language);
+  Messages messages = result.messages;
+  const std::string report = CfdExportReport(result, language);
+  if (result.ok) messages.Info(report);
+  else messages.Error(report);
+  return messages;
 }
 
 std::string CfdExportReport(const CfdExportResult& result, int language) {

@@ -11,7 +11,17 @@ void FollowWithGrid(Document& doc, const ViewActivity& view) {
   const std::size_t linesY = doc.MeshY.size();
   doc.Services().BuildMeshGrid(doc);
   const bool linesChanged = doc.MeshX.size() != linesX || doc.MeshY.size() != linesY;
-  if (doc.Settings.DrawResult && (linesChanged || view.TouchActive())) doc.Services().RunAnalysis(doc);
+  // The result shown was solved on other lines (a drag, or an object made, changed the
+  // grid before this commit).
+  const ResultCellField& shown = doc.ResultCells;
+  const bool resultElsewhere =
+      shown.ResultLinesX > 0 && (static_cast<std::size_t>(shown.ResultLinesX) != doc.MeshX.size() ||
+                                 static_cast<std::size_t>(shown.ResultLinesY) != doc.MeshY.size());
+  // While a button is held the edit is not finished: its release calculates it.
+  if (doc.Settings.DrawResult && !view.MouseButtonHeld() &&
+      (linesChanged || resultElsewhere || view.TouchActive())) {
+    doc.Services().RunAnalysis(doc);
+  }
 }
 
 // While a drag runs or the camera flies, the state is not final yet: the undo step
@@ -23,15 +33,16 @@ bool AtRest(const Document& doc, const ModelCommit& commit, const ViewActivity& 
 
 }  // namespace
 
-ChangeFollowers FollowModelChanges(Document& doc, const ViewActivity& view) {
+ChangeFollowers FollowModelChanges(Document& doc, const ViewActivity& view, ShowMessagesFn show) {
   ChangeFollowers followers;
-  followers.trigger = doc.Changes.Listen("calculation trigger", kGridFollows, ListenerStage::Model,
-                                         [&doc](const ModelCommit&) { doc.ModelChanged = 1; });
   followers.grid = doc.Changes.Listen("analysis grid", kGridFollows, ListenerStage::Model,
                                       [&doc, &view](const ModelCommit&) { FollowWithGrid(doc, view); });
   followers.undo = doc.Changes.Listen("undo history", kUndoFollows, ListenerStage::History,
-                                      [&doc, &view](const ModelCommit& commit) {
-                                        if (AtRest(doc, commit, view)) doc.Undo.TakeSnapshot(doc);
+                                      [&doc, &view, show = std::move(show)](const ModelCommit& commit) {
+                                        if (!AtRest(doc, commit, view)) return;
+                                        Messages messages;
+                                        doc.Undo.TakeSnapshot(doc, messages);
+                                        if (!messages.empty() && show) show(messages);
                                       });
   return followers;
 }

@@ -175,7 +175,18 @@ ColorTreeItems CollectModelTreeItems(const Document& doc) {
   return items;
 }
 
-void ApplyModelStates(const Document& doc, ColorCheckTree& tree) {
+void TreeFolderMemory::Remember(const ColorCheckTree& tree) {
+  const std::vector<std::string> keys = tree.GetTexts();
+  const std::vector<unsigned> expanded = tree.GetExpanded();
+  for (std::size_t i = 0; i < keys.size(); ++i) expanded_[keys[i]] = expanded[i] != 0;
+}
+
+int TreeFolderMemory::Expanded(const std::string& key) const {
+  const auto found = expanded_.find(key);
+  return found == expanded_.end() ? -1 : found->second ? 1 : 0;
+}
+
+void ApplyModelStates(const Document& doc, ColorCheckTree& tree, const TreeFolderMemory* folders) {
   const std::vector<std::string> keys = tree.GetTexts();
   std::vector<unsigned> checks = tree.GetCheckBits();
   std::vector<unsigned> expanded = tree.GetExpanded();
@@ -183,13 +194,15 @@ void ApplyModelStates(const Document& doc, ColorCheckTree& tree) {
 
   // Selected rows: an open object's own row; for an object inside closed folders,
   // every folder above it. Folders above any closed object stay collapsed.
-  std::unordered_set<std::string> selectedPaths, closedFolders;
+  std::unordered_set<std::string> selectedPaths, closedFolders, groupFolders;
   for (const PathedObject& o : ObjectsWithPaths(doc)) {
     if (o.object->isSelect && o.object->isOpen) selectedPaths.insert(o.path);
-    if (o.object->isOpen) continue;
     ForEachPrefixBefore(o.path, '\\', [&](std::string prefix) {
-      if (o.object->isSelect) selectedPaths.insert(prefix);
-      closedFolders.insert(std::move(prefix));
+      if (!o.object->isOpen) {
+        if (o.object->isSelect) selectedPaths.insert(prefix);
+        closedFolders.insert(prefix);
+      }
+      groupFolders.insert(std::move(prefix));
     });
   }
   // The levels below the via types and the cut-outs always come back collapsed.
@@ -208,6 +221,9 @@ void ApplyModelStates(const Document& doc, ColorCheckTree& tree) {
     for (const std::string& prefix : closedBelow) {
       if (StartsWith(key, prefix)) expanded[i] = 0;
     }
+    // The objects keep the state of their group folders; the others keep the user's.
+    const int remembered = folders && !groupFolders.count(key) ? folders->Expanded(key) : -1;
+    if (remembered >= 0) expanded[i] = static_cast<unsigned>(remembered);
     const auto side = layerSides.find(key);
     if (side != layerSides.end()) checks[i] = side->second;
   }
@@ -217,7 +233,7 @@ void ApplyModelStates(const Document& doc, ColorCheckTree& tree) {
 }
 
 void SelectObjectsFromTree(Document& doc, const ColorCheckTree& tree, int id) {
-  LogMessage("SEL " + std::to_string(id) + " 0");
+  LogTrace("SEL " + std::to_string(id) + " 0");
   for (const auto& layer : doc.Layers) layer->ClearSelection();
   const std::vector<std::string> keys = tree.GetTexts();
   const std::vector<unsigned> selected = tree.GetSelected();
@@ -261,11 +277,11 @@ void OpenFoldersFromTree(Document& doc, const ColorCheckTree& tree, int id) {
       if (collapsed.count(prefix)) o.object->isOpen = 0;
     });
   }
-  LogMessage("OPN " + std::to_string(id) + " 0");
+  LogTrace("OPN " + std::to_string(id) + " 0");
 }
 
 bool FindTreeContextTarget(const Document& doc, const std::string& key, TreeContextTarget& target) {
-  LogMessage(key);
+  LogTrace(key);
   std::vector<int> matches;
   for (int u = 0; u < doc.LayerCount(); ++u) {
     const CObjLayer& layer = *doc.Layers[u];

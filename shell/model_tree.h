@@ -6,6 +6,7 @@
 // (`isSelect`), folder state (`isOpen`) and display switches (`isDraw`, the layers'
 // `isDrawParts` and `isDrawOthers`, the artworks' show flag); the tree mirrors them.
 #include <string>
+#include <unordered_map>
 
 #include "shell/color_tree.h"
 
@@ -19,9 +20,24 @@ std::string ModelTreeIcon(const CPartObj& object);
 
 // The rows of the board model, in the order the tree shows them.
 ColorTreeItems CollectModelTreeItems(const Document& doc);
+// How the user left the folders whose state the model does not keep (the kind and
+// layer folders, the via types and groups, the cut-outs), by key: a rebuild after an
+// edit shows them so instead of opening them all again.
+class TreeFolderMemory {
+ public:
+  // After the user opened or closed a folder: the state of every row.
+  void Remember(const ColorCheckTree& tree);
+  // The remembered state of a row (1 expanded, 0 collapsed), or -1.
+  int Expanded(const std::string& key) const;
+
+ private:
+  std::unordered_map<std::string, bool> expanded_;
+};
+
 // Selection, expansion and display switches from the model onto a tree just built
-// from CollectModelTreeItems.
-void ApplyModelStates(const Document& doc, ColorCheckTree& tree);
+// from CollectModelTreeItems; folders the model keeps no state of take the state the
+// user left them in, when `folders` remembers one.
+void ApplyModelStates(const Document& doc, ColorCheckTree& tree, const TreeFolderMemory* folders = nullptr);
 
 // The pane's answers to the tree's clicks on the row of node `id` (each logs its
 // line to the message pane unless the log is quiet):

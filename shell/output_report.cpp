@@ -10,7 +10,6 @@
 #include "model/atomic_file.h"
 #include "model/document.h"
 #include "model/project_file.h"
-#include "run/mesh_grid.h"
 #include "run/run_driver.h"
 
 namespace fs = std::filesystem;
@@ -39,14 +38,14 @@ struct DisplayAfterReport {
 
 class ReportWriter {
  public:
-  ReportWriter(Document& doc, const ReportPainters& painters, std::string imageFolder)
-      : doc_(doc), painters_(painters), imageFolder_(std::move(imageFolder)) {}
+  ReportWriter(Document& doc, const ReportPainters& painters, const RunOptions& calculation, std::string imageFolder)
+      : doc_(doc), painters_(painters), calculation_(calculation), imageFolder_(std::move(imageFolder)) {}
 
   // False with `error` set at the first step that failed. The pictures go into
   // `staging`, not yet beside the old report.
   bool SaveAndPaint(const std::string& projectPath, const ReportFiles& files, ReportStaging& staging) {
     doc_.Settings.Title = files.title;
-    if (!SaveProject(doc_, projectPath)) return Fail("the project could not be saved as " + projectPath);
+    if (!SaveProject(doc_, projectPath, messages_)) return Fail("the project could not be saved as " + projectPath);
     std::error_code ec;
     doc_.ProjectFile = fs::absolute(projectPath, ec).string();
     if (!staging.Open()) return Fail(staging.Error());
@@ -66,6 +65,9 @@ class ReportWriter {
   }
 
   const std::string& error() const { return error_; }
+  // The parts of the last calculation's heat-path file.
+  const HeatPathResults& heatPath() const { return heatPath_; }
+  const Messages& messages() const { return messages_; }
 
  private:
   bool Fail(std::string why) {
@@ -81,35 +83,43 @@ class ReportWriter {
   std::string Shown(const std::string& name) const { return imageFolder_ + "/" + name; }
 
   bool Temperatures(const BatchPicture& picture, const std::string& name) {
-    if (!BuildMeshGrid(doc_) || !RunAnalysis(doc_)) return Fail("the calculation of the board failed");
+    RunOutcome outcome = CalculateProject(doc_, calculation_);
+    heatPath_ = std::move(outcome.HeatPath);
+    if (!outcome.Solved()) return Fail("the calculation of the board failed");
     return View(name, picture);
   }
 
   Document& doc_;
   const ReportPainters& painters_;
+  const RunOptions& calculation_;
+  HeatPathResults heatPath_;
   std::string imageFolder_;
   std::string images_;
   std::string error_;
+  Messages messages_;
 };
 
 }  // namespace
 
 OutputReportResult WriteOutputReport(Document& doc, const std::string& projectPath, const ReportPainters& painters,
-                                     const LanguageTable& texts, int language, const std::tm& now) {
+                                     const RunOptions& calculation, const LanguageTable& texts, int language,
+                                     const std::tm& now) {
   const CalculationTrigger::Suspend noRecalculation(doc);
   const ReportFiles files = ReportFilesFor(projectPath);
   OutputReportResult result;
   result.reportPath = files.reportPath;
-  ReportWriter writer(doc, painters, files.imageFolder);
+  ReportWriter writer(doc, painters, calculation, files.imageFolder);
   ReportStaging staging(files.folder, fs::path(files.reportPath).filename().string());
-  if (!writer.SaveAndPaint(projectPath, files, staging)) {
+  const bool painted = writer.SaveAndPaint(projectPath, files, staging);
+  result.messages = writer.messages();
+  if (!painted) {
     result.error = writer.error();
     return result;
   }
   const bool japanese = language == 0;
   const std::string report = ComposeReport(
       doc, ReportValues(doc, texts, language, now), PartsTableRows(doc),
-      TemperatureTableRows(doc, GetRunState().HeatPath.PartsInfoList, doc.Display.TemperatureErrorMode2 != 0), japanese);
+      TemperatureTableRows(doc, writer.heatPath().PartsInfoList, doc.Display.TemperatureErrorMode2 != 0), japanese);
   std::string why;
   if (!ReplaceFileAtomically(staging.StagedReport(), report, &why)) {
     result.error = "cannot write " + files.reportPath + (why.empty() ? std::string() : ": " + why);

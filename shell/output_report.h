@@ -10,7 +10,9 @@
 #include <functional>
 #include <string>
 
+#include "run/run_driver.h"
 #include "shell/batch_export.h"
+#include "model/messages.h"
 
 class Document;
 class LanguageTable;
@@ -28,15 +30,18 @@ struct OutputReportResult {
   bool ok = false;
   std::string reportPath;  // where the report is (or would have been) written
   std::string error;       // what failed ("" when ok)
+  Messages messages;       // what its steps had to say (a save refused), shown first
 };
 
 // The whole command after the file dialog: `projectPath` is the chosen file. The
-// board's title becomes the file's name without a ".kalvo" ending. `language`: 0
+// board's title becomes the file's name without a ".kalvo" ending; its temperatures are
+// calculated with `calculation`. `language`: 0
 // Japanese, 1 English; `now` dates the report. The layer visibility, current layer,
 // grid and result display are left as after a report (every layer shown, the first one
 // current, the model displayed), also when a step failed; nothing is shown to the user.
 OutputReportResult WriteOutputReport(Document& doc, const std::string& projectPath, const ReportPainters& painters,
-                                     const LanguageTable& texts, int language, const std::tm& now);
+                                     const RunOptions& calculation, const LanguageTable& texts, int language,
+                                     const std::tm& now);
 
 // The folder the save dialog opens in: that of the file the project was opened from
 // or last kept in, while it exists; "" (the working folder) otherwise.

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-std::string ShellHost::TranslateText(const std::string& key) {
-  return table_.Translate(key, language_);
+std::string ShellHost::TranslateText(const std::string& key, int language) {
+  return table_.Translate(key, language);
 }
 
 void ShellHost::Log(int mode, const std::string& line) {
@@ -17,7 +17,7 @@ void ShellHost::Log(int mode, const std::string& line) {
 
 void ShellHost::LogLines(const std::string& text) {
   for (const std::string& piece : SplitLogLines(text)) {
-    if (GetLogSwitches().QuietLog == 0) AppendPaneLine(FormatPaneLine(clock_.ElapsedMs(), piece));
+    if (GetModelState().QuietLog == 0) AppendPaneLine(FormatPaneLine(clock_.ElapsedMs(), piece));
   }
 }
 

@@ -19,13 +19,14 @@ class ShellHost : public Host {
 
   ShellHost(const LanguageTable& table, int language) : table_(table), language_(language) {}
 
-  std::string TranslateText(const std::string& key) override;
+  using Host::TranslateText;
+  std::string TranslateText(const std::string& key, int language) override;
   int UiLanguage() const override { return language_; }
   // mode 2: a line of the run log file; otherwise a pane line. The quiet switch is
   // the caller's business (LogMessage).
   void Log(int mode, const std::string& line) override;
 
-  // One pane line per line of the text, unless the log is quiet (GetLogSwitches().QuietLog).
+  // One pane line per line of the text, unless the log is quiet (GetModelState().QuietLog).
   void LogLines(const std::string& text);
 
   // Closes the run log file (at exit).

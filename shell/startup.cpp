@@ -35,9 +35,8 @@ StartupWindow ComputeStartupWindow(const std::vector<ScreenRect>& monitors, int 
   return w;
 }
 
-ScreenRect EditDialogRect(const ScreenRect& frameWindow, int dialogWidth, int dialogHeight) {
-  const int top = frameWindow.top + 100;
-  return {frameWindow.right - dialogWidth, top, frameWindow.right, top + dialogHeight};
+ScreenRect EditDialogRect(const ScreenRect& boardView, int dialogWidth, int dialogHeight) {
+  return {boardView.right - dialogWidth, boardView.top, boardView.right, boardView.top + dialogHeight};
 }
 
 bool IsSeasonalSplash(const std::tm& localDate) {

@@ -29,10 +29,10 @@ struct StartupWindow {
 StartupWindow ComputeStartupWindow(const std::vector<ScreenRect>& monitors, int cursorX,
                                    int cursorY, const ScreenRect& primary, double dpiFactor);
 
-// The modeless edit dialogs hang at the frame window's right edge, where they cover
-// the least of the board view: a dialog keeps its size and goes right-aligned with
-// the frame, 100 pixels below the frame's top (screen pixels, not scaled).
-ScreenRect EditDialogRect(const ScreenRect& frameWindow, int dialogWidth, int dialogHeight);
+// The modeless edit dialogs hang in the top right corner of the board view (screen
+// pixels): they keep their size and leave the button strip above the view and the
+// layer panel beside it free, whatever the title and menu bars take above them.
+ScreenRect EditDialogRect(const ScreenRect& boardView, int dialogWidth, int dialogHeight);
 
 // 15 to 25 December, both included.
 bool IsSeasonalSplash(const std::tm& localDate);

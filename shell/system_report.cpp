@@ -49,8 +49,10 @@ std::string BuildSystemInfoText(const SystemFacts& facts, int language) {
                      facts.homeFolder.c_str()) + "\n";
   text += FormatText(Pick(language, "Current WorkFolder: \"%s\"  ", "現在の作業フォルダは \"%s\" です。"),
                      facts.tempFolder.c_str()) + "\n";
-  text += FormatText(Pick(language, "Current Desktop: %s\\%s  ", "現在のデスクトップは %s\\%s です。"),
-                     facts.displayServer.c_str(), facts.desktop.c_str()) + "\n";
+  // The display and, when the session names one, the desktop after a backslash.
+  const std::string desktop =
+      facts.desktop.empty() ? facts.displayServer : facts.displayServer + "\\" + facts.desktop;
+  text += FormatText(Pick(language, "Current Desktop: %s  ", "現在のデスクトップは %s です。"), desktop.c_str()) + "\n";
   text += FormatText(Pick(language, "CommandLine: %s  ", "コマンドラインは %s です。"), facts.commandLine.c_str()) +
           "\n";
   return text;

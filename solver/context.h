@@ -4,10 +4,12 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "solver/linear_system.h"
 #include "solver/listing.h"
+#include "solver/part_cells.h"
 #include "solver/region_entries.h"
 #include "solver/part_results.h"
 #include "solver/s_file_input.h"
@@ -153,6 +155,11 @@ struct SolverContext {
   // cell-number order; empty unless the PROP file was read.
   std::vector<double> KAPA_CELL;
   std::vector<Region> regions;  // 1-based numbers: regions[0] is region 1
+  // Region name -> number of the first region of that name.
+  std::unordered_map<std::string, int> region_numbers;
+  // The cells of every part as the PARTS command left them, listed at the first region
+  // that needs them.
+  PartCellIndex part_cells;
   ConditionCommand<AentGroup> aent;
   ConditionCommand<VentGroup> vent;
   ConditionCommand<SourceGroup> source;

@@ -5,9 +5,9 @@
 #include <fstream>
 #include <string>
 
-namespace {
+#include "solver/solver_state.h"
 
-std::atomic<std::uint64_t> cap{0};
+namespace {
 
 // A "Name:  value kB" line of a /proc file, in bytes; 0 when it is not there.
 std::uint64_t ProcKilobytes(const char* file, const std::string& name) {
@@ -26,11 +26,11 @@ std::uint64_t ProcKilobytes(const char* file, const std::string& name) {
 
 }  // namespace
 
-void SetMemoryCap(std::uint64_t bytes) { cap = bytes; }
+void SetMemoryCap(std::uint64_t bytes) { GetSolverState().MemoryCap = bytes; }
 
 std::uint64_t AvailableMemoryBytes() {
   std::uint64_t available = ProcKilobytes("/proc/meminfo", "MemAvailable:");
   if (available == 0) available = UINT64_MAX;  // no figure: the allocation decides
-  if (const std::uint64_t c = cap.load()) available = std::min(available, c);
+  if (const std::uint64_t c = GetSolverState().MemoryCap.load()) available = std::min(available, c);
   return available;
 }

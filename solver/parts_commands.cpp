@@ -95,6 +95,8 @@ bool ReadAxis(SolverContext& ctx, int count, std::vector<double>& values) {
 
 void READ_PARTS_COMMAND(SolverContext& ctx) {
   if (ctx.Stopped()) return;
+  // The cells of each part are listed again from what this command leaves.
+  ctx.part_cells.Clear();
   PartTable& parts = ctx.parts;
   Grid& grid = ctx.grid;
   parts.count = 0;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <fstream>
 
+#include "solver/solver_state.h"
+
 namespace {
 
 constexpr int kMaxAutomaticThreads = 4;
@@ -11,8 +13,6 @@ constexpr int kCellsPerAutomaticThread = 50000;
 // its next job goes to sleep.
 constexpr int kSpinsBeforeYield = 64;
 constexpr int kYieldsBeforeSleep = 2000;
-
-std::atomic<int> g_solve_threads{0};
 
 // The load average of the last minute; 0 when the system does not tell it.
 double LoadAverage() {
@@ -30,10 +30,10 @@ int AutomaticSolveThreads(int cores, double load, int cells) {
   return std::min({kMaxAutomaticThreads, free_cores, std::max(1, cells / kCellsPerAutomaticThread)});
 }
 
-void SetSolveThreads(int threads) { g_solve_threads.store(std::max(0, threads)); }
+void SetSolveThreads(int threads) { GetSolverState().SolveThreads.store(std::max(0, threads)); }
 
 int SolveThreadsFor(int planes, int cells) {
-  int threads = g_solve_threads.load();
+  int threads = GetSolverState().SolveThreads.load();
   if (threads == 0)
     threads = AutomaticSolveThreads(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())), LoadAverage(),
                                     cells);

@@ -49,29 +49,6 @@ bool ReadFaceBoxes(SolverContext& ctx, Region& region) {
   return false;
 }
 
-// Faces between cells of parts p1 and p2; the sign of the axis code tells on which side
-// the cell of p1 lies (minus: the low-index side).
-void AddPartFaces(const Grid& grid, int p1, int p2, Region& region) {
-  auto test = [&](int low, int high, int i, int j, int k, int axis) {
-    if (low == p1 && high == p2)
-      region.entries.push_back({i, j, k, -axis});
-    else if (low == p2 && high == p1)
-      region.entries.push_back({i, j, k, axis});
-  };
-  for (int k = 1; k <= grid.km; ++k)
-    for (int j = 1; j <= grid.jm; ++j)
-      for (int i = 1; i <= grid.im + 1; ++i)
-        test(grid.MPA[grid.At(i - 1, j, k)], grid.MPA[grid.At(i, j, k)], i, j, k, 1);
-  for (int k = 1; k <= grid.km; ++k)
-    for (int i = 1; i <= grid.im; ++i)
-      for (int j = 1; j <= grid.jm + 1; ++j)
-        test(grid.MPA[grid.At(i, j - 1, k)], grid.MPA[grid.At(i, j, k)], i, j, k, 2);
-  for (int j = 1; j <= grid.jm; ++j)
-    for (int i = 1; i <= grid.im; ++i)
-      for (int k = 1; k <= grid.km + 1; ++k)
-        test(grid.MPA[grid.At(i, j, k - 1)], grid.MPA[grid.At(i, j, k)], i, j, k, 3);
-}
-
 bool ReadPartPairs(SolverContext& ctx, Region& region) {
   Tokens tokens;
   while (ReadTokens(ctx, 2, tokens)) {
@@ -79,23 +56,19 @@ bool ReadPartPairs(SolverContext& ctx, Region& region) {
     int p1 = 0, p2 = 0;
     if (!TokenInt(ctx, tokens, 0, p1) || !TokenInt(ctx, tokens, 1, p2)) return false;
     ctx.list.Line(std::string(10, ' ') + FormatI(p1, 5) + FormatI(p2, 5));
-    AddPartFaces(ctx.grid, p1, p2, region);
+    ctx.part_cells.AddFaces(ctx.grid, p1, p2, region.entries);
   }
   return false;
 }
 
 bool ReadPartCells(SolverContext& ctx, Region& region) {
-  const Grid& grid = ctx.grid;
   Tokens tokens;
   while (ReadTokens(ctx, 1, tokens)) {
     if (IsEndToken(tokens[0])) return true;
     int part = 0;
     if (!TokenInt(ctx, tokens, 0, part)) return false;
     ctx.list.Line(std::string(10, ' ') + FormatI(part, 5));
-    for (int k = 1; k <= grid.km; ++k)
-      for (int j = 1; j <= grid.jm; ++j)
-        for (int i = 1; i <= grid.im; ++i)
-          if (grid.MPA[grid.At(i, j, k)] == part) region.entries.push_back({i, j, k, 0});
+    ctx.part_cells.AddCells(ctx.grid, part, region.entries);
   }
   return false;
 }
@@ -104,15 +77,21 @@ bool ReadPartCells(SolverContext& ctx, Region& region) {
 
 void INIT_DEFAULT_REGIONS(SolverContext& ctx) {
   ctx.regions.clear();
+  ctx.region_numbers.clear();
   for (const char* name : {"@UNDEFINEDENTB", "@UNDEFINEDENTF", "@UNDEFINEDENTS", "@UNDEFINEDENTX"})
-    ctx.regions.push_back(Region{name, kAreaRegion, {}});
+    AddRegion(ctx, Region{name, kAreaRegion, {}});
+}
+
+void AddRegion(SolverContext& ctx, Region region) {
+  const int number = static_cast<int>(ctx.regions.size()) + 1;
+  // A later region of the same name is stored but never found: the first one keeps it.
+  ctx.region_numbers.emplace(region.name, number);
+  ctx.regions.push_back(std::move(region));
 }
 
 int FIND_REGION(const SolverContext& ctx, std::string_view name) {
-  const std::string_view key = TrimRight(RegionName(name));
-  for (std::size_t n = 0; n < ctx.regions.size(); ++n)
-    if (ctx.regions[n].name == key) return static_cast<int>(n) + 1;
-  return 0;
+  const auto found = ctx.region_numbers.find(std::string(TrimRight(RegionName(name))));
+  return found == ctx.region_numbers.end() ? 0 : found->second;
 }
 
 Region& RegionAt(SolverContext& ctx, int number) { return ctx.regions[number - 1]; }
@@ -145,11 +124,13 @@ void READ_REGION_COMMAND(SolverContext& ctx) {
     if (!read) return;
     // The list grew by doubling as it was read; it is held at its size through the solve.
     region.entries.shrink_to_fit();
-    ctx.regions.push_back(std::move(region));
+    AddRegion(ctx, std::move(region));
   }
 }
 
 void REGION_DEALOC(SolverContext& ctx) {
   WriteTrace(ctx, "REGION_DEALOC");
   std::vector<Region>().swap(ctx.regions);
+  ctx.region_numbers = {};
+  ctx.part_cells.Clear();
 }

@@ -11,7 +11,10 @@ inline constexpr int kDefaultRegionCount = 4;
 
 // Creates the table holding the four (empty) default regions.
 void INIT_DEFAULT_REGIONS(SolverContext& ctx);
-// Number (from 1) of the first region named name (compared over 256 characters), or 0.
+// Appends a region to the table and its name to the name index.
+void AddRegion(SolverContext& ctx, Region region);
+// Number (from 1) of the first region named name (compared over 256 characters), or 0;
+// looked up in the name index, which keeps the first region of each name.
 int FIND_REGION(const SolverContext& ctx, std::string_view name);
 // Region by number, 1..NREG.
 Region& RegionAt(SolverContext& ctx, int number);

@@ -8,14 +8,14 @@
 #include "solver/phases.h"
 #include "solver/solver_callbacks.h"
 #include "solver/solver_entry.h"
+#include "solver/solver_state.h"
 
 namespace {
 
-// Everything the solver keeps between calls: the registered callbacks and the state of
-// the last run (its status word is read after the run).
+// What the entry points keep between calls besides the process-wide state: the default
+// callbacks and the last run (its status word is read after the run).
 struct SolverModule {
   SolverCallbacks defaults;
-  SolverCallbacks* registered = nullptr;
   std::unique_ptr<SolverContext> run = std::make_unique<SolverContext>();
 };
 
@@ -80,7 +80,8 @@ int RunPcbSolver(const std::string& s_path, const std::string& list_path,
   SolverModule& module = Module();
   module.run = std::make_unique<SolverContext>();
   SolverContext& ctx = *module.run;
-  ctx.callbacks = module.registered ? module.registered : &module.defaults;
+  SolverCallbacks* registered = GetSolverState().Callbacks.load();
+  ctx.callbacks = registered ? registered : &module.defaults;
   if (s_path.empty()) return ctx.status = 1;
   if (list_path.empty()) return ctx.status = 2;
   ctx.s_path = s_path;
@@ -119,9 +120,14 @@ extern "C" void GET_RELEASE_DATE(std::int32_t* date) {
   if (date) *date = kSolverReleaseDate;
 }
 
-void SetSolverCallbacks(SolverCallbacks* callbacks) { Module().registered = callbacks; }
+void SetSolverCallbacks(SolverCallbacks* callbacks) { GetSolverState().Callbacks = callbacks; }
 
-SolverCallbacks* GetSolverCallbacks() { return Module().registered; }
+SolverCallbacks* GetSolverCallbacks() { return GetSolverState().Callbacks.load(); }
+
+SolverState& GetSolverState() {
+  static SolverState state;
+  return state;
+}
 
 void BRENIC_PCB_OPENFL(SolverContext& ctx) {
   if (!ctx.list.Open(ctx.list_path)) {

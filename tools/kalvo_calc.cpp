@@ -1,9 +1,9 @@
 // Computes a project without a display: kalvo_calc PROJECT [WORK_FOLDER]. Loads the
-// project, builds its analysis grid, runs every pass of the solver and prints the
-// temperatures of its components. Without a work folder a fresh one is made in the
-// temporary folder; a folder another calculation is using is refused. Exit status 0
-// only when every pass solved. A component without a cell of the grid (beside the
-// board, or narrower than its grid lines) has no temperature: its line says so.
+// project and calculates it as the window does (the same checks, grid and solver input),
+// and prints the grid and the temperatures of its components. Without a work folder a
+// fresh one is made in the temporary folder; a folder another calculation is using is
+// refused. Exit status 0 only when every pass solved; messages go to standard error. A
+// component without a temperature of its own (left out for want of a cell) says so.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,8 +12,9 @@
 #include "shell/language_table.h"
 #include "import/obj_gerber.h"
 #include "model/document.h"
+#include "model/host.h"
 #include "model/project_file.h"
-#include "run/mesh_grid.h"
+#include "run/input_checks.h"
 #include "run/run_driver.h"
 #include "run/work_folder_lock.h"
 
@@ -33,8 +34,9 @@ std::string WorkFolderFor(int argc, char** argv) {
 }
 
 // A result as printed; a part the grid left without a cell has none, and says so.
-std::string Shown(const char* format, double value) {
-  if (value == kNoResult) return "no result";
+std::string Shown(const char* format, double value, bool temperature) {
+  const bool calculable = temperature ? CalculableTemperature(value) : CalculableHeat(value);
+  if (value == kNoResult || !calculable) return "no result";
   char text[64];
   std::snprintf(text, sizeof text, format, value);
   return text;
@@ -70,17 +72,24 @@ int main(int argc, char** argv) {
   Document doc;
   // Imported artwork is converted into the work folder while the project loads.
   doc.WorkFolder = work + "/";
-  if (!LoadProject(doc, argv[1])) return 1;
-  if (!BuildMeshGrid(doc)) return 1;
-  std::printf("%s: %zu x %zu x %zu cells\n", doc.Settings.Title.c_str(), doc.MeshX.size() - 1,
-              doc.MeshY.size() - 1, doc.MeshZ.size() - 1);
-  if (!RunAnalysis(doc)) return 1;
+  Messages messages;
+  const bool loaded = LoadProject(doc, argv[1], messages);
+  std::fputs(ConsoleText(messages).c_str(), stderr);
+  if (!loaded) return 1;
+  RunOptions options;
+  options.Language = GetHost().UiLanguage();
+  const bool solved = CalculateProject(doc, options).Solved();
+  if (doc.MeshX.size() > 1 && doc.MeshY.size() > 1 && doc.MeshZ.size() > 1)
+    std::printf("%s: %zu x %zu x %zu cells\n", doc.Settings.Title.c_str(), doc.MeshX.size() - 1,
+                doc.MeshY.size() - 1, doc.MeshZ.size() - 1);
+  if (!solved) return 1;
   std::printf("%-24s %12s %12s %12s\n", "component", "heat [W]", "Tmax [C]", "Tmean [C]");
   for (const auto& layer : doc.Layers) {
     for (const auto& object : layer->Objects) {
       if (!object->HasTag(tags::kPart)) continue;
-      std::printf("%-24s %12s %12s %12s\n", object->LongName.c_str(), Shown("%.4g", object->ResultHeatSource).c_str(),
-                  Shown("%.4f", object->ResultTmax).c_str(), Shown("%.4f", object->ResultTave).c_str());
+      std::printf("%-24s %12s %12s %12s\n", object->LongName.c_str(),
+                  Shown("%.4g", object->ResultHeatSource, false).c_str(), Shown("%.4f", object->ResultTmax, true).c_str(),
+                  Shown("%.4f", object->ResultTave, true).c_str());
     }
   }
   std::printf("result files in %s\n", doc.WorkFolder.c_str());

@@ -31,14 +31,21 @@ int Dump(const std::string& path) {
   return complete ? 0 : 1;
 }
 
+// What the conversion said, on standard error; the exit status.
+int Said(bool converted, const Messages& messages) {
+  std::fputs(ConsoleText(messages).c_str(), stderr);
+  return converted ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.size() == 3 && args[0] == "gerber") return ConvertGerberToGbf(args[1], args[2]) ? 0 : 1;
+  Messages messages;
+  if (args.size() == 3 && args[0] == "gerber") return Said(ConvertGerberToGbf(args[1], args[2], messages), messages);
   long long digits = 0;
   if (args.size() == 4 && args[0] == "drill" && ParseInt(args[3], digits))
-    return ConvertDrillToGbf(args[1], args[2], static_cast<int>(digits)) ? 0 : 1;
+    return Said(ConvertDrillToGbf(args[1], args[2], static_cast<int>(digits), messages), messages);
   if (args.size() == 2 && args[0] == "dump") return Dump(args[1]);
   return Usage();
 }

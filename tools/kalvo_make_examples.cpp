@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "shell/language_table.h"
+#include "shell/layer_controls.h"
 #include "import/obj_gerber.h"
 #include "model/document.h"
 #include "model/obj_component.h"
@@ -44,6 +45,8 @@ void MakeBoard(Document& doc, const std::string& title, int layers, double dx, d
     ratios.push_back(copperPercent);
   }
   UpdateLayerStack(doc, &thicknesses, &ratios);
+  // The parts side of the first layer is active, as the program leaves a board it sets up.
+  SetActiveLayerSide(doc, 0, 1);
 }
 
 CPartObj_Part& AddPart(Document& doc, int layer, const std::string& name, double x, double y, double w,
@@ -83,7 +86,10 @@ void Finish(Document& doc, const std::string& path) {
   for (const auto& layer : doc.Layers)
     for (const auto& object : layer->Objects)
       if (object->HasTag(tags::kCool)) static_cast<CPartObj_Cool&>(*object).BuildTargetList(doc.LayerCount());
-  if (!SaveProject(doc, path)) std::exit(1);
+  Messages messages;
+  const bool saved = SaveProject(doc, path, messages);
+  std::fputs(ConsoleText(messages).c_str(), stderr);
+  if (!saved) std::exit(1);
   std::printf("%s\n", path.c_str());
 }
 
@@ -95,8 +101,10 @@ void WriteText(const std::string& path, const std::string& text) {
 // that the project finds it wherever the folder is moved.
 void LoadArtwork(Document& doc, LayerArtwork& artwork, const std::string& folder,
                  const std::string& name, bool drill) {
-  if (drill) artwork.LoadDrill(doc, folder + name);
-  else artwork.LoadGerber(doc, folder + name);
+  Messages messages;
+  if (drill) artwork.LoadDrill(doc, folder + name, messages);
+  else artwork.LoadGerber(doc, folder + name, messages);
+  std::fputs(ConsoleText(messages).c_str(), stderr);
   if (!artwork.HasData()) std::exit(1);
   artwork.OrgPath = name;
 }

@@ -40,7 +40,11 @@ int main(int argc, char** argv) {
               [](const CabinetEntry& a, const CabinetEntry& b) { return a.storedName < b.storedName; });
     const fs::path cabinet = data / manual.resource;
     fs::create_directories(cabinet.parent_path(), ec);
-    if (!CreateCabinet(cabinet, entries)) return 1;
+    Messages messages;
+    if (!CreateCabinet(cabinet, entries, messages)) {
+      std::fputs(ConsoleText(messages).c_str(), stderr);
+      return 1;
+    }
     std::printf("%s: %zu files\n", cabinet.c_str(), entries.size());
   }
   return 0;

@@ -1,16 +1,19 @@
 // Loads and saves projects without a display, for checking project files by hand.
-//   kalvo_modeltool roundtrip IN OUT   load IN and save it as OUT; fails (status 1)
-//                                      when OUT holds fewer sections of a kind than IN
+//   kalvo_modeltool roundtrip IN OUT   load IN and save it as OUT; fails (status 1),
+//                                      naming each, when a section, key or value of
+//                                      IN is not in OUT as it was
 //   kalvo_modeltool dump IN            list the layers and objects of IN
 // Imported artwork is loaded as the program loads it, converted in a work folder of
-// its own that is removed at the end. Message boxes go to standard error; questions
-// are answered Yes.
+// its own that is removed at the end. What loading and saving say goes to standard
+// error; questions are answered Yes.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "import/obj_gerber.h"
 #include "model/document.h"
@@ -41,32 +44,85 @@ void Dump(const Document& doc) {
   }
 }
 
-// How many sections of each name a project file holds.
-std::map<std::string, int> SectionCounts(const std::string& path) {
-  std::map<std::string, int> counts;
+// One section of a project file: its line and its keys with their values (the last
+// one of a key given twice).
+struct Section {
+  std::string name;
+  std::string title;  // what names it in a message: "[PART] 3"
+  std::map<std::string, std::string> values;
+};
+
+// The sections of a project file in file order.
+std::vector<Section> ReadSections(const std::string& path) {
+  std::vector<Section> sections;
+  std::map<std::string, int> seen;
   std::string text;
-  if (!ReadWholeTextFile(text, path)) return counts;
+  if (!ReadWholeTextFile(text, path)) return sections;
   for (std::size_t start = 0; start < text.size();) {
     const std::size_t end = std::min(text.find('\n', start), text.size());
     const ProjectLine line = SplitProjectLine(std::string_view(text).substr(start, end - start));
-    if (!line.key.empty() && line.key[0] == '[') ++counts[line.key];
     start = end + 1;
+    if (line.key.empty()) continue;
+    if (line.key[0] == '[') {
+      sections.push_back({line.key, line.key + " " + std::to_string(++seen[line.key]), {}});
+    } else if (!sections.empty()) {
+      sections.back().values[line.key] = line.value;
+    }
   }
-  return counts;
+  return sections;
 }
 
-// `out` holds every section counted in `before`; otherwise names what was lost.
-bool KeepsEverySection(const std::map<std::string, int>& before, const std::string& out) {
-  const std::map<std::string, int> after = SectionCounts(out);
-  bool kept = true;
-  for (const auto& [name, count] : before) {
-    const auto found = after.find(name);
-    const int left = found == after.end() ? 0 : found->second;
-    if (left >= count) continue;
-    std::fprintf(stderr, "%s: %d of %d %s section(s) lost\n", out.c_str(), count - left, count, name.c_str());
-    kept = false;
+// The file a value names when it is a path: a relative one (also written with '\')
+// from the folder of the project that holds it.
+fs::path NamedFile(std::string value, const fs::path& folder) {
+  std::replace(value.begin(), value.end(), '\\', '/');
+  const fs::path path(value);
+  return path.is_absolute() ? path : folder / path;
+}
+
+// The same value: the same text, the same number written otherwise, or the same
+// file named from each project's own folder (a project saved elsewhere names its
+// artwork files by other paths).
+bool SameValue(const std::string& a, const fs::path& folderA, const std::string& b, const fs::path& folderB) {
+  if (a == b) return true;
+  char* endA = nullptr;
+  char* endB = nullptr;
+  const double x = std::strtod(a.c_str(), &endA), y = std::strtod(b.c_str(), &endB);
+  if (!a.empty() && !b.empty() && *endA == '\0' && *endB == '\0') return x == y;
+  std::error_code error;
+  return !a.empty() && !b.empty() && fs::equivalent(NamedFile(a, folderA), NamedFile(b, folderB), error);
+}
+
+// Whether `out` holds every section of `in` (the n-th of a name against the n-th)
+// with every key and value; otherwise names each difference on standard error.
+bool KeepsEveryValue(const std::string& in, const std::string& out) {
+  const std::vector<Section> before = ReadSections(in), after = ReadSections(out);
+  std::error_code error;
+  const fs::path folderIn = fs::absolute(in, error).parent_path(), folderOut = fs::absolute(out, error).parent_path();
+  std::map<std::string, const Section*> written;
+  for (const Section& s : after) written[s.title] = &s;
+  int differences = 0;
+  for (const Section& s : before) {
+    const auto found = written.find(s.title);
+    if (found == written.end()) {
+      std::fprintf(stderr, "%s: section %s lost\n", out.c_str(), s.title.c_str());
+      ++differences;
+      continue;
+    }
+    for (const auto& [key, value] : s.values) {
+      const auto kept = found->second->values.find(key);
+      if (kept == found->second->values.end()) {
+        std::fprintf(stderr, "%s: section %s lost the key %s (value \"%s\")\n", out.c_str(), s.title.c_str(),
+                     key.c_str(), value.c_str());
+        ++differences;
+      } else if (!SameValue(value, folderIn, kept->second, folderOut)) {
+        std::fprintf(stderr, "%s: section %s key %s was \"%s\", is \"%s\"\n", out.c_str(), s.title.c_str(),
+                     key.c_str(), value.c_str(), kept->second.c_str());
+        ++differences;
+      }
+    }
   }
-  return kept;
+  return differences == 0;
 }
 
 // A work folder of its own for the artwork conversions, removed at the end.
@@ -97,12 +153,17 @@ int main(int argc, char** argv) {
   const WorkFolder work;
   Document doc;
   doc.WorkFolder = work.Path();
-  if (!LoadProject(doc, argv[2])) return 1;
+  Messages messages;
+  const bool loaded = LoadProject(doc, argv[2], messages);
+  std::fputs(ConsoleText(messages).c_str(), stderr);
+  if (!loaded) return 1;
   if (dump) {
     Dump(doc);
     return 0;
   }
-  const std::map<std::string, int> before = SectionCounts(argv[2]);
-  if (!SaveProject(doc, argv[3])) return 1;
-  return KeepsEverySection(before, argv[3]) ? 0 : 1;
+  messages.clear();
+  const bool saved = SaveProject(doc, argv[3], messages);
+  std::fputs(ConsoleText(messages).c_str(), stderr);
+  if (!saved) return 1;
+  return KeepsEveryValue(argv[2], argv[3]) ? 0 : 1;
 }

@@ -29,7 +29,7 @@ void RebuildInControl(benchmark::State& state) {
   table.LoadBuiltIn();
   ShellHost host(table, 1);
   SetHost(&host);
-  GetLogSwitches().QuietLog = 1;
+  GetModelState().QuietLog = 1;
   Document doc;
   BuildModelTreeBoard(doc, static_cast<int>(state.range(0)));
   const bool firstBuild = state.range(1) != 0;
@@ -57,7 +57,7 @@ void RebuildInControl(benchmark::State& state) {
   state.counters["rows"] = tree->tree().root()->CountNodes();
   frame->Destroy();
   wxTheApp->Yield(true);
-  GetLogSwitches().QuietLog = 0;
+  GetModelState().QuietLog = 0;
   SetHost(nullptr);
 }
 

@@ -36,7 +36,8 @@ struct ViewBench {
       wxTheApp->Yield(true);
       wxMilliSleep(5);
     }
-    if (!LoadProject(doc, std::string(KALVO_SOURCE_DIR) + "/examples/four_layer.kalvo")) return false;
+    Messages messages;
+    if (!LoadProject(doc, std::string(KALVO_SOURCE_DIR) + "/examples/four_layer.kalvo", messages)) return false;
     work = std::filesystem::temp_directory_path() / ("kalvo_view_bench_" + std::to_string(::getpid()));
     std::filesystem::create_directories(work);
     doc.WorkFolder = work.string() + "/";
@@ -44,7 +45,7 @@ struct ViewBench {
     std::vector<unsigned char> warm;
     return view->RenderOffscreen(800, 600, warm);
   }
-  bool Calculate() { return BuildMeshGrid(doc) && RunAnalysis(doc); }
+  bool Calculate() { return BuildMeshGrid(doc) && RunAnalysis(doc, RunOptions()).Solved(); }
   ~ViewBench() {
     if (frame) frame->Destroy();
     if (!work.empty()) std::filesystem::remove_all(work);

@@ -15,8 +15,11 @@
 #include "model/project_file.h"
 #include "run/mesh_grid.h"
 #include "run/run_driver.h"
+#include "gui/view/camera_flight.h"
 #include "gui/view/gl_view.h"
+#include "gui/view/view_input.h"
 #include "gui/app/report_output.h"
+#include "gui/widgets/message_boxes.h"
 
 namespace {
 
@@ -39,11 +42,8 @@ bool SizeSettled(const CWndGL& view) {
   return view.numCX > 0 && view.numCY > 0 && view.numCX == actual.x && view.numCY == actual.y;
 }
 
-// The grid and every pass of the analysis of the current model.
-bool ComputeResults(CMainFrame& frame) {
-  GetRunState().CalcNum = BoundedCalcNum(frame.frameEnv.CALC_NUM);
-  return BuildMeshGrid(frame.doc) && RunAnalysis(frame.doc);
-}
+// The calculation of the current model, as kalvo_calc makes it.
+bool ComputeResults(CMainFrame& frame) { return CalculateProject(frame.doc, frame.services().Options()).Solved(); }
 
 class BatchRun {
  public:
@@ -61,9 +61,12 @@ class BatchRun {
     }
     if (!o_.idfPath.empty()) ok = OpenIdf() && ok;
     if (!o_.projectPath.empty()) {
-      if (!LoadProject(doc_, o_.projectPath)) ok = false;
+      Messages messages;
+      if (!LoadProject(doc_, o_.projectPath, messages)) ok = false;
+      ShowMessages(messages);
     }
-    if (!o_.projectPath.empty() || o_.width > 0 || o_.height > 0) SizeWindow();
+    // A project alone keeps the window where it is: where the window manager placed it.
+    if (o_.width > 0 || o_.height > 0) SizeWindow();
     if (!o_.bmpPath.empty()) ok = MakePictures() && ok;
     if (!o_.reportPath.empty()) ok = WriteReport() && ok;
     return ok;
@@ -121,6 +124,10 @@ class BatchRun {
     int savedDrawGrid = doc_.Settings.DrawGrid;
     for (int i = 0; i < 4; ++i) {
       const BatchPicture plan = PrepareBatchPicture(doc_, i + 1, savedDrawGrid);
+      // The camera of the picture first: the project copies the calculation saves
+      // beside its files hold it.
+      ApplyCamera(*view_, plan.pose);
+      KeepPreviewReturnPose(*view_);
       if (plan.needsResults && !ComputeResults(frame_)) solved = false;
       doc_.Changes.Commit(Change::Settings);  // the picture's display settings
       if (!RenderFilePicture(*view_, plan, cx, cy, pictures[i])) {
@@ -142,7 +149,8 @@ class BatchRun {
   bool WriteReport() {
     const OutputReportResult result =
         view_ ? WriteReportOfView(frame_, *view_, ProjectPathForReport(o_.reportPath))
-              : OutputReportResult{false, o_.reportPath, "there is no board view to draw"};
+              : OutputReportResult{false, o_.reportPath, "there is no board view to draw", {}};
+    ShowMessages(result.messages);
     if (!result.ok) {
       ShowMessage(OutputReportMessage(result, 1));
       return false;

@@ -3,6 +3,7 @@
 #include <wx/settings.h>
 
 #include "gui/widgets/image_button.h"
+#include "gui/widgets/message_boxes.h"
 #include "model/document.h"
 #include "model/host.h"
 #include "shell/change_followers.h"
@@ -69,8 +70,16 @@ CDialogBtns::CDialogBtns(wxWindow* parent, Document& doc, int language, double d
     imageButtons_[slot.command] = button;
   }
 
-  SetCommand(kCmdUndo, [this] { doc_.Undo.Undo(doc_); });
-  SetCommand(kCmdRedo, [this] { doc_.Undo.Redo(doc_); });
+  SetCommand(kCmdUndo, [this] {
+    Messages messages;
+    doc_.Undo.Undo(doc_, messages);
+    ShowMessages(messages);
+  });
+  SetCommand(kCmdRedo, [this] {
+    Messages messages;
+    doc_.Undo.Redo(doc_, messages);
+    ShowMessages(messages);
+  });
   SetCommand(kCmdResult, [this] { trigger_.OnResult(); });
   constexpr ChangeSet kAllButView = kModelChanges | Change::Selection | Change::ActiveLayer |
                                     Change::Visibility | Change::ResultMode;

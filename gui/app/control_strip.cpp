@@ -35,7 +35,9 @@ void CWndCtrl::FillLayerEntries(const std::vector<std::string>& entries) {
   combo_->Clear();
   for (const std::string& entry : entries) combo_->Append(wxString::FromUTF8(entry));
   if (entries.empty()) return;
-  combo_->SetSelection(0);
+  // A board that names its active layer side (a project saved by the program) keeps it,
+  // so that saving it again changes nothing; one that names none gets the first entry.
+  combo_->SetSelection(std::max(0, ActiveLayerEntry(entries, frame_.doc, TranslateText("$PARTS"))));
   OnLayerComboSelChange();
 }
 

@@ -19,7 +19,8 @@ class CWndCtrl : public CWndBase {
 
   CWndCtrl(wxWindow* parent, wxWindowID id, CMainFrame& frame, double dpiFactor);
 
-  // Takes new combo entries (the layers changed): the first is selected and applied.
+  // Takes new combo entries (the layers changed, a project was read): the entry of the
+  // board's active layer side is selected and applied, the first one when it has none.
   void FillLayerEntries(const std::vector<std::string>& entries);
   // The selected entry becomes the active layer side.
   void OnLayerComboSelChange();

@@ -4,6 +4,7 @@
 #include "gui/app/main_frame.h"
 #include "gui/dialogs/idf_import_ui.h"
 #include "gui/view/gl_view.h"
+#include "gui/widgets/message_boxes.h"
 #include "model/object_creation.h"
 #include "model/project_file.h"
 #include "shell/dropped_files.h"
@@ -12,7 +13,10 @@
 namespace {
 
 void OpenDroppedProject(CMainFrame& frame, const std::string& path) {
-  if (!LoadProject(frame.doc, path)) return;
+  Messages messages;
+  const bool loaded = LoadProject(frame.doc, path, messages, YesNoBoxes());
+  ShowMessages(messages);
+  if (!loaded) return;
   frame.LayoutPanes();
   frame.boardView()->Redraw();
 }
@@ -30,9 +34,12 @@ void HandleDroppedFiles(CMainFrame& frame, const std::vector<std::string>& files
     switch (ClassifyDroppedFile(path)) {
       case DroppedKind::Project: OpenDroppedProject(frame, path); break;
       case DroppedKind::EnvFile: ReadDroppedEnvFile(frame, path); break;
-      case DroppedKind::Image:
-        if (CreatePhotoObject(frame.doc, path).ok()) frame.doc.Changes.Commit(Change::Objects);
+      case DroppedKind::Image: {
+        const Created<CPartObj_HaisenPhoto> picture = CreatePhotoObject(frame.doc, path);
+        ShowMessages(picture.messages);
+        if (picture.ok()) frame.doc.Changes.Commit(Change::Objects);
         break;
+      }
       case DroppedKind::Idf: break;
       case DroppedKind::Other: break;
     }

@@ -5,8 +5,14 @@
 #include "gui/dialogs/gerber_dialog.h"
 #include "gui/dialogs/idf_import_ui.h"
 #include "gui/view/gl_view.h"
+#include "gui/widgets/message_boxes.h"
+#include "forms/ui_message.h"
 
 FrameDialogServices::FrameDialogServices(CMainFrame& frame) : DialogServices(frame.doc), frame_(frame) {}
+
+void FrameDialogServices::ShowMessage(const UiMessage& message) { ShowMessageBox(message.Text()); }
+
+void FrameDialogServices::ShowMessages(const Messages& messages) { ::ShowMessages(messages); }
 
 void FrameDialogServices::SetProjection() {
   if (CWndGL* view = frame_.boardView()) view->SetProjection();

@@ -11,6 +11,8 @@ class FrameDialogServices : public DialogServices {
  public:
   explicit FrameDialogServices(CMainFrame& frame);
 
+  void ShowMessage(const UiMessage& message) override;
+  void ShowMessages(const Messages& messages) override;
   void SetProjection() override;
   void SetStandardView(int side) override;
   void LayoutPanes() override;

@@ -13,7 +13,8 @@
 #include "gui/dialogs/library_windows.h"
 #include "gui/dialogs/property_page_set.h"
 #include "gui/view/gl_view.h"
-#include "run/grid_state.h"
+#include "gui/widgets/message_boxes.h"
+#include "run/run_driver.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ constexpr ChangeSet kLayerStack = Change::Layers | Change::Project;
 }  // namespace
 
 void CMainFrame::ListenToModel() {
-  followers_ = FollowModelChanges(doc, services_);
+  followers_ = FollowModelChanges(doc, services_, ShowMessages);
   const auto listen = [this](const char* name, ChangeSet kinds, std::function<void(const ModelCommit&)> listener,
                              ListenerStage stage = ListenerStage::Windows) {
     listeners_.push_back(doc.Changes.Listen(name, kinds, stage, std::move(listener)));
@@ -62,8 +63,8 @@ void CMainFrame::ListenToModel() {
   listen("page enable states", Change::Objects | Change::Settings | kLayerStack,
          [this](const ModelCommit&) { propertyPages_->UpdateEnableStates(); });
   // The wiring-data and drill-data lists show values that depend on the mesh width.
-  listen("wiring data pages", AllChanges(), [this, seen = GetGridBuildState().MeshWidthChanges](const ModelCommit&) mutable {
-    const int widths = GetGridBuildState().MeshWidthChanges;
+  listen("wiring data pages", AllChanges(), [this, seen = GetRunState().MeshWidthChanges](const ModelCommit&) mutable {
+    const int widths = GetRunState().MeshWidthChanges;
     if (widths == seen) return;
     seen = widths;
     if (gerberDialog_->IsShown()) gerberDialog_->RefreshPages(true);

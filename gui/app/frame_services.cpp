@@ -6,13 +6,16 @@
 #include "gui/view/view_input.h"
 #include "run/mesh_grid.h"
 #include "run/run_driver.h"
+#include "shell/app_state.h"
 
 void FrameServices::BuildMeshGrid(Document& doc) { ::BuildMeshGrid(doc); }
+
+RunOptions FrameServices::Options() const { return app_ ? CalculationOptions(*app_) : RunOptions(); }
 
 void FrameServices::RunAnalysis(Document& doc) {
   // The window does not answer while the solver runs.
   wxBusyCursor busy;
-  ::RunAnalysis(doc);
+  ::RunAnalysis(doc, Options());
 }
 
 void FrameServices::StoreViewSettings(Document&) {

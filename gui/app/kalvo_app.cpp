@@ -118,10 +118,6 @@ bool CVTPCBApp::InitInstance(const std::vector<std::string>& args, const Startup
   }
 
   frame_ = new CMainFrame(*this);
-  frame_->boardView()->onContextReady = [this, commandLine = JoinCommandLine(args)] {
-    const SystemFacts facts = GatherSystemFacts(*frame_->boardView(), state_, commandLine);
-    host_->LogLines(BuildSystemInfoText(facts, state_.UILanguage));
-  };
   // A note for the run log: it means nothing to a user of this system.
   host_->Log(2, DriverPreloadNote());
   // Read again now that the frame exists, so that its own settings apply too.
@@ -131,6 +127,18 @@ bool CVTPCBApp::InitInstance(const std::vector<std::string>& args, const Startup
   frame_->SetSize(window.cx - window.width / 2, window.cy - window.height / 2, window.width,
                   window.height);
   frame_->Centre();
+  // The view is ready once the frame is on the screen: the system report goes to the
+  // pane, and the frame goes back to its place when a window manager put it elsewhere
+  // by rules of its own (openbox puts a new window in the top left corner, whatever
+  // place the program asked for), unless a batch run gives the window its place.
+  const BatchOptions batch = ParseBatchOptions(args);
+  const bool batchPlacesWindow = batch.width > 0 || batch.height > 0;
+  frame_->boardView()->onContextReady = [this, commandLine = JoinCommandLine(args),
+                                         place = frame_->GetPosition(), batchPlacesWindow] {
+    if (!batchPlacesWindow && frame_->GetPosition() != place) frame_->Move(place);
+    const SystemFacts facts = GatherSystemFacts(*frame_->boardView(), state_, commandLine);
+    host_->LogLines(BuildSystemInfoText(facts, state_.UILanguage));
+  };
   frame_->Show();
   frame_->LayoutPanes();
   if (host_->batchMode() && wxTheApp) {

@@ -1,11 +1,13 @@
 #include "gui/app/main_frame.h"
 
 #include <wx/dcclient.h>
+#include <wx/display.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 
+#include <algorithm>
 #include <ctime>
 
 #include "gui/app/button_bar.h"
@@ -22,6 +24,7 @@
 #include "gui/app/splash_window.h"
 #include "gui/dialogs/agreement_dialog.h"
 #include "gui/dialogs/board_dialog.h"
+#include "gui/dialogs/edit_dialog.h"
 #include "gui/dialogs/edit_dialogs.h"
 #include "gui/dialogs/enclosure_dialog.h"
 #include "gui/dialogs/environment_dialog.h"
@@ -40,10 +43,10 @@
 #include "gui/widgets/folder_picker.h"
 #include "gui/widgets/font_faces.h"
 #include "gui/widgets/image_button.h"
+#include "gui/widgets/message_boxes.h"
 #include "gui/widgets/pane_base.h"
 #include "model/host.h"
 #include "model/number_format.h"
-#include "run/run_driver.h"
 #include "shell/cfd_export.h"
 #include "shell/manual_pages.h"
 #include "shell/startup.h"
@@ -75,6 +78,7 @@ CMainFrame::CMainFrame(CVTPCBApp& app)
       doc(DocumentDefaults(app.state().EnvSettings)),
       app_(app) {
   g_pMainFrame = this;
+  services_.SetAppState(&app_.state());
   doc.SetServices(&services_);
   SetIcons(FrameIcons());
   mainFont_ = MakePointFont(app_.state().Fonts.FontFaceMain, 90);
@@ -201,14 +205,14 @@ void CMainFrame::OpenManual() {
 }
 
 void CMainFrame::ExportToCfdCommand() {
-  RunCfdExportCommand(doc, BrowseForFolder("", this), app_.state().EnvSettings.USE_RENAMEWHENXMLSAVED != 0,
-                      app_.state().UILanguage);
+  ShowMessages(RunCfdExportCommand(doc, BrowseForFolder("", this),
+                                   app_.state().EnvSettings.USE_RENAMEWHENXMLSAVED != 0, app_.state().UILanguage));
 }
 
 void CMainFrame::ApplyFrameEnv() {
   doc.Settings.RadiationTemp = frameEnv.ESTIMATE_TEMP;
   doc.Settings.DrawAlert = frameEnv.USE_ALERT;
-  GetRunState().CalcNum = BoundedCalcNum(frameEnv.CALC_NUM);
+  app_.state().CalcNum = BoundedCalcNum(frameEnv.CALC_NUM);
   doc.Display.DigitTemp = BoundedDigits(frameEnv.DIGIT_TEMP);
   doc.Display.DigitHeat = BoundedDigits(frameEnv.DIGIT_HEAT);
 }
@@ -216,7 +220,7 @@ void CMainFrame::ApplyFrameEnv() {
 void CMainFrame::CollectFrameEnv() {
   frameEnv.ESTIMATE_TEMP = doc.Settings.RadiationTemp;
   frameEnv.USE_ALERT = doc.Settings.DrawAlert;
-  frameEnv.CALC_NUM = GetRunState().CalcNum;
+  frameEnv.CALC_NUM = app_.state().CalcNum;
   frameEnv.DIGIT_TEMP = doc.Display.DigitTemp;
   frameEnv.DIGIT_HEAT = doc.Display.DigitHeat;
 }
@@ -267,9 +271,23 @@ void CMainFrame::RefreshLayerLists() {
 }
 
 void CMainFrame::PlaceEditDialog(wxWindow& dialog) const {
-  const wxRect frame = GetScreenRect();
-  const ScreenRect window{frame.GetLeft(), frame.GetTop(), frame.GetRight() + 1, frame.GetBottom() + 1};
-  const ScreenRect place = EditDialogRect(window, dialog.GetSize().x, dialog.GetSize().y);
+  const wxRect view = view_->GetScreenRect();
+  // A dialog taller than the room from the view's top to the bottom of the display
+  // gets that room and scrolls: a window manager would push it up over the strip.
+  if (auto* edit = dynamic_cast<CEditDialog*>(&dialog)) {
+    const int display = wxDisplay::GetFromWindow(view_);
+    const wxRect screen = display == wxNOT_FOUND ? wxGetClientDisplayRect()
+                                                 : wxDisplay(static_cast<unsigned>(display)).GetClientArea();
+    // The title bar the window manager puts on the dialog; before the dialog has been
+    // shown, the frame's own stands in for it.
+    int titleBar = dialog.GetSize().y - dialog.GetClientSize().y;
+    if (titleBar <= 0) {
+      titleBar = ClientToScreen(wxPoint(0, 0)).y - GetScreenPosition().y - (GetMenuBar() ? GetMenuBar()->GetSize().y : 0);
+    }
+    edit->FitContent(std::max(screen.GetBottom() + 1 - view.GetTop() - titleBar, 100));
+  }
+  const ScreenRect area{view.GetLeft(), view.GetTop(), view.GetRight() + 1, view.GetBottom() + 1};
+  const ScreenRect place = EditDialogRect(area, dialog.GetSize().x, dialog.GetSize().y);
   dialog.Move(place.left, place.top);
 }
 

@@ -109,7 +109,7 @@ class CMainFrame : public wxFrame, public WindowServices {
   // size dialog) and the fixed-pitch one (message pane, property tabs).
   const wxFont& mainFont() const { return mainFont_; }
   const wxFont& fixedFont() const override { return fixedFont_; }
-  // Moves a modeless edit dialog to the frame window's right edge, 100 pixels below its top.
+  // Moves a modeless edit dialog into the top right corner of the board view.
   void PlaceEditDialog(wxWindow& dialog) const override;
 
   // What the windows inside get.

@@ -34,7 +34,7 @@ void CWndTree::RebuildModelTree() {
   if (GetModelState().BulkCreation) return;
   UpdateLayerStack(doc);
   TreeCtrl->tree().SetItems(CollectModelTreeItems(doc), doc.LayerCount() != 0);
-  ApplyModelStates(doc, TreeCtrl->tree());
+  ApplyModelStates(doc, TreeCtrl->tree(), &folders_);
   TreeCtrl->Redraw();
 }
 
@@ -48,7 +48,10 @@ void CWndTree::OnTreeDraw(wxCommandEvent&) {
   frame_.doc.Changes.Commit(Change::Visibility, &modelChanges_);
 }
 
-void CWndTree::OnTreeOpen(wxCommandEvent& event) { OpenFoldersFromTree(frame_.doc, TreeCtrl->tree(), event.GetInt()); }
+void CWndTree::OnTreeOpen(wxCommandEvent& event) {
+  OpenFoldersFromTree(frame_.doc, TreeCtrl->tree(), event.GetInt());
+  folders_.Remember(TreeCtrl->tree());
+}
 
 void CWndTree::OnTreeContext(wxCommandEvent& event) {
   Document& doc = frame_.doc;

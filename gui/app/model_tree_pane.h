@@ -1,10 +1,11 @@
 #pragma once
 // The model tree pane: the whole board model as a colour check tree (kind folders,
 // layer folders, via types and groups, artwork entries, one row per object). The
-// pane keeps no state of its own: it listens to the document's channel, and every
-// change of the objects, the layers, the selection or what is shown builds the rows
-// anew with their selection, expansion and display states from the model; clicks on
-// the tree write them back and commit them.
+// pane listens to the document's channel: every change of the objects, the layers,
+// the selection or what is shown builds the rows anew with their selection, expansion
+// and display states from the model; clicks on the tree write them back and commit
+// them. The pane itself keeps only how the user left the folders the model has no
+// state for.
 #include <wx/gdicmn.h>
 
 #include <functional>
@@ -12,6 +13,7 @@
 #include "gui/widgets/color_check_tree.h"
 #include "gui/widgets/pane_base.h"
 #include "model/model_changes.h"
+#include "shell/model_tree.h"
 
 class CMainFrame;
 
@@ -36,4 +38,5 @@ class CWndTree : public CWndBase {
 
   CMainFrame& frame_;
   ChangeSubscription modelChanges_;
+  TreeFolderMemory folders_;
 };

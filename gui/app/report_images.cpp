@@ -10,20 +10,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "forms/form_text.h"
 #include "shell/html_report.h"
 #include "import/coverage_raster.h"
 #include "model/document.h"
-#include "model/number_format.h"
 #include "gui/widgets/font_faces.h"
 
 namespace {
-
-// The thickness shown beside label rectangle `i`: even ones are wiring layers, odd
-// ones the insulating layer under the wiring before them.
-std::string ThicknessLabel(const Document& doc, int i) {
-  const CObjLayer& layer = *doc.Layers[i / 2];
-  return i % 2 == 0 ? FormatText("%.16g \u03bcm", layer.WidthHaisenZ * 1000) : FormatText("%.16g mm", layer.WidthZetuenZ);
-}
 
 // The thicknesses are written in a font of this height in pixels, or smaller where
 // they would not fit, and keep this margin from the image's right edge.
@@ -64,12 +57,18 @@ std::vector<std::uint8_t> BottomUpRgba(const wxImage& image) {
 
 }  // namespace
 
+std::string ConstitutionThicknessLabel(const Document& doc, int i) {
+  const CObjLayer& layer = *doc.Layers[i / 2];
+  return i % 2 == 0 ? FormatNumber(layer.WidthHaisenZ * 1000, kLengthStyle) + " \u03bcm"
+                    : FormatNumber(layer.WidthZetuenZ, kLengthStyle) + " mm";
+}
+
 bool WriteConstitutionImage(const std::string& path, const Document& doc, const LayerStackStyle& style) {
   const int n = doc.LayerCount();
   const int width = kConstitutionImageWidth, height = ConstitutionImageHeight(n);
   const int labels = n >= 2 ? 2 * n - 1 : 0;
   std::vector<wxString> thickness;
-  for (int i = 0; i < labels; ++i) thickness.push_back(wxString::FromUTF8(ThicknessLabel(doc, i)));
+  for (int i = 0; i < labels; ++i) thickness.push_back(wxString::FromUTF8(ConstitutionThicknessLabel(doc, i)));
   wxBitmap bitmap(width, height, 24);
   {
     wxMemoryDC dc(bitmap);

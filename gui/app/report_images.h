@@ -11,6 +11,11 @@ class wxWindow;
 // Width in pixels of the layer constitution image.
 constexpr int kConstitutionImageWidth = 400;
 
+// The thickness written beside label `i` of the constitution image, in the dialogs'
+// format for lengths: even labels are wiring layers in micrometres ("35 μm"), odd ones
+// the insulating layer under the wiring before them in millimetres ("0.486667 mm").
+std::string ConstitutionThicknessLabel(const Document& doc, int i);
+
 // Draws the stack-up of every layer of `doc` with the thickness of each wiring layer
 // (in micrometres) and each insulating layer (in millimetres) beside it, 400 pixels
 // wide and ConstitutionImageHeight() high, and writes it as a 24-bit BMP file. Below

@@ -17,6 +17,7 @@
 #include "gui/view/camera_flight.h"
 #include "gui/view/gl_view.h"
 #include "gui/view/view_input.h"
+#include "gui/widgets/message_boxes.h"
 
 namespace {
 
@@ -85,7 +86,8 @@ OutputReportResult WriteReportOfView(CMainFrame& frame, CWndGL& view, const std:
   };
   const CameraPose camera = CameraOf(view).pose;
   const OutputReportResult result =
-      WriteOutputReport(frame.doc, projectPath, painters, state.LanguageTable, state.UILanguage, LocalTimeNow());
+      WriteOutputReport(frame.doc, projectPath, painters, CalculationOptions(state), state.LanguageTable,
+                        state.UILanguage, LocalTimeNow());
   ApplyCamera(view, camera);
   KeepPreviewReturnPose(view);
   // The board took the report's project name as its title.
@@ -119,6 +121,7 @@ void RunOutputCommand(CMainFrame& frame) {
     result = WriteReportOfView(frame, *frame.boardView(), WithProjectExtension(ask.GetPath().utf8_string()));
   }
   frame.boardView()->Redraw();
+  ShowMessages(result.messages);
   if (!result.ok) {
     ShowMessage(OutputReportMessage(result, language));
   } else if (!OpenReportInBrowser(result.reportPath, language)) {

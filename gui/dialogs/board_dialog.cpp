@@ -243,10 +243,14 @@ void CDialogGeometry::OnMaterial() {
 void CDialogGeometry::ApplyLayerCount() {
   BuildLayerControls();
   Refill();
-  // The height follows the layer count; the content may ask for more.
+  // The height follows the layer count; the content may ask for more, and is never given
+  // less: the frame a window manager draws around the dialog is not always known in
+  // advance, so the least room is asked for the inside.
   Layout();
-  const int height = std::max(BoardDialogHeight(form_.Layers(), dpi_), GetBestSize().y);
-  SetSize(GetBestSize().x, height);
+  const wxSize content = GetSizer()->GetMinSize();
+  SetMinClientSize(content);
+  const wxSize window = ClientToWindowSize(content);
+  SetSize(window.x, std::max(BoardDialogHeight(form_.Layers(), dpi_), window.y));
   LayoutLayerControls();
   stack_->Refresh();
   sketch_->Refresh();

@@ -8,18 +8,32 @@
 // sizers and calls FinishControls(), which translates the keys and sizes the dialog.
 // It keeps its object as an ObjectRef (forms/object_ref.h) and resolves it on
 // every use.
+//
+// The controls then live in a scrolled panel: a dialog given less height than its
+// controls need (FitContent) scrolls them instead of reaching over other windows.
 #include <wx/dialog.h>
 
 #include <string>
+
+class wxScrolledWindow;
 
 class CEditDialog : public wxDialog {
  public:
   // `captionKey`: the language key of the title.
   CEditDialog(wxWindow* parent, const std::string& captionKey);
 
+  // Sizes the dialog to its controls, at most `maxClientHeight` pixels high (with a
+  // scroll bar when they need more); -1 keeps the limit given last (none at first).
+  void FitContent(int maxClientHeight = -1);
+
  protected:
-  // Translates the dialog's language keys and fits it to its sizer.
+  // Translates the dialog's language keys, moves its controls into the scrolled
+  // panel and fits the dialog to them.
   void FinishControls();
   // The user asked to close the dialog; hides it unless a subclass does more.
   virtual void OnCloseRequest() { Hide(); }
+
+ private:
+  wxScrolledWindow* content_ = nullptr;
+  int maxClientHeight_ = 0;  // 0: no limit
 };

@@ -82,8 +82,12 @@ std::vector<wxWindow*> CEditDialogs::All() const {
 template <class D, class F>
 void CEditDialogs::Present(D& dialog, F show) {
   HideAll();
-  if (!dialog.IsShown()) frame_.PlaceEditDialog(dialog);
+  const bool place = !dialog.IsShown();
+  if (place) frame_.PlaceEditDialog(dialog);
   show();
+  // Filling it may have sized it anew (the heat-sink dialog fits its contact list):
+  // placed again by the size it shows with.
+  if (place) frame_.PlaceEditDialog(dialog);
 }
 
 void CEditDialogs::HideAll() {

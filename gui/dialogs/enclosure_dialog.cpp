@@ -8,6 +8,7 @@
 #include <wx/textctrl.h>
 
 #include "gui/dialogs/dialog_rows.h"
+#include "gui/widgets/message_boxes.h"
 #include "model/document.h"
 
 using namespace enclosure_ids;
@@ -38,7 +39,8 @@ CDialogCCC::CDialogCCC(wxWindow* parent, Document& doc, Hooks hooks)
 
   auto* air = NewFieldGrid(this);
   AddEditRow(this, air, "$EMISSIVITY", kEmissivity, "", 1144);
-  AddEditRow(this, air, "$0083", kVentArea, "$MM2", 1145, 1146);
+  // The vent area is in square metres, as the project file keeps it and the estimate uses it.
+  AddEditRow(this, air, "$0083", kVentArea, "$M2", 1145, 1146);
   AddEditRow(this, air, "$WINDVEL", kVentVelocity, "m/s", 1147, 1148);
   AddEditRow(this, air, "$0013", kOtherHeat, "W", 1704, 1705);
   AddEditRow(this, air, "$0109", kTotalHeat, "W", 1706, 1707);
@@ -106,7 +108,7 @@ bool CDialogCCC::FieldsTaken() {
   binder_.ReadAll(form_.form);
   const auto refused = form_.CheckFields();
   if (!refused) return true;
-  ShowUiMessage(refused->message);
+  ShowMessageBox(refused->message.Text());
   FocusField(*this, refused->field);
   return false;
 }

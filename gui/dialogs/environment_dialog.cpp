@@ -5,11 +5,14 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
+#include "gui/widgets/icon_window.h"
 #include "gui/dialogs/dialog_rows.h"
 #include "gui/widgets/translate_window.h"
 #include "gui/widgets/window_services.h"
 #include "model/document.h"
 #include "model/host.h"
+#include "resources/resources.h"
+#include "gui/widgets/message_boxes.h"
 
 using namespace environment_ids;
 
@@ -21,6 +24,20 @@ void AddRadioPair(wxWindow* parent, wxSizer* group, int first, const char* first
   auto* row = new wxBoxSizer(wxHORIZONTAL);
   row->Add(new wxRadioButton(parent, first, firstKey, wxDefaultPosition, wxDefaultSize, wxRB_GROUP), 0, wxALL, 4);
   row->Add(new wxRadioButton(parent, second, secondKey), 0, wxALL, 4);
+  group->Add(row);
+}
+
+// The pictures of the two orientations side by side, each under its radio.
+void AddOrientationPictures(wxWindow* parent, wxSizer* group) {
+  const double dpi = parent->GetDPI().x > 0 ? parent->GetDPI().x / 96.0 : 1.0;
+  auto* row = new wxBoxSizer(wxHORIZONTAL);
+  for (const auto& [id, name] : {std::pair<int, const char*>{kHorizontalPicture, "pictures/4200.bmp"},
+                                 {kVerticalPicture, "pictures/4201.bmp"}}) {
+    auto* picture = new CWndIcon(parent, FindResource(name), true, dpi);
+    picture->SetId(id);
+    picture->SetMinSize(picture->imageSize());
+    row->Add(picture, 0, wxALL, 4);
+  }
   group->Add(row);
 }
 
@@ -44,6 +61,7 @@ CDialogEnv::CDialogEnv(wxWindow* parent, const EnvironmentValues& values)
   wxStaticBoxSizer* position = AddGroup(this, all, "$PCBDIRECTION");
   wxWindow* box = position->GetStaticBox();
   AddRadioPair(box, position, kHorizontal, "$LOCVHORZ", kVertical, "$LOCVERT");
+  AddOrientationPictures(box, position);
   position->Add(new wxStaticText(box, kL1SideLabel, "$LOCVHORZ"), 0, wxALL, 4);
   AddRadioPair(box, position, kL1Top, "$L1OMOTE", kL1Bottom, "$L1URA");
   position->Add(new wxStaticText(box, kVerticalLabel, "$LOCVERT"), 0, wxALL, 4);
@@ -71,7 +89,7 @@ CDialogEnv::CDialogEnv(wxWindow* parent, const EnvironmentValues& values)
       e.Skip();  // the dialog ends with OK
       return;
     }
-    ShowUiMessage(refused->message);
+    ShowMessageBox(refused->message.Text());
     FocusField(*this, refused->field);
   }, wxID_OK);
 }

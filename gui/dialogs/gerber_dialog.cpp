@@ -21,6 +21,7 @@
 #include "forms/dialog_services.h"
 #include "forms/form_text.h"
 #include "gui/dialogs/dialog_rows.h"
+#include "gui/widgets/import_folder.h"
 #include "gui/widgets/owner_drawn_list.h"
 #include "gui/widgets/translate_window.h"
 #include "gui/widgets/window_services.h"
@@ -278,6 +279,7 @@ void CGerberPage::ChooseColour(CellClick which) {
 
 void CGerberPage::ImportFiles(const std::vector<std::string>& paths, bool dropped) {
   TakeListSelection();
+  if (!paths.empty()) RememberImportedFile(paths.front());
   logic_.ImportFiles(paths, dropped);
   FillGeneral();
   RefreshList(logic_.kind() == GerberPageKind::Wiring);
@@ -285,7 +287,7 @@ void CGerberPage::ImportFiles(const std::vector<std::string>& paths, bool droppe
 
 void CGerberPage::OnImport() {
   const bool wiring = logic_.kind() == GerberPageKind::Wiring;
-  wxFileDialog dialog(this, wxEmptyString, wxEmptyString, wxEmptyString, FilterOf(wiring ? "$0044C" : "$0018C"),
+  wxFileDialog dialog(this, wxEmptyString, LastImportFolder(), wxEmptyString, FilterOf(wiring ? "$0044C" : "$0018C"),
                       wxFD_OPEN | wxFD_MULTIPLE | wxFD_FILE_MUST_EXIST);
   if (dialog.ShowModal() != wxID_OK) return;
   wxArrayString chosen;
@@ -447,9 +449,9 @@ void CDialogEx_GBF1::FillGeneral() {
   SetText(kOffsetX, FormatText("%g", s.GerberAllOfsX));
   SetText(kOffsetY, FormatText("%g", s.GerberAllOfsY));
   SetText(kRotation, FormatText("%g", s.GerberAllOfsR));
-  SetText(kMeshSize, FormatText("%.4g", s.MeshWidth));
-  SetText(kBoardX, FormatText("%.4g", s.Dialog_LayerDX));
-  SetText(kBoardY, FormatText("%.4g", s.Dialog_LayerDY));
+  SetText(kMeshSize, FormatNumber(s.MeshWidth, kLengthStyle));
+  SetText(kBoardX, FormatNumber(s.Dialog_LayerDX, kLengthStyle));
+  SetText(kBoardY, FormatNumber(s.Dialog_LayerDY, kLengthStyle));
   SetChecked(kAutomatic, frame_.document().AutoSize != 0);
   UpdateButtons();
 }
@@ -557,9 +559,9 @@ void CDialogEx_GBF2::FillConnectionLayers() {
 
 void CDialogEx_GBF2::FillGeneral() {
   const BoardSettings& s = frame_.document().Settings;
-  SetText(kMeshSize, FormatText("%.4g", s.MeshWidth));
-  SetText(kBoardX, FormatText("%.4g", s.Dialog_LayerDX));
-  SetText(kBoardY, FormatText("%.4g", s.Dialog_LayerDY));
+  SetText(kMeshSize, FormatNumber(s.MeshWidth, kLengthStyle));
+  SetText(kBoardX, FormatNumber(s.Dialog_LayerDX, kLengthStyle));
+  SetText(kBoardY, FormatNumber(s.Dialog_LayerDY, kLengthStyle));
   SetChecked(kAutomatic, frame_.document().AutoSize != 0);
   SetChecked(kPreviewTimes100, frame_.boardViewControl().Conductivity().ViaPreviewScale == 100);
   UpdateButtons();

@@ -264,8 +264,7 @@ void CDialogDDD::WriteAll() {
 }
 
 void CDialogDDD::FitOnScreen() {
-  Layout();
-  Fit();
+  FitContent();
   // Grown by the fins or the contact list, the dialog moves back onto its display.
   const int display = wxDisplay::GetFromWindow(this);
   if (display == wxNOT_FOUND) return;

@@ -4,8 +4,11 @@
 
 #include "edit/board_view_control.h"
 #include "gui/dialogs/idf_options_dialog.h"
+#include "gui/widgets/import_folder.h"
+#include "gui/widgets/message_boxes.h"
 #include "gui/widgets/window_services.h"
 #include "model/document.h"
+#include "model/host.h"
 #include "shell/button_bar_logic.h"
 #include "shell/dropped_files.h"
 
@@ -28,6 +31,7 @@ void ShowOptions(WindowServices& frame, CDialogEx_IDF& dialog) {
 }
 
 IdfImportStart Opened(WindowServices& frame, CDialogEx_IDF& dialog, const IdfImportStart& start) {
+  ShowMessages(start.messages);
   if (start.read) ShowOptions(frame, dialog);
   return start;
 }
@@ -35,7 +39,8 @@ IdfImportStart Opened(WindowServices& frame, CDialogEx_IDF& dialog, const IdfImp
 }  // namespace
 
 void AskForIdfBoard(WindowServices& frame, CDialogEx_IDF& options) {
-  wxFileDialog ask(&frame.mainWindow(), wxEmptyString, wxEmptyString, wxEmptyString,
+  const char* title = GetHost().UiLanguage() == 1 ? "IDF board file" : "IDFボードファイル";
+  wxFileDialog ask(&frame.mainWindow(), wxString::FromUTF8(title), LastImportFolder(), wxEmptyString,
                    "IDF Files (*.brd;*.emn)|*.brd;*.emn;*.BRD;*.EMN|All Files (*.*)|*", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
   if (ask.ShowModal() != wxID_OK) {
     frame.document().Settings.IDFstate = 0;
@@ -45,6 +50,7 @@ void AskForIdfBoard(WindowServices& frame, CDialogEx_IDF& options) {
 }
 
 IdfImportStart OpenIdfImport(WindowServices& frame, CDialogEx_IDF& options, const std::string& boardPath) {
+  RememberImportedFile(boardPath);
   return Opened(frame, options, StartIdfImport(frame.document(), frame.idfData(), boardPath));
 }
 

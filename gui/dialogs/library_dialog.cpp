@@ -6,6 +6,7 @@
 #include <wx/textctrl.h>
 
 #include "gui/dialogs/library_windows.h"
+#include "gui/widgets/message_boxes.h"
 #include "gui/widgets/window_services.h"
 #include "model/host.h"
 #include "shell/env_settings.h"
@@ -74,14 +75,11 @@ CDialogNEWLIB::CDialogNEWLIB(wxWindow* parent, WindowServices& frame, CDialogPro
   all->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, gap);
   SetSizerAndFit(all);
 
-  LoadCsvLibrary(env_.CSVLIBPATH);
   mode_->Append(wxString::FromUTF8(TranslateText("$CSVLIB")));
   mode_->Append(wxString::FromUTF8(TranslateText("$USERSETTING")));
   mode_->SetSelection(kCsvLibraryMode);
+  LoadCsvLibrary(env_.CSVLIBPATH);
   UpdateTypeControls();
-  FillValueList();
-  FillPartList();
-  SyncSelectionFields();
 
   Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
     search_.clear();
@@ -118,13 +116,18 @@ CDialogNEWLIB::CDialogNEWLIB(wxWindow* parent, WindowServices& frame, CDialogPro
 }
 
 bool CDialogNEWLIB::LoadCsvLibrary(const std::string& path) {
-  if (!library_.Load(path)) return false;
+  const bool loaded = library_.Load(path);
   column_->Clear();
   for (const std::string& name : library_.FilterColumns(TranslateText("$ALLA"))) {
     column_->Append(wxString::FromUTF8(name));
   }
   column_->SetSelection(0);
-  return true;
+  // The lists show the library just read (an empty one when it could not be).
+  search_.clear();
+  FillValueList();
+  FillPartList();
+  SyncSelectionFields();
+  return loaded;
 }
 
 void CDialogNEWLIB::FillValueList() {
@@ -202,11 +205,11 @@ LibraryPartOrder CDialogNEWLIB::Order() const {
   return order;
 }
 
-void CDialogNEWLIB::OnPreview() { preview_.Preview(frame_.document(), library_, Order()); }
+void CDialogNEWLIB::OnPreview() { ShowMessages(preview_.Preview(frame_.document(), library_, Order())); }
 
-void CDialogNEWLIB::OnCreate() { preview_.Create(frame_.document(), library_, Order()); }
+void CDialogNEWLIB::OnCreate() { ShowMessages(preview_.Create(frame_.document(), library_, Order())); }
 
 void CDialogNEWLIB::OnCancel() {
-  preview_.Remove(frame_.document());
+  ShowMessages(preview_.Remove(frame_.document()));
   Hide();
 }

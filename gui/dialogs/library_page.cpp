@@ -16,6 +16,7 @@
 #include "gui/widgets/color_check_tree.h"
 #include "gui/widgets/draw_helpers.h"
 #include "gui/widgets/folder_picker.h"
+#include "gui/widgets/message_boxes.h"
 #include "gui/widgets/window_services.h"
 #include "model/host.h"
 #include "model/number_format.h"
@@ -124,11 +125,16 @@ void CDialogPropLibrary::OnRegister() {
 }
 
 void CDialogPropLibrary::OnPlaceLibraryEntries() {
-  if (!CheckPlacingLayer(frame_.document())) return;
+  Messages messages;
+  if (!CheckPlacingLayer(frame_.document(), messages)) {
+    ShowMessages(messages);
+    return;
+  }
   CDialogLocate rotation(&frame_.mainWindow(), 0);
   const std::optional<int> turns = rotation.Run();
   if (!turns) return;
-  PlaceLibraryItems(frame_.document(), SelectedKeys(), *turns, LibraryFolder());
+  PlaceLibraryItems(frame_.document(), SelectedKeys(), *turns, LibraryFolder(), messages);
+  ShowMessages(messages);
   FollowModel();
 }
 
@@ -149,7 +155,8 @@ void CDialogPropLibrary::OnOpenLibraryFolder() {
 
 void CDialogPropLibrary::OnSelectCsvLibrary() {
   const std::filesystem::path current(env_.CSVLIBPATH);
-  wxFileDialog picker(this, wxString::FromUTF8("CSVライブラリファイルの位置"), wxString::FromUTF8(current.parent_path().string()),
+  const char* title = GetHost().UiLanguage() == 1 ? "Location of the CSV library file" : "CSVライブラリファイルの位置";
+  wxFileDialog picker(this, wxString::FromUTF8(title), wxString::FromUTF8(current.parent_path().string()),
                       wxString::FromUTF8(current.filename().string()), "CSV Files (*.csv)|*.csv|All Files (*)|*",
                       wxFD_OPEN);
   if (picker.ShowModal() != wxID_OK) return;
@@ -158,13 +165,13 @@ void CDialogPropLibrary::OnSelectCsvLibrary() {
 }
 
 void CDialogPropLibrary::OnTreeSelect(wxCommandEvent& event) {
-  LogMessage(FormatText("SEL %d %ld", event.GetInt(), event.GetExtraLong()));
+  LogTrace(FormatText("SEL %d %ld", event.GetInt(), event.GetExtraLong()));
   UpdateButtonStates();
   frame_.boardViewControl().Redraw();
 }
 
 void CDialogPropLibrary::OnTreeOpen(wxCommandEvent& event) {
-  LogMessage(FormatText("OPN %d %ld", event.GetInt(), event.GetExtraLong()));
+  LogTrace(FormatText("OPN %d %ld", event.GetInt(), event.GetExtraLong()));
 }
 
 CLibraryWindows::CLibraryWindows(WindowServices& frame) {

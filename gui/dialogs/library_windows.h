@@ -128,6 +128,8 @@ class CDialogNEWLIB : public wxDialog {
  public:
   CDialogNEWLIB(wxWindow* parent, WindowServices& frame, CDialogPropLibrary& page, EnvSettings& env);
 
+  // Reads the CSV library at `path` and fills the column chooser, the value list and the
+  // part list from it at once (empty when it cannot be read, which gives false).
   bool LoadCsvLibrary(const std::string& path);
   void FillValueList();
   void FillPartList();

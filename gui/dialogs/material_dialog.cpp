@@ -7,6 +7,7 @@
 #include "gui/widgets/translate_window.h"
 #include "forms/ui_message.h"
 #include "gui/dialogs/dialog_rows.h"
+#include "gui/widgets/message_boxes.h"
 
 using namespace material_ids;
 
@@ -30,7 +31,7 @@ CDialogMATE::CDialogMATE(wxWindow* parent, const MaterialValues& values)
   Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) {
     binder_.ReadAll(form_.form);
     if (const auto refused = form_.CheckFields()) {
-      ShowUiMessage(refused->message);
+      ShowMessageBox(refused->message.Text());
       FocusField(*this, refused->field);
       return;
     }

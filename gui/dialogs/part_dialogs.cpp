@@ -60,7 +60,7 @@ CPartDialogBase::CPartDialogBase(wxWindow* parent, const char* captionKey, const
 
   wxStaticBoxSizer* others = AddGroup(this, all, "$OTHERS");
   auto* rest = NewFieldGrid(others->GetStaticBox());
-  AddEditRow(others->GetStaticBox(), rest, "$PCBEMISSIVITY", kEmissivity);
+  AddEditRow(others->GetStaticBox(), rest, "$EMISSIVITY", kEmissivity);
   AddEditRow(others->GetStaticBox(), rest, "$0073", kContactResistance, "K/W");
   AddEditRow(others->GetStaticBox(), rest, "$0052", kAllowableTemperature, "$DEG1");
   AddEditRow(others->GetStaticBox(), rest, "$0082", kCorrection);

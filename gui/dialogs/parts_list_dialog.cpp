@@ -135,7 +135,7 @@ void CDialogLIBDLG::SelectInList(const std::vector<bool>& selection) {
 
 void CDialogLIBDLG::ApplySelectionToParts() {
   table_.ApplySelection(services_.doc());
-  services_.Commit(Change::Display);
+  services_.Commit(Change::Selection);
 }
 
 // The list has moved its selection by the time the button comes up.
@@ -207,7 +207,7 @@ void CDialogLIBDLG::OnColumnSettings() {
 }
 
 void CDialogLIBDLG::OnCsvOutput() {
-  wxFileDialog ask(this, wxEmptyString, wxEmptyString, Wx(PartsListCsvFileName(title_)),
+  wxFileDialog ask(this, wxEmptyString, wxEmptyString, Wx(PartsListCsvFileName(title_, language_)),
                    "csv Files (*.csv)|*.csv|All Files (*.*)|*.*", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
   if (ask.ShowModal() != wxID_OK) return;
   WriteCsv(Utf8(ask.GetPath()));

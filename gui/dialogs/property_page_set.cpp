@@ -31,7 +31,7 @@ CPropertyPageSet::CPropertyPageSet(WindowServices& frame) : services_(frame.dial
   wxWindow& analysis2Tab = frame.propertyPage(kAnalysis2Tab);
   wxWindow& environmentTab = frame.propertyPage(kEnvironmentTab);
   display = Place(displayTab, new CDialogPropDisplay(&displayTab, doc, services_));
-  analysis1 = Place(analysis1Tab, new CDialogPropAnalysis1(&analysis1Tab, doc, services_, app.UILanguage));
+  analysis1 = Place(analysis1Tab, new CDialogPropAnalysis1(&analysis1Tab, doc, services_, app));
   analysis2 = Place(analysis2Tab, new CDialogPropAnalysis2(&analysis2Tab, doc, app.EnvSettings, services_));
   other = Place(environmentTab, new CDialogPropOther(&environmentTab, app, services_));
 }

@@ -31,7 +31,6 @@
 #include "forms/user_name.h"
 #include "model/document.h"
 #include "model/host.h"
-#include "run/run_driver.h"
 
 namespace {
 
@@ -327,8 +326,8 @@ void CBoardSettingsPage::FillFromFrame() {
 // ---- Analysis page 1 ----
 
 CDialogPropAnalysis1::CDialogPropAnalysis1(wxWindow* parent, Document& doc, DialogServices& services,
-                                           int uiLanguage)
-    : CBoardSettingsPage(parent, doc, services) {
+                                           AppState& app)
+    : CBoardSettingsPage(parent, doc, services), app_(app) {
   using namespace page1;
   auto* top = new wxBoxSizer(wxVERTICAL);
   AddLabel(this, top, "$USERNAME");
@@ -352,7 +351,7 @@ CDialogPropAnalysis1::CDialogPropAnalysis1(wxWindow* parent, Document& doc, Dial
   AddCheck(this, top, kShowMsgWindow, "$DSPMSG");
   dynamic_cast<wxTextCtrl*>(FindWindow(kWorkFolder))->SetEditable(false);
   FinishPage(this, top);
-  if (uiLanguage == 1) FindWindow(kDigitHeatUnit)->SetLabel("Heat\nsource");
+  if (app_.UILanguage == 1) FindWindow(kDigitHeatUnit)->SetLabel("Heat\nsource");
   Bind(wxEVT_TEXT, [this](wxCommandEvent&) { OnControlChanged(); });
   Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnControlChanged(); });
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OpenWorkFolder(doc_.WorkFolder); }, kOpen);
@@ -360,7 +359,7 @@ CDialogPropAnalysis1::CDialogPropAnalysis1(wxWindow* parent, Document& doc, Dial
 }
 
 void CDialogPropAnalysis1::FillControls() {
-  kPage1Fields.Show(*this, FillAnalysisPage1(doc_.Settings, doc_.Display, GetRunState().CalcNum));
+  kPage1Fields.Show(*this, FillAnalysisPage1(doc_.Settings, doc_.Display, app_.CalcNum));
   SetTextOf(*this, page1::kWorkFolder, doc_.WorkFolder);
 }
 
@@ -368,7 +367,7 @@ void CDialogPropAnalysis1::OnControlChanged() {
   using namespace page1;
   if (filling_) return;
   const AnalysisPage1Effect effect =
-      ApplyAnalysisPage1(kPage1Fields.Read(*this), {doc_.Settings, doc_.Display, GetRunState().CalcNum});
+      ApplyAnalysisPage1(kPage1Fields.Read(*this), {doc_.Settings, doc_.Display, app_.CalcNum});
   {
     FillGuard guard(filling_);
     if (effect.calcNumText) SetTextOf(*this, kCalcNum, *effect.calcNumText);
@@ -399,7 +398,7 @@ void CDialogPropAnalysis1::UpdateEnableState() {
 void CDialogPropAnalysis1::ShowValuesInForce() {
   if (IsBeingDeleted()) return;
   FillGuard guard(filling_);
-  kPage1Fields.ShowNumbersInForce(*this, FillAnalysisPage1(doc_.Settings, doc_.Display, GetRunState().CalcNum));
+  kPage1Fields.ShowNumbersInForce(*this, FillAnalysisPage1(doc_.Settings, doc_.Display, app_.CalcNum));
 }
 
 // ---- Analysis page 2 ----
@@ -586,7 +585,7 @@ CDialogPropOther::CDialogPropOther(wxWindow* parent, AppState& app, DialogServic
 void CDialogPropOther::UpdateControls() {
   using namespace other;
   FillGuard guard(updating_);
-  const OtherPageFields fields = FillOtherPage(app_.EnvSettings, GetRunState().Fast);
+  const OtherPageFields fields = FillOtherPage(app_.EnvSettings, app_.FastCalc);
   kOtherFields.Show(*this, fields);
   SetTextOf(*this, kEnvFolder, app_.HomeFolderPath);
   EnableIds(*this, {kFastMaterial, kFastCoarse, kFastMapCheck}, FastCalcDetailsEnabled(fields));
@@ -596,7 +595,7 @@ void CDialogPropOther::OnChange() {
   using namespace other;
   if (updating_) return;
   const OtherPageFields fields = kOtherFields.Read(*this);
-  ApplyOtherPage(fields, app_.EnvSettings, GetRunState().Fast);
+  ApplyOtherPage(fields, app_.EnvSettings, app_.FastCalc);
   EnableIds(*this, {kFastMaterial, kFastCoarse, kFastMapCheck}, FastCalcDetailsEnabled(fields));
   services_.Commit(Change::Display);
 }

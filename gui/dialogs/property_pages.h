@@ -32,7 +32,8 @@ class CBoardSettingsPage : public wxScrolledWindow {
 
 class CDialogPropAnalysis1 : public CBoardSettingsPage {
  public:
-  CDialogPropAnalysis1(wxWindow* parent, Document& doc, DialogServices& services, int uiLanguage);
+  // The page shows and sets the passes of the application's calculations.
+  CDialogPropAnalysis1(wxWindow* parent, Document& doc, DialogServices& services, AppState& app);
   void UpdateEnableState() override;
 
  private:
@@ -40,6 +41,8 @@ class CDialogPropAnalysis1 : public CBoardSettingsPage {
   void OnControlChanged();
   // The number fields whose text does not stand for the value in force show it.
   void ShowValuesInForce();
+
+  AppState& app_;
 };
 
 class CDialogPropAnalysis2 : public CBoardSettingsPage {

@@ -5,13 +5,14 @@
 
 #include "forms/library_register.h"
 #include "gui/dialogs/library_windows.h"
+#include "gui/widgets/message_boxes.h"
 #include "gui/widgets/window_services.h"
 #include "model/host.h"
 
 namespace ids = library_ids;
 
 CDialogPropRegist::CDialogPropRegist(wxWindow* parent, WindowServices& frame, CDialogPropLibrary& page)
-    : wxDialog(parent, wxID_ANY, LibraryText("$UPDT"), wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+    : wxDialog(parent, wxID_ANY, LibraryText("$0085"), wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       frame_(frame),
       page_(page) {
   const int gap = FromDIP(4);
@@ -52,11 +53,12 @@ void CDialogPropRegist::UpdateName() {
 
 void CDialogPropRegist::OnRegister() {
   // A name that cannot be used, a kept item or a failure leaves the dialog open with
-  // what the user typed; each has said why.
-  if (RegisterLibraryItem(frame_.document(), page_.LibraryFolder(), name_->GetValue().utf8_string()) !=
-      RegisterOutcome::Registered) {
-    return;
-  }
+  // what the user typed; each says why.
+  Messages messages;
+  const RegisterOutcome outcome = RegisterLibraryItem(frame_.document(), page_.LibraryFolder(),
+                                                      name_->GetValue().utf8_string(), messages, YesNoBoxes());
+  ShowMessages(messages);
+  if (outcome != RegisterOutcome::Registered) return;
   page_.Refresh();
   Hide();
 }

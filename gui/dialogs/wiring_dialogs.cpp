@@ -91,6 +91,7 @@ CDialogHaisenBoxProp::CDialogHaisenBoxProp(wxWindow* parent, DialogServices& ser
     binder_.ReadAll(modify_.form);
     const bool applied = modify_.Apply(services_.doc(), services_);
     binder_.Write(modify_.form);
+    FitNameField();
     if (const auto refused = applied ? std::nullopt : modify_.CheckFields()) FocusField(*this, refused->field);
   }, kApply);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCloseRequest(); }, kClose);
@@ -101,12 +102,29 @@ void CDialogHaisenBoxProp::ShowFor(const CPartObj_HaisenBox* area) {
   else modify_.Fill(services_.doc());
   binder_.Write(modify_.form);
   Show();
+  FitNameField();
   Raise();
 }
 
 void CDialogHaisenBoxProp::Refresh() {
   modify_.Fill(services_.doc());
   binder_.Write(modify_.form);
+  FitNameField();
+}
+
+void CDialogHaisenBoxProp::FitNameField() {
+  // The name is made from the area's ratio, number and layer and is longer than the
+  // other fields: the field grows to show it whole, the dialog keeping its right edge.
+  // Measured while shown, where the field's frame is known.
+  if (!IsShown()) return;
+  auto* name = static_cast<wxTextCtrl*>(FindWindow(kName));
+  const int needed = name->GetSizeFromTextSize(name->GetTextExtent(name->GetValue()).x).x;
+  if (needed <= name->GetSize().x) return;
+  const int right = GetRect().GetRight();
+  name->SetMinSize(wxSize(needed, -1));
+  GetSizer()->SetSizeHints(this);
+  Layout();
+  Move(right + 1 - GetSize().x, GetPosition().y);
 }
 
 CDialogMat0New::CDialogMat0New(wxWindow* parent, DialogServices& services)

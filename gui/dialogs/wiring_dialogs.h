@@ -31,6 +31,9 @@ class CDialogHaisenBoxProp : public CEditDialog {
   void Refresh();
 
  private:
+  // The name's field made wide enough for the name it shows.
+  void FitNameField();
+
   WiringModifyForm modify_;
   DialogServices& services_;
   FormBinder binder_;

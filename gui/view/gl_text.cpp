@@ -59,7 +59,7 @@ void CGLText::SetOwner(wxWindow* owner, const std::string& classText) {
   classText_ = classText;
 }
 
-bool CGLText::HasGlyphLists() const { return IsGlyphClass(classText_); }
+bool CGLText::HasGlyphs() const { return IsGlyphClass(classText_); }
 
 int CGLText::FindLabel(const std::string& key) const {
   for (std::size_t i = 0; i < labels_.size(); ++i) {
@@ -103,8 +103,8 @@ void CGLText::SetFont(const std::string& key, const std::string& face, int heigh
     AddLabel(saved[i].first, saved[i].second);
     labels_.back().prop = savedProps[i];
   }
-  if (HasGlyphLists()) {
-    for (Font& font : fonts_) BuildGlyphLists(font);
+  if (HasGlyphs()) {
+    for (Font& font : fonts_) BuildGlyphs(font);
   }
 }
 
@@ -116,7 +116,7 @@ int CGLText::SelectFont(const std::string& key) {
   return currentFont_;
 }
 
-void CGLText::BuildGlyphLists(Font& font) {
+void CGLText::BuildGlyphs(Font& font) {
   // All 256 glyphs are drawn side by side on one strip, black on white, and each is
   // cut out as a one-bit bitmap.
   const wxFont wxf = MakePointFont(font.face, font.height);
@@ -153,28 +153,53 @@ void CGLText::BuildGlyphLists(Font& font) {
   const unsigned char* rgb = image.GetData();
   const int imageW = image.GetWidth();
 
-  font.listBase = glGenLists(256);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  static const GLubyte kNoBits[1] = {0};
   font.glyphBits.assign(256, {});
+  int cellW = 1, cellH = 1;
   for (int c = 0; c < 256; ++c) {
     const int w = font.glyphs[c].width;
     const int h = font.glyphs[c].height;
+    cellW = std::max(cellW, w);
+    cellH = std::max(cellH, h);
     const int rowBytes = (w + 7) / 8;
     std::vector<GLubyte>& bits = font.glyphBits[c];
     bits.assign(static_cast<std::size_t>(rowBytes) * h, 0);
     for (int row = 0; row < h && row < stripH; ++row) {
-      const int imageRow = h - 1 - row;  // glBitmap rows run bottom-up
+      const int imageRow = h - 1 - row;  // rows run bottom-up, as in the window
       for (int x = 0; x < w; ++x) {
         const unsigned char* p = rgb + 3 * (static_cast<std::size_t>(imageRow) * imageW + left[c] + x);
         if (p[0] + 2 * p[1] + p[2] < 4 * 128) bits[row * rowBytes + x / 8] |= 0x80 >> (x % 8);
       }
     }
-    glNewList(font.listBase + c, GL_COMPILE);
-    // An empty glyph still needs a valid pointer, or the list fails to compile.
-    glBitmap(w, h, 0, 0, static_cast<GLfloat>(w), 0, bits.empty() ? kNoBits : bits.data());
-    glEndList();
   }
+  BuildGlyphAtlas(font, cellW, cellH);
+}
+
+void CGLText::BuildGlyphAtlas(Font& font, int cellW, int cellH) {
+  // The glyphs in a 16 x 16 table of cells, opaque where they have ink. Drawn as
+  // textured squares rather than bitmaps: Mesa's software renderer keeps memory of
+  // every bitmap drawn, which added megabytes with every frame of part labels.
+  const int width = 16 * cellW, height = 16 * cellH;
+  std::vector<GLubyte> alpha(static_cast<std::size_t>(width) * height, 0);
+  for (int c = 0; c < 256; ++c) {
+    const int w = font.glyphs[c].width, h = font.glyphs[c].height;
+    const int rowBytes = (w + 7) / 8;
+    const std::vector<GLubyte>& bits = font.glyphBits[c];
+    for (int row = 0; row < h; ++row) {
+      for (int x = 0; x < w; ++x) {
+        if (!(bits[row * rowBytes + x / 8] & (0x80 >> (x % 8)))) continue;
+        alpha[static_cast<std::size_t>((c / 16) * cellH + row) * width + (c % 16) * cellW + x] = 255;
+      }
+    }
+  }
+  font.cellW = cellW;
+  font.cellH = cellH;
+  glGenTextures(1, &font.atlas);
+  glBindTexture(GL_TEXTURE_2D, font.atlas);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, width, height, 0, GL_ALPHA, GL_UNSIGNED_BYTE, alpha.data());
+  glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 std::vector<std::vector<bool>> CGLText::GlyphPicture(int code) const {
@@ -399,20 +424,50 @@ void CGLText::EndWindowDrawing() const {
 }
 
 void CGLText::DrawText3D(const std::string& text, double x, double y, double z) const {
-  if (currentFont_ < 0 || !HasGlyphLists()) return;
+  if (currentFont_ < 0 || !HasGlyphs()) return;
   const Font& font = fonts_[currentFont_];
-  if (font.listBase == 0) return;
+  if (font.atlas == 0) return;
   double ax, ay, az, pw, ph;
   int vw, vh;
   if (!BeginWindowDrawing(x, y, z, ax, ay, az, pw, ph, vw, vh)) return;
   const TextExtent block = MeasureText(text);
-  const double ox = -template_.alignX * block.width;
-  const double oy = -template_.alignY * block.height;
-  glRasterPos3d(ax + ox * pw, ay + oy * ph, az);
-  const std::vector<std::uint16_t> codes = GlyphCodes(text);
-  glListBase(font.listBase);
-  glCallLists(static_cast<GLsizei>(codes.size()), GL_UNSIGNED_SHORT, codes.data());
-  glListBase(0);
+  // The text's lower-left corner; like a raster position, one outside the window
+  // draws nothing, and the glyphs lie on whole pixels from there.
+  const double nx = ax - template_.alignX * block.width * pw;
+  const double ny = ay - template_.alignY * block.height * ph;
+  if (std::fabs(nx) > 1 || std::fabs(ny) > 1 || std::fabs(az) > 1) {
+    EndWindowDrawing();
+    return;
+  }
+  const double epsilon = 1e-4;
+  double px = std::floor((nx + 1) / pw + epsilon);
+  const double py = std::floor((ny + 1) / ph + epsilon);
+  const double atlasW = 16.0 * font.cellW, atlasH = 16.0 * font.cellH;
+  glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_TEXTURE_BIT);
+  glEnable(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_2D, font.atlas);
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  // The current colour where the glyph has ink, nothing elsewhere.
+  glEnable(GL_ALPHA_TEST);
+  glAlphaFunc(GL_GREATER, 0.0f);
+  glBegin(GL_QUADS);
+  for (std::uint16_t c : GlyphCodes(text)) {
+    const int w = font.glyphs[c].width, h = font.glyphs[c].height;
+    const double s0 = (c % 16) * font.cellW / atlasW, s1 = ((c % 16) * font.cellW + w) / atlasW;
+    const double t0 = (c / 16) * font.cellH / atlasH, t1 = ((c / 16) * font.cellH + h) / atlasH;
+    const double x0 = px * pw - 1, x1 = (px + w) * pw - 1, y0 = py * ph - 1, y1 = (py + h) * ph - 1;
+    glTexCoord2d(s0, t0);
+    glVertex3d(x0, y0, az);
+    glTexCoord2d(s1, t0);
+    glVertex3d(x1, y0, az);
+    glTexCoord2d(s1, t1);
+    glVertex3d(x1, y1, az);
+    glTexCoord2d(s0, t1);
+    glVertex3d(x0, y1, az);
+    px += w;
+  }
+  glEnd();
+  glPopAttrib();
   EndWindowDrawing();
 }
 
@@ -466,19 +521,19 @@ void CGLText::DrawLabel(const std::string& key, double x, double y, double z, do
 }
 
 int CGLText::BeginDragLabel(int, int) {
-  LogMessage("OnLBtnDwn");
+  LogTrace("OnLBtnDwn");
   return 0;
 }
 
 int CGLText::OnOverlayClick(int, int) {
-  LogMessage("OnLBtnUp");
+  LogTrace("OnLBtnUp");
   return 0;
 }
 
 void CGLText::ClearAll() {
   for (Font& font : fonts_) {
-    if (font.listBase >= 1) glDeleteLists(font.listBase, 256);
-    font.listBase = 0;
+    if (font.atlas) glDeleteTextures(1, &font.atlas);
+    font.atlas = 0;
     font.glyphs.clear();
     font.glyphBits.clear();
   }

@@ -1,7 +1,7 @@
 #pragma once
 // Text in the board view's OpenGL context. A text object keeps a table of fonts; for
-// one-line texts at a 3-D point it builds bitmap display lists of the 256 glyphs of
-// each font, and it keeps keyed multi-line labels whose lines are rendered once into
+// one-line texts at a 3-D point it keeps the 256 glyphs of each font in one texture,
+// and it keeps keyed multi-line labels whose lines are rendered once into
 // alpha-blended textures. Drawing projects the anchor point to the window and lays the
 // text out in whole pixels around it, so text keeps its size at every zoom.
 //
@@ -34,7 +34,7 @@ class CGLText {
   CGLText& operator=(const CGLText&) = delete;
 
   // The window the fonts are measured on, and the object's class: "STATIC" and
-  // "DOVEKA_AXIS" have glyph lists for one-line texts, the others labels only.
+  // "DOVEKA_AXIS" have glyphs for one-line texts, the others labels only.
   void SetOwner(wxWindow* owner, const std::string& classText);
 
   // Adds a font, or changes the face and height (tenths of a point) of the font with
@@ -60,9 +60,9 @@ class CGLText {
   // The texture of line `line` of a label in the current font, 0 when there is none.
   unsigned LabelTexture(const std::string& key, int line) const;
 
-  // The one-bit picture that the glyph list of character `code` (0 to 255) draws in
+  // The one-bit picture that the glyph of character `code` (0 to 255) draws in
   // the current font: rows from the top, true where the glyph has ink. Empty without
-  // glyph lists.
+  // glyphs.
   std::vector<std::vector<bool>> GlyphPicture(int code) const;
 
   // Pixel extent of a one-line text in the current font.
@@ -73,7 +73,7 @@ class CGLText {
   int GetLabelLineHeight(const std::string& key) const;
 
   // A one-line text at the model point, aligned by the template record, in the
-  // current colour. Objects with glyph lists only.
+  // current colour. Objects with glyphs only.
   void DrawText3D(const std::string& text, double x, double y, double z) const;
   // Every label with this key at the model point, turned by `angle` degrees.
   void DrawLabel(const std::string& key, double x, double y, double z, double angle) const;
@@ -82,7 +82,7 @@ class CGLText {
   int BeginDragLabel(int x, int y);
   int OnOverlayClick(int x, int y);
 
-  // Deletes the glyph lists and every label with its textures.
+  // Deletes the glyphs and every label with its textures.
   void ClearAll();
 
  private:
@@ -90,9 +90,10 @@ class CGLText {
     std::string key, displayName, face;
     int height = 0;
     int scaleHeight = 0;
-    unsigned listBase = 0;                   // first of the 256 glyph lists, 0 none
-    std::vector<TextExtent> glyphs;          // 256 entries when the lists exist
-    std::vector<std::vector<unsigned char>> glyphBits;  // each list's bitmap, rows bottom-up
+    unsigned atlas = 0;                      // texture of the 256 glyphs, 0 none
+    int cellW = 0, cellH = 0;                // glyph c lies in cell (c % 16, c / 16)
+    std::vector<TextExtent> glyphs;          // 256 entries when the glyphs exist
+    std::vector<std::vector<unsigned char>> glyphBits;  // each glyph's bits, rows bottom-up
   };
   struct Line {
     TextExtent textSize;
@@ -107,10 +108,11 @@ class CGLText {
     CGLTEXTPROP prop;
   };
 
-  bool HasGlyphLists() const;
+  bool HasGlyphs() const;
   int FindLabel(const std::string& key) const;
   void RenderLabel(Label& label, const Font& font);
-  void BuildGlyphLists(Font& font);
+  void BuildGlyphs(Font& font);
+  void BuildGlyphAtlas(Font& font, int cellW, int cellH);
   void ReleaseLabel(Label& label);
   // Sets up the window-coordinate drawing; false (nothing to draw) when the viewport
   // is empty. `ax`.. receive the anchor in normalised coordinates.

@@ -14,7 +14,9 @@
 namespace {
 
 constexpr int kRedrawTimerId = 301;
-constexpr int kRedrawPeriodMs = 10;
+// The smoke's frames come at most this often: an animation, not a reason to take a
+// whole processor from the rest of the machine.
+constexpr int kSmokePeriodMs = 40;
 
 struct HintText {
   const char* key;
@@ -86,13 +88,13 @@ CWndGL::CWndGL(wxWindow* parent, wxWindowID id, Document& doc, int uiLanguage)
   Bind(wxEVT_PAINT, &CWndGL::OnPaint, this);
   Bind(wxEVT_SIZE, &CWndGL::OnSize, this);
   Bind(wxEVT_TIMER, &CWndGL::OnTimer, this, kRedrawTimerId);
-  timer_.StartOnce(kRedrawPeriodMs);
 }
 
 CWndGL::~CWndGL() {
   timer_.Stop();
   // The text objects free their lists and textures in the context that made them.
   if (context_ && IsShownOnScreen()) SetCurrent(*context_);
+  if (sceneTexture_ && context_) glDeleteTextures(1, &sceneTexture_);
   for (CGLText* text : {&TextSpare, &TextAxis, &TextError, &TextAxis2, &TextHints, &TextAmbient,
                         &TextPartError, &TextLegend, &TextGridScale, &TextMeshY, &TextMeshX,
                         &TextPartLabel, &TextMain}) {
@@ -226,26 +228,42 @@ void CWndGL::OnSize(wxSizeEvent& event) {
   SetProjection();
 }
 
-void CWndGL::OnTimer(wxTimerEvent&) {
+bool CWndGL::SmokeShown() const {
   const BoardSettings& s = doc_.Settings;
-  if (s.DrawResult != 0 && (s.DrawResult & 1) && s.DrawAlert &&
-      (!EmitterLayer.empty() || !ParticleX.empty()) && IsShownOnScreen()) {
+  return (s.DrawResult & 1) && s.DrawAlert && (!EmitterLayer.empty() || !ParticleX.empty()) && IsShownOnScreen();
+}
+
+void CWndGL::OnTimer(wxTimerEvent&) {
+  // Without smoke on the screen the timer stays off: a still picture is drawn again
+  // only when something changes or the window is exposed.
+  if (!SmokeShown() || !MakeCurrent()) return;
+  if (!DrawKeptScene()) {
     DrawFrame();
+    return;
   }
-  // The next tick counts from the end of this frame. A periodic tick would already be due
-  // again after a frame slower than the period, so the smoke would take the whole event
-  // loop and a Yield (the batch export waits with one) would never return.
-  timer_.StartOnce(kRedrawPeriodMs);
+  glFlush();
+  SwapBuffers();
+  NextSmokeFrame();
+}
+
+void CWndGL::NextSmokeFrame() {
+  // The next smoke frame counts from the end of this one. A periodic tick would already
+  // be due again after a frame slower than the period, so the smoke would take the
+  // whole event loop and a Yield (the batch export waits with one) would never return.
+  if (SmokeShown()) timer_.StartOnce(kSmokePeriodMs);
 }
 
 bool CWndGL::DrawFrame(unsigned char* pixels) {
   if (!MakeCurrent()) return false;
+  keepScene_ = pixels == nullptr;
   DrawScene();
+  keepScene_ = false;
   glFlush();
   if (pixels) {
     ReadFrame(numCX, numCY, GL_BACK, pixels);
   } else {
     SwapBuffers();
+    NextSmokeFrame();
   }
   return true;
 }

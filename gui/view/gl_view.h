@@ -138,6 +138,10 @@ class CWndGL : public wxGLCanvas,
   void OnPaint(wxPaintEvent& event);
   void OnSize(wxSizeEvent& event);
   void OnTimer(wxTimerEvent& event);
+  // The smoke over parts hotter than their limit is on the screen and moves.
+  bool SmokeShown() const;
+  // Has the timer draw the smoke's next frame while there is smoke.
+  void NextSmokeFrame();
   // Makes the context current, creating it and the text objects on first use.
   bool MakeCurrent();
   void ReadGlFacts();
@@ -152,6 +156,16 @@ class CWndGL : public wxGLCanvas,
   void DrawSmoke();
   // Steps of a frame between clearing and reading back.
   void DrawScene();
+  // The viewport, the orthographic volume and the camera (mirrored when asked) of a
+  // frame, with the view matrix and its inverse.
+  void SetSceneMatrices(double view[16], double inverse[16]);
+  // Hints, legend, axis triad, coordinate readout, error and ambient labels.
+  void DrawOverlays(const double view[16]);
+  // The smoke moves while nothing under it does: a frame of the window keeps its
+  // scene without the smoke, and the smoke's next frames draw over that picture.
+  void KeepScene();
+  // A smoke frame over the kept scene; false when there is none of this size.
+  bool DrawKeptScene();
 
   Document& doc_;
   const IdfData* idf_ = nullptr;
@@ -163,6 +177,11 @@ class CWndGL : public wxGLCanvas,
   int uiLanguage_ = 0;
   int projectionCount_ = 0;
   std::minstd_rand random_;  // the smoke's random walk
+  // The scene under the smoke, kept by the last frame drawn in the window.
+  unsigned int sceneTexture_ = 0;
+  bool keepScene_ = false;  // the frame being drawn is the window's
+  bool sceneKept_ = false;
+  int keptWidth_ = 0, keptHeight_ = 0;
 };
 
 // Whether the view's display can give the pixel format the view asks for, and the

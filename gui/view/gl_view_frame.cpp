@@ -12,14 +12,21 @@
 #include "model/obj_polygon.h"
 #include "gui/view/gl_view.h"
 
-void CWndGL::DrawScene() {
-  const Document& doc = doc_;
-  const BoardSettings& s = doc.Settings;
+void CWndGL::SetSceneMatrices(double view[16], double inverse[16]) {
   glViewport(0, 0, numCX, numCY);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   glOrtho(-OrthoHalfW, OrthoHalfW, -OrthoHalfH, OrthoHalfH, -100, 100);
+  ViewMatrices(view, inverse);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  if (MirrorX) glScaled(-1, 1, 1);
+  glMultMatrixd(view);
+}
 
+void CWndGL::DrawScene() {
+  const Document& doc = doc_;
+  const BoardSettings& s = doc.Settings;
   glEnable(GL_NORMALIZE);
   glDepthMask(GL_TRUE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -33,11 +40,7 @@ void CWndGL::DrawScene() {
   }
 
   double view[16], inverse[16];
-  ViewMatrices(view, inverse);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  if (MirrorX) glScaled(-1, 1, 1);
-  glMultMatrixd(view);
+  SetSceneMatrices(view, inverse);
   glDisable(GL_BLEND);
 
   if (!s.DrawResult && s.IDFstate != 1) DrawModelObjects(inverse);
@@ -58,8 +61,16 @@ void CWndGL::DrawScene() {
   if (s.DrawResult) DrawPartLabels(inverse);
   // The smoke is an animation of the screen; a still picture of it would only hide
   // the temperatures under it.
-  if ((s.DrawResult & 1) && s.DrawAlert && !FilePicture) DrawSmoke();
+  sceneKept_ = false;
+  if ((s.DrawResult & 1) && s.DrawAlert && !FilePicture) {
+    if (keepScene_) KeepScene();
+    DrawSmoke();
+  }
+  DrawOverlays(view);
+}
 
+void CWndGL::DrawOverlays(const double view[16]) {
+  const BoardSettings& s = doc_.Settings;
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
   DrawModeHints();
@@ -68,6 +79,54 @@ void CWndGL::DrawScene() {
   DrawAxisTriad(view);
   DrawCoordinateReadout();
   DrawOverlayLabels();
+}
+
+void CWndGL::KeepScene() {
+  if (!sceneTexture_) glGenTextures(1, &sceneTexture_);
+  glBindTexture(GL_TEXTURE_2D, sceneTexture_);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glReadBuffer(GL_BACK);
+  glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, 0, numCX, numCY, 0);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  sceneKept_ = glGetError() == GL_NO_ERROR;
+  keptWidth_ = numCX;
+  keptHeight_ = numCY;
+}
+
+bool CWndGL::DrawKeptScene() {
+  if (!sceneKept_ || keptWidth_ != numCX || keptHeight_ != numCY) return false;
+  glViewport(0, 0, numCX, numCY);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_LIGHTING);
+  glDisable(GL_BLEND);
+  glEnable(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_2D, sceneTexture_);
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+  glColor4d(1, 1, 1, 1);
+  glBegin(GL_QUADS);
+  glTexCoord2d(0, 0);
+  glVertex2d(-1, -1);
+  glTexCoord2d(1, 0);
+  glVertex2d(1, -1);
+  glTexCoord2d(1, 1);
+  glVertex2d(1, 1);
+  glTexCoord2d(0, 1);
+  glVertex2d(-1, 1);
+  glEnd();
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glDisable(GL_TEXTURE_2D);
+  // The labels of the overlays tint their textures with the current colour.
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  double view[16], inverse[16];
+  SetSceneMatrices(view, inverse);
+  DrawSmoke();
+  DrawOverlays(view);
+  return true;
 }
 
 void CWndGL::DrawConductivityPreview() {
@@ -244,6 +303,9 @@ void CWndGL::DrawSmoke() {
   const double* R = &inv[0];
   const double* U = &inv[4];
   const double* B = &inv[8];
+  // One batch for every particle: a batch per square costs the software renderer more
+  // than the squares themselves.
+  glBegin(GL_QUADS);
   for (int j = static_cast<int>(ParticleX.size()) - 1; j >= 0; --j) {
     const double e = ParticleExcess[j];
     const double h = ParticleY[j] - ParticleY0[j];
@@ -260,12 +322,10 @@ void CWndGL::DrawSmoke() {
     }
     for (int k = 1; k <= 3; ++k) {
       const double t = (k / 3.0) * size / length;
-      glBegin(GL_QUADS);
       glVertex3d(c[0] - (R[0] + U[0]) * t, c[1] - (R[1] + U[1]) * t, c[2] - (R[2] + U[2]) * t);
       glVertex3d(c[0] + (R[0] - U[0]) * t, c[1] + (R[1] - U[1]) * t, c[2] + (R[2] - U[2]) * t);
       glVertex3d(c[0] + (R[0] + U[0]) * t, c[1] + (R[1] + U[1]) * t, c[2] + (R[2] + U[2]) * t);
       glVertex3d(c[0] + (U[0] - R[0]) * t, c[1] + (U[1] - R[1]) * t, c[2] + (U[2] - R[2]) * t);
-      glEnd();
     }
     const double a = (0.01 * e + 1) * f + 0.1;
     const auto step = [&] { return (static_cast<double>(random_() % 10000) / 10000 - 0.5) * a; };
@@ -279,5 +339,6 @@ void CWndGL::DrawSmoke() {
       }
     }
   }
+  glEnd();
   glDisable(GL_BLEND);
 }

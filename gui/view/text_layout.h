@@ -34,7 +34,7 @@ struct LinePlacement {
 };
 LinePlacement PlaceLabelLine(const std::string& line);
 
-// The code points of a UTF-8 text as the glyph lists see them (codes 0 to 255). The
+// The code points of a UTF-8 text as the glyphs see them (codes 0 to 255). The
 // half-width degree mark of the Japanese formats becomes the Latin degree sign;
 // other characters above 255 have no glyph and are left out.
 std::vector<std::uint16_t> GlyphCodes(const std::string& utf8);

@@ -7,6 +7,7 @@
 #include "edit/view_navigation.h"
 #include "gui/view/gl_view.h"
 #include "gui/view/view_input.h"
+#include "gui/widgets/message_boxes.h"
 #include "model/document.h"
 #include "model/host.h"
 
@@ -129,12 +130,15 @@ void ViewEditing::OnButton(wxMouseEvent& event, const MouseNavigation& mouse, bo
     view_.SetFocus();  // the keys go to the view that was last clicked
     view_.TextMain.BeginDragLabel(p.x, p.y);
     if (!view_.TouchActive) editor_.LeftDown(camera, p, firstButton);
+    ShowMessages(editor_.TakeMessages());
   } else if (event.LeftUp()) {
     view_.TextMain.OnOverlayClick(p.x, p.y);
     const bool allUp = !mouse.LButtonIsDown && !mouse.MButtonIsDown && !mouse.RButtonIsDown;
     if (!view_.TouchActive) editor_.LeftUp(camera, p, allUp);
+    ShowMessages(editor_.TakeMessages());
   } else if (event.RightDown()) {
     editor_.RightDown(camera, p);
+    ShowMessages(editor_.TakeMessages());
   } else if (event.RightUp()) {
     // On this platform the menu opens when the right button comes up where it went
     // down; a right drag zoomed instead.
@@ -153,6 +157,7 @@ void ViewEditing::OnMotion(wxMouseEvent& event, const MouseNavigation& mouse) {
 void ViewEditing::OnDoubleClick(wxMouseEvent& event) {
   event.Skip();
   editor_.LeftDoubleClick(CameraOf(view_), Pointer(event));
+  ShowMessages(editor_.TakeMessages());
 }
 
 void ViewEditing::OnKeyDown(wxKeyEvent& event) {
@@ -163,6 +168,7 @@ void ViewEditing::OnKeyDown(wxKeyEvent& event) {
 void ViewEditing::OnKeyUp(wxKeyEvent& event) {
   event.Skip();
   editor_.KeyUp(VirtualKey(event.GetKeyCode()), CameraOf(view_), MousePointer());
+  ShowMessages(editor_.TakeMessages());
 }
 
 void ViewEditing::OnContextMenu(wxContextMenuEvent& event) {
@@ -187,4 +193,5 @@ void ViewEditing::ShowMenu(const std::vector<MenuEntry>& entries, wxPoint at) {
     return;
   }
   editor_.RunMenuCommand(id, CameraOf(view_), MousePointer());
+  ShowMessages(editor_.TakeMessages());
 }

@@ -33,7 +33,7 @@ class WindowServices {
 
   // The panes placed again by the current layout values.
   virtual void LayoutPanes() = 0;
-  // Moves a modeless edit dialog to the main window's right edge.
+  // Moves a modeless edit dialog into the top right corner of the board view.
   virtual void PlaceEditDialog(wxWindow& dialog) const = 0;
   // Repaints the control strip and both layer lists.
   virtual void RefreshLayerLists() = 0;

@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shell/config_store.h"
@@ -175,6 +177,16 @@ TEST_F(BatchRun, ExampleBoardGivesFourPicturesAndTheFilesOfBothPasses) {
     EXPECT_TRUE(fs::exists(folder / name)) << name;
   }
   EXPECT_EQ(TempDir::Read(folder / "four_layer_02.lst").find("//FE"), std::string::npos);
+  // The last calculation is picture 4's: its project copies hold that camera, below the
+  // 100 x 80 mm board's centre at 0.6 times its width.
+  for (const char* name : {"four_layer_01.kalvo", "four_layer_02.kalvo"}) {
+    const std::string copy = TempDir::Read(folder / name);
+    for (const auto& [key, value] : {std::pair{"vpFX", "50"}, {"vpFY", "40"}, {"vpFZ", "-60"}, {"vpTZ", "0"}}) {
+      char line[64];
+      std::snprintf(line, sizeof line, "        %-20s =  %s \r\n", key, value);
+      EXPECT_NE(copy.find(line), std::string::npos) << name << ": " << key << " " << value;
+    }
+  }
   for (const auto& entry : fs::directory_iterator(folder)) {
     EXPECT_EQ(entry.path().string().find("_work.s"), std::string::npos) << entry.path();
   }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "edit/object_dialogs.h"
@@ -171,6 +172,32 @@ TEST_F(BoardEditing, ASelectionIsDraggedTogetherBySnappedSteps) {
   EXPECT_EQ(c.isSelect, 0);
 }
 
+// Motion that came while a calculation held the program may never arrive as a step of
+// its own: the part lands where the button is released. A step that stays on its grid
+// point and a click that only selects change nothing that is calculated.
+TEST_F(BoardEditing, ADragEndsWhereItIsReleasedAndIdleStepsChangeNothing) {
+  CPartObj& a = AddObject(doc, 0, "PART", "A", 10, 10, 5, 5);
+  const auto changes = [this] {
+    return std::count_if(log.commits.begin(), log.commits.end(),
+                         [](ChangeSet commit) { return commit.Any(kModelChanges); });
+  };
+  Press(12.5, 12.5);
+  Move(12.6, 12.55);
+  EXPECT_EQ(changes(), 0);
+  EXPECT_EQ(a.isSelect, 1);
+  Release(32.5, 22.5);
+  EXPECT_DOUBLE_EQ(a.PositionX, 30);
+  EXPECT_DOUBLE_EQ(a.PositionY, 20);
+  EXPECT_EQ(changes(), 1);
+
+  log.commits.clear();
+  Click(32.5, 22.5);
+  Click(80, 70);  // free space: the selection goes
+  EXPECT_EQ(a.isSelect, 0);
+  EXPECT_EQ(changes(), 0);
+  EXPECT_EQ(log.commits.back(), ChangeSet(Change::Selection));  // the undo check
+}
+
 TEST_F(BoardEditing, CtrlClickTogglesWithinThreePixels) {
   CPartObj& a = AddObject(doc, 0, "PART", "A", 10, 10, 10, 10);
   CPartObj& b = AddObject(doc, 0, "PART", "B", 30, 10, 10, 10);
@@ -307,9 +334,14 @@ TEST_F(BoardEditing, KeysDeleteTurnCopyAndPaste) {
   const int count = Layer(0).GetObjectCount();
   editor.KeyUp(kKeyDelete, camera, At(0, 0));
   EXPECT_EQ(Layer(0).GetObjectCount(), count - 1);
-  EXPECT_EQ(host.messages, std::vector<std::string>{"$ERRDELLAYER"});
+  EXPECT_EQ(editor.TakeMessages().Texts(), std::vector<std::string>{"$ERRDELLAYER"});
+  EXPECT_TRUE(editor.TakeMessages().empty()) << "taken once";
   EXPECT_EQ(host.logLines[host.logLines.size() - 1], "key=.");
   EXPECT_EQ(log.commits.back(), Change::Objects | Change::Selection);
+  // A control key is traced by its code; keys are traced in the run log only.
+  editor.KeyUp(17, camera, At(0, 0));
+  EXPECT_EQ(host.logLines.back(), "key=#17");
+  for (const std::string& line : host.paneLines) EXPECT_EQ(line.find("key="), std::string::npos) << line;
 }
 
 TEST_F(BoardEditing, PasteWithoutLayersDoesNothing) {
@@ -321,7 +353,7 @@ TEST_F(BoardEditing, PasteWithoutLayersDoesNothing) {
   onEmpty.KeyUp(kKeyV, camera, At(10, 10));
   std::vector<MenuEntry> entries;
   EXPECT_FALSE(onEmpty.RequestContextMenu(camera, 10, 10, {10, 10}, entries));
-  EXPECT_TRUE(host.messages.empty());
+  EXPECT_TRUE(onEmpty.TakeMessages().empty());
 }
 
 TEST_F(BoardEditing, TheMenuOpensOnAClickNotOnAZoomAndSelectsItsObject) {

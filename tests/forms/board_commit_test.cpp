@@ -15,6 +15,7 @@
 #include "tests/support/recording_dialog_services.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/project_files.h"
 
 using namespace board_ids;
 
@@ -74,7 +75,7 @@ class BoardCommitTest : public ::testing::Test {
   BoardCommitTest() { env.USERNAME = "tester"; }
 
   void LoadExample() {
-    ASSERT_TRUE(LoadProject(doc, std::string(KALVO_SOURCE_DIR) + "/examples/four_layer.kalvo"));
+    ASSERT_TRUE(LoadProjectFile(doc, std::string(KALVO_SOURCE_DIR) + "/examples/four_layer.kalvo"));
   }
 
   RecordingHost host;
@@ -107,7 +108,7 @@ TEST_F(BoardCommitTest, AFreshBoardGetsItsLayersAndTheEnclosureAroundIt) {
     EXPECT_EQ(fresh.Layers.back()->WidthZetuenZ, 0);
 
     const std::string path = (dir / ("fresh" + std::to_string(n) + ".kalvo")).string();
-    ASSERT_TRUE(SaveProject(fresh, path));
+    ASSERT_TRUE(SaveProjectFile(fresh, path));
     const std::string text = TempDir::Read(path);
     const std::map<std::string, std::string> expected = {
         {"Case_DX", "150"}, {"Case_DY", "110"}, {"Case_DZ", "30"},   {"Case_BD", "2"},
@@ -204,16 +205,17 @@ TEST_F(BoardCommitTest, TheCommandSetsUpTheBoardOnOkAndNothingOnCancel) {
 TEST_F(BoardCommitTest, TheCommandIsOneUndoStep) {
   FrameLikeServices frame;
   doc.SetServices(&frame);
-  const ChangeFollowers followers = FollowModelChanges(doc, frame);
+  const ChangeFollowers followers = FollowModelChanges(doc, frame, [](const Messages&) {});
   doc.WorkFolder = dir.path().string();
   DialogServices real(doc);
   LoadExample();
-  doc.Undo.TakeSnapshot(doc);
+  Messages said;
+  doc.Undo.TakeSnapshot(doc, said);
   const int before = doc.Undo.Counter();
   const std::string text = ProjectText(doc);
 
   RunBoardCommand(doc, nullptr, env, real, [&](BoardForm& form) {
-    form.form.SetSelection(kLayerCount, 3);  // "8"
+    form.form.SetSelection(kLayerCount, 6);  // "8"
     form.OnLayerCountChanged();
     return ConfirmBoardForm(form, real);
   });
@@ -221,7 +223,7 @@ TEST_F(BoardCommitTest, TheCommandIsOneUndoStep) {
   EXPECT_EQ(doc.Undo.Counter(), before + 1);
   EXPECT_FALSE(doc.MeshX.empty());  // the grid follows the new board
 
-  doc.Undo.Undo(doc);
+  doc.Undo.Undo(doc, said);
   EXPECT_EQ(doc.LayerCount(), 4);
   EXPECT_EQ(ProjectText(doc), text);
   doc.SetServices(nullptr);

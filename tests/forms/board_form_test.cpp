@@ -2,6 +2,8 @@
 // edge cases its rules give, also under a locale that writes decimal commas.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "shell/env_settings.h"
 #include "forms/board_form.h"
 #include "import/idf_data.h"
@@ -56,13 +58,21 @@ void ExpectSuggestions(Document& doc, const EnvSettings& env) {
   }
 }
 
+// The layer count list's entry `count` chosen.
+void ChooseLayerCount(BoardForm& form, const std::string& count) {
+  const auto& entries = form.form.Items(kLayerCount);
+  const auto entry = std::find(entries.begin(), entries.end(), count);
+  ASSERT_NE(entry, entries.end()) << count;
+  form.form.SetSelection(kLayerCount, static_cast<int>(entry - entries.begin()));
+  form.OnLayerCountChanged();
+}
+
 void ExpectSixLayersFromFour(Document& doc, const EnvSettings& env) {
   BoardForm form(doc, env);
   form.Init();
   EXPECT_EQ(form.form.Text(kThickness), "1.6");
   EXPECT_EQ(form.form.Text(kBaseThickness), "35");
-  form.form.SetSelection(kLayerCount, 2);  // "6"
-  form.OnLayerCountChanged();
+  ChooseLayerCount(form, "6");
   EXPECT_EQ(form.Layers(), 6);
   EXPECT_EQ(Texts(form.form, kThicknessEdit, 11),
             (std::vector<std::string>{"35", "0.278", "35", "0.278", "35", "0.278", "35", "0.278", "35",
@@ -130,7 +140,7 @@ TEST_F(BoardFormTest, TheBaseThicknessSetsEveryWiringBandAndStaysWhenCancelled) 
     form.Init();
     form.form.TypeText(kBaseThickness, "18");
     form.OnBaseThicknessChanged();
-    const std::string insulation = FormatNumber((1.6 - 4 * 0.018) / 3, NumberStyle::G16);
+    const std::string insulation = "0.509333";  // (1.6 - 4 x 0.018) / 3, as lengths are shown
     EXPECT_EQ(Texts(form.form, kThicknessEdit, 7),
               (std::vector<std::string>{"18", insulation, "18", insulation, "18", insulation, "18"}));
   }  // the dialog is cancelled: the form goes, the base thickness stays
@@ -144,7 +154,7 @@ TEST_F(BoardFormTest, TheTotalThicknessIsSharedByTheInsulation) {
   form.form.TypeText(kThicknessEdit + 0, "70");
   form.form.TypeText(kThickness, "2");
   form.OnThicknessChanged();
-  const std::string insulation = FormatNumber((2 - 0.07 - 3 * 0.035) / 3, NumberStyle::G16);
+  const std::string insulation = "0.608333";  // (2 - 0.07 - 3 x 0.035) / 3
   EXPECT_EQ(Texts(form.form, kThicknessEdit + 1, 3, 2), (std::vector<std::string>{insulation, insulation, insulation}));
   EXPECT_EQ(form.form.Text(kThicknessEdit), "70");  // wiring bands stay as typed
 }
@@ -164,12 +174,26 @@ TEST_F(BoardFormTest, APartialDefaultsTableGivesNoNegativeThickness) {
   form.Init();
   ASSERT_EQ(form.Layers(), 4);
   EXPECT_EQ(Texts(form.form, kThicknessEdit, 7),
-            (std::vector<std::string>{"70", FormatNumber((1.6 - 4 * 0.07) / 3, NumberStyle::G16), "35", "0.3",
-                                      "35", FormatNumber((1.6 - 4 * 0.035) / 3, NumberStyle::G16), "35"}));
+            (std::vector<std::string>{"70", "0.44", "35", "0.3", "35", "0.486667", "35"}));
   EXPECT_EQ(Texts(form.form, kCoverageEdit, 4, 2), (std::vector<std::string>{"55", "0.000", "0.000", "0.000"}));
   const auto board = form.Constitution();
   ASSERT_TRUE(board);
   for (double t : board->thicknesses) EXPECT_GT(t, 0);
+}
+
+// Boards of an odd number of copper layers exist (a gEDA board of three): every count
+// from 2 to 16 is offered.
+TEST_F(BoardFormTest, ABoardOfThreeLayersCanBeChosen) {
+  MakeFourLayers(doc);
+  BoardForm form(doc, env);
+  form.Init();
+  ChooseLayerCount(form, "3");
+  ASSERT_EQ(form.Layers(), 3);
+  EXPECT_EQ(Texts(form.form, kThicknessEdit, 5), (std::vector<std::string>{"35", "0.7475", "35", "0.7475", "35"}));
+  const auto board = form.Constitution();
+  ASSERT_TRUE(board);
+  EXPECT_EQ(board->layers, 3);
+  EXPECT_EQ(board->thicknesses.size(), 5u);
 }
 
 TEST_F(BoardFormTest, TheDefaultLayerCountIsKeptInRange) {
@@ -232,5 +256,22 @@ TEST_F(BoardFormTest, AnIdfBoardShowsItsExtentAndThicknessFixed) {
   EXPECT_TRUE(form.form.State(kMeshSize).enabled);
   EXPECT_EQ(form.Constitution()->sizeX, 123.4567);  // the board takes the extent itself
   // Insulation shares the IDF board's thickness.
-  EXPECT_EQ(form.form.Text(kThicknessEdit + 1), FormatNumber((1.57 - 4 * 0.035) / 3, NumberStyle::G16));
+  EXPECT_EQ(form.form.Text(kThicknessEdit + 1), "0.476667");  // (1.57 - 4 x 0.035) / 3
+}
+
+// Once the IDF board is built its thickness is the board's own, whether or not the
+// file's data is still at hand (a project read in a later run has none).
+TEST_F(BoardFormTest, ABuiltIdfBoardShowsItsOwnThickness) {
+  MakeFourLayers(doc);
+  const double insulation = (1.6002 - 4 * 0.035) / 3;
+  std::vector<double> thicknesses = {0.035, insulation, 0.035, insulation, 0.035, insulation, 0.035};
+  UpdateLayerStack(doc, &thicknesses, nullptr);
+  doc.Settings.IDFstate = 3;
+  IdfData none;
+  for (const IdfData* idf : {static_cast<const IdfData*>(&none), static_cast<const IdfData*>(nullptr)}) {
+    BoardForm form(doc, env, idf);
+    form.Init();
+    EXPECT_EQ(form.form.Text(kThickness), "1.6002");
+    EXPECT_FALSE(form.form.State(kThickness).enabled);
+  }
 }

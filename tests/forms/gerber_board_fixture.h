@@ -42,6 +42,7 @@ class GerberBoardTest : public ::testing::Test {
   RecordingHost host;
   TempDir dir;
   std::unique_ptr<Document> doc;
+  Messages said;  // what the pages' loads said
 
  private:
   static void ResetImportSettings() {

@@ -10,6 +10,7 @@
 #include "forms/gerber_rows.h"
 #include "run/cell_rates.h"
 #include "tests/forms/gerber_board_fixture.h"
+#include "tests/support/test_names.h"
 
 namespace {
 
@@ -29,13 +30,13 @@ class GerberPages : public GerberBoardTest {
 };
 
 TEST_F(GerberPages, FileKindsByTheirFirstBytes) {
-  EXPECT_EQ(IsMultiLayerGbf(Gbf("a.gbf", 1)), 1);
-  EXPECT_EQ(IsMultiLayerGbf(File("b.gbr", kGerber)), 0);
-  EXPECT_EQ(IsMultiLayerGbf(File("c.gbr", "BOR")), 0);
-  EXPECT_TRUE(host.messages.empty());
-  EXPECT_EQ(IsMultiLayerGbf((dir / "none.gbr").string()), -1);
-  ASSERT_EQ(host.messages.size(), 1u);
-  EXPECT_EQ(host.messages[0], (dir / "none.gbr").string() + " NotFound");
+  EXPECT_EQ(IsMultiLayerGbf(Gbf("a.gbf", 1), said), 1);
+  EXPECT_EQ(IsMultiLayerGbf(File("b.gbr", kGerber), said), 0);
+  EXPECT_EQ(IsMultiLayerGbf(File("c.gbr", "BOR"), said), 0);
+  EXPECT_TRUE(said.empty());
+  EXPECT_EQ(IsMultiLayerGbf((dir / "none.gbr").string(), said), -1);
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0].text, (dir / "none.gbr").string() + " NotFound");
 }
 
 // The walk of the wiring page over the selected layers, as the table of cases.
@@ -65,10 +66,10 @@ TEST_F(GerberPages, SelectedLayersTakeTheFilesInOrder) {
   };
   for (const Case& c : cases) {
     SetUp();
-    host.messages.clear();
-    AssignGerberFiles(*doc, c.selected, c.files);
+    said.clear();
+    AssignGerberFiles(*doc, c.selected, c.files, said);
     EXPECT_EQ(FileTexts(), c.texts) << c.files.size() << " files";
-    EXPECT_EQ(host.messages, c.messages);
+    EXPECT_EQ(said.Texts(), c.messages);
   }
   // What the layers took is their copper: the second layer of "two" is 2 mm wide.
   EXPECT_NEAR(FaceArea(LayerArt(*doc, 1).Uncut()), 2.0, 1e-9);
@@ -76,21 +77,21 @@ TEST_F(GerberPages, SelectedLayersTakeTheFilesInOrder) {
 
 // A missing file or one that holds no copper is named, and the layer keeps what it had.
 TEST_F(GerberPages, FilesThatGiveNoCopperLeaveTheLayerAsItWas) {
-  AssignGerberFiles(*doc, Rows({0}), {File("top.gbr", kGerber)});
+  AssignGerberFiles(*doc, Rows({0}), {File("top.gbr", kGerber)}, said);
   const CObjGerber* before = &LayerArt(*doc);
   LayerArt(*doc).SurfColor = 123;
   for (const std::string& bad : {File("notes.txt", "These are the assembly notes.\n"), (dir / "gone.gbr").string()}) {
-    host.messages.clear();
-    EXPECT_EQ(AssignGerberFiles(*doc, Rows({0}), {bad}), 0);
-    ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_NE(host.messages[0].find(bad.find("notes") != std::string::npos ? "notes.txt" : "gone.gbr"),
+    said.clear();
+    EXPECT_EQ(AssignGerberFiles(*doc, Rows({0}), {bad}, said), 0);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].text.find(bad.find("notes") != std::string::npos ? "notes.txt" : "gone.gbr"),
               std::string::npos)
-        << host.messages[0];
+        << said[0].text;
     EXPECT_EQ(&LayerArt(*doc), before);
     EXPECT_EQ(FileTexts()[0], "top.gbr (top)");
   }
   // A new file keeps the layer's own settings.
-  AssignGerberFiles(*doc, Rows({0}), {File("other.gbr", kGerber)});
+  AssignGerberFiles(*doc, Rows({0}), {File("other.gbr", kGerber)}, said);
   EXPECT_EQ(FileTexts()[0], "other.gbr (other)");
   EXPECT_EQ(LayerArt(*doc).SurfColor, 123);
 }
@@ -98,7 +99,7 @@ TEST_F(GerberPages, FilesThatGiveNoCopperLeaveTheLayerAsItWas) {
 TEST_F(GerberPages, DrillFilesAppendOrReplaceRows) {
   const std::string drill = File("board.drl", kDrill), drill2 = File("more.drl", kDrill);
   // No row selected: every file is a new row from L1 to the last layer, OFF, 0 decimals.
-  EXPECT_EQ(AssignDrillFiles(*doc, {}, {drill, drill2}), 2);
+  EXPECT_EQ(AssignDrillFiles(*doc, {}, {drill, drill2}, said), 2);
   for (int row = 0; row < 2; ++row) {
     const std::vector<std::string> texts = DrillRowTexts(*doc, row);
     EXPECT_EQ(texts[kDrillLayers], "$DRLRNG") << "the test host keeps keys";
@@ -111,15 +112,15 @@ TEST_F(GerberPages, DrillFilesAppendOrReplaceRows) {
   EXPECT_EQ(DrillRowTexts(*doc, 1)[kDrillLayers], "From L2 to L4");
   // One row selected, three files: only the first goes into that row.
   DrillGerber(*doc, 1)->Plating = 0.02;
-  EXPECT_EQ(AssignDrillFiles(*doc, Rows({1}, 2), {File("x.drl", kDrill), drill, drill2}), 1);
+  EXPECT_EQ(AssignDrillFiles(*doc, Rows({1}, 2), {File("x.drl", kDrill), drill, drill2}, said), 1);
   EXPECT_EQ(DrillRowTexts(*doc, 1)[kDrillFile].rfind("x.drl", 0), 0u);
   EXPECT_DOUBLE_EQ(DrillGerber(*doc, 1)->Plating, 0.02) << "the row keeps its settings";
   // A file that is not drill data is named and makes no row.
-  host.messages.clear();
-  EXPECT_EQ(AssignDrillFiles(*doc, {}, {File("readme.txt", "Drill the holes first.\n")}), 0);
+  said.clear();
+  EXPECT_EQ(AssignDrillFiles(*doc, {}, {File("readme.txt", "Drill the holes first.\n")}, said), 0);
   EXPECT_EQ(DrillGerber(*doc, 2), nullptr);
-  ASSERT_FALSE(host.messages.empty());
-  EXPECT_NE(host.messages.back().find("readme.txt"), std::string::npos);
+  ASSERT_FALSE(said.empty());
+  EXPECT_NE(said.Texts().back().find("readme.txt"), std::string::npos);
   // Deleting the second row moves nothing else.
   DeleteDrillRows(*doc, Rows({1}, 2));
   EXPECT_EQ(DrillRowTexts(*doc, 0)[kDrillFile].rfind("board.drl", 0), 0u);
@@ -129,35 +130,35 @@ TEST_F(GerberPages, DrillFilesAppendOrReplaceRows) {
 // A drawing file whose second layer holds no hole: its first layer replaces row 1,
 // its third row 2.
 TEST_F(GerberPages, DrawingFileLayersWithoutHolesTakeNoDrillRow) {
-  AssignDrillFiles(*doc, {}, {File("a.drl", kDrill), File("b.drl", kDrill)});
+  AssignDrillFiles(*doc, {}, {File("a.drl", kDrill), File("b.drl", kDrill)}, said);
   const std::string holes = File("holes.gbf", GbfWithLayers({CircleRecord(0.002, 0.002, 0.0002),
                                                              RectRecord(0, 0, 0.001, 0.001),
                                                              CircleRecord(0.005, 0.005, 0.0002)}));
-  EXPECT_EQ(AssignDrillFiles(*doc, Rows({0, 1}, 2), {holes}), 2);
+  EXPECT_EQ(AssignDrillFiles(*doc, Rows({0, 1}, 2), {holes}, said), 2);
   EXPECT_EQ(DrillGerber(*doc, 0)->GbfLayer, 0);
   EXPECT_EQ(DrillGerber(*doc, 1)->GbfLayer, 2);
   // Converting such a row again reads its own layer of the file again.
-  EXPECT_TRUE(ReconvertDrill(*doc, 1));
+  EXPECT_TRUE(ReconvertDrill(*doc, 1, said));
   EXPECT_EQ(DrillGerber(*doc, 1)->GbfLayer, 2);
   EXPECT_NEAR(DrillGerber(*doc, 1)->PrimX[0][0], 0.005, 1e-12);
 }
 
 TEST_F(GerberPages, DecimalsConvertTheDrillFileAgain) {
   // Without a decimal point the coordinates take the row's decimals.
-  AssignDrillFiles(*doc, {}, {File("plain.drl", "M48\nMETRIC\nT1C0.400\n%\nT1\nX2000Y3000\nM30\n")});
+  AssignDrillFiles(*doc, {}, {File("plain.drl", "M48\nMETRIC\nT1C0.400\n%\nT1\nX2000Y3000\nM30\n")}, said);
   CObjGerber* row = DrillGerber(*doc, 0);
   ASSERT_NE(row, nullptr);
   EXPECT_TRUE(CommitDrillCell(*row, kDrillDecimals, "3"));
   EXPECT_FALSE(CommitDrillCell(*row, kDrillDecimals, "3")) << "unchanged";
   EXPECT_FALSE(CommitDrillCell(*row, kDrillDecimals, "x"));
   EXPECT_EQ(row->Digit, 3);
-  ASSERT_TRUE(ReconvertDrill(*doc, 0));
+  ASSERT_TRUE(ReconvertDrill(*doc, 0, said));
   EXPECT_NEAR(DrillGerber(*doc, 0)->PrimX[0][0], 0.002, 1e-9) << "2 mm, in metres";
   // IDF holes are never converted.
   auto idf = std::make_unique<CObjGerber>(nullptr, 1);
   idf->SetFromIdfDrilledHoles(*doc, {1}, {1}, {0.3});
   doc->BoardArtworks.push_back(std::move(idf));
-  EXPECT_FALSE(ReconvertDrill(*doc, 1));
+  EXPECT_FALSE(ReconvertDrill(*doc, 1, said));
 }
 
 TEST_F(GerberPages, InPlaceEditsCommitOnlyTheirValues) {
@@ -198,8 +199,8 @@ TEST_F(GerberPages, ColourPresets) {
 
 // Apply reads files again only for a rotation; offsets and sizes change the coverage.
 TEST_F(GerberPages, ApplyReadsFilesAgainOnlyForARotation) {
-  AssignGerberFiles(*doc, Rows({0}), {File("top.gbr", kGerber)});
-  AssignGerberFiles(*doc, Rows({1, 2}), {Gbf("two.gbf", 2)});
+  AssignGerberFiles(*doc, Rows({0}), {File("top.gbr", kGerber)}, said);
+  AssignGerberFiles(*doc, Rows({1, 2}), {Gbf("two.gbf", 2)}, said);
   const auto gbfTime = [&] { return std::filesystem::last_write_time(dir / "top.gbr.gbf"); };
   ASSERT_TRUE(std::filesystem::exists(dir / "top.gbr.gbf"));
   std::filesystem::last_write_time(dir / "top.gbr.gbf", gbfTime() - std::chrono::hours(1));
@@ -208,19 +209,19 @@ TEST_F(GerberPages, ApplyReadsFilesAgainOnlyForARotation) {
   WiringFields fields;
   fields.offsetX = 3;
   fields.board = {10, 10, 1};
-  EXPECT_EQ(ApplyWiringFields(*doc, fields, Rows({0})), 0);
+  EXPECT_EQ(ApplyWiringFields(*doc, fields, Rows({0}), said), 0);
   RefreshArtworkCoverage(*doc);
   EXPECT_EQ(gbfTime(), converted) << "an offset converts nothing";
   EXPECT_NE(Red(LayerArt(*doc), 100, 100), redBefore) << "but the copper moved";
   EXPECT_EQ(doc->Settings.MeshWidth, 1);
   fields.rotation = 90;
-  EXPECT_EQ(ApplyWiringFields(*doc, fields, Rows({0})), 3);
+  EXPECT_EQ(ApplyWiringFields(*doc, fields, Rows({0}), said), 3);
   EXPECT_NE(gbfTime(), converted);
   EXPECT_EQ(LayerArt(*doc, 2).GbfLayer, 1) << "a drawing file's layer is read again as it was";
   EXPECT_NEAR(FaceArea(LayerArt(*doc, 2).Uncut()), 2.0, 1e-9);
   EXPECT_EQ(LayerArt(*doc, 0).IsInverse, 0);
   // Plating and filling of a drill row render its coverage again, nothing more.
-  AssignDrillFiles(*doc, {}, {File("board.drl", kDrill)});
+  AssignDrillFiles(*doc, {}, {File("board.drl", kDrill)}, said);
   DrillFields drill;
   drill.board = fields.board;
   drill.plating = 0.2;
@@ -248,6 +249,7 @@ class RealBoardPages : public ::testing::TestWithParam<RealBoard> {
  protected:
   RecordingHost host;
   TempDir dir;
+  Messages said;
 };
 
 TEST_P(RealBoardPages, LayersTakeTheirCopperAndTheDrillRowItsHoles) {
@@ -256,7 +258,7 @@ TEST_P(RealBoardPages, LayersTakeTheirCopperAndTheDrillRowItsHoles) {
   doc->Settings.GerberAllOfsX = b.offsetX;
   doc->Settings.GerberAllOfsY = b.offsetY;
   const std::string data = std::string(KALVO_TESTDATA_DIR) + "/import/";
-  ASSERT_EQ(AssignGerberFiles(*doc, {true, true}, {data + b.top, data + b.bottom}), 2);
+  ASSERT_EQ(AssignGerberFiles(*doc, {true, true}, {data + b.top, data + b.bottom}, said), 2);
   std::vector<double> meshX, meshY;
   for (double x = 0; x < b.dx; x += 0.5) meshX.push_back(x);
   for (double y = 0; y < b.dy; y += 0.5) meshY.push_back(y);
@@ -278,12 +280,12 @@ TEST_P(RealBoardPages, LayersTakeTheirCopperAndTheDrillRowItsHoles) {
     EXPECT_NEAR(copper / area, fractions[l], 0.025 * fractions[l]) << (l ? b.bottom : b.top);
   }
   if (b.drill) {
-    ASSERT_EQ(AssignDrillFiles(*doc, {}, {data + b.drill}), 1);
+    ASSERT_EQ(AssignDrillFiles(*doc, {}, {data + b.drill}, said), 1);
     const CObjGerber* row = DrillGerber(*doc, 0);
     EXPECT_EQ(std::count(row->PrimKind.begin(), row->PrimKind.end(), CObjGerber::kCircle), b.holes);
     EXPECT_GT(MeanCoverage(row->Coverage().bitmap), 0);
   }
-  EXPECT_TRUE(host.messages.empty()) << host.messages.front();
+  EXPECT_TRUE(said.empty()) << said.Texts().front();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -291,6 +293,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RealBoard{"StickHub-F_Cu.gbr", "StickHub-B_Cu.gbr", "StickHub-PTH.drl", 16.5, 40,
                                 -141.75, 120, 0.636973, 0.739933, 87},
                       RealBoard{"LED.top.gbr", "LED.bottom.gbr", nullptr, 88.9, 83.82, 0, 0, 0.050120,
-                                0.040197, 0}));
+                                0.040197, 0}),
+    [](const auto& info) { return NamePart(info.param.top); });
 
 }  // namespace

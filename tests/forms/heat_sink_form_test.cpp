@@ -287,6 +287,16 @@ TEST_F(HeatSinkFormTest, CreateMakesTheSinkFromTheFieldsAndKeepsTheFinBaseOfAPla
   EXPECT_EQ(doc.Settings.NewCoolName, "HS2");
 }
 
+TEST_F(HeatSinkFormTest, ASinkCreatedWithAutoContactShowsTheDistanceItRestsAt) {
+  AddObject(doc, 0, "PART", "U1", 0, 0, 10, 10, 0, 1);  // 1 mm high, under the new sink
+  doc.Settings.NewCoolAutoTIM = 1;
+  form.Fill(doc);
+  CPartObj_Cool* made = form.Create(doc, services);
+  ASSERT_NE(made, nullptr);
+  EXPECT_DOUBLE_EQ(made->PositionZ, 1);
+  EXPECT_EQ(form.form.Text(kDistance), "1");
+}
+
 // A size the type uses that does not read above zero is refused by Create and Apply
 // with a message, and never reaches the sink or the new-heat-sink values, not even
 // through a fin field read as it is typed.

@@ -59,7 +59,7 @@ TEST(IdfImportSteps, StartFindsTheLibraryFileBesideTheBoardFile) {
   EXPECT_EQ(doc.LayerCount(), 2);
   EXPECT_EQ(doc.BoardArtworks.size(), 1u);
   EXPECT_EQ(doc.Settings.IDFAllOfsX, 7);
-  EXPECT_TRUE(host.messages.empty());
+  EXPECT_TRUE(start.messages.empty());
 
   // Without its library file: one message; the outline can still be loaded.
   fs::remove(dir / "B.emp");
@@ -68,10 +68,12 @@ TEST(IdfImportSteps, StartFindsTheLibraryFileBesideTheBoardFile) {
   EXPECT_TRUE(idf.IdfLibraryPath.empty());
   EXPECT_EQ(idf.PlacementCount(), 0);
   EXPECT_EQ(idf.StateBeforeImport, 3);  // a second start keeps the state from before the first
-  ASSERT_EQ(host.messages.size(), 1u);
-  EXPECT_NE(host.messages[0].find("no library file beside"), std::string::npos);
+  ASSERT_EQ(alone.messages.size(), 1u);
+  EXPECT_NE(alone.messages[0].text.find("no library file beside"), std::string::npos);
 
-  EXPECT_FALSE(StartIdfImport(doc, idf, (dir / "none.emn").string()).read);
+  const IdfImportStart none = StartIdfImport(doc, idf, (dir / "none.emn").string());
+  EXPECT_FALSE(none.read);
+  EXPECT_EQ(none.messages.Texts(), std::vector<std::string>{"Cannot read the IDF board file " + (dir / "none.emn").string()});
 }
 
 TEST(IdfImportSteps, DroppedFilesAreReadInOrder) {
@@ -85,7 +87,7 @@ TEST(IdfImportSteps, DroppedFilesAreReadInOrder) {
   EXPECT_EQ(idf.LibraryCount(), 32);
   EXPECT_EQ(idf.IdfBoardPath, kData + "video_idf.emn");
   EXPECT_EQ(idf.IdfLibraryPath, kData + "video_idf.emp");
-  EXPECT_TRUE(host.messages.empty());
+  EXPECT_TRUE(start.messages.empty());
 }
 
 TEST(IdfImportSteps, OptionsLoadAndCancel) {

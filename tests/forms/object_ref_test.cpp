@@ -9,6 +9,7 @@
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_board.h"
+#include "tests/support/project_files.h"
 
 namespace {
 
@@ -60,18 +61,19 @@ TEST_F(ObjectRefTest, AnObjectOnARemovedLayerIsGone) {
 }
 
 TEST_F(ObjectRefTest, ALoadedProjectUndoAndRedoMakeNewObjects) {
-  doc.Undo.TakeSnapshot(doc);
+  Messages said;
+  doc.Undo.TakeSnapshot(doc, said);
   part->PositionX = 30;
-  doc.Undo.TakeSnapshot(doc);
-  doc.Undo.Undo(doc);
+  doc.Undo.TakeSnapshot(doc, said);
+  doc.Undo.Undo(doc, said);
   EXPECT_EQ(ref.Resolve(doc), nullptr);
   ref = ObjectRef::To(doc.Layers[0]->Object(0));
-  doc.Undo.Redo(doc);
+  doc.Undo.Redo(doc, said);
   EXPECT_EQ(ref.Resolve(doc), nullptr);
 
   ref = ObjectRef::To(doc.Layers[0]->Object(0));
   const std::string path = (dir / "board.kalvo").string();
-  ASSERT_TRUE(SaveProject(doc, path));
-  ASSERT_TRUE(LoadProject(doc, path));
+  ASSERT_TRUE(SaveProjectFile(doc, path));
+  ASSERT_TRUE(LoadProjectFile(doc, path));
   EXPECT_EQ(ref.Resolve(doc), nullptr);
 }

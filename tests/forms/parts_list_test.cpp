@@ -360,8 +360,9 @@ TEST_F(PartsListTest, CsvIsCp932WithCrLfAndQuotesWhatItMust) {
   EXPECT_EQ(PartsListCsvText(columns, rows), expected);
 
   TempDir dir;
-  const std::string path = (dir.path() / PartsListCsvFileName("board/a")).string();
-  EXPECT_EQ(PartsListCsvFileName("board/a"), "board_a_部品表.csv");
+  const std::string path = (dir.path() / PartsListCsvFileName("board/a", 0)).string();
+  EXPECT_EQ(PartsListCsvFileName("board/a", 0), "board_a_部品表.csv");
+  EXPECT_EQ(PartsListCsvFileName("Untitled(2layerboard)", 1), "Untitled(2layerboard)_PartsList.csv");
   std::string error;
   ASSERT_TRUE(WritePartsListCsv(path, columns, rows, &error)) << error;
   std::ifstream in(path, std::ios::binary);

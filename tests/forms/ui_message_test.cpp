@@ -17,7 +17,4 @@ TEST(UiMessage, ArgumentsGoInLiterallyAndNothingElseIsFormatted) {
   EXPECT_EQ(fixed.Text(), "Not found: PKG (R9)");
   host.language = 0;
   EXPECT_EQ(fixed.Text(), "見つかりません: PKG (R9)");
-
-  ShowUiMessage(UiMessage::Fixed("zero is invalid", "ゼロは指定できません"));
-  EXPECT_EQ(host.messages, std::vector<std::string>{"ゼロは指定できません"});
 }

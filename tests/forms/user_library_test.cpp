@@ -120,7 +120,7 @@ class UserLibraryTest : public ::testing::Test {
       part.ShortName = name;
       part.isSelect = 1;
     }
-    ASSERT_EQ(RegisterLibraryItem(doc, lib, item), RegisterOutcome::Registered);
+    ASSERT_EQ(RegisterLibraryItem(doc, lib, item, said, Answering()), RegisterOutcome::Registered);
   }
   CPartObj* Find(Document& doc, const std::string& name) {
     for (const auto& layer : doc.Layers) {
@@ -131,18 +131,31 @@ class UserLibraryTest : public ::testing::Test {
     return nullptr;
   }
 
+  // Answers the questions from `answers` (yes once they run out), keeping them.
+  YesNoQuestion Answering() {
+    return [this](const std::string& question) {
+      said.Note(question);
+      if (answers.empty()) return true;
+      const bool yes = answers.front();
+      answers.erase(answers.begin());
+      return yes;
+    };
+  }
+
   RecordingHost host;
   TempDir dir;
   fs::path lib = dir / "lib";
   Document source, target;
+  Messages said;  // what the commands said and asked
+  std::vector<bool> answers;
 };
 
 TEST_F(UserLibraryTest, RegisterPacksOneXmlAndTheNextNameMovesOn) {
   CPartObj& part = AddObject(source, 0, "PART", "U1", 1, 2, 3, 4, 0, 1);
   part.isSelect = 1;
   EXPECT_EQ(SelectedObjectNames(source), std::vector<std::string>{"U1"});
-  ASSERT_EQ(RegisterLibraryItem(source, lib, "Pump"), RegisterOutcome::Registered);
-  EXPECT_TRUE(host.messages.empty());
+  ASSERT_EQ(RegisterLibraryItem(source, lib, "Pump", said, Answering()), RegisterOutcome::Registered);
+  EXPECT_TRUE(said.empty());
   EXPECT_TRUE(fs::is_regular_file(lib / "Pump.cab"));
   EXPECT_FALSE(fs::exists(lib / "Pump.xml"));
   std::string listing;
@@ -161,27 +174,27 @@ TEST_F(UserLibraryTest, RegisterPacksOneXmlAndTheNextNameMovesOn) {
 TEST_F(UserLibraryTest, BadNamesWriteNothingAndAnExistingItemIsReplacedOnlyOnYes) {
   AddObject(source, 0, "PART", "U1", 1, 2, 3, 4, 0, 1).isSelect = 1;
   for (const char* name : {"../x", "a/b", "a\\b", "", "..", "tab\there"}) {
-    EXPECT_EQ(RegisterLibraryItem(source, lib, name), RegisterOutcome::Refused) << name;
+    EXPECT_EQ(RegisterLibraryItem(source, lib, name, said, Answering()), RegisterOutcome::Refused) << name;
   }
-  EXPECT_EQ(host.messages.size(), 6u);
+  EXPECT_EQ(said.size(), 6u);
   EXPECT_FALSE(fs::exists(dir / "x.cab"));
   EXPECT_TRUE(!fs::exists(lib) || fs::is_empty(lib));
 
   const fs::path old = dir.Write("lib/pump.CAB", "the user's item");
-  host.messages.clear();
-  host.answers = {MsgAnswer::No};
-  EXPECT_EQ(RegisterLibraryItem(source, lib, "Pump"), RegisterOutcome::Declined);
-  ASSERT_EQ(host.messages.size(), 1u);
-  EXPECT_NE(host.messages[0].find("pump.CAB"), std::string::npos);
+  said.clear();
+  answers = {false};
+  EXPECT_EQ(RegisterLibraryItem(source, lib, "Pump", said, Answering()), RegisterOutcome::Declined);
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_NE(said[0].text.find("pump.CAB"), std::string::npos);
   EXPECT_EQ(TempDir::Read(old), "the user's item");
   EXPECT_FALSE(fs::exists(lib / "Pump.cab"));
 
-  host.answers = {MsgAnswer::Yes};
-  EXPECT_EQ(RegisterLibraryItem(source, lib, "Pump"), RegisterOutcome::Registered);
+  answers = {true};
+  EXPECT_EQ(RegisterLibraryItem(source, lib, "Pump", said, Answering()), RegisterOutcome::Registered);
   EXPECT_EQ(Keys(BuildLibraryItemList(lib, "Library")), (std::vector<std::string>{"Library", "Library\\Pump.cab"}));
 
   fs::create_directories(lib / "Box.cab");
-  EXPECT_EQ(RegisterLibraryItem(source, lib, "Box"), RegisterOutcome::Refused);
+  EXPECT_EQ(RegisterLibraryItem(source, lib, "Box", said, Answering()), RegisterOutcome::Refused);
   EXPECT_TRUE(fs::is_directory(lib / "Box.cab"));
 }
 
@@ -196,7 +209,7 @@ TEST_F(UserLibraryTest, PlaceCentresTheItemOnTheSelectionAndTurnsIt) {
     Document doc;
     Board(doc);
     AddObject(doc, 0, "PART", "OLD", 10, 20, 20, 20, 0, 1).isSelect = 1;
-    const std::vector<CPartObj*> placed = PlaceLibraryItems(doc, {"Library\\Chip.cab"}, c.turns, lib);
+    const std::vector<CPartObj*> placed = PlaceLibraryItems(doc, {"Library\\Chip.cab"}, c.turns, lib, said);
     ASSERT_EQ(placed.size(), 1u);
     EXPECT_EQ(Find(doc, "OLD"), nullptr);
     const CPartObj& u = *placed[0];
@@ -212,7 +225,7 @@ TEST_F(UserLibraryTest, TwoObjectsTurnAsAGroupAndTakeFreeNames) {
   Register("Pair", {{"R1", 0, 0, 2, 1}, {"C1", 4, 0, 2, 1}});
   AddObject(target, 0, "PART", "R1", 40, 40, 1, 1, 0, 1);
   // Nothing selected: the group stays where the item puts it, turned about (3, 0.5).
-  const std::vector<CPartObj*> half = PlaceLibraryItems(target, {"Library\\Pair.cab"}, 2, lib);
+  const std::vector<CPartObj*> half = PlaceLibraryItems(target, {"Library\\Pair.cab"}, 2, lib, said);
   ASSERT_EQ(half.size(), 2u);
   EXPECT_EQ(half[0]->GetLongName(), "R2");
   EXPECT_EQ(half[0]->GetShortName(), "R2");
@@ -222,7 +235,7 @@ TEST_F(UserLibraryTest, TwoObjectsTurnAsAGroupAndTakeFreeNames) {
   EXPECT_NEAR(half[0]->PositionY, 0, 1e-9);
 
   for (const auto& layer : target.Layers) layer->ClearSelection();
-  const std::vector<CPartObj*> quarter = PlaceLibraryItems(target, {"Library\\Pair.cab"}, 1, lib);
+  const std::vector<CPartObj*> quarter = PlaceLibraryItems(target, {"Library\\Pair.cab"}, 1, lib, said);
   ASSERT_EQ(quarter.size(), 2u);
   EXPECT_EQ(quarter[0]->GetLongName(), "R3");
   EXPECT_EQ(quarter[1]->GetLongName(), "C2");
@@ -243,13 +256,13 @@ TEST_F(UserLibraryTest, PlaceKeepsTheBaseAndLosesNothingWhenNoItemImports) {
   const int before = target.Layers[0]->GetObjectCount();
 
   // Every selected node fails (the root, a folder-like key, a missing item): nothing goes.
-  EXPECT_TRUE(PlaceLibraryItems(target, {"Library", "Library\\none.cab", "Library\\..\\x.cab"}, 0, lib).empty());
+  EXPECT_TRUE(PlaceLibraryItems(target, {"Library", "Library\\none.cab", "Library\\..\\x.cab"}, 0, lib, said).empty());
   EXPECT_EQ(target.Layers[0]->GetObjectCount(), before);
-  EXPECT_EQ(host.messages.size(), 3u);
+  EXPECT_EQ(said.size(), 3u);
 
-  host.messages.clear();
-  ASSERT_EQ(PlaceLibraryItems(target, {"Library\\Chip.cab"}, 0, lib).size(), 1u);
-  EXPECT_EQ(host.messages, std::vector<std::string>{"Cannot delete base layer"});
+  said.clear();
+  ASSERT_EQ(PlaceLibraryItems(target, {"Library\\Chip.cab"}, 0, lib, said).size(), 1u);
+  EXPECT_EQ(said.Texts(), std::vector<std::string>{"Cannot delete base layer"});
   EXPECT_EQ(&target.Layers[0]->Object(0), &base);
   EXPECT_EQ(Find(target, "A"), nullptr);
   EXPECT_EQ(Find(target, "B"), nullptr);
@@ -264,10 +277,10 @@ TEST_F(UserLibraryTest, PolygonsTurnWithTheirOutline) {
   pol.Loops.AddLoop({0, 4, 4}, {0, 0, 2});  // a triangle stays a polygon
   pol.Refit();
   pol.isSelect = 1;
-  ASSERT_EQ(RegisterLibraryItem(doc, lib, "Panel"), RegisterOutcome::Registered);
+  ASSERT_EQ(RegisterLibraryItem(doc, lib, "Panel", said, Answering()), RegisterOutcome::Registered);
 
   AddObject(target, 0, "PART", "OLD", 10, 20, 20, 20, 0, 1).isSelect = 1;
-  const std::vector<CPartObj*> placed = PlaceLibraryItems(target, {"Library\\Panel.cab"}, 1, lib);
+  const std::vector<CPartObj*> placed = PlaceLibraryItems(target, {"Library\\Panel.cab"}, 1, lib, said);
   ASSERT_EQ(placed.size(), 1u);
   const auto* back = dynamic_cast<const CPartObj_Pol*>(placed[0]);
   ASSERT_NE(back, nullptr);
@@ -296,9 +309,10 @@ TEST(LibraryPage, ButtonsNeedASelectionAndTheCurrentLayer) {
 
 TEST(LibraryPage, PlacingNeedsTheCurrentLayer) {
   RecordingHost host;
+  Messages said;
   Document doc;
-  EXPECT_TRUE(PlaceLibraryItems(doc, {"Library\\x.cab"}, 0, "/tmp").empty());
-  EXPECT_EQ(host.messages, std::vector<std::string>{"Not found curreent layer"});
+  EXPECT_TRUE(PlaceLibraryItems(doc, {"Library\\x.cab"}, 0, "/tmp", said).empty());
+  EXPECT_EQ(said.Texts(), std::vector<std::string>{"Not found curreent layer"});
 }
 
 }  // namespace

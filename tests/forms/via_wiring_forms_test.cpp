@@ -241,7 +241,8 @@ TEST_F(ViaWiringFormsTest, ABoardWithoutLayersRefusesEveryDrawingMode) {
   ViaCreateForm via;
   via.Fill(empty);
   EXPECT_EQ(via.Create(empty, none), nullptr);
-  EXPECT_EQ(host.messages, std::vector<std::string>{"Layer not found"});
+  EXPECT_EQ(none.messages, std::vector<std::string>{"Layer not found"});
+  none.messages.clear();
 
   WiringCreateForm wiring;
   CutoutCreateForm cutout;

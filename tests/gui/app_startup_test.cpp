@@ -22,6 +22,7 @@
 #include "model/project_file.h"
 #include "tests/support/startup_fixture.h"
 #include "gui/view/gl_view.h"
+#include "tests/support/project_files.h"
 
 namespace fs = std::filesystem;
 
@@ -82,9 +83,10 @@ TEST_F(AppStartup, IconFontsAndEditDialogPlace) {
   {
     wxDialog dialog(frame, wxID_ANY, "edit", wxDefaultPosition, wxSize(300, 200));
     frame->PlaceEditDialog(dialog);
-    const wxRect window = frame->GetScreenRect();
-    EXPECT_EQ(dialog.GetPosition().x + dialog.GetSize().x, window.GetRight() + 1);
-    EXPECT_EQ(dialog.GetPosition().y, window.GetTop() + 100);
+    // In the board view's top right corner, below the button strip.
+    const wxRect view = frame->boardView()->GetScreenRect();
+    EXPECT_EQ(dialog.GetPosition().x + dialog.GetSize().x, view.GetRight() + 1);
+    EXPECT_EQ(dialog.GetPosition().y, view.GetTop());
   }
   CloseFrame(frame);
 }
@@ -141,7 +143,7 @@ TEST_F(AppStartup, TheBoardViewPaneDrawsALoadedBoard) {
   CMainFrame* frame = app.mainFrame();
   CWndGL* view = frame->boardView();
   ASSERT_EQ(frame->pane(CMainFrame::kBoardViewId), view);
-  ASSERT_TRUE(LoadProject(frame->doc, std::string(KALVO_SOURCE_DIR) + "/examples/four_layer.kalvo"));
+  ASSERT_TRUE(LoadProjectFile(frame->doc, std::string(KALVO_SOURCE_DIR) + "/examples/four_layer.kalvo"));
   view->SetStandardView(0, 0);
   for (int i = 0; i < 200 && !view->IsShownOnScreen(); ++i) wxTheApp->Yield(true);
   std::vector<unsigned char> rgba;

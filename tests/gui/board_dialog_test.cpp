@@ -69,11 +69,7 @@ struct CloseAtEnd {
   }
 };
 
-class BoardDialogOnScreen : public StartupFixture {
- protected:
-  BoardDialogOnScreen() { GetRunState().Reset(); }
-  ~BoardDialogOnScreen() override { GetRunState().Reset(); }
-};
+class BoardDialogOnScreen : public StartupFixture {};
 
 }  // namespace
 
@@ -121,11 +117,11 @@ TEST_F(BoardDialogOnScreen, ANewBoardMadeInTheDialogIsCalculated) {
         for (int k = 1; k < 7; k += 2) static_cast<wxTextCtrl*>(dialog->FindWindow(kThicknessEdit + k))->SetInsertionPointEnd();
       })
       .Do([&] {
-        // Each insulation field shows the whole number the dialog writes in it, and its
-        // unit stands clear of the coverage column.
+        // Each insulation field shows the whole of the length the dialog writes in it, in
+        // the digits lengths are shown with, and its unit stands clear of the coverage column.
         for (int k = 1; k < 7; k += 2) {
           auto* edit = static_cast<wxTextCtrl*>(dialog->FindWindow(kThicknessEdit + k));
-          EXPECT_EQ(edit->GetValue().utf8_string().rfind("0.48673333333333", 0), 0u) << k;
+          EXPECT_EQ(edit->GetValue().utf8_string(), "0.486733") << k;
           EXPECT_EQ(TextScrolledOutOfSight(edit), 0) << k;
           wxWindow* unit = dialog->FindWindow(kThicknessUnit + k);
           EXPECT_GT(unit->GetRect().x, edit->GetRect().GetRight()) << k;

@@ -6,6 +6,7 @@
 #include "model/project_file.h"
 #include "tests/gui/board_view_fixture.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/project_files.h"
 
 #include <filesystem>
 
@@ -68,7 +69,7 @@ TEST_F(BoardViewArtworkTest, ArtworkWhoseFilesAreMissingIsNamedInRed) {
 
   TempDir project;
   fs::copy_file(fs::path(KALVO_SOURCE_DIR) / "examples" / "imported_copper.kalvo", project / "alone.kalvo");
-  ASSERT_TRUE(LoadProject(doc, (project / "alone.kalvo").string()));
+  ASSERT_TRUE(LoadProjectFile(doc, (project / "alone.kalvo").string()));
   EXPECT_TRUE(TopArtwork().Missing);
   Render();
   EXPECT_GT(redIn(0, 0, 200, 120), 40) << "two lines of red text at the top left";

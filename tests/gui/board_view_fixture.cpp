@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "model/project_file.h"
+#include "tests/support/project_files.h"
 
 BoardViewTest::BoardViewTest(int language) {
   frame = new wxFrame(nullptr, wxID_ANY, "board view", wxDefaultPosition, wxSize(420, 340));
@@ -29,7 +30,7 @@ BoardViewTest::~BoardViewTest() {
 }
 
 void BoardViewTest::LoadExample(const std::string& name) {
-  ASSERT_TRUE(LoadProject(doc, std::string(KALVO_SOURCE_DIR) + "/examples/" + name + ".kalvo"));
+  ASSERT_TRUE(LoadProjectFile(doc, std::string(KALVO_SOURCE_DIR) + "/examples/" + name + ".kalvo"));
   view->SetStandardView(0, 0);
 }
 

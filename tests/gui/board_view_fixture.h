@@ -12,12 +12,13 @@
 #include "model/document.h"
 #include "tests/support/recording_host.h"
 #include "gui/view/gl_view.h"
+#include "tests/support/process_state.h"
 
 struct Rgb8 {
   int r = 0, g = 0, b = 0;
 };
 
-class BoardViewTest : public ::testing::Test {
+class BoardViewTest : public ProcessStateTest {
  protected:
   // A view in the English interface, or in `language` (0 Japanese).
   explicit BoardViewTest(int language = 1);

@@ -44,9 +44,8 @@ class BoardViewResult : public BoardViewTest {
   void Calculate(const std::string& example = "four_layer") {
     LoadExample(example);
     doc.WorkFolder = work.path().string() + "/";
-    GetRunState().Reset();
     ASSERT_TRUE(BuildMeshGrid(doc));
-    ASSERT_TRUE(RunAnalysis(doc)) << (host.messages.empty() ? "" : host.messages.front());
+    ASSERT_TRUE(RunAnalysis(doc, RunOptions()).Solved()) << (host.messages.empty() ? "" : host.messages.front());
     doc.Settings.DrawResult = 1;
   }
   // Whether most of the cell's inner points show the colour.

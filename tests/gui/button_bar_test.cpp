@@ -8,6 +8,7 @@
 #include "tests/support/counting_services.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
+#include "model/messages.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ TEST_F(ButtonBarTest, ResultButtonRunsTheAnalysisAndTheTimerRepeatsIt) {
   EXPECT_EQ(doc_.Settings.DrawResult, 1);
   EXPECT_EQ(log.Names(), std::vector<std::string>{"ResultMode"});  // the pages refill on it
 
-  doc_.ModelChanged = 1;
+  doc_.Changes.Commit(Change::ObjectValues);
   wxTimerEvent tick;
   bar_->ProcessWindowEvent(tick);
   EXPECT_EQ(services.runs, 2);
@@ -95,9 +96,10 @@ TEST_F(ButtonBarTest, UndoAndRedoLoadTheSnapshots) {
   TempDir dir;
   doc_.WorkFolder = dir.path().string() + "/";
   doc_.ProjectName = "board";
+  Messages said;
   for (const char* title : {"first", "second"}) {
     doc_.Settings.Title = title;
-    doc_.Undo.TakeSnapshot(doc_);
+    doc_.Undo.TakeSnapshot(doc_, said);
   }
   const auto press = [this](int id) {
     wxCommandEvent event(wxEVT_BUTTON, id);

@@ -2,15 +2,18 @@
 // and, after OK, the board's enclosure air temperature, which the next calculation's
 // solver input gives the air inside; a size of 0 is refused; Preview then Cancel restores
 // every value; the environment dialog's OK gives its ambient temperature to the board
-// and estimates the enclosure again.
+// and estimates the enclosure again, and the dialog pictures the board's orientations.
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 #include <wx/textctrl.h>
 
 #include <cmath>
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <vector>
 
 #include "gui/app/button_bar.h"
 #include "gui/widgets/image_button.h"
@@ -29,6 +32,7 @@
 #include "run/run_driver.h"
 #include "tests/gui/ui_script.h"
 #include "tests/gui/main_frame_fixture.h"
+#include "tests/support/project_files.h"
 
 using namespace enclosure_ids;
 
@@ -39,7 +43,7 @@ class EnclosureDialogOnScreen : public MainFrameTest {
   void SetUp() override {
     MainFrameTest::SetUp();
     app_.host().SetBatchMode(true);  // messages to the pane, nobody has to answer
-    ASSERT_TRUE(LoadProject(frame_->doc, std::string(KALVO_SOURCE_DIR) + "/examples/enclosure.kalvo"));
+    ASSERT_TRUE(LoadProjectFile(frame_->doc, std::string(KALVO_SOURCE_DIR) + "/examples/enclosure.kalvo"));
     frame_->buttonBar()->UpdateWorkflowButtons();
   }
   std::function<void()> PressEnclosure() {
@@ -153,4 +157,90 @@ TEST_F(EnclosureDialogOnScreen, TheEnvironmentDialogsOkSetsTheAmbientAndTheInsid
   EXPECT_EQ(doc.Settings.isAtmsSet, 1);
   EXPECT_GT(doc.CaseAirTemp, 41.5);
   EXPECT_NEAR(doc.CaseAirTemp - 41.5, rise, 0.5 * rise);  // about the same rise, warmer air
+}
+
+// The vent area is in square metres, as the project file keeps it and the estimate takes
+// it, and its field says so: a vent of 0.0001 m2 with air through it at 1 m/s leaves the
+// enclosure example's inner air at the rise at which the heat leaving the box (radiation,
+// convection and the vent, as the estimate's balance counts them) equals the 2.8 W of its
+// components.
+TEST_F(EnclosureDialogOnScreen, TheVentAreaIsInSquareMetresAsTheEstimateTakesIt) {
+  Document& doc = frame_->doc;
+  UiScript script;
+  script.Do(PressEnclosure())
+      .Then("shown", [&] { return dialog().IsShown(); })
+      .Do([&] {
+        EXPECT_EQ(dialog().FindWindow(1146)->GetLabel().utf8_string(), "m\u00b2");
+        EXPECT_EQ(app_.state().LanguageTable.Translate("$M2", 0), "m\u00b2");  // the Japanese text
+      })
+      .Type(Field(kVentArea), "0.0001")
+      .Type(Field(kVentVelocity), "1")
+      .Click(Field(kOk))
+      .Then("hidden", [&] { return !dialog().IsShown(); });
+  ASSERT_TRUE(script.RunToEnd()) << script.Failure();
+  const BoardSettings& s = doc.Settings;
+  ASSERT_EQ(s.Case_HA, 0.0001);
+  ASSERT_EQ(s.PositionType, 0);  // lying flat: top and bottom are the 114 x 94 mm faces
+  const double sx = 0.094 * 0.030, sy = 0.030 * 0.114, sz = 0.114 * 0.094;
+  const double side = 2 * sx + 2 * sy;
+  const double radiation = 0.9 * 2.268e-7 * (side + 2 * sz);
+  const double convection = 2.2 * side + 2.8 * sz + 1.5 * sz;
+  const double vent = 0.0001 * 1150 * 1;
+  const double rise = doc.CaseAirTemp - s.AtmsTemp;
+  const double m = rise / 2, t = m + s.AtmsTemp + 273.15;
+  EXPECT_NEAR(radiation * t * t * t * m + convection * std::pow(m, 1.25) + vent * rise, 2.8, 1e-3) << rise;
+  EXPECT_NEAR(rise, 10.65, 0.01);  // 17.65 K without the vent
+}
+
+namespace {
+
+// What the screen shows where `window` lies.
+wxImage ShownOnScreen(wxWindow& window) {
+  const wxRect area = window.GetScreenRect();
+  wxBitmap bitmap(area.width, area.height, 24);
+  {
+    wxMemoryDC dc(bitmap);
+    wxScreenDC screen;
+    dc.Blit(0, 0, area.width, area.height, &screen, area.x, area.y);
+  }
+  return bitmap.ConvertToImage();
+}
+
+}  // namespace
+
+// The board's two orientations are pictured beside their radios: a board lying flat
+// and one standing, drawn on the dialog's face (no blue of the transparent key left).
+TEST_F(EnclosureDialogOnScreen, TheEnvironmentDialogPicturesBothOrientationsOfTheBoard) {
+  CDialogEnv* env = nullptr;
+  std::vector<wxImage> shown;
+  UiScript script;
+  script.WaitFor(env)
+      .Then("painted", [&] {
+        env->Update();
+        for (int id : {environment_ids::kHorizontalPicture, environment_ids::kVerticalPicture}) {
+          wxWindow* picture = env->FindWindow(id);
+          if (!picture || !picture->IsShownOnScreen()) return false;
+          shown.push_back(ShownOnScreen(*picture));
+        }
+        return true;
+      })
+      .Click([&] { return env->FindWindow(wxID_CANCEL); });
+  script.Start();
+  CWndButtonPush* button = frame_->buttonBar()->imageButton(kCmdEnvironment);
+  button->OnPress();
+  button->OnRelease();
+  ASSERT_TRUE(script.Succeeded()) << script.Failure();
+  ASSERT_EQ(shown.size(), 2u);
+  for (const wxImage& image : shown) {
+    int board = 0, key = 0;
+    for (int y = 0; y < image.GetHeight(); ++y) {
+      for (int x = 0; x < image.GetWidth(); ++x) {
+        const int r = image.GetRed(x, y), g = image.GetGreen(x, y), b = image.GetBlue(x, y);
+        board += g > r + 60 && g > b + 60;
+        key += r == 0 && g == 0 && b == 255;
+      }
+    }
+    EXPECT_GT(board, image.GetWidth() * image.GetHeight() / 10);
+    EXPECT_EQ(key, 0);
+  }
 }

@@ -6,6 +6,7 @@
 #include <wx/combobox.h>
 #include <wx/dnd.h>
 #include <wx/notebook.h>
+#include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
 #include <algorithm>
@@ -160,6 +161,27 @@ TEST_F(GerberDialogOnScreen, RealBoardFilesGiveTheAnalysisItsCopperAndHoles) {
     ASSERT_EQ(doc.Layers[layer]->ViaRates.size(), doc.BoardCells.CellCount());
     EXPECT_GT(BoardCellMean(doc, doc.Layers[layer]->ViaRates), 0) << layer;
   }
+}
+
+// The board size shows all its digits, so that Apply keeps it.
+TEST_F(GerberDialogOnScreen, TheBoardSizeShowsAllItsDigits) {
+  UiScript board;
+  CDialogGeometry* sizeDialog = nullptr;
+  board.WaitFor(sizeDialog)
+      .Type([&] { return sizeDialog->FindWindow(board_ids::kSizeX); }, "312.039")
+      .Type([&] { return sizeDialog->FindWindow(board_ids::kSizeY); }, "106.68")
+      .Choose([&] { return sizeDialog->FindWindow(board_ids::kLayerCount); }, "2")
+      .Click([&] { return sizeDialog->FindWindow(board_ids::kWiringData); });
+  board.Start();
+  CWndButtonPush* sizeButton = frame_->buttonBar()->imageButton(kCmdSizeAndConstitution);
+  sizeButton->OnPress();
+  sizeButton->OnRelease();
+  ASSERT_TRUE(board.Succeeded()) << board.Failure();
+  CDialogEx_GBF1& wiring = frame_->gerberDialog()->wiringPage();
+  Settle(100);
+  const auto text = [&](int id) { return static_cast<wxTextCtrl*>(wiring.FindWindow(id))->GetValue(); };
+  EXPECT_EQ(text(kBoardX), "312.039");
+  EXPECT_EQ(text(kBoardY), "106.68");
 }
 
 TEST_F(GerberDialogOnScreen, ALayerThatHoldsAFileTakesAnotherOnlyWhenTheUserSaysSo) {

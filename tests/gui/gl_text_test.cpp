@@ -113,9 +113,9 @@ TEST_F(GlText, LeftButtonPressesAreLoggedAndNotConsumed) {
   ASSERT_GE(host.logLines.size(), 2u);
   EXPECT_EQ(host.logLines[host.logLines.size() - 2], "OnLBtnDwn");
   EXPECT_EQ(host.logLines.back(), "OnLBtnUp");
-  GetLogSwitches().QuietLog = 1;
+  GetModelState().QuietLog = 1;
   const std::size_t lines = host.logLines.size();
   text.BeginDragLabel(3, 4);
-  GetLogSwitches().QuietLog = 0;
+  GetModelState().QuietLog = 0;
   EXPECT_EQ(host.logLines.size(), lines);
 }

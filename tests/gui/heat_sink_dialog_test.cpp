@@ -33,6 +33,7 @@
 #include "gui/view/gl_view.h"
 #include "gui/view/view_editing.h"
 #include "gui/view/view_input.h"
+#include "tests/support/project_files.h"
 
 using namespace heat_sink_ids;
 
@@ -47,7 +48,7 @@ class HeatSinkDialogOnScreen : public MainFrameTest {
     app_.host().SetBatchMode(true);  // messages to the pane, nobody has to answer
     frame_->frameEnv.CALC_NUM = 1;    // one pass shows the effect
     frame_->ApplyFrameEnv();
-    ASSERT_TRUE(LoadProject(frame_->doc, kFourLayer));
+    ASSERT_TRUE(LoadProjectFile(frame_->doc, kFourLayer));
     frame_->doc.Settings.CurLayer = 0;
     SetActiveLayerSide(frame_->doc, 0, 1);  // the components' side of the first layer
     frame_->buttonBar()->UpdateWorkflowButtons();
@@ -159,7 +160,7 @@ TEST_F(HeatSinkDialogOnScreen, ASinkAddedOverTheHottestPartCoolsItInTheNextCalcu
 
   // The calculation that follows the edits (at once, or on the timer's next tick).
   frame_->buttonBar()->trigger().OnTimer();
-  EXPECT_EQ(doc.ModelChanged, 0);
+  EXPECT_FALSE(doc.ModelChanged());
   CPartObj* cooled = nullptr;
   for (const auto& object : doc.Layers[doc.Settings.CurLayer]->Objects)
     if (object->LongName == name) cooled = object.get();
@@ -239,7 +240,7 @@ TEST_F(HeatSinkDialogOnScreen, CreateEditContactsAndLoseTheSinkToUndoAndALoad) {
   UiScript again;
   again.Click(Field(kCreate)).Then("created again", [&] { return dialog().CurrentSink() != nullptr; });
   ASSERT_TRUE(again.RunToEnd()) << again.Failure();
-  ASSERT_TRUE(LoadProject(doc, kFourLayer));
+  ASSERT_TRUE(LoadProjectFile(doc, kFourLayer));
   EXPECT_EQ(dialog().CurrentSink(), nullptr);
   EXPECT_FALSE(Enabled(kApply));
   UiScript after;

@@ -27,6 +27,7 @@
 #include "tests/gui/ui_script.h"
 #include "tests/support/startup_fixture.h"
 #include "gui/view/gl_view.h"
+#include "tests/support/project_files.h"
 
 namespace fs = std::filesystem;
 
@@ -116,7 +117,7 @@ class IdfImportOnScreen : public StartupFixture {
     // The example names its Gerber and drill files relative to its folder.
     const fs::path here = fs::current_path();
     fs::current_path(KALVO_SOURCE_DIR "/examples");
-    ASSERT_TRUE(LoadProject(frame_->doc, "imported_copper.kalvo"));
+    ASSERT_TRUE(LoadProjectFile(frame_->doc, "imported_copper.kalvo"));
     fs::current_path(here);
   }
 

@@ -241,8 +241,8 @@ TEST_F(LayerControlsInFrame, ConstitutionImageIsA400PixelBmpOfTheStack) {
   EXPECT_EQ(image.GetGreen(middle.x, middle.y), 255);
   EXPECT_EQ(image.GetBlue(middle.x, middle.y), 0);
 
-  // Thicknesses written with all their digits fit in the image: nothing reaches its
-  // right edge, and the insulating layers' thicknesses are there beside their bars.
+  // Thicknesses fit in the image: nothing reaches its right edge, and the insulating
+  // layers' thicknesses are there beside their bars.
   for (const int language : {1, 0}) {
     Document doc;
     AddLayers(doc, 4);
@@ -267,4 +267,8 @@ TEST_F(LayerControlsInFrame, ConstitutionImageIsA400PixelBmpOfTheStack) {
   Document doc;
   AddLayers(doc, 2);
   EXPECT_FALSE(WriteConstitutionImage((dir / "missing/img1.bmp").string(), doc, style));
+  doc.Layers[0]->WidthHaisenZ = 0.035;  // 35.000000000000004 um in binary
+  doc.Layers[0]->WidthZetuenZ = 1.46 / 3;
+  EXPECT_EQ(ConstitutionThicknessLabel(doc, 0), "35 \u03bcm");
+  EXPECT_EQ(ConstitutionThicknessLabel(doc, 1), "0.486667 mm");
 }

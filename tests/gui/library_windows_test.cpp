@@ -27,14 +27,18 @@
 #include "gui/dialogs/part_dialogs.h"
 #include "forms/library_register.h"
 #include "gui/dialogs/library_windows.h"
+#include "gui/dialogs/parts_list_dialog.h"
+#include "gui/widgets/owner_drawn_list.h"
 #include "model/document.h"
 #include "model/host.h"
+#include "model/text_codec.h"
 #include "model/object_commands.h"
 #include "model/project_file.h"
 #include "run/run_driver.h"
 #include "solver/solver_entry.h"
 #include "tests/gui/ui_script.h"
 #include "tests/support/startup_fixture.h"
+#include "tests/support/project_files.h"
 
 namespace {
 
@@ -69,7 +73,7 @@ class LibraryWindowsOnScreen : public StartupFixture {
     wxTheApp->ProcessIdle();
   }
   void Load(const std::string& example) {
-    ASSERT_TRUE(LoadProject(frame_->doc, std::string(KALVO_SOURCE_DIR) + "/examples/" + example + ".kalvo"));
+    ASSERT_TRUE(LoadProjectFile(frame_->doc, std::string(KALVO_SOURCE_DIR) + "/examples/" + example + ".kalvo"));
     frame_->doc.Settings.CurLayer = 0;
     frame_->modelTree()->RebuildModelTree();
     page().Refresh();
@@ -99,6 +103,7 @@ TEST_F(LibraryWindowsOnScreen, PartsRegisteredAsAnItemArePlacedTurnedOnAnotherBo
   EXPECT_TRUE(Enabled(ids::kRegister));
 
   CDialogPropRegist& registering = frame_->libraryWindows()->registerDialog();
+  EXPECT_EQ(registering.GetTitle(), "Register");
   UiScript script;
   script.Click([&] { return page().FindWindow(ids::kRegister); })
       .Then("register dialog shown", [&] { return registering.IsShown(); })
@@ -144,9 +149,9 @@ TEST_F(LibraryWindowsOnScreen, PartsRegisteredAsAnItemArePlacedTurnedOnAnotherBo
   EXPECT_EQ(placed.count("U1"), 1u);  // the board's own part stays
 
   const std::string path = (dir_ / "placed.kalvo").string();
-  ASSERT_TRUE(SaveProject(doc, path));
+  ASSERT_TRUE(SaveProjectFile(doc, path));
   Document saved;
-  ASSERT_TRUE(LoadProject(saved, path));
+  ASSERT_TRUE(LoadProjectFile(saved, path));
   const std::map<std::string, Box> back = PartBoxes(saved);
   for (const char* name : {"CPU", "REG", "U1"}) {
     ASSERT_EQ(back.count(name), 1u) << name;
@@ -166,16 +171,17 @@ TEST_F(LibraryWindowsOnScreen, AnItemPlacedInResultModeIsCalculatedOnceAndUndone
     doc.Changes.Commit(Change::Selection);
   };
   selectOnly({"CPU", "REG"});
-  ASSERT_EQ(RegisterLibraryItem(doc, page().LibraryFolder(), "Pair"), RegisterOutcome::Registered);
+  Messages said;
+  ASSERT_EQ(RegisterLibraryItem(doc, page().LibraryFolder(), "Pair", said), RegisterOutcome::Registered);
   page().Refresh();
   selectOnly({"R1"});  // the part the item takes the place of
 
   int solves = 0;
-  SetSolverEntry([&](const std::string& s, const std::string& lst, const std::string& hpt, const std::string& pcb,
-                     const std::string& prop) {
+  GetRunState().Solver = [&](const std::string& s, const std::string& lst, const std::string& hpt,
+                             const std::string& pcb, const std::string& prop) {
     ++solves;
     return RunPcbSolver(s, lst, hpt, pcb, prop);
-  });
+  };
   wxCommandEvent press(wxEVT_BUTTON, kCmdResult);
   press.SetEventObject(frame_->buttonBar());
   frame_->buttonBar()->ProcessWindowEvent(press);
@@ -200,9 +206,9 @@ TEST_F(LibraryWindowsOnScreen, AnItemPlacedInResultModeIsCalculatedOnceAndUndone
     wxTheApp->Yield(true);
     wxMilliSleep(20);
   }
-  SetSolverEntry(nullptr);
+  GetRunState().Solver = nullptr;
   EXPECT_EQ(solves, perCalculation);
-  EXPECT_EQ(doc.ModelChanged, 0);
+  EXPECT_FALSE(doc.ModelChanged());
   EXPECT_EQ(doc.Undo.Counter(), steps + 1);
   EXPECT_EQ(PartBoxes(doc).count("R1"), 0u);
   EXPECT_EQ(PartBoxes(doc).count("CPU2"), 1u);
@@ -222,7 +228,6 @@ TEST_F(LibraryWindowsOnScreen, CsvPartsArePreviewedCancelledAndCreated) {
       files.Write("parts.csv", "partname,reference,x,y,z,maker\nIC1,U,5,4,1,A\nIC2,Q,3,3,1,B\n").string();
   CDialogNEWLIB& library = frame_->libraryWindows()->libraryDialog();
   ASSERT_TRUE(library.LoadCsvLibrary(csv));
-  library.FillValueList();  // what choosing the filter column does; a load refills the chooser only
   const std::size_t before = PartBoxes(doc).size();
   wxListCtrl* values = nullptr;
   wxListCtrl* parts = nullptr;
@@ -278,6 +283,52 @@ TEST_F(LibraryWindowsOnScreen, CsvPartsArePreviewedCancelledAndCreated) {
   EXPECT_EQ(made.wx, 5);
   EXPECT_EQ(made.wy, 4);
   EXPECT_TRUE(library.preview().Empty());
+}
+
+// A CSV library read while the program runs (what the page's CSV button does with the
+// file chosen), in the code page of the program's Japanese files, fills the library
+// dialog's lists at once; one that cannot be read empties them.
+TEST_F(LibraryWindowsOnScreen, ACsvLibraryChosenWhileTheProgramRunsFillsTheListsAtOnce) {
+  TempDir files;
+  const std::string csv =
+      files.Write("parts_cp932.csv", Utf8ToCp932("partname,reference,x,y,z,メーカ\nIC1,U,5,4,1,東芝\nIC2,Q,3,3,1,日立\n"))
+          .string();
+  CDialogNEWLIB& library = frame_->libraryWindows()->libraryDialog();
+  EXPECT_FALSE(library.LoadCsvLibrary((files.path() / "missing.csv").string()));
+  const auto list = [&](int id) { return static_cast<wxListCtrl*>(library.FindWindow(id)); };
+  ASSERT_EQ(list(ids::kPartList)->GetItemCount(), 0);
+  ASSERT_TRUE(library.LoadCsvLibrary(csv));
+  ASSERT_EQ(list(ids::kValueList)->GetItemCount(), 3);  // All and the two makers, read as Japanese
+  EXPECT_EQ(list(ids::kValueList)->GetItemText(1).utf8_string(), "日立");
+  EXPECT_EQ(list(ids::kValueList)->GetItemText(2).utf8_string(), "東芝");
+  EXPECT_EQ(list(ids::kValueList)->GetItemText(0, 1), "2");  // All holds both parts
+  EXPECT_FALSE(library.LoadCsvLibrary((files.path() / "missing.csv").string()));
+  EXPECT_LT(list(ids::kValueList)->GetItemCount(), 3);
+}
+
+// Parts selected in the parts list may be registered at once: the Register button
+// follows the selection the list gives the board.
+TEST_F(LibraryWindowsOnScreen, PartsSelectedInThePartsListMayBeRegisteredAtOnce) {
+  EXPECT_FALSE(Enabled(ids::kRegister));
+  CDialogLIBDLG* parts = nullptr;
+  bool enabled = false;
+  UiScript script;
+  script.Click([&] { return static_cast<wxWindow*>(frame_->buttonBar()->textButton(kCmdPartsList)); })
+      .WaitFor(parts)
+      .Then("point at the first row", [&] {
+        CListCtrl2* rows = parts->list();
+        if (!rows->IsShownOnScreen() || rows->GetItemCount() == 0) return false;
+        const wxRect rect = rows->GetItemRect(0);
+        wxUIActionSimulator().MouseMove(rows->ClientToScreen(wxPoint(rect.x + 20, rect.y + rect.height / 2)));
+        return true;
+      })
+      .Then("press", [] { return wxUIActionSimulator().MouseClick(); })
+      .Then("register enabled", [&] { return enabled = Enabled(ids::kRegister); })
+      .Click([&] { return parts->FindWindow(wxID_OK); })
+      .Then("closed", [] { return UiScript::Shown<CDialogLIBDLG>() == nullptr; });
+  ASSERT_TRUE(script.RunToEnd()) << script.Failure();
+  EXPECT_TRUE(enabled);
+  EXPECT_TRUE(Enabled(ids::kRegister));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "gui/app/main_frame.h"
 #include "model/project_file.h"
 #include "gui/view/gl_view.h"
+#include "tests/support/project_files.h"
 
 void MainFrameTest::SetUp() {
   ASSERT_TRUE(app_.InitInstance({"kalvo", "/nosplash"}, inputs_, config_));
@@ -33,7 +34,7 @@ void MainFrameTest::Settle(int ms) {
 }
 
 void MainFrameTest::LoadExample(const std::string& name) {
-  ASSERT_TRUE(LoadProject(frame_->doc, std::string(KALVO_SOURCE_DIR) + "/examples/" + name + ".kalvo"));
+  ASSERT_TRUE(LoadProjectFile(frame_->doc, std::string(KALVO_SOURCE_DIR) + "/examples/" + name + ".kalvo"));
   frame_->boardView()->SetStandardView(0, 0);
   Settle();
 }

@@ -18,7 +18,9 @@ class ModelListeners : public MainFrameTest {};
 
 // The listeners every commit of a kind must reach.
 const std::map<unsigned, std::vector<std::string>>& MustHear() {
-  static const std::vector<std::string> kFollowers = {"calculation trigger", "analysis grid", "undo history"};
+  // The calculation trigger follows the model's version, which every commit of the
+  // model's kinds advances: it registers for nothing.
+  static const std::vector<std::string> kFollowers = {"analysis grid", "undo history"};
   const auto with = [](std::vector<std::string> a, const std::vector<std::string>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
@@ -39,7 +41,7 @@ const std::map<unsigned, std::vector<std::string>>& MustHear() {
         "library page", "workflow buttons", "undo buttons", "property pages", "page enable states",
         "result animation", "board view"}},
       {ChangeSet(Change::Selection).bits(),
-       with(kFollowers, {"model tree", "library page", "workflow buttons", "undo buttons", "board view"})},
+       {"undo history", "model tree", "library page", "workflow buttons", "undo buttons", "board view"}},
       {ChangeSet(Change::ActiveLayer).bits(), {"layer lists", "model tree", "workflow buttons", "board view"}},
       {ChangeSet(Change::Visibility).bits(), {"layer lists", "model tree", "workflow buttons", "board view"}},
       {ChangeSet(Change::Camera).bits(), {"undo history", "undo buttons", "board view"}},
@@ -74,7 +76,6 @@ TEST_F(ModelListeners, TheBoardViewDrawsLastAndTheUndoStepFollowsTheGrid) {
   ASSERT_FALSE(order.empty());
   EXPECT_EQ(order.back(), "board view");
   const auto at = [&](const std::string& name) { return std::find(order.begin(), order.end(), name) - order.begin(); };
-  EXPECT_LT(at("calculation trigger"), at("analysis grid"));
   EXPECT_LT(at("analysis grid"), at("undo history"));
   EXPECT_LT(at("undo history"), at("undo buttons"));
 }

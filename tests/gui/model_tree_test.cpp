@@ -174,6 +174,7 @@ TEST_F(ModelTreeOnScreen, AMenuOfASelectedRowClosedWithoutAChoiceLeavesNoUndoSte
   ClickLabel("Part.L1.CPU");
   ASSERT_EQ(Named("CPU").isSelect, 1);
   const int steps = doc.Undo.Counter();
+  const bool undoBefore = frame_->buttonBar()->textButton(kCmdUndo)->IsEnabled();
   const std::string before = ProjectText(doc);
   wxUIActionSimulator sim;
   const TreeRect label = Row("Part.L1.CPU").label;
@@ -186,7 +187,7 @@ TEST_F(ModelTreeOnScreen, AMenuOfASelectedRowClosedWithoutAChoiceLeavesNoUndoSte
   ASSERT_GE(menuFor[0], 0);
   EXPECT_EQ(&doc.Layers[0]->Object(menuFor[0]), &Named("CPU"));
   EXPECT_EQ(doc.Undo.Counter(), steps);
-  EXPECT_FALSE(frame_->buttonBar()->textButton(kCmdUndo)->IsEnabled());
+  EXPECT_EQ(frame_->buttonBar()->textButton(kCmdUndo)->IsEnabled(), undoBefore);
   EXPECT_EQ(ProjectText(doc), before);
 }
 

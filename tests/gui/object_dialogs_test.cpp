@@ -5,6 +5,7 @@
 // refused on the field to correct.
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
@@ -33,6 +34,7 @@
 #include "tests/forms/refused_field.h"
 #include "tests/gui/ui_script.h"
 #include "tests/support/startup_fixture.h"
+#include "tests/support/project_files.h"
 
 namespace {
 
@@ -66,7 +68,7 @@ class ObjectDialogsOnScreen : public StartupFixture {
   void SetUp() override {
     ASSERT_TRUE(app_.InitInstance({"kalvo", "/nosplash"}, inputs_, config_));
     frame_ = app_.mainFrame();
-    ASSERT_TRUE(LoadProject(frame_->doc, std::string(KALVO_SOURCE_DIR) + "/examples/four_layer.kalvo"));
+    ASSERT_TRUE(LoadProjectFile(frame_->doc, std::string(KALVO_SOURCE_DIR) + "/examples/four_layer.kalvo"));
     frame_->doc.Settings.CurLayer = 0;
     frame_->buttonBar()->UpdateWorkflowButtons();
     ASSERT_TRUE(frame_->buttonBar()->imageButton(kCmdParts)->buttonEnabled());
@@ -205,9 +207,9 @@ TEST_F(ObjectDialogsOnScreen, APartIsMadeEditedCopiedAndTurned) {
 
   // The saved project holds exactly those objects.
   const std::string path = (dir_ / "made.kalvo").string();
-  ASSERT_TRUE(SaveProject(doc, path));
+  ASSERT_TRUE(SaveProjectFile(doc, path));
   Document saved;
-  ASSERT_TRUE(LoadProject(saved, path));
+  ASSERT_TRUE(LoadProjectFile(saved, path));
   for (const char* name : {"L1:Q9", "L1:Q9[1]", "L1:Q9[2]", "L1:Q9[3]"}) expected.push_back(name);
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(PartNames(saved), expected);
@@ -267,8 +269,8 @@ TEST_F(ObjectDialogsOnScreen, AModifyDialogWhosePartIsDeletedHasNoPart) {
   dialogs.OpenModify(*part);
   ASSERT_TRUE(modify.IsShown());
   SelectOnly(doc, 0, index);
-  ASSERT_EQ(DeleteSelectedObjects(doc).changed, 1);  // rebuilds the tree, which refills the dialog
-  doc.Changes.Commit(Change::ObjectValues);
+  ASSERT_EQ(DeleteSelectedObjects(doc).changed, 1);
+  doc.Changes.Commit(Change::Objects);  // the edit dialogs follow the objects made and removed
   EXPECT_EQ(TextOf(modify, part_ids::kName), "");
   EXPECT_FALSE(modify.FindWindow(part_ids::kApply)->IsEnabled());
   // Undo makes new objects: the dialog still has none.
@@ -305,4 +307,44 @@ TEST_F(ObjectDialogsOnScreen, AViaBlockPlatedPastItsCentreIsRefusedOnThePlating)
       .Click(In(via, via_ids::kClose));
   ASSERT_TRUE(script.RunToEnd()) << script.Failure();
   ActivateSide(1);
+}
+
+namespace {
+
+// The texts of the labels of `window` and its children.
+std::vector<std::string> LabelTexts(wxWindow& window) {
+  std::vector<std::string> texts;
+  for (wxWindow* child : window.GetChildren()) {
+    if (dynamic_cast<wxStaticText*>(child)) texts.push_back(child->GetLabel().utf8_string());
+    const std::vector<std::string> inner = LabelTexts(*child);
+    texts.insert(texts.end(), inner.begin(), inner.end());
+  }
+  return texts;
+}
+
+}  // namespace
+
+// A part's emissivity is labelled as the part's, not the board's; a wiring area's name
+// is shown whole.
+TEST_F(ObjectDialogsOnScreen, ThePartsEmissivityIsLabelledAsItsOwnAndAWiringNameIsShownWhole) {
+  Document& doc = frame_->doc;
+  CEditDialogs& dialogs = *frame_->editDialogs();
+  UiScript script;
+  script.Do(Press(kCmdParts)).Then("create shown", [&] { return dialogs.partsNew().IsShown(); });
+  ASSERT_TRUE(script.RunToEnd()) << script.Failure();
+  const std::vector<std::string> labels = LabelTexts(dialogs.partsNew());
+  EXPECT_EQ(std::count(labels.begin(), labels.end(), "Emissivity"), 1);
+  EXPECT_EQ(std::count(labels.begin(), labels.end(), "PCB Emissivity"), 0);
+
+  CPartObj* area = nullptr;
+  for (const auto& object : doc.Layers[0]->Objects)
+    if (object->HasTag(tags::kWiringArea)) area = object.get();
+  ASSERT_NE(area, nullptr);
+  dialogs.OpenModify(*area);
+  UiScript modify;
+  modify.Then("modify shown", [&] { return dialogs.wiringProp().IsShownOnScreen(); });
+  ASSERT_TRUE(modify.RunToEnd()) << modify.Failure();
+  auto* name = static_cast<wxTextCtrl*>(dialogs.wiringProp().FindWindow(wiring_ids::kName));
+  ASSERT_GT(name->GetValue().length(), 30u);
+  EXPECT_GE(name->GetSize().x, name->GetSizeFromTextSize(name->GetTextExtent(name->GetValue()).x).x);
 }

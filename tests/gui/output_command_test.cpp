@@ -9,16 +9,19 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
+#include <sstream>
 
 #include "gui/app/button_bar.h"
 #include "shell/html_report.h"
 #include "gui/widgets/image_button.h"
 #include "gui/app/main_frame.h"
 #include "model/project_file.h"
+#include "shell/layer_controls.h"
 #include "tests/gui/main_frame_fixture.h"
 #include "tests/gui/ui_script.h"
 #include "tests/support/temp_dir.h"
 #include "gui/view/gl_view.h"
+#include "tests/support/project_files.h"
 
 namespace fs = std::filesystem;
 
@@ -68,7 +71,7 @@ TEST_F(OutputCommandOnScreen, WritesTheReportBesideTheChosenFileAndOpensIt) {
   // The project is opened from its own folder, so the dialog opens there and a short
   // name is typed.
   fs::copy_file(fs::path(KALVO_SOURCE_DIR) / "examples" / "one_part.kalvo", folder_ / "one_part.kalvo");
-  ASSERT_TRUE(LoadProject(frame_->doc, (folder_ / "one_part.kalvo").string()));
+  ASSERT_TRUE(LoadProjectFile(frame_->doc, (folder_ / "one_part.kalvo").string()));
   Settle();
   frame_->frameEnv.CALC_NUM = 1;
   frame_->ApplyFrameEnv();
@@ -107,4 +110,43 @@ TEST_F(OutputCommandOnScreen, WritesTheReportBesideTheChosenFileAndOpensIt) {
   for (int i = 0; i < 100 && !fs::exists(dir_ / "bin" / "xdg-open.args"); ++i) Settle();
   EXPECT_EQ(TempDir::Read(dir_ / "bin" / "xdg-open.args"), "1\n" + report.string() + "\n");
   EXPECT_EQ(doc.Settings.DrawResult, 0);
+}
+
+// Output saves the board as it was read: opening a project does not move its active
+// layer side, so the saved project holds the same, for the example board (the parts
+// side of L1) as for one whose only active side is the wiring side of the last layer.
+TEST_F(OutputCommandOnScreen, TheSavedProjectKeepsTheActiveLayerSideItWasOpenedWith) {
+  Document& doc = frame_->doc;
+  Messages said;
+  // Both are opened from the folder the report goes to, where the save dialog opens.
+  const fs::path example = folder_ / "four_layer.kalvo";
+  fs::copy_file(fs::path(KALVO_SOURCE_DIR) / "examples" / "four_layer.kalvo", example);
+  ASSERT_TRUE(LoadProject(doc, example.string(), said));
+  SetActiveLayerSide(doc, 3, 0);
+  doc.Layers[0]->UsePartsOnly = 0;
+  const fs::path lastWiring = folder_ / "last_wiring.kalvo";
+  ASSERT_TRUE(SaveProject(doc, lastWiring.string(), said));
+  frame_->frameEnv.CALC_NUM = 1;
+  frame_->ApplyFrameEnv();
+
+  const auto marks = [](const fs::path& project) {
+    std::string kept;
+    std::istringstream lines(TempDir::Read(project));
+    for (std::string line; std::getline(lines, line);)
+      for (const char* key : {"CurLayer ", "UsePartsOnly ", "UseHaisenOnly "})
+        if (line.find(key) != std::string::npos) kept += line + "\n";
+    return kept;
+  };
+  EXPECT_NE(marks(example).find("UsePartsOnly         =  1"), std::string::npos);
+  EXPECT_NE(marks(lastWiring).find("CurLayer             =  3"), std::string::npos);
+  for (const fs::path& opened : {example, lastWiring}) {
+    ASSERT_TRUE(LoadProject(doc, opened.string(), said));
+    Settle();
+    const std::string saved = "saved_" + opened.filename().string();
+    UiScript save;
+    Answer(save, saved);
+    ClickOutput(save);
+    ASSERT_TRUE(fs::exists(folder_ / saved)) << saved;
+    EXPECT_EQ(marks(folder_ / saved), marks(opened)) << opened;
+  }
 }

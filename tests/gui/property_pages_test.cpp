@@ -33,6 +33,7 @@
 #include "tests/gui/ui_script.h"
 #include "tests/support/startup_fixture.h"
 #include "gui/view/gl_view.h"
+#include "tests/support/project_files.h"
 
 namespace {
 
@@ -49,9 +50,6 @@ enum : int {
 
 class PropertyPages : public MainFrameTest {
  protected:
-  PropertyPages() { GetRunState().Reset(); }
-  ~PropertyPages() override { GetRunState().Reset(); }
-
   wxWindow* Control(int tab, int id) const { return frame_->propertyWindow()->page(tab)->FindWindow(id); }
   bool Enabled(int tab, int id) const { return Control(tab, id)->IsThisEnabled(); }
   wxTextCtrl* Field(int tab, int id) const { return dynamic_cast<wxTextCtrl*>(Control(tab, id)); }
@@ -161,11 +159,11 @@ TEST_F(PropertyPages, ALoadedProjectBringsItsMessageWindowSettingToTheSwitchAndT
   LoadExample("one_part");
   const std::string path = (std::filesystem::path(frame_->doc.WorkFolder) / "quiet.kalvo").string();
   frame_->doc.Settings.ShowMsgWindow = 0;
-  ASSERT_TRUE(SaveProject(frame_->doc, path));
+  ASSERT_TRUE(SaveProjectFile(frame_->doc, path));
   LoadExample("one_part");  // the examples keep their messages shown
   ASSERT_TRUE(frame_->messagePane()->IsShown());
 
-  ASSERT_TRUE(LoadProject(frame_->doc, path));
+  ASSERT_TRUE(LoadProjectFile(frame_->doc, path));
   Settle();
   EXPECT_FALSE(dynamic_cast<wxCheckBox*>(Control(kDetail1Tab, kShowMsgWindow))->GetValue());
   EXPECT_FALSE(frame_->messagePane()->IsShown());
@@ -213,7 +211,7 @@ TEST_F(PropertyPagesOnScreen, ThePassCountSetsTheSolverPassesInTheWorkFolder) {
     UiScript script;
     script.Type(In(kDetail1Tab, kCalcNum), count);
     ASSERT_TRUE(script.RunToEnd()) << script.Failure();
-    EXPECT_EQ(GetRunState().CalcNum, std::stoi(count));
+    EXPECT_EQ(app_.state().CalcNum, std::stoi(count));
     PressResult();
     ASSERT_NE(frame_->doc.Settings.DrawResult, 0);
     EXPECT_EQ(passes(), std::stoi(count));
@@ -262,11 +260,13 @@ TEST_F(PropertyPagesOnScreen, FastCalculationBoxesShowWithShiftAndStoreAtOnce) {
   EXPECT_FALSE(Enabled(environment, kFastMaterial));
 
   UiScript script;
-  script.Click(In(environment, kFast)).Then("fast calculation on", [] { return GetRunState().Fast.FastCalc == 1; });
+  script.Click(In(environment, kFast)).Then("fast calculation on", [this] {
+    return app_.state().FastCalc.FastCalc == 1;
+  });
   script.Click(In(environment, kFastMapCheck));
   ASSERT_TRUE(script.RunToEnd()) << script.Failure();
   EXPECT_TRUE(Enabled(environment, kFastMaterial));
-  EXPECT_EQ(GetRunState().Fast.FastCalcMapCheck, 1);
+  EXPECT_EQ(app_.state().FastCalc.FastCalcMapCheck, 1);
 
   ShowTab(kDisplayTab);
   ShowTab(environment);  // without Shift

@@ -100,9 +100,8 @@ TEST_F(ReportPictures, TheTemperaturesCarryNoSmoke) {
   // rises from it.
   LoadExample("enclosure");
   doc.WorkFolder = dir.path().string() + "/";
-  GetRunState().Reset();
   ASSERT_TRUE(BuildMeshGrid(doc));
-  ASSERT_TRUE(RunAnalysis(doc)) << (host.messages.empty() ? "" : host.messages.front());
+  ASSERT_TRUE(RunAnalysis(doc, RunOptions()).Solved()) << (host.messages.empty() ? "" : host.messages.front());
   int grid = 0;
   const BatchPicture temperatures = PrepareBatchPicture(doc, 3, grid);
   doc.Settings.DrawAlert = 0;
@@ -126,5 +125,4 @@ TEST_F(ReportPictures, TheTemperaturesCarryNoSmoke) {
     }
   }
   EXPECT_EQ(smoky, 0);
-  GetRunState().Reset();
 }

@@ -15,13 +15,12 @@
 #include "run/run_driver.h"
 #include "tests/support/commit_log.h"
 #include "tests/support/startup_fixture.h"
+#include "tests/support/project_files.h"
 
 namespace {
 
 class ResultRoad : public StartupFixture {
  protected:
-  ResultRoad() { GetRunState().Reset(); }
-  ~ResultRoad() override { GetRunState().Reset(); }
 
   static void PressResult(CMainFrame& frame) {
     wxCommandEvent press(wxEVT_BUTTON, kCmdResult);
@@ -60,7 +59,7 @@ TEST_F(ResultRoad, ResultButtonCalculatesTheBoardAndTheTimerFollowsChanges) {
   frame.frameEnv.CALC_NUM = 1;  // one pass is enough to see the road
   frame.ApplyFrameEnv();
 
-  ASSERT_TRUE(LoadProject(doc, std::string(KALVO_SOURCE_DIR) + "/examples/one_part.kalvo"));
+  ASSERT_TRUE(LoadProjectFile(doc, std::string(KALVO_SOURCE_DIR) + "/examples/one_part.kalvo"));
   frame.buttonBar()->UpdateWorkflowButtons();
   ASSERT_TRUE(frame.buttonBar()->imageButton(kCmdResult)->buttonEnabled());
   EXPECT_EQ(doc.Settings.DrawResult, 0);
@@ -71,7 +70,7 @@ TEST_F(ResultRoad, ResultButtonCalculatesTheBoardAndTheTimerFollowsChanges) {
   PressResult(frame);
   EXPECT_EQ(doc.Settings.DrawResult, 1);
   EXPECT_EQ(doc.AutoRecalc, 1);
-  EXPECT_EQ(doc.ModelChanged, 0);
+  EXPECT_FALSE(doc.ModelChanged());
   const PassFiles files = PassFileNames(doc.WorkFolder, doc.Settings.Title, 1, 1);
   EXPECT_TRUE(std::filesystem::exists(files.s)) << files.s;
   const double first = HottestPart(doc);
@@ -93,9 +92,9 @@ TEST_F(ResultRoad, ResultButtonCalculatesTheBoardAndTheTimerFollowsChanges) {
     }
   }
   doc.Changes.Commit(Change::ObjectValues);
-  EXPECT_EQ(doc.ModelChanged, 1);
+  EXPECT_TRUE(doc.ModelChanged());
   TimerTick(frame);
-  EXPECT_EQ(doc.ModelChanged, 0);
+  EXPECT_FALSE(doc.ModelChanged());
   EXPECT_GT(HottestPart(doc), first);
   EXPECT_EQ(log.Names(), (std::vector<std::string>{"ResultMode", "ObjectValues", "Display"}));
 

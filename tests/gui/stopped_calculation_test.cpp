@@ -29,15 +29,9 @@ class StoppedCalculationOnScreen : public MainFrameTest {
  protected:
   void SetUp() override {
     MainFrameTest::SetUp();
-    GetRunState().Reset();
     app_.host().SetBatchMode(true);  // the stop's message box goes to the pane
     frame_->frameEnv.CALC_NUM = 1;
     frame_->ApplyFrameEnv();
-  }
-  void TearDown() override {
-    SetSolverEntry(nullptr);
-    MainFrameTest::TearDown();
-    GetRunState().Reset();
   }
 
   void Press(int command) {
@@ -106,7 +100,7 @@ TEST_F(StoppedCalculationOnScreen, NoStopIsCalledFinishedAndTheNextEditCalculate
   Press(kCmdEnvironment);  // runs the dialog; the script ends it
   ASSERT_TRUE(script.Succeeded()) << script.Failure();
   EXPECT_EQ(doc.Settings.AtmsTemp, 20);
-  EXPECT_EQ(doc.ModelChanged, 1);
+  EXPECT_TRUE(doc.ModelChanged());
   const std::size_t before = Pane().size();
   frame_->buttonBar()->trigger().OnTimer();
   Settle();
@@ -116,11 +110,11 @@ TEST_F(StoppedCalculationOnScreen, NoStopIsCalledFinishedAndTheNextEditCalculate
   EXPECT_LT(U1().ResultTmax, 1000);
 
   // A solver that stops on what it is given.
-  SetSolverEntry([](const std::string&, const std::string& list, const std::string&, const std::string&,
-                    const std::string&) {
+  GetRunState().Solver = [](const std::string&, const std::string& list, const std::string&, const std::string&,
+                            const std::string&) {
     std::ofstream(list) << " //FE458//.. INVALID INPUT DATA FOR(AENT_REGION) COMMAND\r\n";
     return 458;
-  });
+  };
   const std::string stopped = CalculateEdit();
   EXPECT_NE(stopped.find("Calculation stopped ("), std::string::npos) << stopped;
   EXPECT_NE(stopped.find("//FE458"), std::string::npos) << stopped;

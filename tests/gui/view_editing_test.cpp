@@ -23,6 +23,7 @@
 #include "run/run_driver.h"
 #include "solver/solver_entry.h"
 #include "tests/support/startup_fixture.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/test_board.h"
 #include "gui/view/gl_view.h"
 #include "gui/view/view_editing.h"
@@ -276,7 +277,7 @@ TEST_F(ViewEditingOnScreen, MenuCommandsDeleteAndPasteAtTheCursor) {
   EXPECT_EQ(SectionOf(pasted), section);
 }
 
-TEST_F(ViewEditingOnScreen, CtrlCCopiesAlsoWhenCtrlIsLetGoFirstAndEveryKeyIsLogged) {
+TEST_F(ViewEditingOnScreen, CtrlCCopiesAlsoWhenCtrlIsLetGoFirstAndEveryKeyIsTraced) {
   CPartObj& part = AddObject(frame_->doc, 0, "PART", "U1", 40, 40, 10, 10);
   const int count = Layer(0).GetObjectCount();
   Click(45, 45);
@@ -300,16 +301,16 @@ TEST_F(ViewEditingOnScreen, CtrlCCopiesAlsoWhenCtrlIsLetGoFirstAndEveryKeyIsLogg
     ASSERT_TRUE(wxTheClipboard->GetData(data));
     EXPECT_NE(data.GetText().Find("[PART]\r\n"), wxNOT_FOUND);
   }
-  const auto paneSays = [&](const char* text) {
-    return frame_->messagePane()->edit()->GetValue().Find(text) != wxNOT_FOUND;
-  };
-  EXPECT_TRUE(paneSays("key=C"));
-  EXPECT_TRUE(paneSays("COPY"));
-  // Delete is logged by its code on the other system, as the character of that code.
+  // Delete is traced by its code on the other system, as the character of that code.
   sim_.Char(WXK_DELETE);
   Settle();
-  EXPECT_TRUE(paneSays("key=."));
   EXPECT_EQ(Layer(0).GetObjectCount(), count - 1);
+  // The keys are in the run log file; the message pane keeps what the user acts on.
+  const std::string runLog = TempDir::Read(app_.host().runLog().path());
+  for (const char* line : {"key=C", "COPY", "key=.", "key=#17"}) {
+    EXPECT_NE(runLog.find(line), std::string::npos) << line;
+  }
+  EXPECT_EQ(frame_->messagePane()->edit()->GetValue().Find("key="), wxNOT_FOUND);
 }
 
 TEST_F(ViewEditingOnScreen, TheSystemMenuTakesAChoiceFromTheKeyboard) {
@@ -332,19 +333,20 @@ TEST_F(ViewEditingOnScreen, TheSystemMenuTakesAChoiceFromTheKeyboard) {
 }
 
 
-TEST_F(ViewEditingOnScreen, AClickInResultModeIsCalculatedOnce) {
+// A click changes what is selected, never what is calculated: result mode calculates
+// nothing for it, also when the button bar's timer runs between press and release.
+TEST_F(ViewEditingOnScreen, AClickInResultModeCalculatesNothing) {
   CPartObj& part = AddObject(frame_->doc, 0, "PART", "U1", 40, 40, 10, 10);
   part.ParameterUSEHEAT = 1;
   frame_->doc.Changes.Commit(Change::Objects);
   int solves = 0;
-  SetSolverEntry([&](const std::string& s, const std::string& lst, const std::string& hpt, const std::string& pcb,
-                     const std::string& prop) {
+  GetRunState().Solver = [&](const std::string& s, const std::string& lst, const std::string& hpt,
+                             const std::string& pcb, const std::string& prop) {
     ++solves;
     return RunPcbSolver(s, lst, hpt, pcb, prop);
-  });
+  };
   Press(kCmdResult);
-  const int perCalculation = solves;
-  ASSERT_GT(perCalculation, 0);
+  ASSERT_GT(solves, 0);
   // Held long enough for the button bar's timer to run between press and release.
   const auto slowClick = [&](double x, double y) {
     MoveTo(x, y);
@@ -367,8 +369,7 @@ TEST_F(ViewEditingOnScreen, AClickInResultModeIsCalculatedOnce) {
     const int steps = frame_->doc.Undo.Counter();
     slowClick(c.x, c.y);
     EXPECT_EQ(part.isSelect, c.selected) << c.x;
-    EXPECT_EQ(solves, perCalculation) << c.x;
+    EXPECT_EQ(solves, 0) << c.x;
     EXPECT_LE(frame_->doc.Undo.Counter(), steps + 1) << c.x;
   }
-  SetSolverEntry(nullptr);
 }

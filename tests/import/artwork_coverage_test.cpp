@@ -19,11 +19,12 @@ class ArtworkBitmap : public ::testing::Test {
   // Loads a ".gbf" file of the given records as the first layer's artwork.
   CObjGerber& LoadLayer(Document& doc, const std::string& records, const char* name = "art.gbf") {
     const std::string path = dir.Write(name, GbfWithLayers({records})).string();
-    LayerArt(doc).LoadGerber(doc, path);
+    LayerArt(doc).LoadGerber(doc, path, said);
     return LayerArt(doc);
   }
   std::string Work() const { return dir.path().string() + "/"; }
   RecordingHost host;
+  Messages said;  // what the artwork said
   TempDir dir;
 };
 
@@ -74,7 +75,7 @@ TEST_F(ArtworkBitmap, DrillHolesCarryTheirPlatingShade) {
   auto& drill = static_cast<CObjGerber&>(*doc->BoardArtworks.back());
   drill.Plating = 0.025;
   const std::string path = dir.Write("holes.gbf", GbfWithLayers({HoleRecord(0.05, 0.03, 0.0005)}, "holes", "HOLE")).string();
-  drill.LoadDrill(*doc, path);
+  drill.LoadDrill(*doc, path, said);
   ASSERT_TRUE(drill.HasData());
   EXPECT_EQ(drill.Type, 1);
   EXPECT_EQ(Red(drill, 500, 300), 25);  // round(255 x 0.0975)
@@ -87,7 +88,7 @@ TEST_F(ArtworkBitmap, PlatingOrFillingChangesRenderAgain) {
   doc->BoardArtworks.push_back(std::make_unique<CObjGerber>(nullptr, 1));
   auto& drill = static_cast<CObjGerber&>(*doc->BoardArtworks.back());
   drill.Plating = 0.025;
-  drill.LoadDrill(*doc, dir.Write("holes.gbf", GbfWithLayers({HoleRecord(0.05, 0.03, 0.0005)}, "holes", "HOLE")).string());
+  drill.LoadDrill(*doc, dir.Write("holes.gbf", GbfWithLayers({HoleRecord(0.05, 0.03, 0.0005)}, "holes", "HOLE")).string(), said);
   ASSERT_EQ(Red(drill, 500, 300), 25);
   drill.Plating = 0.5;  // as thick as the hole is wide: all copper
   drill.RefreshCoverage(*doc);
@@ -110,9 +111,9 @@ TEST_F(ArtworkBitmap, ClearOvalInsideADarkRegionStaysAHole) {
                                 "X1000Y9000D01*\nX1000Y1000D01*\nG37*\n"
                                 "%LPC*%\nD10*\nX5000Y5000D03*\nM02*\n");
   CObjGerber& art = LayerArt(*doc);
-  art.LoadGerber(*doc, source.string());
+  art.LoadGerber(*doc, source.string(), said);
   ASSERT_TRUE(art.HasData());
-  EXPECT_TRUE(host.messages.empty()) << host.messages.front();
+  EXPECT_TRUE(said.empty()) << said.Texts().front();
   EXPECT_EQ(Red(art, 500, 500), 0) << "the middle of the oval";
   EXPECT_EQ(Red(art, 330, 500), 0) << "its left cap";
   EXPECT_EQ(Red(art, 500, 620), 255) << "above it";
@@ -137,33 +138,33 @@ TEST_F(ArtworkBitmap, ArtworkOffTheBoardIsReported) {
       {"METRIC,000.000\n%\nT1C1\nX50000Y90000\n", 2, "No number of decimals would put them on it"},
   };
   for (const auto& c : cases) {
-    host.messages.clear();
+    said.clear();
     auto doc = ArtworkBoardDoc(100, 60, Work());
     doc->BoardArtworks.push_back(std::make_unique<CObjGerber>(nullptr, 1));
     auto& drill = static_cast<CObjGerber&>(*doc->BoardArtworks.back());
     drill.Digit = c.digits;
-    drill.LoadDrill(*doc, dir.Write("h.drl", c.drill).string());
+    drill.LoadDrill(*doc, dir.Write("h.drl", c.drill).string(), said);
     ASSERT_TRUE(drill.HasData()) << c.drill;
     if (!c.expected) {
-      EXPECT_TRUE(host.messages.empty()) << c.drill << host.messages.front();
+      EXPECT_TRUE(said.empty()) << c.drill << said.Texts().front();
       continue;
     }
-    ASSERT_EQ(host.messages.size(), 1u) << c.drill;
-    EXPECT_NE(host.messages[0].find(c.expected), std::string::npos) << host.messages[0];
+    ASSERT_EQ(said.size(), 1u) << c.drill;
+    EXPECT_NE(said[0].text.find(c.expected), std::string::npos) << said[0].text;
   }
 
-  host.messages.clear();
+  said.clear();
   auto doc = ArtworkBoardDoc(100, 60, Work());
   LoadLayer(*doc, RectRecord(0.2, 0.1, 0.01, 0.01));
-  ASSERT_EQ(host.messages.size(), 1u);
-  EXPECT_EQ(host.messages[0],
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0].text,
             "The copper of art.gbf lies outside the board: x 200.000 to 210.000 mm, y 100.000 to "
             "110.000 mm on a board of 100 x 60 mm. Check its offsets.");
-  host.messages.clear();
+  said.clear();
   doc->Settings.GerberAllOfsX = -150;  // half of it back on the board
   doc->Settings.GerberAllOfsY = -75;
   LoadLayer(*doc, RectRecord(0.2, 0.1, 0.01, 0.01));
-  EXPECT_TRUE(host.messages.empty());
+  EXPECT_TRUE(said.empty());
 }
 
 CPartObj& AddCutout(Document& doc, double x, double y, double w, double h) {
@@ -219,7 +220,7 @@ TEST_F(ArtworkBitmap, PictureNamesStayInTheWorkFolder) {
   auto doc = ArtworkBoardDoc(100, 60, Work());
   doc->Settings.Title = "../../escape";
   const std::string path = dir.Write("..x.gbf", GbfWithLayers({RectRecord(0, 0, 0.01, 0.01)})).string();
-  LayerArt(*doc).LoadGerber(*doc, path);
+  LayerArt(*doc).LoadGerber(*doc, path, said);
   LayerArt(*doc).OrgPath = "..\\..\\..";
   LayerArt(*doc).RenderCoverageBitmap(*doc);
   int pictures = 0;

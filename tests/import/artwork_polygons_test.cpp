@@ -143,7 +143,7 @@ TEST_F(ArtworkPolygons, DegeneratePrimitivesContributeNothingAndDoNotStop) {
   const ArtworkGeometry g = Build();
   EXPECT_EQ(g.FaceCount(), 0);
   EXPECT_GT(g.XMin, g.XMax);  // empty bounds
-  EXPECT_EQ(host.messages, (std::vector<std::string>{" PRE の BUG 2", " PRE の BUG"}));
+  EXPECT_EQ(host.logLines, (std::vector<std::string>{" PRE の BUG 2", " PRE の BUG"}));
 }
 
 }  // namespace

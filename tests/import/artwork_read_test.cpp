@@ -21,6 +21,7 @@ class ArtworkRead : public ::testing::Test {
   RecordingHost host;
   TempDir dir;
   CObjGerber art{nullptr, 0};
+  Messages said;  // what the readers said
 };
 
 TEST_F(ArtworkRead, ConvertedGerberHasOneLayerNamedAfterItsSource) {
@@ -28,9 +29,9 @@ TEST_F(ArtworkRead, ConvertedGerberHasOneLayerNamedAfterItsSource) {
                                 "%FSLAX46Y46*%\n%MOMM*%\n%ADD10C,0.200000*%\nD10*\n"
                                 "X0Y0D02*\nX1000000Y0D01*\nX1000000Y1000000D03*\nM02*\n");
   const std::string gbf = (dir / "top.gtl.gbf").string();
-  ASSERT_TRUE(ConvertGerberToGbf(source.string(), gbf));
+  ASSERT_TRUE(ConvertGerberToGbf(source.string(), gbf, said));
   EXPECT_EQ(CObjGerber::CountGbfLayers(gbf), 1);
-  ASSERT_TRUE(art.ReadGbf(gbf, 0));
+  ASSERT_TRUE(art.ReadGbf(gbf, 0, said));
   ASSERT_EQ(art.LayerNames.size(), 1u);
   EXPECT_EQ(art.LayerNames[0], "top");
   EXPECT_EQ(art.GetDisplayName(), "top");
@@ -40,7 +41,7 @@ TEST_F(ArtworkRead, ConvertedGerberHasOneLayerNamedAfterItsSource) {
   EXPECT_EQ(art.PrimKind[0], CObjGerber::kPolyline);
   EXPECT_DOUBLE_EQ(art.PrimSize[0], 0.0002);
   EXPECT_EQ(art.PrimKind[1], CObjGerber::kCircle);
-  EXPECT_TRUE(host.messages.empty());
+  EXPECT_TRUE(said.empty());
 }
 
 TEST_F(ArtworkRead, TakesOnlyTheRequestedLayerAndRefusesAMissingOne) {
@@ -48,23 +49,23 @@ TEST_F(ArtworkRead, TakesOnlyTheRequestedLayerAndRefusesAMissingOne) {
       {CircleRecord(0, 0, 1e-3), RectRecord(0, 0, 1e-3, 1e-3) + CircleRecord(0, 0, 2e-3),
        OvalRecord(0.01, 0.02, 0.004, 0.002)}));
   EXPECT_EQ(CObjGerber::CountGbfLayers(path), 3);
-  ASSERT_TRUE(art.ReadGbf(path, 2));
+  ASSERT_TRUE(art.ReadGbf(path, 2, said));
   ASSERT_EQ(art.PrimKind, std::vector<int>{CObjGerber::kOval});
   EXPECT_EQ(art.PrimX[0], (CoordinateArray{0.01, 0.004}));
   EXPECT_EQ(art.PrimY[0], (CoordinateArray{0.02, 0.002}));
   EXPECT_EQ(art.LayerIds, std::vector<std::string>{"0-3"});
 
-  EXPECT_FALSE(art.ReadGbf(path, 3));
-  EXPECT_EQ(host.messages, std::vector<std::string>{"error"});
+  EXPECT_FALSE(art.ReadGbf(path, 3, said));
+  EXPECT_EQ(said.Texts(), std::vector<std::string>{"error"});
   EXPECT_EQ(art.PrimKind, std::vector<int>{CObjGerber::kOval});  // unchanged
-  EXPECT_FALSE(art.ReadGbf((dir / "missing.gbf").string(), 0));
+  EXPECT_FALSE(art.ReadGbf((dir / "missing.gbf").string(), 0, said));
 }
 
 TEST_F(ArtworkRead, PrimitiveRecords) {
   const std::string path = File(GbfWithLayers(
       {PolyRecord(2e-4, {{0, 0}, {0, 0}, {1, 0}}) + RectRecord(0.001, 0.002, 0.004, 0.002) +
        ArcRecord(3e-4, 0.5, 0.6, 0.1, 1.2, 0.25) + HoleRecord(0.003, 0.004, 0.0005)}));
-  ASSERT_TRUE(art.ReadGbf(path, 0));
+  ASSERT_TRUE(art.ReadGbf(path, 0, said));
   ASSERT_EQ(art.PrimKind.size(), 4u);
   EXPECT_EQ(art.PrimX[0], (CoordinateArray{0, 1}));
   EXPECT_EQ(art.PrimY[0], (CoordinateArray{0, 0}));
@@ -90,7 +91,7 @@ TEST_F(ArtworkRead, AreaContoursArcsAndUnsupportedSubRecords) {
       Sub("CIRC", {0.5, 0.5, 0.1}) + Sub("OVAC", {0.2, 0.2, 0.1, 0.05}) + Sub("SPLN", {1, 2, 3}) +
       Sub("ARC ", {0, 0, 0, M_PI / 2, 1}) + Sub("ENDA", {});
   const std::string path = File(GbfWithLayers({area + area + CircleRecord(0, 0, 1e-3)}));
-  ASSERT_TRUE(art.ReadGbf(path, 0));
+  ASSERT_TRUE(art.ReadGbf(path, 0, said));
   // An unknown sub-record is passed over without losing the records after it.
   ASSERT_EQ(art.PrimKind, (std::vector<int>{CObjGerber::kRegion, CObjGerber::kRegion,
                                             CObjGerber::kCircle}));
@@ -108,7 +109,7 @@ TEST_F(ArtworkRead, AreaContoursArcsAndUnsupportedSubRecords) {
   EXPECT_NEAR(oval(5).first, 0.15, 1e-15);  // the leftmost point
   EXPECT_NEAR(oval(21).first, 0.225, 1e-15);
   EXPECT_NEAR(y.back(), 1.0, 1e-15);  // the arc ends at 90 degrees
-  EXPECT_EQ(host.messages, std::vector<std::string>{"AREA sub command \nNot support: SPLN"});
+  EXPECT_EQ(said.Texts(), std::vector<std::string>{"AREA sub command \nNot support: SPLN"});
 }
 
 TEST_F(ArtworkRead, CorruptArcSweepInAnAreaDrawsOneFullTurn) {
@@ -117,7 +118,7 @@ TEST_F(ArtworkRead, CorruptArcSweepInAnAreaDrawsOneFullTurn) {
   // merge seconds.
   const std::string area = Record("AREA", 0, 1) + Sub("LPD ", {}) + Sub("LINE", {0, 0, 1, 0}) +
                            Sub("ARC ", {0, 0, 0, 1e6, 1}) + Sub("ENDA", {});
-  ASSERT_TRUE(art.ReadGbf(File(GbfWithLayers({area})), 0));
+  ASSERT_TRUE(art.ReadGbf(File(GbfWithLayers({area})), 0, said));
   ASSERT_EQ(art.PrimKind, std::vector<int>{CObjGerber::kRegion});
   const CoordinateArray& x = art.PrimX[0];
   const CoordinateArray& y = art.PrimY[0];
@@ -136,10 +137,10 @@ TEST_F(ArtworkRead, DebugSwitchDumpsAreaContours) {
                            Sub("ENDA", {});
   const std::string path = File(GbfWithLayers({area}));
   const std::string folder = dir.path().string() + "/";
-  ASSERT_TRUE(art.ReadGbf(path, 0, folder));
+  ASSERT_TRUE(art.ReadGbf(path, 0, said, folder));
   EXPECT_FALSE(std::filesystem::exists(dir / "AREA___00001_000.txt"));
   GetArtworkImportState().DebugPolygonDumpSwitch = 1;
-  ASSERT_TRUE(art.ReadGbf(path, 0, folder));
+  ASSERT_TRUE(art.ReadGbf(path, 0, said, folder));
   EXPECT_EQ(TempDir::Read(dir / "AREA___00001_000.txt"), "1,0,0\n1,1,0\n");
   EXPECT_EQ(TempDir::Read(dir / "AREA___00001_001.txt"), "0.25,0.5,0\n0.75,0.5,0\n0.75,0.75,0\n0.25,0.75,0\n");
 }
@@ -150,17 +151,17 @@ TEST_F(ArtworkRead, TagsAreCaseSensitiveAndBadRecordsAreSkippedWhole) {
   std::string shortRect = Record("RECT", 2, 16, Reals({0, 10, 0, 0}));
   const std::string path =
       File(GbfWithLayers({badTran + lower + shortRect + CircleRecord(0.001, 0.002, 0.003)}));
-  ASSERT_TRUE(art.ReadGbf(path, 0));
+  ASSERT_TRUE(art.ReadGbf(path, 0, said));
   EXPECT_EQ(art.LayerTransforms.size(), 1u);  // the identity of the layer head only
   ASSERT_EQ(art.PrimKind, std::vector<int>{CObjGerber::kCircle});
   EXPECT_EQ(art.PrimX[0], CoordinateArray{0.001});
-  EXPECT_EQ(host.messages, (std::vector<std::string>{"circ", "RECT"}));
+  EXPECT_EQ(said.Texts(), (std::vector<std::string>{"circ", "RECT"}));
 }
 
 TEST_F(ArtworkRead, CutFilesKeepWhatWasRead) {
   std::string bytes = GbfWithLayers({CircleRecord(0, 0, 1e-3) + CircleRecord(0, 0, 2e-3)});
   bytes.resize(bytes.size() - 4 - 20);  // into the second circle
-  ASSERT_TRUE(art.ReadGbf(File(bytes), 0));
+  ASSERT_TRUE(art.ReadGbf(File(bytes), 0, said));
   EXPECT_EQ(art.PrimKind.size(), 1u);
 }
 

@@ -11,6 +11,7 @@
 #include "tests/import/exact_geometry_raster.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_names.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ struct RealLayer {
 class RealCopperLayer : public ::testing::TestWithParam<RealLayer> {
  protected:
   RecordingHost host;
+  Messages said;  // what the artwork said
   TempDir dir;
 };
 
@@ -72,9 +74,9 @@ TEST_P(RealCopperLayer, BitmapMatchesAnIndependentFillAndTheReferenceCopper) {
   doc->Settings.GerberAllOfsX = p.offsetX;
   doc->Settings.GerberAllOfsY = p.offsetY;
   CObjGerber& art = LayerArt(*doc);
-  art.LoadGerber(*doc, std::string(KALVO_TESTDATA_DIR) + "/import/" + p.file);
+  art.LoadGerber(*doc, std::string(KALVO_TESTDATA_DIR) + "/import/" + p.file, said);
   ASSERT_TRUE(art.HasData());
-  EXPECT_TRUE(host.messages.empty()) << host.messages.front();
+  EXPECT_TRUE(said.empty()) << said.Texts().front();
   const int w = art.CoverageWidth, h = art.CoverageHeight;
   ASSERT_EQ(w, 1000);
   ASSERT_EQ(h, static_cast<int>(1000 / p.dx * p.dy));
@@ -145,15 +147,16 @@ TEST(RealPlaneLayer, TrianglesCoverExactlyTheFracturedPours) {
   };
   for (const Plane p : {Plane{"video-In1_Cu.gbr", 0.699903}, Plane{"video-In2_Cu.gbr", 0.649641}}) {
     RecordingHost host;
+    Messages said;  // what the artwork said
     TempDir dir;
     const double dx = 312.039, dy = 106.68, ox = -53.594, oy = 163.195;
     auto doc = ArtworkBoardDoc(dx, dy, dir.path().string() + "/");
     doc->Settings.GerberAllOfsX = ox;
     doc->Settings.GerberAllOfsY = oy;
     CObjGerber& art = LayerArt(*doc);
-    art.LoadGerber(*doc, std::string(KALVO_TESTDATA_DIR) + "/import/kicad_video/" + p.file);
+    art.LoadGerber(*doc, std::string(KALVO_TESTDATA_DIR) + "/import/kicad_video/" + p.file, said);
     ASSERT_TRUE(art.HasData());
-    EXPECT_TRUE(host.messages.empty()) << host.messages.front();
+    EXPECT_TRUE(said.empty()) << said.Texts().front();
     const int w = art.CoverageWidth, h = art.CoverageHeight;
     const std::vector<std::uint8_t> loops = FillByWinding(art.Uncut(), w, h, ox, oy, dx, dy);
     const std::vector<std::uint8_t> triangles = FillByCentres(art.Uncut(), w, h, ox, oy, dx, dy);
@@ -184,7 +187,8 @@ INSTANTIATE_TEST_SUITE_P(
     Boards, RealCopperLayer,
     ::testing::Values(RealLayer{"LED.top.gbr", 88.9, 83.82, 0, 0, 0.050120},
                       RealLayer{"LED.bottom.gbr", 88.9, 83.82, 0, 0, 0.040197},
-                      RealLayer{"StickHub-F_Cu.gbr", 16.5, 40, -141.75, 120, 0.636973}));
+                      RealLayer{"StickHub-F_Cu.gbr", 16.5, 40, -141.75, 120, 0.636973}),
+    [](const auto& info) { return NamePart(info.param.file); });
 
 // Per block of 25 x 25 bitmap pixels, the copper of the bitmap against the copper of
 // the exact shapes (a 20 micrometre raster of the drawing file's records): they may
@@ -192,11 +196,12 @@ INSTANTIATE_TEST_SUITE_P(
 // of inscribed polygons (about 2 %) and by 0.002.
 TEST(RealCopperCells, BlocksAgreeWithTheExactShapes) {
   RecordingHost host;
+  Messages said;  // what the artwork said
   TempDir dir;
   const double dx = 88.9, dy = 83.82;
   auto doc = ArtworkBoardDoc(dx, dy, dir.path().string() + "/");
   CObjGerber& art = LayerArt(*doc);
-  art.LoadGerber(*doc, std::string(KALVO_TESTDATA_DIR) + "/import/LED.top.gbr");
+  art.LoadGerber(*doc, std::string(KALVO_TESTDATA_DIR) + "/import/LED.top.gbr", said);
   ASSERT_TRUE(art.HasData());
   std::vector<GbfRecord> records;
   ASSERT_TRUE(ReadGbfRecords(art.GbfPath, records));

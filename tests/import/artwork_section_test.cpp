@@ -81,6 +81,7 @@ TEST(ArtworkSection, UnknownKeysAndBadNumbersChangeNothingHarmful) {
 
 TEST(ArtworkSection, IdfHolesAreKeptWithTheSection) {
   RecordingHost host;
+  Messages said;  // what the artwork said
   TempDir dir;
   auto doc = ArtworkBoardDoc(50, 50, dir.path().string() + "/");
   doc->Settings.IDFAllOfsX = 5;
@@ -97,7 +98,7 @@ TEST(ArtworkSection, IdfHolesAreKeptWithTheSection) {
   CObjGerber read(nullptr, -1);
   ReadSection(SectionText(holes), read);
   EXPECT_EQ(read.OrgPath, "<IDF>");
-  read.LoadDrill(*doc, read.OrgPath);
+  read.LoadDrill(*doc, read.OrgPath, said);
   EXPECT_TRUE(read.HasData());
   EXPECT_EQ(read.PrimX, holes.PrimX);
   EXPECT_EQ(read.CoveragePixels, holes.CoveragePixels);
@@ -105,29 +106,30 @@ TEST(ArtworkSection, IdfHolesAreKeptWithTheSection) {
 
 TEST(ArtworkSection, LoadsConvertIntoTheWorkFolder) {
   RecordingHost host;
+  Messages said;  // what the artwork said
   TempDir dir;
   auto doc = ArtworkBoardDoc(50, 50, (dir / "work").string() + "/");
   std::filesystem::create_directories(dir / "work");
   const char gerber[] = "%FSLAX46Y46*%\n%MOMM*%\n%ADD10C,1.000000*%\nD10*\nX1000000Y1000000D03*\nM02*\n";
   // A Gerber source is converted into "<name>.gbf" in the work folder.
   CObjGerber& art = LayerArt(*doc);
-  art.LoadGerber(*doc, dir.Write("top.gtl", gerber).string());
+  art.LoadGerber(*doc, dir.Write("top.gtl", gerber).string(), said);
   EXPECT_EQ(art.GbfPath, (dir / "work" / "top.gtl.gbf").string());
   EXPECT_EQ(art.Digit, -1);
   EXPECT_EQ(art.GetDisplayName(), "top");
   // A drill source the drill reader refuses is taken as Gerber, as board artwork.
   CObjGerber drill(nullptr, 0);
-  drill.LoadDrill(*doc, (dir / "top.gtl").string());
+  drill.LoadDrill(*doc, (dir / "top.gtl").string(), said);
   EXPECT_TRUE(drill.HasData());
   EXPECT_EQ(drill.Type, 1);
   // A ".gbf" source is read where it is.
   CObjGerber direct(nullptr, 0);
-  direct.LoadGerber(*doc, art.GbfPath);
+  direct.LoadGerber(*doc, art.GbfPath, said);
   ASSERT_TRUE(direct.HasData());
   EXPECT_EQ(direct.GbfPath, art.GbfPath);
   // A source that cannot be converted leaves the artwork as it was.
   CObjGerber missing(nullptr, 0);
-  missing.LoadGerber(*doc, (dir / "missing.gtl").string());
+  missing.LoadGerber(*doc, (dir / "missing.gtl").string(), said);
   EXPECT_FALSE(missing.HasData());
   EXPECT_EQ(missing.OrgPath, "");
 }

@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <sstream>
 
 #include "import/gerber_import.h"
 #include "tests/import/gbf_test_util.h"
-#include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -15,14 +15,14 @@ struct Hole {
   int tool;
 };
 
-// Reads a drill text with the given digits; the holes made.
-std::vector<Hole> ReadDrill(const std::string& text, int digits, bool* read = nullptr) {
-  TempDir dir;
-  const auto path = dir.Write("d.drl", text);
+// Reads a drill text with the given digits; the holes made, and what the reader said.
+std::vector<Hole> ReadDrill(const std::string& text, int digits, bool* read = nullptr, Messages* said = nullptr) {
+  std::istringstream in(text);
   CGerberImport import;
   import.drillDigits = digits;
-  const bool ok = import.ReadExcellon(path.string());
+  const bool ok = import.ReadExcellon(in, "d.drl");
   if (read) *read = ok;
+  if (said) *said = import.messages;
   std::vector<Hole> holes;
   const Gm2DDrawing* d = import.HoleDrawing();
   for (int i = 1; d && i <= d->GetEntityCount(); ++i) {
@@ -35,7 +35,6 @@ std::vector<Hole> ReadDrill(const std::string& text, int digits, bool* read = nu
 constexpr double kTol = 1e-12;  // metres: 1e-9 mm
 
 TEST(ExcellonReader, CoordinateDecoding) {
-  RecordingHost host;
   struct Case {
     const char* text;
     int digits;
@@ -59,16 +58,17 @@ TEST(ExcellonReader, CoordinateDecoding) {
       {"INCH,LZ,00.0000\n%\nT1C1\nX012345\n", 4, 0.0254 * 1.2345, 0},
   };
   for (const Case& c : cases) {
-    const auto holes = ReadDrill(c.text, c.digits);
+    Messages said;
+    const auto holes = ReadDrill(c.text, c.digits, nullptr, &said);
     ASSERT_EQ(holes.size(), 1u) << c.text;
     EXPECT_NEAR(holes[0].x, c.x, kTol) << c.text;
     EXPECT_NEAR(holes[0].y, c.y, kTol) << c.text;
+    EXPECT_TRUE(said.empty()) << c.text;
   }
-  EXPECT_TRUE(host.messages.empty());
 }
 
 TEST(ExcellonReader, ToolsPositionsAndModes) {
-  RecordingHost host;
+  Messages said;
   const auto holes = ReadDrill(
       "M48\n"
       "METRIC\n"
@@ -95,7 +95,7 @@ TEST(ExcellonReader, ToolsPositionsAndModes) {
       "X8Y8\n"
       "M30\n"
       "T3\nX9Y9\n",      // after the end
-      3);
+      3, nullptr, &said);
   ASSERT_EQ(holes.size(), 6u);
   const double want[6][4] = {{0.001, 0.002, 0.0004, 3},  {0.001, 0.003, 0.0004, 3},
                              {0.0011, 0.003, 0.0004, 3}, {0, 0, 0.0005, 4},
@@ -106,12 +106,12 @@ TEST(ExcellonReader, ToolsPositionsAndModes) {
     EXPECT_NEAR(holes[i].radius, want[i][2], kTol) << i;
     EXPECT_EQ(holes[i].tool, want[i][3]) << i;
   }
-  EXPECT_TRUE(host.messages.empty());
+  EXPECT_TRUE(said.empty());
 }
 
 TEST(ExcellonReader, FilesWithoutHolesSaySo) {
-  RecordingHost host;
   TempDir dir;
+  Messages said;
   const char* texts[] = {
       "M48\nMETRIC\nT1C0.3\n%\nM30\n",          // header only
       "M48\nMETRIC\nT1C0.3\nT1\nX100Y100\n",    // never a "%": T lines only define
@@ -120,18 +120,19 @@ TEST(ExcellonReader, FilesWithoutHolesSaySo) {
   for (const char* text : texts) {
     const auto source = dir.Write("empty.drl", text);
     const auto out = dir / "out.gbf";
-    EXPECT_FALSE(ConvertDrillToGbf(source.string(), out.string(), 3)) << text;
+    EXPECT_FALSE(ConvertDrillToGbf(source.string(), out.string(), 3, said)) << text;
     EXPECT_FALSE(std::filesystem::exists(out));
   }
-  ASSERT_EQ(host.messages.size(), 3u);
-  EXPECT_EQ(host.messages[0], "No drill holes were found in " + (dir / "empty.drl").string());
-  EXPECT_FALSE(ConvertDrillToGbf((dir / "missing.drl").string(), (dir / "o.gbf").string(), 3));
-  EXPECT_EQ(host.messages.back(), "Cannot open file " + (dir / "missing.drl").string());
+  ASSERT_EQ(said.size(), 3u);
+  EXPECT_EQ(said[0].text, "No drill holes were found in " + (dir / "empty.drl").string());
+  EXPECT_EQ(said[0].kind, MessageKind::Error);
+  EXPECT_FALSE(ConvertDrillToGbf((dir / "missing.drl").string(), (dir / "o.gbf").string(), 3, said));
+  EXPECT_EQ(said.Texts().back(), "Cannot open file " + (dir / "missing.drl").string());
 }
 
 TEST(ExcellonReader, HostileLinesAreBounded) {
-  RecordingHost host;
   bool read = false;
+  Messages said;
   const auto holes = ReadDrill(
       "T2000000000C1\n"
       ";T2147483647 Holesize 1 = 2 3 PLATED MM\n"
@@ -140,34 +141,38 @@ TEST(ExcellonReader, HostileLinesAreBounded) {
       "X1Y1\n"
       "T1C" + std::string(5000, '9') + "\n"
       "X" + std::string(3000, '7') + "\n",
-      3, &read);
+      3, &read, &said);
   ASSERT_EQ(holes.size(), 1u);  // long lines go on as further (unknown) lines
   EXPECT_TRUE(read);
-  ASSERT_EQ(host.messages.size(), 1u);  // one message per file for huge tool numbers
-  EXPECT_NE(host.messages[0].find("99999"), std::string::npos);
+  ASSERT_EQ(said.size(), 1u);  // one message per file for huge tool numbers
+  EXPECT_NE(said[0].text.find("99999"), std::string::npos);
 }
 
 TEST(ExcellonReader, RealBoards) {
-  RecordingHost host;
   struct Board {
     const char* file;
     int digits;
     std::map<int, int> holesPerTool;
     std::map<int, double> diameters;  // millimetres
     Hole first;
+    const char* told;  // the start of the one message; null: none
   };
   const Board boards[] = {
       {"StickHub-PTH.drl", 0, {{1, 81}, {2, 6}}, {{1, 0.3}, {2, 0.4}},
-       {0.14229, -0.10025, 0.00015, 1}},
+       {0.14229, -0.10025, 0.00015, 1}, nullptr},
       {"LED.plated-drill.cnc", 4, {{33, 20}, {34, 78}, {35, 10}, {36, 9}},
        {{33, 0.889}, {34, 0.7112}, {35, 1.2192}, {36, 1.0668}},
-       {0.705 * 0.0254, 2.705 * 0.0254, 0.014 * 0.0254, 34}},
-      // a G85 slot becomes a round hole at its first point
-      {"StickHub-NPTH.drl", 0, {{1, 1}}, {{1, 1.5}}, {0.14875, -0.10925, 0.00075, 1}},
+       {0.705 * 0.0254, 2.705 * 0.0254, 0.014 * 0.0254, 34}, nullptr},
+      // a G85 slot becomes a round hole at its first point, and is named
+      {"StickHub-NPTH.drl", 0, {{1, 1}}, {{1, 1.5}}, {0.14875, -0.10925, 0.00075, 1},
+       "d.drl holds 1 slot(s) (G85); the holes take round holes only, so each slot was read as one hole of its "
+       "tool at its start: T1 from (148.750, -109.250) to (151.250, -109.250) mm."},
   };
   for (const Board& b : boards) {
     std::string text = TempDir::Read(std::string(KALVO_TESTDATA_DIR) + "/import/" + b.file);
-    const auto holes = ReadDrill(text, b.digits);
+    Messages said;
+    const auto holes = ReadDrill(text, b.digits, nullptr, &said);
+    EXPECT_EQ(said.Texts(), b.told ? std::vector<std::string>{b.told} : std::vector<std::string>{}) << b.file;
     std::map<int, int> counts;
     for (const Hole& h : holes) {
       ++counts[h.tool];
@@ -180,14 +185,38 @@ TEST(ExcellonReader, RealBoards) {
     EXPECT_NEAR(holes[0].radius, b.first.radius, kTol) << b.file;
     EXPECT_EQ(holes[0].tool, b.first.tool);
   }
-  EXPECT_TRUE(host.messages.empty());
+}
+
+// Slots: one hole at the start of each, the position moving on to its end (so that
+// incremental positions after it count from there), and one message per file that
+// names the first few slots and counts the rest.
+TEST(ExcellonReader, SlotsAreHolesAtTheirStartAndNamedOnce) {
+  Messages said;
+  const auto holes = ReadDrill("METRIC\n%\nT1C1\nX1.0Y2.0G85X5.0Y2.0\nG91\nX1.0Y1.0\n", 0, nullptr, &said);
+  ASSERT_EQ(holes.size(), 2u);
+  EXPECT_NEAR(holes[0].x, 0.001, kTol);
+  EXPECT_NEAR(holes[0].y, 0.002, kTol);
+  EXPECT_NEAR(holes[1].x, 0.006, kTol) << "one to the right of the slot's end";
+  EXPECT_NEAR(holes[1].y, 0.003, kTol);
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0].kind, MessageKind::Warning);
+  EXPECT_NE(said[0].text.find("T1 from (1.000, 2.000) to (5.000, 2.000) mm."), std::string::npos) << said[0].text;
+
+  std::string many = "METRIC\n%\nT2C0.8\n";
+  for (int i = 0; i < 8; ++i) many += "X" + std::to_string(i) + ".0Y0.0G85X" + std::to_string(i) + ".0Y3.0\n";
+  ReadDrill(many, 0, nullptr, &said);
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0].text.rfind("d.drl holds 8 slot(s) (G85)", 0), 0u) << said[0].text;
+  EXPECT_NE(said[0].text.find("T2 from (4.000, 0.000) to (4.000, 3.000) mm; and 3 more."), std::string::npos)
+      << said[0].text;
 }
 
 TEST(ExcellonReader, ConversionWritesTheHoleSection) {
   TempDir dir;
   const auto source = dir.Write("v.drl", "M48\r\nMETRIC,LZ\r\nT1C0.3\r\n%\r\nT1\r\nX01Y02\r\nM30\r\n");
   const std::string out = (dir / "v.drl.gbf").string();
-  ASSERT_TRUE(ConvertDrillToGbf(source.string(), out, 2));
+  Messages said;
+  ASSERT_TRUE(ConvertDrillToGbf(source.string(), out, 2, said));
   const auto lines = DumpLines(out);
   ASSERT_EQ(lines.size(), 11u);
   EXPECT_EQ(lines[5], "TYPE 1 5 \"HOLE\\x00\"");

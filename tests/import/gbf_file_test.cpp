@@ -48,7 +48,8 @@ std::string WriteDrawing(const TempDir& dir, std::unique_ptr<Gm2DDrawing> d,
   if (holes) import.AddHoleLayer(std::move(d), 1, source);
   else import.AddDrawingLayer(std::move(d), 1, source, kNoOrigin);
   const std::string out = (dir / "out.gbf").string();
-  EXPECT_TRUE(WriteGbfFile(import, out));
+  Messages said;
+  EXPECT_TRUE(WriteGbfFile(import, out, said));
   return out;
 }
 
@@ -235,7 +236,8 @@ TEST(GbfReader, RoundTripKeepsTheEntities) {
   EXPECT_NEAR(readArc->End.y, 0.5, 1e-15);
 
   const std::string second = (dir / "again.gbf").string();
-  ASSERT_TRUE(WriteGbfFile(import, second));
+  Messages said;
+  ASSERT_TRUE(WriteGbfFile(import, second, said));
   auto a = DumpLines(first), b = DumpLines(second);
   a[7] = b[7] = "NAME";  // the layer name follows the file name
   EXPECT_EQ(a, b);
@@ -253,24 +255,26 @@ TEST(GbfReader, ConversionOfAGbfSourceWhateverTheCaseOfItsExtension) {
   const std::string upper = (dir / "COPY.GBF").string();
   std::filesystem::copy_file(source, upper);
   const std::string out = (dir / "conv.gbf").string();
-  ASSERT_TRUE(ConvertGerberToGbf(upper, out));
+  Messages said;
+  ASSERT_TRUE(ConvertGerberToGbf(upper, out, said));
   EXPECT_EQ(DumpLines(out).back(), "EOF ");
   EXPECT_EQ(DumpLines(out)[9], "CIRC 1 32 0.01 0.02 0.0003 0");
-  ASSERT_TRUE(ConvertDrillToGbf(upper, out, 3));
-  EXPECT_TRUE(host.messages.empty());
+  ASSERT_TRUE(ConvertDrillToGbf(upper, out, 3, said));
+  EXPECT_TRUE(said.empty());
 }
 
 TEST(GbfReader, MissingFileAndUnwritableDestinationAreReported) {
   RecordingHost host;
   TempDir dir;
-  EXPECT_FALSE(ConvertGerberToGbf((dir / "none.gbf").string(), (dir / "o.gbf").string()));
-  ASSERT_EQ(host.messages.size(), 1u);
-  EXPECT_NE(host.messages[0].find("open error!"), std::string::npos);
+  Messages said;
+  EXPECT_FALSE(ConvertGerberToGbf((dir / "none.gbf").string(), (dir / "o.gbf").string(), said));
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_NE(said[0].text.find("open error!"), std::string::npos);
   const std::string source = WriteDrawing(dir, NewDrawing(), "s.gbr");
   const std::string blocked = (dir / "no-such-folder" / "o.gbf").string();
-  EXPECT_FALSE(ConvertGerberToGbf(source, blocked));
-  ASSERT_EQ(host.messages.size(), 2u);
-  EXPECT_EQ(host.messages[1], "file (" + blocked + ") open error!");
+  EXPECT_FALSE(ConvertGerberToGbf(source, blocked, said));
+  ASSERT_EQ(said.size(), 2u);
+  EXPECT_EQ(said[1].text, "file (" + blocked + ") open error!");
   EXPECT_FALSE(std::filesystem::exists(blocked));
 }
 

@@ -42,35 +42,40 @@ std::vector<const CPartObj_Part*> PartsOf(const CObjLayer& layer) {
   return parts;
 }
 
-// The whole import road without windows: read both files, prepare, load, build.
-void ImportInto(Document& doc, IdfData& idf, const std::string& emn, const std::string& emp, int layers = 4) {
-  idf.IdfBoardPath = emn;
-  idf.IdfLibraryPath = emp;
-  ASSERT_TRUE(ReadIdf(idf, emn, false));
-  ASSERT_TRUE(ReadIdf(idf, emp, true));
-  ASSERT_TRUE(BuildIdfObjects(idf));
-  TakeIdfIntoBoard(doc, idf);
-  MakeStack(doc, layers);
-  doc.Settings.IDFstate = 2;
-  BuildIdfBoard(doc, idf);
-}
+class IdfBoard : public ::testing::Test {
+ protected:
+  // The whole import road without windows: read both files, prepare, load, build.
+  void ImportInto(Document& doc, IdfData& idf, const std::string& emn, const std::string& emp, int layers = 4) {
+    idf.IdfBoardPath = emn;
+    idf.IdfLibraryPath = emp;
+    ASSERT_TRUE(ReadIdf(idf, emn, false, said));
+    ASSERT_TRUE(ReadIdf(idf, emp, true, said));
+    ASSERT_TRUE(BuildIdfObjects(idf, said));
+    TakeIdfIntoBoard(doc, idf);
+    MakeStack(doc, layers);
+    doc.Settings.IDFstate = 2;
+    BuildIdfBoard(doc, idf, said);
+  }
 
-IdfData SmallBoard(const std::string& placements) {
-  IdfData idf;
-  ParseIdfText(idf,
-               ".BOARD_OUTLINE\n1.6\n0 0 0 0\n0 40 0 0\n0 40 40 0\n0 0 40 0\n0 0 0 0\n"
-               "1 30 30 0\n1 32 30 0\n1 32 32 0\n1 30 32 0\n1 30 30 0\n.END_BOARD_OUTLINE\n"
-               ".PLACEMENT\n" + placements + ".END_PLACEMENT\n"
-               ".DRILLED_HOLES\n0.3 1 1\n0.3 2 2\n0.3 3 3\n.END_DRILLED_HOLES\n"
-               ".ELECTRICAL\nR4x2 PN MM 1.2\n0 0 0 0\n0 4 0 0\n0 4 2 0\n0 0 2 0\n0 0 0 0\n.END_ELECTRICAL\n"
-               ".ELECTRICAL\nLOW PN MM 0.8\n0 0 0 0\n0 1 0 0\n0 1 1 0\n0 0 0 0\n.END_ELECTRICAL\n",
-               "small.emn");
-  EXPECT_TRUE(BuildIdfObjects(idf));
-  return idf;
-}
+  IdfData SmallBoard(const std::string& placements) {
+    IdfData idf;
+    ParseIdfText(idf,
+                 ".BOARD_OUTLINE\n1.6\n0 0 0 0\n0 40 0 0\n0 40 40 0\n0 0 40 0\n0 0 0 0\n"
+                 "1 30 30 0\n1 32 30 0\n1 32 32 0\n1 30 32 0\n1 30 30 0\n.END_BOARD_OUTLINE\n"
+                 ".PLACEMENT\n" + placements + ".END_PLACEMENT\n"
+                 ".DRILLED_HOLES\n0.3 1 1\n0.3 2 2\n0.3 3 3\n.END_DRILLED_HOLES\n"
+                 ".ELECTRICAL\nR4x2 PN MM 1.2\n0 0 0 0\n0 4 0 0\n0 4 2 0\n0 0 2 0\n0 0 0 0\n.END_ELECTRICAL\n"
+                 ".ELECTRICAL\nLOW PN MM 0.8\n0 0 0 0\n0 1 0 0\n0 1 1 0\n0 0 0 0\n.END_ELECTRICAL\n",
+                 "small.emn", said);
+    EXPECT_TRUE(BuildIdfObjects(idf, said));
+    return idf;
+  }
 
-TEST(IdfBoard, PartsSitWhereThePlacementPutsThemOnBothSides) {
   RecordingHost host;
+  Messages said;  // what the import said
+};
+
+TEST_F(IdfBoard, PartsSitWhereThePlacementPutsThemOnBothSides) {
   Document doc;
   IdfData idf = SmallBoard(
       "R4x2 PN TOP1\n10 20 0 90 TOP\n"
@@ -79,7 +84,7 @@ TEST(IdfBoard, PartsSitWhereThePlacementPutsThemOnBothSides) {
   TakeIdfIntoBoard(doc, idf);
   MakeStack(doc, 4);
   doc.Settings.IDFstate = 2;
-  BuildIdfBoard(doc, idf);
+  BuildIdfBoard(doc, idf, said);
   EXPECT_EQ(doc.Settings.IDFstate, 3);
 
   const auto top = PartsOf(*doc.Layers[0]);
@@ -127,11 +132,10 @@ TEST(IdfBoard, PartsSitWhereThePlacementPutsThemOnBothSides) {
     EXPECT_EQ(holes.PrimKind[j], CObjGerber::kCircle);
     EXPECT_DOUBLE_EQ(holes.PrimSize[j], 0.00015);
   }
-  EXPECT_TRUE(host.messages.empty());
+  EXPECT_TRUE(said.empty());
 }
 
-TEST(IdfBoard, LoadOptionsChooseWhatIsBuilt) {
-  RecordingHost host;
+TEST_F(IdfBoard, LoadOptionsChooseWhatIsBuilt) {
   struct Case {
     int outline, parts, holes;
   } cases[] = {{0, 1, 1}, {1, 0, 1}, {1, 1, 0}};
@@ -141,7 +145,7 @@ TEST(IdfBoard, LoadOptionsChooseWhatIsBuilt) {
     idf.IdfLoadOutline = c.outline, idf.IdfLoadParts = c.parts, idf.IdfDrillAsVias = c.holes;
     TakeIdfIntoBoard(doc, idf);
     MakeStack(doc, 2);
-    BuildIdfBoard(doc, idf);
+    BuildIdfBoard(doc, idf, said);
     int outlines = 0;
     for (const auto& object : doc.Layers[0]->Objects) outlines += object->HasTag(tags::kPolygonCutout);
     EXPECT_EQ(outlines, c.outline);
@@ -153,8 +157,7 @@ TEST(IdfBoard, LoadOptionsChooseWhatIsBuilt) {
 // Every part of the real boards: its box is the library outline turned by the
 // placement's rotation and centred on the placement (the outlines of these files are
 // centred rectangles), on the first layer for TOP and the last for BOTTOM.
-TEST(IdfBoard, RealBoardsPlaceEveryPartWhereTheFileDoes) {
-  RecordingHost host;
+TEST_F(IdfBoard, RealBoardsPlaceEveryPartWhereTheFileDoes) {
   for (const RealBoard& board : RealBoards()) {
     Document doc;
     IdfData idf;
@@ -181,7 +184,7 @@ TEST(IdfBoard, RealBoardsPlaceEveryPartWhereTheFileDoes) {
       EXPECT_EQ(p.OwnerLayer, doc.Layers[r.bottom ? 3 : 0].get()) << r.refdes;
     }
   }
-  EXPECT_TRUE(host.messages.empty());
+  EXPECT_TRUE(said.empty());
 }
 
 // The boxes of every part and the outline's points, for comparing two boards.
@@ -207,8 +210,7 @@ std::vector<double> BoardFigures(const Document& doc) {
   return figures;
 }
 
-TEST(IdfBoard, ThouAndMillimetresGiveTheSameBoard) {
-  RecordingHost host;
+TEST_F(IdfBoard, ThouAndMillimetresGiveTheSameBoard) {
   const RealBoard video = RealBoards()[0];
   Document mm, thou;
   IdfData idfMm, idfThou;
@@ -219,11 +221,10 @@ TEST(IdfBoard, ThouAndMillimetresGiveTheSameBoard) {
   ASSERT_GT(a.size(), 189u * 6);
   for (std::size_t i = 0; i < a.size(); ++i) EXPECT_NEAR(a[i], b[i], 1e-6) << i;
   EXPECT_NEAR(idfThou.IdfBoardThickness, 1.6002, 1e-6);
-  EXPECT_TRUE(host.messages.empty());
+  EXPECT_TRUE(said.empty());
 }
 
-TEST(IdfBoard, RotationsMinus90And270AreTheSame) {
-  RecordingHost host;
+TEST_F(IdfBoard, RotationsMinus90And270AreTheSame) {
   const RealBoard stickhub = RealBoards()[1];
   std::ifstream in(stickhub.Emn());
   std::stringstream text;
@@ -242,12 +243,12 @@ TEST(IdfBoard, RotationsMinus90And270AreTheSame) {
   for (const std::string* board : std::vector<const std::string*>{&original, &turned}) {
     Document doc;
     IdfData idf;
-    ParseIdfText(idf, *board, "stickhub.emn");
-    ASSERT_TRUE(ReadIdf(idf, stickhub.Emp(), true));
-    ASSERT_TRUE(BuildIdfObjects(idf));
+    ParseIdfText(idf, *board, "stickhub.emn", said);
+    ASSERT_TRUE(ReadIdf(idf, stickhub.Emp(), true, said));
+    ASSERT_TRUE(BuildIdfObjects(idf, said));
     TakeIdfIntoBoard(doc, idf);
     MakeStack(doc, 2);
-    BuildIdfBoard(doc, idf);
+    BuildIdfBoard(doc, idf, said);
     figures[k++] = BoardFigures(doc);
   }
   EXPECT_EQ(figures[0], figures[1]);
@@ -276,8 +277,7 @@ double CheckedArea(const CDivideTria& t) {
 // A board drawn in fine arcs: a round outline of 20,000 points with a notch, and a
 // square and a round cut-out. Its preview covers the board, and its outline object the
 // rest of the frame, each exactly.
-TEST(IdfBoard, ADenseOutlineIsCoveredExactlyInsideAndOut) {
-  RecordingHost host;
+TEST_F(IdfBoard, ADenseOutlineIsCoveredExactlyInsideAndOut) {
   constexpr int kPoints = 20000;
   std::string text = ".BOARD_OUTLINE\n1.6\n";
   for (int i = 0; i <= kPoints; ++i) {
@@ -288,8 +288,8 @@ TEST(IdfBoard, ADenseOutlineIsCoveredExactlyInsideAndOut) {
   }
   text += "1 60 60 0\n1 80 60 0\n1 80 80 0\n1 60 80 0\n1 60 60 0\n2 140 140 0\n2 150 140 360\n.END_BOARD_OUTLINE\n";
   IdfData idf;
-  ParseIdfText(idf, text, "round.emn");
-  ASSERT_TRUE(BuildIdfObjects(idf));
+  ParseIdfText(idf, text, "round.emn", said);
+  ASSERT_TRUE(BuildIdfObjects(idf, said));
   ASSERT_EQ(idf.IdfOutlineX.size(), 3u);
   const double board = SignedArea(idf.IdfOutlineX, idf.IdfOutlineY);
   EXPECT_NEAR(CheckedArea(idf.IdfBoardLoop), board, 1e-9 * board);
@@ -297,7 +297,7 @@ TEST(IdfBoard, ADenseOutlineIsCoveredExactlyInsideAndOut) {
   Document doc;
   TakeIdfIntoBoard(doc, idf);
   MakeStack(doc, 2);
-  BuildIdfBoard(doc, idf);
+  BuildIdfBoard(doc, idf, said);
   const CPartObj_Pol* outline = nullptr;
   for (const auto& object : doc.Layers[0]->Objects)
     if (object->HasTag(tags::kPolygonCutout)) outline = static_cast<const CPartObj_Pol*>(object.get());
@@ -305,6 +305,7 @@ TEST(IdfBoard, ADenseOutlineIsCoveredExactlyInsideAndOut) {
   const CDivideTria& notBoard = outline->DisplayTriangles;
   const double frame = (notBoard.NodeX()[2] - notBoard.NodeX()[0]) * (notBoard.NodeY()[2] - notBoard.NodeY()[0]);
   EXPECT_NEAR(CheckedArea(notBoard), frame - board, 1e-9 * frame);
+  EXPECT_TRUE(said.empty());
   EXPECT_TRUE(host.messages.empty());
   for (const std::string& line : host.logLines) EXPECT_EQ(line.find("Loop error"), std::string::npos) << line;
 }

@@ -16,16 +16,21 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-IdfData Built(const std::string& outline, const std::string& more = "", bool* ok = nullptr) {
-  IdfData idf;
-  ParseIdfText(idf, ".BOARD_OUTLINE\n1.6\n" + outline + ".END_BOARD_OUTLINE\n" + more, "b.emn");
-  const bool built = BuildIdfObjects(idf);
-  if (ok) *ok = built;
-  return idf;
-}
+class IdfBuilder : public ::testing::Test {
+ protected:
+  IdfData Built(const std::string& outline, const std::string& more = "", bool* ok = nullptr) {
+    IdfData idf;
+    ParseIdfText(idf, ".BOARD_OUTLINE\n1.6\n" + outline + ".END_BOARD_OUTLINE\n" + more, "b.emn", said);
+    const bool built = BuildIdfObjects(idf, said);
+    if (ok) *ok = built;
+    return idf;
+  }
 
-TEST(IdfBuilder, OutlineLoopsBecomePlainPolygons) {
   RecordingHost host;
+  Messages said;  // what the reader and the builder said
+};
+
+TEST_F(IdfBuilder, OutlineLoopsBecomePlainPolygons) {
   // A closed rectangle: the repeated first point is dropped.
   IdfData rect = Built("0 0 0 0\n0 10 0 0\n0 10 5 0\n0 0 5 0\n0 0 0 0\n");
   ASSERT_EQ(rect.IdfOutlineX.size(), 1u);
@@ -63,11 +68,10 @@ TEST(IdfBuilder, OutlineLoopsBecomePlainPolygons) {
   IdfPointList same;
   AppendIdfArc(1, 0, 1, 0, 90, same);
   EXPECT_EQ(same.size(), 1u);
-  EXPECT_TRUE(host.messages.empty());
+  EXPECT_TRUE(said.empty());
 }
 
-TEST(IdfBuilder, BoardDataMovesToTheOriginButLibraryOutlinesDoNot) {
-  RecordingHost host;
+TEST_F(IdfBuilder, BoardDataMovesToTheOriginButLibraryOutlinesDoNot) {
   IdfData idf = Built("0 -10 5 0\n0 20 5 0\n0 20 25 0\n0 -10 25 0\n0 -10 5 0\n",
                       ".PLACEMENT\nP P R1\n1 6 0 0 TOP\n.END_PLACEMENT\n"
                       ".DRILLED_HOLES\n0.3 -9 6\n.END_DRILLED_HOLES\n"
@@ -85,11 +89,10 @@ TEST(IdfBuilder, BoardDataMovesToTheOriginButLibraryOutlinesDoNot) {
   EXPECT_EQ(idf.IdfLibX[0], -1);
   ASSERT_EQ(idf.IdfLibLoops.size(), 1u);
   EXPECT_EQ(idf.IdfLibLoops[0].TriangleCount(), 1);
-  EXPECT_TRUE(host.messages.empty());
+  EXPECT_TRUE(said.empty());
 }
 
-TEST(IdfBuilder, OutlineCounterClockwiseCutOutsClockwiseInside) {
-  RecordingHost host;
+TEST_F(IdfBuilder, OutlineCounterClockwiseCutOutsClockwiseInside) {
   // The outline drawn clockwise, one cut-out counter-clockwise inside, one outside.
   IdfData idf = Built(
       "0 0 0 0\n0 0 10 0\n0 10 10 0\n0 10 0 0\n0 0 0 0\n"
@@ -100,83 +103,82 @@ TEST(IdfBuilder, OutlineCounterClockwiseCutOutsClockwiseInside) {
   EXPECT_EQ(PolygonOrientation(idf.IdfOutlineX[1], idf.IdfOutlineY[1]), kOrientationHole);
   EXPECT_EQ(idf.IdfOutlineAngle.size(), 2u);
   EXPECT_NEAR(idf.IdfBoardLoop.TotalArea(), 100 - 4, 1e-9);
-  EXPECT_TRUE(host.messages.empty());
+  EXPECT_TRUE(said.empty());
 }
 
-TEST(IdfBuilder, FaultsOfTheDataGiveOneMessageEach) {
+TEST_F(IdfBuilder, FaultsOfTheDataGiveOneMessageEach) {
   {
-    RecordingHost host;
+    said.clear();
     // An outline that does not end where it starts is closed with a straight edge.
     IdfData open = Built("0 0 0 0\n0 10 0 0\n0 10 10 0\n");
     EXPECT_EQ(open.IdfOutlineX[0].size(), 3u);
-    ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_NE(host.messages[0].find("does not end where it starts"), std::string::npos);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].text.find("does not end where it starts"), std::string::npos);
   }
   {
-    RecordingHost host;
+    said.clear();
     bool ok = true;
     IdfData none = Built("", ".PLACEMENT\nP P R1\n1 6 0 0 TOP\n.END_PLACEMENT\n", &ok);
     EXPECT_FALSE(ok);
     EXPECT_EQ(none.IDFAllOfsX, 0);
-    ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_NE(host.messages[0].find("No board outline"), std::string::npos);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].text.find("No board outline"), std::string::npos);
   }
   {
-    RecordingHost host;
+    said.clear();
     bool ok = true;
     Built("0 0 0 0\n0 10 10 0\n0 10 0 0\n0 0 5 0\n0 0 0 0\n", "", &ok);
     EXPECT_FALSE(ok);
-    EXPECT_EQ(host.messages, (std::vector<std::string>{"Self cross error 2"}));
+    EXPECT_EQ(said.Texts(), (std::vector<std::string>{"Self cross error 2"}));
   }
   {
-    RecordingHost host;
+    said.clear();
     bool ok = true;
     Built("0 0 0 0\n0 10 10 0\n0 10 0 0\n0 0 10 0\n0 0 0 0\n", "", &ok);  // crossing, no area
     EXPECT_FALSE(ok);
-    ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_NE(host.messages[0].find("encloses no area"), std::string::npos);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].text.find("encloses no area"), std::string::npos);
   }
 }
 
-TEST(IdfBuilder, PlacementsWithoutALibraryOutlineAreDropped) {
+TEST_F(IdfBuilder, PlacementsWithoutALibraryOutlineAreDropped) {
   const std::string outline = "0 0 0 0\n0 10 0 0\n0 10 10 0\n0 0 10 0\n0 0 0 0\n";
   std::string placements = ".PLACEMENT\n";
   for (int i = 0; i < 30; ++i) placements += "MISSING PN" + std::to_string(i) + " R" + std::to_string(i) + "\n1 1 0 0 TOP\n";
   placements += "HAVE PN H1\n2 2 0 0 TOP\n.END_PLACEMENT\n"
                 ".ELECTRICAL\nHAVE PN MM 1\n0 0 0 0\n0 1 0 0\n0 1 1 0\n0 0 0 0\n.END_ELECTRICAL\n";
   {
-    RecordingHost host;
+    said.clear();
     IdfData idf;
     idf.IdfLibraryPath = "board.emp";
-    ParseIdfText(idf, ".BOARD_OUTLINE\n1.6\n" + outline + ".END_BOARD_OUTLINE\n" + placements, "b.emn");
-    EXPECT_TRUE(BuildIdfObjects(idf));
+    ParseIdfText(idf, ".BOARD_OUTLINE\n1.6\n" + outline + ".END_BOARD_OUTLINE\n" + placements, "b.emn", said);
+    EXPECT_TRUE(BuildIdfObjects(idf, said));
     ASSERT_EQ(idf.PlacementCount(), 1);
     EXPECT_EQ(idf.IdfPlaceRefDes[0], "H1");
     EXPECT_EQ(idf.IdfPlaceSide.size(), 1u);
     // One message for all of them, naming the first twenty.
-    ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_NE(host.messages[0].find("Not found: MISSING (PN0)"), std::string::npos);
-    EXPECT_NE(host.messages[0].find("... and 10 more"), std::string::npos);
-    EXPECT_NE(host.messages[0].find("30 placements"), std::string::npos);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].text.find("Not found: MISSING (PN0)"), std::string::npos);
+    EXPECT_NE(said[0].text.find("... and 10 more"), std::string::npos);
+    EXPECT_NE(said[0].text.find("30 placements"), std::string::npos);
   }
   {
     // Without a library file the board's parts are dropped without a word.
-    RecordingHost host;
+    said.clear();
     IdfData idf;
-    ParseIdfText(idf, ".BOARD_OUTLINE\n1.6\n" + outline + ".END_BOARD_OUTLINE\n" + placements, "b.emn");
-    EXPECT_TRUE(BuildIdfObjects(idf));
+    ParseIdfText(idf, ".BOARD_OUTLINE\n1.6\n" + outline + ".END_BOARD_OUTLINE\n" + placements, "b.emn", said);
+    EXPECT_TRUE(BuildIdfObjects(idf, said));
     EXPECT_EQ(idf.PlacementCount(), 1);
-    EXPECT_TRUE(host.messages.empty());
+    EXPECT_TRUE(said.empty());
   }
 }
 
-TEST(IdfBuilder, LibraryFootprintsWalkArcsAndCircles) {
-  RecordingHost host;
+TEST_F(IdfBuilder, LibraryFootprintsWalkArcsAndCircles) {
   IdfData idf;
   ParseIdfText(idf,
                ".ELECTRICAL\nROUND PN MM 1\n0 0 0 0\n0 2 0 360\n.END_ELECTRICAL\n"
                ".ELECTRICAL\nSTADIUM PN MM 1\n0 0 0 0\n0 4 0 0\n0 4 2 180\n0 0 2 0\n0 0 0 180\n.END_ELECTRICAL\n",
-               "l.emp");
+               "l.emp", said);
   const IdfPointList round = WalkLibraryOutline(idf, 0);
   ASSERT_EQ(round.size(), 19u);  // the centre is not part of the outline
   for (std::size_t i = 0; i < round.size(); ++i) EXPECT_NEAR(std::hypot(round.x[i], round.y[i]), 2, 1e-12);
@@ -187,21 +189,20 @@ TEST(IdfBuilder, LibraryFootprintsWalkArcsAndCircles) {
   double maxX = -1;
   for (double x : stadium.x) maxX = std::max(maxX, x);
   EXPECT_NEAR(maxX, 5, 1e-12);
-  EXPECT_TRUE(host.messages.empty());
+  EXPECT_TRUE(said.empty());
 }
 
 // The real boards' outlines and cut-outs after the shift, against the points of
 // their files.
-TEST(IdfBuilder, RealBoardOutlinesKeepEveryFilePoint) {
-  RecordingHost host;
+TEST_F(IdfBuilder, RealBoardOutlinesKeepEveryFilePoint) {
   for (const RealBoard& board : RealBoards()) {
     IdfData raw;
-    ASSERT_TRUE(ReadIdf(raw, board.Emn(), false));
+    ASSERT_TRUE(ReadIdf(raw, board.Emn(), false, said));
     IdfData idf;
     idf.IdfLibraryPath = board.Emp();
-    ReadIdf(idf, board.Emn(), false);
-    ReadIdf(idf, board.Emp(), true);
-    ASSERT_TRUE(BuildIdfObjects(idf)) << board.name;
+    ReadIdf(idf, board.Emn(), false, said);
+    ReadIdf(idf, board.Emp(), true, said);
+    ASSERT_TRUE(BuildIdfObjects(idf, said)) << board.name;
     EXPECT_EQ(idf.PlacementCount(), board.placements);
     ASSERT_EQ(idf.IdfOutlineX.size(), board.outlineLoops) << board.name;
     // The board's area is the outline less its cut-outs.
@@ -222,7 +223,7 @@ TEST(IdfBuilder, RealBoardOutlinesKeepEveryFilePoint) {
     EXPECT_EQ(idf.IDFsizeSX, 0);
     EXPECT_EQ(idf.IDFsizeSY, 0);
   }
-  EXPECT_TRUE(host.messages.empty());
+  EXPECT_TRUE(said.empty());
 }
 
 }  // namespace

@@ -14,21 +14,25 @@
 
 namespace {
 
-IdfData Parse(const std::string& text) {
-  IdfData idf;
-  ParseIdfText(idf, text, "test.emn");
-  return idf;
-}
-
-bool SaysSomething(const RecordingHost& host, const std::string& part) {
-  for (const std::string& m : host.messages) {
-    if (m.find(part) != std::string::npos) return true;
+class IdfReader : public ::testing::Test {
+ protected:
+  IdfData Parse(const std::string& text) {
+    IdfData idf;
+    ParseIdfText(idf, text, "test.emn", said);
+    return idf;
   }
-  return false;
-}
+  bool SaysSomething(const std::string& part) const {
+    for (const Message& m : said) {
+      if (m.text.find(part) != std::string::npos) return true;
+    }
+    return false;
+  }
 
-TEST(IdfReader, PlacementRecordsInUnitsAndBothForms) {
   RecordingHost host;
+  Messages said;  // what the reader said
+};
+
+TEST_F(IdfReader, PlacementRecordsInUnitsAndBothForms) {
   const IdfData idf = Parse(
       ".HEADER\nBOARD_FILE 3.0 \"x\" 2020/01/01 1\nboard THOU\n.END_HEADER\n"
       ".PLACEMENT\n"
@@ -56,12 +60,11 @@ TEST(IdfReader, PlacementRecordsInUnitsAndBothForms) {
   // No side: top, unrotated, and one message.
   EXPECT_EQ(idf.IdfPlaceSide[3], IdfData::kTop);
   EXPECT_EQ(idf.IdfPlaceRotation[3], 0);
-  ASSERT_EQ(host.messages.size(), 1u);
-  EXPECT_TRUE(SaysSomething(host, "1 placements name no side"));
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_TRUE(SaysSomething("1 placements name no side"));
 }
 
-TEST(IdfReader, LibraryOutlinesUnitsOrderAndHeights) {
-  RecordingHost host;
+TEST_F(IdfReader, LibraryOutlinesUnitsOrderAndHeights) {
   IdfData idf;
   ParseIdfText(idf,
                ".HEADER\nLIBRARY_FILE 3.0 \"x\" 2020/01/01 1\n.END_HEADER\n"
@@ -69,7 +72,7 @@ TEST(IdfReader, LibraryOutlinesUnitsOrderAndHeights) {
                "0 0 0 0\n0 1000 0 0\n0 1000 1000 0\n0 0 0 0\nPROP CAPACITANCE 1\n.END_ELECTRICAL\n"
                ".MECHANICAL\nHOLE PN2 MM 2\n"
                "1 1 0 0\n1 2 0 0\n1 3 0 0\n1 0 0 360\n.END_MECHANICAL\n",
-               "lib.emp");
+               "lib.emp", said);
   ASSERT_EQ(idf.LibraryCount(), 2);
   EXPECT_EQ(idf.IdfLibName[0], "QFP_48");
   EXPECT_EQ(idf.IdfLibKind[0], "ELECTRICAL");
@@ -83,11 +86,10 @@ TEST(IdfReader, LibraryOutlinesUnitsOrderAndHeights) {
   EXPECT_EQ(std::vector<double>(idf.IdfLibX.begin() + 4, idf.IdfLibX.end()),
             (std::vector<double>{3, 2, 1, 0}));
   EXPECT_EQ(idf.IdfLibAngle.back(), 360);
-  EXPECT_TRUE(host.messages.empty());
+  EXPECT_TRUE(said.empty());
 }
 
-TEST(IdfReader, OutlineLoopsHolesAndSkippedText) {
-  RecordingHost host;
+TEST_F(IdfReader, OutlineLoopsHolesAndSkippedText) {
   const IdfData idf = Parse(
       "# a comment before the first section\n"
       "stray text between sections\n\n"
@@ -109,11 +111,10 @@ TEST(IdfReader, OutlineLoopsHolesAndSkippedText) {
   // The panel section is skipped whole; blank and comment lines are no records.
   EXPECT_EQ(idf.IdfHoleX, (std::vector<double>{1, 3}));
   EXPECT_EQ(idf.IdfHoleDiameter, (std::vector<double>{0.3, 0.4}));
-  EXPECT_TRUE(host.messages.empty());
+  EXPECT_TRUE(said.empty());
 }
 
-TEST(IdfReader, FaultsOfOutsideFilesGiveOneMessageEachAndKeepTheRest) {
-  RecordingHost host;
+TEST_F(IdfReader, FaultsOfOutsideFilesGiveOneMessageEachAndKeepTheRest) {
   const IdfData idf = Parse(
       ".HEADER\nBOARD_FILE 3.0\nb INCH\n.END_HEADER\n"
       ".BOARD_OUTLINE\n1.6\n0 0 0 0\n-1 5 5 0\nx 6 6 0\n1000000 1 1 0\n0 1e400 nan 0\n0 inf 3 0\n"
@@ -128,26 +129,24 @@ TEST(IdfReader, FaultsOfOutsideFilesGiveOneMessageEachAndKeepTheRest) {
   // The half placement record is left out; the hole section ends with the data.
   EXPECT_EQ(idf.PlacementCount(), 1);
   EXPECT_EQ(idf.IdfHoleX, (std::vector<double>{1}));
-  EXPECT_TRUE(SaysSomething(host, "2 board outline points carry a loop label"));
-  EXPECT_TRUE(SaysSomething(host, "without its position line"));
-  EXPECT_TRUE(SaysSomething(host, "3 numbers are not finite"));
-  EXPECT_TRUE(SaysSomething(host, "units \"INCH\""));
-  EXPECT_TRUE(SaysSomething(host, "section .DRILLED_HOLES has no end line"));
-  EXPECT_EQ(host.messages.size(), 5u);
+  EXPECT_TRUE(SaysSomething("2 board outline points carry a loop label"));
+  EXPECT_TRUE(SaysSomething("without its position line"));
+  EXPECT_TRUE(SaysSomething("3 numbers are not finite"));
+  EXPECT_TRUE(SaysSomething("units \"INCH\""));
+  EXPECT_TRUE(SaysSomething("section .DRILLED_HOLES has no end line"));
+  EXPECT_EQ(said.size(), 5u);
 }
 
-TEST(IdfReader, ASectionWithoutItsEndStopsAtTheNextSection) {
-  RecordingHost host;
+TEST_F(IdfReader, ASectionWithoutItsEndStopsAtTheNextSection) {
   const IdfData idf = Parse(
       ".BOARD_OUTLINE\n1.6\n0 0 0 0\n0 1 0 0\n"
       ".PLACEMENT\nA A A1\n1 2 0 0 TOP\n.END_PLACEMENT\n");
   EXPECT_EQ(idf.IdfOutlineX[0].size(), 2u);
   EXPECT_EQ(idf.PlacementCount(), 1);
-  EXPECT_TRUE(SaysSomething(host, "section .BOARD_OUTLINE has no end line"));
+  EXPECT_TRUE(SaysSomething("section .BOARD_OUTLINE has no end line"));
 }
 
-TEST(IdfReader, FilesEncodingsAndAppending) {
-  RecordingHost host;
+TEST_F(IdfReader, FilesEncodingsAndAppending) {
   TempDir dir;
   // A CP932 package name ("部品" in Shift_JIS), and the same file as UTF-8 with its mark.
   const std::string cp932Name = "\x95\x94\x95\x69";
@@ -155,22 +154,29 @@ TEST(IdfReader, FilesEncodingsAndAppending) {
   const auto ansi = dir.Write("a.emn", ".PLACEMENT\n" + cp932Name + placements);
   const auto utf8 = dir.Write("u.emn", "\xEF\xBB\xBF.PLACEMENT\n" + Cp932ToUtf8(cp932Name) + placements);
   IdfData idf;
-  ASSERT_TRUE(ReadIdf(idf, ansi.string(), false));
+  ASSERT_TRUE(ReadIdf(idf, ansi.string(), false, said));
   ASSERT_EQ(idf.PlacementCount(), 1);
   EXPECT_EQ(idf.IdfPlacePackage[0], "\xE9\x83\xA8\xE5\x93\x81");
-  ASSERT_TRUE(ReadIdf(idf, utf8.string(), false));
+  ASSERT_TRUE(ReadIdf(idf, utf8.string(), false, said));
   ASSERT_EQ(idf.PlacementCount(), 1);
   EXPECT_EQ(idf.IdfPlacePackage[0], "\xE9\x83\xA8\xE5\x93\x81");
+  // The bytes of either file read alike.
+  for (const auto& file : {ansi, utf8}) {
+    IdfData bytes;
+    ReadIdfBytes(bytes, TempDir::Read(file), "bytes.emn", false, said);
+    ASSERT_EQ(bytes.PlacementCount(), 1);
+    EXPECT_EQ(bytes.IdfPlacePackage[0], "\xE9\x83\xA8\xE5\x93\x81");
+  }
 
   // The library file adds to the board file's data.
   const auto lib = dir.Write("a.emp", ".ELECTRICAL\nX PN MM 1\n0 0 0 0\n0 1 0 0\n0 0 0 0\n.END_ELECTRICAL\n");
-  ASSERT_TRUE(ReadIdf(idf, lib.string(), true));
+  ASSERT_TRUE(ReadIdf(idf, lib.string(), true, said));
   EXPECT_EQ(idf.PlacementCount(), 1);
   EXPECT_EQ(idf.LibraryCount(), 1);
   // Without append the file replaces what was read; paths and options stay.
   idf.IdfBoardPath = "kept";
   idf.IdfLoadParts = 0;
-  ASSERT_TRUE(ReadIdf(idf, lib.string(), false));
+  ASSERT_TRUE(ReadIdf(idf, lib.string(), false, said));
   EXPECT_EQ(idf.PlacementCount(), 0);
   EXPECT_EQ(idf.LibraryCount(), 1);
   EXPECT_EQ(idf.IdfBoardPath, "kept");
@@ -178,22 +184,21 @@ TEST(IdfReader, FilesEncodingsAndAppending) {
 
   // UTF-16 is read as CP932 and yields nothing; a missing file leaves the data alone.
   const auto utf16 = dir.Write("w.emn", Utf8ToUtf16Bytes("\xEF\xBB\xBF.PLACEMENT\nA B C\n1 2 0 0 TOP\n", false));
-  ASSERT_TRUE(ReadIdf(idf, utf16.string(), false));
+  ASSERT_TRUE(ReadIdf(idf, utf16.string(), false, said));
   EXPECT_EQ(idf.LibraryCount(), 0);
   EXPECT_EQ(idf.PlacementCount(), 0);
-  ASSERT_TRUE(ReadIdf(idf, lib.string(), false));
-  EXPECT_FALSE(ReadIdf(idf, (dir / "none.emn").string(), false));
+  ASSERT_TRUE(ReadIdf(idf, lib.string(), false, said));
+  EXPECT_FALSE(ReadIdf(idf, (dir / "none.emn").string(), false, said));
   EXPECT_EQ(idf.LibraryCount(), 1);
 }
 
 // Every placement of the two real boards as the file gives it (the reference table
 // was cut from the file by a text tool, not by this reader).
-TEST(IdfReader, RealBoardsReadEveryPlacementAndOutline) {
-  RecordingHost host;
+TEST_F(IdfReader, RealBoardsReadEveryPlacementAndOutline) {
   for (const RealBoard& board : RealBoards()) {
     IdfData idf;
-    ASSERT_TRUE(ReadIdf(idf, board.Emn(), false)) << board.name;
-    ASSERT_TRUE(ReadIdf(idf, board.Emp(), true)) << board.name;
+    ASSERT_TRUE(ReadIdf(idf, board.Emn(), false, said)) << board.name;
+    ASSERT_TRUE(ReadIdf(idf, board.Emp(), true, said)) << board.name;
     const std::vector<ReferencePlacement> reference = ReadReferencePlacements(board);
     ASSERT_EQ(idf.PlacementCount(), static_cast<int>(reference.size())) << board.name;
     EXPECT_EQ(idf.PlacementCount(), board.placements);
@@ -214,7 +219,7 @@ TEST(IdfReader, RealBoardsReadEveryPlacementAndOutline) {
     EXPECT_EQ(idf.IdfHoleX.size(), board.holes);
     EXPECT_NEAR(idf.IdfBoardThickness, board.thickness, 1e-9);
   }
-  EXPECT_TRUE(host.messages.empty());
+  EXPECT_TRUE(said.empty());
 }
 
 }  // namespace

@@ -180,13 +180,10 @@ TEST(ImportUnits, HeapSortOrdersAscending) {
   EXPECT_EQ(one, 5);
 }
 
-TEST(ImportUnits, MessageShowsTheFormatWithTheArgument) {
-  RecordingHost host;
-  ShowMessageFormatted("Nothing to insert", "/a/b");
-  ShowMessageFormatted("Cannot open file %s", "/a/b.gbr");
-  ASSERT_EQ(host.messages.size(), 2u);
-  EXPECT_EQ(host.messages[0], "Nothing to insert");
-  EXPECT_EQ(host.messages[1], "Cannot open file /a/b.gbr");
+TEST(ImportUnits, MessageTakesTheArgumentInPlaceOfItsFirstPlaceholder) {
+  EXPECT_EQ(WithArgument("Nothing to insert", "/a/b"), "Nothing to insert");
+  EXPECT_EQ(WithArgument("Cannot open file %s", "/a/b.gbr"), "Cannot open file /a/b.gbr");
+  EXPECT_EQ(WithArgument("%s and %s", "x"), "x and %s");
 }
 
 }  // namespace

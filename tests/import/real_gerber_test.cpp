@@ -35,7 +35,9 @@ TEST(RealGerber, CopperLayersConvertAndCoverTheBoardAsRendered) {
   };
   for (const Layer& layer : layers) {
     const std::string out = (dir / (std::string(layer.file) + ".gbf")).string();
-    ASSERT_TRUE(ConvertGerberToGbf(std::string(KALVO_TESTDATA_DIR) + "/import/" + layer.file, out));
+    Messages said;
+    ASSERT_TRUE(ConvertGerberToGbf(std::string(KALVO_TESTDATA_DIR) + "/import/" + layer.file, out, said));
+    EXPECT_TRUE(said.empty()) << layer.file;
     std::vector<GbfRecord> records;
     ASSERT_TRUE(ReadGbfRecords(out, records)) << layer.file;
     EXPECT_EQ(std::count_if(records.begin(), records.end(), [](auto& r) { return r.tag == "AREA"; }),
@@ -46,7 +48,6 @@ TEST(RealGerber, CopperLayersConvertAndCoverTheBoardAsRendered) {
     DrawRecords(records, raster);
     EXPECT_NEAR(raster.Fraction(), layer.reference, 0.0005) << layer.file;
   }
-  EXPECT_TRUE(host.messages.empty());
 }
 
 }  // namespace

@@ -21,13 +21,14 @@ class GerberFixture : public ::testing::Test {
     const auto path = dir_.Write("t" + std::to_string(files_++) + ".gbr", text);
     import_ = std::make_unique<CGerberImport>();
     EXPECT_TRUE(import_->ReadRS274X(path.string(), 0.000001));
+    said_.Append(import_->messages);
     return *import_->WiringDrawing();
   }
   // The body records of the ".gbf" file the text converts to.
   std::vector<std::string> Convert(const std::string& text) {
     const auto source = dir_.Write("c.gbr", text);
     const std::string out = (dir_ / "c.gbf").string();
-    EXPECT_TRUE(ConvertGerberToGbf(source.string(), out));
+    EXPECT_TRUE(ConvertGerberToGbf(source.string(), out, said_));
     const auto lines = DumpLines(out);
     return std::vector<std::string>(lines.begin() + 9, lines.end() - 1);
   }
@@ -40,6 +41,7 @@ class GerberFixture : public ::testing::Test {
   }
 
   RecordingHost host_;
+  Messages said_;  // what the readers said
   TempDir dir_;
   int files_ = 0;
   std::unique_ptr<CGerberImport> import_;
@@ -135,8 +137,8 @@ TEST_F(GerberFixture, UnitsAndFormat) {
   EXPECT_NEAR(circles[1]->Centre.y, 0.000002, 1e-18);
   EXPECT_EQ(circles[0]->Radius, 0.0005);
   // The decimal point ends the number, and the user is told.
-  ASSERT_EQ(host_.messages.size(), 1u);
-  EXPECT_NE(host_.messages[0].find("decimal points in coordinates"), std::string::npos);
+  ASSERT_EQ(said_.size(), 1u);
+  EXPECT_NE(said_[0].text.find("decimal points in coordinates"), std::string::npos);
 }
 
 // Parts of the format the reader does not follow: one warning per file, naming each.
@@ -158,15 +160,15 @@ TEST_F(GerberFixture, UnsupportedFormatsAreNamedOncePerFile) {
       {"%FSLAX24Y24*%\n%MOMM*%\n%SRX1Y1I0J0*%\n%IPPOS*%\nG04 version 1.2*\nX100Y100D02*\n", {}},
   };
   for (const auto& c : cases) {
-    host_.messages.clear();
+    said_.clear();
     Read(c.text);
     if (c.named.empty()) {
-      EXPECT_TRUE(host_.messages.empty()) << c.text << host_.messages.front();
+      EXPECT_TRUE(said_.empty()) << c.text << said_.Texts().front();
       continue;
     }
-    ASSERT_EQ(host_.messages.size(), 1u) << c.text;
+    ASSERT_EQ(said_.size(), 1u) << c.text;
     for (const char* feature : c.named)
-      EXPECT_NE(host_.messages[0].find(feature), std::string::npos) << c.text << host_.messages[0];
+      EXPECT_NE(said_[0].text.find(feature), std::string::npos) << c.text << said_[0].text;
   }
 }
 
@@ -221,7 +223,7 @@ TEST_F(GerberFixture, ApertureTemplates) {
   ASSERT_EQ(ovals.size(), 1u);
   EXPECT_NEAR(ovals[0]->Width, 0.00762, 1e-15);
   EXPECT_EQ(d.AttributeAt(14)->Shape, 0);  // an unknown macro flashes nothing
-  EXPECT_TRUE(host_.messages.empty());
+  EXPECT_TRUE(said_.empty());
 }
 
 TEST_F(GerberFixture, RecordsOfAConversion) {
@@ -264,8 +266,8 @@ TEST_F(GerberFixture, ClearShapesInsideDarkRegionsBecomeHoles) {
   EXPECT_EQ(hole->Contour, 1);
   EXPECT_EQ(hole->Parent, areas[0]);
   // The clear circle outside every dark area stays copper: one warning per file.
-  ASSERT_EQ(host_.messages.size(), 1u);
-  EXPECT_NE(host_.messages[0].find("could not be subtracted"), std::string::npos);
+  ASSERT_EQ(said_.size(), 1u);
+  EXPECT_NE(said_[0].text.find("could not be subtracted"), std::string::npos);
 
   const auto body = Convert(text);
   ASSERT_EQ(body.size(), 10u);
@@ -299,7 +301,7 @@ TEST_F(GerberFixture, RoundRectMacro) {
   // The vector line between the first two corners is 0.5 mm wide.
   const auto* edge = static_cast<const Gm2DSegment*>(areas[1]->Boundary[0]);
   EXPECT_NEAR(edge->Start.x, 0.01 - 0.00065 - 0.00025, 1e-15);
-  EXPECT_TRUE(host_.messages.empty());
+  EXPECT_TRUE(said_.empty());
 }
 
 TEST_F(GerberFixture, MacroNamesMayHoldAnX) {
@@ -345,24 +347,24 @@ TEST_F(GerberFixture, CarriageReturnsAndSeveralBlocksPerLine) {
 TEST_F(GerberFixture, HostileInputsAreBounded) {
   // A huge aperture number: one message, nothing allocated for it.
   Read("%FSLAX33Y33*%%MOMM*%%ADD2000000000C,1*%%ADD2000000001C,1*%D2000000000*X1Y1D03*M02*");
-  EXPECT_EQ(host_.messages.size(), 1u);
+  EXPECT_EQ(said_.size(), 1u);
   EXPECT_LE(import_->WiringDrawing()->Attributes->Capacity(), 30);
 
   // A 100,000-character block: one message, processed with its first characters.
-  host_.messages.clear();
+  said_.clear();
   const auto& longBlock = Read(std::string(kMetric33) + "X1000Y1000D03" + std::string(100000, 'Z') + "*M02*");
-  EXPECT_EQ(host_.messages.size(), 1u);
-  EXPECT_EQ(host_.messages[0], "load wire : buffer overflow");
+  EXPECT_EQ(said_.size(), 1u);
+  EXPECT_EQ(said_[0].text, "load wire : buffer overflow");
   EXPECT_EQ(longBlock.GetEntityCount(), 1);
 
   // An outline macro with 10,000 vertices is truncated, not crashed on.
-  host_.messages.clear();
+  said_.clear();
   std::string outline = "%FSLAX33Y33*%%MOMM*%%AMBIG*4,1,10000";
   for (int k = 0; k <= 10000; ++k)
     outline += "," + std::to_string(std::cos(k * 2 * kPi / 10000)) + "," + std::to_string(std::sin(k * 2 * kPi / 10000));
   outline += ",0*%%ADD10BIG*%D10*X0Y0D03*%ADD11P,1X1e12*%D11*X0Y0D03*M02*";
   const auto& big = Read(outline);
-  EXPECT_EQ(host_.messages.size(), 1u);  // the overlong macro line
+  EXPECT_EQ(said_.size(), 1u);  // the overlong macro line
   const auto areas = All<Gm2DArea>(big, kGm2DArea);
   ASSERT_EQ(areas.size(), 1u);  // the polygon of 1e12 vertices is not drawn
   EXPECT_EQ(areas[0]->Boundary.size(), 98u);  // 200 values: 99 points

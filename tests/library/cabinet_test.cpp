@@ -89,6 +89,7 @@ std::vector<std::string> Listing(const fs::path& folder) {
 class CabinetTest : public ::testing::Test {
  protected:
   RecordingHost host;
+  Messages said;  // what packing and unpacking said
   TempDir dir;
 };
 
@@ -96,8 +97,8 @@ TEST_F(CabinetTest, CreatedCabinetIsOneMszipFolderThatOtherReadersAccept) {
   const fs::path source = dir.Write("src/sub/item.xml", std::string(5000, 'x') + "<end/>\r\n");
   const fs::path second = dir.Write("src/部品.xml", "second");
   const fs::path cab = dir / "item.cab";
-  ASSERT_TRUE(CreateCabinet(cab, {source, second}));
-  EXPECT_TRUE(host.messages.empty());
+  ASSERT_TRUE(CreateCabinet(cab, {source, second}, said));
+  EXPECT_TRUE(said.empty());
 
   const CabRecords records = ReadCabinetRecords(TempDir::Read(cab));
   EXPECT_EQ(records.folderCount, 1);
@@ -114,7 +115,7 @@ TEST_F(CabinetTest, CreatedCabinetIsOneMszipFolderThatOtherReadersAccept) {
   ASSERT_EQ(RunShell("cabextract -q -t " + Quote(cab) + " >/dev/null 2>&1"), 0);
 
   const fs::path dest = dir / "out";
-  ASSERT_TRUE(ExtractCabinet(cab, dest));
+  ASSERT_TRUE(ExtractCabinet(cab, dest, said));
   EXPECT_EQ(TempDir::Read(dest / "item.xml"), TempDir::Read(source));
   EXPECT_EQ(TempDir::Read(dest / "部品.xml"), "second");
 }
@@ -125,12 +126,12 @@ TEST_F(CabinetTest, StoredTimesAreLocalWallClockBothWays) {
   const std::time_t when = 1700000000;  // 2023-11-14 22:13:20 UTC, 07:13:20 next day in Tokyo
   SetModified(source, when);
   const fs::path cab = dir / "a.cab";
-  ASSERT_TRUE(CreateCabinet(cab, {source}));
+  ASSERT_TRUE(CreateCabinet(cab, {source}, said));
   const CabEntry stored = ReadCabinetRecords(TempDir::Read(cab)).files.at(0);
   EXPECT_EQ(stored.date, ((2023 - 1980) << 9) | (11 << 5) | 15);
   EXPECT_EQ(stored.time, (7 << 11) | (13 << 5) | (20 / 2));
 
-  ASSERT_TRUE(ExtractCabinet(cab, dir / "out"));
+  ASSERT_TRUE(ExtractCabinet(cab, dir / "out", said));
   EXPECT_EQ(Modified(dir / "out" / "a.txt"), when);
 }
 
@@ -147,7 +148,7 @@ TEST_F(CabinetTest, ForeignCabinetWithSubFoldersExtractsWithStoredTimes) {
   const CabRecords records = ReadCabinetRecords(TempDir::Read(cab));
 
   const fs::path dest = dir / "dest";
-  ASSERT_TRUE(ExtractCabinet(cab, dest)) << (host.messages.empty() ? "" : host.messages[0]);
+  ASSERT_TRUE(ExtractCabinet(cab, dest, said)) << (said.empty() ? "" : said[0].text);
   EXPECT_EQ(TempDir::Read(dest / "dir1/dir2/deep.xml"), "deep bytes\r\n");
   EXPECT_EQ(TempDir::Read(dest / "top.txt"), std::string(70000, 'q'));
   for (const CabEntry& e : records.files) {
@@ -165,7 +166,7 @@ TEST_F(CabinetTest, NamesWithoutUtfFlagAreCp932AndReadOnlyIsKept) {
   CabEntry locked{"sub\\locked.txt", "locked"};
   locked.attributes = 0x21;
   const fs::path cab = dir.Write("plain.cab", BuildPlainCabinet({part, locked}));
-  ASSERT_TRUE(ExtractCabinet(cab, dir / "out"));
+  ASSERT_TRUE(ExtractCabinet(cab, dir / "out", said));
   EXPECT_EQ(TempDir::Read(dir / "out" / "部品.xml"), "cp932");
   const fs::path lockedPath = dir / "out" / "sub" / "locked.txt";
   EXPECT_EQ(TempDir::Read(lockedPath), "locked");
@@ -180,9 +181,9 @@ TEST_F(CabinetTest, NamesLeavingTheDestinationRefuseTheWholeCabinet) {
     TempDir scratch;
     const fs::path cab =
         scratch.Write("in/hostile.cab", BuildPlainCabinet({{"fine.txt", "ok"}, {name, "bad"}}));
-    host.messages.clear();
-    EXPECT_FALSE(ExtractCabinet(cab, scratch / "in" / "out"));
-    EXPECT_EQ(host.messages, std::vector<std::string>{std::string(kCopyFailed) + "4"});
+    said.clear();
+    EXPECT_FALSE(ExtractCabinet(cab, scratch / "in" / "out", said));
+    EXPECT_EQ(said.Texts(), std::vector<std::string>{std::string(kCopyFailed) + "4"});
     EXPECT_EQ(Listing(scratch.path()), (std::vector<std::string>{"in", "in/hostile.cab"}));
   }
 }
@@ -190,7 +191,7 @@ TEST_F(CabinetTest, NamesLeavingTheDestinationRefuseTheWholeCabinet) {
 TEST_F(CabinetTest, BrokenCabinetsWriteNothing) {
   const fs::path source = dir.Write("src/a.xml", std::string(40000, 'a') + "tail");
   const fs::path good = dir / "good.cab";
-  ASSERT_TRUE(CreateCabinet(good, {source}));
+  ASSERT_TRUE(CreateCabinet(good, {source}, said));
   const std::string bytes = TempDir::Read(good);
   const std::string plain = BuildPlainCabinet({{"a.txt", "0123456789"}});
   std::string badBlock = bytes;
@@ -216,15 +217,15 @@ TEST_F(CabinetTest, BrokenCabinetsWriteNothing) {
     SCOPED_TRACE(c.label);
     TempDir scratch;
     const fs::path cab = scratch.Write("x.cab", c.bytes);
-    host.messages.clear();
-    EXPECT_FALSE(ExtractCabinet(cab, scratch / "out"));
-    ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].rfind(kCopyFailed, 0), 0u) << host.messages[0];
+    said.clear();
+    EXPECT_FALSE(ExtractCabinet(cab, scratch / "out", said));
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].text.rfind(kCopyFailed, 0), 0u) << said[0].text;
     EXPECT_EQ(Listing(scratch.path()), std::vector<std::string>{"x.cab"});
   }
-  host.messages.clear();
-  EXPECT_FALSE(ExtractCabinet(dir / "missing.cab", dir / "out2"));
-  EXPECT_EQ(host.messages, std::vector<std::string>{std::string(kCopyFailed) + "1"});
+  said.clear();
+  EXPECT_FALSE(ExtractCabinet(dir / "missing.cab", dir / "out2", said));
+  EXPECT_EQ(said.Texts(), std::vector<std::string>{std::string(kCopyFailed) + "1"});
   EXPECT_FALSE(fs::exists(dir / "out2"));
 }
 
@@ -234,14 +235,14 @@ TEST_F(CabinetTest, FailedExtractionLeavesExistingFilesAlone) {
   fs::create_directories(dest / "second.txt");  // a folder where a file must go
   const fs::path cab =
       dir.Write("two.cab", BuildPlainCabinet({{"first.txt", "new first"}, {"second.txt", "x"}}));
-  EXPECT_FALSE(ExtractCabinet(cab, dest));
-  EXPECT_EQ(host.messages, std::vector<std::string>{std::string(kCopyFailed) + "8"});
+  EXPECT_FALSE(ExtractCabinet(cab, dest, said));
+  EXPECT_EQ(said.Texts(), std::vector<std::string>{std::string(kCopyFailed) + "8"});
   EXPECT_EQ(TempDir::Read(dest / "first.txt"), "old first");
   EXPECT_EQ(Listing(dest), (std::vector<std::string>{"first.txt", "second.txt"}));
 
   // When it succeeds, existing files are replaced.
   fs::remove(dest / "second.txt");
-  EXPECT_TRUE(ExtractCabinet(cab, dest));
+  EXPECT_TRUE(ExtractCabinet(cab, dest, said));
   EXPECT_EQ(TempDir::Read(dest / "first.txt"), "new first");
 }
 
@@ -261,28 +262,28 @@ TEST_F(CabinetTest, RefusedOrFailedPacksLeaveTheOlderCabinet) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
-    host.messages.clear();
-    EXPECT_FALSE(CreateCabinet(cab, c.files));
-    EXPECT_EQ(host.messages, std::vector<std::string>{c.message});
+    said.clear();
+    EXPECT_FALSE(CreateCabinet(cab, c.files, said));
+    EXPECT_EQ(said.Texts(), std::vector<std::string>{c.message});
     EXPECT_EQ(TempDir::Read(cab), "older cabinet");
   }
   EXPECT_EQ(Listing(dir.path()),
             (std::vector<std::string>{"item.cab", "one", "one/a.xml", "two", "two/a.xml"}));
 
-  host.messages.clear();
-  EXPECT_FALSE(CreateCabinet(dir / "no-such-folder" / "x.cab", {a}));
-  EXPECT_EQ(host.messages,
+  said.clear();
+  EXPECT_FALSE(CreateCabinet(dir / "no-such-folder" / "x.cab", {a}, said));
+  EXPECT_EQ(said.Texts(),
             std::vector<std::string>{"キャビネットファイルの作成に失敗しました。 ErrorCode 6"});
 
   // A good pack replaces it.
-  EXPECT_TRUE(CreateCabinet(cab, {a}));
+  EXPECT_TRUE(CreateCabinet(cab, {a}, said));
   EXPECT_EQ(ReadCabinetRecords(TempDir::Read(cab)).files.at(0).name, "a.xml");
 }
 
 TEST_F(CabinetTest, ReadOnlySourceIsStoredReadOnly) {
   const fs::path source = dir.Write("ro.txt", "ro");
   fs::permissions(source, fs::perms::owner_read | fs::perms::group_read);
-  ASSERT_TRUE(CreateCabinet(dir / "ro.cab", {source}));
+  ASSERT_TRUE(CreateCabinet(dir / "ro.cab", {source}, said));
   EXPECT_EQ(ReadCabinetRecords(TempDir::Read(dir / "ro.cab")).files.at(0).attributes, 0x21);
 }
 
@@ -293,16 +294,16 @@ TEST_F(CabinetTest, GivenStoredNamesKeepTheirFolders) {
   const fs::path page = dir.Write("src/page.htm", "<html></html>");
   const fs::path style = dir.Write("other/style.css", "body {}");
   const fs::path cab = dir / "manual.cab";
-  ASSERT_TRUE(CreateCabinet(cab, std::vector<CabinetEntry>{{"pages\\page.htm", page}, {"pages\\css\\style.css", style}}));
+  ASSERT_TRUE(CreateCabinet(cab, std::vector<CabinetEntry>{{"pages\\page.htm", page}, {"pages\\css\\style.css", style}}, said));
   const CabRecords records = ReadCabinetRecords(TempDir::Read(cab));
   ASSERT_EQ(records.files.size(), 2u);
   EXPECT_EQ(records.files[0].name, "pages\\page.htm");
-  ASSERT_TRUE(ExtractCabinet(cab, dir / "out"));
+  ASSERT_TRUE(ExtractCabinet(cab, dir / "out", said));
   EXPECT_EQ(TempDir::Read(dir / "out/pages/page.htm"), "<html></html>");
   EXPECT_EQ(TempDir::Read(dir / "out/pages/css/style.css"), "body {}");
 
-  EXPECT_FALSE(CreateCabinet(dir / "twice.cab", std::vector<CabinetEntry>{{"a\\x", page}, {"a\\x", style}}));
-  EXPECT_EQ(host.messages, std::vector<std::string>{std::string(kAddFailed) + "0"});
+  EXPECT_FALSE(CreateCabinet(dir / "twice.cab", std::vector<CabinetEntry>{{"a\\x", page}, {"a\\x", style}}, said));
+  EXPECT_EQ(said.Texts(), std::vector<std::string>{std::string(kAddFailed) + "0"});
   EXPECT_FALSE(fs::exists(dir / "twice.cab"));
 }
 
@@ -314,7 +315,7 @@ TEST_F(CabinetTest, QuietExtractionReturnsTheErrorUnreported) {
   EXPECT_EQ(TryExtractCabinetData(good, dir / "blocked"), CabExtractError::TargetFile);
   EXPECT_EQ(TryExtractCabinetData(good, dir / "out"), std::nullopt);
   EXPECT_EQ(TempDir::Read(dir / "out/a.txt"), "0123456789");
-  EXPECT_TRUE(host.messages.empty());
+  EXPECT_TRUE(said.empty());
 }
 
 TEST_F(CabinetTest, ACabinetThatWouldFillTheDiskIsRefusedBeforeAnythingIsWritten) {
@@ -323,17 +324,17 @@ TEST_F(CabinetTest, ACabinetThatWouldFillTheDiskIsRefusedBeforeAnythingIsWritten
   const fs::path zeros = dir.Write("src/zeros.bin", "");
   fs::resize_file(zeros, 64 << 20);
   const fs::path bomb = dir / "bomb.cab";
-  ASSERT_TRUE(CreateCabinet(bomb, {zeros}));
+  ASSERT_TRUE(CreateCabinet(bomb, std::vector<fs::path>{zeros}, said));
   ASSERT_LT(fs::file_size(bomb), (64u << 20) / 100);
-  EXPECT_FALSE(ExtractCabinet(bomb, dir / "out"));
-  EXPECT_EQ(host.messages, std::vector<std::string>{std::string(kCopyFailed) + "3"});
+  EXPECT_FALSE(ExtractCabinet(bomb, dir / "out", said));
+  EXPECT_EQ(said.Texts(), std::vector<std::string>{std::string(kCopyFailed) + "3"});
   EXPECT_FALSE(fs::exists(dir / "out"));
 
   // As compressible but small, it is taken.
   fs::resize_file(zeros, 1 << 20);
   const fs::path small = dir / "small.cab";
-  ASSERT_TRUE(CreateCabinet(small, {zeros}));
-  host.messages.clear();
-  EXPECT_TRUE(ExtractCabinet(small, dir / "out"));
+  ASSERT_TRUE(CreateCabinet(small, std::vector<fs::path>{zeros}, said));
+  said.clear();
+  EXPECT_TRUE(ExtractCabinet(small, dir / "out", said));
   EXPECT_EQ(fs::file_size(dir / "out" / "zeros.bin"), 1u << 20);
 }

@@ -13,6 +13,7 @@
 #include "model/obj_via_block.h"
 #include "model/obj_wiring_area.h"
 #include "model/text_file.h"
+#include "tests/support/process_state.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_board.h"
@@ -42,8 +43,8 @@ void Square(CPartObj& object, double x, double y, double w) {
 
 // A two-layer 40 x 30 mm board with a polygon outline holding one hole, and one object
 // of every kind the export writes. The material entries are given as the solver-input
-// writer would leave them.
-void BuildBoard(Document& doc) {
+// writer numbers them.
+void BuildBoard(Document& doc, std::vector<std::string>& materials) {
   AddLayerStack(doc, 2);
   BoardSettings& s = doc.Settings;
   s.Title = "demo";
@@ -53,13 +54,13 @@ void BuildBoard(Document& doc) {
   s.RadiationRate = 0.8;
   s.HAISEN_R = 398;
   s.ZETUEN_R = 0.3;
-  doc.SolverMaterialLines = {
-      "     8.880000e+003  3.860000e+002  3.980000e+002  _Cu_ ! (MAT2) \n",
-      "     1.850000e+003  1.100000e+003  3.000000e-001  _FR4_ ! (MAT3) \n",
+  materials = {
+      "     8.880000e+003  3.860000e+002  3.980000e+002  _Cu_ ! (MAT2) ",
+      "     1.850000e+003  1.100000e+003  3.000000e-001  _FR4_ ! (MAT3) ",
       "     1.000000e+000  1.000000e+000  anisotropy  _VIA1_ ! (MAT4) \n"
-      "     3.000000e-001  3.000000e-001  2.500000e+001 \n",
-      "     2.000000e+003  8.000000e+002  1.000000e+001  _U1_ ! (MAT5) \n",
-      "     8.880000e+003  3.860000e+002  2.000000e+002  _W50_ ! (MAT6) \n",
+      "     3.000000e-001  3.000000e-001  2.500000e+001 ",
+      "     2.000000e+003  8.000000e+002  1.000000e+001  _U1_ ! (MAT5) ",
+      "     8.880000e+003  3.860000e+002  2.000000e+002  _W50_ ! (MAT6) ",
   };
   for (auto& layer : doc.Layers) {
     layer->Objects[0]->tmp_MATID = 0;
@@ -150,18 +151,18 @@ bool XmllintAccepts(const std::filesystem::path& file) {
   return std::system(command.c_str()) == 0;
 }
 
-class ComponentXmlTest : public ::testing::Test {
+class ComponentXmlTest : public ProcessStateTest {
  protected:
   void SetUp() override {
     InstallArtworkObjects();
     UseEnglishTexts(host);
-    GetLibraryExportState().Reset();
-    BuildBoard(doc);
+    BuildBoard(doc, materials);
   }
-  void TearDown() override { GetLibraryExportState().Reset(); }
 
   RecordingHost host;
+  Messages said;  // what the export said
   Document doc;
+  std::vector<std::string> materials;
   TempDir dir;
 };
 
@@ -171,22 +172,22 @@ class ComponentXmlTest : public ::testing::Test {
 // banners, every line template with its blanks.
 TEST_F(ComponentXmlTest, FilesMatchGolden) {
   const auto solid = dir / "demo_solid.xml";
-  ASSERT_TRUE(ExportComponentXml(doc, solid, kXmlSolid, kXmlWholeBoard));
+  ASSERT_TRUE(ExportComponentXml(doc, materials, solid, kXmlSolid, kXmlWholeBoard, said));
   EXPECT_EQ(TempDir::Read(solid), Golden("demo_solid.xml"));
 
   SelectAll(doc);
   AddArtwork(doc);
   GetLibraryExportState().AllLayersHaveArtwork = 1;
   const auto item = dir / "item.xml";
-  ASSERT_TRUE(ExportComponentXml(doc, item, kXmlSolid, kXmlLibraryItem));
+  ASSERT_TRUE(ExportComponentXml(doc, materials, item, kXmlSolid, kXmlLibraryItem, said));
   EXPECT_EQ(TempDir::Read(item), Golden("item.xml"));
-  EXPECT_TRUE(host.messages.empty());
+  EXPECT_TRUE(said.empty());
 }
 
 TEST_F(ComponentXmlTest, PanelVariantSpreadsTheCopperOverTheInsulation) {
   AddArtwork(doc);
   GetLibraryExportState().AllLayersHaveArtwork = 1;
-  const std::string text = ComponentXmlText(doc, kXmlPanel, kXmlWholeBoard, "_cfd");
+  const std::string text = ComponentXmlText(doc, materials, kXmlPanel, kXmlWholeBoard, said, "_cfd");
   EXPECT_NE(text.find("<board type=\"polygon\" num=\"4\" thick=\"5.700000e-001\" unit=\"mm\" wire=\"panel\">"),
             std::string::npos);
   // 0.5 mm insulation and the mean wiring thickness 0.07 / 1: as thick as the board.
@@ -208,26 +209,28 @@ TEST_F(ComponentXmlTest, PanelVariantSpreadsTheCopperOverTheInsulation) {
 // bottom of L3, its base the height of what lies below it.
 TEST(ComponentXml, ViaBlockHeightsOnFourLayers) {
   RecordingHost host;
+  Messages said;
   Document doc;
   AddLayerStack(doc, 4);
   auto& via = AddObject(doc, 0, "BEER", "V", 0, 0, 1, 1);
   via.ShortName = "V";
   via.LayerPosS = 0;
   via.LayerPosE = 2;
-  EXPECT_EQ(LinesWith(ComponentXmlText(doc, kXmlSolid, kXmlWholeBoard), "unit=\"mm\">  "),
+  EXPECT_EQ(LinesWith(ComponentXmlText(doc, {}, kXmlSolid, kXmlWholeBoard, said), "unit=\"mm\">  "),
             "            <base unit=\"mm\">  0 , 0 , 0.535 </base>\n"
             "            <size unit=\"mm\">  1 , 1 , 1.105 </size>\n");
   // Panel form: the mean wiring thickness 0.14 / 3 in place of each layer's.
-  EXPECT_EQ(LinesWith(ComponentXmlText(doc, kXmlPanel, kXmlWholeBoard), "unit=\"mm\">  "),
+  EXPECT_EQ(LinesWith(ComponentXmlText(doc, {}, kXmlPanel, kXmlWholeBoard, said), "unit=\"mm\">  "),
             "            <base unit=\"mm\">  0 , 0 , 0.5466666666666666 </base>\n"
             "            <size unit=\"mm\">  1 , 1 , 1.093333333333333 </size>\n");
 }
 
 TEST(ComponentXml, OneLayerPanelWritesNoInfinity) {
   RecordingHost host;
+  Messages said;
   Document doc;
   AddLayerStack(doc, 1);
-  const std::string text = ComponentXmlText(doc, kXmlPanel, kXmlWholeBoard);
+  const std::string text = ComponentXmlText(doc, {}, kXmlPanel, kXmlWholeBoard, said);
   EXPECT_EQ(text.find("inf"), std::string::npos);
   EXPECT_EQ(text.find("nan"), std::string::npos);
   EXPECT_NE(text.find("<layer num=\"1\">"), std::string::npos);
@@ -237,8 +240,8 @@ TEST_F(ComponentXmlTest, HolesOfPolygonWiringAreLeftOutWithAMessageEach) {
   auto& pol = static_cast<CPartObj_Pol&>(doc.Layers[1]->Object(1));
   pol.Loops.AddLoop({21, 21, 22}, {11, 12, 11});
   pol.Loops.AddLoop({23, 23, 23.5}, {11, 12, 11});
-  const std::string text = ComponentXmlText(doc, kXmlSolid, kXmlWholeBoard);
-  EXPECT_EQ(host.messages, std::vector<std::string>(2, "Can't save inner hole as xml"));
+  const std::string text = ComponentXmlText(doc, materials, kXmlSolid, kXmlWholeBoard, said);
+  EXPECT_EQ(said.Texts(), std::vector<std::string>(2, "Can't save inner hole as xml"));
   EXPECT_EQ(text.find("2.100000e+001 , 1.100000e+001"), std::string::npos);
 }
 
@@ -250,7 +253,7 @@ TEST_F(ComponentXmlTest, EveryFileIsWellFormedWhateverTheNames) {
   for (auto& layer : doc.Layers) {
     for (auto& object : layer->Objects) object->SetNames(hostile, hostile);
   }
-  doc.SolverMaterialLines[3] = "     2.000000e+003  8.000000e+002  1.000000e+001  <x>&\" ! (MAT5) \n";
+  materials[3] = "     2.000000e+003  8.000000e+002  1.000000e+001  <x>&\" ! (MAT5) ";
   AddArtwork(doc);
   static_cast<CObjGerber&>(*doc.Layers[0]->Artwork).OrgPath = "C:\\a&b\\<top>.gbr";
   GetLibraryExportState().AllLayersHaveArtwork = 1;
@@ -258,7 +261,7 @@ TEST_F(ComponentXmlTest, EveryFileIsWellFormedWhateverTheNames) {
   for (int variant : {kXmlSolid, kXmlPanel}) {
     for (int scope : {kXmlWholeBoard, kXmlLibraryItem}) {
       const auto file = dir / ("v" + std::to_string(variant) + "s" + std::to_string(scope) + ".xml");
-      ASSERT_TRUE(ExportComponentXml(doc, file, variant, scope, "_x"));
+      ASSERT_TRUE(ExportComponentXml(doc, materials, file, variant, scope, said, "_x"));
       EXPECT_TRUE(XmllintAccepts(file)) << file;
       CparseXML xml;
       ASSERT_EQ(xml.Parse(file), XmlReadStatus::Ok);

@@ -105,7 +105,9 @@ TEST(CsvLibrary, LongLinesStayWholeAndEncodingsAreRead) {
   TempDir dir;
   EXPECT_FALSE(lib.Load(dir / "missing.csv"));
   EXPECT_EQ(lib.RowCount(), 0);
-  EXPECT_EQ(host.logLines, std::vector<std::string>{"err"});
+  // A missing library is what a fresh home folder has: the run log says so, not the pane.
+  EXPECT_EQ(host.logLines, std::vector<std::string>{"err: no CSV library at " + (dir / "missing.csv").string()});
+  EXPECT_TRUE(host.paneLines.empty());
 }
 
 TEST(CsvLibrary, ProposalOfThePickedParts) {
@@ -150,12 +152,13 @@ class LibraryPartsTest : public ::testing::Test {
   TempDir dir;
   Document doc;
   CsvLibrary lib;
+  Messages said;  // what the commands said
 };
 
 TEST_F(LibraryPartsTest, RowsBecomePartsCornerToCornerWithTheirData) {
   AddObject(doc, 0, "PART", "U", 50, 50, 1, 1);
   AddObject(doc, 0, "PART", "U3", 50, 50, 1, 1);
-  const std::vector<CPartObj*> made = CreatePartsFromLibrary(doc, lib, Order({"IC1", "R"}, "U", kThermalResistance));
+  const std::vector<CPartObj*> made = CreatePartsFromLibrary(doc, lib, Order({"IC1", "R"}, "U", kThermalResistance), said);
   ASSERT_EQ(made.size(), 3u);
   const auto& a = static_cast<const CPartObj_Part&>(*made[0]);
   const auto& b = static_cast<const CPartObj_Part&>(*made[1]);
@@ -185,25 +188,25 @@ TEST_F(LibraryPartsTest, RowsBecomePartsCornerToCornerWithTheirData) {
   EXPECT_EQ(a.ParameterUSEHEAT, 0);
   EXPECT_EQ(a.isSelect, 0);
 
-  const std::vector<CPartObj*> plain = CreatePartsFromLibrary(doc, lib, Order({"R"}, "", kThermalConduction));
+  const std::vector<CPartObj*> plain = CreatePartsFromLibrary(doc, lib, Order({"R"}, "", kThermalConduction), said);
   ASSERT_EQ(plain.size(), 1u);
   EXPECT_EQ(plain[0]->GetLongName(), "R");
   EXPECT_EQ(plain[0]->ModeHeat, 0);
-  EXPECT_TRUE(host.messages.empty());
+  EXPECT_TRUE(said.empty());
 }
 
 TEST_F(LibraryPartsTest, MissingModelOrItemIsReportedAndItemPathsStayInTheLibrary) {
   const int before = Count();
-  EXPECT_TRUE(CreatePartsFromLibrary(doc, lib, Order({"IC1"}, "U", kNoThermalModel)).empty());
-  EXPECT_EQ(host.messages, std::vector<std::string>{"熱モデルが選択されていません"});
-  host.messages.clear();
-  EXPECT_TRUE(CreatePartsFromLibrary(doc, lib, Order({"IC1", "R"}, "U", kUserDefinedModel)).empty());
-  ASSERT_EQ(host.messages.size(), 3u);
-  EXPECT_EQ(host.messages[0], "cab名がありません");
-  EXPECT_EQ(host.messages[1], "cab名がありません");
-  EXPECT_EQ(host.messages[2], "invalid path Library\\../x.cab");
+  EXPECT_TRUE(CreatePartsFromLibrary(doc, lib, Order({"IC1"}, "U", kNoThermalModel), said).empty());
+  EXPECT_EQ(said.Texts(), std::vector<std::string>{"熱モデルが選択されていません"});
+  said.clear();
+  EXPECT_TRUE(CreatePartsFromLibrary(doc, lib, Order({"IC1", "R"}, "U", kUserDefinedModel), said).empty());
+  ASSERT_EQ(said.size(), 3u);
+  EXPECT_EQ(said[0].text, "cab名がありません");
+  EXPECT_EQ(said[1].text, "cab名がありません");
+  EXPECT_EQ(said[2].text, "invalid path Library\\../x.cab");
   EXPECT_EQ(Count(), before);
-  EXPECT_TRUE(CreatePartsFromLibrary(doc, lib, Order({"nothing"}, "U", kThermalConduction)).empty());
+  EXPECT_TRUE(CreatePartsFromLibrary(doc, lib, Order({"nothing"}, "U", kThermalConduction), said).empty());
 }
 
 TEST_F(LibraryPartsTest, PreviewIsReplacedCancelledOrMadePermanent) {

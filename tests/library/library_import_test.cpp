@@ -57,7 +57,7 @@ class LibraryImportTest : public ::testing::Test {
   fs::path Package(const std::string& name, const std::string& xml, const std::string& stored = "") {
     const fs::path file = dir.Write((stored.empty() ? name : stored) + ".xml", xml);
     const fs::path cabinet = library / (name + ".cab");
-    EXPECT_TRUE(CreateCabinet(cabinet, std::vector<fs::path>{file}));
+    EXPECT_TRUE(CreateCabinet(cabinet, std::vector<fs::path>{file}, said));
     return cabinet;
   }
   int ObjectCount() const {
@@ -68,6 +68,7 @@ class LibraryImportTest : public ::testing::Test {
   bool TemporaryFolderIsEmpty() const { return fs::is_empty(temporary); }
 
   RecordingHost host;
+  Messages said;  // what the import said
   TempDir dir;
   fs::path library = dir / "lib";
   fs::path temporary = dir / "tmp";
@@ -122,17 +123,17 @@ TEST_F(LibraryImportTest, RegisteredObjectsComeBackAsTheyWere) {
   UpdateLayerStack(doc);  // every object at the height of its kind
 
   ASSERT_TRUE(BuildMeshGrid(doc));
-  ASSERT_TRUE(WriteSolverInput(doc, (dir / "reg.s").string(), SolverInputOptions{}));
+  const std::vector<std::string> materials = SolverMaterialEntries(doc, SolverInputOptions{});
   const fs::path xml = library / "item.xml";
-  ASSERT_TRUE(ExportComponentXml(doc, xml, kXmlSolid, kXmlLibraryItem));
-  ASSERT_TRUE(CreateCabinet(library / "item.cab", std::vector<fs::path>{xml}));
+  ASSERT_TRUE(ExportComponentXml(doc, materials, xml, kXmlSolid, kXmlLibraryItem, said));
+  ASSERT_TRUE(CreateCabinet(library / "item.cab", std::vector<fs::path>{xml}, said));
   fs::remove(xml);
 
   Document board;
   AddLayerStack(board, 2);
   board.Settings.NewPartUSEHEAT = 0;  // new parts give no heat, but the item's do
   std::vector<CPartObj*> created;
-  ASSERT_TRUE(ImportLibraryPackage(board, "Library\\item.cab", library, &created));
+  ASSERT_TRUE(ImportLibraryPackage(board, "Library\\item.cab", library, said, &created));
   ASSERT_EQ(created.size(), 5u);
   EXPECT_TRUE(TemporaryFolderIsEmpty());
   std::map<std::string, const CPartObj*> byName;
@@ -210,9 +211,9 @@ TEST_F(LibraryImportTest, PathsThatNameNoItemCreateNothing) {
   };
   const int before = ObjectCount();
   for (const auto& c : cases) {
-    host.messages.clear();
-    EXPECT_FALSE(ImportLibraryPackage(doc, c.entry, library));
-    EXPECT_EQ(host.messages, std::vector<std::string>{c.message}) << c.entry;
+    said.clear();
+    EXPECT_FALSE(ImportLibraryPackage(doc, c.entry, library, said));
+    EXPECT_EQ(said.Texts(), std::vector<std::string>{c.message}) << c.entry;
   }
   EXPECT_EQ(ObjectCount(), before);
   EXPECT_TRUE(TemporaryFolderIsEmpty());
@@ -246,9 +247,9 @@ TEST_F(LibraryImportTest, HostilePackagesCreateNothing) {
   const int before = ObjectCount();
   for (const char* entry : {"Library\\renamed.cab", "Library\\huge.cab", "Library\\negative.cab", "Library\\text.cab",
                             "Library\\fake.cab"}) {
-    host.messages.clear();
-    EXPECT_FALSE(ImportLibraryPackage(doc, entry, library)) << entry;
-    EXPECT_EQ(host.messages.size(), 1u) << entry;
+    said.clear();
+    EXPECT_FALSE(ImportLibraryPackage(doc, entry, library, said)) << entry;
+    EXPECT_EQ(said.size(), 1u) << entry;
     EXPECT_TRUE(TemporaryFolderIsEmpty()) << entry;
   }
   EXPECT_EQ(ObjectCount(), before);
@@ -258,8 +259,8 @@ TEST_F(LibraryImportTest, HostilePackagesCreateNothing) {
 TEST_F(LibraryImportTest, AViaOnABoardWithoutLayersIsRefused) {
   Package("via", Item("<component type=\"cube\"><name> V </name><via_type> 0 </via_type></component>"));
   Document empty;
-  EXPECT_FALSE(ImportLibraryPackage(empty, "Library\\via.cab", library));
-  EXPECT_EQ(host.messages, std::vector<std::string>{"no layer"});
+  EXPECT_FALSE(ImportLibraryPackage(empty, "Library\\via.cab", library, said));
+  EXPECT_EQ(said.Texts(), std::vector<std::string>{"no layer"});
   EXPECT_TRUE(TemporaryFolderIsEmpty());
 }
 
@@ -274,7 +275,7 @@ TEST_F(LibraryImportTest, OnlyAnAxisParallelRectangleInItsOrderIsAWiringArea) {
                                 "<p3> 5 , 3 </p3><p4> 5 , 0 </p4></polygon></component>"),
                            item));
   std::vector<CPartObj*> created;
-  ASSERT_TRUE(CreateLibraryItemObjects(doc, item, &created));
+  ASSERT_TRUE(CreateLibraryItemObjects(doc, item, said, &created));
   ASSERT_EQ(created.size(), 2u);
   EXPECT_EQ(created[0]->TypeTag, "HAISENBOX");
   EXPECT_EQ(created[0]->PositionX, 1);
@@ -301,13 +302,13 @@ TEST_F(LibraryImportTest, ARefusedObjectTakesBackTheWholeItem) {
   int before = 0;
   for (const auto& layer : board.Layers) before += layer->GetObjectCount();
   std::vector<CPartObj*> created;
-  EXPECT_FALSE(CreateLibraryItemObjects(board, item, &created));
+  EXPECT_FALSE(CreateLibraryItemObjects(board, item, said, &created));
   EXPECT_TRUE(created.empty());
   int after = 0;
   for (const auto& layer : board.Layers) after += layer->GetObjectCount();
   EXPECT_EQ(after, before);
   EXPECT_EQ(board.Settings.RadiationRate, 0.9);
-  EXPECT_EQ(host.messages, std::vector<std::string>{"Cannot add parts to this layer"});
+  EXPECT_EQ(said.Texts(), std::vector<std::string>{"Cannot add parts to this layer"});
 }
 
 // Names written escaped come back as they were (less their blanks, which the reader

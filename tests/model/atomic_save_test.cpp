@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -15,6 +16,7 @@
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_board.h"
+#include "tests/support/project_files.h"
 
 namespace fs = std::filesystem;
 
@@ -50,7 +52,7 @@ TEST(AtomicSave, AKilledSaveLeavesTheOldFile) {
     if (child == 0) {
       Document doc;
       BuildLargeBoard(doc, 10000);
-      SaveProject(doc, path.string());
+      SaveProjectFile(doc, path.string());
       _exit(0);
     }
     // Kill the saving child as soon as its new file has bytes in it.
@@ -94,11 +96,11 @@ TEST(AtomicSave, AFullDiskLeavesTheOldFileAndSaysSo) {
     signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{64 * 1024, 64 * 1024};
     setrlimit(RLIMIT_FSIZE, &limit);
-    RecordingHost host;
     Document doc;
     BuildLargeBoard(doc, 2000);
-    const bool saved = SaveProject(doc, path.string());
-    const bool told = !host.messages.empty() && host.messages.back() == "Cannot write " + path.string();
+    Messages messages;
+    const bool saved = SaveProject(doc, path.string(), messages);
+    const bool told = messages.Texts() == std::vector<std::string>{"Cannot write " + path.string()};
     _exit(!saved && told ? 0 : 1);
   }
   int status = 0;
@@ -107,6 +109,47 @@ TEST(AtomicSave, AFullDiskLeavesTheOldFileAndSaysSo) {
   EXPECT_EQ(WEXITSTATUS(status), 0) << "the save failed with its message";
   EXPECT_EQ(TempDir::Read(path), "old bytes\r\n");
   EXPECT_TRUE(Leftovers(dir.path(), path).empty()) << "no temporary file is left behind";
+}
+
+// The rename would replace a read-only file whatever its permissions: the save asks
+// them first and refuses, leaving the file as it was (also for a user whom the system
+// lets write anything).
+TEST(AtomicSave, AReadOnlyFileIsRefused) {
+  RecordingHost host;
+  TempDir dir;
+  const fs::path path = dir.Write("board.kalvo", "kept\r\n");
+  fs::permissions(path, fs::perms::owner_read | fs::perms::group_read);
+  Document doc;
+  BuildLargeBoard(doc, 1);
+  Messages said;
+  EXPECT_FALSE(SaveProject(doc, path.string(), said));
+  EXPECT_EQ(said.Texts(), std::vector<std::string>{"Cannot write " + path.string() + ": the file is read-only"});
+  EXPECT_EQ(TempDir::Read(path), "kept\r\n");
+  EXPECT_TRUE(Leftovers(dir.path(), path).empty());
+  fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_TRUE(SaveProject(doc, path.string(), said));
+}
+
+// What killed saves of a project left beside it goes at its next save; files of other
+// projects and files only like the temporary names stay.
+TEST(AtomicSave, LeftoversOfKilledSavesGoAtTheNextSave) {
+  RecordingHost host;
+  TempDir dir;
+  const fs::path path = dir / "board.kalvo";
+  for (const char* name : {"board.kalvo.saving-a1B2c3", "board.kalvo.saving-ZZZZZZ"}) dir.Write(name, "half");
+  const std::vector<std::string> kept = {"other.kalvo.saving-a1B2c3", "board.kalvo.saving-abc", "board.kalvo.saving-abcdefg",
+                                         "board.kalvo.saving-a1B2c3.txt"};
+  for (const std::string& name : kept) dir.Write(name, "not ours");
+  fs::create_directory(dir / "board.kalvo.saving-folder");
+  Document doc;
+  BuildLargeBoard(doc, 1);
+  ASSERT_TRUE(SaveProjectFile(doc, path.string()));
+  std::vector<std::string> left = Leftovers(dir.path(), path);
+  std::sort(left.begin(), left.end());
+  std::vector<std::string> expected = kept;
+  expected.push_back("board.kalvo.saving-folder");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(left, expected);
 }
 
 TEST(AtomicSave, ReplacesThroughLinksAndKeepsPermissions) {

@@ -4,7 +4,6 @@
 
 #include <filesystem>
 
-#include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -106,7 +105,6 @@ TEST(BufferedFile, ReadTextDecodesByTheTextCode) {
 }
 
 TEST(BufferedFile, AFileThatShrinksGivesAShortReadAndOneMessage) {
-  RecordingHost host;
   TempDir dir;
   const auto path = dir.Write("d", Pattern(5000));
   CBufferedFile file;
@@ -116,8 +114,9 @@ TEST(BufferedFile, AFileThatShrinksGivesAShortReadAndOneMessage) {
   ASSERT_TRUE(file.Seek(1000));
   EXPECT_EQ(file.Read(out.data(), 3000), 0);
   EXPECT_TRUE(file.ReadFailed());
+  const std::string said = file.ReadError();
+  EXPECT_NE(said.find("FILE IO Error"), std::string::npos);
   ASSERT_TRUE(file.Seek(2000));
   EXPECT_EQ(file.Read(out.data(), 10), 0);
-  ASSERT_EQ(host.messages.size(), 1u);
-  EXPECT_NE(host.messages[0].find("FILE IO Error"), std::string::npos);
+  EXPECT_EQ(file.ReadError(), said) << "the first failure is the one told";
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "model/color_scale.h"
+#include "tests/support/test_names.h"
 
 namespace {
 
@@ -46,7 +47,14 @@ INSTANTIATE_TEST_SUITE_P(
         ScaleCase{2, 5.5 / 6, false, {1, 0.35, 0.45}}, ScaleCase{2, 1.0, false, {1, 0.7, 0.9}},
         ScaleCase{2, -0.5, false, {0, 0, 0.5}}, ScaleCase{2, 1.0, true, {0.8, 0.8, 0.8}},
         // Another mode number is the standard scale.
-        ScaleCase{0, 0.5, false, {0, 1, 0}}, ScaleCase{7, 0.125, false, {0, 0.5, 1}}));
+        ScaleCase{0, 0.5, false, {0, 1, 0}}, ScaleCase{7, 0.125, false, {0, 0.5, 1}}),
+    [](const auto& info) {
+      const ScaleCase& c = info.param;
+      const std::string mode = c.mode == kScaleStandard       ? "standard"
+                               : c.mode == kScaleThermography ? "thermography"
+                                                              : "mode" + std::to_string(c.mode);
+      return mode + "_at_" + NamePart(c.t) + (c.grey ? "_grey" : "");
+    });
 
 TEST(ColourScaleEnds, AScaleOfZeroWidthShowsItsLowEnd) {
   EXPECT_EQ(TemperatureColour(50, 50, 50, kScaleStandard, false), (ScaleColour{0, 0, 1}));

@@ -85,7 +85,7 @@ TEST_F(LoopBuilderFixture, BowTieIsReportedAsSelfCrossing) {
   ASSERT_EQ(PolygonOrientation(lx[0], ly[0]), kOrientationOutline);
   TriangulationList list;
   TriangulatePolygonSet(lx, ly, list);
-  EXPECT_EQ(host.messages, (std::vector<std::string>{"Self cross error 3"}));
+  EXPECT_EQ(host.logLines, (std::vector<std::string>{"Self cross error 3"}));
   EXPECT_EQ(list.size(), 1u);
   EXPECT_EQ(lx.size(), 1u) << "the set keeps its loops";
 }

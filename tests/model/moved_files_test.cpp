@@ -20,8 +20,21 @@ class MovedFileTest : public ::testing::Test {
   }
   void TearDown() override { GetModelState().Reset(); }
 
+  // Answers the questions from `answers` (Yes once they run out) and keeps them.
+  YesNoQuestion Answering() {
+    return [this](const std::string& question) {
+      asked.push_back(question);
+      if (answers.empty()) return true;
+      const bool yes = answers.front();
+      answers.erase(answers.begin());
+      return yes;
+    };
+  }
+
   RecordingHost host;
   TempDir dir;
+  std::vector<bool> answers;
+  std::vector<std::string> asked;
 };
 
 }  // namespace
@@ -45,23 +58,23 @@ TEST_F(MovedFileTest, AsksBeforeTakingAFoundFile) {
   const std::string found = (dir / "sub" / "layer1.gbr").string();
 
   std::string path = "C:\\old\\place\\layer1.gbr";
-  host.answers = {MsgAnswer::No};
-  ResolveMovedFile(path);
+  answers = {false};
+  ResolveMovedFile(path, Answering());
   EXPECT_EQ(path, "C:\\old\\place\\layer1.gbr");
-  ASSERT_EQ(host.messages.size(), 1u);
-  EXPECT_EQ(host.messages[0], "\"C:\\old\\place\\layer1.gbr\" \n\n may have been moved to \n\n\"" +
-                                  found + "\" \n\n Do you read this?");
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], "\"C:\\old\\place\\layer1.gbr\" \n\n may have been moved to \n\n\"" +
+                          found + "\" \n\n Do you read this?");
 
-  host.answers = {MsgAnswer::Yes, MsgAnswer::Yes};
-  ResolveMovedFile(path);
+  answers = {true, true};
+  ResolveMovedFile(path, Answering());
   EXPECT_EQ(path, found);
-  EXPECT_EQ(host.messages.back(), "Would you like to skip this confirmation?");
+  EXPECT_EQ(asked.back(), "Would you like to skip this confirmation?");
   // Skipping from now on: no more questions.
   std::string again = "/gone/layer1.gbr";
-  host.messages.clear();
-  ResolveMovedFile(again);
+  asked.clear();
+  ResolveMovedFile(again, Answering());
   EXPECT_EQ(again, found);
-  EXPECT_TRUE(host.messages.empty());
+  EXPECT_TRUE(asked.empty());
 
   // A file that still exists is left alone; one found nowhere too.
   std::string existing = found;
@@ -76,8 +89,8 @@ TEST_F(MovedFileTest, NoSplashTakesTheFileWithoutAsking) {
   dir.Write("sub/drill.drl", "x");
   GetModelState().NoSplash = true;
   std::string path = "/gone/drill.drl";
-  ResolveMovedFile(path);
+  ResolveMovedFile(path, Answering());
   EXPECT_EQ(path, (dir / "sub" / "drill.drl").string());
-  EXPECT_TRUE(host.messages.empty());
+  EXPECT_TRUE(asked.empty());
   EXPECT_TRUE(GetModelState().SkipMovedFileQuestion);
 }

@@ -26,7 +26,7 @@ TEST_F(ObjectCommands, DeleteKeepsTheLayersOwnObjectsWithOneMessageEach) {
   EXPECT_EQ(edit.changed, 1);
   EXPECT_EQ(edit.refused, 2);
   EXPECT_EQ(doc.Layers[0]->GetObjectCount(), 2);
-  EXPECT_EQ(host.messages, (std::vector<std::string>{"$ERRDELLAYER", "$ERRDELINS"}));
+  EXPECT_EQ(edit.messages.Texts(), (std::vector<std::string>{"$ERRDELLAYER", "$ERRDELINS"}));
 }
 
 TEST_F(ObjectCommands, QuarterTurnAboutTheCentre) {

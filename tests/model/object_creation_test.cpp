@@ -102,14 +102,15 @@ TEST_F(ObjectCreation, PartsGoOnTheFirstOrLastLayerOnly) {
 
   s.CurLayer = 1;
   const int middle = doc.Layers[1]->GetObjectCount();
-  EXPECT_EQ(CreatePart(doc).status, EditStatus::LayerRefused);
+  const Created<CPartObj_Part> refused = CreatePart(doc);
+  EXPECT_EQ(refused.status, EditStatus::LayerRefused);
   EXPECT_EQ(doc.Layers[1]->GetObjectCount(), middle);
-  ASSERT_EQ(host.messages.size(), 1u);
-  EXPECT_EQ(host.messages[0], "$CANOTCREATEPARTS");
+  EXPECT_EQ(refused.messages.Texts(), std::vector<std::string>{"$CANOTCREATEPARTS"});
 
   s.CurLayer = 0;
   const Created<CPartObj_Part> top = CreatePart(doc);
   ASSERT_TRUE(top.ok());
+  EXPECT_TRUE(top.messages.empty());
   EXPECT_EQ(top.object->LongName, "Part1");
   EXPECT_EQ(top.object->ShortName, "Part1");
   EXPECT_EQ(top.object->ProductId, "SOT23");
@@ -138,15 +139,18 @@ TEST_F(ObjectCreation, ANameWithABlankLeavesNoObject) {
   doc.Settings.NewPartName = "A B";
   doc.Settings.NewCoolName = "Sink 1";
   const int before = doc.Layers[0]->GetObjectCount();
-  EXPECT_EQ(CreatePart(doc).status, EditStatus::BlankInName);
-  EXPECT_EQ(CreateCoolPart(doc).status, EditStatus::BlankInName);
+  const Created<CPartObj_Part> part = CreatePart(doc);
+  const Created<CPartObj_Cool> sink = CreateCoolPart(doc);
+  EXPECT_EQ(part.status, EditStatus::BlankInName);
+  EXPECT_EQ(sink.status, EditStatus::BlankInName);
   EXPECT_EQ(doc.Layers[0]->GetObjectCount(), before);
-  ASSERT_EQ(host.messages.size(), 2u);
-  EXPECT_EQ(host.messages[0], "White space is not available.");
+  EXPECT_EQ(part.messages.Texts(), std::vector<std::string>{"White space is not available."});
+  EXPECT_EQ(sink.messages.size(), 1u);
   host.language = 0;
-  EXPECT_FALSE(AcceptObjectName("a b"));
-  EXPECT_EQ(host.messages.back(), "名称にスペースを含むことはできません");
-  EXPECT_TRUE(AcceptObjectName("a\tb"));  // only the blank is refused
+  Messages said;
+  EXPECT_FALSE(AcceptObjectName("a b", said));
+  EXPECT_EQ(said.Texts(), std::vector<std::string>{"名称にスペースを含むことはできません"});
+  EXPECT_TRUE(AcceptObjectName("a\tb", said));  // only the blank is refused
 }
 
 TEST_F(ObjectCreation, AZeroConductivityIsReportedAndTheDefaultKept) {
@@ -155,8 +159,9 @@ TEST_F(ObjectCreation, AZeroConductivityIsReportedAndTheDefaultKept) {
   const Created<CPartObj_Part> made = CreatePart(doc);
   ASSERT_TRUE(made.ok());
   EXPECT_DOUBLE_EQ(made.object->ParameterCAP, CPartObj_Part().ParameterCAP);
-  ASSERT_EQ(host.messages.size(), 1u);
-  EXPECT_EQ(host.messages[0], "zero is invalid");
+  ASSERT_EQ(made.messages.size(), 1u);
+  EXPECT_EQ(made.messages[0].text, "zero is invalid");
+  EXPECT_EQ(made.messages[0].kind, MessageKind::Warning);
 }
 
 TEST_F(ObjectCreation, CoolingPartHeightFollowsItsKind) {
@@ -204,12 +209,16 @@ TEST_F(ObjectCreation, WiringAreasAreNumberedPerLayer) {
 }
 
 TEST_F(ObjectCreation, NothingIsMadeWithoutACurrentLayer) {
-  EXPECT_EQ(CreatePart(doc).status, EditStatus::NoLayer);
-  EXPECT_EQ(CreateCoolPart(doc).status, EditStatus::NoLayer);
-  EXPECT_EQ(CreateWiringArea(doc).status, EditStatus::NoLayer);
-  EXPECT_EQ(CreatePolygonObject(doc, kPolygonCoverage, {0, 1, 1}, {0, 0, 1}).status, EditStatus::NoLayer);
-  EXPECT_EQ(CreateCutoutBox(doc, 0, 0, 5, 5).status, EditStatus::NoLayer);
-  EXPECT_EQ(host.messages, std::vector<std::string>(3, "$NOLAYERERR"));
+  const auto said = [](const auto& created) {
+    EXPECT_EQ(created.status, EditStatus::NoLayer);
+    return created.messages.Texts();
+  };
+  const std::vector<std::string> refusal{"$NOLAYERERR"};
+  EXPECT_EQ(said(CreatePart(doc)), refusal);
+  EXPECT_EQ(said(CreateCoolPart(doc)), refusal);
+  EXPECT_EQ(said(CreateWiringArea(doc)), refusal);
+  EXPECT_TRUE(said(CreatePolygonObject(doc, kPolygonCoverage, {0, 1, 1}, {0, 0, 1})).empty());
+  EXPECT_TRUE(said(CreateCutoutBox(doc, 0, 0, 5, 5)).empty());
 }
 
 TEST_F(ObjectCreation, CutoutSpansItsCornersThroughTheBoard) {
@@ -270,13 +279,14 @@ TEST_F(PhotoObject, IsFittedIntoTheBoardKeepingItsAspect) {
 }
 
 TEST_F(PhotoObject, IsRefusedWithoutALayerOrAReadableImage) {
-  EXPECT_EQ(CreatePhotoObject(doc, "a.png").status, EditStatus::NoLayer);
-  ASSERT_EQ(host.messages.size(), 1u);
-  EXPECT_NE(host.messages[0].find("Layer not found"), std::string::npos);
+  const Created<CPartObj_HaisenPhoto> none = CreatePhotoObject(doc, "a.png");
+  EXPECT_EQ(none.status, EditStatus::NoLayer);
+  EXPECT_EQ(none.messages.Texts(), std::vector<std::string>{"Layer not found"});
 
   AddLayers(doc, 1);
   imageW = 0;
-  EXPECT_EQ(CreatePhotoObject(doc, "broken.png").status, EditStatus::Unreadable);
+  const Created<CPartObj_HaisenPhoto> broken = CreatePhotoObject(doc, "broken.png");
+  EXPECT_EQ(broken.status, EditStatus::Unreadable);
   EXPECT_EQ(doc.Layers[0]->GetObjectCount(), 0);  // no stray object of no size
-  EXPECT_EQ(host.messages.size(), 2u);
+  EXPECT_EQ(broken.messages.Texts(), std::vector<std::string>{"Cannot read broken.png"});
 }

@@ -131,7 +131,7 @@ TEST(ObjectSections, UnknownTagsMakeNothing) {
   EXPECT_FALSE(MakeBoardObject(""));
 }
 
-TEST(ObjectSections, CoolingEntriesFollowTheCount) {
+TEST(ObjectSections, CoolingEntriesAreThoseTheKeysName) {
   RecordingHost host;
   CPartObj_Cool cool;
   const std::string section =
@@ -140,10 +140,13 @@ TEST(ObjectSections, CoolingEntriesFollowTheCount) {
       "        objState_1           =  2 \n"
       "        objName_2            =  \"U 1\" \n"
       "        objR_2               =  0.5 \n"
-      "        objName_3            =  ignored \n"
-      "        objName_02           =  ignored \n";
+      "        objName_3            =  beyond \n"
+      "        objName_02           =  ignored \n"
+      "        objName_10001        =  ignored \n";
   ReadSectionInto(cool, section);
-  ASSERT_EQ(cool.ContactCount(), 2);
+  // An entry beyond the count is kept: the count may be the damaged part.
+  ASSERT_EQ(cool.ContactCount(), 3);
+  EXPECT_EQ(cool.objName[2], "beyond");
   EXPECT_EQ(cool.objName[0], "PCB");
   EXPECT_EQ(cool.objState[0], 2);
   EXPECT_EQ(cool.objName[1], "U 1");
@@ -154,11 +157,11 @@ TEST(ObjectSections, CoolingEntriesFollowTheCount) {
   ReadSectionInto(copy, SectionOf(cool));
   EXPECT_EQ(SectionOf(copy), SectionOf(cool));
 
-  // A count below 1 changes nothing; a huge one is refused without allocating.
+  // The count sizes nothing: a huge one allocates nothing.
   ReadSectionInto(cool, "        num_OBJ              =  0 \n");
-  EXPECT_EQ(cool.ContactCount(), 2);
+  EXPECT_EQ(cool.ContactCount(), 3);
   ReadSectionInto(cool, "        num_OBJ              =  2000000000 \n");
-  EXPECT_EQ(cool.ContactCount(), 2);
+  EXPECT_EQ(cool.ContactCount(), 3);
 }
 
 // Counts that size loops or drawing stay within what the program can draw and

@@ -44,7 +44,7 @@ TEST_F(BooleanFixture, UnionOfCrossingSquares) {
   ExpectLoop(outX[0], outY[0],
              {{2, 0}, {2, 0.999}, {3.001, 0.999}, {3.001, 3.001}, {0.999, 3.001}, {0.999, 2},
               {0, 2}, {0, 0}});
-  EXPECT_TRUE(host.messages.empty());
+  EXPECT_TRUE(host.logLines.empty());
 }
 
 TEST_F(BooleanFixture, IntersectionOfCrossingSquares) {
@@ -123,7 +123,7 @@ TEST(MergePolygonSet, UnitesOutlinesThenCutsTheHole) {
   EXPECT_NEAR(area, 3.001 * 2.002 - 0.5 * 1.0, 0.02);
   EXPECT_TRUE(PointInPolygonSet(0.5, 0.5, xs, ys));
   EXPECT_FALSE(PointInPolygonSet(2.8, 1.5, xs, ys));
-  EXPECT_TRUE(host.messages.empty());
+  EXPECT_TRUE(host.logLines.empty());
 }
 
 TEST(MergePolygonSet, DropsOutlinesInsideHolesAndKeepsHolesInsideOutlines) {
@@ -201,7 +201,7 @@ TEST(MergePolygonSet, ManyRandomSquaresMergeToTheirUnion) {
   }
   EXPECT_NEAR(coveredByMerge, coveredBySquares, 0.02 * coveredBySquares);
   EXPECT_LT(disagree, 0.03 * coveredBySquares);
-  EXPECT_TRUE(host.messages.empty());
+  EXPECT_TRUE(host.logLines.empty());
 }
 
 // Random rectangles on a whole-number lattice, so that edges shared, collinear and
@@ -230,7 +230,7 @@ TEST_P(RandomRectangleSets, MergeToTheCellsTheyCover) {
     AddSquare(xs, ys, r[0], r[1], r[2], r[3], /*clockwise=*/i >= c.rectangles);
   }
   MergePolygonSet(xs, ys);
-  EXPECT_TRUE(host.messages.empty()) << host.messages.front();
+  EXPECT_TRUE(host.logLines.empty()) << host.logLines.front();
 
   // Every unit cell: covered by an outline and no hole exactly when the merged set
   // holds it once (inside one outline more than holes, never two outlines deep).
@@ -266,7 +266,12 @@ INSTANTIATE_TEST_SUITE_P(Seeds, RandomRectangleSets,
                                            RectangleSetCase{7, 50, 0}, RectangleSetCase{8, 100, 0},
                                            RectangleSetCase{9, 200, 0}, RectangleSetCase{10, 200, 0},
                                            RectangleSetCase{11, 10, 3}, RectangleSetCase{12, 50, 10},
-                                           RectangleSetCase{13, 200, 40}));
+                                           RectangleSetCase{13, 200, 40}),
+                         [](const auto& info) {
+                           const RectangleSetCase& c = info.param;
+                           return "seed" + std::to_string(c.seed) + "_" + std::to_string(c.rectangles) +
+                                  "_rectangles_" + std::to_string(c.holes) + "_holes";
+                         });
 
 // Loops that only touch: squares sharing an edge become one loop with no point left
 // on its straight sides; squares touching at a corner stay two loops.
@@ -290,7 +295,7 @@ TEST(MergePolygonSet, SharedEdgesJoinAndTouchingCornersStayApart) {
     EXPECT_EQ(PolygonOrientation(xs[k], ys[k]), kOrientationOutline);
     EXPECT_DOUBLE_EQ(PolygonDoubleArea(xs[k], ys[k]), 2 * 0.75);
   }
-  EXPECT_TRUE(host.messages.empty());
+  EXPECT_TRUE(host.logLines.empty());
 }
 
 // Holes that overlap only each other are united into one hole; a ring of them that

@@ -16,6 +16,7 @@
 #include "tests/support/recording_services.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_board.h"
+#include "tests/support/project_files.h"
 
 namespace fs = std::filesystem;
 
@@ -45,8 +46,13 @@ class ProjectTest : public ::testing::Test {
     doc.Settings.IdfOutline.AddLoop({0, 10, 10}, {0, 0, 10});
   }
 
+  // Loads or saves, keeping what the operation had to say.
+  bool Load(Document& doc, const std::string& path) { return LoadProject(doc, path, said); }
+  bool Save(Document& doc, const std::string& path) { return SaveProject(doc, path, said); }
+
   RecordingHost host;
   TempDir dir;
+  Messages said;
 };
 
 }  // namespace
@@ -55,10 +61,10 @@ TEST_F(ProjectTest, SavesLoadsAndSavesAgainByteIdentically) {
   Document doc;
   BuildBoard(doc);
   const std::string first = (dir / "a.kalvo").string();
-  ASSERT_TRUE(SaveProject(doc, first));
+  ASSERT_TRUE(Save(doc, first));
 
   Document loaded;
-  ASSERT_TRUE(LoadProject(loaded, first));
+  ASSERT_TRUE(Load(loaded, first));
   ASSERT_EQ(loaded.LayerCount(), 3);
   EXPECT_EQ(loaded.Layers[0]->GetObjectCount(), 4);
   EXPECT_EQ(loaded.Layers[2]->GetObjectCount(), 3);  // the last layer has no insulation
@@ -69,9 +75,9 @@ TEST_F(ProjectTest, SavesLoadsAndSavesAgainByteIdentically) {
   EXPECT_EQ(loaded.Settings.CurLayer, 0);
 
   const std::string second = (dir / "b.kalvo").string();
-  ASSERT_TRUE(SaveProject(loaded, second));
+  ASSERT_TRUE(Save(loaded, second));
   EXPECT_EQ(TempDir::Read(second), TempDir::Read(first));
-  EXPECT_EQ(host.messages, std::vector<std::string>{});
+  EXPECT_TRUE(said.empty());
 }
 
 TEST_F(ProjectTest, WritesSectionsInOrderAsCp932WithCrLf) {
@@ -80,9 +86,11 @@ TEST_F(ProjectTest, WritesSectionsInOrderAsCp932WithCrLf) {
   AddObject(doc, 1, "PART", "抵抗", 0, 0, 1, 1);
   AddObject(doc, 0, "PART", "first", 0, 0, 1, 1);
   const std::string path = (dir / "p.kalvo").string();
-  ASSERT_TRUE(SaveProject(doc, path));
+  ASSERT_TRUE(SaveProjectFile(doc, path));
   const std::string bytes = TempDir::Read(path);
-  EXPECT_EQ(bytes.rfind("\r\n[MAIN]\r\n", 0), 0u);
+  // The promise of the end line, [MAIN] ... and the end line.
+  EXPECT_EQ(bytes.rfind("EndLine = [END]\r\n\r\n[MAIN]\r\n", 0), 0u);
+  EXPECT_EQ(bytes.substr(bytes.size() - 9), "\r\n[END]\r\n");
   const auto at = [&](const std::string& text) { return bytes.find(text); };
   EXPECT_LT(at("[MAIN]"), at("[WINDOW]"));
   EXPECT_LT(at("[WINDOW]"), at("[LAYER]"));
@@ -91,33 +99,36 @@ TEST_F(ProjectTest, WritesSectionsInOrderAsCp932WithCrLf) {
   EXPECT_EQ(at("\n\n"), std::string::npos);       // every line feed follows a CR
   EXPECT_EQ(host.logLines, (std::vector<std::string>{"*Start Save Kalvo", "*End Save Kalvo"}));
 
-  GetLogSwitches().QuietLog = 1;
+  GetModelState().QuietLog = 1;
   host.logLines.clear();
-  ASSERT_TRUE(SaveProject(doc, path));
-  GetLogSwitches().QuietLog = 0;
+  ASSERT_TRUE(SaveProjectFile(doc, path));
+  GetModelState().QuietLog = 0;
   EXPECT_TRUE(host.logLines.empty());
-  GetLogSwitches().QuietLog = 0;
+  GetModelState().QuietLog = 0;
 }
 
 TEST_F(ProjectTest, ReportsFilesItCannotReadOrWriteAndKeepsTheModel) {
   Document doc;
   BuildBoard(doc);
   const std::string missing = (dir / "none.kalvo").string();
-  EXPECT_FALSE(LoadProject(doc, missing));
-  EXPECT_EQ(host.messages.back(), "Cannot read " + missing);
+  EXPECT_FALSE(Load(doc, missing));
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0].kind, MessageKind::Error);
+  EXPECT_EQ(said[0].text, "Cannot read " + missing);
+  EXPECT_EQ(said[0].where, missing);
   EXPECT_EQ(doc.LayerCount(), 3);
   EXPECT_EQ(doc.Settings.Title, "board one");
 
   const std::string unwritable = (dir / "no" / "such" / "folder.kalvo").string();
-  EXPECT_FALSE(SaveProject(doc, unwritable));
-  EXPECT_EQ(host.messages.back(), "Cannot write " + unwritable);
+  EXPECT_FALSE(Save(doc, unwritable));
+  EXPECT_EQ(said.Texts().back(), "Cannot write " + unwritable);
   EXPECT_EQ(std::count(host.logLines.begin(), host.logLines.end(), "*End Save Kalvo"), 0);
   EXPECT_EQ(doc.LayerCount(), 3);
 
   // A device is never replaced by a project.
   if (fs::exists("/dev/null")) {
-    EXPECT_FALSE(SaveProject(doc, "/dev/null"));
-    EXPECT_EQ(host.messages.back(), "Cannot write /dev/null");
+    EXPECT_FALSE(Save(doc, "/dev/null"));
+    EXPECT_EQ(said.Texts().back(), "Cannot write /dev/null");
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
   }
 }
@@ -133,7 +144,7 @@ TEST_F(ProjectTest, ConvertsOldFilesWithoutThicknesses) {
   }
   const fs::path path = dir.Write("old.kalvo", text);
   Document doc;
-  ASSERT_TRUE(LoadProject(doc, path.string()));
+  ASSERT_TRUE(Load(doc, path.string()));
   ASSERT_EQ(doc.LayerCount(), 3);
   const double tops[] = {0, -1.035, -2.07};
   const double insulation[] = {1, 1, 0};
@@ -143,7 +154,7 @@ TEST_F(ProjectTest, ConvertsOldFilesWithoutThicknesses) {
     EXPECT_DOUBLE_EQ(doc.Layers[k]->WidthZetuenZ, insulation[k]);
     EXPECT_DOUBLE_EQ(doc.Layers[k]->BaseCuRatio, 35);
   }
-  EXPECT_EQ(host.messages, std::vector<std::string>(3, "Read Old Kalvo File converting"));
+  EXPECT_EQ(said.Texts(MessageKind::Warning), std::vector<std::string>(3, "Read Old Kalvo File converting"));
 }
 
 TEST_F(ProjectTest, AttachesObjectsToTheirLayerOnceAndCountsTheLost) {
@@ -153,7 +164,7 @@ TEST_F(ProjectTest, AttachesObjectsToTheirLayerOnceAndCountsTheLost) {
       "WidthHaisenZ 1\n[PART]\nParentLayer L1\nLongName a\n[PART]\nParentLayer L9\n"
       "[ZETUEN]\nParentLayer L7\n");
   Document doc;
-  ASSERT_TRUE(LoadProject(doc, path.string()));
+  ASSERT_TRUE(Load(doc, path.string()));
   ASSERT_EQ(doc.LayerCount(), 3);
   EXPECT_EQ(doc.Layers[0]->GetObjectCount(), 1);
   EXPECT_EQ(doc.Layers[1]->GetObjectCount(), 0);
@@ -161,18 +172,37 @@ TEST_F(ProjectTest, AttachesObjectsToTheirLayerOnceAndCountsTheLost) {
   // Layers are named by position afterwards.
   EXPECT_EQ(doc.Layers[1]->LayerName, "L2");
   EXPECT_EQ(doc.Layers[2]->LayerName, "L3");
-  EXPECT_EQ(host.logLines.back(), "2 object(s) of the project named no layer of it and were left out");
+  ASSERT_FALSE(said.empty());
+  EXPECT_EQ(said.Texts(MessageKind::Warning).back(), "2 object(s) of the project named no layer of it and were left out");
 }
 
 TEST_F(ProjectTest, AFileWithoutLayersLeavesNoCurrentLayer) {
   const fs::path path = dir.Write("empty.kalvo", "[MAIN]\nCurLayer 3\n[PART]\nParentLayer L1\n");
   Document doc;
   AddLayers(doc, 2);
-  ASSERT_TRUE(LoadProject(doc, path.string()));
+  ASSERT_TRUE(LoadProjectFile(doc, path.string()));
   EXPECT_EQ(doc.LayerCount(), 0);
   EXPECT_EQ(doc.Settings.CurLayer, -1);
   EXPECT_EQ(doc.CurrentLayer(), nullptr);
   EXPECT_EQ(doc.Settings.Dialog_LayerNum, 0);
+}
+
+// The current layer comes back with the side the project made active, so that a board
+// saved again is saved as it was; a current layer with no active side (a file without
+// the key leaves the last project's value) falls back to the first.
+TEST_F(ProjectTest, TheCurrentLayerComesBackWithItsActiveSide) {
+  Document doc;
+  BuildBoard(doc);
+  for (const auto& [activeLayer, expected] : {std::pair<int, int>{2, 2}, {-1, 0}}) {
+    for (auto& layer : doc.Layers) layer->UsePartsOnly = layer->UseHaisenOnly = 0;
+    doc.Settings.CurLayer = 2;
+    if (activeLayer >= 0) doc.Layers[activeLayer]->UseHaisenOnly = 1;
+    const std::string path = (dir / "side.kalvo").string();
+    ASSERT_TRUE(Save(doc, path));
+    Document loaded;
+    ASSERT_TRUE(Load(loaded, path));
+    EXPECT_EQ(loaded.Settings.CurLayer, expected) << activeLayer;
+  }
 }
 
 TEST_F(ProjectTest, ReaderRules) {
@@ -221,7 +251,7 @@ TEST_F(ProjectTest, LoadCommitsTheNewProjectAndResultMode) {
   CommitLog log(doc);
   const fs::path plain = dir.Write("plain.kalvo", "[LAYER]\nLayerName L1\n");
   doc.AutoRecalc = 1;  // result mode was on before the load
-  ASSERT_TRUE(LoadProject(doc, plain.string()));
+  ASSERT_TRUE(LoadProjectFile(doc, plain.string()));
   EXPECT_EQ(services.calls, "grid ");
   EXPECT_EQ(log.Names(), std::vector<std::string>{"Project"});
   EXPECT_EQ(doc.AutoRecalc, 0);
@@ -229,7 +259,7 @@ TEST_F(ProjectTest, LoadCommitsTheNewProjectAndResultMode) {
 
   services.calls.clear();
   const fs::path result = dir.Write("result.kalvo", "[MAIN]\nDrawResult 1\nAnimeCur 0\n[LAYER]\n");
-  ASSERT_TRUE(LoadProject(doc, result.string()));
+  ASSERT_TRUE(LoadProjectFile(doc, result.string()));
   EXPECT_EQ(services.calls, "grid run ");
   EXPECT_EQ(log.Names(), (std::vector<std::string>{"Project", "Project"}));
   EXPECT_EQ(doc.AutoRecalc, 1);  // edits in the result display are calculated again
@@ -253,14 +283,14 @@ TEST_F(ProjectTest, PicturesTravelWithTheProject) {
   EXPECT_EQ(picture.ImageName, "board top.png");
   fs::create_directories(dir / "out");
   const std::string saved = (dir / "out" / "x.kalvo").string();
-  ASSERT_TRUE(SaveProject(doc, saved));
+  ASSERT_TRUE(SaveProjectFile(doc, saved));
   EXPECT_EQ(TempDir::Read(dir / "out" / "board top.png"), "png");
   EXPECT_NE(TempDir::Read(saved).find("ImageName            =  \"board top.png\" "), std::string::npos);
-  ASSERT_TRUE(SaveProject(doc, (dir / "images" / "same.kalvo").string()));  // onto itself
+  ASSERT_TRUE(SaveProjectFile(doc, (dir / "images" / "same.kalvo").string()));  // onto itself
 
   Document other;
   loaded.clear();
-  ASSERT_TRUE(LoadProject(other, saved));
+  ASSERT_TRUE(LoadProjectFile(other, saved));
   EXPECT_EQ(loaded, std::vector<std::string>{(dir / "out" / "board top.png").string()});
   auto& read = static_cast<CPartObj_HaisenPhoto&>(other.Layers[0]->Object(0));
   EXPECT_EQ(read.ImageWidth, 2);
@@ -271,7 +301,7 @@ TEST_F(ProjectTest, PicturesTravelWithTheProject) {
   const fs::path crafted =
       dir.Write("out/crafted.kalvo", "[LAYER]\n[HAISENPHOTO]\nImageName ..\\..\\secret.txt\n");
   loaded.clear();
-  ASSERT_TRUE(LoadProject(other, crafted.string()));
+  ASSERT_TRUE(LoadProjectFile(other, crafted.string()));
   EXPECT_EQ(loaded, std::vector<std::string>{(dir / "out" / "secret.txt").string()});
   SetPictureImageLoader(nullptr);
 }
@@ -283,17 +313,17 @@ TEST_F(ProjectTest, TextsTheFileCannotKeepAreWarnedOnceAndReadBackAsSaved) {
   part.FolderName = "\tgroup ";
   doc.Settings.Title = "tab\tand trailing ";
   const std::string path = (dir / "names.kalvo").string();
-  ASSERT_TRUE(SaveProject(doc, path));
+  ASSERT_TRUE(SaveProjectFile(doc, path));
   const std::string warning = "PART \"fan 5\" (\u00E9)\": LongName \"fan 5\" (\u00E9)\" holds characters a "
                               "project file cannot keep; it is saved as \"fan 5\u201D (?)\"";
   EXPECT_EQ(host.logLines, (std::vector<std::string>{"*Start Save Kalvo", warning, "*End Save Kalvo"}));
   EXPECT_EQ(part.LongName, "fan 5\u201D (?)");
   host.logLines.clear();
-  ASSERT_TRUE(SaveProject(doc, path));
+  ASSERT_TRUE(SaveProjectFile(doc, path));
   EXPECT_EQ(host.logLines.size(), 2u) << "the second save has nothing to say";
 
   Document loaded;
-  ASSERT_TRUE(LoadProject(loaded, path));
+  ASSERT_TRUE(LoadProjectFile(loaded, path));
   EXPECT_EQ(loaded.Layers[0]->Object(0).LongName, "fan 5\u201D (?)");
   EXPECT_EQ(loaded.Layers[0]->Object(0).FolderName, "\tgroup ");
   EXPECT_EQ(loaded.Settings.Title, "tab\tand trailing ");
@@ -322,7 +352,7 @@ TEST_F(ProjectTest, ArtworkThatCannotBeLoadedIsKeptAsRead) {
   const fs::path cwd = fs::current_path();
   fs::current_path(elsewhere);
   Document doc;
-  const bool loaded = LoadProject(doc, project.string());
+  const bool loaded = Load(doc, project.string());
   fs::current_path(cwd);
   ASSERT_TRUE(loaded);
   ASSERT_TRUE(doc.Layers[0]->Artwork->Missing);
@@ -330,7 +360,7 @@ TEST_F(ProjectTest, ArtworkThatCannotBeLoadedIsKeptAsRead) {
   EXPECT_TRUE(doc.BoardArtworks[0]->Missing);
   const std::string top = (dir / "p" / "art" / "top layer.gbr").lexically_normal().string();
   EXPECT_EQ(doc.Layers[0]->Artwork->OrgPath, top);
-  EXPECT_EQ(host.messages, std::vector<std::string>{}) << "nothing to ask about";
+  EXPECT_TRUE(said.empty()) << "nothing to ask about";
   ASSERT_GE(host.logLines.size(), 2u);
   EXPECT_NE(std::find(host.logLines.begin(), host.logLines.end(),
                       "The artwork file " + top + " (L1) is missing: its settings stay in the project, "
@@ -338,12 +368,12 @@ TEST_F(ProjectTest, ArtworkThatCannotBeLoadedIsKeptAsRead) {
             host.logLines.end());
 
   const fs::path beside = dir.path() / "p" / "again.kalvo";
-  ASSERT_TRUE(SaveProject(doc, beside.string()));
+  ASSERT_TRUE(SaveProjectFile(doc, beside.string()));
   const std::string again = TempDir::Read(beside);
   EXPECT_NE(again.find(board + gerber), std::string::npos) << again;
 
   const fs::path other = dir.path() / "other.kalvo";
-  ASSERT_TRUE(SaveProject(doc, other.string()));
+  ASSERT_TRUE(SaveProjectFile(doc, other.string()));
   EXPECT_NE(TempDir::Read(other).find("OrgPath              =  \"" + top + "\" \r\n"), std::string::npos);
 }
 
@@ -396,8 +426,8 @@ TEST_F(ProjectTest, AFileThatIsNoProjectIsRefusedAndChangesNothing) {
   };
   for (const auto& f : files) {
     const std::string path = dir.Write(f.name, f.bytes).string();
-    EXPECT_FALSE(LoadProject(doc, path)) << f.name;
-    EXPECT_EQ(host.messages.back(), "Cannot read " + path);
+    EXPECT_FALSE(Load(doc, path)) << f.name;
+    EXPECT_EQ(said.Texts().back(), "Cannot read " + path);
     EXPECT_EQ(doc.LayerCount(), 3) << f.name;
     EXPECT_EQ(doc.Settings.Title, "board one");
   }
@@ -409,7 +439,7 @@ TEST_F(ProjectTest, AProjectCutShortLoadsWithAWarning) {
   Document doc;
   BuildBoard(doc);
   const std::string whole = (dir / "whole.kalvo").string();
-  ASSERT_TRUE(SaveProject(doc, whole));
+  ASSERT_TRUE(SaveProjectFile(doc, whole));
   const std::string bytes = TempDir::Read(whole);
   const std::size_t sink = bytes.find("[COOL]");
   const std::size_t area = bytes.find("[HAISENBOX]", sink);
@@ -426,19 +456,20 @@ TEST_F(ProjectTest, AProjectCutShortLoadsWithAWarning) {
   };
   for (const auto& c : cuts) {
     const std::string path = dir.Write(c.name, bytes.substr(0, c.length)).string();
-    host.messages.clear();
+    said.clear();
     Document cut;
-    ASSERT_TRUE(LoadProject(cut, path)) << c.name;
-    ASSERT_EQ(host.messages.size(), 1u) << c.name;
-    EXPECT_EQ(host.messages[0].rfind("The project " + path + " ends in the middle of a section", 0), 0u);
+    ASSERT_TRUE(Load(cut, path)) << c.name;
+    ASSERT_EQ(said.size(), 1u) << c.name;
+    EXPECT_EQ(said[0].kind, MessageKind::Warning);
+    EXPECT_EQ(said[0].text.rfind("The project " + path + " ends in the middle of a section", 0), 0u);
     if (c.lastWhole) {
-      EXPECT_NE(host.messages[0].find("The last complete section is " + std::string(c.lastWhole) + ":"),
+      EXPECT_NE(said[0].text.find("The last complete section is " + std::string(c.lastWhole) + ":"),
                 std::string::npos)
-          << host.messages[0];
+          << said[0].text;
     }
   }
-  host.messages.clear();
+  said.clear();
   Document again;
-  ASSERT_TRUE(LoadProject(again, whole));
-  EXPECT_EQ(host.messages, std::vector<std::string>{}) << "a whole project loads without a word";
+  ASSERT_TRUE(Load(again, whole));
+  EXPECT_TRUE(said.empty()) << "a whole project loads without a word";
 }

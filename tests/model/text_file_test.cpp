@@ -114,7 +114,7 @@ TEST(EncodedText, Utf16LineReadsAndBigEndianRefusal) {
   f = OpenTextFileSkipBom(be, code);
   EXPECT_EQ(code, kEncodingUtf16BE);
   EXPECT_FALSE(ReadEncodedLine(line, f.get(), code));
-  EXPECT_EQ(host.messages, std::vector<std::string>{"error"});
+  EXPECT_EQ(host.logLines, std::vector<std::string>{"error"});
   // The whole-file reader handles big-endian files.
   ASSERT_TRUE(ReadWholeTextFile(line, be));
   EXPECT_EQ(line, "OK");

@@ -11,6 +11,7 @@
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_board.h"
+#include "model/messages.h"
 
 namespace fs = std::filesystem;
 
@@ -20,29 +21,30 @@ class UndoTest : public ::testing::Test {
  protected:
   void SetUp() override {
     GetModelState().Reset();
-    GetLogSwitches().QuietLog = 1;
+    GetModelState().QuietLog = 1;
     doc.WorkFolder = dir.path().string();
     doc.ProjectName = "board";
     AddLayers(doc, 1);
   }
   void TearDown() override {
     GetModelState().Reset();
-    GetLogSwitches().QuietLog = 0;
+    GetModelState().QuietLog = 0;
   }
 
   // A change of the model followed by the view's snapshot.
   void Edit(const std::string& title) {
     doc.Settings.Title = title;
-    doc.Undo.TakeSnapshot(doc);
+    doc.Undo.TakeSnapshot(doc, said);
   }
   bool Snapshot(int n) const { return fs::exists(UndoHistory::SnapshotPath(doc, n)); }
 
+  Messages said;
   RecordingHost host;
   TempDir dir;
   Document doc;
   // The undo history follows every commit, also the one a load makes.
   ChangeSubscription history = doc.Changes.Listen("undo history", AllChanges(), ListenerStage::History,
-                                                  [this](const ModelCommit&) { doc.Undo.TakeSnapshot(doc); });
+                                                  [this](const ModelCommit&) { doc.Undo.TakeSnapshot(doc, said); });
 };
 
 }  // namespace
@@ -68,13 +70,13 @@ TEST_F(UndoTest, UndoAndRedoLoadTheNeighbours) {
   doc.ProjectFile = "/projects/board.kalvo";
   Edit("one");
   Edit("two");
-  doc.Undo.Undo(doc);
+  doc.Undo.Undo(doc, said);
   EXPECT_EQ(doc.Settings.Title, "one");
   EXPECT_EQ(doc.ProjectFile, "/projects/board.kalvo");  // a snapshot is not where the project lives
   EXPECT_FALSE(doc.Undo.CanUndo(doc));
   EXPECT_TRUE(doc.Undo.CanRedo(doc));
   EXPECT_EQ(doc.Undo.Counter(), 1);  // the load's own commit took no snapshot
-  doc.Undo.Redo(doc);
+  doc.Undo.Redo(doc, said);
   EXPECT_EQ(doc.Settings.Title, "two");
   EXPECT_TRUE(doc.Undo.CanUndo(doc));
   EXPECT_FALSE(doc.Undo.CanRedo(doc));
@@ -83,14 +85,14 @@ TEST_F(UndoTest, UndoAndRedoLoadTheNeighbours) {
 
 TEST_F(UndoTest, ANewChangeAbandonsTheSnapshotsAhead) {
   for (const char* title : {"1", "2", "3", "4", "5"}) Edit(title);
-  doc.Undo.Undo(doc);
-  doc.Undo.Undo(doc);
+  doc.Undo.Undo(doc, said);
+  doc.Undo.Undo(doc, said);
   EXPECT_EQ(doc.Settings.Title, "3");
   Edit("new");
   EXPECT_EQ(doc.Undo.Counter(), 4);
   EXPECT_FALSE(Snapshot(5));
-  doc.Undo.Undo(doc);
-  doc.Undo.Redo(doc);
+  doc.Undo.Undo(doc, said);
+  doc.Undo.Redo(doc, said);
   EXPECT_EQ(doc.Settings.Title, "new");
   EXPECT_FALSE(doc.Undo.CanRedo(doc));
 }
@@ -98,11 +100,11 @@ TEST_F(UndoTest, ANewChangeAbandonsTheSnapshotsAhead) {
 TEST_F(UndoTest, ACommitAfterUndoKeepsTheRedoSteps) {
   Edit("one");
   Edit("two");
-  doc.Undo.Undo(doc);
-  doc.Undo.TakeSnapshot(doc);  // a commit with nothing changed
+  doc.Undo.Undo(doc, said);
+  doc.Undo.TakeSnapshot(doc, said);  // a commit with nothing changed
   EXPECT_EQ(doc.Undo.Counter(), 1);
   ASSERT_TRUE(Snapshot(2));
-  doc.Undo.Redo(doc);
+  doc.Undo.Redo(doc, said);
   EXPECT_EQ(doc.Settings.Title, "two");
 }
 
@@ -118,12 +120,12 @@ TEST_F(UndoTest, ACommitAfterUndoKeepsTheRedoStepsWhenTheLoadMakesTheFirstSideAc
   doc.Layers[0]->UseHaisenOnly = 1;
   Edit("one");
   Edit("two");
-  doc.Undo.Undo(doc);
+  doc.Undo.Undo(doc, said);
   EXPECT_EQ(doc.Layers[0]->UsePartsOnly, 1);
-  doc.Undo.TakeSnapshot(doc);  // the next commit
+  doc.Undo.TakeSnapshot(doc, said);  // the next commit
   EXPECT_EQ(doc.Undo.Counter(), 1);
   ASSERT_TRUE(Snapshot(2));
-  doc.Undo.Redo(doc);
+  doc.Undo.Redo(doc, said);
   EXPECT_EQ(doc.Settings.Title, "two");
 }
 

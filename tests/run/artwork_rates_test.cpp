@@ -6,40 +6,37 @@
 #include <cmath>
 #include <filesystem>
 
-#include "model/model_state.h"
 #include "model/project_file.h"
 #include "run/cell_rates.h"
 #include "run/mesh_grid.h"
 #include "run/run_driver.h"
 #include "tests/import/artwork_support.h"
+#include "tests/support/process_state.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/project_files.h"
 
 namespace {
 
-class ArtworkRates : public ::testing::Test {
+class ArtworkRates : public ProcessStateTest {
  protected:
-  void SetUp() override {
-    GetArtworkImportState().Reset();
-    GetModelState().Reset();
-    GetRunState().Reset();
-    InstallArtworkObjects();
-  }
+  void SetUp() override { InstallArtworkObjects(); }
   void TearDown() override { SetArtworkFactory(nullptr); }
   // Loads a ".gbf" file of the given records as the first layer's artwork.
   CObjGerber& LoadLayer(Document& doc, const std::string& records, const char* name = "art.gbf") {
     const std::string path = dir.Write(name, GbfWithLayers({records})).string();
-    LayerArt(doc).LoadGerber(doc, path);
+    LayerArt(doc).LoadGerber(doc, path, said);
     return LayerArt(doc);
   }
   std::string Work() const { return dir.path().string() + "/"; }
   std::unique_ptr<Document> LoadExample(const std::string& path) {
     auto doc = std::make_unique<Document>();
     doc->WorkFolder = Work();
-    EXPECT_TRUE(LoadProject(*doc, path));
+    EXPECT_TRUE(LoadProjectFile(*doc, path));
     return doc;
   }
   RecordingHost host;
+  Messages said;  // what the artwork said
   TempDir dir;
 };
 
@@ -89,16 +86,16 @@ TEST_F(ArtworkRates, ASavedProjectReopensWithTheSameRates) {
     if (round == 0) {
       // L1 from a Gerber file, L3 from the second layer of a three-layer drawing
       // file, drill data from an Excellon file and holes of an IDF board.
-      LayerArt(*doc, 0).LoadGerber(*doc, dir.Write("top.gtl", kPourGerber).string());
+      LayerArt(*doc, 0).LoadGerber(*doc, dir.Write("top.gtl", kPourGerber).string(), said);
       const std::string multi = dir.Write("multi.gbf", GbfWithLayers({RectRecord(0, 0, 0.01, 0.01),
           RectRecord(0.02, 0.02, 0.03, 0.01), CircleRecord(0.05, 0.05, 0.002)})).string();
       CObjGerber& l3 = LayerArt(*doc, 2);
       l3.OrgPath = l3.GbfPath = multi;
       l3.GbfLayer = 1;
       l3.GbfLayerCount = 3;
-      l3.Load(*doc, multi, 1);
+      l3.Load(*doc, multi, 1, said);
       doc->BoardArtworks.push_back(std::make_unique<CObjGerber>(nullptr, 1));
-      doc->BoardArtworks.back()->LoadDrill(*doc, dir.Write("board.drl", kDrill).string());
+      doc->BoardArtworks.back()->LoadDrill(*doc, dir.Write("board.drl", kDrill).string(), said);
       auto idf = std::make_unique<CObjGerber>(nullptr, 1);
       idf->SetFromIdfDrilledHoles(*doc, {10, 12.5}, {70, 70}, {0.8, 1.0});
       doc->BoardArtworks.push_back(std::move(idf));
@@ -114,7 +111,7 @@ TEST_F(ArtworkRates, ASavedProjectReopensWithTheSameRates) {
       EXPECT_TRUE(w[1].empty());
       EXPECT_FALSE(v[0].empty());
       wiring = w, vias = v;
-      ASSERT_TRUE(SaveProject(*doc, saved));
+      ASSERT_TRUE(SaveProjectFile(*doc, saved));
     } else {
       EXPECT_EQ(LayerArt(*doc, 2).GbfLayer, 1);
       EXPECT_EQ(w, wiring);
@@ -129,7 +126,7 @@ TEST_F(ArtworkRates, ImportedCopperPourCoolsTheHotSpot) {
   const std::string example = std::string(KALVO_SOURCE_DIR) + "/examples/imported_copper.kalvo";
   double hottest[2] = {0, 0};
   for (int withPour = 0; withPour < 2; ++withPour) {
-    GetRunState().Reset();
+    ResetProcessState();
     auto doc = LoadExample(example);
     ASSERT_TRUE(LayerArt(*doc, 0).HasData());
     ASSERT_EQ(doc->BoardArtworks.size(), 1u);
@@ -140,8 +137,9 @@ TEST_F(ArtworkRates, ImportedCopperPourCoolsTheHotSpot) {
       for (const double rate : doc->Layers[0]->WiringRates) ASSERT_DOUBLE_EQ(rate, 1.0);
       EXPECT_FALSE(doc->Layers[0]->ViaRates.empty());
     }
-    const bool solved = RunAnalysis(*doc);
-    const PassFiles first = PassFileNames(doc->WorkFolder, doc->Settings.Title, 1, GetRunState().CalcNum);
+    const RunOptions options;
+    const bool solved = RunAnalysis(*doc, options).Solved();
+    const PassFiles first = PassFileNames(doc->WorkFolder, doc->Settings.Title, 1, options.Passes);
     if (!solved && !std::filesystem::exists(first.hpt) &&
         TempDir::Read(first.lst).find("NORMALLY FINISHED") != std::string::npos) {
       GTEST_SKIP() << "the solver reads the decks but writes no result files yet";

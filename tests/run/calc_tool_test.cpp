@@ -166,14 +166,14 @@ TEST(CalcTool, AWorkFolderThatCannotBeWrittenIsNamedWithTheReason) {
   if (cases.size() > 1) fs::permissions(dir / cases[1].folder, fs::perms::owner_all);
 }
 
-// A component narrower than the grid's lines has no cell and so no temperature: its
-// line says so instead of printing the placeholder value.
+// A component without heat narrower than the grid's lines has no cell and so no
+// temperature: its line says so instead of printing the placeholder value.
 TEST(CalcTool, AComponentWithoutACellIsPrintedWithoutAResult) {
   TempDir dir;
   std::string text = TempDir::Read(fs::path(KALVO_SOURCE_DIR) / "examples" / "one_part.kalvo");
-  // A sliver of 0.01 mm that is no heat source, so no grid line follows its edges.
+  // A sliver of 0.01 mm that gives no heat, so no grid line keeps a cell for it.
   for (const auto& [from, to] : {std::pair<std::string, std::string>{"WidthX               =  10 ", "WidthX               =  0.01 "},
-                                 {"ParameterUSEHEAT     =  1 ", "ParameterUSEHEAT     =  0 "}}) {
+                                 {"ParameterHEAT        =  1 ", "ParameterHEAT        =  0 "}}) {
     ASSERT_NE(text.find(from), std::string::npos) << from;
     text.replace(text.find(from), from.size(), to);
   }

@@ -18,15 +18,16 @@
 #include "solver/solver_entry.h"
 #include "tests/support/assembled_system.h"
 #include "tests/support/keeping_callbacks.h"
+#include "tests/support/process_state.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/project_files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 struct SolvedPass {
-  int pass = 0;
   std::string s, prop;
   std::vector<double> solution;
 };
@@ -40,40 +41,32 @@ double PoweredHeat(const Document& doc) {
   return heat;
 }
 
-class CalculationAccuracy : public ::testing::TestWithParam<std::pair<const char*, double>> {
+class CalculationAccuracy : public ProcessStateTestWithParam<std::pair<const char*, double>> {
  protected:
   void SetUp() override {
-    GetRunState().Reset();
-    GetWarmStartStore() = WarmStartStore();
     InstallArtworkObjects();
     doc.WorkFolder = dir.path().string() + "/";  // imported artwork is converted there as the project loads
-    ASSERT_TRUE(LoadProject(doc, std::string(KALVO_SOURCE_DIR) + "/examples/" + GetParam().first + ".kalvo"));
+    ASSERT_TRUE(LoadProjectFile(doc, std::string(KALVO_SOURCE_DIR) + "/examples/" + GetParam().first + ".kalvo"));
     doc.Settings.MeshWidth = GetParam().second;
     ASSERT_TRUE(BuildMeshGrid(doc));
   }
-  void TearDown() override {
-    SetSolverEntry(nullptr);
-    GetRunState().Reset();
-    GetWarmStartStore() = WarmStartStore();
-  }
-
   // Runs the analysis and compares every pass with the direct solve of its system.
   void RunAndCompare(const char* start) {
     std::vector<SolvedPass> passes;
-    SetSolverEntry([&](const std::string& s, const std::string& lst, const std::string& hpt,
+    GetRunState().Solver = [&](const std::string& s, const std::string& lst, const std::string& hpt,
                        const std::string& pcb, const std::string& prop) {
       SolverCallbacks* run = GetSolverCallbacks();
       KeepingCallbacks keeping(*run);
       SetSolverCallbacks(&keeping);
       const int status = RunPcbSolver(s, lst, hpt, pcb, prop);
       SetSolverCallbacks(run);
-      passes.push_back({GetRunState().CurrentPass, s, prop, keeping.solution});
+      passes.push_back({s, prop, keeping.solution});
       return status;
-    });
-    ASSERT_TRUE(RunAnalysis(doc)) << (host.messages.empty() ? "" : host.messages.front());
+    };
+    ASSERT_TRUE(RunAnalysis(doc, options).Solved()) << (host.messages.empty() ? "" : host.messages.front());
     const double generated = PoweredHeat(doc);
     for (const SolvedPass& pass : passes) {
-      SCOPED_TRACE(std::string(start) + ", pass " + std::to_string(pass.pass));
+      SCOPED_TRACE(std::string(start) + ", " + fs::path(pass.s).filename().string());
       SolverContext ctx;
       AssembleSFile(ctx, pass.s, (dir / "direct.lst").string(), pass.prop);
       ASSERT_EQ(ctx.status, 0);
@@ -93,14 +86,14 @@ class CalculationAccuracy : public ::testing::TestWithParam<std::pair<const char
   RecordingHost host;
   TempDir dir;
   Document doc;
+  RunOptions options;
 };
 
 TEST_P(CalculationAccuracy, ColdAndWarmStartedPassesMeetTheDirectSolve) {
   // With fast calculation and nothing kept yet the first pass starts cold, the second
   // from the first; after an edit in result mode both start from the last field.
-  RunState& run = GetRunState();
-  run.Fast.FastCalc = 1;
-  run.Fast.FastCalcCoarse = 0;
+  options.Fast.FastCalc = 1;
+  options.Fast.FastCalcCoarse = 0;
   RunAndCompare("first run");
   for (const auto& layer : doc.Layers)
     for (const auto& object : layer->Objects)

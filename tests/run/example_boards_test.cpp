@@ -16,35 +16,35 @@
 #include "run/enclosure_estimate.h"
 #include "run/mesh_grid.h"
 #include "run/run_driver.h"
+#include "tests/support/process_state.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/project_files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class ExampleBoards : public ::testing::TestWithParam<const char*> {
+class ExampleBoards : public ProcessStateTestWithParam<const char*> {
  protected:
-  void SetUp() override { GetRunState().Reset(); }
-  void TearDown() override { GetRunState().Reset(); }
-
   // Loads the example, builds its grid and runs it in `folder`.
   bool LoadAndRun(Document& doc, const fs::path& folder, double convergence = 0) {
-    if (!LoadProject(doc, std::string(KALVO_SOURCE_DIR) + "/examples/" + GetParam() + ".kalvo")) return false;
+    if (!LoadProjectFile(doc, std::string(KALVO_SOURCE_DIR) + "/examples/" + GetParam() + ".kalvo")) return false;
     doc.WorkFolder = folder.string() + "/";
     if (convergence > 0) doc.Settings.Syuusoku = convergence;
-    return BuildMeshGrid(doc) && RunAnalysis(doc);
+    return BuildMeshGrid(doc) && RunAnalysis(doc, options).Solved();
   }
 
   std::vector<PassFiles> Passes(const Document& doc) const {
     std::vector<PassFiles> passes;
-    const int calcNum = GetRunState().CalcNum;
+    const int calcNum = options.Passes;
     for (int pass = 1; pass <= calcNum; ++pass)
       passes.push_back(PassFileNames(doc.WorkFolder, doc.Settings.Title, pass, calcNum));
     return passes;
   }
 
   RecordingHost host;
+  RunOptions options;
 };
 
 // The heat of a solved board as its heat-path file gives it, summed over all parts:
@@ -198,7 +198,7 @@ TEST_P(ExampleBoards, FastCalculationConvergesToTheSameTemperatures) {
   TempDir coldFolder, warmFolder;
   Document cold, warm;
   ASSERT_TRUE(LoadAndRun(cold, coldFolder.path(), 1e-9));
-  GetRunState().Fast.FastCalc = 1;
+  options.Fast.FastCalc = 1;
   ASSERT_TRUE(LoadAndRun(warm, warmFolder.path(), 1e-9)) << (host.messages.empty() ? "" : host.messages.front());
   EXPECT_EQ(warm.MeshX, cold.MeshX);
   EXPECT_EQ(warm.Settings.MeshWidth, cold.Settings.MeshWidth);
@@ -213,23 +213,27 @@ TEST_P(ExampleBoards, FastCalculationConvergesToTheSameTemperatures) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Bundled, ExampleBoards, ::testing::Values("one_part", "four_layer", "enclosure"));
+INSTANTIATE_TEST_SUITE_P(Bundled, ExampleBoards, ::testing::Values("one_part", "four_layer", "enclosure"),
+                         [](const auto& info) { return std::string(info.param); });
 
 // The air inside the enclosure is the estimate from the heat of the components, in the
 // solver input of every pass; the board sits in that air, so the components follow
 // the estimate kelvin for kelvin: more heat elsewhere in the box raises them with it.
-TEST(ProjectRoad, EnclosureBoardSitsInTheEstimatedAir) {
+class ProjectRoad : public ProcessStateTest {};
+
+TEST_F(ProjectRoad, EnclosureBoardSitsInTheEstimatedAir) {
   RecordingHost host;
-  GetRunState().Reset();
-  GetRunState().CalcNum = 1;  // the coefficients of the first pass depend on no result
+  RunOptions options;
+  options.Passes = 1;  // the coefficients of the first pass depend on no result
   double air[2] = {0, 0}, ic[2] = {0, 0};
   for (int run = 0; run < 2; ++run) {
     TempDir dir;
     Document doc;
-    ASSERT_TRUE(LoadProject(doc, std::string(KALVO_SOURCE_DIR) + "/examples/enclosure.kalvo"));
+    ASSERT_TRUE(LoadProjectFile(doc, std::string(KALVO_SOURCE_DIR) + "/examples/enclosure.kalvo"));
     doc.WorkFolder = dir.path().string() + "/";
     doc.Settings.Case_OH = run == 0 ? 0.0 : 1.0;  // another heat source in the box
-    ASSERT_TRUE(BuildMeshGrid(doc) && RunAnalysis(doc)) << (host.messages.empty() ? "" : host.messages.front());
+    ASSERT_TRUE(BuildMeshGrid(doc) && RunAnalysis(doc, options).Solved())
+        << (host.messages.empty() ? "" : host.messages.front());
     const BoardSettings& s = doc.Settings;
     air[run] = s.AtmsTemp + EstimateEnclosure(s, 2.8).rise;  // IC1 2 W, Q1 0.8 W
     EXPECT_EQ(doc.CaseAirTemp, air[run]);
@@ -243,13 +247,12 @@ TEST(ProjectRoad, EnclosureBoardSitsInTheEstimatedAir) {
   EXPECT_NEAR(ic[0], 111.3, 1.0);
   EXPECT_GT(air[1], air[0] + 3);
   EXPECT_NEAR(ic[1] - ic[0], air[1] - air[0], 0.05);
-  GetRunState().Reset();
 }
 
 // With no heat anywhere every temperature is the ambient: the air inside the enclosure
 // takes no rise, and the solve stops only at that field, also where a board outline
 // leaves cells without material beside the board's.
-TEST(ProjectRoad, ABoardWithoutHeatSitsAtTheAmbient) {
+TEST_F(ProjectRoad, ABoardWithoutHeatSitsAtTheAmbient) {
   struct Case {
     const char* what;
     const char* example;
@@ -264,10 +267,10 @@ TEST(ProjectRoad, ABoardWithoutHeatSitsAtTheAmbient) {
   RecordingHost host;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    GetRunState().Reset();  // two passes, as the Result button runs them
+    ResetProcessState();
     TempDir dir;
     Document doc;
-    ASSERT_TRUE(LoadProject(doc, std::string(KALVO_SOURCE_DIR) + "/examples/" + c.example + ".kalvo"));
+    ASSERT_TRUE(LoadProjectFile(doc, std::string(KALVO_SOURCE_DIR) + "/examples/" + c.example + ".kalvo"));
     doc.WorkFolder = dir.path().string() + "/";
     BoardSettings& s = doc.Settings;
     if (c.example == std::string("enclosure")) {
@@ -292,7 +295,9 @@ TEST(ProjectRoad, ABoardWithoutHeatSitsAtTheAmbient) {
       CoordinateArray x{dx / 2, dx, dx, 0, 0}, y{0, 0, dy, dy, dy / 2};
       outline.SetOutline(x, y);
     }
-    ASSERT_TRUE(BuildMeshGrid(doc) && RunAnalysis(doc)) << (host.messages.empty() ? "" : host.messages.front());
+    // Two passes, as the Result button runs them.
+    ASSERT_TRUE(BuildMeshGrid(doc) && RunAnalysis(doc, RunOptions()).Solved())
+        << (host.messages.empty() ? "" : host.messages.front());
     EXPECT_EQ(doc.CaseAirTemp, s.AtmsTemp);
     int parts = 0;
     for (const auto& layer : doc.Layers)
@@ -304,16 +309,15 @@ TEST(ProjectRoad, ABoardWithoutHeatSitsAtTheAmbient) {
       }
     EXPECT_GT(parts, 0);
   }
-  GetRunState().Reset();
 }
 
-TEST(ProjectRoad, PolygonWiringOfALoadedProjectCoversItsCells) {
+TEST_F(ProjectRoad, PolygonWiringOfALoadedProjectCoversItsCells) {
   RecordingHost host;
   TempDir dir;
   std::string cells;
   for (int round = 0; round < 2; ++round) {
     Document doc;
-    ASSERT_TRUE(LoadProject(doc, round == 0 ? std::string(KALVO_SOURCE_DIR) + "/examples/one_part.kalvo"
+    ASSERT_TRUE(LoadProjectFile(doc, round == 0 ? std::string(KALVO_SOURCE_DIR) + "/examples/one_part.kalvo"
                                             : (dir / "poly.kalvo").string()));
     if (round == 0) {
       auto made = MakeBoardObject(tags::kPolygonWiring);
@@ -323,7 +327,7 @@ TEST(ProjectRoad, PolygonWiringOfALoadedProjectCoversItsCells) {
       doc.Layers[0]->AttachObject(std::move(made));
       pol.SetOutline(x, y);
       pol.valRate = 80;
-      ASSERT_TRUE(SaveProject(doc, (dir / "poly.kalvo").string()));
+      ASSERT_TRUE(SaveProjectFile(doc, (dir / "poly.kalvo").string()));
       continue;
     }
     ASSERT_TRUE(BuildMeshGrid(doc)) << (host.messages.empty() ? "" : host.messages.back());

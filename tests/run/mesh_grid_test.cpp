@@ -5,10 +5,11 @@
 #include <cmath>
 
 #include "model/document.h"
-#include "model/model_state.h"
+#include "model/obj_component.h"
 #include "model/obj_polygon.h"
-#include "run/grid_state.h"
+#include "run/run_driver.h"
 #include "solver/memory_budget.h"
+#include "tests/support/process_state.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/test_board.h"
 
@@ -16,17 +17,14 @@ namespace {
 
 using Lines = std::vector<double>;
 
-class MeshGridTest : public ::testing::Test {
+class MeshGridTest : public ProcessStateTest {
  protected:
   MeshGridTest() {
-    GetGridBuildState().Reset();
-    GetModelState().Reset();
     doc.Settings.Dialog_LayerDX = 10;
     doc.Settings.Dialog_LayerDY = 6;
     doc.Settings.MeshWidth = 4;  // xy tolerance 4/3, z tolerance 0.4
     doc.Settings.GridSize3 = 0.1;
   }
-  ~MeshGridTest() override { GetGridBuildState().Reset(); }
 
   // One layer: a base area over the board, a part A without heat, a heat source B.
   void OneLayerBoard() {
@@ -67,16 +65,26 @@ TEST_F(MeshGridTest, LinesFromObjectsHeatSourcesLayersAndAir) {
   EXPECT_EQ(doc.MeshZ, (Lines{-1.035, -0.035, 0, 1, 2, 3}));
   EXPECT_EQ(doc.BoardCells.BoardCellNX, 4);
   EXPECT_EQ(doc.BoardCells.BoardCellI0, 0);
-  EXPECT_EQ(GetGridBuildState().MeshWidthChanges, 1);
+  EXPECT_EQ(GetRunState().MeshWidthChanges, 1);
   ASSERT_TRUE(BuildMeshGrid(doc));
-  EXPECT_EQ(GetGridBuildState().MeshWidthChanges, 1);  // only when the mesh width changes
+  EXPECT_EQ(GetRunState().MeshWidthChanges, 1);  // only when the mesh width changes
 }
 
-TEST_F(MeshGridTest, HeatSourceEdgesStillObeyTheMinimumWidth) {
+// A heat source's edge closer than the minimum width to the line before it goes, as
+// long as the source keeps a cell; one narrower than the minimum width keeps its cell.
+TEST_F(MeshGridTest, HeatSourceEdgesObeyTheMinimumWidthButKeepACell) {
   OneLayerBoard();
   AddObject(doc, 0, tags::kPart, "C", 7.05, 1.2, 1.95, 3.8, 0, 2);
   ASSERT_TRUE(BuildMeshGrid(doc));
   EXPECT_EQ(doc.MeshX, (Lines{0, 2, 3.5, 7, 9, 10}));  // 7.05 is 0.05 from 7
+  static_cast<CPartObj_Part&>(AddObject(doc, 0, tags::kPart, "D", 8, 1.2, 0.05, 0.05, 0, 2)).ParameterHEAT = 0.5;
+  ASSERT_TRUE(BuildMeshGrid(doc));
+  EXPECT_EQ(doc.MeshX, (Lines{0, 2, 3.5, 7, 8, 8.05, 9, 10}));
+  EXPECT_EQ(doc.MeshY, (Lines{0, 1.2, 1.25, 5, 6}));
+  // Without heat its edges obey the minimum width alone: it keeps no cell.
+  static_cast<CPartObj_Part&>(*doc.Layers[0]->Objects.back()).ParameterHEAT = 0;
+  ASSERT_TRUE(BuildMeshGrid(doc));
+  EXPECT_EQ(doc.MeshX, (Lines{0, 2, 3.5, 7, 8, 9, 10}));
 }
 
 TEST_F(MeshGridTest, LongGapsOnTheBoardAreSplitButNotTowardsTheEnclosure) {
@@ -105,10 +113,11 @@ TEST_F(MeshGridTest, CoarsePassKeepsTheFineZTolerance) {
   ASSERT_TRUE(BuildMeshGrid(doc));
   const Lines fine = doc.MeshZ;
   EXPECT_EQ(std::count(fine.begin(), fine.end(), 0.2), 0);  // within 0.4 of 0
-  doc.Settings.MeshWidth = 12;
-  GetGridBuildState().CoarseMeshBuild = true;
-  ASSERT_TRUE(BuildMeshGrid(doc));
+  ASSERT_TRUE(BuildMeshGrid(doc, GridOptions{12, true}));
   EXPECT_EQ(doc.MeshZ, fine);
+  EXPECT_LT(doc.MeshX.size(), 6u);
+  // The pages show the board's own mesh size: the coarse grid does not count as another width.
+  EXPECT_EQ(GetRunState().MeshWidthChanges, 1);
 }
 
 TEST_F(MeshGridTest, MeshWidthsThatMakeNoGridAreRefusedOnce) {
@@ -189,8 +198,8 @@ class FakeArtwork : public LayerArtwork {
     coverage_.bitmap = {width, height, pixels_.data(), pixels_.size()};
   }
   void Serialize(PropertyIo&) override {}
-  void LoadGerber(Document&, const std::string&) override {}
-  void LoadDrill(Document&, const std::string&) override {}
+  void LoadGerber(Document&, const std::string&, Messages&) override {}
+  void LoadDrill(Document&, const std::string&, Messages&) override {}
   bool HasData() const override { return true; }
   ArtworkCoverage Coverage() const override { return coverage_; }
   ArtworkCoverage coverage_;

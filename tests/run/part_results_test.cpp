@@ -102,11 +102,11 @@ TEST(PartResults, EachSolverPartReachesTheObjectItWasMadeFrom) {
   TempDir dir;
   Board board;
   HeatPathResults results;
-  ASSERT_EQ(ApplyPartResults(dir.Write("T_01.hpt", HeatPathFile(SevenParts())), board.doc, results),
+  ASSERT_EQ(ApplyPartResults(dir.Write("T_01.hpt", HeatPathFile(SevenParts())), board.doc, results, 1),
             ResultReadStatus::Ok);
   EXPECT_TRUE(host.messages.empty());
   EXPECT_TRUE(host.logLines.empty());  // the reader runs quiet
-  EXPECT_EQ(GetLogSwitches().QuietLog, 0);
+  EXPECT_EQ(GetModelState().QuietLog, 0);
 
   const CPartObj& part = *board.part;
   EXPECT_EQ(part.ResultHeatSource, 0.5);
@@ -140,16 +140,16 @@ TEST(PartResults, TheFirstObjectOfALayerKeepsItsValuesUnlessAReadingFails) {
   board.polygon->ResultTmax = 12;
   board.lonely->ResultTmax = 13;
   HeatPathResults results;
-  ASSERT_EQ(ApplyPartResults(dir.Write("T_01.hpt", HeatPathFile(SevenParts())), board.doc, results),
+  ASSERT_EQ(ApplyPartResults(dir.Write("T_01.hpt", HeatPathFile(SevenParts())), board.doc, results, 1),
             ResultReadStatus::Ok);
   EXPECT_EQ(board.polygon->ResultTmax, 12);
   EXPECT_EQ(board.cutout->ResultTmax, kNoResult);
 
   // A pass whose heat-path file is missing leaves no result anywhere.
-  GetLogSwitches().QuietLog = 1;  // a caller that is quiet stays quiet
-  EXPECT_EQ(ApplyPartResults(dir / "T_02.hpt", board.doc, results), ResultReadStatus::Missing);
-  EXPECT_EQ(GetLogSwitches().QuietLog, 1);
-  GetLogSwitches().QuietLog = 0;
+  GetModelState().QuietLog = 1;  // a caller that is quiet stays quiet
+  EXPECT_EQ(ApplyPartResults(dir / "T_02.hpt", board.doc, results, 1), ResultReadStatus::Missing);
+  EXPECT_EQ(GetModelState().QuietLog, 1);
+  GetModelState().QuietLog = 0;
   EXPECT_EQ(host.messages, std::vector<std::string>{"Parse error " + (dir / "T_02.hpt").string()});
   EXPECT_TRUE(results.PartsInfoList.empty());
   for (const auto& layer : board.doc.Layers) {
@@ -167,8 +167,8 @@ class ConstantArtwork : public LayerArtwork {
  public:
   ConstantArtwork(CObjLayer* owner, bool constant) : LayerArtwork(owner, 0), constant_(constant) {}
   void Serialize(PropertyIo&) override {}
-  void LoadGerber(Document&, const std::string&) override {}
-  void LoadDrill(Document&, const std::string&) override {}
+  void LoadGerber(Document&, const std::string&, Messages&) override {}
+  void LoadDrill(Document&, const std::string&, Messages&) override {}
   bool HasData() const override { return true; }
   ArtworkCoverage Coverage() const override {
     ArtworkCoverage coverage;

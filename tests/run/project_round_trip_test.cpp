@@ -1,7 +1,7 @@
 // Whole projects through load and save with the artwork objects of the program:
 // artwork whose files are away stays in the project and comes back with its copper,
 // the bundled examples save byte for byte from another folder, and the developer
-// tool's round trip fails when a section is lost.
+// tool's round trip fails, naming it, when a section, a key or a value is lost.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -14,6 +14,7 @@
 #include "run/mesh_grid.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/project_files.h"
 
 namespace fs = std::filesystem;
 
@@ -41,7 +42,7 @@ class ProjectRoundTrip : public ::testing::Test {
   std::unique_ptr<Document> Load(const fs::path& path) {
     auto doc = std::make_unique<Document>();
     doc->WorkFolder = (dir / "work").string() + "/";
-    EXPECT_TRUE(LoadProject(*doc, path.string()));
+    EXPECT_TRUE(LoadProjectFile(*doc, path.string()));
     return doc;
   }
   static std::vector<std::vector<double>> Rates(Document& doc, bool vias) {
@@ -74,9 +75,9 @@ TEST_F(ProjectRoundTrip, ArtworkAwayWhileSavingComesBackWithItsCopper) {
   EXPECT_TRUE(without->Layers[0]->Artwork->Missing);
   EXPECT_TRUE(Rates(*without, false)[0].empty()) << "no copper while the file is away";
   const fs::path saved = dir / "examples" / "saved_meanwhile.kalvo";
-  ASSERT_TRUE(SaveProject(*without, saved.string()));
+  ASSERT_TRUE(SaveProjectFile(*without, saved.string()));
   // The undo snapshots of the work folder keep the artwork too.
-  ASSERT_TRUE(SaveProject(*without, (dir / "work" / "snapshot.kalvo").string()));
+  ASSERT_TRUE(SaveProjectFile(*without, (dir / "work" / "snapshot.kalvo").string()));
   for (const char* name : {"imported_copper_L1.gbr", "imported_copper.drl"}) {
     fs::rename(dir / "away" / name, dir / "examples" / name);
   }
@@ -95,7 +96,7 @@ TEST_F(ProjectRoundTrip, EveryExampleSavesByteIdenticallyFromAnotherFolder) {
     if (entry.path().extension() != ".kalvo") continue;
     auto doc = Load(entry.path());
     const fs::path copy = dir / "examples" / ("copy_" + entry.path().filename().string());
-    ASSERT_TRUE(SaveProject(*doc, copy.string()));
+    ASSERT_TRUE(SaveProjectFile(*doc, copy.string()));
     EXPECT_EQ(TempDir::Read(copy), TempDir::Read(entry.path())) << entry.path().filename();
     fs::remove(copy);
   }
@@ -107,7 +108,7 @@ int RunModelTool(const std::string& arguments) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST_F(ProjectRoundTrip, ModelToolFailsWhenASectionIsLost) {
+TEST_F(ProjectRoundTrip, ModelToolFailsWhenASectionKeyOrValueIsLost) {
   for (const char* name : {"one_part", "four_layer", "enclosure", "imported_copper"}) {
     const fs::path in = dir / "examples" / (std::string(name) + ".kalvo");
     const fs::path out = dir / (std::string(name) + "_out.kalvo");
@@ -122,6 +123,26 @@ TEST_F(ProjectRoundTrip, ModelToolFailsWhenASectionIsLost) {
       {"kind", "\r\n[GERBER]\r\n        OrgPath              =  a.gbr \r\n        Type                 =  7 \r\n"},
       {"layer", "\r\n[PART]\r\n        ParentLayer          =  L9 \r\n"},
   };
+  // A key the program does not know, and a value it cannot keep, in the last section.
+  const std::size_t endLine = base.rfind("\r\n[END]");
+  ASSERT_NE(endLine, std::string::npos);
+  const struct {
+    const char* name;
+    std::string text;
+    const char* named;
+  } changed[] = {
+      {"key", std::string(base).insert(endLine, "\r\n        Unknown = 1"), "lost the key Unknown"},
+      {"value", std::string(base).insert(endLine, "\r\n        isDraw = 1x "), "key isDraw was \"1x\", is \"1\""},
+  };
+  for (const auto& c : changed) {
+    const fs::path in = dir.Write(std::string(c.name) + ".kalvo", c.text);
+    const std::string said = (dir / "said.txt").string();
+    const int status = std::system((std::string(KALVO_MODELTOOL) + " roundtrip '" + in.string() + "' '" +
+                                    (dir / "changed_out.kalvo").string() + "' 2>'" + said + "'")
+                                       .c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << c.name;
+    EXPECT_NE(TempDir::Read(said).find(c.named), std::string::npos) << TempDir::Read(said);
+  }
   for (const auto& c : lossy) {
     const fs::path in = dir.Write(std::string(c.name) + ".kalvo", base + c.extra);
     EXPECT_EQ(RunModelTool("roundtrip '" + in.string() + "' '" + (dir / "lossy_out.kalvo").string() + "'"), 1)

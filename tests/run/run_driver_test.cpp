@@ -8,9 +8,11 @@
 #include "model/document.h"
 #include "model/obj_cooling.h"
 #include "model/object_factory.h"
-#include "run/grid_state.h"
+#include "run/layer_stack.h"
+#include "tests/support/process_state.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_board.h"
 
 namespace {
 
@@ -29,25 +31,24 @@ struct FakeSolver {
   }
 };
 
-class RunDriverTest : public ::testing::Test {
+class RunDriverTest : public ProcessStateTest {
  protected:
   void SetUp() override {
-    GetRunState().Reset();
     doc.WorkFolder = dir.path().string() + "/";
     doc.Settings.Title = "b";
     doc.MeshX = {0, 10};
     doc.MeshY = {0, 10};
     doc.MeshZ = {-1, 0, 1};
-    SetSolverEntry(solver.Entry());
+    AddLayerStack(doc, 1);  // a project without a layer is refused
+    GetRunState().Solver = solver.Entry();
   }
-  void TearDown() override {
-    SetSolverEntry(nullptr);
-    GetRunState().Reset();
-  }
+
+  RunOutcome Run() { return RunAnalysis(doc, options); }
 
   RecordingHost host;
   TempDir dir;
   Document doc;
+  RunOptions options;
   FakeSolver solver;
 };
 
@@ -75,10 +76,10 @@ TEST(RunDriverNames, PassFilesFollowTheNumberOfPasses) {
 }
 
 TEST_F(RunDriverTest, RunsEveryPassWithItsOwnFilesAndRemovesStaleResults) {
-  GetRunState().CalcNum = 3;
+  options.Passes = 3;
   dir.Write("b_02.hpt", "stale");
   // The fake solver writes no results: every pass runs and says so once.
-  EXPECT_FALSE(RunAnalysis(doc));
+  EXPECT_FALSE(Run().Solved());
   ASSERT_EQ(solver.calls.size(), 3u);
   EXPECT_EQ(host.messages.size(), 3u);
   EXPECT_EQ(Name(solver.calls[0][0]), "b_01.s");
@@ -90,59 +91,66 @@ TEST_F(RunDriverTest, RunsEveryPassWithItsOwnFilesAndRemovesStaleResults) {
   EXPECT_TRUE(std::filesystem::exists(dir / "b_02.s"));
   EXPECT_TRUE(std::filesystem::exists(dir / "b_03.kalvo"));
   EXPECT_EQ(GetRunState().RunBusy, 0);
-  EXPECT_EQ(GetRunState().CurrentPass, -1);
 }
 
-TEST_F(RunDriverTest, CoarsePreRunAddsPassZeroAndRestoresTheMeshWidth) {
-  GetRunState().CalcNum = 1;
-  GetRunState().Fast.FastCalc = 1;
-  doc.Settings.MeshWidth = 0.1;
-  std::vector<int> passes;
-  solver.during = [&] { passes.push_back(GetRunState().CurrentPass); };
-  RunAnalysis(doc);
-  EXPECT_EQ(passes, (std::vector<int>{0, 1}));
+// The coarse pass solves on a grid three times as wide without rewriting the board's
+// mesh size, and the pass after it on the board's own grid.
+TEST_F(RunDriverTest, CoarsePreRunAddsPassZeroAndLeavesTheMeshWidth) {
+  options.Passes = 1;
+  options.Fast.FastCalc = 1;
+  doc.Settings.Dialog_LayerDX = doc.Settings.Dialog_LayerDY = 12;
+  doc.Settings.MeshWidth = 1;
+  UpdateLayerStack(doc);  // the base wiring area covers the board
+  std::vector<double> widths;
+  std::vector<std::size_t> lines;
+  solver.during = [&] {
+    widths.push_back(doc.Settings.MeshWidth);
+    lines.push_back(doc.MeshX.size());
+  };
+  Run();
+  ASSERT_EQ(solver.calls.size(), 2u);
   EXPECT_EQ(Name(solver.calls[0][4]), "b_00.prop");
   EXPECT_EQ(Name(solver.calls[1][4]), "b.prop");
   EXPECT_EQ(Name(solver.calls[0][0]), "b.s");
-  EXPECT_EQ(doc.Settings.MeshWidth, 0.1);
+  EXPECT_EQ(widths, (std::vector<double>{1, 1}));
+  EXPECT_EQ(lines, (std::vector<std::size_t>{5, 13}));
+  EXPECT_EQ(doc.MeshX.size(), 13u);
 }
 
 // Memory that runs out in the middle of the coarse pass stops the run with a message
 // naming the cells; the board keeps its mesh width and the next run goes ahead.
 TEST_F(RunDriverTest, MemoryRunningOutStopsTheRunAndKeepsTheBoard) {
-  GetRunState().CalcNum = 1;
-  GetRunState().Fast.FastCalc = 1;
+  options.Passes = 1;
+  options.Fast.FastCalc = 1;
   doc.Settings.MeshWidth = 0.1;
   doc.ResultCells.FluxCellsX = 3;  // a result of an earlier run
   solver.during = [&] { throw std::bad_alloc(); };
-  EXPECT_FALSE(RunAnalysis(doc));
+  EXPECT_FALSE(Run().Solved());
   EXPECT_EQ(doc.Settings.MeshWidth, 0.1);
-  EXPECT_FALSE(GetGridBuildState().CoarseMeshBuild);
-  EXPECT_EQ(GetRunState().CurrentPass, -1);
   EXPECT_EQ(doc.ResultCells.FluxCellsX, 0);
   ASSERT_EQ(host.messages.size(), 1u);
   EXPECT_NE(host.messages[0].find("ran out of memory"), std::string::npos) << host.messages[0];
   solver.during = nullptr;
   solver.calls.clear();
-  RunAnalysis(doc);
+  Run();
   EXPECT_EQ(solver.calls.size(), 2u) << "the run is not left busy";
 }
 
 TEST_F(RunDriverTest, NestedCallReturnsAtOnce) {
-  GetRunState().CalcNum = 1;
-  bool nested = true;
-  solver.during = [&] { nested = RunAnalysis(doc); };
-  RunAnalysis(doc);
-  EXPECT_FALSE(nested);
+  options.Passes = 1;
+  RunStatus nested = RunStatus::Solved;
+  solver.during = [&] { nested = Run().Status; };
+  Run();
+  EXPECT_EQ(nested, RunStatus::NotRun);
   EXPECT_EQ(solver.calls.size(), 1u);
 }
 
 TEST_F(RunDriverTest, StoppedSolveIsReportedWithItsListMessage) {
-  GetRunState().CalcNum = 2;
+  options.Passes = 2;
   solver.status = 458;
   solver.during = [&] { dir.Write("b_01.lst", " header\r\n//FE458//.. BAD NUMBER\r\n"); };
   doc.ResultCells.FluxCellsX = 3;  // a stale result of an earlier run
-  EXPECT_FALSE(RunAnalysis(doc));
+  EXPECT_FALSE(Run().Solved());
   EXPECT_EQ(solver.calls.size(), 2u);
   ASSERT_EQ(host.messages.size(), 2u);
   EXPECT_NE(host.messages[0].find("//FE458//.. BAD NUMBER"), std::string::npos);
@@ -177,9 +185,9 @@ TEST_F(RunDriverTest, PassFilesForEachNumberOfPasses) {
     SCOPED_TRACE(std::to_string(c.calcNum) + (c.coarse ? " passes with the coarse pre-run" : " passes"));
     solver.calls.clear();
     host.logLines.clear();
-    GetRunState().CalcNum = c.calcNum;
-    GetRunState().Fast.FastCalc = c.coarse;
-    RunAnalysis(doc);
+    options.Passes = c.calcNum;
+    options.Fast.FastCalc = c.coarse;
+    Run();
     std::vector<std::string> sFiles, propFiles;
     for (const auto& call : solver.calls) {
       sFiles.push_back(Name(call[0]));
@@ -200,8 +208,8 @@ TEST_F(RunDriverTest, PassFilesForEachNumberOfPasses) {
 // The trace lines of a pass come in the order of its steps; with QuietLog raised the
 // run writes no line at all.
 TEST_F(RunDriverTest, TraceLinesFollowTheStepsAndQuietLogMutesThem) {
-  GetRunState().CalcNum = 1;
-  RunAnalysis(doc);
+  options.Passes = 1;
+  Run();
   const std::vector<std::string> steps = {"*Start Kalvo Iteration 1", "*Start Remove Files", "*End Remove Files",
                                           "*Start solver", "*End solver", "*End Kalvo Iteration 1"};
   auto at = host.logLines.begin();
@@ -211,9 +219,9 @@ TEST_F(RunDriverTest, TraceLinesFollowTheStepsAndQuietLogMutesThem) {
   }
 
   host.logLines.clear();
-  GetLogSwitches().QuietLog = 1;
-  RunAnalysis(doc);
-  GetLogSwitches().QuietLog = 0;
+  GetModelState().QuietLog = 1;
+  Run();
+  GetModelState().QuietLog = 0;
   EXPECT_TRUE(host.logLines.empty()) << host.logLines.front();
   EXPECT_EQ(solver.calls.size(), 2u);
 }
@@ -230,11 +238,11 @@ TEST_F(RunDriverTest, TheSolveIsAnnouncedInTheInterfaceLanguage) {
       {0, " \xE3\x81\xAE\xE8\xA8\x88\xE7\xAE\x97\xE3\x82\x92\xE9\x96\x8B\xE5\xA7\x8B",  // "の計算を開始"
        "\xE8\xA8\x88\xE7\xAE\x97\xE7\xB5\x82\xE4\xBA\x86 ("},                           // "計算終了 ("
   };
-  GetRunState().CalcNum = 1;
+  options.Passes = 1;
   for (const Case& c : cases) {
     host.language = c.language;
     host.logLines.clear();
-    RunAnalysis(doc);
+    Run();
     const auto has = [&](const std::string& part, const std::string& also) {
       return std::any_of(host.logLines.begin(), host.logLines.end(), [&](const std::string& line) {
         return line.find(part) != std::string::npos && line.find(also) != std::string::npos;
@@ -248,26 +256,25 @@ TEST_F(RunDriverTest, TheSolveIsAnnouncedInTheInterfaceLanguage) {
 
 // A label set by an earlier run does not survive the next one.
 TEST_F(RunDriverTest, EarlierLabelsAreClearedAtTheStart) {
-  GetRunState().CalcNum = 1;
-  doc.Layers.push_back(std::make_unique<CObjLayer>());
+  options.Passes = 1;
   doc.Layers[0]->LayerName = "L1";
   doc.Layers[0]->AttachObject(MakeBoardObject(tags::kPart));
-  doc.Layers[0]->Objects[0]->Label = "Temperature Error";
-  RunAnalysis(doc);
-  EXPECT_EQ(doc.Layers[0]->Objects[0]->Label, "");
+  doc.Layers[0]->Objects.back()->Label = "Temperature Error";
+  Run();
+  EXPECT_EQ(doc.Layers[0]->Objects.back()->Label, "");
 }
 
 // Every path the solver is given fits its 255 bytes: a work folder that leaves room for
 // the S file but not for the list file stops the run before the solver is called.
 TEST_F(RunDriverTest, PathsLongerThanTheSolverTakesStopTheRun) {
-  GetRunState().CalcNum = 2;
+  options.Passes = 2;
   const std::size_t folderLength = 249;  // "b_01.s" ends at byte 255, "b_01.lst" at 257
   const std::string parent = dir.path().string() + "/";
   const std::string folder = parent + std::string(folderLength - parent.size() - 1, 'w') + "/";
   ASSERT_EQ(folder.size(), folderLength);
   std::filesystem::create_directories(folder);
   doc.WorkFolder = folder;
-  EXPECT_FALSE(RunAnalysis(doc));
+  EXPECT_FALSE(Run().Solved());
   EXPECT_TRUE(solver.calls.empty());
   ASSERT_EQ(host.messages.size(), 1u);
   EXPECT_NE(host.messages[0].find(folder + "b_01.lst"), std::string::npos) << host.messages[0];
@@ -294,10 +301,9 @@ TEST_F(RunDriverTest, TemperaturesNoCalculationCanTakeAreRefusedBeforeTheSolver)
       {"a rise below absolute zero", 20, -2000, 2, 20, "The expected temperature rise of -2000 K"},
       {"a rise that cools", 20, -10, 2, 20, ""},
   };
-  GetRunState().CalcNum = 1;
-  doc.Layers.push_back(std::make_unique<CObjLayer>());
+  options.Passes = 1;
   doc.Layers[0]->AttachObject(MakeBoardObject(tags::kCool));
-  auto& sink = static_cast<CPartObj_Cool&>(*doc.Layers[0]->Objects[0]);
+  auto& sink = static_cast<CPartObj_Cool&>(*doc.Layers[0]->Objects.back());
   sink.LongName = "SINK";
   sink.CoolType = 2;
   for (const Case& c : cases) {
@@ -309,7 +315,7 @@ TEST_F(RunDriverTest, TemperaturesNoCalculationCanTakeAreRefusedBeforeTheSolver)
     sink.UseTemperature = c.useInlet;
     sink.Temperature = c.inlet;
     doc.ResultCells.FluxCellsX = 3;  // a result of an earlier run
-    EXPECT_FALSE(RunAnalysis(doc));
+    EXPECT_FALSE(Run().Solved());
     EXPECT_EQ(doc.ResultCells.FluxCellsX, 0);
     if (*c.says) {
       EXPECT_TRUE(solver.calls.empty());

@@ -85,13 +85,18 @@ TEST(SolverInput, OneLayerBoardWithOnePartMatchesGolden) {
   EXPECT_EQ(layer.Objects[2]->tmp_PartID, 2);
   EXPECT_EQ(layer.Objects[2]->tmp_MATID, 1);
   EXPECT_EQ(layer.Objects[0]->tmp_PartID, 4);
-  // The material entries as written, in that order; an object's tmp_MATID is its entry.
+  // The material entries the library export takes, without a file written: those of
+  // the S file, in its order; an object's tmp_MATID is its entry.
   const std::vector<std::string> materials = {
-      "     1.800000e+003  9.000000e+002  3.000000e-001  _Z1_ ! (MAT2) \n",
-      "     2.000000e+003  8.000000e+002  1.000000e+001  _U1_ ! (MAT3) \n",
-      "     8.900000e+003  3.850000e+002  1.991500e+002  _L1_ ! (MAT4) \n"};
-  EXPECT_EQ(doc.SolverMaterialLines, materials);
-  EXPECT_EQ(doc.SolverMaterialLines.at(layer.Objects[0]->tmp_MATID), materials[2]);
+      "     1.800000e+003  9.000000e+002  3.000000e-001  _Z1_ ! (MAT2) ",
+      "     2.000000e+003  8.000000e+002  1.000000e+001  _U1_ ! (MAT3) ",
+      "     8.900000e+003  3.850000e+002  1.991500e+002  _L1_ ! (MAT4) "};
+  const std::string written = TempDir::Read(sPath);
+  for (const std::string& line : materials) EXPECT_NE(written.find("\r\n" + line + "\r\n"), std::string::npos) << line;
+  for (auto& object : layer.Objects) object->tmp_MATID = -1;
+  EXPECT_EQ(SolverMaterialEntries(doc, SolverInputOptions{}), materials);
+  EXPECT_EQ(materials.at(layer.Objects[0]->tmp_MATID), materials[2]);
+  EXPECT_EQ(layer.Objects[2]->tmp_MATID, 1);
 }
 
 TEST(SolverInput, LaterPassesReuseTheFirstPassPropFile) {

@@ -29,8 +29,10 @@
 #include "solver/plane_team.h"
 #include "solver/solver_entry.h"
 #include "tests/support/keeping_callbacks.h"
+#include "tests/support/process_state.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/project_files.h"
 
 namespace {
 
@@ -125,23 +127,21 @@ std::vector<PassIterates> Read(const std::string& path) {
   return passes;
 }
 
-class SolverIterates : public ::testing::TestWithParam<std::tuple<const char*, int>> {};
+class SolverIterates : public ProcessStateTestWithParam<std::tuple<const char*, int>> {};
 
 TEST_P(SolverIterates, EveryPassKeepsItsIterationsAndTemperatures) {
   const auto [example, threads] = GetParam();
   RecordingHost host;
   TempDir dir;
-  GetRunState().Reset();
-  GetWarmStartStore() = WarmStartStore();
   InstallArtworkObjects();
   Document doc;
   doc.WorkFolder = dir.path().string() + "/";  // imported artwork is converted there as the project loads
-  ASSERT_TRUE(LoadProject(doc, std::string(KALVO_SOURCE_DIR) + "/examples/" + example + ".kalvo"));
+  ASSERT_TRUE(LoadProjectFile(doc, std::string(KALVO_SOURCE_DIR) + "/examples/" + example + ".kalvo"));
   ASSERT_TRUE(BuildMeshGrid(doc));
   std::vector<PassIterates> solved;
   std::vector<std::string> boardDigests;  // of each pass's board result file
-  SetSolverEntry([&](const std::string& s, const std::string& lst, const std::string& hpt, const std::string& pcb,
-                     const std::string& prop) {
+  GetRunState().Solver = [&](const std::string& s, const std::string& lst, const std::string& hpt,
+                             const std::string& pcb, const std::string& prop) {
     SolverCallbacks* run = GetSolverCallbacks();
     KeepingCallbacks keeping(*run);
     SetSolverCallbacks(&keeping);
@@ -150,12 +150,9 @@ TEST_P(SolverIterates, EveryPassKeepsItsIterationsAndTemperatures) {
     solved.push_back(Pin(ListedIterations(lst), keeping.solution));
     boardDigests.push_back(FileDigest(pcb));
     return status;
-  });
+  };
   SetSolveThreads(threads);
-  const bool ran = RunAnalysis(doc);
-  SetSolveThreads(0);
-  SetSolverEntry(nullptr);
-  GetRunState().Reset();
+  const bool ran = RunAnalysis(doc, RunOptions()).Solved();
   ASSERT_TRUE(ran) << (host.messages.empty() ? "" : host.messages.front());
 
   const std::string path = RecordPath(example);

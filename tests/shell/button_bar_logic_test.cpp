@@ -152,15 +152,15 @@ TEST(CalculationTrigger, ResultRunsOnceThenOnlyAfterChanges) {
   trigger.OnTimer();
   EXPECT_EQ(services.runs, 1);  // unchanged model: no run
 
-  doc.ModelChanged = 1;  // two changes within one period
-  doc.ModelChanged = 1;
+  doc.Changes.Commit(Change::ObjectValues);  // two changes within one period
+  doc.Changes.Commit(Change::ObjectValues);
   trigger.OnTimer();
   trigger.OnTimer();
   EXPECT_EQ(services.runs, 2);
 
   {
     CalculationTrigger::Suspend modal(doc);  // a modal dialog is up
-    doc.ModelChanged = 1;
+    doc.Changes.Commit(Change::ObjectValues);
     trigger.OnTimer();
     EXPECT_EQ(services.runs, 2);
     EXPECT_EQ(doc.Settings.DrawResult, 0);
@@ -173,7 +173,9 @@ TEST(CalculationTrigger, ResultRunsOnceThenOnlyAfterChanges) {
   EXPECT_EQ(doc.Settings.DrawResult, 0);
   EXPECT_EQ(doc.AutoRecalc, 0);
   EXPECT_EQ(services.runs, 3);
-  EXPECT_EQ(log.Names(), (std::vector<std::string>{"ResultMode", "Display", "Display", "ResultMode"}));
+  // Each run after edits is followed by the picture of its temperatures.
+  EXPECT_EQ(log.Names(), (std::vector<std::string>{"ResultMode", "ObjectValues", "ObjectValues", "Display",
+                                                   "ObjectValues", "Display", "ResultMode"}));
   doc.SetServices(nullptr);
 }
 
@@ -186,15 +188,45 @@ TEST(CalculationTrigger, DelayedRunBuildsOnlyAMissingGrid) {
   CalculationTrigger trigger(doc);
   doc.AutoRecalc = 1;
 
-  doc.ModelChanged = 1;
+  doc.Changes.Commit(Change::ObjectValues);
   trigger.OnTimer();
   EXPECT_EQ(services.grids, 1);
   EXPECT_EQ(services.runs, 1);
 
   doc.MeshX = doc.MeshY = {0, 10};
-  doc.ModelChanged = 1;
+  doc.Changes.Commit(Change::ObjectValues);
   trigger.OnTimer();
   EXPECT_EQ(services.grids, 1);
   EXPECT_EQ(services.runs, 2);
+  doc.SetServices(nullptr);
+}
+
+// A drag is a change at every step while its button is held; it is calculated once,
+// after the release. A run that could not start is not tried again at every tick.
+TEST(CalculationTrigger, AnEditUnderWayIsCalculatedOnceItEnds) {
+  Document doc;
+  CountingServices services;
+  doc.SetServices(&services);
+  CalculationTrigger trigger(doc);
+  CommitLog log{doc};
+  doc.AutoRecalc = 1;
+  doc.MeshX = doc.MeshY = {0, 10};
+
+  services.editing = true;
+  for (int step = 0; step < 5; ++step) {
+    doc.Changes.Commit(Change::ObjectValues);
+    trigger.OnTimer();
+  }
+  EXPECT_EQ(services.runs, 0);
+  services.editing = false;
+  trigger.OnTimer();
+  trigger.OnTimer();
+  EXPECT_EQ(services.runs, 1);
+
+  services.refuses = true;
+  doc.Changes.Commit(Change::ObjectValues);
+  for (int tick = 0; tick < 3; ++tick) trigger.OnTimer();
+  EXPECT_EQ(services.runs, 2);
+  EXPECT_EQ(log.Count(Change::Display), 2);  // new temperatures: a new picture
   doc.SetServices(nullptr);
 }

@@ -13,6 +13,7 @@
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_board.h"
+#include "tests/support/project_files.h"
 
 namespace fs = std::filesystem;
 
@@ -50,6 +51,7 @@ class CfdExportTest : public ::testing::Test {
   }
 
   RecordingHost host;
+  Messages loadSaid;  // what loading the artwork said
   TempDir dir;
   fs::path work = dir / "work";
   fs::path out = dir / "out";
@@ -65,17 +67,17 @@ class CfdExportTest : public ::testing::Test {
 // the panel archive, holding the panel XML and every artwork file renamed with the
 // title; unpacked, the XML is well-formed and the artwork reads back.
 TEST_F(CfdExportTest, BoardWithArtworkOnEveryLayerGivesThePanelArchive) {
-  ASSERT_TRUE(LoadProject(doc, std::string(KALVO_SOURCE_DIR) + "/examples/imported_copper.kalvo"));
+  ASSERT_TRUE(LoadProjectFile(doc, std::string(KALVO_SOURCE_DIR) + "/examples/imported_copper.kalvo"));
   ASSERT_EQ(doc.LayerCount(), 2);
   const fs::path bottom = dir / "bottom.gbr";
   fs::copy_file(std::string(KALVO_SOURCE_DIR) + "/examples/imported_copper_L1.gbr", bottom);
-  doc.Layers[1]->Artwork->LoadGerber(doc, bottom.string());
+  doc.Layers[1]->Artwork->LoadGerber(doc, bottom.string(), loadSaid);
   ASSERT_TRUE(doc.Layers[1]->Artwork->HasData());
   auto idf = std::make_unique<CObjGerber>(nullptr, 1);
   idf->SetFromIdfDrilledHoles(doc, {10}, {10}, {0.8});
   doc.BoardArtworks.push_back(std::move(idf));
 
-  const CfdExportResult result = ExportToCfd(doc, out, true);
+  const CfdExportResult result = ExportToCfd(doc, out, true, 1);
   ASSERT_TRUE(result.ok) << result.error;
   const fs::path panel = out / "imported_copper_panel.cab";
   EXPECT_EQ(result.archives, std::vector<fs::path>{panel});
@@ -89,7 +91,7 @@ TEST_F(CfdExportTest, BoardWithArtworkOnEveryLayerGivesThePanelArchive) {
   EXPECT_EQ(CfdExportReport(result, 1), panel.string() + " \nare saved.");
 
   const fs::path unpacked = dir / "unpacked";
-  ASSERT_TRUE(ExtractCabinet(panel, unpacked));
+  ASSERT_TRUE(ExtractCabinet(panel, unpacked, loadSaid));
   EXPECT_EQ(std::system(("xmllint --noout '" + (unpacked / "imported_copper_panel.xml").string() + "'").c_str()), 0);
   const std::string xml = TempDir::Read(unpacked / "imported_copper_panel.xml");
   EXPECT_NE(xml.find("> imported_copper_L1imported_copper.gbr </wire>"), std::string::npos);
@@ -101,11 +103,11 @@ TEST_F(CfdExportTest, BoardWithArtworkOnEveryLayerGivesThePanelArchive) {
   check.Settings.Dialog_LayerDY = doc.Settings.Dialog_LayerDY;
   for (const char* name : {"imported_copper_L1imported_copper.gbr", "bottomimported_copper.gbr"}) {
     auto art = MakeArtwork(check.Layers[0].get(), 0);
-    art->LoadGerber(check, (unpacked / name).string());
+    art->LoadGerber(check, (unpacked / name).string(), loadSaid);
     EXPECT_TRUE(art->HasData()) << name;
   }
   auto drill = MakeArtwork(nullptr, 1);
-  drill->LoadDrill(check, (unpacked / "imported_copperimported_copper.drl").string());
+  drill->LoadDrill(check, (unpacked / "imported_copperimported_copper.drl").string(), loadSaid);
   EXPECT_TRUE(drill->HasData());
 }
 
@@ -116,7 +118,7 @@ TEST_F(CfdExportTest, BoardWithoutArtworkGivesTwoArchivesOfXmlOnly) {
   doc.Settings.Dialog_LayerDX = 20;
   doc.Settings.Dialog_LayerDY = 10;
   doc.Settings.MeshWidth = 1;
-  const CfdExportResult result = ExportToCfd(doc, out, true);
+  const CfdExportResult result = ExportToCfd(doc, out, true, 1);
   ASSERT_TRUE(result.ok) << result.error;
   EXPECT_EQ(result.archives, (std::vector<fs::path>{out / "plain_solid.cab", out / "plain_panel.cab"}));
   EXPECT_EQ(Listed(out / "plain_solid.cab"), "plain_solid.xml\n");
@@ -130,12 +132,12 @@ TEST_F(CfdExportTest, CancelWritesNothingAndTheCommandReports) {
   AddLayerStack(doc, 2);
   doc.Settings.Title = "plain";
   doc.Settings.MeshWidth = 1;
-  RunCfdExportCommand(doc, "", true, 1);  // the folder dialog was cancelled
+  EXPECT_TRUE(RunCfdExportCommand(doc, "", true, 1).empty());  // the folder dialog was cancelled
   EXPECT_TRUE(fs::is_empty(work));
-  EXPECT_TRUE(host.messages.empty());
-  RunCfdExportCommand(doc, out.string() + "/", true, 1);
-  EXPECT_EQ(host.messages.size(), 1u);
-  EXPECT_NE(host.messages.back().find("are saved."), std::string::npos);
+  const Messages said = RunCfdExportCommand(doc, out.string() + "/", true, 1);
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0].kind, MessageKind::Info);
+  EXPECT_NE(said[0].text.find("are saved."), std::string::npos);
   EXPECT_TRUE(fs::exists(out / "plain_panel.cab"));
 }
 
@@ -143,7 +145,7 @@ TEST_F(CfdExportTest, AFailureIsReportedAsOne) {
   AddLayerStack(doc, 2);
   doc.Settings.Title = "plain";
   doc.Settings.MeshWidth = 1;
-  const CfdExportResult result = ExportToCfd(doc, out / "missing", false);
+  const CfdExportResult result = ExportToCfd(doc, out / "missing", false, 1);
   EXPECT_FALSE(result.ok);
   const std::string report = CfdExportReport(result, 1);
   EXPECT_EQ(report.find("are saved"), std::string::npos);

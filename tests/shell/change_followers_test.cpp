@@ -1,5 +1,6 @@
-// What follows a committed change before the windows: the changed flag of the
-// calculation trigger, the grid, the immediate re-run in result mode, the undo step.
+// What follows a committed change before the windows: the model version the
+// calculation trigger compares, the grid, the immediate re-run in result mode, the
+// undo step.
 #include "shell/change_followers.h"
 
 #include <gtest/gtest.h>
@@ -11,8 +12,8 @@
 
 namespace {
 
-// A grid builder that can give the grid another line, and a run that clears the
-// changed flag as the real one does.
+// A grid builder that can give the grid another line, and a run that records the
+// model version it calculated as the real one does.
 class GridServices : public DocumentServices {
  public:
   void BuildMeshGrid(Document& doc) override {
@@ -21,7 +22,7 @@ class GridServices : public DocumentServices {
   }
   void RunAnalysis(Document& doc) override {
     ++runs;
-    doc.ModelChanged = 0;
+    doc.CalculatedVersion = doc.Changes.Version();
   }
 
   bool addLine = false;
@@ -53,7 +54,10 @@ class ChangeFollowersTest : public ::testing::Test {
   GridServices services;
   FakeActivity view;
   Document doc;
-  ChangeFollowers followers = FollowModelChanges(doc, view);
+  std::vector<std::string> shown;
+  ChangeFollowers followers = FollowModelChanges(doc, view, [this](const Messages& said) {
+    for (const std::string& text : said.Texts()) shown.push_back(text);
+  });
 };
 
 struct FollowCase {
@@ -61,7 +65,8 @@ struct FollowCase {
   ChangeSet changes;
   bool hasGrid;  // the grid has been built before
   int drawResult;
-  bool gridChanges;  // the rebuild gives the grid another line count
+  bool gridChanges;      // the rebuild gives the grid another line count
+  bool resultElsewhere;  // the result shown was solved on other lines
   bool touch;
   bool held;
   int animeCur;
@@ -71,20 +76,22 @@ struct FollowCase {
 };
 
 const FollowCase kCases[] = {
-    // name                      changes                grid res  lines  touch  held  anime  grids runs chg snap
-    {"no grid yet",              Change::ObjectValues,  false, 1, true,  false, false, -1,    0,    0,   1,  true},
-    {"model display",            Change::Objects,       true,  0, true,  false, false, -1,    1,    0,   1,  true},
-    {"result, same lines",       Change::Settings,      true,  1, false, false, false, -1,    1,    0,   1,  true},
-    {"result, other lines",      Change::Layers,        true,  1, true,  false, false, -1,    1,    1,   0,  true},
-    {"result, touch down",       Change::ObjectValues,  true,  1, false, true,  false, -1,    1,    1,   0,  true},
-    {"selection",                Change::Selection,     true,  0, false, false, false, -1,    1,    0,   1,  true},
-    {"button held",              Change::ObjectValues,  true,  0, false, false, true,  -1,    1,    0,   1,  false},
-    {"camera flying",            Change::ObjectValues,  true,  0, false, false, false, 4,     1,    0,   1,  false},
-    {"camera came to rest",      Change::Camera,        true,  1, true,  false, false, 4,     0,    0,   0,  true},
-    {"camera drag not released", Change::Camera,        true,  1, true,  false, true,  -1,    0,    0,   0,  false},
-    {"project read",             Change::Project,       true,  1, true,  false, false, -1,    0,    0,   0,  true},
-    {"active layer side",        Change::ActiveLayer,   true,  1, true,  false, false, -1,    0,    0,   0,  false},
-    {"plain redraw",             Change::Display,       true,  1, true,  true,  false, -1,    0,    0,   0,  false},
+    // name                       changes               grid   res lines  other  touch  held   anime grids runs chg snap
+    {"no grid yet",               Change::ObjectValues, false, 1, true,  false, false, false, -1,   0,    0,   1,  true},
+    {"model display",             Change::Objects,      true,  0, true,  false, false, false, -1,   1,    0,   1,  true},
+    {"result, same lines",        Change::Settings,     true,  1, false, false, false, false, -1,   1,    0,   1,  true},
+    {"result, other lines",       Change::Layers,       true,  1, true,  false, false, false, -1,   1,    1,   0,  true},
+    {"result of other lines",     Change::ObjectValues, true,  1, false, true,  false, false, -1,   1,    1,   0,  true},
+    {"result, touch down",        Change::ObjectValues, true,  1, false, false, true,  false, -1,   1,    1,   0,  true},
+    {"selection",                 Change::Selection,    true,  1, true,  false, false, false, -1,   0,    0,   0,  true},
+    {"button held",               Change::ObjectValues, true,  0, false, false, false, true,  -1,   1,    0,   1,  false},
+    {"result, held, other lines", Change::ObjectValues, true,  1, true,  false, false, true,  -1,   1,    0,   1,  false},
+    {"camera flying",             Change::ObjectValues, true,  0, false, false, false, false, 4,    1,    0,   1,  false},
+    {"camera came to rest",       Change::Camera,       true,  1, true,  false, false, false, 4,    0,    0,   0,  true},
+    {"camera drag not released",  Change::Camera,       true,  1, true,  false, false, true,  -1,   0,    0,   0,  false},
+    {"project read",              Change::Project,      true,  1, true,  false, false, false, -1,   0,    0,   1,  true},
+    {"active layer side",         Change::ActiveLayer,  true,  1, true,  false, false, false, -1,   0,    0,   0,  false},
+    {"plain redraw",              Change::Display,      true,  1, true,  false, true,  false, -1,   0,    0,   0,  false},
 };
 
 }  // namespace
@@ -96,7 +103,9 @@ TEST_F(ChangeFollowersTest, FollowWhatTheCommitNames) {
     services.addLine = c.gridChanges;
     doc.MeshX = c.hasGrid ? std::vector<double>{0, 10} : std::vector<double>{};
     doc.MeshY = doc.MeshX;
-    doc.ModelChanged = 0;
+    doc.ResultCells.ResultLinesX = c.resultElsewhere ? 3 : static_cast<int>(doc.MeshX.size());
+    doc.ResultCells.ResultLinesY = static_cast<int>(doc.MeshY.size());
+    doc.CalculatedVersion = doc.Changes.Version();
     doc.Settings.DrawResult = c.drawResult;
     doc.Settings.AnimeCur = c.animeCur;
     doc.Settings.Title = c.name;  // every case saves other text
@@ -108,7 +117,7 @@ TEST_F(ChangeFollowersTest, FollowWhatTheCommitNames) {
 
     EXPECT_EQ(services.grids, c.grids);
     EXPECT_EQ(services.runs, c.runs);
-    EXPECT_EQ(doc.ModelChanged, c.changed);
+    EXPECT_EQ(doc.ModelChanged(), c.changed != 0);
     EXPECT_EQ(doc.Undo.Counter() - before, c.snapshot ? 1 : 0);
   }
 }
@@ -132,6 +141,5 @@ TEST_F(ChangeFollowersTest, GoneFollowersFollowNothing) {
   doc.MeshX = doc.MeshY = {0, 10};
   doc.Changes.Commit(Change::Objects);
   EXPECT_EQ(services.grids, 0);
-  EXPECT_EQ(doc.ModelChanged, 0);
   EXPECT_EQ(doc.Undo.Counter(), 0);
 }

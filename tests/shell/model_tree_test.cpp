@@ -30,7 +30,14 @@ class ModelTree : public ::testing::Test {
   // Builds the tree from the model as the pane does after every edit.
   void Rebuild() {
     tree_.SetItems(CollectModelTreeItems(doc_), doc_.LayerCount() != 0);
-    ApplyModelStates(doc_, tree_);
+    ApplyModelStates(doc_, tree_, &folders_);
+  }
+
+  // A click on a folder's open/close box, as the control and the pane handle it.
+  void ToggleFolder(const std::string& key) {
+    tree_.ToggleExpand(Node(key).Id);
+    OpenFoldersFromTree(doc_, tree_, Node(key).Id);
+    folders_.Remember(tree_);
   }
 
   CCOLORMTREEDATA& Node(const std::string& key) {
@@ -48,6 +55,7 @@ class ModelTree : public ::testing::Test {
   RecordingHost host_;
   Document doc_;
   ColorCheckTree tree_;
+  TreeFolderMemory folders_;
 };
 
 }  // namespace
@@ -210,8 +218,7 @@ TEST_F(ModelTree, GroupFoldersKeepTheirStateThroughRebuilds) {
   EXPECT_EQ(Node(group).Label, "グループ1");
   EXPECT_EQ(Node(group + "\\A").Label, "A");
   // Collapsing the group folder closes both parts.
-  tree_.ToggleExpand(Node(group).Id);
-  OpenFoldersFromTree(doc_, tree_, Node(group).Id);
+  ToggleFolder(group);
   EXPECT_EQ(a.isOpen, 0);
   EXPECT_EQ(b.isOpen, 0);
   Rebuild();
@@ -223,12 +230,23 @@ TEST_F(ModelTree, GroupFoldersKeepTheirStateThroughRebuilds) {
   Rebuild();
   EXPECT_EQ(Node(group).Selected, 1);
   EXPECT_EQ(Node("Part.L1").Selected, 0);
-  // Collapsing the Wiring folder is undone by the next rebuild: nothing below it closes.
-  tree_.ToggleExpand(Node("Wiring").Id);
-  OpenFoldersFromTree(doc_, tree_, Node("Wiring").Id);
+  // A collapsed kind folder stays collapsed through the rebuilds after edits, and
+  // nothing below it closes; opened again, it stays open.
+  ToggleFolder("Wiring");
+  Rebuild();
+  EXPECT_EQ(Node("Wiring").Expanded, 0);
+  EXPECT_EQ(Node(group).Expanded, 0);
+  AddObject(doc_, 0, tags::kPart, "D", 0, 0, 1, 1);
+  Rebuild();
+  EXPECT_EQ(Node("Wiring").Expanded, 0);
+  ToggleFolder("Wiring");
   Rebuild();
   EXPECT_EQ(Node("Wiring").Expanded, 1);
-  EXPECT_EQ(Node(group).Expanded, 0);
+  // A group folder follows its objects whatever the user left it as: an undo that
+  // brings them back open shows it open.
+  a.isOpen = b.isOpen = 1;
+  Rebuild();
+  EXPECT_EQ(Node(group).Expanded, 1);
 }
 
 TEST_F(ModelTree, LabelClicksSelectObjectsAndLogUnlessQuiet) {
@@ -253,12 +271,12 @@ TEST_F(ModelTree, LabelClicksSelectObjectsAndLogUnlessQuiet) {
   EXPECT_EQ(cool.isSelect, 0);
 
   const std::size_t lines = host_.logLines.size();
-  GetLogSwitches().QuietLog = 1;
+  GetModelState().QuietLog = 1;
   SelectObjectsFromTree(doc_, tree_, folder);
   OpenFoldersFromTree(doc_, tree_, folder);
   TreeContextTarget target;
   EXPECT_TRUE(FindTreeContextTarget(doc_, "Part.L2.U2", target));
-  GetLogSwitches().QuietLog = 0;
+  GetModelState().QuietLog = 0;
   EXPECT_EQ(host_.logLines.size(), lines);
   EXPECT_EQ(target.layer, 1);
   EXPECT_EQ(target.object, 0);

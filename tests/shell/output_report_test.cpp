@@ -16,8 +16,10 @@
 #include "model/obj_component.h"
 #include "model/project_file.h"
 #include "run/run_driver.h"
+#include "tests/support/process_state.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/project_files.h"
 
 namespace fs = std::filesystem;
 
@@ -31,14 +33,14 @@ struct Shot {
   bool fromBelow, mirrored;
 };
 
-class OutputReportTest : public ::testing::Test {
+class OutputReportTest : public ProcessStateTest {
  protected:
   void SetUp() override {
     texts.LoadBuiltIn();
-    ASSERT_TRUE(LoadProject(doc, std::string(KALVO_SOURCE_DIR) + "/examples/one_part.kalvo"));
+    ASSERT_TRUE(LoadProjectFile(doc, std::string(KALVO_SOURCE_DIR) + "/examples/one_part.kalvo"));
     fs::create_directories(dir / "work");
     doc.WorkFolder = (dir / "work").string() + "/";
-    GetRunState().CalcNum = 1;
+    calculation.Passes = 1;
     for (const auto& layer : doc.Layers)
       for (const auto& object : layer->Objects)
         if (object->HasTag(tags::kPart)) static_cast<CPartObj_Part&>(*object).LongName = "<b>x</b>";
@@ -51,8 +53,6 @@ class OutputReportTest : public ::testing::Test {
       return Paint(path);
     };
   }
-  ~OutputReportTest() override { GetRunState().Reset(); }
-
   bool Paint(const std::string& path) {
     const std::string name = fs::path(path).filename().string();
     if (name == failingImage) return false;
@@ -65,7 +65,7 @@ class OutputReportTest : public ::testing::Test {
   OutputReportResult Write(const fs::path& project) {
     std::tm now{};
     now.tm_year = 126, now.tm_mday = 1 + runs++;
-    return WriteOutputReport(doc, project.string(), painters, texts, 1, now);
+    return WriteOutputReport(doc, project.string(), painters, calculation, texts, 1, now);
   }
 
   // Every file below a folder, by its path relative to the folder, with its bytes.
@@ -77,6 +77,7 @@ class OutputReportTest : public ::testing::Test {
   }
 
   RecordingHost host;
+  RunOptions calculation;
   TempDir dir;
   LanguageTable texts;
   Document doc;

@@ -42,14 +42,14 @@ TEST(StartupWindow, SizeAndPlaceFollowTheMonitorUnderTheCursor) {
   }
 }
 
-TEST(StartupWindow, EditDialogsHangAtTheFramesRightEdge) {
-  const ScreenRect frame{50, 30, 1200, 830};
-  const ScreenRect at = EditDialogRect(frame, 300, 200);
-  EXPECT_EQ(at.left, 900);
-  EXPECT_EQ(at.top, 130);
-  EXPECT_EQ(at.right, 1200);
-  EXPECT_EQ(at.bottom, 330);
-  EXPECT_EQ(EditDialogRect(frame, 1300, 200).left, -100);  // wider than the frame: the right edges still meet
+TEST(StartupWindow, EditDialogsHangInTheBoardViewsTopRightCorner) {
+  const ScreenRect view{450, 180, 1050, 700};
+  const ScreenRect at = EditDialogRect(view, 300, 200);
+  EXPECT_EQ(at.left, 750);
+  EXPECT_EQ(at.top, 180);
+  EXPECT_EQ(at.right, 1050);
+  EXPECT_EQ(at.bottom, 380);
+  EXPECT_EQ(EditDialogRect(view, 700, 200).left, 350);  // wider than the view: the right edges still meet
 }
 
 TEST(StartupWindow, SeasonalSplashRunsFifteenthToTwentyFifthOfDecember) {

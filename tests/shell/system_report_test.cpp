@@ -70,6 +70,9 @@ TEST(SystemReport, UnknownSystemAndNoContext) {
   EXPECT_EQ(lines[2], "Current Display: DLLBASE= VideoNAME=\"\" X=0 Y=0 COL=0 FRQ=0   ");
   EXPECT_EQ(lines[3], "Current Max Texture Size = -1");
   EXPECT_EQ(lines[5], "Current video card is (Not found)");
+  // A display without a desktop name is shown alone.
+  facts.displayServer = ":1";
+  EXPECT_EQ(Lines(BuildSystemInfoText(facts, 1))[8], "Current Desktop: :1  ");
   // Percent signs in the facts are printed as they are.
   facts.commandLine = "kalvo %s%n";
   EXPECT_EQ(Lines(BuildSystemInfoText(facts, 1)).back(), "CommandLine: kalvo %s%n  ");

@@ -78,11 +78,11 @@ TEST(ShellHostLog, QuietSwitchMutesLogMessageAndLogLinesOnly) {
   ASSERT_EQ(host.pane.size(), 4u);
   EXPECT_EQ(host.pane[2].substr(10), " \r\n");  // an empty piece: the time alone
 
-  GetLogSwitches().QuietLog = 1;
+  GetModelState().QuietLog = 1;
   LogMessage("muted");
   host.LogLines("muted");
   host.Log(0, "direct");  // the pane's own call does not look at the switch
-  GetLogSwitches().QuietLog = 0;
+  GetModelState().QuietLog = 0;
   ASSERT_EQ(host.pane.size(), 5u);
   EXPECT_NE(host.pane[4].find("direct"), std::string::npos);
   SetHost(nullptr);

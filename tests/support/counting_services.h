@@ -1,6 +1,7 @@
 #pragma once
 // Document services for tests: count the grid builds and analysis runs; an analysis
-// run clears ModelChanged as the real one does.
+// run takes the model's version as the real one does, unless the test has it refuse
+// to start.
 
 #include "model/document.h"
 
@@ -9,9 +10,12 @@ class CountingServices : public DocumentServices {
   void BuildMeshGrid(Document&) override { ++grids; }
   void RunAnalysis(Document& doc) override {
     ++runs;
-    doc.ModelChanged = 0;
+    if (!refuses) doc.CalculatedVersion = doc.Changes.Version();
   }
+  bool EditUnderWay() const override { return editing; }
 
   int grids = 0;
   int runs = 0;
+  bool editing = false;  // a mouse button is held in the view
+  bool refuses = false;  // the run returns before it starts (no work folder)
 };

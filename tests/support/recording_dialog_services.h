@@ -9,6 +9,7 @@
 #include "forms/dialog_services.h"
 #include "forms/ui_message.h"
 #include "model/document.h"
+#include "model/messages.h"
 
 class RecordingDialogServices : public DialogServices {
  public:
@@ -19,6 +20,9 @@ class RecordingDialogServices : public DialogServices {
 
   void BuildMeshGrid() override { calls.push_back("grid"); }
   void ShowMessage(const UiMessage& message) override { messages.push_back(message.Text()); }
+  void ShowMessages(const Messages& said) override {
+    for (const Message& m : said) messages.push_back(m.text);
+  }
   void SetProjection() override { calls.push_back("projection"); }
   void SetStandardView(int side) override { calls.push_back("view" + std::to_string(side)); }
   void LayoutPanes() override { calls.push_back("layout"); }

@@ -1,8 +1,8 @@
 #include "tests/support/recording_host.h"
 
-std::string RecordingHost::TranslateText(const std::string& key) {
+std::string RecordingHost::TranslateText(const std::string& key, int language) {
   const auto it = texts.find(key);
-  return it == texts.end() ? Host::TranslateText(key) : it->second;
+  return it == texts.end() ? Host::TranslateText(key, language) : it->second;
 }
 
 MsgAnswer RecordingHost::MessageBox(const std::string& text, const std::string&,

@@ -1,14 +1,16 @@
 #pragma once
 // A test that starts the program in a folder of its own: the configuration, the
-// home folder and the temporary folder below it, the agreement accepted, English.
+// home folder and the temporary folder below it, the agreement accepted, English; the
+// process-wide state reset before and after.
 #include <gtest/gtest.h>
 
 #include "shell/config_store.h"
 #include "shell/shell_paths.h"
 #include "shell/startup.h"
+#include "tests/support/process_state.h"
 #include "tests/support/temp_dir.h"
 
-class StartupFixture : public ::testing::Test {
+class StartupFixture : public ProcessStateTest {
  protected:
   StartupFixture() : config_(dir_ / "config" / "Brenic" / "registry.conf") {
     WriteEulaAccepted(config_, "kalvo", "");

@@ -5,15 +5,30 @@
 #include <wx/app.h>
 #include <wx/display.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "gui/app/button_bar.h"
 #include "gui/app/kalvo_app.h"
+#include "gui/app/control_strip.h"
+#include "gui/app/layer_panel.h"
 #include "gui/app/main_frame.h"
+#include "gui/app/model_tree_pane.h"
+#include "gui/dialogs/edit_dialogs.h"
+#include "gui/dialogs/heat_sink_dialog.h"
+#include "gui/dialogs/part_dialogs.h"
+#include "gui/dialogs/via_dialogs.h"
+#include "gui/dialogs/wiring_dialogs.h"
+#include "gui/dialogs/enclosure_dialog.h"
+#include "gui/widgets/image_button.h"
 #include "model/document.h"
+#include "shell/button_bar_logic.h"
+#include "shell/layer_controls.h"
 #include "tests/support/startup_fixture.h"
 #include "tests/window/user_input.h"
 #include "gui/view/gl_view.h"
@@ -102,4 +117,111 @@ TEST_F(LaptopScreen, CtrlVPastesTheCopiedPartEveryTime) {
   }
   EXPECT_EQ(pasted, 10);
   EXPECT_EQ(ObjectsOnLayer(doc, 0), before + 10);
+}
+
+namespace {
+
+wxPoint Centre(const wxRect& r) { return wxPoint(r.x + r.width / 2, r.y + r.height / 2); }
+
+// Every modeless edit dialog of the frame.
+std::vector<wxWindow*> EditDialogs(const CEditDialogs& d) {
+  return {&d.partsNew(), &d.partsProp(), &d.partsCopy(), &d.viaNew(),    &d.viaProp(),
+          &d.wiringNew(), &d.wiringProp(), &d.cutoutNew(), &d.enclosure(), &d.heatSink()};
+}
+
+// A click on side `side` (1 parts, 0 wiring) of a layer's row in the layer panel of
+// the right column.
+void ClickLayerSide(UserInput& input, CMainFrame& frame, int layer, int side) {
+  CWndLayers& panel = *frame.dockedLayerList();
+  const wxSize client = panel.GetClientSize();
+  for (int y = 0; y < client.y; ++y) {
+    const LayerPanelSpot spot = LayerPanelHover(frame.doc.LayerCount(), 1.0, client.y, y);
+    if (spot.row == layer && spot.side == side) {
+      input.Click(panel.ClientToScreen(wxPoint(client.x - 10, y + 2)));
+      return;
+    }
+  }
+  ADD_FAILURE() << "no row of side " << side << " of layer " << layer;
+}
+
+}  // namespace
+
+TEST_F(LaptopScreen, EditDialogsLeaveTheButtonStripAndTheLayerPanelFree) {
+  CMainFrame& frame = Start(kFourLayer);
+  CDialogBtns& bar = *frame.buttonBar();
+  std::vector<wxRect> keepFree;
+  for (const ImageButtonSlot& slot : kImageButtons) keepFree.push_back(bar.imageButton(slot.command)->GetScreenRect());
+  for (wxWindow* panel : {static_cast<wxWindow*>(frame.dockedLayerList()), static_cast<wxWindow*>(frame.controlStrip())}) {
+    if (panel->IsShownOnScreen()) keepFree.push_back(panel->GetScreenRect());
+  }
+  const std::vector<wxWindow*> dialogs = EditDialogs(*frame.editDialogs());
+  const auto check = [&](int command) {
+    SCOPED_TRACE(command);
+    ASSERT_TRUE(bar.imageButton(command)->buttonEnabled());
+    input_.Click(Centre(bar.imageButton(command)->GetScreenRect()));
+    wxWindow* shown = nullptr;
+    ASSERT_TRUE(PumpUntil([&] {
+      for (wxWindow* dialog : dialogs) {
+        if (dialog->IsShownOnScreen()) shown = dialog;
+      }
+      return shown != nullptr;
+    }, 5s));
+    UserInput::Pause(300);  // placed by the window manager
+    // The dialog with its title bar (the toolkit counts the window manager's frame in).
+    const wxRect outer = shown->GetScreenRect();
+    EXPECT_TRUE(wxRect(0, 0, 1366, 768).Contains(outer));
+    for (const wxRect& free : keepFree) {
+      EXPECT_FALSE(outer.Intersects(free)) << "dialog " << outer.x << "," << outer.y << " " << outer.width << "x"
+                                           << outer.height << " over " << free.x << "," << free.y << " "
+                                           << free.width << "x" << free.height;
+    }
+  };
+  for (int command : {kCmdParts, kCmdHeatSink, kCmdCutPcb, kCmdEnclosure}) check(command);
+  ClickLayerSide(input_, frame, 0, 0);  // the first layer's wiring
+  ASSERT_TRUE(PumpUntil([&] { return bar.imageButton(kCmdWiring)->buttonEnabled(); }, 5s));
+  for (int command : {kCmdWiring, kCmdThermalVia}) check(command);
+}
+
+namespace {
+
+// The middle of a tree row's open/close box, on the screen.
+wxPoint BoxOf(CWndColorCheckTree_core& rows, const std::string& key) {
+  const TreeRow* row = rows.RowOf(key);
+  if (!row) return wxPoint(-1, -1);
+  return rows.ClientToScreen(wxPoint((row->box.left + row->box.right) / 2, (row->box.top + row->box.bottom) / 2));
+}
+
+}  // namespace
+
+TEST_F(LaptopScreen, ACollapsedFolderStaysCollapsedAfterAnEdit) {
+  CMainFrame& frame = Start(kFourLayer);
+  CWndColorCheckTree& tree = *frame.modelTree()->TreeCtrl;
+  CCOLORMTREEDATA* wiring = tree.tree().root()->FindByText("Wiring");
+  ASSERT_NE(wiring, nullptr);
+  ASSERT_EQ(wiring->Expanded, 1);
+  input_.Click(BoxOf(*tree.core(), "Wiring"));
+  ASSERT_TRUE(PumpUntil([&] { return tree.tree().root()->FindByText("Wiring")->Expanded == 0; }, 5s));
+  // An edit: a part turned a quarter with R after a click on it in the view.
+  const CPartObj* reg = nullptr;
+  for (const auto& object : frame.doc.Layers[0]->Objects) {
+    if (object->LongName == "REG") reg = object.get();
+  }
+  ASSERT_NE(reg, nullptr);
+  const double width = reg->WidthX;
+  input_.Click(OnBoard(reg->PositionX + reg->WidthX / 2, reg->PositionY + reg->WidthY / 2));
+  input_.Tap("r");
+  ASSERT_TRUE(PumpUntil([&] { return reg->WidthY == width; }, 5s));
+  EXPECT_EQ(tree.tree().root()->FindByText("Wiring")->Expanded, 0);
+  EXPECT_EQ(tree.tree().root()->FindByText("Part")->Expanded, 1);
+}
+
+TEST_F(LaptopScreen, AProjectNamedOnTheCommandLineOpensTheWindowWhereTheWindowManagerPlacesIt) {
+  CMainFrame& frame = Start(kFourLayer);
+  const wxRect window = frame.GetScreenRect();
+  // The window as the start-up sizes it: the 1150-pixel width, centred on the screen,
+  // and the screen's height.
+  EXPECT_EQ(window.width, 1150);
+  EXPECT_NEAR(window.x + window.width / 2, 1366 / 2, 4);
+  EXPECT_GT(window.height, 600);
+  EXPECT_TRUE(wxRect(0, 0, 1366, 768).Contains(window));
 }

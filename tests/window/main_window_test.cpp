@@ -23,11 +23,16 @@
 #include "gui/app/main_frame.h"
 #include "gui/app/msg_pane.h"
 #include "gui/widgets/owner_drawn_list.h"
+#include "gui/app/model_tree_pane.h"
+#include "gui/dialogs/idf_import_ui.h"
+#include "gui/dialogs/idf_options_dialog.h"
 #include "gui/dialogs/parts_list_dialog.h"
 #include "model/number_format.h"
 #include "model/obj_component.h"
 #include "model/undo_history.h"
+#include "run/run_driver.h"
 #include "tests/gui/ui_script.h"
+#include "tests/window/user_input.h"
 #include "tests/window/view_text_reader.h"
 #include "tests/support/startup_fixture.h"
 #include "gui/view/gl_view.h"
@@ -184,7 +189,28 @@ TEST_P(ExampleBoard, OpensAndShowsTheTemperaturesOfTheCalculation) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, ExampleBoard,
-                         ::testing::Values("one_part", "four_layer", "enclosure", "imported_copper"));
+                         ::testing::Values("one_part", "four_layer", "enclosure", "imported_copper"),
+                         [](const auto& info) { return std::string(info.param); });
+
+// A real four-layer board (IDF components, Gerber copper and drilled holes, saved before
+// its objects were placed in height) calculated with the Result button and by
+// kalvo_calc from the same project file: the same grid and the same solver input, byte
+// for byte, in every pass.
+TEST_F(MainWindow, ARealBoardIsCalculatedAsTheHeadlessToolCalculatesIt) {
+  const fs::path project = fs::path(KALVO_TESTDATA_DIR) / "run" / "kicad_video.kalvo";
+  const std::string command = std::string("'") + KALVO_CALC + "' '" + project.string() + "' '" +
+                              (dir_ / "calc").string() + "' >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+  CMainFrame& frame = Start(project);
+  Click(*frame.buttonBar()->imageButton(kCmdResult));
+  ASSERT_TRUE(PumpUntil([&] { return frame.doc.Settings.DrawResult == 1 && GetRunState().RunBusy == 0; }, 300s));
+  for (const char* file : {"video_01.s", "video_02.s", "video.prop"}) {
+    const std::string window = TempDir::Read(fs::path(frame.doc.WorkFolder) / file);
+    ASSERT_FALSE(window.empty()) << file;
+    EXPECT_TRUE(window == TempDir::Read(dir_ / "calc" / file)) << file << " differs";
+  }
+}
 
 TEST_F(MainWindow, GridScaleDigitsAreWholeAndDistinct) {
   CMainFrame& frame = Start(fs::path(KALVO_SOURCE_DIR) / "examples" / "four_layer.kalvo");
@@ -392,4 +418,42 @@ TEST_F(MainWindow, PartsListShowsTheCalculatedTemperaturesAndAnEditedHeatIsCalcu
   // Result mode calculates the board again with the new heat.
   EXPECT_TRUE(PumpUntil([&] { return r1->ResultTmax > r1Hottest + 1; }))
       << r1Hottest << " -> " << r1->ResultTmax;
+}
+
+TEST_F(MainWindow, TheMessagePaneKeepsWhatTheUserActsOnAndTheRunLogTheTrace) {
+  // A fresh home folder (no parts library yet) and a board with Gerber artwork.
+  CMainFrame& frame = Start(fs::path(KALVO_SOURCE_DIR) / "examples" / "imported_copper.kalvo");
+  UserInput input;
+  ASSERT_TRUE(input.ok());
+  // A click in the view and a key, a folder of the model tree closed and opened again.
+  const wxRect view = frame.boardView()->GetScreenRect();
+  input.Click(view.GetPosition() + wxPoint(20, 20));
+  input.Chord("Control_L", "c");
+  CWndColorCheckTree_core& rows = *frame.modelTree()->TreeCtrl->core();
+  const TreeRow* folder = rows.RowOf("Part");
+  ASSERT_NE(folder, nullptr);
+  const wxPoint box = rows.ClientToScreen(wxPoint((folder->box.left + folder->box.right) / 2,
+                                                  (folder->box.top + folder->box.bottom) / 2));
+  input.Click(box);
+  input.Click(box);
+  // An IDF board read for import.
+  ASSERT_TRUE(OpenIdfImport(frame, frame.idfDialog(), std::string(KALVO_TESTDATA_DIR) + "/import/idf/StickHub_idf.emn").read);
+  frame.idfDialog().OnCancel();
+  Pump(200ms);
+
+  const std::string pane = frame.messagePane()->edit()->GetValue().utf8_string();
+  for (const char* trace : {"OnLBtn", "key=", "COPY", "OPN ", "StartKey", "LAYR ID", " err"}) {
+    EXPECT_EQ(pane.find(trace), std::string::npos) << trace << " in\n" << pane;
+  }
+  // No line ends in the separator of a desktop that has no name.
+  std::istringstream lines(pane);
+  for (std::string line; std::getline(lines, line);) {
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.pop_back();
+    EXPECT_NE(line.empty() ? ' ' : line.back(), '\\') << line;
+  }
+  EXPECT_NE(pane.find("Current Desktop: "), std::string::npos);
+  const std::string runLog = TempDir::Read(app_->host().runLog().path());
+  for (const char* trace : {"OnLBtnDwn", "key=C", "COPY", "OPN ", "StartKey = .HEADER", "LAYR ID", "err: no CSV"}) {
+    EXPECT_NE(runLog.find(trace), std::string::npos) << trace;
+  }
 }

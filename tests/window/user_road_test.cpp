@@ -163,7 +163,6 @@ class UserRoad : public StartupFixture {
   UserRoad() {
     // A user who has never run the program: no agreement accepted yet.
     fs::remove(config_.file());
-    GetRunState().Reset();
     // File dialogs open in the current folder: the user's own.
     fs::current_path(dir_.path());
     // The report opens with the desktop's opener: a stand-in notes what it was given.
@@ -175,7 +174,6 @@ class UserRoad : public StartupFixture {
   ~UserRoad() override {
     setenv("PATH", savedPath_.c_str(), 1);
     fs::current_path(startFolder_);
-    GetRunState().Reset();
   }
 
   void TearDown() override {
@@ -783,7 +781,7 @@ TEST_F(UserRoad, FromAnEmptyBoardToTheSameTemperaturesAfterARestart) {
   }
   ASSERT_TRUE(RunUntil(
       [&] {
-        return moved->PositionX != fromX && doc().ModelChanged == 0 && GetRunState().RunBusy == 0 &&
+        return moved->PositionX != fromX && !doc().ModelChanged() && GetRunState().RunBusy == 0 &&
                Temperature(moved) != first.at(kMoved);
       },
       120s));

@@ -1,5 +1,5 @@
 #pragma once
-// Reads texts that the board view drew with its glyph lists back from the view's
+// Reads texts that the board view drew with its glyphs back from the view's
 // pixels: the ink a text leaves is the glyph pictures of its characters side by side.
 #include <string>
 #include <vector>

@@ -1,0 +1,135 @@
+#include "model/project_check.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+#include "model/host.h"
+#include "model/loop_keys.h"
+#include "model/obj_cooling.h"
+#include "model/polygon_set.h"
+#include "model/project_line.h"
+#include "model/property_io.h"
+
+namespace {
+
+// The keys of a polygon's loops, as the polygon kinds write them.
+const LoopKeyNames kLoopKeys{"num_GRP", "num_POL", "pos_POLX", "pos_POLY"};
+const char* const kContactPrefixes[] = {"objName_", "objState_", "objTIM_", "objCap_", "objMAT_", "objR_"};
+
+bool English() { return GetHost().UiLanguage() == 1; }
+
+// The entry number k of a key "<prefix><k>" (decimal, no leading zero), 0 otherwise.
+int EntryNumber(std::string_view key, std::string_view prefix) {
+  if (key.substr(0, prefix.size()) != prefix) return 0;
+  const std::string_view digits = key.substr(prefix.size());
+  if (digits.empty() || digits.size() > 9 || digits[0] == '0') return 0;
+  int k = 0;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return 0;
+    k = k * 10 + (c - '0');
+  }
+  return k;
+}
+
+// One object section's declared counts against the keys that came.
+class SectionCounts {
+ public:
+  void Key(const ProjectLine& line) {
+    if (line.key == "LongName") name_ = line.value;
+    if (line.key == "num_OBJ") {
+      declaredContacts_ = ParsePropertyInt(line.value);
+      hasContactCount_ = true;
+    }
+    for (const char* prefix : kContactPrefixes) {
+      const int k = EntryNumber(line.key, prefix);
+      if (k >= 1 && k <= kMaxContactEntries) heldContacts_ = std::max(heldContacts_, k);
+    }
+    // The loop keys are read into a scratch set exactly as a polygon reads them.
+    PropertyIo io = PropertyIo::Reader(line.key, line.value);
+    ReadWriteLoopKeys(io, loops_, kLoopKeys, loopReading_);
+  }
+
+  void Tell(Messages& messages) const {
+    TellContacts(messages);
+    TellVertices(messages);
+  }
+
+ private:
+  void TellContacts(Messages& messages) const {
+    const int declared = declaredContacts_, held = heldContacts_;
+    if (!hasContactCount_ || declared == held || (declared < 0 && held == 0)) return;
+    const std::string d = std::to_string(declared), h = std::to_string(held);
+    if (declared > held) {
+      messages.Warning(English() ? "Heat sink \"" + name_ + "\" has " + d + " contact entries in the project, but only " +
+                                       h + " of them could be read: the others are lost. Check its contacts."
+                                 : "ヒートシンク「" + name_ + "」の接触リストはプロジェクトでは " + d +
+                                       " 件ですが、読み込めたのは " + h + " 件です。残りは失われています。接触を確認してください。",
+                       name_);
+      return;
+    }
+    messages.Warning(English() ? "Heat sink \"" + name_ + "\" gives a contact count of " + d +
+                                     " in the project, but holds " + h +
+                                     " contact entries: all of them were read. Check its contacts."
+                               : "ヒートシンク「" + name_ + "」の接触件数はプロジェクトでは " + d + " ですが、接触リストは " +
+                                     h + " 件あります。すべて読み込みました。接触を確認してください。",
+                     name_);
+  }
+
+  void TellVertices(Messages& messages) const {
+    // Two keys per vertex, x and y.
+    std::size_t declared = 0, missing = 0;
+    for (std::size_t l = 0; l < loopReading_.declared.size(); ++l) {
+      const std::size_t want = 2 * loopReading_.declared[l];
+      const std::size_t keys = l < loopReading_.keys.size() ? loopReading_.keys[l] : 0;
+      declared += loopReading_.declared[l];
+      if (keys < want) missing += (want - keys + 1) / 2;
+    }
+    if (missing == 0) return;
+    const std::string m = std::to_string(missing), d = std::to_string(declared);
+    messages.Warning(English() ? "Polygon \"" + name_ + "\" lacks " + m + " of its " + d +
+                                     " vertices in the project: it was loaded with the vertices read. Check its outline."
+                               : "ポリゴン「" + name_ + "」の頂点 " + d + " 個のうち " + m +
+                                     " 個がプロジェクトにありません。読み込めた頂点で読み込みました。形状を確認してください。",
+                     name_);
+  }
+
+  std::string name_;
+  bool hasContactCount_ = false;
+  int declaredContacts_ = 0;
+  int heldContacts_ = 0;
+  PolygonSet loops_;
+  LoopKeyReading loopReading_;
+};
+
+}  // namespace
+
+ProjectCheck CheckProjectText(const std::string& text) {
+  ProjectCheck check;
+  bool inSection = false, inMain = false, inObject = false;
+  std::string lastSection;
+  SectionCounts counts;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    const ProjectLine line = SplitProjectLine(std::string_view(text).substr(start, end - start));
+    start = end + 1;
+    if (line.key.empty()) continue;
+    if (line.key[0] == '[') {
+      counts.Tell(check.lost);
+      counts = SectionCounts();
+      inSection = true;
+      lastSection = line.key;
+      inMain = line.key == "[MAIN]";
+      check.layerSections += line.key == "[LAYER]";
+      inObject = !inMain && line.key != "[WINDOW]" && line.key != "[LAYER]" && line.key != "[GERBER]";
+    } else if (!inSection) {
+      check.promisesEnd = check.promisesEnd || (line.key == kProjectEndKey && line.value == kProjectEndLine);
+    } else {
+      if (inMain && line.key == "Dialog_LayerNum") check.storedLayers = ParsePropertyInt(line.value);
+      if (inObject) counts.Key(line);
+    }
+  }
+  counts.Tell(check.lost);
+  check.hasEndLine = lastSection == kProjectEndLine;
+  return check;
+}

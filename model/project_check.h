@@ -1,0 +1,28 @@
+#pragma once
+// What a project text lacks of what it declares about itself. Every project this
+// program writes opens with a line that promises its last line, the end line; a text
+// that makes the promise and lacks the end line was cut short. Files without the
+// promise (older ones, hand-made ones) are judged by their sections alone. Readers
+// take neither line for a section with keys: the promise ("EndLine = [END]") stands
+// before the first section, the end line is a section without keys. Besides, [MAIN]
+// stores the layer count, a heat sink the count of its contact entries and a polygon
+// the vertex count of each loop: keys that fall short of them were lost.
+#include <string>
+
+#include "model/messages.h"
+
+inline constexpr char kProjectEndKey[] = "EndLine";
+inline constexpr char kProjectEndLine[] = "[END]";
+
+struct ProjectCheck {
+  bool promisesEnd = false;  // the text opens with the promise of the end line
+  bool hasEndLine = false;   // its last section line is the end line
+  int storedLayers = -1;        // [MAIN]'s "Dialog_LayerNum"; -1 when it has none
+  int layerSections = 0;        // [LAYER] sections
+  // One warning for each object whose numbered keys fall short of their counts (or
+  // go beyond them), naming the object.
+  Messages lost;
+};
+
+// Checks a project text (UTF-8, as the reader reads it).
+ProjectCheck CheckProjectText(const std::string& text);

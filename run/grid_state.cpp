@@ -1,6 +1,0 @@
-#include "run/grid_state.h"
-
-GridBuildState& GetGridBuildState() {
-  static GridBuildState state;
-  return state;
-}

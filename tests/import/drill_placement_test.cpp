@@ -1,0 +1,90 @@
+// Drill data read wrongly or given twice is named: holes crowded into a corner of
+// the copper (a drill file read with too many decimals) and drill-file holes that the
+// IDF board's drilled holes already give.
+#include <gtest/gtest.h>
+
+#include "import/shared_holes.h"
+#include "tests/import/artwork_support.h"
+#include "tests/support/recording_host.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+const std::string kImportData = std::string(KALVO_TESTDATA_DIR) + "/import/";
+
+CObjGerber& AddBoardArtwork(Document& doc) {
+  doc.BoardArtworks.push_back(std::make_unique<CObjGerber>(nullptr, 1));
+  return static_cast<CObjGerber&>(*doc.BoardArtworks.back());
+}
+
+}  // namespace
+
+// The real inch board's 117 holes read with 5 or 6 decimals instead of 4 fall into a
+// corner a tenth or a hundredth of the board's size; the message names the 4.
+TEST(DrillPlacement, HolesCrowdedIntoACornerNameTheDecimals) {
+  RecordingHost host;
+  TempDir dir;
+  const struct {
+    int digits;
+    bool withCopper;
+    const char* told;  // null: nothing said
+  } cases[] = {
+      {4, true, nullptr},
+      {5, true, "Read with 4 decimals they would spread over it."},
+      {6, true, "Read with 4 decimals they would spread over it."},
+      {5, false, nullptr},  // no copper to compare with
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.digits);
+    Messages said;
+    auto doc = ArtworkBoardDoc(88.9, 83.82, dir.path().string() + "/");
+    if (c.withCopper) {
+      LayerArt(*doc).LoadGerber(*doc, kImportData + "LED.top.gbr", said);
+      ASSERT_TRUE(LayerArt(*doc).HasData());
+      said.clear();
+    }
+    CObjGerber& drill = AddBoardArtwork(*doc);
+    drill.Digit = c.digits;
+    drill.LoadDrill(*doc, kImportData + "LED.plated-drill.cnc", said);
+    ASSERT_TRUE(drill.HasData());
+    if (!c.told) {
+      EXPECT_TRUE(said.empty()) << said.Texts().front();
+      continue;
+    }
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].kind, MessageKind::Warning);
+    EXPECT_EQ(said[0].text.rfind("All 117 holes of LED.plated-drill.cnc lie within", 0), 0u) << said[0].text;
+    EXPECT_NE(said[0].text.find(c.told), std::string::npos) << said[0].text;
+  }
+}
+
+// A drill file whose holes are the IDF board's drilled holes gets a note with the way
+// to keep one of them, whichever came second; holes elsewhere get none.
+TEST(DrillPlacement, DrillHolesThatTheIdfBoardGivesAreNoted) {
+  RecordingHost host;
+  TempDir dir;
+  auto doc = ArtworkBoardDoc(50, 40, dir.path().string() + "/");
+  CObjGerber& idf = AddBoardArtwork(*doc);
+  idf.SetFromIdfDrilledHoles(*doc, {10, 20, 30}, {10, 10, 10}, {1, 1, 1});
+  Messages said;
+  CObjGerber& same = AddBoardArtwork(*doc);
+  same.Digit = 0;
+  same.LoadDrill(*doc, dir.Write("same.drl", "METRIC\n%\nT1C1\nX10.0Y10.0\nX20.0Y10.01\nX30.0Y10.0\n").string(), said);
+  CObjGerber& other = AddBoardArtwork(*doc);
+  other.Digit = 0;
+  other.LoadDrill(*doc, dir.Write("other.drl", "METRIC\n%\nT1C1\nX10.0Y30.0\nX20.0Y30.0\n").string(), said);
+  ASSERT_TRUE(same.HasData() && other.HasData() && idf.HasData());
+  ASSERT_TRUE(said.empty()) << said.Texts().front();
+
+  NoteHolesGivenTwice(*doc, other, said);
+  EXPECT_TRUE(said.empty()) << said.Texts().front();
+  NoteHolesGivenTwice(*doc, same, said, &other);
+  NoteHolesGivenTwice(*doc, idf, said, &same);
+  NoteHolesGivenTwice(*doc, idf, said);
+  ASSERT_EQ(said.size(), 2u) << "the drill file given, then the IDF holes given after it";
+  for (const Message& m : said) {
+    EXPECT_EQ(m.kind, MessageKind::Note);
+    EXPECT_EQ(m.text.rfind("3 holes of the drill file same.drl lie where the IDF board's drilled holes are", 0), 0u)
+        << m.text;
+  }
+}

@@ -1,0 +1,103 @@
+// The import windows on a laptop's screen (1366 x 768) under a window manager: an IDF
+// board loaded through the options dialog hands over to the board dialog, which shows
+// the whole of itself and the board file's thickness, shared by the insulating layers
+// in the digits the dialogs show lengths with.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/display.h>
+#include <wx/dnd.h>
+#include <wx/textctrl.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "forms/board_form.h"
+#include "gui/app/kalvo_app.h"
+#include "gui/app/main_frame.h"
+#include "gui/dialogs/board_dialog.h"
+#include "gui/dialogs/idf_options_dialog.h"
+#include "gui/view/gl_view.h"
+#include "model/document.h"
+#include "tests/gui/ui_script.h"
+#include "tests/support/startup_fixture.h"
+#include "tests/window/user_input.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 30s) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    UserInput::Pause(5);
+  }
+  return true;
+}
+
+class LaptopImport : public StartupFixture {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(wxDisplay(0u).GetGeometry().GetSize(), wxSize(1366, 768)) << "KALVO_TEST_SCREEN=1366x768 is not set";
+    ASSERT_TRUE(WaitForWindowManager(0)) << "KALVO_TEST_WINDOW_MANAGER=openbox is not set";
+    ASSERT_TRUE(input_.ok()) << "the display has no XTest";
+    app_ = std::make_unique<CVTPCBApp>();
+    ASSERT_TRUE(app_->InitInstance({"kalvo", "/nosplash"}, inputs_, config_));
+    frame_ = app_->mainFrame();
+    ASSERT_TRUE(PumpUntil([&] { return frame_->boardView()->HasContext() && frame_->IsShownOnScreen(); }));
+    UserInput::Pause(300);  // the window manager's placement
+  }
+
+  void TearDown() override {
+    if (app_ && app_->mainFrame()) {
+      app_->mainFrame()->Close(true);
+      PumpUntil([] { return g_pMainFrame == nullptr; }, 10s);
+    }
+  }
+
+  // A click in the middle of a window, through the display server.
+  void ClickOn(wxWindow& window) {
+    const wxRect r = window.GetScreenRect();
+    input_.Click(wxPoint(r.x + r.width / 2, r.y + r.height / 2));
+  }
+
+  std::unique_ptr<CVTPCBApp> app_;
+  CMainFrame* frame_ = nullptr;
+  UserInput input_;
+};
+
+}  // namespace
+
+TEST_F(LaptopImport, TheBoardDialogOfAnIdfBoardShowsAllOfItselfAndTheFilesThickness) {
+  wxArrayString files;
+  files.Add(wxString::FromUTF8(std::string(KALVO_TESTDATA_DIR) + "/import/idf/video_idf.emn"));
+  static_cast<wxFileDropTarget*>(frame_->boardView()->GetDropTarget())->OnDropFiles(10, 10, files);
+  CDialogEx_IDF& options = frame_->idfDialog();
+  ASSERT_TRUE(PumpUntil([&] { return options.IsShownOnScreen(); }));
+  UserInput::Pause(300);
+
+  CDialogGeometry* board = nullptr;
+  wxRect client, material;
+  std::string thickness, insulation;
+  UiScript script;
+  script.WaitFor(board)
+      .Then("placed", [pause = StepPause(500ms)]() mutable { return pause.Over(); })
+      .Do([&] {
+        client = wxRect(board->ClientToScreen(wxPoint(0, 0)), board->GetClientSize());
+        material = board->FindWindow(board_ids::kMaterial)->GetScreenRect();
+        thickness = static_cast<wxTextCtrl*>(board->FindWindow(board_ids::kThickness))->GetValue().utf8_string();
+        insulation = static_cast<wxTextCtrl*>(board->FindWindow(board_ids::kThicknessEdit + 1))->GetValue().utf8_string();
+      })
+      .Click([&] { return board->FindWindow(wxID_CANCEL); })
+      .Then("closed", [] { return UiScript::Shown<CDialogGeometry>() == nullptr; });
+  script.Start();
+  ClickOn(*options.FindWindow(wxID_OK));  // "Load file"
+  ASSERT_TRUE(PumpUntil([&] { return script.Done(); }, 60s));
+  ASSERT_TRUE(script.Succeeded()) << script.Failure();
+  EXPECT_TRUE(client.Contains(material)) << "Material setting at " << material.y << " to " << material.GetBottom()
+                                         << ", the dialog's inside to " << client.GetBottom();
+  EXPECT_EQ(thickness, "1.6002");
+  EXPECT_EQ(insulation, "0.486733");  // (1.6002 - 4 x 0.035) / 3
+}
