@@ -7,7 +7,8 @@
 // with or without a window; what only a window can do (projection, pane layout) does
 // nothing by default. The main frame passes its own subclass
 // (gui/app/frame_dialog_services.h); tests pass RecordingDialogServices
-// (tests/support/recording_dialog_services.h), which records every call and commit. A dialog that needs something new adds it here with a headless default.
+// (tests/support/recording_dialog_services.h), which records every call and commit. A dialog that needs something new
+// adds it here with a headless default.
 #include "model/model_changes.h"
 
 class Document;

@@ -18,8 +18,7 @@ void FollowWithGrid(Document& doc, const ViewActivity& view) {
       shown.ResultLinesX > 0 && (static_cast<std::size_t>(shown.ResultLinesX) != doc.MeshX.size() ||
                                  static_cast<std::size_t>(shown.ResultLinesY) != doc.MeshY.size());
   // While a button is held the edit is not finished: its release calculates it.
-  if (doc.Settings.DrawResult && !view.MouseButtonHeld() &&
-      (linesChanged || resultElsewhere || view.TouchActive())) {
+  if (doc.Settings.DrawResult && !view.MouseButtonHeld() && (linesChanged || resultElsewhere || view.TouchActive())) {
     doc.Services().RunAnalysis(doc);
   }
 }

@@ -70,5 +70,6 @@ void CMainFrame::ListenToModel() {
     if (gerberDialog_->IsShown()) gerberDialog_->RefreshPages(true);
   });
   listen("result animation", kLayerStack | Change::Objects, [this](const ModelCommit&) { view_->ClearParticles(); });
-  listen("board view", AllChanges(), [this](const ModelCommit&) { view_->Redraw(); }, ListenerStage::Drawing);
+  listen(
+      "board view", AllChanges(), [this](const ModelCommit&) { view_->Redraw(); }, ListenerStage::Drawing);
 }

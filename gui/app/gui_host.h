@@ -13,8 +13,7 @@ class GuiHost : public ShellHost {
  public:
   using ShellHost::ShellHost;
 
-  MsgAnswer MessageBox(const std::string& text, const std::string& caption,
-                       MsgButtons buttons) override;
+  MsgAnswer MessageBox(const std::string& text, const std::string& caption, MsgButtons buttons) override;
 
   // The pane that receives pane lines from now on (null: keep them).
   void SetMessagePane(CWndMsg* pane);

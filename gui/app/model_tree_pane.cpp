@@ -15,10 +15,10 @@ CWndTree::CWndTree(wxWindow* parent, wxWindowID id, CMainFrame& frame, double dp
   SetBackgroundColour(*wxWHITE);
   TreeCtrl = new CWndColorCheckTree(this, dpiFactor, theApp().state().Fonts);
   TreeCtrl->SetSize(0, 0, 100, 100);
-  constexpr ChangeSet kShown = Change::Objects | Change::Layers | Change::Project | Change::Selection |
-                               Change::ActiveLayer | Change::Visibility;
-  modelChanges_ =
-      frame.doc.Changes.Listen("model tree", kShown, ListenerStage::Windows, [this](const ModelCommit&) { RebuildModelTree(); });
+  constexpr ChangeSet kShown =
+      Change::Objects | Change::Layers | Change::Project | Change::Selection | Change::ActiveLayer | Change::Visibility;
+  modelChanges_ = frame.doc.Changes.Listen("model tree", kShown, ListenerStage::Windows,
+                                           [this](const ModelCommit&) { RebuildModelTree(); });
   Bind(wxEVT_SIZE, [this](wxSizeEvent&) {
     const wxSize client = GetClientSize();
     TreeCtrl->SetSize(0, 0, client.x, client.y);

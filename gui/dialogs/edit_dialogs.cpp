@@ -75,7 +75,7 @@ CEditDialogs::~CEditDialogs() {
 }
 
 std::vector<wxWindow*> CEditDialogs::All() const {
-  return {partsNew_, partsProp_, partsCopy_, viaNew_,   viaProp_,
+  return {partsNew_,  partsProp_,  partsCopy_, viaNew_,    viaProp_,
           wiringNew_, wiringProp_, cutoutNew_, enclosure_, heatSink_};
 }
 
@@ -100,7 +100,9 @@ void CEditDialogs::OpenModify(CPartObj& object) {
   else if (object.HasTag(tags::kWiringArea)) Open(ObjectDialog::WiringSettings, &object);
 }
 
-void CEditDialogs::OpenCopy() { Present(*partsCopy_, [this] { partsCopy_->ShowFilled(); }); }
+void CEditDialogs::OpenCopy() {
+  Present(*partsCopy_, [this] { partsCopy_->ShowFilled(); });
+}
 
 void CEditDialogs::RefreshShown() {
   if (partsProp_->IsShown()) partsProp_->Refresh();

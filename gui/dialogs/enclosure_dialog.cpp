@@ -65,26 +65,36 @@ CDialogCCC::CDialogCCC(wxWindow* parent, Document& doc, Hooks hooks)
   };
   Bind(wxEVT_TEXT, changed);
   Bind(wxEVT_CHECKBOX, changed, kUse);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-    if (!FieldsTaken()) return;
-    form_.Preview(doc_);
-    binder_.Write(form_.form);
-    if (hooks_.togglePreview) hooks_.togglePreview();
-    doc_.Changes.Commit(Change::Display);
-  }, kPreview);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-    if (!FieldsTaken()) return;
-    form_.Apply(doc_);
-    Applied();
-  }, kApply);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-    if (!FieldsTaken()) return;
-    form_.Apply(doc_);
-    Hide();
-    EndPreview();
-    Applied();
-  }, kOk);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCloseRequest(); }, 1123);
+  Bind(
+      wxEVT_BUTTON,
+      [this](wxCommandEvent&) {
+        if (!FieldsTaken()) return;
+        form_.Preview(doc_);
+        binder_.Write(form_.form);
+        if (hooks_.togglePreview) hooks_.togglePreview();
+        doc_.Changes.Commit(Change::Display);
+      },
+      kPreview);
+  Bind(
+      wxEVT_BUTTON,
+      [this](wxCommandEvent&) {
+        if (!FieldsTaken()) return;
+        form_.Apply(doc_);
+        Applied();
+      },
+      kApply);
+  Bind(
+      wxEVT_BUTTON,
+      [this](wxCommandEvent&) {
+        if (!FieldsTaken()) return;
+        form_.Apply(doc_);
+        Hide();
+        EndPreview();
+        Applied();
+      },
+      kOk);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { OnCloseRequest(); }, 1123);
 }
 
 void CDialogCCC::Open() {

@@ -21,7 +21,6 @@ namespace {
 
 class ResultRoad : public StartupFixture {
  protected:
-
   static void PressResult(CMainFrame& frame) {
     wxCommandEvent press(wxEVT_BUTTON, kCmdResult);
     press.SetEventObject(frame.buttonBar());
@@ -52,9 +51,8 @@ TEST_F(ResultRoad, ResultButtonCalculatesTheBoardAndTheTimerFollowsChanges) {
   Document& doc = frame.doc;
   // Who hears what: the property pages refill on ResultMode, the board view on all.
   int pageRefills = 0;
-  doc.Changes.SetTrace([&](const std::string& listener, const ModelCommit&) {
-    pageRefills += listener == "property pages";
-  });
+  doc.Changes.SetTrace(
+      [&](const std::string& listener, const ModelCommit&) { pageRefills += listener == "property pages"; });
   CommitLog log(doc);
   frame.frameEnv.CALC_NUM = 1;  // one pass is enough to see the road
   frame.ApplyFrameEnv();

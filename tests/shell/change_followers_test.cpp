@@ -77,21 +77,21 @@ struct FollowCase {
 
 const FollowCase kCases[] = {
     // name                       changes               grid   res lines  other  touch  held   anime grids runs chg snap
-    {"no grid yet",               Change::ObjectValues, false, 1, true,  false, false, false, -1,   0,    0,   1,  true},
-    {"model display",             Change::Objects,      true,  0, true,  false, false, false, -1,   1,    0,   1,  true},
-    {"result, same lines",        Change::Settings,     true,  1, false, false, false, false, -1,   1,    0,   1,  true},
-    {"result, other lines",       Change::Layers,       true,  1, true,  false, false, false, -1,   1,    1,   0,  true},
-    {"result of other lines",     Change::ObjectValues, true,  1, false, true,  false, false, -1,   1,    1,   0,  true},
-    {"result, touch down",        Change::ObjectValues, true,  1, false, false, true,  false, -1,   1,    1,   0,  true},
-    {"selection",                 Change::Selection,    true,  1, true,  false, false, false, -1,   0,    0,   0,  true},
-    {"button held",               Change::ObjectValues, true,  0, false, false, false, true,  -1,   1,    0,   1,  false},
-    {"result, held, other lines", Change::ObjectValues, true,  1, true,  false, false, true,  -1,   1,    0,   1,  false},
-    {"camera flying",             Change::ObjectValues, true,  0, false, false, false, false, 4,    1,    0,   1,  false},
-    {"camera came to rest",       Change::Camera,       true,  1, true,  false, false, false, 4,    0,    0,   0,  true},
-    {"camera drag not released",  Change::Camera,       true,  1, true,  false, false, true,  -1,   0,    0,   0,  false},
-    {"project read",              Change::Project,      true,  1, true,  false, false, false, -1,   0,    0,   1,  true},
-    {"active layer side",         Change::ActiveLayer,  true,  1, true,  false, false, false, -1,   0,    0,   0,  false},
-    {"plain redraw",              Change::Display,      true,  1, true,  false, true,  false, -1,   0,    0,   0,  false},
+    {"no grid yet", Change::ObjectValues, false, 1, true, false, false, false, -1, 0, 0, 1, true},
+    {"model display", Change::Objects, true, 0, true, false, false, false, -1, 1, 0, 1, true},
+    {"result, same lines", Change::Settings, true, 1, false, false, false, false, -1, 1, 0, 1, true},
+    {"result, other lines", Change::Layers, true, 1, true, false, false, false, -1, 1, 1, 0, true},
+    {"result of other lines", Change::ObjectValues, true, 1, false, true, false, false, -1, 1, 1, 0, true},
+    {"result, touch down", Change::ObjectValues, true, 1, false, false, true, false, -1, 1, 1, 0, true},
+    {"selection", Change::Selection, true, 1, true, false, false, false, -1, 0, 0, 0, true},
+    {"button held", Change::ObjectValues, true, 0, false, false, false, true, -1, 1, 0, 1, false},
+    {"result, held, other lines", Change::ObjectValues, true, 1, true, false, false, true, -1, 1, 0, 1, false},
+    {"camera flying", Change::ObjectValues, true, 0, false, false, false, false, 4, 1, 0, 1, false},
+    {"camera came to rest", Change::Camera, true, 1, true, false, false, false, 4, 0, 0, 0, true},
+    {"camera drag not released", Change::Camera, true, 1, true, false, false, true, -1, 0, 0, 0, false},
+    {"project read", Change::Project, true, 1, true, false, false, false, -1, 0, 0, 1, true},
+    {"active layer side", Change::ActiveLayer, true, 1, true, false, false, false, -1, 0, 0, 0, false},
+    {"plain redraw", Change::Display, true, 1, true, false, true, false, -1, 0, 0, 0, false},
 };
 
 }  // namespace

@@ -15,8 +15,9 @@ class RecordingDialogServices : public DialogServices {
  public:
   explicit RecordingDialogServices(Document& doc)
       : DialogServices(doc),
-        commits_(doc.Changes.Listen("recording dialog services", AllChanges(), ListenerStage::Drawing,
-                                    [this](const ModelCommit& c) { calls.push_back("commit " + ChangeNames(c.changes)); })) {}
+        commits_(doc.Changes.Listen(
+            "recording dialog services", AllChanges(), ListenerStage::Drawing,
+            [this](const ModelCommit& c) { calls.push_back("commit " + ChangeNames(c.changes)); })) {}
 
   void BuildMeshGrid() override { calls.push_back("grid"); }
   void ShowMessage(const UiMessage& message) override { messages.push_back(message.Text()); }
