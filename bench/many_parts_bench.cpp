@@ -82,8 +82,7 @@ void BM_ManyPartsCalculation(benchmark::State& state) {
     }
   }
   state.counters["parts"] = static_cast<double>(state.range(0));
-  state.counters["cells"] =
-      static_cast<double>(doc.MeshX.size() - 1) * (doc.MeshY.size() - 1) * (doc.MeshZ.size() - 1);
+  state.counters["cells"] = static_cast<double>(doc.MeshX.size() - 1) * (doc.MeshY.size() - 1) * (doc.MeshZ.size() - 1);
   std::error_code ec;
   std::filesystem::remove_all(folder, ec);
   SetHost(nullptr);

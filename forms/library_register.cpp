@@ -54,7 +54,8 @@ std::vector<std::string> SelectedObjectNames(const Document& doc) {
 }
 
 std::string EntryNameProblem(const std::string& name, int language) {
-  if (name.empty()) return Text(language, "Enter a name for the library item.", "ライブラリ項目の名前を入力してください。");
+  if (name.empty())
+    return Text(language, "Enter a name for the library item.", "ライブラリ項目の名前を入力してください。");
   bool control = false;
   for (unsigned char c : name) control = control || c < 0x20 || c == 0x7F;
   if (control || name.find_first_of("/\\") != std::string::npos || name == "." || name == "..") {
@@ -108,7 +109,8 @@ RegisterOutcome RegisterLibraryItem(Document& doc, const fs::path& libraryFolder
   options.language = language;
   const std::vector<std::string> materials = SolverMaterialEntries(doc, options);
   const PrivateTempFolder scratch("kalvo-register-");
-  if (scratch.path().empty()) return Fail(Text(language, "No temporary folder.", "一時フォルダを作れません。"), messages);
+  if (scratch.path().empty())
+    return Fail(Text(language, "No temporary folder.", "一時フォルダを作れません。"), messages);
   const fs::path xml = scratch.path() / (entryName + ".xml");
   if (!ExportComponentXml(doc, materials, xml, kXmlSolid, kXmlLibraryItem, messages)) {
     return Fail(Text(language, "The item's XML could not be written.", "項目のXMLを書けません。"), messages);

@@ -39,8 +39,7 @@ LibraryExportState& GetLibraryExportState();
 // every artwork file name listed. A polygon wiring area with holes is written without
 // them, with one warning per hole in `messages`.
 std::string ComponentXmlText(const Document& doc, const std::vector<std::string>& materials, int variant, int scope,
-                             Messages& messages,
-                             std::string_view fileSuffix = "");
+                             Messages& messages, std::string_view fileSuffix = "");
 
 // Writes that text as the file (replacing it whole). False when it could not be
 // written; the old file, if any, is then untouched.

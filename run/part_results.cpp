@@ -24,8 +24,8 @@ void ClearResults(CPartObj& object) {
 }
 
 bool TakesResults(const CPartObj& object) {
-  return object.HasTag(tags::kPart) || object.HasTag(tags::kWiringArea) ||
-         object.HasTag(tags::kPolygonWiring) || object.HasTag(tags::kCool);
+  return object.HasTag(tags::kPart) || object.HasTag(tags::kWiringArea) || object.HasTag(tags::kPolygonWiring) ||
+         object.HasTag(tags::kCool);
 }
 
 bool IsWiring(const CPartObj& object) {
@@ -46,8 +46,8 @@ class QuietLogScope {
 
 }  // namespace
 
-ResultReadStatus ApplyPartResults(const std::filesystem::path& path, Document& doc,
-                                  HeatPathResults& results, int pass) {
+ResultReadStatus ApplyPartResults(const std::filesystem::path& path, Document& doc, HeatPathResults& results,
+                                  int pass) {
   // The first object of a layer, its base wiring area, keeps its values unless a part
   // result replaces them.
   for (const auto& layer : doc.Layers) {

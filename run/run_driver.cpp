@@ -217,15 +217,14 @@ RunStatus RunPasses(Document& doc, const RunOptions& options, HeatPathResults& h
     // finished.
     const SolveSummary solve = ReadSolveSummary(files.lst);
     if (!solve.converged) {
-      LogMessage(FillPlaceholders(TranslateText("$SOLVENOCONV"),
-                                  {std::to_string(pass), solve.iterations, solve.error,
-                                   FormatText("%e", doc.Settings.Syuusoku), seconds}));
+      LogMessage(FillPlaceholders(TranslateText("$SOLVENOCONV"), {std::to_string(pass), solve.iterations, solve.error,
+                                                                  FormatText("%e", doc.Settings.Syuusoku), seconds}));
     }
     // A stopped pass is reported and the run goes on, so that every pass says how it
     // ended; its parts keep no result. The pane does not call a stop finished.
     if (solverStatus != 0) {
-      LogMessage(FormatText(GetHost().UiLanguage() == 1 ? "Calculation stopped (%s s)" : "計算停止 (%s 秒)",
-                            seconds.c_str()));
+      LogMessage(
+          FormatText(GetHost().UiLanguage() == 1 ? "Calculation stopped (%s s)" : "計算停止 (%s 秒)", seconds.c_str()));
       const std::string reason = StopMessage(files.lst);
       ShowMessage("The calculation stopped (status " + std::to_string(solverStatus) + ")" +
                   (reason.empty() ? std::string() : ": " + reason));
@@ -269,10 +268,10 @@ RunOutcome RunAnalysis(Document& doc, const RunOptions& options) {
     // The document is left as it was; only this run's results are missing. After a
     // coarse pass its grid is built again.
     ClearResults(doc);
-    const std::uint64_t cells = doc.MeshX.size() > 1 && doc.MeshY.size() > 1 && doc.MeshZ.size() > 1
-                                    ? static_cast<std::uint64_t>(doc.MeshX.size() - 1) * (doc.MeshY.size() - 1) *
-                                          (doc.MeshZ.size() - 1)
-                                    : 0;
+    const std::uint64_t cells =
+        doc.MeshX.size() > 1 && doc.MeshY.size() > 1 && doc.MeshZ.size() > 1
+            ? static_cast<std::uint64_t>(doc.MeshX.size() - 1) * (doc.MeshY.size() - 1) * (doc.MeshZ.size() - 1)
+            : 0;
     ShowMessage(OutOfMemoryText(cells, doc.Settings.MeshWidth));
     outcome = RunOutcome();
     outcome.Status = RunStatus::Failed;

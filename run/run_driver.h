@@ -14,16 +14,16 @@ class Document;
 // What a calculation is given besides the board: the document's own settings (mesh
 // size, minimum mesh size, criterion) are read as they stand and never rewritten.
 struct RunOptions {
-  int Passes = 2;         // the environment's CALC_NUM; below 1 counts as 1
-  FastCalcOptions Fast;   // the fast-calculation switches of the other-settings page
-  int Language = 1;       // of the names and comments in the solver input: 0 Japanese, 1 English
+  int Passes = 2;        // the environment's CALC_NUM; below 1 counts as 1
+  FastCalcOptions Fast;  // the fast-calculation switches of the other-settings page
+  int Language = 1;      // of the names and comments in the solver input: 0 Japanese, 1 English
 };
 
 enum class RunStatus {
-  Solved,    // every pass solved and the board result was read
-  NotRun,    // another run is in progress, or there is no work folder or no grid
-  Refused,   // the board or its files cannot be calculated; the reason has been shown
-  Failed,    // a pass stopped or its results could not be read; shown
+  Solved,   // every pass solved and the board result was read
+  NotRun,   // another run is in progress, or there is no work folder or no grid
+  Refused,  // the board or its files cannot be calculated; the reason has been shown
+  Failed,   // a pass stopped or its results could not be read; shown
 };
 
 struct RunOutcome {
@@ -34,8 +34,8 @@ struct RunOutcome {
 
 // The solver as the driver calls it: five paths (S, list, heat-path, board result,
 // PROP) in, the status word out. Tests put a fake in its place.
-using SolverEntry = std::function<int(const std::string&, const std::string&, const std::string&,
-                                      const std::string&, const std::string&)>;
+using SolverEntry = std::function<int(const std::string&, const std::string&, const std::string&, const std::string&,
+                                      const std::string&)>;
 
 // What the calculation keeps between runs, process-wide, in one place so tests can
 // reset it (tests/support/process_state.h):

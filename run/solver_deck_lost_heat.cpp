@@ -42,8 +42,8 @@ std::string TakenText(const CPartObj& part, const std::string& taker) {
     return part.LongName + " and its heat of " + Watts(part) + " W would be lost: " + taker +
            ", placed after it, takes every cell of it. Move one of them so that " + part.LongName +
            " keeps a cell of its own. The calculation was not run.";
-  return part.LongName + " の発熱 " + Watts(part) + " W が失われます: 後に置かれた " + taker + " が " +
-         part.LongName + " のセルをすべて占めています。" + part.LongName +
+  return part.LongName + " の発熱 " + Watts(part) + " W が失われます: 後に置かれた " + taker + " が " + part.LongName +
+         " のセルをすべて占めています。" + part.LongName +
          " にセルが残るようにどちらかを動かしてください。計算は実行されませんでした。";
 }
 

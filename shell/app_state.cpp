@@ -36,9 +36,7 @@ const char* const kPartsListRows[][3] = {
 
 }  // namespace
 
-void SetUILanguage(AppState& app, int languageCode) {
-  app.UILanguage = languageCode == 2 ? 1 : languageCode;
-}
+void SetUILanguage(AppState& app, int languageCode) { app.UILanguage = languageCode == 2 ? 1 : languageCode; }
 
 RunOptions CalculationOptions(const AppState& app) {
   RunOptions options;

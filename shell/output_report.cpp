@@ -155,7 +155,9 @@ std::string ProjectPathForReport(const std::string& reportPath) {
 
 std::string OutputReportMessage(const OutputReportResult& result, int language) {
   const bool english = language == 1;
-  if (result.ok) return english ? "The report was written to " + result.reportPath : result.reportPath + " にレポートを出力しました。";
+  if (result.ok)
+    return english ? "The report was written to " + result.reportPath
+                   : result.reportPath + " にレポートを出力しました。";
   return english ? "The report " + result.reportPath + " was not written: " + result.error + "."
                  : "レポート " + result.reportPath + " を出力できませんでした: " + result.error + "。";
 }

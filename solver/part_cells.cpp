@@ -63,7 +63,8 @@ void PartCellIndex::AddCells(const Grid& grid, int part, RegionEntries& entries)
   const std::size_t plane = row * (static_cast<std::size_t>(grid.jm) + 2);
   for (const std::int32_t* c = Begin(part); c != End(part); ++c) {
     const std::size_t at = static_cast<std::size_t>(*c);
-    entries.push_back({static_cast<int>(at % row), static_cast<int>(at % plane / row), static_cast<int>(at / plane), 0});
+    entries.push_back(
+        {static_cast<int>(at % row), static_cast<int>(at % plane / row), static_cast<int>(at / plane), 0});
   }
 }
 
@@ -101,7 +102,7 @@ void PartCellIndex::AddFaces(const Grid& grid, int p1, int p2, RegionEntries& en
         const int low = high ? side : beyond;
         const int code = (low == p1 && (high ? beyond : side) == p2) ? -(a + 1) : a + 1;
         const int i = face[0], j = face[1], k = face[2];
-        const std::array<int, 4> order = a == 0 ? std::array<int, 4>{0, k, j, i}
+        const std::array<int, 4> order = a == 0   ? std::array<int, 4>{0, k, j, i}
                                          : a == 1 ? std::array<int, 4>{1, k, i, j}
                                                   : std::array<int, 4>{2, j, i, k};
         faces.push_back({order, {i, j, k, code}});

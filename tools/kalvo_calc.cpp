@@ -80,16 +80,16 @@ int main(int argc, char** argv) {
   options.Language = GetHost().UiLanguage();
   const bool solved = CalculateProject(doc, options).Solved();
   if (doc.MeshX.size() > 1 && doc.MeshY.size() > 1 && doc.MeshZ.size() > 1)
-    std::printf("%s: %zu x %zu x %zu cells\n", doc.Settings.Title.c_str(), doc.MeshX.size() - 1,
-                doc.MeshY.size() - 1, doc.MeshZ.size() - 1);
+    std::printf("%s: %zu x %zu x %zu cells\n", doc.Settings.Title.c_str(), doc.MeshX.size() - 1, doc.MeshY.size() - 1,
+                doc.MeshZ.size() - 1);
   if (!solved) return 1;
   std::printf("%-24s %12s %12s %12s\n", "component", "heat [W]", "Tmax [C]", "Tmean [C]");
   for (const auto& layer : doc.Layers) {
     for (const auto& object : layer->Objects) {
       if (!object->HasTag(tags::kPart)) continue;
       std::printf("%-24s %12s %12s %12s\n", object->LongName.c_str(),
-                  Shown("%.4g", object->ResultHeatSource, false).c_str(), Shown("%.4f", object->ResultTmax, true).c_str(),
-                  Shown("%.4f", object->ResultTave, true).c_str());
+                  Shown("%.4g", object->ResultHeatSource, false).c_str(),
+                  Shown("%.4f", object->ResultTmax, true).c_str(), Shown("%.4f", object->ResultTave, true).c_str());
     }
   }
   std::printf("result files in %s\n", doc.WorkFolder.c_str());

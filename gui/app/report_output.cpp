@@ -86,9 +86,8 @@ OutputReportResult WriteReportOfView(CMainFrame& frame, CWndGL& view, const std:
     return CaptureGlViewToBmp(view, picture, path);
   };
   const CameraPose camera = CameraOf(view).pose;
-  const OutputReportResult result =
-      WriteOutputReport(frame.doc, projectPath, painters, CalculationOptions(state), state.LanguageTable,
-                        state.UILanguage, LocalTimeNow());
+  const OutputReportResult result = WriteOutputReport(frame.doc, projectPath, painters, CalculationOptions(state),
+                                                      state.LanguageTable, state.UILanguage, LocalTimeNow());
   ApplyCamera(view, camera);
   KeepPreviewReturnPose(view);
   frame.doc.Services().Render(frame.doc, kRenderRedraw);

@@ -26,7 +26,6 @@ class RecordingView : public BoardViewPort {
 
 class ResultRoad : public StartupFixture {
  protected:
-
   static void PressResult(CMainFrame& frame) {
     wxCommandEvent press(wxEVT_BUTTON, kCmdResult);
     press.SetEventObject(frame.buttonBar());

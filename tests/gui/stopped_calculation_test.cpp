@@ -62,7 +62,8 @@ class StoppedCalculationOnScreen : public MainFrameTest {
     std::vector<unsigned char> rgba;
     EXPECT_TRUE(frame_->boardView()->RenderOffscreen(400, 320, rgba));
     int count = 0;
-    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) count += rgba[i] < 80 && (rgba[i + 1] > 150 || rgba[i + 2] > 150);
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
+      count += rgba[i] < 80 && (rgba[i + 1] > 150 || rgba[i + 2] > 150);
     return count;
   }
 };
@@ -93,9 +94,9 @@ TEST_F(StoppedCalculationOnScreen, NoStopIsCalledFinishedAndTheNextEditCalculate
   // The ambient put right: the dialog's OK is an edit like any other.
   CDialogEnv* env = nullptr;
   UiScript script;
-  script.WaitFor(env)
-      .Type([&] { return env->FindWindow(environment_ids::kAmbient); }, "20")
-      .Click([&] { return env->FindWindow(wxID_OK); });
+  script.WaitFor(env).Type([&] { return env->FindWindow(environment_ids::kAmbient); }, "20").Click([&] {
+    return env->FindWindow(wxID_OK);
+  });
   script.Start();
   Press(kCmdEnvironment);  // runs the dialog; the script ends it
   ASSERT_TRUE(script.Succeeded()) << script.Failure();

@@ -76,19 +76,18 @@ TEST_P(RegionBoundary, EnclosesWhatTheRuleSelectsOnce) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Seeds, RegionBoundary,
-    ::testing::Values(RandomLoops{0, 2, 6, true, RegionRule::kOutlinesLessHoles},
-                      RandomLoops{100, 2, 6, false, RegionRule::kOutlinesLessHoles},
-                      RandomLoops{200, 3, 12, true, RegionRule::kOutlinesLessHoles},
-                      RandomLoops{300, 4, 20, false, RegionRule::kOutlinesLessHoles},
-                      RandomLoops{400, 3, 10, true, RegionRule::kHoles},
-                      RandomLoops{500, 4, 16, false, RegionRule::kHoles}),
-    [](const auto& info) {
-      const RandomLoops& c = info.param;
-      return "seed" + std::to_string(c.seed) + "_" + std::to_string(c.loops) + "_loops_of_" +
-             std::to_string(c.points) + (c.lattice ? "_lattice_points_" : "_free_points_") +
-             (c.rule == RegionRule::kHoles ? "holes" : "outlines_less_holes");
-    });
+INSTANTIATE_TEST_SUITE_P(Seeds, RegionBoundary,
+                         ::testing::Values(RandomLoops{0, 2, 6, true, RegionRule::kOutlinesLessHoles},
+                                           RandomLoops{100, 2, 6, false, RegionRule::kOutlinesLessHoles},
+                                           RandomLoops{200, 3, 12, true, RegionRule::kOutlinesLessHoles},
+                                           RandomLoops{300, 4, 20, false, RegionRule::kOutlinesLessHoles},
+                                           RandomLoops{400, 3, 10, true, RegionRule::kHoles},
+                                           RandomLoops{500, 4, 16, false, RegionRule::kHoles}),
+                         [](const auto& info) {
+                           const RandomLoops& c = info.param;
+                           return "seed" + std::to_string(c.seed) + "_" + std::to_string(c.loops) + "_loops_of_" +
+                                  std::to_string(c.points) + (c.lattice ? "_lattice_points_" : "_free_points_") +
+                                  (c.rule == RegionRule::kHoles ? "holes" : "outlines_less_holes");
+                         });
 
 }  // namespace

@@ -172,8 +172,9 @@ TEST(CalcTool, AComponentWithoutACellIsPrintedWithoutAResult) {
   TempDir dir;
   std::string text = TempDir::Read(fs::path(KALVO_SOURCE_DIR) / "examples" / "one_part.kalvo");
   // A sliver of 0.01 mm that gives no heat, so no grid line keeps a cell for it.
-  for (const auto& [from, to] : {std::pair<std::string, std::string>{"WidthX               =  10 ", "WidthX               =  0.01 "},
-                                 {"ParameterHEAT        =  1 ", "ParameterHEAT        =  0 "}}) {
+  for (const auto& [from, to] :
+       {std::pair<std::string, std::string>{"WidthX               =  10 ", "WidthX               =  0.01 "},
+        {"ParameterHEAT        =  1 ", "ParameterHEAT        =  0 "}}) {
     ASSERT_NE(text.find(from), std::string::npos) << from;
     text.replace(text.find(from), from.size(), to);
   }

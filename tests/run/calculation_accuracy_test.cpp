@@ -54,7 +54,7 @@ class CalculationAccuracy : public ProcessStateTestWithParam<std::pair<const cha
   void RunAndCompare(const char* start) {
     std::vector<SolvedPass> passes;
     GetRunState().Solver = [&](const std::string& s, const std::string& lst, const std::string& hpt,
-                       const std::string& pcb, const std::string& prop) {
+                               const std::string& pcb, const std::string& prop) {
       SolverCallbacks* run = GetSolverCallbacks();
       KeepingCallbacks keeping(*run);
       SetSolverCallbacks(&keeping);
@@ -105,8 +105,7 @@ TEST_P(CalculationAccuracy, ColdAndWarmStartedPassesMeetTheDirectSolve) {
 // coarser mesh than their own.
 INSTANTIATE_TEST_SUITE_P(Examples, CalculationAccuracy,
                          ::testing::Values(std::make_pair("one_part", 2.0), std::make_pair("four_layer", 5.0),
-                                           std::make_pair("enclosure", 4.0),
-                                           std::make_pair("imported_copper", 2.0)),
+                                           std::make_pair("enclosure", 4.0), std::make_pair("imported_copper", 2.0)),
                          [](const auto& info) { return std::string(info.param.first); });
 
 }  // namespace

@@ -91,8 +91,8 @@ struct OddBoard {
 };
 
 const OddBoard kBoards[] = {
-    {"a heated component under another placed after it", "one_part",
-     [](Document& d) { CoverWithACopy(d, "U1", "U2"); }, false, "U1 and its heat of 1 W would be lost: U2", "", ""},
+    {"a heated component under another placed after it", "one_part", [](Document& d) { CoverWithACopy(d, "U1", "U2"); },
+     false, "U1 and its heat of 1 W would be lost: U2", "", ""},
     {"a component without heat under another placed after it", "one_part",
      [](Document& d) {
        CoverWithACopy(d, "U1", "U2");

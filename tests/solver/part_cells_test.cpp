@@ -29,20 +29,21 @@ Grid RandomGrid(int im, int jm, int km, int parts, unsigned seed) {
 std::vector<RegionEntry> SweptFaces(const Grid& grid, int p1, int p2) {
   std::vector<RegionEntry> entries;
   auto test = [&](int low, int high, int i, int j, int k, int axis) {
-    if (low == p1 && high == p2)
-      entries.push_back({i, j, k, -axis});
-    else if (low == p2 && high == p1)
-      entries.push_back({i, j, k, axis});
+    if (low == p1 && high == p2) entries.push_back({i, j, k, -axis});
+    else if (low == p2 && high == p1) entries.push_back({i, j, k, axis});
   };
   for (int k = 1; k <= grid.km; ++k)
     for (int j = 1; j <= grid.jm; ++j)
-      for (int i = 1; i <= grid.im + 1; ++i) test(grid.MPA[grid.At(i - 1, j, k)], grid.MPA[grid.At(i, j, k)], i, j, k, 1);
+      for (int i = 1; i <= grid.im + 1; ++i)
+        test(grid.MPA[grid.At(i - 1, j, k)], grid.MPA[grid.At(i, j, k)], i, j, k, 1);
   for (int k = 1; k <= grid.km; ++k)
     for (int i = 1; i <= grid.im; ++i)
-      for (int j = 1; j <= grid.jm + 1; ++j) test(grid.MPA[grid.At(i, j - 1, k)], grid.MPA[grid.At(i, j, k)], i, j, k, 2);
+      for (int j = 1; j <= grid.jm + 1; ++j)
+        test(grid.MPA[grid.At(i, j - 1, k)], grid.MPA[grid.At(i, j, k)], i, j, k, 2);
   for (int j = 1; j <= grid.jm; ++j)
     for (int i = 1; i <= grid.im; ++i)
-      for (int k = 1; k <= grid.km + 1; ++k) test(grid.MPA[grid.At(i, j, k - 1)], grid.MPA[grid.At(i, j, k)], i, j, k, 3);
+      for (int k = 1; k <= grid.km + 1; ++k)
+        test(grid.MPA[grid.At(i, j, k - 1)], grid.MPA[grid.At(i, j, k)], i, j, k, 3);
   return entries;
 }
 
