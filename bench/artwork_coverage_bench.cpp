@@ -12,8 +12,7 @@
 namespace {
 
 const std::string kData = std::string(KALVO_SOURCE_DIR) + "/tests/data/import/";
-const char* const kLayers[4] = {"StickHub-F_Cu.gbr", "StickHub-B_Cu.gbr", "StickHub-F_Cu.gbr",
-                                "StickHub-B_Cu.gbr"};
+const char* const kLayers[4] = {"StickHub-F_Cu.gbr", "StickHub-B_Cu.gbr", "StickHub-F_Cu.gbr", "StickHub-B_Cu.gbr"};
 
 // The 16.5 x 40 mm board with its four layers' artwork and the plated holes loaded.
 struct RealBoard : ArtworkBenchBoard {

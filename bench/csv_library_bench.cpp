@@ -14,8 +14,8 @@ namespace {
 std::string Table(int rows) {
   std::string text = "partname,reference,maker,package,x,y,z,thermal_conductivity,theta_jc,theta_jb\r\n";
   for (int r = 0; r < rows; ++r) {
-    text += "PART-" + std::to_string(r) + ",U,メーカー" + std::to_string(r % 17) + ",\"QFP," +
-            std::to_string(r % 40) + "\",5.2,5.2,1.4,12.5,20,8\r\n";
+    text += "PART-" + std::to_string(r) + ",U,メーカー" + std::to_string(r % 17) + ",\"QFP," + std::to_string(r % 40) +
+            "\",5.2,5.2,1.4,12.5,20,8\r\n";
   }
   return Utf8ToCp932(text);
 }

@@ -20,8 +20,7 @@ constexpr double kPi = 3.14159265358979323846;
 // outlines wave along their edges (fractured single contours, as PCB tools write
 // them), round pads and tracks between them.
 std::string CopperPourLayer(std::size_t bytes) {
-  std::string text =
-      "%FSLAX46Y46*%\n%MOMM*%\n%LPD*%\n%ADD10C,0.250000*%\n%ADD11C,1.200000*%\n";
+  std::string text = "%FSLAX46Y46*%\n%MOMM*%\n%LPD*%\n%ADD10C,0.250000*%\n%ADD11C,1.200000*%\n";
   auto coordinate = [](double mm) { return FormatText("%d", static_cast<int>(std::lround(mm * 1e6))); };
   auto pour = [&](double x0, double y0, double w, double h, int perSide) {
     text += "G36*\n";

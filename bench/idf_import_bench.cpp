@@ -137,8 +137,9 @@ BENCHMARK(BM_IdfRead5000Placements)->Unit(benchmark::kMillisecond);
 // A board outline of `points` points: a circle of 200 mm with a notch, as fine arcs
 // make it, and two cut-outs, a square and a circle.
 std::string DenseOutlineBoardFile(int points) {
-  std::string text = ".HEADER\nBOARD_FILE 3.0 \"bench\" 2020/01/01.00:00:00 1\n\"bench\" MM\n.END_HEADER\n"
-                     ".BOARD_OUTLINE UNOWNED\n1.6\n";
+  std::string text =
+      ".HEADER\nBOARD_FILE 3.0 \"bench\" 2020/01/01.00:00:00 1\n\"bench\" MM\n.END_HEADER\n"
+      ".BOARD_OUTLINE UNOWNED\n1.6\n";
   for (int i = 0; i <= points; ++i) {
     const double angle = 2 * 3.14159265358979323846 * (i % points) / points;
     const double radius = i % points > points / 100 && i % points < points / 50 ? 90 : 100;
@@ -171,6 +172,11 @@ void BM_IdfImportDenseOutline(benchmark::State& state) {
   }
   state.counters["points"] = static_cast<double>(state.range(0));
 }
-BENCHMARK(BM_IdfImportDenseOutline)->ArgName("points")->Arg(10000)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IdfImportDenseOutline)
+    ->ArgName("points")
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(300000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -16,10 +16,8 @@ namespace {
 // Artwork with a 1000-pixel-wide coverage bitmap of stripes.
 class StripedArtwork : public LayerArtwork {
  public:
-  StripedArtwork(CObjLayer* owner, int type, int period)
-      : LayerArtwork(owner, type), pixels_(1000 * 1000 * 4, 0) {
-    for (std::size_t p = 0; p < 1000 * 1000; ++p)
-      pixels_[p * 4] = (p % 1000) / period % 2 ? 255 : 0;
+  StripedArtwork(CObjLayer* owner, int type, int period) : LayerArtwork(owner, type), pixels_(1000 * 1000 * 4, 0) {
+    for (std::size_t p = 0; p < 1000 * 1000; ++p) pixels_[p * 4] = (p % 1000) / period % 2 ? 255 : 0;
     coverage_.hasData = true;
     coverage_.bitmap = {1000, 1000, pixels_.data(), pixels_.size()};
   }
@@ -44,8 +42,7 @@ void MakeBoard(Document& doc) {
     doc.Layers.back()->Artwork = std::make_unique<StripedArtwork>(doc.Layers.back().get(), 0, 7 + i);
   }
   doc.RenumberLayers();
-  const std::vector<double> thicknesses = {0.035, 0.2, 0.035, 0.8, 0.035, 0.2,
-                                           0.035, 0.8, 0.035, 0.2, 0.035, 0};
+  const std::vector<double> thicknesses = {0.035, 0.2, 0.035, 0.8, 0.035, 0.2, 0.035, 0.8, 0.035, 0.2, 0.035, 0};
   UpdateLayerStack(doc, &thicknesses);
   for (int k = 0; k < 500; ++k) {
     CObjLayer& layer = *doc.Layers[k % 2 ? 5 : 0];

@@ -17,8 +17,7 @@
 namespace {
 
 const std::string kData = std::string(KALVO_SOURCE_DIR) + "/tests/data/import/kicad_video/";
-const char* const kLayers[4] = {"video-F_Cu.gbr", "video-In1_Cu.gbr", "video-In2_Cu.gbr",
-                                "video-B_Cu.gbr"};
+const char* const kLayers[4] = {"video-F_Cu.gbr", "video-In1_Cu.gbr", "video-In2_Cu.gbr", "video-B_Cu.gbr"};
 const char* const kLayerKeys[4] = {"F_Cu", "In1_Cu", "In2_Cu", "B_Cu"};
 
 // The processor time of this thread, so that other work on the machine does not
@@ -51,8 +50,7 @@ struct StepTimes {
 
 // Converts, reads, builds and renders one source file as loading it does, timing
 // each step; the rendering is done twice, once with the polygons and once alone.
-void LoadTimed(PlaneBoard& board, CObjGerber& art, const std::string& source, bool drill,
-               StepTimes& times) {
+void LoadTimed(PlaneBoard& board, CObjGerber& art, const std::string& source, bool drill, StepTimes& times) {
   const std::string gbf = board.doc.WorkFolder + std::filesystem::path(source).filename().string() + ".gbf";
   double t = Now();
   Messages messages;

@@ -51,8 +51,7 @@ void BM_TriangulateOutlineWithHoles(benchmark::State& state) {
   GetLoopBuilderSettings().IgnoreLoopErrors = true;
   const PolygonSet shape = OutlineWithHoles(static_cast<int>(state.range(0)), 10);
   double expectedArea = 0;
-  for (std::size_t i = 0; i < shape.LoopCount(); ++i)
-    expectedArea += PolygonDoubleArea(shape.x[i], shape.y[i]) / 2;
+  for (std::size_t i = 0; i < shape.LoopCount(); ++i) expectedArea += PolygonDoubleArea(shape.x[i], shape.y[i]) / 2;
   TriangulationList list;
   for (auto _ : state) {
     PolygonSet work = shape;

@@ -24,9 +24,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double Seconds(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
+double Seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 // A board of nx x ny cells of 1 mm with nz layers alternating 35 um copper (k 398) and
 // 0.2 mm insulation (k 0.4); components (part 2, k 20) heat 16 spots on the top layer.
@@ -52,8 +50,8 @@ void BuildBoard(SolverContext& ctx, int nx, int ny, int nz) {
   for (int k = 1; k <= nz; ++k)
     for (int j = 1; j <= ny; ++j)
       for (int i = 1; i <= nx; ++i) {
-        const bool spot = k == nz && (i * 4 / nx) * 4 + (j * 4 / ny) >= 0 && (i % (nx / 4)) < nx / 16 &&
-                          (j % (ny / 4)) < ny / 16;
+        const bool spot =
+            k == nz && (i * 4 / nx) * 4 + (j * 4 / ny) >= 0 && (i % (nx / 4)) < nx / 16 && (j % (ny / 4)) < ny / 16;
         grid.MAT[grid.At(i, j, k)] = spot ? 3 : (k % 2 ? 1 : 2);
         grid.MPA[grid.At(i, j, k)] = spot ? 2 : 1;
       }
@@ -117,9 +115,8 @@ double StreamPassSeconds(int n) {
 }
 
 template <class Solver>
-void SolveWithEigen(const char* name, const Eigen::SparseMatrix<double, Eigen::RowMajor>& a,
-                    const Eigen::VectorXd& b, double tolerance, double miccg_seconds,
-                    double& fastest) {
+void SolveWithEigen(const char* name, const Eigen::SparseMatrix<double, Eigen::RowMajor>& a, const Eigen::VectorXd& b,
+                    double tolerance, double miccg_seconds, double& fastest) {
   const auto start = Clock::now();
   Solver solver;
   solver.setTolerance(tolerance);
@@ -129,9 +126,9 @@ void SolveWithEigen(const char* name, const Eigen::SparseMatrix<double, Eigen::R
   const double seconds = Seconds(start);
   const double residual = (b - a * x).norm() / b.norm();
   fastest = std::min(fastest, seconds);
-  std::printf("  %-34s %8.3f s %7ld it %8.3f ms/it  residual %.2e  MICCG is %.2fx faster\n", name,
-              seconds, static_cast<long>(solver.iterations()), 1e3 * seconds / std::max<long>(1, solver.iterations()),
-              residual, seconds / miccg_seconds);
+  std::printf("  %-34s %8.3f s %7ld it %8.3f ms/it  residual %.2e  MICCG is %.2fx faster\n", name, seconds,
+              static_cast<long>(solver.iterations()), 1e3 * seconds / std::max<long>(1, solver.iterations()), residual,
+              seconds / miccg_seconds);
 }
 
 void BM_BoardSolve(benchmark::State& state) {
@@ -158,30 +155,26 @@ void BM_BoardSolve(benchmark::State& state) {
     start = Clock::now();
     const SolveOutcome outcome = MATRIX_MICCG_UNS(ctx, ctx.VAR, 10000, 1e-6);
     const double miccg = Seconds(start);
-    const double solver_bytes = static_cast<double>(ctx.matrix.Bytes()) +
-                                5.0 * n * sizeof(double) +
-                                n * sizeof(double);
+    const double solver_bytes = static_cast<double>(ctx.matrix.Bytes()) + 5.0 * n * sizeof(double) + n * sizeof(double);
     const Eigen::VectorXd x = Eigen::Map<const Eigen::VectorXd>(ctx.VAR.data(), n);
     const double residual = (b - a * x).norm() / b.norm();
     const double stream = StreamPassSeconds(n);
     const double per_iteration = miccg / std::max(1, outcome.iterations);
 
     std::printf("\nBoard %d x %d x %d = %d cells (assembly %.3f s)\n", nx, ny, nz, n, assembly);
-    std::printf("  %-34s %8.3f s %7d it %8.3f ms/it  residual %.2e  (status %d)\n", "MICCG (EQC 1e-6)",
-                miccg, outcome.iterations, 1e3 * per_iteration, residual, outcome.status);
-    std::printf("  one streaming pass of matrix and vectors: %.3f ms; an iteration costs %.2f passes\n",
-                1e3 * stream, per_iteration / stream);
-    std::printf("  solve memory: %.1f bytes per cell (process peak before Eigen %.0f MB)\n",
-                solver_bytes / n, rss_before);
+    std::printf("  %-34s %8.3f s %7d it %8.3f ms/it  residual %.2e  (status %d)\n", "MICCG (EQC 1e-6)", miccg,
+                outcome.iterations, 1e3 * per_iteration, residual, outcome.status);
+    std::printf("  one streaming pass of matrix and vectors: %.3f ms; an iteration costs %.2f passes\n", 1e3 * stream,
+                per_iteration / stream);
+    std::printf("  solve memory: %.1f bytes per cell (process peak before Eigen %.0f MB)\n", solver_bytes / n,
+                rss_before);
     double fastest = 1e30;
-    SolveWithEigen<Eigen::ConjugateGradient<Eigen::SparseMatrix<double, Eigen::RowMajor>,
-                                            Eigen::Lower | Eigen::Upper,
-                                            Eigen::IncompleteCholesky<double>>>(
-        "Eigen CG + IncompleteCholesky", a, b, residual, miccg, fastest);
-    SolveWithEigen<Eigen::ConjugateGradient<Eigen::SparseMatrix<double, Eigen::RowMajor>,
-                                            Eigen::Lower | Eigen::Upper,
-                                            Eigen::DiagonalPreconditioner<double>>>(
-        "Eigen CG + DiagonalPreconditioner", a, b, residual, miccg, fastest);
+    SolveWithEigen<Eigen::ConjugateGradient<Eigen::SparseMatrix<double, Eigen::RowMajor>, Eigen::Lower | Eigen::Upper,
+                                            Eigen::IncompleteCholesky<double>>>("Eigen CG + IncompleteCholesky", a, b,
+                                                                                residual, miccg, fastest);
+    SolveWithEigen<Eigen::ConjugateGradient<Eigen::SparseMatrix<double, Eigen::RowMajor>, Eigen::Lower | Eigen::Upper,
+                                            Eigen::DiagonalPreconditioner<double>>>("Eigen CG + DiagonalPreconditioner",
+                                                                                    a, b, residual, miccg, fastest);
     std::printf("  MICCG / fastest Eigen time: %.2f (below 1 means MICCG is faster)\n", miccg / fastest);
     state.counters["cells"] = n;
     state.counters["miccg_s"] = miccg;

@@ -37,8 +37,9 @@ class FieldCallbacks : public SolverCallbacks {
   void InitField(const std::int32_t* material, double* unknowns, int rows) override {
     rows_ = rows;
     const RunState& run = GetRunState();
-    if (warm_) GetWarmStartStore().FillInitialTemperatureField(run.Fast, run.CurrentPass, doc_.Settings.AtmsTemp, Grid(),
-                                                               material, unknowns);
+    if (warm_)
+      GetWarmStartStore().FillInitialTemperatureField(run.Fast, run.CurrentPass, doc_.Settings.AtmsTemp, Grid(),
+                                                      material, unknowns);
   }
   void KeepField(const std::int32_t* material, double* unknowns) override {
     field.assign(unknowns, unknowns + rows_);

@@ -55,8 +55,8 @@ void EdgeStyle(bool highlighted, bool selected, float selectedWidth, float highl
   }
 }
 
-void DrawCoolBox(bool highlighted, bool selected, bool faces, double x, double y, double z, double wx,
-                 double wy, double wz, double r, double g, double b) {
+void DrawCoolBox(bool highlighted, bool selected, bool faces, double x, double y, double z, double wx, double wy,
+                 double wz, double r, double g, double b) {
   if (faces) {
     TranslucentOn();
     glColor4d(r, g, b, 0.5);
@@ -68,8 +68,8 @@ void DrawCoolBox(bool highlighted, bool selected, bool faces, double x, double y
 }
 
 // A plate-fin sink: base plate c x d x e, n fins f wide and g high along y.
-void DrawFinSink(bool highlighted, bool selected, bool faces, double x, double y, double z, double c,
-                 double d, double e, double f, double g, int n) {
+void DrawFinSink(bool highlighted, bool selected, bool faces, double x, double y, double z, double c, double d,
+                 double e, double f, double g, int n) {
   const double gap = n > 1 ? (c - n * f) / (n - 1) : 0;
   // The comb profile in the x-z plane.
   std::vector<std::pair<double, double>> profile = {{x, z}};
@@ -123,8 +123,7 @@ void DrawCoolingPart(const CPartObj& object, const ObjectDrawState& state, bool 
   const double x0 = o.PositionX, y0 = o.PositionY, z0 = o.PositionZ;
   const double wx = o.WidthX, wy = o.WidthY, wz = o.WidthZ;
   const bool first = layer->LayerIndex == 0;
-  const std::vector<int> targets =
-      o.TargetIndices.size() == o.objName.size() ? o.TargetIndices : o.ResolvedTargets();
+  const std::vector<int> targets = o.TargetIndices.size() == o.objName.size() ? o.TargetIndices : o.ResolvedTargets();
   const int instances = state.Instances(o);
   for (int i = 0; i < instances; ++i) {
     if (state.SkipInstance(instances, i)) continue;

@@ -71,8 +71,8 @@ Show WhatToShow(const Document& doc, const CObjGerber& art, bool& depth) {
   return doc.FillDisplay ? Show::kNothing : Show::kOutlines;
 }
 
-void DrawFilled(const Document& doc, const CObjGerber& art, const double camera[16], bool depth,
-                double z0, double ox, double oy) {
+void DrawFilled(const Document& doc, const CObjGerber& art, const double camera[16], bool depth, double z0, double ox,
+                double oy) {
   const double p = ScreenPixelSize(), w = art.LineWidth;
   const Vec3 e = Column(camera, 2);
   // A screen direction moved into the artwork's plane along the viewing direction.
@@ -83,8 +83,7 @@ void DrawFilled(const Document& doc, const CObjGerber& art, const double camera[
   };
   const Vec3 h = inPlane(Column(camera, 0)), v = inPlane(Column(camera, 1));
   auto shifted = [&](double hx, double vy, double towards) {
-    glTranslated(hx * p * h.x + vy * p * v.x + towards * p * e.x,
-                 hx * p * h.y + vy * p * v.y + towards * p * e.y,
+    glTranslated(hx * p * h.x + vy * p * v.x + towards * p * e.x, hx * p * h.y + vy * p * v.y + towards * p * e.y,
                  hx * p * h.z + vy * p * v.z + towards * p * e.z + z0);
   };
   if (art.IsInverse) {
@@ -133,8 +132,7 @@ void DrawOutlines(const Document& doc, const CObjGerber& art, double ox, double 
 void InstallArtworkDrawing() {
   SetDisplayListRelease(&ReleaseLists);
   SetArtworkDrawer([](const Document& doc, const LayerArtwork& artwork, int pass, const double inverseView[16]) {
-    if (const auto* art = dynamic_cast<const CObjGerber*>(&artwork))
-      DrawGerberArtwork(doc, *art, pass, inverseView);
+    if (const auto* art = dynamic_cast<const CObjGerber*>(&artwork)) DrawGerberArtwork(doc, *art, pass, inverseView);
   });
 }
 

@@ -16,5 +16,4 @@ void InstallArtworkDrawing();
 // of `doc` (results, 3-D preview, current layer, fill mode). `camera` is the inverse
 // of the view's model-view matrix, column-major. Builds or rebuilds the artwork's
 // display lists first when its geometry changed.
-void DrawGerberArtwork(const Document& doc, const CObjGerber& artwork, int mode,
-                       const double camera[16]);
+void DrawGerberArtwork(const Document& doc, const CObjGerber& artwork, int mode, const double camera[16]);

@@ -13,8 +13,8 @@ constexpr long long kMaxDrawnVias = 20000;
 
 // One kind (0 fill, 1 outline, 2 selection outline) of a via block: its bottom and
 // top faces and two layers of via circles.
-void DrawViaBlock(int kind, bool highlighted, double x0, double y0, double z0, double x1, double y1,
-                  double z1, double diameter, int countX, int countY, double offset) {
+void DrawViaBlock(int kind, bool highlighted, double x0, double y0, double z0, double x1, double y1, double z1,
+                  double diameter, int countX, int countY, double offset) {
   if (kind == 0) {
     glLineWidth(1);
     highlighted ? glColor3d(1, 1, 1) : glColor3d(0.95, 0.95, 0.95);

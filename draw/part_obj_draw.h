@@ -8,10 +8,10 @@ class Document;
 struct ObjectDrawState {
   explicit ObjectDrawState(const Document& doc);
   const Document& doc;
-  bool plain2D;       // the 2-D view with no camera transition running
+  bool plain2D;  // the 2-D view with no camera transition running
   int curLayer;
-  bool fillDisplay;   // "$FILL" rather than "$TRANSPARENCY"
-  bool result;        // the result display
+  bool fillDisplay;  // "$FILL" rather than "$TRANSPARENCY"
+  bool result;       // the result display
   // The number of instances drawn of an object: its copy preview, or 1.
   int Instances(const CPartObj& object) const;
   // Whether instance d is skipped by a move-only preview.
@@ -27,8 +27,7 @@ void DrawBoxObject(const CPartObj& object, const ObjectDrawState& state, bool hi
 void DrawFlatRect(unsigned mode, double x0, double y0, double x1, double y1, double z);
 // The faces of the box x0..x1, y0..y1, z0..z1, one primitive of `mode` each: bottom
 // and top, then, with `sides`, the four sides.
-void DrawBoxFaces(unsigned mode, double x0, double y0, double x1, double y1, double z0, double z1,
-                  bool sides = true);
+void DrawBoxFaces(unsigned mode, double x0, double y0, double x1, double y1, double z0, double z1, bool sides = true);
 
 void DrawCoolingPart(const CPartObj& object, const ObjectDrawState& state, bool highlighted);
 void DrawPolygonObject(const CPartObj& object, const ObjectDrawState& state, bool highlighted);

@@ -9,12 +9,12 @@
 
 // Operation modes: what a left press on free space does.
 enum OperationMode : int {
-  kModeSelect = 1,          // select and edit objects
-  kModeWiringRect = 2,      // drag a new wiring area
-  kModeWiringPolygon = 3,   // click the points of a coverage polygon
-  kModeVias = 4,            // the via dialog places vias
-  kModeCutoutRect = 6,      // drag a new cut-out
-  kModeBoardPolygon = 8,    // click the points of the board outline or a hole in it
+  kModeSelect = 1,         // select and edit objects
+  kModeWiringRect = 2,     // drag a new wiring area
+  kModeWiringPolygon = 3,  // click the points of a coverage polygon
+  kModeVias = 4,           // the via dialog places vias
+  kModeCutoutRect = 6,     // drag a new cut-out
+  kModeBoardPolygon = 8,   // click the points of the board outline or a hole in it
 };
 
 struct BoardEditState {

@@ -269,8 +269,7 @@ void BoardEditor::FollowDialogs(CPartObj& o, bool takeSize) {
 void BoardEditor::StackHeatSink(const CPartObj& target) {
   CPartObj* sink = GetObjectDialogs().CurrentHeatSink();
   if (!sink) return;
-  sink->PositionZ = sink->OwnerLayerIndex() == 0 ? target.PositionZ + target.WidthZ
-                                                  : target.PositionZ - sink->WidthZ;
+  sink->PositionZ = sink->OwnerLayerIndex() == 0 ? target.PositionZ + target.WidthZ : target.PositionZ - sink->WidthZ;
   GetObjectDialogs().Follow(ObjectDialog::HeatSink, *sink);
 }
 
@@ -466,8 +465,7 @@ void BoardEditor::LeftDoubleClick(const ViewCamera& camera, const EditPointer& p
   state_.MenuObj = state_.PickObj;
   state_.MenuLayer = state_.PickLayer;
   ObjectDialog dialog;
-  if (SettingsDialogOf(*picked, dialog) && dialog != ObjectDialog::HeatSink &&
-      GetObjectDialogs().Available(dialog)) {
+  if (SettingsDialogOf(*picked, dialog) && dialog != ObjectDialog::HeatSink && GetObjectDialogs().Available(dialog)) {
     GetObjectDialogs().Open(dialog, ObjectAt(state_.MenuLayer, state_.MenuObj));
   }
 }
@@ -534,8 +532,8 @@ void BoardEditor::Paste(const ViewCamera& camera, const EditPointer& cursor) {
 
 // ---- the context menu ---------------------------------------------------------
 
-bool BoardEditor::RequestContextMenu(const ViewCamera& camera, int x, int y,
-                                     std::array<int, 2> rightPress, std::vector<MenuEntry>& entries) {
+bool BoardEditor::RequestContextMenu(const ViewCamera& camera, int x, int y, std::array<int, 2> rightPress,
+                                     std::vector<MenuEntry>& entries) {
   if (doc_.Layers.empty()) return false;
   // A right drag zooms; while a coverage polygon is drawn the right button ends it.
   if (std::abs(x - rightPress[0]) > kClickSlack || std::abs(y - rightPress[1]) > kClickSlack ||
@@ -584,8 +582,7 @@ std::vector<MenuEntry> BoardEditor::BuildContextMenu(int x, int y, int hit) {
     // An object found only by the context search becomes the one the menu is for.
     const int layer = state_.PickLayer >= 0 ? state_.PickLayer : doc_.Settings.CurLayer;
     const CPartObj* found = ObjectAt(layer, hit);
-    if (found && (found->HasTag(tags::kPart) || found->HasTag(tags::kWiringArea) ||
-                  found->HasTag(tags::kPicture))) {
+    if (found && (found->HasTag(tags::kPart) || found->HasTag(tags::kWiringArea) || found->HasTag(tags::kPicture))) {
       ClearAllSelections(doc_);
       state_.PickLayer = layer;
       state_.PickObj = hit;

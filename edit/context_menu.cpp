@@ -7,18 +7,17 @@ namespace {
 
 struct KindEntries {
   const char* tag;
-  int settingId;            // 0: none
+  int settingId;  // 0: none
   const char* settingKey;
   ObjectDialog settingDialog;
-  const char* deleteKey;    // null: no delete entry
-  const char* copyKey;      // null: no translate/copy entry
+  const char* deleteKey;  // null: no delete entry
+  const char* copyKey;    // null: no translate/copy entry
 };
 
 const KindEntries kKinds[] = {
     {"COOL", kMenuCoolSetting, "$SETTHISCOOL", ObjectDialog::HeatSink, "$DELTHISCOOL", "$COPYTHISCOOL"},
     {"PART", kMenuPartSetting, "$PROPTHISPARTS", ObjectDialog::PartSettings, "$DELTHISPARS", "$COPYTHISPART"},
-    {"HAISENBOX", kMenuWiringSetting, "$PROPTHISWIRE", ObjectDialog::WiringSettings, "$DELTHISWIRE",
-     "$COPYTHISWIRE"},
+    {"HAISENBOX", kMenuWiringSetting, "$PROPTHISWIRE", ObjectDialog::WiringSettings, "$DELTHISWIRE", "$COPYTHISWIRE"},
     {"BEER", kMenuViaSetting, "$PROPTHISVIA", ObjectDialog::ViaSettings, "$DELTHISVIA", "$COPYTHISBEER"},
     {"HAISENPHOTO", 0, nullptr, ObjectDialog::PartSettings, "$DELTHISPHOTO", nullptr},
     {"HAISENMAT0", 0, nullptr, ObjectDialog::PartSettings, "$DELTHISCUTOUT", "$COPYTHISMAT0"},
@@ -41,8 +40,8 @@ MenuEntry Entry(int id, std::string text, bool enabled = true) {
 
 MenuEntry LayerEntry(int index) { return Entry(kMenuMoveToLayer + index, "L" + std::to_string(index + 1)); }
 
-void AddObjectEntries(const Document& doc, const CPartObj& object, bool clipboardHasText,
-                      const ObjectDialogs& dialogs, std::vector<MenuEntry>& out) {
+void AddObjectEntries(const Document& doc, const CPartObj& object, bool clipboardHasText, const ObjectDialogs& dialogs,
+                      std::vector<MenuEntry>& out) {
   const KindEntries* kind = KindOf(object);
   if (kind && kind->settingId != 0) {
     out.push_back(Entry(kind->settingId, kind->settingKey, dialogs.Available(kind->settingDialog)));
@@ -93,8 +92,8 @@ const CPartObj* ObjectAt(const Document& doc, int layer, int index) {
 
 }  // namespace
 
-std::vector<MenuEntry> ContextMenuEntries(const Document& doc, const ContextMenuPick& pick,
-                                          bool clipboardHasText, const ObjectDialogs& dialogs) {
+std::vector<MenuEntry> ContextMenuEntries(const Document& doc, const ContextMenuPick& pick, bool clipboardHasText,
+                                          const ObjectDialogs& dialogs) {
   std::vector<MenuEntry> out;
   if (pick.object >= 0 && pick.hit == pick.object) {
     if (const CPartObj* object = ObjectAt(doc, pick.layer, pick.object)) {

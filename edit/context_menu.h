@@ -29,8 +29,8 @@ enum ContextCommand : int {
 };
 
 struct MenuEntry {
-  int id = 0;          // 0: a separator (or a submenu, see below)
-  std::string text;    // a language key ("$...") or, for the layer entries, the text itself
+  int id = 0;        // 0: a separator (or a submenu, see below)
+  std::string text;  // a language key ("$...") or, for the layer entries, the text itself
   bool enabled = true;
   std::vector<MenuEntry> submenu;  // not empty: a submenu titled `text`
 
@@ -49,5 +49,5 @@ struct ContextMenuPick {
 // and paste; for an object found only by the context search its move-by-mouse
 // entry; always "$CANCEL" last. Entries that open a dialog which is not available
 // are disabled, and so is paste while `clipboardHasText` is false.
-std::vector<MenuEntry> ContextMenuEntries(const Document& doc, const ContextMenuPick& pick,
-                                          bool clipboardHasText, const ObjectDialogs& dialogs);
+std::vector<MenuEntry> ContextMenuEntries(const Document& doc, const ContextMenuPick& pick, bool clipboardHasText,
+                                          const ObjectDialogs& dialogs);

@@ -6,8 +6,7 @@
 // The view matrix of a camera pose: it maps the target to the origin and the eye to
 // (0, 0, 1), measuring in units of the eye-target distance. 0 (and `out` untouched)
 // when the pose is degenerate: eye on the target, or up along the view direction.
-int MakeLookAtMatrix(const double eye[3], const double target[3], const double up[3],
-                     double out[16]);
+int MakeLookAtMatrix(const double eye[3], const double target[3], const double up[3], double out[16]);
 
 // The camera pose of an invertible view matrix; up comes back with length 1.
 void DecomposeViewMatrix(const double view[16], double eye[3], double target[3], double up[3]);

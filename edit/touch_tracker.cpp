@@ -35,8 +35,7 @@ void TouchTracker::Grab(const std::optional<TouchBox>& selectedObject) {
   else if (contacts_.size() == 1) objectBase_.reset();
 }
 
-TouchReply TouchTracker::Move(int id, double cx, double cy, double u, double t, int clientWidth,
-                              double snap) {
+TouchReply TouchTracker::Move(int id, double cx, double cy, double u, double t, int clientWidth, double snap) {
   TouchReply reply;
   Contact* c = Find(id);
   if (!c) return reply;
@@ -83,8 +82,7 @@ TouchReply TouchTracker::Up(int id, std::uint32_t tickMs, double u, double t, bo
   const double pressU = c->pressU, pressT = c->pressT;
   contacts_.erase(contacts_.begin() + (c - contacts_.data()));
   if (contacts_.empty()) {
-    if (lone && std::fabs(u - pressU) < 0.1 && std::fabs(t - pressT) < 0.1 &&
-        tickMs - pressTick > 500 && !drawResult) {
+    if (lone && std::fabs(u - pressU) < 0.1 && std::fabs(t - pressT) < 0.1 && tickMs - pressTick > 500 && !drawResult) {
       reply.kind = TouchReply::OpenContextMenu;
     }
     return reply;

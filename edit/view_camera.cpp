@@ -43,13 +43,9 @@ void ViewCamera::MultiplyViewMatrix(const double m[16]) {
   if (IsUsablePose(next)) pose = next;
 }
 
-double ViewCamera::BoardAspect() const {
-  return (boardW > 0 && boardH > 0) ? (boardH / 2) / (boardW / 2) : 0.0;
-}
+double ViewCamera::BoardAspect() const { return (boardW > 0 && boardH > 0) ? (boardH / 2) / (boardW / 2) : 0.0; }
 
-bool ViewCamera::HeightBound() const {
-  return BoardAspect() > static_cast<double>(numCY) / numCX;
-}
+bool ViewCamera::HeightBound() const { return BoardAspect() > static_cast<double>(numCY) / numCX; }
 
 bool ViewCamera::SetProjection() {
   if (numCX <= 0 || numCY <= 0) return false;

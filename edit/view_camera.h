@@ -17,7 +17,7 @@ struct ScreenPoint {
 class ViewCamera {
  public:
   CameraPose pose;
-  int numCX = 0, numCY = 0;          // client size in pixels
+  int numCX = 0, numCY = 0;           // client size in pixels
   double boardW = 150, boardH = 100;  // board size in mm (Dialog_LayerDX, Dialog_LayerDY)
   double OrthoHalfW = 1, OrthoHalfH = 1;
 

@@ -64,8 +64,7 @@ void RefreshArtwork(Document& doc, DialogServices& services) {
 bool CommitBoardConstitution(Document& doc, const BoardConstitution& board, const std::string& userName,
                              DialogServices& services, const IdfData* idf) {
   const int n = board.layers;
-  if (n < 1 || static_cast<int>(board.thicknesses.size()) != 2 * n - 1 ||
-      static_cast<int>(board.coverages.size()) != n)
+  if (n < 1 || static_cast<int>(board.thicknesses.size()) != 2 * n - 1 || static_cast<int>(board.coverages.size()) != n)
     return false;
   BoardSettings& s = doc.Settings;
   s.Dialog_LayerDX = board.sizeX;
@@ -96,9 +95,9 @@ std::optional<FieldRefusal> CheckBoardForm(const BoardForm& form) {
   std::vector<TypedField> ratios;
   for (int k = 0; k < 2 * form.Layers() - 1; ++k) {
     const std::string layer = "L" + std::to_string(k / 2 + 1);
-    const FieldLabel thickness = k % 2 == 0 ? FieldLabel::Fixed("Wiring thickness of " + layer, layer + " の配線の厚み")
-                                            : FieldLabel::Fixed("Insulation thickness below " + layer,
-                                                                layer + " の下の絶縁層の厚み");
+    const FieldLabel thickness =
+        k % 2 == 0 ? FieldLabel::Fixed("Wiring thickness of " + layer, layer + " の配線の厚み")
+                   : FieldLabel::Fixed("Insulation thickness below " + layer, layer + " の下の絶縁層の厚み");
     fields.push_back({kThicknessEdit + k, {thickness, FieldKind::AboveZero}});
     if (k % 2 == 0) ratios.push_back({kCoverageEdit + k, {{layer, "$WRPTNCVRG"}, FieldKind::Percent}});
   }

@@ -59,12 +59,9 @@ int CoverageSourceLayer(int j, int layers, int oldLayers) {
   return source >= 0 && source < oldLayers ? source : -1;
 }
 
-int BoardDialogHeight(int layers, double dpi) {
-  return static_cast<int>(std::max(40 * (layers + 2), 444) * dpi);
-}
+int BoardDialogHeight(int layers, double dpi) { return static_cast<int>(std::max(40 * (layers + 2), 444) * dpi); }
 
-BoardForm::BoardForm(Document& doc, const EnvSettings& env, const IdfData* idf)
-    : doc_(doc), env_(env), idf_(idf) {}
+BoardForm::BoardForm(Document& doc, const EnvSettings& env, const IdfData* idf) : doc_(doc), env_(env), idf_(idf) {}
 
 void BoardForm::Init() {
   FillGuard guard(filling_);
@@ -130,17 +127,14 @@ void BoardForm::BuildLayerFields(int layers) {
     form.SetNumber(kThicknessEdit + 2 * j, wiring, kLengthStyle, 1000);
     if (j + 1 < layers_) {
       const double insulation = given.insulation ? *given.insulation
-                                : old             ? old->WidthZetuenZ
-                                                  : (total - layers_ * wiring) / (layers_ - 1);
+                                : old            ? old->WidthZetuenZ
+                                                 : (total - layers_ * wiring) / (layers_ - 1);
       form.SetNumber(kThicknessEdit + 2 * j + 1, insulation, kLengthStyle);
     }
     const int source = CoverageSourceLayer(j, layers_, oldLayers);
-    if (given.coverage)
-      form.SetNumber(kCoverageEdit + 2 * j, *given.coverage, NumberStyle::G16);
-    else if (source >= 0)
-      form.SetNumber(kCoverageEdit + 2 * j, doc_.Layers[source]->BaseCuRatio, NumberStyle::G16);
-    else
-      form.SetText(kCoverageEdit + 2 * j, FormatFixed(0, 3));
+    if (given.coverage) form.SetNumber(kCoverageEdit + 2 * j, *given.coverage, NumberStyle::G16);
+    else if (source >= 0) form.SetNumber(kCoverageEdit + 2 * j, doc_.Layers[source]->BaseCuRatio, NumberStyle::G16);
+    else form.SetText(kCoverageEdit + 2 * j, FormatFixed(0, 3));
   }
 }
 

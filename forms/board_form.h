@@ -36,10 +36,10 @@ enum : int {
   kCoverageHeading = 1160,
   kImport = 1710,
   kMeshSize = 3020,
-  kThicknessEdit = 2000,   // + band
-  kThicknessUnit = 2100,   // + band
-  kCoverageEdit = 2200,    // + band (shown for wiring bands only)
-  kCoverageUnit = 2300,    // + band
+  kThicknessEdit = 2000,  // + band
+  kThicknessUnit = 2100,  // + band
+  kCoverageEdit = 2200,   // + band (shown for wiring bands only)
+  kCoverageUnit = 2300,   // + band
 };
 }  // namespace board_ids
 

@@ -142,10 +142,10 @@ std::optional<FieldRefusal> EnclosureForm::CheckFields() const {
   }
   for (const TypedField& size : kSizeFields) {
     if (form.Real(size.id) <= 2 * wall)
-      return FieldRefusal{size.id,
-                          LabelledMessage(size.rule.label,
-                                          UiMessage::Fixed("The enclosure must be larger than twice its wall thickness.",
-                                                           "筐体の外形は壁の厚みの2倍より大きくしてください。"))};
+      return FieldRefusal{
+          size.id, LabelledMessage(size.rule.label,
+                                   UiMessage::Fixed("The enclosure must be larger than twice its wall thickness.",
+                                                    "筐体の外形は壁の厚みの2倍より大きくしてください。"))};
   }
   return FirstRefused(form, kValueFields);
 }

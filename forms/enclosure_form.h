@@ -54,9 +54,9 @@ enum : int {
 // The enclosure settings the dialog edits (the copy Cancel goes back to).
 struct EnclosureValues {
   int use = 0;
-  double sizeX = 0, sizeY = 0, sizeZ = 0;  // mm
-  double wallThickness = 0;                // mm
-  double wallConductivity = 0;             // W/(m K)
+  double sizeX = 0, sizeY = 0, sizeZ = 0;        // mm
+  double wallThickness = 0;                      // mm
+  double wallConductivity = 0;                   // W/(m K)
   double offsetZ = 0, offsetX = 0, offsetY = 0;  // mm
   double emissivity = 0;
   double ventArea = 0;      // m2

@@ -58,7 +58,8 @@ UiMessage FieldRule::Refusal() const {
   };
   switch (kind) {
     case FieldKind::Number: return say("Enter a number.", "数値を入力してください。");
-    case FieldKind::AboveZero: return say("Enter a number greater than zero.", "ゼロより大きい数値を入力してください。");
+    case FieldKind::AboveZero:
+      return say("Enter a number greater than zero.", "ゼロより大きい数値を入力してください。");
     case FieldKind::ZeroOrMore: return say("Enter a number of zero or more.", "ゼロ以上の数値を入力してください。");
     case FieldKind::NonZero: return say("Enter a number other than zero.", "ゼロ以外の数値を入力してください。");
     case FieldKind::Percent: return say("Enter a number from 0 to 100.", "0 から 100 までの数値を入力してください。");

@@ -37,16 +37,16 @@ bool HoldsCircle(const CObjGerber& art) {
 
 void SayNoData(const std::string& path, bool drill, Messages& messages) {
   const std::string name = FileNameOfPath(path);
-  const UiMessage text = drill ? UiMessage::Fixed("%s holds no drill holes.", "%s に穴のデータがありません。", {name})
-                               : UiMessage::Fixed("%s holds no Gerber copper.",
-                                                  "%s にガーバーの銅箔データがありません。", {name});
+  const UiMessage text =
+      drill ? UiMessage::Fixed("%s holds no drill holes.", "%s に穴のデータがありません。", {name})
+            : UiMessage::Fixed("%s holds no Gerber copper.", "%s にガーバーの銅箔データがありません。", {name});
   messages.Error(text.Text(), path);
 }
 
 // A new artwork holding layer `layer` of the ".gbf" file `path`; null when the layer
 // cannot be read.
-std::unique_ptr<CObjGerber> LoadGbfLayer(Document& doc, CObjLayer* owner, int type, const std::string& path,
-                                         int layer, int count, int digit, Messages& messages) {
+std::unique_ptr<CObjGerber> LoadGbfLayer(Document& doc, CObjLayer* owner, int type, const std::string& path, int layer,
+                                         int count, int digit, Messages& messages) {
   auto art = std::make_unique<CObjGerber>(owner, type);
   art->OrgPath = art->GbfPath = path;
   art->GbfLayerCount = count;
@@ -59,8 +59,8 @@ std::unique_ptr<CObjGerber> LoadGbfLayer(Document& doc, CObjLayer* owner, int ty
 // A copy of `old`'s settings loaded from the Gerber or drill source `path` (converted
 // in the work folder); null, with a message naming the file, when it gives no copper
 // or no hole.
-std::unique_ptr<CObjGerber> LoadSourceLike(Document& doc, const CObjGerber& old, const std::string& path,
-                                           bool drill, Messages& messages) {
+std::unique_ptr<CObjGerber> LoadSourceLike(Document& doc, const CObjGerber& old, const std::string& path, bool drill,
+                                           Messages& messages) {
   auto art = std::make_unique<CObjGerber>(old.Owner, old.Type);
   CopyRowSettings(old, *art);
   if (drill) art->LoadDrill(doc, path, messages);

@@ -198,8 +198,9 @@ bool GerberPage::ReplaceAllowed() const {
   }
   if (rows == 0) return true;
   if (rows > kRowsListed) held += "...\n";
-  const UiMessage question = UiMessage::Fixed("These rows hold a file already:\n%sReplace their files by the ones chosen?",
-                                              "次の行にはファイルがあります:\n%s選んだファイルで置き換えますか?", {held});
+  const UiMessage question =
+      UiMessage::Fixed("These rows hold a file already:\n%sReplace their files by the ones chosen?",
+                       "次の行にはファイルがあります:\n%s選んだファイルで置き換えますか?", {held});
   return ShowMessage(question.Text(), MsgButtons::YesNo) == MsgAnswer::Yes;
 }
 

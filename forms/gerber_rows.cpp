@@ -52,8 +52,7 @@ void ApplyBoardFields(Document& doc, const BoardFields& board) {
 void ReloadLayerFile(Document& doc, CObjGerber& art, Messages& messages) {
   if (art.GbfLayerCount > 1 || HasGbfExtension(art.OrgPath))
     art.Load(doc, art.OrgPath, std::max(art.GbfLayer, 0), messages);
-  else
-    art.LoadGerber(doc, art.OrgPath, messages);
+  else art.LoadGerber(doc, art.OrgPath, messages);
 }
 
 bool Selected(const std::vector<bool>& selected, std::size_t i) { return i < selected.size() && selected[i]; }

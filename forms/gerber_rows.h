@@ -11,13 +11,28 @@ class Document;
 
 // Columns of the wiring page's list: one row per layer.
 enum WiringColumn {
-  kWiringId, kWiringLayer, kWiringFile, kWiringReverse, kWiringConductivity,
-  kWiringSurfaceColor, kWiringLineColor, kWiringLineWidth, kWiringColumns
+  kWiringId,
+  kWiringLayer,
+  kWiringFile,
+  kWiringReverse,
+  kWiringConductivity,
+  kWiringSurfaceColor,
+  kWiringLineColor,
+  kWiringLineWidth,
+  kWiringColumns
 };
 // Columns of the drill page's list: one row per drill object.
 enum DrillColumn {
-  kDrillId, kDrillRow, kDrillFile, kDrillLayers, kDrillFilled, kDrillDecimals,
-  kDrillSurfaceColor, kDrillLineColor, kDrillLineWidth, kDrillColumns
+  kDrillId,
+  kDrillRow,
+  kDrillFile,
+  kDrillLayers,
+  kDrillFilled,
+  kDrillDecimals,
+  kDrillSurfaceColor,
+  kDrillLineColor,
+  kDrillLineWidth,
+  kDrillColumns
 };
 
 // "(Untitled)" without a file, "name (title)" for a file of one layer, "name : L=n (

@@ -23,13 +23,15 @@ struct RealField {
 };
 const RealField kRealFields[] = {
     {{kConductivity, {{"$TCONDUCT"}, FieldKind::AboveZero}}, &CPartObj_Cool::CoolCap, &BoardSettings::NewCoolCap},
-    {{kEmissivity, {{"$EMISSIVITY"}, FieldKind::ZeroOrMore}}, &CPartObj_Cool::Radiation,
+    {{kEmissivity, {{"$EMISSIVITY"}, FieldKind::ZeroOrMore}},
+     &CPartObj_Cool::Radiation,
      &BoardSettings::NewCoolRadiation},
     {{kCorrection, {{"$0082"}, FieldKind::ZeroOrMore}}, &CPartObj_Cool::Hosei, &BoardSettings::NewCoolHosei},
     {{kFinWidth, {{"$0028"}, FieldKind::AboveZero}}, &CPartObj_Cool::FinD, &BoardSettings::NewCoolFinD},
     {{kWindVelocity, {{"$WINDVEL"}, FieldKind::AboveZero}}, &CPartObj_Cool::FinV, &BoardSettings::NewCoolFinV},
     {{kResistance, {{"$AVGR2"}, FieldKind::ZeroOrMore}}, &CPartObj_Cool::FinR, &BoardSettings::NewCoolR},
-    {{kInletTemperature, {{"$0113"}, FieldKind::Temperature}}, &CPartObj_Cool::Temperature,
+    {{kInletTemperature, {{"$0113"}, FieldKind::Temperature}},
+     &CPartObj_Cool::Temperature,
      &BoardSettings::NewCoolTemperature},
 };
 
@@ -58,7 +60,8 @@ struct ChoiceField {
 const ChoiceField kChoiceFields[] = {
     {{kFlowX, kFlowY}, &CPartObj_Cool::Direction, &BoardSettings::NewCoolDirection},
     {{kForced, kNatural}, &CPartObj_Cool::ForceNatural, &BoardSettings::NewCoolForceNatural},
-    {{kInletAmbient, kInletEnclosure, kInletUser}, &CPartObj_Cool::UseTemperature,
+    {{kInletAmbient, kInletEnclosure, kInletUser},
+     &CPartObj_Cool::UseTemperature,
      &BoardSettings::NewCoolUseTemperature},
 };
 const ChoiceField kCheckFields[] = {
@@ -67,11 +70,35 @@ const ChoiceField kCheckFields[] = {
 };
 
 // Controls shown only for a plate fin.
-const int kFinOnly[] = {kForced, kNatural, kFinParameterLabel, kFinCountLabel, kFinWidthLabel, kGapWidthLabel,
-                        kBaseThicknessLabel, kFlowLabel, kWindLabel, kInletLabel, kFinWidthUnit, kGapWidthUnit,
-                        kBaseThicknessUnit, kWindUnit, kResistanceUnit, kInletUnit, kFinCount, kBaseThickness,
-                        kFinWidth, kGapWidth, kResistance, kWindVelocity, kSpecifyR, kFlowX, kFlowY,
-                        kInletAmbient, kInletEnclosure, kInletUser, kInletTemperature};
+const int kFinOnly[] = {kForced,
+                        kNatural,
+                        kFinParameterLabel,
+                        kFinCountLabel,
+                        kFinWidthLabel,
+                        kGapWidthLabel,
+                        kBaseThicknessLabel,
+                        kFlowLabel,
+                        kWindLabel,
+                        kInletLabel,
+                        kFinWidthUnit,
+                        kGapWidthUnit,
+                        kBaseThicknessUnit,
+                        kWindUnit,
+                        kResistanceUnit,
+                        kInletUnit,
+                        kFinCount,
+                        kBaseThickness,
+                        kFinWidth,
+                        kGapWidth,
+                        kResistance,
+                        kWindVelocity,
+                        kSpecifyR,
+                        kFlowX,
+                        kFlowY,
+                        kInletAmbient,
+                        kInletEnclosure,
+                        kInletUser,
+                        kInletTemperature};
 
 void CheckChoice(FormState& form, const std::vector<int>& ids, int value) {
   int k = 0;
@@ -102,8 +129,7 @@ double LowerFaceOf(const CPartObj_Cool& sink) { return sink.OwnerLayer ? LowerFa
 double ShownHeight(const CPartObj_Cool& sink, const BoardSettings& s) {
   switch (sink.CoolType) {
     case 2: return sink.WidthZ + sink.FinH;
-    case 3:
-      return OnFirstLayer(sink) ? s.Case_OZ - sink.PositionZ : sink.WidthZ + sink.PositionZ - EnclosureFloor(s);
+    case 3: return OnFirstLayer(sink) ? s.Case_OZ - sink.PositionZ : sink.WidthZ + sink.PositionZ - EnclosureFloor(s);
     default: return sink.WidthZ;
   }
 }
@@ -213,8 +239,7 @@ void HeatSinkForm::Fill(const Document& doc) {
   const double newBase = type == 2 ? s.NewCoolBaseZ : type == 3 ? 1 : s.NewCoolPlateZ;
   form.SetNumber(kBaseThickness, sink ? sink->WidthZ : newBase, NumberStyle::G);
   form.SetNumber(kFinCount, sink ? sink->FinN : s.NewCoolFinN, NumberStyle::D);
-  for (const RealField& f : kRealFields)
-    form.SetNumber(f.typed.id, sink ? sink->*f.sink : s.*f.fresh, NumberStyle::G);
+  for (const RealField& f : kRealFields) form.SetNumber(f.typed.id, sink ? sink->*f.sink : s.*f.fresh, NumberStyle::G);
   for (const ChoiceField& f : kChoiceFields) CheckChoice(form, f.ids, sink ? sink->*f.sink : s.*f.fresh);
   for (const ChoiceField& f : kCheckFields) form.SetChecked(f.ids.front(), (sink ? sink->*f.sink : s.*f.fresh) != 0);
   WriteGap();
@@ -274,10 +299,11 @@ std::optional<FieldRefusal> HeatSinkForm::CheckFins() const {
   if (form.Int(kFinCount) * form.Real(kFinWidth) > across) {
     return FieldRefusal{
         kFinCount,
-        LabelledMessage(kFinCountField.rule.label,
-                        UiMessage::Fixed("The fins do not fit side by side across the heat sink: use fewer or "
-                                         "thinner fins.",
-                                         "フィンがヒートシンクの幅に収まりません。フィンの数を減らすか、幅を狭くしてください。"))};
+        LabelledMessage(
+            kFinCountField.rule.label,
+            UiMessage::Fixed("The fins do not fit side by side across the heat sink: use fewer or "
+                             "thinner fins.",
+                             "フィンがヒートシンクの幅に収まりません。フィンの数を減らすか、幅を狭くしてください。"))};
   }
   return std::nullopt;
 }
@@ -373,8 +399,7 @@ void HeatSinkForm::UpdateContactList(Document& doc) {
   rows_ = ContactRows(*sink);
 }
 
-bool HeatSinkForm::CommitCell(Document& doc, DialogServices& services, int row, int column,
-                              const std::string& text) {
+bool HeatSinkForm::CommitCell(Document& doc, DialogServices& services, int row, int column, const std::string& text) {
   CPartObj_Cool* sink = Resolve(doc);
   if (!sink || row < 0 || row >= static_cast<int>(rows_.size()) || rows_[row].readOnly) return false;
   const bool changed = CommitContactCell(*sink, rows_[row].entry, column, text);

@@ -26,8 +26,8 @@ struct PartColumns {
         emissivity(lib.FindColumn("emissivity")),
         contact(lib.FindColumn("contact_thermal_resistance")),
         allowable(lib.FindColumn("allowable_temperature")),
-        correction(std::max(lib.FindColumn("comvection_correction_factor"),
-                            lib.FindColumn("convection_correction_factor"))),
+        correction(
+            std::max(lib.FindColumn("comvection_correction_factor"), lib.FindColumn("convection_correction_factor"))),
         userDefined(lib.FindColumn("user_defined")) {}
   int x, y, z, conductivity, thetaJc, thetaJb, emissivity, contact, allowable, correction, userDefined;
 };

@@ -55,7 +55,8 @@ std::vector<std::string> SelectedObjectNames(const Document& doc) {
 }
 
 std::string EntryNameProblem(const std::string& name, int language) {
-  if (name.empty()) return Text(language, "Enter a name for the library item.", "ライブラリ項目の名前を入力してください。");
+  if (name.empty())
+    return Text(language, "Enter a name for the library item.", "ライブラリ項目の名前を入力してください。");
   bool control = false;
   for (unsigned char c : name) control = control || c < 0x20 || c == 0x7F;
   if (control || name.find_first_of("/\\") != std::string::npos || name == "." || name == "..") {
@@ -106,7 +107,8 @@ RegisterOutcome RegisterLibraryItem(Document& doc, const fs::path& libraryFolder
     return Fail(Text(language, "The board has no analysis grid.", "基板に解析格子がありません。"), messages);
   }
   const PrivateTempFolder scratch("kalvo-register-");
-  if (scratch.path().empty()) return Fail(Text(language, "No temporary folder.", "一時フォルダを作れません。"), messages);
+  if (scratch.path().empty())
+    return Fail(Text(language, "No temporary folder.", "一時フォルダを作れません。"), messages);
   const fs::path work = doc.WorkFolder.empty() ? scratch.path() : fs::path(doc.WorkFolder);
   SolverInputOptions options;
   options.pass = 1;

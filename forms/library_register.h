@@ -33,8 +33,7 @@ enum class RegisterOutcome {
 // that name is replaced only when `ask` answers yes to the question whether to (no
 // `ask`: yes). Why it was refused or failed goes to `messages`.
 RegisterOutcome RegisterLibraryItem(Document& doc, const std::filesystem::path& libraryFolder,
-                                    const std::string& entryName, Messages& messages,
-                                    const YesNoQuestion& ask = {});
+                                    const std::string& entryName, Messages& messages, const YesNoQuestion& ask = {});
 
 // The library page's buttons: Register needs selected objects, Place a selected
 // tree node; both need the current layer.

@@ -29,8 +29,7 @@ inline constexpr std::size_t kMaxLibraryNodes = 20000;
 // The root node first (key and name `rootText`), then the scanned nodes. Names that
 // hold a "\" cannot be told apart from tree levels and are left out. A folder that
 // cannot be read gives the root alone.
-std::vector<LibraryNode> BuildLibraryItemList(const std::filesystem::path& libraryFolder,
-                                              const std::string& rootText);
+std::vector<LibraryNode> BuildLibraryItemList(const std::filesystem::path& libraryFolder, const std::string& rootText);
 
 // The library folder as a path: the setting with any trailing "/" or "\" cut (the
 // settings of earlier builds end with a separator). Empty for an empty setting.

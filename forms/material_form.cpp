@@ -5,9 +5,7 @@
 
 using namespace material_ids;
 
-MaterialValues MaterialValuesOf(const BoardSettings& s) {
-  return {s.HAISEN_R, s.ZETUEN_R, s.RadiationRate};
-}
+MaterialValues MaterialValuesOf(const BoardSettings& s) { return {s.HAISEN_R, s.ZETUEN_R, s.RadiationRate}; }
 
 void ApplyMaterialValues(BoardSettings& s, const MaterialValues& values) {
   s.HAISEN_R = values.wiringConductivity;

@@ -29,7 +29,7 @@ const std::vector<TypedField>& SizeFields() {
 std::optional<FieldRefusal> CheckNameHasNoBlank(const std::string& name) {
   if (!NameHasBlank(name)) return std::nullopt;
   return FieldRefusal{kName, LabelledMessage({"$PTNAME"}, UiMessage::Fixed("White space is not available.",
-                                                                          "名称にスペースを含むことはできません"))};
+                                                                           "名称にスペースを含むことはできません"))};
 }
 
 }  // namespace
@@ -57,8 +57,8 @@ std::optional<FieldRefusal> PartFormBase::CheckConductivity() const {
   const std::string& text = form.Text(kConductivity);
   const auto value = TryReadReal(text);
   if (text.empty() || (value && *value == 0))
-    return FieldRefusal{kConductivity,
-                        LabelledMessage(conductivity.rule.label, UiMessage::Fixed("zero is invalid", "ゼロは指定できません"))};
+    return FieldRefusal{kConductivity, LabelledMessage(conductivity.rule.label,
+                                                       UiMessage::Fixed("zero is invalid", "ゼロは指定できません"))};
   return CheckField(form, conductivity);
 }
 
@@ -164,8 +164,8 @@ void PartModifyForm::Fill(const Document& doc) {
     form.Enable(kApply, part != nullptr);
     if (!part) {
       part_.Clear();
-      for (int id : {kName, kModelNumber, kSizeX, kSizeY, kSizeZ, kHeat, kConductivity, kEmissivity,
-                     kContactResistance, kAllowableTemperature, kCorrection, kThetaJT, kThetaJB})
+      for (int id : {kName, kModelNumber, kSizeX, kSizeY, kSizeZ, kHeat, kConductivity, kEmissivity, kContactResistance,
+                     kAllowableTemperature, kCorrection, kThetaJT, kThetaJB})
         form.SetText(id, "");
       return;
     }

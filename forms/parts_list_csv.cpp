@@ -14,8 +14,7 @@ std::string CsvField(std::string_view text) {
   return field + "\"";
 }
 
-std::string PartsListCsvText(const std::vector<PartsListColumn>& columns,
-                             const std::vector<PartsListRow>& rows) {
+std::string PartsListCsvText(const std::vector<PartsListColumn>& columns, const std::vector<PartsListRow>& rows) {
   auto line = [&columns](auto&& fieldOf) {
     std::string text;
     bool first = true;

@@ -16,8 +16,7 @@
 std::string CsvField(std::string_view text);
 
 // The whole file as UTF-8 text (CR LF line ends).
-std::string PartsListCsvText(const std::vector<PartsListColumn>& columns,
-                             const std::vector<PartsListRow>& rows);
+std::string PartsListCsvText(const std::vector<PartsListColumn>& columns, const std::vector<PartsListRow>& rows);
 
 // Writes the file in CP932; false, with `error` set, when it cannot be written (an
 // existing file is then left as it was).

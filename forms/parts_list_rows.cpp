@@ -68,8 +68,7 @@ PartsListRow BuildRow(const CPartObj_Part& part, bool withResults, int decimals)
   add(keys::kThetaJB, G(part.ParameterThetaJB));
   add(keys::kEmissivity, G(part.ParameterRADRAT));
   const double temperatures[3] = {part.ResultTmax, part.ResultTtop, part.ResultTbottom};
-  const bool hasResults = temperatures[0] != kNoResult && temperatures[1] != kNoResult &&
-                          temperatures[2] != kNoResult;
+  const bool hasResults = temperatures[0] != kNoResult && temperatures[1] != kNoResult && temperatures[2] != kNoResult;
   if (withResults && hasResults) {
     for (int k = 0; k < 3; ++k) add(keys::kResults[k], FormatFixed(temperatures[k], decimals));
     for (int k = 0; k < 3; ++k) {
@@ -104,14 +103,10 @@ bool ApplyItem(CPartObj_Part& part, const PartsListItem& item) {
     double CPartObj_Part::*field;
   };
   static const RealField kReals[] = {
-      {keys::kThickness, &CPartObj_Part::WidthZ},
-      {keys::kHeat, &CPartObj_Part::ParameterHEAT},
-      {keys::kConductivity, &CPartObj_Part::ParameterCAP},
-      {keys::kConvection, &CPartObj_Part::ParameterHOSEI},
-      {keys::kAllowable, &CPartObj_Part::ParameterLIMITT},
-      {keys::kContact, &CPartObj_Part::ParameterSTSNTK},
-      {keys::kThetaJC, &CPartObj_Part::ParameterThetaJT},
-      {keys::kThetaJB, &CPartObj_Part::ParameterThetaJB},
+      {keys::kThickness, &CPartObj_Part::WidthZ},           {keys::kHeat, &CPartObj_Part::ParameterHEAT},
+      {keys::kConductivity, &CPartObj_Part::ParameterCAP},  {keys::kConvection, &CPartObj_Part::ParameterHOSEI},
+      {keys::kAllowable, &CPartObj_Part::ParameterLIMITT},  {keys::kContact, &CPartObj_Part::ParameterSTSNTK},
+      {keys::kThetaJC, &CPartObj_Part::ParameterThetaJT},   {keys::kThetaJB, &CPartObj_Part::ParameterThetaJB},
       {keys::kEmissivity, &CPartObj_Part::ParameterRADRAT},
   };
   for (const RealField& real : kReals) {
@@ -125,15 +120,13 @@ bool ApplyItem(CPartObj_Part& part, const PartsListItem& item) {
 
 }  // namespace
 
-std::vector<PartsListRow> BuildPartsListRows(const Document& doc, bool withResults,
-                                             int temperatureDecimals) {
+std::vector<PartsListRow> BuildPartsListRows(const Document& doc, bool withResults, int temperatureDecimals) {
   std::vector<PartsListRow> rows;
   for (const auto& layer : doc.Layers) {
     for (int i = 0; i < layer->GetObjectCount(); ++i) {
       const CPartObj& object = layer->Object(i);
       if (!object.HasTag(tags::kPart)) continue;
-      rows.push_back(BuildRow(static_cast<const CPartObj_Part&>(object), withResults,
-                              temperatureDecimals));
+      rows.push_back(BuildRow(static_cast<const CPartObj_Part&>(object), withResults, temperatureDecimals));
     }
   }
   return rows;

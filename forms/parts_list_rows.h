@@ -46,7 +46,7 @@ inline constexpr const char* kResults[6] = {"NEW7", "NEW8", "NEW9", "NEW10", "NE
 struct PartsListItem {
   std::string key;
   std::string value;
-  std::string built;  // the value as the row was built ("" for an item added later)
+  std::string built;    // the value as the row was built ("" for an item added later)
   bool quoted = false;  // written in double quotes in the row text (names with blanks)
 };
 
@@ -71,8 +71,7 @@ std::string ResistanceText();
 // layer. With `withResults`, each part that has results also gets its maximum, top and
 // bottom temperatures and their margins to the allowable temperature, with
 // `temperatureDecimals` decimals.
-std::vector<PartsListRow> BuildPartsListRows(const Document& doc, bool withResults,
-                                             int temperatureDecimals);
+std::vector<PartsListRow> BuildPartsListRows(const Document& doc, bool withResults, int temperatureDecimals);
 
 // The row as one line of "key=value " items ("$POINTER$" carries the part's run-unique
 // number; names in double quotes).

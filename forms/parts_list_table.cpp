@@ -15,10 +15,9 @@ namespace {
 
 // Columns whose cells only show: identity, sizes, position, layer, names, results.
 bool FixedKey(const std::string& key) {
-  static const char* const kFixed[] = {keys::kIdentity, keys::kPartNumber, keys::kSizeX,
-                                       keys::kSizeY,    keys::kSizeZ,      keys::kCentreX,
-                                       keys::kCentreY,  keys::kName,       keys::kModelNumber,
-                                       keys::kLayer};
+  static const char* const kFixed[] = {keys::kIdentity,    keys::kPartNumber, keys::kSizeX,   keys::kSizeY,
+                                       keys::kSizeZ,       keys::kCentreX,    keys::kCentreY, keys::kName,
+                                       keys::kModelNumber, keys::kLayer};
   for (const char* fixed : kFixed) {
     if (key == fixed) return true;
   }
@@ -30,8 +29,7 @@ bool FixedKey(const std::string& key) {
 
 }  // namespace
 
-PartsListTable::PartsListTable(const std::vector<PartsListColumn>& columns,
-                               std::vector<PartsListRow>& rows)
+PartsListTable::PartsListTable(const std::vector<PartsListColumn>& columns, std::vector<PartsListRow>& rows)
     : columns_(columns), rows_(rows), flags_(rows.size(), false) {
   RebuildColumns();
 }
@@ -51,9 +49,7 @@ int PartsListTable::VisiblePosition(const std::string& key) const {
   return -1;
 }
 
-std::string PartsListTable::CellText(int row, int column) const {
-  return rows_[row].ValueOf(Column(column).key);
-}
+std::string PartsListTable::CellText(int row, int column) const { return rows_[row].ValueOf(Column(column).key); }
 
 bool PartsListTable::CellGreyed(int row, int column) const {
   const std::string& key = Column(column).key;
@@ -86,9 +82,7 @@ void PartsListTable::SetFlags(const std::vector<bool>& flags) {
   flags_.resize(rows_.size(), false);
 }
 
-int PartsListTable::FlaggedCount() const {
-  return static_cast<int>(std::count(flags_.begin(), flags_.end(), true));
-}
+int PartsListTable::FlaggedCount() const { return static_cast<int>(std::count(flags_.begin(), flags_.end(), true)); }
 
 bool PartsListTable::OpenEdit(int row, int column) {
   if (row < 0 || row >= RowCount() || !flags_[row] || !CellEditable(row, column)) return false;
@@ -118,8 +112,7 @@ std::optional<UiMessage> PartsListTable::EditRefusal(const std::string& text) co
   return rule.Refusal();
 }
 
-PartsListTable::ClickResult PartsListTable::Click(int row, int column,
-                                                  const std::vector<bool>& listSelection,
+PartsListTable::ClickResult PartsListTable::Click(int row, int column, const std::vector<bool>& listSelection,
                                                   const std::string& editorText) {
   ClickResult result;
   const int flaggedBefore = FlaggedCount();

@@ -75,8 +75,7 @@ class PartsListTable {
     std::optional<UiMessage> refused;
     std::vector<bool> selection;
   };
-  ClickResult Click(int row, int column, const std::vector<bool>& listSelection,
-                    const std::string& editorText);
+  ClickResult Click(int row, int column, const std::vector<bool>& listSelection, const std::string& editorText);
 
   // The parts count and the total heat of the heat sources.
   double TotalHeat() const;

@@ -41,9 +41,7 @@ void ReadBoundedInt(const std::string& text, int lowest, int highest, int& targe
 }
 
 // Changed by more than a millionth of the new value: a rebuild is worth it.
-bool ReallyChanged(double before, double after, double scale) {
-  return std::fabs(after - before) > 1e-6 * scale;
-}
+bool ReallyChanged(double before, double after, double scale) { return std::fabs(after - before) > 1e-6 * scale; }
 
 }  // namespace
 
@@ -59,8 +57,7 @@ BoardPresence PresenceOf(const BoardSettings& settings) {
   return presence;
 }
 
-AnalysisPage1Fields FillAnalysisPage1(const BoardSettings& settings, const DisplayOptions& display,
-                                      int calcNum) {
+AnalysisPage1Fields FillAnalysisPage1(const BoardSettings& settings, const DisplayOptions& display, int calcNum) {
   AnalysisPage1Fields fields;
   fields.userName = settings.UserName;
   fields.title = settings.Title;
@@ -105,8 +102,7 @@ AnalysisPage2Fields FillAnalysisPage2(const BoardSettings& settings, const EnvSe
   return fields;
 }
 
-AnalysisPage2Effect ApplyAnalysisPage2(const AnalysisPage2Fields& fields, BoardSettings& settings,
-                                       EnvSettings& env) {
+AnalysisPage2Effect ApplyAnalysisPage2(const AnalysisPage2Fields& fields, BoardSettings& settings, EnvSettings& env) {
   AnalysisPage2Effect effect;
   settings.DrawAlert = fields.alert ? 1 : 0;
   // A grid of 0 or less would snap nothing and draw lines without end.
@@ -153,8 +149,8 @@ DisplayPageFields FillDisplayPage(const BoardSettings& settings, const DisplayOp
   return fields;
 }
 
-DisplayPageEffect ApplyDisplayPage(const DisplayPageFields& fields, BoardSettings& settings,
-                                   DisplayOptions& display, int& drawFill) {
+DisplayPageEffect ApplyDisplayPage(const DisplayPageFields& fields, BoardSettings& settings, DisplayOptions& display,
+                                   int& drawFill) {
   DisplayPageEffect effect;
   drawFill = fields.fill;
   display.ShowPartTemp = fields.partTemp ? 1 : 0;
@@ -223,6 +219,7 @@ void ApplyOtherPage(const OtherPageFields& fields, EnvSettings& env, FastCalcOpt
 bool FastCalcDetailsEnabled(const OtherPageFields& fields) { return fields.fast; }
 
 std::string MouseModeEntry(int uiLanguage) {
-  return uiLanguage == 1 ? "BRENIC 3-Button Mode"
-                         : "BRENIC\xE3\x80\x80\xEF\xBC\x93\xE3\x83\x9C\xE3\x82\xBF\xE3\x83\xB3\xE3\x83\xA2\xE3\x83\xBC\xE3\x83\x89";
+  return uiLanguage == 1
+             ? "BRENIC 3-Button Mode"
+             : "BRENIC\xE3\x80\x80\xEF\xBC\x93\xE3\x83\x9C\xE3\x82\xBF\xE3\x83\xB3\xE3\x83\xA2\xE3\x83\xBC\xE3\x83\x89";
 }

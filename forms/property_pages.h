@@ -45,13 +45,12 @@ struct AnalysisPage1Targets {
   int& calcNum;             // CALC_NUM of the run
 };
 struct AnalysisPage1Effect {
-  bool rebuildGrid = false;         // the mesh width really changed
+  bool rebuildGrid = false;  // the mesh width really changed
   bool messageWindowChanged = false;
   // Fields to show again with the value in force, with that text.
   std::optional<std::string> calcNumText, digitTempText, digitHeatText;
 };
-AnalysisPage1Fields FillAnalysisPage1(const BoardSettings& settings, const DisplayOptions& display,
-                                      int calcNum);
+AnalysisPage1Fields FillAnalysisPage1(const BoardSettings& settings, const DisplayOptions& display, int calcNum);
 AnalysisPage1Effect ApplyAnalysisPage1(const AnalysisPage1Fields& fields, AnalysisPage1Targets targets);
 
 // ---- Analysis page 2 ----
@@ -63,8 +62,7 @@ struct AnalysisPage2Effect {
   bool rebuildGrid = false;  // the minimum mesh size really changed
 };
 AnalysisPage2Fields FillAnalysisPage2(const BoardSettings& settings, const EnvSettings& env);
-AnalysisPage2Effect ApplyAnalysisPage2(const AnalysisPage2Fields& fields, BoardSettings& settings,
-                                       EnvSettings& env);
+AnalysisPage2Effect ApplyAnalysisPage2(const AnalysisPage2Fields& fields, BoardSettings& settings, EnvSettings& env);
 
 // ---- Display page ----
 // The spin buttons of the temperature range: positions 0..1000, 10 degC a step,
@@ -77,22 +75,22 @@ int SpinFromTempMin(double tempMin);
 int SpinFromTempMax(double tempMax);
 
 struct DisplayPageFields {
-  int fill = 0;            // 0 transparency, 1 fill
-  bool partTemp = false;   // temperature labels on parts
-  int partTempMode = 1;    // 1 temperature, 2 margin
-  int partTempKind = 1;    // 1 maximum, 2 top, 3 bottom
+  int fill = 0;           // 0 transparency, 1 fill
+  bool partTemp = false;  // temperature labels on parts
+  int partTempMode = 1;   // 1 temperature, 2 margin
+  int partTempKind = 1;   // 1 maximum, 2 top, 3 bottom
   bool partHeat = false;
   bool heatVector = false;  // the bit of value 2 of DrawResult
   bool grid = false, mesh = false, colorBar = false;
-  int colorScheme = 1;     // 1 standard, 2 thermography
+  int colorScheme = 1;  // 1 standard, 2 thermography
   std::string tempMin, tempMax;
 };
 struct DisplayPageEffect {
   int spinMin = 500, spinMax = 500;
 };
 DisplayPageFields FillDisplayPage(const BoardSettings& settings, const DisplayOptions& display, int drawFill);
-DisplayPageEffect ApplyDisplayPage(const DisplayPageFields& fields, BoardSettings& settings,
-                                   DisplayOptions& display, int& drawFill);
+DisplayPageEffect ApplyDisplayPage(const DisplayPageFields& fields, BoardSettings& settings, DisplayOptions& display,
+                                   int& drawFill);
 
 // ---- Enable rules ----
 struct AnalysisPage1Enable {
@@ -107,7 +105,7 @@ struct DisplayPageEnable {
   bool partItems = false;      // temperature and heat labels
   bool partItemKinds = false;  // their temperature/margin and face radios
   bool heatVector = false, colorBar = false, grid = false, mesh = false;
-  bool tempRange = false;      // edits and spin buttons
+  bool tempRange = false;  // edits and spin buttons
   bool fillMode = false;
   bool colorScheme = false;
 };

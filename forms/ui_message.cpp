@@ -18,8 +18,6 @@ UiMessage UiMessage::Fixed(std::string english, std::string japanese, std::vecto
 }
 
 std::string UiMessage::Text() const {
-  const std::string text = !key.empty()                    ? TranslateText(key)
-                           : GetHost().UiLanguage() == 1 ? english
-                                                           : japanese;
+  const std::string text = !key.empty() ? TranslateText(key) : GetHost().UiLanguage() == 1 ? english : japanese;
   return FillPlaceholders(text, args);
 }

@@ -14,8 +14,7 @@
 
 struct UiMessage {
   static UiMessage Key(std::string key, std::vector<std::string> args = {});
-  static UiMessage Fixed(std::string english, std::string japanese,
-                         std::vector<std::string> args = {});
+  static UiMessage Fixed(std::string english, std::string japanese, std::vector<std::string> args = {});
 
   // The text in the current interface language (from the host), arguments put in.
   std::string Text() const;

@@ -71,12 +71,13 @@ std::optional<FieldRefusal> ViaFormBase::CheckFields() const {
                                                          {FormatNumber(radiusUm, NumberStyle::G)}))};
   const double holes = form.Real(kCountX) * form.Real(kCountY) * kPi * radiusUm * radiusUm * 1e-6;
   if (holes > std::fabs(form.Real(kSizeX) * form.Real(kSizeY)))
-    return FieldRefusal{kDiameter,
-                        LabelledMessage(kDiameterField.rule.label,
-                                        UiMessage::Fixed("The vias do not fit in the block: their holes together are "
-                                                         "larger than it. Use fewer or thinner vias, or a larger block.",
-                                                         "ビアがブロックに収まりません (穴の合計がブロックより大きい)。"
-                                                         "ビアの数を減らすか径を小さくするか、ブロックを大きくしてください。"))};
+    return FieldRefusal{
+        kDiameter,
+        LabelledMessage(kDiameterField.rule.label,
+                        UiMessage::Fixed("The vias do not fit in the block: their holes together are "
+                                         "larger than it. Use fewer or thinner vias, or a larger block.",
+                                         "ビアがブロックに収まりません (穴の合計がブロックより大きい)。"
+                                         "ビアの数を減らすか径を小さくするか、ブロックを大きくしてください。"))};
   return std::nullopt;
 }
 

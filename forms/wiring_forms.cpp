@@ -59,8 +59,8 @@ bool WiringCreateForm::Choose(bool polygon, Document& doc, DialogServices& servi
   const int mode = polygon ? mouse_modes::kWiringPolygon : mouse_modes::kWiringRectangle;
   const bool chosen = ChooseMode(mode, doc, services);
   FillGuard guard(filling_);
-  FillMode(form, services.MouseMode(), mouse_modes::kWiringRectangle, mouse_modes::kWiringPolygon,
-           kRectanglePrompts[0], kPolygonPrompts[0]);
+  FillMode(form, services.MouseMode(), mouse_modes::kWiringRectangle, mouse_modes::kWiringPolygon, kRectanglePrompts[0],
+           kPolygonPrompts[0]);
   return chosen;
 }
 

@@ -75,7 +75,6 @@ class WiringModifyForm {
   FormState form;
 
  private:
-
   ObjectRef area_;
   int filling_ = 0;
 };

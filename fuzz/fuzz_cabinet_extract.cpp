@@ -12,9 +12,7 @@ namespace {
 
 class QuietHost : public Host {
  public:
-  MsgAnswer MessageBox(const std::string&, const std::string&, MsgButtons) override {
-    return MsgAnswer::Ok;
-  }
+  MsgAnswer MessageBox(const std::string&, const std::string&, MsgButtons) override { return MsgAnswer::Ok; }
 };
 
 }  // namespace

@@ -20,6 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (parts.size() > 4) parts.resize(4);
     total += lib.Propose(parts).reference.size();
   }
-  for (int c = -1; c <= static_cast<int>(lib.ColumnNames().size()); ++c) total += lib.Value(c, lib.RowCount() - 1).size();
+  for (int c = -1; c <= static_cast<int>(lib.ColumnNames().size()); ++c)
+    total += lib.Value(c, lib.RowCount() - 1).size();
   return total == static_cast<std::size_t>(-1) ? 1 : 0;
 }

@@ -9,8 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzInputFile input(data, size, "T_01.hpt");
   if (!input.ok()) return 0;
   HeatPathResults results;
-  if (ReadHeatPathResult(input.path(), results) != ResultReadStatus::Ok &&
-      !results.PartsInfoList.empty()) {
+  if (ReadHeatPathResult(input.path(), results) != ResultReadStatus::Ok && !results.PartsInfoList.empty()) {
     std::abort();
   }
   return 0;

@@ -15,8 +15,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const char* kinds[] = {"PART", "COOL", "HAISENBOX", "HAISENMAT0", "HAISENPHOTO",
-                         "POL", "MAT0POL", "BEER", "ZETUEN"};
+  const char* kinds[] = {"PART", "COOL", "HAISENBOX", "HAISENMAT0", "HAISENPHOTO", "POL", "MAT0POL", "BEER", "ZETUEN"};
   std::unique_ptr<CPartObj> objects[std::size(kinds)];
   for (std::size_t k = 0; k < std::size(kinds); ++k) objects[k] = MakeBoardObject(kinds[k]);
   BoardSettings settings;

@@ -16,9 +16,7 @@ namespace {
 
 class SilentHost : public Host {
  public:
-  MsgAnswer MessageBox(const std::string&, const std::string&, MsgButtons) override {
-    return MsgAnswer::Ok;
-  }
+  MsgAnswer MessageBox(const std::string&, const std::string&, MsgButtons) override { return MsgAnswer::Ok; }
 };
 
 // Byte 0: loop count (up to 6); per loop a vertex count (up to 24), then one byte

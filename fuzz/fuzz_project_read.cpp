@@ -18,9 +18,7 @@ namespace {
 // Answers every question and keeps quiet.
 class QuietHost : public Host {
  public:
-  MsgAnswer MessageBox(const std::string&, const std::string&, MsgButtons) override {
-    return MsgAnswer::No;
-  }
+  MsgAnswer MessageBox(const std::string&, const std::string&, MsgButtons) override { return MsgAnswer::No; }
   void Log(int, const std::string&) override {}
 };
 
@@ -35,8 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The bytes as pasted text: [MAIN] and [WINDOW] are passed over.
     Document doc;
     ProjectSections pasted;
-    ReadProjectBytes(std::string_view(reinterpret_cast<const char*>(data), size), doc, pasted,
-                     ProjectReadMode::Paste);
+    ReadProjectBytes(std::string_view(reinterpret_cast<const char*>(data), size), doc, pasted, ProjectReadMode::Paste);
   }
 
   // A folder of its own: moved files are searched for beside the project.

@@ -13,9 +13,7 @@
 
 class SilentHost : public Host {
  public:
-  MsgAnswer MessageBox(const std::string&, const std::string&, MsgButtons) override {
-    return MsgAnswer::Ok;
-  }
+  MsgAnswer MessageBox(const std::string&, const std::string&, MsgButtons) override { return MsgAnswer::Ok; }
   void Log(int, const std::string&) override {}
 };
 
@@ -29,8 +27,8 @@ class FuzzInputFile {
     if (!mkdtemp(folder)) return;
     folder_ = folder;
     path_ = folder_ / name;
-    std::ofstream(path_, std::ios::binary).write(reinterpret_cast<const char*>(data),
-                                                 static_cast<std::streamsize>(size));
+    std::ofstream(path_, std::ios::binary)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
   ~FuzzInputFile() {
     std::error_code ec;

@@ -20,9 +20,9 @@ ArtworkExtent MeasureLoadedArtwork(const Document& doc);
 using MeshSuggestionRule = std::function<bool(double x, double y, double& meshWidth, double& gridSize)>;
 
 struct BoardFit {
-  ArtworkExtent extent;   // what was measured
-  bool fitted = false;    // the board was moved and sized to the artwork
-  bool resized = false;   // its size changed: the view's standard view is to follow it
+  ArtworkExtent extent;  // what was measured
+  bool fitted = false;   // the board was moved and sized to the artwork
+  bool resized = false;  // its size changed: the view's standard view is to follow it
 };
 
 // Measures the loaded artwork; with `autoSize` and artwork to measure, the artwork's

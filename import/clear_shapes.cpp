@@ -77,8 +77,7 @@ Point2 TestPoint(const Gm2DEntity& shape) {
       const auto& r = static_cast<const Gm2DRectangle&>(shape);
       return {r.Corner.x + r.Width / 2, r.Corner.y + r.Height / 2};
     }
-    default:
-      return {};
+    default: return {};
   }
 }
 
@@ -95,8 +94,7 @@ bool IsInside(const Loops& loops, Point2 p) {
       if (!(p.y > std::min(a.y, b.y) - margin && p.y < std::max(a.y, b.y) + margin)) continue;
       const double x = std::fabs(b.x - a.x) < t ? a.x : a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y);
       if (x <= p.x) continue;
-      const bool near = std::any_of(counted.begin(), counted.end(),
-                                    [&](double c) { return std::fabs(c - x) <= t; });
+      const bool near = std::any_of(counted.begin(), counted.end(), [&](double c) { return std::fabs(c - x) <= t; });
       if (!near) counted.push_back(x);
     }
   }
@@ -109,8 +107,7 @@ bool HasBoundary(const Gm2DEntity& e) {
 
 bool IsCandidate(const Gm2DEntity* e) {
   return e && e->Skip >= 0 && !e->Parent &&
-         (e->IsType(kGm2DCircle) || e->IsType(kGm2DArea) || e->IsType(kGm2DRectangle) ||
-          e->IsType(kGm2DOval));
+         (e->IsType(kGm2DCircle) || e->IsType(kGm2DArea) || e->IsType(kGm2DRectangle) || e->IsType(kGm2DOval));
 }
 
 // Makes `shape` contour `contour` of `area`.
@@ -133,8 +130,7 @@ void MoveInto(Gm2DArea& area, Gm2DEntity& shape, int contour) {
 
 }  // namespace
 
-int ArcCentreFromRadius(Point2 start, Point2 end, double i, double j, int direction,
-                        Point2& centre) {
+int ArcCentreFromRadius(Point2 start, Point2 end, double i, double j, int direction, Point2& centre) {
   const double r2 = i * i + j * j;
   const Point2 m{(start.x + end.x) / 2, (start.y + end.y) / 2};
   const Point2 h{(end.x - start.x) / 2, (end.y - start.y) / 2};

@@ -18,10 +18,9 @@ int ClampIndex(double v, int lo, int hi) {
 
 }  // namespace
 
-CoverageRaster::CoverageRaster(int width, int height, double x0, double y0, double spanX,
-                               double spanY, std::vector<std::uint8_t>& pixels)
-    : width_(width), height_(height), x0_(x0), y0_(y0), sx_(width / spanX), sy_(height / spanY),
-      pixels_(pixels) {
+CoverageRaster::CoverageRaster(int width, int height, double x0, double y0, double spanX, double spanY,
+                               std::vector<std::uint8_t>& pixels)
+    : width_(width), height_(height), x0_(x0), y0_(y0), sx_(width / spanX), sy_(height / spanY), pixels_(pixels) {
   pixels_.assign(static_cast<std::size_t>(width) * height * 4, 0);
 }
 
@@ -65,9 +64,8 @@ void CoverageRaster::FillTriangle(double ax, double ay, double bx, double by, do
   }
 }
 
-void CoverageRaster::FillLoops(const std::vector<double>& x, const std::vector<double>& y,
-                               const std::vector<int>& from, const std::vector<int>& to,
-                               std::uint8_t value) {
+void CoverageRaster::FillLoops(const std::vector<double>& x, const std::vector<double>& y, const std::vector<int>& from,
+                               const std::vector<int>& to, std::uint8_t value) {
   // An edge crosses the rows whose centre lies at or above its lower end and below its
   // upper end; it is filed under the first of them.
   struct Edge {
@@ -85,8 +83,7 @@ void CoverageRaster::FillLoops(const std::vector<double>& x, const std::vector<d
     if (a >= x.size() || b >= x.size() || a >= y.size() || b >= y.size()) continue;
     double xa = (x[a] - x0_) * sx_, ya = (y[a] - y0_) * sy_;
     double xb = (x[b] - x0_) * sx_, yb = (y[b] - y0_) * sy_;
-    if (!std::isfinite(xa) || !std::isfinite(ya) || !std::isfinite(xb) || !std::isfinite(yb) || ya == yb)
-      continue;
+    if (!std::isfinite(xa) || !std::isfinite(ya) || !std::isfinite(xb) || !std::isfinite(yb) || ya == yb) continue;
     const int winding = yb > ya ? 1 : -1;
     if (yb < ya) std::swap(xa, xb), std::swap(ya, yb);
     const int r0 = ClampIndex(std::ceil(ya - 0.5), 0, height_);
@@ -130,11 +127,8 @@ void CoverageRaster::FillLoops(const std::vector<double>& x, const std::vector<d
   }
 }
 
-bool WriteBmp24(const std::string& path, int width, int height,
-                const std::vector<std::uint8_t>& rgba) {
-  if (width <= 0 || height <= 0 ||
-      rgba.size() < static_cast<std::size_t>(width) * height * 4)
-    return false;
+bool WriteBmp24(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba) {
+  if (width <= 0 || height <= 0 || rgba.size() < static_cast<std::size_t>(width) * height * 4) return false;
   const std::size_t stride = Bmp24Stride(width);
   const std::size_t imageBytes = stride * height;
   std::vector<std::uint8_t> bytes(kBmp24HeaderBytes + imageBytes, 0);

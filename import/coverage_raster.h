@@ -15,16 +15,15 @@ class CoverageRaster {
                  std::vector<std::uint8_t>& pixels);
 
   // Fills the pixels whose centre lies inside the triangle with (v, v, v, 255).
-  void FillTriangle(double ax, double ay, double bx, double by, double cx, double cy,
-                    std::uint8_t value);
+  void FillTriangle(double ax, double ay, double bx, double by, double cx, double cy, std::uint8_t value);
   // Fills the pixels whose centre lies inside the loops made of the edges (from x[from[i]],
   // y[from[i]] to x[to[i]], y[to[i]]) with (v, v, v, 255): where the loops wind about
   // the centre a number of times other than zero. With outlines counter-clockwise and
   // holes clockwise inside them, that is where some outline holds the centre and none
   // of its holes: the same pixels as the triangles of those outlines less their holes,
   // found from the edges alone.
-  void FillLoops(const std::vector<double>& x, const std::vector<double>& y,
-                 const std::vector<int>& from, const std::vector<int>& to, std::uint8_t value);
+  void FillLoops(const std::vector<double>& x, const std::vector<double>& y, const std::vector<int>& from,
+                 const std::vector<int>& to, std::uint8_t value);
 
  private:
   int width_, height_;
@@ -34,5 +33,4 @@ class CoverageRaster {
 
 // Writes RGBA pixels (rows from the bottom) as a 24-bit BMP file. False when the file
 // cannot be written.
-bool WriteBmp24(const std::string& path, int width, int height,
-                const std::vector<std::uint8_t>& rgba);
+bool WriteBmp24(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba);

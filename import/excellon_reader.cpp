@@ -221,8 +221,7 @@ class ExcellonReader {
   }
 
   // The X and Y texts of a coordinate part: "X..Y..", "X.." or "Y..".
-  static void CoordinateTexts(const std::string& part, std::string& xText, bool& hasX, std::string& yText,
-                              bool& hasY) {
+  static void CoordinateTexts(const std::string& part, std::string& xText, bool& hasX, std::string& yText, bool& hasY) {
     std::size_t y = 0;
     hasX = !part.empty() && (part[0] == 'X' || part[0] == 'x');
     if (hasX) {
@@ -299,9 +298,10 @@ constexpr std::size_t kSlotsNamed = 5;
 
 // One message for a file's slots: how many, how they were read, the first few.
 std::string SlotsText(const std::vector<DrillSlot>& slots, const std::string& name) {
-  std::string text = FormatText("%s holds %d slot(s) (G85); the holes take round holes only, so each slot was "
-                                "read as one hole of its tool at its start:",
-                                name.c_str(), static_cast<int>(slots.size()));
+  std::string text = FormatText(
+      "%s holds %d slot(s) (G85); the holes take round holes only, so each slot was "
+      "read as one hole of its tool at its start:",
+      name.c_str(), static_cast<int>(slots.size()));
   for (std::size_t i = 0; i < slots.size() && i < kSlotsNamed; ++i) {
     const DrillSlot& s = slots[i];
     text += FormatText(" T%d from (%.3f, %.3f) to (%.3f, %.3f) mm;", s.tool, s.startX * 1000, s.startY * 1000,

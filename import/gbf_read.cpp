@@ -78,8 +78,7 @@ class GbfDrawingReader {
 
   // The values of a sub-record: `n` of them, 4-byte floats when the record's size
   // is `floatSize`. False (and the payload skipped) when the record is too short.
-  bool Values(std::int32_t size, std::int64_t payload, std::int64_t n, std::int32_t floatSize,
-              std::vector<double>& v) {
+  bool Values(std::int32_t size, std::int64_t payload, std::int64_t n, std::int32_t floatSize, std::vector<double>& v) {
     const bool floats = size == floatSize;
     const std::int64_t bytes = n * (floats ? 4 : 8);
     if (n < 0 || bytes > payload) {
@@ -120,8 +119,7 @@ class GbfDrawingReader {
 
   // One sub-record of a WIRE section, its pair already read. False when the file is
   // cut or corrupt.
-  bool ReadWireRecord(const std::string& tag, std::int32_t count, std::int32_t size,
-                      std::int64_t payload) {
+  bool ReadWireRecord(const std::string& tag, std::int32_t count, std::int32_t size, std::int64_t payload) {
     std::vector<double> v;
     if (!drawing_) return in_.Skip(payload);
     if (GbfTagIs(tag, "APER")) {
@@ -149,8 +147,7 @@ class GbfDrawingReader {
       area_ = nullptr;
       return in_.Skip(payload);
     } else if (GbfTagIs(tag, "POLY")) {
-      if (!Values(size, payload, 2 * static_cast<std::int64_t>(count), 8, v) || v.size() < 2)
-        return true;
+      if (!Values(size, payload, 2 * static_cast<std::int64_t>(count), 8, v) || v.size() < 2) return true;
       auto line = std::make_unique<Gm2DPolyline>();
       line->Aperture = RoundedNumber(v[1]);
       for (std::size_t i = 2; i + 1 < v.size(); i += 2) line->AddPoint(v[i], v[i + 1]);

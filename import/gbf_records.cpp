@@ -12,9 +12,7 @@
 
 namespace {
 
-bool IsTextTag(std::string_view tag) {
-  return GbfTagIs(tag, "NAME") || GbfTagIs(tag, "UNIT") || GbfTagIs(tag, "TYPE");
-}
+bool IsTextTag(std::string_view tag) { return GbfTagIs(tag, "NAME") || GbfTagIs(tag, "UNIT") || GbfTagIs(tag, "TYPE"); }
 
 }  // namespace
 
@@ -90,13 +88,11 @@ bool GbfRecordReader::Skip(std::int64_t n) {
 }
 
 bool GbfTagIs(std::string_view tag, std::string_view name) {
-  return tag.size() >= name.size() &&
-         strncasecmp(tag.data(), name.data(), name.size()) == 0;
+  return tag.size() >= name.size() && strncasecmp(tag.data(), name.data(), name.size()) == 0;
 }
 
 bool GbfTagHasNoPair(std::string_view tag) {
-  return GbfTagIs(tag, "CODE") || GbfTagIs(tag, "UTF8") || GbfTagIs(tag, "BORD") ||
-         GbfTagIs(tag, "EOF");
+  return GbfTagIs(tag, "CODE") || GbfTagIs(tag, "UTF8") || GbfTagIs(tag, "BORD") || GbfTagIs(tag, "EOF");
 }
 
 std::string DecodeGbfText(std::string_view bytes, bool utf8) {
@@ -134,8 +130,7 @@ std::string FormatGbfRecord(const GbfRecord& record) {
     line += " \"";
     for (const char c : record.text) {
       const auto u = static_cast<unsigned char>(c);
-      line += u >= 0x20 && u < 0x7f && c != '"' && c != '\\' ? std::string(1, c)
-                                                               : FormatText("\\x%02x", u);
+      line += u >= 0x20 && u < 0x7f && c != '"' && c != '\\' ? std::string(1, c) : FormatText("\\x%02x", u);
     }
     line += "\"";
   }

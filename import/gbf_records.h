@@ -52,8 +52,8 @@ struct GbfRecord {
   std::string tag;
   bool hasPair = false;
   std::int32_t count = 0, size = 0;
-  std::string text;            // raw payload of the text records
-  std::vector<double> reals;   // payload of the other records (8-byte reals)
+  std::string text;           // raw payload of the text records
+  std::vector<double> reals;  // payload of the other records (8-byte reals)
 };
 
 // Reads every record of a ".gbf" file. False when the file cannot be opened or a

@@ -51,15 +51,10 @@ bool FindWidth(const Gm2DDrawing& drawing, int aperture, double& width) {
   if (!a) return false;
   switch (a->Shape) {
     case kApertureCircle:
-    case kAperturePolygon:
-      width = a->Params[0];
-      return true;
+    case kAperturePolygon: width = a->Params[0]; return true;
     case kApertureRectangle:
-    case kApertureOval:
-      width = a->Params[1];
-      return true;
-    default:
-      return false;
+    case kApertureOval: width = a->Params[1]; return true;
+    default: return false;
   }
 }
 
@@ -72,8 +67,7 @@ void WriteAreaPiece(CRecordFile& file, const Gm2DEntity& piece) {
     }
     case kGm2DArc: {
       const auto& a = static_cast<const Gm2DArc&>(piece);
-      WriteRealRecord(file, "ARC ", 1, 40,
-                      {a.Centre.x, a.Centre.y, a.StartAngle, a.EndAngle, a.Radius});
+      WriteRealRecord(file, "ARC ", 1, 40, {a.Centre.x, a.Centre.y, a.StartAngle, a.EndAngle, a.Radius});
       break;
     }
     case kGm2DCircle: {
@@ -91,8 +85,7 @@ void WriteAreaPiece(CRecordFile& file, const Gm2DEntity& piece) {
       WriteRealRecord(file, "OVAC", 1, 32, {o.Centre.x, o.Centre.y, o.Width, o.Height});
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -140,19 +133,15 @@ void WriteWireEntity(CRecordFile& file, const Gm2DDrawing& drawing, const Gm2DEn
       }
       break;
     }
-    case kGm2DArea:
-      WriteArea(file, static_cast<const Gm2DArea&>(e));
-      break;
+    case kGm2DArea: WriteArea(file, static_cast<const Gm2DArea&>(e)); break;
     case kGm2DRectangle: {
       const auto& r = static_cast<const Gm2DRectangle&>(e);
-      if (e.Aperture > 0)
-        WriteRealRecord(file, "RECT", 3, 16, {0.0, ap, r.Corner.x, r.Corner.y, r.Width, r.Height});
+      if (e.Aperture > 0) WriteRealRecord(file, "RECT", 3, 16, {0.0, ap, r.Corner.x, r.Corner.y, r.Width, r.Height});
       break;
     }
     case kGm2DOval: {
       const auto& o = static_cast<const Gm2DOval&>(e);
-      if (e.Aperture > 0)
-        WriteRealRecord(file, "OVAL", 3, 16, {0.0, ap, o.Centre.x, o.Centre.y, o.Width, o.Height});
+      if (e.Aperture > 0) WriteRealRecord(file, "OVAL", 3, 16, {0.0, ap, o.Centre.x, o.Centre.y, o.Width, o.Height});
       break;
     }
     default:  // segments stand only in area boundaries
@@ -171,20 +160,18 @@ void WriteWireLayer(CRecordFile& file, const Gm2DDrawing& drawing, const double 
 }
 
 void WriteHoleLayer(CRecordFile& file, const Gm2DDrawing& drawing, const double offset[3]) {
-  WriteLayerHead(file, drawing, drawing.Origin[0] + offset[0], drawing.Origin[1] + offset[1],
-                 offset[2]);
+  WriteLayerHead(file, drawing, drawing.Origin[0] + offset[0], drawing.Origin[1] + offset[1], offset[2]);
   for (int i = 1; i <= drawing.GetEntityCount(); ++i) {
     const Gm2DEntity* e = drawing.EntityAt(i);
     if (!e || e->Skip < 0 || !e->IsType(kGm2DCircle)) continue;
     const auto& c = static_cast<const Gm2DCircle&>(*e);
-    WriteRealRecord(file, "CIRC", 1, 32,
-                    {c.Centre.x, c.Centre.y, c.Radius, static_cast<double>(c.Tool)});
+    WriteRealRecord(file, "CIRC", 1, 32, {c.Centre.x, c.Centre.y, c.Radius, static_cast<double>(c.Tool)});
   }
 }
 
 // Writes one "TYPE" section with a "LAYR" per registered drawing.
-void WriteSection(CRecordFile& file, const PreArray<GerberEntity>& table, const char* type,
-                  const double offset[3], bool holes) {
+void WriteSection(CRecordFile& file, const PreArray<GerberEntity>& table, const char* type, const double offset[3],
+                  bool holes) {
   bool any = false;
   for (int i = 1; i <= table.Count(); ++i) any = any || (table.At(i) && table.At(i)->drawing);
   if (!any) return;

@@ -10,8 +10,8 @@
 
 namespace {
 
-void Register(PreArray<GerberEntity>& table, short kind, std::unique_ptr<Gm2DDrawing> drawing,
-              short layer, const std::string& name) {
+void Register(PreArray<GerberEntity>& table, short kind, std::unique_ptr<Gm2DDrawing> drawing, short layer,
+              const std::string& name) {
   drawing->Registered = 1;
   drawing->Active = 1;
   drawing->Name = name;
@@ -61,15 +61,14 @@ void CGerberImport::Reset() {
   messages.clear();
 }
 
-void CGerberImport::AddDrawingLayer(std::unique_ptr<Gm2DDrawing> drawing, short layer,
-                                    const std::string& name, const double origin[3]) {
+void CGerberImport::AddDrawingLayer(std::unique_ptr<Gm2DDrawing> drawing, short layer, const std::string& name,
+                                    const double origin[3]) {
   std::copy(origin, origin + 3, drawing->Origin);
   drawing->ComputeBounds();
   Register(wiring, GerberEntity::kWiring, std::move(drawing), layer, name);
 }
 
-void CGerberImport::AddHoleLayer(std::unique_ptr<Gm2DDrawing> drawing, short layer,
-                                 const std::string& name) {
+void CGerberImport::AddHoleLayer(std::unique_ptr<Gm2DDrawing> drawing, short layer, const std::string& name) {
   Register(holes, GerberEntity::kHoles, std::move(drawing), layer, name);
 }
 
@@ -98,8 +97,8 @@ bool ConvertGerberToGbf(const std::string& source, const std::string& destinatio
   return read && WriteGbfFile(import, destination, messages);
 }
 
-bool ConvertDrillToGbf(const std::string& source, const std::string& destination, int digits,
-                       Messages& messages, DrillFormat* format) {
+bool ConvertDrillToGbf(const std::string& source, const std::string& destination, int digits, Messages& messages,
+                       DrillFormat* format) {
   CGerberImport import;
   import.drillDigits = digits;
   const bool read = import.ReadDrillFile(source);

@@ -30,8 +30,8 @@ struct DrillFormat {
 // (integer places when the file keeps leading zeros), unless the file's header
 // gives its number format. False when the source cannot be read, holds no hole, or
 // the destination cannot be written. `format`, when given, says how it was read.
-bool ConvertDrillToGbf(const std::string& source, const std::string& destination, int digits,
-                       Messages& messages, DrillFormat* format = nullptr);
+bool ConvertDrillToGbf(const std::string& source, const std::string& destination, int digits, Messages& messages,
+                       DrillFormat* format = nullptr);
 
 // A drawing registered with the import object.
 struct GerberEntity {

@@ -41,8 +41,7 @@ Point2 Rotated(Point2 p, double degrees) {
 
 double ValueAt(const std::vector<double>& v, std::size_t i) { return i < v.size() ? v[i] : 0; }
 
-void MakeMacroCircle(Gm2DDrawing& drawing, double x, double y, const std::vector<double>& v,
-                     int aperture) {
+void MakeMacroCircle(Gm2DDrawing& drawing, double x, double y, const std::vector<double>& v, int aperture) {
   auto c = std::make_unique<Gm2DCircle>();
   c->Centre = {x + ValueAt(v, 2), y + ValueAt(v, 3), 0, 0};
   c->Radius = ValueAt(v, 1) / 2;
@@ -51,8 +50,7 @@ void MakeMacroCircle(Gm2DDrawing& drawing, double x, double y, const std::vector
   drawing.Add(std::move(c));
 }
 
-void MakeMacroLine(Gm2DDrawing& drawing, double x, double y, int code, const std::vector<double>& v,
-                   int aperture) {
+void MakeMacroLine(Gm2DDrawing& drawing, double x, double y, int code, const std::vector<double>& v, int aperture) {
   std::vector<Point2> corners;
   Point2 centre{0, 0};
   double rotation = 0;
@@ -62,8 +60,7 @@ void MakeMacroLine(Gm2DDrawing& drawing, double x, double y, int code, const std
     const double dx = p2.x - p1.x, dy = p2.y - p1.y, length = std::hypot(dx, dy);
     if (!(length > 0)) return;  // a line of no length covers nothing
     const Point2 n{width / 2 * dy / length, -width / 2 * dx / length};
-    corners = {{p1.x + n.x, p1.y + n.y}, {p2.x + n.x, p2.y + n.y},
-               {p2.x - n.x, p2.y - n.y}, {p1.x - n.x, p1.y - n.y}};
+    corners = {{p1.x + n.x, p1.y + n.y}, {p2.x + n.x, p2.y + n.y}, {p2.x - n.x, p2.y - n.y}, {p1.x - n.x, p1.y - n.y}};
     rotation = ValueAt(v, 6);
   } else {
     const double w = ValueAt(v, 1), h = ValueAt(v, 2);
@@ -79,8 +76,7 @@ void MakeMacroLine(Gm2DDrawing& drawing, double x, double y, int code, const std
   AddOutlineArea(drawing, corners, true, aperture);
 }
 
-void MakeMacroOutline(Gm2DDrawing& drawing, double x, double y, const std::vector<double>& v,
-                      int aperture) {
+void MakeMacroOutline(Gm2DDrawing& drawing, double x, double y, const std::vector<double>& v, int aperture) {
   const double n = ValueAt(v, 1);
   if (!(n >= 1)) return;
   // A truncated primitive keeps the points it has.
@@ -95,8 +91,7 @@ void MakeMacroOutline(Gm2DDrawing& drawing, double x, double y, const std::vecto
   AddOutlineArea(drawing, points, false, aperture);
 }
 
-void MakeMacroPolygon(Gm2DDrawing& drawing, double x, double y, const std::vector<double>& v,
-                      int aperture) {
+void MakeMacroPolygon(Gm2DDrawing& drawing, double x, double y, const std::vector<double>& v, int aperture) {
   const double n = ValueAt(v, 1);
   if (!(n >= 1 && n <= kMaxPolygonVertices)) return;
   const int vertices = static_cast<int>(n);
@@ -132,8 +127,8 @@ double EvalMacroVariable(std::string_view text, const double* variables, double 
   }
 }
 
-bool ParseMacroPrimitive(std::string_view line, double* variables, int& code,
-                         std::vector<double>& values, double scale) {
+bool ParseMacroPrimitive(std::string_view line, double* variables, int& code, std::vector<double>& values,
+                         double scale) {
   code = 0;
   values.clear();
   if (!line.empty() && line[0] == '$') {
@@ -163,12 +158,10 @@ bool ParseMacroPrimitive(std::string_view line, double* variables, int& code,
   return true;
 }
 
-std::vector<Gm2DAttribute::Primitive> InstantiateMacro(const GerberMacro& macro,
-                                                       const std::vector<double>& parameters,
+std::vector<Gm2DAttribute::Primitive> InstantiateMacro(const GerberMacro& macro, const std::vector<double>& parameters,
                                                        double unit) {
   double variables[kMacroVariables] = {};
-  for (std::size_t i = 0; i < parameters.size() && i + 1 < kMacroVariables; ++i)
-    variables[i + 1] = parameters[i];
+  for (std::size_t i = 0; i < parameters.size() && i + 1 < kMacroVariables; ++i) variables[i + 1] = parameters[i];
   std::vector<Gm2DAttribute::Primitive> primitives;
   for (const std::string& line : macro.lines) {
     Gm2DAttribute::Primitive p;
@@ -207,8 +200,7 @@ void FlashMacro(Gm2DDrawing& drawing, const Gm2DAttribute& aperture, double x, d
   }
 }
 
-Gm2DArea* AddOutlineArea(Gm2DDrawing& drawing, const std::vector<Point2>& points, bool close,
-                         int aperture) {
+Gm2DArea* AddOutlineArea(Gm2DDrawing& drawing, const std::vector<Point2>& points, bool close, int aperture) {
   if (points.size() < 2) return nullptr;
   auto area = std::make_unique<Gm2DArea>();
   area->Aperture = aperture;

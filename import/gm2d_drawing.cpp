@@ -17,9 +17,7 @@ void Gm2DDrawing::CreateArrays() {
   Name.clear();
 }
 
-void Gm2DDrawing::ResetAttributes() {
-  Attributes = std::make_unique<PreArray<Gm2DAttribute>>(kAttributeStep);
-}
+void Gm2DDrawing::ResetAttributes() { Attributes = std::make_unique<PreArray<Gm2DAttribute>>(kAttributeStep); }
 
 void Gm2DDrawing::ComputeBounds() {
   constexpr double kHuge = std::numeric_limits<double>::max();
@@ -40,7 +38,6 @@ void Gm2DDrawing::FillAreas() {
   const double stripHeight = std::max(0.01 * (Max[1] - Min[1]), 0.0005);
   for (int i = 1; i <= GetEntityCount(); ++i) {
     Gm2DEntity* e = Entities->At(i);
-    if (e && e->Skip >= 0 && e->IsType(kGm2DArea))
-      static_cast<Gm2DArea*>(e)->ScanFill(stripHeight, kNonzeroFillLevel);
+    if (e && e->Skip >= 0 && e->IsType(kGm2DArea)) static_cast<Gm2DArea*>(e)->ScanFill(stripHeight, kNonzeroFillLevel);
   }
 }

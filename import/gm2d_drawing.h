@@ -67,9 +67,7 @@ class Gm2DDrawing {
     return raw;
   }
   Gm2DEntity* EntityAt(int index) const { return Entities ? Entities->At(index) : nullptr; }
-  const Gm2DAttribute* AttributeAt(int dcode) const {
-    return Attributes ? Attributes->At(dcode) : nullptr;
-  }
+  const Gm2DAttribute* AttributeAt(int dcode) const { return Attributes ? Attributes->At(dcode) : nullptr; }
 
   int Registered = 0;
   std::string Name;

@@ -43,10 +43,7 @@ class Gm2DEntity {
   virtual bool NearestPoint(Gm2DPoint& out, const Gm2DPoint& given) const { return false; }
   // The crossing with the line through the other entity's vertices 0 and 1; of two
   // crossings the one nearer `reference`.
-  virtual bool Intersect(const Gm2DEntity& other, Gm2DPoint& out,
-                         const Gm2DPoint& reference) const {
-    return false;
-  }
+  virtual bool Intersect(const Gm2DEntity& other, Gm2DPoint& out, const Gm2DPoint& reference) const { return false; }
 
   bool IsType(int type) const { return GetType() == type; }
   // Resets the use counter, warning when it was in use.
@@ -54,14 +51,14 @@ class Gm2DEntity {
   // Warns when the entity is still in use.
   void WarnIfInUse() const;
 
-  int Index = -1;       // 1-based position in the drawing's entity array
+  int Index = -1;  // 1-based position in the drawing's entity array
   int UseCount = 0;
-  short Skip = 0;       // negative: left out by the writer and the fill
-  int Aperture = 0;     // D code or tool number; 0 when none
-  int Contour = 0;      // contour number of an area boundary piece
+  short Skip = 0;              // negative: left out by the writer and the fill
+  int Aperture = 0;            // D code or tool number; 0 when none
+  int Contour = 0;             // contour number of an area boundary piece
   Gm2DArea* Parent = nullptr;  // the area whose boundary holds this piece
   unsigned char Solid = 0;
-  short Polarity = 1;   // 1 dark; 0 or negative clear
+  short Polarity = 1;  // 1 dark; 0 or negative clear
 };
 
 class Gm2DSegment : public Gm2DEntity {
@@ -72,8 +69,7 @@ class Gm2DSegment : public Gm2DEntity {
   bool GetVertex(int n, Gm2DPoint& out) const override;
   int GetType() const override { return kGm2DSegment; }
   bool NearestPoint(Gm2DPoint& out, const Gm2DPoint& given) const override;
-  bool Intersect(const Gm2DEntity& other, Gm2DPoint& out,
-                 const Gm2DPoint& reference) const override;
+  bool Intersect(const Gm2DEntity& other, Gm2DPoint& out, const Gm2DPoint& reference) const override;
 
   Gm2DPoint Start, End;
 };
@@ -86,8 +82,7 @@ class Gm2DArc : public Gm2DEntity {
   bool GetVertex(int n, Gm2DPoint& out) const override;
   int GetType() const override { return kGm2DArc; }
   bool NearestPoint(Gm2DPoint& out, const Gm2DPoint& given) const override;
-  bool Intersect(const Gm2DEntity& other, Gm2DPoint& out,
-                 const Gm2DPoint& reference) const override;
+  bool Intersect(const Gm2DEntity& other, Gm2DPoint& out, const Gm2DPoint& reference) const override;
 
   // StartAngle and EndAngle from Centre, Start, End and Direction: a counter-
   // clockwise arc ends above its start angle, a clockwise one below; coinciding ends

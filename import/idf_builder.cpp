@@ -130,8 +130,8 @@ void DropUnmatchedPlacements(IdfData& idf, Messages& messages) {
     if (library[i] >= 0) {
       kept.push_back(i);
     } else {
-      missing.push_back(FormatText("Not found: %s (%s)", idf.IdfPlacePackage[i].c_str(),
-                                   idf.IdfPlacePartNumber[i].c_str()));
+      missing.push_back(
+          FormatText("Not found: %s (%s)", idf.IdfPlacePackage[i].c_str(), idf.IdfPlacePartNumber[i].c_str()));
     }
   }
   if (missing.empty()) return;
@@ -147,7 +147,8 @@ void DropUnmatchedPlacements(IdfData& idf, Messages& messages) {
   if (idf.IdfLibraryPath.empty()) return;
   std::string text;
   for (std::size_t m = 0; m < missing.size() && m < kMaxListed; ++m) text += missing[m] + "\n";
-  if (missing.size() > kMaxListed) text += FormatText("... and %d more\n", static_cast<int>(missing.size()) - kMaxListed);
+  if (missing.size() > kMaxListed)
+    text += FormatText("... and %d more\n", static_cast<int>(missing.size()) - kMaxListed);
   messages.Warning(text + FormatText("%d placements have no outline in %s; they were left out.",
                                      static_cast<int>(missing.size()), idf.IdfLibraryPath.c_str()),
                    idf.IdfLibraryPath);
@@ -297,8 +298,7 @@ IdfPointList WalkLibraryOutline(const IdfData& idf, int k, const std::vector<int
   return out;
 }
 
-void PlaceFootprintPoint(const IdfData& idf, int placement, double x, double y, double& boardX,
-                         double& boardY) {
+void PlaceFootprintPoint(const IdfData& idf, int placement, double x, double y, double& boardX, double& boardY) {
   if (idf.IdfPlaceSide[placement] == IdfData::kBottom) x = -x;
   double c, s;
   RotationOf(idf.IdfPlaceRotation[placement], c, s);

@@ -35,8 +35,7 @@ IdfPointList WalkLibraryOutline(const IdfData& idf, int k, const std::vector<int
 
 // A footprint point placed on the board: mirrored for the bottom side, turned by the
 // rotation (degrees, counter-clockwise) and moved to the placement position.
-void PlaceFootprintPoint(const IdfData& idf, int placement, double x, double y, double& boardX,
-                         double& boardY);
+void PlaceFootprintPoint(const IdfData& idf, int placement, double x, double y, double& boardX, double& boardY);
 
 // For each placement, the first library outline of its package's name; -1 when the
 // library has none.

@@ -22,12 +22,12 @@ void IdfData::ClearReadData() {
   FreePolygonSet(IdfOutlineX);
   FreePolygonSet(IdfOutlineY);
   FreePolygonSet(IdfOutlineAngle);
-  for (auto* names : {&IdfPlacePackage, &IdfPlacePartNumber, &IdfPlaceRefDes, &IdfLibName,
-                      &IdfLibPartNumber, &IdfLibUnits, &IdfLibKind}) {
+  for (auto* names : {&IdfPlacePackage, &IdfPlacePartNumber, &IdfPlaceRefDes, &IdfLibName, &IdfLibPartNumber,
+                      &IdfLibUnits, &IdfLibKind}) {
     names->clear();
   }
-  for (auto* values : {&IdfPlaceX, &IdfPlaceY, &IdfPlaceOffset, &IdfPlaceRotation, &IdfLibHeight,
-                       &IdfLibX, &IdfLibY, &IdfLibAngle, &IdfHoleX, &IdfHoleY, &IdfHoleDiameter}) {
+  for (auto* values : {&IdfPlaceX, &IdfPlaceY, &IdfPlaceOffset, &IdfPlaceRotation, &IdfLibHeight, &IdfLibX, &IdfLibY,
+                       &IdfLibAngle, &IdfHoleX, &IdfHoleY, &IdfHoleDiameter}) {
     values->clear();
   }
   IdfPlaceSide.clear();

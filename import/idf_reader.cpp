@@ -207,20 +207,15 @@ class IdfParser {
           OutlineRecord(f);
         }
         break;
-      case kPlacement:
-        PlacementRecord(i, f);
-        break;
+      case kPlacement: PlacementRecord(i, f); break;
       case kElectrical:
-      case kMechanical:
-        LibraryRecord(code, i, f);
-        break;
+      case kMechanical: LibraryRecord(code, i, f); break;
       case kDrilledHoles:
         idf_.IdfHoleDiameter.push_back(Length(f[0]));
         idf_.IdfHoleX.push_back(Length(f[1]));
         idf_.IdfHoleY.push_back(Length(f[2]));
         break;
-      default:
-        break;
+      default: break;
     }
   }
 
@@ -238,8 +233,7 @@ class IdfParser {
     if (found != loopOfLabel_.end()) {
       loop = found->second;
     } else {
-      loop = static_cast<std::size_t>(label) < loopsBefore_ ? static_cast<std::size_t>(label)
-                                                           : idf_.IdfOutlineX.size();
+      loop = static_cast<std::size_t>(label) < loopsBefore_ ? static_cast<std::size_t>(label) : idf_.IdfOutlineX.size();
       if (loop == idf_.IdfOutlineX.size()) {
         idf_.IdfOutlineX.emplace_back();
         idf_.IdfOutlineY.emplace_back();
@@ -334,31 +328,35 @@ class IdfParser {
   void Report() {
     const char* name = fileName_.c_str();
     if (badLabels_ > 0) {
-      messages_.Warning(FormatText("%s: %d board outline points carry a loop label that is not a whole number of "
-                             "0 or more; they were left out.",
-                             name, badLabels_));
+      messages_.Warning(
+          FormatText("%s: %d board outline points carry a loop label that is not a whole number of "
+                     "0 or more; they were left out.",
+                     name, badLabels_));
     }
     if (halfPlacements_ > 0) {
-      messages_.Warning(FormatText("%s: the placement section holds a part without its position line; it was left "
-                             "out.",
-                             name));
+      messages_.Warning(
+          FormatText("%s: the placement section holds a part without its position line; it was left "
+                     "out.",
+                     name));
     }
     if (sidelessPlacements_ > 0) {
-      messages_.Warning(FormatText("%s: %d placements name no side (TOP or BOTTOM); they are placed on the top side "
-                             "without rotation.",
-                             name, sidelessPlacements_));
+      messages_.Warning(
+          FormatText("%s: %d placements name no side (TOP or BOTTOM); they are placed on the top side "
+                     "without rotation.",
+                     name, sidelessPlacements_));
     }
     if (badNumbers_ > 0) {
       messages_.Warning(FormatText("%s: %d numbers are not finite or larger than %g; they were read as 0.", name,
-                             badNumbers_, kLargestNumber));
+                                   badNumbers_, kLargestNumber));
     }
     if (!unknownUnits_.empty()) {
-      messages_.Warning(FormatText("%s: the units \"%s\" are not MM or THOU; the lengths are read in the units in force.",
-                             name, unknownUnits_.c_str()));
+      messages_.Warning(
+          FormatText("%s: the units \"%s\" are not MM or THOU; the lengths are read in the units in force.", name,
+                     unknownUnits_.c_str()));
     }
     for (const std::string& key : unterminated_) {
-      messages_.Warning(FormatText("%s: the section %s has no end line; it was read up to the next section.", name,
-                             key.c_str()));
+      messages_.Warning(
+          FormatText("%s: the section %s has no end line; it was read up to the next section.", name, key.c_str()));
     }
   }
 

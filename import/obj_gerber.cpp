@@ -60,9 +60,8 @@ void InstallArtworkObjects() {
 void SetDisplayListRelease(DisplayListRelease release) { ListRelease() = release; }
 
 bool ArtworkBoard::operator==(const ArtworkBoard& o) const {
-  return DX == o.DX && DY == o.DY && OffsetX == o.OffsetX && OffsetY == o.OffsetY &&
-         Rotation == o.Rotation && MaskX == o.MaskX && MaskY == o.MaskY && Plating == o.Plating &&
-         Filled == o.Filled;
+  return DX == o.DX && DY == o.DY && OffsetX == o.OffsetX && OffsetY == o.OffsetY && Rotation == o.Rotation &&
+         MaskX == o.MaskX && MaskY == o.MaskY && Plating == o.Plating && Filled == o.Filled;
 }
 
 CObjGerber::CObjGerber(CObjLayer* owner, int type)
@@ -170,8 +169,7 @@ bool CObjGerber::LoadSource(Document& doc, const std::string& source, bool drill
     if (!converted) return false;
   }
   // A multi-layer drawing file opens with the layer the artwork held when saved.
-  const int layer =
-      !drill && savedGbfLayer_ > 0 && savedGbfLayer_ < CountGbfLayers(file) ? savedGbfLayer_ : 0;
+  const int layer = !drill && savedGbfLayer_ > 0 && savedGbfLayer_ < CountGbfLayers(file) ? savedGbfLayer_ : 0;
   // A drawing that cannot be read leaves the artwork as it was.
   const std::string oldOrgPath = OrgPath, oldGbfPath = GbfPath;
   const int oldCount = GbfLayerCount, oldLayer = GbfLayer, oldType = Type, oldDigit = Digit;
@@ -197,8 +195,7 @@ bool CObjGerber::Load(Document& doc, const std::string& path, int layer, Message
   return true;
 }
 
-void CObjGerber::SetFromIdfDrilledHoles(Document& doc, const std::vector<double>& x,
-                                        const std::vector<double>& y,
+void CObjGerber::SetFromIdfDrilledHoles(Document& doc, const std::vector<double>& x, const std::vector<double>& y,
                                         const std::vector<double>& diameter) {
   const std::size_t n = std::min({x.size(), y.size(), diameter.size()});
   IdfHoleX.assign(x.begin(), x.begin() + n);
@@ -258,8 +255,8 @@ ArtworkBoard CObjGerber::BoardOf(const Document& doc) const {
 void CObjGerber::RebuildGeometry(const ArtworkBoard& board) {
   LoopFaceCheckRule rule;
   // The holes' shade follows their plating and filling.
-  const bool uncutStale = !builtValid_ || board.Rotation != built_.Rotation ||
-                          board.Plating != built_.Plating || board.Filled != built_.Filled;
+  const bool uncutStale = !builtValid_ || board.Rotation != built_.Rotation || board.Plating != built_.Plating ||
+                          board.Filled != built_.Filled;
   if (uncutStale) BuildPolygons(board.Rotation, {}, {}, uncut_);
   if (uncutStale || board.MaskX != built_.MaskX || board.MaskY != built_.MaskY) {
     cutIsUncut_ = board.MaskX.empty();
@@ -301,17 +298,15 @@ void CObjGerber::RenderCoverageBitmap(const Document& doc) {
   CoverageWidth = kCoverageWidth;
   CoverageHeight = height;
   // Board x = artwork x + offset, so the bitmap spans the artwork from -offset.
-  CoverageRaster raster(kCoverageWidth, height, -board.OffsetX, -board.OffsetY, board.DX, board.DY,
-                        CoveragePixels);
+  CoverageRaster raster(kCoverageWidth, height, -board.OffsetX, -board.OffsetY, board.DX, board.DY, CoveragePixels);
   const ArtworkGeometry& g = uncut_;
   if (Type == 1) {
     // Each hole carries its own shade, and a later one covers an earlier one.
     for (int f = 0; f < g.FaceCount(); ++f) {
       const int* v = &g.FaceIndex[static_cast<std::size_t>(f) * 3];
       const double shade = std::clamp(g.FaceShade[f], 0.0, 1.0);
-      raster.FillTriangle(g.VertexX[v[0]], g.VertexY[v[0]], g.VertexX[v[1]], g.VertexY[v[1]],
-                          g.VertexX[v[2]], g.VertexY[v[2]],
-                          static_cast<std::uint8_t>(std::lround(255 * shade)));
+      raster.FillTriangle(g.VertexX[v[0]], g.VertexY[v[0]], g.VertexX[v[1]], g.VertexY[v[1]], g.VertexX[v[2]],
+                          g.VertexY[v[2]], static_cast<std::uint8_t>(std::lround(255 * shade)));
     }
   } else {
     // Layer copper is one shade throughout: its outline loops give the pixels its
@@ -328,8 +323,8 @@ void CObjGerber::RenderCoverageBitmap(const Document& doc) {
 void CObjGerber::WriteCoverageBmp(const Document& doc) const {
   if (doc.WorkFolder.empty() || OrgPath == kIdfArtworkPath) return;
   const std::string kind = TranslateText(Type == 1 ? "$DRDDD" : "$WRIED");
-  const std::string path = doc.WorkFolder + SafeFileStem(doc.Settings.Title) + "_" +
-                           SafeFileStem(kind) + "_" + SafeFileStem(FileNameOfPath(OrgPath)) + ".bmp";
+  const std::string path = doc.WorkFolder + SafeFileStem(doc.Settings.Title) + "_" + SafeFileStem(kind) + "_" +
+                           SafeFileStem(FileNameOfPath(OrgPath)) + ".bmp";
   WriteBmp24(path, CoverageWidth, CoverageHeight, CoveragePixels);
 }
 

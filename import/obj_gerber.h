@@ -22,11 +22,11 @@ struct DrillFormat;
 // Process-wide switches of the artwork import (the Gerber dialog's check boxes) and
 // the run counters of its messages and dumps.
 struct ArtworkImportState {
-  int CheckFaceSwitch = 0;          // keep the loop builder's face check on while loading
-  int DebugPolygonDumpSwitch = 0;   // write the contours of areas read to text files
-  int AreaDumpCounter = 0;          // numbers those files for the run
+  int CheckFaceSwitch = 0;              // keep the loop builder's face check on while loading
+  int DebugPolygonDumpSwitch = 0;       // write the contours of areas read to text files
+  int AreaDumpCounter = 0;              // numbers those files for the run
   bool AreaSubCommandReported = false;  // the unsupported area record message was shown
-  int CoverageRendering = 0;        // set while a coverage bitmap is rendered
+  int CoverageRendering = 0;            // set while a coverage bitmap is rendered
 
   void Reset() { *this = ArtworkImportState(); }
 };
@@ -44,12 +44,12 @@ inline constexpr int kMaxCoverageHeight = 20000;
 // Everything the built artwork and its bitmap depend on besides the file: taken from
 // the document before each build, compared to see whether a build is stale.
 struct ArtworkBoard {
-  double DX = 0, DY = 0;          // board size, mm
+  double DX = 0, DY = 0;            // board size, mm
   double OffsetX = 0, OffsetY = 0;  // artwork to board: all board-wide offsets + its own
-  double Rotation = 0;            // board-wide Gerber rotation, degrees
-  CoordinateSide MaskX, MaskY;    // cut-out rectangles, drawing units, clockwise
-  double Plating = 0;             // board artwork: the holes' plating, mm,
-  int Filled = 0;                 // and whether they are filled (their shade)
+  double Rotation = 0;              // board-wide Gerber rotation, degrees
+  CoordinateSide MaskX, MaskY;      // cut-out rectangles, drawing units, clockwise
+  double Plating = 0;               // board artwork: the holes' plating, mm,
+  int Filled = 0;                   // and whether they are filled (their shade)
   bool operator==(const ArtworkBoard& o) const;
   bool operator!=(const ArtworkBoard& o) const { return !(*this == o); }
 };
@@ -60,7 +60,7 @@ struct ArtworkGeometry {
   std::vector<double> VertexX, VertexY, VertexZ;
   std::vector<int> EdgeLayer, EdgeFrom, EdgeTo;
   std::vector<double> FaceShade;
-  std::vector<int> FaceLayer, FaceIndex;  // three vertex indices per face
+  std::vector<int> FaceLayer, FaceIndex;                        // three vertex indices per face
   double XMin = 1e20, XMax = -1e20, YMin = 1e20, YMax = -1e20;  // XMin > XMax: empty
 
   int VertexCount() const { return static_cast<int>(VertexX.size()); }
@@ -95,8 +95,8 @@ class CObjGerber : public LayerArtwork {
   // to say goes to `messages`.
   bool Load(Document& doc, const std::string& path, int layer, Messages& messages);
   // Board artwork of IDF drilled holes (board millimetres, diameters in mm).
-  void SetFromIdfDrilledHoles(Document& doc, const std::vector<double>& x,
-                              const std::vector<double>& y, const std::vector<double>& diameter);
+  void SetFromIdfDrilledHoles(Document& doc, const std::vector<double>& x, const std::vector<double>& y,
+                              const std::vector<double>& diameter);
   // The first layer name read, or the text of "$0001" when there is none.
   std::string GetDisplayName() const;
 
@@ -150,7 +150,7 @@ class CObjGerber : public LayerArtwork {
   int ConstCAP = 0;
   int Thu_IVH = 0;
   int HoleF = -1, HoleT = -1;
-  int SurfColor;        // 0x00BBGGRR
+  int SurfColor;  // 0x00BBGGRR
   int LineColor = 0;
   double LineWidth = 2.0;
   double Plating = 0.001;  // mm; the via plating default of 1 micrometre
@@ -173,12 +173,12 @@ class CObjGerber : public LayerArtwork {
   void SerializeIdfHoles(PropertyIo& io);
   void BuildIdfPrimitives();
 
-  int savedGbfLayer_ = 0;      // the "GbfLayer" key of a project being read
+  int savedGbfLayer_ = 0;  // the "GbfLayer" key of a project being read
   ArtworkGeometry uncut_, cut_;
-  bool cutIsUncut_ = true;     // no cut-outs: the cut geometry is the uncut one
-  ArtworkBoard built_;         // what uncut_/cut_ were built for
+  bool cutIsUncut_ = true;  // no cut-outs: the cut geometry is the uncut one
+  ArtworkBoard built_;      // what uncut_/cut_ were built for
   bool builtValid_ = false;
-  ArtworkBoard rendered_;      // what the bitmap was rendered for
+  ArtworkBoard rendered_;  // what the bitmap was rendered for
   bool renderedValid_ = false;
   unsigned generation_ = 0;
 };

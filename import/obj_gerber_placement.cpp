@@ -47,8 +47,7 @@ int OffBoard(const std::vector<Point>& points, double s, const ArtworkBoard& boa
   int off = 0;
   for (const Point& p : points) {
     const double x = s * p.x + board.OffsetX, y = s * p.y + board.OffsetY;
-    off += !(x >= -tolerance && x <= board.DX + tolerance && y >= -tolerance &&
-             y <= board.DY + tolerance);
+    off += !(x >= -tolerance && x <= board.DX + tolerance && y >= -tolerance && y <= board.DY + tolerance);
   }
   return off;
 }
@@ -114,13 +113,13 @@ void CObjGerber::WarnIfOffBoard(const Document& doc, Messages& messages, const D
   if (Type != 1) {
     const ArtworkGeometry& g = Uncut();
     if (g.XMin > g.XMax) return;  // no copper at all
-    const bool misses = g.XMax + board.OffsetX < 0 || g.XMin + board.OffsetX > board.DX ||
-                        g.YMax + board.OffsetY < 0 || g.YMin + board.OffsetY > board.DY;
+    const bool misses = g.XMax + board.OffsetX < 0 || g.XMin + board.OffsetX > board.DX || g.YMax + board.OffsetY < 0 ||
+                        g.YMin + board.OffsetY > board.DY;
     if (misses)
       messages.Warning(FormatText("The copper of %s lies outside the board: x %.3f to %.3f mm, y %.3f to "
-                             "%.3f mm on a board of %g x %g mm. Check its offsets.",
-                             name.c_str(), g.XMin + board.OffsetX, g.XMax + board.OffsetX,
-                             g.YMin + board.OffsetY, g.YMax + board.OffsetY, board.DX, board.DY),
+                                  "%.3f mm on a board of %g x %g mm. Check its offsets.",
+                                  name.c_str(), g.XMin + board.OffsetX, g.XMax + board.OffsetX, g.YMin + board.OffsetY,
+                                  g.YMax + board.OffsetY, board.DX, board.DY),
                        OrgPath);
     return;
   }
@@ -137,8 +136,8 @@ void CObjGerber::WarnIfOffBoard(const Document& doc, Messages& messages, const D
     if (format) WarnIfCrowded(doc, holes, board, *format, Digit, OrgPath, messages);
     return;
   }
-  std::string text = FormatText("%d of the %d holes of %s lie outside the board.", off,
-                                static_cast<int>(holes.size()), name.c_str());
+  std::string text =
+      FormatText("%d of the %d holes of %s lie outside the board.", off, static_cast<int>(holes.size()), name.c_str());
   // A different number of decimals scales every position by a power of ten: the
   // nearest one that puts all holes on the board.
   int decimals = -1;
@@ -154,9 +153,7 @@ void CObjGerber::WarnIfOffBoard(const Document& doc, Messages& messages, const D
       }
     }
   }
-  if (decimals >= 0)
-    text += FormatText(" Read with %d decimals they would lie on it.", decimals);
-  else
-    text += " No number of decimals would put them on it: check the board size and offsets.";
+  if (decimals >= 0) text += FormatText(" Read with %d decimals they would lie on it.", decimals);
+  else text += " No number of decimals would put them on it: check the board size and offsets.";
   messages.Warning(text, OrgPath);
 }

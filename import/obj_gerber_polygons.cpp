@@ -61,8 +61,7 @@ bool Finite(const Loop& loop) {
 // Builds the polygons of one layer's primitives into a geometry.
 class PolygonBuilder {
  public:
-  PolygonBuilder(const CObjGerber& art, const CoordinateSide& maskX, const CoordinateSide& maskY,
-                 ArtworkGeometry& out)
+  PolygonBuilder(const CObjGerber& art, const CoordinateSide& maskX, const CoordinateSide& maskY, ArtworkGeometry& out)
       : art_(art), maskX_(maskX), maskY_(maskY), out_(out) {}
 
   void Layer(int layer, const Transform& m) {
@@ -162,15 +161,15 @@ class PolygonBuilder {
     for (int k = 0; k < m; ++k) {
       const double t0 = a0 + k * s, t1 = a0 + (k + 1) * s;
       const bool first = k == 0, last = k == m - 1;
-      Stroke(b, cx + r * std::cos(t0), cy + r * std::sin(t0), cx + r * std::cos(t1),
-             cy + r * std::sin(t1), first, last, first ? 0 : -s / 2, last ? 0 : s / 2);
+      Stroke(b, cx + r * std::cos(t0), cy + r * std::sin(t0), cx + r * std::cos(t1), cy + r * std::sin(t1), first, last,
+             first ? 0 : -s / 2, last ? 0 : s / 2);
     }
   }
 
   // One straight stroke of half width b from P1 to P2; g and h turn its square ends
   // so that neighbouring strokes meet on the bisector of their joint.
-  void Stroke(double b, double x1, double y1, double x2, double y2, bool roundStart,
-              bool roundEnd, double g, double h) {
+  void Stroke(double b, double x1, double y1, double x2, double y2, bool roundStart, bool roundEnd, double g,
+              double h) {
     const double length = std::hypot(x2 - x1, y2 - y1);
     if (!(b > 0)) return;
     if (!(length > 0)) return Circle(1, b, b, x1, y1);
@@ -178,8 +177,8 @@ class PolygonBuilder {
     const double phi = std::atan2(dy, dx);
     const double nx = -dy, ny = dx;
     const double gs = roundStart ? 0 : g, he = roundEnd ? 0 : h;
-    const bool longStroke = length > b * std::tan(-gs) + b * std::tan(he) ||
-                            length > b * std::tan(-he) + b * std::tan(gs);
+    const bool longStroke =
+        length > b * std::tan(-gs) + b * std::tan(he) || length > b * std::tan(-he) + b * std::tan(gs);
     Loop loop;
     loop.Reserve(20);
     if (roundStart) {
@@ -214,8 +213,7 @@ class PolygonBuilder {
     contours[0].Reserve(x.size());  // most regions are one contour
     for (std::size_t i = 0; i < x.size(); ++i) {
       if (x[i] > kSeparatorLimit) {
-        if (i + 1 < x.size() && !(x[i + 1] > kSeparatorLimit) && contours.back().size() > 0)
-          contours.emplace_back();
+        if (i + 1 < x.size() && !(x[i + 1] > kSeparatorLimit) && contours.back().size() > 0) contours.emplace_back();
         continue;
       }
       contours.back().Add(x[i], y[i]);
@@ -388,12 +386,11 @@ void ArtworkGeometry::ReserveFor(const std::vector<int>& kinds, const Coordinate
   FaceIndex.reserve(3 * loopPoints);
 }
 
-void CObjGerber::BuildPolygons(double rotation, const CoordinateSide& maskX,
-                               const CoordinateSide& maskY, ArtworkGeometry& out) const {
+void CObjGerber::BuildPolygons(double rotation, const CoordinateSide& maskX, const CoordinateSide& maskY,
+                               ArtworkGeometry& out) const {
   out.Clear();
   out.ReserveFor(PrimKind, PrimX);
-  const std::size_t primitives =
-      std::min({PrimKind.size(), PrimSize.size(), PrimX.size(), PrimY.size()});
+  const std::size_t primitives = std::min({PrimKind.size(), PrimSize.size(), PrimX.size(), PrimY.size()});
   PolygonBuilder builder(*this, maskX, maskY, out);
   for (std::size_t i = 0; i < LayerIds.size() && i < LayerFirstPrim.size(); ++i) {
     const Transform identity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};

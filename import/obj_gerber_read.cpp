@@ -133,9 +133,7 @@ class GbfArtworkReader {
 
   // Bytes of one value when a group of `values` values takes `size` bytes: 4 for
   // floats, 8 for reals, 0 for any other size.
-  static int ValueBytes(std::int32_t size, int values) {
-    return size == 4 * values ? 4 : size == 8 * values ? 8 : 0;
-  }
+  static int ValueBytes(std::int32_t size, int values) { return size == 4 * values ? 4 : size == 8 * values ? 8 : 0; }
 
   // A sub-record's `values` values: reals or 4-byte floats by the payload's length;
   // false for any other length.
@@ -158,8 +156,7 @@ class GbfArtworkReader {
   // "POLY" and "ARC2": (width, aperture), then points. A polyline drops a point equal
   // to the one before; an arc keeps its three pairs (centre, angles, radius) as read,
   // so X holds (cx, a0, r) and Y (cy, a1, 0).
-  bool ReadPointList(const std::string& tag, std::int32_t count, std::int32_t size,
-                     std::int64_t payload) {
+  bool ReadPointList(const std::string& tag, std::int32_t count, std::int32_t size, std::int64_t payload) {
     std::vector<double> v;
     if (count < 1 || (size != 16 && size != 8)) return in_.Skip(payload);
     if (!in_.ReadReals(count * 2, size == 8, v)) return false;
@@ -177,8 +174,8 @@ class GbfArtworkReader {
 
   // Records of a fixed number of values: "CIRW", "RECT", "OVAL" (three pairs) and the
   // holes "CIRC" (four values). A wrong count is reported and the values read anyway.
-  bool ReadFixed(const std::string& tag, std::int32_t count, std::int32_t expected,
-                 int valueBytes, std::int64_t payload, int values) {
+  bool ReadFixed(const std::string& tag, std::int32_t count, std::int32_t expected, int valueBytes,
+                 std::int64_t payload, int values) {
     if (count != expected) messages_.Warning(tag);
     const std::int64_t need = static_cast<std::int64_t>(values) * valueBytes;
     std::vector<double> v;
@@ -186,8 +183,7 @@ class GbfArtworkReader {
     if (!in_.ReadReals(values, valueBytes == 4, v) || !in_.Skip(payload - need)) return false;
     if (tag == "RECT") {
       const double x = v[2], y = v[3], w = v[4], h = v[5];
-      out_.Add(CObjGerber::kRegion, 0, {kSeparator, x, x + w, x + w, x},
-               {kSeparator, y, y, y + h, y + h});
+      out_.Add(CObjGerber::kRegion, 0, {kSeparator, x, x + w, x + w, x}, {kSeparator, y, y, y + h, y + h});
     } else if (tag == "OVAL") {
       out_.Add(CObjGerber::kOval, 0, {v[2], v[4]}, {v[3], v[5]});
     } else {
@@ -247,8 +243,7 @@ class GbfArtworkReader {
         // A clear oval the Gerber reader moved into the area: centre, width, height.
         if (v[2] > 0 && v[3] > 0) AppendStadium(v[0], v[1], v[2] / 2, v[3] / 2, x, y);
       } else {
-        if (tag != "HACH" && tag != "LINE" && tag != "ARC " && tag != "CIRC" && tag != "RECC" &&
-            tag != "OVAC")
+        if (tag != "HACH" && tag != "LINE" && tag != "ARC " && tag != "CIRC" && tag != "RECC" && tag != "OVAC")
           ReportUnsupported(tag);
         if (!in_.Skip(payload)) break;
       }

@@ -45,17 +45,14 @@ void CRecordFile::WriteTag(const char* text, int n) {
       for (int i = 0; i < n; ++i) std::fprintf(file, "%c", text[i]);
       std::fputc('\n', file);
       break;
-    case kRaw:
-      std::fwrite(text, 1, static_cast<std::size_t>(n), file);
-      break;
+    case kRaw: std::fwrite(text, 1, static_cast<std::size_t>(n), file); break;
     case kFramed:
     case kFramedSwapped:
       WriteMarker(n);
       std::fwrite(text, 1, static_cast<std::size_t>(n), file);
       WriteMarker(n);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -71,9 +68,7 @@ void CRecordFile::WriteInts(const std::int32_t pair[2]) {
       if (2 % std::max(intsPerLine, 1) != 0) std::fputc('\n', file);
       break;
     }
-    case kRaw:
-      std::fwrite(values, 4, 2, file);
-      break;
+    case kRaw: std::fwrite(values, 4, 2, file); break;
     case kSwapped:
       ReverseBytes(&values[0], 4);
       ReverseBytes(&values[1], 4);
@@ -91,8 +86,7 @@ void CRecordFile::WriteInts(const std::int32_t pair[2]) {
       std::fwrite(values, 4, 2, file);
       WriteMarker(8);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -108,9 +102,7 @@ void CRecordFile::WriteDoubles(const double* values, int n) {
       if (n % perLine != 0) std::fputc('\n', file);
       break;
     }
-    case kRaw:
-      std::fwrite(values, 8, static_cast<std::size_t>(n), file);
-      break;
+    case kRaw: std::fwrite(values, 8, static_cast<std::size_t>(n), file); break;
     case kFramed:
       WriteMarker(8 * n);
       std::fwrite(values, 8, static_cast<std::size_t>(n), file);
@@ -125,8 +117,7 @@ void CRecordFile::WriteDoubles(const double* values, int n) {
       }
       WriteMarker(8 * n);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -151,17 +142,14 @@ void CRecordFile::ReadTag(char* buffer, int n) {
         std::memcpy(buffer, line.data(), std::min(line.size(), static_cast<std::size_t>(n)));
         break;
       }
-      case kRaw:
-        Read(buffer, static_cast<std::size_t>(n));
-        break;
+      case kRaw: Read(buffer, static_cast<std::size_t>(n)); break;
       case kFramed:
       case kFramedSwapped:
         SkipMarker();
         Read(buffer, static_cast<std::size_t>(n));
         SkipMarker();
         break;
-      default:
-        break;
+      default: break;
     }
   }
   buffer[n] = '\0';
@@ -192,9 +180,7 @@ void CRecordFile::ReadValues(void* values, int n, int size, bool real) {
         }
       }
       break;
-    case kRaw:
-      Read(bytes, total);
-      break;
+    case kRaw: Read(bytes, total); break;
     case kSwapped: {
       const bool wasEnded = ended_;
       Read(bytes, total);
@@ -216,8 +202,7 @@ void CRecordFile::ReadValues(void* values, int n, int size, bool real) {
       SkipMarker();
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -42,13 +42,12 @@ double EvalMacroVariable(std::string_view text, const double* variables, double 
 
 // A primitive line "code,exposure,value,...": false for a line that makes no
 // primitive (a comment, or a variable definition, which it carries out).
-bool ParseMacroPrimitive(std::string_view line, double* variables, int& code,
-                         std::vector<double>& values, double scale);
+bool ParseMacroPrimitive(std::string_view line, double* variables, int& code, std::vector<double>& values,
+                         double scale);
 
 // The primitives of a macro aperture: the macro's lines with $1, $2, ... set to the
 // aperture's parameters, lengths multiplied by `unit`.
-std::vector<Gm2DAttribute::Primitive> InstantiateMacro(const GerberMacro& macro,
-                                                       const std::vector<double>& parameters,
+std::vector<Gm2DAttribute::Primitive> InstantiateMacro(const GerberMacro& macro, const std::vector<double>& parameters,
                                                        double unit);
 
 struct Point2 {
@@ -57,8 +56,7 @@ struct Point2 {
 
 // Adds a dark, solid area bounded by segments through the points (the last joined to
 // the first when `close`), drawn with the aperture; null for fewer than two points.
-Gm2DArea* AddOutlineArea(Gm2DDrawing& drawing, const std::vector<Point2>& points, bool close,
-                         int aperture);
+Gm2DArea* AddOutlineArea(Gm2DDrawing& drawing, const std::vector<Point2>& points, bool close, int aperture);
 
 // Flashes a macro aperture's primitives around (x, y) into the drawing.
 void FlashMacro(Gm2DDrawing& drawing, const Gm2DAttribute& aperture, double x, double y);
@@ -68,8 +66,7 @@ void FlashMacro(Gm2DDrawing& drawing, const Gm2DAttribute& aperture, double x, d
 // The centre of an arc of radius sqrt(i^2 + j^2) from start to end: for G02 the
 // candidate right of the chord, for G03 the one left of it. -1 when the radius is
 // too small, 0 when neither candidate qualifies, else 1 or 2.
-int ArcCentreFromRadius(Point2 start, Point2 end, double i, double j, int direction,
-                        Point2& centre);
+int ArcCentreFromRadius(Point2 start, Point2 end, double i, double j, int direction, Point2& centre);
 
 // True when the test point of `shape` lies inside the dark area `area`.
 bool IsShapeInsideArea(const Gm2DArea& area, const Gm2DEntity& shape);

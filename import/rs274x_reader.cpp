@@ -172,10 +172,9 @@ class Rs274xReader {
       int code;
     };
     static const Entry kEntries[] = {
-        {"MOIN", kUnitInch},          {"MOMM", kUnitMillimetre}, {"FS", kFormat},
-        {"ADD", kApertureCircleCode}, {"LPD", kDarkPolarity},    {"LPC", kClearPolarity},
-        {"IR", kImageRotation},       {"OF", kOffset},           {"SF", kScaleFactor},
-        {"MI", kMirror},              {"IPPOS", kPositiveImage}, {"IPNEG", kNegativeImage},
+        {"MOIN", kUnitInch},      {"MOMM", kUnitMillimetre}, {"FS", kFormat},           {"ADD", kApertureCircleCode},
+        {"LPD", kDarkPolarity},   {"LPC", kClearPolarity},   {"IR", kImageRotation},    {"OF", kOffset},
+        {"SF", kScaleFactor},     {"MI", kMirror},           {"IPPOS", kPositiveImage}, {"IPNEG", kNegativeImage},
         {"AM", kMacroDefinition},
     };
     for (const Entry& e : kEntries)
@@ -185,26 +184,16 @@ class Rs274xReader {
 
   void Parameter(const std::string& text) {
     switch (ParameterCodeOf(text)) {
-      case kUnitInch:
-        coordinateUnit_ = apertureUnit_ = kInch;
-        break;
-      case kUnitMillimetre:
-        coordinateUnit_ = apertureUnit_ = kMillimetre;
-        break;
+      case kUnitInch: coordinateUnit_ = apertureUnit_ = kInch; break;
+      case kUnitMillimetre: coordinateUnit_ = apertureUnit_ = kMillimetre; break;
       case kFormat:
         xFactor_ = FormatFactor(std::string_view(text).substr(2), 'X');
         yFactor_ = FormatFactor(std::string_view(text).substr(2), 'Y');
         CheckFormat(std::string_view(text).substr(2));
         break;
-      case kApertureCircleCode:
-        DefineAperture(std::string_view(text).substr(3));
-        break;
-      case kDarkPolarity:
-        polarity_ = 1;
-        break;
-      case kClearPolarity:
-        polarity_ = 0;
-        break;
+      case kApertureCircleCode: DefineAperture(std::string_view(text).substr(3)); break;
+      case kDarkPolarity: polarity_ = 1; break;
+      case kClearPolarity: polarity_ = 0; break;
       case kMacroDefinition: {
         auto macro = std::make_unique<GerberMacro>();
         std::string name = text.substr(2, text.size() > 2 ? text.size() - 2 : 0);
@@ -214,9 +203,7 @@ class Rs274xReader {
         mode_ = kMacroLines;
         break;
       }
-      case kNegativeImage:
-        Unsupported("negative image polarity");
-        break;
+      case kNegativeImage: Unsupported("negative image polarity"); break;
       default:  // rotation, offsets, scales, mirrors, positive image, names, attributes
         if (StartsWith(text, "SR")) CheckStepAndRepeat(std::string_view(text).substr(2));
         break;
@@ -257,17 +244,17 @@ class Rs274xReader {
       const std::size_t x = rest.find('X');
       // Lengths of a standard template take the file's unit; the vertex count and
       // rotation of a polygon do not.
-      const bool length = standard && !(shape == kAperturePolygon && (parameters.size() == 1 ||
-                                                                      parameters.size() == 2));
+      const bool length =
+          standard && !(shape == kAperturePolygon && (parameters.size() == 1 || parameters.size() == 2));
       parameters.push_back(ParseLeadingReal(rest.substr(0, x)) * (length ? apertureUnit_ : 1.0));
       rest = x == std::string_view::npos ? std::string_view() : rest.substr(x + 1);
     }
     if (dcode <= 0) return;
     if (dcode > kMaxToolNumber) {
       if (!apertureWarningShown_)
-        messages_.Warning(WithArgument("Aperture numbers above 99999 are not supported: D%s was ignored.",
-                                       std::to_string(dcode)),
-                          path_);
+        messages_.Warning(
+            WithArgument("Aperture numbers above 99999 are not supported: D%s was ignored.", std::to_string(dcode)),
+            path_);
       apertureWarningShown_ = true;
       return;
     }
@@ -295,24 +282,14 @@ class Rs274xReader {
     if (block.find('.') != std::string::npos) Unsupported("decimal points in coordinates");
     if (command.G == 91) Unsupported("incremental coordinates");
     switch (command.G) {
-      case 36:
-        region_ = NewRegion();
-        break;
-      case 37:
-        region_ = nullptr;
-        break;
-      case 74:
-        singleQuadrant_ = true;
-        break;
-      case 75:
-        singleQuadrant_ = false;
-        break;
-      default:
-        break;
+      case 36: region_ = NewRegion(); break;
+      case 37: region_ = nullptr; break;
+      case 74: singleQuadrant_ = true; break;
+      case 75: singleQuadrant_ = false; break;
+      default: break;
     }
     // Each contour of a region becomes an area of its own.
-    if (command.D < 10 && region_ && command.D == 2 && !region_->Boundary.empty())
-      region_ = NewRegion();
+    if (command.D < 10 && region_ && command.D == 2 && !region_->Boundary.empty()) region_ = NewRegion();
     if (command.D >= 10) region_ = nullptr;
     static const int kNoEntities[] = {36, 37, 74, 75, 90, 91, 4};
     if (std::find(std::begin(kNoEntities), std::end(kNoEntities), command.G) == std::end(kNoEntities))
@@ -402,8 +379,7 @@ class Rs274xReader {
     polyline_ = nullptr;
     const double i = command.I * xScale, j = command.J * yScale;
     const Point2 start{currentX_, currentY_}, end{x, y};
-    Point2 centre = singleQuadrant_ ? QuadrantCentre(command.G, start, end)
-                                    : Point2{currentX_ + i, currentY_ + j};
+    Point2 centre = singleQuadrant_ ? QuadrantCentre(command.G, start, end) : Point2{currentX_ + i, currentY_ + j};
     const double toStart = std::hypot(start.x - centre.x, start.y - centre.y);
     const double toEnd = std::hypot(end.x - centre.x, end.y - centre.y);
     if (std::fabs(toStart - toEnd) > 0.001 * toStart) {
@@ -458,15 +434,12 @@ class Rs274xReader {
         shape = std::move(o);
         break;
       }
-      case kAperturePolygon:
-        FlashPolygon(x, y, p1, p2, dark);
-        return;
+      case kAperturePolygon: FlashPolygon(x, y, p1, p2, dark); return;
       case kApertureMacro:
         if (!dark) unsubtractedClear_ = true;  // macro flashes are always dark
         FlashMacro(*drawing_, *a, x, y);
         return;
-      default:
-        return;
+      default: return;
     }
     shape->Aperture = aperture_;
     shape->Polarity = polarity_;
@@ -485,8 +458,7 @@ class Rs274xReader {
       const double a = k * 2 * kPi / vertices;
       corners.push_back({x + diameter / 2 * std::cos(a), y + diameter / 2 * std::sin(a)});
     }
-    if (Gm2DArea* area = AddOutlineArea(*drawing_, corners, false, aperture_))
-      area->Solid = dark ? 1 : 0;
+    if (Gm2DArea* area = AddOutlineArea(*drawing_, corners, false, aperture_)) area->Solid = dark ? 1 : 0;
   }
 
   std::istream& in_;

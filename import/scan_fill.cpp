@@ -11,8 +11,8 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kArcStep = kPi / 12;   // arcs and circles
-constexpr double kOvalStep = kPi / 8;   // the caps of ovals
+constexpr double kArcStep = kPi / 12;  // arcs and circles
+constexpr double kOvalStep = kPi / 8;  // the caps of ovals
 constexpr double kTolerance = 1e-6;
 constexpr double kMaxLinesPerBand = 1e6;
 constexpr double kMaxArcChords = 240;
@@ -25,8 +25,7 @@ struct Crossing {
 
 class ScanFiller {
  public:
-  ScanFiller(Gm2DArea& area, double stripHeight, bool nonzero)
-      : area_(area), h_(stripHeight), nonzero_(nonzero) {}
+  ScanFiller(Gm2DArea& area, double stripHeight, bool nonzero) : area_(area), h_(stripHeight), nonzero_(nonzero) {}
 
   void Run() {
     Flatten();
@@ -201,12 +200,11 @@ class ScanFiller {
     crossings_.clear();
     // Lines come from the bottom up: edges start spanning them in the order of their
     // lowest points and stop for good once below a line.
-    while (nextEdge_ < byBottom_.size() &&
-           std::min(ys_[byBottom_[nextEdge_]], ys_[byBottom_[nextEdge_] + 1]) <= y)
+    while (nextEdge_ < byBottom_.size() && std::min(ys_[byBottom_[nextEdge_]], ys_[byBottom_[nextEdge_] + 1]) <= y)
       active_.push_back(byBottom_[nextEdge_++]);
-    active_.erase(std::remove_if(active_.begin(), active_.end(),
-                                 [&](std::size_t i) { return std::max(ys_[i], ys_[i + 1]) < y; }),
-                  active_.end());
+    active_.erase(
+        std::remove_if(active_.begin(), active_.end(), [&](std::size_t i) { return std::max(ys_[i], ys_[i + 1]) < y; }),
+        active_.end());
     // In boundary order, as the crossings merge by the order they are met in.
     std::sort(active_.begin(), active_.end());
     for (const std::size_t i : active_) {
@@ -216,9 +214,9 @@ class ScanFiller {
       AddCrossing(x, y1 - y0);
     }
     if (nonzero_) {
-      crossings_.erase(std::remove_if(crossings_.begin(), crossings_.end(),
-                                      [](const Crossing& c) { return c.counter == -2; }),
-                       crossings_.end());
+      crossings_.erase(
+          std::remove_if(crossings_.begin(), crossings_.end(), [](const Crossing& c) { return c.counter == -2; }),
+          crossings_.end());
       SortCrossings();
       for (std::size_t i = 0; i + 1 < crossings_.size();) {
         if (crossings_[i].direction < 0 && crossings_[i + 1].direction > 0) {
@@ -229,8 +227,7 @@ class ScanFiller {
         }
       }
     } else {
-      std::sort(crossings_.begin(), crossings_.end(),
-                [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
+      std::sort(crossings_.begin(), crossings_.end(), [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
       for (std::size_t i = 0; i + 1 < crossings_.size(); i += 2)
         AddStrip(crossings_[i].x, crossings_[i + 1].x, y, stripHeight);
     }
@@ -239,8 +236,7 @@ class ScanFiller {
   // By x; crossings within the tolerance of the first of a run by direction, lowest
   // first.
   void SortCrossings() {
-    std::sort(crossings_.begin(), crossings_.end(),
-              [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
+    std::sort(crossings_.begin(), crossings_.end(), [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
     for (std::size_t i = 0; i < crossings_.size();) {
       std::size_t j = i + 1;
       while (j < crossings_.size() && crossings_[j].x - crossings_[i].x <= kTolerance) ++j;
@@ -251,9 +247,7 @@ class ScanFiller {
     }
   }
 
-  void AddStrip(double x1, double x2, double y, double height) {
-    area_.Strips.push_back({x1, y, 0, x2, y, 0, height});
-  }
+  void AddStrip(double x1, double x2, double y, double height) { area_.Strips.push_back({x1, y, 0, x2, y, 0, height}); }
 
   Gm2DArea& area_;
   const double h_;
@@ -263,7 +257,7 @@ class ScanFiller {
   std::vector<double> breakpoints_;
   std::vector<Crossing> crossings_;
   std::vector<std::size_t> byBottom_;  // spanning edges by their lowest point
-  std::size_t nextEdge_ = 0;          // the first of them not yet met by a line
+  std::size_t nextEdge_ = 0;           // the first of them not yet met by a line
   std::vector<std::size_t> active_;    // the edges that may span the current line
   std::size_t contourStart_ = 0;
   int closed_ = 0;

@@ -41,11 +41,9 @@ enum class CabCreateError {
 // 16 MiB (what no library item or manual needs: a cabinet built to fill the disk); a
 // failure part way through removes what this call wrote. Existing files of the same names are
 // replaced only when the whole cabinet extracted.
-bool ExtractCabinet(const std::filesystem::path& cabinet, const std::filesystem::path& destination,
-                    Messages& messages);
+bool ExtractCabinet(const std::filesystem::path& cabinet, const std::filesystem::path& destination, Messages& messages);
 // The same for a cabinet held in memory (a built-in resource).
-bool ExtractCabinetData(std::string_view cabinetBytes, const std::filesystem::path& destination,
-                        Messages& messages);
+bool ExtractCabinetData(std::string_view cabinetBytes, const std::filesystem::path& destination, Messages& messages);
 // The same again, reporting nothing: the error, or nothing when every file extracted.
 std::optional<CabExtractError> TryExtractCabinetData(std::string_view cabinetBytes,
                                                      const std::filesystem::path& destination);
@@ -65,5 +63,4 @@ struct CabinetEntry {
   std::filesystem::path source;
 };
 // The same with the stored names given; two entries of one stored name are refused.
-bool CreateCabinet(const std::filesystem::path& cabinet, const std::vector<CabinetEntry>& entries,
-                   Messages& messages);
+bool CreateCabinet(const std::filesystem::path& cabinet, const std::vector<CabinetEntry>& entries, Messages& messages);

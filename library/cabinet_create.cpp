@@ -46,8 +46,8 @@ GDateTimePtr LocalModificationTime(const struct stat& info) {
   std::tm local{};
   const std::time_t t = info.st_mtime;
   if (!localtime_r(&t, &local)) return nullptr;
-  return GDateTimePtr(g_date_time_new_utc(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                                          local.tm_hour, local.tm_min, local.tm_sec));
+  return GDateTimePtr(g_date_time_new_utc(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                                          local.tm_min, local.tm_sec));
 }
 
 // One source file read into a cabinet entry.
@@ -55,8 +55,7 @@ std::optional<CabCreateError> AddFile(GCabFolder* folder, const CabinetEntry& en
   const fs::path& source = entry.source;
   std::ifstream in(source, std::ios::binary);
   struct stat info {};
-  if (!in || stat(source.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-    return CabCreateError::OpenSource;
+  if (!in || stat(source.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return CabCreateError::OpenSource;
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) return CabCreateError::ReadSource;
 
@@ -65,11 +64,9 @@ std::optional<CabCreateError> AddFile(GCabFolder* folder, const CabinetEntry& en
   guint32 attributes = GCAB_FILE_ATTRIBUTE_ARCH;
   if ((info.st_mode & S_IWUSR) == 0) attributes |= GCAB_FILE_ATTRIBUTE_RDONLY;
   gcab_file_set_attributes(file.get(), attributes);
-  if (const GDateTimePtr stamp = LocalModificationTime(info))
-    gcab_file_set_date_time(file.get(), stamp.get());
+  if (const GDateTimePtr stamp = LocalModificationTime(info)) gcab_file_set_date_time(file.get(), stamp.get());
   ErrorSlot error;
-  if (!gcab_folder_add_file(folder, file.get(), FALSE, nullptr, error.out()))
-    return CabCreateError::BadFileList;
+  if (!gcab_folder_add_file(folder, file.get(), FALSE, nullptr, error.out())) return CabCreateError::BadFileList;
   return std::nullopt;
 }
 
@@ -96,14 +93,14 @@ bool CreateCabinet(const fs::path& cabinet, const std::vector<CabinetEntry>& ent
   const GObjectPtr<GOutputStream> stream(g_memory_output_stream_new_resizable());
   ErrorSlot error;
   if (!gcab_cabinet_add_folder(archive.get(), folder.get(), error.out()) ||
-      !gcab_cabinet_write_simple(archive.get(), stream.get(), nullptr, nullptr, nullptr,
-                                 error.out()) ||
+      !gcab_cabinet_write_simple(archive.get(), stream.get(), nullptr, nullptr, nullptr, error.out()) ||
       !g_output_stream_close(stream.get(), nullptr, error.out()))
     return ReportCabinetFailure(messages);
   auto* memory = G_MEMORY_OUTPUT_STREAM(stream.get());
   // A reader never sees a half-written cabinet: it replaces the old one only when whole.
-  if (!ReplaceFileAtomically(cabinet, std::string_view(static_cast<const char*>(g_memory_output_stream_get_data(memory)),
-                                                       g_memory_output_stream_get_data_size(memory))))
+  if (!ReplaceFileAtomically(cabinet,
+                             std::string_view(static_cast<const char*>(g_memory_output_stream_get_data(memory)),
+                                              g_memory_output_stream_get_data_size(memory))))
     return ReportCabinetFailure(messages);
   return true;
 }

@@ -42,13 +42,11 @@ std::optional<std::string> SafeRelativeName(GCabFile* file) {
   for (char& c : name)
     if (c == '\\') c = '/';
   if (name.empty() || name.front() == '/' || name.back() == '/') return std::nullopt;
-  if (name.size() >= 2 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':')
-    return std::nullopt;
+  if (name.size() >= 2 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':') return std::nullopt;
   std::size_t start = 0;
   for (;;) {
     const std::size_t end = name.find('/', start);
-    const std::string_view part(name.data() + start,
-                                (end == std::string::npos ? name.size() : end) - start);
+    const std::string_view part(name.data() + start, (end == std::string::npos ? name.size() : end) - start);
     if (part == "..") return std::nullopt;
     if (end == std::string::npos) break;
     start = end + 1;
@@ -150,14 +148,12 @@ class StagingFolder {
 
 // Moves the staged files to their places. Nothing is moved unless every target can
 // take a file; a move that fails still takes back the ones made before it.
-bool MoveIntoPlace(const fs::path& staging, const fs::path& destination,
-                   const std::vector<StoredFile>& files, FolderGuard& folders) {
+bool MoveIntoPlace(const fs::path& staging, const fs::path& destination, const std::vector<StoredFile>& files,
+                   FolderGuard& folders) {
   for (const StoredFile& file : files) {
     const fs::path target = destination / file.relative;
     std::error_code ec;
-    if (fs::is_directory(fs::symlink_status(target, ec)) ||
-        !folders.Ensure(target.parent_path()))
-      return false;
+    if (fs::is_directory(fs::symlink_status(target, ec)) || !folders.Ensure(target.parent_path())) return false;
   }
   std::vector<fs::path> moved;
   for (const StoredFile& file : files) {
@@ -176,36 +172,30 @@ bool MoveIntoPlace(const fs::path& staging, const fs::path& destination,
 
 // Unpacks into a staging folder below the destination and moves the files into place
 // when all of them are complete; the staging folder goes in every case.
-std::optional<CabExtractError> ExtractThroughStaging(GCabCabinet* cabinet,
-                                                     const std::vector<StoredFile>& files,
-                                                     const fs::path& destination,
-                                                     FolderGuard& folders) {
+std::optional<CabExtractError> ExtractThroughStaging(GCabCabinet* cabinet, const std::vector<StoredFile>& files,
+                                                     const fs::path& destination, FolderGuard& folders) {
   StagingFolder staging(destination);
   if (!staging.ok()) return CabExtractError::TargetFile;
   const GObjectPtr<GFile> target(g_file_new_for_path(staging.path().c_str()));
   ErrorSlot error;
-  if (!gcab_cabinet_extract(cabinet, target.get(), nullptr, nullptr, nullptr, nullptr,
-                            error.out())) {
+  if (!gcab_cabinet_extract(cabinet, target.get(), nullptr, nullptr, nullptr, nullptr, error.out())) {
     const bool ioError = error.get() && error.get()->domain == G_IO_ERROR;
     return ioError ? CabExtractError::TargetFile : CabExtractError::CorruptCabinet;
   }
   for (const StoredFile& file : files) ApplyStoredAttributes(staging.path() / file.relative, file);
-  if (!MoveIntoPlace(staging.path(), destination, files, folders))
-    return CabExtractError::TargetFile;
+  if (!MoveIntoPlace(staging.path(), destination, files, folders)) return CabExtractError::TargetFile;
   return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<CabExtractError> TryExtractCabinetData(std::string_view cabinetBytes,
-                                                     const fs::path& destination) {
+std::optional<CabExtractError> TryExtractCabinetData(std::string_view cabinetBytes, const fs::path& destination) {
   const GObjectPtr<GInputStream> stream(
       g_memory_input_stream_new_from_data(cabinetBytes.data(), cabinetBytes.size(), nullptr));
   const GObjectPtr<GCabCabinet> cabinet(gcab_cabinet_new());
   {
     ErrorSlot error;
-    if (!gcab_cabinet_load(cabinet.get(), stream.get(), nullptr, error.out()))
-      return CabExtractError::NotACabinet;
+    if (!gcab_cabinet_load(cabinet.get(), stream.get(), nullptr, error.out())) return CabExtractError::NotACabinet;
   }
   const std::optional<std::vector<StoredFile>> files = ListStoredFiles(cabinet.get());
   if (!files) return CabExtractError::CorruptCabinet;

@@ -92,7 +92,8 @@ ComponentXmlWriter::ComponentXmlWriter(const Document& doc, int variant, int sco
 
   const BoardSettings& s = doc.Settings;
   const bool english = GetHost().UiLanguage() == 1;
-  const char* ratioName = english ? "WiringPatternCoverageRatio%.16g%%" : "\xE6\xAE\x8B\xE9\x8A\x85\xE7\x8E\x87%.16g\xEF\xBC\x85";
+  const char* ratioName =
+      english ? "WiringPatternCoverageRatio%.16g%%" : "\xE6\xAE\x8B\xE9\x8A\x85\xE7\x8E\x87%.16g\xEF\xBC\x85";
   copperName_ = FormatText(ratioName, 100.0);
   baseName_ = FormatText(ratioName, 0.0);
   for (const std::string& line : doc.SolverMaterialLines) {
@@ -140,7 +141,8 @@ void ComponentXmlWriter::Banner(const char* key) {
 
 void ComponentXmlWriter::ReportLeftOutHoles(const CPartObj& polygon) const {
   const auto& loops = static_cast<const CPartObj_Pol&>(polygon).Loops;
-  for (std::size_t k = 1; k < loops.LoopCount(); ++k) messages_.Warning(TranslateText("$XMLNOTSAVEHOLE"), polygon.LongName);
+  for (std::size_t k = 1; k < loops.LoopCount(); ++k)
+    messages_.Warning(TranslateText("$XMLNOTSAVEHOLE"), polygon.LongName);
 }
 
 std::string ComponentXmlWriter::MaterialToken(const CPartObj& object, int n) const {
@@ -158,9 +160,7 @@ void ComponentXmlWriter::ForEachObject(const std::function<void(int, const CPart
   }
 }
 
-bool ComponentXmlWriter::Written(const CPartObj& object) const {
-  return scope_ == kXmlWholeBoard || object.isSelect;
-}
+bool ComponentXmlWriter::Written(const CPartObj& object) const { return scope_ == kXmlWholeBoard || object.isSelect; }
 
 double ComponentXmlWriter::WiringThickness(int layer) const { return doc_.Layers[layer]->WidthHaisenZ; }
 
@@ -207,8 +207,8 @@ void ComponentXmlWriter::WriteBoard() {
   if (outline_ && outline_->Loops.LoopCount() > 0) {
     const CoordinateArray& x = outline_->Loops.x[0];
     const CoordinateArray& y = outline_->Loops.y[0];
-    Line(FormatText("        <board type=\"polygon\" num=\"%d\" thick=\"%e\" unit=\"mm\"%s>", static_cast<int>(x.size()),
-                    boardThickness_, wire));
+    Line(FormatText("        <board type=\"polygon\" num=\"%d\" thick=\"%e\" unit=\"mm\"%s>",
+                    static_cast<int>(x.size()), boardThickness_, wire));
     for (std::size_t k = 0; k < x.size(); ++k) {
       const int p = static_cast<int>(k) + 1;
       Line(FormatText("            <p%d> %e , %e </p%d>", p, x[k], y[k], p));
@@ -254,8 +254,8 @@ void ComponentXmlWriter::WriteArtworkFiles() {
   Line("      <gerber>");
   Line("      <unit> mm </unit>");
   Line(FormatText("      <column_hole> %d </column_hole>", first ? first->Digit : 0));
-  Line(FormatText("      <shift> %e , %e , %e </shift>  ", s.GerberAllOfsX + s.IDFAllOfsX, s.GerberAllOfsY + s.IDFAllOfsY,
-                  s.GerberAllOfsR));
+  Line(FormatText("      <shift> %e , %e , %e </shift>  ", s.GerberAllOfsX + s.IDFAllOfsX,
+                  s.GerberAllOfsY + s.IDFAllOfsY, s.GerberAllOfsR));
   Line(FormatText("      <hole_thick> %e </hole_thick>", first ? first->Plating : 0.0));
   Line(FormatText("      <wire_thick> %e </wire_thick>", s.Dialog_LayerTY));
   Line("      <wire_solid> " + Escaped(copperName_) + " </wire_solid>");

@@ -180,5 +180,6 @@ void ComponentXmlWriter::WritePartRegistrationLines(const CPartObj& o) {
   const auto& part = static_cast<const CPartObj_Part&>(o);
   Line(FormatText("          <contact_thermal_resistance> %e </contact_thermal_resistance>", part.ParameterSTSNTK));
   Line(FormatText("          <allowable_temperature> %e </allowable_temperature>", part.ParameterLIMITT));
-  Line(FormatText("          <heatransfer_correction_factor> %e </heatransfer_correction_factor>", part.ParameterHOSEI));
+  Line(
+      FormatText("          <heatransfer_correction_factor> %e </heatransfer_correction_factor>", part.ParameterHOSEI));
 }

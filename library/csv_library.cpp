@@ -17,12 +17,20 @@ const char* const kMixedReferences = "異種複数選択";
 namespace {
 
 const char* const kSpecialColumns[] = {
-    "partname",   "reference",
-    "thermal_conductivity",         "theta_jc",
-    "theta_jb",   "emissivity",
-    "contact_thermal_resistance",   "allowable_temperature",
-    "comvection_correction_factor", "convection_correction_factor",
-    "user_defined", "x", "y", "z",
+    "partname",
+    "reference",
+    "thermal_conductivity",
+    "theta_jc",
+    "theta_jb",
+    "emissivity",
+    "contact_thermal_resistance",
+    "allowable_temperature",
+    "comvection_correction_factor",
+    "convection_correction_factor",
+    "user_defined",
+    "x",
+    "y",
+    "z",
 };
 
 bool IsSpecialColumn(const std::string& name) {

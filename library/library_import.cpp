@@ -40,7 +40,6 @@ const char* ReadError(LibraryReadStatus status) {
   return "";
 }
 
-
 // The cabinet is one a library item can be: the refusal of the first check that fails
 // goes to `messages`.
 bool CabinetLooksUsable(const fs::path& cabinet, Messages& messages) {
@@ -76,7 +75,8 @@ std::optional<LibraryItemLocation> ResolveLibraryItemPath(std::string_view entry
   LibraryItemLocation location;
   std::string_view fileName = entryPath.substr(slash + 1);
   const std::size_t dot = entryPath.rfind('.');
-  location.itemName = std::string(dot != std::string_view::npos && dot > slash ? fileName.substr(0, dot - slash - 1) : fileName);
+  location.itemName =
+      std::string(dot != std::string_view::npos && dot > slash ? fileName.substr(0, dot - slash - 1) : fileName);
 
   fs::path cabinet = libraryFolder;
   std::string_view rest = entryPath.substr(rootText.size() + 1);

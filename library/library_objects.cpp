@@ -190,7 +190,7 @@ bool CreateLibraryItemObjects(Document& doc, const LibraryItem& item, Messages& 
   for (const LibraryComponent& c : item.components) {
     const bool block = c.type == "cube" || c.type == "two";
     if (c.type != "panel" && !block) continue;  // other kinds make nothing
-    CPartObj* object = c.type == "panel" ? MakePanel(doc, c, messages)
+    CPartObj* object = c.type == "panel"   ? MakePanel(doc, c, messages)
                        : c.viaType.empty() ? MakePart(doc, item, c, messages)
                                            : MakeViaBlock(doc, c, messages);
     if (!object) return false;  // the refusal is in the messages; nothing stays

@@ -43,8 +43,7 @@ class AtomicFile {
 
 // The whole replacement in one call; false (old file untouched) on any failure, with
 // the reason in `error` when given.
-bool ReplaceFileAtomically(const std::filesystem::path& path, std::string_view bytes,
-                           std::string* error = nullptr);
+bool ReplaceFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr);
 
 // Removes the temporary files that replacements of `path` left beside it when they
 // were cut short (a killed program): the files named as AtomicFile names them. The

@@ -19,8 +19,7 @@ class FrameAroundLoop {
     if (hull.size() < 3) return false;
     // A simple loop meets the corners of its hull in the hull's own order.
     std::rotate(hull.begin(), std::min_element(hull.begin(), hull.end()), hull.end());
-    if (std::adjacent_find(hull.begin(), hull.end(), [](int a, int b) { return a >= b; }) != hull.end())
-      return false;
+    if (std::adjacent_find(hull.begin(), hull.end(), [](int a, int b) { return a >= b; }) != hull.end()) return false;
     AddCornerFans(hull);
     AddPockets(hull);
     return true;
@@ -48,7 +47,7 @@ class FrameAroundLoop {
     for (int p : order) add(p, 0);  // the lower chain, from the left
     const std::size_t lower = hull.size() - 1;
     for (auto p = order.rbegin() + 1; p != order.rend(); ++p) add(*p, lower);  // the upper one back
-    hull.pop_back();  // the first point once more
+    hull.pop_back();                                                           // the first point once more
     return hull;
   }
 
@@ -76,7 +75,8 @@ class FrameAroundLoop {
       const int a = loop_[hull[i]], b = loop_[hull[(i + 1) % h]];
       tria_.AppendTriangle(a, Corner(quarter), b);
       const int next = quarterOf((i + 1) % h);
-      for (; quarter != next; quarter = (quarter + 1) % 4) tria_.AppendTriangle(b, Corner(quarter), Corner(quarter + 1));
+      for (; quarter != next; quarter = (quarter + 1) % 4)
+        tria_.AppendTriangle(b, Corner(quarter), Corner(quarter + 1));
     }
   }
 

@@ -12,13 +12,13 @@ class PropertyIo;
 
 // Environment values the frame's settings start from.
 struct SettingDefaults {
-  double MeshSize = 3.0;         // MESH_SIZE
-  double Convergence = 0.001;    // SYUUSOKU
-  double GridSize = 1.0;         // GRID_SIZE1
-  double AmbientTemp = 20.0;     // DEFAULT_ATMS
-  double BoardDX = 150.0;        // DEFAULT_ALL_DX
-  double BoardDY = 100.0;        // DEFAULT_ALL_DY
-  double BoardDZ = 3.35;         // DEFAULT_ALL_DZ
+  double MeshSize = 3.0;            // MESH_SIZE
+  double Convergence = 0.001;       // SYUUSOKU
+  double GridSize = 1.0;            // GRID_SIZE1
+  double AmbientTemp = 20.0;        // DEFAULT_ATMS
+  double BoardDX = 150.0;           // DEFAULT_ALL_DX
+  double BoardDY = 100.0;           // DEFAULT_ALL_DY
+  double BoardDZ = 3.35;            // DEFAULT_ALL_DZ
   double ReferenceLayerDZ = 0.035;  // DEFAULT_REF_LAYER_DZ
 };
 
@@ -82,9 +82,9 @@ struct BoardSettings {
   int NewPartModeHeat = 0;      // 0 conduction, 1 thermal-circuit model
   int NewCoolType = 1;          // 1 plate, 2 plate fin, 3 to the enclosure
   double NewCoolX = 10, NewCoolY = 10;
-  double NewCoolPlateZ = 1;     // height of a plate
-  double NewCoolFinZ = 11;      // total height of a plate fin
-  double NewCoolBaseZ = 1;      // base thickness of a plate fin
+  double NewCoolPlateZ = 1;  // height of a plate
+  double NewCoolFinZ = 11;   // total height of a plate fin
+  double NewCoolBaseZ = 1;   // base thickness of a plate fin
   int NewCoolDirection = 0;
   int NewCoolAutoTIM = 1;
   int NewCoolSpecifyR = 0;

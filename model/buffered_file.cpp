@@ -94,8 +94,7 @@ std::int64_t CBufferedFile::Read(void* dest, std::int64_t n) {
       if (!LoadBlockAt(position_)) break;
     }
     const std::int64_t chunk = std::min(n - copied, blockStart_ + blockBytes_ - position_);
-    std::memcpy(out + copied, block_.data() + (position_ - blockStart_),
-                static_cast<std::size_t>(chunk));
+    std::memcpy(out + copied, block_.data() + (position_ - blockStart_), static_cast<std::size_t>(chunk));
     copied += chunk;
     position_ += chunk;
   }

@@ -8,15 +8,14 @@ const ScaleColour kGrey{0.8, 0.8, 0.8};
 // border to the next.
 const std::vector<ScaleColour>& Stops(int mode) {
   static const std::vector<ScaleColour> standard = {{0, 0, 1}, {0, 1, 1}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}};
-  static const std::vector<ScaleColour> thermography = {{0, 0, 0.5}, {0, 0, 1}, {0, 1, 1}, {0, 1, 0},
+  static const std::vector<ScaleColour> thermography = {{0, 0, 0.5}, {0, 0, 1}, {0, 1, 1},    {0, 1, 0},
                                                         {1, 1, 0},   {1, 0, 0}, {1, 0.7, 0.9}};
   return mode == kScaleThermography ? thermography : standard;
 }
 
 }  // namespace
 
-ScaleColour TemperatureColour(double temperature, double tempMin, double tempMax, int mode,
-                              bool grayHalation) {
+ScaleColour TemperatureColour(double temperature, double tempMin, double tempMax, int mode, bool grayHalation) {
   const std::vector<ScaleColour>& stops = Stops(mode);
   const int bands = static_cast<int>(stops.size()) - 1;
   const double s = bands * ((temperature - tempMin) / (tempMax - tempMin));

@@ -17,8 +17,7 @@ enum ColorScaleModes : int {
 // The colour of `temperature` on the scale from `tempMin` to `tempMax`. Values outside
 // the scale show the end colours, or grey with `grayHalation`. A mode other than the
 // two known ones is taken as the standard scale.
-ScaleColour TemperatureColour(double temperature, double tempMin, double tempMax, int mode,
-                              bool grayHalation);
+ScaleColour TemperatureColour(double temperature, double tempMin, double tempMax, int mode, bool grayHalation);
 
 // The colours at the band borders of a mode, lowest first (bands + 1 entries).
 std::vector<ScaleColour> ScaleStops(int mode);

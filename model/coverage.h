@@ -27,7 +27,7 @@ struct ArtworkCoverage {
   bool Thu_IVH = false;    // drill data spans only the layers HoleF..HoleT
   int HoleF = -1;
   int HoleT = -1;
-  CoverageBitmap bitmap;   // valid while the artwork object lives and is not rebuilt
+  CoverageBitmap bitmap;  // valid while the artwork object lives and is not rebuilt
 };
 
 // The grid cells that make up the board: columns BoardCellI0 .. +BoardCellNX of the

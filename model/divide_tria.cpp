@@ -135,8 +135,7 @@ void CDivideTria::AddHoleLoop(int n, const int* nodes) {
     double sum = 0.0;
     for (int i = 0; i < n; ++i) {
       const int v = loop[i], p = loop[(i + n - 1) % n], q = loop[(i + 1) % n];
-      sum += AngleBetween(nodeX_[q] - nodeX_[v], nodeY_[q] - nodeY_[v], nodeX_[p] - nodeX_[v],
-                          nodeY_[p] - nodeY_[v]);
+      sum += AngleBetween(nodeX_[q] - nodeX_[v], nodeY_[q] - nodeY_[v], nodeX_[p] - nodeX_[v], nodeY_[p] - nodeY_[v]);
     }
     // Interior angles summing to (n - 2) pi: the hole runs counter-clockwise.
     if (std::fabs(1.0 - sum / ((n - 2) * kPi)) < 0.001) std::reverse(loop.begin(), loop.end());
@@ -187,10 +186,10 @@ void CDivideTria::BuildMergedLoop(std::vector<int>* firstNodes) {
   double covered = 0;
   for (int i = static_cast<int>(earlier / 3); i < TriangleCount(); ++i) covered += TriangleArea(i);
   const int first = loops[0].empty() ? -1 : loops[0][0];
-  LogMessage(FormatText("Loop error: the triangles of the loop through (%g, %g) cover %.9g of its area %.9g; "
-                        "what is drawn and calculated of it may be wrong.",
-                        first < 0 ? 0.0 : nodeX_[first], first < 0 ? 0.0 : nodeY_[first], covered,
-                        std::fabs(area)));
+  LogMessage(
+      FormatText("Loop error: the triangles of the loop through (%g, %g) cover %.9g of its area %.9g; "
+                 "what is drawn and calculated of it may be wrong.",
+                 first < 0 ? 0.0 : nodeX_[first], first < 0 ? 0.0 : nodeY_[first], covered, std::fabs(area)));
 }
 
 void CDivideTria::AppendPolygon(const std::vector<int>& outer, const std::vector<std::vector<int>>& holes) {
@@ -349,8 +348,7 @@ int CDivideTria::Turn(int p, int a, int q) const {
 
 double CDivideTria::TriangleArea(int i) const {
   const int a = triangles_[3 * i], b = triangles_[3 * i + 1], c = triangles_[3 * i + 2];
-  return 0.5 * ((nodeX_[b] - nodeX_[a]) * (nodeY_[c] - nodeY_[a]) -
-                (nodeY_[b] - nodeY_[a]) * (nodeX_[c] - nodeX_[a]));
+  return 0.5 * ((nodeX_[b] - nodeX_[a]) * (nodeY_[c] - nodeY_[a]) - (nodeY_[b] - nodeY_[a]) * (nodeX_[c] - nodeX_[a]));
 }
 
 double CDivideTria::TotalArea() const {
@@ -451,8 +449,8 @@ int CDivideTria::FindPointInEar(int b, int d, int c, int piece) {
     if (m == b || m == d || m == c) return true;
     if (mx == x[0] && my == y[0]) return true;  // seen from b in no direction
     const int owner = pieceOf_[m];
-    const bool holeNode = owner != piece && owner >= 0 &&
-                          owner < static_cast<int>(holeOpen_.size()) && holeOpen_[owner];
+    const bool holeNode =
+        owner != piece && owner >= 0 && owner < static_cast<int>(holeOpen_.size()) && holeOpen_[owner];
     if (owner != piece && !holeNode) return true;
     if (!IsInEar(m, b, d, c)) return true;
     if (!holeNode && !IsReflex(m)) return true;
@@ -467,8 +465,7 @@ int CDivideTria::FindPointInEar(int b, int d, int c, int piece) {
     // reach; of copies of one point (a loop that touches itself), the one whose
     // angle opens towards b.
     const bool better = g < 0 || side > 0 || distance < gDistance ||
-                        (distance == gDistance && !OpensTowards(g, x[0], y[0]) &&
-                         OpensTowards(m, x[0], y[0]));
+                        (distance == gDistance && !OpensTowards(g, x[0], y[0]) && OpensTowards(m, x[0], y[0]));
     if (better) {
       g = m;
       gDistance = distance;
@@ -518,13 +515,11 @@ void CDivideTria::DumpDebugFiles() {
   ++settings.DumpCounter;
   if (settings.DebugFolder.empty()) return;
   const auto writeLoop = [this, &settings](const std::string& suffix, const std::vector<int>& loop) {
-    const std::string name =
-        FormatText("KALVO_LOOPDEBUG_%03d_%s.txt", settings.DumpCounter, suffix.c_str());
+    const std::string name = FormatText("KALVO_LOOPDEBUG_%03d_%s.txt", settings.DumpCounter, suffix.c_str());
     FilePtr file = OpenFile(settings.DebugFolder / name, "wb");
     if (!file) return;  // a debug aid: an unwritable folder only loses the dump
     WriteEncodedText(file.get(), kEncodingAnsi, "%10d \n", static_cast<int>(loop.size()));
-    for (int v : loop)
-      WriteEncodedText(file.get(), kEncodingAnsi, "%20.16e , %20.16e , 0 \n", nodeX_[v], nodeY_[v]);
+    for (int v : loop) WriteEncodedText(file.get(), kEncodingAnsi, "%20.16e , %20.16e , 0 \n", nodeX_[v], nodeY_[v]);
   };
   writeLoop("OUT", outerLoop_);
   for (std::size_t i = 0; i < holeLoops_.size(); ++i)

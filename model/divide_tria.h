@@ -155,7 +155,7 @@ class CDivideTria {
   // order added) is k + 1 until it is bridged or clipped on its own, and every split
   // numbers one of its halves anew.
   std::vector<int> pieceOf_;
-  std::vector<char> holeOpen_;   // per piece number: a hole not yet bridged or clipped
+  std::vector<char> holeOpen_;  // per piece number: a hole not yet bridged or clipped
   int nextPiece_ = 0;
   EarCandidateGrid candidates_;
 };

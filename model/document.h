@@ -71,7 +71,7 @@ class Document {
   BoardSettings Settings;
   WindowSettings Window;
   DisplayOptions Display;
-  std::vector<std::unique_ptr<CObjLayer>> Layers;  // index 0 is the top layer
+  std::vector<std::unique_ptr<CObjLayer>> Layers;            // index 0 is the top layer
   std::vector<std::unique_ptr<LayerArtwork>> BoardArtworks;  // drill data and IDF outlines
 
   // Analysis grid lines, millimetres, ascending.
@@ -82,23 +82,23 @@ class Document {
   ResultCellField ResultCells;
 
   // Frame flags that are not [MAIN] keys.
-  int ForcePickAll = 0;   // the view's context-menu search picks everything
-  int FillDisplay = 1;    // "$FILL" 1, "$TRANSPARENCY" 0
-  int CopyPreview = 0;    // the copy dialog's preview is shown
+  int ForcePickAll = 0;  // the view's context-menu search picks everything
+  int FillDisplay = 1;   // "$FILL" 1, "$TRANSPARENCY" 0
+  int CopyPreview = 0;   // the copy dialog's preview is shown
   double CopyPreviewDX = 0, CopyPreviewDY = 0;
   int CopyPreviewCount = 1;
   int CopyPreviewMoveOnly = 0;
-  int SinkPickMode = 0;   // the heat-sink dialog waits for a component
-  int AutoRecalc = 0;     // result mode re-runs the analysis after changes
+  int SinkPickMode = 0;  // the heat-sink dialog waits for a component
+  int AutoRecalc = 0;    // result mode re-runs the analysis after changes
   // The model version (Changes.Version()) the last calculation computed: a model that
   // did not change since is never calculated again.
   std::uint64_t CalculatedVersion = 0;
-  int AutoSize = 0;       // the board is fitted to its artwork (the board dialog's auto size)
+  int AutoSize = 0;  // the board is fitted to its artwork (the board dialog's auto size)
 
   // Left by the solver-input writer for the result readers and the view.
-  double CaseAirTemp = 0;          // estimated air temperature inside the enclosure
+  double CaseAirTemp = 0;                    // estimated air temperature inside the enclosure
   int CaseWallPart[6] = {0, 0, 0, 0, 0, 0};  // wall part numbers: Xmin Xmax Ymin Ymax Zmin Zmax
-  int CaseMaterialIndex = -1;      // material index of the enclosure walls
+  int CaseMaterialIndex = -1;                // material index of the enclosure walls
   // The material entries of the last S file in the order written ("(MAT" i + 2 ")" is
   // entry i, the index an object keeps in tmp_MATID): the lines of the entry with their
   // names and tag, ending in a line feed.

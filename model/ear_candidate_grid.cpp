@@ -10,8 +10,7 @@ constexpr int kMaxCellsPerSide = 4096;
 
 }  // namespace
 
-void EarCandidateGrid::Reset(double minX, double minY, double maxX, double maxY,
-                             std::size_t points) {
+void EarCandidateGrid::Reset(double minX, double minY, double maxX, double maxY, std::size_t points) {
   const double width = maxX - minX, height = maxY - minY;
   minX_ = std::isfinite(minX) ? minX : 0;
   minY_ = std::isfinite(minY) ? minY : 0;
@@ -58,8 +57,8 @@ void EarCandidateGrid::Insert(int position, double x, double y) {
   head = position;
 }
 
-bool EarCandidateGrid::BandExtent(const double (&x)[3], const double (&y)[3], double y0,
-                                  double y1, double& left, double& right) {
+bool EarCandidateGrid::BandExtent(const double (&x)[3], const double (&y)[3], double y0, double y1, double& left,
+                                  double& right) {
   left = HUGE_VAL;
   right = -HUGE_VAL;
   const auto take = [&](double v) {

@@ -23,13 +23,12 @@ class EarCandidateGrid {
   int Column(double x) const;
   int Row(double y) const;
   // The smallest and largest x of the triangle within the band y0 <= y <= y1.
-  static bool BandExtent(const double (&x)[3], const double (&y)[3], double y0, double y1,
-                         double& left, double& right);
+  static bool BandExtent(const double (&x)[3], const double (&y)[3], double y0, double y1, double& left, double& right);
 
   double minX_ = 0, minY_ = 0, cell_ = 1;
   int columns_ = 1, rows_ = 1;
-  std::vector<int> head_;  // first entry of each cell, -1 when empty
-  std::vector<int> link_;  // per position: the next entry of its cell
+  std::vector<int> head_;      // first entry of each cell, -1 when empty
+  std::vector<int> link_;      // per position: the next entry of its cell
   std::vector<char> present_;  // per position: in the grid (a position is entered once)
 };
 
@@ -45,8 +44,7 @@ void EarCandidateGrid::ForEachNearTriangle(const double (&x)[3], const double (&
   for (int r = r0; r <= r1; ++r) {
     const double y0 = minY_ + r * cell_, y1 = y0 + cell_;
     double left, right;
-    if (!BandExtent(x, y, std::fmax(y0, bottom) - margin, std::fmin(y1, top) + margin, left, right))
-      continue;
+    if (!BandExtent(x, y, std::fmax(y0, bottom) - margin, std::fmin(y1, top) + margin, left, right)) continue;
     const int c0 = Column(left - margin), c1 = Column(right + margin);
     for (int c = c0; c <= c1; ++c) {
       int* slot = &head_[static_cast<std::size_t>(r) * columns_ + c];

@@ -16,11 +16,9 @@ std::string Host::TranslateText(const std::string& key) {
 
 int Host::UiLanguage() const { return 1; }
 
-MsgAnswer Host::MessageBox(const std::string& text, const std::string& caption,
-                           MsgButtons buttons) {
+MsgAnswer Host::MessageBox(const std::string& text, const std::string& caption, MsgButtons buttons) {
   std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
-  return (buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoCancel) ? MsgAnswer::Yes
-                                                                              : MsgAnswer::Ok;
+  return (buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoCancel) ? MsgAnswer::Yes : MsgAnswer::Ok;
 }
 
 void Host::Log(int mode, const std::string& line) {

@@ -21,8 +21,7 @@ class Host {
 
   // A message box. Headless, the text goes to standard error and the default
   // answer (OK or Yes) comes back.
-  virtual MsgAnswer MessageBox(const std::string& text, const std::string& caption,
-                               MsgButtons buttons);
+  virtual MsgAnswer MessageBox(const std::string& text, const std::string& caption, MsgButtons buttons);
 
   // The timed log. mode 0/1: message pane; 2: log file only (trace lines).
   virtual void Log(int mode, const std::string& line);

@@ -56,8 +56,7 @@ bool CObjLayer::MatchesTreePath(const CPartObj& object, const std::string& path)
   const std::string own = object.GetTreePath();
   if (object.isOpen) return own == path;
   // A closed group: the group's path finds every member.
-  return own.size() > path.size() && own[path.size()] == '\\' &&
-         own.compare(0, path.size(), path) == 0;
+  return own.size() > path.size() && own[path.size()] == '\\' && own.compare(0, path.size(), path) == 0;
 }
 
 void CObjLayer::FindObjectsByTreePath(const std::string& path, std::vector<int>& indices) const {
@@ -67,8 +66,7 @@ void CObjLayer::FindObjectsByTreePath(const std::string& path, std::vector<int>&
   }
 }
 
-int CObjLayer::GetObjectCentreByTreePath(const std::string& path, double& x, double& y,
-                                         double& z) const {
+int CObjLayer::GetObjectCentreByTreePath(const std::string& path, double& x, double& y, double& z) const {
   for (const auto& object : Objects) {
     if (!MatchesTreePath(*object, path)) continue;
     x = object->PositionX + object->WidthX / 2;
@@ -135,8 +133,7 @@ void CObjLayer::UpdateCoverageCaption(Document& doc) {
   if (LayerIndex == doc.LayerCount() - 1) return;
 
   CPartObj* insulation = CreateObject(doc, *this, tags::kInsulation);
-  insulation->SetNames(TranslateText("$INSLTNG") + "." + std::to_string(n),
-                       TranslateText("$INSLTNG"));
+  insulation->SetNames(TranslateText("$INSLTNG") + "." + std::to_string(n), TranslateText("$INSLTNG"));
   insulation->PickPriority = 0;
   insulation->ParameterRHO = 1850.0;
   insulation->ParameterCP = 1100.0;

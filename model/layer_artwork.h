@@ -50,10 +50,10 @@ class LayerArtwork {
   // loaded with the project: then it stays as it was read.
   bool IsSaved() const { return HasData() || Missing; }
 
-  CObjLayer* Owner;          // null for board-level artwork
-  int Type;                  // 0 layer artwork, 1 board-level; -1 just read
-  std::string ParentLayer;   // name of the layer it belongs to
-  std::string OrgPath;       // source file, or kIdfArtworkPath
+  CObjLayer* Owner;         // null for board-level artwork
+  int Type;                 // 0 layer artwork, 1 board-level; -1 just read
+  std::string ParentLayer;  // name of the layer it belongs to
+  std::string OrgPath;      // source file, or kIdfArtworkPath
   // The source path as the project gave it (OrgPath is where it was found): a
   // relative name stays relative when the project is saved where it still names
   // that file.
@@ -76,8 +76,8 @@ std::unique_ptr<LayerArtwork> MakeArtwork(CObjLayer* owner, int type);
 // edges), then pass 0 (fill), with the inverse of the view matrix (16 doubles,
 // column-major). The import layer's drawing code installs it; until then artwork is
 // not drawn.
-using ArtworkDrawer = std::function<void(const Document& doc, const LayerArtwork& artwork, int pass,
-                                         const double inverseView[16])>;
+using ArtworkDrawer =
+    std::function<void(const Document& doc, const LayerArtwork& artwork, int pass, const double inverseView[16])>;
 void SetArtworkDrawer(ArtworkDrawer drawer);
 // Draws through the installed drawer; nothing without one.
 void DrawArtwork(const Document& doc, const LayerArtwork& artwork, int pass, const double inverseView[16]);

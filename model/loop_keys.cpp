@@ -25,8 +25,7 @@ long long ParseIndex(std::string_view text) {
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;
   for (std::size_t i = 0; i < prefix.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(text[i])) !=
-        std::tolower(static_cast<unsigned char>(prefix[i]))) {
+    if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(prefix[i]))) {
       return false;
     }
   }
@@ -48,8 +47,8 @@ long long CountKeyLoop(std::string_view key, std::string_view countName, std::si
 
 // Stores a vertex key's value, growing its loop up to it; false when the key is not
 // a vertex key of `prefix`.
-bool ReadVertexKey(std::string_view key, std::string_view value, std::string_view prefix,
-                   CoordinateSide& side, CoordinateSide& otherSide, LoopKeyReading& reading) {
+bool ReadVertexKey(std::string_view key, std::string_view value, std::string_view prefix, CoordinateSide& side,
+                   CoordinateSide& otherSide, LoopKeyReading& reading) {
   if (!StartsWithNoCase(key, prefix)) return false;
   if (key.size() > kMaxVertexKeyLength) return true;
   const std::size_t underscore = key.rfind('_');
@@ -94,8 +93,7 @@ void WriteLoopKeys(PropertyIo& io, PolygonSet& loops, const LoopKeyNames& names)
 
 }  // namespace
 
-bool ReadWriteLoopKeys(PropertyIo& io, PolygonSet& loops, const LoopKeyNames& names,
-                       LoopKeyReading& reading) {
+bool ReadWriteLoopKeys(PropertyIo& io, PolygonSet& loops, const LoopKeyNames& names, LoopKeyReading& reading) {
   if (io.IsWriting()) {
     WriteLoopKeys(io, loops, names);
     return false;

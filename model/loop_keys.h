@@ -37,5 +37,4 @@ struct LoopKeyReading {
 
 // Writes the loop keys, or handles one of them when reading (true when the key was
 // one of the set's).
-bool ReadWriteLoopKeys(PropertyIo& io, PolygonSet& loops, const LoopKeyNames& names,
-                       LoopKeyReading& reading);
+bool ReadWriteLoopKeys(PropertyIo& io, PolygonSet& loops, const LoopKeyNames& names, LoopKeyReading& reading);

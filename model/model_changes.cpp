@@ -6,9 +6,8 @@
 
 namespace {
 
-constexpr const char* kKindNames[] = {"Objects", "ObjectValues", "Layers",  "Settings",
-                                      "Project", "Selection",    "ActiveLayer", "Visibility",
-                                      "Camera",  "Display",      "ResultMode"};
+constexpr const char* kKindNames[] = {"Objects",     "ObjectValues", "Layers", "Settings", "Project",   "Selection",
+                                      "ActiveLayer", "Visibility",   "Camera", "Display",  "ResultMode"};
 constexpr unsigned kKindCount = sizeof kKindNames / sizeof kKindNames[0];
 
 // Listeners that commit whenever they hear a commit would keep the channel busy for
@@ -58,8 +57,7 @@ struct ChangeChannelState {
   bool pendingFromOthers = false;
 
   void Remove(const ChangeListenerEntry* entry) {
-    entries.erase(std::remove_if(entries.begin(), entries.end(),
-                                 [entry](const auto& e) { return e.get() == entry; }),
+    entries.erase(std::remove_if(entries.begin(), entries.end(), [entry](const auto& e) { return e.get() == entry; }),
                   entries.end());
   }
 };

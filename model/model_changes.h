@@ -121,8 +121,7 @@ class ModelChannel {
   ModelChannel& operator=(const ModelChannel&) = delete;
 
   // Registers `listener` under `name` for commits that name one of `kinds`.
-  [[nodiscard]] ChangeSubscription Listen(std::string name, ChangeSet kinds, ListenerStage stage,
-                                          Listener listener);
+  [[nodiscard]] ChangeSubscription Listen(std::string name, ChangeSet kinds, ListenerStage stage, Listener listener);
 
   // Commits one user action's changes. A commit made while another is being delivered
   // (a listener that changes the model in turn) is delivered once that one is done,

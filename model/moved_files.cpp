@@ -51,8 +51,7 @@ std::string MovedQuestion(const std::string& from, const std::string& to) {
 }
 
 std::string SkipQuestion() {
-  return GetHost().UiLanguage() == 1 ? "Would you like to skip this confirmation?"
-                                     : "この確認を以後スキップしますか?";
+  return GetHost().UiLanguage() == 1 ? "Would you like to skip this confirmation?" : "この確認を以後スキップしますか?";
 }
 
 }  // namespace
@@ -109,13 +108,11 @@ std::string ResolveProjectFile(const std::string& written, const YesNoQuestion& 
   return path.empty() ? looked : path;
 }
 
-std::string ProjectPathText(const std::string& written, const std::string& resolved,
-                            const std::string& folder) {
+std::string ProjectPathText(const std::string& written, const std::string& resolved, const std::string& folder) {
   if (written.empty()) return resolved;
   if (folder.empty() || resolved.empty() || written == resolved) return written;
   std::error_code error;
-  if (IsRelativeProjectPath(written) &&
-      InFolder(folder, written) == fs::absolute(resolved, error).lexically_normal()) {
+  if (IsRelativeProjectPath(written) && InFolder(folder, written) == fs::absolute(resolved, error).lexically_normal()) {
     return written;
   }
   return resolved;

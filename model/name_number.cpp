@@ -14,9 +14,7 @@ void IncrementNameNumber(std::string& name) {
   std::string digits = name.substr(first);
   std::size_t i = digits.size();
   while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
-  if (i == 0)
-    digits.insert(digits.begin(), '1');
-  else
-    ++digits[i - 1];
+  if (i == 0) digits.insert(digits.begin(), '1');
+  else ++digits[i - 1];
   name.replace(start, std::string::npos, digits);
 }

@@ -118,14 +118,26 @@ std::string FormatTextV(const char* format, va_list args) {
     const std::string conversion = bare + precision + length + type;
     std::string field;
     switch (type) {
-      case 'e': case 'E': case 'g': case 'G': case 'f': case 'F': case 'a': case 'A': {
-        const double v = length == "L" ? static_cast<double>(va_arg(args, long double))
-                                       : va_arg(args, double);
+      case 'e':
+      case 'E':
+      case 'g':
+      case 'G':
+      case 'f':
+      case 'F':
+      case 'a':
+      case 'A': {
+        const double v = length == "L" ? static_cast<double>(va_arg(args, long double)) : va_arg(args, double);
         const std::string s = Snprintf((bare + precision + type).c_str(), v);
         field = (type == 'f' || type == 'F' || type == 'a' || type == 'A') ? s : WidenExponent(s);
         break;
       }
-      case 'd': case 'i': case 'u': case 'x': case 'X': case 'o': case 'c': {
+      case 'd':
+      case 'i':
+      case 'u':
+      case 'x':
+      case 'X':
+      case 'o':
+      case 'c': {
         if (length == "ll" || length == "q" || length == "j") {
           field = Snprintf(conversion.c_str(), va_arg(args, long long));
         } else if (length == "l" || length == "z" || length == "t") {

@@ -9,10 +9,10 @@ class CPartObj_Part : public CPartObj {
   void ReadWriteProperty(PropertyIo& io) override;
   void CopyValues(const CPartObj& source) override;
 
-  double ParameterCAP = 0;      // conductivity of the body, W/(m K)
-  double ParameterHEAT = 0;     // heat dissipation, W
-  double ParameterRADRAT = 0.9; // emissivity
-  double ParameterSTSNTK = 0;   // contact resistance to the board, K/W
-  double ParameterLIMITT = 100; // allowable temperature
-  double ParameterHOSEI = 1;    // convection correction factor
+  double ParameterCAP = 0;       // conductivity of the body, W/(m K)
+  double ParameterHEAT = 0;      // heat dissipation, W
+  double ParameterRADRAT = 0.9;  // emissivity
+  double ParameterSTSNTK = 0;    // contact resistance to the board, K/W
+  double ParameterLIMITT = 100;  // allowable temperature
+  double ParameterHOSEI = 1;     // convection correction factor
 };

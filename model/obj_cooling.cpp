@@ -196,8 +196,7 @@ void CPartObj_Cool::BuildTargetList(int layerCount) {
 
   for (const CPartObj* p : under) {
     const int i = EntryFor(p->LongName, 1);
-    objState[i] = firstLayer ? StateBetween(p->PositionZ + p->WidthZ, z0)
-                             : StateBetween(wz + z0, p->PositionZ);
+    objState[i] = firstLayer ? StateBetween(p->PositionZ + p->WidthZ, z0) : StateBetween(wz + z0, p->PositionZ);
     if (AutoTIM == 1 && objState[i] == kContactTouching) objTIM[i] = 0;
     if (AutoTIM == 1 && objState[i] == kContactGap) objTIM[i] = 1;
   }

@@ -39,21 +39,21 @@ class CPartObj_Cool : public CPartObj {
 
   int ContactCount() const { return static_cast<int>(objName.size()); }
 
-  double CoolCap = 150.0;    // conductivity of the sink, W/(m K)
-  double Radiation = 0.9;    // emissivity
-  double Hosei = 1.0;        // correction of convective heat transfer
-  int CoolType = 1;          // 1 plate, 2 plate fin, 3 to the enclosure
+  double CoolCap = 150.0;  // conductivity of the sink, W/(m K)
+  double Radiation = 0.9;  // emissivity
+  double Hosei = 1.0;      // correction of convective heat transfer
+  int CoolType = 1;        // 1 plate, 2 plate fin, 3 to the enclosure
   int FinN = 5;
-  double FinD = 1.0;         // fin width, mm
-  double FinH = 10.0;        // fin height above the base plate, mm
-  double FinV = 1.0;         // wind velocity between the fins, m/s
-  double FinR = 0;           // thermal resistance when SpecifyR is 1, K/W
-  double Temperature = 20.0; // user inlet temperature
+  double FinD = 1.0;          // fin width, mm
+  double FinH = 10.0;         // fin height above the base plate, mm
+  double FinV = 1.0;          // wind velocity between the fins, m/s
+  double FinR = 0;            // thermal resistance when SpecifyR is 1, K/W
+  double Temperature = 20.0;  // user inlet temperature
   int SpecifyR = 0;
-  int Direction = 0;         // flow along 0 x, 1 y
-  int UseTemperature = 0;    // inlet: 0 ambient, 1 enclosure, 2 Temperature
-  int ForceNatural = 0;      // 0 forced, 1 natural air cooling
-  int AutoTIM = 1;           // z placement and TIM follow the geometry
+  int Direction = 0;       // flow along 0 x, 1 y
+  int UseTemperature = 0;  // inlet: 0 ambient, 1 enclosure, 2 Temperature
+  int ForceNatural = 0;    // 0 forced, 1 natural air cooling
+  int AutoTIM = 1;         // z placement and TIM follow the geometry
   std::vector<int> TargetIndices;
   // The contact entries, six lists of one length.
   std::vector<std::string> objName;

@@ -9,8 +9,8 @@
 
 // Loads an image file as RGBA bytes (first row = bottom row); false when it cannot.
 // The drawing target installs the real loader; without one nothing is loaded.
-using PictureImageLoader = std::function<bool(const std::string& path, std::vector<unsigned char>& rgba,
-                                              int& width, int& height)>;
+using PictureImageLoader =
+    std::function<bool(const std::string& path, std::vector<unsigned char>& rgba, int& width, int& height)>;
 void SetPictureImageLoader(PictureImageLoader loader);
 
 class CPartObj_HaisenPhoto : public CPartObj {
@@ -25,11 +25,11 @@ class CPartObj_HaisenPhoto : public CPartObj {
   // the texture when PixelsChanged is set.
   void LoadImage(const std::string& path);
 
-  std::string ImagePath;       // full path of the image last loaded
-  std::string ImageName;       // its file name; the persistent key
+  std::string ImagePath;               // full path of the image last loaded
+  std::string ImageName;               // its file name; the persistent key
   mutable unsigned Texture = 0;        // OpenGL texture name, 0 until built
   mutable bool PixelsChanged = false;  // the texture no longer shows Pixels
-  std::vector<unsigned char> Pixels;  // width * height * 4 bytes, RGBA
+  std::vector<unsigned char> Pixels;   // width * height * 4 bytes, RGBA
   int ImageWidth = 0;
   int ImageHeight = 0;
 };

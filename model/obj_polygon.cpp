@@ -226,8 +226,7 @@ void CPartObj_HaisenPol::ReadWriteProperty(PropertyIo& io) {
 
 void CPartObj_HaisenPol::CopyValues(const CPartObj& source) {
   CPartObj::CopyValues(source);
-  if (source.HasTag(tags::kPolygonWiring))
-    valRate = static_cast<const CPartObj_HaisenPol&>(source).valRate;
+  if (source.HasTag(tags::kPolygonWiring)) valRate = static_cast<const CPartObj_HaisenPol&>(source).valRate;
 }
 
 CPartObj_Mat0Pol::CPartObj_Mat0Pol() {

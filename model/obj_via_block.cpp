@@ -12,8 +12,7 @@ CPartObj_Beer::CPartObj_Beer() {
 
 bool CPartObj_Beer::Pick(double x, double y, const PickContext& ctx) const {
   const CObjLayer* current = ctx.currentLayer;
-  const bool editable = current && RangeHolds(ctx.curLayer) && current->isDrawOthers &&
-                        current->UseHaisenOnly;
+  const bool editable = current && RangeHolds(ctx.curLayer) && current->isDrawOthers && current->UseHaisenOnly;
   if (!(isSelect || ctx.ctrlDown || ctx.forcePickAll || editable)) return false;
   return CPartObj::Pick(x, y, ctx);
 }

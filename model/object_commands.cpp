@@ -62,8 +62,8 @@ SelectionEdit RotateSelected90(Document& doc) {
   for (auto& layer : doc.Layers) {
     for (auto& object : layer->Objects) {
       if (!object->isSelect) continue;
-      if (!object->HasTag(tags::kPart) && !object->HasTag(tags::kCool) &&
-          !object->HasTag(tags::kWiringArea) && !object->HasTag(tags::kViaBlock)) {
+      if (!object->HasTag(tags::kPart) && !object->HasTag(tags::kCool) && !object->HasTag(tags::kWiringArea) &&
+          !object->HasTag(tags::kViaBlock)) {
         continue;
       }
       object->Rotate90(object->PositionX + object->WidthX / 2, object->PositionY + object->WidthY / 2, 1);

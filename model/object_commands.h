@@ -14,8 +14,8 @@ class Document;
 
 // What a command did to the objects it was given.
 struct SelectionEdit {
-  int changed = 0;  // objects deleted, turned or moved
-  int refused = 0;  // objects that had to stay as they were
+  int changed = 0;    // objects deleted, turned or moved
+  int refused = 0;    // objects that had to stay as they were
   Messages messages;  // why they had to
 };
 

@@ -76,8 +76,8 @@ CPartObj_Mat0Pol* FirstBoardOutline(Document& doc) {
 // A new "MAT0POL" on the first layer through the whole stack, named like every
 // board cut; its loops are set by the caller.
 CPartObj_Mat0Pol* NewBoardOutline(Document& doc) {
-  auto* outline = static_cast<CPartObj_Mat0Pol*>(
-      CObjLayer::CreateObject(doc, *doc.Layers.front(), tags::kPolygonCutout));
+  auto* outline =
+      static_cast<CPartObj_Mat0Pol*>(CObjLayer::CreateObject(doc, *doc.Layers.front(), tags::kPolygonCutout));
   if (outline) {
     outline->SetNames(BoardCutName(doc, "$MAT0POL", true), BoardCutName(doc, "$MAT0POL", false));
   }
@@ -94,8 +94,7 @@ Created<CPartObj_Pol> CreateCoveragePolygon(Document& doc, CoordinateArray x, Co
   CObjLayer* layer = doc.CurrentLayer();
   if (!layer) return Refused<CPartObj_Pol>(EditStatus::NoLayer);
   const double r = doc.Settings.NewHaisenRate;
-  const std::string longName =
-      WiringLongName(r, FormatText("(P%d)", layer->GetObjectCount()), layer->LayerIndex + 1);
+  const std::string longName = WiringLongName(r, FormatText("(P%d)", layer->GetObjectCount()), layer->LayerIndex + 1);
   auto* polygon = static_cast<CPartObj_HaisenPol*>(CObjLayer::CreateObject(doc, *layer, tags::kPolygonWiring));
   if (!polygon) return Refused<CPartObj_Pol>(EditStatus::NotCreated);
   polygon->valRate = r;
@@ -258,8 +257,7 @@ Created<CPartObj_HaisenBox> CreateWiringArea(Document& doc) {
   const BoardSettings& s = doc.Settings;
   const double r = s.NewHaisenRate;
   area->AreaNumber = layer->WiringAreaCounter++;
-  area->SetNames(WiringLongName(r, FormatText("(R%d)", area->AreaNumber), layer->LayerIndex + 1),
-                 WiringShortName(r));
+  area->SetNames(WiringLongName(r, FormatText("(R%d)", area->AreaNumber), layer->LayerIndex + 1), WiringShortName(r));
   area->PositionX = area->PositionY = 0;
   area->WidthX = s.NewPartX;
   area->WidthY = s.NewPartY;
@@ -271,8 +269,7 @@ Created<CPartObj_HaisenBox> CreateWiringArea(Document& doc) {
   return Made<CPartObj_HaisenBox>(area);
 }
 
-Created<CPartObj_Pol> CreatePolygonObject(Document& doc, int kind, const CoordinateArray& x,
-                                          const CoordinateArray& y) {
+Created<CPartObj_Pol> CreatePolygonObject(Document& doc, int kind, const CoordinateArray& x, const CoordinateArray& y) {
   if (doc.Layers.empty()) return Refused<CPartObj_Pol>(EditStatus::NoLayer);
   // A loop of one or two points encloses nothing; as a board outline it would leave
   // no board at all.
@@ -290,8 +287,7 @@ Created<CPartObj_Pol> CreatePolygonObject(Document& doc, int kind, const Coordin
   return made;
 }
 
-Created<CPartObj_HaisenMat0> CreateCutoutBox(Document& doc, double x0, double y0, double x1,
-                                             double y1) {
+Created<CPartObj_HaisenMat0> CreateCutoutBox(Document& doc, double x0, double y0, double x1, double y1) {
   if (doc.Layers.empty()) return Refused<CPartObj_HaisenMat0>(EditStatus::NoLayer);
   if (std::fabs(x1 - x0) < 1e-6 || std::fabs(y1 - y0) < 1e-6) {
     return Refused<CPartObj_HaisenMat0>(EditStatus::EmptyShape);

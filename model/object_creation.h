@@ -67,16 +67,15 @@ Created<CPartObj_HaisenBox> CreateWiringArea(Document& doc);
 
 // Polygon kinds of CreatePolygonObject.
 enum PolygonKind : int {
-  kPolygonCoverage = 3,       // a coverage polygon ("POL") on the current layer
-  kPolygonBoardCut = 8,       // the board outline ("MAT0POL" on the first layer), or a hole in it
+  kPolygonCoverage = 3,           // a coverage polygon ("POL") on the current layer
+  kPolygonBoardCut = 8,           // the board outline ("MAT0POL" on the first layer), or a hole in it
   kPolygonImportedOutline = 100,  // the board outline from the settings' outline loops
 };
 // Makes the polygon object of `kind` from the loop (x, y), or, for kind 100, from
 // the loops of BoardSettings::IdfOutline (the loop arguments are not used). The first
 // board cut becomes the board outline; every later one is added to it as a hole. A
 // loop of fewer than three vertices makes nothing (TooFewVertices).
-Created<CPartObj_Pol> CreatePolygonObject(Document& doc, int kind, const CoordinateArray& x,
-                                          const CoordinateArray& y);
+Created<CPartObj_Pol> CreatePolygonObject(Document& doc, int kind, const CoordinateArray& x, const CoordinateArray& y);
 
 // Via block types.
 enum ViaType : int { kThroughHoleVia = 0, kInterstitialVia = 1 };
@@ -98,8 +97,7 @@ bool RemoveBoardOutline(Document& doc);
 // A rectangular cut-out ("HAISENMAT0") through the whole board, on the first layer,
 // spanning the two corners. Nothing (EmptyShape) when the rectangle is narrower or
 // lower than 1e-6 mm.
-Created<CPartObj_HaisenMat0> CreateCutoutBox(Document& doc, double x0, double y0, double x1,
-                                             double y1);
+Created<CPartObj_HaisenMat0> CreateCutoutBox(Document& doc, double x0, double y0, double x1, double y1);
 
 // A picture object on the current layer showing the image file, fitted into the
 // board with its aspect ratio kept and centred.

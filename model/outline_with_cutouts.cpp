@@ -17,14 +17,12 @@ void AppendCutout(const CPartObj& cutout, PolygonSet& set) {
 
 }  // namespace
 
-void CPartObj::BuildOutlineWithCutouts(const Document& doc, const CoordinateSide& xs,
-                                       const CoordinateSide& ys) {
+void CPartObj::BuildOutlineWithCutouts(const Document& doc, const CoordinateSide& xs, const CoordinateSide& ys) {
   const CPartObj_Pol* outline = nullptr;
   std::vector<const CPartObj*> cutouts;
   if (!doc.Layers.empty()) {
     for (const auto& object : doc.Layers.front()->Objects) {
-      if (!outline && object->HasTag(tags::kPolygonCutout))
-        outline = static_cast<const CPartObj_Pol*>(object.get());
+      if (!outline && object->HasTag(tags::kPolygonCutout)) outline = static_cast<const CPartObj_Pol*>(object.get());
       if (object->HasTag(tags::kCutout)) cutouts.push_back(object.get());
     }
   }
@@ -36,8 +34,7 @@ void CPartObj::BuildOutlineWithCutouts(const Document& doc, const CoordinateSide
       for (std::size_t i = 0; i < board.LoopCount(); ++i) {
         if (PolygonOrientation(board.x[i], board.y[i]) != kOrientationOutline) continue;
         CoordinateSide clippedX, clippedY;
-        PolygonBoolean(kPolygonIntersection, board.x[i], board.y[i], xs[0], ys[0], clippedX,
-                       clippedY);
+        PolygonBoolean(kPolygonIntersection, board.x[i], board.y[i], xs[0], ys[0], clippedX, clippedY);
         for (std::size_t k = 0; k < clippedX.size(); ++k) shape.AddLoop(clippedX[k], clippedY[k]);
       }
     } else {
@@ -48,8 +45,7 @@ void CPartObj::BuildOutlineWithCutouts(const Document& doc, const CoordinateSide
   if (outline) {
     const PolygonSet& board = outline->Loops;
     for (std::size_t i = 0; i < board.LoopCount(); ++i)
-      if (PolygonOrientation(board.x[i], board.y[i]) == kOrientationHole)
-        shape.AddLoop(board.x[i], board.y[i]);
+      if (PolygonOrientation(board.x[i], board.y[i]) == kOrientationHole) shape.AddLoop(board.x[i], board.y[i]);
   }
   for (std::size_t i = 1; i < xs.size() && i < ys.size(); ++i) shape.AddLoop(xs[i], ys[i]);
 

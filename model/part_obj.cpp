@@ -45,8 +45,8 @@ void CPartObj::Move(double dx, double dy, double dz) {
 
 bool CPartObj::Pick(double x, double y, const PickContext&) const {
   const double x1 = PositionX + WidthX, y1 = PositionY + WidthY;
-  return std::min(PositionX, x1) <= x && x <= std::max(PositionX, x1) &&
-         std::min(PositionY, y1) <= y && y <= std::max(PositionY, y1);
+  return std::min(PositionX, x1) <= x && x <= std::max(PositionX, x1) && std::min(PositionY, y1) <= y &&
+         y <= std::max(PositionY, y1);
 }
 
 void CPartObj::UseOutlineColours() {
@@ -180,8 +180,7 @@ std::string CPartObj::MakeUniqueName(const std::string& base, const CObjLayer& l
   }
 }
 
-void CPartObj::MakeCopies(Document& doc, std::vector<CPartObj*>& out, double dx, double dy,
-                          int count, bool moveOnly) {
+void CPartObj::MakeCopies(Document& doc, std::vector<CPartObj*>& out, double dx, double dy, int count, bool moveOnly) {
   if (moveOnly) {
     PositionX += dx;
     PositionY += dy;
@@ -207,8 +206,7 @@ void CPartObj::MakeCopies(Document& doc, std::vector<CPartObj*>& out, double dx,
 }
 
 bool CPartObj::OnLayer(int curLayer) const {
-  return (OwnerLayerIndex() == curLayer && LayerPosS < 0) ||
-         (LayerPosS <= curLayer && curLayer <= LayerPosE);
+  return (OwnerLayerIndex() == curLayer && LayerPosS < 0) || (LayerPosS <= curLayer && curLayer <= LayerPosE);
 }
 
 int CPartObj::OwnerLayerIndex() const { return OwnerLayer ? OwnerLayer->LayerIndex : -1; }

@@ -31,14 +31,14 @@ inline constexpr const char* kInsulation = "ZETUEN";
 
 // What the pick and hit tests need to know of the view and the main frame.
 struct PickContext {
-  int curLayer = 0;                       // the main frame's current layer
+  int curLayer = 0;                         // the main frame's current layer
   const CObjLayer* currentLayer = nullptr;  // that layer, null when there is none
   bool ctrlDown = false;
-  bool forcePickAll = false;              // the view's context-menu search
-  bool sinkPickMode = false;              // the heat-sink dialog waits for a component
-  bool boardCutDialogVisible = false;     // one of the two board-cut dialogs is shown
-  double viewScale = 1.0;                 // model millimetres per grip reference length
-  double gripRate = 1.0;                  // the environment's grip factor
+  bool forcePickAll = false;           // the view's context-menu search
+  bool sinkPickMode = false;           // the heat-sink dialog waits for a component
+  bool boardCutDialogVisible = false;  // one of the two board-cut dialogs is shown
+  double viewScale = 1.0;              // model millimetres per grip reference length
+  double gripRate = 1.0;               // the environment's grip factor
 
   // Half-width of the box handles.
   double GripWidth() const { return viewScale * 0.1 * gripRate; }
@@ -94,8 +94,7 @@ class CPartObj {
   // the given set (the object's counter-clockwise rectangle) clipped to the board
   // outline of the first layer, less its holes and the cut-outs, less the set's
   // further loops; and turns UseTriangulatedShape on.
-  void BuildOutlineWithCutouts(const Document& doc, const CoordinateSide& xs,
-                               const CoordinateSide& ys);
+  void BuildOutlineWithCutouts(const Document& doc, const CoordinateSide& xs, const CoordinateSide& ys);
 
   // OpenGL drawing; defined only by the drawing target, which dispatches by tag.
   void Draw(const Document& doc, bool highlighted) const;
@@ -110,8 +109,7 @@ class CPartObj {
   // Moves the object (moveOnly), or makes `count` copies on the object's own layer
   // (the current layer for an object without one), copy i shifted by i * (dx, dy),
   // appending them to `out`.
-  void MakeCopies(Document& doc, std::vector<CPartObj*>& out, double dx, double dy, int count,
-                  bool moveOnly);
+  void MakeCopies(Document& doc, std::vector<CPartObj*>& out, double dx, double dy, int count, bool moveOnly);
 
   // True when the object lies on layer `curLayer`: its own layer without a range,
   // or a range holding it.
@@ -135,19 +133,19 @@ class CPartObj {
   // each (written by the solver-input writer; not owned).
   std::vector<CPartObj*> ContactPartners;
   std::vector<CellRect> ContactRects;
-  int IsPreview = 0;             // a parts-library preview: drawn without fill
-  int UseTriangulatedShape = 0;  // the 3-D drawing uses the clipped shape
-  PolygonSet ShapeLoops;         // what the object really covers (clipped, cut-outs removed)
+  int IsPreview = 0;                 // a parts-library preview: drawn without fill
+  int UseTriangulatedShape = 0;      // the 3-D drawing uses the clipped shape
+  PolygonSet ShapeLoops;             // what the object really covers (clipped, cut-outs removed)
   TriangulationList ShapeTriangles;  // ShapeLoops triangulated, one entry per outline
   int PickPriority = -1;
   std::string TypeTag;
-  std::string Label;             // "Temperature Error" after a run, cleared at its start
+  std::string Label;  // "Temperature Error" after a run, cleared at its start
   int LayerPosS = -1;
   int LayerPosE = -1;
   int tmp_MATID = -1;
   int tmp_PartID = -1;
   int CellIS = -1, CellIE = -1, CellJS = -1, CellJE = -1, CellKS = -1, CellKE = -1;
-  int PartNumber = 0;            // components only
+  int PartNumber = 0;  // components only
   double ColorR = 0, ColorG = 0, ColorB = 0;
   double ColorALR = 0, ColorALG = 0, ColorALB = 0;
   double ColorNLR = 0.6, ColorNLG = 0.6, ColorNLB = 0.6;
@@ -156,7 +154,7 @@ class CPartObj {
   double ParameterRHO = 1.0;
   double ParameterCP = 1.0;
   int ParameterUSEHEAT = 1;
-  int ModeHeat = 0;              // 0 conduction, 1 thermal-circuit model
+  int ModeHeat = 0;  // 0 conduction, 1 thermal-circuit model
   double ParameterThetaJT = 1.0;
   double ParameterThetaJB = 1.0;
   double ZOFS = 0;

@@ -31,8 +31,8 @@ void AppendLoop(const Loop& loop, CoordinateSide& xs, CoordinateSide& ys) {
 
 // Which of the two loops make up the result when they do not cross (the operation
 // already adjusted for differing orientations).
-void AppendUncrossedResult(int pairClass, bool sameOrientation, int operation, const Loop& a,
-                           const Loop& b, CoordinateSide& xs, CoordinateSide& ys) {
+void AppendUncrossedResult(int pairClass, bool sameOrientation, int operation, const Loop& a, const Loop& b,
+                           CoordinateSide& xs, CoordinateSide& ys) {
   const bool intersect = operation == kPolygonIntersection;
   bool takeA = false, takeB = false;
   switch (pairClass) {
@@ -48,8 +48,7 @@ void AppendUncrossedResult(int pairClass, bool sameOrientation, int operation, c
       if (sameOrientation) takeA = takeB = !intersect;
       else (intersect ? takeB : takeA) = true;
       break;
-    default:
-      break;
+    default: break;
   }
   if (takeA) AppendLoop(a, xs, ys);
   if (takeB) AppendLoop(b, xs, ys);
@@ -98,8 +97,7 @@ std::vector<int> InsertCrossings(Loop& a, const Loop& b) {
 // The boundary walk over A and B that builds the result loops of two crossing loops.
 class BoundaryWalk {
  public:
-  BoundaryWalk(int operation, Loop& a, const Loop& b, std::vector<int>& status,
-               CoordinateSide& xs, CoordinateSide& ys)
+  BoundaryWalk(int operation, Loop& a, const Loop& b, std::vector<int>& status, CoordinateSide& xs, CoordinateSide& ys)
       : operation_(operation), a_(a), b_(b), status_(status), initial_(status), xs_(xs), ys_(ys) {}
 
   // False when the walk had to be given up.
@@ -168,10 +166,9 @@ class BoundaryWalk {
           r = ((px - o.x[k]) * dy + (o.y[k] - py) * dx) / -sDen;
         }
         if (!(s < best)) continue;
-        const bool candidate =
-            onA ? std::fabs(s - 1.0) < kOnPointTolerance && r > 0.0 && r < 1.0
-                : std::fabs(r) < kOnPointTolerance && s > kOnPointTolerance && s < 1.0 &&
-                      initial_[a_.Next(k)] == wantedNextState;
+        const bool candidate = onA ? std::fabs(s - 1.0) < kOnPointTolerance && r > 0.0 && r < 1.0
+                                   : std::fabs(r) < kOnPointTolerance && s > kOnPointTolerance && s < 1.0 &&
+                                         initial_[a_.Next(k)] == wantedNextState;
         if (!candidate) continue;
         best = s;
         bestEdge = static_cast<long>(k);
@@ -213,9 +210,8 @@ class BoundaryWalk {
 
 }  // namespace
 
-bool PolygonBoolean(int operation, const CoordinateArray& x1, const CoordinateArray& y1,
-                    const CoordinateArray& x2, const CoordinateArray& y2,
-                    CoordinateSide& resultX, CoordinateSide& resultY) {
+bool PolygonBoolean(int operation, const CoordinateArray& x1, const CoordinateArray& y1, const CoordinateArray& x2,
+                    const CoordinateArray& y2, CoordinateSide& resultX, CoordinateSide& resultY) {
   FreePolygonSet(resultX);
   FreePolygonSet(resultY);
   Loop a{x1, y1};
@@ -240,8 +236,7 @@ bool PolygonBoolean(int operation, const CoordinateArray& x1, const CoordinateAr
   }
 
   const bool sameOrientation = PolygonOrientation(a.x, a.y) == PolygonOrientation(b.x, b.y);
-  if (!sameOrientation)
-    operation = operation == kPolygonUnion ? kPolygonIntersection : kPolygonUnion;
+  if (!sameOrientation) operation = operation == kPolygonUnion ? kPolygonIntersection : kPolygonUnion;
 
   const int pairClass = ClassifyPolygonPair(a.x, a.y, b.x, b.y);
   if (pairClass != kPairOverlap) {

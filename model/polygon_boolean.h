@@ -16,9 +16,8 @@ enum PolygonOperation : int {
 // loops share do not meet exactly. The inputs are not changed. False when the
 // boundary walk had to be given up ("loop overflow" lines in the message pane); the loops closed
 // before that stay in the result.
-bool PolygonBoolean(int operation, const CoordinateArray& x1, const CoordinateArray& y1,
-                    const CoordinateArray& x2, const CoordinateArray& y2,
-                    CoordinateSide& resultX, CoordinateSide& resultY);
+bool PolygonBoolean(int operation, const CoordinateArray& x1, const CoordinateArray& y1, const CoordinateArray& x2,
+                    const CoordinateArray& y2, CoordinateSide& resultX, CoordinateSide& resultY);
 
 // Normalises the set in place: overlapping outlines are united, overlapping holes
 // united, holes cut out of the outlines they overlap, and outlines inside a hole

@@ -26,9 +26,7 @@ struct Box {
     minX = std::min(minX, x), maxX = std::max(maxX, x);
     minY = std::min(minY, y), maxY = std::max(maxY, y);
   }
-  bool Contains(const Box& o) const {
-    return o.minX >= minX && o.maxX <= maxX && o.minY >= minY && o.maxY <= maxY;
-  }
+  bool Contains(const Box& o) const { return o.minX >= minX && o.maxX <= maxX && o.minY >= minY && o.maxY <= maxY; }
 };
 
 class LoopGroups {
@@ -80,9 +78,8 @@ bool SegmentsMeet(const Segment& p, const Segment& q, double tolerance) {
 
 // Joins the groups of every two loops whose edges meet, looking only at pairs of
 // edges that share a cell of a grid over the loops.
-void JoinMeetingLoops(const CoordinateSide& xs, const CoordinateSide& ys,
-                      const std::vector<std::size_t>& loops, const Box& all, double tolerance,
-                      LoopGroups& groups) {
+void JoinMeetingLoops(const CoordinateSide& xs, const CoordinateSide& ys, const std::vector<std::size_t>& loops,
+                      const Box& all, double tolerance, LoopGroups& groups) {
   std::vector<Segment> segments;
   for (const std::size_t l : loops) {
     const std::size_t n = std::min(xs[l].size(), ys[l].size());
@@ -91,8 +88,8 @@ void JoinMeetingLoops(const CoordinateSide& xs, const CoordinateSide& ys,
   }
   const double width = all.maxX - all.minX, height = all.maxY - all.minY;
   const double cells = std::clamp(segments.size() / kEdgesPerCell, 1.0, kMaxCells);
-  const double cell = std::max(std::sqrt(std::max(width * height, 1e-300) / cells),
-                               std::max(width, height) / std::sqrt(kMaxCells));
+  const double cell =
+      std::max(std::sqrt(std::max(width * height, 1e-300) / cells), std::max(width, height) / std::sqrt(kMaxCells));
   const int columns = static_cast<int>(std::min(width / cell, std::sqrt(kMaxCells))) + 1;
   const int rows = static_cast<int>(std::min(height / cell, std::sqrt(kMaxCells))) + 1;
   const auto column = [&](double x) { return std::clamp(static_cast<int>((x - all.minX) / cell), 0, columns - 1); };
@@ -115,8 +112,7 @@ void JoinMeetingLoops(const CoordinateSide& xs, const CoordinateSide& ys,
 }
 
 // The first vertex of a loop lies inside the other loop.
-bool FirstVertexInside(const CoordinateSide& xs, const CoordinateSide& ys, std::size_t loop,
-                       std::size_t other) {
+bool FirstVertexInside(const CoordinateSide& xs, const CoordinateSide& ys, std::size_t loop, std::size_t other) {
   return PointInPolygon(xs[loop][0], ys[loop][0], xs[other], ys[other]);
 }
 
@@ -181,8 +177,7 @@ void MergePolygonSet(CoordinateSide& xs, CoordinateSide& ys) {
       outlines |= orientation[i] == kOrientationOutline;
     }
     const std::size_t first = newX.size();
-    if (!TraceRegionBoundary(loops, outlines ? RegionRule::kOutlinesLessHoles : RegionRule::kHoles,
-                             newX, newY)) {
+    if (!TraceRegionBoundary(loops, outlines ? RegionRule::kOutlinesLessHoles : RegionRule::kHoles, newX, newY)) {
       LogMessage(FormatText("%d loops whose edges cross each other too often were left unmerged",
                             static_cast<int>(group.size())));
       continue;

@@ -34,9 +34,8 @@ int FindGridInterval(const std::vector<double>& lines, double v) {
   return lo;
 }
 
-void FillTriangleCells(std::vector<int>& mask, const std::vector<double>& primary,
-                       const std::vector<double>& secondary, AxisPoint start, AxisPoint end,
-                       AxisPoint middle, int side, bool swapped) {
+void FillTriangleCells(std::vector<int>& mask, const std::vector<double>& primary, const std::vector<double>& secondary,
+                       AxisPoint start, AxisPoint end, AxisPoint middle, int side, bool swapped) {
   const int primaryCells = static_cast<int>(primary.size()) - 1;
   const int secondaryCells = static_cast<int>(secondary.size()) - 1;
   const int nx1 = swapped ? secondaryCells : primaryCells;
@@ -97,9 +96,7 @@ void RasterisePolygonSet(const CDivideTria& triangles, const std::vector<double>
     const double px[3] = {nodeX[t[i]], nodeX[t[i + 1]], nodeX[t[i + 2]]};
     const double py[3] = {nodeY[t[i]], nodeY[t[i + 1]], nodeY[t[i + 2]]};
     // Edge e runs from vertex e to vertex (e + 1) % 3.
-    const auto length = [&](int e) {
-      return std::hypot(px[(e + 1) % 3] - px[e], py[(e + 1) % 3] - py[e]);
-    };
+    const auto length = [&](int e) { return std::hypot(px[(e + 1) % 3] - px[e], py[(e + 1) % 3] - py[e]); };
     int longest = 2;
     if (length(0) >= length(1) && length(0) >= length(2)) longest = 0;
     else if (length(1) >= length(2)) longest = 1;
@@ -108,8 +105,7 @@ void RasterisePolygonSet(const CDivideTria& triangles, const std::vector<double>
 
     const double* pa = primaryIsX ? px : py;
     const double* pb = primaryIsX ? py : px;
-    const double e12 = std::fabs(pa[1] - pa[0]), e23 = std::fabs(pa[2] - pa[1]),
-                 e31 = std::fabs(pa[0] - pa[2]);
+    const double e12 = std::fabs(pa[1] - pa[0]), e23 = std::fabs(pa[2] - pa[1]), e31 = std::fabs(pa[0] - pa[2]);
     int edge = 2;
     if (e12 >= e23 && e31 <= e12) edge = 0;
     else if (e31 <= e23 && e12 <= e23) edge = 1;
@@ -121,15 +117,14 @@ void RasterisePolygonSet(const CDivideTria& triangles, const std::vector<double>
     if (!primaryIsX) side = -side;
 
     FillTriangleCells(mask, primaryIsX ? xLines : yLines, primaryIsX ? yLines : xLines,
-                      {pa[startIndex], pb[startIndex]}, {pa[endIndex], pb[endIndex]},
-                      {pa[third], pb[third]}, side, !primaryIsX);
+                      {pa[startIndex], pb[startIndex]}, {pa[endIndex], pb[endIndex]}, {pa[third], pb[third]}, side,
+                      !primaryIsX);
   }
 }
 
 std::vector<CellRect> CoverMaskWithRects(std::vector<int>& mask, int columns, int rows) {
   std::vector<CellRect> rects;
-  if (columns <= 0 || rows <= 0 ||
-      mask.size() < static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows))
+  if (columns <= 0 || rows <= 0 || mask.size() < static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows))
     return rects;
   const auto cell = [&](int i, int j) -> int& { return mask[i + static_cast<std::size_t>(j) * columns]; };
   for (int i = 0; i < columns; ++i) {

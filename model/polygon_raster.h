@@ -23,9 +23,8 @@ struct AxisPoint {
 // (start to end, start first along the axis) and its middle point; side +1 when the
 // middle point lies towards larger secondary coordinates. With `swapped` the primary
 // axis is y and the cell (c, r) is marked at r + c * (nx - 1).
-void FillTriangleCells(std::vector<int>& mask, const std::vector<double>& primary,
-                       const std::vector<double>& secondary, AxisPoint start, AxisPoint end,
-                       AxisPoint middle, int side, bool swapped);
+void FillTriangleCells(std::vector<int>& mask, const std::vector<double>& primary, const std::vector<double>& secondary,
+                       AxisPoint start, AxisPoint end, AxisPoint middle, int side, bool swapped);
 
 // Sizes the mask to the grid, clears it and marks the cells of every triangle.
 void RasterisePolygonSet(const CDivideTria& triangles, const std::vector<double>& xLines,

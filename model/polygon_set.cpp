@@ -25,13 +25,9 @@ void ReverseLoop(CoordinateArray& loopX, CoordinateArray& loopY) {
   ReverseArray(loopY);
 }
 
-void CopyCoordinateArray(CoordinateArray& destination, const CoordinateArray& source) {
-  destination = source;
-}
+void CopyCoordinateArray(CoordinateArray& destination, const CoordinateArray& source) { destination = source; }
 
-void CopyPolygonSet(CoordinateSide& destination, const CoordinateSide& source) {
-  destination = source;
-}
+void CopyPolygonSet(CoordinateSide& destination, const CoordinateSide& source) { destination = source; }
 
 void FreePolygonSet(CoordinateSide& side) { CoordinateSide().swap(side); }
 
@@ -62,15 +58,13 @@ void TranslatePolygonSet(double dx, double dy, CoordinateSide& xs, CoordinateSid
     for (double& v : loop) v += dy;
 }
 
-int FindPolygonVertex(double x, double y, const CoordinateSide& xs, const CoordinateSide& ys,
-                      double tolerance) {
+int FindPolygonVertex(double x, double y, const CoordinateSide& xs, const CoordinateSide& ys, double tolerance) {
   int running = 0;
   const std::size_t loops = std::min(xs.size(), ys.size());
   for (std::size_t i = 0; i < loops; ++i) {
     const std::size_t n = std::min(xs[i].size(), ys[i].size());
     for (std::size_t k = 0; k < n; ++k, ++running) {
-      if (std::fabs(xs[i][k] - x) < tolerance && std::fabs(ys[i][k] - y) < tolerance)
-        return running;
+      if (std::fabs(xs[i][k] - x) < tolerance && std::fabs(ys[i][k] - y) < tolerance) return running;
     }
   }
   return -1;
@@ -95,8 +89,7 @@ double TurningAngle(double x, double y, const CoordinateArray& loopX, const Coor
 
 }  // namespace
 
-bool PointInPolygon(double x, double y, const CoordinateArray& loopX,
-                    const CoordinateArray& loopY) {
+bool PointInPolygon(double x, double y, const CoordinateArray& loopX, const CoordinateArray& loopY) {
   // Away from the loop the turning angle is 2 pi times the winding number, which
   // crossings count without a single arc tangent. On or very near the loop the
   // angle itself decides: an edge counts as inside, a vertex (the angle is then not
@@ -111,8 +104,7 @@ bool PointInPolygon(double x, double y, const CoordinateArray& loopX,
     const double margin = 1e-9 * (std::fabs(bx - ax) + std::fabs(by - ay));
     const bool besideEdge = x >= std::min(ax, bx) - margin && x <= std::max(ax, bx) + margin &&
                             y >= std::min(ay, by) - margin && y <= std::max(ay, by) + margin;
-    if (!(std::fabs(cross) > 1e-9 * scale) && besideEdge)
-      return std::fabs(TurningAngle(x, y, loopX, loopY)) > 0.01;
+    if (!(std::fabs(cross) > 1e-9 * scale) && besideEdge) return std::fabs(TurningAngle(x, y, loopX, loopY)) > 0.01;
     if (ay <= y) {
       if (by > y && cross > 0) ++winding;
     } else if (by <= y && cross < 0) {
@@ -134,8 +126,8 @@ bool PointInPolygonSet(double x, double y, const CoordinateSide& xs, const Coord
 namespace {
 
 // Whether some edge of loop 1 crosses some edge of loop 2 strictly inside both.
-bool LoopEdgesCross(const CoordinateArray& x1, const CoordinateArray& y1,
-                    const CoordinateArray& x2, const CoordinateArray& y2) {
+bool LoopEdgesCross(const CoordinateArray& x1, const CoordinateArray& y1, const CoordinateArray& x2,
+                    const CoordinateArray& y2) {
   const std::size_t n1 = std::min(x1.size(), y1.size());
   const std::size_t n2 = std::min(x2.size(), y2.size());
   for (std::size_t a = 0; a < n1; ++a) {
@@ -155,8 +147,8 @@ bool LoopEdgesCross(const CoordinateArray& x1, const CoordinateArray& y1,
 }
 
 // How many vertices of the first loop lie inside the second.
-std::size_t CountVerticesInside(const CoordinateArray& x1, const CoordinateArray& y1,
-                                const CoordinateArray& x2, const CoordinateArray& y2) {
+std::size_t CountVerticesInside(const CoordinateArray& x1, const CoordinateArray& y1, const CoordinateArray& x2,
+                                const CoordinateArray& y2) {
   const std::size_t n = std::min(x1.size(), y1.size());
   std::size_t inside = 0;
   for (std::size_t k = 0; k < n; ++k)
@@ -166,8 +158,8 @@ std::size_t CountVerticesInside(const CoordinateArray& x1, const CoordinateArray
 
 }  // namespace
 
-int ClassifyPolygonPair(const CoordinateArray& x1, const CoordinateArray& y1,
-                        const CoordinateArray& x2, const CoordinateArray& y2) {
+int ClassifyPolygonPair(const CoordinateArray& x1, const CoordinateArray& y1, const CoordinateArray& x2,
+                        const CoordinateArray& y2) {
   if (LoopEdgesCross(x1, y1, x2, y2)) return kPairOverlap;
   const std::size_t n1 = std::min(x1.size(), y1.size());
   const std::size_t n2 = std::min(x2.size(), y2.size());

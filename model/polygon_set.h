@@ -63,16 +63,14 @@ void TranslatePolygonSet(double dx, double dy, CoordinateSide& xs, CoordinateSid
 
 // The running index over the whole set (loop 1 starts at the length of loop 0) of the
 // first vertex with |dx| < tolerance and |dy| < tolerance; -1 when none.
-int FindPolygonVertex(double x, double y, const CoordinateSide& xs, const CoordinateSide& ys,
-                      double tolerance);
+int FindPolygonVertex(double x, double y, const CoordinateSide& xs, const CoordinateSide& ys, double tolerance);
 
 // Whether the point lies inside the loop, whatever its orientation, by summed turning
 // angle. A point exactly on a vertex counts as outside.
-bool PointInPolygon(double x, double y, const CoordinateArray& loopX,
-                    const CoordinateArray& loopY);
+bool PointInPolygon(double x, double y, const CoordinateArray& loopX, const CoordinateArray& loopY);
 // Inside every outline loop and outside every other loop of the set.
 bool PointInPolygonSet(double x, double y, const CoordinateSide& xs, const CoordinateSide& ys);
 
 // 0 overlap, 1 loop 2 inside loop 1, 2 loop 1 inside loop 2, 3 apart.
-int ClassifyPolygonPair(const CoordinateArray& x1, const CoordinateArray& y1,
-                        const CoordinateArray& x2, const CoordinateArray& y2);
+int ClassifyPolygonPair(const CoordinateArray& x1, const CoordinateArray& y1, const CoordinateArray& x2,
+                        const CoordinateArray& y2);

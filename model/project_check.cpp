@@ -61,18 +61,19 @@ class SectionCounts {
     if (!hasContactCount_ || declared == held || (declared < 0 && held == 0)) return;
     const std::string d = std::to_string(declared), h = std::to_string(held);
     if (declared > held) {
-      messages.Warning(English() ? "Heat sink \"" + name_ + "\" has " + d + " contact entries in the project, but only " +
-                                       h + " of them could be read: the others are lost. Check its contacts."
-                                 : "ヒートシンク「" + name_ + "」の接触リストはプロジェクトでは " + d +
-                                       " 件ですが、読み込めたのは " + h + " 件です。残りは失われています。接触を確認してください。",
-                       name_);
+      messages.Warning(
+          English() ? "Heat sink \"" + name_ + "\" has " + d + " contact entries in the project, but only " + h +
+                          " of them could be read: the others are lost. Check its contacts."
+                    : "ヒートシンク「" + name_ + "」の接触リストはプロジェクトでは " + d +
+                          " 件ですが、読み込めたのは " + h + " 件です。残りは失われています。接触を確認してください。",
+          name_);
       return;
     }
-    messages.Warning(English() ? "Heat sink \"" + name_ + "\" gives a contact count of " + d +
-                                     " in the project, but holds " + h +
-                                     " contact entries: all of them were read. Check its contacts."
-                               : "ヒートシンク「" + name_ + "」の接触件数はプロジェクトでは " + d + " ですが、接触リストは " +
-                                     h + " 件あります。すべて読み込みました。接触を確認してください。",
+    messages.Warning(English()
+                         ? "Heat sink \"" + name_ + "\" gives a contact count of " + d + " in the project, but holds " +
+                               h + " contact entries: all of them were read. Check its contacts."
+                         : "ヒートシンク「" + name_ + "」の接触件数はプロジェクトでは " + d + " ですが、接触リストは " +
+                               h + " 件あります。すべて読み込みました。接触を確認してください。",
                      name_);
   }
 
@@ -87,11 +88,12 @@ class SectionCounts {
     }
     if (missing == 0) return;
     const std::string m = std::to_string(missing), d = std::to_string(declared);
-    messages.Warning(English() ? "Polygon \"" + name_ + "\" lacks " + m + " of its " + d +
-                                     " vertices in the project: it was loaded with the vertices read. Check its outline."
-                               : "ポリゴン「" + name_ + "」の頂点 " + d + " 個のうち " + m +
-                                     " 個がプロジェクトにありません。読み込めた頂点で読み込みました。形状を確認してください。",
-                     name_);
+    messages.Warning(
+        English() ? "Polygon \"" + name_ + "\" lacks " + m + " of its " + d +
+                        " vertices in the project: it was loaded with the vertices read. Check its outline."
+                  : "ポリゴン「" + name_ + "」の頂点 " + d + " 個のうち " + m +
+                        " 個がプロジェクトにありません。読み込めた頂点で読み込みました。形状を確認してください。",
+        name_);
   }
 
   std::string name_;

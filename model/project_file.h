@@ -72,8 +72,7 @@ std::string ResolveProjectFile(const std::string& written, const YesNoQuestion& 
 // from that folder, so that a project saved where it was read keeps its bytes;
 // otherwise `resolved`. Without a folder or a resolved path `written` stays; without
 // a written text `resolved` is taken.
-std::string ProjectPathText(const std::string& written, const std::string& resolved,
-                            const std::string& folder);
+std::string ProjectPathText(const std::string& written, const std::string& resolved, const std::string& folder);
 // Looks for a file named `name` in `folder`: the folder's own files first, then its
 // sub-folders depth first, in name order; folder links are not followed.
 bool FindFileInFolderTree(const std::string& name, const std::string& folder, std::string& found);

@@ -96,7 +96,8 @@ std::string OrphansText(int orphans) {
   if (GetHost().UiLanguage() == 1) {
     return std::to_string(orphans) + " object(s) of the project named no layer of it and were left out";
   }
-  return "プロジェクトの " + std::to_string(orphans) + " 個のオブジェクトは存在しない層を指しているため、読み込みませんでした";
+  return "プロジェクトの " + std::to_string(orphans) +
+         " 個のオブジェクトは存在しない層を指しているため、読み込みませんでした";
 }
 
 // What a damaged text lost, said; what it holds is loaded all the same.

@@ -18,15 +18,13 @@ bool StartsCharacter(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 
 // Where the key lines of the current section go.
 class SectionTarget {
  public:
-  SectionTarget(Document& doc, ProjectSections& out, ProjectReadMode mode)
-      : doc_(doc), out_(out), mode_(mode) {}
+  SectionTarget(Document& doc, ProjectSections& out, ProjectReadMode mode) : doc_(doc), out_(out), mode_(mode) {}
 
   void Begin(const std::string& line) {
     Finish();
     wholeness_.Describe(Description());
     // "[NAME]"; a line without its closing bracket names nothing known.
-    const std::string name =
-        line.size() >= 2 && line.back() == ']' ? line.substr(1, line.size() - 2) : std::string();
+    const std::string name = line.size() >= 2 && line.back() == ']' ? line.substr(1, line.size() - 2) : std::string();
     name_ = name;
     wholeness_.Begin(name, "[" + name + "]");
     kind_ = Kind::LastObject;
@@ -121,8 +119,7 @@ void ReadLine(std::string_view piece, bool& inSection, SectionTarget& target) {
 
 }  // namespace
 
-void ReadProjectText(const std::string& text, Document& doc, ProjectSections& out,
-                     ProjectReadMode mode) {
+void ReadProjectText(const std::string& text, Document& doc, ProjectSections& out, ProjectReadMode mode) {
   SectionTarget target(doc, out, mode);
   bool inSection = false;  // lines before the first section are ignored
   std::size_t start = 0;
@@ -144,8 +141,7 @@ void ReadProjectBytes(std::string_view bytes, Document& doc, ProjectSections& ou
   ReadProjectText(DecodeTextFileBytes(bytes), doc, out, mode);
 }
 
-bool ReadProjectSections(const std::string& path, Document& doc, ProjectSections& out,
-                         ProjectReadMode mode) {
+bool ReadProjectSections(const std::string& path, Document& doc, ProjectSections& out, ProjectReadMode mode) {
   std::string text;
   if (!ReadWholeTextFile(text, path)) return false;
   ReadProjectText(text, doc, out, mode);

@@ -26,9 +26,7 @@ class PropertyIo {
     return io;
   }
   // A reader holding one key line's key and value.
-  static PropertyIo Reader(std::string_view key, std::string_view value) {
-    return PropertyIo(nullptr, key, value);
-  }
+  static PropertyIo Reader(std::string_view key, std::string_view value) { return PropertyIo(nullptr, key, value); }
 
   bool IsWriting() const { return out_ != nullptr; }
   const std::string& Key() const { return key_; }
@@ -61,8 +59,7 @@ class PropertyIo {
   std::vector<AlteredString> TakeAlteredStrings() { return std::move(altered_); }
 
  private:
-  PropertyIo(std::string* out, std::string_view key, std::string_view value)
-      : out_(out), key_(key), value_(value) {}
+  PropertyIo(std::string* out, std::string_view key, std::string_view value) : out_(out), key_(key), value_(value) {}
   bool Matches(const char* key) const { return !out_ && key_ == key; }
 
   std::string* out_;

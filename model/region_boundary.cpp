@@ -63,8 +63,7 @@ class RegionSweep {
     std::size_t next = 0;
     for (std::size_t i = 0; i < xs.size(); ++i) {
       const double x = xs[i];
-      active_.erase(std::remove_if(active_.begin(), active_.end(),
-                                   [&](int e) { return edges_[e].x1 <= x; }),
+      active_.erase(std::remove_if(active_.begin(), active_.end(), [&](int e) { return edges_[e].x1 <= x; }),
                     active_.end());
       for (; next < edges_.size() && edges_[next].x0 <= x; ++next)
         if (edges_[next].x1 > x) active_.push_back(static_cast<int>(next));
@@ -165,15 +164,13 @@ class RegionSweep {
     bool inLeft = false, inRight = false;
     double below = 0;
     while (i < left_.size() || j < right.size()) {
-      const double y = j == right.size() || (i < left_.size() && left_[i].yb < right[j].ya)
-                           ? left_[i].yb
-                           : right[j].ya;
+      const double y = j == right.size() || (i < left_.size() && left_[i].yb < right[j].ya) ? left_[i].yb : right[j].ya;
       if (inLeft != inRight) AddVertical(xa, below, y, inLeft);
       std::size_t li = i, rj = j;
       while (li < left_.size() && left_[li].yb == y) ++li;
       while (rj < right.size() && right[rj].ya == y) ++rj;
-      const bool runsOn = li == i + 1 && rj == j + 1 && left_[i].edge == right[j].edge &&
-                          left_[i].rising == right[j].rising;
+      const bool runsOn =
+          li == i + 1 && rj == j + 1 && left_[i].edge == right[j].edge && left_[i].rising == right[j].rising;
       for (; j < rj; ++j) {
         Crossing& c = right[j];
         if (runsOn) {
@@ -220,8 +217,7 @@ double ClockwiseAngle(double ux, double uy, double vx, double vy) {
 std::vector<std::vector<Point>> JoinPieces(const std::vector<Piece>& pieces) {
   std::vector<int> byStart(pieces.size());
   for (std::size_t i = 0; i < pieces.size(); ++i) byStart[i] = static_cast<int>(i);
-  std::sort(byStart.begin(), byStart.end(),
-            [&](int a, int b) { return pieces[a].a < pieces[b].a; });
+  std::sort(byStart.begin(), byStart.end(), [&](int a, int b) { return pieces[a].a < pieces[b].a; });
   std::vector<char> used(pieces.size(), 0);
   std::vector<std::vector<Point>> loops;
   for (const int first : byStart) {
@@ -303,15 +299,14 @@ bool Simplify(std::vector<Point>& loop, double tolerance) {
 
 }  // namespace
 
-bool TraceRegionBoundary(const std::vector<RegionLoop>& loops, RegionRule rule,
-                         CoordinateSide& resultX, CoordinateSide& resultY) {
+bool TraceRegionBoundary(const std::vector<RegionLoop>& loops, RegionRule rule, CoordinateSide& resultX,
+                         CoordinateSide& resultY) {
   double extent = 0;
   std::vector<Edge> edges;
   for (const RegionLoop& loop : loops) {
     const std::size_t n = std::min(loop.x->size(), loop.y->size());
     bool finite = true;
-    for (std::size_t i = 0; i < n && finite; ++i)
-      finite = std::isfinite((*loop.x)[i]) && std::isfinite((*loop.y)[i]);
+    for (std::size_t i = 0; i < n && finite; ++i) finite = std::isfinite((*loop.x)[i]) && std::isfinite((*loop.y)[i]);
     if (!finite) continue;  // a damaged loop takes no part
     for (std::size_t i = 0; i < n; ++i) {
       const double px = (*loop.x)[i], py = (*loop.y)[i];

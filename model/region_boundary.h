@@ -27,5 +27,5 @@ struct RegionLoop {
 // millionth of a millionth of the loops' extent count as one. False (nothing
 // appended) when the loops' edges cross each other so often that tracing them would
 // take minutes.
-bool TraceRegionBoundary(const std::vector<RegionLoop>& loops, RegionRule rule,
-                         CoordinateSide& resultX, CoordinateSide& resultY);
+bool TraceRegionBoundary(const std::vector<RegionLoop>& loops, RegionRule rule, CoordinateSide& resultX,
+                         CoordinateSide& resultY);

@@ -50,8 +50,7 @@ class SlabTriangulator {
     std::vector<int> active;
     for (std::size_t k = 0; k + 1 < levels_.size(); ++k) {
       const double bottom = levels_[k];
-      active.erase(std::remove_if(active.begin(), active.end(),
-                                  [&](int e) { return y_[edges_[e].high] <= bottom; }),
+      active.erase(std::remove_if(active.begin(), active.end(), [&](int e) { return y_[edges_[e].high] <= bottom; }),
                    active.end());
       for (; entering < edges_.size() && y_[edges_[entering].low] <= bottom; ++entering)
         if (y_[edges_[entering].high] > bottom) active.push_back(static_cast<int>(entering));

@@ -34,8 +34,7 @@ std::string DecodeToWideText(int code, std::string_view bytes);
 // printf-style output (with the program's number format), every "\n" written as
 // "\r\n" (also one that follows a "\r"), encoded with `code`. Codes outside 0..3 write
 // nothing. Returns the number of bytes written.
-int WriteEncodedText(std::FILE* file, int code, const char* format, ...)
-    __attribute__((format(printf, 3, 4)));
+int WriteEncodedText(std::FILE* file, int code, const char* format, ...) __attribute__((format(printf, 3, 4)));
 // The same for text that is already formatted (never pass outside text as a format).
 int WriteEncodedString(std::FILE* file, int code, std::string_view text);
 

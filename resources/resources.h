@@ -4,8 +4,8 @@
 #include <string_view>
 
 struct EmbeddedResource {
-  const char* name;            // path below resources/data, with '/'
-  const unsigned char* data;   // followed by one zero byte not counted in size
+  const char* name;           // path below resources/data, with '/'
+  const unsigned char* data;  // followed by one zero byte not counted in size
   std::size_t size;
 };
 

@@ -18,8 +18,7 @@ struct BoardResultRead {
 };
 
 [[noreturn]] void ThrowInconsistent(const CBufferedFile& file, const char* what) {
-  throw FldError(std::string("FLD File may be broken !!!\n\nFilename: ") + file.Path() + "\n" +
-                 what + "\n");
+  throw FldError(std::string("FLD File may be broken !!!\n\nFilename: ") + file.Path() + "\n" + what + "\n");
 }
 
 // The three grid dimensions that open "MAT", "FC_Vector:HFLX" and their kin.
@@ -28,8 +27,8 @@ std::array<std::int64_t, 3> ReadDimensions(CBufferedFile& file) {
   // A grid's cell arrays take at least 4 bytes per cell, so a grid larger than the file
   // is not one the solver wrote (and bounding it keeps the array sizes from overflowing).
   if (FldReadInts(file, dims, 3) != 3 || dims[0] < 1 || dims[1] < 1 || dims[2] < 1 ||
-      double(dims[0]) * dims[1] * dims[2] > double(file.Size()) / 4 || dims[0] == INT32_MAX ||
-      dims[1] == INT32_MAX || dims[2] == INT32_MAX) {
+      double(dims[0]) * dims[1] * dims[2] > double(file.Size()) / 4 || dims[0] == INT32_MAX || dims[1] == INT32_MAX ||
+      dims[2] == INT32_MAX) {
     ThrowInconsistent(file, "Bad grid dimensions");
   }
   return {dims[0], dims[1], dims[2]};
@@ -77,8 +76,8 @@ std::int32_t ReadCount(CBufferedFile& file, std::int64_t atMost) {
 }
 
 // One item of exactly n integers, copied to dest[offset ...].
-void ReadEntryInts(CBufferedFile& file, std::vector<std::int32_t>& scratch, std::int32_t n,
-                   std::vector<int>& dest, std::size_t offset) {
+void ReadEntryInts(CBufferedFile& file, std::vector<std::int32_t>& scratch, std::int32_t n, std::vector<int>& dest,
+                   std::size_t offset) {
   if (FldReadInts(file, scratch, static_cast<std::size_t>(n)) != static_cast<std::size_t>(n)) {
     ThrowInconsistent(file, "Part face list shorter than its count");
   }
@@ -198,8 +197,7 @@ void ComputeNodeFluxes(ResultCellField& f) {
   }
 }
 
-ResultReadStatus ReadBoardResult(const std::filesystem::path& path, ResultCellField& field,
-                                 int blockSize) {
+ResultReadStatus ReadBoardResult(const std::filesystem::path& path, ResultCellField& field, int blockSize) {
   LogMessage("*Start Read PCB", 2);
   CBufferedFile file;
   if (path.empty() || !file.Open(path, kEncodingUtf8, blockSize)) {

@@ -16,8 +16,7 @@ int NearestIndex(const std::vector<double>& lines, double target) {
 
 // Pixel edges of the cell borders along one axis: edge k of the board's cells maps to
 // trunc(fraction x pixels).
-std::vector<long long> PixelEdges(const std::vector<double>& lines, int first, int count,
-                                  int pixels) {
+std::vector<long long> PixelEdges(const std::vector<double>& lines, int first, int count, int pixels) {
   std::vector<long long> edges(static_cast<std::size_t>(count) + 1);
   const double start = lines[first], span = lines[first + count] - start;
   for (int k = 0; k <= count; ++k)
@@ -27,9 +26,8 @@ std::vector<long long> PixelEdges(const std::vector<double>& lines, int first, i
 
 // Calls visit(cell index, mean red 0..1) for every board cell with counted pixels.
 template <typename Visit>
-void VisitCellCoverage(const CoverageBitmap& bitmap, const BoardCellRange& range,
-                       const std::vector<double>& meshX, const std::vector<double>& meshY,
-                       Visit visit) {
+void VisitCellCoverage(const CoverageBitmap& bitmap, const BoardCellRange& range, const std::vector<double>& meshX,
+                       const std::vector<double>& meshY, Visit visit) {
   const int nx = range.BoardCellNX, ny = range.BoardCellNY;
   if (range.CellCount() == 0 || !bitmap.Usable()) return;
   const std::vector<long long> cols = PixelEdges(meshX, range.BoardCellI0, nx, bitmap.width);
@@ -55,8 +53,7 @@ void VisitCellCoverage(const CoverageBitmap& bitmap, const BoardCellRange& range
 
 }  // namespace
 
-BoardCellRange FindBoardCellRange(const std::vector<double>& meshX,
-                                  const std::vector<double>& meshY, double boardDX,
+BoardCellRange FindBoardCellRange(const std::vector<double>& meshX, const std::vector<double>& meshY, double boardDX,
                                   double boardDY) {
   BoardCellRange r;
   if (meshX.empty() || meshY.empty()) return r;
@@ -67,12 +64,10 @@ BoardCellRange FindBoardCellRange(const std::vector<double>& meshX,
   return r;
 }
 
-void CellCoverage(const CoverageBitmap& bitmap, const BoardCellRange& range,
-                  const std::vector<double>& meshX, const std::vector<double>& meshY,
-                  std::vector<double>& coverage) {
+void CellCoverage(const CoverageBitmap& bitmap, const BoardCellRange& range, const std::vector<double>& meshX,
+                  const std::vector<double>& meshY, std::vector<double>& coverage) {
   coverage.assign(range.CellCount(), 0.0);
-  VisitCellCoverage(bitmap, range, meshX, meshY,
-                    [&](std::size_t cell, double value) { coverage[cell] = value; });
+  VisitCellCoverage(bitmap, range, meshX, meshY, [&](std::size_t cell, double value) { coverage[cell] = value; });
 }
 
 double MeanCoverage(const CoverageBitmap& bitmap) {
@@ -83,9 +78,8 @@ double MeanCoverage(const CoverageBitmap& bitmap) {
   return static_cast<double>(sum) / static_cast<double>(count) / 255.0;
 }
 
-void WiringRatesOf(const ArtworkCoverage& artwork, const BoardCellRange& range,
-                   const std::vector<double>& meshX, const std::vector<double>& meshY,
-                   std::vector<double>& rates) {
+void WiringRatesOf(const ArtworkCoverage& artwork, const BoardCellRange& range, const std::vector<double>& meshX,
+                   const std::vector<double>& meshY, std::vector<double>& rates) {
   if (!artwork.hasData) {
     rates.clear();
     return;
@@ -95,10 +89,8 @@ void WiringRatesOf(const ArtworkCoverage& artwork, const BoardCellRange& range,
     rates.assign(range.CellCount(), 0.0);
     return;
   }
-  if (artwork.ConstCAP)
-    rates.assign(range.CellCount(), MeanCoverage(artwork.bitmap));
-  else
-    CellCoverage(artwork.bitmap, range, meshX, meshY, rates);
+  if (artwork.ConstCAP) rates.assign(range.CellCount(), MeanCoverage(artwork.bitmap));
+  else CellCoverage(artwork.bitmap, range, meshX, meshY, rates);
   if (artwork.IsInverse)
     for (double& v : rates) v = 1 - v;
 }
@@ -122,10 +114,8 @@ void ViaRatesOf(const std::vector<ArtworkCoverage>& drills, const BoardCellRange
     for (int g = std::max(span.lo, 0); g < std::min(span.hi, last); ++g) crossed[g] = true;
   }
   for (int g = 0; g < layerCount; ++g) {
-    if (crossed[g])
-      rates[g].assign(range.CellCount(), 0.0);
-    else
-      rates[g].clear();
+    if (crossed[g]) rates[g].assign(range.CellCount(), 0.0);
+    else rates[g].clear();
   }
   for (const ArtworkCoverage& drill : drills) {
     if (!drill.hasData) continue;

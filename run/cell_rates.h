@@ -7,8 +7,7 @@
 #include "model/coverage.h"
 
 // The lines nearest 0 and the board size on each axis (the first of equally near ones).
-BoardCellRange FindBoardCellRange(const std::vector<double>& meshX,
-                                  const std::vector<double>& meshY, double boardDX,
+BoardCellRange FindBoardCellRange(const std::vector<double>& meshX, const std::vector<double>& meshY, double boardDX,
                                   double boardDY);
 
 // The outputs below are vectors the caller keeps from one grid build to the next, so
@@ -16,18 +15,16 @@ BoardCellRange FindBoardCellRange(const std::vector<double>& meshX,
 
 // Mean red of every board cell's pixel block, 0..1, at b * NX + a; a cell narrower
 // than a pixel reads one pixel.
-void CellCoverage(const CoverageBitmap& bitmap, const BoardCellRange& range,
-                  const std::vector<double>& meshX, const std::vector<double>& meshY,
-                  std::vector<double>& coverage);
+void CellCoverage(const CoverageBitmap& bitmap, const BoardCellRange& range, const std::vector<double>& meshX,
+                  const std::vector<double>& meshY, std::vector<double>& coverage);
 
 // Mean red of the whole bitmap, 0..1.
 double MeanCoverage(const CoverageBitmap& bitmap);
 
 // A layer's wiring rates from its artwork: empty without data; NX x NY values
 // otherwise (zeros when the bitmap has no pixels).
-void WiringRatesOf(const ArtworkCoverage& artwork, const BoardCellRange& range,
-                   const std::vector<double>& meshX, const std::vector<double>& meshY,
-                   std::vector<double>& rates);
+void WiringRatesOf(const ArtworkCoverage& artwork, const BoardCellRange& range, const std::vector<double>& meshX,
+                   const std::vector<double>& meshY, std::vector<double>& rates);
 
 // Layers whose insulation drill data crosses: lo <= g < hi.
 struct DrillSpan {

@@ -58,8 +58,7 @@ EnclosureEstimate EstimateEnclosure(const BoardSettings& s, double componentHeat
   e.heat = componentHeat + s.Case_OH;
 
   const Balance b{s.Case_RD * kFourSigma * (e.Sside + e.Stop + e.Sbottom),
-                  2.2 * e.Sside + 2.8 * e.Stop + 1.5 * e.Sbottom, s.Case_HA * 1150 * s.Case_VL,
-                  s.AtmsTemp};
+                  2.2 * e.Sside + 2.8 * e.Stop + 1.5 * e.Sbottom, s.Case_HA * 1150 * s.Case_VL, s.AtmsTemp};
   double dT = 0;
   double next = 0;
   int counter = 0;

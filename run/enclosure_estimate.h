@@ -6,13 +6,13 @@ struct BoardSettings;
 class Document;
 
 struct EnclosureEstimate {
-  double Sx = 0, Sy = 0, Sz = 0;        // face areas normal to x, y, z, m2
+  double Sx = 0, Sy = 0, Sz = 0;  // face areas normal to x, y, z, m2
   double Stop = 0, Sbottom = 0, Sside = 0;
-  double heat = 0;                      // W
-  double rise = 0;                      // air inside over ambient, K
-  double check = 0;                     // heat leaving at that rise, W
-  int missedSteps = 0;                  // Newton steps that missed the tolerance
-  bool fellBack = false;                // no finite rise: the ambient is used
+  double heat = 0;        // W
+  double rise = 0;        // air inside over ambient, K
+  double check = 0;       // heat leaving at that rise, W
+  int missedSteps = 0;    // Newton steps that missed the tolerance
+  bool fellBack = false;  // no finite rise: the ambient is used
 };
 
 // The heat of every part whose heat-source flag is on, W.

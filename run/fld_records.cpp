@@ -52,18 +52,15 @@ std::string DecimalAndHex(std::int32_t value) {
   return text;
 }
 
-std::string BrokenFileMessage(const CBufferedFile& file, std::int32_t len1, std::int32_t d1,
-                              std::int32_t d2, std::int32_t d3, std::int32_t len2) {
-  return FormatText("FLD File may be broken !!!\n\nFilename: %s\nFilesize: %lld\nPosition: %lld\n",
-                    file.Path().c_str(), static_cast<long long>(file.Size()),
-                    static_cast<long long>(file.Tell())) +
-         "Len1: " + DecimalAndHex(len1) + "\nDat1: " + DecimalAndHex(d1) +
-         "\nDat2: " + DecimalAndHex(d2) + "\nDat3: " + DecimalAndHex(d3) +
-         "\nLen2: " + DecimalAndHex(len2) + "\n";
+std::string BrokenFileMessage(const CBufferedFile& file, std::int32_t len1, std::int32_t d1, std::int32_t d2,
+                              std::int32_t d3, std::int32_t len2) {
+  return FormatText("FLD File may be broken !!!\n\nFilename: %s\nFilesize: %lld\nPosition: %lld\n", file.Path().c_str(),
+                    static_cast<long long>(file.Size()), static_cast<long long>(file.Tell())) +
+         "Len1: " + DecimalAndHex(len1) + "\nDat1: " + DecimalAndHex(d1) + "\nDat2: " + DecimalAndHex(d2) +
+         "\nDat3: " + DecimalAndHex(d3) + "\nLen2: " + DecimalAndHex(len2) + "\n";
 }
 
-[[noreturn]] void ThrowBrokenBlock(const CBufferedFile& file, std::int32_t length,
-                                   const char* what) {
+[[noreturn]] void ThrowBrokenBlock(const CBufferedFile& file, std::int32_t length, const char* what) {
   throw FldError(FormatText("FLD File may be broken !!!\n\nFilename: %s\nFilesize: %lld\n"
                             "Position: %lld\n",
                             file.Path().c_str(), static_cast<long long>(file.Size()),
@@ -73,8 +70,8 @@ std::string BrokenFileMessage(const CBufferedFile& file, std::int32_t len1, std:
 
 // Reads a data block's leading length and checks it against the file and the room
 // left in the destination; returns the number of whole elements in the block.
-std::size_t BeginBlock(CBufferedFile& file, std::size_t elementSize, std::size_t used,
-                       std::size_t limit, std::int32_t& length) {
+std::size_t BeginBlock(CBufferedFile& file, std::size_t elementSize, std::size_t used, std::size_t limit,
+                       std::int32_t& length) {
   length = FldReadInt32(file);
   if (length < 0) ThrowBrokenBlock(file, length, "negative block length");
   if (length > file.Remaining()) ThrowEndOfFile(file);
@@ -88,8 +85,7 @@ std::size_t BeginBlock(CBufferedFile& file, std::size_t elementSize, std::size_t
 // Reads `count` elements of `size` bytes in chunks and hands each to `store`, then
 // passes over a partial element and reads the trailing length (not compared).
 template <typename Store>
-void ReadBlockElements(CBufferedFile& file, std::size_t count, std::size_t size,
-                       std::int32_t length, Store store) {
+void ReadBlockElements(CBufferedFile& file, std::size_t count, std::size_t size, std::int32_t length, Store store) {
   unsigned char chunk[4096];
   const std::size_t perChunk = sizeof chunk / size;
   for (std::size_t done = 0; done < count;) {
@@ -103,15 +99,14 @@ void ReadBlockElements(CBufferedFile& file, std::size_t count, std::size_t size,
 }
 
 template <typename T, typename Decode>
-std::size_t ReadArrayBlock(CBufferedFile& file, std::vector<T>& dest, std::size_t limit,
-                           std::size_t size, Decode decode) {
+std::size_t ReadArrayBlock(CBufferedFile& file, std::vector<T>& dest, std::size_t limit, std::size_t size,
+                           Decode decode) {
   std::int32_t length = 0;
   const std::size_t count = BeginBlock(file, size, dest.size(), limit, length);
   if (dest.capacity() < dest.size() + count) {
     dest.reserve(std::max(dest.size() + count, 2 * dest.capacity()));
   }
-  ReadBlockElements(file, count, size, length,
-                    [&](const unsigned char* b) { dest.push_back(decode(b)); });
+  ReadBlockElements(file, count, size, length, [&](const unsigned char* b) { dest.push_back(decode(b)); });
   return count;
 }
 
@@ -132,9 +127,7 @@ std::string FldReadStringBody(CBufferedFile& file, std::int32_t n) {
   return text;
 }
 
-std::string FldReadTextRecord(CBufferedFile& file) {
-  return FldReadStringBody(file, FldReadInt32(file));
-}
+std::string FldReadTextRecord(CBufferedFile& file) { return FldReadStringBody(file, FldReadInt32(file)); }
 
 std::int32_t FldReadIntRecord(CBufferedFile& file) {
   const std::int32_t lead = FldReadInt32(file);
@@ -180,8 +173,7 @@ FldItemHeader FldReadItemHeader(CBufferedFile& file) {
   h.blockCount = FldReadInt32(file);
   const std::int32_t trail = FldReadInt32(file);
   if (lead != 12 || trail != 12) {
-    throw FldError(BrokenFileMessage(file, lead, h.elementSize, h.blockLength, h.blockCount,
-                                     trail));
+    throw FldError(BrokenFileMessage(file, lead, h.elementSize, h.blockLength, h.blockCount, trail));
   }
   return h;
 }
@@ -211,22 +203,19 @@ void FldSkipItems(CBufferedFile& file) {
   }
 }
 
-std::size_t FldReadInt8Array(CBufferedFile& file, std::vector<std::int32_t>& dest,
-                             std::size_t limit) {
+std::size_t FldReadInt8Array(CBufferedFile& file, std::vector<std::int32_t>& dest, std::size_t limit) {
   return ReadArrayBlock(file, dest, limit, 1, [](const unsigned char* b) {
     return static_cast<std::int32_t>(static_cast<std::int8_t>(b[0]));
   });
 }
 
-std::size_t FldReadInt16Array(CBufferedFile& file, std::vector<std::int32_t>& dest,
-                              std::size_t limit) {
+std::size_t FldReadInt16Array(CBufferedFile& file, std::vector<std::int32_t>& dest, std::size_t limit) {
   return ReadArrayBlock(file, dest, limit, 2, [](const unsigned char* b) {
     return static_cast<std::int32_t>(static_cast<std::int16_t>((b[0] << 8) | b[1]));
   });
 }
 
-std::size_t FldReadInt32Array(CBufferedFile& file, std::vector<std::int32_t>& dest,
-                              std::size_t limit) {
+std::size_t FldReadInt32Array(CBufferedFile& file, std::vector<std::int32_t>& dest, std::size_t limit) {
   return ReadArrayBlock(file, dest, limit, 4, BigEndian32);
 }
 

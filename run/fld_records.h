@@ -62,12 +62,9 @@ void FldSkipItems(CBufferedFile& file);
 // One data block of the given element size, appended to `dest`, which may hold at most
 // `limit` elements in all. Integers are sign-extended to int32, real*4 widened. Returns
 // the number of elements appended; bytes of a last partial element are passed over.
-std::size_t FldReadInt8Array(CBufferedFile& file, std::vector<std::int32_t>& dest,
-                             std::size_t limit);
-std::size_t FldReadInt16Array(CBufferedFile& file, std::vector<std::int32_t>& dest,
-                              std::size_t limit);
-std::size_t FldReadInt32Array(CBufferedFile& file, std::vector<std::int32_t>& dest,
-                              std::size_t limit);
+std::size_t FldReadInt8Array(CBufferedFile& file, std::vector<std::int32_t>& dest, std::size_t limit);
+std::size_t FldReadInt16Array(CBufferedFile& file, std::vector<std::int32_t>& dest, std::size_t limit);
+std::size_t FldReadInt32Array(CBufferedFile& file, std::vector<std::int32_t>& dest, std::size_t limit);
 std::size_t FldReadReal4Array(CBufferedFile& file, std::vector<double>& dest, std::size_t limit);
 std::size_t FldReadReal8Array(CBufferedFile& file, std::vector<double>& dest, std::size_t limit);
 

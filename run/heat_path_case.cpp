@@ -15,13 +15,11 @@ namespace {
 constexpr std::size_t kMaxNameLength = 1000;
 
 bool IsDigits(const std::string& text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(),
-                                      [](unsigned char c) { return c >= '0' && c <= '9'; });
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) { return c >= '0' && c <= '9'; });
 }
 
 bool EqualNoCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
            return std::tolower(x) == std::tolower(y);
          });
 }
@@ -49,8 +47,7 @@ ResultFileName SplitResultFileName(const std::string& name) {
   if (const std::size_t dot = rest.rfind('.'); dot != std::string::npos) {
     parts.extension = rest.substr(dot + 1);
     rest.resize(dot);
-    if (const std::size_t dot2 = rest.rfind('.');
-        dot2 != std::string::npos && IsDigits(parts.extension)) {
+    if (const std::size_t dot2 = rest.rfind('.'); dot2 != std::string::npos && IsDigits(parts.extension)) {
       parts.secondExtension = parts.extension;
       parts.extension = rest.substr(dot2 + 1);
       rest.resize(dot2);
@@ -65,8 +62,7 @@ ResultFileName SplitResultFileName(const std::string& name) {
   return parts;
 }
 
-bool LocateResultFile(const std::filesystem::path& path, std::filesystem::path& folder,
-                      std::string& fileName) {
+bool LocateResultFile(const std::filesystem::path& path, std::filesystem::path& folder, std::string& fileName) {
   std::error_code ec;
   folder = path.has_parent_path() ? path.parent_path() : std::filesystem::current_path(ec);
   fileName = path.filename().string();
@@ -94,8 +90,7 @@ bool ScanCaseFiles(const std::filesystem::path& path, CaseFiles& files) {
 
   const bool english = GetHost().UiLanguage() == 1;
   const std::string pattern =
-      FolderText(files.folder) + given.stem + "_*." + given.extension +
-      (given.secondExtension.empty() ? "" : ".*");
+      FolderText(files.folder) + given.stem + "_*." + given.extension + (given.secondExtension.empty() ? "" : ".*");
   LogTrace(FormatText(english ? "Start seaching %s..." : "%sを検索します...", pattern.c_str()));
   struct Found {
     int cycle;
@@ -104,8 +99,7 @@ bool ScanCaseFiles(const std::filesystem::path& path, CaseFiles& files) {
   };
   std::vector<Found> found;
   std::error_code ec;
-  for (std::filesystem::directory_iterator it(files.folder, ec), end; !ec && it != end;
-       it.increment(ec)) {
+  for (std::filesystem::directory_iterator it(files.folder, ec), end; !ec && it != end; it.increment(ec)) {
     if (!it->is_regular_file(ec)) continue;
     const std::string name = it->path().filename().string();
     const ResultFileName parts = SplitResultFileName(name);
@@ -195,8 +189,8 @@ void CFLDONEFILE::ReadHeaderKeys(CBufferedFile& file) {
         Encoding = text;
         LogTrace("Encoding=" + text);
       }
-    } else if (key == "Date" || key == "ApplicationVersion" || key == "ReleaseDate" ||
-               key == "Bias" || key == "Dimension") {
+    } else if (key == "Date" || key == "ApplicationVersion" || key == "ReleaseDate" || key == "Bias" ||
+               key == "Dimension") {
       FldReadItemHeader(file);
       const int value = FldReadIntRecord(file);
       if (key == "Date") Date = value;
@@ -255,8 +249,8 @@ int CFLDONEFILE::GetEncodingCode() const {
   return value == "UTF-8" ? kEncodingUtf8 : kEncodingAnsi;
 }
 
-bool CFLDONECYC::Open(const std::vector<std::string>& names, const std::filesystem::path& folder,
-                      int cycle, bool quiet) {
+bool CFLDONECYC::Open(const std::vector<std::string>& names, const std::filesystem::path& folder, int cycle,
+                      bool quiet) {
   Cycle = cycle;
   Files.assign(names.size(), CFLDONEFILE());
   for (std::size_t i = 0; i < names.size(); ++i) {

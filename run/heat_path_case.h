@@ -24,8 +24,7 @@ ResultFileName SplitResultFileName(const std::string& name);
 
 // Splits a path into its folder and file name; false (with a log line) when the file
 // does not exist.
-bool LocateResultFile(const std::filesystem::path& path, std::filesystem::path& folder,
-                      std::string& fileName);
+bool LocateResultFile(const std::filesystem::path& path, std::filesystem::path& folder, std::string& fileName);
 
 // The files of the series a heat-path file belongs to, ordered by cycle and part number.
 struct CaseFiles {
@@ -98,8 +97,7 @@ class CFLDONEFILE {
 // One cycle of a case and its files.
 class CFLDONECYC {
  public:
-  bool Open(const std::vector<std::string>& names, const std::filesystem::path& folder, int cycle,
-            bool quiet = false);
+  bool Open(const std::vector<std::string>& names, const std::filesystem::path& folder, int cycle, bool quiet = false);
 
   int Cycle = 0;
   std::vector<CFLDONEFILE> Files;

@@ -33,8 +33,7 @@ void ReadRealsExactly(CBufferedFile& file, std::vector<double>& values, std::siz
 
 class HeatPathKeyReader {
  public:
-  HeatPathKeyReader(const CFLDONEFILE& source, std::vector<PartsInfo>& list)
-      : source_(source), list_(list) {}
+  HeatPathKeyReader(const CFLDONEFILE& source, std::vector<PartsInfo>& list) : source_(source), list_(list) {}
 
   void ReadAll() {
     ReadKey({"atmosphere", "Atmosphere"}, [](CBufferedFile&) {});

@@ -25,8 +25,9 @@ std::string RangeSentence(bool english, const std::string& subject) {
 std::string Refusal(const std::string& englishWhat, const std::string& japaneseWhat, double celsius,
                     const std::string& englishWhere, const std::string& japaneseWhere) {
   if (GetHost().UiLanguage() == 1)
-    return englishWhat + " of " + Number(celsius) + " \u00b0C cannot be calculated: " +
-           RangeSentence(true, "a temperature") + " Correct it in the " + englishWhere + ".";
+    return englishWhat + " of " + Number(celsius) +
+           " \u00b0C cannot be calculated: " + RangeSentence(true, "a temperature") + " Correct it in the " +
+           englishWhere + ".";
   return japaneseWhat + " " + Number(celsius) + " \u2103 では計算できません。" + RangeSentence(false, "温度") +
          japaneseWhere + "で直してください。";
 }

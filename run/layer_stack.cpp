@@ -58,12 +58,10 @@ void PlaceObject(const Document& doc, int index, const StackLevels& levels, CPar
 
 }  // namespace
 
-void UpdateLayerStack(Document& doc, const std::vector<double>* thicknesses,
-                      const std::vector<double>* ratios) {
+void UpdateLayerStack(Document& doc, const std::vector<double>* thicknesses, const std::vector<double>* ratios) {
   const int count = doc.LayerCount();
   if (ratios)
-    for (int i = 0; i < count && i < static_cast<int>(ratios->size()); ++i)
-      doc.Layers[i]->BaseCuRatio = (*ratios)[i];
+    for (int i = 0; i < count && i < static_cast<int>(ratios->size()); ++i) doc.Layers[i]->BaseCuRatio = (*ratios)[i];
   for (int i = 0; i < count; ++i) doc.Layers[i]->UpdateCoverageCaption(doc);
 
   StackLevels levels;
@@ -76,10 +74,8 @@ void UpdateLayerStack(Document& doc, const std::vector<double>* thicknesses,
       };
       layer.PositionZmax = z;
       given(2 * static_cast<std::size_t>(i), layer.WidthHaisenZ);
-      if (i == count - 1)
-        layer.WidthZetuenZ = 0;
-      else
-        given(2 * static_cast<std::size_t>(i) + 1, layer.WidthZetuenZ);
+      if (i == count - 1) layer.WidthZetuenZ = 0;
+      else given(2 * static_cast<std::size_t>(i) + 1, layer.WidthZetuenZ);
     }
     levels.top.push_back(z);
     levels.bottom.push_back(z - layer.WidthHaisenZ);

@@ -40,8 +40,7 @@ Candidates ObjectEdges(const Document& doc) {
   Candidates c;
   const bool idfBoard = doc.Settings.IDFstate != 0;
   ForEachObject(doc, [&](const CPartObj& o) {
-    const bool byVertices =
-        o.HasTag(tags::kPolygonWiring) || (o.HasTag(tags::kPolygonCutout) && !idfBoard);
+    const bool byVertices = o.HasTag(tags::kPolygonWiring) || (o.HasTag(tags::kPolygonCutout) && !idfBoard);
     if (!byVertices) {
       c.AddBox(o);
       return;
@@ -71,12 +70,9 @@ void AddFixedLines(const Document& doc, Candidates& c) {
   c.y.insert(c.y.end(), {0.0, s.Dialog_LayerDY});
   if (s.Case_Use) {
     const double b = s.Case_BD;
-    c.x.insert(c.x.end(), {-s.Case_OX - b, -s.Case_OX, s.Case_DX - s.Case_OX - 2 * b,
-                           s.Case_DX - s.Case_OX - b});
-    c.y.insert(c.y.end(), {-s.Case_OY - b, -s.Case_OY, s.Case_DY - s.Case_OY - 2 * b,
-                           s.Case_DY - s.Case_OY - b});
-    c.z.insert(c.z.end(),
-               {s.Case_OZ + b - s.Case_DZ, s.Case_OZ + 2 * b - s.Case_DZ, s.Case_OZ, s.Case_OZ + b});
+    c.x.insert(c.x.end(), {-s.Case_OX - b, -s.Case_OX, s.Case_DX - s.Case_OX - 2 * b, s.Case_DX - s.Case_OX - b});
+    c.y.insert(c.y.end(), {-s.Case_OY - b, -s.Case_OY, s.Case_DY - s.Case_OY - 2 * b, s.Case_DY - s.Case_OY - b});
+    c.z.insert(c.z.end(), {s.Case_OZ + b - s.Case_DZ, s.Case_OZ + 2 * b - s.Case_DZ, s.Case_OZ, s.Case_OZ + b});
     return;
   }
   double low = 0, high = 0;
@@ -112,23 +108,27 @@ bool RefuseGrid(Document& doc, const std::string& text) {
 std::string TooSmallText(double width) {
   const std::string value = FormatText("%g", width);
   if (GetHost().UiLanguage() == 1)
-    return FormatText("The mesh size %s mm is too small for this board (more than %d "
-                      "grid lines in one direction). The analysis grid was not built.",
-                      value.c_str(), kMaxGridLines);
-  return FormatText("メッシュサイズ %s mm はこの基板には小さすぎます(一方向の格子線が "
-                    "%d 本を超えます)。解析格子は作成されませんでした。",
-                    value.c_str(), kMaxGridLines);
+    return FormatText(
+        "The mesh size %s mm is too small for this board (more than %d "
+        "grid lines in one direction). The analysis grid was not built.",
+        value.c_str(), kMaxGridLines);
+  return FormatText(
+      "メッシュサイズ %s mm はこの基板には小さすぎます(一方向の格子線が "
+      "%d 本を超えます)。解析格子は作成されませんでした。",
+      value.c_str(), kMaxGridLines);
 }
 
 std::string NotPositiveText(double width) {
   const std::string value = FormatText("%g", width);
   if (GetHost().UiLanguage() == 1)
-    return FormatText("The mesh size must be a positive number of millimetres (now "
-                      "%s). The analysis grid was not built.",
-                      value.c_str());
-  return FormatText("メッシュサイズには正の値(mm)を指定してください(現在 %s)。"
-                    "解析格子は作成されませんでした。",
-                    value.c_str());
+    return FormatText(
+        "The mesh size must be a positive number of millimetres (now "
+        "%s). The analysis grid was not built.",
+        value.c_str());
+  return FormatText(
+      "メッシュサイズには正の値(mm)を指定してください(現在 %s)。"
+      "解析格子は作成されませんでした。",
+      value.c_str());
 }
 
 bool TooManyLines(double count) { return !(count <= kMaxGridLines); }

@@ -9,9 +9,7 @@ namespace {
 constexpr double kFarAway = 1e20;
 
 void SortFinite(std::vector<double>& values) {
-  values.erase(std::remove_if(values.begin(), values.end(),
-                              [](double v) { return !std::isfinite(v); }),
-               values.end());
+  values.erase(std::remove_if(values.begin(), values.end(), [](double v) { return !std::isfinite(v); }), values.end());
   std::sort(values.begin(), values.end());
 }
 
@@ -41,8 +39,7 @@ void MergeCoincidentValues(std::vector<double>& values) {
   kept.reserve(values.size());
   double previous = kFarAway;
   for (double v : values) {
-    if (std::fabs(v - previous) > 1e-10 * std::min(std::fabs(v), std::fabs(previous)))
-      kept.push_back(v);
+    if (std::fabs(v - previous) > 1e-10 * std::min(std::fabs(v), std::fabs(previous))) kept.push_back(v);
     previous = v;
   }
   values.swap(kept);

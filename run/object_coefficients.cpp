@@ -34,13 +34,14 @@ FinSink FinSinkOf(const CPartObj_Cool& c) {
 void LogUnusableFins(const CPartObj_Cool& sink) {
   const bool english = GetHost().UiLanguage() == 1;
   const std::string width = FormatText("%g", sink.Direction == 0 ? sink.WidthY : sink.WidthX);
-  const std::string line =
-      english ? FormatText("Heat sink %s: its fins leave no channel between them (%d fins of %g mm "
-                           "in %s mm, or no thermal resistance given); it is taken as a plate.",
-                           sink.LongName.c_str(), sink.FinN, sink.FinD, width.c_str())
-              : FormatText("ヒートシンク %s: フィンの間に流路がありません(フィン %d 枚、厚さ %g mm、"
-                           "幅 %s mm、または熱抵抗の指定なし)。平板として扱います。",
-                           sink.LongName.c_str(), sink.FinN, sink.FinD, width.c_str());
+  const std::string line = english ? FormatText(
+                                         "Heat sink %s: its fins leave no channel between them (%d fins of %g mm "
+                                         "in %s mm, or no thermal resistance given); it is taken as a plate.",
+                                         sink.LongName.c_str(), sink.FinN, sink.FinD, width.c_str())
+                                   : FormatText(
+                                         "ヒートシンク %s: フィンの間に流路がありません(フィン %d 枚、厚さ %g mm、"
+                                         "幅 %s mm、または熱抵抗の指定なし)。平板として扱います。",
+                                         sink.LongName.c_str(), sink.FinN, sink.FinD, width.c_str());
   GetHost().Log(0, line);
 }
 
@@ -63,12 +64,11 @@ AirCooling AirCoolingOf(const BoardSettings& s, int calcNum) {
   return air;
 }
 
-double SurfaceHeatTransferCoefficient(const AirCooling& air, CPartObj& object, int pass,
-                                      double emissivity, double correction) {
+double SurfaceHeatTransferCoefficient(const AirCooling& air, CPartObj& object, int pass, double emissivity,
+                                      double correction) {
   const PassRise rise = RiseForPass(air, pass, object.ResultTave);
   if (rise.belowAmbient && object.ParameterUSEHEAT) object.Label = "Temperature Error";
-  return BoxSurfaceCoefficient(air, object.WidthX, object.WidthY, object.WidthZ, rise.rise,
-                               emissivity, correction);
+  return BoxSurfaceCoefficient(air, object.WidthX, object.WidthY, object.WidthZ, rise.rise, emissivity, correction);
 }
 
 double FinSinkCoefficient(const AirCooling& air, CPartObj_Cool& sink, int pass) {
@@ -90,8 +90,7 @@ double FinSinkCoefficient(const AirCooling& air, CPartObj_Cool& sink, int pass) 
 BoardFaces BoardFaceCoefficientsOf(const Document& doc, const AirCooling& air, int pass) {
   const double first = RiseForPass(air, pass, LayerTemperature(doc, false)).rise;
   const double last = RiseForPass(air, pass, LayerTemperature(doc, true)).rise;
-  return BoardFaceCoefficients(air, doc.Settings.Dialog_LayerDX, doc.Settings.Dialog_LayerDY,
-                               first, last);
+  return BoardFaceCoefficients(air, doc.Settings.Dialog_LayerDX, doc.Settings.Dialog_LayerDY, first, last);
 }
 
 EnclosureFaces EnclosureFaceCoefficientsOf(const Document& doc, const AirCooling& air, int pass) {

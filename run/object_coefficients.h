@@ -14,8 +14,8 @@ AirCooling AirCoolingOf(const BoardSettings& settings, int calcNum);
 
 // The outer surfaces of a component or a plate heat sink. A heat source cooler than
 // the ambient after the previous pass gets the label "Temperature Error".
-double SurfaceHeatTransferCoefficient(const AirCooling& air, CPartObj& object, int pass,
-                                      double emissivity, double correction);
+double SurfaceHeatTransferCoefficient(const AirCooling& air, CPartObj& object, int pass, double emissivity,
+                                      double correction);
 
 // A plate-fin heat sink by its natural or forced-air model. Fins that make no
 // channels are reported in the log and the sink is taken as a plain plate.

@@ -25,8 +25,8 @@ void ClearResults(CPartObj& object) {
 }
 
 bool TakesResults(const CPartObj& object) {
-  return object.HasTag(tags::kPart) || object.HasTag(tags::kWiringArea) ||
-         object.HasTag(tags::kPolygonWiring) || object.HasTag(tags::kCool);
+  return object.HasTag(tags::kPart) || object.HasTag(tags::kWiringArea) || object.HasTag(tags::kPolygonWiring) ||
+         object.HasTag(tags::kCool);
 }
 
 bool IsWiring(const CPartObj& object) {
@@ -47,8 +47,7 @@ class QuietLogScope {
 
 }  // namespace
 
-ResultReadStatus ApplyPartResults(const std::filesystem::path& path, Document& doc,
-                                  HeatPathResults& results) {
+ResultReadStatus ApplyPartResults(const std::filesystem::path& path, Document& doc, HeatPathResults& results) {
   // The first object of a layer, its base wiring area, keeps its values unless a part
   // result replaces them.
   for (const auto& layer : doc.Layers) {

@@ -41,8 +41,8 @@ class PropRecords {
   void Begin() { body_.clear(); }
   void PutInt(std::int32_t v) {
     const auto u = static_cast<std::uint32_t>(v);
-    const char bytes[4] = {static_cast<char>(u >> 24), static_cast<char>(u >> 16),
-                           static_cast<char>(u >> 8), static_cast<char>(u)};
+    const char bytes[4] = {static_cast<char>(u >> 24), static_cast<char>(u >> 16), static_cast<char>(u >> 8),
+                           static_cast<char>(u)};
     body_.append(bytes, 4);
   }
   void PutReal(double v) {
@@ -78,8 +78,8 @@ bool SolverDeck::WritePropFile(const std::string& path) {
   PropRecords records(file.get());
   records.Int(8);
 
-  const auto block = [&](const CPartObj& base, const std::vector<int>& cellIds,
-                         const std::vector<double>& rates, auto conductivity) {
+  const auto block = [&](const CPartObj& base, const std::vector<int>& cellIds, const std::vector<double>& rates,
+                         auto conductivity) {
     const int m = base.tmp_MATID + 2;
     const int nb = base.CellIE - base.CellIS + 1;
     const BoardCellRange& board = doc_.BoardCells;
@@ -111,8 +111,7 @@ bool SolverDeck::WritePropFile(const std::string& path) {
     CObjLayer& layer = *doc_.Layers[l];
     if (layer.Objects.size() > 1 && layer.Objects[1]->HasTag(tags::kInsulation) && InsulationCrossed(l)) {
       block(*layer.Objects[1], layer.InsulationCellIds, layer.ViaRates, [&](double v) {
-        return std::array<double, 3>{s.ZETUEN_R, s.ZETUEN_R,
-                                     (1 - v) * s.ZETUEN_R + v * kViaCopperConductivity};
+        return std::array<double, 3>{s.ZETUEN_R, s.ZETUEN_R, (1 - v) * s.ZETUEN_R + v * kViaCopperConductivity};
       });
     }
     if (!layer.Objects.empty() && layer.Objects[0]->HasTag(tags::kWiringArea) && WiringFromArtwork(l)) {

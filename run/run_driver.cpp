@@ -39,8 +39,8 @@ class RunCallbacks : public SolverCallbacks {
   void Log(const std::string& text) override { LogMessage(text.substr(0, 1000) + " ", 2); }
   void InitField(const std::int32_t* material, double* unknowns, int) override {
     const RunState& run = GetRunState();
-    GetWarmStartStore().FillInitialTemperatureField(run.Fast, run.CurrentPass, doc_.Settings.AtmsTemp, Grid(),
-                                                    material, unknowns);
+    GetWarmStartStore().FillInitialTemperatureField(run.Fast, run.CurrentPass, doc_.Settings.AtmsTemp, Grid(), material,
+                                                    unknowns);
   }
   void KeepField(const std::int32_t* material, double* unknowns) override {
     const RunState& run = GetRunState();
@@ -203,15 +203,14 @@ bool RunPasses(Document& doc) {
     // finished.
     const SolveSummary solve = ReadSolveSummary(files.lst);
     if (!solve.converged) {
-      LogMessage(FillPlaceholders(TranslateText("$SOLVENOCONV"),
-                                  {std::to_string(pass), solve.iterations, solve.error,
-                                   FormatText("%e", doc.Settings.Syuusoku), seconds}));
+      LogMessage(FillPlaceholders(TranslateText("$SOLVENOCONV"), {std::to_string(pass), solve.iterations, solve.error,
+                                                                  FormatText("%e", doc.Settings.Syuusoku), seconds}));
     }
     // A stopped pass is reported and the run goes on, so that every pass says how it
     // ended; its parts keep no result. The pane does not call a stop finished.
     if (status != 0) {
-      LogMessage(FormatText(GetHost().UiLanguage() == 1 ? "Calculation stopped (%s s)" : "計算停止 (%s 秒)",
-                            seconds.c_str()));
+      LogMessage(
+          FormatText(GetHost().UiLanguage() == 1 ? "Calculation stopped (%s s)" : "計算停止 (%s 秒)", seconds.c_str()));
       const std::string reason = StopMessage(files.lst);
       ShowMessage("The calculation stopped (status " + std::to_string(status) + ")" +
                   (reason.empty() ? std::string() : ": " + reason));
@@ -253,10 +252,10 @@ bool RunAnalysis(Document& doc) {
     GetGridBuildState().CoarseMeshBuild = false;
     GetRunState().CurrentPass = -1;
     ClearResults(doc);
-    const std::uint64_t cells = doc.MeshX.size() > 1 && doc.MeshY.size() > 1 && doc.MeshZ.size() > 1
-                                    ? static_cast<std::uint64_t>(doc.MeshX.size() - 1) * (doc.MeshY.size() - 1) *
-                                          (doc.MeshZ.size() - 1)
-                                    : 0;
+    const std::uint64_t cells =
+        doc.MeshX.size() > 1 && doc.MeshY.size() > 1 && doc.MeshZ.size() > 1
+            ? static_cast<std::uint64_t>(doc.MeshX.size() - 1) * (doc.MeshY.size() - 1) * (doc.MeshZ.size() - 1)
+            : 0;
     ShowMessage(OutOfMemoryText(cells, doc.Settings.MeshWidth));
     return false;
   }

@@ -13,10 +13,10 @@ class Document;
 
 // Process-wide state of the calculation, in one place so tests can reset it.
 struct RunState {
-  int RunBusy = 0;        // a run is in progress: a nested call returns at once
-  int CurrentPass = -1;   // the pass being solved, -1 outside a run
-  int CalcNum = 2;        // passes of a run (the environment's CALC_NUM)
-  FastCalcOptions Fast;   // changed only on the other-settings page, never saved
+  int RunBusy = 0;           // a run is in progress: a nested call returns at once
+  int CurrentPass = -1;      // the pass being solved, -1 outside a run
+  int CalcNum = 2;           // passes of a run (the environment's CALC_NUM)
+  FastCalcOptions Fast;      // changed only on the other-settings page, never saved
   HeatPathResults HeatPath;  // the parts of the last heat-path file read
 
   void Reset() {
@@ -29,8 +29,8 @@ RunState& GetRunState();
 
 // The solver as the driver calls it: five paths (S, list, heat-path, board result,
 // PROP) in, the status word out. Tests put a fake in its place.
-using SolverEntry = std::function<int(const std::string&, const std::string&, const std::string&,
-                                      const std::string&, const std::string&)>;
+using SolverEntry = std::function<int(const std::string&, const std::string&, const std::string&, const std::string&,
+                                      const std::string&)>;
 void SetSolverEntry(SolverEntry entry);  // empty: the real solver again
 
 // The file names of one pass.

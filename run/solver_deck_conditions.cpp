@@ -25,13 +25,11 @@ double Overlap(double a0, double aw, double b0, double bw) {
 
 }  // namespace
 
-double SolverDeck::InnerAmbient() const {
-  return doc_.Settings.Case_Use ? doc_.CaseAirTemp : doc_.Settings.AtmsTemp;
-}
+double SolverDeck::InnerAmbient() const { return doc_.Settings.Case_Use ? doc_.CaseAirTemp : doc_.Settings.AtmsTemp; }
 
 double SolverDeck::ObjectCoefficient(CPartObj& o, double emissivity, double correction) {
-  return SurfaceHeatTransferCoefficient(AirCoolingOf(doc_.Settings, options_.calcNum), o, options_.pass,
-                                        emissivity, correction);
+  return SurfaceHeatTransferCoefficient(AirCoolingOf(doc_.Settings, options_.calcNum), o, options_.pass, emissivity,
+                                        correction);
 }
 
 double SolverDeck::SinkFluidTemperature(const CPartObj_Cool& sink) const {
@@ -285,10 +283,10 @@ void SolverDeck::WriteTail() {
   Text("/");
   Text("/");
   Text("SOLV");
-  const double cells = doc_.MeshX.size() > 1 && doc_.MeshY.size() > 1 && doc_.MeshZ.size() > 1
-                           ? static_cast<double>(doc_.MeshX.size() - 1) * (doc_.MeshY.size() - 1) *
-                                 (doc_.MeshZ.size() - 1)
-                           : 0.0;
+  const double cells =
+      doc_.MeshX.size() > 1 && doc_.MeshY.size() > 1 && doc_.MeshZ.size() > 1
+          ? static_cast<double>(doc_.MeshX.size() - 1) * (doc_.MeshY.size() - 1) * (doc_.MeshZ.size() - 1)
+          : 0.0;
   Line("  5 15    %d   0   %e", SolverIterationLimit(cells), doc_.Settings.Syuusoku);
   Text("/");
   Text("FOUT");

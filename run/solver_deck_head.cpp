@@ -115,16 +115,16 @@ void SolverDeck::WriteHead(const std::string& stem, const std::string& propName)
   Text("/");
   Text("PROPERTY");
   Text("           1");
-  Text("     1.206000000000000e+000  1.830000000000000e-005  1.007000000000000e+003  "
-       "2.560000000000000e-002   " + SolverToken(TranslateText("$AIR")) + "(20\xE2\x84\x83) ! (MAT1)");
+  Text(
+      "     1.206000000000000e+000  1.830000000000000e-005  1.007000000000000e+003  "
+      "2.560000000000000e-002   " +
+      SolverToken(TranslateText("$AIR")) + "(20\xE2\x84\x83) ! (MAT1)");
 }
 
 void SolverDeck::WriteMaterials() {
   const BoardSettings& s = doc_.Settings;
   const char* plain = "     %e  %e  %e  %%s ! (MAT%%d) ";
-  const auto mixture = [&](double percent) {
-    return (1 - percent / 100) * s.ZETUEN_R + percent / 100 * s.HAISEN_R;
-  };
+  const auto mixture = [&](double percent) { return (1 - percent / 100) * s.ZETUEN_R + percent / 100 * s.HAISEN_R; };
 
   std::vector<MaterialEntry> entries;
   ForEachObject([&](int l, CPartObj& object) {
@@ -174,8 +174,8 @@ void SolverDeck::WriteMaterials() {
     auto& sink = static_cast<CPartObj_Cool&>(object);
     for (int e = 0; e < sink.ContactCount(); ++e) {
       if (sink.objState[e] == kContactGap && sink.objTIM[e]) {
-        entries.push_back({FormatText("     %e  %e  %e  TIM%%s ! (MAT%%d) ", 7870.0, 442.0, sink.objCap[e]),
-                           &object, e});
+        entries.push_back(
+            {FormatText("     %e  %e  %e  TIM%%s ! (MAT%%d) ", 7870.0, 442.0, sink.objCap[e]), &object, e});
       }
     }
   });
@@ -193,8 +193,7 @@ void SolverDeck::WriteMaterials() {
   const bool english = GetHost().UiLanguage() == 1;
   for (const MaterialEntry& entry : entries) {
     CPartObj* object = entry.object;
-    if (object && entry.sub == -1 &&
-        (object->HasTag(tags::kCutout) || object->HasTag(tags::kPolygonCutout))) {
+    if (object && entry.sub == -1 && (object->HasTag(tags::kCutout) || object->HasTag(tags::kPolygonCutout))) {
       object->tmp_MATID = -2;
       object->tmp_PartID = 0;
       continue;

@@ -35,9 +35,7 @@ bool SolverDeck::InPhase(int phase, int layer, const CPartObj& o) {
   switch (phase) {
     case 0: return o.HasTag(tags::kPart) || o.HasTag(tags::kCool);
     case 1: return o.HasTag(tags::kInsulation);
-    case 2:
-      return o.HasTag(tags::kViaBlock) &&
-             (static_cast<const CPartObj_Beer&>(o).isTHUorIVH != 0 || layer == 0);
+    case 2: return o.HasTag(tags::kViaBlock) && (static_cast<const CPartObj_Beer&>(o).isTHUorIVH != 0 || layer == 0);
     case 3: return o.HasTag(tags::kWiringArea) || o.HasTag(tags::kPolygonWiring);
     case 4: return IsCutout(o) && layer == 0;
     default: return false;
@@ -48,9 +46,7 @@ bool SolverDeck::HasVolumeRegion(int phase, int layer, const CPartObj& o) {
   return InPhase(phase, layer, o) && !o.HasTag(tags::kPolygonCutout);
 }
 
-bool SolverDeck::OnLastLayer(const CPartObj& object) const {
-  return object.OwnerLayerIndex() == LastLayer();
-}
+bool SolverDeck::OnLastLayer(const CPartObj& object) const { return object.OwnerLayerIndex() == LastLayer(); }
 
 void SolverDeck::AssignCellRanges() {
   const BoardSettings& s = doc_.Settings;
@@ -90,8 +86,9 @@ void SolverDeck::ReportLeftOut() {
     if (!LeftOut(o)) return;
     o.tmp_PartID = 0;
     if (say)
-      LogMessage(LeftOutLine(o, "no cell of the analysis grid (it lies beside the grid or is narrower than its "
-                                "lines allow)"));
+      LogMessage(LeftOutLine(o,
+                             "no cell of the analysis grid (it lies beside the grid or is narrower than its "
+                             "lines allow)"));
   });
   ForEachPlacedObject([&](int, CPartObj& o) {
     if (!say || !o.HasTag(tags::kCool)) return;
@@ -237,9 +234,8 @@ void SolverDeck::WriteSinkInterfaceParts(CPartObj_Cool& sink, int layer, int& t)
 void SolverDeck::WriteEnclosureWalls(int& t) {
   static const char* const kSides[6] = {"Xmin", "Xmax", "Ymin", "Ymax", "Zmin", "Zmax"};
   const int ranges[6][6] = {
-      {1, 1, 1, ny_, 1, nz_},           {nx_, nx_, 1, ny_, 1, nz_},
-      {2, nx_ - 1, 1, 1, 1, nz_},       {2, nx_ - 1, ny_, ny_, 1, nz_},
-      {2, nx_ - 1, 2, ny_ - 1, 1, 1},   {2, nx_ - 1, 2, ny_ - 1, nz_, nz_},
+      {1, 1, 1, ny_, 1, nz_},         {nx_, nx_, 1, ny_, 1, nz_},     {2, nx_ - 1, 1, 1, 1, nz_},
+      {2, nx_ - 1, ny_, ny_, 1, nz_}, {2, nx_ - 1, 2, ny_ - 1, 1, 1}, {2, nx_ - 1, 2, ny_ - 1, nz_, nz_},
   };
   const std::string enclosure = SolverToken(TranslateText("$0114"));
   for (int w = 0; w < 6; ++w) {

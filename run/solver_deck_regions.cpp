@@ -20,9 +20,7 @@ FaceRect CoverCells(const CellRect& r) {
 
 }  // namespace
 
-FaceRect SolverDeck::Footprint(const CPartObj& o) const {
-  return FaceRect{o.CellIS, o.CellJE, o.CellIE, o.CellJS};
-}
+FaceRect SolverDeck::Footprint(const CPartObj& o) const { return FaceRect{o.CellIS, o.CellJE, o.CellIE, o.CellJS}; }
 
 void SolverDeck::CollectBoardCuts() const {
   boardCuts_.emplace();
@@ -121,16 +119,16 @@ void SolverDeck::WriteRegions() {
     };
     outer("   case_xmax_out ", FormatText("          1         %d       %d         1       %d        1        %d ",
                                           nx_ + 1, nx_ + 1, ny_, nz_));
-    outer("   case_xmin_out ", FormatText("         -1         1       1         1       %d         1        %d ",
-                                          ny_, nz_));
-    outer("   case_ymax_out ", FormatText("          2         1       %d         %d       %d        1        %d ",
-                                          nx_, ny_ + 1, ny_ + 1, nz_));
-    outer("   case_ymin_out ", FormatText("         -2         1       %d         1       1         1         %d ",
-                                          nx_, nz_));
-    outer("   case_zmax_out ", FormatText("          3         1       %d         1       %d        %d        %d ",
-                                          nx_, ny_, nz_ + 1, nz_ + 1));
-    outer("   case_zmin_out ", FormatText("         -3         1       %d         1       %d         1         1 ",
-                                          nx_, ny_));
+    outer("   case_xmin_out ",
+          FormatText("         -1         1       1         1       %d         1        %d ", ny_, nz_));
+    outer("   case_ymax_out ", FormatText("          2         1       %d         %d       %d        1        %d ", nx_,
+                                          ny_ + 1, ny_ + 1, nz_));
+    outer("   case_ymin_out ",
+          FormatText("         -2         1       %d         1       1         1         %d ", nx_, nz_));
+    outer("   case_zmax_out ", FormatText("          3         1       %d         1       %d        %d        %d ", nx_,
+                                          ny_, nz_ + 1, nz_ + 1));
+    outer("   case_zmin_out ",
+          FormatText("         -3         1       %d         1       %d         1         1 ", nx_, ny_));
     // Wall parts in the order Xmin, Xmax, Ymin, Ymax, Zmin, Zmax.
     const struct {
       const char* name;
@@ -175,8 +173,8 @@ void SolverDeck::WriteRegions() {
       Line("          3    %d    %d    %d    %d    %d    %d", o.CellIS, o.CellIE, o.CellJS, o.CellJE, o.CellKS,
            o.CellKS);
     } else {
-      Line("          -3    %d    %d    %d    %d    %d    %d", o.CellIS, o.CellIE, o.CellJS, o.CellJE,
-           o.CellKE + 1, o.CellKE + 1);
+      Line("          -3    %d    %d    %d    %d    %d    %d", o.CellIS, o.CellIE, o.CellJS, o.CellJE, o.CellKE + 1,
+           o.CellKE + 1);
     }
     Text("   /");
   });

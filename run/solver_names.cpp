@@ -9,8 +9,8 @@ std::string SolverToken(const std::string& name) {
   std::string token;
   token.reserve(name.size());
   for (const char c : name) {
-    const bool separator = c == ' ' || c == '\t' || c == ',' || c == '!' || c == '\r' || c == '\n' ||
-                           c == '\f' || c == '\v' || c == '\0';
+    const bool separator =
+        c == ' ' || c == '\t' || c == ',' || c == '!' || c == '\r' || c == '\n' || c == '\f' || c == '\v' || c == '\0';
     token += separator ? '_' : c;
   }
   if (token.empty()) return "_";

@@ -20,13 +20,9 @@ double NaturalPlate(double coefficient, double dT, double lengthM) {
 }
 
 // Forced convection of a plate along the flow.
-double ForcedPlate(double velocity, double lengthM) {
-  return lengthM > 0 ? 3.86 * std::sqrt(velocity / lengthM) : 0.0;
-}
+double ForcedPlate(double velocity, double lengthM) { return lengthM > 0 ? 3.86 * std::sqrt(velocity / lengthM) : 0.0; }
 
-double Radiative(double emissivity, double kelvin) {
-  return emissivity * kFourSigma * kelvin * kelvin * kelvin;
-}
+double Radiative(double emissivity, double kelvin) { return emissivity * kFourSigma * kelvin * kelvin * kelvin; }
 
 // Coefficients of upward-facing, downward-facing and vertical plates.
 constexpr double kUpward = 1.3104;
@@ -75,8 +71,8 @@ PassRise RiseForPass(const AirCooling& air, int pass, double previousTemperature
   return {air.RadiationTemp, false};
 }
 
-double BoxSurfaceCoefficient(const AirCooling& air, double wx, double wy, double wz, double dT,
-                             double emissivity, double correction) {
+double BoxSurfaceCoefficient(const AirCooling& air, double wx, double wy, double wz, double dT, double emissivity,
+                             double correction) {
   double convection;
   if (air.CoolingType == 0) {
     convection = NaturalPlate(2.4192, dT, std::max({wx, wy, wz}) / 1000);
@@ -88,8 +84,7 @@ double BoxSurfaceCoefficient(const AirCooling& air, double wx, double wy, double
   return Radiative(emissivity, mean) + convection * correction;
 }
 
-BoardFaces BoardFaceCoefficients(const AirCooling& air, double boardDX, double boardDY,
-                                 double dT1, double dTn) {
+BoardFaces BoardFaceCoefficients(const AirCooling& air, double boardDX, double boardDY, double dT1, double dTn) {
   const double dx = boardDX / 1000, dy = boardDY / 1000;
   BoardFaces h;
   if (air.CoolingType == 0 && air.PositionType == 0) {
@@ -113,8 +108,8 @@ BoardFaces BoardFaceCoefficients(const AirCooling& air, double boardDX, double b
   return h;
 }
 
-EnclosureFaces EnclosureFaceCoefficients(const AirCooling& air, double caseDX, double caseDY,
-                                         double caseDZ, double dT) {
+EnclosureFaces EnclosureFaceCoefficients(const AirCooling& air, double caseDX, double caseDY, double caseDZ,
+                                         double dT) {
   const double cx = caseDX / 1000, cy = caseDY / 1000, cz = caseDZ / 1000;
   const double Lh = cx + cy > 0 ? 2 * cx * cy / (cx + cy) : 0.0;
   const double up = NaturalPlate(kUpward, dT, Lh);
@@ -138,8 +133,7 @@ EnclosureFaces EnclosureFaceCoefficients(const AirCooling& air, double caseDX, d
   return h;
 }
 
-std::optional<double> NaturalFinCoefficient(const AirCooling& air, const FinSink& sink, double Ts,
-                                             double dT) {
+std::optional<double> NaturalFinCoefficient(const AirCooling& air, const FinSink& sink, double Ts, double dT) {
   const std::optional<FinGeometry> fins = MakeFinGeometry(sink);
   if (!fins) return std::nullopt;
   const auto [W, Lf, t, Hf, s, N] = *fins;
@@ -150,9 +144,8 @@ std::optional<double> NaturalFinCoefficient(const AirCooling& air, const FinSink
   const double edgeArea = N * t * (2 * Hf + Lf);
   const double faceArea = 2 * N * Hf * Lf;
 
-  const bool verticalChannels =
-      air.PositionType != 0 && ((air.DirectionType2 == 0 && sink.Direction == 0) ||
-                                (air.DirectionType2 == 1 && sink.Direction != 0));
+  const bool verticalChannels = air.PositionType != 0 && ((air.DirectionType2 == 0 && sink.Direction == 0) ||
+                                                          (air.DirectionType2 == 1 && sink.Direction != 0));
   // g beta / nu^2 of air, 1/(m^3 K).
   constexpr double kBuoyancy = 50.164598648052;
   double nusselt;
@@ -170,8 +163,8 @@ std::optional<double> NaturalFinCoefficient(const AirCooling& air, const FinSink
   if (verticalChannels) {
     const double X = std::pow(s, 4) * dT / Lf;
     const double hb = std::cbrt(1 - std::exp(-0.21 / std::pow(X, 0.25))) *
-                      (1 - std::exp(-((0.085 * Ts + 5.02) * 1e-5) / std::pow(X, 2.0 / 3.0))) *
-                      (4.55 - 0.035 * Ts) * 10000 * X / s * sink.Hosei;
+                      (1 - std::exp(-((0.085 * Ts + 5.02) * 1e-5) / std::pow(X, 2.0 / 3.0))) * (4.55 - 0.035 * Ts) *
+                      10000 * X / s * sink.Hosei;
     conductance = (edgeArea + faceArea) * hf * eta + hb * baseArea;
   } else {
     conductance = (edgeArea + faceArea + baseArea) * hf * eta;
@@ -196,9 +189,7 @@ std::optional<double> ForcedFinCoefficient(const FinSink& sink) {
   const double a = 0.42 * (1 - sigma2);
   const double b = (1 - sigma2) * (1 - sigma2);
   // Channel velocity: the pressure balance solved by fixed-point steps.
-  const auto step = [&](double x) {
-    return V / std::sqrt(std::sqrt(x + 1.934e-4) * 0.0274 / x + a + b + 1);
-  };
+  const auto step = [&](double x) { return V / std::sqrt(std::sqrt(x + 1.934e-4) * 0.0274 / x + a + b + 1); };
   double u = step(s * s / Lf);
   for (int k = 0; k < 99; ++k) {
     const double next = step(u * s * s / Lf);
@@ -207,9 +198,8 @@ std::optional<double> ForcedFinCoefficient(const FinSink& sink) {
     if (settled) break;
   }
   const double Re = u * kAirDensity * s / kAirViscosity * s / Lf;
-  const double A3 = std::pow(0.664 * std::sqrt(Re) * std::pow(kAirPrandtl, 0.33) *
-                                 std::sqrt(3.65 / std::sqrt(Re) + 1),
-                             3);
+  const double A3 =
+      std::pow(0.664 * std::sqrt(Re) * std::pow(kAirPrandtl, 0.33) * std::sqrt(3.65 / std::sqrt(Re) + 1), 3);
   const double B3 = std::pow(Re * kAirPrandtl * 0.5, 3);
   const double nusselt = std::pow(1 / A3 + 1 / B3, -0.33);
   const double hf = nusselt * kAirConductivity / s;

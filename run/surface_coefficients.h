@@ -13,18 +13,18 @@ inline constexpr double kNoResultLimit = 9.99e19;
 
 // The cooling conditions of the board (the environment dialog's values).
 struct AirCooling {
-  double AtmsTemp = 20;       // ambient temperature, deg C
-  int CoolingType = 0;        // 0 natural, 1 forced air
-  int PositionType = 0;       // 0 board horizontal, 1 vertical
-  int DirectionType1 = 0;     // 0 first layer on top, 1 underneath
-  int DirectionType2 = 0;     // vertical board: height along 0 x, 1 y
-  int DirectionType3 = 0;     // vertical board: upward is 0 positive, 1 negative
-  int DirectionType4 = 0;     // forced flow along 0 x, 1 y
-  double CoolingTemp = 1;     // wind velocity of forced cooling, m/s
-  int UseRadiation = 1;       // board faces radiate
-  double RadiationRate = 0.9; // board emissivity
-  double RadiationTemp = 50;  // expected temperature rise, K
-  int CalcNum = 2;            // number of passes of a run
+  double AtmsTemp = 20;        // ambient temperature, deg C
+  int CoolingType = 0;         // 0 natural, 1 forced air
+  int PositionType = 0;        // 0 board horizontal, 1 vertical
+  int DirectionType1 = 0;      // 0 first layer on top, 1 underneath
+  int DirectionType2 = 0;      // vertical board: height along 0 x, 1 y
+  int DirectionType3 = 0;      // vertical board: upward is 0 positive, 1 negative
+  int DirectionType4 = 0;      // forced flow along 0 x, 1 y
+  double CoolingTemp = 1;      // wind velocity of forced cooling, m/s
+  int UseRadiation = 1;        // board faces radiate
+  double RadiationRate = 0.9;  // board emissivity
+  double RadiationTemp = 50;   // expected temperature rise, K
+  int CalcNum = 2;             // number of passes of a run
 };
 
 // The temperature rise that drives natural convection in a pass: the expected rise,
@@ -39,8 +39,8 @@ PassRise RiseForPass(const AirCooling& air, int pass, double previousTemperature
 
 // The outer surfaces of a box of wx x wy x wz mm with emissivity e and convection
 // correction c, at temperature rise dT. Radiation is always included.
-double BoxSurfaceCoefficient(const AirCooling& air, double wx, double wy, double wz, double dT,
-                             double emissivity, double correction);
+double BoxSurfaceCoefficient(const AirCooling& air, double wx, double wy, double wz, double dT, double emissivity,
+                             double correction);
 
 // The first layer's outer face (top) and the last layer's (bottom). A face without a
 // coefficient of its own keeps 1e20; the writer then uses the top value for it.
@@ -49,35 +49,32 @@ struct BoardFaces {
   double bottom = 1e20;
 };
 // dT1, dTn: rises of the first and the last layer.
-BoardFaces BoardFaceCoefficients(const AirCooling& air, double boardDX, double boardDY,
-                                 double dT1, double dTn);
+BoardFaces BoardFaceCoefficients(const AirCooling& air, double boardDX, double boardDY, double dT1, double dTn);
 
 // The enclosure's outer faces by side, and the one value of its six inner faces.
 struct EnclosureFaces {
   double xMin = 0, xMax = 0, yMin = 0, yMax = 0, zMin = 0, zMax = 0;
   double inner = 0;
 };
-EnclosureFaces EnclosureFaceCoefficients(const AirCooling& air, double caseDX, double caseDY,
-                                         double caseDZ, double dT);
+EnclosureFaces EnclosureFaceCoefficients(const AirCooling& air, double caseDX, double caseDY, double caseDZ, double dT);
 
 // A plate-fin heat sink: its box (mm) and fin values.
 struct FinSink {
   double WidthX = 0, WidthY = 0, WidthZ = 0;
-  int Direction = 0;          // 0: fins stacked along y (channels along x); else along x
+  int Direction = 0;  // 0: fins stacked along y (channels along x); else along x
   int FinN = 0;
-  double FinD = 0;            // fin thickness, mm
-  double FinH = 0;            // fin height, mm
-  double FinV = 0;            // air velocity between the fins (forced model), m/s
-  double FinR = 0;            // sink resistance, K/W, used when SpecifyR is set
+  double FinD = 0;  // fin thickness, mm
+  double FinH = 0;  // fin height, mm
+  double FinV = 0;  // air velocity between the fins (forced model), m/s
+  double FinR = 0;  // sink resistance, K/W, used when SpecifyR is set
   int SpecifyR = 0;
-  double CoolCap = 0;         // fin conductivity, W/(m K)
-  double Radiation = 0;       // emissivity
-  double Hosei = 1;           // correction of the natural model
+  double CoolCap = 0;    // fin conductivity, W/(m K)
+  double Radiation = 0;  // emissivity
+  double Hosei = 1;      // correction of the natural model
 };
 
 // The natural-convection fin model at sink temperature Ts and rise dT, and the
 // forced-air model. Nothing when the fins do not make channels (fewer than two fins,
 // fins that fill the sink's width, a zero size) or the result would not be finite.
-std::optional<double> NaturalFinCoefficient(const AirCooling& air, const FinSink& sink, double Ts,
-                                             double dT);
+std::optional<double> NaturalFinCoefficient(const AirCooling& air, const FinSink& sink, double Ts, double dT);
 std::optional<double> ForcedFinCoefficient(const FinSink& sink);

@@ -12,7 +12,8 @@ std::vector<double> Centres(const std::vector<double>& lines, int count) {
 
 // Material of cell (i, j, k) (0-based) in the solver's framed array.
 int FramedMaterial(const std::int32_t* material, const WarmStartGrid& g, int i, int j, int k) {
-  return material[(i + 1) + static_cast<std::size_t>(g.im + 2) * ((j + 1) + static_cast<std::size_t>(g.jm + 2) * (k + 1))];
+  return material[(i + 1) +
+                  static_cast<std::size_t>(g.im + 2) * ((j + 1) + static_cast<std::size_t>(g.jm + 2) * (k + 1))];
 }
 
 // The largest lo with c[lo] <= v; -1 below the first, n-1 at or past the last.
@@ -26,8 +27,8 @@ int Bracket(const std::vector<double>& c, double v) {
 }  // namespace
 
 void InterpolateCoarseTemperature(const KeptSlice& kept, const std::vector<double>& fineX,
-                                  const std::vector<double>& fineY, const int* fineMaterial,
-                                  bool sameMaterialOnly, double* out) {
+                                  const std::vector<double>& fineY, const int* fineMaterial, bool sameMaterialOnly,
+                                  double* out) {
   const int a = static_cast<int>(kept.xc.size());
   const int b = static_cast<int>(kept.yc.size());
   const int fx = static_cast<int>(fineX.size());
@@ -112,7 +113,8 @@ void WarmStartStore::FillInitialTemperatureField(const FastCalcOptions& options,
   for (int k = 0; k < g.km; ++k) {
     int* fineMat = FineMaterial.data() + slice * k;
     for (int j = 0; j < g.jm; ++j)
-      for (int i = 0; i < g.im; ++i) fineMat[i + static_cast<std::size_t>(g.im) * j] = FramedMaterial(material, g, i, j, k);
+      for (int i = 0; i < g.im; ++i)
+        fineMat[i + static_cast<std::size_t>(g.im) * j] = FramedMaterial(material, g, i, j, k);
     double* out = InterpolatedField.data() + slice * k;
     // A slice the kept field does not have (the stack changed) starts from 0.
     if (!KeptCentreX.empty() && !KeptCentreY.empty() && k < KeptSlices) {

@@ -24,9 +24,8 @@ class WarmStartStore {
  public:
   // Sets the cell temperatures of `unknowns` for the solve of `pass`. `material` is the
   // solver's cell-material array with its one-cell frame.
-  void FillInitialTemperatureField(const FastCalcOptions& options, int pass, double ambient,
-                                   const WarmStartGrid& grid, const std::int32_t* material,
-                                   double* unknowns);
+  void FillInitialTemperatureField(const FastCalcOptions& options, int pass, double ambient, const WarmStartGrid& grid,
+                                   const std::int32_t* material, double* unknowns);
   // Keeps the solved field; with the map check on, pass 1 shows its start field.
   void KeepRunTemperatureField(const FastCalcOptions& options, int pass, const WarmStartGrid& grid,
                                const std::int32_t* material, double* unknowns);
@@ -50,7 +49,7 @@ struct KeptSlice {
   const double* temperature;  // same order
 };
 void InterpolateCoarseTemperature(const KeptSlice& kept, const std::vector<double>& fineX,
-                                  const std::vector<double>& fineY, const int* fineMaterial,
-                                  bool sameMaterialOnly, double* out);
+                                  const std::vector<double>& fineY, const int* fineMaterial, bool sameMaterialOnly,
+                                  double* out);
 
 WarmStartStore& GetWarmStartStore();

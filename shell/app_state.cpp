@@ -36,9 +36,7 @@ const char* const kPartsListRows[][3] = {
 
 }  // namespace
 
-void SetUILanguage(AppState& app, int languageCode) {
-  app.UILanguage = languageCode == 2 ? 1 : languageCode;
-}
+void SetUILanguage(AppState& app, int languageCode) { app.UILanguage = languageCode == 2 ? 1 : languageCode; }
 
 FontFaces FontFacesFor(int language) {
   if (language == 0) {

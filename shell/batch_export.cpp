@@ -15,13 +15,12 @@
 
 namespace {
 
-bool IsOption(const std::string& token, const char* option) {
-  return strcasecmp(token.c_str(), option) == 0;
-}
+bool IsOption(const std::string& token, const char* option) { return strcasecmp(token.c_str(), option) == 0; }
 
 int CappedSide(int value, const char* option, std::vector<std::string>* notes) {
   if (value <= kBatchMaxSide) return value;
-  if (notes) notes->push_back(FormatText("%s %d is larger than %d; %d is used", option, value, kBatchMaxSide, kBatchMaxSide));
+  if (notes)
+    notes->push_back(FormatText("%s %d is larger than %d; %d is used", option, value, kBatchMaxSide, kBatchMaxSide));
   return kBatchMaxSide;
 }
 
@@ -69,8 +68,7 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args, std::vector
   return o;
 }
 
-std::string FindIdfPartner(const std::string& boardPath,
-                           const std::function<bool(const std::string&)>& exists) {
+std::string FindIdfPartner(const std::string& boardPath, const std::function<bool(const std::string&)>& exists) {
   std::string partner;
   if (HasExtension(boardPath, ".emn")) partner = ".emp";
   else if (HasExtension(boardPath, ".brd")) partner = ".pro";
@@ -141,8 +139,7 @@ bool ComputeMosaicLayout(int numCX, int numCY, MosaicBmpLayout& layout) {
   return layout.fileBytes <= 0xFFFFFFFFu;
 }
 
-std::vector<std::uint8_t> BuildMosaicBmp(int numCX, int numCY,
-                                         const std::vector<std::uint8_t>* pictures[4]) {
+std::vector<std::uint8_t> BuildMosaicBmp(int numCX, int numCY, const std::vector<std::uint8_t>* pictures[4]) {
   MosaicBmpLayout layout;
   if (!ComputeMosaicLayout(numCX, numCY, layout)) return {};
   const std::size_t pictureBytes = static_cast<std::size_t>(numCX) * numCY * 4;

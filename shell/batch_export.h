@@ -20,8 +20,8 @@ struct BatchOptions {
   bool close = false;
 
   bool Any() const {
-    return !projectPath.empty() || !idfPath.empty() || !bmpPath.empty() || !reportPath.empty() || width > 0 || height > 0 ||
-           close;
+    return !projectPath.empty() || !idfPath.empty() || !bmpPath.empty() || !reportPath.empty() || width > 0 ||
+           height > 0 || close;
   }
   // Nobody is there to answer: the run writes a picture or a report, or quits by itself.
   bool Unattended() const { return close || !bmpPath.empty() || !reportPath.empty(); }
@@ -43,8 +43,7 @@ bool HasExtension(const std::string& path, const std::string& extension);
 // The IDF library file beside a board file: ".emn" -> ".emp", ".brd" -> ".pro", first
 // in the letter case of the board file's extension, then in lower case. Empty when
 // the board file has another extension or no partner exists.
-std::string FindIdfPartner(const std::string& boardPath,
-                           const std::function<bool(const std::string&)>& exists);
+std::string FindIdfPartner(const std::string& boardPath, const std::function<bool(const std::string&)>& exists);
 
 // The four pictures of the mosaic: 1 first layer current, 2 last layer current (both
 // model display), 3 first layer with results, 4 last layer from below with results.
@@ -70,8 +69,7 @@ struct MosaicBmpLayout {
 bool ComputeMosaicLayout(int numCX, int numCY, MosaicBmpLayout& layout);
 // The whole file: headers, then pictures 3 and 4 in the lower rows and 1 and 2 in the
 // upper rows, left to right. Each picture holds numCX * numCY * 4 bytes.
-std::vector<std::uint8_t> BuildMosaicBmp(int numCX, int numCY,
-                                         const std::vector<std::uint8_t>* pictures[4]);
+std::vector<std::uint8_t> BuildMosaicBmp(int numCX, int numCY, const std::vector<std::uint8_t>* pictures[4]);
 // Writes it; false when the file cannot be created or written completely (nothing is
 // left behind then).
 bool WriteMosaicBmp(const std::string& path, const std::vector<std::uint8_t>& bytes);

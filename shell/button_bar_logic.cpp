@@ -3,10 +3,18 @@
 #include "model/document.h"
 
 const ImageButtonSlot kImageButtons[13] = {
-    {kCmdSizeAndConstitution, 4001}, {kCmdEnvironment, 4004}, {kCmdEnclosure, 4034},
-    {kCmdCutPcb, 4007},              {kCmdParts, 4010},       {kCmdHeatSink, 4037},
-    {kCmdWiring, 4013},              {kCmdThermalVia, 4016},  {kCmdPreview, 4019},
-    {kCmdResult, 4022},              {kCmdOutput, 4025},      {kCmdToCfd, 4028},
+    {kCmdSizeAndConstitution, 4001},
+    {kCmdEnvironment, 4004},
+    {kCmdEnclosure, 4034},
+    {kCmdCutPcb, 4007},
+    {kCmdParts, 4010},
+    {kCmdHeatSink, 4037},
+    {kCmdWiring, 4013},
+    {kCmdThermalVia, 4016},
+    {kCmdPreview, 4019},
+    {kCmdResult, 4022},
+    {kCmdOutput, 4025},
+    {kCmdToCfd, 4028},
     {kCmdManual, 4031},
 };
 
@@ -63,8 +71,8 @@ std::map<int, bool> ComputeWorkflowButtonStates(const Document& doc) {
   const bool edgeLayer = s.CurLayer == 0 || s.CurLayer == s.Dialog_LayerNum - 1;
   std::map<int, bool> states;
   states[kCmdSizeAndConstitution] = free;
-  for (int id : {kCmdEnvironment, kCmdCutPcb, kCmdResult, kCmdOutput, kCmdToCfd, kCmdManual,
-                 kCmdEnclosure, kCmdPartsList, kCmdLibrary}) {
+  for (int id : {kCmdEnvironment, kCmdCutPcb, kCmdResult, kCmdOutput, kCmdToCfd, kCmdManual, kCmdEnclosure,
+                 kCmdPartsList, kCmdLibrary}) {
     states[id] = board && free;
   }
   states[kCmdParts] = board && free && parts;

@@ -25,7 +25,6 @@ class ArtworkFlag {
   ArtworkFlag& operator=(const ArtworkFlag&) = delete;
 };
 
-
 bool EveryLayerHasArtwork(const Document& doc) {
   for (const auto& layer : doc.Layers) {
     if (!layer->Artwork || !layer->Artwork->HasData()) return false;
@@ -43,8 +42,9 @@ std::vector<fs::path> ArtworkFiles(const Document& doc) {
   }
   // A path of the project that names no plain file (a folder, a device) is never packed.
   std::error_code ec;
-  files.erase(std::remove_if(files.begin(), files.end(), [&](const fs::path& f) { return !fs::is_regular_file(f, ec); }),
-              files.end());
+  files.erase(
+      std::remove_if(files.begin(), files.end(), [&](const fs::path& f) { return !fs::is_regular_file(f, ec); }),
+      files.end());
   return files;
 }
 
@@ -85,7 +85,8 @@ CfdExportResult ExportToCfd(Document& doc, const fs::path& folder, bool renameAr
   CfdExportResult result;
   if (!panelOnly) {
     const fs::path solid = folder / (title + "_solid.cab");
-    if (!CreateCabinet(solid, std::vector<fs::path>{solidXml}, said)) return Failed("cannot write " + solid.string(), said);
+    if (!CreateCabinet(solid, std::vector<fs::path>{solidXml}, said))
+      return Failed("cannot write " + solid.string(), said);
     result.archives.push_back(solid);
   }
   std::vector<fs::path> files{panelXml};

@@ -123,8 +123,7 @@ void CCOLORMTREEDATA::LoadCheckBits(int& index, const std::vector<unsigned>& bit
   for (const auto& child : Children) child->LoadCheckBits(index, bits);
 }
 
-void CCOLORMTREEDATA::MeasureText(int& max, int x, int step,
-                                  const std::function<int(const std::string&)>& textWidth) {
+void CCOLORMTREEDATA::MeasureText(int& max, int x, int step, const std::function<int(const std::string&)>& textWidth) {
   if (LabelWidth < 0) LabelWidth = textWidth(Label);
   max = std::max(max, LabelWidth + 2 * step + x);
   if (Expanded) {
@@ -133,8 +132,8 @@ void CCOLORMTREEDATA::MeasureText(int& max, int x, int step,
   Width = max;
 }
 
-void ColorTreeItems::Add(std::string path, int id, const std::string& icon, unsigned checks,
-                         int isSelected, std::string text) {
+void ColorTreeItems::Add(std::string path, int id, const std::string& icon, unsigned checks, int isSelected,
+                         std::string text) {
   paths.push_back(std::move(path));
   ids.push_back(id);
   iconsOpen.push_back(icon);
@@ -374,8 +373,8 @@ class TreeLayout {
       if (Hidden(child)) continue;
       const int height = child.CountVisible() * rh;
       if (folders) {
-        const bool hasNext = std::any_of(children.begin() + i + 1, children.end(),
-                                         [](const auto& c) { return !Hidden(*c); });
+        const bool hasNext =
+            std::any_of(children.begin() + i + 1, children.end(), [](const auto& c) { return !Hidden(*c); });
         if (hasNext) VerticalLine(x + in / 2, y + rh / 2, y + rh / 2 + height);
       }
       // A subtree that ends above the window paints nothing.
@@ -412,8 +411,8 @@ class TreeLayout {
     if (!node.Children.empty()) row.boxIcon = node.Expanded ? "Open" : "Close";
     int cx = x + in;
     for (int c = 0; c < std::min(tree_.CheckColumns, kTreeMaxCheckColumns); ++c) {
-      std::string icon = c == 1 ? (node.Checks[1] ? "Check" : "UnCheck")
-                                : (node.Expanded ? node.IconOpen : node.IconClosed);
+      std::string icon =
+          c == 1 ? (node.Checks[1] ? "Check" : "UnCheck") : (node.Expanded ? node.IconOpen : node.IconClosed);
       if (icon.empty()) continue;
       row.cells.push_back({c, {cx, y, cx + in, y + rh}, std::move(icon)});
       cx += in;

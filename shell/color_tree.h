@@ -29,14 +29,14 @@ struct CCOLORMTREEDATA {
   int TextCount = 0;
   int Expanded = 0;
   int Selected = 0;
-  int Anchor = 0;     // last node clicked without Shift: where Shift ranges start
+  int Anchor = 0;  // last node clicked without Shift: where Shift ranges start
   int Checks[kTreeMaxCheckColumns] = {};
   std::string Texts[kTreeMaxTextColumns];
   std::string IconClosed;
   std::string IconOpen;
   std::vector<std::unique_ptr<CCOLORMTREEDATA>> Children;
-  int Width = 0;      // widest row extent of the subtree at the last measuring
-  int Height = 0;     // root only: content height in pixels
+  int Width = 0;   // widest row extent of the subtree at the last measuring
+  int Height = 0;  // root only: content height in pixels
 
   // This node when its key is `key`; otherwise, for the root or a node whose key
   // starts `key`, the first match among the children in order; else null.
@@ -74,11 +74,11 @@ struct CCOLORMTREEDATA {
 // The per-item lists handed to the tree; every list holds one entry per path.
 struct ColorTreeItems {
   std::vector<std::string> paths;
-  std::vector<int> ids;                  // negative: the tree generates one
+  std::vector<int> ids;  // negative: the tree generates one
   std::vector<std::string> iconsOpen;
   std::vector<std::string> iconsClosed;
   std::vector<std::vector<std::string>> texts;  // one list per text column (only the first is read)
-  std::vector<unsigned> checkBits;       // bit c = check column c
+  std::vector<unsigned> checkBits;              // bit c = check column c
   std::vector<int> selected;
 
   // Appends one item (with one text).
@@ -150,26 +150,26 @@ struct TreeDottedLine {
 // One painted row.
 struct TreeRow {
   CCOLORMTREEDATA* node = nullptr;
-  TreeRect background;                 // filled in the selection or window colour
-  TreeRect box;                        // open/close box cell
-  std::string boxIcon;                 // "Open", "Close" or empty (no children)
+  TreeRect background;  // filled in the selection or window colour
+  TreeRect box;         // open/close box cell
+  std::string boxIcon;  // "Open", "Close" or empty (no children)
   struct Cell {
     int column = 0;
     TreeRect rect;
     std::string icon;
   };
-  std::vector<Cell> cells;             // shown check-column cells, left to right
-  TreeRect labelText;                  // where the label is drawn
-  TreeRect label;                      // where a click hits the label
+  std::vector<Cell> cells;  // shown check-column cells, left to right
+  TreeRect labelText;       // where the label is drawn
+  TreeRect label;           // where a click hits the label
   struct TextColumn {
-    int lineX = 0;                     // solid grey separator line
-    TreeRect rect;                     // where the text goes (empty when not drawn)
+    int lineX = 0;  // solid grey separator line
+    TreeRect rect;  // where the text goes (empty when not drawn)
     std::string text;
   };
   std::vector<TextColumn> textColumns;
-  TreeDottedLine connector;            // horizontal connector (when hasConnector)
+  TreeDottedLine connector;  // horizontal connector (when hasConnector)
   bool hasConnector = false;
-  bool anchorFrame = false;            // dotted focus frame around the row
+  bool anchorFrame = false;  // dotted focus frame around the row
 };
 
 // What one painting draws, in order: each step is a dotted line or a row.

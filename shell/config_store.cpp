@@ -32,16 +32,13 @@ std::vector<std::string> ReadLines(const std::filesystem::path& file) {
 // A value is kept on one line.
 std::string OneLine(std::string_view text) {
   std::string out(text);
-  out.erase(std::find_if(out.begin(), out.end(), [](char c) { return c == '\n' || c == '\r'; }),
-            out.end());
+  out.erase(std::find_if(out.begin(), out.end(), [](char c) { return c == '\n' || c == '\r'; }), out.end());
   return out;
 }
 
 }  // namespace
 
-std::filesystem::path ConfigStore::DefaultPath() {
-  return UserConfigFolder() / "Brenic" / "registry.conf";
-}
+std::filesystem::path ConfigStore::DefaultPath() { return UserConfigFolder() / "Brenic" / "registry.conf"; }
 
 std::optional<std::string> ConfigStore::Read(std::string_view key, std::string_view name) const {
   const std::string group = "[" + Folded(key) + "]";
@@ -82,10 +79,8 @@ bool ConfigStore::Write(std::string_view key, std::string_view name, std::string
     }
   }
   if (!done) {
-    const bool groupFound =
-        std::find_if(lines.begin(), lines.end(), [&](const std::string& l) {
-          return Folded(l) == group;
-        }) != lines.end();
+    const bool groupFound = std::find_if(lines.begin(), lines.end(),
+                                         [&](const std::string& l) { return Folded(l) == group; }) != lines.end();
     if (groupFound) {
       lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(groupEnd), entry);
     } else {

@@ -17,4 +17,3 @@ struct IdfDropStep {
   bool buildAfter = false;
 };
 std::vector<IdfDropStep> PlanIdfDrop(const std::vector<std::string>& files);
-

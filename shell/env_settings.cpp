@@ -16,8 +16,8 @@ namespace {
 // frame's presence makes it readable and writable.
 struct EnvKey {
   const char* key;
-  std::variant<std::string EnvSettings::*, int EnvSettings::*, double EnvSettings::*,
-               int FrameEnvSettings::*, double FrameEnvSettings::*>
+  std::variant<std::string EnvSettings::*, int EnvSettings::*, double EnvSettings::*, int FrameEnvSettings::*,
+               double FrameEnvSettings::*>
       member;
   bool needsFrame;
 };
@@ -64,8 +64,7 @@ void WriteText(std::FILE* file, const std::string& key, const std::string& value
   WriteEncodedText(file, kEncodingAnsi, "        %-20s =  %s \n", key.c_str(), shown.c_str());
 }
 
-void WriteKey(std::FILE* file, const EnvKey& k, const EnvSettings& env,
-              const FrameEnvSettings* frame) {
+void WriteKey(std::FILE* file, const EnvKey& k, const EnvSettings& env, const FrameEnvSettings* frame) {
   std::visit(
       [&](auto member) {
         using M = decltype(member);
@@ -78,15 +77,13 @@ void WriteKey(std::FILE* file, const EnvKey& k, const EnvSettings& env,
         } else if constexpr (std::is_same_v<M, int FrameEnvSettings::*>) {
           WriteInt(file, k.key, frame->*member);
         } else {
-          WriteEncodedText(file, kEncodingAnsi, "        %-20s =  %.16g \n", k.key,
-                           frame->*member);
+          WriteEncodedText(file, kEncodingAnsi, "        %-20s =  %.16g \n", k.key, frame->*member);
         }
       },
       k.member);
 }
 
-void AssignKey(const EnvKey& k, EnvSettings& env, FrameEnvSettings* frame,
-               const std::string& value) {
+void AssignKey(const EnvKey& k, EnvSettings& env, FrameEnvSettings* frame, const std::string& value) {
   std::visit(
       [&](auto member) {
         using M = decltype(member);
@@ -116,8 +113,8 @@ void AssignPreset(EnvSettings& env, const std::string& key, const std::string& v
 
 }  // namespace
 
-void ReadWriteEnv(EnvSettings& env, FrameEnvSettings* frame, std::FILE* file,
-                  const std::string& key, const std::string& value) {
+void ReadWriteEnv(EnvSettings& env, FrameEnvSettings* frame, std::FILE* file, const std::string& key,
+                  const std::string& value) {
   if (file) {
     for (const EnvKey& k : kKeys) {
       if (!k.needsFrame || frame) WriteKey(file, k, env, frame);

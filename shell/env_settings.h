@@ -51,8 +51,8 @@ struct FrameEnvSettings {
 // environment file and the analysis page may say more; the program uses these bounds.
 constexpr int kMaxDigits = 10;
 constexpr int kMaxCalcNum = 99;
-int BoundedDigits(int digits);     // into 0..kMaxDigits
-int BoundedCalcNum(int calcNum);   // into 1..kMaxCalcNum
+int BoundedDigits(int digits);    // into 0..kMaxDigits
+int BoundedCalcNum(int calcNum);  // into 1..kMaxCalcNum
 
 // A DEFAULT_STRS_NUM above this is taken as this: the count comes from files the user
 // may be given, and each preset costs memory.
@@ -61,8 +61,8 @@ constexpr int kMaxDefaultStrs = 10000;
 // With a file: writes every setting in the file's order (frame settings, and
 // TEMPERATURE_ERROR_MODE2, only when `frame` is given). Without one: assigns `value` to
 // the setting named exactly `key`; other keys change nothing.
-void ReadWriteEnv(EnvSettings& env, FrameEnvSettings* frame, std::FILE* file,
-                  const std::string& key, const std::string& value);
+void ReadWriteEnv(EnvSettings& env, FrameEnvSettings* frame, std::FILE* file, const std::string& key,
+                  const std::string& value);
 
 // Reads an environment file; a file that cannot be read changes nothing.
 void LoadEnvFile(const std::filesystem::path& path, EnvSettings& env, FrameEnvSettings* frame);

@@ -33,8 +33,7 @@ void RenderFrame(Document& doc, int mode, BoardViewPort* view, Messages& message
       // edits wait for the button bar's timer, so a burst of them costs one run. While
       // a button is held the edit is not finished: its release calculates it.
       const bool editing = view && view->MouseButtonHeld();
-      if (doc.Settings.DrawResult && !editing &&
-          (linesChanged || resultElsewhere || (view && view->TouchActive()))) {
+      if (doc.Settings.DrawResult && !editing && (linesChanged || resultElsewhere || (view && view->TouchActive()))) {
         doc.Services().RunAnalysis(doc);
       }
     }

@@ -8,9 +8,7 @@
 
 namespace {
 
-bool IsPlaceholderChar(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
-}
+bool IsPlaceholderChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
 
 // Length of the placeholder word that starts with the "$" at `at` (0 when none does).
 std::size_t PlaceholderLength(std::string_view text, std::size_t at) {
@@ -66,8 +64,7 @@ std::string HtmlEscape(std::string_view text) {
   return out;
 }
 
-std::string FillReportTemplate(std::string_view templateText,
-                               const std::map<std::string, std::string>& values) {
+std::string FillReportTemplate(std::string_view templateText, const std::map<std::string, std::string>& values) {
   std::string out;
   out.reserve(templateText.size());
   std::size_t at = 0;
@@ -104,9 +101,9 @@ std::string_view ReportTemplate(bool japanese) {
 
 const std::vector<std::string>& ReportPlaceholders() {
   static const std::vector<std::string> words = {
-      "TABLE_LAYERIMAGES", "TEMP_TOP",  "TEMP_BTM",  "MAINTITLE",    "USERNAME",     "LAYERNUM",
-      "BASE_WIDTH",        "BASE_HEIGHT", "BASE_ALLDZ", "BASE_ATMS",   "ESTIMATETEMP", "COOLINGTYPE",
-      "ENVSTR1",           "ENVSTR2",  "ENVSTR3",   "Zetuen_R",      "Haisen_R",     "EXEVER",
+      "TABLE_LAYERIMAGES", "TEMP_TOP",        "TEMP_BTM",     "MAINTITLE", "USERNAME",     "LAYERNUM",
+      "BASE_WIDTH",        "BASE_HEIGHT",     "BASE_ALLDZ",   "BASE_ATMS", "ESTIMATETEMP", "COOLINGTYPE",
+      "ENVSTR1",           "ENVSTR2",         "ENVSTR3",      "Zetuen_R",  "Haisen_R",     "EXEVER",
       "TIMESTR",           "TABLE_PARTSINFO", "TABLE_VARINFO"};
   return words;
 }
@@ -162,16 +159,15 @@ std::string ReportTable(std::string_view headerHtml, const std::vector<std::vect
 }
 
 std::string PartsTableHeader(bool japanese) {
-  static const char* const english[] = {"Part name",     "Allocation",     "Heat source[W]", "Size X[mm]",
-                                        "Size Y[mm]",    "thickness[mm]",  "Position X[mm]", "Position Y[mm]"};
+  static const char* const english[] = {"Part name",  "Allocation",    "Heat source[W]", "Size X[mm]",
+                                        "Size Y[mm]", "thickness[mm]", "Position X[mm]", "Position Y[mm]"};
   static const char* const native[] = {"部品名",      "配置",     "発熱量[W]", "サイズX[mm]",
                                        "サイズY[mm]", "厚み[mm]", "位置X[mm]", "位置Y[mm]"};
   return TableHeader(japanese ? native : english, 8);
 }
 
 std::string TemperatureTableHeader(bool japanese) {
-  static const char* const english[] = {"Part name", "Allocation", "Heat source[W]",
-                                        "Max[C]",    "Top[C]",     "Bottom[C]"};
+  static const char* const english[] = {"Part name", "Allocation", "Heat source[W]", "Max[C]", "Top[C]", "Bottom[C]"};
   static const char* const native[] = {"部品名", "配置", "発熱量[W]", "最高[℃]", "トップ[℃]", "ボトム[℃]"};
   return TableHeader(japanese ? native : english, 6);
 }

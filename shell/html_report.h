@@ -15,8 +15,7 @@ std::string HtmlEscape(std::string_view text);
 // `values` replaced by its value. A placeholder is "$" followed by letters, digits and "_", taken whole (so
 // "$ENVSTR1" is never read as "$ENVSTR" and "1"). The pass runs once over the template:
 // inserted values are never searched again, and placeholders without a value stay.
-std::string FillReportTemplate(std::string_view templateText,
-                               const std::map<std::string, std::string>& values);
+std::string FillReportTemplate(std::string_view templateText, const std::map<std::string, std::string>& values);
 
 // `text` without the lines (each with its line end) that hold `word`.
 std::string WithoutLinesHolding(std::string_view text, std::string_view word);

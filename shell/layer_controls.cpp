@@ -111,7 +111,8 @@ int LayerPanelHeaderHeight(double dpiFactor) { return Scaled(20, dpiFactor); }
 
 int LayerPanelStackHeight(int n, double dpiFactor, int clientHeight) {
   const double full = (n * 40 + 80) * dpiFactor;
-  const int below = static_cast<int>(std::min(full, static_cast<double>(clientHeight))) - LayerPanelHeaderHeight(dpiFactor);
+  const int below =
+      static_cast<int>(std::min(full, static_cast<double>(clientHeight))) - LayerPanelHeaderHeight(dpiFactor);
   return std::max(below, 0);
 }
 

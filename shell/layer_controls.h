@@ -16,14 +16,13 @@ class Document;
 // word>" its parts side. Entries that do not begin with "L" name nothing.
 struct LayerEntry {
   bool valid = false;
-  int layer = -1;          // 0-based
+  int layer = -1;  // 0-based
   bool partsSide = false;
 };
 LayerEntry ParseLayerEntry(std::string_view text, std::string_view partsWord);
 
 // The last entry that names the active side of the current layer; -1 when none does.
-int ActiveLayerEntry(const std::vector<std::string>& entries, const Document& doc,
-                     std::string_view partsWord);
+int ActiveLayerEntry(const std::vector<std::string>& entries, const Document& doc, std::string_view partsWord);
 
 // Makes side `side` (1 parts, 0 wiring) of layer `layer` the only active side and
 // deselects every object.
@@ -36,7 +35,7 @@ void SelectLayerSide(Document& doc, int row, int side, bool ctrl);
 // One band of the stack-up diagram.
 struct StackBand {
   int layer = 0;
-  int side = 0;       // 1 parts, 0 wiring, -1 insulation below the layer
+  int side = 0;  // 1 parts, 0 wiring, -1 insulation below the layer
   int top = 0, bottom = 0;
   int barLeft = 0, barRight = 0;
 };
@@ -44,8 +43,8 @@ struct StackBand {
 // The bands of the diagram of n layers in (x, y, width, height) as the floating list,
 // the board dialog and the report draw it: nothing below two layers; with icons the
 // bars end before the icon column left of the centre line.
-std::vector<StackBand> LayerStackBands(int n, int x, int y, int width, int height, bool icons,
-                                       int iconWidth, double dpiFactor);
+std::vector<StackBand> LayerStackBands(int n, int x, int y, int width, int height, bool icons, int iconWidth,
+                                       double dpiFactor);
 // The bands of the docked panel's diagram (below `top`, the full width).
 std::vector<StackBand> LayerPanelBands(int n, int top, int width, int height, int iconWidth);
 

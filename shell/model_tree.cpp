@@ -136,8 +136,7 @@ ColorTreeItems CollectModelTreeItems(const Document& doc) {
   ColorTreeItems items;
   const int n = doc.LayerCount();
   const auto folder = [&](const std::string& path, const char* icon) { items.Add(path, -1, icon, kFolderChecks, 0); };
-  const std::string parts = T("$PARTS"), wire = T("$WIRE"), cool = T("$COOL2"), via = T("$TVIA"),
-                    photo = T("$PHOTO");
+  const std::string parts = T("$PARTS"), wire = T("$WIRE"), cool = T("$COOL2"), via = T("$TVIA"), photo = T("$PHOTO");
   // The kind folders first: they fix the order of the top-level rows.
   for (const std::string& kind : {parts, wire, cool, via, T("$MAT0"), T("$INSLTNG"), T("$MAT0POL"), photo}) {
     folder(kind, "FolderOpen");
@@ -207,8 +206,7 @@ void ApplyModelStates(const Document& doc, ColorCheckTree& tree, const TreeFolde
   }
   // The levels below the via types and the cut-outs always come back collapsed.
   const std::string via = T("$TVIA") + ".";
-  const std::string closedBelow[] = {via + T("$THRHOLE") + ".", via + "IVH.", T("$MAT0") + ".",
-                                     T("$MAT0POL") + "."};
+  const std::string closedBelow[] = {via + T("$THRHOLE") + ".", via + "IVH.", T("$MAT0") + ".", T("$MAT0POL") + "."};
   std::unordered_map<std::string, unsigned> layerSides;
   for (const auto& layer : doc.Layers) {
     layerSides[T("$PARTS") + "." + layer->LayerName] = layer->isDrawParts ? 2u : 0u;

@@ -115,7 +115,8 @@ OutputReportResult WriteOutputReport(Document& doc, const std::string& projectPa
   const bool japanese = language == 0;
   const std::string report = ComposeReport(
       doc, ReportValues(doc, texts, language, now), PartsTableRows(doc),
-      TemperatureTableRows(doc, GetRunState().HeatPath.PartsInfoList, doc.Display.TemperatureErrorMode2 != 0), japanese);
+      TemperatureTableRows(doc, GetRunState().HeatPath.PartsInfoList, doc.Display.TemperatureErrorMode2 != 0),
+      japanese);
   std::string why;
   if (!ReplaceFileAtomically(staging.StagedReport(), report, &why)) {
     result.error = "cannot write " + files.reportPath + (why.empty() ? std::string() : ": " + why);
@@ -149,7 +150,9 @@ std::string ProjectPathForReport(const std::string& reportPath) {
 
 std::string OutputReportMessage(const OutputReportResult& result, int language) {
   const bool english = language == 1;
-  if (result.ok) return english ? "The report was written to " + result.reportPath : result.reportPath + " にレポートを出力しました。";
+  if (result.ok)
+    return english ? "The report was written to " + result.reportPath
+                   : result.reportPath + " にレポートを出力しました。";
   return english ? "The report " + result.reportPath + " was not written: " + result.error + "."
                  : "レポート " + result.reportPath + " を出力できませんでした: " + result.error + "。";
 }

@@ -6,9 +6,9 @@
 #include <vector>
 
 // Flags of a row, held in its item data.
-constexpr long kListRowDisabled = 1;   // grey text, no selection colours, no focus frame
-constexpr long kListRowTicked = 2;     // a ticked check box in column 1
-constexpr long kListRowUnticked = 4;   // an empty check box in column 1
+constexpr long kListRowDisabled = 1;  // grey text, no selection colours, no focus frame
+constexpr long kListRowTicked = 2;    // a ticked check box in column 1
+constexpr long kListRowUnticked = 4;  // an empty check box in column 1
 
 // What a cell text shows: "#<decimal>" a colour swatch (red in the low byte, as the
 // library's colour cells store it), a text starting with a digit centred, any other

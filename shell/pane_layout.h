@@ -29,8 +29,7 @@ struct PaneLayout {
   int S = 0, X0 = 0, Xc = 0, Tb = 0, Vb = 0;
   PaneRect client;
   // Areas; a collapsed area is all zero.
-  PaneRect buttonStrip, controlStrip, modelTree, propertyWindow, boardView, messagePane,
-      rightPanel;
+  PaneRect buttonStrip, controlStrip, modelTree, propertyWindow, boardView, messagePane, rightPanel;
 };
 
 PaneLayout ComputePaneLayout(const PaneLayoutInput& in);

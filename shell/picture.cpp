@@ -6,8 +6,7 @@
 
 int PngBitsPerPixel(std::string_view bytes) {
   static const char kSignature[] = "\x89PNG\r\n\x1a\n";
-  if (bytes.size() < 33 || std::memcmp(bytes.data(), kSignature, 8) != 0 ||
-      bytes.substr(12, 4) != "IHDR") {
+  if (bytes.size() < 33 || std::memcmp(bytes.data(), kSignature, 8) != 0 || bytes.substr(12, 4) != "IHDR") {
     return 0;
   }
   const int depth = static_cast<unsigned char>(bytes[24]);
@@ -18,8 +17,8 @@ int PngBitsPerPixel(std::string_view bytes) {
   return 0;
 }
 
-std::vector<unsigned char> ResampleNearest(const unsigned char* pixels, int width, int height,
-                                           int channels, int outWidth, int outHeight) {
+std::vector<unsigned char> ResampleNearest(const unsigned char* pixels, int width, int height, int channels,
+                                           int outWidth, int outHeight) {
   std::vector<unsigned char> out(static_cast<std::size_t>(outWidth) * outHeight * channels);
   if (width <= 0 || height <= 0) return out;
   for (int ib = 0; ib < outHeight; ++ib) {

@@ -10,8 +10,8 @@ int PngBitsPerPixel(std::string_view bytes);
 // Scales top-down pixel rows of `channels` bytes per pixel to outWidth x outHeight:
 // output pixel (j, i) copies source column floor(j * w / W) and source row
 // floor(i * h / H), rows counted from the bottom in both.
-std::vector<unsigned char> ResampleNearest(const unsigned char* pixels, int width, int height,
-                                           int channels, int outWidth, int outHeight);
+std::vector<unsigned char> ResampleNearest(const unsigned char* pixels, int width, int height, int channels,
+                                           int outWidth, int outHeight);
 
 // An image as top-down RGB rows (3 bytes per pixel, no padding).
 struct RgbImage {

@@ -52,10 +52,12 @@ bool ReportStaging::Open() {
   RemoveStaleStagingFolders();
   const fs::path images = fs::path(folder_) / kImages, report = fs::path(folder_) / reportName_;
   std::error_code ec;
-  if (Exists(images) && !fs::is_directory(images, ec)) return Fail("the folder " + images.string() + " could not be made");
+  if (Exists(images) && !fs::is_directory(images, ec))
+    return Fail("the folder " + images.string() + " could not be made");
   if (fs::is_directory(report, ec)) return Fail("cannot write " + report.string() + ": it is a folder");
   std::string pattern = (fs::path(folder_) / (kStagingPrefix + std::to_string(getpid()) + "-XXXXXX")).string();
-  if (!mkdtemp(pattern.data())) return Fail("the folder " + images.string() + " could not be made: " + std::strerror(errno));
+  if (!mkdtemp(pattern.data()))
+    return Fail("the folder " + images.string() + " could not be made: " + std::strerror(errno));
   staging_ = pattern;
   if (!fs::create_directory(fs::path(staging_) / kImages, ec))
     return Fail("the folder " + images.string() + " could not be made: " + ec.message());

@@ -38,9 +38,9 @@ class ReportStaging {
   void SwapImagesBack();
   void RemoveStaleStagingFolders() const;
 
-  std::string folder_;        // the report's folder ("." for the working folder)
-  std::string reportName_;    // "<title>.html"
-  std::string staging_;       // the staging folder, "" until made
-  bool exchanged_ = false;    // the old pictures were exchanged, not moved aside
+  std::string folder_;      // the report's folder ("." for the working folder)
+  std::string reportName_;  // "<title>.html"
+  std::string staging_;     // the staging folder, "" until made
+  bool exchanged_ = false;  // the old pictures were exchanged, not moved aside
   std::string error_;
 };

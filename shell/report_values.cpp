@@ -29,8 +29,7 @@ EnvironmentLines NaturalCooling(const BoardSettings& s, const LanguageTable& tex
   EnvironmentLines lines;
   lines.line1 = text(s.PositionType == 0 ? "$LOCVHORZ" : "$LOCVERT");
   lines.line2 = text("$DIRECT");
-  if (s.PositionType == 0)
-    lines.line3 = text(s.DirectionType1 == 0 ? "$L1OMOTE" : "$L1URA");
+  if (s.PositionType == 0) lines.line3 = text(s.DirectionType1 == 0 ? "$L1OMOTE" : "$L1URA");
   else
     lines.line3 = text(s.DirectionType2 == 0 ? "$HEXDIR" : "$HEYDIR") + text(s.DirectionType3 == 0 ? "$0068" : "$0105");
   return lines;
@@ -40,10 +39,8 @@ EnvironmentLines ForcedCooling(const BoardSettings& s, const LanguageTable& text
   const bool english = language != 0;
   EnvironmentLines lines;
   lines.line1 = FormatText(english ? "Wind velocity %.6g[m/s]" : "風速 %.6g[m/s]", s.CoolingTemp);
-  if (english)
-    lines.line1 += texts.Translate(s.DirectionType4 == 0 ? "$XDIREC" : "$YDIREC", language);
-  else
-    lines.line1 += s.DirectionType4 == 0 ? "X方向" : "Y方向";
+  if (english) lines.line1 += texts.Translate(s.DirectionType4 == 0 ? "$XDIREC" : "$YDIREC", language);
+  else lines.line1 += s.DirectionType4 == 0 ? "X方向" : "Y方向";
   lines.line2 = english ? "radiation" : "輻射";
   lines.line3 = s.UseRadiation != 0 ? (english ? "Consider" : "考慮") : (english ? "Not consider" : "考慮しない");
   return lines;
@@ -87,8 +84,8 @@ std::map<std::string, std::string> ReportValues(const Document& doc, const Langu
   values["BASE_ATMS"] = FormatText("%.16g", s.AtmsTemp);
   values["ESTIMATETEMP"] = FormatText("%.16g", s.RadiationTemp);
   values["COOLINGTYPE"] = s.CoolingType == 0   ? HtmlEscape(texts.Translate("$NATURALCOOL", language))
-                           : s.CoolingType == 1 ? HtmlEscape(texts.Translate("$FORCEDCOOL", language))
-                                                : std::string();
+                          : s.CoolingType == 1 ? HtmlEscape(texts.Translate("$FORCEDCOOL", language))
+                                               : std::string();
   if (s.CoolingType == 0 || s.CoolingType == 1) {
     const EnvironmentLines lines =
         s.CoolingType == 0 ? NaturalCooling(s, texts, language) : ForcedCooling(s, texts, language);
@@ -100,8 +97,7 @@ std::map<std::string, std::string> ReportValues(const Document& doc, const Langu
   values["Haisen_R"] = FormatText("%.16g", s.HAISEN_R);
   values["EXEVER"] = std::to_string(BoardSettings::kBuildNum);
   values["TIMESTR"] = FormatText(english ? "%04d/%02d/%02d %02d:%02d:%02d" : "%04d年%02d月%02d日%02d時%02d分%02d秒",
-                                  now.tm_year + 1900, now.tm_mon + 1, now.tm_mday, now.tm_hour, now.tm_min,
-                                  now.tm_sec);
+                                 now.tm_year + 1900, now.tm_mon + 1, now.tm_mday, now.tm_hour, now.tm_min, now.tm_sec);
   return values;
 }
 
@@ -113,8 +109,8 @@ std::vector<std::vector<std::string>> PartsTableRows(const Document& doc) {
       if (!object->HasTag(tags::kPart)) continue;
       const auto& part = static_cast<const CPartObj_Part&>(*object);
       rows.push_back({part.LongName, "L" + std::to_string(k + 1),
-                      real(part.ParameterUSEHEAT != 0 ? part.ParameterHEAT : 0), real(part.WidthX),
-                      real(part.WidthY), real(part.WidthZ), real(part.PositionX + part.WidthX / 2),
+                      real(part.ParameterUSEHEAT != 0 ? part.ParameterHEAT : 0), real(part.WidthX), real(part.WidthY),
+                      real(part.WidthZ), real(part.PositionX + part.WidthX / 2),
                       real(part.PositionY + part.WidthY / 2)});
     }
   }
@@ -142,8 +138,7 @@ std::vector<std::vector<std::string>> TemperatureTableRows(const Document& doc, 
     const std::string where = "L" + std::to_string(layer + 1);
     if (!object->Label.empty() && hideErrorTemperatures)
       rows.push_back({info.Name, where, real(info.Heat), " - ", " - ", " - "});
-    else
-      rows.push_back({info.Name, where, real(info.Heat), real(info.MaxTemp), real(top), real(bottom)});
+    else rows.push_back({info.Name, where, real(info.Heat), real(info.MaxTemp), real(top), real(bottom)});
   }
   return rows;
 }
@@ -156,7 +151,7 @@ std::string ComposeReport(const Document& doc, std::map<std::string, std::string
   values["TABLE_VARINFO"] = ReportTable(TemperatureTableHeader(japanese), temperatureRows);
   // A project that names no user leaves the line out instead of showing a bare label.
   const bool noUser = values["USERNAME"].empty();
-  return FillReportTemplate(noUser ? WithoutLinesHolding(ReportTemplate(japanese), "$USERNAME")
-                                   : std::string(ReportTemplate(japanese)),
-                            values);
+  return FillReportTemplate(
+      noUser ? WithoutLinesHolding(ReportTemplate(japanese), "$USERNAME") : std::string(ReportTemplate(japanese)),
+      values);
 }

@@ -2,9 +2,7 @@
 
 #include <cstdio>
 
-std::string ShellHost::TranslateText(const std::string& key) {
-  return table_.Translate(key, language_);
-}
+std::string ShellHost::TranslateText(const std::string& key) { return table_.Translate(key, language_); }
 
 void ShellHost::Log(int mode, const std::string& line) {
   if (mode == 2) {
@@ -21,6 +19,4 @@ void ShellHost::LogLines(const std::string& text) {
   }
 }
 
-void ShellHost::AppendPaneLine(const std::string& line) {
-  std::fwrite(line.data(), 1, line.size(), stderr);
-}
+void ShellHost::AppendPaneLine(const std::string& line) { std::fwrite(line.data(), 1, line.size(), stderr); }

@@ -47,8 +47,7 @@ std::string ComposeAppDataFolder(const fs::path& configFolder, const std::string
   return folder;
 }
 
-std::string GetHomeFolder(const ConfigStore& store, const fs::path& configFolder,
-                          const std::string& productKey) {
+std::string GetHomeFolder(const ConfigStore& store, const fs::path& configFolder, const std::string& productKey) {
   std::string home;
   if (auto value = store.Read("software/BRENIC/" + productKey, "EnvHomeDirectory")) home = *value;
   if (home.empty()) home = ComposeAppDataFolder(configFolder, productKey);
@@ -81,8 +80,7 @@ bool ReadEulaAccepted(const ConfigStore& store, const std::string& exeBaseName) 
   return store.Read("Software/Brenic/Tools/" + exeBaseName, "EndUserAgreement2").has_value();
 }
 
-void WriteEulaAccepted(const ConfigStore& store, const std::string& exeBaseName,
-                       const std::string& text) {
+void WriteEulaAccepted(const ConfigStore& store, const std::string& exeBaseName, const std::string& text) {
   store.Write("Software/BRENIC/Tools/" + exeBaseName, "EndUserAgreement2", text);
 }
 

@@ -21,8 +21,7 @@ std::string GetExeBaseName(const std::filesystem::path& exePath);
 std::string ProductKey(const std::string& exeBaseName);
 
 // "<config folder>/Brenic/<product key>/".
-std::string ComposeAppDataFolder(const std::filesystem::path& configFolder,
-                                 const std::string& productKey);
+std::string ComposeAppDataFolder(const std::filesystem::path& configFolder, const std::string& productKey);
 
 // The configuration value "EnvHomeDirectory" of the product when it is set and not
 // empty, else the per-user data folder; always with a trailing "/".
@@ -41,8 +40,7 @@ std::string WithTrailingSlash(std::string folder);
 
 // The acceptance value of the end-user agreement ("EndUserAgreement2").
 bool ReadEulaAccepted(const ConfigStore& store, const std::string& exeBaseName);
-void WriteEulaAccepted(const ConfigStore& store, const std::string& exeBaseName,
-                       const std::string& text);
+void WriteEulaAccepted(const ConfigStore& store, const std::string& exeBaseName, const std::string& text);
 
 // The user's language identifier from the locale variables: 1041 for Japanese, 2052
 // for simplified Chinese, else 1033.

@@ -18,8 +18,8 @@ StartOptions ParseStartOptions(const std::vector<std::string>& args) {
   return options;
 }
 
-StartupWindow ComputeStartupWindow(const std::vector<ScreenRect>& monitors, int cursorX,
-                                   int cursorY, const ScreenRect& primary, double dpiFactor) {
+StartupWindow ComputeStartupWindow(const std::vector<ScreenRect>& monitors, int cursorX, int cursorY,
+                                   const ScreenRect& primary, double dpiFactor) {
   ScreenRect rect = primary;
   for (const ScreenRect& m : monitors) {
     if (cursorX >= m.left && cursorX <= m.right && cursorY >= m.top && cursorY <= m.bottom) {

@@ -26,8 +26,8 @@ struct StartupWindow {
 };
 // The window on the first monitor whose rectangle holds the cursor (edges included),
 // or on the primary screen: min(monitor, 1150 x dpi) by min(monitor, 800 x dpi).
-StartupWindow ComputeStartupWindow(const std::vector<ScreenRect>& monitors, int cursorX,
-                                   int cursorY, const ScreenRect& primary, double dpiFactor);
+StartupWindow ComputeStartupWindow(const std::vector<ScreenRect>& monitors, int cursorX, int cursorY,
+                                   const ScreenRect& primary, double dpiFactor);
 
 // The modeless edit dialogs hang in the top right corner of the board view (screen
 // pixels): they keep their size and leave the button strip above the view and the

@@ -24,8 +24,8 @@ std::vector<TabPlace> PlaceTabRows(const std::vector<int>& tabWidths, int stripW
     for (std::size_t i = first; i < end; ++i) {
       sum += tabWidths[i];
       // The right edge in proportion, so that the row ends exactly at the strip's edge.
-      const int right = spread && total > 0 ? static_cast<int>(static_cast<long long>(stripWidth) * sum / total)
-                                            : x + tabWidths[i];
+      const int right =
+          spread && total > 0 ? static_cast<int>(static_cast<long long>(stripWidth) * sum / total) : x + tabWidths[i];
       places[i] = {x, static_cast<int>(row) * rowHeight, std::max(right - x, 0), rowHeight};
       x = right;
     }

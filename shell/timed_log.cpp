@@ -9,8 +9,7 @@ std::string FormatPaneLine(int elapsedMs, std::string_view text) {
 }
 
 std::string FormatFileLine(int elapsedMs, std::string_view text) {
-  return FormatText("T=%10d , M=%10d , C=%3d , %.*s\r\n", elapsedMs, 0, 0,
-                    static_cast<int>(text.size()), text.data());
+  return FormatText("T=%10d , M=%10d , C=%3d , %.*s\r\n", elapsedMs, 0, 0, static_cast<int>(text.size()), text.data());
 }
 
 int LogClock::ElapsedMs() const {
@@ -39,8 +38,7 @@ std::vector<std::string> SplitLogLines(std::string_view text) {
   }
 }
 
-void RunLogFile::Write(const std::string& workFolder, const std::string& title,
-                       std::string_view line) {
+void RunLogFile::Write(const std::string& workFolder, const std::string& title, std::string_view line) {
   if (!file_) {
     if (workFolder.empty() || title.empty()) return;
     path_ = std::filesystem::path(workFolder) / (SafeFileStem(title) + "_log.txt");

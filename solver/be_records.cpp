@@ -35,8 +35,7 @@ void BeRecordWriter::WriteRecord(const unsigned char* data, std::size_t length) 
   }
   unsigned char frame[4];
   StoreInt32BE(frame, static_cast<std::int32_t>(length));
-  if (std::fwrite(frame, 1, 4, file_) != 4 ||
-      (length > 0 && std::fwrite(data, 1, length, file_) != length) ||
+  if (std::fwrite(frame, 1, 4, file_) != 4 || (length > 0 && std::fwrite(data, 1, length, file_) != length) ||
       std::fwrite(frame, 1, 4, file_) != 4) {
     failed_ = true;
   }
@@ -112,8 +111,8 @@ bool BeFieldCursor::Int32(std::int32_t& value) {
 bool BeFieldCursor::Real(int width, double& value) {
   const auto bytes = static_cast<std::size_t>(width);
   if (data_.size() - position_ < bytes) return false;
-  value = width == 8 ? LoadReal64BE(data_.data() + position_)
-                     : static_cast<double>(LoadReal32BE(data_.data() + position_));
+  value =
+      width == 8 ? LoadReal64BE(data_.data() + position_) : static_cast<double>(LoadReal32BE(data_.data() + position_));
   position_ += bytes;
   return true;
 }

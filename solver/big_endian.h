@@ -23,13 +23,11 @@ inline void StoreReal64BE(unsigned char* out, double value) {
 }
 
 inline std::uint32_t LoadUint32BE(const unsigned char* in) {
-  return (std::uint32_t{in[0]} << 24) | (std::uint32_t{in[1]} << 16) |
-         (std::uint32_t{in[2]} << 8) | std::uint32_t{in[3]};
+  return (std::uint32_t{in[0]} << 24) | (std::uint32_t{in[1]} << 16) | (std::uint32_t{in[2]} << 8) |
+         std::uint32_t{in[3]};
 }
 
-inline std::int32_t LoadInt32BE(const unsigned char* in) {
-  return static_cast<std::int32_t>(LoadUint32BE(in));
-}
+inline std::int32_t LoadInt32BE(const unsigned char* in) { return static_cast<std::int32_t>(LoadUint32BE(in)); }
 
 inline float LoadReal32BE(const unsigned char* in) {
   const std::uint32_t bits = LoadUint32BE(in);

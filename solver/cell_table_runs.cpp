@@ -28,7 +28,8 @@ bool IntRuns::Take(std::vector<std::int32_t>& values) {
 void IntRuns::GiveBack(std::vector<std::int32_t>& values) {
   values.clear();
   values.reserve(ends_.empty() ? 0 : ends_.back());
-  for (std::size_t run = 0; run < ends_.size(); ++run) values.insert(values.end(), ends_[run] - values.size(), values_[run]);
+  for (std::size_t run = 0; run < ends_.size(); ++run)
+    values.insert(values.end(), ends_[run] - values.size(), values_[run]);
   std::vector<std::int32_t>().swap(values_);
   std::vector<std::uint32_t>().swap(ends_);
 }

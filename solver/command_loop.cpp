@@ -29,9 +29,7 @@ const Command kCommands[] = {
 };
 
 // The first 16 columns of a line, compared blank-padded: trailing blanks do not count.
-std::string KeywordRecord(std::string_view line) {
-  return std::string(TrimRight(line.substr(0, 16)));
-}
+std::string KeywordRecord(std::string_view line) { return std::string(TrimRight(line.substr(0, 16))); }
 
 void COMMAND_LOOP(SolverContext& ctx) {
   std::string_view line;

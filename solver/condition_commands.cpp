@@ -8,8 +8,7 @@
 
 namespace {
 
-constexpr const char* kAentWords[] = {"adiabatic", "conduction", "loglaw", "transfer1",
-                                      "transfer2", "case1",      "case2"};
+constexpr const char* kAentWords[] = {"adiabatic", "conduction", "loglaw", "transfer1", "transfer2", "case1", "case2"};
 constexpr const char* kVentWords[] = {"source", "fixT"};
 constexpr const char* kSourceWords[] = {"source_cv"};
 constexpr std::string_view kBadType = "INVALID LTYPE WAS SPECIFIED";
@@ -17,8 +16,7 @@ constexpr std::string_view kBadType = "INVALID LTYPE WAS SPECIFIED";
 // Reads a group's type line. Returns false at the closing "/" (or after a stop);
 // otherwise word is the token and type its position among words (0: none).
 template <std::size_t Count>
-bool ReadTypeLine(SolverContext& ctx, const char* const (&words)[Count], std::string& word,
-                  int& type) {
+bool ReadTypeLine(SolverContext& ctx, const char* const (&words)[Count], std::string& word, int& type) {
   Tokens tokens;
   if (!ReadTokens(ctx, 1, tokens) || IsEndToken(tokens[0])) return false;
   word = tokens[0].substr(0, 32);
@@ -29,8 +27,7 @@ bool ReadTypeLine(SolverContext& ctx, const char* const (&words)[Count], std::st
 }
 
 void ListGroup(SolverContext& ctx, std::size_t group, const std::string& word) {
-  ctx.list.Line("  (" + FormatI(static_cast<long long>(group), 5) + ")    CONDITION=" +
-                ListedName(word));
+  ctx.list.Line("  (" + FormatI(static_cast<long long>(group), 5) + ")    CONDITION=" + ListedName(word));
 }
 
 void ListValue(SolverContext& ctx, const char* name, double value) {
@@ -58,9 +55,7 @@ bool READ_REGION_NAME_LIST(SolverContext& ctx, std::vector<int>& regions) {
   return false;
 }
 
-bool ReadParameters(SolverContext& ctx, int kept, Tokens& tokens) {
-  return ReadTokens(ctx, kept, tokens);
-}
+bool ReadParameters(SolverContext& ctx, int kept, Tokens& tokens) { return ReadTokens(ctx, kept, tokens); }
 
 }  // namespace
 

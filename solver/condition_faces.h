@@ -8,9 +8,7 @@
 #include "solver/phases.h"
 #include "solver/regions.h"
 
-inline bool IsWallCondition(const AentGroup& group) {
-  return group.ltype == kConduction || group.ltype == kTransfer2;
-}
+inline bool IsWallCondition(const AentGroup& group) { return group.ltype == kConduction || group.ltype == kTransfer2; }
 
 // visit(group, node_row, entry, face) with node_row the row (from 0) of the region's node,
 // -1 when it has none; faces without material on either side are passed over.
@@ -29,8 +27,7 @@ void ForEachConditionFace(const SolverContext& ctx, Visit visit) {
 }
 
 // The heat flux of a visited face.
-inline FaceFlux ConditionFaceFlux(SolverContext& ctx, const AentGroup& group, int node_row,
-                                  const FaceGeometry& face) {
+inline FaceFlux ConditionFaceFlux(SolverContext& ctx, const AentGroup& group, int node_row, const FaceGeometry& face) {
   FaceFlux flux;
   FaceHeatFlux(ctx, group, node_row, face, flux);
   return flux;

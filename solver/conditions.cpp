@@ -14,8 +14,7 @@ constexpr double kPenalty = 1.0e10;
 // Visits the entries of the regions of a group that have the wanted type, in list order.
 // A stop releases the regions and groups, so the walk ends at once and reports it.
 template <class Visit>
-bool ForEachEntry(const SolverContext& ctx, const std::vector<int>& regions, int type,
-                  Visit visit) {
+bool ForEachEntry(const SolverContext& ctx, const std::vector<int>& regions, int type, Visit visit) {
   for (std::size_t n = 0; n < regions.size(); ++n) {
     const int number = regions[n];
     const Region& region = RegionAt(ctx, number);
@@ -36,9 +35,7 @@ bool HasMaterial(const Grid& grid, const RegionEntry& cell) {
   return grid.MAT[grid.At(cell[0], cell[1], cell[2])] != 0;
 }
 
-int CellRow(const Grid& grid, const RegionEntry& cell) {
-  return grid.CellNumber(cell[0], cell[1], cell[2]) - 1;
-}
+int CellRow(const Grid& grid, const RegionEntry& cell) { return grid.CellNumber(cell[0], cell[1], cell[2]) - 1; }
 
 // Moves the conduction coupling across a face with material on both sides into the two
 // diagonals, so the face conducts nothing until a condition couples it again.
@@ -82,15 +79,14 @@ void RGAENT(SolverContext& ctx) {
       if (BothSidesHaveMaterial(face)) CutFace(ctx.matrix, face);
     });
     if (group.ltype != kConduction && group.ltype != kTransfer2) continue;
-    const bool going_on =
-        ForEachEntry(ctx, group.regions, kAreaRegion, [&](int region, const RegionEntry& entry) {
-          // Faces of a thermal-circuit node's region exchange heat with the node instead.
-          if (FIND_TCMDL_NODE(ctx, region).row != 0) return;
-          const FaceGeometry face = FACE_NEIGHBOUR_GEOMETRY(ctx, entry);
-          if (face.flag != 0) return;
-          const double g = FACE_CONDITION_COEFFICIENT(ctx, group, face);
-          if (!ctx.Stopped()) CoupleFace(ctx, face, g, group.TCOR);
-        });
+    const bool going_on = ForEachEntry(ctx, group.regions, kAreaRegion, [&](int region, const RegionEntry& entry) {
+      // Faces of a thermal-circuit node's region exchange heat with the node instead.
+      if (FIND_TCMDL_NODE(ctx, region).row != 0) return;
+      const FaceGeometry face = FACE_NEIGHBOUR_GEOMETRY(ctx, entry);
+      if (face.flag != 0) return;
+      const double g = FACE_CONDITION_COEFFICIENT(ctx, group, face);
+      if (!ctx.Stopped()) CoupleFace(ctx, face, g, group.TCOR);
+    });
     if (!going_on) return;
   }
 }

@@ -25,9 +25,7 @@ struct Grid {
   std::vector<std::int32_t> MPA;   // part per cell, frame included
 
   // Position of cell (i, j, k), 0 <= i <= IM+1 and so on, in MAT and MPA.
-  std::size_t At(int i, int j, int k) const {
-    return (static_cast<std::size_t>(k) * (jm + 2) + j) * (im + 2) + i;
-  }
+  std::size_t At(int i, int j, int k) const { return (static_cast<std::size_t>(k) * (jm + 2) + j) * (im + 2) + i; }
   // Row of cell (i, j, k) of the grid proper, from 1, i fastest.
   int CellNumber(int i, int j, int k) const { return ((k - 1) * jm + (j - 1)) * im + i; }
   void CellIjk(int number, int& i, int& j, int& k) const;
@@ -36,18 +34,18 @@ struct Grid {
 };
 
 struct PartTable {
-  int count = 0;                    // NPARTS
-  std::vector<std::string> names;   // 0..count; 0 is "Outside"
-  std::vector<int> materials;       // 1..count ([0] unused)
-  std::vector<double> volumes;      // 1..count ([0] unused), from the preprocess phase
+  int count = 0;                   // NPARTS
+  std::vector<std::string> names;  // 0..count; 0 is "Outside"
+  std::vector<int> materials;      // 1..count ([0] unused)
+  std::vector<double> volumes;     // 1..count ([0] unused), from the preprocess phase
 };
 
 enum MaterialKind { kConstantMaterial = 0, kAnisotropicMaterial = 2, kFileMaterial = 4 };
 
 struct MaterialTable {
-  bool defined = false;  // a PROPERTY command was read
-  int fluid_count = 0;   // NFLUID: materials 1..NFLUID are fluids
-  int count = 0;         // NMAT
+  bool defined = false;                             // a PROPERTY command was read
+  int fluid_count = 0;                              // NFLUID: materials 1..NFLUID are fluids
+  int count = 0;                                    // NMAT
   std::vector<std::string> names;                   // 0..NMAT; 0 is "Outside"
   std::vector<std::array<double, 3>> conductivity;  // 1..NMAT, along x, y, z
   std::vector<int> kinds;                           // 1..NMAT
@@ -75,10 +73,10 @@ struct AentGroup {
 };
 struct VentGroup {
   int ltype = 0;
-  double HSOC = 0.0;   // heat source
-  int IUNT = 0;        // 2: HSOC is the group's total in W; otherwise W/m3
-  double FIXT = 0.0;   // fixed temperature (C)
-  double volume = 0.0; // the group's volume (m3), from the preprocess phase
+  double HSOC = 0.0;    // heat source
+  int IUNT = 0;         // 2: HSOC is the group's total in W; otherwise W/m3
+  double FIXT = 0.0;    // fixed temperature (C)
+  double volume = 0.0;  // the group's volume (m3), from the preprocess phase
   std::vector<int> regions;
 };
 struct SourceGroup {
@@ -95,9 +93,9 @@ struct ConditionCommand {
 };
 
 struct RunParameters {
-  int ITR = 1000;     // iteration limit
-  double EQC = 1e-6;  // convergence tolerance
-  double ATEMP = 20.0; // atmosphere temperature (C)
+  int ITR = 1000;       // iteration limit
+  double EQC = 1e-6;    // convergence tolerance
+  double ATEMP = 20.0;  // atmosphere temperature (C)
   int MEQS = 0, MTDS = 0;
   double OMG = 0.0;
 };
@@ -160,11 +158,11 @@ struct SolverContext {
   ThermalCircuits circuits;
   PartResults results;
 
-  int row_count = 0;         // N
+  int row_count = 0;  // N
   LinearSystem matrix;
   MiccgWork miccg;
   SolveOutcome solve;
-  std::vector<double> VAR;   // the solution, rows 1..N at [0..N-1] (C)
+  std::vector<double> VAR;  // the solution, rows 1..N at [0..N-1] (C)
 
   bool Stopped() const { return status > 0; }
 };

@@ -19,9 +19,7 @@ struct FaceCodes {
     ni = i, nj = j, nk = k;
     codes.assign(static_cast<std::size_t>(i) * j * k, kNotDefault);
   }
-  bool Contains(int i, int j, int k) const {
-    return i >= 1 && i <= ni && j >= 1 && j <= nj && k >= 1 && k <= nk;
-  }
+  bool Contains(int i, int j, int k) const { return i >= 1 && i <= ni && j >= 1 && j <= nj && k >= 1 && k <= nk; }
   std::uint8_t& At(int i, int j, int k) {
     return codes[(static_cast<std::size_t>(k - 1) * nj + (j - 1)) * ni + (i - 1)];
   }

@@ -24,17 +24,15 @@ double Width(const Grid& grid, int axis, int i, int j, int k) {
 inline void FillSide(const SolverContext& ctx, int axis, FaceSide& side) {
   const Grid& grid = ctx.grid;
   side.material = grid.MAT[grid.At(side.i, side.j, side.k)];
-  const bool inside = side.i >= 1 && side.i <= grid.im && side.j >= 1 && side.j <= grid.jm &&
-                      side.k >= 1 && side.k <= grid.km;
+  const bool inside =
+      side.i >= 1 && side.i <= grid.im && side.j >= 1 && side.j <= grid.jm && side.k >= 1 && side.k <= grid.km;
   side.row = inside ? grid.CellNumber(side.i, side.j, side.k) - 1 : -1;
   if (side.material < 1 || !inside) return;
   side.width = Width(grid, axis, side.i, side.j, side.k);
   side.half_resistance = 0.5 * side.width / RowConductivity(ctx, side.material, side.row, axis - 1);
 }
 
-bool IsSolid(const SolverContext& ctx, const FaceSide& side) {
-  return side.material > ctx.materials.fluid_count;
-}
+bool IsSolid(const SolverContext& ctx, const FaceSide& side) { return side.material > ctx.materials.fluid_count; }
 
 }  // namespace
 
@@ -63,21 +61,18 @@ FaceGeometry FACE_NEIGHBOUR_GEOMETRY(const SolverContext& ctx, const RegionEntry
   if (upper.material < 1 && lower.material < 1) return face;
   const Grid& grid = ctx.grid;
   const int i = entry[0], j = entry[1], k = entry[2];
-  face.area = face.axis == 1 ? grid.dy[j] * grid.dz[k]
+  face.area = face.axis == 1   ? grid.dy[j] * grid.dz[k]
               : face.axis == 2 ? grid.dx[i] * grid.dz[k]
                                : grid.dx[i] * grid.dy[j];
   face.flag = 0;
   return face;
 }
 
-double FACE_CONDITION_COEFFICIENT(SolverContext& ctx, const AentGroup& group,
-                                  const FaceGeometry& face) {
+double FACE_CONDITION_COEFFICIENT(SolverContext& ctx, const AentGroup& group, const FaceGeometry& face) {
   if (face.flag != 0) return 0.0;
   switch (group.ltype) {
-    case kAdiabatic:
-      return 0.0;
-    case kConduction:
-      return face.area / (face.first.half_resistance + face.second.half_resistance);
+    case kAdiabatic: return 0.0;
+    case kConduction: return face.area / (face.first.half_resistance + face.second.half_resistance);
     case kTransfer2: {
       if (group.HTRC <= 0.0) return 0.0;
       // Only a solid side adds its half cell; the fluid side is taken at its cell value.
@@ -85,19 +80,16 @@ double FACE_CONDITION_COEFFICIENT(SolverContext& ctx, const AentGroup& group,
       const double r2 = IsSolid(ctx, face.second) ? face.second.half_resistance : 0.0;
       return face.area / (1.0 / group.HTRC + r1 + r2);
     }
-    default:
-      ErrorUnexpected(ctx, false, UnknownTypeTag(false, group.ltype));
-      return 0.0;
+    default: ErrorUnexpected(ctx, false, UnknownTypeTag(false, group.ltype)); return 0.0;
   }
 }
 
-void FACE_HEAT_FLUX(SolverContext& ctx, const AentGroup& group, int node_row,
-                    const RegionEntry& entry, FaceFlux& flux) {
+void FACE_HEAT_FLUX(SolverContext& ctx, const AentGroup& group, int node_row, const RegionEntry& entry,
+                    FaceFlux& flux) {
   FaceHeatFlux(ctx, group, node_row, FACE_NEIGHBOUR_GEOMETRY(ctx, entry), flux);
 }
 
-void FaceHeatFlux(SolverContext& ctx, const AentGroup& group, int node_row, const FaceGeometry& face,
-                  FaceFlux& flux) {
+void FaceHeatFlux(SolverContext& ctx, const AentGroup& group, int node_row, const FaceGeometry& face, FaceFlux& flux) {
   flux.q = 0.0;
   if (face.flag != 0) return;
   auto temperature = [&](const FaceSide& side) {
@@ -108,11 +100,8 @@ void FaceHeatFlux(SolverContext& ctx, const AentGroup& group, int node_row, cons
   double r1 = face.first.half_resistance, r2 = face.second.half_resistance;
   double resistance = 0.0;
   switch (group.ltype) {
-    case kAdiabatic:
-      return;
-    case kConduction:
-      resistance = r1 + r2;
-      break;
+    case kAdiabatic: return;
+    case kConduction: resistance = r1 + r2; break;
     case kTransfer2:
       if (group.HTRC <= 0.0) {
         flux.first_surface = t1;
@@ -123,9 +112,7 @@ void FaceHeatFlux(SolverContext& ctx, const AentGroup& group, int node_row, cons
       if (!IsSolid(ctx, face.second)) r2 = 0.0;
       resistance = 1.0 / group.HTRC + r1 + r2;
       break;
-    default:
-      ErrorUnexpected(ctx, false, UnknownTypeTag(true, group.ltype));
-      return;
+    default: ErrorUnexpected(ctx, false, UnknownTypeTag(true, group.ltype)); return;
   }
   flux.q = (t1 - t2) / resistance;
   flux.first_surface = t1 - r1 * flux.q;

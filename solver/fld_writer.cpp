@@ -1,14 +1,12 @@
 #include "solver/fld_writer.h"
 
-
 std::string PadToWidth(std::string_view text, std::size_t width) {
   std::string padded(text.substr(0, width));
   padded.resize(width, ' ');
   return padded;
 }
 
-void FldWriter::WriteHeader(std::int32_t element_size, std::int32_t block_length,
-                            std::int32_t blocks) {
+void FldWriter::WriteHeader(std::int32_t element_size, std::int32_t block_length, std::int32_t blocks) {
   unsigned char header[12];
   StoreInt32BE(header, element_size);
   StoreInt32BE(header + 4, block_length);

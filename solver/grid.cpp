@@ -32,9 +32,10 @@ bool MemoryFitsGrid(SolverContext& ctx, int im, int jm, int km) {
   const std::uint64_t needed = framed * kSolverBytesPerCell;
   const std::uint64_t available = AvailableMemoryBytes();
   if (needed <= available) return true;
-  StopWithMessage(ctx, 960, {MessageStart("FE960") + "NOT ENOUGH MEMORY FOR" + FormatI(static_cast<long long>(cells), 12) +
-                             " CELLS (" + std::to_string(needed >> 20) + " MB NEEDED, " +
-                             std::to_string(available >> 20) + " MB AVAILABLE)"});
+  StopWithMessage(
+      ctx, 960,
+      {MessageStart("FE960") + "NOT ENOUGH MEMORY FOR" + FormatI(static_cast<long long>(cells), 12) + " CELLS (" +
+       std::to_string(needed >> 20) + " MB NEEDED, " + std::to_string(available >> 20) + " MB AVAILABLE)"});
   return false;
 }
 
@@ -88,8 +89,7 @@ void GLOBAL_VARIABLES_ALOC(SolverContext& ctx) {
 void GLOBAL_VARIABLES_DEALOC(SolverContext& ctx) {
   WriteTrace(ctx, "GLOBAL_VARIABLES_DEALOC");
   Grid& grid = ctx.grid;
-  for (auto* values : {&grid.x, &grid.y, &grid.z, &grid.dx, &grid.dy, &grid.dz})
-    std::vector<double>().swap(*values);
+  for (auto* values : {&grid.x, &grid.y, &grid.z, &grid.dx, &grid.dy, &grid.dz}) std::vector<double>().swap(*values);
   std::vector<std::int32_t>().swap(grid.MAT);
   std::vector<std::int32_t>().swap(grid.MPA);
   std::vector<std::string>().swap(ctx.parts.names);

@@ -37,9 +37,8 @@ void ListNeighbours(SolverContext& ctx) {
     ctx.list.Line("                IN         OUT         DIF        AREA  CORRESPONDING PARTS");
     double in = 0.0, out = 0.0, area = 0.0;
     for (const WallNeighbour& n : neighbours) {
-      ctx.list.Line("      " + FormatE(n.in, 12, 4) + FormatE(n.out, 12, 4) +
-                    FormatE(n.in - n.out, 12, 4) + FormatE(n.area, 12, 4) + "  " +
-                    PartLabel(ctx, n.part));
+      ctx.list.Line("      " + FormatE(n.in, 12, 4) + FormatE(n.out, 12, 4) + FormatE(n.in - n.out, 12, 4) +
+                    FormatE(n.area, 12, 4) + "  " + PartLabel(ctx, n.part));
       in += n.in;
       out += n.out;
       area += n.area;
@@ -62,8 +61,7 @@ namespace {
 template <class Visit>
 void ForEachWallFace(SolverContext& ctx, Visit visit) {
   const Grid& grid = ctx.grid;
-  ForEachConditionFace(ctx, [&](const AentGroup& group, int node_row, const RegionEntry&,
-                                const FaceGeometry& face) {
+  ForEachConditionFace(ctx, [&](const AentGroup& group, int node_row, const RegionEntry&, const FaceGeometry& face) {
     const int part_a = grid.MPA[grid.At(face.first.i, face.first.j, face.first.k)];
     const int part_b = grid.MPA[grid.At(face.second.i, face.second.j, face.second.k)];
     const bool material_a = face.first.material >= 1, material_b = face.second.material >= 1;
@@ -71,10 +69,8 @@ void ForEachWallFace(SolverContext& ctx, Visit visit) {
     if (material_a && material_b && part_a == part_b) return;
     const FaceFlux flux = ConditionFaceFlux(ctx, group, node_row, face);
     const double heat = flux.q * face.area;  // from side a to side b
-    if (material_a)
-      visit(WallFace{part_a, part_b, face.area, -heat, flux.first_surface, flux.second_surface});
-    else
-      visit(WallFace{part_b, part_a, face.area, heat, flux.second_surface, flux.first_surface});
+    if (material_a) visit(WallFace{part_a, part_b, face.area, -heat, flux.first_surface, flux.second_surface});
+    else visit(WallFace{part_b, part_a, face.area, heat, flux.second_surface, flux.first_surface});
   });
 }
 

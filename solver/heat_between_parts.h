@@ -13,7 +13,7 @@ struct SolverContext;
 struct WallFace {
   int part1 = 0, part2 = 0;
   double area = 0.0;
-  double heat = 0.0;            // heat received by the first side's part through the face (W)
+  double heat = 0.0;                // heat received by the first side's part through the face (W)
   double wall1 = 0.0, wall2 = 0.0;  // wall temperature on each side (C)
 };
 

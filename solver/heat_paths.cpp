@@ -60,8 +60,7 @@ std::string RowText(const SolverContext& ctx, int row) {
   for (const CircuitModel& model : ctx.circuits.models)
     for (const CircuitNode& node : model.nodes)
       if (node.row == row + 1)
-        return "NODE(" + std::string(TrimRight(node.name)) + ") OF THE THERMAL CIRCUIT OF " +
-               PartText(ctx, model.part);
+        return "NODE(" + std::string(TrimRight(node.name)) + ") OF THE THERMAL CIRCUIT OF " + PartText(ctx, model.part);
   return "ROW(" + FormatI(row + 1, 10) + ")";
 }
 
@@ -75,8 +74,7 @@ void CHECK_HEAT_PATHS(SolverContext& ctx) {
   for (int r = 0; r < matrix.Rows(); ++r) {
     if (reached[r] || matrix.RHS[r] == 0.0) continue;
     StopWithMessage(ctx, 908,
-                    {MessageStart("FE908") + "HEAT GIVEN TO " + RowText(ctx, r) +
-                         " HAS NO PATH TO A BOUNDARY,",
+                    {MessageStart("FE908") + "HEAT GIVEN TO " + RowText(ctx, r) + " HAS NO PATH TO A BOUNDARY,",
                      "        A FIXED TEMPERATURE OR A HEAT TRANSFER CONDITION"});
     return;
   }

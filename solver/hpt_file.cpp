@@ -11,8 +11,7 @@ namespace {
 
 constexpr std::size_t kNameLength = 1024;
 constexpr std::size_t kPhenomenonNameLength = 20;
-const char* const kPhenomenonNames[kHeatPhenomenonCount] = {"heat transfer", "heat source(V)",
-                                                            "thermal circuit"};
+const char* const kPhenomenonNames[kHeatPhenomenonCount] = {"heat transfer", "heat source(V)", "thermal circuit"};
 
 template <typename T>
 const T* PartEntry(const std::vector<T>& table, int part) {
@@ -34,8 +33,7 @@ void WriteKeyInt(FldWriter& w, const char* key, std::int32_t value) {
 
 // A count, then one real item per column of the per-part rows.
 template <std::size_t kColumns>
-void WritePartColumns(FldWriter& w, int parts,
-                      const std::vector<std::array<double, kColumns>>& rows) {
+void WritePartColumns(FldWriter& w, int parts, const std::vector<std::array<double, kColumns>>& rows) {
   w.WriteInt(parts);
   std::vector<double> column(parts);
   for (std::size_t c = 0; c < kColumns; ++c) {
@@ -58,8 +56,7 @@ void WriteBetweenParts(FldWriter& w, const SolverContext& ctx, bool heat) {
         const double values[3] = {n.in, n.out, n.in - n.out};
         w.WriteReals(values, 3);
       } else {
-        const double values[4] = {n.area, n.wall_temperature[0], n.wall_temperature[1],
-                                  n.wall_temperature[2]};
+        const double values[4] = {n.area, n.wall_temperature[0], n.wall_temperature[1], n.wall_temperature[2]};
         w.WriteReals(values, 4);
       }
     }
@@ -73,9 +70,8 @@ void WritePartBalances(FldWriter& w, const SolverContext& ctx) {
   w.WriteInt(parts);
   for (int p = 1; p <= parts; ++p) {
     const auto* balance = PartEntry(ctx.results.balance, p);
-    const int flagged = balance ? static_cast<int>(std::count_if(
-                                      balance->begin(), balance->end(),
-                                      [](const PhenomenonHeat& h) { return h.flag == 1; }))
+    const int flagged = balance ? static_cast<int>(std::count_if(balance->begin(), balance->end(),
+                                                                 [](const PhenomenonHeat& h) { return h.flag == 1; }))
                                 : 0;
     w.WriteInt(flagged);
     if (!balance) continue;
@@ -177,8 +173,8 @@ PartPositions ComputePartPositions(const SolverContext& ctx) {
   const int parts = ctx.parts.count;
   PartPositions positions;
   positions.area.assign(parts + 1, 0.0);
-  positions.box.assign(parts + 1, {kUnsetExtreme, -kUnsetExtreme, kUnsetExtreme,
-                                   -kUnsetExtreme, kUnsetExtreme, -kUnsetExtreme});
+  positions.box.assign(parts + 1,
+                       {kUnsetExtreme, -kUnsetExtreme, kUnsetExtreme, -kUnsetExtreme, kUnsetExtreme, -kUnsetExtreme});
   for (int k = 1; k <= g.km; ++k)
     for (int j = 1; j <= g.jm; ++j)
       for (int i = 1; i <= g.im; ++i) {

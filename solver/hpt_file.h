@@ -8,8 +8,8 @@
 struct SolverContext;
 
 struct PartPositions {
-  std::vector<double> area;                 // PART_AREA, 1..NPARTS (m2)
-  std::vector<std::array<double, 6>> box;   // PART_BOX: min x, max x, min y, max y, min z, max z
+  std::vector<double> area;                // PART_AREA, 1..NPARTS (m2)
+  std::vector<std::array<double, 6>> box;  // PART_BOX: min x, max x, min y, max y, min z, max z
 };
 
 // Outer surface area (faces of a part's cells that border another part number, the frame

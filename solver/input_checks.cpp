@@ -21,9 +21,9 @@ bool CheckWidths(SolverContext& ctx) {
   for (int axis = 0; axis < 3; ++axis)
     for (int n = 1; n <= counts[axis]; ++n)
       if (!Positive((*widths[axis])[n])) {
-        StopWithMessage(ctx, 903,
-                        {MessageStart("FE903") + "WIDTH OF CELL" + FormatI(n, 10) + " ALONG " +
-                         "XYZ"[axis] + " IS NOT POSITIVE"});
+        StopWithMessage(
+            ctx, 903,
+            {MessageStart("FE903") + "WIDTH OF CELL" + FormatI(n, 10) + " ALONG " + "XYZ"[axis] + " IS NOT POSITIVE"});
         return false;
       }
   return true;
@@ -35,13 +35,15 @@ bool CheckCell(SolverContext& ctx, int i, int j, int k) {
   const int material = grid.MAT[grid.At(i, j, k)];
   const int part = grid.MPA[grid.At(i, j, k)];
   if (material < 0 || material > materials.count) {
-    StopWithMessage(ctx, 901, {MessageStart("FE901") + "MATERIAL NO.(" + FormatI(material, 5) +
-                               ") OF " + CellText(i, j, k) + " IS NOT DEFINED"});
+    StopWithMessage(ctx, 901,
+                    {MessageStart("FE901") + "MATERIAL NO.(" + FormatI(material, 5) + ") OF " + CellText(i, j, k) +
+                     " IS NOT DEFINED"});
     return false;
   }
   if (part < 0 || part > ctx.parts.count) {
-    StopWithMessage(ctx, 902, {MessageStart("FE902") + "PARTS NO.(" + FormatI(part, 5) + ") OF " +
-                               CellText(i, j, k) + " IS NOT DEFINED"});
+    StopWithMessage(
+        ctx, 902,
+        {MessageStart("FE902") + "PARTS NO.(" + FormatI(part, 5) + ") OF " + CellText(i, j, k) + " IS NOT DEFINED"});
     return false;
   }
   if (material == 0) return true;
@@ -51,9 +53,9 @@ bool CheckCell(SolverContext& ctx, int i, int j, int k) {
     const double kapa = file ? (ctx.KAPA_CELL.size() > at + axis ? ctx.KAPA_CELL[at + axis] : -1.0)
                              : materials.conductivity[material][axis];
     if (!Positive(kapa)) {
-      StopWithMessage(ctx, 904, {MessageStart("FE904") + "CONDUCTIVITY OF MAT(" +
-                                 FormatI(material, 5) + ") IN " + CellText(i, j, k) +
-                                 " IS NOT POSITIVE"});
+      StopWithMessage(ctx, 904,
+                      {MessageStart("FE904") + "CONDUCTIVITY OF MAT(" + FormatI(material, 5) + ") IN " +
+                       CellText(i, j, k) + " IS NOT POSITIVE"});
       return false;
     }
   }
@@ -67,8 +69,9 @@ bool CheckPartMaterials(SolverContext& ctx) {
   for (int p = 1; p <= parts.count && p < static_cast<int>(parts.materials.size()); ++p) {
     const int material = parts.materials[p];
     if (material >= 0 && material <= ctx.materials.count) continue;
-    StopWithMessage(ctx, 901, {MessageStart("FE901") + "MATERIAL NO.(" + FormatI(material, 5) +
-                               ") OF PARTS NO.(" + FormatI(p, 5) + ") IS NOT DEFINED"});
+    StopWithMessage(ctx, 901,
+                    {MessageStart("FE901") + "MATERIAL NO.(" + FormatI(material, 5) + ") OF PARTS NO.(" +
+                     FormatI(p, 5) + ") IS NOT DEFINED"});
     return false;
   }
   return true;

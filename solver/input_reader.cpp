@@ -38,8 +38,7 @@ bool ReadFree(SolverContext& ctx, int count, std::vector<T>& values, Parse parse
 }
 
 template <class T, class Parse>
-bool TokenValue(SolverContext& ctx, const Tokens& tokens, std::size_t index, T& value,
-                Parse parse) {
+bool TokenValue(SolverContext& ctx, const Tokens& tokens, std::size_t index, T& value, Parse parse) {
   if (ctx.Stopped()) return false;
   if (index >= tokens.size()) {
     ErrorInvalidCommandData(ctx, false, kDetailMissingValue);

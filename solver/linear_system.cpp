@@ -50,15 +50,13 @@ double LinearSystem::Coefficient(int row, int col) const {
 }
 
 void LinearSystem::FinishNodeCouplings() {
-  std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
-    return a.row != b.row ? a.row < b.row : a.col < b.col;
-  });
+  std::sort(entries_.begin(), entries_.end(),
+            [](const Entry& a, const Entry& b) { return a.row != b.row ? a.row < b.row : a.col < b.col; });
   std::vector<Entry> merged;
   for (const Entry& entry : entries_) {
     if (!merged.empty() && merged.back().row == entry.row && merged.back().col == entry.col)
       merged.back().value += entry.value;
-    else
-      merged.push_back(entry);
+    else merged.push_back(entry);
   }
   entries_.swap(merged);
   if (entries_.empty()) {
@@ -71,8 +69,7 @@ void LinearSystem::FinishNodeCouplings() {
   for (int r = 0; r < rows_; ++r) row_start_[r + 1] += row_start_[r];
   cell_node_sums_.assign(entries_.empty() ? 0 : cells_, 0.0);
   for (const Entry& entry : entries_)
-    if (entry.row < cells_ && std::fabs(entry.value) >= 1.0e-20)
-      cell_node_sums_[entry.row] += entry.value;
+    if (entry.row < cells_ && std::fabs(entry.value) >= 1.0e-20) cell_node_sums_[entry.row] += entry.value;
 }
 
 void LinearSystem::ScaleSymmetric(const double* scale) {
@@ -87,8 +84,7 @@ void LinearSystem::ScaleSymmetric(const double* scale) {
 }
 
 std::size_t LinearSystem::Bytes() const {
-  return (DIAG.capacity() + cell_node_sums_.capacity()) * sizeof(double) + RHS.Bytes() +
-         upper_[0].Bytes() + upper_[1].Bytes() + upper_[2].Bytes() +
-         entries_.capacity() * sizeof(Entry) + row_start_.capacity() * sizeof(int) + tied_.capacity() / 8 +
-         sources_.capacity() * sizeof(Source);
+  return (DIAG.capacity() + cell_node_sums_.capacity()) * sizeof(double) + RHS.Bytes() + upper_[0].Bytes() +
+         upper_[1].Bytes() + upper_[2].Bytes() + entries_.capacity() * sizeof(Entry) +
+         row_start_.capacity() * sizeof(int) + tied_.capacity() / 8 + sources_.capacity() * sizeof(Source);
 }

@@ -47,9 +47,7 @@ std::string ExponentText(double value, int decimals) {
 
 std::string FormatI(long long value, int width) { return Fit(std::to_string(value), width); }
 
-std::string FormatE(double value, int width, int decimals) {
-  return Fit(ExponentText(value, decimals), width);
-}
+std::string FormatE(double value, int width, int decimals) { return Fit(ExponentText(value, decimals), width); }
 
 std::string FormatF(double value, int width, int decimals) {
   if (!std::isfinite(value)) return Fit(ExponentText(value, decimals), width);
@@ -66,8 +64,7 @@ std::string FormatG12(double value) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.*e", kDigits - 1, std::fabs(value));
     const int exponent = std::atoi(std::strchr(buffer, 'e') + 1);
-    if (exponent >= -1 && exponent <= kDigits - 1)
-      return FormatF(value, 8, kDigits - 1 - exponent) + "    ";
+    if (exponent >= -1 && exponent <= kDigits - 1) return FormatF(value, 8, kDigits - 1 - exponent) + "    ";
   }
   return FormatE(value, 12, kDigits);
 }

@@ -6,9 +6,7 @@
 #include "solver/context.h"
 #include "solver/phases.h"
 
-std::string MessageStart(std::string_view tag) {
-  return " //" + std::string(tag) + "//..  ";
-}
+std::string MessageStart(std::string_view tag) { return " //" + std::string(tag) + "//..  "; }
 
 void PrintMessageLines(SolverContext& ctx, const std::vector<std::string>& lines) {
   constexpr std::size_t kMaxLines = 16;
@@ -32,23 +30,18 @@ void StopWithMessage(SolverContext& ctx, int number, const std::vector<std::stri
   SolverStop(ctx, number);
 }
 
-void Warn(SolverContext& ctx, const std::vector<std::string>& lines) {
-  PrintMessageLines(ctx, lines);
-}
+void Warn(SolverContext& ctx, const std::vector<std::string>& lines) { PrintMessageLines(ctx, lines); }
 
 void ErrorInvalidCommandData(SolverContext& ctx, bool ok, std::string_view detail) {
   if (ok || ctx.Stopped()) return;
   StopWithMessage(ctx, 458,
-                  {"//FE458//.. INVALID INPUT DATA FOR(" + std::string(TrimRight(ctx.keyword)) +
-                       ") COMMAND",
+                  {"//FE458//.. INVALID INPUT DATA FOR(" + std::string(TrimRight(ctx.keyword)) + ") COMMAND",
                    std::string(13, ' ') + std::string(TrimRight(detail))});
 }
 
 void ErrorUnexpected(SolverContext& ctx, bool ok, std::string_view tag) {
   if (ok || ctx.Stopped()) return;
-  StopWithMessage(ctx, 997,
-                  {"//FE997//.. AN UNEXPECTED ERROR OCCURRED",
-                   "     ERROR CODE : " + std::string(tag)});
+  StopWithMessage(ctx, 997, {"//FE997//.. AN UNEXPECTED ERROR OCCURRED", "     ERROR CODE : " + std::string(tag)});
 }
 
 void WriteTrace(SolverContext& ctx, std::string_view routine) {

@@ -37,8 +37,7 @@ constexpr double kImbalanceShare = 0.01;
 inline double Significant(double value) { return std::fabs(value) >= kNegligible ? value : 0.0; }
 
 const std::string kStartMultiply = "*Start V2_EQ_MXV1", kEndMultiply = "*End V2_EQ_MXV1";
-const std::string kStartPrecondition = "*Start V2_EQ_IVMXV1",
-                  kEndPrecondition = "*End V2_EQ_IVMXV1";
+const std::string kStartPrecondition = "*Start V2_EQ_IVMXV1", kEndPrecondition = "*End V2_EQ_IVMXV1";
 const std::string kStartDot = "*Start INNER_PRDCT", kEndDot = "*End INNER_PRDCT";
 
 // The structured part of the system as raw arrays over the rows; a neighbour outside the
@@ -73,8 +72,8 @@ int BuildPivots(const LinearSystem& system, double* d) {
   for (int i = 0; i < s.cells; ++i) {
     double t = s.diag[i];
     double a = Significant(at(s.ax, i - 1));
-    t -= a * at(d, i - 1) * (kRelaxation * a + Significant(at(s.ay, i - 1)) + Significant(at(s.az, i - 1)) +
-                             node_sum(i - 1));
+    t -= a * at(d, i - 1) *
+         (kRelaxation * a + Significant(at(s.ay, i - 1)) + Significant(at(s.az, i - 1)) + node_sum(i - 1));
     a = Significant(at(s.ay, i - s.sy));
     t -= a * at(d, i - s.sy) * (kRelaxation * a + Significant(at(s.az, i - s.sy)) + node_sum(i - s.sy));
     a = Significant(at(s.az, i - s.sz));
@@ -89,10 +88,8 @@ int BuildPivots(const LinearSystem& system, double* d) {
       if (c >= i || Significant(p->value) == 0.0) continue;
       for (const auto* q = system.NodeBegin(c); q != system.NodeEnd(c); ++q) {
         const double value = Significant(q->value);
-        if (q->col == i)
-          t -= p->value * kRelaxation * d[c] * value;
-        else if (q->col > i)
-          t -= p->value * d[c] * value;
+        if (q->col == i) t -= p->value * kRelaxation * d[c] * value;
+        else if (q->col > i) t -= p->value * d[c] * value;
       }
     }
     if (!(t > 0.0) || !std::isfinite(t)) return i;
@@ -186,10 +183,8 @@ class PlaneLoops {
     team_.Run([&](int member) {
       const int size = team_.Size();
       for (int plane = s_.planes - 1 - member; plane >= 0; plane -= size)
-        if (nodes)
-          BackwardPlane<true>(plane, r, beta, p, t);
-        else
-          BackwardPlane<false>(plane, r, beta, p, t);
+        if (nodes) BackwardPlane<true>(plane, r, beta, p, t);
+        else BackwardPlane<false>(plane, r, beta, p, t);
     });
   }
 
@@ -304,7 +299,8 @@ class PlaneLoops {
       auto row = [&](int i) {
         const double pi = r[i] + beta * p[i];
         p[i] = pi;
-        double value = top ? pi - s.az[i] * t_above[i - first] : pi - (s.ay[i] * t[i + s.sy] + s.az[i] * t_above[i - first]);
+        double value =
+            top ? pi - s.az[i] * t_above[i - first] : pi - (s.ay[i] * t[i + s.sy] + s.az[i] * t_above[i - first]);
         if (Nodes)
           for (const auto* e = system_.NodeBegin(i); e != system_.NodeEnd(i); ++e) value -= e->value * t[e->col];
         return value;
@@ -517,8 +513,7 @@ SolveOutcome MATRIX_MICCG_UNS(SolverContext& ctx, std::vector<double>& x, int it
   const int bad_row = BuildPivots(system, scale);
   if (bad_row >= 0) {
     StopWithMessage(ctx, 905,
-                    {MessageStart("FE905") + "PIVOT OF ROW(" + FormatI(bad_row + 1, 10) +
-                     ") IS NOT POSITIVE"});
+                    {MessageStart("FE905") + "PIVOT OF ROW(" + FormatI(bad_row + 1, 10) + ") IS NOT POSITIVE"});
     MATRIX_MICCG_UNS_WORK_DEALOC(ctx);
     log("*End MATRIX_MICCG_UNS");
     return outcome;
@@ -629,16 +624,16 @@ void MATRIX_SOLVING(SolverContext& ctx) {
                                                      : "      [COULD NOT CONVERGE]");
   ctx.list.Line("        ITERATION :" + FormatI(solve.iterations, 10));
   ctx.list.Line("        ERROR     :" + FormatE(solve.error, 12, 4));
-  if (solve.status == kNotConverged)
-    Warn(ctx, {MessageStart("WN901") + "ITERATION LIMIT REACHED BEFORE CONVERGENCE"});
+  if (solve.status == kNotConverged) Warn(ctx, {MessageStart("WN901") + "ITERATION LIMIT REACHED BEFORE CONVERGENCE"});
   bool finite = true;
   for (double value : ctx.VAR) finite = finite && std::isfinite(value);
   if (!finite) StopWithMessage(ctx, 907, {MessageStart("FE907") + "THE SOLUTION IS NOT A NUMBER"});
   // What the check before the solve cannot see (a group tied to the outside by next to
   // nothing, an iteration that broke down) shows in the heat balance of the solution.
   if (solve.status != kZeroRightHandSide && !solve.balanced)
-    StopWithMessage(ctx, 909, {MessageStart("FE909") + "THE HEAT BALANCE OF THE SOLUTION DOES NOT CLOSE:",
-                               "        " + FormatE(solve.imbalance, 12, 4) + " W OF" + FormatE(solve.heat, 12, 4) +
-                                   " W STAY IN THE SYSTEM"});
+    StopWithMessage(ctx, 909,
+                    {MessageStart("FE909") + "THE HEAT BALANCE OF THE SOLUTION DOES NOT CLOSE:",
+                     "        " + FormatE(solve.imbalance, 12, 4) + " W OF" + FormatE(solve.heat, 12, 4) +
+                         " W STAY IN THE SYSTEM"});
   ctx.callbacks->Log("*End MATRIX_SOLVING");
 }

@@ -12,8 +12,7 @@ namespace {
 
 constexpr std::string_view kTagSourceType = "HBAL-0016-SRCE-TYPE";
 constexpr std::string_view kTagVentType = "HBAL-0017-VENT-TYPE";
-const char* const kPhenomenonListNames[kHeatPhenomenonCount] = {"heat transfer", "heat source(V)",
-                                                                "thermal circuit"};
+const char* const kPhenomenonListNames[kHeatPhenomenonCount] = {"heat transfer", "heat source(V)", "thermal circuit"};
 // A fixed-temperature cell's part, whose injected heat follows from the wall balance.
 constexpr int kFlagFromWalls = -1;
 constexpr int kVentSourceEquation = 5;
@@ -58,8 +57,7 @@ bool AddSources(SolverContext& ctx, std::vector<PartBalance>& balance) {
 bool AddVents(SolverContext& ctx, std::vector<PartBalance>& balance) {
   WriteTrace(ctx, "HBAL_PARTS_VENT");
   for (const VentGroup& group : ctx.vent.groups) {
-    ErrorUnexpected(ctx, group.ltype == kVentSource || group.ltype == kVentFixedTemperature,
-                    kTagVentType);
+    ErrorUnexpected(ctx, group.ltype == kVentSource || group.ltype == kVentFixedTemperature, kTagVentType);
     if (ctx.Stopped()) return false;
     ForEachPartCell(ctx, group.regions, [&](int part, int, int, int, double volume) {
       PhenomenonHeat& h = balance[part][kHeatSourceVolume];
@@ -102,19 +100,18 @@ void ListBalances(SolverContext& ctx) {
       if (h.flag != 1) continue;
       if (!listed) {
         ctx.list.Line("    " + PartLabel(ctx, p));
-        ctx.list.Line(indent + PadRight("PHENOMENON", 20) + std::string(10, ' ') + "IN" +
-                      std::string(9, ' ') + "OUT" + std::string(9, ' ') + "DIF");
+        ctx.list.Line(indent + PadRight("PHENOMENON", 20) + std::string(10, ' ') + "IN" + std::string(9, ' ') + "OUT" +
+                      std::string(9, ' ') + "DIF");
         listed = true;
       }
-      ctx.list.Line(indent + PadRight(kPhenomenonListNames[k], 20) + FormatE(h.in, 12, 4) +
-                    FormatE(h.out, 12, 4) + FormatE(h.dif, 12, 4));
+      ctx.list.Line(indent + PadRight(kPhenomenonListNames[k], 20) + FormatE(h.in, 12, 4) + FormatE(h.out, 12, 4) +
+                    FormatE(h.dif, 12, 4));
       in += h.in;
       out += h.out;
       dif += h.dif;
     }
     if (listed)
-      ctx.list.Line(indent + PadRight("(TOTAL)", 20) + FormatE(in, 12, 4) + FormatE(out, 12, 4) +
-                    FormatE(dif, 12, 4));
+      ctx.list.Line(indent + PadRight("(TOTAL)", 20) + FormatE(in, 12, 4) + FormatE(out, 12, 4) + FormatE(dif, 12, 4));
   }
 }
 

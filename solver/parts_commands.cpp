@@ -10,11 +10,9 @@ namespace {
 constexpr int kMaxPartNumber = 1000000;
 
 // Reads a header or part line: part number, material number, an unused real, name.
-bool ReadPartLine(SolverContext& ctx, const Tokens& tokens, int& part, int& material,
-                  std::string& name) {
+bool ReadPartLine(SolverContext& ctx, const Tokens& tokens, int& part, int& material, std::string& name) {
   double unused = 0.0;
-  if (!TokenInt(ctx, tokens, 0, part) || !TokenInt(ctx, tokens, 1, material) ||
-      !TokenReal(ctx, tokens, 2, unused))
+  if (!TokenInt(ctx, tokens, 0, part) || !TokenInt(ctx, tokens, 1, material) || !TokenReal(ctx, tokens, 2, unused))
     return false;
   if (tokens.size() < 4) {
     ErrorInvalidCommandData(ctx, false, kDetailMissingValue);
@@ -79,8 +77,7 @@ void ListCoordinates(SolverContext& ctx, const char* title, const std::vector<do
   ctx.list.Line(std::string("    ") + title);
   for (std::size_t first = 0; first < values.size(); first += 10) {
     std::string line = "   ";
-    for (std::size_t n = first; n < values.size() && n < first + 10; ++n)
-      line += FormatE(values[n], 12, 4);
+    for (std::size_t n = first; n < values.size() && n < first + 10; ++n) line += FormatE(values[n], 12, 4);
     ctx.list.Line(line);
   }
 }
@@ -132,8 +129,7 @@ void READ_CXYZ_COMMAND(SolverContext& ctx) {
   if (ctx.Stopped()) return;
   Grid& grid = ctx.grid;
   ctx.list.Line(" +++ COORDNATES DATA (" + ctx.keyword + ") +++");
-  if (!ReadAxis(ctx, grid.im + 1, grid.x) || !ReadAxis(ctx, grid.jm + 1, grid.y) ||
-      !ReadAxis(ctx, grid.km + 1, grid.z))
+  if (!ReadAxis(ctx, grid.im + 1, grid.x) || !ReadAxis(ctx, grid.jm + 1, grid.y) || !ReadAxis(ctx, grid.km + 1, grid.z))
     return;
   ListCoordinates(ctx, "X-COORDINATE", grid.x);
   ListCoordinates(ctx, "Y-COORDINATE", grid.y);

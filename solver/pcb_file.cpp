@@ -96,8 +96,7 @@ void WriteFaceLists(FldWriter& w, const std::vector<PartFaceList>& lists, bool t
   }
 }
 
-void WritePcbFile(SolverContext& ctx, const FaceFluxField& flux,
-                  const std::vector<PartFaceList>& lists) {
+void WritePcbFile(SolverContext& ctx, const FaceFluxField& flux, const std::vector<PartFaceList>& lists) {
   SolverResultFile file(ctx, ctx.pcb_file.path, "BRNC-PCB", 1);
   if (ctx.Stopped()) return;
   FldWriter& w = file.writer();
@@ -153,8 +152,7 @@ void WritePcbFile(SolverContext& ctx, const FaceFluxField& flux,
   w.WriteReals(ctx.VAR.data(), grid.CellCount());
   w.WriteEnd();
   key_with_sizes("FC_Vector:HFLX");
-  for (const std::vector<double>* values : {&flux.x, &flux.y, &flux.z})
-    w.WriteReals(values->data(), values->size());
+  for (const std::vector<double>* values : {&flux.x, &flux.y, &flux.z}) w.WriteReals(values->data(), values->size());
   w.WriteEnd();
 
   w.WriteKey("ScalarOnParts:TEMP");
@@ -210,17 +208,17 @@ BoardFaceResults ComputeBoardFaceResults(SolverContext& ctx) {
     list.flux.push_back(q);
   };
   // One walk: each face's geometry and flux are found once for the field and the lists.
-  ForEachConditionFace(ctx, [&](const AentGroup& group, int node_row, const RegionEntry& entry,
-                                const FaceGeometry& face) {
-    const FaceFlux face_flux = ConditionFaceFlux(ctx, group, node_row, face);
-    // Stored along the positive axis: the first side of d > 0 is the upper cell.
-    flux.At(face.axis, entry[0], entry[1], entry[2]) = entry[3] > 0 ? -face_flux.q : face_flux.q;
-    const int part1 = grid.MPA[grid.At(face.first.i, face.first.j, face.first.k)];
-    const int part2 = grid.MPA[grid.At(face.second.i, face.second.j, face.second.k)];
-    if (part1 == part2) return;
-    append(part1, entry, -entry[3], face_flux.first_surface, face_flux.q);
-    append(part2, entry, entry[3], face_flux.second_surface, -face_flux.q);
-  });
+  ForEachConditionFace(ctx,
+                       [&](const AentGroup& group, int node_row, const RegionEntry& entry, const FaceGeometry& face) {
+                         const FaceFlux face_flux = ConditionFaceFlux(ctx, group, node_row, face);
+                         // Stored along the positive axis: the first side of d > 0 is the upper cell.
+                         flux.At(face.axis, entry[0], entry[1], entry[2]) = entry[3] > 0 ? -face_flux.q : face_flux.q;
+                         const int part1 = grid.MPA[grid.At(face.first.i, face.first.j, face.first.k)];
+                         const int part2 = grid.MPA[grid.At(face.second.i, face.second.j, face.second.k)];
+                         if (part1 == part2) return;
+                         append(part1, entry, -entry[3], face_flux.first_surface, face_flux.q);
+                         append(part2, entry, entry[3], face_flux.second_surface, -face_flux.q);
+                       });
   return results;
 }
 

@@ -17,9 +17,7 @@ struct FaceFluxField {
   void Allocate(int im, int jm, int km);
   // Face (i, j, k) of an axis (1..3), indexes from 1.
   double& At(int axis, int i, int j, int k) { return Values(axis)[Index(axis, i, j, k)]; }
-  double At(int axis, int i, int j, int k) const {
-    return (axis == 1 ? x : axis == 2 ? y : z)[Index(axis, i, j, k)];
-  }
+  double At(int axis, int i, int j, int k) const { return (axis == 1 ? x : axis == 2 ? y : z)[Index(axis, i, j, k)]; }
 
  private:
   std::vector<double>& Values(int axis) { return axis == 1 ? x : axis == 2 ? y : z; }

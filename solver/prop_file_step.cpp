@@ -24,15 +24,13 @@ void READ_PRP_FILE(SolverContext& ctx) {
   inputs.nmat = materials.count;
   inputs.cell_material = [&grid](int i, int j, int k) { return grid.MAT[grid.At(i, j, k)]; };
   inputs.material_kind = [&materials](int m) { return materials.kinds[m]; };
-  inputs.conductivity = [&materials](int m) -> std::array<double, 3>& {
-    return materials.conductivity[m];
-  };
+  inputs.conductivity = [&materials](int m) -> std::array<double, 3>& { return materials.conductivity[m]; };
   if (!PresetFileMaterials(inputs)) return;
   ErrorUnexpected(ctx, ctx.KAPA_CELL.empty(), kTagCellTableExists);
   if (ctx.Stopped()) return;
   WriteTrace(ctx, "READ_PRP_FILE");
-  const PropReadStop stop = ReadPropFile(ctx.prop_file.path, inputs, ctx.KAPA_CELL,
-                                         [&ctx](const std::string& line) { ctx.list.Line(line); });
+  const PropReadStop stop =
+      ReadPropFile(ctx.prop_file.path, inputs, ctx.KAPA_CELL, [&ctx](const std::string& line) { ctx.list.Line(line); });
   if (stop.number != 0) StopWithMessage(ctx, stop.number, {stop.message});
 }
 

@@ -95,9 +95,9 @@ class PropFileWalk {
       std::int32_t mdr = 0, i = 0, j = 0, k = 0;
       std::array<double, 3> values{};
       BeFieldCursor fields(record_);
-      if (!fields.Int32(mdr) || !fields.Int32(i) || !fields.Int32(j) ||
-          !fields.Int32(k) || !fields.Real(real_size_, values[0]) ||
-          !fields.Real(real_size_, values[1]) || !fields.Real(real_size_, values[2])) {
+      if (!fields.Int32(mdr) || !fields.Int32(i) || !fields.Int32(j) || !fields.Int32(k) ||
+          !fields.Real(real_size_, values[0]) || !fields.Real(real_size_, values[1]) ||
+          !fields.Real(real_size_, values[2])) {
         return Insufficient();
       }
       if (mdr == kEndMark) return {};
@@ -107,20 +107,17 @@ class PropFileWalk {
     }
   }
 
-  PropReadStop ApplyCell(int material, int block, int mdr, int i, int j, int k,
-                         const std::array<double, 3>& values) {
+  PropReadStop ApplyCell(int material, int block, int mdr, int i, int j, int k, const std::array<double, 3>& values) {
     if (mdr != 0) return {};
-    if (material < 1 || material > inputs_.nmat ||
-        inputs_.material_kind(material) != kMaterialKindFromFile) {
+    if (material < 1 || material > inputs_.nmat || inputs_.material_kind(material) != kMaterialKindFromFile) {
       return {};
     }
     if (i < 1 || i > inputs_.im || j < 1 || j > inputs_.jm || k < 1 || k > inputs_.km) return {};
     const int cell_material = inputs_.cell_material(i, j, k);
     if (cell_material != material) {
       if (++mismatches_ <= kMaxListedMismatches) {
-        list_("         " + FormatI(cell_material, 5) + "       " + FormatI(material, 5) +
-              FormatI(block, 7) + FormatI(mdr, 5) + FormatI(i, 10) + FormatI(j, 10) +
-              FormatI(k, 10));
+        list_("         " + FormatI(cell_material, 5) + "       " + FormatI(material, 5) + FormatI(block, 7) +
+              FormatI(mdr, 5) + FormatI(i, 10) + FormatI(j, 10) + FormatI(k, 10));
       }
       return {};
     }
@@ -143,9 +140,7 @@ class PropFileWalk {
   long long mismatches_ = 0;
 };
 
-bool IsFileMaterial(const PropReadInputs& inputs, int m) {
-  return inputs.material_kind(m) == kMaterialKindFromFile;
-}
+bool IsFileMaterial(const PropReadInputs& inputs, int m) { return inputs.material_kind(m) == kMaterialKindFromFile; }
 
 }  // namespace
 
@@ -159,11 +154,9 @@ bool PresetFileMaterials(const PropReadInputs& inputs) {
   return any;
 }
 
-PropReadStop ReadPropFile(const std::string& path, const PropReadInputs& inputs,
-                          std::vector<double>& cell_conductivity,
+PropReadStop ReadPropFile(const std::string& path, const PropReadInputs& inputs, std::vector<double>& cell_conductivity,
                           const std::function<void(const std::string&)>& list) {
-  cell_conductivity.assign(3 * static_cast<std::size_t>(inputs.im) * inputs.jm * inputs.km,
-                           kPropAbsent);
+  cell_conductivity.assign(3 * static_cast<std::size_t>(inputs.im) * inputs.jm * inputs.km, kPropAbsent);
   list(" *** PROP FILE READ (START) ***");
   if (PropReadStop stop = PropFileWalk(inputs, cell_conductivity, list).Run(path); stop.number) {
     return stop;

@@ -41,6 +41,5 @@ bool PresetFileMaterials(const PropReadInputs& inputs);
 // given for each axis, and lists what it did through `list`. Returns the stop the file
 // calls for, number 0 when the file was read completely and matches the grid. A missing
 // file, one that ends too early or has a broken record stops with 234.
-PropReadStop ReadPropFile(const std::string& path, const PropReadInputs& inputs,
-                          std::vector<double>& cell_conductivity,
+PropReadStop ReadPropFile(const std::string& path, const PropReadInputs& inputs, std::vector<double>& cell_conductivity,
                           const std::function<void(const std::string&)>& list);

@@ -77,10 +77,8 @@ void RegionEntries::push_back(const RegionEntry& entry) {
 }
 
 void RegionEntries::reserve(std::size_t count) {
-  if (wide_)
-    wide_entries_.reserve(count);
-  else
-    starts_.reserve(count);
+  if (wide_) wide_entries_.reserve(count);
+  else starts_.reserve(count);
 }
 
 void RegionEntries::shrink_to_fit() {

@@ -48,9 +48,9 @@ class RegionEntries {
 
    private:
     const RegionEntries* entries_;
-    std::size_t at_;         // entries before this one
-    std::size_t start_ = 0;  // the run this entry belongs to (its first entry in starts_)
-    std::size_t run_ = 0;    // the first of runs_ not before that start
+    std::size_t at_;          // entries before this one
+    std::size_t start_ = 0;   // the run this entry belongs to (its first entry in starts_)
+    std::size_t run_ = 0;     // the first of runs_ not before that start
     std::uint32_t step_ = 0;  // entries of the run before this one
   };
   const_iterator begin() const { return {*this, 0}; }

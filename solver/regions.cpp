@@ -53,10 +53,8 @@ bool ReadFaceBoxes(SolverContext& ctx, Region& region) {
 // the cell of p1 lies (minus: the low-index side).
 void AddPartFaces(const Grid& grid, int p1, int p2, Region& region) {
   auto test = [&](int low, int high, int i, int j, int k, int axis) {
-    if (low == p1 && high == p2)
-      region.entries.push_back({i, j, k, -axis});
-    else if (low == p2 && high == p1)
-      region.entries.push_back({i, j, k, axis});
+    if (low == p1 && high == p2) region.entries.push_back({i, j, k, -axis});
+    else if (low == p2 && high == p1) region.entries.push_back({i, j, k, axis});
   };
   for (int k = 1; k <= grid.km; ++k)
     for (int j = 1; j <= grid.jm; ++j)

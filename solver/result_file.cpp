@@ -3,11 +3,8 @@
 #include "solver/context.h"
 #include "solver/messages.h"
 
-SolverResultFile::SolverResultFile(SolverContext& ctx, const std::string& path,
-                                   const char* magic, int version)
-    : ctx_(ctx), path_(path), writer_([&ctx](std::string_view key) {
-        ctx.list.Line("     " + std::string(key));
-      }) {
+SolverResultFile::SolverResultFile(SolverContext& ctx, const std::string& path, const char* magic, int version)
+    : ctx_(ctx), path_(path), writer_([&ctx](std::string_view key) { ctx.list.Line("     " + std::string(key)); }) {
   if (!writer_.Open(path)) {
     Fail();
     return;
@@ -22,6 +19,5 @@ void SolverResultFile::Finish() {
 
 void SolverResultFile::Fail() {
   writer_.Discard();
-  StopWithMessage(ctx_, kResultFileStop,
-                  {MessageStart("FE950") + "RESULT FILE CANNOT BE WRITTEN (" + path_ + ")"});
+  StopWithMessage(ctx_, kResultFileStop, {MessageStart("FE950") + "RESULT FILE CANNOT BE WRITTEN (" + path_ + ")"});
 }

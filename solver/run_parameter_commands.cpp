@@ -48,8 +48,8 @@ void READ_SOLV_COMMAND(SolverContext& ctx) {
     if (!TokenInt(ctx, tokens, 2, run.ITR) || !TokenReal(ctx, tokens, 3, run.OMG) ||
         !TokenReal(ctx, tokens, 4, run.EQC))
       return;
-    ctx.list.Line("    T." + FormatI(run.MTDS, 6) + FormatI(run.ITR, 6) + "  " +
-                  FormatE(run.OMG, 10, 3) + "  " + FormatE(run.EQC, 10, 3));
+    ctx.list.Line("    T." + FormatI(run.MTDS, 6) + FormatI(run.ITR, 6) + "  " + FormatE(run.OMG, 10, 3) + "  " +
+                  FormatE(run.EQC, 10, 3));
   }
 }
 

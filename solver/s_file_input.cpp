@@ -53,9 +53,7 @@ void SplitTokens(std::string_view line, int max_tokens, std::vector<std::string>
     }
     if (static_cast<int>(tokens.size()) >= max_tokens) break;
     std::size_t end = p;
-    while (end < line.size() && line[end] != ' ' && line[end] != '\t' && line[end] != ',' &&
-           line[end] != '!')
-      ++end;
+    while (end < line.size() && line[end] != ' ' && line[end] != '\t' && line[end] != ',' && line[end] != '!') ++end;
     tokens.emplace_back(line.substr(p, end - p));
     p = end;
   }
@@ -83,8 +81,7 @@ int SFileInput::NextItems(int count, std::vector<std::string>& items) {
         continue;
       }
       std::size_t end = p;
-      while (end < line.size() && line[end] != ' ' && line[end] != '\t' && line[end] != ',')
-        ++end;
+      while (end < line.size() && line[end] != ' ' && line[end] != '\t' && line[end] != ',') ++end;
       items.emplace_back(line.substr(p, end - p));
       p = end;
     }
@@ -111,8 +108,7 @@ bool ParseTokenReal(std::string_view token, double& value) {
     if (c == 'd' || c == 'D') c = 'e';
   // Only plain decimal numbers: from_chars would also take "inf" and "nan".
   for (char c : text)
-    if (!((c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '-' || c == '+'))
-      return false;
+    if (!((c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '-' || c == '+')) return false;
   double parsed = 0.0;
   const auto result = std::from_chars(text.data(), text.data() + text.size(), parsed);
   if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return false;

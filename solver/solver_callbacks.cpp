@@ -25,8 +25,7 @@ int SolverCallbacks::CheckUtf8Bom(const std::string& path) {
   return code;
 }
 
-void SolverCallbacks::CopyFileSkippingBom(int code, const std::string& source,
-                                          const std::string& target) {
+void SolverCallbacks::CopyFileSkippingBom(int code, const std::string& source, const std::string& target) {
   std::ifstream in(source, std::ios::binary);
   std::ofstream out(target, std::ios::binary | std::ios::trunc);
   if (!in || !out) return;

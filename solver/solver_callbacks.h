@@ -17,8 +17,7 @@ class SolverCallbacks {
 
   // Copies the source to the target as text, leaving out the first three bytes when
   // code is 1; a line feed not preceded by a carriage return is written as CR LF.
-  virtual void CopyFileSkippingBom(int code, const std::string& source,
-                                   const std::string& target);
+  virtual void CopyFileSkippingBom(int code, const std::string& source, const std::string& target);
 
   // Warm start: called once per solve after the unknowns were zeroed. material is the
   // whole cell-material array including its frame ((IM+2)(JM+2)(KM+2), i fastest);

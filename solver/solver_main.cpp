@@ -74,9 +74,8 @@ void RunPhases(SolverContext& ctx, const std::string& hpt_path, const std::strin
 
 }  // namespace
 
-int RunPcbSolver(const std::string& s_path, const std::string& list_path,
-                 const std::string& hpt_path, const std::string& pcb_path,
-                 const std::string& prop_path) {
+int RunPcbSolver(const std::string& s_path, const std::string& list_path, const std::string& hpt_path,
+                 const std::string& pcb_path, const std::string& prop_path) {
   SolverModule& module = Module();
   module.run = std::make_unique<SolverContext>();
   SolverContext& ctx = *module.run;
@@ -101,11 +100,10 @@ int RunPcbSolver(const std::string& s_path, const std::string& list_path,
   return ctx.status;
 }
 
-extern "C" void PCB_SOLVER_MAIN(const std::int32_t* s_length, const char* s_name,
-                                const std::int32_t* list_length, const char* list_name,
-                                const std::int32_t* hpt_length, const char* hpt_name,
-                                const std::int32_t* pcb_length, const char* pcb_name,
-                                const std::int32_t* prop_length, const char* prop_name) {
+extern "C" void PCB_SOLVER_MAIN(const std::int32_t* s_length, const char* s_name, const std::int32_t* list_length,
+                                const char* list_name, const std::int32_t* hpt_length, const char* hpt_name,
+                                const std::int32_t* pcb_length, const char* pcb_name, const std::int32_t* prop_length,
+                                const char* prop_name) {
   RunPcbSolver(NameFromBuffer(s_length, s_name), NameFromBuffer(list_length, list_name),
                NameFromBuffer(hpt_length, hpt_name), NameFromBuffer(pcb_length, pcb_name),
                NameFromBuffer(prop_length, prop_name));

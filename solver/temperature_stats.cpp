@@ -47,8 +47,7 @@ TemperatureStats ComputeTemperatureStats(const SolverContext& ctx) {
   return stats;
 }
 
-std::vector<std::string> TemperatureStatsListing(const SolverContext& ctx,
-                                                 const TemperatureStats& stats) {
+std::vector<std::string> TemperatureStatsListing(const SolverContext& ctx, const TemperatureStats& stats) {
   std::vector<std::string> lines = {" ", "  TEMPERATURE MINIMUM-MAXIMUM-AVERAGE",
                                     "      MINIMUM  MAXIMUM  AVERAGE      VOLUME  PARTS"};
   for (int p = 1; p <= ctx.parts.count; ++p) {

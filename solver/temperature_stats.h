@@ -15,5 +15,4 @@ struct TemperatureStats {
 };
 
 TemperatureStats ComputeTemperatureStats(const SolverContext& ctx);
-std::vector<std::string> TemperatureStatsListing(const SolverContext& ctx,
-                                                 const TemperatureStats& stats);
+std::vector<std::string> TemperatureStatsListing(const SolverContext& ctx, const TemperatureStats& stats);

@@ -48,15 +48,12 @@ int LastGroupHolding(const SolverContext& ctx, int region) {
   int holder = 0;
   for (std::size_t g = 0; g < ctx.aent.groups.size(); ++g) {
     const std::vector<int>& regions = ctx.aent.groups[g].regions;
-    if (std::find(regions.begin(), regions.end(), region) != regions.end())
-      holder = static_cast<int>(g) + 1;
+    if (std::find(regions.begin(), regions.end(), region) != regions.end()) holder = static_cast<int>(g) + 1;
   }
   return holder;
 }
 
-bool IsWallGroup(const AentGroup& group) {
-  return group.ltype == kConduction || group.ltype == kTransfer2;
-}
+bool IsWallGroup(const AentGroup& group) { return group.ltype == kConduction || group.ltype == kTransfer2; }
 
 // How often conduction and transfer2 groups list the region.
 int WallListings(const SolverContext& ctx, int region) {
@@ -130,10 +127,10 @@ void CHECK_TCMDL_CONNECTION(SolverContext& ctx) {
   for (const CircuitModel& model : ctx.circuits.models) {
     for (const CircuitLink& link : model.links) {
       if (link.RL12 > 0.0) continue;
-      StopWithMessage(ctx, kNonPositiveResistance,
-                      {MessageStart("FE951") + "THERMAL RESISTANCE MUST BE POSITIVE (" +
-                       ListedName(model.nodes[link.node1 - 1].name) + "-" +
-                       ListedName(model.nodes[link.node2 - 1].name) + ")"});
+      StopWithMessage(
+          ctx, kNonPositiveResistance,
+          {MessageStart("FE951") + "THERMAL RESISTANCE MUST BE POSITIVE (" +
+           ListedName(model.nodes[link.node1 - 1].name) + "-" + ListedName(model.nodes[link.node2 - 1].name) + ")"});
       return;
     }
     for (const CircuitNode& node : model.nodes) {
@@ -160,9 +157,8 @@ void TCMDL_PARTS_VOLUME(SolverContext& ctx) {
   for (const CircuitModel& model : ctx.circuits.models) {
     if (model.part < 1 || model.part > ctx.parts.count) continue;
     double volume = 0.0;
-    ForEachRegionCell(ctx, model.region, [&](int i, int j, int k, std::size_t) {
-      volume += grid.dx[i] * grid.dy[j] * grid.dz[k];
-    });
+    ForEachRegionCell(ctx, model.region,
+                      [&](int i, int j, int k, std::size_t) { volume += grid.dx[i] * grid.dy[j] * grid.dz[k]; });
     ctx.parts.volumes[model.part] = volume;
   }
 }

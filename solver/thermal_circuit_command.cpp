@@ -22,8 +22,8 @@ std::string NodeName(const std::string& token) { return PadRight(token.substr(0,
 // Position (from 1) of the first node with that 12-character name; FE770 when none has it.
 int FIND_NODE_NAME(SolverContext& ctx, const CircuitModel& model, const std::string& token) {
   const std::string name = NodeName(token);
-  const auto found = std::find_if(model.nodes.begin(), model.nodes.end(),
-                                  [&](const CircuitNode& node) { return node.name == name; });
+  const auto found =
+      std::find_if(model.nodes.begin(), model.nodes.end(), [&](const CircuitNode& node) { return node.name == name; });
   if (found != model.nodes.end()) return static_cast<int>(found - model.nodes.begin()) + 1;
   StopWithMessage(ctx, 770, {MessageStart("FE770") + "NODE NAME (" + ListedName(token) + ") IS WRONG"});
   return 0;
@@ -37,20 +37,19 @@ bool ReadNode(SolverContext& ctx, CircuitNode& node) {
   Tokens tokens;
   if (!ReadTokens(ctx, 1, tokens)) return false;
   node.name = NodeName(tokens[0]);
-  if (!ReadTokens(ctx, 4, tokens) || !TokenReal(ctx, tokens, 0, node.CNOD) ||
-      !TokenReal(ctx, tokens, 1, node.QNOD) || !TokenReal(ctx, tokens, 2, node.TINI)) {
+  if (!ReadTokens(ctx, 4, tokens) || !TokenReal(ctx, tokens, 0, node.CNOD) || !TokenReal(ctx, tokens, 1, node.QNOD) ||
+      !TokenReal(ctx, tokens, 2, node.TINI)) {
     return false;
   }
-  ctx.list.Line(std::string(12, ' ') + node.name + " | " + FormatE(node.CNOD, 12, 4) +
-                FormatE(node.QNOD, 12, 4) + FormatE(node.TINI, 12, 4));
+  ctx.list.Line(std::string(12, ' ') + node.name + " | " + FormatE(node.CNOD, 12, 4) + FormatE(node.QNOD, 12, 4) +
+                FormatE(node.TINI, 12, 4));
   int tied = 0;
   if (tokens.size() >= 4 && !TokenInt(ctx, tokens, 3, tied)) return false;
   if (tied != 0) {
     if (!ReadTokens(ctx, 1, tokens)) return false;
     const std::string& name = tokens[0];
     node.region = FIND_REGION(ctx, name.substr(0, kRegionNameLength));
-    if (node.region == 0)
-      Warn(ctx, {MessageStart("WN079") + "UNDEFINED REGION NAME (" + ListedName(name) + ")"});
+    if (node.region == 0) Warn(ctx, {MessageStart("WN079") + "UNDEFINED REGION NAME (" + ListedName(name) + ")"});
     ctx.list.Line(std::string(25, ' ') + "|   REGION:" + name);
   }
   ctx.list.Line(kNodeRule);
@@ -97,8 +96,7 @@ bool ReadModel(SolverContext& ctx, CircuitModel& model) {
   ctx.list.Line("          NUM_LINKS ( " + FormatI(count, 5) + " )");
   ctx.list.Line(kLinkRule);
   ctx.list.Line("            NODE_NAME1   |   NODE_NAME2   |      RL12");
-  ctx.list.Line(std::string(10, ' ') + std::string(15, '-') + "+" + std::string(16, '-') + "+" +
-                std::string(13, '-'));
+  ctx.list.Line(std::string(10, ' ') + std::string(15, '-') + "+" + std::string(16, '-') + "+" + std::string(13, '-'));
   model.links.resize(count);
   for (CircuitLink& link : model.links)
     if (!ReadLink(ctx, model, link)) return false;

@@ -60,8 +60,8 @@ void TCMDL_RESULT_LIST(SolverContext& ctx) {
       if (node.region == 0) continue;
       const NodeHeat heat = TCMDL_NODE_RESULTS(ctx, node);
       if (ctx.Stopped()) return;
-      ctx.list.Line(indent + node.name + " |" + FormatE(heat.in, 12, 4) + FormatE(heat.out, 12, 4) +
-                    "  | " + ListedName(RegionAt(ctx, node.region).name));
+      ctx.list.Line(indent + node.name + " |" + FormatE(heat.in, 12, 4) + FormatE(heat.out, 12, 4) + "  | " +
+                    ListedName(RegionAt(ctx, node.region).name));
       total.in += heat.in;
       total.out += heat.out;
     }

@@ -39,8 +39,7 @@ void RGAENT_TCMDL(SolverContext& ctx) {
   if (ctx.Stopped() || ctx.circuits.models.empty() || ctx.aent.groups.empty()) return;
   WriteTrace(ctx, "RGAENT_TCMDL");
   LinearSystem& matrix = ctx.matrix;
-  ForEachConditionFace(ctx, [&](const AentGroup& group, int node_row, const RegionEntry&,
-                                const FaceGeometry& face) {
+  ForEachConditionFace(ctx, [&](const AentGroup& group, int node_row, const RegionEntry&, const FaceGeometry& face) {
     // Only faces between the node's empty block and a cell with material are coupled.
     if (node_row < 0 || ctx.Stopped()) return;
     const bool first = face.first.material >= 1, second = face.second.material >= 1;

@@ -7,13 +7,13 @@
 #include <vector>
 
 struct CircuitNode {
-  std::string name;    // NODE_NAME: the first 12 characters, blank-padded
-  int row = 0;         // NODE_ROW: the node's unknown, from 1
-  double CNOD = 0.0;   // heat capacity; listed only
-  double QNOD = 0.0;   // heat generated at the node (W)
-  double TINI = 0.0;   // initial temperature; listed only
-  int region = 0;      // NODE_REGION: the area region the node is tied to, 0 for none
-  int group = 0;       // NODE_GROUP: the AENT_REGION group that holds that region
+  std::string name;   // NODE_NAME: the first 12 characters, blank-padded
+  int row = 0;        // NODE_ROW: the node's unknown, from 1
+  double CNOD = 0.0;  // heat capacity; listed only
+  double QNOD = 0.0;  // heat generated at the node (W)
+  double TINI = 0.0;  // initial temperature; listed only
+  int region = 0;     // NODE_REGION: the area region the node is tied to, 0 for none
+  int group = 0;      // NODE_GROUP: the AENT_REGION group that holds that region
 };
 
 struct CircuitLink {

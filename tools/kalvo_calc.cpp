@@ -75,8 +75,8 @@ int main(int argc, char** argv) {
   std::fputs(ConsoleText(messages).c_str(), stderr);
   if (!loaded) return 1;
   if (!BuildMeshGrid(doc)) return 1;
-  std::printf("%s: %zu x %zu x %zu cells\n", doc.Settings.Title.c_str(), doc.MeshX.size() - 1,
-              doc.MeshY.size() - 1, doc.MeshZ.size() - 1);
+  std::printf("%s: %zu x %zu x %zu cells\n", doc.Settings.Title.c_str(), doc.MeshX.size() - 1, doc.MeshY.size() - 1,
+              doc.MeshZ.size() - 1);
   if (!RunAnalysis(doc)) return 1;
   std::printf("%-24s %12s %12s %12s\n", "component", "heat [W]", "Tmax [C]", "Tmean [C]");
   for (const auto& layer : doc.Layers) {

@@ -22,8 +22,8 @@ namespace {
 
 // A board of `layers` layers, `dx` x `dy` mm: 35 um copper on every layer, the
 // board thickness shared by the insulation between them.
-void MakeBoard(Document& doc, const std::string& title, int layers, double dx, double dy,
-               double thickness, double copperPercent) {
+void MakeBoard(Document& doc, const std::string& title, int layers, double dx, double dy, double thickness,
+               double copperPercent) {
   doc.Settings.Title = title;
   doc.Settings.Dialog_LayerNum = layers;
   doc.Settings.Dialog_LayerDX = dx;
@@ -49,8 +49,8 @@ void MakeBoard(Document& doc, const std::string& title, int layers, double dx, d
   SetActiveLayerSide(doc, 0, 1);
 }
 
-CPartObj_Part& AddPart(Document& doc, int layer, const std::string& name, double x, double y, double w,
-                       double d, double h, double watts) {
+CPartObj_Part& AddPart(Document& doc, int layer, const std::string& name, double x, double y, double w, double d,
+                       double h, double watts) {
   auto made = MakeBoardObject(tags::kPart);
   auto& part = static_cast<CPartObj_Part&>(*made);
   part.SetNames(name, name);
@@ -66,8 +66,8 @@ CPartObj_Part& AddPart(Document& doc, int layer, const std::string& name, double
   return part;
 }
 
-CPartObj_Cool& AddSink(Document& doc, int layer, const std::string& name, double x, double y, double w,
-                       double d, double h) {
+CPartObj_Cool& AddSink(Document& doc, int layer, const std::string& name, double x, double y, double w, double d,
+                       double h) {
   auto made = MakeBoardObject(tags::kCool);
   auto& sink = static_cast<CPartObj_Cool&>(*made);
   sink.SetNames(name, name);
@@ -93,14 +93,11 @@ void Finish(Document& doc, const std::string& path) {
   std::printf("%s\n", path.c_str());
 }
 
-void WriteText(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
+void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 // Loads a source file beside the project as artwork and keeps only its file name, so
 // that the project finds it wherever the folder is moved.
-void LoadArtwork(Document& doc, LayerArtwork& artwork, const std::string& folder,
-                 const std::string& name, bool drill) {
+void LoadArtwork(Document& doc, LayerArtwork& artwork, const std::string& folder, const std::string& name, bool drill) {
   Messages messages;
   if (drill) artwork.LoadDrill(doc, folder + name, messages);
   else artwork.LoadGerber(doc, folder + name, messages);
@@ -184,7 +181,8 @@ int main(int argc, char** argv) {
               "X0Y0D01*\nG37*\nM02*\n");
     std::string drill = "M48\nMETRIC\nT1C0.300\n%\nT1\n";
     for (int i = 0; i < 4; ++i)
-      for (int j = 0; j < 4; ++j) drill += "X" + std::to_string(27 + 2 * i) + ".0Y" + std::to_string(17 + 2 * j) + ".0\n";
+      for (int j = 0; j < 4; ++j)
+        drill += "X" + std::to_string(27 + 2 * i) + ".0Y" + std::to_string(17 + 2 * j) + ".0\n";
     WriteText(folder + "imported_copper.drl", drill + "M30\n");
     LoadArtwork(doc, *doc.Layers[0]->Artwork, folder, "imported_copper_L1.gbr", false);
     doc.BoardArtworks.push_back(MakeArtwork(nullptr, 1));

@@ -33,13 +33,12 @@ int Usage() {
 void Dump(const Document& doc) {
   std::printf("Title=%s layers=%d\n", doc.Settings.Title.c_str(), doc.LayerCount());
   for (const auto& layer : doc.Layers) {
-    std::printf("%s z=%g copper=%g insulation=%g objects=%d\n", layer->LayerName.c_str(),
-                layer->PositionZmax, layer->WidthHaisenZ, layer->WidthZetuenZ,
-                layer->GetObjectCount());
+    std::printf("%s z=%g copper=%g insulation=%g objects=%d\n", layer->LayerName.c_str(), layer->PositionZmax,
+                layer->WidthHaisenZ, layer->WidthZetuenZ, layer->GetObjectCount());
     for (const auto& object : layer->Objects) {
-      std::printf("  %s %s at (%g, %g, %g) size (%g, %g, %g)\n", object->TypeTag.c_str(),
-                  object->LongName.c_str(), object->PositionX, object->PositionY,
-                  object->PositionZ, object->WidthX, object->WidthY, object->WidthZ);
+      std::printf("  %s %s at (%g, %g, %g) size (%g, %g, %g)\n", object->TypeTag.c_str(), object->LongName.c_str(),
+                  object->PositionX, object->PositionY, object->PositionZ, object->WidthX, object->WidthY,
+                  object->WidthZ);
     }
   }
 }
@@ -116,8 +115,8 @@ bool KeepsEveryValue(const std::string& in, const std::string& out) {
                      key.c_str(), value.c_str());
         ++differences;
       } else if (!SameValue(value, folderIn, kept->second, folderOut)) {
-        std::fprintf(stderr, "%s: section %s key %s was \"%s\", is \"%s\"\n", out.c_str(), s.title.c_str(),
-                     key.c_str(), value.c_str(), kept->second.c_str());
+        std::fprintf(stderr, "%s: section %s key %s was \"%s\", is \"%s\"\n", out.c_str(), s.title.c_str(), key.c_str(),
+                     value.c_str(), kept->second.c_str());
         ++differences;
       }
     }

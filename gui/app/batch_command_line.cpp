@@ -185,4 +185,3 @@ int RunBatchCommandLine(CMainFrame& frame, CWndGL* view, const std::vector<std::
   }
   return status;
 }
-

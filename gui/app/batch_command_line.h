@@ -17,4 +17,3 @@ constexpr int kBatchFailed = 1;
 // Returns what the exit status should be; with "/close" it also ends the main loop
 // with that status. `view` may be null when the program has no board view.
 int RunBatchCommandLine(CMainFrame& frame, CWndGL* view, const std::vector<std::string>& args);
-

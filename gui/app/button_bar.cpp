@@ -19,11 +19,16 @@ struct CommandName {
   const char* japanese = nullptr;
 };
 const std::map<int, CommandName> kCommandNames = {
-    {kCmdSizeAndConstitution, {"$SZCSTT"}}, {kCmdEnvironment, {"$ENVSETTING1"}},
-    {kCmdEnclosure, {"$0114"}},             {kCmdCutPcb, {"$AWIRE"}},
-    {kCmdParts, {"$PLPARTA"}},              {kCmdHeatSink, {"$HEATSINKPROP"}},
-    {kCmdWiring, {"$WIRE"}},                {kCmdThermalVia, {"$VIA"}},
-    {kCmdPreview, {"$PREVIEW"}},            {kCmdResult, {"$RUNC"}},
+    {kCmdSizeAndConstitution, {"$SZCSTT"}},
+    {kCmdEnvironment, {"$ENVSETTING1"}},
+    {kCmdEnclosure, {"$0114"}},
+    {kCmdCutPcb, {"$AWIRE"}},
+    {kCmdParts, {"$PLPARTA"}},
+    {kCmdHeatSink, {"$HEATSINKPROP"}},
+    {kCmdWiring, {"$WIRE"}},
+    {kCmdThermalVia, {"$VIA"}},
+    {kCmdPreview, {"$PREVIEW"}},
+    {kCmdResult, {"$RUNC"}},
     {kCmdOutput, {nullptr, "Output", "出力"}},
     {kCmdToCfd, {nullptr, "Export to CFD", "CFDへ出力"}},
     {kCmdManual, {nullptr, "Manual", "マニュアル"}},
@@ -48,8 +53,8 @@ CDialogBtns::CDialogBtns(wxWindow* parent, Document& doc, int language, double d
       {kCmdLibrary, TranslateText("$I/O")},
   };
   for (int k = 0; k < 4; ++k) {
-    auto* button = new wxButton(this, texts[k].first, wxString::FromUTF8(texts[k].second),
-                                wxPoint(scaled(60 * k), 0), wxSize(scaled(60), scaled(20)));
+    auto* button = new wxButton(this, texts[k].first, wxString::FromUTF8(texts[k].second), wxPoint(scaled(60 * k), 0),
+                                wxSize(scaled(60), scaled(20)));
     button->SetFont(wxFont(wxFontInfo(8.5).Family(wxFONTFAMILY_SWISS)));
     textButtons_[texts[k].first] = button;
   }
@@ -62,8 +67,7 @@ CDialogBtns::CDialogBtns(wxWindow* parent, Document& doc, int language, double d
   const auto rects = ImageButtonGeometry(dpiFactor, screenWidth);
   for (int k = 0; k < 13; ++k) {
     const ImageButtonSlot& slot = kImageButtons[k];
-    auto* button = new CWndButtonPush(this, slot.command,
-                                      slot.pictureId + (language == 0 ? 0 : 100), dpiFactor);
+    auto* button = new CWndButtonPush(this, slot.command, slot.pictureId + (language == 0 ? 0 : 100), dpiFactor);
     button->SetSize(rects[k].x, rects[k].y, rects[k].width, rects[k].height);
     button->SetToolTip(wxString::FromUTF8(CommandTooltip(slot.command, language)));
     imageButtons_[slot.command] = button;

@@ -12,10 +12,10 @@ CWndCtrl::CWndCtrl(wxWindow* parent, wxWindowID id, CMainFrame& frame, double dp
     : CWndBase(parent, id), frame_(frame), dpi_(dpiFactor) {
   button_ = new wxButton(this, kLayerListButtonId, wxString::FromUTF8(TranslateText("$PROP")));
   combo_ = new wxChoice(this, kLayerComboId);
-  caption_ = new wxStaticText(this, kCaptionId, wxString::FromUTF8(TranslateText("$DSPACTVLAYER")),
-                              wxDefaultPosition, wxDefaultSize, wxALIGN_RIGHT | wxST_NO_AUTORESIZE);
-  for (wxWindow* child : {static_cast<wxWindow*>(button_), static_cast<wxWindow*>(combo_),
-                          static_cast<wxWindow*>(caption_)}) {
+  caption_ = new wxStaticText(this, kCaptionId, wxString::FromUTF8(TranslateText("$DSPACTVLAYER")), wxDefaultPosition,
+                              wxDefaultSize, wxALIGN_RIGHT | wxST_NO_AUTORESIZE);
+  for (wxWindow* child :
+       {static_cast<wxWindow*>(button_), static_cast<wxWindow*>(combo_), static_cast<wxWindow*>(caption_)}) {
     child->SetFont(frame.mainFont());
   }
   Bind(wxEVT_SIZE, [this](wxSizeEvent&) { PlaceControls(); });

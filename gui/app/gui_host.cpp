@@ -4,8 +4,7 @@
 
 #include "gui/app/msg_pane.h"
 
-MsgAnswer GuiHost::MessageBox(const std::string& text, const std::string& caption,
-                              MsgButtons buttons) {
+MsgAnswer GuiHost::MessageBox(const std::string& text, const std::string& caption, MsgButtons buttons) {
   if (batchMode_) {
     Log(0, caption + ": " + text);
     return Host::MessageBox(text, caption, buttons);

@@ -13,8 +13,7 @@ class GuiHost : public ShellHost {
  public:
   using ShellHost::ShellHost;
 
-  MsgAnswer MessageBox(const std::string& text, const std::string& caption,
-                       MsgButtons buttons) override;
+  MsgAnswer MessageBox(const std::string& text, const std::string& caption, MsgButtons buttons) override;
   void RenderView() override { Call(renderView); }
   void RebuildModelTree() override { Call(rebuildModelTree); }
   void RefreshDialogPages() override { Call(refreshDialogPages); }

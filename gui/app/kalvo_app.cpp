@@ -43,9 +43,7 @@ std::string DriverPreloadNote() {
 CVTPCBApp& theApp() { return *g_theApp; }
 
 CVTPCBApp::CVTPCBApp()
-    : showAgreement([](bool readOnly, int language) {
-        return ShowEndUserAgreement(nullptr, readOnly, language);
-      }) {
+    : showAgreement([](bool readOnly, int language) { return ShowEndUserAgreement(nullptr, readOnly, language); }) {
   g_theApp = this;
 }
 
@@ -113,8 +111,8 @@ bool CVTPCBApp::InitInstance(const std::vector<std::string>& args, const Startup
     const std::time_t now = std::time(nullptr);
     std::tm today{};
     localtime_r(&now, &today);
-    CSplashWnd::ShowSplash(SplashPictureResource(state_.UILanguage, IsSeasonalSplash(today)),
-                           window.cx, window.cy, dpi);
+    CSplashWnd::ShowSplash(SplashPictureResource(state_.UILanguage, IsSeasonalSplash(today)), window.cx, window.cy,
+                           dpi);
   }
 
   frame_ = new CMainFrame(*this);
@@ -124,8 +122,7 @@ bool CVTPCBApp::InitInstance(const std::vector<std::string>& args, const Startup
   LoadEnvFile(EnvFilePath(state_.HomeFolderPath), state_.EnvSettings, &frame_->frameEnv);
   frame_->ApplyFrameEnv();
   frame_->SetTitle(wxString::FromUTF8(MainWindowTitle()));
-  frame_->SetSize(window.cx - window.width / 2, window.cy - window.height / 2, window.width,
-                  window.height);
+  frame_->SetSize(window.cx - window.width / 2, window.cy - window.height / 2, window.width, window.height);
   frame_->Centre();
   // The view is ready once the frame is on the screen: the system report goes to the
   // pane, and the frame goes back to its place when a window manager put it elsewhere
@@ -133,8 +130,8 @@ bool CVTPCBApp::InitInstance(const std::vector<std::string>& args, const Startup
   // place the program asked for), unless a batch run gives the window its place.
   const BatchOptions batch = ParseBatchOptions(args);
   const bool batchPlacesWindow = batch.width > 0 || batch.height > 0;
-  frame_->boardView()->onContextReady = [this, commandLine = JoinCommandLine(args),
-                                         place = frame_->GetPosition(), batchPlacesWindow] {
+  frame_->boardView()->onContextReady = [this, commandLine = JoinCommandLine(args), place = frame_->GetPosition(),
+                                         batchPlacesWindow] {
     if (!batchPlacesWindow && frame_->GetPosition() != place) frame_->Move(place);
     const SystemFacts facts = GatherSystemFacts(*frame_->boardView(), state_, commandLine);
     host_->LogLines(BuildSystemInfoText(facts, state_.UILanguage));

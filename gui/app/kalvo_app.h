@@ -24,8 +24,7 @@ class CVTPCBApp {
 
   // The start-up sequence; false when the program must end at once (the agreement
   // was declined). `inputs` stand for the process's surroundings.
-  bool InitInstance(const std::vector<std::string>& args, const StartupInputs& inputs,
-                    const ConfigStore& config);
+  bool InitInstance(const std::vector<std::string>& args, const StartupInputs& inputs, const ConfigStore& config);
 
   AppState& state() { return state_; }
   GuiHost& host() { return *host_; }

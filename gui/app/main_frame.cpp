@@ -75,9 +75,7 @@ wxIconBundle FrameIcons() {
 std::string MainWindowTitle() { return FormatText("KALVO Version2 - Build %s%s", kBuildDate, ""); }
 
 CMainFrame::CMainFrame(CVTPCBApp& app)
-    : wxFrame(nullptr, wxID_ANY, "KALVO Version2"),
-      doc(DocumentDefaults(app.state().EnvSettings)),
-      app_(app) {
+    : wxFrame(nullptr, wxID_ANY, "KALVO Version2"), doc(DocumentDefaults(app.state().EnvSettings)), app_(app) {
   g_pMainFrame = this;
   doc.SetServices(&services_);
   SetIcons(FrameIcons());
@@ -117,10 +115,10 @@ CMainFrame::CMainFrame(CVTPCBApp& app)
   auto* menus = new wxMenuBar;
   menus->Append(help, wxString::FromUTF8(TranslateText("$HELPMENU")));
   SetMenuBar(menus);
-  Bind(wxEVT_MENU, [this](wxCommandEvent&) { ShowAbout(); }, kAboutId);
-  Bind(wxEVT_MENU, [this](wxCommandEvent&) {
-    ShowEndUserAgreement(this, true, app_.state().UILanguage);
-  }, kTermsId);
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { ShowAbout(); }, kAboutId);
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { ShowEndUserAgreement(this, true, app_.state().UILanguage); }, kTermsId);
 
   CreatePanes();
   Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
@@ -244,8 +242,8 @@ void CMainFrame::OpenManual() {
 }
 
 void CMainFrame::ExportToCfdCommand() {
-  ShowMessages(RunCfdExportCommand(doc, BrowseForFolder("", this),
-                                   app_.state().EnvSettings.USE_RENAMEWHENXMLSAVED != 0, app_.state().UILanguage));
+  ShowMessages(RunCfdExportCommand(doc, BrowseForFolder("", this), app_.state().EnvSettings.USE_RENAMEWHENXMLSAVED != 0,
+                                   app_.state().UILanguage));
 }
 
 void CMainFrame::ApplyFrameEnv() {
@@ -313,13 +311,14 @@ void CMainFrame::PlaceEditDialog(wxWindow& dialog) const {
   // gets that room and scrolls: a window manager would push it up over the strip.
   if (auto* edit = dynamic_cast<CEditDialog*>(&dialog)) {
     const int display = wxDisplay::GetFromWindow(view_);
-    const wxRect screen = display == wxNOT_FOUND ? wxGetClientDisplayRect()
-                                                 : wxDisplay(static_cast<unsigned>(display)).GetClientArea();
+    const wxRect screen =
+        display == wxNOT_FOUND ? wxGetClientDisplayRect() : wxDisplay(static_cast<unsigned>(display)).GetClientArea();
     // The title bar the window manager puts on the dialog; before the dialog has been
     // shown, the frame's own stands in for it.
     int titleBar = dialog.GetSize().y - dialog.GetClientSize().y;
     if (titleBar <= 0) {
-      titleBar = ClientToScreen(wxPoint(0, 0)).y - GetScreenPosition().y - (GetMenuBar() ? GetMenuBar()->GetSize().y : 0);
+      titleBar =
+          ClientToScreen(wxPoint(0, 0)).y - GetScreenPosition().y - (GetMenuBar() ? GetMenuBar()->GetSize().y : 0);
     }
     edit->FitContent(std::max(screen.GetBottom() + 1 - view.GetTop() - titleBar, 100));
   }
@@ -334,7 +333,9 @@ DialogServices& CMainFrame::dialogServices() { return *dialogServices_; }
 
 BoardViewControl& CMainFrame::boardViewControl() { return *view_; }
 
-void CMainFrame::SetCommand(int command, std::function<void()> action) { btns_->SetCommand(command, std::move(action)); }
+void CMainFrame::SetCommand(int command, std::function<void()> action) {
+  btns_->SetCommand(command, std::move(action));
+}
 
 void CMainFrame::RunCommand(int command) { btns_->RunCommand(command); }
 
@@ -373,8 +374,8 @@ void CMainFrame::OnMouse(wxMouseEvent& event) {
     return;
   }
   const wxStockCursor cursor = (zone == 1 || zone == 3 || zone == 4) ? wxCURSOR_SIZENS
-                               : (zone == 2 || zone == 5)             ? wxCURSOR_SIZEWE
-                                                                      : wxCURSOR_ARROW;
+                               : (zone == 2 || zone == 5)            ? wxCURSOR_SIZEWE
+                                                                     : wxCURSOR_ARROW;
   workspace_->SetCursor(wxCursor(cursor));
 }
 
@@ -388,8 +389,7 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
     return dialog.exitChoice;
   };
   // Only this run's own folder inside the configured parent is asked about and removed.
-  if (IsWorkFolderOf(doc.WorkFolder, env.WORKFOLDER) && !DecideExit(env, ask, removeFolder) &&
-      event.CanVeto()) {
+  if (IsWorkFolderOf(doc.WorkFolder, env.WORKFOLDER) && !DecideExit(env, ask, removeFolder) && event.CanVeto()) {
     // The run log stays open: an exit that does not happen loses no log lines.
     event.Veto();
     return;

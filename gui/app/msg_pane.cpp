@@ -8,8 +8,7 @@ CWndMsg::CWndMsg(wxWindow* parent, wxWindowID id)
     : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxCLIP_SIBLINGS | wxTAB_TRAVERSAL) {
   SetBackgroundColour(wxColour(240, 240, 240));
   edit_ = new wxTextCtrl(this, kEditId, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                         wxTE_MULTILINE | wxTE_READONLY | wxHSCROLL | wxTE_DONTWRAP |
-                             wxTE_NOHIDESEL | wxBORDER_SIMPLE);
+                         wxTE_MULTILINE | wxTE_READONLY | wxHSCROLL | wxTE_DONTWRAP | wxTE_NOHIDESEL | wxBORDER_SIMPLE);
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(edit_, 1, wxEXPAND);
   SetSizer(sizer);

@@ -20,7 +20,8 @@ CDialogNAVI::CDialogNAVI(wxWindow* parent, const std::string& workFolder, int la
   sizer->Add(browser_, 1, wxEXPAND);
   SetSizer(sizer);
   // No OK button: Enter in the panel closes nothing.
-  Bind(wxEVT_BUTTON, [](wxCommandEvent&) {}, wxID_OK);
+  Bind(
+      wxEVT_BUTTON, [](wxCommandEvent&) {}, wxID_OK);
   Bind(wxEVT_TIMER, &CDialogNAVI::OnTimer, this, kTimerId);
   TranslateWindow(this);
   guide_ = WriteNaviGuide(workFolder);
@@ -35,10 +36,10 @@ void CDialogNAVI::OnTimer(wxTimerEvent& event) {
     const std::string& page = guide_.Page(shownPage_, language_);
     wxLogNull quiet;  // a page that cannot be read gets the note below, not a message box
     if (page.empty() || !browser_->LoadFile(wxFileName(wxString::FromUTF8(page)))) {
-      browser_->SetPage(wxString::FromUTF8(
-          FormatText("<html><body><p>%s</p></body></html>",
-                     language_ == 1 ? "The guide page could not be written into the work folder."
-                                    : "ガイドのページを作業フォルダに書き込めませんでした。")));
+      browser_->SetPage(
+          wxString::FromUTF8(FormatText("<html><body><p>%s</p></body></html>",
+                                        language_ == 1 ? "The guide page could not be written into the work folder."
+                                                       : "ガイドのページを作業フォルダに書き込めませんでした。")));
     }
   }
   event.Skip();

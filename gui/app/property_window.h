@@ -13,7 +13,12 @@ class CWndProp : public CWndBase {
  public:
   enum { kPaneId = 1023, kTabId = 2101 };
   // The environment page's fast-calculation check boxes, and the page.
-  enum { kFastCalcFirstId = 1181, kFastCalcLastId = 1184, kEnvironmentPage = kEnvironmentTab, kLibraryPage = kLibraryTab };
+  enum {
+    kFastCalcFirstId = 1181,
+    kFastCalcLastId = 1184,
+    kEnvironmentPage = kEnvironmentTab,
+    kLibraryPage = kLibraryTab
+  };
   explicit CWndProp(wxWindow* parent);
 
   // The pages, one shown at a time; selecting one is what a click on its tab does.

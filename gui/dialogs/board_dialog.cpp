@@ -97,22 +97,34 @@ CDialogGeometry::CDialogGeometry(wxWindow* parent, BoardForm& form, DialogServic
     binder_.Read(e.GetId(), form_.form);
     OnText(e.GetId());
   });
-  Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
-    binder_.Read(kLayerCount, form_.form);
-    form_.OnLayerCountChanged();
-    ApplyLayerCount();
-  }, kLayerCount);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-    ReadAll();
-    EndUnlessRefused(ConfirmBoardForm(form_, services_), wxID_OK);
-  }, wxID_OK);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { End(BoardDialogEnd::Cancel, wxID_CANCEL); }, wxID_CANCEL);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { End(RequestIdfImport(form_.doc()), wxID_CANCEL); }, kImport);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-    ReadAll();
-    EndUnlessRefused(RequestWiringData(form_, services_), wxID_CANCEL);
-  }, kWiringData);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnMaterial(); }, kMaterial);
+  Bind(
+      wxEVT_CHOICE,
+      [this](wxCommandEvent&) {
+        binder_.Read(kLayerCount, form_.form);
+        form_.OnLayerCountChanged();
+        ApplyLayerCount();
+      },
+      kLayerCount);
+  Bind(
+      wxEVT_BUTTON,
+      [this](wxCommandEvent&) {
+        ReadAll();
+        EndUnlessRefused(ConfirmBoardForm(form_, services_), wxID_OK);
+      },
+      wxID_OK);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { End(BoardDialogEnd::Cancel, wxID_CANCEL); }, wxID_CANCEL);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { End(RequestIdfImport(form_.doc()), wxID_CANCEL); }, kImport);
+  Bind(
+      wxEVT_BUTTON,
+      [this](wxCommandEvent&) {
+        ReadAll();
+        EndUnlessRefused(RequestWiringData(form_, services_), wxID_CANCEL);
+      },
+      kWiringData);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { OnMaterial(); }, kMaterial);
   sketch_->Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
     wxPaintDC dc(sketch_);
     DrawBoardSketch(dc, sketch_->GetClientSize());
@@ -133,8 +145,8 @@ CDialogGeometry::CDialogGeometry(wxWindow* parent, BoardForm& form, DialogServic
 void CDialogGeometry::AddFieldRow(wxFlexGridSizer* grid, int labelId, const char* key, int editId, int unitId,
                                   const char* unit) {
   grid->Add(new wxStaticText(this, labelId, key), 0, wxALIGN_CENTER_VERTICAL);
-  grid->Add(new wxTextCtrl(this, editId, wxEmptyString, wxDefaultPosition, wxSize(static_cast<int>(80 * dpi_), -1)),
-            0, wxEXPAND);
+  grid->Add(new wxTextCtrl(this, editId, wxEmptyString, wxDefaultPosition, wxSize(static_cast<int>(80 * dpi_), -1)), 0,
+            wxEXPAND);
   grid->Add(new wxStaticText(this, unitId, wxString::FromUTF8(unit)), 0, wxALIGN_CENTER_VERTICAL);
 }
 

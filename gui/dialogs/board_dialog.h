@@ -36,8 +36,7 @@ class CDialogGeometry : public wxDialog {
 
  private:
   // A label, an edit and its unit in a row of the field grid.
-  void AddFieldRow(class wxFlexGridSizer* grid, int labelId, const char* key, int editId, int unitId,
-                   const char* unit);
+  void AddFieldRow(class wxFlexGridSizer* grid, int labelId, const char* key, int editId, int unitId, const char* unit);
   // The width of the stack picture and of its thickness fields: room for the longest
   // number the fields are given, with its unit, beside the widest labels.
   void MeasureStackPicture();

@@ -21,7 +21,8 @@ CEditDialog::CEditDialog(wxWindow* parent, const std::string& captionKey)
     }
   });
   // Escape sends wxID_CANCEL; a modeless dialog hides instead of ending a modal loop.
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCloseRequest(); }, wxID_CANCEL);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { OnCloseRequest(); }, wxID_CANCEL);
 }
 
 void CEditDialog::FinishControls() {

@@ -29,8 +29,7 @@ CEditDialogs::CEditDialogs(WindowServices& frame)
       wiringProp_(new CDialogHaisenBoxProp(&frame.mainWindow(), services_)),
       cutoutNew_(new CDialogMat0New(&frame.mainWindow(), services_)),
       enclosure_(new CDialogCCC(&frame.mainWindow(), services_.doc(),
-                                {[this] { services_.Redraw(); },
-                                 [&frame] { frame.boardViewControl().TogglePreview(); },
+                                {[this] { services_.Redraw(); }, [&frame] { frame.boardViewControl().TogglePreview(); },
                                  [this] { return services_.doc().Settings.PreviewMode != 0; },
                                  [this] {
                                    if (heatSink_ && heatSink_->IsShown()) heatSink_->UpdateEnableState();
@@ -73,7 +72,7 @@ CEditDialogs::~CEditDialogs() {
 }
 
 std::vector<wxWindow*> CEditDialogs::All() const {
-  return {partsNew_, partsProp_, partsCopy_, viaNew_,   viaProp_,
+  return {partsNew_,  partsProp_,  partsCopy_, viaNew_,    viaProp_,
           wiringNew_, wiringProp_, cutoutNew_, enclosure_, heatSink_};
 }
 
@@ -98,7 +97,9 @@ void CEditDialogs::OpenModify(CPartObj& object) {
   else if (object.HasTag(tags::kWiringArea)) Open(ObjectDialog::WiringSettings, &object);
 }
 
-void CEditDialogs::OpenCopy() { Present(*partsCopy_, [this] { partsCopy_->ShowFilled(); }); }
+void CEditDialogs::OpenCopy() {
+  Present(*partsCopy_, [this] { partsCopy_->ShowFilled(); });
+}
 
 void CEditDialogs::RefreshShown() {
   if (partsProp_->IsShown()) partsProp_->Refresh();

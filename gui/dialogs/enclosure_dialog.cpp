@@ -63,28 +63,38 @@ CDialogCCC::CDialogCCC(wxWindow* parent, Document& doc, Hooks hooks)
   };
   Bind(wxEVT_TEXT, changed);
   Bind(wxEVT_CHECKBOX, changed, kUse);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-    if (!FieldsTaken()) return;
-    form_.Preview(doc_);
-    binder_.Write(form_.form);
-    if (hooks_.togglePreview) hooks_.togglePreview();
-    if (hooks_.redraw) hooks_.redraw();
-  }, kPreview);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-    if (!FieldsTaken()) return;
-    form_.Apply(doc_);
-    Refresh();
-    if (hooks_.afterApply) hooks_.afterApply();
-  }, kApply);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-    if (!FieldsTaken()) return;
-    form_.Apply(doc_);
-    Hide();
-    EndPreview();
-    Refresh();
-    if (hooks_.afterApply) hooks_.afterApply();
-  }, kOk);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCloseRequest(); }, 1123);
+  Bind(
+      wxEVT_BUTTON,
+      [this](wxCommandEvent&) {
+        if (!FieldsTaken()) return;
+        form_.Preview(doc_);
+        binder_.Write(form_.form);
+        if (hooks_.togglePreview) hooks_.togglePreview();
+        if (hooks_.redraw) hooks_.redraw();
+      },
+      kPreview);
+  Bind(
+      wxEVT_BUTTON,
+      [this](wxCommandEvent&) {
+        if (!FieldsTaken()) return;
+        form_.Apply(doc_);
+        Refresh();
+        if (hooks_.afterApply) hooks_.afterApply();
+      },
+      kApply);
+  Bind(
+      wxEVT_BUTTON,
+      [this](wxCommandEvent&) {
+        if (!FieldsTaken()) return;
+        form_.Apply(doc_);
+        Hide();
+        EndPreview();
+        Refresh();
+        if (hooks_.afterApply) hooks_.afterApply();
+      },
+      kOk);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { OnCloseRequest(); }, 1123);
 }
 
 void CDialogCCC::Open() {

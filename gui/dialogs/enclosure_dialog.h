@@ -19,7 +19,7 @@ class CDialogCCC : public CEditDialog {
     std::function<void()> redraw;         // the board view and its ambient labels
     std::function<void()> togglePreview;  // the 3-D preview on or off
     std::function<bool()> previewOn;
-    std::function<void()> afterApply;     // e.g. the heat-sink dialog's enable rule
+    std::function<void()> afterApply;  // e.g. the heat-sink dialog's enable rule
   };
   CDialogCCC(wxWindow* parent, Document& doc, Hooks hooks);
 

@@ -82,16 +82,19 @@ CDialogEnv::CDialogEnv(wxWindow* parent, const EnvironmentValues& values)
   };
   Bind(wxEVT_TEXT, changed);
   Bind(wxEVT_RADIOBUTTON, changed);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) {
-    binder_.ReadAll(form_.form);
-    const auto refused = form_.CheckFields();
-    if (!refused) {
-      e.Skip();  // the dialog ends with OK
-      return;
-    }
-    ShowMessageBox(refused->message.Text());
-    FocusField(*this, refused->field);
-  }, wxID_OK);
+  Bind(
+      wxEVT_BUTTON,
+      [this](wxCommandEvent& e) {
+        binder_.ReadAll(form_.form);
+        const auto refused = form_.CheckFields();
+        if (!refused) {
+          e.Skip();  // the dialog ends with OK
+          return;
+        }
+        ShowMessageBox(refused->message.Text());
+        FocusField(*this, refused->field);
+      },
+      wxID_OK);
 }
 
 std::optional<EnvironmentValues> CDialogEnv::Run() {

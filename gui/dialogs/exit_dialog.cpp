@@ -13,12 +13,14 @@ CDialogEnd::CDialogEnd(wxWindow* parent, const std::string& workFolder, bool don
     : wxDialog(parent, wxID_ANY, "$ENDDLG_VLF"), workFolder_(workFolder) {
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(new wxStaticText(this, wxID_ANY, "$ENDDLG_MSG"), 0, wxALL, 8);
-  auto* folder = new wxTextCtrl(this, kFolderId, wxString::FromUTF8(workFolder), wxDefaultPosition,
-                                wxSize(420, -1), wxTE_READONLY);
+  auto* folder = new wxTextCtrl(this, kFolderId, wxString::FromUTF8(workFolder), wxDefaultPosition, wxSize(420, -1),
+                                wxTE_READONLY);
   sizer->Add(folder, 0, wxLEFT | wxRIGHT | wxEXPAND, 8);
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-  for (const auto& [id, key] : {std::pair{kOpenId, "$ENDDLG_OPN"}, {kDeleteId, "$ENDDLG_DEL"},
-                                {kKeepId, "$ENDDLG_KEP"}, {kCancelId, "$CANCEL"}}) {
+  for (const auto& [id, key] : {std::pair{kOpenId, "$ENDDLG_OPN"},
+                                {kDeleteId, "$ENDDLG_DEL"},
+                                {kKeepId, "$ENDDLG_KEP"},
+                                {kCancelId, "$CANCEL"}}) {
     buttons->Add(new wxButton(this, id, key), 0, wxALL, 4);
   }
   sizer->Add(buttons, 0, wxALL, 4);
@@ -28,10 +30,14 @@ CDialogEnd::CDialogEnd(wxWindow* parent, const std::string& workFolder, bool don
   SetSizerAndFit(sizer);
   TranslateWindow(this);
 
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OpenWorkFolder(workFolder_); }, kOpenId);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Finish(ExitChoice::Delete); }, kDeleteId);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Finish(ExitChoice::Keep); }, kKeepId);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Finish(ExitChoice::Cancel); }, kCancelId);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { OpenWorkFolder(workFolder_); }, kOpenId);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { Finish(ExitChoice::Delete); }, kDeleteId);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { Finish(ExitChoice::Keep); }, kKeepId);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { Finish(ExitChoice::Cancel); }, kCancelId);
   Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { Finish(ExitChoice::Cancel); });
 }
 

@@ -9,8 +9,7 @@
 
 class CDialogEnd : public wxDialog {
  public:
-  enum { kFolderId = 1081, kDeleteId = 1082, kKeepId = 1083, kCancelId = 1084,
-         kDontAskId = 1085, kOpenId = 1086 };
+  enum { kFolderId = 1081, kDeleteId = 1082, kKeepId = 1083, kCancelId = 1084, kDontAskId = 1085, kOpenId = 1086 };
 
   CDialogEnd(wxWindow* parent, const std::string& workFolder, bool dontAskAgain);
 

@@ -107,12 +107,12 @@ CGerberPage::CGerberPage(wxWindow* parent, WindowServices& frame, DialogServices
     : wxPanel(parent), frame_(frame), services_(services), logic_(frame.document(), services, kind) {}
 
 wxSizer* CGerberPage::BuildFileList(const std::string& formatLabel, const std::string& format,
-                                   const std::vector<std::pair<std::string, int>>& columns) {
+                                    const std::vector<std::pair<std::string, int>>& columns) {
   auto* all = new wxBoxSizer(wxVERTICAL);
   auto* formats = new wxBoxSizer(wxHORIZONTAL);
   formats->Add(new wxStaticText(this, wxID_ANY, Wx(formatLabel)), 0, wxALIGN_CENTER_VERTICAL | wxALL, FromDIP(3));
-  formats->Add(new wxRadioButton(this, kFormat, Wx(format), wxDefaultPosition, wxDefaultSize, wxRB_GROUP), 0,
-               wxALL, FromDIP(3));
+  formats->Add(new wxRadioButton(this, kFormat, Wx(format), wxDefaultPosition, wxDefaultSize, wxRB_GROUP), 0, wxALL,
+               FromDIP(3));
   all->Add(formats);
   BuildList(columns);
   all->Add(list_, 1, wxEXPAND | wxALL, FromDIP(3));
@@ -146,18 +146,27 @@ void CGerberPage::BuildList(const std::vector<std::pair<std::string, int>>& colu
 }
 
 void CGerberPage::BindCommonButtons() {
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnImport(); }, kImport);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnDelete(); }, kDelete);
-  Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnAutomatic(); }, kAutomatic);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnPreview(); }, kPreview);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnApply(); }, kApply);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnClose(); }, kClose);
-  for (const auto& [id, which] : {std::pair{kSurfaceColor, CellClick::SurfaceColour},
-                                  std::pair{kLineColor, CellClick::LineColour}}) {
-    Bind(wxEVT_BUTTON, [this, which = which](wxCommandEvent&) {
-      TakeListSelection();
-      ChooseColour(which);
-    }, id);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { OnImport(); }, kImport);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { OnDelete(); }, kDelete);
+  Bind(
+      wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnAutomatic(); }, kAutomatic);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { OnPreview(); }, kPreview);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { OnApply(); }, kApply);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { OnClose(); }, kClose);
+  for (const auto& [id, which] :
+       {std::pair{kSurfaceColor, CellClick::SurfaceColour}, std::pair{kLineColor, CellClick::LineColour}}) {
+    Bind(
+        wxEVT_BUTTON,
+        [this, which = which](wxCommandEvent&) {
+          TakeListSelection();
+          ChooseColour(which);
+        },
+        id);
   }
 }
 
@@ -313,8 +322,8 @@ bool CGerberPage::ApplyIfUsable() {
     if (!window || !window->IsEnabled()) return std::nullopt;
     return Text(id);
   };
-  const GerberTypedFields typed{enabledText(kOffsetX), enabledText(kOffsetY),  enabledText(kRotation),
-                                enabledText(kBoardX),  enabledText(kBoardY),   enabledText(kMeshSize),
+  const GerberTypedFields typed{enabledText(kOffsetX), enabledText(kOffsetY), enabledText(kRotation),
+                                enabledText(kBoardX),  enabledText(kBoardY),  enabledText(kMeshSize),
                                 enabledText(kPlating)};
   const auto refused = CheckGerberFields(typed);
   if (!refused) {
@@ -386,8 +395,15 @@ void CGerberPage::OnClose() {
 
 CDialogEx_GBF1::CDialogEx_GBF1(wxWindow* parent, WindowServices& frame, DialogServices& services)
     : CGerberPage(parent, frame, services, GerberPageKind::Wiring) {
-  wxSizer* all = BuildFileList("$0095", "$0044", {{"ID", 1}, {"Layer", 50}, {"$0025", 170}, {"$0019", 80},
-                                                  {"$0088", 120}, {"$0111", 40}, {"$0075", 40}, {"$0076", 40}});
+  wxSizer* all = BuildFileList("$0095", "$0044",
+                               {{"ID", 1},
+                                {"Layer", 50},
+                                {"$0025", 170},
+                                {"$0019", 80},
+                                {"$0088", 120},
+                                {"$0111", 40},
+                                {"$0075", 40},
+                                {"$0076", 40}});
 
   auto* middle = new wxBoxSizer(wxHORIZONTAL);
   auto* general = new wxStaticBoxSizer(wxVERTICAL, this, "$0077");
@@ -426,14 +442,17 @@ CDialogEx_GBF1::CDialogEx_GBF1(wxWindow* parent, WindowServices& frame, DialogSe
 
   BindCommonButtons();
   for (int id : {kCheckFace, kIgnoreLoopErrors, kDumpPolygons})
-    Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { ReadSwitches(); }, id);
+    Bind(
+        wxEVT_CHECKBOX, [this](wxCommandEvent&) { ReadSwitches(); }, id);
   const auto preset = [this](void (*set)(Document&)) {
     set(frame_.document());
     RefreshList(true);
     services_.ModelChanged();
   };
-  Bind(wxEVT_BUTTON, [preset](wxCommandEvent&) { preset(SetWiringColors); }, kPresetColors);
-  Bind(wxEVT_BUTTON, [preset](wxCommandEvent&) { preset(SetCopperColors); }, kCopperColors);
+  Bind(
+      wxEVT_BUTTON, [preset](wxCommandEvent&) { preset(SetWiringColors); }, kPresetColors);
+  Bind(
+      wxEVT_BUTTON, [preset](wxCommandEvent&) { preset(SetCopperColors); }, kCopperColors);
 }
 
 void CDialogEx_GBF1::ReadSwitches() {
@@ -486,16 +505,23 @@ void CDialogEx_GBF1::ApplySettings() {
 
 CDialogEx_GBF2::CDialogEx_GBF2(wxWindow* parent, WindowServices& frame, DialogServices& services)
     : CGerberPage(parent, frame, services, GerberPageKind::Drill) {
-  wxSizer* all = BuildFileList("$0018", "$0121", {{"ID", 1}, {"Layer", 60}, {"$0025", 150}, {"$CNNLAYER", 80},
-                                                  {"$0026", 80}, {"$0065", 80}, {"$0111", 40}, {"$0075", 40},
-                                                  {"$0076", 40}});
+  wxSizer* all = BuildFileList("$0018", "$0121",
+                               {{"ID", 1},
+                                {"Layer", 60},
+                                {"$0025", 150},
+                                {"$CNNLAYER", 80},
+                                {"$0026", 80},
+                                {"$0065", 80},
+                                {"$0111", 40},
+                                {"$0075", 40},
+                                {"$0076", 40}});
 
   auto* middle = new wxBoxSizer(wxHORIZONTAL);
   auto* via = new wxStaticBoxSizer(wxVERTICAL, this, "$0123");
   auto* type = new wxBoxSizer(wxHORIZONTAL);
   type->Add(new wxStaticText(this, wxID_ANY, "$0124"), 0, wxALIGN_CENTER_VERTICAL | wxALL, FromDIP(3));
-  type->Add(new wxRadioButton(this, kThroughHole, "$THRHOLE", wxDefaultPosition, wxDefaultSize, wxRB_GROUP), 0,
-            wxALL, FromDIP(3));
+  type->Add(new wxRadioButton(this, kThroughHole, "$THRHOLE", wxDefaultPosition, wxDefaultSize, wxRB_GROUP), 0, wxALL,
+            FromDIP(3));
   type->Add(new wxRadioButton(this, kIvh, "IVH"), 0, wxALL, FromDIP(3));
   via->Add(type);
   auto* layers = new wxBoxSizer(wxHORIZONTAL);
@@ -537,15 +563,21 @@ CDialogEx_GBF2::CDialogEx_GBF2(wxWindow* parent, WindowServices& frame, DialogSe
 
   BindCommonButtons();
   for (int id : {kFilledVia, kThroughHole, kIvh}) {
-    Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { UpdateButtons(); }, id);
-    Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { UpdateButtons(); }, id);
+    Bind(
+        wxEVT_CHECKBOX, [this](wxCommandEvent&) { UpdateButtons(); }, id);
+    Bind(
+        wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { UpdateButtons(); }, id);
   }
-  Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { ApplyIfUsable(); }, kPreviewTimes100);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-    SetWhiteDrillColors(frame_.document());
-    RefreshList(true);
-    services_.ModelChanged();
-  }, kPresetColors);
+  Bind(
+      wxEVT_CHECKBOX, [this](wxCommandEvent&) { ApplyIfUsable(); }, kPreviewTimes100);
+  Bind(
+      wxEVT_BUTTON,
+      [this](wxCommandEvent&) {
+        SetWhiteDrillColors(frame_.document());
+        RefreshList(true);
+        services_.ModelChanged();
+      },
+      kPresetColors);
 }
 
 void CDialogEx_GBF2::FillConnectionLayers() {
@@ -654,7 +686,8 @@ CDialogEx_GBF0::CDialogEx_GBF0(WindowServices& frame)
     event.Veto();
     hide();
   });
-  Bind(wxEVT_BUTTON, [hide](wxCommandEvent&) { hide(); }, wxID_CANCEL);
+  Bind(
+      wxEVT_BUTTON, [hide](wxCommandEvent&) { hide(); }, wxID_CANCEL);
 }
 
 int CDialogEx_GBF0::CurrentTab() const { return tabs_->GetSelection() == 1 ? 1 : 0; }

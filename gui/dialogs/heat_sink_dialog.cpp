@@ -31,8 +31,8 @@ wxSizer* RadioRow(wxWindow* parent, std::initializer_list<std::pair<int, const c
   auto* row = new wxBoxSizer(wxHORIZONTAL);
   bool first = true;
   for (const auto& [id, key] : radios) {
-    row->Add(new wxRadioButton(parent, id, key, wxDefaultPosition, wxDefaultSize, first ? wxRB_GROUP : 0), 0,
-             wxALL, parent->FromDIP(3));
+    row->Add(new wxRadioButton(parent, id, key, wxDefaultPosition, wxDefaultSize, first ? wxRB_GROUP : 0), 0, wxALL,
+             parent->FromDIP(3));
     first = false;
   }
   return row;
@@ -116,8 +116,11 @@ CDialogDDD::CDialogDDD(wxWindow* parent, DialogServices& services, Hooks hooks)
   all->Add(fins_, 0, wxEXPAND);
 
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-  for (const auto& [id, key] : {std::pair<int, const char*>{kCreate, "$CREATE"}, {kApply, "$APPLY"},
-                                {kPreview, "$PREVIEW"}, {kCancel, "$CANCEL"}, {kOk, "OK"}}) {
+  for (const auto& [id, key] : {std::pair<int, const char*>{kCreate, "$CREATE"},
+                                {kApply, "$APPLY"},
+                                {kPreview, "$PREVIEW"},
+                                {kCancel, "$CANCEL"},
+                                {kOk, "OK"}}) {
     buttons->Add(new wxButton(this, id, key), 0, wxALL, FromDIP(3));
   }
   all->Add(buttons, 0, wxALIGN_RIGHT | wxALL, FromDIP(3));
@@ -144,14 +147,18 @@ CDialogDDD::CDialogDDD(wxWindow* parent, DialogServices& services, Hooks hooks)
 
   // The type radios fill again; the cooling radios only change what may be typed.
   for (int id : {kTypePlate, kTypeFin, kTypeEnclosure}) {
-    Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) {
-      binder_.ReadAll(form_.form);
-      form_.OnTypeChanged(services_.doc());
-      WriteAll();
-    }, id);
+    Bind(
+        wxEVT_RADIOBUTTON,
+        [this](wxCommandEvent&) {
+          binder_.ReadAll(form_.form);
+          form_.OnTypeChanged(services_.doc());
+          WriteAll();
+        },
+        id);
   }
   for (int id : {kForced, kNatural}) {
-    Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { UpdateEnableState(); }, id);
+    Bind(
+        wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { UpdateEnableState(); }, id);
   }
   // Fin values, the forced resistance, the wind and the choices are read as they change.
   const auto changed = [this](wxCommandEvent&) {
@@ -163,47 +170,69 @@ CDialogDDD::CDialogDDD(wxWindow* parent, DialogServices& services, Hooks hooks)
   for (int id : {kFinCount, kFinWidth, kBaseThickness, kResistance, kWindVelocity}) Bind(wxEVT_TEXT, changed, id);
   for (int id : {kInletAmbient, kInletEnclosure, kInletUser, kFlowX, kFlowY}) Bind(wxEVT_RADIOBUTTON, changed, id);
   Bind(wxEVT_CHECKBOX, changed, kSpecifyR);
-  Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
-    binder_.ReadAll(form_.form);
-    form_.AutoContact(services_.doc(), services_);
-    WriteAll();
-  }, kAutoContact);
+  Bind(
+      wxEVT_CHECKBOX,
+      [this](wxCommandEvent&) {
+        binder_.ReadAll(form_.form);
+        form_.AutoContact(services_.doc(), services_);
+        WriteAll();
+      },
+      kAutoContact);
 
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-    binder_.ReadAll(form_.form);
-    form_.Create(services_.doc(), services_);
-    WriteAll();
-    FieldsTaken();
-  }, kCreate);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-    if (grid_->IsCellEditControlEnabled()) grid_->DisableCellEditControl();  // the cell being typed counts
-    binder_.ReadAll(form_.form);
-    form_.Apply(services_.doc(), services_);
-    WriteAll();
-    FieldsTaken();
-  }, kApply);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-    binder_.ReadAll(form_.form);
-    form_.Apply(services_.doc(), services_);
-    WriteAll();
-    if (FieldsTaken() && hooks_.togglePreview) hooks_.togglePreview();
-  }, kPreview);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-    binder_.ReadAll(form_.form);
-    form_.Apply(services_.doc(), services_);
-    WriteAll();
-    if (!FieldsTaken()) return;  // the dialog stays open on the field
-    Hide();
-    EndPreview();
-  }, kOk);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCloseRequest(); }, kCancel);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-    if (form_.PickPart(services_.doc(), services_)) WriteAll();
-  }, kPickPart);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-    contacts_->Show(!contacts_->IsShown());
-    FitOnScreen();
-  }, kSetContact);
+  Bind(
+      wxEVT_BUTTON,
+      [this](wxCommandEvent&) {
+        binder_.ReadAll(form_.form);
+        form_.Create(services_.doc(), services_);
+        WriteAll();
+        FieldsTaken();
+      },
+      kCreate);
+  Bind(
+      wxEVT_BUTTON,
+      [this](wxCommandEvent&) {
+        if (grid_->IsCellEditControlEnabled()) grid_->DisableCellEditControl();  // the cell being typed counts
+        binder_.ReadAll(form_.form);
+        form_.Apply(services_.doc(), services_);
+        WriteAll();
+        FieldsTaken();
+      },
+      kApply);
+  Bind(
+      wxEVT_BUTTON,
+      [this](wxCommandEvent&) {
+        binder_.ReadAll(form_.form);
+        form_.Apply(services_.doc(), services_);
+        WriteAll();
+        if (FieldsTaken() && hooks_.togglePreview) hooks_.togglePreview();
+      },
+      kPreview);
+  Bind(
+      wxEVT_BUTTON,
+      [this](wxCommandEvent&) {
+        binder_.ReadAll(form_.form);
+        form_.Apply(services_.doc(), services_);
+        WriteAll();
+        if (!FieldsTaken()) return;  // the dialog stays open on the field
+        Hide();
+        EndPreview();
+      },
+      kOk);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { OnCloseRequest(); }, kCancel);
+  Bind(
+      wxEVT_BUTTON,
+      [this](wxCommandEvent&) {
+        if (form_.PickPart(services_.doc(), services_)) WriteAll();
+      },
+      kPickPart);
+  Bind(
+      wxEVT_BUTTON,
+      [this](wxCommandEvent&) {
+        contacts_->Show(!contacts_->IsShown());
+        FitOnScreen();
+      },
+      kSetContact);
   grid_->Bind(wxEVT_GRID_CELL_CHANGED, [this](wxGridEvent& e) { OnCellChanged(e.GetRow(), e.GetCol()); });
 }
 

@@ -41,7 +41,8 @@ IdfImportStart Opened(WindowServices& frame, CDialogEx_IDF& dialog, const IdfImp
 void AskForIdfBoard(WindowServices& frame, CDialogEx_IDF& options) {
   const char* title = GetHost().UiLanguage() == 1 ? "IDF board file" : "IDFボードファイル";
   wxFileDialog ask(&frame.mainWindow(), wxString::FromUTF8(title), LastImportFolder(), wxEmptyString,
-                   "IDF Files (*.brd;*.emn)|*.brd;*.emn;*.BRD;*.EMN|All Files (*.*)|*", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+                   "IDF Files (*.brd;*.emn)|*.brd;*.emn;*.BRD;*.EMN|All Files (*.*)|*",
+                   wxFD_OPEN | wxFD_FILE_MUST_EXIST);
   if (ask.ShowModal() != wxID_OK) {
     frame.document().Settings.IDFstate = 0;
     return;

@@ -28,8 +28,7 @@ std::string RowLabel(const StackRow& row) {
 
 }  // namespace
 
-void DrawLayerStackPicture(wxDC& dc, const PixelRect& area, int layers, double dpi,
-                           std::vector<PixelRect>* bands) {
+void DrawLayerStackPicture(wxDC& dc, const PixelRect& area, int layers, double dpi, std::vector<PixelRect>* bands) {
   dc.SetPen(*wxWHITE_PEN);
   dc.SetBrush(*wxWHITE_BRUSH);
   dc.DrawRectangle(area.left, area.top, area.Width(), area.Height());
@@ -62,8 +61,7 @@ void DrawLayerStackPicture(wxDC& dc, const PixelRect& area, int layers, double d
     if (row.kind == StackRow::Parts) labelTop += (row.layer == 0 ? -1 : 1) * size.y / 4;
     dc.DrawText(label, labelX, labelTop);
     labelRight = std::max(labelRight, labelX + size.x + 10);
-    if (bands && row.kind != StackRow::Parts)
-      bands->push_back({0, labelTop, 0, labelTop + size.y});
+    if (bands && row.kind != StackRow::Parts) bands->push_back({0, labelTop, 0, labelTop + size.y});
   }
   if (!bands) return;
   for (std::size_t i = firstBand; i < bands->size(); ++i) {

@@ -11,5 +11,4 @@ class wxDC;
 
 // Draws the picture of `layers` layers into `area` and, with `bands`, appends the
 // 2n - 1 band field rectangles (all with the same left and right edge).
-void DrawLayerStackPicture(wxDC& dc, const PixelRect& area, int layers, double dpi,
-                           std::vector<PixelRect>* bands);
+void DrawLayerStackPicture(wxDC& dc, const PixelRect& area, int layers, double dpi, std::vector<PixelRect>* bands);

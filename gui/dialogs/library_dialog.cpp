@@ -32,7 +32,8 @@ void AddRow(wxListCtrl* list, const std::string& first, const std::string& secon
 }  // namespace
 
 CDialogNEWLIB::CDialogNEWLIB(wxWindow* parent, WindowServices& frame, CDialogPropLibrary& page, EnvSettings& env)
-    : wxDialog(parent, wxID_ANY, LibraryText("$I/O"), wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+    : wxDialog(parent, wxID_ANY, LibraryText("$I/O"), wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       frame_(frame),
       page_(page),
       env_(env) {
@@ -81,12 +82,15 @@ CDialogNEWLIB::CDialogNEWLIB(wxWindow* parent, WindowServices& frame, CDialogPro
   LoadCsvLibrary(env_.CSVLIBPATH);
   UpdateTypeControls();
 
-  Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
-    search_.clear();
-    FillPartList();
-    SyncSelectionFields();
-    UpdateTypeControls();
-  }, ids::kMode);
+  Bind(
+      wxEVT_CHOICE,
+      [this](wxCommandEvent&) {
+        search_.clear();
+        FillPartList();
+        SyncSelectionFields();
+        UpdateTypeControls();
+      },
+      ids::kMode);
   const auto valuesClicked = [this](wxListEvent&) {
     search_.clear();
     FillPartList();
@@ -96,14 +100,20 @@ CDialogNEWLIB::CDialogNEWLIB(wxWindow* parent, WindowServices& frame, CDialogPro
   values_->Bind(wxEVT_LIST_ITEM_DESELECTED, valuesClicked);
   parts_->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent&) { SyncSelectionFields(); });
   parts_->Bind(wxEVT_LIST_ITEM_DESELECTED, [this](wxListEvent&) { SyncSelectionFields(); });
-  Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
-    search_.clear();
-    FillValueList();
-  }, ids::kColumn);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnSearch(); }, ids::kSearch);
+  Bind(
+      wxEVT_CHOICE,
+      [this](wxCommandEvent&) {
+        search_.clear();
+        FillValueList();
+      },
+      ids::kColumn);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { OnSearch(); }, ids::kSearch);
   searchText_->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { OnSearch(); });
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnPreview(); }, ids::kPreview);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCreate(); }, ids::kCreate);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { OnPreview(); }, ids::kPreview);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { OnCreate(); }, ids::kCreate);
   Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { OnCancel(); });
   // The dialog has no Cancel button for Escape to press: Escape cancels itself.
   Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {

@@ -31,7 +31,8 @@ CDialogPropLibrary::CDialogPropLibrary(wxWindow* parent, WindowServices& frame, 
   SetFont(frame.fixedFont());
   const int gap = FromDIP(4);
   auto* all = new wxBoxSizer(wxVERTICAL);
-  all->Add(new wxStaticText(this, ids::kFolderLabel, LibraryText("$0039")), 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, gap);
+  all->Add(new wxStaticText(this, ids::kFolderLabel, LibraryText("$0039")), 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP,
+           gap);
   folder_ = new wxTextCtrl(this, ids::kFolder, "", wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
   all->Add(folder_, 0, wxEXPAND | wxALL, gap);
   auto* commands = new wxBoxSizer(wxHORIZONTAL);
@@ -47,7 +48,7 @@ CDialogPropLibrary::CDialogPropLibrary(wxWindow* parent, WindowServices& frame, 
   tree_->SetSize(FromDIP(wxSize(100, 100)));
   ColorCheckTree& nodes = tree_->tree();
   nodes.CheckColumns = 0;
-  nodes.SplitMode = 1;      // every "\" starts a level
+  nodes.SplitMode = 1;  // every "\" starts a level
   nodes.SeparatorKind = 5;
   all->Add(tree_, 1, wxEXPAND | wxALL, gap);
   auto* bottom = new wxBoxSizer(wxHORIZONTAL);
@@ -59,7 +60,8 @@ CDialogPropLibrary::CDialogPropLibrary(wxWindow* parent, WindowServices& frame, 
   SetSizer(all);
 
   const auto on = [this](int id, void (CDialogPropLibrary::*handler)()) {
-    Bind(wxEVT_BUTTON, [this, handler](wxCommandEvent&) { (this->*handler)(); }, id);
+    Bind(
+        wxEVT_BUTTON, [this, handler](wxCommandEvent&) { (this->*handler)(); }, id);
   };
   on(ids::kRegister, &CDialogPropLibrary::OnRegister);
   on(ids::kPlace, &CDialogPropLibrary::OnPlaceLibraryEntries);

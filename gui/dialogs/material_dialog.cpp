@@ -28,15 +28,18 @@ CDialogMATE::CDialogMATE(wxWindow* parent, const MaterialValues& values)
   TranslateWindow(this);
   Fit();
   binder_.Write(form_.form);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) {
-    binder_.ReadAll(form_.form);
-    if (const auto refused = form_.CheckFields()) {
-      ShowMessageBox(refused->message.Text());
-      FocusField(*this, refused->field);
-      return;
-    }
-    e.Skip();  // the dialog ends with OK
-  }, wxID_OK);
+  Bind(
+      wxEVT_BUTTON,
+      [this](wxCommandEvent& e) {
+        binder_.ReadAll(form_.form);
+        if (const auto refused = form_.CheckFields()) {
+          ShowMessageBox(refused->message.Text());
+          FocusField(*this, refused->field);
+          return;
+        }
+        e.Skip();  // the dialog ends with OK
+      },
+      wxID_OK);
 }
 
 std::optional<MaterialValues> CDialogMATE::Run() {

@@ -47,8 +47,8 @@ CPartDialogBase::CPartDialogBase(wxWindow* parent, const char* captionKey, const
 
   wxStaticBoxSizer* model = AddGroup(this, all, "$THERMALMDL");
   wxWindow* box = model->GetStaticBox();
-  model->Add(new wxRadioButton(box, kConductionModel, "$TCONDUCT", wxDefaultPosition, wxDefaultSize, wxRB_GROUP),
-             0, wxALL, FromDIP(4));
+  model->Add(new wxRadioButton(box, kConductionModel, "$TCONDUCT", wxDefaultPosition, wxDefaultSize, wxRB_GROUP), 0,
+             wxALL, FromDIP(4));
   auto* conduction = NewFieldGrid(box);
   AddEditRow(box, conduction, "$TCONDUCT", kConductivity, "W/(m*K)", -1, kConductivityUnit);
   model->Add(conduction, 0, wxEXPAND | wxLEFT, FromDIP(16));
@@ -79,11 +79,15 @@ CPartDialogBase::CPartDialogBase(wxWindow* parent, const char* captionKey, const
   Bind(wxEVT_CHECKBOX, rule, kUseHeat);
   Bind(wxEVT_RADIOBUTTON, rule, kConductionModel);
   Bind(wxEVT_RADIOBUTTON, rule, kCircuitModel);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-    ReadAll();
-    OnApply();
-  }, kApply);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCloseRequest(); }, kClose);
+  Bind(
+      wxEVT_BUTTON,
+      [this](wxCommandEvent&) {
+        ReadAll();
+        OnApply();
+      },
+      kApply);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { OnCloseRequest(); }, kClose);
 }
 
 CDialogPartsNew::CDialogPartsNew(wxWindow* parent, DialogServices& services)
@@ -145,25 +149,35 @@ CDialogPartsCopy::CDialogPartsCopy(wxWindow* parent, DialogServices& services)
   SetSizer(all);
   FinishControls();
 
-  Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
-    binder_.Read(copy_ids::kMoveOnly, copy_.form);
-    copy_.ApplyEnableRule();
-    binder_.Write(copy_.form);
-  }, copy_ids::kMoveOnly);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-    binder_.ReadAll(copy_.form);
-    if (copy_.Preview(services_)) return;
-    if (const auto refused = copy_.CheckFields()) FocusField(*this, refused->field);
-  }, copy_ids::kPreview);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-    binder_.ReadAll(copy_.form);
-    if (copy_.Ok(services_)) {
-      Hide();
-    } else if (const auto refused = copy_.CheckFields()) {  // the dialog stays open on the field
-      FocusField(*this, refused->field);
-    }
-  }, copy_ids::kOk);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCloseRequest(); }, copy_ids::kClose);
+  Bind(
+      wxEVT_CHECKBOX,
+      [this](wxCommandEvent&) {
+        binder_.Read(copy_ids::kMoveOnly, copy_.form);
+        copy_.ApplyEnableRule();
+        binder_.Write(copy_.form);
+      },
+      copy_ids::kMoveOnly);
+  Bind(
+      wxEVT_BUTTON,
+      [this](wxCommandEvent&) {
+        binder_.ReadAll(copy_.form);
+        if (copy_.Preview(services_)) return;
+        if (const auto refused = copy_.CheckFields()) FocusField(*this, refused->field);
+      },
+      copy_ids::kPreview);
+  Bind(
+      wxEVT_BUTTON,
+      [this](wxCommandEvent&) {
+        binder_.ReadAll(copy_.form);
+        if (copy_.Ok(services_)) {
+          Hide();
+        } else if (const auto refused = copy_.CheckFields()) {  // the dialog stays open on the field
+          FocusField(*this, refused->field);
+        }
+      },
+      copy_ids::kOk);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { OnCloseRequest(); }, copy_ids::kClose);
 }
 
 void CDialogPartsCopy::ShowFilled() {

@@ -39,9 +39,8 @@ std::string GreyMark() {
 
 }  // namespace
 
-CDialogLIBDLG::CDialogLIBDLG(wxWindow* parent, std::vector<PartsListColumn>& columns,
-                             std::vector<PartsListRow>& rows, DialogServices& services,
-                             const std::string& title, int language)
+CDialogLIBDLG::CDialogLIBDLG(wxWindow* parent, std::vector<PartsListColumn>& columns, std::vector<PartsListRow>& rows,
+                             DialogServices& services, const std::string& title, int language)
     : wxDialog(parent, wxID_ANY, "$PARTSLIST", wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       columns_(columns),
@@ -80,9 +79,12 @@ CDialogLIBDLG::CDialogLIBDLG(wxWindow* parent, std::vector<PartsListColumn>& col
     menu.Append(kCsvOutput, language_ == 0 ? Wx("CSVファイルに出力") : wxString("CSV output"));
     PopupMenu(&menu);
   });
-  Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnCsvOutput(); }, kCsvOutput);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); }, wxID_OK);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnColumnSettings(); }, kColumnsButton);
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { OnCsvOutput(); }, kCsvOutput);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); }, wxID_OK);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { OnColumnSettings(); }, kColumnsButton);
 
   BuildColumns();
   FillPartsList(true);
@@ -228,8 +230,8 @@ CDialogLIBSEL::CDialogLIBSEL(wxWindow* parent, std::vector<PartsListColumn>& col
       columns_(columns),
       checks_(columns),
       language_(language) {
-  auto* list = new wxScrolledWindow(this, kChecks, wxDefaultPosition, FromDIP(wxSize(320, 420)),
-                                    wxVSCROLL | wxBORDER_SUNKEN);
+  auto* list =
+      new wxScrolledWindow(this, kChecks, wxDefaultPosition, FromDIP(wxSize(320, 420)), wxVSCROLL | wxBORDER_SUNKEN);
   auto* rows = new wxBoxSizer(wxVERTICAL);
   const int pitch = FromDIP(30);
   for (int i = 1; i < checks_.Count(); ++i) {
@@ -257,14 +259,20 @@ CDialogLIBSEL::CDialogLIBSEL(wxWindow* parent, std::vector<PartsListColumn>& col
   // The list scrolls: the dialog does not grow to hold every row.
   SetSize(FromDIP(wxSize(360, 560)));
 
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-    checks_.ResetToDefaults(language_);
-    ShowChecks();
-  }, kDefault);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-    checks_.Apply(columns_);
-    EndModal(wxID_OK);
-  }, wxID_OK);
+  Bind(
+      wxEVT_BUTTON,
+      [this](wxCommandEvent&) {
+        checks_.ResetToDefaults(language_);
+        ShowChecks();
+      },
+      kDefault);
+  Bind(
+      wxEVT_BUTTON,
+      [this](wxCommandEvent&) {
+        checks_.Apply(columns_);
+        EndModal(wxID_OK);
+      },
+      wxID_OK);
   TranslateWindow(this);
 }
 
@@ -276,8 +284,7 @@ void ShowPartsList(WindowServices& frame) {
   Document& doc = frame.document();
   AppState& app = frame.appState();
   DialogServices& services = frame.dialogServices();
-  std::vector<PartsListRow> rows =
-      BuildPartsListRows(doc, doc.Settings.DrawResult != 0, doc.Display.DigitTemp);
+  std::vector<PartsListRow> rows = BuildPartsListRows(doc, doc.Settings.DrawResult != 0, doc.Display.DigitTemp);
   int changed = 0;
   {
     // Selecting rows redraws the board without results and without recalculating.

@@ -160,8 +160,8 @@ void LetNarrow(wxWindow* control) { control->SetMinSize(wxSize(control->FromDIP(
 
 // A label on a line of its own, above its field: the pages are narrow.
 void AddLabel(wxWindow* page, wxSizer* into, const char* key, int id = wxID_ANY) {
-  auto* label = new wxStaticText(page, id, wxString::FromUTF8(key), wxDefaultPosition, wxDefaultSize,
-                                 wxST_ELLIPSIZE_END);
+  auto* label =
+      new wxStaticText(page, id, wxString::FromUTF8(key), wxDefaultPosition, wxDefaultSize, wxST_ELLIPSIZE_END);
   LetNarrow(label);
   into->Add(label, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, page->FromDIP(4));
 }
@@ -169,15 +169,13 @@ void AddLabel(wxWindow* page, wxSizer* into, const char* key, int id = wxID_ANY)
 // An edit as wide as the page; units and buttons go after it into the returned row.
 wxBoxSizer* AddFieldRow(wxWindow* page, wxSizer* into, int editId) {
   auto* row = new wxBoxSizer(wxHORIZONTAL);
-  row->Add(new wxTextCtrl(page, editId, wxEmptyString, wxDefaultPosition, page->FromDIP(wxSize(60, -1))), 1,
-           wxEXPAND);
+  row->Add(new wxTextCtrl(page, editId, wxEmptyString, wxDefaultPosition, page->FromDIP(wxSize(60, -1))), 1, wxEXPAND);
   into->Add(row, 0, wxEXPAND | wxALL, page->FromDIP(2));
   return row;
 }
 
 void AddUnit(wxWindow* page, wxSizer* row, const char* key, int id = wxID_ANY) {
-  row->Add(new wxStaticText(page, id, wxString::FromUTF8(key)), 0, wxALIGN_CENTER_VERTICAL | wxLEFT,
-           page->FromDIP(4));
+  row->Add(new wxStaticText(page, id, wxString::FromUTF8(key)), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, page->FromDIP(4));
 }
 
 void AddButton(wxWindow* page, wxSizer* row, int id, const char* key) {
@@ -227,20 +225,33 @@ wxCheckBox* AddCheck(wxWindow* parent, wxSizer* into, int id, const char* key) {
   return box;
 }
 wxRadioButton* AddRadio(wxWindow* parent, wxSizer* into, int id, const char* key, bool first) {
-  auto* radio = new wxRadioButton(parent, id, wxString::FromUTF8(key), wxDefaultPosition, wxDefaultSize,
-                                  first ? wxRB_GROUP : 0);
+  auto* radio =
+      new wxRadioButton(parent, id, wxString::FromUTF8(key), wxDefaultPosition, wxDefaultSize, first ? wxRB_GROUP : 0);
   into->Add(radio, 0, wxALL, parent->FromDIP(2));
   return radio;
 }
 
 namespace page1 {
 enum : int {
-  kWorkFolder = 1018, kUserName = 1022, kTitle = 1025, kOpen = 1029, kMeshWidth = 1037,
-  kDigitTemp = 1038, kDigitHeat = 1039, kRadiationTemp = 1040, kShowMsgWindow = 1054,
-  kCalcNum = 1069, kGrayHalation = 1074, kSyuusoku = 2301,
+  kWorkFolder = 1018,
+  kUserName = 1022,
+  kTitle = 1025,
+  kOpen = 1029,
+  kMeshWidth = 1037,
+  kDigitTemp = 1038,
+  kDigitHeat = 1039,
+  kRadiationTemp = 1040,
+  kShowMsgWindow = 1054,
+  kCalcNum = 1069,
+  kGrayHalation = 1074,
+  kSyuusoku = 2301,
   // Labels: the units of the temperature rise and the mesh size, the decimals' title
   // and the units of the two decimals fields.
-  kRiseUnit = 1057, kMeshUnit = 1058, kDigitsTitle = 1071, kDigitTempUnit = 1072, kDigitHeatUnit = 1063,
+  kRiseUnit = 1057,
+  kMeshUnit = 1058,
+  kDigitsTitle = 1071,
+  kDigitTempUnit = 1072,
+  kDigitHeatUnit = 1063,
 };
 }
 namespace page2 {
@@ -248,17 +259,43 @@ enum : int { kAlert = 1059, kInterval = 1068, kSnap = 1069, kProhibitResize = 11
 }
 namespace display {
 enum : int {
-  kTransparency = 1019, kFill = 1020, kStandard = 1021, kThermo = 1022, kMaxFace = 1023, kTopFace = 1024,
-  kBottomFace = 1025, kTemp = 1026, kMargin = 1027, kMesh = 1053, kColorBar = 1056, kHeatVector = 1057,
-  kGrid = 1058, kPartTemp = 1097, kPartHeat = 1098, kTempMin = 1503, kTempMax = 1504, kSpinMin = 1505,
+  kTransparency = 1019,
+  kFill = 1020,
+  kStandard = 1021,
+  kThermo = 1022,
+  kMaxFace = 1023,
+  kTopFace = 1024,
+  kBottomFace = 1025,
+  kTemp = 1026,
+  kMargin = 1027,
+  kMesh = 1053,
+  kColorBar = 1056,
+  kHeatVector = 1057,
+  kGrid = 1058,
+  kPartTemp = 1097,
+  kPartHeat = 1098,
+  kTempMin = 1503,
+  kTempMax = 1504,
+  kSpinMin = 1505,
   kSpinMax = 1506,
 };
 }
 namespace other {
 enum : int {
-  kWorkFolder = 1017, kEnvFolder = 1018, kUserName = 1020, kBrowse = 1021, kOfficeName = 1022,
-  kOpenEnvFolder = 1038, kOpenWorkFolder = 1039, kMouseMode = 1056, kDeleteAtEnd = 1072,
-  kDeleteNoVerify = 1180, kFast = 1181, kFastMaterial = 1182, kFastCoarse = 1183, kFastMapCheck = 1184,
+  kWorkFolder = 1017,
+  kEnvFolder = 1018,
+  kUserName = 1020,
+  kBrowse = 1021,
+  kOfficeName = 1022,
+  kOpenEnvFolder = 1038,
+  kOpenWorkFolder = 1039,
+  kMouseMode = 1056,
+  kDeleteAtEnd = 1072,
+  kDeleteNoVerify = 1180,
+  kFast = 1181,
+  kFastMaterial = 1182,
+  kFastCoarse = 1183,
+  kFastMapCheck = 1184,
 };
 }
 
@@ -326,8 +363,7 @@ void CBoardSettingsPage::FillFromFrame() {
 
 // ---- Analysis page 1 ----
 
-CDialogPropAnalysis1::CDialogPropAnalysis1(wxWindow* parent, Document& doc, DialogServices& services,
-                                           int uiLanguage)
+CDialogPropAnalysis1::CDialogPropAnalysis1(wxWindow* parent, Document& doc, DialogServices& services, int uiLanguage)
     : CBoardSettingsPage(parent, doc, services) {
   using namespace page1;
   auto* top = new wxBoxSizer(wxVERTICAL);
@@ -355,7 +391,8 @@ CDialogPropAnalysis1::CDialogPropAnalysis1(wxWindow* parent, Document& doc, Dial
   if (uiLanguage == 1) FindWindow(kDigitHeatUnit)->SetLabel("Heat\nsource");
   Bind(wxEVT_TEXT, [this](wxCommandEvent&) { OnControlChanged(); });
   Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnControlChanged(); });
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OpenWorkFolder(doc_.WorkFolder); }, kOpen);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { OpenWorkFolder(doc_.WorkFolder); }, kOpen);
   WhenLeaving(*this, kPage1Fields.NumberIds(), [this] { ShowValuesInForce(); });
 }
 
@@ -404,12 +441,12 @@ void CDialogPropAnalysis1::ShowValuesInForce() {
 
 // ---- Analysis page 2 ----
 
-CDialogPropAnalysis2::CDialogPropAnalysis2(wxWindow* parent, Document& doc, EnvSettings& env,
-                                           DialogServices& services)
+CDialogPropAnalysis2::CDialogPropAnalysis2(wxWindow* parent, Document& doc, EnvSettings& env, DialogServices& services)
     : CBoardSettingsPage(parent, doc, services), env_(env) {
   using namespace page2;
   auto* top = new wxBoxSizer(wxVERTICAL);
-  for (auto [key, id] : {std::pair{"$0016", kSnap}, std::pair{"$0047", kInterval}, std::pair{"$MINMESHWDL", kMinimumMesh}}) {
+  for (auto [key, id] :
+       {std::pair{"$0016", kSnap}, std::pair{"$0047", kInterval}, std::pair{"$MINMESHWDL", kMinimumMesh}}) {
     AddLabel(this, top, key);
     AddUnit(this, AddFieldRow(this, top, id), "mm");
   }
@@ -577,10 +614,14 @@ CDialogPropOther::CDialogPropOther(wxWindow* parent, AppState& app, DialogServic
     if (event.GetId() == kUserName || event.GetId() == kWorkFolder) OnChange();
   });
   Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnChange(); });
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnBrowseFolder(); }, kBrowse);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OpenWorkFolder(app_.EnvSettings.WORKFOLDER); }, kOpenWorkFolder);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OpenWorkFolder(app_.HomeFolderPath); }, kOpenEnvFolder);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnUseOfficeUserName(); }, kOfficeName);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { OnBrowseFolder(); }, kBrowse);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { OpenWorkFolder(app_.EnvSettings.WORKFOLDER); }, kOpenWorkFolder);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { OpenWorkFolder(app_.HomeFolderPath); }, kOpenEnvFolder);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { OnUseOfficeUserName(); }, kOfficeName);
 }
 
 void CDialogPropOther::UpdateControls() {

@@ -12,7 +12,8 @@
 namespace ids = library_ids;
 
 CDialogPropRegist::CDialogPropRegist(wxWindow* parent, WindowServices& frame, CDialogPropLibrary& page)
-    : wxDialog(parent, wxID_ANY, LibraryText("$0085"), wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+    : wxDialog(parent, wxID_ANY, LibraryText("$0085"), wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       frame_(frame),
       page_(page) {
   const int gap = FromDIP(4);
@@ -33,8 +34,10 @@ CDialogPropRegist::CDialogPropRegist(wxWindow* parent, WindowServices& frame, CD
   all->Add(buttons, 0, wxEXPAND | wxALL, gap);
   SetSizerAndFit(all);
   name_->ChangeValue(wxString::FromUTF8(TranslateText("$UNTITLED")));
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnRegister(); }, ids::kOk);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Hide(); }, ids::kCancel);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { OnRegister(); }, ids::kOk);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { Hide(); }, ids::kCancel);
   Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { Hide(); });
 }
 

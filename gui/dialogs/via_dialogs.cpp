@@ -23,8 +23,8 @@ CViaDialogBase::CViaDialogBase(wxWindow* parent, const char* captionKey, const c
   wxStaticBoxSizer* type = AddGroup(this, all, "$0020");
   wxWindow* box = type->GetStaticBox();
   auto* radios = new wxBoxSizer(wxHORIZONTAL);
-  radios->Add(new wxRadioButton(box, kThroughHole, "$THRHOLE", wxDefaultPosition, wxDefaultSize, wxRB_GROUP), 0,
-              wxALL, FromDIP(4));
+  radios->Add(new wxRadioButton(box, kThroughHole, "$THRHOLE", wxDefaultPosition, wxDefaultSize, wxRB_GROUP), 0, wxALL,
+              FromDIP(4));
   radios->Add(new wxRadioButton(box, kInterstitial, "IVH"), 0, wxALL, FromDIP(4));
   type->Add(radios);
 
@@ -71,13 +71,17 @@ CViaDialogBase::CViaDialogBase(wxWindow* parent, const char* captionKey, const c
   Bind(wxEVT_RADIOBUTTON, choice, kThroughHole);
   Bind(wxEVT_RADIOBUTTON, choice, kInterstitial);
   Bind(wxEVT_CHECKBOX, choice, kFilled);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-    binder_.ReadAll(form_.form);
-    OnApply();
-    Refill();
-    FocusRefusedField();
-  }, kApply);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCloseRequest(); }, kClose);
+  Bind(
+      wxEVT_BUTTON,
+      [this](wxCommandEvent&) {
+        binder_.ReadAll(form_.form);
+        OnApply();
+        Refill();
+        FocusRefusedField();
+      },
+      kApply);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { OnCloseRequest(); }, kClose);
 }
 
 void CViaDialogBase::FocusRefusedField() {

@@ -19,8 +19,8 @@ namespace {
 void AddModeChoice(wxWindow* parent, wxSizer* into) {
   into->Add(new wxStaticText(parent, wxID_ANY, "$SPECIFYAREA"), 0, wxALL, parent->FromDIP(6));
   auto* radios = new wxBoxSizer(wxHORIZONTAL);
-  radios->Add(new wxRadioButton(parent, kRectangle, "$0054", wxDefaultPosition, wxDefaultSize, wxRB_GROUP), 0,
-              wxALL, parent->FromDIP(4));
+  radios->Add(new wxRadioButton(parent, kRectangle, "$0054", wxDefaultPosition, wxDefaultSize, wxRB_GROUP), 0, wxALL,
+              parent->FromDIP(4));
   radios->Add(new wxRadioButton(parent, kPolygon, "$0078"), 0, wxALL, parent->FromDIP(4));
   into->Add(radios, 0, wxLEFT, parent->FromDIP(10));
   auto* prompt = new wxStaticText(parent, kPrompt, wxEmptyString, wxDefaultPosition, parent->FromDIP(wxSize(300, 40)));
@@ -45,16 +45,22 @@ CDialogHaisenBoxNew::CDialogHaisenBoxNew(wxWindow* parent, DialogServices& servi
   SetSizer(all);
   FinishControls();
 
-  Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
-    if (binder_.Writing()) return;
-    binder_.Read(kRate, create_.form);
-    create_.OnRateEdited(services_.doc());
-  }, kRate);
+  Bind(
+      wxEVT_TEXT,
+      [this](wxCommandEvent&) {
+        if (binder_.Writing()) return;
+        binder_.Read(kRate, create_.form);
+        create_.OnRateEdited(services_.doc());
+      },
+      kRate);
   for (int id : {kRectangle, kPolygon}) {
-    Bind(wxEVT_RADIOBUTTON, [this, id](wxCommandEvent&) {
-      create_.Choose(id == kPolygon, services_.doc(), services_);
-      binder_.Write(create_.form);
-    }, id);
+    Bind(
+        wxEVT_RADIOBUTTON,
+        [this, id](wxCommandEvent&) {
+          create_.Choose(id == kPolygon, services_.doc(), services_);
+          binder_.Write(create_.form);
+        },
+        id);
   }
 }
 
@@ -87,14 +93,18 @@ CDialogHaisenBoxProp::CDialogHaisenBoxProp(wxWindow* parent, DialogServices& ser
   FinishControls();
   for (int id : {kName, kSizeZ}) static_cast<wxTextCtrl*>(FindWindow(id))->SetEditable(false);
 
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-    binder_.ReadAll(modify_.form);
-    const bool applied = modify_.Apply(services_.doc(), services_);
-    binder_.Write(modify_.form);
-    FitNameField();
-    if (const auto refused = applied ? std::nullopt : modify_.CheckFields()) FocusField(*this, refused->field);
-  }, kApply);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCloseRequest(); }, kClose);
+  Bind(
+      wxEVT_BUTTON,
+      [this](wxCommandEvent&) {
+        binder_.ReadAll(modify_.form);
+        const bool applied = modify_.Apply(services_.doc(), services_);
+        binder_.Write(modify_.form);
+        FitNameField();
+        if (const auto refused = applied ? std::nullopt : modify_.CheckFields()) FocusField(*this, refused->field);
+      },
+      kApply);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { OnCloseRequest(); }, kClose);
 }
 
 void CDialogHaisenBoxProp::ShowFor(const CPartObj_HaisenBox* area) {
@@ -136,12 +146,16 @@ CDialogMat0New::CDialogMat0New(wxWindow* parent, DialogServices& services)
   FinishControls();
 
   for (int id : {kRectangle, kPolygon}) {
-    Bind(wxEVT_RADIOBUTTON, [this, id](wxCommandEvent&) {
-      cutout_.Choose(id == kPolygon, services_.doc(), services_);
-      binder_.Write(cutout_.form);
-    }, id);
+    Bind(
+        wxEVT_RADIOBUTTON,
+        [this, id](wxCommandEvent&) {
+          cutout_.Choose(id == kPolygon, services_.doc(), services_);
+          binder_.Write(cutout_.form);
+        },
+        id);
   }
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { cutout_.ResetPolygon(services_.doc(), services_); }, kResetPolygon);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { cutout_.ResetPolygon(services_.doc(), services_); }, kResetPolygon);
 }
 
 void CDialogMat0New::ShowFilled() {

@@ -24,8 +24,8 @@ TextExtent Extent(wxDC& dc, const std::string& text) {
 
 // Draws the line on a background of `background` in white text and returns the
 // pixels as an image (top row first).
-wxImage DrawLinePass(const wxFont& font, const LinePlacement& place, int width, int textureW,
-                     int textureH, const wxColour& background) {
+wxImage DrawLinePass(const wxFont& font, const LinePlacement& place, int width, int textureW, int textureH,
+                     const wxColour& background) {
   wxBitmap bitmap(textureW, textureH, 24);
   wxMemoryDC dc(bitmap);
   dc.SetFont(font);
@@ -44,9 +44,7 @@ wxImage DrawLinePass(const wxFont& font, const LinePlacement& place, int width, 
   return bitmap.ConvertToImage();
 }
 
-bool IsGlyphClass(const std::string& classText) {
-  return classText == "STATIC" || classText == "DOVEKA_AXIS";
-}
+bool IsGlyphClass(const std::string& classText) { return classText == "STATIC" || classText == "DOVEKA_AXIS"; }
 
 }  // namespace
 
@@ -68,8 +66,7 @@ int CGLText::FindLabel(const std::string& key) const {
   return -1;
 }
 
-void CGLText::SetFont(const std::string& key, const std::string& face, int height,
-                      const std::string& displayName) {
+void CGLText::SetFont(const std::string& key, const std::string& face, int height, const std::string& displayName) {
   // The fonts are made on memory bitmaps, so a missing owner is reported but harms
   // nothing.
   if (!owner_) ShowMessage("not found owner window!");
@@ -261,8 +258,8 @@ void CGLText::RenderLabel(Label& label, const Font& font) {
       const int imageRow = th - 1 - row;  // bottom row first
       for (int x = 0; x < tw; ++x) {
         const std::size_t src = 3 * (static_cast<std::size_t>(imageRow) * tw + x);
-        const BgraPixel p = CombineTextPasses(black[src + 2], black[src + 1], black[src],
-                                              white[src + 2], white[src + 1], white[src]);
+        const BgraPixel p =
+            CombineTextPasses(black[src + 2], black[src + 1], black[src], white[src + 2], white[src + 1], white[src]);
         unsigned char* dst = &line.rgba[4 * (static_cast<std::size_t>(row) * tw + x)];
         dst[0] = p.r, dst[1] = p.g, dst[2] = p.b, dst[3] = p.a;
       }
@@ -375,8 +372,8 @@ int CGLText::GetLabelLineHeight(const std::string& key) const {
   return perFont[currentFont_][0].textSize.height;
 }
 
-bool CGLText::BeginWindowDrawing(double x, double y, double z, double& ax, double& ay, double& az,
-                                 double& pixelW, double& pixelH, int& viewW, int& viewH) const {
+bool CGLText::BeginWindowDrawing(double x, double y, double z, double& ax, double& ay, double& az, double& pixelW,
+                                 double& pixelH, int& viewW, int& viewH) const {
   GLdouble modelview[16], projection[16];
   glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
   glGetDoublev(GL_PROJECTION_MATRIX, projection);
@@ -395,8 +392,8 @@ bool CGLText::BeginWindowDrawing(double x, double y, double z, double& ax, doubl
     eye[r] = modelview[r] * in[0] + modelview[4 + r] * in[1] + modelview[8 + r] * in[2] + modelview[12 + r];
   }
   for (int r = 0; r < 4; ++r) {
-    clip[r] = projection[r] * eye[0] + projection[4 + r] * eye[1] + projection[8 + r] * eye[2] +
-              projection[12 + r] * eye[3];
+    clip[r] =
+        projection[r] * eye[0] + projection[4 + r] * eye[1] + projection[8 + r] * eye[2] + projection[12 + r] * eye[3];
   }
   if (clip[3] == 0) return false;
   ax = clip[0] / clip[3];

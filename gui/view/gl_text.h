@@ -39,8 +39,7 @@ class CGLText {
 
   // Adds a font, or changes the face and height (tenths of a point) of the font with
   // this key; every label is rendered again. The current font does not change.
-  void SetFont(const std::string& key, const std::string& face, int height,
-               const std::string& displayName);
+  void SetFont(const std::string& key, const std::string& face, int height, const std::string& displayName);
   // Makes the last font with this key current; its index, or -1 (no current font).
   int SelectFont(const std::string& key);
   int CurrentFont() const { return currentFont_; }
@@ -90,9 +89,9 @@ class CGLText {
     std::string key, displayName, face;
     int height = 0;
     int scaleHeight = 0;
-    unsigned atlas = 0;                      // texture of the 256 glyphs, 0 none
-    int cellW = 0, cellH = 0;                // glyph c lies in cell (c % 16, c / 16)
-    std::vector<TextExtent> glyphs;          // 256 entries when the glyphs exist
+    unsigned atlas = 0;                                 // texture of the 256 glyphs, 0 none
+    int cellW = 0, cellH = 0;                           // glyph c lies in cell (c % 16, c / 16)
+    std::vector<TextExtent> glyphs;                     // 256 entries when the glyphs exist
     std::vector<std::vector<unsigned char>> glyphBits;  // each glyph's bits, rows bottom-up
   };
   struct Line {
@@ -116,8 +115,8 @@ class CGLText {
   void ReleaseLabel(Label& label);
   // Sets up the window-coordinate drawing; false (nothing to draw) when the viewport
   // is empty. `ax`.. receive the anchor in normalised coordinates.
-  bool BeginWindowDrawing(double x, double y, double z, double& ax, double& ay, double& az,
-                          double& pixelW, double& pixelH, int& viewW, int& viewH) const;
+  bool BeginWindowDrawing(double x, double y, double z, double& ax, double& ay, double& az, double& pixelW,
+                          double& pixelH, int& viewW, int& viewH) const;
   void EndWindowDrawing() const;
 
   wxWindow* owner_ = nullptr;

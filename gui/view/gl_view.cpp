@@ -31,8 +31,7 @@ const HintText kHints[] = {
      "The PCB can be moved in 3D with the mouse.\n (Middle button: Rotate in 3D, Right button: "
      "Zoom, Middle + right button: Move)"},
     {"OPE10", "表面温度(℃)", "Surface temperature(C)"},
-    {"OPE2", "マウスドラッグで矩形の配線を追加してください",
-     "Drag the mouse to add a rectangle wiring area."},
+    {"OPE2", "マウスドラッグで矩形の配線を追加してください", "Drag the mouse to add a rectangle wiring area."},
     {"OPE3", "ピックで多角形の配線を追加してください(ダブルクリックまたは右クリックで確定)",
      "Pick points to add to a polygonal wiring area.\n (Click the last point twice or right-click "
      "it to define the shape of the wiring area.)"},
@@ -95,9 +94,8 @@ CWndGL::~CWndGL() {
   // The text objects free their lists and textures in the context that made them.
   if (context_ && IsShownOnScreen()) SetCurrent(*context_);
   if (sceneTexture_ && context_) glDeleteTextures(1, &sceneTexture_);
-  for (CGLText* text : {&TextSpare, &TextAxis, &TextError, &TextAxis2, &TextHints, &TextAmbient,
-                        &TextPartError, &TextLegend, &TextGridScale, &TextMeshY, &TextMeshX,
-                        &TextPartLabel, &TextMain}) {
+  for (CGLText* text : {&TextSpare, &TextAxis, &TextError, &TextAxis2, &TextHints, &TextAmbient, &TextPartError,
+                        &TextLegend, &TextGridScale, &TextMeshY, &TextMeshX, &TextPartLabel, &TextMain}) {
     text->ClearAll();
   }
 }
@@ -202,15 +200,14 @@ void CWndGL::SetUpTextObjects() {
 
 void CWndGL::UpdateAmbientLabels() {
   if (!glReady_) return;  // set up with the text objects
-  TextAmbient.SetLabelText("ATMS",
-                           TranslateText("$ATEMP") + FormatText(" %g ℃", doc_.Settings.AtmsTemp));
+  TextAmbient.SetLabelText("ATMS", TranslateText("$ATEMP") + FormatText(" %g ℃", doc_.Settings.AtmsTemp));
   TextAmbient.SetLabelText("CASE", TranslateText("$0117") + FormatText(" %g ℃", doc_.CaseAirTemp));
 }
 
 void CWndGL::ClearParticles() {
   for (auto* v : {&EmitterLayer, &EmitterObject, &EmitterPeriod, &EmitterTick}) v->clear();
-  for (auto* v : {&EmitterX, &EmitterY, &EmitterZ, &EmitterExcess, &ParticleExcess, &ParticleX,
-                  &ParticleY, &ParticleZ, &ParticleX0, &ParticleY0, &ParticleZ0}) {
+  for (auto* v : {&EmitterX, &EmitterY, &EmitterZ, &EmitterExcess, &ParticleExcess, &ParticleX, &ParticleY, &ParticleZ,
+                  &ParticleX0, &ParticleY0, &ParticleZ0}) {
     v->clear();
   }
 }

@@ -28,10 +28,7 @@ struct ViewBand;
 // drawn) and the artwork dialog's conductivity map are bases: the drawing reads them,
 // the editing rules and the dialog change them. The windows around the view reach it
 // as a BoardViewControl.
-class CWndGL : public wxGLCanvas,
-               public BoardEditState,
-               public ConductivityPreview,
-               public BoardViewControl {
+class CWndGL : public wxGLCanvas, public BoardEditState, public ConductivityPreview, public BoardViewControl {
  public:
   // `uiLanguage` (0 Japanese, 1 English) chooses the texts and the five faces.
   CWndGL(wxWindow* parent, wxWindowID id, Document& doc, int uiLanguage);
@@ -95,8 +92,7 @@ class CWndGL : public wxGLCanvas,
   std::vector<int> EmitterLayer, EmitterObject;
   std::vector<double> EmitterX, EmitterY, EmitterZ, EmitterExcess;
   std::vector<int> EmitterPeriod, EmitterTick;
-  std::vector<double> ParticleExcess, ParticleX, ParticleY, ParticleZ, ParticleX0, ParticleY0,
-      ParticleZ0;
+  std::vector<double> ParticleExcess, ParticleX, ParticleY, ParticleZ, ParticleX0, ParticleY0, ParticleZ0;
   // Camera: eye, target and up vector in model millimetres.
   double vpFX = 0, vpFY = 0, vpFZ = 20;
   double vpTX = 0, vpTY = 0, vpTZ = 0;
@@ -111,8 +107,8 @@ class CWndGL : public wxGLCanvas,
   ViewEditing* Editing = nullptr;
 
   // The text objects, in declaration order.
-  CGLText TextMain, TextPartLabel, TextMeshX, TextMeshY, TextGridScale, TextLegend, TextPartError,
-      TextAmbient, TextHints, TextAxis2, TextError, TextAxis, TextSpare;
+  CGLText TextMain, TextPartLabel, TextMeshX, TextMeshY, TextGridScale, TextLegend, TextPartError, TextAmbient,
+      TextHints, TextAxis2, TextError, TextAxis, TextSpare;
 
   // Drawing routines of one frame; each draws with the matrices the frame set.
   void DrawModelObjects(const double inverse[16]);

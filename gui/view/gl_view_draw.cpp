@@ -66,26 +66,24 @@ void CWndGL::DrawSurfaceTemperatures() {
   const std::vector<double>& Z = doc.MeshZ;
   const BoardSettings& s = doc.Settings;
   const int records = static_cast<int>(std::min(field.PartFaceCount.size(), field.PartFaceOffset.size()));
-  const int faces = static_cast<int>(std::min({field.PartFaceTemp.size(), field.PartFaceI.size(),
-                                               field.PartFaceJ.size(), field.PartFaceK.size(),
-                                               field.PartFaceDir.size()}));
+  const int faces =
+      static_cast<int>(std::min({field.PartFaceTemp.size(), field.PartFaceI.size(), field.PartFaceJ.size(),
+                                 field.PartFaceK.size(), field.PartFaceDir.size()}));
   // One batch of quads: a frame of the result may hold tens of thousands of faces.
   glBegin(GL_QUADS);
   for (int r = 1; r < records; ++r) {
     const int first = field.PartFaceOffset[r];
     for (int f = first; f < first + field.PartFaceCount[r]; ++f) {
       if (f < 0 || f >= faces) break;  // a short result never reads past its arrays
-      const FaceIndex face{field.PartFaceI[f], field.PartFaceJ[f], field.PartFaceK[f],
-                           field.PartFaceDir[f]};
+      const FaceIndex face{field.PartFaceI[f], field.PartFaceJ[f], field.PartFaceK[f], field.PartFaceDir[f]};
       if (!FaceShown(face, visible, nx, ny, nz, s.Case_Use != 0)) continue;
       const int i = face.i, j = face.j, k = face.k;
       // Indices the grid cannot hold are not drawn.
       if (i < 1 || j < 1 || k < 1 || i > nx || j > ny || k > nz) continue;
-      Colour(TemperatureColour(field.PartFaceTemp[f], s.TempMin, s.TempMax,
-                               doc.Display.ColorScaleMode, s.GrayHalation != 0));
+      Colour(TemperatureColour(field.PartFaceTemp[f], s.TempMin, s.TempMax, doc.Display.ColorScaleMode,
+                               s.GrayHalation != 0));
       const int d = std::abs(face.dir);
-      if ((d == 1 && (j >= ny || k >= nz)) || (d == 2 && (i >= nx || k >= nz)) ||
-          (d == 3 && (i >= nx || j >= ny))) {
+      if ((d == 1 && (j >= ny || k >= nz)) || (d == 2 && (i >= nx || k >= nz)) || (d == 3 && (i >= nx || j >= ny))) {
         continue;
       }
       double corners[4][3];
@@ -311,8 +309,7 @@ void CWndGL::DrawPartLabels(const double inverse[16]) {
         for (int a = 0; a <= 1; ++a) {
           for (int b = -1; b <= 0; ++b) {
             TextPartLabel.DrawText3D(lines[n], c[0] + 101 * F[0] + a * R[0] + b * U[0],
-                                     c[1] + 101 * F[1] + a * R[1] + b * U[1],
-                                     c[2] + 101 * F[2] + a * R[2] + b * U[2]);
+                                     c[1] + 101 * F[1] + a * R[1] + b * U[1], c[2] + 101 * F[2] + a * R[2] + b * U[2]);
           }
         }
         glColor4d(1, 1, 1, 1);
@@ -421,8 +418,7 @@ void CWndGL::DrawColorLegend() {
   const double x0 = -0.7 * OrthoHalfW, x1 = 0.7 * OrthoHalfW;
   ViewBand numbers;
   const bool scale = ScaleNumbersBand(numbers);
-  const int labelHeight =
-      std::max(TextLegend.MeasureText("0123456789").height, TextHints.GetLabelSize("OPE10").height);
+  const int labelHeight = std::max(TextLegend.MeasureText("0123456789").height, TextHints.GetLabelSize("OPE10").height);
   const ViewBand bar = ColorLegendBar(OrthoHalfH, numCY, labelHeight, scale ? &numbers : nullptr);
   const double y0 = bar.low, y1 = bar.high;
   const double width = x1 - x0;

@@ -164,8 +164,9 @@ void CWndGL::DrawEnclosure() {
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   const double t = s.Case_BD;
-  const double outer[6] = {-s.Case_OX - t, s.Case_DX - s.Case_OX - t, -s.Case_OY - t,
-                           s.Case_DY - s.Case_OY - t, s.Case_OZ + t - s.Case_DZ, s.Case_OZ + t};
+  const double outer[6] = {
+      -s.Case_OX - t, s.Case_DX - s.Case_OX - t, -s.Case_OY - t, s.Case_DY - s.Case_OY - t, s.Case_OZ + t - s.Case_DZ,
+      s.Case_OZ + t};
   const double inner[6] = {outer[0] + t, outer[1] - t, outer[2] + t, outer[3] - t, outer[4] + t, outer[5] - t};
   const double sight[3] = {vpTX - vpFX, vpTY - vpFY, vpTZ - vpFZ};
   const auto drawBox = [&](const double* b, bool farOnly) {
@@ -175,8 +176,8 @@ void CWndGL::DrawEnclosure() {
       if (farOnly && normal * sight[axis] <= 0) continue;
       const double fixed = b[f];
       const int u = (axis + 1) % 3, v = (axis + 2) % 3;
-      const double corners[4][2] = {{b[2 * u], b[2 * v]}, {b[2 * u + 1], b[2 * v]},
-                                    {b[2 * u + 1], b[2 * v + 1]}, {b[2 * u], b[2 * v + 1]}};
+      const double corners[4][2] = {
+          {b[2 * u], b[2 * v]}, {b[2 * u + 1], b[2 * v]}, {b[2 * u + 1], b[2 * v + 1]}, {b[2 * u], b[2 * v + 1]}};
       glBegin(GL_QUADS);
       for (const auto& c : corners) {
         double p[3];
@@ -226,8 +227,7 @@ void CWndGL::DrawAxisTriad(const double view[16]) {
   glEnd();
   const char* names[3] = {"X", "Y", "Z"};
   for (int a = 0; a < (threeD ? 3 : 2); ++a) {
-    TextAxis.DrawText3D(names[a], base[0] + 1.1 * axes[a][0], base[1] + 1.1 * axes[a][1],
-                        base[2] + 1.1 * axes[a][2]);
+    TextAxis.DrawText3D(names[a], base[0] + 1.1 * axes[a][0], base[1] + 1.1 * axes[a][1], base[2] + 1.1 * axes[a][2]);
   }
 }
 
@@ -239,9 +239,8 @@ void CWndGL::DrawCoordinateReadout() {
   const CPartObj& obj = layer.Object(DragObj);
   std::string text;
   if (obj.HasTag(tags::kPart) || obj.HasTag(tags::kWiringArea) || obj.HasTag(tags::kViaBlock)) {
-    text = FormatText("(sx,sy,ex,ey)=( %g , %g , %g , %g )   (dx,dy)=( %g , %g ) ", obj.PositionX,
-                      obj.PositionY, obj.PositionX + obj.WidthX, obj.PositionY + obj.WidthY, obj.WidthX,
-                      obj.WidthY);
+    text = FormatText("(sx,sy,ex,ey)=( %g , %g , %g , %g )   (dx,dy)=( %g , %g ) ", obj.PositionX, obj.PositionY,
+                      obj.PositionX + obj.WidthX, obj.PositionY + obj.WidthY, obj.WidthX, obj.WidthY);
   } else if ((obj.HasTag(tags::kPolygonWiring) || obj.HasTag(tags::kPolygonCutout)) && HandleCode >= 100) {
     const PolygonSet& loops = static_cast<const CPartObj_Pol&>(obj).Loops;
     int n = HandleCode - 100;
@@ -317,7 +316,9 @@ void CWndGL::DrawSmoke() {
     const double d[3] = {ParticleX[j] - ParticleX0[j], h, ParticleZ[j] - ParticleZ0[j]};
     double c[3];
     for (int r = 0; r < 3; ++r) {
-      c[r] = (r == 0 ? ParticleX0[j] : r == 1 ? ParticleY0[j] : ParticleZ0[j]) +
+      c[r] = (r == 0   ? ParticleX0[j]
+              : r == 1 ? ParticleY0[j]
+                       : ParticleZ0[j]) +
              (d[0] * R[r] + d[1] * U[r] + d[2] * B[r]) / length;
     }
     for (int k = 1; k <= 3; ++k) {

@@ -23,8 +23,8 @@ int TextureSide(int pixels) {
   return side;
 }
 
-BgraPixel CombineTextPasses(std::uint8_t blackB, std::uint8_t blackG, std::uint8_t blackR,
-                            std::uint8_t whiteB, std::uint8_t whiteG, std::uint8_t whiteR) {
+BgraPixel CombineTextPasses(std::uint8_t blackB, std::uint8_t blackG, std::uint8_t blackR, std::uint8_t whiteB,
+                            std::uint8_t whiteG, std::uint8_t whiteR) {
   const int lumBlack = (blackB + 4 * blackG + 2 * blackR) / 7;
   const int lumWhite = (whiteB + 4 * whiteG + 2 * whiteR) / 7;
   int alpha = lumBlack - lumWhite + 255;

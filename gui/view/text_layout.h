@@ -20,8 +20,8 @@ int TextureSide(int pixels);
 struct BgraPixel {
   std::uint8_t b = 0, g = 0, r = 0, a = 0;
 };
-BgraPixel CombineTextPasses(std::uint8_t blackB, std::uint8_t blackG, std::uint8_t blackR,
-                            std::uint8_t whiteB, std::uint8_t whiteG, std::uint8_t whiteR);
+BgraPixel CombineTextPasses(std::uint8_t blackB, std::uint8_t blackG, std::uint8_t blackR, std::uint8_t whiteB,
+                            std::uint8_t whiteG, std::uint8_t whiteR);
 
 // How a label line is drawn: the part after its last "?" control pair, centred when
 // the line holds "?C", else split at the first "|" into a left and a right-aligned

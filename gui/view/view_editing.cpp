@@ -101,9 +101,7 @@ void ViewEditing::SetMenuPresenter(MenuPresenter presenter) {
 }
 
 ViewEditing::ViewEditing(CWndGL& view, double gripRate)
-    : view_(view),
-      clipboard_(std::make_unique<SystemClipboard>()),
-      editor_(view.doc(), view, *clipboard_) {
+    : view_(view), clipboard_(std::make_unique<SystemClipboard>()), editor_(view.doc(), view, *clipboard_) {
   editor_.gripRate = gripRate;
   view_.Bind(wxEVT_LEFT_DCLICK, &ViewEditing::OnDoubleClick, this);
   view_.Bind(wxEVT_KEY_DOWN, &ViewEditing::OnKeyDown, this);

@@ -39,8 +39,7 @@ std::vector<char> VisibleZCells(const Document& doc) {
   return visible;
 }
 
-bool FaceShown(const FaceIndex& face, const std::vector<char>& visibleZ, int nx, int ny, int nz,
-               bool enclosure) {
+bool FaceShown(const FaceIndex& face, const std::vector<char>& visibleZ, int nx, int ny, int nz, bool enclosure) {
   const int d = std::abs(face.dir);
   const int cell = face.dir == 3 ? face.k - 2 : face.k - 1;
   if (cell < 0 || cell >= static_cast<int>(visibleZ.size()) || !visibleZ[cell]) return false;

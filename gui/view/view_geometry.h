@@ -24,8 +24,7 @@ int NearestLine(const std::vector<double>& lines, double z);
 
 // Whether a face is drawn: its z cell is visible and, with an enclosure, it is not
 // one of the enclosure's walls. nx, ny, nz are the line counts.
-bool FaceShown(const FaceIndex& face, const std::vector<char>& visibleZ, int nx, int ny, int nz,
-               bool enclosure);
+bool FaceShown(const FaceIndex& face, const std::vector<char>& visibleZ, int nx, int ny, int nz, bool enclosure);
 
 // Model millimetres covered by about 70 screen pixels (⌊70 x DPI factor⌋): the grid
 // pitch, from the half width of the view volume and the millimetres of one view unit.

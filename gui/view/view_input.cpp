@@ -66,15 +66,15 @@ void BindMouse(CWndGL& view, const std::shared_ptr<ViewInput>& input) {
     // Picking and editing come after the camera part of each event.
     input->editing->OnButton(event, mouse, firstButton);
   };
-  for (const auto& type : {wxEVT_LEFT_DOWN, wxEVT_MIDDLE_DOWN, wxEVT_RIGHT_DOWN, wxEVT_LEFT_UP,
-                                 wxEVT_MIDDLE_UP, wxEVT_RIGHT_UP}) {
+  for (const auto& type :
+       {wxEVT_LEFT_DOWN, wxEVT_MIDDLE_DOWN, wxEVT_RIGHT_DOWN, wxEVT_LEFT_UP, wxEVT_MIDDLE_UP, wxEVT_RIGHT_UP}) {
     view.Bind(type, press);
   }
   view.Bind(wxEVT_MOTION, [&view, input](wxMouseEvent& event) {
     event.Skip();
     ViewCamera camera = CameraOf(view);
-    const NavigationReply reply = input->mouse.Move(event.GetX(), event.GetY(), event.ShiftDown(),
-                                                    view.doc().Settings.PreviewMode != 0, camera);
+    const NavigationReply reply =
+        input->mouse.Move(event.GetX(), event.GetY(), event.ShiftDown(), view.doc().Settings.PreviewMode != 0, camera);
     ApplyCamera(view, camera.pose);
     Carry(view, reply, input->mouse);
     input->editing->OnMotion(event, input->mouse);
@@ -94,11 +94,8 @@ bool MouseButtonHeld(const ViewInput& input) {
 }
 
 void BindGestures(CWndGL& view, const std::shared_ptr<ViewInput>& input) {
-  view.EnableTouchEvents(wxTOUCH_ZOOM_GESTURE | wxTOUCH_ROTATE_GESTURE | wxTOUCH_PAN_GESTURES |
-                         wxTOUCH_PRESS_GESTURES);
-  const auto track = [&view](const wxGestureEvent& event) {
-    view.TouchActive = event.IsGestureEnd() ? 0 : 1;
-  };
+  view.EnableTouchEvents(wxTOUCH_ZOOM_GESTURE | wxTOUCH_ROTATE_GESTURE | wxTOUCH_PAN_GESTURES | wxTOUCH_PRESS_GESTURES);
+  const auto track = [&view](const wxGestureEvent& event) { view.TouchActive = event.IsGestureEnd() ? 0 : 1; };
   const auto apply = [&view](ViewCamera& camera, ViewRedraw redraw) {
     ApplyCamera(view, camera.pose);
     NavigationReply reply;

@@ -22,16 +22,16 @@ namespace {
 
 // The icons every tree knows, by name and bitmap number.
 const std::pair<const char*, int> kTreeIcons[] = {
-    {"MyCom", 3005},     {"Fluid", 3006},      {"Part", 3007},       {"Panel", 3008},     {"Open", 3009},
-    {"Close", 3010},     {"FolderOpen", 3011}, {"FolderClose", 3012}, {"Zero", 3013},     {"Check", 3014},
-    {"UnCheck", 3015},   {"Sum", 3019},        {"Radiation", 3016},  {"Convection", 3028}, {"Insolation", 3029},
-    {"HeatSrcV", 3017},  {"OutOfRgn", 3018},   {"Parts2", 3020},     {"Parts3", 3021},    {"Folder2", 3022},
-    {"Folder3", 3023},   {"Sessyoku", 3030},   {"PCB_PARTS", 3031},  {"PCB_LAYER", 3032}, {"PCB_CU0", 3033},
-    {"PCB_CU1", 3034},   {"PCB_CU2", 3035},    {"PCB_CU3", 3036},    {"PCB_CU4", 3037},   {"PCB_CU5", 3038},
-    {"PCB_CU6", 3039},   {"PCB_PL0", 3040},    {"PCB_PL1", 3041},    {"PCB_PL2", 3042},   {"PCB_PL3", 3043},
-    {"PCB_PL4", 3044},   {"PCB_PL5", 3045},    {"PCB_PL6", 3046},    {"PCB_THU", 3047},   {"PCB_IVH", 3048},
-    {"PCB_BEER", 3049},  {"PCB_MAT0", 3050},   {"PCB_PHOTO", 3051},  {"PCB_COOL", 3052},  {"PCB_GBF1", 3053},
-    {"PCB_GBF2", 3054},  {"CABICON", 3055},
+    {"MyCom", 3005},    {"Fluid", 3006},      {"Part", 3007},        {"Panel", 3008},      {"Open", 3009},
+    {"Close", 3010},    {"FolderOpen", 3011}, {"FolderClose", 3012}, {"Zero", 3013},       {"Check", 3014},
+    {"UnCheck", 3015},  {"Sum", 3019},        {"Radiation", 3016},   {"Convection", 3028}, {"Insolation", 3029},
+    {"HeatSrcV", 3017}, {"OutOfRgn", 3018},   {"Parts2", 3020},      {"Parts3", 3021},     {"Folder2", 3022},
+    {"Folder3", 3023},  {"Sessyoku", 3030},   {"PCB_PARTS", 3031},   {"PCB_LAYER", 3032},  {"PCB_CU0", 3033},
+    {"PCB_CU1", 3034},  {"PCB_CU2", 3035},    {"PCB_CU3", 3036},     {"PCB_CU4", 3037},    {"PCB_CU5", 3038},
+    {"PCB_CU6", 3039},  {"PCB_PL0", 3040},    {"PCB_PL1", 3041},     {"PCB_PL2", 3042},    {"PCB_PL3", 3043},
+    {"PCB_PL4", 3044},  {"PCB_PL5", 3045},    {"PCB_PL6", 3046},     {"PCB_THU", 3047},    {"PCB_IVH", 3048},
+    {"PCB_BEER", 3049}, {"PCB_MAT0", 3050},   {"PCB_PHOTO", 3051},   {"PCB_COOL", 3052},   {"PCB_GBF1", 3053},
+    {"PCB_GBF2", 3054}, {"CABICON", 3055},
 };
 
 const wxColour kWhite(255, 255, 255);
@@ -163,8 +163,7 @@ void CWndColorCheckTree_core::Paint(wxDC& dc) {
 
 void CWndColorCheckTree_core::PaintRow(wxDC& dc, const TreeRow& row) {
   const bool selected = row.node->Selected != 0;
-  const wxColour background =
-      wxSystemSettings::GetColour(selected ? wxSYS_COLOUR_HIGHLIGHT : wxSYS_COLOUR_WINDOW);
+  const wxColour background = wxSystemSettings::GetColour(selected ? wxSYS_COLOUR_HIGHLIGHT : wxSYS_COLOUR_WINDOW);
   dc.SetPen(*wxTRANSPARENT_PEN);
   dc.SetBrush(wxBrush(background));
   if (!row.background.Empty()) dc.DrawRectangle(ToWx(row.background));
@@ -365,7 +364,8 @@ void CWndColorCheckTree::DrawBody(wxWindow& window, wxDC& dc, bool isPopup) {
   dc.SetTextForeground(kCaption);
   const int w = core_->GetClientSize().x;
   const std::vector<double>& stops = tree_.HeaderStops;
-  for (int i = 0; i < 12 && static_cast<std::size_t>(i) < HeaderTexts.size() && static_cast<std::size_t>(i) < stops.size(); ++i) {
+  for (int i = 0;
+       i < 12 && static_cast<std::size_t>(i) < HeaderTexts.size() && static_cast<std::size_t>(i) < stops.size(); ++i) {
     const int left = i == 0 ? 5 : static_cast<int>(w * stops[i - 1]) + 5;
     const wxRect rect(left, 0, static_cast<int>(w * stops[i]) - left, HeaderHeight);
     if (rect.width <= 0 || HeaderTexts[i].empty()) continue;
@@ -402,9 +402,9 @@ void CWndColorCheckTree::OnMouse(wxMouseEvent& event) {
     return;
   }
   HoverStop = HoverHeaderStop(tree_.HeaderStops, x, w, HoverOffset);
-  const wxStockCursor cursor = HoverStop >= 0                                ? wxCURSOR_SIZEWE
+  const wxStockCursor cursor = HoverStop >= 0                           ? wxCURSOR_SIZEWE
                                : OnSizeGrip(*this, event.GetPosition()) ? wxCURSOR_SIZENWSE
-                                                                             : wxCURSOR_ARROW;
+                                                                        : wxCURSOR_ARROW;
   SetCursor(wxCursor(cursor));
 }
 
@@ -432,8 +432,7 @@ void CWndColorCheckTree::DockBack() {
 
 CWndColorCheckTree_popup::CWndColorCheckTree_popup(CWndColorCheckTree& control)
     : wxFrame(wxGetTopLevelParent(&control), wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-              wxBORDER_SIMPLE | wxFRAME_FLOAT_ON_PARENT | wxFRAME_NO_TASKBAR | wxFRAME_TOOL_WINDOW |
-                  wxCLIP_CHILDREN),
+              wxBORDER_SIMPLE | wxFRAME_FLOAT_ON_PARENT | wxFRAME_NO_TASKBAR | wxFRAME_TOOL_WINDOW | wxCLIP_CHILDREN),
       control_(control) {
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   Bind(wxEVT_PAINT, [this](wxPaintEvent&) {

@@ -15,10 +15,10 @@ namespace {
 
 // Candidates in order of preference for each face the program names.
 const std::map<std::string, std::vector<std::string>>& Substitutes() {
-  static const std::vector<std::string> kJapaneseSans = {"Noto Sans CJK JP", "IPAPGothic",
-                                                         "IPAGothic", "VL PGothic", "DejaVu Sans"};
-  static const std::vector<std::string> kJapaneseMono = {"Noto Sans Mono CJK JP", "IPAGothic",
-                                                         "VL Gothic", "DejaVu Sans Mono"};
+  static const std::vector<std::string> kJapaneseSans = {"Noto Sans CJK JP", "IPAPGothic", "IPAGothic", "VL PGothic",
+                                                         "DejaVu Sans"};
+  static const std::vector<std::string> kJapaneseMono = {"Noto Sans Mono CJK JP", "IPAGothic", "VL Gothic",
+                                                         "DejaVu Sans Mono"};
   static const std::map<std::string, std::vector<std::string>> table = {
       {"メイリオ", kJapaneseSans},
       {"ＭＳ Ｐゴシック", kJapaneseSans},
@@ -31,9 +31,7 @@ const std::map<std::string, std::vector<std::string>>& Substitutes() {
   return table;
 }
 
-bool Installed(const std::string& face) {
-  return wxFontEnumerator::IsValidFacename(wxString::FromUTF8(face));
-}
+bool Installed(const std::string& face) { return wxFontEnumerator::IsValidFacename(wxString::FromUTF8(face)); }
 
 }  // namespace
 

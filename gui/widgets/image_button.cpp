@@ -147,8 +147,7 @@ void CWndButtonPush::OnPaint() {
   dc.DrawBitmap(CurrentPicture(), PicturePosition(), true);
   if (size.x - hover_.GetWidth() >= 20 && !GetLabel().empty()) {
     const wxRect caption(normal_.GetWidth() + 4, 1, size.x - normal_.GetWidth() - 8, size.y - 4);
-    dc.SetTextForeground(wxSystemSettings::GetColour(enabled_ ? wxSYS_COLOUR_BTNTEXT
-                                                              : wxSYS_COLOUR_GRAYTEXT));
+    dc.SetTextForeground(wxSystemSettings::GetColour(enabled_ ? wxSYS_COLOUR_BTNTEXT : wxSYS_COLOUR_GRAYTEXT));
     dc.DrawLabel(GetLabel(), caption, wxALIGN_CENTRE);
   }
 }

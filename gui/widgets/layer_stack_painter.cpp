@@ -58,8 +58,9 @@ const wxBitmap& IconOf(const LayerStackStyle& style, bool shown) { return shown 
 void DrawThicknessArrow(wxDC& dc, const LayerStackStyle& style, int x, int from, int to) {
   const wxString text = wxString::FromUTF8(TranslateText("$THICK"));
   const bool english = style.uiLanguage != 0;
-  const wxFont font = english ? wxFont(wxFontInfo(wxSize(0, 15)).FaceName(wxString::FromUTF8(InstalledFace("MS Gothic UI"))))
-                              : MakePointFont("MS Gothic UI", 100);
+  const wxFont font =
+      english ? wxFont(wxFontInfo(wxSize(0, 15)).FaceName(wxString::FromUTF8(InstalledFace("MS Gothic UI"))))
+              : MakePointFont("MS Gothic UI", 100);
   dc.SetFont(font);
   dc.SetTextForeground(kArrow);
   const wxSize size = dc.GetTextExtent(text);
@@ -89,9 +90,9 @@ LayerStackStyle LayerStackStyle::Make(double dpiFactor, const FontFaces& faces, 
   return style;
 }
 
-void DrawLayerStack(wxDC& dc, const Document& doc, const LayerStackStyle& style, int x, int y, int width,
-                    int height, int n, std::vector<wxRect>* rects, bool highlight, bool icons, bool arrow,
-                    int markedLayer, int markedSide) {
+void DrawLayerStack(wxDC& dc, const Document& doc, const LayerStackStyle& style, int x, int y, int width, int height,
+                    int n, std::vector<wxRect>* rects, bool highlight, bool icons, bool arrow, int markedLayer,
+                    int markedSide) {
   if (n < 2) return;
   const double f = style.dpiFactor;
   const int c = x + width / 2;
@@ -149,8 +150,8 @@ int LayerStackLabelsWidth(wxDC& dc, const LayerStackStyle& style, int n) {
   return widest;
 }
 
-void DrawLayerStackParts(wxDC& dc, const Document& doc, const LayerStackStyle& style, int top, int width,
-                         int height, int n, int markedLayer, int markedSide) {
+void DrawLayerStackParts(wxDC& dc, const Document& doc, const LayerStackStyle& style, int top, int width, int height,
+                         int n, int markedLayer, int markedSide) {
   Fill(dc, *wxWHITE, 0, top, width, top + height);
   const int iconWidth = style.IconWidth();
   const wxColour highlight = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
@@ -167,7 +168,8 @@ void DrawLayerStackParts(wxDC& dc, const Document& doc, const LayerStackStyle& s
     Fill(dc, row, 0, band.top, width, band.bottom);
     const wxBitmap& icon = IconOf(style, Shown(doc, band.layer, band.side));
     if (icon.IsOk()) dc.DrawBitmap(icon, 10, (band.top + band.bottom - icon.GetHeight()) / 2);
-    const wxColour bar = band.side == 1 ? (marked ? kPartsBarMarked : kPartsBar) : (marked ? kWiringBarMarked : kWiringBar);
+    const wxColour bar =
+        band.side == 1 ? (marked ? kPartsBarMarked : kPartsBar) : (marked ? kWiringBarMarked : kWiringBar);
     Fill(dc, bar, band.barLeft, band.top, band.barRight, band.bottom);
     const wxString label = wxString::FromUTF8(BandLabel(band));
     const wxSize text = dc.GetTextExtent(label);

@@ -31,9 +31,9 @@ struct LayerStackStyle {
 // the board dialog puts its thickness fields. `highlight` with `icons` marks the
 // label of side `markedSide` of layer `markedLayer`; `icons` adds the display icons
 // left of the centre line; `arrow` the thickness arrow at the left.
-void DrawLayerStack(wxDC& dc, const Document& doc, const LayerStackStyle& style, int x, int y, int width,
-                    int height, int n, std::vector<wxRect>* rects, bool highlight, bool icons, bool arrow,
-                    int markedLayer, int markedSide);
+void DrawLayerStack(wxDC& dc, const Document& doc, const LayerStackStyle& style, int x, int y, int width, int height,
+                    int n, std::vector<wxRect>* rects, bool highlight, bool icons, bool arrow, int markedLayer,
+                    int markedSide);
 
 // How far right of the diagram's centre line its labels reach, their margin included:
 // the left edge of the label rectangles is the centre line plus this.
@@ -41,5 +41,5 @@ int LayerStackLabelsWidth(wxDC& dc, const LayerStackStyle& style, int n);
 
 // The docked panel's diagram below `top`, the full `width` wide: rows of the active
 // sides in the selection colour, the marked row (under the mouse) lighter.
-void DrawLayerStackParts(wxDC& dc, const Document& doc, const LayerStackStyle& style, int top, int width,
-                         int height, int n, int markedLayer, int markedSide);
+void DrawLayerStackParts(wxDC& dc, const Document& doc, const LayerStackStyle& style, int top, int width, int height,
+                         int n, int markedLayer, int markedSide);

@@ -8,7 +8,9 @@ bool AskYesNo(const std::string& question) {
   return GetHost().MessageBox(question, "KALVO", MsgButtons::YesNo) == MsgAnswer::Yes;
 }
 
-YesNoQuestion YesNoBoxes() { return [](const std::string& question) { return AskYesNo(question); }; }
+YesNoQuestion YesNoBoxes() {
+  return [](const std::string& question) { return AskYesNo(question); };
+}
 
 void ShowMessages(const Messages& messages) {
   for (const Message& m : messages) {

@@ -98,8 +98,14 @@ CListCtrl2::CListCtrl2(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
     body_->Bind(type, &CListCtrl2::OnBodyMouse, this);
   }
   body_->Bind(wxEVT_KEY_DOWN, &CListCtrl2::OnKey, this);
-  body_->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) { body_->Refresh(false); e.Skip(); });
-  body_->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) { body_->Refresh(false); e.Skip(); });
+  body_->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) {
+    body_->Refresh(false);
+    e.Skip();
+  });
+  body_->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
+    body_->Refresh(false);
+    e.Skip();
+  });
 }
 
 void CListCtrl2::SyncHeader() {
@@ -269,7 +275,7 @@ void CListCtrl2::DrawItem(wxDC& dc, int item, const wxRect& rect) const {
   const ListRowLook look = ListRowLookOf(row.data, row.selected, item == focused_ && body_->HasFocus());
   const wxColour window = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
   const wxColour background = look.selectionColours ? wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT) : window;
-  const wxColour text = look.greyText            ? kGrey
+  const wxColour text = look.greyText           ? kGrey
                         : look.selectionColours ? wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT)
                                                 : wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT);
   dc.SetPen(*wxTRANSPARENT_PEN);
@@ -289,7 +295,8 @@ void CListCtrl2::DrawItem(wxDC& dc, int item, const wxRect& rect) const {
     if (span.column == 1 && look.checkBox != 0) {
       const wxBitmap& box = look.checkBox > 0 ? ticked_ : unticked_;
       if (box.IsOk()) {
-        dc.DrawBitmap(box, cell.x + (cell.width / 2 - box.GetWidth()) / 2, cell.y + (cell.height - box.GetHeight()) / 2);
+        dc.DrawBitmap(box, cell.x + (cell.width / 2 - box.GetWidth()) / 2,
+                      cell.y + (cell.height - box.GetHeight()) / 2);
       }
     } else if (cellLook.kind == ListCellLook::kSwatch) {
       const wxColour colour(cellLook.red, cellLook.green, cellLook.blue);
@@ -300,7 +307,8 @@ void CListCtrl2::DrawItem(wxDC& dc, int item, const wxRect& rect) const {
         dc.DrawRectangle(swatch);
       }
     } else if (span.column >= 1 && !value.empty() && cell.width > 0) {
-      const int align = cellLook.kind == ListCellLook::kCentredText ? wxALIGN_CENTRE : wxALIGN_LEFT | wxALIGN_CENTRE_VERTICAL;
+      const int align =
+          cellLook.kind == ListCellLook::kCentredText ? wxALIGN_CENTRE : wxALIGN_LEFT | wxALIGN_CENTRE_VERTICAL;
       wxDCClipper clip(dc, cell);
       dc.DrawLabel(wxString::FromUTF8(value), cell, align);
     }

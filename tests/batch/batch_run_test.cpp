@@ -100,12 +100,11 @@ class BatchRun : public ::testing::Test {
   // virtual display of its own, given at most `seconds` to finish.
   RunResult Run(const std::vector<std::string>& args, int seconds = 240) {
     const char* display = std::getenv("DISPLAY");
-    const std::string screen =
-        display && display[0] ? "" : "xvfb-run -a -s '-screen 0 1600x1200x24' ";
-    std::string command = "cd '" + dir_.path().string() + "' && env -u XDG_CONFIG_HOME HOME='" +
-                          home_.string() + "' GDK_BACKEND=x11 LANG=C.UTF-8 NO_AT_BRIDGE=1 " +
-                          "ASAN_OPTIONS=\"detect_leaks=0:$ASAN_OPTIONS\" timeout " +
-                          std::to_string(seconds) + " " + screen + "'" KALVO_PROGRAM "' /nosplash";
+    const std::string screen = display && display[0] ? "" : "xvfb-run -a -s '-screen 0 1600x1200x24' ";
+    std::string command = "cd '" + dir_.path().string() + "' && env -u XDG_CONFIG_HOME HOME='" + home_.string() +
+                          "' GDK_BACKEND=x11 LANG=C.UTF-8 NO_AT_BRIDGE=1 " +
+                          "ASAN_OPTIONS=\"detect_leaks=0:$ASAN_OPTIONS\" timeout " + std::to_string(seconds) + " " +
+                          screen + "'" KALVO_PROGRAM "' /nosplash";
     for (const std::string& a : args) command += " '" + a + "'";
     command += " >out.txt 2>err.txt";
     RunResult result;
@@ -143,8 +142,8 @@ class BatchRun : public ::testing::Test {
 
 TEST_F(BatchRun, ExampleBoardGivesFourPicturesAndTheFilesOfBothPasses) {
   const fs::path bmpFile = dir_ / "result.bmp";
-  const RunResult run = Run({"/file", KALVO_SOURCE_DIR "/examples/four_layer.kalvo", "/width", "1000",
-                             "/height", "800", "/bmp", bmpFile.string(), "/close"});
+  const RunResult run = Run({"/file", KALVO_SOURCE_DIR "/examples/four_layer.kalvo", "/width", "1000", "/height", "800",
+                             "/bmp", bmpFile.string(), "/close"});
   ASSERT_EQ(run.status, 0) << run.errors;
 
   Bmp bmp;
@@ -206,7 +205,8 @@ TEST_F(BatchRun, FailuresEndWithAMessageAndANonZeroStatus) {
       {"unwritable picture",
        {"/file", KALVO_SOURCE_DIR "/examples/one_part.kalvo", "/bmp", (dir_ / "no" / "c.bmp").string(), "/close"},
        "Cannot write"},
-      {"IDF board without its library", {"/idf", (dir_ / "board.emn").string(), "/bmp", "d.bmp", "/close"},
+      {"IDF board without its library",
+       {"/idf", (dir_ / "board.emn").string(), "/bmp", "d.bmp", "/close"},
        "no library file"},
   };
   dir_.Write("board.emn", ".HEADER\r\nBOARD_FILE 3.0 \"x\" 2020/01/01.00:00:00 1\r\n.END_HEADER\r\n");
@@ -226,9 +226,8 @@ TEST_F(BatchRun, WithoutTheAgreementAcceptedItEndsAtOnce) {
   fs::remove(registry);
   // A run that waits for an answer is ended by the time limit (status 124); the limit
   // leaves room for a slow start on a busy machine.
-  const RunResult run = Run({"/file", KALVO_SOURCE_DIR "/examples/one_part.kalvo", "/bmp",
-                             (dir_ / "never.bmp").string(), "/close"},
-                            120);
+  const RunResult run =
+      Run({"/file", KALVO_SOURCE_DIR "/examples/one_part.kalvo", "/bmp", (dir_ / "never.bmp").string(), "/close"}, 120);
   EXPECT_NE(run.status, 0);
   EXPECT_NE(run.status, 124) << "it waited for an answer";
   EXPECT_NE(run.errors.find("end-user agreement"), std::string::npos) << run.errors;
@@ -285,17 +284,16 @@ TEST_F(BatchRun, ReportOfEachExampleBoardOpensInABrowser) {
   ASSERT_NE(marked.find(part), std::string::npos);
   marked.replace(marked.find(part), part.size(), "LongName             =  <b>x</b> ");
 
-  const std::vector<fs::path> projects = {dir_.Write("marked/one_part.kalvo", marked),
-                                          KALVO_SOURCE_DIR "/examples/four_layer.kalvo",
-                                          KALVO_SOURCE_DIR "/examples/enclosure.kalvo",
-                                          KALVO_SOURCE_DIR "/examples/imported_copper.kalvo"};
+  const std::vector<fs::path> projects = {
+      dir_.Write("marked/one_part.kalvo", marked), KALVO_SOURCE_DIR "/examples/four_layer.kalvo",
+      KALVO_SOURCE_DIR "/examples/enclosure.kalvo", KALVO_SOURCE_DIR "/examples/imported_copper.kalvo"};
   std::vector<std::string> reports;
   for (const fs::path& project : projects) {
     const std::string name = project.stem().string();
     const fs::path report = dir_ / "reports" / name / (name + ".html");
     fs::create_directories(report.parent_path());
-    const RunResult run = Run({"/file", project.string(), "/width", "600", "/height", "450", "/html",
-                               report.string(), "/close"});
+    const RunResult run =
+        Run({"/file", project.string(), "/width", "600", "/height", "450", "/html", report.string(), "/close"});
     ASSERT_EQ(run.status, 0) << name << ": " << run.errors;
     EXPECT_TRUE(PlaceholdersLeft(TempDir::Read(report)).empty()) << name;
     EXPECT_TRUE(fs::exists(report.parent_path() / (name + ".kalvo"))) << name;

@@ -250,11 +250,13 @@ TEST_F(BoardEditing, PolygonsEndOnTheirFirstOrLastPointARightClickOrADoubleClick
       {"first point", [&] { Click(10, 10); }, 3},
       {"last point", [&] { Click(20, 20); }, 3},
       {"right click", [&] { editor.RightDown(camera, At(40, 40)); }, 4},  // the moving point stays
-      {"double click", [&] {
+      {"double click",
+       [&] {
          Press(30, 5);
          Release(30, 5);
          editor.LeftDoubleClick(camera, At(30, 5));
-       }, 4},
+       },
+       4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ending);

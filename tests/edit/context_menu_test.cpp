@@ -51,10 +51,14 @@ class ContextMenu : public ::testing::Test {
 
 TEST_F(ContextMenu, EntriesOfEachKindOfObject) {
   const std::string tail = "1747:$COPYTOCLIP 1748:$COPYFROMCLIP | 1502:$CANCEL";
-  EXPECT_EQ(For("PART"), "1491:$PROPTHISPARTS 1499:$DELTHISPARS 1746:$COPYTHISPART "
-                         "$MOVETHISPART[2000:L1 2003:L4] " + tail);
-  EXPECT_EQ(For("HAISENBOX"), "1490:$PROPTHISWIRE 1499:$DELTHISWIRE 1746:$COPYTHISWIRE "
-                              "$MOVETHISWIRE[2000:L1 2001:L2 2002:L3 2003:L4] " + tail);
+  EXPECT_EQ(For("PART"),
+            "1491:$PROPTHISPARTS 1499:$DELTHISPARS 1746:$COPYTHISPART "
+            "$MOVETHISPART[2000:L1 2003:L4] " +
+                tail);
+  EXPECT_EQ(For("HAISENBOX"),
+            "1490:$PROPTHISWIRE 1499:$DELTHISWIRE 1746:$COPYTHISWIRE "
+            "$MOVETHISWIRE[2000:L1 2001:L2 2002:L3 2003:L4] " +
+                tail);
   EXPECT_EQ(For("COOL"), "1508:$SETTHISCOOL 1499:$DELTHISCOOL 1746:$COPYTHISCOOL " + tail);
   EXPECT_EQ(For("BEER"), "1492:$PROPTHISVIA 1499:$DELTHISVIA 1746:$COPYTHISBEER " + tail);
   EXPECT_EQ(For("HAISENMAT0"), "1499:$DELTHISCUTOUT 1746:$COPYTHISMAT0 " + tail);
@@ -93,11 +97,11 @@ TEST_F(ContextMenu, FreeSpaceOffersWhatTheCurrentLayerShows) {
 }
 
 TEST_F(ContextMenu, AnObjectFoundOnlyByTheContextSearchCanBeMovedByMouse) {
-  for (const auto& [tag, listed] : std::vector<std::pair<const char*, const char*>>{
-           {"PART", "1488:$MOVETHISPART | 1502:$CANCEL"},
-           {"HAISENBOX", "1489:$MOVETHISWIRE | 1502:$CANCEL"},
-           {"HAISENPHOTO", "1489:$MOVETHISPHOT | 1502:$CANCEL"},
-           {"BEER", "| 1502:$CANCEL"}}) {
+  for (const auto& [tag, listed] :
+       std::vector<std::pair<const char*, const char*>>{{"PART", "1488:$MOVETHISPART | 1502:$CANCEL"},
+                                                        {"HAISENBOX", "1489:$MOVETHISWIRE | 1502:$CANCEL"},
+                                                        {"HAISENPHOTO", "1489:$MOVETHISPHOT | 1502:$CANCEL"},
+                                                        {"BEER", "| 1502:$CANCEL"}}) {
     AddObject(doc, 0, tag, "X", 0, 0, 1, 1);
     const int i = doc.Layers[0]->GetObjectCount() - 1;
     EXPECT_EQ(Listed(ContextMenuEntries(doc, {-1, -1, i}, true, dialogs)), listed) << tag;

@@ -39,8 +39,8 @@ TEST(TouchTracker, OneFingerPansOrDragsTheSelection) {
   drag.Grab(TouchBox{20, 30, 25, 34});
   r = drag.Move(1, 0, 0, 12.3, 10.9, 1000, 0.5);
   EXPECT_EQ(r.kind, TouchReply::MoveObject);
-  EXPECT_DOUBLE_EQ(r.object.x0, 22.5);  // 22.3 on the 0.5 grid
-  EXPECT_DOUBLE_EQ(r.object.y0, 31.0);  // 30.9
+  EXPECT_DOUBLE_EQ(r.object.x0, 22.5);                                     // 22.3 on the 0.5 grid
+  EXPECT_DOUBLE_EQ(r.object.y0, 31.0);                                     // 30.9
   EXPECT_EQ(drag.Move(99, 0, 0, 0, 0, 1000, 0.5).kind, TouchReply::None);  // unknown contact
 }
 

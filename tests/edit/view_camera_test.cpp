@@ -31,10 +31,10 @@ TEST(ViewCamera, ProjectionFollowsTheWiderOfBoardAndWindow) {
     int cx, cy;
     double w, h, halfW, halfH;
   } cases[] = {
-      {1000, 500, 100, 100, 2, 1},   // a square board in a wide window: height-bound
+      {1000, 500, 100, 100, 2, 1},  // a square board in a wide window: height-bound
       {1000, 600, 200, 100, 1, 0.6},
       {600, 800, 100, 200, 1.5, 2},
-      {800, 800, 100, 100, 1, 1},    // r equal to the window ratio: width-bound
+      {800, 800, 100, 100, 1, 1},  // r equal to the window ratio: width-bound
   };
   for (const Case& k : cases) {
     ViewCamera c = Camera(k.cx, k.cy, k.w, k.h);

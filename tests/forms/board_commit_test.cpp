@@ -110,8 +110,8 @@ TEST_F(BoardCommitTest, AFreshBoardGetsItsLayersAndTheEnclosureAroundIt) {
     ASSERT_TRUE(SaveProjectFile(fresh, path));
     const std::string text = TempDir::Read(path);
     const std::map<std::string, std::string> expected = {
-        {"Case_DX", "150"}, {"Case_DY", "110"}, {"Case_DZ", "30"},   {"Case_BD", "2"},
-        {"Case_OX", "15"},  {"Case_OY", "15"},  {"Case_OZ", "15"},   {"GridSize1", "0.5"},
+        {"Case_DX", "150"},   {"Case_DY", "110"}, {"Case_DZ", "30"},         {"Case_BD", "2"},
+        {"Case_OX", "15"},    {"Case_OY", "15"},  {"Case_OZ", "15"},         {"GridSize1", "0.5"},
         {"GridSize2", "2.5"}, {"MeshWidth", "2"}, {"Dialog_LayerDX", "120"}, {"Dialog_LayerNum", std::to_string(n)}};
     for (const auto& [key, value] : expected) EXPECT_EQ(MainValue(text, key), value) << key << ", " << n << " layers";
   }
@@ -196,8 +196,8 @@ TEST_F(BoardCommitTest, TheCommandSetsUpTheBoardOnOkAndNothingOnCancel) {
   EXPECT_EQ(doc.Settings.isDoneInit, 1);
   EXPECT_EQ(doc.Settings.MeshWidth, 2);
   EXPECT_EQ(doc.Settings.GridSize1, 0.5);
-  EXPECT_EQ(services.calls, (std::vector<std::string>{"projection", "view0", "strip", "tree", "buttons", "model",
-                                                      "enables"}));
+  EXPECT_EQ(services.calls,
+            (std::vector<std::string>{"projection", "view0", "strip", "tree", "buttons", "model", "enables"}));
   EXPECT_EQ(doc.Settings.DrawResult, 1);
 }
 
@@ -281,8 +281,13 @@ TEST_F(BoardCommitTest, AFieldThatDoesNotReadIsRefusedAndTheBoardKept) {
     int field;
     const char* typed;
   } cases[] = {
-      {kSizeX, "abc"}, {kSizeY, "0"}, {kMeshSize, ""}, {kGridWidth, "-1"},
-      {kThicknessEdit + 0, "x"}, {kThicknessEdit + 1, "0"}, {kCoverageEdit + 2, "120"},
+      {kSizeX, "abc"},
+      {kSizeY, "0"},
+      {kMeshSize, ""},
+      {kGridWidth, "-1"},
+      {kThicknessEdit + 0, "x"},
+      {kThicknessEdit + 1, "0"},
+      {kCoverageEdit + 2, "120"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.typed) + " in field " + std::to_string(c.field));

@@ -46,8 +46,8 @@ void ExpectSuggestions(Document& doc, const EnvSettings& env) {
     const char* mesh;
     const char* grid;
   };
-  for (const Case& c : {Case{150, 100, "3", "1"}, Case{80, 60, "2", "0.5"}, Case{30, 45, "1", "0.3"},
-                        Case{1000, 700, "20", "5"}}) {
+  for (const Case& c :
+       {Case{150, 100, "3", "1"}, Case{80, 60, "2", "0.5"}, Case{30, 45, "1", "0.3"}, Case{1000, 700, "20", "5"}}) {
     BoardForm form(doc, env);
     form.Init();
     form.form.TypeText(kSizeX, FormatNumber(c.x, NumberStyle::G));
@@ -74,12 +74,10 @@ void ExpectSixLayersFromFour(Document& doc, const EnvSettings& env) {
   EXPECT_EQ(form.form.Text(kBaseThickness), "35");
   ChooseLayerCount(form, "6");
   EXPECT_EQ(form.Layers(), 6);
-  EXPECT_EQ(Texts(form.form, kThicknessEdit, 11),
-            (std::vector<std::string>{"35", "0.278", "35", "0.278", "35", "0.278", "35", "0.278", "35",
-                                      "0.278", "35"}));
+  EXPECT_EQ(Texts(form.form, kThicknessEdit, 11), (std::vector<std::string>{"35", "0.278", "35", "0.278", "35", "0.278",
+                                                                            "35", "0.278", "35", "0.278", "35"}));
   // Layers 1 and 2 keep their ratios, 3 to 5 take old layer 3's, the last the old last one's.
-  EXPECT_EQ(Texts(form.form, kCoverageEdit, 6, 2),
-            (std::vector<std::string>{"10", "20", "30", "30", "30", "40"}));
+  EXPECT_EQ(Texts(form.form, kCoverageEdit, 6, 2), (std::vector<std::string>{"10", "20", "30", "30", "30", "40"}));
   EXPECT_EQ(form.form.Text(kThicknessUnit + 0), "μm");
   EXPECT_EQ(form.form.Text(kThicknessUnit + 1), "mm");
   EXPECT_TRUE(form.form.State(kCoverageEdit + 2).shown);
@@ -165,7 +163,7 @@ TEST_F(BoardFormTest, APartialDefaultsTableGivesNoNegativeThickness) {
   const auto table = ParseLayerDefaults(env, 4);
   ASSERT_TRUE(table);
   EXPECT_EQ(table->at(0).wiring.value_or(-1), 0.07);
-  EXPECT_FALSE(table->at(0).insulation);  // not given: no -1 in its place
+  EXPECT_FALSE(table->at(0).insulation);     // not given: no -1 in its place
   EXPECT_FALSE(ParseLayerDefaults(env, 6));  // no row for six layers
 
   doc.Settings.Dialog_LayerTG = 1.6;

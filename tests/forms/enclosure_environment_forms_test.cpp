@@ -111,14 +111,11 @@ TEST_F(EnclosureFormTest, ApplyIsEnabledExactlyWhileTheFieldsDifferFromTheBackup
     const char* text;
     bool differs;
   } cases[] = {
-      {kSizeY, "100", false},     // the same number typed again
-      {kSizeY, "100.0", false},   // the same number written otherwise
-      {kSizeY, "101", true},
-      {kSizeY, "abc", true},      // not a number counts as different
-      {kSizeY, "", true},
-      {kSizeY, "100", false},     // back to the saved value
-      {kSizeX, "123.4", true},
-      {kSizeX, "123.457", false},  // the text as shown keeps its exact value
+      {kSizeY, "100", false},                                // the same number typed again
+      {kSizeY, "100.0", false},                              // the same number written otherwise
+      {kSizeY, "101", true},    {kSizeY, "abc", true},       // not a number counts as different
+      {kSizeY, "", true},       {kSizeY, "100", false},      // back to the saved value
+      {kSizeX, "123.4", true},  {kSizeX, "123.457", false},  // the text as shown keeps its exact value
   };
   for (const Case& c : cases) {
     f.TypeText(c.id, c.text);
@@ -197,23 +194,35 @@ TEST_F(EnclosureFormTest, PreviewThenCancelRestoresEveryValueAndTheEstimate) {
 // reach neither the board nor the backup.
 TEST_F(EnclosureFormTest, PreviewApplyAndOkRefuseAnEnclosureThatIsNoBox) {
   const TypedCase cases[] = {
-      {kSizeX, "0", true, kSizeX},          {kSizeY, "abc", true, kSizeY},
-      {kSizeZ, "", true, kSizeZ},           {kSizeZ, "-5", true, kSizeZ},
-      {kWallThickness, "-1", true, kWallThickness}, {kWallThickness, "x", true, kWallThickness},
+      {kSizeX, "0", true, kSizeX},
+      {kSizeY, "abc", true, kSizeY},
+      {kSizeZ, "", true, kSizeZ},
+      {kSizeZ, "-5", true, kSizeZ},
+      {kWallThickness, "-1", true, kWallThickness},
+      {kWallThickness, "x", true, kWallThickness},
       {kWallThickness, "25", true, kSizeZ},  // 50 mm high: no room inside two 25 mm walls
       // No thinner than the minimum mesh size of 0.1 mm: no cell of its own.
-      {kWallThickness, "0", true, kWallThickness}, {kWallThickness, "0.1", true, kWallThickness},
-      {kWallThickness, "0.2", true, 0},     {kSizeX, "0", false, 0},
+      {kWallThickness, "0", true, kWallThickness},
+      {kWallThickness, "0.1", true, kWallThickness},
+      {kWallThickness, "0.2", true, 0},
+      {kSizeX, "0", false, 0},
       {kOffsetX, "-20", true, 0},
-      {kWallConductivity, "0", true, kWallConductivity}, {kWallConductivity, "abc", true, kWallConductivity},
-      {kOffsetZ, "abc", true, kOffsetZ},    {kOffsetY, "", true, kOffsetY},
-      {kEmissivity, "-0.1", true, kEmissivity}, {kEmissivity, "0", true, 0},
-      {kVentArea, "-1", true, kVentArea},   {kVentVelocity, "-5", true, kVentVelocity},
-      {kVentVelocity, "0", true, 0},        {kOtherHeat, "abc", true, kOtherHeat},
-      {kOtherHeat, "-2", true, 0},          {kWallConductivity, "0", false, 0},
+      {kWallConductivity, "0", true, kWallConductivity},
+      {kWallConductivity, "abc", true, kWallConductivity},
+      {kOffsetZ, "abc", true, kOffsetZ},
+      {kOffsetY, "", true, kOffsetY},
+      {kEmissivity, "-0.1", true, kEmissivity},
+      {kEmissivity, "0", true, 0},
+      {kVentArea, "-1", true, kVentArea},
+      {kVentVelocity, "-5", true, kVentVelocity},
+      {kVentVelocity, "0", true, 0},
+      {kOtherHeat, "abc", true, kOtherHeat},
+      {kOtherHeat, "-2", true, 0},
+      {kWallConductivity, "0", false, 0},
   };
   for (const TypedCase& c : cases) {
-    SCOPED_TRACE(std::string("'") + c.typed + "' in " + std::to_string(c.field) + (c.switchOn ? "" : ", not considered"));
+    SCOPED_TRACE(std::string("'") + c.typed + "' in " + std::to_string(c.field) +
+                 (c.switchOn ? "" : ", not considered"));
     SetBox(100, 100, 50);
     form.Open(doc);
     form.form.TypeText(c.field, c.typed);
@@ -301,12 +310,17 @@ TEST(EnvironmentForm, OkRefusesAnAmbientOrAForcedWindThatDoesNotRead) {
   s.CoolingType = 1;
   s.CoolingTemp = 2;
   const TypedCase cases[] = {
-      {kAmbient, "abc", true, kAmbient},      {kAmbient, "", false, kAmbient},
-      {kAmbient, "-10", true, 0},             {kAmbient, "-300", true, kAmbient},
-      {kAmbient, "-273.15", true, kAmbient},  {kAmbient, "1e300", true, kAmbient},
-      {kAmbient, "1e19", true, kAmbient},     {kAmbient, "9e18", true, 0},
+      {kAmbient, "abc", true, kAmbient},
+      {kAmbient, "", false, kAmbient},
+      {kAmbient, "-10", true, 0},
+      {kAmbient, "-300", true, kAmbient},
+      {kAmbient, "-273.15", true, kAmbient},
+      {kAmbient, "1e300", true, kAmbient},
+      {kAmbient, "1e19", true, kAmbient},
+      {kAmbient, "9e18", true, 0},
       {kWindVelocity, "abc", true, kWindVelocity},
-      {kWindVelocity, "0", true, kWindVelocity}, {kWindVelocity, "abc", false, 0},
+      {kWindVelocity, "0", true, kWindVelocity},
+      {kWindVelocity, "abc", false, 0},
   };
   for (const TypedCase& c : cases) {
     EnvironmentForm form(EnvironmentValuesOf(s));

@@ -12,16 +12,26 @@ TEST(FieldRule, EachKindTakesItsNumbersOnlyFromATextThatIsWhollyOne) {
     bool taken;
   };
   const Case cases[] = {
-      {FieldKind::Number, " -2.5 ", true},    {FieldKind::Number, "5x", false},
-      {FieldKind::Number, "", false},         {FieldKind::Number, "1e999", false},
-      {FieldKind::AboveZero, "1e-300", true}, {FieldKind::AboveZero, "0", false},
-      {FieldKind::ZeroOrMore, "0", true},     {FieldKind::ZeroOrMore, "-0.001", false},
-      {FieldKind::NonZero, "-3", true},       {FieldKind::NonZero, "0", false},
-      {FieldKind::Percent, "100", true},      {FieldKind::Percent, "100.01", false},
-      {FieldKind::Percent, "-1", false},      {FieldKind::WholeNumber, "3.0", true},
-      {FieldKind::WholeNumber, "2.5", false}, {FieldKind::WholeNumber, "0", false},
-      {FieldKind::WholeNumber, "11", false},  {FieldKind::Temperature, "-273.14", true},
-      {FieldKind::Temperature, "-273.15", false}, {FieldKind::Temperature, "1e19", false},
+      {FieldKind::Number, " -2.5 ", true},
+      {FieldKind::Number, "5x", false},
+      {FieldKind::Number, "", false},
+      {FieldKind::Number, "1e999", false},
+      {FieldKind::AboveZero, "1e-300", true},
+      {FieldKind::AboveZero, "0", false},
+      {FieldKind::ZeroOrMore, "0", true},
+      {FieldKind::ZeroOrMore, "-0.001", false},
+      {FieldKind::NonZero, "-3", true},
+      {FieldKind::NonZero, "0", false},
+      {FieldKind::Percent, "100", true},
+      {FieldKind::Percent, "100.01", false},
+      {FieldKind::Percent, "-1", false},
+      {FieldKind::WholeNumber, "3.0", true},
+      {FieldKind::WholeNumber, "2.5", false},
+      {FieldKind::WholeNumber, "0", false},
+      {FieldKind::WholeNumber, "11", false},
+      {FieldKind::Temperature, "-273.14", true},
+      {FieldKind::Temperature, "-273.15", false},
+      {FieldKind::Temperature, "1e19", false},
   };
   for (const Case& c : cases) {
     const FieldRule rule{{"$LABEL"}, c.kind, 1, 10};
@@ -55,9 +65,8 @@ TEST(FieldRule, OnlyFieldsTheUserCanReachAreRefusedInUse) {
   form.SetText(1, "5");
   form.SetText(2, "abc");
   form.SetText(3, "-1");
-  const std::vector<TypedField> fields = {{1, {{"A"}, FieldKind::AboveZero}},
-                                          {2, {{"B"}, FieldKind::Number}},
-                                          {3, {{"C"}, FieldKind::ZeroOrMore}}};
+  const std::vector<TypedField> fields = {
+      {1, {{"A"}, FieldKind::AboveZero}}, {2, {{"B"}, FieldKind::Number}}, {3, {{"C"}, FieldKind::ZeroOrMore}}};
   EXPECT_EQ(FirstRefused(form, fields)->field, 2);
   form.Enable(2, false);
   EXPECT_EQ(FirstRefusedInUse(form, fields)->field, 3);

@@ -127,7 +127,8 @@ TEST_F(GerberPageTest, RowsThatHoldAFileAreReplacedOnlyAfterAQuestion) {
     host.answers = {MsgAnswer::No};
     EXPECT_FALSE(page.ImportFiles({second}, true));
     ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_NE(host.messages[0].find((wiring ? "L1: first.gbr" : "1: first.drl")), std::string::npos) << host.messages[0];
+    EXPECT_NE(host.messages[0].find((wiring ? "L1: first.gbr" : "1: first.drl")), std::string::npos)
+        << host.messages[0];
     EXPECT_NE(page.RowTexts(0)[kWiringFile].find("first"), std::string::npos) << "No keeps the file";
 
     host.answers = {MsgAnswer::Yes};
@@ -183,8 +184,7 @@ TEST(GerberTypedFields, AFieldThatCannotBeAppliedIsNamedWithItsMessage) {
       {&GerberTypedFields::boardX, "abc", GerberField::BoardX, "$0050 X: Enter a number greater than zero."},
       {&GerberTypedFields::boardY, "-40", GerberField::BoardY, "$0050 Y: Enter a number greater than zero."},
       {&GerberTypedFields::meshSize, "0", GerberField::MeshSize, "$MESHSIZE: Enter a number greater than zero."},
-      {&GerberTypedFields::plating, "-1", GerberField::Plating,
-       "$PLATETHICKVIA: Enter a number of zero or more."},
+      {&GerberTypedFields::plating, "-1", GerberField::Plating, "$PLATETHICKVIA: Enter a number of zero or more."},
   };
   RecordingHost host;
   for (const Case& c : cases) {

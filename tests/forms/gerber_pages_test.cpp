@@ -57,11 +57,15 @@ TEST_F(GerberPages, SelectedLayersTakeTheFilesInOrder) {
       // Layers 1 and 3 and a drawing file of two layers.
       {Rows({0, 2}), {two}, {"two.gbf : L=1 ( top )", untitled, "two.gbf : L=2 ( top )", untitled}, {}},
       // Three file layers, two selected layers.
-      {Rows({0, 1}), {three}, {"three.gbf : L=1 ( top )", "three.gbf : L=2 ( top )", untitled, untitled},
+      {Rows({0, 1}),
+       {three},
+       {"three.gbf : L=1 ( top )", "three.gbf : L=2 ( top )", untitled, untitled},
        {"$ERRINVGBF1"}},
       // Layers 1 to 3, a two-layer drawing file and a Gerber file.
-      {Rows({0, 1, 2}), {two, gerber},
-       {"two.gbf : L=1 ( top )", "two.gbf : L=2 ( top )", "top.gbr (top)", untitled}, {}},
+      {Rows({0, 1, 2}),
+       {two, gerber},
+       {"two.gbf : L=1 ( top )", "two.gbf : L=2 ( top )", "top.gbr (top)", untitled},
+       {}},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -83,8 +87,7 @@ TEST_F(GerberPages, FilesThatGiveNoCopperLeaveTheLayerAsItWas) {
     said.clear();
     EXPECT_EQ(AssignGerberFiles(*doc, Rows({0}), {bad}, said), 0);
     ASSERT_EQ(said.size(), 1u);
-    EXPECT_NE(said[0].text.find(bad.find("notes") != std::string::npos ? "notes.txt" : "gone.gbr"),
-              std::string::npos)
+    EXPECT_NE(said[0].text.find(bad.find("notes") != std::string::npos ? "notes.txt" : "gone.gbr"), std::string::npos)
         << said[0].text;
     EXPECT_EQ(&LayerArt(*doc), before);
     EXPECT_EQ(FileTexts()[0], "top.gbr (top)");
@@ -130,9 +133,9 @@ TEST_F(GerberPages, DrillFilesAppendOrReplaceRows) {
 // its third row 2.
 TEST_F(GerberPages, DrawingFileLayersWithoutHolesTakeNoDrillRow) {
   AssignDrillFiles(*doc, {}, {File("a.drl", kDrill), File("b.drl", kDrill)}, said);
-  const std::string holes = File("holes.gbf", GbfWithLayers({CircleRecord(0.002, 0.002, 0.0002),
-                                                             RectRecord(0, 0, 0.001, 0.001),
-                                                             CircleRecord(0.005, 0.005, 0.0002)}));
+  const std::string holes =
+      File("holes.gbf", GbfWithLayers({CircleRecord(0.002, 0.002, 0.0002), RectRecord(0, 0, 0.001, 0.001),
+                                       CircleRecord(0.005, 0.005, 0.0002)}));
   EXPECT_EQ(AssignDrillFiles(*doc, Rows({0, 1}, 2), {holes}, said), 2);
   EXPECT_EQ(DrillGerber(*doc, 0)->GbfLayer, 0);
   EXPECT_EQ(DrillGerber(*doc, 1)->GbfLayer, 2);
@@ -287,11 +290,10 @@ TEST_P(RealBoardPages, LayersTakeTheirCopperAndTheDrillRowItsHoles) {
   EXPECT_TRUE(said.empty()) << said.Texts().front();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Boards, RealBoardPages,
-    ::testing::Values(RealBoard{"StickHub-F_Cu.gbr", "StickHub-B_Cu.gbr", "StickHub-PTH.drl", 16.5, 40,
-                                -141.75, 120, 0.636973, 0.739933, 87},
-                      RealBoard{"LED.top.gbr", "LED.bottom.gbr", nullptr, 88.9, 83.82, 0, 0, 0.050120,
-                                0.040197, 0}));
+INSTANTIATE_TEST_SUITE_P(Boards, RealBoardPages,
+                         ::testing::Values(RealBoard{"StickHub-F_Cu.gbr", "StickHub-B_Cu.gbr", "StickHub-PTH.drl", 16.5,
+                                                     40, -141.75, 120, 0.636973, 0.739933, 87},
+                                           RealBoard{"LED.top.gbr", "LED.bottom.gbr", nullptr, 88.9, 83.82, 0, 0,
+                                                     0.050120, 0.040197, 0}));
 
 }  // namespace

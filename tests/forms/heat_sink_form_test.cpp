@@ -226,7 +226,7 @@ TEST_F(HeatSinkFormTest, ContactCellsTakeTimAndNumbersAndTheFirstOfSeveralRowsIs
   EXPECT_EQ(services.Count("model"), 4);
 
   const std::vector<int> timBefore = sink.objTIM;
-  EXPECT_FALSE(form.CommitCell(doc, services, 0, kContactTim, "Yes"));      // the fixed first row
+  EXPECT_FALSE(form.CommitCell(doc, services, 0, kContactTim, "Yes"));       // the fixed first row
   EXPECT_FALSE(form.CommitCell(doc, services, 1, kContactName, "renamed"));  // not an editable column
   EXPECT_FALSE(form.CommitCell(doc, services, 5, kContactTim, "Yes"));
   EXPECT_EQ(sink.objTIM, timBefore);
@@ -382,8 +382,7 @@ TEST_F(HeatSinkFormTest, AValueThatCannotBeUsedIsRefusedAndNeverTaken) {
       {kFinCount, "2.5", "$0030: Enter a whole number from 1 to 1000."},
       {kFinCount, "99999", "$0030: Enter a whole number from 1 to 1000."},
       // Eleven fins 1 mm wide across a 10 mm sink.
-      {kFinCount, "11",
-       "$0030: The fins do not fit side by side across the heat sink: use fewer or thinner fins."},
+      {kFinCount, "11", "$0030: The fins do not fit side by side across the heat sink: use fewer or thinner fins."},
   };
   CPartObj_Cool& sink = Sink(0, 0, 1);
   sink.CoolType = 2;  // a plate fin shows every value field
@@ -397,8 +396,8 @@ TEST_F(HeatSinkFormTest, AValueThatCannotBeUsedIsRefusedAndNeverTaken) {
   sink.FinN = 4;
   doc.Settings.NewCoolFinN = 3;
   using Value = double CPartObj_Cool::*;
-  const Value values[] = {&CPartObj_Cool::CoolCap, &CPartObj_Cool::Radiation, &CPartObj_Cool::Hosei,
-                          &CPartObj_Cool::FinD,    &CPartObj_Cool::FinV,      &CPartObj_Cool::FinR,
+  const Value values[] = {&CPartObj_Cool::CoolCap,    &CPartObj_Cool::Radiation, &CPartObj_Cool::Hosei,
+                          &CPartObj_Cool::FinD,       &CPartObj_Cool::FinV,      &CPartObj_Cool::FinR,
                           &CPartObj_Cool::Temperature};
   std::vector<double> before;
   for (Value value : values) before.push_back(sink.*value);

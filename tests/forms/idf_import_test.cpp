@@ -73,15 +73,15 @@ TEST(IdfImportSteps, StartFindsTheLibraryFileBesideTheBoardFile) {
 
   const IdfImportStart none = StartIdfImport(doc, idf, (dir / "none.emn").string());
   EXPECT_FALSE(none.read);
-  EXPECT_EQ(none.messages.Texts(), std::vector<std::string>{"Cannot read the IDF board file " + (dir / "none.emn").string()});
+  EXPECT_EQ(none.messages.Texts(),
+            std::vector<std::string>{"Cannot read the IDF board file " + (dir / "none.emn").string()});
 }
 
 TEST(IdfImportSteps, DroppedFilesAreReadInOrder) {
   RecordingHost host;
   Document doc;
   IdfData idf;
-  const IdfImportStart start =
-      StartIdfDrop(doc, idf, PlanIdfDrop({kData + "video_idf.emp", kData + "video_idf.emn"}));
+  const IdfImportStart start = StartIdfDrop(doc, idf, PlanIdfDrop({kData + "video_idf.emp", kData + "video_idf.emn"}));
   EXPECT_TRUE(start.hasOutline);
   EXPECT_EQ(idf.PlacementCount(), 189);
   EXPECT_EQ(idf.LibraryCount(), 32);

@@ -172,8 +172,8 @@ TEST_F(PartFormsTest, ApplyChecksInOrderAndChangesNothingWhenOneFails) {
       {"U 1", "5", "$PTNAME: White space is not available."},  // then the blank
       {"IVH", "5", "$PTNAME: IVH is already used"},            // then another object's short name
       {"IVH.1", "5", "$PTNAME: IVH.1 is already used"},        // or long name
-      {"U1", "5", ""},                                     // its own name is fine
-      {"U\t2", "6", ""},                                   // a tab is no blank
+      {"U1", "5", ""},                                         // its own name is fine
+      {"U\t2", "6", ""},                                       // a tab is no blank
   };
   for (const Case& c : cases) {
     services.messages.clear();
@@ -213,8 +213,8 @@ TEST_F(PartFormsTest, AppliedValuesBecomeTheNextPartsValues) {
 
   PartCreateForm create;
   create.Fill(doc.Settings);
-  EXPECT_EQ(create.form.Text(kName), "U2");        // the create dialog's own name
-  EXPECT_EQ(create.form.Text(kModelNumber), "");   // and an empty model number
+  EXPECT_EQ(create.form.Text(kName), "U2");       // the create dialog's own name
+  EXPECT_EQ(create.form.Text(kModelNumber), "");  // and an empty model number
   EXPECT_EQ(create.form.Text(kSizeX), "7");
   EXPECT_EQ(create.form.Text(kHeat), "0.25");
   EXPECT_TRUE(create.form.Checked(kCircuitModel));

@@ -34,17 +34,16 @@ class PartsListTest : public ::testing::Test {
     columns = PartsListColumnRows(1);
   }
 
-  CPartObj_Part& Part(int layer, const std::string& name, double x, double y, double wx, double wy,
-                      double wz = 1) {
+  CPartObj_Part& Part(int layer, const std::string& name, double x, double y, double wx, double wy, double wz = 1) {
     auto& part = static_cast<CPartObj_Part&>(AddObject(doc, layer, tags::kPart, name, x, y, wx, wy, 0, wz));
     part.PartNumber = ++numbers;
     return part;
   }
 
   std::vector<double> DoublesOf(const CPartObj_Part& p) {
-    return {p.WidthX, p.WidthY, p.WidthZ, p.PositionX, p.PositionY, p.ParameterHEAT, p.ParameterCAP,
-            p.ParameterHOSEI, p.ParameterLIMITT, p.ParameterSTSNTK, p.ParameterThetaJT,
-            p.ParameterThetaJB, p.ParameterRADRAT};
+    return {p.WidthX,           p.WidthY,           p.WidthZ,         p.PositionX,       p.PositionY,
+            p.ParameterHEAT,    p.ParameterCAP,     p.ParameterHOSEI, p.ParameterLIMITT, p.ParameterSTSNTK,
+            p.ParameterThetaJT, p.ParameterThetaJB, p.ParameterRADRAT};
   }
 
   RecordingHost host;
@@ -117,9 +116,14 @@ TEST_F(PartsListTest, ReadBackWritesTheEditedItemsOnly) {
     const char* typed;
   };
   const Case edits[] = {
-      {keys::kThickness, "2.75"},      {keys::kSizeZ, "9"},          {keys::kHeat, "1.5"},
-      {keys::kIsHeating, "No"},        {keys::kHeatModel, "ThermalResistance"},
-      {keys::kConductivity, "abc"},    {keys::kThetaJC, "4e1"},      {keys::kEmissivity, "0.5"},
+      {keys::kThickness, "2.75"},
+      {keys::kSizeZ, "9"},
+      {keys::kHeat, "1.5"},
+      {keys::kIsHeating, "No"},
+      {keys::kHeatModel, "ThermalResistance"},
+      {keys::kConductivity, "abc"},
+      {keys::kThetaJC, "4e1"},
+      {keys::kEmissivity, "0.5"},
   };
   std::vector<PartsListRow> rows = BuildPartsListRows(doc, false, 1);
   for (const Case& edit : edits) rows[0].Set(edit.key, edit.typed);
@@ -240,13 +244,13 @@ TEST_F(PartsListTest, AValueThatCannotBeUsedIsNotStored) {
     bool refused;
   };
   const Case cases[] = {
-      {keys::kHeat, "abc", true},          {keys::kHeat, "", true},
-      {keys::kHeat, "-1.5", false},        {keys::kAllowable, "hot", true},
-      {keys::kAllowable, "-20", false},    {keys::kConductivity, "0", true},
-      {keys::kConductivity, "x1", true},   {keys::kConductivity, "0.5", false},
-      {keys::kConvection, "-0.1", true},   {keys::kContact, "1e999", true},
-      {keys::kThetaJC, "-3", true},        {keys::kThetaJB, "k", true},
-      {keys::kThetaJB, "12", false},       {keys::kEmissivity, "-0.5", true},
+      {keys::kHeat, "abc", true},        {keys::kHeat, "", true},
+      {keys::kHeat, "-1.5", false},      {keys::kAllowable, "hot", true},
+      {keys::kAllowable, "-20", false},  {keys::kConductivity, "0", true},
+      {keys::kConductivity, "x1", true}, {keys::kConductivity, "0.5", false},
+      {keys::kConvection, "-0.1", true}, {keys::kContact, "1e999", true},
+      {keys::kThetaJC, "-3", true},      {keys::kThetaJB, "k", true},
+      {keys::kThetaJB, "12", false},     {keys::kEmissivity, "-0.5", true},
       {keys::kIsHeating, "No", false},
   };
   for (const Case& c : cases) {
@@ -269,8 +273,7 @@ TEST_F(PartsListTest, AValueThatCannotBeUsedIsNotStored) {
     EXPECT_TRUE(table.EditOpen());
     EXPECT_EQ(click.selection, selected);
     // Named by the column's title, as the user sees it in the list.
-    EXPECT_EQ(click.refused->Text().rfind(table.Column(column).caption + ": Enter a ", 0), 0u)
-        << click.refused->Text();
+    EXPECT_EQ(click.refused->Text().rfind(table.Column(column).caption + ": Enter a ", 0), 0u) << click.refused->Text();
     EXPECT_TRUE(table.EditRefusal(c.typed).has_value());
   }
 }
@@ -317,7 +320,7 @@ TEST_F(PartsListTest, ColumnChecksKeepTheIdentityAndChangeTheTableOnlyOnOk) {
   checks.SetChecked(0, false);  // the identity entry is not shown and cannot change
   checks.SetChecked(3, false);
   checks.SetChecked(13, false);
-  checks.ResetToDefaults(1);    // Default then Cancel: the table is untouched
+  checks.ResetToDefaults(1);  // Default then Cancel: the table is untouched
   EXPECT_TRUE(checks.Checked(3));
   for (const PartsListColumn& column : columns) EXPECT_EQ(column.visible, 1);
 
@@ -349,9 +352,8 @@ TEST_F(PartsListTest, CsvIsCp932WithCrLfAndQuotesWhatItMust) {
 
   columns = PartsListColumnRows(0);  // Japanese titles
   for (PartsListColumn& column : columns) {
-    column.visible = column.key == keys::kPartNumber || column.key == keys::kName ||
-                     column.key == keys::kModelNumber || column.key == keys::kHeat ||
-                     column.key == keys::kResults[0] || column.key == keys::kIdentity;
+    column.visible = column.key == keys::kPartNumber || column.key == keys::kName || column.key == keys::kModelNumber ||
+                     column.key == keys::kHeat || column.key == keys::kResults[0] || column.key == keys::kIdentity;
   }
   const std::string expected =
       "部品番号,部品名,型番,発熱量[W],最高温度[℃]\r\n"

@@ -48,9 +48,9 @@ TEST_F(AnalysisPage1Test, PassCountIsRefusedOutsideItsRangeAndAnEmptyFieldStaysE
     int kept;
     const char* shownAgain;  // nullptr: the field keeps the text
   };
-  for (const Case& c : {Case{"5", 5, nullptr}, Case{"0", 2, "2"}, Case{"-3", 2, "2"},
-                        Case{"abc", 2, "2"}, Case{"", 2, nullptr}, Case{"100", 2, "2"},
-                        Case{"1e300", 2, "2"}, Case{"nan", 2, "2"}, Case{"99", 99, nullptr}}) {
+  for (const Case& c :
+       {Case{"5", 5, nullptr}, Case{"0", 2, "2"}, Case{"-3", 2, "2"}, Case{"abc", 2, "2"}, Case{"", 2, nullptr},
+        Case{"100", 2, "2"}, Case{"1e300", 2, "2"}, Case{"nan", 2, "2"}, Case{"99", 99, nullptr}}) {
     calcNum = 2;
     fields.calcNum = c.text;
     const AnalysisPage1Effect effect = Apply();
@@ -70,9 +70,8 @@ TEST_F(AnalysisPage1Test, GridIsRebuiltOnlyWhenTheMeshWidthReallyChanges) {
     double width;
     bool rebuild;
   };
-  for (const Case& c : {Case{"1.0000001", 1, false}, Case{"1.1", 1.1, true}, Case{"0", 1, false},
-                        Case{"-2", 1, false}, Case{"inf", 1, false}, Case{"", 1, false},
-                        Case{"2", 2, true}}) {
+  for (const Case& c : {Case{"1.0000001", 1, false}, Case{"1.1", 1.1, true}, Case{"0", 1, false}, Case{"-2", 1, false},
+                        Case{"inf", 1, false}, Case{"", 1, false}, Case{"2", 2, true}}) {
     settings.MeshWidth = 1;
     fields.meshWidth = c.text;
     const AnalysisPage1Effect effect = Apply();
@@ -124,9 +123,9 @@ TEST(PropertyPagesLeaving, AFieldKeepsATextThatStandsForTheValueInForce) {
     const char* inForce;
     bool kept;
   };
-  for (const Case& c : {Case{"2.50", "2.5", true}, Case{" 1e1", "10", true}, Case{"0", "2", false},
-                        Case{"", "0", false}, Case{"-", "0", false}, Case{"2x", "2", false},
-                        Case{"nan", "nan", false}, Case{"1e400", "inf", false}}) {
+  for (const Case& c :
+       {Case{"2.50", "2.5", true}, Case{" 1e1", "10", true}, Case{"0", "2", false}, Case{"", "0", false},
+        Case{"-", "0", false}, Case{"2x", "2", false}, Case{"nan", "nan", false}, Case{"1e400", "inf", false}}) {
     EXPECT_EQ(GivesValueInForce(c.typed, c.inForce), c.kept) << c.typed << " / " << c.inForce;
   }
 }

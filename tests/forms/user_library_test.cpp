@@ -112,7 +112,8 @@ class UserLibraryTest : public ::testing::Test {
     doc.Settings.MeshWidth = 1;
   }
   // Registers the parts (name, x, y, wx, wy) of a fresh source board as `item`.
-  void Register(const std::string& item, std::initializer_list<std::tuple<const char*, double, double, double, double>> parts) {
+  void Register(const std::string& item,
+                std::initializer_list<std::tuple<const char*, double, double, double, double>> parts) {
     Document doc;
     Board(doc);
     for (const auto& [name, x, y, wx, wy] : parts) {

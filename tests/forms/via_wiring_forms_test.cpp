@@ -32,7 +32,8 @@ class ViaWiringFormsTest : public ::testing::Test {
 };
 
 constexpr const char* kViasDoNotFit =
-    "$VIADIA: The vias do not fit in the block: their holes together are larger than it. Use fewer or thinner vias, or a "
+    "$VIADIA: The vias do not fit in the block: their holes together are larger than it. Use fewer or thinner vias, or "
+    "a "
     "larger block.";
 
 }  // namespace
@@ -171,8 +172,8 @@ TEST_F(ViaWiringFormsTest, AViaFieldThatCannotBeUsedIsRefusedAndNothingIsMadeOrC
   EXPECT_NE(filled.Create(doc, services), nullptr);
 
   // Up to the limits: plated to the centre, and holes that just leave room.
-  for (const RefusedField& taken : {RefusedField{kPlating, "500", ""}, RefusedField{kCountX, "127", ""},
-                                    RefusedField{kDiameter, "11.2", ""}}) {
+  for (const RefusedField& taken :
+       {RefusedField{kPlating, "500", ""}, RefusedField{kCountX, "127", ""}, RefusedField{kDiameter, "11.2", ""}}) {
     doc.Settings.NewBeerFilled = 0;  // the via values as the fields started
     doc.Settings.NewBeerNumX = 1;
     doc.Settings.NewBeerR1 = 1;
@@ -193,8 +194,8 @@ TEST_F(ViaWiringFormsTest, ARefusedViaFieldIsTheOneToCorrect) {
   };
   const Case cases[] = {
       {kDiameter, kPlating, "5", "3000", kPlating},  // plating past the centre of 5 mm vias
-      {kCountX, kCountY, "20", "20", kDiameter},      // 400 vias of 1 mm in 10 x 10 mm
-      {kSizeX, kCountY, "-2", "30", kDiameter},       // a block on the other side of its corner
+      {kCountX, kCountY, "20", "20", kDiameter},     // 400 vias of 1 mm in 10 x 10 mm
+      {kSizeX, kCountY, "-2", "30", kDiameter},      // a block on the other side of its corner
       {kSizeY, kCountX, "abc", "3", kSizeY},
   };
   for (const Case& c : cases) {

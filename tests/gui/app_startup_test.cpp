@@ -98,12 +98,12 @@ TEST_F(AppStartup, MenuFollowsTheInterfaceLanguageAndFastCalculationTextsStayFix
     int systemId;
     const char* help;
   };
-  const std::vector<std::string> fixedBoxes = {  // ids 1181 to 1184
-      "\xE9\xAB\x98\xE9\x80\x9F\xE8\xA8\x88\xE7\xAE\x97", "MAT\xE8\x80\x83\xE6\x85\xAE",
-      "\xE7\xB2\x97\xE8\xA8\x88\xE7\xAE\x97", "MAP\xE7\xA2\xBA\xE8\xAA\x8D"};
+  const std::vector<std::string> fixedBoxes = {// ids 1181 to 1184
+                                               "\xE9\xAB\x98\xE9\x80\x9F\xE8\xA8\x88\xE7\xAE\x97",
+                                               "MAT\xE8\x80\x83\xE6\x85\xAE", "\xE7\xB2\x97\xE8\xA8\x88\xE7\xAE\x97",
+                                               "MAP\xE7\xA2\xBA\xE8\xAA\x8D"};
   const Language languages[] = {
-      {1033, "&Help"},
-      {1041, "\xE3\x83\x98\xE3\x83\xAB\xE3\x83\x97(&H)"},  // ヘルプ(&H)
+      {1033, "&Help"}, {1041, "\xE3\x83\x98\xE3\x83\xAB\xE3\x83\x97(&H)"},  // ヘルプ(&H)
   };
   for (const Language& language : languages) {
     SCOPED_TRACE(language.systemId);
@@ -287,8 +287,8 @@ TEST_F(AppStartup, SystemReportFromTheLiveContextAndTheNavigatorGuide) {
   for (std::string line; next < expected.size() && std::getline(lines, line);) {
     if (line.find(expected[next]) != std::string::npos) ++next;
   }
-  EXPECT_EQ(next, expected.size()) << "missing: " << (next < expected.size() ? expected[next] : "")
-                                   << "\n" << pane.GetValue();
+  EXPECT_EQ(next, expected.size()) << "missing: " << (next < expected.size() ? expected[next] : "") << "\n"
+                                   << pane.GetValue();
   EXPECT_EQ(pane.GetValue().Find("Current OS: ??????? "), wxNOT_FOUND);
 
   // The navigator is hidden, its guide written below the work folder, and its browser

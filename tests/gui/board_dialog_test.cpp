@@ -118,7 +118,8 @@ TEST_F(BoardDialogOnScreen, ANewBoardMadeInTheDialogIsCalculated) {
       })
       .Type(in(kThickness), "1.6002")  // an IDF board's thickness
       .Do([&] {
-        for (int k = 1; k < 7; k += 2) static_cast<wxTextCtrl*>(dialog->FindWindow(kThicknessEdit + k))->SetInsertionPointEnd();
+        for (int k = 1; k < 7; k += 2)
+          static_cast<wxTextCtrl*>(dialog->FindWindow(kThicknessEdit + k))->SetInsertionPointEnd();
       })
       .Do([&] {
         // Each insulation field shows the whole of the length the dialog writes in it, in

@@ -35,7 +35,8 @@ TEST_F(BoardViewArtworkTest, CurrentLayerArtworkIsFilledInItsColour) {
   LoadExample("imported_copper");
   ASSERT_TRUE(TopArtwork().HasData());
   Render();
-  EXPECT_TRUE(Near(At(43.3, 33.3), 255, 255, 0)) << At(43.3, 33.3).r << "," << At(43.3, 33.3).g << "," << At(43.3, 33.3).b;
+  EXPECT_TRUE(Near(At(43.3, 33.3), 255, 255, 0))
+      << At(43.3, 33.3).r << "," << At(43.3, 33.3).g << "," << At(43.3, 33.3).b;
   EXPECT_TRUE(Near(At(-1.3, 21.3), 255, 255, 255));  // beside the board
   TopArtwork().IsInverse = 1;
   Render();

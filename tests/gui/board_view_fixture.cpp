@@ -92,8 +92,8 @@ CPartObj& Named(Document& doc, const std::string& name) {
 
 ::testing::AssertionResult Is(const Rgb8& c, int r, int g, int b) {
   if (Near(c, r, g, b)) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "pixel (" << c.r << ", " << c.g << ", " << c.b << "), expected ("
-                                       << r << ", " << g << ", " << b << ")";
+  return ::testing::AssertionFailure() << "pixel (" << c.r << ", " << c.g << ", " << c.b << "), expected (" << r << ", "
+                                       << g << ", " << b << ")";
 }
 
 bool Near(const Rgb8& c, int r, int g, int b, int tolerance) {

@@ -54,8 +54,8 @@ class BoardViewResult : public BoardViewTest {
     const double x0 = doc.MeshX[i - 1], x1 = doc.MeshX[i], y0 = doc.MeshY[j - 1], y1 = doc.MeshY[j];
     int hits = 0;
     for (const auto& [u, v] : {std::pair{0.5, 0.5}, {0.3, 0.3}, {0.7, 0.3}, {0.3, 0.7}, {0.7, 0.7}}) {
-      if (Near(At(x0 + u * (x1 - x0), y0 + v * (y1 - y0), 5), static_cast<int>(255 * c.r),
-               static_cast<int>(255 * c.g), static_cast<int>(255 * c.b), 20)) {
+      if (Near(At(x0 + u * (x1 - x0), y0 + v * (y1 - y0), 5), static_cast<int>(255 * c.r), static_cast<int>(255 * c.g),
+               static_cast<int>(255 * c.b), 20)) {
         ++hits;
       }
     }
@@ -70,12 +70,10 @@ TEST_F(BoardViewResult, SurfaceColoursFollowTheScale) {
   Calculate();
   const auto top = TopFaces(doc);
   ASSERT_FALSE(top.empty());
-  const auto hottest = std::max_element(top.begin(), top.end(), [](const auto& a, const auto& b) {
-    return a.second.temperature < b.second.temperature;
-  });
-  const auto coolest = std::min_element(top.begin(), top.end(), [](const auto& a, const auto& b) {
-    return a.second.temperature < b.second.temperature;
-  });
+  const auto hottest = std::max_element(
+      top.begin(), top.end(), [](const auto& a, const auto& b) { return a.second.temperature < b.second.temperature; });
+  const auto coolest = std::min_element(
+      top.begin(), top.end(), [](const auto& a, const auto& b) { return a.second.temperature < b.second.temperature; });
   ASSERT_LT(coolest->second.temperature, hottest->second.temperature);
   // The scale spans exactly the temperatures seen.
   doc.Settings.TempMin = coolest->second.temperature;
@@ -96,8 +94,8 @@ TEST_F(BoardViewResult, LegendAndPartLabelsAreDrawn) {
   // The legend bar spans 70 % of the half width on both sides, near the bottom.
   const int barY = 565;  // between -0.85 and -0.9 of the half height
   EXPECT_TRUE(Near(Pixel(static_cast<int>(800 * 0.152), barY), 0, 0, 255, 30));  // low end: blue
-  EXPECT_TRUE(Near(Pixel(static_cast<int>(800 * 0.848), barY), 255, 0, 0, 30));   // high end: red
-  EXPECT_TRUE(Near(Pixel(400, barY), 0, 255, 0, 30));                              // middle: green
+  EXPECT_TRUE(Near(Pixel(static_cast<int>(800 * 0.848), barY), 255, 0, 0, 30));  // high end: red
+  EXPECT_TRUE(Near(Pixel(400, barY), 0, 255, 0, 30));                            // middle: green
   // Its title and numbers hang below it.
   EXPECT_GT(InkIn(80, 572, 720, 600), 50);
   // The processor's label: white text over a black shadow at its centre.

@@ -27,10 +27,10 @@ TEST_F(BoardViewTest, MakesItsContextAndTextObjectsOnceShown) {
 TEST_F(BoardViewTest, FillsObjectsInTheirColoursOverTheBoard) {
   LoadExample("four_layer");
   Render();
-  EXPECT_TRUE(Is(At(12.3, 13.7), 102, 178, 0));   // the top layer's base wiring area
-  EXPECT_TRUE(Is(At(79, 58), 128, 128, 128));  // the regulator over its vias
-  EXPECT_TRUE(Is(At(-8, 40), 255, 255, 255));  // beside the board
-  EXPECT_TRUE(Is(At(50, 84), 255, 255, 255));  // above the board
+  EXPECT_TRUE(Is(At(12.3, 13.7), 102, 178, 0));  // the top layer's base wiring area
+  EXPECT_TRUE(Is(At(79, 58), 128, 128, 128));    // the regulator over its vias
+  EXPECT_TRUE(Is(At(-8, 40), 255, 255, 255));    // beside the board
+  EXPECT_TRUE(Is(At(50, 84), 255, 255, 255));    // above the board
 }
 
 TEST_F(BoardViewTest, SelectedObjectShowsItsSelectionOutline) {
@@ -47,7 +47,7 @@ TEST_F(BoardViewTest, LayerVisibilityHidesItsObjects) {
   ASSERT_TRUE(Is(At(71.5, 20.75), 128, 128, 128));  // the resistor
   doc.Layers[0]->isDrawParts = 0;
   Render();
-  EXPECT_TRUE(Is(At(71.5, 20.75), 102, 178, 0));   // only the wiring area under it
+  EXPECT_TRUE(Is(At(71.5, 20.75), 102, 178, 0));  // only the wiring area under it
   doc.Layers[0]->isDrawParts = 1;
   doc.Layers[0]->isDrawOthers = 0;
   Named(doc, "R1").isDraw = 0;

@@ -61,7 +61,7 @@ TEST_F(ButtonBarTest, ReleaseSendsOneCommandAndOnlyWhenEnabled) {
   size->OnPress();
   EXPECT_TRUE(size->pushed());
   EXPECT_EQ(size->PicturePosition(), rest + wxPoint(2, 2));  // pushed in
-  size->OnRelease();  // wherever the release happens
+  size->OnRelease();                                         // wherever the release happens
   EXPECT_EQ(commands_, std::vector<int>{kCmdSizeAndConstitution});
   EXPECT_EQ(size->PicturePosition(), rest);
 

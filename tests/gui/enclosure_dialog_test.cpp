@@ -55,9 +55,7 @@ class EnclosureDialogOnScreen : public MainFrameTest {
     };
   }
   std::string PaneText() { return frame_->messagePane()->edit()->GetValue().utf8_string(); }
-  std::string TextOf(int id) {
-    return static_cast<wxTextCtrl*>(dialog().FindWindow(id))->GetValue().utf8_string();
-  }
+  std::string TextOf(int id) { return static_cast<wxTextCtrl*>(dialog().FindWindow(id))->GetValue().utf8_string(); }
   CDialogCCC& dialog() { return frame_->editDialogs()->enclosure(); }
   UiScript::Locate Field(int id) {
     return [this, id] { return dialog().FindWindow(id); };
@@ -114,7 +112,8 @@ TEST_F(EnclosureDialogOnScreen, ANewSizeChangesTheEstimateAndPreviewThenCancelRe
       .Then("shown again", [&] { return dialog().IsShown(); })
       .Type(Field(kSizeZ), "0")
       .Click(Field(kOk))
-      .Then("refused", [&] { return PaneText().find("Outline size Z: Enter a number greater than zero.") != std::string::npos; })
+      .Then("refused",
+            [&] { return PaneText().find("Outline size Z: Enter a number greater than zero.") != std::string::npos; })
       .Do([&] {
         EXPECT_TRUE(dialog().IsShown());
         EXPECT_EQ(doc.Settings.Case_DZ, 30);
@@ -144,9 +143,9 @@ TEST_F(EnclosureDialogOnScreen, TheEnvironmentDialogsOkSetsTheAmbientAndTheInsid
   const double rise = doc.CaseAirTemp - doc.Settings.AtmsTemp;
   CDialogEnv* env = nullptr;
   UiScript script;
-  script.WaitFor(env)
-      .Type([&] { return env->FindWindow(environment_ids::kAmbient); }, "41.5")
-      .Click([&] { return env->FindWindow(wxID_OK); });
+  script.WaitFor(env).Type([&] { return env->FindWindow(environment_ids::kAmbient); }, "41.5").Click([&] {
+    return env->FindWindow(wxID_OK);
+  });
   script.Start();
   CWndButtonPush* button = frame_->buttonBar()->imageButton(kCmdEnvironment);
   ASSERT_TRUE(button->buttonEnabled());
@@ -182,15 +181,16 @@ TEST_F(EnclosureDialogOnScreen, TheEnvironmentDialogPicturesBothOrientationsOfTh
   std::vector<wxImage> shown;
   UiScript script;
   script.WaitFor(env)
-      .Then("painted", [&] {
-        env->Update();
-        for (int id : {environment_ids::kHorizontalPicture, environment_ids::kVerticalPicture}) {
-          wxWindow* picture = env->FindWindow(id);
-          if (!picture || !picture->IsShownOnScreen()) return false;
-          shown.push_back(ShownOnScreen(*picture));
-        }
-        return true;
-      })
+      .Then("painted",
+            [&] {
+              env->Update();
+              for (int id : {environment_ids::kHorizontalPicture, environment_ids::kVerticalPicture}) {
+                wxWindow* picture = env->FindWindow(id);
+                if (!picture || !picture->IsShownOnScreen()) return false;
+                shown.push_back(ShownOnScreen(*picture));
+              }
+              return true;
+            })
       .Click([&] { return env->FindWindow(wxID_CANCEL); });
   script.Start();
   CWndButtonPush* button = frame_->buttonBar()->imageButton(kCmdEnvironment);

@@ -99,14 +99,15 @@ TEST_F(GerberDialogOnScreen, RealBoardFilesGiveTheAnalysisItsCopperAndHoles) {
   ASSERT_TRUE(wiring.inPlaceEditor()->IsShown());
   wxComboBox* editor = wiring.inPlaceEditor();
   UiScript edit;
-  edit.Then("the editor has the keys", [editor] {
-        if (wxWindow::FindFocus() != editor) {
-          editor->SetFocus();
-          return false;
-        }
-        editor->SelectAll();
-        return true;
-      })
+  edit.Then("the editor has the keys",
+            [editor] {
+              if (wxWindow::FindFocus() != editor) {
+                editor->SetFocus();
+                return false;
+              }
+              editor->SelectAll();
+              return true;
+            })
       .Then("type 4", [] { return wxUIActionSimulator().Text("4"); })
       .Then("see 4", [editor] { return editor->GetValue() == "4"; });
   Run(edit);
@@ -134,7 +135,8 @@ TEST_F(GerberDialogOnScreen, RealBoardFilesGiveTheAnalysisItsCopperAndHoles) {
   const double reference[2] = {0.636973, 0.739933};  // gerbv, supersampled
   for (int layer = 0; layer < 2; ++layer) {
     ASSERT_EQ(doc.Layers[layer]->WiringRates.size(), doc.BoardCells.CellCount());
-    EXPECT_NEAR(BoardCellMean(doc, doc.Layers[layer]->WiringRates), reference[layer], 0.025 * reference[layer]) << layer;
+    EXPECT_NEAR(BoardCellMean(doc, doc.Layers[layer]->WiringRates), reference[layer], 0.025 * reference[layer])
+        << layer;
   }
 
   // The copper in its surface colour in the board view.

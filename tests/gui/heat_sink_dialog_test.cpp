@@ -46,7 +46,7 @@ class HeatSinkDialogOnScreen : public MainFrameTest {
   void SetUp() override {
     MainFrameTest::SetUp();
     app_.host().SetBatchMode(true);  // messages to the pane, nobody has to answer
-    frame_->frameEnv.CALC_NUM = 1;    // one pass shows the effect
+    frame_->frameEnv.CALC_NUM = 1;   // one pass shows the effect
     frame_->ApplyFrameEnv();
     ASSERT_TRUE(LoadProjectFile(frame_->doc, kFourLayer));
     FillLayerCombo(frame_->doc);
@@ -176,10 +176,11 @@ TEST_F(HeatSinkDialogOnScreen, CreateEditContactsAndLoseTheSinkToUndoAndALoad) {
   ASSERT_TRUE(button->buttonEnabled());
   CPartObj_Cool* sink = nullptr;
   UiScript script;
-  script.Do([&] {
-          button->OnPress();
-          button->OnRelease();
-        })
+  script
+      .Do([&] {
+        button->OnPress();
+        button->OnRelease();
+      })
       .Then("shown", [&] { return dialog().IsShown(); })
       .Do([&] {
         EXPECT_TRUE(Enabled(kCreate));
@@ -191,7 +192,8 @@ TEST_F(HeatSinkDialogOnScreen, CreateEditContactsAndLoseTheSinkToUndoAndALoad) {
       // A size that is no number makes no sink: the message, and the field to correct.
       .Type(Field(kSizeX), "abc")
       .Click(Field(kCreate))
-      .Then("refused", [&] { return PaneText().find("Size X: Enter a number greater than zero.") != std::string::npos; })
+      .Then("refused",
+            [&] { return PaneText().find("Size X: Enter a number greater than zero.") != std::string::npos; })
       .Do([&] {
         EXPECT_EQ(dialog().CurrentSink(), nullptr);
         EXPECT_TRUE(dialog().IsShown());

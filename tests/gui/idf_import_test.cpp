@@ -155,7 +155,7 @@ TEST_F(IdfImportOnScreen, CancelLeavesTheBoardAndItsDrillArtworkUntouched) {
   ASSERT_FALSE(frame_->doc.BoardArtworks.empty());
   EXPECT_TRUE(frame_->doc.BoardArtworks[0]->HasData());
   EXPECT_EQ(ProjectText(frame_->doc), before);  // the view's camera included
-  EXPECT_EQ(PixelsOf(127, 204, 127), 0);  // no preview any more
+  EXPECT_EQ(PixelsOf(127, 204, 127), 0);        // no preview any more
 }
 
 TEST_F(IdfImportOnScreen, LoadBuildsTheBoardFromTheDroppedFiles) {

@@ -182,7 +182,8 @@ TEST_F(LayerControlsInFrame, PaintedStackHasTheColoursOfItsBars) {
   strip_->SetActiveLayer(1, 0);
   image = paint(doc, 2, nullptr, true);
   const auto docked = LayerPanelBands(2, 20, 300, 180, style.IconWidth());
-  EXPECT_TRUE(is(image, 295, (docked[3].top + docked[3].bottom) / 2, highlight.Red(), highlight.Green(), highlight.Blue()));
+  EXPECT_TRUE(
+      is(image, 295, (docked[3].top + docked[3].bottom) / 2, highlight.Red(), highlight.Green(), highlight.Blue()));
   EXPECT_TRUE(is(image, 295, (docked[1].top + docked[1].bottom) / 2, 255, 255, 255));
 }
 
@@ -194,8 +195,8 @@ TEST_F(LayerControlsOnScreen, DockedPanelSelectsSidesWithItsOwnZones) {
   CWndLayers* panel = frame_->dockedLayerList();
   ASSERT_TRUE(panel->IsShownOnScreen());
   const wxSize client = panel->GetClientSize();
-  const auto bands = LayerPanelBands(2, LayerPanelHeaderHeight(1.0), client.x,
-                                     LayerPanelStackHeight(2, 1.0, client.y), 13);
+  const auto bands =
+      LayerPanelBands(2, LayerPanelHeaderHeight(1.0), client.x, LayerPanelStackHeight(2, 1.0, client.y), 13);
   const StackBand& l2Wiring = bands[3];
   ClickAt(panel, wxPoint(client.x - 20, (l2Wiring.top + l2Wiring.bottom) / 2));
   EXPECT_EQ(doc.Settings.CurLayer, 1);
@@ -212,7 +213,8 @@ TEST_F(LayerControlsInFrame, ConstitutionImageIsA400PixelBmpOfTheStack) {
   const LayerStackStyle style = LayerStackStyle::Make(1.0, app_.state().Fonts, 1);
   TempDir dir;
   const auto header = [](const std::string& bytes, std::size_t at) {
-    return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8 |
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at]) |
+                                      static_cast<unsigned char>(bytes[at + 1]) << 8 |
                                       static_cast<unsigned char>(bytes[at + 2]) << 16 |
                                       static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 3])) << 24);
   };
@@ -250,9 +252,12 @@ TEST_F(LayerControlsInFrame, ConstitutionImageIsA400PixelBmpOfTheStack) {
     const std::string path = (dir / "long.bmp").string();
     ASSERT_TRUE(WriteConstitutionImage(path, doc, LayerStackStyle::Make(1.0, app_.state().Fonts, language)));
     ASSERT_TRUE(image.LoadFile(path, wxBITMAP_TYPE_BMP));
-    const auto dark = [&](int x, int y) { return image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) < 300; };
+    const auto dark = [&](int x, int y) {
+      return image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) < 300;
+    };
     for (int y = 0; y < image.GetHeight(); ++y) {
-      for (int x = 396; x < 400; ++x) ASSERT_FALSE(dark(x, y)) << "language " << language << " (" << x << ", " << y << ")";
+      for (int x = 396; x < 400; ++x)
+        ASSERT_FALSE(dark(x, y)) << "language " << language << " (" << x << ", " << y << ")";
     }
     for (const StackBand& band : LayerStackBands(4, 0, 0, 400, 220, false, 0, 1.0)) {
       if (band.side >= 0) continue;

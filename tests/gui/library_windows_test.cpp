@@ -107,7 +107,9 @@ TEST_F(LibraryWindowsOnScreen, PartsRegisteredAsAnItemArePlacedTurnedOnAnotherBo
   UiScript script;
   script.Click([&] { return page().FindWindow(ids::kRegister); })
       .Then("register dialog shown", [&] { return registering.IsShown(); })
-      .Do([&] { EXPECT_EQ(registering.names(), (std::vector<std::string>{"CPU", "REG"})); })
+      .Do([&] {
+        EXPECT_EQ(registering.names(), (std::vector<std::string>{"CPU", "REG"}));
+      })
       .Type([&] { return registering.FindWindow(ids::kEntryName); }, "Pair")
       .Click([&] { return registering.FindWindow(ids::kOk); })
       .Then("registered", [&] { return !registering.IsShown(); });
@@ -253,9 +255,8 @@ TEST_F(LibraryWindowsOnScreen, CsvPartsArePreviewedCancelledAndCreated) {
       .Then("maker A picked", clickRow(values, 1))
       .Then("A's part listed", [&] { return parts->GetItemCount() == 1 && parts->GetItemText(0) == "IC1"; })
       .Then("part picked", clickRow(parts, 0))
-      .Then("reference proposed", [&] {
-        return static_cast<wxTextCtrl*>(library.FindWindow(ids::kReference))->GetValue() == "U";
-      })
+      .Then("reference proposed",
+            [&] { return static_cast<wxTextCtrl*>(library.FindWindow(ids::kReference))->GetValue() == "U"; })
       .Click([&] { return library.FindWindow(ids::kPreview); })
       .Then("previewed", [&] { return PartBoxes(doc).count("U") == 1; })
       .Do([&] {
@@ -291,7 +292,9 @@ TEST_F(LibraryWindowsOnScreen, CsvPartsArePreviewedCancelledAndCreated) {
 TEST_F(LibraryWindowsOnScreen, ACsvLibraryChosenWhileTheProgramRunsFillsTheListsAtOnce) {
   TempDir files;
   const std::string csv =
-      files.Write("parts_cp932.csv", Utf8ToCp932("partname,reference,x,y,z,メーカ\nIC1,U,5,4,1,東芝\nIC2,Q,3,3,1,日立\n"))
+      files
+          .Write("parts_cp932.csv",
+                 Utf8ToCp932("partname,reference,x,y,z,メーカ\nIC1,U,5,4,1,東芝\nIC2,Q,3,3,1,日立\n"))
           .string();
   CDialogNEWLIB& library = frame_->libraryWindows()->libraryDialog();
   EXPECT_FALSE(library.LoadCsvLibrary((files.path() / "missing.csv").string()));
@@ -315,13 +318,14 @@ TEST_F(LibraryWindowsOnScreen, PartsSelectedInThePartsListMayBeRegisteredAtOnce)
   UiScript script;
   script.Click([&] { return static_cast<wxWindow*>(frame_->buttonBar()->textButton(kCmdPartsList)); })
       .WaitFor(parts)
-      .Then("point at the first row", [&] {
-        CListCtrl2* rows = parts->list();
-        if (!rows->IsShownOnScreen() || rows->GetItemCount() == 0) return false;
-        const wxRect rect = rows->GetItemRect(0);
-        wxUIActionSimulator().MouseMove(rows->ClientToScreen(wxPoint(rect.x + 20, rect.y + rect.height / 2)));
-        return true;
-      })
+      .Then("point at the first row",
+            [&] {
+              CListCtrl2* rows = parts->list();
+              if (!rows->IsShownOnScreen() || rows->GetItemCount() == 0) return false;
+              const wxRect rect = rows->GetItemRect(0);
+              wxUIActionSimulator().MouseMove(rows->ClientToScreen(wxPoint(rect.x + 20, rect.y + rect.height / 2)));
+              return true;
+            })
       .Then("press", [] { return wxUIActionSimulator().MouseClick(); })
       .Then("register enabled", [&] { return enabled = Enabled(ids::kRegister); })
       .Click([&] { return parts->FindWindow(wxID_OK); })

@@ -237,7 +237,7 @@ TEST_F(ModelTreeOnScreen, CollapsingBackToAShortTreeResetsTheScroll) {
   EXPECT_TRUE(barShown());
   core.ScrollY = 40;
   tree_->Redraw();
-  ClickAt(Centre(Row("Wiring").box));  // eight rows go
+  ClickAt(Centre(Row("Wiring").box));           // eight rows go
   ClickAt(Centre(Row("Insulatinglayer").box));  // three more
   ASSERT_LT(tree_->tree().root()->Height, core.GetClientSize().y);
   EXPECT_EQ(core.ScrollY, 0);

@@ -51,7 +51,8 @@ std::vector<std::string> PartNames(const Document& doc) {
 CPartObj_Part* FindPart(const Document& doc, const std::string& name) {
   for (const auto& layer : doc.Layers)
     for (const auto& object : layer->Objects)
-      if (object->HasTag(tags::kPart) && object->GetLongName() == name) return static_cast<CPartObj_Part*>(object.get());
+      if (object->HasTag(tags::kPart) && object->GetLongName() == name)
+        return static_cast<CPartObj_Part*>(object.get());
   return nullptr;
 }
 
@@ -194,9 +195,9 @@ TEST_F(ObjectDialogsOnScreen, APartIsMadeEditedCopiedAndTurned) {
   for (const auto& object : doc.Layers[0]->Objects) object->SetSelect(object->GetLongName().rfind("Q9", 0) == 0);
   UiScript turn;
   CDialogLocate* locate = nullptr;
-  turn.WaitFor(locate)
-      .Click([&] { return locate->FindWindow(rotation_ids::kQuarter0 + 1); })
-      .Click([&] { return locate->FindWindow(wxID_OK); });
+  turn.WaitFor(locate).Click([&] { return locate->FindWindow(rotation_ids::kQuarter0 + 1); }).Click([&] {
+    return locate->FindWindow(wxID_OK);
+  });
   turn.Start();
   CDialogLocate dialog(frame_, 0);
   const std::optional<int> turns = dialog.Run();
@@ -245,7 +246,8 @@ TEST_F(ObjectDialogsOnScreen, ARefusedFieldOfAPartDialogHasTheCursorAndItsTextSe
   UiScript script;
   script.Do(Press(kCmdParts)).Then("create shown", [&] { return create.IsShown(); });
   refuse(script, create, {part_ids::kSizeX, "abc", "Outline size X: Enter a number greater than zero."}, "10");
-  refuse(script, create, {part_ids::kConductivity, "abc", "Thermal conductivity: Enter a number greater than zero."}, "5");
+  refuse(script, create, {part_ids::kConductivity, "abc", "Thermal conductivity: Enter a number greater than zero."},
+         "5");
   refuse(script, create, {part_ids::kConductivity, "0", "Thermal conductivity: zero is invalid"}, "5");
   refuse(script, create, {part_ids::kName, "Q 1", "Part name: White space is not available."}, "Q1");
   script.Do([&] { EXPECT_EQ(PartNames(doc).size(), parts); })

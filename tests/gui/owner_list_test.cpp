@@ -21,7 +21,8 @@ class OwnerListTest : public ::testing::Test {
     list_->InsertColumn(2, "Name", 120);
     list_->InsertColumn(3, "Colour", 60);
     list_->InsertColumn(4, "Value", 100);
-    const char* rows[][4] = {{"", "Disabled", "#255", "12.5"}, {"", "Enabled", "#0", "Text"}, {"", "Third", "#65280", "7"}};
+    const char* rows[][4] = {
+        {"", "Disabled", "#255", "12.5"}, {"", "Enabled", "#0", "Text"}, {"", "Third", "#65280", "7"}};
     for (const auto& row : rows) {
       const int item = list_->InsertItem(list_->GetItemCount(), "#16711680");
       for (int c = 0; c < 4; ++c) list_->SetItemText(item, c + 1, row[c]);

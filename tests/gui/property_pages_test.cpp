@@ -40,12 +40,33 @@ namespace {
 enum Tab { kDisplayTab = 0, kDetail1Tab = 1, kDetail2Tab = 2 };
 // Controls of the pages, by tab.
 enum : int {
-  kUserName = 1022, kMeshWidth = 1037, kShowMsgWindow = 1054, kCalcNum = 1069,  // detail 1
-  kSnap = 1069, kInterval = 1068, kMinimumMesh = 1175, kProhibitResize = 1121, kAlert = 1059,  // detail 2
-  kTransparency = 1019, kFill = 1020, kPartTemp = 1097, kPartHeat = 1098, kHeatVector = 1057,  // display
-  kGrid = 1058, kMesh = 1053, kColorBar = 1056, kStandard = 1021, kThermo = 1022, kTempMin = 1503,
-  kTempMax = 1504, kSpinMin = 1505, kSpinMax = 1506,
-  kFast = 1181, kFastMaterial = 1182, kFastMapCheck = 1184, kMouseMode = 1056,  // environment
+  kUserName = 1022,
+  kMeshWidth = 1037,
+  kShowMsgWindow = 1054,
+  kCalcNum = 1069,  // detail 1
+  kSnap = 1069,
+  kInterval = 1068,
+  kMinimumMesh = 1175,
+  kProhibitResize = 1121,
+  kAlert = 1059,  // detail 2
+  kTransparency = 1019,
+  kFill = 1020,
+  kPartTemp = 1097,
+  kPartHeat = 1098,
+  kHeatVector = 1057,  // display
+  kGrid = 1058,
+  kMesh = 1053,
+  kColorBar = 1056,
+  kStandard = 1021,
+  kThermo = 1022,
+  kTempMin = 1503,
+  kTempMax = 1504,
+  kSpinMin = 1505,
+  kSpinMax = 1506,
+  kFast = 1181,
+  kFastMaterial = 1182,
+  kFastMapCheck = 1184,
+  kMouseMode = 1056,  // environment
 };
 
 class PropertyPages : public MainFrameTest {
@@ -130,8 +151,8 @@ TEST_F(PropertyPages, WithoutABoardOnlyTheMessageSwitchIsOfferedAndTheBoardBring
   EXPECT_FALSE(Enabled(kDetail1Tab, kMeshWidth));
   EXPECT_FALSE(Enabled(kDetail1Tab, kUserName));
   for (int id : {kSnap, kInterval, kMinimumMesh, kProhibitResize, kAlert}) EXPECT_FALSE(Enabled(kDetail2Tab, id)) << id;
-  for (int id : {kTransparency, kFill, kPartTemp, kPartHeat, kHeatVector, kGrid, kMesh, kColorBar, kStandard,
-                 kThermo, kTempMin, kTempMax, kSpinMin, kSpinMax}) {
+  for (int id : {kTransparency, kFill, kPartTemp, kPartHeat, kHeatVector, kGrid, kMesh, kColorBar, kStandard, kThermo,
+                 kTempMin, kTempMax, kSpinMin, kSpinMax}) {
     EXPECT_FALSE(Enabled(kDisplayTab, id)) << id;
   }
 
@@ -233,9 +254,8 @@ TEST_F(PropertyPagesOnScreen, EnterAndEscDoNothingAndALeftFieldShowsTheValueInFo
     return true;
   });
   script.Type(In(kDetail1Tab, kMeshWidth), "0").Click(In(kDetail1Tab, kUserName));
-  script.Then("the field shows the mesh size in force", [this] {
-    return Field(kDetail1Tab, kMeshWidth)->GetValue() == "2.5";
-  });
+  script.Then("the field shows the mesh size in force",
+              [this] { return Field(kDetail1Tab, kMeshWidth)->GetValue() == "2.5"; });
   ASSERT_TRUE(script.RunToEnd()) << script.Failure();
   EXPECT_EQ(frame_->doc.Settings.MeshWidth, 2.5);
   EXPECT_TRUE(frame_->IsShown());

@@ -19,7 +19,7 @@ TEST(PropertyWindow, FastCalcBoxesShowOnlyWhenTheEnvironmentPageComesUpWithShift
   prop->ShowFastCalcBoxes(true);
   EXPECT_EQ(shown(), 4);
   prop->tabs()->SetSelection(1);
-  EXPECT_EQ(shown(), 4);  // other pages leave them alone
+  EXPECT_EQ(shown(), 4);                                   // other pages leave them alone
   prop->tabs()->SetSelection(CWndProp::kEnvironmentPage);  // no key is held here
   EXPECT_EQ(shown(), 0);
   frame.Destroy();

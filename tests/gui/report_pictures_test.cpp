@@ -44,7 +44,9 @@ class ReportPictures : public BoardViewTest {
   }
   Corners InReport(const BatchPicture& picture) {
     const wxImage image = ReportImage(picture);
-    return Count([&image](int x, int y) { return Rgb8{image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)}; });
+    return Count([&image](int x, int y) {
+      return Rgb8{image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)};
+    });
   }
 
   template <typename PixelAt>
@@ -121,7 +123,8 @@ TEST_F(ReportPictures, TheTemperaturesCarryNoSmoke) {
     for (int x = 0; x < width; ++x) {
       const unsigned char* p = &withoutSmoke[4 * (static_cast<std::size_t>(height - 1 - y) * width + x)];
       if (std::abs(report.GetRed(x, y) - p[0]) + std::abs(report.GetGreen(x, y) - p[1]) +
-              std::abs(report.GetBlue(x, y) - p[2]) > 6)
+              std::abs(report.GetBlue(x, y) - p[2]) >
+          6)
         ++smoky;
     }
   }

@@ -17,8 +17,8 @@
 
 TEST(TranslateWindow, DialogChildrenHeadersAndTabs) {
   RecordingHost host;
-  host.texts = {{"$TITLE", "Title"}, {"$OUTER", "Outer"}, {"$INNER", "Inner"},
-                {"$IN_BOX", "In box"}, {"$TAB", "Tab"}, {"$NESTED", "Nested"}};
+  host.texts = {{"$TITLE", "Title"},   {"$OUTER", "Outer"}, {"$INNER", "Inner"},
+                {"$IN_BOX", "In box"}, {"$TAB", "Tab"},     {"$NESTED", "Nested"}};
   for (int c = 0; c < 12; ++c) host.texts["$C" + std::to_string(c)] = "Column " + std::to_string(c);
 
   wxDialog dialog(nullptr, wxID_ANY, "$TITLE");

@@ -68,7 +68,8 @@ class StoppedCalculationOnScreen : public MainFrameTest {
     std::vector<unsigned char> rgba;
     EXPECT_TRUE(frame_->boardView()->RenderOffscreen(400, 320, rgba));
     int count = 0;
-    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) count += rgba[i] < 80 && (rgba[i + 1] > 150 || rgba[i + 2] > 150);
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
+      count += rgba[i] < 80 && (rgba[i + 1] > 150 || rgba[i + 2] > 150);
     return count;
   }
 };
@@ -99,9 +100,9 @@ TEST_F(StoppedCalculationOnScreen, NoStopIsCalledFinishedAndTheNextEditCalculate
   // The ambient put right: the dialog's OK is an edit like any other.
   CDialogEnv* env = nullptr;
   UiScript script;
-  script.WaitFor(env)
-      .Type([&] { return env->FindWindow(environment_ids::kAmbient); }, "20")
-      .Click([&] { return env->FindWindow(wxID_OK); });
+  script.WaitFor(env).Type([&] { return env->FindWindow(environment_ids::kAmbient); }, "20").Click([&] {
+    return env->FindWindow(wxID_OK);
+  });
   script.Start();
   Press(kCmdEnvironment);  // runs the dialog; the script ends it
   ASSERT_TRUE(script.Succeeded()) << script.Failure();
@@ -116,11 +117,11 @@ TEST_F(StoppedCalculationOnScreen, NoStopIsCalledFinishedAndTheNextEditCalculate
   EXPECT_LT(U1().ResultTmax, 1000);
 
   // A solver that stops on what it is given.
-  SetSolverEntry([](const std::string&, const std::string& list, const std::string&, const std::string&,
-                    const std::string&) {
-    std::ofstream(list) << " //FE458//.. INVALID INPUT DATA FOR(AENT_REGION) COMMAND\r\n";
-    return 458;
-  });
+  SetSolverEntry(
+      [](const std::string&, const std::string& list, const std::string&, const std::string&, const std::string&) {
+        std::ofstream(list) << " //FE458//.. INVALID INPUT DATA FOR(AENT_REGION) COMMAND\r\n";
+        return 458;
+      });
   const std::string stopped = CalculateEdit();
   EXPECT_NE(stopped.find("Calculation stopped ("), std::string::npos) << stopped;
   EXPECT_NE(stopped.find("//FE458"), std::string::npos) << stopped;

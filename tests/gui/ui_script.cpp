@@ -229,9 +229,8 @@ UiScript& UiScript::AnswerMessageBox(bool yes) {
       if (dynamic_cast<wxMessageDialog*>(dialog)) return dialog;
     return static_cast<wxDialog*>(nullptr);
   };
-  Then("wait for the message box", [messageBox, pause = StepPause(kRetry)]() mutable {
-    return messageBox() && pause.Over();
-  });
+  Then("wait for the message box",
+       [messageBox, pause = StepPause(kRetry)]() mutable { return messageBox() && pause.Over(); });
   return Then("answer the message box", [messageBox, yes, pause = StepPause(kRetry)]() mutable {
     if (!messageBox()) return true;
     if (pause.Due()) wxUIActionSimulator().Char(yes ? WXK_RETURN : WXK_ESCAPE);
@@ -283,9 +282,7 @@ void UiScript::Fail(const std::string& why) {
   // The newest dialog first: it runs the innermost loop.
   const std::vector<wxDialog*> shown = ShownModalDialogs::Get().dialogs();
   for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
-    if ((*it)->IsModal())
-      (*it)->EndModal(wxID_CANCEL);
-    else
-      AnswerAsClosed(**it);
+    if ((*it)->IsModal()) (*it)->EndModal(wxID_CANCEL);
+    else AnswerAsClosed(**it);
   }
 }

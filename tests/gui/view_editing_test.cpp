@@ -333,7 +333,6 @@ TEST_F(ViewEditingOnScreen, TheSystemMenuTakesAChoiceFromTheKeyboard) {
   EXPECT_EQ(view_->MenuCommandDone, 0);
 }
 
-
 // A click changes what is selected, never what is calculated: result mode calculates
 // nothing for it, also when the button bar's timer runs between press and release.
 TEST_F(ViewEditingOnScreen, AClickInResultModeCalculatesNothing) {

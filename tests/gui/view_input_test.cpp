@@ -190,8 +190,7 @@ TEST_F(ViewInput, AWrittenProjectKeepsTheCameraOfTheView) {
   const std::string text = ProjectText(frame_->doc);
   EXPECT_NE(text.find("        vpFZ                 =  123.5 \n"), std::string::npos);
   EXPECT_NE(text.find("        vpTX                 =  -7 \n"), std::string::npos);
-  EXPECT_NE(text.find("        numCX                =  " + std::to_string(view_->numCX) + " \n"),
-            std::string::npos);
+  EXPECT_NE(text.find("        numCX                =  " + std::to_string(view_->numCX) + " \n"), std::string::npos);
 }
 
 TEST_F(ViewInput, AFrameSeesATouchGestureUnderWayUntilItEnds) {

@@ -17,8 +17,8 @@ TEST(TextLayout, SplitsAtLineFeedsAndCarriageReturnPairs) {
 }
 
 TEST(TextLayout, TextureSidesArePowersOfTwoUpTo1024) {
-  const std::pair<int, int> cases[] = {{0, 2}, {1, 2}, {3, 4}, {5, 8}, {1000, 1024},
-                                       {1024, 1024}, {1025, 1025}, {1100, 1100}};
+  const std::pair<int, int> cases[] = {{0, 2},       {1, 2},       {3, 4},       {5, 8},
+                                       {1000, 1024}, {1024, 1024}, {1025, 1025}, {1100, 1100}};
   for (const auto& [pixels, side] : cases) EXPECT_EQ(TextureSide(pixels), side) << pixels;
 }
 
@@ -60,7 +60,9 @@ TEST(TextLayout, ControlPairsAndColumnsPlaceTheLine) {
 TEST(TextLayout, GlyphCodesKeepLatinOneAndTheDegreeMark) {
   EXPECT_EQ(GlyphCodes("A1"), (std::vector<std::uint16_t>{'A', '1'}));
   // "25.0ﾟC": the half-width mark of the temperature formats becomes a degree sign.
-  EXPECT_EQ(GlyphCodes("5\xEF\xBE\x9F" "C"), (std::vector<std::uint16_t>{'5', 0xB0, 'C'}));
+  EXPECT_EQ(GlyphCodes("5\xEF\xBE\x9F"
+                       "C"),
+            (std::vector<std::uint16_t>{'5', 0xB0, 'C'}));
   EXPECT_EQ(GlyphCodes("\xC3\xA9"), (std::vector<std::uint16_t>{0xE9}));
   // Characters with no glyph, and broken bytes, are left out.
   EXPECT_EQ(GlyphCodes("\xE6\xB8\xA9x\x80"), (std::vector<std::uint16_t>{'x'}));

@@ -35,6 +35,5 @@ TEST(WindowScreenshotOnScreen, HasTheWindowsSizeAndIsBlackOffTheScreen) {
   EXPECT_EQ(image.GetSize(), area.GetSize());
   const int y = area.height / 2, offScreen = -area.x / 2, shown = -area.x + 20;
   EXPECT_EQ(wxColour(image.GetRed(offScreen, y), image.GetGreen(offScreen, y), image.GetBlue(offScreen, y)), *wxBLACK);
-  EXPECT_EQ(wxColour(image.GetRed(shown, y), image.GetGreen(shown, y), image.GetBlue(shown, y)),
-            wxColour(0, 128, 255));
+  EXPECT_EQ(wxColour(image.GetRed(shown, y), image.GetGreen(shown, y), image.GetBlue(shown, y)), wxColour(0, 128, 255));
 }

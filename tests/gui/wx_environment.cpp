@@ -10,7 +10,6 @@ class WxEnvironment : public ::testing::Environment {
   void TearDown() override { StopWxForTests(); }
 };
 
-[[maybe_unused]] ::testing::Environment* const g_wxEnvironment =
-    ::testing::AddGlobalTestEnvironment(new WxEnvironment);
+[[maybe_unused]] ::testing::Environment* const g_wxEnvironment = ::testing::AddGlobalTestEnvironment(new WxEnvironment);
 
 }  // namespace

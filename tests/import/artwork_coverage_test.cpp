@@ -29,9 +29,12 @@ class ArtworkBitmap : public ::testing::Test {
 };
 
 TEST_F(ArtworkBitmap, BitmapSizeFollowsTheBoard) {
-  struct Case { double dx, dy; int height; };
-  for (const Case c : {Case{100, 60, 600}, Case{100, 33.33, 333}, Case{1, 100, kMaxCoverageHeight},
-                       Case{100, 0.01, 1}}) {
+  struct Case {
+    double dx, dy;
+    int height;
+  };
+  for (const Case c :
+       {Case{100, 60, 600}, Case{100, 33.33, 333}, Case{1, 100, kMaxCoverageHeight}, Case{100, 0.01, 1}}) {
     auto doc = ArtworkBoardDoc(c.dx, c.dy, Work());
     const CObjGerber& art = LoadLayer(*doc, RectRecord(0, 0, 0.001, 0.001));
     EXPECT_EQ(art.CoverageWidth, 1000) << c.dy;
@@ -74,7 +77,8 @@ TEST_F(ArtworkBitmap, DrillHolesCarryTheirPlatingShade) {
   doc->BoardArtworks.push_back(std::make_unique<CObjGerber>(nullptr, 1));
   auto& drill = static_cast<CObjGerber&>(*doc->BoardArtworks.back());
   drill.Plating = 0.025;
-  const std::string path = dir.Write("holes.gbf", GbfWithLayers({HoleRecord(0.05, 0.03, 0.0005)}, "holes", "HOLE")).string();
+  const std::string path =
+      dir.Write("holes.gbf", GbfWithLayers({HoleRecord(0.05, 0.03, 0.0005)}, "holes", "HOLE")).string();
   drill.LoadDrill(*doc, path, said);
   ASSERT_TRUE(drill.HasData());
   EXPECT_EQ(drill.Type, 1);
@@ -88,7 +92,8 @@ TEST_F(ArtworkBitmap, PlatingOrFillingChangesRenderAgain) {
   doc->BoardArtworks.push_back(std::make_unique<CObjGerber>(nullptr, 1));
   auto& drill = static_cast<CObjGerber&>(*doc->BoardArtworks.back());
   drill.Plating = 0.025;
-  drill.LoadDrill(*doc, dir.Write("holes.gbf", GbfWithLayers({HoleRecord(0.05, 0.03, 0.0005)}, "holes", "HOLE")).string(), said);
+  drill.LoadDrill(
+      *doc, dir.Write("holes.gbf", GbfWithLayers({HoleRecord(0.05, 0.03, 0.0005)}, "holes", "HOLE")).string(), said);
   ASSERT_EQ(Red(drill, 500, 300), 25);
   drill.Plating = 0.5;  // as thick as the hole is wide: all copper
   drill.RefreshCoverage(*doc);

@@ -22,8 +22,7 @@ class ArtworkPolygons : public ::testing::Test {
     art->PrimX.push_back(std::move(x));
     art->PrimY.push_back(std::move(y));
   }
-  ArtworkGeometry Build(double rotation = 0, const CoordinateSide& mx = {},
-                        const CoordinateSide& my = {}) {
+  ArtworkGeometry Build(double rotation = 0, const CoordinateSide& mx = {}, const CoordinateSide& my = {}) {
     ArtworkGeometry g;
     art->BuildPolygons(rotation, mx, my, g);
     return g;
@@ -58,13 +57,15 @@ TEST_F(ArtworkPolygons, JointsAreMitredOrRounded) {
   // (10 + 0.1 tan 15deg, -0.1) on the first stroke.
   bool found = false;
   for (int v = 0; v < g.VertexCount(); ++v)
-    found |= std::fabs(g.VertexX[v] - (10 + 0.1 * std::tan(t / 2))) < 1e-9 &&
-             std::fabs(g.VertexY[v] + 0.1) < 1e-9;
+    found |= std::fabs(g.VertexX[v] - (10 + 0.1 * std::tan(t / 2))) < 1e-9 && std::fabs(g.VertexY[v] + 0.1) < 1e-9;
   EXPECT_TRUE(found);
 }
 
 TEST_F(ArtworkPolygons, ArcChordCounts) {
-  struct Case { double sweep; int strokes; };
+  struct Case {
+    double sweep;
+    int strokes;
+  };
   for (const Case c : {Case{0.25, 3}, Case{2 * M_PI, 62}, Case{11, 0}}) {
     Reset();
     Add(CObjGerber::kArc, 0.0001, {0, 0, 0.005}, {0, c.sweep, 0});

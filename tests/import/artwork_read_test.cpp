@@ -45,9 +45,9 @@ TEST_F(ArtworkRead, ConvertedGerberHasOneLayerNamedAfterItsSource) {
 }
 
 TEST_F(ArtworkRead, TakesOnlyTheRequestedLayerAndRefusesAMissingOne) {
-  const std::string path = File(GbfWithLayers(
-      {CircleRecord(0, 0, 1e-3), RectRecord(0, 0, 1e-3, 1e-3) + CircleRecord(0, 0, 2e-3),
-       OvalRecord(0.01, 0.02, 0.004, 0.002)}));
+  const std::string path =
+      File(GbfWithLayers({CircleRecord(0, 0, 1e-3), RectRecord(0, 0, 1e-3, 1e-3) + CircleRecord(0, 0, 2e-3),
+                          OvalRecord(0.01, 0.02, 0.004, 0.002)}));
   EXPECT_EQ(CObjGerber::CountGbfLayers(path), 3);
   ASSERT_TRUE(art.ReadGbf(path, 2, said));
   ASSERT_EQ(art.PrimKind, std::vector<int>{CObjGerber::kOval});
@@ -62,9 +62,9 @@ TEST_F(ArtworkRead, TakesOnlyTheRequestedLayerAndRefusesAMissingOne) {
 }
 
 TEST_F(ArtworkRead, PrimitiveRecords) {
-  const std::string path = File(GbfWithLayers(
-      {PolyRecord(2e-4, {{0, 0}, {0, 0}, {1, 0}}) + RectRecord(0.001, 0.002, 0.004, 0.002) +
-       ArcRecord(3e-4, 0.5, 0.6, 0.1, 1.2, 0.25) + HoleRecord(0.003, 0.004, 0.0005)}));
+  const std::string path =
+      File(GbfWithLayers({PolyRecord(2e-4, {{0, 0}, {0, 0}, {1, 0}}) + RectRecord(0.001, 0.002, 0.004, 0.002) +
+                          ArcRecord(3e-4, 0.5, 0.6, 0.1, 1.2, 0.25) + HoleRecord(0.003, 0.004, 0.0005)}));
   ASSERT_TRUE(art.ReadGbf(path, 0, said));
   ASSERT_EQ(art.PrimKind.size(), 4u);
   EXPECT_EQ(art.PrimX[0], (CoordinateArray{0, 1}));
@@ -80,21 +80,18 @@ TEST_F(ArtworkRead, PrimitiveRecords) {
 }
 
 std::string Sub(const char* tag, std::initializer_list<double> values) {
-  return Record(tag, values.size() ? 1 : 0, static_cast<std::int32_t>(values.size() * 8),
-                Reals(values));
+  return Record(tag, values.size() ? 1 : 0, static_cast<std::int32_t>(values.size() * 8), Reals(values));
 }
 
 TEST_F(ArtworkRead, AreaContoursArcsAndUnsupportedSubRecords) {
-  const std::string area =
-      Record("AREA", 0, 1) + Sub("LPD ", {}) + Sub("LINE", {0, 0, 1, 0}) + Sub("LINE", {1, 0, 1, 1}) +
-      Sub("LINE", {1, 1, 0, 1}) + Sub("LINE", {0, 1, 0, 0}) + Sub("LPC ", {}) +
-      Sub("CIRC", {0.5, 0.5, 0.1}) + Sub("OVAC", {0.2, 0.2, 0.1, 0.05}) + Sub("SPLN", {1, 2, 3}) +
-      Sub("ARC ", {0, 0, 0, M_PI / 2, 1}) + Sub("ENDA", {});
+  const std::string area = Record("AREA", 0, 1) + Sub("LPD ", {}) + Sub("LINE", {0, 0, 1, 0}) +
+                           Sub("LINE", {1, 0, 1, 1}) + Sub("LINE", {1, 1, 0, 1}) + Sub("LINE", {0, 1, 0, 0}) +
+                           Sub("LPC ", {}) + Sub("CIRC", {0.5, 0.5, 0.1}) + Sub("OVAC", {0.2, 0.2, 0.1, 0.05}) +
+                           Sub("SPLN", {1, 2, 3}) + Sub("ARC ", {0, 0, 0, M_PI / 2, 1}) + Sub("ENDA", {});
   const std::string path = File(GbfWithLayers({area + area + CircleRecord(0, 0, 1e-3)}));
   ASSERT_TRUE(art.ReadGbf(path, 0, said));
   // An unknown sub-record is passed over without losing the records after it.
-  ASSERT_EQ(art.PrimKind, (std::vector<int>{CObjGerber::kRegion, CObjGerber::kRegion,
-                                            CObjGerber::kCircle}));
+  ASSERT_EQ(art.PrimKind, (std::vector<int>{CObjGerber::kRegion, CObjGerber::kRegion, CObjGerber::kCircle}));
   const CoordinateArray& x = art.PrimX[0];
   const CoordinateArray& y = art.PrimY[0];
   ASSERT_EQ(x.size(), 1u + 4 + 1 + 20 + 22 + 9);
@@ -149,8 +146,7 @@ TEST_F(ArtworkRead, TagsAreCaseSensitiveAndBadRecordsAreSkippedWhole) {
   std::string badTran = Record("TRAN", 1, 72, std::string(72, '\0'));
   std::string lower = Record("circ", 1, 32, Reals({0, 0, 1, 1}));
   std::string shortRect = Record("RECT", 2, 16, Reals({0, 10, 0, 0}));
-  const std::string path =
-      File(GbfWithLayers({badTran + lower + shortRect + CircleRecord(0.001, 0.002, 0.003)}));
+  const std::string path = File(GbfWithLayers({badTran + lower + shortRect + CircleRecord(0.001, 0.002, 0.003)}));
   ASSERT_TRUE(art.ReadGbf(path, 0, said));
   EXPECT_EQ(art.LayerTransforms.size(), 1u);  // the identity of the layer head only
   ASSERT_EQ(art.PrimKind, std::vector<int>{CObjGerber::kCircle});

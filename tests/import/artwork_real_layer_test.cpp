@@ -17,7 +17,7 @@ namespace {
 struct RealLayer {
   const char* file;
   double dx, dy, offsetX, offsetY;  // the board rectangle in the file's coordinates
-  double referenceFraction;          // gerbv, supersampled
+  double referenceFraction;         // gerbv, supersampled
 };
 
 class RealCopperLayer : public ::testing::TestWithParam<RealLayer> {
@@ -30,8 +30,8 @@ class RealCopperLayer : public ::testing::TestWithParam<RealLayer> {
 // Which pixels have their centre inside some triangle, by testing every pixel centre
 // of each triangle's bounding box against its three edges. Pixels whose centre lies
 // within 1e-6 pixel of an edge are marked undecided (2).
-std::vector<std::uint8_t> FillByCentres(const ArtworkGeometry& g, int width, int height, double ox,
-                                        double oy, double dx, double dy) {
+std::vector<std::uint8_t> FillByCentres(const ArtworkGeometry& g, int width, int height, double ox, double oy,
+                                        double dx, double dy) {
   std::vector<std::uint8_t> state(static_cast<std::size_t>(width) * height, 0);
   const double sx = width / dx, sy = height / dy;
   for (int f = 0; f < g.FaceCount(); ++f) {
@@ -80,8 +80,7 @@ TEST_P(RealCopperLayer, BitmapMatchesAnIndependentFillAndTheReferenceCopper) {
   ASSERT_EQ(w, 1000);
   ASSERT_EQ(h, static_cast<int>(1000 / p.dx * p.dy));
 
-  const std::vector<std::uint8_t> expected =
-      FillByCentres(art.Uncut(), w, h, p.offsetX, p.offsetY, p.dx, p.dy);
+  const std::vector<std::uint8_t> expected = FillByCentres(art.Uncut(), w, h, p.offsetX, p.offsetY, p.dx, p.dy);
   long mismatches = 0, copper = 0;
   for (int r = 0; r < h; ++r)
     for (int c = 0; c < w; ++c) {
@@ -101,8 +100,8 @@ TEST_P(RealCopperLayer, BitmapMatchesAnIndependentFillAndTheReferenceCopper) {
 // their winding number (outlines run counter-clockwise, holes clockwise, so a centre
 // is copper when the count is not zero). Pixels within 1e-6 pixel of an edge
 // crossing their row are undecided (2).
-std::vector<std::uint8_t> FillByWinding(const ArtworkGeometry& g, int width, int height, double ox,
-                                        double oy, double dx, double dy) {
+std::vector<std::uint8_t> FillByWinding(const ArtworkGeometry& g, int width, int height, double ox, double oy,
+                                        double dx, double dy) {
   std::vector<std::uint8_t> state(static_cast<std::size_t>(width) * height, 0);
   const double sx = width / dx, sy = height / dy;
   std::vector<std::pair<double, int>> crossings;
@@ -121,8 +120,7 @@ std::vector<std::uint8_t> FillByWinding(const ArtworkGeometry& g, int width, int
       winding += crossings[i].second;
       const double from = crossings[i].first;
       const double to = i + 1 < crossings.size() ? crossings[i + 1].first : width;
-      for (int c = std::max(0, static_cast<int>(std::ceil(from - 0.5)));
-           c < width && c + 0.5 < to; ++c)
+      for (int c = std::max(0, static_cast<int>(std::ceil(from - 0.5))); c < width && c + 0.5 < to; ++c)
         state[static_cast<std::size_t>(r) * width + c] = winding != 0;
     }
     for (const auto& crossing : crossings) {
@@ -174,19 +172,18 @@ TEST(RealPlaneLayer, TrianglesCoverExactlyTheFracturedPours) {
     const ArtworkGeometry& g = art.Uncut();
     double loopArea = 0;
     for (int e = 0; e < g.EdgeCount(); ++e)
-      loopArea += 0.5 * (g.VertexX[g.EdgeFrom[e]] * g.VertexY[g.EdgeTo[e]] -
-                         g.VertexX[g.EdgeTo[e]] * g.VertexY[g.EdgeFrom[e]]);
+      loopArea +=
+          0.5 * (g.VertexX[g.EdgeFrom[e]] * g.VertexY[g.EdgeTo[e]] - g.VertexX[g.EdgeTo[e]] * g.VertexY[g.EdgeFrom[e]]);
     EXPECT_NEAR(FaceArea(g), loopArea, 1e-6 * loopArea) << p.file;
     const double fraction = static_cast<double>(copper) / (static_cast<double>(w) * h);
     EXPECT_NEAR(fraction, p.referenceFraction, 0.01 * p.referenceFraction) << p.file;
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Boards, RealCopperLayer,
-    ::testing::Values(RealLayer{"LED.top.gbr", 88.9, 83.82, 0, 0, 0.050120},
-                      RealLayer{"LED.bottom.gbr", 88.9, 83.82, 0, 0, 0.040197},
-                      RealLayer{"StickHub-F_Cu.gbr", 16.5, 40, -141.75, 120, 0.636973}));
+INSTANTIATE_TEST_SUITE_P(Boards, RealCopperLayer,
+                         ::testing::Values(RealLayer{"LED.top.gbr", 88.9, 83.82, 0, 0, 0.050120},
+                                           RealLayer{"LED.bottom.gbr", 88.9, 83.82, 0, 0, 0.040197},
+                                           RealLayer{"StickHub-F_Cu.gbr", 16.5, 40, -141.75, 120, 0.636973}));
 
 // Per block of 25 x 25 bitmap pixels, the copper of the bitmap against the copper of
 // the exact shapes (a 20 micrometre raster of the drawing file's records): they may

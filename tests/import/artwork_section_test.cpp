@@ -71,9 +71,10 @@ TEST(ArtworkSection, WritesItsKeysInOrderAndReadsThemBack) {
 
 TEST(ArtworkSection, UnknownKeysAndBadNumbersChangeNothingHarmful) {
   CObjGerber art(nullptr, 0);
-  ReadSection("        NoSuchKey = 5\n        HoleF = abc\n        LineWidth = 2.5xyz\n"
-              "        IdfHoleX_7 = 3\n        IdfHoleNum = -4\n        IdfHoleNum = 99999999999\n",
-              art);
+  ReadSection(
+      "        NoSuchKey = 5\n        HoleF = abc\n        LineWidth = 2.5xyz\n"
+      "        IdfHoleX_7 = 3\n        IdfHoleNum = -4\n        IdfHoleNum = 99999999999\n",
+      art);
   EXPECT_EQ(art.HoleF, 0);
   EXPECT_EQ(art.LineWidth, 2.5);
   EXPECT_EQ(art.IdfHoleX.size(), 1000000u);  // the bound on holes from a file

@@ -12,8 +12,8 @@
 #include "tests/import/gbf_test_util.h"
 
 // A ".gbf" file whose wiring layers hold the given record bytes, one string per layer.
-inline std::string GbfWithLayers(const std::vector<std::string>& layers,
-                                 const std::string& name = "top", const char* type = "WIRE") {
+inline std::string GbfWithLayers(const std::vector<std::string>& layers, const std::string& name = "top",
+                                 const char* type = "WIRE") {
   std::string s = "CODEUTF8BORD" + Record("NAME", 1, 10, "PCB_gerber") + Record("UNIT", 1, 4, "M   ") +
                   Record("TYPE", 1, 5, std::string(type, 4) + std::string(1, '\0'));
   for (std::size_t k = 0; k < layers.size(); ++k) {
@@ -36,9 +36,7 @@ inline std::string RectRecord(double x, double y, double w, double h) {
 inline std::string CircleRecord(double x, double y, double r) {
   return Record("CIRW", 3, 16, Reals({0, 10, x, y, r, 0}));
 }
-inline std::string HoleRecord(double x, double y, double r) {
-  return Record("CIRC", 1, 32, Reals({x, y, r, 1}));
-}
+inline std::string HoleRecord(double x, double y, double r) { return Record("CIRC", 1, 32, Reals({x, y, r, 1})); }
 inline std::string ArcRecord(double width, double cx, double cy, double a0, double a1, double r) {
   return Record("ARC2", 4, 16, Reals({width, 10, cx, cy, a0, a1, r, 0}));
 }
@@ -48,8 +46,7 @@ inline std::string OvalRecord(double x, double y, double w, double h) {
 
 // A document of `layers` layers and a board of dx x dy mm whose artworks are
 // CObjGerber objects, with its work folder.
-inline std::unique_ptr<Document> ArtworkBoardDoc(double dx, double dy, const std::string& work,
-                                                 int layers = 1) {
+inline std::unique_ptr<Document> ArtworkBoardDoc(double dx, double dy, const std::string& work, int layers = 1) {
   InstallArtworkObjects();
   auto doc = std::make_unique<Document>();
   doc->Settings.Dialog_LayerDX = dx;

@@ -16,7 +16,9 @@ inline constexpr double kExactPi = 3.14159265358979323846;
 class ExactGeometryRaster {
  public:
   ExactGeometryRaster(double x0, double y0, double x1, double y1, double pixel)
-      : x0_(x0), y0_(y0), pixel_(pixel),
+      : x0_(x0),
+        y0_(y0),
+        pixel_(pixel),
         width_(static_cast<int>(std::lround((x1 - x0) / pixel))),
         height_(static_cast<int>(std::lround((y1 - y0) / pixel))),
         bits_(static_cast<std::size_t>(width_) * height_, 0) {}
@@ -26,9 +28,7 @@ class ExactGeometryRaster {
   // Whether the pixel in column c, row r (from the low-y edge) is copper.
   bool Covered(int c, int r) const { return bits_[static_cast<std::size_t>(r) * width_ + c] != 0; }
 
-  double Fraction() const {
-    return static_cast<double>(std::count(bits_.begin(), bits_.end(), 1)) / bits_.size();
-  }
+  double Fraction() const { return static_cast<double>(std::count(bits_.begin(), bits_.end(), 1)) / bits_.size(); }
 
   // Fills, on every pixel row between ylo and yhi, the x range `span` gives.
   template <typename Span>
@@ -158,4 +158,3 @@ inline void DrawRecords(const std::vector<GbfRecord>& records, ExactGeometryRast
     }
   }
 }
-

@@ -76,29 +76,29 @@ TEST(ExcellonReader, ToolsPositionsAndModes) {
       "T4C1.0F200S100\n"
       ";T7 Holesize 1. = 20.000000 Tolerance = +0.000000/-0.000000 PLATED MILS Quantity = 1\n"
       "%\n"
-      "X5Y5\n"           // no tool yet: nothing, and the point does not move
+      "X5Y5\n"  // no tool yet: nothing, and the point does not move
       "T3\n"
       "X1000Y2000\n"
-      "Y3000\n"          // x kept
+      "Y3000\n"  // x kept
       "G91\n"
-      "X100\n"           // incremental: y kept
+      "X100\n"  // incremental: y kept
       "G90\n"
       "T4\n"
       "X0Y0\n"
       "T7\n"
       "X1Y1\n"
-      "T9\n"             // undefined: following holes make nothing
+      "T9\n"  // undefined: following holes make nothing
       "X7Y7\n"
-      "T5C2.0\n"         // a diameter given in the body
+      "T5C2.0\n"  // a diameter given in the body
       "X2Y2\n"
       "T0\n"
       "X8Y8\n"
       "M30\n"
-      "T3\nX9Y9\n",      // after the end
+      "T3\nX9Y9\n",  // after the end
       3, nullptr, &said);
   ASSERT_EQ(holes.size(), 6u);
-  const double want[6][4] = {{0.001, 0.002, 0.0004, 3},  {0.001, 0.003, 0.0004, 3},
-                             {0.0011, 0.003, 0.0004, 3}, {0, 0, 0.0005, 4},
+  const double want[6][4] = {{0.001, 0.002, 0.0004, 3},         {0.001, 0.003, 0.0004, 3},
+                             {0.0011, 0.003, 0.0004, 3},        {0, 0, 0.0005, 4},
                              {0.000001, 0.000001, 0.000254, 7}, {0.000002, 0.000002, 0.001, 5}};
   for (int i = 0; i < 6; ++i) {
     EXPECT_NEAR(holes[i].x, want[i][0], kTol) << i;
@@ -113,8 +113,8 @@ TEST(ExcellonReader, FilesWithoutHolesSaySo) {
   TempDir dir;
   Messages said;
   const char* texts[] = {
-      "M48\nMETRIC\nT1C0.3\n%\nM30\n",          // header only
-      "M48\nMETRIC\nT1C0.3\nT1\nX100Y100\n",    // never a "%": T lines only define
+      "M48\nMETRIC\nT1C0.3\n%\nM30\n",        // header only
+      "M48\nMETRIC\nT1C0.3\nT1\nX100Y100\n",  // never a "%": T lines only define
       "",
   };
   for (const char* text : texts) {
@@ -139,8 +139,11 @@ TEST(ExcellonReader, HostileLinesAreBounded) {
       "%\n"
       "T99999999999\n"
       "X1Y1\n"
-      "T1C" + std::string(5000, '9') + "\n"
-      "X" + std::string(3000, '7') + "\n",
+      "T1C" +
+          std::string(5000, '9') +
+          "\n"
+          "X" +
+          std::string(3000, '7') + "\n",
       3, &read, &said);
   ASSERT_EQ(holes.size(), 1u);  // long lines go on as further (unknown) lines
   EXPECT_TRUE(read);
@@ -158,13 +161,19 @@ TEST(ExcellonReader, RealBoards) {
     const char* told;  // the start of the one message; null: none
   };
   const Board boards[] = {
-      {"StickHub-PTH.drl", 0, {{1, 81}, {2, 6}}, {{1, 0.3}, {2, 0.4}},
-       {0.14229, -0.10025, 0.00015, 1}, nullptr},
-      {"LED.plated-drill.cnc", 4, {{33, 20}, {34, 78}, {35, 10}, {36, 9}},
+      {"StickHub-PTH.drl", 0, {{1, 81}, {2, 6}}, {{1, 0.3}, {2, 0.4}}, {0.14229, -0.10025, 0.00015, 1}, nullptr},
+      {"LED.plated-drill.cnc",
+       4,
+       {{33, 20}, {34, 78}, {35, 10}, {36, 9}},
        {{33, 0.889}, {34, 0.7112}, {35, 1.2192}, {36, 1.0668}},
-       {0.705 * 0.0254, 2.705 * 0.0254, 0.014 * 0.0254, 34}, nullptr},
+       {0.705 * 0.0254, 2.705 * 0.0254, 0.014 * 0.0254, 34},
+       nullptr},
       // a G85 slot becomes a round hole at its first point, and is named
-      {"StickHub-NPTH.drl", 0, {{1, 1}}, {{1, 1.5}}, {0.14875, -0.10925, 0.00075, 1},
+      {"StickHub-NPTH.drl",
+       0,
+       {{1, 1}},
+       {{1, 1.5}},
+       {0.14875, -0.10925, 0.00075, 1},
        "d.drl holds 1 slot(s) (G85); the holes take round holes only, so each slot was read as one hole of its "
        "tool at its start: T1 from (148.750, -109.250) to (151.250, -109.250) mm."},
   };

@@ -30,8 +30,7 @@ void DefineAperture(Gm2DDrawing& d, int dcode, short shape, double p1, double p2
   d.Attributes->SetAt(dcode, std::move(a));
 }
 
-Gm2DSegment* AddSegment(Gm2DDrawing& d, Gm2DArea* area, double x1, double y1, double x2,
-                        double y2, int contour) {
+Gm2DSegment* AddSegment(Gm2DDrawing& d, Gm2DArea* area, double x1, double y1, double x2, double y2, int contour) {
   auto s = std::make_unique<Gm2DSegment>();
   s->Start = {x1, y1, 0, 0};
   s->End = {x2, y2, 0, 0};
@@ -42,8 +41,8 @@ Gm2DSegment* AddSegment(Gm2DDrawing& d, Gm2DArea* area, double x1, double y1, do
   return raw;
 }
 
-std::string WriteDrawing(const TempDir& dir, std::unique_ptr<Gm2DDrawing> d,
-                         const std::string& source, bool holes = false) {
+std::string WriteDrawing(const TempDir& dir, std::unique_ptr<Gm2DDrawing> d, const std::string& source,
+                         bool holes = false) {
   CGerberImport import;
   if (holes) import.AddHoleLayer(std::move(d), 1, source);
   else import.AddDrawingLayer(std::move(d), 1, source, kNoOrigin);
@@ -57,10 +56,8 @@ TEST(GbfWriter, EmptyDrawingGivesTheCompleteFrame) {
   TempDir dir;
   const std::string path = WriteDrawing(dir, NewDrawing(), "/boards/e.gbr");
   const std::string expected = std::string("CODEUTF8BORD") + Record("NAME", 1, 10, "PCB_gerber") +
-                               Record("UNIT", 1, 4, "M   ") +
-                               Record("TYPE", 1, 5, std::string("WIRE\0", 5)) +
-                               Record("LAYR", 1, 0) + Record("NAME", 1, 1, "e") + IdentityTran() +
-                               "EOF ";
+                               Record("UNIT", 1, 4, "M   ") + Record("TYPE", 1, 5, std::string("WIRE\0", 5)) +
+                               Record("LAYR", 1, 0) + Record("NAME", 1, 1, "e") + IdentityTran() + "EOF ";
   EXPECT_EQ(expected.size(), 236u);
   EXPECT_EQ(TempDir::Read(path), expected);
 }
@@ -145,10 +142,9 @@ TEST(GbfWriter, AreaContoursAndCutouts) {
   const std::string path = WriteDrawing(dir, std::move(d), "a.gbr");
   const auto lines = DumpLines(path);
   const std::vector<std::string> body(lines.begin() + 9, lines.end());
-  EXPECT_EQ(body, (std::vector<std::string>{
-                      "AREA 0 1", "LPD  0 0", "LINE 1 32 0 0 1 0", "LINE 1 32 1 0 0 0", "LPC  0 0",
-                      "LINE 1 32 2 2 3 2", "LINE 1 32 3 2 2 2", "LPC  0 0",
-                      "CIRC 1 24 0.5 0.5 0.1", "ENDA 0 0", "EOF "}));
+  EXPECT_EQ(body, (std::vector<std::string>{"AREA 0 1", "LPD  0 0", "LINE 1 32 0 0 1 0", "LINE 1 32 1 0 0 0",
+                                            "LPC  0 0", "LINE 1 32 2 2 3 2", "LINE 1 32 3 2 2 2", "LPC  0 0",
+                                            "CIRC 1 24 0.5 0.5 0.1", "ENDA 0 0", "EOF "}));
 }
 
 TEST(GbfWriter, LongNamesAreWrittenEmpty) {
@@ -285,16 +281,16 @@ TEST(GbfReader, HostileFilesEndCleanly) {
   const std::string head = std::string("CODEUTF8BORD") + Record("TYPE", 1, 5, std::string("WIRE\0", 5)) +
                            Record("LAYR", 1, 0) + Record("NAME", 1, 1, "n");
   const std::string cases[] = {
-      head + Record("POLY", -5, 16),                                  // negative count
-      head + Record("POLY", 1000000, 1000000),                        // beyond the file
-      head + Record("POLY", 0x7fffffff, 0x7fffffff),                  // overflowing product
-      head + Record("LINE", 1, 32, Reals({1, 2})),                    // cut short
-      head + Record("ZZZZ", 1, -8),                                   // unknown, negative size
+      head + Record("POLY", -5, 16),                  // negative count
+      head + Record("POLY", 1000000, 1000000),        // beyond the file
+      head + Record("POLY", 0x7fffffff, 0x7fffffff),  // overflowing product
+      head + Record("LINE", 1, 32, Reals({1, 2})),    // cut short
+      head + Record("ZZZZ", 1, -8),                   // unknown, negative size
       head + Record("ZZZZ", 2, 8, Reals({1, 2})) + Record("CIRW", 3, 16, Reals({0, 5, 1, 2, 3, 0})),
-      std::string("CODEUTF8BORD") + Record("NAME", 1, -1),            // negative text length
+      std::string("CODEUTF8BORD") + Record("NAME", 1, -1),  // negative text length
       std::string("CODEUTF8BORD") + Record("TYPE", 1, 5, std::string("HOLE\0", 5)) +
-          Record("CIRC", 1, 32, Reals({1, 2})),                       // hole cut short
-      std::string("CODEUTF8BORDNAM"),                                 // cut inside a tag
+          Record("CIRC", 1, 32, Reals({1, 2})),  // hole cut short
+      std::string("CODEUTF8BORDNAM"),            // cut inside a tag
       std::string("garbage"),
   };
   int index = 0;
@@ -316,8 +312,7 @@ TEST(GbfReader, FloatRecordsAndCaseOfTags) {
   std::string floats;
   for (float f : {1.5f, 2.5f, 0.25f, 7.0f}) floats += std::string(reinterpret_cast<char*>(&f), 4);
   const std::string bytes = std::string("codeutf8bord") + Record("type", 1, 5, std::string("hole\0", 5)) +
-                            Record("LAYR", 1, 0) + Record("NAME", 1, 1, "n") +
-                            Record("circ", 1, 16, floats) + "EOF ";
+                            Record("LAYR", 1, 0) + Record("NAME", 1, 1, "n") + Record("circ", 1, 16, floats) + "EOF ";
   const auto path = dir.Write("f.gbf", bytes);
   CGerberImport import;
   ASSERT_TRUE(import.ReadGbf(path.string(), kNoOrigin));

@@ -26,8 +26,7 @@ inline std::string Reals(std::initializer_list<double> values) {
 }
 
 // A record with its pair: tag, count, size and payload bytes.
-inline std::string Record(const char* tag, std::int32_t count, std::int32_t size,
-                          const std::string& payload = {}) {
+inline std::string Record(const char* tag, std::int32_t count, std::int32_t size, const std::string& payload = {}) {
   return std::string(tag, 4) + Le32(count) + Le32(size) + payload;
 }
 

@@ -62,10 +62,12 @@ class IdfBoard : public ::testing::Test {
     ParseIdfText(idf,
                  ".BOARD_OUTLINE\n1.6\n0 0 0 0\n0 40 0 0\n0 40 40 0\n0 0 40 0\n0 0 0 0\n"
                  "1 30 30 0\n1 32 30 0\n1 32 32 0\n1 30 32 0\n1 30 30 0\n.END_BOARD_OUTLINE\n"
-                 ".PLACEMENT\n" + placements + ".END_PLACEMENT\n"
-                 ".DRILLED_HOLES\n0.3 1 1\n0.3 2 2\n0.3 3 3\n.END_DRILLED_HOLES\n"
-                 ".ELECTRICAL\nR4x2 PN MM 1.2\n0 0 0 0\n0 4 0 0\n0 4 2 0\n0 0 2 0\n0 0 0 0\n.END_ELECTRICAL\n"
-                 ".ELECTRICAL\nLOW PN MM 0.8\n0 0 0 0\n0 1 0 0\n0 1 1 0\n0 0 0 0\n.END_ELECTRICAL\n",
+                 ".PLACEMENT\n" +
+                     placements +
+                     ".END_PLACEMENT\n"
+                     ".DRILLED_HOLES\n0.3 1 1\n0.3 2 2\n0.3 3 3\n.END_DRILLED_HOLES\n"
+                     ".ELECTRICAL\nR4x2 PN MM 1.2\n0 0 0 0\n0 4 0 0\n0 4 2 0\n0 0 2 0\n0 0 0 0\n.END_ELECTRICAL\n"
+                     ".ELECTRICAL\nLOW PN MM 0.8\n0 0 0 0\n0 1 0 0\n0 1 1 0\n0 0 0 0\n.END_ELECTRICAL\n",
                  "small.emn", said);
     EXPECT_TRUE(BuildIdfObjects(idf, said));
     return idf;

@@ -144,9 +144,11 @@ TEST_F(IdfBuilder, FaultsOfTheDataGiveOneMessageEach) {
 TEST_F(IdfBuilder, PlacementsWithoutALibraryOutlineAreDropped) {
   const std::string outline = "0 0 0 0\n0 10 0 0\n0 10 10 0\n0 0 10 0\n0 0 0 0\n";
   std::string placements = ".PLACEMENT\n";
-  for (int i = 0; i < 30; ++i) placements += "MISSING PN" + std::to_string(i) + " R" + std::to_string(i) + "\n1 1 0 0 TOP\n";
-  placements += "HAVE PN H1\n2 2 0 0 TOP\n.END_PLACEMENT\n"
-                ".ELECTRICAL\nHAVE PN MM 1\n0 0 0 0\n0 1 0 0\n0 1 1 0\n0 0 0 0\n.END_ELECTRICAL\n";
+  for (int i = 0; i < 30; ++i)
+    placements += "MISSING PN" + std::to_string(i) + " R" + std::to_string(i) + "\n1 1 0 0 TOP\n";
+  placements +=
+      "HAVE PN H1\n2 2 0 0 TOP\n.END_PLACEMENT\n"
+      ".ELECTRICAL\nHAVE PN MM 1\n0 0 0 0\n0 1 0 0\n0 1 1 0\n0 0 0 0\n.END_ELECTRICAL\n";
   {
     said.clear();
     IdfData idf;
@@ -207,7 +209,8 @@ TEST_F(IdfBuilder, RealBoardOutlinesKeepEveryFilePoint) {
     ASSERT_EQ(idf.IdfOutlineX.size(), board.outlineLoops) << board.name;
     // The board's area is the outline less its cut-outs.
     double area = PolygonDoubleArea(idf.IdfOutlineX[0], idf.IdfOutlineY[0]) / 2;
-    for (std::size_t l = 1; l < idf.IdfOutlineX.size(); ++l) area += PolygonDoubleArea(idf.IdfOutlineX[l], idf.IdfOutlineY[l]) / 2;
+    for (std::size_t l = 1; l < idf.IdfOutlineX.size(); ++l)
+      area += PolygonDoubleArea(idf.IdfOutlineX[l], idf.IdfOutlineY[l]) / 2;
     EXPECT_NEAR(idf.IdfBoardLoop.TotalArea(), area, 1e-6 * area) << board.name;
     // Every end point of a straight edge or arc in the file lies on the loop.
     for (std::size_t l = 0; l < raw.IdfOutlineX.size(); ++l) {

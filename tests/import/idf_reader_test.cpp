@@ -83,8 +83,7 @@ TEST_F(IdfReader, LibraryOutlinesUnitsOrderAndHeights) {
   ASSERT_EQ(idf.IdfLibPointCount, (std::vector<int>{4, 4}));
   EXPECT_DOUBLE_EQ(idf.IdfLibX[1], 25.4);
   // Label 1 points are stored last-read first; a 360 point stays at the end.
-  EXPECT_EQ(std::vector<double>(idf.IdfLibX.begin() + 4, idf.IdfLibX.end()),
-            (std::vector<double>{3, 2, 1, 0}));
+  EXPECT_EQ(std::vector<double>(idf.IdfLibX.begin() + 4, idf.IdfLibX.end()), (std::vector<double>{3, 2, 1, 0}));
   EXPECT_EQ(idf.IdfLibAngle.back(), 360);
   EXPECT_TRUE(said.empty());
 }

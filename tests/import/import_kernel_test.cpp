@@ -44,12 +44,10 @@ TEST(Gm2DArc, SetAnglesFollowsTheDirection) {
     double startAngle, endAngle;  // expected, degrees
   };
   const Case cases[] = {
-      {3, 170, -170, 170, 190},  // counter-clockwise: short sweep through 180
-      {2, 170, -170, 170, -170}, // clockwise: the long way round
-      {3, 30, 30, 30, 390},      // coinciding ends: full circle
-      {2, 30, 30, 390, 30},
-      {3, -90, 90, -90, 90},
-      {2, -90, 90, 270, 90},
+      {3, 170, -170, 170, 190},   // counter-clockwise: short sweep through 180
+      {2, 170, -170, 170, -170},  // clockwise: the long way round
+      {3, 30, 30, 30, 390},       // coinciding ends: full circle
+      {2, 30, 30, 390, 30},      {3, -90, 90, -90, 90}, {2, -90, 90, 270, 90},
   };
   for (const Case& c : cases) {
     Gm2DArc arc;

@@ -40,10 +40,10 @@ TEST(RealGerber, CopperLayersConvertAndCoverTheBoardAsRendered) {
     EXPECT_TRUE(said.empty()) << layer.file;
     std::vector<GbfRecord> records;
     ASSERT_TRUE(ReadGbfRecords(out, records)) << layer.file;
-    EXPECT_EQ(std::count_if(records.begin(), records.end(), [](auto& r) { return r.tag == "AREA"; }),
-              layer.areas) << layer.file;
-    EXPECT_EQ(std::count_if(records.begin(), records.end(), [](auto& r) { return r.tag == "CIRW"; }),
-              layer.circles) << layer.file;
+    EXPECT_EQ(std::count_if(records.begin(), records.end(), [](auto& r) { return r.tag == "AREA"; }), layer.areas)
+        << layer.file;
+    EXPECT_EQ(std::count_if(records.begin(), records.end(), [](auto& r) { return r.tag == "CIRW"; }), layer.circles)
+        << layer.file;
     ExactGeometryRaster raster(layer.x0, layer.y0, layer.x1, layer.y1, layer.pixel);
     DrawRecords(records, raster);
     EXPECT_NEAR(raster.Fraction(), layer.reference, 0.0005) << layer.file;

@@ -29,8 +29,7 @@ TEST(RecordFile, TagsInEachMode) {
   EXPECT_EQ(Written(0, [](CRecordFile& f) { f.WriteTag("BORD", 4); }), "BORD\n");
   EXPECT_EQ(Written(2, [](CRecordFile& f) { f.WriteTag("BORD", 4); }), "");
   EXPECT_EQ(Written(11, [](CRecordFile& f) { f.WriteTag("BORD", 4); }), Le32(4) + "BORD" + Le32(4));
-  EXPECT_EQ(Written(12, [](CRecordFile& f) { f.WriteTag("BORD", 4); }),
-            Reversed(Le32(4)) + "BORD" + Reversed(Le32(4)));
+  EXPECT_EQ(Written(12, [](CRecordFile& f) { f.WriteTag("BORD", 4); }), Reversed(Le32(4)) + "BORD" + Reversed(Le32(4)));
 }
 
 TEST(RecordFile, IntegersInEachMode) {
@@ -40,8 +39,8 @@ TEST(RecordFile, IntegersInEachMode) {
   const std::string framed = Written(11, pair);
   EXPECT_EQ(framed.size(), 16u);
   EXPECT_EQ(framed, Le32(8) + Le32(3) + Le32(-2) + Le32(8));
-  EXPECT_EQ(Written(12, pair), std::string("\0\0\0\x08", 4) + Reversed(Le32(3)) +
-                                   Reversed(Le32(-2)) + std::string("\0\0\0\x08", 4));
+  EXPECT_EQ(Written(12, pair),
+            std::string("\0\0\0\x08", 4) + Reversed(Le32(3)) + Reversed(Le32(-2)) + std::string("\0\0\0\x08", 4));
   EXPECT_EQ(Written(0, pair), "         3        -2\n");
 }
 
@@ -53,8 +52,7 @@ TEST(RecordFile, RealsInEachMode) {
   EXPECT_EQ(swapped.substr(0, 4), std::string("\0\0\0\x80", 4));
   EXPECT_EQ(swapped.substr(4, 8), Reversed(Le64(0.5)));
   EXPECT_EQ(swapped.substr(132), std::string("\0\0\0\x80", 4));
-  EXPECT_EQ(Written(1, [&](CRecordFile& f) { f.WriteDoubles(values, 2); }),
-            Le64(0.5) + Le64(1.5));
+  EXPECT_EQ(Written(1, [&](CRecordFile& f) { f.WriteDoubles(values, 2); }), Le64(0.5) + Le64(1.5));
   EXPECT_EQ(Written(2, [&](CRecordFile& f) { f.WriteDoubles(values, 2); }), "");
   EXPECT_EQ(Written(0, [&](CRecordFile& f) { f.WriteDoubles(values, 5); }),
             "   5.0000000000e-001   1.5000000000e+000   2.5000000000e+000   3.5000000000e+000\n"

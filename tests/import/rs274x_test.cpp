@@ -73,10 +73,10 @@ TEST(GerberCommand, FieldsAndModalValues) {
   EXPECT_EQ(c.G, 54);
   EXPECT_EQ(c.D, 11);
   EXPECT_FALSE(c.hasCoordinates);
-  EXPECT_EQ(c.X, 0);  // G of 4 and above without coordinates
-  EXPECT_EQ(modal.G, 2);  // G54 is not modal
+  EXPECT_EQ(c.X, 0);                             // G of 4 and above without coordinates
+  EXPECT_EQ(modal.G, 2);                         // G54 is not modal
   EXPECT_TRUE(ParseCommand("D11X5", modal, c));  // a field before an earlier letter is lost
-  EXPECT_EQ(c.D, 11);   // the modal D
+  EXPECT_EQ(c.D, 11);                            // the modal D
   EXPECT_EQ(c.X, 5);
   EXPECT_TRUE(ParseCommand("G36", modal, c));
   EXPECT_EQ(c.D, 0);
@@ -96,10 +96,10 @@ TEST(GerberMacro, ExpressionsUseTheLastOperator) {
   EXPECT_EQ(EvalMacroVariable("$1+$2+1", v, 1), 6);  // $2 + 1
   EXPECT_EQ(EvalMacroVariable("-$1", v, 1), -3);
   EXPECT_EQ(EvalMacroVariable("$1+$1", v, 1), 6);
-  EXPECT_EQ(EvalMacroVariable("2.5", v, 2), 5);      // a lone number takes the scale
+  EXPECT_EQ(EvalMacroVariable("2.5", v, 2), 5);  // a lone number takes the scale
   EXPECT_EQ(EvalMacroVariable("$1/0", v, 1), 0);
-  EXPECT_EQ(EvalMacroVariable("$1x2", v, 1), 3);     // lower-case x does not multiply
-  EXPECT_EQ(EvalMacroVariable("$250", v, 1), 0);     // beyond the table
+  EXPECT_EQ(EvalMacroVariable("$1x2", v, 1), 3);  // lower-case x does not multiply
+  EXPECT_EQ(EvalMacroVariable("$250", v, 1), 0);  // beyond the table
   int code;
   std::vector<double> values;
   EXPECT_FALSE(ParseMacroPrimitive("$3=$1X2", v, code, values, 1));
@@ -175,10 +175,10 @@ TEST_F(GerberFixture, UnsupportedFormatsAreNamedOncePerFile) {
 TEST_F(GerberFixture, DrawsFlashesAndTheCurrentPoint) {
   const auto& d = Read(std::string(kMetric33) +
                        "X0Y0D02*\nX100Y100D01*\nX100Y100D01*\nX200Y100D01*\n"  // zero-length draw
-                       "X5000Y5000D02*\nX0Y0D03*\n"   // a flash at X0Y0 stays at the origin
-                       "G71*\n"                       // no flash again without coordinates
-                       "G02*\nX100Y0D03*\nG01*\n"     // no flash while G02 is modal
-                       "X7000Y7000D03*\nD03*\n");     // an explicit D03 flashes in place
+                       "X5000Y5000D02*\nX0Y0D03*\n"                            // a flash at X0Y0 stays at the origin
+                       "G71*\n"                                                // no flash again without coordinates
+                       "G02*\nX100Y0D03*\nG01*\n"                              // no flash while G02 is modal
+                       "X7000Y7000D03*\nD03*\n");                              // an explicit D03 flashes in place
   const auto lines = All<Gm2DPolyline>(d, kGm2DPolyline);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0]->Points.size(), 3u);
@@ -305,8 +305,7 @@ TEST_F(GerberFixture, RoundRectMacro) {
 }
 
 TEST_F(GerberFixture, MacroNamesMayHoldAnX) {
-  const auto& d = Read(
-      "%FSLAX33Y33*%%MOMM*%%AMBOX*21,1,$1,$2,0,0,90*%%ADD10BOX,2X1*%D10*X0Y0D03*M02*");
+  const auto& d = Read("%FSLAX33Y33*%%MOMM*%%AMBOX*21,1,$1,$2,0,0,90*%%ADD10BOX,2X1*%D10*X0Y0D03*M02*");
   ASSERT_EQ(d.AttributeAt(10)->Shape, kApertureMacro);
   const auto areas = All<Gm2DArea>(d, kGm2DArea);
   ASSERT_EQ(areas.size(), 1u);
@@ -361,12 +360,13 @@ TEST_F(GerberFixture, HostileInputsAreBounded) {
   said_.clear();
   std::string outline = "%FSLAX33Y33*%%MOMM*%%AMBIG*4,1,10000";
   for (int k = 0; k <= 10000; ++k)
-    outline += "," + std::to_string(std::cos(k * 2 * kPi / 10000)) + "," + std::to_string(std::sin(k * 2 * kPi / 10000));
+    outline +=
+        "," + std::to_string(std::cos(k * 2 * kPi / 10000)) + "," + std::to_string(std::sin(k * 2 * kPi / 10000));
   outline += ",0*%%ADD10BIG*%D10*X0Y0D03*%ADD11P,1X1e12*%D11*X0Y0D03*M02*";
   const auto& big = Read(outline);
   EXPECT_EQ(said_.size(), 1u);  // the overlong macro line
   const auto areas = All<Gm2DArea>(big, kGm2DArea);
-  ASSERT_EQ(areas.size(), 1u);  // the polygon of 1e12 vertices is not drawn
+  ASSERT_EQ(areas.size(), 1u);                // the polygon of 1e12 vertices is not drawn
   EXPECT_EQ(areas[0]->Boundary.size(), 98u);  // 200 values: 99 points
 }
 

@@ -19,7 +19,7 @@ std::string BuildPlainCabinet(const std::vector<CabEntry>& entries);
 
 struct CabRecords {
   int folderCount = 0;
-  int compression = -1;  // of the first folder
+  int compression = -1;         // of the first folder
   std::vector<CabEntry> files;  // names and fields; data left empty
 };
 // Reads the records of a cabinet; throws std::runtime_error on a short file.

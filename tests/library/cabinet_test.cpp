@@ -142,9 +142,8 @@ TEST_F(CabinetTest, ForeignCabinetWithSubFoldersExtractsWithStoredTimes) {
   dir.Write("src/top.txt", std::string(70000, 'q'));
   SetModified(src / "dir1/dir2/deep.xml", 1600000000);
   const fs::path cab = dir / "foreign.cab";
-  ASSERT_EQ(RunShell("cd " + Quote(src) + " && gcab -c -z " + Quote(cab) +
-                " dir1/dir2/deep.xml top.txt >/dev/null 2>&1"),
-            0);
+  ASSERT_EQ(
+      RunShell("cd " + Quote(src) + " && gcab -c -z " + Quote(cab) + " dir1/dir2/deep.xml top.txt >/dev/null 2>&1"), 0);
   const CabRecords records = ReadCabinetRecords(TempDir::Read(cab));
 
   const fs::path dest = dir / "dest";
@@ -157,8 +156,7 @@ TEST_F(CabinetTest, ForeignCabinetWithSubFoldersExtractsWithStoredTimes) {
       if (c == '\\') c = '/';
     EXPECT_EQ(Modified(dest / name), DosLocalTime(e.date, e.time)) << name;
   }
-  EXPECT_EQ(Listing(dest), (std::vector<std::string>{"dir1", "dir1/dir2", "dir1/dir2/deep.xml",
-                                                     "top.txt"}));
+  EXPECT_EQ(Listing(dest), (std::vector<std::string>{"dir1", "dir1/dir2", "dir1/dir2/deep.xml", "top.txt"}));
 }
 
 TEST_F(CabinetTest, NamesWithoutUtfFlagAreCp932AndReadOnlyIsKept) {
@@ -175,12 +173,11 @@ TEST_F(CabinetTest, NamesWithoutUtfFlagAreCp932AndReadOnlyIsKept) {
 }
 
 TEST_F(CabinetTest, NamesLeavingTheDestinationRefuseTheWholeCabinet) {
-  for (const char* name : {"..\\evil.txt", "../evil.txt", "sub\\..\\..\\evil.txt", "\\abs.txt",
-                           "/tmp/abs.txt", "C:\\evil.txt", "c:evil.txt", "sub/..", ""}) {
+  for (const char* name : {"..\\evil.txt", "../evil.txt", "sub\\..\\..\\evil.txt", "\\abs.txt", "/tmp/abs.txt",
+                           "C:\\evil.txt", "c:evil.txt", "sub/..", ""}) {
     SCOPED_TRACE(name);
     TempDir scratch;
-    const fs::path cab =
-        scratch.Write("in/hostile.cab", BuildPlainCabinet({{"fine.txt", "ok"}, {name, "bad"}}));
+    const fs::path cab = scratch.Write("in/hostile.cab", BuildPlainCabinet({{"fine.txt", "ok"}, {name, "bad"}}));
     said.clear();
     EXPECT_FALSE(ExtractCabinet(cab, scratch / "in" / "out", said));
     EXPECT_EQ(said.Texts(), std::vector<std::string>{std::string(kCopyFailed) + "4"});
@@ -233,8 +230,7 @@ TEST_F(CabinetTest, FailedExtractionLeavesExistingFilesAlone) {
   const fs::path dest = dir / "dest";
   dir.Write("dest/first.txt", "old first");
   fs::create_directories(dest / "second.txt");  // a folder where a file must go
-  const fs::path cab =
-      dir.Write("two.cab", BuildPlainCabinet({{"first.txt", "new first"}, {"second.txt", "x"}}));
+  const fs::path cab = dir.Write("two.cab", BuildPlainCabinet({{"first.txt", "new first"}, {"second.txt", "x"}}));
   EXPECT_FALSE(ExtractCabinet(cab, dest, said));
   EXPECT_EQ(said.Texts(), std::vector<std::string>{std::string(kCopyFailed) + "8"});
   EXPECT_EQ(TempDir::Read(dest / "first.txt"), "old first");
@@ -267,13 +263,11 @@ TEST_F(CabinetTest, RefusedOrFailedPacksLeaveTheOlderCabinet) {
     EXPECT_EQ(said.Texts(), std::vector<std::string>{c.message});
     EXPECT_EQ(TempDir::Read(cab), "older cabinet");
   }
-  EXPECT_EQ(Listing(dir.path()),
-            (std::vector<std::string>{"item.cab", "one", "one/a.xml", "two", "two/a.xml"}));
+  EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{"item.cab", "one", "one/a.xml", "two", "two/a.xml"}));
 
   said.clear();
   EXPECT_FALSE(CreateCabinet(dir / "no-such-folder" / "x.cab", {a}, said));
-  EXPECT_EQ(said.Texts(),
-            std::vector<std::string>{"キャビネットファイルの作成に失敗しました。 ErrorCode 6"});
+  EXPECT_EQ(said.Texts(), std::vector<std::string>{"キャビネットファイルの作成に失敗しました。 ErrorCode 6"});
 
   // A good pack replaces it.
   EXPECT_TRUE(CreateCabinet(cab, {a}, said));
@@ -294,7 +288,8 @@ TEST_F(CabinetTest, GivenStoredNamesKeepTheirFolders) {
   const fs::path page = dir.Write("src/page.htm", "<html></html>");
   const fs::path style = dir.Write("other/style.css", "body {}");
   const fs::path cab = dir / "manual.cab";
-  ASSERT_TRUE(CreateCabinet(cab, std::vector<CabinetEntry>{{"pages\\page.htm", page}, {"pages\\css\\style.css", style}}, said));
+  ASSERT_TRUE(
+      CreateCabinet(cab, std::vector<CabinetEntry>{{"pages\\page.htm", page}, {"pages\\css\\style.css", style}}, said));
   const CabRecords records = ReadCabinetRecords(TempDir::Read(cab));
   ASSERT_EQ(records.files.size(), 2u);
   EXPECT_EQ(records.files[0].name, "pages\\page.htm");

@@ -158,7 +158,8 @@ class LibraryPartsTest : public ::testing::Test {
 TEST_F(LibraryPartsTest, RowsBecomePartsCornerToCornerWithTheirData) {
   AddObject(doc, 0, "PART", "U", 50, 50, 1, 1);
   AddObject(doc, 0, "PART", "U3", 50, 50, 1, 1);
-  const std::vector<CPartObj*> made = CreatePartsFromLibrary(doc, lib, Order({"IC1", "R"}, "U", kThermalResistance), said);
+  const std::vector<CPartObj*> made =
+      CreatePartsFromLibrary(doc, lib, Order({"IC1", "R"}, "U", kThermalResistance), said);
   ASSERT_EQ(made.size(), 3u);
   const auto& a = static_cast<const CPartObj_Part&>(*made[0]);
   const auto& b = static_cast<const CPartObj_Part&>(*made[1]);
@@ -172,11 +173,11 @@ TEST_F(LibraryPartsTest, RowsBecomePartsCornerToCornerWithTheirData) {
   EXPECT_DOUBLE_EQ(a.PositionY, 0);
   EXPECT_DOUBLE_EQ(b.PositionX, 2);  // at the far corner of the first
   EXPECT_DOUBLE_EQ(b.PositionY, 3);
-  EXPECT_DOUBLE_EQ(b.WidthX, 0);     // x empty
+  EXPECT_DOUBLE_EQ(b.WidthX, 0);  // x empty
   EXPECT_DOUBLE_EQ(made[2]->PositionX, 2);
   EXPECT_DOUBLE_EQ(made[2]->PositionY, 7);
-  EXPECT_DOUBLE_EQ(a.ParameterCAP, 0);  // written as 0
-  EXPECT_DOUBLE_EQ(b.ParameterCAP, 0);  // no number
+  EXPECT_DOUBLE_EQ(a.ParameterCAP, 0);                                            // written as 0
+  EXPECT_DOUBLE_EQ(b.ParameterCAP, 0);                                            // no number
   EXPECT_DOUBLE_EQ(static_cast<const CPartObj_Part&>(*made[2]).ParameterCAP, 5);  // empty
   EXPECT_DOUBLE_EQ(a.ParameterThetaJT, 7);
   EXPECT_DOUBLE_EQ(b.ParameterThetaJT, 1);

@@ -220,8 +220,9 @@ TEST_F(LibraryImportTest, PathsThatNameNoItemCreateNothing) {
 }
 
 TEST(LibraryItemPath, RootTextOfEitherLanguage) {
-  const auto japanese = ResolveLibraryItemPath("\xE3\x83\xA9\xE3\x82\xA4\xE3\x83\x96\xE3\x83\xA9\xE3\x83\xAA\\sub\\pump.cab",
-                                               "\xE3\x83\xA9\xE3\x82\xA4\xE3\x83\x96\xE3\x83\xA9\xE3\x83\xAA", "/lib");
+  const auto japanese =
+      ResolveLibraryItemPath("\xE3\x83\xA9\xE3\x82\xA4\xE3\x83\x96\xE3\x83\xA9\xE3\x83\xAA\\sub\\pump.cab",
+                             "\xE3\x83\xA9\xE3\x82\xA4\xE3\x83\x96\xE3\x83\xA9\xE3\x83\xAA", "/lib");
   ASSERT_TRUE(japanese);
   EXPECT_EQ(japanese->cabinet, fs::path("/lib/sub/pump.cab"));
   EXPECT_EQ(japanese->itemName, "pump");
@@ -236,8 +237,9 @@ TEST(LibraryItemPath, RootTextOfEitherLanguage) {
 // Packages that are no item of their name, or whose XML is hostile: one message, no
 // object, no temporary folder left, and no allocation sized by the file's counts.
 TEST_F(LibraryImportTest, HostilePackagesCreateNothing) {
-  const std::string component = "<component type=\"cube\"><name> X </name><base> 1,1,0 </base>"
-                                "<size> 1,1,1 </size></component>";
+  const std::string component =
+      "<component type=\"cube\"><name> X </name><base> 1,1,0 </base>"
+      "<size> 1,1,1 </size></component>";
   Package("renamed", Item(component), "original");
   Package("huge", Item("<component type=\"panel\"><polygon num=\"2000000000\"></polygon></component>"));
   Package("negative", Item("<component type=\"panel\"><polygon num=\"-5\"></polygon></component>"));

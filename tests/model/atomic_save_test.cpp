@@ -137,8 +137,8 @@ TEST(AtomicSave, LeftoversOfKilledSavesGoAtTheNextSave) {
   TempDir dir;
   const fs::path path = dir / "board.kalvo";
   for (const char* name : {"board.kalvo.saving-a1B2c3", "board.kalvo.saving-ZZZZZZ"}) dir.Write(name, "half");
-  const std::vector<std::string> kept = {"other.kalvo.saving-a1B2c3", "board.kalvo.saving-abc", "board.kalvo.saving-abcdefg",
-                                         "board.kalvo.saving-a1B2c3.txt"};
+  const std::vector<std::string> kept = {"other.kalvo.saving-a1B2c3", "board.kalvo.saving-abc",
+                                         "board.kalvo.saving-abcdefg", "board.kalvo.saving-a1B2c3.txt"};
   for (const std::string& name : kept) dir.Write(name, "not ours");
   fs::create_directory(dir / "board.kalvo.saving-folder");
   Document doc;

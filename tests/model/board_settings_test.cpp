@@ -40,30 +40,87 @@ TEST(MainSection, FreshSettingsWriteEveryKeyInOrder) {
   host.texts = {{"$COOL2", "Sink"}, {"$PARTS", "Part"}};
   BoardSettings settings;
   // The keys and initial values, from the settings table.
-  const std::vector<std::pair<std::string, std::string>> keys = {
-      {"BuildNum", "20191108"}, {"AppType", "41"}, {"Title", ""}, {"UserName", ""},
-      {"IDFstate", "0"}, {"IDFsizeSX", "0"}, {"IDFsizeSY", "0"}, {"IDFsizeEX", "0"},
-      {"IDFsizeEY", "0"}, {"IDF_GRP", "0"}, {"MeshWidth", "3"}, {"Syuusoku", "0.001"},
-      {"GridSize1", "1"}, {"GridSize2", "5"}, {"GridSize3", "0.1"}, {"TempMin", "20"},
-      {"TempMax", "120"}, {"GrayHalation", "0"}, {"Dialog_LayerNum", "0"},
-      {"Dialog_LayerDX", "150"}, {"Dialog_LayerDY", "100"}, {"Dialog_LayerTG", "3.35"},
-      {"Dialog_LayerTY", "0.035"}, {"isDoneInit", "0"}, {"isAtmsSet", "0"}, {"CurLayer", "-1"},
-      {"NewCoolName", "Sink1"}, {"NewPartName", "Part1"}, {"NewPartPRDCT", ""},
-      {"NewPartX", "10"}, {"NewPartY", "10"}, {"NewPartZ", "1"}, {"NewPartW", "1"},
-      {"NewPartR", "5"}, {"NewPartUSEHEAT", "1"}, {"NewPartSINKVAL", "1"},
-      {"RootDrawCheck1", "1"}, {"RootDrawCheck2", "1"}, {"RootDrawCheck3", "1"},
-      {"DrawGrid", "1"}, {"DrawMesh", "0"}, {"ShowMsgWindow", "0"}, {"ShowMsgWindow2", "1"},
-      {"PreviewMode", "0"}, {"DrawResult", "0"}, {"DrawColorBar", "1"}, {"DrawAlert", "1"},
-      {"AnimeCur", "-1"}, {"AnimeMax", "30"}, {"AtmsTemp", "20"}, {"CoolingType", "0"},
-      {"PositionType", "0"}, {"DirectionType1", "0"}, {"DirectionType2", "0"},
-      {"DirectionType3", "0"}, {"DirectionType4", "0"}, {"CoolingTemp", "1"},
-      {"UseRadiation", "1"}, {"RadiationRate", "0.9"}, {"RadiationTemp", "50"},
-      {"Case_Use", "0"}, {"Case_DX", "0"}, {"Case_DY", "0"}, {"Case_DZ", "0"}, {"Case_BD", "0"},
-      {"Case_OX", "0"}, {"Case_OY", "0"}, {"Case_OZ", "0"}, {"Case_HR", "0.3"},
-      {"Case_RD", "0.9"}, {"Case_HA", "0"}, {"Case_VL", "0"}, {"Case_OH", "0"},
-      {"GerberAllOfsX", "0"}, {"GerberAllOfsY", "0"}, {"GerberAllOfsR", "0"},
-      {"IDFAllOfsX", "0"}, {"IDFAllOfsY", "0"}, {"HAISEN_R", "398"}, {"ZETUEN_R", "0.3"},
-      {"RadiationDef", "0.9"}};
+  const std::vector<std::pair<std::string, std::string>> keys = {{"BuildNum", "20191108"},
+                                                                 {"AppType", "41"},
+                                                                 {"Title", ""},
+                                                                 {"UserName", ""},
+                                                                 {"IDFstate", "0"},
+                                                                 {"IDFsizeSX", "0"},
+                                                                 {"IDFsizeSY", "0"},
+                                                                 {"IDFsizeEX", "0"},
+                                                                 {"IDFsizeEY", "0"},
+                                                                 {"IDF_GRP", "0"},
+                                                                 {"MeshWidth", "3"},
+                                                                 {"Syuusoku", "0.001"},
+                                                                 {"GridSize1", "1"},
+                                                                 {"GridSize2", "5"},
+                                                                 {"GridSize3", "0.1"},
+                                                                 {"TempMin", "20"},
+                                                                 {"TempMax", "120"},
+                                                                 {"GrayHalation", "0"},
+                                                                 {"Dialog_LayerNum", "0"},
+                                                                 {"Dialog_LayerDX", "150"},
+                                                                 {"Dialog_LayerDY", "100"},
+                                                                 {"Dialog_LayerTG", "3.35"},
+                                                                 {"Dialog_LayerTY", "0.035"},
+                                                                 {"isDoneInit", "0"},
+                                                                 {"isAtmsSet", "0"},
+                                                                 {"CurLayer", "-1"},
+                                                                 {"NewCoolName", "Sink1"},
+                                                                 {"NewPartName", "Part1"},
+                                                                 {"NewPartPRDCT", ""},
+                                                                 {"NewPartX", "10"},
+                                                                 {"NewPartY", "10"},
+                                                                 {"NewPartZ", "1"},
+                                                                 {"NewPartW", "1"},
+                                                                 {"NewPartR", "5"},
+                                                                 {"NewPartUSEHEAT", "1"},
+                                                                 {"NewPartSINKVAL", "1"},
+                                                                 {"RootDrawCheck1", "1"},
+                                                                 {"RootDrawCheck2", "1"},
+                                                                 {"RootDrawCheck3", "1"},
+                                                                 {"DrawGrid", "1"},
+                                                                 {"DrawMesh", "0"},
+                                                                 {"ShowMsgWindow", "0"},
+                                                                 {"ShowMsgWindow2", "1"},
+                                                                 {"PreviewMode", "0"},
+                                                                 {"DrawResult", "0"},
+                                                                 {"DrawColorBar", "1"},
+                                                                 {"DrawAlert", "1"},
+                                                                 {"AnimeCur", "-1"},
+                                                                 {"AnimeMax", "30"},
+                                                                 {"AtmsTemp", "20"},
+                                                                 {"CoolingType", "0"},
+                                                                 {"PositionType", "0"},
+                                                                 {"DirectionType1", "0"},
+                                                                 {"DirectionType2", "0"},
+                                                                 {"DirectionType3", "0"},
+                                                                 {"DirectionType4", "0"},
+                                                                 {"CoolingTemp", "1"},
+                                                                 {"UseRadiation", "1"},
+                                                                 {"RadiationRate", "0.9"},
+                                                                 {"RadiationTemp", "50"},
+                                                                 {"Case_Use", "0"},
+                                                                 {"Case_DX", "0"},
+                                                                 {"Case_DY", "0"},
+                                                                 {"Case_DZ", "0"},
+                                                                 {"Case_BD", "0"},
+                                                                 {"Case_OX", "0"},
+                                                                 {"Case_OY", "0"},
+                                                                 {"Case_OZ", "0"},
+                                                                 {"Case_HR", "0.3"},
+                                                                 {"Case_RD", "0.9"},
+                                                                 {"Case_HA", "0"},
+                                                                 {"Case_VL", "0"},
+                                                                 {"Case_OH", "0"},
+                                                                 {"GerberAllOfsX", "0"},
+                                                                 {"GerberAllOfsY", "0"},
+                                                                 {"GerberAllOfsR", "0"},
+                                                                 {"IDFAllOfsX", "0"},
+                                                                 {"IDFAllOfsY", "0"},
+                                                                 {"HAISEN_R", "398"},
+                                                                 {"ZETUEN_R", "0.3"},
+                                                                 {"RadiationDef", "0.9"}};
   std::string expected = "\n[MAIN]\n";
   for (const auto& [key, value] : keys) expected += Line(key, value);
   EXPECT_EQ(Written(settings), expected);
@@ -122,8 +179,8 @@ TEST(MainSection, IdfLoopsRoundTripInKeyOrder) {
   EXPECT_EQ(read.IdfOutline.y, settings.IdfOutline.y);
 
   // Keys outside the declared sizes change nothing and never write out of range.
-  const char* bad[] = {"IDF_POLX9_0", "IDF_POLX_99", "IDF_POLX_-1", "IDF_POLX0_0", "IDF_POL3",
-                       "IDF_POLXa_1", "IDF_POLX_"};
+  const char* bad[] = {"IDF_POLX9_0", "IDF_POLX_99", "IDF_POLX_-1", "IDF_POLX0_0",
+                       "IDF_POL3",    "IDF_POLXa_1", "IDF_POLX_"};
   for (const char* key : bad) Read(read, key, "77");
   Read(read, ("IDF_POLX_" + std::string(200, '1')).c_str(), "77");
   EXPECT_EQ(read.IdfOutline.x, settings.IdfOutline.x);
@@ -144,11 +201,9 @@ TEST(Layers, SectionCreationRefreshesAndBaseObjects) {
   std::string out;
   PropertyIo io = PropertyIo::Writer(out);
   first.ReadWriteProperty(io);
-  EXPECT_EQ(out, "\n[LAYER]\n" + Line("LayerName", "L1") + Line("isDrawParts", "1") +
-                     Line("isDrawOthers", "1") + Line("UsePartsOnly", "0") +
-                     Line("UseHaisenOnly", "0") + Line("WidthZetuenZ", "0") +
-                     Line("WidthHaisenZ", "0") + Line("PositionZmax", "0") +
-                     Line("BaseCuRatio", "0"));
+  EXPECT_EQ(out, "\n[LAYER]\n" + Line("LayerName", "L1") + Line("isDrawParts", "1") + Line("isDrawOthers", "1") +
+                     Line("UsePartsOnly", "0") + Line("UseHaisenOnly", "0") + Line("WidthZetuenZ", "0") +
+                     Line("WidthHaisenZ", "0") + Line("PositionZmax", "0") + Line("BaseCuRatio", "0"));
 
   // An unknown tag makes nothing but still refreshes; bulk creation refreshes nothing.
   RecordingServices services;

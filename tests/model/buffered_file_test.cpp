@@ -88,7 +88,10 @@ TEST(BufferedFile, OpenAndClose) {
 TEST(BufferedFile, ReadTextDecodesByTheTextCode) {
   TempDir dir;
   CBufferedFile file;
-  ASSERT_TRUE(file.Open(dir.Write("t", "\x95\x5c" "abc\xE8\xA1\xA8"), 0, 4));
+  ASSERT_TRUE(file.Open(dir.Write("t",
+                                  "\x95\x5c"
+                                  "abc\xE8\xA1\xA8"),
+                        0, 4));
   std::string text;
   EXPECT_EQ(file.ReadText(text, 5), 5);
   EXPECT_EQ(text, "表abc");

@@ -27,26 +27,25 @@ TEST_P(ColourScale, GivesTheColourOfItsBand) {
   EXPECT_NEAR(got.b, c.expected.b, 1e-12);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Bands, ColourScale,
-    ::testing::Values(
-        // Standard: blue, cyan, green, yellow, red.
-        ScaleCase{1, 0.0, false, {0, 0, 1}}, ScaleCase{1, 0.125, false, {0, 0.5, 1}},
-        ScaleCase{1, 0.25, false, {0, 1, 1}}, ScaleCase{1, 0.375, false, {0, 1, 0.5}},
-        ScaleCase{1, 0.5, false, {0, 1, 0}}, ScaleCase{1, 0.625, false, {0.5, 1, 0}},
-        ScaleCase{1, 0.875, false, {1, 0.5, 0}},
-        // The top of the scale already lies outside the last band.
-        ScaleCase{1, 1.0, false, {1, 0, 0}}, ScaleCase{1, 1.2, false, {1, 0, 0}},
-        ScaleCase{1, -0.1, false, {0, 0, 1}}, ScaleCase{1, 1.2, true, {0.8, 0.8, 0.8}},
-        ScaleCase{1, 1.0, true, {0.8, 0.8, 0.8}}, ScaleCase{1, -0.1, true, {0.8, 0.8, 0.8}},
-        // Thermography: dark blue up to pink.
-        ScaleCase{2, 0.0, false, {0, 0, 0.5}}, ScaleCase{2, 0.5 / 6, false, {0, 0, 0.75}},
-        ScaleCase{2, 1.5 / 6, false, {0, 0.5, 1}}, ScaleCase{2, 2.5 / 6, false, {0, 1, 0.5}},
-        ScaleCase{2, 3.5 / 6, false, {0.5, 1, 0}}, ScaleCase{2, 4.5 / 6, false, {1, 0.5, 0}},
-        ScaleCase{2, 5.5 / 6, false, {1, 0.35, 0.45}}, ScaleCase{2, 1.0, false, {1, 0.7, 0.9}},
-        ScaleCase{2, -0.5, false, {0, 0, 0.5}}, ScaleCase{2, 1.0, true, {0.8, 0.8, 0.8}},
-        // Another mode number is the standard scale.
-        ScaleCase{0, 0.5, false, {0, 1, 0}}, ScaleCase{7, 0.125, false, {0, 0.5, 1}}));
+INSTANTIATE_TEST_SUITE_P(Bands, ColourScale,
+                         ::testing::Values(
+                             // Standard: blue, cyan, green, yellow, red.
+                             ScaleCase{1, 0.0, false, {0, 0, 1}}, ScaleCase{1, 0.125, false, {0, 0.5, 1}},
+                             ScaleCase{1, 0.25, false, {0, 1, 1}}, ScaleCase{1, 0.375, false, {0, 1, 0.5}},
+                             ScaleCase{1, 0.5, false, {0, 1, 0}}, ScaleCase{1, 0.625, false, {0.5, 1, 0}},
+                             ScaleCase{1, 0.875, false, {1, 0.5, 0}},
+                             // The top of the scale already lies outside the last band.
+                             ScaleCase{1, 1.0, false, {1, 0, 0}}, ScaleCase{1, 1.2, false, {1, 0, 0}},
+                             ScaleCase{1, -0.1, false, {0, 0, 1}}, ScaleCase{1, 1.2, true, {0.8, 0.8, 0.8}},
+                             ScaleCase{1, 1.0, true, {0.8, 0.8, 0.8}}, ScaleCase{1, -0.1, true, {0.8, 0.8, 0.8}},
+                             // Thermography: dark blue up to pink.
+                             ScaleCase{2, 0.0, false, {0, 0, 0.5}}, ScaleCase{2, 0.5 / 6, false, {0, 0, 0.75}},
+                             ScaleCase{2, 1.5 / 6, false, {0, 0.5, 1}}, ScaleCase{2, 2.5 / 6, false, {0, 1, 0.5}},
+                             ScaleCase{2, 3.5 / 6, false, {0.5, 1, 0}}, ScaleCase{2, 4.5 / 6, false, {1, 0.5, 0}},
+                             ScaleCase{2, 5.5 / 6, false, {1, 0.35, 0.45}}, ScaleCase{2, 1.0, false, {1, 0.7, 0.9}},
+                             ScaleCase{2, -0.5, false, {0, 0, 0.5}}, ScaleCase{2, 1.0, true, {0.8, 0.8, 0.8}},
+                             // Another mode number is the standard scale.
+                             ScaleCase{0, 0.5, false, {0, 1, 0}}, ScaleCase{7, 0.125, false, {0, 0.5, 1}}));
 
 TEST(ColourScaleEnds, AScaleOfZeroWidthShowsItsLowEnd) {
   EXPECT_EQ(TemperatureColour(50, 50, 50, kScaleStandard, false), (ScaleColour{0, 0, 1}));

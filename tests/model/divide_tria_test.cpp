@@ -127,8 +127,7 @@ TEST_F(LoopBuilderFixture, TriangulatePolygonSetDropsLoopsOutsideEveryOutline) {
 }
 
 TEST_F(LoopBuilderFixture, TwoOutlinesEachWithTheirHoles) {
-  CoordinateSide xs{{0, 4, 4, 0}, {10, 14, 14, 10}, {11, 11, 12, 12}},
-      ys{{0, 0, 4, 4}, {0, 0, 4, 4}, {1, 2, 2, 1}};
+  CoordinateSide xs{{0, 4, 4, 0}, {10, 14, 14, 10}, {11, 11, 12, 12}}, ys{{0, 0, 4, 4}, {0, 0, 4, 4}, {1, 2, 2, 1}};
   TriangulationList list;
   TriangulatePolygonSet(xs, ys, list);
   ASSERT_EQ(list.size(), 2u);
@@ -316,8 +315,8 @@ int TimesCovered(const CDivideTria& t, double px, double py) {
     bool inside = true;
     for (int e = 0; e < 3; ++e) {
       const int a = v[e], b = v[(e + 1) % 3];
-      const double side = (t.NodeX()[b] - t.NodeX()[a]) * (py - t.NodeY()[a]) -
-                          (t.NodeY()[b] - t.NodeY()[a]) * (px - t.NodeX()[a]);
+      const double side =
+          (t.NodeX()[b] - t.NodeX()[a]) * (py - t.NodeY()[a]) - (t.NodeY()[b] - t.NodeY()[a]) * (px - t.NodeX()[a]);
       inside &= side > 0;
     }
     count += inside;

@@ -44,9 +44,9 @@ int CellsOverlapped(const CoordinateArray& x, const CoordinateArray& y, const st
 
 struct MergedShape {
   const char* what;
-  PolygonSet loops;   // as drawn, before the merge (holes clockwise)
-  double area;        // of the merged shape
-  int loopsMerged;    // loops after the merge
+  PolygonSet loops;  // as drawn, before the merge (holes clockwise)
+  double area;       // of the merged shape
+  int loopsMerged;   // loops after the merge
 };
 
 TEST(MergedShapeTriangulation, ShapesWhoseVerticesLieOnEachOthersEdges) {

@@ -20,6 +20,5 @@ TEST(Messages, KeepTheirOrderAndPrintAsTheBoxesWouldShowThem) {
   first.clear();
   first.Append(second);
   first.Note("a pane line");
-  EXPECT_EQ(ConsoleText(first),
-            "KALVO: Read Old Kalvo File converting\nKALVO: The report was written\na pane line\n");
+  EXPECT_EQ(ConsoleText(first), "KALVO: Read Old Kalvo File converting\nKALVO: The report was written\na pane line\n");
 }

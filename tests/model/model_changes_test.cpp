@@ -39,16 +39,17 @@ TEST_F(ChannelTest, ACommitReachesTheListenersOfItsKindsStageByStage) {
   heard.clear();
   channel.Commit(Change::Settings | Change::Selection);
   // Each hears the whole commit.
-  EXPECT_EQ(heard, (std::vector<std::string>{"grid:Settings|Selection", "undo:Settings|Selection",
-                                             "tree:Settings|Selection", "pages:Settings|Selection",
-                                             "view:Settings|Selection"}));
+  EXPECT_EQ(heard,
+            (std::vector<std::string>{"grid:Settings|Selection", "undo:Settings|Selection", "tree:Settings|Selection",
+                                      "pages:Settings|Selection", "view:Settings|Selection"}));
   EXPECT_EQ(channel.ListenersOf(Change::Settings), (std::vector<std::string>{"grid", "undo", "pages", "view"}));
 }
 
 TEST_F(ChannelTest, OnlyChangesOfTheModelAdvanceTheVersion) {
   EXPECT_EQ(channel.Version(), 0u);
   std::uint64_t seen = 0;
-  auto listener = channel.Listen("l", AllChanges(), ListenerStage::Model, [&](const ModelCommit& c) { seen = c.version; });
+  auto listener =
+      channel.Listen("l", AllChanges(), ListenerStage::Model, [&](const ModelCommit& c) { seen = c.version; });
   for (ChangeSet kind : ChangeSet::EachKind()) {
     const std::uint64_t before = channel.Version();
     channel.Commit(kind);
@@ -68,24 +69,25 @@ TEST_F(ChannelTest, ACommitMadeWhileListenersRunComesAfterInOnePieceWithoutItsMa
   auto tree = Note("tree", Change::Layers | Change::ActiveLayer, ListenerStage::Windows);
   // The layer combo makes its first entry the active layer when the layers change,
   // and it shows that entry already.
-  combo = channel.Listen("combo", Change::Layers | Change::ActiveLayer, ListenerStage::Windows,
-                         [&](const ModelCommit& c) {
-                           heard.push_back("combo:" + ChangeNames(c.changes));
-                           if (c.changes.Has(Change::Layers)) {
-                             channel.Commit(Change::ActiveLayer, &combo);
-                             channel.Commit(Change::Display, &combo);
-                           }
-                         });
+  combo =
+      channel.Listen("combo", Change::Layers | Change::ActiveLayer, ListenerStage::Windows, [&](const ModelCommit& c) {
+        heard.push_back("combo:" + ChangeNames(c.changes));
+        if (c.changes.Has(Change::Layers)) {
+          channel.Commit(Change::ActiveLayer, &combo);
+          channel.Commit(Change::Display, &combo);
+        }
+      });
   channel.Commit(Change::Layers);
-  EXPECT_EQ(heard, (std::vector<std::string>{"tree:Layers", "combo:Layers", "view:Layers",
-                                             "tree:ActiveLayer|Display", "view:ActiveLayer|Display"}));
+  EXPECT_EQ(heard, (std::vector<std::string>{"tree:Layers", "combo:Layers", "view:Layers", "tree:ActiveLayer|Display",
+                                             "view:ActiveLayer|Display"}));
 }
 
 TEST_F(ChannelTest, ADroppedListenerHearsNothingAndMayOutliveItsChannel) {
   auto kept = Note("kept", AllChanges(), ListenerStage::Windows);
   auto dropped = Note("dropped", AllChanges(), ListenerStage::Windows);
   // A listener dropped by another while a commit is delivered hears it no more.
-  auto dropper = channel.Listen("dropper", AllChanges(), ListenerStage::Model, [&](const ModelCommit&) { dropped.Reset(); });
+  auto dropper =
+      channel.Listen("dropper", AllChanges(), ListenerStage::Model, [&](const ModelCommit&) { dropped.Reset(); });
   channel.Commit(Change::Objects);
   EXPECT_EQ(heard, std::vector<std::string>{"kept:Objects"});
   EXPECT_FALSE(dropped.Active());
@@ -115,10 +117,11 @@ TEST_F(ChannelTest, AListenerThatThrowsLeavesTheChannelWorking) {
 TEST_F(ChannelTest, ListenersThatCommitForEverAreStopped) {
   RecordingHost host;
   int rounds = 0;
-  ChangeSubscription restless = channel.Listen("restless", Change::Display, ListenerStage::Windows, [&](const ModelCommit&) {
-    ++rounds;
-    channel.Commit(Change::Display);
-  });
+  ChangeSubscription restless =
+      channel.Listen("restless", Change::Display, ListenerStage::Windows, [&](const ModelCommit&) {
+        ++rounds;
+        channel.Commit(Change::Display);
+      });
   channel.Commit(Change::Display);
   EXPECT_LT(rounds, 100);
   ASSERT_EQ(host.logLines.size(), 1u);

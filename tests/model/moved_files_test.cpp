@@ -62,8 +62,8 @@ TEST_F(MovedFileTest, AsksBeforeTakingAFoundFile) {
   ResolveMovedFile(path, Answering());
   EXPECT_EQ(path, "C:\\old\\place\\layer1.gbr");
   ASSERT_EQ(asked.size(), 1u);
-  EXPECT_EQ(asked[0], "\"C:\\old\\place\\layer1.gbr\" \n\n may have been moved to \n\n\"" +
-                          found + "\" \n\n Do you read this?");
+  EXPECT_EQ(asked[0],
+            "\"C:\\old\\place\\layer1.gbr\" \n\n may have been moved to \n\n\"" + found + "\" \n\n Do you read this?");
 
   answers = {true, true};
   ResolveMovedFile(path, Answering());

@@ -10,8 +10,8 @@ TEST(NumberFormat, RealsAsPersistentTextWritesThem) {
     double value;
     const char* text;
   } cases[] = {
-      {1e20, "1e+020"}, {1e-5, "1e-005"}, {0.1, "0.1"}, {3.35, "3.35"}, {-1, "-1"},
-      {0, "0"},         {1e300, "1e+300"}, {123456789012345678.0, "1.234567890123457e+017"},
+      {1e20, "1e+020"}, {1e-5, "1e-005"}, {0.1, "0.1"},      {3.35, "3.35"},
+      {-1, "-1"},       {0, "0"},         {1e300, "1e+300"}, {123456789012345678.0, "1.234567890123457e+017"},
   };
   for (const auto& c : cases) EXPECT_EQ(FormatReal(c.value), c.text) << c.value;
 }

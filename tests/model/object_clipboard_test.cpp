@@ -80,8 +80,8 @@ TEST_F(ObjectClipboard, EveryKindPastesBackAsItWasCopied) {
     EXPECT_NE(text.find("[" + original.TypeTag + "]\r\n"), std::string::npos);
     ClearAllSelections(doc);
     // Pasted at its own centre, the copy lands where the original is.
-    const PasteResult pasted = PasteObjects(doc, text, original.PositionX + original.WidthX / 2,
-                                            original.PositionY + original.WidthY / 2);
+    const PasteResult pasted =
+        PasteObjects(doc, text, original.PositionX + original.WidthX / 2, original.PositionY + original.WidthY / 2);
     EXPECT_EQ(pasted.added, 1);
     EXPECT_EQ(pasted.applied, 0);
     CPartObj& copy = layer.Object(layer.GetObjectCount() - 1);

@@ -52,8 +52,7 @@ TEST_F(ObjectCreation, FirstBoardCutIsTheOutlineAndLaterOnesItsHoles) {
   AddLayerStack(doc, 3);
   doc.Settings.CurLayer = 1;
   const int before = doc.Layers[0]->GetObjectCount();
-  const Created<CPartObj_Pol> outline =
-      CreatePolygonObject(doc, kPolygonBoardCut, {0, 100, 100, 0}, {0, 0, 80, 80});
+  const Created<CPartObj_Pol> outline = CreatePolygonObject(doc, kPolygonBoardCut, {0, 100, 100, 0}, {0, 0, 80, 80});
   ASSERT_TRUE(outline.ok());
   EXPECT_EQ(outline.object->TypeTag, "MAT0POL");
   EXPECT_EQ(outline.object->OwnerLayer, doc.Layers[0].get());

@@ -31,9 +31,8 @@ TEST(HitTest, GivesTheHandleCodesOfABox) {
   const struct {
     double x, y;
     int code;
-  } cases[] = {{5, 5, 1},     {0.5, 5, 2},   {9.5, 5, 3},   {5, 0.5, 4},   {5, 9.5, 5},
-               {0.5, 0.5, 6}, {9.5, 0.5, 7}, {0.5, 9.5, 8}, {9.5, 9.5, 9}, {20, 20, 0},
-               {-0.5, 5, 2},  {10.9, 5, 3},  {11.5, 5, 0},  {-1, -1, -1}};
+  } cases[] = {{5, 5, 1},     {0.5, 5, 2},   {9.5, 5, 3}, {5, 0.5, 4},  {5, 9.5, 5},  {0.5, 0.5, 6}, {9.5, 0.5, 7},
+               {0.5, 9.5, 8}, {9.5, 9.5, 9}, {20, 20, 0}, {-0.5, 5, 2}, {10.9, 5, 3}, {11.5, 5, 0},  {-1, -1, -1}};
   for (const auto& c : cases) EXPECT_EQ(box.HitTest(c.x, c.y, ctx), c.code) << c.x << "," << c.y;
 
   // A negative width swaps which side is x0: the position side stays code 2.
@@ -159,7 +158,7 @@ TEST_F(BoardTest, PickGating) {
 
   layer.UseHaisenOnly = 1;
   EXPECT_TRUE(area.Pick(5, 5, ctx));
-  EXPECT_FALSE(base.Pick(5, 5, ctx));     // the layer's base area never
+  EXPECT_FALSE(base.Pick(5, 5, ctx));  // the layer's base area never
   EXPECT_FALSE(insulation.Pick(5, 5, ctx));
   EXPECT_FALSE(picture.Pick(5, 5, ctx));  // a picture only once selected
   picture.isSelect = 1;

@@ -20,17 +20,19 @@ namespace {
 using Lines = std::vector<std::pair<std::string, std::string>>;
 
 // The base keys in their order with the defaults of a fresh object, written by hand.
-const Lines kBaseDefaults = {
-    {"ParentLayer", ""}, {"isSelect", "0"}, {"isDraw", "1"}, {"ShortName", ""},
-    {"LongName", ""}, {"isOpen", "1"}, {"FolderName", ""}, {"WidthX", "1"}, {"WidthY", "1"},
-    {"WidthZ", "1"}, {"PositionX", "0"}, {"PositionY", "0"}, {"PositionZ", "0"},
-    {"ParameterRHO", "1"}, {"ParameterCP", "1"}, {"ParameterUSEHEAT", "1"}, {"ModeHeat", "0"},
-    {"ParameterThetaJT", "1"}, {"ParameterThetaJB", "1"}, {"LayerPosS", "-1"},
-    {"LayerPosE", "-1"}, {"tmp_MATID", "-1"}, {"tmp_PartID", "-1"}, {"ColorA", "0.6"},
-    {"ColorR", "0"}, {"ColorG", "0"}, {"ColorB", "0"}, {"ColorALR", "0"}, {"ColorALG", "0"},
-    {"ColorALB", "0"}, {"ColorNLR", "0.6"}, {"ColorNLG", "0.6"}, {"ColorNLB", "0.6"},
-    {"ColorHLR", "1"}, {"ColorHLG", "1"}, {"ColorHLB", "1"}, {"LineWidth", "3"},
-    {"LineWidthSel", "5"}, {"ZOFS", "0"}};
+const Lines kBaseDefaults = {{"ParentLayer", ""},       {"isSelect", "0"},     {"isDraw", "1"},
+                             {"ShortName", ""},         {"LongName", ""},      {"isOpen", "1"},
+                             {"FolderName", ""},        {"WidthX", "1"},       {"WidthY", "1"},
+                             {"WidthZ", "1"},           {"PositionX", "0"},    {"PositionY", "0"},
+                             {"PositionZ", "0"},        {"ParameterRHO", "1"}, {"ParameterCP", "1"},
+                             {"ParameterUSEHEAT", "1"}, {"ModeHeat", "0"},     {"ParameterThetaJT", "1"},
+                             {"ParameterThetaJB", "1"}, {"LayerPosS", "-1"},   {"LayerPosE", "-1"},
+                             {"tmp_MATID", "-1"},       {"tmp_PartID", "-1"},  {"ColorA", "0.6"},
+                             {"ColorR", "0"},           {"ColorG", "0"},       {"ColorB", "0"},
+                             {"ColorALR", "0"},         {"ColorALG", "0"},     {"ColorALB", "0"},
+                             {"ColorNLR", "0.6"},       {"ColorNLG", "0.6"},   {"ColorNLB", "0.6"},
+                             {"ColorHLR", "1"},         {"ColorHLG", "1"},     {"ColorHLB", "1"},
+                             {"LineWidth", "3"},        {"LineWidthSel", "5"}, {"ZOFS", "0"}};
 
 std::string Line(const std::string& key, const std::string& value) {
   std::string line = "        " + key;
@@ -38,8 +40,7 @@ std::string Line(const std::string& key, const std::string& value) {
   return line + " =  " + value + " \n";
 }
 
-std::string Golden(const std::string& tag, const std::map<std::string, std::string>& changed,
-                   const Lines& own) {
+std::string Golden(const std::string& tag, const std::map<std::string, std::string>& changed, const Lines& own) {
   std::string text = "\n[" + tag + "]\n";
   for (const auto& [key, value] : kBaseDefaults) {
     const auto found = changed.find(key);
@@ -50,7 +51,7 @@ std::string Golden(const std::string& tag, const std::map<std::string, std::stri
 }
 
 const std::map<std::string, std::string> kOutlineColours = {
-    {"ColorR", "1"},    {"ColorG", "1"},    {"ColorB", "1"},    {"ColorALR", "0.9"},
+    {"ColorR", "1"},     {"ColorG", "1"},     {"ColorB", "1"},     {"ColorALR", "0.9"},
     {"ColorALG", "0.9"}, {"ColorALB", "0.9"}, {"ColorNLR", "0.9"}, {"ColorNLG", "0.9"},
     {"ColorNLB", "0.9"}, {"ColorHLR", "0.4"}, {"ColorHLG", "0.4"}, {"ColorHLB", "0.4"}};
 
@@ -70,31 +71,46 @@ std::vector<KindCase> Kinds() {
   return {
       {"PART",
        {{"ColorR", "0.5"}, {"ColorG", "0.5"}, {"ColorB", "0.5"}},
-       {{"ParameterCAP", "0"}, {"ParameterHEAT", "0"}, {"ParameterRADRAT", "0.9"},
-        {"ParameterSTSNTK", "0"}, {"ParameterLIMITT", "100"}, {"ParameterHOSEI", "1"}}},
+       {{"ParameterCAP", "0"},
+        {"ParameterHEAT", "0"},
+        {"ParameterRADRAT", "0.9"},
+        {"ParameterSTSNTK", "0"},
+        {"ParameterLIMITT", "100"},
+        {"ParameterHOSEI", "1"}}},
       {"COOL",
        {{"ColorR", "1"}},
-       {{"CoolType", "1"}, {"SpecifyR", "0"}, {"Direction", "0"}, {"UseTemperature", "0"},
-        {"ForceNatural", "0"}, {"AutoTIM", "1"}, {"FinN", "5"}, {"FinD", "1"}, {"FinH", "10"},
-        {"FinV", "1"}, {"FinR", "0"}, {"Temperature", "20"}, {"Hosei", "1"},
-        {"Radiation", "0.9"}, {"CoolCap", "150"}, {"num_OBJ", "0"}}},
+       {{"CoolType", "1"},
+        {"SpecifyR", "0"},
+        {"Direction", "0"},
+        {"UseTemperature", "0"},
+        {"ForceNatural", "0"},
+        {"AutoTIM", "1"},
+        {"FinN", "5"},
+        {"FinD", "1"},
+        {"FinH", "10"},
+        {"FinV", "1"},
+        {"FinR", "0"},
+        {"Temperature", "20"},
+        {"Hosei", "1"},
+        {"Radiation", "0.9"},
+        {"CoolCap", "150"},
+        {"num_OBJ", "0"}}},
       {"HAISENBOX", {{"ZOFS", "0.001"}}, {{"valRate", "0"}}},
       {"HAISENMAT0",
-       With(kOutlineColours, {{"LayerPosS", "0"}, {"LayerPosE", "100"}, {"LineWidth", "1"},
-                              {"LineWidthSel", "3"}, {"ZOFS", "0.1"}}),
+       With(kOutlineColours,
+            {{"LayerPosS", "0"}, {"LayerPosE", "100"}, {"LineWidth", "1"}, {"LineWidthSel", "3"}, {"ZOFS", "0.1"}}),
        {}},
       {"HAISENPHOTO",
        With(kOutlineColours, {{"LineWidth", "1"}, {"LineWidthSel", "2"}, {"ZOFS", "0.01"}}),
        {{"ImageName", ""}}},
       {"BEER",
        {{"ColorR", "1"}, {"ColorG", "1"}, {"ColorB", "1"}, {"ZOFS", "0.01"}},
-       {{"isTHUorIVH", "0"}, {"numBeerX", "1"}, {"numBeerY", "1"}, {"valR1", "1"},
-        {"valR2", "1"}, {"Filled", "0"}}},
+       {{"isTHUorIVH", "0"}, {"numBeerX", "1"}, {"numBeerY", "1"}, {"valR1", "1"}, {"valR2", "1"}, {"Filled", "0"}}},
       {"ZETUEN", {{"ColorG", "0.5"}}, {}},
       {"POL", {{"ZOFS", "0.1"}}, {{"num_GRP", "0"}, {"valRate", "0"}}},
       {"MAT0POL",
-       With(kOutlineColours, {{"LayerPosS", "0"}, {"LayerPosE", "100"}, {"LineWidth", "1"},
-                              {"LineWidthSel", "2"}, {"ZOFS", "0.1"}}),
+       With(kOutlineColours,
+            {{"LayerPosS", "0"}, {"LayerPosE", "100"}, {"LineWidth", "1"}, {"LineWidthSel", "2"}, {"ZOFS", "0.1"}}),
        {{"num_GRP", "0"}}},
   };
 }

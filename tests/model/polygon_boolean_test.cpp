@@ -42,8 +42,7 @@ TEST_F(BooleanFixture, UnionOfCrossingSquares) {
   Run(kPolygonUnion);
   ASSERT_EQ(outX.size(), 1u);
   ExpectLoop(outX[0], outY[0],
-             {{2, 0}, {2, 0.999}, {3.001, 0.999}, {3.001, 3.001}, {0.999, 3.001}, {0.999, 2},
-              {0, 2}, {0, 0}});
+             {{2, 0}, {2, 0.999}, {3.001, 0.999}, {3.001, 3.001}, {0.999, 3.001}, {0.999, 2}, {0, 2}, {0, 0}});
   EXPECT_TRUE(host.logLines.empty());
 }
 
@@ -68,8 +67,7 @@ TEST_F(BooleanFixture, NestedSquaresNeedNoTracing) {
   AddSquare(inX, inY, 1, 1, 2, 2);
   Run(kPolygonIntersection);
   ASSERT_EQ(outX.size(), 1u);
-  ExpectLoop(outX[0], outY[0], {{0.9995, 0.9995}, {2.0005, 0.9995}, {2.0005, 2.0005},
-                                {0.9995, 2.0005}});
+  ExpectLoop(outX[0], outY[0], {{0.9995, 0.9995}, {2.0005, 0.9995}, {2.0005, 2.0005}, {0.9995, 2.0005}});
   Run(kPolygonUnion);
   ASSERT_EQ(outX.size(), 1u) << "the result set is emptied first";
   ExpectLoop(outX[0], outY[0], {{0, 0}, {4, 0}, {4, 4}, {0, 4}});
@@ -91,12 +89,12 @@ TEST(PolygonBoolean, UncrossedResultTable) {
     int operation;
     const char* expected;  // result loops: 'A', 'B'
   } cases[] = {
-      {1, 1, 2, 2, false, kPolygonIntersection, "B"}, {1, 1, 2, 2, false, kPolygonUnion, "A"},
-      {1, 1, 2, 2, true, kPolygonIntersection, "AB"}, {1, 1, 2, 2, true, kPolygonUnion, ""},
+      {1, 1, 2, 2, false, kPolygonIntersection, "B"},   {1, 1, 2, 2, false, kPolygonUnion, "A"},
+      {1, 1, 2, 2, true, kPolygonIntersection, "AB"},   {1, 1, 2, 2, true, kPolygonUnion, ""},
       {-1, -1, 5, 5, false, kPolygonIntersection, "A"}, {-1, -1, 5, 5, false, kPolygonUnion, "B"},
-      {-1, -1, 5, 5, true, kPolygonIntersection, ""}, {-1, -1, 5, 5, true, kPolygonUnion, "AB"},
-      {6, 6, 7, 7, false, kPolygonUnion, "AB"},      {6, 6, 7, 7, false, kPolygonIntersection, ""},
-      {6, 6, 7, 7, true, kPolygonUnion, "B"},        {6, 6, 7, 7, true, kPolygonIntersection, "A"},
+      {-1, -1, 5, 5, true, kPolygonIntersection, ""},   {-1, -1, 5, 5, true, kPolygonUnion, "AB"},
+      {6, 6, 7, 7, false, kPolygonUnion, "AB"},         {6, 6, 7, 7, false, kPolygonIntersection, ""},
+      {6, 6, 7, 7, true, kPolygonUnion, "B"},           {6, 6, 7, 7, true, kPolygonIntersection, "A"},
   };
   for (const Case& c : cases) {
     CoordinateSide xs, ys, rx, ry;
@@ -129,9 +127,9 @@ TEST(MergePolygonSet, UnitesOutlinesThenCutsTheHole) {
 TEST(MergePolygonSet, DropsOutlinesInsideHolesAndKeepsHolesInsideOutlines) {
   RecordingHost host;
   CoordinateSide xs, ys;
-  AddSquare(xs, ys, 1, 1, 9, 9, /*clockwise=*/true);  // hole
-  AddSquare(xs, ys, 2, 2, 3, 3);                      // island inside the hole
-  AddSquare(xs, ys, 20, 0, 30, 10);                   // outline
+  AddSquare(xs, ys, 1, 1, 9, 9, /*clockwise=*/true);    // hole
+  AddSquare(xs, ys, 2, 2, 3, 3);                        // island inside the hole
+  AddSquare(xs, ys, 20, 0, 30, 10);                     // outline
   AddSquare(xs, ys, 22, 2, 23, 3, /*clockwise=*/true);  // hole inside it
   const CoordinateSide beforeX = xs, beforeY = ys;
   MergePolygonSet(xs, ys);
@@ -158,8 +156,7 @@ TEST(MergePolygonSet, LoopsWithApartBoxesAreLeftAlone) {
 bool InMaterial(double x, double y, const CoordinateSide& xs, const CoordinateSide& ys) {
   int depth = 0;
   for (std::size_t i = 0; i < xs.size(); ++i)
-    if (PointInPolygon(x, y, xs[i], ys[i]))
-      depth += PolygonOrientation(xs[i], ys[i]) == kOrientationOutline ? 1 : -1;
+    if (PointInPolygon(x, y, xs[i], ys[i])) depth += PolygonOrientation(xs[i], ys[i]) == kOrientationOutline ? 1 : -1;
   return depth > 0;
 }
 
@@ -190,9 +187,8 @@ TEST(MergePolygonSet, ManyRandomSquaresMergeToTheirUnion) {
   for (int i = 0; i < n; ++i) {
     for (int j = 0; j < n; ++j) {
       const double x = (i + 0.5) * 100.0 / n, y = (j + 0.5) * 100.0 / n;
-      const bool inSquare = std::any_of(squares.begin(), squares.end(), [&](const auto& s) {
-        return x > s[0] && x < s[2] && y > s[1] && y < s[3];
-      });
+      const bool inSquare = std::any_of(squares.begin(), squares.end(),
+                                        [&](const auto& s) { return x > s[0] && x < s[2] && y > s[1] && y < s[3]; });
       const bool inMerge = InMaterial(x, y, xs, ys);
       coveredBySquares += inSquare;
       coveredByMerge += inMerge;
@@ -235,9 +231,8 @@ TEST_P(RandomRectangleSets, MergeToTheCellsTheyCover) {
   // Every unit cell: covered by an outline and no hole exactly when the merged set
   // holds it once (inside one outline more than holes, never two outlines deep).
   const auto in = [](const std::vector<std::array<int, 4>>& rs, double px, double py) {
-    return std::any_of(rs.begin(), rs.end(), [&](const auto& r) {
-      return px > r[0] && px < r[2] && py > r[1] && py < r[3];
-    });
+    return std::any_of(rs.begin(), rs.end(),
+                       [&](const auto& r) { return px > r[0] && px < r[2] && py > r[1] && py < r[3]; });
   };
   int cells = 0;
   for (int i = 0; i < kSide; ++i)
@@ -299,8 +294,7 @@ TEST(MergePolygonSet, OverlappingHolesUnite) {
   RecordingHost host;
   CoordinateSide xs, ys;
   AddSquare(xs, ys, 0, 0, 10, 10);
-  for (const auto& r : {std::array<double, 4>{2, 2, 5, 4}, {4, 2, 8, 4}, {6, 2, 8, 8}, {2, 6, 8, 8},
-                        {2, 2, 4, 8}})
+  for (const auto& r : {std::array<double, 4>{2, 2, 5, 4}, {4, 2, 8, 4}, {6, 2, 8, 8}, {2, 6, 8, 8}, {2, 2, 4, 8}})
     AddSquare(xs, ys, r[0], r[1], r[2], r[3], /*clockwise=*/true);
   MergePolygonSet(xs, ys);
   double area = 0;

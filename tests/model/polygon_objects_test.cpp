@@ -36,12 +36,10 @@ struct PolygonObjects : ::testing::Test {
     doc.Layers[0]->WidthHaisenZ = 0.035;
   }
   CPartObj_HaisenPol& NewWiring() {
-    return static_cast<CPartObj_HaisenPol&>(
-        *CObjLayer::CreateObject(doc, *doc.Layers[0], "POL"));
+    return static_cast<CPartObj_HaisenPol&>(*CObjLayer::CreateObject(doc, *doc.Layers[0], "POL"));
   }
   CPartObj_Mat0Pol& NewOutline() {
-    return static_cast<CPartObj_Mat0Pol&>(
-        *CObjLayer::CreateObject(doc, *doc.Layers[0], "MAT0POL"));
+    return static_cast<CPartObj_Mat0Pol&>(*CObjLayer::CreateObject(doc, *doc.Layers[0], "MAT0POL"));
   }
 };
 
@@ -54,14 +52,12 @@ TEST_F(PolygonObjects, LoopKeysInWriteOrderAndBack) {
   const char* x0[] = {"0", "10", "10", "0"};
   const char* y0[] = {"0", "0", "10", "10"};
   for (int j = 0; j < 4; ++j)
-    expected += Line("pos_POLX_" + std::to_string(j), x0[j]) +
-                Line("pos_POLY_" + std::to_string(j), y0[j]);
+    expected += Line("pos_POLX_" + std::to_string(j), x0[j]) + Line("pos_POLY_" + std::to_string(j), y0[j]);
   expected += Line("num_POL2", "3");
   const char* x1[] = {"2", "2", "4"};
   const char* y1[] = {"2", "4", "2"};
   for (int j = 0; j < 3; ++j)
-    expected += Line("pos_POLX2_" + std::to_string(j), x1[j]) +
-                Line("pos_POLY2_" + std::to_string(j), y1[j]);
+    expected += Line("pos_POLX2_" + std::to_string(j), x1[j]) + Line("pos_POLY2_" + std::to_string(j), y1[j]);
   expected += Line("valRate", "35.5");
   EXPECT_EQ(OwnKeys(pol), expected);
 
@@ -83,10 +79,10 @@ TEST_F(PolygonObjects, MalformedLoopKeysAreIgnored) {
   ReadSectionInto(pol, Line("pos_POLX_0", "5") +  // before any count: no loop yet
                            Line("num_GRP", "2") + Line("num_POL", "4") + Line("num_POL2", "3") +
                            Line("pos_POLY_0", "2") + Line("PoS_PolX_1", "7.5") +  // vertex keys ignore case
-                           Line("NUM_POL2", "9") +      // count keys do not
-                           Line("pos_POLX9_0", "1") + Line("pos_POLX_99", "1") +
-                           Line("pos_POLY2_-1", "1") + Line("pos_POLXa_1", "1") +
-                           Line(longKey, "1") + Line("num_POL3", "5") + Line("num_GRP", "-3"));
+                           Line("NUM_POL2", "9") +                                // count keys do not
+                           Line("pos_POLX9_0", "1") + Line("pos_POLX_99", "1") + Line("pos_POLY2_-1", "1") +
+                           Line("pos_POLXa_1", "1") + Line(longKey, "1") + Line("num_POL3", "5") +
+                           Line("num_GRP", "-3"));
   ASSERT_EQ(pol.Loops.LoopCount(), 2u);
   // A loop reaches as far as its vertex keys do; the values skipped on the way are 0.
   EXPECT_EQ(pol.Loops.x[0], (CoordinateArray{0, 7.5}));
@@ -203,8 +199,8 @@ TEST_F(PolygonObjects, HitTestAndPick) {
 TEST_F(PolygonObjects, BoardOutlineLoopsAreOrientedByNesting) {
   // Outline, hole and island, given in every wrong orientation; and once more with
   // the island drawn before the hole around it.
-  const CoordinateArray outerX{0, 0, 100, 100}, outerY{0, 100, 100, 0};  // clockwise
-  const CoordinateArray holeX{10, 90, 90, 10}, holeY{10, 10, 90, 90};     // counter-clockwise
+  const CoordinateArray outerX{0, 0, 100, 100}, outerY{0, 100, 100, 0};    // clockwise
+  const CoordinateArray holeX{10, 90, 90, 10}, holeY{10, 10, 90, 90};      // counter-clockwise
   const CoordinateArray islandX{40, 40, 60, 60}, islandY{40, 60, 60, 40};  // clockwise
   for (bool islandFirst : {false, true}) {
     CPartObj_Mat0Pol& board = NewOutline();
@@ -217,8 +213,7 @@ TEST_F(PolygonObjects, BoardOutlineLoopsAreOrientedByNesting) {
     EXPECT_EQ(PolygonOrientation(board.Loops.x[0], board.Loops.y[0]), kOrientationOutline);
     EXPECT_EQ(PolygonOrientation(board.Loops.x[hole], board.Loops.y[hole]), kOrientationHole)
         << "island first: " << islandFirst;
-    EXPECT_EQ(PolygonOrientation(board.Loops.x[island], board.Loops.y[island]),
-              kOrientationOutline)
+    EXPECT_EQ(PolygonOrientation(board.Loops.x[island], board.Loops.y[island]), kOrientationOutline)
         << "island first: " << islandFirst;
     // The triangles fill what is not board: the frame (-1000..1000) less the outline,
     // plus the hole less the island.
@@ -291,16 +286,14 @@ TEST_F(PolygonObjects, CellRectsOfAWiringPolygonAndOfTheBoardOutline) {
   pol.AddHole(hx, hy);
   pol.BuildDisplayTriangles();
   pol.BuildCellRects(doc);
-  EXPECT_EQ(pol.CellRects,
-            (std::vector<CellRect>{{0, 0, 1, 4}, {1, 0, 4, 1}, {1, 3, 4, 4}, {3, 1, 4, 3}}));
+  EXPECT_EQ(pol.CellRects, (std::vector<CellRect>{{0, 0, 1, 4}, {1, 0, 4, 1}, {1, 3, 4, 4}, {3, 1, 4, 3}}));
 
   // A board of (1,1)-(3,4) on the same grid: the cells that are not board.
   CPartObj_Mat0Pol& board = NewOutline();
   CoordinateArray bx{1, 3, 3, 1}, by{1, 1, 4, 4};
   board.SetOutline(bx, by);
   board.BuildCellRects(doc);
-  EXPECT_EQ(board.CellRects,
-            (std::vector<CellRect>{{0, 0, 1, 4}, {1, 0, 4, 1}, {3, 1, 4, 4}}));
+  EXPECT_EQ(board.CellRects, (std::vector<CellRect>{{0, 0, 1, 4}, {1, 0, 4, 1}, {3, 1, 4, 4}}));
 }
 
 TEST_F(PolygonObjects, BoardOutlineFrameReachesOverALargeGrid) {
@@ -310,8 +303,7 @@ TEST_F(PolygonObjects, BoardOutlineFrameReachesOverALargeGrid) {
   CoordinateArray bx{0, 10, 10, 0}, by{0, 0, 10, 10};
   board.SetOutline(bx, by);
   board.BuildCellRects(doc);
-  EXPECT_EQ(board.CellRects, (std::vector<CellRect>{{0, 0, 1, 3}, {1, 0, 3, 1}, {1, 2, 3, 3},
-                                                    {2, 1, 3, 2}}));
+  EXPECT_EQ(board.CellRects, (std::vector<CellRect>{{0, 0, 1, 3}, {1, 0, 3, 1}, {1, 2, 3, 3}, {2, 1, 3, 2}}));
 }
 
 TEST_F(PolygonObjects, ShapeOfABoxWithoutABoardOutline) {

@@ -68,8 +68,7 @@ TEST(PolygonSet, PointInPolygonIgnoresOrientation) {
   ReverseLoop(r.x, r.y);
   const double points[][2] = {{1, 1}, {2, 3}, {2, 0.5}, {5, 1}, {-1, -1}, {3.9, 3.5}};
   for (const auto& p : points)
-    EXPECT_EQ(PointInPolygon(p[0], p[1], l.x, l.y), PointInPolygon(p[0], p[1], r.x, r.y))
-        << p[0] << "," << p[1];
+    EXPECT_EQ(PointInPolygon(p[0], p[1], l.x, l.y), PointInPolygon(p[0], p[1], r.x, r.y)) << p[0] << "," << p[1];
   EXPECT_TRUE(PointInPolygon(1, 1, l.x, l.y));
   EXPECT_FALSE(PointInPolygon(2, 3, l.x, l.y)) << "inside the notch";
   EXPECT_FALSE(PointInPolygon(4, 4, l.x, l.y)) << "exactly on a vertex counts as outside";
@@ -112,8 +111,7 @@ TEST(PolygonSet, ClassifyPolygonPair) {
       {big, crossing, kPairOverlap, "crossing edges"},
       {big, far, kPairApart, "apart"},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(ClassifyPolygonPair(c.a.x, c.a.y, c.b.x, c.b.y), c.expected) << c.what;
+  for (const Case& c : cases) EXPECT_EQ(ClassifyPolygonPair(c.a.x, c.a.y, c.b.x, c.b.y), c.expected) << c.what;
 }
 
 }  // namespace

@@ -67,8 +67,8 @@ TEST_F(DamagedProject, EveryCutOfAProjectIsToldOrLosesNothing) {
   const struct {
     const char* name;
     std::size_t length;
-    bool loads;             // false: "Cannot read", the model unchanged
-    const char* told;       // in a warning; null: the whole model, no message
+    bool loads;        // false: "Cannot read", the model unchanged
+    const char* told;  // in a warning; null: the whole model, no message
   } cuts[] = {
       {"nothing", 0, false, nullptr},
       {"inside the promise", 7, false, nullptr},

@@ -94,8 +94,8 @@ TEST_F(ProjectTest, WritesSectionsInOrderAsCp932WithCrLf) {
   EXPECT_LT(at("[MAIN]"), at("[WINDOW]"));
   EXPECT_LT(at("[WINDOW]"), at("[LAYER]"));
   EXPECT_LT(at("first"), at("\x92\xef\x8d\x52"));  // objects layer by layer
-  EXPECT_EQ(at("[GERBER]"), std::string::npos);   // no loaded artwork
-  EXPECT_EQ(at("\n\n"), std::string::npos);       // every line feed follows a CR
+  EXPECT_EQ(at("[GERBER]"), std::string::npos);    // no loaded artwork
+  EXPECT_EQ(at("\n\n"), std::string::npos);        // every line feed follows a CR
   EXPECT_EQ(host.logLines, (std::vector<std::string>{"*Start Save Kalvo", "*End Save Kalvo"}));
 
   GetLogSwitches().QuietLog = 1;
@@ -157,11 +157,11 @@ TEST_F(ProjectTest, ConvertsOldFilesWithoutThicknesses) {
 }
 
 TEST_F(ProjectTest, AttachesObjectsToTheirLayerOnceAndCountsTheLost) {
-  const fs::path path = dir.Write(
-      "dup.kalvo",
-      "[LAYER]\nLayerName L1\n[LAYER]\nLayerName L1\nWidthHaisenZ 1\n[LAYER]\nLayerName L2\n"
-      "WidthHaisenZ 1\n[PART]\nParentLayer L1\nLongName a\n[PART]\nParentLayer L9\n"
-      "[ZETUEN]\nParentLayer L7\n");
+  const fs::path path =
+      dir.Write("dup.kalvo",
+                "[LAYER]\nLayerName L1\n[LAYER]\nLayerName L1\nWidthHaisenZ 1\n[LAYER]\nLayerName L2\n"
+                "WidthHaisenZ 1\n[PART]\nParentLayer L1\nLongName a\n[PART]\nParentLayer L9\n"
+                "[ZETUEN]\nParentLayer L7\n");
   Document doc;
   ASSERT_TRUE(Load(doc, path.string()));
   ASSERT_EQ(doc.LayerCount(), 3);
@@ -172,7 +172,8 @@ TEST_F(ProjectTest, AttachesObjectsToTheirLayerOnceAndCountsTheLost) {
   EXPECT_EQ(doc.Layers[1]->LayerName, "L2");
   EXPECT_EQ(doc.Layers[2]->LayerName, "L3");
   ASSERT_FALSE(said.empty());
-  EXPECT_EQ(said.Texts(MessageKind::Warning).back(), "2 object(s) of the project named no layer of it and were left out");
+  EXPECT_EQ(said.Texts(MessageKind::Warning).back(),
+            "2 object(s) of the project named no layer of it and were left out");
 }
 
 TEST_F(ProjectTest, AFileWithoutLayersLeavesNoCurrentLayer) {
@@ -208,10 +209,10 @@ TEST_F(ProjectTest, ReaderRules) {
   Document doc;
   ProjectSections read;
   ReadProjectText(
-      "LongName before\n"          // before any section: ignored
+      "LongName before\n"  // before any section: ignored
       "[LAYER]\nLayerName L1\n\n  \t \n"
       "[PART]\nParentLayer L1\nLongName=\"A B C\"\n"
-      "[UNKNOWN]\nShortName S\n"   // an unknown section feeds the last object
+      "[UNKNOWN]\nShortName S\n"  // an unknown section feeds the last object
       "[MAIN]\nTitle T\nAnimeCur 0\n"
       "[GERBER]\nParentLayer L1\nType 0\n",
       doc, read);
@@ -234,8 +235,7 @@ TEST_F(ProjectTest, ReaderRules) {
 
   // A line longer than the reader's piece is read in pieces.
   ProjectSections longLine;
-  ReadProjectText("[PART]\nLongName " + std::string(9985, 'x') + " ShortName tail\n", doc,
-                  longLine);
+  ReadProjectText("[PART]\nLongName " + std::string(9985, 'x') + " ShortName tail\n", doc, longLine);
   ASSERT_EQ(longLine.objects.size(), 1u);
   EXPECT_EQ(longLine.objects[0]->LongName, std::string(999, 'x'));
   EXPECT_EQ(longLine.objects[0]->ShortName, "");  // cut into " Shor" and "tName tail"
@@ -295,8 +295,7 @@ TEST_F(ProjectTest, PicturesTravelWithTheProject) {
   EXPECT_EQ(loaded.size(), 1u);  // the same name does not load again
 
   // A name from the file cannot reach outside the project's folder.
-  const fs::path crafted =
-      dir.Write("out/crafted.kalvo", "[LAYER]\n[HAISENPHOTO]\nImageName ..\\..\\secret.txt\n");
+  const fs::path crafted = dir.Write("out/crafted.kalvo", "[LAYER]\n[HAISENPHOTO]\nImageName ..\\..\\secret.txt\n");
   loaded.clear();
   ASSERT_TRUE(LoadProjectFile(other, crafted.string()));
   EXPECT_EQ(loaded, std::vector<std::string>{(dir / "out" / "secret.txt").string()});
@@ -311,8 +310,9 @@ TEST_F(ProjectTest, TextsTheFileCannotKeepAreWarnedOnceAndReadBackAsSaved) {
   doc.Settings.Title = "tab\tand trailing ";
   const std::string path = (dir / "names.kalvo").string();
   ASSERT_TRUE(SaveProjectFile(doc, path));
-  const std::string warning = "PART \"fan 5\" (\u00E9)\": LongName \"fan 5\" (\u00E9)\" holds characters a "
-                              "project file cannot keep; it is saved as \"fan 5\u201D (?)\"";
+  const std::string warning =
+      "PART \"fan 5\" (\u00E9)\": LongName \"fan 5\" (\u00E9)\" holds characters a "
+      "project file cannot keep; it is saved as \"fan 5\u201D (?)\"";
   EXPECT_EQ(host.logLines, (std::vector<std::string>{"*Start Save Kalvo", warning, "*End Save Kalvo"}));
   EXPECT_EQ(part.LongName, "fan 5\u201D (?)");
   host.logLines.clear();
@@ -342,8 +342,8 @@ TEST_F(ProjectTest, ArtworkThatCannotBeLoadedIsKeptAsRead) {
       "        ParentLayer          =   \r\n"
       "        OrgPath              =  board.drl \r\n"
       "        Type                 =  1 \r\n";
-  const fs::path project = dir.Write("p/board.kalvo", "\r\n[LAYER]\r\n        LayerName            =  L1 \r\n" +
-                                                        board + gerber);
+  const fs::path project =
+      dir.Write("p/board.kalvo", "\r\n[LAYER]\r\n        LayerName            =  L1 \r\n" + board + gerber);
   const fs::path elsewhere = dir.path() / "elsewhere";
   fs::create_directories(elsewhere);
   const fs::path cwd = fs::current_path();
@@ -360,8 +360,9 @@ TEST_F(ProjectTest, ArtworkThatCannotBeLoadedIsKeptAsRead) {
   EXPECT_TRUE(said.empty()) << "nothing to ask about";
   ASSERT_GE(host.logLines.size(), 2u);
   EXPECT_NE(std::find(host.logLines.begin(), host.logLines.end(),
-                      "The artwork file " + top + " (L1) is missing: its settings stay in the project, "
-                      "and it is read again when the project is loaded with the file in place"),
+                      "The artwork file " + top +
+                          " (L1) is missing: its settings stay in the project, "
+                          "and it is read again when the project is loaded with the file in place"),
             host.logLines.end());
 
   const fs::path beside = dir.path() / "p" / "again.kalvo";
@@ -385,11 +386,11 @@ TEST_F(ProjectTest, RelativeFileNamesAreTakenBesideTheProject) {
     std::string written, resolved;
   } cases[] = {
       {"art/top.gbr", p + "/art/top.gbr"},
-      {"art\\top.gbr", p + "/art/top.gbr"},   // made on Windows
+      {"art\\top.gbr", p + "/art/top.gbr"},  // made on Windows
       {"./art/../art/top.gbr", p + "/art/top.gbr"},
       {p + "/art/top.gbr", p + "/art/top.gbr"},
       {"C:\\boards\\drill.drl", p + "/moved/drill.drl"},  // found by its name below the project
-      {"gone.gbr", p + "/gone.gbr"},          // nowhere: where it was looked for
+      {"gone.gbr", p + "/gone.gbr"},                      // nowhere: where it was looked for
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(ResolveProjectFile(c.written), c.resolved) << c.written;
@@ -460,8 +461,7 @@ TEST_F(ProjectTest, AProjectCutShortLoadsWithAWarning) {
     EXPECT_EQ(said[0].kind, MessageKind::Warning);
     EXPECT_EQ(said[0].text.rfind("The project " + path + " ends in the middle of a section", 0), 0u);
     if (c.lastWhole) {
-      EXPECT_NE(said[0].text.find("The last complete section is " + std::string(c.lastWhole) + ":"),
-                std::string::npos)
+      EXPECT_NE(said[0].text.find("The last complete section is " + std::string(c.lastWhole) + ":"), std::string::npos)
           << said[0].text;
     }
   }

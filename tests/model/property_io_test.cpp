@@ -17,14 +17,26 @@ std::string Written(void (*write)(PropertyIo&)) {
 }  // namespace
 
 TEST(PropertyLines, HaveTheFixedColumnsAndValueForms) {
-  EXPECT_EQ(Written([](PropertyIo& io) { int v = 0; io.Int("isSelect", v); }),
+  EXPECT_EQ(Written([](PropertyIo& io) {
+              int v = 0;
+              io.Int("isSelect", v);
+            }),
             "        isSelect             =  0 \n");
-  EXPECT_EQ(Written([](PropertyIo& io) { int v = 1; io.Int("ParameterUSEHEAT", v); }),
+  EXPECT_EQ(Written([](PropertyIo& io) {
+              int v = 1;
+              io.Int("ParameterUSEHEAT", v);
+            }),
             "        ParameterUSEHEAT     =  1 \n");
   // A key longer than the column moves the equals sign instead of being cut.
-  EXPECT_EQ(Written([](PropertyIo& io) { int v = -1; io.Int("AVeryLongKeyNameOf25Chars", v); }),
+  EXPECT_EQ(Written([](PropertyIo& io) {
+              int v = -1;
+              io.Int("AVeryLongKeyNameOf25Chars", v);
+            }),
             "        AVeryLongKeyNameOf25Chars =  -1 \n");
-  EXPECT_EQ(Written([](PropertyIo& io) { int v = 255; io.Color("SurfColor", v); }),
+  EXPECT_EQ(Written([](PropertyIo& io) {
+              int v = 255;
+              io.Color("SurfColor", v);
+            }),
             "        SurfColor            =  C255 \n");
   EXPECT_EQ(Written([](PropertyIo& io) { io.Section("PART"); }), "\n[PART]\n");
 }
@@ -33,8 +45,7 @@ TEST(PropertyLines, WriteRealsWithThreeDigitExponents) {
   const struct {
     double value;
     const char* text;
-  } cases[] = {{1e20, "1e+020"}, {1e-5, "1e-005"}, {0.1, "0.1"}, {3.35, "3.35"}, {-1, "-1"},
-               {0.035, "0.035"}};
+  } cases[] = {{1e20, "1e+020"}, {1e-5, "1e-005"}, {0.1, "0.1"}, {3.35, "3.35"}, {-1, "-1"}, {0.035, "0.035"}};
   for (const auto& c : cases) {
     std::string out;
     PropertyIo io = PropertyIo::Writer(out);
@@ -61,12 +72,12 @@ TEST(PropertyLines, StringsRoundTripOrSayWhatTheFileKeeps) {
       {"C:\\work\\a b.gbr", "\"C:\\work\\a b.gbr\"", ""},
       {"抵抗 R1", "\"抵抗 R1\"", ""},
       {"ヒートシンク～①", "ヒートシンク～①", ""},
-      {"a\"b", "a\u201Db", "a\u201Db"},             // the reader drops double quotes
+      {"a\"b", "a\u201Db", "a\u201Db"},  // the reader drops double quotes
       {"\"quoted name\"", "\"\u201Dquoted name\u201D\"", "\u201Dquoted name\u201D"},
       {"two\nlines\r", "\"two lines \"", "two lines "},  // a line break would end it
-      {"caf\u00E9", "caf?", "caf?"},                 // not in CP932
+      {"caf\u00E9", "caf?", "caf?"},                     // not in CP932
       {"\U0001F600 x", "\"? x\"", "? x"},
-      {"\u301C", "\uFF5E", "\uFF5E"},                // CP932 brings back its look-alike
+      {"\u301C", "\uFF5E", "\uFF5E"},  // CP932 brings back its look-alike
       {long1200, std::string(999, 'n'), std::string(999, 'n')},
   };
   for (const auto& c : cases) {

@@ -76,13 +76,12 @@ TEST_P(RegionBoundary, EnclosesWhatTheRuleSelectsOnce) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Seeds, RegionBoundary,
-    ::testing::Values(RandomLoops{0, 2, 6, true, RegionRule::kOutlinesLessHoles},
-                      RandomLoops{100, 2, 6, false, RegionRule::kOutlinesLessHoles},
-                      RandomLoops{200, 3, 12, true, RegionRule::kOutlinesLessHoles},
-                      RandomLoops{300, 4, 20, false, RegionRule::kOutlinesLessHoles},
-                      RandomLoops{400, 3, 10, true, RegionRule::kHoles},
-                      RandomLoops{500, 4, 16, false, RegionRule::kHoles}));
+INSTANTIATE_TEST_SUITE_P(Seeds, RegionBoundary,
+                         ::testing::Values(RandomLoops{0, 2, 6, true, RegionRule::kOutlinesLessHoles},
+                                           RandomLoops{100, 2, 6, false, RegionRule::kOutlinesLessHoles},
+                                           RandomLoops{200, 3, 12, true, RegionRule::kOutlinesLessHoles},
+                                           RandomLoops{300, 4, 20, false, RegionRule::kOutlinesLessHoles},
+                                           RandomLoops{400, 3, 10, true, RegionRule::kHoles},
+                                           RandomLoops{500, 4, 16, false, RegionRule::kHoles}));
 
 }  // namespace

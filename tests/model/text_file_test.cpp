@@ -51,7 +51,11 @@ TEST(EncodedText, ByteOrderMarkTable) {
       {std::string("\xFE\xFF\0A", 4), kEncodingUtf16BE, "A"},
       {std::string("\xFF\xFEh\0i\0", 6), kEncodingUtf16LE, "hi"},
       {"\xEF\xBB\xBF", kEncodingUtf8, ""},
-      {"\xFF" "A", kEncodingAnsi, "\xEF\xBF\xBD" "A"},  // FF is no CP932 byte: U+FFFD, then A
+      {"\xFF"
+       "A",
+       kEncodingAnsi,
+       "\xEF\xBF\xBD"
+       "A"},  // FF is no CP932 byte: U+FFFD, then A
       {"plain", kEncodingAnsi, "plain"},
       {"", kEncodingAnsi, ""},
   };
@@ -137,12 +141,21 @@ TEST(EncodedText, Cp932RoundTripIncludingTrailBytes5C) {
 
 TEST(EncodedText, InvalidBytesAreReplacedAndReadingGoesOn) {
   // Invalid CP932 (a lone lead byte, FF) and invalid UTF-8 each become U+FFFD.
-  EXPECT_EQ(Cp932ToUtf8("a\xFF" "b\x83"), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD");
+  EXPECT_EQ(Cp932ToUtf8("a\xFF"
+                        "b\x83"),
+            "a\xEF\xBF\xBD"
+            "b\xEF\xBF\xBD");
   EXPECT_EQ(DecodeToWideText(kEncodingUtf8, "a\xC3(b\xE2\x82"), "a\xEF\xBF\xBD(b\xEF\xBF\xBD\xEF\xBF\xBD");
   // A character CP932 cannot hold is written as "?".
-  EXPECT_EQ(Utf8ToCp932("a\xF0\x9F\x98\x80" "b"), "a?b");
+  EXPECT_EQ(Utf8ToCp932("a\xF0\x9F\x98\x80"
+                        "b"),
+            "a?b");
   EXPECT_EQ(Utf8ToCp932("x\xC3y"), "x?y");
   // Odd-length UTF-16 and lone surrogates.
-  EXPECT_EQ(Utf16BytesToUtf8(std::string("A\0\x00\xD8" "B\0C", 7), false),
-            "A\xEF\xBF\xBD" "B\xEF\xBF\xBD");
+  EXPECT_EQ(Utf16BytesToUtf8(std::string("A\0\x00\xD8"
+                                         "B\0C",
+                                         7),
+                             false),
+            "A\xEF\xBF\xBD"
+            "B\xEF\xBF\xBD");
 }

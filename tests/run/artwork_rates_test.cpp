@@ -53,9 +53,11 @@ TEST_F(ArtworkRates, PixelAlignedRectanglesGiveExactCellCoverage) {
   doc->Settings.GerberAllOfsX = 1.5;
   doc->Settings.GerberAllOfsY = -2;
   LayerArt(*doc).myXofs = 0.5;
-  CObjGerber& art = LoadLayer(*doc, RectRecord(0.010, 0.008, 0.0253, 0.0117) +
-                                        RectRecord(0.060, 0.040, 0.0071, 0.0049));
-  struct Box { double x0, y0, x1, y1; };
+  CObjGerber& art =
+      LoadLayer(*doc, RectRecord(0.010, 0.008, 0.0253, 0.0117) + RectRecord(0.060, 0.040, 0.0071, 0.0049));
+  struct Box {
+    double x0, y0, x1, y1;
+  };
   const Box boxes[] = {{12, 6, 37.3, 17.7}, {62, 38, 69.1, 42.9}};  // board coordinates
   std::vector<double> meshX, meshY;
   for (int i = 0; i <= 8; ++i) meshX.push_back(12.5 * i);
@@ -76,7 +78,6 @@ TEST_F(ArtworkRates, PixelAlignedRectanglesGiveExactCellCoverage) {
     }
 }
 
-
 const char kPourGerber[] =
     "%FSLAX46Y46*%\n%MOMM*%\n%ADD10C,0.250000*%\nD10*\nX5000000Y5000000D02*\nX95000000Y75000000D01*\n"
     "G36*\nX20000000Y10000000D02*\nX60000000Y10000000D01*\nX60000000Y50000000D01*\nX20000000Y10000000D01*\n"
@@ -92,8 +93,10 @@ TEST_F(ArtworkRates, ASavedProjectReopensWithTheSameRates) {
       // L1 from a Gerber file, L3 from the second layer of a three-layer drawing
       // file, drill data from an Excellon file and holes of an IDF board.
       LayerArt(*doc, 0).LoadGerber(*doc, dir.Write("top.gtl", kPourGerber).string(), said);
-      const std::string multi = dir.Write("multi.gbf", GbfWithLayers({RectRecord(0, 0, 0.01, 0.01),
-          RectRecord(0.02, 0.02, 0.03, 0.01), CircleRecord(0.05, 0.05, 0.002)})).string();
+      const std::string multi =
+          dir.Write("multi.gbf", GbfWithLayers({RectRecord(0, 0, 0.01, 0.01), RectRecord(0.02, 0.02, 0.03, 0.01),
+                                                CircleRecord(0.05, 0.05, 0.002)}))
+              .string();
       CObjGerber& l3 = LayerArt(*doc, 2);
       l3.OrgPath = l3.GbfPath = multi;
       l3.GbfLayer = 1;

@@ -13,12 +13,10 @@ namespace {
 // IM = 2, JM = KM = 1 with distinct fluxes and three part records of 0, 2 and 1 entries.
 BoardResultContent SmallBoard() {
   BoardResultContent c;
-  c.hfx = {10, 20, 30};            // (IM+1) x JM x KM
-  c.hfy = {1, 2, 3, 4};            // IM x (JM+1) x KM
-  c.hfz = {-1, -2, -3, -4};        // IM x JM x (KM+1)
-  c.parts = {{},
-             {{1, 1, 1, -3, 40.5, 100.0}, {2, 1, 2, 3, 41.5, -50.0}},
-             {{3, 1, 1, 1, 30.0, 7.0}}};
+  c.hfx = {10, 20, 30};      // (IM+1) x JM x KM
+  c.hfy = {1, 2, 3, 4};      // IM x (JM+1) x KM
+  c.hfz = {-1, -2, -3, -4};  // IM x JM x (KM+1)
+  c.parts = {{}, {{1, 1, 1, -3, 40.5, 100.0}, {2, 1, 2, 3, 41.5, -50.0}}, {{3, 1, 1, 1, 30.0, 7.0}}};
   return c;
 }
 
@@ -28,8 +26,7 @@ TEST(BoardResultReader, FillsTheResultGridsFromASolverFile) {
   RecordingHost host;
   TempDir dir;
   ResultCellField field;
-  ASSERT_EQ(ReadBoardResult(dir.Write("T.pcb", BoardResultFile(SmallBoard())), field),
-            ResultReadStatus::Ok);
+  ASSERT_EQ(ReadBoardResult(dir.Write("T.pcb", BoardResultFile(SmallBoard())), field), ResultReadStatus::Ok);
   EXPECT_TRUE(host.messages.empty());
   EXPECT_EQ(host.logLines, (std::vector<std::string>{"*Start Read PCB", "*End Read PCB"}));
 
@@ -90,8 +87,7 @@ TEST(BoardResultReader, OneCellGridAndManyBlockArrays) {
   for (int e = 0; e < 600; ++e) many.push_back({1 + e % 20, 1 + e % 15, 1 + e % 4, 3, 20.0 + e, 0});
   big.parts = {{}, many};
   for (const int blockSize : {1024, 7}) {
-    ASSERT_EQ(ReadBoardResult(dir.Write("big.pcb", BoardResultFile(big)), field, blockSize),
-              ResultReadStatus::Ok);
+    ASSERT_EQ(ReadBoardResult(dir.Write("big.pcb", BoardResultFile(big)), field, blockSize), ResultReadStatus::Ok);
     EXPECT_EQ(field.FaceFluxX, big.hfx);
     EXPECT_EQ(field.FaceFluxZ, big.hfz);
     ASSERT_EQ(field.PartFaceTemp.size(), 600u);
@@ -185,7 +181,6 @@ TEST(BoardResultReader, DamagedFilesEndWithOneMessageAndNoResult) {
 
   ResultCellField field;
   host.messages.clear();
-  EXPECT_EQ(ReadBoardResult(dir.Write("t.pcb", whole.substr(0, whole.size() - 10)), field),
-            ResultReadStatus::Broken);
+  EXPECT_EQ(ReadBoardResult(dir.Write("t.pcb", whole.substr(0, whole.size() - 10)), field), ResultReadStatus::Broken);
   EXPECT_EQ(host.messages, std::vector<std::string>{"This File is not valid (not found DataEnd) "});
 }

@@ -172,8 +172,9 @@ TEST(CalcTool, AComponentWithoutACellIsPrintedWithoutAResult) {
   TempDir dir;
   std::string text = TempDir::Read(fs::path(KALVO_SOURCE_DIR) / "examples" / "one_part.kalvo");
   // A sliver of 0.01 mm that is no heat source, so no grid line follows its edges.
-  for (const auto& [from, to] : {std::pair<std::string, std::string>{"WidthX               =  10 ", "WidthX               =  0.01 "},
-                                 {"ParameterUSEHEAT     =  1 ", "ParameterUSEHEAT     =  0 "}}) {
+  for (const auto& [from, to] :
+       {std::pair<std::string, std::string>{"WidthX               =  10 ", "WidthX               =  0.01 "},
+        {"ParameterUSEHEAT     =  1 ", "ParameterUSEHEAT     =  0 "}}) {
     ASSERT_NE(text.find(from), std::string::npos) << from;
     text.replace(text.find(from), from.size(), to);
   }

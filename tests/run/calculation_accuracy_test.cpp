@@ -61,8 +61,8 @@ class CalculationAccuracy : public ::testing::TestWithParam<std::pair<const char
   // Runs the analysis and compares every pass with the direct solve of its system.
   void RunAndCompare(const char* start) {
     std::vector<SolvedPass> passes;
-    SetSolverEntry([&](const std::string& s, const std::string& lst, const std::string& hpt,
-                       const std::string& pcb, const std::string& prop) {
+    SetSolverEntry([&](const std::string& s, const std::string& lst, const std::string& hpt, const std::string& pcb,
+                       const std::string& prop) {
       SolverCallbacks* run = GetSolverCallbacks();
       KeepingCallbacks keeping(*run);
       SetSolverCallbacks(&keeping);
@@ -113,8 +113,7 @@ TEST_P(CalculationAccuracy, ColdAndWarmStartedPassesMeetTheDirectSolve) {
 // coarser mesh than their own.
 INSTANTIATE_TEST_SUITE_P(Examples, CalculationAccuracy,
                          ::testing::Values(std::make_pair("one_part", 2.0), std::make_pair("four_layer", 5.0),
-                                           std::make_pair("enclosure", 4.0),
-                                           std::make_pair("imported_copper", 2.0)),
+                                           std::make_pair("enclosure", 4.0), std::make_pair("imported_copper", 2.0)),
                          [](const auto& info) { return std::string(info.param.first); });
 
 }  // namespace

@@ -20,20 +20,18 @@ struct TestBitmap {
 };
 
 // The filling functions with their results returned.
-Values Coverage(const CoverageBitmap& b, const BoardCellRange& r, const Values& mx,
-                const Values& my) {
+Values Coverage(const CoverageBitmap& b, const BoardCellRange& r, const Values& mx, const Values& my) {
   Values v = {7, 7, 7};  // whatever a previous build left
   CellCoverage(b, r, mx, my, v);
   return v;
 }
-Values WiringRates(const ArtworkCoverage& a, const BoardCellRange& r, const Values& mx,
-                   const Values& my) {
+Values WiringRates(const ArtworkCoverage& a, const BoardCellRange& r, const Values& mx, const Values& my) {
   Values v = {7};
   WiringRatesOf(a, r, mx, my, v);
   return v;
 }
-std::vector<Values> ViaRates(const std::vector<ArtworkCoverage>& drills, int layers,
-                             const BoardCellRange& r, const Values& mx, const Values& my) {
+std::vector<Values> ViaRates(const std::vector<ArtworkCoverage>& drills, int layers, const BoardCellRange& r,
+                             const Values& mx, const Values& my) {
   std::vector<Values> v(layers, Values{7});
   ViaRatesOf(drills, r, mx, my, v);
   return v;
@@ -58,9 +56,10 @@ TEST(CellRates, BoardRangeTakesTheNearestLines) {
 
 TEST(CellRates, BlockMeansOfTheRedChannel) {
   // Columns 0 | 1..3 and rows 0..1 | 2.
-  const TestBitmap b(4, 3, {0, 51, 102, 153,       //
-                            255, 255, 255, 255,    //
-                            10, 20, 30, 40});
+  const TestBitmap b(4, 3,
+                     {0, 51, 102, 153,     //
+                      255, 255, 255, 255,  //
+                      10, 20, 30, 40});
   const Values mx = {0, 1, 4}, my = {0, 2, 3};
   const BoardCellRange r = FindBoardCellRange(mx, my, 4, 3);
   const Values rates = Coverage(b.view, r, mx, my);

@@ -24,10 +24,8 @@ TEST(CellRectList, SubtractingKeepsOnlyCellsOfTheFootprint) {
     FaceRect cut;
     long long left;
   } cases[] = {
-      {"a cut-out far to the left", {1, 35, 1, 1}, 2},
-      {"a cut-out below", {90, 20, 110, 1}, 2},
-      {"one of the two cells", {103, 40, 110, 30}, 1},
-      {"both cells", {100, 40, 110, 30}, 0},
+      {"a cut-out far to the left", {1, 35, 1, 1}, 2}, {"a cut-out below", {90, 20, 110, 1}, 2},
+      {"one of the two cells", {103, 40, 110, 30}, 1}, {"both cells", {100, 40, 110, 30}, 0},
       {"an empty rectangle", FaceRect{}, 2},
   };
   for (const auto& c : cases) {

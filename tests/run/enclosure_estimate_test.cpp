@@ -53,10 +53,10 @@ TEST(EnclosureEstimate, RiseBalancesTheHeatAndCountsOtherSources) {
 TEST(EnclosureEstimate, BoxWithoutWayOutFallsBackToTheAmbient) {
   // The initial enclosure has no size: no finite rise exists.
   for (const BoardSettings& s : {Box(0, 0, 0), [] {
-         BoardSettings b = Box(100, 100, 50);
-         b.Case_OH = -4;
-         return b;
-       }()}) {
+                                   BoardSettings b = Box(100, 100, 50);
+                                   b.Case_OH = -4;
+                                   return b;
+                                 }()}) {
     const EnclosureEstimate e = EstimateEnclosure(s, 1);
     EXPECT_TRUE(e.fellBack);
     EXPECT_EQ(e.rise, 0);

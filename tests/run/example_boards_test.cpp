@@ -314,8 +314,8 @@ TEST(ProjectRoad, PolygonWiringOfALoadedProjectCoversItsCells) {
   std::string cells;
   for (int round = 0; round < 2; ++round) {
     Document doc;
-    ASSERT_TRUE(LoadProjectFile(doc, round == 0 ? std::string(KALVO_SOURCE_DIR) + "/examples/one_part.kalvo"
-                                            : (dir / "poly.kalvo").string()));
+    ASSERT_TRUE(LoadProjectFile(
+        doc, round == 0 ? std::string(KALVO_SOURCE_DIR) + "/examples/one_part.kalvo" : (dir / "poly.kalvo").string()));
     if (round == 0) {
       auto made = MakeBoardObject(tags::kPolygonWiring);
       auto& pol = static_cast<CPartObj_HaisenPol&>(*made);

@@ -81,8 +81,12 @@ TEST(FldRecords, APartialElementIsPassedOverWithItsBlock) {
 
 TEST(FldRecords, FramedRecordsAndTheirChecks) {
   {
-    FldBytes f(FldFixture().Record(Be(17)).Record(FldFixture::BigEndian64(2.5))
-                   .Record(Be(3) + Be(-4)).Record("hello").bytes());
+    FldBytes f(FldFixture()
+                   .Record(Be(17))
+                   .Record(FldFixture::BigEndian64(2.5))
+                   .Record(Be(3) + Be(-4))
+                   .Record("hello")
+                   .bytes());
     EXPECT_EQ(FldReadIntRecord(f.file), 17);
     EXPECT_EQ(FldReadRealRecord(f.file), 2.5);
     EXPECT_EQ(FldReadIntPairRecord(f.file), std::make_pair(3, -4));
@@ -130,8 +134,8 @@ TEST(FldRecords, ItemHeadersAndSkipping) {
   }
   {
     // Items are passed over by their block lengths without reading the data.
-    const FldFixture items = FldFixture().IntItem({1, 2, 3}).RealItem(std::vector<double>(300, 1.0))
-                                 .TextItem("name", 1024).End();
+    const FldFixture items =
+        FldFixture().IntItem({1, 2, 3}).RealItem(std::vector<double>(300, 1.0)).TextItem("name", 1024).End();
     FldBytes f(items.bytes() + Be(4) + Be(9) + Be(4));
     FldSkipItems(f.file);
     EXPECT_EQ(FldReadIntRecord(f.file), 9);
@@ -179,11 +183,24 @@ TEST(FldRecords, ItemsOfIntegersAndReals) {
   for (std::size_t i = 0; i < ints.size(); ++i) ints[i] = static_cast<std::int32_t>(i) - 5;
   std::vector<double> reals(257);
   for (std::size_t i = 0; i < reals.size(); ++i) reals[i] = 0.5 * static_cast<double>(i);
-  FldBytes f(FldFixture().IntItem(ints).RealItem(reals).IntItem({}).RealItem({})
-                 .Header(1, 2, 1).Record("\x01\xFF").Header(2, 1, 2).Record(std::string("\x00\x07", 2)).Record("\xFF\xFF")
-                 .Header(4, 1, 1).Record(std::string("\x3F\x80\x00\x00", 4))
-                 .Header(3, 0, 1).Record("").Header(3, 0, 1).Record("x")
-                 .Header(3, 1, 1).bytes());
+  FldBytes f(FldFixture()
+                 .IntItem(ints)
+                 .RealItem(reals)
+                 .IntItem({})
+                 .RealItem({})
+                 .Header(1, 2, 1)
+                 .Record("\x01\xFF")
+                 .Header(2, 1, 2)
+                 .Record(std::string("\x00\x07", 2))
+                 .Record("\xFF\xFF")
+                 .Header(4, 1, 1)
+                 .Record(std::string("\x3F\x80\x00\x00", 4))
+                 .Header(3, 0, 1)
+                 .Record("")
+                 .Header(3, 0, 1)
+                 .Record("x")
+                 .Header(3, 1, 1)
+                 .bytes());
   std::vector<std::int32_t> iv;
   std::vector<double> rv;
   EXPECT_EQ(FldReadInts(f.file, iv, ints.size()), ints.size());
@@ -208,8 +225,7 @@ TEST(FldRecords, ItemsOfIntegersAndReals) {
 }
 
 TEST(FldRecords, HeadAndHelpers) {
-  FldBytes f(FldFixture().Head("BRNC-HPT", 3).Raw(FldFixture().Header(4, 512, 1).bytes())
-                 .Record(Be(12)).bytes());
+  FldBytes f(FldFixture().Head("BRNC-HPT", 3).Raw(FldFixture().Header(4, 512, 1).bytes()).Record(Be(12)).bytes());
   const FldHead head = FldReadHead(f.file);
   EXPECT_EQ(head.magic, "BRNC-HPT");
   EXPECT_EQ(head.version, 3);

@@ -25,8 +25,7 @@ struct HptPart {
 };
 
 // A heat-path file laid out key by key as the solver writes it.
-FldFixture HptFile(const std::vector<HptPart>& parts, const std::string& encoding = "UTF-8",
-                   bool dataEnd = true) {
+FldFixture HptFile(const std::vector<HptPart>& parts, const std::string& encoding = "UTF-8", bool dataEnd = true) {
   const int n = static_cast<int>(parts.size());
   std::vector<double> volumes, minima, maxima, averages;
   FldFixture names, heatBetween, tempBetween, balances;
@@ -80,13 +79,29 @@ FldFixture HptFile(const std::vector<HptPart>& parts, const std::string& encodin
 
 std::vector<HptPart> FourParts() {
   return {
-      {"AIR_REGION", 1, 1e-3, 20.0, 20.0, 20.0, {{"heat transfer", 0, 2.0, -2.0}},
+      {"AIR_REGION",
+       1,
+       1e-3,
+       20.0,
+       20.0,
+       20.0,
+       {{"heat transfer", 0, 2.0, -2.0}},
        {{2, 1e-4, 41.0, 39.0, 40.0}, {3, 1e-4, 30.0, 29.0, 29.5}}},
-      {"基板", 2, 2e-6, 25.0, 55.5, 45.25,
+      {"基板",
+       2,
+       2e-6,
+       25.0,
+       55.5,
+       45.25,
        {{"heat transfer", 0, 1.0, -1.0}, {"heat source(V)", 1.5, 0, 1.5}},
        {{1, 1e-4, 41.0, 39.0, 40.0}, {1, 2e-4, 46.0, 44.0, 45.5}, {3, 1e-5, 33.0, 31.0, 32.0}}},
       // The first qualifying cause has no value: no heat, though a later one has.
-      {"U1", 2, 3e-7, 26.0, 60.0, 50.0,
+      {"U1",
+       2,
+       3e-7,
+       26.0,
+       60.0,
+       50.0,
        {{"heat source(V)", 1e20, 0, 1e20}, {"thermal circuit", 2.0, 0, 2.0}},
        {{2, 1e-5, 33.0, 31.0, 32.0}}},
       {"U2", 2, 4e-7, 27.0, 33.0, 30.0, {{"thermal circuit", 0.75, 0, 0.75}}, {}},
@@ -149,9 +164,9 @@ TEST(HeatPathCase, IndexesTheSeriesInCycleOrder) {
   EXPECT_EQ(keys.Items[16].ItemOffsets.size(), 5u);  // four items and the end header
   EXPECT_EQ(keys.FindTitle("MEIX"), -1);
   EXPECT_EQ(keys.FindTitle("DataEnd"), -1);
-  EXPECT_NE(std::find(host.logLines.begin(), host.logLines.end(),
-                      "Start seaching " + dir.path().string() + "/x_*.hpt..."),
-            host.logLines.end());
+  EXPECT_NE(
+      std::find(host.logLines.begin(), host.logLines.end(), "Start seaching " + dir.path().string() + "/x_*.hpt..."),
+      host.logLines.end());
 }
 
 // A broken file of another pass (left by a stopped solve or an earlier run) stays out
@@ -249,12 +264,25 @@ TEST(HeatPathReader, PrefersTheOlderKeyNamesAndKeepsWhatAFileLeavesOut) {
   f.Head("BRNC-HPT", 3);
   f.KeyWith("Encoding", FldFixture().TextItem("UTF-8", 32));
   f.KeyWith("NumberOfParts", FldFixture().IntItem({3}));
-  f.KeyWith("MatAndNameOfParts", FldFixture().IntItem({3}).IntItem({1}).TextItem("new", 1024)
-                                     .IntItem({1}).TextItem("new", 1024).IntItem({1}).TextItem("new", 1024));
-  f.KeyWith("Mat&NameOfParts", FldFixture().IntItem({3}).IntItem({1}).TextItem("A", 1024)
-                                   .IntItem({2}).TextItem("B  ", 1024).IntItem({2}).TextItem("C", 1024));
-  f.KeyWith("MEIX_VAR", FldFixture().IntItem({5}).RealItem({1, 2, 3, 4, 5}).RealItem({6, 7, 8, 9, 10})
-                            .RealItem({11, 12, 13, 14, 15}));
+  f.KeyWith("MatAndNameOfParts", FldFixture()
+                                     .IntItem({3})
+                                     .IntItem({1})
+                                     .TextItem("new", 1024)
+                                     .IntItem({1})
+                                     .TextItem("new", 1024)
+                                     .IntItem({1})
+                                     .TextItem("new", 1024));
+  f.KeyWith("Mat&NameOfParts", FldFixture()
+                                   .IntItem({3})
+                                   .IntItem({1})
+                                   .TextItem("A", 1024)
+                                   .IntItem({2})
+                                   .TextItem("B  ", 1024)
+                                   .IntItem({2})
+                                   .TextItem("C", 1024));
+  f.KeyWith(
+      "MEIX_VAR",
+      FldFixture().IntItem({5}).RealItem({1, 2, 3, 4, 5}).RealItem({6, 7, 8, 9, 10}).RealItem({11, 12, 13, 14, 15}));
   f.DataEnd();
   ASSERT_EQ(ReadHeatPathResult(dir.Write("a.hpt", f.bytes()), results), ResultReadStatus::Ok);
   const auto& list = results.PartsInfoList;
@@ -273,8 +301,7 @@ TEST(HeatPathReader, NamesAreAnsiUnlessTheFileSaysUtf8) {
   std::vector<HptPart> parts = FourParts();
   parts[1].name = "\x8A\xEE\x94\xC2";  // "基板" in CP932
   HeatPathResults results;
-  ASSERT_EQ(ReadHeatPathResult(dir.Write("a.hpt", HptFile(parts, "SJIS").bytes()), results),
-            ResultReadStatus::Ok);
+  ASSERT_EQ(ReadHeatPathResult(dir.Write("a.hpt", HptFile(parts, "SJIS").bytes()), results), ResultReadStatus::Ok);
   EXPECT_EQ(results.PartsInfoList.at(1).Name, "基板");
 
   // A file named "Encoding" beside it overrides the file's own value.

@@ -44,8 +44,9 @@ class IterationLimitRun : public ::testing::Test {
   }
 
   int PaneLinesWith(const std::string& part) const {
-    return static_cast<int>(std::count_if(host.logLines.begin(), host.logLines.end(),
-                                          [&](const std::string& line) { return line.find(part) != std::string::npos; }));
+    return static_cast<int>(std::count_if(host.logLines.begin(), host.logLines.end(), [&](const std::string& line) {
+      return line.find(part) != std::string::npos;
+    }));
   }
 
   RecordingHost host;

@@ -99,8 +99,8 @@ TEST_F(MeshGridTest, LongGapsOnTheBoardAreSplitButNotTowardsTheEnclosure) {
   doc.Settings.Case_DZ = 10;
   ASSERT_TRUE(BuildMeshGrid(doc));
   // 7..30 is 5.75 widths: five parts; -16..-15..0 and 30..43..44 stay whole.
-  EXPECT_EQ(doc.MeshX, (Lines{-16, -15, 0, 2, 3.5, 7, 7 + 23.0 / 5, 7 + 2 * 23.0 / 5,
-                              7 + 3 * 23.0 / 5, 7 + 4 * 23.0 / 5, 30, 43, 44}));
+  EXPECT_EQ(doc.MeshX, (Lines{-16, -15, 0, 2, 3.5, 7, 7 + 23.0 / 5, 7 + 2 * 23.0 / 5, 7 + 3 * 23.0 / 5,
+                              7 + 4 * 23.0 / 5, 30, 43, 44}));
   EXPECT_EQ(doc.MeshY, (Lines{-6, -5, 0, 1.2, 5, 6, 13, 14}));
   EXPECT_EQ(doc.MeshZ, (Lines{-6, -5, -0.035, 0, 1, 2, 3, 4}));
 }

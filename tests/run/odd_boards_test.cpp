@@ -63,8 +63,8 @@ void AsThermalCircuitInStillAir(Document& doc, CPartObj& part) {
 
 TEST(OddBoards, CalculateOrEndWithTheirMessage) {
   const OddBoard boards[] = {
-      {"a component beside the board", "one_part", [](Document& d) { Place(Find(d, "U1"), 70, 10); }, true, "",
-       "U1", ""},
+      {"a component beside the board", "one_part", [](Document& d) { Place(Find(d, "U1"), 70, 10); }, true, "", "U1",
+       ""},
       // The heat that leaves the board's total with a component is named.
       {"a component narrower than the grid allows", "one_part", [](Document& d) { Place(Find(d, "U1"), 20, 0.05); },
        true,
@@ -79,8 +79,7 @@ TEST(OddBoards, CalculateOrEndWithTheirMessage) {
          CoverWithACopy(d, "U1", "U2");
          Find(d, "U1").ParameterUSEHEAT = 0;
        },
-       true, "U1: every cell of it is taken by objects placed after it; it is left out of the calculation", "U2",
-       "U1"},
+       true, "U1: every cell of it is taken by objects placed after it; it is left out of the calculation", "U2", "U1"},
       {"a thermal-circuit component narrower than the grid allows", "one_part",
        [](Document& d) {
          Place(Find(d, "U1"), 20, 0.05);

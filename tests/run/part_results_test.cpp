@@ -181,8 +181,7 @@ class ConstantArtwork : public LayerArtwork {
   bool constant_;
 };
 
-void SetLayer(Document& doc, int i, double rate, double wiring, double insulation,
-              bool constant = true) {
+void SetLayer(Document& doc, int i, double rate, double wiring, double insulation, bool constant = true) {
   CObjLayer& layer = *doc.Layers[static_cast<std::size_t>(i)];
   layer.Artwork = std::make_unique<ConstantArtwork>(&layer, constant);
   layer.WiringRates.assign(6, rate);

@@ -202,8 +202,9 @@ TEST_F(RunDriverTest, PassFilesForEachNumberOfPasses) {
 TEST_F(RunDriverTest, TraceLinesFollowTheStepsAndQuietLogMutesThem) {
   GetRunState().CalcNum = 1;
   RunAnalysis(doc);
-  const std::vector<std::string> steps = {"*Start Kalvo Iteration 1", "*Start Remove Files", "*End Remove Files",
-                                          "*Start solver", "*End solver", "*End Kalvo Iteration 1"};
+  const std::vector<std::string> steps = {
+      "*Start Kalvo Iteration 1", "*Start Remove Files", "*End Remove Files", "*Start solver", "*End solver",
+      "*End Kalvo Iteration 1"};
   auto at = host.logLines.begin();
   for (const std::string& step : steps) {
     at = std::find(at, host.logLines.end(), step);

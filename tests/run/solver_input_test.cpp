@@ -22,8 +22,8 @@ std::string Golden(const std::string& name) {
   return TempDir::Read(std::string(KALVO_TESTDATA_DIR) + "/solver_input/" + name);
 }
 
-CPartObj& AddObject(CObjLayer& layer, const char* tag, const char* name, double x, double y, double z,
-                    double dx, double dy, double dz, double rho, double cp) {
+CPartObj& AddObject(CObjLayer& layer, const char* tag, const char* name, double x, double y, double z, double dx,
+                    double dy, double dz, double rho, double cp) {
   auto made = MakeBoardObject(tag);
   CPartObj& o = *made;
   o.SetNames(name, name);
@@ -86,10 +86,9 @@ TEST(SolverInput, OneLayerBoardWithOnePartMatchesGolden) {
   EXPECT_EQ(layer.Objects[2]->tmp_MATID, 1);
   EXPECT_EQ(layer.Objects[0]->tmp_PartID, 4);
   // The material entries as written, in that order; an object's tmp_MATID is its entry.
-  const std::vector<std::string> materials = {
-      "     1.800000e+003  9.000000e+002  3.000000e-001  _Z1_ ! (MAT2) \n",
-      "     2.000000e+003  8.000000e+002  1.000000e+001  _U1_ ! (MAT3) \n",
-      "     8.900000e+003  3.850000e+002  1.991500e+002  _L1_ ! (MAT4) \n"};
+  const std::vector<std::string> materials = {"     1.800000e+003  9.000000e+002  3.000000e-001  _Z1_ ! (MAT2) \n",
+                                              "     2.000000e+003  8.000000e+002  1.000000e+001  _U1_ ! (MAT3) \n",
+                                              "     8.900000e+003  3.850000e+002  1.991500e+002  _L1_ ! (MAT4) \n"};
   EXPECT_EQ(doc.SolverMaterialLines, materials);
   EXPECT_EQ(doc.SolverMaterialLines.at(layer.Objects[0]->tmp_MATID), materials[2]);
 }
@@ -116,8 +115,7 @@ TEST(SolverInput, NamesBecomeDistinctSolverTokens) {
   BuildOneLayerBoard(doc);
   CObjLayer& layer = *doc.Layers[0];
   layer.Objects[2]->LongName = "U 1\nGOGO";
-  auto& twin = static_cast<CPartObj_Part&>(
-      AddObject(layer, "PART", "U_1_GOGO", 0, 0, -1.035, 2, 2, 1, 2000, 800));
+  auto& twin = static_cast<CPartObj_Part&>(AddObject(layer, "PART", "U_1_GOGO", 0, 0, -1.035, 2, 2, 1, 2000, 800));
   twin.ParameterHEAT = 2;
   ASSERT_TRUE(WriteSolverInput(doc, (dir / "t1.s").string(), SolverInputOptions{}));
   const std::string deck = TempDir::Read(dir / "t1.s");
@@ -166,7 +164,8 @@ TEST(SolverInput, IdenticalMaterialsShareOneLineWithBoundedNameList) {
   ASSERT_TRUE(WriteSolverInput(doc, (dir / "t1.s").string(), SolverInputOptions{}));
   const std::string deck = TempDir::Read(dir / "t1.s");
   // U1 and Q0..Q29 share one material; the list stops growing past 100 characters.
-  const std::string shared = "_U1__Q0__Q1__Q2__Q3__Q4__Q5__Q6__Q7__Q8__Q9__Q10__Q11__Q12__Q13__Q14__Q15__Q16__Q17__Q18__Q19__Q20__Q21_";
+  const std::string shared =
+      "_U1__Q0__Q1__Q2__Q3__Q4__Q5__Q6__Q7__Q8__Q9__Q10__Q11__Q12__Q13__Q14__Q15__Q16__Q17__Q18__Q19__Q20__Q21_";
   ASSERT_GE(shared.size(), 101u);
   EXPECT_NE(deck.find("1.000000e+001  " + shared + "_etc... ! (MAT3) \r\n"), std::string::npos);
   EXPECT_NE(deck.find("\r\n           3\r\n     1.8"), std::string::npos);  // three materials in all
@@ -235,8 +234,7 @@ namespace {
 
 std::string Int32BE(std::int32_t v) {
   const auto u = static_cast<std::uint32_t>(v);
-  return {static_cast<char>(u >> 24), static_cast<char>(u >> 16), static_cast<char>(u >> 8),
-          static_cast<char>(u)};
+  return {static_cast<char>(u >> 24), static_cast<char>(u >> 16), static_cast<char>(u >> 8), static_cast<char>(u)};
 }
 std::string Real8BE(double v) {
   std::uint64_t u;
@@ -307,7 +305,8 @@ TEST(SolverInput, EnclosureAddsWallPartsFaceRegionsAndTheirConditions) {
   ASSERT_TRUE(WriteSolverInput(doc, (dir / "t1.s").string(), SolverInputOptions{}));
   const std::string deck = TempDir::Read(dir / "t1.s");
   // The enclosure material 7870 / 442 / Case_HR sorts among the board's materials.
-  EXPECT_NE(deck.find("     7.870000e+003  4.420000e+002  2.500000e-001  _Enclosure_ ! (MAT4) \r\n"), std::string::npos);
+  EXPECT_NE(deck.find("     7.870000e+003  4.420000e+002  2.500000e-001  _Enclosure_ ! (MAT4) \r\n"),
+            std::string::npos);
   // Six walls after the board's parts, each one cell thick at the grid's border.
   EXPECT_NE(deck.find("   /\r\n"
                       "            5          4     0.0    EnclosureXmin\r\n   1 1 1 7 1 7 \r\n   /\r\n"
@@ -333,8 +332,8 @@ TEST(SolverInput, EnclosureAddsWallPartsFaceRegionsAndTheirConditions) {
   EXPECT_GT(inside, s.AtmsTemp + 1);
   EXPECT_EQ(doc.CaseAirTemp, inside);
   EXPECT_NE(deck.find("AENT_REGION\r\n      transfer2    0  \r\n      20  "), std::string::npos);
-  EXPECT_NE(deck.find("\r\n      case_zmax_in\r\n      /\r\n   conduction    0 \r\n     " +
-                      FormatText("%e", inside) + "\r\n   @UNDEFINEDENTX\r\n"),
+  EXPECT_NE(deck.find("\r\n      case_zmax_in\r\n      /\r\n   conduction    0 \r\n     " + FormatText("%e", inside) +
+                      "\r\n   @UNDEFINEDENTX\r\n"),
             std::string::npos);
   EXPECT_NE(deck.find(FormatText("1.0E+10    %.16g\r\n", inside)), std::string::npos);
 }
@@ -347,7 +346,7 @@ TEST(SolverInput, WrittenDecksAreReadBySolver) {
   doc.Layers[0]->Objects[2]->ModeHeat = 1;  // a thermal-circuit model as well
   const std::string s = (dir / "t1.s").string();
   ASSERT_TRUE(WriteSolverInput(doc, s, SolverInputOptions{}));
-  const int status = RunPcbSolver(s, (dir / "t1.lst").string(), (dir / "t1.hpt").string(),
-                                  (dir / "t1.pcb").string(), (dir / "t1.prop").string());
+  const int status = RunPcbSolver(s, (dir / "t1.lst").string(), (dir / "t1.hpt").string(), (dir / "t1.pcb").string(),
+                                  (dir / "t1.prop").string());
   EXPECT_EQ(status, 0) << TempDir::Read(dir / "t1.lst");
 }

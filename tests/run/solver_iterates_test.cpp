@@ -192,12 +192,11 @@ TEST_P(SolverIterates, EveryPassKeepsItsIterationsAndTemperatures) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, SolverIterates,
-                         ::testing::Combine(::testing::Values("one_part", "four_layer", "enclosure",
-                                                              "imported_copper"),
+                         ::testing::Combine(::testing::Values("one_part", "four_layer", "enclosure", "imported_copper"),
                                             ::testing::Values(1, 3, 4)),
                          [](const auto& info) {
-                           return std::string(std::get<0>(info.param)) + "_" +
-                                  std::to_string(std::get<1>(info.param)) + "_threads";
+                           return std::string(std::get<0>(info.param)) + "_" + std::to_string(std::get<1>(info.param)) +
+                                  "_threads";
                          });
 
 }  // namespace

@@ -14,8 +14,7 @@ namespace {
 struct SolvedBlock {
   SolvedBlock() {
     const auto s = dir.Write("block.s", TempDir::Read(KALVO_TESTDATA_DIR "/solver/block.s"));
-    status = RunPcbSolver(s.string(), (dir / "block.lst").string(), hpt().string(),
-                          pcb().string(), "");
+    status = RunPcbSolver(s.string(), (dir / "block.lst").string(), hpt().string(), pcb().string(), "");
   }
   std::filesystem::path hpt() const { return dir / "block.hpt"; }
   std::filesystem::path pcb() const { return dir / "block.pcb"; }

@@ -36,8 +36,7 @@ TEST(SurfaceCoefficients, BoxSurfaces) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
-    ExpectRelative(BoxSurfaceCoefficient(c.air, c.wx, c.wy, c.wz, c.dT, c.emissivity, c.correction),
-                   c.expected);
+    ExpectRelative(BoxSurfaceCoefficient(c.air, c.wx, c.wy, c.wz, c.dT, c.emissivity, c.correction), c.expected);
   }
   // Forced convection does not depend on the rise; only the radiation term does.
   const double rad30 = 0.8 * kFourSigma * std::pow(25 + 273.15 + 15, 3);
@@ -55,11 +54,11 @@ TEST(SurfaceCoefficients, RiseOfEachPass) {
     double previous, rise;
     bool below;
   } cases[] = {
-      {2, 1, 80, 30, false},     // first pass: the expected rise
-      {1, 2, 80, 30, false},     // one-pass runs never look back
-      {2, 2, 80, 55, false},     // later passes: the previous result
-      {3, 3, 20, 0, true},       // cooler than ambient: 0, flagged
-      {2, 2, 1e20, 30, false},   // no previous result: the expected rise
+      {2, 1, 80, 30, false},    // first pass: the expected rise
+      {1, 2, 80, 30, false},    // one-pass runs never look back
+      {2, 2, 80, 55, false},    // later passes: the previous result
+      {3, 3, 20, 0, true},      // cooler than ambient: 0, flagged
+      {2, 2, 1e20, 30, false},  // no previous result: the expected rise
   };
   for (const auto& c : cases) {
     air.CalcNum = c.calcNum;
@@ -136,8 +135,8 @@ TEST(SurfaceCoefficients, EnclosureFacesFollowTheBoardPosition) {
   ExpectRelative(h.inner, q);
 }
 
-FinSink Sink(int direction, int fins, double thickness, double height, double conductivity,
-             double emissivity, double correction) {
+FinSink Sink(int direction, int fins, double thickness, double height, double conductivity, double emissivity,
+             double correction) {
   FinSink s;
   s.WidthX = 50;
   s.WidthY = 40;
@@ -164,8 +163,7 @@ TEST(SurfaceCoefficients, NaturalFinModel) {
   const FinSink c = Sink(1, 6, 1.5, 20, 150, 0.5, 1);
   ExpectRelative(*NaturalFinCoefficient(vertical, c, 70, 45), 58.044075000214455);
   // Channels across the height take the horizontal correlation.
-  EXPECT_DOUBLE_EQ(*NaturalFinCoefficient(vertical, a, 55, 30),
-                   *NaturalFinCoefficient(Natural(), a, 55, 30));
+  EXPECT_DOUBLE_EQ(*NaturalFinCoefficient(vertical, a, 55, 30), *NaturalFinCoefficient(Natural(), a, 55, 30));
 }
 
 TEST(SurfaceCoefficients, ForcedFinModel) {

@@ -17,9 +17,8 @@ std::uint32_t U32(const std::vector<std::uint8_t>& b, std::size_t at) {
 }  // namespace
 
 TEST(BatchExport, OptionsTakeTheLastValueAndIgnoreADanglingOne) {
-  const BatchOptions o = ParseBatchOptions(
-      {"kalvo", "/WIDTH", "800", "/file", "a.kalvo", "b.KALVO", "/nosplash", "/bmp", "o.bmp", "/HTML", "r.html",
-       "/Close", "/height"});
+  const BatchOptions o = ParseBatchOptions({"kalvo", "/WIDTH", "800", "/file", "a.kalvo", "b.KALVO", "/nosplash",
+                                            "/bmp", "o.bmp", "/HTML", "r.html", "/Close", "/height"});
   EXPECT_EQ(o.width, 800);
   EXPECT_EQ(o.height, 0);
   EXPECT_EQ(o.projectPath, "b.KALVO");
@@ -28,10 +27,11 @@ TEST(BatchExport, OptionsTakeTheLastValueAndIgnoreADanglingOne) {
   EXPECT_TRUE(o.close);
   EXPECT_TRUE(ParseBatchOptions({"kalvo", "/html", "r.html"}).Unattended());
 
-  const BatchOptions idf = ParseBatchOptions({"kalvo", "x.brd", "/idf", "BOARD.EMN", "/width", "wide", "/bmp", "/close"});
+  const BatchOptions idf =
+      ParseBatchOptions({"kalvo", "x.brd", "/idf", "BOARD.EMN", "/width", "wide", "/bmp", "/close"});
   EXPECT_EQ(idf.idfPath, "BOARD.EMN");
-  EXPECT_EQ(idf.width, 0);            // not a number
-  EXPECT_EQ(idf.bmpPath, "/close");   // a value option takes whatever follows
+  EXPECT_EQ(idf.width, 0);           // not a number
+  EXPECT_EQ(idf.bmpPath, "/close");  // a value option takes whatever follows
   EXPECT_FALSE(idf.close);
   EXPECT_EQ(ParseBatchOptions({"x.brd"}).idfPath, "");  // the program's own path is skipped
   EXPECT_FALSE(ParseBatchOptions({"kalvo", "/EULA", "/nosplash", "notes.txt"}).Any());
@@ -73,8 +73,8 @@ TEST(BatchExport, MosaicFileHasTheHeaderAndQuadrantsOfTheFormat) {
   const std::vector<std::uint8_t>* pointers[4];
   for (int i = 0; i < 4; ++i) {
     for (int p = 0; p < 6; ++p) {
-      pictures[i].insert(pictures[i].end(), {std::uint8_t(10 * (i + 1)), std::uint8_t(20 * (i + 1)),
-                                             std::uint8_t(30 * (i + 1)), 255});
+      pictures[i].insert(pictures[i].end(),
+                         {std::uint8_t(10 * (i + 1)), std::uint8_t(20 * (i + 1)), std::uint8_t(30 * (i + 1)), 255});
     }
     pointers[i] = &pictures[i];
   }
@@ -98,7 +98,7 @@ TEST(BatchExport, MosaicFileHasTheHeaderAndQuadrantsOfTheFormat) {
   EXPECT_EQ(picture(2, 2), 1);
   EXPECT_EQ(picture(3, 3), 2);
   EXPECT_EQ(bmp[54 + 3 * 20 + 3 * 3], 60);  // blue of picture 2
-  EXPECT_EQ(bmp[54 + 18], 0);                // row padding
+  EXPECT_EQ(bmp[54 + 18], 0);               // row padding
 
   pictures[1].pop_back();
   EXPECT_TRUE(BuildMosaicBmp(3, 2, pointers).empty());  // a short picture is refused

@@ -40,9 +40,8 @@ TEST(WorkflowButtons, BoardWithLayersFollowsTheCurrentLayer) {
   CObjLayer& layer = *doc.Layers[1];
   layer.UsePartsOnly = 1;
   auto states = ComputeWorkflowButtonStates(doc);
-  for (int id : {kCmdSizeAndConstitution, kCmdEnvironment, kCmdCutPcb, kCmdResult, kCmdOutput,
-                 kCmdToCfd, kCmdManual, kCmdEnclosure, kCmdPartsList, kCmdLibrary, kCmdPreview,
-                 kCmdParts}) {
+  for (int id : {kCmdSizeAndConstitution, kCmdEnvironment, kCmdCutPcb, kCmdResult, kCmdOutput, kCmdToCfd, kCmdManual,
+                 kCmdEnclosure, kCmdPartsList, kCmdLibrary, kCmdPreview, kCmdParts}) {
     EXPECT_TRUE(states[id]) << id;
   }
   EXPECT_FALSE(states[kCmdHeatSink]);  // a middle layer

@@ -75,7 +75,10 @@ TEST(ColorTree, PathsAreCutByEverySplitModeAndSeparatorKind) {
       {4, 0, {"a.b.c.d"}, "ROOT(a(a.b(a.b.c.d)))"},
       // The model tree's rule: two "." levels, then only "\" cuts.
       {5, 0, {"Part.L1.grp\\R1.x"}, "ROOT(Part(Part.L1(Part.L1.grp(Part.L1.grp\\R1.x))))"},
-      {5, 0, {"Thermal via.Through_Hole.1.L2"}, "ROOT(Thermal via(Thermal via.Through_Hole(Thermal via.Through_Hole.1.L2)))"},
+      {5,
+       0,
+       {"Thermal via.Through_Hole.1.L2"},
+       "ROOT(Thermal via(Thermal via.Through_Hole(Thermal via.Through_Hole.1.L2)))"},
   };
   for (const auto& c : cases) {
     const ColorCheckTree tree = Built(c.paths, c.mode, c.kind);
@@ -138,7 +141,7 @@ TEST(ColorTree, FolderChecksFollowTheirChildren) {
   items.Add("a.x", 1, "i", 3, 0);
   items.Add("a.y", 2, "i", 1, 0);  // column 1 off
   items.Add("b.x", 3, "i", 1, 0);
-  items.Add("c", 4, "i", 2, 0);    // a leaf keeps what it was given
+  items.Add("c", 4, "i", 2, 0);  // a leaf keeps what it was given
   ColorCheckTree tree;
   tree.SplitMode = 1;
   tree.SetItems(items, true);
@@ -271,12 +274,9 @@ TEST(ColorTree, RowLayoutCellsAndHitParts) {
     int column;
     const char* key;
   } hits[] = {
-      {25, 25, TreeHitPart::kBox, -1, "k.a"},
-      {45, 25, TreeHitPart::kCheck, 0, "k.a"},
-      {65, 25, TreeHitPart::kCheck, 1, "k.a"},
-      {100, 25, TreeHitPart::kLabel, -1, "k.a"},
-      {45, 45, TreeHitPart::kCheck, 1, "k.b"},
-      {295, 45, TreeHitPart::kNone, -1, nullptr},
+      {25, 25, TreeHitPart::kBox, -1, "k.a"},     {45, 25, TreeHitPart::kCheck, 0, "k.a"},
+      {65, 25, TreeHitPart::kCheck, 1, "k.a"},    {100, 25, TreeHitPart::kLabel, -1, "k.a"},
+      {45, 45, TreeHitPart::kCheck, 1, "k.b"},    {295, 45, TreeHitPart::kNone, -1, nullptr},
       {100, 70, TreeHitPart::kNone, -1, nullptr},
   };
   for (const auto& h : hits) {

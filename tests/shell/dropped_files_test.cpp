@@ -7,10 +7,14 @@ TEST(DroppedFiles, KindsFollowTheExtensionInAnyLetterCase) {
     const char* path;
     DroppedKind kind;
   } cases[] = {
-      {"/a/BOARD.KALVO", DroppedKind::Project}, {"kalvo.env", DroppedKind::EnvFile},
-      {"p.JPEG", DroppedKind::Image},           {"p.png", DroppedKind::Image},
-      {"x.Emp", DroppedKind::Idf},              {"x.pro", DroppedKind::Idf},
-      {"notes.txt", DroppedKind::Other},        {"kalvo", DroppedKind::Other},
+      {"/a/BOARD.KALVO", DroppedKind::Project},
+      {"kalvo.env", DroppedKind::EnvFile},
+      {"p.JPEG", DroppedKind::Image},
+      {"p.png", DroppedKind::Image},
+      {"x.Emp", DroppedKind::Idf},
+      {"x.pro", DroppedKind::Idf},
+      {"notes.txt", DroppedKind::Other},
+      {"kalvo", DroppedKind::Other},
   };
   for (const Case& k : cases) EXPECT_EQ(ClassifyDroppedFile(k.path), k.kind) << k.path;
 }

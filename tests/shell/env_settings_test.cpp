@@ -93,13 +93,13 @@ TEST(EnvFile, LineForms) {
   EnvSettings env;
   FrameEnvSettings frame;
   LoadEnvFile(file, env, nullptr);
-  EXPECT_EQ(env.USERNAME, "Taro");             // unquoted: up to the blank
-  EXPECT_EQ(env.MESH_SIZE, 2.5);               // no blanks around "="
-  EXPECT_EQ(env.GRID_SIZE1, 0.0);              // no number
-  EXPECT_EQ(env.GRID_SIZE2, 5.0);              // no "=": nothing
-  EXPECT_EQ(env.WORKFOLDER, "/a b/c=d/");      // only the first "=" separates
+  EXPECT_EQ(env.USERNAME, "Taro");         // unquoted: up to the blank
+  EXPECT_EQ(env.MESH_SIZE, 2.5);           // no blanks around "="
+  EXPECT_EQ(env.GRID_SIZE1, 0.0);          // no number
+  EXPECT_EQ(env.GRID_SIZE2, 5.0);          // no "=": nothing
+  EXPECT_EQ(env.WORKFOLDER, "/a b/c=d/");  // only the first "=" separates
   ASSERT_EQ(env.DefaultStrs.size(), 2u);
-  EXPECT_EQ(env.DefaultStrs[1], "x");          // number 3 is beyond the count
+  EXPECT_EQ(env.DefaultStrs[1], "x");  // number 3 is beyond the count
   // Without the main frame its keys are skipped; with it they apply.
   LoadEnvFile(file, env, &frame);
   EXPECT_EQ(frame.CALC_NUM, 7);

@@ -62,9 +62,9 @@ class FrameRenderTest : public ::testing::Test {
 struct RenderCase {
   const char* name;
   int mode;
-  bool hasGrid;     // the grid has been built before
+  bool hasGrid;  // the grid has been built before
   int drawResult;
-  bool gridChanges;  // the rebuild gives the grid another line count
+  bool gridChanges;      // the rebuild gives the grid another line count
   bool resultElsewhere;  // the result shown was solved on other lines
   bool touch;
   bool held;
@@ -76,18 +76,18 @@ struct RenderCase {
 
 const RenderCase kCases[] = {
     // name                      mode grid res  lines  other  touch  held  anime  grids runs chg snap
-    {"no grid yet",                 0, false, 1, true,  false, false, false, -1,    0,    0,   1,  true},
-    {"model display",               0, true,  0, true,  false, false, false, -1,    1,    0,   1,  true},
-    {"result, same lines",          0, true,  1, false, false, false, false, -1,    1,    0,   1,  true},
-    {"result, other lines",         0, true,  1, true,  false, false, false, -1,    1,    1,   0,  true},
-    {"result of other lines",       0, true,  1, false, true,  false, false, -1,    1,    1,   0,  true},
-    {"result, touch down",          0, true,  1, false, false, true,  false, -1,    1,    1,   0,  true},
-    {"button held",                 0, true,  0, false, false, false, true,  -1,    1,    0,   1,  false},
-    {"result, held, other lines",   0, true,  1, true,  false, false, true,  -1,    1,    0,   1,  false},
-    {"camera flying",               0, true,  0, false, false, false, false, 4,     1,    0,   1,  false},
-    {"camera came to rest",         2, true,  1, true,  false, false, false, 4,     0,    0,   0,  true},
-    {"camera drag not released",    2, true,  1, true,  false, false, true,  -1,    0,    0,   0,  false},
-    {"plain redraw",                1, true,  1, true,  false, true,  false, -1,    0,    0,   0,  false},
+    {"no grid yet", 0, false, 1, true, false, false, false, -1, 0, 0, 1, true},
+    {"model display", 0, true, 0, true, false, false, false, -1, 1, 0, 1, true},
+    {"result, same lines", 0, true, 1, false, false, false, false, -1, 1, 0, 1, true},
+    {"result, other lines", 0, true, 1, true, false, false, false, -1, 1, 1, 0, true},
+    {"result of other lines", 0, true, 1, false, true, false, false, -1, 1, 1, 0, true},
+    {"result, touch down", 0, true, 1, false, false, true, false, -1, 1, 1, 0, true},
+    {"button held", 0, true, 0, false, false, false, true, -1, 1, 0, 1, false},
+    {"result, held, other lines", 0, true, 1, true, false, false, true, -1, 1, 0, 1, false},
+    {"camera flying", 0, true, 0, false, false, false, false, 4, 1, 0, 1, false},
+    {"camera came to rest", 2, true, 1, true, false, false, false, 4, 0, 0, 0, true},
+    {"camera drag not released", 2, true, 1, true, false, false, true, -1, 0, 0, 0, false},
+    {"plain redraw", 1, true, 1, true, false, true, false, -1, 0, 0, 0, false},
 };
 
 }  // namespace

@@ -11,8 +11,7 @@ TEST(HtmlReport, ProjectTextIsEscaped) {
 
 TEST(HtmlReport, TemplateIsFilledInOnePassWithWholeWords) {
   const std::map<std::string, std::string> values = {
-      {"MAINTITLE", "has $USERNAME inside"}, {"USERNAME", "kim"}, {"ENVSTR1", "one"},
-      {"Zetuen_R", "0.3"}};
+      {"MAINTITLE", "has $USERNAME inside"}, {"USERNAME", "kim"}, {"ENVSTR1", "one"}, {"Zetuen_R", "0.3"}};
   const std::string report = FillReportTemplate(
       "T $MAINTITLE<br>U $USERNAME<br>$ENVSTR1 $ENVSTR2\n$Zetuen_R [W/(m*K)] 100%% $ $5 end$", values);
   // A value is never searched again, a longer word is not cut to a shorter key, text

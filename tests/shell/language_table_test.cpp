@@ -38,8 +38,8 @@ std::vector<std::string> KeyLiterals(const std::string& line) {
   std::vector<std::string> keys;
   for (std::size_t at = line.find("\"$"); at != std::string::npos; at = line.find("\"$", at + 1)) {
     std::size_t end = at + 2;
-    while (end < line.size() && (std::isalnum(static_cast<unsigned char>(line[end])) ||
-                                 line[end] == '_' || line[end] == '/')) {
+    while (end < line.size() &&
+           (std::isalnum(static_cast<unsigned char>(line[end])) || line[end] == '_' || line[end] == '/')) {
       ++end;
     }
     if (end > at + 2 && end < line.size() && line[end] == '"') keys.push_back(line.substr(at + 1, end - at - 1));
@@ -70,8 +70,7 @@ TEST(LanguageTable, LayerEntriesMatchThePartsText) {
   for (int language : {kJapanese, kEnglish}) {
     const std::string format = BuiltIn().Translate("$PARTLL", language);
     for (int k = 1; k <= 8; ++k) {
-      EXPECT_EQ(FormatText(format.c_str(), k),
-                "L" + std::to_string(k) + " " + BuiltIn().Translate("$PARTS", language));
+      EXPECT_EQ(FormatText(format.c_str(), k), "L" + std::to_string(k) + " " + BuiltIn().Translate("$PARTS", language));
     }
   }
 }
@@ -116,11 +115,12 @@ TEST(LanguageTable, EveryKeyInTheCodeIsInTheTable) {
 
 TEST(LanguageTable, SourceLinesAndTheFirstEntryWins) {
   LanguageTable t;
-  t.AppendSource("\xEF\xBB\xBF# comment line\r\n"
-                 "$A   \"First A\"   \"最初\"\r\n"
-                 "\r\n"
-                 "$A   \"Second A\"  \"二番\"\r\n"
-                 "$B\tB\r\n");
+  t.AppendSource(
+      "\xEF\xBB\xBF# comment line\r\n"
+      "$A   \"First A\"   \"最初\"\r\n"
+      "\r\n"
+      "$A   \"Second A\"  \"二番\"\r\n"
+      "$B\tB\r\n");
   EXPECT_EQ(t.entries().size(), 5u);
   EXPECT_EQ(t.Translate("$A", kEnglish), "First A");
   EXPECT_EQ(t.Translate("$A", kJapanese), "最初");

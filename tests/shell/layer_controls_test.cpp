@@ -69,10 +69,10 @@ TEST(LayerStack, HoverZonesOfTheLayerList) {
   const struct {
     int y, row, side;
   } cases[] = {
-      {26, -1, -1}, {27, 0, 1},  {53, 0, 1},    // L1 parts: 20 + 17 - 10 .. 20 + 34
-      {54, 0, 0},   {81, 0, 0},                 // L1 wiring: 20 + 51 - 17 .. 20 + 51 + 10, wins at 54
-      {82, -1, -1}, {95, 1, 0},  {121, 1, 0},   // L2 wiring: 20 + 102 - 17 - 10 .. 20 + 102
-      {122, 1, 1},  {149, 1, 1}, {150, -1, -1}, // L2 parts: 20 + 102 .. 20 + 119 + 10, wins at 122
+      {26, -1, -1}, {27, 0, 1},  {53, 0, 1},     // L1 parts: 20 + 17 - 10 .. 20 + 34
+      {54, 0, 0},   {81, 0, 0},                  // L1 wiring: 20 + 51 - 17 .. 20 + 51 + 10, wins at 54
+      {82, -1, -1}, {95, 1, 0},  {121, 1, 0},    // L2 wiring: 20 + 102 - 17 - 10 .. 20 + 102
+      {122, 1, 1},  {149, 1, 1}, {150, -1, -1},  // L2 parts: 20 + 102 .. 20 + 119 + 10, wins at 122
   };
   for (const auto& c : cases) {
     const LayerPanelSpot spot = LayerPanelHover(2, 1.0, 600, c.y);
@@ -95,10 +95,14 @@ TEST(LayerStack, ClickZonesHaveRoomForTheDisplayIcons) {
     int x;
     LayerPanelAction action;
   } cases[] = {
-      {false, 134, LayerPanelAction::kNone},          {false, 135, LayerPanelAction::kToggleDisplay},
-      {false, 149, LayerPanelAction::kToggleDisplay}, {false, 150, LayerPanelAction::kSelectSide},
-      {true, 9, LayerPanelAction::kNone},             {true, 10, LayerPanelAction::kToggleDisplay},
-      {true, 26, LayerPanelAction::kToggleDisplay},   {true, 27, LayerPanelAction::kNone},
+      {false, 134, LayerPanelAction::kNone},
+      {false, 135, LayerPanelAction::kToggleDisplay},
+      {false, 149, LayerPanelAction::kToggleDisplay},
+      {false, 150, LayerPanelAction::kSelectSide},
+      {true, 9, LayerPanelAction::kNone},
+      {true, 10, LayerPanelAction::kToggleDisplay},
+      {true, 26, LayerPanelAction::kToggleDisplay},
+      {true, 27, LayerPanelAction::kNone},
       {true, 55, LayerPanelAction::kSelectSide},
   };
   for (const auto& c : cases) EXPECT_EQ(LayerPanelClick(c.docked, c.x, 300, 1.0), c.action) << c.docked << " " << c.x;
@@ -111,8 +115,8 @@ TEST(LayerCombo, EntriesNameLayerSides) {
     int layer;
     bool parts;
   } cases[] = {
-      {"L1 Part", true, 0, true}, {"L2", true, 1, false}, {"L12 Part", true, 11, true},
-      {"L3 Wiring", true, 2, false}, {"X1", false, -1, false}, {"", false, -1, false}, {"L", false, -1, false},
+      {"L1 Part", true, 0, true}, {"L2", true, 1, false}, {"L12 Part", true, 11, true}, {"L3 Wiring", true, 2, false},
+      {"X1", false, -1, false},   {"", false, -1, false}, {"L", false, -1, false},
   };
   for (const auto& c : cases) {
     const LayerEntry e = ParseLayerEntry(c.text, "Part");

@@ -19,10 +19,10 @@ namespace {
 class ModelTree : public ::testing::Test {
  protected:
   ModelTree() {
-    host_.texts = {{"$PARTS", "Part"},          {"$WIRE", "Wiring"},
-                   {"$COOL2", "CoolPart"},      {"$TVIA", "Thermal via"},
-                   {"$MAT0", "Cutout(BOX)"},    {"$INSLTNG", "Insulatinglayer"},
-                   {"$MAT0POL", "Cutout(POL)"}, {"$PHOTO", "Photo"},
+    host_.texts = {{"$PARTS", "Part"},           {"$WIRE", "Wiring"},
+                   {"$COOL2", "CoolPart"},       {"$TVIA", "Thermal via"},
+                   {"$MAT0", "Cutout(BOX)"},     {"$INSLTNG", "Insulatinglayer"},
+                   {"$MAT0POL", "Cutout(POL)"},  {"$PHOTO", "Photo"},
                    {"$THRHOLE", "Through_Hole"}, {"$0044B", ".%s.Extended gerber(%s)"},
                    {"$DRDATA", "DrillData"}};
   }
@@ -63,12 +63,26 @@ class ModelTree : public ::testing::Test {
 TEST_F(ModelTree, BoardWithoutObjectsShowsKindLayerAndViaTypeFolders) {
   AddLayers(doc_, 3);
   const ColorTreeItems items = CollectModelTreeItems(doc_);
-  EXPECT_EQ(items.paths,
-            (std::vector<std::string>{"Part", "Wiring", "CoolPart", "Thermal via", "Cutout(BOX)",
-                                      "Insulatinglayer", "Cutout(POL)", "Photo", "Part.L1", "Part.L3",
-                                      "Wiring.L1", "Wiring.L2", "Wiring.L3", "CoolPart.L1", "CoolPart.L3",
-                                      "Photo.L1", "Photo.L2", "Photo.L3", "Thermal via.Through_Hole",
-                                      "Thermal via.IVH"}));
+  EXPECT_EQ(items.paths, (std::vector<std::string>{"Part",
+                                                   "Wiring",
+                                                   "CoolPart",
+                                                   "Thermal via",
+                                                   "Cutout(BOX)",
+                                                   "Insulatinglayer",
+                                                   "Cutout(POL)",
+                                                   "Photo",
+                                                   "Part.L1",
+                                                   "Part.L3",
+                                                   "Wiring.L1",
+                                                   "Wiring.L2",
+                                                   "Wiring.L3",
+                                                   "CoolPart.L1",
+                                                   "CoolPart.L3",
+                                                   "Photo.L1",
+                                                   "Photo.L2",
+                                                   "Photo.L3",
+                                                   "Thermal via.Through_Hole",
+                                                   "Thermal via.IVH"}));
   EXPECT_EQ(items.iconsOpen[0], "FolderOpen");
   EXPECT_EQ(items.iconsOpen[8], "PCB_LAYER");
   EXPECT_EQ(items.iconsOpen[18], "PCB_THU");
@@ -134,8 +148,8 @@ TEST_F(ModelTree, WiringIconsFollowTheCoverage) {
   const struct {
     double rate;
     const char* box;
-  } cases[] = {{0, "PCB_CU0"}, {100.0 / 7, "PCB_CU0"}, {15, "PCB_CU1"}, {50, "PCB_CU3"},
-               {600.0 / 7, "PCB_CU5"}, {86, "PCB_CU6"}, {100, "PCB_CU6"}, {nan, ""}};
+  } cases[] = {{0, "PCB_CU0"},         {100.0 / 7, "PCB_CU0"}, {15, "PCB_CU1"},  {50, "PCB_CU3"},
+               {600.0 / 7, "PCB_CU5"}, {86, "PCB_CU6"},        {100, "PCB_CU6"}, {nan, ""}};
   for (const auto& c : cases) {
     auto& box = static_cast<CPartObj_HaisenBox&>(AddObject(doc_, 0, tags::kWiringArea, "w", 0, 0, 1, 1));
     box.valRate = c.rate;

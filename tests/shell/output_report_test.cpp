@@ -45,8 +45,13 @@ class OutputReportTest : public ::testing::Test {
         if (object->HasTag(tags::kPart)) static_cast<CPartObj_Part&>(*object).LongName = "<b>x</b>";
     painters.constitution = [this](const std::string& path) { return Paint(path); };
     painters.view = [this](const std::string& path, const BatchPicture& picture) {
-      Shot shot{fs::path(path).filename().string(), doc.Settings.CurLayer, doc.Settings.DrawResult,
-                doc.Settings.DrawGrid, {}, picture.pose.eye[2] < 0, picture.mirrorX};
+      Shot shot{fs::path(path).filename().string(),
+                doc.Settings.CurLayer,
+                doc.Settings.DrawResult,
+                doc.Settings.DrawGrid,
+                {},
+                picture.pose.eye[2] < 0,
+                picture.mirrorX};
       for (const auto& layer : doc.Layers) shot.layersShown.push_back(layer->isDrawParts && layer->isDrawOthers);
       shots.push_back(shot);
       return Paint(path);
@@ -135,9 +140,9 @@ TEST_F(OutputReportTest, SavesTheProjectPaintsEveryPictureAndWritesTheReportBesi
 TEST_F(OutputReportTest, AFailedStepLeavesNoReportAndSaysWhatFailed) {
   struct Case {
     const char* what;
-    std::string image;        // the picture that cannot be written
-    fs::path project;         // where the project is saved
-    const char* errorNames;   // a word of the error
+    std::string image;       // the picture that cannot be written
+    fs::path project;        // where the project is saved
+    const char* errorNames;  // a word of the error
   };
   fs::create_directories(dir / "blocked");
   dir.Write("blocked/IMG", "a file where the image folder goes");

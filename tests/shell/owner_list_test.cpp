@@ -12,9 +12,9 @@ TEST(OwnerList, CellTextsAreSwatchesCentredOrLeftTexts) {
       {"#0", ListCellLook::kSwatch, 0, 0, 0},
       {"#65280", ListCellLook::kSwatch, 0, 255, 0},
       {"#16711680", ListCellLook::kSwatch, 0, 0, 255},
-      {"#", ListCellLook::kSwatch, 0, 0, 0},            // no number: black
+      {"#", ListCellLook::kSwatch, 0, 0, 0},  // no number: black
       {"#abc", ListCellLook::kSwatch, 0, 0, 0},
-      {"#16777471", ListCellLook::kSwatch, 255, 0, 0},   // beyond 24 bits: the low 24 count
+      {"#16777471", ListCellLook::kSwatch, 255, 0, 0},  // beyond 24 bits: the low 24 count
       {"1.25", ListCellLook::kCentredText, 0, 0, 0},
       {"0", ListCellLook::kCentredText, 0, 0, 0},
       {"R1", ListCellLook::kLeftText, 0, 0, 0},
@@ -48,11 +48,13 @@ TEST(OwnerList, RowFlagsAndStates) {
 }
 
 TEST(OwnerList, CellsStopAtAColumnOfNoWidthAndNoHeader) {
-  const std::vector<ListColumn> columns = {{"", 0}, {"Name", 100}, {"Hidden", 0}, {"Colour", 50}, {"", 0}, {"After", 40}};
+  const std::vector<ListColumn> columns = {{"", 0},        {"Name", 100}, {"Hidden", 0},
+                                           {"Colour", 50}, {"", 0},       {"After", 40}};
   const std::vector<ListCellSpan> spans = ListCellSpans(columns, 10);
   // Column 0 has no width and no header: the row ends at once.
   EXPECT_TRUE(spans.empty());
-  const std::vector<ListColumn> shown = {{"Id", 20}, {"Name", 100}, {"Hidden", 0}, {"Colour", 50}, {"", 0}, {"After", 40}};
+  const std::vector<ListColumn> shown = {{"Id", 20},     {"Name", 100}, {"Hidden", 0},
+                                         {"Colour", 50}, {"", 0},       {"After", 40}};
   const std::vector<ListCellSpan> cells = ListCellSpans(shown, 10);
   ASSERT_EQ(cells.size(), 4u);  // a zero-width column with a header is still visited
   EXPECT_EQ(cells[1].first, 10 + 20 + 2);

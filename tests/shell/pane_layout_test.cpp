@@ -21,13 +21,26 @@ TEST(PaneLayout, AreasForBothRightColumnKinds) {
   const struct {
     bool docked;
     double viewRatio;
-    PaneRect buttonStrip, controlStrip, rightPanel, modelTree, propertyWindow, boardView,
-        messagePane;
+    PaneRect buttonStrip, controlStrip, rightPanel, modelTree, propertyWindow, boardView, messagePane;
   } cases[] = {
-      {true, 1.0, {0, 0, 850, 100}, {}, {850, 0, 1000, 700}, {0, 100, 250, 400},
-       {0, 400, 250, 700}, {250, 100, 850, 700}, {250, 700, 1000, 700}},
-      {false, 0.8, {0, 0, 850, 100}, {850, 0, 1000, 100}, {}, {0, 100, 250, 400},
-       {0, 400, 250, 700}, {250, 100, 1000, 580}, {250, 580, 1000, 700}},
+      {true,
+       1.0,
+       {0, 0, 850, 100},
+       {},
+       {850, 0, 1000, 700},
+       {0, 100, 250, 400},
+       {0, 400, 250, 700},
+       {250, 100, 850, 700},
+       {250, 700, 1000, 700}},
+      {false,
+       0.8,
+       {0, 0, 850, 100},
+       {850, 0, 1000, 100},
+       {},
+       {0, 100, 250, 400},
+       {0, 400, 250, 700},
+       {250, 100, 1000, 580},
+       {250, 580, 1000, 700}},
   };
   for (const auto& c : cases) {
     const PaneLayout p = ComputePaneLayout(Input(c.docked, c.viewRatio));
@@ -75,8 +88,7 @@ TEST(PaneLayout, SplitterZonesAndDrags) {
   const struct {
     int x, y, zone, offset;
   } hits[] = {
-      {500, 101, 1, 1}, {252, 300, 2, 2}, {100, 398, 3, -2},
-      {500, 696, 4, -4}, {852, 50, 5, 2}, {500, 300, 0, 0},
+      {500, 101, 1, 1}, {252, 300, 2, 2}, {100, 398, 3, -2}, {500, 696, 4, -4}, {852, 50, 5, 2}, {500, 300, 0, 0},
   };
   for (const auto& h : hits) {
     int offset = 99;

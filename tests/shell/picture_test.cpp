@@ -93,9 +93,8 @@ TEST(Picture, BmpPalettesAndScaling) {
 
 TEST(Picture, DamagedBitmapsGiveOneBackgroundPixel) {
   const std::string rows(8, '\0');
-  for (const std::string& bad : {std::string(), std::string("BM"), Bmp(2, 2, 24, "", "short"),
-                                 Bmp(-2, 2, 24, "", rows), Bmp(2, 2, 16, "", rows),
-                                 Bmp(2, 1, 8, "", rows, 300)}) {
+  for (const std::string& bad : {std::string(), std::string("BM"), Bmp(2, 2, 24, "", "short"), Bmp(-2, 2, 24, "", rows),
+                                 Bmp(2, 2, 16, "", rows), Bmp(2, 1, 8, "", rows, 300)}) {
     const RgbImage image = DecodeBmp(bad, 1.0, kFace);
     EXPECT_EQ(image.width, 1);
     EXPECT_EQ(image.rgb, (std::vector<unsigned char>{240, 240, 240}));

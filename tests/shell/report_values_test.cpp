@@ -108,8 +108,8 @@ TEST(ReportValues, ComposedReportLeavesNoPlaceholderAndShowsMarkupAsText) {
   AddObject(doc, 0, tags::kPart, "<b>x</b>", 0, 0, 1, 1);
   for (const bool japanese : {false, true}) {
     const int language = japanese ? 0 : 1;
-    const std::string report = ComposeReport(doc, ReportValues(doc, texts, language, Noon()), PartsTableRows(doc),
-                                             {}, japanese);
+    const std::string report =
+        ComposeReport(doc, ReportValues(doc, texts, language, Noon()), PartsTableRows(doc), {}, japanese);
     EXPECT_TRUE(PlaceholdersLeft(report).size() == 1 && PlaceholdersLeft(report)[0] == "TIMESTR") << japanese;
     EXPECT_EQ(report.find("<b>x</b>"), std::string::npos);
     EXPECT_NE(report.find("&lt;b&gt;x&lt;/b&gt;"), std::string::npos);

@@ -170,9 +170,8 @@ TEST_F(PrepareApplicationTest, EveryStartUnpacksBothManuals) {
     const std::filesystem::path page = ManualPagePath(app.HomeFolderPath, language);
     const std::string pages = page.parent_path().filename().string();
     ASSERT_TRUE(std::filesystem::exists(page)) << page;
-    for (const auto& [unpacked, source] :
-         {std::pair(page, sources + pages + "/" + page.filename().string()),
-          std::pair(page.parent_path() / "manual.css", sources + "manual.css")}) {
+    for (const auto& [unpacked, source] : {std::pair(page, sources + pages + "/" + page.filename().string()),
+                                           std::pair(page.parent_path() / "manual.css", sources + "manual.css")}) {
       EXPECT_EQ(TempDir::Read(unpacked), TempDir::Read(source))
           << "the built-in manual is older than " << source << ": run kalvo_make_manuals";
     }

@@ -8,8 +8,7 @@
 
 TEST(TimedLog, LineFormats) {
   EXPECT_EQ(FormatPaneLine(1234, "Start"), "      1234 Start\r\n");
-  EXPECT_EQ(FormatFileLine(1234, "*Start 100%"),
-            "T=      1234 , M=         0 , C=  0 , *Start 100%\r\n");
+  EXPECT_EQ(FormatFileLine(1234, "*Start 100%"), "T=      1234 , M=         0 , C=  0 , *Start 100%\r\n");
 }
 
 TEST(TimedLog, PaneIsEmptiedBeforeReachingItsLimit) {
@@ -36,9 +35,8 @@ TEST(RunLog, FirstLineDecidesTheFileWhichIsCp932WithCrLf) {
   log.Write(work, "other", FormatFileLine(6, "next"));
   ASSERT_TRUE(log.IsOpen());
   EXPECT_EQ(log.path(), dir / "基板_log.txt");
-  EXPECT_EQ(TempDir::Read(dir / "基板_log.txt"),
-            Utf8ToCp932("T=         5 , M=         0 , C=  0 , 温度 %d %s\r\n"
-                        "T=         6 , M=         0 , C=  0 , next\r\n"));
+  EXPECT_EQ(TempDir::Read(dir / "基板_log.txt"), Utf8ToCp932("T=         5 , M=         0 , C=  0 , 温度 %d %s\r\n"
+                                                             "T=         6 , M=         0 , C=  0 , next\r\n"));
   EXPECT_FALSE(std::filesystem::exists(dir / "other_log.txt"));
 }
 

@@ -77,10 +77,8 @@ TEST(WorkFolder, ExitDecisions) {
     int noVerifyAfter, atEndAfter;
   } cases[] = {
       {0, 1, ExitChoice::Cancel, false, true, true, 0, 1},  // not asked
-      {0, 0, ExitChoice::Cancel, false, true, false, 0, 0},
-      {1, 1, ExitChoice::Cancel, true, false, false, 1, 1},
-      {1, 1, ExitChoice::Keep, true, true, false, 0, 0},
-      {1, 0, ExitChoice::Delete, false, true, true, 1, 1},
+      {0, 0, ExitChoice::Cancel, false, true, false, 0, 0}, {1, 1, ExitChoice::Cancel, true, false, false, 1, 1},
+      {1, 1, ExitChoice::Keep, true, true, false, 0, 0},    {1, 0, ExitChoice::Delete, false, true, true, 1, 1},
   };
   for (const auto& c : cases) {
     EnvSettings env;

@@ -9,8 +9,7 @@ namespace be_bytes {
 
 inline std::string Int(std::int32_t v) {
   const auto u = static_cast<std::uint32_t>(v);
-  return {static_cast<char>(u >> 24), static_cast<char>(u >> 16), static_cast<char>(u >> 8),
-          static_cast<char>(u)};
+  return {static_cast<char>(u >> 24), static_cast<char>(u >> 16), static_cast<char>(u >> 8), static_cast<char>(u)};
 }
 
 inline std::string Real(double v) {
@@ -38,9 +37,7 @@ inline std::string Padded(const std::string& text, std::size_t width) {
 }
 
 // Items of the keyed result files.
-inline std::string Header(int size, int block, int count) {
-  return Rec(Int(size) + Int(block) + Int(count));
-}
+inline std::string Header(int size, int block, int count) { return Rec(Int(size) + Int(block) + Int(count)); }
 inline std::string KeyRec(const std::string& key) { return Rec(Padded(key, 32)); }
 inline std::string EndRec() { return Header(0, 0, 0); }
 inline std::string TextItem(const std::string& text, std::size_t width) {

@@ -36,7 +36,10 @@ TEST(FldWriter, HeadAndClosingKeyAreFramedByteExactly) {
   std::vector<std::string> echoes;
   const std::string bytes = WrittenFile([](FldWriter&) {}, &echoes);
   // The magic record is 0 0 0 8, the eight characters, 0 0 0 8.
-  EXPECT_EQ(bytes.substr(0, 16), std::string("\0\0\0\x08" "BRNC-PCB" "\0\0\0\x08", 16));
+  EXPECT_EQ(bytes.substr(0, 16), std::string("\0\0\0\x08"
+                                             "BRNC-PCB"
+                                             "\0\0\0\x08",
+                                             16));
   // "DataEnd" is the last record: no items, no end record after it.
   EXPECT_EQ(bytes, kHead + KeyRec("DataEnd"));
   EXPECT_EQ(echoes, std::vector<std::string>{Padded("DataEnd", 32)});
@@ -64,8 +67,7 @@ TEST(FldWriter, ItemsSplitIntoBlocksOfTheirElementSize) {
     std::string expected;
   };
   const std::vector<Case> cases = {
-      {"no integers: one empty block", [](FldWriter& w) { w.WriteInts(nullptr, 0); },
-       Header(4, 512, 1) + Rec("")},
+      {"no integers: one empty block", [](FldWriter& w) { w.WriteInts(nullptr, 0); }, Header(4, 512, 1) + Rec("")},
       {"no reals: one empty block", [](FldWriter& w) { w.WriteReals(nullptr, 0); },
        Header(8, 256, 1) + std::string(8, '\0')},
       {"512 integers: one block", [&](FldWriter& w) { w.WriteInts(ints.data(), 512); },
@@ -74,11 +76,9 @@ TEST(FldWriter, ItemsSplitIntoBlocksOfTheirElementSize) {
        Header(4, 512, 2) + int_block(0, 512) + int_block(512, 512)},
       {"1025 integers: three blocks", [&](FldWriter& w) { w.WriteInts(ints.data(), 1025); },
        Header(4, 512, 3) + int_block(0, 512) + int_block(512, 512) + int_block(1024, 1)},
-      {"256 reals: one block of 2048 bytes",
-       [&](FldWriter& w) { w.WriteReals(reals.data(), 256); },
+      {"256 reals: one block of 2048 bytes", [&](FldWriter& w) { w.WriteReals(reals.data(), 256); },
        Header(8, 256, 1) + real_block(0, 256)},
-      {"257 reals: the second block holds one",
-       [&](FldWriter& w) { w.WriteReals(reals.data(), 257); },
+      {"257 reals: the second block holds one", [&](FldWriter& w) { w.WriteReals(reals.data(), 257); },
        Header(8, 256, 2) + real_block(0, 256) + real_block(256, 1)},
       {"a name padded to 1024", [](FldWriter& w) { w.WriteText("abcde", 1024); },
        Header(1, 1024, 1) + Rec("abcde" + std::string(1019, ' '))},
@@ -87,8 +87,7 @@ TEST(FldWriter, ItemsSplitIntoBlocksOfTheirElementSize) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(WrittenFile([&](FldWriter& w) { c.write(w); }),
-              kHead + c.expected + KeyRec("DataEnd"));
+    EXPECT_EQ(WrittenFile([&](FldWriter& w) { c.write(w); }), kHead + c.expected + KeyRec("DataEnd"));
   }
   // The data of a 256-real block is exactly 2048 bytes.
   EXPECT_EQ(real_block(0, 256).size(), 2048u + 8u);
@@ -106,10 +105,10 @@ TEST(FldWriter, KeysAreEchoedInOrderWithTheirItemsAndEndRecords) {
         w.WriteEnd();
       },
       &echoes);
-  EXPECT_EQ(bytes, kHead + KeyRec("Elements") + IntItem({2, 3, 4}) + EndRec() +
-                       KeyRec("Atmosphere") + RealItem({20.0}) + EndRec() + KeyRec("DataEnd"));
-  EXPECT_EQ(echoes, (std::vector<std::string>{Padded("Elements", 32), Padded("Atmosphere", 32),
-                                              Padded("DataEnd", 32)}));
+  EXPECT_EQ(bytes, kHead + KeyRec("Elements") + IntItem({2, 3, 4}) + EndRec() + KeyRec("Atmosphere") +
+                       RealItem({20.0}) + EndRec() + KeyRec("DataEnd"));
+  EXPECT_EQ(echoes,
+            (std::vector<std::string>{Padded("Elements", 32), Padded("Atmosphere", 32), Padded("DataEnd", 32)}));
 }
 
 TEST(FldWriter, FailedOpenIsReportedAndDiscardRemovesAPartialFile) {

@@ -83,6 +83,5 @@ TEST(TokenLines, NumberConversion) {
     EXPECT_FALSE(ParseTokenReal(text, real)) << text;
   ASSERT_TRUE(ParseTokenInt("+42", integer));
   EXPECT_EQ(integer, 42);
-  for (const char* text : {"1.0", "2147483648", "x", "", "1e3"})
-    EXPECT_FALSE(ParseTokenInt(text, integer)) << text;
+  for (const char* text : {"1.0", "2147483648", "x", "", "1e3"}) EXPECT_FALSE(ParseTokenInt(text, integer)) << text;
 }

@@ -72,14 +72,53 @@ std::string MultiMaterialBoard() {
   return SFile(6, 5, 3,
                Join({{"PROPERTY", "0", "2", "1 1 anisotropy fr4", "0.4 0.4 0.3", "1 1 398 cu"},
                      Cxyz(6, 0.002, 5, 0.0015, 3, 0.0005),
-                     {"PARTS", "1 1 1.0 board", "2 2 0.0 chip", "2 3 2 3 3 3", "/", "3 2 0.0 pad",
-                      "5 6 1 5 1 1", "/", "/",
-                      "REGION", "chip", "V_PRT", "2", "/", "pad", "V_PRT", "3", "/", "top",
-                      "A_MDR", "3 1 6 1 5 4 4", "/", "bottom", "A_MDR", "3 1 6 1 5 1 1", "/", "/",
-                      "AENT_REGION", "transfer2 0", "25 10", "top", "/", "conduction 0", "30",
-                      "bottom", "/", "/",
-                      "VENT_REGION", "source 0", "0.5 2", "chip", "/", "source 0", "1.0e5 1", "pad",
-                      "/", "/"},
+                     {"PARTS",
+                      "1 1 1.0 board",
+                      "2 2 0.0 chip",
+                      "2 3 2 3 3 3",
+                      "/",
+                      "3 2 0.0 pad",
+                      "5 6 1 5 1 1",
+                      "/",
+                      "/",
+                      "REGION",
+                      "chip",
+                      "V_PRT",
+                      "2",
+                      "/",
+                      "pad",
+                      "V_PRT",
+                      "3",
+                      "/",
+                      "top",
+                      "A_MDR",
+                      "3 1 6 1 5 4 4",
+                      "/",
+                      "bottom",
+                      "A_MDR",
+                      "3 1 6 1 5 1 1",
+                      "/",
+                      "/",
+                      "AENT_REGION",
+                      "transfer2 0",
+                      "25 10",
+                      "top",
+                      "/",
+                      "conduction 0",
+                      "30",
+                      "bottom",
+                      "/",
+                      "/",
+                      "VENT_REGION",
+                      "source 0",
+                      "0.5 2",
+                      "chip",
+                      "/",
+                      "source 0",
+                      "1.0e5 1",
+                      "pad",
+                      "/",
+                      "/"},
                      kTightSolve}));
 }
 
@@ -110,12 +149,29 @@ TEST(DefaultFaces, SamePartFluidAndNamedRegions) {
   SolverContext ctx;
   // Three cells along x: air (fluid, part 1), board (part 2), board again as part 3.
   ReadModel(ctx, dir,
-            SFile(3, 1, 1, Join({{"PROPERTY", "1", "a b c 0.026 air", "1", "1 1 0.3 fr4"},
-                                 Cxyz(3, 0.001, 1, 0.001, 1, 0.001),
-                                 {"PARTS", "1 1 1.0 air", "2 2 0.0 b", "2 2 1 1 1 1", "/", "3 2 0.0 c",
-                                  "3 3 1 1 1 1", "/", "/", "REGION", "@UNDx", "A_MDR",
-                                  "1 4 4 1 1 1 1", "/", "/", "AENT_REGION", "adiabatic 0", "@UNDx", "/",
-                                  "/"}})));
+            SFile(3, 1, 1,
+                  Join({{"PROPERTY", "1", "a b c 0.026 air", "1", "1 1 0.3 fr4"},
+                        Cxyz(3, 0.001, 1, 0.001, 1, 0.001),
+                        {"PARTS",
+                         "1 1 1.0 air",
+                         "2 2 0.0 b",
+                         "2 2 1 1 1 1",
+                         "/",
+                         "3 2 0.0 c",
+                         "3 3 1 1 1 1",
+                         "/",
+                         "/",
+                         "REGION",
+                         "@UNDx",
+                         "A_MDR",
+                         "1 4 4 1 1 1 1",
+                         "/",
+                         "/",
+                         "AENT_REGION",
+                         "adiabatic 0",
+                         "@UNDx",
+                         "/",
+                         "/"}})));
   ASSERT_EQ(ctx.status, 0);
   // The region named like a default one clears nothing: face i = 4 stays a boundary face.
   EXPECT_EQ(RegionAt(ctx, 2).entries.List(), (std::vector<RegionEntry>{{2, 1, 1, 1}}));
@@ -128,8 +184,10 @@ TEST(ConductionMatrix, FaceConductances) {
   SolverContext ctx;
   // 3 x 3 x 3 cubes of 1 mm, k = 2: the centre cell couples with k w = 0.002 to each side.
   AssembleModel(ctx, dir,
-                SFile(3, 3, 3, Join({{"PROPERTY", "0", "1", "1 1 2.0 m"}, Cxyz(3, 0.001, 3, 0.001, 3, 0.001),
-                                     {"PARTS", "1 1 1.0 p", "/"}})));
+                SFile(3, 3, 3,
+                      Join({{"PROPERTY", "0", "1", "1 1 2.0 m"},
+                            Cxyz(3, 0.001, 3, 0.001, 3, 0.001),
+                            {"PARTS", "1 1 1.0 p", "/"}})));
   ASSERT_EQ(ctx.status, 0);
   const LinearSystem& m = ctx.matrix;
   const int centre = ctx.grid.CellNumber(2, 2, 2) - 1;
@@ -142,9 +200,9 @@ TEST(ConductionMatrix, FaceConductances) {
   // Widths 1 mm and 3 mm along x, k 2 and 0.5: the series conductance of the two halves.
   SolverContext pair;
   AssembleModel(pair, dir,
-                SFile(2, 1, 1, {"PROPERTY", "0", "2", "1 1 2.0 a", "1 1 0.5 b", "CXYZ", "0", "0 0.001 0.004",
-                                "0", "0 0.002", "0", "0 0.001", "PARTS", "1 1 1.0 p", "2 2 0.0 q",
-                                "2 2 1 1 1 1", "/", "/"}));
+                SFile(2, 1, 1,
+                      {"PROPERTY", "0", "2", "1 1 2.0 a", "1 1 0.5 b", "CXYZ", "0", "0 0.001 0.004", "0", "0 0.002",
+                       "0", "0 0.001", "PARTS", "1 1 1.0 p", "2 2 0.0 q", "2 2 1 1 1 1", "/", "/"}));
   ASSERT_EQ(pair.status, 0);
   const double g = 0.002 * 0.001 / (0.0005 / 2 + 0.0015 / 0.5);
   EXPECT_NEAR(pair.matrix.Coefficient(0, 1), -g, 1e-18);
@@ -154,9 +212,10 @@ TEST(ConductionMatrix, FaceConductances) {
   // keep the row T = 0.
   SolverContext aniso;
   AssembleModel(aniso, dir,
-                SFile(2, 2, 3, Join({{"PROPERTY", "0", "1", "1 1 anisotropy m", "1 2 3"},
-                                     Cxyz(2, 0.001, 2, 0.001, 3, 0.001),
-                                     {"PARTS", "1 1 1.0 p", "2 0 0.0 hole", "1 2 1 2 3 3", "/", "/"}})));
+                SFile(2, 2, 3,
+                      Join({{"PROPERTY", "0", "1", "1 1 anisotropy m", "1 2 3"},
+                            Cxyz(2, 0.001, 2, 0.001, 3, 0.001),
+                            {"PARTS", "1 1 1.0 p", "2 0 0.0 hole", "1 2 1 2 3 3", "/", "/"}})));
   ASSERT_EQ(aniso.status, 0);
   EXPECT_NEAR(aniso.matrix.Coefficient(0, 1), -0.001, 1e-15);
   EXPECT_NEAR(aniso.matrix.Coefficient(0, 2), -0.002, 1e-15);
@@ -171,13 +230,55 @@ TEST(Conditions, CutCoupleSourcesAndFixedTemperatures) {
   // Two cells along x, k = 1, cubes of 1 mm. The face between them: conduction, then
   // transfer2 (only the last remains); the outer face i = 3: both groups add up.
   AssembleModel(ctx, dir,
-                SFile(2, 1, 1, Join({{"PROPERTY", "0", "1", "1 1 1.0 m"}, Cxyz(2, 0.001, 1, 0.001, 1, 0.001),
-                                     {"PARTS", "1 1 1.0 p", "/", "REGION", "mid", "A_MDR", "1 2 2 1 1 1 1",
-                                      "/", "end", "A_MDR", "1 3 3 1 1 1 1", "/", "both", "V_PRT", "1", "/",
-                                      "/", "AENT_REGION", "conduction 0", "50", "mid", "end", "/",
-                                      "transfer2 0", "20 10", "mid", "end", "/", "/", "VENT_REGION",
-                                      "source 0", "2.5 2", "both", "/", "source 0", "1000 1", "both", "/",
-                                      "/", "SOURCE_REGION", "source_cv", "4", "7 7", "both", "/", "/"}})));
+                SFile(2, 1, 1,
+                      Join({{"PROPERTY", "0", "1", "1 1 1.0 m"},
+                            Cxyz(2, 0.001, 1, 0.001, 1, 0.001),
+                            {"PARTS",
+                             "1 1 1.0 p",
+                             "/",
+                             "REGION",
+                             "mid",
+                             "A_MDR",
+                             "1 2 2 1 1 1 1",
+                             "/",
+                             "end",
+                             "A_MDR",
+                             "1 3 3 1 1 1 1",
+                             "/",
+                             "both",
+                             "V_PRT",
+                             "1",
+                             "/",
+                             "/",
+                             "AENT_REGION",
+                             "conduction 0",
+                             "50",
+                             "mid",
+                             "end",
+                             "/",
+                             "transfer2 0",
+                             "20 10",
+                             "mid",
+                             "end",
+                             "/",
+                             "/",
+                             "VENT_REGION",
+                             "source 0",
+                             "2.5 2",
+                             "both",
+                             "/",
+                             "source 0",
+                             "1000 1",
+                             "both",
+                             "/",
+                             "/",
+                             "SOURCE_REGION",
+                             "source_cv",
+                             "4",
+                             "7 7",
+                             "both",
+                             "/",
+                             "/"}})));
   ASSERT_EQ(ctx.status, 0);
   const LinearSystem& m = ctx.matrix;
   const double area = 1e-6, half = 0.0005;
@@ -192,12 +293,43 @@ TEST(Conditions, CutCoupleSourcesAndFixedTemperatures) {
 
   SolverContext fixed;
   SolveModel(fixed, dir,
-             SFile(2, 1, 1, Join({{"PROPERTY", "0", "1", "1 1 1.0 m"}, Cxyz(2, 0.001, 1, 0.001, 1, 0.001),
-                                  {"PARTS", "1 1 1.0 p", "2 1 0.0 q", "2 2 1 1 1 1", "/", "/", "REGION",
-                                   "q", "V_PRT", "2", "/", "end", "A_MDR", "1 1 1 1 1 1 1", "/", "/",
-                                   "AENT_REGION", "conduction 0", "0", "end", "/", "/", "VENT_REGION",
-                                   "fixT 0", "80", "q", "q", "/", "fixT 0", "100", "q", "/", "/"},
-                                  kTightSolve})));
+             SFile(2, 1, 1,
+                   Join({{"PROPERTY", "0", "1", "1 1 1.0 m"},
+                         Cxyz(2, 0.001, 1, 0.001, 1, 0.001),
+                         {"PARTS",
+                          "1 1 1.0 p",
+                          "2 1 0.0 q",
+                          "2 2 1 1 1 1",
+                          "/",
+                          "/",
+                          "REGION",
+                          "q",
+                          "V_PRT",
+                          "2",
+                          "/",
+                          "end",
+                          "A_MDR",
+                          "1 1 1 1 1 1 1",
+                          "/",
+                          "/",
+                          "AENT_REGION",
+                          "conduction 0",
+                          "0",
+                          "end",
+                          "/",
+                          "/",
+                          "VENT_REGION",
+                          "fixT 0",
+                          "80",
+                          "q",
+                          "q",
+                          "/",
+                          "fixT 0",
+                          "100",
+                          "q",
+                          "/",
+                          "/"},
+                         kTightSolve})));
   ASSERT_EQ(fixed.status, 0);
   // Listed three times, the cell is held once, at the last temperature.
   EXPECT_NEAR(fixed.VAR[1], 100.0, 1e-6);
@@ -284,13 +416,16 @@ TEST(Solve, SlabWithSourceAndConvectiveFace) {
   const double dx = length / cells;
   TempDir dir;
   SolverContext ctx;
-  SolveModel(ctx, dir,
-             SFile(cells, 1, 1,
-                   Join({{"PROPERTY", "0", "1", "1 1 2.0 m"}, Cxyz(cells, dx, 1, 0.001, 1, 0.001),
-                         {"PARTS", "1 1 1.0 slab", "/", "REGION", "all", "V_PRT", "1", "/", "end", "A_MDR",
-                          "1 21 21 1 1 1 1", "/", "/", "AENT_REGION", "transfer2 0", "25 50", "end", "/", "/",
-                          "VENT_REGION", "source 0", "2.0e5 1", "all", "/", "/"},
-                         kTightSolve})));
+  SolveModel(
+      ctx, dir,
+      SFile(
+          cells, 1, 1,
+          Join({{"PROPERTY", "0", "1", "1 1 2.0 m"},
+                Cxyz(cells, dx, 1, 0.001, 1, 0.001),
+                {"PARTS", "1 1 1.0 slab",    "/",        "REGION",  "all",         "V_PRT",       "1",     "/",   "end",
+                 "A_MDR", "1 21 21 1 1 1 1", "/",        "/",       "AENT_REGION", "transfer2 0", "25 50", "end", "/",
+                 "/",     "VENT_REGION",     "source 0", "2.0e5 1", "all",         "/",           "/"},
+                kTightSolve})));
   ASSERT_EQ(ctx.status, 0);
   for (int i = 1; i <= cells; ++i) {
     const double x = (i - 0.5) * dx;
@@ -308,10 +443,33 @@ TEST(Solve, TwoMaterialWall) {
   SolverContext ctx;
   SolveModel(ctx, dir,
              SFile(cells, 1, 1,
-                   Join({{"PROPERTY", "0", "2", "1 1 2.0 a", "1 1 0.5 b"}, Cxyz(cells, dx, 1, 0.001, 1, 0.001),
-                         {"PARTS", "1 1 1.0 left", "2 2 0.0 right", "6 10 1 1 1 1", "/", "/", "REGION", "hot",
-                          "A_MDR", "1 1 1 1 1 1 1", "/", "cold", "A_MDR", "1 11 11 1 1 1 1", "/", "/",
-                          "AENT_REGION", "conduction 0", "100", "hot", "/", "conduction 0", "0", "cold", "/",
+                   Join({{"PROPERTY", "0", "2", "1 1 2.0 a", "1 1 0.5 b"},
+                         Cxyz(cells, dx, 1, 0.001, 1, 0.001),
+                         {"PARTS",
+                          "1 1 1.0 left",
+                          "2 2 0.0 right",
+                          "6 10 1 1 1 1",
+                          "/",
+                          "/",
+                          "REGION",
+                          "hot",
+                          "A_MDR",
+                          "1 1 1 1 1 1 1",
+                          "/",
+                          "cold",
+                          "A_MDR",
+                          "1 11 11 1 1 1 1",
+                          "/",
+                          "/",
+                          "AENT_REGION",
+                          "conduction 0",
+                          "100",
+                          "hot",
+                          "/",
+                          "conduction 0",
+                          "0",
+                          "cold",
+                          "/",
                           "/"},
                          kTightSolve})));
   ASSERT_EQ(ctx.status, 0);
@@ -319,8 +477,8 @@ TEST(Solve, TwoMaterialWall) {
   const double flux = 100.0 / (half_length / k1 + half_length / k2);
   for (int i = 1; i <= cells; ++i) {
     const double x = (i - 0.5) * dx;
-    const double exact = x < half_length ? 100.0 - flux * x / k1
-                                         : 100.0 - flux * (half_length / k1 + (x - half_length) / k2);
+    const double exact =
+        x < half_length ? 100.0 - flux * x / k1 : 100.0 - flux * (half_length / k1 + (x - half_length) / k2);
     EXPECT_NEAR(ctx.VAR[i - 1], exact, 1e-8) << i;
   }
   EXPECT_NEAR(HeatLeaving(ctx, 0), -HeatLeaving(ctx, 1), 1e-12);
@@ -337,11 +495,34 @@ double FinError(int cells) {
   SolverContext ctx;
   SolveModel(ctx, dir,
              SFile(cells, 1, 1,
-                   Join({{"PROPERTY", "0", "1", "1 1 200 al"}, Cxyz(cells, dx, 1, t, 1, t),
-                         {"PARTS", "1 1 1.0 fin", "/", "REGION", "base", "A_MDR", "1 1 1 1 1 1 1", "/", "sides",
-                          "A_MDR", "2 1 " + n + " 1 1 1 1", "2 1 " + n + " 2 2 1 1", "3 1 " + n + " 1 1 1 1",
-                          "3 1 " + n + " 1 1 2 2", "/", "/", "AENT_REGION", "conduction 0", "100", "base", "/",
-                          "transfer2 0", "20 50", "sides", "/", "/"},
+                   Join({{"PROPERTY", "0", "1", "1 1 200 al"},
+                         Cxyz(cells, dx, 1, t, 1, t),
+                         {"PARTS",
+                          "1 1 1.0 fin",
+                          "/",
+                          "REGION",
+                          "base",
+                          "A_MDR",
+                          "1 1 1 1 1 1 1",
+                          "/",
+                          "sides",
+                          "A_MDR",
+                          "2 1 " + n + " 1 1 1 1",
+                          "2 1 " + n + " 2 2 1 1",
+                          "3 1 " + n + " 1 1 1 1",
+                          "3 1 " + n + " 1 1 2 2",
+                          "/",
+                          "/",
+                          "AENT_REGION",
+                          "conduction 0",
+                          "100",
+                          "base",
+                          "/",
+                          "transfer2 0",
+                          "20 50",
+                          "sides",
+                          "/",
+                          "/"},
                          kTightSolve})));
   EXPECT_EQ(ctx.status, 0);
   const double h_eff = 1.0 / (1.0 / h + t / (2 * k));
@@ -473,8 +654,9 @@ TEST(Solve, BadInputStopsBeforeTheSolve) {
       {Join({{"PROPERTY", "0", "1", "1 1 0.0 m"}, Cxyz(2, 0.001, 1, 0.001, 1, 0.001), {"PARTS", "1 1 1.0 p", "/"}}),
        904},
       // A heated cell with material and no coupling at all: its heat has no way out.
-      {Join({base, {"PARTS", "1 1 1.0 p", "2 0 0.0 void", "2 2 1 1 1 1", "/", "/", "REGION", "v", "V_PRT", "1", "/", "/", "VENT_REGION",
-                    "source 0", "1 2", "v", "/", "/"}}),
+      {Join({base,
+             {"PARTS", "1 1 1.0 p", "2 0 0.0 void", "2 2 1 1 1 1", "/", "/", "REGION", "v", "V_PRT", "1", "/", "/",
+              "VENT_REGION", "source 0", "1 2", "v", "/", "/"}}),
        908},
       {Join({base, {"PARTS", "1 1 1.0 p", "/", "REGION", "f", "A_MDR", "1 1 4 1 1 1 1", "/", "/"}}), 458},
       {Join({base, {"PARTS", "1 1 1.0 p", "/", "REGION", "f", "A_MDR", "0 1 1 1 1 1 1", "/", "/"}}), 458},
@@ -490,12 +672,34 @@ TEST(Solve, BadInputStopsBeforeTheSolve) {
   // An unheated cell with no coupling beside a heated one held at a fixed temperature:
   // nothing flows, but its pivot is zero.
   TempDir dir;
-  const SolverRun run = RunSolver(
-      dir, SFile(3, 1, 1,
-                 Join({{"PROPERTY", "0", "1", "1 1 1.0 m"}, Cxyz(3, 0.001, 1, 0.001, 1, 0.001),
-                       {"PARTS", "1 1 1.0 p", "2 0 0.0 void", "2 2 1 1 1 1", "/", "3 1 0.0 hot", "3 3 1 1 1 1", "/",
-                        "/", "REGION", "h", "V_PRT", "3", "/", "/", "VENT_REGION", "fixT 0", "20", "h", "/",
-                        "source 0", "1 2", "h", "/", "/"}})));
+  const SolverRun run = RunSolver(dir, SFile(3, 1, 1,
+                                             Join({{"PROPERTY", "0", "1", "1 1 1.0 m"},
+                                                   Cxyz(3, 0.001, 1, 0.001, 1, 0.001),
+                                                   {"PARTS",
+                                                    "1 1 1.0 p",
+                                                    "2 0 0.0 void",
+                                                    "2 2 1 1 1 1",
+                                                    "/",
+                                                    "3 1 0.0 hot",
+                                                    "3 3 1 1 1 1",
+                                                    "/",
+                                                    "/",
+                                                    "REGION",
+                                                    "h",
+                                                    "V_PRT",
+                                                    "3",
+                                                    "/",
+                                                    "/",
+                                                    "VENT_REGION",
+                                                    "fixT 0",
+                                                    "20",
+                                                    "h",
+                                                    "/",
+                                                    "source 0",
+                                                    "1 2",
+                                                    "h",
+                                                    "/",
+                                                    "/"}})));
   EXPECT_EQ(run.status, 905);
 }
 
@@ -516,5 +720,6 @@ TEST(Solve, AGridTheMachineCannotHoldIsRefusedBeforeItsArraysAreTaken) {
   SetMemoryCap(0);
   EXPECT_EQ(run.status, 960);
   ASSERT_GE(run.list.size(), 2u);
-  EXPECT_EQ(Tail(run.list, 2)[0].rfind(" //FE960//..  NOT ENOUGH MEMORY FOR   400000000 CELLS (", 0), 0u) << Tail(run.list, 2)[0];
+  EXPECT_EQ(Tail(run.list, 2)[0].rfind(" //FE960//..  NOT ENOUGH MEMORY FOR   400000000 CELLS (", 0), 0u)
+      << Tail(run.list, 2)[0];
 }

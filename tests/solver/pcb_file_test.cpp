@@ -40,34 +40,25 @@ TEST(PcbFile, OneCellFileHasEveryKeyOfTheTableInOrder) {
   ASSERT_EQ(s.ctx.status, 0);
 
   const std::string expected =
-      Rec("BRNC-PCB") + Rec(Int(1)) + Rec(Int(4) + Int(8)) +
-      KeyRec("Application") + TextItem("LUMAXPCB", 8) + EndRec() +
-      KeyRec("ApplicationVersion") + IntItem({1}) + EndRec() +
-      KeyRec("ReleaseDate") + IntItem({20160412}) + EndRec() +
-      KeyRec("Encoding") + TextItem("UTF-8", 32) + EndRec() +
-      KeyRec("Elements") + IntItem({1, 1, 1}) + EndRec() +
-      KeyRec("Coordinates") + IntItem({2}) + RealItem({0.0, 0.01}) + IntItem({2}) +
-          RealItem({0.0, 0.02}) + IntItem({2}) + RealItem({0.0, 0.001}) + EndRec() +
-      KeyRec("Property") + IntItem({1}) + TextItem("epoxy", 1024) + RealItem({0.5, 0.5, 0.5}) +
-          EndRec() +
-      KeyRec("Parts") + IntItem({1}) + TextItem("board", 1024) + EndRec() +
-      KeyRec("MAT") + IntItem({1, 1, 1}) + IntItem({1}) + EndRec() +
-      KeyRec("MPA") + IntItem({1, 1, 1}) + IntItem({1}) + EndRec() +
-      KeyRec("EC_Scalar:TEMP") + IntItem({1, 1, 1}) + RealItem({30.0}) + EndRec() +
-      KeyRec("FC_Vector:HFLX") + IntItem({1, 1, 1}) + RealItem({0.0, 0.0}) +
-          RealItem({0.0, 0.0}) + RealItem({0.0, 10000.0}) + EndRec() +
-      KeyRec("ScalarOnParts:TEMP") + IntItem({1}) + IntItem({1}) + IntItem({1}) + IntItem({1}) +
-          IntItem({2}) + IntItem({3}) + RealItem({20.0}) + EndRec() +
-      KeyRec("ScalarOnParts:HFLX") + IntItem({1}) + IntItem({1}) + IntItem({1}) + IntItem({1}) +
-          IntItem({2}) + IntItem({3}) + RealItem({10000.0}) + EndRec() +
-      KeyRec("DataEnd");
+      Rec("BRNC-PCB") + Rec(Int(1)) + Rec(Int(4) + Int(8)) + KeyRec("Application") + TextItem("LUMAXPCB", 8) +
+      EndRec() + KeyRec("ApplicationVersion") + IntItem({1}) + EndRec() + KeyRec("ReleaseDate") + IntItem({20160412}) +
+      EndRec() + KeyRec("Encoding") + TextItem("UTF-8", 32) + EndRec() + KeyRec("Elements") + IntItem({1, 1, 1}) +
+      EndRec() + KeyRec("Coordinates") + IntItem({2}) + RealItem({0.0, 0.01}) + IntItem({2}) + RealItem({0.0, 0.02}) +
+      IntItem({2}) + RealItem({0.0, 0.001}) + EndRec() + KeyRec("Property") + IntItem({1}) + TextItem("epoxy", 1024) +
+      RealItem({0.5, 0.5, 0.5}) + EndRec() + KeyRec("Parts") + IntItem({1}) + TextItem("board", 1024) + EndRec() +
+      KeyRec("MAT") + IntItem({1, 1, 1}) + IntItem({1}) + EndRec() + KeyRec("MPA") + IntItem({1, 1, 1}) + IntItem({1}) +
+      EndRec() + KeyRec("EC_Scalar:TEMP") + IntItem({1, 1, 1}) + RealItem({30.0}) + EndRec() +
+      KeyRec("FC_Vector:HFLX") + IntItem({1, 1, 1}) + RealItem({0.0, 0.0}) + RealItem({0.0, 0.0}) +
+      RealItem({0.0, 10000.0}) + EndRec() + KeyRec("ScalarOnParts:TEMP") + IntItem({1}) + IntItem({1}) + IntItem({1}) +
+      IntItem({1}) + IntItem({2}) + IntItem({3}) + RealItem({20.0}) + EndRec() + KeyRec("ScalarOnParts:HFLX") +
+      IntItem({1}) + IntItem({1}) + IntItem({1}) + IntItem({1}) + IntItem({2}) + IntItem({3}) + RealItem({10000.0}) +
+      EndRec() + KeyRec("DataEnd");
   EXPECT_EQ(TempDir::Read(dir / "board.pcb"), expected);
 
   std::string listing = " \n SAVED PCB FEILD DATA IN (" + (dir / "board.pcb").string() + ")\n";
-  for (const char* key : {"Application", "ApplicationVersion", "ReleaseDate", "Encoding",
-                          "Elements", "Coordinates", "Property", "Parts", "MAT", "MPA",
-                          "EC_Scalar:TEMP", "FC_Vector:HFLX", "ScalarOnParts:TEMP",
-                          "ScalarOnParts:HFLX", "DataEnd"})
+  for (const char* key :
+       {"Application", "ApplicationVersion", "ReleaseDate", "Encoding", "Elements", "Coordinates", "Property", "Parts",
+        "MAT", "MPA", "EC_Scalar:TEMP", "FC_Vector:HFLX", "ScalarOnParts:TEMP", "ScalarOnParts:HFLX", "DataEnd"})
     listing += "     " + Padded(key, 32) + "\n";
   EXPECT_EQ(Lines(dir / "board.lst"), listing);
 }
@@ -112,7 +103,7 @@ TEST(PcbFile, ConditionFacesOverwriteAndFillThePartLists) {
   const FaceFluxField& flux = faces.flux;
   // Face k = 2 with d = -3: first side is the lower cell (40), q = 10 / 1e-3 along +z.
   EXPECT_DOUBLE_EQ(flux.At(3, 1, 1, 2), 10000.0);
-  EXPECT_EQ(flux.At(3, 1, 1, 1), 0.0);  // HTRC 0 carries nothing
+  EXPECT_EQ(flux.At(3, 1, 1, 1), 0.0);            // HTRC 0 carries nothing
   EXPECT_DOUBLE_EQ(flux.At(3, 1, 1, 3), 2000.0);  // same part both sides: flux, no entry
 
   const std::vector<PartFaceList>& lists = faces.lists;
@@ -147,8 +138,7 @@ TEST(PcbFile, NoPathNoFileAndAnUnwritableFileStopsWithoutLeavingOne) {
   EXPECT_EQ(s.ctx.status, 950);
   EXPECT_FALSE(std::filesystem::exists(path));
   const std::string listing = Lines(dir / "board.lst");
-  EXPECT_NE(listing.find(" //FE950//..  RESULT FILE CANNOT BE WRITTEN (" + path.string() + ")\n"),
-            std::string::npos)
+  EXPECT_NE(listing.find(" //FE950//..  RESULT FILE CANNOT BE WRITTEN (" + path.string() + ")\n"), std::string::npos)
       << listing;
   EXPECT_EQ(listing.find("     Application"), std::string::npos);
 }

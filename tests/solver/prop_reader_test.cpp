@@ -82,8 +82,8 @@ TEST_F(PropFixture, StoresEveryCellAndRaisesTheMaterialTripleToItsLargestValues)
   EXPECT_EQ(CellValue(2, 2, 0), kPropAbsent);  // material 1 reads nothing from the file
   EXPECT_EQ(triples_[2], (std::array<double, 3>{4, 2, 5}));
   EXPECT_EQ(triples_[1], (std::array<double, 3>{0.4, 0.4, 0.4}));
-  EXPECT_EQ(lines_, With(kHeadLines, {"        THE NUMBER OF UNMATCHED POSITION :         0",
-                                      " *** PROP FILE READ (END  ) ***"}));
+  EXPECT_EQ(lines_, With(kHeadLines,
+                         {"        THE NUMBER OF UNMATCHED POSITION :         0", " *** PROP FILE READ (END  ) ***"}));
 }
 
 TEST_F(PropFixture, SinglePrecisionRealsAreWidenedExactly) {
@@ -91,9 +91,8 @@ TEST_F(PropFixture, SinglePrecisionRealsAreWidenedExactly) {
     return Rec(Int(0) + Int(i) + Int(j) + Int(1) + Real4(0.5f) + Real4(0.5f) + Real4(10.0f));
   };
   const std::string end4 = Rec(Int(-999) + Int(0) + Int(0) + Int(0) + Real4(0) + Real4(0) + Real4(0));
-  const std::string file = Rec(Int(4)) + Rec(Int(2)) + Rec(Padded("cap:anisotropy", 32)) +
-                           Rec(Int(0)) + cell4(1, 1) + cell4(2, 1) + cell4(1, 2) + end4 +
-                           Rec(Int(-999)) + Rec(Padded("exit", 32)) + Rec(Int(-999));
+  const std::string file = Rec(Int(4)) + Rec(Int(2)) + Rec(Padded("cap:anisotropy", 32)) + Rec(Int(0)) + cell4(1, 1) +
+                           cell4(2, 1) + cell4(1, 2) + end4 + Rec(Int(-999)) + Rec(Padded("exit", 32)) + Rec(Int(-999));
   ASSERT_EQ(Read(file).number, 0);
   EXPECT_EQ(CellValue(2, 1, 0), 0.5);
   EXPECT_EQ(CellValue(2, 1, 2), 10.0);
@@ -102,11 +101,10 @@ TEST_F(PropFixture, SinglePrecisionRealsAreWidenedExactly) {
 TEST_F(PropFixture, RecordsThatDoNotConcernTheGridAreIgnoredSilently) {
   // A non-zero MDR, a material of constant conductivity, a material number outside the
   // table and cells outside the grid are all passed over without a mismatch.
-  const std::string ignored = Cell(7, 1, 1, 1, 9, 9, 9) + Cell(0, 0, 1, 1, 9, 9, 9) +
-                              Cell(0, 3, 1, 1, 9, 9, 9) + Cell(0, 1, 1, 2, 9, 9, 9);
-  const std::string file =
-      File(Material(1, Cell(0, 2, 2, 1, 9, 9, 9)) + Material(5, Cell(0, 1, 1, 1, 9, 9, 9)) +
-           Material(2, ignored + AllCells()));
+  const std::string ignored =
+      Cell(7, 1, 1, 1, 9, 9, 9) + Cell(0, 0, 1, 1, 9, 9, 9) + Cell(0, 3, 1, 1, 9, 9, 9) + Cell(0, 1, 1, 2, 9, 9, 9);
+  const std::string file = File(Material(1, Cell(0, 2, 2, 1, 9, 9, 9)) + Material(5, Cell(0, 1, 1, 1, 9, 9, 9)) +
+                                Material(2, ignored + AllCells()));
   ASSERT_EQ(Read(file).number, 0);
   EXPECT_EQ(triples_[2], (std::array<double, 3>{4, 2, 5}));
   EXPECT_EQ(lines_[4], "        THE NUMBER OF UNMATCHED POSITION :         0");
@@ -117,8 +115,7 @@ TEST_F(PropFixture, MismatchesAreListedUpToAHundredAndCountedInFull) {
   for (int n = 0; n < 150; ++n) mismatching += Cell(0, 2, 2, 1, 1, 1, 1);
   const PropReadStop stop = Read(File(Material(2, AllCells() + mismatching)));
   EXPECT_EQ(stop.number, 236);
-  EXPECT_EQ(stop.message,
-            " //FE236//..  BOTH MAT NO.S AT SAME POSITION ARE NOT SAME IN PROP FILE AND S FILE");
+  EXPECT_EQ(stop.message, " //FE236//..  BOTH MAT NO.S AT SAME POSITION ARE NOT SAME IN PROP FILE AND S FILE");
   ASSERT_EQ(lines_.size(), kHeadLines.size() + 100 + 1);
   EXPECT_EQ(lines_[4], "             1           2      0    0         2         2         1");
   EXPECT_EQ(lines_.back(), "        THE NUMBER OF UNMATCHED POSITION :       150");
@@ -133,12 +130,10 @@ TEST_F(PropFixture, EachBrokenRuleStopsWithItsMessage) {
   };
   const std::string label = Rec(Padded("cap:ANISOTROPY", 32));
   const std::vector<Case> cases = {
-      {"real size", File(Material(2, AllCells()), 6), 230,
-       " //FE230//..  I48( 6) IN PROP FILE MUST BE 4 OR 8"},
+      {"real size", File(Material(2, AllCells()), 6), 230, " //FE230//..  I48( 6) IN PROP FILE MUST BE 4 OR 8"},
       {"no material data at all", File(""), 231,
        " //FE231//..  CONDUCTIVITY OF MAT(    2) DOES NOT EXIST IN PROP FILE"},
-      {"block identifier",
-       File(Rec(Int(2)) + Rec(Padded("cap:anisotropy", 32)) + Rec(Int(3))), 232,
+      {"block identifier", File(Rec(Int(2)) + Rec(Padded("cap:anisotropy", 32)) + Rec(Int(3))), 232,
        " //FE232//..  ID(    3) IN PROP FILE DOES NOT EXIST"},
       {"label (case matters)", File(Rec(Int(2)) + label), 233,
        " //FE233//..  LPROP(cap:ANISOTROPY                  ) IN PROP FILE IS NOT DEFINED"},
@@ -163,9 +158,8 @@ TEST_F(PropFixture, MissingTruncatedOrMisframedFilesStopInOrder) {
   absurd_length.replace(12, 4, Int(0x7FFFFFFF));  // the first material record's length
   std::string unequal_lengths = good;
   unequal_lengths[15] = 5;  // trailing length of the first material record
-  const std::string short_cell =
-      Rec(Int(8)) + Rec(Int(2)) + Rec(Padded("cap:anisotropy", 32)) + Rec(Int(0)) +
-      Rec(Int(0) + Int(1) + Int(1) + Int(1) + Real(1));
+  const std::string short_cell = Rec(Int(8)) + Rec(Int(2)) + Rec(Padded("cap:anisotropy", 32)) + Rec(Int(0)) +
+                                 Rec(Int(0) + Int(1) + Int(1) + Int(1) + Real(1));
   const std::vector<std::pair<const char*, std::string>> cases = {
       {"cut inside a record", good.substr(0, good.size() - 3)},
       {"ends before the closing material record", good.substr(0, good.size() - 12)},

@@ -47,7 +47,7 @@ TEST(RegionEntries, EntriesOneApartAreKeptAsRunsAndReadBackInOrder) {
       for (int i = 5; i <= 104; ++i) added.push_back({i, j, k, 0});  // the cells of a part, line by line
   for (int j = 1; j <= 50; ++j) added.push_back({7, j, 2, -1});      // x faces along j
   for (int k = 1; k <= 50; ++k) added.push_back({7, 9, k, 3});       // z faces along k
-  const std::vector<RegionEntry> breaks = {{7, 9, 51, -3}, {7, 9, 52, -3}, {7, 9, 54, -3}, {7, 9, 53, -3},
+  const std::vector<RegionEntry> breaks = {{7, 9, 51, -3},  {7, 9, 52, -3},  {7, 9, 54, -3},  {7, 9, 53, -3},
                                            {8, 10, 53, -3}, {9, 10, 53, -3}, {9, 11, 53, -3}, {9, 12, 53, -3}};
   added.insert(added.end(), breaks.begin(), breaks.end());
   RegionEntries entries;

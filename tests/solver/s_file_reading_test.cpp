@@ -2,16 +2,13 @@
 // SOLV and trace commands: listings, model contents and orderly stops on bad input.
 #include <gtest/gtest.h>
 
-
 #include "solver/context.h"
 #include "solver/regions.h"
 #include "tests/solver/solver_test_util.h"
 
 namespace {
 
-std::vector<std::string> GoldenInputListing() {
-  return ReadTrimmedLines(KALVO_TESTDATA_DIR "/solver/block_input.lst");
-}
+std::vector<std::string> GoldenInputListing() { return ReadTrimmedLines(KALVO_TESTDATA_DIR "/solver/block_input.lst"); }
 
 std::vector<std::string> Head(const std::vector<std::string>& lines, std::size_t count) {
   return std::vector<std::string>(lines.begin(), lines.begin() + std::min(count, lines.size()));
@@ -33,9 +30,7 @@ std::string BlockCutAfter(int n) {
 }
 
 const std::vector<std::string> kOneMaterial = {
-    "PROPERTY", "0", "1", "1 1 1.0 solid",
-    "CXYZ", "0", "0 1", "0", "0 1", "0", "0 1",
-    "PARTS", "1 1 1.0 board", "/"};
+    "PROPERTY", "0", "1", "1 1 1.0 solid", "CXYZ", "0", "0 1", "0", "0 1", "0", "0 1", "PARTS", "1 1 1.0 board", "/"};
 
 std::vector<std::string> With(std::vector<std::string> lines, const std::vector<std::string>& more) {
   lines.insert(lines.end(), more.begin(), more.end());
@@ -44,8 +39,8 @@ std::vector<std::string> With(std::vector<std::string> lines, const std::vector<
 
 // The two message lines of an FE458 stop and its STOP line.
 std::vector<std::string> Fe458(const std::string& keyword, const std::string& detail) {
-  return {"//FE458//.. INVALID INPUT DATA FOR(" + keyword + ") COMMAND",
-          std::string(13, ' ') + detail, " STOP NO.=  458"};
+  return {"//FE458//.. INVALID INPUT DATA FOR(" + keyword + ") COMMAND", std::string(13, ' ') + detail,
+          " STOP NO.=  458"};
 }
 
 }  // namespace
@@ -132,12 +127,9 @@ TEST(SFileReading, BadInputStopsInOrderWithADetail) {
       {{"PROPERTY", "0", "1", "1 1 abc solid"}, "PROPERTY", "INVALID NUMBER"},
       {{"PROPERTY", "0", "1", "1 1 1.0"}, "PROPERTY", "MISSING VALUE"},
       {{"CXYZ", "0", "0 1.0q"}, "CXYZ", "INVALID NUMBER"},
-      {{"PARTS", "1 1 1.0 board", "2 1 0.0 chip", "0 3 1 2 1 4", "/", "/"}, "PARTS",
-       "INDEX OUT OF GRID"},
-      {{"PARTS", "1 1 1.0 board", "2 1 0.0 chip", "-1 -1 -1 -1 -1 -1", "/", "/"}, "PARTS",
-       "INDEX OUT OF GRID"},
-      {{"PARTS", "1 1 1.0 board", "2 1 0.0 chip", "1 2 1 2 4 5", "/", "/"}, "PARTS",
-       "INDEX OUT OF GRID"},
+      {{"PARTS", "1 1 1.0 board", "2 1 0.0 chip", "0 3 1 2 1 4", "/", "/"}, "PARTS", "INDEX OUT OF GRID"},
+      {{"PARTS", "1 1 1.0 board", "2 1 0.0 chip", "-1 -1 -1 -1 -1 -1", "/", "/"}, "PARTS", "INDEX OUT OF GRID"},
+      {{"PARTS", "1 1 1.0 board", "2 1 0.0 chip", "1 2 1 2 4 5", "/", "/"}, "PARTS", "INDEX OUT OF GRID"},
       {{"PARTS", "0 1 1.0 board", "/"}, "PARTS", "INVALID PART NUMBER"},
       {{"PARTS", "1 1 1.0 board", "2 1 0.0 chip", "1 2 1", "/", "/"}, "PARTS", "MISSING VALUE"},
   };
@@ -162,8 +154,9 @@ TEST(SFileReading, EmptyBoxesSetNothingAndLaterBoxesWin) {
   TempDir dir;
   SolverContext ctx;
   ReadModel(ctx, dir,
-            SFile(3, 1, 1, {"PARTS", "1 1 1.0 board", "2 2 0.0 a", "1 2 1 1 1 1", "/",
-                            "3 3 0.0 b", "2 3 1 1 1 1", "3 1 1 1 1 1", "9 -4 5 5 5 5", "/", "/"}));
+            SFile(3, 1, 1,
+                  {"PARTS", "1 1 1.0 board", "2 2 0.0 a", "1 2 1 1 1 1", "/", "3 3 0.0 b", "2 3 1 1 1 1", "3 1 1 1 1 1",
+                   "9 -4 5 5 5 5", "/", "/"}));
   ASSERT_EQ(ctx.status, 0);
   const Grid& g = ctx.grid;
   EXPECT_EQ(g.MPA[g.At(1, 1, 1)], 2);
@@ -177,8 +170,7 @@ TEST(SFileReading, CoordinatesMaySpreadOverLines) {
   TempDir dir;
   SolverContext ctx;
   ReadModel(ctx, dir,
-            SFile(3, 1, 1, {"CXYZ", "   0", "0.0, 1.0e-003", "2.0E-3", "3.0d-3 junk after", "0",
-                            "0 1", "0", "0 1"}));
+            SFile(3, 1, 1, {"CXYZ", "   0", "0.0, 1.0e-003", "2.0E-3", "3.0d-3 junk after", "0", "0 1", "0", "0 1"}));
   ASSERT_EQ(ctx.status, 0);
   EXPECT_EQ(ctx.grid.x, (std::vector<double>{0.0, 1e-3, 2e-3, 3e-3}));
   EXPECT_DOUBLE_EQ(ctx.grid.dx[3], 1e-3);
@@ -188,15 +180,16 @@ TEST(SFileReading, PropertyKinds) {
   TempDir dir;
   SolverContext ctx;
   ReadModel(ctx, dir,
-            SFile(1, 1, 1, {"PROPERTY", "1", "boussinesq 0 0 0.025 air", "1.0 2.0", "3",
-                            "1 1 anisotropy fr4", "0.3 0.4 5.0", "1 1 Anisotropy7 odd",
-                            "1 1 398 copper"}));
+            SFile(1, 1, 1,
+                  {"PROPERTY", "1", "boussinesq 0 0 0.025 air", "1.0 2.0", "3", "1 1 anisotropy fr4", "0.3 0.4 5.0",
+                   "1 1 Anisotropy7 odd", "1 1 398 copper"}));
   EXPECT_EQ(ctx.status, 458);  // "Anisotropy7" is no keyword and no number
   TempDir dir2;
   SolverContext ok;
   ReadModel(ok, dir2,
-            SFile(1, 1, 1, {"PROPERTY", "1", "boussinesq 0 0 0.025 air", "1.0 2.0", "2",
-                            "1 1 anisotropy fr4", "0.3 0.4 5.0", "1 1 398 copper"}));
+            SFile(1, 1, 1,
+                  {"PROPERTY", "1", "boussinesq 0 0 0.025 air", "1.0 2.0", "2", "1 1 anisotropy fr4", "0.3 0.4 5.0",
+                   "1 1 398 copper"}));
   ASSERT_EQ(ok.status, 0);
   EXPECT_EQ(ok.materials.count, 3);
   EXPECT_EQ(ok.materials.fluid_count, 1);
@@ -212,16 +205,15 @@ TEST(SFileReading, FileMaterialWithoutPropFileStopsWithFe459) {
   TempDir dir;
   const SolverRun run = RunSolver(dir, SFile(1, 1, 1, {"PROPERTY", "0", "1", "1 1 file fr4"}));
   EXPECT_EQ(run.status, 459);
-  EXPECT_EQ(Tail(run.list, 3), (std::vector<std::string>{
-                                   "        anisotropy : KAPAX,Y,Z= file input",
-                                   " //FE459//.. PROP FILE IS NOT SPECIFIED.", " STOP NO.=  459"}));
+  EXPECT_EQ(Tail(run.list, 3),
+            (std::vector<std::string>{"        anisotropy : KAPAX,Y,Z= file input",
+                                      " //FE459//.. PROP FILE IS NOT SPECIFIED.", " STOP NO.=  459"}));
 }
 
 TEST(SFileReading, SolvCommand) {
   TempDir dir;
   SolverContext ctx;
-  ReadModel(ctx, dir,
-            SFile(1, 1, 1, {"SOLV", "  5 15    500   0   1.000000e-008", "/"}));
+  ReadModel(ctx, dir, SFile(1, 1, 1, {"SOLV", "  5 15    500   0   1.000000e-008", "/"}));
   ASSERT_EQ(ctx.status, 0);
   EXPECT_EQ(ctx.run.ITR, 500);
   EXPECT_EQ(ctx.run.EQC, 1e-8);
@@ -233,15 +225,13 @@ TEST(SFileReading, SolvCommand) {
   EXPECT_EQ(std::vector<std::string>(lines.begin() + 6, lines.begin() + 9), expected);
 
   SolverContext twice;
-  ReadModel(twice, dir,
-            SFile(1, 1, 1, {"SOLV", "5 15 500 0 1.0E-8", "5 15 2000 0 1.0E-7 extra", "/"}));
+  ReadModel(twice, dir, SFile(1, 1, 1, {"SOLV", "5 15 500 0 1.0E-8", "5 15 2000 0 1.0E-7 extra", "/"}));
   EXPECT_EQ(twice.run.ITR, 2000);
   EXPECT_EQ(twice.run.EQC, 1e-7);
 
-  const std::vector<std::pair<std::string, std::string>> bad = {
-      {"5 14 1000 0 1.0E-6", "INVALID MTDS WAS SPECIFIED"},
-      {"4 15 1000 0 1.0E-6", "INVALID MEQS WAS SPECIFIED"},
-      {"5 15 1000 0", "INVALID INPUT"}};
+  const std::vector<std::pair<std::string, std::string>> bad = {{"5 14 1000 0 1.0E-6", "INVALID MTDS WAS SPECIFIED"},
+                                                                {"4 15 1000 0 1.0E-6", "INVALID MEQS WAS SPECIFIED"},
+                                                                {"5 15 1000 0", "INVALID INPUT"}};
   for (const auto& [line, detail] : bad) {
     const SolverRun run = RunSolver(dir, SFile(1, 1, 1, {"SOLV", line, "/"}));
     EXPECT_EQ(run.status, 458);
@@ -256,15 +246,15 @@ TEST(SFileReading, HeatpathAndTraceCommands) {
   TempDir dir;
   SolverContext ctx;
   ReadModel(ctx, dir,
-            SFile(1, 1, 1, {"HEATPATH", "other", "atmosphere", "35.0", "/end", "KESTRON",
-                            "gogo", "Kestron      ignored from column 17"}));
+            SFile(1, 1, 1,
+                  {"HEATPATH", "other", "atmosphere", "35.0", "/end", "KESTRON", "gogo",
+                   "Kestron      ignored from column 17"}));
   ASSERT_EQ(ctx.status, 0);
   EXPECT_EQ(ctx.run.ATEMP, 35.0);
   EXPECT_FALSE(ctx.trace);  // text within the first 16 columns spoils the keyword record
 
   SolverContext traced;
-  ReadModel(traced, dir, SFile(1, 1, 1, {"Kestron", "PARTS           text after column 16",
-                                         "1 1 1.0 board", "/"}));
+  ReadModel(traced, dir, SFile(1, 1, 1, {"Kestron", "PARTS           text after column 16", "1 1 1.0 board", "/"}));
   ASSERT_EQ(traced.status, 0);
   EXPECT_TRUE(traced.trace);
   EXPECT_EQ(traced.parts.count, 1);
@@ -278,11 +268,10 @@ TEST(SFileReading, HeatpathAndTraceCommands) {
 
 TEST(SFileReading, HeatpathListing) {
   TempDir dir;
-  const SolverRun run =
-      RunSolver(dir, SFile(1, 1, 1, With(kOneMaterial, {"HEATPATH", "atmosphere", "35.0", "/"})));
+  const SolverRun run = RunSolver(dir, SFile(1, 1, 1, With(kOneMaterial, {"HEATPATH", "atmosphere", "35.0", "/"})));
   ASSERT_EQ(run.status, 0);
-  const std::vector<std::string> expected = {" +++ HEAT PATH INFORMATION (HEATPATH) +++",
-                                             "  LTYPE:[atmosphere]", "        ATEMP =     35.0000"};
+  const std::vector<std::string> expected = {" +++ HEAT PATH INFORMATION (HEATPATH) +++", "  LTYPE:[atmosphere]",
+                                             "        ATEMP =     35.0000"};
   auto at = std::find(run.list.begin(), run.list.end(), expected[0]);
   ASSERT_NE(at, run.list.end());
   EXPECT_EQ(std::vector<std::string>(at, at + 3), expected);

@@ -10,19 +10,16 @@
 namespace {
 
 const std::vector<std::string> kProgressTexts = {
-    "*Start S__BRENIC_PCB_OPENFL",     "*Start S__BRENIC_PCB_VERSION",
-    "*Start S__HPT_SAVING_FN",         "*Start S__PCB_SAVING_FN",
-    "*Start S__PRP_SAVING_FN",         "*Start S__BRENIC_PCB_FILE_INPUT",
-    "*Start S__BRENIC_PCB_PREPROCESS", "*Start S__BRENIC_PCB_PROCESS",
-    "*Start S__BRENIC_PCB_RESULT",     "*Start S__HPT_FILE_WRT",
-    "*Start S__PCB_FILE_WRT",          "*Start S__BRENIC_PCB_DEALOC"};
+    "*Start S__BRENIC_PCB_OPENFL",     "*Start S__BRENIC_PCB_VERSION", "*Start S__HPT_SAVING_FN",
+    "*Start S__PCB_SAVING_FN",         "*Start S__PRP_SAVING_FN",      "*Start S__BRENIC_PCB_FILE_INPUT",
+    "*Start S__BRENIC_PCB_PREPROCESS", "*Start S__BRENIC_PCB_PROCESS", "*Start S__BRENIC_PCB_RESULT",
+    "*Start S__HPT_FILE_WRT",          "*Start S__PCB_FILE_WRT",       "*Start S__BRENIC_PCB_DEALOC"};
 
 // Records the progress texts of the phases (not those of the solver's kernels).
 class RecordingCallbacks : public SolverCallbacks {
  public:
   void Log(const std::string& text) override {
-    if (text.rfind("*Start S__", 0) == 0 || text.find("INIT__") != std::string::npos)
-      texts.push_back(text);
+    if (text.rfind("*Start S__", 0) == 0 || text.find("INIT__") != std::string::npos) texts.push_back(text);
   }
   std::vector<std::string> texts;
 };
@@ -54,14 +51,12 @@ TEST(SolverEntry, EmptyNamesGiveStatusOneAndTwoWithoutTouchingFiles) {
 }
 
 TEST(SolverEntry, FileWithoutByteOrderMarkStopsWithFe010) {
-  const std::vector<std::string> contents = {"", "\xEF", "\xEF\xBB", "SDAT\r\n",
-                                             std::string("\xEF\xBB\x00SDAT", 7)};
+  const std::vector<std::string> contents = {"", "\xEF", "\xEF\xBB", "SDAT\r\n", std::string("\xEF\xBB\x00SDAT", 7)};
   for (const std::string& bytes : contents) {
     TempDir dir;
     const SolverRun run = RunSolver(dir, bytes);
     EXPECT_EQ(run.status, 10);
-    EXPECT_EQ(run.list, (std::vector<std::string>{" //FE010//..  S FILE IS NOT MADE BY UNICODE",
-                                                  " STOP NO.=   10"}));
+    EXPECT_EQ(run.list, (std::vector<std::string>{" //FE010//..  S FILE IS NOT MADE BY UNICODE", " STOP NO.=   10"}));
     EXPECT_FALSE(std::filesystem::exists(dir / "case_work.s"));
   }
   TempDir dir;
@@ -79,8 +74,8 @@ TEST(SolverEntry, ProgressTextsArriveInOrderAlsoAfterAStop) {
   EXPECT_EQ(RunSolver(dir, BlockSFile()).status, 0);
   std::vector<std::string> expected = kProgressTexts;
   const auto process = expected.begin() + 8;
-  expected.insert(process, {"*Start INIT__BASIC_MATRIX", "*End INIT__BASIC_MATRIX",
-                            "*Start INIT__ADD_CONDITIONS", "*End INIT__ADD_CONDITIONS"});
+  expected.insert(process, {"*Start INIT__BASIC_MATRIX", "*End INIT__BASIC_MATRIX", "*Start INIT__ADD_CONDITIONS",
+                            "*End INIT__ADD_CONDITIONS"});
   EXPECT_EQ(callbacks.texts, expected);
 }
 
@@ -108,8 +103,7 @@ TEST(SolverEntry, CEntryReadsOnlyTheGivenLengthAndLeavesTheBuffersAlone) {
   const std::int32_t s_length = static_cast<std::int32_t>(s_path.size());
   const std::int32_t list_length = static_cast<std::int32_t>(list_path.size());
   const std::int32_t zero = 0;
-  PCB_SOLVER_MAIN(&s_length, s_name, &list_length, list_name, &zero, none, &zero, none, &zero,
-                  none);
+  PCB_SOLVER_MAIN(&s_length, s_name, &list_length, list_name, &zero, none, &zero, none, &zero, none);
   EXPECT_EQ(Status(), 0);
   EXPECT_TRUE(std::filesystem::exists(list_path));
   EXPECT_EQ(s_name[s_path.size()], 'x');
@@ -142,7 +136,10 @@ TEST(SolverCallbacksDefault, BomSkippingCopyWritesEveryLineEndAsCrLf) {
     int code;
     std::string source, copy;
   } cases[] = {
-      {1, "\xEF\xBB\xBF" "a\r\nb\nc", "a\r\nb\r\nc"},
+      {1,
+       "\xEF\xBB\xBF"
+       "a\r\nb\nc",
+       "a\r\nb\r\nc"},
       {1, "\xEF\xBB\xBF\n\n\r\n", "\r\n\r\n\r\n"},
       {0, "ab\n", "ab\r\n"},
       {1, "\xEF\xBB\xBF" + std::string(70000, 'x') + "\n", std::string(70000, 'x') + "\r\n"},

@@ -10,11 +10,11 @@
 
 std::vector<std::string> SFileHead(int im, int jm, int km) {
   char sizes[160];
-  std::snprintf(sizes, sizeof sizes,
-                "           %8d   %8d   %8d     1           1           0           0           0",
+  std::snprintf(sizes, sizeof sizes, "           %8d   %8d   %8d     1           1           0           0           0",
                 im, jm, km);
-  return {"SDAT", "VORTAN  ", "          12           0           0         UTF-8",
-          "           3", "/", "design no.1", "           1", sizes, "           0"};
+  return {"SDAT",         "VORTAN  ", "          12           0           0         UTF-8",
+          "           3", "/",        "design no.1",
+          "           1", sizes,      "           0"};
 }
 
 std::string SFileBytes(const std::vector<std::string>& lines) {

@@ -23,8 +23,7 @@ struct SolverRun {
   std::vector<std::string> list;  // list-file lines, trailing blanks cut
 };
 // Writes s_bytes as "case.s" into dir and runs the solver with a list file beside it.
-SolverRun RunSolver(const TempDir& dir, const std::string& s_bytes,
-                    const std::string& prop_path = "");
+SolverRun RunSolver(const TempDir& dir, const std::string& s_bytes, const std::string& prop_path = "");
 
 // Runs the phases of a run up to and including the preprocess phase on ctx (the list
 // file is written to dir/"model.lst"), leaving the model in place for inspection.

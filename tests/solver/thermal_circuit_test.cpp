@@ -11,31 +11,61 @@ namespace {
 // degrees, and above it the empty block of a component modelled by a junction J (10 mW)
 // linked by 100 K/W to a node S on the block's bottom face. Both face conductances are
 // 1e-6 m2 / 0.5 mm per (W/mK) = 2e-3 W/K, so the board cell is at 5, S at 10 and J at 11.
-std::vector<std::string> CircuitBody(const std::vector<std::string>& tcmdl,
-                                     const char* chip_material = "0",
+std::vector<std::string> CircuitBody(const std::vector<std::string>& tcmdl, const char* chip_material = "0",
                                      const char* chip_group = "conduction    0") {
-  std::vector<std::string> body = {
-      "PROPERTY", "0", "1", "1 1 1.0 board_mat",
-      "CXYZ", "0", "0.0 0.001", "0", "0.0 0.001", "0", "0.0 0.001 0.002",
-      "PARTS", "1 1 1.0 board", std::string("2 ") + chip_material + " 0.0 chip", "1 1 1 1 2 2", "/", "/",
-      "REGION",
-      "chip_vol", "V_PRT", "2", "/",
-      "chip_bottom", "A_MDR", "3 1 1 1 1 2 2", "/",
-      "base", "A_MDR", "3 1 1 1 1 1 1", "/", "/",
-      "AENT_REGION", "conduction    0", "0.0 0.0", "base", "/",
-      chip_group, "0.0 0.0", "chip_bottom", "/", "/",
-      "SOLV", "5 15 10000 0.0 1.0E-14", "/",
-      "TCMDL"};
+  std::vector<std::string> body = {"PROPERTY",
+                                   "0",
+                                   "1",
+                                   "1 1 1.0 board_mat",
+                                   "CXYZ",
+                                   "0",
+                                   "0.0 0.001",
+                                   "0",
+                                   "0.0 0.001",
+                                   "0",
+                                   "0.0 0.001 0.002",
+                                   "PARTS",
+                                   "1 1 1.0 board",
+                                   std::string("2 ") + chip_material + " 0.0 chip",
+                                   "1 1 1 1 2 2",
+                                   "/",
+                                   "/",
+                                   "REGION",
+                                   "chip_vol",
+                                   "V_PRT",
+                                   "2",
+                                   "/",
+                                   "chip_bottom",
+                                   "A_MDR",
+                                   "3 1 1 1 1 2 2",
+                                   "/",
+                                   "base",
+                                   "A_MDR",
+                                   "3 1 1 1 1 1 1",
+                                   "/",
+                                   "/",
+                                   "AENT_REGION",
+                                   "conduction    0",
+                                   "0.0 0.0",
+                                   "base",
+                                   "/",
+                                   chip_group,
+                                   "0.0 0.0",
+                                   "chip_bottom",
+                                   "/",
+                                   "/",
+                                   "SOLV",
+                                   "5 15 10000 0.0 1.0E-14",
+                                   "/",
+                                   "TCMDL"};
   body.insert(body.end(), tcmdl.begin(), tcmdl.end());
   return body;
 }
 
-const std::vector<std::string> kJunctionModel = {"1", "chip_vol", "2", "J", "0.0 0.01 25.0",
-                                                 "S", "0.0 0.0 25.0 1", "chip_bottom", "1",
-                                                 "J S 100.0"};
+const std::vector<std::string> kJunctionModel = {"1", "chip_vol",       "2",           "J", "0.0 0.01 25.0",
+                                                 "S", "0.0 0.0 25.0 1", "chip_bottom", "1", "J S 100.0"};
 
-std::vector<std::string> Listed(const std::vector<std::string>& list, const std::string& first,
-                                std::size_t count) {
+std::vector<std::string> Listed(const std::vector<std::string>& list, const std::string& first, std::size_t count) {
   const auto at = std::find(list.begin(), list.end(), first);
   if (at == list.end()) return {};
   return std::vector<std::string>(at, at + std::min<std::ptrdiff_t>(count, list.end() - at));
@@ -144,25 +174,32 @@ TEST(ThermalCircuit, CommandAndCheckFailuresStopWithTheirMessages) {
     std::vector<std::string> tail;
   };
   const std::vector<Case> cases = {
-      {"unknown model region", CircuitBody({"1", "nowhere"}), 773,
+      {"unknown model region",
+       CircuitBody({"1", "nowhere"}),
+       773,
        {" //FE773//..  UNDEFINED MODEL NAME (nowhere)", " STOP NO.=  773"}},
       {"link to a node of no model",
-       CircuitBody({"1", "chip_vol", "1", "J", "0.0 0.01 25.0", "1", "J X 1.0"}), 770,
+       CircuitBody({"1", "chip_vol", "1", "J", "0.0 0.01 25.0", "1", "J X 1.0"}),
+       770,
        {" //FE770//..  NODE NAME (X) IS WRONG", " STOP NO.=  770"}},
-      {"model in an area region", CircuitBody({"1", "base", "1", "J", "0 0 0", "0"}), 405,
-       {"     - CHECKING OF VOLUME REGION -",
-        " //FE405//..  THERMAL CIRCUIT MODEL(    1) MUST BE IN A VOLUME REGION", " STOP NO.=  405"}},
-      {"block with material", CircuitBody(kJunctionModel, "1"), 774,
+      {"model in an area region",
+       CircuitBody({"1", "base", "1", "J", "0 0 0", "0"}),
+       405,
+       {"     - CHECKING OF VOLUME REGION -", " //FE405//..  THERMAL CIRCUIT MODEL(    1) MUST BE IN A VOLUME REGION",
+        " STOP NO.=  405"}},
+      {"block with material",
+       CircuitBody(kJunctionModel, "1"),
+       774,
        {"     - CHECKING OF MATERIAL NO. -", " //FE774//..  MAT NO. MUST BE ZERO", " STOP NO.=  774"}},
       {"node region under an adiabatic group",
-       CircuitBody(kJunctionModel, "0", "adiabatic    0"), 776,
-       {" //FE776//..  THERMAL CIRCUIT MODEL IS NOT CONNECTED WITH B.C.",
-        "           MODEL:         1", "            NODE:         2",
-        "          REGION:         6", " STOP NO.=  776"}},
+       CircuitBody(kJunctionModel, "0", "adiabatic    0"),
+       776,
+       {" //FE776//..  THERMAL CIRCUIT MODEL IS NOT CONNECTED WITH B.C.", "           MODEL:         1",
+        "            NODE:         2", "          REGION:         6", " STOP NO.=  776"}},
       {"resistance of 0",
-       CircuitBody({"1", "chip_vol", "2", "J", "0.0 0.01 25.0", "S", "0.0 0.0 25.0 1",
-                    "chip_bottom", "1", "J S 0.0"}),
-       951, {" //FE951//..  THERMAL RESISTANCE MUST BE POSITIVE (J-S)", " STOP NO.=  951"}},
+       CircuitBody({"1", "chip_vol", "2", "J", "0.0 0.01 25.0", "S", "0.0 0.0 25.0 1", "chip_bottom", "1", "J S 0.0"}),
+       951,
+       {" //FE951//..  THERMAL RESISTANCE MUST BE POSITIVE (J-S)", " STOP NO.=  951"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -175,9 +212,9 @@ TEST(ThermalCircuit, CommandAndCheckFailuresStopWithTheirMessages) {
 
 TEST(ThermalCircuit, UnknownNodeRegionWarnsAndLeavesTheNodeUntied) {
   TempDir dir;
-  const SolverRun run = RunSolver(
-      dir, SFile(1, 1, 2, CircuitBody({"1", "chip_vol", "2", "J", "0.0 0.01 25.0", "S",
-                                       "0.0 0.0 25.0 1", "nowhere", "1", "J S 100.0"})));
+  const SolverRun run = RunSolver(dir, SFile(1, 1, 2,
+                                             CircuitBody({"1", "chip_vol", "2", "J", "0.0 0.01 25.0", "S",
+                                                          "0.0 0.0 25.0 1", "nowhere", "1", "J S 100.0"})));
   const std::vector<std::string> lines = Listed(run.list, " //WN079//..  UNDEFINED REGION NAME (nowhere)", 2);
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[1], "                         |   REGION:nowhere");

@@ -40,7 +40,8 @@ void ForEachCoupling(const LinearSystem& system, int row, Visit visit) {
     for (int axis = 0; axis < 3; ++axis) {
       const int stride = system.Stride(axis);
       if (system.Upper(axis, row) != 0.0) visit(row + stride, system.Upper(axis, row));
-      if (row >= stride && system.Upper(axis, row - stride) != 0.0) visit(row - stride, system.Upper(axis, row - stride));
+      if (row >= stride && system.Upper(axis, row - stride) != 0.0)
+        visit(row - stride, system.Upper(axis, row - stride));
     }
   }
   for (const auto* e = system.NodeBegin(row); e != system.NodeEnd(row); ++e) visit(e->col, e->value);

@@ -37,11 +37,18 @@ std::string BoardResultFile(const BoardResultContent& c) {
   f.KeyWith("Encoding", FldFixture().TextItem("UTF-8", 32));
   f.KeyWith("Elements", FldFixture().IntItem(dims));
   f.KeyWith("Coordinates", FldFixture()
-                               .IntItem({c.im + 1}).RealItem(std::vector<double>(c.im + 1, 0.001))
-                               .IntItem({c.jm + 1}).RealItem(std::vector<double>(c.jm + 1, 0.002))
-                               .IntItem({c.km + 1}).RealItem(std::vector<double>(c.km + 1, 0.003)));
-  f.KeyWith("Property", FldFixture().IntItem({2}).TextItem("AIR", 1024).RealItem({0.02, 0.02, 0.02})
-                            .TextItem("FR4", 1024).RealItem({0.3, 0.3, 0.3}));
+                               .IntItem({c.im + 1})
+                               .RealItem(std::vector<double>(c.im + 1, 0.001))
+                               .IntItem({c.jm + 1})
+                               .RealItem(std::vector<double>(c.jm + 1, 0.002))
+                               .IntItem({c.km + 1})
+                               .RealItem(std::vector<double>(c.km + 1, 0.003)));
+  f.KeyWith("Property", FldFixture()
+                            .IntItem({2})
+                            .TextItem("AIR", 1024)
+                            .RealItem({0.02, 0.02, 0.02})
+                            .TextItem("FR4", 1024)
+                            .RealItem({0.3, 0.3, 0.3}));
   FldFixture names;
   names.IntItem({static_cast<int>(c.parts.size())});
   for (std::size_t p = 0; p < c.parts.size(); ++p) names.TextItem("P" + std::to_string(p), 1024);

@@ -11,7 +11,7 @@ struct PartFaceFixture {
 
 struct BoardResultContent {
   int im = 2, jm = 1, km = 1;
-  std::vector<double> hfx, hfy, hfz;             // (IM+1)JMKM, IM(JM+1)KM, IMJM(KM+1)
+  std::vector<double> hfx, hfy, hfz;                // (IM+1)JMKM, IM(JM+1)KM, IMJM(KM+1)
   std::vector<std::vector<PartFaceFixture>> parts;  // the face list of each part record
 };
 

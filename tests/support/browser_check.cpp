@@ -48,13 +48,17 @@ std::vector<ReportInBrowser> OpenReportsInBrowser(const fs::path& folder, const 
   // Each frame writes one line "<index> <images> <broken> <probe>" once it has loaded.
   std::ofstream(folder / "check.html")
       << "<html><body><pre id=\"out\"></pre><script>\n"
-         "const reports = [" << list << "]; let pending = reports.length; const lines = [];\n"
+         "const reports = ["
+      << list
+      << "]; let pending = reports.length; const lines = [];\n"
          "reports.forEach((src, index) => {\n"
          "  const f = document.createElement('iframe');\n"
          "  f.onload = () => {\n"
          "    const d = f.contentDocument;\n"
          "    const broken = [...d.images].filter(i => !(i.complete && i.naturalWidth > 0));\n"
-         "    const probe = (d => { return " << (probe.empty() ? std::string("''") : probe) << "; })(d);\n"
+         "    const probe = (d => { return "
+      << (probe.empty() ? std::string("''") : probe)
+      << "; })(d);\n"
          "    lines.push(index + ' ' + d.images.length + ' ' + broken.length + ' ' +\n"
          "               encodeURIComponent(String(probe)));\n"
          "    if (--pending == 0) document.getElementById('out').textContent = lines.join('\\n');\n"

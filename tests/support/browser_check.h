@@ -18,5 +18,5 @@ struct ReportInBrowser {
 // files are written there), in one browser run; `failure` says why the browser could
 // not be run (then every report is left not loaded).
 std::vector<ReportInBrowser> OpenReportsInBrowser(const std::filesystem::path& folder,
-                                                  const std::vector<std::string>& reports,
-                                                  const std::string& probe, std::string& failure);
+                                                  const std::vector<std::string>& reports, const std::string& probe,
+                                                  std::string& failure);

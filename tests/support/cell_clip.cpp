@@ -26,8 +26,7 @@ Points ClipToSide(const Points& in, int axis, double at, bool keepAbove) {
 
 }  // namespace
 
-double LoopAreaInCell(const CoordinateArray& x, const CoordinateArray& y, double x0, double y0, double x1,
-                      double y1) {
+double LoopAreaInCell(const CoordinateArray& x, const CoordinateArray& y, double x0, double y0, double x1, double y1) {
   Points loop;
   for (std::size_t i = 0; i < x.size() && i < y.size(); ++i) loop.push_back({x[i], y[i]});
   loop = ClipToSide(ClipToSide(ClipToSide(ClipToSide(loop, 0, x0, true), 0, x1, false), 1, y0, true), 1, y1, false);

@@ -5,5 +5,4 @@
 // loops is the shape's area in the cell.
 #include "model/polygon_set.h"
 
-double LoopAreaInCell(const CoordinateArray& x, const CoordinateArray& y, double x0, double y0, double x1,
-                      double y1);
+double LoopAreaInCell(const CoordinateArray& x, const CoordinateArray& y, double x0, double y0, double x1, double y1);

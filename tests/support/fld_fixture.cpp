@@ -5,8 +5,7 @@
 
 std::string FldFixture::BigEndian32(std::int32_t value) {
   const auto v = static_cast<std::uint32_t>(value);
-  return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
-          static_cast<char>(v)};
+  return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
 }
 
 std::string FldFixture::BigEndian64(double value) {
@@ -39,8 +38,7 @@ FldFixture& FldFixture::Key(const std::string& name) {
   return Record(padded);
 }
 
-FldFixture& FldFixture::Header(std::int32_t elementSize, std::int32_t blockLength,
-                               std::int32_t blockCount) {
+FldFixture& FldFixture::Header(std::int32_t elementSize, std::int32_t blockLength, std::int32_t blockCount) {
   return Record(BigEndian32(elementSize) + BigEndian32(blockLength) + BigEndian32(blockCount));
 }
 
@@ -49,8 +47,8 @@ namespace {
 // An item of numbers: header (element size, elements per block, block count) and the
 // blocks; an item of no values still has one empty block.
 template <typename T, typename Encode>
-FldFixture& NumberItem(FldFixture& f, std::int32_t elementSize, std::int32_t perBlock,
-                       const std::vector<T>& values, Encode encode) {
+FldFixture& NumberItem(FldFixture& f, std::int32_t elementSize, std::int32_t perBlock, const std::vector<T>& values,
+                       Encode encode) {
   const auto n = static_cast<std::int32_t>(values.size());
   const std::int32_t blocks = (n - 1) / perBlock + 1;
   f.Header(elementSize, perBlock, blocks);

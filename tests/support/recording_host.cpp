@@ -5,14 +5,12 @@ std::string RecordingHost::TranslateText(const std::string& key) {
   return it == texts.end() ? Host::TranslateText(key) : it->second;
 }
 
-MsgAnswer RecordingHost::MessageBox(const std::string& text, const std::string&,
-                                    MsgButtons buttons) {
+MsgAnswer RecordingHost::MessageBox(const std::string& text, const std::string&, MsgButtons buttons) {
   messages.push_back(text);
   if (!answers.empty()) {
     const MsgAnswer a = answers.front();
     answers.pop_front();
     return a;
   }
-  return (buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoCancel) ? MsgAnswer::Yes
-                                                                              : MsgAnswer::Ok;
+  return (buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoCancel) ? MsgAnswer::Yes : MsgAnswer::Ok;
 }

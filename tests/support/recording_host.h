@@ -17,8 +17,7 @@ class RecordingHost : public Host {
 
   std::string TranslateText(const std::string& key) override;
   int UiLanguage() const override { return language; }
-  MsgAnswer MessageBox(const std::string& text, const std::string& caption,
-                       MsgButtons buttons) override;
+  MsgAnswer MessageBox(const std::string& text, const std::string& caption, MsgButtons buttons) override;
   void Log(int mode, const std::string& line) override {
     logLines.push_back(line);
     if (mode != 2) paneLines.push_back(line);

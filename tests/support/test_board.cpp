@@ -30,8 +30,8 @@ void AddLayerStack(Document& doc, int layers) {
   }
 }
 
-CPartObj& AddObject(Document& doc, int layer, const char* tag, const std::string& name,
-                    double x, double y, double wx, double wy, double z, double wz) {
+CPartObj& AddObject(Document& doc, int layer, const char* tag, const std::string& name, double x, double y, double wx,
+                    double wy, double z, double wz) {
   CPartObj* object = CObjLayer::CreateObject(doc, *doc.Layers[layer], tag);
   object->LongName = name;
   object->PositionX = x;

@@ -11,8 +11,8 @@ void AddLayers(Document& doc, int layers);
 // each layer with its base wiring area and insulating layer.
 void AddLayerStack(Document& doc, int layers);
 // An object of kind `tag` on layer `layer` with the given box and name.
-CPartObj& AddObject(Document& doc, int layer, const char* tag, const std::string& name,
-                    double x, double y, double wx, double wy, double z = 0, double wz = 1);
+CPartObj& AddObject(Document& doc, int layer, const char* tag, const std::string& name, double x, double y, double wx,
+                    double wy, double z = 0, double wz = 1);
 // The area-weighted mean of per-cell rates (wiring or via) over the board's cells.
 double BoardCellMean(const Document& doc, const std::vector<double>& rates);
 // The section of one object as written.

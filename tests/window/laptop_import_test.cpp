@@ -88,7 +88,8 @@ TEST_F(LaptopImport, TheBoardDialogOfAnIdfBoardShowsAllOfItselfAndTheFilesThickn
         client = wxRect(board->ClientToScreen(wxPoint(0, 0)), board->GetClientSize());
         material = board->FindWindow(board_ids::kMaterial)->GetScreenRect();
         thickness = static_cast<wxTextCtrl*>(board->FindWindow(board_ids::kThickness))->GetValue().utf8_string();
-        insulation = static_cast<wxTextCtrl*>(board->FindWindow(board_ids::kThicknessEdit + 1))->GetValue().utf8_string();
+        insulation =
+            static_cast<wxTextCtrl*>(board->FindWindow(board_ids::kThicknessEdit + 1))->GetValue().utf8_string();
       })
       .Click([&] { return board->FindWindow(wxID_CANCEL); })
       .Then("closed", [] { return UiScript::Shown<CDialogGeometry>() == nullptr; });

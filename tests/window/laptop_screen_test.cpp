@@ -71,9 +71,8 @@ class LaptopScreen : public StartupFixture {
     app_ = std::make_unique<CVTPCBApp>();
     EXPECT_TRUE(app_->InitInstance({"kalvo", "/nosplash", project.string()}, inputs_, config_));
     CMainFrame& frame = *app_->mainFrame();
-    EXPECT_TRUE(PumpUntil([&] {
-      return !app_->host().batchMode() && frame.boardView()->HasContext() && frame.IsShownOnScreen();
-    }));
+    EXPECT_TRUE(PumpUntil(
+        [&] { return !app_->host().batchMode() && frame.boardView()->HasContext() && frame.IsShownOnScreen(); }));
     UserInput::Pause(300);  // the window manager's placement
     return frame;
   }
@@ -125,7 +124,7 @@ wxPoint Centre(const wxRect& r) { return wxPoint(r.x + r.width / 2, r.y + r.heig
 
 // Every modeless edit dialog of the frame.
 std::vector<wxWindow*> EditDialogs(const CEditDialogs& d) {
-  return {&d.partsNew(), &d.partsProp(), &d.partsCopy(), &d.viaNew(),    &d.viaProp(),
+  return {&d.partsNew(),  &d.partsProp(),  &d.partsCopy(), &d.viaNew(),    &d.viaProp(),
           &d.wiringNew(), &d.wiringProp(), &d.cutoutNew(), &d.enclosure(), &d.heatSink()};
 }
 
@@ -151,7 +150,8 @@ TEST_F(LaptopScreen, EditDialogsLeaveTheButtonStripAndTheLayerPanelFree) {
   CDialogBtns& bar = *frame.buttonBar();
   std::vector<wxRect> keepFree;
   for (const ImageButtonSlot& slot : kImageButtons) keepFree.push_back(bar.imageButton(slot.command)->GetScreenRect());
-  for (wxWindow* panel : {static_cast<wxWindow*>(frame.dockedLayerList()), static_cast<wxWindow*>(frame.controlStrip())}) {
+  for (wxWindow* panel :
+       {static_cast<wxWindow*>(frame.dockedLayerList()), static_cast<wxWindow*>(frame.controlStrip())}) {
     if (panel->IsShownOnScreen()) keepFree.push_back(panel->GetScreenRect());
   }
   const std::vector<wxWindow*> dialogs = EditDialogs(*frame.editDialogs());
@@ -160,20 +160,22 @@ TEST_F(LaptopScreen, EditDialogsLeaveTheButtonStripAndTheLayerPanelFree) {
     ASSERT_TRUE(bar.imageButton(command)->buttonEnabled());
     input_.Click(Centre(bar.imageButton(command)->GetScreenRect()));
     wxWindow* shown = nullptr;
-    ASSERT_TRUE(PumpUntil([&] {
-      for (wxWindow* dialog : dialogs) {
-        if (dialog->IsShownOnScreen()) shown = dialog;
-      }
-      return shown != nullptr;
-    }, 5s));
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+          for (wxWindow* dialog : dialogs) {
+            if (dialog->IsShownOnScreen()) shown = dialog;
+          }
+          return shown != nullptr;
+        },
+        5s));
     UserInput::Pause(300);  // placed by the window manager
     // The dialog with its title bar (the toolkit counts the window manager's frame in).
     const wxRect outer = shown->GetScreenRect();
     EXPECT_TRUE(wxRect(0, 0, 1366, 768).Contains(outer));
     for (const wxRect& free : keepFree) {
-      EXPECT_FALSE(outer.Intersects(free)) << "dialog " << outer.x << "," << outer.y << " " << outer.width << "x"
-                                           << outer.height << " over " << free.x << "," << free.y << " "
-                                           << free.width << "x" << free.height;
+      EXPECT_FALSE(outer.Intersects(free))
+          << "dialog " << outer.x << "," << outer.y << " " << outer.width << "x" << outer.height << " over " << free.x
+          << "," << free.y << " " << free.width << "x" << free.height;
     }
   };
   for (int command : {kCmdParts, kCmdHeatSink, kCmdCutPcb, kCmdEnclosure}) check(command);

@@ -171,9 +171,9 @@ TEST_P(ExampleBoard, OpensAndShowsTheTemperaturesOfTheCalculation) {
     SCOPED_TRACE(part.name);
     const CPartObj* object = PartNamed(doc, part.name);
     ASSERT_NE(object, nullptr);
-    const ScreenPoint centre = camera.ModelToScreen(object->PositionX + object->WidthX / 2,
-                                                    object->PositionY + object->WidthY / 2,
-                                                    object->PositionZ + object->WidthZ / 2);
+    const ScreenPoint centre =
+        camera.ModelToScreen(object->PositionX + object->WidthX / 2, object->PositionY + object->WidthY / 2,
+                             object->PositionZ + object->WidthZ / 2);
     // The label: the maximum temperature in the display's digits, white on black.
     const int digits = doc.Display.DigitTemp;
     const double printed = std::stod(part.tmax);
@@ -182,8 +182,7 @@ TEST_P(ExampleBoard, OpensAndShowsTheTemperaturesOfTheCalculation) {
         << label << " (the program's result is " << object->ResultTmax << ")";
     // One step off in the last digit is not what the view shows.
     const std::string other = FormatText("%.*f", digits, printed + std::pow(10.0, -digits)) + "\u00b0C";
-    EXPECT_FALSE(shown.ShowsText(InkOf(view.TextPartLabel, other), 255, 255, 255, centre.x, centre.y, 40))
-        << other;
+    EXPECT_FALSE(shown.ShowsText(InkOf(view.TextPartLabel, other), 255, 255, 255, centre.x, centre.y, 40)) << other;
   }
 }
 
@@ -394,8 +393,7 @@ TEST_F(MainWindow, PartsListShowsTheCalculatedTemperaturesAndAnEditedHeatIsCalcu
   EXPECT_EQ(doc.Settings.DrawResult, 1);
   EXPECT_EQ(doc.AutoRecalc, 1);
   // Result mode calculates the board again with the new heat.
-  EXPECT_TRUE(PumpUntil([&] { return r1->ResultTmax > r1Hottest + 1; }))
-      << r1Hottest << " -> " << r1->ResultTmax;
+  EXPECT_TRUE(PumpUntil([&] { return r1->ResultTmax > r1Hottest + 1; })) << r1Hottest << " -> " << r1->ResultTmax;
 }
 
 TEST_F(MainWindow, TheMessagePaneKeepsWhatTheUserActsOnAndTheRunLogTheTrace) {
@@ -410,12 +408,13 @@ TEST_F(MainWindow, TheMessagePaneKeepsWhatTheUserActsOnAndTheRunLogTheTrace) {
   CWndColorCheckTree_core& rows = *frame.modelTree()->TreeCtrl->core();
   const TreeRow* folder = rows.RowOf("Part");
   ASSERT_NE(folder, nullptr);
-  const wxPoint box = rows.ClientToScreen(wxPoint((folder->box.left + folder->box.right) / 2,
-                                                  (folder->box.top + folder->box.bottom) / 2));
+  const wxPoint box = rows.ClientToScreen(
+      wxPoint((folder->box.left + folder->box.right) / 2, (folder->box.top + folder->box.bottom) / 2));
   input.Click(box);
   input.Click(box);
   // An IDF board read for import.
-  ASSERT_TRUE(OpenIdfImport(frame, frame.idfDialog(), std::string(KALVO_TESTDATA_DIR) + "/import/idf/StickHub_idf.emn").read);
+  ASSERT_TRUE(
+      OpenIdfImport(frame, frame.idfDialog(), std::string(KALVO_TESTDATA_DIR) + "/import/idf/StickHub_idf.emn").read);
   frame.idfDialog().OnCancel();
   Pump(200ms);
 

@@ -148,7 +148,8 @@ std::vector<std::vector<std::string>> CsvFields(const std::string& csv) {
 CPartObj_Part* PartNamed(const Document& doc, const std::string& name) {
   for (const auto& layer : doc.Layers)
     for (const auto& object : layer->Objects)
-      if (object->HasTag(tags::kPart) && object->GetLongName() == name) return static_cast<CPartObj_Part*>(object.get());
+      if (object->HasTag(tags::kPart) && object->GetLongName() == name)
+        return static_cast<CPartObj_Part*>(object.get());
   return nullptr;
 }
 
@@ -238,9 +239,11 @@ class UserRoad : public StartupFixture {
               })
         .Then("pointer settled", [n = 0]() mutable { return ++n > 3; })
         .Then("double click", [] { return wxUIActionSimulator().MouseDblClick(); })
-        .Then("dialog of the part", [&] {
-          return dialog.IsShown() && static_cast<wxTextCtrl*>(dialog.FindWindow(part_ids::kName))->GetValue() == name;
-        })
+        .Then("dialog of the part",
+              [&] {
+                return dialog.IsShown() &&
+                       static_cast<wxTextCtrl*>(dialog.FindWindow(part_ids::kName))->GetValue() == name;
+              })
         .TickBox(in(part_ids::kUseHeat))
         .Type(in(part_ids::kHeat), watts)
         .Click(in(part_ids::kApply))
@@ -257,13 +260,14 @@ class UserRoad : public StartupFixture {
     UiScript script;
     script.Click([&] { return frame().buttonBar()->textButton(kCmdPartsList); })
         .WaitFor(list)
-        .Then("move to the rows", [&] {
-          wxWindow* rows = list->list()->rowsWindow();
-          if (!rows->IsShownOnScreen()) return false;
-          const wxRect r = rows->GetScreenRect();
-          wxUIActionSimulator().MouseMove(r.GetLeft() + r.GetWidth() / 2, r.GetTop() + r.GetHeight() / 2);
-          return true;
-        })
+        .Then("move to the rows",
+              [&] {
+                wxWindow* rows = list->list()->rowsWindow();
+                if (!rows->IsShownOnScreen()) return false;
+                const wxRect r = rows->GetScreenRect();
+                wxUIActionSimulator().MouseMove(r.GetLeft() + r.GetWidth() / 2, r.GetTop() + r.GetHeight() / 2);
+                return true;
+              })
         .Then("right click", [] { return wxUIActionSimulator().MouseClick(wxMOUSE_BTN_RIGHT); })
         .Then("wait for the menu", [pause = StepPause(300ms)]() mutable { return pause.Over(); })
         .Then("choose CSV output", [] {
@@ -296,7 +300,8 @@ class UserRoad : public StartupFixture {
     script.Click([&] { return &Button(kCmdSizeAndConstitution); })
         .WaitFor(board)
         .Click([&board] { return board->FindWindow(board_ids::kWiringData); })
-        .Then("Gerber file dialog shown", [&] { return wiring.IsShownOnScreen() && !UiScript::Shown<CDialogGeometry>(); })
+        .Then("Gerber file dialog shown",
+              [&] { return wiring.IsShownOnScreen() && !UiScript::Shown<CDialogGeometry>(); })
         .Do([&] { EXPECT_FALSE(static_cast<wxCheckBox*>(wiring.FindWindow(kAutomatic))->GetValue()); });
     PressListRow(script, wiring, 0, 0);
     PressListRow(script, wiring, 3, WXK_SHIFT);
@@ -358,20 +363,23 @@ class UserRoad : public StartupFixture {
     script
         .Then("point beside the part",
               [&] {
-                wxUIActionSimulator().MouseMove(Screen(part->PositionX - margin, part->PositionY - margin, part->PositionZ));
+                wxUIActionSimulator().MouseMove(
+                    Screen(part->PositionX - margin, part->PositionY - margin, part->PositionZ));
                 return true;
               })
         .Then("pointer settled", [n = 0]() mutable { return ++n > 3; })
         .Then("right click", [] { return wxUIActionSimulator().MouseClick(wxMOUSE_BTN_RIGHT); })
         .Then("wait for the menu", [pause = StepPause(300ms)]() mutable { return pause.Over(); })
-        .Then("add a cooling part here", [&] {
-          // The entries before it: adding a part (parts side), adding wiring (wiring side).
-          const int before = (layer.isDrawParts && layer.UsePartsOnly) + (layer.isDrawOthers && layer.UseHaisenOnly);
-          wxUIActionSimulator keys;
-          for (int i = 0; i <= before; ++i) keys.Char(WXK_DOWN);
-          keys.Char(WXK_RETURN);
-          return true;
-        })
+        .Then("add a cooling part here",
+              [&] {
+                // The entries before it: adding a part (parts side), adding wiring (wiring side).
+                const int before =
+                    (layer.isDrawParts && layer.UsePartsOnly) + (layer.isDrawOthers && layer.UseHaisenOnly);
+                wxUIActionSimulator keys;
+                for (int i = 0; i <= before; ++i) keys.Char(WXK_DOWN);
+                keys.Char(WXK_RETURN);
+                return true;
+              })
         .Then("heat-sink dialog with the new sink", [&] { return dialog.IsShown() && (sink = dialog.CurrentSink()); })
         .Type(in(heat_sink_ids::kSizeX), size)
         .Type(in(heat_sink_ids::kSizeY), size)
@@ -439,8 +447,8 @@ class UserRoad : public StartupFixture {
         if (!panel->IsShownOnScreen()) return false;
         const wxSize client = panel->GetClientSize();
         const int n = doc().LayerCount();
-        for (const StackBand& band : LayerPanelBands(n, LayerPanelHeaderHeight(1.0), client.x,
-                                                     LayerPanelStackHeight(n, 1.0, client.y), 13)) {
+        for (const StackBand& band :
+             LayerPanelBands(n, LayerPanelHeaderHeight(1.0), client.x, LayerPanelStackHeight(n, 1.0, client.y), 13)) {
           if (band.layer != layer || band.side != 1) continue;
           const wxPoint at(x < 0 ? client.x + x : x, (band.top + band.bottom) / 2);
           wxUIActionSimulator().MouseMove(panel->ClientToScreen(at));
@@ -715,7 +723,8 @@ TEST_F(UserRoad, FromAnEmptyBoardToTheSameTemperaturesAfterARestart) {
       const std::string name = copy->GetLongName();
       EXPECT_EQ(name.rfind(kResistor, 0), 0u) << name;
       const std::vector<const CPartObj_Part*> all = Parts();
-      EXPECT_EQ(std::count_if(all.begin(), all.end(), [&](const CPartObj_Part* p) { return p->GetLongName() == name; }), 1)
+      EXPECT_EQ(std::count_if(all.begin(), all.end(), [&](const CPartObj_Part* p) { return p->GetLongName() == name; }),
+                1)
           << name;
     }
     EXPECT_NEAR((minX + maxX) / 2, targetX, 1);
