@@ -222,11 +222,15 @@ TEST_F(EnclosureDialogOnScreen, TheEnvironmentDialogPicturesBothOrientationsOfTh
   script.WaitFor(env)
       .Then("painted",
             [&] {
+              // The screen may lag the dialog's first paint: read it again until both
+              // pictures have reached it (the step times out if never).
               env->Update();
+              shown.clear();
               for (int id : {environment_ids::kHorizontalPicture, environment_ids::kVerticalPicture}) {
                 wxWindow* picture = env->FindWindow(id);
                 if (!picture || !picture->IsShownOnScreen()) return false;
-                shown.push_back(ShownOnScreen(*picture));
+                shown.push_back(ScreenPixels(picture->GetScreenRect()));
+                if (!ShowsABoard(shown.back())) return false;
               }
               return true;
             })
