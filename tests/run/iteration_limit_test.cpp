@@ -32,14 +32,14 @@ class IterationLimitRun : public ::testing::Test {
  protected:
   void SetUp() override {
     GetRunState().Reset();
-    GetRunState().CalcNum = 1;
+    options.Passes = 1;
     Messages said;
     ASSERT_TRUE(LoadProject(doc, std::string(KALVO_SOURCE_DIR) + "/examples/four_layer.kalvo", said));
     doc.WorkFolder = dir.path().string() + "/";
     ASSERT_TRUE(BuildMeshGrid(doc));
   }
   void TearDown() override {
-    SetSolverEntry(nullptr);
+    GetRunState().Solver = nullptr;
     GetRunState().Reset();
   }
 
@@ -52,6 +52,7 @@ class IterationLimitRun : public ::testing::Test {
   RecordingHost host;
   TempDir dir;
   Document doc;
+  RunOptions options;
 };
 
 // The solver as the run calls it, with the iteration limit of its input cut to `limit`.
@@ -80,8 +81,8 @@ SolverEntry SolverWithLimit(int limit) {
 TEST_F(IterationLimitRun, ASolveStoppedAtItsLimitIsToldAsNotConverged) {
   const double criterion = doc.Settings.Syuusoku;
   doc.Settings.Syuusoku = 1e-14;
-  SetSolverEntry(SolverWithLimit(36));
-  EXPECT_TRUE(RunAnalysis(doc)) << (host.messages.empty() ? "" : host.messages.front());
+  GetRunState().Solver = SolverWithLimit(36);
+  EXPECT_TRUE(RunAnalysis(doc, options).Solved()) << (host.messages.empty() ? "" : host.messages.front());
   const PassFiles files = PassFileNames(doc.WorkFolder, doc.Settings.Title, 1, 1);
   const SolveSummary summary = ReadSolveSummary(files.lst);
   EXPECT_FALSE(summary.converged);
@@ -94,18 +95,18 @@ TEST_F(IterationLimitRun, ASolveStoppedAtItsLimitIsToldAsNotConverged) {
     for (const auto& object : layer->Objects)
       if (object->HasTag(tags::kPart)) EXPECT_LT(object->ResultTmax, kNoResult) << object->LongName;
 
-  SetSolverEntry(SolverWithLimit(5));
+  GetRunState().Solver = SolverWithLimit(5);
   host.logLines.clear();
-  EXPECT_FALSE(RunAnalysis(doc));
+  EXPECT_FALSE(RunAnalysis(doc, options).Solved());
   EXPECT_EQ(PaneLinesWith("Pass 1 did not converge: stopped at 5 iterations"), 1);
   EXPECT_EQ(PaneLinesWith("Calculation stopped"), 1);
 
   // With its own limit and criterion the same board converges, and the pane says it
   // finished.
-  SetSolverEntry(nullptr);
+  GetRunState().Solver = nullptr;
   doc.Settings.Syuusoku = criterion;
   host.logLines.clear();
-  EXPECT_TRUE(RunAnalysis(doc));
+  EXPECT_TRUE(RunAnalysis(doc, options).Solved());
   EXPECT_EQ(PaneLinesWith("did not converge"), 0);
   EXPECT_EQ(PaneLinesWith("Calculation finished"), 1);
   EXPECT_TRUE(ReadSolveSummary(files.lst).converged);
