@@ -12,7 +12,7 @@ packages=(
   xvfb xauth openbox libx11-dev libxtst-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev libeigen3-dev
   fonts-noto-cjk fonts-liberation2 locales
-  clang libclang-rt-dev
+  clang clang-format libclang-rt-dev
   chromium
 )
 

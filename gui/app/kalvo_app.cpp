@@ -30,7 +30,7 @@ CVTPCBApp* g_theApp = nullptr;
 
 ScreenRect ToScreenRect(const wxRect& r) { return {r.GetLeft(), r.GetTop(), r.GetRight() + 1, r.GetBottom() + 1}; }
 
-// The graphics-driver pre-load of the original platform has no meaning here; its
+// A graphics-driver pre-load has no meaning on this system; its
 // switch is only reported.
 std::string DriverPreloadNote() {
   const char* value = std::getenv("BRENIC_PSEUDO_DEBUGGEE");

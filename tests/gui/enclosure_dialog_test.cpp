@@ -5,8 +5,6 @@
 // and estimates the enclosure again, and the dialog pictures the board's orientations.
 #include <gtest/gtest.h>
 #include <wx/app.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/textctrl.h>
 
 #include <cmath>
@@ -30,6 +28,7 @@
 #include "model/host.h"
 #include "model/project_file.h"
 #include "run/run_driver.h"
+#include "tests/gui/screen_pixels.h"
 #include "tests/gui/ui_script.h"
 #include "tests/gui/main_frame_fixture.h"
 #include "tests/support/project_files.h"
@@ -193,17 +192,24 @@ TEST_F(EnclosureDialogOnScreen, TheVentAreaIsInSquareMetresAsTheEstimateTakesIt)
 
 namespace {
 
-// What the screen shows where `window` lies.
-wxImage ShownOnScreen(wxWindow& window) {
-  const wxRect area = window.GetScreenRect();
-  wxBitmap bitmap(area.width, area.height, 24);
-  {
-    wxMemoryDC dc(bitmap);
-    wxScreenDC screen;
-    dc.Blit(0, 0, area.width, area.height, &screen, area.x, area.y);
+struct PictureCounts {
+  int board = 0;  // the board's green
+  int key = 0;    // the transparent key's blue
+};
+
+PictureCounts CountPicture(const wxImage& image) {
+  PictureCounts counts;
+  for (int y = 0; y < image.GetHeight(); ++y) {
+    for (int x = 0; x < image.GetWidth(); ++x) {
+      const int r = image.GetRed(x, y), g = image.GetGreen(x, y), b = image.GetBlue(x, y);
+      counts.board += g > r + 60 && g > b + 60;
+      counts.key += r == 0 && g == 0 && b == 255;
+    }
   }
-  return bitmap.ConvertToImage();
+  return counts;
 }
+
+bool ShowsABoard(const wxImage& image) { return CountPicture(image).board > image.GetWidth() * image.GetHeight() / 10; }
 
 }  // namespace
 
@@ -216,11 +222,15 @@ TEST_F(EnclosureDialogOnScreen, TheEnvironmentDialogPicturesBothOrientationsOfTh
   script.WaitFor(env)
       .Then("painted",
             [&] {
+              // The screen may lag the dialog's first paint: read it again until both
+              // pictures have reached it (the step times out if never).
               env->Update();
+              shown.clear();
               for (int id : {environment_ids::kHorizontalPicture, environment_ids::kVerticalPicture}) {
                 wxWindow* picture = env->FindWindow(id);
                 if (!picture || !picture->IsShownOnScreen()) return false;
-                shown.push_back(ShownOnScreen(*picture));
+                shown.push_back(ScreenPixels(picture->GetScreenRect()));
+                if (!ShowsABoard(shown.back())) return false;
               }
               return true;
             })
@@ -232,15 +242,7 @@ TEST_F(EnclosureDialogOnScreen, TheEnvironmentDialogPicturesBothOrientationsOfTh
   ASSERT_TRUE(script.Succeeded()) << script.Failure();
   ASSERT_EQ(shown.size(), 2u);
   for (const wxImage& image : shown) {
-    int board = 0, key = 0;
-    for (int y = 0; y < image.GetHeight(); ++y) {
-      for (int x = 0; x < image.GetWidth(); ++x) {
-        const int r = image.GetRed(x, y), g = image.GetGreen(x, y), b = image.GetBlue(x, y);
-        board += g > r + 60 && g > b + 60;
-        key += r == 0 && g == 0 && b == 255;
-      }
-    }
-    EXPECT_GT(board, image.GetWidth() * image.GetHeight() / 10);
-    EXPECT_EQ(key, 0);
+    EXPECT_TRUE(ShowsABoard(image));
+    EXPECT_EQ(CountPicture(image).key, 0);
   }
 }

@@ -1,0 +1,21 @@
+# Fails when a C++ source of the project differs from what clang-format makes of it
+# (.clang-format at the root holds the style).
+cmake_minimum_required(VERSION 3.20)
+if(NOT CLANG_FORMAT)
+  message(FATAL_ERROR "clang-format is not installed: run scripts/install-deps.sh")
+endif()
+set(sources "")
+foreach(folder solver model import run library draw shell edit forms gui resources tools bench fuzz tests)
+  file(GLOB_RECURSE found ${ROOT}/${folder}/*.h ${ROOT}/${folder}/*.cpp)
+  list(APPEND sources ${found})
+endforeach()
+list(FILTER sources EXCLUDE REGEX "/tests/data/|/fuzz/corpus/")
+execute_process(COMMAND ${CLANG_FORMAT} --dry-run --Werror ${sources}
+                RESULT_VARIABLE status ERROR_VARIABLE complaints)
+if(NOT status EQUAL 0)
+  string(REGEX MATCHALL "[^\n]*: error: code should be clang-formatted[^\n]*" lines "${complaints}")
+  list(LENGTH lines count)
+  string(REPLACE ";" "\n" lines "${lines}")
+  message(NOTICE "${lines}")
+  message(FATAL_ERROR "${count} place(s) differ from the house style: run clang-format -i on the files named")
+endif()
