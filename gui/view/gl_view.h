@@ -120,9 +120,12 @@ class CWndGL : public wxGLCanvas, public BoardEditState, public ConductivityPrev
   void DrawWiringRubberBand();
   void DrawMeshLines(const std::vector<double>& xs, const std::vector<double>& ys);
   void DrawPartLabels(const double inverse[16]);
-  void DrawModeHints();
-  // One red line per artwork whose files were missing when the project was loaded.
-  void DrawMissingArtwork();
+  // The hint of the mode at the top left; returns the lowest height it took (view
+  // units; the window's top when it drew none).
+  double DrawModeHints();
+  // One red line per artwork whose files were missing when the project was loaded;
+  // returns the lowest height the lines took (the window's top when there are none).
+  double DrawMissingArtwork();
   void DrawColorLegend();
   // Where the numbers of the board's scale lie in the window this frame; false when
   // it draws none.
@@ -147,7 +150,10 @@ class CWndGL : public wxGLCanvas, public BoardEditState, public ConductivityPrev
   void DrawConductivityPreview();
   void DrawEnclosure();
   void DrawAxisTriad(const double view[16]);
-  void DrawCoordinateReadout();
+  // The place of a dragged object, in red at the bottom left; with the colour legend
+  // shown, whose bar and labels take the bottom, at the top left below the hints
+  // (`belowHints`, the lowest height they took), so that neither covers the other.
+  void DrawCoordinateReadout(const double* belowHints);
   void DrawOverlayLabels();
   void DrawSmoke();
   // Steps of a frame between clearing and reading back.

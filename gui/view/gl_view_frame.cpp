@@ -73,11 +73,11 @@ void CWndGL::DrawOverlays(const double view[16]) {
   const BoardSettings& s = doc_.Settings;
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
-  DrawModeHints();
-  DrawMissingArtwork();
-  if ((s.DrawResult & 1) && s.DrawColorBar) DrawColorLegend();
+  const double belowHints = std::min(DrawModeHints(), DrawMissingArtwork());
+  const bool legend = (s.DrawResult & 1) && s.DrawColorBar;
+  if (legend) DrawColorLegend();
   DrawAxisTriad(view);
-  DrawCoordinateReadout();
+  DrawCoordinateReadout(legend ? &belowHints : nullptr);
   DrawOverlayLabels();
 }
 
@@ -231,7 +231,7 @@ void CWndGL::DrawAxisTriad(const double view[16]) {
   }
 }
 
-void CWndGL::DrawCoordinateReadout() {
+void CWndGL::DrawCoordinateReadout(const double* belowHints) {
   const Document& doc = doc_;
   if (DragLayer < 0 || DragLayer >= doc.LayerCount()) return;
   const CObjLayer& layer = *doc.Layers[DragLayer];
@@ -255,7 +255,13 @@ void CWndGL::DrawCoordinateReadout() {
   }
   if (text.empty()) return;
   glColor4d(1, 0, 0, 1);
-  TextAxis.DrawText3D(text, -OrthoHalfW + 0.1, -OrthoHalfH + 0.05, 0.05);
+  double x = -OrthoHalfW + 0.1, y = -OrthoHalfH + 0.05;
+  if (belowHints && numCY > 0) {
+    const double pixel = 2 * OrthoHalfH / numCY;
+    x = -OrthoHalfW + 4 * pixel;
+    y = *belowHints - (TextAxis.MeasureText(text).height + 2) * pixel;
+  }
+  TextAxis.DrawText3D(text, x, y, 0.05);
 }
 
 void CWndGL::DrawOverlayLabels() {
