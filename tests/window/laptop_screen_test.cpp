@@ -3,9 +3,14 @@
 // manager, and every key press and click comes through the display server.
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/checkbox.h>
 #include <wx/display.h>
+#include <wx/radiobut.h>
+#include <wx/simplebook.h>
+#include <wx/stattext.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -19,6 +24,7 @@
 #include "gui/app/layer_panel.h"
 #include "gui/app/main_frame.h"
 #include "gui/app/model_tree_pane.h"
+#include "gui/app/property_window.h"
 #include "gui/dialogs/edit_dialogs.h"
 #include "gui/dialogs/heat_sink_dialog.h"
 #include "gui/dialogs/part_dialogs.h"
@@ -29,6 +35,7 @@
 #include "model/document.h"
 #include "shell/button_bar_logic.h"
 #include "shell/layer_controls.h"
+#include "tests/gui/screen_pixels.h"
 #include "tests/support/startup_fixture.h"
 #include "tests/window/user_input.h"
 #include "gui/view/gl_view.h"
@@ -309,6 +316,84 @@ TEST_F(LaptopScreen, AFloatedFullTreeDocksBackWithADoubleClickOnItsBar) {
   ASSERT_TRUE(PumpUntil([&] { return !tree.IsFloating(); }, 5s));
   EXPECT_TRUE(tree.IsShownOnScreen());
   EXPECT_EQ(rows.GetParent(), &tree);
+}
+
+namespace {
+
+// The text a label control shows, which may differ from its label: the toolkit's own
+// label call, not the control's.
+wxString ShownText(wxWindow& control) {
+  if (auto* box = dynamic_cast<wxCheckBox*>(&control)) return box->wxCheckBox::GetLabel();
+  if (auto* text = dynamic_cast<wxStaticText*>(&control)) return text->wxStaticText::GetLabel();
+  if (auto* radio = dynamic_cast<wxRadioButton*>(&control)) return radio->wxRadioButton::GetLabel();
+  return control.GetLabel();
+}
+
+// Pixels of an image that differ from its first pixel by more than a shade.
+int PixelsUnlikeTheFirst(const wxImage& image) {
+  const unsigned char* p = image.GetData();
+  int count = 0;
+  for (int i = 0; i < image.GetWidth() * image.GetHeight(); ++i) {
+    if (std::abs(p[3 * i] - p[0]) + std::abs(p[3 * i + 1] - p[1]) + std::abs(p[3 * i + 2] - p[2]) > 24) ++count;
+  }
+  return count;
+}
+
+// Whether `shown` is `whole` with no more than its spaces turned into line breaks.
+bool ShowsEveryWordOf(wxString shown, wxString whole) {
+  shown.Replace("\n", "");
+  shown.Replace(" ", "");
+  whole.Replace(" ", "");
+  return shown == whole;
+}
+
+}  // namespace
+
+TEST_F(LaptopScreen, SettingsPagesShowEveryLabelWholeAndTheTemperatureRangeBehindAVisibleScrollBar) {
+  CMainFrame& frame = Start(kFourLayer);
+  CWndProp& properties = *frame.propertyWindow();
+  ASSERT_EQ(properties.tabs()->GetSelection(), 0);
+
+  // No label of any page is cut: each shows all its words, inside the page's width.
+  for (std::size_t tab = 0; tab < properties.tabs()->GetPageCount(); ++tab) {
+    properties.tabs()->SetSelection(tab);
+    UserInput::Pause(200);
+    wxWindow& page = *properties.page(static_cast<int>(tab));
+    const int width = page.GetClientSize().x;
+    for (wxWindow* child : page.GetChildren()) {
+      if (!child->IsShown() || !(dynamic_cast<wxCheckBox*>(child) || dynamic_cast<wxStaticText*>(child) ||
+                                 dynamic_cast<wxRadioButton*>(child)))
+        continue;
+      const std::string label = child->GetLabel().utf8_string();
+      EXPECT_TRUE(ShowsEveryWordOf(ShownText(*child), child->GetLabel())) << tab << " " << label;
+      EXPECT_LE(child->GetBestSize().x, child->GetSize().x) << tab << " " << label;
+      EXPECT_LE(child->GetRect().GetRight(), width) << tab << " " << label;
+    }
+  }
+  properties.tabs()->SetSelection(0);
+  UserInput::Pause(200);
+
+  // The Display page's highest temperature is below the window's bottom, behind a
+  // scroll bar that takes its own room at the page's right, pointer or not.
+  wxWindow& page = *properties.page(0);
+  wxWindow* maximum = page.FindWindow(1504);
+  ASSERT_NE(maximum, nullptr);
+  const wxRect shown = page.GetScreenRect().Intersect(wxRect(0, 0, 1366, 768));
+  const auto inSight = [&] { return shown.Contains(maximum->GetScreenRect()); };
+  input_.MoveTo(frame.boardView()->GetScreenRect().GetPosition() + wxPoint(100, 100));
+  UserInput::Pause(500);
+  if (inSight()) return;
+  const int bar = 8;
+  const wxImage strip = ScreenPixels(wxRect(shown.GetRight() - bar + 1, shown.y, bar, shown.height));
+  ASSERT_TRUE(strip.IsOk());
+  EXPECT_GT(PixelsUnlikeTheFirst(strip), strip.GetHeight() / 2) << "no scroll bar in sight";
+  // Clicked near its lower end, the bar brings the field into sight.
+  const wxPoint lowerEnd(shown.GetRight() - bar / 2, shown.GetBottom() - 12);
+  for (int click = 0; click < 20 && !inSight(); ++click) {
+    input_.Click(lowerEnd);
+    UserInput::Pause(100);
+  }
+  EXPECT_TRUE(inSight());
 }
 
 TEST_F(LaptopScreen, AProjectNamedOnTheCommandLineOpensTheWindowWhereTheWindowManagerPlacesIt) {
