@@ -561,13 +561,16 @@ CDialogPropDisplay::CDialogPropDisplay(wxWindow* parent, Document& doc, DialogSe
   AddLabel(this, top, "$TMPRANG");
   auto* range = new wxBoxSizer(wxHORIZONTAL);
   for (auto [edit, spin] : {std::pair{kTempMin, kSpinMin}, std::pair{kTempMax, kSpinMax}}) {
-    range->Add(new wxTextCtrl(this, edit, wxEmptyString, wxDefaultPosition, FromDIP(wxSize(60, -1))));
+    // The fields give up width to the page's scroll bar; the spin buttons keep theirs.
+    auto* field = new wxTextCtrl(this, edit, wxEmptyString, wxDefaultPosition, FromDIP(wxSize(60, -1)));
+    field->SetMinSize(FromDIP(wxSize(40, -1)));
+    range->Add(field, 1);
     auto* button = new wxSpinButton(this, spin, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
     button->SetRange(kSpinLowest, kSpinHighest);
     button->SetValue(500);
     range->Add(button, 0, wxRIGHT, FromDIP(6));
   }
-  top->Add(range, 0, wxALL, FromDIP(2));
+  top->Add(range, 0, wxEXPAND | wxALL, FromDIP(2));
   FinishPage(this, top);
   Bind(wxEVT_TEXT, [this](wxCommandEvent&) { OnControlChanged(); });
   Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnControlChanged(); });
