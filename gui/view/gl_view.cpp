@@ -15,7 +15,8 @@ namespace {
 
 constexpr int kRedrawTimerId = 301;
 // The smoke's frames come at most this often: an animation, not a reason to take a
-// whole processor from the rest of the machine.
+// whole processor from the rest of the machine. The smoke moves by the time between
+// its frames, so its speed does not depend on this.
 constexpr int kSmokePeriodMs = 40;
 
 struct HintText {
