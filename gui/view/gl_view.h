@@ -17,6 +17,7 @@
 #include "edit/board_edit_state.h"
 #include "edit/board_view_control.h"
 #include "gui/view/gl_text.h"
+#include "gui/view/smoke_clock.h"
 #include "shell/system_report.h"
 
 class Document;
@@ -93,6 +94,10 @@ class CWndGL : public wxGLCanvas, public BoardEditState, public ConductivityPrev
   std::vector<double> EmitterX, EmitterY, EmitterZ, EmitterExcess;
   std::vector<int> EmitterPeriod, EmitterTick;
   std::vector<double> ParticleExcess, ParticleX, ParticleY, ParticleZ, ParticleX0, ParticleY0, ParticleZ0;
+  // The time the smoke moves by, frame after frame.
+  SmokeClock SmokePace;
+  // The redraw timer has a smoke frame to draw: false whenever nothing on the screen moves.
+  bool SmokeFramePending() const { return timer_.IsRunning(); }
   // Camera: eye, target and up vector in model millimetres.
   double vpFX = 0, vpFY = 0, vpFZ = 20;
   double vpTX = 0, vpTY = 0, vpTZ = 0;
@@ -156,6 +161,10 @@ class CWndGL : public wxGLCanvas, public BoardEditState, public ConductivityPrev
   void DrawCoordinateReadout(const double* belowHints);
   void DrawOverlayLabels();
   void DrawSmoke();
+  // One step of the smoke: the emitters release their particles when due.
+  void ReleaseSmoke();
+  // One step of particle j: its random walk upwards; it goes once it has risen too far.
+  void MoveParticle(std::size_t j);
   // Steps of a frame between clearing and reading back.
   void DrawScene();
   // The viewport, the orthographic volume and the camera (mirrored when asked) of a
