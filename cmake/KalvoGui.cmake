@@ -4,6 +4,8 @@ find_package(wxWidgets 3.2 REQUIRED COMPONENTS gl core base html)
 find_package(OpenGL REQUIRED)
 # The toolkit draws with cairo; the view asks it for one-bit glyphs.
 pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
+# The settings pages ask the toolkit's scrolled windows for scroll bars that always show.
+pkg_check_modules(GOBJECT REQUIRED IMPORTED_TARGET gobject-2.0)
 
 # OpenGL drawing of board objects and artwork.
 kalvo_add_library(kalvo_draw draw DEPENDS kalvo_model kalvo_import OpenGL::GL OpenGL::GLU)
@@ -17,7 +19,7 @@ list(FILTER gui_sources EXCLUDE REGEX "/gui/app/main\\.cpp$")
 add_library(kalvo_gui STATIC ${gui_sources})
 target_link_libraries(kalvo_gui PUBLIC kalvo_forms kalvo_edit kalvo_shell kalvo_run kalvo_library
                       kalvo_draw kalvo_resources ${wxWidgets_LIBRARIES} OpenGL::GL OpenGL::GLU
-                      PkgConfig::CAIRO)
+                      PkgConfig::CAIRO PkgConfig::GOBJECT)
 target_include_directories(kalvo_gui SYSTEM PUBLIC ${wxWidgets_INCLUDE_DIRS})
 target_compile_definitions(kalvo_gui PUBLIC ${wxWidgets_DEFINITIONS}
                            $<$<CONFIG:Debug>:${wxWidgets_DEFINITIONS_DEBUG}>)

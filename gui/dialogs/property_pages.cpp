@@ -1,5 +1,6 @@
 #include "gui/dialogs/property_pages.h"
 
+#include <glib-object.h>
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -67,6 +68,14 @@ void FinishPage(wxScrolledWindow* page, wxSizer* top) {
   page->SetSizer(top);
   TranslateWindow(page);
   page->SetScrollRate(0, page->FromDIP(8));
+  // A scroll bar that shows only under the pointer hides that the page goes on below
+  // the window (on a laptop's screen the Display page ends at the temperature range):
+  // the page's bar always shows, and keeps its room whether the page needs it or not,
+  // so that the texts wrapped to the width left beside it keep their lines.
+  page->ShowScrollbars(wxSHOW_SB_NEVER, wxSHOW_SB_ALWAYS);
+  if (GObjectClass* type = G_OBJECT_GET_CLASS(page->GetHandle());
+      type && g_object_class_find_property(type, "overlay-scrolling"))
+    g_object_set(page->GetHandle(), "overlay-scrolling", FALSE, nullptr);
   page->FitInside();
   // The toolkit measures the controls again once they are on screen: the page is laid
   // out anew when it first comes up.
@@ -153,15 +162,95 @@ struct FieldTable {
   }
 };
 
-// Long texts do not widen a page beyond the property window: they end in "..." or at
-// its edge, and the user may widen the window's column.
-void LetNarrow(wxWindow* control) { control->SetMinSize(wxSize(control->FromDIP(24), -1)); }
+// Long texts do not widen a page beyond the property window: they go on over as many
+// lines as its width needs, and the user may widen the window's column.
+// `text` broken into lines no wider than `width` pixels in `window`'s font: between
+// words where it has spaces, else between characters (Japanese texts have no spaces).
+wxString WrapText(const wxWindow& window, const wxString& text, int width) {
+  if (width <= 0 || window.GetTextExtent(text).x <= width) return text;
+  wxString wrapped, line;
+  const auto fits = [&](const wxString& candidate) { return window.GetTextExtent(candidate).x <= width; };
+  const auto breakLine = [&] {
+    wrapped += line + "\n";
+    line.clear();
+  };
+  wxString word;
+  const auto addWord = [&] {
+    if (word.empty()) return;
+    const wxString joined = line.empty() ? word : line + " " + word;
+    if (fits(joined)) {
+      line = joined;
+    } else {
+      if (!line.empty()) breakLine();
+      // A word wider than the line is broken between its characters.
+      for (const auto c : word) {
+        if (!line.empty() && !fits(line + c)) breakLine();
+        line += c;
+      }
+    }
+    word.clear();
+  };
+  for (const auto c : text) {
+    if (c == ' ') {
+      addWord();
+    } else {
+      word += c;
+    }
+  }
+  addWord();
+  return wrapped + line;
+}
+
+// A control whose label goes on over more lines where the page is narrower than its
+// text, so that no word of it is cut off; its label stays the whole text. `Base` is
+// the toolkit's check box or static text; `margin` is what the control takes beside
+// its text (a check box's box and gap).
+template <typename Base>
+class WrappingLabel : public Base {
+ public:
+  template <typename... Args>
+  explicit WrappingLabel(Args&&... args) : Base(std::forward<Args>(args)...), whole_(Base::GetLabel()) {
+    margin_ = Base::GetBestSize().x - Base::GetTextExtent(whole_).x;
+    // Never narrower than a little text.
+    Base::SetMinSize(wxSize(margin_ + Base::FromDIP(24), -1));
+    Base::Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+      event.Skip();
+      FitText();
+    });
+  }
+  void SetLabel(const wxString& label) override {
+    whole_ = label;
+    FitText();
+  }
+  wxString GetLabel() const override { return whole_; }
+
+ private:
+  // Runs when the control is given its width, before the toolkit lays the text out in
+  // it; a text that takes another number of lines has the page laid out again.
+  void FitText() {
+    const int width = Base::GetSize().x;
+    const wxString shown = width > 0 ? WrapText(*this, whole_, width - margin_) : whole_;
+    if (shown == Base::GetLabel()) return;
+    const bool otherLines = shown.Freq('\n') != Base::GetLabel().Freq('\n');
+    Base::SetLabel(shown);
+    if (!otherLines) return;
+    Base::InvalidateBestSize();
+    wxWindow* page = Base::GetParent();
+    page->CallAfter([page] {
+      page->Layout();
+      if (auto* scrolled = dynamic_cast<wxScrolledWindow*>(page)) scrolled->FitInside();
+    });
+  }
+
+  wxString whole_;
+  int margin_ = 0;
+};
 
 // A label on a line of its own, above its field: the pages are narrow.
 void AddLabel(wxWindow* page, wxSizer* into, const char* key, int id = wxID_ANY) {
-  auto* label =
-      new wxStaticText(page, id, wxString::FromUTF8(key), wxDefaultPosition, wxDefaultSize, wxST_ELLIPSIZE_END);
-  LetNarrow(label);
+  // It keeps the size the page gives it: its lines follow that width.
+  auto* label = new WrappingLabel<wxStaticText>(page, id, wxString::FromUTF8(key), wxDefaultPosition, wxDefaultSize,
+                                                wxST_NO_AUTORESIZE);
   into->Add(label, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, page->FromDIP(4));
 }
 
@@ -181,45 +270,8 @@ void AddButton(wxWindow* page, wxSizer* row, int id, const char* key) {
   row->Add(new wxButton(page, id, wxString::FromUTF8(key), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT));
 }
 
-// A check box as narrow as the page: where the page is narrower than its text, the text
-// it shows ends in "...", so the toolkit is never given less room than the text needs.
-// Its label stays the whole text.
-class NarrowCheckBox : public wxCheckBox {
- public:
-  NarrowCheckBox(wxWindow* parent, int id, const wxString& label) : wxCheckBox(parent, id, label), whole_(label) {
-    indicator_ = GetBestSize().x - GetTextExtent(label).x;
-    // Never narrower than the box itself and a little text.
-    SetMinSize(wxSize(indicator_ + FromDIP(12), -1));
-    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
-      event.Skip();
-      FitText();
-    });
-  }
-  void SetLabel(const wxString& label) override {
-    whole_ = label;
-    FitText();
-  }
-  wxString GetLabel() const override { return whole_; }
-
- private:
-  // Runs when the box is given its size, before the toolkit lays the text out in it.
-  void FitText() {
-    const int width = GetSize().x;
-    wxString shown = whole_;
-    if (width > 0 && GetTextExtent(whole_).x > width - indicator_) {
-      wxClientDC dc(this);
-      dc.SetFont(GetFont());
-      shown = wxControl::Ellipsize(whole_, dc, wxELLIPSIZE_END, std::max(0, width - indicator_));
-    }
-    if (shown != wxCheckBox::GetLabel()) wxCheckBox::SetLabel(shown);
-  }
-
-  wxString whole_;
-  int indicator_ = 0;  // the box and the gap before its text
-};
-
 wxCheckBox* AddCheck(wxWindow* parent, wxSizer* into, int id, const char* key) {
-  auto* box = new NarrowCheckBox(parent, id, wxString::FromUTF8(key));
+  auto* box = new WrappingLabel<wxCheckBox>(parent, id, wxString::FromUTF8(key));
   into->Add(box, 0, wxEXPAND | wxALL, parent->FromDIP(2));
   return box;
 }
@@ -506,16 +558,19 @@ CDialogPropDisplay::CDialogPropDisplay(wxWindow* parent, Document& doc, DialogSe
   AddRadio(this, scheme, kStandard, "$STANDARD", true);
   AddRadio(this, scheme, kThermo, "$THERMO", false);
   top->Add(scheme, 0, wxLEFT, FromDIP(16));
-  top->Add(new wxStaticText(this, wxID_ANY, "$TMPRANG"), 0, wxALL, FromDIP(2));
+  AddLabel(this, top, "$TMPRANG");
   auto* range = new wxBoxSizer(wxHORIZONTAL);
   for (auto [edit, spin] : {std::pair{kTempMin, kSpinMin}, std::pair{kTempMax, kSpinMax}}) {
-    range->Add(new wxTextCtrl(this, edit, wxEmptyString, wxDefaultPosition, FromDIP(wxSize(60, -1))));
+    // The fields give up width to the page's scroll bar; the spin buttons keep theirs.
+    auto* field = new wxTextCtrl(this, edit, wxEmptyString, wxDefaultPosition, FromDIP(wxSize(60, -1)));
+    field->SetMinSize(FromDIP(wxSize(40, -1)));
+    range->Add(field, 1);
     auto* button = new wxSpinButton(this, spin, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
     button->SetRange(kSpinLowest, kSpinHighest);
     button->SetValue(500);
     range->Add(button, 0, wxRIGHT, FromDIP(6));
   }
-  top->Add(range, 0, wxALL, FromDIP(2));
+  top->Add(range, 0, wxEXPAND | wxALL, FromDIP(2));
   FinishPage(this, top);
   Bind(wxEVT_TEXT, [this](wxCommandEvent&) { OnControlChanged(); });
   Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnControlChanged(); });

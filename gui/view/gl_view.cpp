@@ -15,8 +15,9 @@ namespace {
 
 constexpr int kRedrawTimerId = 301;
 // The smoke's frames come at most this often: an animation, not a reason to take a
-// whole processor from the rest of the machine.
-constexpr int kSmokePeriodMs = 40;
+// whole processor from the rest of the machine. The smoke moves by the time between
+// its frames, so its speed does not depend on this.
+constexpr int kSmokePeriodMs = 50;
 
 struct HintText {
   const char* key;

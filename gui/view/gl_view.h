@@ -17,6 +17,7 @@
 #include "edit/board_edit_state.h"
 #include "edit/board_view_control.h"
 #include "gui/view/gl_text.h"
+#include "gui/view/smoke_clock.h"
 #include "shell/system_report.h"
 
 class Document;
@@ -93,6 +94,10 @@ class CWndGL : public wxGLCanvas, public BoardEditState, public ConductivityPrev
   std::vector<double> EmitterX, EmitterY, EmitterZ, EmitterExcess;
   std::vector<int> EmitterPeriod, EmitterTick;
   std::vector<double> ParticleExcess, ParticleX, ParticleY, ParticleZ, ParticleX0, ParticleY0, ParticleZ0;
+  // The time the smoke moves by, frame after frame.
+  SmokeClock SmokePace;
+  // The redraw timer has a smoke frame to draw: false whenever nothing on the screen moves.
+  bool SmokeFramePending() const { return timer_.IsRunning(); }
   // Camera: eye, target and up vector in model millimetres.
   double vpFX = 0, vpFY = 0, vpFZ = 20;
   double vpTX = 0, vpTY = 0, vpTZ = 0;
@@ -120,9 +125,12 @@ class CWndGL : public wxGLCanvas, public BoardEditState, public ConductivityPrev
   void DrawWiringRubberBand();
   void DrawMeshLines(const std::vector<double>& xs, const std::vector<double>& ys);
   void DrawPartLabels(const double inverse[16]);
-  void DrawModeHints();
-  // One red line per artwork whose files were missing when the project was loaded.
-  void DrawMissingArtwork();
+  // The hint of the mode at the top left; returns the lowest height it took (view
+  // units; the window's top when it drew none).
+  double DrawModeHints();
+  // One red line per artwork whose files were missing when the project was loaded;
+  // returns the lowest height the lines took (the window's top when there are none).
+  double DrawMissingArtwork();
   void DrawColorLegend();
   // Where the numbers of the board's scale lie in the window this frame; false when
   // it draws none.
@@ -147,9 +155,16 @@ class CWndGL : public wxGLCanvas, public BoardEditState, public ConductivityPrev
   void DrawConductivityPreview();
   void DrawEnclosure();
   void DrawAxisTriad(const double view[16]);
-  void DrawCoordinateReadout();
+  // The place of a dragged object, in red at the bottom left; with the colour legend
+  // shown, whose bar and labels take the bottom, at the top left below the hints
+  // (`belowHints`, the lowest height they took), so that neither covers the other.
+  void DrawCoordinateReadout(const double* belowHints);
   void DrawOverlayLabels();
   void DrawSmoke();
+  // One step of the smoke: the emitters release their particles when due.
+  void ReleaseSmoke();
+  // One step of particle j: its random walk upwards; it goes once it has risen too far.
+  void MoveParticle(std::size_t j);
   // Steps of a frame between clearing and reading back.
   void DrawScene();
   // The viewport, the orthographic volume and the camera (mirrored when asked) of a

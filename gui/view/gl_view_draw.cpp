@@ -347,8 +347,8 @@ void CWndGL::UpdateEmitter(int layer, int object, const double centre[3], double
   }
 }
 
-void CWndGL::DrawModeHints() {
-  if (FilePicture) return;
+double CWndGL::DrawModeHints() {
+  if (FilePicture) return OrthoHalfH;
   const BoardSettings& s = doc_.Settings;
   glColor3d(0.5, 0.5, 0.5);
   const char* key = nullptr;
@@ -365,10 +365,12 @@ void CWndGL::DrawModeHints() {
   } else if (OpeMode == 6) {
     key = "OPE6";
   }
-  if (key) TextHints.DrawLabel(key, -OrthoHalfW, OrthoHalfH, 0, 0);
+  if (!key) return OrthoHalfH;
+  TextHints.DrawLabel(key, -OrthoHalfW, OrthoHalfH, 0, 0);
+  return numCY > 0 ? OrthoHalfH - TextHints.GetLabelSize(key).height * 2 * OrthoHalfH / numCY : OrthoHalfH;
 }
 
-void CWndGL::DrawMissingArtwork() {
+double CWndGL::DrawMissingArtwork() {
   const Document& doc = doc_;
   std::vector<std::string> lines;
   const auto add = [&](const LayerArtwork& artwork, const std::string& place) {
@@ -381,15 +383,17 @@ void CWndGL::DrawMissingArtwork() {
     if (layer->Artwork) add(*layer->Artwork, layer->LayerName);
   }
   for (const auto& artwork : doc.BoardArtworks) add(*artwork, uiLanguage_ != 0 ? "board" : "基板");
-  if (lines.empty() || numCX <= 0 || numCY <= 0) return;
+  if (lines.empty() || numCX <= 0 || numCY <= 0) return OrthoHalfH;
   // Below the mode hint at the top left, in whole lines of the text's own height.
   const double pixelX = 2 * OrthoHalfW / numCX, pixelY = 2 * OrthoHalfH / numCY;
   const int lineHeight = std::max(TextSpare.MeasureText("Ag").height, 12) + 2;
   glColor3d(0.85, 0, 0);
+  double y = OrthoHalfH;
   for (std::size_t k = 0; k < lines.size(); ++k) {
-    const double y = OrthoHalfH - pixelY * lineHeight * (k + 3);
+    y = OrthoHalfH - pixelY * lineHeight * (k + 3);
     TextSpare.DrawText3D(lines[k], -OrthoHalfW + 4 * pixelX, y, 0);
   }
+  return y;
 }
 
 bool CWndGL::ScaleNumbersBand(ViewBand& band) const {

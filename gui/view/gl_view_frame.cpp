@@ -73,11 +73,11 @@ void CWndGL::DrawOverlays(const double view[16]) {
   const BoardSettings& s = doc_.Settings;
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
-  DrawModeHints();
-  DrawMissingArtwork();
-  if ((s.DrawResult & 1) && s.DrawColorBar) DrawColorLegend();
+  const double belowHints = std::min(DrawModeHints(), DrawMissingArtwork());
+  const bool legend = (s.DrawResult & 1) && s.DrawColorBar;
+  if (legend) DrawColorLegend();
   DrawAxisTriad(view);
-  DrawCoordinateReadout();
+  DrawCoordinateReadout(legend ? &belowHints : nullptr);
   DrawOverlayLabels();
 }
 
@@ -231,7 +231,7 @@ void CWndGL::DrawAxisTriad(const double view[16]) {
   }
 }
 
-void CWndGL::DrawCoordinateReadout() {
+void CWndGL::DrawCoordinateReadout(const double* belowHints) {
   const Document& doc = doc_;
   if (DragLayer < 0 || DragLayer >= doc.LayerCount()) return;
   const CObjLayer& layer = *doc.Layers[DragLayer];
@@ -255,7 +255,13 @@ void CWndGL::DrawCoordinateReadout() {
   }
   if (text.empty()) return;
   glColor4d(1, 0, 0, 1);
-  TextAxis.DrawText3D(text, -OrthoHalfW + 0.1, -OrthoHalfH + 0.05, 0.05);
+  double x = -OrthoHalfW + 0.1, y = -OrthoHalfH + 0.05;
+  if (belowHints && numCY > 0) {
+    const double pixel = 2 * OrthoHalfH / numCY;
+    x = -OrthoHalfW + 4 * pixel;
+    y = *belowHints - (TextAxis.MeasureText(text).height + 2) * pixel;
+  }
+  TextAxis.DrawText3D(text, x, y, 0.05);
 }
 
 void CWndGL::DrawOverlayLabels() {
@@ -279,15 +285,7 @@ void CWndGL::DrawOverlayLabels() {
   }
 }
 
-void CWndGL::DrawSmoke() {
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_LIGHTING);
-  double view[16], inv[16];
-  ViewMatrices(view, inv);
-  const double length = std::sqrt(inv[0] * inv[0] + inv[1] * inv[1] + inv[2] * inv[2]);
-  if (length <= 0) return;
+void CWndGL::ReleaseSmoke() {
   for (std::size_t i = 0; i < EmitterTick.size(); ++i) {
     if (++EmitterTick[i] < EmitterPeriod[i]) continue;
     EmitterTick[i] = 0;
@@ -299,13 +297,48 @@ void CWndGL::DrawSmoke() {
     ParticleY0.push_back(EmitterY[i]);
     ParticleZ0.push_back(EmitterZ[i]);
   }
+}
+
+void CWndGL::MoveParticle(std::size_t j) {
+  const double e = ParticleExcess[j];
+  const double h = ParticleY[j] - ParticleY0[j];
+  const double a = (0.01 * e + 1) * (h / 300) + 0.1;
+  const auto step = [&] { return (static_cast<double>(random_() % 10000) / 10000 - 0.5) * a; };
+  const double r1 = step(), r2 = step(), r3 = step();
+  ParticleX[j] += r1;
+  ParticleZ[j] += r2;
+  ParticleY[j] += r3 + 0.005 * h + 0.1;
+  if (h > 300) {
+    for (auto* v : {&ParticleExcess, &ParticleX, &ParticleY, &ParticleZ, &ParticleX0, &ParticleY0, &ParticleZ0}) {
+      v->erase(v->begin() + j);
+    }
+  }
+}
+
+void CWndGL::DrawSmoke() {
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_LIGHTING);
+  double view[16], inv[16];
+  ViewMatrices(view, inv);
+  const double length = std::sqrt(inv[0] * inv[0] + inv[1] * inv[1] + inv[2] * inv[2]);
+  if (length <= 0) return;
+  // The smoke keeps its speed whatever the frame rate: the steps its time owes before
+  // this frame move it unseen, and the frame draws the last step.
+  const int steps = SmokePace.StepsDue();
+  for (int k = 1; k < steps; ++k) {
+    ReleaseSmoke();
+    for (std::size_t j = ParticleX.size(); j-- > 0;) MoveParticle(j);
+  }
+  if (steps > 0) ReleaseSmoke();
   const double* R = &inv[0];
   const double* U = &inv[4];
   const double* B = &inv[8];
   // One batch for every particle: a batch per square costs the software renderer more
   // than the squares themselves.
   glBegin(GL_QUADS);
-  for (int j = static_cast<int>(ParticleX.size()) - 1; j >= 0; --j) {
+  for (std::size_t j = ParticleX.size(); j-- > 0;) {
     const double e = ParticleExcess[j];
     const double h = ParticleY[j] - ParticleY0[j];
     const double f = h / 300;
@@ -328,17 +361,7 @@ void CWndGL::DrawSmoke() {
       glVertex3d(c[0] + (R[0] + U[0]) * t, c[1] + (R[1] + U[1]) * t, c[2] + (R[2] + U[2]) * t);
       glVertex3d(c[0] + (U[0] - R[0]) * t, c[1] + (U[1] - R[1]) * t, c[2] + (U[2] - R[2]) * t);
     }
-    const double a = (0.01 * e + 1) * f + 0.1;
-    const auto step = [&] { return (static_cast<double>(random_() % 10000) / 10000 - 0.5) * a; };
-    const double r1 = step(), r2 = step(), r3 = step();
-    ParticleX[j] += r1;
-    ParticleZ[j] += r2;
-    ParticleY[j] += r3 + 0.005 * h + 0.1;
-    if (h > 300) {
-      for (auto* v : {&ParticleExcess, &ParticleX, &ParticleY, &ParticleZ, &ParticleX0, &ParticleY0, &ParticleZ0}) {
-        v->erase(v->begin() + j);
-      }
-    }
+    if (steps > 0) MoveParticle(j);
   }
   glEnd();
   glDisable(GL_BLEND);

@@ -69,10 +69,10 @@ ViewBand ColorLegendBar(double orthoHalfH, int clientHeight, int labelHeight, co
   const ViewBand bar{-0.9 * orthoHalfH, -0.85 * orthoHalfH};
   if (!scaleNumbers || clientHeight <= 0) return bar;
   const double pixel = 2 * orthoHalfH / clientHeight;
-  const double gap = 2 * pixel;
+  const double gap = pixel;
   const double labelsLow = bar.low - labelHeight * pixel;
   if (scaleNumbers->low >= bar.high + gap || scaleNumbers->high <= labelsLow - gap) return bar;
-  const double lowest = -orthoHalfH + (labelHeight + 2) * pixel;
+  const double lowest = -orthoHalfH + (labelHeight + 1) * pixel;
   const double top = scaleNumbers->low - gap;
   const double thickness = bar.high - bar.low;
   if (top - lowest >= thickness) return {top - thickness, top};

@@ -309,7 +309,10 @@ CWndColorCheckTree::CWndColorCheckTree(wxWindow* parent, double dpiFactor, const
   for (const auto type : {wxEVT_MOTION, wxEVT_LEFT_DOWN, wxEVT_LEFT_DCLICK, wxEVT_LEFT_UP}) {
     Bind(type, &CWndColorCheckTree::OnMouse, this);
   }
-  Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { DragStop = -1; });
+  Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) {
+    DragStop = -1;
+    if (resizingPopup_) EndPopupResize();
+  });
 }
 
 CWndColorCheckTree::~CWndColorCheckTree() {
@@ -375,6 +378,14 @@ void CWndColorCheckTree::DrawBody(wxWindow& window, wxDC& dc, bool isPopup) {
 }
 
 void CWndColorCheckTree::OnMouse(wxMouseEvent& event) {
+  if (resizingPopup_) {
+    if (event.LeftUp() || !event.LeftIsDown()) {
+      EndPopupResize();
+    } else {
+      popup_->ResizeTo(ClientToScreen(event.GetPosition()));
+    }
+    return;
+  }
   const int x = event.GetX();
   const int w = core_->GetClientSize().x;
   if (event.LeftDown() || event.LeftDClick()) {
@@ -413,9 +424,18 @@ void CWndColorCheckTree::FloatTree() {
   popup_->SetSize(GetScreenRect());
   core_->Reparent(popup_);
   popup_->Show();
-  Hide();
-  // The same drag resizes the floating tree.
-  popup_->BeginResize(wxGetMousePosition());
+  // The same drag resizes the floating tree. Until the button comes up the control
+  // keeps the pointer: under a window manager the new window is shown some time
+  // later, and only a shown window can take the pointer.
+  popup_->SetGrab(wxGetMousePosition());
+  resizingPopup_ = true;
+  if (!HasCapture()) CaptureMouse();
+}
+
+void CWndColorCheckTree::EndPopupResize() {
+  resizingPopup_ = false;
+  if (HasCapture()) ReleaseMouse();
+  if (popup_) Hide();
 }
 
 void CWndColorCheckTree::DockBack() {
@@ -455,18 +475,33 @@ CWndColorCheckTree_popup::CWndColorCheckTree_popup(CWndColorCheckTree& control)
   Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { control_.DockBack(); });
 }
 
-void CWndColorCheckTree_popup::BeginResize(const wxPoint& screenCursor) {
+void CWndColorCheckTree_popup::SetGrab(const wxPoint& screenCursor) {
   const wxRect rect = GetScreenRect();
-  Resizing = 1;
   GrabDX = screenCursor.x - rect.GetRight() - 1;
   GrabDY = screenCursor.y - rect.GetBottom() - 1;
+}
+
+void CWndColorCheckTree_popup::BeginResize(const wxPoint& screenCursor) {
+  SetGrab(screenCursor);
+  Resizing = 1;
   if (!HasCapture()) CaptureMouse();
+}
+
+void CWndColorCheckTree_popup::ResizeTo(const wxPoint& screenCursor) {
+  const wxRect rect = GetScreenRect();
+  SetSize(rect.x, rect.y, std::max(screenCursor.x - GrabDX - rect.x, 1), std::max(screenCursor.y - GrabDY - rect.y, 1));
 }
 
 void CWndColorCheckTree_popup::OnMouse(wxMouseEvent& event) {
   const wxPoint cursor = ClientToScreen(event.GetPosition());
   if (event.LeftDown() || event.LeftDClick()) {
-    if (control_.OnSizeGrip(*this, event.GetPosition())) BeginResize(cursor);
+    if (control_.OnSizeGrip(*this, event.GetPosition())) {
+      BeginResize(cursor);
+    } else if (event.LeftDClick()) {
+      // The rows of a full tree leave no white space to double-click: the bars above
+      // and below them dock the tree back as well.
+      control_.DockBack();
+    }
     return;
   }
   if (event.LeftUp()) {
@@ -475,8 +510,7 @@ void CWndColorCheckTree_popup::OnMouse(wxMouseEvent& event) {
     return;
   }
   if (Resizing) {
-    const wxRect rect = GetScreenRect();
-    SetSize(rect.x, rect.y, std::max(cursor.x - GrabDX - rect.x, 1), std::max(cursor.y - GrabDY - rect.y, 1));
+    ResizeTo(cursor);
     return;
   }
   SetCursor(wxCursor(control_.OnSizeGrip(*this, event.GetPosition()) ? wxCURSOR_SIZENWSE : wxCURSOR_ARROW));

@@ -1,8 +1,8 @@
 #pragma once
 // The colour check tree control: a header bar, the rows of the tree (painted by the
 // core window into a back buffer, scrolled, hit-tested) and a footer bar whose size
-// grip floats the tree into a popup window that a double click on white space docks
-// back. The node model and the click rules are display-free (shell/color_tree.h).
+// grip floats the tree into a popup window that a double click on white space or on
+// the popup's bars docks back. The node model and the click rules are display-free (shell/color_tree.h).
 //
 // Clicks are reported to the window given at creation, synchronously (its handler runs
 // before the click handling returns), as command events whose GetInt() is the node's
@@ -116,12 +116,15 @@ class CWndColorCheckTree : public wxWindow {
   void OnSize();
   void OnMouse(wxMouseEvent& event);
   bool OnSizeGrip(const wxWindow& window, const wxPoint& p) const;
+  // The end of the drag that floated the tree: the control gives up the pointer and hides.
+  void EndPopupResize();
 
   ColorCheckTree tree_;
   FontFaces faces_;
   CWndColorCheckTree_core* core_ = nullptr;
   CWndColorCheckTree_popup* popup_ = nullptr;
   int HoverStop = -1, DragStop = -1, HoverOffset = 0, DragOffset = 0;
+  bool resizingPopup_ = false;  // the press that floated the tree is still down
 };
 
 // The floating window of a tree; resized by its size grip.
@@ -131,6 +134,9 @@ class CWndColorCheckTree_popup : public wxFrame {
 
   // Starts a resize that follows the mouse until the button is released.
   void BeginResize(const wxPoint& screenCursor);
+  // Where the pointer holds the bottom right corner, and the size that follows it.
+  void SetGrab(const wxPoint& screenCursor);
+  void ResizeTo(const wxPoint& screenCursor);
 
  private:
   void OnMouse(wxMouseEvent& event);

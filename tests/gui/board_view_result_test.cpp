@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
+#include <vector>
 
 #include "model/color_scale.h"
 #include "model/layer.h"
@@ -13,6 +15,8 @@
 #include "tests/gui/board_view_fixture.h"
 #include "tests/support/temp_dir.h"
 #include "gui/view/view_geometry.h"
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -144,11 +148,14 @@ TEST_F(BoardViewResult, PartsOverTheirLimitGetSmokeEmitters) {
   doc.Settings.DrawAlert = 1;
   auto& cpu = static_cast<CPartObj_Part&>(Named(doc, "CPU"));
   cpu.ParameterLIMITT = cpu.ResultTmax - 5;
+  // Frames one step of the smoke apart.
+  SmokeClock::Clock::time_point now;
+  view->SmokePace.now = [&] { return now += SmokeClock::kStep; };
   Render();
   ASSERT_EQ(view->EmitterObject.size(), 1u);
   EXPECT_NEAR(view->EmitterExcess[0], 5, 1e-9);
   EXPECT_EQ(view->EmitterPeriod[0], 10);
-  // Every tenth frame releases a particle.
+  // Every tenth step releases a particle.
   for (int frame = 0; frame < 9; ++frame) Render();
   EXPECT_EQ(view->ParticleX.size(), 1u);
   cpu.ParameterLIMITT = cpu.ResultTmax + 5;
@@ -163,6 +170,47 @@ TEST_F(BoardViewResult, PartsOverTheirLimitGetSmokeEmitters) {
   EXPECT_TRUE(view->EmitterObject.empty());
   view->ClearParticles();
   EXPECT_TRUE(view->ParticleX.empty());
+}
+
+TEST_F(BoardViewResult, SmokeMovesByTheTimeBetweenFramesNotByTheirNumber) {
+  Calculate();
+  doc.Settings.DrawAlert = 1;
+  auto& cpu = static_cast<CPartObj_Part&>(Named(doc, "CPU"));
+  cpu.ParameterLIMITT = cpu.ResultTmax - 5;
+  SmokeClock::Clock::time_point now;
+  view->SmokePace.now = [&] { return now; };
+  // The same 400 ms of smoke in 40 frames and in 10: as many particles, risen as far.
+  struct Smoke {
+    std::size_t particles;
+    double oldestRise;
+  };
+  const auto show = [&](int frames, std::chrono::milliseconds apart) {
+    view->ClearParticles();
+    Render();  // the emitter; the smoke's first step
+    for (int frame = 0; frame < frames; ++frame) {
+      now += apart;
+      Render();
+    }
+    return Smoke{view->ParticleX.size(), view->ParticleY.front() - view->ParticleY0.front()};
+  };
+  const Smoke smooth = show(40, 10ms);
+  const Smoke slow = show(10, 40ms);
+  EXPECT_EQ(smooth.particles, 4u);
+  EXPECT_EQ(slow.particles, 4u);
+  // Its 31 steps lift the oldest particle by about 3.3 mm.
+  EXPECT_NEAR(slow.oldestRise, smooth.oldestRise, 0.8);
+  EXPECT_GT(slow.oldestRise, 2.0);
+
+  // A frame sooner than a step (an expose) shows the smoke where it is.
+  const std::vector<double> heights = view->ParticleY;
+  now += 4ms;
+  Render();
+  EXPECT_EQ(view->ParticleY, heights);
+  // After a long pause (the window hidden) the smoke goes on from where it was.
+  now += 5s;
+  Render();
+  EXPECT_EQ(view->ParticleX.size(), 5u);
+  EXPECT_LT(view->ParticleY.front() - view->ParticleY0.front(), slow.oldestRise + 2.0);
 }
 
 TEST_F(BoardViewTest, MirroredBoardKeepsItsOverlaysInPlace) {

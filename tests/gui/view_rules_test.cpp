@@ -86,7 +86,7 @@ TEST(ViewGeometry, ScaleStepsSnapToOneTwoFive) {
 TEST(ViewGeometry, LegendBarClearsTheScaleNumbersWhereTheWindowHasRoom) {
   // A window 400 pixels high (a pixel is 0.005 of the half height 1) with legend
   // labels 10 pixels high: the bar's place is -0.9 .. -0.85, its labels end at -0.95,
-  // and the bar may go no lower than -0.94.
+  // and the bar may go no lower than -0.945.
   struct Case {
     const char* what;
     bool numbers;
@@ -96,8 +96,8 @@ TEST(ViewGeometry, LegendBarClearsTheScaleNumbersWhereTheWindowHasRoom) {
       {"no scale drawn", false, {}, {-0.9, -0.85}},
       {"numbers above the bar", true, {-0.84, -0.7}, {-0.9, -0.85}},
       {"numbers below its labels", true, {-1.0, -0.96}, {-0.9, -0.85}},
-      {"numbers over the bar, room below them", true, {-0.86, -0.8}, {-0.92, -0.87}},
-      {"numbers over the bar, room for a thinner bar", true, {-0.89, -0.8}, {-0.94, -0.9}},
+      {"numbers over the bar, room below them", true, {-0.86, -0.8}, {-0.915, -0.865}},
+      {"numbers over the bar, room for a thinner bar", true, {-0.905, -0.8}, {-0.945, -0.91}},
       {"numbers over the bar, no room", true, {-0.92, -0.8}, {-0.9, -0.85}},
   };
   for (const Case& c : cases) {

@@ -3,9 +3,14 @@
 // manager, and every key press and click comes through the display server.
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/checkbox.h>
 #include <wx/display.h>
+#include <wx/radiobut.h>
+#include <wx/simplebook.h>
+#include <wx/stattext.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -19,6 +24,7 @@
 #include "gui/app/layer_panel.h"
 #include "gui/app/main_frame.h"
 #include "gui/app/model_tree_pane.h"
+#include "gui/app/property_window.h"
 #include "gui/dialogs/edit_dialogs.h"
 #include "gui/dialogs/heat_sink_dialog.h"
 #include "gui/dialogs/part_dialogs.h"
@@ -29,10 +35,14 @@
 #include "model/document.h"
 #include "shell/button_bar_logic.h"
 #include "shell/layer_controls.h"
+#include "tests/gui/screen_pixels.h"
 #include "tests/support/startup_fixture.h"
 #include "tests/window/user_input.h"
 #include "gui/view/gl_view.h"
+#include "gui/view/view_geometry.h"
 #include "gui/view/view_input.h"
+#include "model/number_format.h"
+#include "tests/window/view_text_reader.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -184,6 +194,73 @@ TEST_F(LaptopScreen, EditDialogsLeaveTheButtonStripAndTheLayerPanelFree) {
   for (int command : {kCmdWiring, kCmdThermalVia}) check(command);
 }
 
+TEST_F(LaptopScreen, TheColourLegendLeavesTheScaleNumbersAndTheDragReadoutFree) {
+  CMainFrame& frame = Start(kFourLayer);
+  Document& doc = frame.doc;
+  CWndGL& view = *frame.boardView();
+  input_.Click(Centre(frame.buttonBar()->imageButton(kCmdResult)->GetScreenRect()));
+  ASSERT_TRUE(PumpUntil([&] { return doc.Settings.DrawResult == 1; }, 60s));
+  ASSERT_EQ(doc.Settings.DrawColorBar, 1);
+
+  // Every number of the scale under the board reads whole, in black, with the legend on.
+  ViewFrame shown;
+  ASSERT_TRUE(shown.Grab(view));
+  const ViewCamera camera = CameraOf(view);
+  const double step = ScaleStep(view.GridPitch);
+  ASSERT_GT(step, 0);
+  const CObjLayer& current = *doc.CurrentLayer();
+  for (double x = 0; x <= doc.Settings.Dialog_LayerDX; x += step) {
+    const std::string text = FormatText("%.14g", x);
+    const TextInk ink = InkOf(view.TextGridScale, text);
+    const ScreenPoint tick = camera.ModelToScreen(x, 0, current.PositionZmax + 0.001);
+    EXPECT_TRUE(shown.ShowsText(ink, 0, 0, 0, tick.x - ink.width / 2, tick.y, 3)) << text;
+  }
+
+  // A part dragged in result mode: the red readout of its place keeps off the legend.
+  // The CPU's heat sink at (45, 40) comes along with a press on it.
+  const ScreenPoint grip = camera.ModelToScreen(45, 40, current.PositionZmax + 10);
+  const wxPoint from = view.ClientToScreen(wxPoint(grip.x, grip.y));
+  input_.MoveTo(from);
+  input_.Press(1);
+  input_.MoveTo(from + wxPoint(8, 0));
+  input_.MoveTo(from + wxPoint(16, 0));
+  ASSERT_GE(view.DragObj, 0);
+  ViewFrame withLegend, withoutLegend;
+  ASSERT_TRUE(withLegend.Grab(view));
+  doc.Settings.DrawColorBar = 0;
+  ASSERT_TRUE(withoutLegend.Grab(view));
+  doc.Settings.DrawColorBar = 1;
+  input_.Release(1);
+
+  // The legend is what differs between the two frames, apart from the readout (pure
+  // red) that moves out of its way: no pixel of the legend touches the readout.
+  const auto red = [](const unsigned char* p) { return p[0] == 255 && p[1] == 0 && p[2] == 0; };
+  const auto legendAt = [&](int x, int y) {
+    const unsigned char* a = withLegend.At(x, y);
+    const unsigned char* b = withoutLegend.At(x, y);
+    return !red(a) && !red(b) && (a[0] != b[0] || a[1] != b[1] || a[2] != b[2]);
+  };
+  int readout = 0, covered = 0, legend = 0;
+  for (int y = 0; y < withLegend.height(); ++y) {
+    for (int x = 0; x < withLegend.width(); ++x) {
+      legend += legendAt(x, y);
+      if (!red(withLegend.At(x, y))) continue;
+      ++readout;
+      bool touched = false;
+      for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+          touched |=
+              legendAt(std::clamp(x + dx, 0, withLegend.width() - 1), std::clamp(y + dy, 0, withLegend.height() - 1));
+        }
+      }
+      covered += touched;
+    }
+  }
+  EXPECT_GT(legend, 1000) << "no legend in the frame";
+  EXPECT_GT(readout, 20) << "no readout in the frame";
+  EXPECT_EQ(covered, 0);
+}
+
 namespace {
 
 // The middle of a tree row's open/close box, on the screen.
@@ -215,6 +292,108 @@ TEST_F(LaptopScreen, ACollapsedFolderStaysCollapsedAfterAnEdit) {
   ASSERT_TRUE(PumpUntil([&] { return reg->WidthY == width; }, 5s));
   EXPECT_EQ(tree.tree().root()->FindByText("Wiring")->Expanded, 0);
   EXPECT_EQ(tree.tree().root()->FindByText("Part")->Expanded, 1);
+}
+
+TEST_F(LaptopScreen, AFloatedFullTreeDocksBackWithADoubleClickOnItsBar) {
+  CMainFrame& frame = Start(kFourLayer);
+  CWndColorCheckTree& tree = *frame.modelTree()->TreeCtrl;
+  CWndColorCheckTree_core& rows = *tree.core();
+  // The board's rows fill the pane: there is no white space under them.
+  ASSERT_GE(tree.tree().root()->Height, rows.GetClientSize().y);
+  // Floated with a drag of the size grip.
+  const wxRect control = tree.GetScreenRect();
+  const wxPoint grip(control.GetRight() - 3, control.GetBottom() - 3);
+  input_.Drag(grip, grip + wxPoint(60, 40));
+  ASSERT_TRUE(PumpUntil([&] { return tree.IsFloating() && !tree.IsShown(); }, 5s));
+  UserInput::Pause(300);
+  // The same drag sized the floating tree.
+  EXPECT_NEAR(tree.popup()->GetSize().x, control.width + 60, 4);
+  EXPECT_NEAR(tree.popup()->GetSize().y, control.height + 40, 4);
+  // A double click on the bar above the rows (below the window manager's title bar)
+  // docks it back.
+  CWndColorCheckTree_popup& floating = *tree.popup();
+  input_.DoubleClick(floating.ClientToScreen(wxPoint(floating.GetClientSize().x / 2, tree.HeaderHeight / 2)));
+  ASSERT_TRUE(PumpUntil([&] { return !tree.IsFloating(); }, 5s));
+  EXPECT_TRUE(tree.IsShownOnScreen());
+  EXPECT_EQ(rows.GetParent(), &tree);
+}
+
+namespace {
+
+// The text a label control shows, which may differ from its label: the toolkit's own
+// label call, not the control's.
+wxString ShownText(wxWindow& control) {
+  if (auto* box = dynamic_cast<wxCheckBox*>(&control)) return box->wxCheckBox::GetLabel();
+  if (auto* text = dynamic_cast<wxStaticText*>(&control)) return text->wxStaticText::GetLabel();
+  if (auto* radio = dynamic_cast<wxRadioButton*>(&control)) return radio->wxRadioButton::GetLabel();
+  return control.GetLabel();
+}
+
+// Pixels of an image that differ from its first pixel by more than a shade.
+int PixelsUnlikeTheFirst(const wxImage& image) {
+  const unsigned char* p = image.GetData();
+  int count = 0;
+  for (int i = 0; i < image.GetWidth() * image.GetHeight(); ++i) {
+    if (std::abs(p[3 * i] - p[0]) + std::abs(p[3 * i + 1] - p[1]) + std::abs(p[3 * i + 2] - p[2]) > 24) ++count;
+  }
+  return count;
+}
+
+// Whether `shown` is `whole` with no more than its spaces turned into line breaks.
+bool ShowsEveryWordOf(wxString shown, wxString whole) {
+  shown.Replace("\n", "");
+  shown.Replace(" ", "");
+  whole.Replace(" ", "");
+  return shown == whole;
+}
+
+}  // namespace
+
+TEST_F(LaptopScreen, SettingsPagesShowEveryLabelWholeAndTheTemperatureRangeBehindAVisibleScrollBar) {
+  CMainFrame& frame = Start(kFourLayer);
+  CWndProp& properties = *frame.propertyWindow();
+  ASSERT_EQ(properties.tabs()->GetSelection(), 0);
+
+  // No label of any page is cut: each shows all its words, inside the page's width.
+  for (std::size_t tab = 0; tab < properties.tabs()->GetPageCount(); ++tab) {
+    properties.tabs()->SetSelection(tab);
+    UserInput::Pause(200);
+    wxWindow& page = *properties.page(static_cast<int>(tab));
+    const int width = page.GetClientSize().x;
+    for (wxWindow* child : page.GetChildren()) {
+      if (!child->IsShown() || !(dynamic_cast<wxCheckBox*>(child) || dynamic_cast<wxStaticText*>(child) ||
+                                 dynamic_cast<wxRadioButton*>(child)))
+        continue;
+      const std::string label = child->GetLabel().utf8_string();
+      EXPECT_TRUE(ShowsEveryWordOf(ShownText(*child), child->GetLabel())) << tab << " " << label;
+      EXPECT_LE(child->GetBestSize().x, child->GetSize().x) << tab << " " << label;
+      EXPECT_LE(child->GetRect().GetRight(), width) << tab << " " << label;
+    }
+  }
+  properties.tabs()->SetSelection(0);
+  UserInput::Pause(200);
+
+  // The Display page's highest temperature is below the window's bottom, behind a
+  // scroll bar that takes its own room at the page's right, pointer or not.
+  wxWindow& page = *properties.page(0);
+  wxWindow* maximum = page.FindWindow(1504);
+  ASSERT_NE(maximum, nullptr);
+  const wxRect shown = page.GetScreenRect().Intersect(wxRect(0, 0, 1366, 768));
+  const auto inSight = [&] { return shown.Contains(maximum->GetScreenRect()); };
+  input_.MoveTo(frame.boardView()->GetScreenRect().GetPosition() + wxPoint(100, 100));
+  UserInput::Pause(500);
+  if (inSight()) return;
+  const int bar = 8;
+  const wxImage strip = ScreenPixels(wxRect(shown.GetRight() - bar + 1, shown.y, bar, shown.height));
+  ASSERT_TRUE(strip.IsOk());
+  EXPECT_GT(PixelsUnlikeTheFirst(strip), strip.GetHeight() / 2) << "no scroll bar in sight";
+  // Clicked near its lower end, the bar brings the field into sight.
+  const wxPoint lowerEnd(shown.GetRight() - bar / 2, shown.GetBottom() - 12);
+  for (int click = 0; click < 20 && !inSight(); ++click) {
+    input_.Click(lowerEnd);
+    UserInput::Pause(100);
+  }
+  EXPECT_TRUE(inSight());
 }
 
 TEST_F(LaptopScreen, AProjectNamedOnTheCommandLineOpensTheWindowWhereTheWindowManagerPlacesIt) {

@@ -1,0 +1,68 @@
+// The board view in the real main frame while a result is shown and nothing changes:
+// its redraw timer runs only while smoke over a part hotter than its limit is on the
+// screen, and stops as soon as there is none to show.
+#include <gtest/gtest.h>
+
+#include "gui/app/button_bar.h"
+#include "gui/app/main_frame.h"
+#include "gui/view/gl_view.h"
+#include "gui/widgets/image_button.h"
+#include "model/document.h"
+#include "model/obj_component.h"
+#include "tests/gui/main_frame_fixture.h"
+
+namespace {
+
+class ResultViewIdle : public MainFrameTest {
+ protected:
+  CWndGL& view() { return *frame_->boardView(); }
+  void PressResult() {
+    CWndButtonPush* button = frame_->buttonBar()->imageButton(kCmdResult);
+    ASSERT_TRUE(button->buttonEnabled());
+    button->OnPress();
+    button->OnRelease();
+    Settle(200);
+  }
+  CPartObj_Part& Hottest() {
+    CPartObj* hottest = nullptr;
+    for (const auto& layer : frame_->doc.Layers)
+      for (const auto& object : layer->Objects)
+        if (object->HasTag(tags::kPart) && (!hottest || object->ResultTmax > hottest->ResultTmax))
+          hottest = object.get();
+    EXPECT_NE(hottest, nullptr);
+    return static_cast<CPartObj_Part&>(*hottest);
+  }
+};
+
+}  // namespace
+
+TEST_F(ResultViewIdle, RedrawTimerRunsOnlyWhileSmokeIsShown) {
+  LoadExample("four_layer");
+  frame_->doc.Settings.DrawAlert = 1;
+  PressResult();
+  ASSERT_EQ(frame_->doc.Settings.DrawResult & 1, 1);
+  // Every part below its limit: nothing moves, so nothing is drawn again.
+  EXPECT_TRUE(view().EmitterObject.empty());
+  EXPECT_FALSE(view().SmokeFramePending());
+
+  // A part over its limit smokes, frame after frame, for as long as nobody looks away.
+  CPartObj_Part& hot = Hottest();
+  hot.ParameterLIMITT = hot.ResultTmax - 10;
+  view().Redraw();
+  Settle(200);
+  EXPECT_EQ(view().EmitterObject.size(), 1u);
+  EXPECT_TRUE(view().SmokeFramePending());
+  EXPECT_FALSE(view().ParticleX.empty());
+
+  // Smoke switched off: the timer's next tick is its last.
+  frame_->doc.Settings.DrawAlert = 0;
+  Settle(200);
+  EXPECT_FALSE(view().SmokeFramePending());
+
+  // Back in setting mode, with the smoke switched on again, nothing moves either.
+  frame_->doc.Settings.DrawAlert = 1;
+  PressResult();
+  ASSERT_EQ(frame_->doc.Settings.DrawResult, 0);
+  Settle(200);
+  EXPECT_FALSE(view().SmokeFramePending());
+}
