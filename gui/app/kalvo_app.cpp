@@ -8,6 +8,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <ctime>
 #include <new>
 
@@ -105,7 +106,13 @@ bool CVTPCBApp::InitInstance(const std::vector<std::string>& args, const Startup
   }
   const ScreenRect primary = ToScreenRect(wxDisplay(0u).GetGeometry());
   const double dpi = wxDisplay(0u).GetPPI().x > 0 ? wxDisplay(0u).GetPPI().x / 96.0 : 1.0;
-  const StartupWindow window = ComputeStartupWindow(monitors, cursor.x, cursor.y, primary, dpi);
+  StartupWindow window = ComputeStartupWindow(monitors, cursor.x, cursor.y, primary, dpi);
+  // The whole window, decorations included, stays inside the work area of its monitor:
+  // on a laptop's screen the monitor's height would run it under the desktop's panel.
+  const int shownOn = wxDisplay::GetFromPoint(cursor);
+  const wxRect work = wxDisplay(shownOn == wxNOT_FOUND ? 0u : static_cast<unsigned>(shownOn)).GetClientArea();
+  window.width = std::min(window.width, work.width);
+  window.height = std::min(window.height, work.height);
 
   if (!options_.noSplash) {
     const std::time_t now = std::time(nullptr);

@@ -2,7 +2,8 @@
 // The colour check tree control: a header bar, the rows of the tree (painted by the
 // core window into a back buffer, scrolled, hit-tested) and a footer bar whose size
 // grip floats the tree into a popup window that a double click on white space or on
-// the popup's bars docks back. The node model and the click rules are display-free (shell/color_tree.h).
+// the popup's bars docks back. The node model and the click rules are display-free
+// (shell/color_tree.h).
 //
 // Clicks are reported to the window given at creation, synchronously (its handler runs
 // before the click handling returns), as command events whose GetInt() is the node's

@@ -8,7 +8,10 @@
 #include <wx/panel.h>
 #include <wx/utils.h>
 
+#include <algorithm>
+
 #include "gui/app/report_images.h"
+#include "tests/gui/screen_pixels.h"
 #include "tests/support/temp_dir.h"
 
 TEST(WindowScreenshotOnScreen, HasTheWindowsSizeAndIsBlackOffTheScreen) {
@@ -16,7 +19,13 @@ TEST(WindowScreenshotOnScreen, HasTheWindowsSizeAndIsBlackOffTheScreen) {
   auto* panel = new wxPanel(frame);
   panel->SetBackgroundColour(wxColour(0, 128, 255));
   frame->Show();
-  for (int i = 0; i < 50; ++i) {
+  // Until the display server shows the panel: the copy is taken from the screen.
+  const auto painted = [frame] {
+    const wxRect r = frame->GetScreenRect();
+    const wxImage pixels = ScreenPixels(wxRect(std::max(r.x, 0) + 10, r.y + r.height / 2, 1, 1));
+    return pixels.IsOk() && pixels.GetRed(0, 0) == 0 && pixels.GetGreen(0, 0) == 128 && pixels.GetBlue(0, 0) == 255;
+  };
+  for (int i = 0; i < 500 && !(i >= 50 && painted()); ++i) {
     wxTheApp->Yield(true);
     wxMilliSleep(4);
   }

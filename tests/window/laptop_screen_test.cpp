@@ -37,6 +37,7 @@
 #include "shell/layer_controls.h"
 #include "tests/gui/screen_pixels.h"
 #include "tests/support/startup_fixture.h"
+#include "tests/window/screen_panel.h"
 #include "tests/window/user_input.h"
 #include "gui/view/gl_view.h"
 #include "gui/view/view_geometry.h"
@@ -405,4 +406,18 @@ TEST_F(LaptopScreen, AProjectNamedOnTheCommandLineOpensTheWindowWhereTheWindowMa
   EXPECT_NEAR(window.x + window.width / 2, 1366 / 2, 4);
   EXPECT_GT(window.height, 600);
   EXPECT_TRUE(wxRect(0, 0, 1366, 768).Contains(window));
+}
+
+// A laptop's desktop keeps a panel at the bottom: the window, decorations and all,
+// starts inside the work area above it instead of running under it.
+TEST_F(LaptopScreen, TheWholeWindowStartsInsideTheWorkAreaAboveAPanel) {
+  ScreenPanel panel(40);
+  ASSERT_TRUE(panel.ok()) << "the window manager did not take the panel's rows in";
+  const wxRect work = wxDisplay(0u).GetClientArea();
+  ASSERT_EQ(work.GetBottom(), 768 - 40 - 1);
+  CMainFrame& frame = Start(kFourLayer);
+  UserInput::Pause(300);
+  const wxRect window = frame.GetScreenRect();
+  EXPECT_GT(window.height, frame.GetClientSize().y) << "the decorations are not counted";
+  EXPECT_TRUE(work.Contains(window)) << window.x << "," << window.y << " " << window.width << "x" << window.height;
 }
