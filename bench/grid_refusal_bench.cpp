@@ -41,9 +41,11 @@ void BM_RefuseTwentyGigabyteGrid(benchmark::State& state) {
   // Less than the grid needs, whatever this machine has free.
   SetMemoryCap(16ull << 30);
   bool refused = true;
+  Messages said;
   for (auto _ : state) {
     GetRunState().Reset();
-    refused = !BuildMeshGrid(doc) && refused;
+    said.clear();
+    refused = !BuildMeshGrid(doc, said) && refused;
   }
   SetMemoryCap(0);
   if (!refused || host.message.find("The board needs") == std::string::npos) state.SkipWithError("not refused");

@@ -168,7 +168,7 @@ void BM_IdfImportDenseOutline(benchmark::State& state) {
     TakeIdfIntoBoard(doc, idf);
     FourLayers(doc);
     BuildIdfBoard(doc, idf, messages);
-    BuildMeshGrid(doc);
+    BuildMeshGrid(doc, messages);
     benchmark::DoNotOptimize(doc.MeshX.data());
   }
   state.counters["points"] = static_cast<double>(state.range(0));

@@ -60,9 +60,10 @@ void MakeBoard(Document& doc) {
 void BM_BuildMeshGrid(benchmark::State& state) {
   Document doc;
   MakeBoard(doc);
+  Messages said;
   for (auto _ : state) {
     GetRunState().Reset();
-    BuildMeshGrid(doc);
+    BuildMeshGrid(doc, said);
     benchmark::DoNotOptimize(doc.Layers[0]->WiringRates.data());
   }
   state.counters["cells"] = static_cast<double>(doc.BoardCells.CellCount());
@@ -73,7 +74,8 @@ BENCHMARK(BM_BuildMeshGrid)->Unit(benchmark::kMillisecond);
 void BM_ComputeGerberCellRates(benchmark::State& state) {
   Document doc;
   MakeBoard(doc);
-  BuildMeshGrid(doc);
+  Messages said;
+  BuildMeshGrid(doc, said);
   for (auto _ : state) {
     ComputeGerberCellRates(doc);
     benchmark::DoNotOptimize(doc.Layers[0]->WiringRates.data());

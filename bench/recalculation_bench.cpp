@@ -124,7 +124,8 @@ void BM_Recalculation(benchmark::State& state) {
   SetSolveThreads(static_cast<int>(state.range(1)));
 
   // The calculation whose result result mode holds while the next one runs.
-  if (!BuildMeshGrid(doc) || !RunAnalysis(doc, RunOptions()).Solved() || host.failed) {
+  Messages said;
+  if (!BuildMeshGrid(doc, said) || !RunAnalysis(doc, RunOptions()).Solved() || host.failed) {
     state.SkipWithError(("the first calculation failed: " + host.message).c_str());
     SetHost(nullptr);
     return;
@@ -135,7 +136,7 @@ void BM_Recalculation(benchmark::State& state) {
   double gridSeconds = 0, totalSeconds = 0;
   for (auto _ : state) {
     const auto start = Clock::now();
-    BuildMeshGrid(doc);
+    BuildMeshGrid(doc, said);
     const auto gridDone = Clock::now();
     const bool solved = RunAnalysis(doc, RunOptions()).Solved();
     const auto end = Clock::now();

@@ -52,7 +52,8 @@ void BM_ReadBoardResult_1M_Cells(benchmark::State& state) {
   const int blockSize = static_cast<int>(state.range(0));
   for (auto _ : state) {
     ResultCellField field;
-    if (ReadBoardResult(file.path(), field, blockSize) != ResultReadStatus::Ok) {
+    Messages said;
+    if (ReadBoardResult(file.path(), field, said, blockSize) != ResultReadStatus::Ok) {
       state.SkipWithError("the file did not read");
       break;
     }

@@ -74,7 +74,8 @@ void BM_WriteSolverInput(benchmark::State& state) {
   const auto folder = std::filesystem::temp_directory_path() / "kalvo-bench-input";
   std::filesystem::create_directories(folder);
   const std::string s = (folder / "bench.s").string();
-  for (auto _ : state) WriteSolverInput(doc, s, SolverInputOptions{1, 2, false});
+  Messages said;
+  for (auto _ : state) WriteSolverInput(doc, s, SolverInputOptions{1, 2, false}, said);
   state.counters["cells"] = static_cast<double>(doc.MeshX.size() - 1) * (doc.MeshY.size() - 1) * (doc.MeshZ.size() - 1);
   std::filesystem::remove_all(folder);
   SetHost(nullptr);
@@ -93,7 +94,8 @@ void BM_WriteSolverInputComponents(benchmark::State& state) {
   const auto folder = std::filesystem::temp_directory_path() / "kalvo-bench-components";
   std::filesystem::create_directories(folder);
   const std::string s = (folder / "bench.s").string();
-  for (auto _ : state) WriteSolverInput(doc, s, SolverInputOptions{1, 2, false});
+  Messages said;
+  for (auto _ : state) WriteSolverInput(doc, s, SolverInputOptions{1, 2, false}, said);
   state.counters["components"] = parts;
   state.counters["s_per_component"] =
       benchmark::Counter(parts, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

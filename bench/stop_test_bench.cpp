@@ -122,7 +122,7 @@ void BM_StopTest(benchmark::State& state, const char* example) {
     doc.WorkFolder = std::string(folder) + "/";
     Messages messages;
     if (!LoadProject(doc, std::string(KALVO_SOURCE_DIR) + "/examples/" + example + ".kalvo", messages) ||
-        !BuildMeshGrid(doc)) {
+        !BuildMeshGrid(doc, messages)) {
       state.SkipWithError("the example does not load");
       break;
     }

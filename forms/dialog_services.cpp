@@ -14,4 +14,8 @@ void DialogServices::ShowMessage(const UiMessage& message) {
   ShowMessages(messages);
 }
 void DialogServices::ShowMessages(const Messages& messages) { std::fputs(ConsoleText(messages).c_str(), stderr); }
+bool DialogServices::AskYesNo(const UiMessage& question) {
+  std::fputs(("KALVO: " + question.Text() + "\n").c_str(), stderr);
+  return true;
+}
 void DialogServices::ImportIdfBoard() { doc_.Settings.IDFstate = 0; }

@@ -33,6 +33,9 @@ class DialogServices {
   // What the model and the readers reported: notes in the message pane, the others in
   // boxes. Without a window they go to standard error.
   virtual void ShowMessages(const Messages& messages);
+  // A question with the Yes and No buttons; true for Yes. Without a window the
+  // question goes to standard error and the answer is Yes.
+  virtual bool AskYesNo(const UiMessage& question);
 
   // The board view's projection follows the board size.
   virtual void SetProjection() {}

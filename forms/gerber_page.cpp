@@ -11,7 +11,6 @@
 #include "import/obj_gerber.h"
 #include "model/divide_tria.h"
 #include "model/document.h"
-#include "model/host.h"
 #include "run/part_results.h"
 
 ImportSwitches CurrentImportSwitches() {
@@ -200,7 +199,7 @@ bool GerberPage::ReplaceAllowed() const {
   const UiMessage question =
       UiMessage::Fixed("These rows hold a file already:\n%sReplace their files by the ones chosen?",
                        "次の行にはファイルがあります:\n%s選んだファイルで置き換えますか?", {held});
-  return ShowMessage(question.Text(), MsgButtons::YesNo) == MsgAnswer::Yes;
+  return services_.AskYesNo(question);
 }
 
 bool GerberPage::ImportFiles(const std::vector<std::string>& paths, bool dropped) {

@@ -102,7 +102,7 @@ RegisterOutcome RegisterLibraryItem(Document& doc, const fs::path& libraryFolder
   }
 
   // The material entries of the XML are those of the solver input of the board as it is.
-  if (!BuildMeshGrid(doc)) {
+  if (!BuildMeshGrid(doc, messages)) {
     return Fail(Text(language, "The board has no analysis grid.", "基板に解析格子がありません。"), messages);
   }
   SolverInputOptions options;

@@ -9,7 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzInputFile input(data, size, "T_01.hpt");
   if (!input.ok()) return 0;
   HeatPathResults results;
-  if (ReadHeatPathResult(input.path(), results) != ResultReadStatus::Ok && !results.PartsInfoList.empty()) {
+  Messages said;
+  if (ReadHeatPathResult(input.path(), results, said) != ResultReadStatus::Ok && !results.PartsInfoList.empty()) {
     std::abort();
   }
   return 0;

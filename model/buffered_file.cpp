@@ -14,7 +14,7 @@
 CBufferedFile::~CBufferedFile() { Close(); }
 
 bool CBufferedFile::Open(const std::filesystem::path& path, int textCode, int blockSize) {
-  if (path.string() == path_) return true;
+  if (!memory_ && path.string() == path_) return true;
   Close();
   position_ = 0;
   blockStart_ = INT64_MAX;
@@ -39,9 +39,25 @@ bool CBufferedFile::Open(const std::filesystem::path& path, int textCode, int bl
   return true;
 }
 
+void CBufferedFile::OpenBytes(std::string_view bytes, const std::string& name, int textCode, int blockSize) {
+  Close();
+  position_ = 0;
+  readFailed_ = false;
+  readError_.clear();
+  if (blockSize > 0) blockSize_ = blockSize;
+  block_.assign(static_cast<std::size_t>(blockSize_), 0);
+  // Never null, so that no bytes are still an open file.
+  memory_ =
+      bytes.empty() ? reinterpret_cast<const unsigned char*>("") : reinterpret_cast<const unsigned char*>(bytes.data());
+  path_ = name;
+  size_ = static_cast<std::int64_t>(bytes.size());
+  textCode_ = textCode;
+}
+
 void CBufferedFile::Close() {
   if (handle_ >= 0) ::close(handle_);
   handle_ = -1;
+  memory_ = nullptr;
   path_.clear();
   block_.clear();
   block_.shrink_to_fit();
@@ -58,6 +74,12 @@ bool CBufferedFile::Seek(std::int64_t position) {
 bool CBufferedFile::LoadBlockAt(std::int64_t position) {
   const std::int64_t start = position / blockSize_ * blockSize_;
   const std::int64_t want = std::min<std::int64_t>(blockSize_, size_ - start);
+  if (memory_) {
+    std::memcpy(block_.data(), memory_ + start, static_cast<std::size_t>(want));
+    blockStart_ = start;
+    blockBytes_ = want;
+    return true;
+  }
   std::int64_t got = 0;
   ssize_t last = 0;
   while (got < want) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CBufferedFile {
@@ -18,6 +19,9 @@ class CBufferedFile {
   // 3 UTF-8) and a block size (kept when 0 or below). Opening the path that is already
   // open changes nothing and keeps the position. False when the file cannot be opened.
   bool Open(const std::filesystem::path& path, int textCode, int blockSize);
+  // Reads bytes held in memory as the file `name` (for messages); the bytes must
+  // outlive the reading.
+  void OpenBytes(std::string_view bytes, const std::string& name, int textCode, int blockSize);
   void Close();
 
   // Moves to a position inside the file (0 <= position < size); false otherwise.
@@ -33,7 +37,7 @@ class CBufferedFile {
   // stop at a zero byte). Returns the number of bytes read.
   std::int64_t ReadText(std::string& dest, std::int64_t n);
 
-  bool IsOpen() const { return handle_ >= 0; }
+  bool IsOpen() const { return handle_ >= 0 || memory_ != nullptr; }
   std::int64_t Size() const { return size_; }
   std::int64_t Remaining() const { return IsOpen() ? size_ - position_ : 0; }
   const std::string& Path() const { return path_; }
@@ -50,6 +54,7 @@ class CBufferedFile {
 
   int blockSize_ = 1024;
   int handle_ = -1;
+  const unsigned char* memory_ = nullptr;  // the bytes of OpenBytes
   std::vector<unsigned char> block_;
   std::int64_t position_ = 0;
   std::int64_t blockStart_ = INT64_MAX;  // none held

@@ -197,13 +197,10 @@ void ComputeNodeFluxes(ResultCellField& f) {
   }
 }
 
-ResultReadStatus ReadBoardResult(const std::filesystem::path& path, ResultCellField& field, int blockSize) {
-  LogMessage("*Start Read PCB", 2);
-  CBufferedFile file;
-  if (path.empty() || !file.Open(path, kEncodingUtf8, blockSize)) {
-    field.Clear();
-    return ResultReadStatus::Missing;
-  }
+namespace {
+
+// Reads the open file to its end; the field is replaced only by a whole reading.
+ResultReadStatus ReadOpenBoardResult(CBufferedFile& file, ResultCellField& field, Messages& said) {
   BoardResultRead read;
   try {
     ReadKeys(file, read);
@@ -211,7 +208,9 @@ ResultReadStatus ReadBoardResult(const std::filesystem::path& path, ResultCellFi
       ThrowInconsistent(file, "Part face outside the solved grid");
     }
   } catch (const FldError& error) {
-    if (*error.what()) ShowMessage(error.what());
+    // An I/O failure ends the reading with an empty error; the file holds its text.
+    const std::string why = *error.what() ? error.what() : file.ReadError();
+    if (!why.empty()) said.Error(why, file.Path());
     field.Clear();
     return ResultReadStatus::Broken;
   }
@@ -241,6 +240,27 @@ ResultReadStatus ReadBoardResult(const std::filesystem::path& path, ResultCellFi
     field.PartFaceK = std::move(f.PartFaceK);
     field.PartFaceDir = std::move(f.PartFaceDir);
   }
-  LogMessage("*End Read PCB", 2);
   return ResultReadStatus::Ok;
+}
+
+}  // namespace
+
+ResultReadStatus ReadBoardResult(const std::filesystem::path& path, ResultCellField& field, Messages& said,
+                                 int blockSize) {
+  LogMessage("*Start Read PCB", 2);
+  CBufferedFile file;
+  if (path.empty() || !file.Open(path, kEncodingUtf8, blockSize)) {
+    field.Clear();
+    return ResultReadStatus::Missing;
+  }
+  const ResultReadStatus status = ReadOpenBoardResult(file, field, said);
+  if (status == ResultReadStatus::Ok) LogMessage("*End Read PCB", 2);
+  return status;
+}
+
+ResultReadStatus ReadBoardResultBytes(std::string_view bytes, const std::string& name, ResultCellField& field,
+                                      Messages& said, int blockSize) {
+  CBufferedFile file;
+  file.OpenBytes(bytes, name, kEncodingUtf8, blockSize);
+  return ReadOpenBoardResult(file, field, said);
 }

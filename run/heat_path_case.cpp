@@ -213,7 +213,7 @@ void CFLDONEFILE::ReadHeaderKeys(CBufferedFile& file) {
   }
 }
 
-bool CFLDONEFILE::Open(const std::filesystem::path& path, bool quiet) {
+bool CFLDONEFILE::Open(const std::filesystem::path& path, Messages& said) {
   Blocks.clear();
   Path = path;
   std::error_code ec;
@@ -236,7 +236,7 @@ bool CFLDONEFILE::Open(const std::filesystem::path& path, bool quiet) {
     Blocks.resize(1);
     return Blocks[0].Scan(file, head.version, file.Tell(), file.Size() - file.Tell());
   } catch (const FldError& error) {
-    if (*error.what() && !quiet) ShowMessage(error.what());
+    if (*error.what()) said.Error(error.what(), path.string());
     Blocks.clear();
     return false;
   }
@@ -250,16 +250,16 @@ int CFLDONEFILE::GetEncodingCode() const {
 }
 
 bool CFLDONECYC::Open(const std::vector<std::string>& names, const std::filesystem::path& folder, int cycle,
-                      bool quiet) {
+                      Messages& said) {
   Cycle = cycle;
   Files.assign(names.size(), CFLDONEFILE());
   for (std::size_t i = 0; i < names.size(); ++i) {
-    if (!Files[i].Open(folder / names[i], quiet)) return false;
+    if (!Files[i].Open(folder / names[i], said)) return false;
   }
   return true;
 }
 
-bool CFLDONECASE::Open(const std::filesystem::path& path) {
+bool CFLDONECASE::Open(const std::filesystem::path& path, Messages& said) {
   Cycles.clear();
   CaseFiles files;
   if (!ScanCaseFiles(path, files)) return false;
@@ -270,9 +270,10 @@ bool CFLDONECASE::Open(const std::filesystem::path& path) {
     while (last < files.names.size() && files.cycles[last] == files.cycles[first]) ++last;
     const bool current = files.position >= first && files.position < last;
     CFLDONECYC cycle;
+    Messages otherCycle;
     const bool read = cycle.Open({files.names.begin() + static_cast<std::ptrdiff_t>(first),
                                   files.names.begin() + static_cast<std::ptrdiff_t>(last)},
-                                 files.folder, files.cycles[first], !current);
+                                 files.folder, files.cycles[first], current ? said : otherCycle);
     first = last;
     if (!read) {
       if (current) return false;

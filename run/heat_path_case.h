@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/buffered_file.h"
+#include "model/messages.h"
 
 // The parts of a result file name: "x_01.hpt.2" is stem "x", cycle digits "01",
 // extension "hpt" and second extension "2".
@@ -68,9 +69,9 @@ class CFLDONEOV {
 // One file of a cycle: its head, its header keys and its key index.
 class CFLDONEFILE {
  public:
-  // Reads and indexes the file; false when it cannot be read to its "DataEnd" (after a
-  // message for a broken file, unless `quiet`).
-  bool Open(const std::filesystem::path& path, bool quiet = false);
+  // Reads and indexes the file; false when it cannot be read to its "DataEnd" (a
+  // broken file says why in `said`).
+  bool Open(const std::filesystem::path& path, Messages& said);
   // 3 (UTF-8) when the file's "Encoding" is "UTF-8", else 0 (ANSI).
   int GetEncodingCode() const;
 
@@ -97,7 +98,7 @@ class CFLDONEFILE {
 // One cycle of a case and its files.
 class CFLDONECYC {
  public:
-  bool Open(const std::vector<std::string>& names, const std::filesystem::path& folder, int cycle, bool quiet = false);
+  bool Open(const std::vector<std::string>& names, const std::filesystem::path& folder, int cycle, Messages& said);
 
   int Cycle = 0;
   std::vector<CFLDONEFILE> Files;
@@ -108,8 +109,9 @@ class CFLDONECASE {
  public:
   // False when the opened file's own cycle cannot be read. Another cycle that cannot
   // be read (a broken file left by another pass or an earlier run) is left out of the
-  // case without a message: nothing of it is read for this file.
-  bool Open(const std::filesystem::path& path);
+  // case without a message: nothing of it is read for this file. Why the opened file
+  // cannot be read goes to `said`.
+  bool Open(const std::filesystem::path& path, Messages& said);
 
   std::vector<CFLDONECYC> Cycles;
   std::string Stem;

@@ -154,21 +154,21 @@ std::string ParseErrorText(const std::filesystem::path& path) {
   return text;
 }
 
-void ReportParseError(const std::filesystem::path& path) {
+void ReportParseError(const std::filesystem::path& path, Messages& said) {
   LogMessage("");
   LogMessage(std::string(35, '-'));
   LogMessage("読み込み失敗");
   LogMessage("");
-  ShowMessage(ParseErrorText(path));
+  said.Error(ParseErrorText(path), path.string());
 }
 
 }  // namespace
 
-ResultReadStatus ReadHeatPathResult(const std::filesystem::path& path, HeatPathResults& results) {
+ResultReadStatus ReadHeatPathResult(const std::filesystem::path& path, HeatPathResults& results, Messages& said) {
   results.CurrentCase = std::make_unique<CFLDONECASE>();
   const CFLDONECASE& found = *results.CurrentCase;
-  if (!results.CurrentCase->Open(path)) {
-    ReportParseError(path);
+  if (!results.CurrentCase->Open(path, said)) {
+    ReportParseError(path, said);
     results.PartsInfoList.clear();
     std::error_code ec;
     return std::filesystem::exists(path, ec) ? ResultReadStatus::Broken : ResultReadStatus::Missing;
@@ -179,8 +179,8 @@ ResultReadStatus ReadHeatPathResult(const std::filesystem::path& path, HeatPathR
   try {
     HeatPathKeyReader(source, list).ReadAll();
   } catch (const FldError& error) {
-    if (*error.what()) ShowMessage(error.what());
-    ReportParseError(path);
+    if (*error.what()) said.Error(error.what(), path.string());
+    ReportParseError(path, said);
     results.PartsInfoList.clear();
     return ResultReadStatus::Broken;
   }

@@ -31,6 +31,6 @@ struct HeatPathResults {
 
 // Opens the file's case and reads the first file of its cycle key by key. A key the
 // file does not hold leaves the members it would set as they were. A file that cannot
-// be read is reported ("$PARSEERROR") and leaves the list empty, so no earlier result
-// passes for the current one.
-ResultReadStatus ReadHeatPathResult(const std::filesystem::path& path, HeatPathResults& results);
+// be read is reported in `said` ("$PARSEERROR") and leaves the list empty, so no
+// earlier result passes for the current one.
+ResultReadStatus ReadHeatPathResult(const std::filesystem::path& path, HeatPathResults& results, Messages& said);

@@ -7,6 +7,7 @@
 
 #include "model/document.h"
 #include "model/host.h"
+#include "model/messages.h"
 #include "model/model_state.h"
 #include "model/number_format.h"
 #include "model/obj_component.h"
@@ -97,13 +98,13 @@ void ClearGrid(Document& doc) {
 // Tells the user why there is no grid, once for as long as the same refusal holds: in
 // result mode every edit builds the grid again. Keyed by the text, not by the mesh
 // width, since a board edit can refuse a width that made a grid before.
-bool RefuseGrid(Document& doc, const std::string& text) {
+bool RefuseGrid(Document& doc, const std::string& text, Messages& said) {
   ClearGrid(doc);
   RunState& state = GetRunState();
   state.RememberedMeshWidth = -1.0;  // the next grid built counts as another width
   if (state.ToldRefusal == text) return false;
   state.ToldRefusal = text;
-  ShowMessage(text);
+  said.Error(text);
   return false;
 }
 
@@ -137,19 +138,21 @@ bool TooManyLines(double count) { return !(count <= kMaxGridLines); }
 
 }  // namespace
 
-bool BuildMeshGrid(Document& doc) { return BuildMeshGrid(doc, GridOptions{doc.Settings.MeshWidth, false}); }
+bool BuildMeshGrid(Document& doc, Messages& said) {
+  return BuildMeshGrid(doc, GridOptions{doc.Settings.MeshWidth, false}, said);
+}
 
-bool BuildMeshGrid(Document& doc, const GridOptions& options) {
+bool BuildMeshGrid(Document& doc, const GridOptions& options, Messages& said) {
   if (GetModelState().BulkCreation) return false;
   // Sizes and places that are not numbers would give lines that are not either.
-  if (const std::string refusal = UngriddableBoard(doc); !refusal.empty()) return RefuseGrid(doc, refusal);
+  if (const std::string refusal = UngriddableBoard(doc); !refusal.empty()) return RefuseGrid(doc, refusal, said);
   const BoardSettings& s = doc.Settings;
   const double w = options.MeshWidth;
-  if (!(w > 0) || !std::isfinite(w)) return RefuseGrid(doc, NotPositiveText(w));
+  if (!(w > 0) || !std::isfinite(w)) return RefuseGrid(doc, NotPositiveText(w), said);
 
   if (doc.Layers.empty()) {
     if (TooManyLines(s.Dialog_LayerDX / w) || TooManyLines(s.Dialog_LayerDY / w))
-      return RefuseGrid(doc, TooSmallText(w));
+      return RefuseGrid(doc, TooSmallText(w), said);
     doc.MeshX = EvenLines(s.Dialog_LayerDX, w);
     doc.MeshY = EvenLines(s.Dialog_LayerDY, w);
     ComputeGerberCellRates(doc);
@@ -168,13 +171,13 @@ bool BuildMeshGrid(Document& doc, const GridOptions& options) {
   MergeCoincidentValues(lines.z);
   const double linesX = lines.x.size() + CountSubdivisionPoints(lines.x, w);
   const double linesY = lines.y.size() + CountSubdivisionPoints(lines.y, w);
-  if (TooManyLines(linesX) || TooManyLines(linesY)) return RefuseGrid(doc, TooSmallText(w));
+  if (TooManyLines(linesX) || TooManyLines(linesY)) return RefuseGrid(doc, TooSmallText(w), said);
   // The cells are counted before any array is sized from them.
   const std::uint64_t cells = static_cast<std::uint64_t>(std::max(linesX - 1, 0.0)) *
                               static_cast<std::uint64_t>(std::max(linesY - 1, 0.0)) *
                               (lines.z.empty() ? 0 : lines.z.size() - 1);
   if (const std::string refusal = RecalculationMemoryRefusal(cells, w); !refusal.empty())
-    return RefuseGrid(doc, refusal);
+    return RefuseGrid(doc, refusal, said);
   SubdivideGaps(lines.x, w, s.Dialog_LayerDX);
   SubdivideGaps(lines.y, w, s.Dialog_LayerDY);
   RemoveNarrowCells(lines.x, s.GridSize3);

@@ -3,6 +3,7 @@
 // surfaces, the heat sources and the enclosure, then the objects' cell rectangles and
 // the copper rates of every layer.
 class Document;
+class Messages;
 
 // The grid a build makes: the mesh width it divides by (the document's own, or three
 // times it for the coarse pass of a fast calculation, whose z tolerance stays the fine
@@ -16,11 +17,12 @@ struct GridOptions {
 // the board cell range and every layer's wiring and via rates. Does nothing while
 // objects are made in bulk. A mesh width that is not a positive number, or so small
 // that an axis would get more than kMaxGridLines lines, leaves no grid: the lines and
-// rates are cleared, the user is told once per such value, and the result is false.
-bool BuildMeshGrid(Document& doc);
+// rates are cleared, the result is false, and `said` tells why once for as long as the
+// same refusal holds (result mode builds the grid after every edit).
+bool BuildMeshGrid(Document& doc, Messages& said);
 // The same with another mesh width: the pages that show the document's own are not
 // refreshed by it.
-bool BuildMeshGrid(Document& doc, const GridOptions& options);
+bool BuildMeshGrid(Document& doc, const GridOptions& options, Messages& said);
 
 // The board cell range and every layer's wiring and via rates from the current lines
 // and the artworks' coverage bitmaps.

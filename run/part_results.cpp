@@ -46,8 +46,8 @@ class QuietLogScope {
 
 }  // namespace
 
-ResultReadStatus ApplyPartResults(const std::filesystem::path& path, Document& doc, HeatPathResults& results,
-                                  int pass) {
+ResultReadStatus ApplyPartResults(const std::filesystem::path& path, Document& doc, HeatPathResults& results, int pass,
+                                  Messages& said) {
   // The first object of a layer, its base wiring area, keeps its values unless a part
   // result replaces them.
   for (const auto& layer : doc.Layers) {
@@ -56,7 +56,7 @@ ResultReadStatus ApplyPartResults(const std::filesystem::path& path, Document& d
   ResultReadStatus status;
   {
     QuietLogScope quiet;
-    status = ReadHeatPathResult(path, results);
+    status = ReadHeatPathResult(path, results, said);
   }
   if (status != ResultReadStatus::Ok) {
     // Nothing of an earlier pass may pass for this one's result.

@@ -70,7 +70,7 @@ class PropRecords {
 bool SolverDeck::WritePropFile(const std::string& path) {
   FilePtr file = OpenFile(path, "wb");
   if (!file) {
-    ShowMessage("Cannot write " + path);
+    said_.Error("Cannot write " + path, path);
     return false;
   }
   LogMessage("*Start Write PROP", 2);
@@ -85,7 +85,7 @@ bool SolverDeck::WritePropFile(const std::string& path) {
     const BoardCellRange& board = doc_.BoardCells;
     if (nb != board.BoardCellNX || base.CellJE - base.CellJS + 1 != board.BoardCellNY ||
         base.CellIS - 1 != board.BoardCellI0 || base.CellJS - 1 != board.BoardCellJ0) {
-      ShowMessage("GBF NUM error");
+      said_.Error("GBF NUM error", path);
     }
     records.Int(m);
     records.Name("cap:anisotropy");
@@ -128,6 +128,6 @@ bool SolverDeck::WritePropFile(const std::string& path) {
   records.Int(-999);
   const bool written = records.Good() && std::fclose(file.release()) == 0;
   LogMessage("*End Write PROP", 2);
-  if (!written) ShowMessage("Cannot write " + path);
+  if (!written) said_.Error("Cannot write " + path, path);
   return written;
 }

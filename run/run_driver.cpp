@@ -133,7 +133,7 @@ namespace {
 // own grid is built again.
 class CoarseGrid {
  public:
-  explicit CoarseGrid(Document& doc) : doc_(doc) {}
+  CoarseGrid(Document& doc, Messages& said) : doc_(doc), said_(said) {}
   ~CoarseGrid() {
     try {
       Leave();
@@ -143,20 +143,21 @@ class CoarseGrid {
   }
   void Enter() {
     built_ = true;
-    BuildMeshGrid(doc_, GridOptions{doc_.Settings.MeshWidth * 3.0, true});
+    BuildMeshGrid(doc_, GridOptions{doc_.Settings.MeshWidth * 3.0, true}, said_);
   }
   void Leave() {
     if (!built_) return;
     built_ = false;
-    BuildMeshGrid(doc_);
+    BuildMeshGrid(doc_, said_);
   }
 
  private:
   Document& doc_;
+  Messages& said_;
   bool built_ = false;
 };
 
-RunStatus RunPasses(Document& doc, const RunOptions& options, HeatPathResults& heatPath) {
+RunStatus RunPasses(Document& doc, const RunOptions& options, HeatPathResults& heatPath, Messages& said) {
   RunState& run = GetRunState();
   if (run.RunBusy || doc.WorkFolder.empty()) return RunStatus::NotRun;
   BusyScope busy;
@@ -170,7 +171,7 @@ RunStatus RunPasses(Document& doc, const RunOptions& options, HeatPathResults& h
   // named before the solver stops on it or gives a result that is none.
   if (const std::string refused = UncalculableProject(doc); !refused.empty()) {
     ClearResults(doc);
-    ShowMessage(refused);
+    said.Error(refused);
     return RunStatus::Refused;
   }
   for (const std::string& line : ComponentsOffTheBoard(doc)) LogMessage(line);
@@ -183,7 +184,7 @@ RunStatus RunPasses(Document& doc, const RunOptions& options, HeatPathResults& h
   const bool coarse = options.Fast.FastCalc && options.Fast.FastCalcCoarse;
   const int calcNum = std::max(options.Passes, 1);
   RunStatus status = RunStatus::Solved;
-  CoarseGrid coarseGrid(doc);
+  CoarseGrid coarseGrid(doc, said);
   for (int pass = coarse ? 0 : 1; pass <= calcNum; ++pass) {
     callbacks.pass = pass;
     // The coarse pass solves on a grid three times as wide, the passes after it on the
@@ -193,17 +194,15 @@ RunStatus RunPasses(Document& doc, const RunOptions& options, HeatPathResults& h
     LogMessage(FormatText("*Start Kalvo Iteration %d", pass), 2);
     const PassFiles files = PassFileNames(folder, title, pass, calcNum);
     // The S and PROP paths are checked by the writer.
-    if (!SolverPathFits(files.lst) || !SolverPathFits(files.hpt) || !SolverPathFits(files.pcb) ||
-        !WriteSolverInput(doc, files.s, SolverInputOptions{pass, calcNum, false, options.Language})) {
+    if (!SolverPathFits(files.lst, said) || !SolverPathFits(files.hpt, said) || !SolverPathFits(files.pcb, said) ||
+        !WriteSolverInput(doc, files.s, SolverInputOptions{pass, calcNum, false, options.Language}, said)) {
       status = RunStatus::Refused;
       break;
     }
     LogMessage("*Start Remove Files", 2);
     for (const std::string* stale : {&files.lst, &files.hpt, &files.pcb, &files.kalvo}) RemoveQuietly(*stale);
     LogMessage("*End Remove Files", 2);
-    Messages saveMessages;
-    SaveProject(doc, files.kalvo, saveMessages);
-    for (const Message& m : saveMessages) ShowMessage(m.text);
+    SaveProject(doc, files.kalvo, said);
     LogMessage(FillPlaceholders(TranslateText("$SOLVESTART"), {files.s}));
     LogMessage("*Start solver", 2);
     const double start = NowMs();
@@ -226,17 +225,17 @@ RunStatus RunPasses(Document& doc, const RunOptions& options, HeatPathResults& h
       LogMessage(
           FormatText(GetHost().UiLanguage() == 1 ? "Calculation stopped (%s s)" : "計算停止 (%s 秒)", seconds.c_str()));
       const std::string reason = StopMessage(files.lst);
-      ShowMessage("The calculation stopped (status " + std::to_string(solverStatus) + ")" +
-                  (reason.empty() ? std::string() : ": " + reason));
+      said.Error("The calculation stopped (status " + std::to_string(solverStatus) + ")" +
+                 (reason.empty() ? std::string() : ": " + reason));
       status = RunStatus::Failed;
     } else {
       if (solve.converged) LogMessage(FillPlaceholders(TranslateText("$SOLVEEND"), {seconds}));
       LogMessage("*Start Read HPT", 2);
-      if (ApplyPartResults(files.hpt, doc, heatPath, pass) != ResultReadStatus::Ok) status = RunStatus::Failed;
+      if (ApplyPartResults(files.hpt, doc, heatPath, pass, said) != ResultReadStatus::Ok) status = RunStatus::Failed;
       LogMessage("*End Read HPT", 2);
       // A result that is no temperature is not passed on to the next pass or shown.
       if (const std::string none = UncalculableResult(doc); !none.empty()) {
-        ShowMessage(none);
+        said.Error(none);
         status = RunStatus::Failed;
         break;
       }
@@ -251,7 +250,7 @@ RunStatus RunPasses(Document& doc, const RunOptions& options, HeatPathResults& h
   }
   const PassFiles last = PassFileNames(folder, title, calcNum, calcNum);
   LogMessage("*Start Read PCB", 2);
-  if (ReadBoardResult(last.pcb, doc.ResultCells) != ResultReadStatus::Ok) return RunStatus::Failed;
+  if (ReadBoardResult(last.pcb, doc.ResultCells, said) != ResultReadStatus::Ok) return RunStatus::Failed;
   LogMessage("*End Read PCB", 2);
   return RunStatus::Solved;
 }
@@ -262,7 +261,7 @@ RunOutcome RunAnalysis(Document& doc, const RunOptions& options) {
   KeepFreedMemoryInProcess();
   RunOutcome outcome;
   try {
-    outcome.Status = RunPasses(doc, options, outcome.HeatPath);
+    outcome.Status = RunPasses(doc, options, outcome.HeatPath, outcome.Said);
     return outcome;
   } catch (const std::bad_alloc&) {
     // The document is left as it was; only this run's results are missing. After a
@@ -272,8 +271,9 @@ RunOutcome RunAnalysis(Document& doc, const RunOptions& options) {
         doc.MeshX.size() > 1 && doc.MeshY.size() > 1 && doc.MeshZ.size() > 1
             ? static_cast<std::uint64_t>(doc.MeshX.size() - 1) * (doc.MeshY.size() - 1) * (doc.MeshZ.size() - 1)
             : 0;
-    ShowMessage(OutOfMemoryText(cells, doc.Settings.MeshWidth));
-    outcome = RunOutcome();
+    // What the run said before it ran out is kept; its heat-path parts are not.
+    outcome.HeatPath = HeatPathResults();
+    outcome.Said.Error(OutOfMemoryText(cells, doc.Settings.MeshWidth));
     outcome.Status = RunStatus::Failed;
     return outcome;
   }
@@ -284,12 +284,15 @@ RunOutcome CalculateProject(Document& doc, const RunOptions& options) {
   outcome.Status = RunStatus::Refused;
   // Named before the grid is built, which would refuse such a board in other words.
   if (const std::string refused = UncalculableProject(doc); !refused.empty()) {
-    ShowMessage(refused);
+    outcome.Said.Error(refused);
     return outcome;
   }
   // The objects stand where the layer stack puts them, as the window keeps them after
   // every edit: a project file may hold them elsewhere (saved before they were placed).
   UpdateLayerStack(doc);
-  if (!BuildMeshGrid(doc)) return outcome;
-  return RunAnalysis(doc, options);
+  if (!BuildMeshGrid(doc, outcome.Said)) return outcome;
+  RunOutcome run = RunAnalysis(doc, options);
+  outcome.Said.Append(run.Said);
+  run.Said = std::move(outcome.Said);
+  return run;
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "model/messages.h"
 #include "run/heat_path_reader.h"
 #include "run/warm_start.h"
 
@@ -22,13 +23,18 @@ struct RunOptions {
 enum class RunStatus {
   Solved,   // every pass solved and the board result was read
   NotRun,   // another run is in progress, or there is no work folder or no grid
-  Refused,  // the board or its files cannot be calculated; the reason has been shown
-  Failed,   // a pass stopped or its results could not be read; shown
+  Refused,  // the board or its files cannot be calculated; Said tells why
+  Failed,   // a pass stopped or its results could not be read; Said tells why
 };
 
 struct RunOutcome {
   RunStatus Status = RunStatus::NotRun;
   HeatPathResults HeatPath;  // the parts of the last heat-path file read
+  // What the run has to tell the user, in order: why it was refused or failed, and what
+  // it found on the way. The caller shows it (the window in boxes once the run has
+  // ended; batch runs and kalvo_calc print it). The message pane's lines are written
+  // while the run goes on.
+  Messages Said;
   bool Solved() const { return Status == RunStatus::Solved; }
 };
 

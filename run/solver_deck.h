@@ -9,6 +9,7 @@
 
 #include "model/document.h"
 #include "model/host.h"
+#include "model/messages.h"
 #include "model/text_file.h"
 #include "run/cell_rect_list.h"
 #include "run/solver_input.h"
@@ -55,6 +56,9 @@ class SolverDeck {
 
   // False once a write to the file failed.
   bool Good() const { return good_; }
+  // What the writing found for the user (files that cannot be written, contacts that
+  // cannot be made), in order.
+  const Messages& Said() const { return said_; }
 
  private:
   // One line: formatted with the program's number format, ended with CR LF.
@@ -135,6 +139,7 @@ class SolverDeck {
   SolverNames names_;
   int nx_ = 0, ny_ = 0, nz_ = 0;
   bool good_ = true;
+  Messages said_;
   bool planning_ = false;  // the dry run of the part list writes nothing
   std::vector<bool> wiringPerCell_;
   std::vector<bool> insulationPerCell_;

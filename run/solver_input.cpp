@@ -26,9 +26,9 @@ std::string StemOf(const std::string& path) {
 
 }  // namespace
 
-bool SolverPathFits(const std::string& path) {
+bool SolverPathFits(const std::string& path, Messages& said) {
   if (path.size() <= kMaxSolverPath) return true;
-  ShowMessage("The path is longer than " + std::to_string(kMaxSolverPath) + " bytes: " + path);
+  said.Error("The path is longer than " + std::to_string(kMaxSolverPath) + " bytes: " + path, path);
   return false;
 }
 
@@ -59,14 +59,14 @@ std::vector<std::string> SolverMaterialEntries(Document& doc, const SolverInputO
   return deck.NumberMaterials();
 }
 
-bool WriteSolverInput(Document& doc, const std::string& sPath, const SolverInputOptions& options) {
+bool WriteSolverInput(Document& doc, const std::string& sPath, const SolverInputOptions& options, Messages& said) {
   // The air inside the enclosure (and the inlet of sinks that take it) follows the
   // heat of the components as it is now.
   ComputeEnclosureTemperature(doc);
   ResolveSinkTargets(doc);
   if (!HasGrid(doc)) return false;
   const std::string propPath = PropFilePath(doc, FolderOf(sPath), options.pass);
-  if (!SolverPathFits(sPath) || !SolverPathFits(propPath)) return false;
+  if (!SolverPathFits(sPath, said) || !SolverPathFits(propPath, said)) return false;
 
   SolverDeck deck(doc, nullptr, options);
   deck.AssignCellRanges();
@@ -74,13 +74,13 @@ bool WriteSolverInput(Document& doc, const std::string& sPath, const SolverInput
   deck.PlanPerCellMaterials();
   // A heat that would not reach the solver stops the calculation before it.
   if (const std::string lost = deck.LostHeat(); !lost.empty()) {
-    ShowMessage(lost);
+    said.Error(lost);
     return false;
   }
 
   FilePtr file = OpenFile(sPath, "wb");
   if (!file) {
-    ShowMessage("Cannot write " + sPath);
+    said.Error("Cannot write " + sPath, sPath);
     return false;
   }
   deck.WriteTo(file.get());
@@ -98,6 +98,7 @@ bool WriteSolverInput(Document& doc, const std::string& sPath, const SolverInput
   deck.WriteTail();
   written = written && deck.Good() && std::fclose(file.release()) == 0;
   LogMessage("*End Write S", 2);
-  if (!written) ShowMessage("Cannot write " + sPath);
+  said.Append(deck.Said());
+  if (!written) said.Error("Cannot write " + sPath, sPath);
   return written;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 class Document;
+class Messages;
 
 struct SolverInputOptions {
   int pass = 1;     // 0 the coarse pass, 1.. the passes of a run
@@ -23,7 +24,8 @@ struct SolverInputOptions {
 
 // The solver takes paths of at most 255 bytes: false, after a message naming the path,
 // for a longer one.
-bool SolverPathFits(const std::string& path);
+// Whether the solver can take the path; when not, `said` tells why.
+bool SolverPathFits(const std::string& path, Messages& said);
 
 // The PROP file name of a pass, in the folder of the S file.
 std::string PropFilePath(const Document& doc, const std::string& folder, int pass);
@@ -36,4 +38,7 @@ std::vector<std::string> SolverMaterialEntries(Document& doc, const SolverInputO
 
 // Writes the S file at sPath (and the PROP file beside it for passes 0 and 1).
 // False when a file could not be written; the reason has been shown.
-bool WriteSolverInput(Document& doc, const std::string& sPath, const SolverInputOptions& options);
+// Writes the S file (and for the first passes the PROP file beside it); false when
+// the board cannot be calculated as it is or a file cannot be written, and `said` tells
+// why.
+bool WriteSolverInput(Document& doc, const std::string& sPath, const SolverInputOptions& options, Messages& said);

@@ -67,13 +67,13 @@ CfdExportResult ExportToCfd(Document& doc, const fs::path& folder, bool renameAr
 
   // The solver input, and with it the material entries the XML lists, needs the grid
   // of the board as it is now.
-  if (!BuildMeshGrid(doc)) return Failed("the board has no analysis grid", said);
+  if (!BuildMeshGrid(doc, said)) return Failed("the board has no analysis grid", said);
   SolverInputOptions options;
   options.pass = 1;
   options.cfdPanelExport = panelOnly != 0;
   options.language = language;
   // The solver input stays in the work folder for the tool that takes the archives.
-  if (!WriteSolverInput(doc, (work / (title + ".s")).string(), options)) {
+  if (!WriteSolverInput(doc, (work / (title + ".s")).string(), options, said)) {
     return Failed("the solver input could not be written", said);
   }
   const std::vector<std::string> materials = SolverMaterialEntries(doc, options);

@@ -85,6 +85,7 @@ class ReportWriter {
   bool Temperatures(const BatchPicture& picture, const std::string& name) {
     RunOutcome outcome = CalculateProject(doc_, calculation_);
     heatPath_ = std::move(outcome.HeatPath);
+    messages_.Append(outcome.Said);
     if (!outcome.Solved()) return Fail("the calculation of the board failed");
     return View(name, picture);
   }

@@ -78,7 +78,9 @@ int main(int argc, char** argv) {
   if (!loaded) return 1;
   RunOptions options;
   options.Language = GetHost().UiLanguage();
-  const bool solved = CalculateProject(doc, options).Solved();
+  const RunOutcome outcome = CalculateProject(doc, options);
+  std::fputs(ConsoleText(outcome.Said).c_str(), stderr);
+  const bool solved = outcome.Solved();
   if (doc.MeshX.size() > 1 && doc.MeshY.size() > 1 && doc.MeshZ.size() > 1)
     std::printf("%s: %zu x %zu x %zu cells\n", doc.Settings.Title.c_str(), doc.MeshX.size() - 1, doc.MeshY.size() - 1,
                 doc.MeshZ.size() - 1);

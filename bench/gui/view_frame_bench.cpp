@@ -45,7 +45,10 @@ struct ViewBench {
     std::vector<unsigned char> warm;
     return view->RenderOffscreen(800, 600, warm);
   }
-  bool Calculate() { return BuildMeshGrid(doc) && RunAnalysis(doc, RunOptions()).Solved(); }
+  bool Calculate() {
+    Messages said;
+    return BuildMeshGrid(doc, said) && RunAnalysis(doc, RunOptions()).Solved();
+  }
   ~ViewBench() {
     if (frame) frame->Destroy();
     if (!work.empty()) std::filesystem::remove_all(work);

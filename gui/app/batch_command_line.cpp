@@ -43,7 +43,11 @@ bool SizeSettled(const CWndGL& view) {
 }
 
 // The calculation of the current model, as kalvo_calc makes it.
-bool ComputeResults(CMainFrame& frame) { return CalculateProject(frame.doc, frame.services().Options()).Solved(); }
+bool ComputeResults(CMainFrame& frame) {
+  const RunOutcome outcome = CalculateProject(frame.doc, frame.services().Options());
+  ShowMessages(outcome.Said);
+  return outcome.Solved();
+}
 
 class BatchRun {
  public:

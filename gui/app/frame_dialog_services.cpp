@@ -14,6 +14,8 @@ void FrameDialogServices::ShowMessage(const UiMessage& message) { ShowMessageBox
 
 void FrameDialogServices::ShowMessages(const Messages& messages) { ::ShowMessages(messages); }
 
+bool FrameDialogServices::AskYesNo(const UiMessage& question) { return ::AskYesNo(question.Text()); }
+
 void FrameDialogServices::SetProjection() {
   if (CWndGL* view = frame_.boardView()) view->SetProjection();
 }

@@ -13,6 +13,7 @@ class FrameDialogServices : public DialogServices {
 
   void ShowMessage(const UiMessage& message) override;
   void ShowMessages(const Messages& messages) override;
+  bool AskYesNo(const UiMessage& question) override;
   void SetProjection() override;
   void SetStandardView(int side) override;
   void LayoutPanes() override;

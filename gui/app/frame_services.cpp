@@ -4,18 +4,27 @@
 
 #include "gui/view/gl_view.h"
 #include "gui/view/view_input.h"
+#include "gui/widgets/message_boxes.h"
 #include "run/mesh_grid.h"
 #include "run/run_driver.h"
 #include "shell/app_state.h"
 
-void FrameServices::BuildMeshGrid(Document& doc) { ::BuildMeshGrid(doc); }
+void FrameServices::BuildMeshGrid(Document& doc) {
+  Messages said;
+  ::BuildMeshGrid(doc, said);
+  ShowMessages(said);
+}
 
 RunOptions FrameServices::Options() const { return app_ ? CalculationOptions(*app_) : RunOptions(); }
 
 void FrameServices::RunAnalysis(Document& doc) {
   // The window does not answer while the solver runs.
-  wxBusyCursor busy;
-  ::RunAnalysis(doc, Options());
+  RunOutcome outcome;
+  {
+    wxBusyCursor busy;
+    outcome = ::RunAnalysis(doc, Options());
+  }
+  ShowMessages(outcome.Said);
 }
 
 void FrameServices::StoreViewSettings(Document&) {

@@ -65,9 +65,11 @@ std::vector<std::vector<std::string>> NamesByLayer(const Document& doc) {
 // board view where nothing is held.
 class FrameLikeServices : public DocumentServices, public ViewActivity {
  public:
-  void BuildMeshGrid(Document& doc) override { ::BuildMeshGrid(doc); }
+  void BuildMeshGrid(Document& doc) override { ::BuildMeshGrid(doc, said); }
   bool MouseButtonHeld() const override { return false; }
   bool TouchActive() const override { return false; }
+
+  Messages said;  // what the grid builds said
 };
 
 class BoardCommitTest : public ::testing::Test {

@@ -121,20 +121,21 @@ TEST_F(GerberPageTest, RowsThatHoldAFileAreReplacedOnlyAfterAQuestion) {
     const std::string second = wiring ? File("second.gbr", kGerber) : File("second.drl", kDrill);
     page.SetSelected(Rows({0}));
     ASSERT_TRUE(page.ImportFiles({first}, false));  // an empty row: no question
-    EXPECT_TRUE(host.messages.empty());
+    EXPECT_TRUE(services.questions.empty());
     page.SetSelected(Rows({0}));
 
-    host.answers = {MsgAnswer::No};
+    services.answers = {false};
     EXPECT_FALSE(page.ImportFiles({second}, true));
-    ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_NE(host.messages[0].find((wiring ? "L1: first.gbr" : "1: first.drl")), std::string::npos)
-        << host.messages[0];
+    ASSERT_EQ(services.questions.size(), 1u);
+    EXPECT_NE(services.questions[0].find((wiring ? "L1: first.gbr" : "1: first.drl")), std::string::npos)
+        << services.questions[0];
     EXPECT_NE(page.RowTexts(0)[kWiringFile].find("first"), std::string::npos) << "No keeps the file";
 
-    host.answers = {MsgAnswer::Yes};
+    services.answers = {true};
     EXPECT_TRUE(page.ImportFiles({second}, true));
     EXPECT_NE(page.RowTexts(0)[kWiringFile].find("second"), std::string::npos);
-    host.messages.clear();
+    EXPECT_TRUE(host.messages.empty()) << "the question goes through the dialog's services";
+    services.questions.clear();
   }
 }
 

@@ -14,6 +14,7 @@
 #include "run/run_driver.h"
 #include "tests/gui/board_view_fixture.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/calculation.h"
 #include "gui/view/view_geometry.h"
 
 using namespace std::chrono_literals;
@@ -48,7 +49,7 @@ class BoardViewResult : public BoardViewTest {
   void Calculate(const std::string& example = "four_layer") {
     LoadExample(example);
     doc.WorkFolder = work.path().string() + "/";
-    ASSERT_TRUE(BuildMeshGrid(doc));
+    ASSERT_TRUE(GridBuilt(doc));
     ASSERT_TRUE(RunAnalysis(doc, RunOptions()).Solved()) << (host.messages.empty() ? "" : host.messages.front());
     doc.Settings.DrawResult = 1;
   }

@@ -12,6 +12,7 @@
 #include "run/mesh_grid.h"
 #include "tests/gui/board_view_fixture.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/calculation.h"
 
 TEST_F(BoardViewTest, MakesItsContextAndTextObjectsOnceShown) {
   ASSERT_TRUE(view->IsShownOnScreen());
@@ -58,7 +59,7 @@ TEST_F(BoardViewTest, LayerVisibilityHidesItsObjects) {
 
 TEST_F(BoardViewTest, ConductivityPreviewShowsTheCurrentLayersRatios) {
   LoadExample("four_layer");
-  ASSERT_TRUE(BuildMeshGrid(doc));
+  ASSERT_TRUE(GridBuilt(doc));
   const BoardCellRange& cells = doc.BoardCells;
   ASSERT_GT(cells.CellCount(), 0u);
   // Imported wiring gives a ratio per board cell; here a quarter everywhere but for
@@ -122,7 +123,7 @@ TEST_F(BoardViewTest, CopyPreviewOutlinesEveryCopy) {
 
 TEST_F(BoardViewTest, ResultsThatDoNotFitTheArraysOrTheGridAreSkipped) {
   LoadExample("four_layer");
-  ASSERT_TRUE(BuildMeshGrid(doc));
+  ASSERT_TRUE(GridBuilt(doc));
   ResultCellField& field = doc.ResultCells;
   field.ResultLinesX = static_cast<int>(doc.MeshX.size());
   field.ResultLinesY = static_cast<int>(doc.MeshY.size());

@@ -13,6 +13,7 @@
 #include "run/run_driver.h"
 #include "tests/gui/board_view_fixture.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/calculation.h"
 #include "gui/app/report_output.h"
 
 namespace {
@@ -102,7 +103,7 @@ TEST_F(ReportPictures, TheTemperaturesCarryNoSmoke) {
   // rises from it.
   LoadExample("enclosure");
   doc.WorkFolder = dir.path().string() + "/";
-  ASSERT_TRUE(BuildMeshGrid(doc));
+  ASSERT_TRUE(GridBuilt(doc));
   ASSERT_TRUE(RunAnalysis(doc, RunOptions()).Solved()) << (host.messages.empty() ? "" : host.messages.front());
   int grid = 0;
   const BatchPicture temperatures = PrepareBatchPicture(doc, 3, grid);

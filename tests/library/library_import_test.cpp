@@ -21,6 +21,7 @@
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_board.h"
+#include "tests/support/calculation.h"
 
 namespace fs = std::filesystem;
 
@@ -122,7 +123,7 @@ TEST_F(LibraryImportTest, RegisteredObjectsComeBackAsTheyWere) {
   pol.Refit();
   UpdateLayerStack(doc);  // every object at the height of its kind
 
-  ASSERT_TRUE(BuildMeshGrid(doc));
+  ASSERT_TRUE(GridBuilt(doc));
   const std::vector<std::string> materials = SolverMaterialEntries(doc, SolverInputOptions{});
   const fs::path xml = library / "item.xml";
   ASSERT_TRUE(ExportComponentXml(doc, materials, xml, kXmlSolid, kXmlLibraryItem, said));

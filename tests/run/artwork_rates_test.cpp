@@ -15,6 +15,7 @@
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/project_files.h"
+#include "tests/support/calculation.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ TEST_F(ArtworkRates, ASavedProjectReopensWithTheSameRates) {
       idf->SetFromIdfDrilledHoles(*doc, {10, 12.5}, {70, 70}, {0.8, 1.0});
       doc->BoardArtworks.push_back(std::move(idf));
     }
-    ASSERT_TRUE(BuildMeshGrid(*doc));
+    ASSERT_TRUE(GridBuilt(*doc));
     ASSERT_EQ(doc->BoardArtworks.size(), 2u);
     for (const auto& artwork : doc->BoardArtworks) EXPECT_TRUE(artwork->HasData());
     std::vector<std::vector<double>> w, v;
@@ -135,7 +136,7 @@ TEST_F(ArtworkRates, ImportedCopperPourCoolsTheHotSpot) {
     ASSERT_EQ(doc->BoardArtworks.size(), 1u);
     ASSERT_TRUE(doc->BoardArtworks[0]->HasData());
     if (!withPour) doc->Layers[0]->Artwork = MakeArtwork(doc->Layers[0].get(), 0);
-    ASSERT_TRUE(BuildMeshGrid(*doc));
+    ASSERT_TRUE(GridBuilt(*doc));
     if (withPour) {
       for (const double rate : doc->Layers[0]->WiringRates) ASSERT_DOUBLE_EQ(rate, 1.0);
       EXPECT_FALSE(doc->Layers[0]->ViaRates.empty());

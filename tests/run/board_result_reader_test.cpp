@@ -24,10 +24,11 @@ BoardResultContent SmallBoard() {
 
 TEST(BoardResultReader, FillsTheResultGridsFromASolverFile) {
   RecordingHost host;
+  Messages said;
   TempDir dir;
   ResultCellField field;
-  ASSERT_EQ(ReadBoardResult(dir.Write("T.pcb", BoardResultFile(SmallBoard())), field), ResultReadStatus::Ok);
-  EXPECT_TRUE(host.messages.empty());
+  ASSERT_EQ(ReadBoardResult(dir.Write("T.pcb", BoardResultFile(SmallBoard())), field, said), ResultReadStatus::Ok);
+  EXPECT_TRUE(said.empty());
   EXPECT_EQ(host.logLines, (std::vector<std::string>{"*Start Read PCB", "*End Read PCB"}));
 
   EXPECT_EQ(field.ResultLinesX, 3);
@@ -61,8 +62,39 @@ TEST(BoardResultReader, FillsTheResultGridsFromASolverFile) {
   EXPECT_EQ(field.PartFaceTemp, (std::vector<double>{40.5, 41.5, 30.0}));
 }
 
+// Bytes held in memory read as the same bytes in a file, at any block size, and a
+// broken reading names the file it stands for.
+TEST(BoardResultReader, BytesInMemoryReadAsTheirFile) {
+  RecordingHost host;
+  TempDir dir;
+  const std::string whole = BoardResultFile(SmallBoard());
+  const auto path = dir.Write("T.pcb", whole);
+  for (const int blockSize : {7, 64, kResultReadBlockSize}) {
+    SCOPED_TRACE(blockSize);
+    Messages said;
+    ResultCellField fromFile, fromBytes;
+    ASSERT_EQ(ReadBoardResult(path, fromFile, said, blockSize), ResultReadStatus::Ok);
+    ASSERT_EQ(ReadBoardResultBytes(whole, "T.pcb", fromBytes, said, blockSize), ResultReadStatus::Ok);
+    EXPECT_TRUE(said.empty());
+    EXPECT_EQ(fromBytes.ResultLinesX, fromFile.ResultLinesX);
+    EXPECT_EQ(fromBytes.FaceFluxX, fromFile.FaceFluxX);
+    EXPECT_EQ(fromBytes.NodeFluxY, fromFile.NodeFluxY);
+    EXPECT_EQ(fromBytes.PartFaceTemp, fromFile.PartFaceTemp);
+
+    for (const std::string& broken : {whole.substr(0, whole.size() - 10), std::string()}) {
+      said.clear();
+      EXPECT_EQ(ReadBoardResultBytes(broken, "cut.pcb", fromBytes, said, blockSize), ResultReadStatus::Broken);
+      EXPECT_EQ(fromBytes.ResultLinesX, 0);
+      ASSERT_EQ(said.size(), 1u);
+      EXPECT_EQ(said[0].where, "cut.pcb");
+    }
+  }
+  EXPECT_TRUE(host.messages.empty());
+}
+
 TEST(BoardResultReader, OneCellGridAndManyBlockArrays) {
   RecordingHost host;
+  Messages said;
   TempDir dir;
   BoardResultContent one;
   one.im = one.jm = one.km = 1;
@@ -70,7 +102,7 @@ TEST(BoardResultReader, OneCellGridAndManyBlockArrays) {
   one.hfy = {11, 13};
   one.hfz = {0, 0};
   ResultCellField field;
-  ASSERT_EQ(ReadBoardResult(dir.Write("one.pcb", BoardResultFile(one)), field), ResultReadStatus::Ok);
+  ASSERT_EQ(ReadBoardResult(dir.Write("one.pcb", BoardResultFile(one)), field, said), ResultReadStatus::Ok);
   ASSERT_EQ(field.NodeFluxX.size(), 8u);
   for (int node = 0; node < 8; ++node) {
     EXPECT_DOUBLE_EQ(field.NodeFluxX[node], node % 2 == 0 ? 0.05 : -0.07);
@@ -87,18 +119,20 @@ TEST(BoardResultReader, OneCellGridAndManyBlockArrays) {
   for (int e = 0; e < 600; ++e) many.push_back({1 + e % 20, 1 + e % 15, 1 + e % 4, 3, 20.0 + e, 0});
   big.parts = {{}, many};
   for (const int blockSize : {1024, 7}) {
-    ASSERT_EQ(ReadBoardResult(dir.Write("big.pcb", BoardResultFile(big)), field, blockSize), ResultReadStatus::Ok);
+    ASSERT_EQ(ReadBoardResult(dir.Write("big.pcb", BoardResultFile(big)), field, said, blockSize),
+              ResultReadStatus::Ok);
     EXPECT_EQ(field.FaceFluxX, big.hfx);
     EXPECT_EQ(field.FaceFluxZ, big.hfz);
     ASSERT_EQ(field.PartFaceTemp.size(), 600u);
     EXPECT_EQ(field.PartFaceTemp[599], 619.0);
     EXPECT_EQ(field.PartFaceK[598], 1 + 598 % 4);
   }
-  EXPECT_TRUE(host.messages.empty());
+  EXPECT_TRUE(said.empty());
 }
 
 TEST(BoardResultReader, KeysAreMatchedExactlyAndAbsentKeysKeepTheirMembers) {
   RecordingHost host;
+  Messages said;
   TempDir dir;
   ResultCellField field;
   field.ResultLinesX = 9;
@@ -112,7 +146,7 @@ TEST(BoardResultReader, KeysAreMatchedExactlyAndAbsentKeysKeepTheirMembers) {
   f.KeyWith("MATX", FldFixture().IntItem({1, 1, 1}).IntItem({1}));
   f.KeyWith("Future:Key", FldFixture().RealItem({1, 2}).TextItem("x"));
   f.DataEnd();
-  ASSERT_EQ(ReadBoardResult(dir.Write("a.pcb", f.bytes()), field), ResultReadStatus::Ok);
+  ASSERT_EQ(ReadBoardResult(dir.Write("a.pcb", f.bytes()), field, said), ResultReadStatus::Ok);
   EXPECT_EQ(field.ResultLinesX, 9);
   EXPECT_EQ(field.FaceFluxX, std::vector<double>{1.0});
   EXPECT_EQ(field.PartFaceCount, std::vector<int>{4});
@@ -123,7 +157,7 @@ TEST(BoardResultReader, KeysAreMatchedExactlyAndAbsentKeysKeepTheirMembers) {
   g.KeyWith("MAT", FldFixture().IntItem({4, 5, 6}).IntItem(std::vector<std::int32_t>(120, 1)));
   g.KeyWith("ScalarOnParts:TEMP", FldFixture().IntItem({0}));
   g.DataEnd();
-  ASSERT_EQ(ReadBoardResult(dir.Write("b.pcb", g.bytes()), field), ResultReadStatus::Ok);
+  ASSERT_EQ(ReadBoardResult(dir.Write("b.pcb", g.bytes()), field, said), ResultReadStatus::Ok);
   EXPECT_EQ(field.ResultLinesX, 5);
   EXPECT_EQ(field.ResultLinesY, 6);
   EXPECT_EQ(field.ResultLinesZ, 7);
@@ -131,24 +165,26 @@ TEST(BoardResultReader, KeysAreMatchedExactlyAndAbsentKeysKeepTheirMembers) {
   EXPECT_TRUE(field.PartFaceOffset.empty());
   EXPECT_TRUE(field.PartFaceTemp.empty());
   EXPECT_EQ(field.FaceFluxX, std::vector<double>{1.0});
-  EXPECT_TRUE(host.messages.empty());
+  EXPECT_TRUE(said.empty());
 }
 
 TEST(BoardResultReader, AMissingFileClearsTheFieldWithoutAMessage) {
   RecordingHost host;
+  Messages said;
   TempDir dir;
   Document doc;
   ResultCellField& field = doc.ResultCells;
   field.ResultLinesX = 3;
   field.NodeFluxX = {1.0};
-  EXPECT_EQ(ReadBoardResult(dir / "none.pcb", field), ResultReadStatus::Missing);
+  EXPECT_EQ(ReadBoardResult(dir / "none.pcb", field, said), ResultReadStatus::Missing);
   EXPECT_EQ(field.ResultLinesX, 0);
   EXPECT_TRUE(field.NodeFluxX.empty());
-  EXPECT_TRUE(host.messages.empty());
+  EXPECT_TRUE(said.empty());
 }
 
 TEST(BoardResultReader, DamagedFilesEndWithOneMessageAndNoResult) {
   RecordingHost host;
+  Messages said;
   TempDir dir;
   const std::string whole = BoardResultFile(SmallBoard());
   std::vector<std::string> damaged;
@@ -169,18 +205,20 @@ TEST(BoardResultReader, DamagedFilesEndWithOneMessageAndNoResult) {
   for (const std::string& bytes : damaged) {
     ResultCellField field;
     field.ResultLinesX = 77;
-    host.messages.clear();
-    const ResultReadStatus status = ReadBoardResult(dir.Write("d.pcb", bytes), field);
+    said.clear();
+    const ResultReadStatus status = ReadBoardResult(dir.Write("d.pcb", bytes), field, said);
     if (status == ResultReadStatus::Ok) continue;  // a flip inside a value
     ++broken;
     EXPECT_EQ(status, ResultReadStatus::Broken);
     EXPECT_EQ(field.ResultLinesX, 0);
-    EXPECT_LE(host.messages.size(), 1u);
+    EXPECT_LE(said.size(), 1u);
   }
   EXPECT_GT(broken, static_cast<int>(whole.size() / 13));
 
   ResultCellField field;
-  host.messages.clear();
-  EXPECT_EQ(ReadBoardResult(dir.Write("t.pcb", whole.substr(0, whole.size() - 10)), field), ResultReadStatus::Broken);
-  EXPECT_EQ(host.messages, std::vector<std::string>{"This File is not valid (not found DataEnd) "});
+  said.clear();
+  EXPECT_EQ(ReadBoardResult(dir.Write("t.pcb", whole.substr(0, whole.size() - 10)), field, said),
+            ResultReadStatus::Broken);
+  EXPECT_EQ(said.Texts(), std::vector<std::string>{"This File is not valid (not found DataEnd) "});
+  EXPECT_TRUE(host.messages.empty()) << "the caller shows what the reader said";
 }

@@ -22,6 +22,7 @@
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/project_files.h"
+#include "tests/support/calculation.h"
 
 namespace fs = std::filesystem;
 
@@ -48,7 +49,7 @@ class CalculationAccuracy : public ProcessStateTestWithParam<std::pair<const cha
     doc.WorkFolder = dir.path().string() + "/";  // imported artwork is converted there as the project loads
     ASSERT_TRUE(LoadProjectFile(doc, std::string(KALVO_SOURCE_DIR) + "/examples/" + GetParam().first + ".kalvo"));
     doc.Settings.MeshWidth = GetParam().second;
-    ASSERT_TRUE(BuildMeshGrid(doc));
+    ASSERT_TRUE(GridBuilt(doc));
   }
   // Runs the analysis and compares every pass with the direct solve of its system.
   void RunAndCompare(const char* start) {

@@ -16,6 +16,7 @@
 #include "run/enclosure_estimate.h"
 #include "run/mesh_grid.h"
 #include "run/run_driver.h"
+#include "tests/support/calculation.h"
 #include "tests/support/process_state.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
@@ -28,11 +29,12 @@ namespace {
 class ExampleBoards : public ProcessStateTestWithParam<const char*> {
  protected:
   // Loads the example, builds its grid and runs it in `folder`.
-  bool LoadAndRun(Document& doc, const fs::path& folder, double convergence = 0) {
-    if (!LoadProjectFile(doc, std::string(KALVO_SOURCE_DIR) + "/examples/" + GetParam() + ".kalvo")) return false;
+  testing::AssertionResult LoadAndRun(Document& doc, const fs::path& folder, double convergence = 0) {
+    if (!LoadProjectFile(doc, std::string(KALVO_SOURCE_DIR) + "/examples/" + GetParam() + ".kalvo"))
+      return testing::AssertionFailure() << "not loaded";
     doc.WorkFolder = folder.string() + "/";
     if (convergence > 0) doc.Settings.Syuusoku = convergence;
-    return BuildMeshGrid(doc) && RunAnalysis(doc, options).Solved();
+    return GridBuiltAndSolved(doc, options, &said);
   }
 
   std::vector<PassFiles> Passes(const Document& doc) const {
@@ -44,6 +46,7 @@ class ExampleBoards : public ProcessStateTestWithParam<const char*> {
   }
 
   RecordingHost host;
+  Messages said;  // what the runs of LoadAndRun said
   RunOptions options;
 };
 
@@ -74,7 +77,8 @@ void SeekKey(CBufferedFile& file, const CFLDONEFILE& source, const char* title) 
 HeatTotals ReadHeatTotals(const fs::path& hpt) {
   HeatTotals totals;
   CFLDONEFILE source;
-  EXPECT_TRUE(source.Open(hpt)) << hpt;
+  Messages said;
+  EXPECT_TRUE(source.Open(hpt, said)) << hpt << ConsoleText(said);
   if (source.Blocks.empty()) return totals;
   std::vector<double> values;
   {
@@ -139,8 +143,8 @@ std::map<std::string, std::string> ResultFiles(const std::string& folder) {
 TEST_P(ExampleBoards, SolveInEveryPass) {
   TempDir dir;
   Document doc;
-  ASSERT_TRUE(LoadAndRun(doc, dir.path())) << (host.messages.empty() ? "" : host.messages.front());
-  EXPECT_TRUE(host.messages.empty()) << host.messages.front();
+  ASSERT_TRUE(LoadAndRun(doc, dir.path()));
+  EXPECT_TRUE(said.empty()) << ConsoleText(said);
   // Powered components end up above the ambient, with finite temperatures.
   for (const auto& layer : doc.Layers) {
     for (const auto& object : layer->Objects) {
@@ -160,7 +164,7 @@ TEST_P(ExampleBoards, SolveInEveryPass) {
 TEST_P(ExampleBoards, HeatBalanceClosesInEveryPass) {
   TempDir dir;
   Document doc;
-  ASSERT_TRUE(LoadAndRun(doc, dir.path(), 1e-9)) << (host.messages.empty() ? "" : host.messages.front());
+  ASSERT_TRUE(LoadAndRun(doc, dir.path(), 1e-9));
   double powered = 0;
   for (const auto& layer : doc.Layers)
     for (const auto& object : layer->Objects)
@@ -199,7 +203,7 @@ TEST_P(ExampleBoards, FastCalculationConvergesToTheSameTemperatures) {
   Document cold, warm;
   ASSERT_TRUE(LoadAndRun(cold, coldFolder.path(), 1e-9));
   options.Fast.FastCalc = 1;
-  ASSERT_TRUE(LoadAndRun(warm, warmFolder.path(), 1e-9)) << (host.messages.empty() ? "" : host.messages.front());
+  ASSERT_TRUE(LoadAndRun(warm, warmFolder.path(), 1e-9));
   EXPECT_EQ(warm.MeshX, cold.MeshX);
   EXPECT_EQ(warm.Settings.MeshWidth, cold.Settings.MeshWidth);
   for (std::size_t l = 0; l < cold.Layers.size(); ++l) {
@@ -232,8 +236,7 @@ TEST_F(ProjectRoad, EnclosureBoardSitsInTheEstimatedAir) {
     ASSERT_TRUE(LoadProjectFile(doc, std::string(KALVO_SOURCE_DIR) + "/examples/enclosure.kalvo"));
     doc.WorkFolder = dir.path().string() + "/";
     doc.Settings.Case_OH = run == 0 ? 0.0 : 1.0;  // another heat source in the box
-    ASSERT_TRUE(BuildMeshGrid(doc) && RunAnalysis(doc, options).Solved())
-        << (host.messages.empty() ? "" : host.messages.front());
+    ASSERT_TRUE(GridBuiltAndSolved(doc, options));
     const BoardSettings& s = doc.Settings;
     air[run] = s.AtmsTemp + EstimateEnclosure(s, 2.8).rise;  // IC1 2 W, Q1 0.8 W
     EXPECT_EQ(doc.CaseAirTemp, air[run]);
@@ -296,8 +299,7 @@ TEST_F(ProjectRoad, ABoardWithoutHeatSitsAtTheAmbient) {
       outline.SetOutline(x, y);
     }
     // Two passes, as the Result button runs them.
-    ASSERT_TRUE(BuildMeshGrid(doc) && RunAnalysis(doc, RunOptions()).Solved())
-        << (host.messages.empty() ? "" : host.messages.front());
+    ASSERT_TRUE(GridBuiltAndSolved(doc));
     EXPECT_EQ(doc.CaseAirTemp, s.AtmsTemp);
     int parts = 0;
     for (const auto& layer : doc.Layers)
@@ -330,7 +332,7 @@ TEST_F(ProjectRoad, PolygonWiringOfALoadedProjectCoversItsCells) {
       ASSERT_TRUE(SaveProjectFile(doc, (dir / "poly.kalvo").string()));
       continue;
     }
-    ASSERT_TRUE(BuildMeshGrid(doc)) << (host.messages.empty() ? "" : host.messages.back());
+    ASSERT_TRUE(GridBuilt(doc));
     const auto& pol = static_cast<const CPartObj_Pol&>(*doc.Layers[0]->Objects.back());
     ASSERT_TRUE(pol.HasTag(tags::kPolygonWiring));
     EXPECT_FALSE(pol.CellRects.empty());

@@ -137,13 +137,14 @@ TEST(ResultFileNames, SplitIntoStemCycleAndExtensions) {
 
 TEST(HeatPathCase, IndexesTheSeriesInCycleOrder) {
   RecordingHost host;
+  Messages said;
   TempDir dir;
   const std::string file = HptFile(FourParts()).bytes();
   for (const char* name : {"x_10.hpt", "x_02.hpt", "x_01.hpt", "y_03.hpt", "x_03.txt"}) {
     dir.Write(name, file);
   }
   CFLDONECASE series;
-  ASSERT_TRUE(series.Open(dir / "x_02.hpt"));
+  ASSERT_TRUE(series.Open(dir / "x_02.hpt", said));
   ASSERT_EQ(series.Cycles.size(), 3u);
   EXPECT_EQ(series.Cycles[0].Cycle, 1);
   EXPECT_EQ(series.Cycles[1].Cycle, 2);
@@ -173,66 +174,69 @@ TEST(HeatPathCase, IndexesTheSeriesInCycleOrder) {
 // of the case, without a message; the opened file's own cycle must read.
 TEST(HeatPathCase, ABrokenFileOfAnotherCycleIsLeftOut) {
   RecordingHost host;
+  Messages said;
   TempDir dir;
   const std::string file = HptFile(FourParts()).bytes();
   dir.Write("x_01.hpt", file.substr(0, file.size() / 2));
   dir.Write("x_02.hpt", file);
   dir.Write("x_03.hpt", file.substr(0, 40));
   CFLDONECASE series;
-  ASSERT_TRUE(series.Open(dir / "x_02.hpt"));
+  ASSERT_TRUE(series.Open(dir / "x_02.hpt", said));
   ASSERT_EQ(series.Cycles.size(), 1u);
   EXPECT_EQ(series.Cycles[series.CurrentCycle].Cycle, 2);
-  EXPECT_TRUE(host.messages.empty()) << host.messages.front();
+  EXPECT_TRUE(said.empty()) << said.Texts().front();
 
   HeatPathResults results;
-  EXPECT_EQ(ReadHeatPathResult(dir / "x_02.hpt", results), ResultReadStatus::Ok);
+  EXPECT_EQ(ReadHeatPathResult(dir / "x_02.hpt", results, said), ResultReadStatus::Ok);
   EXPECT_EQ(results.PartsInfoList.size(), 4u);
-  EXPECT_FALSE(series.Open(dir / "x_01.hpt"));
-  EXPECT_FALSE(host.messages.empty());
+  EXPECT_FALSE(series.Open(dir / "x_01.hpt", said));
+  EXPECT_FALSE(said.empty());
 }
 
 TEST(HeatPathCase, SplitCyclesSingleFilesAndLetterCase) {
   RecordingHost host;
+  Messages said;
   TempDir dir;
   const std::string file = HptFile(FourParts()).bytes();
   dir.Write("x_01.hpt.2", file);
   dir.Write("x_01.hpt.1", file);
   CFLDONECASE split;
-  ASSERT_TRUE(split.Open(dir / "x_01.hpt.2"));
+  ASSERT_TRUE(split.Open(dir / "x_01.hpt.2", said));
   ASSERT_EQ(split.Cycles.size(), 1u);
   ASSERT_EQ(split.Cycles[0].Files.size(), 2u);
   EXPECT_EQ(split.Cycles[0].Files[0].Path.filename(), "x_01.hpt.1");
 
   dir.Write("single.hpt", file);
   CFLDONECASE single;
-  ASSERT_TRUE(single.Open(dir / "single.hpt"));
+  ASSERT_TRUE(single.Open(dir / "single.hpt", said));
   ASSERT_EQ(single.Cycles.size(), 1u);
   EXPECT_EQ(single.Cycles[0].Cycle, 0);
 
   dir.Write("board_2.hpt", file);
   dir.Write("BOARD_1.HPT", file);
   CFLDONECASE upper;
-  ASSERT_TRUE(upper.Open(dir / "BOARD_1.HPT"));
+  ASSERT_TRUE(upper.Open(dir / "BOARD_1.HPT", said));
   EXPECT_EQ(upper.Stem, "BOARD");
   ASSERT_EQ(upper.Cycles.size(), 2u);
   EXPECT_EQ(upper.CurrentCycle, 0);
   EXPECT_EQ(upper.Cycles[1].Files[0].Path.filename(), "board_2.hpt");
 
   CFLDONECASE failed;
-  EXPECT_FALSE(failed.Open(dir / "missing_1.hpt"));
-  EXPECT_FALSE(failed.Open(dir / "x_01.hpt.2x"));
+  EXPECT_FALSE(failed.Open(dir / "missing_1.hpt", said));
+  EXPECT_FALSE(failed.Open(dir / "x_01.hpt.2x", said));
   dir.Write("x_01.pcb", file);
-  EXPECT_FALSE(failed.Open(dir / "x_01.pcb"));
-  EXPECT_TRUE(host.messages.empty());
+  EXPECT_FALSE(failed.Open(dir / "x_01.pcb", said));
+  EXPECT_TRUE(said.empty());
 }
 
 TEST(HeatPathReader, FillsOneRecordPerSolverPart) {
   RecordingHost host;
+  Messages said;
   TempDir dir;
   HeatPathResults results;
   const auto path = dir.Write("T_01.hpt", HptFile(FourParts()).bytes());
-  ASSERT_EQ(ReadHeatPathResult(path, results), ResultReadStatus::Ok);
-  EXPECT_TRUE(host.messages.empty());
+  ASSERT_EQ(ReadHeatPathResult(path, results, said), ResultReadStatus::Ok);
+  EXPECT_TRUE(said.empty());
   const auto& list = results.PartsInfoList;
   ASSERT_EQ(list.size(), 4u);
   EXPECT_EQ(list[0].Name, "AIR_REGION");
@@ -255,6 +259,7 @@ TEST(HeatPathReader, FillsOneRecordPerSolverPart) {
 
 TEST(HeatPathReader, PrefersTheOlderKeyNamesAndKeepsWhatAFileLeavesOut) {
   RecordingHost host;
+  Messages said;
   TempDir dir;
   HeatPathResults results;
   results.PartsInfoList.resize(2);
@@ -284,7 +289,7 @@ TEST(HeatPathReader, PrefersTheOlderKeyNamesAndKeepsWhatAFileLeavesOut) {
       "MEIX_VAR",
       FldFixture().IntItem({5}).RealItem({1, 2, 3, 4, 5}).RealItem({6, 7, 8, 9, 10}).RealItem({11, 12, 13, 14, 15}));
   f.DataEnd();
-  ASSERT_EQ(ReadHeatPathResult(dir.Write("a.hpt", f.bytes()), results), ResultReadStatus::Ok);
+  ASSERT_EQ(ReadHeatPathResult(dir.Write("a.hpt", f.bytes()), results, said), ResultReadStatus::Ok);
   const auto& list = results.PartsInfoList;
   ASSERT_EQ(list.size(), 3u);
   EXPECT_EQ(list[0].Name, "A");
@@ -292,44 +297,47 @@ TEST(HeatPathReader, PrefersTheOlderKeyNamesAndKeepsWhatAFileLeavesOut) {
   // A count above the number of records fills only the records there are.
   EXPECT_EQ(list[1].MaxTemp, 7.0);
   EXPECT_EQ(list[2].AvgTemp, 13.0);
-  EXPECT_TRUE(host.messages.empty());
+  EXPECT_TRUE(said.empty());
 }
 
 TEST(HeatPathReader, NamesAreAnsiUnlessTheFileSaysUtf8) {
   RecordingHost host;
+  Messages said;
   TempDir dir;
   std::vector<HptPart> parts = FourParts();
   parts[1].name = "\x8A\xEE\x94\xC2";  // "基板" in CP932
   HeatPathResults results;
-  ASSERT_EQ(ReadHeatPathResult(dir.Write("a.hpt", HptFile(parts, "SJIS").bytes()), results), ResultReadStatus::Ok);
+  ASSERT_EQ(ReadHeatPathResult(dir.Write("a.hpt", HptFile(parts, "SJIS").bytes()), results, said),
+            ResultReadStatus::Ok);
   EXPECT_EQ(results.PartsInfoList.at(1).Name, "基板");
 
   // A file named "Encoding" beside it overrides the file's own value.
   TempDir other;
   other.Write("Encoding", "UTF-8\r\n");
-  ASSERT_EQ(ReadHeatPathResult(other.Write("a.hpt", HptFile(FourParts(), "SJIS").bytes()), results),
+  ASSERT_EQ(ReadHeatPathResult(other.Write("a.hpt", HptFile(FourParts(), "SJIS").bytes()), results, said),
             ResultReadStatus::Ok);
   EXPECT_EQ(results.PartsInfoList.at(1).Name, "基板");
 }
 
 TEST(HeatPathReader, FailuresAreReportedAndLeaveNoResult) {
   RecordingHost host;
+  Messages said;
   TempDir dir;
   HeatPathResults results;
   results.PartsInfoList.resize(4);
 
-  EXPECT_EQ(ReadHeatPathResult(dir / "T_01.hpt", results), ResultReadStatus::Missing);
-  EXPECT_EQ(host.messages, std::vector<std::string>{"Parse error " + (dir / "T_01.hpt").string()});
+  EXPECT_EQ(ReadHeatPathResult(dir / "T_01.hpt", results, said), ResultReadStatus::Missing);
+  EXPECT_EQ(said.Texts(), std::vector<std::string>{"Parse error " + (dir / "T_01.hpt").string()});
   EXPECT_TRUE(results.PartsInfoList.empty());
 
   // The language table's text is used when it has one.
   host.texts["$PARSEERROR"] = "%s の解釈に失敗しました";
-  host.messages.clear();
+  said.clear();
   results.PartsInfoList.resize(4);
   const auto noEnd = dir.Write("n.hpt", HptFile(FourParts(), "UTF-8", false).bytes());
-  EXPECT_EQ(ReadHeatPathResult(noEnd, results), ResultReadStatus::Broken);
-  EXPECT_EQ(host.messages, (std::vector<std::string>{"This File is not valid (not found DataEnd) ",
-                                                     noEnd.string() + " の解釈に失敗しました"}));
+  EXPECT_EQ(ReadHeatPathResult(noEnd, results, said), ResultReadStatus::Broken);
+  EXPECT_EQ(said.Texts(), (std::vector<std::string>{"This File is not valid (not found DataEnd) ",
+                                                    noEnd.string() + " の解釈に失敗しました"}));
   EXPECT_TRUE(results.PartsInfoList.empty());
 
   // A part count that disagrees with "NumberOfParts" fails the reading, nothing more.
@@ -338,14 +346,16 @@ TEST(HeatPathReader, FailuresAreReportedAndLeaveNoResult) {
   f.KeyWith("NumberOfParts", FldFixture().IntItem({2}));
   f.KeyWith("MatAndNameOfParts", FldFixture().IntItem({3}));
   f.DataEnd();
-  host.messages.clear();
+  said.clear();
   const auto mismatch = dir.Write("m.hpt", f.bytes());
-  EXPECT_EQ(ReadHeatPathResult(mismatch, results), ResultReadStatus::Broken);
-  EXPECT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(ReadHeatPathResult(mismatch, results, said), ResultReadStatus::Broken);
+  EXPECT_EQ(said.size(), 1u);
+  EXPECT_TRUE(host.messages.empty()) << "the caller shows what the reader said";
 }
 
 TEST(HeatPathReader, DamagedFilesNeverCrash) {
   RecordingHost host;
+  Messages said;
   TempDir dir;
   const std::string whole = HptFile(FourParts()).bytes();
   std::vector<std::string> damaged;
@@ -358,11 +368,11 @@ TEST(HeatPathReader, DamagedFilesNeverCrash) {
   int failed = 0;
   for (const std::string& bytes : damaged) {
     HeatPathResults results;
-    host.messages.clear();
-    if (ReadHeatPathResult(dir.Write("d.hpt", bytes), results) == ResultReadStatus::Ok) continue;
+    said.clear();
+    if (ReadHeatPathResult(dir.Write("d.hpt", bytes), results, said) == ResultReadStatus::Ok) continue;
     ++failed;
     EXPECT_TRUE(results.PartsInfoList.empty());
-    EXPECT_LE(host.messages.size(), 2u);
+    EXPECT_LE(said.size(), 2u);
   }
   EXPECT_GT(failed, static_cast<int>(whole.size() / 61));
 }

@@ -15,6 +15,7 @@
 #include "solver/solver_entry.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/calculation.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ class IterationLimitRun : public ::testing::Test {
     Messages said;
     ASSERT_TRUE(LoadProject(doc, std::string(KALVO_SOURCE_DIR) + "/examples/four_layer.kalvo", said));
     doc.WorkFolder = dir.path().string() + "/";
-    ASSERT_TRUE(BuildMeshGrid(doc));
+    ASSERT_TRUE(GridBuilt(doc));
   }
   void TearDown() override {
     GetRunState().Solver = nullptr;

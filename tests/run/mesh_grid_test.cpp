@@ -37,6 +37,7 @@ class MeshGridTest : public ProcessStateTest {
 
   RecordingHost host;
   Document doc;
+  Messages said;
 };
 
 TEST_F(MeshGridTest, BoardWithoutLayersGetsEvenLines) {
@@ -44,7 +45,7 @@ TEST_F(MeshGridTest, BoardWithoutLayersGetsEvenLines) {
   doc.Settings.Dialog_LayerDY = 80;
   doc.Settings.MeshWidth = 30;
   doc.MeshZ = {-1, 2};
-  ASSERT_TRUE(BuildMeshGrid(doc));
+  ASSERT_TRUE(BuildMeshGrid(doc, said));
   EXPECT_EQ(doc.MeshX, (Lines{0, 33.333333333333336, 66.66666666666667, 100}));
   EXPECT_EQ(doc.MeshY, (Lines{0, 40, 80}));
   EXPECT_EQ(doc.MeshZ, (Lines{-1, 2}));
@@ -54,7 +55,7 @@ TEST_F(MeshGridTest, BoardWithoutLayersGetsEvenLines) {
 
 TEST_F(MeshGridTest, LinesFromObjectsHeatSourcesLayersAndAir) {
   OneLayerBoard();
-  ASSERT_TRUE(BuildMeshGrid(doc));
+  ASSERT_TRUE(BuildMeshGrid(doc, said));
   // x: A's edges 2 and 3 and B's 3.5 lie within the tolerance of each other: only 2
   // survives the merge, then B's edges come back as a heat source.
   EXPECT_EQ(doc.MeshX, (Lines{0, 2, 3.5, 7, 10}));
@@ -66,7 +67,7 @@ TEST_F(MeshGridTest, LinesFromObjectsHeatSourcesLayersAndAir) {
   EXPECT_EQ(doc.BoardCells.BoardCellNX, 4);
   EXPECT_EQ(doc.BoardCells.BoardCellI0, 0);
   EXPECT_EQ(GetRunState().MeshWidthChanges, 1);
-  ASSERT_TRUE(BuildMeshGrid(doc));
+  ASSERT_TRUE(BuildMeshGrid(doc, said));
   EXPECT_EQ(GetRunState().MeshWidthChanges, 1);  // only when the mesh width changes
 }
 
@@ -75,15 +76,15 @@ TEST_F(MeshGridTest, LinesFromObjectsHeatSourcesLayersAndAir) {
 TEST_F(MeshGridTest, HeatSourceEdgesObeyTheMinimumWidthButKeepACell) {
   OneLayerBoard();
   AddObject(doc, 0, tags::kPart, "C", 7.05, 1.2, 1.95, 3.8, 0, 2);
-  ASSERT_TRUE(BuildMeshGrid(doc));
+  ASSERT_TRUE(BuildMeshGrid(doc, said));
   EXPECT_EQ(doc.MeshX, (Lines{0, 2, 3.5, 7, 9, 10}));  // 7.05 is 0.05 from 7
   static_cast<CPartObj_Part&>(AddObject(doc, 0, tags::kPart, "D", 8, 1.2, 0.05, 0.05, 0, 2)).ParameterHEAT = 0.5;
-  ASSERT_TRUE(BuildMeshGrid(doc));
+  ASSERT_TRUE(BuildMeshGrid(doc, said));
   EXPECT_EQ(doc.MeshX, (Lines{0, 2, 3.5, 7, 8, 8.05, 9, 10}));
   EXPECT_EQ(doc.MeshY, (Lines{0, 1.2, 1.25, 5, 6}));
   // Without heat its edges obey the minimum width alone: it keeps no cell.
   static_cast<CPartObj_Part&>(*doc.Layers[0]->Objects.back()).ParameterHEAT = 0;
-  ASSERT_TRUE(BuildMeshGrid(doc));
+  ASSERT_TRUE(BuildMeshGrid(doc, said));
   EXPECT_EQ(doc.MeshX, (Lines{0, 2, 3.5, 7, 8, 9, 10}));
 }
 
@@ -99,7 +100,7 @@ TEST_F(MeshGridTest, LongGapsOnTheBoardAreSplitButNotTowardsTheEnclosure) {
   doc.Settings.Case_DY = 20;
   doc.Settings.Case_OZ = 3;
   doc.Settings.Case_DZ = 10;
-  ASSERT_TRUE(BuildMeshGrid(doc));
+  ASSERT_TRUE(BuildMeshGrid(doc, said));
   // 7..30 is 5.75 widths: five parts; -16..-15..0 and 30..43..44 stay whole.
   EXPECT_EQ(doc.MeshX, (Lines{-16, -15, 0, 2, 3.5, 7, 7 + 23.0 / 5, 7 + 2 * 23.0 / 5, 7 + 3 * 23.0 / 5,
                               7 + 4 * 23.0 / 5, 30, 43, 44}));
@@ -110,10 +111,10 @@ TEST_F(MeshGridTest, LongGapsOnTheBoardAreSplitButNotTowardsTheEnclosure) {
 TEST_F(MeshGridTest, CoarsePassKeepsTheFineZTolerance) {
   OneLayerBoard();
   AddObject(doc, 0, tags::kPart, "thin", 2, 1, 1, 1, 0, 0.2).ParameterUSEHEAT = 0;
-  ASSERT_TRUE(BuildMeshGrid(doc));
+  ASSERT_TRUE(BuildMeshGrid(doc, said));
   const Lines fine = doc.MeshZ;
   EXPECT_EQ(std::count(fine.begin(), fine.end(), 0.2), 0);  // within 0.4 of 0
-  ASSERT_TRUE(BuildMeshGrid(doc, GridOptions{12, true}));
+  ASSERT_TRUE(BuildMeshGrid(doc, GridOptions{12, true}, said));
   EXPECT_EQ(doc.MeshZ, fine);
   EXPECT_LT(doc.MeshX.size(), 6u);
   // The pages show the board's own mesh size: the coarse grid does not count as another width.
@@ -122,56 +123,57 @@ TEST_F(MeshGridTest, CoarsePassKeepsTheFineZTolerance) {
 
 TEST_F(MeshGridTest, MeshWidthsThatMakeNoGridAreRefusedOnce) {
   OneLayerBoard();
-  ASSERT_TRUE(BuildMeshGrid(doc));
+  ASSERT_TRUE(BuildMeshGrid(doc, said));
   for (double bad : {0.0, -2.0, 1e-9}) {
     SCOPED_TRACE(bad);
-    host.messages.clear();
+    said.clear();
     doc.Settings.MeshWidth = bad;
-    EXPECT_FALSE(BuildMeshGrid(doc));
-    EXPECT_FALSE(BuildMeshGrid(doc));
-    EXPECT_EQ(host.messages.size(), 1u);
+    EXPECT_FALSE(BuildMeshGrid(doc, said));
+    EXPECT_FALSE(BuildMeshGrid(doc, said));
+    EXPECT_EQ(said.size(), 1u);
     EXPECT_TRUE(doc.MeshX.empty());
     EXPECT_TRUE(doc.MeshZ.empty());
     EXPECT_EQ(doc.BoardCells.CellCount(), 0u);
   }
-  EXPECT_NE(host.messages[0].find("too small"), std::string::npos);
+  EXPECT_NE(said[0].text.find("too small"), std::string::npos);
   doc.Settings.MeshWidth = std::nan("");
-  EXPECT_FALSE(BuildMeshGrid(doc));
+  EXPECT_FALSE(BuildMeshGrid(doc, said));
 
   // A board edit can refuse the width that made the last grid: told once, and again
   // after a grid was built in between.
   doc.Settings.MeshWidth = 4;
-  ASSERT_TRUE(BuildMeshGrid(doc));
-  host.messages.clear();
+  ASSERT_TRUE(BuildMeshGrid(doc, said));
+  said.clear();
   CPartObj& far = AddObject(doc, 0, tags::kPart, "far", 1e300, 1, 1, 1, 0, 1);
-  EXPECT_FALSE(BuildMeshGrid(doc));
-  EXPECT_FALSE(BuildMeshGrid(doc));
-  EXPECT_EQ(host.messages.size(), 1u);
+  EXPECT_FALSE(BuildMeshGrid(doc, said));
+  EXPECT_FALSE(BuildMeshGrid(doc, said));
+  EXPECT_EQ(said.size(), 1u);
   const double farX = far.PositionX;
   far.PositionX = 5;
-  ASSERT_TRUE(BuildMeshGrid(doc));
+  ASSERT_TRUE(BuildMeshGrid(doc, said));
   far.PositionX = farX;
-  EXPECT_FALSE(BuildMeshGrid(doc));
-  EXPECT_EQ(host.messages.size(), 2u);
+  EXPECT_FALSE(BuildMeshGrid(doc, said));
+  EXPECT_EQ(said.size(), 2u);
+  EXPECT_TRUE(host.messages.empty()) << "the caller shows what the grid said";
 
   Document empty;
   empty.Settings.Dialog_LayerDX = 100;
   empty.Settings.MeshWidth = 1e-6;
-  EXPECT_FALSE(BuildMeshGrid(empty));
+  EXPECT_FALSE(BuildMeshGrid(empty, said));
 }
 
 TEST_F(MeshGridTest, MeshWiderThanTheBoardStillBoundsTheBoard) {
   OneLayerBoard();
   for (auto& object : doc.Layers[0]->Objects) object->ParameterUSEHEAT = 0;
   doc.Settings.MeshWidth = 50;
-  ASSERT_TRUE(BuildMeshGrid(doc));
+  ASSERT_TRUE(BuildMeshGrid(doc, said));
   EXPECT_EQ(doc.MeshX, (Lines{0, 10}));
   EXPECT_EQ(doc.MeshY, (Lines{0, 6}));
   Document bare;
   bare.Settings.Dialog_LayerDX = 10;
   bare.Settings.Dialog_LayerDY = 6;
   bare.Settings.MeshWidth = 50;
-  ASSERT_TRUE(BuildMeshGrid(bare));
+  ASSERT_TRUE(BuildMeshGrid(bare, said));
   EXPECT_EQ(bare.MeshX, (Lines{0, 10}));
 }
 
@@ -179,7 +181,7 @@ TEST_F(MeshGridTest, NothingHappensDuringBulkCreation) {
   OneLayerBoard();
   doc.MeshX = {1, 2, 3};
   GetModelState().BulkCreation = true;
-  EXPECT_FALSE(BuildMeshGrid(doc));
+  EXPECT_FALSE(BuildMeshGrid(doc, said));
   EXPECT_EQ(doc.MeshX, (Lines{1, 2, 3}));
   GetModelState().Reset();
 }
@@ -219,7 +221,7 @@ TEST_F(MeshGridTest, RatesFollowTheGrid) {
   doc.BoardArtworks.push_back(std::move(drill));
   for (int i = 0; i < 3; ++i) AddObject(doc, i, tags::kWiringArea, "base", 0, 0, 10, 6);
 
-  ASSERT_TRUE(BuildMeshGrid(doc));
+  ASSERT_TRUE(BuildMeshGrid(doc, said));
   EXPECT_EQ(doc.MeshX, (Lines{0, 5, 10}));
   EXPECT_EQ(doc.MeshY, (Lines{0, 6}));
   EXPECT_EQ(doc.Layers[0]->WiringRates, Lines(2, 1.0));
@@ -240,7 +242,7 @@ TEST_F(MeshGridTest, PolygonsBringTheirVerticesAndGetTheirCells) {
   CoordinateArray x = {1, 9, 5}, y = {0.5, 0.5, 4};
   wiring.SetOutline(x, y);
   wiring.ParameterUSEHEAT = 0;
-  ASSERT_TRUE(BuildMeshGrid(doc));
+  ASSERT_TRUE(BuildMeshGrid(doc, said));
   // 1 falls within the tolerance of 0, and 10 of 9; the apex 5 stays.
   EXPECT_EQ(doc.MeshX, (Lines{0, 5, 9, 10}));
   EXPECT_EQ(doc.MeshY, (Lines{0, 4, 6}));
@@ -252,11 +254,11 @@ TEST_F(MeshGridTest, PolygonsBringTheirVerticesAndGetTheirCells) {
   cutout.SetOutline(cx, cy);
   cutout.ParameterUSEHEAT = 0;
   doc.Layers[0]->DetachObject(1);  // leave the cut-out alone with the base area
-  ASSERT_TRUE(BuildMeshGrid(doc));
+  ASSERT_TRUE(BuildMeshGrid(doc, said));
   const Lines byVertices = doc.MeshX;
   EXPECT_EQ(std::count(byVertices.begin(), byVertices.end(), 7.5), 1);
   doc.Settings.IDFstate = 3;
-  ASSERT_TRUE(BuildMeshGrid(doc));
+  ASSERT_TRUE(BuildMeshGrid(doc, said));
   EXPECT_EQ(std::count(doc.MeshX.begin(), doc.MeshX.end(), 7.5), 0);
   EXPECT_EQ(std::count(doc.MeshX.begin(), doc.MeshX.end(), cutout.PositionX), 1);
 }
@@ -271,13 +273,13 @@ TEST_F(MeshGridTest, ABoardTooFineForTheMemoryIsRefusedBeforeItsArrays) {
   doc.Layers[0]->Objects[0]->WidthX = doc.Layers[0]->Objects[0]->WidthY = 1000;
   doc.Settings.MeshWidth = 0.2;
   SetMemoryCap(1u << 30);
-  const bool built = BuildMeshGrid(doc);
+  const bool built = BuildMeshGrid(doc, said);
   SetMemoryCap(0);
   EXPECT_FALSE(built);
   EXPECT_TRUE(doc.MeshX.empty());
   EXPECT_EQ(doc.LayerCount(), 1);
-  ASSERT_EQ(host.messages.size(), 1u);
-  const std::string& text = host.messages[0];
+  ASSERT_EQ(said.size(), 1u);
+  const std::string& text = said[0].text;
   EXPECT_EQ(text.rfind("The board needs 1", 0), 0u) << text;
   EXPECT_NE(text.find("cells at the mesh size 0.2 mm"), std::string::npos) << text;
   // The width to try makes the cells fit the 1 GB allowed.
@@ -286,6 +288,6 @@ TEST_F(MeshGridTest, ABoardTooFineForTheMemoryIsRefusedBeforeItsArrays) {
   const double width = std::stod(text.substr(at + 19));
   doc.Settings.MeshWidth = width;
   SetMemoryCap(1u << 30);
-  EXPECT_TRUE(BuildMeshGrid(doc)) << width;
+  EXPECT_TRUE(BuildMeshGrid(doc, said)) << width;
   SetMemoryCap(0);
 }

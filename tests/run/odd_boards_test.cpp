@@ -179,16 +179,18 @@ TEST_F(OddBoards, CalculateWithAllTheirHeatOrEndWithTheirMessage) {
     doc.WorkFolder = dir.path().string() + "/";
     host.messages.clear();
     const RunOutcome outcome = CalculateProject(doc, RunOptions());
-    EXPECT_EQ(outcome.Solved(), board.calculates) << (host.messages.empty() ? "" : host.messages.front());
+    const std::vector<std::string> said = outcome.Said.Texts();
+    EXPECT_TRUE(host.messages.empty()) << "the caller shows what the run said";
+    EXPECT_EQ(outcome.Solved(), board.calculates) << ConsoleText(outcome.Said);
     if (board.calculates) {
-      EXPECT_TRUE(host.messages.empty()) << host.messages.front();
+      EXPECT_TRUE(said.empty()) << said.front();
       // Said once per calculation, not once per pass.
       if (*board.says) EXPECT_EQ(Said(host.logLines, board.says), 1);
       const double given = GivenHeat(doc);
       EXPECT_NEAR(SolvedHeat(doc), given, 1e-3 * std::fabs(given));
     } else {
-      EXPECT_TRUE(Contains(host.messages, board.says)) << (host.messages.empty() ? "" : host.messages.front());
-      if (*board.also) EXPECT_TRUE(Contains(host.messages, board.also));
+      EXPECT_TRUE(Contains(said, board.says)) << ConsoleText(outcome.Said);
+      if (*board.also) EXPECT_TRUE(Contains(said, board.also));
     }
     if (*board.left) {
       const CPartObj& part = Find(doc, board.left);

@@ -99,12 +99,13 @@ std::vector<Part> SevenParts() {
 
 TEST(PartResults, EachSolverPartReachesTheObjectItWasMadeFrom) {
   RecordingHost host;
+  Messages said;
   TempDir dir;
   Board board;
   HeatPathResults results;
-  ASSERT_EQ(ApplyPartResults(dir.Write("T_01.hpt", HeatPathFile(SevenParts())), board.doc, results, 1),
+  ASSERT_EQ(ApplyPartResults(dir.Write("T_01.hpt", HeatPathFile(SevenParts())), board.doc, results, 1, said),
             ResultReadStatus::Ok);
-  EXPECT_TRUE(host.messages.empty());
+  EXPECT_TRUE(said.empty());
   EXPECT_TRUE(host.logLines.empty());  // the reader runs quiet
   EXPECT_EQ(GetModelState().QuietLog, 0);
 
@@ -134,23 +135,25 @@ TEST(PartResults, EachSolverPartReachesTheObjectItWasMadeFrom) {
 
 TEST(PartResults, TheFirstObjectOfALayerKeepsItsValuesUnlessAReadingFails) {
   RecordingHost host;
+  Messages said;
   TempDir dir;
   Board board;
   board.polygon->tmp_PartID = 99;  // object 0 of L2, no part of this pass
   board.polygon->ResultTmax = 12;
   board.lonely->ResultTmax = 13;
   HeatPathResults results;
-  ASSERT_EQ(ApplyPartResults(dir.Write("T_01.hpt", HeatPathFile(SevenParts())), board.doc, results, 1),
+  ASSERT_EQ(ApplyPartResults(dir.Write("T_01.hpt", HeatPathFile(SevenParts())), board.doc, results, 1, said),
             ResultReadStatus::Ok);
   EXPECT_EQ(board.polygon->ResultTmax, 12);
   EXPECT_EQ(board.cutout->ResultTmax, kNoResult);
 
   // A pass whose heat-path file is missing leaves no result anywhere.
   GetModelState().QuietLog = 1;  // a caller that is quiet stays quiet
-  EXPECT_EQ(ApplyPartResults(dir / "T_02.hpt", board.doc, results, 1), ResultReadStatus::Missing);
+  EXPECT_EQ(ApplyPartResults(dir / "T_02.hpt", board.doc, results, 1, said), ResultReadStatus::Missing);
   EXPECT_EQ(GetModelState().QuietLog, 1);
   GetModelState().QuietLog = 0;
-  EXPECT_EQ(host.messages, std::vector<std::string>{"Parse error " + (dir / "T_02.hpt").string()});
+  EXPECT_EQ(said.Texts(), std::vector<std::string>{"Parse error " + (dir / "T_02.hpt").string()});
+  EXPECT_TRUE(host.messages.empty());
   EXPECT_TRUE(results.PartsInfoList.empty());
   for (const auto& layer : board.doc.Layers) {
     for (const auto& object : layer->Objects) {
@@ -193,6 +196,7 @@ void SetLayer(Document& doc, int i, double rate, double wiring, double insulatio
 
 TEST(ConductivityReport, OneLayerGivesItsOwnConductivityBothWays) {
   RecordingHost host;
+  Messages said;
   Document doc;
   AddLayers(doc, 1);
   doc.Settings.HAISEN_R = 398;
@@ -215,6 +219,7 @@ TEST(ConductivityReport, OneLayerGivesItsOwnConductivityBothWays) {
 
 TEST(ConductivityReport, LayersInSeriesAndInParallel) {
   RecordingHost host;
+  Messages said;
   Document doc;
   AddLayers(doc, 2);
   doc.Settings.HAISEN_R = 400;

@@ -15,6 +15,7 @@
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/project_files.h"
+#include "tests/support/calculation.h"
 
 namespace fs = std::filesystem;
 
@@ -46,7 +47,7 @@ class ProjectRoundTrip : public ::testing::Test {
     return doc;
   }
   static std::vector<std::vector<double>> Rates(Document& doc, bool vias) {
-    EXPECT_TRUE(BuildMeshGrid(doc));
+    EXPECT_TRUE(GridBuilt(doc));
     std::vector<std::vector<double>> rates;
     for (const auto& layer : doc.Layers) rates.push_back(vias ? layer->ViaRates : layer->WiringRates);
     return rates;

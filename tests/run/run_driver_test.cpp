@@ -43,13 +43,22 @@ class RunDriverTest : public ProcessStateTest {
     GetRunState().Solver = solver.Entry();
   }
 
-  RunOutcome Run() { return RunAnalysis(doc, options); }
+  // The run shows nothing itself: what it has to say comes back in its outcome.
+  void TearDown() override { EXPECT_TRUE(host.messages.empty()) << host.messages.front(); }
+
+  // Runs the analysis; what it said is kept in `said`.
+  RunOutcome Run() {
+    RunOutcome outcome = RunAnalysis(doc, options);
+    said = outcome.Said.Texts();
+    return outcome;
+  }
 
   RecordingHost host;
   TempDir dir;
   Document doc;
   RunOptions options;
   FakeSolver solver;
+  std::vector<std::string> said;  // of the last run
 };
 
 std::string Name(const std::string& path) { return std::filesystem::path(path).filename().string(); }
@@ -81,7 +90,7 @@ TEST_F(RunDriverTest, RunsEveryPassWithItsOwnFilesAndRemovesStaleResults) {
   // The fake solver writes no results: every pass runs and says so once.
   EXPECT_FALSE(Run().Solved());
   ASSERT_EQ(solver.calls.size(), 3u);
-  EXPECT_EQ(host.messages.size(), 3u);
+  EXPECT_EQ(said.size(), 3u);
   EXPECT_EQ(Name(solver.calls[0][0]), "b_01.s");
   EXPECT_EQ(Name(solver.calls[2][0]), "b_03.s");
   EXPECT_EQ(Name(solver.calls[1][2]), "b_02.hpt");
@@ -128,8 +137,8 @@ TEST_F(RunDriverTest, MemoryRunningOutStopsTheRunAndKeepsTheBoard) {
   EXPECT_FALSE(Run().Solved());
   EXPECT_EQ(doc.Settings.MeshWidth, 0.1);
   EXPECT_EQ(doc.ResultCells.FluxCellsX, 0);
-  ASSERT_EQ(host.messages.size(), 1u);
-  EXPECT_NE(host.messages[0].find("ran out of memory"), std::string::npos) << host.messages[0];
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_NE(said[0].find("ran out of memory"), std::string::npos) << said[0];
   solver.during = nullptr;
   solver.calls.clear();
   Run();
@@ -152,8 +161,8 @@ TEST_F(RunDriverTest, StoppedSolveIsReportedWithItsListMessage) {
   doc.ResultCells.FluxCellsX = 3;  // a stale result of an earlier run
   EXPECT_FALSE(Run().Solved());
   EXPECT_EQ(solver.calls.size(), 2u);
-  ASSERT_EQ(host.messages.size(), 2u);
-  EXPECT_NE(host.messages[0].find("//FE458//.. BAD NUMBER"), std::string::npos);
+  ASSERT_EQ(said.size(), 2u);
+  EXPECT_NE(said[0].find("//FE458//.. BAD NUMBER"), std::string::npos);
   EXPECT_EQ(doc.ResultCells.FluxCellsX, 0);
   // The pane says each pass stopped; it never calls a stop finished.
   const auto linesWith = [&](const std::string& part) {
@@ -277,8 +286,8 @@ TEST_F(RunDriverTest, PathsLongerThanTheSolverTakesStopTheRun) {
   doc.WorkFolder = folder;
   EXPECT_FALSE(Run().Solved());
   EXPECT_TRUE(solver.calls.empty());
-  ASSERT_EQ(host.messages.size(), 1u);
-  EXPECT_NE(host.messages[0].find(folder + "b_01.lst"), std::string::npos) << host.messages[0];
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_NE(said[0].find(folder + "b_01.lst"), std::string::npos) << said[0];
 }
 
 // A temperature a project file may hold but no calculation can take is named before the
@@ -310,7 +319,6 @@ TEST_F(RunDriverTest, TemperaturesNoCalculationCanTakeAreRefusedBeforeTheSolver)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     solver.calls.clear();
-    host.messages.clear();
     doc.Settings.AtmsTemp = c.ambient;
     doc.Settings.RadiationTemp = c.rise;
     sink.UseTemperature = c.useInlet;
@@ -320,8 +328,8 @@ TEST_F(RunDriverTest, TemperaturesNoCalculationCanTakeAreRefusedBeforeTheSolver)
     EXPECT_EQ(doc.ResultCells.FluxCellsX, 0);
     if (*c.says) {
       EXPECT_TRUE(solver.calls.empty());
-      ASSERT_EQ(host.messages.size(), 1u);
-      EXPECT_NE(host.messages[0].find(c.says), std::string::npos) << host.messages[0];
+      ASSERT_EQ(said.size(), 1u);
+      EXPECT_NE(said[0].find(c.says), std::string::npos) << said[0];
     } else {
       EXPECT_EQ(solver.calls.size(), 1u);
     }

@@ -13,6 +13,7 @@
 #include "model/object_factory.h"
 #include "run/enclosure_estimate.h"
 #include "solver/solver_entry.h"
+#include "model/messages.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
 
@@ -70,16 +71,17 @@ void BuildOneLayerBoard(Document& doc) {
 
 TEST(SolverInput, OneLayerBoardWithOnePartMatchesGolden) {
   RecordingHost host;
+  Messages said;
   TempDir dir;
   Document doc;
   BuildOneLayerBoard(doc);
   const std::string sPath = (dir / "t1.s").string();
-  ASSERT_TRUE(WriteSolverInput(doc, sPath, SolverInputOptions{1, 2, false}));
+  ASSERT_TRUE(WriteSolverInput(doc, sPath, SolverInputOptions{1, 2, false}, said));
   EXPECT_EQ(TempDir::Read(sPath), Golden("one_layer_one_part.s"));
   // No artwork and no drill data: the PROP file holds only its size and end records.
   EXPECT_EQ(TempDir::Read(dir / "t1.prop"),
             std::string("\0\0\0\4\0\0\0\x08\0\0\0\4\0\0\0\4\xFF\xFF\xFC\x19\0\0\0\4", 24));
-  EXPECT_TRUE(host.messages.empty());
+  EXPECT_TRUE(said.empty());
   // What the write leaves on the model for the result readers.
   const CObjLayer& layer = *doc.Layers[0];
   EXPECT_EQ(layer.Objects[2]->tmp_PartID, 2);
@@ -100,21 +102,23 @@ TEST(SolverInput, OneLayerBoardWithOnePartMatchesGolden) {
 
 TEST(SolverInput, LaterPassesReuseTheFirstPassPropFile) {
   RecordingHost host;
+  Messages said;
   TempDir dir;
   Document doc;
   BuildOneLayerBoard(doc);
-  ASSERT_TRUE(WriteSolverInput(doc, (dir / "t1_02.s").string(), SolverInputOptions{2, 2, false}));
+  ASSERT_TRUE(WriteSolverInput(doc, (dir / "t1_02.s").string(), SolverInputOptions{2, 2, false}, said));
   EXPECT_FALSE(std::filesystem::exists(dir / "t1.prop"));
   const std::string deck = TempDir::Read(dir / "t1_02.s");
   EXPECT_NE(deck.find("\r\nPROP\r\nt1.prop\r\n"), std::string::npos);
   EXPECT_NE(deck.find("\r\nt1_02.hpt\r\n"), std::string::npos);
 
-  ASSERT_TRUE(WriteSolverInput(doc, (dir / "t1_00.s").string(), SolverInputOptions{0, 2, false}));
+  ASSERT_TRUE(WriteSolverInput(doc, (dir / "t1_00.s").string(), SolverInputOptions{0, 2, false}, said));
   EXPECT_TRUE(std::filesystem::exists(dir / "t1_00.prop"));
 }
 
 TEST(SolverInput, NamesBecomeDistinctSolverTokens) {
   RecordingHost host;
+  Messages said;
   TempDir dir;
   Document doc;
   BuildOneLayerBoard(doc);
@@ -122,7 +126,7 @@ TEST(SolverInput, NamesBecomeDistinctSolverTokens) {
   layer.Objects[2]->LongName = "U 1\nGOGO";
   auto& twin = static_cast<CPartObj_Part&>(AddObject(layer, "PART", "U_1_GOGO", 0, 0, -1.035, 2, 2, 1, 2000, 800));
   twin.ParameterHEAT = 2;
-  ASSERT_TRUE(WriteSolverInput(doc, (dir / "t1.s").string(), SolverInputOptions{}));
+  ASSERT_TRUE(WriteSolverInput(doc, (dir / "t1.s").string(), SolverInputOptions{}, said));
   const std::string deck = TempDir::Read(dir / "t1.s");
   // The line break cannot end the deck early, and the two parts keep their own heat.
   EXPECT_EQ(deck.find("\r\nGOGO\r\n"), deck.rfind("\r\nGOGO\r\n"));
@@ -132,15 +136,17 @@ TEST(SolverInput, NamesBecomeDistinctSolverTokens) {
 
 TEST(SolverInput, RefusesEmptyGridAndUnwritableFolder) {
   RecordingHost host;
+  Messages said;
   TempDir dir;
   Document doc;
   BuildOneLayerBoard(doc);
-  EXPECT_FALSE(WriteSolverInput(doc, (dir / "missing" / "t1.s").string(), SolverInputOptions{}));
-  EXPECT_EQ(host.messages.size(), 1u);
+  EXPECT_FALSE(WriteSolverInput(doc, (dir / "missing" / "t1.s").string(), SolverInputOptions{}, said));
+  EXPECT_EQ(said.size(), 1u);
+  EXPECT_TRUE(host.messages.empty()) << "the caller shows what the writer said";
   doc.MeshX = {0};
-  EXPECT_FALSE(WriteSolverInput(doc, (dir / "t1.s").string(), SolverInputOptions{}));
+  EXPECT_FALSE(WriteSolverInput(doc, (dir / "t1.s").string(), SolverInputOptions{}, said));
   EXPECT_FALSE(std::filesystem::exists(dir / "t1.s"));
-  EXPECT_FALSE(WriteSolverInput(doc, (dir / std::string(300, 'x')).string(), SolverInputOptions{}));
+  EXPECT_FALSE(WriteSolverInput(doc, (dir / std::string(300, 'x')).string(), SolverInputOptions{}, said));
 }
 
 namespace {
@@ -157,6 +163,7 @@ std::string Section(const std::string& deck, const std::string& from, const std:
 
 TEST(SolverInput, IdenticalMaterialsShareOneLineWithBoundedNameList) {
   RecordingHost host;
+  Messages said;
   TempDir dir;
   Document doc;
   BuildOneLayerBoard(doc);
@@ -166,7 +173,7 @@ TEST(SolverInput, IdenticalMaterialsShareOneLineWithBoundedNameList) {
         AddObject(layer, "PART", ("Q" + std::to_string(i)).c_str(), 0, 0, -1.035, 1, 1, 1, 2000, 800));
     twin.ParameterCAP = 10;
   }
-  ASSERT_TRUE(WriteSolverInput(doc, (dir / "t1.s").string(), SolverInputOptions{}));
+  ASSERT_TRUE(WriteSolverInput(doc, (dir / "t1.s").string(), SolverInputOptions{}, said));
   const std::string deck = TempDir::Read(dir / "t1.s");
   // U1 and Q0..Q29 share one material; the list stops growing past 100 characters.
   const std::string shared =
@@ -178,6 +185,7 @@ TEST(SolverInput, IdenticalMaterialsShareOneLineWithBoundedNameList) {
 
 TEST(SolverInput, ThermalCircuitPartWithTwoSinksSplitsItsJunctionResistance) {
   RecordingHost host;
+  Messages said;
   TempDir dir;
   Document doc;
   doc.Settings.Title = "tc";
@@ -214,7 +222,7 @@ TEST(SolverInput, ThermalCircuitPartWithTwoSinksSplitsItsJunctionResistance) {
   doc.MeshX = {0, 7.5, 10, 12};
   doc.MeshY = {0, 4, 12};
   doc.MeshZ = {-2.57, -1.57, -1.535, -0.035, 0, 1, 3, 4};
-  ASSERT_TRUE(WriteSolverInput(doc, (dir / "tc.s").string(), SolverInputOptions{}));
+  ASSERT_TRUE(WriteSolverInput(doc, (dir / "tc.s").string(), SolverInputOptions{}, said));
   const std::string deck = TempDir::Read(dir / "tc.s");
   EXPECT_EQ(Section(deck, "TCMDL", "SOURCE_REGION"),
             "TCMDL\r\n  1\r\n   P \r\n   5 \r\n  J \r\n 0.0  3  20 \r\n"
@@ -267,11 +275,12 @@ void GiveLayerArtworkRates(Document& doc, double rate) {
 
 TEST(SolverInput, ArtworkCopperGivesPerCellConductivities) {
   RecordingHost host;
+  Messages said;
   TempDir dir;
   Document doc;
   BuildOneLayerBoard(doc);
   GiveLayerArtworkRates(doc, 0.25);
-  ASSERT_TRUE(WriteSolverInput(doc, (dir / "t1.s").string(), SolverInputOptions{}));
+  ASSERT_TRUE(WriteSolverInput(doc, (dir / "t1.s").string(), SolverInputOptions{}, said));
   EXPECT_NE(TempDir::Read(dir / "t1.s").find("file  _L1_HLayer1 ! (MAT4) \r\n"), std::string::npos);
   std::string expected = Record(Int32BE(8)) + Record(Int32BE(4)) + Label("cap:anisotropy") + Record(Int32BE(0));
   const double c = 0.75 * 0.4 + 0.25 * 398;  // 99.8
@@ -284,18 +293,20 @@ TEST(SolverInput, ArtworkCopperGivesPerCellConductivities) {
 TEST(SolverInput, BaseAreaCoveredByAnotherWiringAreaKeepsAPlainMaterial) {
   // The per-cell material would have no cell left, which the solver refuses.
   RecordingHost host;
+  Messages said;
   TempDir dir;
   Document doc;
   BuildOneLayerBoard(doc);
   GiveLayerArtworkRates(doc, 0.25);
   AddObject(*doc.Layers[0], "HAISENBOX", "W2", 0, 0, -0.035, 10, 10, 0.035, 8900, 385);
-  ASSERT_TRUE(WriteSolverInput(doc, (dir / "t1.s").string(), SolverInputOptions{}));
+  ASSERT_TRUE(WriteSolverInput(doc, (dir / "t1.s").string(), SolverInputOptions{}, said));
   EXPECT_EQ(TempDir::Read(dir / "t1.s").find("HLayer"), std::string::npos);
   EXPECT_EQ(TempDir::Read(dir / "t1.prop"), Record(Int32BE(8)) + Record(Int32BE(-999)));
 }
 
 TEST(SolverInput, EnclosureAddsWallPartsFaceRegionsAndTheirConditions) {
   RecordingHost host;
+  Messages said;
   TempDir dir;
   Document doc;
   BuildOneLayerBoard(doc);
@@ -307,7 +318,7 @@ TEST(SolverInput, EnclosureAddsWallPartsFaceRegionsAndTheirConditions) {
   doc.MeshX = {-6, -5, 0, 3, 7, 10, 15, 16};
   doc.MeshY = {-6, -5, 0, 4, 6, 10, 15, 16};
   doc.MeshZ = {-8, -7, -2.035, -1.035, -0.035, 0, 5, 6};
-  ASSERT_TRUE(WriteSolverInput(doc, (dir / "t1.s").string(), SolverInputOptions{}));
+  ASSERT_TRUE(WriteSolverInput(doc, (dir / "t1.s").string(), SolverInputOptions{}, said));
   const std::string deck = TempDir::Read(dir / "t1.s");
   // The enclosure material 7870 / 442 / Case_HR sorts among the board's materials.
   EXPECT_NE(deck.find("     7.870000e+003  4.420000e+002  2.500000e-001  _Enclosure_ ! (MAT4) \r\n"),
@@ -345,12 +356,13 @@ TEST(SolverInput, EnclosureAddsWallPartsFaceRegionsAndTheirConditions) {
 
 TEST(SolverInput, WrittenDecksAreReadBySolver) {
   RecordingHost host;
+  Messages said;
   TempDir dir;
   Document doc;
   BuildOneLayerBoard(doc);
   doc.Layers[0]->Objects[2]->ModeHeat = 1;  // a thermal-circuit model as well
   const std::string s = (dir / "t1.s").string();
-  ASSERT_TRUE(WriteSolverInput(doc, s, SolverInputOptions{}));
+  ASSERT_TRUE(WriteSolverInput(doc, s, SolverInputOptions{}, said));
   const int status = RunPcbSolver(s, (dir / "t1.lst").string(), (dir / "t1.hpt").string(), (dir / "t1.pcb").string(),
                                   (dir / "t1.prop").string());
   EXPECT_EQ(status, 0) << TempDir::Read(dir / "t1.lst");

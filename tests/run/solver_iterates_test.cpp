@@ -33,6 +33,7 @@
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/project_files.h"
+#include "tests/support/calculation.h"
 
 namespace {
 
@@ -137,7 +138,7 @@ TEST_P(SolverIterates, EveryPassKeepsItsIterationsAndTemperatures) {
   Document doc;
   doc.WorkFolder = dir.path().string() + "/";  // imported artwork is converted there as the project loads
   ASSERT_TRUE(LoadProjectFile(doc, std::string(KALVO_SOURCE_DIR) + "/examples/" + example + ".kalvo"));
-  ASSERT_TRUE(BuildMeshGrid(doc));
+  ASSERT_TRUE(GridBuilt(doc));
   std::vector<PassIterates> solved;
   std::vector<std::string> boardDigests;  // of each pass's board result file
   GetRunState().Solver = [&](const std::string& s, const std::string& lst, const std::string& hpt,

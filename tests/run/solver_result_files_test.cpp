@@ -30,7 +30,8 @@ TEST(SolverResultFiles, BoardResultOfTheBlockReadsBack) {
   SolvedBlock block;
   ASSERT_EQ(block.status, 0);
   ResultCellField field;
-  ASSERT_EQ(ReadBoardResult(block.pcb(), field), ResultReadStatus::Ok);
+  Messages said;
+  ASSERT_EQ(ReadBoardResult(block.pcb(), field, said), ResultReadStatus::Ok) << ConsoleText(said);
   EXPECT_EQ(field.ResultLinesX, 3);
   EXPECT_EQ(field.ResultLinesZ, 5);
   ASSERT_EQ(field.FaceFluxZ.size(), 2u * 2u * 5u);
@@ -51,7 +52,8 @@ TEST(SolverResultFiles, HeatPathFileOfTheBlockReadsBackIntoThePartsList) {
   SolvedBlock block;
   ASSERT_EQ(block.status, 0);
   HeatPathResults results;
-  ASSERT_EQ(ReadHeatPathResult(block.hpt(), results), ResultReadStatus::Ok);
+  Messages said;
+  ASSERT_EQ(ReadHeatPathResult(block.hpt(), results, said), ResultReadStatus::Ok) << ConsoleText(said);
   ASSERT_EQ(results.PartsInfoList.size(), 2u);
   const PartsInfo& base = results.PartsInfoList[0];
   const PartsInfo& cap = results.PartsInfoList[1];

@@ -2,7 +2,8 @@
 // Dialog services for tests: every call is recorded by name, in order ("grid",
 // "projection", "view0", "layout", "strip", "hide", "mode1", "idf", "wiring"), and so is
 // every commit heard on the document's channel ("commit Objects|Selection"); messages
-// by their text. Nothing is passed on.
+// by their text, and questions too, answered from `answers` in order (Yes when none is
+// left). Nothing is passed on.
 #include <string>
 #include <vector>
 
@@ -23,6 +24,13 @@ class RecordingDialogServices : public DialogServices {
   void ShowMessage(const UiMessage& message) override { messages.push_back(message.Text()); }
   void ShowMessages(const Messages& said) override {
     for (const Message& m : said) messages.push_back(m.text);
+  }
+  bool AskYesNo(const UiMessage& question) override {
+    questions.push_back(question.Text());
+    if (answers.empty()) return true;
+    const bool yes = answers.front();
+    answers.erase(answers.begin());
+    return yes;
   }
   void SetProjection() override { calls.push_back("projection"); }
   void SetStandardView(int side) override { calls.push_back("view" + std::to_string(side)); }
@@ -55,6 +63,8 @@ class RecordingDialogServices : public DialogServices {
   bool wiringDataDialog = false;
   std::vector<std::string> calls;
   std::vector<std::string> messages;
+  std::vector<std::string> questions;
+  std::vector<bool> answers;
 
  private:
   ChangeSubscription commits_;
