@@ -36,7 +36,8 @@ class QuietHost : public Host {
 // The one-part example grown to the board and `parts` copies of its component, the
 // k-th at the (k * stride)-th place of the board's 1 mm lattice.
 bool BuildBoard(Document& doc, int parts) {
-  if (!LoadProject(doc, KALVO_SOURCE_DIR "/examples/one_part.kalvo")) return false;
+  Messages messages;
+  if (!LoadProject(doc, KALVO_SOURCE_DIR "/examples/one_part.kalvo", messages)) return false;
   doc.Settings.Dialog_LayerDX = doc.Settings.Dialog_LayerDY = kBoardSide;
   doc.Settings.MeshWidth = 1;
   CObjLayer& layer = *doc.Layers[0];

@@ -104,7 +104,7 @@ BENCHMARK(BM_ReadPolygonDeclaringVertices)->Arg(100'000)->Unit(benchmark::kMicro
 // as a project: each must end with the whole model or with a message. The counters
 // say how many ended each way; "silent" (a changed model and no word) must stay 0.
 void BM_ProjectTruncationSweep(benchmark::State& state) {
-  GetLogSwitches().QuietLog = 1;
+  GetModelState().QuietLog = 1;
   const std::string example = KALVO_SOURCE_DIR "/examples/four_layer.kalvo";
   std::ifstream in(example, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

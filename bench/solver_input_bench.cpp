@@ -9,6 +9,7 @@
 #include "model/obj_component.h"
 #include "model/obj_wiring_area.h"
 #include "model/object_factory.h"
+#include "model/messages.h"
 #include "run/solver_input.h"
 
 namespace {

@@ -1,7 +1,9 @@
 #pragma once
 // The seam through which model, run and import code reaches the user interface: the
-// language table, message boxes and the log. (What changed in the model reaches the
-// windows on the document's channel, model/model_changes.h.) The window layer installs
+// language table and the log. Message boxes are the window layer's: code below it
+// collects what it has to say (model/messages.h) and its caller shows it. (What
+// changed in the model reaches the windows on the document's channel,
+// model/model_changes.h.) The window layer installs
 // its implementation at start-up; headless runs keep the default one (messages to
 // standard error, texts of the headless language table), and tests install a
 // recording fake (tests/support/recording_host.h).
@@ -49,10 +51,6 @@ inline std::string TranslateText(const std::string& key) { return GetHost().Tran
 // placeholder without an argument stays as it is. Language texts come from a file the
 // user may replace, so they never reach printf.
 std::string FillPlaceholders(const std::string& text, const std::vector<std::string>& args);
-inline MsgAnswer ShowMessage(const std::string& text, MsgButtons buttons = MsgButtons::Ok,
-                             const std::string& caption = "KALVO") {
-  return GetHost().MessageBox(text, caption, buttons);
-}
 
 // A log line (mode as for Host::Log) unless the log is quiet (ModelState::QuietLog).
 inline void LogMessage(const std::string& text, int mode = 0) {

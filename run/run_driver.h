@@ -46,8 +46,8 @@ using SolverEntry = std::function<int(const std::string&, const std::string&, co
 // What the calculation keeps between runs, process-wide, in one place so tests can
 // reset it (tests/support/process_state.h):
 struct RunState {
-  // A run is in progress: the solver is one per process and a message box shown
-  // during a run can start another one, which returns at once.
+  // A run is in progress: the solver is one per process, so a run started while
+  // another is in progress returns at once.
   int RunBusy = 0;
   // The solver the driver calls; empty for the real one. Tests replace it for runs
   // the window starts.

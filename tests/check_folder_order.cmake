@@ -1,5 +1,6 @@
 # Fails when a folder includes a folder that is not below it, or when a folder below gui/
-# includes a window header. Each entry of the order is one floor, top first; folders that
+# includes a window header or raises a message box (code below the windows reports what
+# it has to say, and its caller shows it). Each entry of the order is one floor, top first; folders that
 # share a floor (separated by "|") may not include one another.
 cmake_minimum_required(VERSION 3.20)
 
@@ -69,6 +70,12 @@ foreach(folder IN LISTS folders)
         list(APPEND bad "${rel} is below draw/ and includes an OpenGL header: ${line}")
       endif()
     endforeach()
+    if(NOT top STREQUAL "gui/" AND NOT rel MATCHES "^model/host\\.(h|cpp)$")
+      file(STRINGS ${f} boxes REGEX "MessageBox[ \t]*\\(")
+      foreach(line IN LISTS boxes)
+        list(APPEND bad "${rel} is below gui/ and raises a message box: ${line}")
+      endforeach()
+    endif()
   endforeach()
 endforeach()
 if(bad)

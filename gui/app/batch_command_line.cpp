@@ -59,7 +59,7 @@ class BatchRun {
     bool ok = true;
     if (view_) view_->Redraw();  // its first paint sets up the drawing
     if (view_ && !PumpUntil([this] { return view_->HasContext() && SizeSettled(*view_); }, 30s)) {
-      ShowMessage("The board view did not appear within 30 seconds");
+      ShowMessageBox("The board view did not appear within 30 seconds");
       view_ = nullptr;
       ok = false;
     }
@@ -92,7 +92,7 @@ class BatchRun {
     frame_.idf.BatchImportPending = 1;
     options.OnLoad();
     if (!PumpUntil([this] { return doc_.Settings.IDFstate == 3; }, 60s)) {
-      ShowMessage("The board of " + o_.idfPath + " was not built within 60 seconds");
+      ShowMessageBox("The board of " + o_.idfPath + " was not built within 60 seconds");
       return false;
     }
     return !frame_.idf.IdfLibraryPath.empty();
@@ -112,7 +112,7 @@ class BatchRun {
 
   bool MakePictures() {
     if (!view_) {
-      ShowMessage("Cannot write " + o_.bmpPath + ": there is no board view to draw");
+      ShowMessageBox("Cannot write " + o_.bmpPath + ": there is no board view to draw");
       return false;
     }
     // The pictures are drawn off screen at the view's size, so nothing that happens
@@ -120,7 +120,7 @@ class BatchRun {
     const int cx = view_->numCX, cy = view_->numCY;
     MosaicBmpLayout layout;
     if (!ComputeMosaicLayout(cx, cy, layout)) {
-      ShowMessage("Cannot write " + o_.bmpPath + ": the board view has no usable size");
+      ShowMessageBox("Cannot write " + o_.bmpPath + ": the board view has no usable size");
       return false;
     }
     bool solved = true;
@@ -135,17 +135,17 @@ class BatchRun {
       if (plan.needsResults && !ComputeResults(frame_)) solved = false;
       doc_.Changes.Commit(Change::Settings);  // the picture's display settings
       if (!RenderFilePicture(*view_, plan, cx, cy, pictures[i])) {
-        ShowMessage("Cannot write " + o_.bmpPath + ": the board view could not be drawn");
+        ShowMessageBox("Cannot write " + o_.bmpPath + ": the board view could not be drawn");
         return false;
       }
     }
     const std::vector<std::uint8_t>* order[4] = {&pictures[0], &pictures[1], &pictures[2], &pictures[3]};
     if (!WriteMosaicBmp(o_.bmpPath, BuildMosaicBmp(cx, cy, order))) {
-      ShowMessage("Cannot write " + o_.bmpPath);
+      ShowMessageBox("Cannot write " + o_.bmpPath);
       return false;
     }
     GetHost().Log(0, "Pictures written to " + o_.bmpPath);
-    if (!solved) ShowMessage("The calculation of the board failed; the result pictures show no valid temperatures");
+    if (!solved) ShowMessageBox("The calculation of the board failed; the result pictures show no valid temperatures");
     return solved;
   }
 
@@ -156,7 +156,7 @@ class BatchRun {
               : OutputReportResult{false, o_.reportPath, "there is no board view to draw", {}};
     ShowMessages(result.messages);
     if (!result.ok) {
-      ShowMessage(OutputReportMessage(result, 1));
+      ShowMessageBox(OutputReportMessage(result, 1));
       return false;
     }
     GetHost().Log(0, "Report written to " + result.reportPath);

@@ -24,6 +24,7 @@
 #include "model/host.h"
 #include "gui/app/batch_command_line.h"
 #include "gui/view/gl_view.h"
+#include "gui/widgets/message_boxes.h"
 
 namespace {
 
@@ -160,10 +161,10 @@ bool KalvoWxApp::OnExceptionInMainLoop() {
     throw;
   } catch (const std::bad_alloc&) {
     const bool english = app_ && app_->state().UILanguage != 0;
-    ShowMessage(english ? "There was not enough memory for the last command; it was stopped and the board "
-                          "is as it was. Try a larger mesh size, or close other programs."
-                        : "メモリが足りないため、直前の操作を中止しました。基板は変更されていません。"
-                          "メッシュサイズを大きくするか、他のプログラムを閉じてください。");
+    ShowMessageBox(english ? "There was not enough memory for the last command; it was stopped and the board "
+                             "is as it was. Try a larger mesh size, or close other programs."
+                           : "メモリが足りないため、直前の操作を中止しました。基板は変更されていません。"
+                             "メッシュサイズを大きくするか、他のプログラムを閉じてください。");
     return true;
   } catch (...) {
     return wxApp::OnExceptionInMainLoop();

@@ -361,7 +361,7 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
   if (removeFolder) RemoveWorkFolder(doc.WorkFolder, env.WORKFOLDER);
   CollectFrameEnv();
   const std::filesystem::path envFile = EnvFilePath(app_.state().HomeFolderPath);
-  if (!SaveEnvFile(envFile, env, &frameEnv)) ShowMessage("Cannot write " + envFile.string());
+  if (!SaveEnvFile(envFile, env, &frameEnv)) ShowMessageBox("Cannot write " + envFile.string());
   Destroy();
 }
 

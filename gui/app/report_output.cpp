@@ -40,7 +40,7 @@ class ReportOpener : public wxProcess {
   ReportOpener(std::string path, int language) : path_(std::move(path)), language_(language) {}
 
   void OnTerminate(int, int status) override {
-    if (status != 0) ShowMessage(NotOpenedMessage(path_, language_));
+    if (status != 0) ShowMessageBox(NotOpenedMessage(path_, language_));
     delete this;
   }
 
@@ -122,8 +122,8 @@ void RunOutputCommand(CMainFrame& frame) {
   frame.boardView()->Redraw();
   ShowMessages(result.messages);
   if (!result.ok) {
-    ShowMessage(OutputReportMessage(result, language));
+    ShowMessageBox(OutputReportMessage(result, language));
   } else if (!OpenReportInBrowser(result.reportPath, language)) {
-    ShowMessage(NotOpenedMessage(result.reportPath, language));
+    ShowMessageBox(NotOpenedMessage(result.reportPath, language));
   }
 }

@@ -11,6 +11,7 @@
 #include "model/host.h"
 #include "gui/widgets/font_faces.h"
 #include "gui/view/text_layout.h"
+#include "gui/widgets/message_boxes.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ int CGLText::FindLabel(const std::string& key) const {
 void CGLText::SetFont(const std::string& key, const std::string& face, int height, const std::string& displayName) {
   // The fonts are made on memory bitmaps, so a missing owner is reported but harms
   // nothing.
-  if (!owner_) ShowMessage("not found owner window!");
+  if (!owner_) ShowMessageBox("not found owner window!");
   int index = -1;
   for (std::size_t i = 0; i < fonts_.size(); ++i) {
     if (fonts_[i].key == key) index = static_cast<int>(i);
@@ -323,7 +324,7 @@ void CGLText::SetLabelText(const std::string& key, const std::string& text) {
 CGLTEXTPROP& CGLText::GetLabelProp(const std::string& key) {
   const int index = FindLabel(key);
   if (index >= 0) return labels_[index].prop;
-  ShowMessage("Not found");
+  ShowMessageBox("Not found");
   static CGLTEXTPROP shared;
   return shared;
 }

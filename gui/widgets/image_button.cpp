@@ -7,11 +7,12 @@
 #include "shell/picture.h"
 #include "model/host.h"
 #include "resources/resources.h"
+#include "gui/widgets/message_boxes.h"
 
 wxImage LoadPngResource(const std::string& name, double dpiFactor) {
   const std::string_view bytes = FindResource(name);
   if (PngBitsPerPixel(bytes) == 0) {
-    if (!bytes.empty()) ShowMessage("Only 24bit or 32bit png file is available");
+    if (!bytes.empty()) ShowMessageBox("Only 24bit or 32bit png file is available");
     LogMessage("No picture " + name);
     wxImage empty(1, 1);
     empty.InitAlpha();

@@ -5,13 +5,14 @@
 
 #include "model/host.h"
 #include "model/obj_picture.h"
+#include "gui/widgets/message_boxes.h"
 
 bool LoadPictureImage(const std::string& path, std::vector<unsigned char>& rgba, int& width, int& height) {
   wxImage image;
   {
     wxLogNull quiet;  // the program's own message replaces wx's
     if (!image.LoadFile(wxString::FromUTF8(path)) || !image.IsOk()) {
-      ShowMessage("Only 24bit or 32bit png file is available");
+      ShowMessageBox("Only 24bit or 32bit png file is available");
       return false;
     }
   }
