@@ -306,8 +306,15 @@ TEST_F(LaptopScreen, AFloatedFullTreeDocksBackWithADoubleClickOnItsBar) {
   const wxPoint grip(control.GetRight() - 3, control.GetBottom() - 3);
   input_.Drag(grip, grip + wxPoint(60, 40));
   ASSERT_TRUE(PumpUntil([&] { return tree.IsFloating() && !tree.IsShown(); }, 5s));
+  // The same drag sized the floating tree, once the window manager has shown it (later
+  // on a loaded machine).
+  const auto sizedByTheDrag = [&] {
+    const wxSize size = tree.popup()->GetSize();
+    return tree.popup()->IsShownOnScreen() && std::abs(size.x - (control.width + 60)) <= 4 &&
+           std::abs(size.y - (control.height + 40)) <= 4;
+  };
+  PumpUntil(sizedByTheDrag, 5s);
   UserInput::Pause(300);
-  // The same drag sized the floating tree.
   EXPECT_NEAR(tree.popup()->GetSize().x, control.width + 60, 4);
   EXPECT_NEAR(tree.popup()->GetSize().y, control.height + 40, 4);
   // A double click on the bar above the rows (below the window manager's title bar)
