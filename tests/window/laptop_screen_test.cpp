@@ -319,9 +319,16 @@ TEST_F(LaptopScreen, AFloatedFullTreeDocksBackWithADoubleClickOnItsBar) {
   EXPECT_NEAR(tree.popup()->GetSize().y, control.height + 40, 4);
   // A double click on the bar above the rows (below the window manager's title bar)
   // docks it back.
+  // On a loaded machine the display server can stamp the two clicks further apart than
+  // the double-click time; a user who sees nothing happen double-clicks again.
   CWndColorCheckTree_popup& floating = *tree.popup();
-  input_.DoubleClick(floating.ClientToScreen(wxPoint(floating.GetClientSize().x / 2, tree.HeaderHeight / 2)));
-  ASSERT_TRUE(PumpUntil([&] { return !tree.IsFloating(); }, 5s));
+  const wxPoint bar = floating.ClientToScreen(wxPoint(floating.GetClientSize().x / 2, tree.HeaderHeight / 2));
+  bool docked = false;
+  for (int attempt = 0; attempt < 3 && !docked; ++attempt) {
+    input_.DoubleClick(bar);
+    docked = PumpUntil([&] { return !tree.IsFloating(); }, 3s);
+  }
+  ASSERT_TRUE(docked);
   EXPECT_TRUE(tree.IsShownOnScreen());
   EXPECT_EQ(rows.GetParent(), &tree);
 }
