@@ -33,6 +33,10 @@ class CDialogBtns : public wxPanel {
   CWndButtonPush* imageButton(int command) const;
   wxButton* textButton(int id) const;
   CalculationTrigger& trigger() { return trigger_; }
+  // Stops the timer's calculations for good: the window is closing and its work folder
+  // may be gone before the window is.
+  void StopCalculations() { recalcTimer_.Stop(); }
+  bool CalculationsScheduled() const { return recalcTimer_.IsRunning(); }
 
  private:
   void OnCommand(wxCommandEvent& event);

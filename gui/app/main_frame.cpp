@@ -357,6 +357,9 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
     event.Veto();
     return;
   }
+  // The window goes when the toolkit next has time, and an edit waiting in result mode
+  // would otherwise be calculated in a removed work folder, with a box nobody answers.
+  if (btns_) btns_->StopCalculations();
   app_.host().CloseRunLog();
   if (removeFolder) RemoveWorkFolder(doc.WorkFolder, env.WORKFOLDER);
   CollectFrameEnv();

@@ -20,6 +20,7 @@ void MainFrameTest::SetUp() {
 }
 
 void MainFrameTest::TearDown() {
+  if (!frame_) return;  // the test closed it
   frame_->Close();
   wxTheApp->ProcessPendingEvents();
   wxTheApp->ProcessIdle();

@@ -122,3 +122,21 @@ TEST_F(StoppedCalculationOnScreen, NoStopIsCalledFinishedAndTheNextEditCalculate
   EXPECT_EQ(stopped.find("Calculation finished"), std::string::npos) << stopped;
   noResultShown();
 }
+
+// Closing the window in result mode with an edit not calculated yet: the window goes
+// when the toolkit next has time, and its timer no longer calculates in the meantime
+// (in a work folder the close may just have removed).
+TEST_F(StoppedCalculationOnScreen, ClosingTheWindowEndsTheCalculationsOfItsTimer) {
+  LoadExample("one_part");
+  Press(kCmdResult);
+  ASSERT_LT(U1().ResultTmax, 1000) << Pane();
+  frame_->doc.Changes.Commit(Change::ObjectValues);
+  ASSERT_TRUE(frame_->doc.ModelChanged());
+  CDialogBtns* bar = frame_->buttonBar();
+  ASSERT_TRUE(bar->CalculationsScheduled());
+  frame_->Close();
+  EXPECT_FALSE(bar->CalculationsScheduled());
+  frame_ = nullptr;
+  wxTheApp->ProcessPendingEvents();
+  wxTheApp->ProcessIdle();
+}

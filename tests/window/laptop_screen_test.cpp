@@ -70,6 +70,7 @@ class LaptopScreen : public StartupFixture {
   }
 
   void TearDown() override {
+    input_.ReleaseHeld();  // a test that failed in the middle of a drag
     if (app_ && app_->mainFrame()) {
       app_->mainFrame()->Close(true);
       PumpUntil([] { return g_pMainFrame == nullptr; }, 10s);

@@ -40,7 +40,15 @@ UserInput::UserInput() {
 }
 
 UserInput::~UserInput() {
-  if (display_) XCloseDisplay(display_);
+  if (!display_) return;
+  ReleaseHeld();
+  XCloseDisplay(display_);
+}
+
+void UserInput::ReleaseHeld() {
+  for (int button = 1; held_ != 0 && button <= 8; ++button) {
+    if (held_ & (1u << (button - 1))) Release(button);
+  }
 }
 
 void UserInput::Pause(int ms) {
@@ -61,6 +69,8 @@ void UserInput::MoveTo(const wxPoint& screen) {
 void UserInput::Button(int button, bool down) {
   if (!display_) return;
   XTestFakeButtonEvent(display_, static_cast<unsigned>(button), down ? True : False, CurrentTime);
+  const unsigned bit = 1u << (button - 1);
+  held_ = down ? held_ | bit : held_ & ~bit;
   XFlush(display_);
   Pause(kStepMs);
 }

@@ -15,7 +15,8 @@ bool WaitForWindowManager(int ms);
 
 class UserInput {
  public:
-  // Opens the display that DISPLAY names.
+  // Opens the display that DISPLAY names; closing it lets go of every button still held
+  // (a test that stopped half way through a drag).
   UserInput();
   ~UserInput();
   UserInput(const UserInput&) = delete;
@@ -31,6 +32,8 @@ class UserInput {
   void DoubleClick(const wxPoint& screen);
   // Button 1 held from `from` to `to`, through a few points between.
   void Drag(const wxPoint& from, const wxPoint& to);
+  // Lets go of every button pressed and not released yet.
+  void ReleaseHeld();
   // Wheel notches at the pointer: positive turns down (towards the user).
   void Wheel(int notches);
 
@@ -50,4 +53,5 @@ class UserInput {
   void Button(int button, bool down);
 
   Display* display_ = nullptr;
+  unsigned held_ = 0;  // bit b - 1 for a button b that is down
 };
