@@ -49,9 +49,17 @@ class BoardViewResult : public BoardViewTest {
   void Calculate(const std::string& example = "four_layer") {
     LoadExample(example);
     doc.WorkFolder = work.path().string() + "/";
-    ASSERT_TRUE(GridBuilt(doc));
-    ASSERT_TRUE(RunAnalysis(doc, RunOptions()).Solved()) << (host.messages.empty() ? "" : host.messages.front());
+    ASSERT_TRUE(GridBuiltAndSolved(doc));
     doc.Settings.DrawResult = 1;
+  }
+  // The four-layer board calculated, with its CPU 5 K over its limit and the warning
+  // smoke on.
+  CPartObj_Part& CpuOverItsLimit() {
+    Calculate();
+    doc.Settings.DrawAlert = 1;
+    auto& cpu = static_cast<CPartObj_Part&>(Named(doc, "CPU"));
+    cpu.ParameterLIMITT = cpu.ResultTmax - 5;
+    return cpu;
   }
   // Whether most of the cell's inner points show the colour.
   bool CellShows(int i, int j, const ScaleColour& c) const {
@@ -145,10 +153,7 @@ TEST_F(BoardViewResult, LegendLeavesTheScaleNumbersUnderTheBoardInSight) {
 }
 
 TEST_F(BoardViewResult, PartsOverTheirLimitGetSmokeEmitters) {
-  Calculate();
-  doc.Settings.DrawAlert = 1;
-  auto& cpu = static_cast<CPartObj_Part&>(Named(doc, "CPU"));
-  cpu.ParameterLIMITT = cpu.ResultTmax - 5;
+  CPartObj_Part& cpu = CpuOverItsLimit();
   // Frames one step of the smoke apart.
   SmokeClock::Clock::time_point now;
   view->SmokePace.now = [&] { return now += SmokeClock::kStep; };
@@ -174,10 +179,7 @@ TEST_F(BoardViewResult, PartsOverTheirLimitGetSmokeEmitters) {
 }
 
 TEST_F(BoardViewResult, SmokeMovesByTheTimeBetweenFramesNotByTheirNumber) {
-  Calculate();
-  doc.Settings.DrawAlert = 1;
-  auto& cpu = static_cast<CPartObj_Part&>(Named(doc, "CPU"));
-  cpu.ParameterLIMITT = cpu.ResultTmax - 5;
+  CpuOverItsLimit();
   SmokeClock::Clock::time_point now;
   view->SmokePace.now = [&] { return now; };
   // The same 400 ms of smoke in 40 frames and in 10: as many particles, risen as far.

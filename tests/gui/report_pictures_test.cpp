@@ -103,8 +103,7 @@ TEST_F(ReportPictures, TheTemperaturesCarryNoSmoke) {
   // rises from it.
   LoadExample("enclosure");
   doc.WorkFolder = dir.path().string() + "/";
-  ASSERT_TRUE(GridBuilt(doc));
-  ASSERT_TRUE(RunAnalysis(doc, RunOptions()).Solved()) << (host.messages.empty() ? "" : host.messages.front());
+  ASSERT_TRUE(GridBuiltAndSolved(doc));
   int grid = 0;
   const BatchPicture temperatures = PrepareBatchPicture(doc, 3, grid);
   doc.Settings.DrawAlert = 0;

@@ -64,7 +64,7 @@ class CalculationAccuracy : public ProcessStateTestWithParam<std::pair<const cha
       passes.push_back({s, prop, keeping.solution});
       return status;
     };
-    ASSERT_TRUE(RunAnalysis(doc, options).Solved()) << (host.messages.empty() ? "" : host.messages.front());
+    ASSERT_TRUE(Solved(RunAnalysis(doc, options)));
     const double generated = PoweredHeat(doc);
     for (const SolvedPass& pass : passes) {
       SCOPED_TRACE(std::string(start) + ", " + fs::path(pass.s).filename().string());

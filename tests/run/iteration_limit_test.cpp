@@ -83,7 +83,7 @@ TEST_F(IterationLimitRun, ASolveStoppedAtItsLimitIsToldAsNotConverged) {
   const double criterion = doc.Settings.Syuusoku;
   doc.Settings.Syuusoku = 1e-14;
   GetRunState().Solver = SolverWithLimit(36);
-  EXPECT_TRUE(RunAnalysis(doc, options).Solved()) << (host.messages.empty() ? "" : host.messages.front());
+  EXPECT_TRUE(Solved(RunAnalysis(doc, options)));
   const PassFiles files = PassFileNames(doc.WorkFolder, doc.Settings.Title, 1, 1);
   const SolveSummary summary = ReadSolveSummary(files.lst);
   EXPECT_FALSE(summary.converged);

@@ -153,8 +153,7 @@ TEST_P(SolverIterates, EveryPassKeepsItsIterationsAndTemperatures) {
     return status;
   };
   SetSolveThreads(threads);
-  const bool ran = RunAnalysis(doc, RunOptions()).Solved();
-  ASSERT_TRUE(ran) << (host.messages.empty() ? "" : host.messages.front());
+  ASSERT_TRUE(Solved(RunAnalysis(doc, RunOptions())));
 
   const std::string path = RecordPath(example);
   const char* record = std::getenv("KALVO_RECORD_ITERATES");

@@ -15,6 +15,12 @@ inline testing::AssertionResult GridBuilt(Document& doc) {
   return testing::AssertionFailure() << "no grid: " << ConsoleText(said);
 }
 
+// A run that solved; otherwise the failure says what the run said.
+inline testing::AssertionResult Solved(const RunOutcome& outcome) {
+  if (outcome.Solved()) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "not solved: " << ConsoleText(outcome.Said);
+}
+
 // Builds the grid and runs the analysis on it; what a solved run said goes to `said`
 // when given.
 inline testing::AssertionResult GridBuiltAndSolved(Document& doc, const RunOptions& options = RunOptions(),
@@ -22,6 +28,5 @@ inline testing::AssertionResult GridBuiltAndSolved(Document& doc, const RunOptio
   if (testing::AssertionResult built = GridBuilt(doc); !built) return built;
   const RunOutcome outcome = RunAnalysis(doc, options);
   if (said) said->Append(outcome.Said);
-  if (outcome.Solved()) return testing::AssertionSuccess();
-  return testing::AssertionFailure() << "not solved: " << ConsoleText(outcome.Said);
+  return Solved(outcome);
 }
