@@ -16,20 +16,17 @@ using namespace part_ids;
 
 namespace {
 
-// The outline: X and Y must hold something, the thickness may be nothing.
-const std::vector<TypedField>& SizeFields() {
-  static const std::vector<TypedField> kFields = {
-      {kSizeX, {{"$OUTSIZE", "X"}, FieldKind::AboveZero}},
-      {kSizeY, {{"$OUTSIZE", "Y"}, FieldKind::AboveZero}},
-      {kSizeZ, {{"$THICK"}, FieldKind::ZeroOrMore}},
-  };
-  return kFields;
-}
-
 std::optional<FieldRefusal> CheckNameHasNoBlank(const std::string& name) {
   if (!NameHasBlank(name)) return std::nullopt;
   return FieldRefusal{kName, LabelledMessage({"$PTNAME"}, UiMessage::Fixed("White space is not available.",
                                                                            "名称にスペースを含むことはできません"))};
+}
+
+// Visits the rows the part dialogs show, in the table's order.
+template <class Visit>
+void ForEachDialogField(Visit visit) {
+  for (const PartField& row : PartFields())
+    if (row.field != 0) visit(row);
 }
 
 }  // namespace
@@ -51,77 +48,40 @@ void PartFormBase::ApplyEnableRule() {
   for (int id : {kThetaJT, kThetaJTLabel, kThetaJB, kThetaJBLabel}) form.Enable(id, circuit);
 }
 
-std::optional<FieldRefusal> PartFormBase::CheckConductivity() const {
-  const TypedField conductivity{kConductivity, PartValueRuleOfField(kConductivity)->rule};
+std::optional<FieldRefusal> PartFormBase::CheckConductivity(const PartField& conductivity) const {
   // Zero, typed or left empty, has its message of its own; letters are no zero.
-  const std::string& text = form.Text(kConductivity);
+  const std::string& text = form.Text(conductivity.field);
   const auto value = TryReadReal(text);
   if (text.empty() || (value && *value == 0))
-    return FieldRefusal{kConductivity, LabelledMessage(conductivity.rule.label,
-                                                       UiMessage::Fixed("zero is invalid", "ゼロは指定できません"))};
-  return CheckField(form, conductivity);
+    return FieldRefusal{
+        conductivity.field,
+        LabelledMessage(conductivity.rule.label, UiMessage::Fixed("zero is invalid", "ゼロは指定できません"))};
+  return CheckField(form, {conductivity.field, conductivity.rule});
 }
 
 std::optional<FieldRefusal> PartFormBase::CheckValues() const {
-  if (auto refused = CheckSizes()) return refused;
-  if (auto refused = CheckThermalValues()) return refused;
-  return CheckConductivity();
-}
-
-std::optional<FieldRefusal> PartFormBase::CheckSizes() const { return FirstRefused(form, SizeFields()); }
-
-std::optional<FieldRefusal> PartFormBase::CheckThermalValues() const {
   // A field whose text is no number would otherwise be stored as 0 without a word.
-  const bool circuit = form.Checked(kCircuitModel);
-  for (const PartValueRule& value : PartValueRules()) {
-    // The conductivity is checked whichever model is chosen (CheckConductivity).
-    if (value.field == kConductivity) continue;
-    if (value.field == kHeat && !form.Checked(kUseHeat)) continue;
-    if ((value.field == kThetaJT || value.field == kThetaJB) && !circuit) continue;
-    if (auto refused = CheckField(form, {value.field, value.rule})) return refused;
-  }
-  return std::nullopt;
-}
-
-void PartFormBase::FillValues(const BoardSettings& s) {
-  form.SetNumber(kSizeX, s.NewPartX, NumberStyle::G16);
-  form.SetNumber(kSizeY, s.NewPartY, NumberStyle::G16);
-  form.SetNumber(kSizeZ, s.NewPartZ, NumberStyle::G16);
-  form.SetNumber(kHeat, s.NewPartW, NumberStyle::G16);
-  form.SetNumber(kConductivity, s.NewPartR, NumberStyle::G16);
-  form.SetNumber(kEmissivity, s.NewPartRADRAT, NumberStyle::G16);
-  form.SetNumber(kContactResistance, s.NewPartSTSNTK, NumberStyle::G16);
-  form.SetNumber(kAllowableTemperature, s.NewPartLIMITT, NumberStyle::G16);
-  form.SetNumber(kCorrection, s.NewPartHOSEI, NumberStyle::G16);
-  form.SetChecked(kUseHeat, s.NewPartUSEHEAT != 0);
-  form.SetNumber(kThetaJT, s.NewPartThetaJT, NumberStyle::G16);
-  form.SetNumber(kThetaJB, s.NewPartThetaJB, NumberStyle::G16);
-  form.SetChecked(kConductionModel, s.NewPartModeHeat == 0);
-  form.SetChecked(kCircuitModel, s.NewPartModeHeat == 1);
+  const bool heatSource = form.Checked(kUseHeat);
+  const int model = form.Checked(kCircuitModel) ? 1 : 0;
+  std::optional<FieldRefusal> refused;
+  ForEachDialogField([&](const PartField& row) {
+    if (refused || row.type != PartValueType::Real) return;
+    // The conductivity is checked whichever model is chosen.
+    if (row.field == kConductivity) refused = CheckConductivity(row);
+    else if (PartValueInUse(row.use, heatSource, model)) refused = CheckField(form, {row.field, row.rule});
+  });
+  return refused;
 }
 
 void PartFormBase::ReadValuesInto(BoardSettings& s) const {
-  s.NewPartX = form.Real(kSizeX);
-  s.NewPartY = form.Real(kSizeY);
-  s.NewPartZ = form.Real(kSizeZ);
-  s.NewPartW = form.Real(kHeat);
-  s.NewPartR = form.Real(kConductivity);
-  s.NewPartRADRAT = form.Real(kEmissivity);
-  s.NewPartSTSNTK = form.Real(kContactResistance);
-  s.NewPartLIMITT = form.Real(kAllowableTemperature);
-  s.NewPartHOSEI = form.Real(kCorrection);
-  s.NewPartUSEHEAT = form.Checked(kUseHeat) ? 1 : 0;
-  s.NewPartModeHeat = form.Checked(kCircuitModel) ? 1 : 0;
-  s.NewPartThetaJT = form.Real(kThetaJT);
-  s.NewPartThetaJB = form.Real(kThetaJB);
+  ForEachDialogField([&](const PartField& row) { ReadPartField(form, row, s); });
 }
 
 void PartCreateForm::Fill(const BoardSettings& s) {
   {
     FillGuard guard(filling_);
+    ForEachDialogField([&](const PartField& row) { ShowPartField(form, row, s); });  // no model number yet
     form.SetText(kName, s.NewPartName);
-    form.SetText(kModelNumber, "");
-    FillValues(s);
   }
   ApplyEnableRule();
 }
@@ -164,27 +124,12 @@ void PartModifyForm::Fill(const Document& doc) {
     form.Enable(kApply, part != nullptr);
     if (!part) {
       part_.Clear();
-      for (int id : {kName, kModelNumber, kSizeX, kSizeY, kSizeZ, kHeat, kConductivity, kEmissivity, kContactResistance,
-                     kAllowableTemperature, kCorrection, kThetaJT, kThetaJB})
-        form.SetText(id, "");
+      ForEachDialogField([&](const PartField& row) {
+        if (row.type == PartValueType::Text || row.type == PartValueType::Real) form.SetText(row.field, "");
+      });
       return;
     }
-    form.SetText(kName, part->GetLongName());
-    form.SetText(kModelNumber, part->GetProductId());
-    form.SetNumber(kSizeX, part->WidthX, NumberStyle::G16);
-    form.SetNumber(kSizeY, part->WidthY, NumberStyle::G16);
-    form.SetNumber(kSizeZ, part->WidthZ, NumberStyle::G16);
-    form.SetNumber(kHeat, part->ParameterHEAT, NumberStyle::G16);
-    form.SetNumber(kConductivity, part->ParameterCAP, NumberStyle::G16);
-    form.SetNumber(kEmissivity, part->ParameterRADRAT, NumberStyle::G16);
-    form.SetNumber(kContactResistance, part->ParameterSTSNTK, NumberStyle::G16);
-    form.SetNumber(kAllowableTemperature, part->ParameterLIMITT, NumberStyle::G16);
-    form.SetNumber(kCorrection, part->ParameterHOSEI, NumberStyle::G16);
-    form.SetNumber(kThetaJT, part->ParameterThetaJT, NumberStyle::G16);
-    form.SetNumber(kThetaJB, part->ParameterThetaJB, NumberStyle::G16);
-    form.SetChecked(kUseHeat, part->ParameterUSEHEAT != 0);
-    form.SetChecked(kConductionModel, part->ModeHeat == 0);
-    form.SetChecked(kCircuitModel, part->ModeHeat == 1);
+    ForEachDialogField([&](const PartField& row) { ShowPartField(form, row, *part); });
   }
   ApplyEnableRule();
 }
@@ -209,24 +154,10 @@ bool PartModifyForm::Apply(Document& doc, DialogServices& services) {
     return false;
   }
 
-  const std::string name = form.Text(kName);
-  part->SetNames(name, name);
-  part->SetProductId(form.Text(kModelNumber));
-  BoardSettings& s = doc.Settings;
-  ReadValuesInto(s);
-  part->WidthX = s.NewPartX;
-  part->WidthY = s.NewPartY;
-  part->WidthZ = s.NewPartZ;
-  part->ParameterHEAT = s.NewPartW;
-  part->ParameterCAP = s.NewPartR;
-  part->ParameterRADRAT = s.NewPartRADRAT;
-  part->ParameterSTSNTK = s.NewPartSTSNTK;
-  part->ParameterLIMITT = s.NewPartLIMITT;
-  part->ParameterHOSEI = s.NewPartHOSEI;
-  part->ParameterUSEHEAT = s.NewPartUSEHEAT;
-  part->ModeHeat = s.NewPartModeHeat;
-  part->ParameterThetaJT = s.NewPartThetaJT;
-  part->ParameterThetaJB = s.NewPartThetaJB;
+  ForEachDialogField([&](const PartField& row) { ReadPartField(form, row, *part); });
+  part->ShortName = part->LongName;  // a component is named by one name
+  // The create dialog offers the values last applied for the next part.
+  ReadValuesInto(doc.Settings);
   Fill(doc);
   // The name shows in the model tree; the enclosure's estimate follows the heat.
   services.Commit(Change::Objects | Change::ObjectValues);

@@ -17,6 +17,7 @@ class CPartObj_Part;
 class DialogServices;
 class Document;
 struct BoardSettings;
+struct PartField;
 
 namespace part_ids {
 enum : int {
@@ -74,8 +75,10 @@ class PartFormBase {
  public:
   // The enable rule (after every fill and on clicks of the check box and the radios).
   void ApplyEnableRule();
-  // The size, thermal-value and conductivity checks, in that order: the first that
-  // fails gives its message and the field to correct.
+  // The outline sizes and the thermal values, each by its rule of the table the parts
+  // list shares (forms/part_values.h), in the table's order: the first that fails
+  // gives its message and the field to correct. The heat is checked only for a heat
+  // source and the two thermal-circuit resistances only in that model.
   std::optional<FieldRefusal> CheckValues() const;
   // Size and thermal fields into the new-part values (not the name or model number).
   void ReadValuesInto(BoardSettings& s) const;
@@ -83,18 +86,9 @@ class PartFormBase {
   FormState form;
 
  protected:
-  // The outline sizes X and Y must read as numbers above zero, the height as a number
-  // of zero or more.
-  std::optional<FieldRefusal> CheckSizes() const;
-  // The heat (when the part is a heat source), the two thermal-circuit resistances
-  // (in that model), the emissivity, the contact resistance, the allowable temperature
-  // and the correction factor, each by its rule of the table the parts list shares
-  // (forms/part_values.h).
-  std::optional<FieldRefusal> CheckThermalValues() const;
   // Whichever model is chosen, the conductivity must read as a number above zero; zero,
   // typed or left empty, has a message of its own.
-  std::optional<FieldRefusal> CheckConductivity() const;
-  void FillValues(const BoardSettings& s);
+  std::optional<FieldRefusal> CheckConductivity(const PartField& conductivity) const;
   int filling_ = 0;
 };
 
@@ -125,8 +119,9 @@ class PartModifyForm : public PartFormBase {
   // order.
   std::optional<FieldRefusal> CheckFields(const Document& doc) const;
   // Apply: the first refusal of CheckFields is shown and nothing changes. Then the
-  // component takes the fields, the new-part values take its size and thermal values,
-  // and the form is filled again. False when nothing was applied.
+  // component takes the fields, the new-part values take its size and thermal values
+  // (the create dialog offers them next), and the form is filled again. False when
+  // nothing was applied.
   bool Apply(Document& doc, DialogServices& services);
 
  private:

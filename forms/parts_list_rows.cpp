@@ -1,6 +1,7 @@
 #include "forms/parts_list_rows.h"
 
 #include "forms/form_text.h"
+#include "forms/part_values.h"
 #include "model/document.h"
 #include "model/host.h"
 #include "model/obj_component.h"
@@ -26,7 +27,8 @@ void PartsListRow::Set(const std::string& key, const std::string& value) {
       return;
     }
   }
-  const bool quoted = key == keys::kName || key == keys::kModelNumber;
+  const PartField* field = PartFieldOfColumn(key);
+  const bool quoted = field && field->type == PartValueType::Text;
   items.push_back({key, value, std::string(), quoted});
 }
 
@@ -37,8 +39,6 @@ std::string ResistanceText() { return TranslateText("$THEMRDG"); }
 
 namespace {
 
-std::string G(double value) { return FormatNumber(value, NumberStyle::G); }
-
 PartsListRow BuildRow(const CPartObj_Part& part, bool withResults, int decimals) {
   PartsListRow row;
   row.part = ObjectRef::To(part);
@@ -46,27 +46,10 @@ PartsListRow BuildRow(const CPartObj_Part& part, bool withResults, int decimals)
     row.items.push_back({key, value, value, quoted});
   };
   add(keys::kIdentity, std::to_string(part.ObjectId()));
-  add(keys::kPartNumber, std::to_string(part.PartNumber));
-  add(keys::kSizeX, G(part.WidthX));
-  add(keys::kSizeY, G(part.WidthY));
-  add(keys::kSizeZ, G(part.WidthZ));
-  add(keys::kCentreX, G(part.PositionX + part.WidthX / 2));
-  add(keys::kCentreY, G(part.PositionY + part.WidthY / 2));
-  add(keys::kLayer, "L" + std::to_string(part.OwnerLayerIndex() + 1));
-  add(keys::kName, part.GetLongName(), true);
-  add(keys::kModelNumber, part.GetProductId(), true);
-  add(keys::kThickness, G(part.WidthZ));
-  add(keys::kIsHeating, part.ParameterUSEHEAT ? YesText() : NoText());
-  add(keys::kHeat, G(part.ParameterHEAT));
-  add(keys::kConductivity, G(part.ParameterCAP));
-  if (part.ModeHeat == 0) add(keys::kHeatModel, ConductionText());
-  if (part.ModeHeat == 1) add(keys::kHeatModel, ResistanceText());
-  add(keys::kConvection, G(part.ParameterHOSEI));
-  add(keys::kAllowable, G(part.ParameterLIMITT));
-  add(keys::kContact, G(part.ParameterSTSNTK));
-  add(keys::kThetaJC, G(part.ParameterThetaJT));
-  add(keys::kThetaJB, G(part.ParameterThetaJB));
-  add(keys::kEmissivity, G(part.ParameterRADRAT));
+  for (const PartField& field : PartFields()) {
+    // Names may hold blanks: they are quoted in the row text.
+    if (const auto text = PartListText(field, part)) add(field.column, *text, field.type == PartValueType::Text);
+  }
   const double temperatures[3] = {part.ResultTmax, part.ResultTtop, part.ResultTbottom};
   const bool hasResults = temperatures[0] != kNoResult && temperatures[1] != kNoResult && temperatures[2] != kNoResult;
   if (withResults && hasResults) {
@@ -78,44 +61,11 @@ PartsListRow BuildRow(const CPartObj_Part& part, bool withResults, int decimals)
   return row;
 }
 
-// Applies one changed item to the part; true when the key is one the part takes.
+// Applies one changed item to the part; true when the key is one the list edits and
+// the part took the text.
 bool ApplyItem(CPartObj_Part& part, const PartsListItem& item) {
-  const std::string& key = item.key;
-  const std::string& value = item.value;
-  if (key == keys::kName) {
-    part.LongName = value;
-    return true;
-  }
-  if (key == keys::kIsHeating) {
-    if (value == YesText()) part.ParameterUSEHEAT = 1;
-    else if (value == NoText()) part.ParameterUSEHEAT = 0;
-    else return false;
-    return true;
-  }
-  if (key == keys::kHeatModel) {
-    if (value == ConductionText()) part.ModeHeat = 0;
-    else if (value == ResistanceText()) part.ModeHeat = 1;
-    else return false;
-    return true;
-  }
-  struct RealField {
-    const char* key;
-    double CPartObj_Part::*field;
-  };
-  static const RealField kReals[] = {
-      {keys::kThickness, &CPartObj_Part::WidthZ},           {keys::kHeat, &CPartObj_Part::ParameterHEAT},
-      {keys::kConductivity, &CPartObj_Part::ParameterCAP},  {keys::kConvection, &CPartObj_Part::ParameterHOSEI},
-      {keys::kAllowable, &CPartObj_Part::ParameterLIMITT},  {keys::kContact, &CPartObj_Part::ParameterSTSNTK},
-      {keys::kThetaJC, &CPartObj_Part::ParameterThetaJT},   {keys::kThetaJB, &CPartObj_Part::ParameterThetaJB},
-      {keys::kEmissivity, &CPartObj_Part::ParameterRADRAT},
-  };
-  for (const RealField& real : kReals) {
-    if (key == real.key) {
-      part.*real.field = ReadReal(value);
-      return true;
-    }
-  }
-  return false;
+  const PartField* field = PartFieldOfColumn(item.key);
+  return field && field->listEdits && ReadPartListText(*field, item.value, part);
 }
 
 }  // namespace

@@ -77,8 +77,8 @@ std::vector<PartsListRow> BuildPartsListRows(const Document& doc, bool withResul
 // number; names in double quotes).
 std::string PartsListRowText(const PartsListRow& row);
 
-// Writes the changed items of every row into its part: names, thickness, the heat
-// flag and model (only for their exact yes/no and model texts), and the thermal values
-// read as reals (text without a number reads as 0). Rows whose part is gone are
+// Writes the changed items the list edits of every row into its part: thickness, the
+// heat flag and model (only for their exact yes/no and model texts), and the thermal
+// values read as reals (text without a number reads as 0). Rows whose part is gone are
 // skipped. Returns the number of parts that changed.
 int ReadBackPartsListRows(Document& doc, const std::vector<PartsListRow>& rows);

@@ -11,24 +11,6 @@
 
 namespace keys = parts_list_keys;
 
-namespace {
-
-// Columns whose cells only show: identity, sizes, position, layer, names, results.
-bool FixedKey(const std::string& key) {
-  static const char* const kFixed[] = {keys::kIdentity,    keys::kPartNumber, keys::kSizeX,   keys::kSizeY,
-                                       keys::kSizeZ,       keys::kCentreX,    keys::kCentreY, keys::kName,
-                                       keys::kModelNumber, keys::kLayer};
-  for (const char* fixed : kFixed) {
-    if (key == fixed) return true;
-  }
-  for (const char* result : keys::kResults) {
-    if (key == result) return true;
-  }
-  return false;
-}
-
-}  // namespace
-
 PartsListTable::PartsListTable(const std::vector<PartsListColumn>& columns, std::vector<PartsListRow>& rows)
     : columns_(columns), rows_(rows), flags_(rows.size(), false) {
   RebuildColumns();
@@ -52,28 +34,29 @@ int PartsListTable::VisiblePosition(const std::string& key) const {
 std::string PartsListTable::CellText(int row, int column) const { return rows_[row].ValueOf(Column(column).key); }
 
 bool PartsListTable::CellGreyed(int row, int column) const {
-  const std::string& key = Column(column).key;
+  const PartField* field = PartFieldOfColumn(Column(column).key);
+  if (!field || field->use == PartValueUse::Always) return false;
+  // A deciding column the user does not see cannot explain the grey.
+  const char* decider = field->use == PartValueUse::HeatSource ? keys::kIsHeating : keys::kHeatModel;
+  if (VisiblePosition(decider) < 0) return false;
   const PartsListRow& r = rows_[row];
-  if (key == keys::kHeat) {
-    return VisiblePosition(keys::kIsHeating) >= 0 && r.ValueOf(keys::kIsHeating) != YesText();
-  }
-  const bool model = VisiblePosition(keys::kHeatModel) >= 0;
-  if (key == keys::kConductivity) return model && r.ValueOf(keys::kHeatModel) != ConductionText();
-  if (key == keys::kThetaJC || key == keys::kThetaJB) {
-    return model && r.ValueOf(keys::kHeatModel) != ResistanceText();
-  }
-  return false;
+  const int model = r.ValueOf(keys::kHeatModel) == ConductionText()   ? 0
+                    : r.ValueOf(keys::kHeatModel) == ResistanceText() ? 1
+                                                                      : -1;
+  return !PartValueInUse(field->use, r.ValueOf(keys::kIsHeating) == YesText(), model);
 }
 
 bool PartsListTable::CellEditable(int row, int column) const {
   if (row < 0 || row >= RowCount() || column < 1 || column >= VisibleCount()) return false;
-  return !FixedKey(Column(column).key) && !CellGreyed(row, column);
+  // Identity, sizes, position, layer, names and results only show.
+  const PartField* field = PartFieldOfColumn(Column(column).key);
+  return field && field->listEdits && !CellGreyed(row, column);
 }
 
 std::vector<std::string> PartsListTable::Choices(int column) const {
-  const std::string& key = Column(column).key;
-  if (key == keys::kHeatModel) return {ConductionText(), ResistanceText()};
-  if (key == keys::kIsHeating) return {YesText(), NoText()};
+  const PartField* field = PartFieldOfColumn(Column(column).key);
+  if (field && field->type == PartValueType::HeatModel) return {ConductionText(), ResistanceText()};
+  if (field && field->type == PartValueType::Flag) return {YesText(), NoText()};
   return {std::string()};
 }
 
@@ -105,8 +88,8 @@ std::optional<UiMessage> PartsListTable::EditRefusal(const std::string& text) co
   // The part dialogs' rules; letters would reach the part as 0. The list names the
   // value by its column's title, as the user sees it here.
   const PartsListColumn& column = Column(editColumn_);
-  const PartValueRule* value = PartValueRuleOfColumn(column.key);
-  if (!value || value->rule.Reads(text)) return std::nullopt;
+  const PartField* value = PartFieldOfColumn(column.key);
+  if (!value || value->type != PartValueType::Real || value->rule.Reads(text)) return std::nullopt;
   FieldRule rule = value->rule;
   rule.label = FieldLabel::Fixed(column.caption, column.caption);
   return rule.Refusal();

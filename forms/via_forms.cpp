@@ -21,14 +21,51 @@ void PlaceSide(double& position, double& width, double size) {
   width = std::fabs(size);
 }
 
-const std::vector<TypedField> kBlockFields = {
+const std::vector<TypedField> kSizeFields = {
     {kSizeX, {{"$OUTSIZE", "X"}, FieldKind::NonZero}},
     {kSizeY, {{"$OUTSIZE", "Y"}, FieldKind::NonZero}},
-    {kCountX, {{"$VIANUM", "$XDIREC"}, FieldKind::WholeNumber, 1, kMaxViasPerSide}},
-    {kCountY, {{"$VIANUM", "$YDIREC"}, FieldKind::WholeNumber, 1, kMaxViasPerSide}},
 };
-const TypedField kDiameterField{kDiameter, {{"$VIADIA"}, FieldKind::AboveZero}};
-const TypedField kPlatingField{kPlating, {{"$PLATETHICKVIA"}, FieldKind::ZeroOrMore}};
+
+// The via values: each field with its rule, the block's member and the shared via value
+// that follows the field as it is typed (a count or a length).
+struct ViaValue {
+  TypedField typed;
+  int CPartObj_Beer::*count = nullptr;
+  int BoardSettings::*newCount = nullptr;
+  double CPartObj_Beer::*length = nullptr;
+  double BoardSettings::*newLength = nullptr;
+  bool hollowOnly = false;  // only a hollow via has plating
+};
+
+const std::vector<ViaValue>& ViaValues() {
+  static const std::vector<ViaValue> kValues = {
+      {{kCountX, {{"$VIANUM", "$XDIREC"}, FieldKind::WholeNumber, 1, kMaxViasPerSide}},
+       &CPartObj_Beer::numBeerX,
+       &BoardSettings::NewBeerNumX},
+      {{kCountY, {{"$VIANUM", "$YDIREC"}, FieldKind::WholeNumber, 1, kMaxViasPerSide}},
+       &CPartObj_Beer::numBeerY,
+       &BoardSettings::NewBeerNumY},
+      {{kDiameter, {{"$VIADIA"}, FieldKind::AboveZero}},
+       nullptr,
+       nullptr,
+       &CPartObj_Beer::valR1,
+       &BoardSettings::NewBeerR1},
+      {{kPlating, {{"$PLATETHICKVIA"}, FieldKind::ZeroOrMore}},
+       nullptr,
+       nullptr,
+       &CPartObj_Beer::valR2,
+       &BoardSettings::NewBeerR2,
+       true},
+  };
+  return kValues;
+}
+
+const ViaValue& ViaValueOf(int id) {
+  for (const ViaValue& value : ViaValues())
+    if (value.typed.id == id) return value;
+  return ViaValues().front();
+}
+
 }  // namespace
 
 void ViaFormBase::ApplyEnableRule() {
@@ -41,21 +78,19 @@ void ViaFormBase::ApplyEnableRule() {
 void ViaFormBase::OnValueEdited(int id, Document& doc) const {
   if (filling_) return;
   BoardSettings& s = doc.Settings;
-  switch (id) {
-    case kCountX: s.NewBeerNumX = form.Int(kCountX); break;
-    case kCountY: s.NewBeerNumY = form.Int(kCountY); break;
-    case kDiameter: s.NewBeerR1 = form.Real(kDiameter); break;
-    case kPlating: s.NewBeerR2 = form.Real(kPlating); break;
-    default: break;
+  for (const ViaValue& value : ViaValues()) {
+    if (value.typed.id != id) continue;
+    if (value.newCount) s.*value.newCount = form.Int(id);
+    if (value.newLength) s.*value.newLength = form.Real(id);
   }
 }
 
 std::optional<FieldRefusal> ViaFormBase::CheckFields() const {
-  if (auto refused = FirstRefused(form, kBlockFields)) return refused;
-  if (auto refused = CheckField(form, kDiameterField)) return refused;
+  if (auto refused = FirstRefused(form, kSizeFields)) return refused;
   const bool hollow = !form.Checked(kFilled);
-  if (hollow) {
-    if (auto refused = CheckField(form, kPlatingField)) return refused;
+  for (const ViaValue& value : ViaValues()) {
+    if (value.hollowOnly && !hollow) continue;
+    if (auto refused = CheckField(form, value.typed)) return refused;
   }
   // The block's copper is the vias' rings (whole circles when filled) spread over its
   // area: plating past the centre would give a ring larger than its circle, and circles
@@ -64,7 +99,7 @@ std::optional<FieldRefusal> ViaFormBase::CheckFields() const {
   const double radiusUm = form.Real(kDiameter) * 500;
   if (hollow && form.Real(kPlating) > radiusUm)
     return FieldRefusal{kPlating,
-                        LabelledMessage(kPlatingField.rule.label,
+                        LabelledMessage(ViaValueOf(kPlating).typed.rule.label,
                                         UiMessage::Fixed("The plating cannot be thicker than the via's radius "
                                                          "(%s \u00b5m).",
                                                          "めっき厚はビアの半径 (%s \u00b5m) 以下にしてください。",
@@ -73,7 +108,7 @@ std::optional<FieldRefusal> ViaFormBase::CheckFields() const {
   if (holes > std::fabs(form.Real(kSizeX) * form.Real(kSizeY)))
     return FieldRefusal{
         kDiameter,
-        LabelledMessage(kDiameterField.rule.label,
+        LabelledMessage(ViaValueOf(kDiameter).typed.rule.label,
                         UiMessage::Fixed("The vias do not fit in the block: their holes together are "
                                          "larger than it. Use fewer or thinner vias, or a larger block.",
                                          "ビアがブロックに収まりません (穴の合計がブロックより大きい)。"
@@ -91,10 +126,10 @@ void ViaFormBase::FillLayerLists(const Document& doc) {
 void ViaFormBase::FillValues(const Document& doc) {
   const BoardSettings& s = doc.Settings;
   form.SetChecked(kFilled, s.NewBeerFilled != 0);
-  form.SetNumber(kCountX, s.NewBeerNumX, NumberStyle::D);
-  form.SetNumber(kCountY, s.NewBeerNumY, NumberStyle::D);
-  form.SetNumber(kDiameter, s.NewBeerR1, NumberStyle::G16);
-  form.SetNumber(kPlating, s.NewBeerR2, NumberStyle::G16);
+  for (const ViaValue& value : ViaValues()) {
+    if (value.newCount) form.SetNumber(value.typed.id, s.*value.newCount, NumberStyle::D);
+    if (value.newLength) form.SetNumber(value.typed.id, s.*value.newLength, NumberStyle::G16);
+  }
 }
 
 void ViaCreateForm::Fill(const Document& doc) {
@@ -127,7 +162,7 @@ CPartObj_Beer* ViaCreateForm::Create(Document& doc, DialogServices& services) {
   s.NewPartX = form.Real(kSizeX);
   s.NewPartY = form.Real(kSizeY);
   s.NewBeerFilled = form.Checked(kFilled) ? 1 : 0;
-  for (int id : {kCountX, kCountY, kDiameter, kPlating}) OnValueEdited(id, doc);
+  for (const ViaValue& value : ViaValues()) OnValueEdited(value.typed.id, doc);
   const Created<CPartObj_Beer> made = CreateViaBlock(doc, type_, form.Selection(kFrom), form.Selection(kTo));
   services.ShowMessages(made.messages);
   if (!made.ok()) return nullptr;
@@ -152,14 +187,17 @@ void ViaModifyForm::Fill(Document& doc) {
     form.Enable(kApply, block != nullptr);
     if (!block) {
       block_.Clear();
-      for (int id : {kSizeX, kSizeY, kCountX, kCountY, kDiameter, kPlating}) form.SetText(id, "");
+      for (const TypedField& size : kSizeFields) form.SetText(size.id, "");
+      for (const ViaValue& value : ViaValues()) form.SetText(value.typed.id, "");
       return;
     }
+    // The via values are the shown block's: they follow its fields as they are typed
+    // and are what the create dialog offers next.
     BoardSettings& s = doc.Settings;
-    s.NewBeerNumX = block->numBeerX;
-    s.NewBeerNumY = block->numBeerY;
-    s.NewBeerR1 = block->valR1;
-    s.NewBeerR2 = block->valR2;
+    for (const ViaValue& value : ViaValues()) {
+      if (value.count) s.*value.newCount = block->*value.count;
+      if (value.length) s.*value.newLength = block->*value.length;
+    }
     FillValues(doc);
     form.SetChecked(kFilled, block->Filled != 0);
     form.SetNumber(kSizeX, block->WidthX, NumberStyle::G16);
@@ -187,12 +225,11 @@ bool ViaModifyForm::Apply(Document& doc, DialogServices& services) {
   // dialog; stored as typed it gave the calculation a block of negative area.
   PlaceSide(block->PositionX, block->WidthX, form.Real(kSizeX));
   PlaceSide(block->PositionY, block->WidthY, form.Real(kSizeY));
-  for (int id : {kCountX, kCountY, kDiameter, kPlating}) OnValueEdited(id, doc);
-  const BoardSettings& s = doc.Settings;
-  block->numBeerX = s.NewBeerNumX;
-  block->numBeerY = s.NewBeerNumY;
-  block->valR1 = s.NewBeerR1;
-  block->valR2 = s.NewBeerR2;
+  for (const ViaValue& value : ViaValues()) {
+    OnValueEdited(value.typed.id, doc);  // the via values follow the applied block
+    if (value.count) block->*value.count = form.Int(value.typed.id);
+    if (value.length) block->*value.length = form.Real(value.typed.id);
+  }
   block->isTHUorIVH = form.Checked(kInterstitial) ? 1 : 0;
   block->Filled = form.Checked(kFilled) ? 1 : 0;
   int from = form.Selection(kFrom), to = form.Selection(kTo);

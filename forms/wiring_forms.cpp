@@ -37,6 +37,23 @@ bool ChooseMode(int mode, Document& doc, DialogServices& services) {
 // The coverage ratio of a wiring area, in percent.
 const TypedField kRateField{kRate, {{"$WRPTNCVRG"}, FieldKind::Percent}};
 
+// The wiring area's outline: each field with its rule, the area's member and the new
+// part's outline value, which follows the last applied area.
+struct OutlineValue {
+  TypedField typed;
+  double CPartObj::*member;
+  double BoardSettings::*newPart;
+};
+
+const std::vector<OutlineValue>& OutlineValues() {
+  static const std::vector<OutlineValue> kValues = {
+      {{kSizeX, {{"$OUTSIZE", "X"}, FieldKind::AboveZero}}, &CPartObj::WidthX, &BoardSettings::NewPartX},
+      {{kSizeY, {{"$OUTSIZE", "Y"}, FieldKind::AboveZero}}, &CPartObj::WidthY, &BoardSettings::NewPartY},
+      {{kSizeZ, {{"$THICK"}, FieldKind::ZeroOrMore}}, &CPartObj::WidthZ, &BoardSettings::NewPartZ},
+  };
+  return kValues;
+}
+
 constexpr const char* kRectanglePrompts[2] = {"$DRGMSONDRWWND1", "$DRGMSONDRWWND3"};
 constexpr const char* kPolygonPrompts[2] = {"$DRGMSONDRWWND2", "$DRGMSONDRWWND4"};
 
@@ -79,24 +96,21 @@ void WiringModifyForm::Fill(const Document& doc) {
   form.Enable(kApply, area != nullptr);
   if (!area) {
     area_.Clear();
-    for (int id : {kRate, kName, kSizeX, kSizeY, kSizeZ}) form.SetText(id, "");
+    for (int id : {kRate, kName}) form.SetText(id, "");
+    for (const OutlineValue& value : OutlineValues()) form.SetText(value.typed.id, "");
     return;
   }
   form.SetNumber(kRate, area->valRate, NumberStyle::G16);
   form.SetText(kName, area->GetLongName());
-  form.SetNumber(kSizeX, area->WidthX, NumberStyle::G16);
-  form.SetNumber(kSizeY, area->WidthY, NumberStyle::G16);
-  form.SetNumber(kSizeZ, area->WidthZ, NumberStyle::G16);
+  for (const OutlineValue& value : OutlineValues())
+    form.SetNumber(value.typed.id, area->*value.member, NumberStyle::G16);
 }
 
 std::optional<FieldRefusal> WiringModifyForm::CheckFields() const {
-  static const std::vector<TypedField> kFields = {
-      kRateField,
-      {kSizeX, {{"$OUTSIZE", "X"}, FieldKind::AboveZero}},
-      {kSizeY, {{"$OUTSIZE", "Y"}, FieldKind::AboveZero}},
-      {kSizeZ, {{"$THICK"}, FieldKind::ZeroOrMore}},
-  };
-  return FirstRefused(form, kFields);
+  if (auto refused = CheckField(form, kRateField)) return refused;
+  for (const OutlineValue& value : OutlineValues())
+    if (auto refused = CheckField(form, value.typed)) return refused;
+  return std::nullopt;
 }
 
 bool WiringModifyForm::Apply(Document& doc, DialogServices& services) {
@@ -112,12 +126,11 @@ bool WiringModifyForm::Apply(Document& doc, DialogServices& services) {
   BoardSettings& s = doc.Settings;
   s.NewHaisenRate = form.Real(kRate);
   SetWiringAreaRatio(*area, s.NewHaisenRate);
-  s.NewPartX = form.Real(kSizeX);
-  s.NewPartY = form.Real(kSizeY);
-  s.NewPartZ = form.Real(kSizeZ);
-  area->WidthX = s.NewPartX;
-  area->WidthY = s.NewPartY;
-  area->WidthZ = s.NewPartZ;
+  for (const OutlineValue& value : OutlineValues()) {
+    area->*value.member = form.Real(value.typed.id);
+    // The part dialog offers the outline last applied to a wiring area as well.
+    s.*value.newPart = area->*value.member;
+  }
   Fill(doc);
   services.Commit(Change::Objects | Change::ObjectValues);  // the tree shows the new name
   return true;

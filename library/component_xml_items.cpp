@@ -127,12 +127,6 @@ void ComponentXmlWriter::WriteParts() {
   Line("</library>");
 }
 
-namespace {
-
-double Heat(const CPartObj_Part& part) { return part.ParameterUSEHEAT ? part.ParameterHEAT : 0; }
-
-}  // namespace
-
 void ComponentXmlWriter::WritePartPlace(const CPartObj& o, int layer, const std::string& indent) {
   Line(indent + "<name> " + EscapeXmlText(o.ShortName) + " </name>");
   Line(indent + FormatText("<base unit=\"mm\">  %.16g , %.16g , %.16g </base>", o.PositionX, o.PositionY, 0.0));
@@ -146,7 +140,7 @@ void ComponentXmlWriter::WriteCopperPart(const CPartObj& o, int layer) {
   WritePartPlace(o, layer, "           ");
   Line("           <network>");
   Line("             <node name=\"J\">");
-  Line(FormatText("             <condition type=\"source\" unit=\"W\"> %.16g </condition>", Heat(part)));
+  Line(FormatText("             <condition type=\"source\" unit=\"W\"> %.16g </condition>", part.EffectiveHeat()));
   Line("             </node>");
   for (const char* node : {"T", "B"}) {
     Line(FormatText("             <node name=\"%s\">", node));
@@ -169,7 +163,7 @@ void ComponentXmlWriter::WriteBlockPart(const CPartObj& o, int layer) {
   Line("      <component type=\"cube\">");
   WritePartPlace(o, layer, "          ");
   Line("          <material> " + MaterialToken(o, 3) + " </material>");
-  Line(FormatText("          <condition type=\"source\" unit=\"w\"> %.16g </condition>", Heat(part)));
+  Line(FormatText("          <condition type=\"source\" unit=\"w\"> %.16g </condition>", part.EffectiveHeat()));
   Line(FormatText("          <condition type= \"emissivity\"> %e </condition> ", part.ParameterRADRAT));
   WritePartRegistrationLines(o);
   Line("      </component>");

@@ -15,11 +15,15 @@ class CPartObj_Part : public CPartObj {
   double ParameterSTSNTK = 0;    // contact resistance to the board, K/W
   double ParameterLIMITT = 100;  // allowable temperature
   double ParameterHOSEI = 1;     // convection correction factor
+
+  bool IsHeatSource() const { return ParameterUSEHEAT != 0; }
+  // The heat the part gives the calculation, the reports and the library: its
+  // dissipation while it is a heat source, none otherwise.
+  double EffectiveHeat() const { return IsHeatSource() ? ParameterHEAT : 0; }
 };
 
 // A component whose heat source is on and gives some watts: its heat is lost with its
 // last cell of the analysis grid.
 inline bool GivesHeat(const CPartObj& object) {
-  return object.HasTag(tags::kPart) && object.ParameterUSEHEAT &&
-         static_cast<const CPartObj_Part&>(object).ParameterHEAT != 0;
+  return object.HasTag(tags::kPart) && static_cast<const CPartObj_Part&>(object).EffectiveHeat() != 0;
 }

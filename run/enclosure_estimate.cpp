@@ -33,8 +33,7 @@ double ComponentHeat(const Document& doc) {
   double heat = 0;
   for (const auto& layer : doc.Layers) {
     for (const auto& object : layer->Objects) {
-      if (!object->HasTag(tags::kPart) || !object->ParameterUSEHEAT) continue;
-      heat += static_cast<const CPartObj_Part&>(*object).ParameterHEAT;
+      if (object->HasTag(tags::kPart)) heat += static_cast<const CPartObj_Part&>(*object).EffectiveHeat();
     }
   }
   return heat;

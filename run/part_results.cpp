@@ -109,9 +109,7 @@ ResultReadStatus ApplyPartResults(const std::filesystem::path& path, Document& d
 }
 
 std::string LeftOutLine(const CPartObj& object, const std::string& why) {
-  const double heat = object.HasTag(tags::kPart) && object.ParameterUSEHEAT
-                          ? static_cast<const CPartObj_Part&>(object).ParameterHEAT
-                          : 0.0;
+  const double heat = object.HasTag(tags::kPart) ? static_cast<const CPartObj_Part&>(object).EffectiveHeat() : 0.0;
   if (heat == 0) return object.LongName + ": " + why + "; it is left out of the calculation";
   return object.LongName + ": " + why + "; it and its heat of " + FormatText("%g", heat) +
          " W are left out of the calculation";

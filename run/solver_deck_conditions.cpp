@@ -189,9 +189,11 @@ void SolverDeck::WriteConditions() {
 void SolverDeck::WriteHeatSources() {
   Text("VENT_REGION");
   ForEachPlacedObject([&](int, CPartObj& o) {
-    if (!o.HasTag(tags::kPart) || !o.ParameterUSEHEAT || o.ModeHeat != 0) return;
+    if (!o.HasTag(tags::kPart) || o.ModeHeat != 0) return;
+    const auto& part = static_cast<const CPartObj_Part&>(o);
+    if (!part.IsHeatSource()) return;
     Line("source    0   ! %s", Translated("$SCOMMHEAT3").c_str());
-    Line("     %.16g   2", static_cast<const CPartObj_Part&>(o).ParameterHEAT);
+    Line("     %.16g   2", part.EffectiveHeat());
     Line("   %s", names_(o).c_str());
     Text("   /");
   });
@@ -208,7 +210,7 @@ void SolverDeck::WriteThermalCircuits() {
     if (!o.HasTag(tags::kPart) || o.ModeHeat != 1) return;
     const auto& part = static_cast<const CPartObj_Part&>(o);
     const std::string& name = names_(part);
-    const double q = part.ParameterUSEHEAT ? part.ParameterHEAT : 0.0;
+    const double q = part.EffectiveHeat();
     const int n = static_cast<int>(part.ContactPartners.size());
     Line("   %s ", name.c_str());
     if (n <= 1) {

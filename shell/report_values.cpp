@@ -108,9 +108,8 @@ std::vector<std::vector<std::string>> PartsTableRows(const Document& doc) {
     for (const auto& object : doc.Layers[k]->Objects) {
       if (!object->HasTag(tags::kPart)) continue;
       const auto& part = static_cast<const CPartObj_Part&>(*object);
-      rows.push_back({part.LongName, "L" + std::to_string(k + 1),
-                      real(part.ParameterUSEHEAT != 0 ? part.ParameterHEAT : 0), real(part.WidthX), real(part.WidthY),
-                      real(part.WidthZ), real(part.PositionX + part.WidthX / 2),
+      rows.push_back({part.LongName, "L" + std::to_string(k + 1), real(part.EffectiveHeat()), real(part.WidthX),
+                      real(part.WidthY), real(part.WidthZ), real(part.PositionX + part.WidthX / 2),
                       real(part.PositionY + part.WidthY / 2)});
     }
   }

@@ -220,6 +220,67 @@ TEST_F(PartFormsTest, AppliedValuesBecomeTheNextPartsValues) {
   EXPECT_TRUE(create.form.Checked(kCircuitModel));
 }
 
+// Every value the dialog shows goes back unchanged: an Apply without edits leaves each
+// member bit-identical and offers it to the next part, and another part shown then
+// takes all of them.
+TEST_F(PartFormsTest, ApplyWithoutEditsKeepsEveryValueAndOffersItNext) {
+  CPartObj_Part* part = MakePart();
+  ASSERT_NE(part, nullptr);
+  part->SetNames("Q7", "Q7");
+  part->SetProductId("TO-220 x");
+  part->WidthX = 0.1 + 0.2;
+  part->WidthY = 2.0 / 3;
+  part->WidthZ = 1e-3 / 7;
+  part->ParameterHEAT = -0.123456789012345;
+  part->ParameterCAP = 1.0 / 3;
+  part->ParameterRADRAT = 0.87654321;
+  part->ParameterSTSNTK = 3.14159265358979;
+  part->ParameterLIMITT = 85.00000000001;
+  part->ParameterHOSEI = 1.0000001;
+  part->ParameterThetaJT = 2.0 / 7;
+  part->ParameterThetaJB = 9.87654321;
+  part->ParameterUSEHEAT = 0;
+  part->ModeHeat = 1;
+  const auto values = [](const CPartObj_Part& p) {
+    return std::vector<double>{p.WidthX,          p.WidthY,           p.WidthZ,           p.ParameterHEAT,
+                               p.ParameterCAP,    p.ParameterRADRAT,  p.ParameterSTSNTK,  p.ParameterLIMITT,
+                               p.ParameterHOSEI,  p.ParameterThetaJT, p.ParameterThetaJB, double(p.ParameterUSEHEAT),
+                               double(p.ModeHeat)};
+  };
+  const std::vector<double> before = values(*part);
+
+  PartModifyForm modify;
+  modify.Show(*part, doc);
+  ASSERT_TRUE(modify.Apply(doc, services));
+  EXPECT_EQ(values(*part), before);
+  EXPECT_EQ(part->GetLongName(), "Q7");
+  EXPECT_EQ(part->GetProductId(), "TO-220 x");
+
+  const BoardSettings& s = doc.Settings;
+  EXPECT_EQ((std::vector<double>{s.NewPartX, s.NewPartY, s.NewPartZ, s.NewPartW, s.NewPartR, s.NewPartRADRAT,
+                                 s.NewPartSTSNTK, s.NewPartLIMITT, s.NewPartHOSEI, s.NewPartThetaJT, s.NewPartThetaJB,
+                                 double(s.NewPartUSEHEAT), double(s.NewPartModeHeat)}),
+            before);
+
+  CPartObj_Part* other = MakePart();
+  ASSERT_NE(other, nullptr);
+  for (double* value : {&other->WidthX, &other->WidthY, &other->WidthZ, &other->ParameterHEAT, &other->ParameterCAP,
+                        &other->ParameterRADRAT, &other->ParameterSTSNTK, &other->ParameterLIMITT,
+                        &other->ParameterHOSEI, &other->ParameterThetaJT, &other->ParameterThetaJB})
+    *value = 7;
+  other->ParameterUSEHEAT = 1;
+  other->ModeHeat = 0;
+  modify.Show(*part, doc);
+  PartModifyForm second;
+  second.Show(*other, doc);
+  second.form = modify.form;  // the first part's fields typed into the second's dialog
+  second.form.TypeText(kName, "Q8");
+  ASSERT_TRUE(second.Apply(doc, services));
+  EXPECT_EQ(values(*other), before);
+  EXPECT_EQ(other->GetProductId(), "TO-220 x");
+  EXPECT_EQ(other->GetShortName(), "Q8");
+}
+
 TEST_F(PartFormsTest, AModifyDialogWhosePartIsGoneHasNoObject) {
   CPartObj_Part* part = MakePart();
   ASSERT_NE(part, nullptr);

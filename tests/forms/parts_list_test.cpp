@@ -283,7 +283,8 @@ TEST_F(PartsListTest, AValueThatCannotBeUsedIsNotStored) {
 TEST_F(PartsListTest, TheListRefusesWhatThePartDialogsRefuse) {
   Part(0, "U1", 0, 0, 5, 5);
   Part(0, "U2", 10, 0, 5, 5).ModeHeat = 1;  // a thermal-circuit part: its resistances are open
-  for (const PartValueRule& value : PartValueRules()) {
+  for (const PartField& value : PartFields()) {
+    if (value.type != PartValueType::Real || value.field == 0 || !value.listEdits) continue;  // typed in both
     const bool circuit = value.field == part_ids::kThetaJT || value.field == part_ids::kThetaJB;
     for (const char* typed : {"abc", "", "-1", "0", "0.5"}) {
       SCOPED_TRACE(std::string(value.column) + " '" + typed + "'");
