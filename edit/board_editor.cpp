@@ -268,6 +268,7 @@ void BoardEditor::StackHeatSink(const CPartObj& target) {
 }
 
 void BoardEditor::LeftDown(const ViewCamera& camera, const EditPointer& p, bool firstButton) {
+  pressed_ = true;
   if (firstButton) state_.LastPoint = {p.x, p.y};
   madeDuringPress_ = false;
   draggedDuringPress_ = false;
@@ -365,6 +366,7 @@ void BoardEditor::DiscardPolygon() {
 }
 
 void BoardEditor::LeftUp(const ViewCamera& camera, const EditPointer& p, bool allButtonsUp) {
+  pressed_ = false;
   bool made = madeDuringPress_;
   madeDuringPress_ = false;
   CPartObj* dragged = ObjectAt(state_.DragLayer, state_.DragObj);

@@ -64,6 +64,11 @@ class BoardEditor {
   void LeftDown(const ViewCamera& camera, const EditPointer& p, bool firstButton);
   // `allButtonsUp`: this release left no button held.
   void LeftUp(const ViewCamera& camera, const EditPointer& p, bool allButtonsUp);
+  // The view lost the mouse while the left button was down: no release will come.
+  void PressLost() { pressed_ = false; }
+  // The left button is down in the view: what it presses may be dragged (an object
+  // moved or resized, a rectangle drawn), so the model is not final until it comes up.
+  bool DragUnderWay() const { return pressed_; }
   // The editing half of a right press: deselection and the end of a polygon.
   void RightDown(const ViewCamera& camera, const EditPointer& p);
   void LeftDoubleClick(const ViewCamera& camera, const EditPointer& p);
@@ -122,6 +127,8 @@ class BoardEditor {
   Document& doc_;
   BoardEditState& state_;
   TextClipboard& clipboard_;
+  // The left button went down and has not come up.
+  bool pressed_ = false;
   // An object was made during the current press: its release takes the undo step.
   bool madeDuringPress_ = false;
   // The pointer dragged the pressed object (or the selection) since the press.

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "shell/button_bar_logic.h"
+#include "shell/calculation_trigger.h"
 #include "shell/env_settings.h"
 #include "forms/dialog_services.h"
 #include "forms/field_checks.h"

@@ -5,9 +5,14 @@
 #include "forms/ui_message.h"
 #include "model/document.h"
 #include "model/messages.h"
+#include "run/mesh_grid.h"
 
 void DialogServices::Commit(ChangeSet changes) { doc_.Changes.Commit(changes); }
-void DialogServices::BuildMeshGrid() { doc_.Services().BuildMeshGrid(doc_); }
+void DialogServices::BuildMeshGrid() {
+  Messages said;
+  ::BuildMeshGrid(doc_, said);
+  if (!said.empty()) ShowMessages(said);
+}
 void DialogServices::ShowMessage(const UiMessage& message) {
   Messages messages;
   messages.Error(message.Text());

@@ -27,6 +27,7 @@ class DialogServices {
   // Commits one user action's changes on the document's channel, which the analysis
   // grid, the undo history, the panes and the board view follow.
   void Commit(ChangeSet changes);
+  // Builds the analysis grid now (run/), what it says shown.
   virtual void BuildMeshGrid();
   // A message box with the OK button. Without a window the text goes to standard error.
   virtual void ShowMessage(const UiMessage& message);

@@ -20,25 +20,25 @@
 
 class Document;
 
-// What model operations need of the analysis run and of the board view's values kept
-// in a project. The frame installs its implementation; without one (the model alone)
-// there is no grid, no calculation and no view.
+// What a project's reading and writing need of the board view: the view's values that
+// a project keeps. The frame installs its view's; a document without a board view
+// (batch tools, tests) keeps its values as they stand (ViewlessDocument).
 class DocumentServices {
  public:
   virtual ~DocumentServices() = default;
-  // Rebuilds the analysis grid lines and every object's cell rectangles.
-  virtual void BuildMeshGrid(Document& doc) {}
-  // Runs the whole analysis of the current model.
-  virtual void RunAnalysis(Document& doc) {}
-  // An edit or a camera drag is under way in the board view (a mouse button is held):
-  // the state is not final yet, so no calculation starts.
-  virtual bool EditUnderWay() const { return false; }
   // Copies the board view's values that a project keeps (camera, client size, fill
   // mode) into doc.Window, just before a project text is written.
-  virtual void StoreViewSettings(Document& doc) {}
+  virtual void StoreViewSettings(Document& doc) = 0;
   // Gives the board view the values a project just read into doc.Window (camera,
   // fill mode), before the load draws its first frame or takes its undo snapshot.
-  virtual void TakeViewSettings(Document& doc) {}
+  virtual void TakeViewSettings(Document& doc) = 0;
+};
+
+// No board view: doc.Window is all there is, written and read as it stands.
+class ViewlessDocument final : public DocumentServices {
+ public:
+  void StoreViewSettings(Document&) override {}
+  void TakeViewSettings(Document&) override {}
 };
 
 class Document {
@@ -111,7 +111,7 @@ class Document {
 
  private:
   DocumentServices* services_ = nullptr;
-  static inline DocumentServices defaultServices_;
+  static inline ViewlessDocument defaultServices_;
 };
 
 // The name of the parts side of layer `number` (1-based), "L1 Part" in English.

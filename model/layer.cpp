@@ -2,7 +2,6 @@
 
 #include "model/document.h"
 #include "model/host.h"
-#include "model/model_state.h"
 #include "model/object_creation.h"
 #include "model/obj_wiring_area.h"
 #include "model/object_factory.h"
@@ -32,7 +31,6 @@ CPartObj* CObjLayer::CreateObject(Document& doc, CObjLayer& layer, const std::st
     made->ParentLayer = layer.LayerName;
     layer.AttachObject(std::move(made));
   }
-  if (!GetModelState().BulkCreation) doc.Services().BuildMeshGrid(doc);
   return object;
 }
 

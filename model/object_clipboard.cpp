@@ -153,6 +153,5 @@ PasteResult PasteObjects(Document& doc, const std::string& text, double tx, doub
     ++result.added;
   }
 
-  doc.Services().BuildMeshGrid(doc);
   return result;
 }

@@ -192,12 +192,11 @@ bool LoadProject(Document& doc, const std::string& path, Messages& messages, con
 
   doc.NameLayers();
   doc.Services().TakeViewSettings(doc);
-  doc.Services().BuildMeshGrid(doc);
   // Automatic recalculation goes with the result display the project brings: an undo
   // step back into result mode must not show temperatures that later edits leave
-  // stale, and one back into setting mode must not calculate after every edit.
+  // stale, and one back into setting mode must not calculate after every edit. The
+  // grid, and in result mode the calculation, follow the commit.
   doc.AutoRecalc = doc.Settings.DrawResult ? 1 : 0;
-  if (doc.Settings.DrawResult) doc.Services().RunAnalysis(doc);
   doc.Changes.Commit(Change::Project);
   return true;
 }

@@ -1,7 +1,6 @@
 #pragma once
-// What the button bar decides without a window: which workflow buttons are enabled,
-// where the image buttons go, and the calculation loop of the Result command and the
-// bar's 100 ms timer.
+// What the button bar decides without a window: which workflow buttons are enabled and
+// where the image buttons go.
 #include <map>
 #include <vector>
 
@@ -56,38 +55,3 @@ std::vector<ButtonRect> ImageButtonGeometry(double f, int screenWidth);
 // The size the bar keeps inside its strip, which clips it: the row of image buttons with
 // its margin on every side (the text buttons lie in the top margin).
 ButtonRect ButtonBarSize(double f, int screenWidth);
-
-// The Result command and the delayed recalculation after model changes. The
-// analysis itself is the document's service.
-class CalculationTrigger {
- public:
-  explicit CalculationTrigger(Document& doc) : doc_(doc) {}
-
-  // Result on: display results and recalculate automatically, rebuild the grid and
-  // run the analysis. Result off: both switched off. Either way the switch is
-  // committed (Change::ResultMode).
-  void OnResult();
-  // One tick of the 100 ms timer: re-runs the analysis when automatic recalculation
-  // is on and the model changed since the last calculation, unless an edit is still
-  // under way in the view. Never re-entered.
-  void OnTimer();
-
-  // While it lives, the result display and automatic recalculation are off (a modal
-  // dialog is up); they come back when it ends, on every path.
-  class Suspend {
-   public:
-    explicit Suspend(Document& doc);
-    ~Suspend();
-    Suspend(const Suspend&) = delete;
-    Suspend& operator=(const Suspend&) = delete;
-
-   private:
-    Document& doc_;
-    int savedDrawResult_;
-    int savedAutoRecalc_;
-  };
-
- private:
-  Document& doc_;
-  bool busy_ = false;
-};

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "shell/button_bar_logic.h"
+#include "shell/calculation_trigger.h"
 #include "shell/html_report.h"
 #include "shell/report_staging.h"
 #include "shell/report_values.h"

@@ -43,8 +43,8 @@ std::string CommandTooltip(int command, int language) {
 
 }  // namespace
 
-CDialogBtns::CDialogBtns(wxWindow* parent, Document& doc, int language, double dpiFactor)
-    : wxPanel(parent, wxID_ANY), doc_(doc), trigger_(doc), recalcTimer_(this) {
+CDialogBtns::CDialogBtns(wxWindow* parent, Document& doc, CalculationTrigger& trigger, int language, double dpiFactor)
+    : wxPanel(parent, wxID_ANY), doc_(doc), trigger_(trigger), recalcTimer_(this) {
   SetBackgroundColour(wxColour(240, 240, 240));
   const auto scaled = [dpiFactor](int v) { return static_cast<int>(v * dpiFactor); };
   const std::pair<int, std::string> texts[] = {
@@ -93,7 +93,7 @@ CDialogBtns::CDialogBtns(wxWindow* parent, Document& doc, int language, double d
     EnableUndoRedo(doc_.Undo.CanUndo(doc_), doc_.Undo.CanRedo(doc_));
   });
   Bind(wxEVT_BUTTON, &CDialogBtns::OnCommand, this);
-  Bind(wxEVT_TIMER, [this](wxTimerEvent&) { trigger_.OnTimer(); });
+  Bind(wxEVT_TIMER, [this](wxTimerEvent&) { trigger_.Tick(); });
   recalcTimer_.Start(kRecalcPeriodMs);
   UpdateWorkflowButtons();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The button bar across the top of the main window: the thirteen workflow image
 // buttons, the Undo, Redo, parts-list and library text buttons, and the 100 ms timer
-// that re-runs the analysis after model changes in result mode. Commands whose
+// that ticks the calculation trigger (shell/calculation_trigger.h), which decides when
+// the board is calculated. Commands whose
 // dialogs live elsewhere are installed by their owners (SetCommand). The buttons
 // follow the document's channel: the workflow buttons every change but a redraw or a
 // camera move, Undo and Redo every change the undo history keeps.
@@ -14,13 +15,15 @@
 
 #include "model/model_changes.h"
 #include "shell/button_bar_logic.h"
+#include "shell/calculation_trigger.h"
 
 class CWndButtonPush;
 class Document;
 
 class CDialogBtns : public wxPanel {
  public:
-  CDialogBtns(wxWindow* parent, Document& doc, int language, double dpiFactor);
+  // `trigger` (the frame's) outlives the bar: the Result command and the timer's ticks go to it.
+  CDialogBtns(wxWindow* parent, Document& doc, CalculationTrigger& trigger, int language, double dpiFactor);
 
   // Installs the action of a command id (replacing an earlier one).
   void SetCommand(int id, std::function<void()> action) { commands_[id] = std::move(action); }
@@ -35,14 +38,17 @@ class CDialogBtns : public wxPanel {
   CalculationTrigger& trigger() { return trigger_; }
   // Stops the timer's calculations for good: the window is closing and its work folder
   // may be gone before the window is.
-  void StopCalculations() { recalcTimer_.Stop(); }
+  void StopCalculations() {
+    recalcTimer_.Stop();
+    trigger_.Stop();
+  }
   bool CalculationsScheduled() const { return recalcTimer_.IsRunning(); }
 
  private:
   void OnCommand(wxCommandEvent& event);
 
   Document& doc_;
-  CalculationTrigger trigger_;
+  CalculationTrigger& trigger_;
   wxTimer recalcTimer_;
   std::map<int, CWndButtonPush*> imageButtons_;
   std::map<int, wxButton*> textButtons_;

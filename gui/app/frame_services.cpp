@@ -3,29 +3,11 @@
 #include <wx/utils.h>
 
 #include "gui/view/gl_view.h"
+#include "gui/view/view_editing.h"
 #include "gui/view/view_input.h"
-#include "gui/widgets/message_boxes.h"
-#include "run/mesh_grid.h"
-#include "run/run_driver.h"
 #include "shell/app_state.h"
 
-void FrameServices::BuildMeshGrid(Document& doc) {
-  Messages said;
-  ::BuildMeshGrid(doc, said);
-  ShowMessages(said);
-}
-
 RunOptions FrameServices::Options() const { return app_ ? CalculationOptions(*app_) : RunOptions(); }
-
-void FrameServices::RunAnalysis(Document& doc) {
-  // The window does not answer while the solver runs.
-  RunOutcome outcome;
-  {
-    wxBusyCursor busy;
-    outcome = ::RunAnalysis(doc, Options());
-  }
-  ShowMessages(outcome.Said);
-}
 
 void FrameServices::StoreViewSettings(Document&) {
   if (canvas_) ::StoreWindowSettings(*canvas_);
@@ -40,3 +22,11 @@ bool FrameServices::MouseButtonHeld() const {
 }
 
 bool FrameServices::TouchActive() const { return canvas_ && canvas_->TouchActive != 0; }
+
+bool FrameServices::DragUnderWay() const {
+  return canvas_ && canvas_->Editing && canvas_->Editing->editor().DragUnderWay();
+}
+
+void FrameServices::BeginBusy() { wxBeginBusyCursor(); }
+
+void FrameServices::EndBusy() { wxEndBusyCursor(); }

@@ -1,15 +1,17 @@
 #pragma once
-// What the main frame's document gets from the layers above the model: the analysis
-// grid and the calculation of the run layer, and the board view's values that a
-// project keeps; and what the followers of a change ask of the board view's input.
+// What the main frame's document and its followers get from the windows: the board
+// view's values that a project keeps, the options of the calculations, what the undo
+// history and the calculation trigger ask of the board view's input, and the busy
+// cursor while a calculation runs.
 #include "model/document.h"
 #include "run/run_driver.h"
+#include "shell/calculation_trigger.h"
 #include "shell/change_followers.h"
 
 struct AppState;
 class CWndGL;
 
-class FrameServices : public DocumentServices, public ViewActivity {
+class FrameServices : public DocumentServices, public ViewActivity, public EditActivity, public BusyIndicator {
  public:
   // The board view of the frame (not owned; null: none).
   void AttachCanvas(CWndGL* canvas) { canvas_ = canvas; }
@@ -20,15 +22,19 @@ class FrameServices : public DocumentServices, public ViewActivity {
   // The options of every calculation of the program, as the pages set them.
   RunOptions Options() const;
 
-  void BuildMeshGrid(Document& doc) override;
-  // The calculation with the options in force, the busy cursor shown while it lasts.
-  void RunAnalysis(Document& doc) override;
-  bool EditUnderWay() const override { return MouseButtonHeld(); }
   void StoreViewSettings(Document& doc) override;
   void TakeViewSettings(Document& doc) override;
 
   bool MouseButtonHeld() const override;
   bool TouchActive() const override;
+
+  // The board editor's drag; the view's touch contact.
+  bool DragUnderWay() const override;
+  bool TouchUnderWay() const override { return TouchActive(); }
+
+  // The busy cursor: the window does not answer while the solver runs.
+  void BeginBusy() override;
+  void EndBusy() override;
 
  private:
   const AppState* app_ = nullptr;

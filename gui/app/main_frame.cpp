@@ -134,6 +134,7 @@ CMainFrame::~CMainFrame() {
   // hear no more changes.
   listeners_.clear();
   followers_ = ChangeFollowers{};
+  trigger_.reset();
   services_.AttachCanvas(nullptr);
   if (workspace_) workspace_->Destroy();
   doc.SetServices(nullptr);
@@ -157,7 +158,9 @@ void CMainFrame::CreatePanes() {
   dockedLayers_ = new CWndLayers(workspace_, kDockedLayersId, *this, DpiFactorOf(this));
   floatingLayers_ = CWndLayers::CreateFloating(*this, DpiFactorOf(this));
   app_.host().SetMessagePane(msg_);
-  btns_ = new CDialogBtns(buttonStrip_, doc, app_.state().UILanguage, DpiFactorOf(this));
+  trigger_ = std::make_unique<CalculationTrigger>(doc, services_, services_, ShowMessages,
+                                                  [this] { return services_.Options(); });
+  btns_ = new CDialogBtns(buttonStrip_, doc, *trigger_, app_.state().UILanguage, DpiFactorOf(this));
   tree_->openContextMenu = [this](int, int object, const wxPoint& at) {
     if (view_->Editing) view_->Editing->ShowMenuFor(at, object);
   };

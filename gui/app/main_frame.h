@@ -16,6 +16,7 @@
 #include "shell/pane_layout.h"
 
 class CDialogBtns;
+class CalculationTrigger;
 class CDialogEx_GBF0;
 class CDialogEx_IDF;
 class CEditDialogs;
@@ -77,9 +78,11 @@ class CMainFrame : public wxFrame, public WindowServices {
 
   const std::string& workFolder() const { return doc.WorkFolder; }
 
-  // The grid and the calculation behind the document; the board view's input as the
-  // followers of a change see it.
+  // The board view's values and input as the document and the followers of a change
+  // see them, the calculation options and the busy cursor.
   FrameServices& services() { return services_; }
+  // Decides when the board is calculated, and calculates it.
+  CalculationTrigger& calculationTrigger() const { return *trigger_; }
 
   wxWindow* workspace() const { return workspace_; }
   CWndMsg* messagePane() const { return msg_; }
@@ -137,6 +140,7 @@ class CMainFrame : public wxFrame, public WindowServices {
 
   CVTPCBApp& app_;
   FrameServices services_;
+  std::unique_ptr<CalculationTrigger> trigger_;
   ChangeFollowers followers_;
   std::vector<ChangeSubscription> listeners_;
   std::unique_ptr<FrameDialogServices> dialogServices_;

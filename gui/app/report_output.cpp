@@ -7,7 +7,7 @@
 
 #include <ctime>
 
-#include "shell/button_bar_logic.h"
+#include "shell/calculation_trigger.h"
 #include "gui/app/kalvo_app.h"
 #include "gui/app/main_frame.h"
 #include "gui/app/report_images.h"

@@ -21,7 +21,7 @@
 #include "gui/widgets/window_services.h"
 #include "model/document.h"
 #include "shell/app_state.h"
-#include "shell/button_bar_logic.h"
+#include "shell/calculation_trigger.h"
 
 using namespace parts_list_ids;
 namespace keys = parts_list_keys;

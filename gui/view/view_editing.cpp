@@ -133,6 +133,7 @@ void ViewEditing::OnButton(wxMouseEvent& event, const MouseNavigation& mouse, bo
     view_.TextMain.OnOverlayClick(p.x, p.y);
     const bool allUp = !mouse.LButtonIsDown && !mouse.MButtonIsDown && !mouse.RButtonIsDown;
     if (!view_.TouchActive) editor_.LeftUp(camera, p, allUp);
+    else editor_.PressLost();
     ShowMessages(editor_.TakeMessages());
   } else if (event.RightDown()) {
     editor_.RightDown(camera, p);

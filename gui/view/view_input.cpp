@@ -81,6 +81,7 @@ void BindMouse(CWndGL& view, const std::shared_ptr<ViewInput>& input) {
   });
   view.Bind(wxEVT_MOUSE_CAPTURE_LOST, [&view, input](wxMouseCaptureLostEvent&) {
     input->mouse.CaptureLost();
+    input->editing->editor().PressLost();
     Carry(view, NavigationReply(), input->mouse);
   });
 }

@@ -9,7 +9,6 @@
 #include "model/document.h"
 #include "model/obj_polygon.h"
 #include "tests/support/commit_log.h"
-#include "tests/support/counting_services.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/test_board.h"
 
@@ -52,7 +51,6 @@ class FakeDialogs : public ObjectDialogs {
 class BoardEditing : public ::testing::Test {
  protected:
   void SetUp() override {
-    doc.SetServices(&services);
     AddLayerStack(doc, 4);
     doc.Settings.GridSize1 = 0.5;
     doc.Settings.Dialog_LayerDX = 100;
@@ -89,7 +87,6 @@ class BoardEditing : public ::testing::Test {
   CPartObj& Last(int layer) { return Layer(layer).Object(Layer(layer).GetObjectCount() - 1); }
 
   RecordingHost host;
-  CountingServices services;
   Document doc;
   CommitLog log{doc};
   BoardEditState state;
@@ -196,6 +193,30 @@ TEST_F(BoardEditing, ADragEndsWhereItIsReleasedAndIdleStepsChangeNothing) {
   EXPECT_EQ(a.isSelect, 0);
   EXPECT_EQ(changes(), 0);
   EXPECT_EQ(log.commits.back(), ChangeSet(Change::Selection));  // the undo check
+}
+
+// What the calculation waits for: the drag is under way from the press to the release,
+// and the commit of the release is heard with the drag over; a press the view lost
+// (another window took the mouse) ends it too.
+TEST_F(BoardEditing, TheDragIsUnderWayFromPressToRelease) {
+  AddObject(doc, 0, "PART", "A", 10, 10, 5, 5);
+  std::vector<bool> heard;
+  const ChangeSubscription listening =
+      doc.Changes.Listen("drag check", kModelChanges, ListenerStage::Model,
+                         [&](const ModelCommit&) { heard.push_back(editor.DragUnderWay()); });
+  EXPECT_FALSE(editor.DragUnderWay());
+  Press(12.5, 12.5);
+  EXPECT_TRUE(editor.DragUnderWay());
+  Move(22.5, 12.5);
+  EXPECT_TRUE(editor.DragUnderWay());
+  Release(32.5, 22.5);
+  EXPECT_FALSE(editor.DragUnderWay());
+  ASSERT_FALSE(heard.empty());
+  EXPECT_FALSE(heard.back());  // the release's commit
+
+  Press(32.5, 22.5);
+  editor.PressLost();
+  EXPECT_FALSE(editor.DragUnderWay());
 }
 
 TEST_F(BoardEditing, CtrlClickTogglesWithinThreePixels) {

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "shell/env_settings.h"
+#include "shell/calculation_trigger.h"
 #include "shell/change_followers.h"
 #include "forms/board_commit.h"
 #include "model/document.h"
@@ -61,13 +62,16 @@ std::vector<std::vector<std::string>> NamesByLayer(const Document& doc) {
   return names;
 }
 
-// Frame-like document services: the real grid, and the followers of a change with a
-// board view where nothing is held.
-class FrameLikeServices : public DocumentServices, public ViewActivity {
+// The frame's followers of a change with a board view where nothing is held: the real
+// grid and a calculation that is never asked for outside result mode.
+class FrameLikeFollowers : public ViewActivity, public EditActivity, public BusyIndicator {
  public:
-  void BuildMeshGrid(Document& doc) override { ::BuildMeshGrid(doc, said); }
   bool MouseButtonHeld() const override { return false; }
   bool TouchActive() const override { return false; }
+  bool DragUnderWay() const override { return false; }
+  bool TouchUnderWay() const override { return false; }
+  void BeginBusy() override {}
+  void EndBusy() override {}
 
   Messages said;  // what the grid builds said
 };
@@ -204,9 +208,10 @@ TEST_F(BoardCommitTest, TheCommandSetsUpTheBoardOnOkAndNothingOnCancel) {
 }
 
 TEST_F(BoardCommitTest, TheCommandIsOneUndoStep) {
-  FrameLikeServices frame;
-  doc.SetServices(&frame);
+  FrameLikeFollowers frame;
   const ChangeFollowers followers = FollowModelChanges(doc, frame, [](const Messages&) {});
+  const CalculationTrigger trigger(
+      doc, frame, frame, [&frame](const Messages& said) { frame.said.Append(said); }, [] { return RunOptions(); });
   doc.WorkFolder = dir.path().string();
   DialogServices real(doc);
   LoadExample();
@@ -227,7 +232,6 @@ TEST_F(BoardCommitTest, TheCommandIsOneUndoStep) {
   doc.Undo.Undo(doc, said);
   EXPECT_EQ(doc.LayerCount(), 4);
   EXPECT_EQ(ProjectText(doc), text);
-  doc.SetServices(nullptr);
 }
 
 TEST_F(BoardCommitTest, AWaitingBatchImportConfirmsTheDialogItself) {

@@ -5,7 +5,7 @@
 #include "gui/widgets/image_button.h"
 #include "model/document.h"
 #include "tests/support/commit_log.h"
-#include "tests/support/counting_services.h"
+#include "tests/support/fake_calculation.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
 #include "model/messages.h"
@@ -15,7 +15,7 @@ namespace {
 class ButtonBarTest : public ::testing::Test {
  protected:
   ButtonBarTest() : frame_(nullptr, wxID_ANY, "bar") {
-    bar_ = new CDialogBtns(&frame_, doc_, 1, 1.0);
+    bar_ = new CDialogBtns(&frame_, doc_, *trigger_, 1, 1.0);
     bar_->Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) {
       commands_.push_back(e.GetId());
       e.Skip();
@@ -34,6 +34,8 @@ class ButtonBarTest : public ::testing::Test {
 
   RecordingHost host_;
   Document doc_;
+  FakeCalculation calculation_;
+  std::unique_ptr<CalculationTrigger> trigger_ = calculation_.MakeTrigger(doc_);
   wxFrame frame_;
   CDialogBtns* bar_;
   std::vector<int> commands_;
@@ -72,8 +74,6 @@ TEST_F(ButtonBarTest, ReleaseSendsOneCommandAndOnlyWhenEnabled) {
 }
 
 TEST_F(ButtonBarTest, ResultButtonRunsTheAnalysisAndTheTimerRepeatsIt) {
-  CountingServices services;
-  doc_.SetServices(&services);
   MakeBoard();
   CWndButtonPush* result = bar_->imageButton(kCmdResult);
   ASSERT_TRUE(result->buttonEnabled());
@@ -81,15 +81,14 @@ TEST_F(ButtonBarTest, ResultButtonRunsTheAnalysisAndTheTimerRepeatsIt) {
   CommitLog log(doc_);
   result->OnPress();
   result->OnRelease();
-  EXPECT_EQ(services.runs, 1);
+  EXPECT_EQ(calculation_.runs, 1);
   EXPECT_EQ(doc_.Settings.DrawResult, 1);
   EXPECT_EQ(log.Names(), std::vector<std::string>{"ResultMode"});  // the pages refill on it
 
   doc_.Changes.Commit(Change::ObjectValues);
   wxTimerEvent tick;
   bar_->ProcessWindowEvent(tick);
-  EXPECT_EQ(services.runs, 2);
-  doc_.SetServices(nullptr);
+  EXPECT_EQ(calculation_.runs, 2);
 }
 
 TEST_F(ButtonBarTest, UndoAndRedoLoadTheSnapshots) {

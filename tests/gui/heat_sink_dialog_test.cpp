@@ -159,7 +159,7 @@ TEST_F(HeatSinkDialogOnScreen, ASinkAddedOverTheHottestPartCoolsItInTheNextCalcu
   EXPECT_DOUBLE_EQ(sink->PositionZ, hot->PositionZ + hot->WidthZ);
 
   // The calculation that follows the edits (at once, or on the timer's next tick).
-  frame_->buttonBar()->trigger().OnTimer();
+  frame_->buttonBar()->trigger().Tick();
   EXPECT_FALSE(doc.ModelChanged());
   CPartObj* cooled = nullptr;
   for (const auto& object : doc.Layers[doc.Settings.CurLayer]->Objects)

@@ -18,9 +18,9 @@ class ModelListeners : public MainFrameTest {};
 
 // The listeners every commit of a kind must reach.
 const std::map<unsigned, std::vector<std::string>>& MustHear() {
-  // The calculation trigger follows the model's version, which every commit of the
-  // model's kinds advances: it registers for nothing.
-  static const std::vector<std::string> kFollowers = {"analysis grid", "undo history"};
+  // The calculation trigger has the grid follow the model and calculates what needs it
+  // at once; the rest waits for its tick, which compares the model's version.
+  static const std::vector<std::string> kFollowers = {"calculation trigger", "undo history"};
   const auto with = [](std::vector<std::string> a, const std::vector<std::string>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
@@ -37,9 +37,9 @@ const std::map<unsigned, std::vector<std::string>>& MustHear() {
       {ChangeSet(Change::Settings).bits(),
        with(kFollowers, {"workflow buttons", "undo buttons", "page enable states", "heat-sink dialog", "board view"})},
       {ChangeSet(Change::Project).bits(),
-       {"undo history", "layer combo", "layer lists", "model tree", "edit dialogs", "enclosure estimate",
-        "library page", "workflow buttons", "undo buttons", "property pages", "page enable states", "result animation",
-        "board view"}},
+       {"calculation trigger", "undo history", "layer combo", "layer lists", "model tree", "edit dialogs",
+        "enclosure estimate", "library page", "workflow buttons", "undo buttons", "property pages",
+        "page enable states", "result animation", "board view"}},
       {ChangeSet(Change::Selection).bits(),
        {"undo history", "model tree", "library page", "workflow buttons", "undo buttons", "board view"}},
       {ChangeSet(Change::ActiveLayer).bits(), {"layer lists", "model tree", "workflow buttons", "board view"}},
@@ -76,6 +76,6 @@ TEST_F(ModelListeners, TheBoardViewDrawsLastAndTheUndoStepFollowsTheGrid) {
   ASSERT_FALSE(order.empty());
   EXPECT_EQ(order.back(), "board view");
   const auto at = [&](const std::string& name) { return std::find(order.begin(), order.end(), name) - order.begin(); };
-  EXPECT_LT(at("analysis grid"), at("undo history"));
+  EXPECT_LT(at("calculation trigger"), at("undo history"));
   EXPECT_LT(at("undo history"), at("undo buttons"));
 }

@@ -26,7 +26,7 @@ class ResultRoad : public StartupFixture {
     press.SetEventObject(frame.buttonBar());
     frame.buttonBar()->ProcessWindowEvent(press);
   }
-  static void TimerTick(CMainFrame& frame) { frame.buttonBar()->trigger().OnTimer(); }
+  static void TimerTick(CMainFrame& frame) { frame.buttonBar()->trigger().Tick(); }
 
   // The hottest temperature of the powered components; NaN when one has no result.
   static double HottestPart(const Document& doc) {

@@ -45,7 +45,7 @@ class StoppedCalculationOnScreen : public MainFrameTest {
   std::string CalculateEdit() {
     const std::size_t before = Pane().size();
     frame_->doc.Changes.Commit(Change::ObjectValues);
-    frame_->buttonBar()->trigger().OnTimer();
+    frame_->buttonBar()->trigger().Tick();
     Settle();
     return Pane().substr(before);
   }
@@ -103,7 +103,7 @@ TEST_F(StoppedCalculationOnScreen, NoStopIsCalledFinishedAndTheNextEditCalculate
   EXPECT_EQ(doc.Settings.AtmsTemp, 20);
   EXPECT_TRUE(doc.ModelChanged());
   const std::size_t before = Pane().size();
-  frame_->buttonBar()->trigger().OnTimer();
+  frame_->buttonBar()->trigger().Tick();
   Settle();
   EXPECT_GT(TemperaturePixels(), field / 2);
   EXPECT_NE(Pane().substr(before).find("Calculation finished"), std::string::npos) << Pane().substr(before);

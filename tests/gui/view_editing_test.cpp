@@ -20,6 +20,7 @@
 #include "gui/app/msg_pane.h"
 #include "model/host.h"
 #include "model/project_file.h"
+#include "run/mesh_grid.h"
 #include "run/run_driver.h"
 #include "solver/solver_entry.h"
 #include "tests/support/startup_fixture.h"
@@ -50,7 +51,8 @@ class ViewEditingOnScreen : public StartupFixture {
     view_->SetStandardView(0, 0);
     Settle();
     // As the board dialog leaves a new board: layers stacked, grid built.
-    doc.Services().BuildMeshGrid(doc);
+    Messages said;
+    EXPECT_TRUE(BuildMeshGrid(doc, said));
     doc.Changes.Commit(Change::Objects);  // the first undo step: the empty board
     view_->SetFocus();
     Settle();

@@ -10,7 +10,6 @@
 #include "model/obj_wiring_area.h"
 #include "model/property_io.h"
 #include "tests/support/recording_host.h"
-#include "tests/support/recording_services.h"
 #include "tests/support/test_board.h"
 
 namespace {
@@ -205,16 +204,11 @@ TEST(Layers, SectionCreationRefreshesAndBaseObjects) {
                      Line("UsePartsOnly", "0") + Line("UseHaisenOnly", "0") + Line("WidthZetuenZ", "0") +
                      Line("WidthHaisenZ", "0") + Line("PositionZmax", "0") + Line("BaseCuRatio", "0"));
 
-  // An unknown tag makes nothing but still builds the grid; bulk creation builds none.
-  RecordingServices services;
-  doc.SetServices(&services);
+  // An unknown tag makes nothing; the model builds no grid (the grid follows the commit
+  // that names the new object).
   EXPECT_EQ(CObjLayer::CreateObject(doc, first, "XYZ"), nullptr);
-  EXPECT_EQ(services.calls, "grid ");
-  GetModelState().BulkCreation = true;
   EXPECT_NE(CObjLayer::CreateObject(doc, first, "PART"), nullptr);
-  EXPECT_EQ(services.calls, "grid ");
-  doc.SetServices(nullptr);
-  GetModelState().BulkCreation = false;
+  EXPECT_TRUE(doc.MeshX.empty());
   first.Objects.clear();
 
   first.BaseCuRatio = 40;

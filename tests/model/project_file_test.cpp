@@ -13,7 +13,6 @@
 #include "model/obj_wiring_area.h"
 #include "tests/support/commit_log.h"
 #include "tests/support/recording_host.h"
-#include "tests/support/recording_services.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_board.h"
 #include "tests/support/project_files.h"
@@ -244,23 +243,23 @@ TEST_F(ProjectTest, ReaderRules) {
   EXPECT_FALSE(ReadProjectSections((dir / "missing").string(), doc, read));
 }
 
+// The load only commits: the grid and, in result mode, the calculation follow the
+// commit (shell/calculation_trigger.h).
 TEST_F(ProjectTest, LoadCommitsTheNewProjectAndResultMode) {
-  RecordingServices services;
   Document doc;
-  doc.SetServices(&services);
   CommitLog log(doc);
   const fs::path plain = dir.Write("plain.kalvo", "[LAYER]\nLayerName L1\n");
   doc.AutoRecalc = 1;  // result mode was on before the load
   ASSERT_TRUE(LoadProjectFile(doc, plain.string()));
-  EXPECT_EQ(services.calls, "grid ");
+  EXPECT_TRUE(doc.MeshX.empty());
   EXPECT_EQ(log.Names(), std::vector<std::string>{"Project"});
   EXPECT_EQ(doc.AutoRecalc, 0);
   EXPECT_EQ(doc.Settings.AnimeCur, -1);
 
-  services.calls.clear();
   const fs::path result = dir.Write("result.kalvo", "[MAIN]\nDrawResult 1\nAnimeCur 0\n[LAYER]\n");
   ASSERT_TRUE(LoadProjectFile(doc, result.string()));
-  EXPECT_EQ(services.calls, "grid run ");
+  EXPECT_TRUE(doc.MeshX.empty());
+  EXPECT_EQ(doc.CalculatedVersion, 0u);
   EXPECT_EQ(log.Names(), (std::vector<std::string>{"Project", "Project"}));
   EXPECT_EQ(doc.AutoRecalc, 1);  // edits in the result display are calculated again
   EXPECT_EQ(doc.Settings.AnimeCur, -1);

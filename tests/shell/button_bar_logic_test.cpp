@@ -6,7 +6,6 @@
 #include "shell/startup.h"
 #include "model/document.h"
 #include "tests/support/commit_log.h"
-#include "tests/support/counting_services.h"
 
 namespace {
 
@@ -134,98 +133,4 @@ TEST(ImageButtons, TheBarFitsItsStripAtEveryDisplayFactor) {
       }
     }
   }
-}
-
-TEST(CalculationTrigger, ResultRunsOnceThenOnlyAfterChanges) {
-  Document doc;
-  CountingServices services;
-  doc.SetServices(&services);
-  CommitLog log(doc);
-  CalculationTrigger trigger(doc);
-
-  trigger.OnResult();
-  EXPECT_EQ(doc.Settings.DrawResult, 1);
-  EXPECT_EQ(doc.AutoRecalc, 1);
-  EXPECT_EQ(services.grids, 1);
-  EXPECT_EQ(services.runs, 1);
-  trigger.OnTimer();
-  EXPECT_EQ(services.runs, 1);  // unchanged model: no run
-
-  doc.Changes.Commit(Change::ObjectValues);  // two changes within one period
-  doc.Changes.Commit(Change::ObjectValues);
-  trigger.OnTimer();
-  trigger.OnTimer();
-  EXPECT_EQ(services.runs, 2);
-
-  {
-    CalculationTrigger::Suspend modal(doc);  // a modal dialog is up
-    doc.Changes.Commit(Change::ObjectValues);
-    trigger.OnTimer();
-    EXPECT_EQ(services.runs, 2);
-    EXPECT_EQ(doc.Settings.DrawResult, 0);
-  }
-  EXPECT_EQ(doc.AutoRecalc, 1);
-  trigger.OnTimer();
-  EXPECT_EQ(services.runs, 3);
-
-  trigger.OnResult();  // off: no run, the switch committed
-  EXPECT_EQ(doc.Settings.DrawResult, 0);
-  EXPECT_EQ(doc.AutoRecalc, 0);
-  EXPECT_EQ(services.runs, 3);
-  // Each run after edits is followed by the picture of its temperatures.
-  EXPECT_EQ(log.Names(), (std::vector<std::string>{"ResultMode", "ObjectValues", "ObjectValues", "Display",
-                                                   "ObjectValues", "Display", "ResultMode"}));
-  doc.SetServices(nullptr);
-}
-
-// The analysis grid follows every committed change, so the
-// delayed run does not build it again; a board without a grid gets one first.
-TEST(CalculationTrigger, DelayedRunBuildsOnlyAMissingGrid) {
-  Document doc;
-  CountingServices services;
-  doc.SetServices(&services);
-  CalculationTrigger trigger(doc);
-  doc.AutoRecalc = 1;
-
-  doc.Changes.Commit(Change::ObjectValues);
-  trigger.OnTimer();
-  EXPECT_EQ(services.grids, 1);
-  EXPECT_EQ(services.runs, 1);
-
-  doc.MeshX = doc.MeshY = {0, 10};
-  doc.Changes.Commit(Change::ObjectValues);
-  trigger.OnTimer();
-  EXPECT_EQ(services.grids, 1);
-  EXPECT_EQ(services.runs, 2);
-  doc.SetServices(nullptr);
-}
-
-// A drag is a change at every step while its button is held; it is calculated once,
-// after the release. A run that could not start is not tried again at every tick.
-TEST(CalculationTrigger, AnEditUnderWayIsCalculatedOnceItEnds) {
-  Document doc;
-  CountingServices services;
-  doc.SetServices(&services);
-  CalculationTrigger trigger(doc);
-  CommitLog log{doc};
-  doc.AutoRecalc = 1;
-  doc.MeshX = doc.MeshY = {0, 10};
-
-  services.editing = true;
-  for (int step = 0; step < 5; ++step) {
-    doc.Changes.Commit(Change::ObjectValues);
-    trigger.OnTimer();
-  }
-  EXPECT_EQ(services.runs, 0);
-  services.editing = false;
-  trigger.OnTimer();
-  trigger.OnTimer();
-  EXPECT_EQ(services.runs, 1);
-
-  services.refuses = true;
-  doc.Changes.Commit(Change::ObjectValues);
-  for (int tick = 0; tick < 3; ++tick) trigger.OnTimer();
-  EXPECT_EQ(services.runs, 2);
-  EXPECT_EQ(log.Count(Change::Display), 2);  // new temperatures: a new picture
-  doc.SetServices(nullptr);
 }

@@ -1,34 +1,17 @@
-// What follows a committed change before the windows: the model version the
-// calculation trigger compares, the grid, the immediate re-run in result mode, the
-// undo step.
+// What follows a committed change before the windows, as the frame registers it: the
+// calculation trigger (the model version it compares, the grid, the immediate re-run
+// in result mode) and the undo step.
 #include "shell/change_followers.h"
 
 #include <gtest/gtest.h>
 
 #include "model/document.h"
+#include "tests/support/fake_calculation.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_board.h"
 
 namespace {
-
-// A grid builder that can give the grid another line, and a run that records the
-// model version it calculated as the real one does.
-class GridServices : public DocumentServices {
- public:
-  void BuildMeshGrid(Document& doc) override {
-    ++grids;
-    if (addLine) doc.MeshX.push_back(doc.MeshX.empty() ? 0.0 : doc.MeshX.back() + 1.0);
-  }
-  void RunAnalysis(Document& doc) override {
-    ++runs;
-    doc.CalculatedVersion = doc.Changes.Version();
-  }
-
-  bool addLine = false;
-  int grids = 0;
-  int runs = 0;
-};
 
 class FakeActivity : public ViewActivity {
  public:
@@ -45,16 +28,15 @@ class ChangeFollowersTest : public ::testing::Test {
     doc.WorkFolder = dir.path().string() + "/";
     doc.ProjectName = "board";
     AddLayers(doc, 2);
-    doc.SetServices(&services);
   }
-  ~ChangeFollowersTest() override { doc.SetServices(nullptr); }
 
   RecordingHost host;
   TempDir dir;
-  GridServices services;
+  FakeCalculation calculation;
   FakeActivity view;
   Document doc;
   std::vector<std::string> shown;
+  std::unique_ptr<CalculationTrigger> trigger = calculation.MakeTrigger(doc);
   ChangeFollowers followers = FollowModelChanges(doc, view, [this](const Messages& said) {
     for (const std::string& text : said.Texts()) shown.push_back(text);
   });
@@ -78,6 +60,7 @@ struct FollowCase {
 const FollowCase kCases[] = {
     // name                       changes               grid   res lines  other  touch  held   anime grids runs chg snap
     {"no grid yet", Change::ObjectValues, false, 1, true, false, false, false, -1, 0, 0, 1, true},
+    {"first object, no grid yet", Change::Objects, false, 0, true, false, false, false, -1, 1, 0, 1, true},
     {"model display", Change::Objects, true, 0, true, false, false, false, -1, 1, 0, 1, true},
     {"result, same lines", Change::Settings, true, 1, false, false, false, false, -1, 1, 0, 1, true},
     {"result, other lines", Change::Layers, true, 1, true, false, false, false, -1, 1, 1, 0, true},
@@ -89,7 +72,8 @@ const FollowCase kCases[] = {
     {"camera flying", Change::ObjectValues, true, 0, false, false, false, false, 4, 1, 0, 1, false},
     {"camera came to rest", Change::Camera, true, 1, true, false, false, false, 4, 0, 0, 0, true},
     {"camera drag not released", Change::Camera, true, 1, true, false, false, true, -1, 0, 0, 0, false},
-    {"project read", Change::Project, true, 1, true, false, false, false, -1, 0, 0, 1, true},
+    {"project read", Change::Project, true, 1, true, false, false, false, -1, 1, 1, 0, true},
+    {"project read, no result", Change::Project, false, 0, true, false, false, false, -1, 1, 0, 1, true},
     {"active layer side", Change::ActiveLayer, true, 1, true, false, false, false, -1, 0, 0, 0, false},
     {"plain redraw", Change::Display, true, 1, true, false, true, false, -1, 0, 0, 0, false},
 };
@@ -99,8 +83,8 @@ const FollowCase kCases[] = {
 TEST_F(ChangeFollowersTest, FollowWhatTheCommitNames) {
   for (const FollowCase& c : kCases) {
     SCOPED_TRACE(c.name);
-    services.grids = services.runs = 0;
-    services.addLine = c.gridChanges;
+    calculation.grids = calculation.runs = 0;
+    calculation.addLine = c.gridChanges;
     doc.MeshX = c.hasGrid ? std::vector<double>{0, 10} : std::vector<double>{};
     doc.MeshY = doc.MeshX;
     doc.ResultCells.ResultLinesX = c.resultElsewhere ? 3 : static_cast<int>(doc.MeshX.size());
@@ -109,14 +93,14 @@ TEST_F(ChangeFollowersTest, FollowWhatTheCommitNames) {
     doc.Settings.DrawResult = c.drawResult;
     doc.Settings.AnimeCur = c.animeCur;
     doc.Settings.Title = c.name;  // every case saves other text
-    view.touch = c.touch;
-    view.held = c.held;
+    view.touch = calculation.touch = c.touch;
+    view.held = calculation.dragging = c.held;
     const int before = doc.Undo.Counter();
 
     doc.Changes.Commit(c.changes);
 
-    EXPECT_EQ(services.grids, c.grids);
-    EXPECT_EQ(services.runs, c.runs);
+    EXPECT_EQ(calculation.grids, c.grids);
+    EXPECT_EQ(calculation.runs, c.runs);
     EXPECT_EQ(doc.ModelChanged(), c.changed != 0);
     EXPECT_EQ(doc.Undo.Counter() - before, c.snapshot ? 1 : 0);
   }
@@ -138,8 +122,9 @@ TEST_F(ChangeFollowersTest, UndoStepOnlyWhenTheSavedTextDiffers) {
 
 TEST_F(ChangeFollowersTest, GoneFollowersFollowNothing) {
   followers = ChangeFollowers{};
+  trigger->Stop();
   doc.MeshX = doc.MeshY = {0, 10};
   doc.Changes.Commit(Change::Objects);
-  EXPECT_EQ(services.grids, 0);
+  EXPECT_EQ(calculation.grids, 0);
   EXPECT_EQ(doc.Undo.Counter(), 0);
 }

@@ -1,0 +1,140 @@
+#include "shell/calculation_trigger.h"
+
+#include <utility>
+
+#include "model/document.h"
+#include "run/mesh_grid.h"
+
+namespace {
+
+// Sets a flag for the length of a scope, however it is left.
+class FlagScope {
+ public:
+  explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
+  ~FlagScope() { flag_ = false; }
+  FlagScope(const FlagScope&) = delete;
+  FlagScope& operator=(const FlagScope&) = delete;
+
+ private:
+  bool& flag_;
+};
+
+class BusyScope {
+ public:
+  explicit BusyScope(BusyIndicator& busy) : busy_(busy) { busy_.BeginBusy(); }
+  ~BusyScope() { busy_.EndBusy(); }
+  BusyScope(const BusyScope&) = delete;
+  BusyScope& operator=(const BusyScope&) = delete;
+
+ private:
+  BusyIndicator& busy_;
+};
+
+bool HasGrid(const Document& doc) { return !doc.MeshX.empty() || !doc.MeshY.empty(); }
+
+}  // namespace
+
+CalculationSteps CalculationSteps::OfRunLayer() {
+  CalculationSteps steps;
+  steps.buildGrid = [](Document& doc, Messages& said) { return BuildMeshGrid(doc, said); };
+  steps.run = [](Document& doc, const RunOptions& options) { return RunAnalysis(doc, options); };
+  return steps;
+}
+
+CalculationTrigger::CalculationTrigger(Document& doc, const EditActivity& edits, BusyIndicator& busy,
+                                       ShowMessagesFn show, std::function<RunOptions()> options, CalculationSteps steps)
+    : doc_(doc),
+      edits_(edits),
+      busy_(busy),
+      show_(std::move(show)),
+      options_(std::move(options)),
+      steps_(std::move(steps)) {
+  following_ = doc_.Changes.Listen("calculation trigger", kGridFollows, ListenerStage::Model,
+                                   [this](const ModelCommit& commit) { FollowCommit(commit); });
+}
+
+CalculationTrigger::~CalculationTrigger() = default;
+
+void CalculationTrigger::Stop() {
+  stopped_ = true;
+  following_.Reset();
+}
+
+bool CalculationTrigger::BuildGrid() {
+  Messages said;
+  const bool built = steps_.buildGrid(doc_, said);
+  if (!said.empty() && show_) show_(said);
+  return built;
+}
+
+void CalculationTrigger::Calculate() {
+  RunOutcome outcome;
+  {
+    const BusyScope busy(busy_);
+    outcome = steps_.run(doc_, options_ ? options_() : RunOptions());
+  }
+  if (!outcome.Said.empty() && show_) show_(outcome.Said);
+}
+
+void CalculationTrigger::FollowCommit(const ModelCommit& commit) {
+  if (stopped_) return;
+  const bool otherProject = commit.changes.Has(Change::Project);
+  // A board without grid lines has had no grid yet: a project read brings one, and so
+  // does the first object made on a new board; other edits have nothing to keep up.
+  if (!HasGrid(doc_) && !otherProject && !commit.changes.Has(Change::Objects)) return;
+  const std::size_t linesX = doc_.MeshX.size();
+  const std::size_t linesY = doc_.MeshY.size();
+  BuildGrid();
+  const bool linesChanged = doc_.MeshX.size() != linesX || doc_.MeshY.size() != linesY;
+  // The result shown was solved on other lines (a drag, or an object made, changed the
+  // grid before this commit).
+  const ResultCellField& shown = doc_.ResultCells;
+  const bool resultElsewhere =
+      shown.ResultLinesX > 0 && (static_cast<std::size_t>(shown.ResultLinesX) != doc_.MeshX.size() ||
+                                 static_cast<std::size_t>(shown.ResultLinesY) != doc_.MeshY.size());
+  if (!doc_.Settings.DrawResult || running_ || edits_.DragUnderWay()) return;
+  if (otherProject || linesChanged || resultElsewhere || edits_.TouchUnderWay()) {
+    const FlagScope running(running_);
+    Calculate();
+  }
+}
+
+void CalculationTrigger::Tick() {
+  if (stopped_ || running_) return;
+  if (!doc_.AutoRecalc || !doc_.ModelChanged() || edits_.DragUnderWay()) return;
+  const FlagScope running(running_);
+  // Taken before the run, so that a run that cannot start is not tried again every
+  // tick; a change made during the run is calculated after it.
+  doc_.CalculatedVersion = doc_.Changes.Version();
+  // The grid follows every committed change, so an existing grid is up to date
+  // already; only a board without one gets it here.
+  if (!HasGrid(doc_)) BuildGrid();
+  Calculate();
+  // New temperatures of the same model: only the picture follows.
+  doc_.Changes.Commit(Change::Display);
+}
+
+void CalculationTrigger::OnResult() {
+  if (doc_.Settings.DrawResult) {
+    doc_.Settings.DrawResult = 0;
+    doc_.AutoRecalc = 0;
+  } else if (!stopped_) {
+    doc_.Settings.DrawResult = 1;
+    doc_.AutoRecalc = 1;
+    const FlagScope running(running_);
+    BuildGrid();
+    Calculate();
+  }
+  doc_.Changes.Commit(Change::ResultMode);
+}
+
+CalculationTrigger::Suspend::Suspend(Document& doc)
+    : doc_(doc), savedDrawResult_(doc.Settings.DrawResult), savedAutoRecalc_(doc.AutoRecalc) {
+  doc_.Settings.DrawResult = 0;
+  doc_.AutoRecalc = 0;
+}
+
+CalculationTrigger::Suspend::~Suspend() {
+  doc_.Settings.DrawResult = savedDrawResult_;
+  doc_.AutoRecalc = savedAutoRecalc_;
+}

@@ -1,0 +1,107 @@
+#pragma once
+// The one place that decides when the board is calculated. It follows the model's
+// channel: every edit of what is calculated has the analysis grid follow it, and in
+// result mode the calculation runs at once when the grid got other lines, when the
+// result shown was solved on other lines (it would be drawn on the wrong cells), when
+// another project was read, or while a touch contact is down. Any other edit waits for
+// the burst of edits to end: the window's short timer ticks the trigger, and the tick
+// calculates once the model moved on since the last calculation, so a burst costs one
+// run. Nothing runs while the editor reports a drag under way: its release commits
+// the edit, which is calculated then.
+//
+// The trigger builds the grid and runs the calculation of the run layer itself; what
+// they have to tell the user goes to the message function it is given, and the busy
+// cursor to the indicator the window implements.
+#include <functional>
+
+#include "model/messages.h"
+#include "model/model_changes.h"
+#include "run/run_driver.h"
+#include "shell/change_followers.h"
+
+class Document;
+
+// What the analysis grid follows: the model's edits and a project read.
+inline constexpr ChangeSet kGridFollows =
+    Change::Objects | Change::ObjectValues | Change::Layers | Change::Settings | Change::Project;
+
+// What the trigger asks of the board view's editing.
+class EditActivity {
+ public:
+  virtual ~EditActivity() = default;
+  // The editor has a drag under way (an object moved or resized, a rectangle drawn):
+  // the model is not final until it is released.
+  virtual bool DragUnderWay() const = 0;
+  // A touch contact is down: its edits end with no release to calculate them.
+  virtual bool TouchUnderWay() const = 0;
+};
+
+// Shows that the program does not answer while a calculation runs.
+class BusyIndicator {
+ public:
+  virtual ~BusyIndicator() = default;
+  virtual void BeginBusy() = 0;
+  virtual void EndBusy() = 0;
+};
+
+// The steps of the run layer the trigger takes: the grid build and the calculation on
+// the grid built. Tests give fakes; the program takes run/'s own.
+struct CalculationSteps {
+  std::function<bool(Document&, Messages&)> buildGrid;
+  std::function<RunOutcome(Document&, const RunOptions&)> run;
+  static CalculationSteps OfRunLayer();
+};
+
+class CalculationTrigger {
+ public:
+  // `edits` and `busy` outlive the trigger; `options` gives the options of each run.
+  CalculationTrigger(Document& doc, const EditActivity& edits, BusyIndicator& busy, ShowMessagesFn show,
+                     std::function<RunOptions()> options, CalculationSteps steps = CalculationSteps::OfRunLayer());
+  ~CalculationTrigger();
+  CalculationTrigger(const CalculationTrigger&) = delete;
+  CalculationTrigger& operator=(const CalculationTrigger&) = delete;
+
+  // The Result command. On: result display and automatic recalculation on, the grid
+  // built and the board calculated. Off: both switched off. Either way the switch is
+  // committed (Change::ResultMode).
+  void OnResult();
+  // The window's tick, the end of a burst of edits: calculates when automatic
+  // recalculation is on, the model changed since the last calculation and no drag is
+  // under way. Never re-entered.
+  void Tick();
+  // The window is closing: nothing is calculated from now on (its work folder may be
+  // gone before it is).
+  void Stop();
+
+  // While it lives, the result display and automatic recalculation are off (a modal
+  // dialog is up); they come back when it ends, on every path.
+  class Suspend {
+   public:
+    explicit Suspend(Document& doc);
+    ~Suspend();
+    Suspend(const Suspend&) = delete;
+    Suspend& operator=(const Suspend&) = delete;
+
+   private:
+    Document& doc_;
+    int savedDrawResult_;
+    int savedAutoRecalc_;
+  };
+
+ private:
+  void FollowCommit(const ModelCommit& commit);
+  // Builds the grid, the messages shown; whether it was built.
+  bool BuildGrid();
+  // Runs the calculation on the grid built, with the busy cursor, and shows what it said.
+  void Calculate();
+
+  Document& doc_;
+  const EditActivity& edits_;
+  BusyIndicator& busy_;
+  ShowMessagesFn show_;
+  std::function<RunOptions()> options_;
+  CalculationSteps steps_;
+  ChangeSubscription following_;
+  bool running_ = false;
+  bool stopped_ = false;
+};
