@@ -28,8 +28,7 @@ const std::vector<TypedField>& SizeFields() {
 
 std::optional<FieldRefusal> CheckNameHasNoBlank(const std::string& name) {
   if (!NameHasBlank(name)) return std::nullopt;
-  return FieldRefusal{kName, LabelledMessage({"$PTNAME"}, UiMessage::Fixed("White space is not available.",
-                                                                           "名称にスペースを含むことはできません"))};
+  return FieldRefusal{kName, LabelledMessage({"$PTNAME"}, UiMessage::Key("$NOBLANKINNAME"))};
 }
 
 }  // namespace
@@ -57,8 +56,7 @@ std::optional<FieldRefusal> PartFormBase::CheckConductivity() const {
   const std::string& text = form.Text(kConductivity);
   const auto value = TryReadReal(text);
   if (text.empty() || (value && *value == 0))
-    return FieldRefusal{kConductivity, LabelledMessage(conductivity.rule.label,
-                                                       UiMessage::Fixed("zero is invalid", "ゼロは指定できません"))};
+    return FieldRefusal{kConductivity, LabelledMessage(conductivity.rule.label, UiMessage::Key("$ZEROINVALID"))};
   return CheckField(form, conductivity);
 }
 

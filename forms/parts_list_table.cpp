@@ -108,7 +108,8 @@ std::optional<UiMessage> PartsListTable::EditRefusal(const std::string& text) co
   const PartValueRule* value = PartValueRuleOfColumn(column.key);
   if (!value || value->rule.Reads(text)) return std::nullopt;
   FieldRule rule = value->rule;
-  rule.label = FieldLabel::Fixed(column.caption, column.caption);
+  rule.label = FieldLabel({column.caption});
+
   return rule.Refusal();
 }
 
