@@ -95,9 +95,8 @@ std::optional<FieldRefusal> CheckBoardForm(const BoardForm& form) {
   std::vector<TypedField> ratios;
   for (int k = 0; k < 2 * form.Layers() - 1; ++k) {
     const std::string layer = "L" + std::to_string(k / 2 + 1);
-    const FieldLabel thickness =
-        k % 2 == 0 ? FieldLabel::Fixed("Wiring thickness of " + layer, layer + " の配線の厚み")
-                   : FieldLabel::Fixed("Insulation thickness below " + layer, layer + " の下の絶縁層の厚み");
+    const FieldLabel thickness = FieldLabel::Keyed(k % 2 == 0 ? "$WIRETHICKOF" : "$INSTHICKBELOW", {layer});
+
     fields.push_back({kThicknessEdit + k, {thickness, FieldKind::AboveZero}});
     if (k % 2 == 0) ratios.push_back({kCoverageEdit + k, {{layer, "$WRPTNCVRG"}, FieldKind::Percent}});
   }

@@ -134,18 +134,13 @@ std::optional<FieldRefusal> EnclosureForm::CheckFields() const {
   if (auto refused = CheckField(form, kWallField)) return refused;
   const double wall = form.Real(kWallThickness);
   if (wall <= minimumMesh_) {
-    return FieldRefusal{kWallThickness,
-                        LabelledMessage(kWallField.rule.label,
-                                        UiMessage::Fixed("The wall must be thicker than the minimum mesh size (%s mm).",
-                                                         "壁の厚みは最小メッシュサイズ（%s mm）より厚くしてください。",
-                                                         {FormatText("%g", minimumMesh_)}))};
+    return FieldRefusal{
+        kWallThickness,
+        LabelledMessage(kWallField.rule.label, UiMessage::Key("$WALLTHINMESH", {FormatText("%g", minimumMesh_)}))};
   }
   for (const TypedField& size : kSizeFields) {
     if (form.Real(size.id) <= 2 * wall)
-      return FieldRefusal{
-          size.id, LabelledMessage(size.rule.label,
-                                   UiMessage::Fixed("The enclosure must be larger than twice its wall thickness.",
-                                                    "筐体の外形は壁の厚みの2倍より大きくしてください。"))};
+      return FieldRefusal{size.id, LabelledMessage(size.rule.label, UiMessage::Key("$CASESMALLWALL"))};
   }
   return FirstRefused(form, kValueFields);
 }

@@ -30,15 +30,15 @@ bool Takes(const FieldRule& rule, double value) {
 
 }  // namespace
 
-FieldLabel FieldLabel::Fixed(std::string english, std::string japanese) {
+FieldLabel FieldLabel::Keyed(std::string key, std::vector<std::string> args) {
   FieldLabel label{};
-  label.english_ = std::move(english);
-  label.japanese_ = std::move(japanese);
+  label.key_ = std::move(key);
+  label.args_ = std::move(args);
   return label;
 }
 
 std::string FieldLabel::Text() const {
-  if (parts_.empty()) return GetHost().UiLanguage() == 1 ? english_ : japanese_;
+  if (!key_.empty()) return FillPlaceholders(TranslateText(key_), args_);
   std::string text;
   for (const std::string& part : parts_) {
     if (!text.empty()) text += ' ';
@@ -53,28 +53,23 @@ bool FieldRule::Reads(const std::string& text) const {
 }
 
 UiMessage FieldRule::Refusal() const {
-  const auto say = [this](const char* english, const char* japanese, std::vector<std::string> args = {}) {
-    return LabelledMessage(label, UiMessage::Fixed(english, japanese, std::move(args)));
+  const auto say = [this](const char* key, std::vector<std::string> args = {}) {
+    return LabelledMessage(label, UiMessage::Key(key, std::move(args)));
   };
   switch (kind) {
-    case FieldKind::Number: return say("Enter a number.", "数値を入力してください。");
-    case FieldKind::AboveZero:
-      return say("Enter a number greater than zero.", "ゼロより大きい数値を入力してください。");
-    case FieldKind::ZeroOrMore: return say("Enter a number of zero or more.", "ゼロ以上の数値を入力してください。");
-    case FieldKind::NonZero: return say("Enter a number other than zero.", "ゼロ以外の数値を入力してください。");
-    case FieldKind::Percent: return say("Enter a number from 0 to 100.", "0 から 100 までの数値を入力してください。");
-    case FieldKind::WholeNumber:
-      return say("Enter a whole number from %s to %s.", "%s から %s までの整数を入力してください。",
-                 {std::to_string(low), std::to_string(high)});
-    case FieldKind::Temperature:
-      return say("Enter a temperature above -273.15 \u00b0C and below 1e+19 \u00b0C.",
-                 "-273.15 \u2103より高く 1e+19 \u2103より低い温度を入力してください。");
+    case FieldKind::Number: return say("$ENTERNUMBER");
+    case FieldKind::AboveZero: return say("$ENTERABOVEZERO");
+    case FieldKind::ZeroOrMore: return say("$ENTERZEROORMORE");
+    case FieldKind::NonZero: return say("$ENTERNONZERO");
+    case FieldKind::Percent: return say("$ENTERPERCENT");
+    case FieldKind::WholeNumber: return say("$ENTERWHOLE", {std::to_string(low), std::to_string(high)});
+    case FieldKind::Temperature: return say("$ENTERTEMP");
   }
   return {};
 }
 
 UiMessage LabelledMessage(const FieldLabel& label, const UiMessage& message) {
-  return UiMessage::Fixed("%s: %s", "%s\uff1a%s", {label.Text(), message.Text()});
+  return UiMessage::Key("$LABELLEDMSG", {label.Text(), message.Text()});
 }
 
 std::optional<FieldRefusal> CheckField(const FormState& form, const TypedField& field) {

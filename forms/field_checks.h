@@ -31,13 +31,15 @@ class FieldLabel {
  public:
   FieldLabel(std::initializer_list<std::string> parts) : parts_(parts) {}
   explicit FieldLabel(std::vector<std::string> parts) : parts_(std::move(parts)) {}
-  static FieldLabel Fixed(std::string english, std::string japanese);
+  // A label of the language table with arguments ("Wiring thickness of %s").
+  static FieldLabel Keyed(std::string key, std::vector<std::string> args = {});
 
   std::string Text() const;
 
  private:
   std::vector<std::string> parts_;
-  std::string english_, japanese_;
+  std::string key_;
+  std::vector<std::string> args_;
 };
 
 struct FieldRule {

@@ -37,9 +37,7 @@ bool HoldsCircle(const CObjGerber& art) {
 
 void SayNoData(const std::string& path, bool drill, Messages& messages) {
   const std::string name = FileNameOfPath(path);
-  const UiMessage text =
-      drill ? UiMessage::Fixed("%s holds no drill holes.", "%s に穴のデータがありません。", {name})
-            : UiMessage::Fixed("%s holds no Gerber copper.", "%s にガーバーの銅箔データがありません。", {name});
+  const UiMessage text = UiMessage::Key(drill ? "$NODRILLHOLES" : "$NOGERBERCOPPER", {name});
   messages.Error(text.Text(), path);
 }
 
@@ -120,7 +118,8 @@ class FileWalk {
 int IsMultiLayerGbf(const std::string& path, Messages& messages) {
   std::ifstream file(path, std::ios::binary);
   if (!file) {
-    messages.Error(UiMessage::Fixed("%s NotFound", "%s NotFound", {path}).Text(), path);
+    messages.Error(UiMessage::Key("$FILENOTFOUND", {path}).Text(), path);
+
     return -1;
   }
   char head[4] = {};

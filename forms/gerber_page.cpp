@@ -196,9 +196,8 @@ bool GerberPage::ReplaceAllowed() const {
   }
   if (rows == 0) return true;
   if (rows > kRowsListed) held += "...\n";
-  const UiMessage question =
-      UiMessage::Fixed("These rows hold a file already:\n%sReplace their files by the ones chosen?",
-                       "次の行にはファイルがあります:\n%s選んだファイルで置き換えますか?", {held});
+  const UiMessage question = UiMessage::Key("$ROWSHOLDFILES", {held});
+
   return services_.AskYesNo(question);
 }
 

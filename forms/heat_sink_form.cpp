@@ -276,10 +276,7 @@ std::optional<FieldRefusal> HeatSinkForm::CheckSizes() const {
   if (auto refused = FirstRefused(form, SizeFields(type))) return refused;
   // The fins stand on the base: a base as high as the sink leaves them no height.
   if (type == 2 && form.Real(kBaseThickness) >= form.Real(kSizeZ)) {
-    return FieldRefusal{kBaseThickness,
-                        LabelledMessage(kBaseField.rule.label,
-                                        UiMessage::Fixed("The base must be thinner than the height of the heat sink.",
-                                                         "ベースの厚みはヒートシンクの高さより薄くしてください。"))};
+    return FieldRefusal{kBaseThickness, LabelledMessage(kBaseField.rule.label, UiMessage::Key("$BASETHICKSINK"))};
   }
   return std::nullopt;
 }
@@ -297,13 +294,7 @@ std::optional<FieldRefusal> HeatSinkForm::CheckFins() const {
   if (auto refused = CheckField(form, kFinCountField)) return refused;
   const double across = form.Real(form.Checked(kFlowY) ? kSizeX : kSizeY);
   if (form.Int(kFinCount) * form.Real(kFinWidth) > across) {
-    return FieldRefusal{
-        kFinCount,
-        LabelledMessage(
-            kFinCountField.rule.label,
-            UiMessage::Fixed("The fins do not fit side by side across the heat sink: use fewer or "
-                             "thinner fins.",
-                             "フィンがヒートシンクの幅に収まりません。フィンの数を減らすか、幅を狭くしてください。"))};
+    return FieldRefusal{kFinCount, LabelledMessage(kFinCountField.rule.label, UiMessage::Key("$FINSNOTFIT"))};
   }
   return std::nullopt;
 }

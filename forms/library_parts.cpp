@@ -72,7 +72,7 @@ void ImportItem(Document& doc, const std::string& key, const std::filesystem::pa
 void CreateFromCsv(Document& doc, const CsvLibrary& lib, const LibraryPartOrder& order, std::vector<CPartObj*>& made,
                    Messages& messages) {
   if (order.thermalModel == kNoThermalModel) {
-    messages.Error("熱モデルが選択されていません");
+    messages.Error(TranslateText("$NOTHERMALMODEL"));
     return;
   }
   CObjLayer* layer = doc.CurrentLayer();
@@ -89,7 +89,8 @@ void CreateFromCsv(Document& doc, const CsvLibrary& lib, const LibraryPartOrder&
       if (order.thermalModel == kUserDefinedModel) {
         const std::string& item = lib.Value(columns.userDefined, row);
         if (item.empty()) {
-          messages.Error("cab名がありません", partName);
+          messages.Error(TranslateText("$NOCABNAME"), partName);
+
           continue;
         }
         ImportItem(doc, TranslateText("$I/O") + "\\" + item, order.libraryFolder, made, messages);

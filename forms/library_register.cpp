@@ -15,8 +15,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Text(int language, const std::string& english, const std::string& japanese) {
-  return language == 1 ? english : japanese;
+// The language table's text of `key` in `language`, with `args` put in.
+std::string Text(int language, const char* key, const std::vector<std::string>& args = {}) {
+  return FillPlaceholders(GetHost().TranslateText(key, language), args);
 }
 
 std::string Lower(std::string s) {
@@ -54,16 +55,14 @@ std::vector<std::string> SelectedObjectNames(const Document& doc) {
 }
 
 std::string EntryNameProblem(const std::string& name, int language) {
-  if (name.empty())
-    return Text(language, "Enter a name for the library item.", "ライブラリ項目の名前を入力してください。");
+  if (name.empty()) return Text(language, "$LIBENTERNAME");
   bool control = false;
   for (unsigned char c : name) control = control || c < 0x20 || c == 0x7F;
   if (control || name.find_first_of("/\\") != std::string::npos || name == "." || name == "..") {
-    return Text(language, "The name \"" + name + "\" cannot be a file name: use no / \\ or control characters.",
-                "名前「" + name + "」はファイル名にできません。/ \\ や制御文字は使えません。");
+    return Text(language, "$LIBNAMENOTFILE", {"\"" + name + "\""});
   }
   if (name.size() + 4 > 255) {
-    return Text(language, "The name is too long for a file name.", "名前がファイル名として長すぎます。");
+    return Text(language, "$LIBNAMETOOLONG");
   }
   return "";
 }
@@ -76,13 +75,12 @@ RegisterOutcome RegisterLibraryItem(Document& doc, const fs::path& libraryFolder
     return RegisterOutcome::Refused;
   }
   if (libraryFolder.empty()) {
-    messages.Error(Text(language, "No library folder is set.", "ライブラリのフォルダが設定されていません。"));
+    messages.Error(Text(language, "$LIBNOFOLDER"));
     return RegisterOutcome::Refused;
   }
   FolderGuard folders;
   if (!folders.Ensure(libraryFolder)) {
-    messages.Error(Text(language, "The library folder " + libraryFolder.string() + " cannot be made.",
-                        "ライブラリのフォルダ " + libraryFolder.string() + " を作れません。"));
+    messages.Error(Text(language, "$LIBFOLDERNOTMADE", {libraryFolder.string()}));
     return RegisterOutcome::Refused;
   }
   const fs::path cabinet = libraryFolder / (entryName + ".cab");
@@ -90,30 +88,26 @@ RegisterOutcome RegisterLibraryItem(Document& doc, const fs::path& libraryFolder
   if (const fs::path existing = ExistingItem(libraryFolder, entryName + ".cab"); !existing.empty()) {
     std::error_code ec;
     if (fs::is_directory(existing, ec)) {
-      messages.Error(Text(language, existing.string() + " is a folder; choose another name.",
-                          existing.string() + " はフォルダです。別の名前にしてください。"));
+      messages.Error(Text(language, "$LIBNAMEISFOLDER", {existing.string()}));
       return RegisterOutcome::Refused;
     }
-    const std::string question =
-        Text(language, "The library already holds " + existing.filename().string() + ". Replace it?",
-             "ライブラリには " + existing.filename().string() + " があります。置き換えますか?");
+    const std::string question = Text(language, "$LIBREPLACEITEM", {existing.filename().string()});
     if (ask && !ask(question)) return RegisterOutcome::Declined;
     replaced = existing;
   }
 
   // The material entries of the XML are those of the solver input of the board as it is.
   if (!BuildMeshGrid(doc, messages)) {
-    return Fail(Text(language, "The board has no analysis grid.", "基板に解析格子がありません。"), messages);
+    return Fail(Text(language, "$LIBNOGRID"), messages);
   }
   SolverInputOptions options;
   options.language = language;
   const std::vector<std::string> materials = SolverMaterialEntries(doc, options);
   const PrivateTempFolder scratch("kalvo-register-");
-  if (scratch.path().empty())
-    return Fail(Text(language, "No temporary folder.", "一時フォルダを作れません。"), messages);
+  if (scratch.path().empty()) return Fail(Text(language, "$LIBNOTEMP"), messages);
   const fs::path xml = scratch.path() / (entryName + ".xml");
   if (!ExportComponentXml(doc, materials, xml, kXmlSolid, kXmlLibraryItem, messages)) {
-    return Fail(Text(language, "The item's XML could not be written.", "項目のXMLを書けません。"), messages);
+    return Fail(Text(language, "$LIBXMLNOTWRITTEN"), messages);
   }
   // The cabinet replaces the old one only once it is complete.
   if (!CreateCabinet(cabinet, std::vector<fs::path>{xml}, messages)) return RegisterOutcome::Failed;

@@ -18,8 +18,7 @@ namespace {
 
 std::optional<FieldRefusal> CheckNameHasNoBlank(const std::string& name) {
   if (!NameHasBlank(name)) return std::nullopt;
-  return FieldRefusal{kName, LabelledMessage({"$PTNAME"}, UiMessage::Fixed("White space is not available.",
-                                                                           "名称にスペースを含むことはできません"))};
+  return FieldRefusal{kName, LabelledMessage({"$PTNAME"}, UiMessage::Key("$NOBLANKINNAME"))};
 }
 
 // Visits the rows the part dialogs show, in the table's order.
@@ -53,9 +52,7 @@ std::optional<FieldRefusal> PartFormBase::CheckConductivity(const PartField& con
   const std::string& text = form.Text(conductivity.field);
   const auto value = TryReadReal(text);
   if (text.empty() || (value && *value == 0))
-    return FieldRefusal{
-        conductivity.field,
-        LabelledMessage(conductivity.rule.label, UiMessage::Fixed("zero is invalid", "ゼロは指定できません"))};
+    return FieldRefusal{conductivity.field, LabelledMessage(conductivity.rule.label, UiMessage::Key("$ZEROINVALID"))};
   return CheckField(form, {conductivity.field, conductivity.rule});
 }
 

@@ -2,6 +2,7 @@
 
 #include "model/atomic_file.h"
 #include "model/file_names.h"
+#include "model/host.h"
 #include "model/text_codec.h"
 
 std::string CsvField(std::string_view text) {
@@ -39,5 +40,5 @@ bool WritePartsListCsv(const std::string& path, const std::vector<PartsListColum
 }
 
 std::string PartsListCsvFileName(const std::string& title, int language) {
-  return SafeFileStem(title) + (language == 1 ? "_PartsList.csv" : "_部品表.csv");
+  return SafeFileStem(title) + GetHost().TranslateText("$PARTSLISTCSV", language);
 }

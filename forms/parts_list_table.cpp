@@ -91,7 +91,8 @@ std::optional<UiMessage> PartsListTable::EditRefusal(const std::string& text) co
   const PartField* value = PartFieldOfColumn(column.key);
   if (!value || value->type != PartValueType::Real || value->rule.Reads(text)) return std::nullopt;
   FieldRule rule = value->rule;
-  rule.label = FieldLabel::Fixed(column.caption, column.caption);
+  rule.label = FieldLabel({column.caption});
+
   return rule.Refusal();
 }
 

@@ -5,6 +5,7 @@
 #include "shell/env_settings.h"
 #include "forms/form_text.h"
 #include "model/board_settings.h"
+#include "model/host.h"
 #include "model/display_options.h"
 #include "run/warm_start.h"
 
@@ -218,8 +219,4 @@ void ApplyOtherPage(const OtherPageFields& fields, EnvSettings& env, FastCalcOpt
 
 bool FastCalcDetailsEnabled(const OtherPageFields& fields) { return fields.fast; }
 
-std::string MouseModeEntry(int uiLanguage) {
-  return uiLanguage == 1
-             ? "BRENIC 3-Button Mode"
-             : "BRENIC\xE3\x80\x80\xEF\xBC\x93\xE3\x83\x9C\xE3\x82\xBF\xE3\x83\xB3\xE3\x83\xA2\xE3\x83\xBC\xE3\x83\x89";
-}
+std::string MouseModeEntry(int uiLanguage) { return GetHost().TranslateText("$MOUSEMODE3BUTTON", uiLanguage); }

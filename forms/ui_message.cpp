@@ -9,15 +9,4 @@ UiMessage UiMessage::Key(std::string key, std::vector<std::string> args) {
   return m;
 }
 
-UiMessage UiMessage::Fixed(std::string english, std::string japanese, std::vector<std::string> args) {
-  UiMessage m;
-  m.english = std::move(english);
-  m.japanese = std::move(japanese);
-  m.args = std::move(args);
-  return m;
-}
-
-std::string UiMessage::Text() const {
-  const std::string text = !key.empty() ? TranslateText(key) : GetHost().UiLanguage() == 1 ? english : japanese;
-  return FillPlaceholders(text, args);
-}
+std::string UiMessage::Text() const { return FillPlaceholders(TranslateText(key), args); }

@@ -100,19 +100,11 @@ std::optional<FieldRefusal> ViaFormBase::CheckFields() const {
   if (hollow && form.Real(kPlating) > radiusUm)
     return FieldRefusal{kPlating,
                         LabelledMessage(ViaValueOf(kPlating).typed.rule.label,
-                                        UiMessage::Fixed("The plating cannot be thicker than the via's radius "
-                                                         "(%s \u00b5m).",
-                                                         "めっき厚はビアの半径 (%s \u00b5m) 以下にしてください。",
-                                                         {FormatNumber(radiusUm, NumberStyle::G)}))};
+                                        UiMessage::Key("$PLATINGRADIUS", {FormatNumber(radiusUm, NumberStyle::G)}))};
   const double holes = form.Real(kCountX) * form.Real(kCountY) * kPi * radiusUm * radiusUm * 1e-6;
   if (holes > std::fabs(form.Real(kSizeX) * form.Real(kSizeY)))
-    return FieldRefusal{
-        kDiameter,
-        LabelledMessage(ViaValueOf(kDiameter).typed.rule.label,
-                        UiMessage::Fixed("The vias do not fit in the block: their holes together are "
-                                         "larger than it. Use fewer or thinner vias, or a larger block.",
-                                         "ビアがブロックに収まりません (穴の合計がブロックより大きい)。"
-                                         "ビアの数を減らすか径を小さくするか、ブロックを大きくしてください。"))};
+    return FieldRefusal{kDiameter,
+                        LabelledMessage(ViaValueOf(kDiameter).typed.rule.label, UiMessage::Key("$VIASNOTFIT"))};
   return std::nullopt;
 }
 

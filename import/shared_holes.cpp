@@ -61,18 +61,8 @@ int Coinciding(const std::vector<Hole>& holes, const std::vector<Hole>& others) 
 
 std::string NoteText(int same, const CObjGerber& drill) {
   const std::string name = FileNameOfPath(drill.OrgPath);
-  if (GetHost().UiLanguage() == 1) {
-    return FormatText(
-        "%d holes of the drill file %s lie where the IDF board's drilled holes are: both become "
-        "plated holes there. Keep one of them: delete the other's row on the \"%s\" page of the "
-        "Gerber file dialog, or import the IDF board without \"%s\".",
-        same, name.c_str(), TranslateText("$TVIA").c_str(), TranslateText("$0017").c_str());
-  }
-  return FormatText(
-      "ドリルファイル %s の穴 %d 個が IDF ボードのドリル穴と同じ位置にあり、両方がスルーホールになります。"
-      "どちらか一方だけを残してください: ガーバーファイルダイアログの「%s」ページでもう一方の行を削除するか、"
-      "「%s」を外して IDF ボードを読み込み直してください。",
-      name.c_str(), same, TranslateText("$TVIA").c_str(), TranslateText("$0017").c_str());
+  const auto quoted = [](const char* key) { return "\"" + TranslateText(key) + "\""; };
+  return FillPlaceholders(TranslateText("$HOLESTWICE"), {std::to_string(same), name, quoted("$TVIA"), quoted("$0017")});
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "library/cabinet.h"
 #include "library/glib_ptr.h"
 #include "model/atomic_file.h"
+#include "model/host.h"
 #include "model/number_format.h"
 
 namespace fs = std::filesystem;
@@ -23,13 +24,14 @@ namespace fs = std::filesystem;
 namespace {
 
 bool ReportAddFailure(CabCreateError code, Messages& messages) {
-  messages.Error(FormatText("ファイルの追加に失敗しました。 ErrorCode %d", static_cast<int>(code)));
+  messages.Error(FillPlaceholders(TranslateText("$CABADDFAILED"), {std::to_string(static_cast<int>(code))}));
   return false;
 }
 
 bool ReportCabinetFailure(Messages& messages) {
-  messages.Error(FormatText("キャビネットファイルの作成に失敗しました。 ErrorCode %d",
-                            static_cast<int>(CabCreateError::CabinetFile)));
+  messages.Error(FillPlaceholders(TranslateText("$CABCREATEFAILED"),
+                                  {std::to_string(static_cast<int>(CabCreateError::CabinetFile))}));
+
   return false;
 }
 

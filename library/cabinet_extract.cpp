@@ -20,6 +20,7 @@
 #include "library/cabinet.h"
 #include "library/folder_guard.h"
 #include "library/glib_ptr.h"
+#include "model/host.h"
 #include "model/number_format.h"
 #include "model/text_codec.h"
 
@@ -28,7 +29,8 @@ namespace fs = std::filesystem;
 namespace {
 
 bool ReportFailure(CabExtractError code, Messages& messages) {
-  messages.Error(FormatText("ファイルのコピーに失敗しました。 ErrorCode %d", static_cast<int>(code)));
+  messages.Error(FillPlaceholders(TranslateText("$CABCOPYFAILED"), {std::to_string(static_cast<int>(code))}));
+
   return false;
 }
 

@@ -93,11 +93,10 @@ ComponentXmlWriter::ComponentXmlWriter(const Document& doc, const std::vector<st
   meanWiring_ = layers_ > 1 ? wiring / (layers_ - 1) : 0;
 
   const BoardSettings& s = doc.Settings;
-  const bool english = GetHost().UiLanguage() == 1;
-  const char* ratioName =
-      english ? "WiringPatternCoverageRatio%.16g%%" : "\xE6\xAE\x8B\xE9\x8A\x85\xE7\x8E\x87%.16g\xEF\xBC\x85";
-  copperName_ = FormatText(ratioName, 100.0);
-  baseName_ = FormatText(ratioName, 0.0);
+  const std::string ratioName = TranslateText("$WPCRNAME");
+  copperName_ = FillPlaceholders(ratioName, {FormatText("%.16g", 100.0)});
+  baseName_ = FillPlaceholders(ratioName, {FormatText("%.16g", 0.0)});
+
   for (const std::string& line : materials_) {
     const double density = ParseLeadingReal(TokenAt(line, 0));
     const double capacity = ParseLeadingReal(TokenAt(line, 1));

@@ -13,29 +13,28 @@ namespace {
 // Cabinets smaller than this cannot hold a library item.
 constexpr std::uintmax_t kMinCabinetBytes = 100;
 
-bool English() { return GetHost().UiLanguage() == 1; }
-
-void Refuse(const std::string& english, const std::string& japanese, Messages& messages) {
-  messages.Error(English() ? english : japanese);
+// A refusal: the language table's text of `key` with `args` put in.
+void Refuse(const char* key, const std::vector<std::string>& args, Messages& messages, const std::string& where = {}) {
+  messages.Error(FillPlaceholders(TranslateText(key), args), where);
 }
 
-const char* ReadError(XmlReadStatus status) {
+std::string ReadError(XmlReadStatus status) {
   switch (status) {
     case XmlReadStatus::Ok: return "";
-    case XmlReadStatus::Unreadable: return "the file cannot be read";
-    case XmlReadStatus::TooLarge: return "the file is too large";
-    case XmlReadStatus::TextBeforeFirstTag: return "text before the first tag";
-    case XmlReadStatus::ValueWithoutAttribute: return "a value without an attribute";
-    case XmlReadStatus::TooManyRecords: return "too many tags";
+    case XmlReadStatus::Unreadable: return TranslateText("$XMLUNREADABLE");
+    case XmlReadStatus::TooLarge: return TranslateText("$XMLTOOLARGE");
+    case XmlReadStatus::TextBeforeFirstTag: return TranslateText("$XMLTEXTBEFORETAG");
+    case XmlReadStatus::ValueWithoutAttribute: return TranslateText("$XMLVALUENOATTR");
+    case XmlReadStatus::TooManyRecords: return TranslateText("$XMLTOOMANYTAGS");
   }
   return "";
 }
 
-const char* ReadError(LibraryReadStatus status) {
+std::string ReadError(LibraryReadStatus status) {
   switch (status) {
     case LibraryReadStatus::Ok: return "";
-    case LibraryReadStatus::BadPointCount: return "a polygon with a bad number of points";
-    case LibraryReadStatus::TooManyComponents: return "too many components";
+    case LibraryReadStatus::BadPointCount: return TranslateText("$LIBBADPOINTCOUNT");
+    case LibraryReadStatus::TooManyComponents: return TranslateText("$LIBTOOMANYCOMPS");
   }
   return "";
 }
@@ -47,16 +46,16 @@ bool CabinetLooksUsable(const fs::path& cabinet, Messages& messages) {
   std::error_code ec;
   const fs::file_status status = fs::status(cabinet, ec);
   if (ec || !fs::exists(status)) {
-    messages.Error(name + " Not Found", name);
+    Refuse("$CABNOTFOUND", {name}, messages, name);
     return false;
   }
   const std::uintmax_t size = fs::is_regular_file(status) ? fs::file_size(cabinet, ec) : 0;
   if (ec || size == 0) {
-    messages.Error(name + " Zero Size", name);
+    Refuse("$CABZEROSIZE", {name}, messages, name);
     return false;
   }
   if (size < kMinCabinetBytes) {
-    messages.Error(name + " too small size", name);
+    Refuse("$CABTOOSMALL", {name}, messages, name);
     return false;
   }
   return true;
@@ -96,7 +95,7 @@ bool ImportLibraryPackage(Document& doc, const std::string& entryPath, const fs:
   const std::optional<LibraryItemLocation> location =
       ResolveLibraryItemPath(entryPath, TranslateText("$I/O"), libraryFolder);
   if (!location) {
-    messages.Error("invalid path " + entryPath, entryPath);
+    Refuse("$LIBINVALIDPATH", {entryPath}, messages, entryPath);
     return false;
   }
   if (!CabinetLooksUsable(location->cabinet, messages)) return false;
@@ -104,7 +103,7 @@ bool ImportLibraryPackage(Document& doc, const std::string& entryPath, const fs:
 
   const PrivateTempFolder folder("kalvo-library-");
   if (folder.path().empty()) {
-    Refuse("No temporary folder for " + cabinet, cabinet + " を展開する一時フォルダを作れません。", messages);
+    Refuse("$LIBNOTEMPFOLDER", {cabinet}, messages);
     return false;
   }
   if (!ExtractCabinet(location->cabinet, folder.path(), messages)) return false;
@@ -112,21 +111,18 @@ bool ImportLibraryPackage(Document& doc, const std::string& entryPath, const fs:
   const fs::path xmlPath = folder.path() / (location->itemName + ".xml");
   std::error_code ec;
   if (!fs::is_regular_file(xmlPath, ec)) {
-    Refuse(cabinet + " holds no " + location->itemName + ".xml: it is no library item of this name.",
-           cabinet + " には " + location->itemName + ".xml がありません。この名前のライブラリ項目ではありません。",
-           messages);
+    Refuse("$LIBNOITEMXML", {cabinet, location->itemName}, messages);
+
     return false;
   }
   CparseXML xml;
   if (const XmlReadStatus status = xml.Parse(xmlPath); status != XmlReadStatus::Ok) {
-    Refuse(cabinet + " cannot be read: " + ReadError(status) + ".",
-           cabinet + " を読めません: " + ReadError(status) + "。", messages);
+    Refuse("$CABUNREADABLE", {cabinet, ReadError(status)}, messages);
     return false;
   }
   LibraryItem item;
   if (const LibraryReadStatus status = ReadLibraryItem(xml, item); status != LibraryReadStatus::Ok) {
-    Refuse(cabinet + " cannot be read: " + ReadError(status) + ".",
-           cabinet + " を読めません: " + ReadError(status) + "。", messages);
+    Refuse("$CABUNREADABLE", {cabinet, ReadError(status)}, messages);
     return false;
   }
   return CreateLibraryItemObjects(doc, item, messages, created);

@@ -104,8 +104,7 @@ CPartObj* MakePanel(Document& doc, const LibraryComponent& c, Messages& messages
       static_cast<CPartObj_HaisenPol*>(polygon.object)->valRate = rate;
       made = polygon.object;
     } else if (polygon.status == EditStatus::TooFewVertices) {
-      messages.Error(GetHost().UiLanguage() == 1 ? "A wiring polygon of the item has fewer than three points."
-                                                 : "項目の配線ポリゴンの頂点が三つ未満です。");
+      messages.Error(TranslateText("$LIBPOLYFEWPOINTS"));
     }
   }
   doc.Settings.NewHaisenRate = savedRate;

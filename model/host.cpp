@@ -45,6 +45,16 @@ std::string FillPlaceholders(const std::string& text, const std::vector<std::str
         ++i;
         continue;
       }
+      // "%2$s" ... "%9$s": an argument by its number, for languages that name things in
+      // another order.
+
+      const std::size_t n = static_cast<std::size_t>(c - '1');
+      if (c >= '1' && c <= '9' && i + 3 < text.size() && text[i + 2] == '$' &&
+          (text[i + 3] == 's' || text[i + 3] == 'd') && n < args.size()) {
+        out += args[n];
+        i += 3;
+        continue;
+      }
     }
     out += text[i];
   }

@@ -44,15 +44,10 @@ bool Find(const std::string& name, const fs::path& folder, int depth, std::strin
 }
 
 std::string MovedQuestion(const std::string& from, const std::string& to) {
-  if (GetHost().UiLanguage() == 1) {
-    return "\"" + from + "\" \n\n may have been moved to \n\n\"" + to + "\" \n\n Do you read this?";
-  }
-  return "\"" + from + "\" は\n\n\"" + to + "\" に\n\n移動された可能性があります。これを読み込みますか?";
+  return FillPlaceholders(TranslateText("$MOVEDQUESTION"), {"\"" + from + "\"", "\"" + to + "\""});
 }
 
-std::string SkipQuestion() {
-  return GetHost().UiLanguage() == 1 ? "Would you like to skip this confirmation?" : "この確認を以後スキップしますか?";
-}
+std::string SkipQuestion() { return TranslateText("$SKIPCONFIRM"); }
 
 }  // namespace
 

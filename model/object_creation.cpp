@@ -18,8 +18,6 @@
 
 namespace {
 
-bool English() { return GetHost().UiLanguage() == 1; }
-
 template <class T>
 Created<T> Refused(EditStatus status, Messages messages = {}) {
   Created<T> result;
@@ -156,18 +154,17 @@ void SeatOnLayer(const Document& doc, const CObjLayer& layer, CPartObj& object, 
 std::string WiringLongName(double rate, const std::string& tag, int layerNumber) {
   const std::string ratio = FormatReal(rate);
   const std::string layer = "Layer" + std::to_string(layerNumber);
-  return English() ? "WiringPatternCoverageRatio" + ratio + "%" + tag + layer
-                   : "エリア指定残銅率" + ratio + "％" + tag + layer;
+  return FillPlaceholders(TranslateText("$WPCRAREANAME"), {ratio, tag, layer});
 }
 
 std::string WiringShortName(double rate) {
   const std::string ratio = FormatReal(rate);
-  return English() ? "WiringPatternCoverageRatio" + ratio + "%" : "残銅率" + ratio + "％";
+  return FillPlaceholders(TranslateText("$WPCRNAME"), {ratio});
 }
 
 bool AcceptObjectName(const std::string& name, Messages& messages) {
   if (name.find(' ') == std::string::npos) return true;
-  messages.Error(English() ? "White space is not available." : "名称にスペースを含むことはできません");
+  messages.Error(TranslateText("$NOBLANKINNAME"));
   return false;
 }
 
@@ -198,7 +195,7 @@ Created<CPartObj_Part> CreatePart(Document& doc) {
   if (s.NewPartR != 0) {
     part->ParameterCAP = s.NewPartR;
   } else {
-    said.Warning(English() ? "zero is invalid" : "ゼロは指定できません");
+    said.Warning(TranslateText("$ZEROINVALID"));
   }
   part->ParameterHEAT = s.NewPartW;
   part->ParameterUSEHEAT = s.NewPartUSEHEAT;

@@ -17,7 +17,8 @@ namespace {
 const LoopKeyNames kLoopKeys{"num_GRP", "num_POL", "pos_POLX", "pos_POLY"};
 const char* const kContactPrefixes[] = {"objName_", "objState_", "objTIM_", "objCap_", "objMAT_", "objR_"};
 
-bool English() { return GetHost().UiLanguage() == 1; }
+// A name as the messages quote it.
+std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
 
 // The entry number k of a key "<prefix><k>" (decimal, no leading zero), 0 otherwise.
 int EntryNumber(std::string_view key, std::string_view prefix) {
@@ -61,20 +62,10 @@ class SectionCounts {
     if (!hasContactCount_ || declared == held || (declared < 0 && held == 0)) return;
     const std::string d = std::to_string(declared), h = std::to_string(held);
     if (declared > held) {
-      messages.Warning(
-          English() ? "Heat sink \"" + name_ + "\" has " + d + " contact entries in the project, but only " + h +
-                          " of them could be read: the others are lost. Check its contacts."
-                    : "ヒートシンク「" + name_ + "」の接触リストはプロジェクトでは " + d +
-                          " 件ですが、読み込めたのは " + h + " 件です。残りは失われています。接触を確認してください。",
-          name_);
+      messages.Warning(FillPlaceholders(TranslateText("$CONTACTSLOST"), {Quoted(name_), d, h}), name_);
       return;
     }
-    messages.Warning(English()
-                         ? "Heat sink \"" + name_ + "\" gives a contact count of " + d + " in the project, but holds " +
-                               h + " contact entries: all of them were read. Check its contacts."
-                         : "ヒートシンク「" + name_ + "」の接触件数はプロジェクトでは " + d + " ですが、接触リストは " +
-                               h + " 件あります。すべて読み込みました。接触を確認してください。",
-                     name_);
+    messages.Warning(FillPlaceholders(TranslateText("$CONTACTSMORE"), {Quoted(name_), d, h}), name_);
   }
 
   void TellVertices(Messages& messages) const {
@@ -88,12 +79,7 @@ class SectionCounts {
     }
     if (missing == 0) return;
     const std::string m = std::to_string(missing), d = std::to_string(declared);
-    messages.Warning(
-        English() ? "Polygon \"" + name_ + "\" lacks " + m + " of its " + d +
-                        " vertices in the project: it was loaded with the vertices read. Check its outline."
-                  : "ポリゴン「" + name_ + "」の頂点 " + d + " 個のうち " + m +
-                        " 個がプロジェクトにありません。読み込めた頂点で読み込みました。形状を確認してください。",
-        name_);
+    messages.Warning(FillPlaceholders(TranslateText("$VERTICESLOST"), {Quoted(name_), m, d}), name_);
   }
 
   std::string name_;

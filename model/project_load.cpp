@@ -74,30 +74,16 @@ int AttachToLayers(Document& doc, ProjectSections& read, Messages& messages, con
 
 std::string CutShortText(const std::string& path, const std::string& lastWhole) {
   const std::string last = lastWhole.empty() ? "-" : lastWhole;
-  if (GetHost().UiLanguage() == 1) {
-    return "The project " + path + " ends in the middle of a section; it was read as far as it goes. " +
-           "The last complete section is " + last + ": check what follows it before you rely on the results.";
-  }
-  return "プロジェクト " + path + " はセクションの途中で終わっています。読める所まで読み込みました。" +
-         "最後の完全なセクションは " + last + " です。その後の内容を確認してから結果を使ってください。";
+  return FillPlaceholders(TranslateText("$PROJECTCUTSHORT"), {path, last});
 }
 
 std::string LayerCountText(const std::string& path, int stored, int read) {
   const std::string s = std::to_string(stored), r = std::to_string(read);
-  if (GetHost().UiLanguage() == 1) {
-    return "The project " + path + " has " + s + " layers, but only " + r + " of them could be read: the board was " +
-           "loaded with " + r + " layers, and the objects of the others are lost.";
-  }
-  return "プロジェクト " + path + " の層数は " + s + " ですが、読み込めたのは " + r + " 層です。" + r +
-         " 層のボードとして読み込みました。残りの層のオブジェクトは失われています。";
+  return FillPlaceholders(TranslateText("$PROJECTLAYERSLOST"), {path, s, r, r});
 }
 
 std::string OrphansText(int orphans) {
-  if (GetHost().UiLanguage() == 1) {
-    return std::to_string(orphans) + " object(s) of the project named no layer of it and were left out";
-  }
-  return "プロジェクトの " + std::to_string(orphans) +
-         " 個のオブジェクトは存在しない層を指しているため、読み込みませんでした";
+  return FillPlaceholders(TranslateText("$PROJECTORPHANS"), {std::to_string(orphans)});
 }
 
 // What a damaged text lost, said; what it holds is loaded all the same.

@@ -47,8 +47,7 @@ void NewBoard(Document& doc, int layers, const std::string& userName) {
 
 std::string UntitledTitle(int layers) {
   if (layers <= 0) return TranslateText("$UNTITLED");
-  return GetHost().UiLanguage() == 1 ? FormatText("Untitled(%dlayerboard)", layers)
-                                     : FormatText("無題(%d層基板)", layers);
+  return FillPlaceholders(TranslateText("$UNTITLEDLAYERS"), {std::to_string(layers)});
 }
 
 CObjLayer* GetLayer(const Document& doc, int index) {

@@ -84,9 +84,7 @@ EnclosureEstimate ComputeEnclosureTemperature(Document& doc) {
   const EnclosureEstimate e = EstimateEnclosure(doc.Settings, ComponentHeat(doc));
   doc.CaseAirTemp = doc.Settings.AtmsTemp + e.rise;
   if (e.fellBack && doc.Settings.Case_Use) {
-    GetHost().Log(0, GetHost().UiLanguage() == 1
-                         ? "Enclosure air temperature: no finite estimate, the ambient temperature is used"
-                         : "筐体内の空気温度を推定できません。周囲温度を使います。");
+    GetHost().Log(0, TranslateText("$CASEAIRFALLBACK"));
   }
   return e;
 }

@@ -88,10 +88,10 @@ bool ScanCaseFiles(const std::filesystem::path& path, CaseFiles& files) {
     return true;
   }
 
-  const bool english = GetHost().UiLanguage() == 1;
   const std::string pattern =
+
       FolderText(files.folder) + given.stem + "_*." + given.extension + (given.secondExtension.empty() ? "" : ".*");
-  LogTrace(FormatText(english ? "Start seaching %s..." : "%sを検索します...", pattern.c_str()));
+  LogTrace(FillPlaceholders(TranslateText("$SEARCHSTART"), {pattern}));
   struct Found {
     int cycle;
     int part;
@@ -111,7 +111,7 @@ bool ScanCaseFiles(const std::filesystem::path& path, CaseFiles& files) {
     }
     found.push_back({DigitsValue(parts.cycleDigits), DigitsValue(parts.secondExtension), name});
   }
-  LogTrace(FormatText(english ? "End searching %s" : "%sを検索しました", pattern.c_str()));
+  LogTrace(FillPlaceholders(TranslateText("$SEARCHEND"), {pattern}));
 
   // By cycle, then part number; names that tie (X_01.HPT beside x_01.hpt) by their bytes.
   std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {

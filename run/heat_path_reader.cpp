@@ -143,21 +143,14 @@ class HeatPathKeyReader {
 };
 
 std::string ParseErrorText(const std::filesystem::path& path) {
-  std::string text = TranslateText("$PARSEERROR");
-  if (text == "$PARSEERROR") {
-    text = GetHost().UiLanguage() == 1 ? "Parse error %s" : "%s の解釈に失敗しました";
-  }
-  // The path is put in as text, never used as a format.
-  if (const std::size_t at = text.find("%s"); at != std::string::npos) {
-    text.replace(at, 2, path.string());
-  }
-  return text;
+  return FillPlaceholders(TranslateText("$PARSEERROR"), {path.string()});
 }
 
 void ReportParseError(const std::filesystem::path& path, Messages& said) {
   LogMessage("");
   LogMessage(std::string(35, '-'));
-  LogMessage("読み込み失敗");
+  LogMessage(TranslateText("$READFAILED"));
+
   LogMessage("");
   said.Error(ParseErrorText(path), path.string());
 }

@@ -110,28 +110,12 @@ bool RefuseGrid(Document& doc, const std::string& text, Messages& said) {
 
 std::string TooSmallText(double width) {
   const std::string value = FormatText("%g", width);
-  if (GetHost().UiLanguage() == 1)
-    return FormatText(
-        "The mesh size %s mm is too small for this board (more than %d "
-        "grid lines in one direction). The analysis grid was not built.",
-        value.c_str(), kMaxGridLines);
-  return FormatText(
-      "メッシュサイズ %s mm はこの基板には小さすぎます(一方向の格子線が "
-      "%d 本を超えます)。解析格子は作成されませんでした。",
-      value.c_str(), kMaxGridLines);
+  return FillPlaceholders(TranslateText("$MESHTOOSMALL"), {value, std::to_string(kMaxGridLines)});
 }
 
 std::string NotPositiveText(double width) {
   const std::string value = FormatText("%g", width);
-  if (GetHost().UiLanguage() == 1)
-    return FormatText(
-        "The mesh size must be a positive number of millimetres (now "
-        "%s). The analysis grid was not built.",
-        value.c_str());
-  return FormatText(
-      "メッシュサイズには正の値(mm)を指定してください(現在 %s)。"
-      "解析格子は作成されませんでした。",
-      value.c_str());
+  return FillPlaceholders(TranslateText("$MESHNOTPOSITIVE"), {value});
 }
 
 bool TooManyLines(double count) { return !(count <= kMaxGridLines); }

@@ -32,16 +32,10 @@ FinSink FinSinkOf(const CPartObj_Cool& c) {
 }
 
 void LogUnusableFins(const CPartObj_Cool& sink) {
-  const bool english = GetHost().UiLanguage() == 1;
   const std::string width = FormatText("%g", sink.Direction == 0 ? sink.WidthY : sink.WidthX);
-  const std::string line = english ? FormatText(
-                                         "Heat sink %s: its fins leave no channel between them (%d fins of %g mm "
-                                         "in %s mm, or no thermal resistance given); it is taken as a plate.",
-                                         sink.LongName.c_str(), sink.FinN, sink.FinD, width.c_str())
-                                   : FormatText(
-                                         "ヒートシンク %s: フィンの間に流路がありません(フィン %d 枚、厚さ %g mm、"
-                                         "幅 %s mm、または熱抵抗の指定なし)。平板として扱います。",
-                                         sink.LongName.c_str(), sink.FinN, sink.FinD, width.c_str());
+  const std::string line = FillPlaceholders(
+      TranslateText("$FINSNOCHANNEL"), {sink.LongName, std::to_string(sink.FinN), FormatText("%g", sink.FinD), width});
+
   GetHost().Log(0, line);
 }
 

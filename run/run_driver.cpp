@@ -222,11 +222,11 @@ RunStatus RunPasses(Document& doc, const RunOptions& options, HeatPathResults& h
     // A stopped pass is reported and the run goes on, so that every pass says how it
     // ended; its parts keep no result. The pane does not call a stop finished.
     if (solverStatus != 0) {
-      LogMessage(
-          FormatText(GetHost().UiLanguage() == 1 ? "Calculation stopped (%s s)" : "計算停止 (%s 秒)", seconds.c_str()));
+      LogMessage(FillPlaceholders(TranslateText("$CALCSTOPPEDSEC"), {seconds}));
       const std::string reason = StopMessage(files.lst);
-      said.Error("The calculation stopped (status " + std::to_string(solverStatus) + ")" +
-                 (reason.empty() ? std::string() : ": " + reason));
+      said.Error(FillPlaceholders(TranslateText(reason.empty() ? "$CALCSTOPSTATUS" : "$CALCSTOPSTATUSWHY"),
+                                  {std::to_string(solverStatus), reason}));
+
       status = RunStatus::Failed;
     } else {
       if (solve.converged) LogMessage(FillPlaceholders(TranslateText("$SOLVEEND"), {seconds}));

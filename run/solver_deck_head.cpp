@@ -190,7 +190,6 @@ std::vector<std::string> SolverDeck::NumberMaterials() {
     std::string names;
   };
   std::vector<Material> materials;
-  const bool english = options_.language == 1;
   for (const MaterialEntry& entry : entries) {
     CPartObj* object = entry.object;
     if (object && entry.sub == -1 && (object->HasTag(tags::kCutout) || object->HasTag(tags::kPolygonCutout))) {
@@ -210,8 +209,7 @@ std::vector<std::string> SolverDeck::NumberMaterials() {
     } else if (entry.sub == -1) {
       name = Translated("$0114");
     } else {
-      name = english ? FormatText("WiringPatternCoverageRatio%.16g%%", 100.0)
-                     : FormatText("\xE6\xAE\x8B\xE9\x8A\x85\xE7\x8E\x87%.16g\xEF\xBC\x85", 100.0);
+      name = FillPlaceholders(Translated("$WPCRNAME"), {FormatText("%.16g", 100.0)});
     }
     AddToNameList(materials.back().names, SolverToken(name));
     if (entry.sub == -1 && object) {

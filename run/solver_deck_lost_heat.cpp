@@ -28,23 +28,11 @@ std::string Watts(const CPartObj& part) {
 }
 
 std::string NoCellText(const CPartObj& part) {
-  if (GetHost().UiLanguage() == 1)
-    return part.LongName + " and its heat of " + Watts(part) +
-           " W would be lost: it has no cell of the analysis grid (it is thinner than the grid allows). Give it "
-           "a size the grid can hold. The calculation was not run.";
-  return part.LongName + " の発熱 " + Watts(part) +
-         " W が失われます: 解析格子のセルがありません(格子で表せないほど薄い部品です)。"
-         "格子で表せる大きさにしてください。計算は実行されませんでした。";
+  return FillPlaceholders(TranslateText("$HEATNOCELL"), {part.LongName, Watts(part)});
 }
 
 std::string TakenText(const CPartObj& part, const std::string& taker) {
-  if (GetHost().UiLanguage() == 1)
-    return part.LongName + " and its heat of " + Watts(part) + " W would be lost: " + taker +
-           ", placed after it, takes every cell of it. Move one of them so that " + part.LongName +
-           " keeps a cell of its own. The calculation was not run.";
-  return part.LongName + " の発熱 " + Watts(part) + " W が失われます: 後に置かれた " + taker + " が " + part.LongName +
-         " のセルをすべて占めています。" + part.LongName +
-         " にセルが残るようにどちらかを動かしてください。計算は実行されませんでした。";
+  return FillPlaceholders(TranslateText("$HEATCELLSTAKEN"), {part.LongName, Watts(part), taker});
 }
 
 }  // namespace

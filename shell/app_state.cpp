@@ -1,37 +1,21 @@
 #include "shell/app_state.h"
 
+#include "model/host.h"
 #include "model/text_tokens.h"
 
 namespace {
 
-// key, Japanese caption, English caption; every column starts visible.
-const char* const kPartsListRows[][3] = {
-    {"$POINTER$", "ポインタ", "Pointer"},
-    {"NEW1", "部品番号", "Part number"},
-    {"PARTNAME", "部品名", "Part name"},
-    {"PRDCTID", "型番", "Model number"},
-    {"SIZEX", "サイズX", "Size X"},
-    {"SIZEY", "サイズY", "Size Y"},
-    {"SIZEZ", "厚み", "Thickness"},
-    {"LOCATE", "配置", "Allocation"},
-    {"POSX", "位置X", "Position X"},
-    {"POSY", "位置Y", "Position Y"},
-    {"ISHEAT", "発熱", "Is heating"},
-    {"HEATVAL", "発熱量[W]", "Heat source[W]"},
-    {"LMTTEMP", "許容温度[℃]", "Allowable temperature[℃]"},
-    {"NEW7", "最高温度[℃]", "Max. temp.[℃]"},
-    {"NEW8", "トップ温度[℃]", "Top temp.[℃]"},
-    {"NEW9", "ボトム温度[℃]", "Bottom temp.[℃]"},
-    {"NEW10", "最高温度マージン[℃]", "Max. temp. margin[℃]"},
-    {"NEW11", "トップ温度マージン[℃]", "Top temp. margin[℃]"},
-    {"NEW12", "ボトム温度マージン[℃]", "Bottom temp. margin[℃]"},
-    {"HEATMDL", "熱モデル", "Heat model"},
-    {"CAP", "熱伝導率[W/(m*K)]", "Thermal conductivity[W/(m*K)]"},
-    {"HTRJC", "熱抵抗θjc[K/W]", "Thermal resistanceθjc[K/W]"},
-    {"HTRJB", "熱抵抗θjb[K/W]", "Thermal resistanceθjb[K/W]"},
-    {"NEW13", "輻射率", "Emissivity"},
-    {"SESSYOKU", "接触熱抵抗[K/W]", "Contact thermal resistance[K/W]"},
-    {"HOSEI", "対流熱伝達の補正係数", "Convection correction factor"},
+// key, caption (a key of the language table); every column starts visible.
+const char* const kPartsListRows[][2] = {
+    {"$POINTER$", "$PLCOLPOINTER"}, {"NEW1", "$PLCOLNEW1"},       {"PARTNAME", "$PLCOLPARTNAME"},
+    {"PRDCTID", "$PLCOLPRDCTID"},   {"SIZEX", "$PLCOLSIZEX"},     {"SIZEY", "$PLCOLSIZEY"},
+    {"SIZEZ", "$PLCOLSIZEZ"},       {"LOCATE", "$PLCOLLOCATE"},   {"POSX", "$PLCOLPOSX"},
+    {"POSY", "$PLCOLPOSY"},         {"ISHEAT", "$PLCOLISHEAT"},   {"HEATVAL", "$PLCOLHEATVAL"},
+    {"LMTTEMP", "$PLCOLLMTTEMP"},   {"NEW7", "$PLCOLNEW7"},       {"NEW8", "$PLCOLNEW8"},
+    {"NEW9", "$PLCOLNEW9"},         {"NEW10", "$PLCOLNEW10"},     {"NEW11", "$PLCOLNEW11"},
+    {"NEW12", "$PLCOLNEW12"},       {"HEATMDL", "$PLCOLHEATMDL"}, {"CAP", "$PLCOLCAP"},
+    {"HTRJC", "$PLCOLHTRJC"},       {"HTRJB", "$PLCOLHTRJB"},     {"NEW13", "$PLCOLNEW13"},
+    {"SESSYOKU", "$PLCOLSESSYOKU"}, {"HOSEI", "$PLCOLHOSEI"},
 };
 
 }  // namespace
@@ -47,16 +31,16 @@ RunOptions CalculationOptions(const AppState& app) {
 }
 
 FontFaces FontFacesFor(int language) {
-  if (language == 0) {
-    return {"メイリオ", "ＭＳ Ｐゴシック", "MS UI Gothic", "ＭＳ ゴシック", "Arial"};
-  }
-  return {"Arial", "Arial", "Arial", "Courier", "Arial"};
+  // Font family names, not texts: the Japanese interface asks for faces that hold kana.
+  static const FontFaces japaneseFaces = {"メイリオ", "ＭＳ Ｐゴシック", "MS UI Gothic", "ＭＳ ゴシック", "Arial"};
+  static const FontFaces otherFaces = {"Arial", "Arial", "Arial", "Courier", "Arial"};
+  return language == 0 ? japaneseFaces : otherFaces;
 }
 
 std::vector<PartsListColumn> PartsListColumnRows(int language) {
   std::vector<PartsListColumn> columns;
   for (const auto& row : kPartsListRows) {
-    columns.push_back({row[0], language == 0 ? row[1] : row[2], 1});
+    columns.push_back({row[0], GetHost().TranslateText(row[1], language), 1});
   }
   return columns;
 }

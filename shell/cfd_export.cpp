@@ -127,15 +127,10 @@ Messages RunCfdExportCommand(Document& doc, const std::string& pickedFolder, boo
 }
 
 std::string CfdExportReport(const CfdExportResult& result, int language) {
-  const bool english = language == 1;
-  if (!result.ok) {
-    return english ? "The export to CFD failed: " + result.error + "."
-                   : "CFDへの出力に失敗しました: " + result.error + "。";
-  }
-  if (result.archives.size() == 1) {
-    const std::string panel = result.archives[0].string();
-    return english ? panel + " \nare saved." : panel + " を\n保存しました。";
-  }
-  const std::string solid = result.archives[0].string(), panel = result.archives[1].string();
-  return english ? solid + " and \n" + panel + " \nare saved." : solid + " と \n" + panel + " を\n保存しました。";
+  const auto said = [language](const char* key, const std::vector<std::string>& args) {
+    return FillPlaceholders(GetHost().TranslateText(key, language), args);
+  };
+  if (!result.ok) return said("$CFDEXPORTFAILED", {result.error});
+  if (result.archives.size() == 1) return said("$CFDSAVEDONE", {result.archives[0].string()});
+  return said("$CFDSAVEDTWO", {result.archives[0].string(), result.archives[1].string()});
 }

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "shell/batch_export.h"
+#include "model/host.h"
 #include "resources/resources.h"
 
 namespace {
@@ -37,11 +38,14 @@ std::string PageBreak(int pageNumber) {
   return text;
 }
 
-std::string TableHeader(const char* const* columns, int count) {
+// A table's first row: the texts of the language table's `keys`.
+std::string TableHeader(const char* const* keys, int count, bool japanese) {
   std::string text =
       "\t\t\t<table border=\"1\" cellspacing=\"0\" cellpadding=\"5\" width=\"100%\">\r\n"
       "\t\t\t\t<tr>\r\n";
-  for (int i = 0; i < count; ++i) text += std::string("\t\t\t\t\t<th>") + columns[i] + "</th>\r\n";
+  for (int i = 0; i < count; ++i) {
+    text += "\t\t\t\t\t<th>" + GetHost().TranslateText(keys[i], japanese ? 0 : 1) + "</th>\r\n";
+  }
   text += "\t\t\t\t</tr>\r\n";
   return text;
 }
@@ -139,8 +143,8 @@ std::string LayerImageBlocks(int layerCount, bool japanese) {
     const std::string number = std::to_string(layer);
     text += "\t\t\t\t\t\t<center>\n";
     text += "\t\t\t\t\t\t\t<img src=\"IMG/" + LayerImageName(layer) + "\" width=\"50%\"><BR>\n";
-    text += std::string("\t\t\t\t\t\t\t") + (japanese ? "部品レイアウト(L" : "Layout of parts(L") + number +
-            ")<BR><BR>\n\n";
+    text += "\t\t\t\t\t\t\t" + FillPlaceholders(GetHost().TranslateText("$RPTLAYOUTL", japanese ? 0 : 1), {number}) +
+            "<BR><BR>\n\n";
     text += "\t\t\t\t\t\t</center>\n\n";
     if (layer % 2 == 0) text += PageBreak(layer / 2 + 2);
   }
@@ -159,15 +163,13 @@ std::string ReportTable(std::string_view headerHtml, const std::vector<std::vect
 }
 
 std::string PartsTableHeader(bool japanese) {
-  static const char* const english[] = {"Part name",  "Allocation",    "Heat source[W]", "Size X[mm]",
-                                        "Size Y[mm]", "thickness[mm]", "Position X[mm]", "Position Y[mm]"};
-  static const char* const native[] = {"部品名",      "配置",     "発熱量[W]", "サイズX[mm]",
-                                       "サイズY[mm]", "厚み[mm]", "位置X[mm]", "位置Y[mm]"};
-  return TableHeader(japanese ? native : english, 8);
+  static const char* const keys[] = {"$RPTPARTNAME", "$RPTALLOCATION", "$RPTHEAT",      "$RPTSIZEX",
+                                     "$RPTSIZEY",    "$RPTTHICKNESS",  "$RPTPOSITIONX", "$RPTPOSITIONY"};
+  return TableHeader(keys, 8, japanese);
 }
 
 std::string TemperatureTableHeader(bool japanese) {
-  static const char* const english[] = {"Part name", "Allocation", "Heat source[W]", "Max[C]", "Top[C]", "Bottom[C]"};
-  static const char* const native[] = {"部品名", "配置", "発熱量[W]", "最高[℃]", "トップ[℃]", "ボトム[℃]"};
-  return TableHeader(japanese ? native : english, 6);
+  static const char* const keys[] = {"$RPTPARTNAME", "$RPTALLOCATION", "$RPTHEAT",
+                                     "$RPTTMAX",     "$RPTTTOP",       "$RPTTBOTTOM"};
+  return TableHeader(keys, 6, japanese);
 }

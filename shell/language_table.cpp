@@ -1,18 +1,33 @@
 #include "shell/language_table.h"
 
 #include "model/host.h"
+#include "model/number_format.h"
 #include "model/text_codec.h"
 #include "model/text_file.h"
 #include "model/text_tokens.h"
 #include "resources/resources.h"
 
+namespace {
+
+// A text of the table: "\n" in it stands for a line break, which a line cannot hold.
+std::string TextAt(const std::string& line, int n) {
+  std::string text = TokenAt(line, n);
+  for (std::size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1)) {
+    text.replace(at, 2, "\n");
+  }
+  return text;
+}
+
+}  // namespace
+
 void LanguageTable::AppendLine(std::string_view line) {
   const std::string text = SanitizeUtf8(line);
   Entry entry;
   entry.key = TokenAt(text, 0);
-  entry.english = TokenAt(text, 1);
-  entry.japanese = TokenAt(text, 2);
-  entry.third = TokenAt(text, 3);
+  entry.english = TextAt(text, 1);
+  entry.japanese = TextAt(text, 2);
+  entry.third = TextAt(text, 3);
+
   firstByKey_.emplace(entry.key, entries_.size());
   entries_.push_back(std::move(entry));
 }
@@ -76,4 +91,9 @@ std::string LanguageTable::Translate(std::string_view key, int language) const {
 std::filesystem::path ReplacementLanguageFile(const std::filesystem::path& exePath) {
   std::filesystem::path path = exePath;
   return path.replace_extension(".lang");
+}
+
+std::vector<std::string> DateTimeFields(const std::tm& t) {
+  return {FormatText("%04d", t.tm_year + 1900), FormatText("%02d", t.tm_mon + 1), FormatText("%02d", t.tm_mday),
+          FormatText("%02d", t.tm_hour),        FormatText("%02d", t.tm_min),     FormatText("%02d", t.tm_sec)};
 }

@@ -1,7 +1,10 @@
 #pragma once
 // The language table: "$KEY" texts mapped to an English, a Japanese and a third text.
 // Source lines (UTF-8) hold the key, the English text and the Japanese text as tokens
-// separated by blanks, with double quotes around texts that hold blanks.
+// separated by blanks, with double quotes around texts that hold blanks; "\n" in a text
+// is a line break. Texts with "%s" or "%d" are filled with FillPlaceholders (model/host.h).
+
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -52,5 +55,10 @@ void UseBuiltInLanguageTable();
 // The ".lang" file beside the program: its path with ".lang" in place of its extension.
 std::filesystem::path ReplacementLanguageFile(const std::filesystem::path& exePath);
 
+// The year (four digits), month, day, hour, minute and second of a time (two digits
+// each), in this order, for the date texts of the table.
+std::vector<std::string> DateTimeFields(const std::tm& t);
+
 // The built-in table's resource name.
+
 inline constexpr const char* kLanguageTableResource = "lang/kalvo.lang";

@@ -9,6 +9,7 @@
 #include "shell/report_values.h"
 #include "model/atomic_file.h"
 #include "model/document.h"
+#include "model/host.h"
 #include "model/project_file.h"
 #include "run/run_driver.h"
 
@@ -153,10 +154,6 @@ std::string ProjectPathForReport(const std::string& reportPath) {
 }
 
 std::string OutputReportMessage(const OutputReportResult& result, int language) {
-  const bool english = language == 1;
-  if (result.ok)
-    return english ? "The report was written to " + result.reportPath
-                   : result.reportPath + " にレポートを出力しました。";
-  return english ? "The report " + result.reportPath + " was not written: " + result.error + "."
-                 : "レポート " + result.reportPath + " を出力できませんでした: " + result.error + "。";
+  if (result.ok) return FillPlaceholders(GetHost().TranslateText("$REPORTWRITTEN", language), {result.reportPath});
+  return FillPlaceholders(GetHost().TranslateText("$REPORTNOTWRITTEN", language), {result.reportPath, result.error});
 }

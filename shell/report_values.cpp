@@ -5,6 +5,7 @@
 #include "shell/html_report.h"
 #include "shell/language_table.h"
 #include "model/document.h"
+#include "model/host.h"
 #include "model/layer.h"
 #include "model/number_format.h"
 #include "model/obj_component.h"
@@ -36,13 +37,12 @@ EnvironmentLines NaturalCooling(const BoardSettings& s, const LanguageTable& tex
 }
 
 EnvironmentLines ForcedCooling(const BoardSettings& s, const LanguageTable& texts, int language) {
-  const bool english = language != 0;
+  const auto text = [&](const char* key) { return texts.Translate(key, language); };
   EnvironmentLines lines;
-  lines.line1 = FormatText(english ? "Wind velocity %.6g[m/s]" : "風速 %.6g[m/s]", s.CoolingTemp);
-  if (english) lines.line1 += texts.Translate(s.DirectionType4 == 0 ? "$XDIREC" : "$YDIREC", language);
-  else lines.line1 += s.DirectionType4 == 0 ? "X方向" : "Y方向";
-  lines.line2 = english ? "radiation" : "輻射";
-  lines.line3 = s.UseRadiation != 0 ? (english ? "Consider" : "考慮") : (english ? "Not consider" : "考慮しない");
+  lines.line1 = FillPlaceholders(text("$WINDVELOCITY"), {FormatText("%.6g", s.CoolingTemp)}) +
+                text(s.DirectionType4 == 0 ? "$XDIREC" : "$YDIREC");
+  lines.line2 = text("$RADIATIONWORD");
+  lines.line3 = text(s.UseRadiation != 0 ? "$CONSIDERWORD" : "$NOTCONSIDERWORD");
   return lines;
 }
 
@@ -67,7 +67,6 @@ bool IsWiringPart(const Document& doc, int id) {
 std::map<std::string, std::string> ReportValues(const Document& doc, const LanguageTable& texts, int language,
                                                 const std::tm& now) {
   const BoardSettings& s = doc.Settings;
-  const bool english = language != 0;
   double allThickness = 0;
   for (const auto& layer : doc.Layers) allThickness += layer->WidthHaisenZ + layer->WidthZetuenZ;
 
@@ -96,8 +95,8 @@ std::map<std::string, std::string> ReportValues(const Document& doc, const Langu
   values["Zetuen_R"] = FormatText("%.16g", s.ZETUEN_R);
   values["Haisen_R"] = FormatText("%.16g", s.HAISEN_R);
   values["EXEVER"] = std::to_string(BoardSettings::kBuildNum);
-  values["TIMESTR"] = FormatText(english ? "%04d/%02d/%02d %02d:%02d:%02d" : "%04d年%02d月%02d日%02d時%02d分%02d秒",
-                                 now.tm_year + 1900, now.tm_mon + 1, now.tm_mday, now.tm_hour, now.tm_min, now.tm_sec);
+  values["TIMESTR"] = FillPlaceholders(texts.Translate("$REPORTTIME", language), DateTimeFields(now));
+
   return values;
 }
 

@@ -8,6 +8,7 @@
 #include "shell/config_store.h"
 #include "shell/manual_pages.h"
 #include "shell/shell_paths.h"
+#include "model/host.h"
 
 StartOptions ParseStartOptions(const std::vector<std::string>& args) {
   StartOptions options;
@@ -49,13 +50,7 @@ std::string SplashPictureResource(int language, bool seasonal) {
 }
 
 std::string BatchAgreementRefusal(int language) {
-  if (language == 0) {
-    return "KALVO: 使用許諾契約 (end-user agreement) がまだ承諾されていないため、バッチ実行を終了します。"
-           "\"/bmp\" と \"/close\" を付けずに一度 KALVO を起動して契約を承諾してから、もう一度実行してください。";
-  }
-  return "KALVO: the end-user agreement (terms of use) has not been accepted yet, and a batch run "
-         "cannot ask for it. Start KALVO once without \"/bmp\" and \"/close\", accept the agreement, "
-         "then run the batch again.";
+  return FillPlaceholders(GetHost().TranslateText("$BATCHNOAGREEMENT", language), {"\"/bmp\"", "\"/close\""});
 }
 
 void PrepareApplication(AppState& app, const ConfigStore& store, const StartupInputs& in) {

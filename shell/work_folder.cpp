@@ -7,14 +7,15 @@
 #include <filesystem>
 #include <system_error>
 
+#include "shell/language_table.h"
 #include "shell/shell_paths.h"
+#include "model/host.h"
 #include "model/number_format.h"
 
 namespace fs = std::filesystem;
 
 std::string FormatWorkFolderName(const std::tm& t, int language) {
-  const char* format = language == 0 ? "%04d年%02d月%02d日%02d時%02d分%02d秒" : "%04d%02d%02d%02d%02d%02d";
-  return FormatText(format, t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
+  return FillPlaceholders(GetHost().TranslateText("$WORKFOLDERTIME", language), DateTimeFields(t));
 }
 
 std::string CreateWorkFolder(const std::string& parent, const std::tm& localTime, int language, std::string* why) {

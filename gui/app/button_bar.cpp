@@ -12,12 +12,9 @@ namespace {
 
 const int kRecalcPeriodMs = 100;
 
-// The tooltips name the commands, since the pictures carry no text: language keys
-// where the program has one, else an English and a Japanese text.
+// The tooltips name the commands, since the pictures carry no text.
 struct CommandName {
   const char* key = nullptr;
-  const char* english = nullptr;
-  const char* japanese = nullptr;
 };
 const std::map<int, CommandName> kCommandNames = {
     {kCmdSizeAndConstitution, {"$SZCSTT"}},
@@ -30,15 +27,14 @@ const std::map<int, CommandName> kCommandNames = {
     {kCmdThermalVia, {"$VIA"}},
     {kCmdPreview, {"$PREVIEW"}},
     {kCmdResult, {"$RUNC"}},
-    {kCmdOutput, {nullptr, "Output", "出力"}},
-    {kCmdToCfd, {nullptr, "Export to CFD", "CFDへ出力"}},
-    {kCmdManual, {nullptr, "Manual", "マニュアル"}},
+    {kCmdOutput, {"$OUTPUTCMD"}},
+    {kCmdToCfd, {"$TOCFDCMD"}},
+    {kCmdManual, {"$MANUALCMD"}},
 };
 
 std::string CommandTooltip(int command, int language) {
   const CommandName& name = kCommandNames.at(command);
-  if (name.key) return TranslateText(name.key);
-  return language == 0 ? name.japanese : name.english;
+  return GetHost().TranslateText(name.key, language);
 }
 
 }  // namespace

@@ -160,11 +160,9 @@ bool KalvoWxApp::OnExceptionInMainLoop() {
   try {
     throw;
   } catch (const std::bad_alloc&) {
-    const bool english = app_ && app_->state().UILanguage != 0;
-    ShowMessageBox(english ? "There was not enough memory for the last command; it was stopped and the board "
-                             "is as it was. Try a larger mesh size, or close other programs."
-                           : "メモリが足りないため、直前の操作を中止しました。基板は変更されていません。"
-                             "メッシュサイズを大きくするか、他のプログラムを閉じてください。");
+    const int language = app_ ? app_->state().UILanguage : 0;
+    ShowMessageBox(GetHost().TranslateText("$NOMEMCOMMAND", language));
+
     return true;
   } catch (...) {
     return wxApp::OnExceptionInMainLoop();

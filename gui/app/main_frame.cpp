@@ -92,11 +92,7 @@ CMainFrame::CMainFrame(CVTPCBApp& app)
   doc.WorkFolder = CreateWorkFolder(app_.state().EnvSettings.WORKFOLDER, local, app_.state().UILanguage, &why);
   if (doc.WorkFolder.empty()) {
     const std::string& parent = app_.state().EnvSettings.WORKFOLDER;
-    LogMessage(app_.state().UILanguage == 1
-                   ? "No work folder could be made in " + parent + ": " + why +
-                         ". Choose another parent folder on the Environment page and start the program again."
-                   : parent + " に作業フォルダを作れません: " + why +
-                         "。環境ページで別の親フォルダを選び、プログラムを起動し直してください。");
+    LogMessage(FillPlaceholders(GetHost().TranslateText("$NOWORKFOLDER", app_.state().UILanguage), {parent, why}));
   }
   // A new board without layers until the board size dialog builds one.
   doc.Settings.Title = TranslateText("$UNTITLED");
@@ -107,11 +103,11 @@ CMainFrame::CMainFrame(CVTPCBApp& app)
   doc.Settings.NewPartName = TranslateText("$PARTS") + "1";
   app_.host().runLogName = [this] { return ShellHost::RunLogName{doc.WorkFolder, doc.Settings.Title}; };
 
-  const bool english = app_.state().UILanguage != 0;
+  const int language = app_.state().UILanguage;
   auto* help = new wxMenu;
-  help->Append(kAboutId, wxString::FromUTF8(english ? FormatText("Version Information about %s", "KALVO Version2")
-                                                    : FormatText("%s のバージョン情報", "KALVO Version2")));
-  help->Append(kTermsId, wxString::FromUTF8(english ? "Terms of Use" : "利用規約"));
+  help->Append(kAboutId, wxString::FromUTF8(
+                             FillPlaceholders(GetHost().TranslateText("$ABOUTMENU", language), {"KALVO Version2"})));
+  help->Append(kTermsId, wxString::FromUTF8(GetHost().TranslateText("$TERMSOFUSE", language)));
   auto* menus = new wxMenuBar;
   menus->Append(help, wxString::FromUTF8(TranslateText("$HELPMENU")));
   SetMenuBar(menus);
@@ -372,8 +368,8 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
 }
 
 void CMainFrame::ShowAbout() {
-  const bool english = app_.state().UILanguage != 0;
   const std::string title =
-      english ? FormatText("%s Version Information", "KALVO") : FormatText("%s のバージョン情報", "KALVO");
+      FillPlaceholders(GetHost().TranslateText("$ABOUTTITLE", app_.state().UILanguage), {"KALVO"});
+
   wxMessageBox("KALVO Version 7001.21300.20191108", wxString::FromUTF8(title), wxOK, this);
 }

@@ -6,6 +6,7 @@
 #include <wx/sizer.h>
 
 #include "gui/widgets/translate_window.h"
+#include "model/host.h"
 #include "model/number_format.h"
 #include "gui/widgets/font_faces.h"
 
@@ -36,10 +37,8 @@ void CDialogNAVI::OnTimer(wxTimerEvent& event) {
     const std::string& page = guide_.Page(shownPage_, language_);
     wxLogNull quiet;  // a page that cannot be read gets the note below, not a message box
     if (page.empty() || !browser_->LoadFile(wxFileName(wxString::FromUTF8(page)))) {
-      browser_->SetPage(
-          wxString::FromUTF8(FormatText("<html><body><p>%s</p></body></html>",
-                                        language_ == 1 ? "The guide page could not be written into the work folder."
-                                                       : "ガイドのページを作業フォルダに書き込めませんでした。")));
+      browser_->SetPage(wxString::FromUTF8(FormatText("<html><body><p>%s</p></body></html>",
+                                                      GetHost().TranslateText("$GUIDENOTWRITTEN", language_).c_str())));
     }
   }
   event.Skip();

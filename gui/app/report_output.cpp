@@ -29,8 +29,7 @@ std::tm LocalTimeNow() {
 }
 
 std::string NotOpenedMessage(const std::string& path, int language) {
-  return language == 1 ? "The report " + path + " was written, but no browser could open it."
-                       : "レポート " + path + " を出力しましたが、ブラウザで開けませんでした。";
+  return FillPlaceholders(GetHost().TranslateText("$REPORTNOBROWSER", language), {path});
 }
 
 // Waits for the opener of a report and tells the user when it ended with a failure

@@ -7,6 +7,7 @@
 #include <wx/utils.h>
 
 #include "gui/widgets/translate_window.h"
+#include "model/host.h"
 #include "resources/resources.h"
 
 namespace {
@@ -47,7 +48,8 @@ EndUserAgreementDialog::EndUserAgreementDialog(wxWindow* parent, bool readOnly, 
 
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
   ok_ = new wxButton(this, wxID_OK, "OK");
-  cancel_ = new wxButton(this, wxID_CANCEL, language == 0 ? wxString::FromUTF8("キャンセル") : "Cancel");
+  cancel_ = new wxButton(this, wxID_CANCEL, wxString::FromUTF8(GetHost().TranslateText("$CANCEL", language)));
+
   buttons->Add(ok_, 0, wxALL, 4);
   buttons->Add(cancel_, 0, wxALL, 4);
   sizer->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 4);

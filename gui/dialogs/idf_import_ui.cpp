@@ -39,7 +39,7 @@ IdfImportStart Opened(WindowServices& frame, CDialogEx_IDF& dialog, const IdfImp
 }  // namespace
 
 void AskForIdfBoard(WindowServices& frame, CDialogEx_IDF& options) {
-  const char* title = GetHost().UiLanguage() == 1 ? "IDF board file" : "IDFボードファイル";
+  const std::string title = TranslateText("$IDFBOARDFILE");
   wxFileDialog ask(&frame.mainWindow(), wxString::FromUTF8(title), LastImportFolder(), wxEmptyString,
                    "IDF Files (*.brd;*.emn)|*.brd;*.emn;*.BRD;*.EMN|All Files (*.*)|*",
                    wxFD_OPEN | wxFD_FILE_MUST_EXIST);

@@ -157,7 +157,8 @@ void CDialogPropLibrary::OnOpenLibraryFolder() {
 
 void CDialogPropLibrary::OnSelectCsvLibrary() {
   const std::filesystem::path current(env_.CSVLIBPATH);
-  const char* title = GetHost().UiLanguage() == 1 ? "Location of the CSV library file" : "CSVライブラリファイルの位置";
+  const std::string title = TranslateText("$CSVLIBLOCATION");
+
   wxFileDialog picker(this, wxString::FromUTF8(title), wxString::FromUTF8(current.parent_path().string()),
                       wxString::FromUTF8(current.filename().string()), "CSV Files (*.csv)|*.csv|All Files (*)|*",
                       wxFD_OPEN);

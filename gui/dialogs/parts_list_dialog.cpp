@@ -76,7 +76,8 @@ CDialogLIBDLG::CDialogLIBDLG(wxWindow* parent, std::vector<PartsListColumn>& col
   Bind(EVT_LIST2_LEFT_UP, &CDialogLIBDLG::OnListUp, this);
   list_->rowsWindow()->Bind(wxEVT_RIGHT_UP, [this](wxMouseEvent&) {
     wxMenu menu;
-    menu.Append(kCsvOutput, language_ == 0 ? Wx("CSVファイルに出力") : wxString("CSV output"));
+    menu.Append(kCsvOutput, Wx(GetHost().TranslateText("$CSVOUTPUT", language_)));
+
     PopupMenu(&menu);
   });
   Bind(
@@ -218,8 +219,7 @@ void CDialogLIBDLG::OnCsvOutput() {
 bool CDialogLIBDLG::WriteCsv(const std::string& path) {
   std::string error;
   if (WritePartsListCsv(path, columns_, rows_, &error)) return true;
-  services_.ShowMessage(UiMessage::Fixed("The parts list could not be written to %s (%s).",
-                                         "部品表を %s に書き込めませんでした (%s)。", {path, error}));
+  services_.ShowMessage(UiMessage::Key("$PARTSLISTNOTWRITTEN", {path, error}));
   return false;
 }
 

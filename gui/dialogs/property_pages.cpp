@@ -439,7 +439,8 @@ CDialogPropAnalysis1::CDialogPropAnalysis1(wxWindow* parent, Document& doc, Dial
   AddCheck(this, top, kShowMsgWindow, "$DSPMSG");
   dynamic_cast<wxTextCtrl*>(FindWindow(kWorkFolder))->SetEditable(false);
   FinishPage(this, top);
-  if (app_.UILanguage == 1) FindWindow(kDigitHeatUnit)->SetLabel("Heat\nsource");
+  FindWindow(kDigitHeatUnit)->SetLabel(wxString::FromUTF8(GetHost().TranslateText("$HEATUNITLABEL", app_.UILanguage)));
+
   Bind(wxEVT_TEXT, [this](wxCommandEvent&) { OnControlChanged(); });
   Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnControlChanged(); });
   Bind(

@@ -9,6 +9,7 @@
 #include "model/color_scale.h"
 #include "model/document.h"
 #include "model/file_names.h"
+#include "model/host.h"
 #include "model/number_format.h"
 #include "model/obj_component.h"
 #include "draw/part_obj_draw.h"
@@ -376,13 +377,13 @@ double CWndGL::DrawMissingArtwork() {
   const auto add = [&](const LayerArtwork& artwork, const std::string& place) {
     if (!artwork.Missing) return;
     const std::string file = FileNameOfPath(artwork.OrgPath);
-    lines.push_back(uiLanguage_ != 0 ? "Artwork not loaded: " + file + " (" + place + ")"
-                                     : "アートワークを読めません: " + file + " (" + place + ")");
+    lines.push_back(FillPlaceholders(GetHost().TranslateText("$ARTWORKMISSING", uiLanguage_), {file, place}));
   };
   for (const auto& layer : doc.Layers) {
     if (layer->Artwork) add(*layer->Artwork, layer->LayerName);
   }
-  for (const auto& artwork : doc.BoardArtworks) add(*artwork, uiLanguage_ != 0 ? "board" : "基板");
+  for (const auto& artwork : doc.BoardArtworks) add(*artwork, GetHost().TranslateText("$BOARDPLACE", uiLanguage_));
+
   if (lines.empty() || numCX <= 0 || numCY <= 0) return OrthoHalfH;
   // Below the mode hint at the top left, in whole lines of the text's own height.
   const double pixelX = 2 * OrthoHalfW / numCX, pixelY = 2 * OrthoHalfH / numCY;

@@ -13,6 +13,7 @@
 #include "import/idf_data.h"
 #include "model/project_file.h"
 #include "run/mesh_grid.h"
+#include "tests/support/built_in_texts.h"
 #include "tests/support/recording_dialog_services.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
@@ -161,6 +162,7 @@ TEST_F(BoardCommitTest, APopulatedBoardKeepsWhatTheFirstAndLastLayerHold) {
 }
 
 TEST_F(BoardCommitTest, AnUntitledBoardIsRenamedByItsNewCount) {
+  const BuiltInTexts builtIn;
   ASSERT_TRUE(CommitBoardConstitution(doc, Board(4), "tester", services));
   EXPECT_EQ(doc.Settings.Title, "Untitled(4layerboard)");
   ASSERT_TRUE(CommitBoardConstitution(doc, Board(6), "tester", services));

@@ -3,6 +3,7 @@
 
 #include "forms/field_checks.h"
 #include "forms/form_state.h"
+#include "tests/support/built_in_texts.h"
 #include "tests/support/recording_host.h"
 
 TEST(FieldRule, EachKindTakesItsNumbersOnlyFromATextThatIsWhollyOne) {
@@ -40,18 +41,18 @@ TEST(FieldRule, EachKindTakesItsNumbersOnlyFromATextThatIsWhollyOne) {
 }
 
 TEST(FieldRule, TheRefusalNamesTheFieldByItsLabelInTheInterfaceLanguage) {
+  const BuiltInTexts builtIn;
   RecordingHost host;
   const FieldRule size{{"$OUTSIZE", "X"}, FieldKind::AboveZero};
   const FieldRule count{{"$COPYNUM"}, FieldKind::WholeNumber, 1, 1000};
-  const FieldRule layer{FieldLabel::Fixed("Wiring thickness of L2", "L2 の配線の厚み"), FieldKind::AboveZero};
+  const FieldRule layer{FieldLabel::Keyed("$WIRETHICKOF", {"L2"}), FieldKind::AboveZero};
 
   host.language = 1;
   host.texts = {{"$OUTSIZE", "Outline size"}, {"$COPYNUM", "Number of copies"}};
   EXPECT_EQ(size.Refusal().Text(), "Outline size X: Enter a number greater than zero.");
   EXPECT_EQ(count.Refusal().Text(), "Number of copies: Enter a whole number from 1 to 1000.");
   EXPECT_EQ(layer.Refusal().Text(), "Wiring thickness of L2: Enter a number greater than zero.");
-  EXPECT_EQ(LabelledMessage({"\u03b8jb"}, UiMessage::Fixed("zero is invalid", "ゼロは指定できません")).Text(),
-            "\u03b8jb: zero is invalid");
+  EXPECT_EQ(LabelledMessage({"\u03b8jb"}, UiMessage::Key("$ZEROINVALID")).Text(), "\u03b8jb: zero is invalid");
 
   host.language = 0;
   host.texts = {{"$OUTSIZE", "外形サイズ"}, {"$COPYNUM", "コピー数"}};

@@ -5,6 +5,7 @@
 
 #include "forms/gerber_page.h"
 #include "tests/forms/gerber_board_fixture.h"
+#include "tests/support/built_in_texts.h"
 #include "tests/support/recording_dialog_services.h"
 
 namespace {
@@ -112,6 +113,7 @@ TEST_F(GerberPageTest, DroppingOnTheWiringPageNeedsALayer) {
 }
 
 TEST_F(GerberPageTest, RowsThatHoldAFileAreReplacedOnlyAfterAQuestion) {
+  const BuiltInTexts builtIn;
   RecordingDialogServices services(*doc);
   for (const GerberPageKind kind : {GerberPageKind::Wiring, GerberPageKind::Drill}) {
     const bool wiring = kind == GerberPageKind::Wiring;
@@ -170,6 +172,7 @@ TEST_F(GerberPageTest, ApplyRebuildsTheGridOnceAndAutomaticFitsTheBoard) {
 }
 
 TEST(GerberTypedFields, AFieldThatCannotBeAppliedIsNamedWithItsMessage) {
+  const BuiltInTexts builtIn;
   using Field = std::optional<std::string> GerberTypedFields::*;
   const GerberTypedFields usable{"-141.75", "120", "90", "16.5", "40", "0.5", "0"};
   ASSERT_FALSE(CheckGerberFields(usable));

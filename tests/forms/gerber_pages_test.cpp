@@ -10,6 +10,7 @@
 #include "forms/gerber_rows.h"
 #include "run/cell_rates.h"
 #include "tests/forms/gerber_board_fixture.h"
+#include "tests/support/built_in_texts.h"
 #include "tests/support/test_names.h"
 
 namespace {
@@ -30,6 +31,7 @@ class GerberPages : public GerberBoardTest {
 };
 
 TEST_F(GerberPages, FileKindsByTheirFirstBytes) {
+  const BuiltInTexts builtIn;
   EXPECT_EQ(IsMultiLayerGbf(Gbf("a.gbf", 1), said), 1);
   EXPECT_EQ(IsMultiLayerGbf(File("b.gbr", kGerber), said), 0);
   EXPECT_EQ(IsMultiLayerGbf(File("c.gbr", "BOR"), said), 0);
@@ -81,6 +83,7 @@ TEST_F(GerberPages, SelectedLayersTakeTheFilesInOrder) {
 
 // A missing file or one that holds no copper is named, and the layer keeps what it had.
 TEST_F(GerberPages, FilesThatGiveNoCopperLeaveTheLayerAsItWas) {
+  const BuiltInTexts builtIn;
   AssignGerberFiles(*doc, Rows({0}), {File("top.gbr", kGerber)}, said);
   const CObjGerber* before = &LayerArt(*doc);
   LayerArt(*doc).SurfColor = 123;
@@ -100,6 +103,7 @@ TEST_F(GerberPages, FilesThatGiveNoCopperLeaveTheLayerAsItWas) {
 }
 
 TEST_F(GerberPages, DrillFilesAppendOrReplaceRows) {
+  const BuiltInTexts builtIn;
   const std::string drill = File("board.drl", kDrill), drill2 = File("more.drl", kDrill);
   // No row selected: every file is a new row from L1 to the last layer, OFF, 0 decimals.
   EXPECT_EQ(AssignDrillFiles(*doc, {}, {drill, drill2}, said), 2);

@@ -9,6 +9,7 @@
 #include "model/obj_cooling.h"
 #include "model/object_commands.h"
 #include "tests/forms/refused_field.h"
+#include "tests/support/built_in_texts.h"
 #include "tests/support/recording_dialog_services.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/test_board.h"
@@ -180,6 +181,7 @@ TEST_F(HeatSinkFormTest, AutoContactPlacesTheSinkAndTheBoardRowFollows) {
 // A distance from the board typed by hand that is no number or below zero would put the
 // sink into the board: Apply refuses it and, typed, it leaves the sink where it was.
 TEST_F(HeatSinkFormTest, ADistanceFromTheBoardBelowZeroIsRefusedAndNeverTaken) {
+  const BuiltInTexts builtIn;
   CPartObj_Cool& sink = Sink(0, 2, 1);
   sink.AutoTIM = 0;
   for (const char* typed : {"abc", "-1", ""}) {
@@ -301,6 +303,7 @@ TEST_F(HeatSinkFormTest, ASinkCreatedWithAutoContactShowsTheDistanceItRestsAt) {
 // with a message, and never reaches the sink or the new-heat-sink values, not even
 // through a fin field read as it is typed.
 TEST_F(HeatSinkFormTest, ASizeThatDoesNotReadAboveZeroIsRefusedAndNeverTaken) {
+  const BuiltInTexts builtIn;
   struct Case {
     int type;  // the type radio checked
     int field;
@@ -366,6 +369,7 @@ TEST_F(HeatSinkFormTest, ASizeThatDoesNotReadAboveZeroIsRefusedAndNeverTaken) {
 // A value field in use whose text breaks its rule is refused by Create and Apply with
 // its message; read as it is typed, it leaves the sink's value as it was.
 TEST_F(HeatSinkFormTest, AValueThatCannotBeUsedIsRefusedAndNeverTaken) {
+  const BuiltInTexts builtIn;
   const RefusedField cases[] = {
       {kConductivity, "abc", "$TCONDUCT: Enter a number greater than zero."},
       {kConductivity, "0", "$TCONDUCT: Enter a number greater than zero."},

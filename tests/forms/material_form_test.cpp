@@ -5,6 +5,8 @@
 #include "model/board_settings.h"
 #include "tests/forms/refused_field.h"
 
+#include "tests/support/built_in_texts.h"
+
 using namespace material_ids;
 
 TEST(MaterialForm, ShowsSixDigitsAndKeepsWhatIsNotTyped) {
@@ -24,6 +26,7 @@ TEST(MaterialForm, ShowsSixDigitsAndKeepsWhatIsNotTyped) {
 }
 
 TEST(MaterialForm, OkRefusesAConductivityOrEmissivityThatCannotBeUsed) {
+  const BuiltInTexts builtIn;
   const RefusedField cases[] = {
       {kWiringConductivity, "abc", "$THCONWIR: Enter a number greater than zero."},
       {kInsulationConductivity, "0", "$THCONZET: Enter a number greater than zero."},

@@ -7,6 +7,7 @@
 #include "model/obj_component.h"
 #include "model/object_commands.h"
 #include "tests/forms/refused_field.h"
+#include "tests/support/built_in_texts.h"
 #include "tests/support/recording_dialog_services.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/test_board.h"
@@ -74,6 +75,7 @@ TEST_F(PartFormsTest, TheEnableRuleFollowsTheCheckAndTheModel) {
 }
 
 TEST_F(PartFormsTest, AConductivityOfZeroOrNoNumberIsRefusedWhicheverModelIsChosen) {
+  const BuiltInTexts builtIn;
   struct Case {
     const char* text;
     const char* english;
@@ -106,6 +108,7 @@ TEST_F(PartFormsTest, AConductivityOfZeroOrNoNumberIsRefusedWhicheverModelIsChos
 }
 
 TEST_F(PartFormsTest, AFieldThatDoesNotReadIsRefusedBeforeAnythingIsMadeOrChanged) {
+  const BuiltInTexts builtIn;
   const RefusedField cases[] = {
       {kSizeX, "abc", "$OUTSIZE X: Enter a number greater than zero."},
       {kSizeX, "0", "$OUTSIZE X: Enter a number greater than zero."},
@@ -154,6 +157,7 @@ TEST_F(PartFormsTest, AFieldThatDoesNotReadIsRefusedBeforeAnythingIsMadeOrChange
 }
 
 TEST_F(PartFormsTest, ApplyChecksInOrderAndChangesNothingWhenOneFails) {
+  const BuiltInTexts builtIn;
   CPartObj_Part* part = MakePart();
   ASSERT_NE(part, nullptr);
   AddObject(doc, 0, "BEER", "IVH.1", 0, 0, 1, 1).ShortName = "IVH";
@@ -341,6 +345,7 @@ TEST_F(PartFormsTest, CopiesGoInARowOnTheObjectsOwnLayer) {
 }
 
 TEST_F(PartFormsTest, CopyRefusesADistanceOrCountThatCannotBeUsedAndMakesNothing) {
+  const BuiltInTexts builtIn;
   CPartObj& r1 = AddObject(doc, 3, "PART", "R1", 10, 0, 2, 1);
   r1.SetSelect(1);
   const RefusedField cases[] = {

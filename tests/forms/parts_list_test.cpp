@@ -14,6 +14,7 @@
 #include "model/document.h"
 #include "model/obj_component.h"
 #include "model/text_codec.h"
+#include "tests/support/built_in_texts.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_board.h"
@@ -236,6 +237,7 @@ TEST_F(PartsListTest, EditOfSeveralRowsReachesAllOfThemAndTheSummaryFollows) {
 // A value the part cannot take stays out of the rows: the click that would store it
 // leaves the editor open with the text, the row as it was and the rows selected.
 TEST_F(PartsListTest, AValueThatCannotBeUsedIsNotStored) {
+  const BuiltInTexts builtIn;
   Part(0, "U1", 0, 0, 5, 5).ParameterHEAT = 2;
   Part(0, "U2", 10, 0, 5, 5).ModeHeat = 1;  // a thermal-circuit part: its resistances are open
   struct Case {

@@ -1,4 +1,4 @@
-// Dialog messages: language keys and fixed pairs, arguments put in without printf.
+// Dialog messages: language keys, arguments put in without printf.
 #include <gtest/gtest.h>
 
 #include "forms/ui_message.h"
@@ -11,10 +11,12 @@ TEST(UiMessage, ArgumentsGoInLiterallyAndNothingElseIsFormatted) {
   host.texts["$RATE"] = "%s: 50%% of %d";
   EXPECT_EQ(UiMessage::Key("$RATE", {"L1", "%s"}).Text(), "L1: 50% of %s");
   EXPECT_EQ(UiMessage::Key("$MISSING").Text(), "$MISSING");  // the key, as the table gives it
+}
 
-  const UiMessage fixed = UiMessage::Fixed("Not found: %s (%s)", "見つかりません: %s (%s)", {"PKG", "R9"});
-  host.language = 1;
-  EXPECT_EQ(fixed.Text(), "Not found: PKG (R9)");
-  host.language = 0;
-  EXPECT_EQ(fixed.Text(), "見つかりません: PKG (R9)");
+TEST(UiMessage, ArgumentsGoInByNumberForLanguagesThatNameThingsInAnotherOrder) {
+  RecordingHost host;
+  host.texts["$HOLES"] = "ファイル %2$s の穴 %1$s 個 (%3$s, %9$s, %s%%)";
+  EXPECT_EQ(UiMessage::Key("$HOLES", {"4", "a.drl", "%1$s"}).Text(), "ファイル a.drl の穴 4 個 (%1$s, %9$s, 4%)");
+  host.texts["$LINES"] = "%s\nand %s";
+  EXPECT_EQ(UiMessage::Key("$LINES", {"A", "B"}).Text(), "A\nand B");
 }

@@ -12,6 +12,7 @@
 #include "forms/library_tree.h"
 #include "model/document.h"
 #include "model/obj_polygon.h"
+#include "tests/support/built_in_texts.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_board.h"
@@ -173,6 +174,7 @@ TEST_F(UserLibraryTest, RegisterPacksOneXmlAndTheNextNameMovesOn) {
 }
 
 TEST_F(UserLibraryTest, BadNamesWriteNothingAndAnExistingItemIsReplacedOnlyOnYes) {
+  const BuiltInTexts builtIn;
   AddObject(source, 0, "PART", "U1", 1, 2, 3, 4, 0, 1).isSelect = 1;
   for (const char* name : {"../x", "a/b", "a\\b", "", "..", "tab\there"}) {
     EXPECT_EQ(RegisterLibraryItem(source, lib, name, said, Answering()), RegisterOutcome::Refused) << name;

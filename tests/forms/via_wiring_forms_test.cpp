@@ -10,6 +10,7 @@
 #include "model/object_commands.h"
 #include "model/object_creation.h"
 #include "tests/forms/refused_field.h"
+#include "tests/support/built_in_texts.h"
 #include "tests/support/recording_dialog_services.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/test_board.h"
@@ -124,6 +125,7 @@ TEST_F(ViaWiringFormsTest, ApplyPutsAReversedRangeOrANegativeSizeInOrderAndDrops
 }
 
 TEST_F(ViaWiringFormsTest, AViaFieldThatCannotBeUsedIsRefusedAndNothingIsMadeOrChanged) {
+  const BuiltInTexts builtIn;
   using namespace via_ids;
   const RefusedField cases[] = {
       {kSizeX, "abc", "$OUTSIZE X: Enter a number other than zero."},
@@ -210,6 +212,7 @@ TEST_F(ViaWiringFormsTest, ARefusedViaFieldIsTheOneToCorrect) {
 }
 
 TEST_F(ViaWiringFormsTest, AWiringAreaFieldThatCannotBeUsedIsRefusedAndTheAreaKept) {
+  const BuiltInTexts builtIn;
   using namespace wiring_ids;
   const Created<CPartObj_HaisenBox> made = CreateWiringArea(doc);
   ASSERT_TRUE(made.ok());
@@ -259,6 +262,7 @@ TEST_F(ViaWiringFormsTest, ABoardWithoutLayersRefusesEveryDrawingMode) {
 }
 
 TEST_F(ViaWiringFormsTest, AppliedRatioGivesColourAndNamesOfTheAreasOwnLayer) {
+  const BuiltInTexts builtIn;
   using namespace wiring_ids;
   doc.Settings.CurLayer = 1;
   Created<CPartObj_HaisenBox> made;

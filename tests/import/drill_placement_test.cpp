@@ -5,6 +5,7 @@
 
 #include "import/shared_holes.h"
 #include "tests/import/artwork_support.h"
+#include "tests/support/built_in_texts.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
 
@@ -61,6 +62,7 @@ TEST(DrillPlacement, HolesCrowdedIntoACornerNameTheDecimals) {
 // A drill file whose holes are the IDF board's drilled holes gets a note with the way
 // to keep one of them, whichever came second; holes elsewhere get none.
 TEST(DrillPlacement, DrillHolesThatTheIdfBoardGivesAreNoted) {
+  const BuiltInTexts builtIn;
   RecordingHost host;
   TempDir dir;
   auto doc = ArtworkBoardDoc(50, 40, dir.path().string() + "/");

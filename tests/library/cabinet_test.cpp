@@ -10,6 +10,7 @@
 #include <string>
 
 #include "tests/library/cabinet_bytes.h"
+#include "tests/support/built_in_texts.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
 
@@ -17,8 +18,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kCopyFailed = "ファイルのコピーに失敗しました。 ErrorCode ";
-const char* const kAddFailed = "ファイルの追加に失敗しました。 ErrorCode ";
+const char* const kCopyFailed = "Copying a file out of the cabinet failed. ErrorCode ";
+const char* const kAddFailed = "Adding a file to the cabinet failed. ErrorCode ";
 
 // Runs a shell command; returns its exit status and its standard output.
 int RunShell(const std::string& command, std::string* output = nullptr) {
@@ -173,6 +174,7 @@ TEST_F(CabinetTest, NamesWithoutUtfFlagAreCp932AndReadOnlyIsKept) {
 }
 
 TEST_F(CabinetTest, NamesLeavingTheDestinationRefuseTheWholeCabinet) {
+  const BuiltInTexts builtIn;
   for (const char* name : {"..\\evil.txt", "../evil.txt", "sub\\..\\..\\evil.txt", "\\abs.txt", "/tmp/abs.txt",
                            "C:\\evil.txt", "c:evil.txt", "sub/..", ""}) {
     SCOPED_TRACE(name);
@@ -186,6 +188,7 @@ TEST_F(CabinetTest, NamesLeavingTheDestinationRefuseTheWholeCabinet) {
 }
 
 TEST_F(CabinetTest, BrokenCabinetsWriteNothing) {
+  const BuiltInTexts builtIn;
   const fs::path source = dir.Write("src/a.xml", std::string(40000, 'a') + "tail");
   const fs::path good = dir / "good.cab";
   ASSERT_TRUE(CreateCabinet(good, {source}, said));
@@ -227,6 +230,7 @@ TEST_F(CabinetTest, BrokenCabinetsWriteNothing) {
 }
 
 TEST_F(CabinetTest, FailedExtractionLeavesExistingFilesAlone) {
+  const BuiltInTexts builtIn;
   const fs::path dest = dir / "dest";
   dir.Write("dest/first.txt", "old first");
   fs::create_directories(dest / "second.txt");  // a folder where a file must go
@@ -243,6 +247,7 @@ TEST_F(CabinetTest, FailedExtractionLeavesExistingFilesAlone) {
 }
 
 TEST_F(CabinetTest, RefusedOrFailedPacksLeaveTheOlderCabinet) {
+  const BuiltInTexts builtIn;
   const fs::path a = dir.Write("one/a.xml", "a");
   const fs::path sameName = dir.Write("two/a.xml", "b");
   const fs::path cab = dir.Write("item.cab", "older cabinet");
@@ -267,7 +272,7 @@ TEST_F(CabinetTest, RefusedOrFailedPacksLeaveTheOlderCabinet) {
 
   said.clear();
   EXPECT_FALSE(CreateCabinet(dir / "no-such-folder" / "x.cab", {a}, said));
-  EXPECT_EQ(said.Texts(), std::vector<std::string>{"キャビネットファイルの作成に失敗しました。 ErrorCode 6"});
+  EXPECT_EQ(said.Texts(), std::vector<std::string>{"Creating the cabinet file failed. ErrorCode 6"});
 
   // A good pack replaces it.
   EXPECT_TRUE(CreateCabinet(cab, {a}, said));
@@ -285,6 +290,7 @@ TEST_F(CabinetTest, ReadOnlySourceIsStoredReadOnly) {
 
 // Stored names given by the caller keep their folders; the cabinet unpacks into them.
 TEST_F(CabinetTest, GivenStoredNamesKeepTheirFolders) {
+  const BuiltInTexts builtIn;
   const fs::path page = dir.Write("src/page.htm", "<html></html>");
   const fs::path style = dir.Write("other/style.css", "body {}");
   const fs::path cab = dir / "manual.cab";
@@ -314,6 +320,7 @@ TEST_F(CabinetTest, QuietExtractionReturnsTheErrorUnreported) {
 }
 
 TEST_F(CabinetTest, ACabinetThatWouldFillTheDiskIsRefusedBeforeAnythingIsWritten) {
+  const BuiltInTexts builtIn;
   // Zeros compress about a thousand times: a cabinet a few hundred times smaller than
   // what it holds, as one built to fill a disk would be.
   const fs::path zeros = dir.Write("src/zeros.bin", "");

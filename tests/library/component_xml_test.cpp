@@ -13,6 +13,7 @@
 #include "model/obj_via_block.h"
 #include "model/obj_wiring_area.h"
 #include "model/text_file.h"
+#include "tests/support/built_in_texts.h"
 #include "tests/support/process_state.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
@@ -171,6 +172,7 @@ class ComponentXmlTest : public ProcessStateTest {
 // The whole board and a library item of every object, byte for byte: BOM, CR LF,
 // banners, every line template with its blanks.
 TEST_F(ComponentXmlTest, FilesMatchGolden) {
+  const BuiltInTexts builtIn;
   const auto solid = dir / "demo_solid.xml";
   ASSERT_TRUE(ExportComponentXml(doc, materials, solid, kXmlSolid, kXmlWholeBoard, said));
   EXPECT_EQ(TempDir::Read(solid), Golden("demo_solid.xml"));

@@ -9,6 +9,7 @@
 #include "model/document.h"
 #include "model/obj_component.h"
 #include "model/text_codec.h"
+#include "tests/support/built_in_texts.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_board.h"
@@ -197,14 +198,15 @@ TEST_F(LibraryPartsTest, RowsBecomePartsCornerToCornerWithTheirData) {
 }
 
 TEST_F(LibraryPartsTest, MissingModelOrItemIsReportedAndItemPathsStayInTheLibrary) {
+  const BuiltInTexts builtIn;
   const int before = Count();
   EXPECT_TRUE(CreatePartsFromLibrary(doc, lib, Order({"IC1"}, "U", kNoThermalModel), said).empty());
-  EXPECT_EQ(said.Texts(), std::vector<std::string>{"熱モデルが選択されていません"});
+  EXPECT_EQ(said.Texts(), std::vector<std::string>{"No thermal model is selected"});
   said.clear();
   EXPECT_TRUE(CreatePartsFromLibrary(doc, lib, Order({"IC1", "R"}, "U", kUserDefinedModel), said).empty());
   ASSERT_EQ(said.size(), 3u);
-  EXPECT_EQ(said[0].text, "cab名がありません");
-  EXPECT_EQ(said[1].text, "cab名がありません");
+  EXPECT_EQ(said[0].text, "The item has no cab name");
+  EXPECT_EQ(said[1].text, "The item has no cab name");
   EXPECT_EQ(said[2].text, "invalid path Library\\../x.cab");
   EXPECT_EQ(Count(), before);
   EXPECT_TRUE(CreatePartsFromLibrary(doc, lib, Order({"nothing"}, "U", kThermalConduction), said).empty());

@@ -18,6 +18,7 @@
 #include "run/layer_stack.h"
 #include "run/mesh_grid.h"
 #include "run/solver_input.h"
+#include "tests/support/built_in_texts.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_board.h"
@@ -194,6 +195,7 @@ TEST_F(LibraryImportTest, RegisteredObjectsComeBackAsTheyWere) {
 }
 
 TEST_F(LibraryImportTest, PathsThatNameNoItemCreateNothing) {
+  const BuiltInTexts builtIn;
   fs::create_directories(library / "sub");
   dir.Write("lib/tiny.cab", std::string(99, 'x'));
   dir.Write("lib/zero.cab", "");

@@ -9,6 +9,7 @@
 #include "model/model_state.h"
 #include "model/obj_wiring_area.h"
 #include "model/property_io.h"
+#include "tests/support/built_in_texts.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/test_board.h"
 
@@ -190,6 +191,7 @@ TEST(MainSection, IdfLoopsRoundTripInKeyOrder) {
 }
 
 TEST(Layers, SectionCreationRefreshesAndBaseObjects) {
+  const BuiltInTexts builtIn;
   RecordingHost host;
   host.texts["$INSLTNG"] = "Insulation";
   GetModelState().Reset();

@@ -5,6 +5,7 @@
 
 #include "model/model_state.h"
 #include "model/project_file.h"
+#include "tests/support/built_in_texts.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
 
@@ -54,6 +55,7 @@ TEST_F(MovedFileTest, SearchesOwnFilesFirstThenSubFoldersWithoutFollowingLinks) 
 }
 
 TEST_F(MovedFileTest, AsksBeforeTakingAFoundFile) {
+  const BuiltInTexts builtIn;
   dir.Write("sub/layer1.gbr", "x");
   const std::string found = (dir / "sub" / "layer1.gbr").string();
 

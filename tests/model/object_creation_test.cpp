@@ -9,6 +9,7 @@
 #include "model/obj_picture.h"
 #include "model/obj_polygon.h"
 #include "model/obj_wiring_area.h"
+#include "tests/support/built_in_texts.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/test_board.h"
 
@@ -23,6 +24,7 @@ class ObjectCreation : public ::testing::Test {
 }  // namespace
 
 TEST_F(ObjectCreation, CoveragePolygonTakesRatioNamesAndCopper) {
+  const BuiltInTexts builtIn;
   AddLayerStack(doc, 3);
   AddObject(doc, 1, "PART", "U1", 0, 0, 1, 1);
   AddObject(doc, 1, "PART", "U2", 0, 0, 1, 1);  // layer index 1 now holds 4 objects
@@ -134,6 +136,7 @@ TEST_F(ObjectCreation, PartsGoOnTheFirstOrLastLayerOnly) {
 }
 
 TEST_F(ObjectCreation, ANameWithABlankLeavesNoObject) {
+  const BuiltInTexts builtIn;
   AddLayerStack(doc, 2);
   doc.Settings.NewPartName = "A B";
   doc.Settings.NewCoolName = "Sink 1";
@@ -153,6 +156,7 @@ TEST_F(ObjectCreation, ANameWithABlankLeavesNoObject) {
 }
 
 TEST_F(ObjectCreation, AZeroConductivityIsReportedAndTheDefaultKept) {
+  const BuiltInTexts builtIn;
   AddLayerStack(doc, 2);
   doc.Settings.NewPartR = 0;
   const Created<CPartObj_Part> made = CreatePart(doc);
@@ -192,6 +196,7 @@ TEST_F(ObjectCreation, CoolingPartHeightFollowsItsKind) {
 }
 
 TEST_F(ObjectCreation, WiringAreasAreNumberedPerLayer) {
+  const BuiltInTexts builtIn;
   AddLayerStack(doc, 2);
   doc.Settings.CurLayer = 1;
   doc.Settings.NewHaisenRate = 50;

@@ -11,6 +11,7 @@
 #include "model/obj_polygon.h"
 #include "model/project_check.h"
 #include "model/project_file.h"
+#include "tests/support/built_in_texts.h"
 #include "tests/support/project_files.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
@@ -56,6 +57,7 @@ std::size_t Nth(const std::string& text, const std::string& what, int n) {
 // Representative cuts of the four-layer example: each ends with the whole model or
 // with a message that says the file was cut and where, or that layers were lost.
 TEST_F(DamagedProject, EveryCutOfAProjectIsToldOrLosesNothing) {
+  const BuiltInTexts builtIn;
   const std::string bytes = TempDir::Read(kFourLayer);
   ASSERT_EQ(bytes.rfind(std::string(kProjectEndKey) + " = " + kProjectEndLine + "\r\n", 0), 0u)
       << "the example opens with the promise of its end line";
@@ -124,6 +126,7 @@ TEST_F(DamagedProject, AFileWithoutThePromiseNeedsNoEndLine) {
 // A heat sink's contact count that disagrees with its entries: the entries the file
 // holds are kept and the difference is said (a wrong count used to drop them all).
 TEST_F(DamagedProject, AContactCountThatDisagreesIsToldAndKeepsTheEntries) {
+  const BuiltInTexts builtIn;
   const std::string bytes = TempDir::Read(kFourLayer);
   const auto sinkOf = [](Document& doc) -> CPartObj_Cool& {
     for (auto& object : doc.Layers[0]->Objects)
@@ -161,6 +164,7 @@ TEST_F(DamagedProject, AContactCountThatDisagreesIsToldAndKeepsTheEntries) {
 
 // A polygon whose loop declares more vertices than the section holds says so.
 TEST_F(DamagedProject, APolygonShortOfItsVerticesIsTold) {
+  const BuiltInTexts builtIn;
   Document doc;
   AddLayers(doc, 1);
   auto& pol = static_cast<CPartObj_Pol&>(AddObject(doc, 0, "POL", "pour", 0, 0, 1, 1));

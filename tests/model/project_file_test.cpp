@@ -11,6 +11,7 @@
 #include "model/obj_cooling.h"
 #include "model/obj_picture.h"
 #include "model/obj_wiring_area.h"
+#include "tests/support/built_in_texts.h"
 #include "tests/support/commit_log.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
@@ -157,6 +158,7 @@ TEST_F(ProjectTest, ConvertsOldFilesWithoutThicknesses) {
 }
 
 TEST_F(ProjectTest, AttachesObjectsToTheirLayerOnceAndCountsTheLost) {
+  const BuiltInTexts builtIn;
   const fs::path path =
       dir.Write("dup.kalvo",
                 "[LAYER]\nLayerName L1\n[LAYER]\nLayerName L1\nWidthHaisenZ 1\n[LAYER]\nLayerName L2\n"
@@ -436,6 +438,7 @@ TEST_F(ProjectTest, AFileThatIsNoProjectIsRefusedAndChangesNothing) {
 // A project cut off by a save or copy that did not finish loads as far as it goes,
 // with a warning that names the last section read whole.
 TEST_F(ProjectTest, AProjectCutShortLoadsWithAWarning) {
+  const BuiltInTexts builtIn;
   Document doc;
   BuildBoard(doc);
   const std::string whole = (dir / "whole.kalvo").string();

@@ -120,8 +120,12 @@ TEST(LanguageTable, SourceLinesAndTheFirstEntryWins) {
       "$A   \"First A\"   \"最初\"\r\n"
       "\r\n"
       "$A   \"Second A\"  \"二番\"\r\n"
-      "$B\tB\r\n");
-  EXPECT_EQ(t.entries().size(), 5u);
+      "$B\tB\r\n"
+      "$C   \"Two\\nlines\"  \"二\\n行\"\r\n");
+  EXPECT_EQ(t.entries().size(), 6u);
+  EXPECT_EQ(t.Translate("$C", kEnglish), "Two\nlines");
+  EXPECT_EQ(t.Translate("$C", kJapanese), "二\n行");
+
   EXPECT_EQ(t.Translate("$A", kEnglish), "First A");
   EXPECT_EQ(t.Translate("$A", kJapanese), "最初");
   EXPECT_EQ(t.Translate("$B", kEnglish), "B");
