@@ -3,7 +3,6 @@
 #include <wx/utils.h>
 
 #include "gui/view/gl_view.h"
-#include "gui/view/view_input.h"
 #include "gui/widgets/message_boxes.h"
 #include "run/mesh_grid.h"
 #include "run/run_driver.h"
@@ -28,15 +27,13 @@ void FrameServices::RunAnalysis(Document& doc) {
 }
 
 void FrameServices::StoreViewSettings(Document&) {
-  if (canvas_) ::StoreWindowSettings(*canvas_);
+  if (canvas_) canvas_->StoreWindowSettings();
 }
 
 void FrameServices::TakeViewSettings(Document&) {
-  if (canvas_) ::TakeWindowSettings(*canvas_);
+  if (canvas_) canvas_->TakeWindowSettings();
 }
 
-bool FrameServices::MouseButtonHeld() const {
-  return canvas_ && (canvas_->LButtonIsDown || canvas_->MButtonIsDown || canvas_->RButtonIsDown);
-}
+bool FrameServices::MouseButtonHeld() const { return canvas_ && canvas_->MouseButtonHeld(); }
 
-bool FrameServices::TouchActive() const { return canvas_ && canvas_->TouchActive != 0; }
+bool FrameServices::TouchActive() const { return canvas_ && canvas_->TouchActive(); }
