@@ -9,11 +9,12 @@ bash scripts/install-deps.sh
 build=${KALVO_TEST_BUILD_DIR:-build-test}
 jobs=${KALVO_JOBS:-$(nproc)}
 # -O1 with line tables only: the sanitizer build is most of CI's time, and this cuts about 40 % of
-# its compile time on a small machine while stack traces still name file and line.
+# its compile time on a small machine while stack traces still name file and line. A compiler
+# warning fails the build, so that none creeps in.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKALVO_SANITIZE=ON \
       -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
       -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
-      -DKALVO_BUILD_TESTS=ON >/dev/null
+      -DKALVO_BUILD_TESTS=ON -DKALVO_WARNINGS_AS_ERRORS=ON >/dev/null
 cmake --build "$build" -j "$jobs"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_stack_use_after_return=0:strict_string_checks=1}

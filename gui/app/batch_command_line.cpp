@@ -17,7 +17,6 @@
 #include "run/run_driver.h"
 #include "gui/view/camera_flight.h"
 #include "gui/view/gl_view.h"
-#include "gui/view/view_input.h"
 #include "gui/app/report_output.h"
 #include "gui/widgets/message_boxes.h"
 
@@ -39,7 +38,8 @@ bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limi
 // The view has taken its client size from its last size event.
 bool SizeSettled(const CWndGL& view) {
   const wxSize actual = view.GetClientSize();
-  return view.numCX > 0 && view.numCY > 0 && view.numCX == actual.x && view.numCY == actual.y;
+  const ViewCamera camera = view.viewCamera();
+  return camera.numCX > 0 && camera.numCY > 0 && camera.numCX == actual.x && camera.numCY == actual.y;
 }
 
 // The calculation of the current model, as kalvo_calc makes it.
@@ -117,7 +117,7 @@ class BatchRun {
     }
     // The pictures are drawn off screen at the view's size, so nothing that happens
     // to the window meanwhile can change their size.
-    const int cx = view_->numCX, cy = view_->numCY;
+    const int cx = view_->viewCamera().numCX, cy = view_->viewCamera().numCY;
     MosaicBmpLayout layout;
     if (!ComputeMosaicLayout(cx, cy, layout)) {
       ShowMessageBox("Cannot write " + o_.bmpPath + ": the board view has no usable size");
@@ -130,7 +130,7 @@ class BatchRun {
       const BatchPicture plan = PrepareBatchPicture(doc_, i + 1, savedDrawGrid);
       // The camera of the picture first: the project copies the calculation saves
       // beside its files hold it.
-      ApplyCamera(*view_, plan.pose);
+      view_->SetCamera(plan.pose);
       KeepPreviewReturnPose(*view_);
       if (plan.needsResults && !ComputeResults(frame_)) solved = false;
       doc_.Changes.Commit(Change::Settings);  // the picture's display settings

@@ -36,13 +36,10 @@ void FrameDialogServices::HideEditDialogs() {
   if (CEditDialogs* dialogs = frame_.editDialogs()) dialogs->HideAll();
 }
 
-int FrameDialogServices::MouseMode() const {
-  const CWndGL* view = frame_.boardView();
-  return view ? view->OpeMode : DialogServices::MouseMode();
-}
+int FrameDialogServices::MouseMode() const { return frame_.editState().OpeMode; }
 
 void FrameDialogServices::SetMouseMode(int mode) {
-  if (CWndGL* view = frame_.boardView()) view->OpeMode = mode;
+  frame_.editState().OpeMode = mode;
   DialogServices::SetMouseMode(mode);
 }
 

@@ -10,22 +10,18 @@
 RunOptions FrameServices::Options() const { return app_ ? CalculationOptions(*app_) : RunOptions(); }
 
 void FrameServices::StoreViewSettings(Document&) {
-  if (canvas_) ::StoreWindowSettings(*canvas_);
+  if (canvas_) canvas_->StoreWindowSettings();
 }
 
 void FrameServices::TakeViewSettings(Document&) {
-  if (canvas_) ::TakeWindowSettings(*canvas_);
+  if (canvas_) canvas_->TakeWindowSettings();
 }
 
-bool FrameServices::MouseButtonHeld() const {
-  return canvas_ && (canvas_->LButtonIsDown || canvas_->MButtonIsDown || canvas_->RButtonIsDown);
-}
+bool FrameServices::MouseButtonHeld() const { return canvas_ && canvas_->MouseButtonHeld(); }
 
-bool FrameServices::TouchActive() const { return canvas_ && canvas_->TouchActive != 0; }
+bool FrameServices::TouchActive() const { return canvas_ && canvas_->TouchActive(); }
 
-bool FrameServices::DragUnderWay() const {
-  return canvas_ && canvas_->Editing && canvas_->Editing->editor().DragUnderWay();
-}
+bool FrameServices::DragUnderWay() const { return editing_ && editing_->editor().DragUnderWay(); }
 
 void FrameServices::BeginBusy() { wxBeginBusyCursor(); }
 

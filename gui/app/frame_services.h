@@ -10,11 +10,14 @@
 
 struct AppState;
 class CWndGL;
+class ViewEditing;
 
 class FrameServices : public DocumentServices, public ViewActivity, public EditActivity, public BusyIndicator {
  public:
   // The board view of the frame (not owned; null: none).
   void AttachCanvas(CWndGL* canvas) { canvas_ = canvas; }
+  // The board view's editing, whose drag holds back a calculation (not owned; null: none).
+  void AttachEditing(const ViewEditing* editing) { editing_ = editing; }
 
   // The application whose calculation options the runs take (not owned).
   void SetAppState(const AppState* app) { app_ = app; }
@@ -39,4 +42,5 @@ class FrameServices : public DocumentServices, public ViewActivity, public EditA
  private:
   const AppState* app_ = nullptr;
   CWndGL* canvas_ = nullptr;
+  const ViewEditing* editing_ = nullptr;
 };

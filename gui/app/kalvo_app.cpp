@@ -138,12 +138,12 @@ bool CVTPCBApp::InitInstance(const std::vector<std::string>& args, const Startup
   // place the program asked for), unless a batch run gives the window its place.
   const BatchOptions batch = ParseBatchOptions(args);
   const bool batchPlacesWindow = batch.width > 0 || batch.height > 0;
-  frame_->boardView()->onContextReady = [this, commandLine = JoinCommandLine(args), place = frame_->GetPosition(),
-                                         batchPlacesWindow] {
-    if (!batchPlacesWindow && frame_->GetPosition() != place) frame_->Move(place);
-    const SystemFacts facts = GatherSystemFacts(*frame_->boardView(), state_, commandLine);
-    host_->LogLines(BuildSystemInfoText(facts, state_.UILanguage));
-  };
+  frame_->boardView()->CallWhenContextReady(
+      [this, commandLine = JoinCommandLine(args), place = frame_->GetPosition(), batchPlacesWindow] {
+        if (!batchPlacesWindow && frame_->GetPosition() != place) frame_->Move(place);
+        const SystemFacts facts = GatherSystemFacts(*frame_->boardView(), state_, commandLine);
+        host_->LogLines(BuildSystemInfoText(facts, state_.UILanguage));
+      });
   frame_->Show();
   frame_->LayoutPanes();
   if (host_->batchMode() && wxTheApp) {

@@ -132,6 +132,7 @@ CMainFrame::~CMainFrame() {
   followers_ = ChangeFollowers{};
   trigger_.reset();
   services_.AttachCanvas(nullptr);
+  services_.AttachEditing(nullptr);
   if (workspace_) workspace_->Destroy();
   doc.SetServices(nullptr);
 }
@@ -139,11 +140,13 @@ CMainFrame::~CMainFrame() {
 void CMainFrame::CreatePanes() {
   workspace_ = new wxWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxCLIP_CHILDREN);
   workspace_->SetBackgroundColour(kPaneColour);
-  view_ = new CWndGL(workspace_, kBoardViewId, doc, app_.state().UILanguage);
+  view_ = new CWndGL(workspace_, kBoardViewId, doc, editState_, app_.state().UILanguage);
   services_.AttachCanvas(view_);
   dialogServices_ = std::make_unique<FrameDialogServices>(*this);
-  ConnectBoardViewInput(*view_, app_.state().EnvSettings.GRIP_RATE,
-                        [this](const std::vector<std::string>& files) { HandleDroppedFiles(*this, files); });
+  viewEditing_ =
+      &ConnectBoardViewInput(*view_, app_.state().EnvSettings.GRIP_RATE,
+                             [this](const std::vector<std::string>& files) { HandleDroppedFiles(*this, files); });
+  services_.AttachEditing(viewEditing_);
   buttonStrip_ = new CWndBase(workspace_, kButtonStripId);
   tree_ = new CWndTree(workspace_, kModelTreeId, *this, DpiFactorOf(this));
   controlStrip_ = new CWndCtrl(workspace_, kControlStripId, *this, DpiFactorOf(this));
@@ -157,9 +160,7 @@ void CMainFrame::CreatePanes() {
   trigger_ = std::make_unique<CalculationTrigger>(doc, services_, services_, ShowMessages,
                                                   [this] { return services_.Options(); });
   btns_ = new CDialogBtns(buttonStrip_, doc, *trigger_, app_.state().UILanguage, DpiFactorOf(this));
-  tree_->openContextMenu = [this](int, int object, const wxPoint& at) {
-    if (view_->Editing) view_->Editing->ShowMenuFor(at, object);
-  };
+  tree_->openContextMenu = [this](int, int object, const wxPoint& at) { viewEditing_->ShowMenuFor(at, object); };
   btns_->SetCommand(kCmdToCfd, [this] { ExportToCfdCommand(); });
   btns_->SetCommand(kCmdOutput, [this] { RunOutputCommand(*this); });
   btns_->SetCommand(kCmdManual, [this] { OpenManual(); });

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "edit/board_edit_state.h"
 #include "gui/app/frame_services.h"
 #include "gui/widgets/window_services.h"
 #include "import/idf_data.h"
@@ -32,6 +33,7 @@ class CWndMsg;
 class CWndProp;
 class CWndTree;
 class FrameDialogServices;
+class ViewEditing;
 
 // The frame hands the windows inside it what they need (WindowServices).
 class CMainFrame : public wxFrame, public WindowServices {
@@ -96,6 +98,11 @@ class CMainFrame : public wxFrame, public WindowServices {
   // Repaints the control strip and both layer lists (a layer side or display changed).
   void RefreshLayerLists() override;
   CWndGL* boardView() const { return view_; }
+  // What the board view's editing is doing (mode, picks, drags, shapes being drawn):
+  // the frame keeps it, the view draws it, the editing changes it.
+  BoardEditState& editState() { return editState_; }
+  // The editing connected to the board view's events.
+  ViewEditing& viewEditing() const { return *viewEditing_; }
   // The IDF options dialog (made hidden with the frame).
   CDialogEx_IDF& idfDialog() const { return *idfDialog_; }
   // The modeless object edit dialogs (part, copy, via, wiring area, cut-out).
@@ -145,7 +152,9 @@ class CMainFrame : public wxFrame, public WindowServices {
   std::vector<ChangeSubscription> listeners_;
   std::unique_ptr<FrameDialogServices> dialogServices_;
   wxWindow* workspace_ = nullptr;
+  BoardEditState editState_;
   CWndGL* view_ = nullptr;
+  ViewEditing* viewEditing_ = nullptr;  // the view's, made with it
   CWndBase* buttonStrip_ = nullptr;
   CWndTree* tree_ = nullptr;
   CWndCtrl* controlStrip_ = nullptr;

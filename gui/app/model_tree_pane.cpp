@@ -8,7 +8,6 @@
 #include "model/model_state.h"
 #include "run/layer_stack.h"
 #include "gui/view/gl_view.h"
-#include "gui/view/view_input.h"
 
 CWndTree::CWndTree(wxWindow* parent, wxWindowID id, CMainFrame& frame, double dpiFactor)
     : CWndBase(parent, id), frame_(frame) {
@@ -56,17 +55,18 @@ void CWndTree::OnTreeOpen(wxCommandEvent& event) {
 void CWndTree::OnTreeContext(wxCommandEvent& event) {
   Document& doc = frame_.doc;
   CWndGL& view = *frame_.boardView();
+  BoardEditState& edit = frame_.editState();
   TreeContextTarget target;
   if (!FindTreeContextTarget(doc, event.GetString().utf8_string(), target)) return;
-  view.PickLayer = target.layer;
+  edit.PickLayer = target.layer;
   wxPoint at = view.ScreenToClient(wxGetMousePosition());
   if (target.object != 0) {
-    view.PickObj = target.object;
+    edit.PickObj = target.object;
   } else {
     // The layer's base object covers the board: the menu opens at its centre.
-    const ScreenPoint centre = CameraOf(view).ModelToScreen(target.centre[0], target.centre[1], target.centre[2]);
+    const ScreenPoint centre = view.viewCamera().ModelToScreen(target.centre[0], target.centre[1], target.centre[2]);
     at = wxPoint(centre.x, centre.y);
-    view.PickObj = -1;
+    edit.PickObj = -1;
   }
   // Only the view's pick changed: a redraw, no model change (which would take an undo
   // step and, in result mode, start a calculation even when the menu is closed unused).

@@ -16,7 +16,6 @@
 #include "model/host.h"
 #include "gui/view/camera_flight.h"
 #include "gui/view/gl_view.h"
-#include "gui/view/view_input.h"
 #include "gui/widgets/message_boxes.h"
 
 namespace {
@@ -48,28 +47,32 @@ class ReportOpener : public wxProcess {
   int language_;
 };
 
+// The view in the camera of `picture`, drawn off screen; `forFile`: for a file.
+bool RenderPicture(CWndGL& view, const BatchPicture& picture, int width, int height, std::vector<unsigned char>& rgba,
+                   bool forFile) {
+  view.SetCamera(picture.pose);
+  KeepPreviewReturnPose(view);
+  ViewPicture kind;
+  kind.mirrored = picture.mirrorX;
+  kind.forFile = forFile;
+  return view.RenderOffscreen(width, height, rgba, kind);
+}
+
 }  // namespace
 
 bool RenderViewPicture(CWndGL& view, const BatchPicture& picture, int width, int height,
                        std::vector<unsigned char>& rgba) {
-  ApplyCamera(view, picture.pose);
-  KeepPreviewReturnPose(view);
-  view.MirrorX = picture.mirrorX ? 1 : 0;
-  const bool drawn = view.RenderOffscreen(width, height, rgba);
-  view.MirrorX = 0;
-  return drawn;
+  return RenderPicture(view, picture, width, height, rgba, false);
 }
 
 bool RenderFilePicture(CWndGL& view, const BatchPicture& picture, int width, int height,
                        std::vector<unsigned char>& rgba) {
-  view.FilePicture = true;
-  const bool drawn = RenderViewPicture(view, picture, width, height, rgba);
-  view.FilePicture = false;
-  return drawn;
+  return RenderPicture(view, picture, width, height, rgba, true);
 }
 
 bool CaptureGlViewToBmp(CWndGL& view, const BatchPicture& picture, const std::string& path) {
-  const int width = view.numCX, height = view.numCY;
+  const ViewCamera camera = view.viewCamera();
+  const int width = camera.numCX, height = camera.numCY;
   std::vector<unsigned char> rgba;
   return RenderFilePicture(view, picture, width, height, rgba) && WriteBmp24(path, width, height, rgba);
 }
@@ -83,10 +86,10 @@ OutputReportResult WriteReportOfView(CMainFrame& frame, CWndGL& view, const std:
   painters.view = [&](const std::string& path, const BatchPicture& picture) {
     return CaptureGlViewToBmp(view, picture, path);
   };
-  const CameraPose camera = CameraOf(view).pose;
+  const CameraPose camera = view.Camera();
   const OutputReportResult result = WriteOutputReport(frame.doc, projectPath, painters, CalculationOptions(state),
                                                       state.LanguageTable, state.UILanguage, LocalTimeNow());
-  ApplyCamera(view, camera);
+  view.SetCamera(camera);
   KeepPreviewReturnPose(view);
   // The board took the report's project name as its title.
   frame.FillPropertyPages();

@@ -40,7 +40,7 @@ wxString Wx(const std::string& text) { return wxString::FromUTF8(text); }
 
 // The file names stand in the same column on both pages.
 constexpr int kFileColumn = kWiringFile;
-static_assert(kWiringFile == kDrillFile);
+static_assert(kFileColumn == kDrillFile);
 
 // Files dropped on a page (on its free space or on its list) go to its rows.
 class PageDropTarget : public wxFileDropTarget {

@@ -7,7 +7,6 @@
 #include "model/document.h"
 #include "model/host.h"
 #include "gui/view/gl_view.h"
-#include "gui/view/view_input.h"
 
 namespace {
 
@@ -21,7 +20,7 @@ class CameraFlight : public wxClientData {
 
   void Start(const CameraPose& to) {
     BoardSettings& s = view_.doc().Settings;
-    from_ = CameraOf(view_).pose;
+    from_ = view_.Camera();
     to_ = to;
     s.AnimeCur = 0;
     timer_.Start(10);
@@ -39,8 +38,8 @@ class CameraFlight : public wxClientData {
       timer_.Stop();
       return;
     }
-    ApplyCamera(view_, pose);
-    StoreWindowSettings(view_);
+    view_.SetCamera(pose);
+    view_.StoreWindowSettings();
     if (!ended) {
       view_.doc().Changes.Commit(Change::Display);
       return;
@@ -58,7 +57,7 @@ CameraFlight& FlightOf(CWndGL& view) {
   auto* flight = dynamic_cast<CameraFlight*>(view.GetClientObject());
   if (!flight) {
     flight = new CameraFlight(view);
-    flight->returnPose = CameraOf(view).pose;
+    flight->returnPose = view.Camera();
     view.SetClientObject(flight);
   }
   return *flight;
@@ -66,7 +65,7 @@ CameraFlight& FlightOf(CWndGL& view) {
 
 }  // namespace
 
-void KeepPreviewReturnPose(CWndGL& view) { FlightOf(view).returnPose = CameraOf(view).pose; }
+void KeepPreviewReturnPose(CWndGL& view) { FlightOf(view).returnPose = view.Camera(); }
 
 void ToggleBoardPreview(CWndGL& view) {
   BoardSettings& s = view.doc().Settings;
@@ -80,6 +79,6 @@ void ToggleBoardPreview(CWndGL& view) {
   s.PreviewMode = 1;
   view.doc().Changes.Commit(Change::Visibility);
   // A flight still under way keeps the pose the preview started from.
-  if (s.AnimeCur == -1) flight.returnPose = CameraOf(view).pose;
+  if (s.AnimeCur == -1) flight.returnPose = view.Camera();
   flight.Start(PreviewPose(s.Dialog_LayerDX, s.Dialog_LayerDY));
 }

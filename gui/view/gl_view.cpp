@@ -69,10 +69,11 @@ wxGLAttributes ChooseViewAttributes() {
   return attrs;
 }
 
-CWndGL::CWndGL(wxWindow* parent, wxWindowID id, Document& doc, int uiLanguage)
+CWndGL::CWndGL(wxWindow* parent, wxWindowID id, Document& doc, BoardEditState& edit, int uiLanguage)
     : wxGLCanvas(parent, ChooseViewAttributes(), id, wxDefaultPosition, wxDefaultSize,
                  wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS),
       doc_(doc),
+      edit_(edit),
       timer_(this, kRedrawTimerId),
       uiLanguage_(uiLanguage) {
   const FontFaces faces = FontFacesFor(uiLanguage);
@@ -84,7 +85,7 @@ CWndGL::CWndGL(wxWindow* parent, wxWindowID id, Document& doc, int uiLanguage)
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   InstallPictureImageLoader();
   const wxSize ppi = wxClientDC(this).GetPPI();
-  DpiScale = ppi.x > 0 ? ppi.x / 96.0 : 1.0;
+  dpiScale_ = ppi.x > 0 ? ppi.x / 96.0 : 1.0;
   Bind(wxEVT_PAINT, &CWndGL::OnPaint, this);
   Bind(wxEVT_SIZE, &CWndGL::OnSize, this);
   Bind(wxEVT_TIMER, &CWndGL::OnTimer, this, kRedrawTimerId);
@@ -95,10 +96,7 @@ CWndGL::~CWndGL() {
   // The text objects free their lists and textures in the context that made them.
   if (context_ && IsShownOnScreen()) SetCurrent(*context_);
   if (sceneTexture_ && context_) glDeleteTextures(1, &sceneTexture_);
-  for (CGLText* text : {&TextSpare, &TextAxis, &TextError, &TextAxis2, &TextHints, &TextAmbient, &TextPartError,
-                        &TextLegend, &TextGridScale, &TextMeshY, &TextMeshX, &TextPartLabel, &TextMain}) {
-    text->ClearAll();
-  }
+  for (auto text = texts_.rbegin(); text != texts_.rend(); ++text) text->ClearAll();
 }
 
 bool CWndGL::MakeCurrent() {
@@ -116,14 +114,14 @@ bool CWndGL::MakeCurrent() {
     glReady_ = true;
     GLint size = -1;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
-    MaxTextureSize = glGetError() == GL_NO_ERROR ? size : -1;
+    glFacts_.maxTextureSize = glGetError() == GL_NO_ERROR ? size : -1;
     ReadGlFacts();
     SetUpTextObjects();
-    if (onContextReady) {
+    if (onContextReady_) {
       // Not inside the paint that made the context: the report writes to other windows.
       CallAfter([this] {
-        if (auto ready = std::move(onContextReady)) ready();
-        onContextReady = nullptr;
+        if (auto ready = std::move(onContextReady_)) ready();
+        onContextReady_ = nullptr;
       });
     }
   }
@@ -138,7 +136,6 @@ void CWndGL::ReadGlFacts() {
   glFacts_.vendor = text(GL_VENDOR);
   glFacts_.renderer = text(GL_RENDERER);
   glFacts_.version = text(GL_VERSION);
-  glFacts_.maxTextureSize = MaxTextureSize;
   GLint dims[2] = {0, 0};
   glGetIntegerv(GL_MAX_VIEWPORT_DIMS, dims);
   glFacts_.maxViewportWidth = dims[0];
@@ -152,7 +149,7 @@ void CWndGL::SetUpTextObjects() {
   const std::string& fourth = faces_[3];
   const std::string& fifth = faces_[4];
   struct Setup {
-    CGLText* text;
+    ViewText text;
     const char* classText;
     const char* key;
     const std::string* face;
@@ -161,56 +158,52 @@ void CWndGL::SetUpTextObjects() {
     double alignX, alignY;
   };
   const Setup setups[] = {
-      {&TextSpare, "STATIC", "ssss", &fourth, 130, "メインC", 0, 0},
-      {&TextPartLabel, "STATIC", "ssss", &fourth, 130, "メインC", 0.5, 0.5},
-      {&TextMeshX, "STATIC", "ssss", &fifth, 120, "メインC", 0.5, -0.5},
-      {&TextAxis, "STATIC", "ssss", &fourth, 120, "メインC", 0, 0},
-      {&TextMeshY, "STATIC", "ssss", &fifth, 120, "メインC", -0.5, 0.5},
-      {&TextLegend, "STATIC", "ssss", &fifth, 110, "メインC", 0.5, 1.0},
-      {&TextPartError, "STATIC", "ssss", &fifth, 110, "メインC", 0.5, 1.0},
-      {&TextGridScale, "STATIC", "ssss", &fifth, 80, "メインC", 0.5, 1.0},
-      {&TextMain, "メインA", "MAIN", &first, 100, "メインB", 0, 0},
-      {&TextHints, "AXIS", "ssss", &first, 100, "メインC", 0, 0},
-      {&TextAxis2, "AXIS2", "ssss", &first, 300, "メインC", 0, 0},
-      {&TextAmbient, "TMP", "ssss", &third, 110, "メインC", 0, 0},
-      {&TextError, "AXISE", "ssss", &first, 200, "メインC", 0, 0},
+      {ViewText::Spare, "STATIC", "ssss", &fourth, 130, "メインC", 0, 0},
+      {ViewText::PartLabel, "STATIC", "ssss", &fourth, 130, "メインC", 0.5, 0.5},
+      {ViewText::MeshX, "STATIC", "ssss", &fifth, 120, "メインC", 0.5, -0.5},
+      {ViewText::Axis, "STATIC", "ssss", &fourth, 120, "メインC", 0, 0},
+      {ViewText::MeshY, "STATIC", "ssss", &fifth, 120, "メインC", -0.5, 0.5},
+      {ViewText::Legend, "STATIC", "ssss", &fifth, 110, "メインC", 0.5, 1.0},
+      {ViewText::PartError, "STATIC", "ssss", &fifth, 110, "メインC", 0.5, 1.0},
+      {ViewText::GridScale, "STATIC", "ssss", &fifth, 80, "メインC", 0.5, 1.0},
+      {ViewText::Main, "メインA", "MAIN", &first, 100, "メインB", 0, 0},
+      {ViewText::Hints, "AXIS", "ssss", &first, 100, "メインC", 0, 0},
+      {ViewText::Axis2, "AXIS2", "ssss", &first, 300, "メインC", 0, 0},
+      {ViewText::Ambient, "TMP", "ssss", &third, 110, "メインC", 0, 0},
+      {ViewText::Error, "AXISE", "ssss", &first, 200, "メインC", 0, 0},
   };
   for (const Setup& s : setups) {
-    s.text->SetOwner(this, s.classText);
-    s.text->SetFont(s.key, *s.face, s.height, s.displayName);
-    s.text->SelectFont(s.key);
-    s.text->Template().alignX = s.alignX;
-    s.text->Template().alignY = s.alignY;
-    if (s.text == &TextAmbient) UpdateAmbientLabels();
+    CGLText& t = text(s.text);
+    t.SetOwner(this, s.classText);
+    t.SetFont(s.key, *s.face, s.height, s.displayName);
+    t.SelectFont(s.key);
+    t.Template().alignX = s.alignX;
+    t.Template().alignY = s.alignY;
+    if (s.text == ViewText::Ambient) UpdateAmbientLabels();
   }
+  CGLText& hints = text(ViewText::Hints);
   const bool english = uiLanguage_ != 0;
   for (const HintText& hint : kHints) {
-    TextHints.SetLabelText(hint.key, english ? hint.english : hint.japanese);
-    CGLTEXTPROP& prop = TextHints.GetLabelProp(hint.key);
+    hints.SetLabelText(hint.key, english ? hint.english : hint.japanese);
+    CGLTEXTPROP& prop = hints.GetLabelProp(hint.key);
     prop.alignX = std::string(hint.key) == "OPE10" ? 0.5 : 0;
     prop.alignY = 1;
   }
-  TextError.SetLabelText("ERR", "Temperature Error");
-  TextError.GetLabelProp("ERR").alignX = 0;
-  TextError.GetLabelProp("ERR").alignY = 1;
+  CGLText& error = text(ViewText::Error);
+  error.SetLabelText("ERR", "Temperature Error");
+  error.GetLabelProp("ERR").alignX = 0;
+  error.GetLabelProp("ERR").alignY = 1;
   for (const char* key : {"ATMS", "CASE"}) {
-    TextAmbient.GetLabelProp(key).alignX = 1;
-    TextAmbient.GetLabelProp(key).alignY = 1;
+    text(ViewText::Ambient).GetLabelProp(key).alignX = 1;
+    text(ViewText::Ambient).GetLabelProp(key).alignY = 1;
   }
 }
 
 void CWndGL::UpdateAmbientLabels() {
   if (!glReady_) return;  // set up with the text objects
-  TextAmbient.SetLabelText("ATMS", TranslateText("$ATEMP") + FormatText(" %g ℃", doc_.Settings.AtmsTemp));
-  TextAmbient.SetLabelText("CASE", TranslateText("$0117") + FormatText(" %g ℃", doc_.CaseAirTemp));
-}
-
-void CWndGL::ClearParticles() {
-  for (auto* v : {&EmitterLayer, &EmitterObject, &EmitterPeriod, &EmitterTick}) v->clear();
-  for (auto* v : {&EmitterX, &EmitterY, &EmitterZ, &EmitterExcess, &ParticleExcess, &ParticleX, &ParticleY, &ParticleZ,
-                  &ParticleX0, &ParticleY0, &ParticleZ0}) {
-    v->clear();
-  }
+  CGLText& ambient = text(ViewText::Ambient);
+  ambient.SetLabelText("ATMS", TranslateText("$ATEMP") + FormatText(" %g ℃", doc_.Settings.AtmsTemp));
+  ambient.SetLabelText("CASE", TranslateText("$0117") + FormatText(" %g ℃", doc_.CaseAirTemp));
 }
 
 void CWndGL::OnPaint(wxPaintEvent&) {
@@ -221,14 +214,14 @@ void CWndGL::OnPaint(wxPaintEvent&) {
 void CWndGL::OnSize(wxSizeEvent& event) {
   event.Skip();
   const wxSize size = GetClientSize();
-  numCX = size.x;
-  numCY = size.y;
+  camera_.numCX = size.x;
+  camera_.numCY = size.y;
   SetProjection();
 }
 
 bool CWndGL::SmokeShown() const {
   const BoardSettings& s = doc_.Settings;
-  return (s.DrawResult & 1) && s.DrawAlert && (!EmitterLayer.empty() || !ParticleX.empty()) && IsShownOnScreen();
+  return (s.DrawResult & 1) && s.DrawAlert && !smoke_.Empty() && IsShownOnScreen();
 }
 
 void CWndGL::OnTimer(wxTimerEvent&) {
@@ -258,7 +251,7 @@ bool CWndGL::DrawFrame(unsigned char* pixels) {
   keepScene_ = false;
   glFlush();
   if (pixels) {
-    ReadFrame(numCX, numCY, GL_BACK, pixels);
+    ReadFrame(camera_.numCX, camera_.numCY, GL_BACK, pixels);
   } else {
     SwapBuffers();
     NextSmokeFrame();
@@ -266,7 +259,7 @@ bool CWndGL::DrawFrame(unsigned char* pixels) {
   return true;
 }
 
-bool CWndGL::RenderOffscreen(int width, int height, std::vector<unsigned char>& rgba) {
+bool CWndGL::RenderOffscreen(int width, int height, std::vector<unsigned char>& rgba, ViewPicture picture) {
   if (width <= 0 || height <= 0 || !MakeCurrent()) return false;
   GLuint frame = 0, colour = 0, depth = 0;
   glGenFramebuffers(1, &frame);
@@ -281,18 +274,20 @@ bool CWndGL::RenderOffscreen(int width, int height, std::vector<unsigned char>& 
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
   const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   if (complete) {
-    const int savedCX = numCX, savedCY = numCY;
+    const int savedCX = camera_.numCX, savedCY = camera_.numCY;
     const int savedCount = projectionCount_;
-    numCX = width;
-    numCY = height;
+    camera_.numCX = width;
+    camera_.numCY = height;
     projectionCount_ = std::max(projectionCount_, 1);  // no standard view from here
     SetProjection();
     rgba.assign(static_cast<std::size_t>(width) * height * 4, 0);
+    picture_ = picture;
     DrawScene();
+    picture_ = ViewPicture();
     glFlush();
     ReadFrame(width, height, GL_COLOR_ATTACHMENT0, rgba.data());
-    numCX = savedCX;
-    numCY = savedCY;
+    camera_.numCX = savedCX;
+    camera_.numCY = savedCY;
     SetProjection();
     projectionCount_ = savedCount;
   }

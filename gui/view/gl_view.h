@@ -10,41 +10,67 @@
 #include <array>
 #include <functional>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "edit/board_edit_state.h"
 #include "edit/board_view_control.h"
+#include "edit/view_camera.h"
 #include "gui/view/gl_text.h"
-#include "gui/view/smoke_clock.h"
+#include "gui/view/smoke.h"
 #include "shell/system_report.h"
 
 class Document;
-class ViewEditing;
 struct IdfData;
 struct ViewBand;
 
-// The view's edit state (operation mode, picks, drags, rectangles and polygons being
-// drawn) and the artwork dialog's conductivity map are bases: the drawing reads them,
-// the editing rules and the dialog change them. The windows around the view reach it
-// as a BoardViewControl.
-class CWndGL : public wxGLCanvas, public BoardEditState, public ConductivityPreview, public BoardViewControl {
+// The view's text objects, each with its font and its alignment.
+enum class ViewText {
+  Main,       // the main labels; it logs the left button's presses and releases
+  PartLabel,  // the result lines on the parts
+  MeshX,      // the numbers of the analysis grid's columns
+  MeshY,      // and of its rows
+  GridScale,  // the numbers of the board's scale
+  Legend,     // the temperatures at the ends of the colour legend
+  PartError,  // the error mark of a part
+  Ambient,    // the ambient and enclosure air temperatures
+  Hints,      // the hint of the mode and the legend's title
+  Axis2,      // a large face for the axes, set up but drawn by nothing
+  Error,      // the error mark of the calculation
+  Axis,       // the axis triad's letters and the coordinate readout
+  Spare,      // the artwork that could not be loaded
+};
+constexpr int kViewTextCount = static_cast<int>(ViewText::Spare) + 1;
+
+// What a picture drawn off screen is for.
+struct ViewPicture {
+  // The board seen mirrored left to right (the batch export's view from below).
+  bool mirrored = false;
+  // A picture for a file (the report's, the batch mosaic's): the screen's hints and
+  // the smoke over hot parts are left out, and a picture of the model carries none of
+  // the labels of a calculation (the error mark, the ambient and enclosure air
+  // temperatures).
+  bool forFile = false;
+};
+
+// The drawing reads the editing state the main frame owns (`edit`), which the editing
+// rules change. The windows around the view reach it as a BoardViewControl.
+class CWndGL : public wxGLCanvas, public BoardViewControl {
  public:
   // `uiLanguage` (0 Japanese, 1 English) chooses the texts and the five faces.
-  CWndGL(wxWindow* parent, wxWindowID id, Document& doc, int uiLanguage);
+  CWndGL(wxWindow* parent, wxWindowID id, Document& doc, BoardEditState& edit, int uiLanguage);
   ~CWndGL() override;
 
   // Draws one frame of the current model (what follows a change is the channel's
-  // business, not the drawing's). With `pixels` (numCX x numCY x 4 bytes, red,
-  // green, blue, alpha, bottom row first) the frame is read back instead of shown.
-  // False when there is no OpenGL context yet (the window is not on screen).
+  // business, not the drawing's). With `pixels` (client width x height x 4 bytes,
+  // red, green, blue, alpha, bottom row first) the frame is read back instead of
+  // shown. False when there is no OpenGL context yet (the window is not on screen).
   bool DrawFrame(unsigned char* pixels = nullptr);
   // Draws one frame of `width` x `height` pixels off screen, whatever the window's
   // size, into `rgba` (bottom row first). The camera is kept; the projection follows
   // the picture's size for this frame. False without a context or an off-screen
   // buffer.
-  bool RenderOffscreen(int width, int height, std::vector<unsigned char>& rgba);
+  bool RenderOffscreen(int width, int height, std::vector<unsigned char>& rgba, ViewPicture picture = {});
   // Asks for a frame at the next paint.
   void Redraw() override { Refresh(false); }
   // True once the OpenGL context exists and the text objects are set up.
@@ -52,7 +78,13 @@ class CWndGL : public wxGLCanvas, public BoardEditState, public ConductivityPrev
   // What the context says of itself and its limits, read when it was first made current.
   const GlFacts& glFacts() const { return glFacts_; }
   // Called once, soon after the context was first made current (the system report).
-  std::function<void()> onContextReady;
+  void CallWhenContextReady(std::function<void()> ready) { onContextReady_ = std::move(ready); }
+
+  Document& doc() const { return doc_; }
+  // The editing state the drawing shows.
+  BoardEditState& editState() const { return edit_; }
+  // The IDF import the view previews (the main frame's; null: none).
+  void SetIdfData(const IdfData* idf) { idf_ = idf; }
 
   // Camera: the orthographic volume from the client size and the board's aspect,
   // and the top view of the whole board (also the pose the 3-D preview returns to).
@@ -60,60 +92,55 @@ class CWndGL : public wxGLCanvas, public BoardEditState, public ConductivityPrev
   void SetStandardView(int side, int render);
   CameraPose Camera() const override;
   void SetCamera(const CameraPose& pose) override;
+  // The camera with the client size it was last given and the board's size of now.
+  ViewCamera viewCamera() const;
   // The 3-D preview's flight (gui/view/camera_flight.h).
   void TogglePreview() override;
-  ConductivityPreview& Conductivity() override { return *this; }
-  // A camera given before the view's first size (a project loaded early) is kept: the
-  // first projection then brings no standard view.
-  void KeepGivenCamera() { projectionCount_ = std::max(projectionCount_, 1); }
+  ConductivityPreview& Conductivity() override { return conductivity_; }
   // The view matrix of the camera and its inverse (column-major); false when the
   // camera pose is degenerate (the matrices are then the identity).
   bool ViewMatrices(double view[16], double inverse[16]) const;
 
-  // Rewrites the ambient and enclosure temperature labels.
-  void UpdateAmbientLabels();
+  // The view's values a project keeps ([WINDOW]): written into the document, and
+  // taken from it after a project was read, keeping the standard view for values that
+  // describe no camera and the window's real size.
+  void StoreWindowSettings() const;
+  void TakeWindowSettings();
+
+  // The mouse buttons held and a touch gesture under way over the view, as its input
+  // reports them.
+  void SetButtonsHeld(bool left, bool middle, bool right) { buttonsHeld_ = {left, middle, right}; }
+  void SetTouchActive(bool active) { touchActive_ = active; }
+  bool MouseButtonHeld() const { return buttonsHeld_[0] || buttonsHeld_[1] || buttonsHeld_[2]; }
+  bool RightButtonHeld() const { return buttonsHeld_[2]; }
+  bool TouchActive() const { return touchActive_; }
+
+  // The text objects; the editing drags the labels of ViewText::Main.
+  CGLText& text(ViewText which) { return texts_[static_cast<std::size_t>(which)]; }
+  const CGLText& text(ViewText which) const { return texts_[static_cast<std::size_t>(which)]; }
+
+  // The smoke over parts hotter than their limit.
+  Smoke& smoke() { return smoke_; }
+  const Smoke& smoke() const { return smoke_; }
   // Empties the smoke emitters and particles.
-  void ClearParticles();
-
-  Document& doc() const { return doc_; }
-  // The IDF import the view previews (the main frame's; null: none).
-  void SetIdfData(const IdfData* idf) { idf_ = idf; }
-
-  // Display and editing state (see the view's documentation in the project).
-  int MaxTextureSize = 0;
-  int PaintFill = 0;
-  int MirrorX = 0;
-  // Set while a picture for a file (the report's, the batch mosaic's) is drawn: the
-  // screen's hints and the smoke over hot parts are left out, and a picture of the
-  // model carries none of the labels of a calculation (the error mark, the ambient and
-  // enclosure air temperatures).
-  bool FilePicture = false;
-  int numCX = 0, numCY = 0;
-  // Smoke emitters over parts hotter than their limit, and the particles they release.
-  std::vector<int> EmitterLayer, EmitterObject;
-  std::vector<double> EmitterX, EmitterY, EmitterZ, EmitterExcess;
-  std::vector<int> EmitterPeriod, EmitterTick;
-  std::vector<double> ParticleExcess, ParticleX, ParticleY, ParticleZ, ParticleX0, ParticleY0, ParticleZ0;
-  // The time the smoke moves by, frame after frame.
-  SmokeClock SmokePace;
+  void ClearParticles() { smoke_.Clear(); }
   // The redraw timer has a smoke frame to draw: false whenever nothing on the screen moves.
   bool SmokeFramePending() const { return timer_.IsRunning(); }
-  // Camera: eye, target and up vector in model millimetres.
-  double vpFX = 0, vpFY = 0, vpFZ = 20;
-  double vpTX = 0, vpTY = 0, vpTZ = 0;
-  double vpRX = 0, vpRY = 1, vpRZ = 0;
-  double OrthoHalfW = 1, OrthoHalfH = 1;
-  double DpiScale = 1.0;
-  int LButtonIsDown = 0, MButtonIsDown = 0, RButtonIsDown = 0;
-  // 1 from the start of a touch gesture to its end.
-  int TouchActive = 0;
-  // The editing connected to the view's events (set by the input connection; the
-  // model tree opens the view's context menu through it).
-  ViewEditing* Editing = nullptr;
 
-  // The text objects, in declaration order.
-  CGLText TextMain, TextPartLabel, TextMeshX, TextMeshY, TextGridScale, TextLegend, TextPartError, TextAmbient,
-      TextHints, TextAxis2, TextError, TextAxis, TextSpare;
+ private:
+  void OnPaint(wxPaintEvent& event);
+  void OnSize(wxSizeEvent& event);
+  void OnTimer(wxTimerEvent& event);
+  // The smoke over parts hotter than their limit is on the screen and moves.
+  bool SmokeShown() const;
+  // Has the timer draw the smoke's next frame while there is smoke.
+  void NextSmokeFrame();
+  // Makes the context current, creating it and the text objects on first use.
+  bool MakeCurrent();
+  void ReadGlFacts();
+  void SetUpTextObjects();
+  // Rewrites the ambient and enclosure temperature labels.
+  void UpdateAmbientLabels();
 
   // Drawing routines of one frame; each draws with the matrices the frame set.
   void DrawModelObjects(const double inverse[16]);
@@ -137,21 +164,6 @@ class CWndGL : public wxGLCanvas, public BoardEditState, public ConductivityPrev
   bool ScaleNumbersBand(ViewBand& band) const;
   // The IDF import's outline, holes and part outlines by its load options.
   void DrawIdfPreview();
-
- private:
-  void OnPaint(wxPaintEvent& event);
-  void OnSize(wxSizeEvent& event);
-  void OnTimer(wxTimerEvent& event);
-  // The smoke over parts hotter than their limit is on the screen and moves.
-  bool SmokeShown() const;
-  // Has the timer draw the smoke's next frame while there is smoke.
-  void NextSmokeFrame();
-  // Makes the context current, creating it and the text objects on first use.
-  bool MakeCurrent();
-  void ReadGlFacts();
-  void SetUpTextObjects();
-  // Adds, moves or removes the smoke emitter of a part by its excess over its limit.
-  void UpdateEmitter(int layer, int object, const double centre[3], double excess);
   void DrawConductivityPreview();
   void DrawEnclosure();
   void DrawAxisTriad(const double view[16]);
@@ -161,10 +173,6 @@ class CWndGL : public wxGLCanvas, public BoardEditState, public ConductivityPrev
   void DrawCoordinateReadout(const double* belowHints);
   void DrawOverlayLabels();
   void DrawSmoke();
-  // One step of the smoke: the emitters release their particles when due.
-  void ReleaseSmoke();
-  // One step of particle j: its random walk upwards; it goes once it has risen too far.
-  void MoveParticle(std::size_t j);
   // Steps of a frame between clearing and reading back.
   void DrawScene();
   // The viewport, the orthographic volume and the camera (mirrored when asked) of a
@@ -179,15 +187,32 @@ class CWndGL : public wxGLCanvas, public BoardEditState, public ConductivityPrev
   bool DrawKeptScene();
 
   Document& doc_;
+  BoardEditState& edit_;
   const IdfData* idf_ = nullptr;
   std::unique_ptr<wxGLContext> context_;
   bool glReady_ = false;
   GlFacts glFacts_;
+  std::function<void()> onContextReady_;
   wxTimer timer_;
   std::string faces_[5];
   int uiLanguage_ = 0;
+  double dpiScale_ = 1.0;
+  std::array<CGLText, kViewTextCount> texts_;
+
+  // The camera: its pose, the client size and the orthographic volume's half extents.
+  ViewCamera camera_;
+  // Projections so far: the first brings the standard view unless a camera was given
+  // before it (a project loaded early).
   int projectionCount_ = 0;
-  std::minstd_rand random_;  // the smoke's random walk
+  // The [WINDOW] value the view keeps for the project.
+  int paintFill_ = 0;
+  // What the frame being drawn is for.
+  ViewPicture picture_;
+  ConductivityPreview conductivity_;
+  std::array<bool, 3> buttonsHeld_{};  // left, middle, right
+  bool touchActive_ = false;           // from the start of a touch gesture to its end
+
+  Smoke smoke_;
   // The scene under the smoke, kept by the last frame drawn in the window.
   unsigned int sceneTexture_ = 0;
   bool keepScene_ = false;  // the frame being drawn is the window's

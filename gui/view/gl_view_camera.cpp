@@ -1,40 +1,64 @@
 // The default camera of the board view: an orthographic volume fitted to the board
 // and the top view of the whole board; the camera as the windows around the view
-// reach it.
+// reach it, and as a project keeps it.
 #include "edit/matrix4.h"
 #include "gui/view/camera_flight.h"
 #include "gui/view/gl_view.h"
-#include "gui/view/view_input.h"
+#include "model/document.h"
 
 void CWndGL::SetProjection() {
-  ViewCamera camera = CameraOf(*this);
-  if (!camera.SetProjection()) return;
-  // The projection itself is loaded by every frame from these values.
-  OrthoHalfW = camera.OrthoHalfW;
-  OrthoHalfH = camera.OrthoHalfH;
+  camera_ = viewCamera();
+  // The projection itself is loaded by every frame from the camera's extents.
+  if (!camera_.SetProjection()) return;
   if (++projectionCount_ == 1) SetStandardView(0, 1);
 }
 
 void CWndGL::SetStandardView(int side, int render) {
-  ViewCamera camera = CameraOf(*this);
-  camera.SetStandardView();
-  ApplyCamera(*this, camera.pose);
+  camera_ = viewCamera();
+  camera_.SetStandardView();
   if (render) Redraw();
   // The 3-D preview, switched off later, comes back to this view.
   KeepPreviewReturnPose(*this);
 }
 
-CameraPose CWndGL::Camera() const { return CameraOf(*this).pose; }
+ViewCamera CWndGL::viewCamera() const {
+  ViewCamera camera = camera_;
+  camera.boardW = doc_.Settings.Dialog_LayerDX;
+  camera.boardH = doc_.Settings.Dialog_LayerDY;
+  return camera;
+}
 
-void CWndGL::SetCamera(const CameraPose& pose) { ApplyCamera(*this, pose); }
+CameraPose CWndGL::Camera() const { return camera_.pose; }
+
+void CWndGL::SetCamera(const CameraPose& pose) { camera_.pose = pose; }
 
 void CWndGL::TogglePreview() { ToggleBoardPreview(*this); }
 
 bool CWndGL::ViewMatrices(double view[16], double inverse[16]) const {
-  const double eye[3] = {vpFX, vpFY, vpFZ};
-  const double target[3] = {vpTX, vpTY, vpTZ};
-  const double up[3] = {vpRX, vpRY, vpRZ};
   for (int i = 0; i < 16; ++i) view[i] = inverse[i] = (i % 5 == 0) ? 1.0 : 0.0;
-  if (!MakeLookAtMatrix(eye, target, up, view)) return false;
+  if (!camera_.ViewMatrix(view)) return false;
   return InvertMatrix4(view, inverse) != 0;
+}
+
+void CWndGL::StoreWindowSettings() const {
+  WindowSettings& w = doc_.Window;
+  camera_.StoreIn(w);
+  w.PaintFill = paintFill_;
+  w.numPolMode = edit_.numPolMode;
+}
+
+void CWndGL::TakeWindowSettings() {
+  const WindowSettings& w = doc_.Window;
+  ViewCamera stored = viewCamera();
+  stored.LoadFrom(w);
+  camera_.pose = stored.pose;
+  paintFill_ = w.PaintFill;
+  // A camera given before the view's first size (a project loaded early) is kept: the
+  // first projection then brings no standard view.
+  projectionCount_ = std::max(projectionCount_, 1);
+  // A project saved while a polygon was drawn keeps the flag but not the points; the
+  // next click starts a new polygon.
+  edit_.numPolMode = w.numPolMode;
+  // The window keeps its real size: the stored one describes another screen.
+  SetProjection();
 }

@@ -46,7 +46,7 @@ void CWndGL::DrawModelObjects(const double inverse[16]) {
       for (int o = 0; o < layer.GetObjectCount(); ++o) {
         const CPartObj& object = layer.Object(o);
         if (object.PickPriority != p) continue;
-        object.Draw(doc, o == PickObj && l == PickLayer);
+        object.Draw(doc, o == edit_.PickObj && l == edit_.PickLayer);
       }
     }
     glLineWidth(1);
@@ -163,20 +163,21 @@ void CWndGL::DrawMeshLines(const std::vector<double>& xs, const std::vector<doub
   }
   glEnd();
   for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
-    TextMeshX.DrawText3D(FormatText("%d", static_cast<int>(i + 1)), (xs[i] + xs[i + 1]) / 2, ys.back(), 0);
+    text(ViewText::MeshX).DrawText3D(FormatText("%d", static_cast<int>(i + 1)), (xs[i] + xs[i + 1]) / 2, ys.back(), 0);
   }
   for (std::size_t j = 0; j + 1 < ys.size(); ++j) {
-    TextMeshY.DrawText3D(FormatText("%d", static_cast<int>(j + 1)), xs.back(), (ys[j] + ys[j + 1]) / 2, 0);
+    text(ViewText::MeshY).DrawText3D(FormatText("%d", static_cast<int>(j + 1)), xs.back(), (ys[j] + ys[j + 1]) / 2, 0);
   }
 }
 
 void CWndGL::DrawPolygonRubberBand() {
   if (!doc_.Settings.RootDrawCheck2) return;
-  if ((OpeMode == 3 || OpeMode == 8) && numPolMode == 1) {
+  const BoardEditState& e = edit_;
+  if ((e.OpeMode == 3 || e.OpeMode == 8) && e.numPolMode == 1) {
     glLineWidth(3);
     glColor3d(0, 0, 0);
     glBegin(GL_LINE_STRIP);
-    for (std::size_t i = 0; i < PolX.size() && i < PolY.size(); ++i) glVertex3d(PolX[i], PolY[i], 0);
+    for (std::size_t i = 0; i < e.PolX.size() && i < e.PolY.size(); ++i) glVertex3d(e.PolX[i], e.PolY[i], 0);
     glEnd();
     glLineWidth(1);
   }
@@ -196,11 +197,11 @@ void DrawBand(const std::array<double, 4>& r, double grey) {
 }  // namespace
 
 void CWndGL::DrawCutoutRubberBand() {
-  if (doc_.Settings.RootDrawCheck2 && OpeMode == 6 && CutoutRectOn == 1) DrawBand(CutoutRect, 1.0);
+  if (doc_.Settings.RootDrawCheck2 && edit_.OpeMode == 6 && edit_.CutoutRectOn == 1) DrawBand(edit_.CutoutRect, 1.0);
 }
 
 void CWndGL::DrawWiringRubberBand() {
-  if (doc_.Settings.RootDrawCheck2 && OpeMode == 2 && WiringRectOn == 1) DrawBand(WiringRect, 0.6);
+  if (doc_.Settings.RootDrawCheck2 && edit_.OpeMode == 2 && edit_.WiringRectOn == 1) DrawBand(edit_.WiringRect, 0.6);
 }
 
 void CWndGL::DrawBoardGrid(const double inverse[16]) {
@@ -216,22 +217,22 @@ void CWndGL::DrawBoardGrid(const double inverse[16]) {
   glColor3d(0, 0, 0);
 
   const double e = ColumnLength(inverse, 0);
-  GridPitch = GridPitchOf(OrthoHalfW, e, numCX, DpiScale);
-  const double step = ScaleStep(GridPitch);
+  edit_.GridPitch = GridPitchOf(camera_.OrthoHalfW, e, camera_.numCX, dpiScale_);
+  const double step = ScaleStep(edit_.GridPitch);
   if (step > 0 && s.Dialog_LayerDX >= 0) {
     const int count = static_cast<int>(std::floor(s.Dialog_LayerDX / step));
     for (int i = 0; i <= count; ++i) {
-      TextGridScale.DrawText3D(FormatText("%.14g", i * step), i * step, 0, a);
+      text(ViewText::GridScale).DrawText3D(FormatText("%.14g", i * step), i * step, 0, a);
     }
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
 
   // Without a known pitch (no client size yet) the dots could be arbitrarily dense.
-  if (s.DrawGrid && s.DrawResult == 0 && GridPitch > 0) {
+  if (s.DrawGrid && s.DrawResult == 0 && edit_.GridPitch > 0) {
     glColor3d(0.8, 0.8, 0.8);
     const double v = 6 * s.GridSize2;
-    if (s.GridSize2 > 0 && GridPitch < v) {
-      glPointSize(static_cast<float>(std::floor(std::min(v / GridPitch, 5.0))));
+    if (s.GridSize2 > 0 && edit_.GridPitch < v) {
+      glPointSize(static_cast<float>(std::floor(std::min(v / edit_.GridPitch, 5.0))));
       const int kx = static_cast<int>(std::floor(s.Dialog_LayerDX / s.GridSize2));
       const int ky = static_cast<int>(std::floor(s.Dialog_LayerDY / s.GridSize2));
       glBegin(GL_POINTS);
@@ -241,8 +242,8 @@ void CWndGL::DrawBoardGrid(const double inverse[16]) {
       glEnd();
     }
     const double w = 10 * s.GridSize1;
-    if (s.GridSize1 > 0 && GridPitch < w) {
-      glPointSize(static_cast<float>(std::floor(std::min(w / GridPitch, 2.0))));
+    if (s.GridSize1 > 0 && edit_.GridPitch < w) {
+      glPointSize(static_cast<float>(std::floor(std::min(w / edit_.GridPitch, 2.0))));
       const int kx = static_cast<int>(std::floor(s.Dialog_LayerDX / s.GridSize1));
       const int ky = static_cast<int>(std::floor(s.Dialog_LayerDY / s.GridSize1));
       glBegin(GL_POINTS);
@@ -270,7 +271,7 @@ void CWndGL::DrawPartLabels(const double inverse[16]) {
   Document& doc = doc_;
   const DisplayOptions& opt = doc.Display;
   const BoardSettings& s = doc.Settings;
-  const double u = numCX > 0 ? 2 * OrthoHalfW / numCX : 0;
+  const double u = camera_.numCX > 0 ? 2 * camera_.OrthoHalfW / camera_.numCX : 0;
   double R[3], U[3], F[3];
   for (int c = 0; c < 3; ++c) {
     R[c] = u * inverse[c];
@@ -288,9 +289,10 @@ void CWndGL::DrawPartLabels(const double inverse[16]) {
       if (!obj.Label.empty()) {
         glDisable(GL_BLEND);
         glEnable(GL_DEPTH_TEST);
-        TextPartError.Template().alignY = -1;
+        CGLText& error = text(ViewText::PartError);
+        error.Template().alignY = -1;
         glColor4d(1, 0, 0, 1);
-        TextPartError.DrawText3D(obj.Label, c[0] + 101 * F[0], c[1] + 101 * F[1], c[2] + 101 * F[2]);
+        error.DrawText3D(obj.Label, c[0] + 101 * F[0], c[1] + 101 * F[1], c[2] + 101 * F[2]);
       }
       if (!obj.HasTag(tags::kPart)) continue;
       if (smoke) {
@@ -298,58 +300,31 @@ void CWndGL::DrawPartLabels(const double inverse[16]) {
         const double temperature = SelectedPartTemperature(obj, opt.PartTempKind);
         // A part without a result has no temperature over its limit: its no-result mark
         // would read as the hottest part of all and smoke over the whole board.
-        UpdateEmitter(l, o, c, temperature < kNoResult ? temperature - limit : 0.0);
+        smoke_.UpdateEmitter(l, o, c, temperature < kNoResult ? temperature - limit : 0.0);
       }
       const std::vector<std::string> lines = PartLabelLines(obj, opt);
       const int count = static_cast<int>(lines.size());
+      CGLText& label = text(ViewText::PartLabel);
       for (int n = 0; n < count; ++n) {
-        TextPartLabel.Template().alignY = n + 0.8 - 0.5 * count;
+        label.Template().alignY = n + 0.8 - 0.5 * count;
         glDisable(GL_BLEND);
         glEnable(GL_DEPTH_TEST);
         glColor4d(0, 0, 0, 1);
         for (int a = 0; a <= 1; ++a) {
           for (int b = -1; b <= 0; ++b) {
-            TextPartLabel.DrawText3D(lines[n], c[0] + 101 * F[0] + a * R[0] + b * U[0],
-                                     c[1] + 101 * F[1] + a * R[1] + b * U[1], c[2] + 101 * F[2] + a * R[2] + b * U[2]);
+            label.DrawText3D(lines[n], c[0] + 101 * F[0] + a * R[0] + b * U[0], c[1] + 101 * F[1] + a * R[1] + b * U[1],
+                             c[2] + 101 * F[2] + a * R[2] + b * U[2]);
           }
         }
         glColor4d(1, 1, 1, 1);
-        TextPartLabel.DrawText3D(lines[n], c[0] + 102 * F[0], c[1] + 102 * F[1], c[2] + 102 * F[2]);
+        label.DrawText3D(lines[n], c[0] + 102 * F[0], c[1] + 102 * F[1], c[2] + 102 * F[2]);
       }
     }
   }
 }
 
-void CWndGL::UpdateEmitter(int layer, int object, const double centre[3], double excess) {
-  int found = -1;
-  for (std::size_t i = 0; i < EmitterLayer.size(); ++i) {
-    if (EmitterLayer[i] == layer && EmitterObject[i] == object) found = static_cast<int>(i);
-  }
-  if (excess > 0) {
-    if (found < 0) {
-      EmitterLayer.push_back(layer);
-      EmitterObject.push_back(object);
-      EmitterX.push_back(centre[0]);
-      EmitterY.push_back(centre[1]);
-      EmitterZ.push_back(centre[2]);
-      EmitterPeriod.push_back(10);
-      EmitterExcess.push_back(std::min(excess, 500.0));
-      EmitterTick.push_back(0);
-    } else {
-      EmitterX[found] = centre[0];
-      EmitterY[found] = centre[1];
-      EmitterZ[found] = centre[2];
-      EmitterPeriod[found] = 10;
-      EmitterExcess[found] = std::min(excess, 500.0);
-    }
-  } else if (found >= 0) {
-    for (auto* v : {&EmitterLayer, &EmitterObject, &EmitterPeriod, &EmitterTick}) v->erase(v->begin() + found);
-    for (auto* v : {&EmitterX, &EmitterY, &EmitterZ, &EmitterExcess}) v->erase(v->begin() + found);
-  }
-}
-
 double CWndGL::DrawModeHints() {
-  if (FilePicture) return OrthoHalfH;
+  if (picture_.forFile) return camera_.OrthoHalfH;
   const BoardSettings& s = doc_.Settings;
   glColor3d(0.5, 0.5, 0.5);
   const char* key = nullptr;
@@ -357,18 +332,20 @@ double CWndGL::DrawModeHints() {
     key = "IS3D";
   } else if (s.DrawResult) {
     key = "ISPOST";
-  } else if (OpeMode == 2) {
+  } else if (edit_.OpeMode == 2) {
     key = "OPE2";
-  } else if (OpeMode == 3) {
+  } else if (edit_.OpeMode == 3) {
     key = "OPE3";
-  } else if (OpeMode == 8) {
+  } else if (edit_.OpeMode == 8) {
     key = "OPE8";
-  } else if (OpeMode == 6) {
+  } else if (edit_.OpeMode == 6) {
     key = "OPE6";
   }
-  if (!key) return OrthoHalfH;
-  TextHints.DrawLabel(key, -OrthoHalfW, OrthoHalfH, 0, 0);
-  return numCY > 0 ? OrthoHalfH - TextHints.GetLabelSize(key).height * 2 * OrthoHalfH / numCY : OrthoHalfH;
+  const double halfH = camera_.OrthoHalfH;
+  if (!key) return halfH;
+  const CGLText& hints = text(ViewText::Hints);
+  hints.DrawLabel(key, -camera_.OrthoHalfW, halfH, 0, 0);
+  return camera_.numCY > 0 ? halfH - hints.GetLabelSize(key).height * 2 * halfH / camera_.numCY : halfH;
 }
 
 double CWndGL::DrawMissingArtwork() {
@@ -383,23 +360,24 @@ double CWndGL::DrawMissingArtwork() {
     if (layer->Artwork) add(*layer->Artwork, layer->LayerName);
   }
   for (const auto& artwork : doc.BoardArtworks) add(*artwork, GetHost().TranslateText("$BOARDPLACE", uiLanguage_));
-
-  if (lines.empty() || numCX <= 0 || numCY <= 0) return OrthoHalfH;
+  const double halfW = camera_.OrthoHalfW, halfH = camera_.OrthoHalfH;
+  if (lines.empty() || camera_.numCX <= 0 || camera_.numCY <= 0) return halfH;
   // Below the mode hint at the top left, in whole lines of the text's own height.
-  const double pixelX = 2 * OrthoHalfW / numCX, pixelY = 2 * OrthoHalfH / numCY;
-  const int lineHeight = std::max(TextSpare.MeasureText("Ag").height, 12) + 2;
+  const double pixelX = 2 * halfW / camera_.numCX, pixelY = 2 * halfH / camera_.numCY;
+  const CGLText& missing = text(ViewText::Spare);
+  const int lineHeight = std::max(missing.MeasureText("Ag").height, 12) + 2;
   glColor3d(0.85, 0, 0);
-  double y = OrthoHalfH;
+  double y = halfH;
   for (std::size_t k = 0; k < lines.size(); ++k) {
-    y = OrthoHalfH - pixelY * lineHeight * (k + 3);
-    TextSpare.DrawText3D(lines[k], -OrthoHalfW + 4 * pixelX, y, 0);
+    y = halfH - pixelY * lineHeight * (k + 3);
+    missing.DrawText3D(lines[k], -halfW + 4 * pixelX, y, 0);
   }
   return y;
 }
 
 bool CWndGL::ScaleNumbersBand(ViewBand& band) const {
   const Document& doc = doc_;
-  if (doc.Settings.IDFstate == 1 || ShowCondPreview || numCY <= 0) return false;
+  if (doc.Settings.IDFstate == 1 || conductivity_.ShowCondPreview || camera_.numCY <= 0) return false;
   double view[16], inverse[16];
   if (!ViewMatrices(view, inverse)) return false;
   // The numbers hang below the board's lower edge, at the height the grid draws them.
@@ -407,9 +385,9 @@ bool CWndGL::ScaleNumbersBand(ViewBand& band) const {
   const double a = (layer ? layer->PositionZmax : 0) + 0.001;
   const auto edge = [&](double x) { return view[1] * x + view[9] * a + view[13]; };
   const double left = edge(0), right = edge(doc.Settings.Dialog_LayerDX);
-  const double pixel = 2 * OrthoHalfH / numCY;
+  const double pixel = 2 * camera_.OrthoHalfH / camera_.numCY;
   band.high = std::max(left, right);
-  band.low = std::min(left, right) - TextGridScale.MeasureText("0123456789").height * pixel;
+  band.low = std::min(left, right) - text(ViewText::GridScale).MeasureText("0123456789").height * pixel;
   return true;
 }
 
@@ -420,11 +398,12 @@ void CWndGL::DrawColorLegend() {
   glDisable(GL_DEPTH_TEST);
   const std::vector<ScaleColour> stops = ScaleStops(mode);
   const int bands = static_cast<int>(stops.size()) - 1;
-  const double x0 = -0.7 * OrthoHalfW, x1 = 0.7 * OrthoHalfW;
+  const double x0 = -0.7 * camera_.OrthoHalfW, x1 = 0.7 * camera_.OrthoHalfW;
   ViewBand numbers;
   const bool scale = ScaleNumbersBand(numbers);
-  const int labelHeight = std::max(TextLegend.MeasureText("0123456789").height, TextHints.GetLabelSize("OPE10").height);
-  const ViewBand bar = ColorLegendBar(OrthoHalfH, numCY, labelHeight, scale ? &numbers : nullptr);
+  const int labelHeight = std::max(text(ViewText::Legend).MeasureText("0123456789").height,
+                                   text(ViewText::Hints).GetLabelSize("OPE10").height);
+  const ViewBand bar = ColorLegendBar(camera_.OrthoHalfH, camera_.numCY, labelHeight, scale ? &numbers : nullptr);
   const double y0 = bar.low, y1 = bar.high;
   const double width = x1 - x0;
   glShadeModel(GL_SMOOTH);
@@ -452,7 +431,8 @@ void CWndGL::DrawColorLegend() {
   }
   glEnd();
   glColor3d(0, 0, 0);
-  TextHints.DrawLabel("OPE10", (x0 + x1) / 2, y0, 0, 0);
-  TextLegend.DrawText3D(FormatText("%.16g", doc.Settings.TempMin), x0, y0, 0);
-  TextLegend.DrawText3D(FormatText("%.16g", doc.Settings.TempMax), x1, y0, 0);
+  text(ViewText::Hints).DrawLabel("OPE10", (x0 + x1) / 2, y0, 0, 0);
+  const CGLText& ends = text(ViewText::Legend);
+  ends.DrawText3D(FormatText("%.16g", doc.Settings.TempMin), x0, y0, 0);
+  ends.DrawText3D(FormatText("%.16g", doc.Settings.TempMax), x1, y0, 0);
 }

@@ -13,14 +13,14 @@
 #include "gui/view/gl_view.h"
 
 void CWndGL::SetSceneMatrices(double view[16], double inverse[16]) {
-  glViewport(0, 0, numCX, numCY);
+  glViewport(0, 0, camera_.numCX, camera_.numCY);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
-  glOrtho(-OrthoHalfW, OrthoHalfW, -OrthoHalfH, OrthoHalfH, -100, 100);
+  glOrtho(-camera_.OrthoHalfW, camera_.OrthoHalfW, -camera_.OrthoHalfH, camera_.OrthoHalfH, -100, 100);
   ViewMatrices(view, inverse);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
-  if (MirrorX) glScaled(-1, 1, 1);
+  if (picture_.mirrored) glScaled(-1, 1, 1);
   glMultMatrixd(view);
 }
 
@@ -47,13 +47,13 @@ void CWndGL::DrawScene() {
   if (s.DrawResult & 1) DrawSurfaceTemperatures();
   if (s.DrawResult) DrawModelObjects(inverse);
   DrawIdfPreview();
-  if (ShowCondPreview) DrawConductivityPreview();
+  if (conductivity_.ShowCondPreview) DrawConductivityPreview();
 
   glDisable(GL_BLEND);
   glDisable(GL_DEPTH_TEST);
   if (s.Case_Use) DrawEnclosure();
   if (s.DrawResult & 2) DrawHeatFluxVectors();
-  if (s.IDFstate != 1 && !ShowCondPreview) DrawBoardGrid(inverse);
+  if (s.IDFstate != 1 && !conductivity_.ShowCondPreview) DrawBoardGrid(inverse);
   DrawPolygonRubberBand();
   DrawCutoutRubberBand();
   DrawWiringRubberBand();
@@ -62,7 +62,7 @@ void CWndGL::DrawScene() {
   // The smoke is an animation of the screen; a still picture of it would only hide
   // the temperatures under it.
   sceneKept_ = false;
-  if ((s.DrawResult & 1) && s.DrawAlert && !FilePicture) {
+  if ((s.DrawResult & 1) && s.DrawAlert && !picture_.forFile) {
     if (keepScene_) KeepScene();
     DrawSmoke();
   }
@@ -87,16 +87,16 @@ void CWndGL::KeepScene() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glReadBuffer(GL_BACK);
-  glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, 0, numCX, numCY, 0);
+  glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, 0, camera_.numCX, camera_.numCY, 0);
   glBindTexture(GL_TEXTURE_2D, 0);
   sceneKept_ = glGetError() == GL_NO_ERROR;
-  keptWidth_ = numCX;
-  keptHeight_ = numCY;
+  keptWidth_ = camera_.numCX;
+  keptHeight_ = camera_.numCY;
 }
 
 bool CWndGL::DrawKeptScene() {
-  if (!sceneKept_ || keptWidth_ != numCX || keptHeight_ != numCY) return false;
-  glViewport(0, 0, numCX, numCY);
+  if (!sceneKept_ || keptWidth_ != camera_.numCX || keptHeight_ != camera_.numCY) return false;
+  glViewport(0, 0, camera_.numCX, camera_.numCY);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   glMatrixMode(GL_MODELVIEW);
@@ -132,9 +132,10 @@ bool CWndGL::DrawKeptScene() {
 void CWndGL::DrawConductivityPreview() {
   const Document& doc = doc_;
   const CObjLayer* layer = doc.CurrentLayer();
-  if (!layer || CondPreviewTab < 0 || CondPreviewTab > 1) return;
-  const std::vector<double>& rates = CondPreviewTab == 0 ? layer->WiringRates : layer->ViaRates;
-  const double scale = CondPreviewTab == 0 ? 1.0 : ViaPreviewScale;
+  const int tab = conductivity_.CondPreviewTab;
+  if (!layer || tab < 0 || tab > 1) return;
+  const std::vector<double>& rates = tab == 0 ? layer->WiringRates : layer->ViaRates;
+  const double scale = tab == 0 ? 1.0 : conductivity_.ViaPreviewScale;
   const BoardCellRange& cells = doc.BoardCells;
   if (rates.size() < cells.CellCount()) return;
   const std::vector<double>& X = doc.MeshX;
@@ -168,7 +169,8 @@ void CWndGL::DrawEnclosure() {
       -s.Case_OX - t, s.Case_DX - s.Case_OX - t, -s.Case_OY - t, s.Case_DY - s.Case_OY - t, s.Case_OZ + t - s.Case_DZ,
       s.Case_OZ + t};
   const double inner[6] = {outer[0] + t, outer[1] - t, outer[2] + t, outer[3] - t, outer[4] + t, outer[5] - t};
-  const double sight[3] = {vpTX - vpFX, vpTY - vpFY, vpTZ - vpFZ};
+  const CameraPose& pose = camera_.pose;
+  const double sight[3] = {pose.target[0] - pose.eye[0], pose.target[1] - pose.eye[1], pose.target[2] - pose.eye[2]};
   const auto drawBox = [&](const double* b, bool farOnly) {
     for (int f = 0; f < 6; ++f) {
       const int axis = f / 2;
@@ -208,7 +210,7 @@ void CWndGL::DrawEnclosure() {
 }
 
 void CWndGL::DrawAxisTriad(const double view[16]) {
-  const double base[3] = {-OrthoHalfW + 0.1, -OrthoHalfH + 0.15, 0.05};
+  const double base[3] = {-camera_.OrthoHalfW + 0.1, -camera_.OrthoHalfH + 0.15, 0.05};
   double axes[3][3] = {{0.1, 0, 0}, {0, 0.1, 0}, {0, 0, 0.1}};
   const bool threeD = doc_.Settings.PreviewMode != 0;
   if (threeD) {
@@ -227,91 +229,66 @@ void CWndGL::DrawAxisTriad(const double view[16]) {
   glEnd();
   const char* names[3] = {"X", "Y", "Z"};
   for (int a = 0; a < (threeD ? 3 : 2); ++a) {
-    TextAxis.DrawText3D(names[a], base[0] + 1.1 * axes[a][0], base[1] + 1.1 * axes[a][1], base[2] + 1.1 * axes[a][2]);
+    text(ViewText::Axis)
+        .DrawText3D(names[a], base[0] + 1.1 * axes[a][0], base[1] + 1.1 * axes[a][1], base[2] + 1.1 * axes[a][2]);
   }
 }
 
 void CWndGL::DrawCoordinateReadout(const double* belowHints) {
   const Document& doc = doc_;
-  if (DragLayer < 0 || DragLayer >= doc.LayerCount()) return;
-  const CObjLayer& layer = *doc.Layers[DragLayer];
-  if (DragObj < 0 || DragObj >= layer.GetObjectCount()) return;
-  const CPartObj& obj = layer.Object(DragObj);
-  std::string text;
+  const BoardEditState& edit = edit_;
+  if (edit.DragLayer < 0 || edit.DragLayer >= doc.LayerCount()) return;
+  const CObjLayer& layer = *doc.Layers[edit.DragLayer];
+  if (edit.DragObj < 0 || edit.DragObj >= layer.GetObjectCount()) return;
+  const CPartObj& obj = layer.Object(edit.DragObj);
+  std::string readout;
   if (obj.HasTag(tags::kPart) || obj.HasTag(tags::kWiringArea) || obj.HasTag(tags::kViaBlock)) {
-    text = FormatText("(sx,sy,ex,ey)=( %g , %g , %g , %g )   (dx,dy)=( %g , %g ) ", obj.PositionX, obj.PositionY,
-                      obj.PositionX + obj.WidthX, obj.PositionY + obj.WidthY, obj.WidthX, obj.WidthY);
-  } else if ((obj.HasTag(tags::kPolygonWiring) || obj.HasTag(tags::kPolygonCutout)) && HandleCode >= 100) {
+    readout = FormatText("(sx,sy,ex,ey)=( %g , %g , %g , %g )   (dx,dy)=( %g , %g ) ", obj.PositionX, obj.PositionY,
+                         obj.PositionX + obj.WidthX, obj.PositionY + obj.WidthY, obj.WidthX, obj.WidthY);
+  } else if ((obj.HasTag(tags::kPolygonWiring) || obj.HasTag(tags::kPolygonCutout)) && edit.HandleCode >= 100) {
     const PolygonSet& loops = static_cast<const CPartObj_Pol&>(obj).Loops;
-    int n = HandleCode - 100;
+    int n = edit.HandleCode - 100;
     for (std::size_t l = 0; l < loops.LoopCount(); ++l) {
       const int size = static_cast<int>(loops.x[l].size());
       if (n < size) {
-        text = FormatText("(x,y)=( %g , %g )", loops.x[l][n], loops.y[l][n]);
+        readout = FormatText("(x,y)=( %g , %g )", loops.x[l][n], loops.y[l][n]);
         break;
       }
       n -= size;
     }
   }
-  if (text.empty()) return;
+  if (readout.empty()) return;
   glColor4d(1, 0, 0, 1);
-  double x = -OrthoHalfW + 0.1, y = -OrthoHalfH + 0.05;
-  if (belowHints && numCY > 0) {
-    const double pixel = 2 * OrthoHalfH / numCY;
-    x = -OrthoHalfW + 4 * pixel;
-    y = *belowHints - (TextAxis.MeasureText(text).height + 2) * pixel;
+  const CGLText& axis = text(ViewText::Axis);
+  const double halfW = camera_.OrthoHalfW, halfH = camera_.OrthoHalfH;
+  double x = -halfW + 0.1, y = -halfH + 0.05;
+  if (belowHints && camera_.numCY > 0) {
+    const double pixel = 2 * halfH / camera_.numCY;
+    x = -halfW + 4 * pixel;
+    y = *belowHints - (axis.MeasureText(readout).height + 2) * pixel;
   }
-  TextAxis.DrawText3D(text, x, y, 0.05);
+  axis.DrawText3D(readout, x, y, 0.05);
 }
 
 void CWndGL::DrawOverlayLabels() {
   const Document& doc = doc_;
-  if (FilePicture && !doc.Settings.DrawResult) return;
+  if (picture_.forFile && !doc.Settings.DrawResult) return;
   bool error = false;
   for (const auto& layer : doc.Layers) {
     for (const auto& object : layer->Objects) error = error || !object->Label.empty();
   }
   if (error) {
     glColor4d(1, 0, 0, 1);
-    TextError.DrawLabel("ERR", -OrthoHalfW + 0.1, OrthoHalfH - 0.05, 0.05, 0);
+    text(ViewText::Error).DrawLabel("ERR", -camera_.OrthoHalfW + 0.1, camera_.OrthoHalfH - 0.05, 0.05, 0);
   }
   if (doc.Settings.Case_Use) {
     // A calculation changes the enclosure's air temperature; an unchanged text costs
     // nothing.
     UpdateAmbientLabels();
     glColor4d(0, 0, 0, 1);
-    TextAmbient.DrawLabel("ATMS", OrthoHalfW, OrthoHalfH, 0, 0);
-    TextAmbient.DrawLabel("CASE", OrthoHalfW, OrthoHalfH - 0.05, 0, 0);
-  }
-}
-
-void CWndGL::ReleaseSmoke() {
-  for (std::size_t i = 0; i < EmitterTick.size(); ++i) {
-    if (++EmitterTick[i] < EmitterPeriod[i]) continue;
-    EmitterTick[i] = 0;
-    ParticleExcess.push_back(EmitterExcess[i]);
-    ParticleX.push_back(EmitterX[i]);
-    ParticleY.push_back(EmitterY[i]);
-    ParticleZ.push_back(EmitterZ[i]);
-    ParticleX0.push_back(EmitterX[i]);
-    ParticleY0.push_back(EmitterY[i]);
-    ParticleZ0.push_back(EmitterZ[i]);
-  }
-}
-
-void CWndGL::MoveParticle(std::size_t j) {
-  const double e = ParticleExcess[j];
-  const double h = ParticleY[j] - ParticleY0[j];
-  const double a = (0.01 * e + 1) * (h / 300) + 0.1;
-  const auto step = [&] { return (static_cast<double>(random_() % 10000) / 10000 - 0.5) * a; };
-  const double r1 = step(), r2 = step(), r3 = step();
-  ParticleX[j] += r1;
-  ParticleZ[j] += r2;
-  ParticleY[j] += r3 + 0.005 * h + 0.1;
-  if (h > 300) {
-    for (auto* v : {&ParticleExcess, &ParticleX, &ParticleY, &ParticleZ, &ParticleX0, &ParticleY0, &ParticleZ0}) {
-      v->erase(v->begin() + j);
-    }
+    const CGLText& ambient = text(ViewText::Ambient);
+    ambient.DrawLabel("ATMS", camera_.OrthoHalfW, camera_.OrthoHalfH, 0, 0);
+    ambient.DrawLabel("CASE", camera_.OrthoHalfW, camera_.OrthoHalfH - 0.05, 0, 0);
   }
 }
 
@@ -324,45 +301,34 @@ void CWndGL::DrawSmoke() {
   ViewMatrices(view, inv);
   const double length = std::sqrt(inv[0] * inv[0] + inv[1] * inv[1] + inv[2] * inv[2]);
   if (length <= 0) return;
-  // The smoke keeps its speed whatever the frame rate: the steps its time owes before
-  // this frame move it unseen, and the frame draws the last step.
-  const int steps = SmokePace.StepsDue();
-  for (int k = 1; k < steps; ++k) {
-    ReleaseSmoke();
-    for (std::size_t j = ParticleX.size(); j-- > 0;) MoveParticle(j);
-  }
-  if (steps > 0) ReleaseSmoke();
   const double* R = &inv[0];
   const double* U = &inv[4];
   const double* B = &inv[8];
-  // One batch for every particle: a batch per square costs the software renderer more
-  // than the squares themselves.
-  glBegin(GL_QUADS);
-  for (std::size_t j = ParticleX.size(); j-- > 0;) {
-    const double e = ParticleExcess[j];
-    const double h = ParticleY[j] - ParticleY0[j];
-    const double f = h / 300;
-    const double grey = std::min(50 / std::max(e, 1.0), 1.0);
-    glColor4d(grey, grey, grey, (1 - f) * 0.1);
-    const double size = (0.01 * e + 1) * 0.1 * h;
-    // The displacement from the release point, turned to face the screen.
-    const double d[3] = {ParticleX[j] - ParticleX0[j], h, ParticleZ[j] - ParticleZ0[j]};
-    double c[3];
-    for (int r = 0; r < 3; ++r) {
-      c[r] = (r == 0   ? ParticleX0[j]
-              : r == 1 ? ParticleY0[j]
-                       : ParticleZ0[j]) +
-             (d[0] * R[r] + d[1] * U[r] + d[2] * B[r]) / length;
+  smoke_.Frame([&](const std::vector<Smoke::Particle>& particles) {
+    // One batch for every particle: a batch per square costs the software renderer
+    // more than the squares themselves.
+    glBegin(GL_QUADS);
+    for (std::size_t j = particles.size(); j-- > 0;) {
+      const Smoke::Particle& p = particles[j];
+      const double h = p.Rise();
+      const double f = h / Smoke::kMaxRise;
+      const double grey = std::min(50 / std::max(p.excess, 1.0), 1.0);
+      glColor4d(grey, grey, grey, (1 - f) * 0.1);
+      const double size = (0.01 * p.excess + 1) * 0.1 * h;
+      // The displacement from the release point, turned to face the screen.
+      const double d[3] = {p.x - p.x0, h, p.z - p.z0};
+      const double origin[3] = {p.x0, p.y0, p.z0};
+      double c[3];
+      for (int r = 0; r < 3; ++r) c[r] = origin[r] + (d[0] * R[r] + d[1] * U[r] + d[2] * B[r]) / length;
+      for (int k = 1; k <= 3; ++k) {
+        const double t = (k / 3.0) * size / length;
+        glVertex3d(c[0] - (R[0] + U[0]) * t, c[1] - (R[1] + U[1]) * t, c[2] - (R[2] + U[2]) * t);
+        glVertex3d(c[0] + (R[0] - U[0]) * t, c[1] + (R[1] - U[1]) * t, c[2] + (R[2] - U[2]) * t);
+        glVertex3d(c[0] + (R[0] + U[0]) * t, c[1] + (R[1] + U[1]) * t, c[2] + (R[2] + U[2]) * t);
+        glVertex3d(c[0] + (U[0] - R[0]) * t, c[1] + (U[1] - R[1]) * t, c[2] + (U[2] - R[2]) * t);
+      }
     }
-    for (int k = 1; k <= 3; ++k) {
-      const double t = (k / 3.0) * size / length;
-      glVertex3d(c[0] - (R[0] + U[0]) * t, c[1] - (R[1] + U[1]) * t, c[2] - (R[2] + U[2]) * t);
-      glVertex3d(c[0] + (R[0] - U[0]) * t, c[1] + (R[1] - U[1]) * t, c[2] + (R[2] - U[2]) * t);
-      glVertex3d(c[0] + (R[0] + U[0]) * t, c[1] + (R[1] + U[1]) * t, c[2] + (R[2] + U[2]) * t);
-      glVertex3d(c[0] + (U[0] - R[0]) * t, c[1] + (U[1] - R[1]) * t, c[2] + (U[2] - R[2]) * t);
-    }
-    if (steps > 0) MoveParticle(j);
-  }
-  glEnd();
+    glEnd();
+  });
   glDisable(GL_BLEND);
 }

@@ -6,7 +6,6 @@
 
 #include "edit/view_navigation.h"
 #include "gui/view/gl_view.h"
-#include "gui/view/view_input.h"
 #include "gui/widgets/message_boxes.h"
 #include "model/document.h"
 #include "model/host.h"
@@ -101,7 +100,7 @@ void ViewEditing::SetMenuPresenter(MenuPresenter presenter) {
 }
 
 ViewEditing::ViewEditing(CWndGL& view, double gripRate)
-    : view_(view), clipboard_(std::make_unique<SystemClipboard>()), editor_(view.doc(), view, *clipboard_) {
+    : view_(view), clipboard_(std::make_unique<SystemClipboard>()), editor_(view.doc(), view.editState(), *clipboard_) {
   editor_.gripRate = gripRate;
   view_.Bind(wxEVT_LEFT_DCLICK, &ViewEditing::OnDoubleClick, this);
   view_.Bind(wxEVT_KEY_DOWN, &ViewEditing::OnKeyDown, this);
@@ -122,17 +121,17 @@ EditPointer ViewEditing::MousePointer() const {
 }
 
 void ViewEditing::OnButton(wxMouseEvent& event, const MouseNavigation& mouse, bool firstButton) {
-  const ViewCamera camera = CameraOf(view_);
+  const ViewCamera camera = view_.viewCamera();
   const EditPointer p = Pointer(event);
   if (event.LeftDown()) {
     view_.SetFocus();  // the keys go to the view that was last clicked
-    view_.TextMain.BeginDragLabel(p.x, p.y);
-    if (!view_.TouchActive) editor_.LeftDown(camera, p, firstButton);
+    view_.text(ViewText::Main).BeginDragLabel(p.x, p.y);
+    if (!view_.TouchActive()) editor_.LeftDown(camera, p, firstButton);
     ShowMessages(editor_.TakeMessages());
   } else if (event.LeftUp()) {
-    view_.TextMain.OnOverlayClick(p.x, p.y);
+    view_.text(ViewText::Main).OnOverlayClick(p.x, p.y);
     const bool allUp = !mouse.LButtonIsDown && !mouse.MButtonIsDown && !mouse.RButtonIsDown;
-    if (!view_.TouchActive) editor_.LeftUp(camera, p, allUp);
+    if (!view_.TouchActive()) editor_.LeftUp(camera, p, allUp);
     else editor_.PressLost();
     ShowMessages(editor_.TakeMessages());
   } else if (event.RightDown()) {
@@ -148,14 +147,14 @@ void ViewEditing::OnButton(wxMouseEvent& event, const MouseNavigation& mouse, bo
 }
 
 void ViewEditing::OnMotion(wxMouseEvent& event, const MouseNavigation& mouse) {
-  if (view_.TouchActive || mouse.MButtonIsDown || mouse.RButtonIsDown) return;
-  const EditCursor cursor = editor_.MouseMove(CameraOf(view_), Pointer(event));
+  if (view_.TouchActive() || mouse.MButtonIsDown || mouse.RButtonIsDown) return;
+  const EditCursor cursor = editor_.MouseMove(view_.viewCamera(), Pointer(event));
   view_.SetCursor(wxCursor(StockCursor(cursor)));
 }
 
 void ViewEditing::OnDoubleClick(wxMouseEvent& event) {
   event.Skip();
-  editor_.LeftDoubleClick(CameraOf(view_), Pointer(event));
+  editor_.LeftDoubleClick(view_.viewCamera(), Pointer(event));
   ShowMessages(editor_.TakeMessages());
 }
 
@@ -166,18 +165,18 @@ void ViewEditing::OnKeyDown(wxKeyEvent& event) {
 
 void ViewEditing::OnKeyUp(wxKeyEvent& event) {
   event.Skip();
-  editor_.KeyUp(VirtualKey(event.GetKeyCode()), CameraOf(view_), MousePointer());
+  editor_.KeyUp(VirtualKey(event.GetKeyCode()), view_.viewCamera(), MousePointer());
   ShowMessages(editor_.TakeMessages());
 }
 
 void ViewEditing::OnContextMenu(wxContextMenuEvent& event) {
   // The system asks for the menu as the right button goes down; the menu waits for
   // its release (OnButton). A long touch or the menu key asks with no button held.
-  if (view_.RButtonIsDown) return;
+  if (view_.RightButtonHeld()) return;
   wxPoint at = event.GetPosition();
   at = at == wxDefaultPosition ? view_.ScreenToClient(wxGetMousePosition()) : view_.ScreenToClient(at);
   std::vector<MenuEntry> entries;
-  if (editor_.RequestContextMenu(CameraOf(view_), at.x, at.y, {at.x, at.y}, entries)) ShowMenu(entries, at);
+  if (editor_.RequestContextMenu(view_.viewCamera(), at.x, at.y, {at.x, at.y}, entries)) ShowMenu(entries, at);
 }
 
 void ViewEditing::ShowMenuFor(wxPoint at, int hit) { ShowMenu(editor_.BuildContextMenu(at.x, at.y, hit), at); }
@@ -188,9 +187,9 @@ void ViewEditing::ShowMenu(const std::vector<MenuEntry>& entries, wxPoint at) {
   if (id == wxID_NONE) {
     // The click that closed the menu stayed with the menu: the next press in the
     // view is a press of its own.
-    view_.MenuCommandDone = 0;
+    view_.editState().MenuCommandDone = 0;
     return;
   }
-  editor_.RunMenuCommand(id, CameraOf(view_), MousePointer());
+  editor_.RunMenuCommand(id, view_.viewCamera(), MousePointer());
   ShowMessages(editor_.TakeMessages());
 }

@@ -32,6 +32,7 @@ class ViewEditing {
   void ShowMenuFor(wxPoint at, int hit);
 
   BoardEditor& editor() { return editor_; }
+  const BoardEditor& editor() const { return editor_; }
 
   // How a menu is shown and a choice made: the id of the chosen entry, wxID_NONE when
   // the menu was dismissed. The default pops the menu up at the client point; tests

@@ -34,13 +34,11 @@ class ViewDropTarget : public wxFileDropTarget {
 };
 
 void Carry(CWndGL& view, const NavigationReply& reply, const MouseNavigation& mouse) {
-  view.LButtonIsDown = mouse.LButtonIsDown;
-  view.MButtonIsDown = mouse.MButtonIsDown;
-  view.RButtonIsDown = mouse.RButtonIsDown;
+  view.SetButtonsHeld(mouse.LButtonIsDown, mouse.MButtonIsDown, mouse.RButtonIsDown);
   if (reply.capture && !view.HasCapture()) view.CaptureMouse();
   if (reply.release && view.HasCapture()) view.ReleaseMouse();
   if (reply.redraw == ViewRedraw::None) return;
-  StoreWindowSettings(view);
+  view.StoreWindowSettings();
   if (reply.redraw == ViewRedraw::UndoCheck) {
     // The end of a camera move is where an undo snapshot may be taken.
     view.doc().Changes.Commit(Change::Camera);
@@ -72,10 +70,10 @@ void BindMouse(CWndGL& view, const std::shared_ptr<ViewInput>& input) {
   }
   view.Bind(wxEVT_MOTION, [&view, input](wxMouseEvent& event) {
     event.Skip();
-    ViewCamera camera = CameraOf(view);
+    ViewCamera camera = view.viewCamera();
     const NavigationReply reply =
         input->mouse.Move(event.GetX(), event.GetY(), event.ShiftDown(), view.doc().Settings.PreviewMode != 0, camera);
-    ApplyCamera(view, camera.pose);
+    view.SetCamera(camera.pose);
     Carry(view, reply, input->mouse);
     input->editing->OnMotion(event, input->mouse);
   });
@@ -96,9 +94,9 @@ bool MouseButtonHeld(const ViewInput& input) {
 
 void BindGestures(CWndGL& view, const std::shared_ptr<ViewInput>& input) {
   view.EnableTouchEvents(wxTOUCH_ZOOM_GESTURE | wxTOUCH_ROTATE_GESTURE | wxTOUCH_PAN_GESTURES | wxTOUCH_PRESS_GESTURES);
-  const auto track = [&view](const wxGestureEvent& event) { view.TouchActive = event.IsGestureEnd() ? 0 : 1; };
+  const auto track = [&view](const wxGestureEvent& event) { view.SetTouchActive(!event.IsGestureEnd()); };
   const auto apply = [&view](ViewCamera& camera, ViewRedraw redraw) {
-    ApplyCamera(view, camera.pose);
+    view.SetCamera(camera.pose);
     NavigationReply reply;
     reply.redraw = redraw;
     Carry(view, reply, MouseNavigation());
@@ -106,21 +104,21 @@ void BindGestures(CWndGL& view, const std::shared_ptr<ViewInput>& input) {
   view.Bind(wxEVT_GESTURE_PAN, [&view, input, track, apply](wxPanGestureEvent& event) {
     if (MouseButtonHeld(*input)) return;
     track(event);
-    ViewCamera camera = CameraOf(view);
+    ViewCamera camera = view.viewCamera();
     apply(camera, input->gesture.Pan(event.GetDelta().x, event.GetDelta().y, camera));
   });
   view.Bind(wxEVT_GESTURE_ZOOM, [&view, input, track, apply](wxZoomGestureEvent& event) {
     if (MouseButtonHeld(*input)) return;
     track(event);
     if (event.IsGestureStart()) input->gesture.Begin();
-    ViewCamera camera = CameraOf(view);
+    ViewCamera camera = view.viewCamera();
     apply(camera, input->gesture.Zoom(event.GetZoomFactor(), camera));
   });
   view.Bind(wxEVT_GESTURE_ROTATE, [&view, input, track, apply](wxRotateGestureEvent& event) {
     if (MouseButtonHeld(*input)) return;
     track(event);
     if (event.IsGestureStart()) input->gesture.Begin();
-    ViewCamera camera = CameraOf(view);
+    ViewCamera camera = view.viewCamera();
     apply(camera, input->gesture.Rotate(event.GetRotationAngle(), view.doc().Settings.PreviewMode != 0, camera));
   });
   view.Bind(wxEVT_LONG_PRESS, [&view, input](wxLongPressEvent& event) {
@@ -136,49 +134,11 @@ void BindGestures(CWndGL& view, const std::shared_ptr<ViewInput>& input) {
 
 }  // namespace
 
-ViewCamera CameraOf(const CWndGL& view) {
-  ViewCamera c;
-  c.pose.eye[0] = view.vpFX, c.pose.eye[1] = view.vpFY, c.pose.eye[2] = view.vpFZ;
-  c.pose.target[0] = view.vpTX, c.pose.target[1] = view.vpTY, c.pose.target[2] = view.vpTZ;
-  c.pose.up[0] = view.vpRX, c.pose.up[1] = view.vpRY, c.pose.up[2] = view.vpRZ;
-  c.numCX = view.numCX, c.numCY = view.numCY;
-  c.boardW = view.doc().Settings.Dialog_LayerDX;
-  c.boardH = view.doc().Settings.Dialog_LayerDY;
-  c.OrthoHalfW = view.OrthoHalfW, c.OrthoHalfH = view.OrthoHalfH;
-  return c;
-}
-
-void ApplyCamera(CWndGL& view, const CameraPose& p) {
-  view.vpFX = p.eye[0], view.vpFY = p.eye[1], view.vpFZ = p.eye[2];
-  view.vpTX = p.target[0], view.vpTY = p.target[1], view.vpTZ = p.target[2];
-  view.vpRX = p.up[0], view.vpRY = p.up[1], view.vpRZ = p.up[2];
-}
-
-void StoreWindowSettings(const CWndGL& view) {
-  WindowSettings& w = view.doc().Window;
-  CameraOf(view).StoreIn(w);
-  w.PaintFill = view.PaintFill;
-  w.numPolMode = view.numPolMode;
-}
-
-void TakeWindowSettings(CWndGL& view) {
-  ViewCamera camera = CameraOf(view);
-  camera.LoadFrom(view.doc().Window);
-  ApplyCamera(view, camera.pose);
-  view.PaintFill = view.doc().Window.PaintFill;
-  view.KeepGivenCamera();
-  // A project saved while a polygon was drawn keeps the flag but not the points; the
-  // next click starts a new polygon.
-  view.numPolMode = view.doc().Window.numPolMode;
-  // The window keeps its real size: the stored one describes another screen.
-  view.SetProjection();
-}
-
-void ConnectBoardViewInput(CWndGL& view, double gripRate, DroppedFilesHandler dropped) {
+ViewEditing& ConnectBoardViewInput(CWndGL& view, double gripRate, DroppedFilesHandler dropped) {
   auto input = std::make_shared<ViewInput>();
   input->editing = std::make_unique<ViewEditing>(view, gripRate);
-  view.Editing = input->editing.get();
   BindMouse(view, input);
   BindGestures(view, input);
   view.SetDropTarget(new ViewDropTarget(std::move(dropped)));
+  return *input->editing;
 }

@@ -311,6 +311,8 @@ TEST_F(BatchRun, ReportOfEachExampleBoardOpensInABrowser) {
     ASSERT_TRUE(seen[i].loaded) << name << " did not load";
     EXPECT_EQ(seen[i].broken, 0) << name;
     EXPECT_GT(seen[i].images, 0) << name;
-    if (name == "one_part") EXPECT_EQ(seen[i].probe, "true false") << name;
+    if (name == "one_part") {
+      EXPECT_EQ(seen[i].probe, "true false") << name;
+    }
   }
 }

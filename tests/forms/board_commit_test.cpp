@@ -152,7 +152,9 @@ TEST_F(BoardCommitTest, APopulatedBoardKeepsWhatTheFirstAndLastLayerHold) {
       const CObjLayer& last = *doc.Layers.back();
       EXPECT_DOUBLE_EQ(lastPart->PositionZ + lastPart->WidthZ, last.PositionZmax - last.WidthHaisenZ);
     }
-    if (n == 4) EXPECT_EQ(after, before);  // the same count keeps every layer and object
+    if (n == 4) {
+      EXPECT_EQ(after, before);  // the same count keeps every layer and object
+    }
     // New layers come in behind the first one.
     for (int j = 1; j <= n - 4; ++j) EXPECT_TRUE(after[j].empty()) << "new layer " << j;
     EXPECT_EQ(doc.Settings.Title, title);  // the project keeps its name

@@ -36,7 +36,7 @@ TEST(LibraryTree, ListsFoldersAndCabinetsDepthFirstInNameOrder) {
   dir.Write("lib/sub2/c.cab", "x");
   fs::create_directories(lib / "x.cab");
   dir.Write("lib/notes.txt", "x");
-  for (const std::string setting : {lib.string(), lib.string() + "/", lib.string() + "\\"}) {
+  for (const std::string& setting : {lib.string(), lib.string() + "/", lib.string() + "\\"}) {
     SCOPED_TRACE(setting);
     const std::vector<LibraryNode> nodes = BuildLibraryItemList(LibraryFolderPath(setting), "Library");
     EXPECT_EQ(Keys(nodes), (std::vector<std::string>{"Library", "Library\\B.CAB", "Library\\a.cab", "Library\\sub",

@@ -264,14 +264,14 @@ TEST_F(AppStartup, SystemReportFromTheLiveContextAndTheNavigatorGuide) {
 
   // The report's lines in order, each after its time field.
   const CWndGL& view = *frame->boardView();
-  ASSERT_GT(view.MaxTextureSize, 0);
+  ASSERT_GT(view.glFacts().maxTextureSize, 0);
   const std::string vendor = view.glFacts().vendor;
   EXPECT_NE(vendor.find("Mesa"), std::string::npos) << vendor;
   const std::vector<std::string> expected = {
       "Current Version is 7001.21300.20191108",
       "Current OS: ",
       "Current Display: DLLBASE=",
-      "Current Max Texture Size = " + std::to_string(view.MaxTextureSize),
+      "Current Max Texture Size = " + std::to_string(view.glFacts().maxTextureSize),
       "Current Max Viewport Size = ",
       "Current video card is " + view.glFacts().renderer,
       "VideoDriver: ProviderName: " + vendor,

@@ -151,7 +151,9 @@ TEST_F(BoardDialogOnScreen, ANewBoardMadeInTheDialogIsCalculated) {
           EXPECT_EQ(edit.y, bands[k].top) << k;
           EXPECT_EQ(edit.x, bands[k].left) << k;
           EXPECT_EQ(dialog->FindWindow(kCoverageEdit + k)->GetRect().x, bands[k].right) << k;
-          if (k > 0) EXPECT_GT(bands[k].top, bands[k - 1].bottom) << k;  // top to bottom, apart
+          if (k > 0) {
+            EXPECT_GT(bands[k].top, bands[k - 1].bottom) << k;  // top to bottom, apart
+          }
         }
         EXPECT_LE(bands.back().bottom, stack->GetClientSize().y);
       })

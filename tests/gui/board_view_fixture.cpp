@@ -13,7 +13,7 @@
 BoardViewTest::BoardViewTest(int language) {
   frame = new wxFrame(nullptr, wxID_ANY, "board view", wxDefaultPosition, wxSize(420, 340));
   host.language = language;
-  view = new CWndGL(frame, wxID_ANY, doc, language);
+  view = new CWndGL(frame, wxID_ANY, doc, edit, language);
   frame->Show();
   // The context can be made only once the window is on screen.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -34,10 +34,10 @@ void BoardViewTest::LoadExample(const std::string& name) {
   view->SetStandardView(0, 0);
 }
 
-void BoardViewTest::Render(int w, int h) {
+void BoardViewTest::Render(int w, int h, ViewPicture picture) {
   width = w;
   height = h;
-  ASSERT_TRUE(view->RenderOffscreen(w, h, pixels));
+  ASSERT_TRUE(view->RenderOffscreen(w, h, pixels, picture));
 }
 
 Rgb8 BoardViewTest::Pixel(int px, int py) const {

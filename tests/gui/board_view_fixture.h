@@ -27,7 +27,7 @@ class BoardViewTest : public ProcessStateTest {
   // Loads an example board ("four_layer" for examples/four_layer.kalvo).
   void LoadExample(const std::string& name);
   // Draws the current model into `width` x `height` pixels.
-  void Render(int width = 400, int height = 300);
+  void Render(int width = 400, int height = 300, ViewPicture picture = {});
   // The window pixel (from the top left) showing model point (x, y, z) in the last
   // frame.
   std::pair<int, int> WindowPoint(double x, double y, double z) const;
@@ -40,6 +40,7 @@ class BoardViewTest : public ProcessStateTest {
 
   RecordingHost host;
   Document doc;
+  BoardEditState edit;
   wxFrame* frame = nullptr;
   CWndGL* view = nullptr;
   std::vector<unsigned char> pixels;

@@ -42,7 +42,7 @@ TEST_F(ResultViewIdle, RedrawTimerRunsOnlyWhileSmokeIsShown) {
   PressResult();
   ASSERT_EQ(frame_->doc.Settings.DrawResult & 1, 1);
   // Every part below its limit: nothing moves, so nothing is drawn again.
-  EXPECT_TRUE(view().EmitterObject.empty());
+  EXPECT_TRUE(view().smoke().emitters().empty());
   EXPECT_FALSE(view().SmokeFramePending());
 
   // A part over its limit smokes, frame after frame, for as long as nobody looks away.
@@ -50,9 +50,9 @@ TEST_F(ResultViewIdle, RedrawTimerRunsOnlyWhileSmokeIsShown) {
   hot.ParameterLIMITT = hot.ResultTmax - 10;
   view().Redraw();
   Settle(200);
-  EXPECT_EQ(view().EmitterObject.size(), 1u);
+  EXPECT_EQ(view().smoke().emitters().size(), 1u);
   EXPECT_TRUE(view().SmokeFramePending());
-  EXPECT_FALSE(view().ParticleX.empty());
+  EXPECT_FALSE(view().smoke().particles().empty());
 
   // Smoke switched off: the timer's next tick is its last.
   frame_->doc.Settings.DrawAlert = 0;

@@ -156,34 +156,41 @@ TEST_F(BoardViewResult, PartsOverTheirLimitGetSmokeEmitters) {
   CPartObj_Part& cpu = CpuOverItsLimit();
   // Frames one step of the smoke apart.
   SmokeClock::Clock::time_point now;
-  view->SmokePace.now = [&] { return now += SmokeClock::kStep; };
+  const Smoke& smoke = view->smoke();
+  view->smoke().pace.now = [&] { return now += SmokeClock::kStep; };
   Render();
-  ASSERT_EQ(view->EmitterObject.size(), 1u);
-  EXPECT_NEAR(view->EmitterExcess[0], 5, 1e-9);
-  EXPECT_EQ(view->EmitterPeriod[0], 10);
+  ASSERT_EQ(smoke.emitters().size(), 1u);
+  EXPECT_NEAR(smoke.emitters()[0].excess, 5, 1e-9);
+  EXPECT_EQ(smoke.emitters()[0].period, 10);
   // Every tenth step releases a particle.
   for (int frame = 0; frame < 9; ++frame) Render();
-  EXPECT_EQ(view->ParticleX.size(), 1u);
+  EXPECT_EQ(smoke.particles().size(), 1u);
   cpu.ParameterLIMITT = cpu.ResultTmax + 5;
   Render();
-  EXPECT_TRUE(view->EmitterObject.empty());
-  EXPECT_EQ(view->ParticleX.size(), 1u);  // the released smoke keeps rising
+  EXPECT_TRUE(smoke.emitters().empty());
+  EXPECT_EQ(smoke.particles().size(), 1u);  // the released smoke keeps rising
   // A part left without a result (a stopped calculation, no cell of the grid) is not
   // taken for the hottest of all.
   cpu.ParameterLIMITT = 0;
   cpu.ResultTmax = kNoResult;
   Render();
-  EXPECT_TRUE(view->EmitterObject.empty());
+  EXPECT_TRUE(smoke.emitters().empty());
   view->ClearParticles();
-  EXPECT_TRUE(view->ParticleX.empty());
+  EXPECT_TRUE(smoke.particles().empty());
 }
 
 TEST_F(BoardViewResult, SmokeMovesByTheTimeBetweenFramesNotByTheirNumber) {
   CpuOverItsLimit();
   SmokeClock::Clock::time_point now;
-  view->SmokePace.now = [&] { return now; };
+  view->smoke().pace.now = [&] { return now; };
+  const std::vector<Smoke::Particle>& particles = view->smoke().particles();
+  const auto heights = [&] {
+    std::vector<double> y;
+    for (const Smoke::Particle& p : particles) y.push_back(p.y);
+    return y;
+  };
   // The same 400 ms of smoke in 40 frames and in 10: as many particles, risen as far.
-  struct Smoke {
+  struct Shown {
     std::size_t particles;
     double oldestRise;
   };
@@ -194,10 +201,10 @@ TEST_F(BoardViewResult, SmokeMovesByTheTimeBetweenFramesNotByTheirNumber) {
       now += apart;
       Render();
     }
-    return Smoke{view->ParticleX.size(), view->ParticleY.front() - view->ParticleY0.front()};
+    return Shown{particles.size(), particles.front().Rise()};
   };
-  const Smoke smooth = show(40, 10ms);
-  const Smoke slow = show(10, 40ms);
+  const Shown smooth = show(40, 10ms);
+  const Shown slow = show(10, 40ms);
   EXPECT_EQ(smooth.particles, 4u);
   EXPECT_EQ(slow.particles, 4u);
   // Its 31 steps lift the oldest particle by about 3.3 mm.
@@ -205,26 +212,27 @@ TEST_F(BoardViewResult, SmokeMovesByTheTimeBetweenFramesNotByTheirNumber) {
   EXPECT_GT(slow.oldestRise, 2.0);
 
   // A frame sooner than a step (an expose) shows the smoke where it is.
-  const std::vector<double> heights = view->ParticleY;
+  const std::vector<double> before = heights();
   now += 4ms;
   Render();
-  EXPECT_EQ(view->ParticleY, heights);
+  EXPECT_EQ(heights(), before);
   // After a long pause (the window hidden) the smoke goes on from where it was.
   now += 5s;
   Render();
-  EXPECT_EQ(view->ParticleX.size(), 5u);
-  EXPECT_LT(view->ParticleY.front() - view->ParticleY0.front(), slow.oldestRise + 2.0);
+  EXPECT_EQ(particles.size(), 5u);
+  EXPECT_LT(particles.front().Rise(), slow.oldestRise + 2.0);
 }
 
 TEST_F(BoardViewTest, MirroredBoardKeepsItsOverlaysInPlace) {
   LoadExample("four_layer");
-  view->OpeMode = 2;
+  edit.OpeMode = 2;
   Render();
   const auto [px, py] = WindowPoint(79, 58, 0);
-  const TextExtent hint = view->TextHints.GetLabelSize("OPE2");
+  const TextExtent hint = view->text(ViewText::Hints).GetLabelSize("OPE2");
   const int hintInk = InkIn(0, 0, hint.width, hint.height);
-  view->MirrorX = 1;
-  Render();
+  ViewPicture mirrored;
+  mirrored.mirrored = true;
+  Render(width, height, mirrored);
   // The regulator appears at the mirrored place; the hint stays at the top left.
   EXPECT_TRUE(Near(Pixel(width - 1 - px, py), 128, 128, 128));
   EXPECT_FALSE(Near(Pixel(px, py), 128, 128, 128));
@@ -237,14 +245,14 @@ TEST_F(BoardViewResult, EnclosureShowsItsAmbientLabelsAndTheBoardInside) {
   Calculate("enclosure");
   Render(800, 600);
   // "ATMS" and "CASE" hang from the top right corner.
-  const TextExtent atms = view->TextAmbient.GetLabelSize("ATMS");
+  const TextExtent atms = view->text(ViewText::Ambient).GetLabelSize("ATMS");
   ASSERT_GT(atms.width, 20);
   EXPECT_GT(InkIn(800 - atms.width, 0, 800, atms.height), 30);
   // The enclosure label follows the estimated air temperature.
-  const int before = view->TextAmbient.GetLabelSize("CASE").width;
+  const int before = view->text(ViewText::Ambient).GetLabelSize("CASE").width;
   doc.CaseAirTemp = -1.23456789e-5;  // "-1.23457e-05": longer than the text of any estimate
   Render(800, 600);
-  EXPECT_GT(view->TextAmbient.GetLabelSize("CASE").width, before);
+  EXPECT_GT(view->text(ViewText::Ambient).GetLabelSize("CASE").width, before);
   // The board's faces are drawn in scale colours inside the enclosure.
   int coloured = 0;
   for (int y = 0; y < 600; y += 4) {
@@ -261,14 +269,16 @@ TEST_F(BoardViewTest, ThreeDimensionalViewDrawsSolidObjects) {
   LoadExample("four_layer");
   doc.Settings.PreviewMode = 1;
   // Looking down at the board from the front, tilted.
-  view->vpFX = 50, view->vpFY = -20, view->vpFZ = 50;
-  view->vpTX = 50, view->vpTY = 40, view->vpTZ = 0;
-  view->vpRX = 0, view->vpRY = 0.64, view->vpRZ = 0.77;
+  CameraPose tilted;
+  tilted.eye[0] = 50, tilted.eye[1] = -20, tilted.eye[2] = 50;
+  tilted.target[0] = 50, tilted.target[1] = 40, tilted.target[2] = 0;
+  tilted.up[0] = 0, tilted.up[1] = 0.64, tilted.up[2] = 0.77;
+  view->SetCamera(tilted);
   Render();
   EXPECT_TRUE(Is(At(12.3, 13.7, 0), 102, 178, 0));
   EXPECT_GT(InkIn(0, 0, width, height), width * height / 4);
   // The 3-D hint replaces the mode hints.
-  const TextExtent hint = view->TextHints.GetLabelSize("IS3D");
+  const TextExtent hint = view->text(ViewText::Hints).GetLabelSize("IS3D");
   EXPECT_GT(InkIn(0, 0, hint.width, hint.height), 30);
 }
 
@@ -283,10 +293,10 @@ class JapaneseBoardView : public BoardViewTest {
 
 TEST_F(BoardViewTest, HintLabelsSetPixelsInTheirBox) {
   LoadExample("four_layer");
-  view->OpeMode = 2;
+  edit.OpeMode = 2;
   Render(800, 600);
-  ASSERT_TRUE(view->TextHints.HasLabel("OPE2"));
-  const TextExtent box = view->TextHints.GetLabelSize("OPE2");
+  ASSERT_TRUE(view->text(ViewText::Hints).HasLabel("OPE2"));
+  const TextExtent box = view->text(ViewText::Hints).GetLabelSize("OPE2");
   ASSERT_GT(box.width, 20);
   // Hung from the top-left corner of the view.
   EXPECT_GT(InkIn(0, 0, box.width, box.height), 30);
@@ -295,9 +305,9 @@ TEST_F(BoardViewTest, HintLabelsSetPixelsInTheirBox) {
 
 TEST_F(JapaneseBoardView, JapaneseHintLabelsSetPixelsInTheirBox) {
   LoadExample("four_layer");
-  view->OpeMode = 6;
+  edit.OpeMode = 6;
   Render(800, 600);
-  const TextExtent box = view->TextHints.GetLabelSize("OPE6");
+  const TextExtent box = view->text(ViewText::Hints).GetLabelSize("OPE6");
   ASSERT_GT(box.width, 20);
   EXPECT_GT(InkIn(0, 0, box.width, box.height), 30);
 }

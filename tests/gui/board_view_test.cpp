@@ -16,13 +16,14 @@
 
 TEST_F(BoardViewTest, MakesItsContextAndTextObjectsOnceShown) {
   ASSERT_TRUE(view->IsShownOnScreen());
-  std::vector<unsigned char> frameBuffer(static_cast<std::size_t>(view->numCX) * view->numCY * 4);
+  std::vector<unsigned char> frameBuffer(static_cast<std::size_t>(view->viewCamera().numCX) * view->viewCamera().numCY *
+                                         4);
   ASSERT_TRUE(view->DrawFrame(frameBuffer.data()));
   EXPECT_TRUE(view->HasContext());
-  EXPECT_GT(view->MaxTextureSize, 0);
-  EXPECT_TRUE(view->TextHints.HasLabel("OPE10"));
-  EXPECT_TRUE(view->TextError.HasLabel("ERR"));
-  EXPECT_TRUE(view->TextAmbient.HasLabel("ATMS"));
+  EXPECT_GT(view->glFacts().maxTextureSize, 0);
+  EXPECT_TRUE(view->text(ViewText::Hints).HasLabel("OPE10"));
+  EXPECT_TRUE(view->text(ViewText::Error).HasLabel("ERR"));
+  EXPECT_TRUE(view->text(ViewText::Ambient).HasLabel("ATMS"));
 }
 
 TEST_F(BoardViewTest, FillsObjectsInTheirColoursOverTheBoard) {
@@ -72,11 +73,11 @@ TEST_F(BoardViewTest, ConductivityPreviewShowsTheCurrentLayersRatios) {
   const int i = cellOf(doc.MeshX, 12.3) - cells.BoardCellI0;
   const int j = cellOf(doc.MeshY, 13.7) - cells.BoardCellJ0;
   rates[j * cells.BoardCellNX + i] = 3;
-  view->ShowCondPreview = 1;
+  view->Conductivity().ShowCondPreview = 1;
   Render();
   EXPECT_TRUE(Is(At(12.3, 13.7), 255, 255, 255));
   EXPECT_TRUE(Is(At(22.3, 13.7), 64, 64, 64));
-  view->CondPreviewTab = -1;  // another page of the artwork dialog: no map
+  view->Conductivity().CondPreviewTab = -1;  // another page of the artwork dialog: no map
   Render();
   EXPECT_TRUE(Is(At(22.3, 13.7), 102, 178, 0));
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <wx/frame.h>
+#include <wx/timer.h>
 
 #include "gui/app/button_bar.h"
 #include "gui/widgets/image_button.h"
@@ -86,7 +87,8 @@ TEST_F(ButtonBarTest, ResultButtonRunsTheAnalysisAndTheTimerRepeatsIt) {
   EXPECT_EQ(log.Names(), std::vector<std::string>{"ResultMode"});  // the pages refill on it
 
   doc_.Changes.Commit(Change::ObjectValues);
-  wxTimerEvent tick;
+  wxTimer timer;
+  wxTimerEvent tick(timer);
   bar_->ProcessWindowEvent(tick);
   EXPECT_EQ(calculation_.runs, 2);
 }

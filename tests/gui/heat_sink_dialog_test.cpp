@@ -122,10 +122,10 @@ TEST_F(HeatSinkDialogOnScreen, ASinkAddedOverTheHottestPartCoolsItInTheNextCalcu
   // "Add a cooling part here" just below and left of the component's corner: the
   // sink's corner lands on the grid point, the component's corner.
   CWndGL& view = *frame_->boardView();
-  const ViewCamera camera = CameraOf(view);
+  const ViewCamera camera = view.viewCamera();
   const ScreenPoint at = camera.ModelToScreen(hot->PositionX - 0.3, hot->PositionY - 0.3, 0);
   std::vector<MenuEntry> entries;
-  BoardEditor& editor = view.Editing->editor();
+  BoardEditor& editor = frame_->viewEditing().editor();
   ASSERT_TRUE(editor.RequestContextMenu(camera, at.x, at.y, {at.x, at.y}, entries));
   ASSERT_TRUE(std::any_of(entries.begin(), entries.end(), [](const MenuEntry& e) { return e.id == kMenuAddCoolHere; }));
   editor.RunMenuCommand(kMenuAddCoolHere, camera, {at.x, at.y});
@@ -277,9 +277,9 @@ TEST_F(HeatSinkDialogOnScreen, PickPartPutsTheSinkOnThePartTheViewPicksNext) {
 
   // A press on the component in the board view (the sink itself is not picked now).
   CWndGL& view = *frame_->boardView();
-  const ViewCamera camera = CameraOf(view);
+  const ViewCamera camera = view.viewCamera();
   const ScreenPoint at = camera.ModelToScreen(cpu->PositionX + cpu->WidthX / 2, cpu->PositionY + cpu->WidthY / 2, 0);
-  BoardEditor& editor = view.Editing->editor();
+  BoardEditor& editor = frame_->viewEditing().editor();
   editor.MouseMove(camera, {at.x, at.y});
   editor.LeftDown(camera, {at.x, at.y}, true);
   editor.LeftUp(camera, {at.x, at.y}, true);

@@ -45,7 +45,7 @@ class IdfImportOnScreen : public StartupFixture {
     frame_ = app_.mainFrame();
     view_ = frame_->boardView();
     app_.host().SetBatchMode(true);  // messages to the pane, nobody to click them away
-    for (int i = 0; i < 50 && (view_->numCX <= 0 || !view_->HasContext()); ++i) Pump();
+    for (int i = 0; i < 50 && (view_->viewCamera().numCX <= 0 || !view_->HasContext()); ++i) Pump();
   }
 
   void TearDown() override {

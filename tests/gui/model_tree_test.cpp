@@ -165,7 +165,7 @@ TEST_F(ModelTreeOnScreen, ExpansionAndSelectionSurviveAnEdit) {
 TEST_F(ModelTreeOnScreen, AMenuOfASelectedRowClosedWithoutAChoiceLeavesNoUndoStep) {
   std::vector<int> menuFor;
   ViewEditing::SetMenuPresenter([&](CWndGL& view, const std::vector<MenuEntry>&, wxPoint) {
-    menuFor.push_back(view.PickObj);
+    menuFor.push_back(view.editState().PickObj);
     return static_cast<int>(wxID_NONE);  // closed without a choice
   });
   LoadExample("four_layer");

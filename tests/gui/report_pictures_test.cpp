@@ -29,7 +29,7 @@ class ReportPictures : public BoardViewTest {
 
   // The frame the screen shows in the state and camera of `picture`.
   Corners OnScreen(const BatchPicture& picture) {
-    width = view->numCX, height = view->numCY;
+    width = view->viewCamera().numCX, height = view->viewCamera().numCY;
     EXPECT_TRUE(RenderViewPicture(*view, picture, width, height, pixels));
     return Count([this](int x, int y) { return Pixel(x, y); });
   }
@@ -95,7 +95,6 @@ TEST_F(ReportPictures, CarryNoHintAndThePicturesOfTheModelNoCalculationLabels) {
   const Corners temperaturesInReport = InReport(temperatures);
   EXPECT_EQ(temperaturesInReport.left, 0);
   EXPECT_GT(temperaturesInReport.right, 0);
-  EXPECT_FALSE(view->FilePicture);
 }
 
 TEST_F(ReportPictures, TheTemperaturesCarryNoSmoke) {
@@ -110,8 +109,8 @@ TEST_F(ReportPictures, TheTemperaturesCarryNoSmoke) {
   OnScreen(temperatures);
   const std::vector<unsigned char> withoutSmoke = pixels;
   doc.Settings.DrawAlert = 1;
-  for (int frame = 0; frame < 300 && view->ParticleX.size() < 10; ++frame) OnScreen(temperatures);
-  ASSERT_GE(view->ParticleX.size(), 10u);
+  for (int frame = 0; frame < 300 && view->smoke().particles().size() < 10; ++frame) OnScreen(temperatures);
+  ASSERT_GE(view->smoke().particles().size(), 10u);
 
   // Over the board the report's picture is the frame without smoke.
   const wxImage report = ReportImage(temperatures);

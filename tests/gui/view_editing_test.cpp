@@ -40,7 +40,7 @@ class ViewEditingOnScreen : public StartupFixture {
     view_ = frame_->boardView();
     app_.host().SetBatchMode(true);  // messages to the pane, nobody has to answer
     frame_->SetPosition(wxPoint(0, 0));
-    WaitFor([&] { return view_->IsShownOnScreen() && view_->numCX > 0 && view_->HasContext(); });
+    WaitFor([&] { return view_->IsShownOnScreen() && view_->viewCamera().numCX > 0 && view_->HasContext(); });
     Document& doc = frame_->doc;
     doc.Settings.Dialog_LayerDX = 100;
     doc.Settings.Dialog_LayerDY = 80;
@@ -83,7 +83,7 @@ class ViewEditingOnScreen : public StartupFixture {
   }
 
   wxPoint Screen(double x, double y) const {
-    const ScreenPoint s = CameraOf(*view_).ModelToScreen(x, y, 0);
+    const ScreenPoint s = view_->viewCamera().ModelToScreen(x, y, 0);
     return view_->ClientToScreen(wxPoint(s.x, s.y));
   }
   void MoveTo(double x, double y) {
@@ -142,7 +142,7 @@ TEST_F(ViewEditingOnScreen, DrawPickMoveResizeAndDeleteEachUndoneExactly) {
   std::vector<std::string> steps{Text()};
   const int base = Layer(0).GetObjectCount();
 
-  view_->OpeMode = kModeWiringRect;
+  view_->editState().OpeMode = kModeWiringRect;
   Drag(10.2, 10.3, 30.4, 25.1);
   ASSERT_EQ(Layer(0).GetObjectCount(), base + 1);
   CPartObj* area = &Last(0);
@@ -153,17 +153,17 @@ TEST_F(ViewEditingOnScreen, DrawPickMoveResizeAndDeleteEachUndoneExactly) {
   EXPECT_DOUBLE_EQ(area->WidthY, 15);
   steps.push_back(Text());
 
-  view_->OpeMode = kModeWiringPolygon;
+  view_->editState().OpeMode = kModeWiringPolygon;
   Click(60.1, 10.2);
   Click(80.3, 10.1);
   Click(80.2, 30.4);
   Click(60.1, 10.2);  // the first point again ends it
   ASSERT_EQ(Layer(0).GetObjectCount(), base + 2);
   EXPECT_EQ(Last(0).TypeTag, "POL");
-  EXPECT_EQ(view_->numPolMode, 0);
+  EXPECT_EQ(view_->editState().numPolMode, 0);
   steps.push_back(Text());
 
-  view_->OpeMode = kModeSelect;
+  view_->editState().OpeMode = kModeSelect;
   area = &Layer(0).Object(base);
   Click(20, 17);
   EXPECT_EQ(area->isSelect, 1);
@@ -210,7 +210,7 @@ TEST_F(ViewEditingOnScreen, RightClickOpensTheMenuOnReleaseAndARightDragZooms) {
   };
   std::vector<Shown> shown;
   ViewEditing::SetMenuPresenter([&](CWndGL& view, const std::vector<MenuEntry>& entries, wxPoint) {
-    shown.push_back({entries, view.RButtonIsDown});
+    shown.push_back({entries, view.RightButtonHeld()});
     return static_cast<int>(wxID_NONE);
   });
   AddObject(frame_->doc, 0, "PART", "U1", 40, 40, 10, 10);
@@ -228,10 +228,10 @@ TEST_F(ViewEditingOnScreen, RightClickOpensTheMenuOnReleaseAndARightDragZooms) {
   EXPECT_EQ(shown[0].entries.front().text, "$PROPTHISPARTS");
   EXPECT_TRUE(shown[0].entries.front().enabled);  // the part dialog is there
   EXPECT_EQ(Last(0).isSelect, 1);
-  EXPECT_EQ(view_->MenuCommandDone, 0);  // dismissed: the next press is the user's
+  EXPECT_EQ(view_->editState().MenuCommandDone, 0);  // dismissed: the next press is the user's
 
   // (Away from the click: a second press on the same spot is a double click.)
-  const double eye = view_->vpFZ;
+  const double eye = view_->Camera().eye[2];
   MoveTo(25, 25);
   sim_.MouseDown(wxMOUSE_BTN_RIGHT);
   Settle();
@@ -240,7 +240,7 @@ TEST_F(ViewEditingOnScreen, RightClickOpensTheMenuOnReleaseAndARightDragZooms) {
   sim_.MouseUp(wxMOUSE_BTN_RIGHT);
   Settle();
   EXPECT_EQ(shown.size(), 1u);
-  EXPECT_NE(view_->vpFZ, eye);
+  EXPECT_NE(view_->Camera().eye[2], eye);
 }
 
 TEST_F(ViewEditingOnScreen, MenuCommandsDeleteAndPasteAtTheCursor) {
@@ -331,7 +331,7 @@ TEST_F(ViewEditingOnScreen, TheSystemMenuTakesAChoiceFromTheKeyboard) {
   sim_.MouseClick(wxMOUSE_BTN_RIGHT);
   WaitFor([&] { return Layer(0).GetObjectCount() < count; });
   EXPECT_EQ(Layer(0).GetObjectCount(), count - 1);
-  EXPECT_EQ(view_->MenuCommandDone, 0);
+  EXPECT_EQ(view_->editState().MenuCommandDone, 0);
 }
 
 // A click changes what is selected, never what is calculated: result mode calculates

@@ -35,7 +35,7 @@ class ViewInput : public StartupFixture {
     ASSERT_NE(view_, nullptr);
     // Messages of the drops land in the message pane instead of waiting for a click.
     app_.host().SetBatchMode(true);
-    for (int i = 0; i < 50 && view_->numCX <= 0; ++i) wxTheApp->Yield(true);
+    for (int i = 0; i < 50 && view_->viewCamera().numCX <= 0; ++i) wxTheApp->Yield(true);
   }
 
   void TearDown() override {
@@ -72,7 +72,8 @@ class ViewInput : public StartupFixture {
   }
 
   double EyeDistance() const {
-    return std::hypot(view_->vpFX - view_->vpTX, view_->vpFY - view_->vpTY, view_->vpFZ - view_->vpTZ);
+    const CameraPose p = view_->Camera();
+    return std::hypot(p.eye[0] - p.target[0], p.eye[1] - p.target[1], p.eye[2] - p.target[2]);
   }
 
   CVTPCBApp app_;
@@ -96,7 +97,7 @@ TEST_F(ViewInput, DroppedProjectEnvironmentAndPictureDoWhatTheyAre) {
   Drop({project, dir_ / "notes.txt"});
   ASSERT_EQ(frame_->doc.LayerCount(), 4);
   EXPECT_EQ(frame_->doc.Settings.Title, "four_layer");
-  EXPECT_GT(view_->vpFZ, 0);  // the stored view, or the top view where none was stored
+  EXPECT_GT(view_->Camera().eye[2], 0);  // the stored view, or the top view where none was stored
 
   EnvSettings env;
   FrameEnvSettings frameEnv;
@@ -124,23 +125,23 @@ TEST_F(ViewInput, DroppedProjectEnvironmentAndPictureDoWhatTheyAre) {
 }
 
 TEST_F(ViewInput, RightDragZoomsAndBothButtonsPan) {
-  ASSERT_GT(view_->numCX, 0);
+  ASSERT_GT(view_->viewCamera().numCX, 0);
   const double before = EyeDistance();
   Mouse(wxEVT_RIGHT_DOWN, 0, 50);
-  EXPECT_EQ(view_->RButtonIsDown, 1);
-  Mouse(wxEVT_MOTION, view_->numCX, 50);
+  EXPECT_TRUE(view_->RightButtonHeld());
+  Mouse(wxEVT_MOTION, view_->viewCamera().numCX, 50);
   EXPECT_NEAR(EyeDistance(), before / 16, 1e-9 * before);
-  Mouse(wxEVT_RIGHT_UP, view_->numCX, 50);
-  EXPECT_EQ(view_->RButtonIsDown, 0);
+  Mouse(wxEVT_RIGHT_UP, view_->viewCamera().numCX, 50);
+  EXPECT_FALSE(view_->RightButtonHeld());
   EXPECT_FALSE(view_->HasCapture());
   // The camera is what a saved project keeps.
-  EXPECT_DOUBLE_EQ(frame_->doc.Window.vpFZ, view_->vpFZ);
+  EXPECT_DOUBLE_EQ(frame_->doc.Window.vpFZ, view_->Camera().eye[2]);
 
-  const double targetX = view_->vpTX;
+  const double targetX = view_->Camera().target[0];
   Mouse(wxEVT_MIDDLE_DOWN, 100, 100);
   Mouse(wxEVT_RIGHT_DOWN, 100, 100);
   Mouse(wxEVT_MOTION, 150, 100);
-  EXPECT_NE(view_->vpTX, targetX);
+  EXPECT_NE(view_->Camera().target[0], targetX);
   Mouse(wxEVT_MIDDLE_UP, 150, 100);
   Mouse(wxEVT_RIGHT_UP, 150, 100);
   EXPECT_FALSE(view_->HasCapture());
@@ -150,21 +151,21 @@ TEST_F(ViewInput, PreviewFliesToThe3DPoseAndBack) {
   BoardSettings& s = frame_->doc.Settings;
   s.Dialog_LayerDX = 100, s.Dialog_LayerDY = 80;
   view_->SetStandardView(0, 0);
-  const double topEyeZ = view_->vpFZ;
+  const double topEyeZ = view_->Camera().eye[2];
   wxCommandEvent press(wxEVT_BUTTON, kCmdPreview);  // the button bar's preview command
   frame_->buttonBar()->ProcessWindowEvent(press);
   EXPECT_EQ(s.PreviewMode, 1);
   EXPECT_EQ(s.AnimeCur, 0);
   FlyToRest();
   ASSERT_EQ(s.AnimeCur, -1);
-  EXPECT_DOUBLE_EQ(view_->vpFX, -20);  // target (50, 40, 0) + (-70, -70, 70)
-  EXPECT_DOUBLE_EQ(view_->vpFY, -30);
-  EXPECT_DOUBLE_EQ(view_->vpRZ, 1);
+  EXPECT_DOUBLE_EQ(view_->Camera().eye[0], -20);  // target (50, 40, 0) + (-70, -70, 70)
+  EXPECT_DOUBLE_EQ(view_->Camera().eye[1], -30);
+  EXPECT_DOUBLE_EQ(view_->Camera().up[2], 1);
   ToggleBoardPreview(*view_);
   EXPECT_EQ(s.PreviewMode, 0);
   FlyToRest();
-  EXPECT_DOUBLE_EQ(view_->vpFZ, topEyeZ);
-  EXPECT_DOUBLE_EQ(view_->vpRY, 1);
+  EXPECT_DOUBLE_EQ(view_->Camera().eye[2], topEyeZ);
+  EXPECT_DOUBLE_EQ(view_->Camera().up[1], 1);
 }
 
 TEST_F(ViewInput, StandardViewBecomesThePoseThePreviewReturnsTo) {
@@ -179,18 +180,21 @@ TEST_F(ViewInput, StandardViewBecomesThePoseThePreviewReturnsTo) {
   view_->SetStandardView(0, 0);
   ToggleBoardPreview(*view_);
   FlyToRest();
-  EXPECT_DOUBLE_EQ(view_->vpFZ, 120);  // 0.6 x the new width, not the old top view
-  EXPECT_DOUBLE_EQ(view_->vpTX, 100);
+  EXPECT_DOUBLE_EQ(view_->Camera().eye[2], 120);  // 0.6 x the new width, not the old top view
+  EXPECT_DOUBLE_EQ(view_->Camera().target[0], 100);
 }
 
 TEST_F(ViewInput, AWrittenProjectKeepsTheCameraOfTheView) {
   // A camera change that no navigation reported: the project text still sees it.
-  view_->vpFZ = 123.5;
-  view_->vpTX = -7;
+  CameraPose pose = view_->Camera();
+  pose.eye[2] = 123.5;
+  pose.target[0] = -7;
+  view_->SetCamera(pose);
   const std::string text = ProjectText(frame_->doc);
   EXPECT_NE(text.find("        vpFZ                 =  123.5 \n"), std::string::npos);
   EXPECT_NE(text.find("        vpTX                 =  -7 \n"), std::string::npos);
-  EXPECT_NE(text.find("        numCX                =  " + std::to_string(view_->numCX) + " \n"), std::string::npos);
+  EXPECT_NE(text.find("        numCX                =  " + std::to_string(view_->viewCamera().numCX) + " \n"),
+            std::string::npos);
 }
 
 TEST_F(ViewInput, AFrameSeesATouchGestureUnderWayUntilItEnds) {

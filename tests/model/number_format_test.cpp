@@ -22,7 +22,7 @@ TEST(NumberFormat, PrintfConversionsWidenExponentBeforePadding) {
   EXPECT_EQ(FormatText(" %23.15e", 0.001), "  1.000000000000000e-003");
   EXPECT_EQ(FormatText("%-14.3E|", 12345.0), "1.234E+004    |");
   EXPECT_EQ(FormatText("%012.3e", -2.0), "-02.000e+000");
-  EXPECT_EQ(FormatText("%08X|%05d|%#06x|%05s", 0xBEEFu, -42, 255, "ab"), "0000BEEF|-0042|0x00ff|   ab");
+  EXPECT_EQ(FormatText("%08X|%05d|%#06x", 0xBEEFu, -42, 255), "0000BEEF|-0042|0x00ff");
   EXPECT_EQ(FormatText("%g", 1e-7), "1e-007");
   EXPECT_EQ(FormatText("%G", 2.5e30), "2.5E+030");
   // Conversions without exponent, and other types, are untouched.

@@ -92,9 +92,13 @@ TEST_F(IterationLimitRun, ASolveStoppedAtItsLimitIsToldAsNotConverged) {
                           " (criterion 1.000000e-014)"),
             1);
   EXPECT_EQ(PaneLinesWith("Calculation finished"), 0);
-  for (const auto& layer : doc.Layers)
-    for (const auto& object : layer->Objects)
-      if (object->HasTag(tags::kPart)) EXPECT_LT(object->ResultTmax, kNoResult) << object->LongName;
+  for (const auto& layer : doc.Layers) {
+    for (const auto& object : layer->Objects) {
+      if (object->HasTag(tags::kPart)) {
+        EXPECT_LT(object->ResultTmax, kNoResult) << object->LongName;
+      }
+    }
+  }
 
   GetRunState().Solver = SolverWithLimit(5);
   host.logLines.clear();

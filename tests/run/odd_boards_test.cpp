@@ -185,12 +185,16 @@ TEST_F(OddBoards, CalculateWithAllTheirHeatOrEndWithTheirMessage) {
     if (board.calculates) {
       EXPECT_TRUE(said.empty()) << said.front();
       // Said once per calculation, not once per pass.
-      if (*board.says) EXPECT_EQ(Said(host.logLines, board.says), 1);
+      if (*board.says) {
+        EXPECT_EQ(Said(host.logLines, board.says), 1);
+      }
       const double given = GivenHeat(doc);
       EXPECT_NEAR(SolvedHeat(doc), given, 1e-3 * std::fabs(given));
     } else {
       EXPECT_TRUE(Contains(said, board.says)) << ConsoleText(outcome.Said);
-      if (*board.also) EXPECT_TRUE(Contains(said, board.also));
+      if (*board.also) {
+        EXPECT_TRUE(Contains(said, board.also));
+      }
     }
     if (*board.left) {
       const CPartObj& part = Find(doc, board.left);
@@ -202,7 +206,9 @@ TEST_F(OddBoards, CalculateWithAllTheirHeatOrEndWithTheirMessage) {
     // printed as a number.
     const ToolRun run = Calculate(dir, project);
     EXPECT_EQ(run.status == 0, board.calculates) << run.err;
-    if (*board.says) EXPECT_NE((run.err + run.out).find(board.says), std::string::npos) << run.err << run.out;
+    if (*board.says) {
+      EXPECT_NE((run.err + run.out).find(board.says), std::string::npos) << run.err << run.out;
+    }
     EXPECT_EQ(run.out.find("e+20"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("18446744073709551615"), std::string::npos) << run.out;
   }

@@ -3,12 +3,38 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+
+struct Reference {
+  std::string attribute, target;
+};
+
+// The href="..." and src="..." values of a page, in their order.
+std::vector<Reference> References(const std::string& text) {
+  std::vector<Reference> found;
+  std::size_t at = 0;
+  while ((at = text.find("=\"", at)) != std::string::npos) {
+    const std::size_t end = text.find('"', at + 2);
+    if (end == std::string::npos) break;
+    for (const std::string attribute : {"href", "src"}) {
+      if (at >= attribute.size() && text.compare(at - attribute.size(), attribute.size(), attribute) == 0) {
+        found.push_back({attribute, text.substr(at + 2, end - at - 2)});
+      }
+    }
+    at = end + 1;
+  }
+  return found;
+}
+
+}  // namespace
 
 TEST(NavigatorGuide, WrittenBelowTheWorkFolderWithOrWithoutItsSlash) {
   TempDir dir;
@@ -36,17 +62,16 @@ TEST(NavigatorGuide, WrittenBelowTheWorkFolderWithOrWithoutItsSlash) {
 TEST(NavigatorGuide, EveryLinkAndPictureOfEveryPageIsAWrittenFile) {
   TempDir dir;
   const NaviGuide guide = WriteNaviGuide(dir.path().string());
-  const std::regex reference("(href|src)=\"([^\"]*)\"");
   for (const auto* pages : {&guide.japanesePages, &guide.englishPages}) {
     std::set<std::string> reached;
     for (const std::string& page : *pages) {
       const std::string text = TempDir::Read(page);
       ASSERT_FALSE(text.empty()) << page;
       int links = 0;
-      for (std::sregex_iterator it(text.begin(), text.end(), reference), end; it != end; ++it) {
-        const std::string target = (*it)[2];
+      for (const Reference& reference : References(text)) {
+        const std::string& target = reference.target;
         EXPECT_TRUE(fs::is_regular_file(fs::path(page).parent_path() / target)) << page << " -> " << target;
-        if ((*it)[1] == "href") {
+        if (reference.attribute == "href") {
           ++links;
           reached.insert(target);
         }

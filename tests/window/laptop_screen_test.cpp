@@ -92,7 +92,7 @@ class LaptopScreen : public StartupFixture {
   // The screen point showing model point (x, y) on the board's top.
   wxPoint OnBoard(double x, double y) const {
     CWndGL& view = *app_->mainFrame()->boardView();
-    const ScreenPoint s = CameraOf(view).ModelToScreen(x, y, 0);
+    const ScreenPoint s = view.viewCamera().ModelToScreen(x, y, 0);
     return view.ClientToScreen(wxPoint(s.x, s.y));
   }
 
@@ -207,13 +207,13 @@ TEST_F(LaptopScreen, TheColourLegendLeavesTheScaleNumbersAndTheDragReadoutFree) 
   // Every number of the scale under the board reads whole, in black, with the legend on.
   ViewFrame shown;
   ASSERT_TRUE(shown.Grab(view));
-  const ViewCamera camera = CameraOf(view);
-  const double step = ScaleStep(view.GridPitch);
+  const ViewCamera camera = view.viewCamera();
+  const double step = ScaleStep(view.editState().GridPitch);
   ASSERT_GT(step, 0);
   const CObjLayer& current = *doc.CurrentLayer();
   for (double x = 0; x <= doc.Settings.Dialog_LayerDX; x += step) {
     const std::string text = FormatText("%.14g", x);
-    const TextInk ink = InkOf(view.TextGridScale, text);
+    const TextInk ink = InkOf(view.text(ViewText::GridScale), text);
     const ScreenPoint tick = camera.ModelToScreen(x, 0, current.PositionZmax + 0.001);
     EXPECT_TRUE(shown.ShowsText(ink, 0, 0, 0, tick.x - ink.width / 2, tick.y, 3)) << text;
   }
@@ -226,7 +226,7 @@ TEST_F(LaptopScreen, TheColourLegendLeavesTheScaleNumbersAndTheDragReadoutFree) 
   input_.Press(1);
   input_.MoveTo(from + wxPoint(8, 0));
   input_.MoveTo(from + wxPoint(16, 0));
-  ASSERT_GE(view.DragObj, 0);
+  ASSERT_GE(view.editState().DragObj, 0);
   ViewFrame withLegend, withoutLegend;
   ASSERT_TRUE(withLegend.Grab(view));
   doc.Settings.DrawColorBar = 0;

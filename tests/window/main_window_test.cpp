@@ -145,7 +145,7 @@ TEST_P(ExampleBoard, OpensAndShowsTheTemperaturesOfTheCalculation) {
   // Artwork files named beside the project are found there, without a question.
   EXPECT_EQ(frame.messagePane()->edit()->GetValue().Find("moved"), wxNOT_FOUND);
   // The examples keep no camera: they open in the top view of their board.
-  EXPECT_EQ(CameraOf(*frame.boardView()).pose,
+  EXPECT_EQ(frame.boardView()->viewCamera().pose,
             StandardTopPose(doc.Settings.Dialog_LayerDX, doc.Settings.Dialog_LayerDY));
 
   // Every image button lies whole inside the part of the bar the window shows.
@@ -167,7 +167,7 @@ TEST_P(ExampleBoard, OpensAndShowsTheTemperaturesOfTheCalculation) {
   CWndGL& view = *frame.boardView();
   ViewFrame shown;
   ASSERT_TRUE(shown.Grab(view));
-  const ViewCamera camera = CameraOf(view);
+  const ViewCamera camera = view.viewCamera();
   for (const PartTemperature& part : expected) {
     SCOPED_TRACE(part.name);
     const CPartObj* object = PartNamed(doc, part.name);
@@ -179,11 +179,12 @@ TEST_P(ExampleBoard, OpensAndShowsTheTemperaturesOfTheCalculation) {
     const int digits = doc.Display.DigitTemp;
     const double printed = std::stod(part.tmax);
     const std::string label = FormatText("%.*f", digits, printed) + "\u00b0C";
-    EXPECT_TRUE(shown.ShowsText(InkOf(view.TextPartLabel, label), 255, 255, 255, centre.x, centre.y, 40))
+    EXPECT_TRUE(shown.ShowsText(InkOf(view.text(ViewText::PartLabel), label), 255, 255, 255, centre.x, centre.y, 40))
         << label << " (the program's result is " << object->ResultTmax << ")";
     // One step off in the last digit is not what the view shows.
     const std::string other = FormatText("%.*f", digits, printed + std::pow(10.0, -digits)) + "\u00b0C";
-    EXPECT_FALSE(shown.ShowsText(InkOf(view.TextPartLabel, other), 255, 255, 255, centre.x, centre.y, 40)) << other;
+    EXPECT_FALSE(shown.ShowsText(InkOf(view.text(ViewText::PartLabel), other), 255, 255, 255, centre.x, centre.y, 40))
+        << other;
   }
 }
 
@@ -216,7 +217,7 @@ TEST_F(MainWindow, GridScaleDigitsAreWholeAndDistinct) {
   CWndGL& view = *frame.boardView();
   std::vector<TextInk> digits;
   for (char d = '0'; d <= '9'; ++d) {
-    digits.push_back(InkOf(view.TextGridScale, std::string(1, d)));
+    digits.push_back(InkOf(view.text(ViewText::GridScale), std::string(1, d)));
     ASSERT_GT(digits.back().width, 0) << d;
     for (std::size_t k = 0; k + 1 < digits.size(); ++k) {
       EXPECT_NE(digits[k].ink, digits.back().ink) << digits.back().width << " " << d << " looks like " << k;
@@ -229,13 +230,13 @@ TEST_F(MainWindow, GridScaleDigitsAreWholeAndDistinct) {
   // The scale under the board shows every number in exactly these glyphs, in black.
   ViewFrame shown;
   ASSERT_TRUE(shown.Grab(view));
-  const ViewCamera camera = CameraOf(view);
-  const double step = ScaleStep(view.GridPitch);
+  const ViewCamera camera = view.viewCamera();
+  const double step = ScaleStep(view.editState().GridPitch);
   ASSERT_GT(step, 0);
   int numbers = 0;
   for (double x = 0; x <= frame.doc.Settings.Dialog_LayerDX; x += step, ++numbers) {
     const std::string text = FormatText("%.14g", x);
-    const TextInk ink = InkOf(view.TextGridScale, text);
+    const TextInk ink = InkOf(view.text(ViewText::GridScale), text);
     const ScreenPoint tick = camera.ModelToScreen(x, 0, 0);
     EXPECT_TRUE(shown.ShowsText(ink, 0, 0, 0, tick.x - ink.width / 2, tick.y, 3)) << text;
   }
@@ -257,9 +258,9 @@ TEST_F(MainWindow, AProjectOpensWithItsCameraAndUndoBringsACameraBack) {
 
   CMainFrame& frame = Start(project);
   CWndGL& view = *frame.boardView();
-  EXPECT_EQ(view.vpFZ, 120);
-  EXPECT_EQ(view.vpTX, 20);
-  EXPECT_EQ(view.vpTY, 15);
+  EXPECT_EQ(view.Camera().eye[2], 120);
+  EXPECT_EQ(view.Camera().target[0], 20);
+  EXPECT_EQ(view.Camera().target[1], 15);
   // The snapshot the load took holds the loaded camera.
   Document& doc = frame.doc;
   ASSERT_EQ(doc.Undo.Counter(), 1);
@@ -279,24 +280,24 @@ TEST_F(MainWindow, AProjectOpensWithItsCameraAndUndoBringsACameraBack) {
     send(wxEVT_RIGHT_UP, 100 + dx);
   };
   zoom(60);
-  const double zoomedOnce = view.vpFZ;
+  const double zoomedOnce = view.Camera().eye[2];
   EXPECT_LT(zoomedOnce, 120);
   zoom(60);
   ASSERT_EQ(doc.Undo.Counter(), 3);
-  EXPECT_LT(view.vpFZ, zoomedOnce);
+  EXPECT_LT(view.Camera().eye[2], zoomedOnce);
 
   CDialogBtns& bar = *frame.buttonBar();
   ASSERT_TRUE(bar.textButton(kCmdUndo)->IsEnabled());
   Click(*bar.textButton(kCmdUndo));
   ASSERT_TRUE(PumpUntil([&] { return doc.Undo.Counter() == 2; }));
-  EXPECT_NEAR(view.vpFZ, zoomedOnce, 1e-9 * zoomedOnce);
+  EXPECT_NEAR(view.Camera().eye[2], zoomedOnce, 1e-9 * zoomedOnce);
   EXPECT_TRUE(bar.textButton(kCmdUndo)->IsEnabled());  // snapshot 1 is there
   EXPECT_TRUE(bar.textButton(kCmdRedo)->IsEnabled());
   EXPECT_TRUE(bar.imageButton(kCmdResult)->buttonEnabled());
 
   Click(*bar.textButton(kCmdUndo));
   ASSERT_TRUE(PumpUntil([&] { return doc.Undo.Counter() == 1; }));
-  EXPECT_EQ(view.vpFZ, 120);
+  EXPECT_EQ(view.Camera().eye[2], 120);
   EXPECT_FALSE(bar.textButton(kCmdUndo)->IsEnabled());
   EXPECT_TRUE(bar.imageButton(kCmdResult)->buttonEnabled());
 }

@@ -78,7 +78,7 @@ class ResultModeOnARealBoard : public StartupFixture {
 
   // The screen point of model point (x, y) on the part's top.
   wxPoint Screen(const CPartObj& part, double x, double y) const {
-    const ScreenPoint s = CameraOf(view()).ModelToScreen(x, y, part.PositionZ + part.WidthZ);
+    const ScreenPoint s = view().viewCamera().ModelToScreen(x, y, part.PositionZ + part.WidthZ);
     return view().ClientToScreen(wxPoint(s.x, s.y));
   }
   wxPoint Centre(const CPartObj& part) const {

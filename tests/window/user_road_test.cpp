@@ -206,14 +206,15 @@ class UserRoad : public StartupFixture {
       EXPECT_TRUE(ReadEulaAccepted(config_, "kalvo"));
     }
     frame().SetPosition(wxPoint(0, 0));
-    ASSERT_TRUE(RunUntil([&] { return view().IsShownOnScreen() && view().HasContext() && view().numCX > 0; }, 20s));
+    ASSERT_TRUE(RunUntil(
+        [&] { return view().IsShownOnScreen() && view().HasContext() && view().viewCamera().numCX > 0; }, 20s));
   }
 
   CWndButtonPush& Button(int command) const { return *frame().buttonBar()->imageButton(command); }
 
   // The screen point showing model point (x, y, z) in the board view.
   wxPoint Screen(double x, double y, double z) const {
-    const ScreenPoint s = CameraOf(view()).ModelToScreen(x, y, z);
+    const ScreenPoint s = view().viewCamera().ModelToScreen(x, y, z);
     return view().ClientToScreen(wxPoint(s.x, s.y));
   }
   wxPoint TopOf(const CPartObj_Part& part) const {

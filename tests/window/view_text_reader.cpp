@@ -61,8 +61,8 @@ int HolesOf(const TextInk& glyph) {
 }
 
 bool ViewFrame::Grab(CWndGL& view) {
-  width_ = view.numCX;
-  height_ = view.numCY;
+  width_ = view.viewCamera().numCX;
+  height_ = view.viewCamera().numCY;
   if (width_ <= 0 || height_ <= 0) return false;
   rgba_.assign(static_cast<std::size_t>(width_) * height_ * 4, 0);
   return view.DrawFrame(rgba_.data());
