@@ -19,30 +19,16 @@ constexpr int kRedrawTimerId = 301;
 // its frames, so its speed does not depend on this.
 constexpr int kSmokePeriodMs = 50;
 
+// The hints of the modes at the top left: their label and the language table's key.
 struct HintText {
   const char* key;
-  const char* japanese;
-  const char* english;
+  const char* textKey;
 };
 
 const HintText kHints[] = {
-    {"ISPOST", "もう一度「結果」を押すと、設定モードに戻ります",
-     "When \"Result\" is clicked, the display mode returns to Setting mode."},
-    {"IS3D", "マウスで３Ｄ操作が可能です (中ボタン：3D回転　右ボタン：ズーム　中右：移動)",
-     "The PCB can be moved in 3D with the mouse.\n (Middle button: Rotate in 3D, Right button: "
-     "Zoom, Middle + right button: Move)"},
-    {"OPE10", "表面温度(℃)", "Surface temperature(C)"},
-    {"OPE2", "マウスドラッグで矩形の配線を追加してください", "Drag the mouse to add a rectangle wiring area."},
-    {"OPE3", "ピックで多角形の配線を追加してください(ダブルクリックまたは右クリックで確定)",
-     "Pick points to add to a polygonal wiring area.\n (Click the last point twice or right-click "
-     "it to define the shape of the wiring area.)"},
-    {"OPE6", "マウスドラッグで矩形の障害物を追加してください", "Specify a rectangle by using mouse drag."},
-    {"OPE8",
-     "ピックで多角形の基板を作成してください。(2回クリックまたは右クリックで確定。Back "
-     "Spaceキーで最後の点を削除、Escキーでやり直し)",
-     "Pick points to create a polygonal board.\n(Click the last point twice or right-click it to "
-     "define the shape of the board.\n Press [Back space] to delete the last point and [Esc] to "
-     "cancel the operation.)"},
+    {"ISPOST", "$HINTRESULTAGAIN"}, {"IS3D", "$HINTMOUSE3D"},    {"OPE10", "$HINTSURFACETEMP"},
+    {"OPE2", "$HINTWIRINGRECT"},    {"OPE3", "$HINTWIRINGPOLY"}, {"OPE6", "$HINTCUTRECT"},
+    {"OPE8", "$HINTBOARDPOLY"},
 };
 
 // Reads the frame just drawn (the window's back buffer or the bound off-screen
@@ -182,15 +168,14 @@ void CWndGL::SetUpTextObjects() {
     if (s.text == ViewText::Ambient) UpdateAmbientLabels();
   }
   CGLText& hints = text(ViewText::Hints);
-  const bool english = uiLanguage_ != 0;
   for (const HintText& hint : kHints) {
-    hints.SetLabelText(hint.key, english ? hint.english : hint.japanese);
+    hints.SetLabelText(hint.key, GetHost().TranslateText(hint.textKey, uiLanguage_));
     CGLTEXTPROP& prop = hints.GetLabelProp(hint.key);
     prop.alignX = std::string(hint.key) == "OPE10" ? 0.5 : 0;
     prop.alignY = 1;
   }
   CGLText& error = text(ViewText::Error);
-  error.SetLabelText("ERR", "Temperature Error");
+  error.SetLabelText("ERR", GetHost().TranslateText("$TEMPERATUREERROR", uiLanguage_));
   error.GetLabelProp("ERR").alignX = 0;
   error.GetLabelProp("ERR").alignY = 1;
   for (const char* key : {"ATMS", "CASE"}) {
