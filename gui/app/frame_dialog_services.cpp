@@ -33,7 +33,7 @@ void FrameDialogServices::RepaintControlStrip() {
 }
 
 void FrameDialogServices::HideEditDialogs() {
-  if (CEditDialogs* dialogs = frame_.editDialogs()) dialogs->HideAll();
+  if (EditDialogSet* dialogs = frame_.editDialogs()) dialogs->HideAll();
 }
 
 int FrameDialogServices::MouseMode() const { return frame_.editState().OpeMode; }

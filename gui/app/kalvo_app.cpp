@@ -28,7 +28,7 @@
 
 namespace {
 
-CVTPCBApp* g_theApp = nullptr;
+KalvoApp* g_theApp = nullptr;
 
 ScreenRect ToScreenRect(const wxRect& r) { return {r.GetLeft(), r.GetTop(), r.GetRight() + 1, r.GetBottom() + 1}; }
 
@@ -42,19 +42,19 @@ std::string DriverPreloadNote() {
 
 }  // namespace
 
-CVTPCBApp& theApp() { return *g_theApp; }
+KalvoApp& theApp() { return *g_theApp; }
 
-CVTPCBApp::CVTPCBApp()
+KalvoApp::KalvoApp()
     : showAgreement([](bool readOnly, int language) { return ShowEndUserAgreement(nullptr, readOnly, language); }) {
   g_theApp = this;
 }
 
-CVTPCBApp::~CVTPCBApp() {
+KalvoApp::~KalvoApp() {
   if (host_ && &GetHost() == host_.get()) SetHost(nullptr);
   if (g_theApp == this) g_theApp = nullptr;
 }
 
-StartupInputs CVTPCBApp::ProcessInputs() {
+StartupInputs KalvoApp::ProcessInputs() {
   StartupInputs in;
   in.exePath = ExecutablePath();
   in.configFolder = UserConfigFolder();
@@ -64,8 +64,8 @@ StartupInputs CVTPCBApp::ProcessInputs() {
   return in;
 }
 
-bool CVTPCBApp::InitInstance(const std::vector<std::string>& args, const StartupInputs& inputs,
-                             const ConfigStore& config) {
+bool KalvoApp::InitInstance(const std::vector<std::string>& args, const StartupInputs& inputs,
+                            const ConfigStore& config) {
   config_ = std::make_unique<ConfigStore>(config);
   options_ = ParseStartOptions(args);
 
@@ -173,8 +173,8 @@ bool KalvoWxApp::OnInit() {
   wxInitAllImageHandlers();
   std::vector<std::string> args;
   for (int i = 0; i < argc; ++i) args.push_back(argv[i].utf8_string());
-  app_ = std::make_unique<CVTPCBApp>();
-  if (app_->InitInstance(args, CVTPCBApp::ProcessInputs(), ConfigStore(ConfigStore::DefaultPath()))) return true;
+  app_ = std::make_unique<KalvoApp>();
+  if (app_->InitInstance(args, KalvoApp::ProcessInputs(), ConfigStore(ConfigStore::DefaultPath()))) return true;
   // A start that ended with a status of its own still leaves through OnRun, which
   // gives the status; a declined agreement simply ends.
   return app_->exitStatus() != 0;

@@ -15,12 +15,12 @@
 
 class CMainFrame;
 
-class CVTPCBApp {
+class KalvoApp {
  public:
-  CVTPCBApp();
-  ~CVTPCBApp();
-  CVTPCBApp(const CVTPCBApp&) = delete;
-  CVTPCBApp& operator=(const CVTPCBApp&) = delete;
+  KalvoApp();
+  ~KalvoApp();
+  KalvoApp(const KalvoApp&) = delete;
+  KalvoApp& operator=(const KalvoApp&) = delete;
 
   // The start-up sequence; false when the program must end at once (the agreement
   // was declined). `inputs` stand for the process's surroundings.
@@ -51,7 +51,7 @@ class CVTPCBApp {
 };
 
 // The one application object of the process (set by its constructor).
-CVTPCBApp& theApp();
+KalvoApp& theApp();
 
 // The wxWidgets application: owns the application object and runs its start-up.
 class KalvoWxApp : public wxApp {
@@ -64,5 +64,5 @@ class KalvoWxApp : public wxApp {
   bool OnExceptionInMainLoop() override;
 
  private:
-  std::unique_ptr<CVTPCBApp> app_;
+  std::unique_ptr<KalvoApp> app_;
 };

@@ -73,7 +73,7 @@ wxIconBundle FrameIcons() {
 
 std::string MainWindowTitle() { return FormatText("KALVO Version2 - Build %s%s", kBuildDate, ""); }
 
-CMainFrame::CMainFrame(CVTPCBApp& app)
+CMainFrame::CMainFrame(KalvoApp& app)
     : wxFrame(nullptr, wxID_ANY, "KALVO Version2"), doc(DocumentDefaults(app.state().EnvSettings)), app_(app) {
   g_pMainFrame = this;
   services_.SetAppState(&app_.state());
@@ -168,10 +168,10 @@ void CMainFrame::CreatePanes() {
   btns_->SetCommand(kCmdSizeAndConstitution, [this] { ShowBoardDialog(*this); });
   btns_->SetCommand(kCmdEnvironment, [this] { ShowEnvironmentDialog(*this); });
   btns_->SetCommand(kCmdPartsList, [this] { ShowPartsList(*this); });
-  editDialogs_ = std::make_unique<CEditDialogs>(*this);
-  libraryWindows_ = std::make_unique<CLibraryWindows>(*this);
+  editDialogs_ = std::make_unique<EditDialogSet>(*this);
+  libraryWindows_ = std::make_unique<LibraryWindows>(*this);
   btns_->SetCommand(kCmdLibrary, [this] { libraryWindows_->ShowLibraryDialog(); });
-  propertyPages_ = std::make_unique<CPropertyPageSet>(*this);
+  propertyPages_ = std::make_unique<PropertyPageSet>(*this);
   propertyPages_->FillFromFrame();
 
   view_->SetIdfData(&idf);
@@ -272,7 +272,7 @@ void CMainFrame::PlaceEditDialog(wxWindow& dialog) const {
   const wxRect view = view_->GetScreenRect();
   // A dialog taller than the room from the view's top to the bottom of the display
   // gets that room and scrolls: a window manager would push it up over the strip.
-  if (auto* edit = dynamic_cast<CEditDialog*>(&dialog)) {
+  if (auto* edit = dynamic_cast<EditDialog*>(&dialog)) {
     const int display = wxDisplay::GetFromWindow(view_);
     const wxRect screen =
         display == wxNOT_FOUND ? wxGetClientDisplayRect() : wxDisplay(static_cast<unsigned>(display)).GetClientArea();

@@ -20,11 +20,11 @@ class CDialogBtns;
 class CalculationTrigger;
 class CDialogEx_GBF0;
 class CDialogEx_IDF;
-class CEditDialogs;
-class CLibraryWindows;
-class CPropertyPageSet;
+class EditDialogSet;
+class LibraryWindows;
+class PropertyPageSet;
 class CDialogNAVI;
-class CVTPCBApp;
+class KalvoApp;
 class CWndBase;
 class CWndCtrl;
 class CWndLayers;
@@ -47,7 +47,7 @@ class CMainFrame : public wxFrame, public WindowServices {
   };
   enum MenuId { kAboutId = 16, kTermsId = 32 };
 
-  explicit CMainFrame(CVTPCBApp& app);
+  explicit CMainFrame(KalvoApp& app);
   ~CMainFrame() override;
 
   // Places every pane by the current layout values.
@@ -106,9 +106,9 @@ class CMainFrame : public wxFrame, public WindowServices {
   // The IDF options dialog (made hidden with the frame).
   CDialogEx_IDF& idfDialog() const { return *idfDialog_; }
   // The modeless object edit dialogs (part, copy, via, wiring area, cut-out).
-  CEditDialogs* editDialogs() const { return editDialogs_.get(); }
+  EditDialogSet* editDialogs() const { return editDialogs_.get(); }
   // The library page, the register dialog and the library dialog.
-  CLibraryWindows* libraryWindows() const { return libraryWindows_.get(); }
+  LibraryWindows* libraryWindows() const { return libraryWindows_.get(); }
   // The Gerber file dialog (made hidden with the frame; the board dialog opens it).
   CDialogEx_GBF0* gerberDialog() const { return gerberDialog_; }
   // The navigator panel (hidden; nothing shows it).
@@ -145,7 +145,7 @@ class CMainFrame : public wxFrame, public WindowServices {
   // The To-CFD command: asks for a folder and exports the board's archives into it.
   void ExportToCfdCommand();
 
-  CVTPCBApp& app_;
+  KalvoApp& app_;
   FrameServices services_;
   std::unique_ptr<CalculationTrigger> trigger_;
   ChangeFollowers followers_;
@@ -164,9 +164,9 @@ class CMainFrame : public wxFrame, public WindowServices {
   CWndProp* prop_ = nullptr;
   CDialogBtns* btns_ = nullptr;
   CDialogEx_IDF* idfDialog_ = nullptr;
-  std::unique_ptr<CEditDialogs> editDialogs_;
-  std::unique_ptr<CLibraryWindows> libraryWindows_;
-  std::unique_ptr<CPropertyPageSet> propertyPages_;
+  std::unique_ptr<EditDialogSet> editDialogs_;
+  std::unique_ptr<LibraryWindows> libraryWindows_;
+  std::unique_ptr<PropertyPageSet> propertyPages_;
   CDialogNAVI* navigator_ = nullptr;
   CDialogEx_GBF0* gerberDialog_ = nullptr;
   PaneLayout layout_;

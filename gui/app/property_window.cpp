@@ -14,7 +14,7 @@ CWndProp::CWndProp(wxWindow* parent) : CWndBase(parent, kPaneId) {
     page->SetBackgroundColour(kPaneColour);
     tabs_->AddPage(page, wxString::FromUTF8(TranslateText(key)));
   }
-  strip_ = new CTabRowsStrip(this, *tabs_);
+  strip_ = new TabRowsStrip(this, *tabs_);
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(strip_, 0, wxEXPAND);
   sizer->Add(tabs_, 1, wxEXPAND);

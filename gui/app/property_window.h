@@ -7,7 +7,7 @@
 #include "gui/widgets/pane_base.h"
 #include "gui/widgets/window_services.h"
 
-class CTabRowsStrip;
+class TabRowsStrip;
 
 class CWndProp : public CWndBase {
  public:
@@ -23,7 +23,7 @@ class CWndProp : public CWndBase {
 
   // The pages, one shown at a time; selecting one is what a click on its tab does.
   wxSimplebook* tabs() const { return tabs_; }
-  CTabRowsStrip* tabStrip() const { return strip_; }
+  TabRowsStrip* tabStrip() const { return strip_; }
   // The page panel of a tab (0 to 4).
   wxWindow* page(int index) const { return tabs_->GetPage(index); }
   // The font of the tab texts and of the pages made afterwards.
@@ -34,5 +34,5 @@ class CWndProp : public CWndBase {
 
  private:
   wxSimplebook* tabs_;
-  CTabRowsStrip* strip_;
+  TabRowsStrip* strip_;
 };

@@ -9,7 +9,7 @@
 
 #include "gui/widgets/translate_window.h"
 
-CEditDialog::CEditDialog(wxWindow* parent, const std::string& captionKey)
+EditDialog::EditDialog(wxWindow* parent, const std::string& captionKey)
     : wxDialog(parent, wxID_ANY, wxString::FromUTF8(captionKey), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE) {
   Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
@@ -25,7 +25,7 @@ CEditDialog::CEditDialog(wxWindow* parent, const std::string& captionKey)
       wxEVT_BUTTON, [this](wxCommandEvent&) { OnCloseRequest(); }, wxID_CANCEL);
 }
 
-void CEditDialog::FinishControls() {
+void EditDialog::FinishControls() {
   TranslateWindow(this);
   wxSizer* controls = GetSizer();
   if (!controls) return;
@@ -43,7 +43,7 @@ void CEditDialog::FinishControls() {
   FitContent();
 }
 
-void CEditDialog::FitContent(int maxClientHeight) {
+void EditDialog::FitContent(int maxClientHeight) {
   if (!content_) {
     Layout();
     Fit();

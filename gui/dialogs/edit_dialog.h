@@ -17,10 +17,10 @@
 
 class wxScrolledWindow;
 
-class CEditDialog : public wxDialog {
+class EditDialog : public wxDialog {
  public:
   // `captionKey`: the language key of the title.
-  CEditDialog(wxWindow* parent, const std::string& captionKey);
+  EditDialog(wxWindow* parent, const std::string& captionKey);
 
   // Sizes the dialog to its controls, at most `maxClientHeight` pixels high (with a
   // scroll bar when they need more); -1 keeps the limit given last (none at first).

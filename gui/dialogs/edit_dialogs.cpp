@@ -17,7 +17,7 @@
 #include "model/obj_wiring_area.h"
 #include "shell/button_bar_logic.h"
 
-CEditDialogs::CEditDialogs(WindowServices& frame)
+EditDialogSet::EditDialogSet(WindowServices& frame)
     : frame_(frame),
       services_(frame.dialogServices()),
       partsNew_(new CDialogPartsNew(&frame.mainWindow(), services_)),
@@ -58,7 +58,7 @@ CEditDialogs::CEditDialogs(WindowServices& frame)
   frame.SetCommand(kCmdHeatSink, [this] { OpenHeatSinkCommand(); });
 }
 
-void CEditDialogs::OpenHeatSinkCommand() {
+void EditDialogSet::OpenHeatSinkCommand() {
   HideAll();
   const BoardSettings& s = services_.doc().Settings;
   if (s.CurLayer != 0 && s.CurLayer != s.Dialog_LayerNum - 1) {
@@ -68,19 +68,19 @@ void CEditDialogs::OpenHeatSinkCommand() {
   Present(*heatSink_, [this] { heatSink_->ShowFor(nullptr); });
 }
 
-CEditDialogs::~CEditDialogs() {
+EditDialogSet::~EditDialogSet() {
   settings_.Reset();
   SetObjectDialogs(nullptr);
   for (wxWindow* dialog : All()) delete dialog;
 }
 
-std::vector<wxWindow*> CEditDialogs::All() const {
+std::vector<wxWindow*> EditDialogSet::All() const {
   return {partsNew_,  partsProp_,  partsCopy_, viaNew_,    viaProp_,
           wiringNew_, wiringProp_, cutoutNew_, enclosure_, heatSink_};
 }
 
 template <class D, class F>
-void CEditDialogs::Present(D& dialog, F show) {
+void EditDialogSet::Present(D& dialog, F show) {
   HideAll();
   const bool place = !dialog.IsShown();
   if (place) frame_.PlaceEditDialog(dialog);
@@ -90,21 +90,21 @@ void CEditDialogs::Present(D& dialog, F show) {
   if (place) frame_.PlaceEditDialog(dialog);
 }
 
-void CEditDialogs::HideAll() {
+void EditDialogSet::HideAll() {
   for (wxWindow* dialog : All()) dialog->Hide();
 }
 
-void CEditDialogs::OpenModify(CPartObj& object) {
+void EditDialogSet::OpenModify(CPartObj& object) {
   if (object.HasTag(tags::kPart)) Open(ObjectDialog::PartSettings, &object);
   else if (object.HasTag(tags::kViaBlock)) Open(ObjectDialog::ViaSettings, &object);
   else if (object.HasTag(tags::kWiringArea)) Open(ObjectDialog::WiringSettings, &object);
 }
 
-void CEditDialogs::OpenCopy() {
+void EditDialogSet::OpenCopy() {
   Present(*partsCopy_, [this] { partsCopy_->ShowFilled(); });
 }
 
-void CEditDialogs::RefreshShown() {
+void EditDialogSet::RefreshShown() {
   if (partsProp_->IsShown()) partsProp_->Refresh();
   if (viaProp_->IsShown()) viaProp_->Refresh();
   if (wiringProp_->IsShown()) wiringProp_->Refresh();
@@ -112,7 +112,7 @@ void CEditDialogs::RefreshShown() {
   heatSink_->Refresh();  // also hidden: the view asks it for its sink
 }
 
-wxWindow* CEditDialogs::DialogOf(ObjectDialog which) const {
+wxWindow* EditDialogSet::DialogOf(ObjectDialog which) const {
   switch (which) {
     case ObjectDialog::PartSettings: return partsProp_;
     case ObjectDialog::WiringSettings: return wiringProp_;
@@ -124,14 +124,14 @@ wxWindow* CEditDialogs::DialogOf(ObjectDialog which) const {
   return nullptr;
 }
 
-bool CEditDialogs::Available(ObjectDialog which) const { return DialogOf(which) != nullptr; }
+bool EditDialogSet::Available(ObjectDialog which) const { return DialogOf(which) != nullptr; }
 
-bool CEditDialogs::Visible(ObjectDialog which) const {
+bool EditDialogSet::Visible(ObjectDialog which) const {
   const wxWindow* dialog = DialogOf(which);
   return dialog && dialog->IsShown();
 }
 
-void CEditDialogs::Open(ObjectDialog which, CPartObj* object) {
+void EditDialogSet::Open(ObjectDialog which, CPartObj* object) {
   switch (which) {
     case ObjectDialog::PartSettings:
       Present(*partsProp_, [&] {
@@ -164,7 +164,7 @@ void CEditDialogs::Open(ObjectDialog which, CPartObj* object) {
   }
 }
 
-void CEditDialogs::Follow(ObjectDialog which, CPartObj& object) {
+void EditDialogSet::Follow(ObjectDialog which, CPartObj& object) {
   // The heat-sink dialog takes the sink as its current one even while hidden.
   if (which == ObjectDialog::HeatSink && object.HasTag(tags::kCool)) {
     heatSink_->Follow(static_cast<CPartObj_Cool&>(object));
@@ -185,8 +185,8 @@ void CEditDialogs::Follow(ObjectDialog which, CPartObj& object) {
   }
 }
 
-void CEditDialogs::RefreshBoardCut() {
+void EditDialogSet::RefreshBoardCut() {
   if (cutoutNew_->IsShown()) cutoutNew_->Refresh();
 }
 
-CPartObj* CEditDialogs::CurrentHeatSink() { return heatSink_->CurrentSink(); }
+CPartObj* EditDialogSet::CurrentHeatSink() { return heatSink_->CurrentSink(); }

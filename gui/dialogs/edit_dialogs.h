@@ -24,15 +24,15 @@ class DialogServices;
 class WindowServices;
 class wxWindow;
 
-class CEditDialogs : public ObjectDialogs {
+class EditDialogSet : public ObjectDialogs {
  public:
   // Makes the dialogs as children of the main window and installs the button bar's
   // commands.
-  explicit CEditDialogs(WindowServices& frame);
+  explicit EditDialogSet(WindowServices& frame);
   // Destroys the dialogs (before the services they use go).
-  ~CEditDialogs() override;
-  CEditDialogs(const CEditDialogs&) = delete;
-  CEditDialogs& operator=(const CEditDialogs&) = delete;
+  ~EditDialogSet() override;
+  EditDialogSet(const EditDialogSet&) = delete;
+  EditDialogSet& operator=(const EditDialogSet&) = delete;
 
   void HideAll();
 

@@ -14,7 +14,7 @@
 using namespace enclosure_ids;
 
 CDialogCCC::CDialogCCC(wxWindow* parent, Document& doc, Hooks hooks)
-    : CEditDialog(parent, "$0114"), doc_(doc), hooks_(std::move(hooks)), binder_(*this) {
+    : EditDialog(parent, "$0114"), doc_(doc), hooks_(std::move(hooks)), binder_(*this) {
   auto* all = new wxBoxSizer(wxVERTICAL);
   all->Add(new wxCheckBox(this, kUse, "$0115"), 0, wxALL, FromDIP(6));
 

@@ -13,7 +13,7 @@
 
 class Document;
 
-class CDialogCCC : public CEditDialog {
+class CDialogCCC : public EditDialog {
  public:
   // The board view's 3-D preview, which Preview switches.
   struct Hooks {

@@ -45,7 +45,7 @@ static_assert(kFileColumn == kDrillFile);
 // Files dropped on a page (on its free space or on its list) go to its rows.
 class PageDropTarget : public wxFileDropTarget {
  public:
-  explicit PageDropTarget(CGerberPage& page) : page_(page) {}
+  explicit PageDropTarget(GerberPagePanel& page) : page_(page) {}
   bool OnDropFiles(wxCoord, wxCoord, const wxArrayString& names) override {
     std::vector<std::string> paths;
     for (const wxString& name : names) paths.push_back(name.utf8_string());
@@ -54,7 +54,7 @@ class PageDropTarget : public wxFileDropTarget {
   }
 
  private:
-  CGerberPage& page_;
+  GerberPagePanel& page_;
 };
 
 // The file dialog's filter from a language text "Description|*.*||": wx takes no
@@ -103,11 +103,11 @@ void AddBoardFields(wxWindow* parent, wxSizer* into) {
 
 }  // namespace
 
-CGerberPage::CGerberPage(wxWindow* parent, WindowServices& frame, DialogServices& services, GerberPageKind kind)
+GerberPagePanel::GerberPagePanel(wxWindow* parent, WindowServices& frame, DialogServices& services, GerberPageKind kind)
     : wxPanel(parent), frame_(frame), services_(services), logic_(frame.document(), services, kind) {}
 
-wxSizer* CGerberPage::BuildFileList(const std::string& formatLabel, const std::string& format,
-                                    const std::vector<std::pair<std::string, int>>& columns) {
+wxSizer* GerberPagePanel::BuildFileList(const std::string& formatLabel, const std::string& format,
+                                        const std::vector<std::pair<std::string, int>>& columns) {
   auto* all = new wxBoxSizer(wxVERTICAL);
   auto* formats = new wxBoxSizer(wxHORIZONTAL);
   formats->Add(new wxStaticText(this, wxID_ANY, Wx(formatLabel)), 0, wxALIGN_CENTER_VERTICAL | wxALL, FromDIP(3));
@@ -123,7 +123,7 @@ wxSizer* CGerberPage::BuildFileList(const std::string& formatLabel, const std::s
   return all;
 }
 
-void CGerberPage::BuildList(const std::vector<std::pair<std::string, int>>& columns) {
+void GerberPagePanel::BuildList(const std::vector<std::pair<std::string, int>>& columns) {
   list_ = new CListCtrl2(this, kFileList, wxDefaultPosition, FromDIP(wxSize(620, 170)));
   list_->GridLines = 1;
   list_->SwatchInset = 2;
@@ -132,7 +132,7 @@ void CGerberPage::BuildList(const std::vector<std::pair<std::string, int>>& colu
   fileColumnWidth_ = list_->GetColumnWidth(kFileColumn);
   editor_ = new wxComboBox(list_, kInPlaceEditor, "", wxDefaultPosition, wxDefaultSize, 0, nullptr, wxCB_DROPDOWN);
   editor_->Hide();
-  Bind(EVT_LIST2_LEFT_UP, [this](CListCtrl2Event& event) { OnListClick(event.point()); });
+  Bind(EVT_LIST2_LEFT_UP, [this](OwnerDrawnListEvent& event) { OnListClick(event.point()); });
   // The arrow keys move the selection as clicks beside the cells do.
   list_->rowsWindow()->Bind(wxEVT_KEY_UP, [this](wxKeyEvent& event) {
     event.Skip();
@@ -145,7 +145,7 @@ void CGerberPage::BuildList(const std::vector<std::pair<std::string, int>>& colu
   list_->rowsWindow()->SetDropTarget(new PageDropTarget(*this));
 }
 
-void CGerberPage::BindCommonButtons() {
+void GerberPagePanel::BindCommonButtons() {
   Bind(
       wxEVT_BUTTON, [this](wxCommandEvent&) { OnImport(); }, kImport);
   Bind(
@@ -170,47 +170,47 @@ void CGerberPage::BindCommonButtons() {
   }
 }
 
-void CGerberPage::Finish() {
+void GerberPagePanel::Finish() {
   TranslateWindow(this);
   SetPreviewCaption();
   if (GetSizer()) GetSizer()->SetSizeHints(this);
 }
 
-void CGerberPage::SetText(int id, const std::string& text) {
+void GerberPagePanel::SetText(int id, const std::string& text) {
   if (auto* edit = dynamic_cast<wxTextCtrl*>(FindWindow(id))) edit->ChangeValue(Wx(text));
 }
 
-std::string CGerberPage::Text(int id) const {
+std::string GerberPagePanel::Text(int id) const {
   const auto* edit = dynamic_cast<wxTextCtrl*>(FindWindow(id));
   return edit ? edit->GetValue().utf8_string() : std::string();
 }
 
-double CGerberPage::Real(int id) const { return ReadReal(Text(id)); }
+double GerberPagePanel::Real(int id) const { return ReadReal(Text(id)); }
 
-bool CGerberPage::Checked(int id) const {
+bool GerberPagePanel::Checked(int id) const {
   wxWindow* window = FindWindow(id);
   if (auto* check = dynamic_cast<wxCheckBox*>(window)) return check->GetValue();
   if (auto* radio = dynamic_cast<wxRadioButton*>(window)) return radio->GetValue();
   return false;
 }
 
-void CGerberPage::SetChecked(int id, bool checked) {
+void GerberPagePanel::SetChecked(int id, bool checked) {
   wxWindow* window = FindWindow(id);
   if (auto* check = dynamic_cast<wxCheckBox*>(window)) check->SetValue(checked);
   if (auto* radio = dynamic_cast<wxRadioButton*>(window); radio && checked) radio->SetValue(true);
 }
 
-void CGerberPage::EnableControl(int id, bool enabled) {
+void GerberPagePanel::EnableControl(int id, bool enabled) {
   if (wxWindow* window = FindWindow(id)) window->Enable(enabled);
 }
 
-std::vector<bool> CGerberPage::ListSelection() const {
+std::vector<bool> GerberPagePanel::ListSelection() const {
   std::vector<bool> selected(list_->GetItemCount());
   for (int row = 0; row < list_->GetItemCount(); ++row) selected[row] = list_->IsItemSelected(row);
   return selected;
 }
 
-void CGerberPage::RefreshList(bool keepRows) {
+void GerberPagePanel::RefreshList(bool keepRows) {
   const int rows = logic_.RowCount();
   if (!keepRows || list_->GetItemCount() != rows) {
     list_->DeleteAllItems();
@@ -230,7 +230,7 @@ void CGerberPage::RefreshList(bool keepRows) {
   list_->Refresh();
 }
 
-void CGerberPage::FitFileColumn() {
+void GerberPagePanel::FitFileColumn() {
   int widest = fileColumnWidth_;
   for (int row = 0; row < list_->GetItemCount(); ++row) {
     const int text = list_->rowsWindow()->GetTextExtent(Wx(list_->GetItemText(row, kFileColumn))).x;
@@ -239,7 +239,7 @@ void CGerberPage::FitFileColumn() {
   if (widest != list_->GetColumnWidth(kFileColumn)) list_->SetColumnWidth(kFileColumn, widest);
 }
 
-void CGerberPage::OnListClick(const wxPoint& point) {
+void GerberPagePanel::OnListClick(const wxPoint& point) {
   int column = -1;
   const int row = list_->HitTest(point, &column);
   const CellClick click = logic_.Click(row, column, ListSelection(), editor_->GetValue().utf8_string());
@@ -259,7 +259,7 @@ void CGerberPage::OnListClick(const wxPoint& point) {
   FillSelectionFields();
 }
 
-void CGerberPage::ShowEditor() {
+void GerberPagePanel::ShowEditor() {
   const int row = logic_.EditRow(), column = logic_.EditColumn();
   const wxRect rowRect = list_->GetItemRect(row);
   int left = rowRect.x;
@@ -274,7 +274,7 @@ void CGerberPage::ShowEditor() {
   editor_->SetFocus();
 }
 
-void CGerberPage::ChooseColour(CellClick which) {
+void GerberPagePanel::ChooseColour(CellClick which) {
   for (int row = 0; row < list_->GetItemCount(); ++row) list_->SetItemSelected(row, logic_.IsSelected(row));
   wxColourData data;
   wxColour initial;
@@ -286,7 +286,7 @@ void CGerberPage::ChooseColour(CellClick which) {
   RefreshList(true);
 }
 
-void CGerberPage::ImportFiles(const std::vector<std::string>& paths, bool dropped) {
+void GerberPagePanel::ImportFiles(const std::vector<std::string>& paths, bool dropped) {
   TakeListSelection();
   if (!paths.empty()) RememberImportedFile(paths.front());
   logic_.ImportFiles(paths, dropped);
@@ -294,7 +294,7 @@ void CGerberPage::ImportFiles(const std::vector<std::string>& paths, bool droppe
   RefreshList(logic_.kind() == GerberPageKind::Wiring);
 }
 
-void CGerberPage::OnImport() {
+void GerberPagePanel::OnImport() {
   const bool wiring = logic_.kind() == GerberPageKind::Wiring;
   wxFileDialog dialog(this, wxEmptyString, LastImportFolder(), wxEmptyString, FilterOf(wiring ? "$0044C" : "$0018C"),
                       wxFD_OPEN | wxFD_MULTIPLE | wxFD_FILE_MUST_EXIST);
@@ -306,12 +306,12 @@ void CGerberPage::OnImport() {
   if (!paths.empty()) ImportFiles(paths, false);
 }
 
-void CGerberPage::TakeListSelection() {
+void GerberPagePanel::TakeListSelection() {
   // The arrow keys move the list's selection without a click: the list holds it.
   logic_.SetSelected(ListSelection());
 }
 
-bool CGerberPage::ApplyIfUsable() {
+bool GerberPagePanel::ApplyIfUsable() {
   static const std::pair<GerberField, int> kFieldIds[] = {
       {GerberField::OffsetX, kOffsetX}, {GerberField::OffsetY, kOffsetY}, {GerberField::Rotation, kRotation},
       {GerberField::BoardX, kBoardX},   {GerberField::BoardY, kBoardY},   {GerberField::MeshSize, kMeshSize},
@@ -336,27 +336,27 @@ bool CGerberPage::ApplyIfUsable() {
   return false;
 }
 
-void CGerberPage::OnDelete() {
+void GerberPagePanel::OnDelete() {
   TakeListSelection();
   logic_.DeleteFiles();
   FillGeneral();
   RefreshList(logic_.kind() == GerberPageKind::Wiring);
 }
 
-void CGerberPage::OnAutomatic() {
+void GerberPagePanel::OnAutomatic() {
   TakeListSelection();
   if (!ApplyIfUsable()) return;
   FillGeneral();
   UpdateButtons();
 }
 
-void CGerberPage::SetPreviewCaption() {
+void GerberPagePanel::SetPreviewCaption() {
   const bool on = frame_.boardViewControl().Conductivity().ShowCondPreview != 0;
   if (wxWindow* button = FindWindow(kPreview))
     button->SetLabel(Wx(TranslateText("$0089") + (on ? TranslateText("$RESET") : std::string())));
 }
 
-void CGerberPage::OnPreview() {
+void GerberPagePanel::OnPreview() {
   BoardViewControl& view = frame_.boardViewControl();
   ConductivityPreview& map = view.Conductivity();
   TakeListSelection();
@@ -373,13 +373,13 @@ void CGerberPage::OnPreview() {
   services_.Commit(Change::Display);
 }
 
-void CGerberPage::OnApply() {
+void GerberPagePanel::OnApply() {
   // The grid rebuilt by the fields renders the coverage the preview shows as well.
   TakeListSelection();
   if (ApplyIfUsable()) FillGeneral();
 }
 
-void CGerberPage::OnClose() {
+void GerberPagePanel::OnClose() {
   TakeListSelection();
   if (!ApplyIfUsable()) return;
   frame_.boardViewControl().Conductivity().ShowCondPreview = 0;
@@ -394,7 +394,7 @@ void CGerberPage::OnClose() {
 // ---- The wiring page ----
 
 CDialogEx_GBF1::CDialogEx_GBF1(wxWindow* parent, WindowServices& frame, DialogServices& services)
-    : CGerberPage(parent, frame, services, GerberPageKind::Wiring) {
+    : GerberPagePanel(parent, frame, services, GerberPageKind::Wiring) {
   wxSizer* all = BuildFileList("$0095", "$0044",
                                {{"ID", 1},
                                 {"Layer", 50},
@@ -504,7 +504,7 @@ void CDialogEx_GBF1::ApplySettings() {
 // ---- The thermal via page ----
 
 CDialogEx_GBF2::CDialogEx_GBF2(wxWindow* parent, WindowServices& frame, DialogServices& services)
-    : CGerberPage(parent, frame, services, GerberPageKind::Drill) {
+    : GerberPagePanel(parent, frame, services, GerberPageKind::Drill) {
   wxSizer* all = BuildFileList("$0018", "$0121",
                                {{"ID", 1},
                                 {"Layer", 60},

@@ -64,9 +64,9 @@ enum : int {
 
 // What both pages share: the list with its in-place editor, the file dialog and file
 // drop, the colour dialog, the preview, Apply and Close.
-class CGerberPage : public wxPanel {
+class GerberPagePanel : public wxPanel {
  public:
-  CGerberPage(wxWindow* parent, WindowServices& frame, DialogServices& services, GerberPageKind kind);
+  GerberPagePanel(wxWindow* parent, WindowServices& frame, DialogServices& services, GerberPageKind kind);
 
   // Writes the rows (rebuilt when `keepRows` is false) and the controls that follow
   // the selection; the general fields are written only by FillGeneral.
@@ -128,7 +128,7 @@ class CGerberPage : public wxPanel {
   void SetPreviewCaption();
 };
 
-class CDialogEx_GBF1 : public CGerberPage {
+class CDialogEx_GBF1 : public GerberPagePanel {
  public:
   CDialogEx_GBF1(wxWindow* parent, WindowServices& frame, DialogServices& services);
   void FillGeneral() override;
@@ -140,7 +140,7 @@ class CDialogEx_GBF1 : public CGerberPage {
   void ReadSwitches();
 };
 
-class CDialogEx_GBF2 : public CGerberPage {
+class CDialogEx_GBF2 : public GerberPagePanel {
  public:
   CDialogEx_GBF2(wxWindow* parent, WindowServices& frame, DialogServices& services);
   void FillGeneral() override;

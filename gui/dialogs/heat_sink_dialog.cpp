@@ -44,7 +44,7 @@ constexpr int kFirstShownColumn = kContactName;
 }  // namespace
 
 CDialogDDD::CDialogDDD(wxWindow* parent, DialogServices& services, Hooks hooks)
-    : CEditDialog(parent, "$HEATSINKPROP"), services_(services), hooks_(std::move(hooks)), binder_(*this) {
+    : EditDialog(parent, "$HEATSINKPROP"), services_(services), hooks_(std::move(hooks)), binder_(*this) {
   auto* sides = new wxBoxSizer(wxHORIZONTAL);
   auto* all = new wxBoxSizer(wxVERTICAL);
   sides->Add(all, 0, wxEXPAND);

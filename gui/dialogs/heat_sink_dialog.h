@@ -16,7 +16,7 @@ class DialogServices;
 class wxGrid;
 class wxPanel;
 
-class CDialogDDD : public CEditDialog {
+class CDialogDDD : public EditDialog {
  public:
   struct Hooks {
     std::function<void()> togglePreview;  // the 3-D preview on or off

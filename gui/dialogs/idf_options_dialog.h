@@ -13,7 +13,7 @@
 class Document;
 struct IdfData;
 
-class CDialogEx_IDF : public CEditDialog {
+class CDialogEx_IDF : public EditDialog {
  public:
   CDialogEx_IDF(wxWindow* parent, Document& doc, IdfData& idf);
 

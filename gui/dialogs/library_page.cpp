@@ -177,7 +177,7 @@ void CDialogPropLibrary::OnTreeOpen(wxCommandEvent& event) {
   LogTrace(FormatText("OPN %d %ld", event.GetInt(), event.GetExtraLong()));
 }
 
-CLibraryWindows::CLibraryWindows(WindowServices& frame) {
+LibraryWindows::LibraryWindows(WindowServices& frame) {
   EnvSettings& env = frame.appState().EnvSettings;
   wxWindow* tab = &frame.propertyPage(kLibraryTab);
   page_ = new CDialogPropLibrary(tab, frame, env);
@@ -191,7 +191,7 @@ CLibraryWindows::CLibraryWindows(WindowServices& frame) {
   page_->Refresh();
 }
 
-void CLibraryWindows::ShowLibraryDialog() {
+void LibraryWindows::ShowLibraryDialog() {
   library_->Show();
   library_->Raise();
 }

@@ -165,11 +165,11 @@ class CDialogNEWLIB : public wxDialog {
 };
 
 // The three windows of the main frame.
-class CLibraryWindows {
+class LibraryWindows {
  public:
-  explicit CLibraryWindows(WindowServices& frame);
-  CLibraryWindows(const CLibraryWindows&) = delete;
-  CLibraryWindows& operator=(const CLibraryWindows&) = delete;
+  explicit LibraryWindows(WindowServices& frame);
+  LibraryWindows(const LibraryWindows&) = delete;
+  LibraryWindows& operator=(const LibraryWindows&) = delete;
 
   CDialogPropLibrary& page() const { return *page_; }
   CDialogPropRegist& registerDialog() const { return *register_; }

@@ -28,9 +28,9 @@ wxSizer* ButtonRow(wxWindow* parent, int applyId, const char* applyKey, int clos
 
 }  // namespace
 
-CPartDialogBase::CPartDialogBase(wxWindow* parent, const char* captionKey, const char* applyKey, PartFormBase& form,
-                                 DialogServices& services)
-    : CEditDialog(parent, captionKey), form_(form), services_(services), binder_(*this) {
+PartDialogBase::PartDialogBase(wxWindow* parent, const char* captionKey, const char* applyKey, PartFormBase& form,
+                               DialogServices& services)
+    : EditDialog(parent, captionKey), form_(form), services_(services), binder_(*this) {
   auto* all = new wxBoxSizer(wxVERTICAL);
   auto* names = NewFieldGrid(this);
   AddEditRow(this, names, "$PTNAME", kName);
@@ -91,7 +91,7 @@ CPartDialogBase::CPartDialogBase(wxWindow* parent, const char* captionKey, const
 }
 
 CDialogPartsNew::CDialogPartsNew(wxWindow* parent, DialogServices& services)
-    : CPartDialogBase(parent, "$PARTS", "$CREATE", create_, services) {}
+    : PartDialogBase(parent, "$PARTS", "$CREATE", create_, services) {}
 
 void CDialogPartsNew::ShowFilled() {
   create_.Fill(services_.doc().Settings);
@@ -106,7 +106,7 @@ void CDialogPartsNew::OnApply() {
 }
 
 CDialogPartsProp::CDialogPartsProp(wxWindow* parent, DialogServices& services)
-    : CPartDialogBase(parent, "$PARTS3", "$APPLY", modify_, services) {}
+    : PartDialogBase(parent, "$PARTS3", "$APPLY", modify_, services) {}
 
 void CDialogPartsProp::ShowFor(const CPartObj_Part* part) {
   if (part) modify_.Show(*part, services_.doc());
@@ -129,7 +129,7 @@ void CDialogPartsProp::OnApply() {
 }
 
 CDialogPartsCopy::CDialogPartsCopy(wxWindow* parent, DialogServices& services)
-    : CEditDialog(parent, "$COPYTRANS"), copy_(services.doc()), services_(services), binder_(*this) {
+    : EditDialog(parent, "$COPYTRANS"), copy_(services.doc()), services_(services), binder_(*this) {
   auto* all = new wxBoxSizer(wxVERTICAL);
   wxStaticBoxSizer* distance = AddGroup(this, all, "$DISTANCE");
   auto* grid = NewFieldGrid(distance->GetStaticBox());

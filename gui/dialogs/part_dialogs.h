@@ -13,10 +13,10 @@ class CPartObj_Part;
 class DialogServices;
 
 // What the create and the modify dialog share: the same controls, the enable rule.
-class CPartDialogBase : public CEditDialog {
+class PartDialogBase : public EditDialog {
  protected:
-  CPartDialogBase(wxWindow* parent, const char* captionKey, const char* applyKey, PartFormBase& form,
-                  DialogServices& services);
+  PartDialogBase(wxWindow* parent, const char* captionKey, const char* applyKey, PartFormBase& form,
+                 DialogServices& services);
   // The values the form shows, into the controls.
   void Refill() { binder_.Write(form_.form); }
   void ReadAll() { binder_.ReadAll(form_.form); }
@@ -27,7 +27,7 @@ class CPartDialogBase : public CEditDialog {
   FormBinder binder_;
 };
 
-class CDialogPartsNew : public CPartDialogBase {
+class CDialogPartsNew : public PartDialogBase {
  public:
   CDialogPartsNew(wxWindow* parent, DialogServices& services);
   // Shows the dialog filled from the new-part values.
@@ -38,7 +38,7 @@ class CDialogPartsNew : public CPartDialogBase {
   PartCreateForm create_;
 };
 
-class CDialogPartsProp : public CPartDialogBase {
+class CDialogPartsProp : public PartDialogBase {
  public:
   CDialogPartsProp(wxWindow* parent, DialogServices& services);
   // Shows the dialog for `part` (null: none).
@@ -51,7 +51,7 @@ class CDialogPartsProp : public CPartDialogBase {
   PartModifyForm modify_;
 };
 
-class CDialogPartsCopy : public CEditDialog {
+class CDialogPartsCopy : public EditDialog {
  public:
   CDialogPartsCopy(wxWindow* parent, DialogServices& services);
   void ShowFilled();

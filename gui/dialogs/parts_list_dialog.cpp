@@ -142,7 +142,7 @@ void CDialogLIBDLG::ApplySelectionToParts() {
 }
 
 // The list has moved its selection by the time the button comes up.
-void CDialogLIBDLG::OnListUp(CListCtrl2Event& event) {
+void CDialogLIBDLG::OnListUp(OwnerDrawnListEvent& event) {
   int column = -1;
   const int row = list_->HitTest(event.point(), &column);
   const std::string typed = editor_->IsShown() ? Utf8(editor_->GetValue()) : std::string();

@@ -13,7 +13,7 @@
 #include "forms/parts_list_table.h"
 
 class CListCtrl2;
-class CListCtrl2Event;
+class OwnerDrawnListEvent;
 class WindowServices;
 class DialogServices;
 class wxCheckBox;
@@ -49,7 +49,7 @@ class CDialogLIBDLG : public wxDialog {
   // Refills the cells, greys what does not apply and updates the summary; with
   // `resetFlags`, no row is flagged and the listed parts are deselected.
   void FillPartsList(bool resetFlags);
-  void OnListUp(CListCtrl2Event& event);
+  void OnListUp(OwnerDrawnListEvent& event);
   void OpenEditor(int row, int column);
   // False when the edited column refuses the text: the editor stays open with it.
   bool StoreEditedValues();

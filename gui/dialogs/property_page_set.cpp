@@ -18,7 +18,7 @@ Page* Place(wxWindow& tab, Page* page) {
 }
 }  // namespace
 
-CPropertyPageSet::CPropertyPageSet(WindowServices& frame) : services_(frame.dialogServices()) {
+PropertyPageSet::PropertyPageSet(WindowServices& frame) : services_(frame.dialogServices()) {
   // The pages' controls take the tabs' font when they are made, so that they are sized
   // in the font they are drawn in.
   for (PropertyTab tab : {kDisplayTab, kAnalysis1Tab, kAnalysis2Tab, kEnvironmentTab}) {
@@ -36,16 +36,16 @@ CPropertyPageSet::CPropertyPageSet(WindowServices& frame) : services_(frame.dial
   other = Place(environmentTab, new CDialogPropOther(&environmentTab, app, services_));
 }
 
-CPropertyPageSet::~CPropertyPageSet() = default;
+PropertyPageSet::~PropertyPageSet() = default;
 
-void CPropertyPageSet::FillFromFrame() {
+void PropertyPageSet::FillFromFrame() {
   display->FillFromFrame();
   analysis1->FillFromFrame();
   analysis2->FillFromFrame();
   other->UpdateControls();
 }
 
-void CPropertyPageSet::UpdateEnableStates() {
+void PropertyPageSet::UpdateEnableStates() {
   display->UpdateEnableState();
   analysis1->UpdateEnableState();
   analysis2->UpdateEnableState();

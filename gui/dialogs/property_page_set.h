@@ -9,10 +9,10 @@ class CDialogPropOther;
 class DialogServices;
 class WindowServices;
 
-class CPropertyPageSet {
+class PropertyPageSet {
  public:
-  explicit CPropertyPageSet(WindowServices& frame);
-  ~CPropertyPageSet();
+  explicit PropertyPageSet(WindowServices& frame);
+  ~PropertyPageSet();
 
   void FillFromFrame();
   void UpdateEnableStates();

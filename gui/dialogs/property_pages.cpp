@@ -401,10 +401,10 @@ const FieldTable<Other> kOtherFields{
 
 // ---- What the board's pages share ----
 
-CBoardSettingsPage::CBoardSettingsPage(wxWindow* parent, Document& doc, DialogServices& services)
+BoardSettingsPage::BoardSettingsPage(wxWindow* parent, Document& doc, DialogServices& services)
     : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, PageStartSize(parent)), doc_(doc), services_(services) {}
 
-void CBoardSettingsPage::FillFromFrame() {
+void BoardSettingsPage::FillFromFrame() {
   {
     FillGuard guard(filling_);
     FillControls();
@@ -415,7 +415,7 @@ void CBoardSettingsPage::FillFromFrame() {
 // ---- Analysis page 1 ----
 
 CDialogPropAnalysis1::CDialogPropAnalysis1(wxWindow* parent, Document& doc, DialogServices& services, AppState& app)
-    : CBoardSettingsPage(parent, doc, services), app_(app) {
+    : BoardSettingsPage(parent, doc, services), app_(app) {
   using namespace page1;
   auto* top = new wxBoxSizer(wxVERTICAL);
   AddLabel(this, top, "$USERNAME");
@@ -494,7 +494,7 @@ void CDialogPropAnalysis1::ShowValuesInForce() {
 // ---- Analysis page 2 ----
 
 CDialogPropAnalysis2::CDialogPropAnalysis2(wxWindow* parent, Document& doc, EnvSettings& env, DialogServices& services)
-    : CBoardSettingsPage(parent, doc, services), env_(env) {
+    : BoardSettingsPage(parent, doc, services), env_(env) {
   using namespace page2;
   auto* top = new wxBoxSizer(wxVERTICAL);
   for (auto [key, id] :
@@ -533,7 +533,7 @@ void CDialogPropAnalysis2::ShowValuesInForce() {
 // ---- Display page ----
 
 CDialogPropDisplay::CDialogPropDisplay(wxWindow* parent, Document& doc, DialogServices& services)
-    : CBoardSettingsPage(parent, doc, services) {
+    : BoardSettingsPage(parent, doc, services) {
   using namespace display;
   auto* top = new wxBoxSizer(wxVERTICAL);
   auto* fill = new wxBoxSizer(wxHORIZONTAL);

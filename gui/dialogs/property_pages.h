@@ -14,14 +14,14 @@ class wxSpinEvent;
 
 // What the pages of the board's settings share: the board they show, the frame's
 // services, and the flag that keeps their own writing from counting as the user's.
-class CBoardSettingsPage : public wxScrolledWindow {
+class BoardSettingsPage : public wxScrolledWindow {
  public:
   // Shows the values in force and offers what the board's state allows.
   void FillFromFrame();
   virtual void UpdateEnableState() = 0;
 
  protected:
-  CBoardSettingsPage(wxWindow* parent, Document& doc, DialogServices& services);
+  BoardSettingsPage(wxWindow* parent, Document& doc, DialogServices& services);
   // Writes the values in force into the controls; the filling flag is set.
   virtual void FillControls() = 0;
 
@@ -30,7 +30,7 @@ class CBoardSettingsPage : public wxScrolledWindow {
   int filling_ = 0;
 };
 
-class CDialogPropAnalysis1 : public CBoardSettingsPage {
+class CDialogPropAnalysis1 : public BoardSettingsPage {
  public:
   // The page shows and sets the passes of the application's calculations.
   CDialogPropAnalysis1(wxWindow* parent, Document& doc, DialogServices& services, AppState& app);
@@ -45,7 +45,7 @@ class CDialogPropAnalysis1 : public CBoardSettingsPage {
   AppState& app_;
 };
 
-class CDialogPropAnalysis2 : public CBoardSettingsPage {
+class CDialogPropAnalysis2 : public BoardSettingsPage {
  public:
   CDialogPropAnalysis2(wxWindow* parent, Document& doc, EnvSettings& env, DialogServices& services);
   void UpdateEnableState() override;
@@ -58,7 +58,7 @@ class CDialogPropAnalysis2 : public CBoardSettingsPage {
   EnvSettings& env_;
 };
 
-class CDialogPropDisplay : public CBoardSettingsPage {
+class CDialogPropDisplay : public BoardSettingsPage {
  public:
   CDialogPropDisplay(wxWindow* parent, Document& doc, DialogServices& services);
   void UpdateEnableState() override;

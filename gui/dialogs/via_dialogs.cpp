@@ -14,9 +14,9 @@
 
 using namespace via_ids;
 
-CViaDialogBase::CViaDialogBase(wxWindow* parent, const char* captionKey, const char* applyKey, ViaFormBase& form,
-                               DialogServices& services)
-    : CEditDialog(parent, captionKey), form_(form), services_(services), binder_(*this) {
+ViaDialogBase::ViaDialogBase(wxWindow* parent, const char* captionKey, const char* applyKey, ViaFormBase& form,
+                             DialogServices& services)
+    : EditDialog(parent, captionKey), form_(form), services_(services), binder_(*this) {
   auto* all = new wxBoxSizer(wxVERTICAL);
   AddOutlineGroup(this, all, kSizeX, kSizeY);
 
@@ -84,18 +84,18 @@ CViaDialogBase::CViaDialogBase(wxWindow* parent, const char* captionKey, const c
       wxEVT_BUTTON, [this](wxCommandEvent&) { OnCloseRequest(); }, kClose);
 }
 
-void CViaDialogBase::FocusRefusedField() {
+void ViaDialogBase::FocusRefusedField() {
   if (const auto refused = form_.CheckFields()) FocusField(*this, refused->field);
 }
 
-void CViaDialogBase::OnCloseRequest() {
+void ViaDialogBase::OnCloseRequest() {
   services_.SetMouseMode(mouse_modes::kSelect);
   services_.Commit(Change::Display);
   Hide();
 }
 
 CDialogBeerNew::CDialogBeerNew(wxWindow* parent, DialogServices& services)
-    : CViaDialogBase(parent, "$VIA", "$CREATE", create_, services) {}
+    : ViaDialogBase(parent, "$VIA", "$CREATE", create_, services) {}
 
 void CDialogBeerNew::ShowFilled() {
   create_.Fill(services_.doc());
@@ -112,7 +112,7 @@ void CDialogBeerNew::OnChoice(int id) {
 }
 
 CDialogBeerProp::CDialogBeerProp(wxWindow* parent, DialogServices& services)
-    : CViaDialogBase(parent, "$VIA2", "$APPLY", modify_, services) {}
+    : ViaDialogBase(parent, "$VIA2", "$APPLY", modify_, services) {}
 
 void CDialogBeerProp::ShowFor(const CPartObj_Beer* block) {
   if (block) modify_.Show(*block, services_.doc());

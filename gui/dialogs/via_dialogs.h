@@ -10,10 +10,10 @@
 class CPartObj_Beer;
 class DialogServices;
 
-class CViaDialogBase : public CEditDialog {
+class ViaDialogBase : public EditDialog {
  protected:
-  CViaDialogBase(wxWindow* parent, const char* captionKey, const char* applyKey, ViaFormBase& form,
-                 DialogServices& services);
+  ViaDialogBase(wxWindow* parent, const char* captionKey, const char* applyKey, ViaFormBase& form,
+                DialogServices& services);
   void Refill() { binder_.Write(form_.form); }
   // After a refused Create or Apply the field to correct has the focus, its text selected.
   void FocusRefusedField();
@@ -27,7 +27,7 @@ class CViaDialogBase : public CEditDialog {
   FormBinder binder_;
 };
 
-class CDialogBeerNew : public CViaDialogBase {
+class CDialogBeerNew : public ViaDialogBase {
  public:
   CDialogBeerNew(wxWindow* parent, DialogServices& services);
   void ShowFilled();
@@ -38,7 +38,7 @@ class CDialogBeerNew : public CViaDialogBase {
   ViaCreateForm create_;
 };
 
-class CDialogBeerProp : public CViaDialogBase {
+class CDialogBeerProp : public ViaDialogBase {
  public:
   CDialogBeerProp(wxWindow* parent, DialogServices& services);
   void ShowFor(const CPartObj_Beer* block);

@@ -36,7 +36,7 @@ void CloseDrawing(DialogServices& services, wxWindow& dialog) {
 }  // namespace
 
 CDialogHaisenBoxNew::CDialogHaisenBoxNew(wxWindow* parent, DialogServices& services)
-    : CEditDialog(parent, "$WIRE"), services_(services), binder_(*this) {
+    : EditDialog(parent, "$WIRE"), services_(services), binder_(*this) {
   auto* all = new wxBoxSizer(wxVERTICAL);
   AddModeChoice(this, all);
   auto* rate = NewFieldGrid(this);
@@ -75,7 +75,7 @@ void CDialogHaisenBoxNew::ShowFilled() {
 void CDialogHaisenBoxNew::OnCloseRequest() { CloseDrawing(services_, *this); }
 
 CDialogHaisenBoxProp::CDialogHaisenBoxProp(wxWindow* parent, DialogServices& services)
-    : CEditDialog(parent, "$WIRE2"), services_(services), binder_(*this) {
+    : EditDialog(parent, "$WIRE2"), services_(services), binder_(*this) {
   auto* all = new wxBoxSizer(wxVERTICAL);
   auto* name = NewFieldGrid(this);
   AddEditRow(this, name, "$WIRE3", kName);
@@ -138,7 +138,7 @@ void CDialogHaisenBoxProp::FitNameField() {
 }
 
 CDialogMat0New::CDialogMat0New(wxWindow* parent, DialogServices& services)
-    : CEditDialog(parent, "$AWIRE"), services_(services), binder_(*this) {
+    : EditDialog(parent, "$AWIRE"), services_(services), binder_(*this) {
   auto* all = new wxBoxSizer(wxVERTICAL);
   AddModeChoice(this, all);
   all->Add(new wxButton(this, kResetPolygon, "$RESETPOL"), 0, wxALL, FromDIP(6));

@@ -11,7 +11,7 @@
 class CPartObj_HaisenBox;
 class DialogServices;
 
-class CDialogHaisenBoxNew : public CEditDialog {
+class CDialogHaisenBoxNew : public EditDialog {
  public:
   CDialogHaisenBoxNew(wxWindow* parent, DialogServices& services);
   // Shows the dialog for drawing rectangles (the button bar's Wiring).
@@ -24,7 +24,7 @@ class CDialogHaisenBoxNew : public CEditDialog {
   FormBinder binder_;
 };
 
-class CDialogHaisenBoxProp : public CEditDialog {
+class CDialogHaisenBoxProp : public EditDialog {
  public:
   CDialogHaisenBoxProp(wxWindow* parent, DialogServices& services);
   void ShowFor(const CPartObj_HaisenBox* area);
@@ -39,7 +39,7 @@ class CDialogHaisenBoxProp : public CEditDialog {
   FormBinder binder_;
 };
 
-class CDialogMat0New : public CEditDialog {
+class CDialogMat0New : public EditDialog {
  public:
   CDialogMat0New(wxWindow* parent, DialogServices& services);
   // Shows the dialog for drawing rectangular cut-outs (the button bar's Cut PCB).

@@ -10,8 +10,8 @@
 #include "gui/widgets/color_check_tree.h"
 #include "gui/widgets/draw_helpers.h"
 
-wxDEFINE_EVENT(EVT_LIST2_LEFT_DOWN, CListCtrl2Event);
-wxDEFINE_EVENT(EVT_LIST2_LEFT_UP, CListCtrl2Event);
+wxDEFINE_EVENT(EVT_LIST2_LEFT_DOWN, OwnerDrawnListEvent);
+wxDEFINE_EVENT(EVT_LIST2_LEFT_UP, OwnerDrawnListEvent);
 
 namespace {
 
@@ -40,9 +40,9 @@ class ListHeader : public wxHeaderCtrl {
 }  // namespace
 
 // The scrolled area of the rows.
-class CListCtrl2Body : public wxScrolled<wxWindow> {
+class OwnerDrawnListBody : public wxScrolled<wxWindow> {
  public:
-  explicit CListCtrl2Body(CListCtrl2& list)
+  explicit OwnerDrawnListBody(CListCtrl2& list)
       : wxScrolled<wxWindow>(&list, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL | wxWANTS_CHARS),
         list_(list) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -83,7 +83,7 @@ CListCtrl2::CListCtrl2(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
   unticked_ = LoadTreeIcon(3015, dpi);
   rowHeight_ = std::max(GetCharHeight() + 6, ticked_.IsOk() ? ticked_.GetHeight() + 4 : 0);
   header_ = new ListHeader(this, columns_);
-  body_ = new CListCtrl2Body(*this);
+  body_ = new OwnerDrawnListBody(*this);
   body_->SetScrollRate(10, rowHeight_);
   Bind(wxEVT_SIZE, [this](wxSizeEvent&) {
     const wxSize client = GetClientSize();
@@ -324,14 +324,14 @@ void CListCtrl2::DrawItem(wxDC& dc, int item, const wxRect& rect) const {
 void CListCtrl2::OnBodyMouse(wxMouseEvent& event) {
   const wxPoint point = event.GetPosition() + body_->GetPosition();
   if (event.LeftUp()) {
-    CListCtrl2Event up(EVT_LIST2_LEFT_UP, GetId(), point);
+    OwnerDrawnListEvent up(EVT_LIST2_LEFT_UP, GetId(), point);
     up.SetEventObject(this);
     GetParent()->ProcessWindowEvent(up);
     event.Skip();
     return;
   }
   // A second press soon after the first comes as a double click: it is a press too.
-  CListCtrl2Event down(EVT_LIST2_LEFT_DOWN, GetId(), point);
+  OwnerDrawnListEvent down(EVT_LIST2_LEFT_DOWN, GetId(), point);
   down.SetEventObject(this);
   GetParent()->ProcessWindowEvent(down);
   body_->SetFocus();

@@ -13,7 +13,7 @@
 // and learns of clicks from EVT_LIST2_LEFT_DOWN / EVT_LIST2_LEFT_UP, sent to the
 // parent before the list handles the click (selection); the event's point is in the
 // list's client coordinates, which HitTest takes:
-//   parent->Bind(EVT_LIST2_LEFT_DOWN, [&](CListCtrl2Event& e) {
+//   parent->Bind(EVT_LIST2_LEFT_DOWN, [&](OwnerDrawnListEvent& e) {
 //     int column = -1;
 //     const int row = list->HitTest(e.point(), &column);
 //   });
@@ -27,20 +27,20 @@
 #include "shell/owner_list.h"
 
 class wxHeaderCtrl;
-class CListCtrl2Body;
+class OwnerDrawnListBody;
 
-class CListCtrl2Event : public wxCommandEvent {
+class OwnerDrawnListEvent : public wxCommandEvent {
  public:
-  CListCtrl2Event(wxEventType type, int id, const wxPoint& point) : wxCommandEvent(type, id), point_(point) {}
-  wxEvent* Clone() const override { return new CListCtrl2Event(*this); }
+  OwnerDrawnListEvent(wxEventType type, int id, const wxPoint& point) : wxCommandEvent(type, id), point_(point) {}
+  wxEvent* Clone() const override { return new OwnerDrawnListEvent(*this); }
   // Where the button went down or up, in the list's client coordinates.
   const wxPoint& point() const { return point_; }
 
  private:
   wxPoint point_;
 };
-wxDECLARE_EVENT(EVT_LIST2_LEFT_DOWN, CListCtrl2Event);  // message 1130
-wxDECLARE_EVENT(EVT_LIST2_LEFT_UP, CListCtrl2Event);    // message 1131
+wxDECLARE_EVENT(EVT_LIST2_LEFT_DOWN, OwnerDrawnListEvent);  // message 1130
+wxDECLARE_EVENT(EVT_LIST2_LEFT_UP, OwnerDrawnListEvent);    // message 1131
 
 class CListCtrl2 : public wxWindow {
  public:
@@ -94,7 +94,7 @@ class CListCtrl2 : public wxWindow {
   void DrawItem(wxDC& dc, int item, const wxRect& rect) const;
 
  private:
-  friend class CListCtrl2Body;
+  friend class OwnerDrawnListBody;
   struct Row {
     std::vector<std::string> texts;
     long data = 0;
@@ -106,7 +106,7 @@ class CListCtrl2 : public wxWindow {
   void SyncHeader();
 
   wxHeaderCtrl* header_;
-  CListCtrl2Body* body_;
+  OwnerDrawnListBody* body_;
   std::vector<ListColumn> columns_;
   std::vector<Row> rows_;
   int focused_ = -1;

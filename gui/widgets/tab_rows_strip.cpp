@@ -12,7 +12,7 @@ namespace {
 const wxColour kUnselectedTab(218, 218, 218);
 }  // namespace
 
-CTabRowsStrip::CTabRowsStrip(wxWindow* parent, wxBookCtrlBase& book)
+TabRowsStrip::TabRowsStrip(wxWindow* parent, wxBookCtrlBase& book)
     : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE), book_(book) {
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   Bind(wxEVT_PAINT, [this](wxPaintEvent&) { OnPaint(); });
@@ -31,7 +31,7 @@ CTabRowsStrip::CTabRowsStrip(wxWindow* parent, wxBookCtrlBase& book)
   PlaceTabs();
 }
 
-void CTabRowsStrip::PlaceTabs() {
+void TabRowsStrip::PlaceTabs() {
   const int padding = FromDIP(8);
   const int rowHeight = GetCharHeight() + padding;
   std::vector<int> widths;
@@ -49,7 +49,7 @@ void CTabRowsStrip::PlaceTabs() {
   Refresh();
 }
 
-void CTabRowsStrip::OnPaint() {
+void TabRowsStrip::OnPaint() {
   wxAutoBufferedPaintDC dc(this);
   dc.SetBackground(wxBrush(kPaneColour));
   dc.Clear();

@@ -11,9 +11,9 @@
 
 class wxBookCtrlBase;
 
-class CTabRowsStrip : public wxWindow {
+class TabRowsStrip : public wxWindow {
  public:
-  CTabRowsStrip(wxWindow* parent, wxBookCtrlBase& book);
+  TabRowsStrip(wxWindow* parent, wxBookCtrlBase& book);
 
   // Places the tabs again for the current width and font, and asks the parent for
   // the height of their rows.

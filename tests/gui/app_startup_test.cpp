@@ -43,7 +43,7 @@ class AppStartup : public StartupFixture {
 }  // namespace
 
 TEST_F(AppStartup, StartsShowsTheFrameAndRemovesTheWorkFolderAtExit) {
-  CVTPCBApp app;
+  KalvoApp app;
   ASSERT_TRUE(app.InitInstance({"kalvo", "/nosplash"}, inputs_, config_));
   CMainFrame* frame = app.mainFrame();
   ASSERT_NE(frame, nullptr);
@@ -71,7 +71,7 @@ TEST_F(AppStartup, StartsShowsTheFrameAndRemovesTheWorkFolderAtExit) {
 }
 
 TEST_F(AppStartup, IconFontsAndEditDialogPlace) {
-  CVTPCBApp app;
+  KalvoApp app;
   ASSERT_TRUE(app.InitInstance({"kalvo", "/nosplash"}, inputs_, config_));
   CMainFrame* frame = app.mainFrame();
   EXPECT_EQ(frame->GetIcons().GetIconCount(), 3u);
@@ -108,7 +108,7 @@ TEST_F(AppStartup, MenuFollowsTheInterfaceLanguageAndFastCalculationTextsStayFix
   for (const Language& language : languages) {
     SCOPED_TRACE(language.systemId);
     inputs_.systemLanguageId = language.systemId;
-    CVTPCBApp app;
+    KalvoApp app;
     ASSERT_TRUE(app.InitInstance({"kalvo", "/nosplash"}, inputs_, config_));
     CMainFrame* frame = app.mainFrame();
     EXPECT_EQ(frame->GetMenuBar()->GetMenuLabel(0).utf8_string(), language.help);
@@ -125,7 +125,7 @@ TEST_F(AppStartup, MenuFollowsTheInterfaceLanguageAndFastCalculationTextsStayFix
 TEST_F(AppStartup, KeepsTheWorkFolderWhenTheSettingsSaySo) {
   fs::create_directories(Home());
   dir_.Write("config/Brenic/KALVO2/kalvo/kalvo.env", "DELETE_AT_END2 = 0\r\nCALC_NUM = 5\r\n");
-  CVTPCBApp app;
+  KalvoApp app;
   ASSERT_TRUE(app.InitInstance({"kalvo", "/nosplash"}, inputs_, config_));
   CMainFrame* frame = app.mainFrame();
   EXPECT_EQ(frame->frameEnv.CALC_NUM, 5);  // a frame setting read after the frame exists
@@ -138,7 +138,7 @@ TEST_F(AppStartup, KeepsTheWorkFolderWhenTheSettingsSaySo) {
 }
 
 TEST_F(AppStartup, TheBoardViewPaneDrawsALoadedBoard) {
-  CVTPCBApp app;
+  KalvoApp app;
   ASSERT_TRUE(app.InitInstance({"kalvo", "/nosplash"}, inputs_, config_));
   CMainFrame* frame = app.mainFrame();
   CWndGL* view = frame->boardView();
@@ -160,7 +160,7 @@ TEST_F(AppStartup, AgreementIsAskedOnceAndAgainWithTheOption) {
   const ConfigStore fresh(dir_ / "fresh.conf");
   std::vector<std::pair<bool, int>> shown;
   const auto run = [&](std::vector<std::string> args, bool answer) {
-    CVTPCBApp app;
+    KalvoApp app;
     app.showAgreement = [&](bool readOnly, int language) {
       shown.emplace_back(readOnly, language);
       return answer;
@@ -182,13 +182,13 @@ TEST_F(AppStartup, AgreementIsAskedOnceAndAgainWithTheOption) {
 TEST_F(AppStartup, SplashStaysUntilTenTicksAfterTheFrame) {
   CSplashWnd::ResetForTests();
   {
-    CVTPCBApp app;
+    KalvoApp app;
     ASSERT_TRUE(app.InitInstance({"kalvo", "/nosplash"}, inputs_, config_));
     EXPECT_EQ(CSplashWnd::Current(), nullptr);
     CloseFrame(app.mainFrame());
   }
   CSplashWnd::ResetForTests();
-  CVTPCBApp app;
+  KalvoApp app;
   ASSERT_TRUE(app.InitInstance({"kalvo"}, inputs_, config_));
   CSplashWnd* splash = CSplashWnd::Current();
   ASSERT_NE(splash, nullptr);
@@ -214,7 +214,7 @@ wxMouseEvent Mouse(wxEventType type, int x, int y, bool leftHeld) {
 }  // namespace
 
 TEST_F(AppStartup, SplittersMoveThePaneBoundariesWithinTheWindow) {
-  CVTPCBApp app;
+  KalvoApp app;
   ASSERT_TRUE(app.InitInstance({"kalvo", "/nosplash"}, inputs_, config_));
   CMainFrame* frame = app.mainFrame();
   wxWindow* space = frame->workspace();
@@ -249,7 +249,7 @@ TEST_F(AppStartup, SplittersMoveThePaneBoundariesWithinTheWindow) {
 }
 
 TEST_F(AppStartup, SystemReportFromTheLiveContextAndTheNavigatorGuide) {
-  CVTPCBApp app;
+  KalvoApp app;
   ASSERT_TRUE(app.InitInstance({"kalvo", "/nosplash"}, inputs_, config_));
   CMainFrame* frame = app.mainFrame();
   CDialogNAVI* navigator = frame->navigator();

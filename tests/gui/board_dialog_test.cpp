@@ -74,7 +74,7 @@ class BoardDialogOnScreen : public StartupFixture {};
 }  // namespace
 
 TEST_F(BoardDialogOnScreen, ANewBoardMadeInTheDialogIsCalculated) {
-  CVTPCBApp app;
+  KalvoApp app;
   ASSERT_TRUE(app.InitInstance({"kalvo", "/nosplash"}, inputs_, config_));
   CMainFrame& frame = *app.mainFrame();
   const CloseAtEnd closer{frame};

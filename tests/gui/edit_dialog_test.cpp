@@ -25,9 +25,9 @@ namespace {
 
 enum { kSizeEdit = 1012, kAutoCheck = 1159, kCountList = 1011 };
 
-class SampleDialog : public CEditDialog {
+class SampleDialog : public EditDialog {
  public:
-  explicit SampleDialog(wxWindow* parent) : CEditDialog(parent, "$SZCSTT"), binder(*this) {
+  explicit SampleDialog(wxWindow* parent) : EditDialog(parent, "$SZCSTT"), binder(*this) {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     edit = new wxTextCtrl(this, kSizeEdit);
     sizer->Add(edit);
@@ -53,7 +53,7 @@ class EditDialogFoundation : public StartupFixture {};
 }  // namespace
 
 TEST_F(EditDialogFoundation, HidesOnCloseAndBindsItsForm) {
-  CVTPCBApp app;
+  KalvoApp app;
   ASSERT_TRUE(app.InitInstance({"kalvo", "/nosplash"}, inputs_, config_));
   CMainFrame& frame = *app.mainFrame();
   auto* dialog = new SampleDialog(&frame);
@@ -94,7 +94,7 @@ TEST_F(EditDialogFoundation, HidesOnCloseAndBindsItsForm) {
 // translated in every one of them.
 TEST_F(EditDialogFoundation, TheOkCancelRowOfModalDialogsIsTranslated) {
   inputs_.systemLanguageId = 1041;
-  CVTPCBApp app;
+  KalvoApp app;
   ASSERT_TRUE(app.InitInstance({"kalvo", "/nosplash"}, inputs_, config_));
   CMainFrame& frame = *app.mainFrame();
   ASSERT_EQ(GetHost().UiLanguage(), 0);

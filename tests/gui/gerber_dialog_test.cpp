@@ -38,14 +38,14 @@ class GerberDialogOnScreen : public MainFrameTest {
     ASSERT_TRUE(script.Succeeded()) << script.Failure();
   }
   // A press on a cell of a page's list, with Ctrl held when asked.
-  static void ClickCell(CGerberPage& page, int row, int column, bool ctrl = false) {
+  static void ClickCell(GerberPagePanel& page, int row, int column, bool ctrl = false) {
     CListCtrl2* list = page.list();
     const wxRect rect = list->GetItemRect(row);
     int x = rect.x;
     for (int c = 0; c < column; ++c) x += list->GetColumnWidth(c);
     ClickAt(list, {x + list->GetColumnWidth(column) / 2, rect.y + rect.height / 2}, ctrl);
   }
-  static void Drop(CGerberPage& page, const std::vector<std::string>& paths) {
+  static void Drop(GerberPagePanel& page, const std::vector<std::string>& paths) {
     wxArrayString names;
     for (const std::string& path : paths) names.Add(wxString::FromUTF8(path));
     static_cast<wxFileDropTarget*>(page.GetDropTarget())->OnDropFiles(10, 10, names);

@@ -121,7 +121,7 @@ class IdfImportOnScreen : public StartupFixture {
     fs::current_path(here);
   }
 
-  CVTPCBApp app_;
+  KalvoApp app_;
   CMainFrame* frame_ = nullptr;
   CWndGL* view_ = nullptr;
 };

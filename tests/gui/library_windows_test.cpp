@@ -85,7 +85,7 @@ class LibraryWindowsOnScreen : public StartupFixture {
     return [this] { return page().tree()->core(); };
   }
 
-  CVTPCBApp app_;
+  KalvoApp app_;
   CMainFrame* frame_ = nullptr;
 };
 

@@ -28,6 +28,6 @@ class MainFrameTest : public StartupFixture {
   // Pixels of a 400 x 320 frame of the board view within `tolerance` of a colour.
   int ViewPixelsNear(const wxColour& colour, int tolerance = 12);
 
-  CVTPCBApp app_;
+  KalvoApp app_;
   CMainFrame* frame_ = nullptr;
 };

@@ -96,7 +96,7 @@ class ObjectDialogsOnScreen : public StartupFixture {
     };
   }
 
-  CVTPCBApp app_;
+  KalvoApp app_;
   CMainFrame* frame_ = nullptr;
 };
 
@@ -104,7 +104,7 @@ class ObjectDialogsOnScreen : public StartupFixture {
 
 TEST_F(ObjectDialogsOnScreen, CloseAndCancelChangeNothing) {
   Document& doc = frame_->doc;
-  CEditDialogs& dialogs = *frame_->editDialogs();
+  EditDialogSet& dialogs = *frame_->editDialogs();
   const std::string untouched = ProjectText(doc);
   const auto hidden = [](wxWindow& dialog) { return [&dialog] { return !dialog.IsShown(); }; };
   const auto shown = [](wxWindow& dialog) { return [&dialog] { return dialog.IsShown(); }; };
@@ -149,7 +149,7 @@ TEST_F(ObjectDialogsOnScreen, CloseAndCancelChangeNothing) {
 
 TEST_F(ObjectDialogsOnScreen, APartIsMadeEditedCopiedAndTurned) {
   Document& doc = frame_->doc;
-  CEditDialogs& dialogs = *frame_->editDialogs();
+  EditDialogSet& dialogs = *frame_->editDialogs();
   CDialogPartsNew& create = dialogs.partsNew();
   CDialogPartsProp& modify = dialogs.partsProp();
   CDialogPartsCopy& copy = dialogs.partsCopy();
@@ -222,7 +222,7 @@ TEST_F(ObjectDialogsOnScreen, APartIsMadeEditedCopiedAndTurned) {
 
 TEST_F(ObjectDialogsOnScreen, ARefusedFieldOfAPartDialogHasTheCursorAndItsTextSelected) {
   Document& doc = frame_->doc;
-  CEditDialogs& dialogs = *frame_->editDialogs();
+  EditDialogSet& dialogs = *frame_->editDialogs();
   CDialogPartsNew& create = dialogs.partsNew();
   CDialogPartsProp& modify = dialogs.partsProp();
   app_.host().SetBatchMode(true);  // messages to the pane, nobody has to answer
@@ -261,7 +261,7 @@ TEST_F(ObjectDialogsOnScreen, ARefusedFieldOfAPartDialogHasTheCursorAndItsTextSe
 
 TEST_F(ObjectDialogsOnScreen, AModifyDialogWhosePartIsDeletedHasNoPart) {
   Document& doc = frame_->doc;
-  CEditDialogs& dialogs = *frame_->editDialogs();
+  EditDialogSet& dialogs = *frame_->editDialogs();
   CDialogPartsProp& modify = dialogs.partsProp();
   CPartObj* part = nullptr;
   int index = -1;
@@ -330,7 +330,7 @@ std::vector<std::string> LabelTexts(wxWindow& window) {
 // is shown whole.
 TEST_F(ObjectDialogsOnScreen, ThePartsEmissivityIsLabelledAsItsOwnAndAWiringNameIsShownWhole) {
   Document& doc = frame_->doc;
-  CEditDialogs& dialogs = *frame_->editDialogs();
+  EditDialogSet& dialogs = *frame_->editDialogs();
   UiScript script;
   script.Do(Press(kCmdParts)).Then("create shown", [&] { return dialogs.partsNew().IsShown(); });
   ASSERT_TRUE(script.RunToEnd()) << script.Failure();

@@ -126,14 +126,14 @@ TEST_F(OwnerListTest, SelectedRowsUseTheSelectionColoursUnlessDisabled) {
 TEST_F(OwnerListTest, ClicksReachTheOwnerFirstThenSelect) {
   std::vector<std::pair<int, int>> downs;  // (row, column) the owner saw
   bool selectedBefore = true;
-  frame_->Bind(EVT_LIST2_LEFT_DOWN, [&](CListCtrl2Event& e) {
+  frame_->Bind(EVT_LIST2_LEFT_DOWN, [&](OwnerDrawnListEvent& e) {
     int column = -1;
     const int row = list_->HitTest(e.point(), &column);
     downs.emplace_back(row, column);
     selectedBefore = list_->IsItemSelected(row);
   });
   int ups = 0;
-  frame_->Bind(EVT_LIST2_LEFT_UP, [&](CListCtrl2Event&) { ++ups; });
+  frame_->Bind(EVT_LIST2_LEFT_UP, [&](OwnerDrawnListEvent&) { ++ups; });
   const wxRect row1 = list_->GetItemRect(1);
   ASSERT_FALSE(row1.IsEmpty());
   wxWindow* rows = list_->rowsWindow();

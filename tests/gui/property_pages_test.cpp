@@ -301,7 +301,7 @@ TEST_F(PropertyPagesOnScreen, EveryTabIsInSightAndAClickAwayAtTheDefaultSize) {
   CWndProp& prop = *frame_->propertyWindow();
   EXPECT_EQ(frame_->GetSize().x, std::min(wxDisplay(0u).GetGeometry().width, 1150));
   Settle(60);
-  const CTabRowsStrip& strip = *prop.tabStrip();
+  const TabRowsStrip& strip = *prop.tabStrip();
   const wxSize room = strip.GetClientSize();
   EXPECT_LE(strip.GetPosition().x + room.x, prop.GetClientSize().x);
   const std::vector<TabPlace> places = strip.places();
@@ -358,7 +358,7 @@ class PropertyPagesRoom : public StartupFixture {};
 // scroll bars.
 TEST_F(PropertyPagesRoom, ChecksAndScrollBarsAreNeverGivenLessRoomThanTheyNeed) {
   LayoutComplaints complaints;
-  CVTPCBApp app;
+  KalvoApp app;
   ASSERT_TRUE(app.InitInstance({"kalvo", "/nosplash"}, inputs_, config_));
   CMainFrame& frame = *app.mainFrame();
   CWndProp& prop = *frame.propertyWindow();

@@ -45,7 +45,7 @@ class ResultRoad : public StartupFixture {
 }  // namespace
 
 TEST_F(ResultRoad, ResultButtonCalculatesTheBoardAndTheTimerFollowsChanges) {
-  CVTPCBApp app;
+  KalvoApp app;
   ASSERT_TRUE(app.InitInstance({"kalvo", "/nosplash"}, inputs_, config_));
   CMainFrame& frame = *app.mainFrame();
   Document& doc = frame.doc;

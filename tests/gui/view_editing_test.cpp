@@ -130,7 +130,7 @@ class ViewEditingOnScreen : public StartupFixture {
     return out;
   }
 
-  CVTPCBApp app_;
+  KalvoApp app_;
   CMainFrame* frame_ = nullptr;
   CWndGL* view_ = nullptr;
   wxUIActionSimulator sim_;

@@ -76,7 +76,7 @@ class ViewInput : public StartupFixture {
     return std::hypot(p.eye[0] - p.target[0], p.eye[1] - p.target[1], p.eye[2] - p.target[2]);
   }
 
-  CVTPCBApp app_;
+  KalvoApp app_;
   CMainFrame* frame_ = nullptr;
   CWndGL* view_ = nullptr;
 };

@@ -43,7 +43,7 @@ class LaptopImport : public StartupFixture {
     ASSERT_EQ(wxDisplay(0u).GetGeometry().GetSize(), wxSize(1366, 768)) << "KALVO_TEST_SCREEN=1366x768 is not set";
     ASSERT_TRUE(WaitForWindowManager(0)) << "KALVO_TEST_WINDOW_MANAGER=openbox is not set";
     ASSERT_TRUE(input_.ok()) << "the display has no XTest";
-    app_ = std::make_unique<CVTPCBApp>();
+    app_ = std::make_unique<KalvoApp>();
     ASSERT_TRUE(app_->InitInstance({"kalvo", "/nosplash"}, inputs_, config_));
     frame_ = app_->mainFrame();
     ASSERT_TRUE(PumpUntil([&] { return frame_->boardView()->HasContext() && frame_->IsShownOnScreen(); }));
@@ -63,7 +63,7 @@ class LaptopImport : public StartupFixture {
     input_.Click(wxPoint(r.x + r.width / 2, r.y + r.height / 2));
   }
 
-  std::unique_ptr<CVTPCBApp> app_;
+  std::unique_ptr<KalvoApp> app_;
   CMainFrame* frame_ = nullptr;
   UserInput input_;
 };

@@ -80,7 +80,7 @@ class LaptopScreen : public StartupFixture {
   // Starts the program with a project on its command line, as a user does from a
   // file manager, and waits until the board is on screen.
   CMainFrame& Start(const fs::path& project) {
-    app_ = std::make_unique<CVTPCBApp>();
+    app_ = std::make_unique<KalvoApp>();
     EXPECT_TRUE(app_->InitInstance({"kalvo", "/nosplash", project.string()}, inputs_, config_));
     CMainFrame& frame = *app_->mainFrame();
     EXPECT_TRUE(PumpUntil(
@@ -96,7 +96,7 @@ class LaptopScreen : public StartupFixture {
     return view.ClientToScreen(wxPoint(s.x, s.y));
   }
 
-  std::unique_ptr<CVTPCBApp> app_;
+  std::unique_ptr<KalvoApp> app_;
   UserInput input_;
 };
 
@@ -135,7 +135,7 @@ namespace {
 wxPoint Centre(const wxRect& r) { return wxPoint(r.x + r.width / 2, r.y + r.height / 2); }
 
 // Every modeless edit dialog of the frame.
-std::vector<wxWindow*> EditDialogs(const CEditDialogs& d) {
+std::vector<wxWindow*> EditDialogs(const EditDialogSet& d) {
   return {&d.partsNew(),  &d.partsProp(),  &d.partsCopy(), &d.viaNew(),    &d.viaProp(),
           &d.wiringNew(), &d.wiringProp(), &d.cutoutNew(), &d.enclosure(), &d.heatSink()};
 }

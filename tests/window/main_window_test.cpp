@@ -87,7 +87,7 @@ class MainWindow : public StartupFixture {
   // Starts the program with a project on its command line and waits until the project
   // is open and the board view is on screen.
   CMainFrame& Start(const fs::path& project) {
-    app_ = std::make_unique<CVTPCBApp>();
+    app_ = std::make_unique<KalvoApp>();
     EXPECT_TRUE(app_->InitInstance({"kalvo", "/nosplash", project.string()}, inputs_, config_));
     CMainFrame& frame = *app_->mainFrame();
     EXPECT_TRUE(PumpUntil([&] { return !app_->host().batchMode() && frame.boardView()->HasContext(); }));
@@ -117,7 +117,7 @@ class MainWindow : public StartupFixture {
     return parts;
   }
 
-  std::unique_ptr<CVTPCBApp> app_;
+  std::unique_ptr<KalvoApp> app_;
 };
 
 CPartObj* PartNamed(Document& doc, const std::string& name) {

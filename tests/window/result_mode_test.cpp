@@ -120,13 +120,13 @@ class ResultModeOnARealBoard : public StartupFixture {
     Pump(50ms);
   }
 
-  std::unique_ptr<CVTPCBApp> app_;
+  std::unique_ptr<KalvoApp> app_;
 };
 
 }  // namespace
 
 TEST_F(ResultModeOnARealBoard, EveryEditIsCalculatedOnceAfterItEnds) {
-  app_ = std::make_unique<CVTPCBApp>();
+  app_ = std::make_unique<KalvoApp>();
   ASSERT_TRUE(app_->InitInstance({"kalvo", "/nosplash", kBoard.string()}, inputs_, config_));
   frame().SetPosition(wxPoint(0, 0));
   ASSERT_TRUE(PumpUntil([&] { return view().IsShownOnScreen() && view().HasContext() && Part(); }, 120s));

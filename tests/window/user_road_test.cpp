@@ -190,7 +190,7 @@ class UserRoad : public StartupFixture {
   // Starts the program as the user does; the agreement is answered when it is asked.
   void Start(std::vector<std::string> args) {
     app_.reset();
-    app_ = std::make_unique<CVTPCBApp>();
+    app_ = std::make_unique<KalvoApp>();
     args.insert(args.begin(), {"kalvo", "/nosplash"});
     UiScript agreement;
     EndUserAgreementDialog* asked = nullptr;
@@ -293,7 +293,7 @@ class UserRoad : public StartupFixture {
     CDialogEx_GBF0& gerber = *frame().gerberDialog();
     CDialogEx_GBF1& wiring = gerber.wiringPage();
     CDialogEx_GBF2& drill = gerber.drillPage();
-    const auto in = [](CGerberPage& page, int id) { return [&page, id] { return page.FindWindow(id); }; };
+    const auto in = [](GerberPagePanel& page, int id) { return [&page, id] { return page.FindWindow(id); }; };
     CDialogGeometry* board = nullptr;
     UiScript script;
     script.Click([&] { return &Button(kCmdSizeAndConstitution); })
@@ -403,7 +403,7 @@ class UserRoad : public StartupFixture {
   // may come back.
   void RegisterAndPlace(const std::string& first, const std::string& second, const std::string& target) {
     const std::size_t partsBefore = Parts().size();
-    CLibraryWindows& library = *frame().libraryWindows();
+    LibraryWindows& library = *frame().libraryWindows();
     CDialogPropLibrary& page = library.page();
     CDialogPropRegist& registering = library.registerDialog();
     const auto onPage = [&page](int id) { return [&page, id] { return page.FindWindow(id); }; };
@@ -512,7 +512,7 @@ class UserRoad : public StartupFixture {
   static void ClickPropertyTab(UiScript& script, CWndProp& window, int page) {
     script.Then("property page shown", [&window, page, retry = StepPause(300ms)]() mutable {
       if (window.tabs()->GetSelection() == page) return true;
-      const CTabRowsStrip& strip = *window.tabStrip();
+      const TabRowsStrip& strip = *window.tabStrip();
       if (!strip.IsShownOnScreen() || page >= static_cast<int>(strip.places().size()) || !retry.Due()) return false;
       const TabPlace& tab = strip.places()[page];
       wxUIActionSimulator mouse;
@@ -523,7 +523,7 @@ class UserRoad : public StartupFixture {
   }
 
   // Presses on the file column of a row of a Gerber page's list, `key` held when not 0.
-  static void PressListRow(UiScript& script, CGerberPage& page, int row, int key) {
+  static void PressListRow(UiScript& script, GerberPagePanel& page, int row, int key) {
     script
         .Then("point at row " + std::to_string(row),
               [&page, row] {
@@ -567,7 +567,7 @@ class UserRoad : public StartupFixture {
   std::chrono::steady_clock::time_point lap_ = std::chrono::steady_clock::now();
   fs::path opener_;
   std::string savedPath_;
-  std::unique_ptr<CVTPCBApp> app_;
+  std::unique_ptr<KalvoApp> app_;
 };
 
 }  // namespace
