@@ -183,12 +183,13 @@ TEST(GerberTypedFields, AFieldThatCannotBeAppliedIsNamedWithItsMessage) {
     const char* message;
   };
   const Case cases[] = {
-      {&GerberTypedFields::offsetX, "abc", GerberField::OffsetX, "$0120 X: Enter a number."},
-      {&GerberTypedFields::rotation, "", GerberField::Rotation, "$0043: Enter a number."},
-      {&GerberTypedFields::boardX, "abc", GerberField::BoardX, "$0050 X: Enter a number greater than zero."},
-      {&GerberTypedFields::boardY, "-40", GerberField::BoardY, "$0050 Y: Enter a number greater than zero."},
-      {&GerberTypedFields::meshSize, "0", GerberField::MeshSize, "$MESHSIZE: Enter a number greater than zero."},
-      {&GerberTypedFields::plating, "-1", GerberField::Plating, "$PLATETHICKVIA: Enter a number of zero or more."},
+      {&GerberTypedFields::offsetX, "abc", GerberField::OffsetX, "Offset X: Enter a number."},
+      {&GerberTypedFields::rotation, "", GerberField::Rotation, "Rotation: Enter a number."},
+      {&GerberTypedFields::boardX, "abc", GerberField::BoardX, "Size of PCB X: Enter a number greater than zero."},
+      {&GerberTypedFields::boardY, "-40", GerberField::BoardY, "Size of PCB Y: Enter a number greater than zero."},
+      {&GerberTypedFields::meshSize, "0", GerberField::MeshSize, "Mesh size: Enter a number greater than zero."},
+      {&GerberTypedFields::plating, "-1", GerberField::Plating,
+       "Thickness of plating(via): Enter a number of zero or more."},
   };
   RecordingHost host;
   for (const Case& c : cases) {

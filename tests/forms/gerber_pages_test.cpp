@@ -109,12 +109,10 @@ TEST_F(GerberPages, DrillFilesAppendOrReplaceRows) {
   EXPECT_EQ(AssignDrillFiles(*doc, {}, {drill, drill2}, said), 2);
   for (int row = 0; row < 2; ++row) {
     const std::vector<std::string> texts = DrillRowTexts(*doc, row);
-    EXPECT_EQ(texts[kDrillLayers], "$DRLRNG") << "the test host keeps keys";
+    EXPECT_EQ(texts[kDrillLayers], "From L1 to L4");
     EXPECT_EQ(texts[kDrillFilled], "OFF");
     EXPECT_EQ(texts[kDrillDecimals], "0");
   }
-  host.texts["$DRLRNG"] = "From L%d to L%d";
-  EXPECT_EQ(DrillRowTexts(*doc, 0)[kDrillLayers], "From L1 to L4");
   DrillGerber(*doc, 1)->HoleF = 1, DrillGerber(*doc, 1)->HoleT = 3;
   EXPECT_EQ(DrillRowTexts(*doc, 1)[kDrillLayers], "From L2 to L4");
   // One row selected, three files: only the first goes into that row.

@@ -193,7 +193,7 @@ TEST_F(HeatSinkFormTest, ADistanceFromTheBoardBelowZeroIsRefusedAndNeverTaken) {
     services.messages.clear();
     EXPECT_FALSE(form.Apply(doc, services));
     ASSERT_EQ(services.messages.size(), 1u);
-    EXPECT_EQ(services.messages[0], "$0048: Enter a number of zero or more.");
+    EXPECT_EQ(services.messages[0], "Distance from PCB: Enter a number of zero or more.");
     EXPECT_EQ(form.CheckFields()->field, kDistance);
     EXPECT_DOUBLE_EQ(sink.PositionZ, 2);
   }
@@ -311,16 +311,16 @@ TEST_F(HeatSinkFormTest, ASizeThatDoesNotReadAboveZeroIsRefusedAndNeverTaken) {
     const char* message;
   };
   const Case cases[] = {
-      {kTypePlate, kSizeX, "abc", "$0126 X: Enter a number greater than zero."},
-      {kTypePlate, kSizeX, "0", "$0126 X: Enter a number greater than zero."},
-      {kTypePlate, kSizeX, "", "$0126 X: Enter a number greater than zero."},
-      {kTypePlate, kSizeY, "-2", "$0126 Y: Enter a number greater than zero."},
-      {kTypePlate, kSizeZ, "0", "$0126 Z: Enter a number greater than zero."},
-      {kTypeFin, kSizeZ, "x", "$0126 Z: Enter a number greater than zero."},
-      {kTypeFin, kBaseThickness, "0", "$0033: Enter a number greater than zero."},
-      {kTypeEnclosure, kSizeY, "0", "$0126 Y: Enter a number greater than zero."},
+      {kTypePlate, kSizeX, "abc", "Size X: Enter a number greater than zero."},
+      {kTypePlate, kSizeX, "0", "Size X: Enter a number greater than zero."},
+      {kTypePlate, kSizeX, "", "Size X: Enter a number greater than zero."},
+      {kTypePlate, kSizeY, "-2", "Size Y: Enter a number greater than zero."},
+      {kTypePlate, kSizeZ, "0", "Size Z: Enter a number greater than zero."},
+      {kTypeFin, kSizeZ, "x", "Size Z: Enter a number greater than zero."},
+      {kTypeFin, kBaseThickness, "0", "Base thickness: Enter a number greater than zero."},
+      {kTypeEnclosure, kSizeY, "0", "Size Y: Enter a number greater than zero."},
       // A base as high as the sink leaves the fins no height.
-      {kTypeFin, kBaseThickness, "11", "$0033: The base must be thinner than the height of the heat sink."},
+      {kTypeFin, kBaseThickness, "11", "Base thickness: The base must be thinner than the height of the heat sink."},
   };
   doc.Settings.Case_Use = 1;  // the enclosure type may be chosen
   CPartObj_Cool& sink = Sink(0, 0, 1);
@@ -371,22 +371,23 @@ TEST_F(HeatSinkFormTest, ASizeThatDoesNotReadAboveZeroIsRefusedAndNeverTaken) {
 TEST_F(HeatSinkFormTest, AValueThatCannotBeUsedIsRefusedAndNeverTaken) {
   const BuiltInTexts builtIn;
   const RefusedField cases[] = {
-      {kConductivity, "abc", "$TCONDUCT: Enter a number greater than zero."},
-      {kConductivity, "0", "$TCONDUCT: Enter a number greater than zero."},
-      {kEmissivity, "-1", "$EMISSIVITY: Enter a number of zero or more."},
-      {kCorrection, "", "$0082: Enter a number of zero or more."},
-      {kFinWidth, "0", "$0028: Enter a number greater than zero."},
-      {kWindVelocity, "abc", "$WINDVEL: Enter a number greater than zero."},
-      {kResistance, "-0.5", "$AVGR2: Enter a number of zero or more."},
-      {kInletTemperature, "x", "$0113: Enter a temperature above -273.15 \u00b0C and below 1e+19 \u00b0C."},
-      {kInletTemperature, "-300", "$0113: Enter a temperature above -273.15 \u00b0C and below 1e+19 \u00b0C."},
-      {kInletTemperature, "1e300", "$0113: Enter a temperature above -273.15 \u00b0C and below 1e+19 \u00b0C."},
-      {kFinCount, "abc", "$0030: Enter a whole number from 1 to 1000."},
-      {kFinCount, "0", "$0030: Enter a whole number from 1 to 1000."},
-      {kFinCount, "2.5", "$0030: Enter a whole number from 1 to 1000."},
-      {kFinCount, "99999", "$0030: Enter a whole number from 1 to 1000."},
+      {kConductivity, "abc", "Thermal conductivity: Enter a number greater than zero."},
+      {kConductivity, "0", "Thermal conductivity: Enter a number greater than zero."},
+      {kEmissivity, "-1", "Emissivity: Enter a number of zero or more."},
+      {kCorrection, "", "Convection correction factor: Enter a number of zero or more."},
+      {kFinWidth, "0", "Fin width: Enter a number greater than zero."},
+      {kWindVelocity, "abc", "Wind velocity: Enter a number greater than zero."},
+      {kResistance, "-0.5", "Thermal resistance: Enter a number of zero or more."},
+      {kInletTemperature, "x", "Inlet temp.: Enter a temperature above -273.15 \u00b0C and below 1e+19 \u00b0C."},
+      {kInletTemperature, "-300", "Inlet temp.: Enter a temperature above -273.15 \u00b0C and below 1e+19 \u00b0C."},
+      {kInletTemperature, "1e300", "Inlet temp.: Enter a temperature above -273.15 \u00b0C and below 1e+19 \u00b0C."},
+      {kFinCount, "abc", "No. of fins: Enter a whole number from 1 to 1000."},
+      {kFinCount, "0", "No. of fins: Enter a whole number from 1 to 1000."},
+      {kFinCount, "2.5", "No. of fins: Enter a whole number from 1 to 1000."},
+      {kFinCount, "99999", "No. of fins: Enter a whole number from 1 to 1000."},
       // Eleven fins 1 mm wide across a 10 mm sink.
-      {kFinCount, "11", "$0030: The fins do not fit side by side across the heat sink: use fewer or thinner fins."},
+      {kFinCount, "11",
+       "No. of fins: The fins do not fit side by side across the heat sink: use fewer or thinner fins."},
   };
   CPartObj_Cool& sink = Sink(0, 0, 1);
   sink.CoolType = 2;  // a plate fin shows every value field

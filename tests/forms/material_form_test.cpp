@@ -28,10 +28,10 @@ TEST(MaterialForm, ShowsSixDigitsAndKeepsWhatIsNotTyped) {
 TEST(MaterialForm, OkRefusesAConductivityOrEmissivityThatCannotBeUsed) {
   const BuiltInTexts builtIn;
   const RefusedField cases[] = {
-      {kWiringConductivity, "abc", "$THCONWIR: Enter a number greater than zero."},
-      {kInsulationConductivity, "0", "$THCONZET: Enter a number greater than zero."},
-      {kEmissivity, "", "$PCBEMISSIVITY: Enter a number of zero or more."},
-      {kEmissivity, "-0.1", "$PCBEMISSIVITY: Enter a number of zero or more."},
+      {kWiringConductivity, "abc", "Thermal conductivity of wiring: Enter a number greater than zero."},
+      {kInsulationConductivity, "0", "Thermal conductivity on insulating layer: Enter a number greater than zero."},
+      {kEmissivity, "", "PCB Emissivity: Enter a number of zero or more."},
+      {kEmissivity, "-0.1", "PCB Emissivity: Enter a number of zero or more."},
   };
   const MaterialForm untouched(MaterialValuesOf(BoardSettings{}));
   EXPECT_FALSE(untouched.CheckFields());

@@ -82,10 +82,12 @@ TEST_F(PartFormsTest, AConductivityOfZeroOrNoNumberIsRefusedWhicheverModelIsChos
     const char* japanese;
   };
   const Case cases[] = {
-      {"0", "$TCONDUCT: zero is invalid", "$TCONDUCT：ゼロは指定できません"},
-      {"", "$TCONDUCT: zero is invalid", "$TCONDUCT：ゼロは指定できません"},  // an empty text reads as 0
-      {"abc", "$TCONDUCT: Enter a number greater than zero.", "$TCONDUCT：ゼロより大きい数値を入力してください。"},
-      {"-5", "$TCONDUCT: Enter a number greater than zero.", "$TCONDUCT：ゼロより大きい数値を入力してください。"},
+      {"0", "Thermal conductivity: zero is invalid", "熱伝導率：ゼロは指定できません"},
+      {"", "Thermal conductivity: zero is invalid", "熱伝導率：ゼロは指定できません"},  // an empty text reads as 0
+      {"abc", "Thermal conductivity: Enter a number greater than zero.",
+       "熱伝導率：ゼロより大きい数値を入力してください。"},
+      {"-5", "Thermal conductivity: Enter a number greater than zero.",
+       "熱伝導率：ゼロより大きい数値を入力してください。"},
   };
   for (const Case& c : cases) {
     for (int language : {1, 0}) {
@@ -110,19 +112,19 @@ TEST_F(PartFormsTest, AConductivityOfZeroOrNoNumberIsRefusedWhicheverModelIsChos
 TEST_F(PartFormsTest, AFieldThatDoesNotReadIsRefusedBeforeAnythingIsMadeOrChanged) {
   const BuiltInTexts builtIn;
   const RefusedField cases[] = {
-      {kSizeX, "abc", "$OUTSIZE X: Enter a number greater than zero."},
-      {kSizeX, "0", "$OUTSIZE X: Enter a number greater than zero."},
-      {kSizeY, "-1", "$OUTSIZE Y: Enter a number greater than zero."},
-      {kSizeY, "", "$OUTSIZE Y: Enter a number greater than zero."},
-      {kSizeZ, "abc", "$THICK: Enter a number of zero or more."},
-      {kSizeZ, "-0.5", "$THICK: Enter a number of zero or more."},
-      {kHeat, "abc", "$HEATVAL2: Enter a number."},
-      {kEmissivity, "abc", "$EMISSIVITY: Enter a number of zero or more."},
-      {kEmissivity, "-0.1", "$EMISSIVITY: Enter a number of zero or more."},
-      {kContactResistance, "-1", "$0073: Enter a number of zero or more."},
-      {kAllowableTemperature, "xyz", "$0052: Enter a number."},
-      {kCorrection, "", "$0082: Enter a number of zero or more."},
-      {kName, "U 9", "$PTNAME: White space is not available."},
+      {kSizeX, "abc", "Outline size X: Enter a number greater than zero."},
+      {kSizeX, "0", "Outline size X: Enter a number greater than zero."},
+      {kSizeY, "-1", "Outline size Y: Enter a number greater than zero."},
+      {kSizeY, "", "Outline size Y: Enter a number greater than zero."},
+      {kSizeZ, "abc", "Thickness: Enter a number of zero or more."},
+      {kSizeZ, "-0.5", "Thickness: Enter a number of zero or more."},
+      {kHeat, "abc", "Heat source: Enter a number."},
+      {kEmissivity, "abc", "Emissivity: Enter a number of zero or more."},
+      {kEmissivity, "-0.1", "Emissivity: Enter a number of zero or more."},
+      {kContactResistance, "-1", "Contact thermal resistance to PCB: Enter a number of zero or more."},
+      {kAllowableTemperature, "xyz", "Allowable temperature: Enter a number."},
+      {kCorrection, "", "Convection correction factor: Enter a number of zero or more."},
+      {kName, "U 9", "Part name: White space is not available."},
   };
   CPartObj_Part* part = MakePart();
   ASSERT_NE(part, nullptr);
@@ -171,13 +173,13 @@ TEST_F(PartFormsTest, ApplyChecksInOrderAndChangesNothingWhenOneFails) {
     const char* message;  // empty: applied
   };
   const Case cases[] = {
-      {"U 1", "0", "$TCONDUCT: zero is invalid"},  // the conductivity comes first
-      {"IVH", "0", "$TCONDUCT: zero is invalid"},
-      {"U 1", "5", "$PTNAME: White space is not available."},  // then the blank
-      {"IVH", "5", "$PTNAME: IVH is already used"},            // then another object's short name
-      {"IVH.1", "5", "$PTNAME: IVH.1 is already used"},        // or long name
-      {"U1", "5", ""},                                         // its own name is fine
-      {"U\t2", "6", ""},                                       // a tab is no blank
+      {"U 1", "0", "Thermal conductivity: zero is invalid"},  // the conductivity comes first
+      {"IVH", "0", "Thermal conductivity: zero is invalid"},
+      {"U 1", "5", "Part name: White space is not available."},  // then the blank
+      {"IVH", "5", "Part name: IVH is already used"},            // then another object's short name
+      {"IVH.1", "5", "Part name: IVH.1 is already used"},        // or long name
+      {"U1", "5", ""},                                           // its own name is fine
+      {"U\t2", "6", ""},                                         // a tab is no blank
   };
   for (const Case& c : cases) {
     services.messages.clear();
@@ -349,11 +351,11 @@ TEST_F(PartFormsTest, CopyRefusesADistanceOrCountThatCannotBeUsedAndMakesNothing
   CPartObj& r1 = AddObject(doc, 3, "PART", "R1", 10, 0, 2, 1);
   r1.SetSelect(1);
   const RefusedField cases[] = {
-      {copy_ids::kDistanceX, "abc", "$DISTANCE X: Enter a number."},
-      {copy_ids::kDistanceY, "", "$DISTANCE Y: Enter a number."},
-      {copy_ids::kCount, "99999", "$COPYNUM: Enter a whole number from 1 to 1000."},
-      {copy_ids::kCount, "0", "$COPYNUM: Enter a whole number from 1 to 1000."},
-      {copy_ids::kCount, "2.5", "$COPYNUM: Enter a whole number from 1 to 1000."},
+      {copy_ids::kDistanceX, "abc", "Distance X: Enter a number."},
+      {copy_ids::kDistanceY, "", "Distance Y: Enter a number."},
+      {copy_ids::kCount, "99999", "Number of copies: Enter a whole number from 1 to 1000."},
+      {copy_ids::kCount, "0", "Number of copies: Enter a whole number from 1 to 1000."},
+      {copy_ids::kCount, "2.5", "Number of copies: Enter a whole number from 1 to 1000."},
   };
   const int objects = doc.Layers[3]->GetObjectCount();
   for (const RefusedField& c : cases) {

@@ -238,6 +238,7 @@ TEST_F(PartsListTest, EditOfSeveralRowsReachesAllOfThemAndTheSummaryFollows) {
 // leaves the editor open with the text, the row as it was and the rows selected.
 TEST_F(PartsListTest, AValueThatCannotBeUsedIsNotStored) {
   const BuiltInTexts builtIn;
+  columns = PartsListColumnRows(1);  // the titles the user reads, which name a refused value
   Part(0, "U1", 0, 0, 5, 5).ParameterHEAT = 2;
   Part(0, "U2", 10, 0, 5, 5).ModeHeat = 1;  // a thermal-circuit part: its resistances are open
   struct Case {
@@ -346,6 +347,7 @@ TEST_F(PartsListTest, ColumnChecksKeepTheIdentityAndChangeTheTableOnlyOnOk) {
 }
 
 TEST_F(PartsListTest, CsvIsCp932WithCrLfAndQuotesWhatItMust) {
+  const BuiltInTexts builtIn;
   CPartObj_Part& part = Part(0, "R1, \"hot\" one", 0, 0, 4, 2, 0.5);
   part.SetProductId("抵抗");
   part.ParameterHEAT = 0.25;

@@ -33,7 +33,8 @@ class ViaWiringFormsTest : public ::testing::Test {
 };
 
 constexpr const char* kViasDoNotFit =
-    "$VIADIA: The vias do not fit in the block: their holes together are larger than it. Use fewer or thinner vias, or "
+    "Diameter of via: The vias do not fit in the block: their holes together are larger than it. Use fewer or thinner "
+    "vias, or "
     "a "
     "larger block.";
 
@@ -128,16 +129,17 @@ TEST_F(ViaWiringFormsTest, AViaFieldThatCannotBeUsedIsRefusedAndNothingIsMadeOrC
   const BuiltInTexts builtIn;
   using namespace via_ids;
   const RefusedField cases[] = {
-      {kSizeX, "abc", "$OUTSIZE X: Enter a number other than zero."},
-      {kSizeY, "0", "$OUTSIZE Y: Enter a number other than zero."},
-      {kCountX, "0", "$VIANUM $XDIREC: Enter a whole number from 1 to 10000."},
-      {kCountY, "2.5", "$VIANUM $YDIREC: Enter a whole number from 1 to 10000."},
-      {kCountX, "10001", "$VIANUM $XDIREC: Enter a whole number from 1 to 10000."},
-      {kDiameter, "abc", "$VIADIA: Enter a number greater than zero."},
-      {kDiameter, "-1", "$VIADIA: Enter a number greater than zero."},
-      {kPlating, "-1", "$PLATETHICKVIA: Enter a number of zero or more."},
+      {kSizeX, "abc", "Outline size X: Enter a number other than zero."},
+      {kSizeY, "0", "Outline size Y: Enter a number other than zero."},
+      {kCountX, "0", "Number of via X-direction: Enter a whole number from 1 to 10000."},
+      {kCountY, "2.5", "Number of via Y-direction: Enter a whole number from 1 to 10000."},
+      {kCountX, "10001", "Number of via X-direction: Enter a whole number from 1 to 10000."},
+      {kDiameter, "abc", "Diameter of via: Enter a number greater than zero."},
+      {kDiameter, "-1", "Diameter of via: Enter a number greater than zero."},
+      {kPlating, "-1", "Thickness of plating(via): Enter a number of zero or more."},
       // The 10 x 10 mm block holds one via of 1 mm, plated 1 um, as the fields start.
-      {kPlating, "501", "$PLATETHICKVIA: The plating cannot be thicker than the via's radius (500 \u00b5m)."},
+      {kPlating, "501",
+       "Thickness of plating(via): The plating cannot be thicker than the via's radius (500 \u00b5m)."},
       {kDiameter, "11.3", kViasDoNotFit},
       {kCountX, "128", kViasDoNotFit},
   };
@@ -220,11 +222,11 @@ TEST_F(ViaWiringFormsTest, AWiringAreaFieldThatCannotBeUsedIsRefusedAndTheAreaKe
   const double rate = area.valRate, width = area.WidthX;
   const std::string name = area.GetLongName();
   const RefusedField cases[] = {
-      {kRate, "150", "$WRPTNCVRG: Enter a number from 0 to 100."},
-      {kRate, "abc", "$WRPTNCVRG: Enter a number from 0 to 100."},
-      {kSizeX, "0", "$OUTSIZE X: Enter a number greater than zero."},
-      {kSizeY, "abc", "$OUTSIZE Y: Enter a number greater than zero."},
-      {kSizeZ, "-1", "$THICK: Enter a number of zero or more."},
+      {kRate, "150", "Wiring pattern coverage ratio: Enter a number from 0 to 100."},
+      {kRate, "abc", "Wiring pattern coverage ratio: Enter a number from 0 to 100."},
+      {kSizeX, "0", "Outline size X: Enter a number greater than zero."},
+      {kSizeY, "abc", "Outline size Y: Enter a number greater than zero."},
+      {kSizeZ, "-1", "Thickness: Enter a number of zero or more."},
   };
   for (const RefusedField& c : cases) {
     services.messages.clear();
@@ -290,10 +292,10 @@ TEST_F(ViaWiringFormsTest, AppliedRatioGivesColourAndNamesOfTheAreasOwnLayer) {
   create.Fill(doc, mouse_modes::kWiringRectangle);
   EXPECT_EQ(create.form.Text(kRate), "50");
   EXPECT_TRUE(create.form.Checked(kRectangle));
-  EXPECT_EQ(create.form.Text(kPrompt), "$DRGMSONDRWWND1");
+  EXPECT_EQ(create.form.Text(kPrompt), "Drag the mouse to add a rectangle wiring area.");
   ASSERT_TRUE(create.Choose(true, doc, services));
   EXPECT_EQ(services.MouseMode(), mouse_modes::kWiringPolygon);
-  EXPECT_EQ(create.form.Text(kPrompt), "$DRGMSONDRWWND2");
+  EXPECT_EQ(create.form.Text(kPrompt), "Pick points to add to a polygonal wiring area.");
   create.form.TypeText(kRate, "35");
   create.OnRateEdited(doc);
   EXPECT_EQ(doc.Settings.NewHaisenRate, 35);
