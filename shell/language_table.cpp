@@ -49,15 +49,23 @@ void LanguageTable::LoadBuiltIn() {
   AppendSource(FindResource(kLanguageTableResource));
 }
 
+namespace {
+
+const LanguageTable& BuiltInTable() {
+  static const LanguageTable table = [] {
+    LanguageTable builtIn;
+    builtIn.LoadBuiltIn();
+    return builtIn;
+  }();
+  return table;
+}
+
+}  // namespace
+
+std::string BuiltInText(std::string_view key, int language) { return BuiltInTable().Translate(key, language); }
+
 void UseBuiltInLanguageTable() {
-  SetHeadlessTexts([](const std::string& key, int language) {
-    static const LanguageTable table = [] {
-      LanguageTable builtIn;
-      builtIn.LoadBuiltIn();
-      return builtIn;
-    }();
-    return table.Translate(key, language);
-  });
+  SetHeadlessTexts([](const std::string& key, int language) { return BuiltInTable().Translate(key, language); });
 }
 
 bool LanguageTable::LoadReplacementFile(const std::filesystem::path& path) {

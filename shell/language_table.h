@@ -48,6 +48,10 @@ class LanguageTable {
   std::unordered_map<std::string, std::size_t> firstByKey_;
 };
 
+// A text of the built-in table, for what is shown before the program has loaded its own
+// table (the end-user agreement and its batch refusal).
+std::string BuiltInText(std::string_view key, int language);
+
 // Makes the built-in table the language table of runs without a window (model/host.h),
 // so that their solver input and messages hold the texts the window shows.
 void UseBuiltInLanguageTable();

@@ -6,6 +6,7 @@
 
 #include "shell/app_state.h"
 #include "shell/config_store.h"
+#include "shell/language_table.h"
 #include "shell/manual_pages.h"
 #include "shell/shell_paths.h"
 #include "model/host.h"
@@ -50,7 +51,8 @@ std::string SplashPictureResource(int language, bool seasonal) {
 }
 
 std::string BatchAgreementRefusal(int language) {
-  return FillPlaceholders(GetHost().TranslateText("$BATCHNOAGREEMENT", language), {"\"/bmp\"", "\"/close\""});
+  // Asked before the program has loaded its language table: the built-in one speaks.
+  return FillPlaceholders(BuiltInText("$BATCHNOAGREEMENT", language), {"\"/bmp\"", "\"/close\""});
 }
 
 void PrepareApplication(AppState& app, const ConfigStore& store, const StartupInputs& in) {

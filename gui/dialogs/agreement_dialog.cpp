@@ -7,7 +7,7 @@
 #include <wx/utils.h>
 
 #include "gui/widgets/translate_window.h"
-#include "model/host.h"
+#include "shell/language_table.h"
 #include "resources/resources.h"
 
 namespace {
@@ -48,7 +48,7 @@ EndUserAgreementDialog::EndUserAgreementDialog(wxWindow* parent, bool readOnly, 
 
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
   ok_ = new wxButton(this, wxID_OK, "OK");
-  cancel_ = new wxButton(this, wxID_CANCEL, wxString::FromUTF8(GetHost().TranslateText("$CANCEL", language)));
+  cancel_ = new wxButton(this, wxID_CANCEL, wxString::FromUTF8(BuiltInText("$CANCEL", language)));
 
   buttons->Add(ok_, 0, wxALL, 4);
   buttons->Add(cancel_, 0, wxALL, 4);
