@@ -66,7 +66,7 @@ class ExcellonReader {
     return std::move(drawing_);
   }
 
-  DrillFormat Format() const { return {leadingZeros_, headerDigits_}; }
+  DrillFormat Format() const { return {leadingZeros_, headerDigits_, decimalPoints_}; }
 
   // The slots (G85) met, as round holes at their starts.
   const std::vector<DrillSlot>& Slots() const { return slots_; }
@@ -204,7 +204,12 @@ class ExcellonReader {
   }
 
   // A coordinate text as written (sign, digits, decimal point) in metres.
-  double Decode(const std::string& text) const {
+  double Decode(const std::string& text) {
+    // A decimal point says where the units are: the number is read as written.
+    if (text.find('.') != std::string::npos) {
+      decimalPoints_ = true;
+      return ParseLeadingReal(text) * unit_;
+    }
     if (!leadingZeros_) return ParseLeadingReal(text) * unit_ * digitsFactor_;
     // Leading zeros kept: `digits` is the number of integer places. Only digits
     // count, never the sign or a decimal point.
@@ -290,6 +295,7 @@ class ExcellonReader {
   double currentRadius_ = 0;
   double x_ = 0, y_ = 0;
   int holes_ = 0;
+  bool decimalPoints_ = false;
   std::vector<DrillSlot> slots_;
 };
 

@@ -28,8 +28,10 @@ void LoadArtworkFiles(Document& doc, LayerArtwork& artwork, const std::string& p
   std::error_code error;
   const bool found = idf || std::filesystem::is_regular_file(source, error);
   if (found) {
+    artwork.CheckPlacementOnLoad = false;  // once all artwork is in (CheckArtworkPlacement)
     if (artwork.Type == 0) artwork.LoadGerber(doc, source, messages);
     else artwork.LoadDrill(doc, source, messages);
+    artwork.CheckPlacementOnLoad = true;
   }
   artwork.Missing = !artwork.HasData();
   if (!artwork.Missing) return;
@@ -37,6 +39,14 @@ void LoadArtworkFiles(Document& doc, LayerArtwork& artwork, const std::string& p
   LogMessage("The artwork file " + source + " (" + place + ") " + (found ? "cannot be read" : "is missing") +
              ": its settings stay in the project, and it is read again when the project is loaded "
              "with the file in place");
+}
+
+// Drill holes are judged against the copper: only once every artwork is loaded.
+void CheckArtworkPlacement(const Document& doc, Messages& messages) {
+  for (const auto& layer : doc.Layers)
+    if (layer->Artwork && !layer->Artwork->Missing) layer->Artwork->CheckPlacement(doc, messages);
+  for (const auto& artwork : doc.BoardArtworks)
+    if (!artwork->Missing) artwork->CheckPlacement(doc, messages);
 }
 
 // Objects and layer artwork go to the first layer of their name (names are unique in
@@ -69,6 +79,7 @@ int AttachToLayers(Document& doc, ProjectSections& read, Messages& messages, con
       messages.Error("???");
     }
   }
+  CheckArtworkPlacement(doc, messages);
   return orphans;
 }
 
