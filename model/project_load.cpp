@@ -1,5 +1,7 @@
+#include <chrono>
 #include <filesystem>
 
+#include "model/atomic_file.h"
 #include "model/host.h"
 #include "model/model_state.h"
 #include "model/obj_polygon.h"
@@ -9,6 +11,9 @@
 #include "model/text_file.h"
 
 namespace {
+
+// A temporary save file last written more recently than this may still be growing.
+constexpr std::chrono::seconds kSaveInProgressAge{10};
 
 CObjLayer* LayerNamed(Document& doc, const std::string& name) {
   for (auto& layer : doc.Layers) {
@@ -155,6 +160,9 @@ bool LoadProject(Document& doc, const std::string& path, Messages& messages, con
     messages.Error("Cannot read " + path, path);
     return false;
   }
+  // What saves killed before this open left beside the project goes now; a file
+  // written in the last moments may be a save another instance is making.
+  RemoveLeftoverTemporaries(path, std::filesystem::file_time_type::clock::now() - kSaveInProgressAge);
   ProjectSections read;
   std::string text;
   // A file that is no project (empty, binary, no section the reader knows) changes
