@@ -395,7 +395,7 @@ class Rs274xReader {
       AddToRegion(std::move(s));
       return;
     }
-    if (!polyline_ && !ApertureDefined()) return;
+    if (!polyline_) ApertureDefined();              // a draw without one is kept but never written
     if (polarity_ == 0) unsubtractedClear_ = true;  // clear draws stay copper
     if (!polyline_) {
       auto line = std::make_unique<Gm2DPolyline>();
@@ -441,7 +441,7 @@ class Rs274xReader {
     if (region_) {
       AddToRegion(std::move(arc));
     } else {
-      if (!ApertureDefined()) return;
+      ApertureDefined();
       if (polarity_ == 0) unsubtractedClear_ = true;
       drawing_->Add(std::move(arc));
     }

@@ -122,7 +122,7 @@ TEST(ArcCentre, ShorterArcOnTheSideOfTheDirection) {
 }
 
 TEST_F(GerberFixture, UnitsAndFormat) {
-  const auto& inch = Read("%FSLAX24Y24*%\n%MOIN*%\nX10000Y20000D02*\nX0Y0D01*\nM02*\n");
+  const auto& inch = Read("%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.01*%\nD10*\nX10000Y20000D02*\nX0Y0D01*\nM02*\n");
   const auto lines = All<Gm2DPolyline>(inch, kGm2DPolyline);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NEAR(lines[0]->Points[0].x, 0.0254, 1e-15);
