@@ -106,6 +106,7 @@ class Rs274xReader {
         continue;
       }
       overflowShown = false;
+      anyBlock_ = true;
       bool end = false;
       if (mode_ == kCommands) end = CommandBlock(block);
       else if (mode_ == kParameters) Parameter(block);
@@ -161,7 +162,8 @@ class Rs274xReader {
   }
 
   void ReportWhatWasLeftOut() {
-    if (!ended_) messages_.Warning(FillPlaceholders(TranslateText("$GBRNOEND"), {path_}), path_);
+    // A file without a single block is no Gerber file cut short; its caller says what it is.
+    if (!ended_ && anyBlock_) messages_.Warning(FillPlaceholders(TranslateText("$GBRNOEND"), {path_}), path_);
     if (openRegion_) messages_.Warning(FillPlaceholders(TranslateText("$GBROPENREGION"), {path_}), path_);
     if (undefinedUses_ > 0) {
       std::string codes;
@@ -524,6 +526,7 @@ class Rs274xReader {
   GerberMacro* macro_ = nullptr;
   bool apertureWarningShown_ = false;
   bool unsubtractedClear_ = false;
+  bool anyBlock_ = false;    // a block ended by "*" was read
   bool ended_ = false;       // M02 (or M00) was read
   bool openRegion_ = false;  // a region without its G37 was left out
   int undefinedUses_ = 0;
