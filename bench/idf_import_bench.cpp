@@ -176,8 +176,52 @@ void BM_IdfImportDenseOutline(benchmark::State& state) {
 BENCHMARK(BM_IdfImportDenseOutline)
     ->ArgName("points")
     ->Arg(10000)
-    ->Arg(100000)
+    ->Arg(40000)
+    ->Arg(160000)
     ->Arg(300000)
     ->Unit(benchmark::kMillisecond);
+
+// Counts what reaches the message pane.
+class PaneCounter : public Host {
+ public:
+  PaneCounter() { SetHost(this); }
+  ~PaneCounter() override { SetHost(nullptr); }
+  void Log(int mode, const std::string&) override { lines += mode != 2; }
+  int lines = 0;
+};
+
+// A plain circle of `points` points rounded to the file's six decimals: the same import
+// until the first grid, with what it says in the message pane counted.
+void BM_IdfImportRoundedCircle(benchmark::State& state) {
+  const int points = static_cast<int>(state.range(0));
+  std::string text =
+      ".HEADER\nBOARD_FILE 3.0 \"bench\" 2020/01/01.00:00:00 1\n\"bench\" MM\n.END_HEADER\n"
+      ".BOARD_OUTLINE UNOWNED\n1.6\n";
+  for (int i = 0; i <= points; ++i) {
+    const double angle = 2 * 3.14159265358979323846 * (i % points) / points;
+    text += FormatText("0 %.6f %.6f 0\n", 50 + 50 * std::cos(angle), 50 + 50 * std::sin(angle));
+  }
+  const TempFile board(text + ".END_BOARD_OUTLINE\n", ".emn");
+  PaneCounter pane;
+  GetModelState().QuietLog = 0;
+  for (auto _ : state) {
+    pane.lines = 0;
+    IdfData idf;
+    Messages messages;
+    idf.IdfBoardPath = board.path;
+    ReadIdf(idf, board.path, false, messages);
+    BuildIdfObjects(idf, messages);
+    Document doc;
+    doc.Settings.Dialog_LayerDX = idf.IDFsizeEX;
+    doc.Settings.Dialog_LayerDY = idf.IDFsizeEY;
+    TakeIdfIntoBoard(doc, idf);
+    FourLayers(doc);
+    BuildIdfBoard(doc, idf, messages);
+    BuildMeshGrid(doc, messages);
+    benchmark::DoNotOptimize(doc.MeshX.data());
+  }
+  state.counters["pane lines"] = pane.lines;
+}
+BENCHMARK(BM_IdfImportRoundedCircle)->ArgName("points")->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

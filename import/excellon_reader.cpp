@@ -13,12 +13,18 @@
 #include <vector>
 
 #include "import/gerber_import.h"
+#include "model/host.h"
 #include "import/import_units.h"
 #include "model/number_format.h"
 
 namespace {
 
 constexpr std::size_t kMaxLine = 1022;
+// Drill files of real boards hold some thousands of holes in well under a megabyte;
+// reading stops at these bounds, with a message naming them, instead of filling the
+// memory with a damaged or foreign file.
+constexpr long long kMaxDrillHits = 500000;
+constexpr long long kMaxDrillFileBytes = 64LL << 20;
 constexpr double kMillimetre = 0.001;
 constexpr double kInch = 0.0254;
 
@@ -52,11 +58,22 @@ class ExcellonReader {
   }
 
   // Reads the file; the number of holes made.
-  int Read() {
+  int Read(const std::string& name) {
     std::string line;
     while (ReadLine(line)) {
       if (StartsWith(line, "M30")) break;
+      if (bytes_ > kMaxDrillFileBytes) {
+        import_.messages.Warning(
+            FillPlaceholders(TranslateText("$DRILLTOOLONG"), {name, std::to_string(kMaxDrillFileBytes >> 20)}), name);
+        break;
+      }
       HandleLine(line);
+      if (holes_ >= kMaxDrillHits) {
+        import_.messages.Warning(FillPlaceholders(TranslateText("$DRILLTOOMANY"),
+                                                  {name, std::to_string(kMaxDrillHits), std::to_string(kMaxDrillHits)}),
+                                 name);
+        break;
+      }
     }
     return holes_;
   }
@@ -66,7 +83,7 @@ class ExcellonReader {
     return std::move(drawing_);
   }
 
-  DrillFormat Format() const { return {leadingZeros_, headerDigits_}; }
+  DrillFormat Format() const { return {leadingZeros_, headerDigits_, decimalPoints_}; }
 
   // The slots (G85) met, as round holes at their starts.
   const std::vector<DrillSlot>& Slots() const { return slots_; }
@@ -98,6 +115,7 @@ class ExcellonReader {
     line.clear();
     int c;
     while ((c = in_.get()) != std::char_traits<char>::eof()) {
+      ++bytes_;
       if (c == '\n' || c == '\r') return true;
       line.push_back(static_cast<char>(c));
       if (line.size() == kMaxLine) return true;
@@ -204,7 +222,12 @@ class ExcellonReader {
   }
 
   // A coordinate text as written (sign, digits, decimal point) in metres.
-  double Decode(const std::string& text) const {
+  double Decode(const std::string& text) {
+    // A decimal point says where the units are: the number is read as written.
+    if (text.find('.') != std::string::npos) {
+      decimalPoints_ = true;
+      return ParseLeadingReal(text) * unit_;
+    }
     if (!leadingZeros_) return ParseLeadingReal(text) * unit_ * digitsFactor_;
     // Leading zeros kept: `digits` is the number of integer places. Only digits
     // count, never the sign or a decimal point.
@@ -289,7 +312,9 @@ class ExcellonReader {
   int currentTool_ = 0;
   double currentRadius_ = 0;
   double x_ = 0, y_ = 0;
-  int holes_ = 0;
+  long long holes_ = 0;
+  long long bytes_ = 0;
+  bool decimalPoints_ = false;
   std::vector<DrillSlot> slots_;
 };
 
@@ -325,7 +350,7 @@ bool CGerberImport::ReadExcellon(const std::string& path) {
 
 bool CGerberImport::ReadExcellon(std::istream& in, const std::string& name) {
   ExcellonReader reader(*this, in);
-  const int holes = reader.Read();
+  const long long holes = reader.Read(name);
   drillFormat = reader.Format();
   AddHoleLayer(reader.TakeDrawing(), 1, name);
   if (!reader.Slots().empty()) messages.Warning(SlotsText(reader.Slots(), name), name);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "import/drill_format.h"
 #include "import/gm2d_drawing.h"
 #include "import/pre_array.h"
 #include "model/messages.h"
@@ -18,12 +19,6 @@ constexpr int kMaxToolNumber = 99999;
 // source cannot be read or the destination cannot be written; what the reader had to
 // say about the file goes to `messages`.
 bool ConvertGerberToGbf(const std::string& source, const std::string& destination, Messages& messages);
-// How the coordinates of a drill file were read.
-struct DrillFormat {
-  bool leadingZeros = false;  // kept leading zeros: the digits count integer places
-  int headerDigits = -1;      // the digits its header's number format ("METRIC,000.000")
-                              // gave, which take the place of the ones asked for; -1: none
-};
 
 // Converts an Excellon drill file (or a ".gbf" file) into a ".gbf" hole drawing.
 // `digits` gives the decimals of coordinates written without a decimal point

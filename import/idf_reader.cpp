@@ -97,6 +97,7 @@ class LineReader {
   explicit LineReader(std::string_view text) : text_(text) {}
   bool Next(std::string& line) {
     if (pos_ >= text_.size()) return false;
+    ++number_;
     std::size_t end = text_.find('\n', pos_);
     if (end == std::string_view::npos) end = text_.size();
     line.clear();
@@ -106,10 +107,20 @@ class LineReader {
     pos_ = end + 1;
     return true;
   }
+  // The number of the line Next gave last, from 1.
+  long long Number() const { return number_; }
 
  private:
   std::string_view text_;
   std::size_t pos_ = 0;
+  long long number_ = 0;
+};
+
+// Thrown when a number of the board's shape or of a placement cannot be read: the
+// file is not taken at all rather than taken with a point or a part missing.
+struct UnreadableNumber {
+  long long line;
+  std::string text;
 };
 
 bool IsComment(const Fields& fields) { return fields.count > 0 && !fields[0].empty() && fields[0][0] == '#'; }
@@ -126,8 +137,24 @@ class IdfParser {
   IdfParser(IdfData& idf, const std::string& fileName, Messages& messages)
       : idf_(idf), fileName_(fileName), messages_(messages) {}
 
-  void Parse(std::string_view text) {
+  // False when the file stopped at a number that cannot be read (said in the
+  // messages); the data may then hold part of the file.
+  bool Parse(std::string_view text) {
     LineReader lines(text);
+    lines_ = &lines;
+    try {
+      ParseLines(lines);
+    } catch (const UnreadableNumber& bad) {
+      messages_.Error(FillPlaceholders(TranslateText("$IDFBADNUMBER"), {fileName_, std::to_string(bad.line), bad.text}),
+                      fileName_);
+      return false;
+    }
+    Report();
+    return true;
+  }
+
+ private:
+  void ParseLines(LineReader& lines) {
     std::string line;
     bool pending = false;  // `line` already holds the next section line
     while (pending || lines.Next(line)) {
@@ -141,10 +168,8 @@ class IdfParser {
       if (key[0] != '.') continue;
       pending = ReadSection(CodeOf(key), key, lines, line);
     }
-    Report();
   }
 
- private:
   struct LibPoint {
     double x, y, angle;
   };
@@ -210,11 +235,13 @@ class IdfParser {
       case kPlacement: PlacementRecord(i, f); break;
       case kElectrical:
       case kMechanical: LibraryRecord(code, i, f); break;
-      case kDrilledHoles:
-        idf_.IdfHoleDiameter.push_back(Length(f[0]));
-        idf_.IdfHoleX.push_back(Length(f[1]));
-        idf_.IdfHoleY.push_back(Length(f[2]));
+      case kDrilledHoles: {
+        const double diameter = ShapeLength(f[0]), x = ShapeLength(f[1]), y = ShapeLength(f[2]);
+        idf_.IdfHoleDiameter.push_back(diameter);
+        idf_.IdfHoleX.push_back(x);
+        idf_.IdfHoleY.push_back(y);
         break;
+      }
       default: break;
     }
   }
@@ -241,9 +268,10 @@ class IdfParser {
       }
       loopOfLabel_[label] = loop;
     }
-    idf_.IdfOutlineX[loop].push_back(Length(f[1]));
-    idf_.IdfOutlineY[loop].push_back(Length(f[2]));
-    idf_.IdfOutlineAngle[loop].push_back(Number(f[3]));
+    const double x = ShapeLength(f[1]), y = ShapeLength(f[2]), angle = ShapeNumber(f[3]);
+    idf_.IdfOutlineX[loop].push_back(x);
+    idf_.IdfOutlineY[loop].push_back(y);
+    idf_.IdfOutlineAngle[loop].push_back(angle);
   }
 
   void PlacementRecord(int i, const Fields& f) {
@@ -253,24 +281,25 @@ class IdfParser {
       return;
     }
     havePlacementHead_ = false;
-    idf_.IdfPlacePackage.push_back(placementHead_[0]);
-    idf_.IdfPlacePartNumber.push_back(placementHead_[1]);
-    idf_.IdfPlaceRefDes.push_back(placementHead_[2]);
-    idf_.IdfPlaceX.push_back(Length(f[0]));
-    idf_.IdfPlaceY.push_back(Length(f[1]));
+    const double x = ShapeLength(f[0]), y = ShapeLength(f[1]);
     double offset = 0, rotation = 0;
     int side = IdfData::kTop;
     if (IsSide(f[4])) {
-      offset = Length(f[2]);
-      rotation = Number(f[3]);
+      offset = ShapeLength(f[2]);
+      rotation = ShapeNumber(f[3]);
       side = SideOf(f[4]);
     } else if (IsSide(f[3])) {
       // The short record without a mounting offset.
-      rotation = Number(f[2]);
+      rotation = ShapeNumber(f[2]);
       side = SideOf(f[3]);
     } else {
       ++sidelessPlacements_;
     }
+    idf_.IdfPlacePackage.push_back(placementHead_[0]);
+    idf_.IdfPlacePartNumber.push_back(placementHead_[1]);
+    idf_.IdfPlaceRefDes.push_back(placementHead_[2]);
+    idf_.IdfPlaceX.push_back(x);
+    idf_.IdfPlaceY.push_back(y);
     idf_.IdfPlaceOffset.push_back(offset);
     idf_.IdfPlaceRotation.push_back(rotation);
     idf_.IdfPlaceSide.push_back(side);
@@ -324,6 +353,14 @@ class IdfParser {
     return 0;
   }
   double Length(const std::string& field) { return Number(field) * unit_; }
+  // A number of the board's outline, a hole or a placement: the whole field must be
+  // one, or the file stops here.
+  double ShapeNumber(const std::string& field) {
+    double value = 0;
+    if (!ParseReal(field, value)) throw UnreadableNumber{lines_->Number(), field};
+    return Number(field);
+  }
+  double ShapeLength(const std::string& field) { return ShapeNumber(field) * unit_; }
 
   void Report() {
     const char* name = fileName_.c_str();
@@ -364,6 +401,7 @@ class IdfParser {
   std::string fileName_;
   Messages& messages_;
   double unit_ = 1.0;
+  const LineReader* lines_ = nullptr;
   // Within a section.
   std::map<long long, std::size_t> loopOfLabel_;
   std::size_t loopsBefore_ = 0;
@@ -381,9 +419,22 @@ class IdfParser {
 
 }  // namespace
 
-void ParseIdfText(IdfData& idf, std::string_view text, const std::string& fileName, Messages& messages) {
-  IdfParser(idf, fileName, messages).Parse(text);
+bool ParseIdfText(IdfData& idf, std::string_view text, const std::string& fileName, Messages& messages) {
+  return IdfParser(idf, fileName, messages).Parse(text);
 }
+
+namespace {
+
+// Reads the text into the data, which stays as it was when the file stops.
+bool TakeIdfText(IdfData& idf, std::string_view text, const std::string& name, bool append, Messages& messages) {
+  IdfData read = idf;
+  if (!append) read.ClearReadData();
+  if (!ParseIdfText(read, text, name, messages)) return false;
+  idf = std::move(read);
+  return true;
+}
+
+}  // namespace
 
 bool ReadIdf(IdfData& idf, const std::string& path, bool append, Messages& messages) {
   CBufferedFile file;
@@ -404,14 +455,11 @@ bool ReadIdf(IdfData& idf, const std::string& path, bool append, Messages& messa
   file.ReadText(text, file.Remaining());
   file.Close();
   if (file.ReadFailed()) messages.Error(file.ReadError(), path);
-  if (!append) idf.ClearReadData();
-  ParseIdfText(idf, text, path, messages);
-  return true;
+  return TakeIdfText(idf, text, path, append, messages);
 }
 
-void ReadIdfBytes(IdfData& idf, std::string_view bytes, const std::string& name, bool append, Messages& messages) {
+bool ReadIdfBytes(IdfData& idf, std::string_view bytes, const std::string& name, bool append, Messages& messages) {
   const bool utf8 = bytes.substr(0, 3) == "\xEF\xBB\xBF";
   const std::string text = DecodeToWideText(utf8 ? kEncodingUtf8 : kEncodingAnsi, utf8 ? bytes.substr(3) : bytes);
-  if (!append) idf.ClearReadData();
-  ParseIdfText(idf, text, name, messages);
+  return TakeIdfText(idf, text, name, append, messages);
 }

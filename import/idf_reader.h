@@ -8,11 +8,13 @@
 // height), .DRILLED_HOLES. Every other section is skipped to its own ".END_" line.
 // Lines beginning with "#" are comments; blank lines are skipped.
 //
-// Input from outside is never trusted: a loop label that is not a number of 0 or
-// more, a placement record that lacks its partner or its side, a number that is not
-// finite, a units text other than MM and THOU, a section that ends without its end
-// line: each kind of fault gives one message per file, and what can be read is kept.
-// Nothing is sized from a number in the file.
+// Input from outside is never trusted. A number of the board outline, a drilled hole
+// or a placement that cannot be read stops the file: it is not taken, and the message
+// names its line. Other faults (a loop label that is not a number of 0 or more, a
+// placement record that lacks its partner or its side, a number that is not finite, a
+// units text other than MM and THOU, a section that ends without its end line) give
+// one message per kind and file, and what can be read is kept. Nothing is sized from
+// a number in the file.
 #include <string>
 #include <string_view>
 
@@ -24,12 +26,14 @@ struct IdfData;
 // replaced (IdfData::ClearReadData); with it the file's data is added (the library
 // file after its board file). A file beginning with the UTF-8 byte-order mark is read
 // as UTF-8, any other as CP932. False, with the data unchanged, when the file cannot
-// be opened. The faults found go to `messages`, one per kind.
+// be opened or stopped at a number it cannot read. The faults found go to
+// `messages`, one per kind.
 bool ReadIdf(IdfData& idf, const std::string& path, bool append, Messages& messages);
 
 // The same for the bytes of a file; `name` names it in messages.
-void ReadIdfBytes(IdfData& idf, std::string_view bytes, const std::string& name, bool append, Messages& messages);
+bool ReadIdfBytes(IdfData& idf, std::string_view bytes, const std::string& name, bool append, Messages& messages);
 
 // Reads the content of one file, already decoded to UTF-8 (what ReadIdf does after
-// opening and decoding). `fileName` names the file in messages.
-void ParseIdfText(IdfData& idf, std::string_view text, const std::string& fileName, Messages& messages);
+// opening and decoding). `fileName` names the file in messages. False when it stopped
+// at a number it cannot read; the data then holds what came before.
+bool ParseIdfText(IdfData& idf, std::string_view text, const std::string& fileName, Messages& messages);

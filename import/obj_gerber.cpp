@@ -180,7 +180,9 @@ bool CObjGerber::LoadSource(Document& doc, const std::string& source, bool drill
   if (drill) Type = 1;
   else Digit = -1;
   if (Load(doc, file, layer, messages)) {
-    WarnIfOffBoard(doc, messages, excellon ? &format : nullptr);
+    readAsExcellon_ = excellon;
+    drillFormat_ = format;
+    if (CheckPlacementOnLoad) CheckPlacement(doc, messages);
     return true;
   }
   OrgPath = oldOrgPath, GbfPath = oldGbfPath;
@@ -193,6 +195,10 @@ bool CObjGerber::Load(Document& doc, const std::string& path, int layer, Message
   builtValid_ = false;
   RebuildWithCutouts(doc);
   return true;
+}
+
+void CObjGerber::CheckPlacement(const Document& doc, Messages& messages) const {
+  if (HasData()) WarnIfOffBoard(doc, messages, readAsExcellon_ ? &drillFormat_ : nullptr);
 }
 
 void CObjGerber::SetFromIdfDrilledHoles(Document& doc, const std::vector<double>& x, const std::vector<double>& y,

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "import/drill_format.h"
 #include "model/layer_artwork.h"
 #include "model/messages.h"
 #include "model/polygon_set.h"
 
 class Document;
-struct DrillFormat;
 
 // Process-wide switches of the artwork import (the Gerber dialog's check boxes) and
 // the run counters of its messages and dumps.
@@ -88,6 +88,7 @@ class CObjGerber : public LayerArtwork {
   bool HasData() const override { return GbfLayer >= 0; }
   ArtworkCoverage Coverage() const override;
   void RefreshCoverage(Document& doc) override;
+  void CheckPlacement(const Document& doc, Messages& messages) const override;
 
   // Reads layer `layer` of a ".gbf" file and rebuilds everything derived from it; the
   // caller sets GbfPath, GbfLayer, GbfLayerCount and Digit. False (the object
@@ -173,7 +174,9 @@ class CObjGerber : public LayerArtwork {
   void SerializeIdfHoles(PropertyIo& io);
   void BuildIdfPrimitives();
 
-  int savedGbfLayer_ = 0;  // the "GbfLayer" key of a project being read
+  int savedGbfLayer_ = 0;        // the "GbfLayer" key of a project being read
+  bool readAsExcellon_ = false;  // the drill data came from an Excellon file, read as
+  DrillFormat drillFormat_;      // this says
   ArtworkGeometry uncut_, cut_;
   bool cutIsUncut_ = true;  // no cut-outs: the cut geometry is the uncut one
   ArtworkBoard built_;      // what uncut_/cut_ were built for

@@ -82,7 +82,7 @@ Extent CopperExtent(const Document& doc) {
 // into a corner of the copper and another number of decimals would spread them.
 void WarnIfCrowded(const Document& doc, const std::vector<Point>& holes, const ArtworkBoard& board,
                    const DrillFormat& format, int digits, const std::string& path, Messages& messages) {
-  if (holes.size() < kLeastCrowdedHoles || format.headerDigits >= 0) return;
+  if (holes.size() < kLeastCrowdedHoles || format.headerDigits >= 0 || format.decimalPoints) return;
   const Extent copper = CopperExtent(doc);
   if (copper.Empty()) return;
   const Extent spread = HoleExtent(holes, 1, board);
@@ -141,7 +141,8 @@ void CObjGerber::WarnIfOffBoard(const Document& doc, Messages& messages, const D
   // A different number of decimals scales every position by a power of ten: the
   // nearest one that puts all holes on the board.
   int decimals = -1;
-  if (format && format->headerDigits < 0) {
+  const bool decimalsApply = format && format->headerDigits < 0 && !format->decimalPoints;
+  if (decimalsApply) {
     for (int shift = 1; shift <= kMaxDecimalShift && decimals < 0; ++shift) {
       for (const int k : {shift, -shift}) {
         // Without kept leading zeros the decimals count places after the point, so
@@ -154,6 +155,7 @@ void CObjGerber::WarnIfOffBoard(const Document& doc, Messages& messages, const D
     }
   }
   if (decimals >= 0) text += FormatText(" Read with %d decimals they would lie on it.", decimals);
+  else if (format && format->decimalPoints) text += " " + TranslateText("$DRILLPOINTSOFFBOARD");
   else text += " No number of decimals would put them on it: check the board size and offsets.";
   messages.Warning(text, OrgPath);
 }

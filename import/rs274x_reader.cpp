@@ -16,6 +16,7 @@
 #include "import/gerber_import.h"
 #include "import/import_units.h"
 #include "import/rs274x.h"
+#include "model/host.h"
 #include "model/number_format.h"
 
 namespace {
@@ -25,6 +26,8 @@ constexpr std::size_t kMaxBlock = 2046;
 constexpr std::size_t kMaxMacroName = 63;
 constexpr std::size_t kMaxApertureParameters = 50;
 constexpr int kMaxPolygonApertureVertices = 1000;
+// A message names at most this many of the undefined apertures a file uses.
+constexpr std::size_t kNamedUndefinedApertures = 5;
 constexpr double kInch = 0.0254;
 constexpr double kMillimetre = 0.001;
 
@@ -103,18 +106,23 @@ class Rs274xReader {
         continue;
       }
       overflowShown = false;
+      anyBlock_ = true;
       bool end = false;
       if (mode_ == kCommands) end = CommandBlock(block);
       else if (mode_ == kParameters) Parameter(block);
       else if (!block.empty() && macro_) macro_->lines.push_back(block);
       block.clear();
-      if (end) break;
+      if (end) {
+        ended_ = true;
+        break;
+      }
     }
   }
 
   // Merges clear shapes, fills the areas, and warns once about clear objects that
   // remain copper and once about the parts of the format that were not followed.
   std::unique_ptr<Gm2DDrawing> Finish() {
+    LeaveOutOpenRegion();
     MergeClearShapes(*drawing_);
     for (int i = 1; i <= drawing_->GetEntityCount(); ++i) {
       const Gm2DEntity* e = drawing_->EntityAt(i);
@@ -135,11 +143,47 @@ class Rs274xReader {
                                    path_.c_str(), features.c_str()),
                         path_);
     }
+    ReportWhatWasLeftOut();
     return std::move(drawing_);
   }
 
  private:
   enum Mode { kCommands, kParameters, kMacroLines };
+
+  // ---- what a damaged file leaves out ---------------------------------------
+
+  // A region still open at the end has no closing edge: its outline is not known.
+  void LeaveOutOpenRegion() {
+    if (!region_ || region_->Boundary.empty()) return;
+    region_->Skip = -1;
+    for (Gm2DEntity* piece : region_->Boundary) piece->Skip = -1;
+    openRegion_ = true;
+    region_ = nullptr;
+  }
+
+  void ReportWhatWasLeftOut() {
+    // A file without a single block is no Gerber file cut short; its caller says what it is.
+    if (!ended_ && anyBlock_) messages_.Warning(FillPlaceholders(TranslateText("$GBRNOEND"), {path_}), path_);
+    if (openRegion_) messages_.Warning(FillPlaceholders(TranslateText("$GBROPENREGION"), {path_}), path_);
+    if (undefinedUses_ > 0) {
+      std::string codes;
+      for (const int code : undefinedApertures_) codes += (codes.empty() ? "D" : ", D") + std::to_string(code);
+      messages_.Warning(
+          FillPlaceholders(TranslateText("$GBRNOAPERTURE"), {path_, std::to_string(undefinedUses_), codes}), path_);
+    }
+  }
+
+  // Whether the aperture in use is defined; a flash or draw with one that is not is
+  // counted and left out.
+  bool ApertureDefined() {
+    if (drawing_->AttributeAt(aperture_)) return true;
+    if (aperture_ > kMaxToolNumber) return false;  // its definition was refused, with a message
+    ++undefinedUses_;
+    if (std::find(undefinedApertures_.begin(), undefinedApertures_.end(), aperture_) == undefinedApertures_.end() &&
+        undefinedApertures_.size() < kNamedUndefinedApertures)
+      undefinedApertures_.push_back(aperture_);
+    return false;
+  }
 
   // ---- parameters ----------------------------------------------------------
 
@@ -353,6 +397,7 @@ class Rs274xReader {
       AddToRegion(std::move(s));
       return;
     }
+    if (!polyline_) ApertureDefined();              // a draw without one is kept but never written
     if (polarity_ == 0) unsubtractedClear_ = true;  // clear draws stay copper
     if (!polyline_) {
       auto line = std::make_unique<Gm2DPolyline>();
@@ -398,14 +443,15 @@ class Rs274xReader {
     if (region_) {
       AddToRegion(std::move(arc));
     } else {
+      ApertureDefined();
       if (polarity_ == 0) unsubtractedClear_ = true;
       drawing_->Add(std::move(arc));
     }
   }
 
   void Flash(double x, double y) {
+    if (!ApertureDefined()) return;
     const Gm2DAttribute* a = drawing_->AttributeAt(aperture_);
-    if (!a) return;
     const bool dark = polarity_ != 0;
     const double p1 = a->Params[0], p2 = a->Params[1];
     std::unique_ptr<Gm2DEntity> shape;
@@ -480,6 +526,11 @@ class Rs274xReader {
   GerberMacro* macro_ = nullptr;
   bool apertureWarningShown_ = false;
   bool unsubtractedClear_ = false;
+  bool anyBlock_ = false;    // a block ended by "*" was read
+  bool ended_ = false;       // M02 (or M00) was read
+  bool openRegion_ = false;  // a region without its G37 was left out
+  int undefinedUses_ = 0;
+  std::vector<int> undefinedApertures_;   // the first few, for the message
   std::vector<std::string> unsupported_;  // parts of the format not followed, in order met
 };
 

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
@@ -62,9 +63,13 @@ constexpr std::uint64_t kMaxExtractedBytes = std::uint64_t{2} << 30;
 constexpr std::uint64_t kExpansionFloorBytes = std::uint64_t{16} << 20;
 constexpr std::uint64_t kMaxExpansion = 100;
 
+// The most a cabinet of this size may unpack to.
+std::uint64_t ExtractionLimit(std::uint64_t cabinetSize) {
+  return std::min(kMaxExtractedBytes, std::max(kExpansionFloorBytes, kMaxExpansion * cabinetSize));
+}
+
 bool TooLargeToExtract(std::uint64_t extracted, std::uint64_t cabinetSize) {
-  if (extracted > kMaxExtractedBytes) return true;
-  return extracted > kExpansionFloorBytes && extracted > kMaxExpansion * cabinetSize;
+  return extracted > ExtractionLimit(cabinetSize);
 }
 
 struct StoredFile {
@@ -189,6 +194,32 @@ std::optional<CabExtractError> ExtractThroughStaging(GCabCabinet* cabinet, const
   return std::nullopt;
 }
 
+// The sum of the stored sizes, when the cabinet can be read that far.
+std::optional<std::uint64_t> StoredBytes(std::string_view cabinetBytes) {
+  const GObjectPtr<GInputStream> stream(
+      g_memory_input_stream_new_from_data(cabinetBytes.data(), cabinetBytes.size(), nullptr));
+  const GObjectPtr<GCabCabinet> cabinet(gcab_cabinet_new());
+  ErrorSlot error;
+  if (!gcab_cabinet_load(cabinet.get(), stream.get(), nullptr, error.out())) return std::nullopt;
+  const std::optional<std::vector<StoredFile>> files = ListStoredFiles(cabinet.get());
+  if (!files) return std::nullopt;
+  std::uint64_t stored = 0;
+  for (const StoredFile& file : *files) stored += file.size;
+  return stored;
+}
+
+std::string Megabytes(std::uint64_t bytes) { return FormatText("%.1f", bytes / 1048576.0); }
+
+// A refusal for size says so, with the limit; the other failures keep their codes.
+bool ReportFailure(CabExtractError code, std::string_view cabinetBytes, Messages& messages) {
+  const std::optional<std::uint64_t> stored =
+      code == CabExtractError::TooLarge ? StoredBytes(cabinetBytes) : std::nullopt;
+  if (!stored) return ReportFailure(code, messages);
+  messages.Error(FillPlaceholders(TranslateText("$CABTOOLARGE"),
+                                  {Megabytes(*stored), Megabytes(ExtractionLimit(cabinetBytes.size()))}));
+  return false;
+}
+
 }  // namespace
 
 std::optional<CabExtractError> TryExtractCabinetData(std::string_view cabinetBytes, const fs::path& destination) {
@@ -215,7 +246,8 @@ std::optional<CabExtractError> TryExtractCabinetData(std::string_view cabinetByt
 }
 
 bool ExtractCabinetData(std::string_view cabinetBytes, const fs::path& destination, Messages& messages) {
-  if (const auto error = TryExtractCabinetData(cabinetBytes, destination)) return ReportFailure(*error, messages);
+  if (const auto error = TryExtractCabinetData(cabinetBytes, destination))
+    return ReportFailure(*error, cabinetBytes, messages);
   return true;
 }
 

@@ -179,6 +179,44 @@ CPartObj* MakeViaBlock(Document& doc, const LibraryComponent& c, Messages& messa
   return via;
 }
 
+// The extent of an object in x and y: its box, or for a polygon the box of its loops.
+void ObjectExtent(const CPartObj& object, double& wx, double& wy) {
+  wx = object.WidthX, wy = object.WidthY;
+  if (!object.HasTag(tags::kPolygonWiring)) return;
+  const PolygonSet& loops = static_cast<const CPartObj_Pol&>(object).Loops;
+  double minX = HUGE_VAL, maxX = -HUGE_VAL, minY = HUGE_VAL, maxY = -HUGE_VAL;
+  for (std::size_t i = 0; i < loops.LoopCount(); ++i) {
+    for (const double x : loops.x[i]) minX = std::min(minX, x), maxX = std::max(maxX, x);
+    for (const double y : loops.y[i]) minY = std::min(minY, y), maxY = std::max(maxY, y);
+  }
+  wx = maxX - minX, wy = maxY - minY;
+}
+
+// A size of a placed object must be above zero and no larger than the board, whose
+// larger side bounds every size (a part's height too); a board without a size yet
+// bounds nothing. The refusal names the object (the item's component), which size and
+// its value.
+bool SizesFitTheBoard(const Document& doc, const CPartObj& object, Messages& messages) {
+  const double board = std::max(doc.Settings.Dialog_LayerDX, doc.Settings.Dialog_LayerDY);
+  double wx = 0, wy = 0;
+  ObjectExtent(object, wx, wy);
+  struct Size {
+    const char* which;
+    double value;
+  };
+  std::vector<Size> sizes = {{"X", wx}, {"Y", wy}};
+  if (object.HasTag(tags::kPart)) sizes.push_back({"Z", object.WidthZ});
+  if (object.HasTag(tags::kViaBlock)) sizes.push_back({"D", static_cast<const CPartObj_Beer&>(object).valR1});
+  for (const Size& size : sizes) {
+    const bool fits = std::isfinite(size.value) && size.value > 0 && (!(board > 0) || size.value <= board);
+    if (fits) continue;
+    messages.Error(FillPlaceholders(TranslateText("$LIBITEMSIZE"),
+                                    {size.which, object.LongName, FormatReal(size.value), FormatReal(board)}));
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool CreateLibraryItemObjects(Document& doc, const LibraryItem& item, Messages& messages,
@@ -192,6 +230,7 @@ bool CreateLibraryItemObjects(Document& doc, const LibraryItem& item, Messages& 
                                            : MakeViaBlock(doc, c, messages);
     if (!object) return false;  // the refusal is in the messages; nothing stays
     made.Add(object);
+    if (!SizesFitTheBoard(doc, *object, messages)) return false;
   }
   made.Keep();
   if (created) created->insert(created->end(), made.Objects().begin(), made.Objects().end());

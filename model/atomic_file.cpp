@@ -128,7 +128,7 @@ bool ReplaceFileAtomically(const fs::path& path, std::string_view bytes, std::st
   return done;
 }
 
-int RemoveLeftoverTemporaries(const fs::path& path) {
+int RemoveLeftoverTemporaries(const fs::path& path, std::optional<fs::file_time_type> olderThan) {
   const fs::path target = FileBehind(path);
   const std::string prefix = target.filename().string() + kTemporaryMark;
   std::error_code error;
@@ -139,6 +139,11 @@ int RemoveLeftoverTemporaries(const fs::path& path) {
     if (name.size() != prefix.size() + kTemporaryUnique || name.compare(0, prefix.size(), prefix) != 0) continue;
     std::error_code kind;
     if (!it->is_regular_file(kind) || it->is_symlink(kind)) continue;
+    if (olderThan) {
+      std::error_code timeError;
+      const fs::file_time_type written = it->last_write_time(timeError);
+      if (timeError || !(written < *olderThan)) continue;
+    }
     std::error_code gone;
     if (fs::remove(it->path(), gone)) ++removed;
   }

@@ -6,6 +6,7 @@
 // is not replaced.
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -47,5 +48,7 @@ bool ReplaceFileAtomically(const std::filesystem::path& path, std::string_view b
 
 // Removes the temporary files that replacements of `path` left beside it when they
 // were cut short (a killed program): the files named as AtomicFile names them. The
-// number removed.
-int RemoveLeftoverTemporaries(const std::filesystem::path& path);
+// number removed. With `olderThan`, only those last written before it: a save of the
+// project that another instance is making just now keeps its file.
+int RemoveLeftoverTemporaries(const std::filesystem::path& path,
+                              std::optional<std::filesystem::file_time_type> olderThan = std::nullopt);

@@ -1,12 +1,17 @@
 #include "model/board_frame_triangles.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 #include "model/divide_tria.h"
 #include "model/orientation_predicate.h"
 
 namespace {
+
+// Pockets between the hull and the loop no deeper than this share of the loop's extent
+// are taken as flat.
+constexpr double kPocketShare = 1e-7;
 
 class FrameAroundLoop {
  public:
@@ -21,7 +26,12 @@ class FrameAroundLoop {
     std::rotate(hull.begin(), std::min_element(hull.begin(), hull.end()), hull.end());
     if (std::adjacent_find(hull.begin(), hull.end(), [](int a, int b) { return a >= b; }) != hull.end()) return false;
     AddCornerFans(hull);
-    AddPockets(hull);
+    double minX = X(hull[0]), maxX = minX, minY = Y(hull[0]), maxY = minY;
+    for (int p : hull) {
+      minX = std::min(minX, X(p)), maxX = std::max(maxX, X(p));
+      minY = std::min(minY, Y(p)), maxY = std::max(maxY, Y(p));
+    }
+    AddPockets(hull, kPocketShare * std::hypot(maxX - minX, maxY - minY));
     return true;
   }
 
@@ -81,14 +91,22 @@ class FrameAroundLoop {
   }
 
   // The polygons between each hull edge and the stretch of loop it spans, unless that
-  // stretch runs along the edge.
-  void AddPockets(const std::vector<int>& hull) {
+  // stretch runs along the edge, within `tolerance`: a pocket no deeper than rounding
+  // (a fine arc's points rounded to a file's digits) is no shape, and triangulating
+  // such slivers of next to no area only fails.
+  void AddPockets(const std::vector<int>& hull, double tolerance) {
     const int n = static_cast<int>(loop_.size());
     for (std::size_t i = 0; i < hull.size(); ++i) {
       const int from = hull[i], to = i + 1 < hull.size() ? hull[i + 1] : hull[0] + n;
       if (to - from < 2) continue;
+      const double ax = X(from), ay = Y(from), bx = X(to % n), by = Y(to % n);
+      const double length = std::hypot(bx - ax, by - ay);
       bool flat = true;
-      for (int p = from + 1; p < to && flat; ++p) flat = Turn(from, to % n, p % n) == 0;
+      for (int p = from + 1; p < to && flat; ++p) {
+        if (Turn(from, to % n, p % n) == 0) continue;
+        const double cross = (bx - ax) * (Y(p % n) - ay) - (by - ay) * (X(p % n) - ax);
+        flat = std::fabs(cross) <= tolerance * length;
+      }
       if (flat) continue;
       // The stretch runs counter-clockwise about the board, so clockwise about the
       // pocket: taken backwards it is the pocket's outline.

@@ -23,6 +23,11 @@ constexpr std::size_t kMaxPositionsPerNode = 4;
 // The triangles must cover a loop's area to this fraction of the loops' areas: the
 // sums of many triangles and of the loop's own shoelace round differently.
 constexpr double kAreaTolerance = 1e-9;
+// A vertex of a loop of at least kDentLoopSize vertices that lies on the wrong side of
+// the line through its neighbours by no more than this share of the loop's extent is
+// rounding, not shape: far below any cell of a grid.
+constexpr double kDentShare = 1e-7;
+constexpr std::size_t kDentLoopSize = 1000;
 
 // The counter-clockwise angle, in [0, 2 pi), from direction (ax, ay) to (bx, by).
 double AngleBetween(double ax, double ay, double bx, double by) {
@@ -176,12 +181,13 @@ void CDivideTria::BuildMergedLoop(std::vector<int>* firstNodes) {
   loops.insert(loops.end(), holeLoops_.begin(), holeLoops_.end());
   double scale = 0;  // what the area is measured against
   for (const std::vector<int>& loop : loops) scale += std::fabs(LoopArea(loop));
-  const double area = ClipLoops(firstNodes);
+  double area = ClipLoops(firstNodes);
   if (Covers(earlier, area, scale)) return;
   // The ear clipping did not finish, or its triangles overlap: none of them is kept,
   // and the loops are cut into slabs instead, which always cover them.
   triangles_.resize(earlier);
   TriangulateEvenOddRegion(nodeX_, nodeY_, loops, triangles_);
+  area -= dentArea_;  // the slabs cover the loops as given, dents and all
   if (Covers(earlier, std::fabs(area), scale) || settings.IgnoreLoopErrors) return;
   double covered = 0;
   for (int i = static_cast<int>(earlier / 3); i < TriangleCount(); ++i) covered += TriangleArea(i);
@@ -237,8 +243,56 @@ bool CDivideTria::Covers(std::size_t firstTriangle, double area, double scale) c
   return std::fabs(sum - area) <= kAreaTolerance * scale;
 }
 
+double CDivideTria::DropRoundingDents(std::vector<int>& loop) const {
+  const std::size_t n = loop.size();
+  if (n < kDentLoopSize) return 0;
+  double minX = HUGE_VAL, minY = HUGE_VAL, maxX = -HUGE_VAL, maxY = -HUGE_VAL;
+  std::size_t start = 0;  // the lowest vertex of the leftmost: a corner of the hull, kept
+  for (std::size_t i = 0; i < n; ++i) {
+    const double x = nodeX_[loop[i]], y = nodeY_[loop[i]];
+    if (!std::isfinite(x) || !std::isfinite(y)) return 0;
+    if (x < nodeX_[loop[start]] || (x == nodeX_[loop[start]] && y < nodeY_[loop[start]])) start = i;
+    minX = std::min(minX, x), maxX = std::max(maxX, x);
+    minY = std::min(minY, y), maxY = std::max(maxY, y);
+  }
+  const double tolerance = kDentShare * std::hypot(maxX - minX, maxY - minY);
+  // Twice the signed area of the triangle a, b, c.
+  const auto cross = [this](int a, int b, int c) {
+    return (nodeX_[b] - nodeX_[a]) * (nodeY_[c] - nodeY_[a]) - (nodeY_[b] - nodeY_[a]) * (nodeX_[c] - nodeX_[a]);
+  };
+  std::vector<int> kept;
+  kept.reserve(n + 1);
+  double added = 0;
+  const auto turn = [this](int a, int b, int c) {
+    return Orientation(nodeX_[a], nodeY_[a], nodeX_[b], nodeY_[b], nodeX_[c], nodeY_[c]);
+  };
+  for (std::size_t k = 0; k <= n; ++k) {
+    const int v = loop[(start + k) % n], w = loop[(start + k + 1) % n];
+    // A dent is a lone vertex turning the wrong way between corners that turn the
+    // right way, no further off the line from the vertex before it to the one after it
+    // than rounding: a smooth stretch of real concavity is never one.
+    if (kept.size() >= 2) {
+      const int a = kept[kept.size() - 2], b = kept.back();
+      const bool lone =
+          turn(a, b, v) < 0 && turn(b, v, w) >= 0 && (kept.size() < 3 || turn(kept[kept.size() - 3], a, b) >= 0);
+      const double chord = std::hypot(nodeX_[v] - nodeX_[a], nodeY_[v] - nodeY_[a]);
+      const double twice = cross(a, b, v);
+      if (lone && chord > 0 && -twice <= tolerance * chord) {
+        added -= twice / 2;
+        kept.pop_back();
+      }
+    }
+    kept.push_back(v);
+  }
+  kept.pop_back();  // the start again
+  if (kept.size() < 3 || kept.size() == n) return 0;
+  loop = std::move(kept);
+  return added;
+}
+
 double CDivideTria::ClipLoops(std::vector<int>* firstNodes) {
   errorPosition_ = -1;
+  dentArea_ = DropRoundingDents(outerLoop_);
   double area = LoopArea(outerLoop_);
   // Most loops of artwork are the convex outlines of strokes and pads: they need no
   // links and no grid.

@@ -132,8 +132,14 @@ class CDivideTria {
   // the area its triangles must cover (the outer loop's, less the bridged holes', plus
   // those clipped on their own).
   double ClipLoops(std::vector<int>* firstNodes);
+  // Takes out of a long outer loop the vertices at which it turns the wrong way by no
+  // more than rounding (a fine arc whose points were rounded to the file's digits):
+  // such a loop is convex or nearly so, and clipping it keeps no reflex vertex to test
+  // every ear against. Returns the area this adds to the loop.
+  double DropRoundingDents(std::vector<int>& loop) const;
   // The signed area of a loop of nodes (positive counter-clockwise).
   double LoopArea(const std::vector<int>& loop) const;
+  double dentArea_ = 0;  // what DropRoundingDents added to the loop being clipped
   // Whether the triangles from `firstTriangle` (an index into the triangle list) on
   // are all counter-clockwise or flat and add up to `area`, within a small fraction
   // of `scale`. Counter-clockwise triangles whose areas add up to that of the loops

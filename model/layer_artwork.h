@@ -45,6 +45,9 @@ class LayerArtwork {
   // Renders the coverage bitmap again when the board size, an offset or the
   // cut-outs changed since the last rendering; cheap when nothing did.
   virtual void RefreshCoverage(Document& doc) {}
+  // Says when the loaded artwork misses the board, or drill holes lie off it or
+  // crowd into a corner of the copper (which needs the copper of the other artwork).
+  virtual void CheckPlacement(const Document& doc, Messages& messages) const {}
 
   // Artwork is saved while it holds data, and also when its files could not be
   // loaded with the project: then it stays as it was read.
@@ -61,6 +64,9 @@ class LayerArtwork {
   // Set when loading the project could not load its files; it then keeps the keys it
   // was read with and the next load of the project tries again.
   bool Missing = false;
+  // Whether loading checks the placement at once; a project clears it while it loads
+  // its artwork and checks all of it at the end, whatever order it was loaded in.
+  bool CheckPlacementOnLoad = true;
 
  protected:
   // The "OrgPath" key: written as ProjectPathText gives it for the folder written to.

@@ -145,6 +145,10 @@ void CPartObj_Pol::BuildDisplayTriangles(const Document* doc) {
   std::vector<double> x, y;
   AllVertices(Loops, x, y);
   DisplayTriangles.SetNodes(static_cast<int>(x.size()), x.data(), y.data());
+  if (HasIslands()) {
+    TriangulateByNesting();
+    return;
+  }
   std::size_t first = 0;
   for (std::size_t i = 0; i < Loops.LoopCount(); ++i) {
     const std::size_t n = std::min(Loops.x[i].size(), Loops.y[i].size());
@@ -154,6 +158,37 @@ void CPartObj_Pol::BuildDisplayTriangles(const Document* doc) {
     first += n;
   }
   DisplayTriangles.BuildMergedLoop();
+}
+
+bool CPartObj_Pol::HasIslands() const {
+  for (std::size_t i = 1; i < Loops.LoopCount(); ++i)
+    if (PolygonOrientation(Loops.x[i], Loops.y[i]) == kOrientationOutline) return true;
+  return false;
+}
+
+void CPartObj_Pol::TriangulateByNesting() {
+  // Loops at an even depth are material with the loops directly inside them as
+  // holes; copper in a hole of other copper is filled as copper again.
+  const std::vector<LoopNesting> nesting = NestLoops(Loops.x, Loops.y);
+  const std::size_t loops = Loops.LoopCount();
+  std::vector<std::vector<int>> nodes(loops);
+  for (std::size_t i = 0, next = 0; i < loops; ++i) {
+    nodes[i] = NodeRange(next, std::min(Loops.x[i].size(), Loops.y[i].size()));
+    next += nodes[i].size();
+  }
+  std::vector<std::vector<std::vector<int>>> within(loops);
+  for (std::size_t i = 0; i < loops; ++i) {
+    if (nesting[i].parent < 0 || nodes[i].empty()) continue;
+    std::vector<int> loop = nodes[i];
+    if (PolygonOrientation(Loops.x[i], Loops.y[i]) == kOrientationOutline) std::reverse(loop.begin(), loop.end());
+    within[nesting[i].parent].push_back(std::move(loop));
+  }
+  for (std::size_t i = 0; i < loops; ++i) {
+    if (nesting[i].depth % 2 != 0 || nodes[i].empty()) continue;
+    std::vector<int> outer = nodes[i];
+    if (PolygonOrientation(Loops.x[i], Loops.y[i]) != kOrientationOutline) std::reverse(outer.begin(), outer.end());
+    DisplayTriangles.AppendPolygon(outer, within[i]);
+  }
 }
 
 void CPartObj_Pol::FixLoopOrientation() {

@@ -53,6 +53,10 @@ class CPartObj_Pol : public CPartObj {
   // counter-clockwise, holes clockwise) and leaves the area that is not board
   // triangulated, within the frame.
   void FixLoopOrientation();
+  // Whether a loop after the first is an outline: copper inside a hole of the first.
+  bool HasIslands() const;
+  // Fills every loop at an even nesting depth less the loops directly inside it.
+  void TriangulateByNesting();
   // PositionX, PositionY to the smallest vertex coordinates.
   void SetPositionToLoopCorner();
   // That, and PositionZ to the top of the layer's wiring.

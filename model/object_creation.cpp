@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "model/board_cut.h"
 #include "model/document.h"
 #include "model/host.h"
 #include "model/model_state.h"
@@ -103,9 +104,22 @@ Created<CPartObj_Pol> CreateCoveragePolygon(Document& doc, CoordinateArray x, Co
 }
 
 Created<CPartObj_Pol> AddBoardCut(Document& doc, CoordinateArray x, CoordinateArray y) {
-  if (CPartObj_Mat0Pol* outline = FirstBoardOutline(doc)) {
-    outline->AddHole(x, y);
+  if (CPartObj_Mat0Pol* outline = FirstBoardOutline(doc); outline && !outline->Loops.Empty()) {
+    outline->BuildDisplayTriangles();  // orients the loops by their nesting
+    Messages said;
+    switch (CutBoard(outline->Loops, std::move(x), std::move(y))) {
+      case BoardCutOutcome::NothingCut:
+        said.Warning(TranslateText("$CUTOFFBOARD"), outline->LongName);
+        return Refused<CPartObj_Pol>(EditStatus::NothingCut, std::move(said));
+      case BoardCutOutcome::NoBoardLeft:
+        said.Error(TranslateText("$CUTWHOLEBOARD"), outline->LongName);
+        return Refused<CPartObj_Pol>(EditStatus::NoBoardLeft, std::move(said));
+      case BoardCutOutcome::Cut: break;
+    }
     outline->Refit();
+    return Made<CPartObj_Pol>(outline);
+  } else if (outline) {
+    outline->SetOutline(x, y);
     return Made<CPartObj_Pol>(outline);
   }
   CPartObj_Mat0Pol* outline = NewBoardOutline(doc);

@@ -35,6 +35,8 @@ enum class EditStatus {
   EmptyShape,      // a rectangle without width or height
   Unreadable,      // the picture file could not be read
   NotCreated,      // the layer's factory made nothing
+  NothingCut,      // a board cut off the board or within an earlier cut: "$CUTOFFBOARD"
+  NoBoardLeft,     // a board cut that would take the whole board: "$CUTWHOLEBOARD"
 };
 
 template <class T>

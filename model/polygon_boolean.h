@@ -20,8 +20,10 @@ bool PolygonBoolean(int operation, const CoordinateArray& x1, const CoordinateAr
                     const CoordinateArray& y2, CoordinateSide& resultX, CoordinateSide& resultY);
 
 // Normalises the set in place: overlapping outlines are united, overlapping holes
-// united, holes cut out of the outlines they overlap, and outlines inside a hole
-// dropped. Loops whose boundaries meet no other loop's stay as they are; the loops
-// that replace those that met are appended at the end. Degenerate (zero-area) loops
-// are left as they are. (polygon_merge.cpp)
+// united, holes cut out of the outlines they overlap. Of the loops that meet no other,
+// those that change nothing go: an outline inside an odd number of loops (within
+// other material, or in a hole that is not itself inside material), a hole inside
+// two, four, ... (within another hole). An island of copper in a hole of other copper
+// stays. The loops that replace those that met are appended at the end. Degenerate
+// (zero-area) loops are left as they are. (polygon_merge.cpp)
 void MergePolygonSet(CoordinateSide& xs, CoordinateSide& ys);

@@ -2,13 +2,15 @@
 // run along each other) form groups; each group is replaced by the boundary of the
 // region it covers, traced exactly by the region sweep, so shared and collinear edges
 // and any number of overlaps give the true union with nothing enlarged. Loops that
-// meet no other stay as they are, except an outline inside a hole, which covers
-// nothing and goes.
+// meet no other count by how deeply they lie (even depth material, odd depth none): an
+// island of copper in a hole of other copper stays, and a loop that changes nothing
+// (an outline within material or in a bare hole, a hole within a hole) goes.
 #include <algorithm>
 #include <cmath>
 #include <numeric>
 
 #include "model/host.h"
+#include "model/loop_nesting.h"
 #include "model/number_format.h"
 #include "model/polygon_boolean.h"
 #include "model/region_boundary.h"
@@ -116,6 +118,30 @@ bool FirstVertexInside(const CoordinateSide& xs, const CoordinateSide& ys, std::
   return PointInPolygon(xs[loop][0], ys[loop][0], xs[other], ys[other]);
 }
 
+// Loops that no longer meet are material by how deep they lie: an outline inside an
+// odd number of loops lies in a hole (or within another outline) and adds nothing;
+// a hole inside an even number of others lies in a hole already and cuts nothing.
+// Copper inside a hole of other copper, at an even depth, is an island and stays.
+// A lone hole (no loop around it) is left for whoever places it.
+void DropLoopsThatChangeNothing(CoordinateSide& xs, CoordinateSide& ys) {
+  const std::vector<LoopNesting> nesting = NestLoops(xs, ys);
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < xs.size(); ++i) {
+    const int orientation = PolygonOrientation(xs[i], ys[i]);
+    const int depth = nesting[i].depth;
+    const bool idle = (orientation == kOrientationOutline && depth % 2 == 1) ||
+                      (orientation == kOrientationHole && depth >= 2 && depth % 2 == 0);
+    if (idle) continue;
+    if (kept != i) {
+      xs[kept] = std::move(xs[i]);
+      ys[kept] = std::move(ys[i]);
+    }
+    ++kept;
+  }
+  xs.resize(kept);
+  ys.resize(kept);
+}
+
 }  // namespace
 
 void MergePolygonSet(CoordinateSide& xs, CoordinateSide& ys) {
@@ -146,21 +172,10 @@ void MergePolygonSet(CoordinateSide& xs, CoordinateSide& ys) {
   LoopGroups groups(n);
   JoinMeetingLoops(xs, ys, taking, all, tolerance, groups);
 
-  std::vector<std::size_t> outlines, holes;
-  for (const std::size_t i : taking) (orientation[i] == kOrientationOutline ? outlines : holes).push_back(i);
-  // An outline that meets nothing and lies inside a hole covers nothing.
   std::vector<char> removed(n, 0);
-  std::vector<std::size_t> covering;  // the outlines that cover something
-  for (const std::size_t o : outlines) {
-    for (const std::size_t h : holes) {
-      if (groups.Find(h) == groups.Find(o)) continue;
-      if (boxes[h].Contains(boxes[o]) && FirstVertexInside(xs, ys, o, h)) {
-        removed[o] = 1;
-        break;
-      }
-    }
-    if (!removed[o]) covering.push_back(o);
-  }
+  std::vector<std::size_t> covering;  // the outlines, whose insides can hold islands
+  for (const std::size_t i : taking)
+    if (orientation[i] == kOrientationOutline) covering.push_back(i);
 
   // Each group of loops that meet becomes the boundary of what it covers: outlines
   // less holes, or where it holds no outline, the holes together.
@@ -209,6 +224,7 @@ void MergePolygonSet(CoordinateSide& xs, CoordinateSide& ys) {
     keptX.push_back(std::move(newX[k]));
     keptY.push_back(std::move(newY[k]));
   }
+  DropLoopsThatChangeNothing(keptX, keptY);
   xs = std::move(keptX);
   ys = std::move(keptY);
 }

@@ -1,6 +1,7 @@
 #include "model/project_check.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <string_view>
 
@@ -33,21 +34,34 @@ int EntryNumber(std::string_view key, std::string_view prefix) {
   return k;
 }
 
+// Loop keys begin "num_" (counts) or "pos_" (vertices, whose case does not matter).
+bool MayBeLoopKey(std::string_view key) {
+  if (key.size() < 4 || key[3] != '_') return false;
+  const auto lower = [&](std::size_t i) { return static_cast<char>(std::tolower(static_cast<unsigned char>(key[i]))); };
+  const char a = lower(0), b = lower(1), c = lower(2);
+  return (a == 'n' && b == 'u' && c == 'm') || (a == 'p' && b == 'o' && c == 's');
+}
+
 // One object section's declared counts against the keys that came.
 class SectionCounts {
  public:
   void Key(const ProjectLine& line) {
-    if (line.key == "LongName") name_ = line.value;
-    if (line.key == "num_OBJ") {
+    const std::string& key = line.key;
+    if (key == "LongName") name_ = line.value;
+    if (key == "num_OBJ") {
       declaredContacts_ = ParsePropertyInt(line.value);
       hasContactCount_ = true;
     }
-    for (const char* prefix : kContactPrefixes) {
-      const int k = EntryNumber(line.key, prefix);
-      if (k >= 1 && k <= kMaxContactEntries) heldContacts_ = std::max(heldContacts_, k);
+    // Most keys of a section are neither: they are passed over at their first letters.
+    if (key.compare(0, 3, "obj") == 0) {
+      for (const char* prefix : kContactPrefixes) {
+        const int k = EntryNumber(key, prefix);
+        if (k >= 1 && k <= kMaxContactEntries) heldContacts_ = std::max(heldContacts_, k);
+      }
     }
+    if (!MayBeLoopKey(key)) return;
     // The loop keys are read into a scratch set exactly as a polygon reads them.
-    PropertyIo io = PropertyIo::Reader(line.key, line.value);
+    PropertyIo io = PropertyIo::Reader(key, line.value);
     ReadWriteLoopKeys(io, loops_, kLoopKeys, loopReading_);
   }
 
@@ -90,6 +104,23 @@ class SectionCounts {
   LoopKeyReading loopReading_;
 };
 
+// Whether a line can matter to the check, judged on its first token as written: a
+// section line or a key the check reads. Most lines of a project are other keys, and
+// splitting them (which copies both tokens) would cost as much as reading the project.
+bool LineMayMatter(std::string_view line) {
+  std::size_t i = 0;
+  while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+  if (i == line.size() || line[i] == '"' || line[i] == '=') return true;  // split it to be sure
+  std::size_t end = i;
+  while (end < line.size() && line[end] != ' ' && line[end] != '\t' && line[end] != '=' && line[end] != '"' &&
+         line[end] != '\r')
+    ++end;
+  if (end < line.size() && line[end] == '"') return true;
+  const std::string_view key = line.substr(i, end - i);
+  return key[0] == '[' || key == "LongName" || key == "num_OBJ" || key == "Dialog_LayerNum" || key == kProjectEndKey ||
+         key.substr(0, 3) == "obj" || MayBeLoopKey(key);
+}
+
 }  // namespace
 
 ProjectCheck CheckProjectText(const std::string& text) {
@@ -99,8 +130,10 @@ ProjectCheck CheckProjectText(const std::string& text) {
   SectionCounts counts;
   for (std::size_t start = 0; start < text.size();) {
     const std::size_t end = std::min(text.find('\n', start), text.size());
-    const ProjectLine line = SplitProjectLine(std::string_view(text).substr(start, end - start));
+    const std::string_view raw = std::string_view(text).substr(start, end - start);
     start = end + 1;
+    if (!LineMayMatter(raw)) continue;
+    const ProjectLine line = SplitProjectLine(raw);
     if (line.key.empty()) continue;
     if (line.key[0] == '[') {
       counts.Tell(check.lost);

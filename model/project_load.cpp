@@ -1,5 +1,7 @@
+#include <chrono>
 #include <filesystem>
 
+#include "model/atomic_file.h"
 #include "model/host.h"
 #include "model/model_state.h"
 #include "model/obj_polygon.h"
@@ -9,6 +11,9 @@
 #include "model/text_file.h"
 
 namespace {
+
+// A temporary save file last written more recently than this may still be growing.
+constexpr std::chrono::seconds kSaveInProgressAge{10};
 
 CObjLayer* LayerNamed(Document& doc, const std::string& name) {
   for (auto& layer : doc.Layers) {
@@ -28,8 +33,10 @@ void LoadArtworkFiles(Document& doc, LayerArtwork& artwork, const std::string& p
   std::error_code error;
   const bool found = idf || std::filesystem::is_regular_file(source, error);
   if (found) {
+    artwork.CheckPlacementOnLoad = false;  // once all artwork is in (CheckArtworkPlacement)
     if (artwork.Type == 0) artwork.LoadGerber(doc, source, messages);
     else artwork.LoadDrill(doc, source, messages);
+    artwork.CheckPlacementOnLoad = true;
   }
   artwork.Missing = !artwork.HasData();
   if (!artwork.Missing) return;
@@ -37,6 +44,14 @@ void LoadArtworkFiles(Document& doc, LayerArtwork& artwork, const std::string& p
   LogMessage("The artwork file " + source + " (" + place + ") " + (found ? "cannot be read" : "is missing") +
              ": its settings stay in the project, and it is read again when the project is loaded "
              "with the file in place");
+}
+
+// Drill holes are judged against the copper: only once every artwork is loaded.
+void CheckArtworkPlacement(const Document& doc, Messages& messages) {
+  for (const auto& layer : doc.Layers)
+    if (layer->Artwork && !layer->Artwork->Missing) layer->Artwork->CheckPlacement(doc, messages);
+  for (const auto& artwork : doc.BoardArtworks)
+    if (!artwork->Missing) artwork->CheckPlacement(doc, messages);
 }
 
 // Objects and layer artwork go to the first layer of their name (names are unique in
@@ -69,6 +84,7 @@ int AttachToLayers(Document& doc, ProjectSections& read, Messages& messages, con
       messages.Error("???");
     }
   }
+  CheckArtworkPlacement(doc, messages);
   return orphans;
 }
 
@@ -130,6 +146,9 @@ bool LoadProject(Document& doc, const std::string& path, Messages& messages, con
     messages.Error("Cannot read " + path, path);
     return false;
   }
+  // What saves killed before this open left beside the project goes now; a file
+  // written in the last moments may be a save another instance is making.
+  RemoveLeftoverTemporaries(path, std::filesystem::file_time_type::clock::now() - kSaveInProgressAge);
   ProjectSections read;
   std::string text;
   // A file that is no project (empty, binary, no section the reader knows) changes

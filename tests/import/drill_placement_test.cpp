@@ -3,7 +3,10 @@
 // IDF board's drilled holes already give.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "import/shared_holes.h"
+#include "model/project_file.h"
 #include "tests/import/artwork_support.h"
 #include "tests/support/built_in_texts.h"
 #include "tests/support/recording_host.h"
@@ -88,5 +91,56 @@ TEST(DrillPlacement, DrillHolesThatTheIdfBoardGivesAreNoted) {
     EXPECT_EQ(m.kind, MessageKind::Note);
     EXPECT_EQ(m.text.rfind("3 holes of the drill file same.drl lie where the IDF board's drilled holes are", 0), 0u)
         << m.text;
+  }
+}
+
+// The corner check needs the copper: a project holding both checks its drill file
+// once all of its artwork is in, although the drill file is loaded first.
+TEST(DrillPlacement, AReopenedProjectChecksItsDrillAgainstItsCopper) {
+  RecordingHost host;
+  TempDir dir;
+  std::filesystem::create_directories(dir / "work");
+  const std::string work = (dir / "work").string() + "/";
+  Messages said;
+  {
+    auto doc = ArtworkBoardDoc(88.9, 83.82, work);
+    LayerArt(*doc).LoadGerber(*doc, kImportData + "LED.top.gbr", said);
+    CObjGerber& drill = AddBoardArtwork(*doc);
+    drill.Digit = 5;
+    drill.LoadDrill(*doc, kImportData + "LED.plated-drill.cnc", said);
+    ASSERT_EQ(said.size(), 1u) << "loaded on the artwork page";
+    said.clear();
+    ASSERT_TRUE(SaveProject(*doc, (dir / "led.kalvo").string(), said)) << said.Texts().front();
+  }
+  said.clear();
+  Document reopened;
+  reopened.WorkFolder = work;
+  ASSERT_TRUE(LoadProject(reopened, (dir / "led.kalvo").string(), said));
+  ASSERT_EQ(reopened.BoardArtworks.size(), 1u);
+  ASSERT_TRUE(reopened.BoardArtworks[0]->HasData());
+  int told = 0;
+  for (const Message& m : said)
+    told += m.text.find("Read with 4 decimals they would spread over it.") != std::string::npos;
+  EXPECT_EQ(told, 1) << (said.empty() ? "nothing said" : said.Texts().front());
+}
+
+// Positions written with decimal points are read as written, whatever the decimals:
+// holes off the board get no advice about decimals.
+TEST(DrillPlacement, DecimalPointHolesOffTheBoardGetNoDecimalsAdvice) {
+  RecordingHost host;
+  TempDir dir;
+  const std::string drl = dir.Write("off.drl", "METRIC\n%\nT1C1\nX120.0Y10.0\nX130.5Y10.0\nX10.0Y10.0\n").string();
+  for (int digits : {0, 3}) {
+    SCOPED_TRACE(digits);
+    auto doc = ArtworkBoardDoc(50, 40, dir.path().string() + "/");
+    CObjGerber& drill = AddBoardArtwork(*doc);
+    drill.Digit = digits;
+    Messages said;
+    drill.LoadDrill(*doc, drl, said);
+    ASSERT_TRUE(drill.HasData());
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].text.rfind("2 of the 3 holes of off.drl lie outside the board.", 0), 0u) << said[0].text;
+    EXPECT_NE(said[0].text.find("$DRILLPOINTSOFFBOARD"), std::string::npos) << said[0].text;
+    EXPECT_EQ(said[0].text.find("decimals they would"), std::string::npos) << said[0].text;
   }
 }

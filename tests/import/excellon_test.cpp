@@ -6,6 +6,7 @@
 
 #include "import/gerber_import.h"
 #include "tests/import/gbf_test_util.h"
+#include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -149,6 +150,27 @@ TEST(ExcellonReader, HostileLinesAreBounded) {
   EXPECT_TRUE(read);
   ASSERT_EQ(said.size(), 1u);  // one message per file for huge tool numbers
   EXPECT_NE(said[0].text.find("99999"), std::string::npos);
+}
+
+// A file of more holes or bytes than any board's drill file is read up to the bound,
+// with one message naming it.
+TEST(ExcellonReader, HugeFilesStopAtTheirBounds) {
+  RecordingHost host;
+  host.texts["$DRILLTOOMANY"] = "%s: over %s holes, first %s read";
+  host.texts["$DRILLTOOLONG"] = "%s: over %s MB";
+  std::string many = "METRIC\n%\nT1C0.3\n";
+  many.reserve(6'000'000);
+  for (int i = 0; i < 500'010; ++i) many += "X" + std::to_string(i % 1000) + "Y" + std::to_string(i / 1000) + "\n";
+  Messages said;
+  EXPECT_EQ(ReadDrill(many, 0, nullptr, &said).size(), 500'000u);
+  EXPECT_EQ(said.Texts(), std::vector<std::string>{"d.drl: over 500000 holes, first 500000 read"});
+
+  std::string comments = "METRIC\n%\nT1C0.3\nX1Y1\n";
+  comments.reserve((65u << 20) + 100);
+  while (comments.size() < (65u << 20)) comments += std::string(1000, ';') + "\n";
+  comments += "X2Y2\n";
+  EXPECT_EQ(ReadDrill(comments, 0, nullptr, &said).size(), 1u);
+  EXPECT_EQ(said.Texts(), std::vector<std::string>{"d.drl: over 64 MB"});
 }
 
 TEST(ExcellonReader, RealBoards) {

@@ -136,6 +136,43 @@ TEST_F(IdfReader, FaultsOfOutsideFilesGiveOneMessageEachAndKeepTheRest) {
   EXPECT_EQ(said.size(), 5u);
 }
 
+TEST_F(IdfReader, AnUnreadableNumberOfTheBoardStopsTheFileAtItsLine) {
+  host.texts["$IDFBADNUMBER"] = "%s|%s|%s";
+  const std::string square = ".BOARD_OUTLINE\n1.6\n0 0 0 0\n0 100 0 0\n0 100 100 0\n0 0 100 0\n";
+  struct Case {
+    std::string text;
+    const char* said;
+  };
+  const Case cases[] = {
+      {".BOARD_OUTLINE\n1.6\n0 0 0 0\n0 fifty 0 0\n0 100 100 0\n0 0 100 0\n.END_BOARD_OUTLINE\n", "test.emn|4|fifty"},
+      {square + "0 0 0 ninety\n.END_BOARD_OUTLINE\n", "test.emn|7|ninety"},
+      {square + ".END_BOARD_OUTLINE\n.DRILLED_HOLES\n0.3 1 2\n0.3 1,5 2\n.END_DRILLED_HOLES\n", "test.emn|10|1,5"},
+      {square + ".END_BOARD_OUTLINE\n.PLACEMENT\nA A A1\n1 2 0 9O TOP\n.END_PLACEMENT\n", "test.emn|10|9O"},
+      {square + ".END_BOARD_OUTLINE\n.PLACEMENT\nA A A1\n1 2 0 0 TOP\nB B B1\n3 4 -- TOP\n.END_PLACEMENT\n",
+       "test.emn|12|--"},
+  };
+  for (const Case& c : cases) {
+    said.clear();
+    IdfData idf;
+    EXPECT_FALSE(ParseIdfText(idf, c.text, "test.emn", said)) << c.said;
+    ASSERT_EQ(said.size(), 1u) << c.said;
+    EXPECT_EQ(said[0].kind, MessageKind::Error);
+    EXPECT_EQ(said[0].text, c.said);
+  }
+
+  // Read from a file, a stopped file leaves what was read before as it was.
+  TempDir dir;
+  const auto good = dir.Write("good.emn", square + ".END_BOARD_OUTLINE\n");
+  const auto bad = dir.Write("bad.emn", cases[0].text);
+  IdfData idf;
+  ASSERT_TRUE(ReadIdf(idf, good.string(), false, said));
+  EXPECT_FALSE(ReadIdf(idf, bad.string(), false, said));
+  ASSERT_EQ(idf.IdfOutlineX.size(), 1u);
+  EXPECT_EQ(idf.IdfOutlineX[0], (std::vector<double>{0, 100, 100, 0}));
+  EXPECT_FALSE(ReadIdfBytes(idf, cases[0].text, "bytes.emn", true, said));
+  EXPECT_EQ(idf.IdfOutlineX[0].size(), 4u);
+}
+
 TEST_F(IdfReader, ASectionWithoutItsEndStopsAtTheNextSection) {
   const IdfData idf = Parse(
       ".BOARD_OUTLINE\n1.6\n0 0 0 0\n0 1 0 0\n"

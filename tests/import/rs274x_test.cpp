@@ -122,13 +122,13 @@ TEST(ArcCentre, ShorterArcOnTheSideOfTheDirection) {
 }
 
 TEST_F(GerberFixture, UnitsAndFormat) {
-  const auto& inch = Read("%FSLAX24Y24*%\n%MOIN*%\nX10000Y20000D02*\nX0Y0D01*\nM02*\n");
+  const auto& inch = Read("%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.01*%\nD10*\nX10000Y20000D02*\nX0Y0D01*\nM02*\n");
   const auto lines = All<Gm2DPolyline>(inch, kGm2DPolyline);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NEAR(lines[0]->Points[0].x, 0.0254, 1e-15);
   EXPECT_NEAR(lines[0]->Points[0].y, 0.0508, 1e-15);
 
-  const auto& mm = Read(std::string(kMetric33) + "X-1500Y250D03*\nX1.5Y2D03*\n");
+  const auto& mm = Read(std::string(kMetric33) + "X-1500Y250D03*\nX1.5Y2D03*\nM02*\n");
   const auto circles = All<Gm2DCircle>(mm, kGm2DCircle);
   ASSERT_EQ(circles.size(), 2u);
   EXPECT_NEAR(circles[0]->Centre.x, -0.0015, 1e-15);
@@ -147,17 +147,21 @@ TEST_F(GerberFixture, UnsupportedFormatsAreNamedOncePerFile) {
     const char* text;
     std::vector<const char*> named;
   } cases[] = {
-      {"%FSTAX24Y24*%\n%MOMM*%\nX100Y100D02*\nX200Y100D01*\nX300Y100D01*\n", {"trailing-zero coordinates"}},
-      {"%FSLIX24Y24*%\n%MOMM*%\nX100Y100D02*\nX200Y100D01*\n", {"incremental coordinates"}},
-      {"%FSLAX24Y24*%\n%MOMM*%\nG91*\nX100Y100D02*\n", {"incremental coordinates"}},
-      {"%FSLAX24Y24*%\n%MOMM*%\nX1.5Y2.25D02*\nX3.0Y2.25D01*\n", {"decimal points in coordinates"}},
-      {"%FSLAX24Y24*%\n%MOMM*%\n%SRX3Y2I5.0J4.0*%\nX100Y100D02*\n%SR*%\n", {"step and repeat (6 copies)"}},
-      {"%FSLAX24Y24*%\n%MOMM*%\n%IPNEG*%\nX100Y100D02*\n", {"negative image polarity"}},
-      {"%FSTIX24Y24*%\n%MOMM*%\n%IPNEG*%\nX1.5Y2D02*\nX2.5Y2D01*\n",
+      {"%FSTAX24Y24*%\n%MOMM*%\n%ADD10C,1*%\nD10*\nX100Y100D02*\nX200Y100D01*\nX300Y100D01*\nM02*\n",
+       {"trailing-zero coordinates"}},
+      {"%FSLIX24Y24*%\n%MOMM*%\n%ADD10C,1*%\nD10*\nX100Y100D02*\nX200Y100D01*\nM02*\n", {"incremental coordinates"}},
+      {"%FSLAX24Y24*%\n%MOMM*%\n%ADD10C,1*%\nD10*\nG91*\nX100Y100D02*\nM02*\n", {"incremental coordinates"}},
+      {"%FSLAX24Y24*%\n%MOMM*%\n%ADD10C,1*%\nD10*\nX1.5Y2.25D02*\nX3.0Y2.25D01*\nM02*\n",
+       {"decimal points in coordinates"}},
+      {"%FSLAX24Y24*%\n%MOMM*%\n%ADD10C,1*%\nD10*\n%SRX3Y2I5.0J4.0*%\nX100Y100D02*\n%SR*%\nM02*\n",
+       {"step and repeat (6 copies)"}},
+      {"%FSLAX24Y24*%\n%MOMM*%\n%ADD10C,1*%\nD10*\n%IPNEG*%\nX100Y100D02*\nM02*\n", {"negative image polarity"}},
+      {"%FSTIX24Y24*%\n%MOMM*%\n%ADD10C,1*%\nD10*\n%IPNEG*%\nX1.5Y2D02*\nX2.5Y2D01*\nM02*\n",
        {"trailing-zero coordinates", "incremental coordinates", "negative image polarity",
         "decimal points in coordinates"}},
       // What it follows gives no warning: one copy, positive image, comments with points.
-      {"%FSLAX24Y24*%\n%MOMM*%\n%SRX1Y1I0J0*%\n%IPPOS*%\nG04 version 1.2*\nX100Y100D02*\n", {}},
+      {"%FSLAX24Y24*%\n%MOMM*%\n%ADD10C,1*%\nD10*\n%SRX1Y1I0J0*%\n%IPPOS*%\nG04 version 1.2*\nX100Y100D02*\nM02*\n",
+       {}},
   };
   for (const auto& c : cases) {
     said_.clear();
@@ -223,7 +227,42 @@ TEST_F(GerberFixture, ApertureTemplates) {
   ASSERT_EQ(ovals.size(), 1u);
   EXPECT_NEAR(ovals[0]->Width, 0.00762, 1e-15);
   EXPECT_EQ(d.AttributeAt(14)->Shape, 0);  // an unknown macro flashes nothing
-  EXPECT_TRUE(said_.empty());
+  // D99 is never defined: its flash is left out, and the file says so once.
+  ASSERT_EQ(said_.size(), 1u);
+  EXPECT_EQ(said_[0].text, "$GBRNOAPERTURE");
+}
+
+TEST_F(GerberFixture, WhatADamagedFileLeavesOutIsSaidOncePerFile) {
+  host_.texts["$GBRNOEND"] = "no end: %s";
+  host_.texts["$GBROPENREGION"] = "open region: %s";
+  host_.texts["$GBRNOAPERTURE"] = "%s: %s uses of %s";
+  const std::string square = "G36*X0Y0D02*X1000Y0D01*X1000Y1000D01*X0Y1000D01*X0Y0D01*";
+  const struct {
+    std::string text;
+    std::vector<std::string> said;
+    int areas;  // regions taken
+  } cases[] = {
+      {kMetric33 + square + "G37*M02*", {}, 1},
+      {kMetric33 + square + "G37*", {"no end"}, 1},
+      {kMetric33 + square, {"no end", "open region"}, 0},
+      {kMetric33 + square + "M02*", {"open region"}, 0},
+      {kMetric33 + square + "G37*D99*X0Y0D03*X5Y5D03*X0Y0D02*X100Y0D01*D98*X1Y1D03*D10*X2Y2D03*M02*",
+       {": 4 uses of D99, D98"},
+       1},
+  };
+  for (const auto& c : cases) {
+    said_.clear();
+    const auto& d = Read(c.text);
+    ASSERT_EQ(said_.size(), c.said.size()) << c.text;
+    for (std::size_t i = 0; i < c.said.size(); ++i) {
+      EXPECT_EQ(said_[i].kind, MessageKind::Warning);
+      EXPECT_NE(said_[i].text.find(c.said[i]), std::string::npos) << said_[i].text;
+      EXPECT_NE(said_[i].text.find(".gbr"), std::string::npos) << "names the file: " << said_[i].text;
+    }
+    int areas = 0;
+    for (const Gm2DArea* a : All<Gm2DArea>(d, kGm2DArea)) areas += a->Skip >= 0;
+    EXPECT_EQ(areas, c.areas) << c.text;
+  }
 }
 
 TEST_F(GerberFixture, RecordsOfAConversion) {

@@ -328,8 +328,10 @@ TEST_F(CabinetTest, ACabinetThatWouldFillTheDiskIsRefusedBeforeAnythingIsWritten
   const fs::path bomb = dir / "bomb.cab";
   ASSERT_TRUE(CreateCabinet(bomb, std::vector<fs::path>{zeros}, said));
   ASSERT_LT(fs::file_size(bomb), (64u << 20) / 100);
+  // The refusal says why, with the limit, in the interface language.
+  host.texts["$CABTOOLARGE"] = "unpacks to %s MB, limit %s MB";
   EXPECT_FALSE(ExtractCabinet(bomb, dir / "out", said));
-  EXPECT_EQ(said.Texts(), std::vector<std::string>{std::string(kCopyFailed) + "3"});
+  EXPECT_EQ(said.Texts(), std::vector<std::string>{"unpacks to 64.0 MB, limit 16.0 MB"});
   EXPECT_FALSE(fs::exists(dir / "out"));
 
   // As compressible but small, it is taken.

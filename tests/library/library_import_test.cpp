@@ -261,6 +261,45 @@ TEST_F(LibraryImportTest, HostilePackagesCreateNothing) {
   EXPECT_LT(PeakRssKilobytes() - rssBefore, 100 * 1024);
 }
 
+// Sizes not above zero or larger than the board (40 x 30 mm) are refused when the item
+// is placed, naming the object and the size; nothing of the item stays.
+TEST_F(LibraryImportTest, AbsurdSizesAreRefusedWhenPlaced) {
+  host.texts["$LIBITEMSIZE"] = "%s of %s is %s, board %s";
+  const auto cube = [](const char* size) {
+    return "<component type=\"cube\"><name> U1 </name><base> 1,1,0 </base><size> " + std::string(size) +
+           " </size></component>";
+  };
+  const struct {
+    std::string xml;
+    const char* said;  // null: placed
+  } cases[] = {
+      {cube("2,3,1"), nullptr},
+      {cube("0,3,1"), "X of U1 is 0, board 40"},
+      {cube("2,-3,1"), "Y of U1 is -3, board 40"},
+      {cube("2,3,1e6"), "Z of U1 is 1000000, board 40"},
+      {cube("2,3,0") + cube("2,3,1"), "Z of U1 is 0, board 40"},
+      {"<component type=\"panel\"><name> P </name><base> 0,0,0 </base><polygon unit=\"mm\" num=\"3\">"
+       "<p1> 0,0 </p1><p2> 5e6,0 </p2><p3> 0,5 </p3></polygon></component>",
+       "X of P is 5000000, board 40"},
+      {"<component type=\"cube\"><name> V </name><base> 1,1,0 </base><size> 2,2,1 </size>"
+       "<via_type> 0 </via_type><diameter> 0 </diameter></component>",
+       "D of V is 0, board 40"},
+  };
+  for (const auto& c : cases) {
+    said.clear();
+    LibraryItem item;
+    ASSERT_TRUE(ReadItemText(Item(c.xml), item)) << c.xml;
+    const int before = ObjectCount();
+    EXPECT_EQ(CreateLibraryItemObjects(doc, item, said), c.said == nullptr) << c.xml;
+    if (!c.said) {
+      EXPECT_TRUE(said.empty()) << said.Texts().front();
+      continue;
+    }
+    EXPECT_EQ(said.Texts(), std::vector<std::string>{c.said});
+    EXPECT_EQ(ObjectCount(), before) << c.xml;
+  }
+}
+
 TEST_F(LibraryImportTest, AViaOnABoardWithoutLayersIsRefused) {
   Package("via", Item("<component type=\"cube\"><name> V </name><via_type> 0 </via_type></component>"));
   Document empty;

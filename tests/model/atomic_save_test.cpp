@@ -152,6 +152,27 @@ TEST(AtomicSave, LeftoversOfKilledSavesGoAtTheNextSave) {
   EXPECT_EQ(left, expected);
 }
 
+// Opening a project removes what killed saves of it left, unless one was written just
+// now (a save another instance may be making); files of other projects stay.
+TEST(AtomicSave, LeftoversOfKilledSavesGoWhenTheProjectIsOpened) {
+  RecordingHost host;
+  TempDir dir;
+  const fs::path path = dir / "board.kalvo";
+  Document doc;
+  BuildLargeBoard(doc, 1);
+  ASSERT_TRUE(SaveProjectFile(doc, path.string()));
+  const auto hourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  for (const char* name : {"board.kalvo.saving-a1B2c3", "other.kalvo.saving-a1B2c3"})
+    fs::last_write_time(dir.Write(name, "half"), hourAgo);
+  dir.Write("board.kalvo.saving-NOWnow", "growing");
+  Document opened;
+  Messages said;
+  ASSERT_TRUE(LoadProject(opened, path.string(), said));
+  std::vector<std::string> left = Leftovers(dir.path(), path);
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"board.kalvo.saving-NOWnow", "other.kalvo.saving-a1B2c3"}));
+}
+
 TEST(AtomicSave, ReplacesThroughLinksAndKeepsPermissions) {
   TempDir dir;
   const fs::path real = dir.Write("real.env", "old");

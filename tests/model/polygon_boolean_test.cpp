@@ -138,6 +138,22 @@ TEST(MergePolygonSet, DropsOutlinesInsideHolesAndKeepsHolesInsideOutlines) {
   EXPECT_EQ(ys, (CoordinateSide{beforeY[0], beforeY[2], beforeY[3]}));
 }
 
+TEST(MergePolygonSet, KeepsAnIslandInARingAndDropsWhatChangesNothing) {
+  RecordingHost host;
+  CoordinateSide xs, ys;
+  AddSquare(xs, ys, 0, 0, 30, 30);                      // ring: 900
+  AddSquare(xs, ys, 5, 5, 25, 25, /*clockwise=*/true);  // its hole: -400
+  AddSquare(xs, ys, 10, 10, 20, 20);                    // island in the hole: +100
+  AddSquare(xs, ys, 12, 12, 14, 14);                    // copper on the island: nothing more
+  AddSquare(xs, ys, 1, 1, 2, 2, /*clockwise=*/true);    // hole in the ring
+  AddSquare(xs, ys, 6, 6, 7, 7, /*clockwise=*/true);    // hole inside the hole: nothing more
+  MergePolygonSet(xs, ys);
+  ASSERT_EQ(xs.size(), 4u);
+  double twice = 0;
+  for (std::size_t i = 0; i < xs.size(); ++i) twice += PolygonDoubleArea(xs[i], ys[i]);
+  EXPECT_DOUBLE_EQ(twice / 2, 900 - 400 + 100 - 1);
+}
+
 TEST(MergePolygonSet, LoopsWithApartBoxesAreLeftAlone) {
   RecordingHost host;
   CoordinateSide xs, ys;

@@ -161,6 +161,24 @@ TEST_F(PolygonObjects, RefitKeepsTheOutlineFirst) {
   EXPECT_TRUE(host.messages.empty());
 }
 
+TEST_F(PolygonObjects, CopperIslandInARingIsCopperInTheViewAndTheGrid) {
+  CPartObj_HaisenPol& pol = NewWiring();
+  CoordinateArray x{0, 30, 30, 0}, y{0, 0, 30, 30};
+  pol.SetOutline(x, y);
+  CoordinateArray hx{5, 25, 25, 5}, hy{5, 5, 25, 25};
+  pol.AddHole(hx, hy);
+  pol.Loops.AddLoop({10, 20, 20, 10}, {10, 10, 20, 20});  // island, counter-clockwise
+  pol.Refit();
+  EXPECT_EQ(pol.Loops.LoopCount(), 3u);
+  EXPECT_NEAR(pol.DisplayTriangles.TotalArea(), 600, 1e-9);
+  for (int i = 0; i <= 30; ++i) doc.MeshX.push_back(i);
+  doc.MeshY = doc.MeshX;
+  pol.BuildCellRects(doc);
+  int cells = 0;
+  for (const CellRect& r : pol.CellRects) cells += (r.right - r.left) * (r.bottom - r.top);
+  EXPECT_EQ(cells, 600);
+}
+
 TEST_F(PolygonObjects, HitTestAndPick) {
   CPartObj_HaisenPol& pol = NewWiring();
   CoordinateArray x{0, 10, 10, 0}, y{0, 0, 10, 10};

@@ -1,0 +1,42 @@
+#include "model/board_cut.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/polygon_boolean.h"
+
+namespace {
+
+// Areas that differ by less than this share of the board count as the same.
+constexpr double kRelativeAreaTolerance = 1e-9;
+
+}  // namespace
+
+double BoardArea(const PolygonSet& board) {
+  double twice = 0;
+  for (std::size_t i = 0; i < board.LoopCount(); ++i) twice += PolygonDoubleArea(board.x[i], board.y[i]);
+  return twice / 2;
+}
+
+BoardCutOutcome CutBoard(PolygonSet& board, CoordinateArray cutX, CoordinateArray cutY) {
+  if (PolygonOrientation(cutX, cutY) == kOrientationOutline) ReverseLoop(cutX, cutY);
+  PolygonSet cut = board;
+  cut.AddLoop(cutX, cutY);
+  // The merge unites the cut with the holes it meets and takes it out of the
+  // outlines it meets; a cut that meets no loop is dropped when it lies in a hole and
+  // kept alone when it lies off every outline, where it cuts nothing either.
+  MergePolygonSet(cut.x, cut.y);
+  for (std::size_t i = cut.LoopCount(); i-- > 0;) {
+    bool inOutline = false;
+    for (std::size_t j = 0; j < cut.LoopCount() && !inOutline; ++j)
+      inOutline = j != i && PolygonOrientation(cut.x[j], cut.y[j]) == kOrientationOutline && !cut.x[i].empty() &&
+                  PointInPolygon(cut.x[i][0], cut.y[i][0], cut.x[j], cut.y[j]);
+    if (PolygonOrientation(cut.x[i], cut.y[i]) == kOrientationHole && !inOutline) cut.RemoveLoop(i);
+  }
+  const double before = BoardArea(board), after = BoardArea(cut);
+  const double tolerance = kRelativeAreaTolerance * std::max(std::fabs(before), 1e-300);
+  if (!(after > tolerance)) return BoardCutOutcome::NoBoardLeft;
+  if (std::fabs(before - after) <= tolerance) return BoardCutOutcome::NothingCut;
+  board = std::move(cut);
+  return BoardCutOutcome::Cut;
+}

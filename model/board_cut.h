@@ -1,0 +1,17 @@
+#pragma once
+// Cutting a piece out of the board outline: the board that remains is the outline
+// less every cut made so far, and a cut never adds board or leaves none.
+#include "model/polygon_set.h"
+
+enum class BoardCutOutcome {
+  Cut,          // the board lost the part of the cut that lay on it
+  NothingCut,   // the cut lies off the board or within a cut already made
+  NoBoardLeft,  // the cut covers the whole board; the board is left as it was
+};
+
+// Cuts the loop out of the board's loops (outlines counter-clockwise and holes
+// clockwise, as a board outline keeps them). The loops change only on Cut.
+BoardCutOutcome CutBoard(PolygonSet& board, CoordinateArray cutX, CoordinateArray cutY);
+
+// The board's area: outlines less holes.
+double BoardArea(const PolygonSet& board);
