@@ -1,0 +1,193 @@
+// What the board view shows on a laptop's screen (1366 x 768) under a window manager,
+// read back from the display server: a polygon wiring area on its own layer only, in
+// the view and in the report's pictures.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <wx/app.h>
+#include <wx/display.h>
+#include <wx/image.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "gui/app/button_bar.h"
+#include "gui/app/control_strip.h"
+#include "gui/app/kalvo_app.h"
+#include "gui/app/main_frame.h"
+#include "gui/app/report_output.h"
+#include "gui/view/gl_view.h"
+#include "gui/view/view_input.h"
+#include "gui/widgets/image_button.h"
+#include "model/document.h"
+#include "import/obj_gerber.h"
+#include "model/object_creation.h"
+#include "model/obj_polygon.h"
+#include "run/run_driver.h"
+#include "shell/button_bar_logic.h"
+#include "tests/gui/screen_pixels.h"
+#include "tests/gui/ui_script.h"
+#include "tests/support/startup_fixture.h"
+#include "tests/window/user_input.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 20s) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    UserInput::Pause(5);
+  }
+  return true;
+}
+
+const fs::path kFourLayer = fs::path(KALVO_SOURCE_DIR) / "examples" / "four_layer.kalvo";
+const fs::path kVideo = fs::path(KALVO_TESTDATA_DIR) / "import" / "kicad_video" / "video.kalvo";
+
+// A colour no object of the example boards has.
+constexpr double kAreaColour[3] = {0.3, 0.05, 0.55};
+
+bool Near(unsigned char byte, double value) { return std::abs(static_cast<int>(byte) - value * 255) <= 3; }
+
+// Pixels of an image in the colour (r, g, b).
+int PixelsOfColour(const wxImage& image, const double (&rgb)[3]) {
+  int count = 0;
+  const unsigned char* p = image.GetData();
+  for (int i = 0; i < image.GetWidth() * image.GetHeight(); ++i, p += 3)
+    count += Near(p[0], rgb[0]) && Near(p[1], rgb[1]) && Near(p[2], rgb[2]);
+  return count;
+}
+
+class LaptopBoardView : public StartupFixture {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(wxDisplay(0u).GetGeometry().GetSize(), wxSize(1366, 768)) << "KALVO_TEST_SCREEN=1366x768 is not set";
+    ASSERT_TRUE(WaitForWindowManager(0)) << "KALVO_TEST_WINDOW_MANAGER=openbox is not set";
+    ASSERT_TRUE(input_.ok()) << "the display has no XTest";
+    GetRunState().Reset();
+  }
+
+  void TearDown() override {
+    input_.ReleaseHeld();
+    if (app_ && app_->mainFrame()) {
+      app_->mainFrame()->Close(true);
+      PumpUntil([] { return g_pMainFrame == nullptr; }, 10s);
+    }
+    GetRunState().Reset();
+  }
+
+  // Starts the program with a project on its command line and waits until the board
+  // is on screen; one calculation pass, so that results come quickly.
+  CMainFrame& Start(const fs::path& project) {
+    app_ = std::make_unique<CVTPCBApp>();
+    EXPECT_TRUE(app_->InitInstance({"kalvo", "/nosplash", project.string()}, inputs_, config_));
+    CMainFrame& frame = *app_->mainFrame();
+    EXPECT_TRUE(PumpUntil(
+        [&] { return !app_->host().batchMode() && frame.boardView()->HasContext() && frame.IsShownOnScreen(); }));
+    UserInput::Pause(300);  // the window manager's placement
+    frame.frameEnv.CALC_NUM = 1;
+    frame.ApplyFrameEnv();
+    return frame;
+  }
+
+  CMainFrame& frame() const { return *app_->mainFrame(); }
+  CWndGL& view() const { return *frame().boardView(); }
+
+  // What the screen shows of the view, once a frame of the present state is drawn.
+  wxImage ViewOnScreen() {
+    view().Redraw();
+    view().Update();
+    UserInput::Pause(200);
+    return ScreenPixels(view().GetScreenRect());
+  }
+
+  void ClickButton(int command) {
+    CWndButtonPush& button = *frame().buttonBar()->imageButton(command);
+    ASSERT_TRUE(button.buttonEnabled());
+    const wxRect r = button.GetScreenRect();
+    input_.Click(wxPoint(r.x + r.width / 2, r.y + r.height / 2));
+  }
+
+  // Waits until no calculation runs or waits to start.
+  bool Settled() {
+    Document& doc = frame().doc;
+    auto quietSince = std::chrono::steady_clock::now();
+    return PumpUntil(
+        [&] {
+          if (GetRunState().RunBusy || (doc.AutoRecalc && doc.ModelChanged()))
+            quietSince = std::chrono::steady_clock::now();
+          return std::chrono::steady_clock::now() - quietSince > 600ms;
+        },
+        600s);
+  }
+
+  // Result on, through its button, with the calculation done.
+  void ShowResults() {
+    ClickButton(kCmdResult);
+    ASSERT_TRUE(PumpUntil([&] { return frame().doc.Settings.DrawResult == 1; }, 600s));
+    ASSERT_TRUE(Settled());
+  }
+
+  std::unique_ptr<CVTPCBApp> app_;
+  UserInput input_;
+};
+
+}  // namespace
+
+TEST_F(LaptopBoardView, APolygonWiringAreaShowsOnItsOwnLayerOnly) {
+  CMainFrame& frame = Start(kFourLayer);
+  Document& doc = frame.doc;
+  ASSERT_EQ(doc.LayerCount(), 4);
+  // Drawn on the first layer, in a corner that no other object covers.
+  frame.controlStrip()->SetActiveLayer(0, 0);
+  const Created<CPartObj_Pol> made = CreatePolygonObject(doc, kPolygonCoverage, {5, 25, 25, 15, 5}, {5, 5, 20, 24, 20});
+  ASSERT_TRUE(made.ok());
+  made.object->ColorR = kAreaColour[0], made.object->ColorG = kAreaColour[1], made.object->ColorB = kAreaColour[2];
+  doc.Changes.Commit(Change::Objects);
+  ASSERT_EQ(made.object->OwnerLayerIndex(), 0);
+
+  // With "Fill" the other layers do not show it at all; with "Transparency" they show
+  // its outline only, nothing inside it.
+  const ScreenPoint inside = CameraOf(view()).ModelToScreen(15, 13, 0);
+  for (const bool fill : {true, false}) {
+    doc.FillDisplay = fill ? 1 : 0;
+    for (int layer = 0; layer < 4; ++layer) {
+      frame.controlStrip()->SetActiveLayer(layer, 0);
+      const wxImage shown = ViewOnScreen();
+      const int filled = PixelsOfColour(shown.GetSubImage(wxRect(inside.x - 5, inside.y - 5, 11, 11)), kAreaColour);
+      if (layer == 0) {
+        EXPECT_GT(filled, 100) << "fill " << fill;
+        EXPECT_GT(PixelsOfColour(shown, kAreaColour), 2000) << "fill " << fill;
+      } else {
+        EXPECT_EQ(filled, 0) << "L" << layer + 1 << ", fill " << fill;
+        if (fill) {
+          EXPECT_EQ(PixelsOfColour(shown, kAreaColour), 0) << "L" << layer + 1;
+        }
+      }
+    }
+  }
+
+  // The report's pictures of the parts of every layer.
+  doc.FillDisplay = 1;
+  const fs::path project = dir_ / "report" / "Board.kalvo";
+  fs::create_directories(project.parent_path());
+  const OutputReportResult report = WriteReportOfView(frame, view(), project.string());
+  ASSERT_TRUE(report.ok) << report.error;
+  for (int layer = 1; layer <= 4; ++layer) {
+    wxImage picture;
+    const fs::path path = project.parent_path() / "IMG" / "Board" / ("imgL" + std::to_string(layer) + ".bmp");
+    ASSERT_TRUE(picture.LoadFile(path.string(), wxBITMAP_TYPE_BMP)) << path;
+    const int shown = PixelsOfColour(picture, kAreaColour);
+    if (layer == 1) {
+      EXPECT_GT(shown, 500);
+    } else {
+      EXPECT_EQ(shown, 0) << "L" << layer;
+    }
+  }
+}
