@@ -16,6 +16,7 @@
 
 #include "edit/board_edit_state.h"
 #include "edit/board_view_control.h"
+#include "edit/label_placement.h"
 #include "gui/view/gl_text.h"
 #include "gui/view/smoke_clock.h"
 #include "shell/system_report.h"
@@ -94,6 +95,9 @@ class CWndGL : public wxGLCanvas, public BoardEditState, public ConductivityPrev
   std::vector<double> EmitterX, EmitterY, EmitterZ, EmitterExcess;
   std::vector<int> EmitterPeriod, EmitterTick;
   std::vector<double> ParticleExcess, ParticleX, ParticleY, ParticleZ, ParticleX0, ParticleY0, ParticleZ0;
+  // The boxes (window pixels from the lower left) of the part labels the last frame
+  // drew: on a board with many parts, only labels that cover no other are drawn.
+  std::vector<LabelCandidate> PartLabelBoxes;
   // The time the smoke moves by, frame after frame.
   SmokeClock SmokePace;
   // The redraw timer has a smoke frame to draw: false whenever nothing on the screen moves.
@@ -150,6 +154,9 @@ class CWndGL : public wxGLCanvas, public BoardEditState, public ConductivityPrev
   bool MakeCurrent();
   void ReadGlFacts();
   void SetUpTextObjects();
+  // The window box of a part's result lines drawn about model point c; false when the
+  // label would not lie wholly inside the window.
+  bool PartLabelBox(const double c[3], const std::vector<std::string>& lines, LabelCandidate& box);
   // Adds, moves or removes the smoke emitter of a part by its excess over its limit.
   void UpdateEmitter(int layer, int object, const double centre[3], double excess);
   void DrawConductivityPreview();

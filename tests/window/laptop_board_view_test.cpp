@@ -1,6 +1,7 @@
 // What the board view shows on a laptop's screen (1366 x 768) under a window manager,
-// read back from the display server: a polygon wiring area on its own layer only, in
-// the view and in the report's pictures.
+// read back from the display server: a polygon wiring area on its own layer only (in
+// the view and in the report's pictures), and the result view of a real board with
+// labels that cover none other and the copper drawn faintly over the temperatures.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <wx/app.h>
@@ -190,4 +191,73 @@ TEST_F(LaptopBoardView, APolygonWiringAreaShowsOnItsOwnLayerOnly) {
       EXPECT_EQ(shown, 0) << "L" << layer;
     }
   }
+}
+
+// The real board with 189 parts: every label drawn covers no other, the heat sources'
+// labels are among them, each shows its white text, and the active layer's copper
+// leaves the temperature colours to be read.
+TEST_F(LaptopBoardView, TheResultViewOfARealBoardCanBeRead) {
+  CMainFrame& frame = Start(kVideo);
+  Document& doc = frame.doc;
+  ShowResults();
+  const wxImage shown = ViewOnScreen();
+  const wxRect area = view().GetScreenRect();
+  const std::vector<LabelCandidate> boxes = view().PartLabelBoxes;
+
+  int labelled = 0, heatSources = 0;
+  for (const auto& layer : doc.Layers) {
+    for (const auto& object : layer->Objects) {
+      if (!object->HasTag(tags::kPart)) continue;
+      labelled += object->ResultTmax < 1e19;
+      heatSources += object->ResultHeatSource > 0 && object->ResultHeatSource < 1e19;
+    }
+  }
+  ASSERT_GT(labelled, 50);
+  ASSERT_GT(heatSources, 0);
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_LT(static_cast<int>(boxes.size()), labelled) << "every label drawn: they cannot all fit";
+  int heatLabels = 0;
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    const LabelCandidate& a = boxes[i];
+    heatLabels += a.heatSource;
+    for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+      const LabelCandidate& b = boxes[j];
+      EXPECT_FALSE(a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top)
+          << "labels " << i << " and " << j << " overlap";
+    }
+    // The label's white text on the screen (y of the boxes counts from the bottom).
+    int white = 0;
+    for (int y = static_cast<int>(area.height - a.top); y < area.height - a.bottom; ++y) {
+      for (int x = static_cast<int>(a.left); x < a.right; ++x) {
+        if (x < 0 || y < 0 || x >= shown.GetWidth() || y >= shown.GetHeight()) continue;
+        white += shown.GetRed(x, y) > 240 && shown.GetGreen(x, y) > 240 && shown.GetBlue(x, y) > 240;
+      }
+    }
+    EXPECT_GT(white, 5) << "label " << i << " shows no text";
+  }
+  EXPECT_EQ(heatLabels, heatSources) << "a heat source without its label";
+
+  // The copper of the active layer darkens the colours a little, never to black: the
+  // dark pixels on the board are the same with the artwork shown and hidden.
+  const ViewCamera camera = CameraOf(view());
+  const ScreenPoint low = camera.ModelToScreen(0.1 * doc.Settings.Dialog_LayerDX, 0.1 * doc.Settings.Dialog_LayerDY, 0);
+  const ScreenPoint high =
+      camera.ModelToScreen(0.9 * doc.Settings.Dialog_LayerDX, 0.9 * doc.Settings.Dialog_LayerDY, 0);
+  const wxRect board(wxPoint(std::min(low.x, high.x), std::min(low.y, high.y)),
+                     wxPoint(std::max(low.x, high.x), std::max(low.y, high.y)));
+  const auto dark = [&board](const wxImage& image) {
+    int count = 0;
+    for (int y = board.GetTop(); y <= board.GetBottom(); ++y)
+      for (int x = board.GetLeft(); x <= board.GetRight(); ++x)
+        count += std::max({image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)}) < 128;
+    return count;
+  };
+  auto* artwork = dynamic_cast<CObjGerber*>(doc.Layers[doc.Settings.CurLayer]->Artwork.get());
+  ASSERT_NE(artwork, nullptr);
+  const int withArtwork = dark(shown);
+  artwork->IsShow = 0;
+  const int withoutArtwork = dark(ViewOnScreen());
+  artwork->IsShow = 1;
+  EXPECT_LT(withArtwork - withoutArtwork, board.GetWidth() * board.GetHeight() / 200)
+      << withArtwork << " dark pixels with the artwork, " << withoutArtwork << " without";
 }
