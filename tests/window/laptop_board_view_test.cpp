@@ -1,7 +1,8 @@
 // What the board view shows on a laptop's screen (1366 x 768) under a window manager,
 // read back from the display server: a polygon wiring area on its own layer only (in
-// the view and in the report's pictures), and the result view of a real board with
-// labels that cover none other and the copper drawn faintly over the temperatures.
+// the view and in the report's pictures), the result view of a real board with
+// labels that cover none other and the copper drawn faintly over the temperatures,
+// and the setting view that the Output command leaves.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <wx/app.h>
@@ -62,6 +63,19 @@ int PixelsOfColour(const wxImage& image, const double (&rgb)[3]) {
   const unsigned char* p = image.GetData();
   for (int i = 0; i < image.GetWidth() * image.GetHeight(); ++i, p += 3)
     count += Near(p[0], rgb[0]) && Near(p[1], rgb[1]) && Near(p[2], rgb[2]);
+  return count;
+}
+
+// Pixels where two images of one size differ by more than a shade.
+int PixelsApart(const wxImage& a, const wxImage& b) {
+  if (a.GetSize() != b.GetSize()) return a.GetWidth() * a.GetHeight();
+  int count = 0;
+  const unsigned char *p = a.GetData(), *q = b.GetData();
+  for (int i = 0; i < a.GetWidth() * a.GetHeight(); ++i, p += 3, q += 3) {
+    bool apart = false;
+    for (int c = 0; c < 3; ++c) apart = apart || std::abs(p[c] - q[c]) > 30;
+    count += apart;
+  }
   return count;
 }
 
@@ -191,6 +205,46 @@ TEST_F(LaptopBoardView, APolygonWiringAreaShowsOnItsOwnLayerOnly) {
       EXPECT_EQ(shown, 0) << "L" << layer;
     }
   }
+}
+
+// After Output the program is in setting mode as the view shows it, and the first
+// Result click shows the temperatures again.
+TEST_F(LaptopBoardView, OutputLeavesTheSettingViewAndResultShowsTheTemperaturesAgain) {
+  // A copy of the example, so that the save dialog opens in a folder of the test's.
+  fs::create_directories(dir_ / "boards");
+  const fs::path project = dir_ / "boards" / "four_layer.kalvo";
+  fs::copy_file(kFourLayer, project);
+  // The report is handed to a stand-in of the desktop's opener.
+  const fs::path opener = dir_.Write("bin/xdg-open", "#!/bin/sh\nexit 0\n");
+  chmod(opener.c_str(), 0755);
+  const std::string path = std::getenv("PATH");
+  setenv("PATH", ((dir_ / "bin").string() + ":" + path).c_str(), 1);
+
+  CMainFrame& frame = Start(project);
+  Document& doc = frame.doc;
+  ASSERT_EQ(doc.Settings.DrawResult, 0);
+  const wxImage setting = ViewOnScreen();
+  ShowResults();
+  const wxImage result = ViewOnScreen();
+  const int pixels = setting.GetWidth() * setting.GetHeight();
+  ASSERT_GT(PixelsApart(setting, result), pixels / 10) << "the temperatures look like the model";
+
+  UiScript save;
+  save.AnswerFileDialog("Report.kalvo");
+  save.Start();
+  ClickButton(kCmdOutput);
+  ASSERT_TRUE(PumpUntil([&] { return save.Done(); }, 600s));
+  EXPECT_TRUE(save.Succeeded()) << save.Failure();
+  ASSERT_TRUE(PumpUntil([&] { return fs::exists(dir_ / "boards" / "Report.html"); }, 600s));
+  UserInput::Pause(500);
+  EXPECT_EQ(doc.Settings.DrawResult, 0);
+  EXPECT_EQ(doc.AutoRecalc, 0);
+  EXPECT_LT(PixelsApart(setting, ViewOnScreen()), pixels / 100) << "the view is not the setting view";
+
+  ShowResults();
+  EXPECT_EQ(doc.AutoRecalc, 1);
+  EXPECT_LT(PixelsApart(result, ViewOnScreen()), pixels / 100) << "the view does not show the temperatures";
+  setenv("PATH", path.c_str(), 1);
 }
 
 // The real board with 189 parts: every label drawn covers no other, the heat sources'
