@@ -61,12 +61,14 @@ enum class Show { kNothing, kFilled, kOutlines };
 Show WhatToShow(const Document& doc, const CObjGerber& art, bool& depth) {
   const BoardSettings& s = doc.Settings;
   depth = false;
-  if (s.DrawResult) return Show::kOutlines;
+  const bool current = !art.Owner || art.Owner->LayerIndex == s.CurLayer;
+  // Over the temperatures only the active layer's artwork, as faint outlines: the
+  // edges of every layer would hide the colours.
+  if (s.DrawResult) return current ? Show::kOutlines : Show::kNothing;
   if (s.PreviewMode || s.AnimeCur > 0) {
     depth = true;
     return Show::kFilled;
   }
-  const bool current = !art.Owner || art.Owner->LayerIndex == s.CurLayer;
   if (current) return Show::kFilled;
   return doc.FillDisplay ? Show::kNothing : Show::kOutlines;
 }
@@ -116,9 +118,18 @@ void DrawFilled(const Document& doc, const CObjGerber& art, const double camera[
   }
 }
 
+// The share of black that an artwork edge adds over the temperatures: enough to see
+// the copper, too little to change the colour a temperature reads by.
+constexpr double kResultEdgeOpacity = 0.3;
+
 void DrawOutlines(const Document& doc, const CObjGerber& art, double ox, double oy) {
-  if (doc.Settings.DrawResult) glColor4d(0, 0, 0, 1);
-  else SetColour(art.SurfColor);
+  if (doc.Settings.DrawResult) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4d(0, 0, 0, kResultEdgeOpacity);
+  } else {
+    SetColour(art.SurfColor);
+  }
   const ArtworkGeometry& g = art.Cut();
   glBegin(GL_LINES);
   for (int i = 0; i < g.EdgeCount(); ++i) {
@@ -144,7 +155,7 @@ void DrawGerberArtwork(const Document& doc, const CObjGerber& art, int mode, con
   if (show != (mode == 0 ? Show::kFilled : Show::kOutlines)) return;
   const double z0 = art.Owner ? art.Owner->PositionZmax : 0;
   const ArtworkBoard board = art.BoardOf(doc);
-  glPushAttrib(GL_ENABLE_BIT | GL_DEPTH_BUFFER_BIT | GL_LINE_BIT | GL_CURRENT_BIT);
+  glPushAttrib(GL_ENABLE_BIT | GL_DEPTH_BUFFER_BIT | GL_LINE_BIT | GL_CURRENT_BIT | GL_COLOR_BUFFER_BIT);
   if (depth) glEnable(GL_DEPTH_TEST);
   else glDisable(GL_DEPTH_TEST);
   glDepthMask(depth ? GL_TRUE : GL_FALSE);
@@ -155,6 +166,19 @@ void DrawGerberArtwork(const Document& doc, const CObjGerber& art, int mode, con
   if (mode == 0) {
     UpdateLists(art);
     DrawFilled(doc, art, camera, depth, z0, board.OffsetX, board.OffsetY);
+  } else if (doc.Settings.DrawResult) {
+    // Each pixel of an edge is darkened once, however many edges cross it there: the
+    // edges lie a little in front of the temperatures and keep their depth, so a second
+    // edge on the same pixel is not drawn.
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+    const Vec3 e = Column(camera, 2);
+    const double p = 2 * ScreenPixelSize();
+    glPushMatrix();
+    glTranslated(p * e.x, p * e.y, p * e.z);
+    DrawOutlines(doc, art, board.OffsetX, board.OffsetY);
+    glPopMatrix();
   } else {
     DrawOutlines(doc, art, board.OffsetX, board.OffsetY);
   }

@@ -12,10 +12,12 @@ void DrawPolygonObject(const CPartObj& object, const ObjectDrawState& state, boo
     DrawBoxObject(o, state, highlighted);
     return;
   }
-  const bool ownLayer = o.OwnerLayerIndex() == state.curLayer && o.LayerPosS < 0;
-  const bool inRange = (o.LayerPosS <= state.curLayer && state.curLayer <= o.LayerPosE) || ownLayer;
+  // An area belongs to the layers it lies on, as a box object does: with "Fill" the
+  // other layers do not show it at all, with "Transparency" only as an outline.
+  const bool inRange = o.OnLayer(state.curLayer);
+  if (state.fillDisplay && !inRange) return;
   const double z = o.ZOFS;
-  if (!state.result && (state.fillDisplay || inRange)) {
+  if (!state.result && inRange) {
     glLineWidth(1);
     if (highlighted) {
       glColor3d(1 - (1 - o.ColorR) * 0.8, 1 - (1 - o.ColorG) * 0.8, 1 - (1 - o.ColorB) * 0.8);

@@ -50,6 +50,10 @@ std::string ProjectText(Document& doc, const std::string& folder = {});
 // Writes the project file (CP932, CR LF), copying every picture's image beside it.
 // The error "Cannot write <path>" and false when the file cannot be written.
 bool SaveProject(Document& doc, const std::string& path, Messages& messages);
+// The same in two steps, for a save that must hold the model as it stands now but may
+// only replace the file later: the bytes of the file for `path`, and their writing.
+std::string ProjectFileBytes(Document& doc, const std::string& path);
+bool WriteProjectFile(const Document& doc, const std::string& path, const std::string& bytes, Messages& messages);
 
 // Replaces the model by the project at `path`; what the user has to know of it (a
 // file that cannot be read, what a damaged file lost, artwork that cannot be read)

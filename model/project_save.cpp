@@ -81,16 +81,22 @@ std::string ProjectText(Document& doc, const std::string& folder) {
   return text;
 }
 
-bool SaveProject(Document& doc, const std::string& path, Messages& messages) {
-  LogMessage("*Start Save Kalvo", 2);
+std::string ProjectFileBytes(Document& doc, const std::string& path) {
+  std::error_code error;
+  const std::string folder = fs::absolute(path, error).parent_path().string();
+  return EncodeWideText(kEncodingAnsi, ToCrLf(ProjectText(doc, folder)));
+}
+
+namespace {
+
+// WriteProjectFile after its start line.
+bool WriteProjectBytes(const Document& doc, const std::string& path, const std::string& bytes, Messages& messages) {
   // The project goes to a file beside the old one that replaces it only when whole:
   // a save that fails or is cut short leaves the old project as it was.
   AtomicFile file(path);
   if (file.get()) {
     CopyPicturesBeside(doc, path);
-    std::error_code error;
-    const std::string folder = fs::absolute(path, error).parent_path().string();
-    file.Write(EncodeWideText(kEncodingAnsi, ToCrLf(ProjectText(doc, folder))));
+    file.Write(bytes);
   }
   if (!file.Commit()) {
     LogMessage(path + ": " + file.Error() + "; the file that was there is unchanged");
@@ -101,4 +107,16 @@ bool SaveProject(Document& doc, const std::string& path, Messages& messages) {
   RemoveLeftoverTemporaries(path);
   LogMessage("*End Save Kalvo", 2);
   return true;
+}
+
+}  // namespace
+
+bool WriteProjectFile(const Document& doc, const std::string& path, const std::string& bytes, Messages& messages) {
+  LogMessage("*Start Save Kalvo", 2);
+  return WriteProjectBytes(doc, path, bytes, messages);
+}
+
+bool SaveProject(Document& doc, const std::string& path, Messages& messages) {
+  LogMessage("*Start Save Kalvo", 2);
+  return WriteProjectBytes(doc, path, ProjectFileBytes(doc, path), messages);
 }

@@ -42,5 +42,5 @@ fi
 folder=$(find "$work" -mindepth 1 -maxdepth 1 -type d | head -n 1)
 echo "result picture: $shown"
 echo "  (upper half: the first and the last layer; lower half: their surface temperatures)"
-echo "report: $report (its pictures in $out/report/IMG/, the project saved beside it)"
+echo "report: $report (its pictures in $out/report/IMG/four_layer/, the project saved beside it)"
 echo "calculation of the picture: $folder (solver listing four_layer_02.lst, run log four_layer_log.txt)"

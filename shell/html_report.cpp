@@ -5,6 +5,7 @@
 
 #include "shell/batch_export.h"
 #include "model/host.h"
+#include "model/file_names.h"
 #include "resources/resources.h"
 
 namespace {
@@ -105,10 +106,10 @@ std::string_view ReportTemplate(bool japanese) {
 
 const std::vector<std::string>& ReportPlaceholders() {
   static const std::vector<std::string> words = {
-      "TABLE_LAYERIMAGES", "TEMP_TOP",        "TEMP_BTM",     "MAINTITLE", "USERNAME",     "LAYERNUM",
-      "BASE_WIDTH",        "BASE_HEIGHT",     "BASE_ALLDZ",   "BASE_ATMS", "ESTIMATETEMP", "COOLINGTYPE",
-      "ENVSTR1",           "ENVSTR2",         "ENVSTR3",      "Zetuen_R",  "Haisen_R",     "EXEVER",
-      "TIMESTR",           "TABLE_PARTSINFO", "TABLE_VARINFO"};
+      "TABLE_LAYERIMAGES", "TEMP_TOP",        "TEMP_BTM",      "MAINTITLE",     "USERNAME",     "LAYERNUM",
+      "BASE_WIDTH",        "BASE_HEIGHT",     "BASE_ALLDZ",    "BASE_ATMS",     "ESTIMATETEMP", "COOLINGTYPE",
+      "ENVSTR1",           "ENVSTR2",         "ENVSTR3",       "Zetuen_R",      "Haisen_R",     "EXEVER",
+      "TIMESTR",           "TABLE_PARTSINFO", "TABLE_VARINFO", "IMAGE_STACKUP", "IMAGE_TOP",    "IMAGE_BOTTOM"};
   return words;
 }
 
@@ -122,6 +123,27 @@ std::vector<std::string> PlaceholdersLeft(std::string_view report) {
   return words;
 }
 
+std::string ReportPictureFolderName(const std::string& title) {
+  const std::string name = SafeFileStem(title);
+  return name.empty() ? "_" : name;
+}
+
+std::string ReportPictureLink(const std::string& title) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string link = "IMG/";
+  for (const char c : ReportPictureFolderName(title)) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (std::isalnum(byte) != 0 || c == '-' || c == '.' || c == '_' || c == '~') {
+      link += c;
+    } else {
+      link += '%';
+      link += kHex[byte >> 4];
+      link += kHex[byte & 15];
+    }
+  }
+  return link;
+}
+
 ReportFiles ReportFilesFor(const std::string& projectPath) {
   ReportFiles files;
   const std::size_t slash = projectPath.find_last_of('/');
@@ -129,7 +151,7 @@ ReportFiles ReportFilesFor(const std::string& projectPath) {
   files.title = projectPath.substr(files.folder.size());
   if (HasExtension(files.title, ".kalvo")) files.title.resize(files.title.size() - 6);
   files.reportPath = files.folder + files.title + ".html";
-  files.imageFolder = files.folder + "IMG";
+  files.imageFolder = files.folder + "IMG/" + ReportPictureFolderName(files.title);
   return files;
 }
 
@@ -137,12 +159,12 @@ std::string LayerImageName(int layer) { return "imgL" + std::to_string(layer) + 
 
 int ConstitutionImageHeight(int layerCount) { return 30 * (layerCount > 0 ? layerCount : 0) + 100; }
 
-std::string LayerImageBlocks(int layerCount, bool japanese) {
+std::string LayerImageBlocks(int layerCount, bool japanese, const std::string& pictureLink) {
   std::string text;
   for (int layer = 1; layer <= layerCount; ++layer) {
     const std::string number = std::to_string(layer);
     text += "\t\t\t\t\t\t<center>\n";
-    text += "\t\t\t\t\t\t\t<img src=\"IMG/" + LayerImageName(layer) + "\" width=\"50%\"><BR>\n";
+    text += "\t\t\t\t\t\t\t<img src=\"" + pictureLink + "/" + LayerImageName(layer) + "\" width=\"50%\"><BR>\n";
     text += "\t\t\t\t\t\t\t" + FillPlaceholders(GetHost().TranslateText("$RPTLAYOUTL", japanese ? 0 : 1), {number}) +
             "<BR><BR>\n\n";
     text += "\t\t\t\t\t\t</center>\n\n";

@@ -30,15 +30,28 @@ const std::vector<std::string>& ReportPlaceholders();
 // appearance.
 std::vector<std::string> PlaceholdersLeft(std::string_view report);
 
+// Every report keeps its pictures in a folder of its own inside the folder "IMG"
+// beside it, named after its title, so that reports written into one folder never
+// share a picture. The title made safe as a folder name ("_" for an empty one).
+std::string ReportPictureFolderName(const std::string& title);
+// How the report's HTML links that folder: "IMG/" and the name, percent-encoded.
+std::string ReportPictureLink(const std::string& title);
+
 // Where the report of a project saved at `projectPath` goes. The title is the file
 // name without a ".kalvo" ending (any letter case); a name with another ending keeps it.
 struct ReportFiles {
   std::string title;
   std::string folder;       // the project's folder, with its trailing "/" ("" for none)
   std::string reportPath;   // folder + title + ".html"
-  std::string imageFolder;  // folder + "IMG"
+  std::string imageFolder;  // folder + "IMG/" + the report's picture folder
 };
 ReportFiles ReportFilesFor(const std::string& projectPath);
+
+// The names of the pictures of the stack-up, of the temperatures seen from the top and
+// of those seen from below, in the report's picture folder.
+inline constexpr char kStackupPicture[] = "img1.bmp";
+inline constexpr char kTopPicture[] = "img4.bmp";
+inline constexpr char kBottomPicture[] = "img5.bmp";
 
 // The name of the parts layout image of layer `layer` (from 1): "imgL<layer>.bmp".
 std::string LayerImageName(int layer);
@@ -48,7 +61,8 @@ int ConstitutionImageHeight(int layerCount);
 
 // The image blocks of the parts layout of every layer, two to a page: after every
 // second image the page is closed and the next one ("Page 3", "Page 4", ...) opened.
-std::string LayerImageBlocks(int layerCount, bool japanese);
+// `pictureLink` is the report's picture folder as its HTML links it.
+std::string LayerImageBlocks(int layerCount, bool japanese, const std::string& pictureLink);
 
 // A report table: `headerHtml` (the table element and its header row, markup kept as
 // given) followed by one row per entry of `rows`, whose cells are plain text and

@@ -5,6 +5,7 @@
 
 #include "shell/calculation_trigger.h"
 #include "shell/html_report.h"
+#include "shell/language_table.h"
 #include "shell/report_staging.h"
 #include "shell/report_values.h"
 #include "model/atomic_file.h"
@@ -44,14 +45,10 @@ class ReportWriter {
 
   // False with `error` set at the first step that failed. The pictures go into
   // `staging`, not yet beside the old report.
-  bool SaveAndPaint(const std::string& projectPath, const ReportFiles& files, ReportStaging& staging) {
-    doc_.Settings.Title = files.title;
-    if (!SaveProject(doc_, projectPath, messages_)) return Fail("the project could not be saved as " + projectPath);
-    std::error_code ec;
-    doc_.ProjectFile = fs::absolute(projectPath, ec).string();
+  bool Paint(ReportStaging& staging) {
     if (!staging.Open()) return Fail(staging.Error());
     images_ = staging.ImageFolder();
-    if (!painters_.constitution(images_ + "img1.bmp")) return Fail("cannot write " + Shown("img1.bmp"));
+    if (!painters_.constitution(images_ + kStackupPicture)) return Fail("cannot write " + Shown(kStackupPicture));
 
     DisplayAfterReport display(doc_);
     BatchPicture layout = PrepareBatchPicture(doc_, 1, display.savedDrawGrid);
@@ -61,8 +58,18 @@ class ReportWriter {
     }
     // The temperatures of the first layer from the top and of the last from below,
     // each after a calculation of the board as it is shown.
-    return Temperatures(PrepareBatchPicture(doc_, 3, display.savedDrawGrid), "img4.bmp") &&
-           Temperatures(PrepareBatchPicture(doc_, 4, display.savedDrawGrid), "img5.bmp");
+    return Temperatures(PrepareBatchPicture(doc_, 3, display.savedDrawGrid), kTopPicture) &&
+           Temperatures(PrepareBatchPicture(doc_, 4, display.savedDrawGrid), kBottomPicture);
+  }
+
+  // Writes the project taken before the pictures, once everything else of the report
+  // is made: a report that could not be made leaves the project file that was there.
+  bool Save(const std::string& projectPath, const std::string& project) {
+    if (!WriteProjectFile(doc_, projectPath, project, messages_))
+      return Fail("the project could not be saved as " + projectPath);
+    std::error_code ec;
+    doc_.ProjectFile = fs::absolute(projectPath, ec).string();
+    return true;
   }
 
   const std::string& error() const { return error_; }
@@ -80,7 +87,7 @@ class ReportWriter {
     return painters_.view(images_ + name, picture) || Fail("cannot write " + Shown(name));
   }
 
-  // A picture as the user will find it: in the IMG folder beside the report.
+  // A picture as the user will find it: in the report's picture folder.
   std::string Shown(const std::string& name) const { return imageFolder_ + "/" + name; }
 
   bool Temperatures(const BatchPicture& picture, const std::string& name) {
@@ -110,26 +117,40 @@ OutputReportResult WriteOutputReport(Document& doc, const std::string& projectPa
   const ReportFiles files = ReportFilesFor(projectPath);
   OutputReportResult result;
   result.reportPath = files.reportPath;
+  const auto fail = [&](const std::string& why) {
+    result.error = why;
+    return result;
+  };
+  std::error_code ec;
+  if (!fs::is_directory(files.folder.empty() ? fs::path(".") : fs::path(files.folder), ec))
+    return fail("the project could not be saved as " + projectPath + ": there is no such folder");
+  // The board takes the report's name as its title; a report that is not made leaves
+  // the board as it was.
+  const std::string oldTitle = doc.Settings.Title;
+  doc.Settings.Title = files.title;
   ReportWriter writer(doc, painters, calculation, files.imageFolder);
-  ReportStaging staging(files.folder, fs::path(files.reportPath).filename().string());
-  const bool painted = writer.SaveAndPaint(projectPath, files, staging);
-  result.messages = writer.messages();
-  if (!painted) {
-    result.error = writer.error();
-    return result;
-  }
+  ReportStaging staging(files.folder, fs::path(files.reportPath).filename().string(),
+                        ReportPictureFolderName(files.title));
   const bool japanese = language == 0;
-  const std::string report = ComposeReport(
-      doc, ReportValues(doc, texts, language, now), PartsTableRows(doc),
-      TemperatureTableRows(doc, writer.heatPath().PartsInfoList, doc.Display.TemperatureErrorMode2 != 0), japanese);
-  std::string why;
-  if (!ReplaceFileAtomically(staging.StagedReport(), report, &why)) {
-    result.error = "cannot write " + files.reportPath + (why.empty() ? std::string() : ": " + why);
-    return result;
+  // The project as the user left it, before the pictures change what is shown.
+  const std::string project = ProjectFileBytes(doc, projectPath);
+  const bool painted = writer.Paint(staging);
+  std::string report;
+  if (painted) {
+    report = ComposeReport(
+        doc, ReportValues(doc, texts, language, now), PartsTableRows(doc),
+        TemperatureTableRows(doc, writer.heatPath().PartsInfoList, doc.Display.TemperatureErrorMode2 != 0), japanese);
   }
+  std::string why;
+  const bool staged = painted && ReplaceFileAtomically(staging.StagedReport(), report, &why);
+  const bool saved = staged && writer.Save(projectPath, project);
+  result.messages = writer.messages();
+  if (!saved) doc.Settings.Title = oldTitle;
+  if (!painted || (staged && !saved)) return fail(writer.error());
+  if (!staged) return fail("cannot write " + files.reportPath + (why.empty() ? std::string() : ": " + why));
   if (!staging.Commit()) {
-    result.error = staging.Error();
-    return result;
+    // Saved by now: the user must not take the old report for this project's.
+    return fail(FillPlaceholders(texts.Translate("$REPORTNOTREPLACED", language), {staging.Error(), projectPath}));
   }
   result.ok = true;
   return result;

@@ -17,7 +17,8 @@ namespace {
 
 constexpr char kStagingPrefix[] = ".kalvo-report-";
 constexpr char kImages[] = "IMG";
-constexpr char kOldImages[] = "IMG.old";
+constexpr char kNewImages[] = "pictures";
+constexpr char kOldImages[] = "pictures.old";
 
 bool Exists(const fs::path& path) {
   std::error_code ec;
@@ -35,8 +36,10 @@ bool MakerHasEnded(const std::string& name) {
 
 }  // namespace
 
-ReportStaging::ReportStaging(const std::string& folder, const std::string& reportName)
-    : folder_(folder.empty() ? "." : folder), reportName_(reportName) {}
+ReportStaging::ReportStaging(const std::string& folder, const std::string& reportName, const std::string& pictureFolder)
+    : folder_(folder.empty() ? "." : folder),
+      reportName_(reportName),
+      pictures_((fs::path(kImages) / pictureFolder).string()) {}
 
 ReportStaging::~ReportStaging() {
   std::error_code ec;
@@ -50,21 +53,26 @@ bool ReportStaging::Fail(std::string why) {
 
 bool ReportStaging::Open() {
   RemoveStaleStagingFolders();
-  const fs::path images = fs::path(folder_) / kImages, report = fs::path(folder_) / reportName_;
+  const fs::path all = fs::path(folder_) / kImages, images = fs::path(folder_) / pictures_;
+  const fs::path report = fs::path(folder_) / reportName_;
   std::error_code ec;
-  if (Exists(images) && !fs::is_directory(images, ec))
-    return Fail("the folder " + images.string() + " could not be made");
+  for (const fs::path& place : {all, images}) {
+    if (Exists(place) && !fs::is_directory(place, ec))
+      return Fail("the folder " + place.string() + " could not be made");
+  }
   if (fs::is_directory(report, ec)) return Fail("cannot write " + report.string() + ": it is a folder");
   std::string pattern = (fs::path(folder_) / (kStagingPrefix + std::to_string(getpid()) + "-XXXXXX")).string();
   if (!mkdtemp(pattern.data()))
     return Fail("the folder " + images.string() + " could not be made: " + std::strerror(errno));
   staging_ = pattern;
-  if (!fs::create_directory(fs::path(staging_) / kImages, ec))
+  if (!fs::create_directory(fs::path(staging_) / kNewImages, ec))
     return Fail("the folder " + images.string() + " could not be made: " + ec.message());
+  fs::create_directory(all, ec);
+  if (ec) return Fail("the folder " + all.string() + " could not be made: " + ec.message());
   return true;
 }
 
-std::string ReportStaging::ImageFolder() const { return (fs::path(staging_) / kImages).string() + "/"; }
+std::string ReportStaging::ImageFolder() const { return (fs::path(staging_) / kNewImages).string() + "/"; }
 
 std::string ReportStaging::StagedReport() const { return (fs::path(staging_) / reportName_).string(); }
 
@@ -82,7 +90,7 @@ bool ReportStaging::Commit() {
 }
 
 bool ReportStaging::KeepOtherOldFiles() {
-  const fs::path old = fs::path(folder_) / kImages, fresh = fs::path(staging_) / kImages;
+  const fs::path old = fs::path(folder_) / pictures_, fresh = fs::path(staging_) / kNewImages;
   std::error_code ec;
   if (!fs::is_directory(old, ec)) return true;
   for (fs::directory_iterator entry(old, ec), end; !ec && entry != end; entry.increment(ec)) {
@@ -103,7 +111,7 @@ bool ReportStaging::KeepOtherOldFiles() {
 }
 
 bool ReportStaging::SwapImages() {
-  const fs::path old = fs::path(folder_) / kImages, fresh = fs::path(staging_) / kImages;
+  const fs::path old = fs::path(folder_) / pictures_, fresh = fs::path(staging_) / kNewImages;
   std::error_code ec;
   if (!Exists(old)) {
     fs::rename(fresh, old, ec);
@@ -128,7 +136,7 @@ bool ReportStaging::SwapImages() {
 }
 
 void ReportStaging::SwapImagesBack() {
-  const fs::path old = fs::path(folder_) / kImages, fresh = fs::path(staging_) / kImages;
+  const fs::path old = fs::path(folder_) / pictures_, fresh = fs::path(staging_) / kNewImages;
   std::error_code ec;
   if (exchanged_) {
     renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, old.c_str(), RENAME_EXCHANGE);

@@ -3,25 +3,29 @@
 // them and swapped in together at the end: a run killed or stopped by a full disk
 // half way leaves the old report and every old picture as they were.
 //
-// The new pictures go into a folder "IMG" inside a staging folder beside the report
+// A report's pictures live in a folder of its own inside "IMG" beside it
+// ("IMG/<title>"), so that the reports of one folder keep their own pictures. The new
+// pictures go into a folder inside a staging folder beside the report
 // (".kalvo-report-<process id>-XXXXXX"), the report beside them. Commit exchanges the
-// staged "IMG" with the old one in one step where the file system can, and renames the
-// report over the old one; a report that cannot be renamed puts the old pictures back.
-// Files of the old "IMG" that the new report does not write (another report's in the
-// same folder, or the user's) are carried over. A staging folder left by a process
-// that no longer runs (a killed Output) is removed by the next Output in that folder.
+// staged pictures with the report's old picture folder in one step where the file
+// system can, and renames the report over the old one; a report that cannot be renamed
+// puts the old pictures back. Files of the old picture folder that the new report does
+// not write (the user's) are carried over. A staging folder left by a process that no
+// longer runs (a killed Output) is removed by the next Output in that folder.
 #include <string>
 
 class ReportStaging {
  public:
-  // `folder`: the report's folder, with its trailing "/" ("" for the working folder).
-  ReportStaging(const std::string& folder, const std::string& reportName);
+  // `folder`: the report's folder, with its trailing "/" ("" for the working folder);
+  // `pictureFolder`: the name of the report's own folder inside "IMG".
+  ReportStaging(const std::string& folder, const std::string& reportName, const std::string& pictureFolder);
   ~ReportStaging();  // removes the staging folder, whatever happened
   ReportStaging(const ReportStaging&) = delete;
   ReportStaging& operator=(const ReportStaging&) = delete;
 
   // Made the staging folder and its picture folder; false with `Error` set otherwise
-  // (also when the report's or the pictures' place is taken by something else).
+  // (also when the report's or the pictures' place is taken by something else). The
+  // folder "IMG" is made here when there is none, so that Commit only renames.
   bool Open();
   // Where the pictures go, with a trailing "/", and where the report is written.
   std::string ImageFolder() const;
@@ -40,6 +44,7 @@ class ReportStaging {
 
   std::string folder_;      // the report's folder ("." for the working folder)
   std::string reportName_;  // "<title>.html"
+  std::string pictures_;    // "IMG/<title>", relative to the report's folder
   std::string staging_;     // the staging folder, "" until made
   bool exchanged_ = false;  // the old pictures were exchanged, not moved aside
   std::string error_;

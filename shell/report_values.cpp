@@ -144,7 +144,11 @@ std::vector<std::vector<std::string>> TemperatureTableRows(const Document& doc, 
 std::string ComposeReport(const Document& doc, std::map<std::string, std::string> values,
                           const std::vector<std::vector<std::string>>& partsRows,
                           const std::vector<std::vector<std::string>>& temperatureRows, bool japanese) {
-  values["TABLE_LAYERIMAGES"] = LayerImageBlocks(doc.LayerCount(), japanese);
+  const std::string pictures = ReportPictureLink(doc.Settings.Title);
+  values["IMAGE_STACKUP"] = pictures + "/" + kStackupPicture;
+  values["IMAGE_TOP"] = pictures + "/" + kTopPicture;
+  values["IMAGE_BOTTOM"] = pictures + "/" + kBottomPicture;
+  values["TABLE_LAYERIMAGES"] = LayerImageBlocks(doc.LayerCount(), japanese, pictures);
   values["TABLE_PARTSINFO"] = ReportTable(PartsTableHeader(japanese), partsRows);
   values["TABLE_VARINFO"] = ReportTable(TemperatureTableHeader(japanese), temperatureRows);
   // A project that names no user leaves the line out instead of showing a bare label.

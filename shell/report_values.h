@@ -32,7 +32,8 @@ std::vector<std::vector<std::string>> TemperatureTableRows(const Document& doc, 
                                                            bool hideErrorTemperatures);
 
 // The whole report: the template of the language filled with `values`, the two tables
-// and the layer image blocks of `doc`'s layers. Without a user name the report has no
+// and the layer image blocks of `doc`'s layers, every picture linked in the picture
+// folder of the board's title. Without a user name the report has no
 // user name line.
 std::string ComposeReport(const Document& doc, std::map<std::string, std::string> values,
                           const std::vector<std::vector<std::string>>& partsRows,

@@ -71,4 +71,7 @@ void READ_COMMAND_FILE(SolverContext& ctx) {
   if (ctx.Stopped()) return;
   SET_INPUT_DEFAULTS(ctx);
   COMMAND_LOOP(ctx);
+  // The regions hold their own cells once the input is read: the index of every part's
+  // cells is not held through the solve.
+  ctx.part_cells.Clear();
 }

@@ -12,8 +12,13 @@ struct Grid;
 
 class PartCellIndex {
  public:
-  // Forgets the lists; the next use lists the cells from the part array as it then is.
-  void Clear() { built_ = false, offsets_.clear(), cells_.clear(); }
+  // Forgets the lists and gives back their memory (one entry per cell); the next use
+  // lists the cells from the part array as it then is.
+  void Clear() {
+    built_ = false;
+    std::vector<std::size_t>().swap(offsets_);
+    std::vector<std::int32_t>().swap(cells_);
+  }
 
   // The cells of `part` as volume entries, in the order k, j, i (i fastest).
   void AddCells(const Grid& grid, int part, RegionEntries& entries);

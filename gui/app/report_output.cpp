@@ -121,6 +121,11 @@ void RunOutputCommand(CMainFrame& frame) {
     const wxBusyCursor wait;
     result = WriteReportOfView(frame, *frame.boardView(), WithProjectExtension(ask.GetPath().utf8_string()));
   }
+  // The report leaves the model displayed, and the program in setting mode with it: the
+  // temperatures go from the view, and the next Result calculates and shows them.
+  frame.doc.Settings.DrawResult = 0;
+  frame.doc.AutoRecalc = 0;
+  frame.doc.Changes.Commit(Change::ResultMode);
   frame.boardView()->Redraw();
   ShowMessages(result.messages);
   if (!result.ok) {

@@ -16,6 +16,7 @@
 #include "edit/board_edit_state.h"
 #include "edit/board_view_control.h"
 #include "edit/view_camera.h"
+#include "edit/label_placement.h"
 #include "gui/view/gl_text.h"
 #include "gui/view/smoke.h"
 #include "shell/system_report.h"
@@ -126,8 +127,14 @@ class CWndGL : public wxGLCanvas, public BoardViewControl {
   void ClearParticles() { smoke_.Clear(); }
   // The redraw timer has a smoke frame to draw: false whenever nothing on the screen moves.
   bool SmokeFramePending() const { return timer_.IsRunning(); }
+  // The boxes (window pixels from the lower left) of the part labels the last frame
+  // drew: on a board with many parts, only labels that cover no other are drawn.
+  const std::vector<LabelCandidate>& partLabelBoxes() const { return partLabelBoxes_; }
 
  private:
+  // The window box of a part's result lines drawn about model point c; false when the
+  // label would not lie wholly inside the window.
+  bool PartLabelBox(const double c[3], const std::vector<std::string>& lines, LabelCandidate& box);
   void OnPaint(wxPaintEvent& event);
   void OnSize(wxSizeEvent& event);
   void OnTimer(wxTimerEvent& event);
@@ -213,6 +220,7 @@ class CWndGL : public wxGLCanvas, public BoardViewControl {
   bool touchActive_ = false;           // from the start of a touch gesture to its end
 
   Smoke smoke_;
+  std::vector<LabelCandidate> partLabelBoxes_;
   // The scene under the smoke, kept by the last frame drawn in the window.
   unsigned int sceneTexture_ = 0;
   bool keepScene_ = false;  // the frame being drawn is the window's

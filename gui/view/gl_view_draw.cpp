@@ -13,6 +13,7 @@
 #include "model/number_format.h"
 #include "model/obj_component.h"
 #include "draw/part_obj_draw.h"
+#include "edit/label_placement.h"
 #include "gui/view/gl_view.h"
 #include "gui/view/view_geometry.h"
 
@@ -267,6 +268,37 @@ void CWndGL::DrawBoardGrid(const double inverse[16]) {
   glDisable(GL_DEPTH_TEST);
 }
 
+namespace {
+
+// Where model point p lies in the window, in pixels from its lower left corner, by the
+// matrices in force; false when it cannot be placed.
+bool WindowPixel(const double p[3], double& x, double& y, int& width, int& height) {
+  GLdouble modelview[16], projection[16];
+  GLint viewport[4];
+  glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+  glGetDoublev(GL_PROJECTION_MATRIX, projection);
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  double eye[4], clip[4];
+  for (int r = 0; r < 4; ++r)
+    eye[r] = modelview[r] * p[0] + modelview[4 + r] * p[1] + modelview[8 + r] * p[2] + modelview[12 + r];
+  for (int r = 0; r < 4; ++r)
+    clip[r] =
+        projection[r] * eye[0] + projection[4 + r] * eye[1] + projection[8 + r] * eye[2] + projection[12 + r] * eye[3];
+  width = viewport[2], height = viewport[3];
+  if (clip[3] == 0 || width <= 0 || height <= 0) return false;
+  x = (clip[0] / clip[3] + 1) * width / 2;
+  y = (clip[1] / clip[3] + 1) * height / 2;
+  return true;
+}
+
+// The result lines of a part with their anchor, waiting for their place.
+struct PartLabel {
+  double c[3];
+  std::vector<std::string> lines;
+};
+
+}  // namespace
+
 void CWndGL::DrawPartLabels(const double inverse[16]) {
   Document& doc = doc_;
   const DisplayOptions& opt = doc.Display;
@@ -279,6 +311,8 @@ void CWndGL::DrawPartLabels(const double inverse[16]) {
     F[c] = u * inverse[8 + c];
   }
   const bool smoke = (s.DrawResult & 1) && s.DrawAlert;
+  std::vector<PartLabel> labels;
+  std::vector<LabelCandidate> boxes;
   for (int l = 0; l < doc.LayerCount(); ++l) {
     const CObjLayer& layer = *doc.Layers[l];
     if (!(layer.isDrawParts || layer.isDrawOthers) || layer.GetObjectCount() <= 1) continue;
@@ -295,32 +329,71 @@ void CWndGL::DrawPartLabels(const double inverse[16]) {
         error.DrawText3D(obj.Label, c[0] + 101 * F[0], c[1] + 101 * F[1], c[2] + 101 * F[2]);
       }
       if (!obj.HasTag(tags::kPart)) continue;
+      const double temperature = SelectedPartTemperature(obj, opt.PartTempKind);
       if (smoke) {
         const double limit = static_cast<const CPartObj_Part&>(obj).ParameterLIMITT;
-        const double temperature = SelectedPartTemperature(obj, opt.PartTempKind);
         // A part without a result has no temperature over its limit: its no-result mark
         // would read as the hottest part of all and smoke over the whole board.
         smoke_.UpdateEmitter(l, o, c, temperature < kNoResult ? temperature - limit : 0.0);
       }
-      const std::vector<std::string> lines = PartLabelLines(obj, opt);
-      const int count = static_cast<int>(lines.size());
-      CGLText& label = text(ViewText::PartLabel);
-      for (int n = 0; n < count; ++n) {
-        label.Template().alignY = n + 0.8 - 0.5 * count;
-        glDisable(GL_BLEND);
-        glEnable(GL_DEPTH_TEST);
-        glColor4d(0, 0, 0, 1);
-        for (int a = 0; a <= 1; ++a) {
-          for (int b = -1; b <= 0; ++b) {
-            label.DrawText3D(lines[n], c[0] + 101 * F[0] + a * R[0] + b * U[0], c[1] + 101 * F[1] + a * R[1] + b * U[1],
-                             c[2] + 101 * F[2] + a * R[2] + b * U[2]);
-          }
-        }
-        glColor4d(1, 1, 1, 1);
-        label.DrawText3D(lines[n], c[0] + 102 * F[0], c[1] + 102 * F[1], c[2] + 102 * F[2]);
-      }
+      PartLabel label{{c[0], c[1], c[2]}, PartLabelLines(obj, opt)};
+      LabelCandidate box;
+      if (label.lines.empty() || !PartLabelBox(label.c, label.lines, box)) continue;
+      box.heatSource = obj.ResultHeatSource > 0 && obj.ResultHeatSource < 9.99e19;
+      box.temperature = temperature < 9.99e19 ? temperature : -1e300;
+      labels.push_back(std::move(label));
+      boxes.push_back(box);
     }
   }
+  // On a board with many parts the labels would pile up: only those that cover no
+  // other are drawn.
+  const std::vector<bool> drawn = PlaceLabels(boxes);
+  partLabelBoxes_.clear();
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    if (!drawn[i]) continue;
+    partLabelBoxes_.push_back(boxes[i]);
+    const double* c = labels[i].c;
+    const std::vector<std::string>& lines = labels[i].lines;
+    const int count = static_cast<int>(lines.size());
+    CGLText& label = text(ViewText::PartLabel);
+    for (int n = 0; n < count; ++n) {
+      label.Template().alignY = n + 0.8 - 0.5 * count;
+      glDisable(GL_BLEND);
+      glEnable(GL_DEPTH_TEST);
+      glColor4d(0, 0, 0, 1);
+      for (int a = 0; a <= 1; ++a) {
+        for (int b = -1; b <= 0; ++b) {
+          label.DrawText3D(lines[n], c[0] + 101 * F[0] + a * R[0] + b * U[0], c[1] + 101 * F[1] + a * R[1] + b * U[1],
+                           c[2] + 101 * F[2] + a * R[2] + b * U[2]);
+        }
+      }
+      glColor4d(1, 1, 1, 1);
+      label.DrawText3D(lines[n], c[0] + 102 * F[0], c[1] + 102 * F[1], c[2] + 102 * F[2]);
+    }
+  }
+}
+
+bool CWndGL::PartLabelBox(const double c[3], const std::vector<std::string>& lines, LabelCandidate& box) {
+  double x = 0, y = 0;
+  int width = 0, height = 0;
+  if (!WindowPixel(c, x, y, width, height)) return false;
+  const CGLText& label = text(ViewText::PartLabel);
+  const int count = static_cast<int>(lines.size());
+  bool first = true;
+  for (int n = 0; n < count; ++n) {
+    const TextExtent extent = label.MeasureText(lines[n]);
+    const double left = std::floor(x - label.Template().alignX * extent.width);
+    const double bottom = std::floor(y - (n + 0.8 - 0.5 * count) * extent.height);
+    // With its shadow, one pixel to the right and below.
+    const double right = left + extent.width + 1, top = bottom + extent.height;
+    box.left = first ? left : std::min(box.left, left);
+    box.right = first ? right : std::max(box.right, right);
+    box.bottom = first ? bottom - 1 : std::min(box.bottom, bottom - 1);
+    box.top = first ? top : std::max(box.top, top);
+    first = false;
+  }
+  // A label that would reach beyond the window is not drawn whole: it is left out.
+  return !first && box.left >= 0 && box.bottom >= 0 && box.right <= width && box.top <= height;
 }
 
 double CWndGL::DrawModeHints() {

@@ -101,12 +101,12 @@ TEST_F(OutputCommandOnScreen, WritesTheReportBesideTheChosenFileAndOpensIt) {
   // The pictures of the view are as large as the view.
   for (const char* name : {"imgL1.bmp", "img4.bmp", "img5.bmp"}) {
     wxImage image;
-    ASSERT_TRUE(image.LoadFile((folder / "IMG" / name).string(), wxBITMAP_TYPE_BMP)) << name;
+    ASSERT_TRUE(image.LoadFile((folder / "IMG" / "Board" / name).string(), wxBITMAP_TYPE_BMP)) << name;
     EXPECT_EQ(image.GetSize(), view.GetClientSize()) << name;
     const std::size_t row = (3 * image.GetWidth() + 3) / 4 * 4;
-    EXPECT_EQ(fs::file_size(folder / "IMG" / name), 54 + row * image.GetHeight()) << name;
+    EXPECT_EQ(fs::file_size(folder / "IMG" / "Board" / name), 54 + row * image.GetHeight()) << name;
   }
-  EXPECT_TRUE(fs::exists(folder / "IMG" / "img1.bmp"));
+  EXPECT_TRUE(fs::exists(folder / "IMG" / "Board" / "img1.bmp"));
   for (int i = 0; i < 100 && !fs::exists(dir_ / "bin" / "xdg-open.args"); ++i) Settle();
   EXPECT_EQ(TempDir::Read(dir_ / "bin" / "xdg-open.args"), "1\n" + report.string() + "\n");
   EXPECT_EQ(doc.Settings.DrawResult, 0);

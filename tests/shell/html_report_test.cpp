@@ -29,10 +29,11 @@ TEST(HtmlReport, FilesBesideTheProject) {
     const char* images;
   };
   const Case cases[] = {
-      {"/data/boards/Amp.KALVO", "Amp", "/data/boards/Amp.html", "/data/boards/IMG"},
-      {"/data/boards/amp.txt", "amp.txt", "/data/boards/amp.txt.html", "/data/boards/IMG"},
-      {"amp.kalvo", "amp", "amp.html", "IMG"},
-      {"/x/.kalvo", "", "/x/.html", "/x/IMG"},
+      {"/data/boards/Amp.KALVO", "Amp", "/data/boards/Amp.html", "/data/boards/IMG/Amp"},
+      {"/data/boards/amp.txt", "amp.txt", "/data/boards/amp.txt.html", "/data/boards/IMG/amp.txt"},
+      {"amp.kalvo", "amp", "amp.html", "IMG/amp"},
+      {"/x/.kalvo", "", "/x/.html", "/x/IMG/_"},
+      {"/x/...kalvo", "..", "/x/...html", "/x/IMG/__"},
   };
   for (const Case& c : cases) {
     const ReportFiles files = ReportFilesFor(c.path);
@@ -42,15 +43,25 @@ TEST(HtmlReport, FilesBesideTheProject) {
   }
 }
 
+// Each report links the pictures of its own folder, whatever its title holds.
+TEST(HtmlReport, PictureLinksAreTheReportsOwn) {
+  EXPECT_EQ(ReportPictureLink("Amp"), "IMG/Amp");
+  EXPECT_EQ(ReportPictureLink("my board #2 100%"), "IMG/my%20board%20%232%20100%25");
+  EXPECT_EQ(ReportPictureLink("a\"b'<c>&"), "IMG/a%22b%27%3Cc%3E%26");
+  EXPECT_EQ(ReportPictureLink("基板"), "IMG/%E5%9F%BA%E6%9D%BF");
+  EXPECT_EQ(ReportPictureLink(""), "IMG/_");
+  EXPECT_EQ(ReportPictureFolderName(".."), "__");
+}
+
 TEST(HtmlReport, LayerImagesTwoToAPage) {
-  EXPECT_EQ(LayerImageBlocks(0, false), "");
+  EXPECT_EQ(LayerImageBlocks(0, false, "IMG/b"), "");
   EXPECT_EQ(ConstitutionImageHeight(0), 100);
   EXPECT_EQ(ConstitutionImageHeight(4), 220);
 
-  const std::string three = LayerImageBlocks(3, false);
-  for (const char* image : {"IMG/imgL1.bmp", "IMG/imgL2.bmp", "IMG/imgL3.bmp", "Layout of parts(L3)"})
+  const std::string three = LayerImageBlocks(3, false, "IMG/b");
+  for (const char* image : {"\"IMG/b/imgL1.bmp\"", "\"IMG/b/imgL2.bmp\"", "\"IMG/b/imgL3.bmp\"", "Layout of parts(L3)"})
     EXPECT_NE(three.find(image), std::string::npos) << image;
-  EXPECT_EQ(three.find("IMG/imgL4.bmp"), std::string::npos);
+  EXPECT_EQ(three.find("imgL4.bmp"), std::string::npos);
   // One break, after the second image, opening page 3; percent signs are single.
   const std::size_t brk = three.find("Page 3");
   ASSERT_NE(brk, std::string::npos);
@@ -60,7 +71,7 @@ TEST(HtmlReport, LayerImagesTwoToAPage) {
   EXPECT_NE(three.find("<!" + std::string(97, '-') + ">"), std::string::npos);
   EXPECT_EQ(three.find("%%"), std::string::npos);
 
-  const std::string four = LayerImageBlocks(4, true);
+  const std::string four = LayerImageBlocks(4, true, "IMG/b");
   EXPECT_NE(four.find("部品レイアウト(L4)"), std::string::npos);
   EXPECT_NE(four.find("Page 4"), std::string::npos);
 }
@@ -86,7 +97,7 @@ TEST(HtmlReport, BothTemplatesHoldEveryPlaceholderOnce) {
     std::sort(found.begin(), found.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(found, expected) << japanese;
-    EXPECT_NE(text.find("IMG/img1.bmp"), std::string_view::npos);
+    EXPECT_NE(text.find("<img src=\"$IMAGE_STACKUP\">"), std::string_view::npos);
     EXPECT_NE(text.find(japanese ? "KALVO 解析レポート" : "KALVO analysis report"), std::string_view::npos);
 
     std::map<std::string, std::string> values;

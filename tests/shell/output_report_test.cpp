@@ -105,7 +105,7 @@ TEST_F(OutputReportTest, SavesTheProjectPaintsEveryPictureAndWritesTheReportBesi
   EXPECT_EQ(doc.Settings.Title, "Board");
   EXPECT_EQ(result.reportPath, (dir / "my reports" / "Board.html").string());
   EXPECT_TRUE(fs::exists(project));
-  EXPECT_TRUE(fs::exists(dir / "my reports" / "IMG" / "img1.bmp"));
+  EXPECT_TRUE(fs::exists(dir / "my reports" / "IMG" / "Board" / "img1.bmp"));
 
   // The layout of the one layer with every side shown and no grid, then the first
   // layer's results from the top and the last layer's from below, mirrored.
@@ -176,16 +176,24 @@ TEST_F(OutputReportTest, AReportThatFailsOrIsKilledLeavesTheOldOneWhole) {
   fs::create_directories(project.parent_path());
   ASSERT_TRUE(Write(project).ok);
   dir.Write("out/IMG/mine.txt", "the user's own");
+  dir.Write("out/IMG/Board/notes.txt", "the user's notes");
   const auto report = [&] {
     std::map<std::string, std::string> files = Files(dir / "out" / "IMG");
     files["Board.html"] = TempDir::Read(dir / "out" / "Board.html");
+    files["Board.kalvo"] = TempDir::Read(project);
     return files;
   };
   const std::map<std::string, std::string> old = report();
-  ASSERT_EQ(old.size(), 6u) << "four pictures, the user's file and the report";
+  ASSERT_EQ(old.size(), 8u) << "four pictures, the user's two files, the report and the project";
 
-  // A picture that cannot be written, as on a full disk.
+  // A picture that cannot be written, as on a full disk: the project saved beside the
+  // report is not replaced either, and the board keeps its title.
+  doc.Layers[0]->Objects.back()->LongName = "changed since";
   failingImage = "img5.bmp";
+  const OutputReportResult failed = Write(dir / "out" / "Other.kalvo");
+  EXPECT_FALSE(failed.ok);
+  EXPECT_FALSE(fs::exists(dir / "out" / "Other.kalvo"));
+  EXPECT_EQ(doc.Settings.Title, "Board");
   EXPECT_FALSE(Write(project).ok);
   EXPECT_EQ(report(), old);
   failingImage.clear();
@@ -213,8 +221,34 @@ TEST_F(OutputReportTest, AReportThatFailsOrIsKilledLeavesTheOldOneWhole) {
   EXPECT_EQ(names, (std::vector<std::string>{"Board.html", "Board.kalvo", "IMG"}));
   const std::map<std::string, std::string> now = report();
   EXPECT_EQ(now.at("mine.txt"), "the user's own");
-  EXPECT_NE(now.at("img1.bmp"), old.at("img1.bmp"));
+  EXPECT_EQ(now.at("Board/notes.txt"), "the user's notes");
+  EXPECT_NE(now.at("Board/img1.bmp"), old.at("Board/img1.bmp"));
   EXPECT_NE(now.at("Board.html"), old.at("Board.html"));
+  EXPECT_NE(now.at("Board.kalvo"), old.at("Board.kalvo"));
+}
+
+// A second report written into the same folder leaves the first one's pictures as
+// they were, and each report links its own.
+TEST_F(OutputReportTest, TwoReportsInOneFolderKeepTheirOwnPictures) {
+  const fs::path folder = dir / "out";
+  fs::create_directories(folder);
+  ASSERT_TRUE(Write(folder / "First.kalvo").ok);
+  const std::map<std::string, std::string> first = Files(folder / "IMG" / "First");
+  ASSERT_EQ(first.size(), 4u);
+  ASSERT_TRUE(Write(folder / "Second board.kalvo").ok);
+  EXPECT_EQ(Files(folder / "IMG" / "First"), first);
+  const std::map<std::string, std::string> second = Files(folder / "IMG" / "Second board");
+  ASSERT_EQ(second.size(), 4u);
+  EXPECT_NE(second.at("img4.bmp"), first.at("img4.bmp"));
+
+  const std::string firstReport = TempDir::Read(folder / "First.html");
+  const std::string secondReport = TempDir::Read(folder / "Second board.html");
+  for (const char* name : {"img1.bmp", "imgL1.bmp", "img4.bmp", "img5.bmp"}) {
+    EXPECT_NE(firstReport.find("src=\"IMG/First/" + std::string(name) + "\""), std::string::npos) << name;
+    EXPECT_NE(secondReport.find("src=\"IMG/Second%20board/" + std::string(name) + "\""), std::string::npos) << name;
+  }
+  EXPECT_EQ(firstReport.find("IMG/Second"), std::string::npos);
+  EXPECT_EQ(secondReport.find("IMG/First"), std::string::npos);
 }
 
 TEST_F(OutputReportTest, TheSaveDialogOpensInTheFolderOfTheProject) {

@@ -113,7 +113,8 @@ TEST(ReportValues, ComposedReportLeavesNoPlaceholderAndShowsMarkupAsText) {
     EXPECT_TRUE(PlaceholdersLeft(report).size() == 1 && PlaceholdersLeft(report)[0] == "TIMESTR") << japanese;
     EXPECT_EQ(report.find("<b>x</b>"), std::string::npos);
     EXPECT_NE(report.find("&lt;b&gt;x&lt;/b&gt;"), std::string::npos);
-    EXPECT_NE(report.find("IMG/imgL3.bmp"), std::string::npos);
+    EXPECT_NE(report.find("IMG/board%20%24TIMESTR/imgL3.bmp"), std::string::npos);
+    EXPECT_NE(report.find("IMG/board%20%24TIMESTR/img4.bmp"), std::string::npos);
     EXPECT_NE(report.find("Page 3"), std::string::npos);
   }
   // The user name line is there when the project names its user, and left out, label

@@ -1,0 +1,317 @@
+// What the board view shows on a laptop's screen (1366 x 768) under a window manager,
+// read back from the display server: a polygon wiring area on its own layer only (in
+// the view and in the report's pictures), the result view of a real board with
+// labels that cover none other and the copper drawn faintly over the temperatures,
+// and the setting view that the Output command leaves.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <wx/app.h>
+#include <wx/display.h>
+#include <wx/image.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "gui/app/button_bar.h"
+#include "gui/app/control_strip.h"
+#include "gui/app/kalvo_app.h"
+#include "gui/app/main_frame.h"
+#include "gui/app/report_output.h"
+#include "gui/view/gl_view.h"
+#include "gui/view/view_input.h"
+#include "gui/widgets/image_button.h"
+#include "model/document.h"
+#include "import/obj_gerber.h"
+#include "model/object_creation.h"
+#include "model/obj_polygon.h"
+#include "run/run_driver.h"
+#include "shell/button_bar_logic.h"
+#include "tests/gui/screen_pixels.h"
+#include "tests/gui/ui_script.h"
+#include "tests/support/startup_fixture.h"
+#include "tests/window/user_input.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 20s) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    UserInput::Pause(5);
+  }
+  return true;
+}
+
+const fs::path kFourLayer = fs::path(KALVO_SOURCE_DIR) / "examples" / "four_layer.kalvo";
+const fs::path kVideo = fs::path(KALVO_TESTDATA_DIR) / "import" / "kicad_video" / "video.kalvo";
+
+// A colour no object of the example boards has.
+constexpr double kAreaColour[3] = {0.3, 0.05, 0.55};
+
+bool Near(unsigned char byte, double value) { return std::abs(static_cast<int>(byte) - value * 255) <= 3; }
+
+// Pixels of an image in the colour (r, g, b).
+int PixelsOfColour(const wxImage& image, const double (&rgb)[3]) {
+  int count = 0;
+  const unsigned char* p = image.GetData();
+  for (int i = 0; i < image.GetWidth() * image.GetHeight(); ++i, p += 3)
+    count += Near(p[0], rgb[0]) && Near(p[1], rgb[1]) && Near(p[2], rgb[2]);
+  return count;
+}
+
+// Pixels where two images of one size differ by more than a shade.
+int PixelsApart(const wxImage& a, const wxImage& b) {
+  if (a.GetSize() != b.GetSize()) return a.GetWidth() * a.GetHeight();
+  int count = 0;
+  const unsigned char *p = a.GetData(), *q = b.GetData();
+  for (int i = 0; i < a.GetWidth() * a.GetHeight(); ++i, p += 3, q += 3) {
+    bool apart = false;
+    for (int c = 0; c < 3; ++c) apart = apart || std::abs(p[c] - q[c]) > 30;
+    count += apart;
+  }
+  return count;
+}
+
+class LaptopBoardView : public StartupFixture {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(wxDisplay(0u).GetGeometry().GetSize(), wxSize(1366, 768)) << "KALVO_TEST_SCREEN=1366x768 is not set";
+    ASSERT_TRUE(WaitForWindowManager(0)) << "KALVO_TEST_WINDOW_MANAGER=openbox is not set";
+    ASSERT_TRUE(input_.ok()) << "the display has no XTest";
+    GetRunState().Reset();
+  }
+
+  void TearDown() override {
+    input_.ReleaseHeld();
+    if (app_ && app_->mainFrame()) {
+      app_->mainFrame()->Close(true);
+      PumpUntil([] { return g_pMainFrame == nullptr; }, 10s);
+    }
+    GetRunState().Reset();
+  }
+
+  // Starts the program with a project on its command line and waits until the board
+  // is on screen; one calculation pass, so that results come quickly.
+  CMainFrame& Start(const fs::path& project) {
+    app_ = std::make_unique<CVTPCBApp>();
+    EXPECT_TRUE(app_->InitInstance({"kalvo", "/nosplash", project.string()}, inputs_, config_));
+    CMainFrame& frame = *app_->mainFrame();
+    EXPECT_TRUE(PumpUntil(
+        [&] { return !app_->host().batchMode() && frame.boardView()->HasContext() && frame.IsShownOnScreen(); }));
+    UserInput::Pause(300);  // the window manager's placement
+    frame.frameEnv.CALC_NUM = 1;
+    frame.ApplyFrameEnv();
+    return frame;
+  }
+
+  CMainFrame& frame() const { return *app_->mainFrame(); }
+  CWndGL& view() const { return *frame().boardView(); }
+
+  // What the screen shows of the view, once a frame of the present state is drawn.
+  wxImage ViewOnScreen() {
+    view().Redraw();
+    view().Update();
+    UserInput::Pause(200);
+    return ScreenPixels(view().GetScreenRect());
+  }
+
+  void ClickButton(int command) {
+    CWndButtonPush& button = *frame().buttonBar()->imageButton(command);
+    ASSERT_TRUE(button.buttonEnabled());
+    const wxRect r = button.GetScreenRect();
+    input_.Click(wxPoint(r.x + r.width / 2, r.y + r.height / 2));
+  }
+
+  // Waits until no calculation runs or waits to start.
+  bool Settled() {
+    Document& doc = frame().doc;
+    auto quietSince = std::chrono::steady_clock::now();
+    return PumpUntil(
+        [&] {
+          if (GetRunState().RunBusy || (doc.AutoRecalc && doc.ModelChanged()))
+            quietSince = std::chrono::steady_clock::now();
+          return std::chrono::steady_clock::now() - quietSince > 600ms;
+        },
+        600s);
+  }
+
+  // Result on, through its button, with the calculation done.
+  void ShowResults() {
+    ClickButton(kCmdResult);
+    ASSERT_TRUE(PumpUntil([&] { return frame().doc.Settings.DrawResult == 1; }, 600s));
+    ASSERT_TRUE(Settled());
+  }
+
+  std::unique_ptr<CVTPCBApp> app_;
+  UserInput input_;
+};
+
+}  // namespace
+
+TEST_F(LaptopBoardView, APolygonWiringAreaShowsOnItsOwnLayerOnly) {
+  CMainFrame& frame = Start(kFourLayer);
+  Document& doc = frame.doc;
+  ASSERT_EQ(doc.LayerCount(), 4);
+  // Drawn on the first layer, in a corner that no other object covers.
+  frame.controlStrip()->SetActiveLayer(0, 0);
+  const Created<CPartObj_Pol> made = CreatePolygonObject(doc, kPolygonCoverage, {5, 25, 25, 15, 5}, {5, 5, 20, 24, 20});
+  ASSERT_TRUE(made.ok());
+  made.object->ColorR = kAreaColour[0], made.object->ColorG = kAreaColour[1], made.object->ColorB = kAreaColour[2];
+  doc.Changes.Commit(Change::Objects);
+  ASSERT_EQ(made.object->OwnerLayerIndex(), 0);
+
+  // With "Fill" the other layers do not show it at all; with "Transparency" they show
+  // its outline only, nothing inside it.
+  const ScreenPoint inside = CameraOf(view()).ModelToScreen(15, 13, 0);
+  for (const bool fill : {true, false}) {
+    doc.FillDisplay = fill ? 1 : 0;
+    for (int layer = 0; layer < 4; ++layer) {
+      frame.controlStrip()->SetActiveLayer(layer, 0);
+      const wxImage shown = ViewOnScreen();
+      const int filled = PixelsOfColour(shown.GetSubImage(wxRect(inside.x - 5, inside.y - 5, 11, 11)), kAreaColour);
+      if (layer == 0) {
+        EXPECT_GT(filled, 100) << "fill " << fill;
+        EXPECT_GT(PixelsOfColour(shown, kAreaColour), 2000) << "fill " << fill;
+      } else {
+        EXPECT_EQ(filled, 0) << "L" << layer + 1 << ", fill " << fill;
+        if (fill) {
+          EXPECT_EQ(PixelsOfColour(shown, kAreaColour), 0) << "L" << layer + 1;
+        }
+      }
+    }
+  }
+
+  // The report's pictures of the parts of every layer.
+  doc.FillDisplay = 1;
+  const fs::path project = dir_ / "report" / "Board.kalvo";
+  fs::create_directories(project.parent_path());
+  const OutputReportResult report = WriteReportOfView(frame, view(), project.string());
+  ASSERT_TRUE(report.ok) << report.error;
+  for (int layer = 1; layer <= 4; ++layer) {
+    wxImage picture;
+    const fs::path path = project.parent_path() / "IMG" / "Board" / ("imgL" + std::to_string(layer) + ".bmp");
+    ASSERT_TRUE(picture.LoadFile(path.string(), wxBITMAP_TYPE_BMP)) << path;
+    const int shown = PixelsOfColour(picture, kAreaColour);
+    if (layer == 1) {
+      EXPECT_GT(shown, 500);
+    } else {
+      EXPECT_EQ(shown, 0) << "L" << layer;
+    }
+  }
+}
+
+// After Output the program is in setting mode as the view shows it, and the first
+// Result click shows the temperatures again.
+TEST_F(LaptopBoardView, OutputLeavesTheSettingViewAndResultShowsTheTemperaturesAgain) {
+  // A copy of the example, so that the save dialog opens in a folder of the test's.
+  fs::create_directories(dir_ / "boards");
+  const fs::path project = dir_ / "boards" / "four_layer.kalvo";
+  fs::copy_file(kFourLayer, project);
+  // The report is handed to a stand-in of the desktop's opener.
+  const fs::path opener = dir_.Write("bin/xdg-open", "#!/bin/sh\nexit 0\n");
+  chmod(opener.c_str(), 0755);
+  const std::string path = std::getenv("PATH");
+  setenv("PATH", ((dir_ / "bin").string() + ":" + path).c_str(), 1);
+
+  CMainFrame& frame = Start(project);
+  Document& doc = frame.doc;
+  ASSERT_EQ(doc.Settings.DrawResult, 0);
+  const wxImage setting = ViewOnScreen();
+  ShowResults();
+  const wxImage result = ViewOnScreen();
+  const int pixels = setting.GetWidth() * setting.GetHeight();
+  ASSERT_GT(PixelsApart(setting, result), pixels / 10) << "the temperatures look like the model";
+
+  UiScript save;
+  save.AnswerFileDialog("Report.kalvo");
+  save.Start();
+  ClickButton(kCmdOutput);
+  ASSERT_TRUE(PumpUntil([&] { return save.Done(); }, 600s));
+  EXPECT_TRUE(save.Succeeded()) << save.Failure();
+  ASSERT_TRUE(PumpUntil([&] { return fs::exists(dir_ / "boards" / "Report.html"); }, 600s));
+  UserInput::Pause(500);
+  EXPECT_EQ(doc.Settings.DrawResult, 0);
+  EXPECT_EQ(doc.AutoRecalc, 0);
+  EXPECT_LT(PixelsApart(setting, ViewOnScreen()), pixels / 100) << "the view is not the setting view";
+
+  ShowResults();
+  EXPECT_EQ(doc.AutoRecalc, 1);
+  EXPECT_LT(PixelsApart(result, ViewOnScreen()), pixels / 100) << "the view does not show the temperatures";
+  setenv("PATH", path.c_str(), 1);
+}
+
+// The real board with 189 parts: every label drawn covers no other, the heat sources'
+// labels are among them, each shows its white text, and the active layer's copper
+// leaves the temperature colours to be read.
+TEST_F(LaptopBoardView, TheResultViewOfARealBoardCanBeRead) {
+  CMainFrame& frame = Start(kVideo);
+  Document& doc = frame.doc;
+  ShowResults();
+  const wxImage shown = ViewOnScreen();
+  const wxRect area = view().GetScreenRect();
+  const std::vector<LabelCandidate> boxes = view().PartLabelBoxes;
+
+  int labelled = 0, heatSources = 0;
+  for (const auto& layer : doc.Layers) {
+    for (const auto& object : layer->Objects) {
+      if (!object->HasTag(tags::kPart)) continue;
+      labelled += object->ResultTmax < 1e19;
+      heatSources += object->ResultHeatSource > 0 && object->ResultHeatSource < 1e19;
+    }
+  }
+  ASSERT_GT(labelled, 50);
+  ASSERT_GT(heatSources, 0);
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_LT(static_cast<int>(boxes.size()), labelled) << "every label drawn: they cannot all fit";
+  int heatLabels = 0;
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    const LabelCandidate& a = boxes[i];
+    heatLabels += a.heatSource;
+    for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+      const LabelCandidate& b = boxes[j];
+      EXPECT_FALSE(a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top)
+          << "labels " << i << " and " << j << " overlap";
+    }
+    // The label's white text on the screen (y of the boxes counts from the bottom).
+    int white = 0;
+    for (int y = static_cast<int>(area.height - a.top); y < area.height - a.bottom; ++y) {
+      for (int x = static_cast<int>(a.left); x < a.right; ++x) {
+        if (x < 0 || y < 0 || x >= shown.GetWidth() || y >= shown.GetHeight()) continue;
+        white += shown.GetRed(x, y) > 240 && shown.GetGreen(x, y) > 240 && shown.GetBlue(x, y) > 240;
+      }
+    }
+    EXPECT_GT(white, 5) << "label " << i << " shows no text";
+  }
+  EXPECT_EQ(heatLabels, heatSources) << "a heat source without its label";
+
+  // The copper of the active layer darkens the colours a little, never to black: the
+  // dark pixels on the board are the same with the artwork shown and hidden.
+  const ViewCamera camera = CameraOf(view());
+  const ScreenPoint low = camera.ModelToScreen(0.1 * doc.Settings.Dialog_LayerDX, 0.1 * doc.Settings.Dialog_LayerDY, 0);
+  const ScreenPoint high =
+      camera.ModelToScreen(0.9 * doc.Settings.Dialog_LayerDX, 0.9 * doc.Settings.Dialog_LayerDY, 0);
+  const wxRect board(wxPoint(std::min(low.x, high.x), std::min(low.y, high.y)),
+                     wxPoint(std::max(low.x, high.x), std::max(low.y, high.y)));
+  const auto dark = [&board](const wxImage& image) {
+    int count = 0;
+    for (int y = board.GetTop(); y <= board.GetBottom(); ++y)
+      for (int x = board.GetLeft(); x <= board.GetRight(); ++x)
+        count += std::max({image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)}) < 128;
+    return count;
+  };
+  auto* artwork = dynamic_cast<CObjGerber*>(doc.Layers[doc.Settings.CurLayer]->Artwork.get());
+  ASSERT_NE(artwork, nullptr);
+  const int withArtwork = dark(shown);
+  artwork->IsShow = 0;
+  const int withoutArtwork = dark(ViewOnScreen());
+  artwork->IsShow = 1;
+  EXPECT_LT(withArtwork - withoutArtwork, board.GetWidth() * board.GetHeight() / 200)
+      << withArtwork << " dark pixels with the artwork, " << withoutArtwork << " without";
+}
