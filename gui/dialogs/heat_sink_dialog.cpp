@@ -247,6 +247,8 @@ void CDialogDDD::ShowFor(CPartObj_Cool* sink) {
 
 void CDialogDDD::Follow(CPartObj_Cool& sink) {
   form_.SetCurrent(&sink);
+  // Auto-contact places the sink on what it was moved onto, shown or not.
+  form_.UpdateContactList(services_.doc());
   if (!IsShown()) return;
   form_.Fill(services_.doc());
   form_.UpdateContactList(services_.doc());

@@ -297,6 +297,29 @@ TEST_F(HeatSinkFormTest, ASinkCreatedWithAutoContactShowsTheDistanceItRestsAt) {
   EXPECT_EQ(form.form.Text(kDistance), "1");
 }
 
+// A sink with auto-contact dragged onto a part rests on it: the dialog that follows the
+// drag shows the distance it rests at, and Apply keeps it there.
+TEST_F(HeatSinkFormTest, ASinkDraggedOntoAPartShowsAndKeepsTheDistanceItRestsAt) {
+  CPartObj_Cool& sink = Sink(0, 0, 1);
+  ASSERT_EQ(sink.AutoTIM, 1);
+  Show(sink);
+  EXPECT_EQ(form.form.Text(kDistance), "0");
+  AddObject(doc, 0, "PART", "U2", 20, 0, 10, 10, 0, 1);  // 1 mm high, beside the sink
+  sink.PositionX = 20;                                   // the drag puts the sink onto it
+  Show(sink);
+  EXPECT_DOUBLE_EQ(sink.PositionZ, 1);
+  EXPECT_EQ(form.form.Text(kDistance), "1");
+  EXPECT_TRUE(form.Apply(doc, services));
+  EXPECT_DOUBLE_EQ(sink.PositionZ, 1);
+  EXPECT_EQ(form.form.Text(kDistance), "1");
+  // Dragged off again it rests on the board.
+  sink.PositionX = 40;
+  form.UpdateContactList(doc);
+  EXPECT_EQ(form.form.Text(kDistance), "0");
+  EXPECT_TRUE(form.Apply(doc, services));
+  EXPECT_DOUBLE_EQ(sink.PositionZ, 0);
+}
+
 // A size the type uses that does not read above zero is refused by Create and Apply
 // with a message, and never reaches the sink or the new-heat-sink values, not even
 // through a fin field read as it is typed.
