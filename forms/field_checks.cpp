@@ -23,7 +23,7 @@ bool Takes(const FieldRule& rule, double value) {
     case FieldKind::NonZero: return value != 0;
     case FieldKind::Percent: return value >= 0 && value <= 100;
     case FieldKind::WholeNumber: return value == std::floor(value) && value >= rule.low && value <= rule.high;
-    case FieldKind::Temperature: return CalculableTemperature(value);
+    case FieldKind::Temperature: return CalculableTemperature(value) && value <= kHottestAir;
   }
   return false;
 }
@@ -67,8 +67,9 @@ UiMessage FieldRule::Refusal() const {
       return say("Enter a whole number from %s to %s.", "%s から %s までの整数を入力してください。",
                  {std::to_string(low), std::to_string(high)});
     case FieldKind::Temperature:
-      return say("Enter a temperature above -273.15 \u00b0C and below 1e+19 \u00b0C.",
-                 "-273.15 \u2103より高く 1e+19 \u2103より低い温度を入力してください。");
+      return say("Enter a temperature above -273.15 \u00b0C and not above %s \u00b0C.",
+                 "-273.15 \u2103より高く %s \u2103以下の温度を入力してください。",
+                 {FormatNumber(kHottestAir, NumberStyle::G)});
   }
   return {};
 }

@@ -22,7 +22,7 @@ struct RealField {
   double BoardSettings::*fresh;
 };
 const RealField kRealFields[] = {
-    {{kConductivity, {{"$TCONDUCT"}, FieldKind::AboveZero}}, &CPartObj_Cool::CoolCap, &BoardSettings::NewCoolCap},
+    {{kConductivity, {{"$0059"}, FieldKind::AboveZero}}, &CPartObj_Cool::CoolCap, &BoardSettings::NewCoolCap},
     {{kEmissivity, {{"$EMISSIVITY"}, FieldKind::ZeroOrMore}},
      &CPartObj_Cool::Radiation,
      &BoardSettings::NewCoolRadiation},

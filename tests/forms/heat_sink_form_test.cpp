@@ -390,16 +390,16 @@ TEST_F(HeatSinkFormTest, ASizeThatDoesNotReadAboveZeroIsRefusedAndNeverTaken) {
 // its message; read as it is typed, it leaves the sink's value as it was.
 TEST_F(HeatSinkFormTest, AValueThatCannotBeUsedIsRefusedAndNeverTaken) {
   const RefusedField cases[] = {
-      {kConductivity, "abc", "$TCONDUCT: Enter a number greater than zero."},
-      {kConductivity, "0", "$TCONDUCT: Enter a number greater than zero."},
+      {kConductivity, "abc", "$0059: Enter a number greater than zero."},
+      {kConductivity, "0", "$0059: Enter a number greater than zero."},
       {kEmissivity, "-1", "$EMISSIVITY: Enter a number of zero or more."},
       {kCorrection, "", "$0082: Enter a number of zero or more."},
       {kFinWidth, "0", "$0028: Enter a number greater than zero."},
       {kWindVelocity, "abc", "$WINDVEL: Enter a number greater than zero."},
       {kResistance, "-0.5", "$AVGR2: Enter a number of zero or more."},
-      {kInletTemperature, "x", "$0113: Enter a temperature above -273.15 \u00b0C and below 1e+19 \u00b0C."},
-      {kInletTemperature, "-300", "$0113: Enter a temperature above -273.15 \u00b0C and below 1e+19 \u00b0C."},
-      {kInletTemperature, "1e300", "$0113: Enter a temperature above -273.15 \u00b0C and below 1e+19 \u00b0C."},
+      {kInletTemperature, "x", "$0113: Enter a temperature above -273.15 \u00b0C and not above 1000 \u00b0C."},
+      {kInletTemperature, "-300", "$0113: Enter a temperature above -273.15 \u00b0C and not above 1000 \u00b0C."},
+      {kInletTemperature, "1e300", "$0113: Enter a temperature above -273.15 \u00b0C and not above 1000 \u00b0C."},
       {kFinCount, "abc", "$0030: Enter a whole number from 1 to 1000."},
       {kFinCount, "0", "$0030: Enter a whole number from 1 to 1000."},
       {kFinCount, "2.5", "$0030: Enter a whole number from 1 to 1000."},
