@@ -199,5 +199,6 @@ bool LoadProject(Document& doc, const std::string& path, Messages& messages, con
   doc.AutoRecalc = doc.Settings.DrawResult ? 1 : 0;
   if (doc.Settings.DrawResult) doc.Services().RunAnalysis(doc);
   doc.Changes.Commit(Change::Project);
+  doc.SavedVersion = doc.Changes.Version();
   return true;
 }

@@ -48,6 +48,7 @@ class ReportWriter {
     if (!SaveProject(doc_, projectPath, messages_)) return Fail("the project could not be saved as " + projectPath);
     std::error_code ec;
     doc_.ProjectFile = fs::absolute(projectPath, ec).string();
+    doc_.SavedVersion = doc_.Changes.Version();
     if (!staging.Open()) return Fail(staging.Error());
     images_ = staging.ImageFolder();
     if (!painters_.constitution(images_ + "img1.bmp")) return Fail("cannot write " + Shown("img1.bmp"));
