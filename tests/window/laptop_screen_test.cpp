@@ -503,6 +503,43 @@ void ExpectWholeOnScreen(wxTopLevelWindow& dialog, const std::vector<wxRect>& ke
 
 }  // namespace
 
+// The window a user (or a script) moves, maximises or sizes as soon as it shows stays
+// so while the program goes on reading the project and making its view.
+TEST_F(LaptopScreen, TheWindowStaysWhereItWasPutWhileTheProjectIsRead) {
+  const wxRect work = wxDisplay(0u).GetClientArea();
+  struct Case {
+    const char* what;
+    std::function<void(CMainFrame&)> put;
+  };
+  const Case cases[] = {
+      {"moved", [](CMainFrame& frame) { frame.Move(200, 0); }},
+      {"maximised", [](CMainFrame& frame) { frame.Maximize(); }},
+      {"sized to the work area", [work](CMainFrame& frame) { frame.SetSize(work); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    app_ = std::make_unique<CVTPCBApp>();
+    ASSERT_TRUE(app_->InitInstance({"kalvo", "/nosplash", kFourLayer.string()}, inputs_, config_));
+    CMainFrame& frame = *app_->mainFrame();
+    ASSERT_TRUE(PumpUntil([&] { return frame.IsShownOnScreen(); }));
+    UserInput::Pause(500);  // placed by the window manager, and by the program after it
+    c.put(frame);
+    UserInput::Pause(500);  // the manager has done what was asked
+    const wxRect put = frame.GetScreenRect();
+    ASSERT_TRUE(PumpUntil([&] { return !app_->host().batchMode() && frame.boardView()->HasContext(); }));
+    UserInput::Pause(1000);
+    const wxRect now = frame.GetScreenRect();
+    EXPECT_EQ(now, put) << now.x << "," << now.y << " " << now.width << "x" << now.height << " was " << put.x << ","
+                        << put.y << " " << put.width << "x" << put.height;
+    // A maximised window's border may lie just outside the screen.
+    if (frame.IsMaximized()) EXPECT_EQ(std::string(c.what), "maximised");
+    else EXPECT_TRUE(work.Contains(now)) << now.x << "," << now.y << " " << now.width << "x" << now.height;
+    frame.Close(true);
+    ASSERT_TRUE(PumpUntil([] { return g_pMainFrame == nullptr; }, 10s));
+    app_.reset();
+  }
+}
+
 // Closing with an edit that the project file does not hold asks whether to save it:
 // Cancel keeps the program open with the edit, Save writes it into the project's file
 // and closes; without an edit nothing is asked.
