@@ -46,6 +46,7 @@
 #include "gui/widgets/image_button.h"
 #include "gui/widgets/message_boxes.h"
 #include "gui/widgets/pane_base.h"
+#include "gui/widgets/window_placement.h"
 #include "model/host.h"
 #include "model/number_format.h"
 #include "shell/cfd_export.h"
@@ -289,7 +290,11 @@ void CMainFrame::PlaceEditDialog(wxWindow& dialog) const {
   }
   const ScreenRect area{view.GetLeft(), view.GetTop(), view.GetRight() + 1, view.GetBottom() + 1};
   const ScreenRect place = EditDialogRect(area, dialog.GetSize().x, dialog.GetSize().y);
-  dialog.Move(place.left, place.top);
+  // A dialog wider than the room left of the view's right edge keeps inside the screen.
+  const int display = wxDisplay::GetFromWindow(view_);
+  const wxRect work =
+      display == wxNOT_FOUND ? wxGetClientDisplayRect() : wxDisplay(static_cast<unsigned>(display)).GetClientArea();
+  dialog.Move(PlaceInside(wxRect(wxPoint(place.left, place.top), dialog.GetSize()), work));
 }
 
 AppState& CMainFrame::appState() { return app_.state(); }

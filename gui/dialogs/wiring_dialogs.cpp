@@ -101,9 +101,8 @@ CDialogHaisenBoxProp::CDialogHaisenBoxProp(wxWindow* parent, DialogServices& ser
   buttons->AddStretchSpacer();
   buttons->Add(new wxButton(this, kApply, "$APPLY"), 0, wxALL, FromDIP(4));
   buttons->Add(new wxButton(this, kClose, "$CLOSE2"), 0, wxALL, FromDIP(4));
-  all->Add(buttons, 0, wxEXPAND);
   SetSizer(all);
-  FinishControls();
+  FinishControls(buttons);
   for (int id : {kName, kSizeZ}) static_cast<wxTextCtrl*>(FindWindow(id))->SetEditable(false);
 
   Bind(

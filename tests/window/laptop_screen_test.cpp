@@ -503,6 +503,61 @@ void ExpectWholeOnScreen(wxTopLevelWindow& dialog, const std::vector<wxRect>& ke
 
 }  // namespace
 
+// Every dialog of the button strip on the laptop's screen, in English and in Japanese.
+class LaptopDialogs : public LaptopScreen, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LaptopDialogs, EveryDialogComesUpWholeInsideTheWorkAreaWithItsButtonsLabelled) {
+  inputs_.systemLanguageId = GetParam();
+  CMainFrame& frame = Start(kFourLayer);
+  CDialogBtns& bar = *frame.buttonBar();
+  std::vector<wxRect> strip = {frame.GetMenuBar()->GetScreenRect()};
+  for (const ImageButtonSlot& slot : kImageButtons) strip.push_back(bar.imageButton(slot.command)->GetScreenRect());
+  const CEditDialogs& edit = *frame.editDialogs();
+  const auto press = [&](int command) { input_.Click(Centre(bar.imageButton(command)->GetScreenRect())); };
+
+  // The part dialog and the heat-sink dialog (taller than the room under the strip),
+  // then the heat sink's contact list opened beside its fields.
+  press(kCmdParts);
+  ASSERT_TRUE(PumpUntil([&] { return edit.partsNew().IsShownOnScreen(); }, 5s));
+  UserInput::Pause(300);
+  ExpectWholeOnScreen(edit.partsNew(), strip, "parts");
+  press(kCmdHeatSink);
+  CDialogDDD& sink = edit.heatSink();
+  ASSERT_TRUE(PumpUntil([&] { return sink.IsShownOnScreen(); }, 5s));
+  UserInput::Pause(300);
+  ExpectWholeOnScreen(sink, strip, "heat sink");
+  input_.Click(Centre(sink.FindWindow(heat_sink_ids::kSetContact)->GetScreenRect()));
+  ASSERT_TRUE(PumpUntil([&] { return sink.ContactListShown(); }, 5s));
+  UserInput::Pause(300);
+  ExpectWholeOnScreen(sink, {}, "heat sink with its contact list");
+  EXPECT_LT(sink.GetSize().x, 1366 * 9 / 10);
+  sink.Hide();
+
+  // The modal dialogs, each checked while it is up and then cancelled: the environment
+  // dialog at its first opening, the board dialog at its first and its second.
+  const auto modal = [&](int command, auto* type, const std::string& name) {
+    using Dialog = std::remove_pointer_t<decltype(type)>;
+    UiScript script;
+    Dialog* dialog = nullptr;
+    script.WaitFor(dialog)
+        .Then("placed", [pause = StepPause(400ms)]() mutable { return pause.Over(); })
+        .Do([&] { ExpectWholeOnScreen(*dialog, strip, name); })
+        .Click([&] { return dialog->FindWindow(wxID_CANCEL); });
+    script.Start();
+    press(command);
+    ASSERT_TRUE(PumpUntil([&] { return script.Done(); }, 30s));
+    EXPECT_TRUE(script.Succeeded()) << script.Failure();
+  };
+  modal(kCmdEnvironment, static_cast<CDialogEnv*>(nullptr), "environment");
+  modal(kCmdSizeAndConstitution, static_cast<CDialogGeometry*>(nullptr), "board");
+  modal(kCmdSizeAndConstitution, static_cast<CDialogGeometry*>(nullptr), "board again");
+}
+
+INSTANTIATE_TEST_SUITE_P(LaptopInEachLanguage, LaptopDialogs, ::testing::Values(1033, 1041),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return info.param == 1041 ? std::string("Japanese") : std::string("English");
+                         });
+
 // The window a user (or a script) moves, maximises or sizes as soon as it shows stays
 // so while the program goes on reading the project and making its view.
 TEST_F(LaptopScreen, TheWindowStaysWhereItWasPutWhileTheProjectIsRead) {
