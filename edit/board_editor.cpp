@@ -296,7 +296,19 @@ void BoardEditor::LeftDown(const ViewCamera& camera, const EditPointer& p, bool 
     FollowDialogs(*picked, false);
   }
   SelectionChanged();
+  if (!picked && PartHeldBackBySide(ToModel(camera, p.x, p.y))) said_.Note(TranslateText("$PARTSIDEHINT"));
   if (!picked) StartShape(ToModel(camera, p.x, p.y));
+}
+
+bool BoardEditor::PartHeldBackBySide(Point m) const {
+  // Only in result mode, where the parts and their temperatures are what the user sees
+  // while the copper side of the layer may be the active one.
+  const CObjLayer* layer = doc_.CurrentLayer();
+  if (!doc_.Settings.DrawResult || state_.OpeMode != kModeSelect || !layer || layer->UsePartsOnly) return false;
+  PickContext ctx = MakePickContext(false);
+  ctx.forcePickAll = true;
+  const int i = layer->PickObject(m.x, m.y, ctx);
+  return i >= 0 && layer->Object(i).HasTag(tags::kPart);
 }
 
 void BoardEditor::StartShape(Point at) {

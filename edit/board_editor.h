@@ -108,6 +108,9 @@ class BoardEditor {
 
   // Returns whether the pick changed.
   bool HoverPick(Point m, bool ctrl);
+  // A press at `m` in result mode that found nothing because the part there belongs to
+  // the parts side while the copper side is active.
+  bool PartHeldBackBySide(Point m) const;
   // One step of the drag to the pointer; false when it changed nothing.
   bool DragStep(const ViewCamera& camera, const EditPointer& p);
   bool Resize(CPartObj& object, Point m);

@@ -23,7 +23,7 @@ bool Takes(const FieldRule& rule, double value) {
     case FieldKind::NonZero: return value != 0;
     case FieldKind::Percent: return value >= 0 && value <= 100;
     case FieldKind::WholeNumber: return value == std::floor(value) && value >= rule.low && value <= rule.high;
-    case FieldKind::Temperature: return CalculableTemperature(value);
+    case FieldKind::Temperature: return CalculableTemperature(value) && value <= kHottestAir;
   }
   return false;
 }
@@ -63,7 +63,7 @@ UiMessage FieldRule::Refusal() const {
     case FieldKind::NonZero: return say("$ENTERNONZERO");
     case FieldKind::Percent: return say("$ENTERPERCENT");
     case FieldKind::WholeNumber: return say("$ENTERWHOLE", {std::to_string(low), std::to_string(high)});
-    case FieldKind::Temperature: return say("$ENTERTEMP");
+    case FieldKind::Temperature: return say("$ENTERTEMP", {FormatNumber(kHottestAir, NumberStyle::G)});
   }
   return {};
 }

@@ -21,8 +21,13 @@ enum class FieldKind {
   NonZero,      // a size whose sign only says on which side of its corner the object lies
   Percent,      // 0 to 100, both included
   WholeNumber,  // a count from `low` to `high`, both included
-  Temperature,  // degrees Celsius a calculation can take (run/input_checks.h)
+  Temperature,  // the air around a board, in degrees Celsius: above absolute zero, up to
+                // kHottestAir
 };
+
+// The hottest air a board may be put in: far above what any board survives, yet a
+// temperature a user can picture (a calculation itself would take far more).
+inline constexpr double kHottestAir = 1000;
 
 // A field's name as its messages say it: language keys ("$TCONDUCT") and literal texts
 // ("X", "L2") joined by a blank, {"$OUTSIZE", "X"} being "Outline size X"; or a name

@@ -22,7 +22,7 @@ struct RealField {
   double BoardSettings::*fresh;
 };
 const RealField kRealFields[] = {
-    {{kConductivity, {{"$TCONDUCT"}, FieldKind::AboveZero}}, &CPartObj_Cool::CoolCap, &BoardSettings::NewCoolCap},
+    {{kConductivity, {{"$0059"}, FieldKind::AboveZero}}, &CPartObj_Cool::CoolCap, &BoardSettings::NewCoolCap},
     {{kEmissivity, {{"$EMISSIVITY"}, FieldKind::ZeroOrMore}},
      &CPartObj_Cool::Radiation,
      &BoardSettings::NewCoolRadiation},
@@ -310,7 +310,8 @@ void HeatSinkForm::ReadIntoSink(Document& doc, CPartObj_Cool& sink) {
   sink.CoolType = type;
   // The distance is measured from the board with the height the sink had so far.
   // A distance that is no number or below zero would put the sink into the board.
-  if (kDistanceField.rule.Reads(form.Text(kDistance))) {
+  // With auto-contact the field only shows where the contacts put the sink.
+  if (!form.Checked(kAutoContact) && kDistanceField.rule.Reads(form.Text(kDistance))) {
     const double distance = form.Real(kDistance);
     sink.PositionZ = OnFirstLayer(sink) ? distance : LowerFaceOf(sink) - (distance + sink.WidthZ);
   }
@@ -388,6 +389,12 @@ void HeatSinkForm::UpdateContactList(Document& doc) {
   }
   sink->BuildTargetList(doc.LayerCount());
   rows_ = ContactRows(*sink);
+  // Auto-contact has just placed the sink on what lies under it (after a drag, say):
+  // the distance shown follows.
+  if (sink->AutoTIM == 1) {
+    FillGuard guard(filling_);
+    form.SetNumber(kDistance, ShownDistance(*sink), NumberStyle::G);
+  }
 }
 
 bool HeatSinkForm::CommitCell(Document& doc, DialogServices& services, int row, int column, const std::string& text) {

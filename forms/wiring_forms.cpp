@@ -72,6 +72,8 @@ void WiringCreateForm::OnRateEdited(Document& doc) const {
   if (kRateField.rule.Reads(form.Text(kRate))) doc.Settings.NewHaisenRate = form.Real(kRate);
 }
 
+std::optional<FieldRefusal> WiringCreateForm::CheckRate() const { return CheckField(form, kRateField); }
+
 bool WiringCreateForm::Choose(bool polygon, Document& doc, DialogServices& services) {
   const int mode = polygon ? mouse_modes::kWiringPolygon : mouse_modes::kWiringRectangle;
   const bool chosen = ChooseMode(mode, doc, services);

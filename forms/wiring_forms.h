@@ -48,6 +48,9 @@ class WiringCreateForm {
   void Fill(const Document& doc, int mouseMode);
   // The typed ratio becomes that of new areas at once, when it reads from 0 to 100.
   void OnRateEdited(Document& doc) const;
+  // The refusal of a ratio that is no number from 0 to 100, naming the field; new areas
+  // keep the last ratio that was taken.
+  std::optional<FieldRefusal> CheckRate() const;
   // A radio: the mouse draws rectangles or polygons; refused ("$NOLAYERERR") on a
   // board without layers, the mode then unchanged.
   bool Choose(bool polygon, Document& doc, DialogServices& services);

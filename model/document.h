@@ -107,6 +107,10 @@ class Document {
   // The file the project was opened from or last kept in by Output; empty for a board
   // that has never been in a file.
   std::string ProjectFile;
+  // The model version (Changes.Version()) last read from or written to ProjectFile: 0,
+  // the version of a new board, until then. Closing asks to save a model that moved on.
+  std::uint64_t SavedVersion = 0;
+  bool HasUnsavedEdits() const { return Changes.Version() != SavedVersion; }
   UndoHistory Undo;
 
  private:

@@ -203,5 +203,6 @@ bool LoadProject(Document& doc, const std::string& path, Messages& messages, con
   // grid, and in result mode the calculation, follow the commit.
   doc.AutoRecalc = doc.Settings.DrawResult ? 1 : 0;
   doc.Changes.Commit(Change::Project);
+  doc.SavedVersion = doc.Changes.Version();
   return true;
 }

@@ -65,8 +65,10 @@ void UndoHistory::Load(Document& doc, int n, Messages& messages) {
   loading_ = true;
   // A snapshot is read like a project, but the project still lives in its own file.
   const std::string projectFile = doc.ProjectFile;
+  const std::uint64_t savedVersion = doc.SavedVersion;
   LoadProject(doc, SnapshotPath(doc, n), messages);
   doc.ProjectFile = projectFile;
+  doc.SavedVersion = savedVersion;
   loading_ = false;
   // The loaded state is now the one to compare with; otherwise the next commit would
   // see the undone state as a change and throw away the steps redo needs. It is the

@@ -64,11 +64,12 @@ class ReportWriter {
 
   // Writes the project taken before the pictures, once everything else of the report
   // is made: a report that could not be made leaves the project file that was there.
-  bool Save(const std::string& projectPath, const std::string& project) {
+  bool Save(const std::string& projectPath, const std::string& project, std::uint64_t projectVersion) {
     if (!WriteProjectFile(doc_, projectPath, project, messages_))
       return Fail("the project could not be saved as " + projectPath);
     std::error_code ec;
     doc_.ProjectFile = fs::absolute(projectPath, ec).string();
+    doc_.SavedVersion = projectVersion;
     return true;
   }
 
@@ -134,6 +135,7 @@ OutputReportResult WriteOutputReport(Document& doc, const std::string& projectPa
   const bool japanese = language == 0;
   // The project as the user left it, before the pictures change what is shown.
   const std::string project = ProjectFileBytes(doc, projectPath);
+  const auto projectVersion = doc.Changes.Version();
   const bool painted = writer.Paint(staging);
   std::string report;
   if (painted) {
@@ -143,7 +145,7 @@ OutputReportResult WriteOutputReport(Document& doc, const std::string& projectPa
   }
   std::string why;
   const bool staged = painted && ReplaceFileAtomically(staging.StagedReport(), report, &why);
-  const bool saved = staged && writer.Save(projectPath, project);
+  const bool saved = staged && writer.Save(projectPath, project, projectVersion);
   result.messages = writer.messages();
   if (!saved) doc.Settings.Title = oldTitle;
   if (!painted || (staged && !saved)) return fail(writer.error());

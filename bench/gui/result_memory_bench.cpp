@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
     inputs.configFolder = folder / "config";
     inputs.tempFolder = folder;
     inputs.userName = "bench";
-    CVTPCBApp app;
+    KalvoApp app;
     if (!app.InitInstance({"kalvo", "/nosplash", project.string()}, inputs, config)) return 1;
     CMainFrame& frame = *app.mainFrame();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);

@@ -15,6 +15,7 @@
 #include "shell/batch_export.h"
 #include "shell/env_settings.h"
 #include "gui/dialogs/agreement_dialog.h"
+#include "gui/widgets/window_placement.h"
 #include "shell/shell_paths.h"
 #include "gui/app/main_frame.h"
 #include "gui/app/splash_window.h"
@@ -133,17 +134,15 @@ bool KalvoApp::InitInstance(const std::vector<std::string>& args, const StartupI
   frame_->SetSize(window.cx - window.width / 2, window.cy - window.height / 2, window.width, window.height);
   frame_->Centre();
   // The view is ready once the frame is on the screen: the system report goes to the
-  // pane, and the frame goes back to its place when a window manager put it elsewhere
-  // by rules of its own (openbox puts a new window in the top left corner, whatever
-  // place the program asked for), unless a batch run gives the window its place.
+  // pane.
+  frame_->boardView()->CallWhenContextReady([this, commandLine = JoinCommandLine(args)] {
+    const SystemFacts facts = GatherSystemFacts(*frame_->boardView(), state_, commandLine);
+    host_->LogLines(BuildSystemInfoText(facts, state_.UILanguage));
+  });
+  // The frame goes back to its place when a window manager put it elsewhere, unless a
+  // batch run gives the window its place.
   const BatchOptions batch = ParseBatchOptions(args);
-  const bool batchPlacesWindow = batch.width > 0 || batch.height > 0;
-  frame_->boardView()->CallWhenContextReady(
-      [this, commandLine = JoinCommandLine(args), place = frame_->GetPosition(), batchPlacesWindow] {
-        if (!batchPlacesWindow && frame_->GetPosition() != place) frame_->Move(place);
-        const SystemFacts facts = GatherSystemFacts(*frame_->boardView(), state_, commandLine);
-        host_->LogLines(BuildSystemInfoText(facts, state_.UILanguage));
-      });
+  if (batch.width <= 0 && batch.height <= 0) KeepProgramPlacement(*frame_, frame_->GetPosition());
   frame_->Show();
   frame_->LayoutPanes();
   if (host_->batchMode() && wxTheApp) {

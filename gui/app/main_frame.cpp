@@ -11,6 +11,7 @@
 #include <ctime>
 
 #include "gui/app/button_bar.h"
+#include "gui/app/close_question.h"
 #include "gui/app/control_strip.h"
 #include "gui/app/file_drop.h"
 #include "gui/app/frame_dialog_services.h"
@@ -45,9 +46,11 @@
 #include "gui/widgets/image_button.h"
 #include "gui/widgets/message_boxes.h"
 #include "gui/widgets/pane_base.h"
+#include "gui/widgets/window_placement.h"
 #include "model/host.h"
 #include "model/number_format.h"
 #include "shell/cfd_export.h"
+#include "shell/close_save.h"
 #include "shell/manual_pages.h"
 #include "shell/startup.h"
 #include "shell/work_folder.h"
@@ -287,7 +290,11 @@ void CMainFrame::PlaceEditDialog(wxWindow& dialog) const {
   }
   const ScreenRect area{view.GetLeft(), view.GetTop(), view.GetRight() + 1, view.GetBottom() + 1};
   const ScreenRect place = EditDialogRect(area, dialog.GetSize().x, dialog.GetSize().y);
-  dialog.Move(place.left, place.top);
+  // A dialog wider than the room left of the view's right edge keeps inside the screen.
+  const int display = wxDisplay::GetFromWindow(view_);
+  const wxRect work =
+      display == wxNOT_FOUND ? wxGetClientDisplayRect() : wxDisplay(static_cast<unsigned>(display)).GetClientArea();
+  dialog.Move(PlaceInside(wxRect(wxPoint(place.left, place.top), dialog.GetSize()), work));
 }
 
 AppState& CMainFrame::appState() { return app_.state(); }
@@ -343,6 +350,12 @@ void CMainFrame::OnMouse(wxMouseEvent& event) {
 }
 
 void CMainFrame::OnClose(wxCloseEvent& event) {
+  // Edits the project file does not hold are saved, or left, as the user says, before
+  // anything else of the exit; a close that cannot be turned down asks nothing.
+  if (event.CanVeto() && !SaveEditsBeforeClose()) {
+    event.Veto();
+    return;
+  }
   EnvSettings& env = app_.state().EnvSettings;
   bool removeFolder = false;
   const auto ask = [this](bool& dontAskAgain) {
@@ -366,6 +379,16 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
   const std::filesystem::path envFile = EnvFilePath(app_.state().HomeFolderPath);
   if (!SaveEnvFile(envFile, env, &frameEnv)) ShowMessageBox("Cannot write " + envFile.string());
   Destroy();
+}
+
+bool CMainFrame::SaveEditsBeforeClose() {
+  Messages messages;
+  const bool closes = SaveBeforeClose(doc,
+                                      {[this] { return CDialogSaveBeforeClose(this).Ask(); },
+                                       [this] { return ChooseProjectFileToSave(this, doc.Settings.Title); }},
+                                      messages);
+  ShowMessages(messages);
+  return closes;
 }
 
 void CMainFrame::ShowAbout() {

@@ -140,6 +140,9 @@ class CMainFrame : public wxFrame, public WindowServices {
   void OnPaintWorkspace();
   void OnMouse(wxMouseEvent& event);
   void OnClose(wxCloseEvent& event);
+  // Asks whether to save edits that are not in the project file; false: the program
+  // stays open.
+  bool SaveEditsBeforeClose();
   void ShowAbout();
   void OpenManual();
   // The To-CFD command: asks for a folder and exports the board's archives into it.

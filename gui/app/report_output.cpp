@@ -114,7 +114,8 @@ void RunOutputCommand(CMainFrame& frame) {
   {
     // No recalculation while the dialog is up; the result display comes back after.
     const CalculationTrigger::Suspend noRecalculation(frame.doc);
-    wxFileDialog ask(&frame, wxEmptyString, wxString::FromUTF8(OutputDialogFolder(frame.doc)),
+    wxFileDialog ask(&frame, wxString::FromUTF8(TranslateText("$OUTPUTFILETITLE")),
+                     wxString::FromUTF8(OutputDialogFolder(frame.doc)),
                      wxString::FromUTF8(frame.doc.Settings.Title + ".kalvo"),
                      "Kalvo Files (*.kalvo)|*.kalvo|All Files (*.*)|*", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (ask.ShowModal() != wxID_OK) return;

@@ -19,6 +19,7 @@
 #include "gui/dialogs/layer_stack_picture.h"
 #include "gui/dialogs/material_dialog.h"
 #include "gui/widgets/translate_window.h"
+#include "gui/widgets/window_placement.h"
 #include "gui/widgets/window_services.h"
 #include "model/document.h"
 #include "shell/app_state.h"
@@ -305,6 +306,9 @@ void ShowBoardDialog(WindowServices& frame) {
   DialogServices& services = frame.dialogServices();
   RunBoardCommand(frame.document(), &frame.idfData(), frame.appState().EnvSettings, services, [&](BoardForm& form) {
     CDialogGeometry dialog(&window, form, services, dpi);
+    // Over the board view, clear of the button strip, each time it opens.
+    frame.PlaceEditDialog(dialog);
+    KeepProgramPlacement(dialog, dialog.GetPosition());
     return dialog.Run();
   });
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "gui/widgets/scroll_bar_room.h"
 #include "gui/widgets/translate_window.h"
 
 EditDialog::EditDialog(wxWindow* parent, const std::string& captionKey)
@@ -25,20 +26,40 @@ EditDialog::EditDialog(wxWindow* parent, const std::string& captionKey)
       wxEVT_BUTTON, [this](wxCommandEvent&) { OnCloseRequest(); }, wxID_CANCEL);
 }
 
-void EditDialog::FinishControls() {
+namespace {
+
+// The windows a sizer holds, at any depth.
+void CollectWindows(wxSizer* sizer, std::vector<wxWindow*>& into) {
+  if (!sizer) return;
+  for (wxSizerItem* item : sizer->GetChildren()) {
+    if (item->IsWindow()) into.push_back(item->GetWindow());
+    CollectWindows(item->GetSizer(), into);
+  }
+}
+
+}  // namespace
+
+void EditDialog::FinishControls(wxSizer* buttons) {
   TranslateWindow(this);
   wxSizer* controls = GetSizer();
   if (!controls) return;
+  buttons_ = buttons;
+  std::vector<wxWindow*> kept;
+  CollectWindows(buttons, kept);
   content_ = new wxScrolledWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL | wxTAB_TRAVERSAL);
   std::vector<wxWindow*> children(GetChildren().begin(), GetChildren().end());
   for (wxWindow* child : children) {
-    if (child != content_ && !child->IsTopLevel()) child->Reparent(content_);
+    if (child == content_ || child->IsTopLevel()) continue;
+    if (std::find(kept.begin(), kept.end(), child) != kept.end()) continue;
+    child->Reparent(content_);
   }
   SetSizer(nullptr, false);  // the sizer goes on, with the panel
   content_->SetSizer(controls);
   content_->SetScrollRate(0, FromDIP(8));
+  GiveScrollBarItsOwnRoom(content_);
   auto* panel = new wxBoxSizer(wxVERTICAL);
   panel->Add(content_, 1, wxEXPAND);
+  if (buttons) panel->Add(buttons, 0, wxEXPAND);
   SetSizer(panel);
   FitContent();
 }
@@ -52,12 +73,17 @@ void EditDialog::FitContent(int maxClientHeight) {
   if (maxClientHeight >= 0) maxClientHeight_ = maxClientHeight;
   content_->Layout();
   const wxSize need = content_->GetSizer()->GetMinSize();
-  wxSize client = need;
-  if (maxClientHeight_ > 0 && need.y > maxClientHeight_) {
-    client.y = maxClientHeight_;
-    client.x += wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this);
-  }
+  const wxSize row = buttons_ ? buttons_->GetMinSize() : wxSize(0, 0);
+  wxSize client(std::max(need.x, row.x), need.y + row.y);
   content_->SetVirtualSize(need);
+  if (maxClientHeight_ > 0 && client.y > maxClientHeight_) {
+    // The buttons keep their row; the controls above them scroll, beside their bar.
+    client.y = maxClientHeight_;
+    client.x = std::max(need.x + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this), row.x);
+    content_->ShowScrollbars(wxSHOW_SB_NEVER, wxSHOW_SB_ALWAYS);
+  } else {
+    content_->ShowScrollbars(wxSHOW_SB_NEVER, wxSHOW_SB_DEFAULT);
+  }
   SetClientSize(client);
   Layout();
   content_->FitInside();

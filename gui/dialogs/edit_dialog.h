@@ -10,12 +10,15 @@
 // every use.
 //
 // The controls then live in a scrolled panel: a dialog given less height than its
-// controls need (FitContent) scrolls them instead of reaching over other windows.
+// controls need (FitContent) scrolls them instead of reaching over other windows. Its
+// row of buttons stays below the panel, always in sight, and the panel's scroll bar
+// takes its own room beside the controls.
 #include <wx/dialog.h>
 
 #include <string>
 
 class wxScrolledWindow;
+class wxSizer;
 
 class EditDialog : public wxDialog {
  public:
@@ -28,12 +31,14 @@ class EditDialog : public wxDialog {
 
  protected:
   // Translates the dialog's language keys, moves its controls into the scrolled
-  // panel and fits the dialog to them.
-  void FinishControls();
+  // panel and fits the dialog to them. `buttons`, a row of the dialog's own kept out
+  // of its sizer, goes under the panel.
+  void FinishControls(wxSizer* buttons = nullptr);
   // The user asked to close the dialog; hides it unless a subclass does more.
   virtual void OnCloseRequest() { Hide(); }
 
  private:
   wxScrolledWindow* content_ = nullptr;
+  wxSizer* buttons_ = nullptr;
   int maxClientHeight_ = 0;  // 0: no limit
 };

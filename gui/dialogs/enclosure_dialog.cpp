@@ -53,9 +53,8 @@ CDialogCCC::CDialogCCC(wxWindow* parent, Document& doc, Hooks hooks)
   buttons->Add(new wxButton(this, kApply, "$APPLY"), 0, wxALL, FromDIP(4));
   buttons->Add(new wxButton(this, kOk, "OK"), 0, wxALL, FromDIP(4));
   buttons->Add(new wxButton(this, 1123, "$CANCEL"), 0, wxALL, FromDIP(4));
-  all->Add(buttons, 0, wxEXPAND);
   SetSizer(all);
-  FinishControls();
+  FinishControls(buttons);
 
   const auto changed = [this](wxCommandEvent& e) {
     if (binder_.Writing()) return;

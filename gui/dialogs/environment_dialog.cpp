@@ -8,6 +8,7 @@
 #include "gui/widgets/icon_window.h"
 #include "gui/dialogs/dialog_rows.h"
 #include "gui/widgets/translate_window.h"
+#include "gui/widgets/window_placement.h"
 #include "gui/widgets/window_services.h"
 #include "model/document.h"
 #include "model/host.h"
@@ -109,6 +110,9 @@ void ShowEnvironmentDialog(WindowServices& frame) {
   const int drawResult = doc.Settings.DrawResult;
   doc.Settings.DrawResult = 0;
   CDialogEnv dialog(&frame.mainWindow(), EnvironmentValuesOf(doc.Settings));
+  // Over the board view, where the edit dialogs come up, clear of the button strip.
+  frame.PlaceEditDialog(dialog);
+  KeepProgramPlacement(dialog, dialog.GetPosition());
   const std::optional<EnvironmentValues> values = dialog.Run();
   doc.Settings.DrawResult = drawResult;
   if (!values) return;

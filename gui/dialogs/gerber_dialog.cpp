@@ -127,8 +127,16 @@ void GerberPagePanel::BuildList(const std::vector<std::pair<std::string, int>>& 
   list_ = new CListCtrl2(this, kFileList, wxDefaultPosition, FromDIP(wxSize(620, 170)));
   list_->GridLines = 1;
   list_->SwatchInset = 2;
-  for (const auto& [header, width] : columns)
-    list_->InsertColumn(list_->GetColumnCount(), TranslateText(header), FromDIP(width));
+  // A column is at least as wide as its header, which would otherwise be cut to a
+  // few letters; the list is as wide as its columns.
+  int total = 0;
+  for (const auto& [header, width] : columns) {
+    const std::string text = TranslateText(header);
+    const int shown = std::max(FromDIP(width), list_->GetTextExtent(Wx(text)).x + FromDIP(14));
+    list_->InsertColumn(list_->GetColumnCount(), text, shown);
+    total += shown;
+  }
+  list_->SetMinSize(wxSize(std::max(FromDIP(620), total + FromDIP(24)), FromDIP(170)));
   fileColumnWidth_ = list_->GetColumnWidth(kFileColumn);
   editor_ = new wxComboBox(list_, kInPlaceEditor, "", wxDefaultPosition, wxDefaultSize, 0, nullptr, wxCB_DROPDOWN);
   editor_->Hide();
@@ -296,7 +304,8 @@ void GerberPagePanel::ImportFiles(const std::vector<std::string>& paths, bool dr
 
 void GerberPagePanel::OnImport() {
   const bool wiring = logic_.kind() == GerberPageKind::Wiring;
-  wxFileDialog dialog(this, wxEmptyString, LastImportFolder(), wxEmptyString, FilterOf(wiring ? "$0044C" : "$0018C"),
+  wxFileDialog dialog(this, Wx(TranslateText(wiring ? "$GERBERFILETITLE" : "$DRILLFILETITLE")), LastImportFolder(),
+                      wxEmptyString, FilterOf(wiring ? "$0044C" : "$0018C"),
                       wxFD_OPEN | wxFD_MULTIPLE | wxFD_FILE_MUST_EXIST);
   if (dialog.ShowModal() != wxID_OK) return;
   wxArrayString chosen;
@@ -434,8 +443,8 @@ CDialogEx_GBF1::CDialogEx_GBF1(wxWindow* parent, WindowServices& frame, DialogSe
   NewCheck(this, kCheckFace, "$CHECKFACE", bottom);
   NewCheck(this, kIgnoreLoopErrors, "$DEBUGIGNORELOOPERR", bottom);
   NewCheck(this, kDumpPolygons, "$DEBUGWRITEPOLDATA", bottom);
-  NewButton(this, kSurfaceColor, "c1", bottom);
-  NewButton(this, kLineColor, "c2", bottom);
+  NewButton(this, kSurfaceColor, "$SURFCOLORSEL", bottom);
+  NewButton(this, kLineColor, "$LINECOLORSEL", bottom);
   all->Add(bottom);
   SetSizer(all);
   Finish();
@@ -552,8 +561,8 @@ CDialogEx_GBF2::CDialogEx_GBF2(wxWindow* parent, WindowServices& frame, DialogSe
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
   NewButton(this, kApply, "$APPLY", buttons);
   NewButton(this, kClose, "$CLOSE2", buttons);
-  NewButton(this, kSurfaceColor, "c1", buttons);
-  NewButton(this, kLineColor, "c2", buttons);
+  NewButton(this, kSurfaceColor, "$SURFCOLORSEL", buttons);
+  NewButton(this, kLineColor, "$LINECOLORSEL", buttons);
   right->Add(buttons);
   middle->Add(right, 0, wxEXPAND);
   all->Add(middle, 0, wxEXPAND);

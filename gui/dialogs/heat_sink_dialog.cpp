@@ -40,6 +40,8 @@ wxSizer* RadioRow(wxWindow* parent, std::initializer_list<std::pair<int, const c
 
 // The grid shows the contact columns after the entry number, which each row keeps.
 constexpr int kFirstShownColumn = kContactName;
+// The widest the contact list beside the fields gets, in pixels at 96 dpi.
+constexpr int kMostContactListWidth = 520;
 
 }  // namespace
 
@@ -116,6 +118,7 @@ CDialogDDD::CDialogDDD(wxWindow* parent, DialogServices& services, Hooks hooks)
   all->Add(fins_, 0, wxEXPAND);
 
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+  buttons->AddStretchSpacer();
   for (const auto& [id, key] : {std::pair<int, const char*>{kCreate, "$CREATE"},
                                 {kApply, "$APPLY"},
                                 {kPreview, "$PREVIEW"},
@@ -123,7 +126,6 @@ CDialogDDD::CDialogDDD(wxWindow* parent, DialogServices& services, Hooks hooks)
                                 {kOk, "OK"}}) {
     buttons->Add(new wxButton(this, id, key), 0, wxALL, FromDIP(3));
   }
-  all->Add(buttons, 0, wxALIGN_RIGHT | wxALL, FromDIP(3));
 
   // The contact list, folded in until "Set contact condition" opens it.
   contacts_ = new wxPanel(this);
@@ -143,7 +145,9 @@ CDialogDDD::CDialogDDD(wxWindow* parent, DialogServices& services, Hooks hooks)
   sides->Add(contacts_, 1, wxEXPAND);
 
   SetSizer(sides);
-  FinishControls();
+  auto* buttonRow = new wxBoxSizer(wxVERTICAL);
+  buttonRow->Add(buttons, 0, wxEXPAND | wxALL, FromDIP(3));
+  FinishControls(buttonRow);
 
   // The type radios fill again; the cooling radios only change what may be typed.
   for (int id : {kTypePlate, kTypeFin, kTypeEnclosure}) {
@@ -247,6 +251,8 @@ void CDialogDDD::ShowFor(CPartObj_Cool* sink) {
 
 void CDialogDDD::Follow(CPartObj_Cool& sink) {
   form_.SetCurrent(&sink);
+  // Auto-contact places the sink on what it was moved onto, shown or not.
+  form_.UpdateContactList(services_.doc());
   if (!IsShown()) return;
   form_.Fill(services_.doc());
   form_.UpdateContactList(services_.doc());
@@ -321,7 +327,10 @@ void CDialogDDD::WriteRows() {
     }
   }
   grid_->AutoSizeColumns(false);
-  contacts_->SetMinSize(wxSize(std::max(grid_->GetBestSize().x, FromDIP(360)) + FromDIP(12), FromDIP(160)));
+  // The list takes the room its columns need up to a width that leaves the dialog on a
+  // laptop's screen; wider, it scrolls.
+  const int columns = std::clamp(grid_->GetBestSize().x, FromDIP(360), FromDIP(kMostContactListWidth));
+  contacts_->SetMinSize(wxSize(columns + FromDIP(12), FromDIP(160)));
 }
 
 void CDialogDDD::OnCellChanged(int row, int gridColumn) {

@@ -66,9 +66,8 @@ PartDialogBase::PartDialogBase(wxWindow* parent, const char* captionKey, const c
   AddEditRow(others->GetStaticBox(), rest, "$0082", kCorrection);
   others->Add(rest, 0, wxEXPAND | wxALL, FromDIP(4));
 
-  all->Add(ButtonRow(this, kApply, applyKey, kClose, "$CLOSE2"), 0, wxEXPAND);
   SetSizer(all);
-  FinishControls();
+  FinishControls(ButtonRow(this, kApply, applyKey, kClose, "$CLOSE2"));
 
   // The check box and the radios change what may be typed.
   const auto rule = [this](wxCommandEvent&) {
@@ -145,9 +144,8 @@ CDialogPartsCopy::CDialogPartsCopy(wxWindow* parent, DialogServices& services)
   buttons->AddStretchSpacer();
   buttons->Add(new wxButton(this, copy_ids::kOk, "OK"), 0, wxALL, FromDIP(4));
   buttons->Add(new wxButton(this, copy_ids::kClose, "$CANCEL"), 0, wxALL, FromDIP(4));
-  all->Add(buttons, 0, wxEXPAND);
   SetSizer(all);
-  FinishControls();
+  FinishControls(buttons);
 
   Bind(
       wxEVT_CHECKBOX,

@@ -53,9 +53,8 @@ ViaDialogBase::ViaDialogBase(wxWindow* parent, const char* captionKey, const cha
   buttons->AddStretchSpacer();
   buttons->Add(new wxButton(this, kApply, applyKey), 0, wxALL, FromDIP(4));
   buttons->Add(new wxButton(this, kClose, "$CLOSE2"), 0, wxALL, FromDIP(4));
-  all->Add(buttons, 0, wxEXPAND);
   SetSizer(all);
-  FinishControls();
+  FinishControls(buttons);
 
   // Counts, diameter and plating are the via values as soon as they are typed.
   Bind(wxEVT_TEXT, [this](wxCommandEvent& e) {

@@ -53,6 +53,19 @@ CDialogHaisenBoxNew::CDialogHaisenBoxNew(wxWindow* parent, DialogServices& servi
         create_.OnRateEdited(services_.doc());
       },
       kRate);
+  // A ratio that new areas cannot take is refused once the user leaves the field, so
+  // that nothing is drawn with another ratio than the one shown. The box comes after
+  // the click that left the field has been handled.
+  FindWindow(kRate)->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
+    event.Skip();
+    if (!create_.CheckRate()) return;
+    CallAfter([this] {
+      const auto refused = create_.CheckRate();
+      if (!refused || !IsShown()) return;
+      services_.ShowMessage(refused->message);
+      FocusField(*this, refused->field);
+    });
+  });
   for (int id : {kRectangle, kPolygon}) {
     Bind(
         wxEVT_RADIOBUTTON,
@@ -88,9 +101,8 @@ CDialogHaisenBoxProp::CDialogHaisenBoxProp(wxWindow* parent, DialogServices& ser
   buttons->AddStretchSpacer();
   buttons->Add(new wxButton(this, kApply, "$APPLY"), 0, wxALL, FromDIP(4));
   buttons->Add(new wxButton(this, kClose, "$CLOSE2"), 0, wxALL, FromDIP(4));
-  all->Add(buttons, 0, wxEXPAND);
   SetSizer(all);
-  FinishControls();
+  FinishControls(buttons);
   for (int id : {kName, kSizeZ}) static_cast<wxTextCtrl*>(FindWindow(id))->SetEditable(false);
 
   Bind(

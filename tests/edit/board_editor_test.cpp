@@ -445,3 +445,23 @@ TEST_F(BoardEditing, MoveByMouseSelectsTheObjectAndSwitchesTheLayerToItsSide) {
   Drag(15, 15, 25, 15);
   EXPECT_DOUBLE_EQ(part.PositionX, 20);
 }
+
+// In result mode with the copper side of the layer active a press on a part picks
+// nothing; the user is told why and what to do, once per press.
+TEST_F(BoardEditing, APressOnAPartHeldBackByTheCopperSideInResultModeSaysWhy) {
+  AddObject(doc, 0, "PART", "U1", 20, 20, 10, 10, 0, 1);
+  Layer(0).UsePartsOnly = 0;
+  Layer(0).UseHaisenOnly = 1;
+  Click(25, 25);  // setting mode: as before, nothing said
+  EXPECT_TRUE(editor.TakeMessages().empty());
+  doc.Settings.DrawResult = 1;
+  Click(25, 25);
+  EXPECT_EQ(editor.TakeMessages().Texts(), std::vector<std::string>{"$PARTSIDEHINT"});
+  Click(60, 60);  // nothing there
+  EXPECT_TRUE(editor.TakeMessages().empty());
+  Layer(0).UsePartsOnly = 1;  // the parts side active: the part is picked
+  Layer(0).UseHaisenOnly = 0;
+  Click(25, 25);
+  EXPECT_TRUE(editor.TakeMessages().empty());
+  EXPECT_EQ(Last(0).isSelect, 1);
+}

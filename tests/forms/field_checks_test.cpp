@@ -32,6 +32,8 @@ TEST(FieldRule, EachKindTakesItsNumbersOnlyFromATextThatIsWhollyOne) {
       {FieldKind::WholeNumber, "11", false},
       {FieldKind::Temperature, "-273.14", true},
       {FieldKind::Temperature, "-273.15", false},
+      {FieldKind::Temperature, "1000", true},
+      {FieldKind::Temperature, "1000.5", false},
       {FieldKind::Temperature, "1e19", false},
   };
   for (const Case& c : cases) {

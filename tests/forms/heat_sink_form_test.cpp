@@ -299,6 +299,29 @@ TEST_F(HeatSinkFormTest, ASinkCreatedWithAutoContactShowsTheDistanceItRestsAt) {
   EXPECT_EQ(form.form.Text(kDistance), "1");
 }
 
+// A sink with auto-contact dragged onto a part rests on it: the dialog that follows the
+// drag shows the distance it rests at, and Apply keeps it there.
+TEST_F(HeatSinkFormTest, ASinkDraggedOntoAPartShowsAndKeepsTheDistanceItRestsAt) {
+  CPartObj_Cool& sink = Sink(0, 0, 1);
+  ASSERT_EQ(sink.AutoTIM, 1);
+  Show(sink);
+  EXPECT_EQ(form.form.Text(kDistance), "0");
+  AddObject(doc, 0, "PART", "U2", 20, 0, 10, 10, 0, 1);  // 1 mm high, beside the sink
+  sink.PositionX = 20;                                   // the drag puts the sink onto it
+  Show(sink);
+  EXPECT_DOUBLE_EQ(sink.PositionZ, 1);
+  EXPECT_EQ(form.form.Text(kDistance), "1");
+  EXPECT_TRUE(form.Apply(doc, services));
+  EXPECT_DOUBLE_EQ(sink.PositionZ, 1);
+  EXPECT_EQ(form.form.Text(kDistance), "1");
+  // Dragged off again it rests on the board.
+  sink.PositionX = 40;
+  form.UpdateContactList(doc);
+  EXPECT_EQ(form.form.Text(kDistance), "0");
+  EXPECT_TRUE(form.Apply(doc, services));
+  EXPECT_DOUBLE_EQ(sink.PositionZ, 0);
+}
+
 // A size the type uses that does not read above zero is refused by Create and Apply
 // with a message, and never reaches the sink or the new-heat-sink values, not even
 // through a fin field read as it is typed.
@@ -371,16 +394,17 @@ TEST_F(HeatSinkFormTest, ASizeThatDoesNotReadAboveZeroIsRefusedAndNeverTaken) {
 TEST_F(HeatSinkFormTest, AValueThatCannotBeUsedIsRefusedAndNeverTaken) {
   const BuiltInTexts builtIn;
   const RefusedField cases[] = {
-      {kConductivity, "abc", "Thermal conductivity: Enter a number greater than zero."},
-      {kConductivity, "0", "Thermal conductivity: Enter a number greater than zero."},
+      {kConductivity, "abc", "Material: Enter a number greater than zero."},
+      {kConductivity, "0", "Material: Enter a number greater than zero."},
       {kEmissivity, "-1", "Emissivity: Enter a number of zero or more."},
       {kCorrection, "", "Convection correction factor: Enter a number of zero or more."},
       {kFinWidth, "0", "Fin width: Enter a number greater than zero."},
       {kWindVelocity, "abc", "Wind velocity: Enter a number greater than zero."},
       {kResistance, "-0.5", "Thermal resistance: Enter a number of zero or more."},
-      {kInletTemperature, "x", "Inlet temp.: Enter a temperature above -273.15 \u00b0C and below 1e+19 \u00b0C."},
-      {kInletTemperature, "-300", "Inlet temp.: Enter a temperature above -273.15 \u00b0C and below 1e+19 \u00b0C."},
-      {kInletTemperature, "1e300", "Inlet temp.: Enter a temperature above -273.15 \u00b0C and below 1e+19 \u00b0C."},
+      {kInletTemperature, "x", "Inlet temp.: Enter a temperature above -273.15 \u00b0C and not above 1000 \u00b0C."},
+      {kInletTemperature, "-300", "Inlet temp.: Enter a temperature above -273.15 \u00b0C and not above 1000 \u00b0C."},
+      {kInletTemperature, "1e300",
+       "Inlet temp.: Enter a temperature above -273.15 \u00b0C and not above 1000 \u00b0C."},
       {kFinCount, "abc", "No. of fins: Enter a whole number from 1 to 1000."},
       {kFinCount, "0", "No. of fins: Enter a whole number from 1 to 1000."},
       {kFinCount, "2.5", "No. of fins: Enter a whole number from 1 to 1000."},

@@ -241,6 +241,28 @@ TEST_F(ViaWiringFormsTest, AWiringAreaFieldThatCannotBeUsedIsRefusedAndTheAreaKe
   EXPECT_EQ(area.GetLongName(), name);
 }
 
+// The ratio typed for new areas: one they cannot take is refused naming the field, and
+// new areas keep the last ratio that was taken.
+TEST_F(ViaWiringFormsTest, ANewAreaRatioOutsideZeroToAHundredIsRefusedNamingTheField) {
+  using namespace wiring_ids;
+  WiringCreateForm create;
+  create.Fill(doc, mouse_modes::kWiringRectangle);
+  for (const char* typed : {"-5", "100.5", "abc"}) {
+    SCOPED_TRACE(typed);
+    create.form.TypeText(kRate, "40");
+    create.OnRateEdited(doc);
+    create.form.TypeText(kRate, typed);
+    create.OnRateEdited(doc);
+    const auto refused = create.CheckRate();
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->field, kRate);
+    EXPECT_EQ(refused->message.Text(), "$WRPTNCVRG: Enter a number from 0 to 100.");
+    EXPECT_EQ(doc.Settings.NewHaisenRate, 40);
+  }
+  create.form.TypeText(kRate, "0");
+  EXPECT_FALSE(create.CheckRate());
+}
+
 TEST_F(ViaWiringFormsTest, ABoardWithoutLayersRefusesEveryDrawingMode) {
   Document empty;
   RecordingDialogServices none{empty};

@@ -32,9 +32,10 @@ class AppStartup : public StartupFixture {
  protected:
   std::string Home() const { return (dir_ / "config").string() + "/Brenic/KALVO2/kalvo/"; }
 
-  // Closes the frame as the user would and lets the window system finish.
+  // Closes the frame, as a session that ends does (nothing is asked), and lets the
+  // window system finish.
   static void CloseFrame(CMainFrame* frame) {
-    frame->Close();
+    frame->Close(true);
     wxTheApp->ProcessPendingEvents();
     wxTheApp->ProcessIdle();
   }

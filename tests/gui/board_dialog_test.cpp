@@ -63,7 +63,7 @@ double HottestPart(const Document& doc) {
 struct CloseAtEnd {
   CMainFrame& frame;
   ~CloseAtEnd() {
-    frame.Close();
+    frame.Close(true);
     wxTheApp->ProcessPendingEvents();
     wxTheApp->ProcessIdle();
   }

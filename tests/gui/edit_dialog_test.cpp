@@ -85,7 +85,7 @@ TEST_F(EditDialogFoundation, HidesOnCloseAndBindsItsForm) {
   const wxWindowList& children = frame.GetChildren();
   EXPECT_NE(children.Find(dialog), nullptr);  // still there, ready to show again
 
-  frame.Close();
+  frame.Close(true);
   wxTheApp->ProcessPendingEvents();
   wxTheApp->ProcessIdle();
 }
@@ -119,7 +119,7 @@ TEST_F(EditDialogFoundation, TheOkCancelRowOfModalDialogsIsTranslated) {
   }
   wxTheApp->ProcessPendingEvents();
 
-  frame.Close();
+  frame.Close(true);
   wxTheApp->ProcessPendingEvents();
   wxTheApp->ProcessIdle();
 }

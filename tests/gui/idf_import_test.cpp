@@ -49,7 +49,7 @@ class IdfImportOnScreen : public StartupFixture {
   }
 
   void TearDown() override {
-    frame_->Close();
+    frame_->Close(true);
     wxTheApp->ProcessPendingEvents();
     wxTheApp->ProcessIdle();
     SetDisplayListRelease(nullptr);

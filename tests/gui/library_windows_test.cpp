@@ -68,7 +68,7 @@ class LibraryWindowsOnScreen : public StartupFixture {
     Load("four_layer");
   }
   void TearDown() override {
-    frame_->Close();
+    frame_->Close(true);
     wxTheApp->ProcessPendingEvents();
     wxTheApp->ProcessIdle();
   }

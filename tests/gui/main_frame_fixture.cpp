@@ -21,7 +21,7 @@ void MainFrameTest::SetUp() {
 
 void MainFrameTest::TearDown() {
   if (!frame_) return;  // the test closed it
-  frame_->Close();
+  frame_->Close(true);
   wxTheApp->ProcessPendingEvents();
   wxTheApp->ProcessIdle();
 }

@@ -80,7 +80,7 @@ class ObjectDialogsOnScreen : public StartupFixture {
     frame_->buttonBar()->UpdateWorkflowButtons();
   }
   void TearDown() override {
-    frame_->Close();
+    frame_->Close(true);
     wxTheApp->ProcessPendingEvents();
     wxTheApp->ProcessIdle();
   }

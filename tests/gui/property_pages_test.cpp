@@ -384,7 +384,7 @@ TEST_F(PropertyPagesRoom, ChecksAndScrollBarsAreNeverGivenLessRoomThanTheyNeed) 
   ASSERT_NE(deleteAtEnd, nullptr);
   EXPECT_EQ(deleteAtEnd->GetLabel().utf8_string(), TranslateText("$DELTMPONEND"));
   EXPECT_EQ(complaints.Count(), 0);
-  frame.Close();
+  frame.Close(true);
   wxTheApp->ProcessPendingEvents();
   wxTheApp->ProcessIdle();
 }

@@ -102,7 +102,7 @@ TEST_F(ResultRoad, ResultButtonCalculatesTheBoardAndTheTimerFollowsChanges) {
   EXPECT_EQ(doc.AutoRecalc, 0);
   EXPECT_EQ(pageRefills, 2);
   doc.Changes.SetTrace(nullptr);
-  frame.Close();
+  frame.Close(true);
   wxTheApp->ProcessPendingEvents();
   wxTheApp->ProcessIdle();
 }

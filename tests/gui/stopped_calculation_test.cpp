@@ -134,7 +134,7 @@ TEST_F(StoppedCalculationOnScreen, ClosingTheWindowEndsTheCalculationsOfItsTimer
   ASSERT_TRUE(frame_->doc.ModelChanged());
   CDialogBtns* bar = frame_->buttonBar();
   ASSERT_TRUE(bar->CalculationsScheduled());
-  frame_->Close();
+  frame_->Close(true);
   EXPECT_FALSE(bar->CalculationsScheduled());
   frame_ = nullptr;
   wxTheApp->ProcessPendingEvents();

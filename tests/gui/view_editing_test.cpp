@@ -60,7 +60,7 @@ class ViewEditingOnScreen : public StartupFixture {
 
   void TearDown() override {
     ViewEditing::SetMenuPresenter(nullptr);
-    frame_->Close();
+    frame_->Close(true);
     wxTheApp->ProcessPendingEvents();
     wxTheApp->ProcessIdle();
   }

@@ -39,7 +39,7 @@ class ViewInput : public StartupFixture {
   }
 
   void TearDown() override {
-    frame_->Close();
+    frame_->Close(true);
     wxTheApp->ProcessPendingEvents();
     wxTheApp->ProcessIdle();
   }

@@ -100,7 +100,7 @@ class LaptopBoardView : public StartupFixture {
   // Starts the program with a project on its command line and waits until the board
   // is on screen; one calculation pass, so that results come quickly.
   CMainFrame& Start(const fs::path& project) {
-    app_ = std::make_unique<CVTPCBApp>();
+    app_ = std::make_unique<KalvoApp>();
     EXPECT_TRUE(app_->InitInstance({"kalvo", "/nosplash", project.string()}, inputs_, config_));
     CMainFrame& frame = *app_->mainFrame();
     EXPECT_TRUE(PumpUntil(
@@ -149,7 +149,7 @@ class LaptopBoardView : public StartupFixture {
     ASSERT_TRUE(Settled());
   }
 
-  std::unique_ptr<CVTPCBApp> app_;
+  std::unique_ptr<KalvoApp> app_;
   UserInput input_;
 };
 

@@ -3,10 +3,14 @@
 // manager, and every key press and click comes through the display server.
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/display.h>
 #include <wx/radiobut.h>
+#include <wx/scrolwin.h>
+#include <wx/menu.h>
 #include <wx/simplebook.h>
+#include <wx/sizer.h>
 #include <wx/stattext.h>
 
 #include <algorithm>
@@ -16,16 +20,20 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "gui/app/button_bar.h"
+#include "gui/app/close_question.h"
 #include "gui/app/kalvo_app.h"
 #include "gui/app/control_strip.h"
 #include "gui/app/layer_panel.h"
 #include "gui/app/main_frame.h"
 #include "gui/app/model_tree_pane.h"
 #include "gui/app/property_window.h"
+#include "gui/dialogs/board_dialog.h"
 #include "gui/dialogs/edit_dialogs.h"
+#include "gui/dialogs/environment_dialog.h"
 #include "gui/dialogs/heat_sink_dialog.h"
 #include "gui/dialogs/part_dialogs.h"
 #include "gui/dialogs/via_dialogs.h"
@@ -36,6 +44,8 @@
 #include "shell/button_bar_logic.h"
 #include "shell/layer_controls.h"
 #include "tests/gui/screen_pixels.h"
+#include "tests/gui/ui_script.h"
+#include "tests/support/project_files.h"
 #include "tests/support/startup_fixture.h"
 #include "tests/window/screen_panel.h"
 #include "tests/window/user_input.h"
@@ -435,4 +445,210 @@ TEST_F(LaptopScreen, TheWholeWindowStartsInsideTheWorkAreaAboveAPanel) {
   const wxRect window = frame.GetScreenRect();
   EXPECT_GT(window.height, frame.GetClientSize().y) << "the decorations are not counted";
   EXPECT_TRUE(work.Contains(window)) << window.x << "," << window.y << " " << window.width << "x" << window.height;
+}
+
+namespace {
+
+// The part of `window` the user sees: its own rectangle cut by every window it lies in
+// (a scrolled panel shows only what is inside its view).
+wxRect SeenPart(wxWindow& window) {
+  wxRect seen = window.GetScreenRect();
+  for (wxWindow* outer = window.GetParent(); outer; outer = outer->GetParent()) {
+    seen.Intersect(wxRect(outer->ClientToScreen(wxPoint(0, 0)), outer->GetClientSize()));
+    if (outer->IsTopLevel()) break;
+  }
+  return seen;
+}
+
+void CollectShown(wxWindow& parent, std::vector<wxWindow*>& into) {
+  for (wxWindow* child : parent.GetChildren()) {
+    if (child->IsTopLevel() || !child->IsShown()) continue;
+    into.push_back(child);
+    CollectShown(*child, into);
+  }
+}
+
+// A dialog as the user meets it on the laptop's screen: all of it inside the work area,
+// off the windows named in `keepFree`, every button of it in sight and wide enough for
+// its label, and its scrolled panels as wide as their controls, beside their bar.
+void ExpectWholeOnScreen(wxTopLevelWindow& dialog, const std::vector<wxRect>& keepFree, const std::string& name) {
+  SCOPED_TRACE(name);
+  const wxRect work = wxDisplay(0u).GetClientArea();
+  const wxRect outer = dialog.GetScreenRect();
+  EXPECT_TRUE(work.Contains(outer)) << outer.x << "," << outer.y << " " << outer.width << "x" << outer.height;
+  for (const wxRect& free : keepFree) {
+    EXPECT_FALSE(outer.Intersects(free)) << outer.x << "," << outer.y << " " << outer.width << "x" << outer.height
+                                         << " over " << free.x << "," << free.y << " " << free.width << "x"
+                                         << free.height;
+  }
+  std::vector<wxWindow*> shown;
+  CollectShown(dialog, shown);
+  int buttons = 0;
+  for (wxWindow* window : shown) {
+    if (auto* button = dynamic_cast<wxButton*>(window)) {
+      ++buttons;
+      const std::string label = button->GetLabel().utf8_string();
+      EXPECT_FALSE(label.empty());
+      EXPECT_EQ(label.find('$'), std::string::npos) << label;  // a key left untranslated
+      EXPECT_EQ(SeenPart(*button), button->GetScreenRect()) << label << " is not wholly in sight";
+      EXPECT_GE(button->GetSize().x, button->GetBestSize().x - 2) << label << " is cut";
+      EXPECT_GE(button->GetSize().y, button->GetBestSize().y - 2) << label << " is cut";
+    }
+    if (auto* scrolled = dynamic_cast<wxScrolledWindow*>(window); scrolled && scrolled->GetSizer()) {
+      EXPECT_GE(scrolled->GetClientSize().x, scrolled->GetSizer()->GetMinSize().x) << "the scroll bar covers controls";
+    }
+  }
+  EXPECT_GT(buttons, 0);
+}
+
+}  // namespace
+
+// Every dialog of the button strip on the laptop's screen, in English and in Japanese.
+class LaptopDialogs : public LaptopScreen, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LaptopDialogs, EveryDialogComesUpWholeInsideTheWorkAreaWithItsButtonsLabelled) {
+  inputs_.systemLanguageId = GetParam();
+  CMainFrame& frame = Start(kFourLayer);
+  CDialogBtns& bar = *frame.buttonBar();
+  std::vector<wxRect> strip = {frame.GetMenuBar()->GetScreenRect()};
+  for (const ImageButtonSlot& slot : kImageButtons) strip.push_back(bar.imageButton(slot.command)->GetScreenRect());
+  const EditDialogSet& edit = *frame.editDialogs();
+  const auto press = [&](int command) { input_.Click(Centre(bar.imageButton(command)->GetScreenRect())); };
+
+  // The part dialog and the heat-sink dialog (taller than the room under the strip),
+  // then the heat sink's contact list opened beside its fields.
+  press(kCmdParts);
+  ASSERT_TRUE(PumpUntil([&] { return edit.partsNew().IsShownOnScreen(); }, 5s));
+  UserInput::Pause(300);
+  ExpectWholeOnScreen(edit.partsNew(), strip, "parts");
+  press(kCmdHeatSink);
+  CDialogDDD& sink = edit.heatSink();
+  ASSERT_TRUE(PumpUntil([&] { return sink.IsShownOnScreen(); }, 5s));
+  UserInput::Pause(300);
+  ExpectWholeOnScreen(sink, strip, "heat sink");
+  input_.Click(Centre(sink.FindWindow(heat_sink_ids::kSetContact)->GetScreenRect()));
+  ASSERT_TRUE(PumpUntil([&] { return sink.ContactListShown(); }, 5s));
+  UserInput::Pause(300);
+  ExpectWholeOnScreen(sink, {}, "heat sink with its contact list");
+  EXPECT_LT(sink.GetSize().x, 1366 * 9 / 10);
+  sink.Hide();
+
+  // The modal dialogs, each checked while it is up and then cancelled: the environment
+  // dialog at its first opening, the board dialog at its first and its second.
+  const auto modal = [&](int command, auto* type, const std::string& name) {
+    using Dialog = std::remove_pointer_t<decltype(type)>;
+    UiScript script;
+    Dialog* dialog = nullptr;
+    script.WaitFor(dialog)
+        .Then("placed", [pause = StepPause(400ms)]() mutable { return pause.Over(); })
+        .Do([&] { ExpectWholeOnScreen(*dialog, strip, name); })
+        .Click([&] { return dialog->FindWindow(wxID_CANCEL); });
+    script.Start();
+    press(command);
+    ASSERT_TRUE(PumpUntil([&] { return script.Done(); }, 30s));
+    EXPECT_TRUE(script.Succeeded()) << script.Failure();
+  };
+  modal(kCmdEnvironment, static_cast<CDialogEnv*>(nullptr), "environment");
+  modal(kCmdSizeAndConstitution, static_cast<CDialogGeometry*>(nullptr), "board");
+  modal(kCmdSizeAndConstitution, static_cast<CDialogGeometry*>(nullptr), "board again");
+}
+
+INSTANTIATE_TEST_SUITE_P(LaptopInEachLanguage, LaptopDialogs, ::testing::Values(1033, 1041),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return info.param == 1041 ? std::string("Japanese") : std::string("English");
+                         });
+
+// The window a user (or a script) moves, maximises or sizes as soon as it shows stays
+// so while the program goes on reading the project and making its view.
+TEST_F(LaptopScreen, TheWindowStaysWhereItWasPutWhileTheProjectIsRead) {
+  const wxRect work = wxDisplay(0u).GetClientArea();
+  struct Case {
+    const char* what;
+    std::function<void(CMainFrame&)> put;
+  };
+  const Case cases[] = {
+      {"moved", [](CMainFrame& frame) { frame.Move(200, 0); }},
+      {"maximised", [](CMainFrame& frame) { frame.Maximize(); }},
+      {"sized to the work area", [work](CMainFrame& frame) { frame.SetSize(work); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    app_ = std::make_unique<KalvoApp>();
+    ASSERT_TRUE(app_->InitInstance({"kalvo", "/nosplash", kFourLayer.string()}, inputs_, config_));
+    CMainFrame& frame = *app_->mainFrame();
+    ASSERT_TRUE(PumpUntil([&] { return frame.IsShownOnScreen(); }));
+    UserInput::Pause(500);  // placed by the window manager, and by the program after it
+    c.put(frame);
+    UserInput::Pause(500);  // the manager has done what was asked
+    const wxRect put = frame.GetScreenRect();
+    ASSERT_TRUE(PumpUntil([&] { return !app_->host().batchMode() && frame.boardView()->HasContext(); }));
+    UserInput::Pause(1000);
+    const wxRect now = frame.GetScreenRect();
+    EXPECT_EQ(now, put) << now.x << "," << now.y << " " << now.width << "x" << now.height << " was " << put.x << ","
+                        << put.y << " " << put.width << "x" << put.height;
+    // A maximised window's border may lie just outside the screen.
+    if (frame.IsMaximized()) EXPECT_EQ(std::string(c.what), "maximised");
+    else EXPECT_TRUE(work.Contains(now)) << now.x << "," << now.y << " " << now.width << "x" << now.height;
+    frame.Close(true);
+    ASSERT_TRUE(PumpUntil([] { return g_pMainFrame == nullptr; }, 10s));
+    app_.reset();
+  }
+}
+
+// Closing with an edit that the project file does not hold asks whether to save it:
+// Cancel keeps the program open with the edit, Save writes it into the project's file
+// and closes; without an edit nothing is asked.
+TEST_F(LaptopScreen, ClosingWithUnsavedEditsAsksWhetherToSaveThem) {
+  const fs::path project = dir_ / "board.kalvo";
+  fs::copy_file(kFourLayer, project);
+  {
+    CMainFrame& frame = Start(project);
+    UiScript untouched;
+    CDialogSaveBeforeClose* question = nullptr;
+    untouched.WaitFor(question).Click([&] { return question->FindWindow(CDialogSaveBeforeClose::kDontSaveId); });
+    untouched.Start();
+    frame.Close();
+    ASSERT_TRUE(PumpUntil([] { return g_pMainFrame == nullptr; }, 10s));
+    app_.reset();
+    EXPECT_EQ(question, nullptr) << "asked with nothing to save";
+  }
+  const std::string original = TempDir::Read(project);
+  CMainFrame& frame = Start(project);
+  // An edit: the regulator turned a quarter with R after a click on it.
+  const CPartObj* reg = nullptr;
+  for (const auto& object : frame.doc.Layers[0]->Objects) {
+    if (object->LongName == "REG") reg = object.get();
+  }
+  ASSERT_NE(reg, nullptr);
+  const double width = reg->WidthX;
+  input_.Click(OnBoard(reg->PositionX + reg->WidthX / 2, reg->PositionY + reg->WidthY / 2));
+  input_.Tap("r");
+  ASSERT_TRUE(PumpUntil([&] { return reg->WidthY == width; }, 5s));
+
+  const auto answer = [&](int button) {
+    UiScript script;
+    CDialogSaveBeforeClose* question = nullptr;
+    script.WaitFor(question).Do([&] { ExpectWholeOnScreen(*question, {}, "the question"); }).Click([&] {
+      return question->FindWindow(button);
+    });
+    script.Start();
+    frame.Close();
+    EXPECT_TRUE(PumpUntil([&] { return script.Done(); }, 10s));
+    EXPECT_TRUE(script.Succeeded()) << script.Failure();
+  };
+  answer(CDialogSaveBeforeClose::kCancelId);
+  UserInput::Pause(200);
+  ASSERT_EQ(g_pMainFrame, &frame);
+  EXPECT_TRUE(frame.IsShown());
+  EXPECT_EQ(TempDir::Read(project), original);
+  answer(CDialogSaveBeforeClose::kSaveId);
+  ASSERT_TRUE(PumpUntil([] { return g_pMainFrame == nullptr; }, 10s));
+  app_.reset();
+  Document saved;
+  ASSERT_TRUE(LoadProjectFile(saved, project.string()));
+  bool turned = false;
+  for (const auto& object : saved.Layers[0]->Objects) {
+    if (object->LongName == "REG") turned = object->WidthY == width;
+  }
+  EXPECT_TRUE(turned) << "the turn was not saved";
 }

@@ -78,7 +78,7 @@ class MainWindow : public StartupFixture {
  protected:
   void TearDown() override {
     if (app_ && app_->mainFrame()) {
-      app_->mainFrame()->Close();
+      app_->mainFrame()->Close(true);
       wxTheApp->ProcessPendingEvents();
       wxTheApp->ProcessIdle();
     }

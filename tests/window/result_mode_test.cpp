@@ -59,7 +59,7 @@ class ResultModeOnARealBoard : public StartupFixture {
 
   void TearDown() override {
     if (app_ && app_->mainFrame()) {
-      app_->mainFrame()->Close();
+      app_->mainFrame()->Close(true);
       wxTheApp->ProcessPendingEvents();
       wxTheApp->ProcessIdle();
     }
