@@ -102,7 +102,10 @@ class Document {
   // The model changed since the last calculation.
   bool ModelChanged() const { return Changes.Version() != CalculatedVersion; }
 
-  std::string WorkFolder;   // this run's work folder; empty until made
+  std::string WorkFolder;  // this run's work folder; empty until made
+  // Why no work folder could be made, as the user reads it; said again by every
+  // calculation asked for without one.
+  std::string NoWorkFolderReason;
   std::string ProjectName;  // name part of the project file
   // The file the project was opened from or last kept in by Output; empty for a board
   // that has never been in a file.

@@ -159,7 +159,18 @@ class CoarseGrid {
 
 RunStatus RunPasses(Document& doc, const RunOptions& options, HeatPathResults& heatPath, Messages& said) {
   RunState& run = GetRunState();
-  if (run.RunBusy || doc.WorkFolder.empty()) return RunStatus::NotRun;
+  // A calculation that cannot start says why at the moment it was asked for: the
+  // reason a work folder could not be made was said at start-up and has scrolled away.
+  if (run.RunBusy) {
+    said.Note(TranslateText("$RUNBUSY"));
+    return RunStatus::NotRun;
+  }
+  if (doc.WorkFolder.empty()) {
+    const std::string reason =
+        doc.NoWorkFolderReason.empty() ? TranslateText("$NOWORKFOLDERMADE") : doc.NoWorkFolderReason;
+    said.Error(FillPlaceholders(TranslateText("$RUNNOWORKFOLDER"), {reason}));
+    return RunStatus::NotRun;
+  }
   BusyScope busy;
   doc.CalculatedVersion = doc.Changes.Version();
   std::string folder = doc.WorkFolder;

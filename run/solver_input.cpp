@@ -64,7 +64,10 @@ bool WriteSolverInput(Document& doc, const std::string& sPath, const SolverInput
   // heat of the components as it is now.
   ComputeEnclosureTemperature(doc);
   ResolveSinkTargets(doc);
-  if (!HasGrid(doc)) return false;
+  if (!HasGrid(doc)) {
+    said.Error(TranslateText("$RUNNOGRID"));
+    return false;
+  }
   const std::string propPath = PropFilePath(doc, FolderOf(sPath), options.pass);
   if (!SolverPathFits(sPath, said) || !SolverPathFits(propPath, said)) return false;
 

@@ -91,12 +91,10 @@ CMainFrame::CMainFrame(CVTPCBApp& app)
   std::string why;
   doc.WorkFolder = CreateWorkFolder(app_.state().EnvSettings.WORKFOLDER, local, app_.state().UILanguage, &why);
   if (doc.WorkFolder.empty()) {
-    const std::string& parent = app_.state().EnvSettings.WORKFOLDER;
-    LogMessage(app_.state().UILanguage == 1
-                   ? "No work folder could be made in " + parent + ": " + why +
-                         ". Choose another parent folder on the Environment page and start the program again."
-                   : parent + " に作業フォルダを作れません: " + why +
-                         "。環境ページで別の親フォルダを選び、プログラムを起動し直してください。");
+    // Kept for every calculation asked for later: this line scrolls out of the pane.
+    doc.NoWorkFolderReason =
+        FillPlaceholders(TranslateText("$NOWORKFOLDERIN"), {app_.state().EnvSettings.WORKFOLDER, why});
+    LogMessage(doc.NoWorkFolderReason + " " + TranslateText("$CHOOSEWORKPARENT"));
   }
   // A new board without layers until the board size dialog builds one.
   doc.Settings.Title = TranslateText("$UNTITLED");
