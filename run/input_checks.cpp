@@ -8,6 +8,7 @@
 #include "model/host.h"
 #include "model/obj_component.h"
 #include "model/obj_cooling.h"
+#include "run/value_checks.h"
 
 namespace {
 
@@ -89,6 +90,9 @@ std::string FirstRefusal(const std::string& owner, std::initializer_list<Checked
 
 std::string UngriddableBoard(const Document& doc) {
   const BoardSettings& s = doc.Settings;
+  // The layer stack places objects from the thicknesses: a thickness no board has is
+  // named before the places it gave.
+  if (std::string refusal = UnphysicalLayer(doc); !refusal.empty()) return refusal;
   std::string refusal = FirstRefusal("", {{"Dialog_LayerDX", s.Dialog_LayerDX, Rule::AboveZero},
                                           {"Dialog_LayerDY", s.Dialog_LayerDY, Rule::AboveZero},
                                           {"GridSize3", s.GridSize3, Rule::Finite}});
@@ -125,6 +129,7 @@ std::string UncalculableProject(const Document& doc) {
       if (!CalculableHeat(heat)) return KeyRefusal(object->LongName, "ParameterHEAT", heat, Rule::Heat);
     }
   }
+  if (std::string refusal = UnphysicalValue(doc); !refusal.empty()) return refusal;
   return UncalculableTemperature(doc);
 }
 

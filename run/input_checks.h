@@ -28,15 +28,15 @@ std::string UncalculableTemperature(const Document& doc);
 inline constexpr double kLargestHeat = 1e19;
 inline bool CalculableHeat(double watts) { return watts > -kLargestHeat && watts < kLargestHeat; }
 
-// Why no grid can be made of the board: a board size, mesh size or minimum mesh size, or
-// the place or size of an object, that is not a finite number, or a board or component
-// size not above zero; the message names the key of the project file and the object.
-// Empty when the grid can be built.
+// Why no grid can be made of the board: a layer thickness no board has, a board size,
+// mesh size or minimum mesh size, or the place or size of an object, that is not a
+// finite number, or a board or component size not above zero; the message names the
+// key of the project file and the object. Empty when the grid can be built.
 std::string UngriddableBoard(const Document& doc);
 
 // Why the project cannot be calculated, before its grid is built: it has no layer, its
-// board cannot make a grid, a component's heat or a temperature cannot be calculated.
-// Empty when it can be.
+// board cannot make a grid, a component's heat, a material, surface or cooling value
+// (value_checks.h) or a temperature cannot be calculated. Empty when it can be.
 std::string UncalculableProject(const Document& doc);
 
 // One line for each component wholly or partly outside the board (0..Dialog_LayerDX,

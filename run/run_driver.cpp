@@ -293,14 +293,16 @@ RunOutcome RunAnalysis(Document& doc, const RunOptions& options) {
 RunOutcome CalculateProject(Document& doc, const RunOptions& options) {
   RunOutcome outcome;
   outcome.Status = RunStatus::Refused;
+  // The objects stand where the layer stack puts them, as the window keeps them after
+  // every edit: a project file may hold them elsewhere (saved before they were placed,
+  // or written by hand). The checks see them there; a thickness no board has is named
+  // before the places it gave.
+  UpdateLayerStack(doc);
   // Named before the grid is built, which would refuse such a board in other words.
   if (const std::string refused = UncalculableProject(doc); !refused.empty()) {
     outcome.Said.Error(refused);
     return outcome;
   }
-  // The objects stand where the layer stack puts them, as the window keeps them after
-  // every edit: a project file may hold them elsewhere (saved before they were placed).
-  UpdateLayerStack(doc);
   if (!BuildMeshGrid(doc, outcome.Said)) return outcome;
   RunOutcome run = RunAnalysis(doc, options);
   outcome.Said.Append(run.Said);

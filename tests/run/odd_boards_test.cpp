@@ -133,6 +133,27 @@ const OddBoard kBoards[] = {
        AsThermalCircuitInStillAir(d, Find(d, "U1"));
      },
      false, "FE908", "U1", ""},
+    // Values no board can have, refused before the solver with what to correct.
+    {"copper conductivity 0", "one_part", [](Document& d) { d.Settings.HAISEN_R = 0; }, false,
+     "the board: Thermal conductivity of wiring (HAISEN_R) is 0, and it must be a number above 0", "Material setting",
+     ""},
+    {"a component's emissivity of -1", "one_part",
+     [](Document& d) { static_cast<CPartObj_Part&>(Find(d, "U1")).ParameterRADRAT = -1; }, false,
+     "U1: Emissivity (ParameterRADRAT) is -1, and it must be a number from 0 to 1", "Part setting", ""},
+    {"forced air at 0 m/s", "one_part",
+     [](Document& d) {
+       d.Settings.CoolingType = 1;
+       d.Settings.CoolingTemp = 0;
+     },
+     false, "Wind velocity (CoolingTemp) is 0", "Environment", ""},
+    {"a copper layer thickness of -50 mm", "one_part", [](Document& d) { d.Layers[0]->WidthHaisenZ = -50; }, false,
+     "L1: Layer thickness (WidthHaisenZ) is -50", "Size and constitution", ""},
+    {"an insulation thickness of -50 mm", "four_layer", [](Document& d) { d.Layers[1]->WidthZetuenZ = -50; }, false,
+     "L2: Layer thickness (WidthZetuenZ) is -50", "", ""},
+    {"a layer thickness of 1e300 mm", "four_layer", [](Document& d) { d.Layers[2]->WidthHaisenZ = 1e300; }, false,
+     "L3: Layer thickness (WidthHaisenZ) is 1e+300", "", ""},
+    {"a layer thickness that is no number", "one_part", [](Document& d) { d.Layers[0]->WidthHaisenZ = std::nan(""); },
+     false, "(WidthHaisenZ) is nan", "", ""},
 };
 
 // kalvo_calc on a project: its exit status, standard output and standard error.
