@@ -126,6 +126,9 @@ void LoadIdfImport(Document& doc, IdfData& idf) {
   // The drill data of the old board goes with it (not earlier, when the file was
   // read: until Load the import may still be cancelled).
   doc.BoardArtworks.clear();
+  // What the old board's project could not place goes with it.
+  doc.ObjectsWithoutLayer.clear();
+  doc.KeysNotWhole.clear();
   doc.Settings.DrawResult = 0;  // the results were those of the board just removed
   TakeIdfIntoBoard(doc, idf);
 }

@@ -23,3 +23,8 @@ inline bool GivesHeat(const CPartObj& object) {
   return object.HasTag(tags::kPart) && object.ParameterUSEHEAT &&
          static_cast<const CPartObj_Part&>(object).ParameterHEAT != 0;
 }
+
+// The watts an object gives the board: a component's heat with its source on, else 0.
+inline double HeatGiven(const CPartObj& object) {
+  return GivesHeat(object) ? static_cast<const CPartObj_Part&>(object).ParameterHEAT : 0.0;
+}

@@ -8,6 +8,7 @@
 #include "model/host.h"
 #include "model/obj_component.h"
 #include "model/obj_cooling.h"
+#include "run/board_consistency.h"
 #include "run/value_checks.h"
 
 namespace {
@@ -111,7 +112,8 @@ std::string UngriddableBoard(const Document& doc) {
                                           {"WidthZ", o.WidthZ, size}});
     }
   }
-  return refusal;
+  if (!refusal.empty()) return refusal;
+  return ObjectOutOfReach(doc);
 }
 
 std::string UncalculableProject(const Document& doc) {
@@ -121,6 +123,7 @@ std::string UncalculableProject(const Document& doc) {
                      : "このプロジェクトは計算できません: 層がありません([LAYER] セクション)。"
                        "サイズと構成のダイアログで基板を設定してください。";
   }
+  if (std::string refusal = LoadFaultRefusal(doc); !refusal.empty()) return refusal;
   if (std::string refusal = UngriddableBoard(doc); !refusal.empty()) return refusal;
   for (const auto& layer : doc.Layers) {
     for (const auto& object : layer->Objects) {
@@ -130,15 +133,16 @@ std::string UncalculableProject(const Document& doc) {
     }
   }
   if (std::string refusal = UnphysicalValue(doc); !refusal.empty()) return refusal;
+  if (std::string refusal = EnclosureMisfit(doc); !refusal.empty()) return refusal;
   return UncalculableTemperature(doc);
 }
 
-std::vector<std::string> ComponentsOffTheBoard(const Document& doc) {
+std::vector<std::string> ObjectsOffTheBoard(const Document& doc) {
   const BoardSettings& s = doc.Settings;
   std::vector<std::string> lines;
   for (const auto& layer : doc.Layers) {
     for (const auto& object : layer->Objects) {
-      if (!object->HasTag(tags::kPart)) continue;
+      if (!object->HasTag(tags::kPart) && !object->HasTag(tags::kCool) && !object->HasTag(tags::kViaBlock)) continue;
       const CPartObj& o = *object;
       const double x0 = o.PositionX, x1 = o.PositionX + o.WidthX;
       const double y0 = o.PositionY, y1 = o.PositionY + o.WidthY;

@@ -185,7 +185,7 @@ RunStatus RunPasses(Document& doc, const RunOptions& options, HeatPathResults& h
     said.Error(refused);
     return RunStatus::Refused;
   }
-  for (const std::string& line : ComponentsOffTheBoard(doc)) LogMessage(line);
+  for (const std::string& line : ObjectsOffTheBoard(doc)) LogMessage(line);
 
   // This run replaces the board result or clears it, so the grids of the last one are
   // released before the solve rather than held through it.

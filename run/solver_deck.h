@@ -35,8 +35,9 @@ class SolverDeck {
   void ReportLeftOut();
   // After the dry run: why the heat of a component would be lost, naming it (and the
   // object placed after it that takes every cell of it, or that it has no cell); empty
-  // when every heat reaches the solver.
-  std::string LostHeat() const;
+  // when every heat reaches the solver. A heated component that keeps less than half of
+  // its cells is named in `thinned`, with the objects that take the rest.
+  std::string LostHeat(std::vector<std::string>& thinned) const;
 
   // The material lines in number order (material 2 on), each object's, the enclosure's
   // and the sink interfaces' material numbers set on the way.
