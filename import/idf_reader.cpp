@@ -203,6 +203,11 @@ class IdfParser {
       case kBoardOutline:
         if (i == 0) {
           idf_.IdfBoardThickness = Length(f[0]);
+          // A board of no thickness would give the board layers of less than none.
+          if (!(idf_.IdfBoardThickness > 0) && thinBoard_.empty()) {
+            const double value = ParseLeadingReal(f[0]);
+            thinBoard_ = std::isfinite(value) ? FormatText("%g mm", value * unit_) : "\"" + f[0] + "\"";
+          }
         } else {
           OutlineRecord(f);
         }
@@ -327,6 +332,8 @@ class IdfParser {
 
   void Report() {
     const char* name = fileName_.c_str();
+    if (!thinBoard_.empty())
+      messages_.Error(FillPlaceholders(TranslateText("$IDFTHINBOARD"), {fileName_, thinBoard_}), fileName_);
     if (badLabels_ > 0) {
       messages_.Warning(
           FormatText("%s: %d board outline points carry a loop label that is not a whole number of "
@@ -377,13 +384,33 @@ class IdfParser {
   int badNumbers_ = 0;
   std::string unknownUnits_;
   std::vector<std::string> unterminated_;
+  std::string thinBoard_;  // the board thickness, as the refusal names it
+
+ public:
+  // The board's thickness is not above zero: no board can be built of the file.
+  bool Refused() const { return !thinBoard_.empty(); }
 };
 
 }  // namespace
 
-void ParseIdfText(IdfData& idf, std::string_view text, const std::string& fileName, Messages& messages) {
-  IdfParser(idf, fileName, messages).Parse(text);
+bool ParseIdfText(IdfData& idf, std::string_view text, const std::string& fileName, Messages& messages) {
+  IdfParser parser(idf, fileName, messages);
+  parser.Parse(text);
+  return !parser.Refused();
 }
+
+namespace {
+
+// Parses into a copy, so that a refused file leaves the data as it was.
+bool TakeIdfText(IdfData& idf, std::string_view text, const std::string& fileName, bool append, Messages& messages) {
+  IdfData read = idf;
+  if (!append) read.ClearReadData();
+  if (!ParseIdfText(read, text, fileName, messages)) return false;
+  idf = std::move(read);
+  return true;
+}
+
+}  // namespace
 
 bool ReadIdf(IdfData& idf, const std::string& path, bool append, Messages& messages) {
   CBufferedFile file;
@@ -404,14 +431,11 @@ bool ReadIdf(IdfData& idf, const std::string& path, bool append, Messages& messa
   file.ReadText(text, file.Remaining());
   file.Close();
   if (file.ReadFailed()) messages.Error(file.ReadError(), path);
-  if (!append) idf.ClearReadData();
-  ParseIdfText(idf, text, path, messages);
-  return true;
+  return TakeIdfText(idf, text, path, append, messages);
 }
 
-void ReadIdfBytes(IdfData& idf, std::string_view bytes, const std::string& name, bool append, Messages& messages) {
+bool ReadIdfBytes(IdfData& idf, std::string_view bytes, const std::string& name, bool append, Messages& messages) {
   const bool utf8 = bytes.substr(0, 3) == "\xEF\xBB\xBF";
   const std::string text = DecodeToWideText(utf8 ? kEncodingUtf8 : kEncodingAnsi, utf8 ? bytes.substr(3) : bytes);
-  if (!append) idf.ClearReadData();
-  ParseIdfText(idf, text, name, messages);
+  return TakeIdfText(idf, text, name, append, messages);
 }

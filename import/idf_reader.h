@@ -24,12 +24,15 @@ struct IdfData;
 // replaced (IdfData::ClearReadData); with it the file's data is added (the library
 // file after its board file). A file beginning with the UTF-8 byte-order mark is read
 // as UTF-8, any other as CP932. False, with the data unchanged, when the file cannot
-// be opened. The faults found go to `messages`, one per kind.
+// be opened or its board is refused: a board thickness of zero or below (or no number)
+// is an error of `messages` naming the file and the value. The other faults found go
+// to `messages` as warnings, one per kind.
 bool ReadIdf(IdfData& idf, const std::string& path, bool append, Messages& messages);
 
 // The same for the bytes of a file; `name` names it in messages.
-void ReadIdfBytes(IdfData& idf, std::string_view bytes, const std::string& name, bool append, Messages& messages);
+bool ReadIdfBytes(IdfData& idf, std::string_view bytes, const std::string& name, bool append, Messages& messages);
 
 // Reads the content of one file, already decoded to UTF-8 (what ReadIdf does after
-// opening and decoding). `fileName` names the file in messages.
-void ParseIdfText(IdfData& idf, std::string_view text, const std::string& fileName, Messages& messages);
+// opening and decoding). `fileName` names the file in messages. False when its board
+// is refused; `idf` then holds what was read, for the caller to drop.
+bool ParseIdfText(IdfData& idf, std::string_view text, const std::string& fileName, Messages& messages);
