@@ -64,7 +64,6 @@ void UpdateLayerStack(Document& doc, const std::vector<double>* thicknesses, con
   const int count = doc.LayerCount();
   if (ratios)
     for (int i = 0; i < count && i < static_cast<int>(ratios->size()); ++i) doc.Layers[i]->BaseCuRatio = (*ratios)[i];
-  for (int i = 0; i < count; ++i) doc.Layers[i]->UpdateCoverageCaption(doc);
 
   StackLevels levels;
   double z = 0;
@@ -85,6 +84,9 @@ void UpdateLayerStack(Document& doc, const std::vector<double>* thicknesses, con
     levels.bottom.push_back(z - layer.WidthHaisenZ);
     z -= layer.WidthZetuenZ + layer.WidthHaisenZ;
   }
+  // The base objects are made once the layers have their thicknesses: making one builds
+  // the grid, which refuses a layer of no thickness.
+  for (int i = 0; i < count; ++i) doc.Layers[i]->UpdateCoverageCaption(doc);
   for (int i = 0; i < count; ++i)
     for (const auto& object : doc.Layers[i]->Objects) PlaceObject(doc, i, levels, *object);
 }

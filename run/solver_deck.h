@@ -88,9 +88,9 @@ class SolverDeck {
     });
   }
   // True when `object` of layer `layer` is written in phase `phase` of the part list.
-  static bool InPhase(int phase, int layer, const CPartObj& object);
+  bool InPhase(int phase, int layer, const CPartObj& object) const;
   // The kinds that get a volume region: those of the part list but polygon cut-outs.
-  static bool HasVolumeRegion(int phase, int layer, const CPartObj& object);
+  bool HasVolumeRegion(int phase, int layer, const CPartObj& object) const;
 
   int LastLayer() const { return doc_.LayerCount() - 1; }
   bool OnLastLayer(const CPartObj& object) const;

@@ -124,11 +124,13 @@ std::vector<Checked> ObjectValues(const CPartObj& o) {
 
 }  // namespace
 
-std::string UnphysicalLayer(const Document& doc) {
+namespace {
+
+std::string LayerRefusal(const Document& doc, ValueRule wiring) {
   std::vector<Checked> list;
   for (int i = 0; i < doc.LayerCount(); ++i) {
     const CObjLayer& layer = *doc.Layers[i];
-    list.push_back({layer.LayerName, "$0005", "WidthHaisenZ", layer.WidthHaisenZ, ValueRule::Thickness, "$SZCSTT"});
+    list.push_back({layer.LayerName, "$0005", "WidthHaisenZ", layer.WidthHaisenZ, wiring, "$SZCSTT"});
     // The last layer has no insulation under it.
     if (i + 1 < doc.LayerCount())
       list.push_back(
@@ -137,7 +139,12 @@ std::string UnphysicalLayer(const Document& doc) {
   return FirstRefusal(list);
 }
 
+}  // namespace
+
+std::string UnphysicalLayer(const Document& doc) { return LayerRefusal(doc, ValueRule::ThicknessOrNone); }
+
 std::string UnphysicalValue(const Document& doc) {
+  if (std::string refusal = LayerRefusal(doc, ValueRule::Thickness); !refusal.empty()) return refusal;
   if (std::string refusal = FirstRefusal(BoardValues(doc.Settings)); !refusal.empty()) return refusal;
   for (const auto& layer : doc.Layers)
     for (const auto& object : layer->Objects)

@@ -13,10 +13,12 @@ class Document;
 // thickness of a copper layer.
 inline constexpr double kLargestLength = 1e4;
 
-// Why a layer thickness cannot be calculated; empty when every one can. Checked before
-// anything placed by the layer stack, whose positions follow from these.
+// Why a layer thickness cannot make a grid (no number, below zero or beyond
+// kLargestLength); empty when every one can. Checked before anything placed by the
+// layer stack, whose positions follow from these. A wiring of no thickness still makes
+// a grid (a board being built has such layers for a moment); it is not calculated.
 std::string UnphysicalLayer(const Document& doc);
 
-// Why a material, surface or cooling value of the board or of an object cannot be
-// calculated; empty when every one can.
+// Why a layer's wiring thickness, or a material, surface or cooling value of the board
+// or of an object, cannot be calculated; empty when every one can.
 std::string UnphysicalValue(const Document& doc);

@@ -74,6 +74,18 @@ void CoverWithACopy(Document& doc, const std::string& name, const std::string& c
   doc.Layers[0]->AttachObject(std::move(copy));
 }
 
+// Moves an object of the first layer to another layer, as the layer combo of its dialog does.
+void MoveToLayer(Document& doc, const std::string& name, int layer) {
+  CObjLayer& first = *doc.Layers[0];
+  for (int i = 0; i < first.GetObjectCount(); ++i) {
+    if (first.Object(i).LongName != name) continue;
+    std::unique_ptr<CPartObj> object = first.DetachObject(i);
+    object->ParentLayer = doc.Layers[layer]->LayerName;
+    doc.Layers[layer]->AttachObject(std::move(object));
+    return;
+  }
+}
+
 void AsThermalCircuitInStillAir(Document& doc, CPartObj& part) {
   part.ModeHeat = 1;
   static_cast<CPartObj_Part&>(part).ParameterRADRAT = 0;
@@ -199,6 +211,8 @@ const OddBoard kBoards[] = {
        static_cast<CPartObj_Part&>(Find(d, "U2")).ParameterUSEHEAT = 0;
      },
      true, "U1 keeps 5 of its 25 cells; the rest are taken by U2, placed after it", "", ""},
+    {"a heated component moved to an inner layer", "four_layer", [](Document& d) { MoveToLayer(d, "R1", 1); }, true, "",
+     "", ""},
     {"layer positions that disagree with their thicknesses", "four_layer",
      [](Document& d) {
        for (auto& layer : d.Layers) layer->PositionZmax = 0;
