@@ -58,7 +58,8 @@ IdfImportStart StartIdfImport(Document& doc, IdfData& idf, const std::string& bo
   idf.IdfLibraryPath = FindIdfPartner(boardPath, FileExists);
   Messages messages;
   if (!ReadIdf(idf, boardPath, false, messages)) {
-    messages.Error("Cannot read the IDF board file " + boardPath, boardPath);
+    // A board the reader refused has been named with its reason.
+    if (!messages.Has(MessageKind::Error)) messages.Error("Cannot read the IDF board file " + boardPath, boardPath);
     return NotRead(std::move(messages));
   }
   if (idf.IdfLibraryPath.empty()) {
@@ -83,10 +84,12 @@ IdfImportStart StartIdfDrop(Document& doc, IdfData& idf, const std::vector<IdfDr
   Messages messages;
   for (const IdfDropStep& step : files) {
     // A file that cannot be read does not count as the first one.
+    const std::size_t before = messages.Texts(MessageKind::Error).size();
     if (ReadIdf(idf, step.path, anyRead, messages)) {
       anyRead = true;
     } else {
-      messages.Error("Cannot read the IDF file " + step.path, step.path);
+      if (messages.Texts(MessageKind::Error).size() == before)
+        messages.Error("Cannot read the IDF file " + step.path, step.path);
       if (step.path == library) idf.IdfLibraryPath.clear();
     }
   }
@@ -126,6 +129,9 @@ void LoadIdfImport(Document& doc, IdfData& idf) {
   // The drill data of the old board goes with it (not earlier, when the file was
   // read: until Load the import may still be cancelled).
   doc.BoardArtworks.clear();
+  // What the old board's project could not place goes with it.
+  doc.ObjectsWithoutLayer.clear();
+  doc.KeysNotWhole.clear();
   doc.Settings.DrawResult = 0;  // the results were those of the board just removed
   TakeIdfIntoBoard(doc, idf);
 }

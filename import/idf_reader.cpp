@@ -228,6 +228,11 @@ class IdfParser {
       case kBoardOutline:
         if (i == 0) {
           idf_.IdfBoardThickness = Length(f[0]);
+          // A board of no thickness would give the board layers of less than none.
+          if (!(idf_.IdfBoardThickness > 0) && thinBoard_.empty()) {
+            const double value = ParseLeadingReal(f[0]);
+            thinBoard_ = std::isfinite(value) ? FormatText("%g mm", value * unit_) : "\"" + f[0] + "\"";
+          }
         } else {
           OutlineRecord(f);
         }
@@ -364,6 +369,8 @@ class IdfParser {
 
   void Report() {
     const char* name = fileName_.c_str();
+    if (!thinBoard_.empty())
+      messages_.Error(FillPlaceholders(TranslateText("$IDFTHINBOARD"), {fileName_, thinBoard_}), fileName_);
     if (badLabels_ > 0) {
       messages_.Warning(
           FormatText("%s: %d board outline points carry a loop label that is not a whole number of "
@@ -415,21 +422,28 @@ class IdfParser {
   int badNumbers_ = 0;
   std::string unknownUnits_;
   std::vector<std::string> unterminated_;
+  std::string thinBoard_;  // the board thickness, as the refusal names it
+
+ public:
+  // The board's thickness is not above zero: no board can be built of the file.
+  bool Refused() const { return !thinBoard_.empty(); }
 };
 
 }  // namespace
 
 bool ParseIdfText(IdfData& idf, std::string_view text, const std::string& fileName, Messages& messages) {
-  return IdfParser(idf, fileName, messages).Parse(text);
+  IdfParser parser(idf, fileName, messages);
+  const bool read = parser.Parse(text);
+  return read && !parser.Refused();
 }
 
 namespace {
 
-// Reads the text into the data, which stays as it was when the file stops.
-bool TakeIdfText(IdfData& idf, std::string_view text, const std::string& name, bool append, Messages& messages) {
+// Parses into a copy, so that a refused file leaves the data as it was.
+bool TakeIdfText(IdfData& idf, std::string_view text, const std::string& fileName, bool append, Messages& messages) {
   IdfData read = idf;
   if (!append) read.ClearReadData();
-  if (!ParseIdfText(read, text, name, messages)) return false;
+  if (!ParseIdfText(read, text, fileName, messages)) return false;
   idf = std::move(read);
   return true;
 }

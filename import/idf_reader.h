@@ -26,8 +26,9 @@ struct IdfData;
 // replaced (IdfData::ClearReadData); with it the file's data is added (the library
 // file after its board file). A file beginning with the UTF-8 byte-order mark is read
 // as UTF-8, any other as CP932. False, with the data unchanged, when the file cannot
-// be opened or stopped at a number it cannot read. The faults found go to
-// `messages`, one per kind.
+// be opened, stopped at a number it cannot read, or its board is refused: a board
+// thickness of zero or below (or no number) is an error of `messages` naming the file
+// and the value. The other faults found go to `messages` as warnings, one per kind.
 bool ReadIdf(IdfData& idf, const std::string& path, bool append, Messages& messages);
 
 // The same for the bytes of a file; `name` names it in messages.
@@ -35,5 +36,6 @@ bool ReadIdfBytes(IdfData& idf, std::string_view bytes, const std::string& name,
 
 // Reads the content of one file, already decoded to UTF-8 (what ReadIdf does after
 // opening and decoding). `fileName` names the file in messages. False when it stopped
-// at a number it cannot read; the data then holds what came before.
+// at a number it cannot read (the data then holds what came before) or its board is
+// refused (`idf` then holds what was read, for the caller to drop).
 bool ParseIdfText(IdfData& idf, std::string_view text, const std::string& fileName, Messages& messages);

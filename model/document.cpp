@@ -1,5 +1,7 @@
 #include "model/document.h"
 
+#include <algorithm>
+
 #include "model/host.h"
 
 namespace {
@@ -30,6 +32,17 @@ void Document::NameLayers() {
     for (auto& object : layer->Objects) object->ParentLayer = layer->LayerName;
     if (layer->Artwork) layer->Artwork->ParentLayer = layer->LayerName;
   }
+}
+
+void Document::AttachObjectsWithoutLayer() {
+  std::vector<std::unique_ptr<CPartObj>> still;
+  for (auto& object : ObjectsWithoutLayer) {
+    const auto layer =
+        std::find_if(Layers.begin(), Layers.end(), [&](const auto& l) { return l->LayerName == object->ParentLayer; });
+    if (layer == Layers.end()) still.push_back(std::move(object));
+    else (*layer)->AttachObject(std::move(object));
+  }
+  ObjectsWithoutLayer = std::move(still);
 }
 
 std::string PartsSideName(int number) { return WithNumber(TranslateText("$PARTLL"), number); }

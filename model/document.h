@@ -56,6 +56,9 @@ class Document {
   // Names the layers "L1", "L2", ... by position and points every object's and
   // artwork's ParentLayer at its layer's new name.
   void NameLayers();
+  // Puts every object kept aside for want of its layer on the layer of its name, where
+  // the board now has one.
+  void AttachObjectsWithoutLayer();
   // The entries of the active-layer combo: the parts side of the first layer, the
   // wiring side of every layer, the parts side of the last layer.
   std::vector<std::string> LayerComboEntries() const;
@@ -102,7 +105,18 @@ class Document {
   // The model changed since the last calculation.
   bool ModelChanged() const { return Changes.Version() != CalculatedVersion; }
 
-  std::string WorkFolder;   // this run's work folder; empty until made
+  // What the project file held that the board cannot take, kept so that no save loses
+  // it and every calculation refuses it by name until it is corrected: objects naming a
+  // layer the board does not have (written back by a save; they return to a layer of
+  // their name that the board gains), and integer keys that held no number ("U1:
+  // ModeHeat = nan", read as 0).
+  std::vector<std::unique_ptr<CPartObj>> ObjectsWithoutLayer;
+  std::vector<std::string> KeysNotWhole;
+
+  std::string WorkFolder;  // this run's work folder; empty until made
+  // Why no work folder could be made, as the user reads it; said again by every
+  // calculation asked for without one.
+  std::string NoWorkFolderReason;
   std::string ProjectName;  // name part of the project file
   // The file the project was opened from or last kept in by Output; empty for a board
   // that has never been in a file.

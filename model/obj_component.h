@@ -27,3 +27,8 @@ class CPartObj_Part : public CPartObj {
 inline bool GivesHeat(const CPartObj& object) {
   return object.HasTag(tags::kPart) && static_cast<const CPartObj_Part&>(object).EffectiveHeat() != 0;
 }
+
+// The watts an object gives the board: a component's heat with its source on, else 0.
+inline double HeatGiven(const CPartObj& object) {
+  return GivesHeat(object) ? static_cast<const CPartObj_Part&>(object).ParameterHEAT : 0.0;
+}

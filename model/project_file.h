@@ -24,6 +24,13 @@ struct ProjectSections {
   int knownSections = 0;
   bool cutShort = false;
   std::string lastCompleteSection;  // "[PART] U1"; empty when there is none
+  // Integer keys whose value was no number ("nan", "inf"), read as 0: the object they
+  // belong to (null for [MAIN] and layers), the section's header, the key and its text.
+  struct NoNumber {
+    const CPartObj* object;
+    std::string section, key, text;
+  };
+  std::vector<NoNumber> intsWithoutNumber;
 };
 
 enum class ProjectReadMode {

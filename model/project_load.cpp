@@ -4,6 +4,8 @@
 #include "model/atomic_file.h"
 #include "model/host.h"
 #include "model/model_state.h"
+#include "model/number_format.h"
+#include "model/obj_component.h"
 #include "model/obj_polygon.h"
 #include "model/obj_wiring_area.h"
 #include "model/project_check.h"
@@ -14,6 +16,9 @@ namespace {
 
 // A temporary save file last written more recently than this may still be growing.
 constexpr std::chrono::seconds kSaveInProgressAge{10};
+
+// The heat of an object in watts as a message gives it.
+std::string WattsText(const CPartObj& object) { return FormatText("%g", HeatGiven(object)); }
 
 CObjLayer* LayerNamed(Document& doc, const std::string& name) {
   for (auto& layer : doc.Layers) {
@@ -56,14 +61,18 @@ void CheckArtworkPlacement(const Document& doc, Messages& messages) {
 
 // Objects and layer artwork go to the first layer of their name (names are unique in
 // files this program writes; a hand-made file naming two layers alike must not give
-// an object two owners). Returns how many found no layer.
+// an object two owners). An object whose layer the board lacks is kept aside, named;
+// returns how many layer artworks found no layer.
 int AttachToLayers(Document& doc, ProjectSections& read, Messages& messages, const YesNoQuestion& ask) {
   int orphans = 0;
   for (auto& object : read.objects) {
     if (CObjLayer* layer = LayerNamed(doc, object->ParentLayer)) {
       layer->AttachObject(std::move(object));
     } else {
-      ++orphans;
+      messages.Warning(
+          FillPlaceholders(TranslateText("$NOLAYERLOAD"), {object->LongName, object->ParentLayer, WattsText(*object)}),
+          object->LongName);
+      doc.ObjectsWithoutLayer.push_back(std::move(object));
     }
   }
   for (auto& artwork : read.artworks) {
@@ -96,6 +105,12 @@ std::string CutShortText(const std::string& path, const std::string& lastWhole) 
 std::string LayerCountText(const std::string& path, int stored, int read) {
   const std::string s = std::to_string(stored), r = std::to_string(read);
   return FillPlaceholders(TranslateText("$PROJECTLAYERSLOST"), {path, s, r, r});
+}
+
+// An integer key that held no number, as its refusal names it: "U1: ModeHeat = nan".
+std::string NoNumberText(const ProjectSections::NoNumber& n) {
+  const std::string owner = n.object ? n.object->LongName : n.section;
+  return owner + ": " + n.key + " = " + n.text;
 }
 
 std::string OrphansText(int orphans) {
@@ -177,6 +192,12 @@ bool LoadProject(Document& doc, const std::string& path, Messages& messages, con
   doc.RenumberLayers();
 
   doc.BoardArtworks.clear();
+  doc.ObjectsWithoutLayer.clear();
+  doc.KeysNotWhole.clear();
+  for (const ProjectSections::NoNumber& n : read.intsWithoutNumber) {
+    doc.KeysNotWhole.push_back(NoNumberText(n));
+    messages.Warning(FillPlaceholders(TranslateText("$NONUMBERLOAD"), {doc.KeysNotWhole.back()}), path);
+  }
   const int orphans = AttachToLayers(doc, read, messages, ask);
   if (orphans > 0) messages.Warning(OrphansText(orphans), path);
   for (auto& layer : doc.Layers) {

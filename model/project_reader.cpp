@@ -60,6 +60,10 @@ class SectionTarget {
         break;
       case Kind::None: break;
     }
+    if (io.IntWasNoNumber()) {
+      const bool object = kind_ == Kind::Object || kind_ == Kind::LastObject;
+      out_.intsWithoutNumber.push_back({object ? lastObject_ : nullptr, Description(), line.key, line.value});
+    }
   }
 
   // The end of the text: whether it ended inside a section.

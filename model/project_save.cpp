@@ -68,13 +68,15 @@ std::string ProjectText(Document& doc, const std::string& folder) {
   for (auto& layer : doc.Layers) {
     if (layer->Artwork) writeArtwork(*layer->Artwork);
   }
-  for (auto& layer : doc.Layers) {
-    for (auto& object : layer->Objects) {
-      const std::string subject = object->TypeTag + " \"" + object->LongName + "\"";
-      object->ReadWriteProperty(io);
-      warn(subject);
-    }
-  }
+  const auto writeObject = [&](CPartObj& object) {
+    const std::string subject = object.TypeTag + " \"" + object.LongName + "\"";
+    object.ReadWriteProperty(io);
+    warn(subject);
+  };
+  for (auto& layer : doc.Layers)
+    for (auto& object : layer->Objects) writeObject(*object);
+  // Objects on a layer the board lacks stay in the file, on the layer they name.
+  for (auto& object : doc.ObjectsWithoutLayer) writeObject(*object);
   text += '\n';
   text += kProjectEndLine;
   text += '\n';

@@ -1,6 +1,7 @@
 #include "model/property_io.h"
 
 #include <climits>
+#include <cmath>
 
 #include "model/host.h"
 #include "model/number_format.h"
@@ -91,6 +92,7 @@ bool PropertyIo::Int(const char* key, int& member) {
   }
   if (!Matches(key)) return false;
   member = ParsePropertyInt(value_);
+  intNoNumber_ = !std::isfinite(ParseLeadingReal(value_));
   return true;
 }
 

@@ -57,6 +57,8 @@ class PropertyIo {
 
   // The strings String had to change since the last call, in write order.
   std::vector<AlteredString> TakeAlteredStrings() { return std::move(altered_); }
+  // Reading: Int took a value that is no number at all ("nan", "inf"), read as 0.
+  bool IntWasNoNumber() const { return intNoNumber_; }
 
  private:
   PropertyIo(std::string* out, std::string_view key, std::string_view value) : out_(out), key_(key), value_(value) {}
@@ -67,6 +69,7 @@ class PropertyIo {
   std::string value_;
   std::string folder_;
   std::vector<AlteredString> altered_;
+  bool intNoNumber_ = false;
 };
 
 // The text a key line gives back for `text`: a double quote becomes U+201D (the

@@ -43,6 +43,8 @@ void NewBoard(Document& doc, int layers, const std::string& userName) {
     ResetLayerCount(doc, layers);
   }
   doc.NameLayers();
+  // Objects of a project that named a layer the board lacked stand on it once it has one.
+  doc.AttachObjectsWithoutLayer();
 }
 
 std::string UntitledTitle(int layers) {

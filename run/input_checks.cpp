@@ -8,6 +8,8 @@
 #include "model/host.h"
 #include "model/obj_component.h"
 #include "model/obj_cooling.h"
+#include "run/board_consistency.h"
+#include "run/value_checks.h"
 
 namespace {
 
@@ -72,6 +74,9 @@ std::string FirstRefusal(const std::string& owner, std::initializer_list<Checked
 
 std::string UngriddableBoard(const Document& doc) {
   const BoardSettings& s = doc.Settings;
+  // The layer stack places objects from the thicknesses: a thickness no board has is
+  // named before the places it gave.
+  if (std::string refusal = UnphysicalLayer(doc); !refusal.empty()) return refusal;
   std::string refusal = FirstRefusal("", {{"Dialog_LayerDX", s.Dialog_LayerDX, Rule::AboveZero},
                                           {"Dialog_LayerDY", s.Dialog_LayerDY, Rule::AboveZero},
                                           {"GridSize3", s.GridSize3, Rule::Finite}});
@@ -90,13 +95,15 @@ std::string UngriddableBoard(const Document& doc) {
                                           {"WidthZ", o.WidthZ, size}});
     }
   }
-  return refusal;
+  if (!refusal.empty()) return refusal;
+  return ObjectOutOfReach(doc);
 }
 
 std::string UncalculableProject(const Document& doc) {
   if (doc.Layers.empty()) {
     return Said("$NOLAYERCALC");
   }
+  if (std::string refusal = LoadFaultRefusal(doc); !refusal.empty()) return refusal;
   if (std::string refusal = UngriddableBoard(doc); !refusal.empty()) return refusal;
   for (const auto& layer : doc.Layers) {
     for (const auto& object : layer->Objects) {
@@ -105,15 +112,17 @@ std::string UncalculableProject(const Document& doc) {
       if (!CalculableHeat(heat)) return KeyRefusal(object->LongName, "ParameterHEAT", heat, Rule::Heat);
     }
   }
+  if (std::string refusal = UnphysicalValue(doc); !refusal.empty()) return refusal;
+  if (std::string refusal = EnclosureMisfit(doc); !refusal.empty()) return refusal;
   return UncalculableTemperature(doc);
 }
 
-std::vector<std::string> ComponentsOffTheBoard(const Document& doc) {
+std::vector<std::string> ObjectsOffTheBoard(const Document& doc) {
   const BoardSettings& s = doc.Settings;
   std::vector<std::string> lines;
   for (const auto& layer : doc.Layers) {
     for (const auto& object : layer->Objects) {
-      if (!object->HasTag(tags::kPart)) continue;
+      if (!object->HasTag(tags::kPart) && !object->HasTag(tags::kCool) && !object->HasTag(tags::kViaBlock)) continue;
       const CPartObj& o = *object;
       const double x0 = o.PositionX, x1 = o.PositionX + o.WidthX;
       const double y0 = o.PositionY, y1 = o.PositionY + o.WidthY;

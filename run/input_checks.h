@@ -28,20 +28,24 @@ std::string UncalculableTemperature(const Document& doc);
 inline constexpr double kLargestHeat = 1e19;
 inline bool CalculableHeat(double watts) { return watts > -kLargestHeat && watts < kLargestHeat; }
 
-// Why no grid can be made of the board: a board size, mesh size or minimum mesh size, or
-// the place or size of an object, that is not a finite number, or a board or component
-// size not above zero; the message names the key of the project file and the object.
-// Empty when the grid can be built.
+// Why no grid can be made of the board: a layer thickness no board has, a board size,
+// mesh size or minimum mesh size, or the place or size of an object, that is not a
+// finite number, a board or component size not above zero, or an object beyond the
+// reach of any grid of the board's mesh size; the message names the key of the project
+// file and the object. Empty when the grid can be built.
 std::string UngriddableBoard(const Document& doc);
 
-// Why the project cannot be calculated, before its grid is built: it has no layer, its
-// board cannot make a grid, a component's heat or a temperature cannot be calculated.
-// Empty when it can be.
+// Why the project cannot be calculated, before its grid is built: it has no layer, an
+// object of its file stands on no layer of it, its board cannot make a grid, a
+// component's heat, a material, surface or cooling value (value_checks.h) or a
+// temperature cannot be calculated, or the enclosure does not hold the board
+// (board_consistency.h). Empty when it can be.
 std::string UncalculableProject(const Document& doc);
 
-// One line for each component wholly or partly outside the board (0..Dialog_LayerDX,
-// 0..Dialog_LayerDY): it is calculated where it stands, in the air beside the board.
-std::vector<std::string> ComponentsOffTheBoard(const Document& doc);
+// One line for each component, heat sink or via block wholly or partly outside the
+// board (0..Dialog_LayerDX, 0..Dialog_LayerDY): it is calculated where it stands, in
+// the air beside the board.
+std::vector<std::string> ObjectsOffTheBoard(const Document& doc);
 
 // Why the result of a pass cannot be a temperature of a component: one that is not a
 // number, at or below absolute zero, or from 1e19 on (a heat the board cannot carry

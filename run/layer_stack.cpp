@@ -19,7 +19,9 @@ void PlaceObject(const Document& doc, int index, const StackLevels& levels, CPar
   const BoardSettings& s = doc.Settings;
 
   if (object.HasTag(tags::kPart)) {
-    if (index == 0) object.PositionZ = 0;
+    // A part stands on the wiring of its layer, also of an inner layer it was moved to
+    // (where it would otherwise keep the height of the layer it came from).
+    if (index < last) object.PositionZ = layer.PositionZmax;
     // Applied second, so on a one-layer board the part hangs below it.
     if (index == last) object.PositionZ = wiringBottom - object.WidthZ;
   } else if (object.HasTag(tags::kInsulation)) {
@@ -62,17 +64,18 @@ void UpdateLayerStack(Document& doc, const std::vector<double>* thicknesses, con
   const int count = doc.LayerCount();
   if (ratios)
     for (int i = 0; i < count && i < static_cast<int>(ratios->size()); ++i) doc.Layers[i]->BaseCuRatio = (*ratios)[i];
-  for (int i = 0; i < count; ++i) doc.Layers[i]->UpdateCoverageCaption(doc);
 
   StackLevels levels;
   double z = 0;
   for (int i = 0; i < count; ++i) {
     CObjLayer& layer = *doc.Layers[i];
+    // A layer's place follows from the thicknesses above it, whatever a project file
+    // says: layers placed by hand elsewhere would overlap and lose their cells.
+    layer.PositionZmax = z;
     if (thicknesses) {
       const auto given = [&](std::size_t k, double& value) {
         if (k < thicknesses->size()) value = (*thicknesses)[k];
       };
-      layer.PositionZmax = z;
       given(2 * static_cast<std::size_t>(i), layer.WidthHaisenZ);
       if (i == count - 1) layer.WidthZetuenZ = 0;
       else given(2 * static_cast<std::size_t>(i) + 1, layer.WidthZetuenZ);
@@ -81,6 +84,9 @@ void UpdateLayerStack(Document& doc, const std::vector<double>* thicknesses, con
     levels.bottom.push_back(z - layer.WidthHaisenZ);
     z -= layer.WidthZetuenZ + layer.WidthHaisenZ;
   }
+  // The base objects are made once the layers have their thicknesses: making one builds
+  // the grid, which refuses a layer of no thickness.
+  for (int i = 0; i < count; ++i) doc.Layers[i]->UpdateCoverageCaption(doc);
   for (int i = 0; i < count; ++i)
     for (const auto& object : doc.Layers[i]->Objects) PlaceObject(doc, i, levels, *object);
 }

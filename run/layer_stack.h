@@ -7,7 +7,8 @@ class Document;
 
 // thicknesses: two values per layer (wiring, then the insulation below it; the last
 // layer gets no insulation), given by the board dialog; without them the layers keep
-// their own thicknesses and z. ratios: one base copper ratio per layer. Every layer
+// their own thicknesses. Either way each layer's z (PositionZmax) follows from the
+// thicknesses above it. ratios: one base copper ratio per layer. Every layer
 // also gets its base wiring area and insulating layer when it has none. Entries
 // missing from a short array leave their layer's value as it is.
 void UpdateLayerStack(Document& doc, const std::vector<double>* thicknesses = nullptr,

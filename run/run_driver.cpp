@@ -159,7 +159,18 @@ class CoarseGrid {
 
 RunStatus RunPasses(Document& doc, const RunOptions& options, HeatPathResults& heatPath, Messages& said) {
   RunState& run = GetRunState();
-  if (run.RunBusy || doc.WorkFolder.empty()) return RunStatus::NotRun;
+  // A calculation that cannot start says why at the moment it was asked for: the
+  // reason a work folder could not be made was said at start-up and has scrolled away.
+  if (run.RunBusy) {
+    said.Note(TranslateText("$RUNBUSY"));
+    return RunStatus::NotRun;
+  }
+  if (doc.WorkFolder.empty()) {
+    const std::string reason =
+        doc.NoWorkFolderReason.empty() ? TranslateText("$NOWORKFOLDERMADE") : doc.NoWorkFolderReason;
+    said.Error(FillPlaceholders(TranslateText("$RUNNOWORKFOLDER"), {reason}));
+    return RunStatus::NotRun;
+  }
   BusyScope busy;
   doc.CalculatedVersion = doc.Changes.Version();
   std::string folder = doc.WorkFolder;
@@ -174,7 +185,7 @@ RunStatus RunPasses(Document& doc, const RunOptions& options, HeatPathResults& h
     said.Error(refused);
     return RunStatus::Refused;
   }
-  for (const std::string& line : ComponentsOffTheBoard(doc)) LogMessage(line);
+  for (const std::string& line : ObjectsOffTheBoard(doc)) LogMessage(line);
 
   // This run replaces the board result or clears it, so the grids of the last one are
   // released before the solve rather than held through it.
@@ -282,14 +293,16 @@ RunOutcome RunAnalysis(Document& doc, const RunOptions& options) {
 RunOutcome CalculateProject(Document& doc, const RunOptions& options) {
   RunOutcome outcome;
   outcome.Status = RunStatus::Refused;
+  // The objects stand where the layer stack puts them, as the window keeps them after
+  // every edit: a project file may hold them elsewhere (saved before they were placed,
+  // or written by hand). The checks see them there; a thickness no board has is named
+  // before the places it gave.
+  UpdateLayerStack(doc);
   // Named before the grid is built, which would refuse such a board in other words.
   if (const std::string refused = UncalculableProject(doc); !refused.empty()) {
     outcome.Said.Error(refused);
     return outcome;
   }
-  // The objects stand where the layer stack puts them, as the window keeps them after
-  // every edit: a project file may hold them elsewhere (saved before they were placed).
-  UpdateLayerStack(doc);
   if (!BuildMeshGrid(doc, outcome.Said)) return outcome;
   RunOutcome run = RunAnalysis(doc, options);
   outcome.Said.Append(run.Said);

@@ -22,7 +22,7 @@ struct RunOptions {
 
 enum class RunStatus {
   Solved,   // every pass solved and the board result was read
-  NotRun,   // another run is in progress, or there is no work folder or no grid
+  NotRun,   // another run is in progress, or there is no work folder; Said tells why
   Refused,  // the board or its files cannot be calculated; Said tells why
   Failed,   // a pass stopped or its results could not be read; Said tells why
 };

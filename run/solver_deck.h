@@ -35,8 +35,9 @@ class SolverDeck {
   void ReportLeftOut();
   // After the dry run: why the heat of a component would be lost, naming it (and the
   // object placed after it that takes every cell of it, or that it has no cell); empty
-  // when every heat reaches the solver.
-  std::string LostHeat() const;
+  // when every heat reaches the solver. A heated component that keeps less than half of
+  // its cells is named in `thinned`, with the objects that take the rest.
+  std::string LostHeat(std::vector<std::string>& thinned) const;
 
   // The material lines in number order (material 2 on), each object's, the enclosure's
   // and the sink interfaces' material numbers set on the way.
@@ -87,9 +88,9 @@ class SolverDeck {
     });
   }
   // True when `object` of layer `layer` is written in phase `phase` of the part list.
-  static bool InPhase(int phase, int layer, const CPartObj& object);
+  bool InPhase(int phase, int layer, const CPartObj& object) const;
   // The kinds that get a volume region: those of the part list but polygon cut-outs.
-  static bool HasVolumeRegion(int phase, int layer, const CPartObj& object);
+  bool HasVolumeRegion(int phase, int layer, const CPartObj& object) const;
 
   int LastLayer() const { return doc_.LayerCount() - 1; }
   bool OnLastLayer(const CPartObj& object) const;

@@ -37,7 +37,7 @@ std::string TakenText(const CPartObj& part, const std::string& taker) {
 
 }  // namespace
 
-std::string SolverDeck::LostHeat() const {
+std::string SolverDeck::LostHeat(std::vector<std::string>& thinned) const {
   std::vector<const CPartObj*> heated;
   std::string refusal;
   ForEachObject([&](int, const CPartObj& o) {
@@ -71,21 +71,31 @@ std::string SolverDeck::LostHeat() const {
       for (int j = cells.js; j <= cells.je; ++j)
         std::fill_n(owner.begin() + at(cells.is, j, k), cells.ie - cells.is + 1, box.part);
   }
+  const auto nameOf = [&](int part) {
+    const auto found = partObjects_.find(part);
+    return found == partObjects_.end() || !found->second ? TranslateText("$0114") : found->second->LongName;
+  };
   for (const CPartObj* o : heated) {
     const CellBox cells = Overlap(CellBox{o->CellIS, o->CellIE, o->CellJS, o->CellJE, o->CellKS, o->CellKE}, reach);
-    int taker = 0;
-    bool kept = cells.Empty();  // a part beyond the grid has been told of as left out
-    for (int k = cells.ks; k <= cells.ke && !kept; ++k)
-      for (int j = cells.js; j <= cells.je && !kept; ++j)
-        for (int i = cells.is; i <= cells.ie && !kept; ++i) {
+    if (cells.Empty()) continue;  // a part beyond the grid has been told of as left out
+    long long kept = 0, all = 0;
+    std::vector<int> takers;
+    for (int k = cells.ks; k <= cells.ke; ++k)
+      for (int j = cells.js; j <= cells.je; ++j)
+        for (int i = cells.is; i <= cells.ie; ++i) {
           const int part = owner[at(i, j, k)];
-          if (part == o->tmp_PartID) kept = true;
-          if (!taker) taker = part;
+          ++all;
+          if (part == o->tmp_PartID) ++kept;
+          else if (part != 0 && std::find(takers.begin(), takers.end(), part) == takers.end()) takers.push_back(part);
         }
-    if (kept) continue;
-    const auto found = partObjects_.find(taker);
-    const CPartObj* object = found == partObjects_.end() ? nullptr : found->second;
-    return TakenText(*o, object ? object->LongName : TranslateText("$0114"));
+    if (kept == 0) return TakenText(*o, nameOf(takers.empty() ? 0 : takers.front()));
+    // Its heat goes into what it keeps: with less than half of its cells the part is
+    // calculated hotter than it is, which the user must know of.
+    if (2 * kept >= all) continue;
+    std::string names;
+    for (const int part : takers) names += (names.empty() ? "" : ", ") + nameOf(part);
+    thinned.push_back(FillPlaceholders(TranslateText("$HEATCELLSTAKEN"),
+                                       {o->LongName, std::to_string(kept), std::to_string(all), names, Watts(*o)}));
   }
   return {};
 }

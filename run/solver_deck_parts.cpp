@@ -17,10 +17,13 @@ bool IsCutout(const CPartObj& o) { return o.HasTag(tags::kCutout) || o.HasTag(ta
 
 }  // namespace
 
-bool SolverDeck::InPhase(int phase, int layer, const CPartObj& o) {
+bool SolverDeck::InPhase(int phase, int layer, const CPartObj& o) const {
+  // A part on an inner layer stands in the insulation above its layer: written after
+  // that insulation, it takes those cells instead of losing them to it.
+  const bool embedded = o.HasTag(tags::kPart) && layer > 0 && layer < LastLayer();
   switch (phase) {
-    case 0: return o.HasTag(tags::kPart) || o.HasTag(tags::kCool);
-    case 1: return o.HasTag(tags::kInsulation);
+    case 0: return (o.HasTag(tags::kPart) && !embedded) || o.HasTag(tags::kCool);
+    case 1: return o.HasTag(tags::kInsulation) || embedded;
     case 2: return o.HasTag(tags::kViaBlock) && (static_cast<const CPartObj_Beer&>(o).isTHUorIVH != 0 || layer == 0);
     case 3: return o.HasTag(tags::kWiringArea) || o.HasTag(tags::kPolygonWiring);
     case 4: return IsCutout(o) && layer == 0;
@@ -28,7 +31,7 @@ bool SolverDeck::InPhase(int phase, int layer, const CPartObj& o) {
   }
 }
 
-bool SolverDeck::HasVolumeRegion(int phase, int layer, const CPartObj& o) {
+bool SolverDeck::HasVolumeRegion(int phase, int layer, const CPartObj& o) const {
   return InPhase(phase, layer, o) && !o.HasTag(tags::kPolygonCutout);
 }
 

@@ -64,7 +64,10 @@ bool WriteSolverInput(Document& doc, const std::string& sPath, const SolverInput
   // heat of the components as it is now.
   ComputeEnclosureTemperature(doc);
   ResolveSinkTargets(doc);
-  if (!HasGrid(doc)) return false;
+  if (!HasGrid(doc)) {
+    said.Error(TranslateText("$RUNNOGRID"));
+    return false;
+  }
   const std::string propPath = PropFilePath(doc, FolderOf(sPath), options.pass);
   if (!SolverPathFits(sPath, said) || !SolverPathFits(propPath, said)) return false;
 
@@ -72,11 +75,15 @@ bool WriteSolverInput(Document& doc, const std::string& sPath, const SolverInput
   deck.AssignCellRanges();
   deck.ReportLeftOut();
   deck.PlanPerCellMaterials();
-  // A heat that would not reach the solver stops the calculation before it.
-  if (const std::string lost = deck.LostHeat(); !lost.empty()) {
+  // A heat that would not reach the solver stops the calculation before it; one
+  // crowded into a few cells is said in the first passes, and the calculation goes on.
+  std::vector<std::string> thinned;
+  if (const std::string lost = deck.LostHeat(thinned); !lost.empty()) {
     said.Error(lost);
     return false;
   }
+  if (options.pass < 2)
+    for (const std::string& line : thinned) LogMessage(line);
 
   FilePtr file = OpenFile(sPath, "wb");
   if (!file) {

@@ -94,8 +94,10 @@ CMainFrame::CMainFrame(KalvoApp& app)
   std::string why;
   doc.WorkFolder = CreateWorkFolder(app_.state().EnvSettings.WORKFOLDER, local, app_.state().UILanguage, &why);
   if (doc.WorkFolder.empty()) {
-    const std::string& parent = app_.state().EnvSettings.WORKFOLDER;
-    LogMessage(FillPlaceholders(GetHost().TranslateText("$NOWORKFOLDER", app_.state().UILanguage), {parent, why}));
+    // Kept for every calculation asked for later: this line scrolls out of the pane.
+    doc.NoWorkFolderReason =
+        FillPlaceholders(TranslateText("$NOWORKFOLDERIN"), {app_.state().EnvSettings.WORKFOLDER, why});
+    LogMessage(doc.NoWorkFolderReason + " " + TranslateText("$CHOOSEWORKPARENT"));
   }
   // A new board without layers until the board size dialog builds one.
   doc.Settings.Title = TranslateText("$UNTITLED");

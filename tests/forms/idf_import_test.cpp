@@ -7,6 +7,7 @@
 
 #include "shell/dropped_files.h"
 #include "shell/env_settings.h"
+#include "shell/language_table.h"
 #include "forms/board_commit.h"
 #include "forms/form_state.h"
 #include "forms/idf_import.h"
@@ -38,6 +39,35 @@ int PartsOf(const Document& doc) {
     for (const auto& object : layer->Objects) parts += object->HasTag(tags::kPart);
   }
   return parts;
+}
+
+// A board of no thickness would be built with layers thinner than none: the import
+// stops at the file, naming it and the thickness, and the board stays as it was.
+TEST(IdfImportSteps, ABoardThicknessOfZeroOrBelowIsRefusedAtTheFile) {
+  RecordingHost host;
+  UseBuiltInLanguageTable();
+  TempDir dir;
+  for (const char* thickness : {"0", "-1.6", "nan"}) {
+    SCOPED_TRACE(thickness);
+    const fs::path board = dir.Write("thin.emn", std::string(".HEADER\nBOARD_FILE 3.0\nb MM\n.END_HEADER\n"
+                                                             ".BOARD_OUTLINE OWNED\n") +
+                                                     thickness +
+                                                     "\n0 0 0 0\n0 10 0 0\n0 10 10 0\n0 0 0 0\n"
+                                                     ".END_BOARD_OUTLINE\n");
+    Document doc;
+    ExistingBoard(doc);
+    IdfData idf;
+    const IdfImportStart start = StartIdfImport(doc, idf, board.string());
+    EXPECT_FALSE(start.read);
+    const std::vector<std::string> errors = start.messages.Texts(MessageKind::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(board.string() + ": the board thickness is "), std::string::npos) << errors[0];
+    const std::string value = std::string(thickness) == "nan" ? "\"nan\"" : std::string(thickness) + " mm";
+    EXPECT_NE(errors[0].find(value + ", and a board must be thicker than 0 mm"), std::string::npos) << errors[0];
+    EXPECT_EQ(idf.IdfOutlineX.size(), 0u) << "nothing of the file is taken";
+    EXPECT_EQ(doc.Settings.IDFstate, 3);
+    EXPECT_EQ(doc.LayerCount(), 2);
+  }
 }
 
 TEST(IdfImportSteps, StartFindsTheLibraryFileBesideTheBoardFile) {

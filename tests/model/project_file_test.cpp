@@ -164,6 +164,7 @@ TEST_F(ProjectTest, AttachesObjectsToTheirLayerOnceAndCountsTheLost) {
                 "[LAYER]\nLayerName L1\n[LAYER]\nLayerName L1\nWidthHaisenZ 1\n[LAYER]\nLayerName L2\n"
                 "WidthHaisenZ 1\n[PART]\nParentLayer L1\nLongName a\n[PART]\nParentLayer L9\n"
                 "[ZETUEN]\nParentLayer L7\n");
+  host.texts["$NOLAYERLOAD"] = "%s names the layer %s (%s W)";
   Document doc;
   ASSERT_TRUE(Load(doc, path.string()));
   ASSERT_EQ(doc.LayerCount(), 3);
@@ -173,9 +174,32 @@ TEST_F(ProjectTest, AttachesObjectsToTheirLayerOnceAndCountsTheLost) {
   // Layers are named by position afterwards.
   EXPECT_EQ(doc.Layers[1]->LayerName, "L2");
   EXPECT_EQ(doc.Layers[2]->LayerName, "L3");
-  ASSERT_FALSE(said.empty());
-  EXPECT_EQ(said.Texts(MessageKind::Warning).back(),
-            "2 object(s) of the project named no layer of it and were left out");
+  // The objects naming no layer of the board are named, kept aside and saved again.
+  const std::vector<std::string> warnings = said.Texts(MessageKind::Warning);
+  ASSERT_GE(warnings.size(), 2u);
+  EXPECT_NE(warnings[warnings.size() - 2].find(" names the layer L9"), std::string::npos) << warnings.back();
+  EXPECT_NE(warnings.back().find(" names the layer L7"), std::string::npos) << warnings.back();
+  ASSERT_EQ(doc.ObjectsWithoutLayer.size(), 2u);
+  EXPECT_EQ(doc.ObjectsWithoutLayer[0]->ParentLayer, "L9");
+  const fs::path saved = dir / "saved.kalvo";
+  ASSERT_TRUE(SaveProjectFile(doc, saved.string()));
+  Document again;
+  ASSERT_TRUE(Load(again, saved.string()));
+  ASSERT_EQ(again.ObjectsWithoutLayer.size(), 2u);
+  EXPECT_EQ(again.ObjectsWithoutLayer[1]->ParentLayer, "L7");
+}
+
+// An integer key that holds no number is read as 0 and kept in mind, by owner and key,
+// for the calculation to refuse.
+TEST_F(ProjectTest, IntegerKeysThatHoldNoNumberAreNamed) {
+  const fs::path path = dir.Write("nan.kalvo",
+                                  "[MAIN]\nCoolingType inf\n[LAYER]\nLayerName L1\nWidthHaisenZ 1\n"
+                                  "[PART]\nParentLayer L1\nLongName U1\nModeHeat nan\nParameterUSEHEAT 1\n");
+  Document doc;
+  ASSERT_TRUE(Load(doc, path.string()));
+  EXPECT_EQ(doc.Settings.CoolingType, 0);
+  EXPECT_EQ(doc.KeysNotWhole, (std::vector<std::string>{"[MAIN]: CoolingType = inf", "U1: ModeHeat = nan"}));
+  EXPECT_EQ(said.Texts(MessageKind::Warning).size(), 2u);
 }
 
 TEST_F(ProjectTest, AFileWithoutLayersLeavesNoCurrentLayer) {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "model/document.h"
+#include "model/object_factory.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/test_board.h"
 
@@ -58,6 +59,21 @@ TEST_F(BoardSetupTest, MoreLayersGoBehindTheFirst) {
   EXPECT_EQ(Marks(), (std::vector<double>{1, 0, 0, 0, 2}));
   EXPECT_EQ(doc.Layers[4]->LayerIndex, 4);
   EXPECT_EQ(doc.Settings.Dialog_LayerNum, 5);
+}
+
+// An object of a project that named a layer the board lacked stands on that layer once
+// the board dialog gives the board one of its name.
+TEST_F(BoardSetupTest, ObjectsKeptAsideReturnToTheLayerTheBoardGains) {
+  MarkedLayers(2);
+  for (const char* layer : {"L3", "L7"}) {
+    doc.ObjectsWithoutLayer.push_back(MakeBoardObject(tags::kPart));
+    doc.ObjectsWithoutLayer.back()->ParentLayer = layer;
+  }
+  NewBoard(doc, 3, "");
+  ASSERT_EQ(doc.Layers[2]->GetObjectCount(), 1);
+  EXPECT_TRUE(doc.Layers[2]->Object(0).HasTag(tags::kPart));
+  ASSERT_EQ(doc.ObjectsWithoutLayer.size(), 1u);
+  EXPECT_EQ(doc.ObjectsWithoutLayer[0]->ParentLayer, "L7");
 }
 
 TEST_F(BoardSetupTest, SameCountKeepsTheLayers) {

@@ -67,7 +67,8 @@ TEST_F(LayerStackTest, ObjectsArePlacedByKind) {
   UpdateLayerStack(doc);
 
   EXPECT_EQ(top.PositionZ, 0);
-  EXPECT_EQ(inner.PositionZ, 7);  // inner layers' parts stay
+  // A part moved to an inner layer stands on that layer, not where it came from.
+  EXPECT_DOUBLE_EQ(inner.PositionZ, -1.035);
   EXPECT_DOUBLE_EQ(bottom.PositionZ, -2.105 - 2);
   EXPECT_EQ(through.LayerPosS, 0);
   EXPECT_EQ(through.LayerPosE, 2);
@@ -84,6 +85,19 @@ TEST_F(LayerStackTest, ObjectsArePlacedByKind) {
   EXPECT_EQ(area.WidthX, 4);
   EXPECT_DOUBLE_EQ(area.PositionZ, -2.105);
   EXPECT_DOUBLE_EQ(area.WidthZ, 0.035);
+}
+
+// Positions a project file gives by hand never make layers overlap: they follow from
+// the thicknesses, and so do the objects placed on them.
+TEST_F(LayerStackTest, LayerPositionsFollowFromTheThicknesses) {
+  UpdateLayerStack(doc, &thicknesses);
+  CPartObj& bottom = AddObject(doc, 2, tags::kPart, "bottom", 1, 1, 5, 5, 0, 2);
+  for (auto& layer : doc.Layers) layer->PositionZmax = 0;
+  UpdateLayerStack(doc);
+  const double tops[] = {0, -1.035, -2.07};
+  for (int i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(doc.Layers[i]->PositionZmax, tops[i]) << i;
+  EXPECT_DOUBLE_EQ(doc.Layers[1]->Object(0).PositionZ, -1.07);
+  EXPECT_DOUBLE_EQ(bottom.PositionZ, -2.105 - 2);
 }
 
 TEST_F(LayerStackTest, OneLayerBoardHangsItsPartsBelow) {

@@ -74,6 +74,18 @@ void CoverWithACopy(Document& doc, const std::string& name, const std::string& c
   doc.Layers[0]->AttachObject(std::move(copy));
 }
 
+// Moves an object of the first layer to another layer, as the layer combo of its dialog does.
+void MoveToLayer(Document& doc, const std::string& name, int layer) {
+  CObjLayer& first = *doc.Layers[0];
+  for (int i = 0; i < first.GetObjectCount(); ++i) {
+    if (first.Object(i).LongName != name) continue;
+    std::unique_ptr<CPartObj> object = first.DetachObject(i);
+    object->ParentLayer = doc.Layers[layer]->LayerName;
+    doc.Layers[layer]->AttachObject(std::move(object));
+    return;
+  }
+}
+
 void AsThermalCircuitInStillAir(Document& doc, CPartObj& part) {
   part.ModeHeat = 1;
   static_cast<CPartObj_Part&>(part).ParameterRADRAT = 0;
@@ -88,7 +100,25 @@ struct OddBoard {
   const char* says;  // in the message pane (calculating) or a message (stopping)
   const char* also;  // a second name the text holds ("" for none)
   const char* left;  // a component left out, with no result ("" for none)
+  // An edit of the project text that no document can hold (a key that is no number).
+  std::function<void(std::string&)> text = nullptr;
 };
+
+// An enclosure of the given outline around the board, walls 2 mm thick and the board
+// 15 mm inside them.
+void Enclose(Document& doc, double dx, double dy, double dz) {
+  BoardSettings& s = doc.Settings;
+  s.Case_Use = 1;
+  s.Case_DX = dx, s.Case_DY = dy, s.Case_DZ = dz;
+  s.Case_BD = 2, s.Case_OX = s.Case_OY = s.Case_OZ = 15;
+}
+
+// Replaces the last `from` of the text (the last object's key).
+void ReplaceLast(std::string& text, const std::string& from, const std::string& to) {
+  const std::size_t at = text.rfind(from);
+  ASSERT_NE(at, std::string::npos) << from;
+  text.replace(at, from.size(), to);
+}
 
 const OddBoard kBoards[] = {
     {"a heated component under another placed after it", "one_part", [](Document& d) { CoverWithACopy(d, "U1", "U2"); },
@@ -133,6 +163,67 @@ const OddBoard kBoards[] = {
        AsThermalCircuitInStillAir(d, Find(d, "U1"));
      },
      false, "FE908", "U1", ""},
+    // Boards that cannot exist, refused before the solver with what to correct.
+    {"an enclosure of 20 x 20 x 5 mm around a board of 50 x 40 mm", "one_part",
+     [](Document& d) { Enclose(d, 20, 20, 5); }, false, "does not hold the board (x 0 to 50, y 0 to 40", "Enclosure",
+     ""},
+    // On a board of one layer the component hangs below it.
+    {"a component taller than the enclosure below the board", "one_part",
+     [](Document& d) {
+       Enclose(d, 84, 74, 32);
+       Find(d, "U1").WidthZ = 16;
+     },
+     false,
+     "U1 (x 20 to 30, y 15 to 25, z -16.035 to -0.035 mm) reaches out of the inner box of the enclosure "
+     "(x -15 to 65, y -15 to 55, z -13 to 15 mm)",
+     "", ""},
+    {"the enclosure a board dialog makes", "one_part", [](Document& d) { Enclose(d, 84, 74, 32); }, true, "", "", ""},
+    {"copper conductivity 0", "one_part", [](Document& d) { d.Settings.HAISEN_R = 0; }, false,
+     "the board: Thermal conductivity of wiring (HAISEN_R) is 0, and it must be a number above 0", "Material setting",
+     ""},
+    {"a component's emissivity of -1", "one_part",
+     [](Document& d) { static_cast<CPartObj_Part&>(Find(d, "U1")).ParameterRADRAT = -1; }, false,
+     "U1: Emissivity (ParameterRADRAT) is -1, and it must be a number from 0 to 1", "Part setting", ""},
+    {"forced air at 0 m/s", "one_part",
+     [](Document& d) {
+       d.Settings.CoolingType = 1;
+       d.Settings.CoolingTemp = 0;
+     },
+     false, "Wind velocity (CoolingTemp) is 0", "Environment", ""},
+    {"a copper layer thickness of -50 mm", "one_part", [](Document& d) { d.Layers[0]->WidthHaisenZ = -50; }, false,
+     "L1: Layer thickness (WidthHaisenZ) is -50", "Size and constitution", ""},
+    {"an insulation thickness of -50 mm", "four_layer", [](Document& d) { d.Layers[1]->WidthZetuenZ = -50; }, false,
+     "L2: Layer thickness (WidthZetuenZ) is -50", "", ""},
+    {"a layer thickness of 1e300 mm", "four_layer", [](Document& d) { d.Layers[2]->WidthHaisenZ = 1e300; }, false,
+     "L3: Layer thickness (WidthHaisenZ) is 1e+300", "", ""},
+    {"a layer thickness that is no number", "one_part", [](Document& d) { d.Layers[0]->WidthHaisenZ = std::nan(""); },
+     false, "(WidthHaisenZ) is nan", "", ""},
+    {"a component 1 km beside the board", "one_part", [](Document& d) { Place(Find(d, "U1"), 1e6, 10); }, false,
+     "U1 stands 999950 mm beyond the edge of the board (PositionX = 1e+006)", "mesh size of 2 mm", ""},
+    {"a via block beside the board", "four_layer", [](Document& d) { Find(d, "VIA1").PositionX = 200; }, true,
+     "VIA1 lies beside the board", "", ""},
+    {"a heat sink beside the board", "four_layer", [](Document& d) { Find(d, "SINK").PositionX = 200; }, true,
+     "SINK lies beside the board", "", ""},
+    {"a heated component that keeps less than half of its cells", "one_part",
+     [](Document& d) {
+       CoverWithACopy(d, "U1", "U2");
+       Find(d, "U2").PositionX += 2;
+       static_cast<CPartObj_Part&>(Find(d, "U2")).ParameterUSEHEAT = 0;
+     },
+     true, "U1 keeps 5 of its 25 cells; the rest are taken by U2, placed after it", "", ""},
+    {"a heated component moved to an inner layer", "four_layer", [](Document& d) { MoveToLayer(d, "R1", 1); }, true, "",
+     "", ""},
+    {"layer positions that disagree with their thicknesses", "four_layer",
+     [](Document& d) {
+       for (auto& layer : d.Layers) layer->PositionZmax = 0;
+     },
+     true, "", "", ""},
+    {"a component on a layer the board does not have", "one_part",
+     [](Document& d) { Find(d, "U1").ParentLayer = "L9"; }, false,
+     "U1 with its heat of 1 W stands on the layer L9, which the board does not have", "", ""},
+    {"an integer key that is no number", "one_part", [](Document&) {}, false,
+     "U1: ModeHeat = nan in the project file is no number", "", "",
+     [](std::string& text) { ReplaceLast(text, "ModeHeat             =  0 ", "ModeHeat             =  nan "); }},
 };
 
 // kalvo_calc on a project: its exit status, standard output and standard error.
@@ -173,6 +264,11 @@ TEST_F(OddBoards, CalculateWithAllTheirHeatOrEndWithTheirMessage) {
       board.change(doc);
       project = (dir / "odd.kalvo").string();
       ASSERT_TRUE(SaveProjectFile(doc, project));
+    }
+    if (board.text) {
+      std::string text = TempDir::Read(project);
+      board.text(text);
+      dir.Write("odd.kalvo", text);
     }
     Document doc;
     ASSERT_TRUE(LoadProjectFile(doc, project));

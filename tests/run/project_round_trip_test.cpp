@@ -122,7 +122,6 @@ TEST_F(ProjectRoundTrip, ModelToolFailsWhenASectionKeyOrValueIsLost) {
     std::string extra;
   } lossy[] = {
       {"kind", "\r\n[GERBER]\r\n        OrgPath              =  a.gbr \r\n        Type                 =  7 \r\n"},
-      {"layer", "\r\n[PART]\r\n        ParentLayer          =  L9 \r\n"},
   };
   // A key the program does not know, and a value it cannot keep, in the last section.
   const std::size_t endLine = base.rfind("\r\n[END]");
@@ -149,6 +148,10 @@ TEST_F(ProjectRoundTrip, ModelToolFailsWhenASectionKeyOrValueIsLost) {
     EXPECT_EQ(RunModelTool("roundtrip '" + in.string() + "' '" + (dir / "lossy_out.kalvo").string() + "'"), 1)
         << c.name;
   }
+  // An object on a layer the board lacks is kept, and saved again on the layer it names.
+  const fs::path orphan = dir.Write("layer.kalvo", base + "\r\n[PART]\r\n        ParentLayer          =  L9 \r\n");
+  EXPECT_EQ(RunModelTool("roundtrip '" + orphan.string() + "' '" + (dir / "kept_out.kalvo").string() + "'"), 0);
+  EXPECT_NE(TempDir::Read(dir / "kept_out.kalvo").find("ParentLayer          =  L9"), std::string::npos);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <new>
 
 #include "model/document.h"
@@ -148,10 +149,51 @@ TEST_F(RunDriverTest, MemoryRunningOutStopsTheRunAndKeepsTheBoard) {
 TEST_F(RunDriverTest, NestedCallReturnsAtOnce) {
   options.Passes = 1;
   RunStatus nested = RunStatus::Solved;
-  solver.during = [&] { nested = Run().Status; };
+  std::vector<std::string> nestedSaid;
+  solver.during = [&] {
+    nested = Run().Status;
+    nestedSaid = said;
+  };
   Run();
   EXPECT_EQ(nested, RunStatus::NotRun);
+  ASSERT_EQ(nestedSaid.size(), 1u) << "a run that does not start says why";
+  EXPECT_NE(nestedSaid[0].find("Another calculation is running"), std::string::npos) << nestedSaid[0];
   EXPECT_EQ(solver.calls.size(), 1u);
+}
+
+// A run asked for without a work folder or a grid says why, naming what to correct,
+// and the reason the work folder was not made when the start-up knew it.
+TEST_F(RunDriverTest, ARunThatCannotStartAlwaysSaysWhy) {
+  struct Case {
+    const char* what;
+    std::function<void(Document&)> change;
+    RunStatus status;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"no work folder", [](Document& d) { d.WorkFolder.clear(); }, RunStatus::NotRun,
+       "There is no work folder for its files"},
+      {"a work folder that could not be made",
+       [](Document& d) {
+         d.WorkFolder.clear();
+         d.NoWorkFolderReason = "No work folder could be made in /ro: Permission denied.";
+       },
+       RunStatus::NotRun, "/ro: Permission denied. Choose another parent folder"},
+      {"no grid", [](Document& d) { d.MeshX.clear(); }, RunStatus::Refused, "the board has no analysis grid"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string folder = doc.WorkFolder;
+    const std::vector<double> lines = doc.MeshX;
+    c.change(doc);
+    EXPECT_EQ(Run().Status, c.status);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find(c.says), std::string::npos) << said[0];
+    EXPECT_TRUE(solver.calls.empty());
+    doc.WorkFolder = folder;
+    doc.NoWorkFolderReason.clear();
+    doc.MeshX = lines;
+  }
 }
 
 TEST_F(RunDriverTest, StoppedSolveIsReportedWithItsListMessage) {
