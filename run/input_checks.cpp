@@ -8,6 +8,7 @@
 #include "model/host.h"
 #include "model/obj_component.h"
 #include "model/obj_cooling.h"
+#include "run/value_table.h"
 
 namespace {
 
@@ -117,6 +118,9 @@ std::string UncalculableProject(const Document& doc) {
                      : "このプロジェクトは計算できません: 層がありません([LAYER] セクション)。"
                        "サイズと構成のダイアログで基板を設定してください。";
   }
+  // The value table names the field and its dialog; the checks below stay for what it
+  // does not hold (a place in Z the program derives).
+  if (std::string refusal = FirstValueOutOfKind(doc); !refusal.empty()) return refusal;
   if (std::string refusal = UngriddableBoard(doc); !refusal.empty()) return refusal;
   for (const auto& layer : doc.Layers) {
     for (const auto& object : layer->Objects) {

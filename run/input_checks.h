@@ -34,7 +34,8 @@ inline bool CalculableHeat(double watts) { return watts > -kLargestHeat && watts
 // Empty when the grid can be built.
 std::string UngriddableBoard(const Document& doc);
 
-// Why the project cannot be calculated, before its grid is built: it has no layer, its
+// Why the project cannot be calculated, before its grid is built: it has no layer, a
+// value is not of its kind (run/value_table.h), its
 // board cannot make a grid, a component's heat or a temperature cannot be calculated.
 // Empty when it can be.
 std::string UncalculableProject(const Document& doc);
