@@ -5,7 +5,6 @@
 #include "forms/form_state.h"
 #include "forms/form_text.h"
 #include "model/host.h"
-#include "run/input_checks.h"
 
 namespace {
 
@@ -16,16 +15,8 @@ std::optional<double> FiniteNumber(const std::string& text) {
 }
 
 bool Takes(const FieldRule& rule, double value) {
-  switch (rule.kind) {
-    case FieldKind::Number: return true;
-    case FieldKind::AboveZero: return value > 0;
-    case FieldKind::ZeroOrMore: return value >= 0;
-    case FieldKind::NonZero: return value != 0;
-    case FieldKind::Percent: return value >= 0 && value <= 100;
-    case FieldKind::WholeNumber: return value == std::floor(value) && value >= rule.low && value <= rule.high;
-    case FieldKind::Temperature: return CalculableTemperature(value);
-  }
-  return false;
+  if (rule.kind == FieldKind::WholeNumber) return value == std::floor(value) && value >= rule.low && value <= rule.high;
+  return ValueFits(rule.kind, value);
 }
 
 }  // namespace
@@ -66,6 +57,12 @@ UiMessage FieldRule::Refusal() const {
     case FieldKind::WholeNumber:
       return say("Enter a whole number from %s to %s.", "%s から %s までの整数を入力してください。",
                  {std::to_string(low), std::to_string(high)});
+    case FieldKind::Place: return LabelledMessage(label, UiMessage::Key("$ENTERPLACE"));
+    case FieldKind::Length: return LabelledMessage(label, UiMessage::Key("$ENTERLENGTH"));
+    case FieldKind::Conductivity: return LabelledMessage(label, UiMessage::Key("$ENTERCONDUCTIVITY"));
+    case FieldKind::Rise: return LabelledMessage(label, UiMessage::Key("$ENTERRISE"));
+    case FieldKind::Emissivity: return LabelledMessage(label, UiMessage::Key("$ENTEREMISSIVITY"));
+    case FieldKind::Heat: return LabelledMessage(label, UiMessage::Key("$ENTERHEAT"));
     case FieldKind::Temperature:
       return say("Enter a temperature above -273.15 \u00b0C and below 1e+19 \u00b0C.",
                  "-273.15 \u2103より高く 1e+19 \u2103より低い温度を入力してください。");

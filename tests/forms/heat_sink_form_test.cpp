@@ -367,11 +367,11 @@ TEST_F(HeatSinkFormTest, ASizeThatDoesNotReadAboveZeroIsRefusedAndNeverTaken) {
 // its message; read as it is typed, it leaves the sink's value as it was.
 TEST_F(HeatSinkFormTest, AValueThatCannotBeUsedIsRefusedAndNeverTaken) {
   const RefusedField cases[] = {
-      {kConductivity, "abc", "$TCONDUCT: Enter a number greater than zero."},
-      {kConductivity, "0", "$TCONDUCT: Enter a number greater than zero."},
-      {kEmissivity, "-1", "$EMISSIVITY: Enter a number of zero or more."},
+      {kConductivity, "abc", "$TCONDUCT: $ENTERCONDUCTIVITY"},
+      {kConductivity, "0", "$TCONDUCT: $ENTERCONDUCTIVITY"},
+      {kEmissivity, "-1", "$EMISSIVITY: $ENTEREMISSIVITY"},
       {kCorrection, "", "$0082: Enter a number of zero or more."},
-      {kFinWidth, "0", "$0028: Enter a number greater than zero."},
+      {kFinWidth, "0", "$0028: $ENTERLENGTH"},
       {kWindVelocity, "abc", "$WINDVEL: Enter a number greater than zero."},
       {kResistance, "-0.5", "$AVGR2: Enter a number of zero or more."},
       {kInletTemperature, "x", "$0113: Enter a temperature above -273.15 \u00b0C and below 1e+19 \u00b0C."},

@@ -25,10 +25,10 @@ TEST(MaterialForm, ShowsSixDigitsAndKeepsWhatIsNotTyped) {
 
 TEST(MaterialForm, OkRefusesAConductivityOrEmissivityThatCannotBeUsed) {
   const RefusedField cases[] = {
-      {kWiringConductivity, "abc", "$THCONWIR: Enter a number greater than zero."},
-      {kInsulationConductivity, "0", "$THCONZET: Enter a number greater than zero."},
-      {kEmissivity, "", "$PCBEMISSIVITY: Enter a number of zero or more."},
-      {kEmissivity, "-0.1", "$PCBEMISSIVITY: Enter a number of zero or more."},
+      {kWiringConductivity, "abc", "$THCONWIR: $ENTERCONDUCTIVITY"},
+      {kInsulationConductivity, "0", "$THCONZET: $ENTERCONDUCTIVITY"},
+      {kEmissivity, "", "$PCBEMISSIVITY: $ENTEREMISSIVITY"},
+      {kEmissivity, "-0.1", "$PCBEMISSIVITY: $ENTEREMISSIVITY"},
   };
   const MaterialForm untouched(MaterialValuesOf(BoardSettings{}));
   EXPECT_FALSE(untouched.CheckFields());

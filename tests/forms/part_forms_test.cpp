@@ -82,8 +82,8 @@ TEST_F(PartFormsTest, AConductivityOfZeroOrNoNumberIsRefusedWhicheverModelIsChos
   const Case cases[] = {
       {"0", "$TCONDUCT: zero is invalid", "$TCONDUCT：ゼロは指定できません"},
       {"", "$TCONDUCT: zero is invalid", "$TCONDUCT：ゼロは指定できません"},  // an empty text reads as 0
-      {"abc", "$TCONDUCT: Enter a number greater than zero.", "$TCONDUCT：ゼロより大きい数値を入力してください。"},
-      {"-5", "$TCONDUCT: Enter a number greater than zero.", "$TCONDUCT：ゼロより大きい数値を入力してください。"},
+      {"abc", "$TCONDUCT: $ENTERCONDUCTIVITY", "$TCONDUCT：$ENTERCONDUCTIVITY"},
+      {"-5", "$TCONDUCT: $ENTERCONDUCTIVITY", "$TCONDUCT：$ENTERCONDUCTIVITY"},
   };
   for (const Case& c : cases) {
     for (int language : {1, 0}) {
@@ -107,15 +107,15 @@ TEST_F(PartFormsTest, AConductivityOfZeroOrNoNumberIsRefusedWhicheverModelIsChos
 
 TEST_F(PartFormsTest, AFieldThatDoesNotReadIsRefusedBeforeAnythingIsMadeOrChanged) {
   const RefusedField cases[] = {
-      {kSizeX, "abc", "$OUTSIZE X: Enter a number greater than zero."},
-      {kSizeX, "0", "$OUTSIZE X: Enter a number greater than zero."},
-      {kSizeY, "-1", "$OUTSIZE Y: Enter a number greater than zero."},
-      {kSizeY, "", "$OUTSIZE Y: Enter a number greater than zero."},
+      {kSizeX, "abc", "$OUTSIZE X: $ENTERLENGTH"},
+      {kSizeX, "0", "$OUTSIZE X: $ENTERLENGTH"},
+      {kSizeY, "-1", "$OUTSIZE Y: $ENTERLENGTH"},
+      {kSizeY, "", "$OUTSIZE Y: $ENTERLENGTH"},
       {kSizeZ, "abc", "$THICK: Enter a number of zero or more."},
       {kSizeZ, "-0.5", "$THICK: Enter a number of zero or more."},
-      {kHeat, "abc", "$HEATVAL2: Enter a number."},
-      {kEmissivity, "abc", "$EMISSIVITY: Enter a number of zero or more."},
-      {kEmissivity, "-0.1", "$EMISSIVITY: Enter a number of zero or more."},
+      {kHeat, "abc", "$HEATVAL2: $ENTERHEAT"},
+      {kEmissivity, "abc", "$EMISSIVITY: $ENTEREMISSIVITY"},
+      {kEmissivity, "-0.1", "$EMISSIVITY: $ENTEREMISSIVITY"},
       {kContactResistance, "-1", "$0073: Enter a number of zero or more."},
       {kAllowableTemperature, "xyz", "$0052: Enter a number."},
       {kCorrection, "", "$0082: Enter a number of zero or more."},
