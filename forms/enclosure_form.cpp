@@ -35,23 +35,23 @@ const RealField kRealFields[] = {
 };
 
 const std::vector<TypedField> kSizeFields = {
-    {kSizeX, {{"$OUTSIZE", "X"}, FieldKind::AboveZero}},
-    {kSizeY, {{"$OUTSIZE", "Y"}, FieldKind::AboveZero}},
-    {kSizeZ, {{"$OUTSIZE", "Z"}, FieldKind::AboveZero}},
+    TableField(kSizeX, BoardValueRows(), &BoardSettings::Case_DX),
+    TableField(kSizeY, BoardValueRows(), &BoardSettings::Case_DY),
+    TableField(kSizeZ, BoardValueRows(), &BoardSettings::Case_DZ),
 };
-const TypedField kWallField{kWallThickness, {{"$THICK"}, FieldKind::ZeroOrMore}};
+const TypedField kWallField = TableField(kWallThickness, BoardValueRows(), &BoardSettings::Case_BD);
 // A wall that conducts nothing stops the calculation; a negative emissivity, vent area
 // or vent flow leaves the air-temperature estimate without a finite value; letters
 // would be taken as 0.
 const std::vector<TypedField> kValueFields = {
-    {kWallConductivity, {{"$TCONDUCT"}, FieldKind::AboveZero}},
-    {kOffsetZ, {{"$0120", "$0004"}, FieldKind::Number}},
-    {kOffsetX, {{"$0120", "$0008"}, FieldKind::Number}},
-    {kOffsetY, {{"$0120", "$0009"}, FieldKind::Number}},
-    {kOtherHeat, {{"$0013"}, FieldKind::Number}},
-    {kEmissivity, {{"$EMISSIVITY"}, FieldKind::ZeroOrMore}},
-    {kVentArea, {{"$0083"}, FieldKind::ZeroOrMore}},
-    {kVentVelocity, {{"$WINDVEL"}, FieldKind::ZeroOrMore}},
+    TableField(kWallConductivity, BoardValueRows(), &BoardSettings::Case_HR),
+    TableField(kOffsetZ, BoardValueRows(), &BoardSettings::Case_OZ),
+    TableField(kOffsetX, BoardValueRows(), &BoardSettings::Case_OX),
+    TableField(kOffsetY, BoardValueRows(), &BoardSettings::Case_OY),
+    TableField(kOtherHeat, BoardValueRows(), &BoardSettings::Case_OH),
+    TableField(kEmissivity, BoardValueRows(), &BoardSettings::Case_RD),
+    TableField(kVentArea, BoardValueRows(), &BoardSettings::Case_HA),
+    TableField(kVentVelocity, BoardValueRows(), &BoardSettings::Case_VL),
 };
 
 // The field's number as the Apply rule compares it: the exact value while untouched,

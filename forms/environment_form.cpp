@@ -70,9 +70,9 @@ void EnvironmentForm::OnControlChanged() {
 }
 
 std::optional<FieldRefusal> EnvironmentForm::CheckFields() const {
-  if (auto refused = CheckField(form, {kAmbient, {{"$ATEMP"}, FieldKind::Temperature}})) return refused;
+  if (auto refused = CheckField(form, TableField(kAmbient, BoardValueRows(), &BoardSettings::AtmsTemp))) return refused;
   if (!form.Checked(kForced)) return std::nullopt;
-  return CheckField(form, {kWindVelocity, {{"$WINDVEL"}, FieldKind::AboveZero}});
+  return CheckField(form, TableField(kWindVelocity, BoardValueRows(), &BoardSettings::CoolingTemp));
 }
 
 void EnvironmentForm::UpdateEnableState() {

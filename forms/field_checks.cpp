@@ -5,7 +5,6 @@
 #include "forms/form_state.h"
 #include "forms/form_text.h"
 #include "model/host.h"
-#include "run/input_checks.h"
 
 namespace {
 
@@ -16,16 +15,11 @@ std::optional<double> FiniteNumber(const std::string& text) {
 }
 
 bool Takes(const FieldRule& rule, double value) {
-  switch (rule.kind) {
-    case FieldKind::Number: return true;
-    case FieldKind::AboveZero: return value > 0;
-    case FieldKind::ZeroOrMore: return value >= 0;
-    case FieldKind::NonZero: return value != 0;
-    case FieldKind::Percent: return value >= 0 && value <= 100;
-    case FieldKind::WholeNumber: return value == std::floor(value) && value >= rule.low && value <= rule.high;
-    case FieldKind::Temperature: return CalculableTemperature(value) && value <= kHottestAir;
-  }
-  return false;
+  if (rule.kind == FieldKind::WholeNumber) return value == std::floor(value) && value >= rule.low && value <= rule.high;
+  // A dialog takes no air hotter than a board can stand in; the calculation's own bound
+  // is wider, for projects written before.
+  if (rule.kind == FieldKind::Temperature && value > kHottestAir) return false;
+  return ValueFits(rule.kind, value);
 }
 
 }  // namespace
@@ -63,6 +57,12 @@ UiMessage FieldRule::Refusal() const {
     case FieldKind::NonZero: return say("$ENTERNONZERO");
     case FieldKind::Percent: return say("$ENTERPERCENT");
     case FieldKind::WholeNumber: return say("$ENTERWHOLE", {std::to_string(low), std::to_string(high)});
+    case FieldKind::Place: return say("$ENTERPLACE");
+    case FieldKind::Length: return say("$ENTERLENGTH");
+    case FieldKind::Conductivity: return say("$ENTERCONDUCTIVITY");
+    case FieldKind::Rise: return say("$ENTERRISE");
+    case FieldKind::Emissivity: return say("$ENTEREMISSIVITY");
+    case FieldKind::Heat: return say("$ENTERHEAT");
     case FieldKind::Temperature: return say("$ENTERTEMP", {FormatNumber(kHottestAir, NumberStyle::G)});
   }
   return {};

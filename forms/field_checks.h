@@ -10,20 +10,14 @@
 #include <vector>
 
 #include "forms/ui_message.h"
+#include "run/value_table.h"
 
 class FormState;
 
-// What a field must hold.
-enum class FieldKind {
-  Number,       // any finite number
-  AboveZero,    // a size, a conductivity, a speed
-  ZeroOrMore,   // a height, a thickness or a resistance that may be nothing
-  NonZero,      // a size whose sign only says on which side of its corner the object lies
-  Percent,      // 0 to 100, both included
-  WholeNumber,  // a count from `low` to `high`, both included
-  Temperature,  // the air around a board, in degrees Celsius: above absolute zero, up to
-                // kHottestAir
-};
+// What a field must hold: the kinds of the value table (run/value_table.h), one rule
+// for the dialogs, project load and the calculation; a whole number's range is the
+// field's.
+using FieldKind = ValueKind;
 
 // The hottest air a board may be put in: far above what any board survives, yet a
 // temperature a user can picture (a calculation itself would take far more).
@@ -79,3 +73,15 @@ std::optional<FieldRefusal> FirstRefused(const FormState& form, const std::vecto
 // The same among the fields that are shown and enabled: a field the user cannot reach
 // holds nothing to correct.
 std::optional<FieldRefusal> FirstRefusedInUse(const FormState& form, const std::vector<TypedField>& fields);
+
+// The rule of a field that sets a value of the value table: the row's label and kind,
+// so that the dialog refuses what project load and the calculation refuse.
+template <class Object>
+FieldRule TableRule(const std::vector<ValueRow<Object>>& rows, double Object::*member) {
+  if (const ValueRow<Object>* row = RowOfMember(rows, member)) return {FieldLabel(row->label), row->kind};
+  return {{"?"}, FieldKind::Number};
+}
+template <class Object>
+TypedField TableField(int id, const std::vector<ValueRow<Object>>& rows, double Object::*member) {
+  return {id, TableRule(rows, member)};
+}

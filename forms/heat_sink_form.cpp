@@ -22,16 +22,17 @@ struct RealField {
   double BoardSettings::*fresh;
 };
 const RealField kRealFields[] = {
-    {{kConductivity, {{"$0059"}, FieldKind::AboveZero}}, &CPartObj_Cool::CoolCap, &BoardSettings::NewCoolCap},
-    {{kEmissivity, {{"$EMISSIVITY"}, FieldKind::ZeroOrMore}},
-     &CPartObj_Cool::Radiation,
+    {TableField(kConductivity, SinkValueRows(), &CPartObj_Cool::CoolCap), &CPartObj_Cool::CoolCap,
+     &BoardSettings::NewCoolCap},
+    {TableField(kEmissivity, SinkValueRows(), &CPartObj_Cool::Radiation), &CPartObj_Cool::Radiation,
      &BoardSettings::NewCoolRadiation},
-    {{kCorrection, {{"$0082"}, FieldKind::ZeroOrMore}}, &CPartObj_Cool::Hosei, &BoardSettings::NewCoolHosei},
-    {{kFinWidth, {{"$0028"}, FieldKind::AboveZero}}, &CPartObj_Cool::FinD, &BoardSettings::NewCoolFinD},
-    {{kWindVelocity, {{"$WINDVEL"}, FieldKind::AboveZero}}, &CPartObj_Cool::FinV, &BoardSettings::NewCoolFinV},
-    {{kResistance, {{"$AVGR2"}, FieldKind::ZeroOrMore}}, &CPartObj_Cool::FinR, &BoardSettings::NewCoolR},
-    {{kInletTemperature, {{"$0113"}, FieldKind::Temperature}},
-     &CPartObj_Cool::Temperature,
+    {TableField(kCorrection, SinkValueRows(), &CPartObj_Cool::Hosei), &CPartObj_Cool::Hosei,
+     &BoardSettings::NewCoolHosei},
+    {TableField(kFinWidth, SinkValueRows(), &CPartObj_Cool::FinD), &CPartObj_Cool::FinD, &BoardSettings::NewCoolFinD},
+    {TableField(kWindVelocity, SinkValueRows(), &CPartObj_Cool::FinV), &CPartObj_Cool::FinV,
+     &BoardSettings::NewCoolFinV},
+    {TableField(kResistance, SinkValueRows(), &CPartObj_Cool::FinR), &CPartObj_Cool::FinR, &BoardSettings::NewCoolR},
+    {TableField(kInletTemperature, SinkValueRows(), &CPartObj_Cool::Temperature), &CPartObj_Cool::Temperature,
      &BoardSettings::NewCoolTemperature},
 };
 

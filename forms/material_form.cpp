@@ -25,9 +25,9 @@ MaterialValues MaterialForm::Values() const {
 
 std::optional<FieldRefusal> MaterialForm::CheckFields() const {
   static const std::vector<TypedField> kFields = {
-      {kWiringConductivity, {{"$THCONWIR"}, FieldKind::AboveZero}},
-      {kInsulationConductivity, {{"$THCONZET"}, FieldKind::AboveZero}},
-      {kEmissivity, {{"$PCBEMISSIVITY"}, FieldKind::ZeroOrMore}},
+      TableField(kWiringConductivity, BoardValueRows(), &BoardSettings::HAISEN_R),
+      TableField(kInsulationConductivity, BoardValueRows(), &BoardSettings::ZETUEN_R),
+      TableField(kEmissivity, BoardValueRows(), &BoardSettings::RadiationRate),
   };
   return FirstRefused(form, kFields);
 }

@@ -6,6 +6,7 @@
 #include "forms/parts_list_rows.h"
 #include "model/board_settings.h"
 #include "model/obj_component.h"
+#include "run/value_table.h"
 
 namespace keys = parts_list_keys;
 using namespace part_ids;
@@ -30,14 +31,24 @@ PartField TextRow(int field, const char* column, FieldLabel label, std::string C
   return row;
 }
 
-PartField RealRow(int field, const char* column, bool listEdits, Use use, FieldRule rule, double CPartObj_Part::*member,
+// A number's rule is the value table's row of its member: the label and the kind the
+// project load and the calculation check it by.
+FieldRule TableRule(double CPartObj_Part::*member) {
+  if (const auto* row = RowOfMember(PartValueRows(), member)) return {FieldLabel(row->label), row->kind};
+  for (const ValueRow<CPartObj>& row : ObjectValueRows(tags::kPart))
+    if (static_cast<double CPartObj_Part::*>(row.member) == member) return {FieldLabel(row.label), row.kind};
+  return {{"?"}, FieldKind::Number};
+}
+
+PartField RealRow(int field, const char* column, bool listEdits, Use use, double CPartObj_Part::*member,
                   double BoardSettings::*newPart) {
+  const FieldRule rule = TableRule(member);
   PartField row;
   row.field = field;
   row.column = column;
   row.listEdits = listEdits;
   row.use = use;
-  row.rule = std::move(rule);
+  row.rule = rule;
   row.dialog = kPartDialog;
   row.member.real = member;
   row.newPart.real = newPart;
@@ -68,43 +79,37 @@ PartField ShownRow(const char* column, std::string (*shown)(const CPartObj_Part&
 
 std::vector<PartField> MakePartFields() {
   constexpr bool kEdits = true, kShownOnly = false;
-  // The height is shown as a size and edited as the thickness; one rule for both.
-  const FieldRule height{{"$THICK"}, FieldKind::ZeroOrMore};
-  // The allowable temperature only sets the margins shown, so any number will do; the
-  // heat may be negative (a part that takes heat away).
+  // The height is shown as a size and edited as the thickness: the one row of WidthZ.
   return {
       ShownRow(keys::kPartNumber, [](const CPartObj_Part& p) { return std::to_string(p.PartNumber); }),
-      RealRow(kSizeX, keys::kSizeX, kShownOnly, Use::Always, {{"$OUTSIZE", "X"}, FieldKind::AboveZero},
-              &CPartObj::WidthX, &BoardSettings::NewPartX),
-      RealRow(kSizeY, keys::kSizeY, kShownOnly, Use::Always, {{"$OUTSIZE", "Y"}, FieldKind::AboveZero},
-              &CPartObj::WidthY, &BoardSettings::NewPartY),
-      RealRow(kSizeZ, keys::kSizeZ, kShownOnly, Use::Always, height, &CPartObj::WidthZ, &BoardSettings::NewPartZ),
+      RealRow(kSizeX, keys::kSizeX, kShownOnly, Use::Always, &CPartObj::WidthX, &BoardSettings::NewPartX),
+      RealRow(kSizeY, keys::kSizeY, kShownOnly, Use::Always, &CPartObj::WidthY, &BoardSettings::NewPartY),
+      RealRow(kSizeZ, keys::kSizeZ, kShownOnly, Use::Always, &CPartObj::WidthZ, &BoardSettings::NewPartZ),
       ShownRow(keys::kCentreX, [](const CPartObj_Part& p) { return G(p.PositionX + p.WidthX / 2); }),
       ShownRow(keys::kCentreY, [](const CPartObj_Part& p) { return G(p.PositionY + p.WidthY / 2); }),
       ShownRow(keys::kLayer, [](const CPartObj_Part& p) { return "L" + std::to_string(p.OwnerLayerIndex() + 1); }),
       TextRow(kName, keys::kName, {"$PTNAME"}, &CPartObj::LongName),
       TextRow(kModelNumber, keys::kModelNumber, {"$PTProductName"}, &CPartObj::ProductId),
-      RealRow(0, keys::kThickness, kEdits, Use::Always, height, &CPartObj::WidthZ, nullptr),
+      RealRow(0, keys::kThickness, kEdits, Use::Always, &CPartObj::WidthZ, nullptr),
       ChoiceRow(Type::Flag, kUseHeat, keys::kIsHeating, {"$HEATVAL2"}, &CPartObj::ParameterUSEHEAT,
                 &BoardSettings::NewPartUSEHEAT),
-      RealRow(kHeat, keys::kHeat, kEdits, Use::HeatSource, {{"$HEATVAL2"}, FieldKind::Number},
-              &CPartObj_Part::ParameterHEAT, &BoardSettings::NewPartW),
-      RealRow(kConductivity, keys::kConductivity, kEdits, Use::ConductionModel, {{"$TCONDUCT"}, FieldKind::AboveZero},
-              &CPartObj_Part::ParameterCAP, &BoardSettings::NewPartR),
+      RealRow(kHeat, keys::kHeat, kEdits, Use::HeatSource, &CPartObj_Part::ParameterHEAT, &BoardSettings::NewPartW),
+      RealRow(kConductivity, keys::kConductivity, kEdits, Use::ConductionModel, &CPartObj_Part::ParameterCAP,
+              &BoardSettings::NewPartR),
       ChoiceRow(Type::HeatModel, kCircuitModel, keys::kHeatModel, {"$THERMALMDL"}, &CPartObj::ModeHeat,
                 &BoardSettings::NewPartModeHeat),
-      RealRow(kCorrection, keys::kConvection, kEdits, Use::Always, {{"$0082"}, FieldKind::ZeroOrMore},
-              &CPartObj_Part::ParameterHOSEI, &BoardSettings::NewPartHOSEI),
-      RealRow(kAllowableTemperature, keys::kAllowable, kEdits, Use::Always, {{"$0052"}, FieldKind::Number},
-              &CPartObj_Part::ParameterLIMITT, &BoardSettings::NewPartLIMITT),
-      RealRow(kContactResistance, keys::kContact, kEdits, Use::Always, {{"$0073"}, FieldKind::ZeroOrMore},
-              &CPartObj_Part::ParameterSTSNTK, &BoardSettings::NewPartSTSNTK),
-      RealRow(kThetaJT, keys::kThetaJC, kEdits, Use::CircuitModel, {{"\u03b8jctop"}, FieldKind::ZeroOrMore},
-              &CPartObj::ParameterThetaJT, &BoardSettings::NewPartThetaJT),
-      RealRow(kThetaJB, keys::kThetaJB, kEdits, Use::CircuitModel, {{"\u03b8jb"}, FieldKind::ZeroOrMore},
-              &CPartObj::ParameterThetaJB, &BoardSettings::NewPartThetaJB),
-      RealRow(kEmissivity, keys::kEmissivity, kEdits, Use::Always, {{"$EMISSIVITY"}, FieldKind::ZeroOrMore},
-              &CPartObj_Part::ParameterRADRAT, &BoardSettings::NewPartRADRAT),
+      RealRow(kCorrection, keys::kConvection, kEdits, Use::Always, &CPartObj_Part::ParameterHOSEI,
+              &BoardSettings::NewPartHOSEI),
+      RealRow(kAllowableTemperature, keys::kAllowable, kEdits, Use::Always, &CPartObj_Part::ParameterLIMITT,
+              &BoardSettings::NewPartLIMITT),
+      RealRow(kContactResistance, keys::kContact, kEdits, Use::Always, &CPartObj_Part::ParameterSTSNTK,
+              &BoardSettings::NewPartSTSNTK),
+      RealRow(kThetaJT, keys::kThetaJC, kEdits, Use::CircuitModel, &CPartObj::ParameterThetaJT,
+              &BoardSettings::NewPartThetaJT),
+      RealRow(kThetaJB, keys::kThetaJB, kEdits, Use::CircuitModel, &CPartObj::ParameterThetaJB,
+              &BoardSettings::NewPartThetaJB),
+      RealRow(kEmissivity, keys::kEmissivity, kEdits, Use::Always, &CPartObj_Part::ParameterRADRAT,
+              &BoardSettings::NewPartRADRAT),
   };
 }
 

@@ -10,6 +10,7 @@
 #include "model/obj_cooling.h"
 #include "run/board_consistency.h"
 #include "run/value_checks.h"
+#include "run/value_table.h"
 
 namespace {
 
@@ -104,6 +105,9 @@ std::string UncalculableProject(const Document& doc) {
     return Said("$NOLAYERCALC");
   }
   if (std::string refusal = LoadFaultRefusal(doc); !refusal.empty()) return refusal;
+  // The value table names the field and its dialog; the checks below stay for what it
+  // does not hold (a place in Z the program derives).
+  if (std::string refusal = FirstValueOutOfKind(doc); !refusal.empty()) return refusal;
   if (std::string refusal = UngriddableBoard(doc); !refusal.empty()) return refusal;
   for (const auto& layer : doc.Layers) {
     for (const auto& object : layer->Objects) {

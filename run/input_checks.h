@@ -36,10 +36,10 @@ inline bool CalculableHeat(double watts) { return watts > -kLargestHeat && watts
 std::string UngriddableBoard(const Document& doc);
 
 // Why the project cannot be calculated, before its grid is built: it has no layer, an
-// object of its file stands on no layer of it, its board cannot make a grid, a
-// component's heat, a material, surface or cooling value (value_checks.h) or a
-// temperature cannot be calculated, or the enclosure does not hold the board
-// (board_consistency.h). Empty when it can be.
+// object of its file stands on no layer of it, a value is not of its kind
+// (run/value_table.h), its board cannot make a grid, a component's heat, a material,
+// surface or cooling value (value_checks.h) or a temperature cannot be calculated, or the
+// enclosure does not hold the board (board_consistency.h). Empty when it can be.
 std::string UncalculableProject(const Document& doc);
 
 // One line for each component, heat sink or via block wholly or partly outside the

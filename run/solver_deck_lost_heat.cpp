@@ -94,7 +94,7 @@ std::string SolverDeck::LostHeat(std::vector<std::string>& thinned) const {
     if (2 * kept >= all) continue;
     std::string names;
     for (const int part : takers) names += (names.empty() ? "" : ", ") + nameOf(part);
-    thinned.push_back(FillPlaceholders(TranslateText("$HEATCELLSTAKEN"),
+    thinned.push_back(FillPlaceholders(TranslateText("$HEATCELLSFEW"),
                                        {o->LongName, std::to_string(kept), std::to_string(all), names, Watts(*o)}));
   }
   return {};

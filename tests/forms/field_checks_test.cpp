@@ -35,6 +35,11 @@ TEST(FieldRule, EachKindTakesItsNumbersOnlyFromATextThatIsWhollyOne) {
       {FieldKind::Temperature, "1000", true},
       {FieldKind::Temperature, "1000.5", false},
       {FieldKind::Temperature, "1e19", false},
+      {FieldKind::Emissivity, "1", true},
+      {FieldKind::Emissivity, "1.01", false},
+      {FieldKind::Emissivity, "-0.1", false},
+      {FieldKind::Heat, "-1e18", true},
+      {FieldKind::Heat, "1e19", false},
   };
   for (const Case& c : cases) {
     const FieldRule rule{{"$LABEL"}, c.kind, 1, 10};

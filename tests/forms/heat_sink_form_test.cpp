@@ -394,11 +394,11 @@ TEST_F(HeatSinkFormTest, ASizeThatDoesNotReadAboveZeroIsRefusedAndNeverTaken) {
 TEST_F(HeatSinkFormTest, AValueThatCannotBeUsedIsRefusedAndNeverTaken) {
   const BuiltInTexts builtIn;
   const RefusedField cases[] = {
-      {kConductivity, "abc", "Material: Enter a number greater than zero."},
-      {kConductivity, "0", "Material: Enter a number greater than zero."},
-      {kEmissivity, "-1", "Emissivity: Enter a number of zero or more."},
+      {kConductivity, "abc", "Material: Enter a number greater than zero and at most 2e+5."},
+      {kConductivity, "0", "Material: Enter a number greater than zero and at most 2e+5."},
+      {kEmissivity, "-1", "Emissivity: Enter a number from 0 to 1."},
       {kCorrection, "", "Convection correction factor: Enter a number of zero or more."},
-      {kFinWidth, "0", "Fin width: Enter a number greater than zero."},
+      {kFinWidth, "0", "Fin width: Enter a number greater than zero and at most 1e+6."},
       {kWindVelocity, "abc", "Wind velocity: Enter a number greater than zero."},
       {kResistance, "-0.5", "Thermal resistance: Enter a number of zero or more."},
       {kInletTemperature, "x", "Inlet temp.: Enter a temperature above -273.15 \u00b0C and not above 1000 \u00b0C."},

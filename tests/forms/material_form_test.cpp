@@ -28,10 +28,12 @@ TEST(MaterialForm, ShowsSixDigitsAndKeepsWhatIsNotTyped) {
 TEST(MaterialForm, OkRefusesAConductivityOrEmissivityThatCannotBeUsed) {
   const BuiltInTexts builtIn;
   const RefusedField cases[] = {
-      {kWiringConductivity, "abc", "Thermal conductivity of wiring: Enter a number greater than zero."},
-      {kInsulationConductivity, "0", "Thermal conductivity on insulating layer: Enter a number greater than zero."},
-      {kEmissivity, "", "PCB Emissivity: Enter a number of zero or more."},
-      {kEmissivity, "-0.1", "PCB Emissivity: Enter a number of zero or more."},
+      {kWiringConductivity, "abc",
+       "Thermal conductivity of wiring: Enter a number greater than zero and at most 2e+5."},
+      {kInsulationConductivity, "0",
+       "Thermal conductivity on insulating layer: Enter a number greater than zero and at most 2e+5."},
+      {kEmissivity, "", "PCB Emissivity: Enter a number from 0 to 1."},
+      {kEmissivity, "-0.1", "PCB Emissivity: Enter a number from 0 to 1."},
   };
   const MaterialForm untouched(MaterialValuesOf(BoardSettings{}));
   EXPECT_FALSE(untouched.CheckFields());

@@ -84,10 +84,10 @@ TEST_F(PartFormsTest, AConductivityOfZeroOrNoNumberIsRefusedWhicheverModelIsChos
   const Case cases[] = {
       {"0", "Thermal conductivity: zero is invalid", "熱伝導率：ゼロは指定できません"},
       {"", "Thermal conductivity: zero is invalid", "熱伝導率：ゼロは指定できません"},  // an empty text reads as 0
-      {"abc", "Thermal conductivity: Enter a number greater than zero.",
-       "熱伝導率：ゼロより大きい数値を入力してください。"},
-      {"-5", "Thermal conductivity: Enter a number greater than zero.",
-       "熱伝導率：ゼロより大きい数値を入力してください。"},
+      {"abc", "Thermal conductivity: Enter a number greater than zero and at most 2e+5.",
+       "熱伝導率：ゼロより大きく 2e+5 以下の数値を入力してください。"},
+      {"-5", "Thermal conductivity: Enter a number greater than zero and at most 2e+5.",
+       "熱伝導率：ゼロより大きく 2e+5 以下の数値を入力してください。"},
   };
   for (const Case& c : cases) {
     for (int language : {1, 0}) {
@@ -112,15 +112,15 @@ TEST_F(PartFormsTest, AConductivityOfZeroOrNoNumberIsRefusedWhicheverModelIsChos
 TEST_F(PartFormsTest, AFieldThatDoesNotReadIsRefusedBeforeAnythingIsMadeOrChanged) {
   const BuiltInTexts builtIn;
   const RefusedField cases[] = {
-      {kSizeX, "abc", "Outline size X: Enter a number greater than zero."},
-      {kSizeX, "0", "Outline size X: Enter a number greater than zero."},
-      {kSizeY, "-1", "Outline size Y: Enter a number greater than zero."},
-      {kSizeY, "", "Outline size Y: Enter a number greater than zero."},
+      {kSizeX, "abc", "Outline size X: Enter a number greater than zero and at most 1e+6."},
+      {kSizeX, "0", "Outline size X: Enter a number greater than zero and at most 1e+6."},
+      {kSizeY, "-1", "Outline size Y: Enter a number greater than zero and at most 1e+6."},
+      {kSizeY, "", "Outline size Y: Enter a number greater than zero and at most 1e+6."},
       {kSizeZ, "abc", "Thickness: Enter a number of zero or more."},
       {kSizeZ, "-0.5", "Thickness: Enter a number of zero or more."},
-      {kHeat, "abc", "Heat source: Enter a number."},
-      {kEmissivity, "abc", "Emissivity: Enter a number of zero or more."},
-      {kEmissivity, "-0.1", "Emissivity: Enter a number of zero or more."},
+      {kHeat, "abc", "Heat source: Enter a number of watts between -1e+19 and 1e+19."},
+      {kEmissivity, "abc", "Emissivity: Enter a number from 0 to 1."},
+      {kEmissivity, "-0.1", "Emissivity: Enter a number from 0 to 1."},
       {kContactResistance, "-1", "Contact thermal resistance to PCB: Enter a number of zero or more."},
       {kAllowableTemperature, "xyz", "Allowable temperature: Enter a number."},
       {kCorrection, "", "Convection correction factor: Enter a number of zero or more."},

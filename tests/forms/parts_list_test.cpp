@@ -276,7 +276,7 @@ TEST_F(PartsListTest, AValueThatCannotBeUsedIsNotStored) {
     EXPECT_TRUE(table.EditOpen());
     EXPECT_EQ(click.selection, selected);
     // Named by the column's title, as the user sees it in the list.
-    EXPECT_EQ(click.refused->Text().rfind(table.Column(column).caption + ": Enter a ", 0), 0u) << click.refused->Text();
+    EXPECT_EQ(click.refused->Text().rfind(table.Column(column).caption + ": ", 0), 0u) << click.refused->Text();
     EXPECT_TRUE(table.EditRefusal(c.typed).has_value());
   }
 }

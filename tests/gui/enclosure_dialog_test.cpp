@@ -112,7 +112,10 @@ TEST_F(EnclosureDialogOnScreen, ANewSizeChangesTheEstimateAndPreviewThenCancelRe
       .Type(Field(kSizeZ), "0")
       .Click(Field(kOk))
       .Then("refused",
-            [&] { return PaneText().find("Outline size Z: Enter a number greater than zero.") != std::string::npos; })
+            [&] {
+              return PaneText().find("Outline size Z: Enter a number greater than zero and at most 1e+6.") !=
+                     std::string::npos;
+            })
       .Do([&] {
         EXPECT_TRUE(dialog().IsShown());
         EXPECT_EQ(doc.Settings.Case_DZ, 30);

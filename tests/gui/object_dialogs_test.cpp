@@ -244,15 +244,17 @@ TEST_F(ObjectDialogsOnScreen, ARefusedFieldOfAPartDialogHasTheCursorAndItsTextSe
   const std::size_t parts = PartNames(doc).size();
   UiScript script;
   script.Do(Press(kCmdParts)).Then("create shown", [&] { return create.IsShown(); });
-  refuse(script, create, {part_ids::kSizeX, "abc", "Outline size X: Enter a number greater than zero."}, "10");
-  refuse(script, create, {part_ids::kConductivity, "abc", "Thermal conductivity: Enter a number greater than zero."},
+  refuse(script, create,
+         {part_ids::kSizeX, "abc", "Outline size X: Enter a number greater than zero and at most 1e+6."}, "10");
+  refuse(script, create,
+         {part_ids::kConductivity, "abc", "Thermal conductivity: Enter a number greater than zero and at most 2e+5."},
          "5");
   refuse(script, create, {part_ids::kConductivity, "0", "Thermal conductivity: zero is invalid"}, "5");
   refuse(script, create, {part_ids::kName, "Q 1", "Part name: White space is not available."}, "Q1");
   script.Do([&] { EXPECT_EQ(PartNames(doc).size(), parts); })
       .Do([&] { dialogs.OpenModify(*FindPart(doc, "CPU")); })
       .Then("modify shown", [&] { return modify.IsShown(); });
-  refuse(script, modify, {part_ids::kEmissivity, "-1", "Emissivity: Enter a number of zero or more."}, "0.9");
+  refuse(script, modify, {part_ids::kEmissivity, "-1", "Emissivity: Enter a number from 0 to 1."}, "0.9");
   refuse(script, modify, {part_ids::kName, "REG", "Part name: REG is already used"}, "CPU");
   ASSERT_TRUE(script.RunToEnd()) << script.Failure();
   EXPECT_EQ(PartNames(doc).size(), parts);

@@ -144,13 +144,13 @@ const OddBoard kBoards[] = {
     {"a component over the edge of the board", "one_part", [](Document& d) { Place(Find(d, "U1"), 45, 10); }, true,
      "U1 reaches beyond the edge of the board", "", ""},
     {"a board width that is not a number", "one_part", [](Document& d) { d.Settings.Dialog_LayerDX = std::nan(""); },
-     false, "Dialog_LayerDX = nan", "", ""},
+     false, "Board, X-direction = nan", "Size and constitution", ""},
     {"a negative board width", "one_part", [](Document& d) { d.Settings.Dialog_LayerDX = -50; }, false,
-     "Dialog_LayerDX = -50", "", ""},
+     "Board, X-direction = -50", "Size and constitution", ""},
     {"no layer", "one_part", [](Document& d) { d.Layers.clear(); }, false, "it has no layer", "", ""},
     {"a heat of -1e30 W", "one_part",
      [](Document& d) { static_cast<CPartObj_Part&>(Find(d, "U1")).ParameterHEAT = -1e30; }, false,
-     "U1 ParameterHEAT = -1e+30", "", ""},
+     "U1, Heat source = -1e+30", "Parts (modify)", ""},
     {"a heat sink that misses its component", "four_layer",
      [](Document& d) {
        Find(d, "SINK").PositionX = 70;

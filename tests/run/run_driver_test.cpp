@@ -345,13 +345,16 @@ TEST_F(RunDriverTest, TemperaturesNoCalculationCanTakeAreRefusedBeforeTheSolver)
     const char* says;  // in the one message; "" when the run goes ahead
   };
   const Case cases[] = {
-      {"below absolute zero", -300, 50, 2, 20, "The ambient temperature of -300 \u00b0C cannot be calculated"},
-      {"far above any result", 1e300, 50, 2, 20, "The ambient temperature of 1e+300 \u00b0C"},
-      {"a sink's own inlet", 20, 50, 2, 1e19, "The inlet temperature of SINK of 1e+19 \u00b0C"},
+      {"below absolute zero", -300, 50, 2, 20, "Board, Ambient temperature = -300. It must be above -273.15"},
+      {"far above any result", 1e300, 50, 2, 20, "Board, Ambient temperature = 1e+300."},
+      {"a sink's own inlet", 20, 50, 2, 1e19, "SINK, Inlet temp. = 1e+19."},
       {"an inlet the sink is not given", 20, 50, 0, 1e300, ""},
-      {"a rise that overflows", 20, 1e300, 2, 20, "The expected temperature rise of 1e+300 K cannot be calculated"},
-      {"a rise below absolute zero", 20, -2000, 2, 20, "The expected temperature rise of -2000 K"},
-      {"a rise that cools", 20, -10, 2, 20, ""},
+      {"a rise that overflows", 20, 1e300, 2, 20, "Board, Expected temperature rise = 1e+300."},
+      {"a rise below absolute zero", 20, -2000, 2, 20, "Board, Expected temperature rise = -2000."},
+      // Below zero the first pass's surface coefficients have no meaning (the solver
+      // stopped on them).
+      {"a rise that cools", 20, -10, 2, 20, "Board, Expected temperature rise = -10."},
+      {"no rise", 20, 0, 2, 20, ""},
   };
   options.Passes = 1;
   doc.Layers[0]->AttachObject(MakeBoardObject(tags::kCool));

@@ -1,0 +1,351 @@
+#include "run/value_table.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "model/document.h"
+#include "model/host.h"
+#include "model/obj_component.h"
+#include "model/obj_cooling.h"
+#include "model/obj_polygon.h"
+#include "model/obj_via_block.h"
+#include "model/obj_wiring_area.h"
+#include "run/input_checks.h"
+
+namespace {
+
+using Kind = ValueKind;
+
+// Dialog titles.
+constexpr const char* kBoardDialog = "$SZCSTT";
+constexpr const char* kDetail1Page = "$DETAIL1";
+constexpr const char* kDetail2Page = "$DETAIL2";
+constexpr const char* kEnvironmentDialog = "$ENVSETTING2";
+constexpr const char* kMaterialDialog = "$MATSTNG";
+constexpr const char* kEnclosureDialog = "$0114";
+constexpr const char* kPartDialog = "$PARTS3";
+constexpr const char* kSinkDialog = "$HEATSINKPROP";
+constexpr const char* kViaDialog = "$VIA2";
+constexpr const char* kWiringDialog = "$WIRE2";
+constexpr const char* kCutDialog = "$AWIRE2";
+
+// As the dialogs show numbers, not in the three-digit exponents of the program's own
+// files.
+std::string Number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.16g", value);
+  return text;
+}
+
+bool ForcedAir(const BoardSettings& s) { return s.CoolingType != 0; }
+bool InEnclosure(const BoardSettings& s) { return s.Case_Use != 0; }
+
+template <class Object>
+using Rows = std::vector<ValueRow<Object>>;
+
+// The enclosure's values count only when the board is in one.
+ValueRow<BoardSettings> EnclosureRow(const char* key, Kind kind, std::vector<std::string> label,
+                                     double BoardSettings::*member) {
+  return {key, kind, std::move(label), kEnclosureDialog, member, [](const BoardSettings& s, const BoardSettings&) {
+            return InEnclosure(s);
+          }};
+}
+
+Rows<BoardSettings> MakeBoardRows() {
+  // The expected temperature rise sets the first pass's surface coefficients: below
+  // zero they have no meaning; with the ambient it must make a temperature, which
+  // input_checks.h checks.
+  return {
+      {"MeshWidth", Kind::Length, {"$MESHSIZE"}, kDetail1Page, &BoardSettings::MeshWidth},
+      {"Syuusoku", Kind::AboveZero, {"$SYUUSOKUHAN"}, kDetail1Page, &BoardSettings::Syuusoku},
+      {"GridSize3", Kind::Length, {"$MINMESHWDL"}, kDetail2Page, &BoardSettings::GridSize3},
+      {"Dialog_LayerDX", Kind::Length, {"$XDIREC"}, kBoardDialog, &BoardSettings::Dialog_LayerDX},
+      {"Dialog_LayerDY", Kind::Length, {"$YDIREC"}, kBoardDialog, &BoardSettings::Dialog_LayerDY},
+      {"AtmsTemp", Kind::Temperature, {"$ATEMP"}, kEnvironmentDialog, &BoardSettings::AtmsTemp},
+      {"CoolingTemp",
+       Kind::AboveZero,
+       {"$WINDVEL"},
+       kEnvironmentDialog,
+       &BoardSettings::CoolingTemp,
+       [](const BoardSettings& s, const BoardSettings&) { return ForcedAir(s); }},
+      {"RadiationRate", Kind::Emissivity, {"$PCBEMISSIVITY"}, kMaterialDialog, &BoardSettings::RadiationRate},
+      // The file holds the emissivity under a second key too.
+      {"RadiationDef", Kind::Emissivity, {"$PCBEMISSIVITY"}, kMaterialDialog, &BoardSettings::RadiationRate},
+      {"RadiationTemp", Kind::Rise, {"$EXPCTDTMPRIS"}, kDetail1Page, &BoardSettings::RadiationTemp},
+      EnclosureRow("Case_DX", Kind::Length, {"$OUTSIZE", "X"}, &BoardSettings::Case_DX),
+      EnclosureRow("Case_DY", Kind::Length, {"$OUTSIZE", "Y"}, &BoardSettings::Case_DY),
+      EnclosureRow("Case_DZ", Kind::Length, {"$OUTSIZE", "Z"}, &BoardSettings::Case_DZ),
+      EnclosureRow("Case_BD", Kind::ZeroOrMore, {"$THICK"}, &BoardSettings::Case_BD),
+      EnclosureRow("Case_OX", Kind::Place, {"$0120", "$0008"}, &BoardSettings::Case_OX),
+      EnclosureRow("Case_OY", Kind::Place, {"$0120", "$0009"}, &BoardSettings::Case_OY),
+      EnclosureRow("Case_OZ", Kind::Place, {"$0120", "$0004"}, &BoardSettings::Case_OZ),
+      EnclosureRow("Case_HR", Kind::Conductivity, {"$TCONDUCT"}, &BoardSettings::Case_HR),
+      EnclosureRow("Case_RD", Kind::Emissivity, {"$EMISSIVITY"}, &BoardSettings::Case_RD),
+      EnclosureRow("Case_HA", Kind::ZeroOrMore, {"$0083"}, &BoardSettings::Case_HA),
+      EnclosureRow("Case_VL", Kind::ZeroOrMore, {"$WINDVEL"}, &BoardSettings::Case_VL),
+      EnclosureRow("Case_OH", Kind::Heat, {"$0013"}, &BoardSettings::Case_OH),
+      {"HAISEN_R", Kind::Conductivity, {"$THCONWIR"}, kMaterialDialog, &BoardSettings::HAISEN_R},
+      {"ZETUEN_R", Kind::Conductivity, {"$THCONZET"}, kMaterialDialog, &BoardSettings::ZETUEN_R},
+  };
+}
+
+Rows<CObjLayer> MakeLayerRows() {
+  // The last layer has no insulation below it: zero is its thickness.
+  return {
+      {"PositionZmax", Kind::Place, {"$0015", "Z"}, kBoardDialog, &CObjLayer::PositionZmax},
+      {"WidthHaisenZ", Kind::Length, {"$WIRINGTHICK"}, kBoardDialog, &CObjLayer::WidthHaisenZ},
+      {"WidthZetuenZ", Kind::ZeroOrMore, {"$INSULTHICK"}, kBoardDialog, &CObjLayer::WidthZetuenZ},
+      {"BaseCuRatio", Kind::Percent, {"$WRPTNCVRG"}, kBoardDialog, &CObjLayer::BaseCuRatio},
+  };
+}
+
+// Where an object lies, and its size of `sizeKind` in X and Y; its height of
+// `heightKind`, corrected in `dialog`. The height of a flat object is the layer's.
+Rows<CPartObj> PlaceRows(const char* dialog, const std::vector<std::string>& sizeLabel, Kind sizeKind,
+                         const std::vector<std::string>& heightLabel, Kind heightKind, bool hasHeight) {
+  const auto with = [](std::vector<std::string> label, const char* axis) {
+    label.push_back(axis);
+    return label;
+  };
+  Rows<CPartObj> rows = {
+      {"PositionX", Kind::Place, {"$0015", "X"}, dialog, &CPartObj::PositionX},
+      {"PositionY", Kind::Place, {"$0015", "Y"}, dialog, &CPartObj::PositionY},
+      {"WidthX", sizeKind, with(sizeLabel, "X"), dialog, &CPartObj::WidthX},
+      {"WidthY", sizeKind, with(sizeLabel, "Y"), dialog, &CPartObj::WidthY},
+  };
+  if (hasHeight) rows.push_back({"WidthZ", heightKind, heightLabel, dialog, &CPartObj::WidthZ});
+  // Density and specific heat reach the solver's material list though a steady state
+  // does not use them; no dialog sets them.
+  rows.push_back({"ParameterRHO", Kind::Number, {"ParameterRHO"}, "", &CPartObj::ParameterRHO});
+  rows.push_back({"ParameterCP", Kind::Number, {"ParameterCP"}, "", &CPartObj::ParameterCP});
+  return rows;
+}
+
+bool ConductionModel(const CPartObj_Part& p, const BoardSettings&) { return p.ModeHeat == 0; }
+bool CircuitModel(const CPartObj_Part& p, const BoardSettings&) { return p.ModeHeat == 1; }
+
+Rows<CPartObj_Part> MakePartRows() {
+  // The allowable temperature only sets the margins shown, so any number will do; the
+  // heat may be negative (a part that takes heat away).
+  return {
+      {"ParameterHEAT",
+       Kind::Heat,
+       {"$HEATVAL2"},
+       kPartDialog,
+       &CPartObj_Part::ParameterHEAT,
+       [](const CPartObj_Part& p, const BoardSettings&) { return p.ParameterUSEHEAT != 0; }},
+      {"ParameterCAP", Kind::Conductivity, {"$TCONDUCT"}, kPartDialog, &CPartObj_Part::ParameterCAP, ConductionModel},
+      {"ParameterHOSEI", Kind::ZeroOrMore, {"$0082"}, kPartDialog, &CPartObj_Part::ParameterHOSEI},
+      {"ParameterLIMITT", Kind::Number, {"$0052"}, kPartDialog, &CPartObj_Part::ParameterLIMITT},
+      {"ParameterSTSNTK", Kind::ZeroOrMore, {"$0073"}, kPartDialog, &CPartObj_Part::ParameterSTSNTK},
+      {"ParameterThetaJT", Kind::ZeroOrMore, {"\u03b8jctop"}, kPartDialog, &CPartObj::ParameterThetaJT, CircuitModel},
+      {"ParameterThetaJB", Kind::ZeroOrMore, {"\u03b8jb"}, kPartDialog, &CPartObj::ParameterThetaJB, CircuitModel},
+      {"ParameterRADRAT", Kind::Emissivity, {"$EMISSIVITY"}, kPartDialog, &CPartObj_Part::ParameterRADRAT},
+  };
+}
+
+bool PlateFin(const CPartObj_Cool& c) { return c.CoolType == 2; }
+
+Rows<CPartObj_Cool> MakeSinkRows() {
+  return {
+      {"CoolCap", Kind::Conductivity, {"$0059"}, kSinkDialog, &CPartObj_Cool::CoolCap},
+      {"Radiation", Kind::Emissivity, {"$EMISSIVITY"}, kSinkDialog, &CPartObj_Cool::Radiation},
+      {"Hosei", Kind::ZeroOrMore, {"$0082"}, kSinkDialog, &CPartObj_Cool::Hosei},
+      {"FinD",
+       Kind::Length,
+       {"$0028"},
+       kSinkDialog,
+       &CPartObj_Cool::FinD,
+       [](const CPartObj_Cool& c, const BoardSettings&) { return PlateFin(c); }},
+      {"FinH",
+       Kind::ZeroOrMore,
+       {"$0126", "Z"},
+       kSinkDialog,
+       &CPartObj_Cool::FinH,
+       [](const CPartObj_Cool& c, const BoardSettings&) { return PlateFin(c); }},
+      {"FinV",
+       Kind::AboveZero,
+       {"$WINDVEL"},
+       kSinkDialog,
+       &CPartObj_Cool::FinV,
+       [](const CPartObj_Cool& c, const BoardSettings&) { return PlateFin(c) && !c.ForceNatural; }},
+      {"FinR",
+       Kind::ZeroOrMore,
+       {"$AVGR2"},
+       kSinkDialog,
+       &CPartObj_Cool::FinR,
+       [](const CPartObj_Cool& c, const BoardSettings&) { return c.SpecifyR != 0; }},
+      {"Temperature",
+       Kind::Temperature,
+       {"$0113"},
+       kSinkDialog,
+       &CPartObj_Cool::Temperature,
+       [](const CPartObj_Cool& c, const BoardSettings&) {
+         return PlateFin(c) && !c.ForceNatural && c.UseTemperature == 2;
+       }},
+  };
+}
+
+Rows<CPartObj_Beer> MakeViaRows() {
+  return {
+      {"valR1", Kind::Length, {"$VIADIA"}, kViaDialog, &CPartObj_Beer::valR1},
+      {"valR2", Kind::ZeroOrMore, {"$PLATETHICKVIA"}, kViaDialog, &CPartObj_Beer::valR2},
+  };
+}
+
+std::string Sentence(const char* key) { return TranslateText(key); }
+
+template <class Object>
+std::string FirstRefusal(const std::string& name, const Object& object, const BoardSettings& s,
+                         const Rows<Object>& rows) {
+  for (const ValueRow<Object>& row : rows) {
+    const double value = object.*row.member;
+    if (row.InUse(object, s) && !ValueFits(row.kind, value))
+      return ValueRefusal(name, row.label, value, row.kind, row.dialog);
+  }
+  return {};
+}
+
+}  // namespace
+
+bool ValueFits(ValueKind kind, double value) {
+  if (!std::isfinite(value)) return false;
+  switch (kind) {
+    case Kind::Number: return true;
+    case Kind::Place: return std::fabs(value) <= kFarthest;
+    case Kind::Length: return value > 0 && value <= kFarthest;
+    case Kind::Conductivity: return value > 0 && value <= kBestConductivity;
+    case Kind::Rise: return value >= 0 && value < kHighestTemperature;
+    case Kind::AboveZero: return value > 0;
+    case Kind::ZeroOrMore: return value >= 0;
+    case Kind::NonZero: return value != 0;
+    case Kind::Percent: return value >= 0 && value <= 100;
+    case Kind::Emissivity: return value >= 0 && value <= 1;
+    case Kind::WholeNumber: return value == std::floor(value);
+    case Kind::Temperature: return CalculableTemperature(value);
+    case Kind::Heat: return CalculableHeat(value);
+  }
+  return false;
+}
+
+std::string ValueKindSentence(ValueKind kind) {
+  switch (kind) {
+    case Kind::Number: return Sentence("$MUSTNUMBER");
+    case Kind::Place: return Sentence("$MUSTPLACE");
+    case Kind::Length: return Sentence("$MUSTLENGTH");
+    case Kind::Conductivity: return Sentence("$MUSTCONDUCTIVITY");
+    case Kind::Rise: return Sentence("$MUSTRISE");
+    case Kind::AboveZero: return Sentence("$MUSTBEABOVEZERO");
+    case Kind::ZeroOrMore: return Sentence("$MUSTZEROORMORE");
+    case Kind::NonZero: return Sentence("$MUSTNONZERO");
+    case Kind::Percent: return Sentence("$MUSTPERCENT");
+    case Kind::Emissivity: return Sentence("$MUSTEMISSIVITY");
+    case Kind::WholeNumber: return Sentence("$MUSTWHOLE");
+    case Kind::Temperature: return Sentence("$MUSTTEMPERATURE");
+    case Kind::Heat: return Sentence("$MUSTBEHEAT");
+  }
+  return {};
+}
+
+const std::vector<ValueRow<BoardSettings>>& BoardValueRows() {
+  static const Rows<BoardSettings> rows = MakeBoardRows();
+  return rows;
+}
+
+const std::vector<ValueRow<CObjLayer>>& LayerValueRows() {
+  static const Rows<CObjLayer> rows = MakeLayerRows();
+  return rows;
+}
+
+const std::vector<ValueRow<CPartObj>>& ObjectValueRows(const std::string& tag) {
+  // A part or a heat sink is a block; a via block's sign of size says where it lies;
+  // wiring and cut areas are as thick as their layer's wiring.
+  static const Rows<CPartObj> part =
+      PlaceRows(kPartDialog, {"$OUTSIZE"}, Kind::Length, {"$THICK"}, Kind::ZeroOrMore, true);
+  static const Rows<CPartObj> sink =
+      PlaceRows(kSinkDialog, {"$0126"}, Kind::Length, {"$0126", "Z"}, Kind::Length, true);
+  static const Rows<CPartObj> via = PlaceRows(kViaDialog, {"$OUTSIZE"}, Kind::NonZero, {}, Kind::Number, false);
+  static const Rows<CPartObj> wiring = PlaceRows(kWiringDialog, {"$OUTSIZE"}, Kind::Length, {}, Kind::Number, false);
+  static const Rows<CPartObj> cut = PlaceRows(kCutDialog, {"$OUTSIZE"}, Kind::Length, {}, Kind::Number, false);
+  // A polygon's box follows its outline: only its place is its own.
+  static const Rows<CPartObj> polygon = {part[0], part[1], part[part.size() - 2], part.back()};
+  static const Rows<CPartObj> none;
+  if (tag == tags::kPart) return part;
+  if (tag == tags::kCool) return sink;
+  if (tag == tags::kViaBlock) return via;
+  if (tag == tags::kWiringArea) return wiring;
+  if (tag == tags::kCutout) return cut;
+  if (tag == tags::kPolygonWiring || tag == tags::kPolygonCutout) return polygon;
+  return none;
+}
+
+const std::vector<ValueRow<CPartObj_Part>>& PartValueRows() {
+  static const Rows<CPartObj_Part> rows = MakePartRows();
+  return rows;
+}
+
+const std::vector<ValueRow<CPartObj_Cool>>& SinkValueRows() {
+  static const Rows<CPartObj_Cool> rows = MakeSinkRows();
+  return rows;
+}
+
+const std::vector<ValueRow<CPartObj_Beer>>& ViaValueRows() {
+  static const Rows<CPartObj_Beer> rows = MakeViaRows();
+  return rows;
+}
+
+const std::vector<ValueRow<CPartObj_HaisenBox>>& WiringAreaValueRows() {
+  static const Rows<CPartObj_HaisenBox> rows = {
+      {"valRate", Kind::Percent, {"$WRPTNCVRG"}, kWiringDialog, &CPartObj_HaisenBox::valRate}};
+  return rows;
+}
+
+const std::vector<ValueRow<CPartObj_HaisenPol>>& WiringPolygonValueRows() {
+  static const Rows<CPartObj_HaisenPol> rows = {
+      {"valRate", Kind::Percent, {"$WRPTNCVRG"}, kWiringDialog, &CPartObj_HaisenPol::valRate}};
+  return rows;
+}
+
+std::string ValueLabelText(const std::vector<std::string>& label) {
+  std::string text;
+  for (const std::string& part : label) {
+    if (!text.empty()) text += ' ';
+    text += part.rfind('$', 0) == 0 ? TranslateText(part) : part;
+  }
+  return text;
+}
+
+std::string ValueRefusal(const std::string& object, const std::vector<std::string>& label, double value, ValueKind kind,
+                         const char* dialog) {
+  std::vector<std::string> args = {object, ValueLabelText(label), Number(value), ValueKindSentence(kind)};
+  if (!*dialog) return FillPlaceholders(TranslateText("$VALUEREFUSEDFILE"), args);
+  args.push_back(TranslateText(dialog));
+  return FillPlaceholders(TranslateText("$VALUETABLEREFUSED"), args);
+}
+
+std::string FirstValueOutOfKind(const Document& doc) {
+  const BoardSettings& s = doc.Settings;
+  std::string refusal = FirstRefusal(TranslateText("$VALUEBOARD"), s, s, BoardValueRows());
+  for (const auto& layer : doc.Layers) {
+    if (refusal.empty()) refusal = FirstRefusal(layer->GetLayerName(), *layer, s, LayerValueRows());
+  }
+  for (const auto& layer : doc.Layers) {
+    for (const auto& object : layer->Objects) {
+      if (!refusal.empty()) return refusal;
+      const CPartObj& o = *object;
+      refusal = FirstRefusal(o.LongName, o, s, ObjectValueRows(o.TypeTag));
+      if (!refusal.empty()) break;
+      if (o.HasTag(tags::kPart))
+        refusal = FirstRefusal(o.LongName, static_cast<const CPartObj_Part&>(o), s, PartValueRows());
+      else if (o.HasTag(tags::kCool))
+        refusal = FirstRefusal(o.LongName, static_cast<const CPartObj_Cool&>(o), s, SinkValueRows());
+      else if (o.HasTag(tags::kViaBlock))
+        refusal = FirstRefusal(o.LongName, static_cast<const CPartObj_Beer&>(o), s, ViaValueRows());
+      else if (o.HasTag(tags::kWiringArea))
+        refusal = FirstRefusal(o.LongName, static_cast<const CPartObj_HaisenBox&>(o), s, WiringAreaValueRows());
+      else if (o.HasTag(tags::kPolygonWiring))
+        refusal = FirstRefusal(o.LongName, static_cast<const CPartObj_HaisenPol&>(o), s, WiringPolygonValueRows());
+    }
+  }
+  return refusal;
+}

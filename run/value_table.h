@@ -1,0 +1,104 @@
+#pragma once
+// What every number of a project may physically be: one row per numeric key of the
+// project file that takes part in a calculation, with the kind of value it must hold,
+// the label of the dialog field that sets it and the title of that dialog. The table
+// is below the dialogs so that project load and the calculation's input check read the
+// same rows the dialogs' field rules are made of (forms/ refers to these rows by
+// member; it never states a kind of its own for a key listed here).
+//
+// A check of a single key's value belongs in this table, as a row, not in a list of
+// its own: the refusal then names the object, the field and the dialog like every
+// other.
+#include <string>
+#include <vector>
+
+#include "model/board_settings.h"
+
+class CObjLayer;
+class CPartObj;
+class CPartObj_Part;
+class CPartObj_Cool;
+class CPartObj_Beer;
+class CPartObj_HaisenBox;
+class CPartObj_HaisenPol;
+class Document;
+
+// What a number must be. Every kind but `Number` also says "finite".
+enum class ValueKind {
+  Number,        // any finite number: an offset, a limit only shown
+  Place,         // a coordinate in mm no farther than kFarthest from the origin
+  Length,        // a size in mm above zero and at most kFarthest
+  Conductivity,  // W/(m K) above zero and at most kBestConductivity
+  Rise,          // a temperature difference in K from zero to below 1e19
+  AboveZero,     // a speed, a convergence criterion
+  ZeroOrMore,    // a thickness, a resistance, a correction or an area that may be nothing
+  NonZero,       // a size whose sign only says on which side of its corner the object lies
+  Percent,       // 0 to 100, both included
+  Emissivity,    // 0 to 1, both included
+  WholeNumber,   // a count; its range is the field's (forms/field_checks.h)
+  Temperature,   // degrees Celsius above absolute zero and below 1e19 (run/input_checks.h)
+  Heat,          // watts whose size stays below 1e19 (run/input_checks.h)
+};
+
+// A kilometre: no board, part or enclosure reaches farther, and the grid's lines stay
+// countable.
+inline constexpr double kFarthest = 1e6;
+// A hundred times diamond's: beyond, the board's heat balance no longer closes in
+// double precision beside an insulation of 0.1 W/(m K).
+inline constexpr double kBestConductivity = 2e5;
+
+// Whether `value` is of `kind` (for a whole number: finite and whole).
+bool ValueFits(ValueKind kind, double value);
+// "It must be a number greater than zero." in the interface language.
+std::string ValueKindSentence(ValueKind kind);
+
+// One numeric key of one kind of object.
+template <class Object>
+struct ValueRow {
+  const char* key;                 // the project file's key
+  ValueKind kind;                  // what it must be when it takes part
+  std::vector<std::string> label;  // the dialog field's label: language keys ("$TCONDUCT") and literal parts ("X")
+  const char* dialog;              // language key of the title of the dialog that sets it
+  double Object::*member;
+  // Whether the value takes part in the calculation of `object` (a forced-air speed in
+  // still air does not); null for always.
+  bool (*inUse)(const Object& object, const BoardSettings& settings) = nullptr;
+
+  bool InUse(const Object& object, const BoardSettings& s) const { return !inUse || inUse(object, s); }
+};
+
+// [MAIN]
+const std::vector<ValueRow<BoardSettings>>& BoardValueRows();
+// [LAYER]
+const std::vector<ValueRow<CObjLayer>>& LayerValueRows();
+// The place and size every board object has, by its section (type tag): [PART], [COOL],
+// [BEER], [HAISENBOX], [POL], [HAISENMAT0], [MAT0POL]; empty for another tag.
+const std::vector<ValueRow<CPartObj>>& ObjectValueRows(const std::string& tag);
+// The values of their own of [PART], [COOL], [BEER] and of the wiring areas ([HAISENBOX],
+// [POL]: the coverage ratio).
+const std::vector<ValueRow<CPartObj_Part>>& PartValueRows();
+const std::vector<ValueRow<CPartObj_Cool>>& SinkValueRows();
+const std::vector<ValueRow<CPartObj_Beer>>& ViaValueRows();
+const std::vector<ValueRow<CPartObj_HaisenBox>>& WiringAreaValueRows();
+const std::vector<ValueRow<CPartObj_HaisenPol>>& WiringPolygonValueRows();
+
+// The row of a member; null when the table does not hold it.
+template <class Object>
+const ValueRow<Object>* RowOfMember(const std::vector<ValueRow<Object>>& rows, double Object::*member) {
+  for (const ValueRow<Object>& row : rows)
+    if (row.member == member) return &row;
+  return nullptr;
+}
+
+// The field's label in the interface language: "Outline size X".
+std::string ValueLabelText(const std::vector<std::string>& label);
+
+// "The project cannot be calculated: U1, Thermal conductivity = -1. It must be a number
+// greater than zero. Correct it in the dialog "Parts (modify)"."
+std::string ValueRefusal(const std::string& object, const std::vector<std::string>& label, double value, ValueKind kind,
+                         const char* dialog);
+
+// The first value of the project, in file order (the board, the layers, the objects of
+// each layer), that takes part in the calculation and is not of its row's kind, as a
+// refusal; empty when every one is.
+std::string FirstValueOutOfKind(const Document& doc);
