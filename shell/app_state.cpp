@@ -37,10 +37,11 @@ FontFaces FontFacesFor(int language) {
   return language == 0 ? japaneseFaces : otherFaces;
 }
 
-std::vector<PartsListColumn> PartsListColumnRows(int language) {
+std::vector<PartsListColumn> PartsListColumnRows(int language, const ::LanguageTable* texts) {
   std::vector<PartsListColumn> columns;
   for (const auto& row : kPartsListRows) {
-    columns.push_back({row[0], GetHost().TranslateText(row[1], language), 1});
+    columns.push_back(
+        {row[0], texts ? texts->Translate(row[1], language) : GetHost().TranslateText(row[1], language), 1});
   }
   return columns;
 }

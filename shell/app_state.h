@@ -50,5 +50,6 @@ void SetUILanguage(AppState& app, int languageCode);
 // The faces by UI language.
 FontFaces FontFacesFor(int language);
 
-// The parts-list editor's 26 columns with the captions of the UI language.
-std::vector<PartsListColumn> PartsListColumnRows(int language);
+// The parts-list editor's 26 columns with the captions of the UI language, from `texts`
+// (at start-up, before the host that translates exists) or else from the host.
+std::vector<PartsListColumn> PartsListColumnRows(int language, const ::LanguageTable* texts = nullptr);

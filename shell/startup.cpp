@@ -70,7 +70,7 @@ void PrepareApplication(AppState& app, const ConfigStore& store, const StartupIn
   app.LanguageTable.LoadReplacementFile(ReplacementLanguageFile(in.exePath));
 
   app.Fonts = FontFacesFor(app.UILanguage);
-  app.PartsListColumns = PartsListColumnRows(app.UILanguage);
+  app.PartsListColumns = PartsListColumnRows(app.UILanguage, &app.LanguageTable);
   ExtractManualPages(app.HomeFolderPath);
 
   EnvSettings& env = app.EnvSettings;

@@ -15,7 +15,9 @@
 namespace fs = std::filesystem;
 
 std::string FormatWorkFolderName(const std::tm& t, int language) {
-  return FillPlaceholders(GetHost().TranslateText("$WORKFOLDERTIME", language), DateTimeFields(t));
+  // A folder name, not a message: the built-in table gives it, so that a replacement table
+  // without the entry cannot make every run's folder the same.
+  return FillPlaceholders(BuiltInText("$WORKFOLDERTIME", language), DateTimeFields(t));
 }
 
 std::string CreateWorkFolder(const std::string& parent, const std::tm& localTime, int language, std::string* why) {

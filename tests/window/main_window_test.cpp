@@ -387,7 +387,7 @@ TEST_F(MainWindow, PartsListShowsTheCalculatedTemperaturesAndAnEditedHeatIsCalcu
         ASSERT_TRUE(dialog->WriteCsv(csv.string()));
         const std::string text = TempDir::Read(csv);
         EXPECT_EQ(text.find("Model number"), std::string::npos);
-        EXPECT_EQ(text.rfind("Part number,Part name,Size X,", 0), 0u);
+        EXPECT_EQ(text.rfind("Part number,Part name,Size X,", 0), 0u) << text.substr(0, text.find('\n'));
       });
   ClickPoint(script, cell);  // the first click selects the row (and the part)
   script.Then("row selected", [&] { return dialog->list()->IsItemSelected(row) && r1->isSelect == 1; });
