@@ -377,7 +377,7 @@ bool CWndGL::PartLabelBox(const double c[3], const std::vector<std::string>& lin
   double x = 0, y = 0;
   int width = 0, height = 0;
   if (!WindowPixel(c, x, y, width, height)) return false;
-  const CGLText& label = text(ViewText::PartLabel);
+  CGLText& label = text(ViewText::PartLabel);
   const int count = static_cast<int>(lines.size());
   bool first = true;
   for (int n = 0; n < count; ++n) {

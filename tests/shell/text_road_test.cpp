@@ -5,12 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
-// GCC 12 warns of an uninitialised member deep inside the standard library's regex code at
-// this build's optimisation level; the warning is about the library, not this test.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
-#pragma GCC diagnostic pop
 #include <set>
 #include <sstream>
 

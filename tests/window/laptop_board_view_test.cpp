@@ -169,7 +169,7 @@ TEST_F(LaptopBoardView, APolygonWiringAreaShowsOnItsOwnLayerOnly) {
 
   // With "Fill" the other layers do not show it at all; with "Transparency" they show
   // its outline only, nothing inside it.
-  const ScreenPoint inside = CameraOf(view()).ModelToScreen(15, 13, 0);
+  const ScreenPoint inside = view().viewCamera().ModelToScreen(15, 13, 0);
   for (const bool fill : {true, false}) {
     doc.FillDisplay = fill ? 1 : 0;
     for (int layer = 0; layer < 4; ++layer) {
@@ -256,7 +256,7 @@ TEST_F(LaptopBoardView, TheResultViewOfARealBoardCanBeRead) {
   ShowResults();
   const wxImage shown = ViewOnScreen();
   const wxRect area = view().GetScreenRect();
-  const std::vector<LabelCandidate> boxes = view().PartLabelBoxes;
+  const std::vector<LabelCandidate> boxes = view().partLabelBoxes();
 
   int labelled = 0, heatSources = 0;
   for (const auto& layer : doc.Layers) {
@@ -293,7 +293,7 @@ TEST_F(LaptopBoardView, TheResultViewOfARealBoardCanBeRead) {
 
   // The copper of the active layer darkens the colours a little, never to black: the
   // dark pixels on the board are the same with the artwork shown and hidden.
-  const ViewCamera camera = CameraOf(view());
+  const ViewCamera camera = view().viewCamera();
   const ScreenPoint low = camera.ModelToScreen(0.1 * doc.Settings.Dialog_LayerDX, 0.1 * doc.Settings.Dialog_LayerDY, 0);
   const ScreenPoint high =
       camera.ModelToScreen(0.9 * doc.Settings.Dialog_LayerDX, 0.9 * doc.Settings.Dialog_LayerDY, 0);
