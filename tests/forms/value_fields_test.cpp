@@ -3,6 +3,8 @@
 // calculation's input check would refuse, and its refusal names the field's label.
 #include <gtest/gtest.h>
 
+#include "tests/support/built_in_texts.h"
+
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -80,6 +82,7 @@ std::vector<DialogField> Fields() {
 TEST(ValueFields, EachDialogFieldRefusesWhatTheCalculationRefusesNamingItsLabel) {
   RecordingHost host;
   host.language = 1;
+  const BuiltInTexts builtIn;
   const std::pair<const char*, double> values[] = {
       {"nan", std::nan("")}, {"-1", -1}, {"0", 0}, {"1e300", 1e300}, {"0.5", 0.5}};
   const std::vector<DialogField> fields = Fields();

@@ -245,6 +245,7 @@ TEST_F(ViaWiringFormsTest, AWiringAreaFieldThatCannotBeUsedIsRefusedAndTheAreaKe
 // new areas keep the last ratio that was taken.
 TEST_F(ViaWiringFormsTest, ANewAreaRatioOutsideZeroToAHundredIsRefusedNamingTheField) {
   using namespace wiring_ids;
+  const BuiltInTexts builtIn;
   WiringCreateForm create;
   create.Fill(doc, mouse_modes::kWiringRectangle);
   for (const char* typed : {"-5", "100.5", "abc"}) {
@@ -256,7 +257,7 @@ TEST_F(ViaWiringFormsTest, ANewAreaRatioOutsideZeroToAHundredIsRefusedNamingTheF
     const auto refused = create.CheckRate();
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->field, kRate);
-    EXPECT_EQ(refused->message.Text(), "$WRPTNCVRG: Enter a number from 0 to 100.");
+    EXPECT_EQ(refused->message.Text(), "Wiring pattern coverage ratio: Enter a number from 0 to 100.");
     EXPECT_EQ(doc.Settings.NewHaisenRate, 40);
   }
   create.form.TypeText(kRate, "0");

@@ -147,7 +147,8 @@ TEST_F(ValueSweep, EveryNumericKeyCalculatesPlausiblyOrIsRefusedByName) {
       ++refused;
       // The message names the object (the board for [MAIN]) and the field.
       const std::string owner = key.owner.empty() ? "Board" : key.owner;
-      EXPECT_NE(said.find(owner), std::string::npos) << said;
+      // A number an integer key could not hold is named with its section, as the file has it.
+      EXPECT_TRUE(said.find(owner) != std::string::npos || said.find(key.section) != std::string::npos) << said;
       // A switch (an integer key the table does not hold) brings other values into use:
       // the refusal then names the one that cannot take part.
       const std::vector<std::string> labels = TableLabels(key.section, key.key);
