@@ -86,8 +86,7 @@ TEST_F(StoppedCalculationOnScreen, NoStopIsCalledFinishedAndTheNextEditCalculate
 
   doc.Settings.AtmsTemp = 1e300;  // as a project file may hold it; the dialog refuses it
   const std::string refused = CalculateEdit();
-  EXPECT_NE(refused.find("The ambient temperature of 1e+300 \u00b0C cannot be calculated"), std::string::npos)
-      << refused;
+  EXPECT_NE(refused.find("Board, Ambient temperature = 1e+300."), std::string::npos) << refused;
   EXPECT_EQ(refused.find("Calculation finished"), std::string::npos) << refused;
   noResultShown();
 

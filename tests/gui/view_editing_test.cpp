@@ -18,6 +18,7 @@
 #include "gui/app/kalvo_app.h"
 #include "gui/app/main_frame.h"
 #include "gui/app/msg_pane.h"
+#include "model/obj_component.h"
 #include "model/host.h"
 #include "model/project_file.h"
 #include "run/mesh_grid.h"
@@ -339,6 +340,7 @@ TEST_F(ViewEditingOnScreen, TheSystemMenuTakesAChoiceFromTheKeyboard) {
 TEST_F(ViewEditingOnScreen, AClickInResultModeCalculatesNothing) {
   CPartObj& part = AddObject(frame_->doc, 0, "PART", "U1", 40, 40, 10, 10);
   part.ParameterUSEHEAT = 1;
+  static_cast<CPartObj_Part&>(part).ParameterCAP = 5;  // a body the calculation can take
   frame_->doc.Changes.Commit(Change::Objects);
   int solves = 0;
   GetRunState().Solver = [&](const std::string& s, const std::string& lst, const std::string& hpt,
