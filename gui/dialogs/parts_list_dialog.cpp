@@ -18,6 +18,7 @@
 #include "forms/ui_message.h"
 #include "gui/widgets/owner_drawn_list.h"
 #include "gui/widgets/translate_window.h"
+#include "gui/widgets/window_placement.h"
 #include "gui/widgets/window_services.h"
 #include "model/document.h"
 #include "shell/app_state.h"
@@ -289,6 +290,10 @@ void ShowPartsList(WindowServices& frame) {
     // Selecting rows redraws the board without results and without recalculating.
     const CalculationTrigger::Suspend suspend(doc);
     CDialogLIBDLG dialog(&frame.mainWindow(), app.PartsListColumns, rows, services, doc.Settings.Title, app.UILanguage);
+    // Where the edit dialogs come up, clear of the menu and the button strip; left to
+    // itself a window manager puts a list this wide in the screen's corner over both.
+    frame.PlaceEditDialog(dialog);
+    KeepProgramPlacement(dialog, dialog.GetPosition());
     if (dialog.ShowModal() == wxID_OK) changed = ReadBackPartsListRows(doc, rows);
   }
   if (changed > 0) {

@@ -36,6 +36,7 @@
 #include "gui/dialogs/environment_dialog.h"
 #include "gui/dialogs/heat_sink_dialog.h"
 #include "gui/dialogs/part_dialogs.h"
+#include "gui/dialogs/parts_list_dialog.h"
 #include "gui/dialogs/via_dialogs.h"
 #include "gui/dialogs/wiring_dialogs.h"
 #include "gui/dialogs/enclosure_dialog.h"
@@ -535,7 +536,7 @@ TEST_P(LaptopDialogs, EveryDialogComesUpWholeInsideTheWorkAreaWithItsButtonsLabe
 
   // The modal dialogs, each checked while it is up and then cancelled: the environment
   // dialog at its first opening, the board dialog at its first and its second.
-  const auto modal = [&](int command, auto* type, const std::string& name) {
+  const auto modal = [&](int command, auto* type, const std::string& name, bool textButton = false) {
     using Dialog = std::remove_pointer_t<decltype(type)>;
     UiScript script;
     Dialog* dialog = nullptr;
@@ -544,13 +545,18 @@ TEST_P(LaptopDialogs, EveryDialogComesUpWholeInsideTheWorkAreaWithItsButtonsLabe
         .Do([&] { ExpectWholeOnScreen(*dialog, strip, name); })
         .Click([&] { return dialog->FindWindow(wxID_CANCEL); });
     script.Start();
-    press(command);
+    if (textButton) {
+      input_.Click(Centre(bar.textButton(command)->GetScreenRect()));
+    } else {
+      press(command);
+    }
     ASSERT_TRUE(PumpUntil([&] { return script.Done(); }, 30s));
     EXPECT_TRUE(script.Succeeded()) << script.Failure();
   };
   modal(kCmdEnvironment, static_cast<CDialogEnv*>(nullptr), "environment");
   modal(kCmdSizeAndConstitution, static_cast<CDialogGeometry*>(nullptr), "board");
   modal(kCmdSizeAndConstitution, static_cast<CDialogGeometry*>(nullptr), "board again");
+  modal(kCmdPartsList, static_cast<CDialogLIBDLG*>(nullptr), "parts list", true);
 }
 
 INSTANTIATE_TEST_SUITE_P(LaptopInEachLanguage, LaptopDialogs, ::testing::Values(1033, 1041),
