@@ -355,8 +355,11 @@ void BoardEditor::PolygonClick(Point s) {
 
 void BoardEditor::FinishPolygon(bool backToSelect) {
   const int mode = state_.OpeMode;
-  // Fewer than three vertices make nothing, and the polygon is dropped.
-  const Created<CPartObj_Pol> made = CreatePolygonObject(doc_, mode, state_.PolX, state_.PolY);
+  // Fewer than three vertices make nothing, and the polygon is dropped; so does a
+  // wiring polygon while its ratio is refused.
+  const bool refused = mode == kModeWiringPolygon && GetObjectDialogs().NewWiringRatioRefused();
+  const Created<CPartObj_Pol> made =
+      refused ? Created<CPartObj_Pol>{} : CreatePolygonObject(doc_, mode, state_.PolX, state_.PolY);
   said_.Append(made.messages);
   state_.PolX.clear();
   state_.PolY.clear();
@@ -407,7 +410,7 @@ void BoardEditor::LeftUp(const ViewCamera& camera, const EditPointer& p, bool al
     bandEnded = true;
     const auto& r = state_.WiringRect;
     const double wx = std::fabs(r[2] - r[0]), wy = std::fabs(r[3] - r[1]);
-    if (wx >= kSamePoint && wy >= kSamePoint) {
+    if (wx >= kSamePoint && wy >= kSamePoint && !GetObjectDialogs().NewWiringRatioRefused()) {
       const Created<CPartObj_HaisenBox> area = CreateWiringArea(doc_);
       said_.Append(area.messages);
       if (area.ok()) {
@@ -652,6 +655,7 @@ void BoardEditor::AddHere(int id, const ViewCamera& camera) {
   if (id == kMenuAddPartHere) {
     made = take(CreatePart(doc_));
   } else if (id == kMenuAddWiringHere) {
+    if (GetObjectDialogs().NewWiringRatioRefused()) return;
     made = take(CreateWiringArea(doc_));
     dialog = ObjectDialog::WiringSettings;
   } else {

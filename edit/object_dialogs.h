@@ -36,6 +36,10 @@ class ObjectDialogs {
   virtual CPartObj* CurrentHeatSink() { return nullptr; }
   // The board-cut dialog fills its controls again (after the view drew a polygon).
   virtual void RefreshBoardCut() {}
+  // Whether the wiring dialog shows a coverage ratio that new areas cannot take. The
+  // dialog tells the user; the view draws no area until the ratio is corrected, so that
+  // no area is made with another ratio than the one shown.
+  virtual bool NewWiringRatioRefused() const { return false; }
 };
 
 // The dialogs in force; never null (nothing available until some are installed).

@@ -190,3 +190,5 @@ void EditDialogSet::RefreshBoardCut() {
 }
 
 CPartObj* EditDialogSet::CurrentHeatSink() { return heatSink_->CurrentSink(); }
+
+bool EditDialogSet::NewWiringRatioRefused() const { return wiringNew_->IsShown() && wiringNew_->RatioRefused(); }

@@ -44,6 +44,7 @@ class EditDialogSet : public ObjectDialogs {
   void HideEditDialogs() override { HideAll(); }
   void RefreshBoardCut() override;
   CPartObj* CurrentHeatSink() override;
+  bool NewWiringRatioRefused() const override;
   // The modify dialog of `object`'s kind, shown for it (the others hidden).
   void OpenModify(CPartObj& object);
   // The translate/copy dialog for the selected objects.

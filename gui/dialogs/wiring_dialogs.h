@@ -16,6 +16,8 @@ class CDialogHaisenBoxNew : public EditDialog {
   CDialogHaisenBoxNew(wxWindow* parent, DialogServices& services);
   // Shows the dialog for drawing rectangles (the button bar's Wiring).
   void ShowFilled();
+  // Whether the ratio shown is one new areas cannot take.
+  bool RatioRefused() const { return create_.CheckRate().has_value(); }
 
  private:
   void OnCloseRequest() override;

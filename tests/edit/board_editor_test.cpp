@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 #include "edit/object_dialogs.h"
 #include "model/document.h"
@@ -39,6 +40,7 @@ class FakeDialogs : public ObjectDialogs {
     ++opens;
   }
   void Follow(ObjectDialog which, CPartObj& object) override { followed = &object; }
+  bool NewWiringRatioRefused() const override { return ratioRefused; }
 
   bool available = true;
   bool visible = false;
@@ -46,6 +48,7 @@ class FakeDialogs : public ObjectDialogs {
   CPartObj* opened = nullptr;
   CPartObj* followed = nullptr;
   int opens = 0;
+  bool ratioRefused = false;
 };
 
 class BoardEditing : public ::testing::Test {
@@ -144,6 +147,29 @@ TEST_F(BoardEditing, ARectangleWithoutHeightMakesNothingAndTakesItsBandAway) {
     ASSERT_FALSE(log.commits.empty());
     EXPECT_EQ(log.commits.back(), ChangeSet(Change::Display));  // a plain redraw: no edit to keep
   }
+}
+
+// While the wiring dialog refuses its ratio, a rectangle or polygon drawn in the view
+// makes no area (it would take the last ratio that was accepted, not the one shown).
+TEST_F(BoardEditing, NoWiringAreaIsDrawnWhileItsRatioIsRefused) {
+  FakeDialogs dialogs;
+  const int before = Layer(0).GetObjectCount();
+  const auto drawBoth = [&] {
+    state.OpeMode = kModeWiringRect;
+    Drag(10.1, 10.1, 20.1, 20.1);
+    state.OpeMode = kModeWiringPolygon;
+    for (const auto& [x, y] : {std::pair{40.0, 40.0}, {60.0, 40.0}, {60.0, 60.0}, {40.0, 40.0}}) Click(x, y);
+  };
+  dialogs.ratioRefused = true;
+  drawBoth();
+  EXPECT_EQ(Layer(0).GetObjectCount(), before);
+  EXPECT_TRUE(state.PolX.empty());
+  ASSERT_FALSE(log.commits.empty());
+  EXPECT_EQ(log.commits.back(), ChangeSet(Change::Display));  // the band and the polygon leave the screen
+
+  dialogs.ratioRefused = false;
+  drawBoth();
+  EXPECT_EQ(Layer(0).GetObjectCount(), before + 2);
 }
 
 TEST_F(BoardEditing, ASelectionIsDraggedTogetherBySnappedSteps) {
