@@ -1,6 +1,8 @@
 #include "gui/widgets/window_placement.h"
 
+#include <wx/dialog.h>
 #include <wx/display.h>
+#include <wx/sizer.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
 
@@ -41,9 +43,22 @@ class PlacementWatch : public wxTimer {
     last_ = now;
     const bool placed = mapping_ && 2 * now.width >= asked_.width && 2 * now.height >= asked_.height;
     if (!placed && stable_ < kStableTicks) return false;
-    const wxPoint place = PlaceInside(wxRect(asked_.GetPosition(), now.GetSize()), WorkAreaOf(window_));
+    const wxSize grown = now.GetSize() + RoomMissing();
+    if (grown != now.GetSize()) window_.SetSize(grown);
+    const wxPoint place = PlaceInside(wxRect(asked_.GetPosition(), grown), WorkAreaOf(window_));
     if (place != now.GetPosition()) window_.Move(place);
     return true;
+  }
+
+  // A dialog is sized before the manager's frame around it is known; the frame then
+  // comes out of its inside, and the lowest row of its content (a button) is squeezed
+  // to a sliver. What the content lacks of its least size, the dialog grows by.
+  wxSize RoomMissing() const {
+    const auto* dialog = dynamic_cast<const wxDialog*>(&window_);
+    if (!dialog || !dialog->GetSizer()) return wxSize(0, 0);
+    const wxSize need = dialog->GetSizer()->GetMinSize();
+    const wxSize have = dialog->GetClientSize();
+    return wxSize(std::max(0, need.x - have.x), std::max(0, need.y - have.y));
   }
 
   void OnDestroy(wxWindowDestroyEvent& event) {

@@ -4,7 +4,8 @@
 // the top left corner, and now and then a dialog over the menu and the button strip).
 // The window then goes back to the program's place once, as soon as the manager has
 // shown it, and never again: a window the user moves, maximises or resizes after that
-// stays where it was put. Either way all of it stays inside the work area.
+// stays where it was put. Either way all of it stays inside the work area, and a
+// dialog keeps the room its content needs.
 #include <wx/gdicmn.h>
 
 class wxTopLevelWindow;

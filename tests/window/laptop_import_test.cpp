@@ -14,12 +14,15 @@
 #include <string>
 
 #include "forms/board_form.h"
+#include "gui/app/button_bar.h"
 #include "gui/app/kalvo_app.h"
 #include "gui/app/main_frame.h"
 #include "gui/dialogs/board_dialog.h"
 #include "gui/dialogs/idf_options_dialog.h"
 #include "gui/view/gl_view.h"
+#include "gui/widgets/image_button.h"
 #include "model/document.h"
+#include "shell/button_bar_logic.h"
 #include "tests/gui/ui_script.h"
 #include "tests/support/startup_fixture.h"
 #include "tests/window/user_input.h"
@@ -71,6 +74,20 @@ class LaptopImport : public StartupFixture {
 }  // namespace
 
 TEST_F(LaptopImport, TheBoardDialogOfAnIdfBoardShowsAllOfItselfAndTheFilesThickness) {
+  // The board dialog has been open once before: the window manager then frames it
+  // differently from the first time.
+  {
+    UiScript script;
+    CDialogGeometry* board = nullptr;
+    script.WaitFor(board)
+        .Then("placed", [pause = StepPause(300ms)]() mutable { return pause.Over(); })
+        .Click([&] { return board->FindWindow(wxID_CANCEL); })
+        .Then("closed", [] { return UiScript::Shown<CDialogGeometry>() == nullptr; });
+    script.Start();
+    ClickOn(*frame_->buttonBar()->imageButton(kCmdSizeAndConstitution));
+    ASSERT_TRUE(PumpUntil([&] { return script.Done(); }, 30s));
+    ASSERT_TRUE(script.Succeeded()) << script.Failure();
+  }
   wxArrayString files;
   files.Add(wxString::FromUTF8(std::string(KALVO_TESTDATA_DIR) + "/import/idf/video_idf.emn"));
   static_cast<wxFileDropTarget*>(frame_->boardView()->GetDropTarget())->OnDropFiles(10, 10, files);
@@ -80,6 +97,7 @@ TEST_F(LaptopImport, TheBoardDialogOfAnIdfBoardShowsAllOfItselfAndTheFilesThickn
 
   CDialogGeometry* board = nullptr;
   wxRect client, material;
+  int materialNeeds = 0;
   std::string thickness, insulation;
   UiScript script;
   script.WaitFor(board)
@@ -87,6 +105,7 @@ TEST_F(LaptopImport, TheBoardDialogOfAnIdfBoardShowsAllOfItselfAndTheFilesThickn
       .Do([&] {
         client = wxRect(board->ClientToScreen(wxPoint(0, 0)), board->GetClientSize());
         material = board->FindWindow(board_ids::kMaterial)->GetScreenRect();
+        materialNeeds = board->FindWindow(board_ids::kMaterial)->GetBestSize().y;
         thickness = static_cast<wxTextCtrl*>(board->FindWindow(board_ids::kThickness))->GetValue().utf8_string();
         insulation =
             static_cast<wxTextCtrl*>(board->FindWindow(board_ids::kThicknessEdit + 1))->GetValue().utf8_string();
@@ -99,6 +118,8 @@ TEST_F(LaptopImport, TheBoardDialogOfAnIdfBoardShowsAllOfItselfAndTheFilesThickn
   ASSERT_TRUE(script.Succeeded()) << script.Failure();
   EXPECT_TRUE(client.Contains(material)) << "Material setting at " << material.y << " to " << material.GetBottom()
                                          << ", the dialog's inside to " << client.GetBottom();
+  // Not squeezed to a sliver by the window manager's frame.
+  EXPECT_GE(material.height, materialNeeds - 2) << "Material setting is cut";
   EXPECT_EQ(thickness, "1.6002");
   EXPECT_EQ(insulation, "0.486733");  // (1.6002 - 4 x 0.035) / 3
 }
