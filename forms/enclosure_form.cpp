@@ -100,7 +100,10 @@ void EnclosureForm::Fill(Document& doc) {
     for (const RealField& field : kRealFields) form.SetNumber(field.id, v.*field.value, NumberStyle::G);
   }
   OnChangeField();
-  Estimate(doc);
+  // Filled (after a project load too), the dialog only shows the estimate: a fall-back
+  // is said when the user asks for an estimate, and by the calculation that uses it.
+  Messages shownByOthers;
+  ShowEstimate(ComputeEnclosureTemperature(doc, shownByOthers));
 }
 
 void EnclosureForm::OnChangeField() {

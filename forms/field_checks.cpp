@@ -5,6 +5,7 @@
 #include "forms/form_state.h"
 #include "forms/form_text.h"
 #include "model/host.h"
+#include "run/input_checks.h"
 
 namespace {
 
@@ -16,9 +17,6 @@ std::optional<double> FiniteNumber(const std::string& text) {
 
 bool Takes(const FieldRule& rule, double value) {
   if (rule.kind == FieldKind::WholeNumber) return value == std::floor(value) && value >= rule.low && value <= rule.high;
-  // A dialog takes no air hotter than a board can stand in; the calculation's own bound
-  // is wider, for projects written before.
-  if (rule.kind == FieldKind::Temperature && value > kHottestAir) return false;
   return ValueFits(rule.kind, value);
 }
 

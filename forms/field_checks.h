@@ -19,10 +19,6 @@ class FormState;
 // field's.
 using FieldKind = ValueKind;
 
-// The hottest air a board may be put in: far above what any board survives, yet a
-// temperature a user can picture (a calculation itself would take far more).
-inline constexpr double kHottestAir = 1000;
-
 // A field's name as its messages say it: language keys ("$TCONDUCT") and literal texts
 // ("X", "L2") joined by a blank, {"$OUTSIZE", "X"} being "Outline size X"; or a name
 // the language table has no words for, given in English and Japanese.

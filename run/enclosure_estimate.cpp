@@ -80,11 +80,16 @@ EnclosureEstimate EstimateEnclosure(const BoardSettings& s, double componentHeat
   return e;
 }
 
-EnclosureEstimate ComputeEnclosureTemperature(Document& doc) {
+EnclosureEstimate ComputeEnclosureTemperature(Document& doc, Messages& said) {
   const EnclosureEstimate e = EstimateEnclosure(doc.Settings, ComponentHeat(doc));
   doc.CaseAirTemp = doc.Settings.AtmsTemp + e.rise;
-  if (e.fellBack && doc.Settings.Case_Use) {
-    GetHost().Log(0, TranslateText("$CASEAIRFALLBACK"));
-  }
+  if (e.fellBack && doc.Settings.Case_Use) said.Note(TranslateText("$CASEAIRFALLBACK"));
+  return e;
+}
+
+EnclosureEstimate ComputeEnclosureTemperature(Document& doc) {
+  Messages said;
+  const EnclosureEstimate e = ComputeEnclosureTemperature(doc, said);
+  for (const Message& m : said) GetHost().Log(0, m.text);
   return e;
 }

@@ -2,6 +2,8 @@
 // The air temperature inside the enclosure, from a heat balance of the whole box:
 // the heat of the components (plus other sources) leaves by convection and radiation
 // through the walls and with the air through the vents.
+#include "model/messages.h"
+
 struct BoardSettings;
 class Document;
 
@@ -24,5 +26,8 @@ double ComponentHeat(const Document& doc);
 EnclosureEstimate EstimateEnclosure(const BoardSettings& settings, double componentHeat);
 
 // Runs the estimate on the document and stores the inner air temperature in
-// CaseAirTemp; a fall-back is said in the log. Returns the figures for display.
+// CaseAirTemp; a fall-back of an enclosure in use is said in `said` (a calculation's
+// messages), or in the log by the form without it (a dialog's estimate). Returns the
+// figures for display.
+EnclosureEstimate ComputeEnclosureTemperature(Document& doc, Messages& said);
 EnclosureEstimate ComputeEnclosureTemperature(Document& doc);

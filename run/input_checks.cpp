@@ -7,7 +7,6 @@
 #include "model/document.h"
 #include "model/host.h"
 #include "model/obj_component.h"
-#include "model/obj_cooling.h"
 #include "run/board_consistency.h"
 #include "run/value_checks.h"
 #include "run/value_table.h"
@@ -29,11 +28,6 @@ std::string Said(const char* key, const std::vector<std::string>& args = {}) {
 
 // The range of temperatures a calculation can take, said of the subject (a key).
 std::string RangeSentence(const char* subjectKey) { return Said("$TEMPRANGE", {TranslateText(subjectKey)}); }
-
-// A temperature the calculation cannot take: what it is, its value, the dialog where it is corrected.
-std::string Refusal(const std::string& what, double celsius, const char* whereKey) {
-  return Said("$TEMPREFUSAL", {what, Number(celsius), RangeSentence("$TEMPSUBJECT"), TranslateText(whereKey)});
-}
 
 std::string RiseRefusal(double rise, double ambient) {
   return Said("$RISEREFUSAL", {Number(rise), Number(ambient), RangeSentence("$RISESUMSUBJECT")});
@@ -153,20 +147,8 @@ std::string UncalculableResult(const Document& doc) {
 }
 
 std::string UncalculableTemperature(const Document& doc) {
-  if (!CalculableTemperature(doc.Settings.AtmsTemp))
-    return Refusal(TranslateText("$AMBIENTTEMPWHAT"), doc.Settings.AtmsTemp, "$ENVDIALOGWHERE");
   // The first pass takes the board's surfaces at the ambient plus the expected rise.
   if (!CalculableTemperature(doc.Settings.AtmsTemp + doc.Settings.RadiationTemp))
     return RiseRefusal(doc.Settings.RadiationTemp, doc.Settings.AtmsTemp);
-  for (const auto& layer : doc.Layers) {
-    for (const auto& object : layer->Objects) {
-      if (!object->HasTag(tags::kCool)) continue;
-      const auto& sink = static_cast<const CPartObj_Cool&>(*object);
-      // Only a forced-air plate fin is given its own inlet temperature.
-      const bool ownInlet = sink.CoolType == 2 && !sink.ForceNatural && sink.UseTemperature == 2;
-      if (ownInlet && !CalculableTemperature(sink.Temperature))
-        return Refusal(Said("$INLETTEMPWHAT", {sink.LongName}), sink.Temperature, "$SINKDIALOGWHERE");
-    }
-  }
   return {};
 }

@@ -17,9 +17,15 @@ inline bool CalculableTemperature(double celsius) {
   return celsius > kLowestTemperature && celsius < kHighestTemperature;
 }
 
-// Why the ambient temperature, the ambient plus the expected temperature rise, or the
-// inlet temperature a plate-fin heat sink is given, cannot be calculated, with where to
-// correct it; empty when every one can.
+// The hottest air a board may be put in, the ambient or a heat sink's inlet: far above
+// what any board survives, yet a temperature a user can picture. The dialogs and the
+// calculation take the same air.
+inline constexpr double kHottestAir = 1000;
+inline bool CalculableAirTemperature(double celsius) { return celsius > kLowestTemperature && celsius <= kHottestAir; }
+
+// Why the ambient plus the expected temperature rise (the first pass's surfaces)
+// cannot be calculated, with where to correct it; empty when it can. The air
+// temperatures themselves are values of the value table (run/value_table.h).
 std::string UncalculableTemperature(const Document& doc);
 
 // A component's heat in watts a calculation can take: a number whose size stays below
@@ -37,9 +43,10 @@ std::string UngriddableBoard(const Document& doc);
 
 // Why the project cannot be calculated, before its grid is built: it has no layer, an
 // object of its file stands on no layer of it, a value is not of its kind
-// (run/value_table.h), its board cannot make a grid, a component's heat, a material,
-// surface or cooling value (value_checks.h) or a temperature cannot be calculated, or the
-// enclosure does not hold the board (board_consistency.h). Empty when it can be.
+// (run/value_table.h), its board cannot make a grid, a component's heat, a size the
+// table lets through (value_checks.h) or the ambient plus the expected rise cannot be
+// calculated, or the enclosure does not hold the board (board_consistency.h). Empty when
+// it can be.
 std::string UncalculableProject(const Document& doc);
 
 // One line for each component, heat sink or via block wholly or partly outside the

@@ -31,12 +31,10 @@ FinSink FinSinkOf(const CPartObj_Cool& c) {
   return s;
 }
 
-void LogUnusableFins(const CPartObj_Cool& sink) {
+std::string UnusableFinsLine(const CPartObj_Cool& sink) {
   const std::string width = FormatText("%g", sink.Direction == 0 ? sink.WidthY : sink.WidthX);
-  const std::string line = FillPlaceholders(
-      TranslateText("$FINSNOCHANNEL"), {sink.LongName, std::to_string(sink.FinN), FormatText("%g", sink.FinD), width});
-
-  GetHost().Log(0, line);
+  return FillPlaceholders(TranslateText("$FINSNOCHANNEL"),
+                          {sink.LongName, std::to_string(sink.FinN), FormatText("%g", sink.FinD), width});
 }
 
 }  // namespace
@@ -65,7 +63,7 @@ double SurfaceHeatTransferCoefficient(const AirCooling& air, CPartObj& object, i
   return BoxSurfaceCoefficient(air, object.WidthX, object.WidthY, object.WidthZ, rise.rise, emissivity, correction);
 }
 
-double FinSinkCoefficient(const AirCooling& air, CPartObj_Cool& sink, int pass) {
+double FinSinkCoefficient(const AirCooling& air, CPartObj_Cool& sink, int pass, Messages& said) {
   const FinSink fins = FinSinkOf(sink);
   std::optional<double> h;
   if (sink.ForceNatural) {
@@ -77,7 +75,7 @@ double FinSinkCoefficient(const AirCooling& air, CPartObj_Cool& sink, int pass) 
     h = ForcedFinCoefficient(fins);
   }
   if (h) return *h;
-  LogUnusableFins(sink);
+  said.Note(UnusableFinsLine(sink));
   return SurfaceHeatTransferCoefficient(air, sink, pass, sink.Radiation, sink.Hosei);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The surface coefficients of the board's own objects, faces and enclosure for one
 // pass of a run, from the document's settings and the previous pass's results.
+#include "model/messages.h"
 #include "run/surface_coefficients.h"
 
 class CPartObj;
@@ -18,8 +19,8 @@ double SurfaceHeatTransferCoefficient(const AirCooling& air, CPartObj& object, i
                                       double correction);
 
 // A plate-fin heat sink by its natural or forced-air model. Fins that make no
-// channels are reported in the log and the sink is taken as a plain plate.
-double FinSinkCoefficient(const AirCooling& air, CPartObj_Cool& sink, int pass);
+// channels are named in `said` and the sink is taken as a plain plate.
+double FinSinkCoefficient(const AirCooling& air, CPartObj_Cool& sink, int pass, Messages& said);
 
 // The board's two faces, driven by the first and the last layer's mean temperature.
 BoardFaces BoardFaceCoefficientsOf(const Document& doc, const AirCooling& air, int pass);

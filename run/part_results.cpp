@@ -87,7 +87,7 @@ ResultReadStatus ApplyPartResults(const std::filesystem::path& path, Document& d
     if (!(info.Volume > 0)) {
       ClearResults(object);
       if (pass < 2 && (object.HasTag(tags::kPart) || object.HasTag(tags::kCool)))
-        LogMessage(LeftOutLine(object, "every cell of it is taken by objects placed after it"));
+        said.Note(LeftOutLine(object, "every cell of it is taken by objects placed after it"));
       continue;
     }
     object.ResultTmax = info.MaxTemp;

@@ -1,6 +1,10 @@
 #include "run/run_driver.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <new>
@@ -8,6 +12,7 @@
 #include "model/document.h"
 #include "model/file_names.h"
 #include "model/host.h"
+#include "model/messages_once.h"
 #include "model/number_format.h"
 #include "model/project_file.h"
 #include "model/text_file.h"
@@ -108,6 +113,18 @@ void ClearResults(Document& doc) {
   doc.ResultCells.Clear();
 }
 
+// Why the run cannot write its files into the work folder, as the system says it; empty
+// when it can. A work folder removed while the program ran is made again where it was.
+std::string UnwritableFolderReason(std::string folder) {
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  std::error_code error;
+  if (!std::filesystem::exists(folder, error)) std::filesystem::create_directory(folder, error);
+  if (error) return error.message();
+  if (!std::filesystem::is_directory(folder, error)) return std::strerror(ENOTDIR);
+  if (access(folder.c_str(), W_OK | X_OK) != 0) return std::strerror(errno);
+  return {};
+}
+
 void RemoveQuietly(const std::string& path) {
   std::error_code ec;
   std::filesystem::remove(path, ec);
@@ -175,6 +192,11 @@ RunStatus RunPasses(Document& doc, const RunOptions& options, HeatPathResults& h
   doc.CalculatedVersion = doc.Changes.Version();
   std::string folder = doc.WorkFolder;
   if (folder.back() != '/') folder += '/';
+  if (const std::string why = UnwritableFolderReason(folder); !why.empty()) {
+    ClearResults(doc);
+    said.Error(FillPlaceholders(TranslateText("$RUNWORKFOLDERUNUSABLE"), {folder, why}));
+    return RunStatus::NotRun;
+  }
   const std::string title = doc.Settings.Title;
   for (const auto& layer : doc.Layers)
     for (const auto& object : layer->Objects) object->Label.clear();
@@ -185,7 +207,7 @@ RunStatus RunPasses(Document& doc, const RunOptions& options, HeatPathResults& h
     said.Error(refused);
     return RunStatus::Refused;
   }
-  for (const std::string& line : ObjectsOffTheBoard(doc)) LogMessage(line);
+  for (const std::string& line : ObjectsOffTheBoard(doc)) said.Note(line);
 
   // This run replaces the board result or clears it, so the grids of the last one are
   // released before the solve rather than held through it.
@@ -222,13 +244,14 @@ RunStatus RunPasses(Document& doc, const RunOptions& options, HeatPathResults& h
     const double end = NowMs();
     LogMessage("*End solver", 2);
     const std::string seconds = FormatText("%.16g", (end - start) / 1000);
-    // A solve cut off at its iteration limit keeps its last iterate: the pane says so,
-    // also when a check after the solve stopped the solver on it, and never calls it
-    // finished.
+    // A solve cut off at its iteration limit keeps its last iterate: the run says so,
+    // also when a check after the solve stopped the solver on it, and the pane never
+    // calls it finished.
     const SolveSummary solve = ReadSolveSummary(files.lst);
     if (!solve.converged) {
-      LogMessage(FillPlaceholders(TranslateText("$SOLVENOCONV"), {std::to_string(pass), solve.iterations, solve.error,
-                                                                  FormatText("%e", doc.Settings.Syuusoku), seconds}));
+      said.Note(FillPlaceholders(TranslateText("$SOLVENOCONV"), {std::to_string(pass), solve.iterations, solve.error,
+                                                                 FormatText("%e", doc.Settings.Syuusoku)}));
+      if (solverStatus == 0) LogMessage(FillPlaceholders(TranslateText("$SOLVEENDNOCONV"), {seconds}));
     }
     // A stopped pass is reported and the run goes on, so that every pass says how it
     // ended; its parts keep no result. The pane does not call a stop finished.
@@ -271,8 +294,11 @@ RunStatus RunPasses(Document& doc, const RunOptions& options, HeatPathResults& h
 RunOutcome RunAnalysis(Document& doc, const RunOptions& options) {
   KeepFreedMemoryInProcess();
   RunOutcome outcome;
+  Messages said;
   try {
-    outcome.Status = RunPasses(doc, options, outcome.HeatPath, outcome.Said);
+    outcome.Status = RunPasses(doc, options, outcome.HeatPath, said);
+    // What every pass found (a part beside the board, a contact left out) is said once.
+    AppendNew(outcome.Said, said);
     return outcome;
   } catch (const std::bad_alloc&) {
     // The document is left as it was; only this run's results are missing. After a
@@ -284,6 +310,7 @@ RunOutcome RunAnalysis(Document& doc, const RunOptions& options) {
             : 0;
     // What the run said before it ran out is kept; its heat-path parts are not.
     outcome.HeatPath = HeatPathResults();
+    AppendNew(outcome.Said, said);
     outcome.Said.Error(OutOfMemoryText(cells, doc.Settings.MeshWidth));
     outcome.Status = RunStatus::Failed;
     return outcome;

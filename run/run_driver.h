@@ -22,7 +22,7 @@ struct RunOptions {
 
 enum class RunStatus {
   Solved,   // every pass solved and the board result was read
-  NotRun,   // another run is in progress, or there is no work folder; Said tells why
+  NotRun,   // another run is in progress, or no work folder takes its files; Said tells why
   Refused,  // the board or its files cannot be calculated; Said tells why
   Failed,   // a pass stopped or its results could not be read; Said tells why
 };
@@ -31,9 +31,9 @@ struct RunOutcome {
   RunStatus Status = RunStatus::NotRun;
   HeatPathResults HeatPath;  // the parts of the last heat-path file read
   // What the run has to tell the user, in order: why it was refused or failed, and what
-  // it found on the way. The caller shows it (the window in boxes once the run has
-  // ended; batch runs and kalvo_calc print it). The message pane's lines are written
-  // while the run goes on.
+  // it found on the way. The caller shows it (the window in boxes and, for notes, the
+  // message pane once the run has ended; batch runs and kalvo_calc print it). The
+  // pane's progress lines are written while the run goes on.
   Messages Said;
   bool Solved() const { return Status == RunStatus::Solved; }
 };
@@ -78,7 +78,8 @@ PassFiles PassFileNames(const std::string& workFolder, const std::string& title,
 // fast calculation builds its own and the document's again after it). A project that
 // cannot be calculated (input_checks.h) is refused before the solver, a heat that would
 // not reach it stops the run (the solver input says whose), and a result that is no
-// temperature fails it. Components beside the board are named in the message pane.
+// temperature fails it. What the run finds on the way (components beside the board,
+// objects or contacts left out, a pass that did not converge) is in Said, each once.
 RunOutcome RunAnalysis(Document& doc, const RunOptions& options);
 
 // The calculation as the window, a batch run and kalvo_calc take it: the project's

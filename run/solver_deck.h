@@ -29,10 +29,10 @@ class SolverDeck {
   // back to the plain mixture.
   void AssignCellRanges();
   void PlanPerCellMaterials();
-  // Names, in the message pane, every object left out for want of cells and every
-  // sink contact that misses its component (in the first passes of a run only, so a
-  // calculation says it once). A heated component is not among them: see LostHeat.
-  void ReportLeftOut();
+  // Names, in `said`, every object left out for want of cells and every sink contact
+  // that misses its component (in the first passes of a run only). A heated component
+  // is not among them: see LostHeat.
+  void ReportLeftOut(Messages& said);
   // After the dry run: why the heat of a component would be lost, naming it (and the
   // object placed after it that takes every cell of it, or that it has no cell); empty
   // when every heat reaches the solver. A heated component that keeps less than half of

@@ -46,7 +46,7 @@ double SolverDeck::SinkTopCoefficient(CPartObj_Cool& sink, double& fluid) {
   if (sink.CoolType != 2) return ObjectCoefficient(sink, sink.Radiation, sink.Hosei);
   // The forced-air fin model writes the fluid temperature the sink is given.
   if (!sink.ForceNatural) fluid = SinkFluidTemperature(sink);
-  return FinSinkCoefficient(AirCoolingOf(doc_.Settings, options_.calcNum), sink, options_.pass);
+  return FinSinkCoefficient(AirCoolingOf(doc_.Settings, options_.calcNum), sink, options_.pass, said_);
 }
 
 void SolverDeck::WriteConditions() {

@@ -69,15 +69,15 @@ bool SolverDeck::LeftOut(const CPartObj& o) const {
   return (o.HasTag(tags::kPart) || o.HasTag(tags::kCool)) && !HasCells(o);
 }
 
-void SolverDeck::ReportLeftOut() {
+void SolverDeck::ReportLeftOut(Messages& said) {
   const bool say = options_.pass < 2;
   ForEachObject([&](int, CPartObj& o) {
     if (!LeftOut(o)) return;
     o.tmp_PartID = 0;
     if (say && !GivesHeat(o))
-      LogMessage(LeftOutLine(o,
-                             "no cell of the analysis grid (it lies beside the grid or is narrower than its "
-                             "lines allow)"));
+      said.Note(LeftOutLine(o,
+                            "no cell of the analysis grid (it lies beside the grid or is narrower than its "
+                            "lines allow)"));
   });
   ForEachPlacedObject([&](int, CPartObj& o) {
     if (!say || !o.HasTag(tags::kCool)) return;
@@ -85,8 +85,8 @@ void SolverDeck::ReportLeftOut() {
     for (int e = 0; e < sink.ContactCount(); ++e) {
       const CPartObj* part = ContactWritten(sink, e) ? ContactTarget(sink, e) : nullptr;
       if (!part || !ContactFace(sink, *part).Empty()) continue;
-      LogMessage(sink.LongName + ": the heat sink does not rest on " + part->LongName +
-                 "; that contact is left out of the calculation");
+      said.Note(sink.LongName + ": the heat sink does not rest on " + part->LongName +
+                "; that contact is left out of the calculation");
     }
   });
 }

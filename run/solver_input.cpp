@@ -62,7 +62,7 @@ std::vector<std::string> SolverMaterialEntries(Document& doc, const SolverInputO
 bool WriteSolverInput(Document& doc, const std::string& sPath, const SolverInputOptions& options, Messages& said) {
   // The air inside the enclosure (and the inlet of sinks that take it) follows the
   // heat of the components as it is now.
-  ComputeEnclosureTemperature(doc);
+  ComputeEnclosureTemperature(doc, said);
   ResolveSinkTargets(doc);
   if (!HasGrid(doc)) {
     said.Error(TranslateText("$RUNNOGRID"));
@@ -73,7 +73,7 @@ bool WriteSolverInput(Document& doc, const std::string& sPath, const SolverInput
 
   SolverDeck deck(doc, nullptr, options);
   deck.AssignCellRanges();
-  deck.ReportLeftOut();
+  deck.ReportLeftOut(said);
   deck.PlanPerCellMaterials();
   // A heat that would not reach the solver stops the calculation before it; one
   // crowded into a few cells is said in the first passes, and the calculation goes on.
@@ -83,7 +83,7 @@ bool WriteSolverInput(Document& doc, const std::string& sPath, const SolverInput
     return false;
   }
   if (options.pass < 2)
-    for (const std::string& line : thinned) LogMessage(line);
+    for (const std::string& line : thinned) said.Note(line);
 
   FilePtr file = OpenFile(sPath, "wb");
   if (!file) {

@@ -1,9 +1,9 @@
 #pragma once
-// The numbers of a project that no calculation can take, though a project file may hold
-// them: a conductivity of 0, an emissivity outside 0 to 1, forced air that does not
-// blow, a layer thinner than nothing or thicker than any board. Each refusal names the
-// object, the field and its key, the value and the dialog where it is corrected, so
-// that the solver's own stop is never the first thing the user reads about it.
+// The sizes a project file may hold that the value table (run/value_table.h) lets
+// through but no grid can take: a layer thinner than nothing or thicker than any
+// board, a component or heat sink larger than any board, an enclosure wall of no
+// thickness. Each refusal names the object, the field and its key, the value and the
+// dialog where it is corrected. The table speaks first; these are only its gaps.
 #include <string>
 
 class Document;
@@ -19,6 +19,7 @@ inline constexpr double kLargestLength = 1e4;
 // a grid (a board being built has such layers for a moment); it is not calculated.
 std::string UnphysicalLayer(const Document& doc);
 
-// Why a layer's wiring thickness, or a material, surface or cooling value of the board
-// or of an object, cannot be calculated; empty when every one can.
+// Why the size of a component or heat sink (beyond kLargestLength) or the wall of the
+// enclosure in use (not above zero, or beyond kLargestLength) cannot be calculated;
+// empty when every one can.
 std::string UnphysicalValue(const Document& doc);

@@ -222,7 +222,7 @@ bool ValueFits(ValueKind kind, double value) {
     case Kind::Percent: return value >= 0 && value <= 100;
     case Kind::Emissivity: return value >= 0 && value <= 1;
     case Kind::WholeNumber: return value == std::floor(value);
-    case Kind::Temperature: return CalculableTemperature(value);
+    case Kind::Temperature: return CalculableAirTemperature(value);
     case Kind::Heat: return CalculableHeat(value);
   }
   return false;
@@ -241,7 +241,7 @@ std::string ValueKindSentence(ValueKind kind) {
     case Kind::Percent: return Sentence("$MUSTPERCENT");
     case Kind::Emissivity: return Sentence("$MUSTEMISSIVITY");
     case Kind::WholeNumber: return Sentence("$MUSTWHOLE");
-    case Kind::Temperature: return Sentence("$MUSTTEMPERATURE");
+    case Kind::Temperature: return FillPlaceholders(TranslateText("$MUSTTEMPERATURE"), {Number(kHottestAir)});
     case Kind::Heat: return Sentence("$MUSTBEHEAT");
   }
   return {};

@@ -36,7 +36,7 @@ enum class ValueKind {
   Percent,       // 0 to 100, both included
   Emissivity,    // 0 to 1, both included
   WholeNumber,   // a count; its range is the field's (forms/field_checks.h)
-  Temperature,   // degrees Celsius above absolute zero and below 1e19 (run/input_checks.h)
+  Temperature,   // of air, degrees Celsius above absolute zero up to kHottestAir (run/input_checks.h)
   Heat,          // watts whose size stays below 1e19 (run/input_checks.h)
 };
 

@@ -11,6 +11,7 @@
 #include "model/atomic_file.h"
 #include "model/document.h"
 #include "model/host.h"
+#include "model/messages_once.h"
 #include "model/project_file.h"
 #include "run/run_driver.h"
 
@@ -94,7 +95,8 @@ class ReportWriter {
   bool Temperatures(const BatchPicture& picture, const std::string& name) {
     RunOutcome outcome = CalculateProject(doc_, calculation_);
     heatPath_ = std::move(outcome.HeatPath);
-    messages_.Append(outcome.Said);
+    // Each picture of temperatures calculates; what the calculation says is said once.
+    AppendNew(messages_, outcome.Said);
     if (!outcome.Solved()) return Fail("the calculation of the board failed");
     return View(name, picture);
   }

@@ -12,6 +12,7 @@
 #include "gui/dialogs/idf_import_ui.h"
 #include "gui/dialogs/idf_options_dialog.h"
 #include "model/host.h"
+#include "model/messages_once.h"
 #include "model/project_file.h"
 #include "run/mesh_grid.h"
 #include "run/run_driver.h"
@@ -40,13 +41,6 @@ bool SizeSettled(const CWndGL& view) {
   const wxSize actual = view.GetClientSize();
   const ViewCamera camera = view.viewCamera();
   return camera.numCX > 0 && camera.numCY > 0 && camera.numCX == actual.x && camera.numCY == actual.y;
-}
-
-// The calculation of the current model, as kalvo_calc makes it.
-bool ComputeResults(CMainFrame& frame) {
-  const RunOutcome outcome = CalculateProject(frame.doc, frame.services().Options());
-  ShowMessages(outcome.Said);
-  return outcome.Solved();
 }
 
 class BatchRun {
@@ -132,7 +126,7 @@ class BatchRun {
       // beside its files hold it.
       view_->SetCamera(plan.pose);
       KeepPreviewReturnPose(*view_);
-      if (plan.needsResults && !ComputeResults(frame_)) solved = false;
+      if (plan.needsResults && !ComputeResults()) solved = false;
       doc_.Changes.Commit(Change::Settings);  // the picture's display settings
       if (!RenderFilePicture(*view_, plan, cx, cy, pictures[i])) {
         ShowMessageBox("Cannot write " + o_.bmpPath + ": the board view could not be drawn");
@@ -147,6 +141,15 @@ class BatchRun {
     GetHost().Log(0, "Pictures written to " + o_.bmpPath);
     if (!solved) ShowMessageBox("The calculation of the board failed; the result pictures show no valid temperatures");
     return solved;
+  }
+
+  // The calculation of the current model, as kalvo_calc makes it. A picture after the
+  // first calculates again (its project copies keep its camera), but what the
+  // calculation says is said once in the run, as kalvo_calc says it.
+  bool ComputeResults() {
+    const RunOutcome outcome = CalculateProject(doc_, frame_.services().Options());
+    ShowMessages(AppendNew(calculationSaid_, outcome.Said));
+    return outcome.Solved();
   }
 
   // The report as the Output button writes it, with the project saved beside it.
@@ -167,6 +170,7 @@ class BatchRun {
   Document& doc_;
   CWndGL* view_;
   BatchOptions o_;
+  Messages calculationSaid_;  // what the calculations of this run have said
 };
 
 }  // namespace

@@ -2,11 +2,14 @@
 
 #include <wx/msgdlg.h>
 
+#include <cstdio>
+
 #include "gui/app/msg_pane.h"
 
 MsgAnswer GuiHost::MessageBox(const std::string& text, const std::string& caption, MsgButtons buttons) {
   if (batchMode_) {
-    Log(0, caption + ": " + text);
+    // Standard error hears it from the headless box.
+    ShellHost::Log(0, caption + ": " + text);
     return Host::MessageBox(text, caption, buttons);
   }
   long style = wxOK;
@@ -22,6 +25,11 @@ MsgAnswer GuiHost::MessageBox(const std::string& text, const std::string& captio
     case wxCANCEL: return MsgAnswer::Cancel;
     default: return MsgAnswer::Ok;
   }
+}
+
+void GuiHost::Log(int mode, const std::string& line) {
+  ShellHost::Log(mode, line);
+  if (batchMode_ && mode != 2) std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 void GuiHost::SetMessagePane(CWndMsg* pane) {

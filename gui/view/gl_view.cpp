@@ -27,7 +27,7 @@ struct HintText {
 
 const HintText kHints[] = {
     {"ISPOST", "$HINTRESULTAGAIN"}, {"IS3D", "$HINTMOUSE3D"},    {"OPE10", "$HINTSURFACETEMP"},
-    {"OPE2", "$HINTWIRINGRECT"},    {"OPE3", "$HINTWIRINGPOLY"}, {"OPE6", "$HINTCUTRECT"},
+    {"OPE2", "$DRGMSONDRWWND1"},    {"OPE3", "$HINTWIRINGPOLY"}, {"OPE6", "$DRGMSONDRWWND3"},
     {"OPE8", "$HINTBOARDPOLY"},
 };
 

@@ -2,7 +2,9 @@
 // folder and the agreement already accepted: the result picture of an
 // example board, the files its calculation leaves, and runs that must fail quickly.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -10,15 +12,24 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "model/document.h"
+#include "model/project_file.h"
+#include "run/run_driver.h"
 #include "shell/config_store.h"
 #include "shell/env_settings.h"
 #include "shell/html_report.h"
 #include "shell/shell_paths.h"
 #include "tests/support/browser_check.h"
+#include "tests/support/built_in_texts.h"
+#include "tests/support/project_files.h"
+#include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -315,4 +326,133 @@ TEST_F(BatchRun, ReportOfEachExampleBoardOpensInABrowser) {
       EXPECT_EQ(seen[i].probe, "true false") << name;
     }
   }
+}
+
+namespace {
+
+CPartObj& Named(Document& doc, const std::string& name) {
+  for (const auto& layer : doc.Layers)
+    for (const auto& object : layer->Objects)
+      if (object->LongName == name) return *object;
+  throw std::runtime_error("no object " + name);
+}
+
+// How many lines of `output` are exactly `line`.
+int LinesEqual(const std::string& output, const std::string& line) {
+  std::istringstream in(output);
+  int count = 0;
+  for (std::string l; std::getline(in, l);) count += l == line;
+  return count;
+}
+
+// kalvo_calc on a project: its exit status and standard error.
+RunResult Calculate(const fs::path& project, const fs::path& work) {
+  const fs::path err = work.parent_path() / (work.filename().string() + ".err");
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(open("/dev/null", O_WRONLY), 1);
+    dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+    execl(KALVO_CALC, KALVO_CALC, project.c_str(), work.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, TempDir::Read(err)};
+}
+
+}  // namespace
+
+// Boards whose calculation warns or refuses: the batch run, whose two result pictures
+// each calculate, prints what the calculation says exactly as kalvo_calc prints it,
+// each message once, and ends as kalvo_calc ends.
+TEST_F(BatchRun, TheCalculationSaysWhatKalvoCalcSaysEachOnce) {
+  struct Board {
+    const char* what;
+    const char* example;
+    std::function<void(Document&)> change;
+    bool calculates;
+    const char* says;
+  };
+  const auto enclose = [](Document& d) {
+    BoardSettings& s = d.Settings;
+    s.Case_Use = 1;
+    s.Case_DX = 84, s.Case_DY = 74, s.Case_DZ = 32;
+    s.Case_BD = 2, s.Case_OX = s.Case_OY = s.Case_OZ = 15;
+  };
+  const Board boards[] = {
+      {"a component beside the board", "one_part", [](Document& d) { Named(d, "U1").PositionX = 60; }, true,
+       "U1 lies beside the board"},
+      {"a heat sink that misses its component", "four_layer",
+       [](Document& d) {
+         Named(d, "SINK").PositionX = 70;
+         Named(d, "SINK").PositionY = 50;
+       },
+       true, "SINK: the heat sink does not rest on CPU"},
+      {"an enclosure whose inner air has no estimate", "one_part",
+       [&](Document& d) {
+         enclose(d);
+         d.Settings.Case_OH = -100;
+       },
+       true, "Enclosure air temperature: no finite estimate"},
+      {"copper conductivity 0", "one_part", [](Document& d) { d.Settings.HAISEN_R = 0; }, false,
+       "KALVO: The project cannot be calculated: Board, Thermal conductivity of wiring = 0."},
+  };
+  const BuiltInTexts texts;
+  int k = 0;
+  for (const Board& board : boards) {
+    SCOPED_TRACE(board.what);
+    const fs::path project = dir_ / ("odd" + std::to_string(++k) + ".kalvo");
+    std::vector<std::string> expected;
+    {
+      RecordingHost host;
+      Document doc;
+      ASSERT_TRUE(LoadProjectFile(doc, std::string(KALVO_SOURCE_DIR) + "/examples/" + board.example + ".kalvo"));
+      board.change(doc);
+      ASSERT_TRUE(SaveProjectFile(doc, project.string()));
+      // What the calculation says, as the window's road has it.
+      Document calculated;
+      ASSERT_TRUE(LoadProjectFile(calculated, project.string()));
+      calculated.WorkFolder = (dir_ / ("inside" + std::to_string(k))).string() + "/";
+      fs::create_directories(calculated.WorkFolder);
+      const RunOutcome outcome = CalculateProject(calculated, RunOptions());
+      EXPECT_EQ(outcome.Solved(), board.calculates);
+      std::istringstream lines(ConsoleText(outcome.Said));
+      for (std::string line; std::getline(lines, line);) expected.push_back(line);
+    }
+    ASSERT_FALSE(expected.empty());
+    EXPECT_TRUE(std::any_of(expected.begin(), expected.end(), [&](const std::string& line) {
+      return line.find(board.says) != std::string::npos;
+    })) << board.says;
+
+    const RunResult calc = Calculate(project, dir_ / ("calc" + std::to_string(k)));
+    const RunResult batch = Run({"/file", project.string(), "/width", "400", "/height", "300", "/bmp",
+                                 (dir_ / ("odd" + std::to_string(k) + ".bmp")).string(), "/close"});
+    EXPECT_EQ(calc.status == 0, board.calculates) << calc.errors;
+    EXPECT_EQ(batch.status == 0, board.calculates) << batch.errors;
+    for (const std::string& line : expected) {
+      EXPECT_EQ(LinesEqual(calc.errors, line), 1) << line << "\n" << calc.errors;
+      EXPECT_EQ(LinesEqual(batch.errors, line), 1) << line << "\n" << batch.errors;
+    }
+  }
+}
+
+// No work folder could be made at start-up (a file stands where its parent folder must
+// be): the batch run says why the calculation cannot run, once, and fails.
+TEST_F(BatchRun, AWorkFolderThatCannotBeMadeIsSaidOnce) {
+  const fs::path blocker = dir_.Write("blocker", "a file where the parent work folder must be");
+  EnvSettings env;
+  env.WORKFOLDER = (blocker / "work").string() + "/";
+  env.DELETE_AT_END2 = 0;
+  ASSERT_TRUE(SaveEnvFile(envFile_, env, nullptr));
+  const RunResult run = Run({"/file", KALVO_SOURCE_DIR "/examples/one_part.kalvo", "/width", "400", "/height", "300",
+                             "/bmp", (dir_ / "nowork.bmp").string(), "/close"},
+                            120);
+  EXPECT_NE(run.status, 0);
+  EXPECT_NE(run.status, 124) << "it hung";
+  const std::string cannot = "KALVO: The calculation cannot run: No work folder could be made in " + blocker.string();
+  int said = 0;
+  std::istringstream lines(run.errors);
+  for (std::string line; std::getline(lines, line);) said += line.rfind(cannot, 0) == 0;
+  EXPECT_EQ(said, 1) << run.errors;
+  EXPECT_NE(run.errors.find("Not a directory"), std::string::npos) << run.errors;
 }

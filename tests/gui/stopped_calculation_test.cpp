@@ -5,6 +5,7 @@
 // ambient right in the environment dialog calculates the board again.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -138,4 +139,26 @@ TEST_F(StoppedCalculationOnScreen, ClosingTheWindowEndsTheCalculationsOfItsTimer
   frame_ = nullptr;
   wxTheApp->ProcessPendingEvents();
   wxTheApp->ProcessIdle();
+}
+
+// A file took the place of the work folder while the program ran (tests run as the
+// superuser, who writes into any folder): Result says why it cannot calculate, naming
+// the folder, at the moment it is pressed.
+TEST_F(StoppedCalculationOnScreen, ResultSaysWhyTheWorkFolderCannotBeWritten) {
+  LoadExample("one_part");
+  std::string folder = frame_->doc.WorkFolder;
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  std::filesystem::remove_all(folder);
+  std::ofstream(folder) << "a file where the work folder was";
+  const std::size_t before = Pane().size();
+  Press(kCmdResult);
+  Settle();
+  const std::string said = Pane().substr(before);
+  std::filesystem::remove(folder);
+  std::filesystem::create_directory(folder);
+  EXPECT_NE(said.find("its files cannot be written into the work folder " + folder + "/ (Not a directory)"),
+            std::string::npos)
+      << said;
+  EXPECT_EQ(said.find("Calculation finished"), std::string::npos) << said;
+  EXPECT_EQ(U1().ResultTmax, kNoResult);
 }

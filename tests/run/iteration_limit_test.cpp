@@ -44,10 +44,10 @@ class IterationLimitRun : public ::testing::Test {
     GetRunState().Reset();
   }
 
-  int PaneLinesWith(const std::string& part) const {
-    return static_cast<int>(std::count_if(host.logLines.begin(), host.logLines.end(), [&](const std::string& line) {
-      return line.find(part) != std::string::npos;
-    }));
+  int PaneLinesWith(const std::string& part) const { return LinesWith(host.logLines, part); }
+  static int LinesWith(const std::vector<std::string>& lines, const std::string& part) {
+    return static_cast<int>(std::count_if(
+        lines.begin(), lines.end(), [&](const std::string& line) { return line.find(part) != std::string::npos; }));
   }
 
   RecordingHost host;
@@ -75,22 +75,25 @@ SolverEntry SolverWithLimit(int limit) {
   };
 }
 
-// A solve cut off at its limit keeps the last iterate as its result, and the pane says
-// which pass it was, after how many iterations and how far it got; it never calls it
-// finished. (Cut off much earlier, the solver stops on the heat balance of that
-// iterate, and the pane says both.)
+// A solve cut off at its limit keeps the last iterate as its result, and the run says
+// which pass it was, after how many iterations and how far it got; the pane never calls
+// it finished. (Cut off much earlier, the solver stops on the heat balance of that
+// iterate, and the run says both.)
 TEST_F(IterationLimitRun, ASolveStoppedAtItsLimitIsToldAsNotConverged) {
   const double criterion = doc.Settings.Syuusoku;
   doc.Settings.Syuusoku = 1e-14;
   GetRunState().Solver = SolverWithLimit(36);
-  EXPECT_TRUE(Solved(RunAnalysis(doc, options)));
+  RunOutcome outcome = RunAnalysis(doc, options);
+  EXPECT_TRUE(Solved(outcome));
   const PassFiles files = PassFileNames(doc.WorkFolder, doc.Settings.Title, 1, 1);
   const SolveSummary summary = ReadSolveSummary(files.lst);
   EXPECT_FALSE(summary.converged);
   EXPECT_EQ(summary.iterations, "36");
-  EXPECT_EQ(PaneLinesWith("Pass 1 did not converge: stopped at 36 iterations with a residual of " + summary.error +
+  EXPECT_EQ(LinesWith(outcome.Said.Texts(MessageKind::Note),
+                      "Pass 1 did not converge: stopped at 36 iterations with a residual of " + summary.error +
                           " (criterion 1.000000e-014)"),
             1);
+  EXPECT_EQ(PaneLinesWith("Calculation ended without converging ("), 1);
   EXPECT_EQ(PaneLinesWith("Calculation finished"), 0);
   for (const auto& layer : doc.Layers) {
     for (const auto& object : layer->Objects) {
@@ -102,17 +105,20 @@ TEST_F(IterationLimitRun, ASolveStoppedAtItsLimitIsToldAsNotConverged) {
 
   GetRunState().Solver = SolverWithLimit(5);
   host.logLines.clear();
-  EXPECT_FALSE(RunAnalysis(doc, options).Solved());
-  EXPECT_EQ(PaneLinesWith("Pass 1 did not converge: stopped at 5 iterations"), 1);
+  outcome = RunAnalysis(doc, options);
+  EXPECT_FALSE(outcome.Solved());
+  EXPECT_EQ(LinesWith(outcome.Said.Texts(), "Pass 1 did not converge: stopped at 5 iterations"), 1);
   EXPECT_EQ(PaneLinesWith("Calculation stopped"), 1);
+  EXPECT_EQ(PaneLinesWith("Calculation ended"), 0);
 
   // With its own limit and criterion the same board converges, and the pane says it
   // finished.
   GetRunState().Solver = nullptr;
   doc.Settings.Syuusoku = criterion;
   host.logLines.clear();
-  EXPECT_TRUE(RunAnalysis(doc, options).Solved());
-  EXPECT_EQ(PaneLinesWith("did not converge"), 0);
+  outcome = RunAnalysis(doc, options);
+  EXPECT_TRUE(outcome.Solved());
+  EXPECT_EQ(LinesWith(outcome.Said.Texts(), "did not converge"), 0);
   EXPECT_EQ(PaneLinesWith("Calculation finished"), 1);
   EXPECT_TRUE(ReadSolveSummary(files.lst).converged);
 }

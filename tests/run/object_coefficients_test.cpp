@@ -62,25 +62,26 @@ TEST_F(ObjectCoefficientsTest, FinSinksWithoutChannelsFallBackToAPlate) {
   sink.FinD = 1;
   sink.FinH = 15;
   sink.ForceNatural = 1;
-  const double natural = FinSinkCoefficient(air, sink, 1);
+  Messages said;
+  const double natural = FinSinkCoefficient(air, sink, 1, said);
   FinSink fins;
   fins.WidthX = 50, fins.WidthY = 40, fins.WidthZ = 5, fins.FinN = 8, fins.FinD = 1, fins.FinH = 15;
   fins.CoolCap = sink.CoolCap, fins.Radiation = sink.Radiation, fins.Hosei = sink.Hosei;
   EXPECT_EQ(natural, *NaturalFinCoefficient(air, fins, 55, 30));
-  EXPECT_TRUE(host.logLines.empty());
+  EXPECT_TRUE(said.empty());
 
   sink.FinN = 1;
-  const double plate = FinSinkCoefficient(air, sink, 1);
+  const double plate = FinSinkCoefficient(air, sink, 1, said);
   EXPECT_TRUE(std::isfinite(plate));
   EXPECT_EQ(plate, SurfaceHeatTransferCoefficient(air, sink, 1, sink.Radiation, sink.Hosei));
-  ASSERT_EQ(host.logLines.size(), 1u);
-  EXPECT_NE(host.logLines[0].find("sink"), std::string::npos);
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_NE(said[0].text.find("sink"), std::string::npos);
 
   sink.ForceNatural = 0;
   sink.FinN = 8;
   sink.FinD = 6;  // 48 mm of fins in 40 mm
-  EXPECT_TRUE(std::isfinite(FinSinkCoefficient(air, sink, 1)));
-  EXPECT_EQ(host.logLines.size(), 2u);
+  EXPECT_TRUE(std::isfinite(FinSinkCoefficient(air, sink, 1, said)));
+  EXPECT_EQ(said.size(), 2u);
 }
 
 }  // namespace

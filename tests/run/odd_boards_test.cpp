@@ -178,6 +178,12 @@ const OddBoard kBoards[] = {
      "(x -15 to 65, y -15 to 55, z -13 to 15 mm)",
      "", ""},
     {"the enclosure a board dialog makes", "one_part", [](Document& d) { Enclose(d, 84, 74, 32); }, true, "", "", ""},
+    {"an enclosure whose inner air has no estimate", "one_part",
+     [](Document& d) {
+       Enclose(d, 84, 74, 32);
+       d.Settings.Case_OH = -100;  // the box takes more heat than its components give
+     },
+     true, "Enclosure air temperature: no finite estimate, the ambient temperature is used", "", ""},
     {"copper conductivity 0", "one_part", [](Document& d) { d.Settings.HAISEN_R = 0; }, false,
      "Board, Thermal conductivity of wiring = 0. It must be a number of W/(m K) above zero", "Material setting", ""},
     {"a component's emissivity of -1", "one_part",
@@ -278,10 +284,13 @@ TEST_F(OddBoards, CalculateWithAllTheirHeatOrEndWithTheirMessage) {
     EXPECT_TRUE(host.messages.empty()) << "the caller shows what the run said";
     EXPECT_EQ(outcome.Solved(), board.calculates) << ConsoleText(outcome.Said);
     if (board.calculates) {
-      EXPECT_TRUE(said.empty()) << said.front();
-      // Said once per calculation, not once per pass.
+      EXPECT_FALSE(outcome.Said.Has(MessageKind::Error)) << ConsoleText(outcome.Said);
+      EXPECT_FALSE(outcome.Said.Has(MessageKind::Warning)) << ConsoleText(outcome.Said);
+      // Said by the run, once per calculation, not once per pass, and not behind the
+      // caller's back in the pane.
       if (*board.says) {
-        EXPECT_EQ(Said(host.logLines, board.says), 1);
+        EXPECT_EQ(Said(said, board.says), 1) << ConsoleText(outcome.Said);
+        EXPECT_EQ(Said(host.logLines, board.says), 0);
       }
       const double given = GivenHeat(doc);
       EXPECT_NEAR(SolvedHeat(doc), given, 1e-3 * std::fabs(given));

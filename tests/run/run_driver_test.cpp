@@ -180,6 +180,11 @@ TEST_F(RunDriverTest, ARunThatCannotStartAlwaysSaysWhy) {
        },
        RunStatus::NotRun, "/ro: Permission denied. Choose another parent folder"},
       {"no grid", [](Document& d) { d.MeshX.clear(); }, RunStatus::Refused, "the board has no analysis grid"},
+      // Tests run as the superuser, who writes into any folder: a file stands where the
+      // folder must be.
+      {"a work folder that cannot be written",
+       [this](Document& d) { d.WorkFolder = dir.Write("plain", "not a folder").string() + "/"; }, RunStatus::NotRun,
+       "cannot be written into the work folder"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -190,6 +195,10 @@ TEST_F(RunDriverTest, ARunThatCannotStartAlwaysSaysWhy) {
     ASSERT_EQ(said.size(), 1u);
     EXPECT_NE(said[0].find(c.says), std::string::npos) << said[0];
     EXPECT_TRUE(solver.calls.empty());
+    if (c.status == RunStatus::NotRun && !doc.WorkFolder.empty()) {
+      EXPECT_NE(said[0].find(doc.WorkFolder), std::string::npos) << said[0];
+      EXPECT_NE(said[0].find("(Not a directory)"), std::string::npos) << said[0];
+    }
     doc.WorkFolder = folder;
     doc.NoWorkFolderReason.clear();
     doc.MeshX = lines;
@@ -347,6 +356,11 @@ TEST_F(RunDriverTest, TemperaturesNoCalculationCanTakeAreRefusedBeforeTheSolver)
   const Case cases[] = {
       {"below absolute zero", -300, 50, 2, 20, "Board, Ambient temperature = -300. It must be above -273.15"},
       {"far above any result", 1e300, 50, 2, 20, "Board, Ambient temperature = 1e+300."},
+      // The bound and the words of the environment dialog's field.
+      {"hotter than any air a board is put in", 1000.5, 50, 2, 20,
+       "Board, Ambient temperature = 1000.5. It must be above -273.15 °C and not above 1000 °C."},
+      {"the hottest air a board is put in", 1000, 50, 2, 20, ""},
+      {"a sink's own inlet hotter than any air", 20, 50, 2, 1500, "SINK, Inlet temp. = 1500. It must be above"},
       {"a sink's own inlet", 20, 50, 2, 1e19, "SINK, Inlet temp. = 1e+19."},
       {"an inlet the sink is not given", 20, 50, 0, 1e300, ""},
       {"a rise that overflows", 20, 1e300, 2, 20, "Board, Expected temperature rise = 1e+300."},

@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "model/document.h"
+#include "model/project_file.h"
 #include "tests/support/commit_log.h"
 #include "tests/support/fake_calculation.h"
+#include "tests/support/process_state.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -173,4 +176,38 @@ TEST_F(CalculationTriggerTest, AStoppedTriggerCalculatesNothing) {
   trigger->OnResult();
   EXPECT_EQ(calculation.grids, 0);
   EXPECT_EQ(calculation.runs, 0);
+}
+
+// The Result command on the run layer itself, in a work folder a file took the place
+// of: the calculation says why it cannot run at the moment it is asked for, once, and
+// again when asked again after an edit.
+class CalculationTriggerOnTheRunLayer : public ProcessStateTest {};
+
+TEST_F(CalculationTriggerOnTheRunLayer, AWorkFolderThatCannotBeWrittenIsToldWhenAskedFor) {
+  TempDir dir;
+  Document doc;
+  Messages loaded;
+  ASSERT_TRUE(LoadProject(doc, KALVO_SOURCE_DIR "/examples/one_part.kalvo", loaded));
+  doc.WorkFolder = dir.Write("work", "a file where the work folder was").string() + "/";
+  FakeCalculation window;  // the editor's drag and the busy cursor
+  std::vector<std::string> shown;
+  CalculationTrigger trigger(
+      doc, window, window, [&](const Messages& said) { shown = said.Texts(); },
+      [] {
+        RunOptions options;
+        options.Passes = 1;
+        return options;
+      },
+      CalculationSteps::OfRunLayer());
+  const std::string why = "its files cannot be written into the work folder " + doc.WorkFolder + " (Not a directory)";
+  trigger.OnResult();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].find(why), std::string::npos) << shown[0];
+  EXPECT_EQ(window.busy, 0);
+
+  shown.clear();
+  doc.Changes.Commit(Change::ObjectValues);
+  trigger.Tick();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].find(why), std::string::npos) << shown[0];
 }
