@@ -296,7 +296,11 @@ void BoardEditor::LeftDown(const ViewCamera& camera, const EditPointer& p, bool 
     FollowDialogs(*picked, false);
   }
   SelectionChanged();
-  if (!picked && PartHeldBackBySide(ToModel(camera, p.x, p.y))) said_.Note(TranslateText("$PARTSIDEHINT"));
+  // Two short lines, so that each reads whole in the message pane of a small screen.
+  if (!picked && PartHeldBackBySide(ToModel(camera, p.x, p.y))) {
+    said_.Note(TranslateText("$PARTSIDEHINT"));
+    said_.Note(TranslateText("$PARTSIDEHINT2"));
+  }
   if (!picked) StartShape(ToModel(camera, p.x, p.y));
 }
 

@@ -96,7 +96,10 @@ void WriteFaceLists(FldWriter& w, const std::vector<PartFaceList>& lists, bool t
   }
 }
 
-void WritePcbFile(SolverContext& ctx, const FaceFluxField& flux, const std::vector<PartFaceList>& lists) {
+// The flux field is written and given back before the parts' lists are made: at a
+// million cells each takes tens of megabytes, and held together they made the peak of
+// the whole run.
+void WritePcbFile(SolverContext& ctx) {
   SolverResultFile file(ctx, ctx.pcb_file.path, "BRNC-PCB", 1);
   if (ctx.Stopped()) return;
   FldWriter& w = file.writer();
@@ -152,9 +155,13 @@ void WritePcbFile(SolverContext& ctx, const FaceFluxField& flux, const std::vect
   w.WriteReals(ctx.VAR.data(), grid.CellCount());
   w.WriteEnd();
   key_with_sizes("FC_Vector:HFLX");
-  for (const std::vector<double>* values : {&flux.x, &flux.y, &flux.z}) w.WriteReals(values->data(), values->size());
+  {
+    const FaceFluxField flux = ComputeFaceFluxField(ctx);
+    for (const std::vector<double>* values : {&flux.x, &flux.y, &flux.z}) w.WriteReals(values->data(), values->size());
+  }
   w.WriteEnd();
 
+  const std::vector<PartFaceList> lists = ComputePartFaceLists(ctx);
   w.WriteKey("ScalarOnParts:TEMP");
   WriteFaceLists(w, lists, true);
   w.WriteEnd();
@@ -181,14 +188,23 @@ std::size_t FaceFluxField::Index(int axis, int i, int j, int k) const {
   return i0 + ni * (j0 + nj * k0);
 }
 
-BoardFaceResults ComputeBoardFaceResults(SolverContext& ctx) {
+FaceFluxField ComputeFaceFluxField(SolverContext& ctx) {
   const Grid& grid = ctx.grid;
-  BoardFaceResults results;
-  FaceFluxField& flux = results.flux;
+  FaceFluxField flux;
   flux.Allocate(grid.im, grid.jm, grid.km);
   AddInnerFluxes(ctx, flux);
-  std::vector<PartFaceList>& lists = results.lists;
-  lists.resize(ctx.parts.count + 1);
+  ForEachConditionFace(ctx,
+                       [&](const AentGroup& group, int node_row, const RegionEntry& entry, const FaceGeometry& face) {
+                         const FaceFlux face_flux = ConditionFaceFlux(ctx, group, node_row, face);
+                         // Stored along the positive axis: the first side of d > 0 is the upper cell.
+                         flux.At(face.axis, entry[0], entry[1], entry[2]) = entry[3] > 0 ? -face_flux.q : face_flux.q;
+                       });
+  return flux;
+}
+
+std::vector<PartFaceList> ComputePartFaceLists(SolverContext& ctx) {
+  const Grid& grid = ctx.grid;
+  std::vector<PartFaceList> lists(ctx.parts.count + 1);
   // Each list is sized once, to its count: at a million cells the lists take tens of
   // megabytes, and grown by doubling they held up to twice that.
   const std::vector<std::size_t> counts = CountPartFaces(ctx);
@@ -207,19 +223,20 @@ BoardFaceResults ComputeBoardFaceResults(SolverContext& ctx) {
     list.temperature.push_back(t);
     list.flux.push_back(q);
   };
-  // One walk: each face's geometry and flux are found once for the field and the lists.
   ForEachConditionFace(ctx,
                        [&](const AentGroup& group, int node_row, const RegionEntry& entry, const FaceGeometry& face) {
-                         const FaceFlux face_flux = ConditionFaceFlux(ctx, group, node_row, face);
-                         // Stored along the positive axis: the first side of d > 0 is the upper cell.
-                         flux.At(face.axis, entry[0], entry[1], entry[2]) = entry[3] > 0 ? -face_flux.q : face_flux.q;
                          const int part1 = grid.MPA[grid.At(face.first.i, face.first.j, face.first.k)];
                          const int part2 = grid.MPA[grid.At(face.second.i, face.second.j, face.second.k)];
                          if (part1 == part2) return;
+                         const FaceFlux face_flux = ConditionFaceFlux(ctx, group, node_row, face);
                          append(part1, entry, -entry[3], face_flux.first_surface, face_flux.q);
                          append(part2, entry, entry[3], face_flux.second_surface, -face_flux.q);
                        });
-  return results;
+  return lists;
+}
+
+BoardFaceResults ComputeBoardFaceResults(SolverContext& ctx) {
+  return {ComputeFaceFluxField(ctx), ComputePartFaceLists(ctx)};
 }
 
 void PCB_FILE_WRT(SolverContext& ctx) {
@@ -229,7 +246,6 @@ void PCB_FILE_WRT(SolverContext& ctx) {
   WriteTrace(ctx, "PCB_HEAT_FLUX_INNER");
   WriteTrace(ctx, "PCB_HEAT_FLUX_PARTSBOUN");
   WriteTrace(ctx, "PCB_SCALAR_ON_PARTS");
-  const BoardFaceResults faces = ComputeBoardFaceResults(ctx);
-  WritePcbFile(ctx, faces.flux, faces.lists);
+  WritePcbFile(ctx);
   WriteTrace(ctx, "PCB_FILE_DEALOC");
 }

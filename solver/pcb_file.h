@@ -39,4 +39,8 @@ struct BoardFaceResults {
   // 1..NPARTS ([0] unused).
   std::vector<PartFaceList> lists;
 };
+// The flux field and the lists are made apart, so that the file's writer holds one of
+// them at a time.
+FaceFluxField ComputeFaceFluxField(SolverContext& ctx);
+std::vector<PartFaceList> ComputePartFaceLists(SolverContext& ctx);
 BoardFaceResults ComputeBoardFaceResults(SolverContext& ctx);

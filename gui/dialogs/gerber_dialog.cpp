@@ -128,11 +128,12 @@ void GerberPagePanel::BuildList(const std::vector<std::pair<std::string, int>>& 
   list_->GridLines = 1;
   list_->SwatchInset = 2;
   // A column is at least as wide as its header, which would otherwise be cut to a
-  // few letters; the list is as wide as its columns.
+  // few letters; the list is as wide as its columns. The one-pixel column of the row's
+  // layer index is the page's own and stays out of sight: "Layer" numbers the rows.
   int total = 0;
   for (const auto& [header, width] : columns) {
     const std::string text = TranslateText(header);
-    const int shown = std::max(FromDIP(width), list_->GetTextExtent(Wx(text)).x + FromDIP(14));
+    const int shown = width <= 1 ? width : std::max(FromDIP(width), list_->GetTextExtent(Wx(text)).x + FromDIP(14));
     list_->InsertColumn(list_->GetColumnCount(), text, shown);
     total += shown;
   }
@@ -180,6 +181,7 @@ void GerberPagePanel::BindCommonButtons() {
 
 void GerberPagePanel::Finish() {
   TranslateWindow(this);
+  FitPreviewButton();
   SetPreviewCaption();
   if (GetSizer()) GetSizer()->SetSizeHints(this);
 }
@@ -359,10 +361,27 @@ void GerberPagePanel::OnAutomatic() {
   UpdateButtons();
 }
 
+namespace {
+
+// The preview button's caption while the preview is off and while it is on.
+std::string PreviewCaption(bool on) { return TranslateText("$0089") + (on ? TranslateText("$RESET") : std::string()); }
+
+}  // namespace
+
+void GerberPagePanel::FitPreviewButton() {
+  wxWindow* button = FindWindow(kPreview);
+  if (!button) return;
+  wxSize fit = FromDIP(wxSize(200, 48));
+  for (bool on : {false, true}) {
+    button->SetLabel(Wx(PreviewCaption(on)));
+    fit.IncTo(button->GetBestSize());
+  }
+  button->SetMinSize(fit);
+}
+
 void GerberPagePanel::SetPreviewCaption() {
   const bool on = frame_.boardViewControl().Conductivity().ShowCondPreview != 0;
-  if (wxWindow* button = FindWindow(kPreview))
-    button->SetLabel(Wx(TranslateText("$0089") + (on ? TranslateText("$RESET") : std::string())));
+  if (wxWindow* button = FindWindow(kPreview)) button->SetLabel(Wx(PreviewCaption(on)));
 }
 
 void GerberPagePanel::OnPreview() {

@@ -8,8 +8,9 @@
 // mouse or Tab: the list (kFileList) selects rows with a click (Ctrl/Shift extend),
 // the arrow keys move the selection; Import opens the file dialog; files dropped on a
 // page go to its selected rows; a second click in a cell of a selected row edits it
-// in place (a combo box over the cell, committed by the next click in the list); the
-// buttons "c1" and "c2" choose the surface and line colour of the selected rows.
+// in place (a combo box over the cell, committed by the next click in the list); two
+// buttons choose the surface and line colour of the selected rows, as a click in a
+// colour cell of a selected row does.
 #include <wx/dialog.h>
 #include <wx/panel.h>
 
@@ -125,6 +126,8 @@ class GerberPagePanel : public wxPanel {
   void OnPreview();
   void OnApply();
   void OnClose();
+  // Wide enough for its caption with the preview on and off, which the language sets.
+  void FitPreviewButton();
   void SetPreviewCaption();
 };
 

@@ -482,7 +482,7 @@ TEST_F(BoardEditing, APressOnAPartHeldBackByTheCopperSideInResultModeSaysWhy) {
   EXPECT_TRUE(editor.TakeMessages().empty());
   doc.Settings.DrawResult = 1;
   Click(25, 25);
-  EXPECT_EQ(editor.TakeMessages().Texts(), std::vector<std::string>{"$PARTSIDEHINT"});
+  EXPECT_EQ(editor.TakeMessages().Texts(), (std::vector<std::string>{"$PARTSIDEHINT", "$PARTSIDEHINT2"}));
   Click(60, 60);  // nothing there
   EXPECT_TRUE(editor.TakeMessages().empty());
   Layer(0).UsePartsOnly = 1;  // the parts side active: the part is picked

@@ -32,22 +32,13 @@
 #include "shell/button_bar_logic.h"
 #include "tests/gui/screen_pixels.h"
 #include "tests/gui/ui_script.h"
-#include "tests/support/startup_fixture.h"
+#include "tests/window/laptop_session.h"
 #include "tests/window/user_input.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace {
-
-bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 20s) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    UserInput::Pause(5);
-  }
-  return true;
-}
 
 const fs::path kFourLayer = fs::path(KALVO_SOURCE_DIR) / "examples" / "four_layer.kalvo";
 const fs::path kVideo = fs::path(KALVO_TESTDATA_DIR) / "import" / "kicad_video" / "video.kalvo";
@@ -79,39 +70,26 @@ int PixelsApart(const wxImage& a, const wxImage& b) {
   return count;
 }
 
-class LaptopBoardView : public StartupFixture {
+class LaptopBoardView : public LaptopSession {
  protected:
   void SetUp() override {
-    ASSERT_EQ(wxDisplay(0u).GetGeometry().GetSize(), wxSize(1366, 768)) << "KALVO_TEST_SCREEN=1366x768 is not set";
-    ASSERT_TRUE(WaitForWindowManager(0)) << "KALVO_TEST_WINDOW_MANAGER=openbox is not set";
-    ASSERT_TRUE(input_.ok()) << "the display has no XTest";
+    LaptopSession::SetUp();
     GetRunState().Reset();
   }
 
   void TearDown() override {
-    input_.ReleaseHeld();
-    if (app_ && app_->mainFrame()) {
-      app_->mainFrame()->Close(true);
-      PumpUntil([] { return g_pMainFrame == nullptr; }, 10s);
-    }
+    LaptopSession::TearDown();
     GetRunState().Reset();
   }
 
-  // Starts the program with a project on its command line and waits until the board
-  // is on screen; one calculation pass, so that results come quickly.
+  // The program on a project, with one calculation pass, so that results come quickly.
   CMainFrame& Start(const fs::path& project) {
-    app_ = std::make_unique<KalvoApp>();
-    EXPECT_TRUE(app_->InitInstance({"kalvo", "/nosplash", project.string()}, inputs_, config_));
-    CMainFrame& frame = *app_->mainFrame();
-    EXPECT_TRUE(PumpUntil(
-        [&] { return !app_->host().batchMode() && frame.boardView()->HasContext() && frame.IsShownOnScreen(); }));
-    UserInput::Pause(300);  // the window manager's placement
-    frame.frameEnv.CALC_NUM = 1;
-    frame.ApplyFrameEnv();
-    return frame;
+    CMainFrame& started = LaptopSession::Start(project);
+    started.frameEnv.CALC_NUM = 1;
+    started.ApplyFrameEnv();
+    return started;
   }
 
-  CMainFrame& frame() const { return *app_->mainFrame(); }
   CWndGL& view() const { return *frame().boardView(); }
 
   // What the screen shows of the view, once a frame of the present state is drawn.
@@ -125,8 +103,7 @@ class LaptopBoardView : public StartupFixture {
   void ClickButton(int command) {
     CWndButtonPush& button = *frame().buttonBar()->imageButton(command);
     ASSERT_TRUE(button.buttonEnabled());
-    const wxRect r = button.GetScreenRect();
-    input_.Click(wxPoint(r.x + r.width / 2, r.y + r.height / 2));
+    ClickOn(button);
   }
 
   // Waits until no calculation runs or waits to start.
@@ -148,9 +125,6 @@ class LaptopBoardView : public StartupFixture {
     ASSERT_TRUE(PumpUntil([&] { return frame().doc.Settings.DrawResult == 1; }, 600s));
     ASSERT_TRUE(Settled());
   }
-
-  std::unique_ptr<KalvoApp> app_;
-  UserInput input_;
 };
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include <wx/textctrl.h>
 
 #include <chrono>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,51 +23,22 @@
 #include "model/document.h"
 #include "shell/button_bar_logic.h"
 #include "tests/gui/ui_script.h"
-#include "tests/support/startup_fixture.h"
+#include "tests/window/laptop_session.h"
 #include "tests/window/user_input.h"
 
 using namespace std::chrono_literals;
 
 namespace {
 
-bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 30s) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    UserInput::Pause(5);
-  }
-  return true;
-}
-
-class LaptopImport : public StartupFixture {
+class LaptopImport : public LaptopSession {
  protected:
+  // The program started without a project, on its empty board.
   void SetUp() override {
-    ASSERT_EQ(wxDisplay(0u).GetGeometry().GetSize(), wxSize(1366, 768)) << "KALVO_TEST_SCREEN=1366x768 is not set";
-    ASSERT_TRUE(WaitForWindowManager(0)) << "KALVO_TEST_WINDOW_MANAGER=openbox is not set";
-    ASSERT_TRUE(input_.ok()) << "the display has no XTest";
-    app_ = std::make_unique<KalvoApp>();
-    ASSERT_TRUE(app_->InitInstance({"kalvo", "/nosplash"}, inputs_, config_));
-    frame_ = app_->mainFrame();
-    ASSERT_TRUE(PumpUntil([&] { return frame_->boardView()->HasContext() && frame_->IsShownOnScreen(); }));
-    UserInput::Pause(300);  // the window manager's placement
+    LaptopSession::SetUp();
+    if (!HasFatalFailure()) frame_ = &Start();
   }
 
-  void TearDown() override {
-    if (app_ && app_->mainFrame()) {
-      app_->mainFrame()->Close(true);
-      PumpUntil([] { return g_pMainFrame == nullptr; }, 10s);
-    }
-  }
-
-  // A click in the middle of a window, through the display server.
-  void ClickOn(wxWindow& window) {
-    const wxRect r = window.GetScreenRect();
-    input_.Click(wxPoint(r.x + r.width / 2, r.y + r.height / 2));
-  }
-
-  std::unique_ptr<KalvoApp> app_;
   CMainFrame* frame_ = nullptr;
-  UserInput input_;
 };
 
 }  // namespace
@@ -92,7 +62,7 @@ TEST_F(LaptopImport, TheBoardDialogOfAnIdfBoardShowsAllOfItselfAndTheFilesThickn
   files.Add(wxString::FromUTF8(std::string(KALVO_TESTDATA_DIR) + "/import/idf/video_idf.emn"));
   static_cast<wxFileDropTarget*>(frame_->boardView()->GetDropTarget())->OnDropFiles(10, 10, files);
   CDialogEx_IDF& options = frame_->idfDialog();
-  ASSERT_TRUE(PumpUntil([&] { return options.IsShownOnScreen(); }));
+  ASSERT_TRUE(PumpUntil([&] { return options.IsShownOnScreen(); }, 30s));
   UserInput::Pause(300);
 
   CDialogGeometry* board = nullptr;

@@ -6,6 +6,9 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/display.h>
+#include <wx/headerctrl.h>
+#include <wx/notebook.h>
+#include <wx/textctrl.h>
 #include <wx/radiobut.h>
 #include <wx/scrolwin.h>
 #include <wx/menu.h>
@@ -30,6 +33,7 @@
 #include "gui/app/layer_panel.h"
 #include "gui/app/main_frame.h"
 #include "gui/app/model_tree_pane.h"
+#include "gui/app/msg_pane.h"
 #include "gui/app/property_window.h"
 #include "gui/dialogs/board_dialog.h"
 #include "gui/dialogs/edit_dialogs.h"
@@ -40,14 +44,18 @@
 #include "gui/dialogs/via_dialogs.h"
 #include "gui/dialogs/wiring_dialogs.h"
 #include "gui/dialogs/enclosure_dialog.h"
+#include "gui/dialogs/gerber_dialog.h"
+#include "gui/widgets/owner_drawn_list.h"
 #include "gui/widgets/image_button.h"
 #include "model/document.h"
+#include "model/host.h"
+#include "run/run_driver.h"
 #include "shell/button_bar_logic.h"
 #include "shell/layer_controls.h"
 #include "tests/gui/screen_pixels.h"
 #include "tests/gui/ui_script.h"
 #include "tests/support/project_files.h"
-#include "tests/support/startup_fixture.h"
+#include "tests/window/laptop_session.h"
 #include "tests/window/screen_panel.h"
 #include "tests/window/user_input.h"
 #include "gui/view/gl_view.h"
@@ -61,54 +69,16 @@ using namespace std::chrono_literals;
 
 namespace {
 
-bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 20s) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    UserInput::Pause(5);
-  }
-  return true;
-}
-
 const fs::path kFourLayer = fs::path(KALVO_SOURCE_DIR) / "examples" / "four_layer.kalvo";
 
-class LaptopScreen : public StartupFixture {
+class LaptopScreen : public LaptopSession {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(wxDisplay(0u).GetGeometry().GetSize(), wxSize(1366, 768)) << "KALVO_TEST_SCREEN=1366x768 is not set";
-    ASSERT_TRUE(WaitForWindowManager(0)) << "KALVO_TEST_WINDOW_MANAGER=openbox is not set";
-    ASSERT_TRUE(input_.ok()) << "the display has no XTest";
-  }
-
-  void TearDown() override {
-    input_.ReleaseHeld();  // a test that failed in the middle of a drag
-    if (app_ && app_->mainFrame()) {
-      app_->mainFrame()->Close(true);
-      PumpUntil([] { return g_pMainFrame == nullptr; }, 10s);
-    }
-  }
-
-  // Starts the program with a project on its command line, as a user does from a
-  // file manager, and waits until the board is on screen.
-  CMainFrame& Start(const fs::path& project) {
-    app_ = std::make_unique<KalvoApp>();
-    EXPECT_TRUE(app_->InitInstance({"kalvo", "/nosplash", project.string()}, inputs_, config_));
-    CMainFrame& frame = *app_->mainFrame();
-    EXPECT_TRUE(PumpUntil(
-        [&] { return !app_->host().batchMode() && frame.boardView()->HasContext() && frame.IsShownOnScreen(); }));
-    UserInput::Pause(300);  // the window manager's placement
-    return frame;
-  }
-
   // The screen point showing model point (x, y) on the board's top.
   wxPoint OnBoard(double x, double y) const {
     CWndGL& view = *app_->mainFrame()->boardView();
     const ScreenPoint s = view.viewCamera().ModelToScreen(x, y, 0);
     return view.ClientToScreen(wxPoint(s.x, s.y));
   }
-
-  std::unique_ptr<KalvoApp> app_;
-  UserInput input_;
 };
 
 int ObjectsOnLayer(const Document& doc, int layer) { return doc.Layers[layer]->GetObjectCount(); }
@@ -272,6 +242,49 @@ TEST_F(LaptopScreen, TheColourLegendLeavesTheScaleNumbersAndTheDragReadoutFree) 
   EXPECT_GT(legend, 1000) << "no legend in the frame";
   EXPECT_GT(readout, 20) << "no readout in the frame";
   EXPECT_EQ(covered, 0);
+}
+
+// In result mode with the copper side of the layer active, a drag on a part moves
+// nothing; the message pane says why and what to click instead, the whole line in
+// sight.
+TEST_F(LaptopScreen, ADragOnAPartWhileTheCopperSideIsActiveSaysWhyNothingMoves) {
+  CMainFrame& frame = Start(kFourLayer);
+  Document& doc = frame.doc;
+  ClickOn(*frame.buttonBar()->imageButton(kCmdResult));
+  ASSERT_TRUE(PumpUntil([&] { return doc.Settings.DrawResult == 1 && !GetRunState().RunBusy; }, 120s));
+  ClickLayerSide(input_, frame, 0, 0);  // the first layer's wiring
+  ASSERT_TRUE(PumpUntil([&] { return doc.Layers[0]->UseHaisenOnly && !doc.Layers[0]->UsePartsOnly; }, 5s));
+  // R1 has nothing of the copper side under it: the press picks nothing.
+  const CPartObj* part = nullptr;
+  std::vector<std::pair<double, double>> places;
+  for (const auto& object : doc.Layers[0]->Objects) {
+    if (object->LongName == "R1") part = object.get();
+    places.emplace_back(object->PositionX, object->PositionY);
+  }
+  ASSERT_NE(part, nullptr);
+  const wxPoint from = OnBoard(part->PositionX + part->WidthX / 2, part->PositionY + part->WidthY / 2);
+  input_.Drag(from, from + wxPoint(60, 30));
+  UserInput::Pause(300);
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    EXPECT_EQ(doc.Layers[0]->Objects[i]->PositionX, places[i].first) << doc.Layers[0]->Objects[i]->LongName;
+    EXPECT_EQ(doc.Layers[0]->Objects[i]->PositionY, places[i].second) << doc.Layers[0]->Objects[i]->LongName;
+  }
+
+  CWndMsg& pane = *frame.messagePane();
+  ASSERT_TRUE(pane.IsShownOnScreen());
+  wxTextCtrl& text = *pane.edit();
+  // Both ends of each line of the hint lie inside the pane's text area.
+  const wxRect inside(wxPoint(0, 0), text.GetClientSize());
+  for (const char* key : {"$PARTSIDEHINT", "$PARTSIDEHINT2"}) {
+    const wxString hint = wxString::FromUTF8(TranslateText(key));
+    const int at = text.GetValue().Find(hint);
+    ASSERT_NE(at, wxNOT_FOUND) << key << " is not in the message pane";
+    const wxPoint first = text.PositionToCoords(at), last = text.PositionToCoords(at + hint.length() - 1);
+    EXPECT_TRUE(inside.Contains(first)) << key << " " << first.x << "," << first.y;
+    EXPECT_TRUE(inside.Contains(last)) << key << " " << last.x << "," << last.y << " in " << inside.width << "x"
+                                       << inside.height;
+  }
+  EXPECT_TRUE(wxRect(0, 0, 1366, 768).Contains(text.GetScreenRect()));
 }
 
 namespace {
@@ -493,6 +506,8 @@ void ExpectWholeOnScreen(wxTopLevelWindow& dialog, const std::vector<wxRect>& ke
       EXPECT_EQ(label.find('$'), std::string::npos) << label;  // a key left untranslated
       EXPECT_EQ(SeenPart(*button), button->GetScreenRect()) << label << " is not wholly in sight";
       EXPECT_GE(button->GetSize().x, button->GetBestSize().x - 2) << label << " is cut";
+      EXPECT_GE(button->GetSize().x, button->GetTextExtent(wxStripMenuCodes(button->GetLabel())).x)
+          << label << " is narrower than its label";
       EXPECT_GE(button->GetSize().y, button->GetBestSize().y - 2) << label << " is cut";
     }
     if (auto* scrolled = dynamic_cast<wxScrolledWindow*>(window); scrolled && scrolled->GetSizer()) {
@@ -557,6 +572,98 @@ TEST_P(LaptopDialogs, EveryDialogComesUpWholeInsideTheWorkAreaWithItsButtonsLabe
   modal(kCmdSizeAndConstitution, static_cast<CDialogGeometry*>(nullptr), "board");
   modal(kCmdSizeAndConstitution, static_cast<CDialogGeometry*>(nullptr), "board again");
   modal(kCmdPartsList, static_cast<CDialogLIBDLG*>(nullptr), "parts list", true);
+}
+
+namespace {
+
+// A click on a tab of a notebook through the display server; true once its page shows.
+bool ClickTab(UserInput& input, wxNotebook& tabs, int page) {
+  for (int x = 0; x < tabs.GetClientSize().x; x += 4) {
+    if (tabs.HitTest(wxPoint(x, 12)) != page) continue;
+    input.Click(tabs.ClientToScreen(wxPoint(x + 8, 12)));
+    return PumpUntil([&] { return tabs.GetSelection() == page; }, 5s);
+  }
+  return false;
+}
+
+// The column headers of a list as the user reads them: every column shown is at least
+// as wide as the toolkit needs for its title, and the title's ink on the screen is as
+// wide as the whole title (an ellipsized "Su..." is narrower).
+void ExpectHeadersWhole(CListCtrl2& list) {
+  wxHeaderCtrl* header = nullptr;
+  for (wxWindow* child : list.GetChildren()) {
+    if (auto* found = dynamic_cast<wxHeaderCtrl*>(child)) header = found;
+  }
+  ASSERT_NE(header, nullptr);
+  const wxImage shown = ScreenPixels(header->GetScreenRect());
+  ASSERT_TRUE(shown.IsOk());
+  const auto ink = [&](int x, int y) {
+    const unsigned char* p = shown.GetData() + 3 * (y * shown.GetWidth() + x);
+    return p[0] + p[1] + p[2] < 3 * 110;
+  };
+  int left = 0;
+  for (int column = 0; column < list.GetColumnCount(); ++column) {
+    const int width = list.GetColumnWidth(column);
+    const std::string title = list.GetColumnHeader(column);
+    SCOPED_TRACE(title);
+    if (width > 2) {
+      EXPECT_GE(width, header->GetColumnTitleWidth(column));
+      int first = -1, last = -1;
+      for (int x = left + 2; x < std::min(left + width - 2, shown.GetWidth()); ++x) {
+        for (int y = 2; y < shown.GetHeight() - 2; ++y) {
+          if (!ink(x, y)) continue;
+          if (first < 0) first = x;
+          last = x;
+        }
+      }
+      // The faint edges of the glyphs are not counted as ink.
+      EXPECT_GE(last - first + 5, header->GetTextExtent(wxString::FromUTF8(title)).x) << "drawn cut";
+    }
+    left += width;
+  }
+}
+
+}  // namespace
+
+// The Gerber File dialog, opened from the board dialog: both pages whole on the screen,
+// every column title of their lists whole, and no button named by a code ("c1", "c2")
+// instead of what it does.
+TEST_P(LaptopDialogs, TheGerberPagesShowTheirColumnTitlesWholeAndNameEveryButton) {
+  inputs_.systemLanguageId = GetParam();
+  CMainFrame& frame = Start(kFourLayer);
+  CDialogEx_GBF0& gerber = *frame.gerberDialog();
+  CDialogGeometry* board = nullptr;
+  UiScript script;
+  script.Click([&] { return frame.buttonBar()->imageButton(kCmdSizeAndConstitution); })
+      .WaitFor(board)
+      .Click([&] { return board->FindWindow(board_ids::kWiringData); })
+      .Then("Gerber File dialog shown",
+            [&] { return gerber.wiringPage().IsShownOnScreen() && !UiScript::Shown<CDialogGeometry>(); });
+  script.Start();
+  ASSERT_TRUE(PumpUntil([&] { return script.Done(); }, 30s));
+  ASSERT_TRUE(script.Succeeded()) << script.Failure();
+  UserInput::Pause(300);
+
+  GerberPagePanel* const pages[] = {&gerber.wiringPage(), &gerber.drillPage()};
+  for (int tab = 0; tab < 2; ++tab) {
+    SCOPED_TRACE(tab == 0 ? "wiring page" : "thermal via page");
+    ASSERT_TRUE(ClickTab(input_, *gerber.tabs(), tab));
+    UserInput::Pause(300);
+    ExpectWholeOnScreen(gerber, {}, "Gerber File");
+    ExpectHeadersWhole(*pages[tab]->list());
+    std::vector<wxWindow*> shown;
+    CollectShown(*pages[tab], shown);
+    for (wxWindow* window : shown) {
+      if (!dynamic_cast<wxButton*>(window)) continue;
+      const std::string label = window->GetLabel().utf8_string();
+      EXPECT_NE(label, "c1");
+      EXPECT_NE(label, "c2");
+    }
+    // The two colour buttons say what they choose, in the user's language.
+    EXPECT_EQ(pages[tab]->FindWindow(gerber_ids::kSurfaceColor)->GetLabel().utf8_string(),
+              TranslateText("$SURFCOLORSEL"));
+    EXPECT_EQ(pages[tab]->FindWindow(gerber_ids::kLineColor)->GetLabel().utf8_string(), TranslateText("$LINECOLORSEL"));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(LaptopInEachLanguage, LaptopDialogs, ::testing::Values(1033, 1041),

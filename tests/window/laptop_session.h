@@ -1,0 +1,37 @@
+#pragma once
+// What the window tests on a laptop's screen (1366 x 768 under a window manager) share:
+// waiting while the program's event loop runs, and a session of the program started
+// on a project as a user starts it, closed again after the test.
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "gui/app/kalvo_app.h"
+#include "gui/app/main_frame.h"
+#include "tests/support/startup_fixture.h"
+#include "tests/window/user_input.h"
+
+// Runs the program's event loop until `done` holds; false when `limit` passed first.
+bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::milliseconds(20000));
+
+class LaptopSession : public StartupFixture {
+ protected:
+  // The screen is the laptop's, a window manager holds it and XTest is there.
+  void SetUp() override;
+  // Lets go of buttons a failed test still holds and closes the program.
+  void TearDown() override;
+
+  // Starts the program, with a project on its command line as a user does from a file
+  // manager or without one, and waits until the board is on screen and the window
+  // manager placed it.
+  CMainFrame& Start(const std::filesystem::path& project = {});
+
+  CMainFrame& frame() const { return *app_->mainFrame(); }
+
+  // A click in the middle of a window, through the display server.
+  void ClickOn(const wxWindow& window);
+
+  std::unique_ptr<KalvoApp> app_;
+  UserInput input_;
+};
