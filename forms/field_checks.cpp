@@ -59,6 +59,7 @@ UiMessage FieldRule::Refusal() const {
     case FieldKind::WholeNumber: return say("$ENTERWHOLE", {std::to_string(low), std::to_string(high)});
     case FieldKind::Place: return say("$ENTERPLACE");
     case FieldKind::Length: return say("$ENTERLENGTH");
+    case FieldKind::LengthOrNone: return say("$ENTERLENGTHORNONE");
     case FieldKind::Conductivity: return say("$ENTERCONDUCTIVITY");
     case FieldKind::Rise: return say("$ENTERRISE");
     case FieldKind::Emissivity: return say("$ENTEREMISSIVITY");

@@ -6,27 +6,14 @@
 #include <string>
 #include <vector>
 
-class Document;
+#include "model/value_table.h"
 
-// Temperatures in degrees Celsius a calculation can take: above absolute zero and below
-// 1e19, a decade clear of 1e20, its mark for "no result" (a little above 1e104 the
-// board's radiation coefficient overflows and the solver stops on it).
-inline constexpr double kLowestTemperature = -273.15;
-inline constexpr double kHighestTemperature = 1e19;
-inline bool CalculableTemperature(double celsius) {
-  return celsius > kLowestTemperature && celsius < kHighestTemperature;
-}
+class Document;
 
 // Why the ambient temperature, the ambient plus the expected temperature rise, or the
 // inlet temperature a plate-fin heat sink is given, cannot be calculated, with where to
 // correct it; empty when every one can.
 std::string UncalculableTemperature(const Document& doc);
-
-// A component's heat in watts a calculation can take: a number whose size stays below
-// 1e19, like the temperatures', clear of the "no result" mark 1e20 that a heat column
-// shows too.
-inline constexpr double kLargestHeat = 1e19;
-inline bool CalculableHeat(double watts) { return watts > -kLargestHeat && watts < kLargestHeat; }
 
 // Why no grid can be made of the board: a layer thickness no board has, a board size,
 // mesh size or minimum mesh size, or the place or size of an object, that is not a
@@ -37,7 +24,7 @@ std::string UngriddableBoard(const Document& doc);
 
 // Why the project cannot be calculated, before its grid is built: it has no layer, an
 // object of its file stands on no layer of it, a value is not of its kind
-// (run/value_table.h), its board cannot make a grid, a component's heat, a material,
+// (model/value_table.h), its board cannot make a grid, a component's heat, a material,
 // surface or cooling value (value_checks.h) or a temperature cannot be calculated, or the
 // enclosure does not hold the board (board_consistency.h). Empty when it can be.
 std::string UncalculableProject(const Document& doc);
