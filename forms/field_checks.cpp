@@ -53,6 +53,7 @@ UiMessage FieldRule::Refusal() const {
   switch (kind) {
     case FieldKind::Number: return say("$ENTERNUMBER");
     case FieldKind::AboveZero: return say("$ENTERABOVEZERO");
+    case FieldKind::Criterion: return say("$ENTERCRITERION");
     case FieldKind::ZeroOrMore: return say("$ENTERZEROORMORE");
     case FieldKind::NonZero: return say("$ENTERNONZERO");
     case FieldKind::Percent: return say("$ENTERPERCENT");

@@ -58,7 +58,9 @@ Rows<BoardSettings> MakeBoardRows() {
   // run/input_checks.h checks.
   return {
       {"MeshWidth", Kind::Length, {"$MESHSIZE"}, kDetail1Page, &BoardSettings::MeshWidth},
-      {"Syuusoku", Kind::AboveZero, {"$SYUUSOKUHAN"}, kDetail1Page, &BoardSettings::Syuusoku},
+      // A criterion of 1 or more ends the solve before it has begun: its
+      // temperatures would be shown as a result.
+      {"Syuusoku", Kind::Criterion, {"$SYUUSOKUHAN"}, kDetail1Page, &BoardSettings::Syuusoku},
       {"GridSize3", Kind::Length, {"$MINMESHWDL"}, kDetail2Page, &BoardSettings::GridSize3},
       {"Dialog_LayerDX", Kind::Length, {"$XDIREC"}, kBoardDialog, &BoardSettings::Dialog_LayerDX},
       {"Dialog_LayerDY", Kind::Length, {"$YDIREC"}, kBoardDialog, &BoardSettings::Dialog_LayerDY},
@@ -250,6 +252,7 @@ bool ValueFits(ValueKind kind, double value) {
     case Kind::Conductivity: return value > 0 && value <= kBestConductivity;
     case Kind::Rise: return value >= 0 && value < kHighestTemperature;
     case Kind::AboveZero: return value > 0;
+    case Kind::Criterion: return value > 0 && value < 1;
     case Kind::ZeroOrMore: return value >= 0;
     case Kind::NonZero: return value != 0 && std::fabs(value) <= kFarthest;
     case Kind::Percent: return value >= 0 && value <= 100;
@@ -270,6 +273,7 @@ std::string ValueKindSentence(ValueKind kind) {
     case Kind::Conductivity: return Sentence("$MUSTCONDUCTIVITY");
     case Kind::Rise: return Sentence("$MUSTRISE");
     case Kind::AboveZero: return Sentence("$MUSTBEABOVEZERO");
+    case Kind::Criterion: return Sentence("$MUSTCRITERION");
     case Kind::ZeroOrMore: return Sentence("$MUSTZEROORMORE");
     case Kind::NonZero: return Sentence("$MUSTNONZERO");
     case Kind::Percent: return Sentence("$MUSTPERCENT");

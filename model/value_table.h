@@ -32,7 +32,8 @@ enum class ValueKind {
   LengthOrNone,  // a thickness in mm from zero to kFarthest
   Conductivity,  // W/(m K) above zero and at most kBestConductivity
   Rise,          // a temperature difference in K from zero to below 1e19
-  AboveZero,     // a speed, a convergence criterion
+  AboveZero,     // a speed
+  Criterion,     // a relative convergence criterion: above zero and below one
   ZeroOrMore,    // a thickness, a resistance, a correction or an area that may be nothing
   NonZero,       // a size whose sign only says on which side of its corner the object lies
   Percent,       // 0 to 100, both included
