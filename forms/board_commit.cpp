@@ -9,6 +9,7 @@
 #include "import/idf_board.h"
 #include "import/idf_data.h"
 #include "model/document.h"
+#include "model/layer.h"
 #include "run/board_setup.h"
 #include "run/layer_stack.h"
 
@@ -87,9 +88,10 @@ bool CommitBoardConstitution(Document& doc, const BoardConstitution& board, cons
 std::optional<FieldRefusal> CheckBoardForm(const BoardForm& form) {
   using namespace board_ids;
   std::vector<TypedField> fields = {
-      {kSizeX, {{"$XDIREC"}, FieldKind::AboveZero}},
-      {kSizeY, {{"$YDIREC"}, FieldKind::AboveZero}},
-      {kMeshSize, {{"$MESHSIZE"}, FieldKind::AboveZero}},
+      TableField(kSizeX, BoardValueRows(), &BoardSettings::Dialog_LayerDX),
+      TableField(kSizeY, BoardValueRows(), &BoardSettings::Dialog_LayerDY),
+      TableField(kMeshSize, BoardValueRows(), &BoardSettings::MeshWidth),
+      // The drawing grid's width: no calculation reads it.
       {kGridWidth, {{"$GRIDWIDTH"}, FieldKind::AboveZero}},
   };
   std::vector<TypedField> ratios;
@@ -97,8 +99,10 @@ std::optional<FieldRefusal> CheckBoardForm(const BoardForm& form) {
     const std::string layer = "L" + std::to_string(k / 2 + 1);
     const FieldLabel thickness = FieldLabel::Keyed(k % 2 == 0 ? "$WIRETHICKOF" : "$INSTHICKBELOW", {layer});
 
-    fields.push_back({kThicknessEdit + k, {thickness, FieldKind::AboveZero}});
-    if (k % 2 == 0) ratios.push_back({kCoverageEdit + k, {{layer, "$WRPTNCVRG"}, FieldKind::Percent}});
+    const auto kindOf = [](double CObjLayer::*member) { return TableRule(LayerValueRows(), member).kind; };
+    fields.push_back(
+        {kThicknessEdit + k, {thickness, kindOf(k % 2 == 0 ? &CObjLayer::WidthHaisenZ : &CObjLayer::WidthZetuenZ)}});
+    if (k % 2 == 0) ratios.push_back({kCoverageEdit + k, {{layer, "$WRPTNCVRG"}, kindOf(&CObjLayer::BaseCuRatio)}});
   }
   if (auto refused = FirstRefused(form.form, fields)) return refused;
   return FirstRefused(form.form, ratios);

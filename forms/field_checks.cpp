@@ -51,12 +51,14 @@ UiMessage FieldRule::Refusal() const {
   switch (kind) {
     case FieldKind::Number: return say("$ENTERNUMBER");
     case FieldKind::AboveZero: return say("$ENTERABOVEZERO");
+    case FieldKind::Criterion: return say("$ENTERCRITERION");
     case FieldKind::ZeroOrMore: return say("$ENTERZEROORMORE");
     case FieldKind::NonZero: return say("$ENTERNONZERO");
     case FieldKind::Percent: return say("$ENTERPERCENT");
     case FieldKind::WholeNumber: return say("$ENTERWHOLE", {std::to_string(low), std::to_string(high)});
     case FieldKind::Place: return say("$ENTERPLACE");
     case FieldKind::Length: return say("$ENTERLENGTH");
+    case FieldKind::LengthOrNone: return say("$ENTERLENGTHORNONE");
     case FieldKind::Conductivity: return say("$ENTERCONDUCTIVITY");
     case FieldKind::Rise: return say("$ENTERRISE");
     case FieldKind::Emissivity: return say("$ENTEREMISSIVITY");

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "forms/ui_message.h"
-#include "run/value_table.h"
+#include "model/value_table.h"
 
 class FormState;
 
-// What a field must hold: the kinds of the value table (run/value_table.h), one rule
+// What a field must hold: the kinds of the value table (model/value_table.h), one rule
 // for the dialogs, project load and the calculation; a whole number's range is the
 // field's.
 using FieldKind = ValueKind;

@@ -268,6 +268,8 @@ void GerberPage::RenderCoverage() {
 }
 
 std::optional<GerberFieldRefusal> CheckGerberFields(const GerberTypedFields& fields) {
+  // The page's labels are its own; what the board size may be is the board's.
+  const auto BoardKind = [](double BoardSettings::*member) { return TableRule(BoardValueRows(), member).kind; };
   struct Typed {
     GerberField field;
     const std::optional<std::string>& text;
@@ -277,9 +279,9 @@ std::optional<GerberFieldRefusal> CheckGerberFields(const GerberTypedFields& fie
       {GerberField::OffsetX, fields.offsetX, {{"$0120", "X"}, FieldKind::Number}},
       {GerberField::OffsetY, fields.offsetY, {{"$0120", "Y"}, FieldKind::Number}},
       {GerberField::Rotation, fields.rotation, {{"$0043"}, FieldKind::Number}},
-      {GerberField::BoardX, fields.boardX, {{"$0050", "X"}, FieldKind::AboveZero}},
-      {GerberField::BoardY, fields.boardY, {{"$0050", "Y"}, FieldKind::AboveZero}},
-      {GerberField::MeshSize, fields.meshSize, {{"$MESHSIZE"}, FieldKind::AboveZero}},
+      {GerberField::BoardX, fields.boardX, {{"$0050", "X"}, BoardKind(&BoardSettings::Dialog_LayerDX)}},
+      {GerberField::BoardY, fields.boardY, {{"$0050", "Y"}, BoardKind(&BoardSettings::Dialog_LayerDY)}},
+      {GerberField::MeshSize, fields.meshSize, TableRule(BoardValueRows(), &BoardSettings::MeshWidth)},
       {GerberField::Plating, fields.plating, {{"$PLATETHICKVIA"}, FieldKind::ZeroOrMore}},
   };
   for (const Typed& field : typed)

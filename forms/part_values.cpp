@@ -6,7 +6,7 @@
 #include "forms/parts_list_rows.h"
 #include "model/board_settings.h"
 #include "model/obj_component.h"
-#include "run/value_table.h"
+#include "model/value_table.h"
 
 namespace keys = parts_list_keys;
 using namespace part_ids;

@@ -6,6 +6,7 @@
 #include "forms/form_text.h"
 #include "model/board_settings.h"
 #include "model/host.h"
+#include "model/value_table.h"
 #include "model/display_options.h"
 #include "run/warm_start.h"
 
@@ -23,6 +24,13 @@ std::optional<double> FiniteReal(const std::string& text) {
 void ReadPositive(const std::string& text, double& target) {
   const std::optional<double> value = FiniteReal(text);
   if (value && *value > 0) target = *value;
+}
+
+// A setting the value table holds takes only a value of its row's kind.
+void ReadOfItsKind(const std::string& text, double BoardSettings::*member, BoardSettings& settings) {
+  const ValueRow<BoardSettings>* row = RowOfMember(BoardValueRows(), member);
+  const std::optional<double> value = FiniteReal(text);
+  if (row && value && ValueFits(row->kind, *value)) settings.*member = *value;
 }
 
 void ReadFinite(const std::string& text, double& target) {
@@ -84,11 +92,11 @@ AnalysisPage1Effect ApplyAnalysisPage1(const AnalysisPage1Fields& fields, Analys
   const int showMsgWindow = fields.showMsgWindow ? 1 : 0;
   effect.messageWindowChanged = showMsgWindow != settings.ShowMsgWindow;
   settings.ShowMsgWindow = showMsgWindow;
-  ReadFinite(fields.radiationTemp, settings.RadiationTemp);
+  ReadOfItsKind(fields.radiationTemp, &BoardSettings::RadiationTemp, settings);
   ReadBoundedInt(fields.calcNum, 1, kMaxCalcNum, targets.calcNum, effect.calcNumText);
-  ReadPositive(fields.syuusoku, settings.Syuusoku);
+  ReadOfItsKind(fields.syuusoku, &BoardSettings::Syuusoku, settings);
   const double meshBefore = settings.MeshWidth;
-  ReadPositive(fields.meshWidth, settings.MeshWidth);
+  ReadOfItsKind(fields.meshWidth, &BoardSettings::MeshWidth, settings);
   effect.rebuildGrid = ReallyChanged(meshBefore, settings.MeshWidth, settings.MeshWidth);
   return effect;
 }
@@ -110,7 +118,7 @@ AnalysisPage2Effect ApplyAnalysisPage2(const AnalysisPage2Fields& fields, BoardS
   ReadPositive(fields.snap, settings.GridSize1);
   ReadPositive(fields.interval, settings.GridSize2);
   const double minimumBefore = settings.GridSize3;
-  ReadPositive(fields.minimumMesh, settings.GridSize3);
+  ReadOfItsKind(fields.minimumMesh, &BoardSettings::GridSize3, settings);
   env.GRIP_RATE = fields.prohibitResize ? 0.0 : 1.0;
   effect.rebuildGrid = ReallyChanged(minimumBefore, settings.GridSize3,
                                      std::fmax(std::fabs(minimumBefore), std::fabs(settings.GridSize3)));

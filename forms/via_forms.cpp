@@ -21,10 +21,13 @@ void PlaceSide(double& position, double& width, double size) {
   width = std::fabs(size);
 }
 
-const std::vector<TypedField> kSizeFields = {
-    {kSizeX, {{"$OUTSIZE", "X"}, FieldKind::NonZero}},
-    {kSizeY, {{"$OUTSIZE", "Y"}, FieldKind::NonZero}},
-};
+const std::vector<TypedField>& SizeFields() {
+  static const std::vector<TypedField> fields = {
+      TableField(kSizeX, ObjectValueRows(tags::kViaBlock), &CPartObj::WidthX),
+      TableField(kSizeY, ObjectValueRows(tags::kViaBlock), &CPartObj::WidthY),
+  };
+  return fields;
+}
 
 // The via values: each field with its rule, the block's member and the shared via value
 // that follows the field as it is typed (a count or a length).
@@ -45,17 +48,10 @@ const std::vector<ViaValue>& ViaValues() {
       {{kCountY, {{"$VIANUM", "$YDIREC"}, FieldKind::WholeNumber, 1, kMaxViasPerSide}},
        &CPartObj_Beer::numBeerY,
        &BoardSettings::NewBeerNumY},
-      {{kDiameter, {{"$VIADIA"}, FieldKind::AboveZero}},
-       nullptr,
-       nullptr,
-       &CPartObj_Beer::valR1,
+      {TableField(kDiameter, ViaValueRows(), &CPartObj_Beer::valR1), nullptr, nullptr, &CPartObj_Beer::valR1,
        &BoardSettings::NewBeerR1},
-      {{kPlating, {{"$PLATETHICKVIA"}, FieldKind::ZeroOrMore}},
-       nullptr,
-       nullptr,
-       &CPartObj_Beer::valR2,
-       &BoardSettings::NewBeerR2,
-       true},
+      {TableField(kPlating, ViaValueRows(), &CPartObj_Beer::valR2), nullptr, nullptr, &CPartObj_Beer::valR2,
+       &BoardSettings::NewBeerR2, true},
   };
   return kValues;
 }
@@ -86,7 +82,7 @@ void ViaFormBase::OnValueEdited(int id, Document& doc) const {
 }
 
 std::optional<FieldRefusal> ViaFormBase::CheckFields() const {
-  if (auto refused = FirstRefused(form, kSizeFields)) return refused;
+  if (auto refused = FirstRefused(form, SizeFields())) return refused;
   const bool hollow = !form.Checked(kFilled);
   for (const ViaValue& value : ViaValues()) {
     if (value.hollowOnly && !hollow) continue;
@@ -179,7 +175,7 @@ void ViaModifyForm::Fill(Document& doc) {
     form.Enable(kApply, block != nullptr);
     if (!block) {
       block_.Clear();
-      for (const TypedField& size : kSizeFields) form.SetText(size.id, "");
+      for (const TypedField& size : SizeFields()) form.SetText(size.id, "");
       for (const ViaValue& value : ViaValues()) form.SetText(value.typed.id, "");
       return;
     }

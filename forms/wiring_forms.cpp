@@ -35,7 +35,7 @@ bool ChooseMode(int mode, Document& doc, DialogServices& services) {
 }
 
 // The coverage ratio of a wiring area, in percent.
-const TypedField kRateField{kRate, {{"$WRPTNCVRG"}, FieldKind::Percent}};
+const TypedField kRateField = TableField(kRate, WiringAreaValueRows(), &CPartObj_HaisenBox::valRate);
 
 // The wiring area's outline: each field with its rule, the area's member and the new
 // part's outline value, which follows the last applied area.
@@ -47,8 +47,11 @@ struct OutlineValue {
 
 const std::vector<OutlineValue>& OutlineValues() {
   static const std::vector<OutlineValue> kValues = {
-      {{kSizeX, {{"$OUTSIZE", "X"}, FieldKind::AboveZero}}, &CPartObj::WidthX, &BoardSettings::NewPartX},
-      {{kSizeY, {{"$OUTSIZE", "Y"}, FieldKind::AboveZero}}, &CPartObj::WidthY, &BoardSettings::NewPartY},
+      {TableField(kSizeX, ObjectValueRows(tags::kWiringArea), &CPartObj::WidthX), &CPartObj::WidthX,
+       &BoardSettings::NewPartX},
+      {TableField(kSizeY, ObjectValueRows(tags::kWiringArea), &CPartObj::WidthY), &CPartObj::WidthY,
+       &BoardSettings::NewPartY},
+      // A wiring area's thickness is its layer's wiring when the board is calculated.
       {{kSizeZ, {{"$THICK"}, FieldKind::ZeroOrMore}}, &CPartObj::WidthZ, &BoardSettings::NewPartZ},
   };
   return kValues;

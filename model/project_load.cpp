@@ -11,6 +11,7 @@
 #include "model/project_check.h"
 #include "model/project_file.h"
 #include "model/text_file.h"
+#include "model/value_table.h"
 
 namespace {
 
@@ -217,6 +218,9 @@ bool LoadProject(Document& doc, const std::string& path, Messages& messages, con
   }
 
   doc.NameLayers();
+  // A value no calculation can take is told now, while the user looks at the project,
+  // not first when a calculation refuses it; nothing of the file is changed.
+  TellValuesOutOfKind(doc, messages, path);
   doc.Services().TakeViewSettings(doc);
   // Automatic recalculation goes with the result display the project brings: an undo
   // step back into result mode must not show temperatures that later edits leave

@@ -9,7 +9,7 @@
 #include "model/obj_component.h"
 #include "run/board_consistency.h"
 #include "run/value_checks.h"
-#include "run/value_table.h"
+#include "model/value_table.h"
 
 namespace {
 

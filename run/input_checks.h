@@ -6,33 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "model/value_table.h"
+
 class Document;
-
-// Temperatures in degrees Celsius a calculation can take: above absolute zero and below
-// 1e19, a decade clear of 1e20, its mark for "no result" (a little above 1e104 the
-// board's radiation coefficient overflows and the solver stops on it).
-inline constexpr double kLowestTemperature = -273.15;
-inline constexpr double kHighestTemperature = 1e19;
-inline bool CalculableTemperature(double celsius) {
-  return celsius > kLowestTemperature && celsius < kHighestTemperature;
-}
-
-// The hottest air a board may be put in, the ambient or a heat sink's inlet: far above
-// what any board survives, yet a temperature a user can picture. The dialogs and the
-// calculation take the same air.
-inline constexpr double kHottestAir = 1000;
-inline bool CalculableAirTemperature(double celsius) { return celsius > kLowestTemperature && celsius <= kHottestAir; }
 
 // Why the ambient plus the expected temperature rise (the first pass's surfaces)
 // cannot be calculated, with where to correct it; empty when it can. The air
-// temperatures themselves are values of the value table (run/value_table.h).
+// temperatures themselves are values of the value table (model/value_table.h).
 std::string UncalculableTemperature(const Document& doc);
-
-// A component's heat in watts a calculation can take: a number whose size stays below
-// 1e19, like the temperatures', clear of the "no result" mark 1e20 that a heat column
-// shows too.
-inline constexpr double kLargestHeat = 1e19;
-inline bool CalculableHeat(double watts) { return watts > -kLargestHeat && watts < kLargestHeat; }
 
 // Why no grid can be made of the board: a layer thickness no board has, a board size,
 // mesh size or minimum mesh size, or the place or size of an object, that is not a
@@ -43,7 +24,7 @@ std::string UngriddableBoard(const Document& doc);
 
 // Why the project cannot be calculated, before its grid is built: it has no layer, an
 // object of its file stands on no layer of it, a value is not of its kind
-// (run/value_table.h), its board cannot make a grid, a component's heat, a size the
+// (model/value_table.h), its board cannot make a grid, a component's heat, a size the
 // table lets through (value_checks.h) or the ambient plus the expected rise cannot be
 // calculated, or the enclosure does not hold the board (board_consistency.h). Empty when
 // it can be.

@@ -1,5 +1,5 @@
 #pragma once
-// The sizes a project file may hold that the value table (run/value_table.h) lets
+// The sizes a project file may hold that the value table (model/value_table.h) lets
 // through but no grid can take: a layer thinner than nothing or thicker than any
 // board, a component or heat sink larger than any board, an enclosure wall of no
 // thickness. Each refusal names the object, the field and its key, the value and the

@@ -297,7 +297,7 @@ TEST_F(BoardCommitTest, AFieldThatDoesNotReadIsRefusedAndTheBoardKept) {
       {kMeshSize, ""},
       {kGridWidth, "-1"},
       {kThicknessEdit + 0, "x"},
-      {kThicknessEdit + 1, "0"},
+      {kThicknessEdit + 1, "-1"},
       {kCoverageEdit + 2, "120"},
   };
   for (const auto& c : cases) {

@@ -185,9 +185,12 @@ TEST(GerberTypedFields, AFieldThatCannotBeAppliedIsNamedWithItsMessage) {
   const Case cases[] = {
       {&GerberTypedFields::offsetX, "abc", GerberField::OffsetX, "Offset X: Enter a number."},
       {&GerberTypedFields::rotation, "", GerberField::Rotation, "Rotation: Enter a number."},
-      {&GerberTypedFields::boardX, "abc", GerberField::BoardX, "Size of PCB X: Enter a number greater than zero."},
-      {&GerberTypedFields::boardY, "-40", GerberField::BoardY, "Size of PCB Y: Enter a number greater than zero."},
-      {&GerberTypedFields::meshSize, "0", GerberField::MeshSize, "Mesh size: Enter a number greater than zero."},
+      {&GerberTypedFields::boardX, "abc", GerberField::BoardX,
+       "Size of PCB X: Enter a number greater than zero and at most 1e+6."},
+      {&GerberTypedFields::boardY, "-40", GerberField::BoardY,
+       "Size of PCB Y: Enter a number greater than zero and at most 1e+6."},
+      {&GerberTypedFields::meshSize, "0", GerberField::MeshSize,
+       "Mesh size: Enter a number greater than zero and at most 1e+6."},
       {&GerberTypedFields::plating, "-1", GerberField::Plating,
        "Thickness of plating(via): Enter a number of zero or more."},
   };

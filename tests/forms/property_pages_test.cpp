@@ -96,12 +96,20 @@ TEST_F(AnalysisPage1Test, ConvergenceDigitsAndTemperatureRefuseWhatTheyCannotUse
   fields.syuusoku = "1e-5";
   fields.digitTemp = "0";
   fields.digitHeat = "10";
-  fields.radiationTemp = "-12.5";
+  fields.radiationTemp = "12.5";
   effect = Apply();
   EXPECT_DOUBLE_EQ(settings.Syuusoku, 1e-5);
   EXPECT_EQ(display.DigitTemp, 0);
   EXPECT_EQ(display.DigitHeat, 10);
-  EXPECT_DOUBLE_EQ(settings.RadiationTemp, -12.5);
+  EXPECT_DOUBLE_EQ(settings.RadiationTemp, 12.5);
+
+  // A fall of temperature, or a criterion that ends the solve before it begins, is no
+  // value of theirs: the settings keep what they held.
+  fields.radiationTemp = "-12.5";
+  fields.syuusoku = "1";
+  Apply();
+  EXPECT_DOUBLE_EQ(settings.RadiationTemp, 12.5);
+  EXPECT_DOUBLE_EQ(settings.Syuusoku, 1e-5);
 }
 
 TEST_F(AnalysisPage1Test, NamesChecksAndTheMessageWindow) {

@@ -129,14 +129,14 @@ TEST_F(ViaWiringFormsTest, AViaFieldThatCannotBeUsedIsRefusedAndNothingIsMadeOrC
   const BuiltInTexts builtIn;
   using namespace via_ids;
   const RefusedField cases[] = {
-      {kSizeX, "abc", "Outline size X: Enter a number other than zero."},
-      {kSizeY, "0", "Outline size Y: Enter a number other than zero."},
+      {kSizeX, "abc", "Outline size X: Enter a number other than zero, from -1e+6 to 1e+6."},
+      {kSizeY, "0", "Outline size Y: Enter a number other than zero, from -1e+6 to 1e+6."},
       {kCountX, "0", "Number of via X-direction: Enter a whole number from 1 to 10000."},
       {kCountY, "2.5", "Number of via Y-direction: Enter a whole number from 1 to 10000."},
       {kCountX, "10001", "Number of via X-direction: Enter a whole number from 1 to 10000."},
-      {kDiameter, "abc", "Diameter of via: Enter a number greater than zero."},
-      {kDiameter, "-1", "Diameter of via: Enter a number greater than zero."},
-      {kPlating, "-1", "Thickness of plating(via): Enter a number of zero or more."},
+      {kDiameter, "abc", "Diameter of via: Enter a number greater than zero and at most 1e+6."},
+      {kDiameter, "-1", "Diameter of via: Enter a number greater than zero and at most 1e+6."},
+      {kPlating, "-1", "Thickness of plating(via): Enter a number from zero to 1e+6."},
       // The 10 x 10 mm block holds one via of 1 mm, plated 1 um, as the fields start.
       {kPlating, "501",
        "Thickness of plating(via): The plating cannot be thicker than the via's radius (500 \u00b5m)."},
@@ -224,8 +224,8 @@ TEST_F(ViaWiringFormsTest, AWiringAreaFieldThatCannotBeUsedIsRefusedAndTheAreaKe
   const RefusedField cases[] = {
       {kRate, "150", "Wiring pattern coverage ratio: Enter a number from 0 to 100."},
       {kRate, "abc", "Wiring pattern coverage ratio: Enter a number from 0 to 100."},
-      {kSizeX, "0", "Outline size X: Enter a number greater than zero."},
-      {kSizeY, "abc", "Outline size Y: Enter a number greater than zero."},
+      {kSizeX, "0", "Outline size X: Enter a number greater than zero and at most 1e+6."},
+      {kSizeY, "abc", "Outline size Y: Enter a number greater than zero and at most 1e+6."},
       {kSizeZ, "-1", "Thickness: Enter a number of zero or more."},
   };
   for (const RefusedField& c : cases) {

@@ -1,4 +1,5 @@
 // Saving, reading and loading whole projects.
+#include "model/host.h"
 #include "model/project_file.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +48,15 @@ class ProjectTest : public ::testing::Test {
   }
 
   // Loads or saves, keeping what the operation had to say.
-  bool Load(Document& doc, const std::string& path) { return LoadProject(doc, path, said); }
+  // The boards of these tests are made to show the file, not to be calculated: what
+  // opening them says of values no calculation takes is not theirs to test.
+  bool Load(Document& doc, const std::string& path) {
+    Messages all;
+    const bool loaded = LoadProject(doc, path, all);
+    for (const Message& m : all)
+      if (m.text.rfind(TranslateText("$VALUESOPENED"), 0) != 0) said.Add(m.kind, m.text, m.where);
+    return loaded;
+  }
   bool Save(Document& doc, const std::string& path) { return SaveProject(doc, path, said); }
 
   RecordingHost host;

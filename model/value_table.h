@@ -22,23 +22,47 @@ class CPartObj_Beer;
 class CPartObj_HaisenBox;
 class CPartObj_HaisenPol;
 class Document;
+class Messages;
 
 // What a number must be. Every kind but `Number` also says "finite".
 enum class ValueKind {
   Number,        // any finite number: an offset, a limit only shown
   Place,         // a coordinate in mm no farther than kFarthest from the origin
   Length,        // a size in mm above zero and at most kFarthest
+  LengthOrNone,  // a thickness in mm from zero to kFarthest
   Conductivity,  // W/(m K) above zero and at most kBestConductivity
   Rise,          // a temperature difference in K from zero to below 1e19
-  AboveZero,     // a speed, a convergence criterion
+  AboveZero,     // a speed
+  Criterion,     // a relative convergence criterion: above zero and below one
   ZeroOrMore,    // a thickness, a resistance, a correction or an area that may be nothing
   NonZero,       // a size whose sign only says on which side of its corner the object lies
   Percent,       // 0 to 100, both included
   Emissivity,    // 0 to 1, both included
   WholeNumber,   // a count; its range is the field's (forms/field_checks.h)
-  Temperature,   // of air, degrees Celsius above absolute zero up to kHottestAir (run/input_checks.h)
-  Heat,          // watts whose size stays below 1e19 (run/input_checks.h)
+  Temperature,   // of air, degrees Celsius above absolute zero up to kHottestAir (below)
+  Heat,          // watts whose size stays below 1e19
 };
+
+// Temperatures in degrees Celsius a calculation can take: above absolute zero and below
+// 1e19, a decade clear of 1e20, its mark for "no result" (a little above 1e104 the
+// board's radiation coefficient overflows and the solver stops on it).
+inline constexpr double kLowestTemperature = -273.15;
+inline constexpr double kHighestTemperature = 1e19;
+inline bool CalculableTemperature(double celsius) {
+  return celsius > kLowestTemperature && celsius < kHighestTemperature;
+}
+
+// A component's heat in watts a calculation can take: a number whose size stays below
+// 1e19, like the temperatures', clear of the "no result" mark 1e20 that a heat column
+// shows too.
+inline constexpr double kLargestHeat = 1e19;
+inline bool CalculableHeat(double watts) { return watts > -kLargestHeat && watts < kLargestHeat; }
+
+// The hottest air a board may be put in, the ambient or a heat sink's inlet: far above
+// what any board survives, yet a temperature a user can picture. The dialogs and the
+// calculation take the same air.
+inline constexpr double kHottestAir = 1000;
+inline bool CalculableAirTemperature(double celsius) { return celsius > kLowestTemperature && celsius <= kHottestAir; }
 
 // A kilometre: no board, part or enclosure reaches farther, and the grid's lines stay
 // countable.
@@ -82,6 +106,19 @@ const std::vector<ValueRow<CPartObj_Beer>>& ViaValueRows();
 const std::vector<ValueRow<CPartObj_HaisenBox>>& WiringAreaValueRows();
 const std::vector<ValueRow<CPartObj_HaisenPol>>& WiringPolygonValueRows();
 
+// One value of every contact entry of a heat sink, saved under the prefix and the
+// entry's number ("objR_2"). The material number kept beside them ("objMAT_") is the
+// calculation's own and written anew before it is used.
+struct ContactValueRow {
+  const char* keyPrefix;  // "objR_"
+  ValueKind kind;
+  std::vector<std::string> label;  // the contact list's column
+  const char* dialog;
+  std::vector<double> CPartObj_Cool::*member;
+  bool (*inUse)(const CPartObj_Cool& sink, int entry);
+};
+const std::vector<ContactValueRow>& ContactValueRows();
+
 // The row of a member; null when the table does not hold it.
 template <class Object>
 const ValueRow<Object>* RowOfMember(const std::vector<ValueRow<Object>>& rows, double Object::*member) {
@@ -97,6 +134,23 @@ std::string ValueLabelText(const std::vector<std::string>& label);
 // greater than zero. Correct it in the dialog "Parts (modify)"."
 std::string ValueRefusal(const std::string& object, const std::vector<std::string>& label, double value, ValueKind kind,
                          const char* dialog);
+
+// A value of the project that is not of its row's kind.
+struct ValueOutOfKind {
+  std::string object;  // its name, "Board" for the board-wide settings
+  std::vector<std::string> label;
+  double value;
+  ValueKind kind;
+  const char* dialog;
+};
+// Every such value that takes part in the calculation, in file order (the board, the
+// layers, the objects of each layer).
+std::vector<ValueOutOfKind> ValuesOutOfKind(const Document& doc);
+
+// What a project just opened holds that the calculation will refuse, as one warning
+// naming each object, field, value and the dialog that corrects it (the first ten of
+// them, then how many more): the project opens with every value as the file has it.
+void TellValuesOutOfKind(const Document& doc, Messages& messages, const std::string& where);
 
 // The first value of the project, in file order (the board, the layers, the objects of
 // each layer), that takes part in the calculation and is not of its row's kind, as a

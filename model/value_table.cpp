@@ -1,16 +1,17 @@
-#include "run/value_table.h"
+#include "model/value_table.h"
 
 #include <cmath>
 #include <cstdio>
 
 #include "model/document.h"
 #include "model/host.h"
+#include "model/messages.h"
 #include "model/obj_component.h"
 #include "model/obj_cooling.h"
 #include "model/obj_polygon.h"
+#include "model/polygon_set.h"
 #include "model/obj_via_block.h"
 #include "model/obj_wiring_area.h"
-#include "run/input_checks.h"
 
 namespace {
 
@@ -54,10 +55,12 @@ ValueRow<BoardSettings> EnclosureRow(const char* key, Kind kind, std::vector<std
 Rows<BoardSettings> MakeBoardRows() {
   // The expected temperature rise sets the first pass's surface coefficients: below
   // zero they have no meaning; with the ambient it must make a temperature, which
-  // input_checks.h checks.
+  // run/input_checks.h checks.
   return {
       {"MeshWidth", Kind::Length, {"$MESHSIZE"}, kDetail1Page, &BoardSettings::MeshWidth},
-      {"Syuusoku", Kind::AboveZero, {"$SYUUSOKUHAN"}, kDetail1Page, &BoardSettings::Syuusoku},
+      // A criterion of 1 or more ends the solve before it has begun: its
+      // temperatures would be shown as a result.
+      {"Syuusoku", Kind::Criterion, {"$SYUUSOKUHAN"}, kDetail1Page, &BoardSettings::Syuusoku},
       {"GridSize3", Kind::Length, {"$MINMESHWDL"}, kDetail2Page, &BoardSettings::GridSize3},
       {"Dialog_LayerDX", Kind::Length, {"$XDIREC"}, kBoardDialog, &BoardSettings::Dialog_LayerDX},
       {"Dialog_LayerDY", Kind::Length, {"$YDIREC"}, kBoardDialog, &BoardSettings::Dialog_LayerDY},
@@ -75,7 +78,7 @@ Rows<BoardSettings> MakeBoardRows() {
       EnclosureRow("Case_DX", Kind::Length, {"$OUTSIZE", "X"}, &BoardSettings::Case_DX),
       EnclosureRow("Case_DY", Kind::Length, {"$OUTSIZE", "Y"}, &BoardSettings::Case_DY),
       EnclosureRow("Case_DZ", Kind::Length, {"$OUTSIZE", "Z"}, &BoardSettings::Case_DZ),
-      EnclosureRow("Case_BD", Kind::ZeroOrMore, {"$THICK"}, &BoardSettings::Case_BD),
+      EnclosureRow("Case_BD", Kind::Length, {"$THICK"}, &BoardSettings::Case_BD),
       EnclosureRow("Case_OX", Kind::Place, {"$0120", "$0008"}, &BoardSettings::Case_OX),
       EnclosureRow("Case_OY", Kind::Place, {"$0120", "$0009"}, &BoardSettings::Case_OY),
       EnclosureRow("Case_OZ", Kind::Place, {"$0120", "$0004"}, &BoardSettings::Case_OZ),
@@ -94,7 +97,7 @@ Rows<CObjLayer> MakeLayerRows() {
   return {
       {"PositionZmax", Kind::Place, {"$0015", "Z"}, kBoardDialog, &CObjLayer::PositionZmax},
       {"WidthHaisenZ", Kind::Length, {"$WIRINGTHICK"}, kBoardDialog, &CObjLayer::WidthHaisenZ},
-      {"WidthZetuenZ", Kind::ZeroOrMore, {"$INSULTHICK"}, kBoardDialog, &CObjLayer::WidthZetuenZ},
+      {"WidthZetuenZ", Kind::LengthOrNone, {"$INSULTHICK"}, kBoardDialog, &CObjLayer::WidthZetuenZ},
       {"BaseCuRatio", Kind::Percent, {"$WRPTNCVRG"}, kBoardDialog, &CObjLayer::BaseCuRatio},
   };
 }
@@ -158,7 +161,7 @@ Rows<CPartObj_Cool> MakeSinkRows() {
        &CPartObj_Cool::FinD,
        [](const CPartObj_Cool& c, const BoardSettings&) { return PlateFin(c); }},
       {"FinH",
-       Kind::ZeroOrMore,
+       Kind::LengthOrNone,
        {"$0126", "Z"},
        kSinkDialog,
        &CPartObj_Cool::FinH,
@@ -189,22 +192,53 @@ Rows<CPartObj_Cool> MakeSinkRows() {
 Rows<CPartObj_Beer> MakeViaRows() {
   return {
       {"valR1", Kind::Length, {"$VIADIA"}, kViaDialog, &CPartObj_Beer::valR1},
-      {"valR2", Kind::ZeroOrMore, {"$PLATETHICKVIA"}, kViaDialog, &CPartObj_Beer::valR2},
+      {"valR2", Kind::LengthOrNone, {"$PLATETHICKVIA"}, kViaDialog, &CPartObj_Beer::valR2},
   };
 }
 
 std::string Sentence(const char* key) { return TranslateText(key); }
 
 template <class Object>
-std::string FirstRefusal(const std::string& name, const Object& object, const BoardSettings& s,
-                         const Rows<Object>& rows) {
+void Collect(const std::string& name, const Object& object, const BoardSettings& s, const Rows<Object>& rows,
+             std::vector<ValueOutOfKind>& out) {
   for (const ValueRow<Object>& row : rows) {
     const double value = object.*row.member;
     if (row.InUse(object, s) && !ValueFits(row.kind, value))
-      return ValueRefusal(name, row.label, value, row.kind, row.dialog);
+      out.push_back({name, row.label, value, row.kind, row.dialog});
   }
-  return {};
 }
+
+void CollectContacts(const CPartObj_Cool& sink, std::vector<ValueOutOfKind>& out) {
+  for (const ContactValueRow& row : ContactValueRows()) {
+    const std::vector<double>& values = sink.*row.member;
+    for (int e = 0; e < sink.ContactCount() && e < static_cast<int>(values.size()); ++e) {
+      if (!row.inUse(sink, e) || ValueFits(row.kind, values[e])) continue;
+      std::vector<std::string> label = row.label;
+      label.push_back(sink.objName[e]);
+      out.push_back({sink.LongName, std::move(label), values[e], row.kind, row.dialog});
+    }
+  }
+}
+
+// Every vertex of a polygon's loops is a place on the board (the project file's
+// "pos_POLX_<n>" and "pos_POLY_<n>").
+void CollectVertices(const CPartObj_Pol& polygon, const char* dialog, std::vector<ValueOutOfKind>& out) {
+  for (const auto* side : {&polygon.Loops.x, &polygon.Loops.y}) {
+    const char* axis = side == &polygon.Loops.x ? "X" : "Y";
+    for (const CoordinateArray& loop : *side) {
+      for (double value : loop) {
+        if (ValueFits(Kind::Place, value)) continue;
+        out.push_back({polygon.LongName, {"$VERTEX", axis}, value, Kind::Place, dialog});
+        return;
+      }
+    }
+  }
+}
+
+std::string Refusal(const ValueOutOfKind& v) { return ValueRefusal(v.object, v.label, v.value, v.kind, v.dialog); }
+
+// How many values the message of an opened project names one by one.
+constexpr std::size_t kToldValues = 10;
 
 }  // namespace
 
@@ -214,11 +248,13 @@ bool ValueFits(ValueKind kind, double value) {
     case Kind::Number: return true;
     case Kind::Place: return std::fabs(value) <= kFarthest;
     case Kind::Length: return value > 0 && value <= kFarthest;
+    case Kind::LengthOrNone: return value >= 0 && value <= kFarthest;
     case Kind::Conductivity: return value > 0 && value <= kBestConductivity;
     case Kind::Rise: return value >= 0 && value < kHighestTemperature;
     case Kind::AboveZero: return value > 0;
+    case Kind::Criterion: return value > 0 && value < 1;
     case Kind::ZeroOrMore: return value >= 0;
-    case Kind::NonZero: return value != 0;
+    case Kind::NonZero: return value != 0 && std::fabs(value) <= kFarthest;
     case Kind::Percent: return value >= 0 && value <= 100;
     case Kind::Emissivity: return value >= 0 && value <= 1;
     case Kind::WholeNumber: return value == std::floor(value);
@@ -233,9 +269,11 @@ std::string ValueKindSentence(ValueKind kind) {
     case Kind::Number: return Sentence("$MUSTNUMBER");
     case Kind::Place: return Sentence("$MUSTPLACE");
     case Kind::Length: return Sentence("$MUSTLENGTH");
+    case Kind::LengthOrNone: return Sentence("$MUSTLENGTHORNONE");
     case Kind::Conductivity: return Sentence("$MUSTCONDUCTIVITY");
     case Kind::Rise: return Sentence("$MUSTRISE");
     case Kind::AboveZero: return Sentence("$MUSTBEABOVEZERO");
+    case Kind::Criterion: return Sentence("$MUSTCRITERION");
     case Kind::ZeroOrMore: return Sentence("$MUSTZEROORMORE");
     case Kind::NonZero: return Sentence("$MUSTNONZERO");
     case Kind::Percent: return Sentence("$MUSTPERCENT");
@@ -267,15 +305,29 @@ const std::vector<ValueRow<CPartObj>>& ObjectValueRows(const std::string& tag) {
   static const Rows<CPartObj> via = PlaceRows(kViaDialog, {"$OUTSIZE"}, Kind::NonZero, {}, Kind::Number, false);
   static const Rows<CPartObj> wiring = PlaceRows(kWiringDialog, {"$OUTSIZE"}, Kind::Length, {}, Kind::Number, false);
   static const Rows<CPartObj> cut = PlaceRows(kCutDialog, {"$OUTSIZE"}, Kind::Length, {}, Kind::Number, false);
-  // A polygon's box follows its outline: only its place is its own.
-  static const Rows<CPartObj> polygon = {part[0], part[1], part[part.size() - 2], part.back()};
+  // A polygon's box follows its outline (a board outline keeps none, its sizes 0), but
+  // the file holds it and the grid's extent reads it.
+  static const Rows<CPartObj> polygon = PlaceRows(kWiringDialog, {"$OUTSIZE"}, Kind::Place, {}, Kind::Number, false);
+  static const Rows<CPartObj> polygonCut = PlaceRows(kCutDialog, {"$OUTSIZE"}, Kind::Place, {}, Kind::Number, false);
+  // An insulating layer is the layer's; only its material values are its own.
+  static const Rows<CPartObj> insulation = {part[part.size() - 2], part.back()};
+  // A picture brings grid lines on every side of its box like any object (one 1e300 mm
+  // high makes the solve fail); no layer places it, so its height and z are its own.
+  static const Rows<CPartObj> picture = [] {
+    Rows<CPartObj> rows = PlaceRows("", {"$OUTSIZE"}, Kind::Length, {"$OUTSIZE", "Z"}, Kind::Place, true);
+    rows.push_back({"PositionZ", Kind::Place, {"$0015", "Z"}, "", &CPartObj::PositionZ});
+    return rows;
+  }();
   static const Rows<CPartObj> none;
   if (tag == tags::kPart) return part;
   if (tag == tags::kCool) return sink;
   if (tag == tags::kViaBlock) return via;
   if (tag == tags::kWiringArea) return wiring;
   if (tag == tags::kCutout) return cut;
-  if (tag == tags::kPolygonWiring || tag == tags::kPolygonCutout) return polygon;
+  if (tag == tags::kPolygonWiring) return polygon;
+  if (tag == tags::kPolygonCutout) return polygonCut;
+  if (tag == tags::kInsulation) return insulation;
+  if (tag == tags::kPicture) return picture;
   return none;
 }
 
@@ -323,29 +375,71 @@ std::string ValueRefusal(const std::string& object, const std::vector<std::strin
   return FillPlaceholders(TranslateText("$VALUETABLEREFUSED"), args);
 }
 
-std::string FirstValueOutOfKind(const Document& doc) {
+const std::vector<ContactValueRow>& ContactValueRows() {
+  // A contact takes part while it is one (touching, a gap or an interference); the TIM
+  // fills a gap only when the entry has one.
+  static const std::vector<ContactValueRow> rows = {
+      {"objCap_",
+       Kind::Conductivity,
+       {"$0007", "$0006"},
+       kSinkDialog,
+       &CPartObj_Cool::objCap,
+       [](const CPartObj_Cool& s, int e) { return s.objState[e] == kContactGap && s.objTIM[e] != 0; }},
+      {"objR_",
+       Kind::ZeroOrMore,
+       {"$0072"},
+       kSinkDialog,
+       &CPartObj_Cool::objR,
+       [](const CPartObj_Cool& s, int e) { return s.objState[e] > 0; }},
+  };
+  return rows;
+}
+
+std::vector<ValueOutOfKind> ValuesOutOfKind(const Document& doc) {
   const BoardSettings& s = doc.Settings;
-  std::string refusal = FirstRefusal(TranslateText("$VALUEBOARD"), s, s, BoardValueRows());
-  for (const auto& layer : doc.Layers) {
-    if (refusal.empty()) refusal = FirstRefusal(layer->GetLayerName(), *layer, s, LayerValueRows());
-  }
+  std::vector<ValueOutOfKind> out;
+  Collect(TranslateText("$VALUEBOARD"), s, s, BoardValueRows(), out);
+  for (const auto& layer : doc.Layers) Collect(layer->GetLayerName(), *layer, s, LayerValueRows(), out);
   for (const auto& layer : doc.Layers) {
     for (const auto& object : layer->Objects) {
-      if (!refusal.empty()) return refusal;
       const CPartObj& o = *object;
-      refusal = FirstRefusal(o.LongName, o, s, ObjectValueRows(o.TypeTag));
-      if (!refusal.empty()) break;
-      if (o.HasTag(tags::kPart))
-        refusal = FirstRefusal(o.LongName, static_cast<const CPartObj_Part&>(o), s, PartValueRows());
-      else if (o.HasTag(tags::kCool))
-        refusal = FirstRefusal(o.LongName, static_cast<const CPartObj_Cool&>(o), s, SinkValueRows());
-      else if (o.HasTag(tags::kViaBlock))
-        refusal = FirstRefusal(o.LongName, static_cast<const CPartObj_Beer&>(o), s, ViaValueRows());
-      else if (o.HasTag(tags::kWiringArea))
-        refusal = FirstRefusal(o.LongName, static_cast<const CPartObj_HaisenBox&>(o), s, WiringAreaValueRows());
-      else if (o.HasTag(tags::kPolygonWiring))
-        refusal = FirstRefusal(o.LongName, static_cast<const CPartObj_HaisenPol&>(o), s, WiringPolygonValueRows());
+      Collect(o.LongName, o, s, ObjectValueRows(o.TypeTag), out);
+      if (o.HasTag(tags::kPolygonWiring) || o.HasTag(tags::kPolygonCutout))
+        CollectVertices(static_cast<const CPartObj_Pol&>(o),
+                        o.HasTag(tags::kPolygonWiring) ? kWiringDialog : kCutDialog, out);
+      if (o.HasTag(tags::kPart)) {
+        Collect(o.LongName, static_cast<const CPartObj_Part&>(o), s, PartValueRows(), out);
+      } else if (o.HasTag(tags::kCool)) {
+        Collect(o.LongName, static_cast<const CPartObj_Cool&>(o), s, SinkValueRows(), out);
+        CollectContacts(static_cast<const CPartObj_Cool&>(o), out);
+      } else if (o.HasTag(tags::kViaBlock)) {
+        Collect(o.LongName, static_cast<const CPartObj_Beer&>(o), s, ViaValueRows(), out);
+      } else if (o.HasTag(tags::kWiringArea)) {
+        Collect(o.LongName, static_cast<const CPartObj_HaisenBox&>(o), s, WiringAreaValueRows(), out);
+      } else if (o.HasTag(tags::kPolygonWiring)) {
+        Collect(o.LongName, static_cast<const CPartObj_HaisenPol&>(o), s, WiringPolygonValueRows(), out);
+      }
     }
   }
-  return refusal;
+  return out;
+}
+
+void TellValuesOutOfKind(const Document& doc, Messages& messages, const std::string& where) {
+  const std::vector<ValueOutOfKind> values = ValuesOutOfKind(doc);
+  if (values.empty()) return;
+  std::string text = TranslateText("$VALUESOPENED");
+  for (std::size_t i = 0; i < values.size() && i < kToldValues; ++i) {
+    const ValueOutOfKind& v = values[i];
+    const std::string dialog = *v.dialog ? TranslateText(v.dialog) : TranslateText("$VALUEINFILE");
+    text += "\n" + FillPlaceholders(TranslateText("$VALUEOPENEDLINE"),
+                                    {v.object, ValueLabelText(v.label), Number(v.value), dialog});
+  }
+  if (values.size() > kToldValues)
+    text += "\n" + FillPlaceholders(TranslateText("$VALUESMORE"), {std::to_string(values.size() - kToldValues)});
+  messages.Warning(text, where);
+}
+
+std::string FirstValueOutOfKind(const Document& doc) {
+  const std::vector<ValueOutOfKind> values = ValuesOutOfKind(doc);
+  return values.empty() ? std::string() : Refusal(values.front());
 }
