@@ -4,8 +4,10 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -18,6 +20,7 @@
 #include "model/host.h"
 #include "model/model_state.h"
 #include "model/number_format.h"
+#include "model/undo_history.h"
 #include "run/mesh_grid.h"
 
 namespace {
@@ -26,12 +29,16 @@ constexpr int kPlacements = 5000;
 constexpr int kOutlines = 60;
 constexpr int kHoles = 5000;
 
+// A board file in millimetres up to its outline's thickness.
+constexpr char kOutlineStart[] =
+    ".HEADER\nBOARD_FILE 3.0 \"bench\" 2020/01/01.00:00:00 1\n\"bench\" MM\n.END_HEADER\n"
+    ".BOARD_OUTLINE UNOWNED\n1.6\n";
+
 // A 400 x 300 mm board with rounded corners and two cut-outs, parts on a grid on
 // both sides at every quarter turn and at 45 degrees, holes between them.
 std::string BoardFile() {
   std::string text =
-      ".HEADER\nBOARD_FILE 3.0 \"bench\" 2020/01/01.00:00:00 1\n\"bench\" MM\n.END_HEADER\n"
-      ".BOARD_OUTLINE UNOWNED\n1.6\n"
+      std::string(kOutlineStart) +
       "0 5 0 0\n0 395 0 0\n0 400 5 90\n0 400 295 0\n0 395 300 90\n0 5 300 0\n0 0 295 90\n0 0 5 0\n0 5 0 90\n"
       "1 100 100 0\n1 120 100 0\n1 120 110 0\n1 100 110 0\n1 100 100 0\n"
       "2 300 200 0\n2 303 200 360\n.END_BOARD_OUTLINE\n.DRILLED_HOLES\n";
@@ -92,6 +99,22 @@ void FourLayers(Document& doc) {
   doc.Settings.Dialog_LayerNum = 4;
 }
 
+// Reads the board file (and the library file, when given), prepares the data, and
+// builds the board on four layers: what every import below does up to the grid.
+void ImportIdfBoard(IdfData& idf, Document& doc, Messages& messages, const std::string& boardPath,
+                    const std::string& libraryPath = "") {
+  idf.IdfBoardPath = boardPath;
+  idf.IdfLibraryPath = libraryPath;
+  ReadIdf(idf, boardPath, false, messages);
+  if (!libraryPath.empty()) ReadIdf(idf, libraryPath, true, messages);
+  BuildIdfObjects(idf, messages);
+  doc.Settings.Dialog_LayerDX = idf.IDFsizeEX;
+  doc.Settings.Dialog_LayerDY = idf.IDFsizeEY;
+  TakeIdfIntoBoard(doc, idf);
+  FourLayers(doc);
+  BuildIdfBoard(doc, idf, messages);
+}
+
 // The whole import: both files read, the data prepared, the board built; with and
 // without the 5,000 drilled holes as hole artwork (polygons and coverage bitmap).
 void BM_IdfImport5000Placements(benchmark::State& state) {
@@ -100,19 +123,10 @@ void BM_IdfImport5000Placements(benchmark::State& state) {
   int parts = 0;
   for (auto _ : state) {
     IdfData idf;
-    idf.IdfBoardPath = board.path;
-    idf.IdfLibraryPath = library.path;
     idf.IdfDrillAsVias = static_cast<int>(state.range(0));
-    Messages messages;
-    ReadIdf(idf, board.path, false, messages);
-    ReadIdf(idf, library.path, true, messages);
-    BuildIdfObjects(idf, messages);
     Document doc;
-    doc.Settings.Dialog_LayerDX = idf.IDFsizeEX;
-    doc.Settings.Dialog_LayerDY = idf.IDFsizeEY;
-    TakeIdfIntoBoard(doc, idf);
-    FourLayers(doc);
-    BuildIdfBoard(doc, idf, messages);
+    Messages messages;
+    ImportIdfBoard(idf, doc, messages, board.path, library.path);
     parts = 0;
     for (const auto& layer : doc.Layers) parts += layer->GetObjectCount();
   }
@@ -138,9 +152,7 @@ BENCHMARK(BM_IdfRead5000Placements)->Unit(benchmark::kMillisecond);
 // A board outline of `points` points: a circle of 200 mm with a notch, as fine arcs
 // make it, and two cut-outs, a square and a circle.
 std::string DenseOutlineBoardFile(int points) {
-  std::string text =
-      ".HEADER\nBOARD_FILE 3.0 \"bench\" 2020/01/01.00:00:00 1\n\"bench\" MM\n.END_HEADER\n"
-      ".BOARD_OUTLINE UNOWNED\n1.6\n";
+  std::string text = kOutlineStart;
   for (int i = 0; i <= points; ++i) {
     const double angle = 2 * 3.14159265358979323846 * (i % points) / points;
     const double radius = i % points > points / 100 && i % points < points / 50 ? 90 : 100;
@@ -158,16 +170,9 @@ void BM_IdfImportDenseOutline(benchmark::State& state) {
   const TempFile board(DenseOutlineBoardFile(static_cast<int>(state.range(0))), ".emn");
   for (auto _ : state) {
     IdfData idf;
-    Messages messages;
-    idf.IdfBoardPath = board.path;
-    ReadIdf(idf, board.path, false, messages);
-    BuildIdfObjects(idf, messages);
     Document doc;
-    doc.Settings.Dialog_LayerDX = idf.IDFsizeEX;
-    doc.Settings.Dialog_LayerDY = idf.IDFsizeEY;
-    TakeIdfIntoBoard(doc, idf);
-    FourLayers(doc);
-    BuildIdfBoard(doc, idf, messages);
+    Messages messages;
+    ImportIdfBoard(idf, doc, messages, board.path);
     BuildMeshGrid(doc, messages);
     benchmark::DoNotOptimize(doc.MeshX.data());
   }
@@ -180,6 +185,39 @@ BENCHMARK(BM_IdfImportDenseOutline)
     ->Arg(160000)
     ->Arg(300000)
     ->Unit(benchmark::kMillisecond);
+
+// The undo history after the import of such a board: the step the import makes (the
+// project composed, saved as the scratch file and kept as a snapshot), and a step after
+// a change the project file does not hold (a selection), which keeps nothing.
+void BM_IdfUndoStepsDenseOutline(benchmark::State& state) {
+  GetModelState().QuietLog = 1;
+  const TempFile board(DenseOutlineBoardFile(static_cast<int>(state.range(0))), ".emn");
+  IdfData idf;
+  Document doc;
+  Messages messages;
+  ImportIdfBoard(idf, doc, messages, board.path);
+  char folder[] = "/tmp/kalvo-bench-undo-XXXXXX";
+  if (!mkdtemp(folder)) {
+    state.SkipWithError("no work folder");
+    return;
+  }
+  doc.WorkFolder = std::string(folder) + "/";
+  double changed = 0, unchanged = 0;
+  for (auto _ : state) {
+    UndoHistory history;
+    const auto start = std::chrono::steady_clock::now();
+    history.TakeSnapshot(doc, messages);
+    const auto middle = std::chrono::steady_clock::now();
+    history.TakeSnapshot(doc, messages);
+    const auto end = std::chrono::steady_clock::now();
+    changed += std::chrono::duration<double, std::milli>(middle - start).count();
+    unchanged += std::chrono::duration<double, std::milli>(end - middle).count();
+  }
+  std::filesystem::remove_all(folder);
+  state.counters["import step ms"] = changed / state.iterations();
+  state.counters["unchanged step ms"] = unchanged / state.iterations();
+}
+BENCHMARK(BM_IdfUndoStepsDenseOutline)->ArgName("points")->Arg(300000)->Unit(benchmark::kMillisecond);
 
 // Counts what reaches the message pane.
 class PaneCounter : public Host {
@@ -194,9 +232,7 @@ class PaneCounter : public Host {
 // until the first grid, with what it says in the message pane counted.
 void BM_IdfImportRoundedCircle(benchmark::State& state) {
   const int points = static_cast<int>(state.range(0));
-  std::string text =
-      ".HEADER\nBOARD_FILE 3.0 \"bench\" 2020/01/01.00:00:00 1\n\"bench\" MM\n.END_HEADER\n"
-      ".BOARD_OUTLINE UNOWNED\n1.6\n";
+  std::string text = kOutlineStart;
   for (int i = 0; i <= points; ++i) {
     const double angle = 2 * 3.14159265358979323846 * (i % points) / points;
     text += FormatText("0 %.6f %.6f 0\n", 50 + 50 * std::cos(angle), 50 + 50 * std::sin(angle));
@@ -207,16 +243,9 @@ void BM_IdfImportRoundedCircle(benchmark::State& state) {
   for (auto _ : state) {
     pane.lines = 0;
     IdfData idf;
-    Messages messages;
-    idf.IdfBoardPath = board.path;
-    ReadIdf(idf, board.path, false, messages);
-    BuildIdfObjects(idf, messages);
     Document doc;
-    doc.Settings.Dialog_LayerDX = idf.IDFsizeEX;
-    doc.Settings.Dialog_LayerDY = idf.IDFsizeEY;
-    TakeIdfIntoBoard(doc, idf);
-    FourLayers(doc);
-    BuildIdfBoard(doc, idf, messages);
+    Messages messages;
+    ImportIdfBoard(idf, doc, messages, board.path);
     BuildMeshGrid(doc, messages);
     benchmark::DoNotOptimize(doc.MeshX.data());
   }

@@ -36,10 +36,19 @@ void EnterImport(Document& doc, IdfData& idf) {
   doc.Settings.IDFstate = 1;
 }
 
-IdfImportStart Prepared(Document& doc, IdfData& idf, Messages messages) {
+// The import was stopped by whoever waited for it: what was read goes, untold.
+IdfImportStart Stopped(IdfData& idf) {
+  idf.ClearReadData();
+  IdfImportStart start;
+  start.stopped = true;
+  return start;
+}
+
+IdfImportStart Prepared(Document& doc, IdfData& idf, Messages messages, const ImportProgress& progress) {
   IdfImportStart start;
   start.read = true;
-  start.hasOutline = BuildIdfObjects(idf, messages);
+  start.hasOutline = BuildIdfObjects(idf, messages, progress);
+  if (progress.Stopped()) return Stopped(idf);
   start.messages = std::move(messages);
   EnterImport(doc, idf);
   return start;
@@ -53,25 +62,29 @@ IdfImportStart NotRead(Messages messages) {
 
 }  // namespace
 
-IdfImportStart StartIdfImport(Document& doc, IdfData& idf, const std::string& boardPath) {
+IdfImportStart StartIdfImport(Document& doc, IdfData& idf, const std::string& boardPath,
+                              const ImportProgress& progress) {
   idf.IdfBoardPath = boardPath;
   idf.IdfLibraryPath = FindIdfPartner(boardPath, FileExists);
   Messages messages;
-  if (!ReadIdf(idf, boardPath, false, messages)) {
+  if (!ReadIdf(idf, boardPath, false, messages, progress)) {
+    if (progress.Stopped()) return Stopped(idf);
     // A board the reader refused has been named with its reason.
     if (!messages.Has(MessageKind::Error)) messages.Error("Cannot read the IDF board file " + boardPath, boardPath);
     return NotRead(std::move(messages));
   }
   if (idf.IdfLibraryPath.empty()) {
     SayNoLibrary(boardPath, messages);
-  } else if (!ReadIdf(idf, idf.IdfLibraryPath, true, messages)) {
+  } else if (!ReadIdf(idf, idf.IdfLibraryPath, true, messages, progress)) {
+    if (progress.Stopped()) return Stopped(idf);
     messages.Error("Cannot read the IDF library file " + idf.IdfLibraryPath, idf.IdfLibraryPath);
     idf.IdfLibraryPath.clear();
   }
-  return Prepared(doc, idf, std::move(messages));
+  return Prepared(doc, idf, std::move(messages), progress);
 }
 
-IdfImportStart StartIdfDrop(Document& doc, IdfData& idf, const std::vector<IdfDropStep>& files) {
+IdfImportStart StartIdfDrop(Document& doc, IdfData& idf, const std::vector<IdfDropStep>& files,
+                            const ImportProgress& progress) {
   if (files.empty()) return {};
   std::string board, library;
   for (const IdfDropStep& step : files) {
@@ -85,8 +98,10 @@ IdfImportStart StartIdfDrop(Document& doc, IdfData& idf, const std::vector<IdfDr
   for (const IdfDropStep& step : files) {
     // A file that cannot be read does not count as the first one.
     const std::size_t before = messages.Texts(MessageKind::Error).size();
-    if (ReadIdf(idf, step.path, anyRead, messages)) {
+    if (ReadIdf(idf, step.path, anyRead, messages, progress)) {
       anyRead = true;
+    } else if (progress.Stopped()) {
+      return Stopped(idf);
     } else {
       if (messages.Texts(MessageKind::Error).size() == before)
         messages.Error("Cannot read the IDF file " + step.path, step.path);
@@ -98,11 +113,12 @@ IdfImportStart StartIdfDrop(Document& doc, IdfData& idf, const std::vector<IdfDr
     idf.IdfLibraryPath = FindIdfPartner(board, FileExists);
     if (idf.IdfLibraryPath.empty()) {
       SayNoLibrary(board, messages);
-    } else if (!ReadIdf(idf, idf.IdfLibraryPath, true, messages)) {
+    } else if (!ReadIdf(idf, idf.IdfLibraryPath, true, messages, progress)) {
+      if (progress.Stopped()) return Stopped(idf);
       idf.IdfLibraryPath.clear();
     }
   }
-  return Prepared(doc, idf, std::move(messages));
+  return Prepared(doc, idf, std::move(messages), progress);
 }
 
 void FillIdfOptions(const IdfData& idf, FormState& form) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "import/idf_data.h"
+#include "import/import_progress.h"
 #include "model/messages.h"
 
 class Document;
@@ -35,6 +36,7 @@ enum : int {
 struct IdfImportStart {
   bool read = false;        // the files were read; the options dialog is to be shown
   bool hasOutline = false;  // they hold a board outline, so there is a board to build
+  bool stopped = false;     // `progress` asked the import to stop: nothing was taken
   Messages messages;        // what the reading and the preparing found, for the window
 };
 
@@ -43,13 +45,17 @@ struct IdfImportStart {
 // case), prepares the data and sets IDFstate 1, keeping the state before for Cancel.
 // A board file that cannot be read, or one without a library file beside it, is said
 // in one message of the result; without a library file the outline and the holes can
-// still be loaded.
-IdfImportStart StartIdfImport(Document& doc, IdfData& idf, const std::string& boardPath);
+// still be loaded. The reading and the preparing tell `progress` how far they have
+// come; an import it stops leaves the board and IDFstate as they were, drops what it
+// read and says nothing.
+IdfImportStart StartIdfImport(Document& doc, IdfData& idf, const std::string& boardPath,
+                              const ImportProgress& progress = NoImportProgress());
 
 // Starts an import from files dropped on the board view, in their order (the first
 // starts new data, later ones are added, the data is prepared after the last). A
 // board file dropped without a library file has the library file beside it read too.
-IdfImportStart StartIdfDrop(Document& doc, IdfData& idf, const std::vector<IdfDropStep>& files);
+IdfImportStart StartIdfDrop(Document& doc, IdfData& idf, const std::vector<IdfDropStep>& files,
+                            const ImportProgress& progress = NoImportProgress());
 
 // The options dialog's check boxes and the offsets it keeps.
 void FillIdfOptions(const IdfData& idf, FormState& form);

@@ -188,7 +188,7 @@ void MoveLoopToFront(IdfData& idf, std::size_t l) {
 // Step 5: the board outline's loop builder: loop 0 the counter-clockwise outline,
 // the clockwise cut-outs inside it after it; other loops are deleted. False when the
 // outline crosses itself.
-bool BuildBoardLoop(IdfData& idf, Messages& messages) {
+bool BuildBoardLoop(IdfData& idf, Messages& messages, const ImportProgress& progress) {
   CoordinateSide& X = idf.IdfOutlineX;
   CoordinateSide& Y = idf.IdfOutlineY;
   idf.IdfBoardLoop.Clear();
@@ -196,7 +196,9 @@ bool BuildBoardLoop(IdfData& idf, Messages& messages) {
     const int orientation = PolygonOrientation(X[l], Y[l]);
     if (orientation == (l == 0 ? kOrientationHole : kOrientationOutline)) ReverseLoop(X[l], Y[l]);
   }
+  if (!progress.Report(ImportStep::Preparing, 0.2)) return false;
   MergePolygonSet(X, Y);
+  if (!progress.Report(ImportStep::Preparing, 0.5)) return false;
   std::size_t outer = X.size();
   for (std::size_t l = 0; l < X.size(); ++l) {
     if (PolygonOrientation(X[l], Y[l]) == kOrientationOutline) {
@@ -214,6 +216,7 @@ bool BuildBoardLoop(IdfData& idf, Messages& messages) {
     idf.IdfBoardLoop.SetNodes(n, X[0].data(), Y[0].data());
     crosses = idf.IdfBoardLoop.SetOuterLoop(n, nodes.data());
   }
+  if (!progress.Report(ImportStep::Preparing, 0.6)) return false;
   std::vector<bool> keep(X.size(), false);
   if (outer < X.size() && !crosses) {
     keep[0] = true;
@@ -233,7 +236,13 @@ bool BuildBoardLoop(IdfData& idf, Messages& messages) {
         Y.erase(Y.begin() + l);
       }
     }
+    if (!progress.Report(ImportStep::Preparing, 0.7)) return false;
+    // The triangles of a dense outline are most of the preparing.
+    idf.IdfBoardLoop.SetGoOn(
+        [&progress](double done) { return progress.Report(ImportStep::Preparing, 0.7 + 0.3 * done); });
     idf.IdfBoardLoop.BuildMergedLoop();
+    idf.IdfBoardLoop.SetGoOn({});
+    if (progress.Stopped()) return false;
   }
   // The merge does not carry the angles; every point is straight by now.
   idf.IdfOutlineAngle.resize(X.size());
@@ -329,10 +338,12 @@ std::vector<int> PlacementsLowestFirst(const IdfData& idf, const std::vector<int
   return order;
 }
 
-bool BuildIdfObjects(IdfData& idf, Messages& messages) {
+bool BuildIdfObjects(IdfData& idf, Messages& messages, const ImportProgress& progress) {
+  if (!progress.Report(ImportStep::Preparing, 0)) return false;
   FlattenBoardLoops(idf, messages);
   const bool hasOutline = ShiftToOrigin(idf);
   DropUnmatchedPlacements(idf, messages);
+  if (!progress.Report(ImportStep::Preparing, 0.1)) return false;
   BuildLibraryLoops(idf, messages);
   if (!hasOutline) {
     idf.IdfBoardLoop.Clear();
@@ -341,5 +352,6 @@ bool BuildIdfObjects(IdfData& idf, Messages& messages) {
                    idf.IdfBoardPath);
     return false;
   }
-  return BuildBoardLoop(idf, messages);
+  const bool built = BuildBoardLoop(idf, messages, progress);
+  return progress.Report(ImportStep::Preparing, 1) && built;
 }

@@ -5,6 +5,7 @@
 // a triangulated loop builder (the board view's preview draws them).
 #include <vector>
 
+#include "import/import_progress.h"
 #include "model/messages.h"
 
 struct IdfData;
@@ -50,4 +51,7 @@ std::vector<int> PlacementsLowestFirst(const IdfData& idf, const std::vector<int
 // goes to `messages`. False, with the error in `messages`, when the data holds no
 // usable board outline (no outline points, or an outline that crosses itself): the
 // placements and library outlines are still prepared, but there is no board to build.
-bool BuildIdfObjects(IdfData& idf, Messages& messages);
+// The preparing tells `progress` how far it has come between its steps; when that asks
+// it to stop, it returns false at once, with the data half prepared and nothing said
+// (the caller drops the data).
+bool BuildIdfObjects(IdfData& idf, Messages& messages, const ImportProgress& progress = NoImportProgress());

@@ -1,5 +1,6 @@
 #include "import/idf_reader.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -22,6 +23,14 @@ constexpr double kThou = 0.0254;  // mm per thou
 // Lengths and angles beyond this are not from a board; they are read as 0, so that
 // sums and differences of them stay finite.
 constexpr double kLargestNumber = 1e12;
+// Lines between two reports of progress.
+constexpr long long kLinesPerReport = 4096;
+// Bytes read and decoded between two reports.
+constexpr std::size_t kPieceBytes = 1 << 20;
+// The shares of the reading that the file's bytes and their decoding take; the
+// parsing takes the rest.
+constexpr double kBytesShare = 0.1;
+constexpr double kTextShare = 0.3;
 
 enum SectionCode : int {
   kOtherSection = 0,
@@ -109,6 +118,8 @@ class LineReader {
   }
   // The number of the line Next gave last, from 1.
   long long Number() const { return number_; }
+  // The share of the text read, from 0 to 1.
+  double Done() const { return text_.empty() ? 1.0 : static_cast<double>(std::min(pos_, text_.size())) / text_.size(); }
 
  private:
   std::string_view text_;
@@ -122,6 +133,8 @@ struct UnreadableNumber {
   long long line;
   std::string text;
 };
+// Thrown when whoever waits for the import asks it to stop.
+struct StopAsked {};
 
 bool IsComment(const Fields& fields) { return fields.count > 0 && !fields[0].empty() && fields[0][0] == '#'; }
 
@@ -134,8 +147,8 @@ std::string BlanksToUnderscores(std::string text) {
 
 class IdfParser {
  public:
-  IdfParser(IdfData& idf, const std::string& fileName, Messages& messages)
-      : idf_(idf), fileName_(fileName), messages_(messages) {}
+  IdfParser(IdfData& idf, const std::string& fileName, Messages& messages, const ImportProgress& progress)
+      : idf_(idf), fileName_(fileName), messages_(messages), progress_(progress) {}
 
   // False when the file stopped at a number that cannot be read (said in the
   // messages); the data may then hold part of the file.
@@ -144,6 +157,8 @@ class IdfParser {
     lines_ = &lines;
     try {
       ParseLines(lines);
+    } catch (const StopAsked&) {
+      return false;
     } catch (const UnreadableNumber& bad) {
       messages_.Error(FillPlaceholders(TranslateText("$IDFBADNUMBER"), {fileName_, std::to_string(bad.line), bad.text}),
                       fileName_);
@@ -157,7 +172,7 @@ class IdfParser {
   void ParseLines(LineReader& lines) {
     std::string line;
     bool pending = false;  // `line` already holds the next section line
-    while (pending || lines.Next(line)) {
+    while (pending || NextLine(lines, line)) {
       pending = false;
       const Fields fields = SplitFields(line);
       if (fields.count == 0 || fields[0].empty() || IsComment(fields)) continue;
@@ -174,6 +189,15 @@ class IdfParser {
     double x, y, angle;
   };
 
+  // The next line; every few thousand lines the progress is told how far the reading
+  // has come, and a stop asked for ends the reading.
+  bool NextLine(LineReader& lines, std::string& line) {
+    if (lines.Number() % kLinesPerReport == 0 &&
+        !progress_.Report(ImportStep::Reading, kTextShare + (1 - kTextShare) * lines.Done()))
+      throw StopAsked{};
+    return lines.Next(line);
+  }
+
   // Reads the records of one section up to its end line. True when the section ended
   // at the line of another section instead, which `line` then holds.
   bool ReadSection(SectionCode code, const std::string& key, LineReader& lines, std::string& line) {
@@ -181,7 +205,7 @@ class IdfParser {
     StartSection(code);
     int record = 0;
     bool interrupted = false;
-    while (lines.Next(line)) {
+    while (NextLine(lines, line)) {
       const Fields fields = SplitFields(line);
       if (fields.count == 0 || IsComment(fields)) continue;
       if (fields[0] == endKey) {
@@ -407,6 +431,7 @@ class IdfParser {
   IdfData& idf_;
   std::string fileName_;
   Messages& messages_;
+  const ImportProgress& progress_;
   double unit_ = 1.0;
   const LineReader* lines_ = nullptr;
   // Within a section.
@@ -431,8 +456,9 @@ class IdfParser {
 
 }  // namespace
 
-bool ParseIdfText(IdfData& idf, std::string_view text, const std::string& fileName, Messages& messages) {
-  IdfParser parser(idf, fileName, messages);
+bool ParseIdfText(IdfData& idf, std::string_view text, const std::string& fileName, Messages& messages,
+                  const ImportProgress& progress) {
+  IdfParser parser(idf, fileName, messages, progress);
   const bool read = parser.Parse(text);
   return read && !parser.Refused();
 }
@@ -440,17 +466,51 @@ bool ParseIdfText(IdfData& idf, std::string_view text, const std::string& fileNa
 namespace {
 
 // Parses into a copy, so that a refused file leaves the data as it was.
-bool TakeIdfText(IdfData& idf, std::string_view text, const std::string& fileName, bool append, Messages& messages) {
+bool TakeIdfText(IdfData& idf, std::string_view text, const std::string& fileName, bool append, Messages& messages,
+                 const ImportProgress& progress = NoImportProgress()) {
   IdfData read = idf;
   if (!append) read.ClearReadData();
-  if (!ParseIdfText(read, text, fileName, messages)) return false;
+  if (!ParseIdfText(read, text, fileName, messages, progress)) return false;
   idf = std::move(read);
+  return true;
+}
+
+// The text of the file from its read position on, decoded to UTF-8 up to its first
+// zero byte; read and decoded a piece at a time, so that whoever waits hears how far
+// it has come. False when it was asked to stop.
+bool ReadTextInPieces(CBufferedFile& file, int code, const ImportProgress& progress, std::string& text) {
+  const std::int64_t total = std::max<std::int64_t>(1, file.Remaining());
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(file.Remaining()));
+  while (file.Remaining() > 0) {
+    const std::size_t at = bytes.size();
+    bytes.resize(at + static_cast<std::size_t>(std::min<std::int64_t>(kPieceBytes, file.Remaining())));
+    const std::int64_t got = file.Read(bytes.data() + at, static_cast<std::int64_t>(bytes.size() - at));
+    bytes.resize(at + static_cast<std::size_t>(std::max<std::int64_t>(got, 0)));
+    if (got <= 0) break;
+    if (!progress.Report(ImportStep::Reading, kBytesShare * bytes.size() / total)) return false;
+  }
+  // Cut after a line feed, which is never a byte of a longer character in CP932 or
+  // UTF-8, every piece decodes as it would within the whole.
+  text.clear();
+  for (std::size_t from = 0; from < bytes.size();) {
+    std::size_t to = bytes.size();
+    if (from + kPieceBytes < bytes.size()) {
+      const std::size_t feed = bytes.find('\n', from + kPieceBytes);
+      if (feed != std::string::npos) to = feed + 1;
+    }
+    text += DecodeToWideText(code, std::string_view(bytes).substr(from, to - from));
+    from = to;
+    const double decoded = static_cast<double>(from) / bytes.size();
+    if (!progress.Report(ImportStep::Reading, kBytesShare + (kTextShare - kBytesShare) * decoded)) return false;
+  }
+  if (const auto zero = text.find('\0'); zero != std::string::npos) text.resize(zero);
   return true;
 }
 
 }  // namespace
 
-bool ReadIdf(IdfData& idf, const std::string& path, bool append, Messages& messages) {
+bool ReadIdf(IdfData& idf, const std::string& path, bool append, Messages& messages, const ImportProgress& progress) {
   CBufferedFile file;
   if (!file.Open(path, 0, kBlockSize)) return false;
   unsigned char head[3] = {0, 0, 0};
@@ -466,10 +526,11 @@ bool ReadIdf(IdfData& idf, const std::string& path, bool append, Messages& messa
   if (utf8 && file.Size() > 3) file.Seek(3);
   LogTrace(FormatText("IDF size=%lld path=%s", static_cast<long long>(file.Size()), path.c_str()));
   std::string text;
-  file.ReadText(text, file.Remaining());
+  const bool read = ReadTextInPieces(file, utf8 ? kEncodingUtf8 : kEncodingAnsi, progress, text);
   file.Close();
+  if (!read) return false;
   if (file.ReadFailed()) messages.Error(file.ReadError(), path);
-  return TakeIdfText(idf, text, path, append, messages);
+  return TakeIdfText(idf, text, path, append, messages, progress);
 }
 
 bool ReadIdfBytes(IdfData& idf, std::string_view bytes, const std::string& name, bool append, Messages& messages) {

@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "import/import_progress.h"
 #include "model/messages.h"
 
 struct IdfData;
@@ -29,7 +30,10 @@ struct IdfData;
 // be opened, stopped at a number it cannot read, or its board is refused: a board
 // thickness of zero or below (or no number) is an error of `messages` naming the file
 // and the value. The other faults found go to `messages` as warnings, one per kind.
-bool ReadIdf(IdfData& idf, const std::string& path, bool append, Messages& messages);
+// The reading tells `progress` how far it has come; when that asks it to stop, it
+// returns false with the data unchanged and nothing said (progress.Stopped()).
+bool ReadIdf(IdfData& idf, const std::string& path, bool append, Messages& messages,
+             const ImportProgress& progress = NoImportProgress());
 
 // The same for the bytes of a file; `name` names it in messages.
 bool ReadIdfBytes(IdfData& idf, std::string_view bytes, const std::string& name, bool append, Messages& messages);
@@ -37,5 +41,7 @@ bool ReadIdfBytes(IdfData& idf, std::string_view bytes, const std::string& name,
 // Reads the content of one file, already decoded to UTF-8 (what ReadIdf does after
 // opening and decoding). `fileName` names the file in messages. False when it stopped
 // at a number it cannot read (the data then holds what came before) or its board is
-// refused (`idf` then holds what was read, for the caller to drop).
-bool ParseIdfText(IdfData& idf, std::string_view text, const std::string& fileName, Messages& messages);
+// refused (`idf` then holds what was read, for the caller to drop), and when
+// `progress` asked it to stop.
+bool ParseIdfText(IdfData& idf, std::string_view text, const std::string& fileName, Messages& messages,
+                  const ImportProgress& progress = NoImportProgress());

@@ -28,6 +28,8 @@ constexpr double kAreaTolerance = 1e-9;
 // rounding, not shape: far below any cell of a grid.
 constexpr double kDentShare = 1e-7;
 constexpr std::size_t kDentLoopSize = 1000;
+// Clipping steps between two questions to GoOn: a few milliseconds of work.
+constexpr long long kStepsBetweenAsks = 1 << 14;
 
 // The counter-clockwise angle, in [0, 2 pi), from direction (ax, ay) to (bx, by).
 double AngleBetween(double ax, double ay, double bx, double by) {
@@ -177,11 +179,18 @@ void CDivideTria::BuildMergedLoop(std::vector<int>* firstNodes) {
   LoopBuilderSettings& settings = GetLoopBuilderSettings();
   if (settings.LoopDebugOutput) DumpDebugFiles();
   const std::size_t earlier = triangles_.size();
+  firstTriangle_ = earlier;
+  stopped_ = false;
+  stepsSinceAsked_ = 0;
   std::vector<std::vector<int>> loops{outerLoop_};
   loops.insert(loops.end(), holeLoops_.begin(), holeLoops_.end());
   double scale = 0;  // what the area is measured against
   for (const std::vector<int>& loop : loops) scale += std::fabs(LoopArea(loop));
   double area = ClipLoops(firstNodes);
+  if (stopped_) {
+    triangles_.resize(earlier);
+    return;
+  }
   if (Covers(earlier, area, scale)) return;
   // The ear clipping did not finish, or its triangles overlap: none of them is kept,
   // and the loops are cut into slabs instead, which always cover them.
@@ -336,6 +345,7 @@ double CDivideTria::ClipLoops(std::vector<int>* firstNodes) {
   std::vector<char> ownPolygon(holeLoops_.size(), 0);
   for (std::size_t h = 0; h < holeLoops_.size(); ++h) {
     const int id = static_cast<int>(h) + 1;
+    if (stopped_) break;
     if (!holeOpen_[id]) continue;
     holeOpen_[id] = 0;  // now the polygon being clipped
     ownPolygon[h] = 1;
@@ -430,13 +440,22 @@ void CDivideTria::ClipEars(int start) {
   }
 }
 
+bool CDivideTria::GoesOn() {
+  stepsSinceAsked_ = 0;
+  if (!goOn_) return true;
+  // About one triangle per node is made.
+  const double made = static_cast<double>(triangles_.size() - firstTriangle_) / 3;
+  if (!goOn_(std::min(1.0, made / std::max(1, NodeCount())))) stopped_ = true;
+  return !stopped_;
+}
+
 void CDivideTria::ClipFrom(int start, std::vector<int>& pending) {
   int b = start;
   const int piece = pieceOf_[start];
   const long long positionSteps = kClipStepsPerPosition * static_cast<long long>(next_.size());
   const long long stepLimit = std::max<long long>(kClipStepLimit, positionSteps);
   for (long long steps = 1;; ++steps) {
-    if (steps > stepLimit) {
+    if (steps > stepLimit || (++stepsSinceAsked_ >= kStepsBetweenAsks && !GoesOn())) {
       errorPosition_ = start;
       return;
     }

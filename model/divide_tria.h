@@ -19,6 +19,7 @@
 // Usage: SetNodes with the outer loop's coordinates, SetOuterLoop, then for each hole
 // AddNodes and AddHoleLoop, then BuildMergedLoop; read Triangles() and the nodes.
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "model/ear_candidate_grid.h"
@@ -61,6 +62,13 @@ class CDivideTria {
   // and when even that cannot cover it (a loop that crosses itself), the message pane
   // says so.
   void BuildMergedLoop(std::vector<int>* firstNodes = nullptr);
+  // Asked now and then while BuildMergedLoop clips ears, with the share of the nodes
+  // clipped so far (0 to 1); false stops it: the triangles of this call are dropped
+  // and nothing is said. Whoever waits for a long outline stops it so.
+  using GoOn = std::function<bool(double done)>;
+  void SetGoOn(GoOn goOn) { goOn_ = std::move(goOn); }
+  // The last BuildMergedLoop was stopped by its GoOn.
+  bool Stopped() const { return stopped_; }
   // Writes the outer loop, the holes and the nodes to text files in the debug folder.
   void DumpDebugFiles();
   // Appends a triangle of nodes as it is.
@@ -106,6 +114,8 @@ class CDivideTria {
   // One clipping run from `start` until its polygon is done, it splits (the two
   // halves are pushed onto `pending`), or the step limit is reached.
   void ClipFrom(int start, std::vector<int>& pending);
+  // Asks goOn_ how to go on; false once it said stop.
+  bool GoesOn();
   double PosX(int p) const { return nodeX_[nodeOfPosition_[p]]; }
   double PosY(int p) const { return nodeY_[nodeOfPosition_[p]]; }
   bool IsReflex(int m) const;
@@ -156,6 +166,10 @@ class CDivideTria {
   std::vector<int> clipped_;
   std::vector<int> triangles_;
   int errorPosition_ = -1;
+  GoOn goOn_;
+  bool stopped_ = false;
+  long long stepsSinceAsked_ = 0;  // clipping steps since goOn_ was last asked
+  std::size_t firstTriangle_ = 0;  // where the triangles of this BuildMergedLoop begin
 
   // Per position: the polygon it belongs to. 0 is the outer loop, hole k (in the
   // order added) is k + 1 until it is bridged or clipped on its own, and every split

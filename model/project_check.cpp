@@ -12,6 +12,8 @@
 #include "model/project_line.h"
 #include "model/property_io.h"
 
+using namespace std::string_view_literals;
+
 namespace {
 
 // The keys of a polygon's loops, as the polygon kinds write them.
@@ -46,14 +48,15 @@ bool MayBeLoopKey(std::string_view key) {
 class SectionCounts {
  public:
   void Key(const ProjectLine& line) {
-    const std::string& key = line.key;
-    if (key == "LongName") name_ = line.value;
-    if (key == "num_OBJ") {
+    // Most keys of a section are none of these: they are passed over at their lengths
+    // and first letters.
+    const std::string_view key = line.key;
+    if (key == "LongName"sv) name_ = line.value;
+    if (key == "num_OBJ"sv) {
       declaredContacts_ = ParsePropertyInt(line.value);
       hasContactCount_ = true;
     }
-    // Most keys of a section are neither: they are passed over at their first letters.
-    if (key.compare(0, 3, "obj") == 0) {
+    if (key.substr(0, 3) == "obj"sv) {
       for (const char* prefix : kContactPrefixes) {
         const int k = EntryNumber(key, prefix);
         if (k >= 1 && k <= kMaxContactEntries) heldContacts_ = std::max(heldContacts_, k);
@@ -123,34 +126,51 @@ bool LineMayMatter(std::string_view line) {
 
 }  // namespace
 
-ProjectCheck CheckProjectText(const std::string& text) {
+struct ProjectChecker::State {
   ProjectCheck check;
   bool inSection = false, inMain = false, inObject = false;
   std::string lastSection;
   SectionCounts counts;
+};
+
+ProjectChecker::ProjectChecker() : state_(std::make_unique<State>()) {}
+ProjectChecker::~ProjectChecker() = default;
+
+void ProjectChecker::Line(const ProjectLine& line) {
+  State& s = *state_;
+  const std::string_view key = line.key;
+  if (key.empty()) return;
+  if (key[0] == '[') {
+    s.counts.Tell(s.check.lost);
+    s.counts = SectionCounts();
+    s.inSection = true;
+    s.lastSection = line.key;
+    s.inMain = line.key == "[MAIN]";
+    s.check.layerSections += line.key == "[LAYER]";
+    s.inObject = !s.inMain && line.key != "[WINDOW]" && line.key != "[LAYER]" && line.key != "[GERBER]";
+  } else if (!s.inSection) {
+    s.check.promisesEnd = s.check.promisesEnd || (line.key == kProjectEndKey && line.value == kProjectEndLine);
+  } else {
+    if (s.inMain && key == "Dialog_LayerNum"sv) s.check.storedLayers = ParsePropertyInt(line.value);
+    if (s.inObject) s.counts.Key(line);
+  }
+}
+
+ProjectCheck ProjectChecker::Finish() {
+  State& s = *state_;
+  s.counts.Tell(s.check.lost);
+  s.counts = SectionCounts();
+  s.check.hasEndLine = s.lastSection == kProjectEndLine;
+  return std::move(s.check);
+}
+
+ProjectCheck CheckProjectText(const std::string& text) {
+  ProjectChecker checker;
   for (std::size_t start = 0; start < text.size();) {
     const std::size_t end = std::min(text.find('\n', start), text.size());
     const std::string_view raw = std::string_view(text).substr(start, end - start);
     start = end + 1;
-    if (!LineMayMatter(raw)) continue;
-    const ProjectLine line = SplitProjectLine(raw);
-    if (line.key.empty()) continue;
-    if (line.key[0] == '[') {
-      counts.Tell(check.lost);
-      counts = SectionCounts();
-      inSection = true;
-      lastSection = line.key;
-      inMain = line.key == "[MAIN]";
-      check.layerSections += line.key == "[LAYER]";
-      inObject = !inMain && line.key != "[WINDOW]" && line.key != "[LAYER]" && line.key != "[GERBER]";
-    } else if (!inSection) {
-      check.promisesEnd = check.promisesEnd || (line.key == kProjectEndKey && line.value == kProjectEndLine);
-    } else {
-      if (inMain && line.key == "Dialog_LayerNum") check.storedLayers = ParsePropertyInt(line.value);
-      if (inObject) counts.Key(line);
-    }
+    if (LineMayMatter(raw)) checker.Line(SplitProjectLine(raw));
   }
-  counts.Tell(check.lost);
-  check.hasEndLine = lastSection == kProjectEndLine;
-  return check;
+  return checker.Finish();
 }

@@ -7,9 +7,12 @@
 // before the first section, the end line is a section without keys. Besides, [MAIN]
 // stores the layer count, a heat sink the count of its contact entries and a polygon
 // the vertex count of each loop: keys that fall short of them were lost.
+#include <memory>
 #include <string>
 
 #include "model/messages.h"
+
+struct ProjectLine;
 
 inline constexpr char kProjectEndKey[] = "EndLine";
 inline constexpr char kProjectEndLine[] = "[END]";
@@ -26,3 +29,21 @@ struct ProjectCheck {
 
 // Checks a project text (UTF-8, as the reader reads it).
 ProjectCheck CheckProjectText(const std::string& text);
+
+// The same check for a reader that splits the lines anyway: it is given every line
+// that has a key, in order, and costs next to nothing besides the reading.
+class ProjectChecker {
+ public:
+  ProjectChecker();
+  ~ProjectChecker();
+  ProjectChecker(const ProjectChecker&) = delete;
+  ProjectChecker& operator=(const ProjectChecker&) = delete;
+
+  void Line(const ProjectLine& line);
+  // What the lines given lacked; once, after the last line.
+  ProjectCheck Finish();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};

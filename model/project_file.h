@@ -9,6 +9,7 @@
 
 #include "model/document.h"
 #include "model/messages.h"
+#include "model/project_check.h"
 
 // What a read produced, owned by the caller: objects and artwork are not yet
 // attached to any layer.
@@ -31,6 +32,8 @@ struct ProjectSections {
     std::string section, key, text;
   };
   std::vector<NoNumber> intsWithoutNumber;
+  // What the last text read lacks of what it declares about itself.
+  ProjectCheck check;
 };
 
 enum class ProjectReadMode {

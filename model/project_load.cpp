@@ -119,8 +119,8 @@ std::string OrphansText(int orphans) {
 }
 
 // What a damaged text lost, said; what it holds is loaded all the same.
-void TellDamage(const std::string& path, const std::string& text, const ProjectSections& read, Messages& messages) {
-  const ProjectCheck check = CheckProjectText(text);
+void TellDamage(const std::string& path, const ProjectSections& read, Messages& messages) {
+  const ProjectCheck& check = read.check;
   // Where the file promises its end line, the end line alone tells whether it is whole.
   const bool cutShort = check.promisesEnd ? !check.hasEndLine : read.cutShort;
   if (cutShort) messages.Warning(CutShortText(path, read.lastCompleteSection), path);
@@ -174,7 +174,7 @@ bool LoadProject(Document& doc, const std::string& path, Messages& messages, con
     messages.Error("Cannot read " + path, path);
     return false;
   }
-  TellDamage(path, text, read, messages);
+  TellDamage(path, read, messages);
   if (doc.Settings.AnimeCur == 0) doc.Settings.AnimeCur = -1;
   std::error_code absoluteError;
   doc.ProjectFile = std::filesystem::absolute(path, absoluteError).string();

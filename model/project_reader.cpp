@@ -1,6 +1,7 @@
 #include "model/project_file.h"
 
 #include "model/object_factory.h"
+#include "model/project_check.h"
 #include "model/project_line.h"
 #include "model/property_io.h"
 #include "model/section_wholeness.h"
@@ -106,9 +107,10 @@ class SectionTarget {
   bool inObjectSection_ = false;
 };
 
-void ReadLine(std::string_view piece, bool& inSection, SectionTarget& target) {
+void ReadLine(std::string_view piece, bool& inSection, SectionTarget& target, ProjectChecker& checker) {
   const ProjectLine line = SplitProjectLine(piece);
   if (line.key.empty()) return;
+  checker.Line(line);
   if (line.key[0] == '[') {
     inSection = true;
     target.Begin(line.key);
@@ -121,6 +123,8 @@ void ReadLine(std::string_view piece, bool& inSection, SectionTarget& target) {
 
 void ReadProjectText(const std::string& text, Document& doc, ProjectSections& out, ProjectReadMode mode) {
   SectionTarget target(doc, out, mode);
+  // The wholeness check looks at the lines as they are split for reading.
+  ProjectChecker checker;
   bool inSection = false;  // lines before the first section are ignored
   std::size_t start = 0;
   while (start < text.size()) {
@@ -130,11 +134,12 @@ void ReadProjectText(const std::string& text, Document& doc, ProjectSections& ou
       if (StartsCharacter(text[end]) && ++chars > kMaxLineChars) break;
       if (text[end++] == '\n') break;
     }
-    ReadLine(std::string_view(text).substr(start, end - start), inSection, target);
+    ReadLine(std::string_view(text).substr(start, end - start), inSection, target, checker);
     start = end;
   }
   // A last line that lost only its line feed lost nothing.
   target.EndOfText(text.empty() || text.back() == '\n' || text.back() == '\r');
+  out.check = checker.Finish();
 }
 
 void ReadProjectBytes(std::string_view bytes, Document& doc, ProjectSections& out, ProjectReadMode mode) {

@@ -40,17 +40,26 @@ std::string UndoHistory::SnapshotPath(const Document& doc, int n) {
   return (fs::path(doc.WorkFolder) / FormatText("undo%010d.kalvo", n)).string();
 }
 
+std::string UndoHistory::ScratchPath(const Document& doc) {
+  return (fs::path(doc.WorkFolder) / (doc.ProjectName + ".kalvo")).string();
+}
+
 bool UndoHistory::SaveState(Document& doc, std::string& scratch, std::string& bytes, Messages& messages) {
-  scratch = (fs::path(doc.WorkFolder) / (doc.ProjectName + ".kalvo")).string();
+  scratch = ScratchPath(doc);
   Remove(scratch);
   return SaveProject(doc, scratch, messages) && ReadFileBytes(scratch, bytes);
 }
 
 void UndoHistory::TakeSnapshot(Document& doc, Messages& messages) {
   if (loading_ || doc.WorkFolder.empty()) return;
-  std::string scratch, bytes;
-  if (!SaveState(doc, scratch, bytes, messages)) return;
+  // The project is composed in memory and compared there: a commit that changed
+  // nothing the file holds (a selection, a redraw) writes and reads no file, which for
+  // a board of a dense imported outline is tens of megabytes each time.
+  const std::string scratch = ScratchPath(doc);
+  std::string bytes = ProjectFileBytes(doc, scratch);
   if (bytes == lastBytes_) return;
+  // The scratch file keeps the pictures beside the snapshots.
+  if (!WriteProjectFile(doc, scratch, bytes, messages)) return;
 
   lastBytes_ = std::move(bytes);
   // A change after undo abandons the snapshots that redo would have brought back.

@@ -1,7 +1,7 @@
 #pragma once
 // Undo and redo over whole project files. After a model change the view asks for a
-// snapshot: the project is saved into the work folder and, when its bytes differ
-// from the last snapshot, kept as "undo%010d.kalvo". Undo and Redo load the previous
+// snapshot: when the project's bytes differ from the last snapshot, it is saved into
+// the work folder and kept as "undo%010d.kalvo". Undo and Redo load the previous
 // or next snapshot. At most ten snapshots are kept.
 #include <string>
 
@@ -29,6 +29,8 @@ class UndoHistory {
 
  private:
   void Load(Document& doc, int n, Messages& messages);
+  // The project's scratch file in the work folder.
+  static std::string ScratchPath(const Document& doc);
   // Saves the project into the work folder's scratch file and reads its bytes.
   static bool SaveState(Document& doc, std::string& scratch, std::string& bytes, Messages& messages);
 

@@ -115,7 +115,7 @@ class ReportWriter {
 
 OutputReportResult WriteOutputReport(Document& doc, const std::string& projectPath, const ReportPainters& painters,
                                      const RunOptions& calculation, const LanguageTable& texts, int language,
-                                     const std::tm& now) {
+                                     const std::tm& now, const std::string& stagingFolderList) {
   const CalculationTrigger::Suspend noRecalculation(doc);
   const ReportFiles files = ReportFilesFor(projectPath);
   OutputReportResult result;
@@ -133,7 +133,7 @@ OutputReportResult WriteOutputReport(Document& doc, const std::string& projectPa
   doc.Settings.Title = files.title;
   ReportWriter writer(doc, painters, calculation, files.imageFolder);
   ReportStaging staging(files.folder, fs::path(files.reportPath).filename().string(),
-                        ReportPictureFolderName(files.title));
+                        ReportPictureFolderName(files.title), stagingFolderList);
   const bool japanese = language == 0;
   // The project as the user left it, before the pictures change what is shown.
   const std::string project = ProjectFileBytes(doc, projectPath);

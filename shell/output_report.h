@@ -39,9 +39,11 @@ struct OutputReportResult {
 // Japanese, 1 English; `now` dates the report. The layer visibility, current layer,
 // grid and result display are left as after a report (every layer shown, the first one
 // current, the model displayed), also when a step failed; nothing is shown to the user.
+// `stagingFolderList`: the list of report folders that the next start-up cleans
+// (ReportFolderListPath), "" for none.
 OutputReportResult WriteOutputReport(Document& doc, const std::string& projectPath, const ReportPainters& painters,
                                      const RunOptions& calculation, const LanguageTable& texts, int language,
-                                     const std::tm& now);
+                                     const std::tm& now, const std::string& stagingFolderList = "");
 
 // The folder the save dialog opens in: that of the file the project was opened from
 // or last kept in, while it exists; "" (the working folder) otherwise.

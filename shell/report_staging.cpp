@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -34,10 +36,88 @@ bool MakerHasEnded(const std::string& name) {
   return kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
 
+bool IsStagingFolder(const fs::directory_entry& entry) {
+  std::error_code ec;
+  return entry.path().filename().string().rfind(kStagingPrefix, 0) == 0 &&
+         fs::is_directory(fs::symlink_status(entry.path(), ec));
+}
+
+// Removes the staging folders in `folder` whose process has ended; `running` tells
+// whether one of a running process is left.
+int RemoveStaleStagingFolders(const fs::path& folder, bool* running = nullptr) {
+  int removed = 0;
+  std::error_code ec;
+  for (fs::directory_iterator entry(folder, ec), end; !ec && entry != end; entry.increment(ec)) {
+    if (!IsStagingFolder(*entry)) continue;
+    if (!MakerHasEnded(entry->path().filename().string())) {
+      if (running) *running = true;
+      continue;
+    }
+    std::error_code gone;
+    fs::remove_all(entry->path(), gone);
+    removed += !gone;
+  }
+  return removed;
+}
+
+std::vector<std::string> ReadFolderList(const fs::path& list) {
+  std::vector<std::string> folders;
+  std::ifstream in(list);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty()) folders.push_back(line);
+  }
+  return folders;
+}
+
+// Written beside itself and renamed over, so that a reader never sees half a list.
+void WriteFolderList(const fs::path& list, const std::vector<std::string>& folders) {
+  const fs::path next = list.string() + "." + std::to_string(getpid());
+  {
+    std::ofstream out(next, std::ios::trunc);
+    for (const std::string& folder : folders) out << folder << '\n';
+    if (!out) return;
+  }
+  std::error_code ec;
+  fs::rename(next, list, ec);
+  if (ec) fs::remove(next, ec);
+}
+
+void AddToFolderList(const fs::path& list, const std::string& folder) {
+  std::error_code ec;
+  fs::path normal = fs::absolute(folder, ec).lexically_normal();
+  if (!normal.has_filename()) normal = normal.parent_path();  // no trailing "/"
+  const std::string absolute = normal.string();
+  if (ec || absolute.empty() || absolute.find('\n') != std::string::npos) return;
+  std::vector<std::string> folders = ReadFolderList(list);
+  for (const std::string& known : folders) {
+    if (known == absolute) return;
+  }
+  folders.push_back(absolute);
+  WriteFolderList(list, folders);
+}
+
 }  // namespace
 
-ReportStaging::ReportStaging(const std::string& folder, const std::string& reportName, const std::string& pictureFolder)
+fs::path ReportFolderListPath(const std::string& homeFolder) { return fs::path(homeFolder) / "report-folders.txt"; }
+
+int RemoveLeftReportStaging(const fs::path& folderList) {
+  std::error_code ec;
+  if (!fs::exists(folderList, ec)) return 0;
+  int removed = 0;
+  std::vector<std::string> kept;
+  for (const std::string& folder : ReadFolderList(folderList)) {
+    bool running = false;
+    removed += RemoveStaleStagingFolders(folder, &running);
+    if (running) kept.push_back(folder);
+  }
+  WriteFolderList(folderList, kept);
+  return removed;
+}
+
+ReportStaging::ReportStaging(const std::string& folder, const std::string& reportName, const std::string& pictureFolder,
+                             const std::string& folderList)
     : folder_(folder.empty() ? "." : folder),
+      folderList_(folderList),
       reportName_(reportName),
       pictures_((fs::path(kImages) / pictureFolder).string()) {}
 
@@ -52,7 +132,7 @@ bool ReportStaging::Fail(std::string why) {
 }
 
 bool ReportStaging::Open() {
-  RemoveStaleStagingFolders();
+  RemoveStaleStagingFolders(folder_);
   const fs::path all = fs::path(folder_) / kImages, images = fs::path(folder_) / pictures_;
   const fs::path report = fs::path(folder_) / reportName_;
   std::error_code ec;
@@ -65,6 +145,8 @@ bool ReportStaging::Open() {
   if (!mkdtemp(pattern.data()))
     return Fail("the folder " + images.string() + " could not be made: " + std::strerror(errno));
   staging_ = pattern;
+  // Listed before anything is staged, so that a start after a kill finds it.
+  if (!folderList_.empty()) AddToFolderList(folderList_, folder_);
   if (!fs::create_directory(fs::path(staging_) / kNewImages, ec))
     return Fail("the folder " + images.string() + " could not be made: " + ec.message());
   fs::create_directory(all, ec);
@@ -145,16 +227,4 @@ void ReportStaging::SwapImagesBack() {
   const fs::path aside = fs::path(staging_) / kOldImages;
   fs::rename(old, fresh, ec);
   if (Exists(aside)) fs::rename(aside, old, ec);
-}
-
-void ReportStaging::RemoveStaleStagingFolders() const {
-  std::error_code ec;
-  for (fs::directory_iterator entry(folder_, ec), end; !ec && entry != end; entry.increment(ec)) {
-    const std::string name = entry->path().filename().string();
-    if (name.rfind(kStagingPrefix, 0) != 0) continue;
-    std::error_code status;
-    if (!fs::is_directory(fs::symlink_status(entry->path(), status)) || !MakerHasEnded(name)) continue;
-    std::error_code removed;
-    fs::remove_all(entry->path(), removed);
-  }
 }

@@ -11,14 +11,20 @@
 // system can, and renames the report over the old one; a report that cannot be renamed
 // puts the old pictures back. Files of the old picture folder that the new report does
 // not write (the user's) are carried over. A staging folder left by a process that no
-// longer runs (a killed Output) is removed by the next Output in that folder.
+// longer runs (a killed Output) is removed by the next Output in that folder, and at
+// the next start of the program, which finds the folders in a list that every Output
+// adds its folder to. A staging folder whose process still runs is never touched.
+#include <filesystem>
 #include <string>
 
 class ReportStaging {
  public:
   // `folder`: the report's folder, with its trailing "/" ("" for the working folder);
   // `pictureFolder`: the name of the report's own folder inside "IMG".
-  ReportStaging(const std::string& folder, const std::string& reportName, const std::string& pictureFolder);
+  // `folderList`: the list of report folders (ReportFolderListPath) that Open adds the
+  // report's folder to; "" keeps no list.
+  ReportStaging(const std::string& folder, const std::string& reportName, const std::string& pictureFolder,
+                const std::string& folderList = "");
   ~ReportStaging();  // removes the staging folder, whatever happened
   ReportStaging(const ReportStaging&) = delete;
   ReportStaging& operator=(const ReportStaging&) = delete;
@@ -40,12 +46,21 @@ class ReportStaging {
   bool KeepOtherOldFiles();
   bool SwapImages();
   void SwapImagesBack();
-  void RemoveStaleStagingFolders() const;
 
   std::string folder_;      // the report's folder ("." for the working folder)
+  std::string folderList_;  // the list of report folders, "" for none
   std::string reportName_;  // "<title>.html"
   std::string pictures_;    // "IMG/<title>", relative to the report's folder
   std::string staging_;     // the staging folder, "" until made
   bool exchanged_ = false;  // the old pictures were exchanged, not moved aside
   std::string error_;
 };
+
+// The list of the folders Output has staged reports in: "report-folders.txt" in the
+// program's home folder (given with its trailing "/").
+std::filesystem::path ReportFolderListPath(const std::string& homeFolder);
+
+// Removes, in every folder of the list, the staging folders whose process has ended
+// (a killed Output), and keeps in the list only the folders that still hold a staging
+// folder of a running process. Returns how many staging folders it removed.
+int RemoveLeftReportStaging(const std::filesystem::path& folderList);

@@ -8,6 +8,7 @@
 #include "shell/config_store.h"
 #include "shell/language_table.h"
 #include "shell/manual_pages.h"
+#include "shell/report_staging.h"
 #include "shell/shell_paths.h"
 #include "model/host.h"
 
@@ -65,6 +66,8 @@ void PrepareApplication(AppState& app, const ConfigStore& store, const StartupIn
   app.ExeBaseName = GetExeBaseName(in.exePath);
   app.HomeFolderPath = GetHomeFolder(store, in.configFolder, ProductKey(app.ExeBaseName));
   EnsureDirectory(app.HomeFolderPath);
+  // What a killed Output left beside its report.
+  RemoveLeftReportStaging(ReportFolderListPath(app.HomeFolderPath));
 
   app.LanguageTable.LoadBuiltIn();
   app.LanguageTable.LoadReplacementFile(ReplacementLanguageFile(in.exePath));

@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "shell/calculation_trigger.h"
+#include "shell/report_staging.h"
 #include "gui/app/kalvo_app.h"
 #include "gui/app/main_frame.h"
 #include "gui/app/report_images.h"
@@ -87,8 +88,9 @@ OutputReportResult WriteReportOfView(CMainFrame& frame, CWndGL& view, const std:
     return CaptureGlViewToBmp(view, picture, path);
   };
   const CameraPose camera = view.Camera();
-  const OutputReportResult result = WriteOutputReport(frame.doc, projectPath, painters, CalculationOptions(state),
-                                                      state.LanguageTable, state.UILanguage, LocalTimeNow());
+  const OutputReportResult result =
+      WriteOutputReport(frame.doc, projectPath, painters, CalculationOptions(state), state.LanguageTable,
+                        state.UILanguage, LocalTimeNow(), ReportFolderListPath(state.HomeFolderPath).string());
   view.SetCamera(camera);
   KeepPreviewReturnPose(view);
   // The board took the report's project name as its title.

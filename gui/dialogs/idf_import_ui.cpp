@@ -4,6 +4,7 @@
 
 #include "edit/board_view_control.h"
 #include "gui/dialogs/idf_options_dialog.h"
+#include "gui/dialogs/import_progress_window.h"
 #include "gui/widgets/import_folder.h"
 #include "gui/widgets/message_boxes.h"
 #include "gui/widgets/window_services.h"
@@ -52,11 +53,21 @@ void AskForIdfBoard(WindowServices& frame, CDialogEx_IDF& options) {
 
 IdfImportStart OpenIdfImport(WindowServices& frame, CDialogEx_IDF& options, const std::string& boardPath) {
   RememberImportedFile(boardPath);
-  return Opened(frame, options, StartIdfImport(frame.document(), frame.idfData(), boardPath));
+  IdfImportStart start;
+  {
+    const ImportProgressWindow progress(frame.mainWindow(), boardPath);
+    start = StartIdfImport(frame.document(), frame.idfData(), boardPath, progress.progress());
+  }
+  return Opened(frame, options, start);
 }
 
 IdfImportStart OpenIdfDrop(WindowServices& frame, CDialogEx_IDF& options, const std::vector<IdfDropStep>& files) {
-  return Opened(frame, options, StartIdfDrop(frame.document(), frame.idfData(), files));
+  IdfImportStart start;
+  {
+    const ImportProgressWindow progress(frame.mainWindow(), files.empty() ? std::string() : files.front().path);
+    start = StartIdfDrop(frame.document(), frame.idfData(), files, progress.progress());
+  }
+  return Opened(frame, options, start);
 }
 
 void BuildLoadedIdfBoard(WindowServices& frame) {

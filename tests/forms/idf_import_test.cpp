@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "shell/change_followers.h"
 #include "shell/dropped_files.h"
 #include "shell/env_settings.h"
 #include "shell/language_table.h"
@@ -107,6 +108,49 @@ TEST(IdfImportSteps, StartFindsTheLibraryFileBesideTheBoardFile) {
             std::vector<std::string>{"Cannot read the IDF board file " + (dir / "none.emn").string()});
 }
 
+// The import tells how far it has come, step after step, and whoever waits can stop
+// it at any report: the board, its IDFstate and the data of the import before are then
+// as they were, and nothing is said.
+TEST(IdfImportSteps, ProgressIsToldAndAStopLeavesTheBoardAsItWas) {
+  RecordingHost host;
+  const std::string board = kData + "video_idf.emn";
+  std::vector<std::pair<ImportStep, double>> told;
+  {
+    Document doc;
+    IdfData idf;
+    const ImportProgress progress([&](ImportStep step, double done) {
+      told.emplace_back(step, done);
+      return true;
+    });
+    EXPECT_TRUE(StartIdfImport(doc, idf, board, progress).read);
+  }
+  ASSERT_GE(told.size(), 4u);
+  EXPECT_EQ(told.front().first, ImportStep::Reading);
+  EXPECT_EQ(told.back(), std::make_pair(ImportStep::Preparing, 1.0));
+  for (std::size_t i = 1; i < told.size(); ++i) {
+    if (told[i].first == told[i - 1].first && told[i].first == ImportStep::Preparing)
+      EXPECT_GE(told[i].second, told[i - 1].second) << "report " << i;
+  }
+
+  for (std::size_t stopAt = 0; stopAt < told.size(); ++stopAt) {
+    SCOPED_TRACE("stopped at report " + std::to_string(stopAt));
+    Document doc;
+    ExistingBoard(doc);
+    IdfData idf;
+    std::size_t reports = 0;
+    const ImportProgress progress([&](ImportStep, double) { return reports++ < stopAt; });
+    const IdfImportStart start = StartIdfImport(doc, idf, board, progress);
+    EXPECT_TRUE(start.stopped);
+    EXPECT_FALSE(start.read);
+    EXPECT_TRUE(start.messages.empty());
+    EXPECT_EQ(doc.Settings.IDFstate, 3);
+    EXPECT_EQ(doc.LayerCount(), 2);
+    EXPECT_EQ(doc.BoardArtworks.size(), 1u);
+    EXPECT_EQ(idf.PlacementCount(), 0);
+    EXPECT_TRUE(idf.IdfOutlineX.empty());
+  }
+}
+
 TEST(IdfImportSteps, DroppedFilesAreReadInOrder) {
   RecordingHost host;
   Document doc;
@@ -168,6 +212,44 @@ TEST(IdfImportSteps, OptionsLoadAndCancel) {
   EXPECT_NEAR(last.PositionZmax - last.WidthHaisenZ, -1.6002, 1e-9);
   EXPECT_EQ(PartsOf(doc), 189);
   EXPECT_TRUE(doc.BoardArtworks.empty());  // the drilled holes were not to be loaded
+}
+
+// The view of the undo history's follower: no button held.
+class ViewAtRest : public ViewActivity {
+ public:
+  bool MouseButtonHeld() const override { return false; }
+  bool TouchActive() const override { return false; }
+};
+
+// The whole import, from the file to the board built, is one undo step: Undo brings
+// back the board from before it, not an emptied board or half an import.
+TEST(IdfImportSteps, OneUndoStepUndoesTheWholeImport) {
+  RecordingHost host;
+  TempDir dir;
+  Document doc;
+  doc.WorkFolder = dir.path().string() + "/";
+  ExistingBoard(doc);
+  const ViewAtRest view;
+  const ChangeFollowers followers = FollowModelChanges(doc, view, nullptr);
+  doc.Changes.Commit(Change::Settings);
+  ASSERT_EQ(doc.Undo.Counter(), 1);
+
+  IdfData idf;
+  ASSERT_TRUE(StartIdfImport(doc, idf, kData + "video_idf.emn").hasOutline);
+  LoadIdfImport(doc, idf);
+  EnvSettings env;
+  RecordingDialogServices services(doc);
+  RunBoardCommand(doc, &idf, env, services, [&](BoardForm& form) { return ConfirmBoardForm(form, services); });
+  ASSERT_EQ(PartsOf(doc), 189);
+  EXPECT_EQ(doc.Undo.Counter(), 2);
+
+  Messages messages;
+  doc.Undo.Undo(doc, messages);
+  EXPECT_EQ(doc.LayerCount(), 2);
+  EXPECT_EQ(PartsOf(doc), 0);
+  EXPECT_EQ(doc.Settings.IDFstate, 3);
+  doc.Undo.Redo(doc, messages);
+  EXPECT_EQ(PartsOf(doc), 189);
 }
 
 }  // namespace

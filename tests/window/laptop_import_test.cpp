@@ -1,16 +1,22 @@
 // The import windows on a laptop's screen (1366 x 768) under a window manager: an IDF
 // board loaded through the options dialog hands over to the board dialog, which shows
 // the whole of itself and the board file's thickness, shared by the insulating layers
-// in the digits the dialogs show lengths with.
+// in the digits the dialogs show lengths with; a long IDF import shows how far it has
+// come, and a close of the main window during it ends the program at once.
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/display.h>
 #include <wx/dnd.h>
 #include <wx/textctrl.h>
 
+#include <atomic>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "forms/board_form.h"
 #include "gui/app/button_bar.h"
@@ -25,6 +31,11 @@
 #include "tests/gui/ui_script.h"
 #include "tests/window/laptop_session.h"
 #include "tests/window/user_input.h"
+
+// Last: the display server's header defines names that others use.
+// clang-format off
+#include <X11/Xlib.h>
+// clang-format on
 
 using namespace std::chrono_literals;
 
@@ -41,7 +52,104 @@ class LaptopImport : public LaptopSession {
   CMainFrame* frame_ = nullptr;
 };
 
+// A client window named `title` that the display server shows, below `window`; 0 when
+// there is none.
+Window FindShownWindow(Display* display, Window window, const std::string& title) {
+  char* name = nullptr;
+  if (XFetchName(display, window, &name) && name) {
+    const bool named = title == name;
+    XFree(name);
+    XWindowAttributes attributes;
+    if (named && XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable)
+      return window;
+  }
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display, window, &root, &parent, &children, &count)) return 0;
+  Window found = 0;
+  for (unsigned i = 0; i < count && !found; ++i) found = FindShownWindow(display, children[i], title);
+  if (children) XFree(children);
+  return found;
+}
+
+// What the window manager sends when the user clicks a window's close box.
+void SendCloseBox(Display* display, Window window) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, window, False, NoEventMask, &event);
+  XFlush(display);
+}
+
+// An IDF board whose outline is a circle of a million points, as a fine CAD export
+// writes it.
+void WriteDenseBoard(const std::string& path, int points) {
+  FILE* file = std::fopen(path.c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  std::fputs(".HEADER\nBOARD_FILE 3.0 \"test\" 2020/01/01.00:00:00 1\n\"dense\" MM\n.END_HEADER\n", file);
+  std::fputs(".BOARD_OUTLINE UNOWNED\n1.6\n", file);
+  for (int i = 0; i <= points; ++i) {
+    const double angle = 2 * 3.14159265358979323846 * (i % points) / points;
+    std::fprintf(file, "0 %.6f %.6f 0\n", 100 + 100 * std::cos(angle), 100 + 100 * std::sin(angle));
+  }
+  std::fputs(".END_BOARD_OUTLINE\n", file);
+  std::fclose(file);
+}
+
 }  // namespace
+
+// The user drops an IDF board of a million outline points, sees the import's progress,
+// and closes the main window while it runs: the import stops and the program ends
+// within seconds, instead of the tens of seconds the whole import takes.
+TEST_F(LaptopImport, ALongIdfImportShowsItsProgressAndACloseEndsTheProgram) {
+  const std::string board = (dir_ / "dense.emn").string();
+  WriteDenseBoard(board, 1000000);
+  const std::string mainTitle = frame_->GetTitle().utf8_string();
+
+  // A second hand on the display: it waits for the progress window and then clicks the
+  // main window's close box, as the user would.
+  std::atomic<bool> progressShown{false}, closeSent{false};
+  std::atomic<std::int64_t> closeSentAt{0};
+  std::thread user([&] {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return;
+    const auto deadline = std::chrono::steady_clock::now() + 120s;
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (FindShownWindow(display, DefaultRootWindow(display), "IDF import")) {
+        progressShown = true;
+        break;
+      }
+      std::this_thread::sleep_for(20ms);
+    }
+    if (progressShown) {
+      std::this_thread::sleep_for(300ms);  // the user reads it
+      if (const Window main = FindShownWindow(display, DefaultRootWindow(display), mainTitle)) {
+        closeSentAt = std::chrono::steady_clock::now().time_since_epoch().count();
+        SendCloseBox(display, main);
+        closeSent = true;
+      }
+    }
+    XCloseDisplay(display);
+  });
+
+  wxArrayString files;
+  files.Add(wxString::FromUTF8(board));
+  static_cast<wxFileDropTarget*>(frame_->boardView()->GetDropTarget())->OnDropFiles(10, 10, files);
+  const bool ended = PumpUntil([] { return g_pMainFrame == nullptr; }, 60s);
+  const auto endedAt = std::chrono::steady_clock::now().time_since_epoch().count();
+  user.join();
+
+  ASSERT_TRUE(progressShown) << "no window showed the import's progress";
+  ASSERT_TRUE(closeSent) << "the main window was not found to close";
+  ASSERT_TRUE(ended) << "the program did not end after its window was closed";
+  const double seconds = static_cast<double>(endedAt - closeSentAt) * std::chrono::steady_clock::period::num /
+                         std::chrono::steady_clock::period::den;
+  EXPECT_LT(seconds, 5.0) << "the close took effect only after " << seconds << " s";
+}
 
 TEST_F(LaptopImport, TheBoardDialogOfAnIdfBoardShowsAllOfItselfAndTheFilesThickness) {
   // The board dialog has been open once before: the window manager then frames it

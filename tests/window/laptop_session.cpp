@@ -26,7 +26,8 @@ void LaptopSession::SetUp() {
 
 void LaptopSession::TearDown() {
   input_.ReleaseHeld();
-  if (app_ && app_->mainFrame()) {
+  // A test may have closed the program already.
+  if (app_ && g_pMainFrame && app_->mainFrame()) {
     app_->mainFrame()->Close(true);
     PumpUntil([] { return g_pMainFrame == nullptr; }, 10s);
   }

@@ -1,0 +1,102 @@
+#include "gui/dialogs/import_progress_window.h"
+
+#include <wx/evtloop.h>
+#include <wx/frame.h>
+#include <wx/gauge.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "model/host.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+// An import shorter than this shows no window.
+constexpr auto kQuietStart = 300ms;
+// The toolkit runs at most this often while the import works.
+constexpr auto kRunEvery = 40ms;
+
+wxString Text(const char* key) { return wxString::FromUTF8(TranslateText(key)); }
+
+}  // namespace
+
+ImportProgressWindow::ImportProgressWindow(wxWindow& mainWindow, std::string fileName)
+    : main_(mainWindow),
+      fileName_(std::move(fileName)),
+      start_(Clock::now()),
+      lastRun_(start_),
+      progress_([this](ImportStep step, double done) { return Report(step, done); }) {
+  main_.Bind(wxEVT_CLOSE_WINDOW, &ImportProgressWindow::OnMainClose, this);
+}
+
+ImportProgressWindow::~ImportProgressWindow() {
+  main_.Unbind(wxEVT_CLOSE_WINDOW, &ImportProgressWindow::OnMainClose, this);
+  if (window_) window_->Destroy();
+  // The close the user asked for during the import, now that nothing holds the board.
+  if (closeMain_) main_.CallAfter([window = &main_] { window->Close(); });
+}
+
+bool ImportProgressWindow::Report(ImportStep step, double done) {
+  const Clock::time_point now = Clock::now();
+  if (stop_ || now - lastRun_ < kRunEvery) return !stop_;
+  lastRun_ = now;
+  if (!window_ && now - start_ >= kQuietStart) Show();
+  if (window_) {
+    const int percent = static_cast<int>(std::clamp(done, 0.0, 1.0) * 100);
+    const std::string text = FillPlaceholders(
+        TranslateText(step == ImportStep::Reading ? "$IMPORTREADING" : "$IMPORTPREPARING"), {std::to_string(percent)});
+    if (text != shownText_) {
+      shownText_ = text;
+      step_->SetLabel(wxString::FromUTF8(text));
+      gauge_->SetValue(percent);
+    }
+  }
+  LetToolkitRun();
+  return !stop_;
+}
+
+void ImportProgressWindow::Show() {
+  window_ = new wxFrame(&main_, wxID_ANY, Text("$IMPORTPROGRESSTITLE"), wxDefaultPosition, wxDefaultSize,
+                        wxCAPTION | wxCLOSE_BOX | wxFRAME_FLOAT_ON_PARENT | wxFRAME_TOOL_WINDOW);
+  auto* panel = new wxPanel(window_);
+  auto* column = new wxBoxSizer(wxVERTICAL);
+  const wxString name = wxString::FromUTF8(std::filesystem::path(fileName_).filename().string());
+  column->Add(new wxStaticText(panel, wxID_ANY, name), 0, wxALL, 8);
+  step_ = new wxStaticText(panel, wxID_ANY, wxString::FromUTF8(shownText_), wxDefaultPosition, wxDefaultSize,
+                           wxST_NO_AUTORESIZE);
+  column->Add(step_, 0, wxLEFT | wxRIGHT | wxEXPAND, 8);
+  gauge_ = new wxGauge(panel, wxID_ANY, 100, wxDefaultPosition, wxSize(360, -1));
+  column->Add(gauge_, 0, wxALL | wxEXPAND, 8);
+  column->Add(new wxStaticText(panel, wxID_ANY, Text("$IMPORTCLOSETOSTOP")), 0, wxLEFT | wxRIGHT | wxBOTTOM, 8);
+  panel->SetSizer(column);
+  column->SetSizeHints(window_);
+  // Its own close box stops the import and leaves the main window open.
+  window_->Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
+    stop_ = true;
+    if (event.CanVeto()) event.Veto();
+  });
+  window_->CentreOnParent();
+  window_->Show();
+}
+
+void ImportProgressWindow::OnMainClose(wxCloseEvent& event) {
+  stop_ = true;
+  if (!event.CanVeto()) {
+    event.Skip();  // a close that cannot wait goes on now
+    return;
+  }
+  closeMain_ = true;
+  event.Veto();
+}
+
+void ImportProgressWindow::LetToolkitRun() {
+  // Drawing and window-manager messages (a close among them); keys and clicks wait.
+  wxEventLoopGuarantor loopIfNone;
+  if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) loop->YieldFor(wxEVT_CATEGORY_UI);
+}

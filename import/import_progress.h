@@ -1,0 +1,39 @@
+#pragma once
+// What a long import says of its progress while it runs, and how whoever waits for
+// it stops it. The readers and the builder report now and then; the window supplies
+// the callback (it shows how far the import has come and answers a close), other
+// callers supply none and the import runs to its end.
+#include <functional>
+#include <utility>
+
+enum class ImportStep {
+  Reading,    // a file is read
+  Preparing,  // the read data is prepared (outline loops merged and triangulated)
+};
+
+class ImportProgress {
+ public:
+  // `done` runs from 0 to 1 within `step`; false asks the import to stop.
+  using Callback = std::function<bool(ImportStep step, double done)>;
+
+  ImportProgress() = default;
+  explicit ImportProgress(Callback callback) : callback_(std::move(callback)) {}
+
+  // Tells the callback; false once the import has been asked to stop, and from then on.
+  bool Report(ImportStep step, double done) const {
+    if (!stopped_ && callback_ && !callback_(step, done)) stopped_ = true;
+    return !stopped_;
+  }
+  // The import was asked to stop: what it read is dropped, and nothing is said of it.
+  bool Stopped() const { return stopped_; }
+
+ private:
+  Callback callback_;
+  mutable bool stopped_ = false;
+};
+
+// What an import that takes no progress reports to.
+inline const ImportProgress& NoImportProgress() {
+  static const ImportProgress none;
+  return none;
+}
