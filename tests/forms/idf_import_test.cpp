@@ -128,8 +128,9 @@ TEST(IdfImportSteps, ProgressIsToldAndAStopLeavesTheBoardAsItWas) {
   EXPECT_EQ(told.front().first, ImportStep::Reading);
   EXPECT_EQ(told.back(), std::make_pair(ImportStep::Preparing, 1.0));
   for (std::size_t i = 1; i < told.size(); ++i) {
-    if (told[i].first == told[i - 1].first && told[i].first == ImportStep::Preparing)
+    if (told[i].first == told[i - 1].first && told[i].first == ImportStep::Preparing) {
       EXPECT_GE(told[i].second, told[i - 1].second) << "report " << i;
+    }
   }
 
   for (std::size_t stopAt = 0; stopAt < told.size(); ++stopAt) {
