@@ -128,8 +128,13 @@ bool BuildMeshGrid(Document& doc, Messages& said) {
 
 bool BuildMeshGrid(Document& doc, const GridOptions& options, Messages& said) {
   if (GetModelState().BulkCreation) return false;
-  // Sizes and places that are not numbers would give lines that are not either.
-  if (const std::string refusal = UngriddableBoard(doc); !refusal.empty()) return RefuseGrid(doc, refusal, said);
+  // Sizes and places that are not numbers would give lines that are not either. A board
+  // with layers is refused in the words of the calculation's check, which names the
+  // first value to correct as a calculation of it will: the user reads one reason.
+  if (std::string refusal = UngriddableBoard(doc); !refusal.empty()) {
+    if (!doc.Layers.empty()) refusal = UncalculableProject(doc);
+    return RefuseGrid(doc, refusal, said);
+  }
   const BoardSettings& s = doc.Settings;
   const double w = options.MeshWidth;
   if (!(w > 0) || !std::isfinite(w)) return RefuseGrid(doc, NotPositiveText(w), said);

@@ -147,6 +147,13 @@ class BatchRun {
   // first calculates again (its project copies keep its camera), but what the
   // calculation says is said once in the run, as kalvo_calc says it.
   bool ComputeResults() {
+    // The grid built when the project was read may have refused the board already, in
+    // the words the calculation's own check uses: that refusal has been told.
+    if (const std::string& toldByGrid = GetRunState().ToldRefusal; !toldByGrid.empty()) {
+      Messages told;
+      told.Error(toldByGrid);
+      AppendNew(calculationSaid_, told);
+    }
     const RunOutcome outcome = CalculateProject(doc_, frame_.services().Options());
     ShowMessages(AppendNew(calculationSaid_, outcome.Said));
     return outcome.Solved();
