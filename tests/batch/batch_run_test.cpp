@@ -12,9 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <sstream>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,6 +26,7 @@
 #include "shell/shell_paths.h"
 #include "tests/support/browser_check.h"
 #include "tests/support/built_in_texts.h"
+#include "tests/support/odd_boards.h"
 #include "tests/support/project_files.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
@@ -330,13 +329,6 @@ TEST_F(BatchRun, ReportOfEachExampleBoardOpensInABrowser) {
 
 namespace {
 
-CPartObj& Named(Document& doc, const std::string& name) {
-  for (const auto& layer : doc.Layers)
-    for (const auto& object : layer->Objects)
-      if (object->LongName == name) return *object;
-  throw std::runtime_error("no object " + name);
-}
-
 // How many lines of `output` are exactly `line`.
 int LinesEqual(const std::string& output, const std::string& line) {
   std::istringstream in(output);
@@ -362,79 +354,63 @@ RunResult Calculate(const fs::path& project, const fs::path& work) {
 
 }  // namespace
 
-// Boards whose calculation warns or refuses: the batch run, whose two result pictures
-// each calculate, prints what the calculation says exactly as kalvo_calc prints it,
-// each message once, and ends as kalvo_calc ends.
-TEST_F(BatchRun, TheCalculationSaysWhatKalvoCalcSaysEachOnce) {
-  struct Board {
-    const char* what;
-    const char* example;
-    std::function<void(Document&)> change;
-    bool calculates;
-    const char* says;
-  };
-  const auto enclose = [](Document& d) {
-    BoardSettings& s = d.Settings;
-    s.Case_Use = 1;
-    s.Case_DX = 84, s.Case_DY = 74, s.Case_DZ = 32;
-    s.Case_BD = 2, s.Case_OX = s.Case_OY = s.Case_OZ = 15;
-  };
-  const Board boards[] = {
-      {"a component beside the board", "one_part", [](Document& d) { Named(d, "U1").PositionX = 60; }, true,
-       "U1 lies beside the board"},
-      {"a heat sink that misses its component", "four_layer",
-       [](Document& d) {
-         Named(d, "SINK").PositionX = 70;
-         Named(d, "SINK").PositionY = 50;
-       },
-       true, "SINK: the heat sink does not rest on CPU"},
-      {"an enclosure whose inner air has no estimate", "one_part",
-       [&](Document& d) {
-         enclose(d);
-         d.Settings.Case_OH = -100;
-       },
-       true, "Enclosure air temperature: no finite estimate"},
-      {"copper conductivity 0", "one_part", [](Document& d) { d.Settings.HAISEN_R = 0; }, false,
-       "KALVO: The project cannot be calculated: Board, Thermal conductivity of wiring = 0."},
-  };
+class BatchRunOfAnOddBoard : public BatchRun, public ::testing::WithParamInterface<std::size_t> {};
+
+// Each odd board (tests/support/odd_boards.h), one test each so that they run side by
+// side: the batch run, whose two result pictures each calculate, prints what the
+// calculation says exactly as kalvo_calc prints it, each message once, and ends as
+// kalvo_calc ends.
+TEST_P(BatchRunOfAnOddBoard, SaysWhatKalvoCalcSaysEachOnce) {
+  const OddBoard& board = OddBoardTable()[GetParam()];
   const BuiltInTexts texts;
-  int k = 0;
-  for (const Board& board : boards) {
-    SCOPED_TRACE(board.what);
-    const fs::path project = dir_ / ("odd" + std::to_string(++k) + ".kalvo");
-    std::vector<std::string> expected;
-    {
-      RecordingHost host;
-      Document doc;
-      ASSERT_TRUE(LoadProjectFile(doc, std::string(KALVO_SOURCE_DIR) + "/examples/" + board.example + ".kalvo"));
-      board.change(doc);
-      ASSERT_TRUE(SaveProjectFile(doc, project.string()));
-      // What the calculation says, as the window's road has it.
-      Document calculated;
-      ASSERT_TRUE(LoadProjectFile(calculated, project.string()));
-      calculated.WorkFolder = (dir_ / ("inside" + std::to_string(k))).string() + "/";
-      fs::create_directories(calculated.WorkFolder);
-      const RunOutcome outcome = CalculateProject(calculated, RunOptions());
-      EXPECT_EQ(outcome.Solved(), board.calculates);
-      std::istringstream lines(ConsoleText(outcome.Said));
-      for (std::string line; std::getline(lines, line);) expected.push_back(line);
-    }
-    ASSERT_FALSE(expected.empty());
+  const fs::path project = dir_ / "odd.kalvo";
+  ASSERT_TRUE(WriteOddBoard(board, project.string()));
+  std::vector<std::string> expected;
+  std::string loadSaid;  // what opening the project says, which the batch run shows as well
+  {
+    // What the calculation says, as the window's road has it.
+    RecordingHost host;
+    Document calculated;
+    Messages loaded;
+    ASSERT_TRUE(LoadProject(calculated, project.string(), loaded));
+    loadSaid = ConsoleText(loaded);
+    calculated.WorkFolder = (dir_ / "inside").string() + "/";
+    fs::create_directories(calculated.WorkFolder);
+    const RunOutcome outcome = CalculateProject(calculated, RunOptions());
+    EXPECT_EQ(outcome.Solved(), board.calculates);
+    std::istringstream lines(ConsoleText(outcome.Said));
+    for (std::string line; std::getline(lines, line);) expected.push_back(line);
+  }
+  if (*board.says) {
     EXPECT_TRUE(std::any_of(expected.begin(), expected.end(), [&](const std::string& line) {
       return line.find(board.says) != std::string::npos;
     })) << board.says;
+  }
 
-    const RunResult calc = Calculate(project, dir_ / ("calc" + std::to_string(k)));
-    const RunResult batch = Run({"/file", project.string(), "/width", "400", "/height", "300", "/bmp",
-                                 (dir_ / ("odd" + std::to_string(k) + ".bmp")).string(), "/close"});
-    EXPECT_EQ(calc.status == 0, board.calculates) << calc.errors;
-    EXPECT_EQ(batch.status == 0, board.calculates) << batch.errors;
-    for (const std::string& line : expected) {
-      EXPECT_EQ(LinesEqual(calc.errors, line), 1) << line << "\n" << calc.errors;
-      EXPECT_EQ(LinesEqual(batch.errors, line), 1) << line << "\n" << batch.errors;
-    }
+  const RunResult calc = Calculate(project, dir_ / "calc");
+  const RunResult batch = Run(
+      {"/file", project.string(), "/width", "400", "/height", "300", "/bmp", (dir_ / "odd.bmp").string(), "/close"});
+  EXPECT_EQ(calc.status == 0, board.calculates) << calc.errors;
+  EXPECT_EQ(batch.status == 0, board.calculates) << batch.errors;
+  for (const std::string& line : expected) {
+    EXPECT_EQ(LinesEqual(calc.errors, line), 1) << line << "\n" << calc.errors;
+    EXPECT_EQ(LinesEqual(batch.errors, line), 1) << line << "\n" << batch.errors;
+  }
+  // Nor does the batch run say more about the board than kalvo_calc, besides what opening
+  // the project says and its own line telling that the pictures show no temperatures.
+  std::istringstream told(batch.errors);
+  for (std::string line; std::getline(told, line);) {
+    if (line.rfind("KALVO: ", 0) != 0 || loadSaid.find(line.substr(7)) != std::string::npos ||
+        line.find("the result pictures show no valid temperatures") != std::string::npos)
+      continue;
+    EXPECT_EQ(LinesEqual(calc.errors, line), 1) << line << "\n" << calc.errors;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(OddBoards, BatchRunOfAnOddBoard, ::testing::Range<std::size_t>(0, OddBoardTable().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                           return OddBoardName(OddBoardTable()[info.param]);
+                         });
 
 // No work folder could be made at start-up (a file stands where its parent folder must
 // be): the batch run says why the calculation cannot run, once, and fails.

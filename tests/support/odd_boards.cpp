@@ -1,0 +1,221 @@
+#include "tests/support/odd_boards.h"
+
+#include <cctype>
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+
+#include "model/document.h"
+#include "model/obj_component.h"
+#include "model/object_factory.h"
+#include "tests/support/project_files.h"
+#include "tests/support/temp_dir.h"
+
+CPartObj& ObjectNamed(Document& doc, const std::string& name) {
+  for (const auto& layer : doc.Layers)
+    for (const auto& object : layer->Objects)
+      if (object->LongName == name) return *object;
+  throw std::runtime_error("no object " + name);
+}
+
+namespace {
+
+CPartObj& Find(Document& doc, const std::string& name) { return ObjectNamed(doc, name); }
+
+void Place(CPartObj& object, double x, double width) {
+  object.PositionX = x;
+  object.WidthX = width;
+}
+
+// A second component on the same place as `name`, written after it.
+void CoverWithACopy(Document& doc, const std::string& name, const std::string& copyName) {
+  const CPartObj& original = Find(doc, name);
+  std::unique_ptr<CPartObj> copy = MakeBoardObject(tags::kPart);
+  copy->CopyValues(original);
+  copy->LongName = copyName;
+  copy->ParentLayer = doc.Layers[0]->LayerName;
+  doc.Layers[0]->AttachObject(std::move(copy));
+}
+
+// Moves an object of the first layer to another layer, as the layer combo of its dialog does.
+void MoveToLayer(Document& doc, const std::string& name, int layer) {
+  CObjLayer& first = *doc.Layers[0];
+  for (int i = 0; i < first.GetObjectCount(); ++i) {
+    if (first.Object(i).LongName != name) continue;
+    std::unique_ptr<CPartObj> object = first.DetachObject(i);
+    object->ParentLayer = doc.Layers[layer]->LayerName;
+    doc.Layers[layer]->AttachObject(std::move(object));
+    return;
+  }
+}
+
+void AsThermalCircuitInStillAir(Document& doc, CPartObj& part) {
+  part.ModeHeat = 1;
+  static_cast<CPartObj_Part&>(part).ParameterRADRAT = 0;
+  doc.Settings.RadiationTemp = 0;  // no expected rise: no convection in the first pass
+}
+
+// An enclosure of the given outline around the board, walls 2 mm thick and the board
+// 15 mm inside them.
+void Enclose(Document& doc, double dx, double dy, double dz) {
+  BoardSettings& s = doc.Settings;
+  s.Case_Use = 1;
+  s.Case_DX = dx, s.Case_DY = dy, s.Case_DZ = dz;
+  s.Case_BD = 2, s.Case_OX = s.Case_OY = s.Case_OZ = 15;
+}
+
+// Replaces the last `from` of the text (the last object's key).
+void ReplaceLast(std::string& text, const std::string& from, const std::string& to) {
+  const std::size_t at = text.rfind(from);
+  if (at == std::string::npos) throw std::runtime_error("no " + from + " in the project");
+  text.replace(at, from.size(), to);
+}
+
+}  // namespace
+
+const std::vector<OddBoard>& OddBoardTable() {
+  static const std::vector<OddBoard> boards = {
+      {"a heated component under another placed after it", "one_part",
+       [](Document& d) { CoverWithACopy(d, "U1", "U2"); }, false, "U1 and its heat of 1 W would be lost: U2", "", ""},
+      {"a component without heat under another placed after it", "one_part",
+       [](Document& d) {
+         CoverWithACopy(d, "U1", "U2");
+         Find(d, "U1").ParameterUSEHEAT = 0;
+       },
+       true, "U1: every cell of it is taken by objects placed after it; it is left out", "", "U1"},
+      {"a heated component narrower than the minimum mesh size", "one_part",
+       [](Document& d) { Place(Find(d, "U1"), 20, 0.05); }, true, "", "", ""},
+      {"a heated thermal circuit narrower than the minimum mesh size", "one_part",
+       [](Document& d) {
+         Place(Find(d, "U1"), 20, 0.05);
+         Find(d, "U1").ModeHeat = 1;
+       },
+       true, "", "", ""},
+      {"a component 10 mm beside the board", "one_part", [](Document& d) { Place(Find(d, "U1"), 60, 10); }, true,
+       "U1 lies beside the board: it is calculated where it stands", "", ""},
+      {"a component 1 m beside the board", "one_part", [](Document& d) { Place(Find(d, "U1"), 1050, 10); }, true,
+       "U1 lies beside the board", "", ""},
+      {"a component over the edge of the board", "one_part", [](Document& d) { Place(Find(d, "U1"), 45, 10); }, true,
+       "U1 reaches beyond the edge of the board", "", ""},
+      {"a board width that is not a number", "one_part", [](Document& d) { d.Settings.Dialog_LayerDX = std::nan(""); },
+       false, "Board, X-direction = nan", "Size and constitution", ""},
+      {"a negative board width", "one_part", [](Document& d) { d.Settings.Dialog_LayerDX = -50; }, false,
+       "Board, X-direction = -50", "Size and constitution", ""},
+      {"no layer", "one_part", [](Document& d) { d.Layers.clear(); }, false, "it has no layer", "", ""},
+      {"a heat of -1e30 W", "one_part",
+       [](Document& d) { static_cast<CPartObj_Part&>(Find(d, "U1")).ParameterHEAT = -1e30; }, false,
+       "U1, Heat source = -1e+30", "Parts (modify)", ""},
+      {"a heat sink that misses its component", "four_layer",
+       [](Document& d) {
+         Find(d, "SINK").PositionX = 70;
+         Find(d, "SINK").PositionY = 50;
+       },
+       true, "SINK: the heat sink does not rest on CPU", "", ""},
+      {"a heated thermal circuit with no way out", "one_part",
+       [](Document& d) {
+         Place(Find(d, "U1"), 70, 10);
+         AsThermalCircuitInStillAir(d, Find(d, "U1"));
+       },
+       false, "FE908", "U1", ""},
+      // Boards that cannot exist, refused before the solver with what to correct.
+      {"an enclosure of 20 x 20 x 5 mm around a board of 50 x 40 mm", "one_part",
+       [](Document& d) { Enclose(d, 20, 20, 5); }, false, "does not hold the board (x 0 to 50, y 0 to 40", "Enclosure",
+       ""},
+      // On a board of one layer the component hangs below it.
+      {"a component taller than the enclosure below the board", "one_part",
+       [](Document& d) {
+         Enclose(d, 84, 74, 32);
+         Find(d, "U1").WidthZ = 16;
+       },
+       false,
+       "U1 (x 20 to 30, y 15 to 25, z -16.035 to -0.035 mm) reaches out of the inner box of the enclosure "
+       "(x -15 to 65, y -15 to 55, z -13 to 15 mm)",
+       "", ""},
+      {"the enclosure a board dialog makes", "one_part", [](Document& d) { Enclose(d, 84, 74, 32); }, true, "", "", ""},
+      {"an enclosure whose inner air has no estimate", "one_part",
+       [](Document& d) {
+         Enclose(d, 84, 74, 32);
+         d.Settings.Case_OH = -100;  // the box takes more heat than its components give
+       },
+       true, "Enclosure air temperature: no finite estimate, the ambient temperature is used", "", ""},
+      {"copper conductivity 0", "one_part", [](Document& d) { d.Settings.HAISEN_R = 0; }, false,
+       "Board, Thermal conductivity of wiring = 0. It must be a number of W/(m K) above zero", "Material setting", ""},
+      {"a component's emissivity of -1", "one_part",
+       [](Document& d) { static_cast<CPartObj_Part&>(Find(d, "U1")).ParameterRADRAT = -1; }, false,
+       "U1, Emissivity = -1. It must be a number from 0 to 1", "Parts (modify)", ""},
+      {"forced air at 0 m/s", "one_part",
+       [](Document& d) {
+         d.Settings.CoolingType = 1;
+         d.Settings.CoolingTemp = 0;
+       },
+       false, "Board, Wind velocity = 0. It must be a number greater than zero", "Environment", ""},
+      {"a copper layer thickness of -50 mm", "one_part", [](Document& d) { d.Layers[0]->WidthHaisenZ = -50; }, false,
+       "L1, Wiring thickness = -50", "Size and constitution", ""},
+      {"an insulation thickness of -50 mm", "four_layer", [](Document& d) { d.Layers[1]->WidthZetuenZ = -50; }, false,
+       "L2, Insulation thickness below the layer = -50", "", ""},
+      {"a layer thickness of 1e300 mm", "four_layer", [](Document& d) { d.Layers[2]->WidthHaisenZ = 1e300; }, false,
+       "L3, Wiring thickness = 1e+300", "", ""},
+      {"a layer thickness that is no number", "one_part", [](Document& d) { d.Layers[0]->WidthHaisenZ = std::nan(""); },
+       false, "L1, Wiring thickness = nan", "", ""},
+      {"a component 1 km beside the board", "one_part", [](Document& d) { Place(Find(d, "U1"), 1e6, 10); }, false,
+       "U1 stands 999950 mm beyond the edge of the board (PositionX = 1e+006)", "mesh size of 2 mm", ""},
+      {"a via block beside the board", "four_layer", [](Document& d) { Find(d, "VIA1").PositionX = 200; }, true,
+       "VIA1 lies beside the board", "", ""},
+      {"a heat sink beside the board", "four_layer", [](Document& d) { Find(d, "SINK").PositionX = 200; }, true,
+       "SINK lies beside the board", "", ""},
+      {"a heated component that keeps less than half of its cells", "one_part",
+       [](Document& d) {
+         CoverWithACopy(d, "U1", "U2");
+         Find(d, "U2").PositionX += 2;
+         static_cast<CPartObj_Part&>(Find(d, "U2")).ParameterUSEHEAT = 0;
+       },
+       true, "U1 keeps 5 of its 25 cells; the rest are taken by U2, placed after it", "", ""},
+      {"a heated component moved to an inner layer", "four_layer", [](Document& d) { MoveToLayer(d, "R1", 1); }, true,
+       "", "", ""},
+      {"layer positions that disagree with their thicknesses", "four_layer",
+       [](Document& d) {
+         for (auto& layer : d.Layers) layer->PositionZmax = 0;
+       },
+       true, "", "", ""},
+      {"a component on a layer the board does not have", "one_part",
+       [](Document& d) { Find(d, "U1").ParentLayer = "L9"; }, false,
+       "U1 with its heat of 1 W stands on the layer L9, which the board does not have", "", ""},
+      {"an integer key that is no number", "one_part", [](Document&) {}, false,
+       "U1: ModeHeat = nan in the project file is no number", "", "",
+       [](std::string& text) { ReplaceLast(text, "ModeHeat             =  0 ", "ModeHeat             =  nan "); }},
+  };
+  return boards;
+}
+
+bool WriteOddBoard(const OddBoard& board, const std::string& path) {
+  Document doc;
+  if (!LoadProjectFile(doc, std::string(KALVO_SOURCE_DIR) + "/examples/" + board.example + ".kalvo")) return false;
+  board.change(doc);
+  if (!SaveProjectFile(doc, path)) return false;
+  if (board.text) {
+    std::string text = TempDir::Read(path);
+    board.text(text);
+    std::ofstream(path, std::ios::binary) << text;
+  }
+  return true;
+}
+
+std::string OddBoardName(const OddBoard& board) {
+  std::string name;
+  bool space = false;
+  for (const char* c = board.what; *c; ++c) {
+    if (*c == '\'') continue;  // "component's" is one word
+    if (*c == '-' && std::isdigit(static_cast<unsigned char>(c[1]))) {
+      name += name.empty() ? "minus" : "_minus";
+      space = true;
+    } else if (std::isalnum(static_cast<unsigned char>(*c))) {
+      if (space && !name.empty()) name += '_';
+      name += *c;
+      space = false;
+    } else {
+      space = true;
+    }
+  }
+  return name;
+}
