@@ -8,6 +8,7 @@
 #include "import/idf_data.h"
 #include "model/document.h"
 #include "model/text_tokens.h"
+#include "model/value_table.h"
 
 using namespace board_ids;
 
@@ -157,8 +158,9 @@ void BoardForm::OnThicknessChanged() {
 void BoardForm::OnBaseThicknessChanged() {
   if (filling_) return;
   const double base = form.Real(kBaseThickness, 1000);
-  // Kept even when the dialog is cancelled: it is the default of the next board.
-  doc_.Settings.Dialog_LayerTY = base;
+  // Kept even when the dialog is cancelled: it is the default of the next board, so only
+  // a thickness a board can have.
+  if (ValueFits(ValueKind::Length, base)) doc_.Settings.Dialog_LayerTY = base;
   for (int j = 0; j < layers_; ++j) form.SetNumber(kThicknessEdit + 2 * j, base, kLengthStyle, 1000);
   if (layers_ < 2) return;
   const double insulation = (TotalThickness() - layers_ * base) / (layers_ - 1);
