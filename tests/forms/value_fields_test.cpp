@@ -9,7 +9,9 @@
 #include <functional>
 #include <optional>
 
+#include "forms/board_commit.h"
 #include "forms/environment_form.h"
+#include "forms/form_text.h"
 #include "forms/gerber_page.h"
 #include "forms/via_forms.h"
 #include "forms/wiring_forms.h"
@@ -24,6 +26,8 @@
 #include "model/object_creation.h"
 #include "model/project_file.h"
 #include "run/run_driver.h"
+#include "shell/env_settings.h"
+#include "tests/forms/gerber_board_fixture.h"
 #include "tests/support/process_state.h"
 #include "tests/support/recording_dialog_services.h"
 #include "tests/support/temp_dir.h"
@@ -154,6 +158,19 @@ class ValueFieldsOnABoard : public ::testing::Test {
     return true;
   }
 
+  // The four-layer example, its first layer holding a track and its drill page two holes.
+  bool LoadFourLayerBoardWithArtwork(Document& doc) {
+    Messages messages;
+    if (!LoadProject(doc, std::string(KALVO_SOURCE_DIR) + "/examples/four_layer.kalvo", messages)) return false;
+    doc.WorkFolder = dir.path().string() + "/";
+    RecordingDialogServices services(doc);
+    GerberPage wiring(doc, services, GerberPageKind::Wiring);
+    wiring.SetSelected({true});
+    GerberPage drill(doc, services, GerberPageKind::Drill);
+    return wiring.ImportFiles({dir.Write("top.gbr", kGerber).string()}, false) &&
+           drill.ImportFiles({dir.Write("board.drl", kDrill).string()}, true);
+  }
+
   RecordingHost host;
   BuiltInTexts builtIn;
   TempDir dir;
@@ -230,4 +247,139 @@ TEST_F(ValueFieldsOnABoard, EachViaAndWiringFieldIsRefusedByLabelOrCalculates) {
   }
   std::printf("%d refused by the field, %d by the calculation; calculated:%s\n", refusedByField, refusedByCalculation,
               calculated.c_str());
+}
+
+namespace {
+
+// A numeric field of the board dialog or of the Gerber page: typed with a text on the
+// four-layer example (its first layer holding a track and its drill page two holes) and
+// taken as the dialog's OK or the page's Apply takes it. False when it was refused.
+struct BoardField {
+  std::string label;
+  std::function<bool(Document&, RecordingDialogServices&, const std::string&)> typeAndApply;
+};
+
+// What the fields take of NaN, -1, 0 and 1e300, and why the board then has a result that
+// can be right. Every other value is refused naming the field.
+struct Taken {
+  const char* label;
+  const char* text;
+  const char* why;
+};
+const Taken kTaken[] = {
+    {"Insulation thickness below L1", "0", "the copper of L1 and L2 touch: one thicker copper, as built"},
+    {"L1 Wiring pattern coverage ratio", "0", "a layer without copper: only the insulation conducts"},
+    {"Offset X", "-1", "the track moves 1 mm to the left, still on the board"},
+    {"Offset X", "0", "the track stays where the file puts it"},
+    {"Offset Y", "-1", "the track moves 1 mm down, half of it off the board: that half is not counted"},
+    {"Offset Y", "0", "the track stays where the file puts it"},
+    {"Rotation", "-1", "the track turns by 1 degree, still on the board"},
+    {"Rotation", "0", "the track stays as the file draws it"},
+    {"Thickness of plating(via)", "0", "holes without plating: no copper through the board there"},
+    {"Width between grids", "1e300", "the drawing grid only: no calculation reads it"},
+    // An offset or turn is any number: the track lies where it takes it, and copper beyond
+    // the board is not counted, as on a board the file was not drawn for.
+    {"Offset X", "1e300", "the track lies beyond the board: a board without it"},
+    {"Offset Y", "1e300", "the track lies beyond the board: a board without it"},
+    {"Rotation", "1e300", "the track turns by some angle and is calculated as it then lies"},
+    {"Thickness of plating(via)", "1e300", "plating thicker than the hole's radius fills it: a solid copper via"},
+};
+
+BoardField BoardDialogField(const std::string& label, int id) {
+  return {label, [id](Document& doc, RecordingDialogServices& services, const std::string& text) {
+            const EnvSettings env;
+            BoardDialogEnd end = BoardDialogEnd::Cancel;
+            RunBoardCommand(doc, nullptr, env, services, [&](BoardForm& form) {
+              form.form.TypeText(id, text);
+              // The dialog's change handlers, as typing calls them.
+              if (id == board_ids::kSizeX || id == board_ids::kSizeY) form.OnSizeChanged();
+              if (id == board_ids::kThickness) form.OnThicknessChanged();
+              if (id == board_ids::kBaseThickness) form.OnBaseThicknessChanged();
+              return end = ConfirmBoardForm(form, services);
+            });
+            return end != BoardDialogEnd::Refused;
+          }};
+}
+
+// The page's fields as the board shows them, one of them typed.
+BoardField GerberPageField(const std::string& label, std::optional<std::string> GerberTypedFields::*field) {
+  return {label, [field](Document& doc, RecordingDialogServices& services, const std::string& text) {
+            GerberTypedFields typed{"0", "0", "0", "100", "80", "2", "0.035"};
+            typed.*field = text;
+            if (const auto refused = CheckGerberFields(typed)) {
+              services.ShowMessage(refused->message);
+              return false;
+            }
+            const BoardFields board{ReadReal(*typed.boardX), ReadReal(*typed.boardY), ReadReal(*typed.meshSize)};
+            if (field == &GerberTypedFields::plating) {
+              GerberPage page(doc, services, GerberPageKind::Drill);
+              page.SetSelected({true});
+              DrillFields drill;
+              drill.board = board;
+              drill.plating = ReadReal(*typed.plating);
+              page.ApplyDrill(drill, false);
+            } else {
+              GerberPage page(doc, services, GerberPageKind::Wiring);
+              page.SetSelected({true});
+              WiringFields wiring;
+              wiring.offsetX = ReadReal(*typed.offsetX);
+              wiring.offsetY = ReadReal(*typed.offsetY);
+              wiring.rotation = ReadReal(*typed.rotation);
+              wiring.board = board;
+              page.ApplyWiring(wiring, false);
+            }
+            return true;
+          }};
+}
+
+}  // namespace
+
+TEST_F(ValueFieldsOnABoard, EachBoardAndGerberFieldIsRefusedByLabelOrCalculates) {
+  host.language = 1;
+  using namespace board_ids;
+  const BoardField fields[] = {
+      BoardDialogField("X-direction", kSizeX),
+      BoardDialogField("Y-direction", kSizeY),
+      BoardDialogField("Thickness", kThickness),
+      BoardDialogField("Base layer thickness", kBaseThickness),
+      BoardDialogField("Mesh size", kMeshSize),
+      BoardDialogField("Width between grids", kGridWidth),
+      BoardDialogField("Wiring thickness of L1", kThicknessEdit + 0),
+      BoardDialogField("Insulation thickness below L1", kThicknessEdit + 1),
+      BoardDialogField("L1 Wiring pattern coverage ratio", kCoverageEdit + 0),
+      GerberPageField("Offset X", &GerberTypedFields::offsetX),
+      GerberPageField("Offset Y", &GerberTypedFields::offsetY),
+      GerberPageField("Rotation", &GerberTypedFields::rotation),
+      GerberPageField("Size of PCB X", &GerberTypedFields::boardX),
+      GerberPageField("Size of PCB Y", &GerberTypedFields::boardY),
+      GerberPageField("Mesh size", &GerberTypedFields::meshSize),
+      GerberPageField("Thickness of plating(via)", &GerberTypedFields::plating),
+  };
+  for (const BoardField& field : fields) {
+    for (const char* text : {"nan", "-1", "0", "1e300"}) {
+      SCOPED_TRACE(field.label + " = " + text);
+      const Taken* taken = nullptr;
+      for (const Taken& t : kTaken)
+        if (field.label == t.label && std::string(text) == t.text) taken = &t;
+      ResetProcessState();
+      InstallArtworkObjects();
+      Document doc;
+      ASSERT_TRUE(LoadFourLayerBoardWithArtwork(doc));
+      RecordingDialogServices services(doc);
+      const double baseBefore = doc.Settings.Dialog_LayerTY;
+      if (!field.typeAndApply(doc, services, text)) {
+        EXPECT_FALSE(taken) << "refused: " << taken->why;
+        // The base thickness is kept for the next board as it is typed: only a usable one.
+        EXPECT_EQ(doc.Settings.Dialog_LayerTY, baseBefore);
+        ASSERT_EQ(services.messages.size(), 1u);
+        EXPECT_EQ(services.messages[0].rfind(field.label + ": ", 0), 0u) << services.messages[0];
+        continue;
+      }
+      EXPECT_TRUE(taken) << "taken, and the table does not say why it can be right";
+      const RunOutcome outcome = CalculateProject(doc, RunOptions());
+      EXPECT_TRUE(outcome.Solved()) << ConsoleText(outcome.Said);
+      EXPECT_TRUE(PlausibleParts(doc));
+    }
+  }
+  SetArtworkFactory(nullptr);
 }
