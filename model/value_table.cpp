@@ -10,6 +10,7 @@
 #include "model/obj_cooling.h"
 #include "model/obj_polygon.h"
 #include "model/polygon_set.h"
+#include "model/told_list.h"
 #include "model/obj_via_block.h"
 #include "model/obj_wiring_area.h"
 
@@ -237,9 +238,6 @@ void CollectVertices(const CPartObj_Pol& polygon, const char* dialog, std::vecto
 
 std::string Refusal(const ValueOutOfKind& v) { return ValueRefusal(v.object, v.label, v.value, v.kind, v.dialog); }
 
-// How many values the message of an opened project names one by one.
-constexpr std::size_t kToldValues = 10;
-
 }  // namespace
 
 bool ValueFits(ValueKind kind, double value) {
@@ -427,16 +425,15 @@ std::vector<ValueOutOfKind> ValuesOutOfKind(const Document& doc) {
 void TellValuesOutOfKind(const Document& doc, Messages& messages, const std::string& where) {
   const std::vector<ValueOutOfKind> values = ValuesOutOfKind(doc);
   if (values.empty()) return;
-  std::string text = TranslateText("$VALUESOPENED");
-  for (std::size_t i = 0; i < values.size() && i < kToldValues; ++i) {
+  std::vector<std::string> lines;
+  for (std::size_t i = 0; i < values.size() && i < kToldItems; ++i) {
     const ValueOutOfKind& v = values[i];
     const std::string dialog = *v.dialog ? TranslateText(v.dialog) : TranslateText("$VALUEINFILE");
-    text += "\n" + FillPlaceholders(TranslateText("$VALUEOPENEDLINE"),
-                                    {v.object, ValueLabelText(v.label), Number(v.value), dialog});
+    lines.push_back(FillPlaceholders(TranslateText("$VALUEOPENEDLINE"),
+                                     {v.object, ValueLabelText(v.label), Number(v.value), dialog}));
   }
-  if (values.size() > kToldValues)
-    text += "\n" + FillPlaceholders(TranslateText("$VALUESMORE"), {std::to_string(values.size() - kToldValues)});
-  messages.Warning(text, where);
+  lines.resize(values.size());  // only the count of the lines past the first few is told
+  messages.Warning(TranslateText("$VALUESOPENED") + ToldLines(lines), where);
 }
 
 std::string FirstValueOutOfKind(const Document& doc) {

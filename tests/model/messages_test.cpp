@@ -1,8 +1,11 @@
 // What code below the windows collects for the user, and how the programs without a
 // window print it.
 #include "model/messages.h"
+#include "model/told_list.h"
 
 #include <gtest/gtest.h>
+
+#include "tests/support/built_in_texts.h"
 
 TEST(Messages, KeepTheirOrderAndPrintAsTheBoxesWouldShowThem) {
   Messages first;
@@ -21,4 +24,16 @@ TEST(Messages, KeepTheirOrderAndPrintAsTheBoxesWouldShowThem) {
   first.Append(second);
   first.Note("a pane line");
   EXPECT_EQ(ConsoleText(first), "KALVO: Read Old Kalvo File converting\nKALVO: The report was written\na pane line\n");
+}
+
+TEST(ToldList, NamesTheFirstTenCountsTheRestAndShowsEmptyNames) {
+  const BuiltInTexts builtIn;
+  std::vector<std::string> names = {"U1", "", "U3"};
+  EXPECT_EQ(ToldNames(names), "U1, (no name), U3");
+  for (int i = 4; i <= 25; ++i) names.push_back("U" + std::to_string(i));
+  EXPECT_EQ(ToldNames(names), "U1, (no name), U3, U4, U5, U6, U7, U8, U9, U10 ... and 15 more.");
+  std::string tenLines;
+  for (int i = 0; i < 10; ++i) tenLines += "\nline";
+  EXPECT_EQ(ToldLines(std::vector<std::string>(10, "line")), tenLines);
+  EXPECT_EQ(ToldLines(std::vector<std::string>(12, "line")), tenLines + "\n... and 2 more.");
 }
