@@ -62,12 +62,12 @@ bool LooksLikeCommand(std::string_view block) {
   return std::strchr("GXYIJDM", block[0]) != nullptr;
 }
 
-// A comment block: "G04" (or "G4") and its text, which may hold any character but "*".
+// A comment block: "G04" (or "G4" and a letter) and its text, which may hold any
+// character but "*". Blanks are dropped before this is asked, so "G04 100%" reads
+// as "G04100%": no other code starts with "G04".
 bool IsCommentStart(std::string_view block) {
-  if (block.size() < 2 || block[0] != 'G') return false;
-  if (block[1] == '4') return block.size() == 2 || !std::isdigit(static_cast<unsigned char>(block[2]));
-  return block.size() >= 3 && block[1] == '0' && block[2] == '4' &&
-         (block.size() == 3 || !std::isdigit(static_cast<unsigned char>(block[3])));
+  if (block.size() >= 3 && block.substr(0, 3) == "G04") return true;
+  return block.size() >= 3 && block.substr(0, 2) == "G4" && !std::isdigit(static_cast<unsigned char>(block[2]));
 }
 
 // The number after `letter` in an image parameter; `fallback` when there is none.
