@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "import/gerber_import.h"
+#include "tests/import/artwork_support.h"
 #include "tests/import/exact_geometry_raster.h"
 #include "tests/import/gbf_test_util.h"
 #include "tests/support/built_in_texts.h"
@@ -427,6 +428,36 @@ TEST_F(GerberConstructs, CopperAsTheFormatDefinesItOrTold) {
                 expected ? 100 * (got / area - 1) : 0.0, wrong);
     // Within 1 % of the copper, counting every pixel that differs, wherever it is.
     EXPECT_LE(wrong, std::max(2L, expected / 100)) << "copper " << area << " mm2, drawn " << got << " mm2";
+  }
+}
+
+// The copper the program itself takes from each construct: its coverage bitmap (a
+// pixel of 0.01 mm on a 10 mm board) against the shape's area. Round copper is drawn
+// as inscribed 20-gons (1.6 % short of a circle), so the bound is 2.5 %.
+TEST_F(GerberConstructs, CoverageOfTheBoardFollowsTheConstruct) {
+  int n = 0;
+  for (const Row& row : Rows()) {
+    ++n;
+    if (row.refused || !row.copper || row.x0 != 0 || row.y0 != 0) continue;
+    SCOPED_TRACE(row.construct);
+    const std::string source = dir_.Write("cover" + std::to_string(n) + ".gbr", row.text).string();
+    const double dx = row.x1, dy = row.y1;
+    auto doc = ArtworkBoardDoc(dx, dy, (dir_ / "").string());
+    Messages said;
+    CObjGerber& art = LayerArt(*doc);
+    art.LoadGerber(*doc, source, said);
+    ASSERT_EQ(art.CoverageWidth, 1000);
+    const double pixel = dx / art.CoverageWidth;
+    long expected = 0, covered = 0;
+    for (int r = 0; r < art.CoverageHeight; ++r)
+      for (int c = 0; c < art.CoverageWidth; ++c) {
+        covered += Red(art, c, r) > 127;
+        expected += row.copper((c + 0.5) * pixel, (r + 0.5) * dy / art.CoverageHeight);
+      }
+    const double want = expected * pixel * dy / art.CoverageHeight, got = covered * pixel * dy / art.CoverageHeight;
+    std::printf("%-62s %9.4f mm2 %9.4f mm2 %+7.3f %%\n", row.construct, want, got,
+                want > 0 ? 100 * (got / want - 1) : 0.0);
+    EXPECT_NEAR(got, want, 0.025 * want + 2 * pixel * pixel);
   }
 }
 
