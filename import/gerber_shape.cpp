@@ -68,24 +68,29 @@ struct Segment {
   ShapePoint from, to;
 };
 
-// Removes repeated points and points that lie on the straight line of their neighbours.
-ShapeLoop Simplified(const ShapeLoop& loop) {
-  ShapeLoop out = loop;
-  bool changed = true;
-  while (changed && out.size() >= 3) {
+// Removes points within `near` of the one before (slab sides an ulp apart leave such
+// pairs) and points that lie on the straight line of their neighbours.
+ShapeLoop Simplified(const ShapeLoop& loop, double near) {
+  ShapeLoop out;
+  for (const ShapePoint& p : loop)
+    if (out.empty() || std::fabs(p.x - out.back().x) > near || std::fabs(p.y - out.back().y) > near) out.push_back(p);
+  while (out.size() > 1 && std::fabs(out.front().x - out.back().x) <= near &&
+         std::fabs(out.front().y - out.back().y) <= near)
+    out.pop_back();
+  // A point within `near` of the straight line from the point kept before it to the
+  // one after it, and between them, goes.
+  for (bool changed = true; changed && out.size() >= 3;) {
     changed = false;
     ShapeLoop kept;
     const std::size_t n = out.size();
     for (std::size_t i = 0; i < n; ++i) {
-      const ShapePoint& a = out[(i + n - 1) % n];
+      const ShapePoint& a = kept.empty() ? out[n - 1] : kept.back();
       const ShapePoint& b = out[i];
       const ShapePoint& c = out[(i + 1) % n];
-      const double ux = b.x - a.x, uy = b.y - a.y, vx = c.x - b.x, vy = c.y - b.y;
-      const double cross = ux * vy - uy * vx;
-      const double scale = std::hypot(ux, uy) * std::hypot(vx, vy);
-      const bool repeated = ux == 0 && uy == 0;
-      const bool straight = std::fabs(cross) <= 1e-12 * scale && ux * vx + uy * vy >= 0;
-      if (repeated || straight) {
+      const double ux = b.x - a.x, uy = b.y - a.y;
+      const double wx = c.x - a.x, wy = c.y - a.y, w = std::hypot(wx, wy);
+      if (w > 0 && std::fabs(wx * uy - wy * ux) <= near * w && ux * wx + uy * wy >= 0 &&
+          (c.x - b.x) * wx + (c.y - b.y) * wy >= 0) {
         changed = true;
         continue;
       }
@@ -292,7 +297,11 @@ std::vector<ShapePiece> CombineLayers(const std::vector<ShapeLayer>& layers) {
     }
   }
 
-  // Walk the segments round into loops.
+  // Walk the segments round into loops. Points nearer than a billionth of the shape's
+  // size are one point.
+  double extent = xs.empty() ? 0 : xs.back() - xs.front();
+  for (const Edge& e : edges) extent = std::max({extent, std::fabs(e.y1), std::fabs(e.y2)});
+  const double near = 1e-9 * extent;
   std::multimap<PointKey, std::size_t> from;
   for (std::size_t i = 0; i < segments.size(); ++i) from.insert({{segments[i].from.x, segments[i].from.y}, i});
   std::vector<bool> used(segments.size(), false);
@@ -317,7 +326,7 @@ std::vector<ShapePiece> CombineLayers(const std::vector<ShapeLayer>& layers) {
       if (found == segments.size()) break;  // cannot happen on a closed boundary
       at = found;
     }
-    loop = Simplified(loop);
+    loop = Simplified(loop, near);
     if (loop.size() < 3) continue;
     const double area = LoopDoubleArea(loop);
     if (area > 0) outlines.push_back(std::move(loop));

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "import/gerber_import.h"
+#include "import/gerber_shape.h"
 #include "tests/import/artwork_support.h"
 #include "tests/import/exact_geometry_raster.h"
 #include "tests/import/gbf_test_util.h"
@@ -459,6 +460,53 @@ TEST_F(GerberConstructs, CoverageOfTheBoardFollowsTheConstruct) {
                 want > 0 ? 100 * (got / want - 1) : 0.0);
     EXPECT_NEAR(got, want, 0.025 * want + 2 * pixel * pixel);
   }
+}
+
+// Shapes laid one over the other come out as outlines with their holes inside, with no
+// point more than the shapes had (slab sides add none) and the area the layers leave.
+TEST(ShapeCombination, OutlinesHolesAndAreas) {
+  const auto area = [](const std::vector<ShapePiece>& pieces) {
+    double sum = 0;
+    for (const ShapePiece& p : pieces) {
+      EXPECT_GT(LoopDoubleArea(p.outline), 0);
+      sum += LoopDoubleArea(p.outline);
+      for (const ShapeLoop& h : p.holes) {
+        EXPECT_LT(LoopDoubleArea(h), 0);
+        sum += LoopDoubleArea(h);
+      }
+    }
+    return sum / 2;
+  };
+  const auto square = [](double x0, double y0, double side) {
+    return ShapeLoop{{x0, y0}, {x0 + side, y0}, {x0 + side, y0 + side}, {x0, y0 + side}};
+  };
+  ShapeLayer disc{{CircleLoop(0, 0, 2)}}, hole{{CircleLoop(0, 0, 1)}, ShapeLayer::kClear};
+  const auto donut = CombineLayers({disc, hole});
+  ASSERT_EQ(donut.size(), 1u);
+  ASSERT_EQ(donut[0].holes.size(), 1u);
+  EXPECT_EQ(donut[0].outline.size(), 128u);
+  EXPECT_EQ(donut[0].holes[0].size(), 128u);
+  EXPECT_NEAR(area(donut), (LoopDoubleArea(CircleLoop(0, 0, 2)) - LoopDoubleArea(CircleLoop(0, 0, 1))) / 2, 1e-12);
+  // Toggled squares leave what only one of them covers.
+  ShapeLayer a{{square(0, 0, 2)}}, b{{square(1, 1, 2)}, ShapeLayer::kToggle};
+  const auto toggled = CombineLayers({a, b});
+  EXPECT_EQ(toggled.size(), 2u);
+  EXPECT_NEAR(area(toggled), 6, 1e-12);
+  // A clear square over the middle of a dark strip cuts it in two.
+  ShapeLayer strip{{{{0, 0}, {6, 0}, {6, 2}, {0, 2}}}}, cut{{{{2, -1}, {4, -1}, {4, 3}, {2, 3}}}, ShapeLayer::kClear};
+  const auto cutStrip = CombineLayers({strip, cut});
+  EXPECT_EQ(cutStrip.size(), 2u);
+  EXPECT_NEAR(area(cutStrip), 8, 1e-12);
+  // A figure of eight by the non-zero rule: both loops; nothing at all is nothing.
+  ShapeLayer eight{{{{0, 0}, {4, 4}, {4, 0}, {0, 4}}}};
+  eight.nonzero = true;
+  ShapePoint at;
+  EXPECT_TRUE(LoopsCrossThemselves(eight.loops, &at));
+  EXPECT_FALSE(LoopsCrossThemselves({square(0, 0, 1)}));
+  const auto both = CombineLayers({eight});
+  EXPECT_EQ(both.size(), 2u);
+  EXPECT_NEAR(area(both), 8, 1e-12);
+  EXPECT_TRUE(CombineLayers({}).empty());
 }
 
 // An artwork that cannot be read as bytes at all is no Gerber file either.
