@@ -385,7 +385,8 @@ std::vector<Gm2DAttribute::Primitive> InstantiateMacro(const GerberMacro& macro,
   return primitives;
 }
 
-std::vector<Gm2DFlashPart> MacroParts(const std::vector<Gm2DAttribute::Primitive>& primitives) {
+std::vector<Gm2DFlashPart> MacroParts(const std::vector<Gm2DAttribute::Primitive>& primitives, bool& complete) {
+  complete = true;
   std::vector<PrimitiveShape> shapes;
   std::vector<ShapeLayer::Exposure> exposures;
   bool combine = false;
@@ -427,7 +428,7 @@ std::vector<Gm2DFlashPart> MacroParts(const std::vector<Gm2DAttribute::Primitive
       for (const ShapeLoop& hole : piece.holes) layer.loops.push_back(hole);
       layers.push_back(std::move(layer));
     }
-  for (const ShapePiece& piece : CombineLayers(layers)) parts.push_back(FlashPartOf(piece));
+  for (const ShapePiece& piece : CombineLayers(layers, &complete)) parts.push_back(FlashPartOf(piece));
   return parts;
 }
 

@@ -14,6 +14,10 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 // Points on a circle's polygon.
 constexpr int kCirclePoints = 128;
+// Pairs of edges compared, and edges walked through slabs, beyond which a shape is
+// given up (about a second of work), and crossings of edges beyond which likewise.
+constexpr std::size_t kMaxWork = 20'000'000;
+constexpr std::size_t kMaxCrossings = 100'000;
 
 struct Edge {
   double x1, y1, x2, y2;  // x1 < x2
@@ -176,10 +180,12 @@ bool LoopsCrossThemselves(const std::vector<ShapeLoop>& loops, ShapePoint* where
     const double v = (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
     return (v > 0) - (v < 0);
   };
+  std::size_t work = 0;
   for (std::size_t i = 0; i < sides.size(); ++i) {
     const Side& s = sides[i];
     const double ylo = std::min(s.a.y, s.b.y), yhi = std::max(s.a.y, s.b.y);
     for (std::size_t j = i + 1; j < sides.size() && sides[j].a.x <= s.b.x; ++j) {
+      if (++work > kMaxWork) return false;
       const Side& t = sides[j];
       if (std::max(t.a.y, t.b.y) < ylo || std::min(t.a.y, t.b.y) > yhi) continue;
       if (s.loop == t.loop) {
@@ -198,7 +204,13 @@ bool LoopsCrossThemselves(const std::vector<ShapeLoop>& loops, ShapePoint* where
   return false;
 }
 
-std::vector<ShapePiece> CombineLayers(const std::vector<ShapeLayer>& layers) {
+std::vector<ShapePiece> CombineLayers(const std::vector<ShapeLayer>& layers, bool* complete) {
+  if (complete) *complete = true;
+  const auto giveUp = [&] {
+    if (complete) *complete = false;
+    return std::vector<ShapePiece>();
+  };
+  std::size_t work = 0, crossings = 0;
   const std::vector<Edge> edges = EdgesOf(layers);
   // Slab sides: every end point and every crossing.
   std::vector<double> xs;
@@ -209,8 +221,12 @@ std::vector<ShapePiece> CombineLayers(const std::vector<ShapeLayer>& layers) {
   }
   for (std::size_t i = 0; i < edges.size(); ++i)
     for (std::size_t j = i + 1; j < edges.size() && edges[j].x1 < edges[i].x2; ++j) {
+      if (++work > kMaxWork) return giveUp();
       double x;
-      if (CrossingX(edges[i], edges[j], x)) xs.push_back(x);
+      if (CrossingX(edges[i], edges[j], x)) {
+        xs.push_back(x);
+        if (++crossings > kMaxCrossings) return giveUp();
+      }
     }
   std::sort(xs.begin(), xs.end());
   xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
@@ -242,6 +258,8 @@ std::vector<ShapePiece> CombineLayers(const std::vector<ShapeLayer>& layers) {
       if (edges[next].x2 > xa) active.push_back(&edges[next]);
       ++next;
     }
+    work += active.size() * (layers.size() + 1);
+    if (work > kMaxWork) return giveUp();
     std::vector<std::pair<double, const Edge*>> order;
     order.reserve(active.size());
     for (const Edge* e : active) order.push_back({YAt(*e, xm), e});

@@ -28,12 +28,15 @@ struct ShapeLayer {
 
 // The copper left when the layers are laid one after the other on a bare plane:
 // pieces whose outlines run counter-clockwise and whose holes run clockwise, holes
-// strictly inside their outline. Exact up to the rounding of crossing points.
-std::vector<ShapePiece> CombineLayers(const std::vector<ShapeLayer>& layers);
+// strictly inside their outline. Exact up to the rounding of crossing points. Shapes
+// of so many crossing edges that working through them would take minutes give
+// nothing, with `complete` false.
+std::vector<ShapePiece> CombineLayers(const std::vector<ShapeLayer>& layers, bool* complete = nullptr);
 
 // Whether two edges of the loops cross (not counting edges that only share an end
 // point with their neighbour in the same loop); `where` gets a point of the first
-// crossing found.
+// crossing found. Loops of so many edges side by side that the search would take
+// minutes are taken as not crossing.
 bool LoopsCrossThemselves(const std::vector<ShapeLoop>& loops, ShapePoint* where = nullptr);
 
 // Twice the signed area of a loop (positive counter-clockwise).

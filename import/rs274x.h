@@ -68,7 +68,8 @@ std::vector<Gm2DAttribute::Primitive> InstantiateMacro(const GerberMacro& macro,
 
 // What the primitives flash, about the flash point: each primitive rotated about the
 // macro's origin; primitives with exposure off clear what those before them drew.
-std::vector<Gm2DFlashPart> MacroParts(const std::vector<Gm2DAttribute::Primitive>& primitives);
+// Nothing, with `complete` false, for primitives too entangled to work through.
+std::vector<Gm2DFlashPart> MacroParts(const std::vector<Gm2DAttribute::Primitive>& primitives, bool& complete);
 
 // The shape of a standard aperture (circle, rectangle, obround, polygon with its
 // rotation) with its hole; `holeFits` false when a hole was given that does not lie

@@ -237,6 +237,8 @@ class Rs274xReader {
     if (!holeTooBig_.empty()) Say("$GBRHOLEBIG", {DCodes(holeTooBig_)});
     if (!holeDraws_.empty()) Say("$GBRHOLEDRAW", {DCodes(holeDraws_)});
     if (!macroDraws_.empty()) Say("$GBRMACRODRAW", {DCodes(macroDraws_)});
+    if (!tooEntangled_.empty()) Say("$GBRMACROENTANGLED", {DCodes(tooEntangled_)});
+    if (entangledRegions_ > 0) Say("$GBRREGIONENTANGLED", {std::to_string(entangledRegions_)});
     if (selfCrossing_ > 0)
       Say("$GBRSELFCROSS", {std::to_string(selfCrossing_), FormatText("%.4f", selfCrossingAt_.x * 1000),
                             FormatText("%.4f", selfCrossingAt_.y * 1000)});
@@ -271,14 +273,18 @@ class Rs274xReader {
         }
       }
       if (loop.size() < 4 || !LoopsCrossThemselves({loop})) continue;
-      if (selfCrossing_++ == 0) selfCrossingAt_ = loop.front();
+      const ShapePoint first = loop.front();
       area->Skip = -1;
       for (Gm2DEntity* piece : area->Boundary) piece->Skip = -1;
       ShapeLayer layer;
       layer.loops.push_back(std::move(loop));
       layer.nonzero = true;
       std::vector<Gm2DFlashPart> parts;
-      for (const ShapePiece& piece : CombineLayers({layer})) {
+      bool complete = true;
+      const std::vector<ShapePiece> pieces = CombineLayers({layer}, &complete);
+      if (!complete) ++entangledRegions_;
+      else if (selfCrossing_++ == 0) selfCrossingAt_ = first;
+      for (const ShapePiece& piece : pieces) {
         Gm2DFlashPart part;
         for (std::size_t k = 0; k <= piece.holes.size(); ++k) {
           const ShapeLoop& l = k == 0 ? piece.outline : piece.holes[k - 1];
@@ -574,7 +580,9 @@ class Rs274xReader {
       a->Shape = kApertureMacro;
       MacroFaults faults;
       a->Primitives = InstantiateMacro(*macro, parameters, apertureUnit_, faults);
-      a->Parts = MacroParts(a->Primitives);
+      bool complete = true;
+      a->Parts = MacroParts(a->Primitives, complete);
+      if (!complete) NoteOnce(tooEntangled_, static_cast<int>(dcode));
       if (!faults.expression.empty() && macroExpressionFault_.second.empty())
         macroExpressionFault_ = {macro->name, faults.expression};
       if (!faults.primitive.empty() && macroPrimitiveFault_.second.empty())
@@ -855,7 +863,8 @@ class Rs274xReader {
   int rotation_ = 0;  // quarter turns counter-clockwise
   // Faults told once per file.
   std::pair<std::string, std::string> macroExpressionFault_, macroPrimitiveFault_;  // macro, text
-  std::vector<int> holeTooBig_, holeDraws_, macroDraws_;
+  std::vector<int> holeTooBig_, holeDraws_, macroDraws_, tooEntangled_;
+  int entangledRegions_ = 0;
   int selfCrossing_ = 0;
   ShapePoint selfCrossingAt_;
 };

@@ -355,6 +355,18 @@ std::vector<Row> Rows() {
   add({"draw with a macro aperture",
        kHead + "%AMM*\n1,1,4,0,0*%\n%ADD10M*%\nD10*\n" + At(2, 5) + "D02*\n" + At(8, 5) + "D01*\nM02*\n", Nothing(), 0,
        0, 10, 10, "macro aperture D10"});
+  {
+    // A star of 1,001 points, each edge crossing most others: given up quickly, and told.
+    std::string star = "4,1,1001";
+    for (int i = 0; i <= 1001; ++i) {
+      const double a = 2 * kPi * ((i * 500) % 1001) / 1001;
+      char item[64];
+      std::snprintf(item, sizeof item, ",%.6f,%.6f", 3 * std::cos(a), 3 * std::sin(a));
+      star += item;
+    }
+    add({"macro of too many crossing edges", Macro(star + ",0*\n1,0,1,0,0*\n", "", 5, 5), Nothing(), 0, 0, 10, 10,
+         "aperture D10 is made of more crossing edges"});
+  }
   // Files that are no Gerber files.
   add({"a sentence", "This is not a Gerber file.\n", Nothing(), 0, 0, 10, 10, nullptr, "is not a Gerber file"});
   add({"a password file", "root:x:0:0:root:/root:/bin/bash\ndaemon:x:1:1:daemon:/usr/sbin:/usr/sbin/nologin\n",
