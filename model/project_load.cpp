@@ -98,6 +98,18 @@ int AttachToLayers(Document& doc, ProjectSections& read, Messages& messages, con
   return orphans;
 }
 
+// Why the project cannot be opened as a file ("" when it can be tried): a path the
+// system cannot examine (a folder the user may not enter, a name too long, a loop of
+// links) is said with the system's reason, never thrown.
+std::string WhyNotReadable(const std::string& path) {
+  if (path.empty()) return TranslateText("$PATHEMPTY");
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (error) return error.message();
+  if (!std::filesystem::is_regular_file(status)) return TranslateText("$PATHNOTAFILE");
+  return {};
+}
+
 std::string CutShortText(const std::string& path, const std::string& lastWhole) {
   const std::string last = lastWhole.empty() ? "-" : lastWhole;
   return FillPlaceholders(TranslateText("$PROJECTCUTSHORT"), {path, last});
@@ -158,8 +170,9 @@ void ConvertOldLayers(Document& doc, Messages& messages) {
 
 bool LoadProject(Document& doc, const std::string& path, Messages& messages, const YesNoQuestion& ask) {
   GetModelState().CurrentProjectPath = path;
-  if (!std::filesystem::is_regular_file(path)) {
-    messages.Error("Cannot read " + path, path);
+  const std::string unreadable = WhyNotReadable(path);
+  if (!unreadable.empty()) {
+    messages.Error(FillPlaceholders(TranslateText("$PROJECTUNREADABLE"), {path, unreadable}), path);
     return false;
   }
   // What saves killed before this open left beside the project goes now; a file

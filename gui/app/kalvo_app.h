@@ -37,6 +37,8 @@ class KalvoApp {
 
   // The exit status of a start that ended the program at once (0: none or declined).
   int exitStatus() const { return exitStatus_; }
+  // Whether a batch run is under way (nobody answers a box).
+  bool batchMode() const { return host_ && host_->batchMode(); }
 
   // Shows the end-user agreement (read-only or not, in a language); true on OK.
   std::function<bool(bool readOnly, int language)> showAgreement;
@@ -59,9 +61,11 @@ class KalvoWxApp : public wxApp {
   bool OnInit() override;
   int OnRun() override;
   int OnExit() override;
-  // Memory that ran out in a command says so and the program goes on with the board
-  // as it was; any other exception ends the program as before.
+  // A fault nobody foresaw (memory that ran out, a library's exception) says so: the
+  // window goes on with the board as it was, a batch run ends with the failure status.
   bool OnExceptionInMainLoop() override;
+  // One thrown before the main loop runs is said on standard error.
+  void OnUnhandledException() override;
 
  private:
   std::unique_ptr<KalvoApp> app_;
