@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 #include <wx/display.h>
+#include <wx/evtloop.h>
 #include <wx/log.h>
 #include <wx/utils.h>
 
