@@ -9,11 +9,12 @@
 #include "import/gm2d_drawing.h"
 #include "import/pre_array.h"
 #include "model/messages.h"
+#include "model/read_limits.h"
 
 class CRecordFile;
 
 // Largest aperture D code or drill tool number taken from a file.
-constexpr int kMaxToolNumber = 99999;
+constexpr int kMaxToolNumber = kMaxApertureNumber;
 
 // Converts an RS-274X file (or a ".gbf" file) into a ".gbf" file. False when the
 // source cannot be read or the destination cannot be written; what the reader had to

@@ -65,3 +65,85 @@ TEST_F(HostileProject, APathThatCannotBeExaminedIsRefusedWithItsReason) {
     EXPECT_NE(said[0].text.find(c.reason), std::string::npos) << said[0].text;
   }
 }
+
+namespace {
+
+const std::string kOnePart = std::string(KALVO_SOURCE_DIR) + "/examples/one_part.kalvo";
+
+// The one-part example with `sections` before its end line.
+std::string OnePartWith(const std::string& sections) {
+  const std::string bytes = TempDir::Read(kOnePart);
+  const std::size_t end = bytes.rfind("[END]");
+  return bytes.substr(0, end) + sections + bytes.substr(end);
+}
+
+std::size_t Count(const Messages& said, const std::string& part) {
+  std::size_t n = 0;
+  for (const Message& m : said) n += m.text.find(part) != std::string::npos;
+  return n;
+}
+
+}  // namespace
+
+// Objects naming a layer the board lacks: the first ten are named (an empty name said
+// to be empty), the rest counted in one line, however many there are.
+TEST_F(HostileProject, ObjectsWithoutTheirLayerAreNamedTenThenCounted) {
+  std::string sections;
+  for (int i = 0; i < 25; ++i) sections += "[PART]\r\n";
+  Document doc;
+  ASSERT_TRUE(Load(doc, dir.Write("orphans.kalvo", OnePartWith(sections)).string()));
+  EXPECT_EQ(doc.ObjectsWithoutLayer.size(), 25u);
+  EXPECT_EQ(Count(said, "names the layer (no name), which the project does not have"), 10u);
+  EXPECT_EQ(Count(said, "... and 15 more objects name a layer"), 1u);
+  EXPECT_LE(said.size(), 13u);
+}
+
+// A text beyond the reader's bound on sections is refused with the bound named, and
+// leaves the document's settings as they were.
+TEST_F(HostileProject, AProjectOfTooManySectionsIsRefusedNamingTheBound) {
+  std::string flood;
+  flood.reserve(8 * 300001);
+  for (int i = 0; i < 300001; ++i) flood += "[PART]\r\n";
+  for (const bool indented : {false, true}) {
+    Document doc;
+    doc.Settings.Title = "before";
+    const std::string text = indented ? "[MAIN]\r\n  Title = flood\r\n" + std::string(flood).replace(0, 0, " ")
+                                      : "[MAIN]\r\n  Title = flood\r\n" + flood;
+    EXPECT_FALSE(Load(doc, dir.Write("flood.kalvo", text).string()));
+    EXPECT_TRUE(Said("more than 300000 sections")) << indented;
+    EXPECT_EQ(doc.Settings.Title, "before");
+    EXPECT_TRUE(doc.ObjectsWithoutLayer.empty());
+  }
+}
+
+// Lines that end in CR alone are lines: the project loads as with CR LF. A file with
+// no section of a project says so.
+TEST_F(HostileProject, CrOnlyLineEndsAreReadAndNoProjectIsNamed) {
+  const std::string bytes = TempDir::Read(kOnePart);
+  std::string crOnly;
+  for (std::size_t i = 0; i < bytes.size(); ++i)
+    if (!(bytes[i] == '\n' && i > 0 && bytes[i - 1] == '\r')) crOnly += bytes[i];
+  Document fromCrLf, fromCr;
+  ASSERT_TRUE(Load(fromCrLf, kOnePart));
+  ASSERT_TRUE(Load(fromCr, dir.Write("cr.kalvo", crOnly).string())) << (said.empty() ? "" : said[0].text);
+  EXPECT_TRUE(said.empty()) << said[0].text;
+  EXPECT_EQ(ProjectText(fromCr), ProjectText(fromCrLf));
+
+  Document none;
+  EXPECT_FALSE(Load(none, dir.Write("letter.txt", "Dear board,\r\nhello.\r\n").string()));
+  EXPECT_TRUE(Said("holds no section of a project")) << said[0].text;
+}
+
+// A layer count the board cannot have is told as the file writes it.
+TEST_F(HostileProject, AHugeLayerCountIsToldAsWritten) {
+  for (const std::string count : {"20000000000000000000", "2e19"}) {
+    std::string bytes = TempDir::Read(kOnePart);
+    const std::size_t at = bytes.find("Dialog_LayerNum");
+    const std::size_t value = bytes.find('=', at) + 1, end = bytes.find('\r', at);
+    bytes.replace(value, end - value, "  " + count + " ");
+    Document doc;
+    ASSERT_TRUE(Load(doc, dir.Write("layers.kalvo", bytes).string()));
+    EXPECT_TRUE(Said("has " + count + " layers")) << count;
+    EXPECT_FALSE(Said("2147483647")) << count;
+  }
+}
