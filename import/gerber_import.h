@@ -87,6 +87,9 @@ class CGerberImport {
   PreArray<GerberEntity> holes{10};
   PreArray<GerberHole> drillTools{1000};
   int drillDigits = 3;
+  // Where the Gerber reader stops (read_limits.h; smaller in tests).
+  long long maxGerberBytes = kMaxGerberFileBytes;
+  long long maxGerberOperations = kMaxGerberOperations;
   DrillFormat drillFormat;  // how the last drill file read was read
   double importOffset[3] = {0, 0, 0};
   // What the readers had to say about the files they read (faults, parts of the
