@@ -47,6 +47,27 @@ std::string DriverPreloadNote() {
 
 KalvoApp& theApp() { return *g_theApp; }
 
+namespace {
+
+std::vector<std::string>& RawArguments() {
+  static std::vector<std::string> raw;
+  return raw;
+}
+
+}  // namespace
+
+void KeepRawArguments(int argc, char** argv) { RawArguments().assign(argv, argv + argc); }
+
+std::vector<std::string> ProgramArguments(const std::vector<std::string>& converted) {
+  const std::vector<std::string>& raw = RawArguments();
+  if (raw.empty() || raw.size() == converted.size()) return raw.empty() ? converted : raw;
+  // The toolkit dropped arguments: those it cannot convert (taken here as they are),
+  // or its own options ("--display" and the like, which the program does not read).
+  for (std::size_t i = 1; i < raw.size(); ++i)
+    if (raw[i].rfind("--", 0) == 0) return converted;
+  return raw;
+}
+
 KalvoApp::KalvoApp()
     : showAgreement([](bool readOnly, int language) { return ShowEndUserAgreement(nullptr, readOnly, language); }) {
   g_theApp = this;
@@ -205,6 +226,7 @@ bool KalvoWxApp::OnInit() {
   wxInitAllImageHandlers();
   std::vector<std::string> args;
   for (int i = 0; i < argc; ++i) args.push_back(argv[i].utf8_string());
+  args = ProgramArguments(args);
   app_ = std::make_unique<KalvoApp>();
   if (app_->InitInstance(args, KalvoApp::ProcessInputs(), ConfigStore(ConfigStore::DefaultPath()))) return true;
   // A start that ended with a status of its own still leaves through OnRun, which

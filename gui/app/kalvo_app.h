@@ -55,6 +55,12 @@ class KalvoApp {
 // The one application object of the process (set by its constructor).
 KalvoApp& theApp();
 
+// The command line as the system gave it to main, kept before the toolkit sees it.
+void KeepRawArguments(int argc, char** argv);
+// The arguments as bytes: file names in any encoding the file system holds. The
+// toolkit's converted ones when the toolkit took options of its own off the line.
+std::vector<std::string> ProgramArguments(const std::vector<std::string>& converted);
+
 // The wxWidgets application: owns the application object and runs its start-up.
 class KalvoWxApp : public wxApp {
  public:
