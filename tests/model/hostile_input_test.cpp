@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <string>
 
+#include "model/file_names.h"
 #include "model/model_state.h"
 #include "model/project_file.h"
+#include "model/terminal_text.h"
 #include "tests/support/built_in_texts.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
@@ -146,4 +148,28 @@ TEST_F(HostileProject, AHugeLayerCountIsToldAsWritten) {
     EXPECT_TRUE(Said("has " + count + " layers")) << count;
     EXPECT_FALSE(Said("2147483647")) << count;
   }
+}
+
+// Control characters from files are shown, not sent to the terminal; file names made
+// from titles hold none.
+TEST(TerminalText, ControlCharactersAreShownEscaped) {
+  const struct {
+    std::string text, shown;
+  } cases[] = {
+      {"plain: U1 87.6 \xC2\xB0"
+       "C",
+       "plain: U1 87.6 \xC2\xB0"
+       "C"},
+      {"\x1b]0;title\x07\x1b[2J", "\\x1B]0;title\\x07\\x1B[2J"},
+      {"line\nnext\ttab", "line\nnext\ttab"},
+      {"back\rover\x7f", "back\\x0Dover\\x7F"},
+      {"csi \xC2\x9B"
+       "2J",
+       "csi \\u009B2J"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ShownOnTerminal(c.text), c.shown);
+  Messages said;
+  said.Error("title \x1b[2J");
+  EXPECT_EQ(ConsoleText(said), "KALVO: title \\x1B[2J\n");
+  EXPECT_EQ(SafeFileStem("a\x1b]0;b\x07/c"), "a_]0;b__c");
 }
