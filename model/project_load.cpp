@@ -41,7 +41,9 @@ void LoadArtworkFiles(Document& doc, LayerArtwork& artwork, const std::string& p
   const bool idf = artwork.Type == 1 && artwork.OrgPath == kIdfArtworkPath;
   const std::string source = idf ? artwork.OrgPath : ResolveProjectFile(artwork.OrgPath, ask);
   std::error_code error;
-  const bool found = idf || std::filesystem::is_regular_file(source, error);
+  const std::filesystem::file_status status =
+      idf ? std::filesystem::file_status() : std::filesystem::status(source, error);
+  const bool found = idf || std::filesystem::is_regular_file(status);
   if (found) {
     artwork.CheckPlacementOnLoad = false;  // once all artwork is in (CheckArtworkPlacement)
     if (artwork.Type == 0) artwork.LoadGerber(doc, source, messages);
@@ -51,7 +53,14 @@ void LoadArtworkFiles(Document& doc, LayerArtwork& artwork, const std::string& p
   artwork.Missing = !artwork.HasData();
   if (!artwork.Missing) return;
   artwork.OrgPath = source;
-  LogMessage("The artwork file " + source + " (" + place + ") " + (found ? "cannot be read" : "is missing") +
+  // A device, a folder or a path the system cannot examine is no missing file.
+  const bool missing =
+      !found && !std::filesystem::exists(status) && (!error || error == std::errc::no_such_file_or_directory);
+  const std::string state = found     ? "cannot be read"
+                            : missing ? "is missing"
+                            : error   ? "cannot be examined (" + error.message() + ")"
+                                      : "is not a file";
+  LogMessage("The artwork file " + source + " (" + place + ") " + state +
              ": its settings stay in the project, and it is read again when the project is loaded "
              "with the file in place");
 }

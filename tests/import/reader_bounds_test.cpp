@@ -8,6 +8,9 @@
 
 #include "import/gbf_records.h"
 #include "import/gerber_import.h"
+#include "import/obj_gerber.h"
+#include "model/document.h"
+#include "model/project_file.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
 
@@ -78,4 +81,40 @@ TEST(ReaderBounds, ADrawingFileBeyondItsBoundIsNotRead) {
   records.clear();
   EXPECT_FALSE(ReadGbfRecords(small.string(), records));
   EXPECT_TRUE(records.empty());
+}
+
+// An artwork path that names no file is told as what it is: a device or a folder is
+// no missing file, and a path the system cannot examine gives the system's reason.
+TEST(ReaderBounds, AnArtworkPathThatIsNoFileIsToldAsWhatItIs) {
+  RecordingHost host;
+  InstallArtworkObjects();
+  TempDir dir;
+  std::filesystem::create_directories(dir / "work");
+  std::filesystem::create_symlink(dir / "loop_b", dir / "loop_a");
+  std::filesystem::create_symlink(dir / "loop_a", dir / "loop_b");
+  const std::string project = TempDir::Read(KALVO_SOURCE_DIR "/examples/imported_copper.kalvo");
+  const struct {
+    std::string path;
+    const char* told;
+  } cases[] = {
+      {"/dev/null", "is not a file"},
+      {dir.path().string(), "is not a file"},
+      {(dir / "loop_a").string(), "cannot be examined (Too many levels of symbolic links)"},
+      {(dir / "absent.gbr").string(), "is missing"},
+  };
+  for (const auto& c : cases) {
+    std::string text = project;
+    const std::size_t at = text.find("imported_copper_L1.gbr");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, std::string("imported_copper_L1.gbr").size(), c.path);
+    Document doc;
+    doc.WorkFolder = (dir / "work").string() + "/";
+    Messages said;
+    host.logLines.clear();
+    ASSERT_TRUE(LoadProject(doc, dir.Write("odd.kalvo", text).string(), said)) << c.path;
+    bool told = false;
+    for (const std::string& line : host.logLines)
+      told = told || (line.find(c.path) != std::string::npos && line.find(c.told) != std::string::npos);
+    EXPECT_TRUE(told) << c.path << " " << c.told;
+  }
 }
