@@ -168,6 +168,9 @@ class CObjGerber : public LayerArtwork {
   std::vector<double> IdfHoleX, IdfHoleY, IdfHoleD;
   // The count "IdfHoleNum" of the project gave (0 when it gave none).
   long long IdfHolesDeclared = 0;
+  // The IDF board file the holes came from, while the program runs (a project keeps
+  // the holes, not the file): messages about the holes name it.
+  std::string IdfSource;
 
  private:
   bool LoadSource(Document& doc, const std::string& source, bool drill, Messages& messages);
