@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "fuzz/scratch_place.h"
 #include "library/cabinet.h"
 #include "model/host.h"
 
@@ -20,8 +21,8 @@ class QuietHost : public Host {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static QuietHost host;
   SetHost(&host);
-  char folder[] = "/tmp/kalvo-fuzz-cab-XXXXXX";
-  if (!mkdtemp(folder)) return 0;
+  std::string folder = ScratchPattern("kalvo-fuzz-cab-");
+  if (!mkdtemp(folder.data())) return 0;
   const std::filesystem::path root(folder);
   Messages messages;
   ExtractCabinetData(std::string_view(reinterpret_cast<const char*>(data), size), root / "out", messages);

@@ -5,11 +5,12 @@
 #include <cstdint>
 #include <string>
 
+#include "fuzz/scratch_place.h"
 #include "shell/env_settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  char path[] = "/tmp/kalvo-fuzz-env-XXXXXX";
-  const int fd = mkstemp(path);
+  std::string path = ScratchPattern("kalvo-fuzz-env-");
+  const int fd = mkstemp(path.data());
   if (fd < 0) return 0;
   const bool written = write(fd, data, size) == static_cast<ssize_t>(size);
   close(fd);
@@ -22,6 +23,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SaveEnvFile(path, env, &frame);
     LoadEnvFile(path, env, &frame);
   }
-  unlink(path);
+  unlink(path.c_str());
   return 0;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "fuzz/scratch_place.h"
 #include "shell/language_table.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -12,12 +13,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   table.AppendSource(bytes);
   for (const auto& entry : table.entries()) table.Translate(entry.key, 0);
 
-  char path[] = "/tmp/kalvo-fuzz-lang-XXXXXX";
-  const int fd = mkstemp(path);
+  std::string path = ScratchPattern("kalvo-fuzz-lang-");
+  const int fd = mkstemp(path.data());
   if (fd < 0) return 0;
   const bool written = write(fd, data, size) == static_cast<ssize_t>(size);
   close(fd);
   if (written && table.LoadReplacementFile(path)) table.Translate("$CANCEL", 1);
-  unlink(path);
+  unlink(path.c_str());
   return 0;
 }

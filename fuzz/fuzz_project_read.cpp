@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz/scratch_place.h"
 #include "model/document.h"
 #include "model/host.h"
 #include "model/model_state.h"
@@ -37,8 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   // A folder of its own: moved files are searched for beside the project.
-  char folder[] = "/tmp/kalvo-fuzz-project-XXXXXX";
-  if (!mkdtemp(folder)) return 0;
+  std::string folder = ScratchPattern("kalvo-fuzz-project-");
+  if (!mkdtemp(folder.data())) return 0;
   const std::string path = std::string(folder) + "/p.kalvo";
   FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) return 0;
@@ -54,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   unlink(path.c_str());
-  rmdir(folder);
+  rmdir(folder.c_str());
   SetHost(nullptr);
   return 0;
 }

@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/scratch_place.h"
 #include "solver/prop_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  char path[] = "/tmp/kalvo-fuzz-prop-XXXXXX";
-  const int fd = mkstemp(path);
+  std::string path = ScratchPattern("kalvo-fuzz-prop-");
+  const int fd = mkstemp(path.data());
   if (fd < 0) return 0;
   const bool written = write(fd, data, size) == static_cast<ssize_t>(size);
   close(fd);
@@ -27,6 +28,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     PresetFileMaterials(inputs);
     ReadPropFile(path, inputs, cells, [](const std::string&) {});
   }
-  unlink(path);
+  unlink(path.c_str());
   return 0;
 }

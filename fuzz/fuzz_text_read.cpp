@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "fuzz/scratch_place.h"
 #include "model/text_codec.h"
 #include "model/text_file.h"
 
@@ -17,8 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   Utf8ToCp932(bytes);
 
-  char path[] = "/tmp/kalvo-fuzz-text-XXXXXX";
-  const int fd = mkstemp(path);
+  std::string path = ScratchPattern("kalvo-fuzz-text-");
+  const int fd = mkstemp(path.data());
   if (fd < 0) return 0;
   if (write(fd, data, size) != static_cast<ssize_t>(size)) size = 0;
   close(fd);
@@ -30,6 +31,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (ReadEncodedLineTrimmed(line, f.get(), code)) {
     }
   }
-  unlink(path);
+  unlink(path.c_str());
   return 0;
 }

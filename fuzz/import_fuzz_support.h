@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz/scratch_place.h"
 #include "model/host.h"
 
 // Writes the input to a fresh temporary file with the given extension; removed again
@@ -14,7 +15,7 @@
 class ScratchFile {
  public:
   ScratchFile(const std::uint8_t* data, std::size_t size, const char* extension) {
-    std::string pattern = std::string("/tmp/kalvo-fuzz-XXXXXX") + extension;
+    std::string pattern = ScratchPattern("kalvo-fuzz-") + extension;
     const int fd = mkstemps(pattern.data(), static_cast<int>(std::string(extension).size()));
     if (fd < 0) return;
     const bool written = write(fd, data, size) == static_cast<ssize_t>(size);

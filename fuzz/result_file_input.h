@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "fuzz/scratch_place.h"
 #include "model/host.h"
 
 class SilentHost : public Host {
@@ -23,8 +24,8 @@ class FuzzInputFile {
   FuzzInputFile(const std::uint8_t* data, std::size_t size, const std::string& name) {
     static SilentHost host;
     SetHost(&host);
-    char folder[] = "/tmp/kalvo-fuzz-result-XXXXXX";
-    if (!mkdtemp(folder)) return;
+    std::string folder = ScratchPattern("kalvo-fuzz-result-");
+    if (!mkdtemp(folder.data())) return;
     folder_ = folder;
     path_ = folder_ / name;
     std::ofstream(path_, std::ios::binary)

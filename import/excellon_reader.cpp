@@ -17,16 +17,12 @@
 #include "model/host.h"
 #include "import/import_units.h"
 #include "model/number_format.h"
+#include "model/read_limits.h"
 #include "model/told_list.h"
 
 namespace {
 
 constexpr std::size_t kMaxLine = 1022;
-// Drill files of real boards hold some thousands of holes in well under a megabyte;
-// reading stops at these bounds, with a message naming them, instead of filling the
-// memory with a damaged or foreign file.
-constexpr long long kMaxDrillHits = 500000;
-constexpr long long kMaxDrillFileBytes = 64LL << 20;
 constexpr double kMillimetre = 0.001;
 constexpr double kInch = 0.0254;
 

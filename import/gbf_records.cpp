@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "model/number_format.h"
+#include "model/read_limits.h"
 #include "model/text_codec.h"
 #include "model/text_file.h"
 
@@ -22,6 +23,8 @@ bool GbfRecordReader::Open(const std::string& path) {
   if (fseeko(f.get(), 0, SEEK_END) != 0) return false;
   const off_t size = ftello(f.get());
   if (size < 0 || fseeko(f.get(), 0, SEEK_SET) != 0) return false;
+  // No conversion writes a drawing file this large: it is no drawing of a board.
+  if (size > kMaxDrawingFileBytes) return false;
   remaining_ = size;
   file_.Close();
   file_.file = f.release();

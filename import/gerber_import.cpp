@@ -3,9 +3,12 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 
 #include "import/import_units.h"
 #include "import/record_file.h"
+#include "model/host.h"
 #include "model/text_file.h"
 
 namespace {
@@ -41,6 +44,16 @@ bool WriteGbfFile(const CGerberImport& import, const std::string& destination, M
   file.WriteTag("BORD", 4);
   import.WriteGbf(file);
   file.WriteTag("EOF ", 4);
+  // A drawing beyond the bound would not be read back: it is not left behind.
+  if (ftello(file.file) > kMaxDrawingFileBytes) {
+    std::fclose(file.file);
+    file.file = nullptr;
+    std::remove(destination.c_str());
+    messages.Error(
+        FillPlaceholders(TranslateText("$GBFTOOLARGE"), {destination, std::to_string(kMaxDrawingFileBytes >> 20)}),
+        destination);
+    return false;
+  }
   const bool written = std::ferror(file.file) == 0;
   const bool closed = std::fclose(file.file) == 0;
   file.file = nullptr;

@@ -9,11 +9,12 @@
 #include "import/gm2d_drawing.h"
 #include "import/pre_array.h"
 #include "model/messages.h"
+#include "model/read_limits.h"
 
 class CRecordFile;
 
 // Largest aperture D code or drill tool number taken from a file.
-constexpr int kMaxToolNumber = 99999;
+constexpr int kMaxToolNumber = kMaxApertureNumber;
 
 // Converts an RS-274X file (or a ".gbf" file) into a ".gbf" file. False when the
 // source cannot be read or the destination cannot be written; what the reader had to
@@ -86,6 +87,9 @@ class CGerberImport {
   PreArray<GerberEntity> holes{10};
   PreArray<GerberHole> drillTools{1000};
   int drillDigits = 3;
+  // Where the Gerber reader stops (read_limits.h; smaller in tests).
+  long long maxGerberBytes = kMaxGerberFileBytes;
+  long long maxGerberOperations = kMaxGerberOperations;
   DrillFormat drillFormat;  // how the last drill file read was read
   double importOffset[3] = {0, 0, 0};
   // What the readers had to say about the files they read (faults, parts of the

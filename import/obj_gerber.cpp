@@ -18,8 +18,6 @@ namespace {
 // Layer artwork is drawn yellow, board artwork white (0x00BBGGRR).
 constexpr int kLayerSurfColor = 0x00FFFF;
 constexpr int kBoardSurfColor = 0xFFFFFF;
-// The most holes an IDF hole artwork takes from a project file.
-constexpr int kMaxIdfHoles = 1000000;
 
 DisplayListRelease& ListRelease() {
   static DisplayListRelease release = nullptr;
@@ -119,8 +117,10 @@ void CObjGerber::SerializeIdfHoles(PropertyIo& io) {
   }
   int n = -1;
   if (io.Int("IdfHoleNum", n)) {
-    n = std::clamp(n, 0, kMaxIdfHoles);
-    IdfHoleX.assign(n, 0.0), IdfHoleY.assign(n, 0.0), IdfHoleD.assign(n, 0.0);
+    // The count only bounds the holes: each takes its place when its lines come, so
+    // that a count no file fills makes no holes of nothing.
+    IdfHolesDeclared = n;
+    IdfHoleX.clear(), IdfHoleY.clear(), IdfHoleD.clear();
     return;
   }
   const std::string& key = io.Key();
@@ -131,8 +131,12 @@ void CObjGerber::SerializeIdfHoles(PropertyIo& io) {
                                                 : nullptr;
   long long index = 0;
   if (!values || !ParseInt(std::string_view(key).substr(9), index) || index < 1 ||
-      index > static_cast<long long>(values->size()))
+      index > std::min<long long>(IdfHolesDeclared, kMaxIdfHoles))
     return;
+  if (index > static_cast<long long>(IdfHoleX.size())) {
+    const auto size = static_cast<std::size_t>(index);
+    IdfHoleX.resize(size, 0.0), IdfHoleY.resize(size, 0.0), IdfHoleD.resize(size, 0.0);
+  }
   (*values)[index - 1] = ParsePropertyReal(io.Value());
 }
 
@@ -142,6 +146,14 @@ void CObjGerber::LoadGerber(Document& doc, const std::string& path, Messages& me
 
 void CObjGerber::LoadDrill(Document& doc, const std::string& path, Messages& messages) {
   if (path == kIdfArtworkPath) {
+    // A count beyond the bound, or one the file does not fill, is told: the holes
+    // given are taken.
+    if (IdfHolesDeclared > kMaxIdfHoles)
+      messages.Warning(FillPlaceholders(TranslateText("$IDFHOLESTOOMANY"),
+                                        {std::to_string(IdfHolesDeclared), std::to_string(kMaxIdfHoles)}));
+    else if (IdfHolesDeclared > static_cast<long long>(IdfHoleX.size()))
+      messages.Warning(FillPlaceholders(TranslateText("$IDFHOLESMISSING"),
+                                        {std::to_string(IdfHolesDeclared), std::to_string(IdfHoleX.size())}));
     SetFromIdfDrilledHoles(doc, IdfHoleX, IdfHoleY, IdfHoleD);
     return;
   }

@@ -100,8 +100,15 @@ double FormatFactor(std::string_view text, char letter) {
 
 class Rs274xReader {
  public:
-  Rs274xReader(std::istream& in, double scale, const std::string& path, Messages& messages)
-      : in_(in), path_(path), messages_(messages), xFactor_(scale), yFactor_(scale) {
+  Rs274xReader(std::istream& in, double scale, const std::string& path, Messages& messages, long long maxBytes,
+               long long maxOperations)
+      : in_(in),
+        path_(path),
+        messages_(messages),
+        maxBytes_(maxBytes),
+        maxOperations_(maxOperations),
+        xFactor_(scale),
+        yFactor_(scale) {
     drawing_->Init();
     drawing_->ResetAttributes();
   }
@@ -110,10 +117,18 @@ class Rs274xReader {
     std::string block;
     char buffer[65536];
     std::size_t length = 0, at = 0;
+    long long bytes = 0, operations = 0;
     for (;;) {
       if (at == length) {
-        in_.read(buffer, sizeof buffer);
+        // Reading stops at the bounds of read_limits.h, saying so, rather than fill the
+        // memory and the drawing file with a damaged or foreign file.
+        if (bytes >= maxBytes_) {
+          if (in_.peek() != std::char_traits<char>::eof()) CutAtBound("$GBRTOOLONG", {std::to_string(maxBytes_ >> 20)});
+          break;
+        }
+        in_.read(buffer, static_cast<std::streamsize>(std::min<long long>(sizeof buffer, maxBytes_ - bytes)));
         length = static_cast<std::size_t>(in_.gcount());
+        bytes += static_cast<long long>(length);
         at = 0;
         if (length == 0) break;
       }
@@ -130,6 +145,10 @@ class Rs274xReader {
       }
       anyBlock_ = true;
       bool end = false;
+      if (mode_ == kCommands && !block.empty() && ++operations > maxOperations_) {
+        CutAtBound("$GBRTOOMANY", {std::to_string(maxOperations_), std::to_string(maxOperations_)});
+        break;
+      }
       if (mode_ == kCommands) end = CommandBlock(block);
       else if (mode_ == kParameters) Parameter(block);
       else if (!block.empty() && macro_) macro_->lines.push_back(block);
@@ -183,6 +202,13 @@ class Rs274xReader {
 
   // ---- what a damaged file leaves out ---------------------------------------
 
+  // Reading stopped at a bound: what was read is kept, and the bound is named.
+  void CutAtBound(const char* key, std::vector<std::string> bound) {
+    cutAtBound_ = true;
+    bound.insert(bound.begin(), path_);
+    messages_.Warning(FillPlaceholders(TranslateText(key), bound), path_);
+  }
+
   // A region still open at the end has no closing edge: its outline is not known.
   void LeaveOutOpenRegion() {
     if (!region_ || region_->Boundary.empty()) return;
@@ -194,7 +220,8 @@ class Rs274xReader {
 
   void ReportWhatWasLeftOut() {
     // A file without a single block is no Gerber file cut short; its caller says what it is.
-    if (!ended_ && anyBlock_) messages_.Warning(FillPlaceholders(TranslateText("$GBRNOEND"), {path_}), path_);
+    if (!ended_ && anyBlock_ && !cutAtBound_)
+      messages_.Warning(FillPlaceholders(TranslateText("$GBRNOEND"), {path_}), path_);
     if (openRegion_) messages_.Warning(FillPlaceholders(TranslateText("$GBROPENREGION"), {path_}), path_);
     if (undefinedUses_ > 0) {
       std::string codes;
@@ -833,6 +860,7 @@ class Rs274xReader {
   std::istream& in_;
   const std::string& path_;
   Messages& messages_;
+  const long long maxBytes_, maxOperations_;
   std::unique_ptr<Gm2DDrawing> drawing_ = std::make_unique<Gm2DDrawing>();
   Mode mode_ = kCommands;
   double coordinateUnit_ = 1.0;
@@ -851,6 +879,7 @@ class Rs274xReader {
   bool unsubtractedClear_ = false;
   bool anyBlock_ = false;    // a block ended by "*" was read
   bool ended_ = false;       // M02 (or M00) was read
+  bool cutAtBound_ = false;  // reading stopped at a bound of read_limits.h
   bool openRegion_ = false;  // a region without its G37 was left out
   int undefinedUses_ = 0;
   std::vector<int> undefinedApertures_;   // the first few, for the message
@@ -882,7 +911,7 @@ bool CGerberImport::ReadRS274X(const std::string& path, double scale) {
 }
 
 bool CGerberImport::ReadRS274X(std::istream& in, const std::string& path, double scale) {
-  Rs274xReader reader(in, scale, path, messages);
+  Rs274xReader reader(in, scale, path, messages, maxGerberBytes, maxGerberOperations);
   reader.Read();
   if (!reader.Refusal().empty()) {
     messages.Error(reader.Refusal(), path);

@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <signal.h>
+
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
@@ -41,10 +44,45 @@ bool Writable(const fs::path& path, const fs::file_status& status) {
   return access(path.c_str(), W_OK) == 0;
 }
 
-// The temporary name: the file's own, a dot and "saving-" with six characters that
-// mkstemp fills in.
+// The temporary name: the file's own, a dot and "saving-", the number of the process
+// that writes it, a dash and six characters that mkstemp fills in. Saves by two
+// processes at once each keep their own file, and a leftover tells whose it was.
+// Files of earlier versions lack the process number.
 constexpr char kTemporaryMark[] = ".saving-";
 constexpr std::size_t kTemporaryUnique = 6;
+
+// A leftover whose process still runs is removed only when this old: the number may
+// have gone to another process since.
+constexpr std::chrono::hours kLiveSaveAge{1};
+// One without a process number (an earlier version's) is removed once this old.
+constexpr std::chrono::seconds kLegacySaveAge{10};
+
+FileIdentity IdentityOf(const fs::path& path) {
+  struct stat s {};
+  if (stat(path.c_str(), &s) != 0) return {};
+  FileIdentity id;
+  id.exists = true;
+  id.device = s.st_dev;
+  id.inode = s.st_ino;
+  id.size = s.st_size;
+  id.modifiedNs = static_cast<long long>(s.st_mtim.tv_sec) * 1000000000LL + s.st_mtim.tv_nsec;
+  return id;
+}
+
+// The process number in a temporary name's middle ("<pid>-"); 0 for a name without one.
+pid_t WriterOf(std::string_view middle) {
+  if (middle.size() < 2 || middle.back() != '-') return 0;
+  middle.remove_suffix(1);
+  long long pid = 0;
+  for (const char c : middle) {
+    if (c < '0' || c > '9' || pid > 1LL << 31) return 0;
+    pid = pid * 10 + (c - '0');
+  }
+  return static_cast<pid_t>(pid);
+}
+
+// Whether the process of that number is gone (a process of another user still counts).
+bool ProcessGone(pid_t pid) { return kill(pid, 0) != 0 && errno == ESRCH; }
 
 }  // namespace
 
@@ -65,7 +103,8 @@ AtomicFile::AtomicFile(const fs::path& path) : target_(FileBehind(path)) {
   // The temporary name starts with the file's own and a dot, so a save cut short
   // leaves an obviously related file beside it and never one with the project's
   // extension.
-  temporary_ = target_.string() + kTemporaryMark + std::string(kTemporaryUnique, 'X');
+  before_ = IdentityOf(target_);
+  temporary_ = target_.string() + kTemporaryMark + std::to_string(getpid()) + "-" + std::string(kTemporaryUnique, 'X');
   const int fd = mkstemp(temporary_.data());
   if (fd < 0) {
     Fail("cannot create a file in its folder", errno);
@@ -88,6 +127,7 @@ AtomicFile::~AtomicFile() {
 void AtomicFile::Fail(const char* what, int error) {
   if (failed_) return;
   failed_ = true;
+  noSpace_ = error == ENOSPC || error == EDQUOT;
   error_ = std::string(what) + (error ? std::string(": ") + std::strerror(error) : std::string());
 }
 
@@ -108,6 +148,12 @@ bool AtomicFile::Commit() {
   const int closed = std::fclose(file_);
   file_ = nullptr;
   if (!failed_ && closed != 0) Fail("cannot write", errno);
+  // Another save of the file finished while this one was written: it is kept, and
+  // this one gives way rather than replace it unseen.
+  if (!failed_ && !(IdentityOf(target_) == before_)) {
+    collided_ = true;
+    Fail("another save of the same file ran at the same time", 0);
+  }
   if (!failed_ && std::rename(temporary_.c_str(), target_.c_str()) != 0) Fail("cannot replace the file", errno);
   if (failed_) return false;
   committed_ = true;
@@ -134,16 +180,24 @@ int RemoveLeftoverTemporaries(const fs::path& path, std::optional<fs::file_time_
   std::error_code error;
   fs::directory_iterator it(target.parent_path().empty() ? fs::path(".") : target.parent_path(), error);
   int removed = 0;
+  const fs::file_time_type now = fs::file_time_type::clock::now();
   for (; !error && it != fs::directory_iterator(); it.increment(error)) {
     const std::string name = it->path().filename().string();
-    if (name.size() != prefix.size() + kTemporaryUnique || name.compare(0, prefix.size(), prefix) != 0) continue;
+    if (name.size() < prefix.size() + kTemporaryUnique || name.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string_view middle =
+        std::string_view(name).substr(prefix.size(), name.size() - prefix.size() - kTemporaryUnique);
+    const pid_t writer = WriterOf(middle);
+    if (!middle.empty() && writer == 0) continue;  // not a name a save gives
     std::error_code kind;
     if (!it->is_regular_file(kind) || it->is_symlink(kind)) continue;
-    if (olderThan) {
-      std::error_code timeError;
-      const fs::file_time_type written = it->last_write_time(timeError);
-      if (timeError || !(written < *olderThan)) continue;
-    }
+    std::error_code timeError;
+    const fs::file_time_type written = it->last_write_time(timeError);
+    if (timeError) continue;
+    // A save under way keeps its file: one of a process that still runs unless it is
+    // very old, one without a process number unless it is older than the caller says.
+    if (writer != 0 && writer == getpid()) continue;
+    if (writer != 0 && !ProcessGone(writer) && !(written < now - kLiveSaveAge)) continue;
+    if (writer == 0 && !(written < olderThan.value_or(now - kLegacySaveAge))) continue;
     std::error_code gone;
     if (fs::remove(it->path(), gone)) ++removed;
   }

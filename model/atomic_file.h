@@ -10,6 +10,17 @@
 #include <string>
 #include <string_view>
 
+// What identifies the contents of a file on the disk: a save that finds the file
+// otherwise when it is about to replace it knows that another save ran meanwhile.
+struct FileIdentity {
+  bool exists = false;
+  unsigned long long device = 0, inode = 0;
+  long long size = 0, modifiedNs = 0;
+  bool operator==(const FileIdentity& o) const {
+    return exists == o.exists && device == o.device && inode == o.inode && size == o.size && modifiedNs == o.modifiedNs;
+  }
+};
+
 class AtomicFile {
  public:
   // Opens a temporary file beside `path` (a link is followed to the file it names).
@@ -29,16 +40,24 @@ class AtomicFile {
   const std::string& Error() const { return error_; }
   // Whether the target was refused because it may not be written.
   bool ReadOnly() const { return readOnly_; }
+  // Whether another save replaced the file while this one was written (this one then
+  // gave way and left that file).
+  bool Collided() const { return collided_; }
+  // Whether a write failed because the disk (or the user's quota) is full.
+  bool NoSpace() const { return noSpace_; }
 
  private:
   void Fail(const char* what, int error);
 
   std::filesystem::path target_;
+  FileIdentity before_;  // the target as it was when this save began
   std::string temporary_;
   std::FILE* file_ = nullptr;
   bool failed_ = false;
   bool committed_ = false;
   bool readOnly_ = false;
+  bool collided_ = false;
+  bool noSpace_ = false;
   std::string error_;
 };
 
@@ -48,7 +67,9 @@ bool ReplaceFileAtomically(const std::filesystem::path& path, std::string_view b
 
 // Removes the temporary files that replacements of `path` left beside it when they
 // were cut short (a killed program): the files named as AtomicFile names them. The
-// number removed. With `olderThan`, only those last written before it: a save of the
-// project that another instance is making just now keeps its file.
+// number removed. A save another process is making keeps its file: one whose process
+// still runs is removed only when an hour old; one of an earlier version (no process
+// number in its name) only when written before `olderThan` (by default ten seconds
+// ago).
 int RemoveLeftoverTemporaries(const std::filesystem::path& path,
                               std::optional<std::filesystem::file_time_type> olderThan = std::nullopt);

@@ -8,7 +8,9 @@ std::string FileNameOfPath(std::string_view path) {
 std::string SafeFileStem(std::string_view name) {
   std::string safe(name);
   for (char& c : safe) {
-    if (c == '/' || c == '\\') c = '_';
+    // A control character in a file name would act when a terminal lists the folder.
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '/' || c == '\\' || byte < 0x20 || byte == 0x7F) c = '_';
   }
   if (!safe.empty() && safe.find_first_not_of('.') == std::string::npos) {
     safe.assign(safe.size(), '_');

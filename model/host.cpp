@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "model/terminal_text.h"
+
 namespace {
 Host g_headlessHost;
 Host* g_host = &g_headlessHost;
@@ -17,12 +19,12 @@ std::string Host::TranslateText(const std::string& key, int language) {
 int Host::UiLanguage() const { return 1; }
 
 MsgAnswer Host::MessageBox(const std::string& text, const std::string& caption, MsgButtons buttons) {
-  std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+  std::fprintf(stderr, "%s: %s\n", ShownOnTerminal(caption).c_str(), ShownOnTerminal(text).c_str());
   return (buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoCancel) ? MsgAnswer::Yes : MsgAnswer::Ok;
 }
 
 void Host::Log(int mode, const std::string& line) {
-  if (mode != 2) std::fprintf(stderr, "%s\n", line.c_str());
+  if (mode != 2) std::fprintf(stderr, "%s\n", ShownOnTerminal(line).c_str());
 }
 
 Host& GetHost() { return *g_host; }

@@ -1,5 +1,7 @@
 #include "model/messages.h"
 
+#include "model/terminal_text.h"
+
 #include <algorithm>
 
 void Messages::Add(MessageKind kind, std::string text, std::string where) {
@@ -37,7 +39,7 @@ std::string ConsoleText(const Messages& messages) {
   std::string text;
   for (const Message& m : messages) {
     if (m.kind != MessageKind::Note) text += "KALVO: ";
-    text += m.text;
+    text += ShownOnTerminal(m.text);
     text += '\n';
   }
   return text;

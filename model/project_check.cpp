@@ -151,7 +151,10 @@ void ProjectChecker::Line(const ProjectLine& line) {
   } else if (!s.inSection) {
     s.check.promisesEnd = s.check.promisesEnd || (line.key == kProjectEndKey && line.value == kProjectEndLine);
   } else {
-    if (s.inMain && key == "Dialog_LayerNum"sv) s.check.storedLayers = ParsePropertyInt(line.value);
+    if (s.inMain && key == "Dialog_LayerNum"sv) {
+      s.check.storedLayers = ParsePropertyInt(line.value);
+      s.check.storedLayersText = std::string(line.value);
+    }
     if (s.inObject) s.counts.Key(line);
   }
 }

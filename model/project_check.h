@@ -18,10 +18,11 @@ inline constexpr char kProjectEndKey[] = "EndLine";
 inline constexpr char kProjectEndLine[] = "[END]";
 
 struct ProjectCheck {
-  bool promisesEnd = false;  // the text opens with the promise of the end line
-  bool hasEndLine = false;   // its last section line is the end line
-  int storedLayers = -1;     // [MAIN]'s "Dialog_LayerNum"; -1 when it has none
-  int layerSections = 0;     // [LAYER] sections
+  bool promisesEnd = false;      // the text opens with the promise of the end line
+  bool hasEndLine = false;       // its last section line is the end line
+  int storedLayers = -1;         // [MAIN]'s "Dialog_LayerNum"; -1 when it has none
+  std::string storedLayersText;  // that value as the file writes it (2e19 is no 2147483647)
+  int layerSections = 0;         // [LAYER] sections
   // One warning for each object whose numbered keys fall short of their counts (or
   // go beyond them), naming the object.
   Messages lost;

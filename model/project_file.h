@@ -34,6 +34,10 @@ struct ProjectSections {
   std::vector<NoNumber> intsWithoutNumber;
   // What the last text read lacks of what it declares about itself.
   ProjectCheck check;
+  // A bound of read_limits.h the text passed ("" when none): reading stopped there,
+  // and the text is refused as no project a person made.
+  std::string overLimit;
+  std::size_t sectionsRead = 0, keyLinesRead = 0;
 };
 
 enum class ProjectReadMode {

@@ -1,4 +1,6 @@
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 
 #include "model/atomic_file.h"
@@ -10,6 +12,8 @@
 #include "model/obj_wiring_area.h"
 #include "model/project_check.h"
 #include "model/project_file.h"
+#include "model/read_limits.h"
+#include "model/told_list.h"
 #include "model/text_file.h"
 #include "model/value_table.h"
 
@@ -37,7 +41,9 @@ void LoadArtworkFiles(Document& doc, LayerArtwork& artwork, const std::string& p
   const bool idf = artwork.Type == 1 && artwork.OrgPath == kIdfArtworkPath;
   const std::string source = idf ? artwork.OrgPath : ResolveProjectFile(artwork.OrgPath, ask);
   std::error_code error;
-  const bool found = idf || std::filesystem::is_regular_file(source, error);
+  const std::filesystem::file_status status =
+      idf ? std::filesystem::file_status() : std::filesystem::status(source, error);
+  const bool found = idf || std::filesystem::is_regular_file(status);
   if (found) {
     artwork.CheckPlacementOnLoad = false;  // once all artwork is in (CheckArtworkPlacement)
     if (artwork.Type == 0) artwork.LoadGerber(doc, source, messages);
@@ -47,7 +53,14 @@ void LoadArtworkFiles(Document& doc, LayerArtwork& artwork, const std::string& p
   artwork.Missing = !artwork.HasData();
   if (!artwork.Missing) return;
   artwork.OrgPath = source;
-  LogMessage("The artwork file " + source + " (" + place + ") " + (found ? "cannot be read" : "is missing") +
+  // A device, a folder or a path the system cannot examine is no missing file.
+  const bool missing =
+      !found && !std::filesystem::exists(status) && (!error || error == std::errc::no_such_file_or_directory);
+  const std::string state = found     ? "cannot be read"
+                            : missing ? "is missing"
+                            : error   ? "cannot be examined (" + error.message() + ")"
+                                      : "is not a file";
+  LogMessage("The artwork file " + source + " (" + place + ") " + state +
              ": its settings stay in the project, and it is read again when the project is loaded "
              "with the file in place");
 }
@@ -66,16 +79,23 @@ void CheckArtworkPlacement(const Document& doc, Messages& messages) {
 // returns how many layer artworks found no layer.
 int AttachToLayers(Document& doc, ProjectSections& read, Messages& messages, const YesNoQuestion& ask) {
   int orphans = 0;
+  // The first few are named one by one, the rest counted: a file of a million such
+  // objects gives a readable message, not a million lines.
+  std::size_t withoutLayer = 0;
   for (auto& object : read.objects) {
     if (CObjLayer* layer = LayerNamed(doc, object->ParentLayer)) {
       layer->AttachObject(std::move(object));
     } else {
-      messages.Warning(
-          FillPlaceholders(TranslateText("$NOLAYERLOAD"), {object->LongName, object->ParentLayer, WattsText(*object)}),
-          object->LongName);
+      if (++withoutLayer <= kToldItems)
+        messages.Warning(
+            FillPlaceholders(TranslateText("$NOLAYERLOAD"),
+                             {ShownName(object->LongName), ShownName(object->ParentLayer), WattsText(*object)}),
+            object->LongName);
       doc.ObjectsWithoutLayer.push_back(std::move(object));
     }
   }
+  if (withoutLayer > kToldItems)
+    messages.Warning(FillPlaceholders(TranslateText("$NOLAYERLOADMORE"), {std::to_string(withoutLayer - kToldItems)}));
   for (auto& artwork : read.artworks) {
     if (artwork->Type == 0) {
       CObjLayer* layer = LayerNamed(doc, artwork->ParentLayer);
@@ -98,13 +118,33 @@ int AttachToLayers(Document& doc, ProjectSections& read, Messages& messages, con
   return orphans;
 }
 
+// Why the project cannot be opened as a file ("" when it can be tried): a path the
+// system cannot examine (a folder the user may not enter, a name too long, a loop of
+// links) is said with the system's reason, never thrown.
+std::string WhyNotReadable(const std::string& path) {
+  if (path.empty()) return TranslateText("$PATHEMPTY");
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (error) return error.message();
+  if (!std::filesystem::is_regular_file(status)) return TranslateText("$PATHNOTAFILE");
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (!error && size > kMaxProjectFileBytes)
+    return FillPlaceholders(TranslateText("$PROJECTTOOLARGE"), {std::to_string(kMaxProjectFileBytes >> 20)});
+  return {};
+}
+
+std::string UnreadableText(const std::string& path, const std::string& why) {
+  return FillPlaceholders(TranslateText("$PROJECTUNREADABLE"), {path, why});
+}
+
 std::string CutShortText(const std::string& path, const std::string& lastWhole) {
   const std::string last = lastWhole.empty() ? "-" : lastWhole;
   return FillPlaceholders(TranslateText("$PROJECTCUTSHORT"), {path, last});
 }
 
-std::string LayerCountText(const std::string& path, int stored, int read) {
-  const std::string s = std::to_string(stored), r = std::to_string(read);
+std::string LayerCountText(const std::string& path, const std::string& stored, int read) {
+  const std::string& s = stored;
+  const std::string r = std::to_string(read);
   return FillPlaceholders(TranslateText("$PROJECTLAYERSLOST"), {path, s, r, r});
 }
 
@@ -125,7 +165,7 @@ void TellDamage(const std::string& path, const ProjectSections& read, Messages& 
   const bool cutShort = check.promisesEnd ? !check.hasEndLine : read.cutShort;
   if (cutShort) messages.Warning(CutShortText(path, read.lastCompleteSection), path);
   if (check.storedLayers > check.layerSections) {
-    messages.Warning(LayerCountText(path, check.storedLayers, static_cast<int>(read.layers.size())), path);
+    messages.Warning(LayerCountText(path, check.storedLayersText, static_cast<int>(read.layers.size())), path);
   }
   messages.Append(check.lost);
 }
@@ -158,8 +198,9 @@ void ConvertOldLayers(Document& doc, Messages& messages) {
 
 bool LoadProject(Document& doc, const std::string& path, Messages& messages, const YesNoQuestion& ask) {
   GetModelState().CurrentProjectPath = path;
-  if (!std::filesystem::is_regular_file(path)) {
-    messages.Error("Cannot read " + path, path);
+  const std::string unreadable = WhyNotReadable(path);
+  if (!unreadable.empty()) {
+    messages.Error(UnreadableText(path, unreadable), path);
     return false;
   }
   // What saves killed before this open left beside the project goes now; a file
@@ -168,10 +209,26 @@ bool LoadProject(Document& doc, const std::string& path, Messages& messages, con
   ProjectSections read;
   std::string text;
   // A file that is no project (empty, binary, no section the reader knows) changes
-  // nothing. Its [MAIN] keys, had it any, would have been taken: it has none.
-  if (ReadWholeTextFile(text, path)) ReadProjectText(text, doc, read);
+  // nothing. Its [MAIN] keys, had it any, would have been taken: it has none. One
+  // beyond the reader's bounds gives its [MAIN] keys back.
+  const BoardSettings settingsBefore = doc.Settings;
+  const WindowSettings windowBefore = doc.Window;
+  if (!ReadWholeTextFile(text, path)) {
+    messages.Error(UnreadableText(path, std::strerror(errno)), path);
+    return false;
+  }
+  ReadProjectText(text, doc, read);
+  std::string().swap(text);
+  if (!read.overLimit.empty()) {
+    doc.Settings = settingsBefore;
+    doc.Window = windowBefore;
+    messages.Error(UnreadableText(path, read.overLimit), path);
+    return false;
+  }
   if (read.knownSections == 0) {
-    messages.Error("Cannot read " + path, path);
+    doc.Settings = settingsBefore;
+    doc.Window = windowBefore;
+    messages.Error(UnreadableText(path, TranslateText("$PROJECTNOSECTION")), path);
     return false;
   }
   TellDamage(path, read, messages);

@@ -1,9 +1,11 @@
 #include "model/project_file.h"
 
+#include "model/host.h"
 #include "model/object_factory.h"
 #include "model/project_check.h"
 #include "model/project_line.h"
 #include "model/property_io.h"
+#include "model/read_limits.h"
 #include "model/section_wholeness.h"
 #include "model/text_file.h"
 
@@ -107,16 +109,26 @@ class SectionTarget {
   bool inObjectSection_ = false;
 };
 
-void ReadLine(std::string_view piece, bool& inSection, SectionTarget& target, ProjectChecker& checker) {
+// Reads one line; counts it as a section or a key line.
+void ReadLine(std::string_view piece, bool& inSection, SectionTarget& target, ProjectChecker& checker,
+              ProjectSections& out) {
   const ProjectLine line = SplitProjectLine(piece);
   if (line.key.empty()) return;
   checker.Line(line);
   if (line.key[0] == '[') {
     inSection = true;
+    ++out.sectionsRead;
     target.Begin(line.key);
   } else if (inSection) {
+    ++out.keyLinesRead;
     target.Assign(line);
   }
+}
+
+// Whether a line ends at `at`: a line feed, or a carriage return that no line feed
+// follows (files whose lines end in CR alone).
+bool EndsLine(const std::string& text, std::size_t at) {
+  return text[at] == '\n' || (text[at] == '\r' && (at + 1 == text.size() || text[at + 1] != '\n'));
 }
 
 }  // namespace
@@ -126,16 +138,34 @@ void ReadProjectText(const std::string& text, Document& doc, ProjectSections& ou
   // The wholeness check looks at the lines as they are split for reading.
   ProjectChecker checker;
   bool inSection = false;  // lines before the first section are ignored
+  // A text of far too many sections is refused before any object is made of it (the
+  // count below still catches sections that do not start their lines).
+  std::size_t headers = 0;
+  for (std::size_t at = text.find('['); at != std::string::npos; at = text.find('[', at + 1))
+    if (at == 0 || text[at - 1] == '\n' || text[at - 1] == '\r') ++headers;
+  if (headers > kMaxProjectSections) {
+    out.overLimit = FillPlaceholders(TranslateText("$PROJECTTOOMANYSECTIONS"), {std::to_string(kMaxProjectSections)});
+    out.check = checker.Finish();
+    return;
+  }
   std::size_t start = 0;
   while (start < text.size()) {
-    // One line with its line feed, or the longest piece of it the reader takes.
+    // One line with its line end, or the longest piece of it the reader takes.
     std::size_t end = start, chars = 0;
     while (end < text.size()) {
       if (StartsCharacter(text[end]) && ++chars > kMaxLineChars) break;
-      if (text[end++] == '\n') break;
+      if (EndsLine(text, end++)) break;
     }
-    ReadLine(std::string_view(text).substr(start, end - start), inSection, target, checker);
+    ReadLine(std::string_view(text).substr(start, end - start), inSection, target, checker, out);
     start = end;
+    if (out.sectionsRead > kMaxProjectSections) {
+      out.overLimit = FillPlaceholders(TranslateText("$PROJECTTOOMANYSECTIONS"), {std::to_string(kMaxProjectSections)});
+      break;
+    }
+    if (out.keyLinesRead > kMaxProjectKeyLines) {
+      out.overLimit = FillPlaceholders(TranslateText("$PROJECTTOOMANYKEYS"), {std::to_string(kMaxProjectKeyLines)});
+      break;
+    }
   }
   // A last line that lost only its line feed lost nothing.
   target.EndOfText(text.empty() || text.back() == '\n' || text.back() == '\r');

@@ -102,7 +102,14 @@ bool WriteProjectBytes(const Document& doc, const std::string& path, const std::
   }
   if (!file.Commit()) {
     LogMessage(path + ": " + file.Error() + "; the file that was there is unchanged");
-    messages.Error("Cannot write " + path + (file.ReadOnly() ? ": the file is read-only" : ""), path);
+    if (file.Collided()) {
+      messages.Error(FillPlaceholders(TranslateText("$SAVECOLLIDED"), {path}), path);
+      return false;
+    }
+    const std::string why = file.ReadOnly()  ? ": the file is read-only"
+                            : file.NoSpace() ? ": " + TranslateText("$NOSPACELEFT")
+                                             : std::string();
+    messages.Error("Cannot write " + path + why, path);
     return false;
   }
   // Saves of this project that a killed program left unfinished are of no use now.

@@ -1,5 +1,6 @@
 #include "run/run_driver.h"
 
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -29,6 +30,11 @@
 #include "solver/solver_entry.h"
 
 namespace {
+
+// What one pass writes into the work folder: its result file holds about 100 bytes a
+// cell, the list, heat-path and project files some more.
+constexpr double kWorkFileBytesPerCell = 128;
+constexpr double kWorkFilesMinimumBytes = 1 << 20;
 
 // What the solver calls back into during a run: its progress texts go to the run log
 // and the warm start keeps and supplies temperature fields.
@@ -123,6 +129,21 @@ std::string UnwritableFolderReason(std::string folder) {
   if (!std::filesystem::is_directory(folder, error)) return std::strerror(ENOTDIR);
   if (access(folder.c_str(), W_OK | X_OK) != 0) return std::strerror(errno);
   return {};
+}
+
+// Why the work folder cannot hold the files of a calculation of `cells` cells: its
+// disk has less room than they take (their result files hold some reals per cell),
+// found before the solve rather than after it. Empty when there is room or the system
+// does not say.
+std::string FullFolderReason(const std::string& folder, double cells) {
+  struct statvfs disk {};
+  if (statvfs(folder.c_str(), &disk) != 0) return {};
+  const double free = static_cast<double>(disk.f_bavail) * static_cast<double>(disk.f_frsize);
+  const double needed = kWorkFilesMinimumBytes + cells * kWorkFileBytesPerCell;
+  if (free >= needed) return {};
+  return FillPlaceholders(TranslateText("$WORKFOLDERFULL"),
+                          {std::to_string(static_cast<long long>(free / 1048576)),
+                           std::to_string(static_cast<long long>(needed / 1048576) + 1)});
 }
 
 void RemoveQuietly(const std::string& path) {
@@ -230,6 +251,13 @@ RunStatus RunPasses(Document& doc, const RunOptions& options, HeatPathResults& h
     if (!SolverPathFits(files.lst, said) || !SolverPathFits(files.hpt, said) || !SolverPathFits(files.pcb, said) ||
         !WriteSolverInput(doc, files.s, SolverInputOptions{pass, calcNum, false, options.Language}, said)) {
       status = RunStatus::Refused;
+      break;
+    }
+    const double cells = static_cast<double>(doc.MeshX.size()) * static_cast<double>(doc.MeshY.size()) *
+                         static_cast<double>(doc.MeshZ.size());
+    if (const std::string why = FullFolderReason(folder, cells); !why.empty()) {
+      said.Error(FillPlaceholders(TranslateText("$RUNWORKFOLDERUNUSABLE"), {folder, why}));
+      status = RunStatus::NotRun;
       break;
     }
     LogMessage("*Start Remove Files", 2);

@@ -23,7 +23,9 @@ const char* Env(const char* name) {
 fs::path UserConfigFolder() {
   if (const char* xdg = Env("XDG_CONFIG_HOME"); xdg && xdg[0] == '/') return xdg;
   if (const char* home = Env("HOME")) return fs::path(home) / ".config";
-  return fs::temp_directory_path() / ".config";
+  std::error_code error;
+  const fs::path temporary = fs::temp_directory_path(error);
+  return (error ? fs::path("/tmp") : temporary) / ".config";
 }
 
 fs::path ExecutablePath() {

@@ -1,5 +1,7 @@
 #include "solver/result_file.h"
 
+#include <cerrno>
+
 #include "solver/context.h"
 #include "solver/messages.h"
 
@@ -18,6 +20,10 @@ void SolverResultFile::Finish() {
 }
 
 void SolverResultFile::Fail() {
+  // A full disk is the usual cause, and the one the user can mend: it is named.
+  const bool full = errno == ENOSPC || errno == EDQUOT;
   writer_.Discard();
-  StopWithMessage(ctx_, kResultFileStop, {MessageStart("FE950") + "RESULT FILE CANNOT BE WRITTEN (" + path_ + ")"});
+  StopWithMessage(ctx_, kResultFileStop,
+                  {MessageStart("FE950") + "RESULT FILE CANNOT BE WRITTEN (" + path_ + ")" +
+                   (full ? ": NO SPACE LEFT ON THE DISK" : "")});
 }

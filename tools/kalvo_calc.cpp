@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tools/guarded_main.h"
 #include "shell/language_table.h"
 #include "import/obj_gerber.h"
 #include "model/document.h"
@@ -29,7 +30,8 @@ std::string WorkFolderFor(int argc, char** argv) {
     fs::create_directories(argv[2], error);
     return fs::is_directory(argv[2], error) ? fs::path(argv[2]).string() : std::string();
   }
-  std::string pattern = (fs::temp_directory_path() / "kalvo-calc-XXXXXX").string();
+  std::error_code error;
+  std::string pattern = (fs::temp_directory_path(error) / "kalvo-calc-XXXXXX").string();
   return mkdtemp(pattern.data()) ? pattern : std::string();
 }
 
@@ -44,7 +46,7 @@ std::string Shown(const char* format, double value, bool temperature) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int Run(int argc, char** argv) {
   if (argc < 2 || argc > 3) {
     std::fprintf(stderr, "usage: kalvo_calc PROJECT [WORK_FOLDER]\n");
     return 2;
@@ -82,18 +84,22 @@ int main(int argc, char** argv) {
   std::fputs(ConsoleText(outcome.Said).c_str(), stderr);
   const bool solved = outcome.Solved();
   if (doc.MeshX.size() > 1 && doc.MeshY.size() > 1 && doc.MeshZ.size() > 1)
-    std::printf("%s: %zu x %zu x %zu cells\n", doc.Settings.Title.c_str(), doc.MeshX.size() - 1, doc.MeshY.size() - 1,
-                doc.MeshZ.size() - 1);
+    std::printf("%s: %zu x %zu x %zu cells\n", ShownOnTerminal(doc.Settings.Title).c_str(), doc.MeshX.size() - 1,
+                doc.MeshY.size() - 1, doc.MeshZ.size() - 1);
   if (!solved) return 1;
   std::printf("%-24s %12s %12s %12s\n", "component", "heat [W]", "Tmax [C]", "Tmean [C]");
   for (const auto& layer : doc.Layers) {
     for (const auto& object : layer->Objects) {
       if (!object->HasTag(tags::kPart)) continue;
-      std::printf("%-24s %12s %12s %12s\n", object->LongName.c_str(),
+      std::printf("%-24s %12s %12s %12s\n", ShownOnTerminal(object->LongName).c_str(),
                   Shown("%.4g", object->ResultHeatSource, false).c_str(),
                   Shown("%.4f", object->ResultTmax, true).c_str(), Shown("%.4f", object->ResultTave, true).c_str());
     }
   }
   std::printf("result files in %s\n", doc.WorkFolder.c_str());
   return 0;
+}
+
+int main(int argc, char** argv) {
+  return GuardedMain("kalvo_calc", [&] { return Run(argc, argv); });
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/guarded_main.h"
 #include "import/gbf_records.h"
 #include "import/gerber_import.h"
 #include "model/number_format.h"
@@ -39,7 +40,7 @@ int Said(bool converted, const Messages& messages) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int Run(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   Messages messages;
   if (args.size() == 3 && args[0] == "gerber") return Said(ConvertGerberToGbf(args[1], args[2], messages), messages);
@@ -48,4 +49,8 @@ int main(int argc, char** argv) {
     return Said(ConvertDrillToGbf(args[1], args[2], static_cast<int>(digits), messages), messages);
   if (args.size() == 2 && args[0] == "dump") return Dump(args[1]);
   return Usage();
+}
+
+int main(int argc, char** argv) {
+  return GuardedMain("kalvo_gbf", [&] { return Run(argc, argv); });
 }

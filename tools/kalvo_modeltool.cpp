@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/guarded_main.h"
 #include "import/obj_gerber.h"
 #include "model/document.h"
 #include "model/project_file.h"
@@ -128,7 +129,8 @@ bool KeepsEveryValue(const std::string& in, const std::string& out) {
 class WorkFolder {
  public:
   WorkFolder() {
-    std::string pattern = (fs::temp_directory_path() / "kalvo-modeltool-XXXXXX").string();
+    std::error_code error;
+    std::string pattern = (fs::temp_directory_path(error) / "kalvo-modeltool-XXXXXX").string();
     if (mkdtemp(pattern.data())) path_ = pattern;
   }
   ~WorkFolder() {
@@ -143,7 +145,7 @@ class WorkFolder {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int Run(int argc, char** argv) {
   if (argc < 3) return Usage();
   const bool dump = std::strcmp(argv[1], "dump") == 0 && argc == 3;
   const bool roundtrip = std::strcmp(argv[1], "roundtrip") == 0 && argc == 4;
@@ -165,4 +167,8 @@ int main(int argc, char** argv) {
   std::fputs(ConsoleText(messages).c_str(), stderr);
   if (!saved) return 1;
   return KeepsEveryValue(argv[2], argv[3]) ? 0 : 1;
+}
+
+int main(int argc, char** argv) {
+  return GuardedMain("kalvo_modeltool", [&] { return Run(argc, argv); });
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "gui/app/msg_pane.h"
+#include "model/terminal_text.h"
 
 MsgAnswer GuiHost::MessageBox(const std::string& text, const std::string& caption, MsgButtons buttons) {
   if (batchMode_) {
@@ -29,7 +30,7 @@ MsgAnswer GuiHost::MessageBox(const std::string& text, const std::string& captio
 
 void GuiHost::Log(int mode, const std::string& line) {
   ShellHost::Log(mode, line);
-  if (batchMode_ && mode != 2) std::fprintf(stderr, "%s\n", line.c_str());
+  if (batchMode_ && mode != 2) std::fprintf(stderr, "%s\n", ShownOnTerminal(line).c_str());
 }
 
 void GuiHost::SetMessagePane(CWndMsg* pane) {

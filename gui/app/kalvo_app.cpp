@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 #include <wx/display.h>
+#include <wx/evtloop.h>
 #include <wx/log.h>
 #include <wx/utils.h>
 
@@ -23,6 +24,7 @@
 #include "import/obj_gerber.h"
 #include "draw/obj_gerber_draw.h"
 #include "model/host.h"
+#include "model/terminal_text.h"
 #include "gui/app/batch_command_line.h"
 #include "gui/view/gl_view.h"
 #include "gui/widgets/message_boxes.h"
@@ -45,6 +47,27 @@ std::string DriverPreloadNote() {
 
 KalvoApp& theApp() { return *g_theApp; }
 
+namespace {
+
+std::vector<std::string>& RawArguments() {
+  static std::vector<std::string> raw;
+  return raw;
+}
+
+}  // namespace
+
+void KeepRawArguments(int argc, char** argv) { RawArguments().assign(argv, argv + argc); }
+
+std::vector<std::string> ProgramArguments(const std::vector<std::string>& converted) {
+  const std::vector<std::string>& raw = RawArguments();
+  if (raw.empty() || raw.size() == converted.size()) return raw.empty() ? converted : raw;
+  // The toolkit dropped arguments: those it cannot convert (taken here as they are),
+  // or its own options ("--display" and the like, which the program does not read).
+  for (std::size_t i = 1; i < raw.size(); ++i)
+    if (raw[i].rfind("--", 0) == 0) return converted;
+  return raw;
+}
+
 KalvoApp::KalvoApp()
     : showAgreement([](bool readOnly, int language) { return ShowEndUserAgreement(nullptr, readOnly, language); }) {
   g_theApp = this;
@@ -59,7 +82,11 @@ StartupInputs KalvoApp::ProcessInputs() {
   StartupInputs in;
   in.exePath = ExecutablePath();
   in.configFolder = UserConfigFolder();
-  in.tempFolder = std::filesystem::temp_directory_path();
+  // A temporary folder the system cannot name (TMPDIR naming no folder) leaves the
+  // usual one.
+  std::error_code error;
+  in.tempFolder = std::filesystem::temp_directory_path(error);
+  if (error) in.tempFolder = "/tmp";
   in.userName = wxGetUserId().utf8_string();
   in.systemLanguageId = SystemLanguageId();
   return in;
@@ -155,23 +182,51 @@ bool KalvoApp::InitInstance(const std::vector<std::string>& args, const StartupI
   return true;
 }
 
-bool KalvoWxApp::OnExceptionInMainLoop() {
+namespace {
+
+// What a fault nobody foresaw says: the reason the library gave, in the user's words.
+std::string UnforeseenFaultText(int language) {
   try {
     throw;
   } catch (const std::bad_alloc&) {
-    const int language = app_ ? app_->state().UILanguage : 0;
-    ShowMessageBox(GetHost().TranslateText("$NOMEMCOMMAND", language));
-
-    return true;
+    return GetHost().TranslateText("$NOMEMCOMMAND", language);
+  } catch (const std::exception& e) {
+    return FillPlaceholders(GetHost().TranslateText("$UNFORESEENFAULT", language), {e.what()});
   } catch (...) {
-    return wxApp::OnExceptionInMainLoop();
+    return FillPlaceholders(GetHost().TranslateText("$UNFORESEENFAULT", language), {"?"});
   }
+}
+
+}  // namespace
+
+bool KalvoWxApp::OnExceptionInMainLoop() {
+  const int language = app_ ? app_->state().UILanguage : 0;
+  const std::string text = UnforeseenFaultText(language);
+  // A batch run has nobody to answer a box: it says why on standard error and ends
+  // with the failure status. The window tells the user and goes on with the board.
+  if (app_ && app_->batchMode()) {
+    std::fprintf(stderr, "KALVO: %s\n", ShownOnTerminal(text).c_str());
+    if (wxEventLoopBase* loop = GetMainLoop()) loop->ScheduleExit(kBatchFailed);
+    else ExitMainLoop();
+    return true;
+  }
+  ShowMessageBox(text);
+  return true;
+}
+
+void KalvoWxApp::OnUnhandledException() {
+  const int language = app_ ? app_->state().UILanguage : 0;
+  std::fprintf(stderr, "KALVO: %s\n", ShownOnTerminal(UnforeseenFaultText(language)).c_str());
+  // The toolkit would end with a status of its own; a failed run ends with the usual one.
+  std::fflush(nullptr);
+  std::_Exit(kBatchFailed);
 }
 
 bool KalvoWxApp::OnInit() {
   wxInitAllImageHandlers();
   std::vector<std::string> args;
   for (int i = 0; i < argc; ++i) args.push_back(argv[i].utf8_string());
+  args = ProgramArguments(args);
   app_ = std::make_unique<KalvoApp>();
   if (app_->InitInstance(args, KalvoApp::ProcessInputs(), ConfigStore(ConfigStore::DefaultPath()))) return true;
   // A start that ended with a status of its own still leaves through OnRun, which

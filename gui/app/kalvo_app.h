@@ -37,6 +37,8 @@ class KalvoApp {
 
   // The exit status of a start that ended the program at once (0: none or declined).
   int exitStatus() const { return exitStatus_; }
+  // Whether a batch run is under way (nobody answers a box).
+  bool batchMode() const { return host_ && host_->batchMode(); }
 
   // Shows the end-user agreement (read-only or not, in a language); true on OK.
   std::function<bool(bool readOnly, int language)> showAgreement;
@@ -53,15 +55,23 @@ class KalvoApp {
 // The one application object of the process (set by its constructor).
 KalvoApp& theApp();
 
+// The command line as the system gave it to main, kept before the toolkit sees it.
+void KeepRawArguments(int argc, char** argv);
+// The arguments as bytes: file names in any encoding the file system holds. The
+// toolkit's converted ones when the toolkit took options of its own off the line.
+std::vector<std::string> ProgramArguments(const std::vector<std::string>& converted);
+
 // The wxWidgets application: owns the application object and runs its start-up.
 class KalvoWxApp : public wxApp {
  public:
   bool OnInit() override;
   int OnRun() override;
   int OnExit() override;
-  // Memory that ran out in a command says so and the program goes on with the board
-  // as it was; any other exception ends the program as before.
+  // A fault nobody foresaw (memory that ran out, a library's exception) says so: the
+  // window goes on with the board as it was, a batch run ends with the failure status.
   bool OnExceptionInMainLoop() override;
+  // One thrown before the main loop runs is said on standard error.
+  void OnUnhandledException() override;
 
  private:
   std::unique_ptr<KalvoApp> app_;

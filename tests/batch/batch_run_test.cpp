@@ -432,3 +432,29 @@ TEST_F(BatchRun, AWorkFolderThatCannotBeMadeIsSaidOnce) {
   EXPECT_EQ(said, 1) << run.errors;
   EXPECT_NE(run.errors.find("Not a directory"), std::string::npos) << run.errors;
 }
+
+// File names are taken as bytes: a project whose name is not UTF-8 is opened, not
+// dropped. A path that cannot be examined ends with its reason and status 1, and a
+// title holding terminal escape sequences reaches standard error with them shown.
+TEST_F(BatchRun, OddPathsAndTitlesAreTakenAsTheyAre) {
+  const std::string project = TempDir::Read(KALVO_SOURCE_DIR "/examples/one_part.kalvo");
+  const fs::path latin1 = dir_.Write("caf\xe9 board.kalvo", project);
+  RunResult run = Run({"/file", latin1.string(), "/bmp", "latin1.bmp", "/close"}, 120);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_TRUE(fs::exists(dir_ / "latin1.bmp")) << run.errors;
+
+  fs::create_symlink(dir_ / "loop_b.kalvo", dir_ / "loop_a.kalvo");
+  fs::create_symlink(dir_ / "loop_a.kalvo", dir_ / "loop_b.kalvo");
+  run = Run({"/file", (dir_ / "loop_a.kalvo").string(), "/bmp", "loop.bmp", "/close"}, 120);
+  EXPECT_EQ(run.status, 1) << run.errors;
+  EXPECT_NE(run.errors.find("Too many levels of symbolic links"), std::string::npos) << run.errors;
+
+  std::string escaped = project;
+  const std::size_t title = escaped.find("Title");
+  const std::size_t value = escaped.find('=', title) + 1, end = escaped.find('\r', title);
+  escaped.replace(value, end - value, "  \x1b]0;taken\x07\x1b[2J ");
+  const fs::path titled = dir_.Write("titled.kalvo", escaped);
+  run = Run({"/file", titled.string(), "/bmp", "titled.bmp", "/close"}, 120);
+  EXPECT_EQ(run.errors.find('\x1b'), std::string::npos) << run.errors;
+  EXPECT_EQ(run.errors.find('\x07'), std::string::npos) << run.errors;
+}

@@ -77,7 +77,36 @@ TEST(ArtworkSection, UnknownKeysAndBadNumbersChangeNothingHarmful) {
       art);
   EXPECT_EQ(art.HoleF, 0);
   EXPECT_EQ(art.LineWidth, 2.5);
-  EXPECT_EQ(art.IdfHoleX.size(), 1000000u);  // the bound on holes from a file
+  EXPECT_TRUE(art.IdfHoleX.empty());  // a count alone makes no holes of nothing
+}
+
+// A hole count far beyond any board, or one the section does not fill, takes the
+// holes the section lists and says so; it never makes holes of nothing.
+TEST(ArtworkSection, AnIdfHoleCountIsBoundedAndTold) {
+  RecordingHost host;
+  TempDir dir;
+  auto doc = ArtworkBoardDoc(50, 50, dir.path().string() + "/");
+  const struct {
+    const char* count;
+    const char* told;
+  } cases[] = {{"2147483647", "$IDFHOLESTOOMANY"}, {"5", "$IDFHOLESMISSING"}, {"2", nullptr}};
+  for (const auto& c : cases) {
+    CObjGerber read(nullptr, 1);
+    ReadSection(std::string("        OrgPath = <IDF>\n        IdfHoleNum = ") + c.count +
+                    "\n        IdfHoleX_1 = 10\n        IdfHoleY_1 = 10\n        IdfHoleD_1 = 1\n"
+                    "        IdfHoleX_2 = 20\n        IdfHoleY_2 = 30\n        IdfHoleD_2 = 0.6\n",
+                read);
+    Messages said;
+    read.LoadDrill(*doc, read.OrgPath, said);
+    EXPECT_EQ(read.IdfHoleX.size(), 2u) << c.count;
+    EXPECT_EQ(read.PrimX.size(), 2u) << c.count;
+    if (!c.told) {
+      EXPECT_TRUE(said.empty()) << c.count;
+      continue;
+    }
+    ASSERT_EQ(said.size(), 1u) << c.count;
+    EXPECT_NE(said[0].text.find(c.told), std::string::npos) << said[0].text;
+  }
 }
 
 TEST(ArtworkSection, IdfHolesAreKeptWithTheSection) {

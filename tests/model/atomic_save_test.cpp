@@ -130,15 +130,22 @@ TEST(AtomicSave, AReadOnlyFileIsRefused) {
   EXPECT_TRUE(SaveProject(doc, path.string(), said));
 }
 
-// What killed saves of a project left beside it goes at its next save; files of other
-// projects and files only like the temporary names stay.
+// What killed saves of a project left beside it goes at its next save: those of a
+// process that is gone, and old ones of an earlier version (no process number). A save
+// another process is making keeps its file, as do files of other projects and files
+// only like the temporary names.
 TEST(AtomicSave, LeftoversOfKilledSavesGoAtTheNextSave) {
   RecordingHost host;
   TempDir dir;
   const fs::path path = dir / "board.kalvo";
-  for (const char* name : {"board.kalvo.saving-a1B2c3", "board.kalvo.saving-ZZZZZZ"}) dir.Write(name, "half");
-  const std::vector<std::string> kept = {"other.kalvo.saving-a1B2c3", "board.kalvo.saving-abc",
-                                         "board.kalvo.saving-abcdefg", "board.kalvo.saving-a1B2c3.txt"};
+  const auto hourAgo = fs::file_time_type::clock::now() - std::chrono::hours(2);
+  for (const char* name : {"board.kalvo.saving-a1B2c3", "board.kalvo.saving-ZZZZZZ"})
+    fs::last_write_time(dir.Write(name, "half"), hourAgo);
+  dir.Write("board.kalvo.saving-2147483646-a1B2c3", "half, of a process that is gone");
+  const std::string live = "board.kalvo.saving-" + std::to_string(getppid()) + "-q1W2e3";
+  const std::vector<std::string> kept = {"other.kalvo.saving-a1B2c3",  "board.kalvo.saving-abc",
+                                         "board.kalvo.saving-abcdefg", "board.kalvo.saving-a1B2c3.txt",
+                                         "board.kalvo.saving-NOWnow",  live};
   for (const std::string& name : kept) dir.Write(name, "not ours");
   fs::create_directory(dir / "board.kalvo.saving-folder");
   Document doc;
@@ -171,6 +178,60 @@ TEST(AtomicSave, LeftoversOfKilledSavesGoWhenTheProjectIsOpened) {
   std::vector<std::string> left = Leftovers(dir.path(), path);
   std::sort(left.begin(), left.end());
   EXPECT_EQ(left, (std::vector<std::string>{"board.kalvo.saving-NOWnow", "other.kalvo.saving-a1B2c3"}));
+}
+
+// Two saves of one file at once each write their own temporary file; the one that
+// finishes second finds the file replaced meanwhile, leaves it and says so.
+TEST(AtomicSave, TwoSavesAtOnceKeepTheirOwnFilesAndTheSecondGivesWay) {
+  TempDir dir;
+  const fs::path path = dir.Write("board.kalvo", "old");
+  {
+    AtomicFile first(path), second(path);
+    ASSERT_TRUE(first.get() && second.get());
+    EXPECT_TRUE(first.Write("first save"));
+    EXPECT_TRUE(second.Write("second save"));
+    EXPECT_TRUE(second.Commit()) << second.Error();
+    EXPECT_FALSE(first.Commit());
+    EXPECT_TRUE(first.Collided());
+    EXPECT_NE(first.Error().find("another save of the same file"), std::string::npos) << first.Error();
+  }
+  EXPECT_EQ(TempDir::Read(path), "second save");
+  EXPECT_TRUE(Leftovers(dir.path(), path).empty());
+}
+
+// Two processes saving the same project at once: none fails for want of its own
+// temporary file, and one that gives way says that another save ran.
+TEST(AtomicSave, TwoProcessesSavingOneProjectNeverLoseTheirTemporaryFile) {
+  TempDir dir;
+  const fs::path path = dir / "board.kalvo";
+  Document doc;
+  BuildLargeBoard(doc, 300);
+  ASSERT_TRUE(SaveProjectFile(doc, path.string()));
+  std::vector<pid_t> children;
+  for (int c = 0; c < 2; ++c) {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      RecordingHost host;
+      int status = 0;
+      for (int i = 0; i < 10; ++i) {
+        Messages messages;
+        if (SaveProject(doc, path.string(), messages)) continue;
+        const std::string text = messages.empty() ? std::string() : messages[0].text;
+        if (text.find("$SAVECOLLIDED") == std::string::npos) status = 1;
+      }
+      _exit(status);
+    }
+    children.push_back(pid);
+  }
+  for (const pid_t pid : children) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed for another reason";
+  }
+  EXPECT_TRUE(Leftovers(dir.path(), path).empty());
+  Document loaded;
+  EXPECT_TRUE(LoadProjectFile(loaded, path.string()));
 }
 
 TEST(AtomicSave, ReplacesThroughLinksAndKeepsPermissions) {

@@ -97,7 +97,9 @@ TEST_F(DamagedProject, EveryCutOfAProjectIsToldOrLosesNothing) {
     const bool loaded = LoadBytes(doc, bytes.substr(0, c.length));
     ASSERT_EQ(loaded, c.loads);
     if (!loaded) {
-      EXPECT_EQ(said.Texts(), std::vector<std::string>{"Cannot read " + (dir / "damaged.kalvo").string()});
+      EXPECT_EQ(said.Texts(), std::vector<std::string>{"Cannot read " + (dir / "damaged.kalvo").string() +
+                                                       ": it holds no section of a project ([MAIN], [LAYER], "
+                                                       "[PART] and the like)."});
       EXPECT_EQ(doc.Settings.Title, "before");
       continue;
     }

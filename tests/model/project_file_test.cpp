@@ -123,7 +123,7 @@ TEST_F(ProjectTest, ReportsFilesItCannotReadOrWriteAndKeepsTheModel) {
   EXPECT_FALSE(Load(doc, missing));
   ASSERT_EQ(said.size(), 1u);
   EXPECT_EQ(said[0].kind, MessageKind::Error);
-  EXPECT_EQ(said[0].text, "Cannot read " + missing);
+  EXPECT_EQ(said[0].text, "$PROJECTUNREADABLE");  // with the path and the system's reason
   EXPECT_EQ(said[0].where, missing);
   EXPECT_EQ(doc.LayerCount(), 3);
   EXPECT_EQ(doc.Settings.Title, "board one");
@@ -462,7 +462,7 @@ TEST_F(ProjectTest, AFileThatIsNoProjectIsRefusedAndChangesNothing) {
   for (const auto& f : files) {
     const std::string path = dir.Write(f.name, f.bytes).string();
     EXPECT_FALSE(Load(doc, path)) << f.name;
-    EXPECT_EQ(said.Texts().back(), "Cannot read " + path);
+    EXPECT_EQ(said.Texts().back(), "$PROJECTUNREADABLE");
     EXPECT_EQ(doc.LayerCount(), 3) << f.name;
     EXPECT_EQ(doc.Settings.Title, "board one");
   }

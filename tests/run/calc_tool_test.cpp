@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -187,4 +188,43 @@ TEST(CalcTool, AComponentWithoutACellIsPrintedWithoutAResult) {
   EXPECT_NE(lines.find("no result"), std::string::npos) << lines;
   EXPECT_EQ(lines.find("e+"), std::string::npos) << lines;
   EXPECT_EQ(lines.find("00000000"), std::string::npos) << lines;
+}
+
+// A work folder on a disk without room for a pass's files is named before the solve,
+// not after seconds of solving with a result file that cannot be written.
+TEST(CalcTool, AFullWorkFolderIsFoundBeforeTheSolve) {
+  TempDir dir;
+  const fs::path disk = dir / "small disk";
+  fs::create_directories(disk);
+  const std::string mount = "mount -t tmpfs -o size=1m tmpfs '" + disk.string() + "' 2>/dev/null";
+  if (std::system(mount.c_str()) != 0) GTEST_SKIP() << "no small disk can be mounted here (not root)";
+  ToolRun run = Start(dir, "full", {KALVO_SOURCE_DIR "/examples/four_layer.kalvo", (disk / "work").string()});
+  Wait(run);
+  const std::string errors = TempDir::Read(run.err);
+  std::system(("umount '" + disk.string() + "'").c_str());
+  EXPECT_EQ(run.status, 1) << errors;
+  EXPECT_NE(errors.find("no space left on the disk"), std::string::npos) << errors;
+  EXPECT_EQ(errors.find("FE950"), std::string::npos) << errors;
+}
+
+// Paths the system cannot examine and faults of the tool end with a message and
+// status 1, never an abort.
+TEST(CalcTool, APathThatCannotBeExaminedEndsWithItsReason) {
+  TempDir dir;
+  fs::create_symlink(dir / "loop_b.kalvo", dir / "loop_a.kalvo");
+  fs::create_symlink(dir / "loop_a.kalvo", dir / "loop_b.kalvo");
+  const struct {
+    std::string project;
+    const char* reason;
+  } cases[] = {
+      {(dir / "loop_a.kalvo").string(), "Too many levels of symbolic links"},
+      {(dir / std::string(300, 'n')).string(), "File name too long"},
+  };
+  for (const auto& c : cases) {
+    ToolRun run = Start(dir, "path", {c.project, (dir / "work").string()});
+    Wait(run);
+    const std::string errors = TempDir::Read(run.err);
+    EXPECT_EQ(run.status, 1) << errors;
+    EXPECT_NE(errors.find(c.reason), std::string::npos) << errors;
+  }
 }

@@ -1,0 +1,40 @@
+#pragma once
+// How much of a file from outside the readers take, in one place. Each bound lies far
+// above what a real board needs and far below what would exhaust the memory or keep
+// the user waiting for minutes; a file beyond one is refused or cut, and the message
+// names the bound.
+#include <cstddef>
+
+// ---- project files ----------------------------------------------------------
+// A project of 100,000 parts takes about 150 MB; a file four times larger is no
+// project a person made.
+inline constexpr std::size_t kMaxProjectFileBytes = std::size_t{600} << 20;
+// Sections ([PART], [LAYER], ...): each object costs some kilobytes once loaded, so
+// 300,000 stay within a gigabyte, three times the largest board measured.
+inline constexpr std::size_t kMaxProjectSections = 300000;
+// Key lines of the whole file: every value of 300,000 objects and loops of millions of
+// vertices, read within some seconds.
+inline constexpr std::size_t kMaxProjectKeyLines = 30000000;
+// Holes of IDF hole artwork (IdfHoleNum): as many as drill hits a drill file may give.
+inline constexpr int kMaxIdfHoles = 500000;
+
+// ---- drill (Excellon) files ---------------------------------------------------
+// Hits: a dense board has some tens of thousands; each hole becomes a shape of the
+// drawing file and cells of the grid.
+inline constexpr long long kMaxDrillHits = 500000;
+inline constexpr long long kMaxDrillFileBytes = 64LL << 20;
+
+// ---- Gerber files -------------------------------------------------------------
+// Bytes: a dense copper layer is some tens of megabytes.
+inline constexpr long long kMaxGerberFileBytes = 256LL << 20;
+// Flashes and draws (each command block makes at most one): every one costs about
+// 160 bytes once read and a record of the drawing file, so two million stay below
+// half a gigabyte.
+inline constexpr long long kMaxGerberOperations = 2000000;
+// Aperture numbers (D codes) run from 10 to this.
+inline constexpr int kMaxApertureNumber = 99999;
+
+// ---- drawing (".gbf") files ----------------------------------------------------
+// What a conversion of the largest Gerber or drill file taken writes, with room to
+// spare; a drawing file beyond it is neither written nor read.
+inline constexpr long long kMaxDrawingFileBytes = 512LL << 20;

@@ -1,0 +1,120 @@
+// Gerber files beyond the reader's bounds: reading stops at the bound, keeps what it
+// read and names the bound; a drawing file beyond its bound is neither written nor read.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "import/gbf_records.h"
+#include "import/gerber_import.h"
+#include "import/obj_gerber.h"
+#include "model/document.h"
+#include "model/project_file.h"
+#include "tests/support/recording_host.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+// A Gerber file of `flashes` flashes of a round aperture.
+std::string Flashes(int flashes, bool ended = true) {
+  std::string text = "%FSLAX46Y46*%\n%MOMM*%\n%ADD10C,0.100000*%\nD10*\n";
+  for (int i = 0; i < flashes; ++i) text += "X" + std::to_string(i * 1000) + "Y0D03*\n";
+  return ended ? text + "M02*\n" : text;
+}
+
+bool Told(const Messages& said, const std::string& key) {
+  for (const Message& m : said)
+    if (m.text.find(key) != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace
+
+TEST(ReaderBounds, AGerberFileStopsAtItsBoundsAndSaysSo) {
+  RecordingHost host;
+  const struct {
+    const char* name;
+    std::string text;
+    long long maxBytes, maxOperations;
+    const char* told;  // null: read whole, without a word of a bound
+    int entities;
+  } cases[] = {
+      {"within both", Flashes(20), 1 << 20, 100, nullptr, 20},
+      {"exactly the bytes", Flashes(20), static_cast<long long>(Flashes(20).size()), 100, nullptr, 20},
+      {"too many flashes", Flashes(20), 1 << 20, 8, "$GBRTOOMANY", 7},
+      {"too many bytes", Flashes(200), 1000, 1000, "$GBRTOOLONG", -1},
+  };
+  for (const auto& c : cases) {
+    CGerberImport import;
+    import.maxGerberBytes = c.maxBytes;
+    import.maxGerberOperations = c.maxOperations;
+    std::istringstream in(c.text);
+    ASSERT_TRUE(import.ReadRS274X(in, "board.gtl", 0.000001)) << c.name;
+    const Gm2DDrawing* drawing = import.WiringDrawing();
+    ASSERT_NE(drawing, nullptr) << c.name;
+    if (c.entities >= 0) {
+      EXPECT_EQ(drawing->GetEntityCount(), c.entities) << c.name;
+    }
+    EXPECT_GT(drawing->GetEntityCount(), 0) << c.name << ": what was read is kept";
+    if (c.told) {
+      EXPECT_TRUE(Told(import.messages, c.told)) << c.name;
+      EXPECT_FALSE(Told(import.messages, "$GBRNOEND")) << c.name << ": a cut at a bound is no damaged end";
+    } else {
+      EXPECT_TRUE(import.messages.empty()) << c.name;
+    }
+  }
+}
+
+// A drawing file larger than any conversion writes is not read.
+TEST(ReaderBounds, ADrawingFileBeyondItsBoundIsNotRead) {
+  RecordingHost host;
+  TempDir dir;
+  const std::filesystem::path small = dir / "small.gbf";
+  Messages said;
+  ASSERT_TRUE(ConvertGerberToGbf(dir.Write("board.gtl", Flashes(3)).string(), small.string(), said));
+  std::vector<GbfRecord> records;
+  EXPECT_TRUE(ReadGbfRecords(small.string(), records));
+  EXPECT_FALSE(records.empty());
+  // The same file, grown past the bound by a hole (no bytes written).
+  std::filesystem::resize_file(small, static_cast<std::uintmax_t>(kMaxDrawingFileBytes) + 1);
+  records.clear();
+  EXPECT_FALSE(ReadGbfRecords(small.string(), records));
+  EXPECT_TRUE(records.empty());
+}
+
+// An artwork path that names no file is told as what it is: a device or a folder is
+// no missing file, and a path the system cannot examine gives the system's reason.
+TEST(ReaderBounds, AnArtworkPathThatIsNoFileIsToldAsWhatItIs) {
+  RecordingHost host;
+  InstallArtworkObjects();
+  TempDir dir;
+  std::filesystem::create_directories(dir / "work");
+  std::filesystem::create_symlink(dir / "loop_b", dir / "loop_a");
+  std::filesystem::create_symlink(dir / "loop_a", dir / "loop_b");
+  const std::string project = TempDir::Read(KALVO_SOURCE_DIR "/examples/imported_copper.kalvo");
+  const struct {
+    std::string path;
+    const char* told;
+  } cases[] = {
+      {"/dev/null", "is not a file"},
+      {dir.path().string(), "is not a file"},
+      {(dir / "loop_a").string(), "cannot be examined (Too many levels of symbolic links)"},
+      {(dir / "absent.gbr").string(), "is missing"},
+  };
+  for (const auto& c : cases) {
+    std::string text = project;
+    const std::size_t at = text.find("imported_copper_L1.gbr");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, std::string("imported_copper_L1.gbr").size(), c.path);
+    Document doc;
+    doc.WorkFolder = (dir / "work").string() + "/";
+    Messages said;
+    host.logLines.clear();
+    ASSERT_TRUE(LoadProject(doc, dir.Write("odd.kalvo", text).string(), said)) << c.path;
+    bool told = false;
+    for (const std::string& line : host.logLines)
+      told = told || (line.find(c.path) != std::string::npos && line.find(c.told) != std::string::npos);
+    EXPECT_TRUE(told) << c.path << " " << c.told;
+  }
+}
