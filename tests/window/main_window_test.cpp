@@ -511,6 +511,8 @@ TEST_F(MainWindow, UndoAndRedoInResultModeShowTheRestoredBoardsTemperatures) {
   const ScreenPoint far = view.viewCamera().ModelToScreen(
       cpu->PositionX + cpu->WidthX / 2 + 30, cpu->PositionY + cpu->WidthY / 2, cpu->PositionZ + cpu->WidthZ);
   const wxPoint to = view.ClientToScreen(wxPoint(far.x, far.y));
+  mouse.MouseMove(from);
+  Pump(100ms);
   mouse.MouseDown();
   for (int k = 1; k <= 8; ++k) {
     mouse.MouseMove(from + (to - from) * k / 8);
