@@ -5,14 +5,8 @@
 #include "forms/ui_message.h"
 #include "model/document.h"
 #include "model/messages.h"
-#include "run/mesh_grid.h"
 
 void DialogServices::Commit(ChangeSet changes) { doc_.Changes.Commit(changes); }
-void DialogServices::BuildMeshGrid() {
-  Messages said;
-  ::BuildMeshGrid(doc_, said);
-  if (!said.empty()) ShowMessages(said);
-}
 void DialogServices::ShowMessage(const UiMessage& message) {
   Messages messages;
   messages.Error(message.Text());

@@ -1,7 +1,7 @@
 #pragma once
 // Everything a dialog's logic asks of the rest of the program besides the model
-// itself: commit what it changed, rebuild the grid, show a message, move the board
-// view's camera, lay out the panes.
+// itself: commit what it changed, show a message, move the board view's camera, lay
+// out the panes. The analysis grid follows the commit (shell/calculation_trigger.h).
 //
 // A commit goes on the document's channel, which whoever follows the model listens to,
 // with or without a window; what only a window can do (projection, pane layout) does
@@ -27,8 +27,6 @@ class DialogServices {
   // Commits one user action's changes on the document's channel, which the analysis
   // grid, the undo history, the panes and the board view follow.
   void Commit(ChangeSet changes);
-  // Builds the analysis grid now (run/), what it says shown.
-  virtual void BuildMeshGrid();
   // A message box with the OK button. Without a window the text goes to standard error.
   virtual void ShowMessage(const UiMessage& message);
   // What the model and the readers reported: notes in the message pane, the others in

@@ -252,19 +252,10 @@ void GerberPage::ApplyDrill(const DrillFields& fields, bool autoSize) {
 
 void GerberPage::FinishApply(bool autoSize) {
   if (autoSize) FitBoardToArtwork(doc_, services_);
-  // The grid build renders the coverage of what changed and takes the rates from it.
-  if (doc_.MeshX.empty() && doc_.MeshY.empty()) {
-    services_.BuildMeshGrid();
-    services_.Commit(Change::Display);
-  } else {
-    services_.Commit(Change::Layers | Change::Settings);
-  }
+  // The grid that follows the commit renders the coverage of what changed and takes
+  // the rates from it.
+  services_.Commit(Change::Layers | Change::Settings);
   LogEffectiveConductivity(doc_);
-}
-
-void GerberPage::RenderCoverage() {
-  RefreshArtworkCoverage(doc_);
-  services_.BuildMeshGrid();
 }
 
 std::optional<GerberFieldRefusal> CheckGerberFields(const GerberTypedFields& fields) {

@@ -129,9 +129,6 @@ class GerberPage {
   // rebuilt once, taking the coverage of the artwork that changed.
   void ApplyWiring(const WiringFields& fields, bool autoSize);
   void ApplyDrill(const DrillFields& fields, bool autoSize);
-  // The coverage of every artwork brought up to the board, and the grid built on it:
-  // what the conductivity preview shows.
-  void RenderCoverage();
 
  private:
   // Asks before files of selected rows are replaced; true when none is or Yes.

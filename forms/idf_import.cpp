@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "shell/batch_export.h"
+#include "shell/calculation_trigger.h"
 #include "shell/dropped_files.h"
 #include "forms/form_state.h"
 #include "import/idf_board.h"
@@ -148,7 +149,8 @@ void LoadIdfImport(Document& doc, IdfData& idf) {
   // What the old board's project could not place goes with it.
   doc.ObjectsWithoutLayer.clear();
   doc.KeysNotWhole.clear();
-  doc.Settings.DrawResult = 0;  // the results were those of the board just removed
+  // The results were those of the board just removed.
+  CalculationTrigger::LeaveResultMode(doc);
   TakeIdfIntoBoard(doc, idf);
 }
 

@@ -8,7 +8,6 @@
 #include "library/folder_guard.h"
 #include "model/document.h"
 #include "model/host.h"
-#include "run/mesh_grid.h"
 #include "run/solver_input.h"
 
 namespace fs = std::filesystem;
@@ -96,8 +95,9 @@ RegisterOutcome RegisterLibraryItem(Document& doc, const fs::path& libraryFolder
     replaced = existing;
   }
 
-  // The material entries of the XML are those of the solver input of the board as it is.
-  if (!BuildMeshGrid(doc, messages)) {
+  // The material entries of the XML are those of the solver input of the board as it is,
+  // on the grid the caller had built.
+  if (doc.MeshX.empty() || doc.MeshY.empty()) {
     return Fail(Text(language, "$LIBNOGRID"), messages);
   }
   SolverInputOptions options;

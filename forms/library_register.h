@@ -31,7 +31,9 @@ enum class RegisterOutcome {
 
 // Registers the board's selected objects as the library item `entryName`. An item of
 // that name is replaced only when `ask` answers yes to the question whether to (no
-// `ask`: yes). Why it was refused or failed goes to `messages`.
+// `ask`: yes). Why it was refused or failed goes to `messages`. The board's analysis
+// grid is that of the board as it is (the window asks the calculation trigger for it,
+// shell/calculation_trigger.h); without one the item is not written.
 RegisterOutcome RegisterLibraryItem(Document& doc, const std::filesystem::path& libraryFolder,
                                     const std::string& entryName, Messages& messages, const YesNoQuestion& ask = {});
 

@@ -97,7 +97,7 @@ AnalysisPage1Effect ApplyAnalysisPage1(const AnalysisPage1Fields& fields, Analys
   ReadOfItsKind(fields.syuusoku, &BoardSettings::Syuusoku, settings);
   const double meshBefore = settings.MeshWidth;
   ReadOfItsKind(fields.meshWidth, &BoardSettings::MeshWidth, settings);
-  effect.rebuildGrid = ReallyChanged(meshBefore, settings.MeshWidth, settings.MeshWidth);
+  effect.gridChanged = ReallyChanged(meshBefore, settings.MeshWidth, settings.MeshWidth);
   return effect;
 }
 
@@ -120,7 +120,7 @@ AnalysisPage2Effect ApplyAnalysisPage2(const AnalysisPage2Fields& fields, BoardS
   const double minimumBefore = settings.GridSize3;
   ReadOfItsKind(fields.minimumMesh, &BoardSettings::GridSize3, settings);
   env.GRIP_RATE = fields.prohibitResize ? 0.0 : 1.0;
-  effect.rebuildGrid = ReallyChanged(minimumBefore, settings.GridSize3,
+  effect.gridChanged = ReallyChanged(minimumBefore, settings.GridSize3,
                                      std::fmax(std::fabs(minimumBefore), std::fabs(settings.GridSize3)));
   return effect;
 }
@@ -166,7 +166,11 @@ DisplayPageEffect ApplyDisplayPage(const DisplayPageFields& fields, BoardSetting
   display.PartTempMode = fields.partTempMode;
   display.PartTempKind = fields.partTempKind;
   display.ShowPartHeat = fields.partHeat ? 1 : 0;
-  settings.DrawResult = fields.heatVector ? (settings.DrawResult | 2) : (settings.DrawResult & ~2);
+  // The arrows are a way of showing a result: they never switch result mode on (the
+  // box is off without a result, and the Result command starts without them).
+  if (settings.DrawResult != 0) {
+    settings.DrawResult = fields.heatVector ? (settings.DrawResult | 2) : (settings.DrawResult & ~2);
+  }
   settings.DrawGrid = fields.grid ? 1 : 0;
   settings.DrawMesh = fields.mesh ? 1 : 0;
   settings.DrawColorBar = fields.colorBar ? 1 : 0;

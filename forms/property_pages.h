@@ -45,7 +45,7 @@ struct AnalysisPage1Targets {
   int& calcNum;             // CALC_NUM of the run
 };
 struct AnalysisPage1Effect {
-  bool rebuildGrid = false;  // the mesh width really changed
+  bool gridChanged = false;  // the mesh width really changed
   bool messageWindowChanged = false;
   // Fields to show again with the value in force, with that text.
   std::optional<std::string> calcNumText, digitTempText, digitHeatText;
@@ -59,7 +59,7 @@ struct AnalysisPage2Fields {
   bool prohibitResize = false, alert = false;
 };
 struct AnalysisPage2Effect {
-  bool rebuildGrid = false;  // the minimum mesh size really changed
+  bool gridChanged = false;  // the minimum mesh size really changed
 };
 AnalysisPage2Fields FillAnalysisPage2(const BoardSettings& settings, const EnvSettings& env);
 AnalysisPage2Effect ApplyAnalysisPage2(const AnalysisPage2Fields& fields, BoardSettings& settings, EnvSettings& env);

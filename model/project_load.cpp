@@ -279,11 +279,9 @@ bool LoadProject(Document& doc, const std::string& path, Messages& messages, con
   // not first when a calculation refuses it; nothing of the file is changed.
   TellValuesOutOfKind(doc, messages, path);
   doc.Services().TakeViewSettings(doc);
-  // Automatic recalculation goes with the result display the project brings: an undo
-  // step back into result mode must not show temperatures that later edits leave
-  // stale, and one back into setting mode must not calculate after every edit. The
-  // grid, and in result mode the calculation, follow the commit.
-  doc.AutoRecalc = doc.Settings.DrawResult ? 1 : 0;
+  // The grid, the result mode the project brings (or, for an undo step, the one the
+  // window is in) and in result mode the calculation follow the commit
+  // (shell/calculation_trigger.h).
   doc.Changes.Commit(Change::Project);
   doc.SavedVersion = doc.Changes.Version();
   return true;

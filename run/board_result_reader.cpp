@@ -47,24 +47,63 @@ void ReadFaceFluxes(CBufferedFile& file, std::vector<double>& dest, std::int64_t
   // Sized from the file's dimensions, so first make sure the file can hold them.
   if (count > file.Remaining() / 8) ThrowInconsistent(file, "Flux arrays larger than the file");
   const auto n = static_cast<std::size_t>(count);
-  // Sized once: grown by doubling while read, the three arrays held up to twice their
-  // size at the peak of a calculation.
-  std::vector<double>().swap(dest);
+  // Sized once (grown by doubling while read, an array held up to twice its size); the
+  // y faces reuse what the x faces took.
+  dest.clear();
   dest.reserve(n);
   FldReadReals(file, dest, n);
   dest.resize(n, 0.0);
 }
 
+// The node flux vectors of the face fluxes of one axis (0: x, 1: y): at each node the
+// mean of the faces of that axis of the up to four cells around it that exist, times
+// 0.01. Faces of x are (IM+1) x JM x KM, of y IM x (JM+1) x KM.
+void NodeMeans(const std::vector<double>& faces, int axis, std::int64_t im, std::int64_t jm, std::int64_t km,
+               std::vector<double>& nodes) {
+  nodes.assign(static_cast<std::size_t>((im + 1) * (jm + 1) * (km + 1)), 0.0);
+  std::size_t node = 0;
+  for (std::int64_t k = 0; k <= km; ++k) {
+    for (std::int64_t j = 0; j <= jm; ++j) {
+      for (std::int64_t i = 0; i <= im; ++i, ++node) {
+        double sum = 0.0;
+        int count = 0;
+        for (std::int64_t kk = k - 1; kk <= k; ++kk) {
+          if (kk < 0 || kk >= km) continue;
+          if (axis == 0) {
+            for (std::int64_t jj = j - 1; jj <= j; ++jj) {
+              if (jj < 0 || jj >= jm) continue;
+              sum += faces[static_cast<std::size_t>(i + (im + 1) * (jj + jm * kk))];
+              ++count;
+            }
+          } else {
+            for (std::int64_t ii = i - 1; ii <= i; ++ii) {
+              if (ii < 0 || ii >= im) continue;
+              sum += faces[static_cast<std::size_t>(ii + im * (j + (jm + 1) * kk))];
+              ++count;
+            }
+          }
+        }
+        if (count > 0) nodes[node] = sum / count * 0.01;
+      }
+    }
+  }
+}
+
+// The view draws the node vectors only: the face fluxes are read one axis at a time
+// into one array, turned into node vectors and not kept; those of z are passed over.
 void ReadFlux(CBufferedFile& file, BoardResultRead& read) {
   const auto [im, jm, km] = ReadDimensions(file);
   ResultCellField& f = read.field;
-  ReadFaceFluxes(file, f.FaceFluxX, (im + 1) * jm * km);
-  ReadFaceFluxes(file, f.FaceFluxY, im * (jm + 1) * km);
-  ReadFaceFluxes(file, f.FaceFluxZ, im * jm * (km + 1));
+  std::vector<double> faces;
+  ReadFaceFluxes(file, faces, (im + 1) * jm * km);
+  NodeMeans(faces, 0, im, jm, km, f.NodeFluxX);
+  ReadFaceFluxes(file, faces, im * (jm + 1) * km);
+  NodeMeans(faces, 1, im, jm, km, f.NodeFluxY);
+  std::vector<double>().swap(faces);
+  if (!FldSkipItem(file)) ThrowInconsistent(file, "Flux arrays end early");
   f.FluxCellsX = static_cast<int>(im);
   f.FluxCellsY = static_cast<int>(jm);
   f.FluxCellsZ = static_cast<int>(km);
-  ComputeNodeFluxes(f);
   read.hasFlux = true;
 }
 
@@ -166,37 +205,6 @@ void ReadKeys(CBufferedFile& file, BoardResultRead& read) {
 
 }  // namespace
 
-void ComputeNodeFluxes(ResultCellField& f) {
-  const std::int64_t im = f.FluxCellsX, jm = f.FluxCellsY, km = f.FluxCellsZ;
-  const auto nodes = static_cast<std::size_t>((im + 1) * (jm + 1) * (km + 1));
-  f.NodeFluxX.assign(nodes, 0.0);
-  f.NodeFluxY.assign(nodes, 0.0);
-  std::size_t node = 0;
-  for (std::int64_t k = 0; k <= km; ++k) {
-    for (std::int64_t j = 0; j <= jm; ++j) {
-      for (std::int64_t i = 0; i <= im; ++i, ++node) {
-        double sumX = 0.0, sumY = 0.0;
-        int countX = 0, countY = 0;
-        for (std::int64_t kk = k - 1; kk <= k; ++kk) {
-          if (kk < 0 || kk >= km) continue;
-          for (std::int64_t jj = j - 1; jj <= j; ++jj) {
-            if (jj < 0 || jj >= jm) continue;
-            sumX += f.FaceFluxX[static_cast<std::size_t>(i + (im + 1) * (jj + jm * kk))];
-            ++countX;
-          }
-          for (std::int64_t ii = i - 1; ii <= i; ++ii) {
-            if (ii < 0 || ii >= im) continue;
-            sumY += f.FaceFluxY[static_cast<std::size_t>(ii + im * (j + (jm + 1) * kk))];
-            ++countY;
-          }
-        }
-        if (countX > 0) f.NodeFluxX[node] = sumX / countX * 0.01;
-        if (countY > 0) f.NodeFluxY[node] = sumY / countY * 0.01;
-      }
-    }
-  }
-}
-
 namespace {
 
 // Reads the open file to its end; the field is replaced only by a whole reading.
@@ -225,9 +233,6 @@ ResultReadStatus ReadOpenBoardResult(CBufferedFile& file, ResultCellField& field
     field.FluxCellsX = f.FluxCellsX;
     field.FluxCellsY = f.FluxCellsY;
     field.FluxCellsZ = f.FluxCellsZ;
-    field.FaceFluxX = std::move(f.FaceFluxX);
-    field.FaceFluxY = std::move(f.FaceFluxY);
-    field.FaceFluxZ = std::move(f.FaceFluxZ);
     field.NodeFluxX = std::move(f.NodeFluxX);
     field.NodeFluxY = std::move(f.NodeFluxY);
   }

@@ -1,8 +1,8 @@
 #pragma once
-// Reads the solver's board result file ("BRNC-PCB") into the result grids: the size of
-// the solved grid ("MAT"), the face heat fluxes with the node flux vectors derived from
-// them ("FC_Vector:HFLX") and the surface faces of every part ("ScalarOnParts:TEMP").
-// Every other key is passed over.
+// Reads the solver's board result file ("BRNC-PCB") into the result grids the board view
+// draws: the size of the solved grid ("MAT"), the node flux vectors derived from the
+// face heat fluxes ("FC_Vector:HFLX"; the faces themselves are not kept) and the surface
+// faces of every part ("ScalarOnParts:TEMP"). Every other key is passed over.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -24,7 +24,3 @@ ResultReadStatus ReadBoardResult(const std::filesystem::path& path, ResultCellFi
 // The same of a file's bytes held in memory; `name` stands for the file in messages.
 ResultReadStatus ReadBoardResultBytes(std::string_view bytes, const std::string& name, ResultCellField& field,
                                       Messages& said, int blockSize = kResultReadBlockSize);
-
-// The node flux vectors of the face fluxes: at each node the mean of the x (y) face
-// fluxes of the up to four cells around it that exist, times 0.01.
-void ComputeNodeFluxes(ResultCellField& field);

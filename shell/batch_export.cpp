@@ -12,6 +12,7 @@
 #include "model/document.h"
 #include "model/number_format.h"
 #include "model/property_io.h"
+#include "shell/calculation_trigger.h"
 
 namespace {
 
@@ -91,7 +92,6 @@ BatchPicture PrepareBatchPicture(Document& doc, int number, int& savedDrawGrid) 
   BoardSettings& s = doc.Settings;
   const int last = std::max(doc.LayerCount() - 1, 0);
   BatchPicture picture;
-  doc.AutoRecalc = 0;
   switch (number) {
     case 1:
       picture.pose = StandardTopPose(s.Dialog_LayerDX, s.Dialog_LayerDY);
@@ -102,10 +102,11 @@ BatchPicture PrepareBatchPicture(Document& doc, int number, int& savedDrawGrid) 
       savedDrawGrid = s.DrawGrid;
       s.DrawGrid = 0;
       // The upper pictures show the model, even of a project saved in result display.
-      s.DrawResult = 0;
+      CalculationTrigger::LeaveResultMode(doc);
       s.CurLayer = 0;
       break;
     case 2:
+      CalculationTrigger::LeaveResultMode(doc);
       picture.pose = StandardTopPose(s.Dialog_LayerDX, s.Dialog_LayerDY);
       s.CurLayer = last;
       break;
@@ -114,14 +115,15 @@ BatchPicture PrepareBatchPicture(Document& doc, int number, int& savedDrawGrid) 
       picture.pose = StandardTopPose(s.Dialog_LayerDX, s.Dialog_LayerDY);
       SetLayerDrawing(doc, 0);
       s.CurLayer = 0;
-      s.DrawResult = 1;
+      // The lower pictures show the one calculation made for them.
+      CalculationTrigger::ShowStillResult(doc);
       picture.needsResults = true;
       break;
     default:
       picture.pose = StandardBottomPose(s.Dialog_LayerDX, s.Dialog_LayerDY);
       SetLayerDrawing(doc, last);
       s.CurLayer = last;
-      s.DrawResult = 1;
+      CalculationTrigger::ShowStillResult(doc);
       picture.needsResults = true;
       picture.mirrorX = true;
       break;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "model/document.h"
+#include "model/undo_history.h"
 #include "run/mesh_grid.h"
 
 namespace {
@@ -31,6 +32,15 @@ class BusyScope {
 };
 
 bool HasGrid(const Document& doc) { return !doc.MeshX.empty() || !doc.MeshY.empty(); }
+
+// Artwork on a layer or drill data: the grid renders their coverage into the layers'
+// copper and via rates, which the layer stack and the conductivity preview show.
+bool HoldsArtwork(const Document& doc) {
+  if (!doc.BoardArtworks.empty()) return true;
+  for (const auto& layer : doc.Layers)
+    if (layer->Artwork) return true;
+  return false;
+}
 
 }  // namespace
 
@@ -79,9 +89,19 @@ void CalculationTrigger::Calculate() {
 void CalculationTrigger::FollowCommit(const ModelCommit& commit) {
   if (stopped_) return;
   const bool otherProject = commit.changes.Has(Change::Project);
+  if (otherProject) {
+    // An undo step restores the board, not the window's mode. A project read brings
+    // the result display it was saved with, and the recalculation goes with it: an
+    // edit in it is calculated, one in setting mode is not.
+    if (keptResultDisplay_) doc_.Settings.DrawResult = *keptResultDisplay_;
+    doc_.AutoRecalc = doc_.Settings.DrawResult ? 1 : 0;
+  }
   // A board without grid lines has had no grid yet: a project read brings one, and so
-  // does the first object made on a new board; other edits have nothing to keep up.
-  if (!HasGrid(doc_) && !otherProject && !commit.changes.Has(Change::Objects)) return;
+  // do the first object made on a new board and artwork given to its layers; other
+  // edits have nothing to keep up.
+  const bool firstGrid = otherProject || commit.changes.Has(Change::Objects) ||
+                         (commit.changes.Any(Change::Layers | Change::Settings) && HoldsArtwork(doc_));
+  if (!HasGrid(doc_) && !firstGrid) return;
   const std::size_t linesX = doc_.MeshX.size();
   const std::size_t linesY = doc_.MeshY.size();
   BuildGrid();
@@ -92,7 +112,7 @@ void CalculationTrigger::FollowCommit(const ModelCommit& commit) {
   const bool resultElsewhere =
       shown.ResultLinesX > 0 && (static_cast<std::size_t>(shown.ResultLinesX) != doc_.MeshX.size() ||
                                  static_cast<std::size_t>(shown.ResultLinesY) != doc_.MeshY.size());
-  if (!doc_.Settings.DrawResult || running_ || edits_.DragUnderWay()) return;
+  if (!doc_.Settings.DrawResult || running_ || edits_.EditUnderWay()) return;
   if (otherProject || linesChanged || resultElsewhere || edits_.TouchUnderWay()) {
     const FlagScope running(running_);
     Calculate();
@@ -101,7 +121,7 @@ void CalculationTrigger::FollowCommit(const ModelCommit& commit) {
 
 void CalculationTrigger::Tick() {
   if (stopped_ || running_) return;
-  if (!doc_.AutoRecalc || !doc_.ModelChanged() || edits_.DragUnderWay()) return;
+  if (!doc_.AutoRecalc || !doc_.ModelChanged() || edits_.EditUnderWay()) return;
   const FlagScope running(running_);
   // Taken before the run, so that a run that cannot start is not tried again every
   // tick; a change made during the run is calculated after it.
@@ -116,8 +136,7 @@ void CalculationTrigger::Tick() {
 
 void CalculationTrigger::OnResult() {
   if (doc_.Settings.DrawResult) {
-    doc_.Settings.DrawResult = 0;
-    doc_.AutoRecalc = 0;
+    LeaveResultMode(doc_);
   } else if (!stopped_) {
     doc_.Settings.DrawResult = 1;
     doc_.AutoRecalc = 1;
@@ -128,10 +147,36 @@ void CalculationTrigger::OnResult() {
   doc_.Changes.Commit(Change::ResultMode);
 }
 
+void CalculationTrigger::Undo() { StepHistory(true); }
+
+void CalculationTrigger::Redo() { StepHistory(false); }
+
+void CalculationTrigger::StepHistory(bool back) {
+  keptResultDisplay_ = doc_.Settings.DrawResult;
+  Messages said;
+  // The load commits the board restored; FollowCommit keeps the mode and, in result
+  // mode, calculates it before the windows draw it.
+  if (back) doc_.Undo.Undo(doc_, said);
+  else doc_.Undo.Redo(doc_, said);
+  keptResultDisplay_.reset();
+  if (!said.empty() && show_) show_(said);
+}
+
+bool CalculationTrigger::GridNow() { return !stopped_ && BuildGrid(); }
+
+void CalculationTrigger::LeaveResultMode(Document& doc) {
+  doc.Settings.DrawResult = 0;
+  doc.AutoRecalc = 0;
+}
+
+void CalculationTrigger::ShowStillResult(Document& doc) {
+  doc.Settings.DrawResult = 1;
+  doc.AutoRecalc = 0;
+}
+
 CalculationTrigger::Suspend::Suspend(Document& doc)
     : doc_(doc), savedDrawResult_(doc.Settings.DrawResult), savedAutoRecalc_(doc.AutoRecalc) {
-  doc_.Settings.DrawResult = 0;
-  doc_.AutoRecalc = 0;
+  LeaveResultMode(doc_);
 }
 
 CalculationTrigger::Suspend::~Suspend() {

@@ -6,13 +6,21 @@
 // another project was read, or while a touch contact is down. Any other edit waits for
 // the burst of edits to end: the window's short timer ticks the trigger, and the tick
 // calculates once the model moved on since the last calculation, so a burst costs one
-// run. Nothing runs while the editor reports a drag under way: its release commits
-// the edit, which is calculated then.
+// run. Nothing runs while an edit is under way (shell/change_followers.h): its release
+// commits the edit, which is calculated then.
+//
+// The trigger owns result mode: its two switches (the temperatures shown, the
+// automatic recalculation) are set by it alone, through OnResult, LeaveResultMode,
+// ShowStillResult and Suspend; a project read brings the recalculation with the result
+// display it holds, and an undo or redo step keeps the mode the window is in.
 //
 // The trigger builds the grid and runs the calculation of the run layer itself; what
 // they have to tell the user goes to the message function it is given, and the busy
-// cursor to the indicator the window implements.
+// cursor to the indicator the window implements. Pages and dialogs commit what they
+// changed and leave the grid to it; a command that needs the grid of the board as it
+// is now asks GridNow.
 #include <functional>
+#include <optional>
 
 #include "model/messages.h"
 #include "model/model_changes.h"
@@ -24,17 +32,6 @@ class Document;
 // What the analysis grid follows: the model's edits and a project read.
 inline constexpr ChangeSet kGridFollows =
     Change::Objects | Change::ObjectValues | Change::Layers | Change::Settings | Change::Project;
-
-// What the trigger asks of the board view's editing.
-class EditActivity {
- public:
-  virtual ~EditActivity() = default;
-  // The editor has a drag under way (an object moved or resized, a rectangle drawn):
-  // the model is not final until it is released.
-  virtual bool DragUnderWay() const = 0;
-  // A touch contact is down: its edits end with no release to calculate them.
-  virtual bool TouchUnderWay() const = 0;
-};
 
 // Shows that the program does not answer while a calculation runs.
 class BusyIndicator {
@@ -73,6 +70,25 @@ class CalculationTrigger {
   // gone before it is).
   void Stop();
 
+  // Undo and Redo: the undo history's previous or next state of the board. The mode
+  // stays the window's: in result mode the board restored is calculated at once and
+  // its temperatures shown, as after any other edit; in setting mode nothing is
+  // calculated. What the load says is shown.
+  void Undo();
+  void Redo();
+
+  // The grid of the board as it is now, built for a command that writes what the
+  // solver would read (a board without objects has none before); false when it cannot
+  // be built, what the build said shown.
+  bool GridNow();
+
+  // Result mode off: neither temperatures shown nor a recalculation after edits. The
+  // caller commits Change::ResultMode with whatever else it changed.
+  static void LeaveResultMode(Document& doc);
+  // The result calculated shown with no recalculation after edits: the pictures of a
+  // batch run, drawn from one calculation.
+  static void ShowStillResult(Document& doc);
+
   // While it lives, the result display and automatic recalculation are off (a modal
   // dialog is up); they come back when it ends, on every path.
   class Suspend {
@@ -90,6 +106,8 @@ class CalculationTrigger {
 
  private:
   void FollowCommit(const ModelCommit& commit);
+  // Loads an undo step (back: the previous one) with the window's mode kept.
+  void StepHistory(bool back);
   // Builds the grid, the messages shown; whether it was built.
   bool BuildGrid();
   // Runs the calculation on the grid built, with the busy cursor, and shows what it said.
@@ -104,4 +122,7 @@ class CalculationTrigger {
   ChangeSubscription following_;
   bool running_ = false;
   bool stopped_ = false;
+  // The result display the window had when an undo or redo step began; the step's
+  // project read keeps it.
+  std::optional<int> keptResultDisplay_;
 };

@@ -9,7 +9,6 @@
 #include "model/file_names.h"
 #include "model/host.h"
 #include "model/text_tokens.h"
-#include "run/mesh_grid.h"
 #include "run/solver_input.h"
 
 namespace fs = std::filesystem;
@@ -66,8 +65,8 @@ CfdExportResult ExportToCfd(Document& doc, const fs::path& folder, bool renameAr
   const fs::path work = doc.WorkFolder;
 
   // The solver input, and with it the material entries the XML lists, needs the grid
-  // of the board as it is now.
-  if (!BuildMeshGrid(doc, said)) return Failed("the board has no analysis grid", said);
+  // of the board as it is now, which the caller had built.
+  if (doc.MeshX.empty() || doc.MeshY.empty()) return Failed("the board has no analysis grid", said);
   SolverInputOptions options;
   options.pass = 1;
   options.cfdPanelExport = panelOnly != 0;

@@ -24,7 +24,9 @@ struct CfdExportResult {
 // XML the project title as a suffix; the renamed copies are made in a private
 // temporary folder and removed. Only the export's own XML and the source files of
 // the board's loaded artwork are packed; IDF drilled holes have no file. `language`
-// (0 Japanese, 1 English) is that of the names in the solver input and the XML.
+// (0 Japanese, 1 English) is that of the names in the solver input and the XML. The
+// board's analysis grid is that of the board as it is (the window asks the calculation
+// trigger for it); without one nothing is written.
 CfdExportResult ExportToCfd(Document& doc, const std::filesystem::path& folder, bool renameArtwork, int language);
 
 // The command after the folder dialog: nothing at all for an empty folder (the user

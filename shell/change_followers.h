@@ -10,14 +10,17 @@
 
 class Document;
 
-// What the followers ask of the board view's input.
-class ViewActivity {
+// The one answer to "is an edit under way?", which the undo history and the
+// calculation trigger both ask of the board view's input.
+class EditActivity {
  public:
-  virtual ~ViewActivity() = default;
-  // A mouse button is held in the view: an edit or a camera drag is under way.
-  virtual bool MouseButtonHeld() const = 0;
-  // A touch contact is down in the view.
-  virtual bool TouchActive() const = 0;
+  virtual ~EditActivity() = default;
+  // A mouse button is held in the board view: an object moved or resized, a rectangle
+  // drawn, or the camera dragged. The model is not final until it is released, whose
+  // commit ends the edit.
+  virtual bool EditUnderWay() const = 0;
+  // A touch contact is down in the view: its edits end with no release to commit.
+  virtual bool TouchUnderWay() const = 0;
 };
 
 // What the undo history keeps as a step: everything a saved project holds that a user
@@ -32,4 +35,4 @@ struct ChangeFollowers {
 using ShowMessagesFn = std::function<void(const Messages&)>;
 
 // Registers the followers on the document's channel; `view` outlives them.
-ChangeFollowers FollowModelChanges(Document& doc, const ViewActivity& view, ShowMessagesFn show);
+ChangeFollowers FollowModelChanges(Document& doc, const EditActivity& edits, ShowMessagesFn show);

@@ -29,7 +29,7 @@ struct DisplayAfterReport {
     for (auto& layer : doc.Layers)
       for (auto& object : layer->Objects) object->isDraw = 1;
     doc.Settings.CurLayer = 0;
-    doc.Settings.DrawResult = 0;
+    CalculationTrigger::LeaveResultMode(doc);
     doc.Settings.DrawGrid = savedDrawGrid;
   }
   DisplayAfterReport(const DisplayAfterReport&) = delete;

@@ -70,16 +70,8 @@ CDialogBtns::CDialogBtns(wxWindow* parent, Document& doc, CalculationTrigger& tr
     imageButtons_[slot.command] = button;
   }
 
-  SetCommand(kCmdUndo, [this] {
-    Messages messages;
-    doc_.Undo.Undo(doc_, messages);
-    ShowMessages(messages);
-  });
-  SetCommand(kCmdRedo, [this] {
-    Messages messages;
-    doc_.Undo.Redo(doc_, messages);
-    ShowMessages(messages);
-  });
+  SetCommand(kCmdUndo, [this] { trigger_.Undo(); });
+  SetCommand(kCmdRedo, [this] { trigger_.Redo(); });
   SetCommand(kCmdResult, [this] { trigger_.OnResult(); });
   constexpr ChangeSet kAllButView =
       kModelChanges | Change::Selection | Change::ActiveLayer | Change::Visibility | Change::ResultMode;

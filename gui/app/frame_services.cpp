@@ -17,11 +17,11 @@ void FrameServices::TakeViewSettings(Document&) {
   if (canvas_) canvas_->TakeWindowSettings();
 }
 
-bool FrameServices::MouseButtonHeld() const { return canvas_ && canvas_->MouseButtonHeld(); }
+bool FrameServices::EditUnderWay() const {
+  return (canvas_ && canvas_->MouseButtonHeld()) || (editing_ && editing_->editor().DragUnderWay());
+}
 
-bool FrameServices::TouchActive() const { return canvas_ && canvas_->TouchActive(); }
-
-bool FrameServices::DragUnderWay() const { return editing_ && editing_->editor().DragUnderWay(); }
+bool FrameServices::TouchUnderWay() const { return canvas_ && canvas_->TouchActive(); }
 
 void FrameServices::BeginBusy() { wxBeginBusyCursor(); }
 

@@ -12,7 +12,7 @@ struct AppState;
 class CWndGL;
 class ViewEditing;
 
-class FrameServices : public DocumentServices, public ViewActivity, public EditActivity, public BusyIndicator {
+class FrameServices : public DocumentServices, public EditActivity, public BusyIndicator {
  public:
   // The board view of the frame (not owned; null: none).
   void AttachCanvas(CWndGL* canvas) { canvas_ = canvas; }
@@ -28,12 +28,10 @@ class FrameServices : public DocumentServices, public ViewActivity, public EditA
   void StoreViewSettings(Document& doc) override;
   void TakeViewSettings(Document& doc) override;
 
-  bool MouseButtonHeld() const override;
-  bool TouchActive() const override;
-
-  // The board editor's drag; the view's touch contact.
-  bool DragUnderWay() const override;
-  bool TouchUnderWay() const override { return TouchActive(); }
+  // A mouse button held in the board view (the editor's drag among them); the view's
+  // touch contact.
+  bool EditUnderWay() const override;
+  bool TouchUnderWay() const override;
 
   // The busy cursor: the window does not answer while the solver runs.
   void BeginBusy() override;

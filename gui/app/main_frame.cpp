@@ -208,8 +208,10 @@ void CMainFrame::OpenManual() {
 }
 
 void CMainFrame::ExportToCfdCommand() {
-  ShowMessages(RunCfdExportCommand(doc, BrowseForFolder("", this), app_.state().EnvSettings.USE_RENAMEWHENXMLSAVED != 0,
-                                   app_.state().UILanguage));
+  const std::string folder = BrowseForFolder("", this);
+  if (!folder.empty()) trigger_->GridNow();
+  ShowMessages(
+      RunCfdExportCommand(doc, folder, app_.state().EnvSettings.USE_RENAMEWHENXMLSAVED != 0, app_.state().UILanguage));
 }
 
 void CMainFrame::ApplyFrameEnv() {

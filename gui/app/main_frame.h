@@ -84,7 +84,7 @@ class CMainFrame : public wxFrame, public WindowServices {
   // see them, the calculation options and the busy cursor.
   FrameServices& services() { return services_; }
   // Decides when the board is calculated, and calculates it.
-  CalculationTrigger& calculationTrigger() const { return *trigger_; }
+  CalculationTrigger& calculationTrigger() const override { return *trigger_; }
 
   wxWindow* workspace() const { return workspace_; }
   CWndMsg* messagePane() const { return msg_; }

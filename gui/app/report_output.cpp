@@ -126,8 +126,7 @@ void RunOutputCommand(CMainFrame& frame) {
   }
   // The report leaves the model displayed, and the program in setting mode with it: the
   // temperatures go from the view, and the next Result calculates and shows them.
-  frame.doc.Settings.DrawResult = 0;
-  frame.doc.AutoRecalc = 0;
+  CalculationTrigger::LeaveResultMode(frame.doc);
   frame.doc.Changes.Commit(Change::ResultMode);
   frame.boardView()->Redraw();
   ShowMessages(result.messages);

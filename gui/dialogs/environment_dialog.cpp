@@ -13,6 +13,7 @@
 #include "model/document.h"
 #include "model/host.h"
 #include "resources/resources.h"
+#include "shell/calculation_trigger.h"
 #include "gui/widgets/message_boxes.h"
 
 using namespace environment_ids;
@@ -107,14 +108,16 @@ std::optional<EnvironmentValues> CDialogEnv::Run() {
 
 void ShowEnvironmentDialog(WindowServices& frame) {
   Document& doc = frame.document();
-  const int drawResult = doc.Settings.DrawResult;
-  doc.Settings.DrawResult = 0;
-  CDialogEnv dialog(&frame.mainWindow(), EnvironmentValuesOf(doc.Settings));
-  // Over the board view, where the edit dialogs come up, clear of the button strip.
-  frame.PlaceEditDialog(dialog);
-  KeepProgramPlacement(dialog, dialog.GetPosition());
-  const std::optional<EnvironmentValues> values = dialog.Run();
-  doc.Settings.DrawResult = drawResult;
+  std::optional<EnvironmentValues> values;
+  {
+    // No temperatures shown and no recalculation while the dialog is up.
+    const CalculationTrigger::Suspend noRecalculation(doc);
+    CDialogEnv dialog(&frame.mainWindow(), EnvironmentValuesOf(doc.Settings));
+    // Over the board view, where the edit dialogs come up, clear of the button strip.
+    frame.PlaceEditDialog(dialog);
+    KeepProgramPlacement(dialog, dialog.GetPosition());
+    values = dialog.Run();
+  }
   if (!values) return;
   ApplyEnvironmentValues(doc, *values);
   // In result mode the calculation trigger follows it like any edit.

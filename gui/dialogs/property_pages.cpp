@@ -470,8 +470,9 @@ void CDialogPropAnalysis1::OnControlChanged() {
     services_.SetStandardView(0);
     services_.LayoutPanes();
   }
-  if (effect.rebuildGrid) services_.BuildMeshGrid();
-  services_.Commit(Change::Display);
+  // A new mesh width is a board setting like any other: the grid follows the commit,
+  // and in result mode the calculation.
+  services_.Commit(effect.gridChanged ? ChangeSet(Change::Settings) : ChangeSet(Change::Display));
 }
 
 void CDialogPropAnalysis1::UpdateEnableState() {
@@ -514,8 +515,8 @@ void CDialogPropAnalysis2::FillControls() { kPage2Fields.Show(*this, FillAnalysi
 
 void CDialogPropAnalysis2::OnControlChanged() {
   if (filling_) return;
-  if (ApplyAnalysisPage2(kPage2Fields.Read(*this), doc_.Settings, env_).rebuildGrid) services_.BuildMeshGrid();
-  services_.Commit(Change::Display);
+  const bool gridChanged = ApplyAnalysisPage2(kPage2Fields.Read(*this), doc_.Settings, env_).gridChanged;
+  services_.Commit(gridChanged ? ChangeSet(Change::Settings) : ChangeSet(Change::Display));
 }
 
 void CDialogPropAnalysis2::UpdateEnableState() {

@@ -8,6 +8,7 @@
 #include "gui/widgets/message_boxes.h"
 #include "gui/widgets/window_services.h"
 #include "model/host.h"
+#include "shell/calculation_trigger.h"
 
 namespace ids = library_ids;
 
@@ -58,6 +59,8 @@ void CDialogPropRegist::OnRegister() {
   // A name that cannot be used, a kept item or a failure leaves the dialog open with
   // what the user typed; each says why.
   Messages messages;
+  // The item's material entries are those of the solver input of the board as it is.
+  frame_.calculationTrigger().GridNow();
   const RegisterOutcome outcome = RegisterLibraryItem(frame_.document(), page_.LibraryFolder(),
                                                       name_->GetValue().utf8_string(), messages, YesNoBoxes());
   ShowMessages(messages);

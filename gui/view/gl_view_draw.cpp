@@ -54,6 +54,36 @@ void CWndGL::DrawModelObjects(const double inverse[16]) {
   }
 }
 
+namespace {
+
+// A result's faces and arrows, one per cell or node: hundreds of thousands in a frame.
+// They go to the driver in batches, each handed on for drawing before the next, so
+// that a driver drawing in software does not hold the geometry of the whole frame at
+// once (several times what the result itself takes).
+class ResultBatches {
+ public:
+  explicit ResultBatches(GLenum mode) : mode_(mode) { glBegin(mode_); }
+  ~ResultBatches() { glEnd(); }
+  ResultBatches(const ResultBatches&) = delete;
+  ResultBatches& operator=(const ResultBatches&) = delete;
+
+  // One primitive was given.
+  void Drawn() {
+    if (++given_ < kPerBatch) return;
+    glEnd();
+    glFlush();
+    glBegin(mode_);
+    given_ = 0;
+  }
+
+ private:
+  static constexpr int kPerBatch = 4096;
+  GLenum mode_;
+  int given_ = 0;
+};
+
+}  // namespace
+
 void CWndGL::DrawSurfaceTemperatures() {
   const Document& doc = doc_;
   const ResultCellField& field = doc.ResultCells;
@@ -71,8 +101,7 @@ void CWndGL::DrawSurfaceTemperatures() {
   const int faces =
       static_cast<int>(std::min({field.PartFaceTemp.size(), field.PartFaceI.size(), field.PartFaceJ.size(),
                                  field.PartFaceK.size(), field.PartFaceDir.size()}));
-  // One batch of quads: a frame of the result may hold tens of thousands of faces.
-  glBegin(GL_QUADS);
+  ResultBatches quads(GL_QUADS);
   for (int r = 1; r < records; ++r) {
     const int first = field.PartFaceOffset[r];
     for (int f = first; f < first + field.PartFaceCount[r]; ++f) {
@@ -107,9 +136,9 @@ void CWndGL::DrawSurfaceTemperatures() {
       } else {
         for (int c = 3; c >= 0; --c) glVertex3dv(corners[c]);
       }
+      quads.Drawn();
     }
   }
-  glEnd();
 }
 
 void CWndGL::DrawHeatFluxVectors() {
@@ -126,7 +155,7 @@ void CWndGL::DrawHeatFluxVectors() {
   const std::size_t nodes = static_cast<std::size_t>(nx) * ny * nz;
   if (nx == field.FluxCellsX + 1 && ny == field.FluxCellsY + 1 && nz == field.FluxCellsZ + 1 &&
       field.NodeFluxX.size() >= nodes && field.NodeFluxY.size() >= nodes) {
-    glBegin(GL_LINES);
+    ResultBatches lines(GL_LINES);
     for (int z = 0; z < nz; ++z) {
       for (int y = 0; y < ny; ++y) {
         for (int x = 0; x < nx; ++x) {
@@ -139,10 +168,10 @@ void CWndGL::DrawHeatFluxVectors() {
           glVertex3d(doc.MeshX[x], doc.MeshY[y], zz);
           glColor4d(1, 1, 1, 1);
           glVertex3d(doc.MeshX[x] + 5 * fx, doc.MeshY[y] + 5 * fy, zz);
+          lines.Drawn();
         }
       }
     }
-    glEnd();
   }
   glDisable(GL_BLEND);
   glDisable(GL_LIGHTING);

@@ -2,11 +2,12 @@
 // What the main window hands the windows inside it (the board view's input, the
 // dialogs, the library windows, the settings pages), so that none of them reaches for
 // the application object or the frame: the document and the IDF import it works on,
-// the application's state, the dialogs' services, the board view, and the few things
-// only the frame can do. The main frame implements it.
+// the application's state, the dialogs' services, the board view, the calculation
+// trigger, and the few things only the frame can do. The main frame implements it.
 #include <functional>
 
 class BoardViewControl;
+class CalculationTrigger;
 class DialogServices;
 class Document;
 class wxFont;
@@ -30,6 +31,8 @@ class WindowServices {
   virtual AppState& appState() = 0;
   virtual DialogServices& dialogServices() = 0;
   virtual BoardViewControl& boardViewControl() = 0;
+  // The owner of result mode and of the analysis grid.
+  virtual CalculationTrigger& calculationTrigger() const = 0;
 
   // The panes placed again by the current layout values.
   virtual void LayoutPanes() = 0;

@@ -65,11 +65,9 @@ std::vector<std::vector<std::string>> NamesByLayer(const Document& doc) {
 
 // The frame's followers of a change with a board view where nothing is held: the real
 // grid and a calculation that is never asked for outside result mode.
-class FrameLikeFollowers : public ViewActivity, public EditActivity, public BusyIndicator {
+class FrameLikeFollowers : public EditActivity, public BusyIndicator {
  public:
-  bool MouseButtonHeld() const override { return false; }
-  bool TouchActive() const override { return false; }
-  bool DragUnderWay() const override { return false; }
+  bool EditUnderWay() const override { return false; }
   bool TouchUnderWay() const override { return false; }
   void BeginBusy() override {}
   void EndBusy() override {}

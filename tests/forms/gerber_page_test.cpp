@@ -141,8 +141,8 @@ TEST_F(GerberPageTest, RowsThatHoldAFileAreReplacedOnlyAfterAQuestion) {
   }
 }
 
-// Apply takes the fields and rebuilds the grid once; Automatic fits the board to the
-// copper and looks at it again.
+// Apply takes the fields and commits them once, the grid left to follow; Automatic fits
+// the board to the copper and looks at it again.
 TEST_F(GerberPageTest, ApplyRebuildsTheGridOnceAndAutomaticFitsTheBoard) {
   RecordingDialogServices services(*doc);
   GerberPage page(*doc, services, GerberPageKind::Wiring);
@@ -153,10 +153,8 @@ TEST_F(GerberPageTest, ApplyRebuildsTheGridOnceAndAutomaticFitsTheBoard) {
   fields.offsetX = 2;
   fields.board = {10, 10, 1};
   page.ApplyWiring(fields, false);
-  EXPECT_EQ(services.calls, std::vector<std::string>({"grid", "commit Display"}));  // no grid yet: built
-  doc->MeshX = {0, 10}, doc->MeshY = {0, 10};
-  services.calls.clear();
-  page.ApplyWiring(fields, false);
+  // One commit, which the grid follows (the calculation trigger's own test has it build
+  // the first grid of a board with artwork).
   EXPECT_EQ(services.calls, std::vector<std::string>({"commit Layers|Settings"}));
   EXPECT_EQ(doc->Settings.GerberAllOfsX, 2);
 

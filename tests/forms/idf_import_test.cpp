@@ -216,10 +216,10 @@ TEST(IdfImportSteps, OptionsLoadAndCancel) {
 }
 
 // The view of the undo history's follower: no button held.
-class ViewAtRest : public ViewActivity {
+class ViewAtRest : public EditActivity {
  public:
-  bool MouseButtonHeld() const override { return false; }
-  bool TouchActive() const override { return false; }
+  bool EditUnderWay() const override { return false; }
+  bool TouchUnderWay() const override { return false; }
 };
 
 // The whole import, from the file to the board built, is one undo step: Undo brings

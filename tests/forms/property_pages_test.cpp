@@ -37,7 +37,7 @@ TEST_F(AnalysisPage1Test, FillShowsTheValuesInForceAndApplyingThemChangesNothing
   EXPECT_EQ(fields.syuusoku, "0.001");
   EXPECT_EQ(fields.radiationTemp, "50");
   const AnalysisPage1Effect effect = Apply();
-  EXPECT_FALSE(effect.rebuildGrid);
+  EXPECT_FALSE(effect.gridChanged);
   EXPECT_FALSE(effect.messageWindowChanged);
   EXPECT_FALSE(effect.calcNumText || effect.digitTempText || effect.digitHeatText);
 }
@@ -75,7 +75,7 @@ TEST_F(AnalysisPage1Test, GridIsRebuiltOnlyWhenTheMeshWidthReallyChanges) {
     settings.MeshWidth = 1;
     fields.meshWidth = c.text;
     const AnalysisPage1Effect effect = Apply();
-    EXPECT_EQ(effect.rebuildGrid, c.rebuild) << c.text;
+    EXPECT_EQ(effect.gridChanged, c.rebuild) << c.text;
     EXPECT_DOUBLE_EQ(settings.MeshWidth, c.text == std::string("1.0000001") ? 1.0000001 : c.width) << c.text;
   }
 }
@@ -170,7 +170,7 @@ TEST(AnalysisPage2, GridSizesAboveZeroAndTheResizeSwitch) {
   EXPECT_EQ(fields.interval, "5");
 
   fields.prohibitResize = true;
-  EXPECT_FALSE(ApplyAnalysisPage2(fields, settings, env).rebuildGrid);
+  EXPECT_FALSE(ApplyAnalysisPage2(fields, settings, env).gridChanged);
   EXPECT_EQ(env.GRIP_RATE, 0.0);
   fields.prohibitResize = false;
   ApplyAnalysisPage2(fields, settings, env);
@@ -180,16 +180,16 @@ TEST(AnalysisPage2, GridSizesAboveZeroAndTheResizeSwitch) {
   fields.interval = "-1";
   fields.minimumMesh = "nan";
   fields.alert = false;
-  EXPECT_FALSE(ApplyAnalysisPage2(fields, settings, env).rebuildGrid);
+  EXPECT_FALSE(ApplyAnalysisPage2(fields, settings, env).gridChanged);
   EXPECT_DOUBLE_EQ(settings.GridSize1, 1);
   EXPECT_DOUBLE_EQ(settings.GridSize2, 5);
   EXPECT_DOUBLE_EQ(settings.GridSize3, 0.1);
   EXPECT_EQ(settings.DrawAlert, 0);
 
   fields.minimumMesh = "0.10000000001";
-  EXPECT_FALSE(ApplyAnalysisPage2(fields, settings, env).rebuildGrid);
+  EXPECT_FALSE(ApplyAnalysisPage2(fields, settings, env).gridChanged);
   fields.minimumMesh = "0.05";
-  EXPECT_TRUE(ApplyAnalysisPage2(fields, settings, env).rebuildGrid);
+  EXPECT_TRUE(ApplyAnalysisPage2(fields, settings, env).gridChanged);
   EXPECT_DOUBLE_EQ(settings.GridSize3, 0.05);
 }
 
@@ -237,6 +237,12 @@ TEST(DisplayPage, TypedTemperaturesStayAsTypedAndTheHeatVectorKeepsOtherBits) {
   fields.heatVector = false;
   ApplyDisplayPage(fields, settings, display, drawFill);
   EXPECT_EQ(settings.DrawResult, 1);
+
+  // Without a result shown the arrows switch nothing on.
+  settings.DrawResult = 0;
+  fields.heatVector = true;
+  ApplyDisplayPage(fields, settings, display, drawFill);
+  EXPECT_EQ(settings.DrawResult, 0);
 }
 
 TEST(PropertyPagesEnable, WithoutABoardWithABoardAndWithResults) {

@@ -12,6 +12,7 @@
 #include "forms/library_tree.h"
 #include "model/document.h"
 #include "model/obj_polygon.h"
+#include "run/mesh_grid.h"
 #include "tests/support/built_in_texts.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
@@ -97,6 +98,15 @@ TEST(LibraryNames, NumberedSuccessorsSkipTakenNames) {
   EXPECT_EQ(MakeUniqueLibraryName(doc, "R1", nullptr), "R3");
 }
 
+// The window has the calculation trigger build the grid of the board as it is before
+// it registers; so do the tests.
+RegisterOutcome RegisterOnGrid(Document& doc, const fs::path& lib, const std::string& item, Messages& said,
+                               const YesNoQuestion& ask = {}) {
+  Messages gridSaid;
+  BuildMeshGrid(doc, gridSaid);
+  return RegisterLibraryItem(doc, lib, item, said, ask);
+}
+
 // Objects registered from one board and placed on another through real cabinets.
 class UserLibraryTest : public ::testing::Test {
  protected:
@@ -122,7 +132,7 @@ class UserLibraryTest : public ::testing::Test {
       part.ShortName = name;
       part.isSelect = 1;
     }
-    ASSERT_EQ(RegisterLibraryItem(doc, lib, item, said, Answering()), RegisterOutcome::Registered);
+    ASSERT_EQ(RegisterOnGrid(doc, lib, item, said, Answering()), RegisterOutcome::Registered);
   }
   CPartObj* Find(Document& doc, const std::string& name) {
     for (const auto& layer : doc.Layers) {
@@ -156,7 +166,7 @@ TEST_F(UserLibraryTest, RegisterPacksOneXmlAndTheNextNameMovesOn) {
   CPartObj& part = AddObject(source, 0, "PART", "U1", 1, 2, 3, 4, 0, 1);
   part.isSelect = 1;
   EXPECT_EQ(SelectedObjectNames(source), std::vector<std::string>{"U1"});
-  ASSERT_EQ(RegisterLibraryItem(source, lib, "Pump", said, Answering()), RegisterOutcome::Registered);
+  ASSERT_EQ(RegisterOnGrid(source, lib, "Pump", said, Answering()), RegisterOutcome::Registered);
   EXPECT_TRUE(said.empty());
   EXPECT_TRUE(fs::is_regular_file(lib / "Pump.cab"));
   EXPECT_FALSE(fs::exists(lib / "Pump.xml"));
@@ -177,7 +187,7 @@ TEST_F(UserLibraryTest, BadNamesWriteNothingAndAnExistingItemIsReplacedOnlyOnYes
   const BuiltInTexts builtIn;
   AddObject(source, 0, "PART", "U1", 1, 2, 3, 4, 0, 1).isSelect = 1;
   for (const char* name : {"../x", "a/b", "a\\b", "", "..", "tab\there"}) {
-    EXPECT_EQ(RegisterLibraryItem(source, lib, name, said, Answering()), RegisterOutcome::Refused) << name;
+    EXPECT_EQ(RegisterOnGrid(source, lib, name, said, Answering()), RegisterOutcome::Refused) << name;
   }
   EXPECT_EQ(said.size(), 6u);
   EXPECT_FALSE(fs::exists(dir / "x.cab"));
@@ -186,18 +196,18 @@ TEST_F(UserLibraryTest, BadNamesWriteNothingAndAnExistingItemIsReplacedOnlyOnYes
   const fs::path old = dir.Write("lib/pump.CAB", "the user's item");
   said.clear();
   answers = {false};
-  EXPECT_EQ(RegisterLibraryItem(source, lib, "Pump", said, Answering()), RegisterOutcome::Declined);
+  EXPECT_EQ(RegisterOnGrid(source, lib, "Pump", said, Answering()), RegisterOutcome::Declined);
   ASSERT_EQ(said.size(), 1u);
   EXPECT_NE(said[0].text.find("pump.CAB"), std::string::npos);
   EXPECT_EQ(TempDir::Read(old), "the user's item");
   EXPECT_FALSE(fs::exists(lib / "Pump.cab"));
 
   answers = {true};
-  EXPECT_EQ(RegisterLibraryItem(source, lib, "Pump", said, Answering()), RegisterOutcome::Registered);
+  EXPECT_EQ(RegisterOnGrid(source, lib, "Pump", said, Answering()), RegisterOutcome::Registered);
   EXPECT_EQ(Keys(BuildLibraryItemList(lib, "Library")), (std::vector<std::string>{"Library", "Library\\Pump.cab"}));
 
   fs::create_directories(lib / "Box.cab");
-  EXPECT_EQ(RegisterLibraryItem(source, lib, "Box", said, Answering()), RegisterOutcome::Refused);
+  EXPECT_EQ(RegisterOnGrid(source, lib, "Box", said, Answering()), RegisterOutcome::Refused);
   EXPECT_TRUE(fs::is_directory(lib / "Box.cab"));
 }
 
@@ -280,7 +290,7 @@ TEST_F(UserLibraryTest, PolygonsTurnWithTheirOutline) {
   pol.Loops.AddLoop({0, 4, 4}, {0, 0, 2});  // a triangle stays a polygon
   pol.Refit();
   pol.isSelect = 1;
-  ASSERT_EQ(RegisterLibraryItem(doc, lib, "Panel", said, Answering()), RegisterOutcome::Registered);
+  ASSERT_EQ(RegisterOnGrid(doc, lib, "Panel", said, Answering()), RegisterOutcome::Registered);
 
   AddObject(target, 0, "PART", "OLD", 10, 20, 20, 20, 0, 1).isSelect = 1;
   const std::vector<CPartObj*> placed = PlaceLibraryItems(target, {"Library\\Panel.cab"}, 1, lib, said);

@@ -15,6 +15,7 @@
 #include <map>
 
 #include "gui/app/button_bar.h"
+#include "shell/calculation_trigger.h"
 #include "gui/widgets/color_check_tree.h"
 #include "shell/button_bar_logic.h"
 #include "shell/layer_controls.h"
@@ -174,6 +175,7 @@ TEST_F(LibraryWindowsOnScreen, AnItemPlacedInResultModeIsCalculatedOnceAndUndone
   };
   selectOnly({"CPU", "REG"});
   Messages said;
+  ASSERT_TRUE(frame_->calculationTrigger().GridNow());
   ASSERT_EQ(RegisterLibraryItem(doc, page().LibraryFolder(), "Pair", said), RegisterOutcome::Registered);
   page().Refresh();
   selectOnly({"R1"});  // the part the item takes the place of

@@ -198,7 +198,7 @@ TEST_F(ViewInput, AWrittenProjectKeepsTheCameraOfTheView) {
 }
 
 TEST_F(ViewInput, AFrameSeesATouchGestureUnderWayUntilItEnds) {
-  const ViewActivity* port = &frame_->services();
+  const EditActivity* port = &frame_->services();
   const auto pan = [this](bool start, bool end) {
     wxPanGestureEvent event(view_->GetId());
     event.SetEventObject(view_);
@@ -207,11 +207,11 @@ TEST_F(ViewInput, AFrameSeesATouchGestureUnderWayUntilItEnds) {
     event.SetDelta(wxPoint(5, 0));
     view_->ProcessWindowEvent(event);
   };
-  EXPECT_FALSE(port->TouchActive());
+  EXPECT_FALSE(port->TouchUnderWay());
   pan(true, false);
-  EXPECT_TRUE(port->TouchActive());
+  EXPECT_TRUE(port->TouchUnderWay());
   pan(false, false);
-  EXPECT_TRUE(port->TouchActive());
+  EXPECT_TRUE(port->TouchUnderWay());
   pan(false, true);
-  EXPECT_FALSE(port->TouchActive());
+  EXPECT_FALSE(port->TouchUnderWay());
 }

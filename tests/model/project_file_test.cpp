@@ -284,11 +284,9 @@ TEST_F(ProjectTest, LoadCommitsTheNewProjectAndResultMode) {
   Document doc;
   CommitLog log(doc);
   const fs::path plain = dir.Write("plain.kalvo", "[LAYER]\nLayerName L1\n");
-  doc.AutoRecalc = 1;  // result mode was on before the load
   ASSERT_TRUE(LoadProjectFile(doc, plain.string()));
   EXPECT_TRUE(doc.MeshX.empty());
   EXPECT_EQ(log.Names(), std::vector<std::string>{"Project"});
-  EXPECT_EQ(doc.AutoRecalc, 0);
   EXPECT_EQ(doc.Settings.AnimeCur, -1);
 
   const fs::path result = dir.Write("result.kalvo", "[MAIN]\nDrawResult 1\nAnimeCur 0\n[LAYER]\n");
@@ -296,7 +294,7 @@ TEST_F(ProjectTest, LoadCommitsTheNewProjectAndResultMode) {
   EXPECT_TRUE(doc.MeshX.empty());
   EXPECT_EQ(doc.CalculatedVersion, 0u);
   EXPECT_EQ(log.Names(), (std::vector<std::string>{"Project", "Project"}));
-  EXPECT_EQ(doc.AutoRecalc, 1);  // edits in the result display are calculated again
+  EXPECT_EQ(doc.Settings.DrawResult, 1);
   EXPECT_EQ(doc.Settings.AnimeCur, -1);
 }
 

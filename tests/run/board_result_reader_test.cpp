@@ -37,10 +37,6 @@ TEST(BoardResultReader, FillsTheResultGridsFromASolverFile) {
   EXPECT_EQ(field.FluxCellsX, 2);
   EXPECT_EQ(field.FluxCellsY, 1);
   EXPECT_EQ(field.FluxCellsZ, 1);
-  EXPECT_EQ(field.FaceFluxX, (std::vector<double>{10, 20, 30}));
-  EXPECT_EQ(field.FaceFluxY, (std::vector<double>{1, 2, 3, 4}));
-  EXPECT_EQ(field.FaceFluxZ, (std::vector<double>{-1, -2, -3, -4}));
-
   // Nodes 3 x 2 x 2. With one cell row in y and z, every node sees exactly one x face
   // of its column; along y, interior node columns average the two cells beside them.
   ASSERT_EQ(field.NodeFluxX.size(), 12u);
@@ -77,7 +73,7 @@ TEST(BoardResultReader, BytesInMemoryReadAsTheirFile) {
     ASSERT_EQ(ReadBoardResultBytes(whole, "T.pcb", fromBytes, said, blockSize), ResultReadStatus::Ok);
     EXPECT_TRUE(said.empty());
     EXPECT_EQ(fromBytes.ResultLinesX, fromFile.ResultLinesX);
-    EXPECT_EQ(fromBytes.FaceFluxX, fromFile.FaceFluxX);
+    EXPECT_EQ(fromBytes.NodeFluxX, fromFile.NodeFluxX);
     EXPECT_EQ(fromBytes.NodeFluxY, fromFile.NodeFluxY);
     EXPECT_EQ(fromBytes.PartFaceTemp, fromFile.PartFaceTemp);
 
@@ -121,8 +117,11 @@ TEST(BoardResultReader, OneCellGridAndManyBlockArrays) {
   for (const int blockSize : {1024, 7}) {
     ASSERT_EQ(ReadBoardResult(dir.Write("big.pcb", BoardResultFile(big)), field, said, blockSize),
               ResultReadStatus::Ok);
-    EXPECT_EQ(field.FaceFluxX, big.hfx);
-    EXPECT_EQ(field.FaceFluxZ, big.hfz);
+    // The last node takes the last x face of its column; the y faces are all 1. The
+    // part faces after the z fluxes read whole: those were passed over block by block.
+    ASSERT_EQ(field.NodeFluxX.size(), 21u * 16u * 4u);
+    EXPECT_DOUBLE_EQ(field.NodeFluxX.back(), 0.01 * 0.25 * (20 + 21 * (14 + 15 * 2)));
+    EXPECT_DOUBLE_EQ(field.NodeFluxY[0], 0.01);
     ASSERT_EQ(field.PartFaceTemp.size(), 600u);
     EXPECT_EQ(field.PartFaceTemp[599], 619.0);
     EXPECT_EQ(field.PartFaceK[598], 1 + 598 % 4);
@@ -136,7 +135,7 @@ TEST(BoardResultReader, KeysAreMatchedExactlyAndAbsentKeysKeepTheirMembers) {
   TempDir dir;
   ResultCellField field;
   field.ResultLinesX = 9;
-  field.FaceFluxX = {1.0};
+  field.NodeFluxX = {1.0};
   field.PartFaceCount = {4};
   // Only other keys, "MAT" in the wrong case and with a suffix.
   FldFixture f;
@@ -148,7 +147,7 @@ TEST(BoardResultReader, KeysAreMatchedExactlyAndAbsentKeysKeepTheirMembers) {
   f.DataEnd();
   ASSERT_EQ(ReadBoardResult(dir.Write("a.pcb", f.bytes()), field, said), ResultReadStatus::Ok);
   EXPECT_EQ(field.ResultLinesX, 9);
-  EXPECT_EQ(field.FaceFluxX, std::vector<double>{1.0});
+  EXPECT_EQ(field.NodeFluxX, std::vector<double>{1.0});
   EXPECT_EQ(field.PartFaceCount, std::vector<int>{4});
 
   // "MAT" padded to 32 characters (as written) matches; no part lists: P = 0 empties them.
@@ -164,7 +163,7 @@ TEST(BoardResultReader, KeysAreMatchedExactlyAndAbsentKeysKeepTheirMembers) {
   EXPECT_TRUE(field.PartFaceCount.empty());
   EXPECT_TRUE(field.PartFaceOffset.empty());
   EXPECT_TRUE(field.PartFaceTemp.empty());
-  EXPECT_EQ(field.FaceFluxX, std::vector<double>{1.0});
+  EXPECT_EQ(field.NodeFluxX, std::vector<double>{1.0});
   EXPECT_TRUE(said.empty());
 }
 

@@ -3,7 +3,9 @@
 // 1000 W/m2K towards 20 degrees) is one-dimensional, so every value has a closed form.
 #include <gtest/gtest.h>
 
+#include "model/text_file.h"
 #include "run/board_result_reader.h"
+#include "run/fld_records.h"
 #include "run/heat_path_reader.h"
 #include "solver/solver_entry.h"
 #include "tests/support/recording_host.h"
@@ -23,6 +25,26 @@ struct SolvedBlock {
   int status = -1;
 };
 
+// The z face fluxes of a board result file as the solver wrote them (the program's
+// reader keeps only the node vectors the view draws).
+std::vector<double> FaceFluxesZ(const std::filesystem::path& pcb) {
+  CBufferedFile file;
+  std::vector<double> x, y, z;
+  if (!file.Open(pcb, kEncodingUtf8, kResultReadBlockSize)) return z;
+  FldReadHead(file);
+  for (std::string key; (key = TrimTrailingBlanks(FldReadTextRecord(file))) != "DataEnd"; FldSkipItems(file)) {
+    if (key != "FC_Vector:HFLX") continue;
+    std::vector<std::int32_t> dims;
+    FldReadInts(file, dims, 3);
+    const std::size_t im = dims[0], jm = dims[1], km = dims[2];
+    FldReadReals(file, x, (im + 1) * jm * km);
+    FldReadReals(file, y, im * (jm + 1) * km);
+    FldReadReals(file, z, im * jm * (km + 1));
+    break;
+  }
+  return z;
+}
+
 }  // namespace
 
 TEST(SolverResultFiles, BoardResultOfTheBlockReadsBack) {
@@ -34,12 +56,14 @@ TEST(SolverResultFiles, BoardResultOfTheBlockReadsBack) {
   ASSERT_EQ(ReadBoardResult(block.pcb(), field, said), ResultReadStatus::Ok) << ConsoleText(said);
   EXPECT_EQ(field.ResultLinesX, 3);
   EXPECT_EQ(field.ResultLinesZ, 5);
-  ASSERT_EQ(field.FaceFluxZ.size(), 2u * 2u * 5u);
+  EXPECT_EQ(field.FluxCellsZ, 4);
+  const std::vector<double> fluxZ = FaceFluxesZ(block.pcb());
+  ASSERT_EQ(fluxZ.size(), 2u * 2u * 5u);
   // 1 W through the 1e-4 m2 top leaves upwards: +10000 W/m2 on every top face; the faces
   // between two cells of one material carry the conducted heat as well.
-  for (int n = 16; n < 20; ++n) EXPECT_NEAR(field.FaceFluxZ[n], 10000.0, 1e-2) << n;
-  for (int n = 12; n < 16; ++n) EXPECT_NEAR(field.FaceFluxZ[n], 10000.0, 1e-2) << n;
-  for (int n = 0; n < 4; ++n) EXPECT_EQ(field.FaceFluxZ[n], 0.0);
+  for (int n = 16; n < 20; ++n) EXPECT_NEAR(fluxZ[n], 10000.0, 1e-2) << n;
+  for (int n = 12; n < 16; ++n) EXPECT_NEAR(fluxZ[n], 10000.0, 1e-2) << n;
+  for (int n = 0; n < 4; ++n) EXPECT_EQ(fluxZ[n], 0.0);
   // The top faces belong to part 2 ("cap", record 1), at the surface temperature 30.
   ASSERT_EQ(field.PartFaceCount, (std::vector<int>{0, 4}));
   EXPECT_EQ(field.PartFaceDir, (std::vector<int>{3, 3, 3, 3}));

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "import/obj_gerber.h"
 #include "model/document.h"
 #include "model/project_file.h"
 #include "tests/support/commit_log.h"
@@ -117,7 +118,7 @@ TEST_F(CalculationTriggerTest, ADragIsCalculatedOnceItEnds) {
     SCOPED_TRACE(otherLines ? "the drag changes the grid lines" : "the same lines");
     ResultShownOnGrid();
     calculation.runs = 0;
-    calculation.dragging = true;
+    calculation.held = true;
     calculation.addLine = otherLines;
     for (int step = 0; step < 5; ++step) {
       doc.Changes.Commit(Change::ObjectValues);
@@ -125,7 +126,7 @@ TEST_F(CalculationTriggerTest, ADragIsCalculatedOnceItEnds) {
     }
     EXPECT_EQ(calculation.runs, 0);
 
-    calculation.dragging = false;
+    calculation.held = false;
     calculation.addLine = false;
     doc.Changes.Commit(Change::ObjectValues);  // the release
     EXPECT_EQ(calculation.runs, otherLines ? 1 : 0);
@@ -210,4 +211,53 @@ TEST_F(CalculationTriggerOnTheRunLayer, AWorkFolderThatCannotBeWrittenIsToldWhen
   trigger.Tick();
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_NE(shown[0].find(why), std::string::npos) << shown[0];
+}
+
+// A project read brings the result display it was saved with, and the recalculation
+// goes with it; in result display the board read is calculated at once.
+TEST_F(CalculationTriggerTest, AProjectReadBringsItsResultModeAndRecalculation) {
+  doc.AutoRecalc = 1;  // result mode was on before the read
+  doc.Settings.DrawResult = 0;
+  doc.Changes.Commit(Change::Project);
+  EXPECT_EQ(doc.AutoRecalc, 0);
+  EXPECT_EQ(calculation.runs, 0);
+
+  doc.Settings.DrawResult = 1;
+  doc.Changes.Commit(Change::Project);
+  EXPECT_EQ(doc.AutoRecalc, 1);
+  EXPECT_EQ(calculation.runs, 1);
+}
+
+// The first grid of a board: from a project read, the first object, or artwork on its
+// layers (whose coverage the grid turns into copper rates); other edits of a board
+// without objects build none.
+TEST_F(CalculationTriggerTest, TheFirstGridComesWithObjectsOrArtwork) {
+  doc.Changes.Commit(Change::Layers | Change::Settings);
+  EXPECT_EQ(calculation.grids, 0);
+  doc.BoardArtworks.push_back(std::make_unique<CObjGerber>(nullptr, 1));
+  doc.Changes.Commit(Change::Layers | Change::Settings);
+  EXPECT_EQ(calculation.grids, 1);
+  doc.BoardArtworks.clear();
+  doc.Changes.Commit(Change::Objects);
+  EXPECT_EQ(calculation.grids, 2);
+}
+
+// Leaving result mode, showing a still result for pictures and suspending it around a
+// modal dialog set both switches together.
+TEST_F(CalculationTriggerTest, ResultModeSwitchesGoTogether) {
+  ResultShownOnGrid();
+  CalculationTrigger::LeaveResultMode(doc);
+  EXPECT_EQ(doc.Settings.DrawResult, 0);
+  EXPECT_EQ(doc.AutoRecalc, 0);
+  CalculationTrigger::ShowStillResult(doc);
+  EXPECT_EQ(doc.Settings.DrawResult, 1);
+  EXPECT_EQ(doc.AutoRecalc, 0);
+  doc.Settings.DrawResult = 3, doc.AutoRecalc = 1;  // with the heat-flux arrows
+  {
+    const CalculationTrigger::Suspend modal(doc);
+    EXPECT_EQ(doc.Settings.DrawResult, 0);
+    EXPECT_EQ(doc.AutoRecalc, 0);
+  }
+  EXPECT_EQ(doc.Settings.DrawResult, 3);
+  EXPECT_EQ(doc.AutoRecalc, 1);
 }

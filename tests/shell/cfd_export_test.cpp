@@ -10,6 +10,7 @@
 #include "library/component_xml.h"
 #include "model/document.h"
 #include "model/project_file.h"
+#include "run/mesh_grid.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_board.h"
@@ -18,6 +19,14 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The window has the calculation trigger build the grid of the board as it is before
+// it exports; so do the tests.
+CfdExportResult ExportOnGrid(Document& doc, const fs::path& folder, bool renameArtwork, int language) {
+  Messages said;
+  BuildMeshGrid(doc, said);
+  return ExportToCfd(doc, folder, renameArtwork, language);
+}
 
 // A work folder, an export folder and a temporary folder (TMPDIR) of the test's own.
 class CfdExportTest : public ::testing::Test {
@@ -77,7 +86,7 @@ TEST_F(CfdExportTest, BoardWithArtworkOnEveryLayerGivesThePanelArchive) {
   idf->SetFromIdfDrilledHoles(doc, {10}, {10}, {0.8});
   doc.BoardArtworks.push_back(std::move(idf));
 
-  const CfdExportResult result = ExportToCfd(doc, out, true, 1);
+  const CfdExportResult result = ExportOnGrid(doc, out, true, 1);
   ASSERT_TRUE(result.ok) << result.error;
   const fs::path panel = out / "imported_copper_panel.cab";
   EXPECT_EQ(result.archives, std::vector<fs::path>{panel});
@@ -118,7 +127,7 @@ TEST_F(CfdExportTest, BoardWithoutArtworkGivesTwoArchivesOfXmlOnly) {
   doc.Settings.Dialog_LayerDX = 20;
   doc.Settings.Dialog_LayerDY = 10;
   doc.Settings.MeshWidth = 1;
-  const CfdExportResult result = ExportToCfd(doc, out, true, 1);
+  const CfdExportResult result = ExportOnGrid(doc, out, true, 1);
   ASSERT_TRUE(result.ok) << result.error;
   EXPECT_EQ(result.archives, (std::vector<fs::path>{out / "plain_solid.cab", out / "plain_panel.cab"}));
   EXPECT_EQ(Listed(out / "plain_solid.cab"), "plain_solid.xml\n");
@@ -134,6 +143,8 @@ TEST_F(CfdExportTest, CancelWritesNothingAndTheCommandReports) {
   doc.Settings.MeshWidth = 1;
   EXPECT_TRUE(RunCfdExportCommand(doc, "", true, 1).empty());  // the folder dialog was cancelled
   EXPECT_TRUE(fs::is_empty(work));
+  Messages gridSaid;  // the window has the grid built first
+  ASSERT_TRUE(BuildMeshGrid(doc, gridSaid));
   const Messages said = RunCfdExportCommand(doc, out.string() + "/", true, 1);
   ASSERT_EQ(said.size(), 1u);
   EXPECT_EQ(said[0].kind, MessageKind::Info);
@@ -145,7 +156,7 @@ TEST_F(CfdExportTest, AFailureIsReportedAsOne) {
   AddLayerStack(doc, 2);
   doc.Settings.Title = "plain";
   doc.Settings.MeshWidth = 1;
-  const CfdExportResult result = ExportToCfd(doc, out / "missing", false, 1);
+  const CfdExportResult result = ExportOnGrid(doc, out / "missing", false, 1);
   EXPECT_FALSE(result.ok);
   const std::string report = CfdExportReport(result, 1);
   EXPECT_EQ(report.find("are saved"), std::string::npos);

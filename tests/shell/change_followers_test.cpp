@@ -13,15 +13,6 @@
 
 namespace {
 
-class FakeActivity : public ViewActivity {
- public:
-  bool MouseButtonHeld() const override { return held; }
-  bool TouchActive() const override { return touch; }
-
-  bool held = false;
-  bool touch = false;
-};
-
 class ChangeFollowersTest : public ::testing::Test {
  protected:
   ChangeFollowersTest() {
@@ -33,11 +24,10 @@ class ChangeFollowersTest : public ::testing::Test {
   RecordingHost host;
   TempDir dir;
   FakeCalculation calculation;
-  FakeActivity view;
   Document doc;
   std::vector<std::string> shown;
   std::unique_ptr<CalculationTrigger> trigger = calculation.MakeTrigger(doc);
-  ChangeFollowers followers = FollowModelChanges(doc, view, [this](const Messages& said) {
+  ChangeFollowers followers = FollowModelChanges(doc, calculation, [this](const Messages& said) {
     for (const std::string& text : said.Texts()) shown.push_back(text);
   });
 };
@@ -93,8 +83,8 @@ TEST_F(ChangeFollowersTest, FollowWhatTheCommitNames) {
     doc.Settings.DrawResult = c.drawResult;
     doc.Settings.AnimeCur = c.animeCur;
     doc.Settings.Title = c.name;  // every case saves other text
-    view.touch = calculation.touch = c.touch;
-    view.held = calculation.dragging = c.held;
+    calculation.touch = c.touch;
+    calculation.held = c.held;
     const int before = doc.Undo.Counter();
 
     doc.Changes.Commit(c.changes);
@@ -127,4 +117,45 @@ TEST_F(ChangeFollowersTest, GoneFollowersFollowNothing) {
   doc.Changes.Commit(Change::Objects);
   EXPECT_EQ(calculation.grids, 0);
   EXPECT_EQ(doc.Undo.Counter(), 0);
+}
+
+// Undo and Redo restore the board, not the window's mode: in result mode the board
+// restored is calculated at once, also when its step was saved in setting mode; in
+// setting mode nothing is calculated, also when its step was saved in result mode.
+TEST_F(ChangeFollowersTest, UndoAndRedoKeepTheModeAndCalculateTheBoardInResultMode) {
+  doc.MeshX = doc.MeshY = {0, 10};
+  const auto edit = [this](const char* title) {
+    doc.Settings.Title = title;
+    doc.Changes.Commit(Change::Settings);
+  };
+  edit("a");
+  edit("b");  // both steps saved in setting mode
+  trigger->OnResult();
+  edit("c");  // saved in result mode
+  ASSERT_EQ(doc.Undo.Counter(), 3);
+  calculation.runs = 0;
+
+  struct Step {
+    bool back;
+    const char* title;
+    int runs;  // calculations so far
+  };
+  for (const Step& step : {Step{true, "b", 1}, Step{true, "a", 2}, Step{false, "b", 3}}) {
+    SCOPED_TRACE(step.title);
+    if (step.back) trigger->Undo();
+    else trigger->Redo();
+    EXPECT_EQ(doc.Settings.Title, step.title);
+    EXPECT_EQ(doc.Settings.DrawResult, 1);
+    EXPECT_EQ(doc.AutoRecalc, 1);
+    EXPECT_EQ(calculation.runs, step.runs);
+    EXPECT_FALSE(doc.ModelChanged());  // nothing left for the timer
+  }
+  EXPECT_TRUE(doc.Undo.CanRedo(doc));  // the calculation made no new step
+
+  trigger->OnResult();  // setting mode
+  trigger->Redo();
+  EXPECT_EQ(doc.Settings.Title, "c");
+  EXPECT_EQ(doc.Settings.DrawResult, 0);
+  EXPECT_EQ(doc.AutoRecalc, 0);
+  EXPECT_EQ(calculation.runs, 3);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The calculation trigger's surroundings for tests: grid builds and runs that count
 // (a grid build can give the grid another line; a run takes the model's version as the
-// real one does, unless the test has it refuse to start), the editor's drag and a
-// touch contact as switches, the busy cursor and the messages shown as records.
+// real one does, unless the test has it refuse to start), an edit under way (a button
+// held in the board view) and a touch contact as switches, the busy cursor and the messages shown as records.
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,7 +42,7 @@ class FakeCalculation : public EditActivity, public BusyIndicator {
         [] { return RunOptions(); }, Steps());
   }
 
-  bool DragUnderWay() const override { return dragging; }
+  bool EditUnderWay() const override { return held; }
   bool TouchUnderWay() const override { return touch; }
   void BeginBusy() override { ++busy; }
   void EndBusy() override { --busy; }
@@ -50,11 +50,11 @@ class FakeCalculation : public EditActivity, public BusyIndicator {
   int grids = 0;
   int runs = 0;
   int runsWhileBusy = 0;
-  int busy = 0;           // the busy cursor's depth: 0 once every run has ended
-  bool addLine = false;   // each grid build gives the grid another line
-  bool dragging = false;  // the editor has a drag under way
-  bool touch = false;     // a touch contact is down
-  bool refuses = false;   // the run returns before it starts (no work folder)
+  int busy = 0;          // the busy cursor's depth: 0 once every run has ended
+  bool addLine = false;  // each grid build gives the grid another line
+  bool held = false;     // a mouse button is held in the board view: an edit under way
+  bool touch = false;    // a touch contact is down
+  bool refuses = false;  // the run returns before it starts (no work folder)
   std::string gridSays, runSays;
   std::vector<std::string> shown;
 };

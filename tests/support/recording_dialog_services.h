@@ -1,8 +1,7 @@
 #pragma once
-// Dialog services for tests: every call is recorded by name, in order ("grid",
-// "projection", "view0", "layout", "strip", "hide", "mode1", "idf", "wiring"), and so is
-// every commit heard on the document's channel ("commit Objects|Selection"); messages
-// by their text, and questions too, answered from `answers` in order (Yes when none is
+// Dialog services for tests: every call is recorded by name, in order ("projection", "view0", "layout", "strip",
+// "hide", "mode1", "idf", "wiring"), and so is every commit heard on the document's channel ("commit
+// Objects|Selection"); messages by their text, and questions too, answered from `answers` in order (Yes when none is
 // left). Nothing is passed on.
 #include <string>
 #include <vector>
@@ -20,7 +19,6 @@ class RecordingDialogServices : public DialogServices {
             "recording dialog services", AllChanges(), ListenerStage::Drawing,
             [this](const ModelCommit& c) { calls.push_back("commit " + ChangeNames(c.changes)); })) {}
 
-  void BuildMeshGrid() override { calls.push_back("grid"); }
   void ShowMessage(const UiMessage& message) override { messages.push_back(message.Text()); }
   void ShowMessages(const Messages& said) override {
     for (const Message& m : said) messages.push_back(m.text);

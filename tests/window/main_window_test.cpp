@@ -457,3 +457,97 @@ TEST_F(MainWindow, TheMessagePaneKeepsWhatTheUserActsOnAndTheRunLogTheTrace) {
     EXPECT_NE(runLog.find(trace), std::string::npos) << trace;
   }
 }
+
+// Undo and Redo in result mode: each calculates the board it restores and shows its
+// temperatures, also when the step restored was kept before the result was shown. The
+// part is selected in setting mode, the result shown, and the part dragged: the drag is
+// the first step kept in result mode, and Undo goes back to one kept in setting mode.
+TEST_F(MainWindow, UndoAndRedoInResultModeShowTheRestoredBoardsTemperatures) {
+  CMainFrame& frame = Start(fs::path(KALVO_SOURCE_DIR) / "examples" / "four_layer.kalvo");
+  Document& doc = frame.doc;
+  CWndGL& view = *frame.boardView();
+  CDialogBtns& bar = *frame.buttonBar();
+  CPartObj* cpu = PartNamed(doc, "CPU");
+  ASSERT_NE(cpu, nullptr);
+  const auto centreOnScreen = [&view](const CPartObj& part) {
+    const ScreenPoint s = view.viewCamera().ModelToScreen(
+        part.PositionX + part.WidthX / 2, part.PositionY + part.WidthY / 2, part.PositionZ + part.WidthZ);
+    return view.ClientToScreen(wxPoint(s.x, s.y));
+  };
+  // No calculation runs and none waits to start.
+  const auto settled = [&] {
+    const bool calculated = PumpUntil([&] { return GetRunState().RunBusy == 0 && !doc.ModelChanged(); }, 60s);
+    Pump(300ms);
+    return calculated;
+  };
+  // The label the view draws on the part, and whether the view shows it there.
+  const auto label = [&doc](double t) { return FormatText("%.*f", doc.Display.DigitTemp, t) + "\u00b0C"; };
+  const auto shows = [&](const CPartObj& part, const std::string& text) {
+    ViewFrame shown;
+    if (!shown.Grab(view)) return false;
+    const ScreenPoint c = view.viewCamera().ModelToScreen(
+        part.PositionX + part.WidthX / 2, part.PositionY + part.WidthY / 2, part.PositionZ + part.WidthZ / 2);
+    return shown.ShowsText(InkOf(view.text(ViewText::PartLabel), text), 255, 255, 255, c.x, c.y, 40);
+  };
+
+  // Selected in setting mode: a step kept with the model shown.
+  wxUIActionSimulator mouse;
+  mouse.MouseMove(centreOnScreen(*cpu));
+  Pump(100ms);
+  mouse.MouseClick();
+  ASSERT_TRUE(PumpUntil([&] { return cpu->isSelect == 1; }));
+  Pump(200ms);
+  const int keptInSettingMode = doc.Undo.Counter();
+
+  Click(*bar.imageButton(kCmdResult));
+  ASSERT_TRUE(PumpUntil([&] { return doc.Settings.DrawResult == 1; }, 120s));
+  ASSERT_TRUE(settled());
+  const double x0 = cpu->PositionX;
+  const double before = cpu->ResultTmax;
+  ASSERT_LT(before, 1e19);
+
+  // A drag by ten snap steps, released: one step, calculated.
+  const wxPoint from = centreOnScreen(*cpu);
+  const ScreenPoint far = view.viewCamera().ModelToScreen(
+      cpu->PositionX + cpu->WidthX / 2 + 30, cpu->PositionY + cpu->WidthY / 2, cpu->PositionZ + cpu->WidthZ);
+  const wxPoint to = view.ClientToScreen(wxPoint(far.x, far.y));
+  mouse.MouseMove(from);
+  Pump(100ms);
+  mouse.MouseDown();
+  for (int k = 1; k <= 8; ++k) {
+    mouse.MouseMove(from + (to - from) * k / 8);
+    Pump(20ms);
+  }
+  mouse.MouseUp();
+  ASSERT_TRUE(settled());
+  ASSERT_GT(cpu->PositionX, x0 + 20);
+  ASSERT_EQ(doc.Undo.Counter(), keptInSettingMode + 1);
+  const double moved = cpu->ResultTmax;
+  ASSERT_LT(moved, 1e19);
+
+  Click(*bar.textButton(kCmdUndo));
+  ASSERT_TRUE(PumpUntil([&] { return doc.Undo.Counter() == keptInSettingMode; }));
+  ASSERT_TRUE(settled());
+  cpu = PartNamed(doc, "CPU");  // the load made the objects again
+  ASSERT_NE(cpu, nullptr);
+  EXPECT_EQ(cpu->PositionX, x0);
+  EXPECT_EQ(doc.Settings.DrawResult, 1);
+  EXPECT_EQ(doc.AutoRecalc, 1);
+  // Calculated: the part has a temperature again, that of the board before the drag
+  // (a calculation may start from the last field, so not to the last digit).
+  ASSERT_LT(cpu->ResultTmax, 1e19);
+  EXPECT_NEAR(cpu->ResultTmax, before, 0.5);
+  EXPECT_TRUE(shows(*cpu, label(cpu->ResultTmax))) << label(cpu->ResultTmax);
+  EXPECT_TRUE(bar.textButton(kCmdRedo)->IsEnabled());
+
+  Click(*bar.textButton(kCmdRedo));
+  ASSERT_TRUE(PumpUntil([&] { return doc.Undo.Counter() == keptInSettingMode + 1; }));
+  ASSERT_TRUE(settled());
+  cpu = PartNamed(doc, "CPU");
+  ASSERT_NE(cpu, nullptr);
+  EXPECT_GT(cpu->PositionX, x0 + 20);
+  EXPECT_EQ(doc.Settings.DrawResult, 1);
+  ASSERT_LT(cpu->ResultTmax, 1e19);
+  EXPECT_NEAR(cpu->ResultTmax, moved, 0.5);
+  EXPECT_TRUE(shows(*cpu, label(cpu->ResultTmax))) << label(cpu->ResultTmax);
+}
