@@ -221,6 +221,7 @@ bool LoadProject(Document& doc, const std::string& path, Messages& messages, con
   // A value no calculation can take is told now, while the user looks at the project,
   // not first when a calculation refuses it; nothing of the file is changed.
   TellValuesOutOfKind(doc, messages, path);
+  for (const std::string& line : LayerBaseObjectLines(doc)) messages.Warning(line, path);
   doc.Services().TakeViewSettings(doc);
   // Automatic recalculation goes with the result display the project brings: an undo
   // step back into result mode must not show temperatures that later edits leave
