@@ -210,8 +210,10 @@ std::string ViaHolesRefusal(const CPartObj_Beer& via) {
     return Said("$VIAHOLEWIDE",
                 {via.LongName, Mm(via.valR1), Mm(std::fabs(via.WidthX)), Mm(std::fabs(via.WidthY)), dialog});
   if (holes > block)
-    return Said("$VIAHOLESAREA", {via.LongName, std::to_string(via.numBeerX), std::to_string(via.numBeerY),
-                                  Mm(via.valR1), FormatText("%.4g", holes), FormatText("%.4g", block), dialog});
+    return Said("$VIAHOLESAREA",
+                {via.LongName, std::to_string(via.numBeerX), std::to_string(via.numBeerY), Mm(via.valR1),
+                 FormatText("%.4g", holes), FormatText("%.4g", block), ValueLabelText({"$VIANUM", "$XDIREC"}),
+                 ValueLabelText({"$VIANUM", "$YDIREC"}), ValueLabelText({"$VIADIA"}), dialog});
   // The plating is given in micrometres.
   if (!via.Filled && via.valR2 / 1000 >= r1)
     return Said("$VIAPLATING", {via.LongName, Mm(via.valR2), Mm(via.valR1), dialog});

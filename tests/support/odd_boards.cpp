@@ -288,6 +288,21 @@ const std::vector<OddBoard>& OddBoardTable() {
          d.Settings.Case_HA = 10;
        },
        true, "The vent of 10 m² is larger than the walls of the enclosure", "", ""},
+      // A long list of names is cut to ten and counted.
+      {"a heated component of which 13 others take a cell each", "one_part",
+       [](Document& d) {
+         for (int k = 0; k < 13; ++k) {
+           const std::string name = "P" + std::to_string(10 + k);
+           CoverWithACopy(d, "U1", name);
+           CPartObj& p = Find(d, name);
+           p.ParameterUSEHEAT = 0;
+           p.PositionX = 20 + 2 * (k % 5), p.PositionY = 15 + 2 * (k / 5), p.WidthX = p.WidthY = 2;
+         }
+       },
+       true,
+       "U1 keeps 12 of its 25 cells; the rest are taken by P10, P11, P12, P13, P14, P15, P16, P17, P18, P19 ... and 3 "
+       "more., placed after it.",
+       "", ""},
       // Results no board survives are shown with a word.
       {"1e6 W on a component of 1 mm", "one_part",
        [](Document& d) {
