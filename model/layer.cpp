@@ -1,7 +1,10 @@
 #include "model/layer.h"
 
+#include <algorithm>
+
 #include "model/document.h"
 #include "model/host.h"
+#include "model/number_format.h"
 #include "model/object_creation.h"
 #include "model/obj_wiring_area.h"
 #include "model/object_factory.h"
@@ -110,21 +113,21 @@ void CObjLayer::UpdateCoverageCaption(Document& doc) {
     base.SetNames(longName, shortName);
   };
 
-  if (!Objects.empty()) {
-    // Only a wiring area takes the ratio; a reordered file may start with another kind.
-    if (Objects.front()->HasTag(tags::kWiringArea)) {
-      applyRatio(static_cast<CPartObj_HaisenBox&>(*Objects.front()));
-    }
-    return;
+  // Only a wiring area at the front is the base; a layer read without one (or without
+  // its insulation) gets it made again, as a new layer does.
+  if (!Objects.empty() && Objects.front()->HasTag(tags::kWiringArea)) {
+    applyRatio(static_cast<CPartObj_HaisenBox&>(*Objects.front()));
+  } else {
+    auto* base = static_cast<CPartObj_HaisenBox*>(CreateObject(doc, *this, tags::kWiringArea));
+    std::rotate(Objects.begin(), Objects.end() - 1, Objects.end());
+    applyRatio(*base);
+    base->ZOFS = 0;
+    base->PickPriority = 0;
+    base->ParameterRHO = 8880.0;
+    base->ParameterCP = 386.0;
+    base->ColorA = 0.2;
   }
-  auto* base = static_cast<CPartObj_HaisenBox*>(CreateObject(doc, *this, tags::kWiringArea));
-  applyRatio(*base);
-  base->ZOFS = 0;
-  base->PickPriority = 0;
-  base->ParameterRHO = 8880.0;
-  base->ParameterCP = 386.0;
-  base->ColorA = 0.2;
-  if (LayerIndex == doc.LayerCount() - 1) return;
+  if (LayerIndex == doc.LayerCount() - 1 || HasInsulation()) return;
 
   CPartObj* insulation = CreateObject(doc, *this, tags::kInsulation);
   insulation->SetNames(TranslateText("$INSLTNG") + "." + std::to_string(n), TranslateText("$INSLTNG"));
@@ -132,6 +135,33 @@ void CObjLayer::UpdateCoverageCaption(Document& doc) {
   insulation->ParameterRHO = 1850.0;
   insulation->ParameterCP = 1100.0;
   insulation->ColorA = 0.2;
+}
+
+bool CObjLayer::HasInsulation() const {
+  for (const auto& object : Objects)
+    if (object->HasTag(tags::kInsulation)) return true;
+  return false;
+}
+
+std::vector<std::string> LayerBaseObjectLines(const Document& doc) {
+  std::vector<std::string> lines;
+  const auto number = [](double value) { return FormatText("%g", value); };
+  for (int k = 0; k < doc.LayerCount(); ++k) {
+    const CObjLayer& layer = *doc.Layers[k];
+    if (layer.Objects.empty()) continue;  // a new layer: made without a word
+    const CPartObj& front = *layer.Objects.front();
+    if (!front.HasTag(tags::kWiringArea)) {
+      lines.push_back(FillPlaceholders(TranslateText("$BASEWIRINGMADE"), {layer.LayerName, number(layer.BaseCuRatio)}));
+    } else if (const double rate = static_cast<const CPartObj_HaisenBox&>(front).valRate; rate != layer.BaseCuRatio) {
+      lines.push_back(FillPlaceholders(TranslateText("$BASERATIODIFFERS"),
+                                       {layer.LayerName, front.LongName, number(rate), number(layer.BaseCuRatio),
+                                        number(layer.BaseCuRatio), TranslateText("$SZCSTT")}));
+    }
+    if (k < doc.LayerCount() - 1 && !layer.HasInsulation())
+      lines.push_back(
+          FillPlaceholders(TranslateText("$INSULATIONMADE"), {layer.LayerName, number(layer.WidthZetuenZ)}));
+  }
+  return lines;
 }
 
 int CObjLayer::PickObject(double x, double y, const PickContext& ctx) const {

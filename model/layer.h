@@ -55,7 +55,10 @@ class CObjLayer {
 
   // Creates the base wiring area and insulating layer of an empty layer, or
   // refreshes the base wiring area's ratio, colour and names.
+  // A layer whose file lacks them gets them made the same way.
   void UpdateCoverageCaption(Document& doc);
+  // Whether an insulating layer object stands on it.
+  bool HasInsulation() const;
   // Index of the object picked at (x, y), -1 for none.
   int PickObject(double x, double y, const PickContext& ctx) const;
 
@@ -81,3 +84,8 @@ class CObjLayer {
  private:
   bool MatchesTreePath(const CPartObj& object, const std::string& path) const;
 };
+
+// What UpdateCoverageCaption will make or change on the layers of a project just read,
+// one line each: a base wiring area or an insulating layer the file lacks, a base
+// wiring area whose coverage differs from its layer's (the layer's is used).
+std::vector<std::string> LayerBaseObjectLines(const Document& doc);

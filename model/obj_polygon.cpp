@@ -70,6 +70,11 @@ void CPartObj_Pol::BuildCellRects(const Document& doc) {
   // A board outline marks the cells that are not board, with a frame fitted to
   // this grid.
   if (IsBoardOutline()) BuildDisplayTriangles(&doc);
+  // Loops whose vertices lie on one line enclose nothing: they take no cell, though the
+  // raster would mark the cells their line crosses.
+  bool area = IsBoardOutline();
+  for (std::size_t i = 0; i < Loops.LoopCount() && !area; ++i) area = PolygonDoubleArea(Loops.x[i], Loops.y[i]) != 0;
+  if (!area) return;
   std::vector<int> mask;
   RasterisePolygonSet(DisplayTriangles, doc.MeshX, doc.MeshY, mask);
   const int columns = std::max(static_cast<int>(doc.MeshX.size()) - 1, 0);

@@ -278,6 +278,7 @@ bool LoadProject(Document& doc, const std::string& path, Messages& messages, con
   // A value no calculation can take is told now, while the user looks at the project,
   // not first when a calculation refuses it; nothing of the file is changed.
   TellValuesOutOfKind(doc, messages, path);
+  for (const std::string& line : LayerBaseObjectLines(doc)) messages.Warning(line, path);
   doc.Services().TakeViewSettings(doc);
   // The grid, the result mode the project brings (or, for an undo step, the one the
   // window is in) and in result mode the calculation follow the commit

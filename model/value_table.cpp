@@ -197,6 +197,125 @@ Rows<CPartObj_Beer> MakeViaRows() {
   };
 }
 
+template <class Object>
+using Switches = std::vector<SwitchRow<Object>>;
+
+bool NaturalAir(const BoardSettings& s, const BoardSettings&) { return s.CoolingType == 0; }
+
+Switches<BoardSettings> MakeBoardSwitches() {
+  // The orientation of the board sets still air's coefficients (and the enclosure's
+  // walls); under forced air only the flow's direction counts. Radiation goes to the
+  // side layer 1 faces in either air.
+  return {
+      {"CoolingType", 0, 1, {"$COOLTYPE"}, kEnvironmentDialog, &BoardSettings::CoolingType},
+      {"PositionType",
+       0,
+       1,
+       {"$PCBDIRECTION"},
+       kEnvironmentDialog,
+       &BoardSettings::PositionType,
+       [](const BoardSettings& s, const BoardSettings&) { return s.CoolingType == 0 || InEnclosure(s); }},
+      {"DirectionType1", 0, 1, {"$PCBDIRECTION", "$L1OMOTE"}, kEnvironmentDialog, &BoardSettings::DirectionType1},
+      {"DirectionType2",
+       0,
+       1,
+       {"$PCBDIRECTION", "$HEXDIR"},
+       kEnvironmentDialog,
+       &BoardSettings::DirectionType2,
+       [](const BoardSettings& s, const BoardSettings& b) {
+         return s.PositionType != 0 && (NaturalAir(s, b) || InEnclosure(s));
+       }},
+      {"DirectionType3",
+       0,
+       1,
+       {"$PCBDIRECTION", "$0068"},
+       kEnvironmentDialog,
+       &BoardSettings::DirectionType3,
+       [](const BoardSettings& s, const BoardSettings& b) {
+         return s.PositionType != 0 && (NaturalAir(s, b) || InEnclosure(s));
+       }},
+      {"DirectionType4",
+       0,
+       1,
+       {"$FORCEDCOOL", "$DIRECT"},
+       kEnvironmentDialog,
+       &BoardSettings::DirectionType4,
+       [](const BoardSettings& s, const BoardSettings&) { return ForcedAir(s); }},
+      {"UseRadiation", 0, 1, {"$RADIATION"}, kEnvironmentDialog, &BoardSettings::UseRadiation},
+      {"Case_Use", 0, 1, {"$0115"}, kEnclosureDialog, &BoardSettings::Case_Use},
+  };
+}
+
+Switches<CPartObj_Part> MakePartSwitches() {
+  // A heat model no dialog offers would give the part no heat at all.
+  return {
+      {"ParameterUSEHEAT", 0, 1, {"$HEATVAL2"}, kPartDialog, &CPartObj::ParameterUSEHEAT},
+      {"ModeHeat", 0, 1, {"$THERMALMDL"}, kPartDialog, &CPartObj::ModeHeat},
+  };
+}
+
+bool FinSink(const CPartObj_Cool& c, const BoardSettings&) { return PlateFin(c); }
+
+Switches<CPartObj_Cool> MakeSinkSwitches() {
+  return {
+      {"CoolType", 1, 3, {"$0125"}, kSinkDialog, &CPartObj_Cool::CoolType},
+      {"SpecifyR", 0, 1, {"$0087"}, kSinkDialog, &CPartObj_Cool::SpecifyR},
+      {"Direction", 0, 1, {"$0112"}, kSinkDialog, &CPartObj_Cool::Direction, FinSink},
+      {"ForceNatural", 0, 1, {"$0031", "$COOLTYPE"}, kSinkDialog, &CPartObj_Cool::ForceNatural, FinSink},
+      {"UseTemperature",
+       0,
+       2,
+       {"$0113"},
+       kSinkDialog,
+       &CPartObj_Cool::UseTemperature,
+       [](const CPartObj_Cool& c, const BoardSettings&) { return PlateFin(c) && c.ForceNatural == 0; }},
+      {"AutoTIM", 0, 1, {"$0062"}, kSinkDialog, &CPartObj_Cool::AutoTIM},
+      // The fins count where no resistance is given by hand; one fin leaves no channel,
+      // which the calculation tells.
+      {"FinN",
+       1,
+       kMaxFins,
+       {"$0030"},
+       kSinkDialog,
+       &CPartObj_Cool::FinN,
+       [](const CPartObj_Cool& c, const BoardSettings&) { return PlateFin(c) && c.SpecifyR == 0; }},
+  };
+}
+
+Switches<CPartObj_Beer> MakeViaSwitches() {
+  // A block without a via is no via block: its dialog counts from one.
+  return {
+      {"isTHUorIVH", 0, 1, {"$0020"}, kViaDialog, &CPartObj_Beer::isTHUorIVH},
+      {"Filled", 0, 1, {"$FILDVIA"}, kViaDialog, &CPartObj_Beer::Filled},
+      {"numBeerX", 1, kMaxViasPerSide, {"$VIANUM", "$XDIREC"}, kViaDialog, &CPartObj_Beer::numBeerX},
+      {"numBeerY", 1, kMaxViasPerSide, {"$VIANUM", "$YDIREC"}, kViaDialog, &CPartObj_Beer::numBeerY},
+  };
+}
+
+template <class Object>
+void CollectSwitches(const std::string& name, const Object& object, const BoardSettings& s,
+                     const Switches<Object>& rows, std::vector<ValueOutOfKind>& out) {
+  for (const SwitchRow<Object>& row : rows) {
+    const int value = object.*row.member;
+    if (row.InUse(object, s) && !row.Allows(value))
+      out.push_back(
+          {name, row.label, static_cast<double>(value), Kind::WholeNumber, row.dialog, true, row.low, row.high});
+  }
+}
+
+void CollectContactSwitches(const CPartObj_Cool& sink, std::vector<ValueOutOfKind>& out) {
+  for (const ContactSwitchRow& row : ContactSwitchRows()) {
+    const std::vector<int>& values = sink.*row.member;
+    for (int e = 0; e < sink.ContactCount() && e < static_cast<int>(values.size()); ++e) {
+      if (!row.inUse(sink, e) || (values[e] >= row.low && values[e] <= row.high)) continue;
+      std::vector<std::string> label = row.label;
+      label.push_back(sink.objName[e]);
+      out.push_back({sink.LongName, std::move(label), static_cast<double>(values[e]), Kind::WholeNumber, row.dialog,
+                     true, row.low, row.high});
+    }
+  }
+}
+
 std::string Sentence(const char* key) { return TranslateText(key); }
 
 template <class Object>
@@ -236,7 +355,12 @@ void CollectVertices(const CPartObj_Pol& polygon, const char* dialog, std::vecto
   }
 }
 
-std::string Refusal(const ValueOutOfKind& v) { return ValueRefusal(v.object, v.label, v.value, v.kind, v.dialog); }
+std::string Refusal(const ValueOutOfKind& v) {
+  if (!v.isSwitch) return ValueRefusal(v.object, v.label, v.value, v.kind, v.dialog);
+  return FillPlaceholders(
+      TranslateText("$VALUETABLEREFUSED"),
+      {v.object, ValueLabelText(v.label), Number(v.value), SwitchSentence(v.low, v.high), TranslateText(v.dialog)});
+}
 
 }  // namespace
 
@@ -373,6 +497,51 @@ std::string ValueRefusal(const std::string& object, const std::vector<std::strin
   return FillPlaceholders(TranslateText("$VALUETABLEREFUSED"), args);
 }
 
+const std::vector<SwitchRow<BoardSettings>>& BoardSwitchRows() {
+  static const Switches<BoardSettings> rows = MakeBoardSwitches();
+  return rows;
+}
+
+const std::vector<SwitchRow<CPartObj_Part>>& PartSwitchRows() {
+  static const Switches<CPartObj_Part> rows = MakePartSwitches();
+  return rows;
+}
+
+const std::vector<SwitchRow<CPartObj_Cool>>& SinkSwitchRows() {
+  static const Switches<CPartObj_Cool> rows = MakeSinkSwitches();
+  return rows;
+}
+
+const std::vector<SwitchRow<CPartObj_Beer>>& ViaSwitchRows() {
+  static const Switches<CPartObj_Beer> rows = MakeViaSwitches();
+  return rows;
+}
+
+const std::vector<ContactSwitchRow>& ContactSwitchRows() {
+  // The contact condition is kept as the dialog last placed the sink; a TIM fills a gap.
+  static const std::vector<ContactSwitchRow> rows = {
+      {"objState_",
+       kContactNotComputed,
+       kContactInterference,
+       {"$0070"},
+       kSinkDialog,
+       &CPartObj_Cool::objState,
+       [](const CPartObj_Cool&, int) { return true; }},
+      {"objTIM_",
+       0,
+       1,
+       {"$0007"},
+       kSinkDialog,
+       &CPartObj_Cool::objTIM,
+       [](const CPartObj_Cool& s, int e) { return s.objState[e] == kContactGap; }},
+  };
+  return rows;
+}
+
+std::string SwitchSentence(int low, int high) {
+  return FillPlaceholders(TranslateText("$MUSTCHOICE"), {std::to_string(low), std::to_string(high)});
+}
+
 const std::vector<ContactValueRow>& ContactValueRows() {
   // A contact takes part while it is one (touching, a gap or an interference); the TIM
   // fills a gap only when the entry has one.
@@ -396,11 +565,21 @@ const std::vector<ContactValueRow>& ContactValueRows() {
 std::vector<ValueOutOfKind> ValuesOutOfKind(const Document& doc) {
   const BoardSettings& s = doc.Settings;
   std::vector<ValueOutOfKind> out;
+  // A switch first: the values in use follow from it.
+  CollectSwitches(TranslateText("$VALUEBOARD"), s, s, BoardSwitchRows(), out);
   Collect(TranslateText("$VALUEBOARD"), s, s, BoardValueRows(), out);
   for (const auto& layer : doc.Layers) Collect(layer->GetLayerName(), *layer, s, LayerValueRows(), out);
   for (const auto& layer : doc.Layers) {
     for (const auto& object : layer->Objects) {
       const CPartObj& o = *object;
+      if (o.HasTag(tags::kPart)) {
+        CollectSwitches(o.LongName, static_cast<const CPartObj_Part&>(o), s, PartSwitchRows(), out);
+      } else if (o.HasTag(tags::kCool)) {
+        CollectSwitches(o.LongName, static_cast<const CPartObj_Cool&>(o), s, SinkSwitchRows(), out);
+        CollectContactSwitches(static_cast<const CPartObj_Cool&>(o), out);
+      } else if (o.HasTag(tags::kViaBlock)) {
+        CollectSwitches(o.LongName, static_cast<const CPartObj_Beer&>(o), s, ViaSwitchRows(), out);
+      }
       Collect(o.LongName, o, s, ObjectValueRows(o.TypeTag), out);
       if (o.HasTag(tags::kPolygonWiring) || o.HasTag(tags::kPolygonCutout))
         CollectVertices(static_cast<const CPartObj_Pol&>(o),

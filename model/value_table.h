@@ -119,6 +119,43 @@ struct ContactValueRow {
 };
 const std::vector<ContactValueRow>& ContactValueRows();
 
+// One whole-number key that chooses a model or a setting (a switch) or counts what its
+// dialog counts: the values from `low` to `high` are the ones its dialog can set. Any
+// other value is refused by name; it is never taken for another choice.
+template <class Object>
+struct SwitchRow {
+  const char* key;
+  int low, high;
+  std::vector<std::string> label;
+  const char* dialog;
+  int Object::*member;
+  bool (*inUse)(const Object& object, const BoardSettings& settings) = nullptr;
+
+  bool InUse(const Object& object, const BoardSettings& s) const { return !inUse || inUse(object, s); }
+  bool Allows(int value) const { return value >= low && value <= high; }
+};
+
+// The switches of [MAIN], of every component ([PART]: heat source on, heat model), of a
+// heat sink ([COOL]) and of a via block ([BEER]).
+const std::vector<SwitchRow<BoardSettings>>& BoardSwitchRows();
+const std::vector<SwitchRow<CPartObj_Part>>& PartSwitchRows();
+const std::vector<SwitchRow<CPartObj_Cool>>& SinkSwitchRows();
+const std::vector<SwitchRow<CPartObj_Beer>>& ViaSwitchRows();
+
+// A switch of every contact entry of a heat sink ("objState_2", "objTIM_2").
+struct ContactSwitchRow {
+  const char* keyPrefix;
+  int low, high;
+  std::vector<std::string> label;
+  const char* dialog;
+  std::vector<int> CPartObj_Cool::*member;
+  bool (*inUse)(const CPartObj_Cool& sink, int entry);
+};
+const std::vector<ContactSwitchRow>& ContactSwitchRows();
+
+// "It must be a whole number from 1 to 3, one of the choices of its dialog."
+std::string SwitchSentence(int low, int high);
+
 // The row of a member; null when the table does not hold it.
 template <class Object>
 const ValueRow<Object>* RowOfMember(const std::vector<ValueRow<Object>>& rows, double Object::*member) {
@@ -142,6 +179,9 @@ struct ValueOutOfKind {
   double value;
   ValueKind kind;
   const char* dialog;
+  // For a switch: the values its dialog can set (the kind is then WholeNumber).
+  bool isSwitch = false;
+  int low = 0, high = 0;
 };
 // Every such value that takes part in the calculation, in file order (the board, the
 // layers, the objects of each layer).

@@ -8,7 +8,13 @@
 #include "model/number_format.h"
 #include "model/obj_component.h"
 #include "model/obj_cooling.h"
+#include "model/obj_polygon.h"
+#include "model/obj_via_block.h"
+#include "model/board_cut.h"
+#include "model/told_list.h"
+#include "model/value_table.h"
 #include "run/mesh_grid.h"
+#include "run/object_coefficients.h"
 
 namespace {
 
@@ -46,7 +52,252 @@ std::vector<std::string> Joined(std::vector<std::string> a, const std::vector<st
   return a;
 }
 
+std::string Said(const char* key, const std::vector<std::string>& args) {
+  return FillPlaceholders(TranslateText(key), args);
+}
+
+constexpr double kPi = 3.14159265358979323846;
+
+// The board's outline (the first polygon cut of the first layer) and its rectangular
+// cut-outs: what the calculation cuts out of every layer.
+struct BoardCuts {
+  const CPartObj_Pol* outline = nullptr;
+  std::vector<const CPartObj*> cutouts;
+  bool Any() const { return outline || !cutouts.empty(); }
+};
+
+BoardCuts CutsOf(const Document& doc) {
+  BoardCuts cuts;
+  if (doc.Layers.empty()) return cuts;
+  for (const auto& object : doc.Layers.front()->Objects) {
+    if (!cuts.outline && object->HasTag(tags::kPolygonCutout))
+      cuts.outline = static_cast<const CPartObj_Pol*>(object.get());
+    if (object->HasTag(tags::kCutout)) cuts.cutouts.push_back(object.get());
+  }
+  return cuts;
+}
+
+// The loop clipped to the rectangle (its signed area is the part of the loop's within
+// it, whatever the loop's shape).
+void ClipLoop(CoordinateArray& x, CoordinateArray& y, double x0, double x1, double y0, double y1) {
+  // One side at a time: keep what lies on the inner side of `inside`, cut edges at it.
+  const auto clip = [&](auto inside, auto cross) {
+    CoordinateArray cx, cy;
+    const std::size_t n = std::min(x.size(), y.size());
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::size_t j = (i + 1) % n;
+      const bool a = inside(x[i], y[i]), b = inside(x[j], y[j]);
+      if (a) cx.push_back(x[i]), cy.push_back(y[i]);
+      if (a != b) {
+        double px, py;
+        cross(x[i], y[i], x[j], y[j], px, py);
+        cx.push_back(px), cy.push_back(py);
+      }
+    }
+    x.swap(cx), y.swap(cy);
+  };
+  const auto atX = [](double edge) {
+    return [edge](double ax, double ay, double bx, double by, double& px, double& py) {
+      px = edge, py = ay + (by - ay) * (edge - ax) / (bx - ax);
+    };
+  };
+  const auto atY = [](double edge) {
+    return [edge](double ax, double ay, double bx, double by, double& px, double& py) {
+      py = edge, px = ax + (bx - ax) * (edge - ay) / (by - ay);
+    };
+  };
+  clip([x0](double px, double) { return px >= x0; }, atX(x0));
+  clip([x1](double px, double) { return px <= x1; }, atX(x1));
+  clip([y0](double, double py) { return py >= y0; }, atY(y0));
+  clip([y1](double, double py) { return py <= y1; }, atY(y1));
+}
+
+// The area of the rectangle within the outline, its holes taken out.
+double OutlineAreaWithin(const CPartObj_Pol& outline, double x0, double x1, double y0, double y1) {
+  double area = 0;
+  const PolygonSet& loops = outline.Loops;
+  for (std::size_t i = 0; i < loops.LoopCount(); ++i) {
+    CoordinateArray x = loops.x[i], y = loops.y[i];
+    ClipLoop(x, y, x0, x1, y0, y1);
+    if (x.size() >= 3) area += PolygonDoubleArea(x, y) / 2;
+  }
+  return std::fabs(area);
+}
+
+// The area of the rectangle the cut-outs cover, each place counted once.
+double CutAreaWithin(const std::vector<const CPartObj*>& cutouts, double x0, double x1, double y0, double y1) {
+  std::vector<double> xs{x0, x1}, ys{y0, y1};
+  struct Rect {
+    double x0, x1, y0, y1;
+  };
+  std::vector<Rect> rects;
+  for (const CPartObj* cut : cutouts) {
+    const Rect r{std::max(x0, std::min(cut->PositionX, cut->PositionX + cut->WidthX)),
+                 std::min(x1, std::max(cut->PositionX, cut->PositionX + cut->WidthX)),
+                 std::max(y0, std::min(cut->PositionY, cut->PositionY + cut->WidthY)),
+                 std::min(y1, std::max(cut->PositionY, cut->PositionY + cut->WidthY))};
+    if (!(r.x1 > r.x0) || !(r.y1 > r.y0)) continue;
+    rects.push_back(r);
+    xs.push_back(r.x0), xs.push_back(r.x1), ys.push_back(r.y0), ys.push_back(r.y1);
+  }
+  if (rects.empty()) return 0;
+  std::sort(xs.begin(), xs.end());
+  std::sort(ys.begin(), ys.end());
+  double area = 0;
+  for (std::size_t i = 0; i + 1 < xs.size(); ++i)
+    for (std::size_t j = 0; j + 1 < ys.size(); ++j) {
+      const double cx = (xs[i] + xs[i + 1]) / 2, cy = (ys[j] + ys[j + 1]) / 2;
+      for (const Rect& r : rects)
+        if (cx > r.x0 && cx < r.x1 && cy > r.y0 && cy < r.y1) {
+          area += (xs[i + 1] - xs[i]) * (ys[j + 1] - ys[j]);
+          break;
+        }
+    }
+  return area;
+}
+
+// The area in mm² of the rectangle that is board: within the outline, out of its holes
+// and of the cut-outs (a cut-out's part off the outline counted as board lost too).
+double BoardAreaWithin(const BoardCuts& cuts, double x0, double x1, double y0, double y1) {
+  if (!(x1 > x0) || !(y1 > y0)) return 0;
+  const double within = cuts.outline ? OutlineAreaWithin(*cuts.outline, x0, x1, y0, y1) : (x1 - x0) * (y1 - y0);
+  return std::max(0.0, within - CutAreaWithin(cuts.cutouts, x0, x1, y0, y1));
+}
+
+double Overlap(double a0, double a1, double b0, double b1) {
+  return std::max(0.0, std::min(a1, b1) - std::max(a0, b0));
+}
+
+// A rectangle of the object's footprint, its sizes' signs taken as where it lies.
+struct Footprint {
+  double x0, x1, y0, y1;
+  double Area() const { return (x1 - x0) * (y1 - y0); }
+};
+Footprint FootprintOf(const CPartObj& o) {
+  return {std::min(o.PositionX, o.PositionX + o.WidthX), std::max(o.PositionX, o.PositionX + o.WidthX),
+          std::min(o.PositionY, o.PositionY + o.WidthY), std::max(o.PositionY, o.PositionY + o.WidthY)};
+}
+
+// The line for an object over a cut-out or outside the outline, or empty when it stands
+// on board (or wholly beside the board rectangle, said elsewhere).
+std::string OverCutLine(const Document& doc, const BoardCuts& cuts, const CPartObj& o) {
+  const BoardSettings& s = doc.Settings;
+  const Footprint f = FootprintOf(o);
+  // Within the board rectangle only: beyond it the object is named as beside the board.
+  const Footprint in{std::max(f.x0, 0.0), std::min(f.x1, s.Dialog_LayerDX), std::max(f.y0, 0.0),
+                     std::min(f.y1, s.Dialog_LayerDY)};
+  if (!(in.x1 > in.x0) || !(in.y1 > in.y0)) return {};
+  std::vector<std::string> names;
+  for (const CPartObj* cut : cuts.cutouts) {
+    const Footprint c = FootprintOf(*cut);
+    if (Overlap(c.x0, c.x1, in.x0, in.x1) * Overlap(c.y0, c.y1, in.y0, in.y1) > 0) names.push_back(cut->LongName);
+  }
+  if (cuts.outline && OutlineAreaWithin(*cuts.outline, in.x0, in.x1, in.y0, in.y1) < in.Area() * (1 - 1e-9))
+    names.push_back(cuts.outline->LongName);
+  if (names.empty()) return {};
+  const double off = in.Area() - BoardAreaWithin(cuts, in.x0, in.x1, in.y0, in.y1);
+  if (!(off > in.Area() * 1e-9)) return {};
+  const std::string percent = FormatText("%.3g", 100 * off / f.Area());
+  return Said(o.HasTag(tags::kViaBlock) ? "$VIAOVERCUT" : "$PARTOVERCUT", {o.LongName, ToldNames(names), percent});
+}
+
+std::string ViaHolesRefusal(const CPartObj_Beer& via) {
+  const double block = std::fabs(via.WidthX * via.WidthY);
+  const double r1 = via.valR1 / 2;
+  const double holes = static_cast<double>(via.numBeerX) * via.numBeerY * kPi * r1 * r1;
+  const std::string dialog = TranslateText("$VIA2");
+  if (via.valR1 > std::min(std::fabs(via.WidthX), std::fabs(via.WidthY)))
+    return Said("$VIAHOLEWIDE",
+                {via.LongName, Mm(via.valR1), Mm(std::fabs(via.WidthX)), Mm(std::fabs(via.WidthY)), dialog});
+  if (holes > block)
+    return Said("$VIAHOLESAREA",
+                {via.LongName, std::to_string(via.numBeerX), std::to_string(via.numBeerY), Mm(via.valR1),
+                 FormatText("%.4g", holes), FormatText("%.4g", block), ValueLabelText({"$VIANUM", "$XDIREC"}),
+                 ValueLabelText({"$VIANUM", "$YDIREC"}), ValueLabelText({"$VIADIA"}), dialog});
+  // The plating is given in micrometres.
+  if (!via.Filled && via.valR2 / 1000 >= r1)
+    return Said("$VIAPLATING", {via.LongName, Mm(via.valR2), Mm(via.valR1), dialog});
+  return {};
+}
+
+// Whether a polygon's loops enclose no area (their vertices lie on one line).
+bool WithoutArea(const CPartObj_Pol& polygon) {
+  const PolygonSet& loops = polygon.Loops;
+  for (std::size_t i = 0; i < loops.LoopCount(); ++i)
+    if (PolygonDoubleArea(loops.x[i], loops.y[i]) != 0) return false;
+  return true;
+}
+
 }  // namespace
+
+std::string ObjectsThatCannotExistTogether(const Document& doc) {
+  const BoardSettings& s = doc.Settings;
+  if (doc.Layers.empty()) return {};
+  const BoardCuts cuts = CutsOf(doc);
+  if (cuts.Any() &&
+      !(BoardAreaWithin(cuts, 0, s.Dialog_LayerDX, 0, s.Dialog_LayerDY) > 1e-9 * s.Dialog_LayerDX * s.Dialog_LayerDY)) {
+    std::vector<std::string> names;
+    if (cuts.outline) names.push_back(cuts.outline->LongName);
+    for (const CPartObj* cut : cuts.cutouts) names.push_back(cut->LongName);
+    return Said("$NOBOARDLEFT", {Mm(s.Dialog_LayerDX), Mm(s.Dialog_LayerDY), ToldNames(names)});
+  }
+  for (const auto& layer : doc.Layers)
+    for (const auto& object : layer->Objects)
+      if (object->HasTag(tags::kViaBlock))
+        if (std::string refusal = ViaHolesRefusal(static_cast<const CPartObj_Beer&>(*object)); !refusal.empty())
+          return refusal;
+  return {};
+}
+
+std::vector<std::string> ObjectRelationNotes(const Document& doc) {
+  const BoardSettings& s = doc.Settings;
+  std::vector<std::string> lines;
+  const BoardCuts cuts = CutsOf(doc);
+  std::vector<std::string> flat;   // polygons without area
+  std::vector<std::string> twice;  // names of more than one component, heat sink or via block
+  std::vector<std::string> seen;
+  for (int l = 0; l < doc.LayerCount(); ++l) {
+    for (const auto& object : doc.Layers[l]->Objects) {
+      const CPartObj& o = *object;
+      if (cuts.Any() && (GivesHeat(o) || o.HasTag(tags::kViaBlock)))
+        if (std::string line = OverCutLine(doc, cuts, o); !line.empty()) lines.push_back(line);
+      if (o.HasTag(tags::kPolygonWiring) && WithoutArea(static_cast<const CPartObj_Pol&>(o)))
+        flat.push_back(o.LongName);
+      if (o.HasTag(tags::kPart) || o.HasTag(tags::kCool) || o.HasTag(tags::kViaBlock)) {
+        if (std::find(seen.begin(), seen.end(), o.LongName) == seen.end()) seen.push_back(o.LongName);
+        else if (std::find(twice.begin(), twice.end(), o.LongName) == twice.end()) twice.push_back(o.LongName);
+      }
+      if (!o.HasTag(tags::kCool)) continue;
+      const auto& sink = static_cast<const CPartObj_Cool&>(o);
+      const std::vector<int> targets = sink.ResolvedTargets();
+      for (int e = 0; e < sink.ContactCount(); ++e) {
+        if (targets[e] >= 0 || sink.objState[e] == kContactNotComputed || sink.objName[e] == TranslateText("$PCB"))
+          continue;
+        std::string elsewhere;
+        for (const auto& other : doc.Layers)
+          for (const auto& part : other->Objects)
+            if (part->HasTag(tags::kPart) && part->LongName == sink.objName[e]) elsewhere = other->LayerName;
+        const std::string dialog = TranslateText("$HEATSINKPROP");
+        if (elsewhere.empty()) {
+          lines.push_back(Said("$SINKCONTACTNOPART",
+                               {sink.LongName, ShownName(sink.objName[e]), doc.Layers[l]->LayerName, dialog}));
+        } else {
+          lines.push_back(Said("$SINKCONTACTOTHERSIDE", {sink.LongName, ShownName(sink.objName[e]), elsewhere,
+                                                         doc.Layers[l]->LayerName, dialog}));
+        }
+      }
+    }
+  }
+  if (!flat.empty()) lines.push_back(Said("$POLYGONNOAREA", {ToldNames(flat)}));
+  if (!twice.empty()) lines.push_back(Said("$SAMENAME", {ToldNames(twice)}));
+  if (s.GridSize3 > s.MeshWidth) lines.push_back(Said("$MINMESHABOVEMESH", {Mm(s.GridSize3), Mm(s.MeshWidth)}));
+  if (s.Case_Use) {
+    // The enclosure's outer walls in m².
+    const double walls = 2 * (s.Case_DX * s.Case_DY + s.Case_DX * s.Case_DZ + s.Case_DY * s.Case_DZ) / 1e6;
+    if (s.Case_HA > walls) lines.push_back(Said("$VENTABOVEWALLS", {Mm(s.Case_HA), FormatText("%.3g", walls)}));
+  }
+  return lines;
+}
 
 std::string LoadFaultRefusal(const Document& doc) {
   if (!doc.ObjectsWithoutLayer.empty()) {
@@ -132,4 +383,31 @@ std::string ObjectOutOfReach(const Document& doc) {
     }
   }
   return {};
+}
+
+std::string ForcedAirBelowStillAir(const Document& doc) {
+  const BoardSettings& s = doc.Settings;
+  if (s.CoolingType != 1 || doc.Layers.empty()) return {};
+  // At the board's calculated temperatures, as a later pass takes them.
+  AirCooling air = AirCoolingOf(s, 2);
+  const BoardFaces forced = BoardFaceCoefficientsOf(doc, air, 2);
+  air.CoolingType = 0;
+  const BoardFaces still = BoardFaceCoefficientsOf(doc, air, 2);
+  // Forced air and a standing board give one coefficient for both faces, in `top`.
+  const double f = forced.top, n = still.top;
+  if (!(f < n)) return {};
+  return Said("$FORCEDBELOWSTILL", {Mm(s.CoolingTemp), FormatText("%.3g", f), FormatText("%.3g", n)});
+}
+
+std::vector<std::string> ImplausibleResultLines(const Document& doc) {
+  std::vector<std::string> hot;
+  for (const auto& layer : doc.Layers)
+    for (const auto& object : layer->Objects)
+      if (object->HasTag(tags::kPart) && object->ResultTmax != kNoResult && object->ResultTmax > kHottestAir)
+        hot.push_back(Said("$HOTPART", {object->LongName, FormatText("%.4g", object->ResultTmax)}));
+  std::vector<std::string> lines;
+  if (!hot.empty()) lines.push_back(Said("$RESULTTOOHOT", {Mm(kHottestAir), ToldNames(hot)}));
+  if (doc.Settings.Case_Use && doc.CaseAirTemp > kHottestAir)
+    lines.push_back(Said("$CASEAIRTOOHOT", {FormatText("%.4g", doc.CaseAirTemp), Mm(kHottestAir)}));
+  return lines;
 }

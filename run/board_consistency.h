@@ -4,6 +4,7 @@
 // object lies within reach of the analysis grid. Each refusal names the object and what
 // to correct.
 #include <string>
+#include <vector>
 
 class Document;
 
@@ -21,3 +22,26 @@ std::string EnclosureMisfit(const Document& doc);
 // reaches it, naming the object, the key and how far; empty when every one is within
 // reach (or the board alone is beyond it, which the grid says itself).
 std::string ObjectOutOfReach(const Document& doc);
+
+// Why the objects of the project cannot be calculated together, naming them and what to
+// correct: no board is left after its outline and cut-outs, or a via block's holes do
+// not fit in it (more hole area than block, a hole wider than the block, plating as
+// thick as the hole's radius); empty when they can. The layer stack must have placed
+// the objects.
+std::string ObjectsThatCannotExistTogether(const Document& doc);
+
+// What the objects say of each other that the calculation takes one way, each line
+// naming the objects, what the calculation does and what to correct: a heated
+// component or a via block over a cut-out or outside the board outline, a heat-sink
+// contact with a component the sink cannot touch, a polygon without area, a minimum
+// mesh size above the mesh size, objects of one name, a vent larger than the walls.
+std::vector<std::string> ObjectRelationNotes(const Document& doc);
+
+// Whether forced air of the board's speed carries less heat off the board than still
+// air would at the calculated layer temperatures (below about 0.1 m/s), as a line
+// saying so; empty otherwise or without a result.
+std::string ForcedAirBelowStillAir(const Document& doc);
+
+// Results no board survives, each line naming the components (or the enclosure air)
+// above kHottestAir and the likely cause; the result is still shown.
+std::vector<std::string> ImplausibleResultLines(const Document& doc);

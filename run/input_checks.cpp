@@ -112,6 +112,7 @@ std::string UncalculableProject(const Document& doc) {
   }
   if (std::string refusal = UnphysicalValue(doc); !refusal.empty()) return refusal;
   if (std::string refusal = EnclosureMisfit(doc); !refusal.empty()) return refusal;
+  if (std::string refusal = ObjectsThatCannotExistTogether(doc); !refusal.empty()) return refusal;
   return UncalculableTemperature(doc);
 }
 

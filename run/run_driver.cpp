@@ -17,6 +17,7 @@
 #include "model/number_format.h"
 #include "model/project_file.h"
 #include "model/text_file.h"
+#include "run/board_consistency.h"
 #include "run/board_result_reader.h"
 #include "run/freed_memory.h"
 #include "run/layer_stack.h"
@@ -229,6 +230,7 @@ RunStatus RunPasses(Document& doc, const RunOptions& options, HeatPathResults& h
     return RunStatus::Refused;
   }
   for (const std::string& line : ObjectsOffTheBoard(doc)) said.Note(line);
+  for (const std::string& line : ObjectRelationNotes(doc)) said.Note(line);
 
   // This run replaces the board result or clears it, so the grids of the last one are
   // released before the solve rather than held through it.
@@ -310,6 +312,9 @@ RunStatus RunPasses(Document& doc, const RunOptions& options, HeatPathResults& h
     ClearResults(doc);
     return status;
   }
+  // Shown as calculated, with a word on temperatures no board survives.
+  for (const std::string& line : ImplausibleResultLines(doc)) said.Note(line);
+  if (const std::string slow = ForcedAirBelowStillAir(doc); !slow.empty()) said.Note(slow);
   const PassFiles last = PassFileNames(folder, title, calcNum, calcNum);
   LogMessage("*Start Read PCB", 2);
   if (ReadBoardResult(last.pcb, doc.ResultCells, said) != ResultReadStatus::Ok) return RunStatus::Failed;

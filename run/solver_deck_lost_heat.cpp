@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/host.h"
+#include "model/told_list.h"
 #include "model/number_format.h"
 #include "model/obj_component.h"
 #include "run/solver_deck.h"
@@ -92,10 +93,11 @@ std::string SolverDeck::LostHeat(std::vector<std::string>& thinned) const {
     // Its heat goes into what it keeps: with less than half of its cells the part is
     // calculated hotter than it is, which the user must know of.
     if (2 * kept >= all) continue;
-    std::string names;
-    for (const int part : takers) names += (names.empty() ? "" : ", ") + nameOf(part);
-    thinned.push_back(FillPlaceholders(TranslateText("$HEATCELLSFEW"),
-                                       {o->LongName, std::to_string(kept), std::to_string(all), names, Watts(*o)}));
+    std::vector<std::string> names;
+    for (const int part : takers) names.push_back(nameOf(part));
+    thinned.push_back(FillPlaceholders(
+        TranslateText("$HEATCELLSFEW"),
+        {ShownName(o->LongName), std::to_string(kept), std::to_string(all), ToldNames(names), Watts(*o)}));
   }
   return {};
 }

@@ -2,6 +2,7 @@
 
 #include "model/file_names.h"
 #include "model/host.h"
+#include "model/told_list.h"
 #include "model/obj_cooling.h"
 #include "run/enclosure_estimate.h"
 #include "run/solver_deck.h"
@@ -82,8 +83,8 @@ bool WriteSolverInput(Document& doc, const std::string& sPath, const SolverInput
     said.Error(lost);
     return false;
   }
-  if (options.pass < 2)
-    for (const std::string& line : thinned) said.Note(line);
+  // Many such parts are named ten at a time, the rest counted.
+  if (options.pass < 2 && !thinned.empty()) said.Note(ToldLines(thinned).substr(1));
 
   FilePtr file = OpenFile(sPath, "wb");
   if (!file) {

@@ -6,6 +6,7 @@
 #include "shell/language_table.h"
 #include "model/document.h"
 #include "model/host.h"
+#include "model/value_table.h"
 #include "model/layer.h"
 #include "model/number_format.h"
 #include "model/obj_component.h"
@@ -134,7 +135,12 @@ std::vector<std::vector<std::string>> TemperatureTableRows(const Document& doc, 
       }
     }
     const std::string where = "L" + std::to_string(layer + 1);
-    if (!object->Label.empty() && hideErrorTemperatures)
+    // A component the calculation left out (every cell of it taken by later objects)
+    // has no temperature, whatever its line of the heat-path file holds.
+    if (object->ResultTmax == kNoResult || !CalculableTemperature(info.MaxTemp)) {
+      const std::string none = TranslateText("$REPORTNORESULT");
+      rows.push_back({info.Name, where, real(info.Heat), none, none, none});
+    } else if (!object->Label.empty() && hideErrorTemperatures)
       rows.push_back({info.Name, where, real(info.Heat), " - ", " - ", " - "});
     else rows.push_back({info.Name, where, real(info.Heat), real(info.MaxTemp), real(top), real(bottom)});
   }

@@ -4,8 +4,10 @@
 // fresh one is made in the temporary folder; a folder another calculation is using is
 // refused. Exit status 0 only when every pass solved; messages go to standard error. A
 // component without a temperature of its own (left out for want of a cell) says so.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -24,15 +26,23 @@ namespace fs = std::filesystem;
 namespace {
 
 // The folder named on the command line (made when missing), or a fresh one.
-std::string WorkFolderFor(int argc, char** argv) {
-  if (argc == 3) {
-    std::error_code error;
-    fs::create_directories(argv[2], error);
-    return fs::is_directory(argv[2], error) ? fs::path(argv[2]).string() : std::string();
-  }
+// The work folder, made when it is not there; empty with `folder` and `why` set to the
+// folder that could not be made and the system's reason.
+std::string WorkFolderFor(int argc, char** argv, std::string& folder, std::string& why) {
   std::error_code error;
-  std::string pattern = (fs::temp_directory_path(error) / "kalvo-calc-XXXXXX").string();
-  return mkdtemp(pattern.data()) ? pattern : std::string();
+  if (argc == 3) {
+    folder = argv[2];
+    fs::create_directories(folder, error);
+    if (fs::is_directory(folder, error)) return folder;
+    why = error ? error.message() : std::strerror(ENOTDIR);
+    return {};
+  }
+  const fs::path temporary = fs::temp_directory_path(error);
+  std::string pattern = ((error ? fs::path("/tmp") : temporary) / "kalvo-calc-XXXXXX").string();
+  folder = pattern;
+  if (mkdtemp(pattern.data())) return pattern;
+  why = std::strerror(errno);
+  return {};
 }
 
 // A result as printed; a part the grid left without a cell has none, and says so.
@@ -56,9 +66,10 @@ static int Run(int argc, char** argv) {
     std::fprintf(stderr, "kalvo_calc: the work folder given is empty\n");
     return 2;
   }
-  const std::string work = WorkFolderFor(argc, argv);
+  std::string folder, why;
+  const std::string work = WorkFolderFor(argc, argv, folder, why);
   if (work.empty()) {
-    std::fprintf(stderr, "kalvo_calc: cannot make the work folder %s\n", argc == 3 ? argv[2] : "");
+    std::fprintf(stderr, "kalvo_calc: cannot make the work folder %s: %s\n", folder.c_str(), why.c_str());
     return 1;
   }
   const WorkFolderLock lock(work);

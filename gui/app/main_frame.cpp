@@ -97,7 +97,9 @@ CMainFrame::CMainFrame(KalvoApp& app)
     // Kept for every calculation asked for later: this line scrolls out of the pane.
     doc.NoWorkFolderReason =
         FillPlaceholders(TranslateText("$NOWORKFOLDERIN"), {app_.state().EnvSettings.WORKFOLDER, why});
-    LogMessage(doc.NoWorkFolderReason + " " + TranslateText("$CHOOSEWORKPARENT"));
+    // A batch run says it once, when its calculation cannot run; the window says it
+    // now, while the user looks.
+    if (!app_.host().batchMode()) LogMessage(doc.NoWorkFolderReason + " " + TranslateText("$CHOOSEWORKPARENT"));
   }
   // A new board without layers until the board size dialog builds one.
   doc.Settings.Title = TranslateText("$UNTITLED");

@@ -426,10 +426,15 @@ TEST_F(BatchRun, AWorkFolderThatCannotBeMadeIsSaidOnce) {
   EXPECT_NE(run.status, 0);
   EXPECT_NE(run.status, 124) << "it hung";
   const std::string cannot = "KALVO: The calculation cannot run: No work folder could be made in " + blocker.string();
-  int said = 0;
+  int said = 0, refusals = 0;
   std::istringstream lines(run.errors);
-  for (std::string line; std::getline(lines, line);) said += line.rfind(cannot, 0) == 0;
+  for (std::string line; std::getline(lines, line);) {
+    said += line.rfind(cannot, 0) == 0;
+    // Nor is the reason said once more on a line of its own.
+    refusals += line.find("No work folder could be made in") != std::string::npos;
+  }
   EXPECT_EQ(said, 1) << run.errors;
+  EXPECT_EQ(refusals, 1) << run.errors;
   EXPECT_NE(run.errors.find("Not a directory"), std::string::npos) << run.errors;
 }
 

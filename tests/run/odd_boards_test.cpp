@@ -12,6 +12,7 @@
 
 #include "model/document.h"
 #include "model/obj_component.h"
+#include "model/obj_wiring_area.h"
 #include "model/project_file.h"
 #include "run/run_driver.h"
 #include "tests/support/odd_boards.h"
@@ -126,4 +127,57 @@ TEST_F(OddBoards, CalculateWithAllTheirHeatOrEndWithTheirMessage) {
     EXPECT_EQ(run.out.find("e+20"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("18446744073709551615"), std::string::npos) << run.out;
   }
+}
+
+// A layer read without its insulating layer or its base wiring area gets them made as a
+// new layer has them, and opening the project says so; a base wiring area whose coverage
+// differs from its layer's is told, the layer's used. The board then calculates as the
+// board with them does.
+TEST_F(OddBoards, ALayerWithoutItsBaseObjectsGetsThemMadeAndSaid) {
+  RecordingHost host;
+  TempDir dir;
+  const std::string example = std::string(KALVO_SOURCE_DIR) + "/examples/four_layer.kalvo";
+  const auto calculate = [&](Document& doc) {
+    doc.WorkFolder = dir.path().string() + "/";
+    const RunOutcome outcome = CalculateProject(doc, RunOptions());
+    EXPECT_TRUE(outcome.Solved()) << ConsoleText(outcome.Said);
+    return ObjectNamed(doc, "CPU").ResultTmax;
+  };
+  Document whole;
+  ASSERT_TRUE(LoadProjectFile(whole, example));
+  const double expected = calculate(whole);
+
+  Document doc;
+  ASSERT_TRUE(LoadProjectFile(doc, example));
+  CObjLayer& first = *doc.Layers[0];
+  for (int i = first.GetObjectCount() - 1; i >= 0; --i)
+    if (first.Object(i).HasTag(tags::kInsulation)) first.DetachObject(i);
+  doc.Layers[1]->DetachObject(0);  // the second layer's base wiring area
+  static_cast<CPartObj_HaisenBox&>(doc.Layers[2]->Object(0)).valRate = 100;
+  const std::string path = (dir / "bare.kalvo").string();
+  ASSERT_TRUE(SaveProjectFile(doc, path));
+
+  Document bare;
+  Messages opened;
+  ASSERT_TRUE(LoadProject(bare, path, opened));
+  const std::string said = ConsoleText(opened);
+  EXPECT_NE(said.find("L1 has no insulating layer below it: one of the layer's insulation thickness of 0.486667 mm "
+                      "is made."),
+            std::string::npos)
+      << said;
+  EXPECT_NE(said.find("L2 has no base wiring area: one covering the board with the layer's coverage of 40 % is made."),
+            std::string::npos)
+      << said;
+  EXPECT_NE(said.find("L3: its base wiring area WiringPatternCoverageRatio40%(base)Layer3 holds a coverage of 100 %, "
+                      "the layer 40 %; the layer's 40 % is used."),
+            std::string::npos)
+      << said;
+  EXPECT_NEAR(calculate(bare), expected, 1e-6);
+  EXPECT_TRUE(bare.Layers[0]->HasInsulation());
+  EXPECT_TRUE(bare.Layers[1]->Object(0).HasTag(tags::kWiringArea));
+
+  // kalvo_calc says what opening the project says.
+  const ToolRun run = Calculate(dir, path);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("L1 has no insulating layer below it"), std::string::npos) << run.err;
 }

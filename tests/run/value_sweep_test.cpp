@@ -86,6 +86,36 @@ void AddLabel(const std::vector<ValueRow<Object>>& rows, const std::string& key,
     if (key == row.key) labels.push_back(ValueLabelText(row.label));
 }
 
+template <class Object>
+void AddSwitch(const std::vector<SwitchRow<Object>>& rows, const std::string& key, std::vector<std::string>& labels,
+               std::vector<std::pair<int, int>>* ranges) {
+  for (const SwitchRow<Object>& row : rows) {
+    if (key != row.key) continue;
+    labels.push_back(ValueLabelText(row.label));
+    if (ranges) ranges->push_back({row.low, row.high});
+  }
+}
+
+// The labels the value table gives the key in the section, and the values a switch
+// among them allows.
+std::vector<std::string> TableLabels(const std::string& section, const std::string& key,
+                                     std::vector<std::pair<int, int>>* ranges) {
+  const std::string tag = section.substr(1, section.size() - 2);
+  std::vector<std::string> labels;
+  if (tag == "MAIN") AddSwitch(BoardSwitchRows(), key, labels, ranges);
+  if (tag == tags::kPart) AddSwitch(PartSwitchRows(), key, labels, ranges);
+  if (tag == tags::kCool) {
+    AddSwitch(SinkSwitchRows(), key, labels, ranges);
+    for (const ContactSwitchRow& row : ContactSwitchRows()) {
+      if (key.rfind(row.keyPrefix, 0) != 0) continue;
+      labels.push_back(ValueLabelText(row.label));
+      if (ranges) ranges->push_back({row.low, row.high});
+    }
+  }
+  if (tag == tags::kViaBlock) AddSwitch(ViaSwitchRows(), key, labels, ranges);
+  return labels;
+}
+
 // The labels the value table gives the key in the section.
 std::vector<std::string> TableLabels(const std::string& section, const std::string& key) {
   const std::string tag = section.substr(1, section.size() - 2);
@@ -102,6 +132,7 @@ std::vector<std::string> TableLabels(const std::string& section, const std::stri
   if (tag == tags::kViaBlock) AddLabel(ViaValueRows(), key, labels);
   if (tag == tags::kWiringArea) AddLabel(WiringAreaValueRows(), key, labels);
   if (tag == tags::kPolygonWiring) AddLabel(WiringPolygonValueRows(), key, labels);
+  for (const std::string& label : TableLabels(section, key, nullptr)) labels.push_back(label);
   return labels;
 }
 
@@ -251,8 +282,15 @@ TEST_P(ValueSweep, EveryNumericKeyCalculatesPlausiblyOrIsRefusedByName) {
   for (const KeyLine& key : NumericKeys(lines)) {
     if (key.section != GetParam() || !seen.insert(key.key).second) continue;
     ++swept;
-    for (const Case& c : kCases) {
-      SCOPED_TRACE(key.section + " " + key.owner + " " + key.key + " = " + c.name);
+    // A switch is also tried with the values just beside its choices, and one far off.
+    std::vector<Case> cases(std::begin(kCases), std::end(kCases));
+    std::vector<std::pair<int, int>> ranges;
+    TableLabels(key.section, key.key, &ranges);
+    for (const auto& [low, high] : ranges)
+      for (const int v : {low - 1, high + 1, high + 5})
+        if (v != -1 && v != 0) cases.push_back({std::to_string(v), nullptr});
+    for (const Case& c : cases) {
+      SCOPED_TRACE(key.section + " " + key.owner + " " + key.key + " = " + (c.name ? c.name : c.value));
       std::vector<std::string> edited = lines;
       const std::size_t eq = edited[key.line].find('=');
       edited[key.line] = edited[key.line].substr(0, eq + 1) + "  " + c.value + " ";
@@ -263,7 +301,7 @@ TEST_P(ValueSweep, EveryNumericKeyCalculatesPlausiblyOrIsRefusedByName) {
         continue;
       }
       if (input.taken && input.bytes == unchanged) {
-        sameInput[key.key].push_back(c.name);
+        sameInput[key.key].push_back(c.name ? c.name : c.value);
         continue;
       }
       if (input.taken) {
@@ -272,7 +310,7 @@ TEST_P(ValueSweep, EveryNumericKeyCalculatesPlausiblyOrIsRefusedByName) {
         ASSERT_TRUE(outcome.has_value());
         if (outcome->Solved()) {
           EXPECT_TRUE(Plausible(solved)) << "calculated to temperatures no board can have";
-          calculated[key.key].push_back(c.name);
+          calculated[key.key].push_back(c.name ? c.name : c.value);
           continue;
         }
       }
@@ -287,7 +325,12 @@ TEST_P(ValueSweep, EveryNumericKeyCalculatesPlausiblyOrIsRefusedByName) {
       EXPECT_TRUE(said.find(owner) != std::string::npos || said.find(key.section) != std::string::npos) << said;
       // A switch (an integer key the table does not hold) brings other values into use:
       // the refusal then names the one that cannot take part.
-      const std::vector<std::string> labels = TableLabels(key.section, key.key);
+      // A value among a switch's choices is a board of its own: its refusal may be one
+      // between objects, which names them.
+      std::vector<std::string> labels = TableLabels(key.section, key.key);
+      const int read = std::atoi(c.value.c_str());
+      for (const auto& [low, high] : ranges)
+        if (c.value != "nan" && read >= low && read <= high) labels.clear();
       bool named = said.find(key.key) != std::string::npos || (labels.empty() && said.find(owner) != std::string::npos);
       for (const std::string& label : labels) named = named || said.find(label) != std::string::npos;
       named = named || (enclosure && said.find("the Enclosure setting dialog") != std::string::npos);

@@ -14,6 +14,7 @@
 #include "shell/language_table.h"
 #include "model/document.h"
 #include "model/obj_component.h"
+#include "model/object_factory.h"
 #include "model/project_file.h"
 #include "run/run_driver.h"
 #include "tests/support/process_state.h"
@@ -135,6 +136,39 @@ TEST_F(OutputReportTest, SavesTheProjectPaintsEveryPictureAndWritesTheReportBesi
   EXPECT_EQ(doc.AutoRecalc, 1);
   EXPECT_EQ(doc.Settings.DrawGrid, 1);
   EXPECT_EQ(doc.Layers[0]->isDrawOthers, 1);
+}
+
+// A component the calculation leaves out (every cell of it taken by a component placed
+// after it) has no temperature in the report, not the heat-path file's empty maximum.
+TEST_F(OutputReportTest, AComponentTheCalculationLeftOutHasNoResultInTheReport) {
+  CObjLayer& layer = *doc.Layers[0];
+  CPartObj& left = layer.Object(layer.GetObjectCount() - 1);
+  ASSERT_TRUE(left.HasTag(tags::kPart));
+  left.ParameterUSEHEAT = 0;
+  std::unique_ptr<CPartObj> cover = MakeBoardObject(tags::kPart);
+  cover->CopyValues(left);
+  cover->ParameterUSEHEAT = 1;
+  cover->SetNames("COVER", "COVER");
+  cover->ParentLayer = layer.LayerName;
+  layer.AttachObject(std::move(cover));
+  const fs::path project = dir / "Left.kalvo";
+  const OutputReportResult result = Write(project);
+  ASSERT_TRUE(result.ok) << result.error;
+  EXPECT_EQ(left.ResultTmax, kNoResult);
+  const std::string report = TempDir::Read(result.reportPath);
+  // In the temperature table, the second place the name stands.
+  const std::size_t parts = report.find("<td>&lt;b&gt;x&lt;/b&gt;</td>");
+  ASSERT_NE(parts, std::string::npos);
+  const std::size_t row = report.find("<td>&lt;b&gt;x&lt;/b&gt;</td>", parts + 1);
+  ASSERT_NE(row, std::string::npos) << report;
+  const std::string line = report.substr(row, report.find("</tr>", row) - row);
+  EXPECT_NE(line.find("<td>no result</td>"), std::string::npos) << line;
+  EXPECT_EQ(report.find("e+20"), std::string::npos);
+  EXPECT_EQ(report.find("00000000"), std::string::npos) << "a mark printed as a temperature";
+  // The component that took its cells has its temperature.
+  const std::size_t coverRow = report.rfind("<td>COVER</td>");
+  ASSERT_NE(coverRow, std::string::npos);
+  EXPECT_EQ(report.substr(coverRow, report.find("</tr>", coverRow) - coverRow).find("no result"), std::string::npos);
 }
 
 TEST_F(OutputReportTest, AFailedStepLeavesNoReportAndSaysWhatFailed) {

@@ -79,19 +79,28 @@ TEST(ReportValues, TemperatureRowsTakeTheAirAndTheFirstWiringSurface) {
   Document doc;
   AddLayers(doc, 2);
   AddObject(doc, 0, tags::kWiringArea, "copper", 0, 0, 50, 50).tmp_PartID = 2;
-  AddObject(doc, 1, tags::kPart, "U1", 0, 0, 1, 1).tmp_PartID = 3;
+  CPartObj& calculated = AddObject(doc, 1, tags::kPart, "U1", 0, 0, 1, 1);
+  calculated.tmp_PartID = 3;
+  calculated.ResultTmax = 60;
   CPartObj& failed = AddObject(doc, 1, tags::kPart, "U2", 5, 5, 1, 1);
   failed.tmp_PartID = 4;
+  failed.ResultTmax = 90;
   failed.Label = "Temperature Error";
+  // Left out by the calculation: its line of the heat-path file holds no maximum.
+  CPartObj& left = AddObject(doc, 1, tags::kPart, "U3", 9, 9, 1, 1);
+  left.tmp_PartID = 5;
 
   std::vector<PartsInfo> parts(5);
   parts[2].Name = "U1", parts[2].Heat = 0.5, parts[2].MaxTemp = 60;
   parts[2].ContactPart = {0, 1, 0, 1}, parts[2].ContactMeanTemp = {40, 55, 41, 56};
   parts[3].Name = "U2", parts[3].Heat = 1, parts[3].MaxTemp = 90;
-  parts[4].Name = "lost";  // no component has this part number
+  parts[4].Name = "U3", parts[4].MaxTemp = -1e20;
+  parts.push_back(PartsInfo());
+  parts[5].Name = "lost";  // no component has this part number
 
   const auto shown = TemperatureTableRows(doc, parts, false);
-  ASSERT_EQ(shown.size(), 2u);
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[2], (std::vector<std::string>{"U3", "L2", "0.000000", "no result", "no result", "no result"}));
   EXPECT_EQ(shown[0], (std::vector<std::string>{"U1", "L2", "0.500000", "60.000000", "41.000000", "55.000000"}));
   EXPECT_EQ(shown[1], (std::vector<std::string>{"U2", "L2", "1.000000", "90.000000", "0.000000", "0.000000"}));
   const auto hidden = TemperatureTableRows(doc, parts, true);

@@ -1,5 +1,6 @@
 #include "tests/support/odd_boards.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <fstream>
@@ -8,6 +9,10 @@
 
 #include "model/document.h"
 #include "model/obj_component.h"
+#include "model/obj_cooling.h"
+#include "model/obj_polygon.h"
+#include "model/obj_via_block.h"
+#include "model/obj_wiring_area.h"
 #include "model/object_factory.h"
 #include "tests/support/project_files.h"
 #include "tests/support/temp_dir.h"
@@ -63,6 +68,41 @@ void Enclose(Document& doc, double dx, double dy, double dz) {
   s.Case_Use = 1;
   s.Case_DX = dx, s.Case_DY = dy, s.Case_DZ = dz;
   s.Case_BD = 2, s.Case_OX = s.Case_OY = s.Case_OZ = 15;
+}
+
+// An object of `tag` made on a layer as the project reader makes it, named `name`.
+CPartObj& Add(Document& doc, int layer, const char* tag, const std::string& name) {
+  std::unique_ptr<CPartObj> made = MakeBoardObject(tag);
+  CPartObj& object = *made;
+  object.SetNames(name, name);
+  object.ParentLayer = doc.Layers[layer]->LayerName;
+  doc.Layers[layer]->AttachObject(std::move(made));
+  return object;
+}
+
+// A rectangular cut-out of the board from (x0, y0) to (x1, y1).
+void Cut(Document& doc, const std::string& name, double x0, double y0, double x1, double y1) {
+  CPartObj& cut = Add(doc, 0, tags::kCutout, name);
+  cut.PositionX = x0, cut.PositionY = y0, cut.WidthX = x1 - x0, cut.WidthY = y1 - y0;
+}
+
+// A polygon of `tag` on a layer with one loop.
+void Polygon(Document& doc, int layer, const char* tag, const std::string& name, CoordinateArray x, CoordinateArray y) {
+  auto& polygon = static_cast<CPartObj_Pol&>(Add(doc, layer, tag, name));
+  polygon.PositionX = *std::min_element(x.begin(), x.end());
+  polygon.PositionY = *std::min_element(y.begin(), y.end());
+  polygon.Loops.AddLoop(x, y);
+}
+
+CPartObj_Beer& Via(Document& doc, const std::string& name) { return static_cast<CPartObj_Beer&>(Find(doc, name)); }
+CPartObj_Part& Part(Document& doc, const std::string& name) { return static_cast<CPartObj_Part&>(Find(doc, name)); }
+
+// The contact entry of the sink that names `name`.
+std::string& ContactName(Document& doc, const std::string& sink, const std::string& name) {
+  auto& cool = static_cast<CPartObj_Cool&>(Find(doc, sink));
+  for (std::string& entry : cool.objName)
+    if (entry == name) return entry;
+  throw std::runtime_error("no contact " + name);
 }
 
 // Replaces the last `from` of the text (the last object's key).
@@ -184,6 +224,105 @@ const std::vector<OddBoard>& OddBoardTable() {
       {"an integer key that is no number", "one_part", [](Document&) {}, false,
        "U1: ModeHeat = nan in the project file is no number", "", "",
        [](std::string& text) { ReplaceLast(text, "ModeHeat             =  0 ", "ModeHeat             =  nan "); }},
+      // Switches no dialog sets, refused by the field's label instead of taken for
+      // another model.
+      {"a heat model of 2", "one_part", [](Document& d) { Find(d, "U1").ModeHeat = 2; }, false,
+       "U1, Thermal model = 2. It must be a whole number from 0 to 1", "Parts (modify)", ""},
+      {"a heat model of -1", "one_part", [](Document& d) { Find(d, "U1").ModeHeat = -1; }, false,
+       "U1, Thermal model = -1", "Parts (modify)", ""},
+      {"a cooling type of 5", "one_part", [](Document& d) { d.Settings.CoolingType = 5; }, false,
+       "Board, Type of cooling system = 5", "Environment", ""},
+      {"a cooling type of -1", "one_part", [](Document& d) { d.Settings.CoolingType = -1; }, false,
+       "Board, Type of cooling system = -1", "Environment", ""},
+      {"a heat sink type of 4", "four_layer",
+       [](Document& d) { static_cast<CPartObj_Cool&>(Find(d, "SINK")).CoolType = 4; }, false, "SINK, Type = 4",
+       "Setting of heat sink", ""},
+      {"a via type of 2", "four_layer", [](Document& d) { Via(d, "VIA1").isTHUorIVH = 2; }, false,
+       "VIA1, Type of via = 2", "Thermal via (modify)", ""},
+      // Objects that cannot exist together.
+      {"a cut-out over the whole board", "one_part", [](Document& d) { Cut(d, "CUT", -5, -5, 55, 45); }, false,
+       "no board is left of its 50 x 40 mm after its outline and cut-outs (CUT)", "", ""},
+      {"a board outline whose vertices lie on one line", "one_part",
+       [](Document& d) {
+         Polygon(d, 0, tags::kPolygonCutout, "OUTLINE", {0, 25, 50}, {0, 20, 40});
+       },
+       false, "no board is left of its 50 x 40 mm after its outline and cut-outs (OUTLINE)", "", ""},
+      {"a heated component over a cut-out", "one_part", [](Document& d) { Cut(d, "CUT", 18, 13, 32, 27); }, true,
+       "U1 stands where the board is cut away (CUT): 100 % of it is calculated in the air", "", ""},
+      {"a heated component outside a polygon outline", "one_part",
+       [](Document& d) {
+         Polygon(d, 0, tags::kPolygonCutout, "OUTLINE", {0, 25, 25, 0}, {0, 0, 40, 40});
+       },
+       true, "U1 stands where the board is cut away (OUTLINE): 50 % of it is calculated in the air", "", ""},
+      {"a cut over the via block under a component", "four_layer", [](Document& d) { Cut(d, "CUT", 74, 54, 84, 62); },
+       true, "VIA1 stands where the board is cut away (CUT): 100 % of the via block carries no heat", "", ""},
+      {"1000 x 1000 vias of 0.3 mm in a block of 8 x 6 mm", "four_layer",
+       [](Document& d) { Via(d, "VIA1").numBeerX = Via(d, "VIA1").numBeerY = 1000; }, false,
+       "the via block VIA1 holds 1000 x 1000 holes of 0.3 mm", "Thermal via (modify)", ""},
+      {"vias of 20 mm in a block of 8 x 6 mm", "four_layer", [](Document& d) { Via(d, "VIA1").valR1 = 20; }, false,
+       "the holes of the via block VIA1, 20 mm across, are wider than the block (8 x 6 mm)", "", ""},
+      {"a via plating thicker than the radius", "four_layer", [](Document& d) { Via(d, "VIA1").valR2 = 200; }, false,
+       "the plating of the via block VIA1, 200 µm, is as thick as the radius of its holes of 0.3 mm", "", ""},
+      {"a heat sink contact naming no component", "four_layer",
+       [](Document& d) { ContactName(d, "SINK", "CPU") = "CPU9"; }, true,
+       "SINK: its contact with CPU9 names no component on its layer L1", "", ""},
+      {"a heat sink contact with a component on the other side", "four_layer",
+       [](Document& d) { ContactName(d, "SINK", "CPU") = "C1"; }, true,
+       "SINK: its contact with C1 names a component on layer L4, on the other side of the board", "", ""},
+      {"a copper polygon whose vertices lie on one line", "one_part",
+       [](Document& d) {
+         Polygon(d, 0, tags::kPolygonWiring, "LINE", {5, 25, 45}, {5, 20, 35});
+       },
+       true, "These wiring polygons have no area (their vertices lie on one line) and add no copper: LINE", "", ""},
+      {"a minimum mesh size above the mesh size", "one_part", [](Document& d) { d.Settings.GridSize3 = 10; }, true,
+       "The minimum mesh size of 10 mm is larger than the mesh size of 2 mm", "", ""},
+      {"two components of one name", "one_part",
+       [](Document& d) {
+         CoverWithACopy(d, "U1", "U1");
+         ObjectNamed(d, "U1").PositionX = 5;
+       },
+       true, "More than one object bears each of these names, and their results cannot be told apart: U1", "", ""},
+      {"a vent larger than the walls of its enclosure", "one_part",
+       [](Document& d) {
+         Enclose(d, 84, 74, 32);
+         d.Settings.Case_HA = 10;
+       },
+       true, "The vent of 10 m² is larger than the walls of the enclosure", "", ""},
+      // A long list of names is cut to ten and counted.
+      {"a heated component of which 13 others take a cell each", "one_part",
+       [](Document& d) {
+         for (int k = 0; k < 13; ++k) {
+           const std::string name = "P" + std::to_string(10 + k);
+           CoverWithACopy(d, "U1", name);
+           CPartObj& p = Find(d, name);
+           p.ParameterUSEHEAT = 0;
+           p.PositionX = 20 + 2 * (k % 5), p.PositionY = 15 + 2 * (k / 5), p.WidthX = p.WidthY = 2;
+         }
+       },
+       true,
+       "U1 keeps 12 of its 25 cells; the rest are taken by P10, P11, P12, P13, P14, P15, P16, P17, P18, P19 ... and 3 "
+       "more., placed after it.",
+       "", ""},
+      // Results no board survives are shown with a word.
+      {"1e6 W on a component of 1 mm", "one_part",
+       [](Document& d) {
+         Place(Find(d, "U1"), 20, 1);
+         Find(d, "U1").WidthY = 1;
+         Part(d, "U1").ParameterHEAT = 1e6;
+       },
+       true, "These components are calculated above 1000 °C, hotter than any board survives: U1 (", "", ""},
+      {"1e6 W of other heat in the enclosure", "one_part",
+       [](Document& d) {
+         Enclose(d, 84, 74, 32);
+         d.Settings.Case_OH = 1e6;
+       },
+       true, "The air in the enclosure is calculated at", "", ""},
+      {"forced air of 0.01 m/s", "one_part",
+       [](Document& d) {
+         d.Settings.CoolingType = 1;
+         d.Settings.CoolingTemp = 0.01;
+       },
+       true, "Forced air of 0.01 m/s carries less heat off the board", "", ""},
   };
   return boards;
 }
