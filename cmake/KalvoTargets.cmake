@@ -12,9 +12,13 @@ function(kalvo_add_library name folder)
 endfunction()
 
 # A test executable per folder of tests/; every test of it becomes one CTest entry.
+# Files named in EXCLUDE are built elsewhere (once, for several executables).
 function(kalvo_add_test_folder folder)
-  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPENDS;EXCLUDE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+  foreach(excluded IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/${excluded})
+  endforeach()
   if(NOT sources)
     return()
   endif()
