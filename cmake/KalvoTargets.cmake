@@ -25,6 +25,9 @@ function(kalvo_add_test_folder folder)
   set(exe test_${folder})
   add_executable(${exe} ${sources})
   target_link_libraries(${exe} PRIVATE ${ARG_DEPENDS} kalvo_test_support GTest::gtest_main GTest::gmock)
+  # The test files themselves are mostly GoogleTest's macros, whose optimised and sanitized code
+  # costs close to half of their compile time; the code under test keeps its own flags.
+  target_compile_options(${exe} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O0>)
   target_compile_definitions(${exe} PRIVATE
     KALVO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     KALVO_TESTDATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
