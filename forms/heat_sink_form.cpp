@@ -36,21 +36,23 @@ const RealField kRealFields[] = {
      &BoardSettings::NewCoolTemperature},
 };
 
-const TypedField kBaseField{kBaseThickness, {{"$0033"}, FieldKind::AboveZero}};
+// The base of a plate fin is the sink's block (its height in the project file).
+const TypedField kBaseField{kBaseThickness, {{"$0033"}, FieldKind::Size}};
 const TypedField kFinCountField{kFinCount, {{"$0030"}, FieldKind::WholeNumber, 1, kMaxFins}};
 
 // The sizes a type uses: X and Y; the height of a plate; the height and the base of a
 // plate fin.
 std::vector<TypedField> SizeFields(int type) {
-  std::vector<TypedField> sizes = {{kSizeX, {{"$0126", "X"}, FieldKind::AboveZero}},
-                                   {kSizeY, {{"$0126", "Y"}, FieldKind::AboveZero}}};
-  if (type == 1 || type == 2) sizes.push_back({kSizeZ, {{"$0126", "Z"}, FieldKind::AboveZero}});
+  const auto& rows = ObjectValueRows(tags::kCool);
+  std::vector<TypedField> sizes = {TableField(kSizeX, rows, &CPartObj::WidthX),
+                                   TableField(kSizeY, rows, &CPartObj::WidthY)};
+  if (type == 1 || type == 2) sizes.push_back(TableField(kSizeZ, rows, &CPartObj::WidthZ));
   if (type == 2) sizes.push_back(kBaseField);
   return sizes;
 }
 
 // A distance set by hand: a sink below zero would sit in the board.
-const TypedField kDistanceField{kDistance, {{"$0048"}, FieldKind::ZeroOrMore}};
+const TypedField kDistanceField{kDistance, {{"$0048"}, FieldKind::LengthOrNone}};
 
 // Choices shown by radios (the value is the index of the checked one) or a check box.
 struct ChoiceField {

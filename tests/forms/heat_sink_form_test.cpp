@@ -184,7 +184,7 @@ TEST_F(HeatSinkFormTest, ADistanceFromTheBoardBelowZeroIsRefusedAndNeverTaken) {
   const BuiltInTexts builtIn;
   CPartObj_Cool& sink = Sink(0, 2, 1);
   sink.AutoTIM = 0;
-  for (const char* typed : {"abc", "-1", ""}) {
+  for (const char* typed : {"abc", "-1", "", "1e300"}) {
     SCOPED_TRACE(typed);
     Show(sink);
     form.form.TypeText(kDistance, typed);
@@ -193,7 +193,7 @@ TEST_F(HeatSinkFormTest, ADistanceFromTheBoardBelowZeroIsRefusedAndNeverTaken) {
     services.messages.clear();
     EXPECT_FALSE(form.Apply(doc, services));
     ASSERT_EQ(services.messages.size(), 1u);
-    EXPECT_EQ(services.messages[0], "Distance from PCB: Enter a number of zero or more.");
+    EXPECT_EQ(services.messages[0], "Distance from PCB: Enter a number from zero to 1e+6.");
     EXPECT_EQ(form.CheckFields()->field, kDistance);
     EXPECT_DOUBLE_EQ(sink.PositionZ, 2);
   }
@@ -334,14 +334,15 @@ TEST_F(HeatSinkFormTest, ASizeThatDoesNotReadAboveZeroIsRefusedAndNeverTaken) {
     const char* message;
   };
   const Case cases[] = {
-      {kTypePlate, kSizeX, "abc", "Size X: Enter a number greater than zero."},
-      {kTypePlate, kSizeX, "0", "Size X: Enter a number greater than zero."},
-      {kTypePlate, kSizeX, "", "Size X: Enter a number greater than zero."},
-      {kTypePlate, kSizeY, "-2", "Size Y: Enter a number greater than zero."},
-      {kTypePlate, kSizeZ, "0", "Size Z: Enter a number greater than zero."},
-      {kTypeFin, kSizeZ, "x", "Size Z: Enter a number greater than zero."},
-      {kTypeFin, kBaseThickness, "0", "Base thickness: Enter a number greater than zero."},
-      {kTypeEnclosure, kSizeY, "0", "Size Y: Enter a number greater than zero."},
+      {kTypePlate, kSizeX, "abc", "Size X: Enter a number greater than zero and at most 1e+4."},
+      {kTypePlate, kSizeX, "0", "Size X: Enter a number greater than zero and at most 1e+4."},
+      {kTypePlate, kSizeX, "", "Size X: Enter a number greater than zero and at most 1e+4."},
+      {kTypePlate, kSizeY, "-2", "Size Y: Enter a number greater than zero and at most 1e+4."},
+      {kTypePlate, kSizeZ, "0", "Size Z: Enter a number greater than zero and at most 1e+4."},
+      {kTypePlate, kSizeX, "2e4", "Size X: Enter a number greater than zero and at most 1e+4."},
+      {kTypeFin, kSizeZ, "x", "Size Z: Enter a number greater than zero and at most 1e+4."},
+      {kTypeFin, kBaseThickness, "0", "Base thickness: Enter a number greater than zero and at most 1e+4."},
+      {kTypeEnclosure, kSizeY, "0", "Size Y: Enter a number greater than zero and at most 1e+4."},
       // A base as high as the sink leaves the fins no height.
       {kTypeFin, kBaseThickness, "11", "Base thickness: The base must be thinner than the height of the heat sink."},
   };
