@@ -185,6 +185,15 @@ std::vector<ContactRow> ContactRows(const CPartObj_Cool& sink) {
   return rows;
 }
 
+std::optional<FieldRule> ContactColumnRule(int column) {
+  const std::vector<double> CPartObj_Cool::*member = column == kContactResistance        ? &CPartObj_Cool::objR
+                                                     : column == kContactTimConductivity ? &CPartObj_Cool::objCap
+                                                                                         : nullptr;
+  for (const ContactValueRow& row : ContactValueRows())
+    if (member && row.member == member) return FieldRule{FieldLabel(row.label), row.kind};
+  return std::nullopt;
+}
+
 bool CommitContactCell(CPartObj_Cool& sink, int entry, int column, const std::string& text) {
   if (entry < 0 || entry >= sink.ContactCount()) return false;
   switch (column) {
@@ -403,6 +412,13 @@ void HeatSinkForm::UpdateContactList(Document& doc) {
 bool HeatSinkForm::CommitCell(Document& doc, DialogServices& services, int row, int column, const std::string& text) {
   CPartObj_Cool* sink = Resolve(doc);
   if (!sink || row < 0 || row >= static_cast<int>(rows_.size()) || rows_[row].readOnly) return false;
+  // A number the column's rule refuses is said by the column's title; the cell shows
+  // the value it had again.
+  if (const auto rule = ContactColumnRule(column); rule && !rule->Reads(text)) {
+    services.ShowMessage(rule->Refusal());
+    UpdateContactList(doc);
+    return false;
+  }
   const bool changed = CommitContactCell(*sink, rows_[row].entry, column, text);
   UpdateContactList(doc);
   if (changed) Registered(services);

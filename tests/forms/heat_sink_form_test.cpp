@@ -221,10 +221,25 @@ TEST_F(HeatSinkFormTest, ContactCellsTakeTimAndNumbersAndTheFirstOfSeveralRowsIs
   EXPECT_FALSE(form.CommitCell(doc, services, 1, kContactTim, "maybe"));
   EXPECT_EQ(sink.objTIM[u1], 0);
   EXPECT_TRUE(form.CommitCell(doc, services, 1, kContactTimConductivity, "3.5"));
-  EXPECT_TRUE(form.CommitCell(doc, services, 1, kContactResistance, "x"));
+  EXPECT_TRUE(form.CommitCell(doc, services, 1, kContactResistance, "0.25"));
+  // What the calculation cannot take is refused by the column's title; the cell shows
+  // the value it had.
+  {
+    const BuiltInTexts builtIn;
+    services.messages.clear();
+    EXPECT_FALSE(form.CommitCell(doc, services, 1, kContactResistance, "x"));
+    EXPECT_FALSE(form.CommitCell(doc, services, 1, kContactResistance, "-1"));
+    EXPECT_FALSE(form.CommitCell(doc, services, 1, kContactTimConductivity, "0"));
+    EXPECT_EQ(services.messages, (std::vector<std::string>{
+                                     "Contact thermal resistance: Enter a number of zero or more.",
+                                     "Contact thermal resistance: Enter a number of zero or more.",
+                                     "TIM Thermal conductivity: Enter a number greater than zero and at most 2e+5.",
+                                 }));
+  }
   EXPECT_DOUBLE_EQ(sink.objCap[u1], 3.5);
-  EXPECT_DOUBLE_EQ(sink.objR[u1], 0);
+  EXPECT_DOUBLE_EQ(sink.objR[u1], 0.25);
   EXPECT_EQ(form.Rows()[1].cells[kContactTimConductivity], "3.5");
+  EXPECT_EQ(form.Rows()[1].cells[kContactResistance], "0.25");
   EXPECT_EQ(services.Commits(), 4);
 
   const std::vector<int> timBefore = sink.objTIM;
