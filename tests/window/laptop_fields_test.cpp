@@ -16,6 +16,7 @@
 #include "forms/field_checks.h"
 #include "forms/via_forms.h"
 #include "gui/app/button_bar.h"
+#include "gui/app/layer_panel.h"
 #include "gui/app/main_frame.h"
 #include "gui/dialogs/edit_dialogs.h"
 #include "gui/dialogs/parts_list_dialog.h"
@@ -28,6 +29,7 @@
 #include "shell/app_state.h"
 #include "model/value_table.h"
 #include "shell/button_bar_logic.h"
+#include "shell/layer_controls.h"
 #include "tests/gui/ui_script.h"
 #include "tests/window/laptop_session.h"
 #include "tests/window/user_input.h"
@@ -61,6 +63,20 @@ void ClickPoint(UiScript& script, std::function<wxPoint()> at) {
   });
 }
 
+// A click on side `side` (1 parts, 0 wiring) of a layer's row in the layer panel.
+void ClickLayerSide(UserInput& input, CMainFrame& frame, int layer, int side) {
+  CWndLayers& panel = *frame.dockedLayerList();
+  const wxSize client = panel.GetClientSize();
+  for (int y = 0; y < client.y; ++y) {
+    const LayerPanelSpot spot = LayerPanelHover(frame.doc.LayerCount(), 1.0, client.y, y);
+    if (spot.row == layer && spot.side == side) {
+      input.Click(panel.ClientToScreen(wxPoint(client.x - 10, y + 2)));
+      return;
+    }
+  }
+  ADD_FAILURE() << "no row of side " << side << " of layer " << layer;
+}
+
 // A script step that strikes a key.
 std::function<bool()> Strike(int key) {
   return [key] {
@@ -81,6 +97,9 @@ TEST_P(LaptopFields, TheViaDialogRefusesANegativeOutlineByItsLabelAndMakesNothin
   const int objects = doc.Layers[0]->GetObjectCount();
   const double sizeX = doc.Settings.NewPartX;
   CDialogBeerNew& via = frame.editDialogs()->viaNew();
+  // Via blocks are made while a copper side is the active layer.
+  ClickLayerSide(input_, frame, 0, 0);
+  ASSERT_TRUE(PumpUntil([&] { return doc.Layers[0]->UseHaisenOnly && !doc.Layers[0]->UsePartsOnly; }, 5s));
   std::string said;
   UiScript script;
   script.Then("via dialog shown", [&] { return via.IsShownOnScreen(); })
