@@ -89,8 +89,9 @@ std::optional<FieldRefusal> CheckBoardForm(const BoardForm& form) {
   using namespace board_ids;
   // The totals the band fields are worked out from: a total that does not read is named
   // by its own label, not by the bands it gave. An IDF board's thickness is its file's.
-  const std::vector<TypedField> totals = {{kThickness, {{"$THICK"}, FieldKind::Length}},
-                                          {kBaseThickness, {{"$BSLYTHC"}, FieldKind::Length}}};
+  // The board and its base layer are as thick as a layer may be at most.
+  const std::vector<TypedField> totals = {{kThickness, {{"$THICK"}, FieldKind::Size}},
+                                          {kBaseThickness, {{"$BSLYTHC"}, FieldKind::Size}}};
   if (auto refused = FirstRefusedInUse(form.form, totals)) return refused;
   std::vector<TypedField> fields = {
       TableField(kSizeX, BoardValueRows(), &BoardSettings::Dialog_LayerDX),

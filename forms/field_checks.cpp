@@ -59,6 +59,9 @@ UiMessage FieldRule::Refusal() const {
     case FieldKind::Place: return say("$ENTERPLACE");
     case FieldKind::Length: return say("$ENTERLENGTH");
     case FieldKind::LengthOrNone: return say("$ENTERLENGTHORNONE");
+    case FieldKind::Size: return say("$ENTERSIZE");
+    case FieldKind::SizeOrNone: return say("$ENTERSIZEORNONE");
+    case FieldKind::Resistance: return say("$ENTERRESISTANCE");
     case FieldKind::Conductivity: return say("$ENTERCONDUCTIVITY");
     case FieldKind::Rise: return say("$ENTERRISE");
     case FieldKind::Emissivity: return say("$ENTEREMISSIVITY");

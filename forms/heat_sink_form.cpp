@@ -36,21 +36,23 @@ const RealField kRealFields[] = {
      &BoardSettings::NewCoolTemperature},
 };
 
-const TypedField kBaseField{kBaseThickness, {{"$0033"}, FieldKind::AboveZero}};
+// The base of a plate fin is the sink's block (its height in the project file).
+const TypedField kBaseField{kBaseThickness, {{"$0033"}, FieldKind::Size}};
 const TypedField kFinCountField{kFinCount, {{"$0030"}, FieldKind::WholeNumber, 1, kMaxFins}};
 
 // The sizes a type uses: X and Y; the height of a plate; the height and the base of a
 // plate fin.
 std::vector<TypedField> SizeFields(int type) {
-  std::vector<TypedField> sizes = {{kSizeX, {{"$0126", "X"}, FieldKind::AboveZero}},
-                                   {kSizeY, {{"$0126", "Y"}, FieldKind::AboveZero}}};
-  if (type == 1 || type == 2) sizes.push_back({kSizeZ, {{"$0126", "Z"}, FieldKind::AboveZero}});
+  const auto& rows = ObjectValueRows(tags::kCool);
+  std::vector<TypedField> sizes = {TableField(kSizeX, rows, &CPartObj::WidthX),
+                                   TableField(kSizeY, rows, &CPartObj::WidthY)};
+  if (type == 1 || type == 2) sizes.push_back(TableField(kSizeZ, rows, &CPartObj::WidthZ));
   if (type == 2) sizes.push_back(kBaseField);
   return sizes;
 }
 
 // A distance set by hand: a sink below zero would sit in the board.
-const TypedField kDistanceField{kDistance, {{"$0048"}, FieldKind::ZeroOrMore}};
+const TypedField kDistanceField{kDistance, {{"$0048"}, FieldKind::LengthOrNone}};
 
 // Choices shown by radios (the value is the index of the checked one) or a check box.
 struct ChoiceField {
@@ -181,6 +183,15 @@ std::vector<ContactRow> ContactRows(const CPartObj_Cool& sink) {
   }
   if (rows.size() >= 2) rows.front().readOnly = true;
   return rows;
+}
+
+std::optional<FieldRule> ContactColumnRule(int column) {
+  const std::vector<double> CPartObj_Cool::*member = column == kContactResistance        ? &CPartObj_Cool::objR
+                                                     : column == kContactTimConductivity ? &CPartObj_Cool::objCap
+                                                                                         : nullptr;
+  for (const ContactValueRow& row : ContactValueRows())
+    if (member && row.member == member) return FieldRule{FieldLabel(row.label), row.kind};
+  return std::nullopt;
 }
 
 bool CommitContactCell(CPartObj_Cool& sink, int entry, int column, const std::string& text) {
@@ -401,6 +412,13 @@ void HeatSinkForm::UpdateContactList(Document& doc) {
 bool HeatSinkForm::CommitCell(Document& doc, DialogServices& services, int row, int column, const std::string& text) {
   CPartObj_Cool* sink = Resolve(doc);
   if (!sink || row < 0 || row >= static_cast<int>(rows_.size()) || rows_[row].readOnly) return false;
+  // A number the column's rule refuses is said by the column's title; the cell shows
+  // the value it had again.
+  if (const auto rule = ContactColumnRule(column); rule && !rule->Reads(text)) {
+    services.ShowMessage(rule->Refusal());
+    UpdateContactList(doc);
+    return false;
+  }
   const bool changed = CommitContactCell(*sink, rows_[row].entry, column, text);
   UpdateContactList(doc);
   if (changed) Registered(services);

@@ -101,9 +101,13 @@ struct ContactRow {
 // The rows of every contact entry with a state (contact, gap or overlap), in entry
 // order; with two or more rows the first is read-only. Texts are translated.
 std::vector<ContactRow> ContactRows(const CPartObj_Cool& sink);
+// The rule of a number column of the list (the TIM's conductivity, the contact
+// resistance): the value table's, named by the column's title; none for another column.
+std::optional<FieldRule> ContactColumnRule(int column);
 // A cell typed into the list: the TIM column takes the translated "Yes" or "No" (other
 // text changes nothing), the conductivity and resistance columns a number (text
-// without one is 0). False when nothing changed.
+// without one is 0; the dialog refuses it first by ContactColumnRule). False when
+// nothing changed.
 bool CommitContactCell(CPartObj_Cool& sink, int entry, int column, const std::string& text);
 
 // The gap between two fins: the width across the flow less the fins, over the gaps

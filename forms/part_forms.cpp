@@ -71,7 +71,11 @@ std::optional<FieldRefusal> PartFormBase::CheckValues() const {
 }
 
 void PartFormBase::ReadValuesInto(BoardSettings& s) const {
-  ForEachDialogField([&](const PartField& row) { ReadPartField(form, row, s); });
+  // A field the model does not use is not checked; what it holds that its rule refuses
+  // leaves the value the next part starts from as it was.
+  ForEachDialogField([&](const PartField& row) {
+    if (row.type != PartValueType::Real || row.rule.Reads(form.Text(row.field))) ReadPartField(form, row, s);
+  });
 }
 
 void PartCreateForm::Fill(const BoardSettings& s) {
@@ -185,8 +189,9 @@ void PartCopyForm::Read() {
 
 std::optional<FieldRefusal> PartCopyForm::CheckFields() const {
   static const std::vector<TypedField> kDistances = {
-      {copy_ids::kDistanceX, {{"$DISTANCE", "X"}, FieldKind::Number}},
-      {copy_ids::kDistanceY, {{"$DISTANCE", "Y"}, FieldKind::Number}},
+      // A move of a place: as far as a place may be from the origin.
+      {copy_ids::kDistanceX, {{"$DISTANCE", "X"}, FieldKind::Place}},
+      {copy_ids::kDistanceY, {{"$DISTANCE", "Y"}, FieldKind::Place}},
   };
   if (auto refused = FirstRefused(form, kDistances)) return refused;
   if (!form.State(copy_ids::kCount).enabled) return std::nullopt;

@@ -104,6 +104,7 @@ PartsListTable::ClickResult PartsListTable::Click(int row, int column, const std
     result.editorOpened = true;
     result.selection = flags_;
   } else if (EditOpen() && (result.refused = EditRefusal(editorText))) {
+    DropEdit();
     result.selection = flags_;
   } else if (EditOpen()) {
     StoreEdit(editorText);

@@ -55,7 +55,8 @@ class PartsListTable {
   // Writes `text` as the value of the edited column into every flagged row (appending
   // the item to a row without it) and closes the editor.
   void StoreEdit(const std::string& text);
-  // Closes the editor without storing.
+  // Closes the editor without storing (Escape, or a text the column refuses): the
+  // cells keep the values they had.
   void DropEdit() { editRow_ = editColumn_ = -1; }
   // Why `text` cannot be stored in the edited column (a value that is no number, or
   // below zero where the value cannot be), none when it can.
@@ -67,8 +68,8 @@ class PartsListTable {
   // all of them; with an edit open, the click stores `editorText` first, and the list
   // keeps its new selection only when one row was flagged. The row flags then take
   // the selection the list is to show, which is returned. A text the edited column
-  // refuses is not stored: the editor stays open with it and the flagged rows stay
-  // selected.
+  // refuses is not stored: the editor closes, the cells keep their values and the
+  // flagged rows stay selected.
   struct ClickResult {
     bool editorOpened = false;
     bool stored = false;

@@ -16,11 +16,6 @@ using namespace via_ids;
 namespace {
 constexpr double kPi = 3.14159265358979323846;
 
-void PlaceSide(double& position, double& width, double size) {
-  if (size < 0) position += size;
-  width = std::fabs(size);
-}
-
 const std::vector<TypedField>& SizeFields() {
   static const std::vector<TypedField> fields = {
       TableField(kSizeX, ObjectValueRows(tags::kViaBlock), &CPartObj::WidthX),
@@ -75,7 +70,8 @@ void ViaFormBase::OnValueEdited(int id, Document& doc) const {
   if (filling_) return;
   BoardSettings& s = doc.Settings;
   for (const ViaValue& value : ViaValues()) {
-    if (value.typed.id != id) continue;
+    // Half-typed or refused text leaves the value the next block starts from as it was.
+    if (value.typed.id != id || !value.typed.rule.Reads(form.Text(id))) continue;
     if (value.newCount) s.*value.newCount = form.Int(id);
     if (value.newLength) s.*value.newLength = form.Real(id);
   }
@@ -209,10 +205,8 @@ bool ViaModifyForm::Apply(Document& doc, DialogServices& services) {
     services.ShowMessage(refused->message);
     return false;
   }
-  // A negative size reaches from the block's corner the other way, as in the create
-  // dialog; stored as typed it gave the calculation a block of negative area.
-  PlaceSide(block->PositionX, block->WidthX, form.Real(kSizeX));
-  PlaceSide(block->PositionY, block->WidthY, form.Real(kSizeY));
+  block->WidthX = form.Real(kSizeX);
+  block->WidthY = form.Real(kSizeY);
   for (const ViaValue& value : ViaValues()) {
     OnValueEdited(value.typed.id, doc);  // the via values follow the applied block
     if (value.count) block->*value.count = form.Int(value.typed.id);

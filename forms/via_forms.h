@@ -37,10 +37,11 @@ enum : int {
 class ViaFormBase {
  public:
   void ApplyEnableRule();
-  // A count, diameter or plating field was edited: the via values take it at once.
+  // A count, diameter or plating field was edited: the via values take it at once
+  // when the field's rule takes it.
   void OnValueEdited(int id, Document& doc) const;
-  // Before Create or Apply: the outline sizes must be numbers other than zero (a
-  // negative one puts the block on the other side of its corner), the counts whole
+  // Before Create or Apply: the outline sizes must be lengths above zero (the block
+  // reaches from its corner over the board), the counts whole
   // numbers from 1 to the most a side may hold, the diameter above zero and, for a
   // hollow via, the plating zero or more and no thicker than the via's radius; the
   // vias' circles together may not be larger than the block. The first field that
@@ -77,8 +78,7 @@ class ViaModifyForm : public ViaFormBase {
   // one the fields empty and Apply is disabled.
   void Fill(Document& doc);
   // Apply (also a click on Filled): the block takes its size, via values, type and
-  // layer range (a reversed range is put in order); position and height stay, except
-  // that a negative size reaches from the corner the other way.
+  // layer range (a reversed range is put in order); position and height stay.
   bool Apply(Document& doc, DialogServices& services);
 
  private:

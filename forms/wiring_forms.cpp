@@ -51,8 +51,10 @@ const std::vector<OutlineValue>& OutlineValues() {
        &BoardSettings::NewPartX},
       {TableField(kSizeY, ObjectValueRows(tags::kWiringArea), &CPartObj::WidthY), &CPartObj::WidthY,
        &BoardSettings::NewPartY},
-      // A wiring area's thickness is its layer's wiring when the board is calculated.
-      {{kSizeZ, {{"$THICK"}, FieldKind::ZeroOrMore}}, &CPartObj::WidthZ, &BoardSettings::NewPartZ},
+      // A wiring area's thickness is its layer's wiring when the board is calculated;
+      // the next part starts from it, so it is held to a part's thickness.
+      {TableField(kSizeZ, ObjectValueRows(tags::kPart), &CPartObj::WidthZ), &CPartObj::WidthZ,
+       &BoardSettings::NewPartZ},
   };
   return kValues;
 }

@@ -79,7 +79,7 @@ Rows<BoardSettings> MakeBoardRows() {
       EnclosureRow("Case_DX", Kind::Length, {"$OUTSIZE", "X"}, &BoardSettings::Case_DX),
       EnclosureRow("Case_DY", Kind::Length, {"$OUTSIZE", "Y"}, &BoardSettings::Case_DY),
       EnclosureRow("Case_DZ", Kind::Length, {"$OUTSIZE", "Z"}, &BoardSettings::Case_DZ),
-      EnclosureRow("Case_BD", Kind::Length, {"$THICK"}, &BoardSettings::Case_BD),
+      EnclosureRow("Case_BD", Kind::Size, {"$THICK"}, &BoardSettings::Case_BD),
       EnclosureRow("Case_OX", Kind::Place, {"$0120", "$0008"}, &BoardSettings::Case_OX),
       EnclosureRow("Case_OY", Kind::Place, {"$0120", "$0009"}, &BoardSettings::Case_OY),
       EnclosureRow("Case_OZ", Kind::Place, {"$0120", "$0004"}, &BoardSettings::Case_OZ),
@@ -97,8 +97,8 @@ Rows<CObjLayer> MakeLayerRows() {
   // The last layer has no insulation below it: zero is its thickness.
   return {
       {"PositionZmax", Kind::Place, {"$0015", "Z"}, kBoardDialog, &CObjLayer::PositionZmax},
-      {"WidthHaisenZ", Kind::Length, {"$WIRINGTHICK"}, kBoardDialog, &CObjLayer::WidthHaisenZ},
-      {"WidthZetuenZ", Kind::LengthOrNone, {"$INSULTHICK"}, kBoardDialog, &CObjLayer::WidthZetuenZ},
+      {"WidthHaisenZ", Kind::Size, {"$WIRINGTHICK"}, kBoardDialog, &CObjLayer::WidthHaisenZ},
+      {"WidthZetuenZ", Kind::SizeOrNone, {"$INSULTHICK"}, kBoardDialog, &CObjLayer::WidthZetuenZ},
       {"BaseCuRatio", Kind::Percent, {"$WRPTNCVRG"}, kBoardDialog, &CObjLayer::BaseCuRatio},
   };
 }
@@ -142,8 +142,8 @@ Rows<CPartObj_Part> MakePartRows() {
       {"ParameterHOSEI", Kind::ZeroOrMore, {"$0082"}, kPartDialog, &CPartObj_Part::ParameterHOSEI},
       {"ParameterLIMITT", Kind::Number, {"$0052"}, kPartDialog, &CPartObj_Part::ParameterLIMITT},
       {"ParameterSTSNTK", Kind::ZeroOrMore, {"$0073"}, kPartDialog, &CPartObj_Part::ParameterSTSNTK},
-      {"ParameterThetaJT", Kind::ZeroOrMore, {"\u03b8jctop"}, kPartDialog, &CPartObj::ParameterThetaJT, CircuitModel},
-      {"ParameterThetaJB", Kind::ZeroOrMore, {"\u03b8jb"}, kPartDialog, &CPartObj::ParameterThetaJB, CircuitModel},
+      {"ParameterThetaJT", Kind::Resistance, {"\u03b8jctop"}, kPartDialog, &CPartObj::ParameterThetaJT, CircuitModel},
+      {"ParameterThetaJB", Kind::Resistance, {"\u03b8jb"}, kPartDialog, &CPartObj::ParameterThetaJB, CircuitModel},
       {"ParameterRADRAT", Kind::Emissivity, {"$EMISSIVITY"}, kPartDialog, &CPartObj_Part::ParameterRADRAT},
   };
 }
@@ -371,6 +371,9 @@ bool ValueFits(ValueKind kind, double value) {
     case Kind::Place: return std::fabs(value) <= kFarthest;
     case Kind::Length: return value > 0 && value <= kFarthest;
     case Kind::LengthOrNone: return value >= 0 && value <= kFarthest;
+    case Kind::Size: return value > 0 && value <= kLargestSize;
+    case Kind::SizeOrNone: return value >= 0 && value <= kLargestSize;
+    case Kind::Resistance: return value >= kLeastResistance && value <= kMostResistance;
     case Kind::Conductivity: return value > 0 && value <= kBestConductivity;
     case Kind::Rise: return value >= 0 && value < kHighestTemperature;
     case Kind::AboveZero: return value > 0;
@@ -381,7 +384,7 @@ bool ValueFits(ValueKind kind, double value) {
     case Kind::Emissivity: return value >= 0 && value <= 1;
     case Kind::WholeNumber: return value == std::floor(value);
     case Kind::Temperature: return CalculableAirTemperature(value);
-    case Kind::Heat: return CalculableHeat(value);
+    case Kind::Heat: return std::fabs(value) <= kMostHeat;
   }
   return false;
 }
@@ -392,6 +395,9 @@ std::string ValueKindSentence(ValueKind kind) {
     case Kind::Place: return Sentence("$MUSTPLACE");
     case Kind::Length: return Sentence("$MUSTLENGTH");
     case Kind::LengthOrNone: return Sentence("$MUSTLENGTHORNONE");
+    case Kind::Size: return Sentence("$MUSTSIZE");
+    case Kind::SizeOrNone: return Sentence("$MUSTSIZEORNONE");
+    case Kind::Resistance: return Sentence("$MUSTRESISTANCE");
     case Kind::Conductivity: return Sentence("$MUSTCONDUCTIVITY");
     case Kind::Rise: return Sentence("$MUSTRISE");
     case Kind::AboveZero: return Sentence("$MUSTBEABOVEZERO");
@@ -418,13 +424,13 @@ const std::vector<ValueRow<CObjLayer>>& LayerValueRows() {
 }
 
 const std::vector<ValueRow<CPartObj>>& ObjectValueRows(const std::string& tag) {
-  // A part or a heat sink is a block; a via block's sign of size says where it lies;
-  // wiring and cut areas are as thick as their layer's wiring.
-  static const Rows<CPartObj> part =
-      PlaceRows(kPartDialog, {"$OUTSIZE"}, Kind::Length, {"$THICK"}, Kind::ZeroOrMore, true);
-  static const Rows<CPartObj> sink =
-      PlaceRows(kSinkDialog, {"$0126"}, Kind::Length, {"$0126", "Z"}, Kind::Length, true);
-  static const Rows<CPartObj> via = PlaceRows(kViaDialog, {"$OUTSIZE"}, Kind::NonZero, {}, Kind::Number, false);
+  // A part or a heat sink is a block with a size in each direction; a via block reaches
+  // from its corner over the board (the dialogs place a negative size's block the other
+  // way round, beside the board); wiring and cut areas are as thick as their layer's
+  // wiring.
+  static const Rows<CPartObj> part = PlaceRows(kPartDialog, {"$OUTSIZE"}, Kind::Size, {"$THICK"}, Kind::Size, true);
+  static const Rows<CPartObj> sink = PlaceRows(kSinkDialog, {"$0126"}, Kind::Size, {"$0126", "Z"}, Kind::Size, true);
+  static const Rows<CPartObj> via = PlaceRows(kViaDialog, {"$OUTSIZE"}, Kind::Length, {}, Kind::Number, false);
   static const Rows<CPartObj> wiring = PlaceRows(kWiringDialog, {"$OUTSIZE"}, Kind::Length, {}, Kind::Number, false);
   static const Rows<CPartObj> cut = PlaceRows(kCutDialog, {"$OUTSIZE"}, Kind::Length, {}, Kind::Number, false);
   // A polygon's box follows its outline (a board outline keeps none, its sizes 0), but

@@ -30,6 +30,9 @@ enum class ValueKind {
   Place,         // a coordinate in mm no farther than kFarthest from the origin
   Length,        // a size in mm above zero and at most kFarthest
   LengthOrNone,  // a thickness in mm from zero to kFarthest
+  Size,          // of a part, a heat sink, a layer or a wall, in mm: above zero and at most kLargestSize
+  SizeOrNone,    // a layer's insulation in mm: from zero to kLargestSize
+  Resistance,    // a thermal resistance in K/W from kLeastResistance to kMostResistance
   Conductivity,  // W/(m K) above zero and at most kBestConductivity
   Rise,          // a temperature difference in K from zero to below 1e19
   AboveZero,     // a speed
@@ -40,7 +43,7 @@ enum class ValueKind {
   Emissivity,    // 0 to 1, both included
   WholeNumber,   // a count; its range is the field's (forms/field_checks.h)
   Temperature,   // of air, degrees Celsius above absolute zero up to kHottestAir (below)
-  Heat,          // watts whose size stays below 1e19
+  Heat,          // watts from -kMostHeat to kMostHeat (below zero the part takes heat away)
 };
 
 // Temperatures in degrees Celsius a calculation can take: above absolute zero and below
@@ -58,6 +61,10 @@ inline bool CalculableTemperature(double celsius) {
 inline constexpr double kLargestHeat = 1e19;
 inline bool CalculableHeat(double watts) { return watts > -kLargestHeat && watts < kLargestHeat; }
 
+// The most heat one part or the air of an enclosure may give, or take away, in watts:
+// far beyond any board, yet a power a user can picture.
+inline constexpr double kMostHeat = 1e6;
+
 // The hottest air a board may be put in, the ambient or a heat sink's inlet: far above
 // what any board survives, yet a temperature a user can picture. The dialogs and the
 // calculation take the same air.
@@ -67,6 +74,15 @@ inline bool CalculableAirTemperature(double celsius) { return celsius > kLowestT
 // A kilometre: no board, part or enclosure reaches farther, and the grid's lines stay
 // countable.
 inline constexpr double kFarthest = 1e6;
+// Ten metres: no part, heat sink, layer or wall is larger, and sums of such sizes
+// still hold the thickness of a copper layer.
+inline constexpr double kLargestSize = 1e4;
+// The thermal resistances of a part's thermal circuit: below a microkelvin per watt the
+// board's heat balance no longer closes in double precision (a millionth of that gives
+// temperatures below the ambient); above a gigakelvin per watt nothing flows that a
+// board would notice.
+inline constexpr double kLeastResistance = 1e-6;
+inline constexpr double kMostResistance = 1e9;
 // A hundred times diamond's: beyond, the board's heat balance no longer closes in
 // double precision beside an insulation of 0.1 W/(m K).
 inline constexpr double kBestConductivity = 2e5;

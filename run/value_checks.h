@@ -6,12 +6,13 @@
 // dialog where it is corrected. The table speaks first; these are only its gaps.
 #include <string>
 
+#include "model/value_table.h"
+
 class Document;
 
 // The largest length, in millimetres, a layer thickness or an object's size may have:
-// ten metres, far beyond any board, and far below the sizes whose sums lose the
-// thickness of a copper layer.
-inline constexpr double kLargestLength = 1e4;
+// the value table's, which the dialogs refuse beyond.
+inline constexpr double kLargestLength = kLargestSize;
 
 // Why a layer thickness cannot make a grid (no number, below zero or beyond
 // kLargestLength); empty when every one can. Checked before anything placed by the

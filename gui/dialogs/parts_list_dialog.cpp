@@ -75,6 +75,14 @@ CDialogLIBDLG::CDialogLIBDLG(wxWindow* parent, std::vector<PartsListColumn>& col
   SetMinSize(FromDIP(wxSize(400, 200)));
 
   Bind(EVT_LIST2_LEFT_UP, &CDialogLIBDLG::OnListUp, this);
+  // Escape cancels the edit of a cell before it would cancel the list.
+  Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+    if (event.GetKeyCode() == WXK_ESCAPE && editor_->IsShown()) {
+      CancelEdit();
+      return;
+    }
+    event.Skip();
+  });
   list_->rowsWindow()->Bind(wxEVT_RIGHT_UP, [this](wxMouseEvent&) {
     wxMenu menu;
     menu.Append(kCsvOutput, Wx(GetHost().TranslateText("$CSVOUTPUT", language_)));
@@ -149,7 +157,7 @@ void CDialogLIBDLG::OnListUp(OwnerDrawnListEvent& event) {
   const std::string typed = editor_->IsShown() ? Utf8(editor_->GetValue()) : std::string();
   const PartsListTable::ClickResult click = table_.Click(row, column, ListSelection(), typed);
   if (click.editorOpened) OpenEditor(row, column);
-  if (click.refused) KeepEditorFor(*click.refused);
+  if (click.refused) RefuseEdit(*click.refused);
   if (click.stored) {
     editor_->Hide();
     FillPartsList(false);
@@ -176,7 +184,8 @@ void CDialogLIBDLG::OpenEditor(int row, int column) {
 bool CDialogLIBDLG::StoreEditedValues() {
   const std::string typed = Utf8(editor_->GetValue());
   if (const auto refused = table_.EditRefusal(typed)) {
-    KeepEditorFor(*refused);
+    table_.DropEdit();
+    RefuseEdit(*refused);
     return false;
   }
   editor_->Hide();
@@ -185,11 +194,18 @@ bool CDialogLIBDLG::StoreEditedValues() {
   return true;
 }
 
-void CDialogLIBDLG::KeepEditorFor(const UiMessage& refusal) {
+void CDialogLIBDLG::RefuseEdit(const UiMessage& refusal) {
+  // Hidden first: the message box takes the focus, and the cell under the editor shows
+  // the value it kept.
+  editor_->Hide();
   services_.ShowMessage(refusal);
-  editor_->Show();
-  editor_->SetFocus();
-  editor_->SelectAll();
+  list_->SetFocus();
+}
+
+void CDialogLIBDLG::CancelEdit() {
+  table_.DropEdit();
+  editor_->Hide();
+  list_->SetFocus();
 }
 
 void CDialogLIBDLG::OnOk() {
@@ -198,7 +214,8 @@ void CDialogLIBDLG::OnOk() {
     return;
   }
   // OK (or Enter) while a cell is edited stores the cell; the list stays open.
-  if (StoreEditedValues()) SelectInList(table_.Flags());
+  StoreEditedValues();
+  SelectInList(table_.Flags());
 }
 
 void CDialogLIBDLG::OnColumnSettings() {

@@ -51,9 +51,13 @@ class CDialogLIBDLG : public wxDialog {
   void FillPartsList(bool resetFlags);
   void OnListUp(OwnerDrawnListEvent& event);
   void OpenEditor(int row, int column);
-  // False when the edited column refuses the text: the editor stays open with it.
+  // False when the edited column refuses the text: the edit is dropped, the cell keeps
+  // its value.
   bool StoreEditedValues();
-  void KeepEditorFor(const UiMessage& refusal);
+  // Says why the text was refused and closes the editor; the cells keep their values.
+  void RefuseEdit(const UiMessage& refusal);
+  // Escape while a cell is edited: the editor closes and the cell keeps its value.
+  void CancelEdit();
   void ApplySelectionToParts();
   void SelectInList(const std::vector<bool>& selection);
   std::vector<bool> ListSelection() const;

@@ -38,8 +38,20 @@ TEST(FieldRule, EachKindTakesItsNumbersOnlyFromATextThatIsWhollyOne) {
       {FieldKind::Emissivity, "1", true},
       {FieldKind::Emissivity, "1.01", false},
       {FieldKind::Emissivity, "-0.1", false},
-      {FieldKind::Heat, "-1e18", true},
-      {FieldKind::Heat, "1e19", false},
+      {FieldKind::Heat, "-1e6", true},
+      {FieldKind::Heat, "1e6", true},
+      {FieldKind::Heat, "1000001", false},
+      {FieldKind::Heat, "-1e7", false},
+      {FieldKind::Size, "1e4", true},
+      {FieldKind::Size, "10001", false},
+      {FieldKind::Size, "0", false},
+      {FieldKind::SizeOrNone, "0", true},
+      {FieldKind::SizeOrNone, "-1e-9", false},
+      {FieldKind::Resistance, "1e-6", true},
+      {FieldKind::Resistance, "1e9", true},
+      {FieldKind::Resistance, "9e-7", false},
+      {FieldKind::Resistance, "0", false},
+      {FieldKind::Resistance, "1.1e9", false},
   };
   for (const Case& c : cases) {
     const FieldRule rule{{"$LABEL"}, c.kind, 1, 10};

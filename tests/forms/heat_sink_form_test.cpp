@@ -184,7 +184,7 @@ TEST_F(HeatSinkFormTest, ADistanceFromTheBoardBelowZeroIsRefusedAndNeverTaken) {
   const BuiltInTexts builtIn;
   CPartObj_Cool& sink = Sink(0, 2, 1);
   sink.AutoTIM = 0;
-  for (const char* typed : {"abc", "-1", ""}) {
+  for (const char* typed : {"abc", "-1", "", "1e300"}) {
     SCOPED_TRACE(typed);
     Show(sink);
     form.form.TypeText(kDistance, typed);
@@ -193,7 +193,7 @@ TEST_F(HeatSinkFormTest, ADistanceFromTheBoardBelowZeroIsRefusedAndNeverTaken) {
     services.messages.clear();
     EXPECT_FALSE(form.Apply(doc, services));
     ASSERT_EQ(services.messages.size(), 1u);
-    EXPECT_EQ(services.messages[0], "Distance from PCB: Enter a number of zero or more.");
+    EXPECT_EQ(services.messages[0], "Distance from PCB: Enter a number from zero to 1e+6.");
     EXPECT_EQ(form.CheckFields()->field, kDistance);
     EXPECT_DOUBLE_EQ(sink.PositionZ, 2);
   }
@@ -221,10 +221,25 @@ TEST_F(HeatSinkFormTest, ContactCellsTakeTimAndNumbersAndTheFirstOfSeveralRowsIs
   EXPECT_FALSE(form.CommitCell(doc, services, 1, kContactTim, "maybe"));
   EXPECT_EQ(sink.objTIM[u1], 0);
   EXPECT_TRUE(form.CommitCell(doc, services, 1, kContactTimConductivity, "3.5"));
-  EXPECT_TRUE(form.CommitCell(doc, services, 1, kContactResistance, "x"));
+  EXPECT_TRUE(form.CommitCell(doc, services, 1, kContactResistance, "0.25"));
+  // What the calculation cannot take is refused by the column's title; the cell shows
+  // the value it had.
+  {
+    const BuiltInTexts builtIn;
+    services.messages.clear();
+    EXPECT_FALSE(form.CommitCell(doc, services, 1, kContactResistance, "x"));
+    EXPECT_FALSE(form.CommitCell(doc, services, 1, kContactResistance, "-1"));
+    EXPECT_FALSE(form.CommitCell(doc, services, 1, kContactTimConductivity, "0"));
+    EXPECT_EQ(services.messages, (std::vector<std::string>{
+                                     "Contact thermal resistance: Enter a number of zero or more.",
+                                     "Contact thermal resistance: Enter a number of zero or more.",
+                                     "TIM Thermal conductivity: Enter a number greater than zero and at most 2e+5.",
+                                 }));
+  }
   EXPECT_DOUBLE_EQ(sink.objCap[u1], 3.5);
-  EXPECT_DOUBLE_EQ(sink.objR[u1], 0);
+  EXPECT_DOUBLE_EQ(sink.objR[u1], 0.25);
   EXPECT_EQ(form.Rows()[1].cells[kContactTimConductivity], "3.5");
+  EXPECT_EQ(form.Rows()[1].cells[kContactResistance], "0.25");
   EXPECT_EQ(services.Commits(), 4);
 
   const std::vector<int> timBefore = sink.objTIM;
@@ -334,14 +349,15 @@ TEST_F(HeatSinkFormTest, ASizeThatDoesNotReadAboveZeroIsRefusedAndNeverTaken) {
     const char* message;
   };
   const Case cases[] = {
-      {kTypePlate, kSizeX, "abc", "Size X: Enter a number greater than zero."},
-      {kTypePlate, kSizeX, "0", "Size X: Enter a number greater than zero."},
-      {kTypePlate, kSizeX, "", "Size X: Enter a number greater than zero."},
-      {kTypePlate, kSizeY, "-2", "Size Y: Enter a number greater than zero."},
-      {kTypePlate, kSizeZ, "0", "Size Z: Enter a number greater than zero."},
-      {kTypeFin, kSizeZ, "x", "Size Z: Enter a number greater than zero."},
-      {kTypeFin, kBaseThickness, "0", "Base thickness: Enter a number greater than zero."},
-      {kTypeEnclosure, kSizeY, "0", "Size Y: Enter a number greater than zero."},
+      {kTypePlate, kSizeX, "abc", "Size X: Enter a number greater than zero and at most 1e+4."},
+      {kTypePlate, kSizeX, "0", "Size X: Enter a number greater than zero and at most 1e+4."},
+      {kTypePlate, kSizeX, "", "Size X: Enter a number greater than zero and at most 1e+4."},
+      {kTypePlate, kSizeY, "-2", "Size Y: Enter a number greater than zero and at most 1e+4."},
+      {kTypePlate, kSizeZ, "0", "Size Z: Enter a number greater than zero and at most 1e+4."},
+      {kTypePlate, kSizeX, "2e4", "Size X: Enter a number greater than zero and at most 1e+4."},
+      {kTypeFin, kSizeZ, "x", "Size Z: Enter a number greater than zero and at most 1e+4."},
+      {kTypeFin, kBaseThickness, "0", "Base thickness: Enter a number greater than zero and at most 1e+4."},
+      {kTypeEnclosure, kSizeY, "0", "Size Y: Enter a number greater than zero and at most 1e+4."},
       // A base as high as the sink leaves the fins no height.
       {kTypeFin, kBaseThickness, "11", "Base thickness: The base must be thinner than the height of the heat sink."},
   };

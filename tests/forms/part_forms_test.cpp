@@ -112,13 +112,15 @@ TEST_F(PartFormsTest, AConductivityOfZeroOrNoNumberIsRefusedWhicheverModelIsChos
 TEST_F(PartFormsTest, AFieldThatDoesNotReadIsRefusedBeforeAnythingIsMadeOrChanged) {
   const BuiltInTexts builtIn;
   const RefusedField cases[] = {
-      {kSizeX, "abc", "Outline size X: Enter a number greater than zero and at most 1e+6."},
-      {kSizeX, "0", "Outline size X: Enter a number greater than zero and at most 1e+6."},
-      {kSizeY, "-1", "Outline size Y: Enter a number greater than zero and at most 1e+6."},
-      {kSizeY, "", "Outline size Y: Enter a number greater than zero and at most 1e+6."},
-      {kSizeZ, "abc", "Thickness: Enter a number of zero or more."},
-      {kSizeZ, "-0.5", "Thickness: Enter a number of zero or more."},
-      {kHeat, "abc", "Heat source: Enter a number of watts between -1e+19 and 1e+19."},
+      {kSizeX, "abc", "Outline size X: Enter a number greater than zero and at most 1e+4."},
+      {kSizeX, "0", "Outline size X: Enter a number greater than zero and at most 1e+4."},
+      {kSizeY, "-1", "Outline size Y: Enter a number greater than zero and at most 1e+4."},
+      {kSizeY, "", "Outline size Y: Enter a number greater than zero and at most 1e+4."},
+      {kSizeZ, "abc", "Thickness: Enter a number greater than zero and at most 1e+4."},
+      {kSizeZ, "0", "Thickness: Enter a number greater than zero and at most 1e+4."},
+      {kSizeZ, "-0.5", "Thickness: Enter a number greater than zero and at most 1e+4."},
+      {kHeat, "abc", "Heat source: Enter a number of watts from -1e+6 to 1e+6 (below zero, heat is taken away)."},
+      {kHeat, "2e6", "Heat source: Enter a number of watts from -1e+6 to 1e+6 (below zero, heat is taken away)."},
       {kEmissivity, "abc", "Emissivity: Enter a number from 0 to 1."},
       {kEmissivity, "-0.1", "Emissivity: Enter a number from 0 to 1."},
       {kContactResistance, "-1", "Contact thermal resistance to PCB: Enter a number of zero or more."},
@@ -151,11 +153,43 @@ TEST_F(PartFormsTest, AFieldThatDoesNotReadIsRefusedBeforeAnythingIsMadeOrChange
   EXPECT_EQ(doc.Layers[0]->GetObjectCount(), objects);
   EXPECT_EQ(part->WidthX, 10);
   EXPECT_EQ(doc.Settings.NewPartX, 10);
-  PartCreateForm flat;  // a part of no height is allowed
-  flat.Fill(doc.Settings);
-  flat.form.TypeText(kSizeZ, "0");
-  flat.form.TypeText(kThetaJT, "abc");  // the thermal-circuit model is not chosen: not read
-  EXPECT_NE(flat.Create(doc, services), nullptr);
+  // The thermal-circuit model is not chosen: its resistance is not checked, and what
+  // it holds that the field refuses is not what the next part starts from.
+  const double thetaBefore = doc.Settings.NewPartThetaJT;
+  PartCreateForm conduction;
+  conduction.Fill(doc.Settings);
+  conduction.form.TypeText(kThetaJT, "abc");
+  EXPECT_NE(conduction.Create(doc, services), nullptr);
+  EXPECT_EQ(doc.Settings.NewPartThetaJT, thetaBefore);
+}
+
+// The thermal-circuit model's resistances: zero stopped the calculation with the
+// solver's "THERMAL RESISTANCE MUST BE POSITIVE", a millionth of a microkelvin per watt
+// gave temperatures below the ambient. The dialogs refuse both by the field's label.
+TEST_F(PartFormsTest, ACircuitModelResistanceTheCalculationCannotTakeIsRefusedByItsLabel) {
+  const BuiltInTexts builtIn;
+  CPartObj_Part* part = MakePart();
+  ASSERT_NE(part, nullptr);
+  const RefusedField cases[] = {
+      {kThetaJT, "0", "\u03b8jctop: Enter a number from 1e-6 to 1e+9."},
+      {kThetaJT, "1e-15", "\u03b8jctop: Enter a number from 1e-6 to 1e+9."},
+      {kThetaJB, "-1", "\u03b8jb: Enter a number from 1e-6 to 1e+9."},
+      {kThetaJB, "1e300", "\u03b8jb: Enter a number from 1e-6 to 1e+9."},
+  };
+  for (const RefusedField& c : cases) {
+    services.messages.clear();
+    PartModifyForm modify;
+    modify.Show(*part, doc);
+    modify.form.SetChecked(kConductionModel, false);
+    modify.form.SetChecked(kCircuitModel, true);
+    modify.ApplyEnableRule();
+    modify.form.TypeText(c.field, c.text);
+    EXPECT_FALSE(modify.Apply(doc, services)) << c.text;
+    EXPECT_EQ(services.messages, std::vector<std::string>{c.message}) << c.text;
+    EXPECT_EQ(part->ModeHeat, 0);
+  }
+  EXPECT_EQ(part->ParameterThetaJT, 1);
+  EXPECT_EQ(doc.Settings.NewPartThetaJT, 1);
 }
 
 TEST_F(PartFormsTest, ApplyChecksInOrderAndChangesNothingWhenOneFails) {
@@ -351,8 +385,9 @@ TEST_F(PartFormsTest, CopyRefusesADistanceOrCountThatCannotBeUsedAndMakesNothing
   CPartObj& r1 = AddObject(doc, 3, "PART", "R1", 10, 0, 2, 1);
   r1.SetSelect(1);
   const RefusedField cases[] = {
-      {copy_ids::kDistanceX, "abc", "Distance X: Enter a number."},
-      {copy_ids::kDistanceY, "", "Distance Y: Enter a number."},
+      {copy_ids::kDistanceX, "abc", "Distance X: Enter a number from -1e+6 to 1e+6."},
+      {copy_ids::kDistanceY, "", "Distance Y: Enter a number from -1e+6 to 1e+6."},
+      {copy_ids::kDistanceY, "1e300", "Distance Y: Enter a number from -1e+6 to 1e+6."},
       {copy_ids::kCount, "99999", "Number of copies: Enter a whole number from 1 to 1000."},
       {copy_ids::kCount, "0", "Number of copies: Enter a whole number from 1 to 1000."},
       {copy_ids::kCount, "2.5", "Number of copies: Enter a whole number from 1 to 1000."},

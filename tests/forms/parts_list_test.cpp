@@ -235,7 +235,7 @@ TEST_F(PartsListTest, EditOfSeveralRowsReachesAllOfThemAndTheSummaryFollows) {
 }
 
 // A value the part cannot take stays out of the rows: the click that would store it
-// leaves the editor open with the text, the row as it was and the rows selected.
+// closes the editor, leaving the row as it was and the rows selected.
 TEST_F(PartsListTest, AValueThatCannotBeUsedIsNotStored) {
   const BuiltInTexts builtIn;
   columns = PartsListColumnRows(1);  // the titles the user reads, which name a refused value
@@ -253,6 +253,7 @@ TEST_F(PartsListTest, AValueThatCannotBeUsedIsNotStored) {
       {keys::kConductivity, "x1", true}, {keys::kConductivity, "0.5", false},
       {keys::kConvection, "-0.1", true}, {keys::kContact, "1e999", true},
       {keys::kThetaJC, "-3", true},      {keys::kThetaJB, "k", true},
+      {keys::kThetaJC, "0", true},       {keys::kHeat, "5e6", true},
       {keys::kThetaJB, "12", false},     {keys::kEmissivity, "-0.5", true},
       {keys::kIsHeating, "No", false},
   };
@@ -273,10 +274,11 @@ TEST_F(PartsListTest, AValueThatCannotBeUsedIsNotStored) {
     EXPECT_EQ(click.stored, !c.refused);
     EXPECT_EQ(rows[row].ValueOf(c.key), c.refused ? before : std::string(c.typed));
     if (!c.refused) continue;
-    EXPECT_TRUE(table.EditOpen());
+    EXPECT_FALSE(table.EditOpen());
     EXPECT_EQ(click.selection, selected);
     // Named by the column's title, as the user sees it in the list.
     EXPECT_EQ(click.refused->Text().rfind(table.Column(column).caption + ": ", 0), 0u) << click.refused->Text();
+    ASSERT_TRUE(table.OpenEdit(row, column));
     EXPECT_TRUE(table.EditRefusal(c.typed).has_value());
   }
 }

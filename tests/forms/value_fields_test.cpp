@@ -18,9 +18,11 @@
 #include "forms/field_checks.h"
 #include "forms/form_state.h"
 #include "forms/material_form.h"
+#include "forms/part_forms.h"
 #include "forms/part_values.h"
 #include "model/board_settings.h"
 #include "model/document.h"
+#include "model/obj_component.h"
 #include "model/obj_via_block.h"
 #include "model/obj_wiring_area.h"
 #include "model/object_creation.h"
@@ -103,6 +105,26 @@ std::vector<DialogField> Fields() {
   fields.push_back(gerber("Mesh size", &GerberTypedFields::meshSize, &BoardSettings::MeshWidth));
   fields.push_back(environment(environment_ids::kAmbient, &BoardSettings::AtmsTemp));
   fields.push_back(environment(environment_ids::kWindVelocity, &BoardSettings::CoolingTemp));
+  // The via dialogs' outline, as the block's own sizes.
+  const auto via = [](int id, double CPartObj::*member) {
+    const auto& row = Row(ObjectValueRows(tags::kViaBlock), member);
+    return DialogField{"via", ValueLabelText(row.label), row.kind, [id](const std::string& text) {
+                         ViaCreateForm form;
+                         form.form.TypeText(via_ids::kSizeX, "10");
+                         form.form.TypeText(via_ids::kSizeY, "10");
+                         form.form.TypeText(via_ids::kCountX, "1");
+                         form.form.TypeText(via_ids::kCountY, "1");
+                         form.form.TypeText(via_ids::kDiameter, "0.3");
+                         form.form.TypeText(via_ids::kPlating, "0");
+                         form.form.TypeText(id, text);
+                         // A block too small for its vias is refused under the diameter:
+                         // the size itself was taken.
+                         const auto refused = form.CheckFields();
+                         return refused && refused->field == id ? Refusal(refused) : std::nullopt;
+                       }};
+  };
+  fields.push_back(via(via_ids::kSizeX, &CPartObj::WidthX));
+  fields.push_back(via(via_ids::kSizeY, &CPartObj::WidthY));
   return fields;
 }
 
@@ -112,10 +134,13 @@ TEST(ValueFields, EachDialogFieldRefusesWhatTheCalculationRefusesNamingItsLabel)
   RecordingHost host;
   host.language = 1;
   const BuiltInTexts builtIn;
-  const std::pair<const char*, double> values[] = {
-      {"nan", std::nan("")}, {"-1", -1}, {"0", 0}, {"1e300", 1e300}, {"0.5", 0.5}};
+  // Beside the edges of every kind: a part larger than ten metres, a heat of 2 MW, a
+  // thermal resistance that leaves the board's heat balance open.
+  const std::pair<const char*, double> values[] = {{"nan", std::nan("")}, {"-1", -1},       {"0", 0},
+                                                   {"1e300", 1e300},      {"0.5", 0.5},     {"2e4", 2e4},
+                                                   {"2e6", 2e6},          {"1e-15", 1e-15}, {"-5", -5}};
   const std::vector<DialogField> fields = Fields();
-  ASSERT_GE(fields.size(), 15u);
+  ASSERT_GE(fields.size(), 17u);
   for (const DialogField& field : fields) {
     for (const auto& [text, value] : values) {
       SCOPED_TRACE(field.dialog + ": " + field.label + " = " + text);
@@ -176,6 +201,14 @@ class ValueFieldsOnABoard : public ::testing::Test {
   TempDir dir;
 };
 
+CPartObj_Part* FindPart(Document& doc, const std::string& name) {
+  for (const auto& layer : doc.Layers)
+    for (const auto& object : layer->Objects)
+      if (object->HasTag(tags::kPart) && object->GetLongName() == name)
+        return static_cast<CPartObj_Part*>(object.get());
+  return nullptr;
+}
+
 bool PlausibleParts(const Document& doc) {
   for (const auto& layer : doc.Layers)
     for (const auto& object : layer->Objects)
@@ -186,6 +219,90 @@ bool PlausibleParts(const Document& doc) {
 }
 
 }  // namespace
+
+// Every number of the part dialog, typed on the part of a small board (its thermal
+// resistances with the thermal-circuit model chosen): Apply refuses it naming its
+// label, or the board takes it and calculates to temperatures a board can have. The
+// calculation never refuses what the dialog took, and no solver code is what the user
+// reads first.
+TEST_F(ValueFieldsOnABoard, EachPartFieldIsRefusedByLabelOrCalculates) {
+  host.language = 1;
+  std::string calculated;
+  for (const PartField& field : PartFields()) {
+    if (field.type != PartValueType::Real || field.field == 0) continue;
+    const bool circuit = field.use == PartValueUse::CircuitModel;
+    for (const char* text : {"nan", "-1", "0", "1e-15", "2e4", "2e6", "1e300"}) {
+      const std::string label = field.rule.label.Text();
+      SCOPED_TRACE(label + " = " + text);
+      ResetProcessState();
+      Document doc;
+      ASSERT_TRUE(MakeBoard(doc));
+      RecordingDialogServices services(doc);
+      CPartObj_Part* part = FindPart(doc, "U1");
+      ASSERT_NE(part, nullptr);
+      PartModifyForm form;
+      form.Show(*part, doc);
+      form.form.SetChecked(part_ids::kConductionModel, !circuit);
+      form.form.SetChecked(part_ids::kCircuitModel, circuit);
+      form.ApplyEnableRule();
+      form.form.TypeText(field.field, text);
+      if (!form.Apply(doc, services)) {
+        ASSERT_EQ(services.messages.size(), 1u);
+        EXPECT_EQ(services.messages[0].rfind(label + ": ", 0), 0u) << services.messages[0];
+        continue;
+      }
+      const RunOutcome outcome = CalculateProject(doc, RunOptions());
+      if (outcome.Solved()) {
+        // A heat no part of 10 mm survives, or a body that lets no heat through, is
+        // calculated as it is (and told as too hot a result): a temperature all the same.
+        const double hottest = part->ResultTmax;
+        EXPECT_TRUE(CalculableTemperature(hottest)) << hottest;
+        calculated += " " + label + " = " + text + (PlausibleParts(doc) ? "" : " (above 2000 \u00b0C)") + ";";
+        continue;
+      }
+      // A part smaller than the grid can hold is a matter of the grid, not of the field:
+      // the calculation names the part and what to do, in words.
+      const std::string said = ConsoleText(outcome.Said);
+      EXPECT_NE(said.find("U1 and its heat of 1 W would be lost"), std::string::npos) << said;
+      EXPECT_EQ(said.find("FE9"), std::string::npos) << said;
+    }
+  }
+  std::printf("calculated:%s\n", calculated.c_str());
+}
+
+// A project file holding what the part dialog refuses is refused before the solver,
+// naming the part, the field's label and the dialog that corrects it.
+TEST_F(ValueFieldsOnABoard, APartValueOfTheFileTheDialogRefusesIsRefusedByLabelBeforeTheSolver) {
+  host.language = 1;
+  struct Case {
+    const char* what;
+    std::function<void(CPartObj_Part&)> set;
+    const char* label;
+  };
+  const Case cases[] = {
+      {"theta jc-top 0", [](CPartObj_Part& p) { p.ModeHeat = 1, p.ParameterThetaJT = 0; }, "\u03b8jctop"},
+      {"theta jb 0", [](CPartObj_Part& p) { p.ModeHeat = 1, p.ParameterThetaJB = 0; }, "\u03b8jb"},
+      {"theta jc-top 1e-15", [](CPartObj_Part& p) { p.ModeHeat = 1, p.ParameterThetaJT = 1e-15; }, "\u03b8jctop"},
+      {"thickness 0", [](CPartObj_Part& p) { p.WidthZ = 0; }, "Thickness"},
+      {"thickness 2e4", [](CPartObj_Part& p) { p.WidthZ = 2e4; }, "Thickness"},
+      {"heat 2e6", [](CPartObj_Part& p) { p.ParameterHEAT = 2e6; }, "Heat source"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetProcessState();
+    Document doc;
+    ASSERT_TRUE(MakeBoard(doc));
+    CPartObj_Part* part = FindPart(doc, "U1");
+    ASSERT_NE(part, nullptr);
+    c.set(*part);
+    const RunOutcome outcome = CalculateProject(doc, RunOptions());
+    ASSERT_FALSE(outcome.Solved());
+    const std::string said = ConsoleText(outcome.Said);
+    EXPECT_NE(said.find("U1, " + std::string(c.label) + " = "), std::string::npos) << said;
+    EXPECT_NE(said.find("Parts (modify)"), std::string::npos) << said;
+    EXPECT_EQ(said.find("FE9"), std::string::npos) << said;
+  }
+}
 
 TEST_F(ValueFieldsOnABoard, EachViaAndWiringFieldIsRefusedByLabelOrCalculates) {
   host.language = 1;

@@ -1,6 +1,9 @@
 // The via, wiring-area and cut-out dialogs' rules without windows.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <utility>
+
 #include "forms/via_forms.h"
 #include "forms/wiring_forms.h"
 #include "model/document.h"
@@ -52,7 +55,7 @@ TEST_F(ViaWiringFormsTest, ViaBlocksTakeTheirRangeHeightOutlineAndNumber) {
   // A through hole spans the board whatever the lists show.
   create.form.SetSelection(kFrom, 2);
   create.form.SetSelection(kTo, 2);
-  create.form.TypeText(kSizeX, "-5");
+  create.form.TypeText(kSizeX, "5");
   create.form.TypeText(kSizeY, "4");
   CPartObj_Beer* hole = create.Create(doc, services);
   ASSERT_NE(hole, nullptr);
@@ -61,7 +64,7 @@ TEST_F(ViaWiringFormsTest, ViaBlocksTakeTheirRangeHeightOutlineAndNumber) {
   EXPECT_EQ(hole->OwnerLayer, doc.Layers[0].get());
   EXPECT_EQ(hole->GetLongName(), "Through_Hole.1");
   EXPECT_EQ(hole->GetShortName(), "Through_Hole");
-  EXPECT_EQ(hole->PositionX, -5);
+  EXPECT_EQ(hole->PositionX, 0);  // from the board's corner over the board
   EXPECT_EQ(hole->WidthX, 5);
   EXPECT_EQ(hole->PositionY, 0);
   EXPECT_EQ(hole->WidthY, 4);
@@ -93,7 +96,7 @@ TEST_F(ViaWiringFormsTest, ViaBlocksTakeTheirRangeHeightOutlineAndNumber) {
   EXPECT_DOUBLE_EQ(ivh->WidthZ, doc.Layers[1]->PositionZmax - ivh->PositionZ);
 }
 
-TEST_F(ViaWiringFormsTest, ApplyPutsAReversedRangeOrANegativeSizeInOrderAndDropsAGoneBlock) {
+TEST_F(ViaWiringFormsTest, ApplyPutsAReversedRangeInOrderAndDropsAGoneBlock) {
   using namespace via_ids;
   ViaCreateForm create;
   create.Fill(doc);
@@ -109,9 +112,9 @@ TEST_F(ViaWiringFormsTest, ApplyPutsAReversedRangeOrANegativeSizeInOrderAndDrops
   modify.form.TypeText(kCountY, "7");
   modify.form.TypeText(kSizeX, "2.5");
   const double cornerY = block->PositionY;
-  modify.form.TypeText(kSizeY, "-3");  // reaches down from the corner, as when created
+  modify.form.TypeText(kSizeY, "3");
   ASSERT_TRUE(modify.Apply(doc, services));
-  EXPECT_EQ(block->PositionY, cornerY - 3);
+  EXPECT_EQ(block->PositionY, cornerY);
   EXPECT_EQ(block->WidthY, 3);
   EXPECT_EQ(block->isTHUorIVH, 1);
   EXPECT_EQ(block->LayerPosS, 1);
@@ -129,8 +132,10 @@ TEST_F(ViaWiringFormsTest, AViaFieldThatCannotBeUsedIsRefusedAndNothingIsMadeOrC
   const BuiltInTexts builtIn;
   using namespace via_ids;
   const RefusedField cases[] = {
-      {kSizeX, "abc", "Outline size X: Enter a number other than zero, from -1e+6 to 1e+6."},
-      {kSizeY, "0", "Outline size Y: Enter a number other than zero, from -1e+6 to 1e+6."},
+      {kSizeX, "abc", "Outline size X: Enter a number greater than zero and at most 1e+6."},
+      {kSizeY, "0", "Outline size Y: Enter a number greater than zero and at most 1e+6."},
+      // A negative size made a block beside the board, from the board's corner outward.
+      {kSizeX, "-5", "Outline size X: Enter a number greater than zero and at most 1e+6."},
       {kCountX, "0", "Number of via X-direction: Enter a whole number from 1 to 10000."},
       {kCountY, "2.5", "Number of via Y-direction: Enter a whole number from 1 to 10000."},
       {kCountX, "10001", "Number of via X-direction: Enter a whole number from 1 to 10000."},
@@ -188,6 +193,29 @@ TEST_F(ViaWiringFormsTest, AViaFieldThatCannotBeUsedIsRefusedAndNothingIsMadeOrC
   }
 }
 
+// What the fields refuse, typed one after another as a user types them, leaves the
+// values the next via block starts from as they were, and nothing is made.
+TEST_F(ViaWiringFormsTest, ARefusedViaValueNeverBecomesTheNextBlocksValue) {
+  using namespace via_ids;
+  const BoardSettings before = doc.Settings;
+  ViaCreateForm create;
+  create.Fill(doc);
+  for (const auto& [field, text] : std::initializer_list<std::pair<int, const char*>>{
+           {kSizeX, "-5"}, {kCountX, "0"}, {kCountY, "-2"}, {kDiameter, "-5"}, {kPlating, "abc"}}) {
+    create.form.TypeText(field, text);
+    create.OnValueEdited(field, doc);
+  }
+  const int objects = doc.Layers[0]->GetObjectCount();
+  EXPECT_EQ(create.Create(doc, services), nullptr);
+  EXPECT_EQ(doc.Layers[0]->GetObjectCount(), objects);
+  const BoardSettings& s = doc.Settings;
+  EXPECT_EQ(s.NewPartX, before.NewPartX);
+  EXPECT_EQ(s.NewBeerNumX, before.NewBeerNumX);
+  EXPECT_EQ(s.NewBeerNumY, before.NewBeerNumY);
+  EXPECT_EQ(s.NewBeerR1, before.NewBeerR1);
+  EXPECT_EQ(s.NewBeerR2, before.NewBeerR2);
+}
+
 // Where a refused via block would have to be corrected: the field that says why.
 TEST_F(ViaWiringFormsTest, ARefusedViaFieldIsTheOneToCorrect) {
   using namespace via_ids;
@@ -199,7 +227,7 @@ TEST_F(ViaWiringFormsTest, ARefusedViaFieldIsTheOneToCorrect) {
   const Case cases[] = {
       {kDiameter, kPlating, "5", "3000", kPlating},  // plating past the centre of 5 mm vias
       {kCountX, kCountY, "20", "20", kDiameter},     // 400 vias of 1 mm in 10 x 10 mm
-      {kSizeX, kCountY, "-2", "30", kDiameter},      // a block on the other side of its corner
+      {kSizeX, kCountY, "-2", "30", kSizeX},         // a block beside the board
       {kSizeY, kCountX, "abc", "3", kSizeY},
   };
   for (const Case& c : cases) {
@@ -226,7 +254,9 @@ TEST_F(ViaWiringFormsTest, AWiringAreaFieldThatCannotBeUsedIsRefusedAndTheAreaKe
       {kRate, "abc", "Wiring pattern coverage ratio: Enter a number from 0 to 100."},
       {kSizeX, "0", "Outline size X: Enter a number greater than zero and at most 1e+6."},
       {kSizeY, "abc", "Outline size Y: Enter a number greater than zero and at most 1e+6."},
-      {kSizeZ, "-1", "Thickness: Enter a number of zero or more."},
+      {kSizeZ, "-1", "Thickness: Enter a number greater than zero and at most 1e+4."},
+      // The next part starts from it: a part of no thickness cannot be calculated.
+      {kSizeZ, "0", "Thickness: Enter a number greater than zero and at most 1e+4."},
   };
   for (const RefusedField& c : cases) {
     services.messages.clear();

@@ -192,7 +192,9 @@ TEST_F(HeatSinkDialogOnScreen, CreateEditContactsAndLoseTheSinkToUndoAndALoad) {
       .Type(Field(kSizeX), "abc")
       .Click(Field(kCreate))
       .Then("refused",
-            [&] { return PaneText().find("Size X: Enter a number greater than zero.") != std::string::npos; })
+            [&] {
+              return PaneText().find("Size X: Enter a number greater than zero and at most 1e+4.") != std::string::npos;
+            })
       .Do([&] {
         EXPECT_EQ(dialog().CurrentSink(), nullptr);
         EXPECT_TRUE(dialog().IsShown());

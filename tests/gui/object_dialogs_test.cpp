@@ -245,7 +245,7 @@ TEST_F(ObjectDialogsOnScreen, ARefusedFieldOfAPartDialogHasTheCursorAndItsTextSe
   UiScript script;
   script.Do(Press(kCmdParts)).Then("create shown", [&] { return create.IsShown(); });
   refuse(script, create,
-         {part_ids::kSizeX, "abc", "Outline size X: Enter a number greater than zero and at most 1e+6."}, "10");
+         {part_ids::kSizeX, "abc", "Outline size X: Enter a number greater than zero and at most 1e+4."}, "10");
   refuse(script, create,
          {part_ids::kConductivity, "abc", "Thermal conductivity: Enter a number greater than zero and at most 2e+5."},
          "5");

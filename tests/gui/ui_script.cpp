@@ -238,6 +238,18 @@ UiScript& UiScript::AnswerMessageBox(bool yes) {
   });
 }
 
+UiScript& UiScript::ReadMessageBox(std::string& text) {
+  return Then("read the message box", [&text] {
+    for (wxDialog* dialog : ShownModalDialogs::Get().dialogs()) {
+      if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
+        text = box->GetMessage().utf8_string();
+        return true;
+      }
+    }
+    return false;
+  });
+}
+
 UiScript& UiScript::Do(std::function<void()> action) {
   return Then("check", [action] {
     action();

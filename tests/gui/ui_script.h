@@ -84,6 +84,8 @@ class UiScript {
   // Answers a message box with a question as a user does with the keyboard: Enter for
   // its first answer (Yes, OK), Escape to turn it down; done once the box is gone.
   UiScript& AnswerMessageBox(bool yes);
+  // Waits for a message box and copies what it says into `text` (it stays up).
+  UiScript& ReadMessageBox(std::string& text);
   // Checks something at this point of the script (runs once).
   UiScript& Do(std::function<void()> action);
 
