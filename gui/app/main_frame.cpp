@@ -284,8 +284,9 @@ void CMainFrame::RefreshLayerLists() {
 }
 
 void CMainFrame::PlaceEditDialog(wxWindow& dialog) const {
-  // Below the hint line the view shows in its top left corner while the mouse draws:
-  // the dialog that set the drawing going leaves its hint to be read.
+  // Below the hint lines the view shows in its top left corner while the mouse draws
+  // (up to four for a polygon): the dialog that set the drawing going leaves its hint
+  // to be read.
   wxRect view = view_->GetScreenRect();
   int hint = 0;
   for (const char* key : {"OPE2", "OPE3", "OPE6", "OPE8"})

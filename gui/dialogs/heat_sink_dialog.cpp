@@ -14,6 +14,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "gui/widgets/scroll_bar_room.h"
 #include "gui/widgets/translate_window.h"
 #include "forms/dialog_services.h"
 #include "gui/dialogs/dialog_rows.h"
@@ -131,6 +132,9 @@ CDialogDDD::CDialogDDD(wxWindow* parent, DialogServices& services, Hooks hooks)
   grid_ = new wxGrid(contacts_, kContactList);
   grid_->CreateGrid(0, kContactColumns - kFirstShownColumn);
   grid_->HideRowLabels();
+  // Columns wider than the list scroll under a bar the user sees, not one that shows
+  // only under the pointer.
+  GiveScrollBarItsOwnRoom(grid_);
   grid_->SetSelectionMode(wxGrid::wxGridSelectRows);
   const char* headers[] = {"$PTNAME", "$0070", "$0007", "$0006", "$0072"};
   const char* units[] = {"", "", "", "[W/(m*K)]", "[K/W]"};

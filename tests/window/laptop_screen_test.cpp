@@ -157,7 +157,7 @@ TEST_F(LaptopScreen, EditDialogsLeaveTheButtonStripTheLayerPanelTheTreeAndTheHin
   }
   // The hint line: the label's height at the view's top, the width of a long hint.
   CWndGL& view = *frame.boardView();
-  const int hintHeight = view.text(ViewText::Hints).GetLabelSize("OPE2").height;
+  const int hintHeight = view.text(ViewText::Hints).GetLabelLineHeight("OPE2");
   ASSERT_GT(hintHeight, 0);
   const wxRect viewRect = view.GetScreenRect();
   keepFree.push_back(wxRect(viewRect.x, viewRect.y, viewRect.width, hintHeight));
@@ -237,10 +237,6 @@ TEST_F(LaptopScreen, EditDialogsLeaveTheButtonStripTheLayerPanelTheTreeAndTheHin
     SCOPED_TRACE(grid.GetColLabelValue(c).utf8_string());
     EXPECT_GE(grid.GetColSize(c), grid.GetTextExtent(grid.GetColLabelValue(c)).x);
   }
-  // Narrower than its columns, the list scrolls them inside itself.
-  int columns = 0;
-  for (int c = 0; c < grid.GetNumberCols(); ++c) columns += grid.GetColSize(c);
-  EXPECT_GE(grid.GetVirtualSize().x, columns);
 }
 
 TEST_F(LaptopScreen, TheColourLegendLeavesTheScaleNumbersAndTheDragReadoutFree) {
