@@ -138,6 +138,33 @@ void ClickLayerSide(UserInput& input, CMainFrame& frame, int layer, int side) {
   ADD_FAILURE() << "no row of side " << side << " of layer " << layer;
 }
 
+// The list's last column can be brought whole into sight by the user: the list's
+// horizontal bar, in sight at its bottom, dragged to its right end shows the column's
+// right edge inside the cells' window.
+void ExpectLastColumnReachable(UserInput& input, wxGrid& grid) {
+  const int last = grid.GetNumberCols() - 1;
+  ASSERT_GE(last, 0);
+  int columns = 0;
+  for (int c = 0; c <= last; ++c) columns += grid.GetColSize(c);
+  const int shown = grid.GetGridWindow()->GetClientSize().x;
+  if (columns <= shown) return;  // all in sight as it stands
+  const wxRect list = grid.GetScreenRect();
+  const int bar = list.height - grid.GetClientSize().y;
+  ASSERT_GT(bar, 0) << "no horizontal bar to scroll the columns with";
+  const int y = list.GetBottom() - bar / 2;
+  grid.Scroll(0, -1);  // from the left end, as the list opens
+  wxYield();
+  input.Drag(wxPoint(list.x + 8, y), wxPoint(list.GetRight() + 40, y));
+  UserInput::Pause(200);
+  wxYield();
+  int unitX = 0, unitY = 0, startX = 0, startY = 0;
+  grid.GetScrollPixelsPerUnit(&unitX, &unitY);
+  grid.GetViewStart(&startX, &startY);
+  EXPECT_LE(columns - startX * unitX, shown)
+      << "columns " << columns << " px, scrolled " << startX * unitX << " px, cells' window " << shown << " px";
+  grid.Scroll(0, -1);
+}
+
 }  // namespace
 
 // The edit dialogs open over the board view: the button strip, the layer panel, the
@@ -237,6 +264,7 @@ TEST_F(LaptopScreen, EditDialogsLeaveTheButtonStripTheLayerPanelTheTreeAndTheHin
     SCOPED_TRACE(grid.GetColLabelValue(c).utf8_string());
     EXPECT_GE(grid.GetColSize(c), grid.GetTextExtent(grid.GetColLabelValue(c)).x);
   }
+  ExpectLastColumnReachable(input_, grid);
 }
 
 TEST_F(LaptopScreen, TheColourLegendLeavesTheScaleNumbersAndTheDragReadoutFree) {
@@ -616,6 +644,7 @@ TEST_P(LaptopDialogs, EveryDialogComesUpWholeInsideTheWorkAreaWithItsButtonsLabe
     EXPECT_GE(grid.GetColSize(c), grid.GetTextExtent(grid.GetColLabelValue(c)).x);
   }
   EXPECT_TRUE(wxRect(sink.ClientToScreen(wxPoint(0, 0)), sink.GetClientSize()).Contains(grid.GetScreenRect()));
+  ExpectLastColumnReachable(input_, grid);
   sink.Hide();
 
   // The modal dialogs, each checked while it is up and then cancelled: the environment
