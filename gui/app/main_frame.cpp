@@ -314,13 +314,20 @@ void CMainFrame::PlaceEditDialog(wxWindow& dialog) const {
     edit->FitContent(std::max(screen.GetBottom() + 1 - view.GetTop() - titleBar, 100),
                      std::max(view.GetWidth() - border, 100));
   }
+  // A dialog not shown yet has no title bar: the frame's own stands in for the one the
+  // window manager will add, or the manager would shrink the dialog below its controls
+  // to keep it on the screen.
+  wxSize outer = dialog.GetSize();
+  if (outer.y - dialog.GetClientSize().y <= 0)
+    outer.y += std::max(
+        ClientToScreen(wxPoint(0, 0)).y - GetScreenPosition().y - (GetMenuBar() ? GetMenuBar()->GetSize().y : 0), 0);
   const ScreenRect area{view.GetLeft(), view.GetTop(), view.GetRight() + 1, view.GetBottom() + 1};
-  const ScreenRect place = EditDialogRect(area, dialog.GetSize().x, dialog.GetSize().y);
+  const ScreenRect place = EditDialogRect(area, outer.x, outer.y);
   // A dialog wider than the room left of the view's right edge keeps inside the screen.
   const int display = wxDisplay::GetFromWindow(view_);
   const wxRect work =
       display == wxNOT_FOUND ? wxGetClientDisplayRect() : wxDisplay(static_cast<unsigned>(display)).GetClientArea();
-  dialog.Move(PlaceInside(wxRect(wxPoint(place.left, place.top), dialog.GetSize()), work));
+  dialog.Move(PlaceInside(wxRect(wxPoint(place.left, place.top), outer), work));
 }
 
 AppState& CMainFrame::appState() { return app_.state(); }
