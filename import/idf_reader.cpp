@@ -247,7 +247,11 @@ class IdfParser {
   void Record(SectionCode code, int i, const Fields& f) {
     switch (code) {
       case kHeader:
-        if (i == 1) SetUnits(f[1]);
+        if (i == 0) headerKind_ = f[0];
+        if (i == 1) {
+          headerUnits_ = !f[1].empty();
+          SetUnits(f[1]);
+        }
         break;
       case kBoardOutline:
         if (i == 0) {
@@ -363,7 +367,9 @@ class IdfParser {
   }
 
   void SetUnits(const std::string& units) {
-    if (units == "MM") {
+    if (units.empty()) {
+      ++missingUnits_;
+    } else if (units == "MM") {
       unit_ = 1.0;
     } else if (units == "THOU") {
       unit_ = kThou;
@@ -417,6 +423,13 @@ class IdfParser {
       messages_.Warning(FormatText("%s: %d numbers are not finite or larger than %g; they were read as 0.", name,
                                    badNumbers_, kLargestNumber));
     }
+    // A board or panel file gives its units in the second line of its header, a
+    // library file in the first line of each outline; without them the lengths are
+    // read as millimetres, which the user is told.
+    const bool boardFile = headerKind_ == "BOARD_FILE" || headerKind_ == "PANEL_FILE";
+    if ((boardFile && !headerUnits_) || missingUnits_ > 0) {
+      messages_.Warning(FillPlaceholders(TranslateText("$IDFNOUNITS"), {fileName_}), fileName_);
+    }
     if (!unknownUnits_.empty()) {
       messages_.Warning(
           FormatText("%s: the units \"%s\" are not MM or THOU; the lengths are read in the units in force.", name,
@@ -446,6 +459,9 @@ class IdfParser {
   int sidelessPlacements_ = 0;
   int badNumbers_ = 0;
   std::string unknownUnits_;
+  std::string headerKind_;    // the first word of the header: BOARD_FILE, LIBRARY_FILE, ...
+  bool headerUnits_ = false;  // the header named its units
+  int missingUnits_ = 0;      // unit fields left empty
   std::vector<std::string> unterminated_;
   std::string thinBoard_;  // the board thickness, as the refusal names it
 
