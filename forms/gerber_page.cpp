@@ -81,12 +81,13 @@ CellClick ClickOfColumn(GerberPageKind kind, int column) {
   return choices.empty() ? CellClick::None : CellClick::EditInPlace;
 }
 
-// The layer becomes the current one and shows its wiring side.
+// The layer becomes the current one and shows its wiring side. Its parts stay as the
+// user set them: hidden here, the parts an import brought would not be seen afterwards
+// until the user found their Show box.
 void MakeCurrentWiringLayer(Document& doc, int layer) {
   if (layer < 0 || layer >= static_cast<int>(doc.Layers.size())) return;
   doc.Settings.CurLayer = layer;
   CObjLayer& current = *doc.Layers[layer];
-  current.isDrawParts = 0;
   current.isDrawOthers = 1;
   current.UsePartsOnly = 0;
   current.UseHaisenOnly = 1;

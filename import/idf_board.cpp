@@ -68,7 +68,9 @@ bool BuildPart(Document& doc, const IdfData& idf, int i, int k, const std::vecto
   part.WidthZ = idf.IdfLibHeight[k];
   // A part of the last layer hangs below its copper by its own height, not by the
   // new-part height it was made with.
-  const CObjLayer& layer = *doc.Layers[index];
+  CObjLayer& layer = *doc.Layers[index];
+  // What the import brought is seen: the parts of its layer are shown.
+  layer.isDrawParts = 1;
   if (index == last) part.PositionZ = layer.PositionZmax - layer.WidthHaisenZ - part.WidthZ;
   return true;
 }

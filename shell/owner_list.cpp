@@ -16,7 +16,11 @@ ListCellLook ClassifyListCell(std::string_view text) {
     look.blue = (value >> 16) & 0xFF;
     return look;
   }
-  if (!text.empty() && text[0] >= '0' && text[0] <= '9') look.kind = ListCellLook::kCentredText;
+  const auto digit = [&](std::size_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '9'; };
+  // A sign, then a digit or a point and a digit.
+  std::size_t first = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+  if (first < text.size() && text[first] == '.') ++first;
+  if (digit(first)) look.kind = ListCellLook::kNumber;
   return look;
 }
 

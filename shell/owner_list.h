@@ -11,10 +11,11 @@ constexpr long kListRowTicked = 2;    // a ticked check box in column 1
 constexpr long kListRowUnticked = 4;  // an empty check box in column 1
 
 // What a cell text shows: "#<decimal>" a colour swatch (red in the low byte, as the
-// library's colour cells store it), a text starting with a digit centred, any other
-// text left-aligned.
+// library's colour cells store it), a number right-aligned, so that the digits of a
+// column line up whatever their sign ("12.5", "-3", "+0.5", ".5"), any other text
+// left-aligned.
 struct ListCellLook {
-  enum Kind { kLeftText, kCentredText, kSwatch } kind = kLeftText;
+  enum Kind { kLeftText, kNumber, kSwatch } kind = kLeftText;
   unsigned char red = 0, green = 0, blue = 0;  // of a swatch
 };
 ListCellLook ClassifyListCell(std::string_view text);

@@ -16,7 +16,6 @@
 #include "shell/batch_export.h"
 #include "shell/env_settings.h"
 #include "gui/dialogs/agreement_dialog.h"
-#include "gui/widgets/window_placement.h"
 #include "shell/shell_paths.h"
 #include "gui/app/main_frame.h"
 #include "gui/app/splash_window.h"
@@ -166,10 +165,8 @@ bool KalvoApp::InitInstance(const std::vector<std::string>& args, const StartupI
     const SystemFacts facts = GatherSystemFacts(*frame_->boardView(), state_, commandLine);
     host_->LogLines(BuildSystemInfoText(facts, state_.UILanguage));
   });
-  // The frame goes back to its place when a window manager put it elsewhere, unless a
-  // batch run gives the window its place.
-  const BatchOptions batch = ParseBatchOptions(args);
-  if (batch.width <= 0 && batch.height <= 0) KeepProgramPlacement(*frame_, frame_->GetPosition());
+  // Placed once, before it is shown: where the window manager, the user or a script
+  // puts it afterwards, it stays.
   frame_->Show();
   frame_->LayoutPanes();
   if (host_->batchMode() && wxTheApp) {

@@ -171,7 +171,10 @@ void CMainFrame::CreatePanes() {
   btns_->SetCommand(kCmdToCfd, [this] { ExportToCfdCommand(); });
   btns_->SetCommand(kCmdOutput, [this] { RunOutputCommand(*this); });
   btns_->SetCommand(kCmdManual, [this] { OpenManual(); });
-  btns_->SetCommand(kCmdPreview, [this] { ToggleBoardPreview(*view_); });
+  btns_->SetCommand(kCmdPreview, [this] {
+    ToggleBoardPreview(*view_);
+    if (doc.Settings.PreviewMode && editDialogs_) editDialogs_->EndDrawing();
+  });
   btns_->SetCommand(kCmdSizeAndConstitution, [this] { ShowBoardDialog(*this); });
   btns_->SetCommand(kCmdEnvironment, [this] { ShowEnvironmentDialog(*this); });
   btns_->SetCommand(kCmdPartsList, [this] { ShowPartsList(*this); });
@@ -262,11 +265,18 @@ void CMainFrame::LayoutPanes() {
       {view_, &layout_.boardView},          {msg_, &layout_.messagePane},
       {dockedLayers_, &layout_.rightPanel},
   };
+  // A pane given less room than its frame and scroll bars take (while the frame is
+  // still coming up, or squeezed by a splitter) waits hidden until it has the room:
+  // sized below its least size, the toolkit would complain on standard error.
+  const int least = FromDIP(40);
   for (const auto& [window, area] : panes) {
     const PanePlacement place = PlacePane(*area, layout_.g);
-    // A size of -1 would mean "keep the current size": empty panes are hidden instead.
-    window->SetSize(place.x, place.y, std::max(place.width, 1), std::max(place.height, 1));
-    window->Show(place.shown);
+    if (!place.shown || place.width < least || place.height < std::min(least, FromDIP(24))) {
+      window->Hide();
+      continue;
+    }
+    window->SetSize(place.x, place.y, place.width, place.height);
+    window->Show();
   }
   workspace_->Refresh();
 }
@@ -278,7 +288,17 @@ void CMainFrame::RefreshLayerLists() {
 }
 
 void CMainFrame::PlaceEditDialog(wxWindow& dialog) const {
-  const wxRect view = view_->GetScreenRect();
+  // Below the hint lines the view shows in its top left corner while the mouse draws
+  // (up to four for a polygon): the dialog that set the drawing going leaves its hint
+  // to be read.
+  wxRect view = view_->GetScreenRect();
+  int hint = 0;
+  for (const char* key : {"OPE2", "OPE3", "OPE6", "OPE8"})
+    hint = std::max(hint, view_->text(ViewText::Hints).GetLabelSize(key).height);
+  if (hint <= 0) hint = FromDIP(16);
+  const int below = std::min(hint + FromDIP(4), view.height / 4);
+  view.y += below;
+  view.height -= below;
   // A dialog taller than the room from the view's top to the bottom of the display
   // gets that room and scrolls: a window manager would push it up over the strip.
   if (auto* edit = dynamic_cast<EditDialog*>(&dialog)) {
@@ -292,15 +312,26 @@ void CMainFrame::PlaceEditDialog(wxWindow& dialog) const {
       titleBar =
           ClientToScreen(wxPoint(0, 0)).y - GetScreenPosition().y - (GetMenuBar() ? GetMenuBar()->GetSize().y : 0);
     }
-    edit->FitContent(std::max(screen.GetBottom() + 1 - view.GetTop() - titleBar, 100));
+    // As wide as the view at most, so that the tree and the layer panel stay free; the
+    // frame's border the manager draws around the dialog counts.
+    const int border = std::max(dialog.GetSize().x - dialog.GetClientSize().x, 0);
+    edit->FitContent(std::max(screen.GetBottom() + 1 - view.GetTop() - titleBar, 100),
+                     std::max(view.GetWidth() - border, 100));
   }
+  // A dialog not shown yet has no title bar: the frame's own stands in for the one the
+  // window manager will add, or the manager would shrink the dialog below its controls
+  // to keep it on the screen.
+  wxSize outer = dialog.GetSize();
+  if (outer.y - dialog.GetClientSize().y <= 0)
+    outer.y += std::max(
+        ClientToScreen(wxPoint(0, 0)).y - GetScreenPosition().y - (GetMenuBar() ? GetMenuBar()->GetSize().y : 0), 0);
   const ScreenRect area{view.GetLeft(), view.GetTop(), view.GetRight() + 1, view.GetBottom() + 1};
-  const ScreenRect place = EditDialogRect(area, dialog.GetSize().x, dialog.GetSize().y);
+  const ScreenRect place = EditDialogRect(area, outer.x, outer.y);
   // A dialog wider than the room left of the view's right edge keeps inside the screen.
   const int display = wxDisplay::GetFromWindow(view_);
   const wxRect work =
       display == wxNOT_FOUND ? wxGetClientDisplayRect() : wxDisplay(static_cast<unsigned>(display)).GetClientArea();
-  dialog.Move(PlaceInside(wxRect(wxPoint(place.left, place.top), dialog.GetSize()), work));
+  dialog.Move(PlaceInside(wxRect(wxPoint(place.left, place.top), outer), work));
 }
 
 AppState& CMainFrame::appState() { return app_.state(); }

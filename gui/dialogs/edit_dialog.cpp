@@ -1,5 +1,6 @@
 #include "gui/dialogs/edit_dialog.h"
 
+#include <wx/grid.h>
 #include <wx/scrolwin.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
@@ -21,9 +22,24 @@ EditDialog::EditDialog(wxWindow* parent, const std::string& captionKey)
       event.Skip();  // the frame is going: let the dialog be destroyed with it
     }
   });
-  // Escape sends wxID_CANCEL; a modeless dialog hides instead of ending a modal loop.
+  // Escape closes the dialog as its close box does, whatever its buttons are called;
+  // a cell being typed in a grid of the dialog takes it first, to cancel that typing.
+  Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+    if (event.GetKeyCode() != WXK_ESCAPE || EditingInGrid()) {
+      event.Skip();
+      return;
+    }
+    OnCloseRequest();
+  });
   Bind(
       wxEVT_BUTTON, [this](wxCommandEvent&) { OnCloseRequest(); }, wxID_CANCEL);
+}
+
+bool EditDialog::EditingInGrid() const {
+  for (wxWindow* w = wxWindow::FindFocus(); w && w != this; w = w->GetParent()) {
+    if (auto* grid = dynamic_cast<wxGrid*>(w); grid && grid->IsCellEditControlShown()) return true;
+  }
+  return false;
 }
 
 namespace {
@@ -64,7 +80,8 @@ void EditDialog::FinishControls(wxSizer* buttons) {
   FitContent();
 }
 
-void EditDialog::FitContent(int maxClientHeight) {
+void EditDialog::FitContent(int maxClientHeight, int maxClientWidth) {
+  if (maxClientWidth >= 0) maxClientWidth_ = maxClientWidth;
   if (!content_) {
     Layout();
     Fit();

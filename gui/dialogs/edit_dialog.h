@@ -27,7 +27,11 @@ class EditDialog : public wxDialog {
 
   // Sizes the dialog to its controls, at most `maxClientHeight` pixels high (with a
   // scroll bar when they need more); -1 keeps the limit given last (none at first).
-  void FitContent(int maxClientHeight = -1);
+  // `maxClientWidth` is the room the dialog has beside the board view, for a dialog
+  // that can shape itself to it (-1: the last one given).
+  void FitContent(int maxClientHeight = -1, int maxClientWidth = -1);
+  // Closes the dialog as its close box does.
+  void CloseAsUser() { OnCloseRequest(); }
 
  protected:
   // Translates the dialog's language keys, moves its controls into the scrolled
@@ -36,9 +40,15 @@ class EditDialog : public wxDialog {
   void FinishControls(wxSizer* buttons = nullptr);
   // The user asked to close the dialog; hides it unless a subclass does more.
   virtual void OnCloseRequest() { Hide(); }
+  // The widest the dialog's inside may be; 0 when no room was given.
+  int MaxClientWidth() const { return maxClientWidth_; }
 
  private:
+  // True while the user types into a cell of one of the dialog's grids.
+  bool EditingInGrid() const;
+
   wxScrolledWindow* content_ = nullptr;
   wxSizer* buttons_ = nullptr;
   int maxClientHeight_ = 0;  // 0: no limit
+  int maxClientWidth_ = 0;   // 0: none given
 };

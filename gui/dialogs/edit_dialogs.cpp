@@ -94,6 +94,12 @@ void EditDialogSet::HideAll() {
   for (wxWindow* dialog : All()) dialog->Hide();
 }
 
+void EditDialogSet::EndDrawing() {
+  for (EditDialog* dialog : std::initializer_list<EditDialog*>{wiringNew_, cutoutNew_, viaNew_}) {
+    if (dialog->IsShown()) dialog->CloseAsUser();
+  }
+}
+
 void EditDialogSet::OpenModify(CPartObj& object) {
   if (object.HasTag(tags::kPart)) Open(ObjectDialog::PartSettings, &object);
   else if (object.HasTag(tags::kViaBlock)) Open(ObjectDialog::ViaSettings, &object);

@@ -35,6 +35,9 @@ class EditDialogSet : public ObjectDialogs {
   EditDialogSet& operator=(const EditDialogSet&) = delete;
 
   void HideAll();
+  // The dialogs that draw with the mouse in the flat view (wiring, cut, thermal via)
+  // close as their close boxes close them: the 3-D view draws nothing.
+  void EndDrawing();
 
   // The seam of the board view.
   bool Available(ObjectDialog which) const override;

@@ -71,16 +71,15 @@ CDialogEnv::CDialogEnv(wxWindow* parent, const EnvironmentValues& values)
   AddRadioPair(box, position, kUpPositive, "$0068", kUpNegative, "$0105");
 
   AddOkCancelRow(this, all, 5);
-  SetSizerAndFit(all);
+  SetSizer(all);
   TranslateWindow(this);
-  Fit();
-  binder_.Write(form_.form);
+  WriteAndFit();
 
   const auto changed = [this](wxCommandEvent&) {
     if (binder_.Writing()) return;
     binder_.ReadAll(form_.form);
     form_.OnControlChanged();
-    binder_.Write(form_.form);
+    WriteAndFit();
   };
   Bind(wxEVT_TEXT, changed);
   Bind(wxEVT_RADIOBUTTON, changed);
@@ -97,6 +96,16 @@ CDialogEnv::CDialogEnv(wxWindow* parent, const EnvironmentValues& values)
         FocusField(*this, refused->field);
       },
       wxID_OK);
+}
+
+void CDialogEnv::WriteAndFit() {
+  binder_.Write(form_.form);
+  // The room is the client area's: the title bar and the border the window manager
+  // adds (unknown before the first showing) come on top of it.
+  const wxSize need = GetSizer()->GetMinSize();
+  SetMinClientSize(need);
+  if (GetClientSize() != need) SetClientSize(need);
+  Layout();
 }
 
 std::optional<EnvironmentValues> CDialogEnv::Run() {

@@ -18,6 +18,10 @@ class CDialogEnv : public wxDialog {
   std::optional<EnvironmentValues> Run();
 
  private:
+  // Writes the form and fits the dialog to the rows it shows now: the rows of one
+  // orientation replace the other's, and none is squeezed below its height.
+  void WriteAndFit();
+
   EnvironmentForm form_;
   FormBinder binder_;
 };

@@ -15,7 +15,9 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
+#include <string>
 
 #include "edit/board_view_control.h"
 #include "forms/dialog_services.h"
@@ -90,6 +92,13 @@ wxCheckBox* NewCheck(wxWindow* parent, int id, const std::string& label, wxSizer
   auto* check = new wxCheckBox(parent, id, Wx(label));
   into->Add(check, 0, wxALL, parent->FromDIP(3));
   return check;
+}
+
+// The loop builder's debug switches are for the program's developers: shown only when
+// the environment variable KALVO_DEVELOPER is set to 1. Hidden, they keep what they hold.
+bool DeveloperSwitchesShown() {
+  const char* value = std::getenv("KALVO_DEVELOPER");
+  return value && std::string(value) == "1";
 }
 
 // The general settings both pages carry: board size, Automatic, mesh size.
@@ -460,8 +469,8 @@ CDialogEx_GBF1::CDialogEx_GBF1(wxWindow* parent, WindowServices& frame, DialogSe
 
   auto* bottom = new wxBoxSizer(wxHORIZONTAL);
   NewCheck(this, kCheckFace, "$CHECKFACE", bottom);
-  NewCheck(this, kIgnoreLoopErrors, "$DEBUGIGNORELOOPERR", bottom);
-  NewCheck(this, kDumpPolygons, "$DEBUGWRITEPOLDATA", bottom);
+  NewCheck(this, kIgnoreLoopErrors, "$DEBUGIGNORELOOPERR", bottom)->Show(DeveloperSwitchesShown());
+  NewCheck(this, kDumpPolygons, "$DEBUGWRITEPOLDATA", bottom)->Show(DeveloperSwitchesShown());
   NewButton(this, kSurfaceColor, "$SURFCOLORSEL", bottom);
   NewButton(this, kLineColor, "$LINECOLORSEL", bottom);
   all->Add(bottom);

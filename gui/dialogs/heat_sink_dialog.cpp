@@ -8,11 +8,13 @@
 #include <wx/grid.h>
 #include <wx/panel.h>
 #include <wx/radiobut.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "gui/widgets/scroll_bar_room.h"
 #include "gui/widgets/translate_window.h"
 #include "forms/dialog_services.h"
 #include "gui/dialogs/dialog_rows.h"
@@ -40,16 +42,12 @@ wxSizer* RadioRow(wxWindow* parent, std::initializer_list<std::pair<int, const c
 
 // The grid shows the contact columns after the entry number, which each row keeps.
 constexpr int kFirstShownColumn = kContactName;
-// The widest the contact list beside the fields gets, in pixels at 96 dpi.
-constexpr int kMostContactListWidth = 520;
 
 }  // namespace
 
 CDialogDDD::CDialogDDD(wxWindow* parent, DialogServices& services, Hooks hooks)
     : EditDialog(parent, "$HEATSINKPROP"), services_(services), hooks_(std::move(hooks)), binder_(*this) {
-  auto* sides = new wxBoxSizer(wxHORIZONTAL);
   auto* all = new wxBoxSizer(wxVERTICAL);
-  sides->Add(all, 0, wxEXPAND);
 
   auto* names = NewFieldGrid(this);
   AddEditRow(this, names, "$0127", kName);
@@ -127,11 +125,16 @@ CDialogDDD::CDialogDDD(wxWindow* parent, DialogServices& services, Hooks hooks)
     buttons->Add(new wxButton(this, id, key), 0, wxALL, FromDIP(3));
   }
 
-  // The contact list, folded in until "Set contact condition" opens it.
+  // The contact list, folded in until "Set contact condition" opens it, under the
+  // fields and above the buttons: always in sight while the fields above it scroll,
+  // and as wide as the dialog's room beside the board view allows.
   contacts_ = new wxPanel(this);
   grid_ = new wxGrid(contacts_, kContactList);
   grid_->CreateGrid(0, kContactColumns - kFirstShownColumn);
   grid_->HideRowLabels();
+  // Columns wider than the list scroll under a bar the user sees, not one that shows
+  // only under the pointer.
+  GiveScrollBarItsOwnRoom(grid_);
   grid_->SetSelectionMode(wxGrid::wxGridSelectRows);
   const char* headers[] = {"$PTNAME", "$0070", "$0007", "$0006", "$0072"};
   const char* units[] = {"", "", "", "[W/(m*K)]", "[K/W]"};
@@ -142,10 +145,10 @@ CDialogDDD::CDialogDDD(wxWindow* parent, DialogServices& services, Hooks hooks)
   list->Add(grid_, 1, wxEXPAND | wxALL, FromDIP(4));
   contacts_->SetSizer(list);
   contacts_->Hide();
-  sides->Add(contacts_, 1, wxEXPAND);
 
-  SetSizer(sides);
+  SetSizer(all);
   auto* buttonRow = new wxBoxSizer(wxVERTICAL);
+  buttonRow->Add(contacts_, 0, wxEXPAND);
   buttonRow->Add(buttons, 0, wxEXPAND | wxALL, FromDIP(3));
   FinishControls(buttonRow);
 
@@ -234,6 +237,7 @@ CDialogDDD::CDialogDDD(wxWindow* parent, DialogServices& services, Hooks hooks)
       wxEVT_BUTTON,
       [this](wxCommandEvent&) {
         contacts_->Show(!contacts_->IsShown());
+        WriteRows();
         FitOnScreen();
       },
       kSetContact);
@@ -299,13 +303,15 @@ void CDialogDDD::WriteAll() {
 }
 
 void CDialogDDD::FitOnScreen() {
+  const wxRect before = GetScreenRect();
   FitContent();
-  // Grown by the fins or the contact list, the dialog moves back onto its display.
+  // Grown or shrunk by the fins or the contact list, the dialog keeps its right edge,
+  // where it was placed beside the layer panel, and stays on its display.
   const int display = wxDisplay::GetFromWindow(this);
   if (display == wxNOT_FOUND) return;
   const wxRect area = wxDisplay(static_cast<unsigned>(display)).GetClientArea();
   const wxRect now = GetScreenRect();
-  wxPoint at = now.GetPosition();
+  wxPoint at(before.GetRight() + 1 - now.GetWidth(), now.y);
   at.x = std::max(area.GetLeft(), std::min(at.x, area.GetRight() + 1 - now.GetWidth()));
   at.y = std::max(area.GetTop(), std::min(at.y, area.GetBottom() + 1 - now.GetHeight()));
   if (at != now.GetPosition()) Move(at);
@@ -326,11 +332,22 @@ void CDialogDDD::WriteRows() {
       if (c == kContactTim) grid_->SetCellEditor(r, shown, new wxGridCellChoiceEditor(2, choices));
     }
   }
+  // Every column as wide as its title and its cells, so none shows cut.
   grid_->AutoSizeColumns(false);
-  // The list takes the room its columns need up to a width that leaves the dialog on a
-  // laptop's screen; wider, it scrolls.
-  const int columns = std::clamp(grid_->GetBestSize().x, FromDIP(360), FromDIP(kMostContactListWidth));
-  contacts_->SetMinSize(wxSize(columns + FromDIP(12), FromDIP(160)));
+  // The list takes the room its columns need, up to the dialog's room beside the board
+  // view; narrower than its columns, it scrolls them inside itself.
+  int columns = 0;
+  for (int c = 0; c < grid_->GetNumberCols(); ++c) columns += grid_->GetColSize(c);
+  const int margins = FromDIP(8) + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this) + FromDIP(4);
+  int width = columns + margins;
+  if (MaxClientWidth() > 0) width = std::min(width, MaxClientWidth());
+  width = std::max(width, FromDIP(200));
+  // Rows for the board and a few parts, and the bar a narrow list scrolls with.
+  const int rowsShown = std::clamp(count, 3, 5);
+  const int height = grid_->GetColLabelSize() + rowsShown * grid_->GetDefaultRowSize() +
+                     wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, this) + FromDIP(12);
+  contacts_->SetMinSize(wxSize(width, height));
+  grid_->SetMinSize(wxSize(width - FromDIP(8), height - FromDIP(8)));
 }
 
 void CDialogDDD::OnCellChanged(int row, int gridColumn) {

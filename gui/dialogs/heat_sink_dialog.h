@@ -1,7 +1,7 @@
 #pragma once
 // The heat-sink dialog (modeless, made hidden with the frame): the type, size, distance
 // from the board, material and fins of the current heat sink, or of the next one Create
-// makes, and the contact list beside them: the board and the components the sink meets,
+// makes, and the contact list under them: the board and the components the sink meets,
 // with the TIM switch, its conductivity and the contact resistance edited in the grid.
 // The rules are the form's (forms/heat_sink_form.h); the sink is held by
 // reference, so a sink deleted, undone or replaced by a load leaves the dialog without one.

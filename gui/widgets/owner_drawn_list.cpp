@@ -307,10 +307,11 @@ void CListCtrl2::DrawItem(wxDC& dc, int item, const wxRect& rect) const {
         dc.DrawRectangle(swatch);
       }
     } else if (span.column >= 1 && !value.empty() && cell.width > 0) {
-      const int align =
-          cellLook.kind == ListCellLook::kCentredText ? wxALIGN_CENTRE : wxALIGN_LEFT | wxALIGN_CENTRE_VERTICAL;
+      const bool number = cellLook.kind == ListCellLook::kNumber;
+      const int align = (number ? wxALIGN_RIGHT : wxALIGN_LEFT) | wxALIGN_CENTRE_VERTICAL;
       wxDCClipper clip(dc, cell);
-      dc.DrawLabel(wxString::FromUTF8(value), cell, align);
+      // A number keeps off the column's right edge and its grid line.
+      dc.DrawLabel(wxString::FromUTF8(value), number ? wxRect(cell).Deflate(FromDIP(4), 0) : cell, align);
     }
     if (GridLines) {
       dc.SetPen(*wxTRANSPARENT_PEN);

@@ -23,7 +23,8 @@ TEST_F(GerberPageTest, ClicksToggleStartAndCommitInPlaceEdits) {
   EXPECT_EQ(doc->Settings.CurLayer, 2);
   EXPECT_EQ(doc->Layers[2]->isDrawOthers, 1);
   EXPECT_EQ(doc->Layers[2]->UseHaisenOnly, 1);
-  EXPECT_EQ(doc->Layers[2]->isDrawParts, 0);
+  // Its parts stay shown: an import's parts are seen at once.
+  EXPECT_EQ(doc->Layers[2]->isDrawParts, 1);
   // The second press on it edits the cell.
   EXPECT_EQ(page.Click(2, kWiringLineWidth, Rows({2}), ""), CellClick::EditInPlace);
   EXPECT_EQ(page.EditColumn(), kWiringLineWidth);

@@ -99,9 +99,11 @@ TEST_F(OwnerListTest, RowsShowGreyTextCheckBoxesSwatchesAndAlignedTexts) {
   EXPECT_EQ(disabled.GetBlue(15, mid), 255);
   EXPECT_EQ(disabled.GetRed(15, mid), 0);
   EXPECT_EQ(disabled.GetGreen(193, mid), 255);  // the inset shows the white row
-  // "12.5" starts with a digit: centred in 252..350; "Text" starts at the left.
-  const Ink centred = InkIn(disabled, 252, 349, 3 * 0xC0);
-  EXPECT_NEAR((centred.left + centred.right) / 2.0, 301, 4);
+  // "12.5" is a number: right-aligned in 252..350, a few pixels off the grid line;
+  // "Text" starts at the left.
+  const Ink number = InkIn(disabled, 252, 349, 3 * 0xC0);
+  EXPECT_GT(number.left, 301);
+  EXPECT_NEAR(number.right, 350 - 2 - 4, 3);
   const Ink left = InkIn(enabled, 252, 349);
   EXPECT_LE(left.left, 252 + 3);
   // Grid lines: the right edge of a cell and the bottom of the row in light grey.

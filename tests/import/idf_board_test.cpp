@@ -85,9 +85,14 @@ TEST_F(IdfBoard, PartsSitWhereThePlacementPutsThemOnBothSides) {
       "LOW PN LOW1\n5 5 0 0 TOP\n");
   TakeIdfIntoBoard(doc, idf);
   MakeStack(doc, 4);
+  // Parts hidden on both sides before the import: the parts it brings are shown.
+  for (const auto& layer : doc.Layers) layer->isDrawParts = 0;
   doc.Settings.IDFstate = 2;
   BuildIdfBoard(doc, idf, said);
   EXPECT_EQ(doc.Settings.IDFstate, 3);
+  EXPECT_EQ(doc.Layers[0]->isDrawParts, 1);
+  EXPECT_EQ(doc.Layers[3]->isDrawParts, 1);
+  EXPECT_EQ(doc.Layers[1]->isDrawParts, 0);  // no part of the import there
 
   const auto top = PartsOf(*doc.Layers[0]);
   const auto bottom = PartsOf(*doc.Layers[3]);

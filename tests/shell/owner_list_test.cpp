@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(OwnerList, CellTextsAreSwatchesCentredOrLeftTexts) {
+TEST(OwnerList, CellTextsAreSwatchesNumbersOrLeftTexts) {
   const struct {
     const char* text;
     ListCellLook::Kind kind;
@@ -15,8 +15,17 @@ TEST(OwnerList, CellTextsAreSwatchesCentredOrLeftTexts) {
       {"#", ListCellLook::kSwatch, 0, 0, 0},  // no number: black
       {"#abc", ListCellLook::kSwatch, 0, 0, 0},
       {"#16777471", ListCellLook::kSwatch, 255, 0, 0},  // beyond 24 bits: the low 24 count
-      {"1.25", ListCellLook::kCentredText, 0, 0, 0},
-      {"0", ListCellLook::kCentredText, 0, 0, 0},
+      {"1.25", ListCellLook::kNumber, 0, 0, 0},
+      {"0", ListCellLook::kNumber, 0, 0, 0},
+      // A negative margin is a number as a positive one is.
+      {"-3.5", ListCellLook::kNumber, 0, 0, 0},
+      {"+2", ListCellLook::kNumber, 0, 0, 0},
+      {".5", ListCellLook::kNumber, 0, 0, 0},
+      {"-.5", ListCellLook::kNumber, 0, 0, 0},
+      {"1e+20", ListCellLook::kNumber, 0, 0, 0},
+      {"-", ListCellLook::kLeftText, 0, 0, 0},  // a value that could not be shown
+      {"-x", ListCellLook::kLeftText, 0, 0, 0},
+      {".", ListCellLook::kLeftText, 0, 0, 0},
       {"R1", ListCellLook::kLeftText, 0, 0, 0},
       {"", ListCellLook::kLeftText, 0, 0, 0},
       {" 12", ListCellLook::kLeftText, 0, 0, 0},

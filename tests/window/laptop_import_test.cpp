@@ -1,7 +1,8 @@
 // The import windows on a laptop's screen (1366 x 768) under a window manager: an IDF
 // board loaded through the options dialog hands over to the board dialog, which shows
 // the whole of itself and the board file's thickness, shared by the insulating layers
-// in the digits the dialogs show lengths with; a long IDF import shows how far it has
+// in the digits the dialogs show lengths with, and the board then shows its parts; a
+// long IDF import shows how far it has
 // come, and a close of the main window during it ends the program at once.
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -23,10 +24,13 @@
 #include "gui/app/kalvo_app.h"
 #include "gui/app/main_frame.h"
 #include "gui/dialogs/board_dialog.h"
+#include "gui/dialogs/gerber_dialog.h"
 #include "gui/dialogs/idf_options_dialog.h"
 #include "gui/view/gl_view.h"
 #include "gui/widgets/image_button.h"
+#include "gui/widgets/owner_drawn_list.h"
 #include "model/document.h"
+#include "model/obj_component.h"
 #include "shell/button_bar_logic.h"
 #include "tests/gui/ui_script.h"
 #include "tests/window/laptop_session.h"
@@ -151,7 +155,11 @@ TEST_F(LaptopImport, ALongIdfImportShowsItsProgressAndACloseEndsTheProgram) {
   EXPECT_LT(seconds, 5.0) << "the close took effect only after " << seconds << " s";
 }
 
-TEST_F(LaptopImport, TheBoardDialogOfAnIdfBoardShowsAllOfItselfAndTheFilesThickness) {
+// An IDF board loaded through the windows: the board dialog shows all of itself and the
+// file's thickness, and once it is confirmed the board shows the parts the file placed,
+// on both sides; choosing the first layer on the Gerber page to import its copper
+// leaves them shown.
+TEST_F(LaptopImport, AnIdfBoardShowsItsBoardDialogWholeAndThenItsParts) {
   // The board dialog has been open once before: the window manager then frames it
   // differently from the first time.
   {
@@ -188,7 +196,7 @@ TEST_F(LaptopImport, TheBoardDialogOfAnIdfBoardShowsAllOfItselfAndTheFilesThickn
         insulation =
             static_cast<wxTextCtrl*>(board->FindWindow(board_ids::kThicknessEdit + 1))->GetValue().utf8_string();
       })
-      .Click([&] { return board->FindWindow(wxID_CANCEL); })
+      .Click([&] { return board->FindWindow(wxID_OK); })
       .Then("closed", [] { return UiScript::Shown<CDialogGeometry>() == nullptr; });
   script.Start();
   ClickOn(*options.FindWindow(wxID_OK));  // "Load file"
@@ -200,4 +208,29 @@ TEST_F(LaptopImport, TheBoardDialogOfAnIdfBoardShowsAllOfItselfAndTheFilesThickn
   EXPECT_GE(material.height, materialNeeds - 2) << "Material setting is cut";
   EXPECT_EQ(thickness, "1.6002");
   EXPECT_EQ(insulation, "0.486733");  // (1.6002 - 4 x 0.035) / 3
+
+  // The parts the file placed, and every layer that holds one shows its parts.
+  const Document& doc = frame_->doc;
+  ASSERT_TRUE(PumpUntil([&] { return doc.Settings.IDFstate == 3; }, 30s));
+  int parts = 0;
+  for (const auto& layer : doc.Layers) {
+    int held = 0;
+    for (const auto& object : layer->Objects) held += object->HasTag(tags::kPart);
+    parts += held;
+    if (held > 0) {
+      EXPECT_EQ(layer->isDrawParts, 1) << layer->LayerName << " hides the " << held << " parts it got";
+    }
+  }
+  EXPECT_GT(parts, 10);
+
+  CDialogEx_GBF0& gerber = *frame_->gerberDialog();
+  gerber.Open();
+  ASSERT_TRUE(PumpUntil([&] { return gerber.wiringPage().IsShownOnScreen(); }, 10s));
+  UserInput::Pause(300);
+  CListCtrl2& list = *gerber.wiringPage().list();
+  const wxRect rows = list.rowsWindow()->GetScreenRect();
+  input_.Click(wxPoint(rows.x + rows.width / 2, rows.y + list.RowHeight() / 2));  // the row of L1
+  ASSERT_TRUE(PumpUntil([&] { return doc.Settings.CurLayer == 0 && doc.Layers[0]->UseHaisenOnly == 1; }, 5s));
+  EXPECT_EQ(doc.Layers[0]->isDrawParts, 1) << "L1 Part hidden by the choice of its copper";
+  gerber.Hide();
 }

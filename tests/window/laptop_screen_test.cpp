@@ -6,6 +6,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/display.h>
+#include <wx/grid.h>
 #include <wx/headerctrl.h>
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
@@ -26,6 +27,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "forms/wiring_forms.h"
 #include "gui/app/button_bar.h"
 #include "gui/app/close_question.h"
 #include "gui/app/kalvo_app.h"
@@ -136,45 +138,133 @@ void ClickLayerSide(UserInput& input, CMainFrame& frame, int layer, int side) {
   ADD_FAILURE() << "no row of side " << side << " of layer " << layer;
 }
 
+// The list's last column can be brought whole into sight by the user: the list's
+// horizontal bar, in sight at its bottom, dragged to its right end shows the column's
+// right edge inside the cells' window.
+void ExpectLastColumnReachable(UserInput& input, wxGrid& grid) {
+  const int last = grid.GetNumberCols() - 1;
+  ASSERT_GE(last, 0);
+  int columns = 0;
+  for (int c = 0; c <= last; ++c) columns += grid.GetColSize(c);
+  const int shown = grid.GetGridWindow()->GetClientSize().x;
+  if (columns <= shown) return;  // all in sight as it stands
+  const wxRect list = grid.GetScreenRect();
+  const int bar = list.height - grid.GetClientSize().y;
+  ASSERT_GT(bar, 0) << "no horizontal bar to scroll the columns with";
+  const int y = list.GetBottom() - bar / 2;
+  grid.Scroll(0, -1);  // from the left end, as the list opens
+  wxYield();
+  input.Drag(wxPoint(list.x + 8, y), wxPoint(list.GetRight() + 40, y));
+  UserInput::Pause(200);
+  wxYield();
+  int unitX = 0, unitY = 0, startX = 0, startY = 0;
+  grid.GetScrollPixelsPerUnit(&unitX, &unitY);
+  grid.GetViewStart(&startX, &startY);
+  EXPECT_LE(columns - startX * unitX, shown)
+      << "columns " << columns << " px, scrolled " << startX * unitX << " px, cells' window " << shown << " px";
+  grid.Scroll(0, -1);
+}
+
 }  // namespace
 
-TEST_F(LaptopScreen, EditDialogsLeaveTheButtonStripAndTheLayerPanelFree) {
+// The edit dialogs open over the board view: the button strip, the layer panel, the
+// tree and the settings pages beside the view stay free, and so does the hint line the
+// view shows in its top left corner while the mouse draws. The heat-sink dialog keeps
+// to that room with its plate-fin fields and its contact list open, every column of
+// the list whole. Escape closes a dialog, and the 3-D view closes the one that draws
+// in the flat view.
+TEST_F(LaptopScreen, EditDialogsLeaveTheButtonStripTheLayerPanelTheTreeAndTheHintFree) {
   CMainFrame& frame = Start(kFourLayer);
   CDialogBtns& bar = *frame.buttonBar();
   std::vector<wxRect> keepFree;
   for (const ImageButtonSlot& slot : kImageButtons) keepFree.push_back(bar.imageButton(slot.command)->GetScreenRect());
-  for (wxWindow* panel :
-       {static_cast<wxWindow*>(frame.dockedLayerList()), static_cast<wxWindow*>(frame.controlStrip())}) {
+  for (wxWindow* panel : {static_cast<wxWindow*>(frame.dockedLayerList()), static_cast<wxWindow*>(frame.controlStrip()),
+                          static_cast<wxWindow*>(frame.modelTree()), static_cast<wxWindow*>(frame.propertyWindow())}) {
     if (panel->IsShownOnScreen()) keepFree.push_back(panel->GetScreenRect());
   }
+  // The hint line: the label's height at the view's top, the width of a long hint.
+  CWndGL& view = *frame.boardView();
+  const int hintHeight = view.text(ViewText::Hints).GetLabelLineHeight("OPE2");
+  ASSERT_GT(hintHeight, 0);
+  const wxRect viewRect = view.GetScreenRect();
+  keepFree.push_back(wxRect(viewRect.x, viewRect.y, viewRect.width, hintHeight));
   const std::vector<wxWindow*> dialogs = EditDialogs(*frame.editDialogs());
-  const auto check = [&](int command) {
-    SCOPED_TRACE(command);
-    ASSERT_TRUE(bar.imageButton(command)->buttonEnabled());
-    input_.Click(Centre(bar.imageButton(command)->GetScreenRect()));
+  const auto shownDialog = [&] {
     wxWindow* shown = nullptr;
-    ASSERT_TRUE(PumpUntil(
-        [&] {
-          for (wxWindow* dialog : dialogs) {
-            if (dialog->IsShownOnScreen()) shown = dialog;
-          }
-          return shown != nullptr;
-        },
-        5s));
-    UserInput::Pause(300);  // placed by the window manager
+    for (wxWindow* dialog : dialogs) {
+      if (dialog->IsShownOnScreen()) shown = dialog;
+    }
+    return shown;
+  };
+  const auto expectFree = [&](wxWindow& dialog, const std::string& what) {
+    SCOPED_TRACE(what);
     // The dialog with its title bar (the toolkit counts the window manager's frame in).
-    const wxRect outer = shown->GetScreenRect();
-    EXPECT_TRUE(wxRect(0, 0, 1366, 768).Contains(outer));
+    const wxRect outer = dialog.GetScreenRect();
+    EXPECT_TRUE(wxDisplay(0u).GetClientArea().Contains(outer))
+        << outer.x << "," << outer.y << " " << outer.width << "x" << outer.height;
     for (const wxRect& free : keepFree) {
       EXPECT_FALSE(outer.Intersects(free))
           << "dialog " << outer.x << "," << outer.y << " " << outer.width << "x" << outer.height << " over " << free.x
           << "," << free.y << " " << free.width << "x" << free.height;
     }
   };
+  const auto check = [&](int command) {
+    SCOPED_TRACE(command);
+    ASSERT_TRUE(bar.imageButton(command)->buttonEnabled());
+    input_.Click(Centre(bar.imageButton(command)->GetScreenRect()));
+    wxWindow* shown = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return (shown = shownDialog()) != nullptr; }, 5s));
+    UserInput::Pause(300);  // placed by the window manager
+    expectFree(*shown, "as opened");
+  };
   for (int command : {kCmdParts, kCmdHeatSink, kCmdCutPcb, kCmdEnclosure}) check(command);
   ClickLayerSide(input_, frame, 0, 0);  // the first layer's wiring
   ASSERT_TRUE(PumpUntil([&] { return bar.imageButton(kCmdWiring)->buttonEnabled(); }, 5s));
   for (int command : {kCmdWiring, kCmdThermalVia}) check(command);
+
+  // Escape closes the Cut PCB dialog, and the mouse draws no more cuts.
+  EditDialogSet& edit = *frame.editDialogs();
+  check(kCmdCutPcb);
+  ASSERT_TRUE(edit.cutoutNew().IsShownOnScreen());
+  input_.Click(Centre(edit.cutoutNew().FindWindow(wiring_ids::kRectangle)->GetScreenRect()));
+  UserInput::Pause(200);
+  input_.Tap("Escape");
+  EXPECT_TRUE(PumpUntil([&] { return !edit.cutoutNew().IsShown(); }, 5s)) << "Escape left Cut PCB open";
+  EXPECT_EQ(frame.editState().OpeMode, mouse_modes::kSelect);
+  // The 3-D view closes it as well; back in the flat view the strip opens it again.
+  check(kCmdCutPcb);
+  input_.Click(Centre(bar.imageButton(kCmdPreview)->GetScreenRect()));
+  EXPECT_TRUE(PumpUntil([&] { return !edit.cutoutNew().IsShown(); }, 5s)) << "Cut PCB open over the 3-D view";
+  EXPECT_EQ(frame.editState().OpeMode, mouse_modes::kSelect);
+  input_.Click(Centre(bar.imageButton(kCmdPreview)->GetScreenRect()));
+  ASSERT_TRUE(PumpUntil([&] { return bar.imageButton(kCmdCutPcb)->buttonEnabled(); }, 10s));
+
+  // The heat-sink dialog as a plate fin, then with its contact list.
+  ClickLayerSide(input_, frame, 0, 1);  // the first layer's parts
+  check(kCmdHeatSink);
+  CDialogDDD& sink = edit.heatSink();
+  input_.Click(Centre(sink.FindWindow(heat_sink_ids::kTypeFin)->GetScreenRect()));
+  ASSERT_TRUE(PumpUntil([&] { return sink.FindWindow(heat_sink_ids::kFinCount)->IsShownOnScreen(); }, 5s));
+  UserInput::Pause(300);
+  expectFree(sink, "plate fin");
+  // Made, the sink has its contacts: the board and the parts under it.
+  input_.Click(Centre(sink.FindWindow(heat_sink_ids::kCreate)->GetScreenRect()));
+  ASSERT_TRUE(PumpUntil([&] { return sink.CurrentSink() != nullptr; }, 5s));
+  UserInput::Pause(300);
+  input_.Click(Centre(sink.FindWindow(heat_sink_ids::kSetContact)->GetScreenRect()));
+  ASSERT_TRUE(PumpUntil([&] { return sink.ContactListShown(); }, 5s));
+  UserInput::Pause(300);
+  expectFree(sink, "plate fin with its contact list");
+  // The list in sight inside the dialog, every column as wide as its title.
+  wxGrid& grid = sink.contactGrid();
+  const wxRect inside(sink.ClientToScreen(wxPoint(0, 0)), sink.GetClientSize());
+  EXPECT_TRUE(inside.Contains(grid.GetScreenRect()));
+  EXPECT_GT(grid.GetNumberRows(), 0);
+  for (int c = 0; c < grid.GetNumberCols(); ++c) {
+    SCOPED_TRACE(grid.GetColLabelValue(c).utf8_string());
+    EXPECT_GE(grid.GetColSize(c), grid.GetTextExtent(grid.GetColLabelValue(c)).x);
+  }
+  ExpectLastColumnReachable(input_, grid);
 }
 
 TEST_F(LaptopScreen, TheColourLegendLeavesTheScaleNumbersAndTheDragReadoutFree) {
@@ -439,10 +529,10 @@ TEST_F(LaptopScreen, SettingsPagesShowEveryLabelWholeAndTheTemperatureRangeBehin
 TEST_F(LaptopScreen, AProjectNamedOnTheCommandLineOpensTheWindowWhereTheWindowManagerPlacesIt) {
   CMainFrame& frame = Start(kFourLayer);
   const wxRect window = frame.GetScreenRect();
-  // The window as the start-up sizes it: the 1150-pixel width, centred on the screen,
-  // and the screen's height.
+  // The window as the start-up sizes it: the 1150-pixel width and the screen's height,
+  // wholly on the screen where the window manager put it (the program centred it
+  // before it showed; a manager may place a main window by rules of its own).
   EXPECT_EQ(window.width, 1150);
-  EXPECT_NEAR(window.x + window.width / 2, 1366 / 2, 4);
   EXPECT_GT(window.height, 600);
   EXPECT_TRUE(wxRect(0, 0, 1366, 768).Contains(window));
 }
@@ -545,8 +635,16 @@ TEST_P(LaptopDialogs, EveryDialogComesUpWholeInsideTheWorkAreaWithItsButtonsLabe
   input_.Click(Centre(sink.FindWindow(heat_sink_ids::kSetContact)->GetScreenRect()));
   ASSERT_TRUE(PumpUntil([&] { return sink.ContactListShown(); }, 5s));
   UserInput::Pause(300);
-  ExpectWholeOnScreen(sink, {}, "heat sink with its contact list");
-  EXPECT_LT(sink.GetSize().x, 1366 * 9 / 10);
+  // Beside the tree and the layer panel, over the view, every column of the list whole.
+  ExpectWholeOnScreen(sink, {frame.modelTree()->GetScreenRect(), frame.dockedLayerList()->GetScreenRect()},
+                      "heat sink with its contact list");
+  wxGrid& grid = sink.contactGrid();
+  for (int c = 0; c < grid.GetNumberCols(); ++c) {
+    SCOPED_TRACE(grid.GetColLabelValue(c).utf8_string());
+    EXPECT_GE(grid.GetColSize(c), grid.GetTextExtent(grid.GetColLabelValue(c)).x);
+  }
+  EXPECT_TRUE(wxRect(sink.ClientToScreen(wxPoint(0, 0)), sink.GetClientSize()).Contains(grid.GetScreenRect()));
+  ExpectLastColumnReachable(input_, grid);
   sink.Hide();
 
   // The modal dialogs, each checked while it is up and then cancelled: the environment
@@ -672,14 +770,16 @@ INSTANTIATE_TEST_SUITE_P(LaptopInEachLanguage, LaptopDialogs, ::testing::Values(
                          });
 
 // The window a user (or a script) moves, maximises or sizes as soon as it shows stays
-// so while the program goes on reading the project and making its view.
-TEST_F(LaptopScreen, TheWindowStaysWhereItWasPutWhileTheProjectIsRead) {
+// so while the program goes on reading the project and making its view: the program
+// placed it once, before it showed, and moves it no more.
+TEST_F(LaptopScreen, TheWindowStaysWhereItWasPutRightAfterTheStart) {
   const wxRect work = wxDisplay(0u).GetClientArea();
   struct Case {
     const char* what;
     std::function<void(CMainFrame&)> put;
   };
   const Case cases[] = {
+      {"moved to the top left corner", [](CMainFrame& frame) { frame.Move(0, 0); }},
       {"moved", [](CMainFrame& frame) { frame.Move(200, 0); }},
       {"maximised", [](CMainFrame& frame) { frame.Maximize(); }},
       {"sized to the work area", [work](CMainFrame& frame) { frame.SetSize(work); }},
@@ -690,12 +790,14 @@ TEST_F(LaptopScreen, TheWindowStaysWhereItWasPutWhileTheProjectIsRead) {
     ASSERT_TRUE(app_->InitInstance({"kalvo", "/nosplash", kFourLayer.string()}, inputs_, config_));
     CMainFrame& frame = *app_->mainFrame();
     ASSERT_TRUE(PumpUntil([&] { return frame.IsShownOnScreen(); }));
-    UserInput::Pause(500);  // placed by the window manager, and by the program after it
-    c.put(frame);
+    c.put(frame);           // at once, while the window manager may still be showing it
     UserInput::Pause(500);  // the manager has done what was asked
     const wxRect put = frame.GetScreenRect();
+    if (std::string(c.what) == "moved to the top left corner") {
+      EXPECT_EQ(put.GetPosition(), work.GetPosition()) << put.x << "," << put.y;
+    }
     ASSERT_TRUE(PumpUntil([&] { return !app_->host().batchMode() && frame.boardView()->HasContext(); }));
-    UserInput::Pause(1000);
+    UserInput::Pause(2000);
     const wxRect now = frame.GetScreenRect();
     EXPECT_EQ(now, put) << now.x << "," << now.y << " " << now.width << "x" << now.height << " was " << put.x << ","
                         << put.y << " " << put.width << "x" << put.height;

@@ -1,7 +1,9 @@
 #include "tests/window/laptop_session.h"
 
+#include <glib.h>
 #include <wx/display.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -18,7 +20,37 @@ bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limi
   return true;
 }
 
+namespace {
+
+// What the toolkit complained of on standard error: its assertions ("size >= 0 failed")
+// and warnings, in order, from the start of the process.
+std::vector<std::string>& ToolkitComplaints() {
+  static std::vector<std::string> complaints;
+  return complaints;
+}
+
+GLogWriterOutput NoteToolkitComplaint(GLogLevelFlags level, const GLogField* fields, gsize count, gpointer data) {
+  if (level & (G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING)) {
+    std::string domain, message;
+    for (gsize i = 0; i < count; ++i) {
+      if (fields[i].length >= 0) continue;  // only the texts
+      const char* value = static_cast<const char*>(fields[i].value);
+      if (std::strcmp(fields[i].key, "GLIB_DOMAIN") == 0) domain = value;
+      if (std::strcmp(fields[i].key, "MESSAGE") == 0) message = value;
+    }
+    if (domain.rfind("Gtk", 0) == 0 || domain.rfind("Gdk", 0) == 0)
+      ToolkitComplaints().push_back(domain + ": " + message);
+  }
+  return g_log_writer_default(level, fields, count, data);
+}
+
+}  // namespace
+
 void LaptopSession::SetUp() {
+  // The writer can be set once in a process; every session counts from its own start.
+  static const bool listening = (g_log_set_writer_func(&NoteToolkitComplaint, nullptr, nullptr), true);
+  (void)listening;
+  complaintsBefore_ = ToolkitComplaints().size();
   ASSERT_EQ(wxDisplay(0u).GetGeometry().GetSize(), wxSize(1366, 768)) << "KALVO_TEST_SCREEN=1366x768 is not set";
   ASSERT_TRUE(WaitForWindowManager(0)) << "KALVO_TEST_WINDOW_MANAGER=openbox is not set";
   ASSERT_TRUE(input_.ok()) << "the display has no XTest";
@@ -31,6 +63,18 @@ void LaptopSession::TearDown() {
     app_->mainFrame()->Close(true);
     PumpUntil([] { return g_pMainFrame == nullptr; }, 10s);
   }
+  // Controls given less room than they need make the toolkit complain on standard
+  // error. A pane squeezed below its scroll bars is a fault of the program: a session
+  // writes none of that. What else the toolkit said is listed with the test's output.
+  const std::vector<std::string>& complaints = ToolkitComplaints();
+  std::string squeezed, other;
+  for (std::size_t i = complaintsBefore_; i < complaints.size(); ++i) {
+    const bool scroller = complaints[i].find("GtkScrolledWindow") != std::string::npos ||
+                          complaints[i].find("GtkScrollbar") != std::string::npos;
+    (scroller ? squeezed : other) += "\n  " + complaints[i];
+  }
+  EXPECT_TRUE(squeezed.empty()) << "the toolkit complained of a squeezed scroll bar:" << squeezed;
+  if (!other.empty()) RecordProperty("toolkit_complaints", other);
 }
 
 CMainFrame& LaptopSession::Start(const std::filesystem::path& project) {

@@ -3,6 +3,7 @@
 // waiting while the program's event loop runs, and a session of the program started
 // on a project as a user starts it, closed again after the test.
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -19,7 +20,8 @@ class LaptopSession : public StartupFixture {
  protected:
   // The screen is the laptop's, a window manager holds it and XTest is there.
   void SetUp() override;
-  // Lets go of buttons a failed test still holds and closes the program.
+  // Lets go of buttons a failed test still holds and closes the program; the toolkit
+  // complained of no squeezed scroll bar meanwhile (its other complaints are listed).
   void TearDown() override;
 
   // Starts the program, with a project on its command line as a user does from a file
@@ -34,4 +36,7 @@ class LaptopSession : public StartupFixture {
 
   std::unique_ptr<KalvoApp> app_;
   UserInput input_;
+
+ private:
+  std::size_t complaintsBefore_ = 0;  // the toolkit's complaints before the session
 };
