@@ -157,8 +157,7 @@ class ExcellonReader {
   int BoundedTool(double number) {
     if (number <= kMaxToolNumber) return number >= 1 ? static_cast<int>(number) : 0;
     if (!toolWarningShown_) {
-      import_.messages.Warning(WithArgument("Drill tool numbers above 99999 are not supported: T%s was ignored.",
-                                            FormatText("%.0f", number)));
+      import_.messages.Warning(FillPlaceholders(TranslateText("$DRILLTOOLNUMBER"), {FormatText("%.0f", number)}));
       toolWarningShown_ = true;
     }
     return 0;
@@ -323,17 +322,19 @@ constexpr std::size_t kSlotsNamed = 5;
 
 // One message for a file's slots: how many, how they were read, the first few.
 std::string SlotsText(const std::vector<DrillSlot>& slots, const std::string& name) {
-  std::string text = FormatText(
-      "%s holds %d slot(s) (G85); the holes take round holes only, so each slot was "
-      "read as one hole of its tool at its start:",
-      name.c_str(), static_cast<int>(slots.size()));
+  std::string text = FillPlaceholders(TranslateText("$DRILLSLOTS"), {name, std::to_string(slots.size())});
+  std::vector<std::string> pieces;
   for (std::size_t i = 0; i < slots.size() && i < kSlotsNamed; ++i) {
     const DrillSlot& s = slots[i];
-    text += FormatText(" T%d from (%.3f, %.3f) to (%.3f, %.3f) mm;", s.tool, s.startX * 1000, s.startY * 1000,
-                       s.endX * 1000, s.endY * 1000);
+    pieces.push_back(FillPlaceholders(
+        TranslateText("$DRILLSLOT"),
+        {std::to_string(s.tool), FormatText("%.3f", s.startX * 1000), FormatText("%.3f", s.startY * 1000),
+         FormatText("%.3f", s.endX * 1000), FormatText("%.3f", s.endY * 1000)}));
   }
-  if (slots.size() > kSlotsNamed) text += FormatText(" and %d more;", static_cast<int>(slots.size() - kSlotsNamed));
-  text.back() = '.';
+  if (slots.size() > kSlotsNamed)
+    pieces.push_back(FillPlaceholders(TranslateText("$DRILLSLOTSMORE"), {std::to_string(slots.size() - kSlotsNamed)}));
+  for (std::size_t i = 0; i < pieces.size(); ++i) text += (i == 0 ? " " : TranslateText("$LISTSEP")) + pieces[i];
+  text += TranslateText("$DRILLSLOTSEND");
   return text;
 }
 
@@ -342,7 +343,7 @@ std::string SlotsText(const std::vector<DrillSlot>& slots, const std::string& na
 bool CGerberImport::ReadExcellon(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   if (!file) {
-    messages.Error(WithArgument("Cannot open file %s", path), path);
+    messages.Error(FillPlaceholders(TranslateText("$CANNOTOPENFILE"), {path}), path);
     return false;
   }
   return ReadExcellon(file, path);
@@ -354,6 +355,6 @@ bool CGerberImport::ReadExcellon(std::istream& in, const std::string& name) {
   drillFormat = reader.Format();
   AddHoleLayer(reader.TakeDrawing(), 1, name);
   if (!reader.Slots().empty()) messages.Warning(SlotsText(reader.Slots(), name), name);
-  if (holes == 0) messages.Error(WithArgument("No drill holes were found in %s", name), name);
+  if (holes == 0) messages.Error(FillPlaceholders(TranslateText("$NODRILLHOLESIN"), {name}), name);
   return holes > 0;
 }

@@ -6,6 +6,7 @@
 
 #include "import/import_units.h"
 #include "import/record_file.h"
+#include "model/host.h"
 #include "model/text_file.h"
 
 namespace {
@@ -32,7 +33,7 @@ Gm2DDrawing* FirstDrawing(const PreArray<GerberEntity>& table) {
 bool WriteGbfFile(const CGerberImport& import, const std::string& destination, Messages& messages) {
   FilePtr out = OpenFile(destination, "wb");
   if (!out) {
-    messages.Error(WithArgument("file (%s) open error!", destination), destination);
+    messages.Error(FillPlaceholders(TranslateText("$CANNOTOPENFILE"), {destination}), destination);
     return false;
   }
   CRecordFile file(out.release(), CRecordFile::kRaw);
@@ -45,7 +46,7 @@ bool WriteGbfFile(const CGerberImport& import, const std::string& destination, M
   const bool closed = std::fclose(file.file) == 0;
   file.file = nullptr;
   if (!written || !closed) {
-    messages.Error(WithArgument("file (%s) write error!", destination), destination);
+    messages.Error(FillPlaceholders(TranslateText("$CANNOTWRITE"), {destination}), destination);
     return false;
   }
   return true;

@@ -47,9 +47,7 @@ void LoadArtworkFiles(Document& doc, LayerArtwork& artwork, const std::string& p
   artwork.Missing = !artwork.HasData();
   if (!artwork.Missing) return;
   artwork.OrgPath = source;
-  LogMessage("The artwork file " + source + " (" + place + ") " + (found ? "cannot be read" : "is missing") +
-             ": its settings stay in the project, and it is read again when the project is loaded "
-             "with the file in place");
+  LogMessage(FillPlaceholders(TranslateText(found ? "$ARTWORKUNREADABLE" : "$ARTWORKMISSINGLOAD"), {source, place}));
 }
 
 // Drill holes are judged against the copper: only once every artwork is loaded.
@@ -89,9 +87,9 @@ int AttachToLayers(Document& doc, ProjectSections& read, Messages& messages, con
     } else if (artwork->Type == 1) {
       artwork->Owner = nullptr;
       doc.BoardArtworks.push_back(std::move(artwork));
-      LoadArtworkFiles(doc, *doc.BoardArtworks.back(), "board", messages, ask);
+      LoadArtworkFiles(doc, *doc.BoardArtworks.back(), TranslateText("$BOARDPLACE"), messages, ask);
     } else {
-      messages.Error("???");
+      messages.Error(TranslateText("$ARTWORKTYPEUNKNOWN"));
     }
   }
   CheckArtworkPlacement(doc, messages);
@@ -139,7 +137,7 @@ void ConvertOldLayers(Document& doc, Messages& messages) {
     const bool last = k == doc.LayerCount() - 1;
     if (layer.WidthHaisenZ != 0) continue;
     if (layer.GetObjectCount() < (last ? 1 : 2)) continue;
-    messages.Warning(TranslateText("$ERRKALVOOLD"), "Layer " + layer.LayerName);
+    messages.Warning(TranslateText("$ERRKALVOOLD"), TranslateText("$0003") + " " + layer.LayerName);
     const CPartObj& base = layer.Object(0);
     if (base.HasTag(tags::kWiringArea)) {
       layer.BaseCuRatio = static_cast<const CPartObj_HaisenBox&>(base).valRate;
@@ -159,7 +157,7 @@ void ConvertOldLayers(Document& doc, Messages& messages) {
 bool LoadProject(Document& doc, const std::string& path, Messages& messages, const YesNoQuestion& ask) {
   GetModelState().CurrentProjectPath = path;
   if (!std::filesystem::is_regular_file(path)) {
-    messages.Error("Cannot read " + path, path);
+    messages.Error(FillPlaceholders(TranslateText("$CANNOTREAD"), {path}), path);
     return false;
   }
   // What saves killed before this open left beside the project goes now; a file
@@ -171,7 +169,7 @@ bool LoadProject(Document& doc, const std::string& path, Messages& messages, con
   // nothing. Its [MAIN] keys, had it any, would have been taken: it has none.
   if (ReadWholeTextFile(text, path)) ReadProjectText(text, doc, read);
   if (read.knownSections == 0) {
-    messages.Error("Cannot read " + path, path);
+    messages.Error(FillPlaceholders(TranslateText("$CANNOTREAD"), {path}), path);
     return false;
   }
   TellDamage(path, read, messages);

@@ -45,8 +45,7 @@ std::string ProjectText(Document& doc, const std::string& folder) {
   // what the file holds, so the next save says nothing.
   const auto warn = [&io](const std::string& subject) {
     for (const AlteredString& a : io.TakeAlteredStrings()) {
-      LogMessage(subject + ": " + a.key + " \"" + a.before +
-                 "\" holds characters a project file cannot keep; it is saved as \"" + a.after + "\"");
+      LogMessage(FillPlaceholders(TranslateText("$ALTEREDSTRING"), {subject, a.key, a.before, a.after}));
     }
   };
   doc.Settings.ReadWriteProperty(io);
@@ -101,8 +100,9 @@ bool WriteProjectBytes(const Document& doc, const std::string& path, const std::
     file.Write(bytes);
   }
   if (!file.Commit()) {
-    LogMessage(path + ": " + file.Error() + "; the file that was there is unchanged");
-    messages.Error("Cannot write " + path + (file.ReadOnly() ? ": the file is read-only" : ""), path);
+    LogMessage(FillPlaceholders(TranslateText("$FILEUNCHANGED"), {path, file.Error()}));
+    messages.Error(FillPlaceholders(TranslateText(file.ReadOnly() ? "$CANNOTWRITEREADONLY" : "$CANNOTWRITE"), {path}),
+                   path);
     return false;
   }
   // Saves of this project that a killed program left unfinished are of no use now.

@@ -106,7 +106,9 @@ TEST_F(ArtworkRead, AreaContoursArcsAndUnsupportedSubRecords) {
   EXPECT_NEAR(oval(5).first, 0.15, 1e-15);  // the leftmost point
   EXPECT_NEAR(oval(21).first, 0.225, 1e-15);
   EXPECT_NEAR(y.back(), 1.0, 1e-15);  // the arc ends at 90 degrees
-  EXPECT_EQ(said.Texts(), std::vector<std::string>{"AREA sub command \nNot support: SPLN"});
+  EXPECT_EQ(said.Texts(),
+            std::vector<std::string>{
+                "A region of the drawing file holds a part the reader does not follow (SPLN); it was left out."});
 }
 
 TEST_F(ArtworkRead, CorruptArcSweepInAnAreaDrawsOneFullTurn) {

@@ -392,7 +392,7 @@ TEST_F(GerberFixture, HostileInputsAreBounded) {
   said_.clear();
   const auto& longBlock = Read(std::string(kMetric33) + "X1000Y1000D03" + std::string(100000, 'Z') + "*M02*");
   EXPECT_EQ(said_.size(), 1u);
-  EXPECT_EQ(said_[0].text, "load wire : buffer overflow");
+  EXPECT_NE(said_[0].text.find("a block is longer than the reader takes"), std::string::npos) << said_[0].text;
   EXPECT_EQ(longBlock.GetEntityCount(), 1);
 
   // An outline macro with 10,000 vertices is truncated, not crashed on.
