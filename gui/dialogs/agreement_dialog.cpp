@@ -29,7 +29,7 @@ EndUserAgreementDialog::EndUserAgreementDialog(wxWindow* parent, bool readOnly, 
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   auto* page = new AgreementPage(this);
   // The page is shown from memory: no file is written for it.
-  const std::string_view html = FindResource("eula/agreement.html");
+  const std::string_view html = FindResource(BuiltInText("$EULAPAGE", language));
   page->SetPage(wxString::FromUTF8(html.data(), html.size()));
   sizer->Add(page, 1, wxALL | wxEXPAND, 8);
 

@@ -8,6 +8,7 @@
 #include "tests/import/gbf_test_util.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/built_in_texts.h"
 
 namespace {
 
@@ -111,6 +112,7 @@ TEST(ExcellonReader, ToolsPositionsAndModes) {
 }
 
 TEST(ExcellonReader, FilesWithoutHolesSaySo) {
+  const BuiltInTexts builtInTexts;
   TempDir dir;
   Messages said;
   const char* texts[] = {
@@ -132,6 +134,7 @@ TEST(ExcellonReader, FilesWithoutHolesSaySo) {
 }
 
 TEST(ExcellonReader, HostileLinesAreBounded) {
+  const BuiltInTexts builtInTexts;
   bool read = false;
   Messages said;
   const auto holes = ReadDrill(
@@ -174,6 +177,7 @@ TEST(ExcellonReader, HugeFilesStopAtTheirBounds) {
 }
 
 TEST(ExcellonReader, RealBoards) {
+  const BuiltInTexts builtInTexts;
   struct Board {
     const char* file;
     int digits;
@@ -222,6 +226,7 @@ TEST(ExcellonReader, RealBoards) {
 // incremental positions after it count from there), and one message per file that
 // names the first few slots and counts the rest.
 TEST(ExcellonReader, SlotsAreHolesAtTheirStartAndNamedOnce) {
+  const BuiltInTexts builtInTexts;
   Messages said;
   const auto holes = ReadDrill("METRIC\n%\nT1C1\nX1.0Y2.0G85X5.0Y2.0\nG91\nX1.0Y1.0\n", 0, nullptr, &said);
   ASSERT_EQ(holes.size(), 2u);

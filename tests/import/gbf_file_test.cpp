@@ -9,6 +9,7 @@
 #include "tests/import/gbf_test_util.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/built_in_texts.h"
 
 namespace {
 
@@ -260,6 +261,7 @@ TEST(GbfReader, ConversionOfAGbfSourceWhateverTheCaseOfItsExtension) {
 }
 
 TEST(GbfReader, MissingFileAndUnwritableDestinationAreReported) {
+  const BuiltInTexts builtInTexts;
   RecordingHost host;
   TempDir dir;
   Messages said;

@@ -11,7 +11,7 @@
 #include "tests/support/temp_dir.h"
 
 TEST(TimedLog, LineFormats) {
-  const BuiltInTexts texts;
+  const BuiltInTexts builtInTexts;
   // The pane gives the time since the start as a person reads it; the run log file
   // keeps the milliseconds.
   EXPECT_EQ(FormatPaneLine(1234, "Start"), "    1.2 s Start\r\n");
@@ -19,7 +19,7 @@ TEST(TimedLog, LineFormats) {
 }
 
 TEST(TimedLog, DurationsReadWithTwoSignificantDigitsInTheInterfaceLanguage) {
-  const BuiltInTexts texts;
+  const BuiltInTexts builtInTexts;
   RecordingHost host;
   const struct {
     double seconds;
