@@ -10,6 +10,10 @@
 namespace {
 
 // A pixel index from a pixel coordinate, kept within [lo, hi] (also for infinities).
+// Sub-rows per pixel row over which loops are sampled; along each the covered part of
+// every pixel is exact.
+constexpr int kSubRows = 16;
+
 int ClampIndex(double v, int lo, int hi) {
   if (!(v > lo)) return lo;
   if (!(v < hi)) return hi;
@@ -66,12 +70,12 @@ void CoverageRaster::FillTriangle(double ax, double ay, double bx, double by, do
 
 void CoverageRaster::FillLoops(const std::vector<double>& x, const std::vector<double>& y, const std::vector<int>& from,
                                const std::vector<int>& to, std::uint8_t value) {
-  // An edge crosses the rows whose centre lies at or above its lower end and below its
-  // upper end; it is filed under the first of them.
+  // An edge crosses the sub-rows whose centre lies at or above its lower end and
+  // below its upper end; it is filed under the first pixel row it reaches.
   struct Edge {
-    double x0, y0, slope;  // pixel units; x at height y is x0 + (y - y0) * slope
-    int last;              // the last row it crosses
-    int winding;           // +1 running upwards, -1 downwards
+    double x0, y0, y1, slope;  // pixel units; x at height y is x0 + (y - y0) * slope
+    int last;                  // the last pixel row it reaches
+    int winding;               // +1 running upwards, -1 downwards
   };
   std::vector<Edge> edges;
   std::vector<int> firstRow;
@@ -86,10 +90,10 @@ void CoverageRaster::FillLoops(const std::vector<double>& x, const std::vector<d
     if (!std::isfinite(xa) || !std::isfinite(ya) || !std::isfinite(xb) || !std::isfinite(yb) || ya == yb) continue;
     const int winding = yb > ya ? 1 : -1;
     if (yb < ya) std::swap(xa, xb), std::swap(ya, yb);
-    const int r0 = ClampIndex(std::ceil(ya - 0.5), 0, height_);
-    const int r1 = ClampIndex(std::ceil(yb - 0.5) - 1, -1, height_ - 1);
+    const int r0 = ClampIndex(std::floor(ya), 0, height_);
+    const int r1 = ClampIndex(std::ceil(yb) - 1, -1, height_ - 1);
     if (r0 > r1) continue;
-    edges.push_back({xa, ya, (xb - xa) / (yb - ya), r1, winding});
+    edges.push_back({xa, ya, yb, (xb - xa) / (yb - ya), r1, winding});
     firstRow.push_back(r0);
   }
   // The edges by their first row.
@@ -98,31 +102,51 @@ void CoverageRaster::FillLoops(const std::vector<double>& x, const std::vector<d
   std::sort(byRow.begin(), byRow.end(), [&](std::size_t a, std::size_t b) { return firstRow[a] < firstRow[b]; });
   std::vector<std::size_t> active;
   std::vector<std::pair<double, int>> crossings;
+  std::vector<double> cover(static_cast<std::size_t>(width_) + 1);
   std::size_t next = 0;
   for (int r = 0; r < height_; ++r) {
     while (next < byRow.size() && firstRow[byRow[next]] <= r) active.push_back(byRow[next++]);
     active.erase(std::remove_if(active.begin(), active.end(), [&](std::size_t e) { return edges[e].last < r; }),
                  active.end());
     if (active.empty()) continue;
-    const double yc = r + 0.5;
-    crossings.clear();
-    for (const std::size_t e : active) {
-      const Edge& g = edges[e];
-      crossings.push_back({g.x0 + (yc - g.y0) * g.slope, g.winding});
-    }
-    std::sort(crossings.begin(), crossings.end());
-    int winding = 0;
-    std::uint8_t* row = pixels_.data() + static_cast<std::size_t>(r) * width_ * 4;
-    for (std::size_t i = 0; i + 1 < crossings.size(); ++i) {
-      winding += crossings[i].second;
-      if (winding == 0) continue;
-      // Centres from the left crossing on, and before the right one.
-      const int c0 = ClampIndex(std::ceil(crossings[i].first - 0.5), 0, width_);
-      const int c1 = ClampIndex(std::ceil(crossings[i + 1].first - 0.5) - 1, -1, width_ - 1);
-      for (int c = c0; c <= c1; ++c) {
-        std::uint8_t* p = row + static_cast<std::size_t>(c) * 4;
-        p[0] = p[1] = p[2] = value, p[3] = 255;
+    std::fill(cover.begin(), cover.end(), 0.0);
+    bool any = false;
+    for (int sub = 0; sub < kSubRows; ++sub) {
+      const double yc = r + (sub + 0.5) / kSubRows;
+      crossings.clear();
+      for (const std::size_t e : active) {
+        const Edge& g = edges[e];
+        if (g.y0 <= yc && yc < g.y1) crossings.push_back({g.x0 + (yc - g.y0) * g.slope, g.winding});
       }
+      std::sort(crossings.begin(), crossings.end());
+      int winding = 0;
+      for (std::size_t i = 0; i + 1 < crossings.size(); ++i) {
+        winding += crossings[i].second;
+        if (winding == 0) continue;
+        // The part of each pixel the span covers, exactly along the sub-row.
+        const double a = std::clamp(crossings[i].first, 0.0, static_cast<double>(width_));
+        const double b = std::clamp(crossings[i + 1].first, 0.0, static_cast<double>(width_));
+        if (!(b > a)) continue;
+        any = true;
+        const int ca = static_cast<int>(a), cb = static_cast<int>(b);
+        const double w = 1.0 / kSubRows;
+        if (ca == cb) {
+          cover[ca] += (b - a) * w;
+          continue;
+        }
+        cover[ca] += (ca + 1 - a) * w;
+        for (int c = ca + 1; c < cb; ++c) cover[c] += w;
+        cover[cb] += (b - cb) * w;
+      }
+    }
+    if (!any) continue;
+    std::uint8_t* row = pixels_.data() + static_cast<std::size_t>(r) * width_ * 4;
+    for (int c = 0; c < width_; ++c) {
+      const double share = std::min(1.0, cover[c]);
+      const auto shade = static_cast<std::uint8_t>(std::lround(value * share));
+      if (shade == 0) continue;
+      std::uint8_t* p = row + static_cast<std::size_t>(c) * 4;
+      p[0] = p[1] = p[2] = shade, p[3] = 255;
     }
   }
 }

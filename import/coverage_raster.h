@@ -1,6 +1,7 @@
 #pragma once
 // A coverage bitmap drawn on the processor: triangles filled into RGBA pixels by
-// their centres, as a graphics card fills polygons without anti-aliasing. A pixel
+// their centres, as a graphics card fills polygons without anti-aliasing, and loops
+// shaded by the share of each pixel they cover. A pixel
 // whose centre lies exactly on an edge shared by two triangles is filled by exactly
 // one of them. The bitmap is also written as a 24-bit BMP file for the user.
 #include <cstdint>
@@ -16,12 +17,13 @@ class CoverageRaster {
 
   // Fills the pixels whose centre lies inside the triangle with (v, v, v, 255).
   void FillTriangle(double ax, double ay, double bx, double by, double cx, double cy, std::uint8_t value);
-  // Fills the pixels whose centre lies inside the loops made of the edges (from x[from[i]],
-  // y[from[i]] to x[to[i]], y[to[i]]) with (v, v, v, 255): where the loops wind about
-  // the centre a number of times other than zero. With outlines counter-clockwise and
-  // holes clockwise inside them, that is where some outline holds the centre and none
-  // of its holes: the same pixels as the triangles of those outlines less their holes,
-  // found from the edges alone.
+  // Shades each pixel by the share of it that lies inside the loops made of the edges
+  // (from x[from[i]], y[from[i]] to x[to[i]], y[to[i]]): (s, s, s, 255) with s = v times
+  // that share, rounded; pixels outside stay 0. Inside is where the loops wind a number
+  // of times other than zero: with outlines counter-clockwise and holes clockwise
+  // inside them, where some outline holds the point and none of its holes. The share
+  // is exact along 16 lines through each pixel row, so copper narrower than a pixel
+  // counts by its area, not by whether it holds a pixel centre.
   void FillLoops(const std::vector<double>& x, const std::vector<double>& y, const std::vector<int>& from,
                  const std::vector<int>& to, std::uint8_t value);
 

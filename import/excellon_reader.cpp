@@ -1,7 +1,8 @@
 // Reading an Excellon drill file: every drilled hole becomes a circle of its tool's
 // radius, in metres. Header tool definitions, tool comments, unit lines, absolute
-// and incremental positions are understood; a slot (G85) becomes a hole at its start
-// and is named in a message; routing and repeats are not read.
+// and incremental positions and repeated holes (R) are understood. A slot, drilled
+// (G85) or routed (M15 to M16 in route mode), becomes a hole at its start and is
+// named in a message; any other line that could change the holes is named too.
 #include <strings.h>
 
 #include <cctype>
@@ -16,6 +17,7 @@
 #include "model/host.h"
 #include "import/import_units.h"
 #include "model/number_format.h"
+#include "model/told_list.h"
 
 namespace {
 
@@ -44,11 +46,33 @@ std::vector<std::string> SplitItems(const std::string& line, const char* separat
   return items;
 }
 
-// A slot (G85) from its start to its end, metres.
+// A slot from its start to its end, metres: drilled (G85) or routed (M15 to M16).
 struct DrillSlot {
   int tool = 0;
   double startX = 0, startY = 0, endX = 0, endY = 0;
 };
+
+// A line the reader does not follow: where it stands and what it says.
+struct DrillLine {
+  long long number = 0;
+  std::string text;
+};
+
+// Lines that change nothing of where holes are or how large: machine settings of the
+// header, drill-mode and stop codes of the body.
+bool ChangesNoHole(const std::string& line, bool inBody) {
+  static const char* const kHeader[] = {"FMAT,2", "VER,", "ATC",  "BLKD", "CP,",  "DETECT", "DN",     "DTMDIST",
+                                        "EXDA",   "FSB",  "HPCK", "NCSL", "OM48", "OSTOP",  "OTCLMP", "PCKPARAM",
+                                        "PF",     "PPR",  "PVS",  "R,",   "SBK",  "SG",     "SIXM",   "TCST",
+                                        "UP",     "ZA",   "ZC",   "Z+",   "Z-",   "M47",    "M45"};
+  static const char* const kBody[] = {"G81", "G40", "M06", "M09", "M47", "M45", "M50", "M51"};
+  for (const char* prefix : kBody)
+    if (strncasecmp(line.c_str(), prefix, std::strlen(prefix)) == 0) return true;
+  if (inBody) return false;
+  for (const char* prefix : kHeader)
+    if (strncasecmp(line.c_str(), prefix, std::strlen(prefix)) == 0) return true;
+  return false;
+}
 
 class ExcellonReader {
  public:
@@ -61,7 +85,7 @@ class ExcellonReader {
   int Read(const std::string& name) {
     std::string line;
     while (ReadLine(line)) {
-      if (StartsWith(line, "M30")) break;
+      if (StartsWith(line, "M30") || StartsWith(line, "M00")) break;
       if (bytes_ > kMaxDrillFileBytes) {
         import_.messages.Warning(
             FillPlaceholders(TranslateText("$DRILLTOOLONG"), {name, std::to_string(kMaxDrillFileBytes >> 20)}), name);
@@ -75,6 +99,7 @@ class ExcellonReader {
         break;
       }
     }
+    EndRoute();
     return holes_;
   }
 
@@ -85,8 +110,11 @@ class ExcellonReader {
 
   DrillFormat Format() const { return {leadingZeros_, headerDigits_, decimalPoints_}; }
 
-  // The slots (G85) met, as round holes at their starts.
+  // The slots met, drilled (G85) or routed, as round holes at their starts.
   const std::vector<DrillSlot>& Slots() const { return slots_; }
+
+  // The lines that could change the holes and were not followed, in file order.
+  const std::vector<DrillLine>& Unfollowed() const { return unfollowed_; }
 
  private:
   void SetDigits(int digits) {
@@ -113,9 +141,13 @@ class ExcellonReader {
   // goes on as the next line. False at the end of the file.
   bool ReadLine(std::string& line) {
     line.clear();
+    lineNumber_ = nextLineNumber_;
     int c;
     while ((c = in_.get()) != std::char_traits<char>::eof()) {
       ++bytes_;
+      // A line feed, a lone carriage return, or a carriage return before its line
+      // feed: the file's next line is counted once.
+      if (c == '\n' || (c == '\r' && in_.peek() != '\n')) ++nextLineNumber_;
       if (c == '\n' || c == '\r') return true;
       line.push_back(static_cast<char>(c));
       if (line.size() == kMaxLine) return true;
@@ -124,6 +156,7 @@ class ExcellonReader {
   }
 
   void HandleLine(const std::string& line) {
+    if (line.find_first_not_of(" \t") == std::string::npos) return;
     if (StartsWith(line, "M48")) return;
     if (StartsWith(line, "M71")) {
       unit_ = kMillimetre;
@@ -134,9 +167,17 @@ class ExcellonReader {
       const auto items = SplitItems(line, " ,\t");
       leadingZeros_ = items.size() > 1 && StartsWith(items[1], "LZ");
       NumberFormat(items);
-    } else if (StartsWith(line, "%")) {
+    } else if (StartsWith(line, "%") || StartsWith(line, "M95")) {
       inBody_ = true;
-    } else if (StartsWith(line, "G05")) {
+    } else if (StartsWith(line, "G05") || StartsWith(line, "G81")) {
+      EndRoute();
+      routeMode_ = false;
+    } else if (StartsWith(line, "ICI,ON")) {
+      incremental_ = true;
+    } else if (StartsWith(line, "ICI,OFF")) {
+      incremental_ = false;
+    } else if (inBody_ && Route(line)) {
+    } else if (ChangesNoHole(line, inBody_)) {
     } else if (StartsWith(line, "G90")) {
       incremental_ = false;
     } else if (StartsWith(line, "G91")) {
@@ -145,11 +186,98 @@ class ExcellonReader {
       ToolComment(line);
     } else if (StartsWith(line, ";")) {
     } else if (StartsWith(line, "T")) {
-      if (inBody_) SelectTool(line);
-      else DefineTool(line);
+      if (inBody_) {
+        EndRoute();
+        SelectTool(line);
+      } else {
+        DefineTool(line);
+      }
     } else if (StartsWith(line, "X") || StartsWith(line, "Y")) {
       Hole(line);
+    } else if (inBody_ && IsRepeat(line)) {
+      Repeat(line);
+    } else {
+      unfollowed_.push_back({lineNumber_, line});
     }
+  }
+
+  // "R<count>X<dx>Y<dy>": the last hole made again <count> times, each moved by the
+  // offsets from the one before it.
+  static bool IsRepeat(const std::string& line) {
+    return line.size() > 1 && (line[0] == 'R' || line[0] == 'r') && std::isdigit(static_cast<unsigned char>(line[1]));
+  }
+
+  void Repeat(const std::string& line) {
+    if (currentTool_ < 1 || !lastHole_) {
+      unfollowed_.push_back({lineNumber_, line});
+      return;
+    }
+    std::size_t end = 1;
+    while (end < line.size() && std::isdigit(static_cast<unsigned char>(line[end]))) ++end;
+    const long long count = ParseLeadingInt(line.substr(1, end - 1));
+    std::string xText, yText;
+    bool hasX = false, hasY = false;
+    CoordinateTexts(line.substr(end), xText, hasX, yText, hasY);
+    const double dx = hasX ? Decode(xText) : 0, dy = hasY ? Decode(yText) : 0;
+    for (long long i = 0; i < count && holes_ < kMaxDrillHits; ++i) {
+      x_ += dx;
+      y_ += dy;
+      AddHole();
+    }
+  }
+
+  // Route mode: G00 moves with the tool up, M15 lowers it, G01 (and any coordinate
+  // line after it) moves along a straight line, G02/G03 along an arc, and M16/M17
+  // lift it. A routed path is a slot from where the tool went down to where it came
+  // up. False for a line that is no routing.
+  bool Route(const std::string& line) {
+    const bool move =
+        StartsWith(line, "G00") || StartsWith(line, "G01") || StartsWith(line, "G02") || StartsWith(line, "G03");
+    if (move) {
+      if (StartsWith(line, "G00")) EndRoute();
+      routeMode_ = true;
+      RouteMove(line.substr(3));
+      return true;
+    }
+    if (StartsWith(line, "M15")) {
+      routeMode_ = true;
+      EndRoute();
+      toolDown_ = true;
+      routeStartX_ = x_, routeStartY_ = y_;
+      return true;
+    }
+    if (StartsWith(line, "M16") || StartsWith(line, "M17")) {
+      EndRoute();
+      return true;
+    }
+    if (routeMode_ && (StartsWith(line, "X") || StartsWith(line, "Y"))) {
+      RouteMove(line);
+      return true;
+    }
+    return false;
+  }
+
+  // A move of route mode to the coordinates of `part` (an arc's centre or radius,
+  // after them, is not needed for where it ends).
+  void RouteMove(const std::string& part) {
+    const std::size_t x = part.find_first_of("XxYy");
+    if (x == std::string::npos) return;
+    const std::size_t end = part.find_first_not_of("XxYy+-.0123456789 ", x);
+    MoveTo(part.substr(x, end == std::string::npos ? std::string::npos : end - x));
+  }
+
+  // Lifts the tool: the path cut since it went down becomes a slot, drilled as one
+  // hole at its start; a plunge without a move is a hole.
+  void EndRoute() {
+    if (!toolDown_) return;
+    toolDown_ = false;
+    if (currentTool_ < 1) return;
+    const double endX = x_, endY = y_;
+    x_ = routeStartX_, y_ = routeStartY_;
+    AddHole();
+    x_ = endX, y_ = endY;
+    if (endX != routeStartX_ || endY != routeStartY_)
+      slots_.push_back({currentTool_, routeStartX_, routeStartY_, endX, endY});
   }
 
   // A tool number read from the file, or 0 (with one message per file) when it is
@@ -277,16 +405,22 @@ class ExcellonReader {
     if (currentTool_ < 1) return;
     const std::size_t slot = FindNoCase(line, "G85");
     MoveTo(line.substr(0, slot));
+    AddHole();
+    if (slot == std::string::npos) return;
+    const double startX = x_, startY = y_;
+    MoveTo(line.substr(slot + 3));
+    slots_.push_back({currentTool_, startX, startY, x_, y_});
+  }
+
+  // A hole of the current tool at the current point.
+  void AddHole() {
     auto circle = std::make_unique<Gm2DCircle>();
     circle->Centre = {x_, y_, 0, 0};
     circle->Radius = currentRadius_;
     circle->Aperture = circle->Tool = currentTool_;
     drawing_->Add(std::move(circle));
     ++holes_;
-    if (slot == std::string::npos) return;
-    const double startX = x_, startY = y_;
-    MoveTo(line.substr(slot + 3));
-    slots_.push_back({currentTool_, startX, startY, x_, y_});
+    lastHole_ = true;
   }
 
   static std::size_t FindNoCase(const std::string& line, const char* text) {
@@ -311,31 +445,34 @@ class ExcellonReader {
   int currentTool_ = 0;
   double currentRadius_ = 0;
   double x_ = 0, y_ = 0;
+  bool lastHole_ = false;  // a hole was made, which a repeat can make again
+  bool routeMode_ = false;
+  bool toolDown_ = false;
+  double routeStartX_ = 0, routeStartY_ = 0;
+  long long lineNumber_ = 0, nextLineNumber_ = 1;
+  std::vector<DrillLine> unfollowed_;
   long long holes_ = 0;
   long long bytes_ = 0;
   bool decimalPoints_ = false;
   std::vector<DrillSlot> slots_;
 };
 
-// Names at most this many slots in the message; the rest are counted.
-constexpr std::size_t kSlotsNamed = 5;
-
 // One message for a file's slots: how many, how they were read, the first few.
 std::string SlotsText(const std::vector<DrillSlot>& slots, const std::string& name) {
-  std::string text = FillPlaceholders(TranslateText("$DRILLSLOTS"), {name, std::to_string(slots.size())});
-  std::vector<std::string> pieces;
-  for (std::size_t i = 0; i < slots.size() && i < kSlotsNamed; ++i) {
-    const DrillSlot& s = slots[i];
-    pieces.push_back(FillPlaceholders(
-        TranslateText("$DRILLSLOT"),
-        {std::to_string(s.tool), FormatText("%.3f", s.startX * 1000), FormatText("%.3f", s.startY * 1000),
-         FormatText("%.3f", s.endX * 1000), FormatText("%.3f", s.endY * 1000)}));
-  }
-  if (slots.size() > kSlotsNamed)
-    pieces.push_back(FillPlaceholders(TranslateText("$DRILLSLOTSMORE"), {std::to_string(slots.size() - kSlotsNamed)}));
-  for (std::size_t i = 0; i < pieces.size(); ++i) text += (i == 0 ? " " : TranslateText("$LISTSEP")) + pieces[i];
-  text += TranslateText("$DRILLSLOTSEND");
-  return text;
+  std::vector<std::string> named;
+  const auto mm = [](double metres) { return FormatText("%.3f", metres * 1000); };
+  for (const DrillSlot& s : slots)
+    named.push_back(FillPlaceholders(TranslateText("$DRILLSLOT"),
+                                     {std::to_string(s.tool), mm(s.startX), mm(s.startY), mm(s.endX), mm(s.endY)}));
+  return FillPlaceholders(TranslateText("$DRILLSLOTS"), {name, std::to_string(slots.size()), ToldLines(named)});
+}
+
+// One message for the lines of a file the reader did not follow.
+std::string UnfollowedText(const std::vector<DrillLine>& lines, const std::string& name) {
+  std::vector<std::string> named;
+  for (const DrillLine& line : lines)
+    named.push_back(FillPlaceholders(TranslateText("$DRILLLINE"), {std::to_string(line.number), line.text}));
+  return FillPlaceholders(TranslateText("$DRILLNOTFOLLOWED"), {name, std::to_string(lines.size()), ToldLines(named)});
 }
 
 }  // namespace
@@ -355,6 +492,7 @@ bool CGerberImport::ReadExcellon(std::istream& in, const std::string& name) {
   drillFormat = reader.Format();
   AddHoleLayer(reader.TakeDrawing(), 1, name);
   if (!reader.Slots().empty()) messages.Warning(SlotsText(reader.Slots(), name), name);
+  if (!reader.Unfollowed().empty()) messages.Warning(UnfollowedText(reader.Unfollowed(), name), name);
   if (holes == 0) messages.Error(FillPlaceholders(TranslateText("$NODRILLHOLESIN"), {name}), name);
   return holes > 0;
 }

@@ -1,201 +1,551 @@
-// Aperture macros: their small expression language, their instantiation with an
-// aperture's parameters, and the shapes their primitives flash.
+// Apertures: the arithmetic of aperture macros, their instantiation with an
+// aperture's parameters, the shapes their primitives make, and the shapes of the
+// standard apertures that are more than a plain circle, rectangle or oval.
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <string>
 
+#include "import/gerber_shape.h"
 #include "import/rs274x.h"
 #include "model/number_format.h"
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-// A text item of a macro line beyond this is dropped.
-constexpr std::size_t kMaxItemText = 255;
 // Regular polygons of more vertices are not drawn.
 constexpr int kMaxPolygonVertices = 1000;
+// Moiré rings beyond this are not drawn.
+constexpr int kMaxMoireRings = 1000;
+// Parentheses nested deeper than this are not followed.
+constexpr int kMaxNesting = 200;
+// Points on each half circle of an obround's outline.
+constexpr int kHalfCirclePoints = 64;
 
-bool IsOperator(char c) { return c == '+' || c == '-' || c == '/' || c == 'X'; }
+// A recursive-descent reader of a macro expression without blanks:
+//   expression = term { ("+" | "-") term }
+//   term       = factor { ("x" | "X" | "/") factor }
+//   factor     = ("+" | "-") factor | "(" expression ")" | "$" digits | number
+class ExpressionReader {
+ public:
+  ExpressionReader(std::string_view text, const MacroVariables& variables) : s_(text), variables_(variables) {}
 
-// An operand: $k (variable k, 0 beyond the table) or a number.
-double Operand(std::string_view text, const double* variables, bool* isNumber = nullptr) {
-  if (!text.empty() && text[0] == '$') {
-    if (isNumber) *isNumber = false;
-    const long long k = ParseLeadingInt(text.substr(1));
-    return k >= 0 && k < kMacroVariables ? variables[k] : 0;
+  bool Read(double& value) {
+    value = Expression();
+    if (at_ != s_.size()) fault_ = true;
+    if (fault_ || !std::isfinite(value)) value = 0;
+    return !fault_ && std::isfinite(value);
   }
-  if (isNumber) *isNumber = true;
-  return ParseLeadingReal(text);
-}
 
-double ScaledOperand(std::string_view text, const double* variables, double scale) {
-  bool number = false;
-  const double v = Operand(text, variables, &number);
-  return number ? v * scale : v;
-}
+ private:
+  bool At(const char* any) const { return at_ < s_.size() && std::strchr(any, s_[at_]) != nullptr; }
 
-Point2 Rotated(Point2 p, double degrees) {
-  const double a = degrees * kPi / 180, c = std::cos(a), s = std::sin(a);
-  return {p.x * c - p.y * s, p.x * s + p.y * c};
+  double Expression() {
+    double a = Term();
+    while (!fault_ && At("+-")) {
+      const char op = s_[at_++];
+      const double b = Term();
+      a = op == '+' ? a + b : a - b;
+    }
+    return a;
+  }
+
+  double Term() {
+    double a = Factor();
+    while (!fault_ && At("xX/")) {
+      const char op = s_[at_++];
+      const double b = Factor();
+      if (op != '/') {
+        a *= b;
+      } else if (b == 0) {
+        fault_ = true;  // a division by zero has no value
+      } else {
+        a /= b;
+      }
+    }
+    return a;
+  }
+
+  double Factor() {
+    if (at_ >= s_.size() || ++depth_ > kMaxNesting) {
+      fault_ = true;
+      return 0;
+    }
+    double v = 0;
+    const char c = s_[at_];
+    if (c == '+' || c == '-') {
+      ++at_;
+      v = c == '-' ? -Factor() : Factor();
+    } else if (c == '(') {
+      ++at_;
+      v = Expression();
+      if (At(")")) ++at_;
+      else fault_ = true;
+    } else if (c == '$') {
+      const std::size_t start = ++at_;
+      while (at_ < s_.size() && std::isdigit(static_cast<unsigned char>(s_[at_]))) ++at_;
+      const long long k = at_ > start && at_ - start <= 18 ? ParseLeadingInt(s_.substr(start, at_ - start)) : -1;
+      const auto found = variables_.find(k);
+      if (found == variables_.end()) fault_ = true;  // a variable never set has no value
+      else v = found->second;
+    } else {
+      const std::size_t start = at_;
+      while (at_ < s_.size() && (std::isdigit(static_cast<unsigned char>(s_[at_])) || s_[at_] == '.')) ++at_;
+      if (at_ == start || !ParseReal(s_.substr(start, at_ - start), v)) fault_ = true;
+    }
+    --depth_;
+    return v;
+  }
+
+  std::string_view s_;
+  const MacroVariables& variables_;
+  std::size_t at_ = 0;
+  int depth_ = 0;
+  bool fault_ = false;
+};
+
+std::string WithoutBlanks(std::string_view text) {
+  std::string out;
+  for (const char c : text)
+    if (c != ' ' && c != '\t' && c != '\n' && c != '\r') out.push_back(c);
+  return out;
 }
 
 double ValueAt(const std::vector<double>& v, std::size_t i) { return i < v.size() ? v[i] : 0; }
 
-void MakeMacroCircle(Gm2DDrawing& drawing, double x, double y, const std::vector<double>& v, int aperture) {
-  auto c = std::make_unique<Gm2DCircle>();
-  c->Centre = {x + ValueAt(v, 2), y + ValueAt(v, 3), 0, 0};
-  c->Radius = ValueAt(v, 1) / 2;
-  c->Aperture = c->Tool = aperture;
-  c->Solid = 1;
-  drawing.Add(std::move(c));
+// Whether value i of a primitive (the exposure at 0) is a length; counts and
+// rotations are not. `n` is the number of values.
+bool IsLength(int code, std::size_t i, std::size_t n) {
+  switch (code) {
+    case 1: return i >= 1 && i <= 3;
+    case 2:
+    case 20: return i >= 1 && i <= 5;
+    case 21:
+    case 22: return i >= 1 && i <= 4;
+    case 4: return i >= 2 && i + 1 < n;  // every point; the rotation is last
+    case 5: return i >= 2 && i <= 4;
+    case 6: return (i >= 1 && i <= 5) || i == 7 || i == 8;
+    case 7: return i >= 1 && i <= 5;
+    default: return false;
+  }
 }
 
-void MakeMacroLine(Gm2DDrawing& drawing, double x, double y, int code, const std::vector<double>& v, int aperture) {
-  std::vector<Point2> corners;
-  Point2 centre{0, 0};
-  double rotation = 0;
-  if (code == 2 || code == 20) {
-    const double width = ValueAt(v, 1);
-    const Point2 p1{ValueAt(v, 2), ValueAt(v, 3)}, p2{ValueAt(v, 4), ValueAt(v, 5)};
-    const double dx = p2.x - p1.x, dy = p2.y - p1.y, length = std::hypot(dx, dy);
-    if (!(length > 0)) return;  // a line of no length covers nothing
-    const Point2 n{width / 2 * dy / length, -width / 2 * dx / length};
-    corners = {{p1.x + n.x, p1.y + n.y}, {p2.x + n.x, p2.y + n.y}, {p2.x - n.x, p2.y - n.y}, {p1.x - n.x, p1.y - n.y}};
-    rotation = ValueAt(v, 6);
+ShapePoint Rotated(ShapePoint p, double degrees) {
+  if (degrees == 0) return p;
+  const double a = degrees * kPi / 180, c = std::cos(a), s = std::sin(a);
+  return {p.x * c - p.y * s, p.x * s + p.y * c};
+}
+
+ShapeLoop RotatedLoop(ShapeLoop loop, double degrees) {
+  for (ShapePoint& p : loop) p = Rotated(p, degrees);
+  return loop;
+}
+
+ShapeLoop Box(double x0, double y0, double x1, double y1) { return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}; }
+
+// A thermal's quarter in the first quadrant: within radii ri and ro, outside the
+// bands |x| < h and |y| < h. Empty when the gap takes it all.
+ShapeLoop ThermalQuarter(double ri, double ro, double h) {
+  ShapeLoop q;
+  if (!(ro * ro > 2 * h * h)) return q;
+  const double a0 = std::atan2(h, std::sqrt(ro * ro - h * h)), a1 = kPi / 2 - a0;
+  const int steps = 32;
+  for (int k = 0; k <= steps; ++k) {
+    const double t = a0 + (a1 - a0) * k / steps;
+    q.push_back({ro * std::cos(t), ro * std::sin(t)});
+  }
+  if (ri * ri > 2 * h * h) {
+    const double b0 = std::atan2(h, std::sqrt(ri * ri - h * h)), b1 = kPi / 2 - b0;
+    for (int k = steps; k >= 0; --k) {
+      const double t = b0 + (b1 - b0) * k / steps;
+      q.push_back({ri * std::cos(t), ri * std::sin(t)});
+    }
   } else {
-    const double w = ValueAt(v, 1), h = ValueAt(v, 2);
-    centre = {ValueAt(v, 3), ValueAt(v, 4)};
-    if (code == 22) centre = {centre.x + w / 2, centre.y + h / 2};
-    corners = {{-w / 2, -h / 2}, {w / 2, -h / 2}, {w / 2, h / 2}, {-w / 2, h / 2}};
-    rotation = ValueAt(v, 5);
+    q.push_back({h, h});
   }
-  for (Point2& c : corners) {
-    c = Rotated(c, rotation);
-    c = {c.x + x + centre.x, c.y + y + centre.y};
-  }
-  AddOutlineArea(drawing, corners, true, aperture);
+  return q;
 }
 
-void MakeMacroOutline(Gm2DDrawing& drawing, double x, double y, const std::vector<double>& v, int aperture) {
-  const double n = ValueAt(v, 1);
-  if (!(n >= 1)) return;
-  // A truncated primitive keeps the points it has.
-  const std::size_t available = v.size() >= 2 ? (v.size() - 2) / 2 : 0;
-  const std::size_t count = n + 1 < available ? static_cast<std::size_t>(n) + 1 : available;
-  const double rotation = ValueAt(v, 2 + 2 * count);
-  std::vector<Point2> points;
-  for (std::size_t k = 0; k < count; ++k) {
-    const Point2 p = Rotated({v[2 + 2 * k], v[3 + 2 * k]}, rotation);
-    points.push_back({p.x + x, p.y + y});
+// One primitive's copper, each piece an outline with its holes, before rotation.
+struct PrimitiveShape {
+  std::vector<ShapePiece> pieces;
+  bool circle = false;  // one plain disc: kept whole
+  ShapePoint centre;
+  double radius = 0;
+};
+
+PrimitiveShape ShapeOf(const Gm2DAttribute::Primitive& p) {
+  const std::vector<double>& v = p.values;
+  PrimitiveShape shape;
+  const auto piece = [&](ShapeLoop outline, std::vector<ShapeLoop> holes = {}) {
+    if (outline.size() >= 3) shape.pieces.push_back({std::move(outline), std::move(holes)});
+  };
+  switch (p.code) {
+    case 1: {
+      const double r = ValueAt(v, 1) / 2;
+      if (!(r > 0)) break;
+      shape.circle = true;
+      shape.centre = {ValueAt(v, 2), ValueAt(v, 3)};
+      shape.radius = r;
+      piece(CircleLoop(shape.centre.x, shape.centre.y, r));
+      break;
+    }
+    case 2:
+    case 20: {
+      const double w = ValueAt(v, 1);
+      const ShapePoint a{ValueAt(v, 2), ValueAt(v, 3)}, b{ValueAt(v, 4), ValueAt(v, 5)};
+      const double dx = b.x - a.x, dy = b.y - a.y, length = std::hypot(dx, dy);
+      if (!(length > 0) || !(w > 0)) break;  // a line of no length covers nothing
+      const ShapePoint n{w / 2 * dy / length, -w / 2 * dx / length};
+      piece({{a.x + n.x, a.y + n.y}, {b.x + n.x, b.y + n.y}, {b.x - n.x, b.y - n.y}, {a.x - n.x, a.y - n.y}});
+      break;
+    }
+    case 21:
+    case 22: {
+      const double w = ValueAt(v, 1), h = ValueAt(v, 2);
+      if (!(w > 0) || !(h > 0)) break;
+      double cx = ValueAt(v, 3), cy = ValueAt(v, 4);
+      if (p.code == 22) cx += w / 2, cy += h / 2;
+      piece(Box(cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2));
+      break;
+    }
+    case 4: {
+      const double n = ValueAt(v, 1);
+      if (!(n >= 1)) break;
+      const std::size_t available = v.size() >= 2 ? (v.size() - 2) / 2 : 0;
+      const std::size_t count = std::min<double>(n + 1, static_cast<double>(available));
+      ShapeLoop loop;
+      for (std::size_t k = 0; k < count; ++k) loop.push_back({v[2 + 2 * k], v[3 + 2 * k]});
+      // The last point repeats the first.
+      if (loop.size() > 1 && loop.front().x == loop.back().x && loop.front().y == loop.back().y) loop.pop_back();
+      if (LoopDoubleArea(loop) < 0) std::reverse(loop.begin(), loop.end());
+      piece(std::move(loop));
+      break;
+    }
+    case 5: {
+      const double n = ValueAt(v, 1), r = ValueAt(v, 4) / 2;
+      if (!(n >= 3 && n <= kMaxPolygonVertices) || !(r > 0)) break;
+      const int vertices = static_cast<int>(n);
+      ShapeLoop loop;
+      for (int k = 0; k < vertices; ++k) {
+        const double a = k * 2 * kPi / vertices;
+        loop.push_back({ValueAt(v, 2) + r * std::cos(a), ValueAt(v, 3) + r * std::sin(a)});
+      }
+      piece(std::move(loop));
+      break;
+    }
+    case 6: {
+      const double cx = ValueAt(v, 1), cy = ValueAt(v, 2), thickness = ValueAt(v, 4), gap = ValueAt(v, 5);
+      const double rings = ValueAt(v, 6), hairWidth = ValueAt(v, 7), hairLength = ValueAt(v, 8);
+      double outer = ValueAt(v, 3) / 2;
+      for (int k = 0; k < rings && k < kMaxMoireRings && outer > 0 && thickness > 0; ++k) {
+        const double inner = outer - thickness;
+        std::vector<ShapeLoop> holes;
+        if (inner > 0) {
+          ShapeLoop hole = CircleLoop(cx, cy, inner);
+          std::reverse(hole.begin(), hole.end());
+          holes.push_back(std::move(hole));
+        }
+        piece(CircleLoop(cx, cy, outer), std::move(holes));
+        outer = inner - gap;
+      }
+      if (hairWidth > 0 && hairLength > 0) {
+        piece(Box(cx - hairLength / 2, cy - hairWidth / 2, cx + hairLength / 2, cy + hairWidth / 2));
+        piece(Box(cx - hairWidth / 2, cy - hairLength / 2, cx + hairWidth / 2, cy + hairLength / 2));
+      }
+      break;
+    }
+    case 7: {
+      const double cx = ValueAt(v, 1), cy = ValueAt(v, 2), ro = ValueAt(v, 3) / 2, ri = ValueAt(v, 4) / 2;
+      const double h = ValueAt(v, 5) / 2;
+      if (!(ro > 0) || !(ri >= 0) || !(ri < ro) || !(h >= 0)) break;
+      const ShapeLoop quarter = ThermalQuarter(ri, ro, h);
+      if (quarter.size() < 3) break;
+      for (int k = 0; k < 4; ++k) {
+        ShapeLoop q = RotatedLoop(quarter, 90.0 * k);
+        for (ShapePoint& pt : q) pt = {pt.x + cx, pt.y + cy};
+        piece(std::move(q));
+      }
+      break;
+    }
+    default: break;
   }
-  AddOutlineArea(drawing, points, false, aperture);
+  return shape;
 }
 
-void MakeMacroPolygon(Gm2DDrawing& drawing, double x, double y, const std::vector<double>& v, int aperture) {
-  const double n = ValueAt(v, 1);
-  if (!(n >= 1 && n <= kMaxPolygonVertices)) return;
-  const int vertices = static_cast<int>(n);
-  const double cx = ValueAt(v, 2), cy = ValueAt(v, 3), r = ValueAt(v, 4) / 2;
-  const double rotation = ValueAt(v, 5);
-  std::vector<Point2> points;
-  for (int k = 0; k < vertices; ++k) {
-    const double a = k * 2 * kPi / vertices;
-    const Point2 p = Rotated({r * std::cos(a), r * std::sin(a)}, rotation);
-    points.push_back({p.x + x + cx, p.y + y + cy});
+// The rotation of a primitive (about the macro's origin), in degrees.
+double RotationOf(const Gm2DAttribute::Primitive& p) {
+  switch (p.code) {
+    case 1: return ValueAt(p.values, 4);
+    case 2:
+    case 20: return ValueAt(p.values, 6);
+    case 21:
+    case 22: return ValueAt(p.values, 5);
+    case 4: return p.values.empty() ? 0 : p.values.back();
+    case 5: return ValueAt(p.values, 5);
+    case 6: return ValueAt(p.values, 9);
+    case 7: return ValueAt(p.values, 6);
+    default: return 0;
   }
-  AddOutlineArea(drawing, points, true, aperture);
+}
+
+Gm2DFlashLoop FlashLoopOf(const ShapeLoop& loop) {
+  Gm2DFlashLoop out;
+  for (const ShapePoint& p : loop) {
+    out.x.push_back(p.x);
+    out.y.push_back(p.y);
+  }
+  return out;
+}
+
+Gm2DFlashPart FlashPartOf(const ShapePiece& piece) {
+  Gm2DFlashPart part;
+  part.loops.push_back(FlashLoopOf(piece.outline));
+  for (const ShapeLoop& hole : piece.holes) part.loops.push_back(FlashLoopOf(hole));
+  return part;
+}
+
+Gm2DFlashLoop CircleFlashLoop(double cx, double cy, double radius) {
+  Gm2DFlashLoop loop;
+  loop.circle = true;
+  loop.cx = cx, loop.cy = cy, loop.radius = radius;
+  return loop;
 }
 
 }  // namespace
 
-double EvalMacroVariable(std::string_view text, const double* variables, double scale) {
-  std::string expression;
-  for (const char c : text)
-    if (c != ' ') expression.push_back(c);
-  const std::size_t last = expression.find_last_of("+-/X");
-  if (last == std::string::npos) return ScaledOperand(expression, variables, scale);
-  std::size_t before = last;
-  while (before > 0 && !IsOperator(expression[before - 1])) --before;
-  const std::string left = expression.substr(before, last - before);
-  const double a = left.empty() ? 0 : Operand(left, variables);
-  const double b = ScaledOperand(std::string_view(expression).substr(last + 1), variables, scale);
-  switch (expression[last]) {
-    case '+': return a + b;
-    case '-': return a - b;
-    case 'X': return a * b;
-    default: return b != 0 ? a / b : 0;  // a division by zero gives 0, not infinity
-  }
+bool EvalMacroExpression(std::string_view text, const MacroVariables& variables, double& value) {
+  return ExpressionReader(WithoutBlanks(text), variables).Read(value);
 }
 
-bool ParseMacroPrimitive(std::string_view line, double* variables, int& code, std::vector<double>& values,
-                         double scale) {
+bool ParseMacroPrimitive(std::string_view line, MacroVariables& variables, int& code, std::vector<double>& values,
+                         MacroFaults& faults) {
   code = 0;
   values.clear();
-  if (!line.empty() && line[0] == '$') {
-    const std::size_t equals = line.find('=');
-    if (equals == std::string_view::npos) return false;
-    const long long n = ParseLeadingInt(line.substr(1, equals - 1));
-    const double value = EvalMacroVariable(line.substr(equals + 1), variables, scale);
-    if (n >= 0 && n < kMacroVariables) variables[n] = value;
+  const std::string text = WithoutBlanks(line);
+  if (text.empty()) return false;
+  if (text[0] == '$') {
+    const std::size_t equals = text.find('=');
+    const std::string_view name = std::string_view(text).substr(1, equals == std::string::npos ? 0 : equals - 1);
+    if (equals == std::string::npos || name.empty() || name.size() > 18 ||
+        !std::all_of(name.begin(), name.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
+      faults.Expression(text);
+      return false;
+    }
+    double value = 0;
+    if (!EvalMacroExpression(std::string_view(text).substr(equals + 1), variables, value)) faults.Expression(text);
+    variables[ParseLeadingInt(name)] = value;
     return false;
   }
-  std::vector<std::string> items;
-  std::size_t at = 0;
-  static const char kSeparators[] = " ,\t\n";
-  while ((at = line.find_first_not_of(kSeparators, at)) != std::string_view::npos) {
-    const std::size_t end = line.find_first_of(kSeparators, at);
-    const std::string_view item = line.substr(at, end - at);
-    items.emplace_back(item.substr(0, kMaxItemText));
-    at = end;
+  // Items are separated by commas; the first is the primitive's code.
+  std::vector<std::string_view> items;
+  for (std::size_t at = 0;;) {
+    const std::size_t comma = text.find(',', at);
+    items.push_back(std::string_view(text).substr(at, comma == std::string::npos ? std::string::npos : comma - at));
+    if (comma == std::string::npos) break;
+    at = comma + 1;
   }
-  if (items.empty()) return false;
-  const long long parsed = ParseLeadingInt(items[0]);
-  code = parsed > 0 && parsed < 1000 ? static_cast<int>(parsed) : 0;
-  if (code <= 0) return false;
-  values.push_back(items.size() > 1 ? static_cast<double>(ParseLeadingInt(items[1])) : 0);
-  for (std::size_t i = 2; i < items.size() && values.size() < kMaxPrimitiveValues; ++i)
-    values.push_back(EvalMacroVariable(items[i], variables, scale));
+  const std::string_view first = items[0];
+  if (first == "0" || (first.size() > 1 && first[0] == '0' && !std::isdigit(static_cast<unsigned char>(first[1]))))
+    return false;  // a comment
+  double codeValue = 0;
+  if (!ParseReal(first, codeValue) || codeValue != std::floor(codeValue)) {
+    faults.Primitive(text);
+    return false;
+  }
+  static const int kKnown[] = {1, 2, 4, 5, 6, 7, 20, 21, 22};
+  if (std::find(std::begin(kKnown), std::end(kKnown), static_cast<int>(codeValue)) == std::end(kKnown)) {
+    if (codeValue != 0) faults.Primitive(text);
+    return false;
+  }
+  code = static_cast<int>(codeValue);
+  // Moiré and thermal have no exposure: they always add copper.
+  if (code == 6 || code == 7) values.push_back(1);
+  for (std::size_t i = 1; i < items.size(); ++i) {
+    double value = 0;
+    if (!EvalMacroExpression(items[i], variables, value)) faults.Expression(std::string(items[i]));
+    values.push_back(value);
+  }
   return true;
 }
 
 std::vector<Gm2DAttribute::Primitive> InstantiateMacro(const GerberMacro& macro, const std::vector<double>& parameters,
-                                                       double unit) {
-  double variables[kMacroVariables] = {};
-  for (std::size_t i = 0; i < parameters.size() && i + 1 < kMacroVariables; ++i) variables[i + 1] = parameters[i];
+                                                       double unit, MacroFaults& faults) {
+  MacroVariables variables;
+  for (std::size_t i = 0; i < parameters.size(); ++i) variables[static_cast<long long>(i) + 1] = parameters[i];
   std::vector<Gm2DAttribute::Primitive> primitives;
   for (const std::string& line : macro.lines) {
     Gm2DAttribute::Primitive p;
-    if (!ParseMacroPrimitive(line, variables, p.code, p.values, 1.0)) continue;
-    // Lengths take the file's unit; exposures, counts and rotations do not.
-    std::size_t first = 0, end = 0;
-    const std::size_t n = p.values.size();
-    if (p.code == 1) {
-      first = 1;
-      end = n;
-    } else if (p.code == 2 || (p.code >= 20 && p.code <= 22)) {
-      first = 1;
-      end = n > 0 ? n - 1 : 0;
-    } else if (p.code == 4 || p.code == 5) {
-      first = 2;
-      end = n > 0 ? n - 1 : 0;
-    }
-    for (std::size_t i = first; i < end; ++i) p.values[i] *= unit;
+    if (!ParseMacroPrimitive(line, variables, p.code, p.values, faults)) continue;
+    for (std::size_t i = 0; i < p.values.size(); ++i)
+      if (IsLength(p.code, i, p.values.size())) p.values[i] *= unit;
     primitives.push_back(std::move(p));
   }
   return primitives;
 }
 
-void FlashMacro(Gm2DDrawing& drawing, const Gm2DAttribute& aperture, double x, double y) {
-  for (const Gm2DAttribute::Primitive& p : aperture.Primitives) {
-    switch (p.code) {
-      case 1: MakeMacroCircle(drawing, x, y, p.values, aperture.DCode); break;
-      case 2:
-      case 20:
-      case 21:
-      case 22: MakeMacroLine(drawing, x, y, p.code, p.values, aperture.DCode); break;
-      case 4: MakeMacroOutline(drawing, x, y, p.values, aperture.DCode); break;
-      case 5: MakeMacroPolygon(drawing, x, y, p.values, aperture.DCode); break;
-      default: break;  // moire, thermal and unknown primitives make nothing
+std::vector<Gm2DFlashPart> MacroParts(const std::vector<Gm2DAttribute::Primitive>& primitives, bool& complete) {
+  complete = true;
+  std::vector<PrimitiveShape> shapes;
+  std::vector<ShapeLayer::Exposure> exposures;
+  bool combine = false;
+  for (const Gm2DAttribute::Primitive& p : primitives) {
+    PrimitiveShape shape = ShapeOf(p);
+    const double rotation = RotationOf(p);
+    for (ShapePiece& piece : shape.pieces) {
+      piece.outline = RotatedLoop(std::move(piece.outline), rotation);
+      for (ShapeLoop& hole : piece.holes) hole = RotatedLoop(std::move(hole), rotation);
+    }
+    shape.centre = Rotated(shape.centre, rotation);
+    const double e = ValueAt(p.values, 0);
+    const ShapeLayer::Exposure exposure = e == 0   ? ShapeLayer::kClear
+                                          : e == 2 ? ShapeLayer::kToggle
+                                                   : ShapeLayer::kDark;
+    if (exposure != ShapeLayer::kDark) combine = true;
+    shapes.push_back(std::move(shape));
+    exposures.push_back(exposure);
+  }
+  std::vector<Gm2DFlashPart> parts;
+  if (!combine) {
+    // Copper only added: each piece stands alone, overlaps are copper once.
+    for (const PrimitiveShape& shape : shapes) {
+      if (shape.circle) {
+        parts.push_back({{CircleFlashLoop(shape.centre.x, shape.centre.y, shape.radius)}});
+        continue;
+      }
+      for (const ShapePiece& piece : shape.pieces) parts.push_back(FlashPartOf(piece));
+    }
+    return parts;
+  }
+  // Copper cleared or inverted: the primitives are laid one over the other.
+  std::vector<ShapeLayer> layers;
+  for (std::size_t i = 0; i < shapes.size(); ++i)
+    for (const ShapePiece& piece : shapes[i].pieces) {
+      ShapeLayer layer;
+      layer.exposure = exposures[i];
+      layer.loops.push_back(piece.outline);
+      for (const ShapeLoop& hole : piece.holes) layer.loops.push_back(hole);
+      layers.push_back(std::move(layer));
+    }
+  for (const ShapePiece& piece : CombineLayers(layers, &complete)) parts.push_back(FlashPartOf(piece));
+  return parts;
+}
+
+std::vector<Gm2DFlashPart> StandardApertureParts(short shape, const double* params, bool& holeFits) {
+  holeFits = true;
+  std::vector<Gm2DFlashPart> parts;
+  Gm2DFlashPart part;
+  double hole = 0;   // diameter
+  double inner = 0;  // radius of the largest circle about the centre inside the shape
+  switch (shape) {
+    case kApertureCircle:
+      hole = params[1];
+      inner = params[0] / 2;
+      part.loops.push_back(CircleFlashLoop(0, 0, params[0] / 2));
+      break;
+    case kApertureRectangle: {
+      const double w = params[0], h = params[1];
+      hole = params[2];
+      inner = std::min(w, h) / 2;
+      part.loops.push_back(FlashLoopOf(Box(-w / 2, -h / 2, w / 2, h / 2)));
+      break;
+    }
+    case kApertureOval: {
+      const double w = params[0], h = params[1], r = std::min(w, h) / 2;
+      hole = params[2];
+      inner = r;
+      const double ex = w > h ? w / 2 - r : 0, ey = w > h ? 0 : h / 2 - r;
+      ShapeLoop loop;
+      for (int k = 0; k <= kHalfCirclePoints; ++k) {  // the end at +x (or +y), then the other
+        const double t = (w > h ? -kPi / 2 : 0) + k * kPi / kHalfCirclePoints;
+        loop.push_back({ex + r * std::cos(t), ey + r * std::sin(t)});
+      }
+      for (int k = 0; k <= kHalfCirclePoints; ++k) {
+        const double t = (w > h ? kPi / 2 : kPi) + k * kPi / kHalfCirclePoints;
+        loop.push_back({-ex + r * std::cos(t), -ey + r * std::sin(t)});
+      }
+      part.loops.push_back(FlashLoopOf(loop));
+      break;
+    }
+    case kAperturePolygon: {
+      const double r = params[0] / 2, n = params[1];
+      if (!(n + 0.001 >= 3 && n + 0.001 <= kMaxPolygonVertices) || !(r > 0)) return parts;
+      const int vertices = static_cast<int>(n + 0.001);
+      hole = params[3];
+      inner = r * std::cos(kPi / vertices);
+      ShapeLoop loop;
+      for (int k = 0; k < vertices; ++k) {
+        const double a = params[2] * kPi / 180 + k * 2 * kPi / vertices;
+        loop.push_back({r * std::cos(a), r * std::sin(a)});
+      }
+      part.loops.push_back(FlashLoopOf(loop));
+      break;
+    }
+    default: return parts;
+  }
+  if (hole > 0) {
+    if (hole / 2 < inner) part.loops.push_back(CircleFlashLoop(0, 0, hole / 2));
+    else holeFits = false;
+  }
+  parts.push_back(std::move(part));
+  return parts;
+}
+
+ShapeLoop ApertureOutline(const Gm2DAttribute& a) {
+  bool fits = true;
+  if (a.Shape == kApertureCircle) return CircleLoop(0, 0, a.Params[0] / 2);
+  const std::vector<Gm2DFlashPart> parts = StandardApertureParts(a.Shape, a.Params, fits);
+  ShapeLoop loop;
+  if (parts.empty() || parts[0].loops.empty()) return loop;
+  const Gm2DFlashLoop& outline = parts[0].loops[0];
+  for (std::size_t i = 0; i < outline.x.size(); ++i) loop.push_back({outline.x[i], outline.y[i]});
+  return loop;
+}
+
+void FlashParts(Gm2DDrawing& drawing, const std::vector<Gm2DFlashPart>& parts, double x, double y, int aperture,
+                bool dark) {
+  for (const Gm2DFlashPart& part : parts) {
+    if (part.loops.empty()) continue;
+    if (part.loops.size() == 1 && part.loops[0].circle) {
+      auto c = std::make_unique<Gm2DCircle>();
+      c->Centre = {x + part.loops[0].cx, y + part.loops[0].cy, 0, 0};
+      c->Radius = part.loops[0].radius;
+      c->Aperture = c->Tool = aperture;
+      c->Solid = 1;
+      drawing.Add(std::move(c));
+      continue;
+    }
+    auto area = std::make_unique<Gm2DArea>();
+    area->Aperture = aperture;
+    area->Solid = dark ? 1 : 0;
+    Gm2DArea* owner = drawing.Add(std::move(area));
+    if (!owner) return;
+    for (std::size_t k = 0; k < part.loops.size(); ++k) {
+      const Gm2DFlashLoop& loop = part.loops[k];
+      if (loop.circle) {
+        auto arc = std::make_unique<Gm2DArc>();
+        arc->Centre = {x + loop.cx, y + loop.cy, 0, 0};
+        arc->Start = arc->End = {x + loop.cx + loop.radius, y + loop.cy, 0, 0};
+        arc->Radius = loop.radius;
+        arc->Direction = k == 0 ? 3 : 2;
+        arc->SetAngles();
+        arc->Aperture = aperture;
+        arc->Contour = static_cast<int>(k);
+        arc->Parent = owner;
+        if (Gm2DArc* piece = drawing.Add(std::move(arc))) owner->AddBoundary(piece);
+        continue;
+      }
+      const std::size_t n = std::min(loop.x.size(), loop.y.size());
+      for (std::size_t i = 0; i < n && n >= 2; ++i) {
+        auto s = std::make_unique<Gm2DSegment>();
+        s->Start = {x + loop.x[i], y + loop.y[i], 0, 0};
+        s->End = {x + loop.x[(i + 1) % n], y + loop.y[(i + 1) % n], 0, 0};
+        s->Aperture = aperture;
+        s->Contour = static_cast<int>(k);
+        s->Parent = owner;
+        if (Gm2DSegment* piece = drawing.Add(std::move(s))) owner->AddBoundary(piece);
+      }
     }
   }
 }

@@ -17,6 +17,19 @@ enum ApertureShape : short {
   kApertureMacro = 88,
 };
 
+// One loop of a flashed shape, about the flash point: a whole circle, or points.
+struct Gm2DFlashLoop {
+  bool circle = false;
+  double cx = 0, cy = 0, radius = 0;  // a circle
+  std::vector<double> x, y;           // points, the last joined to the first
+};
+
+// One piece of a flashed shape: its outline and the holes in it. A piece of one
+// circle alone is flashed as a circle.
+struct Gm2DFlashPart {
+  std::vector<Gm2DFlashLoop> loops;  // the outline first
+};
+
 // One aperture definition of a drawing, stored at its D code.
 struct Gm2DAttribute {
   struct Primitive {
@@ -28,6 +41,9 @@ struct Gm2DAttribute {
   short Shape = 0;
   double Params[5] = {0, 0, 0, 0, 0};
   std::vector<Primitive> Primitives;  // the instantiated macro, in order
+  // What a flash of the aperture draws, when it is more than one plain circle,
+  // rectangle or oval: macros, polygons, and apertures with a hole.
+  std::vector<Gm2DFlashPart> Parts;
 };
 
 // The fill level the readers use: nonzero rule, first contour the outline.

@@ -93,6 +93,7 @@ void BuildHoleArtwork(Document& doc, const IdfData& idf, Messages& messages) {
   auto artwork = std::make_unique<CObjGerber>(nullptr, 1);
   CObjGerber& holes = *artwork;
   doc.BoardArtworks.push_back(std::move(artwork));
+  holes.IdfSource = idf.IdfBoardPath;
   holes.SetFromIdfDrilledHoles(doc, idf.IdfHoleX, idf.IdfHoleY, idf.IdfHoleDiameter);
   NoteHolesGivenTwice(doc, holes, messages);
 }

@@ -247,7 +247,11 @@ class IdfParser {
   void Record(SectionCode code, int i, const Fields& f) {
     switch (code) {
       case kHeader:
-        if (i == 1) SetUnits(f[1]);
+        if (i == 0) headerKind_ = f[0];
+        if (i == 1) {
+          headerUnits_ = !f[1].empty();
+          SetUnits(f[1]);
+        }
         break;
       case kBoardOutline:
         if (i == 0) {
@@ -363,7 +367,9 @@ class IdfParser {
   }
 
   void SetUnits(const std::string& units) {
-    if (units == "MM") {
+    if (units.empty()) {
+      ++missingUnits_;
+    } else if (units == "MM") {
       unit_ = 1.0;
     } else if (units == "THOU") {
       unit_ = kThou;
@@ -408,6 +414,13 @@ class IdfParser {
       messages_.Warning(FillPlaceholders(TranslateText("$IDFBADNUMBERS"),
                                          {fileName_, std::to_string(badNumbers_), FormatText("%g", kLargestNumber)}));
     }
+    // A board or panel file gives its units in the second line of its header, a
+    // library file in the first line of each outline; without them the lengths are
+    // read as millimetres, which the user is told.
+    const bool boardFile = headerKind_ == "BOARD_FILE" || headerKind_ == "PANEL_FILE";
+    if ((boardFile && !headerUnits_) || missingUnits_ > 0) {
+      messages_.Warning(FillPlaceholders(TranslateText("$IDFNOUNITS"), {fileName_}), fileName_);
+    }
     if (!unknownUnits_.empty()) {
       messages_.Warning(FillPlaceholders(TranslateText("$IDFUNKNOWNUNITS"), {fileName_, unknownUnits_}));
     }
@@ -434,6 +447,9 @@ class IdfParser {
   int sidelessPlacements_ = 0;
   int badNumbers_ = 0;
   std::string unknownUnits_;
+  std::string headerKind_;    // the first word of the header: BOARD_FILE, LIBRARY_FILE, ...
+  bool headerUnits_ = false;  // the header named its units
+  int missingUnits_ = 0;      // unit fields left empty
   std::vector<std::string> unterminated_;
   std::string thinBoard_;  // the board thickness, as the refusal names it
 

@@ -166,6 +166,9 @@ class CObjGerber : public LayerArtwork {
 
   // Holes of IDF hole artwork, kept so that the artwork can be saved and rebuilt.
   std::vector<double> IdfHoleX, IdfHoleY, IdfHoleD;
+  // The IDF board file the holes came from, while the program runs (a project keeps
+  // the holes, not the file): messages about the holes name it.
+  std::string IdfSource;
 
  private:
   bool LoadSource(Document& doc, const std::string& source, bool drill, Messages& messages);

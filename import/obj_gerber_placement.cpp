@@ -139,6 +139,15 @@ void CObjGerber::WarnIfOffBoard(const Document& doc, Messages& messages, const D
     if (format) WarnIfCrowded(doc, holes, board, *format, Digit, OrgPath, messages);
     return;
   }
+  if (OrgPath == kIdfArtworkPath) {
+    // IDF holes have no decimals to get wrong: the IDF board file places them about
+    // its own outline, so the board or the IDF offsets no longer fit that outline.
+    const std::string source = IdfSource.empty() ? TranslateText("$IDFHOLESOURCE") : FileNameOfPath(IdfSource);
+    messages.Warning(FillPlaceholders(TranslateText("$IDFHOLESOFFBOARD"),
+                                      {std::to_string(off), std::to_string(holes.size()), source}),
+                     IdfSource.empty() ? OrgPath : IdfSource);
+    return;
+  }
   std::string text =
       FillPlaceholders(TranslateText("$HOLESOFFBOARD"), {std::to_string(off), std::to_string(holes.size()), name});
   // A different number of decimals scales every position by a power of ten: the

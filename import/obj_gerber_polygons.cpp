@@ -23,6 +23,19 @@ constexpr double kHoleGrowth = 1.0001;
 // Joints whose directions have a cosine below this get round caps on both strokes.
 constexpr double kSharpJointCosine = 0.1;
 
+// Round shapes are polygons that hold the circle's area: polygons inscribed in it
+// would lose 1.6 % (a 20-gon) to 2 % (a cap of 9 edges) of every pad and line end,
+// copper missing on every board. Some vertices stay on the circle (where straight sides
+// go on, and at the circle's left, right, top and bottom, so that the extent of the
+// artwork stays exact); the others lie at r·f, a little outside. With equal angles
+// `step` between vertices, the polygon's area is (sin(step)/2)·r²·(p1·f + p2·f²) when
+// p1 of its edges join a vertex on the circle to one outside it and p2 join two outside
+// ones; f makes that the area wanted (in units of r²).
+double OutwardScale(int p1, int p2, double step, double area) {
+  const double c = -2 * area / std::sin(step);
+  return (-p1 + std::sqrt(p1 * p1 - 4.0 * p2 * c)) / (2.0 * p2);
+}
+
 using Transform = std::array<double, 16>;
 
 // R(rotation) . T: the layer transform followed by the board-wide rotation.
@@ -105,11 +118,13 @@ class PolygonBuilder {
 
   void Circle(double shade, double rx, double ry, double cx, double cy) {
     if (!(rx > 0) || !(ry > 0)) return;
+    // Vertices 0, 5, 10 and 15 (top, left, bottom, right) on the circle.
+    static const double f = OutwardScale(8, 12, kPi / 10, kPi);
     Loop loop;
     loop.Reserve(20);
     for (int k = 0; k < 20; ++k) {
-      const double t = k * 2 * kPi / 20;
-      loop.Add(cx - rx * std::sin(t), cy + ry * std::cos(t));
+      const double t = k * 2 * kPi / 20, g = k % 5 == 0 ? 1 : f;
+      loop.Add(cx - g * rx * std::sin(t), cy + g * ry * std::cos(t));
     }
     AddPolygon(shade, {std::move(loop)});
   }
@@ -179,12 +194,14 @@ class PolygonBuilder {
     const double gs = roundStart ? 0 : g, he = roundEnd ? 0 : h;
     const bool longStroke =
         length > b * std::tan(-gs) + b * std::tan(he) || length > b * std::tan(-he) + b * std::tan(gs);
+    // Half a circle of 9 edges whose ends stay on the stroke's sides.
+    static const double f = OutwardScale(2, 7, kPi / 9, kPi / 2);
     Loop loop;
     loop.Reserve(20);
     if (roundStart) {
       for (int k = 0; k <= 9; ++k) {
-        const double t = phi + k * kPi / 9;
-        loop.Add(x1 - b * std::sin(t), y1 + b * std::cos(t));
+        const double t = phi + k * kPi / 9, r = k == 0 || k == 9 ? b : f * b;
+        loop.Add(x1 - r * std::sin(t), y1 + r * std::cos(t));
       }
     } else {
       const double a = b * std::tan(g);
@@ -194,8 +211,8 @@ class PolygonBuilder {
     }
     if (roundEnd) {
       for (int k = 0; k <= 9; ++k) {
-        const double t = phi + k * kPi / 9;
-        loop.Add(x2 + b * std::sin(t), y2 - b * std::cos(t));
+        const double t = phi + k * kPi / 9, r = k == 0 || k == 9 ? b : f * b;
+        loop.Add(x2 + r * std::sin(t), y2 - r * std::cos(t));
       }
     } else {
       const double e = b * std::tan(h);
@@ -329,15 +346,23 @@ class PolygonBuilder {
 }  // namespace
 
 void AppendStadium(double cx, double cy, double a, double b, CoordinateArray& x, CoordinateArray& y) {
+  // Half circles of 10 edges whose ends (on the straight sides) and middle (the
+  // extent) stay on the circle.
+  static const double f = OutwardScale(4, 6, kPi / 10, kPi / 2);
   const auto add = [&](double px, double py) { x.push_back(px), y.push_back(py); };
+  const auto scale = [](int k) { return k % 5 == 0 ? 1.0 : f; };
   if (a > b) {
     const double e = a - b;
-    for (int k = 0; k <= 10; ++k) add(cx - e - b * std::sin(k * kPi / 10), cy + b * std::cos(k * kPi / 10));
-    for (int k = 10; k <= 20; ++k) add(cx + e - b * std::sin(k * kPi / 10), cy + b * std::cos(k * kPi / 10));
+    for (int k = 0; k <= 10; ++k)
+      add(cx - e - scale(k) * b * std::sin(k * kPi / 10), cy + scale(k) * b * std::cos(k * kPi / 10));
+    for (int k = 10; k <= 20; ++k)
+      add(cx + e - scale(k) * b * std::sin(k * kPi / 10), cy + scale(k) * b * std::cos(k * kPi / 10));
   } else {
     const double e = b - a;
-    for (int k = 0; k <= 10; ++k) add(cx + a * std::cos(k * kPi / 10), cy + e + a * std::sin(k * kPi / 10));
-    for (int k = 10; k <= 20; ++k) add(cx + a * std::cos(k * kPi / 10), cy - e + a * std::sin(k * kPi / 10));
+    for (int k = 0; k <= 10; ++k)
+      add(cx + scale(k) * a * std::cos(k * kPi / 10), cy + e + scale(k) * a * std::sin(k * kPi / 10));
+    for (int k = 10; k <= 20; ++k)
+      add(cx + scale(k) * a * std::cos(k * kPi / 10), cy - e + scale(k) * a * std::sin(k * kPi / 10));
   }
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 // The pieces of the RS-274X (extended Gerber) reader: command blocks, aperture macros,
 // arc centres and the subtraction of clear shapes from dark areas.
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "import/gerber_shape.h"
 #include "import/gm2d_drawing.h"
 
 // ---- command blocks ----------------------------------------------------------
@@ -27,28 +29,60 @@ bool ParseCommand(std::string_view block, GerberModalState& modal, GerberCommand
 
 // ---- aperture macros ---------------------------------------------------------
 
-constexpr int kMacroVariables = 200;
-constexpr std::size_t kMaxPrimitiveValues = 200;
-
 struct GerberMacro {
-  std::string name;                // at most 63 characters
+  std::string name;
   std::vector<std::string> lines;  // primitive and variable lines, without "*"
 };
 
-// Evaluates a macro expression: numbers and $k operands, operators "+", "-", "/"
-// and "X" (multiply), of which only the last counts. A number after the last
-// operator, or a lone number, is multiplied by `scale`.
-double EvalMacroVariable(std::string_view text, const double* variables, double scale);
+// The variables $1, $2, ... of a macro being instantiated.
+using MacroVariables = std::map<long long, double>;
 
-// A primitive line "code,exposure,value,...": false for a line that makes no
-// primitive (a comment, or a variable definition, which it carries out).
-bool ParseMacroPrimitive(std::string_view line, double* variables, int& code, std::vector<double>& values,
-                         double scale);
+// What could not be read in macros: the first expression and the first primitive.
+struct MacroFaults {
+  std::string expression, primitive;
+  void Expression(const std::string& text) {
+    if (expression.empty()) expression = text;
+  }
+  void Primitive(const std::string& text) {
+    if (primitive.empty()) primitive = text;
+  }
+};
+
+// Evaluates a macro expression: numbers and $k variables, the operators "+" and "-",
+// "x" or "X" (multiply) and "/" (which bind tighter), unary signs and parentheses.
+// False, with the value 0, when it cannot be read, divides by zero or uses a
+// variable that was never set.
+bool EvalMacroExpression(std::string_view text, const MacroVariables& variables, double& value);
+
+// A macro line: "$n=expression" sets variable n and makes no primitive; "0 ..." is a
+// comment; "code,value,..." is a primitive (for moiré and thermal, which have no
+// exposure, an exposure 1 is put first). False for a line that makes no primitive.
+// What cannot be read is noted in `faults`.
+bool ParseMacroPrimitive(std::string_view line, MacroVariables& variables, int& code, std::vector<double>& values,
+                         MacroFaults& faults);
 
 // The primitives of a macro aperture: the macro's lines with $1, $2, ... set to the
 // aperture's parameters, lengths multiplied by `unit`.
 std::vector<Gm2DAttribute::Primitive> InstantiateMacro(const GerberMacro& macro, const std::vector<double>& parameters,
-                                                       double unit);
+                                                       double unit, MacroFaults& faults);
+
+// What the primitives flash, about the flash point: each primitive rotated about the
+// macro's origin; primitives with exposure off clear what those before them drew.
+// Nothing, with `complete` false, for primitives too entangled to work through.
+std::vector<Gm2DFlashPart> MacroParts(const std::vector<Gm2DAttribute::Primitive>& primitives, bool& complete);
+
+// The shape of a standard aperture (circle, rectangle, obround, polygon with its
+// rotation) with its hole; `holeFits` false when a hole was given that does not lie
+// inside the shape (it is then left out).
+std::vector<Gm2DFlashPart> StandardApertureParts(short shape, const double* params, bool& holeFits);
+
+// The outline of a standard aperture about its centre, without its hole.
+std::vector<ShapePoint> ApertureOutline(const Gm2DAttribute& aperture);
+
+// Adds the parts of a flash at (x, y): a lone circle as a circle, anything else as an
+// area with its holes as further contours.
+void FlashParts(Gm2DDrawing& drawing, const std::vector<Gm2DFlashPart>& parts, double x, double y, int aperture,
+                bool dark);
 
 struct Point2 {
   double x = 0, y = 0;
@@ -57,9 +91,6 @@ struct Point2 {
 // Adds a dark, solid area bounded by segments through the points (the last joined to
 // the first when `close`), drawn with the aperture; null for fewer than two points.
 Gm2DArea* AddOutlineArea(Gm2DDrawing& drawing, const std::vector<Point2>& points, bool close, int aperture);
-
-// Flashes a macro aperture's primitives around (x, y) into the drawing.
-void FlashMacro(Gm2DDrawing& drawing, const Gm2DAttribute& aperture, double x, double y);
 
 // ---- arcs and clear shapes ---------------------------------------------------
 

@@ -18,14 +18,15 @@
 #include "import/rs274x.h"
 #include "model/host.h"
 #include "model/number_format.h"
+#include "model/told_list.h"
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr std::size_t kMaxBlock = 2046;
-constexpr std::size_t kMaxMacroName = 63;
-constexpr std::size_t kMaxApertureParameters = 50;
-constexpr int kMaxPolygonApertureVertices = 1000;
+// Chords of at most this angle (radians) carry a shape along an arc.
+constexpr double kSweepChordAngle = kPi / 180;
+// Chords of at most this angle stand for the arcs of a self-crossing region.
+constexpr double kRegionChordAngle = kPi / 90;
 // A message names at most this many of the undefined apertures a file uses.
 constexpr std::size_t kNamedUndefinedApertures = 5;
 constexpr double kInch = 0.0254;
@@ -49,8 +50,35 @@ enum ParameterCode {
   kMirror = 54,
   kPositiveImage = 71,
   kNegativeImage = 72,
+  kAxisSelect = 73,
   kMacroDefinition = 88,
 };
+
+// A block of a command file that holds only what command blocks are written with.
+bool LooksLikeCommand(std::string_view block) {
+  if (block.empty()) return false;
+  for (const char c : block)
+    if (!std::strchr("GXYIJDM0123456789+-.", c)) return false;
+  return std::strchr("GXYIJDM", block[0]) != nullptr;
+}
+
+// A comment block: "G04" (or "G4" and a letter) and its text, which may hold any
+// character but "*". Blanks are dropped before this is asked, so "G04 100%" reads
+// as "G04100%": no other code starts with "G04".
+bool IsCommentStart(std::string_view block) {
+  if (block.size() >= 3 && block.substr(0, 3) == "G04") return true;
+  return block.size() >= 3 && block.substr(0, 2) == "G4" && !std::isdigit(static_cast<unsigned char>(block[2]));
+}
+
+// The number after `letter` in an image parameter; `fallback` when there is none.
+double ValueAfter(std::string_view text, char letter, double fallback) {
+  const std::size_t at = text.find(letter);
+  if (at == std::string_view::npos) return fallback;
+  double value = fallback;
+  std::size_t end = at + 1;
+  while (end < text.size() && std::strchr("+-.0123456789", text[end])) ++end;
+  return ParseReal(text.substr(at + 1, end - at - 1), value) ? value : fallback;
+}
 
 bool StartsWith(std::string_view text, const char* prefix) {
   const std::size_t n = std::strlen(prefix);
@@ -80,7 +108,6 @@ class Rs274xReader {
 
   void Read() {
     std::string block;
-    bool overflowShown = false;
     char buffer[65536];
     std::size_t length = 0, at = 0;
     for (;;) {
@@ -92,20 +119,15 @@ class Rs274xReader {
       }
       const char c = buffer[at++];
       if (c == '\n' || c == '\r' || c == ' ') continue;
-      if (c == '%') {
+      // A comment runs to its "*" whatever it holds, "%" included.
+      if (c == '%' && !(mode_ == kCommands && IsCommentStart(block))) {
         mode_ = mode_ == kCommands ? kParameters : kCommands;
         continue;
       }
       if (c != '*') {
-        if (block.size() < kMaxBlock) {
-          block.push_back(static_cast<char>(c));
-        } else if (!overflowShown) {
-          messages_.Warning(FillPlaceholders(TranslateText("$GBRBLOCKLONG"), {path_}), path_);  // once per block
-          overflowShown = true;
-        }
+        block.push_back(static_cast<char>(c));  // a block is read whole, however long
         continue;
       }
-      overflowShown = false;
       anyBlock_ = true;
       bool end = false;
       if (mode_ == kCommands) end = CommandBlock(block);
@@ -123,6 +145,8 @@ class Rs274xReader {
   // remain copper and once about the parts of the format that were not followed.
   std::unique_ptr<Gm2DDrawing> Finish() {
     LeaveOutOpenRegion();
+    FillSelfCrossingRegions();
+    ApplyImageTransform();
     MergeClearShapes(*drawing_);
     for (int i = 1; i <= drawing_->GetEntityCount(); ++i) {
       const Gm2DEntity* e = drawing_->EntityAt(i);
@@ -137,8 +161,15 @@ class Rs274xReader {
       messages_.Warning(FillPlaceholders(TranslateText("$GBRNOTFOLLOWED"), {path_, features}), path_);
     }
     ReportWhatWasLeftOut();
+    ReportFaults();
     return std::move(drawing_);
   }
+
+  // Whether the file holds any block of the format; a file that does not is no Gerber
+  // file, and the caller refuses it.
+  bool Understood() const { return understood_; }
+  // Why the file was refused, when an image command cannot be applied.
+  const std::string& Refusal() const { return refusal_; }
 
  private:
   enum Mode { kCommands, kParameters, kMacroLines };
@@ -178,6 +209,227 @@ class Rs274xReader {
     return false;
   }
 
+  // ---- faults of the file told once each ------------------------------------
+
+  static std::string DCodes(const std::vector<int>& codes) {
+    std::vector<std::string> names;
+    for (const int code : codes) names.push_back("D" + std::to_string(code));
+    return ToldNames(names);
+  }
+
+  void Say(const char* key, std::vector<std::string> args) {
+    args.insert(args.begin(), path_);
+    messages_.Warning(FillPlaceholders(TranslateText(key), args), path_);
+  }
+
+  void ReportFaults() {
+    if (!macroExpressionFault_.first.empty() || !macroExpressionFault_.second.empty())
+      Say("$GBRMACROEXPR", {macroExpressionFault_.first, macroExpressionFault_.second});
+    if (!macroPrimitiveFault_.first.empty() || !macroPrimitiveFault_.second.empty())
+      Say("$GBRMACROPRIM", {macroPrimitiveFault_.first, macroPrimitiveFault_.second});
+    if (!holeTooBig_.empty()) Say("$GBRHOLEBIG", {DCodes(holeTooBig_)});
+    if (!holeDraws_.empty()) Say("$GBRHOLEDRAW", {DCodes(holeDraws_)});
+    if (!macroDraws_.empty()) Say("$GBRMACRODRAW", {DCodes(macroDraws_)});
+    if (!tooEntangled_.empty()) Say("$GBRMACROENTANGLED", {DCodes(tooEntangled_)});
+    if (entangledRegions_ > 0) Say("$GBRREGIONENTANGLED", {std::to_string(entangledRegions_)});
+    if (selfCrossing_ > 0)
+      Say("$GBRSELFCROSS", {std::to_string(selfCrossing_), FormatText("%.4f", selfCrossingAt_.x * 1000),
+                            FormatText("%.4f", selfCrossingAt_.y * 1000)});
+  }
+
+  // ---- regions whose outline crosses itself ---------------------------------
+
+  // The format does not allow a region's outline to cross itself. Such a region is
+  // told, and filled wherever its outline winds round (for a figure of eight, both
+  // loops) instead of being lost.
+  void FillSelfCrossingRegions() {
+    const int count = drawing_->GetEntityCount();
+    for (int i = 1; i <= count; ++i) {
+      Gm2DEntity* e = drawing_->EntityAt(i);
+      if (!e || !e->IsType(kGm2DArea) || e->Aperture != 36 || e->Skip < 0) continue;
+      auto* area = static_cast<Gm2DArea*>(e);
+      if (area->Boundary.empty()) continue;
+      ShapeLoop loop;
+      for (const Gm2DEntity* piece : area->Boundary) {
+        if (piece->IsType(kGm2DSegment)) {
+          const auto* s = static_cast<const Gm2DSegment*>(piece);
+          loop.push_back({s->Start.x, s->Start.y});
+        } else if (piece->IsType(kGm2DArc)) {
+          const auto* a = static_cast<const Gm2DArc*>(piece);
+          const double sweep = a->EndAngle - a->StartAngle;
+          const int steps = std::clamp(static_cast<int>(std::ceil(std::fabs(sweep) / kRegionChordAngle)), 1, 3600);
+          loop.push_back({a->Start.x, a->Start.y});
+          for (int k = 1; k < steps; ++k) {
+            const double t = a->StartAngle + sweep * k / steps;
+            loop.push_back({a->Centre.x + a->Radius * std::cos(t), a->Centre.y + a->Radius * std::sin(t)});
+          }
+        }
+      }
+      if (loop.size() < 4 || !LoopsCrossThemselves({loop})) continue;
+      const ShapePoint first = loop.front();
+      area->Skip = -1;
+      for (Gm2DEntity* piece : area->Boundary) piece->Skip = -1;
+      ShapeLayer layer;
+      layer.loops.push_back(std::move(loop));
+      layer.nonzero = true;
+      std::vector<Gm2DFlashPart> parts;
+      bool complete = true;
+      const std::vector<ShapePiece> pieces = CombineLayers({layer}, &complete);
+      if (!complete) ++entangledRegions_;
+      else if (selfCrossing_++ == 0) selfCrossingAt_ = first;
+      for (const ShapePiece& piece : pieces) {
+        Gm2DFlashPart part;
+        for (std::size_t k = 0; k <= piece.holes.size(); ++k) {
+          const ShapeLoop& l = k == 0 ? piece.outline : piece.holes[k - 1];
+          Gm2DFlashLoop fl;
+          for (const ShapePoint& p : l) fl.x.push_back(p.x), fl.y.push_back(p.y);
+          part.loops.push_back(std::move(fl));
+        }
+        parts.push_back(std::move(part));
+      }
+      const int before = drawing_->GetEntityCount();
+      FlashParts(*drawing_, parts, 0, 0, 36, false);
+      for (int k = before + 1; k <= drawing_->GetEntityCount(); ++k)
+        if (Gm2DEntity* made = drawing_->EntityAt(k); made && made->IsType(kGm2DArea)) made->Polarity = area->Polarity;
+    }
+  }
+
+  // ---- image commands --------------------------------------------------------
+
+  void Refuse(const char* key, const std::string& text) {
+    if (refusal_.empty()) refusal_ = FillPlaceholders(TranslateText(key), {path_, "%" + text + "*%"});
+  }
+
+  // IR, OF, SF, MI and AS act on the whole image, whatever their place in the file.
+  void ImageParameter(int code, const std::string& text) {
+    const std::string_view rest = std::string_view(text).substr(2);
+    switch (code) {
+      case kImageRotation: {
+        double degrees = 0;
+        if (!ParseReal(rest, degrees)) return Refuse("$GBRIMAGEVALUE", text);
+        const double turns = degrees / 90;
+        if (turns != std::floor(turns)) return Refuse("$GBRIMAGEROTATION", text);
+        rotation_ = static_cast<int>(std::fmod(std::fmod(turns, 4) + 4, 4));
+        break;
+      }
+      case kOffset:
+        offsetA_ = ValueAfter(rest, 'A', 0);
+        offsetB_ = ValueAfter(rest, 'B', 0);
+        break;
+      case kScaleFactor: {
+        const double a = ValueAfter(rest, 'A', 1), b = ValueAfter(rest, 'B', 1);
+        if (!(a > 0) || !(b > 0) || std::fabs(a - b) > 1e-12 * std::max(a, b)) return Refuse("$GBRIMAGESCALE", text);
+        scale_ = a;
+        break;
+      }
+      case kMirror: {
+        const double a = ValueAfter(rest, 'A', 0), b = ValueAfter(rest, 'B', 0);
+        if ((a != 0 && a != 1) || (b != 0 && b != 1)) return Refuse("$GBRIMAGEVALUE", text);
+        mirrorA_ = a == 1;
+        mirrorB_ = b == 1;
+        break;
+      }
+      case kAxisSelect:
+        if (IsBlock(text, "ASAXBY")) axesSwapped_ = false;
+        else if (IsBlock(text, "ASAYBX")) axesSwapped_ = true;
+        else Refuse("$GBRIMAGEVALUE", text);
+        break;
+      default: break;
+    }
+  }
+
+  // Places the image: scale, mirror and offset along the file's A and B axes, then A
+  // and B onto X and Y (AS), then the turn about the origin (IR).
+  void ApplyImageTransform() {
+    double m[4] = {scale_, 0, 0, scale_};  // row-major 2 x 2
+    double t[2] = {0, 0};
+    const auto apply = [&](const double l[4]) {
+      const double r[4] = {l[0] * m[0] + l[1] * m[2], l[0] * m[1] + l[1] * m[3], l[2] * m[0] + l[3] * m[2],
+                           l[2] * m[1] + l[3] * m[3]};
+      const double u[2] = {l[0] * t[0] + l[1] * t[1], l[2] * t[0] + l[3] * t[1]};
+      std::copy(r, r + 4, m);
+      t[0] = u[0], t[1] = u[1];
+    };
+    const double mirror[4] = {mirrorA_ ? -1.0 : 1.0, 0, 0, mirrorB_ ? -1.0 : 1.0};
+    apply(mirror);
+    t[0] += offsetA_ * coordinateUnit_;
+    t[1] += offsetB_ * coordinateUnit_;
+    if (axesSwapped_) {
+      const double swap[4] = {0, 1, 1, 0};
+      apply(swap);
+    }
+    for (int k = 0; k < rotation_; ++k) {
+      const double quarter[4] = {0, -1, 1, 0};
+      apply(quarter);
+    }
+    if (m[0] == 1 && m[1] == 0 && m[2] == 0 && m[3] == 1 && t[0] == 0 && t[1] == 0) return;
+    const double s = scale_;
+    const bool mirrored = m[0] * m[3] - m[1] * m[2] < 0;
+    const bool quarterTurn = m[0] == 0;
+    const auto move = [&](Gm2DPoint& p) {
+      const double x = m[0] * p.x + m[1] * p.y + t[0], y = m[2] * p.x + m[3] * p.y + t[1];
+      p.x = x, p.y = y;
+    };
+    const auto moveBox = [&](Gm2DPoint& centre, double& w, double& h) {
+      move(centre);
+      if (quarterTurn) std::swap(w, h);
+      w *= s, h *= s;
+    };
+    for (int i = 1; i <= drawing_->GetEntityCount(); ++i) {
+      Gm2DEntity* e = drawing_->EntityAt(i);
+      if (!e) continue;
+      switch (e->GetType()) {
+        case kGm2DSegment: {
+          auto* g = static_cast<Gm2DSegment*>(e);
+          move(g->Start), move(g->End);
+          break;
+        }
+        case kGm2DArc: {
+          auto* g = static_cast<Gm2DArc*>(e);
+          const bool full = g->Start.x == g->End.x && g->Start.y == g->End.y;
+          move(g->Start), move(g->Centre);
+          if (full) g->End = g->Start;
+          else move(g->End);
+          g->Radius *= s;
+          if (mirrored) g->Direction = g->Direction == 3 ? 2 : 3;
+          g->SetAngles();
+          break;
+        }
+        case kGm2DCircle: {
+          auto* g = static_cast<Gm2DCircle*>(e);
+          move(g->Centre);
+          g->Radius *= s;
+          break;
+        }
+        case kGm2DPolyline:
+          for (Gm2DPoint& p : static_cast<Gm2DPolyline*>(e)->Points) move(p);
+          break;
+        case kGm2DRectangle: {
+          auto* g = static_cast<Gm2DRectangle*>(e);
+          Gm2DPoint centre{g->Corner.x + g->Width / 2, g->Corner.y + g->Height / 2, 0, 0};
+          moveBox(centre, g->Width, g->Height);
+          g->Corner = {centre.x - g->Width / 2, centre.y - g->Height / 2, 0, 0};
+          break;
+        }
+        case kGm2DOval: {
+          auto* g = static_cast<Gm2DOval*>(e);
+          moveBox(g->Centre, g->Width, g->Height);
+          break;
+        }
+        default: break;
+      }
+    }
+    // Draw widths come from the apertures.
+    for (int d = 1; drawing_->Attributes && d <= drawing_->Attributes->Count(); ++d)
+      if (Gm2DAttribute* a = drawing_->Attributes->At(d)) {
+        if (quarterTurn && (a->Shape == kApertureRectangle || a->Shape == kApertureOval))
+          std::swap(a->Params[0], a->Params[1]);
+        if (a->Shape != kApertureMacro)
+          for (int k = 0; k < 5; ++k)
+            if (!(a->Shape == kAperturePolygon && (k == 1 || k == 2))) a->Params[k] *= s;
+      }
+  }
+
   // ---- parameters ----------------------------------------------------------
 
   // Notes a part of the format this reader does not follow, once per file.
@@ -212,7 +464,7 @@ class Rs274xReader {
         {"MOIN", kUnitInch},      {"MOMM", kUnitMillimetre}, {"FS", kFormat},           {"ADD", kApertureCircleCode},
         {"LPD", kDarkPolarity},   {"LPC", kClearPolarity},   {"IR", kImageRotation},    {"OF", kOffset},
         {"SF", kScaleFactor},     {"MI", kMirror},           {"IPPOS", kPositiveImage}, {"IPNEG", kNegativeImage},
-        {"AM", kMacroDefinition},
+        {"AM", kMacroDefinition}, {"AS", kAxisSelect},
     };
     for (const Entry& e : kEntries)
       if (StartsWith(text, e.prefix)) return e.code;
@@ -220,7 +472,9 @@ class Rs274xReader {
   }
 
   void Parameter(const std::string& text) {
-    switch (ParameterCodeOf(text)) {
+    const int code = ParameterCodeOf(text);
+    if (code != kUnknownParameter) understood_ = true;
+    switch (code) {
       case kUnitInch: coordinateUnit_ = apertureUnit_ = kInch; break;
       case kUnitMillimetre: coordinateUnit_ = apertureUnit_ = kMillimetre; break;
       case kFormat:
@@ -233,16 +487,24 @@ class Rs274xReader {
       case kClearPolarity: polarity_ = 0; break;
       case kMacroDefinition: {
         auto macro = std::make_unique<GerberMacro>();
-        std::string name = text.substr(2, text.size() > 2 ? text.size() - 2 : 0);
-        macro->name = name.substr(0, kMaxMacroName);
+        macro->name = text.substr(2, text.size() > 2 ? text.size() - 2 : 0);
         macro_ = macro.get();
         macros_.push_back(std::move(macro));
         mode_ = kMacroLines;
         break;
       }
       case kNegativeImage: Unsupported("negative image polarity"); break;
-      default:  // rotation, offsets, scales, mirrors, positive image, names, attributes
+      case kImageRotation:
+      case kOffset:
+      case kScaleFactor:
+      case kMirror:
+      case kAxisSelect: ImageParameter(code, text); break;
+      default:  // positive image, names, attributes
         if (StartsWith(text, "SR")) CheckStepAndRepeat(std::string_view(text).substr(2));
+        if (StartsWith(text, "AB")) Unsupported("block apertures (AB)");
+        if (StartsWith(text, "LM") && !IsBlock(text, "LMN")) Unsupported("mirrored apertures (LM)");
+        if (StartsWith(text, "LR") && ValueAfter(text, 'R', 0) != 0) Unsupported("rotated apertures (LR)");
+        if (StartsWith(text, "LS") && ValueAfter(text, 'S', 1) != 1) Unsupported("scaled apertures (LS)");
         break;
     }
   }
@@ -273,11 +535,11 @@ class Rs274xReader {
     } else {
       // The name runs to the comma before the parameters (an "X" belongs to it).
       const std::size_t end = rest.find(',');
-      macroName = std::string(rest.substr(0, std::min(end, kMaxMacroName)));
+      macroName = std::string(rest.substr(0, end));
       rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
     }
     std::vector<double> parameters;
-    while (!rest.empty() && parameters.size() < kMaxApertureParameters) {
+    while (!rest.empty()) {
       const std::size_t x = rest.find('X');
       // Lengths of a standard template take the file's unit; the vertex count and
       // rotation of a polygon do not.
@@ -298,9 +560,24 @@ class Rs274xReader {
     for (std::size_t i = 0; i < 5 && i < parameters.size(); ++i) a->Params[i] = parameters[i];
     if (standard) {
       a->Shape = shape;
+      // Anything more than a plain circle, rectangle or oval is flashed as parts.
+      const bool hole = (shape == kAperturePolygon ? a->Params[3] : a->Params[shape == kApertureCircle ? 1 : 2]) > 0;
+      if (hole || shape == kAperturePolygon) {
+        bool holeFits = true;
+        a->Parts = StandardApertureParts(shape, a->Params, holeFits);
+        if (!holeFits) holeTooBig_.push_back(static_cast<int>(dcode));
+      }
     } else if (const GerberMacro* macro = FindMacro(macroName)) {
       a->Shape = kApertureMacro;
-      a->Primitives = InstantiateMacro(*macro, parameters, apertureUnit_);
+      MacroFaults faults;
+      a->Primitives = InstantiateMacro(*macro, parameters, apertureUnit_, faults);
+      bool complete = true;
+      a->Parts = MacroParts(a->Primitives, complete);
+      if (!complete) NoteOnce(tooEntangled_, static_cast<int>(dcode));
+      if (!faults.expression.empty() && macroExpressionFault_.second.empty())
+        macroExpressionFault_ = {macro->name, faults.expression};
+      if (!faults.primitive.empty() && macroPrimitiveFault_.second.empty())
+        macroPrimitiveFault_ = {macro->name, faults.primitive};
     }
     drawing_->Attributes->SetAt(static_cast<int>(dcode), std::move(a));
   }
@@ -310,9 +587,13 @@ class Rs274xReader {
   // One command block; true when it ends the file.
   bool CommandBlock(const std::string& block) {
     if (block.empty()) return false;
-    if (IsBlock(block, "M00") || IsBlock(block, "M02")) return true;
+    if (IsBlock(block, "M00") || IsBlock(block, "M02")) {
+      understood_ = true;
+      return true;
+    }
     GerberCommand command;
     if (!ParseCommand(block, modal_, command)) return false;
+    if (LooksLikeCommand(block)) understood_ = true;
     // Coordinates are whole numbers in the file's format: a decimal point ends them.
     if (block.find('.') != std::string::npos) Unsupported("decimal points in coordinates");
     if (command.G == 91) Unsupported("incremental coordinates");
@@ -388,8 +669,20 @@ class Rs274xReader {
       AddToRegion(std::move(s));
       return;
     }
-    if (!polyline_) ApertureDefined();              // a draw without one is kept but never written
     if (polarity_ == 0) unsubtractedClear_ = true;  // clear draws stay copper
+    // Any aperture but a circle is carried along the draw: the shape it sweeps.
+    if (const Gm2DAttribute* a = drawing_->AttributeAt(aperture_); a && a->Shape != kApertureCircle) {
+      polyline_ = nullptr;
+      Sweep(*a, {currentX_, currentY_}, {x, y});
+      return;
+    }
+    if (!polyline_) {
+      if (!ApertureDefined()) {
+        // a draw without one is kept but never written
+      } else if (const Gm2DAttribute* a = drawing_->AttributeAt(aperture_); a && a->Params[1] > 0) {
+        NoteOnce(holeDraws_, aperture_);  // a round aperture's hole is not carried along
+      }
+    }
     if (!polyline_) {
       auto line = std::make_unique<Gm2DPolyline>();
       line->Aperture = aperture_;
@@ -433,11 +726,54 @@ class Rs274xReader {
     arc->SetAngles();
     if (region_) {
       AddToRegion(std::move(arc));
-    } else {
-      ApertureDefined();
-      if (polarity_ == 0) unsubtractedClear_ = true;
-      drawing_->Add(std::move(arc));
+      return;
     }
+    if (polarity_ == 0) unsubtractedClear_ = true;
+    if (const Gm2DAttribute* a = drawing_->AttributeAt(aperture_); a && a->Shape != kApertureCircle) {
+      // Carried along the arc chord by chord.
+      double sweep = arc->EndAngle - arc->StartAngle;
+      const int steps = std::clamp(static_cast<int>(std::ceil(std::fabs(sweep) / kSweepChordAngle)), 1, 3600);
+      Point2 from{start.x, start.y};
+      for (int k = 1; k <= steps; ++k) {
+        const double t = arc->StartAngle + sweep * k / steps;
+        const Point2 to =
+            k == steps ? end : Point2{centre.x + arc->Radius * std::cos(t), centre.y + arc->Radius * std::sin(t)};
+        Sweep(*a, from, to);
+        from = to;
+      }
+      return;
+    }
+    if (ApertureDefined())
+      if (const Gm2DAttribute* a = drawing_->AttributeAt(aperture_); a && a->Params[1] > 0)
+        NoteOnce(holeDraws_, aperture_);
+    drawing_->Add(std::move(arc));
+  }
+
+  // The area a rectangle, obround or polygon covers as it moves from one point to the
+  // next: the convex hull of the shape at both ends. Macro apertures are not carried
+  // along (the format does not allow them in draws).
+  void Sweep(const Gm2DAttribute& a, Point2 from, Point2 to) {
+    if (a.Shape == kApertureMacro) {
+      NoteOnce(macroDraws_, aperture_);
+      return;
+    }
+    if (a.Params[a.Shape == kAperturePolygon ? 3 : 2] > 0) NoteOnce(holeDraws_, aperture_);
+    const std::vector<ShapePoint> outline = ApertureOutline(a);
+    if (outline.size() < 3) return;
+    std::vector<ShapePoint> points;
+    points.reserve(2 * outline.size());
+    for (const ShapePoint& p : outline) {
+      points.push_back({from.x + p.x, from.y + p.y});
+      points.push_back({to.x + p.x, to.y + p.y});
+    }
+    const std::vector<ShapePoint> hull = ConvexHull(std::move(points));
+    std::vector<Point2> corners;
+    for (const ShapePoint& p : hull) corners.push_back({p.x, p.y});
+    if (corners.size() >= 3) AddOutlineArea(*drawing_, corners, true, aperture_);
+  }
+
+  static void NoteOnce(std::vector<int>& codes, int code) {
+    if (std::find(codes.begin(), codes.end(), code) == codes.end()) codes.push_back(code);
   }
 
   void Flash(double x, double y) {
@@ -445,6 +781,12 @@ class Rs274xReader {
     const Gm2DAttribute* a = drawing_->AttributeAt(aperture_);
     const bool dark = polarity_ != 0;
     const double p1 = a->Params[0], p2 = a->Params[1];
+    if (!a->Parts.empty() || a->Shape == kApertureMacro || a->Shape == kAperturePolygon) {
+      // Macros, polygons and apertures with a hole are always dark.
+      if (!dark) unsubtractedClear_ = true;
+      FlashParts(*drawing_, a->Parts, x, y, aperture_, true);
+      return;
+    }
     std::unique_ptr<Gm2DEntity> shape;
     switch (a->Shape) {
       case kApertureCircle: {
@@ -471,31 +813,12 @@ class Rs274xReader {
         shape = std::move(o);
         break;
       }
-      case kAperturePolygon: FlashPolygon(x, y, p1, p2, dark); return;
-      case kApertureMacro:
-        if (!dark) unsubtractedClear_ = true;  // macro flashes are always dark
-        FlashMacro(*drawing_, *a, x, y);
-        return;
       default: return;
     }
     shape->Aperture = aperture_;
     shape->Polarity = polarity_;
     shape->Solid = dark ? 1 : 0;
     drawing_->Add(std::move(shape));
-  }
-
-  // A regular polygon of p2 vertices on a circle of diameter p1, the first at 0
-  // degrees.
-  void FlashPolygon(double x, double y, double diameter, double vertices, bool dark) {
-    if (!(vertices + 0.001 >= 0 && vertices + 0.001 <= kMaxPolygonApertureVertices)) return;
-    if (!dark) unsubtractedClear_ = true;  // polygon flashes are always dark
-    const int n = static_cast<int>(vertices + 0.001);
-    std::vector<Point2> corners;
-    for (int k = 0; k <= n; ++k) {
-      const double a = k * 2 * kPi / vertices;
-      corners.push_back({x + diameter / 2 * std::cos(a), y + diameter / 2 * std::sin(a)});
-    }
-    if (Gm2DArea* area = AddOutlineArea(*drawing_, corners, false, aperture_)) area->Solid = dark ? 1 : 0;
   }
 
   std::istream& in_;
@@ -523,6 +846,18 @@ class Rs274xReader {
   int undefinedUses_ = 0;
   std::vector<int> undefinedApertures_;   // the first few, for the message
   std::vector<std::string> unsupported_;  // parts of the format not followed, in order met
+  bool understood_ = false;               // a block of the format was read
+  std::string refusal_;                   // why the file cannot be taken
+  // The image commands.
+  double scale_ = 1, offsetA_ = 0, offsetB_ = 0;
+  bool mirrorA_ = false, mirrorB_ = false, axesSwapped_ = false;
+  int rotation_ = 0;  // quarter turns counter-clockwise
+  // Faults told once per file.
+  std::pair<std::string, std::string> macroExpressionFault_, macroPrimitiveFault_;  // macro, text
+  std::vector<int> holeTooBig_, holeDraws_, macroDraws_, tooEntangled_;
+  int entangledRegions_ = 0;
+  int selfCrossing_ = 0;
+  ShapePoint selfCrossingAt_;
 };
 
 }  // namespace
@@ -540,6 +875,14 @@ bool CGerberImport::ReadRS274X(const std::string& path, double scale) {
 bool CGerberImport::ReadRS274X(std::istream& in, const std::string& path, double scale) {
   Rs274xReader reader(in, scale, path, messages);
   reader.Read();
+  if (!reader.Refusal().empty()) {
+    messages.Error(reader.Refusal(), path);
+    return false;
+  }
+  if (!reader.Understood()) {
+    messages.Error(FillPlaceholders(TranslateText("$GBRNOTGERBER"), {path}), path);
+    return false;
+  }
   static const double kNoOrigin[3] = {0, 0, 0};
   AddDrawingLayer(reader.Finish(), 1, path, kNoOrigin);
   WiringDrawing()->FillAreas();

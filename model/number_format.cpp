@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -165,7 +166,15 @@ std::string FormatText(const char* format, ...) {
   return s;
 }
 
-std::string FormatReal(double value) { return FormatText("%.16g", value); }
+// Sixteen significant digits, as files have always been written, whenever they read
+// back as the same value; otherwise seventeen, which always do. Values that round-trip
+// with sixteen keep their text, so files saved before are written byte for byte alike.
+std::string FormatReal(double value) {
+  std::string text = FormatText("%.16g", value);
+  double back = 0;
+  if (!std::isfinite(value) || (ParseReal(text, back) && back == value)) return text;
+  return FormatText("%.17g", value);
+}
 
 namespace {
 

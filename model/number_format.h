@@ -12,7 +12,8 @@
 std::string FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string FormatTextV(const char* format, va_list args);
 
-// A real as the persistent text formats write it: "%.16g" with three-digit exponents.
+// A real as the persistent text formats write it: "%.16g" with three-digit exponents,
+// or "%.17g" when sixteen digits would not read back as the same value.
 std::string FormatReal(double value);
 
 // Like C's atof/atoi, but independent of LC_NUMERIC: leading blanks are skipped, the

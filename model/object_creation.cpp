@@ -104,6 +104,13 @@ Created<CPartObj_Pol> CreateCoveragePolygon(Document& doc, CoordinateArray x, Co
 }
 
 Created<CPartObj_Pol> AddBoardCut(Document& doc, CoordinateArray x, CoordinateArray y) {
+  // The first cut becomes the board's outline, every later one a hole in it: neither
+  // may cross itself.
+  if (LoopCrossesItself(x, y)) {
+    Messages said;
+    said.Error(TranslateText("$CUTSELFCROSS"));
+    return Refused<CPartObj_Pol>(EditStatus::SelfCrossing, std::move(said));
+  }
   if (CPartObj_Mat0Pol* outline = FirstBoardOutline(doc); outline && !outline->Loops.Empty()) {
     outline->BuildDisplayTriangles();  // orients the loops by their nesting
     Messages said;
@@ -114,6 +121,9 @@ Created<CPartObj_Pol> AddBoardCut(Document& doc, CoordinateArray x, CoordinateAr
       case BoardCutOutcome::NoBoardLeft:
         said.Error(TranslateText("$CUTWHOLEBOARD"), outline->LongName);
         return Refused<CPartObj_Pol>(EditStatus::NoBoardLeft, std::move(said));
+      case BoardCutOutcome::SelfCrossing:
+        said.Error(TranslateText("$CUTSELFCROSS"), outline->LongName);
+        return Refused<CPartObj_Pol>(EditStatus::SelfCrossing, std::move(said));
       case BoardCutOutcome::Cut: break;
     }
     outline->Refit();

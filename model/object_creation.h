@@ -37,6 +37,7 @@ enum class EditStatus {
   NotCreated,      // the layer's factory made nothing
   NothingCut,      // a board cut off the board or within an earlier cut: "$CUTOFFBOARD"
   NoBoardLeft,     // a board cut that would take the whole board: "$CUTWHOLEBOARD"
+  SelfCrossing,    // a board cut whose outline crosses itself: "$CUTSELFCROSS"
 };
 
 template <class T>

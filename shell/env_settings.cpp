@@ -73,11 +73,11 @@ void WriteKey(std::FILE* file, const EnvKey& k, const EnvSettings& env, const Fr
         } else if constexpr (std::is_same_v<M, int EnvSettings::*>) {
           WriteInt(file, k.key, env.*member);
         } else if constexpr (std::is_same_v<M, double EnvSettings::*>) {
-          WriteEncodedText(file, kEncodingAnsi, "        %-20s =  %.16g \n", k.key, env.*member);
+          WriteEncodedText(file, kEncodingAnsi, "        %-20s =  %s \n", k.key, FormatReal(env.*member).c_str());
         } else if constexpr (std::is_same_v<M, int FrameEnvSettings::*>) {
           WriteInt(file, k.key, frame->*member);
         } else {
-          WriteEncodedText(file, kEncodingAnsi, "        %-20s =  %.16g \n", k.key, frame->*member);
+          WriteEncodedText(file, kEncodingAnsi, "        %-20s =  %s \n", k.key, FormatReal(frame->*member).c_str());
         }
       },
       k.member);

@@ -124,8 +124,8 @@ TEST_F(ArtworkBitmap, ClearOvalInsideADarkRegionStaysAHole) {
   EXPECT_EQ(Red(art, 330, 500), 0) << "its left cap";
   EXPECT_EQ(Red(art, 500, 620), 255) << "above it";
   EXPECT_EQ(Red(art, 150, 150), 255);
-  // The stadium: a 2 x 2 square between caps that make an inscribed 20-gon of radius 1.
-  EXPECT_NEAR(FaceArea(art.Uncut()), 64 - (2 * 2 + 10 * std::sin(M_PI / 10)), 0.005);
+  // The stadium: a 2 x 2 square between caps that hold the area of a circle of radius 1.
+  EXPECT_NEAR(FaceArea(art.Uncut()), 64 - (2 * 2 + M_PI), 0.005);
 }
 
 // Artwork that does not land on the board is named: drill holes with the decimals

@@ -37,10 +37,13 @@ TEST_F(ArtworkPolygons, TwoPointStrokeIsOneLoopWithRoundCaps) {
   Add(CObjGerber::kPolyline, 0.0002, {0, 0.01}, {0, 0});
   const ArtworkGeometry g = Build();
   EXPECT_EQ(g.EdgeCount(), 20);
-  // 10 mm x 0.2 mm plus two half 18-gons of radius 0.1 mm.
-  EXPECT_NEAR(FaceArea(g), 2 + 0.09 * std::sin(M_PI / 9), 1e-9);
-  EXPECT_NEAR(g.XMin, -0.1 * std::sin(4 * M_PI / 9), 1e-12);  // caps of nine chords
-  EXPECT_NEAR(g.XMax, 10 + 0.1 * std::sin(4 * M_PI / 9), 1e-12);
+  // 10 mm x 0.2 mm plus two caps of nine chords holding the area of half circles of
+  // radius 0.1 mm: their middle points lie a little outside the circle, within it
+  // all the same as far as the extent goes.
+  EXPECT_NEAR(FaceArea(g), 2 + M_PI * 0.01, 1e-9);
+  EXPECT_LT(g.XMin, -0.1 * std::sin(4 * M_PI / 9));
+  EXPECT_GT(g.XMin, -0.1);
+  EXPECT_NEAR(g.XMax - 10, -g.XMin, 1e-12);
   EXPECT_NEAR(g.YMax, 0.1, 1e-12);
 }
 
@@ -79,14 +82,18 @@ TEST_F(ArtworkPolygons, ArcChordCounts) {
 
 TEST_F(ArtworkPolygons, CirclesOvalsAndSquares) {
   Add(CObjGerber::kCircle, 0.001, {0}, {0});
-  EXPECT_NEAR(FaceArea(Build()), 10 * std::sin(2 * M_PI / 20), 1e-9);  // inscribed 20-gon, r 1 mm
+  // A 20-gon of the area of the circle of radius 1 mm, its extent the circle's.
+  const ArtworkGeometry circle = Build();
+  EXPECT_NEAR(FaceArea(circle), M_PI, 1e-9);
+  EXPECT_NEAR(circle.XMin, -1, 1e-12);
+  EXPECT_NEAR(circle.YMax, 1, 1e-12);
   Reset();
   Add(CObjGerber::kOval, 0, {0, 0.002}, {0, 0.001});
   const ArtworkGeometry oval = Build();
   EXPECT_EQ(oval.EdgeCount(), 22);
   EXPECT_NEAR(oval.XMin, -1, 1e-12);
   EXPECT_NEAR(oval.XMax, 1, 1e-12);
-  EXPECT_NEAR(FaceArea(oval), 1 * 1 + 10 * 0.25 * std::sin(M_PI / 10), 1e-9);
+  EXPECT_NEAR(FaceArea(oval), 1 * 1 + M_PI * 0.25, 1e-9);
   Reset();
   Add(CObjGerber::kRegion, 0, {1e20, 0, 0.002, 0.002, 0}, {1e20, 0, 0, 0.002, 0.002});
   EXPECT_NEAR(FaceArea(Build()), 4, 1e-9);

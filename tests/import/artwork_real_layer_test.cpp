@@ -1,7 +1,8 @@
 // Real copper layers written by open-source PCB tools, loaded as layer artwork: the
-// coverage bitmap agrees pixel for pixel with an independent fill of the same
-// triangles, and the copper it holds agrees with the reference fractions measured by
-// gerbv at 5 and 25 times the resolution.
+// coverage bitmap (each pixel shaded by the share of it the copper covers) agrees
+// pixel for pixel with an independent fill of the same triangles by pixel centres, and
+// the copper it holds agrees with the reference fractions measured by gerbv at 5 and
+// 25 times the resolution.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -82,19 +83,21 @@ TEST_P(RealCopperLayer, BitmapMatchesAnIndependentFillAndTheReferenceCopper) {
   ASSERT_EQ(h, static_cast<int>(1000 / p.dx * p.dy));
 
   const std::vector<std::uint8_t> expected = FillByCentres(art.Uncut(), w, h, p.offsetX, p.offsetY, p.dx, p.dy);
-  long mismatches = 0, copper = 0;
+  // A pixel whose centre holds copper has some; one whose centre is bare is not full.
+  long mismatches = 0;
+  double copper = 0;
   for (int r = 0; r < h; ++r)
     for (int c = 0; c < w; ++c) {
       const std::uint8_t e = expected[static_cast<std::size_t>(r) * w + c];
       const int red = Red(art, c, r);
-      copper += red == 255;
-      if (e != 2 && red != (e ? 255 : 0)) ++mismatches;
+      copper += red / 255.0;
+      if (e != 2 && (e ? red == 0 : red == 255)) ++mismatches;
     }
   EXPECT_EQ(mismatches, 0);
-  // Circles are inscribed 20-gons and caps half 18-gons (about 2 % less area), and
-  // each pixel is taken whole: within 2.5 % of the reference.
-  const double fraction = static_cast<double>(copper) / (static_cast<double>(w) * h);
-  EXPECT_NEAR(fraction, p.referenceFraction, 0.025 * p.referenceFraction) << fraction;
+  // Round shapes hold their circles' area and pixels count by their share: within 1 %
+  // of the reference.
+  const double fraction = copper / (static_cast<double>(w) * h);
+  EXPECT_NEAR(fraction, p.referenceFraction, 0.01 * p.referenceFraction) << fraction;
 }
 
 // Which pixels have their centre inside the outline loops of the built geometry, by
@@ -136,8 +139,8 @@ std::vector<std::uint8_t> FillByWinding(const ArtworkGeometry& g, int width, int
 
 // Plane layers whose pours are single fractured contours of 75,000-78,000 vertices
 // (holes joined to the outline by cut lines along which the contour touches itself):
-// the triangles cover exactly what the loops enclose, each pixel once, and the copper
-// agrees with the reference.
+// the triangles cover exactly what the loops enclose, each pixel once, the bitmap has
+// copper where they do, and the copper agrees with the reference.
 TEST(RealPlaneLayer, TrianglesCoverExactlyTheFracturedPours) {
   struct Plane {
     const char* file;
@@ -158,14 +161,15 @@ TEST(RealPlaneLayer, TrianglesCoverExactlyTheFracturedPours) {
     const int w = art.CoverageWidth, h = art.CoverageHeight;
     const std::vector<std::uint8_t> loops = FillByWinding(art.Uncut(), w, h, ox, oy, dx, dy);
     const std::vector<std::uint8_t> triangles = FillByCentres(art.Uncut(), w, h, ox, oy, dx, dy);
-    long mismatches = 0, copper = 0;
+    long mismatches = 0;
+    double copper = 0;
     for (int r = 0; r < h; ++r)
       for (int c = 0; c < w; ++c) {
         const std::uint8_t e = loops[static_cast<std::size_t>(r) * w + c];
         const std::uint8_t t = triangles[static_cast<std::size_t>(r) * w + c];
         const int red = Red(art, c, r);
-        copper += red == 255;
-        if (e != 2 && t != 2 && (red != (e ? 255 : 0) || t != e)) ++mismatches;
+        copper += red / 255.0;
+        if (e != 2 && t != 2 && ((e ? red == 0 : red == 255) || t != e)) ++mismatches;
       }
     EXPECT_EQ(mismatches, 0) << p.file;
     // No triangle overlaps another of its polygon: each polygon's faces have the area
@@ -176,7 +180,7 @@ TEST(RealPlaneLayer, TrianglesCoverExactlyTheFracturedPours) {
       loopArea +=
           0.5 * (g.VertexX[g.EdgeFrom[e]] * g.VertexY[g.EdgeTo[e]] - g.VertexX[g.EdgeTo[e]] * g.VertexY[g.EdgeFrom[e]]);
     EXPECT_NEAR(FaceArea(g), loopArea, 1e-6 * loopArea) << p.file;
-    const double fraction = static_cast<double>(copper) / (static_cast<double>(w) * h);
+    const double fraction = copper / (static_cast<double>(w) * h);
     EXPECT_NEAR(fraction, p.referenceFraction, 0.01 * p.referenceFraction) << p.file;
   }
 }
@@ -189,8 +193,8 @@ INSTANTIATE_TEST_SUITE_P(Boards, RealCopperLayer,
 
 // Per block of 25 x 25 bitmap pixels, the copper of the bitmap against the copper of
 // the exact shapes (a 20 micrometre raster of the drawing file's records): they may
-// differ by half a pixel along the copper's edges in the block, by the smaller area
-// of inscribed polygons (about 2 %) and by 0.002.
+// differ by half a pixel along the copper's edges in the block, by 1 % (round shapes
+// drawn as polygons) and by 0.002.
 TEST(RealCopperCells, BlocksAgreeWithTheExactShapes) {
   RecordingHost host;
   Messages said;  // what the artwork said
@@ -234,7 +238,7 @@ TEST(RealCopperCells, BlocksAgreeWithTheExactShapes) {
       // Edge length from the counted crossings (pi/4 for edges in every direction).
       const double perimeter = edges * fine * 1000 * M_PI / 4;
       const double area = (x1 - x0) * (y1 - y0);
-      const double tolerance = 0.5 * px * perimeter / area + 0.002 + 0.025 * exactShare;
+      const double tolerance = 0.5 * px * perimeter / area + 0.002 + 0.01 * exactShare;
       ++checked;
       if (std::fabs(program - exactShare) > tolerance) {
         ++outside;
@@ -243,6 +247,49 @@ TEST(RealCopperCells, BlocksAgreeWithTheExactShapes) {
     }
   EXPECT_EQ(checked, 40 * 37);
   EXPECT_EQ(outside, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Every real copper layer of the test boards, loaded as layer artwork: the mean of its
+// coverage bitmap (what the calculation's cells average) is the reference copper
+// within 1 %.
+TEST(RealCopperLayers, CoverageIsTheReferenceCopperWithinOnePercent) {
+  struct Layer {
+    const char* file;
+    double dx, dy, offsetX, offsetY;
+    double referenceFraction;  // gerbv, supersampled
+  };
+  const double vx = 312.039, vy = 106.68, vox = -53.594, voy = 163.195;
+  const Layer layers[] = {
+      {"StickHub-F_Cu.gbr", 16.5, 40, -141.75, 120, 0.636973},
+      {"StickHub-B_Cu.gbr", 16.5, 40, -141.75, 120, 0.739933},
+      {"LED.top.gbr", 88.9, 83.82, 0, 0, 0.050120},
+      {"LED.bottom.gbr", 88.9, 83.82, 0, 0, 0.040197},
+      {"kicad_video/video-F_Cu.gbr", vx, vy, vox, voy, 0.146833},
+      {"kicad_video/video-In1_Cu.gbr", vx, vy, vox, voy, 0.699903},
+      {"kicad_video/video-In2_Cu.gbr", vx, vy, vox, voy, 0.649641},
+      {"kicad_video/video-B_Cu.gbr", vx, vy, vox, voy, 0.195389},
+  };
+  for (const Layer& p : layers) {
+    RecordingHost host;
+    Messages said;
+    TempDir dir;
+    auto doc = ArtworkBoardDoc(p.dx, p.dy, dir.path().string() + "/");
+    doc->Settings.GerberAllOfsX = p.offsetX;
+    doc->Settings.GerberAllOfsY = p.offsetY;
+    CObjGerber& art = LayerArt(*doc);
+    art.LoadGerber(*doc, std::string(KALVO_TESTDATA_DIR) + "/import/" + p.file, said);
+    ASSERT_TRUE(art.HasData()) << p.file;
+    double red = 0;
+    const int w = art.CoverageWidth, h = art.CoverageHeight;
+    for (int r = 0; r < h; ++r)
+      for (int c = 0; c < w; ++c) red += Red(art, c, r);
+    const double fraction = red / 255.0 / (static_cast<double>(w) * h);
+    EXPECT_NEAR(fraction, p.referenceFraction, 0.01 * p.referenceFraction) << p.file;
+  }
 }
 
 }  // namespace

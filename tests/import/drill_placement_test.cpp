@@ -147,3 +147,28 @@ TEST(DrillPlacement, DecimalPointHolesOffTheBoardGetNoDecimalsAdvice) {
     EXPECT_EQ(said[0].text.find("decimals they would"), std::string::npos) << said[0].text;
   }
 }
+
+namespace {
+
+// IDF holes off the board name the IDF board file they came from (or say they are
+// the IDF file's, in a project that keeps only the holes) and give advice that fits
+// IDF, never about drill decimals.
+TEST(DrillPlacement, IdfHolesOffTheBoardNameTheirFile) {
+  RecordingHost host;
+  host.texts["$IDFHOLESOFFBOARD"] = "%s of %s holes of %s off";
+  host.texts["$IDFHOLESOURCE"] = "the IDF file";
+  TempDir dir;
+  for (const std::string source : {"/boards/video_idf.emn", ""}) {
+    auto doc = ArtworkBoardDoc(50, 40, dir.path().string() + "/");
+    CObjGerber& holes = AddBoardArtwork(*doc);
+    holes.IdfSource = source;
+    holes.SetFromIdfDrilledHoles(*doc, {10, 120, 130}, {10, 10, 10}, {1, 1, 1});
+    Messages said;
+    holes.CheckPlacement(*doc, said);
+    ASSERT_EQ(said.size(), 1u) << source;
+    EXPECT_EQ(said[0].text, source.empty() ? "2 of 3 holes of the IDF file off" : "2 of 3 holes of video_idf.emn off");
+    EXPECT_EQ(said[0].where, source.empty() ? std::string(kIdfArtworkPath) : source);
+  }
+}
+
+}  // namespace

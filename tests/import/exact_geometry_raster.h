@@ -152,6 +152,12 @@ inline void DrawRecords(const std::vector<GbfRecord>& records, ExactGeometryRast
         const double t = v[2] + (v[3] - v[2]) * k / steps;
         loops.back().push_back({v[0] + v[4] * std::cos(t), v[1] + v[4] * std::sin(t)});
       }
+    } else if (r.tag == "CIRC" && inArea) {
+      if (!loops.back().empty()) loops.emplace_back();  // a circle is a loop of its own
+      const int steps = 1800;
+      for (int k = 0; k < steps; ++k)
+        loops.back().push_back(
+            {v[0] + v[2] * std::cos(2 * kExactPi * k / steps), v[1] + v[2] * std::sin(2 * kExactPi * k / steps)});
     } else if (r.tag == "ENDA") {
       raster.Polygons(loops);
       inArea = false;

@@ -151,8 +151,9 @@ TEST(ExcellonReader, HostileLinesAreBounded) {
       3, &read, &said);
   ASSERT_EQ(holes.size(), 1u);  // long lines go on as further (unknown) lines
   EXPECT_TRUE(read);
-  ASSERT_EQ(said.size(), 1u);  // one message per file for huge tool numbers
+  ASSERT_EQ(said.size(), 2u);  // one message per file for huge tool numbers
   EXPECT_NE(said[0].text.find("99999"), std::string::npos);
+  EXPECT_EQ(said[1].text, "$DRILLNOTFOLLOWED");  // and one for the rest of the long lines
 }
 
 // A file of more holes or bytes than any board's drill file is read up to the bound,
@@ -200,9 +201,11 @@ TEST(ExcellonReader, RealBoards) {
        {{1, 1}},
        {{1, 1.5}},
        {0.14875, -0.10925, 0.00075, 1},
-       "d.drl holds 1 slot(s) (G85); the holes take round holes only, so each slot was read as one hole of its "
-       "tool at its start: T1 from (148.750, -109.250) to (151.250, -109.250) mm."},
+       "d.drl: 1 slots:\nT1 (148.750, -109.250)-(151.250, -109.250)"},
   };
+  RecordingHost host;
+  host.texts["$DRILLSLOTS"] = "%s: %s slots:%s";
+  host.texts["$DRILLSLOT"] = "T%s (%s, %s)-(%s, %s)";
   for (const Board& b : boards) {
     std::string text = TempDir::Read(std::string(KALVO_TESTDATA_DIR) + "/import/" + b.file);
     Messages said;
@@ -226,7 +229,10 @@ TEST(ExcellonReader, RealBoards) {
 // incremental positions after it count from there), and one message per file that
 // names the first few slots and counts the rest.
 TEST(ExcellonReader, SlotsAreHolesAtTheirStartAndNamedOnce) {
-  const BuiltInTexts builtInTexts;
+  RecordingHost host;
+  host.texts["$DRILLSLOTS"] = "%s: %s slots:%s";
+  host.texts["$DRILLSLOT"] = "T%s (%s, %s)-(%s, %s)";
+  host.texts["$VALUESMORE"] = "... and %s more.";
   Messages said;
   const auto holes = ReadDrill("METRIC\n%\nT1C1\nX1.0Y2.0G85X5.0Y2.0\nG91\nX1.0Y1.0\n", 0, nullptr, &said);
   ASSERT_EQ(holes.size(), 2u);
@@ -236,15 +242,113 @@ TEST(ExcellonReader, SlotsAreHolesAtTheirStartAndNamedOnce) {
   EXPECT_NEAR(holes[1].y, 0.003, kTol);
   ASSERT_EQ(said.size(), 1u);
   EXPECT_EQ(said[0].kind, MessageKind::Warning);
-  EXPECT_NE(said[0].text.find("T1 from (1.000, 2.000) to (5.000, 2.000) mm."), std::string::npos) << said[0].text;
+  EXPECT_EQ(said[0].text, "d.drl: 1 slots:\nT1 (1.000, 2.000)-(5.000, 2.000)");
 
   std::string many = "METRIC\n%\nT2C0.8\n";
-  for (int i = 0; i < 8; ++i) many += "X" + std::to_string(i) + ".0Y0.0G85X" + std::to_string(i) + ".0Y3.0\n";
+  for (int i = 0; i < 12; ++i) many += "X" + std::to_string(i) + ".0Y0.0G85X" + std::to_string(i) + ".0Y3.0\n";
   ReadDrill(many, 0, nullptr, &said);
   ASSERT_EQ(said.size(), 1u);
-  EXPECT_EQ(said[0].text.rfind("d.drl holds 8 slot(s) (G85)", 0), 0u) << said[0].text;
-  EXPECT_NE(said[0].text.find("T2 from (4.000, 0.000) to (4.000, 3.000) mm; and 3 more."), std::string::npos)
+  EXPECT_EQ(said[0].text.rfind("d.drl: 12 slots:\nT2 (0.000, 0.000)-(0.000, 3.000)\n", 0), 0u) << said[0].text;
+  EXPECT_NE(said[0].text.find("\nT2 (9.000, 0.000)-(9.000, 3.000)\n... and 2 more."), std::string::npos)
       << said[0].text;
+}
+
+// Points of a hole list, millimetres.
+struct Point {
+  double x, y;
+};
+
+std::vector<Point> Line(Point first, double dx, double dy, int count) {
+  std::vector<Point> points;
+  for (int i = 0; i < count; ++i) points.push_back({first.x + i * dx, first.y + i * dy});
+  return points;
+}
+
+std::vector<Point> Join(std::vector<Point> a, const std::vector<Point>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// Drill constructs, one row each: the holes the format means, worked out here from
+// the row's own numbers, and what the reader says about the file (nothing, or one
+// message per kind naming the file and the construct).
+TEST(ExcellonReader, ConstructsGiveTheirHolesOrAreTold) {
+  RecordingHost host;
+  host.texts["$DRILLSLOTS"] = "%s: %s slots:%s";
+  host.texts["$DRILLSLOT"] = "T%s (%s, %s)-(%s, %s)";
+  host.texts["$DRILLNOTFOLLOWED"] = "%s: %s lines not followed:%s";
+  host.texts["$DRILLLINE"] = "line %s: %s";
+  struct Row {
+    const char* construct;
+    std::string text;
+    std::vector<Point> holes;       // mm
+    std::vector<std::string> told;  // the messages, in order; empty: none
+  };
+  const std::string head = "M48\nMETRIC\nT1C0.5\n%\nT1\n";
+  const Row rows[] = {
+      {"absolute holes", head + "X1.0Y2.0\nX3.5Y-4.25\nY7.0\n", {{1, 2}, {3.5, -4.25}, {3.5, 7}}, {}},
+      {"incremental holes", head + "G91\nX1.0Y1.0\nX1.0\nY-3.0\n", {{1, 1}, {2, 1}, {2, -2}}, {}},
+      {"implied decimals, trailing zeros kept", "METRIC,TZ,000.000\n%\nT1C0.5\nX12500Y-3000\n", {{12.5, -3}}, {}},
+      {"leading zeros kept", "INCH,LZ,00.0000\n%\nT1C0.02\nX01Y005\n", {{25.4, 12.7}}, {}},
+      {"repeat along x", head + "X1.0Y1.0\nR4X2.0\n", Line({1, 1}, 2, 0, 5), {}},
+      {"repeat along both axes, then a hole",
+       head + "X0Y0\nR3X1.5Y-0.5\nX10.0Y10.0\n",
+       Join(Line({0, 0}, 1.5, -0.5, 4), {{10, 10}}),
+       {}},
+      {"repeat with implied decimals", "METRIC,000.000\n%\nT1C0.5\nX1000Y1000\nR2Y2500\n", Line({1, 1}, 0, 2.5, 3), {}},
+      {"repeat of incremental holes",
+       head + "G91\nX1.0Y0\nR2X1.0\nX0Y1.0\n",
+       Join(Line({1, 0}, 1, 0, 3), {{3, 1}}),
+       {}},
+      {"end of header by M95, then M00 ends the program",
+       "M48\nMETRIC\nT1C0.5\nM95\nT1\nX1.0Y1.0\nM00\nX2.0Y2.0\n",
+       {{1, 1}},
+       {}},
+      {"machine settings of the header and drill-mode codes",
+       "M48\nFMAT,2\nVER,1\nDETECT,ON\nMETRIC\nT1C0.5\n%\nG90\nG05\nG81\nT1\nX1.0Y1.0\n",
+       {{1, 1}},
+       {}},
+      {"incremental by ICI", "M48\nICI,ON\nMETRIC\nT1C0.5\n%\nT1\nX1.0Y1.0\nX1.0Y1.0\n", {{1, 1}, {2, 2}}, {}},
+      {"drilled slot (G85)",
+       head + "X1.0Y2.0G85X5.0Y2.0\nX0Y0\n",
+       {{1, 2}, {0, 0}},
+       {"d.drl: 1 slots:\nT1 (1.000, 2.000)-(5.000, 2.000)"}},
+      {"routed slot",
+       head + "G00X1.0Y1.0\nM15\nG01X6.0Y1.0\nM16\nG05\nX9.0Y9.0\n",
+       {{1, 1}, {9, 9}},
+       {"d.drl: 1 slots:\nT1 (1.000, 1.000)-(6.000, 1.000)"}},
+      {"routed path of modal lines and an arc, twice",
+       head + "G00X1.0Y1.0\nM15\nG01X2.0Y1.0\nX2.0Y3.0\nG03X4.0Y3.0A1.0\nM17\nG00X10.0Y0\nM15\nG01X12.0Y0\nM16\n",
+       {{1, 1}, {10, 0}},
+       {"d.drl: 2 slots:\nT1 (1.000, 1.000)-(4.000, 3.000)\nT1 (10.000, 0.000)-(12.000, 0.000)"}},
+      {"route plunged and lifted in place is a hole", head + "G00X3.0Y3.0\nM15\nM16\nG05\n", {{3, 3}}, {}},
+      {"route cut short by the end of the file",
+       head + "G00X1.0Y1.0\nM15\nG01X1.0Y4.0\n",
+       {{1, 1}},
+       {"d.drl: 1 slots:\nT1 (1.000, 1.000)-(1.000, 4.000)"}},
+      {"step and repeat, canned text, zero set (told, by line)",
+       "M48\r\nMETRIC\r\nT1C0.5\r\n%\r\nT1\r\nM25\r\nX1.0Y1.0\r\nM01\r\nM02X5.0Y0\r\nM08\r\nM97,KALVO\r\nG93X1.0Y1."
+       "0\r\n",
+       {{1, 1}},
+       {"d.drl: 6 lines not followed:\nline 6: M25\nline 8: M01\nline 9: M02X5.0Y0\nline 10: M08\nline 11: "
+        "M97,KALVO\nline 12: G93X1.0Y1.0"}},
+      {"a repeat before any hole",
+       head + "R3X1.0\nX1.0Y1.0\n",
+       {{1, 1}},
+       {"d.drl: 1 lines not followed:\nline 6: R3X1.0"}},
+  };
+  for (const Row& row : rows) {
+    Messages said;
+    const auto holes = ReadDrill(row.text, 0, nullptr, &said);
+    ASSERT_EQ(holes.size(), row.holes.size()) << row.construct;
+    for (std::size_t i = 0; i < holes.size(); ++i) {
+      EXPECT_NEAR(holes[i].x * 1000, row.holes[i].x, 1e-9) << row.construct << " hole " << i;
+      EXPECT_NEAR(holes[i].y * 1000, row.holes[i].y, 1e-9) << row.construct << " hole " << i;
+      EXPECT_EQ(holes[i].tool, 1) << row.construct;
+    }
+    EXPECT_EQ(said.Texts(), row.told) << row.construct;
+    for (const auto& message : said) EXPECT_EQ(message.kind, MessageKind::Warning) << row.construct;
+  }
 }
 
 TEST(ExcellonReader, ConversionWritesTheHoleSection) {

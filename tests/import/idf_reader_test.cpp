@@ -139,6 +139,35 @@ TEST_F(IdfReader, FaultsOfOutsideFilesGiveOneMessageEachAndKeepTheRest) {
   EXPECT_EQ(said.size(), 5u);
 }
 
+// Lengths without units (a board header without its units line, a library outline
+// without its units field) are read as millimetres, and the user is told so once.
+TEST_F(IdfReader, LengthsWithoutUnitsAreMillimetresAndSaidSo) {
+  host.texts["$IDFNOUNITS"] = "%s: no units";
+  const std::string outline = ".BOARD_OUTLINE\n1.6\n0 0 0 0\n0 10 0 0\n0 10 10 0\n.END_BOARD_OUTLINE\n";
+  const struct {
+    const char* what;
+    std::string text;
+    bool told;
+  } cases[] = {
+      {"units given", ".HEADER\nBOARD_FILE 3.0\nb MM\n.END_HEADER\n" + outline, false},
+      {"header without its units line", ".HEADER\nBOARD_FILE 3.0 \"x\" 2020/01/01 1\n.END_HEADER\n" + outline, true},
+      {"units line without units", ".HEADER\nBOARD_FILE 3.0\nb\n.END_HEADER\n" + outline, true},
+      {"library file, units on each outline",
+       ".HEADER\nLIBRARY_FILE 3.0\n.END_HEADER\n.ELECTRICAL\nQFP PN THOU 100\n0 0 0 0\n.END_ELECTRICAL\n", false},
+      {"library outline without units",
+       ".HEADER\nLIBRARY_FILE 3.0\n.END_HEADER\n.ELECTRICAL\nQFP PN\n.END_ELECTRICAL\n", true},
+  };
+  for (const auto& c : cases) {
+    said.clear();
+    const IdfData idf = Parse(c.text);
+    EXPECT_EQ(said.Texts(), c.told ? std::vector<std::string>{"test.emn: no units"} : std::vector<std::string>{})
+        << c.what;
+    if (!idf.IdfOutlineX.empty()) {
+      EXPECT_DOUBLE_EQ(idf.IdfOutlineX[0][1], 10) << c.what;
+    }
+  }
+}
+
 TEST_F(IdfReader, AnUnreadableNumberOfTheBoardStopsTheFileAtItsLine) {
   host.texts["$IDFBADNUMBER"] = "%s|%s|%s";
   const std::string square = ".BOARD_OUTLINE\n1.6\n0 0 0 0\n0 100 0 0\n0 100 100 0\n0 0 100 0\n";

@@ -88,28 +88,50 @@ TEST(GerberCommand, FieldsAndModalValues) {
   EXPECT_EQ(c.Y, -2147483647 - 1);
 }
 
-TEST(GerberMacro, ExpressionsUseTheLastOperator) {
-  double v[kMacroVariables] = {};
-  v[1] = 3;
-  v[2] = 5;
-  EXPECT_EQ(EvalMacroVariable("$1X2", v, 1), 6);
-  EXPECT_EQ(EvalMacroVariable("$2", v, 1), 5);
-  EXPECT_EQ(EvalMacroVariable("$1+$2+1", v, 1), 6);  // $2 + 1
-  EXPECT_EQ(EvalMacroVariable("-$1", v, 1), -3);
-  EXPECT_EQ(EvalMacroVariable("$1+$1", v, 1), 6);
-  EXPECT_EQ(EvalMacroVariable("2.5", v, 2), 5);  // a lone number takes the scale
-  EXPECT_EQ(EvalMacroVariable("$1/0", v, 1), 0);
-  EXPECT_EQ(EvalMacroVariable("$1x2", v, 1), 3);  // lower-case x does not multiply
-  EXPECT_EQ(EvalMacroVariable("$250", v, 1), 0);  // beyond the table
+// The macro arithmetic of the format: + and - below x, X and /, unary signs and
+// parentheses; what cannot be worked out is refused with the value 0.
+TEST(GerberMacro, ExpressionsFollowTheFormatsArithmetic) {
+  const MacroVariables v = {{1, 3}, {2, 5}, {4, 0.5}};
+  const struct {
+    const char* text;
+    bool ok;
+    double value;
+  } cases[] = {
+      {"$1x2", true, 6},         {"$1X2", true, 6},    {"($1+1)/2", true, 2}, {"$1+$2x2", true, 13},
+      {"$1+$2+1", true, 9},      {"-$1", true, -3},    {"$1--$2", true, 8},   {"2.5", true, 2.5},
+      {".5x4", true, 2},         {"$2-$1-1", true, 1}, {"12/$1/2", true, 2},  {"-(1+$1)x$4", true, -2},
+      {" $1 x ( 2 ) ", true, 6}, {"+$2", true, 5},     {"$1/0", false, 0},    {"$9", false, 0},
+      {"$1+", false, 0},         {"(1", false, 0},     {"1)", false, 0},      {"", false, 0},
+      {"1e3", false, 0},         {"$1*2", false, 0},   {"abc", false, 0},
+  };
+  for (const auto& c : cases) {
+    double value = -1;
+    EXPECT_EQ(EvalMacroExpression(c.text, v, value), c.ok) << c.text;
+    EXPECT_DOUBLE_EQ(value, c.value) << c.text;
+  }
+  // Deep nesting is refused, not a crash.
+  double value = 0;
+  EXPECT_FALSE(EvalMacroExpression(std::string(100000, '(') + "1" + std::string(100000, ')'), v, value));
+
+  MacroVariables vars = v;
+  MacroFaults faults;
   int code;
   std::vector<double> values;
-  EXPECT_FALSE(ParseMacroPrimitive("$3=$1X2", v, code, values, 1));
-  EXPECT_EQ(v[3], 6);
-  EXPECT_FALSE(ParseMacroPrimitive("$300=1", v, code, values, 1));  // ignored
-  EXPECT_FALSE(ParseMacroPrimitive("0Acomment", v, code, values, 1));
-  EXPECT_TRUE(ParseMacroPrimitive("1,1,$1+$1,$2,-$3", v, code, values, 1));
+  EXPECT_FALSE(ParseMacroPrimitive("$3=$1x2", vars, code, values, faults));
+  EXPECT_EQ(vars[3], 6);
+  EXPECT_FALSE(ParseMacroPrimitive("$3=$3+$1", vars, code, values, faults));  // set again from itself
+  EXPECT_EQ(vars[3], 9);
+  EXPECT_FALSE(ParseMacroPrimitive("0 a comment, with commas", vars, code, values, faults));
+  EXPECT_TRUE(ParseMacroPrimitive("1,1,$1+$1,$2,-$3", vars, code, values, faults));
   EXPECT_EQ(code, 1);
-  EXPECT_EQ(values, (std::vector<double>{1, 6, 5, -6}));
+  EXPECT_EQ(values, (std::vector<double>{1, 6, 5, -9}));
+  EXPECT_TRUE(ParseMacroPrimitive("7,0,0,4,2,0.5,45", vars, code, values, faults));  // no exposure of its own
+  EXPECT_EQ(values, (std::vector<double>{1, 0, 0, 4, 2, 0.5, 45}));
+  EXPECT_TRUE(faults.expression.empty() && faults.primitive.empty());
+  EXPECT_FALSE(ParseMacroPrimitive("9,1,2", vars, code, values, faults));
+  EXPECT_EQ(faults.primitive, "9,1,2");
+  EXPECT_TRUE(ParseMacroPrimitive("1,1,$7,0,0", vars, code, values, faults));
+  EXPECT_EQ(faults.expression, "$7");
 }
 
 TEST(ArcCentre, ShorterArcOnTheSideOfTheDirection) {
@@ -199,10 +221,10 @@ TEST_F(GerberFixture, DrawsFlashesAndTheCurrentPoint) {
 
 TEST_F(GerberFixture, ApertureTemplates) {
   const auto& d = Read(
-      "%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.5X0.2*%\n%ADD11P,2.0X6*%\n%ADD12R,0.1X0.2*%\n"
+      "%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.5*%\n%ADD15C,0.5X0.2*%\n%ADD11P,2.0X6*%\n%ADD12R,0.1X0.2*%\n"
       "%ADD13O,0.3X0.1*%\n%ADD14UNDEFINED*%\n"
       "D10*X10000Y0D03*D11*X0Y0D03*D12*X10000Y10000D03*D13*X0Y10000D03*D14*X1Y1D03*D99*X2Y2D03*M02*");
-  const Gm2DAttribute* circle = d.AttributeAt(10);
+  const Gm2DAttribute* circle = d.AttributeAt(15);
   ASSERT_NE(circle, nullptr);
   EXPECT_EQ(circle->Shape, kApertureCircle);
   EXPECT_NEAR(circle->Params[0], 0.0127, 1e-15);
@@ -393,14 +415,14 @@ TEST_F(GerberFixture, HostileInputsAreBounded) {
   EXPECT_EQ(said_.size(), 1u);
   EXPECT_LE(import_->WiringDrawing()->Attributes->Capacity(), 30);
 
-  // A 100,000-character block: one message, processed with its first characters.
+  // A 100,000-character block is read whole, without a word: the letters that are no
+  // field are passed over.
   said_.clear();
   const auto& longBlock = Read(std::string(kMetric33) + "X1000Y1000D03" + std::string(100000, 'Z') + "*M02*");
-  EXPECT_EQ(said_.size(), 1u);
-  EXPECT_NE(said_[0].text.find("a block is longer than the reader takes"), std::string::npos) << said_[0].text;
+  EXPECT_TRUE(said_.empty());
   EXPECT_EQ(longBlock.GetEntityCount(), 1);
 
-  // An outline macro with 10,000 vertices is truncated, not crashed on.
+  // An outline macro with 10,000 vertices keeps all of them.
   said_.clear();
   std::string outline = "%FSLAX33Y33*%%MOMM*%%AMBIG*4,1,10000";
   for (int k = 0; k <= 10000; ++k)
@@ -408,10 +430,10 @@ TEST_F(GerberFixture, HostileInputsAreBounded) {
         "," + std::to_string(std::cos(k * 2 * kPi / 10000)) + "," + std::to_string(std::sin(k * 2 * kPi / 10000));
   outline += ",0*%%ADD10BIG*%D10*X0Y0D03*%ADD11P,1X1e12*%D11*X0Y0D03*M02*";
   const auto& big = Read(outline);
-  EXPECT_EQ(said_.size(), 1u);  // the overlong macro line
+  EXPECT_TRUE(said_.empty());
   const auto areas = All<Gm2DArea>(big, kGm2DArea);
-  ASSERT_EQ(areas.size(), 1u);                // the polygon of 1e12 vertices is not drawn
-  EXPECT_EQ(areas[0]->Boundary.size(), 98u);  // 200 values: 99 points
+  ASSERT_EQ(areas.size(), 1u);                   // the polygon of 1e12 vertices is not drawn
+  EXPECT_EQ(areas[0]->Boundary.size(), 10000u);  // 10,001 points, the last the first again
 }
 
 }  // namespace

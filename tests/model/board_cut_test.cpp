@@ -83,6 +83,72 @@ TEST_F(BoardCut, CutsTakeOnlyBoardAndNeverAddIt) {
   ASSERT_FALSE(board->Loops.Empty());
 }
 
+// A triangle touching the outline only at a vertex is cut exactly at every corner and
+// along an edge, whichever of its vertices comes first and whichever way it runs; one
+// touching a corner from outside cuts nothing; a cut that crosses itself is refused
+// with its own reason.
+TEST_F(BoardCut, CutsTouchingTheOutlineAtAVertexAndSelfCrossingCuts) {
+  struct Case {
+    const char* what;
+    std::vector<double> x, y;
+    EditStatus status;
+    double cutArea;  // board taken away, worked out from the shape
+  };
+  // Triangles inside the board (10..90 x 10..70) touching it only at a corner or at
+  // the middle of its bottom edge, and right triangles along both edges of a corner.
+  const Case cases[] = {
+      {"only the lower-left corner", {10, 30, 20}, {10, 20, 30}, EditStatus::Done, 150},
+      {"only the lower-right corner", {90, 80, 70}, {10, 30, 20}, EditStatus::Done, 150},
+      {"only the upper-right corner", {90, 70, 80}, {70, 60, 50}, EditStatus::Done, 150},
+      {"only the upper-left corner", {10, 20, 30}, {70, 50, 60}, EditStatus::Done, 150},
+      {"lower-left corner", {10, 30, 10}, {10, 10, 20}, EditStatus::Done, 100},
+      {"lower-right corner", {90, 90, 70}, {10, 20, 10}, EditStatus::Done, 100},
+      {"upper-right corner", {90, 70, 90}, {70, 70, 60}, EditStatus::Done, 100},
+      {"upper-left corner", {10, 10, 30}, {70, 60, 70}, EditStatus::Done, 100},
+      {"lower-left corner, apex first", {50, 10, 10}, {40, 10, 40}, EditStatus::Done, 0.5 * 40 * 30},
+      {"only the middle of the bottom edge", {50, 60, 40}, {10, 30, 30}, EditStatus::Done, 0.5 * 20 * 20},
+      {"lower-left corner from outside", {10, 0, 0}, {10, 10, 0}, EditStatus::NothingCut, 0},
+      {"a bow tie on the board", {20, 40, 40, 20}, {20, 40, 20, 40}, EditStatus::SelfCrossing, 0},
+      {"a bow tie over the corner", {0, 20, 20, 0}, {0, 20, 0, 20}, EditStatus::SelfCrossing, 0},
+      {"a notched cut", {20, 40, 30, 40, 20}, {20, 20, 30, 40, 40}, EditStatus::Done, 20 * 20 - 0.5 * 20 * 10},
+      {"a loop folding back on itself", {20, 40, 30}, {20, 20, 20}, EditStatus::SelfCrossing, 0},
+  };
+  for (const Case& c : cases) {
+    for (int start = 0; start < static_cast<int>(c.x.size()); ++start)
+      for (const bool reversed : {false, true}) {
+        doc.Layers.clear();
+        doc.MeshX.clear();
+        doc.MeshY.clear();
+        SetUp();
+        std::vector<double> x, y;
+        for (std::size_t k = 0; k < c.x.size(); ++k) {
+          const std::size_t i = (start + k) % c.x.size();
+          x.push_back(c.x[i]);
+          y.push_back(c.y[i]);
+        }
+        if (reversed) {
+          std::reverse(x.begin(), x.end());
+          std::reverse(y.begin(), y.end());
+        }
+        const std::string what =
+            std::string(c.what) + ", from vertex " + std::to_string(start) + (reversed ? ", reversed" : "");
+        const Created<CPartObj_Pol> made = CreatePolygonObject(doc, kPolygonBoardCut, x, y);
+        EXPECT_EQ(made.status, c.status) << what;
+        EXPECT_NEAR(BoardArea(board->Loops), 4800 - c.cutArea, 1e-9) << what;
+        if (c.status == EditStatus::SelfCrossing) {
+          ASSERT_EQ(made.messages.size(), 1u) << what;
+          EXPECT_EQ(made.messages[0].text, "$CUTSELFCROSS") << what;
+        }
+      }
+  }
+  // The first cut, which would become the outline, is refused alike.
+  Document fresh;
+  AddLayerStack(fresh, 2);
+  const Created<CPartObj_Pol> bowTie = CreatePolygonObject(fresh, kPolygonBoardCut, {0, 40, 40, 0}, {0, 40, 0, 40});
+  EXPECT_EQ(bowTie.status, EditStatus::SelfCrossing);
+  EXPECT_TRUE(bowTie.object == nullptr);
+}
+
 TEST_F(BoardCut, IslandLeftInsideACutStaysBoard) {
   // A ring of cuts around (40..60, 30..50) leaves an island: cutting beside it and
   // within it works on the island as on any board.

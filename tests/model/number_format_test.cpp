@@ -4,16 +4,50 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
 
 TEST(NumberFormat, RealsAsPersistentTextWritesThem) {
   const struct {
     double value;
     const char* text;
   } cases[] = {
-      {1e20, "1e+020"}, {1e-5, "1e-005"}, {0.1, "0.1"},      {3.35, "3.35"},
-      {-1, "-1"},       {0, "0"},         {1e300, "1e+300"}, {123456789012345678.0, "1.234567890123457e+017"},
+      {1e20, "1e+020"},
+      {1e-5, "1e-005"},
+      {0.1, "0.1"},
+      {3.35, "3.35"},
+      {-1, "-1"},
+      {0, "0"},
+      {1e300, "1e+300"},  // Sixteen digits would read back as another value: seventeen are written.
+      {123456789012345678.0, "1.2345678901234568e+017"},
+      {0.1 + 0.2, "0.30000000000000004"},
+      {2.0 / 3.0, "0.6666666666666666"},
+      {1.0000000000000002e-300, "1.0000000000000002e-300"},
   };
   for (const auto& c : cases) EXPECT_EQ(FormatReal(c.value), c.text) << c.value;
+}
+
+// Every real reads back bit for bit, and a real that sixteen digits already gave back
+// keeps the text it was written with before.
+TEST(NumberFormat, EveryRealReadsBackExactlyAndOldTextsStay) {
+  std::mt19937_64 random(71);
+  for (int i = 0; i < 200000; ++i) {
+    double value = 0;
+    const std::uint64_t bits = random();
+    std::memcpy(&value, &bits, sizeof value);
+    if (!std::isfinite(value)) continue;
+    const std::string text = FormatReal(value);
+    double back = 0;
+    ASSERT_TRUE(ParseReal(text, back)) << text;
+    ASSERT_EQ(std::memcmp(&back, &value, sizeof value), 0) << text;
+    const std::string old = FormatText("%.16g", value);
+    double oldBack = 0;
+    if (ParseReal(old, oldBack) && oldBack == value) {
+      ASSERT_EQ(text, old);
+    }
+  }
 }
 
 TEST(NumberFormat, PrintfConversionsWidenExponentBeforePadding) {

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "import/obj_gerber.h"
@@ -147,6 +148,18 @@ TEST_F(ProjectRoundTrip, ModelToolFailsWhenASectionKeyOrValueIsLost) {
     const fs::path in = dir.Write(std::string(c.name) + ".kalvo", base + c.extra);
     EXPECT_EQ(RunModelTool("roundtrip '" + in.string() + "' '" + (dir / "lossy_out.kalvo").string() + "'"), 1)
         << c.name;
+  }
+  // A value of seventeen significant digits comes back as it was, not rounded to
+  // sixteen (which would read back as another number), and the tool says nothing.
+  {
+    std::string exact = base;
+    const std::size_t at = exact.find("AtmsTemp             =  20 ");
+    ASSERT_NE(at, std::string::npos);
+    exact.replace(at, std::strlen("AtmsTemp             =  20 "), "AtmsTemp             =  25.000000000000004 ");
+    const fs::path in = dir.Write("digits.kalvo", exact);
+    const fs::path out = dir / "digits_out.kalvo";
+    EXPECT_EQ(RunModelTool("roundtrip '" + in.string() + "' '" + out.string() + "'"), 0);
+    EXPECT_NE(TempDir::Read(out).find("AtmsTemp             =  25.000000000000004 "), std::string::npos);
   }
   // An object on a layer the board lacks is kept, and saved again on the layer it names.
   const fs::path orphan = dir.Write("layer.kalvo", base + "\r\n[PART]\r\n        ParentLayer          =  L9 \r\n");

@@ -1,0 +1,371 @@
+// Combining shapes by vertical slabs: the plane is cut at every vertex and every
+// crossing of two edges, so that inside one slab no edges cross and each stretch
+// between two neighbouring edges is wholly copper or wholly bare. The copper
+// stretches of all slabs are then walked round into outlines and holes.
+#include "import/gerber_shape.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <utility>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+// Points on a circle's polygon.
+constexpr int kCirclePoints = 128;
+// Pairs of edges compared, and edges walked through slabs, beyond which a shape is
+// given up (about a second of work), and crossings of edges beyond which likewise.
+constexpr std::size_t kMaxWork = 20'000'000;
+constexpr std::size_t kMaxCrossings = 100'000;
+
+struct Edge {
+  double x1, y1, x2, y2;  // x1 < x2
+  int layer;
+  int winding;  // +1 when the loop runs towards +x along it, else -1
+};
+
+double YAt(const Edge& e, double x) {
+  if (x <= e.x1) return e.y1;
+  if (x >= e.x2) return e.y2;
+  return e.y1 + (e.y2 - e.y1) * (x - e.x1) / (e.x2 - e.x1);
+}
+
+// The x of the crossing of two edges strictly inside both x ranges; false when
+// they do not cross there.
+bool CrossingX(const Edge& a, const Edge& b, double& x) {
+  const double lo = std::max(a.x1, b.x1), hi = std::min(a.x2, b.x2);
+  if (!(lo < hi)) return false;
+  const double da = YAt(a, lo) - YAt(b, lo), db = YAt(a, hi) - YAt(b, hi);
+  if (!((da < 0 && db > 0) || (da > 0 && db < 0))) return false;
+  x = lo + (hi - lo) * da / (da - db);
+  return x > lo && x < hi;
+}
+
+std::vector<Edge> EdgesOf(const std::vector<ShapeLayer>& layers) {
+  std::vector<Edge> edges;
+  for (std::size_t l = 0; l < layers.size(); ++l)
+    for (const ShapeLoop& loop : layers[l].loops)
+      for (std::size_t i = 0; i < loop.size(); ++i) {
+        const ShapePoint& p = loop[i];
+        const ShapePoint& q = loop[(i + 1) % loop.size()];
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(q.x) || !std::isfinite(q.y)) continue;
+        if (p.x == q.x) continue;  // a vertical edge lies on a slab's side
+        if (p.x < q.x) edges.push_back({p.x, p.y, q.x, q.y, static_cast<int>(l), 1});
+        else edges.push_back({q.x, q.y, p.x, p.y, static_cast<int>(l), -1});
+      }
+  std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.x1 < b.x1; });
+  return edges;
+}
+
+// One stretch of copper in a slab: its lower and upper edge at the slab's two sides.
+struct Run {
+  double yLeftLow, yRightLow, yLeftHigh, yRightHigh;
+};
+
+struct PointKey {
+  double x, y;
+  bool operator<(const PointKey& o) const { return x < o.x || (x == o.x && y < o.y); }
+};
+
+struct Segment {
+  ShapePoint from, to;
+};
+
+// Removes points within `near` of the one before (slab sides an ulp apart leave such
+// pairs) and points that lie on the straight line of their neighbours.
+ShapeLoop Simplified(const ShapeLoop& loop, double near) {
+  ShapeLoop out;
+  for (const ShapePoint& p : loop)
+    if (out.empty() || std::fabs(p.x - out.back().x) > near || std::fabs(p.y - out.back().y) > near) out.push_back(p);
+  while (out.size() > 1 && std::fabs(out.front().x - out.back().x) <= near &&
+         std::fabs(out.front().y - out.back().y) <= near)
+    out.pop_back();
+  // A point within `near` of the straight line from the point kept before it to the
+  // one after it, and between them, goes.
+  for (bool changed = true; changed && out.size() >= 3;) {
+    changed = false;
+    ShapeLoop kept;
+    const std::size_t n = out.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      const ShapePoint& a = kept.empty() ? out[n - 1] : kept.back();
+      const ShapePoint& b = out[i];
+      const ShapePoint& c = out[(i + 1) % n];
+      const double ux = b.x - a.x, uy = b.y - a.y;
+      const double wx = c.x - a.x, wy = c.y - a.y, w = std::hypot(wx, wy);
+      if (w > 0 && std::fabs(wx * uy - wy * ux) <= near * w && ux * wx + uy * wy >= 0 &&
+          (c.x - b.x) * wx + (c.y - b.y) * wy >= 0) {
+        changed = true;
+        continue;
+      }
+      kept.push_back(b);
+    }
+    out = std::move(kept);
+  }
+  return out;
+}
+
+// Whether the point lies inside the loop (crossing count).
+bool Inside(const ShapeLoop& loop, double x, double y) {
+  bool in = false;
+  for (std::size_t i = 0, j = loop.size() - 1; i < loop.size(); j = i++) {
+    const ShapePoint& a = loop[i];
+    const ShapePoint& b = loop[j];
+    if ((a.y > y) != (b.y > y) && x < a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y)) in = !in;
+  }
+  return in;
+}
+
+}  // namespace
+
+double LoopDoubleArea(const ShapeLoop& loop) {
+  double sum = 0;
+  for (std::size_t i = 0; i < loop.size(); ++i) {
+    const ShapePoint& p = loop[i];
+    const ShapePoint& q = loop[(i + 1) % loop.size()];
+    sum += p.x * q.y - q.x * p.y;
+  }
+  return sum;
+}
+
+ShapeLoop CircleLoop(double cx, double cy, double r) {
+  ShapeLoop loop;
+  loop.reserve(kCirclePoints);
+  for (int k = 0; k < kCirclePoints; ++k) {
+    const double t = k * 2 * kPi / kCirclePoints;
+    loop.push_back({cx + r * std::cos(t), cy + r * std::sin(t)});
+  }
+  return loop;
+}
+
+ShapeLoop ConvexHull(std::vector<ShapePoint> points) {
+  std::sort(points.begin(), points.end(),
+            [](const ShapePoint& a, const ShapePoint& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+  points.erase(std::unique(points.begin(), points.end(),
+                           [](const ShapePoint& a, const ShapePoint& b) { return a.x == b.x && a.y == b.y; }),
+               points.end());
+  if (points.size() < 3) return points;
+  const auto turn = [](const ShapePoint& o, const ShapePoint& a, const ShapePoint& b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+  };
+  ShapeLoop hull(2 * points.size());
+  std::size_t k = 0;
+  for (const ShapePoint& p : points) {
+    while (k >= 2 && turn(hull[k - 2], hull[k - 1], p) <= 0) --k;
+    hull[k++] = p;
+  }
+  for (std::size_t i = points.size() - 1, lower = k + 1; i-- > 0;) {
+    while (k >= lower && turn(hull[k - 2], hull[k - 1], points[i]) <= 0) --k;
+    hull[k++] = points[i];
+  }
+  hull.resize(k - 1);
+  return hull;
+}
+
+bool LoopsCrossThemselves(const std::vector<ShapeLoop>& loops, ShapePoint* where) {
+  struct Side {
+    ShapePoint a, b;
+    std::size_t loop, index, count;
+  };
+  std::vector<Side> sides;
+  for (std::size_t l = 0; l < loops.size(); ++l)
+    for (std::size_t i = 0; i < loops[l].size(); ++i) {
+      ShapePoint a = loops[l][i], b = loops[l][(i + 1) % loops[l].size()];
+      if (a.x == b.x && a.y == b.y) continue;
+      if (b.x < a.x) std::swap(a, b);
+      sides.push_back({a, b, l, i, loops[l].size()});
+    }
+  std::sort(sides.begin(), sides.end(), [](const Side& p, const Side& q) { return p.a.x < q.a.x; });
+  const auto orient = [](const ShapePoint& o, const ShapePoint& a, const ShapePoint& b) {
+    const double v = (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+    return (v > 0) - (v < 0);
+  };
+  std::size_t work = 0;
+  for (std::size_t i = 0; i < sides.size(); ++i) {
+    const Side& s = sides[i];
+    const double ylo = std::min(s.a.y, s.b.y), yhi = std::max(s.a.y, s.b.y);
+    for (std::size_t j = i + 1; j < sides.size() && sides[j].a.x <= s.b.x; ++j) {
+      if (++work > kMaxWork) return false;
+      const Side& t = sides[j];
+      if (std::max(t.a.y, t.b.y) < ylo || std::min(t.a.y, t.b.y) > yhi) continue;
+      if (s.loop == t.loop) {
+        const std::size_t d = s.index > t.index ? s.index - t.index : t.index - s.index;
+        if (d == 1 || d + 1 == s.count) continue;  // neighbours share an end point
+      }
+      // A proper crossing: each side's ends strictly on both sides of the other.
+      const int o1 = orient(s.a, s.b, t.a), o2 = orient(s.a, s.b, t.b);
+      const int o3 = orient(t.a, t.b, s.a), o4 = orient(t.a, t.b, s.b);
+      if (o1 * o2 < 0 && o3 * o4 < 0) {
+        if (where) *where = s.a;
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+std::vector<ShapePiece> CombineLayers(const std::vector<ShapeLayer>& layers, bool* complete) {
+  if (complete) *complete = true;
+  const auto giveUp = [&] {
+    if (complete) *complete = false;
+    return std::vector<ShapePiece>();
+  };
+  std::size_t work = 0, crossings = 0;
+  const std::vector<Edge> edges = EdgesOf(layers);
+  // Slab sides: every end point and every crossing.
+  std::vector<double> xs;
+  xs.reserve(2 * edges.size());
+  for (const Edge& e : edges) {
+    xs.push_back(e.x1);
+    xs.push_back(e.x2);
+  }
+  for (std::size_t i = 0; i < edges.size(); ++i)
+    for (std::size_t j = i + 1; j < edges.size() && edges[j].x1 < edges[i].x2; ++j) {
+      if (++work > kMaxWork) return giveUp();
+      double x;
+      if (CrossingX(edges[i], edges[j], x)) {
+        xs.push_back(x);
+        if (++crossings > kMaxCrossings) return giveUp();
+      }
+    }
+  std::sort(xs.begin(), xs.end());
+  xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+
+  std::vector<int> count(layers.size(), 0);
+  const auto covered = [&] {
+    bool copper = false;
+    for (std::size_t l = 0; l < layers.size(); ++l) {
+      const bool in = layers[l].nonzero ? count[l] != 0 : (count[l] & 1) != 0;
+      if (!in) continue;
+      switch (layers[l].exposure) {
+        case ShapeLayer::kDark: copper = true; break;
+        case ShapeLayer::kClear: copper = false; break;
+        case ShapeLayer::kToggle: copper = !copper; break;
+      }
+    }
+    return copper;
+  };
+
+  // The copper runs of each slab (slab s lies between xs[s] and xs[s + 1]).
+  std::vector<std::vector<Run>> runs(xs.empty() ? 0 : xs.size() - 1);
+  std::vector<const Edge*> active;
+  std::size_t next = 0;
+  for (std::size_t s = 0; s + 1 < xs.size(); ++s) {
+    const double xa = xs[s], xb = xs[s + 1], xm = (xa + xb) / 2;
+    active.erase(std::remove_if(active.begin(), active.end(), [&](const Edge* e) { return e->x2 <= xa; }),
+                 active.end());
+    while (next < edges.size() && edges[next].x1 <= xa) {
+      if (edges[next].x2 > xa) active.push_back(&edges[next]);
+      ++next;
+    }
+    work += active.size() * (layers.size() + 1);
+    if (work > kMaxWork) return giveUp();
+    std::vector<std::pair<double, const Edge*>> order;
+    order.reserve(active.size());
+    for (const Edge* e : active) order.push_back({YAt(*e, xm), e});
+    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::fill(count.begin(), count.end(), 0);
+    const Edge* low = nullptr;
+    for (const auto& [y, e] : order) {
+      const bool before = covered();
+      count[e->layer] += layers[e->layer].nonzero ? e->winding : 1;
+      const bool after = covered();
+      if (!before && after) {
+        low = e;
+      } else if (before && !after && low) {
+        const Run run{YAt(*low, xa), YAt(*low, xb), YAt(*e, xa), YAt(*e, xb)};
+        if (run.yLeftHigh > run.yLeftLow || run.yRightHigh > run.yRightLow) runs[s].push_back(run);
+        low = nullptr;
+      }
+    }
+  }
+
+  // The boundary: the lower and upper edges of the runs, and on every slab side the
+  // stretches that are copper on one side only. Copper lies left of each segment.
+  std::vector<Segment> segments;
+  for (std::size_t s = 0; s < runs.size(); ++s)
+    for (const Run& r : runs[s]) {
+      segments.push_back({{xs[s], r.yLeftLow}, {xs[s + 1], r.yRightLow}});
+      segments.push_back({{xs[s + 1], r.yRightHigh}, {xs[s], r.yLeftHigh}});
+    }
+  for (std::size_t k = 0; k < xs.size(); ++k) {
+    std::vector<std::pair<double, int>> events;  // y, change: +-1 left, +-2 right
+    if (k > 0)
+      for (const Run& r : runs[k - 1]) {
+        events.push_back({r.yRightLow, 1});
+        events.push_back({r.yRightHigh, -1});
+      }
+    if (k < runs.size())
+      for (const Run& r : runs[k]) {
+        events.push_back({r.yLeftLow, 2});
+        events.push_back({r.yLeftHigh, -2});
+      }
+    if (events.empty()) continue;
+    std::sort(events.begin(), events.end());
+    int left = 0, right = 0;
+    for (std::size_t i = 0; i < events.size(); ++i) {
+      const int change = events[i].second;
+      if (change == 1 || change == -1) left += change;
+      else right += change / 2;
+      if (i + 1 == events.size() || events[i + 1].first == events[i].first) continue;
+      const bool l = left > 0, r = right > 0;
+      if (l == r) continue;
+      const ShapePoint lo{xs[k], events[i].first}, hi{xs[k], events[i + 1].first};
+      segments.push_back(l ? Segment{lo, hi} : Segment{hi, lo});
+    }
+  }
+
+  // Walk the segments round into loops. Points nearer than a billionth of the shape's
+  // size are one point.
+  double extent = xs.empty() ? 0 : xs.back() - xs.front();
+  for (const Edge& e : edges) extent = std::max({extent, std::fabs(e.y1), std::fabs(e.y2)});
+  const double near = 1e-9 * extent;
+  std::multimap<PointKey, std::size_t> from;
+  for (std::size_t i = 0; i < segments.size(); ++i) from.insert({{segments[i].from.x, segments[i].from.y}, i});
+  std::vector<bool> used(segments.size(), false);
+  std::vector<ShapeLoop> outlines, holes;
+  for (std::size_t i = 0; i < segments.size(); ++i) {
+    if (used[i]) continue;
+    ShapeLoop loop;
+    std::size_t at = i;
+    const ShapePoint start = segments[i].from;
+    for (;;) {
+      used[at] = true;
+      loop.push_back(segments[at].from);
+      const ShapePoint end = segments[at].to;
+      if (end.x == start.x && end.y == start.y) break;
+      auto [first, last] = from.equal_range({end.x, end.y});
+      std::size_t found = segments.size();
+      for (auto it = first; it != last; ++it)
+        if (!used[it->second]) {
+          found = it->second;
+          break;
+        }
+      if (found == segments.size()) break;  // cannot happen on a closed boundary
+      at = found;
+    }
+    loop = Simplified(loop, near);
+    if (loop.size() < 3) continue;
+    const double area = LoopDoubleArea(loop);
+    if (area > 0) outlines.push_back(std::move(loop));
+    else if (area < 0) holes.push_back(std::move(loop));
+  }
+
+  std::vector<ShapePiece> pieces(outlines.size());
+  std::vector<double> areas(outlines.size());
+  for (std::size_t i = 0; i < outlines.size(); ++i) {
+    areas[i] = LoopDoubleArea(outlines[i]);
+    pieces[i].outline = std::move(outlines[i]);
+  }
+  for (ShapeLoop& hole : holes) {
+    // A point just inside the hole: right of its first edge's middle.
+    const ShapePoint& a = hole[0];
+    const ShapePoint& b = hole[1];
+    const double px = (a.x + b.x) / 2 + 1e-6 * (b.y - a.y), py = (a.y + b.y) / 2 - 1e-6 * (b.x - a.x);
+    std::size_t best = pieces.size();
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+      if ((best == pieces.size() || areas[i] < areas[best]) && Inside(pieces[i].outline, px, py)) best = i;
+    if (best < pieces.size()) pieces[best].holes.push_back(std::move(hole));
+  }
+  return pieces;
+}

@@ -1,0 +1,537 @@
+// Every construct of the Gerber format, one row each: the copper its ".gbf" records
+// describe (drawn with exact geometry) is compared pixel by pixel with the shape the
+// format defines, written here as a point-inside test; or the file is refused or told,
+// naming the file and the construct.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "import/gerber_import.h"
+#include "import/gerber_shape.h"
+#include "tests/import/artwork_support.h"
+#include "tests/import/exact_geometry_raster.h"
+#include "tests/import/gbf_test_util.h"
+#include "tests/support/built_in_texts.h"
+#include "tests/support/recording_host.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// Whether a point (millimetres) is copper.
+using Inside = std::function<bool(double, double)>;
+
+struct P {
+  double x, y;
+};
+
+// ---- the shapes the format defines, as point-inside tests ------------------
+
+Inside Disc(double cx, double cy, double r) {
+  return [=](double x, double y) { return std::hypot(x - cx, y - cy) < r; };
+}
+Inside Box(double cx, double cy, double w, double h) {
+  return [=](double x, double y) { return std::fabs(x - cx) < w / 2 && std::fabs(y - cy) < h / 2; };
+}
+// An obround: the box with round ends along its longer side.
+Inside Obround(double cx, double cy, double w, double h) {
+  const double r = std::min(w, h) / 2, ex = w / 2 - r, ey = h / 2 - r;
+  return [=](double x, double y) {
+    const double dx = std::max(0.0, std::fabs(x - cx) - ex), dy = std::max(0.0, std::fabs(y - cy) - ey);
+    return std::hypot(dx, dy) < r;
+  };
+}
+Inside Or(Inside a, Inside b) {
+  return [=](double x, double y) { return a(x, y) || b(x, y); };
+}
+Inside Minus(Inside a, Inside b) {
+  return [=](double x, double y) { return a(x, y) && !b(x, y); };
+}
+// The shape turned by `degrees` about (ox, oy).
+Inside Turned(Inside a, double degrees, double ox = 0, double oy = 0) {
+  const double t = -degrees * kPi / 180, c = std::cos(t), s = std::sin(t);
+  return [=](double x, double y) {
+    const double dx = x - ox, dy = y - oy;
+    return a(ox + dx * c - dy * s, oy + dx * s + dy * c);
+  };
+}
+// A point moved by the map before it is tested: the image of the shape under the
+// map's inverse.
+Inside Mapped(Inside a, std::function<P(double, double)> inverse) {
+  return [=](double x, double y) {
+    const P p = inverse(x, y);
+    return a(p.x, p.y);
+  };
+}
+// A polygon by the even-odd rule.
+Inside Polygon(std::vector<P> points) {
+  return [=](double x, double y) {
+    bool in = false;
+    for (std::size_t i = 0, j = points.size() - 1; i < points.size(); j = i++)
+      if ((points[i].y > y) != (points[j].y > y) &&
+          x < points[i].x + (y - points[i].y) * (points[j].x - points[i].x) / (points[j].y - points[i].y))
+        in = !in;
+    return in;
+  };
+}
+// A regular polygon of n vertices on a circle of radius r, the first at `degrees`.
+Inside Regular(double cx, double cy, double r, int n, double degrees) {
+  const double apothem = r * std::cos(kPi / n);
+  return [=](double x, double y) {
+    for (int k = 0; k < n; ++k) {
+      const double a = (degrees + (k + 0.5) * 360.0 / n) * kPi / 180;
+      if ((x - cx) * std::cos(a) + (y - cy) * std::sin(a) > apothem) return false;
+    }
+    return true;
+  };
+}
+// A round-ended stroke.
+Inside Stroke(P a, P b, double w) {
+  return [=](double x, double y) {
+    const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
+    const double t = l2 > 0 ? std::clamp(((x - a.x) * dx + (y - a.y) * dy) / l2, 0.0, 1.0) : 0;
+    return std::hypot(x - a.x - t * dx, y - a.y - t * dy) < w / 2;
+  };
+}
+// A round-ended stroke along an arc about (cx, cy) of radius r from angle a0 through
+// the sweep (degrees, positive counter-clockwise).
+Inside ArcStroke(double cx, double cy, double r, double a0, double sweep, double w) {
+  return [=](double x, double y) {
+    double t = std::atan2(y - cy, x - cx) * 180 / kPi - std::min(a0, a0 + sweep);
+    t = std::fmod(std::fmod(t, 360) + 360, 360);
+    if (t <= std::fabs(sweep)) return std::fabs(std::hypot(x - cx, y - cy) - r) < w / 2;
+    const auto end = [&](double a) {
+      return std::hypot(x - cx - r * std::cos(a * kPi / 180), y - cy - r * std::sin(a * kPi / 180)) < w / 2;
+    };
+    return end(a0) || end(a0 + sweep);
+  };
+}
+// A convex shape (half-planes n.q <= h about its centre) carried from a to b: some t
+// in [0, 1] puts the point inside the shape centred at a + t (b - a).
+Inside Carried(std::vector<std::pair<P, double>> halfPlanes, P a, P b) {
+  return [=](double x, double y) {
+    double lo = 0, hi = 1;
+    for (const auto& [n, h] : halfPlanes) {
+      // n.(p - a) - t n.(b - a) <= h
+      const double c = n.x * (x - a.x) + n.y * (y - a.y), d = n.x * (b.x - a.x) + n.y * (b.y - a.y);
+      if (std::fabs(d) < 1e-15) {
+        if (c > h) return false;
+      } else if (d > 0) {
+        lo = std::max(lo, (c - h) / d);
+      } else {
+        hi = std::min(hi, (c - h) / d);
+      }
+    }
+    return lo < hi;
+  };
+}
+std::vector<std::pair<P, double>> BoxPlanes(double w, double h) {
+  return {{{1, 0}, w / 2}, {{-1, 0}, w / 2}, {{0, 1}, h / 2}, {{0, -1}, h / 2}};
+}
+std::vector<std::pair<P, double>> RegularPlanes(double r, int n, double degrees) {
+  std::vector<std::pair<P, double>> planes;
+  for (int k = 0; k < n; ++k) {
+    const double a = (degrees + (k + 0.5) * 360.0 / n) * kPi / 180;
+    planes.push_back({{std::cos(a), std::sin(a)}, r * std::cos(kPi / n)});
+  }
+  return planes;
+}
+// An obround w x h (w > h) carried from a to b: within h/2 of the parallelogram swept
+// by its straight middle.
+Inside CarriedObround(double w, double h, P a, P b) {
+  const double e = (w - h) / 2, r = h / 2;
+  return [=](double x, double y) {
+    // Points a + s (e, 0) + t (b - a), s in [-1, 1], t in [0, 1].
+    const P u{2 * e, 0}, v{b.x - a.x, b.y - a.y}, o{a.x - e, a.y};
+    const double det = u.x * v.y - u.y * v.x;
+    const double px = x - o.x, py = y - o.y;
+    const double s = (px * v.y - py * v.x) / det, t = (u.x * py - u.y * px) / det;
+    if (s >= 0 && s <= 1 && t >= 0 && t <= 1) return true;
+    const P c[4] = {o, {o.x + u.x, o.y + u.y}, {o.x + u.x + v.x, o.y + u.y + v.y}, {o.x + v.x, o.y + v.y}};
+    for (int k = 0; k < 4; ++k)
+      if (Stroke(c[k], c[(k + 1) % 4], 2 * r)(x, y)) return true;
+    return false;
+  };
+}
+Inside Thermal(double cx, double cy, double outer, double inner, double gap, double degrees) {
+  return Turned(
+      [=](double x, double y) {
+        const double r = std::hypot(x - cx, y - cy);
+        return r < outer / 2 && r > inner / 2 && std::fabs(x - cx) > gap / 2 && std::fabs(y - cy) > gap / 2;
+      },
+      degrees);
+}
+Inside Nothing() {
+  return [](double, double) { return false; };
+}
+
+// ---- writing the files -------------------------------------------------------
+
+// "X..Y.." in the 4.6 millimetre format.
+std::string At(double x, double y) {
+  return "X" + std::to_string(std::llround(x * 1e6)) + "Y" + std::to_string(std::llround(y * 1e6));
+}
+const std::string kHead = "%FSLAX46Y46*%\n%MOMM*%\n";
+std::string Flash(const std::string& aperture, double x, double y) {
+  return kHead + "%ADD10" + aperture + "*%\nD10*\n" + At(x, y) + "D03*\nM02*\n";
+}
+std::string Macro(const std::string& lines, const std::string& parameters, double x, double y) {
+  return kHead + "%AMM*\n" + lines + "%\n%ADD10M" + (parameters.empty() ? "" : "," + parameters) + "*%\nD10*\n" +
+         At(x, y) + "D03*\nM02*\n";
+}
+std::string Draw(const std::string& aperture, P a, P b) {
+  return kHead + "%ADD10" + aperture + "*%\nD10*\n" + At(a.x, a.y) + "D02*\n" + At(b.x, b.y) + "D01*\nM02*\n";
+}
+std::string Region(const std::vector<P>& points) {
+  std::string s = kHead + "G36*\n" + At(points[0].x, points[0].y) + "D02*\n";
+  for (std::size_t i = 1; i < points.size(); ++i) s += At(points[i].x, points[i].y) + "D01*\n";
+  return s + At(points[0].x, points[0].y) + "D01*\nG37*\nM02*\n";
+}
+
+struct Row {
+  const char* construct;
+  std::string text;
+  Inside copper;                            // what the format defines
+  double x0 = 0, y0 = 0, x1 = 10, y1 = 10;  // the window looked at, millimetres
+  const char* told = nullptr;               // a warning that names the file and holds this
+  const char* refused = nullptr;            // or: the file is refused, with an error holding this
+};
+
+std::vector<Row> Rows() {
+  std::vector<Row> rows;
+  const auto add = [&](Row row) { rows.push_back(std::move(row)); };
+  const std::string roundRect =
+      "%AMRoundRect*\n0 Rectangle with rounded corners*\n"
+      "4,1,4,$2,$3,$4,$5,$6,$7,$8,$9,$2,$3,0*\n"
+      "1,1,$1+$1,$2,$3*\n1,1,$1+$1,$4,$5*\n1,1,$1+$1,$6,$7*\n1,1,$1+$1,$8,$9*\n"
+      "20,1,$1+$1,$2,$3,$4,$5,0*\n20,1,$1+$1,$4,$5,$6,$7,0*\n"
+      "20,1,$1+$1,$6,$7,$8,$9,0*\n20,1,$1+$1,$8,$9,$2,$3,0*%\n";
+  const std::vector<P> triangle = {{1, 1}, {4, 1}, {1, 3}};
+
+  // Constructs that worked before.
+  add({"circle flash", Flash("C,4", 5, 5), Disc(5, 5, 2)});
+  add({"rectangle flash", Flash("R,4X2", 5, 5), Box(5, 5, 4, 2)});
+  add({"obround flash, wide", Flash("O,4X2", 5, 5), Obround(5, 5, 4, 2)});
+  add({"obround flash, tall", Flash("O,2X4", 5, 5), Obround(5, 5, 2, 4)});
+  add({"polygon flash", Flash("P,6X6", 5, 5), Regular(5, 5, 3, 6, 0)});
+  add({"round draw", Draw("C,1", {2, 5}, {8, 6}), Stroke({2, 5}, {8, 6}, 1)});
+  add({"round arc draw",
+       kHead + "%ADD10C,0.5*%\nD10*\nG75*\n" + At(8, 5) + "D02*\nG03*\n" + At(5, 8) + "I-3000000J0D01*\nM02*\n",
+       ArcStroke(5, 5, 3, 0, 90, 0.5)});
+  add({"region", Region({{2, 2}, {8, 2}, {8, 7}, {2, 7}}), Box(5, 4.5, 6, 5)});
+  add({"region with an arc",
+       kHead + "G36*\n" + At(2, 5) + "D02*\n" + At(8, 5) + "D01*\nG75*\nG03*\n" + At(2, 5) +
+           "I-3000000J0D01*\nG01*\nG37*\nM02*\n",
+       Minus(Disc(5, 5, 3), Box(5, 0, 10, 10))});
+  add({"clear flash in a dark region",
+       kHead + "%ADD10C,4*%\nG36*\n" + At(1, 1) + "D02*\n" + At(9, 1) + "D01*\n" + At(9, 9) + "D01*\n" + At(1, 9) +
+           "D01*\n" + At(1, 1) + "D01*\nG37*\n%LPC*%\nD10*\n" + At(5, 5) + "D03*\n%LPD*%\nM02*\n",
+       Minus(Box(5, 5, 8, 8), Disc(5, 5, 2))});
+  add({"KiCad's RoundRect macro",
+       kHead + roundRect + "%ADD10RoundRect,0.5X-2X-1X2X-1X2X1X-2X1X0*%\nD10*\n" + At(5, 5) + "D03*\nM02*\n",
+       Or(Or(Box(5, 5, 4, 3), Box(5, 5, 5, 2)),
+          Or(Or(Disc(3, 4, 0.5), Disc(7, 4, 0.5)), Or(Disc(7, 6, 0.5), Disc(3, 6, 0.5))))});
+
+  // Macro arithmetic.
+  add({"macro $3=$1x2", Macro("$3=$1x2*\n1,1,$3,0,0*\n", "2", 5, 5), Disc(5, 5, 2)});
+  add({"macro $2=($1+1)/2", Macro("$2=($1+1)/2*\n1,1,$2x2,0,0*\n", "2", 5, 5), Disc(5, 5, 1.5)});
+  add({"macro precedence and unary minus", Macro("21,1,$1+$2x2,-$2x-2,0,0,0*\n", "1X1.5", 5, 5), Box(5, 5, 4, 3)});
+  add({"macro variables set again and in any order", Macro("$5=$1*\n$4=$5+1*\n$5=$4x2*\n1,1,$5,0,0*\n", "1", 5, 5),
+       Disc(5, 5, 2)});
+  // Exposure.
+  add({"macro exposure off: a donut", Macro("1,1,4,0,0*\n1,0,2,0,0*\n", "", 5, 5),
+       Minus(Disc(5, 5, 2), Disc(5, 5, 1))});
+  add({"macro exposure off across the outline", Macro("21,1,6,2,0,0,0*\n21,0,2,4,0,0,0*\n", "", 5, 5),
+       Minus(Box(5, 5, 6, 2), Box(5, 5, 2, 4))});
+  add({"macro exposure on after off", Macro("1,1,6,0,0*\n1,0,4,0,0*\n1,1,2,0,0*\n", "", 5, 5),
+       Or(Minus(Disc(5, 5, 3), Disc(5, 5, 2)), Disc(5, 5, 1))});
+  // Every primitive, rotated about the macro's origin.
+  add({"primitive 1 circle, offset and rotated", Macro("1,1,2,2,0,90*\n", "", 5, 5), Disc(5, 7, 1)});
+  add({"primitive 20 vector line rotated", Macro("20,1,1,-3,0,3,0,30*\n", "", 5, 5),
+       Turned(Box(5, 5, 6, 1), 30, 5, 5)});
+  add({"primitive 2 (old vector line)", Macro("2,1,1,0,-3,0,3,0*\n", "", 5, 5), Box(5, 5, 1, 6)});
+  add({"primitive 21 centre line off the origin, rotated", Macro("21,1,4,1,2,0,90*\n", "", 5, 5), Box(5, 7, 1, 4)});
+  add({"primitive 22 lower-left line", Macro("22,1,4,1,-2,-0.5,0*\n", "", 5, 5), Box(5, 5, 4, 1)});
+  {
+    std::string outline = "4,1,200";
+    std::vector<P> points;
+    for (int k = 0; k <= 200; ++k) {
+      const double a = k * 2 * kPi / 200;
+      char item[64];
+      std::snprintf(item, sizeof item, ",%.6f,%.6f", 3 * std::cos(a), 3 * std::sin(a));
+      outline += item;
+      if (k < 200) points.push_back({5 + 3 * std::cos(a), 5 + 3 * std::sin(a)});
+    }
+    add({"primitive 4 outline of 200 vertices (a block over 4,000 characters)", Macro(outline + ",0*\n", "", 5, 5),
+         Polygon(points)});
+  }
+  add({"primitive 4 outline rotated", Macro("4,1,3,1,1,4,1,1,3,1,1,45*\n", "", 3, 3),
+       Turned(Polygon({{4, 4}, {7, 4}, {4, 6}}), 45, 3, 3)});
+  add({"primitive 5 polygon off the origin, rotated", Macro("5,1,5,2,0,4,90*\n", "", 5, 5), Regular(5, 7, 2, 5, 90)});
+  add({"primitive 6 moiré", Macro("6,0,0,8,0.5,0.5,3,0.2,9,0*\n", "", 5, 5),
+       Or(Or(Minus(Disc(5, 5, 4), Disc(5, 5, 3.5)), Minus(Disc(5, 5, 3), Disc(5, 5, 2.5))),
+          Or(Or(Minus(Disc(5, 5, 2), Disc(5, 5, 1.5)), Box(5, 5, 9, 0.2)), Box(5, 5, 0.2, 9)))});
+  add({"primitive 7 thermal", Macro("7,0,0,6,4,1,0*\n", "", 5, 5), Thermal(5, 5, 6, 4, 1, 0)});
+  add({"primitive 7 thermal rotated, off the origin", Macro("7,1,0,6,3,0.8,45*\n", "", 4, 4),
+       Turned(Thermal(5, 4, 6, 3, 0.8, 0), 45, 4, 4)});
+  // Standard apertures with holes.
+  add({"circle with a hole", Flash("C,6X2", 5, 5), Minus(Disc(5, 5, 3), Disc(5, 5, 1))});
+  add({"rectangle with a hole", Flash("R,8X6X3", 5, 5), Minus(Box(5, 5, 8, 6), Disc(5, 5, 1.5))});
+  add({"obround with a hole", Flash("O,6X3X1", 5, 5), Minus(Obround(5, 5, 6, 3), Disc(5, 5, 0.5))});
+  add({"polygon rotated, with a hole", Flash("P,6X5X30X2", 5, 5), Minus(Regular(5, 5, 3, 5, 30), Disc(5, 5, 1))});
+  // Draws with any aperture.
+  add({"rectangle 2x1 drawn 20 mm", Draw("R,2X1", {5, 5}, {25, 5}), Box(15, 5, 22, 1), 0, 0, 30, 10});
+  add({"rectangle 2x2 drawn at 45 degrees", Draw("R,2X2", {2, 2.0013}, {8, 8.0013}),
+       Carried(BoxPlanes(2, 2), {2, 2.0013}, {8, 8.0013})});
+  add({"obround drawn", Draw("O,3X1", {2, 3}, {7, 8}), CarriedObround(3, 1, {2, 3}, {7, 8})});
+  add({"polygon drawn", Draw("P,2X6", {2, 5}, {8, 7}), Carried(RegularPlanes(1, 6, 0), {2, 5}, {8, 7})});
+  add({"rectangle drawn along an arc",
+       kHead + "%ADD10R,0.5X0.5*%\nD10*\nG75*\n" + At(8, 5) + "D02*\nG03*\n" + At(5, 8) + "I-3000000J0D01*\nM02*\n",
+       nullptr});  // compared with its area below
+  // Image commands.
+  add({"%SF% scale 2",
+       kHead + "%SFA2B2*%\n%ADD10C,1*%\n%ADD11C,0.5*%\nD10*\n" + At(1, 1) + "D03*\nD11*\n" + At(1, 3) + "D02*\n" +
+           At(3, 3) + "D01*\nM02*\n",
+       Or(Disc(2, 2, 1), Stroke({2, 6}, {6, 6}, 1))});
+  const Inside triangleArc = Or(Polygon(triangle), ArcStroke(0, 0, 3, 0, 90, 0.5));
+  const std::string triangleArcText = "%ADD10C,0.5*%\nG36*\n" + At(1, 1) + "D02*\n" + At(4, 1) + "D01*\n" + At(1, 3) +
+                                      "D01*\n" + At(1, 1) + "D01*\nG37*\nD10*\nG75*\n" + At(3, 0) + "D02*\nG03*\n" +
+                                      At(0, 3) + "I-3000000J0D01*\nG01*\nM02*\n";
+  add({"%MI% mirror of A", kHead + "%MIA1B0*%\n" + triangleArcText,
+       Mapped(triangleArc,
+              [](double x, double y) {
+                return P{-x, y};
+              }),
+       -5, -5, 5, 5});
+  add({"%MI% mirror of A and B", kHead + "%MIA1B1*%\n" + triangleArcText,
+       Mapped(triangleArc,
+              [](double x, double y) {
+                return P{-x, -y};
+              }),
+       -5, -5, 5, 5});
+  add({"%OF% offset", kHead + "%OFA1B2*%\n%ADD10R,2X1*%\nD10*\n" + At(3, 3) + "D03*\nM02*\n", Box(4, 5, 2, 1)});
+  add({"%IR% rotation by 90", kHead + "%IR90*%\n%ADD11R,2X0.5*%\nD11*\n" + At(3, 4) + "D03*\n" + triangleArcText,
+       Mapped(Or(triangleArc, Box(3, 4, 2, 0.5)),
+              [](double x, double y) {
+                return P{y, -x};
+              }),
+       -5, -5, 5, 5});
+  add({"%AS% axes swapped", kHead + "%ASAYBX*%\n%ADD11R,2X0.5*%\nD11*\n" + At(3, 4) + "D03*\n" + triangleArcText,
+       Mapped(Or(triangleArc, Box(3, 4, 2, 0.5)),
+              [](double x, double y) {
+                return P{y, x};
+              }),
+       -5, -5, 5, 5});
+  add({"image commands that change nothing",
+       kHead + "%SFA1.0B1.0*%\n%MIA0B0*%\n%OFA0B0*%\n%IR0*%\n%ASAXBY*%\n%IPPOS*%\n%ADD10C,4*%\nD10*\n" + At(5, 5) +
+           "D03*\nM02*\n",
+       Disc(5, 5, 2)});
+  add({"%SF% scaling X and Y differently", kHead + "%SFA1B2*%\n%ADD10C,4*%\nD10*\n" + At(5, 5) + "D03*\nM02*\n",
+       Nothing(), 0, 0, 10, 10, nullptr, "%SFA1B2*%"});
+  add({"%IR% by 45 degrees", kHead + "%IR45*%\n%ADD10C,4*%\nD10*\n" + At(5, 5) + "D03*\nM02*\n", Nothing(), 0, 0, 10,
+       10, nullptr, "%IR45*%"});
+  // Comments and blocks.
+  add({"G04 comment holding %",
+       kHead + "G04 100% copper, 50%% of it, %LPC% here*\n%ADD10C,4*%\nD10*\n" + At(5, 5) + "D03*\nM02*\n",
+       Disc(5, 5, 2)});
+  add({"comment of 5,000 characters",
+       kHead + "G04 " + std::string(5000, 'c') + "*\n%ADD10C,4*%\nD10*\n" + At(5, 5) + "D03*\nM02*\n", Disc(5, 5, 2)});
+  add({"attribute of 5,000 characters",
+       kHead + "%TF.Part," + std::string(5000, 'a') + "*%\n%ADD10C,4*%\nD10*\n" + At(5, 5) + "D03*\nM02*\n",
+       Disc(5, 5, 2)});
+  // Regions.
+  add({"self-crossing (bow-tie) region", Region({{2, 2.0013}, {8, 8.0013}, {8, 2.0013}, {2, 8.0013}}),
+       Or(Polygon({{2, 2.0013}, {5, 5.0013}, {2, 8.0013}}), Polygon({{8, 2.0013}, {5, 5.0013}, {8, 8.0013}})), 0, 0, 10,
+       10, "starting at (2.0000 mm, 2.0013 mm)"});
+  // Faults of a file told.
+  add({"unknown macro primitive", Macro("1,1,4,0,0*\n9,1,2,3*\n", "", 5, 5), Disc(5, 5, 2), 0, 0, 10, 10,
+       "primitive “9,1,2,3”"});
+  add({"draw with a macro aperture",
+       kHead + "%AMM*\n1,1,4,0,0*%\n%ADD10M*%\nD10*\n" + At(2, 5) + "D02*\n" + At(8, 5) + "D01*\nM02*\n", Nothing(), 0,
+       0, 10, 10, "macro aperture D10"});
+  {
+    // A star of 1,001 points, each edge crossing most others: given up quickly, and told.
+    std::string star = "4,1,1001";
+    for (int i = 0; i <= 1001; ++i) {
+      const double a = 2 * kPi * ((i * 500) % 1001) / 1001;
+      char item[64];
+      std::snprintf(item, sizeof item, ",%.6f,%.6f", 3 * std::cos(a), 3 * std::sin(a));
+      star += item;
+    }
+    add({"macro of too many crossing edges", Macro(star + ",0*\n1,0,1,0,0*\n", "", 5, 5), Nothing(), 0, 0, 10, 10,
+         "aperture D10 is made of more crossing edges"});
+  }
+  // Files that are no Gerber files.
+  add({"a sentence", "This is not a Gerber file.\n", Nothing(), 0, 0, 10, 10, nullptr, "is not a Gerber file"});
+  add({"a password file", "root:x:0:0:root:/root:/bin/bash\ndaemon:x:1:1:daemon:/usr/sbin:/usr/sbin/nologin\n",
+       Nothing(), 0, 0, 10, 10, nullptr, "is not a Gerber file"});
+  add({"a project file", "[MAIN]\r\nTitle=Board*\r\nDialog_LayerDX=100\r\n[LAYER]\r\nName=L1\r\n", Nothing(), 0, 0, 10,
+       10, nullptr, "is not a Gerber file"});
+  add({"an empty file", "", Nothing(), 0, 0, 10, 10, nullptr, "is not a Gerber file"});
+  return rows;
+}
+
+class GerberConstructs : public ::testing::Test {
+ protected:
+  RecordingHost host_;
+  BuiltInTexts texts_;
+  TempDir dir_;
+};
+
+TEST_F(GerberConstructs, CopperAsTheFormatDefinesItOrTold) {
+  const double pixel = 0.01;  // millimetres
+  int n = 0;
+  for (const Row& row : Rows()) {
+    SCOPED_TRACE(row.construct);
+    const std::string name = "construct" + std::to_string(++n) + ".gbr";
+    const std::string source = dir_.Write(name, row.text).string();
+    const std::string out = (dir_ / (name + ".gbf")).string();
+    Messages said;
+    const bool converted = ConvertGerberToGbf(source, out, said);
+    const auto namesFile = [&](const char* words, MessageKind kind) {
+      for (const Message& m : said)
+        if (m.kind == kind && m.text.find(words) != std::string::npos && m.text.find(name) != std::string::npos)
+          return true;
+      return false;
+    };
+    if (row.refused) {
+      EXPECT_FALSE(converted);
+      EXPECT_TRUE(namesFile(row.refused, MessageKind::Error)) << (said.empty() ? "" : said[0].text);
+      continue;
+    }
+    ASSERT_TRUE(converted) << (said.empty() ? "" : said[0].text);
+    if (row.told) {
+      EXPECT_TRUE(namesFile(row.told, MessageKind::Warning)) << (said.empty() ? "" : said[0].text);
+    } else {
+      EXPECT_TRUE(said.empty()) << said[0].text;
+    }
+    std::vector<GbfRecord> records;
+    ASSERT_TRUE(ReadGbfRecords(out, records));
+    ExactGeometryRaster raster(row.x0 / 1000, row.y0 / 1000, row.x1 / 1000, row.y1 / 1000, pixel / 1000);
+    DrawRecords(records, raster);
+    long expected = 0, measured = 0, wrong = 0;
+    if (!row.copper) {
+      // A square of side 0.5 mm carried (not turned) along a quarter circle of radius
+      // 3 mm: the square, and what its width across the path sweeps, 0.5 (|cos| + |sin|)
+      // of the direction, over the 3 pi / 2 mm of path: 0.25 + 3.
+      for (int r = 0; r < raster.Height(); ++r)
+        for (int c = 0; c < raster.Width(); ++c) measured += raster.Covered(c, r);
+      const double area = measured * pixel * pixel;
+      const double sides = 0.25 + 3;
+      EXPECT_NEAR(area, sides, 0.01 * sides);
+      std::printf("%-62s %9.4f mm2 %9.4f mm2 %+7.3f %%\n", row.construct, sides, area, 100 * (area / sides - 1));
+      continue;
+    }
+    for (int r = 0; r < raster.Height(); ++r)
+      for (int c = 0; c < raster.Width(); ++c) {
+        const bool want = row.copper(row.x0 + (c + 0.5) * pixel, row.y0 + (r + 0.5) * pixel);
+        const bool got = raster.Covered(c, r);
+        expected += want;
+        measured += got;
+        wrong += want != got;
+      }
+    const double area = expected * pixel * pixel, got = measured * pixel * pixel;
+    std::printf("%-62s %9.4f mm2 %9.4f mm2 %+7.3f %% (%ld pixels differ)\n", row.construct, area, got,
+                expected ? 100 * (got / area - 1) : 0.0, wrong);
+    // Within 1 % of the copper, counting every pixel that differs, wherever it is.
+    EXPECT_LE(wrong, std::max(2L, expected / 100)) << "copper " << area << " mm2, drawn " << got << " mm2";
+  }
+}
+
+// The copper the program itself takes from each construct: its coverage bitmap (a
+// pixel of 0.01 mm on a 10 mm board) against the shape's area. Round copper is drawn
+// as inscribed 20-gons (1.6 % short of a circle), so the bound is 2.5 %.
+TEST_F(GerberConstructs, CoverageOfTheBoardFollowsTheConstruct) {
+  int n = 0;
+  for (const Row& row : Rows()) {
+    ++n;
+    if (row.refused || !row.copper || row.x0 != 0 || row.y0 != 0) continue;
+    SCOPED_TRACE(row.construct);
+    const std::string source = dir_.Write("cover" + std::to_string(n) + ".gbr", row.text).string();
+    const double dx = row.x1, dy = row.y1;
+    auto doc = ArtworkBoardDoc(dx, dy, (dir_ / "").string());
+    Messages said;
+    CObjGerber& art = LayerArt(*doc);
+    art.LoadGerber(*doc, source, said);
+    ASSERT_EQ(art.CoverageWidth, 1000);
+    const double pixel = dx / art.CoverageWidth;
+    long expected = 0, covered = 0;
+    for (int r = 0; r < art.CoverageHeight; ++r)
+      for (int c = 0; c < art.CoverageWidth; ++c) {
+        covered += Red(art, c, r) > 127;
+        expected += row.copper((c + 0.5) * pixel, (r + 0.5) * dy / art.CoverageHeight);
+      }
+    const double want = expected * pixel * dy / art.CoverageHeight, got = covered * pixel * dy / art.CoverageHeight;
+    std::printf("%-62s %9.4f mm2 %9.4f mm2 %+7.3f %%\n", row.construct, want, got,
+                want > 0 ? 100 * (got / want - 1) : 0.0);
+    EXPECT_NEAR(got, want, 0.025 * want + 2 * pixel * pixel);
+  }
+}
+
+// Shapes laid one over the other come out as outlines with their holes inside, with no
+// point more than the shapes had (slab sides add none) and the area the layers leave.
+TEST(ShapeCombination, OutlinesHolesAndAreas) {
+  const auto area = [](const std::vector<ShapePiece>& pieces) {
+    double sum = 0;
+    for (const ShapePiece& p : pieces) {
+      EXPECT_GT(LoopDoubleArea(p.outline), 0);
+      sum += LoopDoubleArea(p.outline);
+      for (const ShapeLoop& h : p.holes) {
+        EXPECT_LT(LoopDoubleArea(h), 0);
+        sum += LoopDoubleArea(h);
+      }
+    }
+    return sum / 2;
+  };
+  const auto square = [](double x0, double y0, double side) {
+    return ShapeLoop{{x0, y0}, {x0 + side, y0}, {x0 + side, y0 + side}, {x0, y0 + side}};
+  };
+  ShapeLayer disc{{CircleLoop(0, 0, 2)}}, hole{{CircleLoop(0, 0, 1)}, ShapeLayer::kClear};
+  const auto donut = CombineLayers({disc, hole});
+  ASSERT_EQ(donut.size(), 1u);
+  ASSERT_EQ(donut[0].holes.size(), 1u);
+  EXPECT_EQ(donut[0].outline.size(), 128u);
+  EXPECT_EQ(donut[0].holes[0].size(), 128u);
+  EXPECT_NEAR(area(donut), (LoopDoubleArea(CircleLoop(0, 0, 2)) - LoopDoubleArea(CircleLoop(0, 0, 1))) / 2, 1e-12);
+  // Toggled squares leave what only one of them covers.
+  ShapeLayer a{{square(0, 0, 2)}}, b{{square(1, 1, 2)}, ShapeLayer::kToggle};
+  const auto toggled = CombineLayers({a, b});
+  EXPECT_EQ(toggled.size(), 2u);
+  EXPECT_NEAR(area(toggled), 6, 1e-12);
+  // A clear square over the middle of a dark strip cuts it in two.
+  ShapeLayer strip{{{{0, 0}, {6, 0}, {6, 2}, {0, 2}}}}, cut{{{{2, -1}, {4, -1}, {4, 3}, {2, 3}}}, ShapeLayer::kClear};
+  const auto cutStrip = CombineLayers({strip, cut});
+  EXPECT_EQ(cutStrip.size(), 2u);
+  EXPECT_NEAR(area(cutStrip), 8, 1e-12);
+  // A figure of eight by the non-zero rule: both loops; nothing at all is nothing.
+  ShapeLayer eight{{{{0, 0}, {4, 4}, {4, 0}, {0, 4}}}};
+  eight.nonzero = true;
+  ShapePoint at;
+  EXPECT_TRUE(LoopsCrossThemselves(eight.loops, &at));
+  EXPECT_FALSE(LoopsCrossThemselves({square(0, 0, 1)}));
+  const auto both = CombineLayers({eight});
+  EXPECT_EQ(both.size(), 2u);
+  EXPECT_NEAR(area(both), 8, 1e-12);
+  EXPECT_TRUE(CombineLayers({}).empty());
+}
+
+// An artwork that cannot be read as bytes at all is no Gerber file either.
+TEST_F(GerberConstructs, UnreadableSourcesAreNamed) {
+  const std::string link = (dir_ / "mem.gbr").string();
+  std::filesystem::create_symlink("/proc/self/mem", link);
+  for (const std::string& source : {link, std::string("/etc/passwd")}) {
+    Messages said;
+    EXPECT_FALSE(ConvertGerberToGbf(source, (dir_ / "out.gbf").string(), said));
+    ASSERT_FALSE(said.empty()) << source;
+    EXPECT_EQ(said[0].kind, MessageKind::Error);
+    EXPECT_NE(said[0].text.find(source), std::string::npos) << said[0].text;
+  }
+}
+
+}  // namespace
