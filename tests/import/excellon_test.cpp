@@ -153,7 +153,8 @@ TEST(ExcellonReader, HostileLinesAreBounded) {
   EXPECT_TRUE(read);
   ASSERT_EQ(said.size(), 2u);  // one message per file for huge tool numbers
   EXPECT_NE(said[0].text.find("99999"), std::string::npos);
-  EXPECT_EQ(said[1].text, "$DRILLNOTFOLLOWED");  // and one for the rest of the long lines
+  // and one for the rest of the long lines
+  EXPECT_EQ(said[1].text.rfind("d.drl: 6 line(s) that the drill reader does not follow", 0), 0u);
 }
 
 // A file of more holes or bytes than any board's drill file is read up to the bound,
