@@ -491,7 +491,7 @@ void BoardEditor::KeyDown(bool ctrl) { state_.CtrlKeyDown = ctrl ? 1 : 0; }
 
 void BoardEditor::KeyUp(int key, const ViewCamera& camera, const EditPointer& cursor) {
   // A control key (the modifiers, Esc, Backspace) has no character: its code stands in.
-  LogTrace(key > ' ' && key < 127 ? FormatText("key=%c", key) : FormatText("key=#%d", key));
+  LogTrace(key > ' ' && key < 127 ? FormatText("key=%c", key) : FormatText("key=#%d", key));  // developer-only
   const bool polygonMode = state_.OpeMode == kModeWiringPolygon || state_.OpeMode == kModeBoardPolygon;
   switch (key) {
     case kKeyBack:

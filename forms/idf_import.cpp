@@ -22,11 +22,9 @@ bool FileExists(const std::string& path) {
 bool IsBoardFile(const std::string& path) { return HasExtension(path, ".emn") || HasExtension(path, ".brd"); }
 
 void SayNoLibrary(const std::string& boardPath, Messages& messages) {
-  messages.Warning("There is no library file beside " + boardPath + " (" +
-                       (HasExtension(boardPath, ".brd") ? std::string(".pro") : std::string(".emp")) +
-                       "), so the components cannot be placed; the board outline and the drilled holes can be "
-                       "loaded.",
-                   boardPath);
+  messages.Warning(
+      FillPlaceholders(TranslateText("$IDFNOLIBRARY"), {boardPath, HasExtension(boardPath, ".brd") ? ".pro" : ".emp"}),
+      boardPath);
 }
 
 // The import is under way: the board's state before it is kept for Cancel (also
@@ -71,14 +69,15 @@ IdfImportStart StartIdfImport(Document& doc, IdfData& idf, const std::string& bo
   if (!ReadIdf(idf, boardPath, false, messages, progress)) {
     if (progress.Stopped()) return Stopped(idf);
     // A board the reader refused has been named with its reason.
-    if (!messages.Has(MessageKind::Error)) messages.Error("Cannot read the IDF board file " + boardPath, boardPath);
+    if (!messages.Has(MessageKind::Error))
+      messages.Error(FillPlaceholders(TranslateText("$IDFBOARDNOTREAD"), {boardPath}), boardPath);
     return NotRead(std::move(messages));
   }
   if (idf.IdfLibraryPath.empty()) {
     SayNoLibrary(boardPath, messages);
   } else if (!ReadIdf(idf, idf.IdfLibraryPath, true, messages, progress)) {
     if (progress.Stopped()) return Stopped(idf);
-    messages.Error("Cannot read the IDF library file " + idf.IdfLibraryPath, idf.IdfLibraryPath);
+    messages.Error(FillPlaceholders(TranslateText("$IDFLIBRARYNOTREAD"), {idf.IdfLibraryPath}), idf.IdfLibraryPath);
     idf.IdfLibraryPath.clear();
   }
   return Prepared(doc, idf, std::move(messages), progress);
@@ -105,7 +104,7 @@ IdfImportStart StartIdfDrop(Document& doc, IdfData& idf, const std::vector<IdfDr
       return Stopped(idf);
     } else {
       if (messages.Texts(MessageKind::Error).size() == before)
-        messages.Error("Cannot read the IDF file " + step.path, step.path);
+        messages.Error(FillPlaceholders(TranslateText("$IDFFILENOTREAD"), {step.path}), step.path);
       if (step.path == library) idf.IdfLibraryPath.clear();
     }
   }

@@ -82,7 +82,7 @@ std::string MakeUniqueLibraryName(const Document& doc, std::string name, const C
 
 bool CheckPlacingLayer(const Document& doc, Messages& messages) {
   if (doc.CurrentLayer()) return true;
-  messages.Error("Not found curreent layer");
+  messages.Error(TranslateText("$NOLAYERERR"));
   return false;
 }
 

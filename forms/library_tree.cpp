@@ -45,7 +45,7 @@ void ScanLibraryFolder(Scan& scan, const fs::path& folder, const std::string& ke
     const fs::directory_entry& entry = *it;
     std::string name = entry.path().filename().string();
     if (name.find('\\') != std::string::npos) {
-      LogMessage("library: " + entry.path().string() + " is left out (\\ in its name)");
+      LogMessage(FillPlaceholders(TranslateText("$LIBBACKSLASH"), {entry.path().string()}));
       continue;
     }
     std::error_code kindEc;

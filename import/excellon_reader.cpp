@@ -281,8 +281,7 @@ class ExcellonReader {
   int BoundedTool(double number) {
     if (number <= kMaxToolNumber) return number >= 1 ? static_cast<int>(number) : 0;
     if (!toolWarningShown_) {
-      import_.messages.Warning(WithArgument("Drill tool numbers above 99999 are not supported: T%s was ignored.",
-                                            FormatText("%.0f", number)));
+      import_.messages.Warning(FillPlaceholders(TranslateText("$DRILLTOOLNUMBER"), {FormatText("%.0f", number)}));
       toolWarningShown_ = true;
     }
     return 0;
@@ -477,7 +476,7 @@ std::string UnfollowedText(const std::vector<DrillLine>& lines, const std::strin
 bool CGerberImport::ReadExcellon(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   if (!file) {
-    messages.Error(WithArgument("Cannot open file %s", path), path);
+    messages.Error(FillPlaceholders(TranslateText("$CANNOTOPENFILE"), {path}), path);
     return false;
   }
   return ReadExcellon(file, path);
@@ -490,6 +489,6 @@ bool CGerberImport::ReadExcellon(std::istream& in, const std::string& name) {
   AddHoleLayer(reader.TakeDrawing(), 1, name);
   if (!reader.Slots().empty()) messages.Warning(SlotsText(reader.Slots(), name), name);
   if (!reader.Unfollowed().empty()) messages.Warning(UnfollowedText(reader.Unfollowed(), name), name);
-  if (holes == 0) messages.Error(WithArgument("No drill holes were found in %s", name), name);
+  if (holes == 0) messages.Error(FillPlaceholders(TranslateText("$NODRILLHOLESIN"), {name}), name);
   return holes > 0;
 }

@@ -7,6 +7,7 @@
 #include "import/gbf_records.h"
 #include "import/gerber_import.h"
 #include "import/import_units.h"
+#include "model/host.h"
 
 namespace {
 
@@ -298,7 +299,7 @@ class GbfDrawingReader {
 bool CGerberImport::ReadGbf(const std::string& path, const double origin[3]) {
   GbfDrawingReader reader(*this, path, origin);
   if (!reader.Open()) {
-    messages.Error(WithArgument("file (%s) open error!", path), path);
+    messages.Error(FillPlaceholders(TranslateText("$CANNOTOPENFILE"), {path}), path);
     return false;
   }
   reader.Read();

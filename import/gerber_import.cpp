@@ -35,7 +35,7 @@ Gm2DDrawing* FirstDrawing(const PreArray<GerberEntity>& table) {
 bool WriteGbfFile(const CGerberImport& import, const std::string& destination, Messages& messages) {
   FilePtr out = OpenFile(destination, "wb");
   if (!out) {
-    messages.Error(WithArgument("file (%s) open error!", destination), destination);
+    messages.Error(FillPlaceholders(TranslateText("$CANNOTOPENFILE"), {destination}), destination);
     return false;
   }
   CRecordFile file(out.release(), CRecordFile::kRaw);
@@ -58,7 +58,7 @@ bool WriteGbfFile(const CGerberImport& import, const std::string& destination, M
   const bool closed = std::fclose(file.file) == 0;
   file.file = nullptr;
   if (!written || !closed) {
-    messages.Error(WithArgument("file (%s) write error!", destination), destination);
+    messages.Error(FillPlaceholders(TranslateText("$CANNOTWRITE"), {destination}), destination);
     return false;
   }
   return true;

@@ -8,7 +8,6 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-const char* const kInUseMessage = "削除";
 
 void TransformPoint(Gm2DPoint& p, const Gm2DPoint& origin, double factor, const Gm2DPoint& offset) {
   p.x = (p.x - origin.x) * factor + offset.x;
@@ -49,13 +48,13 @@ Gm2DEntity::~Gm2DEntity() { WarnIfInUse(); }
 
 int Gm2DEntity::Detach() {
   WarnIfInUse();
-  LogMessage(kInUseMessage);
+  LogTrace("drawing entity detached");
   UseCount = 0;
   return 0;
 }
 
 void Gm2DEntity::WarnIfInUse() const {
-  if (UseCount > 0) LogMessage(kInUseMessage);
+  if (UseCount > 0) LogTrace("drawing entity deleted while " + std::to_string(UseCount) + " others still use it");
 }
 
 // ---- segment ---------------------------------------------------------------

@@ -81,13 +81,14 @@ void BuildParts(Document& doc, const IdfData& idf, Messages& messages) {
   std::string missing;
   for (int i : PlacementsLowestFirst(idf, library)) {
     if (library[i] < 0) {
-      missing += FormatText("Not found: %s (%s)\n", idf.IdfPlacePackage[i].c_str(), idf.IdfPlacePartNumber[i].c_str());
+      missing +=
+          FillPlaceholders(TranslateText("$IDFNOTFOUND"), {idf.IdfPlacePackage[i], idf.IdfPlacePartNumber[i]}) + "\n";
       continue;
     }
     // What refuses one part (a blank in the new-part name) refuses them all.
     if (!BuildPart(doc, idf, i, library[i], starts, messages)) return;
   }
-  if (!missing.empty()) messages.Warning(missing + "These placements got no part.");
+  if (!missing.empty()) messages.Warning(missing + TranslateText("$IDFNOPART"));
 }
 
 void BuildHoleArtwork(Document& doc, const IdfData& idf, Messages& messages) {

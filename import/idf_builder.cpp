@@ -86,8 +86,7 @@ void FlattenBoardLoops(IdfData& idf, Messages& messages) {
     idf.IdfOutlineY[l] = std::move(flat.y);
   }
   if (!unclosed.empty()) {
-    messages.Warning("The board outline loop " + unclosed + " of " + idf.IdfBoardPath +
-                         " does not end where it starts; it was closed with a straight edge.",
+    messages.Warning(FillPlaceholders(TranslateText("$IDFLOOPUNCLOSED"), {unclosed, idf.IdfBoardPath}),
                      idf.IdfBoardPath);
   }
 }
@@ -131,7 +130,7 @@ void DropUnmatchedPlacements(IdfData& idf, Messages& messages) {
       kept.push_back(i);
     } else {
       missing.push_back(
-          FormatText("Not found: %s (%s)", idf.IdfPlacePackage[i].c_str(), idf.IdfPlacePartNumber[i].c_str()));
+          FillPlaceholders(TranslateText("$IDFNOTFOUND"), {idf.IdfPlacePackage[i], idf.IdfPlacePartNumber[i]}));
     }
   }
   if (missing.empty()) return;
@@ -148,10 +147,10 @@ void DropUnmatchedPlacements(IdfData& idf, Messages& messages) {
   std::string text;
   for (std::size_t m = 0; m < missing.size() && m < kMaxListed; ++m) text += missing[m] + "\n";
   if (missing.size() > kMaxListed)
-    text += FormatText("... and %d more\n", static_cast<int>(missing.size()) - kMaxListed);
-  messages.Warning(text + FormatText("%d placements have no outline in %s; they were left out.",
-                                     static_cast<int>(missing.size()), idf.IdfLibraryPath.c_str()),
-                   idf.IdfLibraryPath);
+    text += FillPlaceholders(TranslateText("$VALUESMORE"), {std::to_string(missing.size() - kMaxListed)}) + "\n";
+  messages.Warning(
+      text + FillPlaceholders(TranslateText("$IDFNOOUTLINE"), {std::to_string(missing.size()), idf.IdfLibraryPath}),
+      idf.IdfLibraryPath);
 }
 
 // Step 4: a loop builder per library outline.
@@ -174,7 +173,7 @@ void BuildLibraryLoops(IdfData& idf, Messages& messages) {
     }
   }
   if (crossing.empty()) return;
-  std::string text = "Self cross error 1";
+  std::string text = TranslateText("$SELFCROSS1");
   for (std::size_t i = 0; i < crossing.size() && i < kMaxListed; ++i) text += "\n" + crossing[i];
   messages.Warning(text, idf.IdfLibraryPath);
 }
@@ -247,10 +246,9 @@ bool BuildBoardLoop(IdfData& idf, Messages& messages, const ImportProgress& prog
   // The merge does not carry the angles; every point is straight by now.
   idf.IdfOutlineAngle.resize(X.size());
   for (std::size_t l = 0; l < X.size(); ++l) idf.IdfOutlineAngle[l].assign(X[l].size(), 0.0);
-  if (crosses) messages.Error("Self cross error 2", idf.IdfBoardPath);
+  if (crosses) messages.Error(TranslateText("$SELFCROSS2"), idf.IdfBoardPath);
   if (outer == X.size()) {
-    messages.Error("The board outline of " + idf.IdfBoardPath + " encloses no area; there is no board to build.",
-                   idf.IdfBoardPath);
+    messages.Error(FillPlaceholders(TranslateText("$IDFNOAREA"), {idf.IdfBoardPath}), idf.IdfBoardPath);
   }
   return outer < X.size() && !crosses;
 }
@@ -347,8 +345,8 @@ bool BuildIdfObjects(IdfData& idf, Messages& messages, const ImportProgress& pro
   BuildLibraryLoops(idf, messages);
   if (!hasOutline) {
     idf.IdfBoardLoop.Clear();
-    messages.Error("No board outline was found in " +
-                       (idf.IdfBoardPath.empty() ? std::string("the IDF files") : idf.IdfBoardPath) + ".",
+    messages.Error(FillPlaceholders(TranslateText("$IDFNOBOARDOUTLINE"),
+                                    {idf.IdfBoardPath.empty() ? TranslateText("$IDFFILESWORD") : idf.IdfBoardPath}),
                    idf.IdfBoardPath);
     return false;
   }

@@ -398,30 +398,21 @@ class IdfParser {
   double ShapeLength(const std::string& field) { return ShapeNumber(field) * unit_; }
 
   void Report() {
-    const char* name = fileName_.c_str();
     if (!thinBoard_.empty())
       messages_.Error(FillPlaceholders(TranslateText("$IDFTHINBOARD"), {fileName_, thinBoard_}), fileName_);
     if (badLabels_ > 0) {
-      messages_.Warning(
-          FormatText("%s: %d board outline points carry a loop label that is not a whole number of "
-                     "0 or more; they were left out.",
-                     name, badLabels_));
+      messages_.Warning(FillPlaceholders(TranslateText("$IDFBADLABELS"), {fileName_, std::to_string(badLabels_)}));
     }
     if (halfPlacements_ > 0) {
-      messages_.Warning(
-          FormatText("%s: the placement section holds a part without its position line; it was left "
-                     "out.",
-                     name));
+      messages_.Warning(FillPlaceholders(TranslateText("$IDFHALFPLACEMENT"), {fileName_}));
     }
     if (sidelessPlacements_ > 0) {
       messages_.Warning(
-          FormatText("%s: %d placements name no side (TOP or BOTTOM); they are placed on the top side "
-                     "without rotation.",
-                     name, sidelessPlacements_));
+          FillPlaceholders(TranslateText("$IDFNOSIDE"), {fileName_, std::to_string(sidelessPlacements_)}));
     }
     if (badNumbers_ > 0) {
-      messages_.Warning(FormatText("%s: %d numbers are not finite or larger than %g; they were read as 0.", name,
-                                   badNumbers_, kLargestNumber));
+      messages_.Warning(FillPlaceholders(TranslateText("$IDFBADNUMBERS"),
+                                         {fileName_, std::to_string(badNumbers_), FormatText("%g", kLargestNumber)}));
     }
     // A board or panel file gives its units in the second line of its header, a
     // library file in the first line of each outline; without them the lengths are
@@ -431,13 +422,10 @@ class IdfParser {
       messages_.Warning(FillPlaceholders(TranslateText("$IDFNOUNITS"), {fileName_}), fileName_);
     }
     if (!unknownUnits_.empty()) {
-      messages_.Warning(
-          FormatText("%s: the units \"%s\" are not MM or THOU; the lengths are read in the units in force.", name,
-                     unknownUnits_.c_str()));
+      messages_.Warning(FillPlaceholders(TranslateText("$IDFUNKNOWNUNITS"), {fileName_, unknownUnits_}));
     }
     for (const std::string& key : unterminated_) {
-      messages_.Warning(
-          FormatText("%s: the section %s has no end line; it was read up to the next section.", name, key.c_str()));
+      messages_.Warning(FillPlaceholders(TranslateText("$IDFNOENDLINE"), {fileName_, key}));
     }
   }
 
@@ -534,9 +522,7 @@ bool ReadIdf(IdfData& idf, const std::string& path, bool append, Messages& messa
   file.Close();
   if (!file.Open(path, utf8 ? 3 : 0, kBlockSize)) return false;
   if (file.Size() > kMaxFileBytes) {
-    messages.Error(FormatText("%s is %lld bytes long, too large for an IDF file; it was not read.", path.c_str(),
-                              static_cast<long long>(file.Size())),
-                   path);
+    messages.Error(FillPlaceholders(TranslateText("$IDFTOOLARGE"), {path, std::to_string(file.Size())}), path);
     return false;
   }
   if (utf8 && file.Size() > 3) file.Seek(3);

@@ -166,7 +166,7 @@ bool CObjGerber::LoadSource(Document& doc, const std::string& source, bool drill
   bool excellon = false;  // read as an Excellon file, in `format`
   if (drill || !HasGbfExtension(source)) {
     if (doc.WorkFolder.empty()) {
-      LogMessage("No work folder to convert " + source + " in");
+      LogMessage(FillPlaceholders(TranslateText("$NOWORKFOLDERCONVERT"), {source}));
       return false;
     }
     // The copy's name comes from the source's file name only, made safe, so that
@@ -309,7 +309,8 @@ void CObjGerber::RenderCoverageBitmap(const Document& doc) {
     // A board without a size has no bitmap; its cells get no copper from it.
     CoverageWidth = CoverageHeight = 0;
     CoveragePixels.clear();
-    LogMessage(FormatText("The board size %g x %g mm gives no coverage bitmap", board.DX, board.DY));
+    LogMessage(
+        FillPlaceholders(TranslateText("$NOCOVERAGEBITMAP"), {FormatText("%g", board.DX), FormatText("%g", board.DY)}));
     return;
   }
   GetArtworkImportState().CoverageRendering = 1;

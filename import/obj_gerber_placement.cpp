@@ -95,11 +95,12 @@ void WarnIfCrowded(const Document& doc, const std::vector<Point>& holes, const A
     if (d < 0) break;
     const double scale = std::pow(10.0, k);
     if (OffBoard(holes, scale, board) != 0 || Crowded(HoleExtent(holes, scale, board), copper)) continue;
-    messages.Warning(FormatText("All %d holes of %s lie within %.1f x %.1f mm in a corner of the board, while "
-                                "its copper spans %.1f x %.1f mm. Read with %d decimals they would spread over it.",
-                                static_cast<int>(holes.size()), FileNameOfPath(path).c_str(), spread.Width(),
-                                spread.Height(), copper.Width(), copper.Height(), d),
-                     path);
+    messages.Warning(
+        FillPlaceholders(TranslateText("$DRILLCROWDED"),
+                         {std::to_string(holes.size()), FileNameOfPath(path), FormatText("%.1f", spread.Width()),
+                          FormatText("%.1f", spread.Height()), FormatText("%.1f", copper.Width()),
+                          FormatText("%.1f", copper.Height()), std::to_string(d)}),
+        path);
     return;
   }
 }
@@ -116,11 +117,13 @@ void CObjGerber::WarnIfOffBoard(const Document& doc, Messages& messages, const D
     const bool misses = g.XMax + board.OffsetX < 0 || g.XMin + board.OffsetX > board.DX || g.YMax + board.OffsetY < 0 ||
                         g.YMin + board.OffsetY > board.DY;
     if (misses)
-      messages.Warning(FormatText("The copper of %s lies outside the board: x %.3f to %.3f mm, y %.3f to "
-                                  "%.3f mm on a board of %g x %g mm. Check its offsets.",
-                                  name.c_str(), g.XMin + board.OffsetX, g.XMax + board.OffsetX, g.YMin + board.OffsetY,
-                                  g.YMax + board.OffsetY, board.DX, board.DY),
-                       OrgPath);
+      messages.Warning(
+          FillPlaceholders(
+              TranslateText("$COPPEROFFBOARD"),
+              {name, FormatText("%.3f", g.XMin + board.OffsetX), FormatText("%.3f", g.XMax + board.OffsetX),
+               FormatText("%.3f", g.YMin + board.OffsetY), FormatText("%.3f", g.YMax + board.OffsetY),
+               FormatText("%g", board.DX), FormatText("%g", board.DY)}),
+          OrgPath);
     return;
   }
   // Hole centres in the artwork's millimetres, turned as the artwork is.
@@ -146,7 +149,7 @@ void CObjGerber::WarnIfOffBoard(const Document& doc, Messages& messages, const D
     return;
   }
   std::string text =
-      FormatText("%d of the %d holes of %s lie outside the board.", off, static_cast<int>(holes.size()), name.c_str());
+      FillPlaceholders(TranslateText("$HOLESOFFBOARD"), {std::to_string(off), std::to_string(holes.size()), name});
   // A different number of decimals scales every position by a power of ten: the
   // nearest one that puts all holes on the board.
   int decimals = -1;
@@ -163,8 +166,8 @@ void CObjGerber::WarnIfOffBoard(const Document& doc, Messages& messages, const D
       }
     }
   }
-  if (decimals >= 0) text += FormatText(" Read with %d decimals they would lie on it.", decimals);
+  if (decimals >= 0) text += " " + FillPlaceholders(TranslateText("$HOLESDECIMALS"), {std::to_string(decimals)});
   else if (format && format->decimalPoints) text += " " + TranslateText("$DRILLPOINTSOFFBOARD");
-  else text += " No number of decimals would put them on it: check the board size and offsets.";
+  else text += " " + TranslateText("$HOLESNODECIMALS");
   messages.Warning(text, OrgPath);
 }

@@ -89,16 +89,16 @@ class PolygonBuilder {
     if (x.size() != y.size()) return;
     switch (art_.PrimKind[i]) {
       case CObjGerber::kOval:
-        if (x.size() != 2) LogMessage(" PRE の BUG 2");
+        if (x.size() != 2) LogTrace("artwork drawing: an oval with " + std::to_string(x.size()) + " points");
         if (x.size() >= 2) Oval(1, x[1] / 2, y[1] / 2, x[0], y[0]);
         break;
       case CObjGerber::kCircle:
-        if (x.size() != 1) LogMessage(" PRE の BUG 2");
+        if (x.size() != 1) LogTrace("artwork drawing: a circle with " + std::to_string(x.size()) + " points");
         if (!x.empty()) Circle(HoleShade(size), size, size, x[0], y[0]);
         break;
       case CObjGerber::kPolyline: Polyline(x, y, size / 2); break;
       case CObjGerber::kArc:
-        if (x.size() != 3) LogMessage(" PRE の BUG");
+        if (x.size() != 3) LogTrace("artwork drawing: an arc with " + std::to_string(x.size()) + " points");
         if (x.size() >= 3) Arc(x[0], y[0], x[2], x[1], y[1] - x[1], size);
         break;
       case CObjGerber::kRegion: Region(x, y); break;

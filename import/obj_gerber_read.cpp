@@ -189,7 +189,8 @@ class GbfArtworkReader {
     } else {
       const double cx = tag == "CIRC" ? v[0] : v[2], cy = tag == "CIRC" ? v[1] : v[3];
       const double r = tag == "CIRC" ? v[2] : v[4];
-      if (std::fabs(r) > 1000) messages_.Warning("???");
+      if (std::fabs(r) > 1000)
+        messages_.Warning(FillPlaceholders(TranslateText("$GBFCIRCLEHUGE"), {FormatText("%g", r)}));
       out_.Add(CObjGerber::kCircle, r, {cx}, {cy});
     }
     return true;
@@ -275,7 +276,7 @@ class GbfArtworkReader {
     bool& reported = GetArtworkImportState().AreaSubCommandReported;
     if (reported) return;
     reported = true;
-    messages_.Warning("AREA sub command \nNot support: " + tag);
+    messages_.Warning(FillPlaceholders(TranslateText("$GBFAREASUB"), {tag}));
   }
 
   GbfRecordReader in_;
@@ -299,7 +300,7 @@ bool CObjGerber::ReadGbf(const std::string& path, int layer, Messages& messages,
   LayerRead read;
   GbfArtworkReader reader(read, dumpFolder, messages);
   if (layer < 0 || !reader.Open(path) || reader.Scan(layer) < 0) {
-    messages.Error("error", path);
+    messages.Error(FillPlaceholders(TranslateText("$GBFNOTREAD"), {path}), path);
     return false;
   }
   reader.ReadLayer();

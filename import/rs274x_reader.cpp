@@ -173,18 +173,11 @@ class Rs274xReader {
           !(e->IsType(kGm2DArea) && static_cast<const Gm2DArea*>(e)->Boundary.empty()))
         unsubtractedClear_ = true;
     }
-    if (unsubtractedClear_)
-      messages_.Warning(WithArgument("Clear (LPC) objects of %s that do not lie inside a dark region could not be "
-                                     "subtracted; they are taken as copper.",
-                                     path_),
-                        path_);
+    if (unsubtractedClear_) messages_.Warning(FillPlaceholders(TranslateText("$GBRCLEARKEPT"), {path_}), path_);
     if (!unsupported_.empty()) {
       std::string features;
       for (const std::string& f : unsupported_) features += (features.empty() ? "" : ", ") + f;
-      messages_.Warning(FormatText("%s uses what the Gerber reader does not follow: %s. Its copper may "
-                                   "be wrong.",
-                                   path_.c_str(), features.c_str()),
-                        path_);
+      messages_.Warning(FillPlaceholders(TranslateText("$GBRNOTFOLLOWED"), {path_, features}), path_);
     }
     ReportWhatWasLeftOut();
     ReportFaults();
@@ -585,9 +578,7 @@ class Rs274xReader {
     if (dcode <= 0) return;
     if (dcode > kMaxToolNumber) {
       if (!apertureWarningShown_)
-        messages_.Warning(
-            WithArgument("Aperture numbers above 99999 are not supported: D%s was ignored.", std::to_string(dcode)),
-            path_);
+        messages_.Warning(FillPlaceholders(TranslateText("$GBRAPERTURENUMBER"), {std::to_string(dcode)}), path_);
       apertureWarningShown_ = true;
       return;
     }
@@ -904,7 +895,7 @@ bool CGerberImport::ReadRS274X(const std::string& path, double scale) {
   std::ifstream file;
   if (!path.empty()) file.open(path, std::ios::binary);
   if (!file.is_open()) {
-    messages.Error(WithArgument("Cannot open file %s", path), path);
+    messages.Error(FillPlaceholders(TranslateText("$CANNOTOPENFILE"), {path}), path);
     return false;
   }
   return ReadRS274X(file, path, scale);

@@ -70,7 +70,7 @@ bool ExportComponentXml(const Document& doc, const std::vector<std::string>& mat
   const std::string text = ComponentXmlText(doc, materials, variant, scope, messages, fileSuffix);
   std::string error;
   if (ReplaceFileAtomically(path, "\xEF\xBB\xBF" + ToCrLf(text), &error)) return true;
-  LogMessage("Cannot write " + path.string() + ": " + error);
+  LogMessage(FillPlaceholders(TranslateText("$CANNOTWRITEBECAUSE"), {path.string(), error}));
   return false;
 }
 

@@ -12,7 +12,7 @@
 
 namespace fs = std::filesystem;
 
-const char* const kMixedReferences = "異種複数選択";
+const char* const kMixedReferences = "$MIXEDREFS";
 
 namespace {
 
@@ -76,7 +76,7 @@ bool CsvLibrary::Load(const fs::path& path) {
     // so. A file that is there but cannot be read is the user's to mend.
     std::error_code error;
     if (fs::exists(path, error)) {
-      LogMessage("The CSV library " + path.string() + " cannot be read");
+      LogMessage(FillPlaceholders(TranslateText("$CSVLIBNOTREAD"), {path.string()}));
     } else {
       LogTrace("err: no CSV library at " + path.string());
     }
@@ -104,7 +104,7 @@ void CsvLibrary::LoadBytes(const std::string& bytes) {
     const std::size_t lineEnd = cr == std::string_view::npos ? end : lineStart + cr;
     pos = end + 1;
     if (lineEnd - lineStart > kMaxCsvLineBytes) {
-      LogMessage("CSV library: a line of " + std::to_string(lineEnd - lineStart) + " bytes is left out");
+      LogMessage(FillPlaceholders(TranslateText("$CSVLINELONG"), {std::to_string(lineEnd - lineStart)}));
       continue;
     }
     const std::string raw = bytes.substr(lineStart, lineEnd - lineStart);
@@ -201,7 +201,7 @@ CsvLibrary::Proposal CsvLibrary::Propose(const std::vector<std::string>& pickedP
         proposal.reference = symbol;
         first = false;
       } else if (symbol != proposal.reference) {
-        proposal.reference = kMixedReferences;
+        proposal.reference = TranslateText(kMixedReferences);
       }
       if (!Value(userDefined, r).empty()) proposal.userDefined = true;
     }

@@ -71,7 +71,8 @@ class CsvLibrary {
   std::unordered_map<std::string, std::vector<int>> rowsByPart_;
 };
 
-// The reference proposal when the picked parts carry different reference symbols.
+// The language key of the reference proposal when the picked parts carry different
+// reference symbols.
 extern const char* const kMixedReferences;
 
 // Splits one line into its fields by the rule above.

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "model/host.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -92,12 +94,12 @@ AtomicFile::AtomicFile(const fs::path& path) : target_(FileBehind(path)) {
   std::error_code error;
   const fs::file_status status = fs::status(target_, error);
   if (fs::exists(status) && !fs::is_regular_file(status)) {
-    Fail("it is not a file", 0);
+    Fail("$WHYNOTAFILE", 0);
     return;
   }
   if (fs::exists(status) && !Writable(target_, status)) {
     readOnly_ = true;
-    Fail("the file is read-only", 0);
+    Fail("$WHYREADONLY", 0);
     return;
   }
   // The temporary name starts with the file's own and a dot, so a save cut short
@@ -107,14 +109,14 @@ AtomicFile::AtomicFile(const fs::path& path) : target_(FileBehind(path)) {
   temporary_ = target_.string() + kTemporaryMark + std::to_string(getpid()) + "-" + std::string(kTemporaryUnique, 'X');
   const int fd = mkstemp(temporary_.data());
   if (fd < 0) {
-    Fail("cannot create a file in its folder", errno);
+    Fail("$WHYNOFILEINFOLDER", errno);
     temporary_.clear();
     return;
   }
   fchmod(fd, ModeFor(target_));
   file_ = fdopen(fd, "wb");
   if (!file_) {
-    Fail("cannot open the new file", errno);
+    Fail("$WHYNOTOPENNEW", errno);
     close(fd);
   }
 }
@@ -128,33 +130,33 @@ void AtomicFile::Fail(const char* what, int error) {
   if (failed_) return;
   failed_ = true;
   noSpace_ = error == ENOSPC || error == EDQUOT;
-  error_ = std::string(what) + (error ? std::string(": ") + std::strerror(error) : std::string());
+  error_ = TranslateText(what) + (error ? std::string(": ") + std::strerror(error) : std::string());
 }
 
 bool AtomicFile::Write(std::string_view bytes) {
   if (failed_ || !file_) return false;
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) Fail("cannot write", errno);
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) Fail("$WHYNOTWRITTEN", errno);
   return !failed_;
 }
 
 bool AtomicFile::Commit() {
   if (!file_) {
-    Fail("cannot create a file in its folder", 0);
+    Fail("$WHYNOFILEINFOLDER", 0);
     return false;
   }
-  if (!failed_ && std::fflush(file_) != 0) Fail("cannot write", errno);
-  if (!failed_ && std::ferror(file_)) Fail("cannot write", 0);
-  if (!failed_ && fsync(fileno(file_)) != 0) Fail("cannot flush to the disk", errno);
+  if (!failed_ && std::fflush(file_) != 0) Fail("$WHYNOTWRITTEN", errno);
+  if (!failed_ && std::ferror(file_)) Fail("$WHYNOTWRITTEN", 0);
+  if (!failed_ && fsync(fileno(file_)) != 0) Fail("$WHYNOTFLUSHED", errno);
   const int closed = std::fclose(file_);
   file_ = nullptr;
-  if (!failed_ && closed != 0) Fail("cannot write", errno);
+  if (!failed_ && closed != 0) Fail("$WHYNOTWRITTEN", errno);
   // Another save of the file finished while this one was written: it is kept, and
   // this one gives way rather than replace it unseen.
   if (!failed_ && !(IdentityOf(target_) == before_)) {
     collided_ = true;
-    Fail("another save of the same file ran at the same time", 0);
+    Fail("$WHYSAVECOLLIDED", 0);
   }
-  if (!failed_ && std::rename(temporary_.c_str(), target_.c_str()) != 0) Fail("cannot replace the file", errno);
+  if (!failed_ && std::rename(temporary_.c_str(), target_.c_str()) != 0) Fail("$WHYNOTREPLACED", errno);
   if (failed_) return false;
   committed_ = true;
   // The new name is durable only once the folder is.

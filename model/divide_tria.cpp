@@ -201,10 +201,10 @@ void CDivideTria::BuildMergedLoop(std::vector<int>* firstNodes) {
   double covered = 0;
   for (int i = static_cast<int>(earlier / 3); i < TriangleCount(); ++i) covered += TriangleArea(i);
   const int first = loops[0].empty() ? -1 : loops[0][0];
-  LogMessage(
-      FormatText("Loop error: the triangles of the loop through (%g, %g) cover %.9g of its area %.9g; "
-                 "what is drawn and calculated of it may be wrong.",
-                 first < 0 ? 0.0 : nodeX_[first], first < 0 ? 0.0 : nodeY_[first], covered, std::fabs(area)));
+  LogMessage(FillPlaceholders(
+      TranslateText("$LOOPERROR"),
+      {FormatText("%g", first < 0 ? 0.0 : nodeX_[first]), FormatText("%g", first < 0 ? 0.0 : nodeY_[first]),
+       FormatText("%.9g", covered), FormatText("%.9g", std::fabs(area))}));
 }
 
 void CDivideTria::AppendPolygon(const std::vector<int>& outer, const std::vector<std::vector<int>>& holes) {

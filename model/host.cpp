@@ -1,6 +1,9 @@
 #include "model/host.h"
 
 #include <cstdio>
+#include <iterator>
+#include <string>
+#include <utility>
 
 #include "model/terminal_text.h"
 
@@ -8,6 +11,14 @@ namespace {
 Host g_headlessHost;
 Host* g_host = &g_headlessHost;
 HeadlessTexts g_headlessTexts = nullptr;
+
+// Two significant digits, never an exponent.
+std::string TwoDigits(double value) {
+  char text[32];
+  if (value < 0.0001) return "0";
+  std::snprintf(text, sizeof text, value >= 99.5 ? "%.0f" : "%.2g", value);
+  return text;
+}
 }  // namespace
 
 void SetHeadlessTexts(HeadlessTexts texts) { g_headlessTexts = texts; }
@@ -30,6 +41,18 @@ void Host::Log(int mode, const std::string& line) {
 Host& GetHost() { return *g_host; }
 
 void SetHost(Host* host) { g_host = host ? host : &g_headlessHost; }
+
+std::string ReadableDuration(double seconds) {
+  // Each unit with the number of the one before it that makes one of it.
+  static const std::pair<const char*, double> units[] = {{"$DURSECONDS", 1}, {"$DURMINUTES", 60}, {"$DURHOURS", 60}};
+  double value = seconds > 0 ? seconds : 0;
+  std::size_t unit = 0;
+  // Rounded to two digits first, so that 59.7 s reads "1 min", not "60 s".
+  while (unit + 1 < std::size(units) && std::stod(TwoDigits(value)) >= units[unit + 1].second) {
+    value = std::stod(TwoDigits(value)) / units[++unit].second;
+  }
+  return FillPlaceholders(GetHost().TranslateText(units[unit].first), {TwoDigits(value)});
+}
 
 std::string FillPlaceholders(const std::string& text, const std::vector<std::string>& args) {
   std::string out;

@@ -52,6 +52,11 @@ inline std::string TranslateText(const std::string& key) { return GetHost().Tran
 // user may replace, so they never reach printf.
 std::string FillPlaceholders(const std::string& text, const std::vector<std::string>& args);
 
+// A duration as a person reads it, in the interface language: two significant digits
+// of seconds, of minutes from a minute on, of hours from an hour on ("0.019 s",
+// "12 s", "2.5 min").
+std::string ReadableDuration(double seconds);
+
 // A log line (mode as for Host::Log) unless the log is quiet (ModelState::QuietLog).
 inline void LogMessage(const std::string& text, int mode = 0) {
   if (GetModelState().QuietLog == 0) GetHost().Log(mode, text);

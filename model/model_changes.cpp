@@ -134,7 +134,9 @@ void ModelChannel::Commit(ChangeSet changes, const ChangeSubscription* from) {
     state.pendingSkip = nullptr;
     state.pendingFromOthers = false;
     if (round >= kMostRounds) {
-      GetHost().Log(0, "Changes still committed by their listeners after " + std::to_string(kMostRounds) +
+      // A listener that commits in a circle is a fault of the program, not of the board.
+      GetHost().Log(0, "Changes still committed by their listeners after " +
+                           std::to_string(kMostRounds) +  // developer-only
                            " rounds are dropped: " + ChangeNames(next));
       break;
     }

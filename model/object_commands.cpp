@@ -103,7 +103,7 @@ SelectionEdit MoveSelectedToLayer(Document& doc, int target) {
     ++edit.changed;
   }
   if (edit.refused > 0) {
-    LogMessage("The base wiring area and the insulating layer stay on their own layer.");
+    LogMessage(TranslateText("$BASESTAYONLAYER"));
   }
   return edit;
 }

@@ -334,7 +334,7 @@ Created<CPartObj_HaisenPhoto> CreatePhotoObject(Document& doc, const std::string
     // A picture of no size cannot be fitted into the board (its box would not be a
     // number).
     layer->DetachObject(layer->GetObjectCount() - 1);
-    said.Error("Cannot read " + path, path);
+    said.Error(FillPlaceholders(TranslateText("$CANNOTREAD"), {path}), path);
     return Refused<CPartObj_HaisenPhoto>(EditStatus::Unreadable, std::move(said));
   }
   const std::string name = TranslateText("$PHOTO");

@@ -112,12 +112,12 @@ class BoundaryWalk {
         // keeping its many points would only burden whatever comes next.
         xs_.pop_back();
         ys_.pop_back();
-        LogMessage("loop overflow2");
-        LogMessage("loop overflow1");
+        LogMessage(TranslateText("$LOOPOVERFLOW2"));
+        LogMessage(TranslateText("$LOOPOVERFLOW1"));
         return false;
       }
       if (++counter_ > kWalkLimit) {
-        LogMessage("loop overflow1");
+        LogMessage(TranslateText("$LOOPOVERFLOW1"));
         return false;
       }
     }

@@ -193,8 +193,7 @@ void MergePolygonSet(CoordinateSide& xs, CoordinateSide& ys) {
     }
     const std::size_t first = newX.size();
     if (!TraceRegionBoundary(loops, outlines ? RegionRule::kOutlinesLessHoles : RegionRule::kHoles, newX, newY)) {
-      LogMessage(FormatText("%d loops whose edges cross each other too often were left unmerged",
-                            static_cast<int>(group.size())));
+      LogMessage(FillPlaceholders(TranslateText("$LOOPSUNMERGED"), {std::to_string(group.size())}));
       continue;
     }
     for (const std::size_t i : group) removed[i] = 1;

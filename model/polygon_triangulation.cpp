@@ -30,7 +30,7 @@ void TriangulatePolygonSet(CoordinateSide& xs, CoordinateSide& ys, Triangulation
     std::vector<int> indices(n);
     std::iota(indices.begin(), indices.end(), 0);
     if (tria.SetOuterLoop(n, indices.data())) {
-      LogMessage("Self cross error 3");
+      LogMessage(TranslateText("$SELFCROSS3"));
       return;
     }
     for (std::size_t k = 0; k < loops; ++k) {

@@ -56,13 +56,13 @@ void LoadArtworkFiles(Document& doc, LayerArtwork& artwork, const std::string& p
   // A device, a folder or a path the system cannot examine is no missing file.
   const bool missing =
       !found && !std::filesystem::exists(status) && (!error || error == std::errc::no_such_file_or_directory);
-  const std::string state = found     ? "cannot be read"
-                            : missing ? "is missing"
-                            : error   ? "cannot be examined (" + error.message() + ")"
-                                      : "is not a file";
-  LogMessage("The artwork file " + source + " (" + place + ") " + state +
-             ": its settings stay in the project, and it is read again when the project is loaded "
-             "with the file in place");
+  if (found || missing) {
+    LogMessage(FillPlaceholders(TranslateText(found ? "$ARTWORKUNREADABLE" : "$ARTWORKMISSINGLOAD"), {source, place}));
+  } else if (error) {
+    LogMessage(FillPlaceholders(TranslateText("$ARTWORKNOTEXAMINED"), {source, place, error.message()}));
+  } else {
+    LogMessage(FillPlaceholders(TranslateText("$ARTWORKNOTAFILE"), {source, place}));
+  }
 }
 
 // Drill holes are judged against the copper: only once every artwork is loaded.
@@ -109,9 +109,9 @@ int AttachToLayers(Document& doc, ProjectSections& read, Messages& messages, con
     } else if (artwork->Type == 1) {
       artwork->Owner = nullptr;
       doc.BoardArtworks.push_back(std::move(artwork));
-      LoadArtworkFiles(doc, *doc.BoardArtworks.back(), "board", messages, ask);
+      LoadArtworkFiles(doc, *doc.BoardArtworks.back(), TranslateText("$BOARDPLACE"), messages, ask);
     } else {
-      messages.Error("???");
+      messages.Error(TranslateText("$ARTWORKTYPEUNKNOWN"));
     }
   }
   CheckArtworkPlacement(doc, messages);
@@ -179,7 +179,7 @@ void ConvertOldLayers(Document& doc, Messages& messages) {
     const bool last = k == doc.LayerCount() - 1;
     if (layer.WidthHaisenZ != 0) continue;
     if (layer.GetObjectCount() < (last ? 1 : 2)) continue;
-    messages.Warning(TranslateText("$ERRKALVOOLD"), "Layer " + layer.LayerName);
+    messages.Warning(TranslateText("$ERRKALVOOLD"), TranslateText("$0003") + " " + layer.LayerName);
     const CPartObj& base = layer.Object(0);
     if (base.HasTag(tags::kWiringArea)) {
       layer.BaseCuRatio = static_cast<const CPartObj_HaisenBox&>(base).valRate;

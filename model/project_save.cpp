@@ -45,8 +45,7 @@ std::string ProjectText(Document& doc, const std::string& folder) {
   // what the file holds, so the next save says nothing.
   const auto warn = [&io](const std::string& subject) {
     for (const AlteredString& a : io.TakeAlteredStrings()) {
-      LogMessage(subject + ": " + a.key + " \"" + a.before +
-                 "\" holds characters a project file cannot keep; it is saved as \"" + a.after + "\"");
+      LogMessage(FillPlaceholders(TranslateText("$ALTEREDSTRING"), {subject, a.key, a.before, a.after}));
     }
   };
   doc.Settings.ReadWriteProperty(io);
@@ -101,15 +100,18 @@ bool WriteProjectBytes(const Document& doc, const std::string& path, const std::
     file.Write(bytes);
   }
   if (!file.Commit()) {
-    LogMessage(path + ": " + file.Error() + "; the file that was there is unchanged");
+    LogMessage(FillPlaceholders(TranslateText("$FILEUNCHANGED"), {path, file.Error()}));
     if (file.Collided()) {
       messages.Error(FillPlaceholders(TranslateText("$SAVECOLLIDED"), {path}), path);
       return false;
     }
-    const std::string why = file.ReadOnly()  ? ": the file is read-only"
-                            : file.NoSpace() ? ": " + TranslateText("$NOSPACELEFT")
-                                             : std::string();
-    messages.Error("Cannot write " + path + why, path);
+    if (file.NoSpace()) {
+      messages.Error(FillPlaceholders(TranslateText("$CANNOTWRITENOSPACE"), {path, TranslateText("$NOSPACELEFT")}),
+                     path);
+      return false;
+    }
+    messages.Error(FillPlaceholders(TranslateText(file.ReadOnly() ? "$CANNOTWRITEREADONLY" : "$CANNOTWRITE"), {path}),
+                   path);
     return false;
   }
   // Saves of this project that a killed program left unfinished are of no use now.

@@ -100,8 +100,8 @@ bool PropertyIo::IntWithin(const char* key, int& member, int low, int high, cons
   if (!Int(key, member)) return false;
   if (member >= low && member <= high) return true;
   const int bound = member < low ? low : high;
-  LogMessage(owner + ": " + key + " " + std::to_string(member) + " lies outside " + std::to_string(low) + " to " +
-             std::to_string(high) + "; " + std::to_string(bound) + " is used");
+  LogMessage(FillPlaceholders(TranslateText("$VALUEOUTSIDE"), {owner, key, std::to_string(member), std::to_string(low),
+                                                               std::to_string(high), std::to_string(bound)}));
   member = bound;
   return true;
 }

@@ -96,7 +96,7 @@ bool ReadEncodedLine(std::string& dest, std::FILE* file, int code) {
   dest.clear();
   if (!file) return false;
   if (code == kEncodingUtf16BE) {
-    LogMessage("error");
+    LogMessage(TranslateText("$UTF16BENOTREAD"));
     return false;
   }
   std::string raw;

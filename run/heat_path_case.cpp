@@ -67,7 +67,7 @@ bool LocateResultFile(const std::filesystem::path& path, std::filesystem::path& 
   folder = path.has_parent_path() ? path.parent_path() : std::filesystem::current_path(ec);
   fileName = path.filename().string();
   if (!std::filesystem::is_regular_file(folder / fileName, ec)) {
-    LogMessage(FormatText("File Not Found: %s ", path.string().c_str()));
+    LogMessage(FillPlaceholders(TranslateText("$FILENOTFOUND"), {path.string()}));
     return false;
   }
   return true;

@@ -59,7 +59,7 @@ AirCooling AirCoolingOf(const BoardSettings& s, int calcNum) {
 double SurfaceHeatTransferCoefficient(const AirCooling& air, CPartObj& object, int pass, double emissivity,
                                       double correction) {
   const PassRise rise = RiseForPass(air, pass, object.ResultTave);
-  if (rise.belowAmbient && object.ParameterUSEHEAT) object.Label = "Temperature Error";
+  if (rise.belowAmbient && object.ParameterUSEHEAT) object.Label = TranslateText("$TEMPERATUREERROR");
   return BoxSurfaceCoefficient(air, object.WidthX, object.WidthY, object.WidthZ, rise.rise, emissivity, correction);
 }
 

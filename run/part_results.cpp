@@ -87,7 +87,7 @@ ResultReadStatus ApplyPartResults(const std::filesystem::path& path, Document& d
     if (!(info.Volume > 0)) {
       ClearResults(object);
       if (pass < 2 && (object.HasTag(tags::kPart) || object.HasTag(tags::kCool)))
-        said.Note(LeftOutLine(object, "every cell of it is taken by objects placed after it"));
+        said.Note(LeftOutLine(object, TranslateText("$LEFTOUTTAKEN")));
       continue;
     }
     object.ResultTmax = info.MaxTemp;
@@ -110,9 +110,8 @@ ResultReadStatus ApplyPartResults(const std::filesystem::path& path, Document& d
 
 std::string LeftOutLine(const CPartObj& object, const std::string& why) {
   const double heat = object.HasTag(tags::kPart) ? static_cast<const CPartObj_Part&>(object).EffectiveHeat() : 0.0;
-  if (heat == 0) return object.LongName + ": " + why + "; it is left out of the calculation";
-  return object.LongName + ": " + why + "; it and its heat of " + FormatText("%g", heat) +
-         " W are left out of the calculation";
+  if (heat == 0) return FillPlaceholders(TranslateText("$LEFTOUT"), {object.LongName, why});
+  return FillPlaceholders(TranslateText("$LEFTOUTHEAT"), {object.LongName, why, FormatText("%g", heat)});
 }
 
 void LogEffectiveConductivity(const Document& doc) {
@@ -132,28 +131,29 @@ void LogEffectiveConductivity(const Document& doc) {
   // One pane line per line of the report.
   LogMessage(std::string(54, '-'));
   for (std::size_t i = 0; i < layers; ++i) {
-    LogMessage(FormatText("L%d const cap=%g rate=%g", static_cast<int>(i + 1), conductivity[i], rate[i]));
+    LogMessage(FillPlaceholders(TranslateText("$CONSTCAPLAYER"),
+                                {std::to_string(i + 1), FormatText("%g", conductivity[i]), FormatText("%g", rate[i])}));
   }
   LogMessage("");
-  LogMessage(FormatText("Insulating const cap=%g", kInsulation));
+  LogMessage(FillPlaceholders(TranslateText("$CONSTCAPINSUL"), {FormatText("%g", kInsulation)}));
   LogMessage("");
   double thickness = 0, inPlane = 0, resistance = 0;
   for (std::size_t i = 0; i < layers; ++i) {
     const double wiring = doc.Layers[i]->WidthHaisenZ / 1000;
-    LogMessage(FormatText("L%d (Wiring)\tdz=%g m ", static_cast<int>(i + 1), wiring));
+    LogMessage(FillPlaceholders(TranslateText("$CONSTCAPWIRING"), {std::to_string(i + 1), FormatText("%g", wiring)}));
     thickness += wiring;
     inPlane += conductivity[i] * wiring;
     resistance += wiring / conductivity[i];
     if (i + 1 < layers) {
       const double insulation = doc.Layers[i]->WidthZetuenZ / 1000;
-      LogMessage(FormatText("(Insulating)\tdz=%g m ", insulation));
+      LogMessage(FillPlaceholders(TranslateText("$CONSTCAPINSULDZ"), {FormatText("%g", insulation)}));
       thickness += insulation;
       inPlane += kInsulation * insulation;
       resistance += insulation / kInsulation;
     }
   }
   LogMessage("");
-  LogMessage(FormatText("λxy = %g", inPlane / thickness));
+  LogMessage(FillPlaceholders(TranslateText("$CONSTCAPXY"), {FormatText("%g", inPlane / thickness)}));
   LogMessage("");
-  LogMessage(FormatText("λz = %g", thickness / resistance));
+  LogMessage(FillPlaceholders(TranslateText("$CONSTCAPZ"), {FormatText("%g", thickness / resistance)}));
 }

@@ -70,7 +70,7 @@ class PropRecords {
 bool SolverDeck::WritePropFile(const std::string& path) {
   FilePtr file = OpenFile(path, "wb");
   if (!file) {
-    said_.Error("Cannot write " + path, path);
+    said_.Error(FillPlaceholders(TranslateText("$CANNOTWRITE"), {path}), path);
     return false;
   }
   LogMessage("*Start Write PROP", 2);
@@ -85,7 +85,7 @@ bool SolverDeck::WritePropFile(const std::string& path) {
     const BoardCellRange& board = doc_.BoardCells;
     if (nb != board.BoardCellNX || base.CellJE - base.CellJS + 1 != board.BoardCellNY ||
         base.CellIS - 1 != board.BoardCellI0 || base.CellJS - 1 != board.BoardCellJ0) {
-      said_.Error("GBF NUM error", path);
+      said_.Error(TranslateText("$GBFNUMERROR"), path);
     }
     records.Int(m);
     records.Name("cap:anisotropy");
@@ -128,6 +128,6 @@ bool SolverDeck::WritePropFile(const std::string& path) {
   records.Int(-999);
   const bool written = records.Good() && std::fclose(file.release()) == 0;
   LogMessage("*End Write PROP", 2);
-  if (!written) said_.Error("Cannot write " + path, path);
+  if (!written) said_.Error(FillPlaceholders(TranslateText("$CANNOTWRITE"), {path}), path);
   return written;
 }

@@ -273,7 +273,7 @@ RunStatus RunPasses(Document& doc, const RunOptions& options, HeatPathResults& h
                                         : RunPcbSolver(files.s, files.lst, files.hpt, files.pcb, files.prop);
     const double end = NowMs();
     LogMessage("*End solver", 2);
-    const std::string seconds = FormatText("%.16g", (end - start) / 1000);
+    const std::string seconds = ReadableDuration((end - start) / 1000);
     // A solve cut off at its iteration limit keeps its last iterate: the run says so,
     // also when a check after the solve stopped the solver on it, and the pane never
     // calls it finished.

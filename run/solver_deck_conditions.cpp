@@ -142,7 +142,7 @@ void SolverDeck::WriteConditions() {
       Text("   /");
     } else if (sink.ContactCount() > 0) {
       if (ContactTarget(sink, 0)) {
-        said_.Error("Heat sink " + sink.LongName + ": its first contact entry is not the board", sink.LongName);
+        said_.Error(FillPlaceholders(TranslateText("$SINKFIRSTCONTACT"), {sink.LongName}), sink.LongName);
       }
       const double r = sink.objR[0];
       const double area = sink.WidthX * sink.WidthY / 1e6;

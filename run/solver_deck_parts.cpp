@@ -74,10 +74,7 @@ void SolverDeck::ReportLeftOut(Messages& said) {
   ForEachObject([&](int, CPartObj& o) {
     if (!LeftOut(o)) return;
     o.tmp_PartID = 0;
-    if (say && !GivesHeat(o))
-      said.Note(LeftOutLine(o,
-                            "no cell of the analysis grid (it lies beside the grid or is narrower than its "
-                            "lines allow)"));
+    if (say && !GivesHeat(o)) said.Note(LeftOutLine(o, TranslateText("$LEFTOUTNOCELL")));
   });
   ForEachPlacedObject([&](int, CPartObj& o) {
     if (!say || !o.HasTag(tags::kCool)) return;
@@ -85,8 +82,7 @@ void SolverDeck::ReportLeftOut(Messages& said) {
     for (int e = 0; e < sink.ContactCount(); ++e) {
       const CPartObj* part = ContactWritten(sink, e) ? ContactTarget(sink, e) : nullptr;
       if (!part || !ContactFace(sink, *part).Empty()) continue;
-      said.Note(sink.LongName + ": the heat sink does not rest on " + part->LongName +
-                "; that contact is left out of the calculation");
+      said.Note(FillPlaceholders(TranslateText("$SINKNOTONPART"), {sink.LongName, part->LongName}));
     }
   });
 }

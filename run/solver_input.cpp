@@ -29,7 +29,7 @@ std::string StemOf(const std::string& path) {
 
 bool SolverPathFits(const std::string& path, Messages& said) {
   if (path.size() <= kMaxSolverPath) return true;
-  said.Error("The path is longer than " + std::to_string(kMaxSolverPath) + " bytes: " + path, path);
+  said.Error(FillPlaceholders(TranslateText("$PATHTOOLONG"), {std::to_string(kMaxSolverPath), path}), path);
   return false;
 }
 
@@ -88,7 +88,7 @@ bool WriteSolverInput(Document& doc, const std::string& sPath, const SolverInput
 
   FilePtr file = OpenFile(sPath, "wb");
   if (!file) {
-    said.Error("Cannot write " + sPath, sPath);
+    said.Error(FillPlaceholders(TranslateText("$CANNOTWRITE"), {sPath}), sPath);
     return false;
   }
   deck.WriteTo(file.get());
@@ -107,6 +107,6 @@ bool WriteSolverInput(Document& doc, const std::string& sPath, const SolverInput
   written = written && deck.Good() && std::fclose(file.release()) == 0;
   LogMessage("*End Write S", 2);
   said.Append(deck.Said());
-  if (!written) said.Error("Cannot write " + sPath, sPath);
+  if (!written) said.Error(FillPlaceholders(TranslateText("$CANNOTWRITE"), {sPath}), sPath);
   return written;
 }

@@ -31,8 +31,12 @@ RunOptions CalculationOptions(const AppState& app) {
 }
 
 FontFaces FontFacesFor(int language) {
-  // Font family names, not texts: the Japanese interface asks for faces that hold kana.
-  static const FontFaces japaneseFaces = {"メイリオ", "ＭＳ Ｐゴシック", "MS UI Gothic", "ＭＳ ゴシック", "Arial"};
+  // The Japanese interface asks for faces that hold kana.
+  static const FontFaces japaneseFaces = {"メイリオ",         // not a user text: a font family
+                                          "ＭＳ Ｐゴシック",  // not a user text: a font family
+                                          "MS UI Gothic",
+                                          "ＭＳ ゴシック",  // not a user text: a font family
+                                          "Arial"};
   static const FontFaces otherFaces = {"Arial", "Arial", "Arial", "Courier", "Arial"};
   return language == 0 ? japaneseFaces : otherFaces;
 }

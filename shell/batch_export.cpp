@@ -10,6 +10,7 @@
 #include "model/atomic_file.h"
 #include "model/bmp24.h"
 #include "model/document.h"
+#include "model/host.h"
 #include "model/number_format.h"
 #include "model/property_io.h"
 #include "shell/calculation_trigger.h"
@@ -21,7 +22,8 @@ bool IsOption(const std::string& token, const char* option) { return strcasecmp(
 int CappedSide(int value, const char* option, std::vector<std::string>* notes) {
   if (value <= kBatchMaxSide) return value;
   if (notes)
-    notes->push_back(FormatText("%s %d is larger than %d; %d is used", option, value, kBatchMaxSide, kBatchMaxSide));
+    notes->push_back(FillPlaceholders(TranslateText("$BATCHSIDECAPPED"),
+                                      {option, std::to_string(value), std::to_string(kBatchMaxSide)}));
   return kBatchMaxSide;
 }
 

@@ -58,7 +58,7 @@ CfdExportResult Failed(std::string error, Messages messages) {
 
 CfdExportResult ExportToCfd(Document& doc, const fs::path& folder, bool renameArtwork, int language) {
   Messages said;
-  if (doc.WorkFolder.empty()) return Failed("there is no work folder", said);
+  if (doc.WorkFolder.empty()) return Failed(TranslateText("$WHYNOWORKFOLDER"), said);
   const int panelOnly = EveryLayerHasArtwork(doc) ? 1 : 0;
   const ArtworkFlag flag(panelOnly);
   const std::string title = SafeFileStem(doc.Settings.Title);
@@ -66,14 +66,14 @@ CfdExportResult ExportToCfd(Document& doc, const fs::path& folder, bool renameAr
 
   // The solver input, and with it the material entries the XML lists, needs the grid
   // of the board as it is now, which the caller had built.
-  if (doc.MeshX.empty() || doc.MeshY.empty()) return Failed("the board has no analysis grid", said);
+  if (doc.MeshX.empty() || doc.MeshY.empty()) return Failed(TranslateText("$WHYNOGRID"), said);
   SolverInputOptions options;
   options.pass = 1;
   options.cfdPanelExport = panelOnly != 0;
   options.language = language;
   // The solver input stays in the work folder for the tool that takes the archives.
   if (!WriteSolverInput(doc, (work / (title + ".s")).string(), options, said)) {
-    return Failed("the solver input could not be written", said);
+    return Failed(TranslateText("$WHYNOSOLVERINPUT"), said);
   }
   const std::vector<std::string> materials = SolverMaterialEntries(doc, options);
   const std::string suffix = renameArtwork ? title : "";
@@ -81,14 +81,14 @@ CfdExportResult ExportToCfd(Document& doc, const fs::path& folder, bool renameAr
   const fs::path panelXml = work / (title + "_panel.xml");
   if (!ExportComponentXml(doc, materials, solidXml, kXmlSolid, kXmlWholeBoard, said) ||
       !ExportComponentXml(doc, materials, panelXml, kXmlPanel, kXmlWholeBoard, said, suffix)) {
-    return Failed("the XML files could not be written in " + work.string(), said);
+    return Failed(FillPlaceholders(TranslateText("$WHYNOXML"), {work.string()}), said);
   }
 
   CfdExportResult result;
   if (!panelOnly) {
     const fs::path solid = folder / (title + "_solid.cab");
     if (!CreateCabinet(solid, std::vector<fs::path>{solidXml}, said))
-      return Failed("cannot write " + solid.string(), said);
+      return Failed(FillPlaceholders(TranslateText("$WHYCANNOTWRITE"), {solid.string()}), said);
     result.archives.push_back(solid);
   }
   std::vector<fs::path> files{panelXml};
@@ -99,16 +99,17 @@ CfdExportResult ExportToCfd(Document& doc, const fs::path& folder, bool renameAr
         files.push_back(source);
         continue;
       }
-      if (copies.path().empty()) return Failed("no temporary folder for the renamed artwork files", said);
+      if (copies.path().empty()) return Failed(TranslateText("$WHYNOTEMPFOLDER"), said);
       const fs::path copy = copies.path() / InsertSuffixBeforeExtension(FileNameOfPath(source.string()), suffix);
       std::error_code ec;
       fs::copy_file(source, copy, fs::copy_options::overwrite_existing, ec);
-      if (ec) return Failed("cannot copy " + source.string() + ": " + ec.message(), said);
+      if (ec) return Failed(FillPlaceholders(TranslateText("$WHYCANNOTCOPY"), {source.string(), ec.message()}), said);
       files.push_back(copy);
     }
   }
   const fs::path panel = folder / (title + "_panel.cab");
-  if (!CreateCabinet(panel, files, said)) return Failed("cannot write " + panel.string(), said);
+  if (!CreateCabinet(panel, files, said))
+    return Failed(FillPlaceholders(TranslateText("$WHYCANNOTWRITE"), {panel.string()}), said);
   result.archives.push_back(panel);
   result.ok = true;
   result.messages = std::move(said);

@@ -169,7 +169,7 @@ bool SaveEnvFile(const std::filesystem::path& path, EnvSettings& env, FrameEnvSe
   AtomicFile file(path);
   if (file.get()) ReadWriteEnv(env, frame, file.get(), std::string(), std::string());
   if (file.Commit()) return true;
-  LogMessage(path.string() + ": " + file.Error() + "; the file that was there is unchanged");
+  LogMessage(FillPlaceholders(TranslateText("$FILEUNCHANGED"), {path.string(), file.Error()}));
   return false;
 }
 

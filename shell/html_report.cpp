@@ -26,11 +26,13 @@ const char* kPageBreak =
     "\t\t\t</table>\n"
     "<!";
 
-std::string PageBreak(int pageNumber) {
+std::string PageBreak(int pageNumber, bool japanese) {
   std::string text = kPageBreak;
   text += std::string(97, '-');
   text += ">\n";
-  text += "<p class=\"newPage\">Page " + std::to_string(pageNumber) + "</p>\n";
+  text += "<p class=\"newPage\">" +
+          FillPlaceholders(GetHost().TranslateText("$REPORTPAGE", japanese ? 0 : 1), {std::to_string(pageNumber)}) +
+          "</p>\n";
   text +=
       "\t\t\t<table border=\"0\" bgcolor=\"#ffffff\" cellpadding=\"50\" width=\"100%\">\n"
       "\t\t\t\t<tr>\n"
@@ -168,7 +170,7 @@ std::string LayerImageBlocks(int layerCount, bool japanese, const std::string& p
     text += "\t\t\t\t\t\t\t" + FillPlaceholders(GetHost().TranslateText("$RPTLAYOUTL", japanese ? 0 : 1), {number}) +
             "<BR><BR>\n\n";
     text += "\t\t\t\t\t\t</center>\n\n";
-    if (layer % 2 == 0) text += PageBreak(layer / 2 + 2);
+    if (layer % 2 == 0) text += PageBreak(layer / 2 + 2, japanese);
   }
   return text;
 }

@@ -49,7 +49,8 @@ class ReportWriter {
   bool Paint(ReportStaging& staging) {
     if (!staging.Open()) return Fail(staging.Error());
     images_ = staging.ImageFolder();
-    if (!painters_.constitution(images_ + kStackupPicture)) return Fail("cannot write " + Shown(kStackupPicture));
+    if (!painters_.constitution(images_ + kStackupPicture))
+      return Fail(FillPlaceholders(TranslateText("$WHYCANNOTWRITE"), {Shown(kStackupPicture)}));
 
     DisplayAfterReport display(doc_);
     BatchPicture layout = PrepareBatchPicture(doc_, 1, display.savedDrawGrid);
@@ -67,7 +68,7 @@ class ReportWriter {
   // is made: a report that could not be made leaves the project file that was there.
   bool Save(const std::string& projectPath, const std::string& project, std::uint64_t projectVersion) {
     if (!WriteProjectFile(doc_, projectPath, project, messages_))
-      return Fail("the project could not be saved as " + projectPath);
+      return Fail(FillPlaceholders(TranslateText("$WHYPROJECTNOTSAVED"), {projectPath}));
     std::error_code ec;
     doc_.ProjectFile = fs::absolute(projectPath, ec).string();
     doc_.SavedVersion = projectVersion;
@@ -86,7 +87,8 @@ class ReportWriter {
   }
 
   bool View(const std::string& name, const BatchPicture& picture) {
-    return painters_.view(images_ + name, picture) || Fail("cannot write " + Shown(name));
+    return painters_.view(images_ + name, picture) ||
+           Fail(FillPlaceholders(TranslateText("$WHYCANNOTWRITE"), {Shown(name)}));
   }
 
   // A picture as the user will find it: in the report's picture folder.
@@ -97,7 +99,7 @@ class ReportWriter {
     heatPath_ = std::move(outcome.HeatPath);
     // Each picture of temperatures calculates; what the calculation says is said once.
     AppendNew(messages_, outcome.Said);
-    if (!outcome.Solved()) return Fail("the calculation of the board failed");
+    if (!outcome.Solved()) return Fail(TranslateText("$WHYCALCFAILED"));
     return View(name, picture);
   }
 
@@ -126,7 +128,7 @@ OutputReportResult WriteOutputReport(Document& doc, const std::string& projectPa
   };
   std::error_code ec;
   if (!fs::is_directory(files.folder.empty() ? fs::path(".") : fs::path(files.folder), ec))
-    return fail("the project could not be saved as " + projectPath + ": there is no such folder");
+    return fail(FillPlaceholders(texts.Translate("$WHYNOSUCHFOLDER", language), {projectPath}));
   // The board takes the report's name as its title; a report that is not made leaves
   // the board as it was.
   const std::string oldTitle = doc.Settings.Title;
@@ -151,7 +153,10 @@ OutputReportResult WriteOutputReport(Document& doc, const std::string& projectPa
   result.messages = writer.messages();
   if (!saved) doc.Settings.Title = oldTitle;
   if (!painted || (staged && !saved)) return fail(writer.error());
-  if (!staged) return fail("cannot write " + files.reportPath + (why.empty() ? std::string() : ": " + why));
+  if (!staged)
+    return fail(why.empty()
+                    ? FillPlaceholders(texts.Translate("$WHYCANNOTWRITE", language), {files.reportPath})
+                    : FillPlaceholders(texts.Translate("$WHYCANNOTWRITEBECAUSE", language), {files.reportPath, why}));
   if (!staging.Commit()) {
     // Saved by now: the user must not take the old report for this project's.
     return fail(FillPlaceholders(texts.Translate("$REPORTNOTREPLACED", language), {staging.Error(), projectPath}));

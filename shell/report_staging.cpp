@@ -13,6 +13,8 @@
 #include <system_error>
 #include <vector>
 
+#include "model/host.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -138,19 +140,19 @@ bool ReportStaging::Open() {
   std::error_code ec;
   for (const fs::path& place : {all, images}) {
     if (Exists(place) && !fs::is_directory(place, ec))
-      return Fail("the folder " + place.string() + " could not be made");
+      return Fail(FillPlaceholders(TranslateText("$WHYFOLDERNOTMADE"), {place.string()}));
   }
-  if (fs::is_directory(report, ec)) return Fail("cannot write " + report.string() + ": it is a folder");
+  if (fs::is_directory(report, ec)) return Fail(FillPlaceholders(TranslateText("$WHYISFOLDER"), {report.string()}));
   std::string pattern = (fs::path(folder_) / (kStagingPrefix + std::to_string(getpid()) + "-XXXXXX")).string();
   if (!mkdtemp(pattern.data()))
-    return Fail("the folder " + images.string() + " could not be made: " + std::strerror(errno));
+    return Fail(FillPlaceholders(TranslateText("$WHYFOLDERNOTMADEBECAUSE"), {images.string(), std::strerror(errno)}));
   staging_ = pattern;
   // Listed before anything is staged, so that a start after a kill finds it.
   if (!folderList_.empty()) AddToFolderList(folderList_, folder_);
   if (!fs::create_directory(fs::path(staging_) / kNewImages, ec))
-    return Fail("the folder " + images.string() + " could not be made: " + ec.message());
+    return Fail(FillPlaceholders(TranslateText("$WHYFOLDERNOTMADEBECAUSE"), {images.string(), ec.message()}));
   fs::create_directory(all, ec);
-  if (ec) return Fail("the folder " + all.string() + " could not be made: " + ec.message());
+  if (ec) return Fail(FillPlaceholders(TranslateText("$WHYFOLDERNOTMADEBECAUSE"), {all.string(), ec.message()}));
   return true;
 }
 
@@ -159,14 +161,14 @@ std::string ReportStaging::ImageFolder() const { return (fs::path(staging_) / kN
 std::string ReportStaging::StagedReport() const { return (fs::path(staging_) / reportName_).string(); }
 
 bool ReportStaging::Commit() {
-  if (staging_.empty()) return Fail("nothing was staged");
+  if (staging_.empty()) return Fail(TranslateText("$WHYNOTHINGSTAGED"));
   if (!KeepOtherOldFiles() || !SwapImages()) return false;
   const fs::path report = fs::path(folder_) / reportName_;
   std::error_code ec;
   fs::rename(StagedReport(), report, ec);
   if (ec) {
     SwapImagesBack();
-    return Fail("cannot write " + report.string() + ": " + ec.message());
+    return Fail(FillPlaceholders(TranslateText("$WHYCANNOTWRITEBECAUSE"), {report.string(), ec.message()}));
   }
   return true;
 }
@@ -186,9 +188,10 @@ bool ReportStaging::KeepOtherOldFiles() {
       fs::remove_all(kept, copyError);
       fs::copy(entry->path(), kept, options, copyError);
     }
-    if (copyError) return Fail("cannot keep " + entry->path().string() + ": " + copyError.message());
+    if (copyError)
+      return Fail(FillPlaceholders(TranslateText("$WHYCANNOTKEEP"), {entry->path().string(), copyError.message()}));
   }
-  if (ec) return Fail("cannot read the folder " + old.string() + ": " + ec.message());
+  if (ec) return Fail(FillPlaceholders(TranslateText("$WHYCANNOTREADFOLDER"), {old.string(), ec.message()}));
   return true;
 }
 
@@ -197,7 +200,7 @@ bool ReportStaging::SwapImages() {
   std::error_code ec;
   if (!Exists(old)) {
     fs::rename(fresh, old, ec);
-    return !ec || Fail("the folder " + old.string() + " could not be made: " + ec.message());
+    return !ec || Fail(FillPlaceholders(TranslateText("$WHYFOLDERNOTMADEBECAUSE"), {old.string(), ec.message()}));
   }
   fs::permissions(fresh, fs::status(old, ec).permissions(), ec);
   if (renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, old.c_str(), RENAME_EXCHANGE) == 0) {
@@ -207,12 +210,12 @@ bool ReportStaging::SwapImages() {
   // A file system that cannot exchange: the old pictures step aside for a moment.
   const fs::path aside = fs::path(staging_) / kOldImages;
   fs::rename(old, aside, ec);
-  if (ec) return Fail("cannot replace the folder " + old.string() + ": " + ec.message());
+  if (ec) return Fail(FillPlaceholders(TranslateText("$WHYCANNOTREPLACEFOLDER"), {old.string(), ec.message()}));
   fs::rename(fresh, old, ec);
   if (ec) {
     std::error_code back;
     fs::rename(aside, old, back);
-    return Fail("cannot replace the folder " + old.string() + ": " + ec.message());
+    return Fail(FillPlaceholders(TranslateText("$WHYCANNOTREPLACEFOLDER"), {old.string(), ec.message()}));
   }
   return true;
 }

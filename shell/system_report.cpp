@@ -16,7 +16,7 @@ std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 // What this system can tell of the video card: the renderer of the OpenGL context, its
 // vendor and version. Driver date and video memory have no source here.
 std::string VideoCardLines(const GlFacts& gl, int language) {
-  if (gl.renderer.empty()) return Line(language, "$SYSVIDEOCARD", {"(Not found)"});
+  if (gl.renderer.empty()) return Line(language, "$SYSVIDEOCARD", {GetHost().TranslateText("$SYSNOTFOUND", language)});
   std::string lines = Line(language, "$SYSVIDEOCARD", {gl.renderer});
   lines += Line(language, "$SYSVIDEOVENDOR", {gl.vendor});
   lines += Line(language, "$SYSVIDEOVERSION", {gl.version});

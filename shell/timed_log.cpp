@@ -1,11 +1,13 @@
 #include "shell/timed_log.h"
 
 #include "model/file_names.h"
+#include "model/host.h"
 #include "model/number_format.h"
 #include "model/text_codec.h"
 
 std::string FormatPaneLine(int elapsedMs, std::string_view text) {
-  return FormatText("%10d %.*s\r\n", elapsedMs, static_cast<int>(text.size()), text.data());
+  return FormatText("%9s %.*s\r\n", ReadableDuration(elapsedMs / 1000.0).c_str(), static_cast<int>(text.size()),
+                    text.data());
 }
 
 std::string FormatFileLine(int elapsedMs, std::string_view text) {

@@ -11,7 +11,8 @@
 
 #include "model/text_file.h"
 
-// "%10d %s\r\n".
+// The time since the log started as a person reads it ("%9s %s\r\n" with "1.2 s");
+// the run log file keeps the milliseconds.
 std::string FormatPaneLine(int elapsedMs, std::string_view text);
 // "T=%10d , M=%10d , C=%3d , %s\r\n" with M and C 0.
 std::string FormatFileLine(int elapsedMs, std::string_view text);

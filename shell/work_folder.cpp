@@ -33,7 +33,7 @@ std::string CreateWorkFolder(const std::string& parent, const std::tm& localTime
       return {};
     }
   }
-  if (why) *why = "every name for it is taken";
+  if (why) *why = TranslateText("$WHYNAMESTAKEN");
   return {};
 }
 

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tools/guarded_main.h"
 #include "shell/language_table.h"
@@ -48,37 +49,44 @@ std::string WorkFolderFor(int argc, char** argv, std::string& folder, std::strin
 // A result as printed; a part the grid left without a cell has none, and says so.
 std::string Shown(const char* format, double value, bool temperature) {
   const bool calculable = temperature ? CalculableTemperature(value) : CalculableHeat(value);
-  if (value == kNoResult || !calculable) return "no result";
+  if (value == kNoResult || !calculable) return TranslateText("$CALCNORESULT");
   char text[64];
   std::snprintf(text, sizeof text, format, value);
   return text;
+}
+
+// A line of the language table (its English: the tools run without a language of
+// their own) with `args` put in.
+void Print(std::FILE* to, const char* key, const std::vector<std::string>& args = {}) {
+  std::fputs((FillPlaceholders(TranslateText(key), args) + "\n").c_str(), to);
 }
 
 }  // namespace
 
 static int Run(int argc, char** argv) {
   if (argc < 2 || argc > 3) {
-    std::fprintf(stderr, "usage: kalvo_calc PROJECT [WORK_FOLDER]\n");
+    UseBuiltInLanguageTable();
+    Print(stderr, "$CALCUSAGE");
     return 2;
   }
   UseBuiltInLanguageTable();
   if (argc == 3 && argv[2][0] == '\0') {
-    std::fprintf(stderr, "kalvo_calc: the work folder given is empty\n");
+    Print(stderr, "$CALCEMPTYWORK");
     return 2;
   }
   std::string folder, why;
   const std::string work = WorkFolderFor(argc, argv, folder, why);
   if (work.empty()) {
-    std::fprintf(stderr, "kalvo_calc: cannot make the work folder %s: %s\n", folder.c_str(), why.c_str());
+    Print(stderr, "$CALCNOWORK", {folder, why});
     return 1;
   }
   const WorkFolderLock lock(work);
   if (lock.HeldElsewhere()) {
-    std::fprintf(stderr, "kalvo_calc: the work folder %s is in use by another calculation\n", work.c_str());
+    Print(stderr, "$CALCWORKBUSY", {work});
     return 1;
   }
   if (!lock.Held()) {
-    std::fprintf(stderr, "kalvo_calc: the work folder %s cannot be used: %s\n", work.c_str(), lock.Reason().c_str());
+    Print(stderr, "$CALCWORKUNUSABLE", {work, lock.Reason()});
     return 1;
   }
   InstallArtworkObjects();
@@ -95,10 +103,12 @@ static int Run(int argc, char** argv) {
   std::fputs(ConsoleText(outcome.Said).c_str(), stderr);
   const bool solved = outcome.Solved();
   if (doc.MeshX.size() > 1 && doc.MeshY.size() > 1 && doc.MeshZ.size() > 1)
-    std::printf("%s: %zu x %zu x %zu cells\n", ShownOnTerminal(doc.Settings.Title).c_str(), doc.MeshX.size() - 1,
-                doc.MeshY.size() - 1, doc.MeshZ.size() - 1);
+    Print(stdout, "$CALCCELLS",
+          {ShownOnTerminal(doc.Settings.Title), std::to_string(doc.MeshX.size() - 1),
+           std::to_string(doc.MeshY.size() - 1), std::to_string(doc.MeshZ.size() - 1)});
   if (!solved) return 1;
-  std::printf("%-24s %12s %12s %12s\n", "component", "heat [W]", "Tmax [C]", "Tmean [C]");
+  std::printf("%-24s %12s %12s %12s\n", TranslateText("$CALCCOMPONENT").c_str(), TranslateText("$CALCHEAT").c_str(),
+              TranslateText("$CALCTMAX").c_str(), TranslateText("$CALCTMEAN").c_str());
   for (const auto& layer : doc.Layers) {
     for (const auto& object : layer->Objects) {
       if (!object->HasTag(tags::kPart)) continue;
@@ -107,7 +117,7 @@ static int Run(int argc, char** argv) {
                   Shown("%.4f", object->ResultTmax, true).c_str(), Shown("%.4f", object->ResultTave, true).c_str());
     }
   }
-  std::printf("result files in %s\n", doc.WorkFolder.c_str());
+  Print(stdout, "$CALCRESULTFILES", {doc.WorkFolder});
   return 0;
 }
 

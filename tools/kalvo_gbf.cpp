@@ -12,14 +12,15 @@
 #include "import/gbf_records.h"
 #include "import/gerber_import.h"
 #include "model/number_format.h"
+#include "shell/language_table.h"
 
 namespace {
 
 int Usage() {
   std::fputs(
-      "usage: kalvo_gbf gerber SOURCE DESTINATION\n"
-      "       kalvo_gbf drill SOURCE DESTINATION DIGITS\n"
-      "       kalvo_gbf dump FILE\n",
+      "usage: kalvo_gbf gerber SOURCE DESTINATION\n"        // developer-only
+      "       kalvo_gbf drill SOURCE DESTINATION DIGITS\n"  // developer-only
+      "       kalvo_gbf dump FILE\n",                       // developer-only
       stderr);
   return 2;
 }
@@ -28,7 +29,7 @@ int Dump(const std::string& path) {
   std::vector<GbfRecord> records;
   const bool complete = ReadGbfRecords(path, records);
   for (const GbfRecord& r : records) std::puts(FormatGbfRecord(r).c_str());
-  if (!complete) std::fprintf(stderr, "%s: cannot be read to its end\n", path.c_str());
+  if (!complete) std::fprintf(stderr, "%s: cannot be read to its end\n", path.c_str());  // developer-only
   return complete ? 0 : 1;
 }
 
@@ -41,6 +42,8 @@ int Said(bool converted, const Messages& messages) {
 }  // namespace
 
 static int Run(int argc, char** argv) {
+  // What the readers say comes in the table's English.
+  UseBuiltInLanguageTable();
   const std::vector<std::string> args(argv + 1, argv + argc);
   Messages messages;
   if (args.size() == 3 && args[0] == "gerber") return Said(ConvertGerberToGbf(args[1], args[2], messages), messages);

@@ -110,7 +110,7 @@ void LoadArtwork(Document& doc, LayerArtwork& artwork, const std::string& folder
 
 int main(int argc, char** argv) {
   if (argc != 2) {
-    std::fprintf(stderr, "usage: kalvo_make_examples FOLDER\n");
+    std::fprintf(stderr, "usage: kalvo_make_examples FOLDER\n");  // developer-only
     return 2;
   }
   const std::string folder = std::string(argv[1]) + "/";

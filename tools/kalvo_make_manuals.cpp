@@ -15,7 +15,7 @@
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fprintf(stderr, "usage: kalvo_make_manuals SOURCE_FOLDER DATA_FOLDER\n");
+    std::fprintf(stderr, "usage: kalvo_make_manuals SOURCE_FOLDER DATA_FOLDER\n");  // developer-only
     return 2;
   }
   namespace fs = std::filesystem;
@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     }
     entries.push_back({std::string(manual.pages) + "\\manual.css", source / "manual.css"});
     if (ec || entries.size() < 2) {
-      std::fprintf(stderr, "no pages in %s\n", pages.c_str());
+      std::fprintf(stderr, "no pages in %s\n", pages.c_str());  // developer-only
       return 1;
     }
     std::sort(entries.begin(), entries.end(),
@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
       std::fputs(ConsoleText(messages).c_str(), stderr);
       return 1;
     }
-    std::printf("%s: %zu files\n", cabinet.c_str(), entries.size());
+    std::printf("%s: %zu files\n", cabinet.c_str(), entries.size());  // developer-only
   }
   return 0;
 }

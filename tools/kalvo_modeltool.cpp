@@ -21,23 +21,26 @@
 #include "model/project_file.h"
 #include "model/project_line.h"
 #include "model/text_file.h"
+#include "shell/language_table.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: kalvo_modeltool roundtrip IN OUT | dump IN\n");
+  std::fprintf(stderr, "usage: kalvo_modeltool roundtrip IN OUT | dump IN\n");  // developer-only
   return 2;
 }
 
 void Dump(const Document& doc) {
-  std::printf("Title=%s layers=%d\n", doc.Settings.Title.c_str(), doc.LayerCount());
+  std::printf("Title=%s layers=%d\n", doc.Settings.Title.c_str(), doc.LayerCount());  // developer-only
   for (const auto& layer : doc.Layers) {
-    std::printf("%s z=%g copper=%g insulation=%g objects=%d\n", layer->LayerName.c_str(), layer->PositionZmax,
+    std::printf("%s z=%g copper=%g insulation=%g objects=%d\n", layer->LayerName.c_str(),
+                layer->PositionZmax,  // developer-only
                 layer->WidthHaisenZ, layer->WidthZetuenZ, layer->GetObjectCount());
     for (const auto& object : layer->Objects) {
-      std::printf("  %s %s at (%g, %g, %g) size (%g, %g, %g)\n", object->TypeTag.c_str(), object->LongName.c_str(),
+      std::printf("  %s %s at (%g, %g, %g) size (%g, %g, %g)\n", object->TypeTag.c_str(),
+                  object->LongName.c_str(),  // developer-only
                   object->PositionX, object->PositionY, object->PositionZ, object->WidthX, object->WidthY,
                   object->WidthZ);
     }
@@ -105,18 +108,20 @@ bool KeepsEveryValue(const std::string& in, const std::string& out) {
   for (const Section& s : before) {
     const auto found = written.find(s.title);
     if (found == written.end()) {
-      std::fprintf(stderr, "%s: section %s lost\n", out.c_str(), s.title.c_str());
+      std::fprintf(stderr, "%s: section %s lost\n", out.c_str(), s.title.c_str());  // developer-only
       ++differences;
       continue;
     }
     for (const auto& [key, value] : s.values) {
       const auto kept = found->second->values.find(key);
       if (kept == found->second->values.end()) {
-        std::fprintf(stderr, "%s: section %s lost the key %s (value \"%s\")\n", out.c_str(), s.title.c_str(),
+        std::fprintf(stderr, "%s: section %s lost the key %s (value \"%s\")\n", out.c_str(),
+                     s.title.c_str(),  // developer-only
                      key.c_str(), value.c_str());
         ++differences;
       } else if (!SameValue(value, folderIn, kept->second, folderOut)) {
-        std::fprintf(stderr, "%s: section %s key %s was \"%s\", is \"%s\"\n", out.c_str(), s.title.c_str(), key.c_str(),
+        std::fprintf(stderr, "%s: section %s key %s was \"%s\", is \"%s\"\n", out.c_str(), s.title.c_str(),
+                     key.c_str(),  // developer-only
                      value.c_str(), kept->second.c_str());
         ++differences;
       }
@@ -146,6 +151,8 @@ class WorkFolder {
 }  // namespace
 
 static int Run(int argc, char** argv) {
+  // What the readers say comes in the table's English.
+  UseBuiltInLanguageTable();
   if (argc < 3) return Usage();
   const bool dump = std::strcmp(argv[1], "dump") == 0 && argc == 3;
   const bool roundtrip = std::strcmp(argv[1], "roundtrip") == 0 && argc == 4;

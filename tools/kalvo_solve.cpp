@@ -8,12 +8,12 @@
 int main(int argc, char** argv) {
   if (argc != 6) {
     std::fprintf(stderr,
-                 "usage: %s S-FILE LIST-FILE HPT-FILE PCB-FILE PROP-FILE\n"
-                 "       (an empty argument means no such file)\n",
+                 "usage: %s S-FILE LIST-FILE HPT-FILE PCB-FILE PROP-FILE\n"  // developer-only
+                 "       (an empty argument means no such file)\n",          // developer-only
                  argv[0]);
     return 2;
   }
   const int status = RunPcbSolver(argv[1], argv[2], argv[3], argv[4], argv[5]);
-  std::printf("status=%d\n", status);
+  std::printf("status=%d\n", status);  // developer-only
   return status == 0 ? 0 : 1;
 }

@@ -53,7 +53,7 @@ class BatchRun {
     bool ok = true;
     if (view_) view_->Redraw();  // its first paint sets up the drawing
     if (view_ && !PumpUntil([this] { return view_->HasContext() && SizeSettled(*view_); }, 30s)) {
-      ShowMessageBox("The board view did not appear within 30 seconds");
+      ShowMessageBox(TranslateText("$BATCHNOVIEW"));
       view_ = nullptr;
       ok = false;
     }
@@ -86,7 +86,7 @@ class BatchRun {
     frame_.idf.BatchImportPending = 1;
     options.OnLoad();
     if (!PumpUntil([this] { return doc_.Settings.IDFstate == 3; }, 60s)) {
-      ShowMessageBox("The board of " + o_.idfPath + " was not built within 60 seconds");
+      ShowMessageBox(FillPlaceholders(TranslateText("$BATCHIDFSLOW"), {o_.idfPath}));
       return false;
     }
     return !frame_.idf.IdfLibraryPath.empty();
@@ -100,13 +100,13 @@ class BatchRun {
     frame_.LayoutPanes();
     // The view hears of its new size one pass of the event loop later.
     if (view_ && !PumpUntil([this] { return SizeSettled(*view_); }, 5s)) {
-      GetHost().Log(0, "The board view kept its former size");
+      GetHost().Log(0, TranslateText("$BATCHVIEWSIZE"));
     }
   }
 
   bool MakePictures() {
     if (!view_) {
-      ShowMessageBox("Cannot write " + o_.bmpPath + ": there is no board view to draw");
+      ShowMessageBox(FillPlaceholders(TranslateText("$CANNOTWRITEBECAUSE"), {o_.bmpPath, TranslateText("$WHYNOVIEW")}));
       return false;
     }
     // The pictures are drawn off screen at the view's size, so nothing that happens
@@ -114,7 +114,8 @@ class BatchRun {
     const int cx = view_->viewCamera().numCX, cy = view_->viewCamera().numCY;
     MosaicBmpLayout layout;
     if (!ComputeMosaicLayout(cx, cy, layout)) {
-      ShowMessageBox("Cannot write " + o_.bmpPath + ": the board view has no usable size");
+      ShowMessageBox(
+          FillPlaceholders(TranslateText("$CANNOTWRITEBECAUSE"), {o_.bmpPath, TranslateText("$WHYVIEWNOSIZE")}));
       return false;
     }
     bool solved = true;
@@ -129,17 +130,18 @@ class BatchRun {
       if (plan.needsResults && !ComputeResults()) solved = false;
       doc_.Changes.Commit(Change::Settings);  // the picture's display settings
       if (!RenderFilePicture(*view_, plan, cx, cy, pictures[i])) {
-        ShowMessageBox("Cannot write " + o_.bmpPath + ": the board view could not be drawn");
+        ShowMessageBox(
+            FillPlaceholders(TranslateText("$CANNOTWRITEBECAUSE"), {o_.bmpPath, TranslateText("$WHYVIEWNOTDRAWN")}));
         return false;
       }
     }
     const std::vector<std::uint8_t>* order[4] = {&pictures[0], &pictures[1], &pictures[2], &pictures[3]};
     if (!WriteMosaicBmp(o_.bmpPath, BuildMosaicBmp(cx, cy, order))) {
-      ShowMessageBox("Cannot write " + o_.bmpPath);
+      ShowMessageBox(FillPlaceholders(TranslateText("$CANNOTWRITE"), {o_.bmpPath}));
       return false;
     }
-    GetHost().Log(0, "Pictures written to " + o_.bmpPath);
-    if (!solved) ShowMessageBox("The calculation of the board failed; the result pictures show no valid temperatures");
+    GetHost().Log(0, FillPlaceholders(TranslateText("$BATCHPICTURES"), {o_.bmpPath}));
+    if (!solved) ShowMessageBox(TranslateText("$BATCHCALCFAILED"));
     return solved;
   }
 
@@ -161,15 +163,14 @@ class BatchRun {
 
   // The report as the Output button writes it, with the project saved beside it.
   bool WriteReport() {
-    const OutputReportResult result =
-        view_ ? WriteReportOfView(frame_, *view_, ProjectPathForReport(o_.reportPath))
-              : OutputReportResult{false, o_.reportPath, "there is no board view to draw", {}};
+    const OutputReportResult result = view_ ? WriteReportOfView(frame_, *view_, ProjectPathForReport(o_.reportPath))
+                                            : OutputReportResult{false, o_.reportPath, TranslateText("$WHYNOVIEW"), {}};
     ShowMessages(result.messages);
     if (!result.ok) {
-      ShowMessageBox(OutputReportMessage(result, 1));
+      ShowMessageBox(OutputReportMessage(result, GetHost().UiLanguage()));
       return false;
     }
-    GetHost().Log(0, "Report written to " + result.reportPath);
+    GetHost().Log(0, FillPlaceholders(TranslateText("$BATCHREPORT"), {result.reportPath}));
     return true;
   }
 

@@ -44,8 +44,8 @@ CDialogBtns::CDialogBtns(wxWindow* parent, Document& doc, CalculationTrigger& tr
   SetBackgroundColour(wxColour(240, 240, 240));
   const auto scaled = [dpiFactor](int v) { return static_cast<int>(v * dpiFactor); };
   const std::pair<int, std::string> texts[] = {
-      {kCmdUndo, "Undo"},
-      {kCmdRedo, "Redo"},
+      {kCmdUndo, TranslateText("$UNDO")},
+      {kCmdRedo, TranslateText("$REDO")},
       {kCmdPartsList, TranslateText("$PARTSLIST")},
       {kCmdLibrary, TranslateText("$I/O")},
   };

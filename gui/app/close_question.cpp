@@ -42,7 +42,7 @@ SaveAnswer CDialogSaveBeforeClose::Ask() {
 
 std::string ChooseProjectFileToSave(wxWindow* parent, const std::string& title) {
   wxFileDialog ask(parent, wxString::FromUTF8(TranslateText("$SAVEPROJECTAS")), wxEmptyString,
-                   wxString::FromUTF8(title + ".kalvo"), "Kalvo Files (*.kalvo)|*.kalvo|All Files (*.*)|*",
+                   wxString::FromUTF8(title + ".kalvo"), wxString::FromUTF8(TranslateText("$KALVOFILTER")),
                    wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
   if (ask.ShowModal() != wxID_OK) return {};
   return ask.GetPath().utf8_string();

@@ -38,8 +38,8 @@ ScreenRect ToScreenRect(const wxRect& r) { return {r.GetLeft(), r.GetTop(), r.Ge
 // switch is only reported.
 std::string DriverPreloadNote() {
   const char* value = std::getenv("BRENIC_PSEUDO_DEBUGGEE");
-  return std::string("BRENIC_PSEUDO_DEBUGGEE=") + (value ? value : "0") +
-         ": no graphics driver is pre-loaded on this system";
+  return FillPlaceholders(TranslateText("$DRIVERPRELOAD"),
+                          {std::string("BRENIC_PSEUDO_DEBUGGEE=") + (value ? value : "0")});
 }
 
 }  // namespace

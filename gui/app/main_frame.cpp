@@ -74,7 +74,7 @@ wxIconBundle FrameIcons() {
 
 }  // namespace
 
-std::string MainWindowTitle() { return FormatText("KALVO Version2 - Build %s%s", kBuildDate, ""); }
+std::string MainWindowTitle() { return FillPlaceholders(TranslateText("$MAINTITLE"), {kBuildDate}); }
 
 CMainFrame::CMainFrame(KalvoApp& app)
     : wxFrame(nullptr, wxID_ANY, "KALVO Version2"), doc(DocumentDefaults(app.state().EnvSettings)), app_(app) {
@@ -414,7 +414,8 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
   if (removeFolder) RemoveWorkFolder(doc.WorkFolder, env.WORKFOLDER);
   CollectFrameEnv();
   const std::filesystem::path envFile = EnvFilePath(app_.state().HomeFolderPath);
-  if (!SaveEnvFile(envFile, env, &frameEnv)) ShowMessageBox("Cannot write " + envFile.string());
+  if (!SaveEnvFile(envFile, env, &frameEnv))
+    ShowMessageBox(FillPlaceholders(TranslateText("$CANNOTWRITE"), {envFile.string()}));
   Destroy();
 }
 
@@ -432,5 +433,7 @@ void CMainFrame::ShowAbout() {
   const std::string title =
       FillPlaceholders(GetHost().TranslateText("$ABOUTTITLE", app_.state().UILanguage), {"KALVO"});
 
-  wxMessageBox("KALVO Version 7001.21300.20191108", wxString::FromUTF8(title), wxOK, this);
+  wxMessageBox(wxString::FromUTF8(FillPlaceholders(GetHost().TranslateText("$VERSIONTEXT", app_.state().UILanguage),
+                                                   {"7001.21300.20191108"})),
+               wxString::FromUTF8(title), wxOK, this);
 }

@@ -11,7 +11,7 @@
 #include "gui/widgets/font_faces.h"
 
 CDialogNAVI::CDialogNAVI(wxWindow* parent, const std::string& workFolder, int language)
-    : wxDialog(parent, wxID_ANY, "NAVIGATOR", wxDefaultPosition, wxSize(260, 520),
+    : wxDialog(parent, wxID_ANY, wxString::FromUTF8(TranslateText("$NAVIGATOR")), wxDefaultPosition, wxSize(260, 520),
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       timer_(this, kTimerId),
       language_(language) {

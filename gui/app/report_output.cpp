@@ -119,7 +119,7 @@ void RunOutputCommand(CMainFrame& frame) {
     wxFileDialog ask(&frame, wxString::FromUTF8(TranslateText("$OUTPUTFILETITLE")),
                      wxString::FromUTF8(OutputDialogFolder(frame.doc)),
                      wxString::FromUTF8(frame.doc.Settings.Title + ".kalvo"),
-                     "Kalvo Files (*.kalvo)|*.kalvo|All Files (*.*)|*", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+                     wxString::FromUTF8(TranslateText("$KALVOFILTER")), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (ask.ShowModal() != wxID_OK) return;
     const wxBusyCursor wait;
     result = WriteReportOfView(frame, *frame.boardView(), WithProjectExtension(ask.GetPath().utf8_string()));

@@ -25,37 +25,34 @@ class AgreementPage : public wxHtmlWindow {
 }  // namespace
 
 EndUserAgreementDialog::EndUserAgreementDialog(wxWindow* parent, bool readOnly, int language)
-    : wxDialog(parent, wxID_ANY, "KALVO Version2") {
+    : wxDialog(parent, wxID_ANY, wxString::FromUTF8(BuiltInText("$EULATITLE", language))) {
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   auto* page = new AgreementPage(this);
   // The page is shown from memory: no file is written for it.
-  const std::string_view html = FindResource("eula/agreement.html");
+  const std::string_view html = FindResource(BuiltInText("$EULAPAGE", language));
   page->SetPage(wxString::FromUTF8(html.data(), html.size()));
   sizer->Add(page, 1, wxALL | wxEXPAND, 8);
 
   auto* group = new wxStaticBoxSizer(wxVERTICAL, this);
   accept_ = new wxCheckBox(group->GetStaticBox(), kAcceptId, wxEmptyString);
-  auto* japanese = new wxStaticText(group->GetStaticBox(), kJapaneseStatementId,
-                                    wxString::FromUTF8("上記の使用許諾契約に同意します。"));
-  auto* english = new wxStaticText(group->GetStaticBox(), kEnglishStatementId,
-                                   "I accept the terms of the end-user agreement above.");
+  // The agreement runs before the interface language is set: its texts are asked of
+  // the table in the language it is given.
+  auto* statement =
+      new wxStaticText(group->GetStaticBox(), kStatementId, wxString::FromUTF8(BuiltInText("$EULAACCEPT", language)));
   auto* row = new wxBoxSizer(wxHORIZONTAL);
   row->Add(accept_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
-  row->Add(japanese, 0, wxALIGN_CENTER_VERTICAL);
-  row->Add(english, 0, wxALIGN_CENTER_VERTICAL);
+  row->Add(statement, 0, wxALIGN_CENTER_VERTICAL);
   group->Add(row, 0, wxALL, 4);
   sizer->Add(group, 0, wxLEFT | wxRIGHT | wxEXPAND, 8);
 
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-  ok_ = new wxButton(this, wxID_OK, "OK");
+  ok_ = new wxButton(this, wxID_OK, wxString::FromUTF8(BuiltInText("$OK", language)));
   cancel_ = new wxButton(this, wxID_CANCEL, wxString::FromUTF8(BuiltInText("$CANCEL", language)));
 
   buttons->Add(ok_, 0, wxALL, 4);
   buttons->Add(cancel_, 0, wxALL, 4);
   sizer->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 4);
 
-  japanese->Show(language == 0);
-  english->Show(language != 0);
   accept_->SetValue(readOnly);
   accept_->Enable(!readOnly);
   ok_->Enable(readOnly);

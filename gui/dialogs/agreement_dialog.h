@@ -7,7 +7,7 @@
 
 class EndUserAgreementDialog : public wxDialog {
  public:
-  enum { kPageId = 1701, kAcceptId = 1702, kJapaneseStatementId = 1713, kEnglishStatementId = 1714 };
+  enum { kPageId = 1701, kAcceptId = 1702, kStatementId = 1714 };
 
   // `language` 0 shows the Japanese statement, any other the English one.
   EndUserAgreementDialog(wxWindow* parent, bool readOnly, int language);

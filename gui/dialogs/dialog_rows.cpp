@@ -6,6 +6,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "model/host.h"
+
 wxFlexGridSizer* NewFieldGrid(wxWindow* parent) {
   auto* grid = new wxFlexGridSizer(3, parent->FromDIP(4), parent->FromDIP(6));
   grid->AddGrowableCol(1);
@@ -47,7 +49,7 @@ void FocusField(wxWindow& dialog, int fieldId) {
 
 void AddOkCancelRow(wxWindow* dialog, wxSizer* all, int border) {
   auto* buttons = new wxStdDialogButtonSizer;
-  buttons->AddButton(new wxButton(dialog, wxID_OK, "OK"));
+  buttons->AddButton(new wxButton(dialog, wxID_OK, wxString::FromUTF8(TranslateText("$OK"))));
   buttons->AddButton(new wxButton(dialog, wxID_CANCEL, "$CANCEL"));
   buttons->Realize();
   all->Add(buttons, 0, wxEXPAND | wxALL, border);

@@ -10,6 +10,7 @@
 #include "gui/dialogs/dialog_rows.h"
 #include "gui/widgets/message_boxes.h"
 #include "model/document.h"
+#include "model/host.h"
 
 using namespace enclosure_ids;
 
@@ -51,7 +52,7 @@ CDialogCCC::CDialogCCC(wxWindow* parent, Document& doc, Hooks hooks)
   buttons->AddStretchSpacer();
   buttons->Add(new wxButton(this, kPreview, "$PREVIEW"), 0, wxALL, FromDIP(4));
   buttons->Add(new wxButton(this, kApply, "$APPLY"), 0, wxALL, FromDIP(4));
-  buttons->Add(new wxButton(this, kOk, "OK"), 0, wxALL, FromDIP(4));
+  buttons->Add(new wxButton(this, kOk, wxString::FromUTF8(TranslateText("$OK"))), 0, wxALL, FromDIP(4));
   buttons->Add(new wxButton(this, 1123, "$CANCEL"), 0, wxALL, FromDIP(4));
   SetSizer(all);
   FinishControls(buttons);

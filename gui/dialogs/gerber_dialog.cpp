@@ -434,7 +434,7 @@ CDialogEx_GBF1::CDialogEx_GBF1(wxWindow* parent, WindowServices& frame, DialogSe
     : GerberPagePanel(parent, frame, services, GerberPageKind::Wiring) {
   wxSizer* all = BuildFileList("$0095", "$0044",
                                {{"ID", 1},
-                                {"Layer", 50},
+                                {"$0003", 50},
                                 {"$0025", 170},
                                 {"$0019", 80},
                                 {"$0088", 120},
@@ -544,7 +544,7 @@ CDialogEx_GBF2::CDialogEx_GBF2(wxWindow* parent, WindowServices& frame, DialogSe
     : GerberPagePanel(parent, frame, services, GerberPageKind::Drill) {
   wxSizer* all = BuildFileList("$0018", "$0121",
                                {{"ID", 1},
-                                {"Layer", 60},
+                                {"$0003", 60},
                                 {"$0025", 150},
                                 {"$CNNLAYER", 80},
                                 {"$0026", 80},
@@ -687,7 +687,7 @@ void CDialogEx_GBF2::ApplySettings() {
 // ---- The dialog ----
 
 CDialogEx_GBF0::CDialogEx_GBF0(WindowServices& frame)
-    : wxDialog(&frame.mainWindow(), wxID_ANY, "Gerber File", wxDefaultPosition, wxDefaultSize,
+    : wxDialog(&frame.mainWindow(), wxID_ANY, Wx(TranslateText("$GERBERFILEDLG")), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       frame_(frame),
       services_(frame.dialogServices()) {

@@ -121,7 +121,7 @@ CDialogDDD::CDialogDDD(wxWindow* parent, DialogServices& services, Hooks hooks)
                                 {kApply, "$APPLY"},
                                 {kPreview, "$PREVIEW"},
                                 {kCancel, "$CANCEL"},
-                                {kOk, "OK"}}) {
+                                {kOk, "$OK"}}) {
     buttons->Add(new wxButton(this, id, key), 0, wxALL, FromDIP(3));
   }
 

@@ -42,8 +42,7 @@ IdfImportStart Opened(WindowServices& frame, CDialogEx_IDF& dialog, const IdfImp
 void AskForIdfBoard(WindowServices& frame, CDialogEx_IDF& options) {
   const std::string title = TranslateText("$IDFBOARDFILE");
   wxFileDialog ask(&frame.mainWindow(), wxString::FromUTF8(title), LastImportFolder(), wxEmptyString,
-                   "IDF Files (*.brd;*.emn)|*.brd;*.emn;*.BRD;*.EMN|All Files (*.*)|*",
-                   wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+                   wxString::FromUTF8(TranslateText("$IDFFILTER")), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
   if (ask.ShowModal() != wxID_OK) {
     frame.document().Settings.IDFstate = 0;
     return;

@@ -8,7 +8,7 @@
 #include "import/idf_data.h"
 
 CDialogEx_IDF::CDialogEx_IDF(wxWindow* parent, Document& doc, IdfData& idf)
-    : EditDialog(parent, "IDF File"), doc_(doc), idf_(idf), binder_(*this) {
+    : EditDialog(parent, "$IDFFILEDLG"), doc_(doc), idf_(idf), binder_(*this) {
   auto* column = new wxBoxSizer(wxVERTICAL);
   for (const auto& [id, key] : {std::pair<int, const char*>{idf_ids::kLoadOutline, "$0051"},
                                 {idf_ids::kLoadParts, "$0106"},

@@ -160,7 +160,7 @@ void CDialogPropLibrary::OnSelectCsvLibrary() {
   const std::string title = TranslateText("$CSVLIBLOCATION");
 
   wxFileDialog picker(this, wxString::FromUTF8(title), wxString::FromUTF8(current.parent_path().string()),
-                      wxString::FromUTF8(current.filename().string()), "CSV Files (*.csv)|*.csv|All Files (*)|*",
+                      wxString::FromUTF8(current.filename().string()), wxString::FromUTF8(TranslateText("$CSVFILTER")),
                       wxFD_OPEN);
   if (picker.ShowModal() != wxID_OK) return;
   env_.CSVLIBPATH = picker.GetPath().utf8_string();

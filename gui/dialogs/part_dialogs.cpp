@@ -12,6 +12,7 @@
 #include "forms/dialog_services.h"
 #include "gui/dialogs/dialog_rows.h"
 #include "model/document.h"
+#include "model/host.h"
 
 using namespace part_ids;
 
@@ -54,8 +55,8 @@ PartDialogBase::PartDialogBase(wxWindow* parent, const char* captionKey, const c
   model->Add(conduction, 0, wxEXPAND | wxLEFT, FromDIP(16));
   model->Add(new wxRadioButton(box, kCircuitModel, "$AVGR2"), 0, wxALL, FromDIP(4));
   auto* circuit = NewFieldGrid(box);
-  AddEditRow(box, circuit, "θjctop", kThetaJT, "K/W", kThetaJTLabel);
-  AddEditRow(box, circuit, "θjb", kThetaJB, "K/W", kThetaJBLabel);
+  AddEditRow(box, circuit, "$THETAJT", kThetaJT, "K/W", kThetaJTLabel);
+  AddEditRow(box, circuit, "$THETAJB", kThetaJB, "K/W", kThetaJBLabel);
   model->Add(circuit, 0, wxEXPAND | wxLEFT, FromDIP(16));
 
   wxStaticBoxSizer* others = AddGroup(this, all, "$OTHERS");
@@ -142,7 +143,7 @@ CDialogPartsCopy::CDialogPartsCopy(wxWindow* parent, DialogServices& services)
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
   buttons->Add(new wxButton(this, copy_ids::kPreview, "$PREVIEW"), 0, wxALL, FromDIP(4));
   buttons->AddStretchSpacer();
-  buttons->Add(new wxButton(this, copy_ids::kOk, "OK"), 0, wxALL, FromDIP(4));
+  buttons->Add(new wxButton(this, copy_ids::kOk, wxString::FromUTF8(TranslateText("$OK"))), 0, wxALL, FromDIP(4));
   buttons->Add(new wxButton(this, copy_ids::kClose, "$CANCEL"), 0, wxALL, FromDIP(4));
   SetSizer(all);
   FinishControls(buttons);

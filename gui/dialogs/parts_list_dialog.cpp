@@ -63,7 +63,7 @@ CDialogLIBDLG::CDialogLIBDLG(wxWindow* parent, std::vector<PartsListColumn>& col
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
   buttons->AddStretchSpacer();
   buttons->Add(new wxButton(this, wxID_CANCEL, "$CANCEL"), 0, wxRIGHT, 6);
-  auto* ok = new wxButton(this, wxID_OK, "OK");
+  auto* ok = new wxButton(this, wxID_OK, wxString::FromUTF8(TranslateText("$OK")));
   ok->SetDefault();  // Enter in the cell editor stores the cell (OnOk)
   buttons->Add(ok, 0);
   auto* sizer = new wxBoxSizer(wxVERTICAL);
@@ -229,7 +229,7 @@ void CDialogLIBDLG::OnColumnSettings() {
 
 void CDialogLIBDLG::OnCsvOutput() {
   wxFileDialog ask(this, wxEmptyString, wxEmptyString, Wx(PartsListCsvFileName(title_, language_)),
-                   "csv Files (*.csv)|*.csv|All Files (*.*)|*.*", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+                   Wx(TranslateText("$CSVFILTER")), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
   if (ask.ShowModal() != wxID_OK) return;
   WriteCsv(Utf8(ask.GetPath()));
 }
@@ -265,7 +265,7 @@ CDialogLIBSEL::CDialogLIBSEL(wxWindow* parent, std::vector<PartsListColumn>& col
   buttons->Add(new wxButton(this, kDefault, "$DEFAULT"), 0);
   buttons->AddStretchSpacer();
   buttons->Add(new wxButton(this, wxID_CANCEL, "$CANCEL"), 0, wxRIGHT, 6);
-  auto* ok = new wxButton(this, wxID_OK, "OK");
+  auto* ok = new wxButton(this, wxID_OK, wxString::FromUTF8(TranslateText("$OK")));
   ok->SetDefault();
   buttons->Add(ok, 0);
   auto* sizer = new wxBoxSizer(wxVERTICAL);

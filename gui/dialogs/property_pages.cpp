@@ -651,12 +651,11 @@ CDialogPropOther::CDialogPropOther(wxWindow* parent, AppState& app, DialogServic
   AddButton(this, workFolder, kOpenWorkFolder, "$OPEN2");
   AddCheck(this, top, kDeleteAtEnd, "$DELTMPONEND");
   AddCheck(this, top, kDeleteNoVerify, "$CHECKEVET");
-  // Fixed texts in every interface language: these are tuning switches shown only to
-  // those who open the page with Shift held, not words of the user's interface.
-  AddCheck(this, top, kFast, "\xE9\xAB\x98\xE9\x80\x9F\xE8\xA8\x88\xE7\xAE\x97");
-  AddCheck(this, top, kFastMaterial, "MAT\xE8\x80\x83\xE6\x85\xAE");
-  AddCheck(this, top, kFastCoarse, "\xE7\xB2\x97\xE8\xA8\x88\xE7\xAE\x97");
-  AddCheck(this, top, kFastMapCheck, "MAP\xE7\xA2\xBA\xE8\xAA\x8D");
+  // Tuning switches shown only to those who open the page with Shift held.
+  AddCheck(this, top, kFast, "$FASTCALC");
+  AddCheck(this, top, kFastMaterial, "$FASTMAT");
+  AddCheck(this, top, kFastCoarse, "$FASTCOARSE");
+  AddCheck(this, top, kFastMapCheck, "$FASTMAPCHECK");
   AddLabel(this, top, "$MOUSEOPE");
   auto* mouse = new wxChoice(this, kMouseMode);
   mouse->Append(wxString::FromUTF8(MouseModeEntry(app_.UILanguage)));

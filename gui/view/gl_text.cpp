@@ -70,7 +70,7 @@ int CGLText::FindLabel(const std::string& key) const {
 void CGLText::SetFont(const std::string& key, const std::string& face, int height, const std::string& displayName) {
   // The fonts are made on memory bitmaps, so a missing owner is reported but harms
   // nothing.
-  if (!owner_) ShowMessageBox("not found owner window!");
+  if (!owner_) LogTrace("text font made without an owner window");
   int index = -1;
   for (std::size_t i = 0; i < fonts_.size(); ++i) {
     if (fonts_[i].key == key) index = static_cast<int>(i);
@@ -324,7 +324,7 @@ void CGLText::SetLabelText(const std::string& key, const std::string& text) {
 CGLTEXTPROP& CGLText::GetLabelProp(const std::string& key) {
   const int index = FindLabel(key);
   if (index >= 0) return labels_[index].prop;
-  ShowMessageBox("Not found");
+  LogTrace("no view text labelled " + key);
   static CGLTEXTPROP shared;
   return shared;
 }
@@ -383,7 +383,7 @@ bool CGLText::BeginWindowDrawing(double x, double y, double z, double& ax, doubl
   viewW = viewport[2];
   viewH = viewport[3];
   if (viewW <= 0 || viewH <= 0) {
-    LogMessage("-----------------!!! OpenGL error !!!-----------------");
+    LogMessage(TranslateText("$OPENGLERROR"));
     return false;
   }
   // The anchor through the model-view and projection matrices.

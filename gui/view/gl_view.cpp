@@ -130,6 +130,10 @@ void CWndGL::ReadGlFacts() {
 }
 
 void CWndGL::SetUpTextObjects() {
+  // The names the view gives its text fonts.
+  const char* const mainA = "メインA";  // not a user text: a font's name
+  const char* const mainB = "メインB";  // not a user text: a font's name
+  const char* const mainC = "メインC";  // not a user text: a font's name
   const std::string& first = faces_[0];
   const std::string& third = faces_[2];
   const std::string& fourth = faces_[3];
@@ -144,19 +148,19 @@ void CWndGL::SetUpTextObjects() {
     double alignX, alignY;
   };
   const Setup setups[] = {
-      {ViewText::Spare, "STATIC", "ssss", &fourth, 130, "メインC", 0, 0},
-      {ViewText::PartLabel, "STATIC", "ssss", &fourth, 130, "メインC", 0.5, 0.5},
-      {ViewText::MeshX, "STATIC", "ssss", &fifth, 120, "メインC", 0.5, -0.5},
-      {ViewText::Axis, "STATIC", "ssss", &fourth, 120, "メインC", 0, 0},
-      {ViewText::MeshY, "STATIC", "ssss", &fifth, 120, "メインC", -0.5, 0.5},
-      {ViewText::Legend, "STATIC", "ssss", &fifth, 110, "メインC", 0.5, 1.0},
-      {ViewText::PartError, "STATIC", "ssss", &fifth, 110, "メインC", 0.5, 1.0},
-      {ViewText::GridScale, "STATIC", "ssss", &fifth, 80, "メインC", 0.5, 1.0},
-      {ViewText::Main, "メインA", "MAIN", &first, 100, "メインB", 0, 0},
-      {ViewText::Hints, "AXIS", "ssss", &first, 100, "メインC", 0, 0},
-      {ViewText::Axis2, "AXIS2", "ssss", &first, 300, "メインC", 0, 0},
-      {ViewText::Ambient, "TMP", "ssss", &third, 110, "メインC", 0, 0},
-      {ViewText::Error, "AXISE", "ssss", &first, 200, "メインC", 0, 0},
+      {ViewText::Spare, "STATIC", "ssss", &fourth, 130, mainC, 0, 0},
+      {ViewText::PartLabel, "STATIC", "ssss", &fourth, 130, mainC, 0.5, 0.5},
+      {ViewText::MeshX, "STATIC", "ssss", &fifth, 120, mainC, 0.5, -0.5},
+      {ViewText::Axis, "STATIC", "ssss", &fourth, 120, mainC, 0, 0},
+      {ViewText::MeshY, "STATIC", "ssss", &fifth, 120, mainC, -0.5, 0.5},
+      {ViewText::Legend, "STATIC", "ssss", &fifth, 110, mainC, 0.5, 1.0},
+      {ViewText::PartError, "STATIC", "ssss", &fifth, 110, mainC, 0.5, 1.0},
+      {ViewText::GridScale, "STATIC", "ssss", &fifth, 80, mainC, 0.5, 1.0},
+      {ViewText::Main, mainA, "MAIN", &first, 100, mainB, 0, 0},
+      {ViewText::Hints, "AXIS", "ssss", &first, 100, mainC, 0, 0},
+      {ViewText::Axis2, "AXIS2", "ssss", &first, 300, mainC, 0, 0},
+      {ViewText::Ambient, "TMP", "ssss", &third, 110, mainC, 0, 0},
+      {ViewText::Error, "AXISE", "ssss", &first, 200, mainC, 0, 0},
   };
   for (const Setup& s : setups) {
     CGLText& t = text(s.text);

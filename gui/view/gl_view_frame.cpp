@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "model/document.h"
+#include "model/host.h"
 #include "model/number_format.h"
 #include "model/obj_polygon.h"
 #include "gui/view/gl_view.h"
@@ -243,8 +244,10 @@ void CWndGL::DrawCoordinateReadout(const double* belowHints) {
   const CPartObj& obj = layer.Object(edit.DragObj);
   std::string readout;
   if (obj.HasTag(tags::kPart) || obj.HasTag(tags::kWiringArea) || obj.HasTag(tags::kViaBlock)) {
-    readout = FormatText("(sx,sy,ex,ey)=( %g , %g , %g , %g )   (dx,dy)=( %g , %g ) ", obj.PositionX, obj.PositionY,
-                         obj.PositionX + obj.WidthX, obj.PositionY + obj.WidthY, obj.WidthX, obj.WidthY);
+    readout = FillPlaceholders(
+        TranslateText("$DRAGREADOUT"),
+        {FormatText("%g", obj.PositionX), FormatText("%g", obj.PositionY), FormatText("%g", obj.PositionX + obj.WidthX),
+         FormatText("%g", obj.PositionY + obj.WidthY), FormatText("%g", obj.WidthX), FormatText("%g", obj.WidthY)});
   } else if ((obj.HasTag(tags::kPolygonWiring) || obj.HasTag(tags::kPolygonCutout)) && edit.HandleCode >= 100) {
     const PolygonSet& loops = static_cast<const CPartObj_Pol&>(obj).Loops;
     int n = edit.HandleCode - 100;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "model/host.h"
 #include "shell/picture.h"
 #include "gui/widgets/draw_helpers.h"
 #include "resources/resources.h"
@@ -361,7 +362,7 @@ void CWndColorCheckTree::DrawBody(wxWindow& window, wxDC& dc, bool isPopup) {
   if (isPopup) {
     dc.SetFont(MakePointFont(faces_.FontFaceLatin, 60));
     dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT));
-    dc.DrawText("!! Double click white area to recover !!", 0, bottom - f);
+    dc.DrawText(wxString::FromUTF8(TranslateText("$TREERECOVER")), 0, bottom - f);
   }
   dc.SetFont(MakePointFont(faces_.FontFaceSecond, 90));
   dc.SetTextForeground(kCaption);

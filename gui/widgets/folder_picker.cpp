@@ -2,11 +2,12 @@
 
 #include <wx/dirdlg.h>
 
+#include "model/host.h"
 #include "shell/shell_paths.h"
 
 std::string BrowseForFolder(const std::string& start, wxWindow* parent) {
-  wxDirDialog dialog(parent, "Please Select the Folder", wxString::FromUTF8(WithTrailingSlash(start)),
-                     wxDD_DEFAULT_STYLE);
+  wxDirDialog dialog(parent, wxString::FromUTF8(TranslateText("$SELECTFOLDER")),
+                     wxString::FromUTF8(WithTrailingSlash(start)), wxDD_DEFAULT_STYLE);
   if (dialog.ShowModal() != wxID_OK) return {};
   return WithTrailingSlash(dialog.GetPath().utf8_string());
 }

@@ -20,10 +20,10 @@ const std::map<std::string, std::vector<std::string>>& Substitutes() {
   static const std::vector<std::string> kJapaneseMono = {"Noto Sans Mono CJK JP", "IPAGothic", "VL Gothic",
                                                          "DejaVu Sans Mono"};
   static const std::map<std::string, std::vector<std::string>> table = {
-      {"メイリオ", kJapaneseSans},
-      {"ＭＳ Ｐゴシック", kJapaneseSans},
+      {"メイリオ", kJapaneseSans},         // not a user text: a font family
+      {"ＭＳ Ｐゴシック", kJapaneseSans},  // not a user text: a font family
       {"MS UI Gothic", kJapaneseSans},
-      {"ＭＳ ゴシック", kJapaneseMono},
+      {"ＭＳ ゴシック", kJapaneseMono},  // not a user text: a font family
       {"Arial", {"Liberation Sans", "Arimo", "DejaVu Sans"}},
       {"Courier", {"Liberation Mono", "Cousine", "DejaVu Sans Mono"}},
       {"Courier New", {"Liberation Mono", "Cousine", "DejaVu Sans Mono"}},

@@ -12,8 +12,8 @@
 wxImage LoadPngResource(const std::string& name, double dpiFactor) {
   const std::string_view bytes = FindResource(name);
   if (PngBitsPerPixel(bytes) == 0) {
-    if (!bytes.empty()) ShowMessageBox("Only 24bit or 32bit png file is available");
-    LogMessage("No picture " + name);
+    if (!bytes.empty()) ShowMessageBox(TranslateText("$PNG24ONLY"));
+    LogTrace("no picture resource " + name);
     wxImage empty(1, 1);
     empty.InitAlpha();
     empty.SetAlpha(0, 0, 0);

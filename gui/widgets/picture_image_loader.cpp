@@ -12,7 +12,7 @@ bool LoadPictureImage(const std::string& path, std::vector<unsigned char>& rgba,
   {
     wxLogNull quiet;  // the program's own message replaces wx's
     if (!image.LoadFile(wxString::FromUTF8(path)) || !image.IsOk()) {
-      ShowMessageBox("Only 24bit or 32bit png file is available");
+      ShowMessageBox(TranslateText("$PNG24ONLY"));
       return false;
     }
   }

@@ -362,7 +362,7 @@ class BatchRunOfAnOddBoard : public BatchRun, public ::testing::WithParamInterfa
 // kalvo_calc ends.
 TEST_P(BatchRunOfAnOddBoard, SaysWhatKalvoCalcSaysEachOnce) {
   const OddBoard& board = OddBoardTable()[GetParam()];
-  const BuiltInTexts texts;
+  const BuiltInTexts builtInTexts;
   const fs::path project = dir_ / "odd.kalvo";
   ASSERT_TRUE(WriteOddBoard(board, project.string()));
   std::vector<std::string> expected;

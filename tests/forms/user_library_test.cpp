@@ -321,11 +321,12 @@ TEST(LibraryPage, ButtonsNeedASelectionAndTheCurrentLayer) {
 }
 
 TEST(LibraryPage, PlacingNeedsTheCurrentLayer) {
+  const BuiltInTexts builtInTexts;
   RecordingHost host;
   Messages said;
   Document doc;
   EXPECT_TRUE(PlaceLibraryItems(doc, {"Library\\x.cab"}, 0, "/tmp", said).empty());
-  EXPECT_EQ(said.Texts(), std::vector<std::string>{"Not found curreent layer"});
+  EXPECT_EQ(said.Texts(), std::vector<std::string>{"Layer not found"});
 }
 
 }  // namespace

@@ -52,14 +52,18 @@ TEST(TranslateWindow, DialogChildrenHeadersAndTabs) {
 TEST(MessagePane, EmptiesItselfBeforeTheLimit) {
   wxFrame frame(nullptr, wxID_ANY, "pane");
   auto* pane = new CWndMsg(&frame);
-  pane->AppendLine(FormatPaneLine(12, "first"));
-  EXPECT_EQ(pane->edit()->GetValue(), "        12 first\n");
+  // The edit shows a line without its CR.
+  const auto shown = [](std::string line) { return line.erase(line.size() - 2, 1); };
+  const std::string first = FormatPaneLine(12, "first");
+  pane->AppendLine(first);
+  EXPECT_EQ(pane->edit()->GetValue(), shown(first));
   const std::string big(PaneBuffer::kTextLimit - pane->writtenLength() - 20, 'x');
   pane->AppendLine(big);
   EXPECT_GT(pane->edit()->GetLastPosition(), 1000);
-  pane->AppendLine(FormatPaneLine(13, "after the limit"));
-  EXPECT_EQ(pane->edit()->GetValue(), "        13 after the limit\n");
-  EXPECT_EQ(pane->writtenLength(), 28u);  // counted with its CR LF
+  const std::string after = FormatPaneLine(13, "after the limit");
+  pane->AppendLine(after);
+  EXPECT_EQ(pane->edit()->GetValue(), shown(after));
+  EXPECT_EQ(pane->writtenLength(), after.size());  // counted with its CR LF
 }
 
 TEST(AgreementDialog, OkFollowsTheBoxAndReadOnlyShowsNoCancel) {
@@ -69,8 +73,8 @@ TEST(AgreementDialog, OkFollowsTheBoxAndReadOnlyShowsNoCancel) {
     EXPECT_FALSE(dialog.okButton()->IsEnabled());
     EXPECT_TRUE(dialog.cancelButton()->IsShown());
     EXPECT_EQ(dialog.cancelButton()->GetLabel(), "Cancel");
-    EXPECT_TRUE(dialog.FindWindow(EndUserAgreementDialog::kEnglishStatementId)->IsShown());
-    EXPECT_FALSE(dialog.FindWindow(EndUserAgreementDialog::kJapaneseStatementId)->IsShown());
+    EXPECT_EQ(dialog.FindWindow(EndUserAgreementDialog::kStatementId)->GetLabel(),
+              "I accept the terms of the end-user agreement above.");
     const auto click = [&](bool value) {
       dialog.acceptBox()->SetValue(value);
       wxCommandEvent event(wxEVT_CHECKBOX, EndUserAgreementDialog::kAcceptId);
@@ -87,6 +91,8 @@ TEST(AgreementDialog, OkFollowsTheBoxAndReadOnlyShowsNoCancel) {
   EXPECT_FALSE(readOnly.acceptBox()->IsEnabled());
   EXPECT_TRUE(readOnly.okButton()->IsEnabled());
   EXPECT_FALSE(readOnly.cancelButton()->IsShown());
+  EXPECT_EQ(readOnly.FindWindow(EndUserAgreementDialog::kStatementId)->GetLabel(),
+            wxString::FromUTF8("上記の使用許諾契約に同意します。"));
 }
 
 TEST(IconWindow, CentresThePictureAndReportsTheMouseToItsParent) {

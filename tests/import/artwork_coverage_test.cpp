@@ -10,6 +10,7 @@
 #include "tests/import/artwork_support.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/built_in_texts.h"
 
 namespace {
 
@@ -130,6 +131,7 @@ TEST_F(ArtworkBitmap, ClearOvalInsideADarkRegionStaysAHole) {
 // Artwork that does not land on the board is named: drill holes with the decimals
 // that would put them on it, copper that misses the board.
 TEST_F(ArtworkBitmap, ArtworkOffTheBoardIsReported) {
+  const BuiltInTexts builtInTexts;
   const struct {
     const char* drill;
     int digits;

@@ -6,6 +6,7 @@
 
 #include "tests/import/artwork_support.h"
 #include "tests/support/recording_host.h"
+#include "tests/support/built_in_texts.h"
 
 namespace {
 
@@ -142,6 +143,7 @@ TEST_F(ArtworkPolygons, BoardRotationTurnsAboutTheArtworkOrigin) {
 }
 
 TEST_F(ArtworkPolygons, DegeneratePrimitivesContributeNothingAndDoNotStop) {
+  const BuiltInTexts builtInTexts;
   Add(CObjGerber::kCircle, 0, {0}, {0});
   Add(CObjGerber::kOval, 0, {0}, {0});
   Add(CObjGerber::kArc, 0.001, {0, 0}, {0, 1});
@@ -151,7 +153,9 @@ TEST_F(ArtworkPolygons, DegeneratePrimitivesContributeNothingAndDoNotStop) {
   const ArtworkGeometry g = Build();
   EXPECT_EQ(g.FaceCount(), 0);
   EXPECT_GT(g.XMin, g.XMax);  // empty bounds
-  EXPECT_EQ(host.logLines, (std::vector<std::string>{" PRE の BUG 2", " PRE の BUG"}));
+                              // The run log names them for the developer; the user has nothing to correct.
+  EXPECT_EQ(host.logLines, (std::vector<std::string>{"artwork drawing: an oval with 1 points",
+                                                     "artwork drawing: an arc with 2 points"}));
 }
 
 }  // namespace

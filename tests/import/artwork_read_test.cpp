@@ -9,6 +9,7 @@
 #include "tests/import/artwork_support.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/built_in_texts.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ TEST_F(ArtworkRead, ConvertedGerberHasOneLayerNamedAfterItsSource) {
 }
 
 TEST_F(ArtworkRead, TakesOnlyTheRequestedLayerAndRefusesAMissingOne) {
+  const BuiltInTexts builtInTexts;
   const std::string path =
       File(GbfWithLayers({CircleRecord(0, 0, 1e-3), RectRecord(0, 0, 1e-3, 1e-3) + CircleRecord(0, 0, 2e-3),
                           OvalRecord(0.01, 0.02, 0.004, 0.002)}));
@@ -56,7 +58,7 @@ TEST_F(ArtworkRead, TakesOnlyTheRequestedLayerAndRefusesAMissingOne) {
   EXPECT_EQ(art.LayerIds, std::vector<std::string>{"0-3"});
 
   EXPECT_FALSE(art.ReadGbf(path, 3, said));
-  EXPECT_EQ(said.Texts(), std::vector<std::string>{"error"});
+  EXPECT_EQ(said.Texts(), std::vector<std::string>{"The drawing file " + path + " cannot be read."});
   EXPECT_EQ(art.PrimKind, std::vector<int>{CObjGerber::kOval});  // unchanged
   EXPECT_FALSE(art.ReadGbf((dir / "missing.gbf").string(), 0, said));
 }
@@ -84,6 +86,7 @@ std::string Sub(const char* tag, std::initializer_list<double> values) {
 }
 
 TEST_F(ArtworkRead, AreaContoursArcsAndUnsupportedSubRecords) {
+  const BuiltInTexts builtInTexts;
   const std::string area = Record("AREA", 0, 1) + Sub("LPD ", {}) + Sub("LINE", {0, 0, 1, 0}) +
                            Sub("LINE", {1, 0, 1, 1}) + Sub("LINE", {1, 1, 0, 1}) + Sub("LINE", {0, 1, 0, 0}) +
                            Sub("LPC ", {}) + Sub("CIRC", {0.5, 0.5, 0.1}) + Sub("OVAC", {0.2, 0.2, 0.1, 0.05}) +
@@ -106,7 +109,9 @@ TEST_F(ArtworkRead, AreaContoursArcsAndUnsupportedSubRecords) {
   EXPECT_NEAR(oval(5).first, 0.15, 1e-15);  // the leftmost point
   EXPECT_NEAR(oval(21).first, 0.225, 1e-15);
   EXPECT_NEAR(y.back(), 1.0, 1e-15);  // the arc ends at 90 degrees
-  EXPECT_EQ(said.Texts(), std::vector<std::string>{"AREA sub command \nNot support: SPLN"});
+  EXPECT_EQ(said.Texts(),
+            std::vector<std::string>{
+                "A region of the drawing file holds a part the reader does not follow (SPLN); it was left out."});
 }
 
 TEST_F(ArtworkRead, CorruptArcSweepInAnAreaDrawsOneFullTurn) {

@@ -26,6 +26,7 @@ CObjGerber& AddBoardArtwork(Document& doc) {
 // The real inch board's 117 holes read with 5 or 6 decimals instead of 4 fall into a
 // corner a tenth or a hundredth of the board's size; the message names the 4.
 TEST(DrillPlacement, HolesCrowdedIntoACornerNameTheDecimals) {
+  const BuiltInTexts builtInTexts;
   RecordingHost host;
   TempDir dir;
   const struct {
@@ -97,6 +98,7 @@ TEST(DrillPlacement, DrillHolesThatTheIdfBoardGivesAreNoted) {
 // The corner check needs the copper: a project holding both checks its drill file
 // once all of its artwork is in, although the drill file is loaded first.
 TEST(DrillPlacement, AReopenedProjectChecksItsDrillAgainstItsCopper) {
+  const BuiltInTexts builtInTexts;
   RecordingHost host;
   TempDir dir;
   std::filesystem::create_directories(dir / "work");
@@ -127,6 +129,7 @@ TEST(DrillPlacement, AReopenedProjectChecksItsDrillAgainstItsCopper) {
 // Positions written with decimal points are read as written, whatever the decimals:
 // holes off the board get no advice about decimals.
 TEST(DrillPlacement, DecimalPointHolesOffTheBoardGetNoDecimalsAdvice) {
+  const BuiltInTexts builtInTexts;
   RecordingHost host;
   TempDir dir;
   const std::string drl = dir.Write("off.drl", "METRIC\n%\nT1C1\nX120.0Y10.0\nX130.5Y10.0\nX10.0Y10.0\n").string();
@@ -140,7 +143,7 @@ TEST(DrillPlacement, DecimalPointHolesOffTheBoardGetNoDecimalsAdvice) {
     ASSERT_TRUE(drill.HasData());
     ASSERT_EQ(said.size(), 1u);
     EXPECT_EQ(said[0].text.rfind("2 of the 3 holes of off.drl lie outside the board.", 0), 0u) << said[0].text;
-    EXPECT_NE(said[0].text.find("$DRILLPOINTSOFFBOARD"), std::string::npos) << said[0].text;
+    EXPECT_NE(said[0].text.find("written with decimal points"), std::string::npos) << said[0].text;
     EXPECT_EQ(said[0].text.find("decimals they would"), std::string::npos) << said[0].text;
   }
 }

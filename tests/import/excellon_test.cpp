@@ -8,6 +8,7 @@
 #include "tests/import/gbf_test_util.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/built_in_texts.h"
 
 namespace {
 
@@ -111,6 +112,7 @@ TEST(ExcellonReader, ToolsPositionsAndModes) {
 }
 
 TEST(ExcellonReader, FilesWithoutHolesSaySo) {
+  const BuiltInTexts builtInTexts;
   TempDir dir;
   Messages said;
   const char* texts[] = {
@@ -132,6 +134,7 @@ TEST(ExcellonReader, FilesWithoutHolesSaySo) {
 }
 
 TEST(ExcellonReader, HostileLinesAreBounded) {
+  const BuiltInTexts builtInTexts;
   bool read = false;
   Messages said;
   const auto holes = ReadDrill(
@@ -150,7 +153,8 @@ TEST(ExcellonReader, HostileLinesAreBounded) {
   EXPECT_TRUE(read);
   ASSERT_EQ(said.size(), 2u);  // one message per file for huge tool numbers
   EXPECT_NE(said[0].text.find("99999"), std::string::npos);
-  EXPECT_EQ(said[1].text, "$DRILLNOTFOLLOWED");  // and one for the rest of the long lines
+  // and one for the rest of the long lines
+  EXPECT_EQ(said[1].text.rfind("d.drl: 6 line(s) that the drill reader does not follow", 0), 0u);
 }
 
 // A file of more holes or bytes than any board's drill file is read up to the bound,
@@ -175,6 +179,7 @@ TEST(ExcellonReader, HugeFilesStopAtTheirBounds) {
 }
 
 TEST(ExcellonReader, RealBoards) {
+  const BuiltInTexts builtInTexts;
   struct Board {
     const char* file;
     int digits;

@@ -9,6 +9,7 @@
 #include "tests/import/gbf_test_util.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/built_in_texts.h"
 
 namespace {
 
@@ -260,17 +261,18 @@ TEST(GbfReader, ConversionOfAGbfSourceWhateverTheCaseOfItsExtension) {
 }
 
 TEST(GbfReader, MissingFileAndUnwritableDestinationAreReported) {
+  const BuiltInTexts builtInTexts;
   RecordingHost host;
   TempDir dir;
   Messages said;
   EXPECT_FALSE(ConvertGerberToGbf((dir / "none.gbf").string(), (dir / "o.gbf").string(), said));
   ASSERT_EQ(said.size(), 1u);
-  EXPECT_NE(said[0].text.find("open error!"), std::string::npos);
+  EXPECT_EQ(said[0].text, "Cannot open file " + (dir / "none.gbf").string());
   const std::string source = WriteDrawing(dir, NewDrawing(), "s.gbr");
   const std::string blocked = (dir / "no-such-folder" / "o.gbf").string();
   EXPECT_FALSE(ConvertGerberToGbf(source, blocked, said));
   ASSERT_EQ(said.size(), 2u);
-  EXPECT_EQ(said[1].text, "file (" + blocked + ") open error!");
+  EXPECT_EQ(said[1].text, "Cannot open file " + blocked);
   EXPECT_FALSE(std::filesystem::exists(blocked));
 }
 

@@ -11,6 +11,7 @@
 #include "model/polygon_set.h"
 #include "tests/import/idf_test_util.h"
 #include "tests/support/recording_host.h"
+#include "tests/support/built_in_texts.h"
 
 namespace {
 
@@ -107,6 +108,7 @@ TEST_F(IdfBuilder, OutlineCounterClockwiseCutOutsClockwiseInside) {
 }
 
 TEST_F(IdfBuilder, FaultsOfTheDataGiveOneMessageEach) {
+  const BuiltInTexts builtInTexts;
   {
     said.clear();
     // An outline that does not end where it starts is closed with a straight edge.
@@ -142,6 +144,7 @@ TEST_F(IdfBuilder, FaultsOfTheDataGiveOneMessageEach) {
 }
 
 TEST_F(IdfBuilder, PlacementsWithoutALibraryOutlineAreDropped) {
+  const BuiltInTexts builtInTexts;
   const std::string outline = "0 0 0 0\n0 10 0 0\n0 10 10 0\n0 0 10 0\n0 0 0 0\n";
   std::string placements = ".PLACEMENT\n";
   for (int i = 0; i < 30; ++i)

@@ -11,6 +11,7 @@
 #include "tests/import/idf_test_util.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/built_in_texts.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ class IdfReader : public ::testing::Test {
 };
 
 TEST_F(IdfReader, PlacementRecordsInUnitsAndBothForms) {
+  const BuiltInTexts builtInTexts;
   const IdfData idf = Parse(
       ".HEADER\nBOARD_FILE 3.0 \"x\" 2020/01/01 1\nboard THOU\n.END_HEADER\n"
       ".PLACEMENT\n"
@@ -114,6 +116,7 @@ TEST_F(IdfReader, OutlineLoopsHolesAndSkippedText) {
 }
 
 TEST_F(IdfReader, FaultsOfOutsideFilesGiveOneMessageEachAndKeepTheRest) {
+  const BuiltInTexts builtInTexts;
   const IdfData idf = Parse(
       ".HEADER\nBOARD_FILE 3.0\nb INCH\n.END_HEADER\n"
       ".BOARD_OUTLINE\n1.6\n0 0 0 0\n-1 5 5 0\nx 6 6 0\n1000000 1 1 0\n0 1e400 nan 0\n0 inf 3 0\n"
@@ -131,7 +134,7 @@ TEST_F(IdfReader, FaultsOfOutsideFilesGiveOneMessageEachAndKeepTheRest) {
   EXPECT_TRUE(SaysSomething("2 board outline points carry a loop label"));
   EXPECT_TRUE(SaysSomething("without its position line"));
   EXPECT_TRUE(SaysSomething("3 numbers are not finite"));
-  EXPECT_TRUE(SaysSomething("units \"INCH\""));
+  EXPECT_TRUE(SaysSomething("units \u201CINCH\u201D"));
   EXPECT_TRUE(SaysSomething("section .DRILLED_HOLES has no end line"));
   EXPECT_EQ(said.size(), 5u);
 }
@@ -203,6 +206,7 @@ TEST_F(IdfReader, AnUnreadableNumberOfTheBoardStopsTheFileAtItsLine) {
 }
 
 TEST_F(IdfReader, ASectionWithoutItsEndStopsAtTheNextSection) {
+  const BuiltInTexts builtInTexts;
   const IdfData idf = Parse(
       ".BOARD_OUTLINE\n1.6\n0 0 0 0\n0 1 0 0\n"
       ".PLACEMENT\nA A A1\n1 2 0 0 TOP\n.END_PLACEMENT\n");

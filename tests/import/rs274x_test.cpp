@@ -9,6 +9,7 @@
 #include "tests/import/gbf_test_util.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/built_in_texts.h"
 
 namespace {
 
@@ -144,6 +145,7 @@ TEST(ArcCentre, ShorterArcOnTheSideOfTheDirection) {
 }
 
 TEST_F(GerberFixture, UnitsAndFormat) {
+  const BuiltInTexts builtInTexts;
   const auto& inch = Read("%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.01*%\nD10*\nX10000Y20000D02*\nX0Y0D01*\nM02*\n");
   const auto lines = All<Gm2DPolyline>(inch, kGm2DPolyline);
   ASSERT_EQ(lines.size(), 1u);
@@ -165,6 +167,7 @@ TEST_F(GerberFixture, UnitsAndFormat) {
 
 // Parts of the format the reader does not follow: one warning per file, naming each.
 TEST_F(GerberFixture, UnsupportedFormatsAreNamedOncePerFile) {
+  const BuiltInTexts builtInTexts;
   const struct {
     const char* text;
     std::vector<const char*> named;
@@ -315,6 +318,7 @@ TEST_F(GerberFixture, RegionsMakeOneAreaPerContour) {
 }
 
 TEST_F(GerberFixture, ClearShapesInsideDarkRegionsBecomeHoles) {
+  const BuiltInTexts builtInTexts;
   const std::string text = std::string(kMetric33) +
                            "G36*X0Y0D02*X10000Y0D01*X10000Y10000D01*X0Y10000D01*X0Y0D01*G37*"
                            "D10*%LPC*%X5000Y5000D03*X20000Y20000D03*%LPD*%M02*";
@@ -405,6 +409,7 @@ TEST_F(GerberFixture, CarriageReturnsAndSeveralBlocksPerLine) {
 }
 
 TEST_F(GerberFixture, HostileInputsAreBounded) {
+  const BuiltInTexts builtInTexts;
   // A huge aperture number: one message, nothing allocated for it.
   Read("%FSLAX33Y33*%%MOMM*%%ADD2000000000C,1*%%ADD2000000001C,1*%D2000000000*X1Y1D03*M02*");
   EXPECT_EQ(said_.size(), 1u);

@@ -117,7 +117,7 @@ TEST(CsvLibrary, ProposalOfThePickedParts) {
   EXPECT_EQ(lib.Propose({"A", "B"}).reference, "U");
   EXPECT_FALSE(lib.Propose({"A", "B"}).userDefined);
   const CsvLibrary::Proposal mixed = lib.Propose({"A", "C"});
-  EXPECT_EQ(mixed.reference, kMixedReferences);
+  EXPECT_EQ(mixed.reference, TranslateText(kMixedReferences));
   EXPECT_TRUE(mixed.userDefined);
   EXPECT_EQ(lib.Propose({"nothing"}).reference, "");
 }

@@ -17,6 +17,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_board.h"
 #include "tests/support/project_files.h"
+#include "tests/support/built_in_texts.h"
 
 namespace fs = std::filesystem;
 
@@ -87,6 +88,7 @@ TEST(AtomicSave, AKilledSaveLeavesTheOldFile) {
 }
 
 TEST(AtomicSave, AFullDiskLeavesTheOldFileAndSaysSo) {
+  const BuiltInTexts builtInTexts;
   TempDir dir;
   const fs::path path = dir.Write("board.kalvo", "old bytes\r\n");
   // A child whose files may not grow beyond 64 KB: the write fails as on a full disk.
@@ -115,6 +117,7 @@ TEST(AtomicSave, AFullDiskLeavesTheOldFileAndSaysSo) {
 // them first and refuses, leaving the file as it was (also for a user whom the system
 // lets write anything).
 TEST(AtomicSave, AReadOnlyFileIsRefused) {
+  const BuiltInTexts builtInTexts;
   RecordingHost host;
   TempDir dir;
   const fs::path path = dir.Write("board.kalvo", "kept\r\n");

@@ -8,6 +8,7 @@
 #include "model/polygon_triangulation.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/built_in_texts.h"
 
 namespace {
 
@@ -75,6 +76,7 @@ TEST_F(LoopBuilderFixture, DuplicatePointsAndSpikesDoNotCountAsSelfCrossing) {
 }
 
 TEST_F(LoopBuilderFixture, BowTieIsReportedAsSelfCrossing) {
+  const BuiltInTexts builtInTexts;
   CoordinateSide xs{{0, 1, 1, 0}}, ys{{0, 1, 0, 1}};
   CDivideTria t;
   t.SetNodes(4, xs[0].data(), ys[0].data());
@@ -236,6 +238,7 @@ TEST_F(LoopBuilderFixture, ALoopTheEarClippingCannotFinishIsCutIntoSlabs) {
 }
 
 TEST_F(LoopBuilderFixture, ALoopNoTrianglesCanCoverIsNamedInTheMessagePane) {
+  const BuiltInTexts builtInTexts;
   // A bow-tie has no area as a loop but two lobes to fill; with the face check off
   // nothing refuses it before the triangulation.
   GetLoopBuilderSettings().LoopFaceCheck = false;

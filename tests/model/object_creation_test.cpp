@@ -283,6 +283,7 @@ TEST_F(PhotoObject, IsFittedIntoTheBoardKeepingItsAspect) {
 }
 
 TEST_F(PhotoObject, IsRefusedWithoutALayerOrAReadableImage) {
+  const BuiltInTexts builtInTexts;
   const Created<CPartObj_HaisenPhoto> none = CreatePhotoObject(doc, "a.png");
   EXPECT_EQ(none.status, EditStatus::NoLayer);
   EXPECT_EQ(none.messages.Texts(), std::vector<std::string>{"Layer not found"});

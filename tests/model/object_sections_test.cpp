@@ -14,6 +14,7 @@
 #include "model/property_io.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/test_board.h"
+#include "tests/support/built_in_texts.h"
 
 namespace {
 
@@ -183,6 +184,7 @@ TEST(ObjectSections, CoolingEntriesAreThoseTheKeysName) {
 // Counts that size loops or drawing stay within what the program can draw and
 // compute; a value outside is replaced by the nearer bound and named in the log.
 TEST(ObjectSections, CountsThatSizeLoopsAreBounded) {
+  const BuiltInTexts builtInTexts;
   RecordingHost host;
   CPartObj_Beer via;
   via.LongName = "vias";

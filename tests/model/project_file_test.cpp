@@ -117,6 +117,7 @@ TEST_F(ProjectTest, WritesSectionsInOrderAsCp932WithCrLf) {
 }
 
 TEST_F(ProjectTest, ReportsFilesItCannotReadOrWriteAndKeepsTheModel) {
+  const BuiltInTexts builtInTexts;
   Document doc;
   BuildBoard(doc);
   const std::string missing = (dir / "none.kalvo").string();
@@ -338,6 +339,7 @@ TEST_F(ProjectTest, PicturesTravelWithTheProject) {
 }
 
 TEST_F(ProjectTest, TextsTheFileCannotKeepAreWarnedOnceAndReadBackAsSaved) {
+  const BuiltInTexts builtInTexts;
   Document doc;
   AddLayers(doc, 1);
   CPartObj& part = AddObject(doc, 0, "PART", "fan 5\" (\u00E9)", 0, 0, 1, 1);
@@ -346,8 +348,8 @@ TEST_F(ProjectTest, TextsTheFileCannotKeepAreWarnedOnceAndReadBackAsSaved) {
   const std::string path = (dir / "names.kalvo").string();
   ASSERT_TRUE(SaveProjectFile(doc, path));
   const std::string warning =
-      "PART \"fan 5\" (\u00E9)\": LongName \"fan 5\" (\u00E9)\" holds characters a "
-      "project file cannot keep; it is saved as \"fan 5\u201D (?)\"";
+      "PART \"fan 5\" (\u00E9)\": LongName \u201Cfan 5\" (\u00E9)\u201D holds characters a "
+      "project file cannot keep; it is saved as \u201Cfan 5\u201D (?)\u201D";
   EXPECT_EQ(host.logLines, (std::vector<std::string>{"*Start Save Kalvo", warning, "*End Save Kalvo"}));
   EXPECT_EQ(part.LongName, "fan 5\u201D (?)");
   host.logLines.clear();
@@ -365,6 +367,7 @@ TEST_F(ProjectTest, TextsTheFileCannotKeepAreWarnedOnceAndReadBackAsSaved) {
 // the project as it was read; its relative source name stays relative where it still
 // names the same file and becomes absolute elsewhere.
 TEST_F(ProjectTest, ArtworkThatCannotBeLoadedIsKeptAsRead) {
+  const BuiltInTexts builtInTexts;
   const std::string gerber =
       "\r\n[GERBER]\r\n"
       "        ParentLayer          =  L1 \r\n"
@@ -446,6 +449,7 @@ TEST_F(ProjectTest, RelativeFileNamesAreTakenBesideTheProject) {
 }
 
 TEST_F(ProjectTest, AFileThatIsNoProjectIsRefusedAndChangesNothing) {
+  const BuiltInTexts builtInTexts;
   Document doc;
   BuildBoard(doc);
   const struct {

@@ -5,6 +5,7 @@
 #include "model/text_codec.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/built_in_texts.h"
 
 namespace {
 
@@ -104,6 +105,7 @@ TEST(EncodedText, LineReadsSplitLongLinesAndTrim) {
 }
 
 TEST(EncodedText, Utf16LineReadsAndBigEndianRefusal) {
+  const BuiltInTexts builtInTexts;
   RecordingHost host;
   TempDir dir;
   const auto le = dir.Write("le.txt", std::string("\xFF\xFEO\0K\0\r\0\n\0", 10));
@@ -118,7 +120,7 @@ TEST(EncodedText, Utf16LineReadsAndBigEndianRefusal) {
   f = OpenTextFileSkipBom(be, code);
   EXPECT_EQ(code, kEncodingUtf16BE);
   EXPECT_FALSE(ReadEncodedLine(line, f.get(), code));
-  EXPECT_EQ(host.logLines, std::vector<std::string>{"error"});
+  EXPECT_EQ(host.logLines, std::vector<std::string>{"A file in UTF-16 big-endian cannot be read."});
   // The whole-file reader handles big-endian files.
   ASSERT_TRUE(ReadWholeTextFile(line, be));
   EXPECT_EQ(line, "OK");

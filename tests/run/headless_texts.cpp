@@ -1,7 +1,7 @@
 // Calculations in these tests run without a window, as the calculation tool does: with
 // the built-in language table.
-#include "shell/language_table.h"
+#include "tests/support/built_in_texts.h"
 
 namespace {
-const bool kBuiltInTexts = (UseBuiltInLanguageTable(), true);
+const bool kBuiltInTexts = (UseBuiltInLanguageTable(), BuiltInTextsThroughout() = true);
 }  // namespace

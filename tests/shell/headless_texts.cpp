@@ -1,7 +1,7 @@
 // These tests read the texts of the built-in language table, as the program without a
 // window does.
-#include "shell/language_table.h"
+#include "tests/support/built_in_texts.h"
 
 namespace {
-const bool kBuiltInTexts = (UseBuiltInLanguageTable(), true);
+const bool kBuiltInTexts = (UseBuiltInLanguageTable(), BuiltInTextsThroughout() = true);
 }  // namespace

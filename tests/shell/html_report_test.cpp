@@ -73,7 +73,7 @@ TEST(HtmlReport, LayerImagesTwoToAPage) {
 
   const std::string four = LayerImageBlocks(4, true, "IMG/b");
   EXPECT_NE(four.find("部品レイアウト(L4)"), std::string::npos);
-  EXPECT_NE(four.find("Page 4"), std::string::npos);
+  EXPECT_NE(four.find("4 ページ"), std::string::npos);
 }
 
 TEST(HtmlReport, TablesEscapeCellsAndKeepSinglePercentSigns) {

@@ -124,7 +124,7 @@ TEST(ReportValues, ComposedReportLeavesNoPlaceholderAndShowsMarkupAsText) {
     EXPECT_NE(report.find("&lt;b&gt;x&lt;/b&gt;"), std::string::npos);
     EXPECT_NE(report.find("IMG/board%20%24TIMESTR/imgL3.bmp"), std::string::npos);
     EXPECT_NE(report.find("IMG/board%20%24TIMESTR/img4.bmp"), std::string::npos);
-    EXPECT_NE(report.find("Page 3"), std::string::npos);
+    EXPECT_NE(report.find(japanese ? "3 ページ" : "Page 3"), std::string::npos);
   }
   // The user name line is there when the project names its user, and left out, label
   // and all, when it names none.

@@ -1,6 +1,9 @@
 // Every text a user reads comes from the language table: the code neither chooses
-// between an English and a Japanese literal by the interface language, nor names a key
-// that the table lacks in either language.
+// between an English and a Japanese literal by the interface language, nor builds a
+// message, a pane line, a label or a tool's output from a literal, nor names a key that
+// the table lacks in either language. A line for developers only (the run log file,
+// a developer aid's output) says so with a "developer-only" comment; a name that is no
+// text (a font family) with "not a user text".
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,8 +25,10 @@ const char* const kCodeFolders[] = {"gui", "forms",  "edit",  "shell",  "draw", 
 struct SourceLine {
   std::string file;
   int number = 0;
-  std::string code;                   // the line, comments removed, literals kept
-  std::vector<std::string> literals;  // its string literals' contents
+  std::string code;                    // the line, comments removed, literals kept
+  std::vector<std::string> literals;   // its string literals' contents
+  std::vector<std::size_t> literalAt;  // where each literal starts in `code`
+  std::string comment;                 // its comments' text
 };
 
 // The lines of a C++ source with comments removed; each line keeps its literals.
@@ -32,10 +37,11 @@ std::vector<SourceLine> ReadSource(std::istream& in, const std::string& name) {
   bool inBlockComment = false;
   int number = 0;
   for (std::string text; std::getline(in, text);) {
-    SourceLine line{name, ++number, {}, {}};
+    SourceLine line{name, ++number, {}, {}, {}, {}};
     for (std::size_t i = 0; i < text.size(); ++i) {
       if (inBlockComment) {
         if (text.compare(i, 2, "*/") == 0) inBlockComment = false, ++i;
+        else line.comment += text[i];
         continue;
       }
       if (text.compare(i, 2, "/*") == 0) {
@@ -43,7 +49,10 @@ std::vector<SourceLine> ReadSource(std::istream& in, const std::string& name) {
         ++i;
         continue;
       }
-      if (text.compare(i, 2, "//") == 0) break;
+      if (text.compare(i, 2, "//") == 0) {
+        line.comment += text.substr(i);
+        break;
+      }
       if (text[i] == '\'' && i + 2 < text.size()) {
         // A character literal ('"' among them) is no string.
         const std::size_t end = text.find('\'', i + (text[i + 1] == '\\' ? 3 : 2));
@@ -63,6 +72,7 @@ std::vector<SourceLine> ReadSource(std::istream& in, const std::string& name) {
         literal += text[j];
       }
       line.literals.push_back(literal);
+      line.literalAt.push_back(line.code.size());
       line.code += "\"" + literal + "\"";
       i = j;
     }
@@ -198,6 +208,144 @@ std::vector<std::string> InlineLanguageChoicesOf(const std::string& source) {
   return InlineLanguageChoices(ReadSource(in, "sample.cpp"));
 }
 
+// The line's code with its literals' contents blanked, so that a ";" or "{" in a
+// literal ends nothing.
+std::string Bare(const SourceLine& line) {
+  std::string bare = line.code;
+  for (std::size_t k = 0; k < line.literals.size(); ++k) {
+    bare.replace(line.literalAt[k] + 1, line.literals[k].size(), line.literals[k].size(), '_');
+  }
+  return bare;
+}
+
+bool Marked(const SourceLine& line) {
+  return line.comment.find("developer-only") != std::string::npos ||
+         line.comment.find("not a user text") != std::string::npos;
+}
+
+// A literal's bytes with its "\x.." escapes decoded.
+std::string Decoded(const std::string& literal) {
+  std::string bytes;
+  for (std::size_t i = 0; i < literal.size(); ++i) {
+    if (literal[i] == '\\' && i + 3 < literal.size() && literal.compare(i, 2, "\\x") == 0 &&
+        std::isxdigit(static_cast<unsigned char>(literal[i + 2])) &&
+        std::isxdigit(static_cast<unsigned char>(literal[i + 3]))) {
+      bytes += static_cast<char>(std::stoi(literal.substr(i + 2, 2), nullptr, 16));
+      i += 3;
+      continue;
+    }
+    bytes += literal[i];
+  }
+  return bytes;
+}
+
+// Whether the literal holds a character beyond ASCII that is a word's (a unit sign
+// such as "℃" or "μm" reads the same in every language; a byte-order mark or a
+// binary signature is no text).
+bool HoldsForeignLetters(const std::string& literal) {
+  // The byte-order mark, the replacement character and the quotation mark a file's
+  // double quote is held as are characters of the codecs, not words.
+  static const std::set<std::string> signs = {"°",           "℃", "μ", "µ", "％", "ﾟ", "\xEF\xBB\xBF", "\xEF\xBF\xBD",
+                                              "\xE2\x80\x9D"};
+  const std::string bytes = Decoded(literal);
+  for (std::size_t i = 0; i < bytes.size();) {
+    const unsigned char c = static_cast<unsigned char>(bytes[i]);
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    const std::size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 0;
+    if (n == 0 || i + n > bytes.size()) return false;  // not UTF-8: binary bytes
+    for (std::size_t k = 1; k < n; ++k) {
+      if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80) return false;
+    }
+    if (!signs.count(bytes.substr(i, n))) return true;
+    i += n;
+  }
+  return false;
+}
+
+// Whether a literal reads as words to a user: it holds a word of two letters or more
+// (printf conversions and escapes aside) or letters beyond ASCII. Keys, file names
+// and extensions, identifiers in capitals ("ATMS"), the trace lines of the run log
+// ("*Start ...") and the product's name are not.
+bool IsUserText(const std::string& literal) {
+  static const std::regex conversion(R"(%(\d\$)?[-+ #0]*\d*(\.\d+)?(hh|h|ll|l|z|j|t|L)?[diouxXeEfgGcsp%])");
+  static const std::regex escape(R"(\\(x[0-9A-Fa-f]{1,2}|.))");
+  static const std::regex identifier(R"([A-Z0-9_]+|\.[A-Za-z0-9]+)");
+  static const std::regex trace(R"(\*(Start|End)\b.*)");
+  static const std::regex word("[A-Za-z]{2,}");
+  static const std::set<std::string> names = {"KALVO", "mm", "IVH", "ID"};
+  if (literal.empty() || literal[0] == '$' || literal == "KALVO Version2") return false;
+  if (std::regex_match(literal, identifier) || std::regex_match(literal, trace)) return false;
+  const bool path = literal.find_first_of(" \t") == std::string::npos && literal.find('/') != std::string::npos &&
+                    literal.find('.') != std::string::npos;
+  if (path) return false;
+  if (HoldsForeignLetters(literal)) return true;
+  const std::string words = std::regex_replace(std::regex_replace(literal, conversion, " "), escape, " ");
+  for (auto it = std::sregex_iterator(words.begin(), words.end(), word); it != std::sregex_iterator(); ++it) {
+    if (!names.count(it->str())) return true;
+  }
+  return false;
+}
+
+// The calls whose text a user reads: messages and refusals, pane lines, message boxes,
+// window titles and labels, list headers, what the tools print.
+const std::regex& UserTextSink() {
+  static const std::regex sink(
+      R"((^|[^\w])(Error|Warning|Info|Note|Fail|Failed|fail|LogMessage|LogLines|MessageBox|wxMessageBox|)"
+      R"(ShowMessageBox|AskYesNo|SetLabel|SetLabelText|SetTitle|SetToolTip|SetStatusText|InsertColumn|)"
+      R"(AppendColumn|AddPage|DrawText|DrawRotatedText|DrawText3D|SetItemText|SetColLabelValue|SetRowLabelValue|)"
+      R"(wxButton|wxStaticText|wxStaticBox|wxStaticBoxSizer|wxCheckBox|wxRadioButton|wxFileDialog|wxDirDialog|)"
+      R"(wxDialog|wxFrame|wxTextEntryDialog|wxMessageDialog|wxProgressDialog|wxMenuItem|printf|fprintf|puts|)"
+      R"(fputs|Log|Append|SetValue|EditDialog|Print)\s*\(|std::(cout|cerr)\s*<<)");
+  return sink;
+}
+
+// The places of `lines` where a text a user reads is built from a literal, as
+// "file:line: literal". A statement is followed from its call to the line that ends
+// it; a trace line (log mode 2) and a statement marked for developers are not texts.
+std::vector<std::string> TextsBuiltFromLiterals(const std::vector<SourceLine>& lines) {
+  std::set<std::string> places;
+  static const std::regex traceCall(R"(\bLog\(\s*2\s*,|\bLogMessage\(.*,\s*2\s*\)\s*;)");
+  const auto place = [&](const SourceLine& line, const std::string& literal) {
+    places.insert(line.file + ":" + std::to_string(line.number) + ": \"" + literal + "\"");
+  };
+  for (std::size_t n = 0; n < lines.size(); ++n) {
+    const SourceLine& line = lines[n];
+    for (std::size_t k = 0; k < line.literals.size(); ++k) {
+      if (HoldsForeignLetters(line.literals[k]) && !Marked(line)) place(line, line.literals[k]);
+    }
+    const std::string bare = Bare(line);
+    std::smatch call;
+    if (!std::regex_search(bare, call, UserTextSink())) continue;
+    // The statement from the call on: (line index, first column) of each of its lines.
+    std::vector<std::pair<std::size_t, std::size_t>> statement;
+    std::string whole;
+    bool marked = false;
+    for (std::size_t k = n; k < lines.size() && k < n + 8; ++k) {
+      const std::size_t from = k == n ? static_cast<std::size_t>(call.position(0)) : 0;
+      const std::string code = Bare(lines[k]).substr(from);
+      statement.emplace_back(k, from);
+      whole += " " + code;
+      marked = marked || Marked(lines[k]);
+      if (code.find_first_of(";{") != std::string::npos) break;
+    }
+    if (marked || std::regex_search(whole, traceCall)) continue;
+    for (const auto& [k, from] : statement) {
+      for (std::size_t j = 0; j < lines[k].literals.size(); ++j) {
+        if (lines[k].literalAt[j] >= from && IsUserText(lines[k].literals[j])) place(lines[k], lines[k].literals[j]);
+      }
+    }
+  }
+  return {places.begin(), places.end()};
+}
+
+std::vector<std::string> TextsBuiltFromLiteralsOf(const std::string& source) {
+  std::istringstream in(source);
+  return TextsBuiltFromLiterals(ReadSource(in, "sample.cpp"));
+}
+
 const LanguageTable& BuiltIn() {
   static const LanguageTable table = [] {
     LanguageTable t;
@@ -253,4 +401,49 @@ TEST(TextRoad, EveryKeyInTheCodeHasBothTexts) {
     }
   }
   for (const std::string& m : missing) ADD_FAILURE() << m;
+}
+
+TEST(TextRoad, NoUserTextIsBuiltFromALiteral) {
+  for (const std::string& place : TextsBuiltFromLiterals(CodeLines(KALVO_SOURCE_DIR))) {
+    ADD_FAILURE() << place
+                  << ": a text a user reads is built from a literal: give it a key of the language table (a line "
+                     "for developers only says so with a \"developer-only\" comment)";
+  }
+}
+
+TEST(TextRoad, TheLiteralCheckFindsTextsInMessagesLabelsAndOutput) {
+  const std::vector<std::string> found = TextsBuiltFromLiteralsOf(
+      "  said.Error(\"Cannot write \" + path, path);\n"                                 // 1
+      "  messages.Warning(FormatText(\"%s holds %d slots; \"\n"                         // 2
+      "                              \"each was read as a hole.\", name, n), name);\n"  // 3
+      "  LogMessage(\"loop overflow1\");\n"                                             // 4
+      "  GetHost().Log(0, \"Pictures written to \" + path);\n"                          // 5
+      "  auto* ok = new wxButton(this, wxID_OK, \"Undo\");\n"                           // 6
+      "  std::fprintf(stderr, \"kalvo_calc: cannot make %s\\n\", p);\n"                 // 7
+      "  const char* const kMixed = \"異種複数選択\";\n"                                // 8
+      "  AddCheck(this, top, kFast, \"\\xE9\\xAB\\x98\\xE9\\x80\\x9F\");\n"             // 9
+      // Not texts: keys, trace lines, numbers and formats alone, file names, identifiers,
+      // marked lines, literals outside a call a user reads.
+      "  said.Error(FillPlaceholders(TranslateText(\"$CANNOTWRITE\"), {path}), path);\n"  // 10
+      "  LogMessage(\"*Start Write S\", 2);\n"                                            // 11
+      "  GetHost().Log(2, \"pass \" + std::to_string(n));\n"                              // 12
+      "  LogMessage(FormatText(\"%d x %g\\n\", n, x));\n"                                 // 13
+      "  Fail(\"report/report_en.html\");\n"                                              // 14
+      "  label.SetLabelText(\"ATMS\", text);\n"                                           // 15
+      "  std::fprintf(stderr, \"usage: tool IN\\n\");  // developer-only\n"               // 16
+      "  const std::string ext = \".kalvo\";\n"                                           // 17
+      "  AddEditRow(box, grid, \"$TCONDUCT\", kId, \"K/W\");\n"                           // 18
+      "  {\"メインC\", 0},  // not a user text: a font's name\n"                          // 19
+      "  std::fwrite(\"\\xEF\\xBB\\xBF\", 1, 3, file);\n");                               // 20
+  EXPECT_EQ(found, (std::vector<std::string>{
+                       "sample.cpp:1: \"Cannot write \"",
+                       "sample.cpp:2: \"%s holds %d slots; \"",
+                       "sample.cpp:3: \"each was read as a hole.\"",
+                       "sample.cpp:4: \"loop overflow1\"",
+                       "sample.cpp:5: \"Pictures written to \"",
+                       "sample.cpp:6: \"Undo\"",
+                       "sample.cpp:7: \"kalvo_calc: cannot make %s\\n\"",
+                       "sample.cpp:8: \"異種複数選択\"",
+                       "sample.cpp:9: \"\\xE9\\xAB\\x98\\xE9\\x80\\x9F\"",
+                   }));
 }

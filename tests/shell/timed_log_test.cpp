@@ -2,13 +2,47 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "shell/shell_host.h"
 #include "model/text_codec.h"
+#include "tests/support/built_in_texts.h"
+#include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
 
 TEST(TimedLog, LineFormats) {
-  EXPECT_EQ(FormatPaneLine(1234, "Start"), "      1234 Start\r\n");
+  const BuiltInTexts builtInTexts;
+  // The pane gives the time since the start as a person reads it; the run log file
+  // keeps the milliseconds.
+  EXPECT_EQ(FormatPaneLine(1234, "Start"), "    1.2 s Start\r\n");
   EXPECT_EQ(FormatFileLine(1234, "*Start 100%"), "T=      1234 , M=         0 , C=  0 , *Start 100%\r\n");
+}
+
+TEST(TimedLog, DurationsReadWithTwoSignificantDigitsInTheInterfaceLanguage) {
+  const BuiltInTexts builtInTexts;
+  RecordingHost host;
+  const struct {
+    double seconds;
+    const char* english;
+    const char* japanese;
+  } cases[] = {
+      {0, "0 s", "0 秒"},
+      {-3, "0 s", "0 秒"},
+      {0.01911682599992491, "0.019 s", "0.019 秒"},
+      {1.234, "1.2 s", "1.2 秒"},
+      {12.34, "12 s", "12 秒"},
+      {59.7, "1 min", "1 分"},  // 60 s to two digits
+      {150, "2.5 min", "2.5 分"},
+      {3599, "1 h", "1 時間"},
+      {5400, "1.5 h", "1.5 時間"},
+      {400000, "111 h", "111 時間"},
+  };
+  for (const auto& c : cases) {
+    host.language = 1;
+    EXPECT_EQ(ReadableDuration(c.seconds), c.english) << c.seconds;
+    host.language = 0;
+    EXPECT_EQ(ReadableDuration(c.seconds), c.japanese) << c.seconds;
+  }
 }
 
 TEST(TimedLog, PaneIsEmptiedBeforeReachingItsLimit) {
@@ -65,7 +99,7 @@ class CapturingHost : public ShellHost {
 
 TEST(ShellHostLog, QuietSwitchMutesLogMessageAndLogLinesOnly) {
   LanguageTable table;
-  table.AppendSource("$HELLO \"Hello\" \"こんにちは\"\n");
+  table.AppendSource("$HELLO \"Hello\" \"こんにちは\"\n$DURSECONDS \"%s s\" \"%s 秒\"\n");
   CapturingHost host(table, 0);
   SetHost(&host);
   EXPECT_EQ(TranslateText("$HELLO"), "こんにちは");
@@ -74,7 +108,8 @@ TEST(ShellHostLog, QuietSwitchMutesLogMessageAndLogLinesOnly) {
   LogMessage("one");
   host.LogLines("a\n\nb");
   ASSERT_EQ(host.pane.size(), 4u);
-  EXPECT_EQ(host.pane[2].substr(10), " \r\n");  // an empty piece: the time alone
+  // An empty piece: the time alone, as a person reads it.
+  EXPECT_TRUE(std::regex_match(host.pane[2], std::regex(" *[0-9.]+ 秒 \r\n"))) << host.pane[2];
 
   GetModelState().QuietLog = 1;
   LogMessage("muted");

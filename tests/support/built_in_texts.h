@@ -5,10 +5,19 @@
 #include "model/host.h"
 #include "shell/language_table.h"
 
+// Whether the test binary reads the built-in table throughout (tests/<folder>/
+// headless_texts.cpp sets it): then a BuiltInTexts object leaves it in place.
+inline bool& BuiltInTextsThroughout() {
+  static bool throughout = false;
+  return throughout;
+}
+
 class BuiltInTexts {
  public:
   BuiltInTexts() { UseBuiltInLanguageTable(); }
-  ~BuiltInTexts() { SetHeadlessTexts(nullptr); }
+  ~BuiltInTexts() {
+    if (!BuiltInTextsThroughout()) SetHeadlessTexts(nullptr);
+  }
   BuiltInTexts(const BuiltInTexts&) = delete;
   BuiltInTexts& operator=(const BuiltInTexts&) = delete;
 };
