@@ -32,6 +32,7 @@
 #include "shell/layer_controls.h"
 #include "tests/gui/ui_script.h"
 #include "tests/window/laptop_session.h"
+#include "tests/window/screen_clicks.h"
 #include "tests/window/user_input.h"
 
 namespace fs = std::filesystem;
@@ -42,40 +43,6 @@ namespace {
 const fs::path kFourLayer = fs::path(KALVO_SOURCE_DIR) / "examples" / "four_layer.kalvo";
 
 class LaptopFields : public LaptopSession, public ::testing::WithParamInterface<int> {};
-
-// The middle of a cell of the list, on the screen.
-wxPoint CellOnScreen(const CListCtrl2& list, int row, int column) {
-  const wxRect rect = list.GetItemRect(row);
-  int left = rect.x;
-  for (int c = 0; c < column; ++c) left += list.GetColumnWidth(c);
-  return list.ClientToScreen(wxPoint(left + list.GetColumnWidth(column) / 2, rect.y + rect.height / 2));
-}
-
-// Script steps: the pointer to a point, then a click one tick later.
-void ClickPoint(UiScript& script, std::function<wxPoint()> at) {
-  script.Then("move to a cell", [at] {
-    wxUIActionSimulator().MouseMove(at());
-    return true;
-  });
-  script.Then("click the cell", [] {
-    wxUIActionSimulator().MouseClick();
-    return true;
-  });
-}
-
-// A click on side `side` (1 parts, 0 wiring) of a layer's row in the layer panel.
-void ClickLayerSide(UserInput& input, CMainFrame& frame, int layer, int side) {
-  CWndLayers& panel = *frame.dockedLayerList();
-  const wxSize client = panel.GetClientSize();
-  for (int y = 0; y < client.y; ++y) {
-    const LayerPanelSpot spot = LayerPanelHover(frame.doc.LayerCount(), 1.0, client.y, y);
-    if (spot.row == layer && spot.side == side) {
-      input.Click(panel.ClientToScreen(wxPoint(client.x - 10, y + 2)));
-      return;
-    }
-  }
-  ADD_FAILURE() << "no row of side " << side << " of layer " << layer;
-}
 
 // A script step that strikes a key.
 std::function<bool()> Strike(int key) {

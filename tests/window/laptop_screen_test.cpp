@@ -59,6 +59,7 @@
 #include "tests/support/project_files.h"
 #include "tests/window/laptop_session.h"
 #include "tests/window/screen_panel.h"
+#include "tests/window/screen_clicks.h"
 #include "tests/window/user_input.h"
 #include "gui/view/gl_view.h"
 #include "gui/view/view_geometry.h"
@@ -121,21 +122,6 @@ wxPoint Centre(const wxRect& r) { return wxPoint(r.x + r.width / 2, r.y + r.heig
 std::vector<wxWindow*> EditDialogs(const EditDialogSet& d) {
   return {&d.partsNew(),  &d.partsProp(),  &d.partsCopy(), &d.viaNew(),    &d.viaProp(),
           &d.wiringNew(), &d.wiringProp(), &d.cutoutNew(), &d.enclosure(), &d.heatSink()};
-}
-
-// A click on side `side` (1 parts, 0 wiring) of a layer's row in the layer panel of
-// the right column.
-void ClickLayerSide(UserInput& input, CMainFrame& frame, int layer, int side) {
-  CWndLayers& panel = *frame.dockedLayerList();
-  const wxSize client = panel.GetClientSize();
-  for (int y = 0; y < client.y; ++y) {
-    const LayerPanelSpot spot = LayerPanelHover(frame.doc.LayerCount(), 1.0, client.y, y);
-    if (spot.row == layer && spot.side == side) {
-      input.Click(panel.ClientToScreen(wxPoint(client.x - 10, y + 2)));
-      return;
-    }
-  }
-  ADD_FAILURE() << "no row of side " << side << " of layer " << layer;
 }
 
 // The list's last column can be brought whole into sight by the user: the list's

@@ -32,6 +32,7 @@
 #include "model/undo_history.h"
 #include "run/run_driver.h"
 #include "tests/gui/ui_script.h"
+#include "tests/window/screen_clicks.h"
 #include "tests/window/user_input.h"
 #include "tests/window/view_text_reader.h"
 #include "tests/support/startup_fixture.h"
@@ -301,30 +302,6 @@ TEST_F(MainWindow, AProjectOpensWithItsCameraAndUndoBringsACameraBack) {
   EXPECT_FALSE(bar.textButton(kCmdUndo)->IsEnabled());
   EXPECT_TRUE(bar.imageButton(kCmdResult)->buttonEnabled());
 }
-
-namespace {
-
-// The screen point in the middle of a cell of an owner-drawn list.
-wxPoint CellOnScreen(const CListCtrl2& list, int row, int column) {
-  const wxRect rect = list.GetItemRect(row);
-  int left = rect.x;
-  for (int c = 0; c < column; ++c) left += list.GetColumnWidth(c);
-  return list.ClientToScreen(wxPoint(left + list.GetColumnWidth(column) / 2, rect.y + rect.height / 2));
-}
-
-// Script steps: the pointer to a point, then a click one tick later.
-void ClickPoint(UiScript& script, std::function<wxPoint()> at) {
-  script.Then("move to a cell", [at] {
-    wxUIActionSimulator().MouseMove(at());
-    return true;
-  });
-  script.Then("click the cell", [] {
-    wxUIActionSimulator().MouseClick();
-    return true;
-  });
-}
-
-}  // namespace
 
 TEST_F(MainWindow, PartsListShowsTheCalculatedTemperaturesAndAnEditedHeatIsCalculated) {
   const fs::path project = fs::path(KALVO_SOURCE_DIR) / "examples" / "four_layer.kalvo";
