@@ -61,6 +61,7 @@ std::unique_ptr<CObjGerber> LoadSourceLike(Document& doc, const CObjGerber& old,
                                            Messages& messages) {
   auto art = std::make_unique<CObjGerber>(old.Owner, old.Type);
   CopyRowSettings(old, *art);
+  const std::size_t saidBefore = messages.size();
   if (drill) art->LoadDrill(doc, path, messages);
   else art->LoadGerber(doc, path, messages);
   const bool usable = art->HasData() && (drill ? HoldsCircle(*art) : !art->PrimKind.empty());
@@ -68,6 +69,9 @@ std::unique_ptr<CObjGerber> LoadSourceLike(Document& doc, const CObjGerber& old,
     if (drill) NoteHolesGivenTwice(doc, *art, messages, &old);
     return art;
   }
+  // A reader that refused the file has said why; the file is not named twice.
+  for (std::size_t i = saidBefore; i < messages.size(); ++i)
+    if (messages[i].kind == MessageKind::Error) return nullptr;
   SayNoData(path, drill, messages);
   return nullptr;
 }

@@ -16,6 +16,7 @@
 #include "model/document.h"
 #include "model/obj_component.h"
 #include "tests/support/recording_dialog_services.h"
+#include "tests/support/built_in_texts.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_board.h"
@@ -73,6 +74,7 @@ TEST(IdfImportSteps, ABoardThicknessOfZeroOrBelowIsRefusedAtTheFile) {
 
 TEST(IdfImportSteps, StartFindsTheLibraryFileBesideTheBoardFile) {
   RecordingHost host;
+  const BuiltInTexts builtIn;
   TempDir dir;
   fs::copy_file(kData + "StickHub_idf.emn", dir / "B.EMN");
   fs::copy_file(kData + "StickHub_idf.emp", dir / "B.emp");

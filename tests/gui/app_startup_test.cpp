@@ -84,10 +84,11 @@ TEST_F(AppStartup, IconFontsAndEditDialogPlace) {
   {
     wxDialog dialog(frame, wxID_ANY, "edit", wxDefaultPosition, wxSize(300, 200));
     frame->PlaceEditDialog(dialog);
-    // In the board view's top right corner, below the button strip.
+    // At the board view's right edge, below the button strip and the view's hint lines.
     const wxRect view = frame->boardView()->GetScreenRect();
     EXPECT_EQ(dialog.GetPosition().x + dialog.GetSize().x, view.GetRight() + 1);
-    EXPECT_EQ(dialog.GetPosition().y, view.GetTop());
+    EXPECT_GT(dialog.GetPosition().y, view.GetTop());
+    EXPECT_LT(dialog.GetPosition().y, view.GetTop() + 120);
   }
   CloseFrame(frame);
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <wx/image.h>
 
+#include "tests/support/built_in_texts.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
 #include "gui/widgets/picture_image_loader.h"
@@ -26,6 +27,7 @@ TEST(PictureImage, LoadsRowsBottomFirstWithOpaqueAlpha) {
 
 TEST(PictureImage, AnUnreadableFileIsReported) {
   RecordingHost host;
+  const BuiltInTexts builtIn;
   TempDir dir;
   const std::string path = dir.Write("broken.png", "not an image").string();
   std::vector<unsigned char> rgba;

@@ -11,6 +11,7 @@
 #include "import/obj_gerber.h"
 #include "model/document.h"
 #include "model/project_file.h"
+#include "tests/support/built_in_texts.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
 
@@ -87,6 +88,7 @@ TEST(ReaderBounds, ADrawingFileBeyondItsBoundIsNotRead) {
 // no missing file, and a path the system cannot examine gives the system's reason.
 TEST(ReaderBounds, AnArtworkPathThatIsNoFileIsToldAsWhatItIs) {
   RecordingHost host;
+  const BuiltInTexts builtIn;
   InstallArtworkObjects();
   TempDir dir;
   std::filesystem::create_directories(dir / "work");

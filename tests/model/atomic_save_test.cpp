@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "model/atomic_file.h"
+#include "tests/support/built_in_texts.h"
 #include "model/project_file.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
@@ -186,6 +187,7 @@ TEST(AtomicSave, LeftoversOfKilledSavesGoWhenTheProjectIsOpened) {
 // Two saves of one file at once each write their own temporary file; the one that
 // finishes second finds the file replaced meanwhile, leaves it and says so.
 TEST(AtomicSave, TwoSavesAtOnceKeepTheirOwnFilesAndTheSecondGivesWay) {
+  const BuiltInTexts builtIn;
   TempDir dir;
   const fs::path path = dir.Write("board.kalvo", "old");
   {

@@ -240,11 +240,16 @@ TEST(Layers, SectionCreationRefreshesAndBaseObjects) {
   EXPECT_EQ(doc.Layers[1]->Object(0).LongName, "エリア指定残銅率0％(base)Layer2");
   EXPECT_EQ(doc.Layers[1]->Object(0).ShortName, "残銅率0％");
 
-  // A layer whose first object is another kind is left alone.
+  // A layer whose first object is another kind has no base: one is made in front, and
+  // the wiring area behind keeps its own ratio.
   CObjLayer odd;
   odd.AttachObject(std::make_unique<CPartObj_HaisenBox>());
   odd.Objects.insert(odd.Objects.begin(), std::make_unique<CPartObj>());
   odd.BaseCuRatio = 50;
   odd.UpdateCoverageCaption(doc);
-  EXPECT_DOUBLE_EQ(static_cast<CPartObj_HaisenBox&>(odd.Object(1)).valRate, 0);
+  ASSERT_GE(odd.GetObjectCount(), 3);
+  ASSERT_TRUE(odd.Object(0).HasTag(tags::kWiringArea));
+  EXPECT_DOUBLE_EQ(static_cast<CPartObj_HaisenBox&>(odd.Object(0)).valRate, 50);
+  ASSERT_TRUE(odd.Object(2).HasTag(tags::kWiringArea));
+  EXPECT_DOUBLE_EQ(static_cast<CPartObj_HaisenBox&>(odd.Object(2)).valRate, 0);
 }

@@ -124,7 +124,7 @@ TEST_F(ProjectTest, ReportsFilesItCannotReadOrWriteAndKeepsTheModel) {
   EXPECT_FALSE(Load(doc, missing));
   ASSERT_EQ(said.size(), 1u);
   EXPECT_EQ(said[0].kind, MessageKind::Error);
-  EXPECT_EQ(said[0].text, "$PROJECTUNREADABLE");  // with the path and the system's reason
+  EXPECT_EQ(said[0].text.rfind("Cannot read " + missing + ": ", 0), 0u) << said[0].text;  // and the system's reason
   EXPECT_EQ(said[0].where, missing);
   EXPECT_EQ(doc.LayerCount(), 3);
   EXPECT_EQ(doc.Settings.Title, "board one");
@@ -186,9 +186,12 @@ TEST_F(ProjectTest, AttachesObjectsToTheirLayerOnceAndCountsTheLost) {
   EXPECT_EQ(doc.Layers[2]->LayerName, "L3");
   // The objects naming no layer of the board are named, kept aside and saved again.
   const std::vector<std::string> warnings = said.Texts(MessageKind::Warning);
-  ASSERT_GE(warnings.size(), 2u);
-  EXPECT_NE(warnings[warnings.size() - 2].find(" names the layer L9"), std::string::npos) << warnings.back();
-  EXPECT_NE(warnings.back().find(" names the layer L7"), std::string::npos) << warnings.back();
+  const auto told = [&](const std::string& words) {
+    return std::any_of(warnings.begin(), warnings.end(),
+                       [&](const std::string& w) { return w.find(words) != std::string::npos; });
+  };
+  EXPECT_TRUE(told(" names the layer L9"));
+  EXPECT_TRUE(told(" names the layer L7"));
   ASSERT_EQ(doc.ObjectsWithoutLayer.size(), 2u);
   EXPECT_EQ(doc.ObjectsWithoutLayer[0]->ParentLayer, "L9");
   const fs::path saved = dir / "saved.kalvo";
@@ -209,7 +212,9 @@ TEST_F(ProjectTest, IntegerKeysThatHoldNoNumberAreNamed) {
   ASSERT_TRUE(Load(doc, path.string()));
   EXPECT_EQ(doc.Settings.CoolingType, 0);
   EXPECT_EQ(doc.KeysNotWhole, (std::vector<std::string>{"[MAIN]: CoolingType = inf", "U1: ModeHeat = nan"}));
-  EXPECT_EQ(said.Texts(MessageKind::Warning).size(), 2u);
+  // Each is said once; the layer's missing base wiring area is said beside them.
+  const std::vector<std::string> warnings = said.Texts(MessageKind::Warning);
+  EXPECT_EQ(std::count(warnings.begin(), warnings.end(), "$NONUMBERLOAD"), 2);
 }
 
 TEST_F(ProjectTest, AFileWithoutLayersLeavesNoCurrentLayer) {
@@ -464,7 +469,8 @@ TEST_F(ProjectTest, AFileThatIsNoProjectIsRefusedAndChangesNothing) {
   for (const auto& f : files) {
     const std::string path = dir.Write(f.name, f.bytes).string();
     EXPECT_FALSE(Load(doc, path)) << f.name;
-    EXPECT_EQ(said.Texts().back(), "$PROJECTUNREADABLE");
+    EXPECT_EQ(said.Texts().back(),
+              "Cannot read " + path + ": it holds no section of a project ([MAIN], [LAYER], [PART] and the like).");
     EXPECT_EQ(doc.LayerCount(), 3) << f.name;
     EXPECT_EQ(doc.Settings.Title, "board one");
   }
