@@ -1,6 +1,7 @@
 #include "run/layer_stack.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "model/document.h"
 #include "model/obj_via_block.h"
@@ -50,6 +51,9 @@ void PlaceObject(const Document& doc, int index, const StackLevels& levels, CPar
       // A range left at -1 means the via's own layer.
       via.LayerPosS = std::min(via.LayerPosS < 0 ? index : via.LayerPosS, last);
       via.LayerPosE = std::min(via.LayerPosE < 0 ? index : via.LayerPosE, last);
+      // A range given from its last layer to its first joins the same layers; taken as
+      // written it would give the block a negative height and no conduction at all.
+      if (via.LayerPosS > via.LayerPosE) std::swap(via.LayerPosS, via.LayerPosE);
     }
     const CObjLayer& first = *doc.Layers[via.LayerPosS];
     const CObjLayer& end = *doc.Layers[via.LayerPosE];

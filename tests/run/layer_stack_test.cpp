@@ -62,6 +62,10 @@ TEST_F(LayerStackTest, ObjectsArePlacedByKind) {
   buried.isTHUorIVH = 1;
   buried.LayerPosS = 1;
   buried.LayerPosE = 7;  // beyond the last layer
+  auto& reversed = static_cast<CPartObj_Beer&>(AddObject(doc, 0, tags::kViaBlock, "r", 1, 1, 2, 2));
+  reversed.isTHUorIVH = 1;
+  reversed.LayerPosS = 2;  // from the last layer to the first
+  reversed.LayerPosE = 0;
   CPartObj& cutout = AddObject(doc, 1, tags::kCutout, "c", 1, 1, 2, 2);
   CPartObj& area = AddObject(doc, 2, tags::kWiringArea, "w", 3, 3, 4, 4, 9, 9);
   UpdateLayerStack(doc);
@@ -78,6 +82,9 @@ TEST_F(LayerStackTest, ObjectsArePlacedByKind) {
   EXPECT_EQ(buried.LayerPosE, 2);
   EXPECT_DOUBLE_EQ(buried.PositionZ, -2.105);
   EXPECT_DOUBLE_EQ(buried.WidthZ, -1.035 + 2.105);
+  EXPECT_EQ(reversed.LayerPosS, 0);
+  EXPECT_EQ(reversed.LayerPosE, 2);
+  EXPECT_DOUBLE_EQ(reversed.WidthZ, through.WidthZ);
   EXPECT_DOUBLE_EQ(cutout.PositionZ, -2.105);
   EXPECT_DOUBLE_EQ(cutout.WidthZ, 2.105);
   // A wiring area that is not the base one keeps its footprint.
