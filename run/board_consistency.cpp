@@ -228,6 +228,16 @@ bool WithoutArea(const CPartObj_Pol& polygon) {
   return true;
 }
 
+// A sink said to touch a component is taken as touching it, wherever it stands: further
+// away than this, the calculation would join two bodies with air between them.
+constexpr double kTouchingGapMm = 1e-3;
+
+// The air between a heat sink and a component it stands above or below, in mm (0 or less
+// when they touch or overlap).
+double SinkGap(const CPartObj& sink, const CPartObj& part) {
+  return std::max(sink.PositionZ - (part.PositionZ + part.WidthZ), part.PositionZ - (sink.PositionZ + sink.WidthZ));
+}
+
 }  // namespace
 
 std::string ObjectsThatCannotExistTogether(const Document& doc) {
@@ -271,6 +281,13 @@ std::vector<std::string> ObjectRelationNotes(const Document& doc) {
       const auto& sink = static_cast<const CPartObj_Cool&>(o);
       const std::vector<int> targets = sink.ResolvedTargets();
       for (int e = 0; e < sink.ContactCount(); ++e) {
+        if (targets[e] >= 0 && sink.objState[e] == kContactTouching) {
+          const CPartObj& part = *doc.Layers[l]->Objects[targets[e]];
+          const double gap = SinkGap(sink, part);
+          if (gap > kTouchingGapMm)
+            lines.push_back(
+                Said("$SINKCONTACTAPART", {sink.LongName, part.LongName, Mm(gap), TranslateText("$HEATSINKPROP")}));
+        }
         if (targets[e] >= 0 || sink.objState[e] == kContactNotComputed || sink.objName[e] == TranslateText("$PCB"))
           continue;
         std::string elsewhere;

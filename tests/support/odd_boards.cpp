@@ -269,6 +269,9 @@ const std::vector<OddBoard>& OddBoardTable() {
       {"a heat sink contact with a component on the other side", "four_layer",
        [](Document& d) { ContactName(d, "SINK", "CPU") = "C1"; }, true,
        "SINK: its contact with C1 names a component on layer L4, on the other side of the board", "", ""},
+      {"a heat sink said to touch a component it floats above", "four_layer",
+       [](Document& d) { ObjectNamed(d, "SINK").PositionZ = 40; }, true,
+       "SINK: its contact list says it touches CPU, but 38 mm of air lie between them", "", ""},
       {"a copper polygon whose vertices lie on one line", "one_part",
        [](Document& d) {
          Polygon(d, 0, tags::kPolygonWiring, "LINE", {5, 25, 45}, {5, 20, 35});
