@@ -1,6 +1,8 @@
 #include "run/board_consistency.h"
 
 #include <algorithm>
+#include <unordered_set>
+#include <utility>
 #include <cmath>
 
 #include "model/document.h"
@@ -124,13 +126,15 @@ double OutlineAreaWithin(const CPartObj_Pol& outline, double x0, double x1, doub
   return std::fabs(area);
 }
 
-// The area of the rectangle the cut-outs cover, each place counted once.
-double CutAreaWithin(const std::vector<const CPartObj*>& cutouts, double x0, double x1, double y0, double y1) {
-  std::vector<double> xs{x0, x1}, ys{y0, y1};
+// The area of the rectangle the cut-outs cover, each place counted once; with an
+// outline, only what the cut-outs take of the board within it.
+double CutAreaWithin(const std::vector<const CPartObj*>& cutouts, const CPartObj_Pol* outline, double x0, double x1,
+                     double y0, double y1) {
   struct Rect {
     double x0, x1, y0, y1;
   };
   std::vector<Rect> rects;
+  std::vector<double> xs{x0, x1};
   for (const CPartObj* cut : cutouts) {
     const Rect r{std::max(x0, std::min(cut->PositionX, cut->PositionX + cut->WidthX)),
                  std::min(x1, std::max(cut->PositionX, cut->PositionX + cut->WidthX)),
@@ -138,30 +142,36 @@ double CutAreaWithin(const std::vector<const CPartObj*>& cutouts, double x0, dou
                  std::min(y1, std::max(cut->PositionY, cut->PositionY + cut->WidthY))};
     if (!(r.x1 > r.x0) || !(r.y1 > r.y0)) continue;
     rects.push_back(r);
-    xs.push_back(r.x0), xs.push_back(r.x1), ys.push_back(r.y0), ys.push_back(r.y1);
+    xs.push_back(r.x0), xs.push_back(r.x1);
   }
   if (rects.empty()) return 0;
   std::sort(xs.begin(), xs.end());
-  std::sort(ys.begin(), ys.end());
+  // One strip between neighbouring cut edges at a time: the cut-outs crossing it cover
+  // the union of their y-intervals there.
   double area = 0;
-  for (std::size_t i = 0; i + 1 < xs.size(); ++i)
-    for (std::size_t j = 0; j + 1 < ys.size(); ++j) {
-      const double cx = (xs[i] + xs[i + 1]) / 2, cy = (ys[j] + ys[j + 1]) / 2;
-      for (const Rect& r : rects)
-        if (cx > r.x0 && cx < r.x1 && cy > r.y0 && cy < r.y1) {
-          area += (xs[i + 1] - xs[i]) * (ys[j + 1] - ys[j]);
-          break;
-        }
+  std::vector<std::pair<double, double>> spans;
+  for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
+    const double sx0 = xs[i], sx1 = xs[i + 1];
+    if (!(sx1 > sx0)) continue;
+    spans.clear();
+    for (const Rect& r : rects)
+      if (r.x0 <= sx0 && r.x1 >= sx1) spans.emplace_back(r.y0, r.y1);
+    std::sort(spans.begin(), spans.end());
+    for (std::size_t k = 0; k < spans.size();) {
+      double lo = spans[k].first, hi = spans[k].second;
+      for (++k; k < spans.size() && spans[k].first <= hi; ++k) hi = std::max(hi, spans[k].second);
+      area += outline ? OutlineAreaWithin(*outline, sx0, sx1, lo, hi) : (sx1 - sx0) * (hi - lo);
     }
+  }
   return area;
 }
 
 // The area in mm² of the rectangle that is board: within the outline, out of its holes
-// and of the cut-outs (a cut-out's part off the outline counted as board lost too).
+// and of the cut-outs.
 double BoardAreaWithin(const BoardCuts& cuts, double x0, double x1, double y0, double y1) {
   if (!(x1 > x0) || !(y1 > y0)) return 0;
   const double within = cuts.outline ? OutlineAreaWithin(*cuts.outline, x0, x1, y0, y1) : (x1 - x0) * (y1 - y0);
-  return std::max(0.0, within - CutAreaWithin(cuts.cutouts, x0, x1, y0, y1));
+  return std::max(0.0, within - CutAreaWithin(cuts.cutouts, cuts.outline, x0, x1, y0, y1));
 }
 
 double Overlap(double a0, double a1, double b0, double b1) {
@@ -265,7 +275,7 @@ std::vector<std::string> ObjectRelationNotes(const Document& doc) {
   const BoardCuts cuts = CutsOf(doc);
   std::vector<std::string> flat;   // polygons without area
   std::vector<std::string> twice;  // names of more than one component, heat sink or via block
-  std::vector<std::string> seen;
+  std::unordered_set<std::string> seen, toldTwice;
   for (int l = 0; l < doc.LayerCount(); ++l) {
     for (const auto& object : doc.Layers[l]->Objects) {
       const CPartObj& o = *object;
@@ -274,8 +284,7 @@ std::vector<std::string> ObjectRelationNotes(const Document& doc) {
       if (o.HasTag(tags::kPolygonWiring) && WithoutArea(static_cast<const CPartObj_Pol&>(o)))
         flat.push_back(o.LongName);
       if (o.HasTag(tags::kPart) || o.HasTag(tags::kCool) || o.HasTag(tags::kViaBlock)) {
-        if (std::find(seen.begin(), seen.end(), o.LongName) == seen.end()) seen.push_back(o.LongName);
-        else if (std::find(twice.begin(), twice.end(), o.LongName) == twice.end()) twice.push_back(o.LongName);
+        if (!seen.insert(o.LongName).second && toldTwice.insert(o.LongName).second) twice.push_back(o.LongName);
       }
       if (!o.HasTag(tags::kCool)) continue;
       const auto& sink = static_cast<const CPartObj_Cool&>(o);

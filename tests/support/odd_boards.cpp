@@ -254,6 +254,12 @@ const std::vector<OddBoard>& OddBoardTable() {
          Polygon(d, 0, tags::kPolygonCutout, "OUTLINE", {0, 25, 25, 0}, {0, 0, 40, 40});
        },
        true, "U1 stands where the board is cut away (OUTLINE): 50 % of it is calculated in the air", "", ""},
+      {"a polygon outline and a cut-out wholly off it", "one_part",
+       [](Document& d) {
+         Polygon(d, 0, tags::kPolygonCutout, "OUTLINE", {0, 25, 25, 0}, {0, 0, 40, 40});
+         Cut(d, "CUT", 25, 0, 50, 40);
+       },
+       true, "of it is calculated in the air", "", ""},
       {"a cut over the via block under a component", "four_layer", [](Document& d) { Cut(d, "CUT", 74, 54, 84, 62); },
        true, "VIA1 stands where the board is cut away (CUT): 100 % of the via block carries no heat", "", ""},
       {"1000 x 1000 vias of 0.3 mm in a block of 8 x 6 mm", "four_layer",
