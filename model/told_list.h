@@ -14,6 +14,8 @@ std::string ToldNames(const std::vector<std::string>& names, const std::string& 
 
 // The first kToldItems lines, each after a line break, then the "... and N more." line.
 std::string ToldLines(const std::vector<std::string>& lines);
+// The same for a list of `total` lines of which only the first ones were made.
+std::string ToldLines(const std::vector<std::string>& first, std::size_t total);
 
 // A name as a message shows it: an empty name is said to be empty rather than left out.
 std::string ShownName(const std::string& name);

@@ -617,8 +617,7 @@ void TellValuesOutOfKind(const Document& doc, Messages& messages, const std::str
     lines.push_back(FillPlaceholders(TranslateText("$VALUEOPENEDLINE"),
                                      {v.object, ValueLabelText(v.label), Number(v.value), dialog}));
   }
-  lines.resize(values.size());  // only the count of the lines past the first few is told
-  messages.Warning(TranslateText("$VALUESOPENED") + ToldLines(lines), where);
+  messages.Warning(TranslateText("$VALUESOPENED") + ToldLines(lines, values.size()), where);
 }
 
 std::string FirstValueOutOfKind(const Document& doc) {

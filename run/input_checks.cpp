@@ -34,13 +34,12 @@ std::string RiseRefusal(double rise, double ambient) {
 }
 
 // What a value of a key must be.
-enum class Rule { Finite, AboveZero, Heat };
+enum class Rule { Finite, AboveZero };
 
 bool Obeys(Rule rule, double value) {
   switch (rule) {
     case Rule::Finite: return std::isfinite(value);
     case Rule::AboveZero: return std::isfinite(value) && value > 0;
-    case Rule::Heat: return CalculableHeat(value);
   }
   return false;
 }
@@ -49,7 +48,7 @@ bool Obeys(Rule rule, double value) {
 // component's name) left out for the board's own keys.
 std::string KeyRefusal(const std::string& owner, const char* key, double value, Rule rule) {
   const std::string named = (owner.empty() ? std::string() : owner + " ") + key + " = " + Number(value);
-  const char* must = rule == Rule::Finite ? "$MUSTFINITE" : rule == Rule::AboveZero ? "$MUSTABOVEZERO" : "$MUSTHEAT";
+  const char* must = rule == Rule::Finite ? "$MUSTFINITE" : "$MUSTABOVEZERO";
   return Said("$KEYREFUSAL", {named, TranslateText(must)});
 }
 
@@ -103,13 +102,6 @@ std::string UncalculableProject(const Document& doc) {
   // does not hold (a place in Z the program derives).
   if (std::string refusal = FirstValueOutOfKind(doc); !refusal.empty()) return refusal;
   if (std::string refusal = UngriddableBoard(doc); !refusal.empty()) return refusal;
-  for (const auto& layer : doc.Layers) {
-    for (const auto& object : layer->Objects) {
-      if (!object->HasTag(tags::kPart) || !object->ParameterUSEHEAT) continue;
-      const double heat = static_cast<const CPartObj_Part&>(*object).ParameterHEAT;
-      if (!CalculableHeat(heat)) return KeyRefusal(object->LongName, "ParameterHEAT", heat, Rule::Heat);
-    }
-  }
   if (std::string refusal = UnphysicalValue(doc); !refusal.empty()) return refusal;
   if (std::string refusal = EnclosureMisfit(doc); !refusal.empty()) return refusal;
   if (std::string refusal = ObjectsThatCannotExistTogether(doc); !refusal.empty()) return refusal;

@@ -183,12 +183,19 @@ class BatchRun {
 
 }  // namespace
 
+namespace {
+bool batchFaulted = false;
+}  // namespace
+
+void NoteBatchFault() { batchFaulted = true; }
+
 int RunBatchCommandLine(CMainFrame& frame, CWndGL* view, const std::vector<std::string>& args) {
   std::vector<std::string> notes;
   const BatchOptions options = ParseBatchOptions(args, &notes);
   if (!options.Any()) return 0;
   for (const std::string& note : notes) GetHost().Log(0, note);
-  const int status = BatchRun(frame, view, options).Run() ? 0 : kBatchFailed;
+  const bool made = BatchRun(frame, view, options).Run();
+  const int status = made && !batchFaulted ? 0 : kBatchFailed;
   if (options.close) {
     if (wxEventLoopBase* loop = wxTheApp->GetMainLoop()) {
       loop->ScheduleExit(status);

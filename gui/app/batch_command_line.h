@@ -17,3 +17,7 @@ constexpr int kBatchFailed = 1;
 // Returns what the exit status should be; with "/close" it also ends the main loop
 // with that status. `view` may be null when the program has no board view.
 int RunBatchCommandLine(CMainFrame& frame, CWndGL* view, const std::vector<std::string>& args);
+
+// A fault the main loop caught while the batch ran: the run ends with kBatchFailed,
+// whatever the steps after it managed.
+void NoteBatchFault();

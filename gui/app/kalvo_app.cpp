@@ -203,6 +203,7 @@ bool KalvoWxApp::OnExceptionInMainLoop() {
   // with the failure status. The window tells the user and goes on with the board.
   if (app_ && app_->batchMode()) {
     std::fprintf(stderr, "KALVO: %s\n", ShownOnTerminal(text).c_str());
+    NoteBatchFault();
     if (wxEventLoopBase* loop = GetMainLoop()) loop->ScheduleExit(kBatchFailed);
     else ExitMainLoop();
     return true;
