@@ -102,7 +102,12 @@ void CoverageRaster::FillLoops(const std::vector<double>& x, const std::vector<d
   std::sort(byRow.begin(), byRow.end(), [&](std::size_t a, std::size_t b) { return firstRow[a] < firstRow[b]; });
   std::vector<std::size_t> active;
   std::vector<std::pair<double, int>> crossings;
+  // Per pixel row: the partly covered first and last pixel of each span go straight into
+  // `cover`; the whole pixels between them into `steps` as +w where they start and -w
+  // after they end, summed once along the row, so that a wide pour costs two entries
+  // per sub-row instead of one per pixel.
   std::vector<double> cover(static_cast<std::size_t>(width_) + 1);
+  std::vector<double> steps(static_cast<std::size_t>(width_) + 2);
   std::size_t next = 0;
   for (int r = 0; r < height_; ++r) {
     while (next < byRow.size() && firstRow[byRow[next]] <= r) active.push_back(byRow[next++]);
@@ -110,6 +115,7 @@ void CoverageRaster::FillLoops(const std::vector<double>& x, const std::vector<d
                  active.end());
     if (active.empty()) continue;
     std::fill(cover.begin(), cover.end(), 0.0);
+    std::fill(steps.begin(), steps.end(), 0.0);
     bool any = false;
     for (int sub = 0; sub < kSubRows; ++sub) {
       const double yc = r + (sub + 0.5) / kSubRows;
@@ -135,14 +141,17 @@ void CoverageRaster::FillLoops(const std::vector<double>& x, const std::vector<d
           continue;
         }
         cover[ca] += (ca + 1 - a) * w;
-        for (int c = ca + 1; c < cb; ++c) cover[c] += w;
+        steps[ca + 1] += w;
+        steps[cb] -= w;
         cover[cb] += (b - cb) * w;
       }
     }
     if (!any) continue;
     std::uint8_t* row = pixels_.data() + static_cast<std::size_t>(r) * width_ * 4;
+    double whole = 0;  // the running sum of `steps`
     for (int c = 0; c < width_; ++c) {
-      const double share = std::min(1.0, cover[c]);
+      whole += steps[c];
+      const double share = std::min(1.0, cover[c] + whole);
       const auto shade = static_cast<std::uint8_t>(std::lround(value * share));
       if (shade == 0) continue;
       std::uint8_t* p = row + static_cast<std::size_t>(c) * 4;

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <istream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "import/gerber_import.h"
@@ -54,6 +55,19 @@ struct DrillLine {
   std::string text;
 };
 
+// The first few of a list that a message names, and how many there were: a file of
+// millions of such lines keeps no more than the message shows.
+template <typename T>
+struct ToldFew {
+  std::vector<T> first;
+  std::size_t count = 0;
+
+  void Add(T item) {
+    if (first.size() < kToldItems) first.push_back(std::move(item));
+    ++count;
+  }
+};
+
 // Lines that change nothing of where holes are or how large: machine settings of the
 // header, drill-mode and stop codes of the body.
 bool ChangesNoHole(const std::string& line, bool inBody) {
@@ -88,14 +102,13 @@ class ExcellonReader {
         break;
       }
       HandleLine(line);
-      if (holes_ >= kMaxDrillHits) {
-        import_.messages.Warning(FillPlaceholders(TranslateText("$DRILLTOOMANY"),
-                                                  {name, std::to_string(kMaxDrillHits), std::to_string(kMaxDrillHits)}),
-                                 name);
-        break;
-      }
+      if (cutShort_) break;
     }
     EndRoute();
+    if (cutShort_)
+      import_.messages.Warning(FillPlaceholders(TranslateText("$DRILLTOOMANY"),
+                                                {name, std::to_string(kMaxDrillHits), std::to_string(kMaxDrillHits)}),
+                               name);
     return holes_;
   }
 
@@ -107,10 +120,10 @@ class ExcellonReader {
   DrillFormat Format() const { return {leadingZeros_, headerDigits_, decimalPoints_}; }
 
   // The slots met, drilled (G85) or routed, as round holes at their starts.
-  const std::vector<DrillSlot>& Slots() const { return slots_; }
+  const ToldFew<DrillSlot>& Slots() const { return slots_; }
 
   // The lines that could change the holes and were not followed, in file order.
-  const std::vector<DrillLine>& Unfollowed() const { return unfollowed_; }
+  const ToldFew<DrillLine>& Unfollowed() const { return unfollowed_; }
 
  private:
   void SetDigits(int digits) {
@@ -193,7 +206,7 @@ class ExcellonReader {
     } else if (inBody_ && IsRepeat(line)) {
       Repeat(line);
     } else {
-      unfollowed_.push_back({lineNumber_, line});
+      unfollowed_.Add({lineNumber_, line});
     }
   }
 
@@ -205,7 +218,7 @@ class ExcellonReader {
 
   void Repeat(const std::string& line) {
     if (currentTool_ < 1 || !lastHole_) {
-      unfollowed_.push_back({lineNumber_, line});
+      unfollowed_.Add({lineNumber_, line});
       return;
     }
     std::size_t end = 1;
@@ -215,7 +228,7 @@ class ExcellonReader {
     bool hasX = false, hasY = false;
     CoordinateTexts(line.substr(end), xText, hasX, yText, hasY);
     const double dx = hasX ? Decode(xText) : 0, dy = hasY ? Decode(yText) : 0;
-    for (long long i = 0; i < count && holes_ < kMaxDrillHits; ++i) {
+    for (long long i = 0; i < count && !cutShort_; ++i) {
       x_ += dx;
       y_ += dy;
       AddHole();
@@ -270,10 +283,10 @@ class ExcellonReader {
     if (currentTool_ < 1) return;
     const double endX = x_, endY = y_;
     x_ = routeStartX_, y_ = routeStartY_;
-    AddHole();
+    const bool made = AddHole();
     x_ = endX, y_ = endY;
-    if (endX != routeStartX_ || endY != routeStartY_)
-      slots_.push_back({currentTool_, routeStartX_, routeStartY_, endX, endY});
+    if (made && (endX != routeStartX_ || endY != routeStartY_))
+      slots_.Add({currentTool_, routeStartX_, routeStartY_, endX, endY});
   }
 
   // A tool number read from the file, or 0 (with one message per file) when it is
@@ -401,15 +414,19 @@ class ExcellonReader {
     if (currentTool_ < 1) return;
     const std::size_t slot = FindNoCase(line, "G85");
     MoveTo(line.substr(0, slot));
-    AddHole();
-    if (slot == std::string::npos) return;
+    if (!AddHole() || slot == std::string::npos) return;
     const double startX = x_, startY = y_;
     MoveTo(line.substr(slot + 3));
-    slots_.push_back({currentTool_, startX, startY, x_, y_});
+    slots_.Add({currentTool_, startX, startY, x_, y_});
   }
 
-  // A hole of the current tool at the current point.
-  void AddHole() {
+  // A hole of the current tool at the current point; false (and the file is cut short
+  // there) when the holes are already as many as any board's drill file holds.
+  bool AddHole() {
+    if (holes_ >= kMaxDrillHits) {
+      cutShort_ = true;
+      return false;
+    }
     auto circle = std::make_unique<Gm2DCircle>();
     circle->Centre = {x_, y_, 0, 0};
     circle->Radius = currentRadius_;
@@ -417,6 +434,7 @@ class ExcellonReader {
     drawing_->Add(std::move(circle));
     ++holes_;
     lastHole_ = true;
+    return true;
   }
 
   static std::size_t FindNoCase(const std::string& line, const char* text) {
@@ -446,29 +464,32 @@ class ExcellonReader {
   bool toolDown_ = false;
   double routeStartX_ = 0, routeStartY_ = 0;
   long long lineNumber_ = 0, nextLineNumber_ = 1;
-  std::vector<DrillLine> unfollowed_;
+  ToldFew<DrillLine> unfollowed_;
   long long holes_ = 0;
+  bool cutShort_ = false;  // a hole beyond kMaxDrillHits was met and left out
   long long bytes_ = 0;
   bool decimalPoints_ = false;
-  std::vector<DrillSlot> slots_;
+  ToldFew<DrillSlot> slots_;
 };
 
 // One message for a file's slots: how many, how they were read, the first few.
-std::string SlotsText(const std::vector<DrillSlot>& slots, const std::string& name) {
+std::string SlotsText(const ToldFew<DrillSlot>& slots, const std::string& name) {
   std::vector<std::string> named;
   const auto mm = [](double metres) { return FormatText("%.3f", metres * 1000); };
-  for (const DrillSlot& s : slots)
+  for (const DrillSlot& s : slots.first)
     named.push_back(FillPlaceholders(TranslateText("$DRILLSLOT"),
                                      {std::to_string(s.tool), mm(s.startX), mm(s.startY), mm(s.endX), mm(s.endY)}));
-  return FillPlaceholders(TranslateText("$DRILLSLOTS"), {name, std::to_string(slots.size()), ToldLines(named)});
+  return FillPlaceholders(TranslateText("$DRILLSLOTS"),
+                          {name, std::to_string(slots.count), ToldLines(named, slots.count)});
 }
 
 // One message for the lines of a file the reader did not follow.
-std::string UnfollowedText(const std::vector<DrillLine>& lines, const std::string& name) {
+std::string UnfollowedText(const ToldFew<DrillLine>& lines, const std::string& name) {
   std::vector<std::string> named;
-  for (const DrillLine& line : lines)
+  for (const DrillLine& line : lines.first)
     named.push_back(FillPlaceholders(TranslateText("$DRILLLINE"), {std::to_string(line.number), line.text}));
-  return FillPlaceholders(TranslateText("$DRILLNOTFOLLOWED"), {name, std::to_string(lines.size()), ToldLines(named)});
+  return FillPlaceholders(TranslateText("$DRILLNOTFOLLOWED"),
+                          {name, std::to_string(lines.count), ToldLines(named, lines.count)});
 }
 
 }  // namespace
@@ -487,8 +508,8 @@ bool CGerberImport::ReadExcellon(std::istream& in, const std::string& name) {
   const long long holes = reader.Read(name);
   drillFormat = reader.Format();
   AddHoleLayer(reader.TakeDrawing(), 1, name);
-  if (!reader.Slots().empty()) messages.Warning(SlotsText(reader.Slots(), name), name);
-  if (!reader.Unfollowed().empty()) messages.Warning(UnfollowedText(reader.Unfollowed(), name), name);
+  if (reader.Slots().count > 0) messages.Warning(SlotsText(reader.Slots(), name), name);
+  if (reader.Unfollowed().count > 0) messages.Warning(UnfollowedText(reader.Unfollowed(), name), name);
   if (holes == 0) messages.Error(FillPlaceholders(TranslateText("$NODRILLHOLESIN"), {name}), name);
   return holes > 0;
 }

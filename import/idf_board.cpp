@@ -13,6 +13,7 @@
 #include "model/obj_component.h"
 #include "model/obj_polygon.h"
 #include "model/object_creation.h"
+#include "model/told_list.h"
 
 namespace {
 
@@ -78,17 +79,17 @@ bool BuildPart(Document& doc, const IdfData& idf, int i, int k, const std::vecto
 void BuildParts(Document& doc, const IdfData& idf, Messages& messages) {
   const std::vector<int> library = MatchLibraryOutlines(idf);
   const std::vector<int> starts = idf.LibraryPointStarts();
-  std::string missing;
+  std::vector<std::string> missing;
   for (int i : PlacementsLowestFirst(idf, library)) {
     if (library[i] < 0) {
-      missing +=
-          FillPlaceholders(TranslateText("$IDFNOTFOUND"), {idf.IdfPlacePackage[i], idf.IdfPlacePartNumber[i]}) + "\n";
+      missing.push_back(
+          FillPlaceholders(TranslateText("$IDFNOTFOUND"), {idf.IdfPlacePackage[i], idf.IdfPlacePartNumber[i]}));
       continue;
     }
     // What refuses one part (a blank in the new-part name) refuses them all.
     if (!BuildPart(doc, idf, i, library[i], starts, messages)) return;
   }
-  if (!missing.empty()) messages.Warning(missing + TranslateText("$IDFNOPART"));
+  if (!missing.empty()) messages.Warning(ToldLines(missing).substr(1) + "\n" + TranslateText("$IDFNOPART"));
 }
 
 void BuildHoleArtwork(Document& doc, const IdfData& idf, Messages& messages) {

@@ -11,14 +11,13 @@
 #include "model/number_format.h"
 #include "model/polygon_boolean.h"
 #include "model/polygon_set.h"
+#include "model/told_list.h"
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 // Points closer than this in X and in Y are one point of a board loop.
 constexpr double kSamePoint = 1e-12;
-// Messages that list items name at most this many.
-constexpr int kMaxListed = 20;
 
 bool Near(double ax, double ay, double bx, double by) {
   return std::fabs(ax - bx) < kSamePoint && std::fabs(ay - by) < kSamePoint;
@@ -144,12 +143,9 @@ void DropUnmatchedPlacements(IdfData& idf, Messages& messages) {
   keep(idf.IdfPlaceX), keep(idf.IdfPlaceY), keep(idf.IdfPlaceOffset), keep(idf.IdfPlaceRotation);
   keep(idf.IdfPlaceSide);
   if (idf.IdfLibraryPath.empty()) return;
-  std::string text;
-  for (std::size_t m = 0; m < missing.size() && m < kMaxListed; ++m) text += missing[m] + "\n";
-  if (missing.size() > kMaxListed)
-    text += FillPlaceholders(TranslateText("$VALUESMORE"), {std::to_string(missing.size() - kMaxListed)}) + "\n";
   messages.Warning(
-      text + FillPlaceholders(TranslateText("$IDFNOOUTLINE"), {std::to_string(missing.size()), idf.IdfLibraryPath}),
+      ToldLines(missing).substr(1) + "\n" +
+          FillPlaceholders(TranslateText("$IDFNOOUTLINE"), {std::to_string(missing.size()), idf.IdfLibraryPath}),
       idf.IdfLibraryPath);
 }
 
@@ -167,15 +163,13 @@ void BuildLibraryLoops(IdfData& idf, Messages& messages) {
     std::vector<int> nodes(m);
     for (int i = 0; i < m; ++i) nodes[i] = i;
     if (loop.SetOuterLoop(m, nodes.data())) {
-      crossing.push_back(idf.IdfLibName[k]);
+      crossing.push_back(ShownName(idf.IdfLibName[k]));
     } else {
       loop.BuildMergedLoop();
     }
   }
   if (crossing.empty()) return;
-  std::string text = TranslateText("$SELFCROSS1");
-  for (std::size_t i = 0; i < crossing.size() && i < kMaxListed; ++i) text += "\n" + crossing[i];
-  messages.Warning(text, idf.IdfLibraryPath);
+  messages.Warning(TranslateText("$SELFCROSS1") + ToldLines(crossing), idf.IdfLibraryPath);
 }
 
 void MoveLoopToFront(IdfData& idf, std::size_t l) {

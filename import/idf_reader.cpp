@@ -219,7 +219,9 @@ class IdfParser {
       if (code != kOtherSection) Record(code, record++, fields);
     }
     EndSection(code);
-    if (code != kOtherSection) unterminated_.push_back(key);
+    // Each kind of section is told once, however many of its sections lack an end line.
+    if (code != kOtherSection && std::find(unterminated_.begin(), unterminated_.end(), key) == unterminated_.end())
+      unterminated_.push_back(key);
     return interrupted;
   }
 

@@ -22,11 +22,11 @@ std::string ToldNames(const std::vector<std::string>& names, const std::string& 
   return text;
 }
 
-std::string ToldLines(const std::vector<std::string>& first, std::size_t total) {
+std::string ToldLines(const std::vector<std::string>& lines) { return ToldLines(lines, lines.size()); }
+
+std::string ToldLines(const std::vector<std::string>& lines, std::size_t total) {
   std::string text;
-  for (std::size_t i = 0; i < first.size() && i < kToldItems; ++i) text += "\n" + first[i];
+  for (std::size_t i = 0; i < lines.size() && i < kToldItems && i < total; ++i) text += "\n" + lines[i];
   if (total > kToldItems) text += "\n" + MoreText(total);
   return text;
 }
-
-std::string ToldLines(const std::vector<std::string>& lines) { return ToldLines(lines, lines.size()); }

@@ -14,8 +14,9 @@ std::string ToldNames(const std::vector<std::string>& names, const std::string& 
 
 // The first kToldItems lines, each after a line break, then the "... and N more." line.
 std::string ToldLines(const std::vector<std::string>& lines);
-// The same for a list of `total` lines of which only the first ones were made.
-std::string ToldLines(const std::vector<std::string>& first, std::size_t total);
+// The same for a list of `total` lines of which only the first few were kept in `lines`
+// (a reader that meets millions keeps kToldItems of them and counts the rest).
+std::string ToldLines(const std::vector<std::string>& lines, std::size_t total);
 
 // A name as a message shows it: an empty name is said to be empty rather than left out.
 std::string ShownName(const std::string& name);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "import/coverage_raster.h"
 #include "model/obj_cutout.h"
 #include "model/object_factory.h"
 #include "tests/import/artwork_support.h"
@@ -235,6 +236,54 @@ TEST_F(ArtworkBitmap, PictureNamesStayInTheWorkFolder) {
     pictures += entry.path().extension() == ".bmp";
   EXPECT_EQ(pictures, 2);
   EXPECT_FALSE(std::filesystem::exists(dir.path().parent_path().parent_path() / "escape_$WRIED_..x.gbf.bmp"));
+}
+
+// Loops shade each pixel by the share of it they cover: a span's partly covered first
+// and last pixel by their part, the whole pixels between it in full, a span within one
+// pixel by its width, and copper that is covered twice no more than once.
+TEST(CoverageRaster, LoopsShadeEachPixelByTheShareTheyCover) {
+  struct Box {
+    double left, bottom, right, top;  // pixel units
+  };
+  struct Case {
+    const char* what;
+    std::vector<Box> boxes;
+    std::vector<int> bottomRow, topRow;  // shades of the 10 pixels of each row
+  };
+  const std::vector<int> none(10, 0);
+  const Case cases[] = {
+      {"partial first and last pixel, whole between",
+       {{0.25, 0, 5.5, 2}},
+       {150, 200, 200, 200, 200, 100, 0, 0, 0, 0},
+       {150, 200, 200, 200, 200, 100, 0, 0, 0, 0}},
+      {"a span inside one pixel", {{6.2, 0, 6.6, 2}}, {0, 0, 0, 0, 0, 0, 80, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 80, 0, 0, 0}},
+      {"a span to the right edge and one past the left",
+       {{7.5, 0, 10, 1}, {-3, 0, 1.5, 1}},
+       {200, 100, 0, 0, 0, 0, 0, 100, 200, 200},
+       none},
+      {"half a row high", {{0, 1, 10, 1.5}}, none, std::vector<int>(10, 100)},
+      {"covered twice",
+       {{1, 0, 4, 2}, {2.5, 0, 4.75, 2}},
+       {0, 200, 200, 200, 150, 0, 0, 0, 0, 0},
+       {0, 200, 200, 200, 150, 0, 0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    std::vector<double> x, y;
+    std::vector<int> from, to;
+    for (const Box& b : c.boxes) {
+      const int first = static_cast<int>(x.size());
+      x.insert(x.end(), {b.left, b.right, b.right, b.left});
+      y.insert(y.end(), {b.bottom, b.bottom, b.top, b.top});
+      for (int k = 0; k < 4; ++k) from.push_back(first + k), to.push_back(first + (k + 1) % 4);
+    }
+    std::vector<std::uint8_t> pixels;
+    CoverageRaster raster(10, 2, 0, 0, 10, 2, pixels);
+    raster.FillLoops(x, y, from, to, 200);
+    std::vector<int> bottom, top;
+    for (int col = 0; col < 10; ++col) bottom.push_back(pixels[col * 4]), top.push_back(pixels[(10 + col) * 4]);
+    EXPECT_EQ(bottom, c.bottomRow) << c.what;
+    EXPECT_EQ(top, c.topRow) << c.what;
+  }
 }
 
 }  // namespace

@@ -158,17 +158,39 @@ TEST(ExcellonReader, HostileLinesAreBounded) {
 }
 
 // A file of more holes or bytes than any board's drill file is read up to the bound,
-// with one message naming it.
+// with one message naming it; a file of just as many holes as the bound is read whole
+// without one.
 TEST(ExcellonReader, HugeFilesStopAtTheirBounds) {
   RecordingHost host;
   host.texts["$DRILLTOOMANY"] = "%s: over %s holes, first %s read";
   host.texts["$DRILLTOOLONG"] = "%s: over %s MB";
-  std::string many = "METRIC\n%\nT1C0.3\n";
-  many.reserve(6'000'000);
-  for (int i = 0; i < 500'010; ++i) many += "X" + std::to_string(i % 1000) + "Y" + std::to_string(i / 1000) + "\n";
+  std::string almost = "METRIC\n%\nT1C0.3\n";
+  almost.reserve(6'000'000);
+  for (int i = 0; i < 499'999; ++i) almost += "X" + std::to_string(i % 1000) + "Y" + std::to_string(i / 1000) + "\n";
+  const std::string full = almost + "X999Y499\n";
+  const std::vector<std::string> cutShort{"d.drl: over 500000 holes, first 500000 read"};
+  struct Case {
+    const char* what;
+    std::string after;  // what follows the 500000th hole
+    std::vector<std::string> told;
+  };
+  const Case cases[] = {
+      {"exactly as many holes as the bound", "", {}},
+      {"the bound, then the end of the program and lines after it", "M30\nX1Y1\n", {}},
+      {"the bound, then a comment and a tool change", ";done\nT1\n", {}},
+      {"one hole more", "X5Y5\n", cutShort},
+      {"ten holes more", "X5Y5\nX6Y6\nX7Y7\nX8Y8\nX9Y9\nX5Y6\nX5Y7\nX5Y8\nX5Y9\nX6Y5\n", cutShort},
+      {"a repeat beyond the bound", "R3X1\n", cutShort},
+      {"a routed path cut short by the end of the file", "G00X1Y1\nM15\nG01X3Y1\n", cutShort},
+  };
   Messages said;
-  EXPECT_EQ(ReadDrill(many, 0, nullptr, &said).size(), 500'000u);
-  EXPECT_EQ(said.Texts(), std::vector<std::string>{"d.drl: over 500000 holes, first 500000 read"});
+  // the last hole repeated while a routed path is open: the path's hole is one too many
+  EXPECT_EQ(ReadDrill(almost + "G00X1Y1\nM15\nG01X3Y1\nR1X1\n", 0, nullptr, &said).size(), 500'000u);
+  EXPECT_EQ(said.Texts(), cutShort);
+  for (const Case& c : cases) {
+    EXPECT_EQ(ReadDrill(full + c.after, 0, nullptr, &said).size(), 500'000u) << c.what;
+    EXPECT_EQ(said.Texts(), c.told) << c.what;
+  }
 
   std::string comments = "METRIC\n%\nT1C0.3\nX1Y1\n";
   comments.reserve((65u << 20) + 100);
@@ -252,6 +274,31 @@ TEST(ExcellonReader, SlotsAreHolesAtTheirStartAndNamedOnce) {
   EXPECT_EQ(said[0].text.rfind("d.drl: 12 slots:\nT2 (0.000, 0.000)-(0.000, 3.000)\n", 0), 0u) << said[0].text;
   EXPECT_NE(said[0].text.find("\nT2 (9.000, 0.000)-(9.000, 3.000)\n... and 2 more."), std::string::npos)
       << said[0].text;
+}
+
+// A file of a million lines the reader does not follow, and of many slots, is told with
+// the first few of each and their counts.
+TEST(ExcellonReader, UnfollowedLinesAndSlotsAreCountedBeyondTheFirstFew) {
+  RecordingHost host;
+  host.texts["$DRILLSLOTS"] = "%s: %s slots:%s";
+  host.texts["$DRILLSLOT"] = "T%s (%s, %s)-(%s, %s)";
+  host.texts["$DRILLNOTFOLLOWED"] = "%s: %s lines not followed:%s";
+  host.texts["$DRILLLINE"] = "line %s: %s";
+  host.texts["$VALUESMORE"] = "... and %s more.";
+  std::string text = "METRIC\n%\nT1C0.5\n";
+  for (int i = 0; i < 5000; ++i) text += "X" + std::to_string(i) + ".0Y0.0G85X" + std::to_string(i) + ".0Y1.0\n";
+  text.reserve(text.size() + 2'000'000);
+  for (int i = 0; i < 1'000'000; ++i) text += "?\n";
+  Messages said;
+  EXPECT_EQ(ReadDrill(text, 0, nullptr, &said).size(), 5000u);
+  ASSERT_EQ(said.size(), 2u);
+  std::string slots = "d.drl: 5000 slots:";
+  for (int i = 0; i < 10; ++i)
+    slots += "\nT1 (" + std::to_string(i) + ".000, 0.000)-(" + std::to_string(i) + ".000, 1.000)";
+  EXPECT_EQ(said[0].text, slots + "\n... and 4990 more.");
+  std::string lines = "d.drl: 1000000 lines not followed:";
+  for (int i = 5004; i < 5014; ++i) lines += "\nline " + std::to_string(i) + ": ?";
+  EXPECT_EQ(said[1].text, lines + "\n... and 999990 more.");
 }
 
 // Points of a hole list, millimetres.

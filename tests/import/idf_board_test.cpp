@@ -16,6 +16,7 @@
 #include "model/obj_component.h"
 #include "model/obj_polygon.h"
 #include "tests/import/idf_test_util.h"
+#include "tests/support/built_in_texts.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/test_board.h"
 
@@ -159,6 +160,28 @@ TEST_F(IdfBoard, LoadOptionsChooseWhatIsBuilt) {
     EXPECT_EQ(static_cast<int>(PartsOf(*doc.Layers[0]).size()), c.parts);
     EXPECT_EQ(static_cast<int>(doc.BoardArtworks.size()), c.holes);
   }
+}
+
+// Placements that reach the board without a library outline get no part, and one
+// message names the first ten and counts the rest.
+TEST_F(IdfBoard, PlacementsWithoutOutlineAreToldOnceAndCounted) {
+  const BuiltInTexts builtInTexts;
+  Document doc;
+  IdfData idf = SmallBoard("R4x2 PN TOP1\n10 20 0 90 TOP\n");
+  for (int i = 0; i < 25; ++i) {
+    idf.IdfPlacePackage.push_back("GONE");
+    idf.IdfPlacePartNumber.push_back("PN" + std::to_string(i));
+    idf.IdfPlaceRefDes.push_back("U" + std::to_string(i));
+    idf.IdfPlaceX.push_back(5), idf.IdfPlaceY.push_back(5), idf.IdfPlaceOffset.push_back(0);
+    idf.IdfPlaceRotation.push_back(0), idf.IdfPlaceSide.push_back(IdfData::kTop);
+  }
+  TakeIdfIntoBoard(doc, idf);
+  MakeStack(doc, 2);
+  BuildIdfBoard(doc, idf, said);
+  EXPECT_EQ(PartsOf(*doc.Layers[0]).size(), 1u);
+  std::string told;
+  for (int i = 0; i < 10; ++i) told += "Not found: GONE (PN" + std::to_string(i) + ")\n";
+  EXPECT_EQ(said.Texts(), std::vector<std::string>{told + "... and 15 more.\nThese placements got no part."});
 }
 
 // Every part of the real boards: its box is the library outline turned by the

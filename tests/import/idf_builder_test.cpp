@@ -161,11 +161,11 @@ TEST_F(IdfBuilder, PlacementsWithoutALibraryOutlineAreDropped) {
     ASSERT_EQ(idf.PlacementCount(), 1);
     EXPECT_EQ(idf.IdfPlaceRefDes[0], "H1");
     EXPECT_EQ(idf.IdfPlaceSide.size(), 1u);
-    // One message for all of them, naming the first twenty.
-    ASSERT_EQ(said.size(), 1u);
-    EXPECT_NE(said[0].text.find("Not found: MISSING (PN0)"), std::string::npos);
-    EXPECT_NE(said[0].text.find("... and 10 more"), std::string::npos);
-    EXPECT_NE(said[0].text.find("30 placements"), std::string::npos);
+    // One message for all of them, naming the first ten and counting the rest.
+    std::string told;
+    for (int i = 0; i < 10; ++i) told += "Not found: MISSING (PN" + std::to_string(i) + ")\n";
+    EXPECT_EQ(said.Texts(), std::vector<std::string>{told + "... and 20 more.\n30 placements have no outline in "
+                                                            "board.emp; they were left out."});
   }
   {
     // Without a library file the board's parts are dropped without a word.
@@ -176,6 +176,25 @@ TEST_F(IdfBuilder, PlacementsWithoutALibraryOutlineAreDropped) {
     EXPECT_EQ(idf.PlacementCount(), 1);
     EXPECT_TRUE(said.empty());
   }
+}
+
+// Library outlines that cross themselves are named in one message, the first ten and
+// a count of the rest.
+TEST_F(IdfBuilder, CrossingLibraryOutlinesAreNamedOnce) {
+  const BuiltInTexts builtInTexts;
+  std::string library;
+  for (int i = 0; i < 12; ++i)
+    library += ".ELECTRICAL\nBOW" + std::to_string(i) +
+               " PN MM 1\n0 0 0 0\n0 4 4 0\n0 4 0 0\n0 0 4 0\n0 0 0 0\n.END_ELECTRICAL\n";
+  IdfData idf;
+  idf.IdfLibraryPath = "board.emp";
+  ParseIdfText(idf,
+               ".BOARD_OUTLINE\n1.6\n0 0 0 0\n0 10 0 0\n0 10 10 0\n0 0 10 0\n0 0 0 0\n.END_BOARD_OUTLINE\n" + library,
+               "b.emn", said);
+  EXPECT_TRUE(BuildIdfObjects(idf, said));
+  std::string told = "Self cross error 1";
+  for (int i = 0; i < 10; ++i) told += "\nBOW" + std::to_string(i);
+  EXPECT_EQ(said.Texts(), std::vector<std::string>{told + "\n... and 2 more."});
 }
 
 TEST_F(IdfBuilder, LibraryFootprintsWalkArcsAndCircles) {

@@ -139,6 +139,20 @@ TEST_F(IdfReader, FaultsOfOutsideFilesGiveOneMessageEachAndKeepTheRest) {
   EXPECT_EQ(said.size(), 5u);
 }
 
+// Sections without end lines are told once per kind, not once per section: a file of
+// thousands of them gives two messages, not thousands.
+TEST_F(IdfReader, SectionsWithoutEndLinesAreToldOncePerKind) {
+  const BuiltInTexts builtInTexts;
+  std::string text;
+  for (int i = 0; i < 5000; ++i) text += ".ELECTRICAL\nP" + std::to_string(i) + " PN MM 1\n0 0 0 0\n";
+  text += ".PLACEMENT\nP1 PN U1\n1 1 0 0 TOP\n";
+  Parse(text);
+  EXPECT_EQ(said.Texts(),
+            (std::vector<std::string>{
+                "test.emn: the section .ELECTRICAL has no end line; it was read up to the next section.",
+                "test.emn: the section .PLACEMENT has no end line; it was read up to the next section."}));
+}
+
 // Lengths without units (a board header without its units line, a library outline
 // without its units field) are read as millimetres, and the user is told so once.
 TEST_F(IdfReader, LengthsWithoutUnitsAreMillimetresAndSaidSo) {

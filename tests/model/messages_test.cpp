@@ -36,4 +36,7 @@ TEST(ToldList, NamesTheFirstTenCountsTheRestAndShowsEmptyNames) {
   for (int i = 0; i < 10; ++i) tenLines += "\nline";
   EXPECT_EQ(ToldLines(std::vector<std::string>(10, "line")), tenLines);
   EXPECT_EQ(ToldLines(std::vector<std::string>(12, "line")), tenLines + "\n... and 2 more.");
+  // a reader that kept ten of millions of lines says how many there were
+  EXPECT_EQ(ToldLines(std::vector<std::string>(10, "line"), 32'000'000), tenLines + "\n... and 31999990 more.");
+  EXPECT_EQ(ToldLines(std::vector<std::string>(10, "line"), 3), "\nline\nline\nline");
 }
