@@ -936,11 +936,20 @@ class Rs274xReader {
         return;
       }
       // A polygon or an aperture with a hole takes the polarity: a clear one is cut
-      // out of the dark area it lies in, its hole left standing.
+      // out of the dark area it lies in, whole, and its hole, where that area's copper
+      // stays, is flashed dark after it. Where no dark area holds it, the clear shape
+      // is taken as copper (and told), the hole within it too.
+      std::vector<Gm2DFlashPart> outlines, holes;
+      for (const Gm2DFlashPart& part : parts) {
+        if (part.loops.empty()) continue;
+        outlines.push_back({{part.loops.front()}});
+        for (std::size_t k = 1; k < part.loops.size(); ++k) holes.push_back({{part.loops[k]}});
+      }
       const int before = drawing_->GetEntityCount();
-      FlashParts(*drawing_, parts, x, y, aperture_, dark);
+      FlashParts(*drawing_, dark ? parts : outlines, x, y, aperture_, dark);
       for (int k = before + 1; k <= drawing_->GetEntityCount(); ++k)
         if (Gm2DEntity* made = drawing_->EntityAt(k); made && !made->Parent) made->Polarity = polarity_;
+      if (!dark) FlashParts(*drawing_, holes, x, y, aperture_, true);
       return;
     }
     if (!Room(1)) return;
