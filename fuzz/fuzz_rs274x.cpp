@@ -23,9 +23,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CGerberImport import;
     import.maxGerberBytes = 4096;
     import.maxGerberOperations = 16;
+    import.maxGerberEntities = 4096;
+    import.maxGerberAperturePoints = 4096;
+    import.maxGerberShapeWork = 100000;
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
     import.ReadRS274X(in, "fuzz.gbr", 0.000001);
-    if (import.WiringDrawing() && import.WiringDrawing()->GetEntityCount() > 16 * 1024) std::abort();
+    // However many entities one block would make, the drawing holds no more than the bound.
+    if (import.WiringDrawing() && import.WiringDrawing()->GetEntityCount() > import.maxGerberEntities) std::abort();
   }
   ScratchFile source(data, size, ".gbr");
   if (!source.ok()) return 0;

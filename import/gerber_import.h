@@ -90,6 +90,9 @@ class CGerberImport {
   // Where the Gerber reader stops (read_limits.h; smaller in tests).
   long long maxGerberBytes = kMaxGerberFileBytes;
   long long maxGerberOperations = kMaxGerberOperations;
+  long long maxGerberEntities = kMaxGerberEntities;
+  long long maxGerberAperturePoints = kMaxGerberAperturePoints;
+  long long maxGerberShapeWork = kMaxGerberShapeWork;
   DrillFormat drillFormat;  // how the last drill file read was read
   double importOffset[3] = {0, 0, 0};
   // What the readers had to say about the files they read (faults, parts of the

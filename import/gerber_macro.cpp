@@ -14,14 +14,12 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-// Regular polygons of more vertices are not drawn.
-constexpr int kMaxPolygonVertices = 1000;
-// Moiré rings beyond this are not drawn.
-constexpr int kMaxMoireRings = 1000;
 // Parentheses nested deeper than this are not followed.
 constexpr int kMaxNesting = 200;
 // Points on each half circle of an obround's outline.
 constexpr int kHalfCirclePoints = 64;
+// What a circle's polygon costs of the point budget.
+constexpr std::size_t kCirclePointsTaken = 128;
 
 // A recursive-descent reader of a macro expression without blanks:
 //   expression = term { ("+" | "-") term }
@@ -175,16 +173,20 @@ struct PrimitiveShape {
   double radius = 0;
 };
 
-PrimitiveShape ShapeOf(const Gm2DAttribute::Primitive& p) {
+// Each loop's points are taken from `budget` before they are made; when it runs out
+// the shape stops there. `cut` is set when vertices or rings beyond those drawn are
+// left out.
+PrimitiveShape ShapeOf(const Gm2DAttribute::Primitive& p, ApertureBudget& budget, bool& cut) {
   const std::vector<double>& v = p.values;
   PrimitiveShape shape;
+  const auto take = [&](std::size_t points) { return budget.Take(points); };
   const auto piece = [&](ShapeLoop outline, std::vector<ShapeLoop> holes = {}) {
     if (outline.size() >= 3) shape.pieces.push_back({std::move(outline), std::move(holes)});
   };
   switch (p.code) {
     case 1: {
       const double r = ValueAt(v, 1) / 2;
-      if (!(r > 0)) break;
+      if (!(r > 0) || !take(kCirclePointsTaken)) break;
       shape.circle = true;
       shape.centre = {ValueAt(v, 2), ValueAt(v, 3)};
       shape.radius = r;
@@ -196,7 +198,7 @@ PrimitiveShape ShapeOf(const Gm2DAttribute::Primitive& p) {
       const double w = ValueAt(v, 1);
       const ShapePoint a{ValueAt(v, 2), ValueAt(v, 3)}, b{ValueAt(v, 4), ValueAt(v, 5)};
       const double dx = b.x - a.x, dy = b.y - a.y, length = std::hypot(dx, dy);
-      if (!(length > 0) || !(w > 0)) break;  // a line of no length covers nothing
+      if (!(length > 0) || !(w > 0) || !take(4)) break;  // a line of no length covers nothing
       const ShapePoint n{w / 2 * dy / length, -w / 2 * dx / length};
       piece({{a.x + n.x, a.y + n.y}, {b.x + n.x, b.y + n.y}, {b.x - n.x, b.y - n.y}, {a.x - n.x, a.y - n.y}});
       break;
@@ -204,7 +206,7 @@ PrimitiveShape ShapeOf(const Gm2DAttribute::Primitive& p) {
     case 21:
     case 22: {
       const double w = ValueAt(v, 1), h = ValueAt(v, 2);
-      if (!(w > 0) || !(h > 0)) break;
+      if (!(w > 0) || !(h > 0) || !take(4)) break;
       double cx = ValueAt(v, 3), cy = ValueAt(v, 4);
       if (p.code == 22) cx += w / 2, cy += h / 2;
       piece(Box(cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2));
@@ -215,6 +217,7 @@ PrimitiveShape ShapeOf(const Gm2DAttribute::Primitive& p) {
       if (!(n >= 1)) break;
       const std::size_t available = v.size() >= 2 ? (v.size() - 2) / 2 : 0;
       const std::size_t count = std::min<double>(n + 1, static_cast<double>(available));
+      if (!take(count)) break;
       ShapeLoop loop;
       for (std::size_t k = 0; k < count; ++k) loop.push_back({v[2 + 2 * k], v[3 + 2 * k]});
       // The last point repeats the first.
@@ -225,8 +228,10 @@ PrimitiveShape ShapeOf(const Gm2DAttribute::Primitive& p) {
     }
     case 5: {
       const double n = ValueAt(v, 1), r = ValueAt(v, 4) / 2;
+      if (n > kMaxPolygonVertices) cut = true;
       if (!(n >= 3 && n <= kMaxPolygonVertices) || !(r > 0)) break;
       const int vertices = static_cast<int>(n);
+      if (!take(static_cast<std::size_t>(vertices))) break;
       ShapeLoop loop;
       for (int k = 0; k < vertices; ++k) {
         const double a = k * 2 * kPi / vertices;
@@ -239,7 +244,9 @@ PrimitiveShape ShapeOf(const Gm2DAttribute::Primitive& p) {
       const double cx = ValueAt(v, 1), cy = ValueAt(v, 2), thickness = ValueAt(v, 4), gap = ValueAt(v, 5);
       const double rings = ValueAt(v, 6), hairWidth = ValueAt(v, 7), hairLength = ValueAt(v, 8);
       double outer = ValueAt(v, 3) / 2;
-      for (int k = 0; k < rings && k < kMaxMoireRings && outer > 0 && thickness > 0; ++k) {
+      int k = 0;
+      for (; k < rings && k < kMaxMoireRings && outer > 0 && thickness > 0; ++k) {
+        if (!take(2 * kCirclePointsTaken)) return shape;
         const double inner = outer - thickness;
         std::vector<ShapeLoop> holes;
         if (inner > 0) {
@@ -250,7 +257,8 @@ PrimitiveShape ShapeOf(const Gm2DAttribute::Primitive& p) {
         piece(CircleLoop(cx, cy, outer), std::move(holes));
         outer = inner - gap;
       }
-      if (hairWidth > 0 && hairLength > 0) {
+      if (k == kMaxMoireRings && rings > k && outer > 0 && thickness > 0) cut = true;
+      if (hairWidth > 0 && hairLength > 0 && take(8)) {
         piece(Box(cx - hairLength / 2, cy - hairWidth / 2, cx + hairLength / 2, cy + hairWidth / 2));
         piece(Box(cx - hairWidth / 2, cy - hairLength / 2, cx + hairWidth / 2, cy + hairLength / 2));
       }
@@ -261,7 +269,7 @@ PrimitiveShape ShapeOf(const Gm2DAttribute::Primitive& p) {
       const double h = ValueAt(v, 5) / 2;
       if (!(ro > 0) || !(ri >= 0) || !(ri < ro) || !(h >= 0)) break;
       const ShapeLoop quarter = ThermalQuarter(ri, ro, h);
-      if (quarter.size() < 3) break;
+      if (quarter.size() < 3 || !take(4 * quarter.size())) break;
       for (int k = 0; k < 4; ++k) {
         ShapeLoop q = RotatedLoop(quarter, 90.0 * k);
         for (ShapePoint& pt : q) pt = {pt.x + cx, pt.y + cy};
@@ -385,13 +393,32 @@ std::vector<Gm2DAttribute::Primitive> InstantiateMacro(const GerberMacro& macro,
   return primitives;
 }
 
-std::vector<Gm2DFlashPart> MacroParts(const std::vector<Gm2DAttribute::Primitive>& primitives, bool& complete) {
+std::size_t PointsOf(const std::vector<Gm2DFlashPart>& parts) {
+  std::size_t points = 0;
+  for (const Gm2DFlashPart& part : parts)
+    for (const Gm2DFlashLoop& loop : part.loops) points += loop.circle ? 1 : loop.x.size();
+  return points;
+}
+
+bool ApertureBudget::Take(std::size_t n) {
+  if (spent || n > points) {
+    spent = true;
+    points = 0;
+    return false;
+  }
+  points -= n;
+  return true;
+}
+
+std::vector<Gm2DFlashPart> MacroParts(const std::vector<Gm2DAttribute::Primitive>& primitives, bool& complete,
+                                      ApertureBudget& budget, bool& cut) {
   complete = true;
   std::vector<PrimitiveShape> shapes;
   std::vector<ShapeLayer::Exposure> exposures;
   bool combine = false;
   for (const Gm2DAttribute::Primitive& p : primitives) {
-    PrimitiveShape shape = ShapeOf(p);
+    PrimitiveShape shape = ShapeOf(p, budget, cut);
+    if (budget.spent) return {};
     const double rotation = RotationOf(p);
     for (ShapePiece& piece : shape.pieces) {
       piece.outline = RotatedLoop(std::move(piece.outline), rotation);
@@ -428,11 +455,14 @@ std::vector<Gm2DFlashPart> MacroParts(const std::vector<Gm2DAttribute::Primitive
       for (const ShapeLoop& hole : piece.holes) layer.loops.push_back(hole);
       layers.push_back(std::move(layer));
     }
-  for (const ShapePiece& piece : CombineLayers(layers, &complete)) parts.push_back(FlashPartOf(piece));
+  shapes.clear();
+  for (const ShapePiece& piece : CombineLayers(layers, &complete, &budget.work)) parts.push_back(FlashPartOf(piece));
+  // What the combination makes is held as well.
+  if (!budget.Take(PointsOf(parts))) return {};
   return parts;
 }
 
-std::vector<Gm2DFlashPart> StandardApertureParts(short shape, const double* params, bool& holeFits) {
+std::vector<Gm2DFlashPart> StandardApertureParts(short shape, const double* params, bool& holeFits, bool* cut) {
   holeFits = true;
   std::vector<Gm2DFlashPart> parts;
   Gm2DFlashPart part;
@@ -470,6 +500,7 @@ std::vector<Gm2DFlashPart> StandardApertureParts(short shape, const double* para
     }
     case kAperturePolygon: {
       const double r = params[0] / 2, n = params[1];
+      if (cut && n + 0.001 >= kMaxPolygonVertices + 1) *cut = true;
       if (!(n + 0.001 >= 3 && n + 0.001 <= kMaxPolygonVertices) || !(r > 0)) return parts;
       const int vertices = static_cast<int>(n + 0.001);
       hole = params[3];

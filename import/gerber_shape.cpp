@@ -14,7 +14,7 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 // Points on a circle's polygon.
 constexpr int kCirclePoints = 128;
-// Pairs of edges compared, and edges walked through slabs, beyond which a shape is
+// Pairs of edges compared, and edges walked through slabs, beyond which one shape is
 // given up (about a second of work), and crossings of edges beyond which likewise.
 constexpr std::size_t kMaxWork = 20'000'000;
 constexpr std::size_t kMaxCrossings = 100'000;
@@ -162,7 +162,19 @@ ShapeLoop ConvexHull(std::vector<ShapePoint> points) {
   return hull;
 }
 
-bool LoopsCrossThemselves(const std::vector<ShapeLoop>& loops, ShapePoint* where) {
+namespace {
+
+// The work one call may do: its own bound, or what the file has left when less.
+std::size_t WorkLimit(const ShapeWork* work) { return work ? std::min(kMaxWork, work->left) : kMaxWork; }
+
+void TakeWork(ShapeWork* work, std::size_t done) {
+  if (work) work->left -= std::min(work->left, done);
+}
+
+}  // namespace
+
+bool LoopsCrossThemselves(const std::vector<ShapeLoop>& loops, ShapePoint* where, bool* complete, ShapeWork* budget) {
+  if (complete) *complete = true;
   struct Side {
     ShapePoint a, b;
     std::size_t loop, index, count;
@@ -181,11 +193,16 @@ bool LoopsCrossThemselves(const std::vector<ShapeLoop>& loops, ShapePoint* where
     return (v > 0) - (v < 0);
   };
   std::size_t work = 0;
+  const std::size_t limit = WorkLimit(budget);
   for (std::size_t i = 0; i < sides.size(); ++i) {
     const Side& s = sides[i];
     const double ylo = std::min(s.a.y, s.b.y), yhi = std::max(s.a.y, s.b.y);
     for (std::size_t j = i + 1; j < sides.size() && sides[j].a.x <= s.b.x; ++j) {
-      if (++work > kMaxWork) return false;
+      if (++work > limit) {
+        TakeWork(budget, work);
+        if (complete) *complete = false;
+        return false;
+      }
       const Side& t = sides[j];
       if (std::max(t.a.y, t.b.y) < ylo || std::min(t.a.y, t.b.y) > yhi) continue;
       if (s.loop == t.loop) {
@@ -196,21 +213,25 @@ bool LoopsCrossThemselves(const std::vector<ShapeLoop>& loops, ShapePoint* where
       const int o1 = orient(s.a, s.b, t.a), o2 = orient(s.a, s.b, t.b);
       const int o3 = orient(t.a, t.b, s.a), o4 = orient(t.a, t.b, s.b);
       if (o1 * o2 < 0 && o3 * o4 < 0) {
+        TakeWork(budget, work);
         if (where) *where = s.a;
         return true;
       }
     }
   }
+  TakeWork(budget, work);
   return false;
 }
 
-std::vector<ShapePiece> CombineLayers(const std::vector<ShapeLayer>& layers, bool* complete) {
+std::vector<ShapePiece> CombineLayers(const std::vector<ShapeLayer>& layers, bool* complete, ShapeWork* budget) {
   if (complete) *complete = true;
+  std::size_t work = 0, crossings = 0;
+  const std::size_t limit = WorkLimit(budget);
   const auto giveUp = [&] {
+    TakeWork(budget, work);
     if (complete) *complete = false;
     return std::vector<ShapePiece>();
   };
-  std::size_t work = 0, crossings = 0;
   const std::vector<Edge> edges = EdgesOf(layers);
   // Slab sides: every end point and every crossing.
   std::vector<double> xs;
@@ -221,7 +242,7 @@ std::vector<ShapePiece> CombineLayers(const std::vector<ShapeLayer>& layers, boo
   }
   for (std::size_t i = 0; i < edges.size(); ++i)
     for (std::size_t j = i + 1; j < edges.size() && edges[j].x1 < edges[i].x2; ++j) {
-      if (++work > kMaxWork) return giveUp();
+      if (++work > limit) return giveUp();
       double x;
       if (CrossingX(edges[i], edges[j], x)) {
         xs.push_back(x);
@@ -259,7 +280,7 @@ std::vector<ShapePiece> CombineLayers(const std::vector<ShapeLayer>& layers, boo
       ++next;
     }
     work += active.size() * (layers.size() + 1);
-    if (work > kMaxWork) return giveUp();
+    if (work > limit) return giveUp();
     std::vector<std::pair<double, const Edge*>> order;
     order.reserve(active.size());
     for (const Edge* e : active) order.push_back({YAt(*e, xm), e});
@@ -367,5 +388,6 @@ std::vector<ShapePiece> CombineLayers(const std::vector<ShapeLayer>& layers, boo
       if ((best == pieces.size() || areas[i] < areas[best]) && Inside(pieces[i].outline, px, py)) best = i;
     if (best < pieces.size()) pieces[best].holes.push_back(std::move(hole));
   }
+  TakeWork(budget, work);
   return pieces;
 }

@@ -2,6 +2,7 @@
 // Plane shapes built from loops of points: the pieces an aperture or a region is made
 // of, and the combination of shapes laid one over the other (copper added, copper
 // cleared, copper inverted), as aperture macros and self-crossing outlines need.
+#include <cstddef>
 #include <vector>
 
 struct ShapePoint {
@@ -26,18 +27,29 @@ struct ShapeLayer {
   bool nonzero = false;
 };
 
+// The work one file's shapes may still take in all (pairs of edges compared and
+// edges walked through slabs). Each combination or self-crossing check also stops at
+// about a second of its own.
+struct ShapeWork {
+  std::size_t left = 0;
+};
+
 // The copper left when the layers are laid one after the other on a bare plane:
 // pieces whose outlines run counter-clockwise and whose holes run clockwise, holes
 // strictly inside their outline. Exact up to the rounding of crossing points. Shapes
-// of so many crossing edges that working through them would take minutes give
-// nothing, with `complete` false.
-std::vector<ShapePiece> CombineLayers(const std::vector<ShapeLayer>& layers, bool* complete = nullptr);
+// of so many crossing edges that working through them would take minutes, or more
+// than `work` has left, give nothing, with `complete` false; the work done is taken
+// from `work`.
+std::vector<ShapePiece> CombineLayers(const std::vector<ShapeLayer>& layers, bool* complete = nullptr,
+                                      ShapeWork* work = nullptr);
 
 // Whether two edges of the loops cross (not counting edges that only share an end
 // point with their neighbour in the same loop); `where` gets a point of the first
 // crossing found. Loops of so many edges side by side that the search would take
-// minutes are taken as not crossing.
-bool LoopsCrossThemselves(const std::vector<ShapeLoop>& loops, ShapePoint* where = nullptr);
+// minutes, or more than `work` has left, are taken as not crossing, with `complete`
+// false; the work done is taken from `work`.
+bool LoopsCrossThemselves(const std::vector<ShapeLoop>& loops, ShapePoint* where = nullptr, bool* complete = nullptr,
+                          ShapeWork* work = nullptr);
 
 // Twice the signed area of a loop (positive counter-clockwise).
 double LoopDoubleArea(const ShapeLoop& loop);

@@ -40,10 +40,10 @@ struct Gm2DAttribute {
   int DCode = 0;
   short Shape = 0;
   double Params[5] = {0, 0, 0, 0, 0};
-  std::vector<Primitive> Primitives;  // the instantiated macro, in order
   // What a flash of the aperture draws, when it is more than one plain circle,
-  // rectangle or oval: macros, polygons, and apertures with a hole.
-  std::vector<Gm2DFlashPart> Parts;
+  // rectangle or oval: macros, polygons, and apertures with a hole. Apertures of the
+  // same macro and parameters share it.
+  std::shared_ptr<const std::vector<Gm2DFlashPart>> Parts;
 };
 
 // The fill level the readers use: nonzero rule, first contour the outline.

@@ -66,15 +66,39 @@ bool ParseMacroPrimitive(std::string_view line, MacroVariables& variables, int& 
 std::vector<Gm2DAttribute::Primitive> InstantiateMacro(const GerberMacro& macro, const std::vector<double>& parameters,
                                                        double unit, MacroFaults& faults);
 
+// Regular polygons (apertures and macro primitives) of more vertices are not drawn,
+// and moiré rings beyond this are not drawn; either is told.
+inline constexpr int kMaxPolygonVertices = 1000;
+inline constexpr int kMaxMoireRings = 1000;
+
+// What the aperture shapes of one file may cost in all: the points their loops hold
+// and the work of combining them.
+struct ApertureBudget {
+  std::size_t points = 0;
+  ShapeWork work;
+  bool spent = false;  // a shape asked for more points than were left
+  // Takes n points; false, and spent, when fewer are left (or none are any more).
+  bool Take(std::size_t n);
+};
+
+// The points the loops of the parts hold (a circle counts one).
+std::size_t PointsOf(const std::vector<Gm2DFlashPart>& parts);
+
 // What the primitives flash, about the flash point: each primitive rotated about the
 // macro's origin; primitives with exposure off clear what those before them drew.
-// Nothing, with `complete` false, for primitives too entangled to work through.
-std::vector<Gm2DFlashPart> MacroParts(const std::vector<Gm2DAttribute::Primitive>& primitives, bool& complete);
+// Nothing, with `complete` false, for primitives too entangled to work through;
+// nothing, with the budget spent, for more points than it has left. `cut` is set when
+// a polygon of more vertices than are drawn is left out or moiré rings beyond those
+// drawn are cut.
+std::vector<Gm2DFlashPart> MacroParts(const std::vector<Gm2DAttribute::Primitive>& primitives, bool& complete,
+                                      ApertureBudget& budget, bool& cut);
 
 // The shape of a standard aperture (circle, rectangle, obround, polygon with its
 // rotation) with its hole; `holeFits` false when a hole was given that does not lie
-// inside the shape (it is then left out).
-std::vector<Gm2DFlashPart> StandardApertureParts(short shape, const double* params, bool& holeFits);
+// inside the shape (it is then left out). `cut` (when given) is set for a polygon of
+// more vertices than are drawn, which gives nothing.
+std::vector<Gm2DFlashPart> StandardApertureParts(short shape, const double* params, bool& holeFits,
+                                                 bool* cut = nullptr);
 
 // The outline of a standard aperture about its centre, without its hole.
 std::vector<ShapePoint> ApertureOutline(const Gm2DAttribute& aperture);

@@ -10,7 +10,10 @@
 #include <cstring>
 #include <fstream>
 #include <istream>
+#include <map>
+#include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "import/gerber_import.h"
@@ -18,6 +21,7 @@
 #include "import/rs274x.h"
 #include "model/host.h"
 #include "model/number_format.h"
+#include "model/read_limits.h"
 #include "model/told_list.h"
 
 namespace {
@@ -101,16 +105,20 @@ double FormatFactor(std::string_view text, char letter) {
 class Rs274xReader {
  public:
   Rs274xReader(std::istream& in, double scale, const std::string& path, Messages& messages, long long maxBytes,
-               long long maxOperations)
+               long long maxOperations, long long maxEntities, long long maxAperturePoints, long long maxShapeWork)
       : in_(in),
         path_(path),
         messages_(messages),
         maxBytes_(maxBytes),
         maxOperations_(maxOperations),
+        maxEntities_(maxEntities),
         xFactor_(scale),
         yFactor_(scale) {
     drawing_->Init();
     drawing_->ResetAttributes();
+    budget_.points = static_cast<std::size_t>(std::max(0LL, maxAperturePoints));
+    budget_.work.left = static_cast<std::size_t>(std::max(0LL, maxShapeWork));
+    maxAperturePoints_ = maxAperturePoints;
   }
 
   void Read() {
@@ -149,9 +157,17 @@ class Rs274xReader {
         CutAtBound("$GBRTOOMANY", {std::to_string(maxOperations_), std::to_string(maxOperations_)});
         break;
       }
-      if (mode_ == kCommands) end = CommandBlock(block);
-      else if (mode_ == kParameters) Parameter(block);
-      else if (!block.empty() && macro_) macro_->lines.push_back(block);
+      if (mode_ == kCommands) {
+        end = CommandBlock(block);
+        // One block may make many entities (a flash of a shape of many points, a
+        // shape carried along an arc): they are bounded as well as the blocks.
+        if (entityBound_) {
+          CutAtBound("$GBRTOOMANYENTITIES", {std::to_string(maxEntities_)});
+          break;
+        }
+      } else if (mode_ == kParameters) {
+        Parameter(block);
+      } else if (!block.empty() && macro_) macro_->lines.push_back(block);
       block.clear();
       if (end) {
         ended_ = true;
@@ -176,7 +192,7 @@ class Rs274xReader {
     if (unsubtractedClear_) messages_.Warning(FillPlaceholders(TranslateText("$GBRCLEARKEPT"), {path_}), path_);
     if (!unsupported_.empty()) {
       std::string features;
-      for (const std::string& f : unsupported_) features += (features.empty() ? "" : ", ") + f;
+      for (const std::string& f : unsupported_) features += (features.empty() ? "" : ", ") + TranslatedFeature(f);
       messages_.Warning(FillPlaceholders(TranslateText("$GBRNOTFOLLOWED"), {path_, features}), path_);
     }
     ReportWhatWasLeftOut();
@@ -194,6 +210,18 @@ class Rs274xReader {
   enum Mode { kCommands, kParameters, kMacroLines };
 
   // ---- what a damaged file leaves out ---------------------------------------
+
+  // Whether `more` entities may still be made; when not, nothing more is made and
+  // reading stops after the block, with the bound named.
+  bool Room(std::size_t more) {
+    if (!entityBound_ &&
+        static_cast<long long>(drawing_->GetEntityCount()) +
+                static_cast<long long>(std::min<std::size_t>(more, static_cast<std::size_t>(maxEntities_) + 1)) <=
+            maxEntities_)
+      return true;
+    entityBound_ = true;
+    return false;
+  }
 
   // Reading stopped at a bound: what was read is kept, and the bound is named.
   void CutAtBound(const char* key, std::vector<std::string> bound) {
@@ -257,6 +285,14 @@ class Rs274xReader {
     if (!holeTooBig_.empty()) Say("$GBRHOLEBIG", {DCodes(holeTooBig_)});
     if (!holeDraws_.empty()) Say("$GBRHOLEDRAW", {DCodes(holeDraws_)});
     if (!macroDraws_.empty()) Say("$GBRMACRODRAW", {DCodes(macroDraws_)});
+    if (!tooManyParameters_.empty())
+      Say("$GBRAPERTUREPARAMS",
+          {DCodes(tooManyParameters_), std::to_string(kMaxApertureParameters), std::to_string(kMaxApertureParameters)});
+    if (!shapesCut_.empty())
+      Say("$GBRSHAPECUT", {DCodes(shapesCut_), std::to_string(kMaxPolygonVertices), std::to_string(kMaxMoireRings),
+                           std::to_string(kMaxMoireRings)});
+    if (budgetSpentAt_ > 0)
+      Say("$GBRSHAPEBUDGET", {std::to_string(maxAperturePoints_), "D" + std::to_string(budgetSpentAt_)});
     if (!tooEntangled_.empty()) Say("$GBRMACROENTANGLED", {DCodes(tooEntangled_)});
     if (entangledRegions_ > 0) Say("$GBRREGIONENTANGLED", {std::to_string(entangledRegions_)});
     if (selfCrossing_ > 0)
@@ -292,16 +328,26 @@ class Rs274xReader {
           }
         }
       }
-      if (loop.size() < 4 || !LoopsCrossThemselves({loop})) continue;
+      if (loop.size() < 4) continue;
+      bool checked = true;
+      const bool crosses = LoopsCrossThemselves({loop}, nullptr, &checked, &budget_.work);
+      // A region too large to check alone is filled as it is; once the file's work
+      // is spent, the regions that follow are too entangled to take.
+      const bool workSpent = !checked && budget_.work.left == 0;
+      if (!crosses && !workSpent) continue;
       const ShapePoint first = loop.front();
       area->Skip = -1;
       for (Gm2DEntity* piece : area->Boundary) piece->Skip = -1;
+      if (workSpent) {
+        ++entangledRegions_;
+        continue;
+      }
       ShapeLayer layer;
       layer.loops.push_back(std::move(loop));
       layer.nonzero = true;
       std::vector<Gm2DFlashPart> parts;
       bool complete = true;
-      const std::vector<ShapePiece> pieces = CombineLayers({layer}, &complete);
+      const std::vector<ShapePiece> pieces = CombineLayers({layer}, &complete, &budget_.work);
       if (!complete) ++entangledRegions_;
       else if (selfCrossing_++ == 0) selfCrossingAt_ = first;
       for (const ShapePiece& piece : pieces) {
@@ -315,6 +361,12 @@ class Rs274xReader {
         parts.push_back(std::move(part));
       }
       const int before = drawing_->GetEntityCount();
+      if (!Room(parts.size() + PointsOf(parts))) {
+        // Beyond the bound of entities, the region is kept as it was read.
+        area->Skip = 0;
+        for (Gm2DEntity* piece : area->Boundary) piece->Skip = 0;
+        continue;
+      }
       FlashParts(*drawing_, parts, 0, 0, 36, false);
       for (int k = before + 1; k <= drawing_->GetEntityCount(); ++k)
         if (Gm2DEntity* made = drawing_->EntityAt(k); made && made->IsType(kGm2DArea)) made->Polarity = area->Polarity;
@@ -459,17 +511,25 @@ class Rs274xReader {
 
   // ---- parameters ----------------------------------------------------------
 
-  // Notes a part of the format this reader does not follow, once per file.
-  void Unsupported(const std::string& feature) {
+  // Notes a part of the format this reader does not follow (the key of its name in
+  // the language table, then what goes into it), once per file.
+  void Unsupported(const std::string& key, const std::string& value = std::string()) {
+    const std::string feature = value.empty() ? key : key + '\n' + value;
     if (std::find(unsupported_.begin(), unsupported_.end(), feature) == unsupported_.end())
       unsupported_.push_back(feature);
+  }
+
+  static std::string TranslatedFeature(const std::string& feature) {
+    const std::size_t split = feature.find('\n');
+    if (split == std::string::npos) return TranslateText(feature);
+    return FillPlaceholders(TranslateText(feature.substr(0, split)), {feature.substr(split + 1)});
   }
 
   // The zero omission and notation letters of a format parameter (before its X).
   void CheckFormat(std::string_view letters) {
     letters = letters.substr(0, letters.find('X'));
-    if (letters.find('T') != std::string_view::npos) Unsupported("trailing-zero coordinates");
-    if (letters.find('I') != std::string_view::npos) Unsupported("incremental coordinates");
+    if (letters.find('T') != std::string_view::npos) Unsupported("$GBRFEATTRAILING");
+    if (letters.find('I') != std::string_view::npos) Unsupported("$GBRFEATINCREMENTAL");
   }
 
   // "SRX<n>Y<m>I<step>J<step>": more than one copy is not made.
@@ -479,7 +539,7 @@ class Rs274xReader {
       return at == std::string_view::npos ? 1LL : ParseLeadingInt(text.substr(at + 1, 9));
     };
     const long long copies = count('X') * count('Y');
-    if (copies > 1) Unsupported(FormatText("step and repeat (%lld copies)", copies));
+    if (copies > 1) Unsupported("$GBRFEATSTEPREPEAT", std::to_string(copies));
   }
 
   static int ParameterCodeOf(std::string_view text) {
@@ -520,7 +580,7 @@ class Rs274xReader {
         mode_ = kMacroLines;
         break;
       }
-      case kNegativeImage: Unsupported("negative image polarity"); break;
+      case kNegativeImage: Unsupported("$GBRFEATNEGATIVE"); break;
       case kImageRotation:
       case kOffset:
       case kScaleFactor:
@@ -528,10 +588,10 @@ class Rs274xReader {
       case kAxisSelect: ImageParameter(code, text); break;
       default:  // positive image, names, attributes
         if (StartsWith(text, "SR")) CheckStepAndRepeat(std::string_view(text).substr(2));
-        if (StartsWith(text, "AB")) Unsupported("block apertures (AB)");
-        if (StartsWith(text, "LM") && !IsBlock(text, "LMN")) Unsupported("mirrored apertures (LM)");
-        if (StartsWith(text, "LR") && ValueAfter(text, 'R', 0) != 0) Unsupported("rotated apertures (LR)");
-        if (StartsWith(text, "LS") && ValueAfter(text, 'S', 1) != 1) Unsupported("scaled apertures (LS)");
+        if (StartsWith(text, "AB")) Unsupported("$GBRFEATBLOCKAPERTURE");
+        if (StartsWith(text, "LM") && !IsBlock(text, "LMN")) Unsupported("$GBRFEATMIRRORED");
+        if (StartsWith(text, "LR") && ValueAfter(text, 'R', 0) != 0) Unsupported("$GBRFEATROTATED");
+        if (StartsWith(text, "LS") && ValueAfter(text, 'S', 1) != 1) Unsupported("$GBRFEATSCALED");
         break;
     }
   }
@@ -566,7 +626,12 @@ class Rs274xReader {
       rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
     }
     std::vector<double> parameters;
+    bool tooManyParameters = false;
     while (!rest.empty()) {
+      if (parameters.size() >= static_cast<std::size_t>(kMaxApertureParameters)) {
+        tooManyParameters = true;
+        break;
+      }
       const std::size_t x = rest.find('X');
       // Lengths of a standard template take the file's unit; the vertex count and
       // rotation of a polygon do not.
@@ -582,6 +647,7 @@ class Rs274xReader {
       apertureWarningShown_ = true;
       return;
     }
+    if (tooManyParameters) NoteOnce(tooManyParameters_, static_cast<int>(dcode));
     auto a = std::make_unique<Gm2DAttribute>();
     a->DCode = static_cast<int>(dcode);
     for (std::size_t i = 0; i < 5 && i < parameters.size(); ++i) a->Params[i] = parameters[i];
@@ -590,23 +656,62 @@ class Rs274xReader {
       // Anything more than a plain circle, rectangle or oval is flashed as parts.
       const bool hole = (shape == kAperturePolygon ? a->Params[3] : a->Params[shape == kApertureCircle ? 1 : 2]) > 0;
       if (hole || shape == kAperturePolygon) {
-        bool holeFits = true;
-        a->Parts = StandardApertureParts(shape, a->Params, holeFits);
+        bool holeFits = true, cut = false;
+        std::vector<Gm2DFlashPart> parts = StandardApertureParts(shape, a->Params, holeFits, &cut);
         if (!holeFits) holeTooBig_.push_back(static_cast<int>(dcode));
+        if (cut) NoteOnce(shapesCut_, static_cast<int>(dcode));
+        if (!budget_.Take(PointsOf(parts))) {
+          parts.clear();
+          NoteBudgetSpent(static_cast<int>(dcode));
+        }
+        a->Parts = std::make_shared<const std::vector<Gm2DFlashPart>>(std::move(parts));
       }
     } else if (const GerberMacro* macro = FindMacro(macroName)) {
       a->Shape = kApertureMacro;
-      MacroFaults faults;
-      a->Primitives = InstantiateMacro(*macro, parameters, apertureUnit_, faults);
-      bool complete = true;
-      a->Parts = MacroParts(a->Primitives, complete);
-      if (!complete) NoteOnce(tooEntangled_, static_cast<int>(dcode));
-      if (!faults.expression.empty() && macroExpressionFault_.second.empty())
-        macroExpressionFault_ = {macro->name, faults.expression};
-      if (!faults.primitive.empty() && macroPrimitiveFault_.second.empty())
-        macroPrimitiveFault_ = {macro->name, faults.primitive};
+      a->Parts = MacroShape(*macro, std::move(parameters), static_cast<int>(dcode));
     }
     drawing_->Attributes->SetAt(static_cast<int>(dcode), std::move(a));
+  }
+
+  void NoteBudgetSpent(int dcode) {
+    if (budgetSpentAt_ == 0) budgetSpentAt_ = dcode;
+  }
+
+  // What a flash of a macro aperture draws. Apertures of the same macro, unit and
+  // parameters share one shape, worked out once; every shape worked out takes its
+  // points from the file's budget, and once that is spent no more are worked out.
+  std::shared_ptr<const std::vector<Gm2DFlashPart>> MacroShape(const GerberMacro& macro, std::vector<double> parameters,
+                                                               int dcode) {
+    auto key = std::make_tuple(&macro, apertureUnit_, std::move(parameters));
+    if (const auto found = macroShapes_.find(key); found != macroShapes_.end()) {
+      if (!found->second.complete) NoteOnce(tooEntangled_, dcode);
+      if (found->second.cut) NoteOnce(shapesCut_, dcode);
+      if (found->second.spent) NoteBudgetSpent(dcode);
+      return found->second.parts;
+    }
+    MacroShapeMade made;
+    std::vector<Gm2DFlashPart> parts;
+    // The parameters are held as the key: they take from the budget too.
+    if (budget_.Take(std::get<2>(key).size())) {
+      MacroFaults faults;
+      const std::vector<Gm2DAttribute::Primitive> primitives =
+          InstantiateMacro(macro, std::get<2>(key), apertureUnit_, faults);
+      std::size_t values = 0;
+      for (const Gm2DAttribute::Primitive& p : primitives) values += p.values.size();
+      if (budget_.Take(values)) parts = MacroParts(primitives, made.complete, budget_, made.cut);
+      if (!faults.expression.empty() && macroExpressionFault_.second.empty())
+        macroExpressionFault_ = {macro.name, faults.expression};
+      if (!faults.primitive.empty() && macroPrimitiveFault_.second.empty())
+        macroPrimitiveFault_ = {macro.name, faults.primitive};
+    }
+    made.spent = budget_.spent;
+    if (made.spent) parts.clear();
+    if (!made.complete) NoteOnce(tooEntangled_, dcode);
+    if (made.cut) NoteOnce(shapesCut_, dcode);
+    if (made.spent) NoteBudgetSpent(dcode);
+    made.parts = std::make_shared<const std::vector<Gm2DFlashPart>>(std::move(parts));
+    if (!made.spent) macroShapes_.emplace(std::move(key), made);
+    return made.parts;
   }
 
   // ---- command blocks ------------------------------------------------------
@@ -622,8 +727,8 @@ class Rs274xReader {
     if (!ParseCommand(block, modal_, command)) return false;
     if (LooksLikeCommand(block)) understood_ = true;
     // Coordinates are whole numbers in the file's format: a decimal point ends them.
-    if (block.find('.') != std::string::npos) Unsupported("decimal points in coordinates");
-    if (command.G == 91) Unsupported("incremental coordinates");
+    if (block.find('.') != std::string::npos) Unsupported("$GBRFEATDECIMAL");
+    if (command.G == 91) Unsupported("$GBRFEATINCREMENTAL");
     switch (command.G) {
       case 36: region_ = NewRegion(); break;
       case 37: region_ = nullptr; break;
@@ -690,6 +795,7 @@ class Rs274xReader {
     const double tolerance = 1e-8 * scale;
     if (std::fabs(x - currentX_) <= tolerance && std::fabs(y - currentY_) <= tolerance) return;
     if (region_) {
+      if (!Room(1)) return;
       auto s = std::make_unique<Gm2DSegment>();
       s->Start = {currentX_, currentY_, 0, 0};
       s->End = {x, y, 0, 0};
@@ -700,7 +806,7 @@ class Rs274xReader {
     // Any aperture but a circle is carried along the draw: the shape it sweeps.
     if (const Gm2DAttribute* a = drawing_->AttributeAt(aperture_); a && a->Shape != kApertureCircle) {
       polyline_ = nullptr;
-      Sweep(*a, {currentX_, currentY_}, {x, y});
+      if (SweepAllowed(*a)) Sweep(ApertureOutline(*a), {currentX_, currentY_}, {x, y});
       return;
     }
     if (!polyline_) {
@@ -711,6 +817,7 @@ class Rs274xReader {
       }
     }
     if (!polyline_) {
+      if (!Room(1)) return;
       auto line = std::make_unique<Gm2DPolyline>();
       line->Aperture = aperture_;
       line->AddPoint(currentX_, currentY_);
@@ -743,6 +850,7 @@ class Rs274xReader {
       if (ArcCentreFromRadius(start, end, i, j, command.G, corrected) > 0) centre = corrected;
     }
     if (command.I == 0 && command.J == 0) return;
+    if (!Room(1)) return;
     auto arc = std::make_unique<Gm2DArc>();
     arc->Direction = command.G;
     arc->Start = {start.x, start.y, 0, 0};
@@ -757,15 +865,19 @@ class Rs274xReader {
     }
     if (polarity_ == 0) unsubtractedClear_ = true;
     if (const Gm2DAttribute* a = drawing_->AttributeAt(aperture_); a && a->Shape != kApertureCircle) {
-      // Carried along the arc chord by chord.
+      // Carried along the arc chord by chord, the outline worked out once.
+      if (!SweepAllowed(*a)) return;
+      const std::vector<ShapePoint> outline = ApertureOutline(*a);
       double sweep = arc->EndAngle - arc->StartAngle;
       const int steps = std::clamp(static_cast<int>(std::ceil(std::fabs(sweep) / kSweepChordAngle)), 1, 3600);
+      // Each chord makes an area and at most an edge for every point of both ends.
+      if (!Room(static_cast<std::size_t>(steps) * (1 + 2 * outline.size()))) return;
       Point2 from{start.x, start.y};
       for (int k = 1; k <= steps; ++k) {
         const double t = arc->StartAngle + sweep * k / steps;
         const Point2 to =
             k == steps ? end : Point2{centre.x + arc->Radius * std::cos(t), centre.y + arc->Radius * std::sin(t)};
-        Sweep(*a, from, to);
+        Sweep(outline, from, to);
         from = to;
       }
       return;
@@ -776,17 +888,22 @@ class Rs274xReader {
     drawing_->Add(std::move(arc));
   }
 
-  // The area a rectangle, obround or polygon covers as it moves from one point to the
-  // next: the convex hull of the shape at both ends. Macro apertures are not carried
-  // along (the format does not allow them in draws).
-  void Sweep(const Gm2DAttribute& a, Point2 from, Point2 to) {
+  // Whether the aperture can be carried along a draw: macro apertures are not (the
+  // format does not allow them in draws), and a hole is not carried along.
+  bool SweepAllowed(const Gm2DAttribute& a) {
     if (a.Shape == kApertureMacro) {
       NoteOnce(macroDraws_, aperture_);
-      return;
+      return false;
     }
     if (a.Params[a.Shape == kAperturePolygon ? 3 : 2] > 0) NoteOnce(holeDraws_, aperture_);
-    const std::vector<ShapePoint> outline = ApertureOutline(a);
-    if (outline.size() < 3) return;
+    return true;
+  }
+
+  // The area a rectangle, obround or polygon of this outline (about its centre)
+  // covers as it moves from one point to the next: the convex hull of the shape at
+  // both ends.
+  void Sweep(const std::vector<ShapePoint>& outline, Point2 from, Point2 to) {
+    if (outline.size() < 3 || !Room(1 + 2 * outline.size())) return;
     std::vector<ShapePoint> points;
     points.reserve(2 * outline.size());
     for (const ShapePoint& p : outline) {
@@ -808,12 +925,34 @@ class Rs274xReader {
     const Gm2DAttribute* a = drawing_->AttributeAt(aperture_);
     const bool dark = polarity_ != 0;
     const double p1 = a->Params[0], p2 = a->Params[1];
-    if (!a->Parts.empty() || a->Shape == kApertureMacro || a->Shape == kAperturePolygon) {
-      // Macros, polygons and apertures with a hole are always dark.
-      if (!dark) unsubtractedClear_ = true;
-      FlashParts(*drawing_, a->Parts, x, y, aperture_, true);
+    if (a->Parts || a->Shape == kApertureMacro || a->Shape == kAperturePolygon) {
+      if (!a->Parts) return;
+      const std::vector<Gm2DFlashPart>& parts = *a->Parts;
+      if (!Room(parts.size() + PointsOf(parts))) return;
+      if (a->Shape == kApertureMacro) {
+        // Macro flashes are always dark.
+        if (!dark) unsubtractedClear_ = true;
+        FlashParts(*drawing_, parts, x, y, aperture_, true);
+        return;
+      }
+      // A polygon or an aperture with a hole takes the polarity: a clear one is cut
+      // out of the dark area it lies in, whole, and its hole, where that area's copper
+      // stays, is flashed dark after it. Where no dark area holds it, the clear shape
+      // is taken as copper (and told), the hole within it too.
+      std::vector<Gm2DFlashPart> outlines, holes;
+      for (const Gm2DFlashPart& part : parts) {
+        if (part.loops.empty()) continue;
+        outlines.push_back({{part.loops.front()}});
+        for (std::size_t k = 1; k < part.loops.size(); ++k) holes.push_back({{part.loops[k]}});
+      }
+      const int before = drawing_->GetEntityCount();
+      FlashParts(*drawing_, dark ? parts : outlines, x, y, aperture_, dark);
+      for (int k = before + 1; k <= drawing_->GetEntityCount(); ++k)
+        if (Gm2DEntity* made = drawing_->EntityAt(k); made && !made->Parent) made->Polarity = polarity_;
+      if (!dark) FlashParts(*drawing_, holes, x, y, aperture_, true);
       return;
     }
+    if (!Room(1)) return;
     std::unique_ptr<Gm2DEntity> shape;
     switch (a->Shape) {
       case kApertureCircle: {
@@ -851,7 +990,8 @@ class Rs274xReader {
   std::istream& in_;
   const std::string& path_;
   Messages& messages_;
-  const long long maxBytes_, maxOperations_;
+  const long long maxBytes_, maxOperations_, maxEntities_;
+  bool entityBound_ = false;  // a block would have made more entities than the bound
   std::unique_ptr<Gm2DDrawing> drawing_ = std::make_unique<Gm2DDrawing>();
   Mode mode_ = kCommands;
   double coordinateUnit_ = 1.0;
@@ -883,7 +1023,16 @@ class Rs274xReader {
   int rotation_ = 0;  // quarter turns counter-clockwise
   // Faults told once per file.
   std::pair<std::string, std::string> macroExpressionFault_, macroPrimitiveFault_;  // macro, text
-  std::vector<int> holeTooBig_, holeDraws_, macroDraws_, tooEntangled_;
+  std::vector<int> holeTooBig_, holeDraws_, macroDraws_, tooEntangled_, tooManyParameters_, shapesCut_;
+  int budgetSpentAt_ = 0;
+  long long maxAperturePoints_ = 0;  // the first aperture whose shape the point budget did not hold
+  // What the shapes of the apertures may cost, and the shapes of macros worked out.
+  ApertureBudget budget_;
+  struct MacroShapeMade {
+    std::shared_ptr<const std::vector<Gm2DFlashPart>> parts;
+    bool complete = true, cut = false, spent = false;
+  };
+  std::map<std::tuple<const GerberMacro*, double, std::vector<double>>, MacroShapeMade> macroShapes_;
   int entangledRegions_ = 0;
   int selfCrossing_ = 0;
   ShapePoint selfCrossingAt_;
@@ -902,7 +1051,8 @@ bool CGerberImport::ReadRS274X(const std::string& path, double scale) {
 }
 
 bool CGerberImport::ReadRS274X(std::istream& in, const std::string& path, double scale) {
-  Rs274xReader reader(in, scale, path, messages, maxGerberBytes, maxGerberOperations);
+  Rs274xReader reader(in, scale, path, messages, maxGerberBytes, maxGerberOperations, maxGerberEntities,
+                      maxGerberAperturePoints, maxGerberShapeWork);
   reader.Read();
   if (!reader.Refusal().empty()) {
     messages.Error(reader.Refusal(), path);

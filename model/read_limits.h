@@ -27,10 +27,23 @@ inline constexpr long long kMaxDrillFileBytes = 64LL << 20;
 // ---- Gerber files -------------------------------------------------------------
 // Bytes: a dense copper layer is some tens of megabytes.
 inline constexpr long long kMaxGerberFileBytes = 256LL << 20;
-// Flashes and draws (each command block makes at most one): every one costs about
-// 160 bytes once read and a record of the drawing file, so two million stay below
-// half a gigabyte.
+// Command blocks that flash or draw. One block may make many entities (an area and
+// an edge for every point of its aperture's shape), so this bounds the reading time,
+// and the entities below bound the memory.
 inline constexpr long long kMaxGerberOperations = 2000000;
+// Entities (circles, polylines, areas and the edges of areas): each costs about 160
+// bytes once read and a record of the drawing file, so four million stay within
+// about 650 MB; a board's copper layer makes some hundred thousand.
+inline constexpr long long kMaxGerberEntities = 4000000;
+// Points of the shapes of one file's apertures (macros, polygons, apertures with a
+// hole): 16 bytes each where they are held, so 20 million stay within about 320 MB,
+// while the apertures of a board hold some tens of thousands.
+inline constexpr long long kMaxGerberAperturePoints = 20000000;
+// Work of laying the shapes of one file's macros and self-crossing regions over each
+// other (pairs of edges compared, edges walked): about ten seconds in all.
+inline constexpr long long kMaxGerberShapeWork = 200000000;
+// Parameters of one aperture definition: a macro takes some ten.
+inline constexpr long long kMaxApertureParameters = 10000;
 // Aperture numbers (D codes) run from 10 to this.
 inline constexpr int kMaxApertureNumber = 99999;
 

@@ -233,6 +233,14 @@ std::vector<Row> Rows() {
        kHead + "%ADD10C,4*%\nG36*\n" + At(1, 1) + "D02*\n" + At(9, 1) + "D01*\n" + At(9, 9) + "D01*\n" + At(1, 9) +
            "D01*\n" + At(1, 1) + "D01*\nG37*\n%LPC*%\nD10*\n" + At(5, 5) + "D03*\n%LPD*%\nM02*\n",
        Minus(Box(5, 5, 8, 8), Disc(5, 5, 2))});
+  add({"clear flash with a hole in a dark region",
+       kHead + "%ADD10C,6X2*%\nG36*\n" + At(1, 1) + "D02*\n" + At(9, 1) + "D01*\n" + At(9, 9) + "D01*\n" + At(1, 9) +
+           "D01*\n" + At(1, 1) + "D01*\nG37*\n%LPC*%\nD10*\n" + At(5, 5) + "D03*\n%LPD*%\nM02*\n",
+       Or(Minus(Box(5, 5, 8, 8), Disc(5, 5, 3)), Disc(5, 5, 1))});
+  add({"clear polygon with a hole in a dark region",
+       kHead + "%ADD10P,6X8X0X2*%\nG36*\n" + At(1, 1) + "D02*\n" + At(9, 1) + "D01*\n" + At(9, 9) + "D01*\n" +
+           At(1, 9) + "D01*\n" + At(1, 1) + "D01*\nG37*\n%LPC*%\nD10*\n" + At(5, 5) + "D03*\n%LPD*%\nM02*\n",
+       Or(Minus(Box(5, 5, 8, 8), Regular(5, 5, 3, 8, 0)), Disc(5, 5, 1))});
   add({"KiCad's RoundRect macro",
        kHead + roundRect + "%ADD10RoundRect,0.5X-2X-1X2X-1X2X1X-2X1X0*%\nD10*\n" + At(5, 5) + "D03*\nM02*\n",
        Or(Or(Box(5, 5, 4, 3), Box(5, 5, 5, 2)),
@@ -445,8 +453,10 @@ TEST_F(GerberConstructs, CopperAsTheFormatDefinesItOrTold) {
 }
 
 // The copper the program itself takes from each construct: its coverage bitmap (a
-// pixel of 0.01 mm on a 10 mm board) against the shape's area. Round copper is drawn
-// as inscribed 20-gons (1.6 % short of a circle), so the bound is 2.5 %.
+// pixel of 0.01 mm on a 10 mm board) against the shape's area. Round copper keeps the
+// circle's area; a round cut-out in an area is drawn as an inscribed polygon and cuts
+// out up to 1.6 % of its area too little, which a large cut-out from small copper shows
+// as about 1.2 % of the copper, so the bound is 1.5 %.
 TEST_F(GerberConstructs, CoverageOfTheBoardFollowsTheConstruct) {
   int n = 0;
   for (const Row& row : Rows()) {
@@ -470,7 +480,7 @@ TEST_F(GerberConstructs, CoverageOfTheBoardFollowsTheConstruct) {
     const double want = expected * pixel * dy / art.CoverageHeight, got = covered * pixel * dy / art.CoverageHeight;
     std::printf("%-62s %9.4f mm2 %9.4f mm2 %+7.3f %%\n", row.construct, want, got,
                 want > 0 ? 100 * (got / want - 1) : 0.0);
-    EXPECT_NEAR(got, want, 0.025 * want + 2 * pixel * pixel);
+    EXPECT_NEAR(got, want, 0.015 * want + 2 * pixel * pixel);
   }
 }
 

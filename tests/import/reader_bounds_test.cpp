@@ -67,6 +67,56 @@ TEST(ReaderBounds, AGerberFileStopsAtItsBoundsAndSaysSo) {
   }
 }
 
+// One block may make many entities (a flash of a polygon makes an area and an edge
+// for every vertex, a rectangle carried along an arc an area for every degree): the
+// entities are bounded too. The block that would pass the bound makes nothing, and
+// reading stops there, keeping what was read and naming the bound.
+TEST(ReaderBounds, AGerberFileStopsAtItsBoundOfEntities) {
+  RecordingHost host;
+  const BuiltInTexts texts;
+  const std::string head = "%FSLAX46Y46*%\n%MOMM*%\n%ADD10C,0.1*%\n%ADD11P,1X100*%\n%ADD12R,1X0.5*%\n";
+  std::string polygons = head + "D11*\n";
+  for (int i = 0; i < 20; ++i) polygons += "X" + std::to_string(i * 2000000) + "Y0D03*\n";
+  const std::string arc = head + "D10*\nX0Y0D03*\nD12*\nX0Y0D02*\nG75*\nG03X0Y0I5000000J0D01*\nM02*\n";
+  const struct {
+    const char* name;
+    std::string text;
+    long long maxEntities;
+    int entities;
+    bool told;
+  } cases[] = {
+      {"polygons within the bound", polygons + "M02*\n", 2020, 2020, false},
+      {"polygons beyond it", polygons + "M02*\n", 1000, 909, true},  // nine flashes of 101
+      {"an arc carried beyond it", arc, 1000, 1, true},
+      {"the arc within it", arc, 100000, 361, false},
+  };
+  for (const auto& c : cases) {
+    CGerberImport import;
+    import.maxGerberEntities = c.maxEntities;
+    std::istringstream in(c.text);
+    ASSERT_TRUE(import.ReadRS274X(in, "board.gtl", 0.000001)) << c.name;
+    const Gm2DDrawing* drawing = import.WiringDrawing();
+    ASSERT_NE(drawing, nullptr) << c.name;
+    EXPECT_LE(drawing->GetEntityCount(), c.maxEntities) << c.name;
+    if (c.told) {
+      EXPECT_EQ(drawing->GetEntityCount(), c.entities) << c.name;
+      ASSERT_EQ(import.messages.size(), 1u) << c.name;
+      const std::string bound = "board.gtl makes more than " + std::to_string(c.maxEntities) + " shapes";
+      EXPECT_NE(import.messages[0].text.find(bound), std::string::npos) << import.messages[0].text;
+    } else {
+      EXPECT_TRUE(import.messages.empty()) << c.name;
+      // Areas of the arc: one per degree, each with its edges.
+      if (c.entities == 361) {
+        int areas = 0;
+        for (int i = 1; i <= drawing->GetEntityCount(); ++i) areas += drawing->EntityAt(i)->IsType(kGm2DArea);
+        EXPECT_EQ(areas, 360) << c.name;
+      } else {
+        EXPECT_EQ(drawing->GetEntityCount(), c.entities) << c.name;
+      }
+    }
+  }
+}
+
 // A drawing file larger than any conversion writes is not read.
 TEST(ReaderBounds, ADrawingFileBeyondItsBoundIsNotRead) {
   RecordingHost host;

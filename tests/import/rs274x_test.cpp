@@ -2,9 +2,11 @@
 // shapes, checked on the drawing it makes and on the ".gbf" records written from it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "import/gerber_import.h"
+#include "import/gerber_shape.h"
 #include "import/rs274x.h"
 #include "tests/import/gbf_test_util.h"
 #include "tests/support/recording_host.h"
@@ -184,6 +186,8 @@ TEST_F(GerberFixture, UnsupportedFormatsAreNamedOncePerFile) {
       {"%FSTIX24Y24*%\n%MOMM*%\n%ADD10C,1*%\nD10*\n%IPNEG*%\nX1.5Y2D02*\nX2.5Y2D01*\nM02*\n",
        {"trailing-zero coordinates", "incremental coordinates", "negative image polarity",
         "decimal points in coordinates"}},
+      {"%FSLAX24Y24*%\n%MOMM*%\n%ADD10C,1*%\n%ABD20*%\nD10*\nX0Y0D03*\n%AB*%\n%LMX*%\n%LR45*%\n%LS0.5*%\nM02*\n",
+       {"block apertures (AB)", "mirrored apertures (LM)", "rotated apertures (LR)", "scaled apertures (LS)"}},
       // What it follows gives no warning: one copy, positive image, comments with points.
       {"%FSLAX24Y24*%\n%MOMM*%\n%ADD10C,1*%\nD10*\n%SRX1Y1I0J0*%\n%IPPOS*%\nG04 version 1.2*\nX100Y100D02*\nM02*\n",
        {}},
@@ -354,7 +358,8 @@ TEST_F(GerberFixture, RoundRectMacro) {
   const Gm2DAttribute* a = d.AttributeAt(10);
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->Shape, kApertureMacro);
-  ASSERT_EQ(a->Primitives.size(), 9u);
+  ASSERT_TRUE(a->Parts);
+  ASSERT_EQ(a->Parts->size(), 9u);  // one part for each primitive
   const auto areas = All<Gm2DArea>(d, kGm2DArea);
   const auto circles = All<Gm2DCircle>(d, kGm2DCircle);
   ASSERT_EQ(areas.size(), 5u);
@@ -430,10 +435,120 @@ TEST_F(GerberFixture, HostileInputsAreBounded) {
         "," + std::to_string(std::cos(k * 2 * kPi / 10000)) + "," + std::to_string(std::sin(k * 2 * kPi / 10000));
   outline += ",0*%%ADD10BIG*%D10*X0Y0D03*%ADD11P,1X1e12*%D11*X0Y0D03*M02*";
   const auto& big = Read(outline);
-  EXPECT_TRUE(said_.empty());
   const auto areas = All<Gm2DArea>(big, kGm2DArea);
   ASSERT_EQ(areas.size(), 1u);                   // the polygon of 1e12 vertices is not drawn
   EXPECT_EQ(areas[0]->Boundary.size(), 10000u);  // 10,001 points, the last the first again
+  // ... and is told, naming its aperture.
+  ASSERT_EQ(said_.size(), 1u);
+  EXPECT_NE(said_[0].text.find("aperture D11 holds a polygon of more than 1000 vertices"), std::string::npos)
+      << said_[0].text;
+}
+
+// What the apertures of one file cost is bounded: parameters beyond the bound are not
+// taken, shapes beyond the file's point budget are left out, each told once naming the
+// aperture; apertures of one macro and parameters share one shape.
+TEST_F(GerberFixture, ApertureShapesAreBoundedAndShared) {
+  const BuiltInTexts builtInTexts;
+  std::string many = "%FSLAX33Y33*%%MOMM*%%ADD10C,1";
+  for (int k = 0; k < 10005; ++k) many += "X0.5";
+  const auto& d = Read(many + "*%D10*X0Y0D03*M02*");
+  ASSERT_NE(d.AttributeAt(10), nullptr);
+  EXPECT_EQ(d.AttributeAt(10)->Params[0], 0.001);
+  ASSERT_EQ(said_.size(), 1u);
+  EXPECT_NE(said_[0].text.find("aperture D10 has more than 10000 parameters"), std::string::npos) << said_[0].text;
+
+  // A budget of 1000 points: the first polygon of 600 vertices fits, the second not,
+  // nor any shaped aperture after it; plain ones still flash.
+  said_.clear();
+  const std::string text =
+      "%FSLAX33Y33*%%MOMM*%%AMDOT*1,1,$1,0,0*%%ADD10DOT,1*%%ADD11DOT,1*%%ADD12DOT,2*%%ADD13P,1X600*%"
+      "%ADD14P,1X600*%%ADD15C,1X0.5*%%ADD16C,1*%"
+      "D10*X0Y0D03*D11*X2000Y0D03*D12*X4000Y0D03*D13*X6000Y0D03*D14*X8000Y0D03*D15*X10000Y0D03*"
+      "D16*X12000Y0D03*M02*";
+  const auto path = dir_.Write("budget.gbr", text);
+  CGerberImport import;
+  import.maxGerberAperturePoints = 1000;
+  ASSERT_TRUE(import.ReadRS274X(path.string(), 0.000001));
+  const Gm2DDrawing& b = *import.WiringDrawing();
+  EXPECT_EQ(b.AttributeAt(10)->Parts, b.AttributeAt(11)->Parts);  // one shape, shared
+  EXPECT_NE(b.AttributeAt(10)->Parts, b.AttributeAt(12)->Parts);
+  EXPECT_EQ(All<Gm2DCircle>(b, kGm2DCircle).size(), 4u);  // D10, D11, D12 and the plain D16
+  const auto areas = All<Gm2DArea>(b, kGm2DArea);
+  ASSERT_EQ(areas.size(), 1u);  // the first polygon only
+  EXPECT_EQ(areas[0]->Boundary.size(), 600u);
+  ASSERT_EQ(import.messages.size(), 1u);
+  EXPECT_NE(import.messages[0].text.find("more than 1000 points"), std::string::npos) << import.messages[0].text;
+  EXPECT_NE(import.messages[0].text.find("aperture D14 and"), std::string::npos) << import.messages[0].text;
+}
+
+// Polygons of more vertices than are drawn and moiré rings beyond those drawn are told
+// once per file, naming the apertures.
+TEST_F(GerberFixture, ShapesCutAtTheirVertexBoundAreTold) {
+  const BuiltInTexts builtInTexts;
+  const auto& d = Read(
+      "%FSLAX33Y33*%%MOMM*%%AMPOLY*5,1,$1,0,0,1,0*%%AMMOIRE*6,0,0,10,0.001,0.001,$1,0,0,0*%"
+      "%ADD10POLY,1001*%%ADD11POLY,1000*%%ADD12MOIRE,1001*%%ADD13MOIRE,1000*%%ADD14P,1X1001*%%ADD15P,1X1000*%"
+      "D10*X0Y0D03*D11*X0Y0D03*D12*X0Y0D03*D13*X0Y0D03*D14*X0Y0D03*D15*X0Y0D03*M02*");
+  ASSERT_EQ(said_.size(), 1u);
+  EXPECT_NE(said_[0].text.find("aperture D10, D12, D14 holds"), std::string::npos) << said_[0].text;
+  EXPECT_EQ(d.AttributeAt(10)->Parts->size(), 0u);
+  EXPECT_EQ(d.AttributeAt(11)->Parts->size(), 1u);
+  EXPECT_EQ(d.AttributeAt(12)->Parts->size(), 1000u);
+  EXPECT_EQ(d.AttributeAt(14)->Parts->size(), 0u);
+}
+
+// Once the file's work of laying shapes over each other is spent, the macros and
+// self-crossing regions that follow are told as too entangled and left out.
+TEST_F(GerberFixture, ShapesBeyondTheFilesWorkAreToldAsEntangled) {
+  const BuiltInTexts builtInTexts;
+  const std::string text =
+      "%FSLAX33Y33*%%MOMM*%%AMWASHER*1,1,2,0,0*1,0,1,0,0*%%ADD10WASHER*%D10*X0Y0D03*"
+      "G36*X0Y0D02*X4000Y4000D01*X4000Y0D01*X0Y4000D01*X0Y0D01*G37*M02*";
+  const struct {
+    long long work;
+    std::vector<const char*> told;
+  } cases[] = {
+      {kMaxGerberShapeWork, {"regions cross their own outline"}},
+      {0, {"aperture D10 is made of more crossing edges", "1 self-crossing regions cross themselves more often"}},
+  };
+  for (const auto& c : cases) {
+    const auto path = dir_.Write("work" + std::to_string(c.work) + ".gbr", text);
+    CGerberImport import;
+    import.maxGerberShapeWork = c.work;
+    ASSERT_TRUE(import.ReadRS274X(path.string(), 0.000001));
+    ASSERT_EQ(import.messages.size(), c.told.size()) << c.work;
+    for (std::size_t k = 0; k < c.told.size(); ++k)
+      EXPECT_NE(import.messages[k].text.find(c.told[k]), std::string::npos) << import.messages[k].text;
+    const auto areas = All<Gm2DArea>(*import.WiringDrawing(), kGm2DArea);
+    const long kept = std::count_if(areas.begin(), areas.end(), [](const Gm2DArea* a) { return a->Skip >= 0; });
+    if (c.work == 0) EXPECT_EQ(kept, 0) << "both left out";
+    else EXPECT_GE(kept, 3) << "the washer and both loops of the region";
+  }
+}
+
+// A work budget shared by several shapes: what the first spends, the second lacks.
+TEST(ShapeWorkBudget, IsSharedByTheShapesOfAFile) {
+  ShapeLayer square;
+  square.loops.push_back({{0, 0}, {2, 0}, {2, 2}, {0, 2}});
+  ShapeLayer clear = square;
+  clear.exposure = ShapeLayer::kClear;
+  clear.loops[0] = {{0.5, 0.5}, {1.5, 0.5}, {1.5, 1.5}, {0.5, 1.5}};
+  ShapeWork work;
+  work.left = 1000;
+  bool complete = false;
+  EXPECT_EQ(CombineLayers({square, clear}, &complete, &work).size(), 1u);
+  EXPECT_TRUE(complete);
+  EXPECT_LT(work.left, 1000u);
+  work.left = 3;
+  EXPECT_TRUE(CombineLayers({square, clear}, &complete, &work).empty());
+  EXPECT_FALSE(complete);
+  EXPECT_EQ(work.left, 0u);
+  const ShapeLoop eight{{0, 0}, {2, 2}, {2, 0}, {0, 2}};
+  EXPECT_FALSE(LoopsCrossThemselves({eight}, nullptr, &complete, &work));
+  EXPECT_FALSE(complete);
+  work.left = 1000;
+  EXPECT_TRUE(LoopsCrossThemselves({eight}, nullptr, &complete, &work));
+  EXPECT_TRUE(complete);
 }
 
 }  // namespace
