@@ -13,7 +13,7 @@ bool OnSegment(double ax, double ay, double bx, double by, double px, double py)
          std::min(ay, by) <= py && py <= std::max(ay, by);
 }
 
-// One edge of a loop, from its vertex `index` to the next.
+// One edge of a loop, the `index`-th of its `count` edges of some length.
 struct Side {
   double x0, y0, x1, y1;
   std::size_t loop, index, count;
@@ -60,12 +60,17 @@ bool LoopsCross(const CoordinateSide& xs, const CoordinateSide& ys, LoopCrossing
   search.complete = true;
   std::vector<Side> sides;
   for (std::size_t l = 0; l < xs.size() && l < ys.size(); ++l) {
-    const std::size_t n = std::min(xs[l].size(), ys[l].size());
-    for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t n = std::min(xs[l].size(), ys[l].size()), first = sides.size();
+    for (std::size_t i = 0, kept = 0; i < n; ++i) {
       const std::size_t k = (i + 1) % n;
-      const Side side{xs[l][i], ys[l][i], xs[l][k], ys[l][k], l, i, n};
-      if (side.x0 != side.x1 || side.y0 != side.y1) sides.push_back(side);
+      const Side side{xs[l][i], ys[l][i], xs[l][k], ys[l][k], l, kept, 0};
+      if (side.x0 != side.x1 || side.y0 != side.y1) sides.push_back(side), ++kept;
     }
+    // Edges are neighbours when they follow each other with no other edge between.
+    const std::size_t count = sides.size() - first;
+    // Two points enclose nothing: the way back along the way there is not a cut's fault.
+    if (search.touching && count < 3) sides.resize(first);
+    for (std::size_t e = first; e < sides.size(); ++e) sides[e].count = count;
   }
   std::sort(sides.begin(), sides.end(), [](const Side& p, const Side& q) { return p.Left() < q.Left(); });
   for (std::size_t i = 0; i < sides.size(); ++i) {
@@ -93,14 +98,7 @@ bool LoopsCross(const CoordinateSide& xs, const CoordinateSide& ys, LoopCrossing
   return false;
 }
 
-bool LoopCrossesItself(CoordinateArray x, CoordinateArray y) {
-  std::size_t n = 0;
-  for (std::size_t i = 0; i < x.size() && i < y.size(); ++i)
-    if (n == 0 || x[i] != x[n - 1] || y[i] != y[n - 1]) x[n] = x[i], y[n] = y[i], ++n;
-  while (n > 1 && x[n - 1] == x[0] && y[n - 1] == y[0]) --n;
-  if (n < 3) return false;
-  x.resize(n);
-  y.resize(n);
+bool LoopCrossesItself(const CoordinateArray& x, const CoordinateArray& y) {
   LoopCrossingSearch search;
   search.touching = true;
   return LoopsCross({x}, {y}, search);

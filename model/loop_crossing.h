@@ -22,11 +22,13 @@ struct LoopCrossingSearch {
 };
 
 // Whether two edges of the loops meet as `search` counts it. Edges of no length are
-// passed over; edges that follow each other in a loop share their end point, which
-// does not count. Exact for any finite coordinates. The edges are swept from left to
-// right, so loops of many edges take about as long as their edges side by side.
+// passed over (repeated points count once), and where touching counts, so are loops
+// of fewer than three edges; edges that follow each other in a loop share their end
+// point, which does not count. Exact for any finite coordinates. The edges are swept
+// from left to right, so loops of many edges take about as long as their edges side
+// by side.
 bool LoopsCross(const CoordinateSide& xs, const CoordinateSide& ys, LoopCrossingSearch& search);
 
 // Whether the loop crosses or touches itself: two edges that are not neighbours share
-// a point, or neighbours run back along each other. Repeated points count once.
-bool LoopCrossesItself(CoordinateArray x, CoordinateArray y);
+// a point, or neighbours run back along each other (LoopsCross, touching counted).
+bool LoopCrossesItself(const CoordinateArray& x, const CoordinateArray& y);
