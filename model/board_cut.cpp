@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/document.h"
 #include "model/loop_nesting.h"
+#include "model/obj_polygon.h"
 #include "model/polygon_boolean.h"
 
 namespace {
@@ -43,4 +45,15 @@ BoardCutOutcome CutBoard(PolygonSet& board, CoordinateArray cutX, CoordinateArra
   if (std::fabs(before - after) <= tolerance) return BoardCutOutcome::NothingCut;
   board = std::move(cut);
   return BoardCutOutcome::Cut;
+}
+
+BoardCuts BoardCutsOf(const Document& doc) {
+  BoardCuts cuts;
+  if (doc.Layers.empty()) return cuts;
+  for (const auto& object : doc.Layers.front()->Objects) {
+    if (!cuts.outline && object->HasTag(tags::kPolygonCutout))
+      cuts.outline = static_cast<const CPartObj_Pol*>(object.get());
+    if (object->HasTag(tags::kCutout)) cuts.cutouts.push_back(object.get());
+  }
+  return cuts;
 }

@@ -1,7 +1,13 @@
 #pragma once
 // Cutting a piece out of the board outline: the board that remains is the outline
 // less every cut made so far, and a cut never adds board or leaves none.
+#include <vector>
+
 #include "model/polygon_set.h"
+
+class CPartObj;
+class CPartObj_Pol;
+class Document;
 
 enum class BoardCutOutcome {
   Cut,          // the board lost the part of the cut that lay on it
@@ -17,3 +23,12 @@ BoardCutOutcome CutBoard(PolygonSet& board, CoordinateArray cutX, CoordinateArra
 
 // The board's area: outlines less holes.
 double BoardArea(const PolygonSet& board);
+
+// The board's outline (the first polygon cut of the first layer) and its rectangular
+// cut-outs: what the calculation cuts out of every layer.
+struct BoardCuts {
+  const CPartObj_Pol* outline = nullptr;
+  std::vector<const CPartObj*> cutouts;
+  bool Any() const { return outline || !cutouts.empty(); }
+};
+BoardCuts BoardCutsOf(const Document& doc);

@@ -15,6 +15,7 @@
 #include "model/host.h"
 #include "model/messages_once.h"
 #include "model/number_format.h"
+#include "model/obj_cooling.h"
 #include "model/project_file.h"
 #include "model/text_file.h"
 #include "run/board_consistency.h"
@@ -222,9 +223,10 @@ struct RunPlan {
 
 // The checks before the first pass: the work folder takes files, and the board can be
 // calculated (a size, heat or temperature from a project file that no calculation can
-// take is named before the solver stops on it or gives a result that is none). Solved
-// when the passes may run; what the board says of itself goes to `said` as notes.
-RunStatus CheckBeforePasses(Document& doc, const std::string& folder, Messages& said) {
+// take is named before the solver stops on it or gives a result that is none; a caller
+// that checked the project itself says so). Solved when the passes may run; what the
+// board says of itself goes to `said` as notes.
+RunStatus CheckBeforePasses(Document& doc, const std::string& folder, bool projectChecked, Messages& said) {
   if (const std::string why = UnwritableFolderReason(folder); !why.empty()) {
     ClearResults(doc);
     said.Error(FillPlaceholders(TranslateText("$RUNWORKFOLDERUNUSABLE"), {folder, why}));
@@ -232,11 +234,12 @@ RunStatus CheckBeforePasses(Document& doc, const std::string& folder, Messages& 
   }
   for (const auto& layer : doc.Layers)
     for (const auto& object : layer->Objects) object->Label.clear();
-  if (const std::string refused = UncalculableProject(doc); !refused.empty()) {
+  if (const std::string refused = projectChecked ? std::string() : UncalculableProject(doc); !refused.empty()) {
     ClearResults(doc);
     said.Error(refused);
     return RunStatus::Refused;
   }
+  ResolveSinkTargets(doc);
   for (const std::string& line : ObjectsOffTheBoard(doc)) said.Note(line);
   for (const std::string& line : ObjectRelationNotes(doc)) said.Note(line);
   return RunStatus::Solved;
@@ -375,14 +378,16 @@ RunStatus ReadRunResult(Document& doc, const RunPlan& plan, Messages& said) {
   return RunStatus::Solved;
 }
 
-RunStatus RunPasses(Document& doc, const RunOptions& options, HeatPathResults& heatPath, Messages& said) {
+RunStatus RunPasses(Document& doc, const RunOptions& options, bool projectChecked, HeatPathResults& heatPath,
+                    Messages& said) {
   if (!MayStart(doc, said)) return RunStatus::NotRun;
   BusyScope busy;
   doc.CalculatedVersion = doc.Changes.Version();
   RunPlan plan;
   plan.folder = doc.WorkFolder;
   if (plan.folder.back() != '/') plan.folder += '/';
-  if (const RunStatus checked = CheckBeforePasses(doc, plan.folder, said); checked != RunStatus::Solved) return checked;
+  if (const RunStatus checked = CheckBeforePasses(doc, plan.folder, projectChecked, said); checked != RunStatus::Solved)
+    return checked;
   plan.title = doc.Settings.Title;
   plan.calcNum = std::max(options.Passes, 1);
   plan.coarse = options.Fast.FastCalc && options.Fast.FastCalcCoarse;
@@ -399,14 +404,14 @@ RunStatus RunPasses(Document& doc, const RunOptions& options, HeatPathResults& h
   return ReadRunResult(doc, plan, said);
 }
 
-}  // namespace
-
-RunOutcome RunAnalysis(Document& doc, const RunOptions& options) {
+// The run; `projectChecked` when the caller has checked the project (UncalculableProject)
+// since its last change.
+RunOutcome Analyse(Document& doc, const RunOptions& options, bool projectChecked) {
   KeepFreedMemoryInProcess();
   RunOutcome outcome;
   Messages said;
   try {
-    outcome.Status = RunPasses(doc, options, outcome.HeatPath, said);
+    outcome.Status = RunPasses(doc, options, projectChecked, outcome.HeatPath, said);
     // What every pass found (a part beside the board, a contact left out) is said once.
     AppendNew(outcome.Said, said);
     return outcome;
@@ -427,6 +432,10 @@ RunOutcome RunAnalysis(Document& doc, const RunOptions& options) {
   }
 }
 
+}  // namespace
+
+RunOutcome RunAnalysis(Document& doc, const RunOptions& options) { return Analyse(doc, options, false); }
+
 RunOutcome CalculateProject(Document& doc, const RunOptions& options) {
   RunOutcome outcome;
   outcome.Status = RunStatus::Refused;
@@ -435,13 +444,14 @@ RunOutcome CalculateProject(Document& doc, const RunOptions& options) {
   // or written by hand). The checks see them there; a thickness no board has is named
   // before the places it gave.
   UpdateLayerStack(doc);
-  // Named before the grid is built, which would refuse such a board in other words.
+  // Named before the grid is built, which would refuse such a board in other words; the
+  // run does not check it again.
   if (const std::string refused = UncalculableProject(doc); !refused.empty()) {
     outcome.Said.Error(refused);
     return outcome;
   }
   if (!BuildMeshGrid(doc, outcome.Said)) return outcome;
-  RunOutcome run = RunAnalysis(doc, options);
+  RunOutcome run = Analyse(doc, options, true);
   outcome.Said.Append(run.Said);
   run.Said = std::move(outcome.Said);
   return run;
