@@ -151,8 +151,9 @@ BoardCommandNext RunBoardCommand(Document& doc, IdfImportRoad* idf, const EnvSet
   form.form.Enable(board_ids::kWiringData, wiringData);
 
   BoardDialogEnd end;
+  const bool atOnce = idf && idf->BatchImportPending();
   if (idf) idf->BoardDialogOpens();
-  if (idf && idf->BatchImportPending()) {
+  if (atOnce) {
     // The command-line IDF import waits for this board: nobody is there to press OK,
     // nor to correct a field, so the board is built from what the import gave.
     end = CommitBoardForm(form, services);

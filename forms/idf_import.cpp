@@ -172,7 +172,9 @@ void IdfImportRoad::Cancel() {
 }
 
 void IdfImportRoad::BoardDialogOpens() {
-  if (State() == 2) boardDialogDue_ = false;
+  if (State() != 2) return;
+  boardDialogDue_ = false;
+  batchImportPending_ = false;
 }
 
 bool IdfImportRoad::BuildBoard(Messages& messages) {
@@ -180,6 +182,5 @@ bool IdfImportRoad::BuildBoard(Messages& messages) {
   BuildIdfBoard(doc_, idf_, messages);
   doc_.Settings.IDFstate = 3;
   boardDialogDue_ = false;
-  batchImportPending_ = false;
   return true;
 }
