@@ -55,14 +55,6 @@ class DialogServices {
   virtual int MouseMode() const { return mouseMode_; }
   virtual void SetMouseMode(int mode) { mouseMode_ = mode; }
 
-  // The IDF import: asks for a board file, reads it and shows the IDF options dialog.
-  // Without one (HasIdfImport false) nothing is read and IDFstate goes back to 0.
-  virtual bool HasIdfImport() const { return false; }
-  virtual void ImportIdfBoard();
-  // The wiring data (Gerber file) dialog.
-  virtual bool HasWiringDataDialog() const { return false; }
-  virtual void ShowWiringDataDialog() {}
-
  private:
   Document& doc_;
   int mouseMode_ = 1;

@@ -805,8 +805,8 @@ TEST_F(LaptopScreen, ClosingWithUnsavedEditsAsksWhetherToSaveThem) {
   {
     CMainFrame& frame = Start(project);
     UiScript untouched;
-    CDialogSaveBeforeClose* question = nullptr;
-    untouched.WaitFor(question).Click([&] { return question->FindWindow(CDialogSaveBeforeClose::kDontSaveId); });
+    CloseQuestion* question = nullptr;
+    untouched.WaitFor(question).Click([&] { return question->FindWindow(CloseQuestion::kDontSaveId); });
     untouched.Start();
     frame.Close();
     ASSERT_TRUE(PumpUntil([] { return g_pMainFrame == nullptr; }, 10s));
@@ -828,7 +828,7 @@ TEST_F(LaptopScreen, ClosingWithUnsavedEditsAsksWhetherToSaveThem) {
 
   const auto answer = [&](int button) {
     UiScript script;
-    CDialogSaveBeforeClose* question = nullptr;
+    CloseQuestion* question = nullptr;
     script.WaitFor(question).Do([&] { ExpectWholeOnScreen(*question, {}, "the question"); }).Click([&] {
       return question->FindWindow(button);
     });
@@ -837,12 +837,12 @@ TEST_F(LaptopScreen, ClosingWithUnsavedEditsAsksWhetherToSaveThem) {
     EXPECT_TRUE(PumpUntil([&] { return script.Done(); }, 10s));
     EXPECT_TRUE(script.Succeeded()) << script.Failure();
   };
-  answer(CDialogSaveBeforeClose::kCancelId);
+  answer(CloseQuestion::kCancelId);
   UserInput::Pause(200);
   ASSERT_EQ(g_pMainFrame, &frame);
   EXPECT_TRUE(frame.IsShown());
   EXPECT_EQ(TempDir::Read(project), original);
-  answer(CDialogSaveBeforeClose::kSaveId);
+  answer(CloseQuestion::kSaveId);
   ASSERT_TRUE(PumpUntil([] { return g_pMainFrame == nullptr; }, 10s));
   app_.reset();
   Document saved;
