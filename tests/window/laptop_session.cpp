@@ -51,8 +51,12 @@ void LaptopSession::SetUp() {
   static const bool listening = (g_log_set_writer_func(&NoteToolkitComplaint, nullptr, nullptr), true);
   (void)listening;
   complaintsBefore_ = ToolkitComplaints().size();
-  ASSERT_EQ(wxDisplay(0u).GetGeometry().GetSize(), wxSize(1366, 768)) << "KALVO_TEST_SCREEN=1366x768 is not set";
-  ASSERT_TRUE(WaitForWindowManager(0)) << "KALVO_TEST_WINDOW_MANAGER=openbox is not set";
+  const wxSize screen = Screen();
+  ASSERT_EQ(wxDisplay(0u).GetGeometry().GetSize(), screen)
+      << "KALVO_TEST_SCREEN=" << screen.x << "x" << screen.y << " is not set";
+  if (Managed()) {
+    ASSERT_TRUE(WaitForWindowManager(0)) << "KALVO_TEST_WINDOW_MANAGER=openbox is not set";
+  }
   ASSERT_TRUE(input_.ok()) << "the display has no XTest";
 }
 
