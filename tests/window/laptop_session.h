@@ -27,7 +27,7 @@ class LaptopSession : public StartupFixture {
   virtual wxSize Screen() const { return wxSize(1366, 768); }
   virtual bool Managed() const { return true; }
   // Lets go of buttons a failed test still holds and closes the program; the toolkit
-  // complained of no squeezed scroll bar meanwhile (its other complaints are listed).
+  // and its libraries wrote no assertion or warning on standard error meanwhile.
   void TearDown() override;
 
   // Starts the program, with a project on its command line as a user does from a file
