@@ -39,8 +39,8 @@ std::vector<LabelPlace> Moves(const LabelCandidate& c, double gap) {
 
 }  // namespace
 
-std::vector<LabelPlace> PlaceLabels(const std::vector<LabelCandidate>& labels, double width, double height,
-                                    double gap) {
+std::vector<LabelPlace> PlaceLabels(const std::vector<LabelCandidate>& labels, double width, double height, double gap,
+                                    const std::vector<LabelBox>& keepFree) {
   std::vector<std::size_t> turn(labels.size());
   std::iota(turn.begin(), turn.end(), 0);
   std::stable_sort(turn.begin(), turn.end(), [&](std::size_t a, std::size_t b) {
@@ -48,7 +48,7 @@ std::vector<LabelPlace> PlaceLabels(const std::vector<LabelCandidate>& labels, d
     return labels[a].temperature > labels[b].temperature;
   });
   std::vector<LabelPlace> places(labels.size());
-  std::vector<LabelBox> taken;
+  std::vector<LabelBox> taken = keepFree;
   for (const std::size_t i : turn) {
     const LabelCandidate& c = labels[i];
     const auto fits = [&](const LabelBox& box) {

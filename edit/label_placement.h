@@ -33,6 +33,7 @@ struct LabelPlace {
 // part, `gap` pixels off it: the first of these places inside the window that covers no
 // label drawn before (widened by `gap`) and runs over no edge of another labelled part.
 // When every place runs over such an edge, the first that only keeps off its own part
-// is taken; when none keeps off the labels, the label is not drawn.
+// is taken; when none keeps off the labels, the label is not drawn. No label covers a
+// box of `keepFree` (other texts of the view).
 std::vector<LabelPlace> PlaceLabels(const std::vector<LabelCandidate>& labels, double width, double height,
-                                    double gap = 2);
+                                    double gap = 2, const std::vector<LabelBox>& keepFree = {});

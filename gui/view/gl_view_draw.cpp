@@ -395,7 +395,16 @@ void CWndGL::DrawPartLabels(const double inverse[16]) {
   // A part smaller than its label has it beside it, so that the part's colour and
   // edges run through no digit; on a board with many parts the labels would pile up:
   // only those that cover no other are drawn.
-  const std::vector<LabelPlace> places = PlaceLabels(boxes, camera_.numCX, camera_.numCY);
+  // The grid's scale numbers along the board's lower edge are kept free as well.
+  std::vector<LabelBox> keepFree;
+  ViewBand scale;
+  if (camera_.OrthoHalfH > 0 && ScaleNumbersBand(scale)) {
+    const auto pixels = [this](double v) {
+      return (v + camera_.OrthoHalfH) / (2 * camera_.OrthoHalfH) * camera_.numCY;
+    };
+    keepFree.push_back({0, pixels(scale.low), static_cast<double>(camera_.numCX), pixels(scale.high)});
+  }
+  const std::vector<LabelPlace> places = PlaceLabels(boxes, camera_.numCX, camera_.numCY, 2, keepFree);
   // In the top view the labels lie over everything, at every zoom; in the 3-D view the
   // board hides the labels of the parts behind it.
   const bool overlay = !s.PreviewMode;

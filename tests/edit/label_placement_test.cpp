@@ -101,4 +101,8 @@ TEST(LabelPlacement, APartSmallerThanItsLabelHasItBeside) {
       EXPECT_EQ(places[i].dy, c.places[i].dy) << c.what << " " << i;
     }
   }
+  // Another text of the view (the grid's scale numbers) holds the place above.
+  const std::vector<LabelPlace> besideText = PlaceLabels({onSmall}, 400, 300, 2, {{0, 155, 400, 170}});
+  ASSERT_TRUE(besideText[0].drawn);
+  EXPECT_EQ(besideText[0].dy, -11);
 }
