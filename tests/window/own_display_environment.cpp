@@ -37,6 +37,10 @@ class OwnDisplayEnvironment : public ::testing::Environment {
     }
     StartServer(EnvironmentOr("KALVO_TEST_SCREEN", "1600x1200"));
     if (!manager.empty()) StartWindowManager(manager);
+    // The toolkit keeps its settings (the file chooser's last folder) in memory: the
+    // test display has no session bus for the desktop's settings store, whose warnings
+    // would be taken for the program's.
+    setenv("GSETTINGS_BACKEND", "memory", 1);
     StartWxForTests("test_window");
   }
 
