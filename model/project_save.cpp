@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -36,8 +37,11 @@ void CopyPicturesBeside(const Document& doc, const std::string& path) {
 void ComposeProjectText(Document& doc, const std::string& folder, std::string& text) {
   std::size_t objects = 0;
   for (const auto& layer : doc.Layers) objects += layer->Objects.size();
+  // About what a section takes, and room for a text a little longer than the last one
+  // composed here.
+  const std::size_t last = text.size();
   text.clear();
-  text.reserve(8192 + 2048 * objects);  // about what a section takes
+  text.reserve(std::max(8192 + 2048 * objects, last + last / 16));
   text += std::string(kProjectEndKey) + " = " + kProjectEndLine + "\n";
   PropertyIo io = PropertyIo::Writer(text, folder);
   // One warning for each text the file cannot keep as it is; the model then holds

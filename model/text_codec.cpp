@@ -165,8 +165,11 @@ void ToCp932(std::string_view utf8, bool crLf, std::string& out) {
   // ASCII is the same in both, and project text is mostly ASCII: only the runs of
   // other characters go through the converter. Line ends are ASCII, so they never
   // split such a run.
+  // A buffer kept for the next text gets room to spare: a text a few bytes longer
+  // than the last one then fits in the memory it has.
+  const std::size_t needed = utf8.size() + (crLf ? std::count(utf8.begin(), utf8.end(), '\n') : 0);
   out.clear();
-  out.reserve(utf8.size() + (crLf ? std::count(utf8.begin(), utf8.end(), '\n') : 0));
+  if (out.capacity() < needed) out.reserve(needed + needed / 16);
   std::size_t pos = 0;
   while (pos < utf8.size()) {
     std::size_t end = pos;
