@@ -4,6 +4,7 @@
 #include <string>
 
 #include "model/divide_tria.h"
+#include "model/number_format.h"
 #include "model/obj_polygon.h"
 #include "model/object_factory.h"
 #include "model/property_io.h"
@@ -71,6 +72,55 @@ TEST_F(PolygonObjects, LoopKeysInWriteOrderAndBack) {
   board.Loops = pol.Loops;
   EXPECT_EQ(OwnKeys(board), expected.substr(0, expected.find("        valRate")))
       << "a board outline has no coverage ratio";
+}
+
+// The loop keys of `loops` as the writer lays them out, made here line by line.
+std::string LoopKeysOf(const PolygonSet& loops) {
+  std::string text = Line("num_GRP", std::to_string(loops.LoopCount()));
+  for (std::size_t n = 0; n < loops.LoopCount(); ++n) {
+    const std::string suffix = n == 0 ? "" : std::to_string(n + 1);
+    text += Line("num_POL" + suffix, std::to_string(loops.x[n].size()));
+    for (std::size_t j = 0; j < loops.x[n].size(); ++j) {
+      const std::string index = suffix + "_" + std::to_string(j);
+      text += Line("pos_POLX" + index, FormatReal(loops.x[n][j])) + Line("pos_POLY" + index, FormatReal(loops.y[n][j]));
+    }
+  }
+  return text;
+}
+
+// A fine outline keeps the lines it was written as between saves: every save still
+// writes the loops as they stand, after any change of a vertex, of a loop's length
+// or of the loops, also a zero that turned negative.
+TEST_F(PolygonObjects, LargeLoopSetsAreWrittenAsTheyStandAtEverySave) {
+  CPartObj_Mat0Pol& board = NewOutline();
+  CoordinateArray x, y;
+  for (int j = 0; j < 2000; ++j) {
+    const double angle = 2 * 3.14159265358979323846 * j / 2000;
+    x.push_back(j == 7 ? 0.0 : 50 + 50 * std::cos(angle));
+    y.push_back(50 + 50 * std::sin(angle));
+  }
+  board.Loops.AddLoop(x, y);
+  const auto expectWritten = [&](const char* after) {
+    const std::string expected = LoopKeysOf(board.Loops);
+    const std::string written = OwnKeys(board);
+    EXPECT_EQ(written.substr(0, expected.size()), expected) << after;
+  };
+  expectWritten("the first save");
+  expectWritten("a save of the same loops");
+  board.Loops.x[0][7] = -0.0;
+  expectWritten("a zero turned negative");
+  board.Loops.y[0][1999] += 1e-9;
+  expectWritten("the last vertex moved");
+  board.Loops.AddLoop({20, 20, 30}, {20, 30, 20});
+  expectWritten("a hole added");
+  board.Loops.x[0].pop_back();
+  board.Loops.y[0].pop_back();
+  expectWritten("a vertex removed");
+
+  // A copy read from the file writes what the original writes.
+  CPartObj_Mat0Pol& copy = NewOutline();
+  ReadSectionInto(copy, SectionOf(board));
+  EXPECT_EQ(OwnKeys(copy), OwnKeys(board));
 }
 
 TEST_F(PolygonObjects, MalformedLoopKeysAreIgnored) {
