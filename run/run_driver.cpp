@@ -235,6 +235,7 @@ RunStatus RunPasses(Document& doc, const RunOptions& options, HeatPathResults& h
   // This run replaces the board result or clears it, so the grids of the last one are
   // released before the solve rather than held through it.
   doc.ResultCells.Clear();
+  ReturnFreedMemory();
   RunCallbacks callbacks(doc, options.Fast);
   CallbackScope installed(&callbacks);
   const bool coarse = options.Fast.FastCalc && options.Fast.FastCalcCoarse;
@@ -330,6 +331,8 @@ RunOutcome RunAnalysis(Document& doc, const RunOptions& options) {
   Messages said;
   try {
     outcome.Status = RunPasses(doc, options, outcome.HeatPath, said);
+    // The solve's working set is freed by now: only what the result holds stays taken.
+    ReturnFreedMemory();
     // What every pass found (a part beside the board, a contact left out) is said once.
     AppendNew(outcome.Said, said);
     return outcome;
@@ -337,6 +340,7 @@ RunOutcome RunAnalysis(Document& doc, const RunOptions& options) {
     // The document is left as it was; only this run's results are missing. After a
     // coarse pass its grid is built again.
     ClearResults(doc);
+    ReturnFreedMemory();
     const std::uint64_t cells =
         doc.MeshX.size() > 1 && doc.MeshY.size() > 1 && doc.MeshZ.size() > 1
             ? static_cast<std::uint64_t>(doc.MeshX.size() - 1) * (doc.MeshY.size() - 1) * (doc.MeshZ.size() - 1)
