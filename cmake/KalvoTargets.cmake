@@ -65,16 +65,15 @@ function(kalvo_add_test_folder folder)
   # then counts them as skipped.
   set(skipped "\\[  SKIPPED \\]|Window tests skipped: ")
   if(folder STREQUAL "gui")
-    # Suites named "...OnScreen" move the display's mouse pointer: each runs on a virtual
-    # display of its own (set where the labels are, tests/CMakeLists.txt), so that no other
-    # test's window lies under the pointer.
+    # Suites named "...OnScreen" move the display's one mouse pointer: they run alone,
+    # so that no other test's window lies under the pointer.
     gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER "-*OnScreen.*"
                          TEST_LIST ${exe}_windowed
                          PROPERTIES TIMEOUT 300 LABELS ${folder} ENVIRONMENT "${env}"
                          SKIP_REGULAR_EXPRESSION "${skipped}")
     gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER "*OnScreen.*"
                          TEST_LIST ${exe}_on_screen
-                         PROPERTIES TIMEOUT 300 LABELS ${folder} ENVIRONMENT "${env}"
+                         PROPERTIES TIMEOUT 300 LABELS ${folder} ENVIRONMENT "${env}" RUN_SERIAL TRUE
                          SKIP_REGULAR_EXPRESSION "${skipped}")
   elseif(folder STREQUAL "window")
     # A window test drives the whole program through a session of a user; on a machine loaded
