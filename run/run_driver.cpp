@@ -394,6 +394,7 @@ RunStatus RunPasses(Document& doc, const RunOptions& options, bool projectChecke
   // This run replaces the board result or clears it, so the grids of the last one are
   // released before the solve rather than held through it.
   doc.ResultCells.Clear();
+  ReturnFreedMemory();
   RunCallbacks callbacks(doc, options.Fast);
   CallbackScope installed(&callbacks);
   if (const RunStatus status = RunEveryPass(doc, options, plan, callbacks, heatPath, said);
@@ -412,6 +413,8 @@ RunOutcome Analyse(Document& doc, const RunOptions& options, bool projectChecked
   Messages said;
   try {
     outcome.Status = RunPasses(doc, options, projectChecked, outcome.HeatPath, said);
+    // The solve's working set is freed by now: only what the result holds stays taken.
+    ReturnFreedMemory();
     // What every pass found (a part beside the board, a contact left out) is said once.
     AppendNew(outcome.Said, said);
     return outcome;
@@ -419,6 +422,7 @@ RunOutcome Analyse(Document& doc, const RunOptions& options, bool projectChecked
     // The document is left as it was; only this run's results are missing. After a
     // coarse pass its grid is built again.
     ClearResults(doc);
+    ReturnFreedMemory();
     const std::uint64_t cells =
         doc.MeshX.size() > 1 && doc.MeshY.size() > 1 && doc.MeshZ.size() > 1
             ? static_cast<std::uint64_t>(doc.MeshX.size() - 1) * (doc.MeshY.size() - 1) * (doc.MeshZ.size() - 1)
