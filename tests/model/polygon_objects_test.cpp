@@ -72,13 +72,14 @@ TEST_F(PolygonObjects, LoopKeysInWriteOrderAndBack) {
 
 // The loop keys of `loops` as the writer lays them out, made here line by line.
 std::string LoopKeysOf(const PolygonSet& loops) {
-  std::string text = Line("num_GRP", std::to_string(loops.LoopCount()));
+  std::string text = SectionKeyLine("num_GRP", std::to_string(loops.LoopCount()));
   for (std::size_t n = 0; n < loops.LoopCount(); ++n) {
     const std::string suffix = n == 0 ? "" : std::to_string(n + 1);
-    text += Line("num_POL" + suffix, std::to_string(loops.x[n].size()));
+    text += SectionKeyLine("num_POL" + suffix, std::to_string(loops.x[n].size()));
     for (std::size_t j = 0; j < loops.x[n].size(); ++j) {
       const std::string index = suffix + "_" + std::to_string(j);
-      text += Line("pos_POLX" + index, FormatReal(loops.x[n][j])) + Line("pos_POLY" + index, FormatReal(loops.y[n][j]));
+      text += SectionKeyLine("pos_POLX" + index, FormatReal(loops.x[n][j])) +
+              SectionKeyLine("pos_POLY" + index, FormatReal(loops.y[n][j]));
     }
   }
   return text;
