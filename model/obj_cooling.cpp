@@ -168,6 +168,13 @@ int CPartObj_Cool::EntryFor(const std::string& name, double mat) {
   return i;
 }
 
+bool CPartObj_Cool::IsBoardContact(int entry) const {
+  const std::string& name = objName[entry];
+  for (int language : {0, 1})
+    if (name == GetHost().TranslateText("$PCB", language)) return true;
+  return false;
+}
+
 void CPartObj_Cool::BuildTargetList(int layerCount) {
   if (!OwnerLayer) return;
   const CObjLayer& layer = *OwnerLayer;
@@ -200,7 +207,9 @@ void CPartObj_Cool::BuildTargetList(int layerCount) {
   const double z0 = PositionZ;
 
   std::fill(objState.begin(), objState.end(), kContactNotComputed);
-  const int board = EntryFor(TranslateText("$PCB"), -1);
+  int board = 0;
+  while (board < ContactCount() && !IsBoardContact(board)) ++board;
+  if (board == ContactCount()) board = EntryFor(TranslateText("$PCB"), -1);
   objState[board] = firstLayer ? StateBetween(0, z0) : StateBetween(wz + z0, boardBottom);
 
   for (const CPartObj* p : under) {

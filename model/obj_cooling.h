@@ -38,6 +38,10 @@ class CPartObj_Cool : public CPartObj {
   void BuildTargetList(int layerCount);
 
   int ContactCount() const { return static_cast<int>(objName.size()); }
+  // Whether contact `entry` is the board itself. The board's entry carries the board's
+  // name in the language the list was made in, so a project made in the other language
+  // names it differently.
+  bool IsBoardContact(int entry) const;
 
   double CoolCap = 150.0;  // conductivity of the sink, W/(m K)
   double Radiation = 0.9;  // emissivity

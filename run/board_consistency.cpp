@@ -279,8 +279,7 @@ std::vector<std::string> ObjectRelationNotes(const Document& doc) {
             lines.push_back(
                 Said("$SINKCONTACTAPART", {sink.LongName, part.LongName, Mm(gap), TranslateText("$HEATSINKPROP")}));
         }
-        if (target >= 0 || sink.objState[e] == kContactNotComputed || sink.objName[e] == TranslateText("$PCB"))
-          continue;
+        if (target >= 0 || sink.objState[e] == kContactNotComputed || sink.IsBoardContact(e)) continue;
         std::string elsewhere;
         for (const auto& other : doc.Layers)
           for (const auto& part : other->Objects)

@@ -2,11 +2,13 @@
 // solver input, solver, results back in the model.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
 #include "model/document.h"
 #include "model/obj_component.h"
+#include "model/obj_cooling.h"
 #include "model/obj_polygon.h"
 #include "model/object_factory.h"
 #include "model/project_file.h"
@@ -15,6 +17,7 @@
 #include "model/number_format.h"
 #include "run/enclosure_estimate.h"
 #include "run/mesh_grid.h"
+#include "run/board_consistency.h"
 #include "run/run_driver.h"
 #include "tests/support/calculation.h"
 #include "tests/support/process_state.h"
@@ -311,6 +314,34 @@ TEST_F(ProjectRoad, ABoardWithoutHeatSitsAtTheAmbient) {
       }
     EXPECT_GT(parts, 0);
   }
+}
+
+// The example was made in English: its heat sink touches "PCB". Run in Japanese, that
+// entry is still the board, not a component the sink misses, and working out the contacts
+// again keeps one board entry; a contact that names no component is still told.
+TEST_F(ProjectRoad, TheBoardContactOfAProjectMadeInTheOtherLanguageIsTheBoard) {
+  RecordingHost host;
+  host.language = 0;
+  Document doc;
+  ASSERT_TRUE(LoadProjectFile(doc, std::string(KALVO_SOURCE_DIR) + "/examples/four_layer.kalvo"));
+  CPartObj_Cool* sink = nullptr;
+  for (const auto& object : doc.Layers[0]->Objects)
+    if (object->HasTag(tags::kCool)) sink = static_cast<CPartObj_Cool*>(object.get());
+  ASSERT_NE(sink, nullptr);
+  ASSERT_EQ(sink->objName.at(0), "PCB");
+  ResolveSinkTargets(doc);
+  for (const std::string& line : ObjectRelationNotes(doc)) EXPECT_EQ(line.find("SINK"), std::string::npos) << line;
+
+  sink->BuildTargetList(doc.LayerCount());
+  EXPECT_EQ(std::count_if(sink->objName.begin(), sink->objName.end(), [](const std::string& n) { return n == "基板"; }),
+            0);
+  EXPECT_EQ(sink->objName.at(0), "PCB");
+
+  sink->objName.at(1) = "CPU9";
+  ResolveSinkTargets(doc);
+  const std::vector<std::string> notes = ObjectRelationNotes(doc);
+  EXPECT_TRUE(std::any_of(notes.begin(), notes.end(),
+                          [](const std::string& n) { return n.find("CPU9") != std::string::npos; }));
 }
 
 TEST_F(ProjectRoad, PolygonWiringOfALoadedProjectCoversItsCells) {
