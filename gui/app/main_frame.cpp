@@ -277,12 +277,17 @@ void CMainFrame::LayoutPanes() {
       {dockedLayers_, &layout_.rightPanel},
   };
   // A pane given less room than its frame and scroll bars take (while the frame is
-  // still coming up, or squeezed by a splitter) waits hidden until it has the room:
-  // sized below its least size, the toolkit would complain on standard error.
+  // still coming up, squeezed by a splitter or by a small window size asked on the
+  // command line) waits hidden until it has the room: sized below its least size, the
+  // toolkit would complain on standard error. Only the two strips have no scroll bar;
+  // the property window's scrolled page sits below its row of tabs.
   const int least = FromDIP(40);
   for (const auto& [window, area] : panes) {
     const PanePlacement place = PlacePane(*area, layout_.g);
-    if (!place.shown || place.width < least || place.height < std::min(least, FromDIP(24))) {
+    const int leastHeight = window == buttonStrip_ || window == controlStrip_ ? FromDIP(24)
+                            : window == prop_                                 ? 2 * least
+                                                                              : least;
+    if (!place.shown || place.width < least || place.height < leastHeight) {
       window->Hide();
       continue;
     }
