@@ -118,6 +118,10 @@ int AttachToLayers(Document& doc, ProjectSections& read, Messages& messages, con
   return orphans;
 }
 
+std::string ProjectTooLargeText() {
+  return FillPlaceholders(TranslateText("$PROJECTTOOLARGE"), {std::to_string(kMaxProjectFileBytes >> 20)});
+}
+
 // Why the project cannot be opened as a file ("" when it can be tried): a path the
 // system cannot examine (a folder the user may not enter, a name too long, a loop of
 // links) is said with the system's reason, never thrown.
@@ -128,8 +132,7 @@ std::string WhyNotReadable(const std::string& path) {
   if (error) return error.message();
   if (!std::filesystem::is_regular_file(status)) return TranslateText("$PATHNOTAFILE");
   const std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (!error && size > kMaxProjectFileBytes)
-    return FillPlaceholders(TranslateText("$PROJECTTOOLARGE"), {std::to_string(kMaxProjectFileBytes >> 20)});
+  if (!error && size > kMaxProjectFileBytes) return ProjectTooLargeText();
   return {};
 }
 
@@ -213,8 +216,8 @@ bool LoadProject(Document& doc, const std::string& path, Messages& messages, con
   // beyond the reader's bounds gives its [MAIN] keys back.
   const BoardSettings settingsBefore = doc.Settings;
   const WindowSettings windowBefore = doc.Window;
-  if (!ReadWholeTextFile(text, path)) {
-    messages.Error(UnreadableText(path, std::strerror(errno)), path);
+  if (!ReadWholeTextFile(text, path, nullptr, kMaxProjectFileBytes)) {
+    messages.Error(UnreadableText(path, errno == EFBIG ? ProjectTooLargeText() : std::strerror(errno)), path);
     return false;
   }
   ReadProjectText(text, doc, read);

@@ -178,7 +178,7 @@ void ReadProjectBytes(std::string_view bytes, Document& doc, ProjectSections& ou
 
 bool ReadProjectSections(const std::string& path, Document& doc, ProjectSections& out, ProjectReadMode mode) {
   std::string text;
-  if (!ReadWholeTextFile(text, path)) return false;
+  if (!ReadWholeTextFile(text, path, nullptr, kMaxProjectFileBytes)) return false;
   ReadProjectText(text, doc, out, mode);
   return true;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "model/atomic_file.h"
@@ -143,13 +144,19 @@ bool ReadEncodedLineTrimmed(std::string& dest, std::FILE* file, int code) {
   return ok;
 }
 
-bool ReadWholeTextFile(std::string& text, const std::filesystem::path& path, int* code) {
+bool ReadWholeTextFile(std::string& text, const std::filesystem::path& path, int* code, std::size_t maxBytes) {
   FilePtr file = OpenFile(path, "rb");
   if (!file) return false;
   std::string bytes;
   char buffer[65536];
   std::size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) bytes.append(buffer, n);
+  while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
+    if (n > maxBytes - bytes.size()) {
+      errno = EFBIG;
+      return false;
+    }
+    bytes.append(buffer, n);
+  }
   if (std::ferror(file.get())) return false;
   text = DecodeTextFileBytes(bytes, code);
   return true;

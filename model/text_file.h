@@ -3,6 +3,7 @@
 // Text inside the program is UTF-8; these helpers convert at the file boundary.
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -53,8 +54,10 @@ bool ReadEncodedLine(std::string& dest, std::FILE* file, int code);
 bool ReadEncodedLineTrimmed(std::string& dest, std::FILE* file, int code);
 
 // Reads a whole file in the encoding its byte-order mark gives. False (and `text`
-// and `code` unchanged) when it cannot be read.
-bool ReadWholeTextFile(std::string& text, const std::filesystem::path& path, int* code = nullptr);
+// and `code` unchanged) when it cannot be read, errno telling why: EFBIG for a file of
+// more than `maxBytes`, found while reading, since a file of /proc says it has none.
+bool ReadWholeTextFile(std::string& text, const std::filesystem::path& path, int* code = nullptr,
+                       std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
 // The text of a whole file's bytes as ReadWholeTextFile reads it: the byte-order mark
 // chooses the encoding (none: ANSI) and is left out. `code` gets the encoding.
 std::string DecodeTextFileBytes(std::string_view bytes, int* code = nullptr);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
+
 #include "model/text_codec.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
@@ -113,6 +116,31 @@ TEST(EncodedText, MissingFileLeavesResultsUnchanged) {
   EXPECT_FALSE(OpenTextFileSkipBom(dir / "none.txt", code));
   EXPECT_EQ(code, 9);
   EXPECT_FALSE(WriteAnsiTextFile("x", dir / "no-such-folder" / "x.txt"));
+}
+
+// A file beyond the bound is refused while it is read, also one that says it holds
+// nothing and never ends (a file of /proc), and a file of exactly the bound is read.
+TEST(EncodedText, AWholeReadStopsAtItsBound) {
+  TempDir dir;
+  const auto path = dir / "eight.txt";
+  {
+    FilePtr f = OpenFile(path, "wb");
+    std::fputs("12345678", f.get());
+  }
+  std::string text = "keep";
+  EXPECT_TRUE(ReadWholeTextFile(text, path, nullptr, 8));
+  EXPECT_EQ(text, "12345678");
+  text = "keep";
+  errno = 0;
+  EXPECT_FALSE(ReadWholeTextFile(text, path, nullptr, 7));
+  EXPECT_EQ(errno, EFBIG);
+  EXPECT_EQ(text, "keep");
+  if (std::FILE* endless = std::fopen("/proc/self/pagemap", "rb")) {
+    std::fclose(endless);
+    errno = 0;
+    EXPECT_FALSE(ReadWholeTextFile(text, "/proc/self/pagemap", nullptr, 1 << 20));
+    EXPECT_EQ(errno, EFBIG);
+  }
 }
 
 TEST(EncodedText, LineReadsSplitLongLinesAndTrim) {
