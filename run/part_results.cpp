@@ -8,6 +8,7 @@
 #include "model/host.h"
 #include "model/number_format.h"
 #include "model/obj_component.h"
+#include "model/told_list.h"
 
 namespace {
 
@@ -76,6 +77,7 @@ ResultReadStatus ApplyPartResults(const std::filesystem::path& path, Document& d
     }
   }
 
+  std::vector<std::string> takenOver;  // said once, the first few named
   const auto& list = results.PartsInfoList;
   for (std::size_t p = 0; p < list.size(); ++p) {
     const auto found = objectOfPart.find(static_cast<int>(p) + 1);
@@ -87,7 +89,7 @@ ResultReadStatus ApplyPartResults(const std::filesystem::path& path, Document& d
     if (!(info.Volume > 0)) {
       ClearResults(object);
       if (pass < 2 && (object.HasTag(tags::kPart) || object.HasTag(tags::kCool)))
-        said.Note(LeftOutLine(object, TranslateText("$LEFTOUTTAKEN")));
+        takenOver.push_back(LeftOutLine(object, TranslateText("$LEFTOUTTAKEN")));
       continue;
     }
     object.ResultTmax = info.MaxTemp;
@@ -105,6 +107,7 @@ ResultReadStatus ApplyPartResults(const std::filesystem::path& path, Document& d
       if (q == 0) object.ResultTtop = std::max(object.ResultTtop, mean);
     }
   }
+  if (!takenOver.empty()) said.Note(ToldLines(takenOver).substr(1));
   return status;
 }
 

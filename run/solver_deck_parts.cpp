@@ -7,6 +7,7 @@
 #include "model/obj_cooling.h"
 #include "model/obj_polygon.h"
 #include "model/obj_via_block.h"
+#include "model/told_list.h"
 #include "run/mesh_lines.h"
 #include "run/part_results.h"
 #include "run/solver_deck.h"
@@ -71,11 +72,15 @@ bool SolverDeck::LeftOut(const CPartObj& o) const {
 
 void SolverDeck::ReportLeftOut(Messages& said) {
   const bool say = options_.pass < 2;
+  // A fine imported board under a coarse grid leaves out dozens of small parts: the
+  // first few are named and the rest counted.
+  std::vector<std::string> leftOut;
   ForEachObject([&](int, CPartObj& o) {
     if (!LeftOut(o)) return;
     o.tmp_PartID = 0;
-    if (say && !GivesHeat(o)) said.Note(LeftOutLine(o, TranslateText("$LEFTOUTNOCELL")));
+    if (say && !GivesHeat(o)) leftOut.push_back(LeftOutLine(o, TranslateText("$LEFTOUTNOCELL")));
   });
+  if (!leftOut.empty()) said.Note(ToldLines(leftOut).substr(1));
   ForEachPlacedObject([&](int, CPartObj& o) {
     if (!say || !o.HasTag(tags::kCool)) return;
     const auto& sink = static_cast<const CPartObj_Cool&>(o);

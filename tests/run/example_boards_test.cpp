@@ -344,6 +344,41 @@ TEST_F(ProjectRoad, TheBoardContactOfAProjectMadeInTheOtherLanguageIsTheBoard) {
                           [](const std::string& n) { return n.find("CPU9") != std::string::npos; }));
 }
 
+// Many small unheated parts under a coarse grid (a fine imported board) are left out:
+// one note names the first ten and counts the rest, instead of a line each.
+TEST_F(ProjectRoad, ManyPartsLeftOutAreToldInOneCountedNote) {
+  RecordingHost host;
+  TempDir dir;
+  Document doc;
+  ASSERT_TRUE(LoadProjectFile(doc, std::string(KALVO_SOURCE_DIR) + "/examples/one_part.kalvo"));
+  doc.WorkFolder = dir.path().string() + "/";
+  const CPartObj* model = nullptr;
+  for (const auto& object : doc.Layers[0]->Objects)
+    if (object->HasTag(tags::kPart)) model = object.get();
+  ASSERT_NE(model, nullptr);
+  for (int i = 0; i < 15; ++i) {
+    std::unique_ptr<CPartObj> made = MakeBoardObject(tags::kPart);
+    made->CopyValues(*model);
+    made->SetNames("TINY" + std::to_string(i), "TINY" + std::to_string(i));
+    made->ParentLayer = doc.Layers[0]->LayerName;
+    made->PositionX = 2 + 2.5 * i, made->PositionY = 2;
+    made->WidthX = made->WidthY = 0.05, made->WidthZ = 1;
+    made->ParameterUSEHEAT = 0;
+    doc.Layers[0]->AttachObject(std::move(made));
+  }
+  Messages said;
+  RunOptions options;
+  options.Passes = 1;
+  ASSERT_TRUE(GridBuiltAndSolved(doc, options, &said));
+  std::vector<std::string> told;
+  for (const std::string& text : said.Texts())
+    if (text.find("no cell of the analysis grid") != std::string::npos) told.push_back(text);
+  ASSERT_EQ(told.size(), 1u) << ConsoleText(said);
+  EXPECT_NE(told[0].find("TINY0: no cell"), std::string::npos) << told[0];
+  EXPECT_EQ(told[0].find("TINY14"), std::string::npos) << told[0];
+  EXPECT_NE(told[0].find("... and 5 more."), std::string::npos) << told[0];
+}
+
 TEST_F(ProjectRoad, PolygonWiringOfALoadedProjectCoversItsCells) {
   RecordingHost host;
   TempDir dir;

@@ -754,21 +754,29 @@ TEST_F(UserRoad, FromAnEmptyBoardToTheSameTemperaturesAfterARestart) {
   }
   EXPECT_GT(first.at(kU10), first.at(kU8));  // 3 W against 1.5 W
   // A part has a temperature of its own, or the message pane says it is left out
-  // (narrower than the grid lines allow).
+  // (narrower than the grid lines allow): by name, or counted after the first ten.
   const wxString messages = frame().messagePane()->edit()->GetValue();
+  int leftOutUnnamed = 0;
   for (const auto& layer : doc().Layers) {
     for (const auto& object : layer->Objects) {
       if (!object->HasTag(tags::kPart)) continue;
       const double t = Temperature(static_cast<const CPartObj_Part*>(object.get()));
       if (std::isnan(t)) {
-        EXPECT_NE(messages.Find(wxString::FromUTF8(object->GetLongName() + ": no cell of the analysis grid")),
-                  wxNOT_FOUND)
-            << object->GetLongName();
+        if (messages.Find(wxString::FromUTF8(object->GetLongName() + ": no cell of the analysis grid")) == wxNOT_FOUND)
+          ++leftOutUnnamed;
       } else {
         EXPECT_GE(t, doc().Settings.AtmsTemp - 0.01) << object->GetLongName();
         EXPECT_LT(t, 500) << object->GetLongName();
       }
     }
+  }
+  if (leftOutUnnamed > 0) {
+    // The count of the "... and N more." line covers them.
+    const int more = messages.Find(" more.");
+    ASSERT_NE(more, wxNOT_FOUND) << leftOutUnnamed << " parts left out without a word";
+    long counted = 0;
+    messages.Mid(0, more).AfterLast(' ').ToLong(&counted);
+    EXPECT_GE(counted, leftOutUnnamed);
   }
 
   Lap("Result");
