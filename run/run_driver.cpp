@@ -18,6 +18,7 @@
 #include "model/obj_cooling.h"
 #include "model/project_file.h"
 #include "model/text_file.h"
+#include "model/told_list.h"
 #include "run/board_consistency.h"
 #include "run/board_result_reader.h"
 #include "run/freed_memory.h"
@@ -240,7 +241,8 @@ RunStatus CheckBeforePasses(Document& doc, const std::string& folder, bool proje
     return RunStatus::Refused;
   }
   ResolveSinkTargets(doc);
-  for (const std::string& line : ObjectsOffTheBoard(doc)) said.Note(line);
+  // A board given too small a size puts every part off it: the first few are named.
+  if (const std::vector<std::string> off = ObjectsOffTheBoard(doc); !off.empty()) said.Note(ToldLines(off).substr(1));
   for (const std::string& line : ObjectRelationNotes(doc)) said.Note(line);
   return RunStatus::Solved;
 }

@@ -344,9 +344,10 @@ TEST_F(ProjectRoad, TheBoardContactOfAProjectMadeInTheOtherLanguageIsTheBoard) {
                           [](const std::string& n) { return n.find("CPU9") != std::string::npos; }));
 }
 
-// Many small unheated parts under a coarse grid (a fine imported board) are left out:
-// one note names the first ten and counts the rest, instead of a line each.
-TEST_F(ProjectRoad, ManyPartsLeftOutAreToldInOneCountedNote) {
+// Many small unheated parts under a coarse grid (a fine imported board) are left out,
+// and parts beyond the edge of a board given too small a size: each kind is one note
+// that names the first ten and counts the rest, instead of a line each.
+TEST_F(ProjectRoad, ManyPartsLeftOutOrOffTheBoardAreToldInOneCountedNote) {
   RecordingHost host;
   TempDir dir;
   Document doc;
@@ -366,17 +367,37 @@ TEST_F(ProjectRoad, ManyPartsLeftOutAreToldInOneCountedNote) {
     made->ParameterUSEHEAT = 0;
     doc.Layers[0]->AttachObject(std::move(made));
   }
+  for (int i = 0; i < 12; ++i) {
+    std::unique_ptr<CPartObj> made = MakeBoardObject(tags::kPart);
+    made->CopyValues(*model);
+    made->SetNames("OFF" + std::to_string(i), "OFF" + std::to_string(i));
+    made->ParentLayer = doc.Layers[0]->LayerName;
+    made->PositionX = doc.Settings.Dialog_LayerDX - 1, made->PositionY = 5 + 2 * i;
+    made->WidthX = made->WidthY = 1.5;
+    doc.Layers[0]->AttachObject(std::move(made));
+  }
   Messages said;
   RunOptions options;
   options.Passes = 1;
   ASSERT_TRUE(GridBuiltAndSolved(doc, options, &said));
-  std::vector<std::string> told;
-  for (const std::string& text : said.Texts())
-    if (text.find("no cell of the analysis grid") != std::string::npos) told.push_back(text);
-  ASSERT_EQ(told.size(), 1u) << ConsoleText(said);
-  EXPECT_NE(told[0].find("TINY0: no cell"), std::string::npos) << told[0];
-  EXPECT_EQ(told[0].find("TINY14"), std::string::npos) << told[0];
-  EXPECT_NE(told[0].find("... and 5 more."), std::string::npos) << told[0];
+  const struct {
+    const char* words;
+    const char* first;
+    const char* last;
+    const char* more;
+  } kinds[] = {
+      {"no cell of the analysis grid", "TINY0: no cell", "TINY14", "... and 5 more."},
+      {"reaches beyond the edge of the board", "OFF0 reaches", "OFF11", "... and 2 more."},
+  };
+  for (const auto& kind : kinds) {
+    std::vector<std::string> told;
+    for (const std::string& text : said.Texts())
+      if (text.find(kind.words) != std::string::npos) told.push_back(text);
+    ASSERT_EQ(told.size(), 1u) << ConsoleText(said);
+    EXPECT_NE(told[0].find(kind.first), std::string::npos) << told[0];
+    EXPECT_EQ(told[0].find(kind.last), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find(kind.more), std::string::npos) << told[0];
+  }
 }
 
 TEST_F(ProjectRoad, PolygonWiringOfALoadedProjectCoversItsCells) {
