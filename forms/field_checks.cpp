@@ -45,28 +45,29 @@ bool FieldRule::Reads(const std::string& text) const {
 }
 
 UiMessage FieldRule::Refusal() const {
-  const auto say = [this](const char* key, std::vector<std::string> args = {}) {
+  const auto say = [this](const char* key, std::vector<std::string> args) {
     return LabelledMessage(label, UiMessage::Key(key, std::move(args)));
   };
+  const std::vector<std::string> bounds = ValueKindBounds(kind);
   switch (kind) {
-    case FieldKind::Number: return say("$ENTERNUMBER");
-    case FieldKind::AboveZero: return say("$ENTERABOVEZERO");
-    case FieldKind::Criterion: return say("$ENTERCRITERION");
-    case FieldKind::ZeroOrMore: return say("$ENTERZEROORMORE");
-    case FieldKind::NonZero: return say("$ENTERNONZERO");
-    case FieldKind::Percent: return say("$ENTERPERCENT");
+    case FieldKind::Number: return say("$ENTERNUMBER", bounds);
+    case FieldKind::AboveZero: return say("$ENTERABOVEZERO", bounds);
+    case FieldKind::Criterion: return say("$ENTERCRITERION", bounds);
+    case FieldKind::ZeroOrMore: return say("$ENTERZEROORMORE", bounds);
+    case FieldKind::NonZero: return say("$ENTERNONZERO", bounds);
+    case FieldKind::Percent: return say("$ENTERPERCENT", bounds);
     case FieldKind::WholeNumber: return say("$ENTERWHOLE", {std::to_string(low), std::to_string(high)});
-    case FieldKind::Place: return say("$ENTERPLACE");
-    case FieldKind::Length: return say("$ENTERLENGTH");
-    case FieldKind::LengthOrNone: return say("$ENTERLENGTHORNONE");
-    case FieldKind::Size: return say("$ENTERSIZE");
-    case FieldKind::SizeOrNone: return say("$ENTERSIZEORNONE");
-    case FieldKind::Resistance: return say("$ENTERRESISTANCE");
-    case FieldKind::Conductivity: return say("$ENTERCONDUCTIVITY");
-    case FieldKind::Rise: return say("$ENTERRISE");
-    case FieldKind::Emissivity: return say("$ENTEREMISSIVITY");
-    case FieldKind::Heat: return say("$ENTERHEAT");
-    case FieldKind::Temperature: return say("$ENTERTEMP", {FormatNumber(kHottestAir, NumberStyle::G)});
+    case FieldKind::Place: return say("$ENTERPLACE", bounds);
+    case FieldKind::Length: return say("$ENTERLENGTH", bounds);
+    case FieldKind::LengthOrNone: return say("$ENTERLENGTHORNONE", bounds);
+    case FieldKind::Size: return say("$ENTERSIZE", bounds);
+    case FieldKind::SizeOrNone: return say("$ENTERSIZEORNONE", bounds);
+    case FieldKind::Resistance: return say("$ENTERRESISTANCE", bounds);
+    case FieldKind::Conductivity: return say("$ENTERCONDUCTIVITY", bounds);
+    case FieldKind::Rise: return say("$ENTERRISE", bounds);
+    case FieldKind::Emissivity: return say("$ENTEREMISSIVITY", bounds);
+    case FieldKind::Heat: return say("$ENTERHEAT", bounds);
+    case FieldKind::Temperature: return say("$ENTERTEMP", bounds);
   }
   return {};
 }

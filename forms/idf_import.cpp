@@ -159,6 +159,7 @@ void IdfImportRoad::Load() {
   // What the old board's project could not place goes with it.
   doc.ObjectsWithoutLayer.clear();
   doc.KeysNotWhole.clear();
+  doc.KeysNotInteger.clear();
   // The results were those of the board just removed.
   CalculationTrigger::LeaveResultMode(doc);
   TakeIdfIntoBoard(doc, idf_);

@@ -294,7 +294,8 @@ class ExcellonReader {
   int BoundedTool(double number) {
     if (number <= kMaxToolNumber) return number >= 1 ? static_cast<int>(number) : 0;
     if (!toolWarningShown_) {
-      import_.messages.Warning(FillPlaceholders(TranslateText("$DRILLTOOLNUMBER"), {FormatText("%.0f", number)}));
+      import_.messages.Warning(FillPlaceholders(TranslateText("$DRILLTOOLNUMBER"),
+                                                {std::to_string(kMaxToolNumber), FormatText("%.0f", number)}));
       toolWarningShown_ = true;
     }
     return 0;

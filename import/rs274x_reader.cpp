@@ -643,7 +643,9 @@ class Rs274xReader {
     if (dcode <= 0) return;
     if (dcode > kMaxToolNumber) {
       if (!apertureWarningShown_)
-        messages_.Warning(FillPlaceholders(TranslateText("$GBRAPERTURENUMBER"), {std::to_string(dcode)}), path_);
+        messages_.Warning(FillPlaceholders(TranslateText("$GBRAPERTURENUMBER"),
+                                           {std::to_string(kMaxToolNumber), std::to_string(dcode)}),
+                          path_);
       apertureWarningShown_ = true;
       return;
     }

@@ -109,9 +109,11 @@ class Document {
   // it and every calculation refuses it by name until it is corrected: objects naming a
   // layer the board does not have (written back by a save; they return to a layer of
   // their name that the board gains), and integer keys that held no number ("U1:
-  // ModeHeat = nan", read as 0).
+  // ModeHeat = nan", read as 0), and integer keys whose number no integer holds ("U1:
+  // ModeHeat = 1e+300").
   std::vector<std::unique_ptr<CPartObj>> ObjectsWithoutLayer;
   std::vector<std::string> KeysNotWhole;
+  std::vector<std::string> KeysNotInteger;
 
   std::string WorkFolder;  // this run's work folder; empty until made
   // Why no work folder could be made, as the user reads it; said again by every

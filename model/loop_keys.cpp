@@ -146,7 +146,7 @@ bool ReadWriteLoopKeys(PropertyIo& io, PolygonSet& loops, const LoopKeyNames& na
   }
   const std::string& key = io.Key();
   if (key == names.group) {
-    const int n = ParsePropertyInt(io.Value());
+    const int n = io.ReadInt();
     if (n >= 1 && n <= kMaxLoopsPerSet) {
       loops.Clear();
       loops.x.resize(n);
@@ -159,7 +159,7 @@ bool ReadWriteLoopKeys(PropertyIo& io, PolygonSet& loops, const LoopKeyNames& na
   }
   const long long countLoop = CountKeyLoop(key, names.count, loops.LoopCount());
   if (countLoop >= 0) {
-    const int n = ParsePropertyInt(io.Value());
+    const int n = io.ReadInt();
     if (n > 0 && n <= kMaxVerticesPerSet) {
       if (reading.declared.size() < loops.LoopCount()) reading.declared.resize(loops.LoopCount(), 0);
       reading.declared[countLoop] = static_cast<std::size_t>(n);

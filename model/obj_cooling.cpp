@@ -103,8 +103,8 @@ void CPartObj_Cool::ReadEntryKey(PropertyIo& io) {
     return k - 1;
   };
   if (const int i = entry("objName_"); i >= 0) objName[i] = io.Value();
-  if (const int i = entry("objState_"); i >= 0) objState[i] = ParsePropertyInt(io.Value());
-  if (const int i = entry("objTIM_"); i >= 0) objTIM[i] = ParsePropertyInt(io.Value());
+  if (const int i = entry("objState_"); i >= 0) objState[i] = io.ReadInt();
+  if (const int i = entry("objTIM_"); i >= 0) objTIM[i] = io.ReadInt();
   if (const int i = entry("objCap_"); i >= 0) objCap[i] = ParsePropertyReal(io.Value());
   if (const int i = entry("objMAT_"); i >= 0) objMAT[i] = ParsePropertyReal(io.Value());
   if (const int i = entry("objR_"); i >= 0) objR[i] = ParsePropertyReal(io.Value());

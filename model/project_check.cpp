@@ -53,7 +53,7 @@ class SectionCounts {
     const std::string_view key = line.key;
     if (key == "LongName"sv) name_ = line.value;
     if (key == "num_OBJ"sv) {
-      declaredContacts_ = ParsePropertyInt(line.value);
+      declaredContacts_ = ReadIntegerKey(line.value).value;
       hasContactCount_ = true;
     }
     if (key.substr(0, 3) == "obj"sv) {
@@ -152,7 +152,7 @@ void ProjectChecker::Line(const ProjectLine& line) {
     s.check.promisesEnd = s.check.promisesEnd || (line.key == kProjectEndKey && line.value == kProjectEndLine);
   } else {
     if (s.inMain && key == "Dialog_LayerNum"sv) {
-      s.check.storedLayers = ParsePropertyInt(line.value);
+      s.check.storedLayers = ReadIntegerKey(line.value).value;
       s.check.storedLayersText = std::string(line.value);
     }
     if (s.inObject) s.counts.Key(line);

@@ -32,6 +32,8 @@ struct ProjectSections {
     std::string section, key, text;
   };
   std::vector<NoNumber> intsWithoutNumber;
+  // Integer keys whose number is no whole number of the 32-bit range ("1e+300", "3.5").
+  std::vector<NoNumber> intsNotInteger;
   // What the last text read lacks of what it declares about itself.
   ProjectCheck check;
   // A bound of read_limits.h the text passed ("" when none): reading stopped there,

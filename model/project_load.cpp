@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 
 #include "model/atomic_file.h"
 #include "model/host.h"
@@ -258,6 +259,14 @@ bool LoadProject(Document& doc, const std::string& path, Messages& messages, con
   for (const ProjectSections::NoNumber& n : read.intsWithoutNumber) {
     doc.KeysNotWhole.push_back(NoNumberText(n));
     messages.Warning(FillPlaceholders(TranslateText("$NONUMBERLOAD"), {doc.KeysNotWhole.back()}), path);
+  }
+  doc.KeysNotInteger.clear();
+  for (const ProjectSections::NoNumber& n : read.intsNotInteger) {
+    doc.KeysNotInteger.push_back(NoNumberText(n));
+    messages.Warning(FillPlaceholders(TranslateText("$NOTINTEGERLOAD"),
+                                      {doc.KeysNotInteger.back(), std::to_string(std::numeric_limits<int>::min()),
+                                       std::to_string(std::numeric_limits<int>::max())}),
+                     path);
   }
   const int orphans = AttachToLayers(doc, read, messages, ask);
   if (orphans > 0) messages.Warning(OrphansText(orphans), path);

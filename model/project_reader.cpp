@@ -63,9 +63,10 @@ class SectionTarget {
         break;
       case Kind::None: break;
     }
-    if (io.IntWasNoNumber()) {
+    if (io.IntWasNoNumber() || io.IntWasNotInteger()) {
       const bool object = kind_ == Kind::Object || kind_ == Kind::LastObject;
-      out_.intsWithoutNumber.push_back({object ? lastObject_ : nullptr, Description(), line.key, line.value});
+      auto& list = io.IntWasNoNumber() ? out_.intsWithoutNumber : out_.intsNotInteger;
+      list.push_back({object ? lastObject_ : nullptr, Description(), line.key, line.value});
     }
   }
 

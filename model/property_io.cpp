@@ -70,6 +70,27 @@ int ParsePropertyInt(std::string_view text) {
 
 double ParsePropertyReal(std::string_view text) { return ParseLeadingReal(text); }
 
+IntegerKey ReadIntegerKey(std::string_view text) {
+  IntegerKey read;
+  read.value = ParsePropertyInt(text);
+  const double said = ParseLeadingReal(text);
+  if (!std::isfinite(said)) {
+    read.noNumber = true;
+  } else if (said != read.value) {
+    const double whole = std::trunc(said);
+    read.notInteger = whole != said || whole < INT_MIN || whole > INT_MAX;
+    read.value = whole < INT_MIN ? INT_MIN : whole > INT_MAX ? INT_MAX : static_cast<int>(whole);
+  }
+  return read;
+}
+
+int PropertyIo::ReadInt() {
+  const IntegerKey read = ReadIntegerKey(value_);
+  intNoNumber_ = read.noNumber;
+  intNotInteger_ = read.notInteger;
+  return read.value;
+}
+
 void PropertyIo::Section(std::string_view name) {
   if (!out_) return;
   *out_ += "\n[";
@@ -95,8 +116,7 @@ bool PropertyIo::Int(const char* key, int& member) {
     return false;
   }
   if (!Matches(key)) return false;
-  member = ParsePropertyInt(value_);
-  intNoNumber_ = !std::isfinite(ParseLeadingReal(value_));
+  member = ReadInt();
   return true;
 }
 
@@ -149,6 +169,9 @@ bool PropertyIo::Color(const char* key, int& member) {
   std::size_t i = 0;
   while (i < text.size() && IsBlank(text[i])) ++i;
   if (i < text.size() && (text[i] == 'C' || text[i] == 'c')) ++i;
-  member = ParsePropertyInt(text.substr(i));
+  const IntegerKey read = ReadIntegerKey(text.substr(i));
+  intNoNumber_ = read.noNumber;
+  intNotInteger_ = read.notInteger;
+  member = read.value;
   return true;
 }

@@ -59,8 +59,14 @@ class PropertyIo {
 
   // The strings String had to change since the last call, in write order.
   std::vector<AlteredString> TakeAlteredStrings() { return std::move(altered_); }
+  // Reading: the value as an integer key takes it (ReadIntegerKey), noting what the
+  // two questions below answer.
+  int ReadInt();
   // Reading: Int took a value that is no number at all ("nan", "inf"), read as 0.
   bool IntWasNoNumber() const { return intNoNumber_; }
+  // Reading: Int took a number that is no whole number of the 32-bit range ("1e+300",
+  // "3.5"), read as the nearest such number towards zero.
+  bool IntWasNotInteger() const { return intNotInteger_; }
 
  private:
   PropertyIo(std::string* out, std::string_view key, std::string_view value) : out_(out), key_(key), value_(value) {}
@@ -72,6 +78,7 @@ class PropertyIo {
   std::string folder_;
   std::vector<AlteredString> altered_;
   bool intNoNumber_ = false;
+  bool intNotInteger_ = false;
 };
 
 // The text a key line gives back for `text`: a double quote becomes U+201D (the
@@ -86,3 +93,16 @@ std::string HeldPropertyText(std::string_view text);
 int ParsePropertyInt(std::string_view text);
 // The same for reals (0 when no number starts the text).
 double ParsePropertyReal(std::string_view text);
+
+// The value of a key line as an integer key takes it: the number the text says, so that
+// "3", "3.0" and "3e0" are all 3, where that is a whole number of the 32-bit range.
+// Any other number is no integer the key can hold: a whole number beyond the range
+// becomes the range's nearer end, a fraction its whole part, and `notInteger` says so
+// (the leading digits alone would read "1e+300" as 1, a silent wrong value). A text
+// that is no number at all ("nan") reads as its leading digits, 0 mostly.
+struct IntegerKey {
+  int value = 0;
+  bool noNumber = false;
+  bool notInteger = false;
+};
+IntegerKey ReadIntegerKey(std::string_view text);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <type_traits>
 
 #include "model/document.h"
@@ -293,8 +295,6 @@ Switches<CPartObj_Beer> MakeViaSwitches() {
   };
 }
 
-std::string Sentence(const char* key) { return TranslateText(key); }
-
 // A switch row allows the values from its `low` to its `high`; a value row holds a kind.
 template <class Row, class = void>
 struct IsSwitch : std::false_type {};
@@ -388,27 +388,57 @@ bool ValueFits(ValueKind kind, double value) {
 }
 
 std::string ValueKindSentence(ValueKind kind) {
+  const auto say = [kind](const char* key) { return FillPlaceholders(TranslateText(key), ValueKindBounds(kind)); };
   switch (kind) {
-    case Kind::Number: return Sentence("$MUSTNUMBER");
-    case Kind::Place: return Sentence("$MUSTPLACE");
-    case Kind::Length: return Sentence("$MUSTLENGTH");
-    case Kind::LengthOrNone: return Sentence("$MUSTLENGTHORNONE");
-    case Kind::Size: return Sentence("$MUSTSIZE");
-    case Kind::SizeOrNone: return Sentence("$MUSTSIZEORNONE");
-    case Kind::Resistance: return Sentence("$MUSTRESISTANCE");
-    case Kind::Conductivity: return Sentence("$MUSTCONDUCTIVITY");
-    case Kind::Rise: return Sentence("$MUSTRISE");
-    case Kind::AboveZero: return Sentence("$MUSTBEABOVEZERO");
-    case Kind::Criterion: return Sentence("$MUSTCRITERION");
-    case Kind::ZeroOrMore: return Sentence("$MUSTZEROORMORE");
-    case Kind::NonZero: return Sentence("$MUSTNONZERO");
-    case Kind::Percent: return Sentence("$MUSTPERCENT");
-    case Kind::Emissivity: return Sentence("$MUSTEMISSIVITY");
-    case Kind::WholeNumber: return Sentence("$MUSTWHOLE");
-    case Kind::Temperature: return FillPlaceholders(TranslateText("$MUSTTEMPERATURE"), {Number(kHottestAir)});
-    case Kind::Heat: return Sentence("$MUSTBEHEAT");
+    case Kind::Number: return say("$MUSTNUMBER");
+    case Kind::Place: return say("$MUSTPLACE");
+    case Kind::Length: return say("$MUSTLENGTH");
+    case Kind::LengthOrNone: return say("$MUSTLENGTHORNONE");
+    case Kind::Size: return say("$MUSTSIZE");
+    case Kind::SizeOrNone: return say("$MUSTSIZEORNONE");
+    case Kind::Resistance: return say("$MUSTRESISTANCE");
+    case Kind::Conductivity: return say("$MUSTCONDUCTIVITY");
+    case Kind::Rise: return say("$MUSTRISE");
+    case Kind::AboveZero: return say("$MUSTBEABOVEZERO");
+    case Kind::Criterion: return say("$MUSTCRITERION");
+    case Kind::ZeroOrMore: return say("$MUSTZEROORMORE");
+    case Kind::NonZero: return say("$MUSTNONZERO");
+    case Kind::Percent: return say("$MUSTPERCENT");
+    case Kind::Emissivity: return say("$MUSTEMISSIVITY");
+    case Kind::WholeNumber: return say("$MUSTWHOLE");
+    case Kind::Temperature: return say("$MUSTTEMPERATURE");
+    case Kind::Heat: return say("$MUSTBEHEAT");
   }
   return {};
+}
+
+std::vector<std::string> ValueKindBounds(ValueKind kind) {
+  switch (kind) {
+    case Kind::Place:
+    case Kind::NonZero: return {BoundText(-kFarthest), BoundText(kFarthest)};
+    case Kind::Length:
+    case Kind::LengthOrNone: return {BoundText(kFarthest)};
+    case Kind::Size:
+    case Kind::SizeOrNone: return {BoundText(kLargestSize)};
+    case Kind::Resistance: return {BoundText(kLeastResistance), BoundText(kMostResistance)};
+    case Kind::Conductivity: return {BoundText(kBestConductivity)};
+    case Kind::Rise: return {BoundText(kHighestTemperature)};
+    case Kind::Temperature: return {Number(kLowestTemperature), Number(kHottestAir)};
+    case Kind::Heat: return {BoundText(-kMostHeat), BoundText(kMostHeat)};
+    default: return {};
+  }
+}
+
+std::string BoundText(double value) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.15e", value);
+  std::string mantissa(text, std::strchr(text, 'e'));
+  if (mantissa.find('.') != std::string::npos) {
+    while (mantissa.back() == '0') mantissa.pop_back();
+    if (mantissa.back() == '.') mantissa.pop_back();
+  }
+  const int exponent = std::atoi(std::strchr(text, 'e') + 1);
+  return mantissa + (exponent < 0 ? "e-" : "e+") + std::to_string(std::abs(exponent));
 }
 
 const std::vector<ValueRow<BoardSettings>>& BoardValueRows() {

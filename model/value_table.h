@@ -91,6 +91,13 @@ inline constexpr double kBestConductivity = 2e5;
 bool ValueFits(ValueKind kind, double value);
 // "It must be a number greater than zero." in the interface language.
 std::string ValueKindSentence(ValueKind kind);
+// The bounds of `kind` as its sentences (here and in the dialogs' refusals) state them,
+// in the order they state them: {"-1e+6", "1e+6"} for a place. The texts hold "%s" for
+// them, so that a text never states a bound the check does not hold.
+std::vector<std::string> ValueKindBounds(ValueKind kind);
+// A bound as the messages write it: "1e+6", "2e+5", "1e-6" (no trailing zeros of the
+// mantissa, no leading zeros of the exponent).
+std::string BoundText(double value);
 
 // One numeric key of one kind of object.
 template <class Object>

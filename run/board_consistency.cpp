@@ -4,6 +4,7 @@
 #include <unordered_set>
 #include <utility>
 #include <cmath>
+#include <limits>
 
 #include "model/document.h"
 #include "model/host.h"
@@ -313,6 +314,11 @@ std::string LoadFaultRefusal(const Document& doc) {
                             {o.LongName, FormatText("%g", HeatGiven(o)), o.ParentLayer});
   }
   if (!doc.KeysNotWhole.empty()) return FillPlaceholders(TranslateText("$NONUMBERREFUSED"), {doc.KeysNotWhole.front()});
+  if (!doc.KeysNotInteger.empty()) {
+    return FillPlaceholders(TranslateText("$NOTINTEGERREFUSED"),
+                            {doc.KeysNotInteger.front(), std::to_string(std::numeric_limits<int>::min()),
+                             std::to_string(std::numeric_limits<int>::max())});
+  }
   return {};
 }
 

@@ -27,7 +27,9 @@ std::string Said(const char* key, const std::vector<std::string>& args = {}) {
 }
 
 // The range of temperatures a calculation can take, said of the subject (a key).
-std::string RangeSentence(const char* subjectKey) { return Said("$TEMPRANGE", {TranslateText(subjectKey)}); }
+std::string RangeSentence(const char* subjectKey) {
+  return Said("$TEMPRANGE", {TranslateText(subjectKey), Number(kLowestTemperature), BoundText(kHighestTemperature)});
+}
 
 std::string RiseRefusal(double rise, double ambient) {
   return Said("$RISEREFUSAL", {Number(rise), Number(ambient), RangeSentence("$RISESUMSUBJECT")});

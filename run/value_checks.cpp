@@ -27,14 +27,15 @@ bool Obeys(LengthRule rule, double v) {
   return false;
 }
 
-std::string RuleText(LengthRule rule) {
-  return TranslateText(rule == LengthRule::ZeroOrMore ? "$RULELENGTHORZERO" : "$RULELENGTH");
-}
-
 std::string Number(double value) {
   char text[32];
   std::snprintf(text, sizeof text, "%.16g", value);
   return text;
+}
+
+std::string RuleText(LengthRule rule) {
+  return FillPlaceholders(TranslateText(rule == LengthRule::ZeroOrMore ? "$RULELENGTHORZERO" : "$RULELENGTH"),
+                          {Number(kLargestLength)});
 }
 
 // One length of the list: whose it is, the label of its field, its key in the project

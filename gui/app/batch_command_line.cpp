@@ -25,6 +25,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// How long the run waits for the board view to appear, and for an IDF board to be built,
+// before it gives up and says so (the messages name these times).
+constexpr std::chrono::seconds kViewWait = 30s;
+constexpr std::chrono::seconds kIdfWait = 60s;
+
 // Lets the event loop run until `done` holds; false when `limit` passed first.
 bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
@@ -52,8 +57,8 @@ class BatchRun {
   bool Run() {
     bool ok = true;
     if (view_) view_->Redraw();  // its first paint sets up the drawing
-    if (view_ && !PumpUntil([this] { return view_->HasContext() && SizeSettled(*view_); }, 30s)) {
-      ShowMessageBox(TranslateText("$BATCHNOVIEW"));
+    if (view_ && !PumpUntil([this] { return view_->HasContext() && SizeSettled(*view_); }, kViewWait)) {
+      ShowMessageBox(FillPlaceholders(TranslateText("$BATCHNOVIEW"), {std::to_string(kViewWait.count())}));
       view_ = nullptr;
       ok = false;
     }
@@ -85,8 +90,8 @@ class BatchRun {
     // The board dialog that follows Load confirms itself.
     frame_.idfImport.SetBatchImportPending();
     options.OnLoad();
-    if (!PumpUntil([this] { return doc_.Settings.IDFstate == 3; }, 60s)) {
-      ShowMessageBox(FillPlaceholders(TranslateText("$BATCHIDFSLOW"), {o_.idfPath}));
+    if (!PumpUntil([this] { return doc_.Settings.IDFstate == 3; }, kIdfWait)) {
+      ShowMessageBox(FillPlaceholders(TranslateText("$BATCHIDFSLOW"), {o_.idfPath, std::to_string(kIdfWait.count())}));
       return false;
     }
     return !frame_.idf.IdfLibraryPath.empty();

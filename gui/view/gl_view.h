@@ -131,11 +131,16 @@ class CWndGL : public wxGLCanvas, public BoardViewControl {
   // drew, each with its part's box: on a board with many parts, only labels that cover
   // no other are drawn, and a part smaller than its label has it beside it.
   const std::vector<LabelCandidate>& partLabelBoxes() const { return partLabelBoxes_; }
+  // The window boxes of the red error texts ("Temperature Error") of the last drawing.
+  const std::vector<LabelBox>& partErrorBoxes() const { return partErrorBoxes_; }
 
  private:
   // The window box of a part's result lines drawn about model point c; false when the
   // point cannot be placed in the window.
   bool PartLabelBox(const double c[3], const std::vector<std::string>& lines, LabelCandidate& box);
+  // The window box of an object's red error text anchored at `c`; false when it cannot
+  // be placed.
+  bool ErrorTextBox(const double c[3], const std::string& line, LabelBox& box);
   void OnPaint(wxPaintEvent& event);
   void OnSize(wxSizeEvent& event);
   void OnTimer(wxTimerEvent& event);
@@ -222,6 +227,7 @@ class CWndGL : public wxGLCanvas, public BoardViewControl {
 
   Smoke smoke_;
   std::vector<LabelCandidate> partLabelBoxes_;
+  std::vector<LabelBox> partErrorBoxes_;
   // The scene under the smoke, kept by the last frame drawn in the window.
   unsigned int sceneTexture_ = 0;
   bool keepScene_ = false;  // the frame being drawn is the window's

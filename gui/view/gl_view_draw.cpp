@@ -360,6 +360,8 @@ void CWndGL::DrawPartLabels(const double inverse[16]) {
   const bool smoke = (s.DrawResult & 1) && s.DrawAlert;
   std::vector<PartLabel> labels;
   std::vector<LabelCandidate> boxes;
+  // The red error texts drawn over their objects: the labels keep off them.
+  partErrorBoxes_.clear();
   for (int l = 0; l < doc.LayerCount(); ++l) {
     const CObjLayer& layer = *doc.Layers[l];
     if (!(layer.isDrawParts || layer.isDrawOthers) || layer.GetObjectCount() <= 1) continue;
@@ -374,6 +376,8 @@ void CWndGL::DrawPartLabels(const double inverse[16]) {
         error.Template().alignY = -1;
         glColor4d(1, 0, 0, 1);
         error.DrawText3D(obj.Label, c[0] + 101 * F[0], c[1] + 101 * F[1], c[2] + 101 * F[2]);
+        LabelBox box;
+        if (ErrorTextBox(c, obj.Label, box)) partErrorBoxes_.push_back(box);
       }
       if (!obj.HasTag(tags::kPart)) continue;
       const double temperature = SelectedPartTemperature(obj, opt.PartTempKind);
@@ -396,7 +400,7 @@ void CWndGL::DrawPartLabels(const double inverse[16]) {
   // edges run through no digit; on a board with many parts the labels would pile up:
   // only those that cover no other are drawn.
   // The grid's scale numbers along the board's lower edge are kept free as well.
-  std::vector<LabelBox> keepFree;
+  std::vector<LabelBox> keepFree = partErrorBoxes_;
   ViewBand scale;
   if (camera_.OrthoHalfH > 0 && ScaleNumbersBand(scale)) {
     const auto pixels = [this](double v) {
@@ -571,4 +575,17 @@ void CWndGL::DrawColorLegend() {
   const CGLText& ends = text(ViewText::Legend);
   ends.DrawText3D(FormatText("%.16g", doc.Settings.TempMin), x0, y0, 0);
   ends.DrawText3D(FormatText("%.16g", doc.Settings.TempMax), x1, y0, 0);
+}
+
+bool CWndGL::ErrorTextBox(const double c[3], const std::string& line, LabelBox& box) {
+  double x = 0, y = 0;
+  int width = 0, height = 0;
+  if (!WindowPixel(c, x, y, width, height)) return false;
+  CGLText& error = text(ViewText::PartError);
+  const TextExtent extent = error.MeasureText(line);
+  box.left = std::floor(x - error.Template().alignX * extent.width);
+  box.bottom = std::floor(y - error.Template().alignY * extent.height);
+  box.right = box.left + extent.width;
+  box.top = box.bottom + extent.height;
+  return true;
 }

@@ -1,6 +1,10 @@
 // The rule of a typed field: which texts it takes, and the refusal that names the field.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "forms/field_checks.h"
 #include "forms/form_state.h"
 #include "tests/support/built_in_texts.h"
@@ -78,6 +82,88 @@ TEST(FieldRule, TheRefusalNamesTheFieldByItsLabelInTheInterfaceLanguage) {
   EXPECT_EQ(size.Refusal().Text(), "外形サイズ X：ゼロより大きい数値を入力してください。");
   EXPECT_EQ(count.Refusal().Text(), "コピー数：1 から 1000 までの整数を入力してください。");
   EXPECT_EQ(layer.Refusal().Text(), "L2 の配線の厚み：ゼロより大きい数値を入力してください。");
+}
+
+// The bounds a refusal states are the bounds its check holds, in both languages and in
+// both sentences of a kind (the dialogs' "Enter ..." and project load's "It must be
+// ..."): just beyond each stated bound is refused, just within it taken.
+TEST(FieldRule, EveryBoundATextStatesIsTheBoundItsCheckHolds) {
+  const BuiltInTexts builtIn;
+  RecordingHost host;
+  const struct {
+    FieldKind kind;
+    std::vector<std::string> bounds;  // as the texts state them, lower first
+    const char* enter;                // the English refusal of a field
+    const char* must;                 // the English sentence of project load and the calculation
+  } cases[] = {
+      {FieldKind::Place,
+       {"-1e+6", "1e+6"},
+       "Enter a number from -1e+6 to 1e+6.",
+       "It must be a number of millimetres from -1e+6 to 1e+6."},
+      {FieldKind::NonZero,
+       {"-1e+6", "1e+6"},
+       "Enter a number other than zero, from -1e+6 to 1e+6.",
+       "It must be a number of millimetres other than zero, from -1e+6 to 1e+6."},
+      {FieldKind::Length,
+       {"1e+6"},
+       "Enter a number greater than zero and at most 1e+6.",
+       "It must be a number of millimetres above zero and at most 1e+6."},
+      {FieldKind::LengthOrNone,
+       {"1e+6"},
+       "Enter a number from zero to 1e+6.",
+       "It must be a number of millimetres from zero to 1e+6."},
+      {FieldKind::Size,
+       {"1e+4"},
+       "Enter a number greater than zero and at most 1e+4.",
+       "It must be a number of millimetres above zero and at most 1e+4."},
+      {FieldKind::SizeOrNone,
+       {"1e+4"},
+       "Enter a number from zero to 1e+4.",
+       "It must be a number of millimetres from zero to 1e+4."},
+      {FieldKind::Resistance,
+       {"1e-6", "1e+9"},
+       "Enter a number from 1e-6 to 1e+9.",
+       "It must be a number of K/W from 1e-6 to 1e+9."},
+      {FieldKind::Conductivity,
+       {"2e+5"},
+       "Enter a number greater than zero and at most 2e+5.",
+       "It must be a number of W/(m K) above zero and at most 2e+5."},
+      {FieldKind::Rise,
+       {"1e+19"},
+       "Enter a number of zero or more, below 1e+19.",
+       "It must be a number of kelvin from zero to below 1e+19."},
+      {FieldKind::Temperature,
+       {"-273.15", "1000"},
+       "Enter a temperature above -273.15 °C and not above 1000 °C.",
+       "It must be above -273.15 °C and not above 1000 °C."},
+      {FieldKind::Heat,
+       {"-1e+6", "1e+6"},
+       "Enter a number of watts from -1e+6 to 1e+6 (below zero, heat is taken away).",
+       "It must be a number of watts from -1e+6 to 1e+6 (below zero, heat is taken away)."},
+  };
+  for (const auto& c : cases) {
+    const FieldRule rule{{"X"}, c.kind};
+    EXPECT_EQ(ValueKindBounds(c.kind), c.bounds) << c.enter;
+    host.language = 1;
+    EXPECT_EQ(rule.Refusal().Text(), std::string("X: ") + c.enter);
+    EXPECT_EQ(ValueKindSentence(c.kind), c.must);
+    host.language = 0;
+    for (const std::string& text : {rule.Refusal().Text(), ValueKindSentence(c.kind)}) {
+      for (const std::string& bound : c.bounds) EXPECT_NE(text.find(bound), std::string::npos) << text;
+      EXPECT_EQ(text.find("%s"), std::string::npos) << text;
+    }
+    for (std::size_t i = 0; i < c.bounds.size(); ++i) {
+      const double bound = std::stod(c.bounds[i]);
+      const bool lower = c.bounds.size() == 2 && i == 0;
+      const double beyond = std::nextafter(bound, lower ? -HUGE_VAL : HUGE_VAL);
+      const double within = std::nextafter(bound, lower ? HUGE_VAL : -HUGE_VAL);
+      EXPECT_FALSE(ValueFits(c.kind, beyond)) << c.enter << " " << c.bounds[i];
+      EXPECT_TRUE(ValueFits(c.kind, within)) << c.enter << " " << c.bounds[i];
+    }
+  }
+  EXPECT_EQ(BoundText(1e6), "1e+6");
+  EXPECT_EQ(BoundText(-2.5e-7), "-2.5e-7");
+  EXPECT_EQ(BoundText(1e19), "1e+19");
 }
 
 TEST(FieldRule, OnlyFieldsTheUserCanReachAreRefusedInUse) {

@@ -36,6 +36,18 @@ std::vector<Hole> ReadDrill(const std::string& text, int digits, bool* read = nu
 
 constexpr double kTol = 1e-12;  // metres: 1e-9 mm
 
+// The drill reader's messages in short forms, so that a test states the whole text
+// it expects: the host keeps them for its life.
+void UseShortDrillTexts(RecordingHost& host) {
+  host.texts["$DRILLSLOTS"] = "%s: %s slots:%s";
+  host.texts["$DRILLSLOT"] = "T%s (%s, %s)-(%s, %s)";
+  host.texts["$DRILLNOTFOLLOWED"] = "%s: %s lines not followed:%s";
+  host.texts["$DRILLLINE"] = "line %s: %s";
+  host.texts["$VALUESMORE"] = "... and %s more.";
+  host.texts["$DRILLTOOMANY"] = "%s: over %s holes, first %s read";
+  host.texts["$DRILLTOOLONG"] = "%s: over %s MB";
+}
+
 TEST(ExcellonReader, CoordinateDecoding) {
   struct Case {
     const char* text;
@@ -162,42 +174,39 @@ TEST(ExcellonReader, HostileLinesAreBounded) {
 // without one.
 TEST(ExcellonReader, HugeFilesStopAtTheirBounds) {
   RecordingHost host;
-  host.texts["$DRILLTOOMANY"] = "%s: over %s holes, first %s read";
-  host.texts["$DRILLTOOLONG"] = "%s: over %s MB";
+  UseShortDrillTexts(host);
   std::string almost = "METRIC\n%\nT1C0.3\n";
   almost.reserve(6'000'000);
   for (int i = 0; i < 499'999; ++i) almost += "X" + std::to_string(i % 1000) + "Y" + std::to_string(i / 1000) + "\n";
   const std::string full = almost + "X999Y499\n";
-  const std::vector<std::string> cutShort{"d.drl: over 500000 holes, first 500000 read"};
-  struct Case {
-    const char* what;
-    std::string after;  // what follows the 500000th hole
-    std::vector<std::string> told;
-  };
-  const Case cases[] = {
-      {"exactly as many holes as the bound", "", {}},
-      {"the bound, then the end of the program and lines after it", "M30\nX1Y1\n", {}},
-      {"the bound, then a comment and a tool change", ";done\nT1\n", {}},
-      {"one hole more", "X5Y5\n", cutShort},
-      {"ten holes more", "X5Y5\nX6Y6\nX7Y7\nX8Y8\nX9Y9\nX5Y6\nX5Y7\nX5Y8\nX5Y9\nX6Y5\n", cutShort},
-      {"a repeat beyond the bound", "R3X1\n", cutShort},
-      {"a routed path cut short by the end of the file", "G00X1Y1\nM15\nG01X3Y1\n", cutShort},
-  };
-  Messages said;
-  // the last hole repeated while a routed path is open: the path's hole is one too many
-  EXPECT_EQ(ReadDrill(almost + "G00X1Y1\nM15\nG01X3Y1\nR1X1\n", 0, nullptr, &said).size(), 500'000u);
-  EXPECT_EQ(said.Texts(), cutShort);
-  for (const Case& c : cases) {
-    EXPECT_EQ(ReadDrill(full + c.after, 0, nullptr, &said).size(), 500'000u) << c.what;
-    EXPECT_EQ(said.Texts(), c.told) << c.what;
-  }
-
   std::string comments = "METRIC\n%\nT1C0.3\nX1Y1\n";
   comments.reserve((65u << 20) + 100);
   while (comments.size() < (65u << 20)) comments += std::string(1000, ';') + "\n";
-  comments += "X2Y2\n";
-  EXPECT_EQ(ReadDrill(comments, 0, nullptr, &said).size(), 1u);
-  EXPECT_EQ(said.Texts(), std::vector<std::string>{"d.drl: over 64 MB"});
+  const std::vector<std::string> cutShort{"d.drl: over 500000 holes, first 500000 read"};
+  struct Case {
+    const char* what;
+    const std::string& before;  // the file up to ...
+    std::string after;          // ... what follows
+    std::size_t holes;
+    std::vector<std::string> told;
+  };
+  const Case cases[] = {
+      {"exactly as many holes as the bound", full, "", 500'000, {}},
+      {"the bound, then the end of the program and lines after it", full, "M30\nX1Y1\n", 500'000, {}},
+      {"the bound, then a comment and a tool change", full, ";done\nT1\n", 500'000, {}},
+      {"one hole more", full, "X5Y5\n", 500'000, cutShort},
+      {"ten holes more", full, "X5Y5\nX6Y6\nX7Y7\nX8Y8\nX9Y9\nX5Y6\nX5Y7\nX5Y8\nX5Y9\nX6Y5\n", 500'000, cutShort},
+      {"a repeat beyond the bound", full, "R3X1\n", 500'000, cutShort},
+      {"a routed path cut short by the end of the file", full, "G00X1Y1\nM15\nG01X3Y1\n", 500'000, cutShort},
+      // the last hole repeated while a routed path is open: the path's hole is one too many
+      {"a routed path's hole as the bound's last", almost, "G00X1Y1\nM15\nG01X3Y1\nR1X1\n", 500'000, cutShort},
+      {"more bytes than the bound", comments, "X2Y2\n", 1, {"d.drl: over 64 MB"}},
+  };
+  for (const Case& c : cases) {
+    Messages said;
+    EXPECT_EQ(ReadDrill(c.before + c.after, 0, nullptr, &said).size(), c.holes) << c.what;
+    EXPECT_EQ(said.Texts(), c.told) << c.what;
+  }
 }
 
 TEST(ExcellonReader, RealBoards) {
@@ -227,8 +236,7 @@ TEST(ExcellonReader, RealBoards) {
        "d.drl: 1 slots:\nT1 (148.750, -109.250)-(151.250, -109.250)"},
   };
   RecordingHost host;
-  host.texts["$DRILLSLOTS"] = "%s: %s slots:%s";
-  host.texts["$DRILLSLOT"] = "T%s (%s, %s)-(%s, %s)";
+  UseShortDrillTexts(host);
   for (const Board& b : boards) {
     std::string text = TempDir::Read(std::string(KALVO_TESTDATA_DIR) + "/import/" + b.file);
     Messages said;
@@ -253,9 +261,7 @@ TEST(ExcellonReader, RealBoards) {
 // names the first few slots and counts the rest.
 TEST(ExcellonReader, SlotsAreHolesAtTheirStartAndNamedOnce) {
   RecordingHost host;
-  host.texts["$DRILLSLOTS"] = "%s: %s slots:%s";
-  host.texts["$DRILLSLOT"] = "T%s (%s, %s)-(%s, %s)";
-  host.texts["$VALUESMORE"] = "... and %s more.";
+  UseShortDrillTexts(host);
   Messages said;
   const auto holes = ReadDrill("METRIC\n%\nT1C1\nX1.0Y2.0G85X5.0Y2.0\nG91\nX1.0Y1.0\n", 0, nullptr, &said);
   ASSERT_EQ(holes.size(), 2u);
@@ -280,11 +286,7 @@ TEST(ExcellonReader, SlotsAreHolesAtTheirStartAndNamedOnce) {
 // the first few of each and their counts.
 TEST(ExcellonReader, UnfollowedLinesAndSlotsAreCountedBeyondTheFirstFew) {
   RecordingHost host;
-  host.texts["$DRILLSLOTS"] = "%s: %s slots:%s";
-  host.texts["$DRILLSLOT"] = "T%s (%s, %s)-(%s, %s)";
-  host.texts["$DRILLNOTFOLLOWED"] = "%s: %s lines not followed:%s";
-  host.texts["$DRILLLINE"] = "line %s: %s";
-  host.texts["$VALUESMORE"] = "... and %s more.";
+  UseShortDrillTexts(host);
   std::string text = "METRIC\n%\nT1C0.5\n";
   for (int i = 0; i < 5000; ++i) text += "X" + std::to_string(i) + ".0Y0.0G85X" + std::to_string(i) + ".0Y1.0\n";
   text.reserve(text.size() + 2'000'000);
@@ -322,10 +324,7 @@ std::vector<Point> Join(std::vector<Point> a, const std::vector<Point>& b) {
 // message per kind naming the file and the construct).
 TEST(ExcellonReader, ConstructsGiveTheirHolesOrAreTold) {
   RecordingHost host;
-  host.texts["$DRILLSLOTS"] = "%s: %s slots:%s";
-  host.texts["$DRILLSLOT"] = "T%s (%s, %s)-(%s, %s)";
-  host.texts["$DRILLNOTFOLLOWED"] = "%s: %s lines not followed:%s";
-  host.texts["$DRILLLINE"] = "line %s: %s";
+  UseShortDrillTexts(host);
   struct Row {
     const char* construct;
     std::string text;

@@ -24,6 +24,14 @@ std::string Flashes(int flashes, bool ended = true) {
   return ended ? text + "M02*\n" : text;
 }
 
+// Reads `text` as the copper file "board.gtl" into `import`, whose bounds the caller
+// set; what was read, or null when the reader refused the file.
+const Gm2DDrawing* ReadBounded(CGerberImport& import, const std::string& text) {
+  std::istringstream in(text);
+  if (!import.ReadRS274X(in, "board.gtl", 0.000001)) return nullptr;
+  return import.WiringDrawing();
+}
+
 bool Told(const Messages& said, const std::string& key) {
   for (const Message& m : said)
     if (m.text.find(key) != std::string::npos) return true;
@@ -50,9 +58,7 @@ TEST(ReaderBounds, AGerberFileStopsAtItsBoundsAndSaysSo) {
     CGerberImport import;
     import.maxGerberBytes = c.maxBytes;
     import.maxGerberOperations = c.maxOperations;
-    std::istringstream in(c.text);
-    ASSERT_TRUE(import.ReadRS274X(in, "board.gtl", 0.000001)) << c.name;
-    const Gm2DDrawing* drawing = import.WiringDrawing();
+    const Gm2DDrawing* drawing = ReadBounded(import, c.text);
     ASSERT_NE(drawing, nullptr) << c.name;
     if (c.entities >= 0) {
       EXPECT_EQ(drawing->GetEntityCount(), c.entities) << c.name;
@@ -93,9 +99,7 @@ TEST(ReaderBounds, AGerberFileStopsAtItsBoundOfEntities) {
   for (const auto& c : cases) {
     CGerberImport import;
     import.maxGerberEntities = c.maxEntities;
-    std::istringstream in(c.text);
-    ASSERT_TRUE(import.ReadRS274X(in, "board.gtl", 0.000001)) << c.name;
-    const Gm2DDrawing* drawing = import.WiringDrawing();
+    const Gm2DDrawing* drawing = ReadBounded(import, c.text);
     ASSERT_NE(drawing, nullptr) << c.name;
     EXPECT_LE(drawing->GetEntityCount(), c.maxEntities) << c.name;
     if (c.told) {

@@ -146,7 +146,7 @@ TEST_F(HostileProject, AHugeLayerCountIsToldAsWritten) {
     Document doc;
     ASSERT_TRUE(Load(doc, dir.Write("layers.kalvo", bytes).string()));
     EXPECT_TRUE(Said("has " + count + " layers")) << count;
-    EXPECT_FALSE(Said("2147483647")) << count;
+    EXPECT_FALSE(Said("has 2147483647")) << count;
   }
 }
 

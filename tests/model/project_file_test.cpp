@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 
 #include "model/model_state.h"
@@ -243,6 +244,44 @@ TEST_F(ProjectTest, IntegerKeysThatHoldNoNumberAreNamed) {
   // Each is said once; the layer's missing base wiring area is said beside them.
   const std::vector<std::string> warnings = said.Texts(MessageKind::Warning);
   EXPECT_EQ(std::count(warnings.begin(), warnings.end(), "$NONUMBERLOAD"), 2);
+}
+
+// An integer key is read as the number its text says, not as its leading digits: a
+// whole number written as a real is that number, and a number no integer holds (a
+// fraction, or beyond the 32-bit range) is told and kept for the calculation to refuse,
+// never read as the 1 of "1e+300".
+TEST_F(ProjectTest, IntegerKeysAreReadAsTheNumberTheySay) {
+  const struct {
+    const char* text;
+    int read;
+    bool told;
+  } cases[] = {
+      {"1", 1, false},           {"1.0", 1, false},         {"1e0", 1, false},
+      {"0.1e1", 1, false},       {"-0", 0, false},          {"1e3", 1000, false},
+      {"1e+300", INT_MAX, true}, {"-1e300", INT_MIN, true}, {"99999999999", INT_MAX, true},
+      {"0.5", 0, true},          {"1.5", 1, true},
+  };
+  for (const auto& c : cases) {
+    const fs::path path = dir.Write("int.kalvo", std::string("[MAIN]\n[LAYER]\nLayerName L1\nWidthHaisenZ 1\n"
+                                                             "[PART]\nParentLayer L1\nLongName U1\nModeHeat ") +
+                                                     c.text + "\nParameterUSEHEAT 1\n");
+    Document doc;
+    said = Messages();
+    ASSERT_TRUE(Load(doc, path.string())) << c.text;
+    ASSERT_EQ(doc.Layers.size(), 1u) << c.text;
+    const CPartObj* part = nullptr;
+    for (const auto& object : doc.Layers[0]->Objects)
+      if (object->LongName == "U1") part = object.get();
+    ASSERT_NE(part, nullptr) << c.text;
+    EXPECT_EQ(part->ModeHeat, c.read) << c.text;
+    EXPECT_TRUE(doc.KeysNotWhole.empty()) << c.text;
+    const std::vector<std::string> warnings = said.Texts(MessageKind::Warning);
+    const bool told = std::count(warnings.begin(), warnings.end(), "$NOTINTEGERLOAD") == 1;
+    EXPECT_EQ(told, c.told) << c.text;
+    EXPECT_EQ(doc.KeysNotInteger,
+              c.told ? std::vector<std::string>{std::string("U1: ModeHeat = ") + c.text} : std::vector<std::string>{})
+        << c.text;
+  }
 }
 
 TEST_F(ProjectTest, AFileWithoutLayersLeavesNoCurrentLayer) {

@@ -224,6 +224,9 @@ const std::vector<OddBoard>& OddBoardTable() {
       {"an integer key that is no number", "one_part", [](Document&) {}, false,
        "U1: ModeHeat = nan in the project file is no number", "", "",
        [](std::string& text) { ReplaceLast(text, "ModeHeat             =  0 ", "ModeHeat             =  nan "); }},
+      {"an integer key beyond every integer", "one_part", [](Document&) {}, false,
+       "U1: ModeHeat = 1e+300 in the project file is no whole number from -2147483648 to 2147483647", "", "",
+       [](std::string& text) { ReplaceLast(text, "ModeHeat             =  0 ", "ModeHeat             =  1e+300 "); }},
       // Switches no dialog sets, refused by the field's label instead of taken for
       // another model.
       {"a heat model of 2", "one_part", [](Document& d) { Find(d, "U1").ModeHeat = 2; }, false,

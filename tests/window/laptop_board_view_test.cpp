@@ -26,6 +26,7 @@
 #include "gui/view/view_input.h"
 #include "gui/widgets/image_button.h"
 #include "model/document.h"
+#include "model/host.h"
 #include "import/obj_gerber.h"
 #include "model/object_creation.h"
 #include "model/obj_polygon.h"
@@ -215,6 +216,43 @@ class LargeScreenBoardView : public LaptopBoardView {
 TEST_F(LaptopBoardView, NoPartRunsThroughALabelAtAnyZoom) { ExpectNoPartRunsThroughALabel(); }
 
 TEST_F(LargeScreenBoardView, NoPartRunsThroughALabelAtAnyZoom) { ExpectNoPartRunsThroughALabel(); }
+
+// The red "Temperature Error" over a part the calculation could not bring above the
+// ambient is no label: the labels keep off it at every zoom, their own part's included.
+TEST_F(LaptopBoardView, NoLabelCoversARedErrorText) {
+  CMainFrame& frame = Start(kFourLayer);
+  Document& doc = frame.doc;
+  ShowResults();
+  std::size_t marked = 0;
+  for (const auto& layer : doc.Layers) {
+    for (const auto& object : layer->Objects) {
+      if (!object->HasTag(tags::kPart) || !(object->ResultTmax < 1e19)) continue;
+      object->Label = TranslateText("$TEMPERATUREERROR");
+      ++marked;
+    }
+  }
+  ASSERT_GT(marked, 0u);
+  const double height = StandardTopPose(doc.Settings.Dialog_LayerDX, doc.Settings.Dialog_LayerDY).eye[2];
+  for (const double zoom : {1.0, 3.0}) {
+    SCOPED_TRACE("zoom " + std::to_string(zoom));
+    CameraPose pose;
+    pose.eye[0] = pose.target[0] = doc.Settings.Dialog_LayerDX / 2;
+    pose.eye[1] = pose.target[1] = doc.Settings.Dialog_LayerDY / 2;
+    pose.eye[2] = height / zoom;
+    view().SetCamera(pose);
+    ViewOnScreen();
+    const std::vector<LabelBox> errors = view().partErrorBoxes();
+    EXPECT_EQ(errors.size(), marked);
+    const std::vector<LabelCandidate> labels = view().partLabelBoxes();
+    EXPECT_FALSE(labels.empty());
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+      const LabelCandidate& a = labels[i];
+      for (const LabelBox& e : errors)
+        EXPECT_FALSE(a.left < e.right && e.left < a.right && a.bottom < e.top && e.bottom < a.top)
+            << "label " << i << " covers an error text";
+    }
+  }
+}
 
 TEST_F(LaptopBoardView, APolygonWiringAreaShowsOnItsOwnLayerOnly) {
   CMainFrame& frame = Start(kFourLayer);

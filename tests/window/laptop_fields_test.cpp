@@ -154,7 +154,8 @@ TEST_P(LaptopFields, ThePartsListKeepsTheOldValueOfARefusedOrEscapedEdit) {
   std::string title;
   for (const PartsListColumn& column : frame.appState().PartsListColumns)
     if (column.key == "HEATVAL") title = column.caption;
-  EXPECT_EQ(said, FillPlaceholders(TranslateText("$LABELLEDMSG"), {title, TranslateText("$ENTERHEAT")}));
+  const std::string rule = FillPlaceholders(TranslateText("$ENTERHEAT"), ValueKindBounds(ValueKind::Heat));
+  EXPECT_EQ(said, FillPlaceholders(TranslateText("$LABELLEDMSG"), {title, rule}));
   EXPECT_EQ(r1->ParameterHEAT, heatBefore);
 }
 
