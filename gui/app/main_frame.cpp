@@ -42,6 +42,7 @@
 #include "gui/view/view_input.h"
 #include "gui/widgets/draw_helpers.h"
 #include "gui/widgets/folder_picker.h"
+#include "gui/widgets/first_show.h"
 #include "gui/widgets/font_faces.h"
 #include "gui/widgets/image_button.h"
 #include "gui/widgets/message_boxes.h"
@@ -118,6 +119,7 @@ CMainFrame::CMainFrame(KalvoApp& app)
   auto* menus = new wxMenuBar;
   menus->Append(help, wxString::FromUTF8(TranslateText("$HELPMENU")));
   SetMenuBar(menus);
+  KeepProgramSizeUntilShown(*this);
   Bind(
       wxEVT_MENU, [this](wxCommandEvent&) { ShowAbout(); }, kAboutId);
   Bind(
