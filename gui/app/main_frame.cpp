@@ -226,7 +226,11 @@ void CMainFrame::OpenManual() {
 }
 
 void CMainFrame::ExportToCfdCommand() {
-  const std::string folder = BrowseForFolder("", this);
+  // The chooser starts in the project's folder (the user's home for a board never kept
+  // in a file).
+  const std::string start =
+      doc.ProjectFile.empty() ? "" : wxFileName(wxString::FromUTF8(doc.ProjectFile)).GetPath().utf8_string();
+  const std::string folder = BrowseForFolder(start, this);
   if (!folder.empty()) trigger_->GridNow();
   ShowMessages(
       RunCfdExportCommand(doc, folder, app_.state().EnvSettings.USE_RENAMEWHENXMLSAVED != 0, app_.state().UILanguage));
