@@ -667,7 +667,8 @@ TEST_P(LaptopDialogs, EveryDialogComesUpWholeInsideTheWorkAreaWithItsButtonsLabe
 // The dialogs the other sessions leave: the library, the board's material setting and
 // the Help menu's version information and terms of use, each opened and closed again
 // (the session fails on any complaint of the toolkit meanwhile).
-TEST_F(LaptopScreen, TheLibraryTheMaterialSettingAndTheHelpMenuOpenAndClose) {
+TEST_P(LaptopDialogs, TheLibraryTheMaterialSettingAndTheHelpMenuOpenAndClose) {
+  inputs_.systemLanguageId = GetParam();
   CMainFrame& frame = Start(kFourLayer);
   CDialogBtns& bar = *frame.buttonBar();
   input_.Click(Centre(bar.textButton(kCmdLibrary)->GetScreenRect()));
