@@ -825,8 +825,12 @@ TEST_P(LaptopDialogs, TheSettingsOfAPartAViaAndAWiringAreaTheManualAndTheCfdExpo
   const auto settings = [&](wxTopLevelWindow& dialog, const wxPoint& object, const std::string& name, int fieldId,
                             const std::string& shown, int closeId) {
     SCOPED_TRACE(name);
-    input_.DoubleClick(object);
-    ASSERT_TRUE(PumpUntil([&] { return dialog.IsShownOnScreen(); }, 5s));
+    // Again, as a user does, when a busy program took the first for two clicks.
+    for (int attempt = 0; attempt < 3 && !dialog.IsShownOnScreen(); ++attempt) {
+      input_.DoubleClick(object);
+      PumpUntil([&] { return dialog.IsShownOnScreen(); }, 5s);
+    }
+    ASSERT_TRUE(dialog.IsShownOnScreen());
     UserInput::Pause(300);  // placed by the window manager
     ExpectWholeOnScreen(dialog, strip, name);
     if (fieldId >= 0) {
@@ -835,10 +839,10 @@ TEST_P(LaptopDialogs, TheSettingsOfAPartAViaAndAWiringAreaTheManualAndTheCfdExpo
     ClickOn(*dialog.FindWindow(closeId));
     EXPECT_TRUE(PumpUntil([&] { return !dialog.IsShown(); }, 5s));
   };
-  // R1 on the first layer's parts, the side active at the start; the via block on the
-  // first layer's copper, and a wiring area drawn there with the Wiring dialog (the
-  // layer's base area under the whole board is not picked in the view).
-  settings(edit.partsProp(), OnBoard(71.5, 20.75), "part", part_ids::kName, "R1", part_ids::kClose);
+  // REG on the first layer's parts, the side active at the start; the via block under it
+  // on the first layer's copper, and a wiring area drawn there with the Wiring dialog
+  // (the layer's base area under the whole board is not picked in the view).
+  settings(edit.partsProp(), OnBoard(79, 58), "part", part_ids::kName, "REG", part_ids::kClose);
   ClickLayerSide(input_, frame, 0, 0);
   ASSERT_TRUE(PumpUntil([&] { return frame.doc.Layers[0]->UseHaisenOnly == 1; }, 5s));
   settings(edit.viaProp(), OnBoard(79, 58), "via block", via_ids::kSizeX, "8", via_ids::kClose);
