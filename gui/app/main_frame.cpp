@@ -42,6 +42,7 @@
 #include "gui/view/view_input.h"
 #include "gui/widgets/draw_helpers.h"
 #include "gui/widgets/folder_picker.h"
+#include "gui/widgets/first_show.h"
 #include "gui/widgets/font_faces.h"
 #include "gui/widgets/image_button.h"
 #include "gui/widgets/message_boxes.h"
@@ -118,6 +119,7 @@ CMainFrame::CMainFrame(KalvoApp& app)
   auto* menus = new wxMenuBar;
   menus->Append(help, wxString::FromUTF8(TranslateText("$HELPMENU")));
   SetMenuBar(menus);
+  KeepProgramSizeUntilShown(*this);
   Bind(
       wxEVT_MENU, [this](wxCommandEvent&) { ShowAbout(); }, kAboutId);
   Bind(
@@ -224,7 +226,11 @@ void CMainFrame::OpenManual() {
 }
 
 void CMainFrame::ExportToCfdCommand() {
-  const std::string folder = BrowseForFolder("", this);
+  // The chooser starts in the project's folder (the user's home for a board never kept
+  // in a file).
+  const std::string start =
+      doc.ProjectFile.empty() ? "" : wxFileName(wxString::FromUTF8(doc.ProjectFile)).GetPath().utf8_string();
+  const std::string folder = BrowseForFolder(start, this);
   if (!folder.empty()) trigger_->GridNow();
   ShowMessages(
       RunCfdExportCommand(doc, folder, app_.state().EnvSettings.USE_RENAMEWHENXMLSAVED != 0, app_.state().UILanguage));

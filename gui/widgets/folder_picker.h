@@ -4,6 +4,6 @@
 
 class wxWindow;
 
-// The folder the user picks, starting at `start`, with a trailing "/"; empty when the
-// user cancels.
+// The folder the user picks, starting at `start` (the user's home when that is no
+// folder), with a trailing "/"; empty when the user cancels.
 std::string BrowseForFolder(const std::string& start, wxWindow* parent = nullptr);

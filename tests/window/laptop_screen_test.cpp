@@ -27,6 +27,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "forms/part_forms.h"
+#include "forms/via_forms.h"
 #include "forms/wiring_forms.h"
 #include "gui/app/button_bar.h"
 #include "gui/app/close_question.h"
@@ -57,6 +59,7 @@
 #include "run/run_driver.h"
 #include "shell/button_bar_logic.h"
 #include "shell/layer_controls.h"
+#include "shell/manual_pages.h"
 #include "tests/gui/screen_pixels.h"
 #include "tests/gui/ui_script.h"
 #include "tests/support/project_files.h"
@@ -664,7 +667,8 @@ TEST_P(LaptopDialogs, EveryDialogComesUpWholeInsideTheWorkAreaWithItsButtonsLabe
 // The dialogs the other sessions leave: the library, the board's material setting and
 // the Help menu's version information and terms of use, each opened and closed again
 // (the session fails on any complaint of the toolkit meanwhile).
-TEST_F(LaptopScreen, TheLibraryTheMaterialSettingAndTheHelpMenuOpenAndClose) {
+TEST_P(LaptopDialogs, TheLibraryTheMaterialSettingAndTheHelpMenuOpenAndClose) {
+  inputs_.systemLanguageId = GetParam();
   CMainFrame& frame = Start(kFourLayer);
   CDialogBtns& bar = *frame.buttonBar();
   input_.Click(Centre(bar.textButton(kCmdLibrary)->GetScreenRect()));
@@ -803,6 +807,77 @@ TEST_P(LaptopDialogs, TheGerberPagesShowTheirColumnTitlesWholeAndNameEveryButton
               TranslateText("$SURFCOLORSEL"));
     EXPECT_EQ(pages[tab]->FindWindow(gerber_ids::kLineColor)->GetLabel().utf8_string(), TranslateText("$LINECOLORSEL"));
   }
+}
+
+// The settings of a part, a via block and a wiring area, each opened by a double-click on
+// it in the board view, then the manual and the export for the CFD program: each comes
+// up whole and goes again (the session fails on any complaint of the toolkit meanwhile).
+// The manual opens its page in the user's language in the desktop's browser; the export
+// writes its archives into the folder the user chose and says so.
+TEST_P(LaptopDialogs, TheSettingsOfAPartAViaAndAWiringAreaTheManualAndTheCfdExportOpenAndClose) {
+  inputs_.systemLanguageId = GetParam();
+  CMainFrame& frame = Start(kFourLayer);
+  CDialogBtns& bar = *frame.buttonBar();
+  std::vector<wxRect> strip = {frame.GetMenuBar()->GetScreenRect()};
+  for (const ImageButtonSlot& slot : kImageButtons) strip.push_back(bar.imageButton(slot.command)->GetScreenRect());
+  const EditDialogSet& edit = *frame.editDialogs();
+  // `fieldId` shows `shown` for the object double-clicked (-1: not checked).
+  const auto settings = [&](wxTopLevelWindow& dialog, const wxPoint& object, const std::string& name, int fieldId,
+                            const std::string& shown, int closeId) {
+    SCOPED_TRACE(name);
+    // Again, as a user does, when a busy program took the first for two clicks.
+    for (int attempt = 0; attempt < 3 && !dialog.IsShownOnScreen(); ++attempt) {
+      input_.DoubleClick(object);
+      PumpUntil([&] { return dialog.IsShownOnScreen(); }, 5s);
+    }
+    ASSERT_TRUE(dialog.IsShownOnScreen());
+    UserInput::Pause(300);  // placed by the window manager
+    ExpectWholeOnScreen(dialog, strip, name);
+    if (fieldId >= 0) {
+      EXPECT_EQ(static_cast<wxTextCtrl*>(dialog.FindWindow(fieldId))->GetValue().utf8_string(), shown);
+    }
+    ClickOn(*dialog.FindWindow(closeId));
+    EXPECT_TRUE(PumpUntil([&] { return !dialog.IsShown(); }, 5s));
+  };
+  // REG on the first layer's parts, the side active at the start; the via block under it
+  // on the first layer's copper, and a wiring area drawn there with the Wiring dialog
+  // (the layer's base area under the whole board is not picked in the view).
+  settings(edit.partsProp(), OnBoard(79, 58), "part", part_ids::kName, "REG", part_ids::kClose);
+  ClickLayerSide(input_, frame, 0, 0);
+  ASSERT_TRUE(PumpUntil([&] { return frame.doc.Layers[0]->UseHaisenOnly == 1; }, 5s));
+  settings(edit.viaProp(), OnBoard(79, 58), "via block", via_ids::kSizeX, "8", via_ids::kClose);
+  const int objects = frame.doc.Layers[0]->GetObjectCount();
+  input_.Click(Centre(bar.imageButton(kCmdWiring)->GetScreenRect()));
+  ASSERT_TRUE(PumpUntil([&] { return edit.wiringNew().IsShownOnScreen(); }, 5s));
+  UserInput::Pause(300);
+  input_.Drag(OnBoard(10, 60), OnBoard(20, 70));
+  ASSERT_TRUE(PumpUntil([&] { return frame.doc.Layers[0]->GetObjectCount() == objects + 1; }, 5s));
+  ClickOn(*edit.wiringNew().FindWindow(wiring_ids::kRectangle));  // the dialog takes the keys
+  UserInput::Pause(200);
+  input_.Tap("Escape");
+  ASSERT_TRUE(PumpUntil([&] { return !edit.wiringNew().IsShown(); }, 5s));
+  settings(edit.wiringProp(), OnBoard(15, 65), "wiring area", -1, "", wiring_ids::kClose);
+
+  const char* opened = std::getenv("KALVO_TEST_OPENED");
+  ASSERT_NE(opened, nullptr);
+  const std::string page = ManualPagePath(frame.appState().HomeFolderPath, frame.appState().UILanguage);
+  ASSERT_TRUE(fs::exists(page)) << page;
+  input_.Click(Centre(bar.imageButton(kCmdManual)->GetScreenRect()));
+  EXPECT_TRUE(
+      PumpUntil([&] { return fs::exists(opened) && TempDir::Read(opened).find(page) != std::string::npos; }, 10s))
+      << page << " was not opened";
+
+  const fs::path folder = dir_ / "cfd";
+  fs::create_directories(folder);
+  std::string said;
+  UiScript script;
+  script.AnswerFileDialog(folder.string()).ReadMessageBox(said).AnswerMessageBox(true);
+  script.Start();
+  input_.Click(Centre(bar.imageButton(kCmdToCfd)->GetScreenRect()));
+  ASSERT_TRUE(PumpUntil([&] { return script.Done(); }, 60s));
+  EXPECT_TRUE(script.Succeeded()) << script.Failure();
+  EXPECT_NE(said.find(folder.string()), std::string::npos) << said;
+  EXPECT_FALSE(fs::is_empty(folder));
 }
 
 INSTANTIATE_TEST_SUITE_P(LaptopInEachLanguage, LaptopDialogs, ::testing::Values(1033, 1041),

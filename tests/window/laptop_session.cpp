@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "gui/dialogs/board_dialog.h"
-#include "gui/dialogs/heat_sink_dialog.h"
 #include "gui/view/gl_view.h"
 
 using namespace std::chrono_literals;
@@ -49,13 +48,8 @@ bool Shown() {
 // The complaints still written by the program, each only from the window it comes from.
 std::string KnownComplaint(const std::string& message) {
   const auto has = [&message](const char* part) { return message.find(part) != std::string::npos; };
-  int shown = 0;
-  for (wxWindow* window : wxTopLevelWindows) shown += window->IsShown();
-  if (has("'extra_space >= 0'") && shown == 1 && Shown<CMainFrame>())
-    return "the frame's first showing: wx shows it at 2 x 1 pixels before its size";
   if (has("Negative content height") && Shown<CDialogGeometry>())
     return "the board dialog framed by the window manager";
-  if (has("failed in GtkRadioButton") && Shown<CDialogDDD>()) return "the heat-sink dialog";
   return {};
 }
 

@@ -6,11 +6,18 @@
 // The screen is 1600 x 1200 unless KALVO_TEST_SCREEN names another size ("1366x768");
 // KALVO_TEST_WINDOW_MANAGER names a window manager to run on it ("openbox"), as on a
 // user's desktop, where title and menu bars take room and windows are placed by it.
+//
+// The desktop's default application for pages and folders is a stand-in that writes
+// what it was asked to open, a line each, into the file KALVO_TEST_OPENED names: the
+// manual and the work folder a test opens reach no browser or file manager of the
+// machine's.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "tests/gui/virtual_display.h"
@@ -39,6 +46,7 @@ class OwnDisplayEnvironment : public ::testing::Environment {
     // test display has no session bus for the desktop's settings store, whose warnings
     // would be taken for the program's.
     setenv("GSETTINGS_BACKEND", "memory", 1);
+    MakeDesktop();
     StartWxForTests("test_window");
   }
 
@@ -50,9 +58,31 @@ class OwnDisplayEnvironment : public ::testing::Environment {
       manager_ = -1;
     }
     display_.Stop();
+    if (!desktop_.empty()) std::filesystem::remove_all(desktop_);
   }
 
  private:
+  // The desktop's own settings and default applications, read by the toolkit once, as it
+  // starts.
+  void MakeDesktop() {
+    char folder[] = "/tmp/kalvo-desktop-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    desktop_ = folder;
+    const std::filesystem::path opener = desktop_ / "opened";
+    std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" << (desktop_ / "opened.txt").string() << "'\n";
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    std::filesystem::create_directories(desktop_ / "data" / "applications");
+    std::ofstream(desktop_ / "data" / "applications" / "kalvo-test-opened.desktop")
+        << "[Desktop Entry]\nType=Application\nName=Opened\nExec=" << opener.string()
+        << " %u\nMimeType=text/html;inode/directory;\n";
+    std::filesystem::create_directories(desktop_ / "config");
+    std::ofstream(desktop_ / "config" / "mimeapps.list")
+        << "[Default Applications]\ntext/html=kalvo-test-opened.desktop\ninode/directory=kalvo-test-opened.desktop\n";
+    setenv("XDG_DATA_HOME", (desktop_ / "data").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (desktop_ / "config").c_str(), 1);
+    setenv("KALVO_TEST_OPENED", (desktop_ / "opened.txt").c_str(), 1);
+  }
+
   // Starts the window manager and waits until it manages the screen, so that the
   // program's first window is already placed and decorated by it.
   void StartWindowManager(const std::string& manager) {
@@ -67,6 +97,7 @@ class OwnDisplayEnvironment : public ::testing::Environment {
 
   VirtualDisplay display_;
   pid_t manager_ = -1;
+  std::filesystem::path desktop_;
 };
 
 [[maybe_unused]] ::testing::Environment* const g_environment =
