@@ -293,7 +293,9 @@ void CMainFrame::LayoutPanes() {
     const int leastHeight = window == buttonStrip_ || window == controlStrip_ ? FromDIP(24)
                             : window == prop_                                 ? 2 * least
                                                                               : least;
-    if (!place.shown || place.width < least || place.height < leastHeight) {
+    // The property window's rows of choices do not scroll sideways.
+    const int leastWidth = window == prop_ ? 5 * least : least;
+    if (!place.shown || place.width < leastWidth || place.height < leastHeight) {
       window->Hide();
       continue;
     }
