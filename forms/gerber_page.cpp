@@ -131,7 +131,10 @@ void GerberPage::CommitEdit(const std::string& text) {
     CommitWiringCell(*art, editColumn_, text);
   } else if (CommitDrillCell(*art, editColumn_, text)) {
     Messages said;
-    const bool reconverted = ReconvertDrill(doc_, editRow_, said);
+    bool reconverted = false;
+    services_.WatchRead(art->OrgPath, [&](const ImportProgress& progress) {
+      reconverted = ReconvertDrill(doc_, editRow_, said, progress);
+    });
     services_.ShowMessages(said);
     if (reconverted) FitBoardToArtwork(doc_, services_);
   }
@@ -153,6 +156,13 @@ void GerberPage::SetColourOfSelected(CellClick which, int colour) {
 }
 
 namespace {
+
+// The source file of the first layer that holds artwork, to name a reading of them all.
+std::string FirstLayerFile(const Document& doc) {
+  for (int i = 0; i < static_cast<int>(doc.Layers.size()); ++i)
+    if (const CObjGerber* art = LayerGerber(doc, i); art && art->HasData()) return art->OrgPath;
+  return {};
+}
 
 bool AnySelectedHoldsFile(const GerberPage& page) {
   for (int row = 0; row < page.RowCount(); ++row) {
@@ -212,12 +222,19 @@ bool GerberPage::ImportFiles(const std::vector<std::string>& paths, bool dropped
     }
     if (!ReplaceAllowed()) return false;
     Messages said;
-    assigned = AssignGerberFiles(doc_, selected_, paths, said);
+    // A read the user stopped leaves the page as it was.
+    if (!services_.WatchRead(paths.front(), [&](const ImportProgress& progress) {
+          assigned = AssignGerberFiles(doc_, selected_, paths, said, progress);
+        }))
+      return false;
     services_.ShowMessages(said);
   } else {
     if (!ReplaceAllowed()) return false;
     Messages said;
-    assigned = AssignDrillFiles(doc_, selected_, paths, said);
+    if (!services_.WatchRead(paths.front(), [&](const ImportProgress& progress) {
+          assigned = AssignDrillFiles(doc_, selected_, paths, said, progress);
+        }))
+      return false;
     services_.ShowMessages(said);
     ClearSelection();
   }
@@ -240,7 +257,10 @@ void GerberPage::DeleteFiles() {
 void GerberPage::ApplyWiring(const WiringFields& fields, bool autoSize) {
   doc_.AutoSize = autoSize ? 1 : 0;
   Messages said;
-  ApplyWiringFields(doc_, fields, selected_, said);
+  // A rotation reads the layer files again.
+  const std::string first = FirstLayerFile(doc_);
+  services_.WatchRead(
+      first, [&](const ImportProgress& progress) { ApplyWiringFields(doc_, fields, selected_, said, progress); });
   services_.ShowMessages(said);
   FinishApply(autoSize);
 }

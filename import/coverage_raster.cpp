@@ -69,7 +69,7 @@ void CoverageRaster::FillTriangle(double ax, double ay, double bx, double by, do
 }
 
 void CoverageRaster::FillLoops(const std::vector<double>& x, const std::vector<double>& y, const std::vector<int>& from,
-                               const std::vector<int>& to, std::uint8_t value) {
+                               const std::vector<int>& to, std::uint8_t value, const ImportProgress& progress) {
   // An edge crosses the sub-rows whose centre lies at or above its lower end and
   // below its upper end; it is filed under the first pixel row it reaches.
   struct Edge {
@@ -110,6 +110,7 @@ void CoverageRaster::FillLoops(const std::vector<double>& x, const std::vector<d
   std::vector<double> steps(static_cast<std::size_t>(width_) + 2);
   std::size_t next = 0;
   for (int r = 0; r < height_; ++r) {
+    if (!progress.Report(ImportStep::Building, static_cast<double>(r) / height_)) return;
     while (next < byRow.size() && firstRow[byRow[next]] <= r) active.push_back(byRow[next++]);
     active.erase(std::remove_if(active.begin(), active.end(), [&](std::size_t e) { return edges[e].last < r; }),
                  active.end());

@@ -4,6 +4,7 @@
 #include "gui/dialogs/edit_dialogs.h"
 #include "gui/dialogs/gerber_dialog.h"
 #include "gui/dialogs/idf_import_ui.h"
+#include "gui/dialogs/import_progress_window.h"
 #include "gui/view/gl_view.h"
 #include "gui/widgets/message_boxes.h"
 #include "forms/ui_message.h"
@@ -15,6 +16,11 @@ void FrameDialogServices::ShowMessage(const UiMessage& message) { ShowMessageBox
 void FrameDialogServices::ShowMessages(const Messages& messages) { ::ShowMessages(messages); }
 
 bool FrameDialogServices::AskYesNo(const UiMessage& question) { return ::AskYesNo(question.Text()); }
+
+bool FrameDialogServices::WatchRead(const std::string& fileName,
+                                    const std::function<void(const ImportProgress&)>& read) {
+  return RunWatchedRead(frame_, fileName, "$ARTWORKREADTITLE", read);
+}
 
 void FrameDialogServices::SetProjection() {
   if (CWndGL* view = frame_.boardView()) view->SetProjection();
