@@ -313,7 +313,16 @@ bool HoldsArtwork(const Document& doc) {
   return !doc.BoardArtworks.empty();
 }
 
-class LaptopLongRead : public LaptopImport, public ::testing::WithParamInterface<bool> {};
+// The program started on a project with copper layers and no artwork.
+class LaptopLongRead : public LaptopSession, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    LaptopSession::SetUp();
+    if (!HasFatalFailure()) frame_ = &Start(std::string(KALVO_SOURCE_DIR) + "/examples/one_part.kalvo");
+  }
+
+  CMainFrame* frame_ = nullptr;
+};
 
 }  // namespace
 
@@ -365,5 +374,5 @@ TEST_P(LaptopLongRead, ClosingTheProgressWindowCancelsTheReadAndSaysSo) {
   EXPECT_NE(g_pMainFrame, nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(GerberAndDrill, LaptopLongRead, ::testing::Values(false, true),
+INSTANTIATE_TEST_SUITE_P(LaptopGerberAndDrill, LaptopLongRead, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Drill" : "Gerber"; });
