@@ -187,8 +187,16 @@ TEST_F(LaptopImport, AnIdfBoardShowsItsBoardDialogWholeAndThenItsParts) {
   int materialNeeds = 0;
   std::string thickness, insulation;
   UiScript script;
-  script.WaitFor(board)
-      .Then("placed", [pause = StepPause(500ms)]() mutable { return pause.Over(); })
+  script
+      .WaitFor(board)
+      // A loaded machine may lay the dialog out late: wait for its material row to reach
+      // its height, but not past the point where a squeezed dialog would have settled.
+      .Then("placed",
+            [&, pause = StepPause(500ms), patience = StepPause(10s)]() mutable {
+              if (!pause.Over()) return false;
+              wxWindow* row = board->FindWindow(board_ids::kMaterial);
+              return patience.Over() || row->GetSize().y >= row->GetBestSize().y - 2;
+            })
       .Do([&] {
         client = wxRect(board->ClientToScreen(wxPoint(0, 0)), board->GetClientSize());
         material = board->FindWindow(board_ids::kMaterial)->GetScreenRect();
