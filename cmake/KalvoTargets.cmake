@@ -28,6 +28,26 @@ function(kalvo_add_test_folder folder)
   # The test files themselves are mostly GoogleTest's macros, whose optimised and sanitized code
   # costs close to half of their compile time; the code under test keeps its own flags.
   target_compile_options(${exe} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O0>)
+  # Each test file parses GoogleTest and the headers under test again; compiled a few at a
+  # time as one unit, they are parsed once per batch, so the helpers a test file keeps to
+  # itself need names of their own within its folder. GCC takes the files of a batch for
+  # headers and would warn that their fixtures, kept in anonymous namespaces, are used by
+  # the tests beside them. The window tests' files each keep their own pumps and example
+  # paths of one name, and are compiled one by one.
+  if(KALVO_UNITY_TESTS AND NOT folder STREQUAL "window")
+    set_target_properties(${exe} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    # A file that takes in a dialog's control numbers for all of itself (using namespace
+    # board_ids) would hand them to the files after it, whose dialogs use the same names.
+    foreach(source IN LISTS sources)
+      file(STRINGS ${source} takes_ids REGEX "^using namespace [a-z_]+_ids;")
+      if(takes_ids)
+        set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+    endforeach()
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${exe} PRIVATE -Wno-subobject-linkage)
+    endif()
+  endif()
   target_compile_definitions(${exe} PRIVATE
     KALVO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     KALVO_TESTDATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")

@@ -545,7 +545,8 @@ void BoardEditor::Paste(const ViewCamera& camera, const EditPointer& cursor) {
   if (!doc_.CurrentLayer()) return;
   const std::string text = clipboard_.HasText() ? clipboard_.GetText() : std::string();
   const Point m = ToModel(camera, cursor.x, cursor.y);
-  PasteObjects(doc_, text, m.x, m.y);
+  PasteResult pasted = PasteObjects(doc_, text, m.x, m.y);
+  said_.Append(pasted.messages);
   Commit(Change::Objects | Change::Selection);
 }
 

@@ -6,8 +6,7 @@
 #include "shell/env_settings.h"
 #include "forms/dialog_services.h"
 #include "forms/field_checks.h"
-#include "import/idf_board.h"
-#include "import/idf_data.h"
+#include "forms/idf_import.h"
 #include "model/document.h"
 #include "model/layer.h"
 #include "run/board_setup.h"
@@ -63,7 +62,7 @@ void RefreshArtwork(Document& doc, DialogServices& services) {
 }  // namespace
 
 bool CommitBoardConstitution(Document& doc, const BoardConstitution& board, const std::string& userName,
-                             DialogServices& services, const IdfData* idf) {
+                             DialogServices& services, IdfImportRoad* idf) {
   const int n = board.layers;
   if (n < 1 || static_cast<int>(board.thicknesses.size()) != 2 * n - 1 || static_cast<int>(board.coverages.size()) != n)
     return false;
@@ -76,10 +75,9 @@ bool CommitBoardConstitution(Document& doc, const BoardConstitution& board, cons
   FitEnclosure(s);
   if (doc.LayerCount() != n) ChangeLayerCount(doc, n, userName);
   UpdateLayerStack(doc, &board.thicknesses, &board.coverages);
-  if (idf && s.IDFstate == 2) {
+  if (idf) {
     Messages messages;
-    BuildIdfBoard(doc, *idf, messages);
-    services.ShowMessages(messages);
+    if (idf->BuildBoard(messages)) services.ShowMessages(messages);
   }
   RefreshArtwork(doc, services);
   return true;
@@ -141,26 +139,24 @@ BoardDialogEnd RequestWiringData(BoardForm& form, DialogServices& services) {
   return BoardDialogEnd::WiringData;
 }
 
-BoardDialogEnd RequestIdfImport(Document& doc) {
-  doc.Settings.IDFstate = 1;
-  return BoardDialogEnd::Import;
-}
+BoardDialogEnd RequestIdfImport() { return BoardDialogEnd::Import; }
 
-void RunBoardCommand(Document& doc, IdfData* idf, const EnvSettings& env, DialogServices& services,
-                     const std::function<BoardDialogEnd(BoardForm&)>& show) {
+BoardCommandNext RunBoardCommand(Document& doc, IdfImportRoad* idf, const EnvSettings& env, DialogServices& services,
+                                 const std::function<BoardDialogEnd(BoardForm&)>& show, bool wiringData) {
   std::optional<CalculationTrigger::Suspend> suspended(std::in_place, doc);
   BoardForm form(doc, env, idf);
   form.Init();
   form.form.SetChecked(board_ids::kAutoSize, doc.AutoSize != 0);
-  form.form.Enable(board_ids::kImport, services.HasIdfImport());
-  form.form.Enable(board_ids::kWiringData, services.HasWiringDataDialog());
+  form.form.Enable(board_ids::kImport, idf != nullptr);
+  form.form.Enable(board_ids::kWiringData, wiringData);
 
   BoardDialogEnd end;
-  if (idf && idf->BatchImportPending && doc.Settings.IDFstate == 2) {
+  const bool atOnce = idf && idf->BatchImportPending();
+  if (idf) idf->BoardDialogOpens();
+  if (atOnce) {
     // The command-line IDF import waits for this board: nobody is there to press OK,
     // nor to correct a field, so the board is built from what the import gave.
     end = CommitBoardForm(form, services);
-    idf->BatchImportPending = 0;
   } else {
     end = show(form);
   }
@@ -169,15 +165,15 @@ void RunBoardCommand(Document& doc, IdfData* idf, const EnvSettings& env, Dialog
   if (end == BoardDialogEnd::WiringData) {
     suspended.reset();
     services.Commit(Change::Display);
-    services.ShowWiringDataDialog();
-  } else if (doc.Settings.IDFstate == 1) {
-    suspended.reset();
-    services.ImportIdfBoard();
-  } else if (end != BoardDialogEnd::Cancel) {
+    return BoardCommandNext::WiringData;
+  }
+  if (end == BoardDialogEnd::Import) return BoardCommandNext::IdfBoardFile;
+  if (end != BoardDialogEnd::Cancel) {
     doc.Settings.isDoneInit = 1;
     services.SetProjection();
     services.SetStandardView(0);
     services.RepaintControlStrip();
     services.Commit(Change::Layers | Change::Settings);
   }
+  return BoardCommandNext::Nothing;
 }

@@ -11,20 +11,20 @@
 
 class DialogServices;
 class Document;
+class IdfImportRoad;
 struct EnvSettings;
-struct IdfData;
 
 // Sets the board size, grid width (and the coarse grid at five times it), mesh size and
 // the enclosure around the board; changes the layer count (layers go or come behind the
 // first one, so the first and the last layer keep their objects) and sets every layer's
 // thicknesses and coverage ratio, placing the objects in height. A board that had layers
 // keeps its title and user name. A loaded IDF import (IDFstate 2, `idf` given) then
-// builds its board (BuildIdfBoard: outline, parts, drill artwork; IDFstate 3). Artwork is
-// rendered again for the new board. False, with nothing changed, for a layer count below
-// 1 or lists that do not fit it. Registers no model change: the caller does that once,
-// so the commit is one undo step.
+// builds its board (IdfImportRoad::BuildBoard: outline, parts, drill artwork; IDFstate 3).
+// Artwork is rendered again for the new board. False, with nothing changed, for a layer
+// count below 1 or lists that do not fit it. Registers no model change: the caller does
+// that once, so the commit is one undo step.
 bool CommitBoardConstitution(Document& doc, const BoardConstitution& board, const std::string& userName,
-                             DialogServices& services, const IdfData* idf = nullptr);
+                             DialogServices& services, IdfImportRoad* idf = nullptr);
 
 // How the dialog ended.
 enum class BoardDialogEnd {
@@ -46,12 +46,21 @@ BoardDialogEnd ConfirmBoardForm(BoardForm& form, DialogServices& services);
 // "Settings of wiring data": takes the auto-size check, commits, ends for the wiring data dialog.
 BoardDialogEnd RequestWiringData(BoardForm& form, DialogServices& services);
 // "Import": an IDF board is to be read; nothing is committed.
-BoardDialogEnd RequestIdfImport(Document& doc);
+BoardDialogEnd RequestIdfImport();
+
+// What the windows show once the board dialog has ended.
+enum class BoardCommandNext {
+  Nothing,
+  IdfBoardFile,  // the file chooser for an IDF board file, whose answer opens the import
+                 // (IdfImportRoad::Open); no file chosen leaves everything as it is
+  WiringData,    // the wiring data (Gerber file) dialog
+};
 
 // The Size and Constitution command: with the result display suspended, fills a form,
 // has `show` run the dialog over it (or, when a command-line IDF import waits for its
-// board, commits it at once without showing or checking it) and then, by how it ended, sets up
-// the new board, starts the IDF import or shows the wiring data dialog. `idf` may be
-// null when the program has no IDF import.
-void RunBoardCommand(Document& doc, IdfData* idf, const EnvSettings& env, DialogServices& services,
-                     const std::function<BoardDialogEnd(BoardForm&)>& show);
+// board, commits it at once without showing or checking it) and then, by how it ended,
+// sets up the new board and says what the windows show next. `idf` may be null when the
+// program has no IDF import (its Import button is then disabled); `wiringData` says
+// whether there is a wiring data dialog to go on to.
+BoardCommandNext RunBoardCommand(Document& doc, IdfImportRoad* idf, const EnvSettings& env, DialogServices& services,
+                                 const std::function<BoardDialogEnd(BoardForm&)>& show, bool wiringData = false);

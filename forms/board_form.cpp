@@ -5,7 +5,7 @@
 
 #include "shell/env_settings.h"
 #include "forms/fill_guard.h"
-#include "import/idf_data.h"
+#include "forms/idf_import.h"
 #include "model/document.h"
 #include "model/text_tokens.h"
 #include "model/value_table.h"
@@ -62,7 +62,7 @@ int CoverageSourceLayer(int j, int layers, int oldLayers) {
 
 int BoardDialogHeight(int layers, double dpi) { return static_cast<int>(std::max(40 * (layers + 2), 444) * dpi); }
 
-BoardForm::BoardForm(Document& doc, const EnvSettings& env, const IdfData* idf) : doc_(doc), env_(env), idf_(idf) {}
+BoardForm::BoardForm(Document& doc, const EnvSettings& env, IdfImportRoad* idf) : doc_(doc), env_(env), idf_(idf) {}
 
 void BoardForm::Init() {
   FillGuard guard(filling_);
@@ -91,7 +91,7 @@ void BoardForm::Init() {
     form.SetNumber(kSizeX, s.IDFsizeEX - s.IDFsizeSX, kLengthStyle);
     form.SetNumber(kSizeY, s.IDFsizeEY - s.IDFsizeSY, kLengthStyle);
     const bool building = s.IDFstate == 2;
-    form.SetNumber(kThickness, building && idf_ ? idf_->IdfBoardThickness : thickness, kLengthStyle);
+    form.SetNumber(kThickness, building && idf_ ? idf_->data().IdfBoardThickness : thickness, kLengthStyle);
     for (int id : {kSizeX, kSizeY, kThickness}) form.Enable(id, false);
   }
   form.SetNumber(kBaseThickness, s.Dialog_LayerTY, NumberStyle::G4, 1000);

@@ -15,7 +15,7 @@
 
 class Document;
 struct EnvSettings;
-struct IdfData;
+class IdfImportRoad;
 
 // Control ids of the dialog.
 namespace board_ids {
@@ -86,7 +86,7 @@ class BoardForm {
  public:
   // `idf`: the IDF import whose board the dialog builds (IDFstate 2) or built (3); may
   // be null when the program has none.
-  BoardForm(Document& doc, const EnvSettings& env, const IdfData* idf = nullptr);
+  BoardForm(Document& doc, const EnvSettings& env, IdfImportRoad* idf = nullptr);
 
   // Fills every field from the board (the dialog's initialisation).
   void Init();
@@ -107,7 +107,7 @@ class BoardForm {
 
   Document& doc() const { return doc_; }
   const EnvSettings& env() const { return env_; }
-  const IdfData* idf() const { return idf_; }
+  IdfImportRoad* idf() const { return idf_; }
 
   FormState form;
 
@@ -117,7 +117,7 @@ class BoardForm {
 
   Document& doc_;
   const EnvSettings& env_;
-  const IdfData* idf_;
+  IdfImportRoad* idf_;
   int filling_ = 0;
   int layers_ = 0;
 };

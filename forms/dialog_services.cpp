@@ -17,4 +17,3 @@ bool DialogServices::AskYesNo(const UiMessage& question) {
   std::fputs(("KALVO: " + question.Text() + "\n").c_str(), stderr);
   return true;
 }
-void DialogServices::ImportIdfBoard() { doc_.Settings.IDFstate = 0; }

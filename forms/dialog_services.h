@@ -59,10 +59,6 @@ class DialogServices {
   virtual int MouseMode() const { return mouseMode_; }
   virtual void SetMouseMode(int mode) { mouseMode_ = mode; }
 
-  // The IDF import: asks for a board file, reads it and shows the IDF options dialog.
-  // Without one (HasIdfImport false) nothing is read and IDFstate goes back to 0.
-  virtual bool HasIdfImport() const { return false; }
-  virtual void ImportIdfBoard();
   // Runs `read`, a read of outside files (the first named `fileName`) that may take
   // long. With a window, a window shows how far it has come once it takes a moment, and
   // the user may stop it there or by closing the main window; the user is told when
@@ -72,10 +68,6 @@ class DialogServices {
     read(NoImportProgress());
     return true;
   }
-
-  // The wiring data (Gerber file) dialog.
-  virtual bool HasWiringDataDialog() const { return false; }
-  virtual void ShowWiringDataDialog() {}
 
  private:
   Document& doc_;

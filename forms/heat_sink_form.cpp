@@ -36,8 +36,10 @@ const RealField kRealFields[] = {
      &BoardSettings::NewCoolTemperature},
 };
 
-// The base of a plate fin is the sink's block (its height in the project file).
-const TypedField kBaseField{kBaseThickness, {{"$0033"}, FieldKind::Size}};
+// The base of a plate fin is the sink's block (its height in the project file): it
+// takes the value table's rule of that height, named as the dialog names the base.
+const TypedField kBaseField{kBaseThickness,
+                            {{"$0033"}, TableRule(ObjectValueRows(tags::kCool), &CPartObj::WidthZ).kind}};
 const TypedField kFinCountField{kFinCount, {{"$0030"}, FieldKind::WholeNumber, 1, kMaxFins}};
 
 // The sizes a type uses: X and Y; the height of a plate; the height and the base of a

@@ -27,32 +27,6 @@ void SayNoLibrary(const std::string& boardPath, Messages& messages) {
       boardPath);
 }
 
-// The import is under way: the board's state before it is kept for Cancel (also
-// when an import already under way is started again).
-void EnterImport(Document& doc, IdfData& idf) {
-  const int state = doc.Settings.IDFstate;
-  if (state != 1 && state != 2) idf.StateBeforeImport = state;
-  doc.Settings.IDFstate = 1;
-}
-
-// The import was stopped by whoever waited for it: what was read goes, untold.
-IdfImportStart Stopped(IdfData& idf) {
-  idf.ClearReadData();
-  IdfImportStart start;
-  start.stopped = true;
-  return start;
-}
-
-IdfImportStart Prepared(Document& doc, IdfData& idf, Messages messages, const ImportProgress& progress) {
-  IdfImportStart start;
-  start.read = true;
-  start.hasOutline = BuildIdfObjects(idf, messages, progress);
-  if (progress.Stopped()) return Stopped(idf);
-  start.messages = std::move(messages);
-  EnterImport(doc, idf);
-  return start;
-}
-
 IdfImportStart NotRead(Messages messages) {
   IdfImportStart start;
   start.messages = std::move(messages);
@@ -61,13 +35,48 @@ IdfImportStart NotRead(Messages messages) {
 
 }  // namespace
 
-IdfImportStart StartIdfImport(Document& doc, IdfData& idf, const std::string& boardPath,
-                              const ImportProgress& progress) {
+int IdfImportRoad::State() const { return doc_.Settings.IDFstate; }
+
+// The import is under way: the board's state before it is kept for Cancel. Opened
+// again while its options are shown, the import keeps the state from before the first
+// opening; opened after a Load, the board it would go back to is gone already.
+void IdfImportRoad::Enter() {
+  const int state = State();
+  if (state == 2) {
+    stateBefore_ = 0;
+  } else if (state != 1) {
+    stateBefore_ = state;
+  }
+  doc_.Settings.IDFstate = 1;
+  boardDialogDue_ = false;
+  batchImportPending_ = false;
+}
+
+// The import was stopped by whoever waited for it: what was read goes, untold.
+IdfImportStart IdfImportRoad::Stopped() {
+  idf_.ClearReadData();
+  IdfImportStart start;
+  start.stopped = true;
+  return start;
+}
+
+IdfImportStart IdfImportRoad::Prepared(Messages messages, const ImportProgress& progress) {
+  IdfImportStart start;
+  start.read = true;
+  start.hasOutline = BuildIdfObjects(idf_, messages, progress);
+  if (progress.Stopped()) return Stopped();
+  start.messages = std::move(messages);
+  Enter();
+  return start;
+}
+
+IdfImportStart IdfImportRoad::Open(const std::string& boardPath, const ImportProgress& progress) {
+  IdfData& idf = idf_;
   idf.IdfBoardPath = boardPath;
   idf.IdfLibraryPath = FindIdfPartner(boardPath, FileExists);
   Messages messages;
   if (!ReadIdf(idf, boardPath, false, messages, progress)) {
-    if (progress.Stopped()) return Stopped(idf);
+    if (progress.Stopped()) return Stopped();
     // A board the reader refused has been named with its reason.
     if (!messages.Has(MessageKind::Error))
       messages.Error(FillPlaceholders(TranslateText("$IDFBOARDNOTREAD"), {boardPath}), boardPath);
@@ -76,16 +85,16 @@ IdfImportStart StartIdfImport(Document& doc, IdfData& idf, const std::string& bo
   if (idf.IdfLibraryPath.empty()) {
     SayNoLibrary(boardPath, messages);
   } else if (!ReadIdf(idf, idf.IdfLibraryPath, true, messages, progress)) {
-    if (progress.Stopped()) return Stopped(idf);
+    if (progress.Stopped()) return Stopped();
     messages.Error(FillPlaceholders(TranslateText("$IDFLIBRARYNOTREAD"), {idf.IdfLibraryPath}), idf.IdfLibraryPath);
     idf.IdfLibraryPath.clear();
   }
-  return Prepared(doc, idf, std::move(messages), progress);
+  return Prepared(std::move(messages), progress);
 }
 
-IdfImportStart StartIdfDrop(Document& doc, IdfData& idf, const std::vector<IdfDropStep>& files,
-                            const ImportProgress& progress) {
+IdfImportStart IdfImportRoad::OpenDrop(const std::vector<IdfDropStep>& files, const ImportProgress& progress) {
   if (files.empty()) return {};
+  IdfData& idf = idf_;
   std::string board, library;
   for (const IdfDropStep& step : files) {
     std::string& slot = IsBoardFile(step.path) ? board : library;
@@ -101,7 +110,7 @@ IdfImportStart StartIdfDrop(Document& doc, IdfData& idf, const std::vector<IdfDr
     if (ReadIdf(idf, step.path, anyRead, messages, progress)) {
       anyRead = true;
     } else if (progress.Stopped()) {
-      return Stopped(idf);
+      return Stopped();
     } else {
       if (messages.Texts(MessageKind::Error).size() == before)
         messages.Error(FillPlaceholders(TranslateText("$IDFFILENOTREAD"), {step.path}), step.path);
@@ -114,32 +123,34 @@ IdfImportStart StartIdfDrop(Document& doc, IdfData& idf, const std::vector<IdfDr
     if (idf.IdfLibraryPath.empty()) {
       SayNoLibrary(board, messages);
     } else if (!ReadIdf(idf, idf.IdfLibraryPath, true, messages, progress)) {
-      if (progress.Stopped()) return Stopped(idf);
+      if (progress.Stopped()) return Stopped();
       idf.IdfLibraryPath.clear();
     }
   }
-  return Prepared(doc, idf, std::move(messages), progress);
+  return Prepared(std::move(messages), progress);
 }
 
-void FillIdfOptions(const IdfData& idf, FormState& form) {
-  form.SetChecked(idf_ids::kLoadOutline, idf.IdfLoadOutline != 0);
-  form.SetChecked(idf_ids::kLoadParts, idf.IdfLoadParts != 0);
-  form.SetChecked(idf_ids::kDrillAsVias, idf.IdfDrillAsVias != 0);
-  form.SetNumber(idf_ids::kOffsetX, idf.IDFAllOfsX, NumberStyle::G);
-  form.SetNumber(idf_ids::kOffsetY, idf.IDFAllOfsY, NumberStyle::G);
+void IdfImportRoad::FillOptions(FormState& form) const {
+  form.SetChecked(idf_ids::kLoadOutline, idf_.IdfLoadOutline != 0);
+  form.SetChecked(idf_ids::kLoadParts, idf_.IdfLoadParts != 0);
+  form.SetChecked(idf_ids::kDrillAsVias, idf_.IdfDrillAsVias != 0);
+  form.SetNumber(idf_ids::kOffsetX, idf_.IDFAllOfsX, NumberStyle::G);
+  form.SetNumber(idf_ids::kOffsetY, idf_.IDFAllOfsY, NumberStyle::G);
 }
 
-void ReadIdfOption(int id, const FormState& form, IdfData& idf) {
+void IdfImportRoad::ReadOption(int id, const FormState& form) {
   const int on = form.Checked(id) ? 1 : 0;
   switch (id) {
-    case idf_ids::kLoadOutline: idf.IdfLoadOutline = on; break;
-    case idf_ids::kLoadParts: idf.IdfLoadParts = on; break;
-    case idf_ids::kDrillAsVias: idf.IdfDrillAsVias = on; break;
+    case idf_ids::kLoadOutline: idf_.IdfLoadOutline = on; break;
+    case idf_ids::kLoadParts: idf_.IdfLoadParts = on; break;
+    case idf_ids::kDrillAsVias: idf_.IdfDrillAsVias = on; break;
     default: break;
   }
 }
 
-void LoadIdfImport(Document& doc, IdfData& idf) {
+void IdfImportRoad::Load() {
+  if (State() != 1) return;
+  Document& doc = doc_;
   doc.Settings.IDFstate = 2;
   doc.Layers.clear();
   // The drill data of the old board goes with it (not earlier, when the file was
@@ -150,7 +161,26 @@ void LoadIdfImport(Document& doc, IdfData& idf) {
   doc.KeysNotWhole.clear();
   // The results were those of the board just removed.
   CalculationTrigger::LeaveResultMode(doc);
-  TakeIdfIntoBoard(doc, idf);
+  TakeIdfIntoBoard(doc, idf_);
+  boardDialogDue_ = true;
 }
 
-void CancelIdfImport(Document& doc, IdfData& idf) { doc.Settings.IDFstate = idf.StateBeforeImport; }
+void IdfImportRoad::Cancel() {
+  if (State() != 1) return;
+  doc_.Settings.IDFstate = stateBefore_;
+  batchImportPending_ = false;
+}
+
+void IdfImportRoad::BoardDialogOpens() {
+  if (State() != 2) return;
+  boardDialogDue_ = false;
+  batchImportPending_ = false;
+}
+
+bool IdfImportRoad::BuildBoard(Messages& messages) {
+  if (State() != 2) return false;
+  BuildIdfBoard(doc_, idf_, messages);
+  doc_.Settings.IDFstate = 3;
+  boardDialogDue_ = false;
+  return true;
+}

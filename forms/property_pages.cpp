@@ -1,6 +1,8 @@
 #include "forms/property_pages.h"
 
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 
 #include "shell/env_settings.h"
 #include "forms/form_text.h"
@@ -232,3 +234,254 @@ void ApplyOtherPage(const OtherPageFields& fields, EnvSettings& env, FastCalcOpt
 bool FastCalcDetailsEnabled(const OtherPageFields& fields) { return fields.fast; }
 
 std::string MouseModeEntry(int uiLanguage) { return GetHost().TranslateText("$MOUSEMODE3BUTTON", uiLanguage); }
+
+// ---- The pages as forms ----
+
+namespace {
+
+// Which control shows which field of a page: one table serves filling the form and
+// reading it back.
+template <typename Fields>
+struct FieldTable {
+  struct Text {
+    int id;
+    std::string Fields::*field;
+    bool number;  // shows the value in force again when the user leaves it
+  };
+  struct Check {
+    int id;
+    bool Fields::*field;
+  };
+  // Radio buttons that choose one value of a field: (button, value), the first also
+  // standing for any other value.
+  struct Radios {
+    int Fields::*field;
+    std::vector<std::pair<int, int>> choices;
+  };
+  std::vector<Text> texts;
+  std::vector<Check> checks;
+  std::vector<Radios> radios = {};
+
+  void Show(FormState& form, const Fields& fields) const {
+    for (const Text& text : texts) form.SetText(text.id, fields.*text.field);
+    for (const Check& check : checks) form.SetChecked(check.id, fields.*check.field);
+    for (const Radios& group : radios) {
+      int chosen = group.choices.front().first;
+      for (const auto& [id, value] : group.choices)
+        if (fields.*group.field == value) chosen = id;
+      for (const auto& choice : group.choices) form.SetChecked(choice.first, choice.first == chosen);
+    }
+  }
+  Fields Read(const FormState& form) const {
+    Fields fields;
+    for (const Text& text : texts) fields.*text.field = form.Text(text.id);
+    for (const Check& check : checks) fields.*check.field = form.Checked(check.id);
+    for (const Radios& group : radios) {
+      fields.*group.field = group.choices.front().second;
+      for (const auto& [id, value] : group.choices)
+        if (form.Checked(id)) fields.*group.field = value;
+    }
+    return fields;
+  }
+  // As the controls are made: texts empty, boxes clear, each group's first radio chosen.
+  void ShowEmpty(FormState& form) const {
+    for (const Text& text : texts) form.SetText(text.id, "");
+    for (const Check& check : checks) form.SetChecked(check.id, false);
+    for (const Radios& group : radios) {
+      for (const auto& choice : group.choices) form.SetChecked(choice.first, choice == group.choices.front());
+    }
+  }
+  void ShowNumbersInForce(FormState& form, const Fields& inForce) const {
+    for (const Text& text : texts)
+      if (text.number && !GivesValueInForce(form.Text(text.id), inForce.*text.field))
+        form.SetText(text.id, inForce.*text.field);
+  }
+  std::vector<int> NumberIds() const {
+    std::vector<int> ids;
+    for (const Text& text : texts)
+      if (text.number) ids.push_back(text.id);
+    return ids;
+  }
+};
+
+void EnableIds(FormState& form, std::initializer_list<int> ids, bool on) {
+  for (int id : ids) form.Enable(id, on);
+}
+
+using Page1 = AnalysisPage1Fields;
+const FieldTable<Page1>& Page1Table() {
+  using namespace analysis1_ids;
+  static const FieldTable<Page1> table{
+      {{kUserName, &Page1::userName, false},
+       {kTitle, &Page1::title, false},
+       {kRadiationTemp, &Page1::radiationTemp, true},
+       {kCalcNum, &Page1::calcNum, true},
+       {kMeshWidth, &Page1::meshWidth, true},
+       {kSyuusoku, &Page1::syuusoku, true},
+       {kDigitTemp, &Page1::digitTemp, true},
+       {kDigitHeat, &Page1::digitHeat, true}},
+      {{kGrayHalation, &Page1::grayHalation}, {kShowMsgWindow, &Page1::showMsgWindow}},
+  };
+  return table;
+}
+
+using Page2 = AnalysisPage2Fields;
+const FieldTable<Page2>& Page2Table() {
+  using namespace analysis2_ids;
+  static const FieldTable<Page2> table{
+      {{kSnap, &Page2::snap, true}, {kInterval, &Page2::interval, true}, {kMinimumMesh, &Page2::minimumMesh, true}},
+      {{kProhibitResize, &Page2::prohibitResize}, {kAlert, &Page2::alert}},
+  };
+  return table;
+}
+
+using Display = DisplayPageFields;
+const FieldTable<Display>& DisplayTable() {
+  using namespace display_ids;
+  static const FieldTable<Display> table{
+      {{kTempMin, &Display::tempMin, true}, {kTempMax, &Display::tempMax, true}},
+      {{kPartTemp, &Display::partTemp},
+       {kPartHeat, &Display::partHeat},
+       {kHeatVector, &Display::heatVector},
+       {kGrid, &Display::grid},
+       {kMesh, &Display::mesh},
+       {kColorBar, &Display::colorBar}},
+      {{&Display::fill, {{kTransparency, 0}, {kFill, 1}}},
+       {&Display::partTempMode, {{kTemp, 1}, {kMargin, 2}}},
+       {&Display::partTempKind, {{kMaxFace, 1}, {kTopFace, 2}, {kBottomFace, 3}}},
+       {&Display::colorScheme, {{kStandard, 1}, {kThermo, 2}}}},
+  };
+  return table;
+}
+
+using Other = OtherPageFields;
+const FieldTable<Other>& OtherTable() {
+  using namespace other_ids;
+  static const FieldTable<Other> table{
+      {{kUserName, &Other::userName, false}, {kWorkFolder, &Other::workFolder, false}},
+      {{kDeleteAtEnd, &Other::deleteAtEnd},
+       {kDeleteNoVerify, &Other::deleteNoVerify},
+       {kFast, &Other::fast},
+       {kFastMaterial, &Other::fastMaterial},
+       {kFastCoarse, &Other::fastCoarse},
+       {kFastMapCheck, &Other::fastMapCheck}},
+  };
+  return table;
+}
+
+}  // namespace
+
+AnalysisPage1Form::AnalysisPage1Form() {
+  Page1Table().ShowEmpty(form);
+  form.SetText(analysis1_ids::kWorkFolder, "");
+}
+
+void AnalysisPage1Form::Fill(const BoardSettings& settings, const DisplayOptions& display, int calcNum,
+                             const std::string& workFolder) {
+  Page1Table().Show(form, FillAnalysisPage1(settings, display, calcNum));
+  form.SetText(analysis1_ids::kWorkFolder, workFolder);
+}
+
+AnalysisPage1Effect AnalysisPage1Form::Apply(AnalysisPage1Targets targets) {
+  using namespace analysis1_ids;
+  const AnalysisPage1Effect effect = ApplyAnalysisPage1(Page1Table().Read(form), targets);
+  if (effect.calcNumText) form.SetText(kCalcNum, *effect.calcNumText);
+  if (effect.digitTempText) form.SetText(kDigitTemp, *effect.digitTempText);
+  if (effect.digitHeatText) form.SetText(kDigitHeat, *effect.digitHeatText);
+  return effect;
+}
+
+void AnalysisPage1Form::ShowValuesInForce(const BoardSettings& settings, const DisplayOptions& display, int calcNum) {
+  Page1Table().ShowNumbersInForce(form, FillAnalysisPage1(settings, display, calcNum));
+}
+
+void AnalysisPage1Form::UpdateEnableState(BoardPresence presence) {
+  using namespace analysis1_ids;
+  const AnalysisPage1Enable enable = AnalysisPage1EnableRule(presence);
+  EnableIds(form, {kShowMsgWindow}, enable.messageWindow);
+  EnableIds(form,
+            {kMeshWidth, kSyuusoku, kUserName, kTitle, kRadiationTemp, kCalcNum, kDigitTemp, kDigitHeat, kOpen,
+             kRiseUnit, kMeshUnit, kDigitsTitle, kDigitTempUnit},
+            enable.boardFields);
+  EnableIds(form, {kGrayHalation}, enable.grayHalation);
+}
+
+std::vector<int> AnalysisPage1Form::NumberIds() { return Page1Table().NumberIds(); }
+
+AnalysisPage2Form::AnalysisPage2Form() { Page2Table().ShowEmpty(form); }
+
+void AnalysisPage2Form::Fill(const BoardSettings& settings, const EnvSettings& env) {
+  Page2Table().Show(form, FillAnalysisPage2(settings, env));
+}
+
+AnalysisPage2Effect AnalysisPage2Form::Apply(BoardSettings& settings, EnvSettings& env) const {
+  return ApplyAnalysisPage2(Page2Table().Read(form), settings, env);
+}
+
+void AnalysisPage2Form::ShowValuesInForce(const BoardSettings& settings, const EnvSettings& env) {
+  Page2Table().ShowNumbersInForce(form, FillAnalysisPage2(settings, env));
+}
+
+void AnalysisPage2Form::UpdateEnableState(BoardPresence presence) {
+  using namespace analysis2_ids;
+  EnableIds(form, {kSnap, kInterval, kMinimumMesh, kProhibitResize, kAlert}, AnalysisPage2Enabled(presence));
+}
+
+std::vector<int> AnalysisPage2Form::NumberIds() { return Page2Table().NumberIds(); }
+
+DisplayPageForm::DisplayPageForm() { DisplayTable().ShowEmpty(form); }
+
+void DisplayPageForm::Fill(const BoardSettings& settings, const DisplayOptions& display, int drawFill) {
+  DisplayTable().Show(form, FillDisplayPage(settings, display, drawFill));
+}
+
+DisplayPageEffect DisplayPageForm::Apply(BoardSettings& settings, DisplayOptions& display, int& drawFill) const {
+  return ApplyDisplayPage(DisplayTable().Read(form), settings, display, drawFill);
+}
+
+void DisplayPageForm::OnSpin(int spinId, int position, BoardSettings& settings) {
+  using namespace display_ids;
+  if (spinId == kSpinMax) {
+    settings.TempMax = TempMaxFromSpin(position);
+    form.SetText(kTempMax, FormatNumber(settings.TempMax, NumberStyle::G16));
+  } else if (spinId == kSpinMin) {
+    settings.TempMin = TempMinFromSpin(position);
+    form.SetText(kTempMin, FormatNumber(settings.TempMin, NumberStyle::G16));
+  }
+}
+
+void DisplayPageForm::ShowValuesInForce(const BoardSettings& settings, const DisplayOptions& display, int drawFill) {
+  DisplayTable().ShowNumbersInForce(form, FillDisplayPage(settings, display, drawFill));
+}
+
+void DisplayPageForm::UpdateEnableState(BoardPresence presence) {
+  using namespace display_ids;
+  const DisplayPageEnable enable = DisplayPageEnableRule(presence, form.Checked(kPartTemp), form.Checked(kColorBar));
+  EnableIds(form, {kPartTemp, kPartHeat}, enable.partItems);
+  EnableIds(form, {kTemp, kMargin, kMaxFace, kTopFace, kBottomFace}, enable.partItemKinds);
+  EnableIds(form, {kHeatVector}, enable.heatVector);
+  EnableIds(form, {kColorBar}, enable.colorBar);
+  EnableIds(form, {kGrid}, enable.grid);
+  EnableIds(form, {kMesh}, enable.mesh);
+  EnableIds(form, {kTempMin, kTempMax, kSpinMin, kSpinMax}, enable.tempRange);
+  EnableIds(form, {kTransparency, kFill}, enable.fillMode);
+  EnableIds(form, {kStandard, kThermo}, enable.colorScheme);
+}
+
+std::vector<int> DisplayPageForm::NumberIds() { return DisplayTable().NumberIds(); }
+
+OtherPageForm::OtherPageForm() {
+  OtherTable().ShowEmpty(form);
+  form.SetText(other_ids::kEnvFolder, "");
+}
+
+void OtherPageForm::Fill(const EnvSettings& env, const FastCalcOptions& fast, const std::string& envFolder) {
+  OtherTable().Show(form, FillOtherPage(env, fast));
+  form.SetText(other_ids::kEnvFolder, envFolder);
+}
+
+void OtherPageForm::Apply(EnvSettings& env, FastCalcOptions& fast) const {
+  ApplyOtherPage(OtherTable().Read(form), env, fast);
+}
+
+bool OtherPageForm::FastCalcDetailsEnabled() const { return ::FastCalcDetailsEnabled(OtherTable().Read(form)); }

@@ -12,9 +12,14 @@
 // stays empty while the user types); a real field keeps the typed text, since "0" or
 // "-" are on the way to valid numbers. When the user leaves a number field whose text
 // does not stand for the value in force, the field shows that value.
+//
+// Each page is also a form (at the end): its controls' texts and checks in a FormState
+// by the ids below, which the window half copies to and from the controls.
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "forms/form_state.h"
 #include "shell/env_settings.h"
 
 struct BoardSettings;
@@ -124,3 +129,134 @@ void ApplyOtherPage(const OtherPageFields& fields, EnvSettings& env, FastCalcOpt
 std::string MouseModeEntry(int uiLanguage);
 // The three boxes after fast calculation are offered only while it is on.
 bool FastCalcDetailsEnabled(const OtherPageFields& fields);
+
+// ---- The pages as forms ----
+// The ids of the pages' controls.
+namespace analysis1_ids {
+enum : int {
+  kWorkFolder = 1018,
+  kUserName = 1022,
+  kTitle = 1025,
+  kOpen = 1029,
+  kMeshWidth = 1037,
+  kDigitTemp = 1038,
+  kDigitHeat = 1039,
+  kRadiationTemp = 1040,
+  kShowMsgWindow = 1054,
+  kCalcNum = 1069,
+  kGrayHalation = 1074,
+  kSyuusoku = 2301,
+  // Labels: the units of the temperature rise and the mesh size, the decimals' title
+  // and the units of the two decimals fields.
+  kRiseUnit = 1057,
+  kMeshUnit = 1058,
+  kDigitsTitle = 1071,
+  kDigitTempUnit = 1072,
+  kDigitHeatUnit = 1063,
+};
+}  // namespace analysis1_ids
+namespace analysis2_ids {
+enum : int { kAlert = 1059, kInterval = 1068, kSnap = 1069, kProhibitResize = 1121, kMinimumMesh = 1175 };
+}  // namespace analysis2_ids
+namespace display_ids {
+enum : int {
+  kTransparency = 1019,
+  kFill = 1020,
+  kStandard = 1021,
+  kThermo = 1022,
+  kMaxFace = 1023,
+  kTopFace = 1024,
+  kBottomFace = 1025,
+  kTemp = 1026,
+  kMargin = 1027,
+  kMesh = 1053,
+  kColorBar = 1056,
+  kHeatVector = 1057,
+  kGrid = 1058,
+  kPartTemp = 1097,
+  kPartHeat = 1098,
+  kTempMin = 1503,
+  kTempMax = 1504,
+  kSpinMin = 1505,
+  kSpinMax = 1506,
+};
+}  // namespace display_ids
+namespace other_ids {
+enum : int {
+  kWorkFolder = 1017,
+  kEnvFolder = 1018,
+  kUserName = 1020,
+  kBrowse = 1021,
+  kOfficeName = 1022,
+  kOpenEnvFolder = 1038,
+  kOpenWorkFolder = 1039,
+  kMouseMode = 1056,
+  kDeleteAtEnd = 1072,
+  kDeleteNoVerify = 1180,
+  kFast = 1181,
+  kFastMaterial = 1182,
+  kFastCoarse = 1183,
+  kFastMapCheck = 1184,
+};
+}  // namespace other_ids
+
+// A page's form starts as its controls are made: every field empty, every box clear and
+// the first radio of each group chosen. Apply reads the form (nothing else), and writes
+// into it only the fields it shows again; the enable rules set the control states.
+class AnalysisPage1Form {
+ public:
+  AnalysisPage1Form();
+  // The values in force and the work folder of this run.
+  void Fill(const BoardSettings& settings, const DisplayOptions& display, int calcNum, const std::string& workFolder);
+  AnalysisPage1Effect Apply(AnalysisPage1Targets targets);
+  // The user left a number field: those whose text does not stand for the value in
+  // force show it.
+  void ShowValuesInForce(const BoardSettings& settings, const DisplayOptions& display, int calcNum);
+  void UpdateEnableState(BoardPresence presence);
+  // The fields ShowValuesInForce writes.
+  static std::vector<int> NumberIds();
+
+  FormState form;
+};
+
+class AnalysisPage2Form {
+ public:
+  AnalysisPage2Form();
+  void Fill(const BoardSettings& settings, const EnvSettings& env);
+  AnalysisPage2Effect Apply(BoardSettings& settings, EnvSettings& env) const;
+  void ShowValuesInForce(const BoardSettings& settings, const EnvSettings& env);
+  void UpdateEnableState(BoardPresence presence);
+  static std::vector<int> NumberIds();
+
+  FormState form;
+};
+
+class DisplayPageForm {
+ public:
+  DisplayPageForm();
+  void Fill(const BoardSettings& settings, const DisplayOptions& display, int drawFill);
+  DisplayPageEffect Apply(BoardSettings& settings, DisplayOptions& display, int& drawFill) const;
+  // A spin button (kSpinMin or kSpinMax) moved to `position`: its temperature goes into
+  // the settings and its field.
+  void OnSpin(int spinId, int position, BoardSettings& settings);
+  void ShowValuesInForce(const BoardSettings& settings, const DisplayOptions& display, int drawFill);
+  // The rule follows the temperature-label and colour-bar boxes as the form holds them.
+  void UpdateEnableState(BoardPresence presence);
+  static std::vector<int> NumberIds();
+
+  FormState form;
+};
+
+// The other settings page. Its fast-calculation boxes carry no control state: the
+// property window shows them only to a user who holds Shift, so the window half greys
+// the three after the first out by FastCalcDetailsEnabled itself.
+class OtherPageForm {
+ public:
+  OtherPageForm();
+  // The values in force and the folder of the environment files.
+  void Fill(const EnvSettings& env, const FastCalcOptions& fast, const std::string& envFolder);
+  void Apply(EnvSettings& env, FastCalcOptions& fast) const;
+  bool FastCalcDetailsEnabled() const;
+
+  FormState form;
+};

@@ -9,6 +9,8 @@
 #include <map>
 #include <utility>
 
+#include "model/loop_crossing.h"
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -174,53 +176,19 @@ void TakeWork(ShapeWork* work, std::size_t done) {
 }  // namespace
 
 bool LoopsCrossThemselves(const std::vector<ShapeLoop>& loops, ShapePoint* where, bool* complete, ShapeWork* budget) {
-  if (complete) *complete = true;
-  struct Side {
-    ShapePoint a, b;
-    std::size_t loop, index, count;
-  };
-  std::vector<Side> sides;
-  for (std::size_t l = 0; l < loops.size(); ++l)
-    for (std::size_t i = 0; i < loops[l].size(); ++i) {
-      ShapePoint a = loops[l][i], b = loops[l][(i + 1) % loops[l].size()];
-      if (a.x == b.x && a.y == b.y) continue;
-      if (b.x < a.x) std::swap(a, b);
-      sides.push_back({a, b, l, i, loops[l].size()});
-    }
-  std::sort(sides.begin(), sides.end(), [](const Side& p, const Side& q) { return p.a.x < q.a.x; });
-  const auto orient = [](const ShapePoint& o, const ShapePoint& a, const ShapePoint& b) {
-    const double v = (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
-    return (v > 0) - (v < 0);
-  };
-  std::size_t work = 0;
-  const std::size_t limit = WorkLimit(budget);
-  for (std::size_t i = 0; i < sides.size(); ++i) {
-    const Side& s = sides[i];
-    const double ylo = std::min(s.a.y, s.b.y), yhi = std::max(s.a.y, s.b.y);
-    for (std::size_t j = i + 1; j < sides.size() && sides[j].a.x <= s.b.x; ++j) {
-      if (++work > limit) {
-        TakeWork(budget, work);
-        if (complete) *complete = false;
-        return false;
-      }
-      const Side& t = sides[j];
-      if (std::max(t.a.y, t.b.y) < ylo || std::min(t.a.y, t.b.y) > yhi) continue;
-      if (s.loop == t.loop) {
-        const std::size_t d = s.index > t.index ? s.index - t.index : t.index - s.index;
-        if (d == 1 || d + 1 == s.count) continue;  // neighbours share an end point
-      }
-      // A proper crossing: each side's ends strictly on both sides of the other.
-      const int o1 = orient(s.a, s.b, t.a), o2 = orient(s.a, s.b, t.b);
-      const int o3 = orient(t.a, t.b, s.a), o4 = orient(t.a, t.b, s.b);
-      if (o1 * o2 < 0 && o3 * o4 < 0) {
-        TakeWork(budget, work);
-        if (where) *where = s.a;
-        return true;
-      }
-    }
+  CoordinateSide xs(loops.size()), ys(loops.size());
+  for (std::size_t l = 0; l < loops.size(); ++l) {
+    xs[l].reserve(loops[l].size());
+    ys[l].reserve(loops[l].size());
+    for (const ShapePoint& p : loops[l]) xs[l].push_back(p.x), ys[l].push_back(p.y);
   }
-  TakeWork(budget, work);
-  return false;
+  LoopCrossingSearch search;
+  search.workLimit = WorkLimit(budget);
+  const bool crosses = LoopsCross(xs, ys, search);
+  TakeWork(budget, search.work);
+  if (complete) *complete = search.complete;
+  if (crosses && where) *where = ShapePoint{search.whereX, search.whereY};
+  return crosses;
 }
 
 std::vector<ShapePiece> CombineLayers(const std::vector<ShapeLayer>& layers, bool* complete, ShapeWork* budget) {

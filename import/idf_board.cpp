@@ -123,5 +123,4 @@ void BuildIdfBoard(Document& doc, const IdfData& idf, Messages& messages) {
     if (idf.IdfLoadParts) BuildParts(doc, idf, messages);
     if (idf.IdfDrillAsVias) BuildHoleArtwork(doc, idf, messages);
   }
-  doc.Settings.IDFstate = 3;
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The board built from a loaded IDF import. The board dialog's commit calls
-// BuildIdfBoard when IDFstate is 2, after it has set the board size and made the
-// layers; the command-line import and dropped IDF files reach it the same way.
+// The board built from a loaded IDF import. The import's road (forms/idf_import.h)
+// calls BuildIdfBoard from the board dialog's commit when IDFstate is 2, after the
+// commit has set the board size and made the layers, and then goes to IDFstate 3.
 #include "import/idf_data.h"
 #include "model/messages.h"
 
@@ -12,7 +12,7 @@ class Document;
 // the outline, the others its cut-outs); with IdfLoadParts one part per placement on
 // the first layer (TOP) or the last layer (BOTTOM), its box the extent of its library
 // footprint as placed, its height the library height, without heat, created lowest
-// first; with IdfDrillAsVias a board artwork of the drilled holes. IDFstate becomes 3.
+// first; with IdfDrillAsVias a board artwork of the drilled holes.
 // The board must have its layers, and the board settings the import's outline,
 // extent and shift (TakeIdfIntoBoard, done by the options dialog's Load). The caller
 // rebuilds the grid, the model tree and the view afterwards, once. Placements that

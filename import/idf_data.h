@@ -4,9 +4,9 @@
 // the board view's preview and for building the board.
 //
 // One instance is held by the main frame (CMainFrame::idf); there is one IDF import
-// at a time. Nothing here touches the board: the board settings (the [MAIN] values
-// IDFstate, IDFsize*, IDFAllOfs* and the outline loops) and the layers change only
-// when the user loads the import. Lengths are millimetres, angles degrees.
+// at a time, and its road (forms/idf_import.h) takes its steps. Nothing here touches the board: the board settings (the
+// [MAIN] values IDFstate, IDFsize*, IDFAllOfs* and the outline loops) and the layers change only when the user loads
+// the import. Lengths are millimetres, angles degrees.
 //
 // The road of an import:
 //   ReadIdf (idf_reader.h)          board file, then its library file (append)
@@ -16,7 +16,7 @@
 //                                   loop builders for the preview
 //   the IDF options dialog          chooses the three load options; its Load empties
 //                                   the board and hands the outline, extent and
-//                                   shift over to the board settings
+//                                   shift over to the board settings (TakeIdfIntoBoard)
 //   BuildIdfBoard (idf_board.h)     the board dialog's commit builds the outline
 //                                   object, one part per placement and the hole
 //                                   artwork from this data.
@@ -80,13 +80,6 @@ struct IdfData {
   double IDFsizeSX = 0, IDFsizeSY = 0, IDFsizeEX = 0, IDFsizeEY = 0;
   double IDFAllOfsX = 0, IDFAllOfsY = 0;
 
-  // The board's IDFstate when the import began; Cancel in the options dialog puts
-  // it back, so that a board built from an earlier import stays as it was.
-  int StateBeforeImport = 0;
-  // Set while a command-line import waits for the board dialog: the board dialog,
-  // finding it set with IDFstate 2, commits at once without being shown and clears it.
-  int BatchImportPending = 0;
-
   int PlacementCount() const { return static_cast<int>(IdfPlacePackage.size()); }
   int LibraryCount() const { return static_cast<int>(IdfLibName.size()); }
   // Index of the first library outline named `package`, -1 when there is none.
@@ -95,6 +88,6 @@ struct IdfData {
   std::vector<int> LibraryPointStarts() const;
 
   // Empties what a file read fills (outline, placements, library, holes, loop
-  // builders, extent and shift); keeps the paths, the load options and the flags.
+  // builders, extent and shift); keeps the paths and the load options.
   void ClearReadData();
 };

@@ -6,6 +6,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -174,6 +175,29 @@ bool ReplaceFileAtomically(const fs::path& path, std::string_view bytes, std::st
   const bool done = file.Commit();
   if (!done && error) *error = file.Error();
   return done;
+}
+
+bool LinkFileHolding(const fs::path& existing, const fs::path& target, std::string_view bytes) {
+  struct stat s {};
+  if (lstat(existing.c_str(), &s) != 0 || !S_ISREG(s.st_mode) || static_cast<std::size_t>(s.st_size) != bytes.size())
+    return false;
+  const int fd = open(existing.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char piece[1 << 16];
+  std::size_t at = 0;
+  bool same = true;
+  while (same && at < bytes.size()) {
+    const ssize_t n = read(fd, piece, std::min(sizeof piece, bytes.size() - at));
+    if (n <= 0) {
+      if (n < 0 && errno == EINTR) continue;
+      same = false;
+      break;
+    }
+    same = std::memcmp(piece, bytes.data() + at, static_cast<std::size_t>(n)) == 0;
+    at += static_cast<std::size_t>(n);
+  }
+  close(fd);
+  return same && link(existing.c_str(), target.c_str()) == 0;
 }
 
 int RemoveLeftoverTemporaries(const fs::path& path, std::optional<fs::file_time_type> olderThan) {

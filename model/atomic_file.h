@@ -65,6 +65,13 @@ class AtomicFile {
 // the reason in `error` when given.
 bool ReplaceFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr);
 
+// Makes `target`, which must not exist yet, a second name of the file `existing` when
+// that holds exactly `bytes` (compared piece by piece, never read whole): bytes already
+// on the disk beside it are not written again. False, with nothing made, when the file
+// differs, either name is not as asked, or the file system cannot link.
+bool LinkFileHolding(const std::filesystem::path& existing, const std::filesystem::path& target,
+                     std::string_view bytes);
+
 // Removes the temporary files that replacements of `path` left beside it when they
 // were cut short (a killed program): the files named as AtomicFile names them. The
 // number removed. A save another process is making keeps its file: one whose process

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/document.h"
 #include "model/loop_nesting.h"
-#include "model/orientation_predicate.h"
+#include "model/obj_polygon.h"
 #include "model/polygon_boolean.h"
 
 namespace {
@@ -12,44 +13,7 @@ namespace {
 // Areas that differ by less than this share of the board count as the same.
 constexpr double kRelativeAreaTolerance = 1e-9;
 
-// Whether point p lies on the segment a-b (its ends included), exactly.
-bool OnSegment(double ax, double ay, double bx, double by, double px, double py) {
-  return Orientation(ax, ay, bx, by, px, py) == 0 && std::min(ax, bx) <= px && px <= std::max(ax, bx) &&
-         std::min(ay, by) <= py && py <= std::max(ay, by);
-}
-
-// Whether the segments a-b and c-d share a point, exactly.
-bool SegmentsShareAPoint(double ax, double ay, double bx, double by, double cx, double cy, double dx, double dy) {
-  const int abc = Orientation(ax, ay, bx, by, cx, cy), abd = Orientation(ax, ay, bx, by, dx, dy);
-  const int cda = Orientation(cx, cy, dx, dy, ax, ay), cdb = Orientation(cx, cy, dx, dy, bx, by);
-  if (abc * abd < 0 && cda * cdb < 0) return true;
-  return OnSegment(ax, ay, bx, by, cx, cy) || OnSegment(ax, ay, bx, by, dx, dy) || OnSegment(cx, cy, dx, dy, ax, ay) ||
-         OnSegment(cx, cy, dx, dy, bx, by);
-}
-
 }  // namespace
-
-bool LoopCrossesItself(CoordinateArray x, CoordinateArray y) {
-  std::size_t n = 0;
-  for (std::size_t i = 0; i < x.size() && i < y.size(); ++i)
-    if (n == 0 || x[i] != x[n - 1] || y[i] != y[n - 1]) x[n] = x[i], y[n] = y[i], ++n;
-  while (n > 1 && x[n - 1] == x[0] && y[n - 1] == y[0]) --n;
-  if (n < 3) return false;
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::size_t i1 = (i + 1) % n, i2 = (i + 2) % n;
-    // A neighbour that turns straight back: the next vertex lies on this edge, or
-    // this edge's start on the next one.
-    if (Orientation(x[i], y[i], x[i1], y[i1], x[i2], y[i2]) == 0 &&
-        (OnSegment(x[i], y[i], x[i1], y[i1], x[i2], y[i2]) || OnSegment(x[i1], y[i1], x[i2], y[i2], x[i], y[i])))
-      return true;
-    for (std::size_t j = i + 2; j < n; ++j) {
-      if (i == 0 && j == n - 1) continue;  // neighbours through the closing vertex
-      const std::size_t j1 = (j + 1) % n;
-      if (SegmentsShareAPoint(x[i], y[i], x[i1], y[i1], x[j], y[j], x[j1], y[j1])) return true;
-    }
-  }
-  return false;
-}
 
 double BoardArea(const PolygonSet& board) {
   double twice = 0;
@@ -58,7 +22,6 @@ double BoardArea(const PolygonSet& board) {
 }
 
 BoardCutOutcome CutBoard(PolygonSet& board, CoordinateArray cutX, CoordinateArray cutY) {
-  if (LoopCrossesItself(cutX, cutY)) return BoardCutOutcome::SelfCrossing;
   if (PolygonOrientation(cutX, cutY) == kOrientationOutline) ReverseLoop(cutX, cutY);
   PolygonSet cut = board;
   cut.AddLoop(cutX, cutY);
@@ -82,4 +45,15 @@ BoardCutOutcome CutBoard(PolygonSet& board, CoordinateArray cutX, CoordinateArra
   if (std::fabs(before - after) <= tolerance) return BoardCutOutcome::NothingCut;
   board = std::move(cut);
   return BoardCutOutcome::Cut;
+}
+
+BoardCuts BoardCutsOf(const Document& doc) {
+  BoardCuts cuts;
+  if (doc.Layers.empty()) return cuts;
+  for (const auto& object : doc.Layers.front()->Objects) {
+    if (!cuts.outline && object->HasTag(tags::kPolygonCutout))
+      cuts.outline = static_cast<const CPartObj_Pol*>(object.get());
+    if (object->HasTag(tags::kCutout)) cuts.cutouts.push_back(object.get());
+  }
+  return cuts;
 }

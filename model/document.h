@@ -127,6 +127,17 @@ class Document {
   bool HasUnsavedEdits() const { return Changes.Version() != SavedVersion; }
   UndoHistory Undo;
 
+  // What writing the project file keeps between writes (project_save.cpp). The text
+  // and the file's bytes are composed in the same buffers every time: the project of
+  // a dense board is tens of megabytes, and memory the process takes afresh costs
+  // more than composing into it. The last project file written into the work folder
+  // lends its bytes to a later one there that holds the same (a link, not a copy).
+  struct ComposedProject {
+    std::string text, bytes;
+    std::string lastWorkFile;
+  };
+  ComposedProject Composed;
+
  private:
   DocumentServices* services_ = nullptr;
   static inline ViewlessDocument defaultServices_;

@@ -1,10 +1,17 @@
 #include "model/loop_keys.h"
 
 #include <cctype>
+#include <cstring>
 #include <string>
 #include <string_view>
 
 #include "model/property_io.h"
+
+struct WrittenLoopKeys {
+  std::string names;  // the key names the lines use
+  PolygonSet loops;   // the coordinates they hold
+  std::string text;   // the key lines
+};
 
 namespace {
 
@@ -76,7 +83,7 @@ bool ReadVertexKey(std::string_view key, std::string_view value, std::string_vie
   return true;
 }
 
-void WriteLoopKeys(PropertyIo& io, PolygonSet& loops, const LoopKeyNames& names) {
+void WriteLoopKeysNow(PropertyIo& io, PolygonSet& loops, const LoopKeyNames& names) {
   int loopCount = static_cast<int>(loops.LoopCount());
   io.Int(names.group, loopCount);
   for (std::size_t n = 0; n < loops.LoopCount(); ++n) {
@@ -91,11 +98,50 @@ void WriteLoopKeys(PropertyIo& io, PolygonSet& loops, const LoopKeyNames& names)
   }
 }
 
+std::string JoinedNames(const LoopKeyNames& names) {
+  return std::string(names.group) + '\n' + names.count + '\n' + names.x + '\n' + names.y;
+}
+
+// Whether two sides hold the same values bit for bit (-0 is not 0: it is written so).
+bool SameBits(const CoordinateSide& a, const CoordinateSide& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t n = 0; n < a.size(); ++n) {
+    if (a[n].size() != b[n].size()) return false;
+    if (!a[n].empty() && std::memcmp(a[n].data(), b[n].data(), a[n].size() * sizeof(double)) != 0) return false;
+  }
+  return true;
+}
+
+std::size_t VertexCount(const PolygonSet& loops) {
+  std::size_t count = 0;
+  for (const CoordinateArray& loop : loops.x) count += loop.size();
+  return count;
+}
+
+void WriteLoopKeys(PropertyIo& io, PolygonSet& loops, const LoopKeyNames& names, LoopKeyReading& reading) {
+  if (VertexCount(loops) < kKeptLoopKeyVertices) {
+    reading.written.reset();
+    WriteLoopKeysNow(io, loops, names);
+    return;
+  }
+  const WrittenLoopKeys* last = reading.written.get();
+  if (!last || last->names != JoinedNames(names) || !SameBits(last->loops.x, loops.x) ||
+      !SameBits(last->loops.y, loops.y)) {
+    auto written = std::make_shared<WrittenLoopKeys>();
+    written->names = JoinedNames(names);
+    written->loops = loops;
+    PropertyIo lines = PropertyIo::Writer(written->text);
+    WriteLoopKeysNow(lines, loops, names);
+    reading.written = std::move(written);
+  }
+  io.WriteLines(reading.written->text);
+}
+
 }  // namespace
 
 bool ReadWriteLoopKeys(PropertyIo& io, PolygonSet& loops, const LoopKeyNames& names, LoopKeyReading& reading) {
   if (io.IsWriting()) {
-    WriteLoopKeys(io, loops, names);
+    WriteLoopKeys(io, loops, names, reading);
     return false;
   }
   const std::string& key = io.Key();

@@ -11,6 +11,7 @@
 // more vertices than the file holds. Keys naming a loop or vertex outside
 // the declared sizes, and anything beyond the bounds below, are ignored.
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "model/polygon_set.h"
@@ -28,12 +29,22 @@ struct LoopKeyNames {
 inline constexpr int kMaxLoopsPerSet = 100000;
 inline constexpr int kMaxVerticesPerSet = 4000000;
 
-// What the keys of one set read so far have declared, kept by the set's owner.
+// The key lines a large set was last written as, and the coordinates they hold.
+struct WrittenLoopKeys;
+
+// What the keys of one set read so far have declared, kept by the set's owner, with
+// the lines the set was last written as: a set of a fine outline (hundreds of
+// thousands of vertices) is written into every undo snapshot and every copy beside a
+// calculation pass, and is formatted again only when its coordinates changed.
 struct LoopKeyReading {
   std::vector<std::size_t> declared;  // per loop: its count key's value
   std::vector<std::size_t> keys;      // per loop: its vertex keys read so far
   std::size_t vertices = 0;           // vertices the set holds
+  std::shared_ptr<const WrittenLoopKeys> written;
 };
+
+// Sets of at least this many vertices keep the lines they were written as.
+inline constexpr std::size_t kKeptLoopKeyVertices = 1000;
 
 // Writes the loop keys, or handles one of them when reading (true when the key was
 // one of the set's).

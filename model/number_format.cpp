@@ -170,10 +170,18 @@ std::string FormatText(const char* format, ...) {
 // back as the same value; otherwise seventeen, which always do. Values that round-trip
 // with sixteen keep their text, so files saved before are written byte for byte alike.
 std::string FormatReal(double value) {
-  std::string text = FormatText("%.16g", value);
+  if (!std::isfinite(value)) return FormatText("%.16g", value);
+  // What "%.16g" and "%.17g" give, without printf's cost: a project of a dense outline
+  // writes millions of reals.
+  const auto digits = [value](int precision) {
+    char buffer[64];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, precision).ptr;
+    return WidenExponent(std::string(buffer, end));
+  };
+  std::string text = digits(16);
   double back = 0;
-  if (!std::isfinite(value) || (ParseReal(text, back) && back == value)) return text;
-  return FormatText("%.17g", value);
+  if (ParseReal(text, back) && back == value) return text;
+  return digits(17);
 }
 
 namespace {

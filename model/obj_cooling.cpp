@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/document.h"
 #include "model/host.h"
 #include "model/layer.h"
 #include "model/property_io.h"
@@ -131,6 +132,14 @@ void CPartObj_Cool::CopyValues(const CPartObj& source) {
 }
 
 void CPartObj_Cool::ResolveTargets() { TargetIndices = ResolvedTargets(); }
+
+void ResolveSinkTargets(Document& doc) {
+  for (const auto& layer : doc.Layers) {
+    for (const auto& object : layer->Objects) {
+      if (object->HasTag(tags::kCool)) static_cast<CPartObj_Cool&>(*object).ResolveTargets();
+    }
+  }
+}
 
 std::vector<int> CPartObj_Cool::ResolvedTargets() const {
   std::vector<int> targets(objName.size(), -1);

@@ -70,3 +70,6 @@ class CPartObj_Cool : public CPartObj {
   // Handles one "objXxx_<i>" key when reading.
   void ReadEntryKey(PropertyIo& io);
 };
+
+// Resolves the contacts of every heat sink of the document (ResolveTargets).
+void ResolveSinkTargets(Document& doc);

@@ -7,6 +7,7 @@
 
 #include "model/document.h"
 #include "model/file_names.h"
+#include "model/host.h"
 #include "model/project_file.h"
 #include "model/property_io.h"
 #include "model/text_file.h"
@@ -97,6 +98,11 @@ PasteResult PasteObjects(Document& doc, const std::string& text, double tx, doub
   KeepInCopyFile(doc, text);
   ProjectSections read;
   ReadProjectText(text, doc, read, ProjectReadMode::Paste);
+  if (!read.overLimit.empty()) {
+    result.status = EditStatus::NotCreated;
+    result.messages.Error(FillPlaceholders(TranslateText("$PASTETOOLARGE"), {read.overLimit}));
+    return result;
+  }
   std::vector<bool> applied(read.objects.size(), false);
   std::vector<CPartObj*> selection;
   for (auto& layer : doc.Layers) {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "model/board_cut.h"
+#include "model/loop_crossing.h"
 #include "model/document.h"
 #include "model/host.h"
 #include "model/model_state.h"
@@ -121,9 +122,6 @@ Created<CPartObj_Pol> AddBoardCut(Document& doc, CoordinateArray x, CoordinateAr
       case BoardCutOutcome::NoBoardLeft:
         said.Error(TranslateText("$CUTWHOLEBOARD"), outline->LongName);
         return Refused<CPartObj_Pol>(EditStatus::NoBoardLeft, std::move(said));
-      case BoardCutOutcome::SelfCrossing:
-        said.Error(TranslateText("$CUTSELFCROSS"), outline->LongName);
-        return Refused<CPartObj_Pol>(EditStatus::SelfCrossing, std::move(said));
       case BoardCutOutcome::Cut: break;
     }
     outline->Refit();

@@ -1,5 +1,6 @@
 // The shape a rectangular board object really covers: its rectangle clipped to the
 // board outline, with the board's holes and the cut-outs removed.
+#include "model/board_cut.h"
 #include "model/document.h"
 #include "model/obj_polygon.h"
 #include "model/part_obj.h"
@@ -18,14 +19,8 @@ void AppendCutout(const CPartObj& cutout, PolygonSet& set) {
 }  // namespace
 
 void CPartObj::BuildOutlineWithCutouts(const Document& doc, const CoordinateSide& xs, const CoordinateSide& ys) {
-  const CPartObj_Pol* outline = nullptr;
-  std::vector<const CPartObj*> cutouts;
-  if (!doc.Layers.empty()) {
-    for (const auto& object : doc.Layers.front()->Objects) {
-      if (!outline && object->HasTag(tags::kPolygonCutout)) outline = static_cast<const CPartObj_Pol*>(object.get());
-      if (object->HasTag(tags::kCutout)) cutouts.push_back(object.get());
-    }
-  }
+  const BoardCuts cuts = BoardCutsOf(doc);
+  const CPartObj_Pol* outline = cuts.outline;
 
   PolygonSet shape;
   if (!xs.empty() && !ys.empty()) {
@@ -41,7 +36,7 @@ void CPartObj::BuildOutlineWithCutouts(const Document& doc, const CoordinateSide
       shape.AddLoop(xs[0], ys[0]);
     }
   }
-  for (const CPartObj* cutout : cutouts) AppendCutout(*cutout, shape);
+  for (const CPartObj* cutout : cuts.cutouts) AppendCutout(*cutout, shape);
   if (outline) {
     const PolygonSet& board = outline->Loops;
     for (std::size_t i = 0; i < board.LoopCount(); ++i)

@@ -67,8 +67,10 @@ std::string ProjectText(Document& doc, const std::string& folder = {});
 bool SaveProject(Document& doc, const std::string& path, Messages& messages);
 // The same in two steps, for a save that must hold the model as it stands now but may
 // only replace the file later: the bytes of the file for `path`, and their writing.
-std::string ProjectFileBytes(Document& doc, const std::string& path);
-bool WriteProjectFile(const Document& doc, const std::string& path, const std::string& bytes, Messages& messages);
+// The bytes are composed in the document's buffer (Document::Composed), valid until
+// the next composing: a caller that keeps them across other work copies them.
+const std::string& ProjectFileBytes(Document& doc, const std::string& path);
+bool WriteProjectFile(Document& doc, const std::string& path, const std::string& bytes, Messages& messages);
 
 // Replaces the model by the project at `path`; what the user has to know of it (a
 // file that cannot be read, what a damaged file lost, artwork that cannot be read)

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -32,13 +33,15 @@ void CopyPicturesBeside(const Document& doc, const std::string& path) {
   }
 }
 
-}  // namespace
-
-std::string ProjectText(Document& doc, const std::string& folder) {
+// ProjectText into `text`, replacing what it held.
+void ComposeProjectText(Document& doc, const std::string& folder, std::string& text) {
   std::size_t objects = 0;
   for (const auto& layer : doc.Layers) objects += layer->Objects.size();
-  std::string text;
-  text.reserve(8192 + 2048 * objects);  // about what a section takes
+  // About what a section takes, and room for a text a little longer than the last one
+  // composed here.
+  const std::size_t last = text.size();
+  text.clear();
+  text.reserve(std::max(8192 + 2048 * objects, last + last / 16));
   text += std::string(kProjectEndKey) + " = " + kProjectEndLine + "\n";
   PropertyIo io = PropertyIo::Writer(text, folder);
   // One warning for each text the file cannot keep as it is; the model then holds
@@ -79,19 +82,48 @@ std::string ProjectText(Document& doc, const std::string& folder) {
   text += '\n';
   text += kProjectEndLine;
   text += '\n';
+}
+
+}  // namespace
+
+std::string ProjectText(Document& doc, const std::string& folder) {
+  std::string text;
+  ComposeProjectText(doc, folder, text);
   return text;
 }
 
-std::string ProjectFileBytes(Document& doc, const std::string& path) {
+const std::string& ProjectFileBytes(Document& doc, const std::string& path) {
   std::error_code error;
   const std::string folder = fs::absolute(path, error).parent_path().string();
-  return EncodeWideText(kEncodingAnsi, ToCrLf(ProjectText(doc, folder)));
+  ComposeProjectText(doc, folder, doc.Composed.text);
+  Utf8ToCp932CrLf(doc.Composed.text, doc.Composed.bytes);
+  return doc.Composed.bytes;
 }
 
 namespace {
 
+bool InWorkFolder(const Document& doc, const std::string& path) {
+  if (doc.WorkFolder.empty()) return false;
+  std::error_code error;
+  return fs::equivalent(fs::absolute(path, error).parent_path(), doc.WorkFolder, error);
+}
+
+// A new file in the work folder holding what the last project file written there
+// holds (the copies of one state beside each calculation pass, the undo snapshot of
+// the state a calculation saved) is made another name of that file.
+bool LinkToLastWorkFile(Document& doc, const std::string& path, const std::string& bytes) {
+  const std::string& last = doc.Composed.lastWorkFile;
+  if (last.empty() || last == path || !InWorkFolder(doc, path)) return false;
+  return LinkFileHolding(last, path, bytes);
+}
+
 // WriteProjectFile after its start line.
-bool WriteProjectBytes(const Document& doc, const std::string& path, const std::string& bytes, Messages& messages) {
+bool WriteProjectBytes(Document& doc, const std::string& path, const std::string& bytes, Messages& messages) {
+  if (LinkToLastWorkFile(doc, path, bytes)) {
+    CopyPicturesBeside(doc, path);
+    LogMessage("*End Save Kalvo", 2);
+    return true;
+  }
   // The project goes to a file beside the old one that replaces it only when whole:
   // a save that fails or is cut short leaves the old project as it was.
   AtomicFile file(path);
@@ -116,13 +148,14 @@ bool WriteProjectBytes(const Document& doc, const std::string& path, const std::
   }
   // Saves of this project that a killed program left unfinished are of no use now.
   RemoveLeftoverTemporaries(path);
+  if (InWorkFolder(doc, path)) doc.Composed.lastWorkFile = path;
   LogMessage("*End Save Kalvo", 2);
   return true;
 }
 
 }  // namespace
 
-bool WriteProjectFile(const Document& doc, const std::string& path, const std::string& bytes, Messages& messages) {
+bool WriteProjectFile(Document& doc, const std::string& path, const std::string& bytes, Messages& messages) {
   LogMessage("*Start Save Kalvo", 2);
   return WriteProjectBytes(doc, path, bytes, messages);
 }

@@ -85,6 +85,10 @@ void PropertyIo::WriteLine(std::string_view key, std::string_view value) {
   *out_ += " \n";
 }
 
+void PropertyIo::WriteLines(std::string_view lines) {
+  if (out_) *out_ += lines;
+}
+
 bool PropertyIo::Int(const char* key, int& member) {
   if (out_) {
     WriteLine(key, std::to_string(member));

@@ -54,6 +54,8 @@ class PropertyIo {
 
   // Writing only: a line with a value that is already text.
   void WriteLine(std::string_view key, std::string_view value);
+  // Writing only: key lines that another writer wrote.
+  void WriteLines(std::string_view lines);
 
   // The strings String had to change since the last call, in write order.
   std::vector<AlteredString> TakeAlteredStrings() { return std::move(altered_); }

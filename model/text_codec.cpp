@@ -137,7 +137,23 @@ std::size_t Utf8Length(std::string_view utf8) {
   return n;
 }
 
-std::string Utf8ToCp932(std::string_view utf8) {
+namespace {
+
+// Appends ASCII text, with a carriage return before every line feed when `crLf`.
+void AppendAscii(std::string& out, std::string_view ascii, bool crLf) {
+  if (!crLf) {
+    out.append(ascii);
+    return;
+  }
+  std::size_t pos = 0;
+  for (std::size_t lf; (lf = ascii.find('\n', pos)) != std::string_view::npos; pos = lf + 1) {
+    out.append(ascii.substr(pos, lf - pos));
+    out += "\r\n";
+  }
+  out.append(ascii.substr(pos));
+}
+
+void ToCp932(std::string_view utf8, bool crLf, std::string& out) {
   IconvPair& c = Converters();
   std::lock_guard<std::mutex> guard(c.lock);
   // Skip one whole (possibly invalid) UTF-8 character per unconvertible one.
@@ -147,21 +163,34 @@ std::string Utf8ToCp932(std::string_view utf8) {
     return pos;
   };
   // ASCII is the same in both, and project text is mostly ASCII: only the runs of
-  // other characters go through the converter.
-  std::string out;
-  out.reserve(utf8.size());
+  // other characters go through the converter. Line ends are ASCII, so they never
+  // split such a run.
+  // A buffer kept for the next text gets room to spare: a text a few bytes longer
+  // than the last one then fits in the memory it has.
+  const std::size_t needed = utf8.size() + (crLf ? std::count(utf8.begin(), utf8.end(), '\n') : 0);
+  out.clear();
+  if (out.capacity() < needed) out.reserve(needed + needed / 16);
   std::size_t pos = 0;
   while (pos < utf8.size()) {
     std::size_t end = pos;
     while (end < utf8.size() && static_cast<unsigned char>(utf8[end]) < 0x80) ++end;
-    out.append(utf8.substr(pos, end - pos));
+    AppendAscii(out, utf8.substr(pos, end - pos), crLf);
     pos = end;
     while (end < utf8.size() && static_cast<unsigned char>(utf8[end]) >= 0x80) ++end;
     if (end > pos) out += Convert(c.toCp932, utf8.substr(pos, end - pos), "?", skip);
     pos = end;
   }
+}
+
+}  // namespace
+
+std::string Utf8ToCp932(std::string_view utf8) {
+  std::string out;
+  ToCp932(utf8, false, out);
   return out;
 }
+
+void Utf8ToCp932CrLf(std::string_view utf8, std::string& out) { ToCp932(utf8, true, out); }
 
 std::string Cp932ToUtf8(std::string_view cp932) {
   IconvPair& c = Converters();

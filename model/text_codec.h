@@ -11,6 +11,9 @@
 
 // UTF-8 -> CP932 bytes.
 std::string Utf8ToCp932(std::string_view utf8);
+// The same with every "\n" written as "\r\n" (Utf8ToCp932 of ToCrLf's text), in one
+// pass over the text, into `out` (replacing what it held, in the memory it has).
+void Utf8ToCp932CrLf(std::string_view utf8, std::string& out);
 // CP932 bytes -> UTF-8.
 std::string Cp932ToUtf8(std::string_view cp932);
 

@@ -59,17 +59,27 @@ std::string DecodeToWideText(int code, std::string_view bytes) {
 
 std::string ToCrLf(std::string_view text) {
   std::string out;
-  out.reserve(text.size() + text.size() / 16);
-  for (const char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
+  out.reserve(text.size() + std::count(text.begin(), text.end(), '\n'));
+  std::size_t pos = 0;
+  for (std::size_t lf; (lf = text.find('\n', pos)) != std::string_view::npos; pos = lf + 1) {
+    out.append(text.substr(pos, lf - pos));
+    out += "\r\n";
   }
+  out.append(text.substr(pos));
   return out;
+}
+
+std::string EncodeCrLfText(int code, std::string_view text) {
+  // ANSI, the encoding of project files, converts and widens the line ends at once.
+  if (code >= kEncodingUtf16LE && code <= kEncodingUtf8) return EncodeWideText(code, ToCrLf(text));
+  std::string bytes;
+  Utf8ToCp932CrLf(text, bytes);
+  return bytes;
 }
 
 int WriteEncodedString(std::FILE* file, int code, std::string_view text) {
   if (!file || code < kEncodingAnsi || code > kEncodingUtf8) return 0;
-  const std::string bytes = EncodeWideText(code, ToCrLf(text));
+  const std::string bytes = EncodeCrLfText(code, text);
   return static_cast<int>(std::fwrite(bytes.data(), 1, bytes.size(), file));
 }
 

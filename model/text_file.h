@@ -65,3 +65,5 @@ bool WriteAnsiTextFile(std::string_view text, const std::filesystem::path& path)
 
 // "\n" -> "\r\n", as WriteEncodedText does.
 std::string ToCrLf(std::string_view text);
+// EncodeWideText of ToCrLf's text, without a copy of the whole text between.
+std::string EncodeCrLfText(int code, std::string_view text);

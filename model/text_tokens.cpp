@@ -2,15 +2,7 @@
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
 bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-std::size_t CharCount(std::string_view text) {
-  std::size_t n = 0;
-  for (char c : text) n += IsContinuationByte(c) ? 0 : 1;
-  return n;
-}
 
 }  // namespace
 
@@ -27,35 +19,40 @@ bool TruncateToChars(std::string& text, std::size_t maxChars) {
   return false;
 }
 
-int GetToken(std::string_view line, int n, std::string* out, std::size_t size) {
-  int count = 0;
-  std::size_t i = 0;
-  while (true) {
-    while (i < line.size() && IsBlank(line[i])) ++i;
-    if (i >= line.size()) break;
-    const std::size_t start = i;
-    std::string token;
-    bool quoted = false;
-    for (; i < line.size(); ++i) {
-      const char c = line[i];
-      if (c == '"') {
-        quoted = !quoted;
-        continue;
-      }
-      if (!quoted && IsBlank(c)) break;
-      token += c;
-    }
-    if (count == n) {
-      if (!out) return static_cast<int>(CharCount(token));
-      const bool cut = TruncateToChars(token, size > 0 ? size - 1 : 0);
-      *out = std::move(token);
-      return cut ? -1 : static_cast<int>(start);
-    }
-    ++count;
-  }
-  if (n < 0) return count;
+bool TokenScanner::Next(std::string* out, std::size_t maxChars) {
+  while (at_ < line_.size() && BlankAt(at_)) ++at_;
+  if (at_ >= line_.size()) return false;
+  start_ = at_;
+  chars_ = 0;
   if (out) out->clear();
-  return -1;
+  bool quoted = false;
+  for (; at_ < line_.size(); ++at_) {
+    const char c = line_[at_];
+    if (c == '"') {
+      quoted = !quoted;
+      continue;
+    }
+    if (!quoted && BlankAt(at_)) break;
+    if (!IsContinuationByte(c)) ++chars_;
+    if (out && chars_ <= maxChars) *out += c;
+  }
+  return true;
+}
+
+int GetToken(std::string_view line, int n, std::string* out, std::size_t size) {
+  TokenScanner scan(line);
+  const std::size_t maxChars = size > 0 ? size - 1 : 0;
+  for (int count = 0;; ++count) {
+    const bool wanted = count == n;
+    if (!scan.Next(wanted ? out : nullptr, maxChars)) {
+      if (n < 0) return count;
+      if (out) out->clear();
+      return -1;
+    }
+    if (!wanted) continue;
+    if (!out) return static_cast<int>(scan.Chars());
+    return scan.Chars() > maxChars ? -1 : static_cast<int>(scan.Start());
+  }
 }
 
 std::string TokenAt(std::string_view line, int n, std::size_t maxChars) {

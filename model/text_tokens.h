@@ -7,11 +7,36 @@
 #include <string>
 #include <string_view>
 
-// Token `n` of a line. Blanks and tabs separate tokens; a double quote toggles a quoted
-// state in which blanks and tabs belong to the token, and the quotes are not copied.
-// n < 0: the number of tokens. A missing token: -1. With `out`: the token cut to
-// size - 1 characters (-1 when it had to be cut), else the position of its first
-// character (of the opening quote for a quoted token). Without `out`: its length.
+// Walks the tokens of a line. Blanks and tabs separate tokens; a double quote toggles
+// a quoted state in which blanks and tabs belong to the token, and the quotes are not
+// copied. `alsoBlankAt` names one more byte that separates tokens outside quotes (the
+// first "=" of a project file's line); npos for none.
+class TokenScanner {
+ public:
+  explicit TokenScanner(std::string_view line, std::size_t alsoBlankAt = std::string_view::npos)
+      : line_(line), alsoBlankAt_(alsoBlankAt) {}
+
+  // Moves to the next token; false when the line has none left. With `out`, it gets the
+  // token's first `maxChars` characters.
+  bool Next(std::string* out, std::size_t maxChars);
+  // The position of the token's first character (of its opening quote when quoted).
+  std::size_t Start() const { return start_; }
+  // Its length in characters, the quotes not counted.
+  std::size_t Chars() const { return chars_; }
+
+ private:
+  bool BlankAt(std::size_t i) const { return line_[i] == ' ' || line_[i] == '\t' || i == alsoBlankAt_; }
+
+  std::string_view line_;
+  std::size_t alsoBlankAt_;
+  std::size_t at_ = 0;
+  std::size_t start_ = 0;
+  std::size_t chars_ = 0;
+};
+
+// Token `n` of a line, as TokenScanner splits it. n < 0: the number of tokens. A missing token: -1. With `out`: the
+// token cut to size - 1 characters (-1 when it had to be cut), else the position of its first character (of the opening
+// quote for a quoted token). Without `out`: its length.
 int GetToken(std::string_view line, int n, std::string* out, std::size_t size);
 
 // The token as a string (empty when missing), cut to `maxChars` characters.

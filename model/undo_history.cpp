@@ -56,17 +56,24 @@ void UndoHistory::TakeSnapshot(Document& doc, Messages& messages) {
   // nothing the file holds (a selection, a redraw) writes and reads no file, which for
   // a board of a dense imported outline is tens of megabytes each time.
   const std::string scratch = ScratchPath(doc);
-  std::string bytes = ProjectFileBytes(doc, scratch);
-  if (bytes == lastBytes_) return;
-  // The scratch file keeps the pictures beside the snapshots.
+  std::string& bytes = doc.Composed.bytes;
+  if (ProjectFileBytes(doc, scratch) == lastBytes_) return;
+  // The scratch file keeps the pictures beside the snapshots. It is made anew, so that
+  // bytes a calculation has just saved in the work folder are not written again.
+  Remove(scratch);
   if (!WriteProjectFile(doc, scratch, bytes, messages)) return;
 
-  lastBytes_ = std::move(bytes);
+  // The new bytes are kept, and the old ones' memory composes the next.
+  lastBytes_.swap(bytes);
   // A change after undo abandons the snapshots that redo would have brought back.
   for (int n = counter_ + 1; n <= newest_; ++n) Remove(SnapshotPath(doc, n));
   ++counter_;
   newest_ = counter_;
-  ReplaceFileAtomically(SnapshotPath(doc, counter_), lastBytes_);
+  // The snapshot is the scratch file under another name; a copy where the file system
+  // cannot link.
+  const std::string snapshot = SnapshotPath(doc, counter_);
+  Remove(snapshot);
+  if (!LinkFileHolding(scratch, snapshot, lastBytes_)) ReplaceFileAtomically(snapshot, lastBytes_);
   if (counter_ > kKeptSnapshots) Remove(SnapshotPath(doc, counter_ - kKeptSnapshots));
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <type_traits>
 
 #include "model/document.h"
 #include "model/host.h"
@@ -201,6 +202,10 @@ template <class Object>
 using Switches = std::vector<SwitchRow<Object>>;
 
 bool NaturalAir(const BoardSettings& s, const BoardSettings&) { return s.CoolingType == 0; }
+// Which way a lying board faces counts in still air, and always in an enclosure.
+bool LyingInStillAir(const BoardSettings& s, const BoardSettings& b) {
+  return s.PositionType != 0 && (NaturalAir(s, b) || InEnclosure(s));
+}
 
 Switches<BoardSettings> MakeBoardSwitches() {
   // The orientation of the board sets still air's coefficients (and the enclosure's
@@ -222,18 +227,14 @@ Switches<BoardSettings> MakeBoardSwitches() {
        {"$PCBDIRECTION", "$HEXDIR"},
        kEnvironmentDialog,
        &BoardSettings::DirectionType2,
-       [](const BoardSettings& s, const BoardSettings& b) {
-         return s.PositionType != 0 && (NaturalAir(s, b) || InEnclosure(s));
-       }},
+       LyingInStillAir},
       {"DirectionType3",
        0,
        1,
        {"$PCBDIRECTION", "$0068"},
        kEnvironmentDialog,
        &BoardSettings::DirectionType3,
-       [](const BoardSettings& s, const BoardSettings& b) {
-         return s.PositionType != 0 && (NaturalAir(s, b) || InEnclosure(s));
-       }},
+       LyingInStillAir},
       {"DirectionType4",
        0,
        1,
@@ -292,50 +293,47 @@ Switches<CPartObj_Beer> MakeViaSwitches() {
   };
 }
 
-template <class Object>
-void CollectSwitches(const std::string& name, const Object& object, const BoardSettings& s,
-                     const Switches<Object>& rows, std::vector<ValueOutOfKind>& out) {
-  for (const SwitchRow<Object>& row : rows) {
-    const int value = object.*row.member;
-    if (row.InUse(object, s) && !row.Allows(value))
-      out.push_back(
-          {name, row.label, static_cast<double>(value), Kind::WholeNumber, row.dialog, true, row.low, row.high});
-  }
-}
-
-void CollectContactSwitches(const CPartObj_Cool& sink, std::vector<ValueOutOfKind>& out) {
-  for (const ContactSwitchRow& row : ContactSwitchRows()) {
-    const std::vector<int>& values = sink.*row.member;
-    for (int e = 0; e < sink.ContactCount() && e < static_cast<int>(values.size()); ++e) {
-      if (!row.inUse(sink, e) || (values[e] >= row.low && values[e] <= row.high)) continue;
-      std::vector<std::string> label = row.label;
-      label.push_back(sink.objName[e]);
-      out.push_back({sink.LongName, std::move(label), static_cast<double>(values[e]), Kind::WholeNumber, row.dialog,
-                     true, row.low, row.high});
-    }
-  }
-}
-
 std::string Sentence(const char* key) { return TranslateText(key); }
 
-template <class Object>
-void Collect(const std::string& name, const Object& object, const BoardSettings& s, const Rows<Object>& rows,
+// A switch row allows the values from its `low` to its `high`; a value row holds a kind.
+template <class Row, class = void>
+struct IsSwitch : std::false_type {};
+template <class Row>
+struct IsSwitch<Row, std::void_t<decltype(Row::low)>> : std::true_type {};
+
+template <class Row>
+bool Fits(const Row& row, double value) {
+  if constexpr (IsSwitch<Row>::value) return value >= row.low && value <= row.high;
+  else return ValueFits(row.kind, value);
+}
+
+template <class Row>
+ValueOutOfKind OutOfKind(const std::string& name, std::vector<std::string> label, double value, const Row& row) {
+  if constexpr (IsSwitch<Row>::value)
+    return {name, std::move(label), value, Kind::WholeNumber, row.dialog, true, row.low, row.high};
+  else return {name, std::move(label), value, row.kind, row.dialog};
+}
+
+// The values of the rows, value rows or switch rows, that take part and do not fit.
+template <class Object, class Row>
+void Collect(const std::string& name, const Object& object, const BoardSettings& s, const std::vector<Row>& rows,
              std::vector<ValueOutOfKind>& out) {
-  for (const ValueRow<Object>& row : rows) {
+  for (const Row& row : rows) {
     const double value = object.*row.member;
-    if (row.InUse(object, s) && !ValueFits(row.kind, value))
-      out.push_back({name, row.label, value, row.kind, row.dialog});
+    if (row.InUse(object, s) && !Fits(row, value)) out.push_back(OutOfKind(name, row.label, value, row));
   }
 }
 
-void CollectContacts(const CPartObj_Cool& sink, std::vector<ValueOutOfKind>& out) {
-  for (const ContactValueRow& row : ContactValueRows()) {
-    const std::vector<double>& values = sink.*row.member;
+// The same for each contact entry of a heat sink, its label followed by the entry's name.
+template <class Row>
+void CollectContacts(const CPartObj_Cool& sink, const std::vector<Row>& rows, std::vector<ValueOutOfKind>& out) {
+  for (const Row& row : rows) {
+    const auto& values = sink.*row.member;
     for (int e = 0; e < sink.ContactCount() && e < static_cast<int>(values.size()); ++e) {
-      if (!row.inUse(sink, e) || ValueFits(row.kind, values[e])) continue;
+      if (!row.inUse(sink, e) || Fits(row, values[e])) continue;
       std::vector<std::string> label = row.label;
       label.push_back(sink.objName[e]);
-      out.push_back({sink.LongName, std::move(label), values[e], row.kind, row.dialog});
+      out.push_back(OutOfKind(sink.LongName, std::move(label), values[e], row));
     }
   }
 }
@@ -572,19 +570,19 @@ std::vector<ValueOutOfKind> ValuesOutOfKind(const Document& doc) {
   const BoardSettings& s = doc.Settings;
   std::vector<ValueOutOfKind> out;
   // A switch first: the values in use follow from it.
-  CollectSwitches(TranslateText("$VALUEBOARD"), s, s, BoardSwitchRows(), out);
+  Collect(TranslateText("$VALUEBOARD"), s, s, BoardSwitchRows(), out);
   Collect(TranslateText("$VALUEBOARD"), s, s, BoardValueRows(), out);
   for (const auto& layer : doc.Layers) Collect(layer->GetLayerName(), *layer, s, LayerValueRows(), out);
   for (const auto& layer : doc.Layers) {
     for (const auto& object : layer->Objects) {
       const CPartObj& o = *object;
       if (o.HasTag(tags::kPart)) {
-        CollectSwitches(o.LongName, static_cast<const CPartObj_Part&>(o), s, PartSwitchRows(), out);
+        Collect(o.LongName, static_cast<const CPartObj_Part&>(o), s, PartSwitchRows(), out);
       } else if (o.HasTag(tags::kCool)) {
-        CollectSwitches(o.LongName, static_cast<const CPartObj_Cool&>(o), s, SinkSwitchRows(), out);
-        CollectContactSwitches(static_cast<const CPartObj_Cool&>(o), out);
+        Collect(o.LongName, static_cast<const CPartObj_Cool&>(o), s, SinkSwitchRows(), out);
+        CollectContacts(static_cast<const CPartObj_Cool&>(o), ContactSwitchRows(), out);
       } else if (o.HasTag(tags::kViaBlock)) {
-        CollectSwitches(o.LongName, static_cast<const CPartObj_Beer&>(o), s, ViaSwitchRows(), out);
+        Collect(o.LongName, static_cast<const CPartObj_Beer&>(o), s, ViaSwitchRows(), out);
       }
       Collect(o.LongName, o, s, ObjectValueRows(o.TypeTag), out);
       if (o.HasTag(tags::kPolygonWiring) || o.HasTag(tags::kPolygonCutout))
@@ -594,7 +592,7 @@ std::vector<ValueOutOfKind> ValuesOutOfKind(const Document& doc) {
         Collect(o.LongName, static_cast<const CPartObj_Part&>(o), s, PartValueRows(), out);
       } else if (o.HasTag(tags::kCool)) {
         Collect(o.LongName, static_cast<const CPartObj_Cool&>(o), s, SinkValueRows(), out);
-        CollectContacts(static_cast<const CPartObj_Cool&>(o), out);
+        CollectContacts(static_cast<const CPartObj_Cool&>(o), ContactValueRows(), out);
       } else if (o.HasTag(tags::kViaBlock)) {
         Collect(o.LongName, static_cast<const CPartObj_Beer&>(o), s, ViaValueRows(), out);
       } else if (o.HasTag(tags::kWiringArea)) {

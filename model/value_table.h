@@ -148,7 +148,6 @@ struct SwitchRow {
   bool (*inUse)(const Object& object, const BoardSettings& settings) = nullptr;
 
   bool InUse(const Object& object, const BoardSettings& s) const { return !inUse || inUse(object, s); }
-  bool Allows(int value) const { return value >= low && value <= high; }
 };
 
 // The switches of [MAIN], of every component ([PART]: heat source on, heat model), of a

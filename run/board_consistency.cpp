@@ -60,25 +60,6 @@ std::string Said(const char* key, const std::vector<std::string>& args) {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// The board's outline (the first polygon cut of the first layer) and its rectangular
-// cut-outs: what the calculation cuts out of every layer.
-struct BoardCuts {
-  const CPartObj_Pol* outline = nullptr;
-  std::vector<const CPartObj*> cutouts;
-  bool Any() const { return outline || !cutouts.empty(); }
-};
-
-BoardCuts CutsOf(const Document& doc) {
-  BoardCuts cuts;
-  if (doc.Layers.empty()) return cuts;
-  for (const auto& object : doc.Layers.front()->Objects) {
-    if (!cuts.outline && object->HasTag(tags::kPolygonCutout))
-      cuts.outline = static_cast<const CPartObj_Pol*>(object.get());
-    if (object->HasTag(tags::kCutout)) cuts.cutouts.push_back(object.get());
-  }
-  return cuts;
-}
-
 // The loop clipped to the rectangle (its signed area is the part of the loop's within
 // it, whatever the loop's shape).
 void ClipLoop(CoordinateArray& x, CoordinateArray& y, double x0, double x1, double y0, double y1) {
@@ -253,7 +234,7 @@ double SinkGap(const CPartObj& sink, const CPartObj& part) {
 std::string ObjectsThatCannotExistTogether(const Document& doc) {
   const BoardSettings& s = doc.Settings;
   if (doc.Layers.empty()) return {};
-  const BoardCuts cuts = CutsOf(doc);
+  const BoardCuts cuts = BoardCutsOf(doc);
   if (cuts.Any() &&
       !(BoardAreaWithin(cuts, 0, s.Dialog_LayerDX, 0, s.Dialog_LayerDY) > 1e-9 * s.Dialog_LayerDX * s.Dialog_LayerDY)) {
     std::vector<std::string> names;
@@ -272,7 +253,7 @@ std::string ObjectsThatCannotExistTogether(const Document& doc) {
 std::vector<std::string> ObjectRelationNotes(const Document& doc) {
   const BoardSettings& s = doc.Settings;
   std::vector<std::string> lines;
-  const BoardCuts cuts = CutsOf(doc);
+  const BoardCuts cuts = BoardCutsOf(doc);
   std::vector<std::string> flat;   // polygons without area
   std::vector<std::string> twice;  // names of more than one component, heat sink or via block
   std::unordered_set<std::string> seen, toldTwice;
@@ -288,16 +269,17 @@ std::vector<std::string> ObjectRelationNotes(const Document& doc) {
       }
       if (!o.HasTag(tags::kCool)) continue;
       const auto& sink = static_cast<const CPartObj_Cool&>(o);
-      const std::vector<int> targets = sink.ResolvedTargets();
+      const std::vector<int>& targets = sink.TargetIndices;
       for (int e = 0; e < sink.ContactCount(); ++e) {
-        if (targets[e] >= 0 && sink.objState[e] == kContactTouching) {
-          const CPartObj& part = *doc.Layers[l]->Objects[targets[e]];
+        const int target = e < static_cast<int>(targets.size()) ? targets[e] : -1;
+        if (target >= 0 && sink.objState[e] == kContactTouching) {
+          const CPartObj& part = *doc.Layers[l]->Objects[target];
           const double gap = SinkGap(sink, part);
           if (gap > kTouchingGapMm)
             lines.push_back(
                 Said("$SINKCONTACTAPART", {sink.LongName, part.LongName, Mm(gap), TranslateText("$HEATSINKPROP")}));
         }
-        if (targets[e] >= 0 || sink.objState[e] == kContactNotComputed || sink.objName[e] == TranslateText("$PCB"))
+        if (target >= 0 || sink.objState[e] == kContactNotComputed || sink.objName[e] == TranslateText("$PCB"))
           continue;
         std::string elsewhere;
         for (const auto& other : doc.Layers)

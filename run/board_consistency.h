@@ -35,6 +35,7 @@ std::string ObjectsThatCannotExistTogether(const Document& doc);
 // component or a via block over a cut-out or outside the board outline, a heat-sink
 // contact with a component the sink cannot touch, a polygon without area, a minimum
 // mesh size above the mesh size, objects of one name, a vent larger than the walls.
+// The heat sinks' contacts must have been resolved (ResolveSinkTargets).
 std::vector<std::string> ObjectRelationNotes(const Document& doc);
 
 // Whether forced air of the board's speed carries less heat off the board than still

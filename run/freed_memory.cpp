@@ -18,3 +18,9 @@ void KeepFreedMemoryInProcess() {
   static_cast<void>(kept);
 #endif
 }
+
+void ReturnFreedMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}

@@ -1,8 +1,15 @@
 #pragma once
 // Every pass of a calculation frees its large arrays (the solver's matrix and work
 // vectors, the face fields of the board result file, the readers' arrays) and takes them
-// again in the next pass and the next calculation. Given back to the system, they return
-// as fresh pages that fault in one by one, which costs more here than all the filling
-// and copying of them. This keeps freed memory in the process, where the next pass finds
-// it: the peak stays that of one pass, and the memory stays taken between calculations.
+// again in the next pass. Given back to the system, they return as fresh pages that fault
+// in one by one, which costs more here than all the filling and copying of them. This
+// keeps freed memory in the process, where the next pass finds it: the peak stays that of
+// one pass.
 void KeepFreedMemoryInProcess();
+
+// Gives the pages of the allocator's free blocks back to the system. The holes a result and
+// a solve leave between the blocks that stay (the grid, the part results, the window's
+// own) are seldom of the sizes the next calculation asks for: kept, they come on top of
+// its peak. Called when a calculation drops the result it replaces, and once it has read
+// the new one, never between its passes.
+void ReturnFreedMemory();

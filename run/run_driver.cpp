@@ -15,6 +15,7 @@
 #include "model/host.h"
 #include "model/messages_once.h"
 #include "model/number_format.h"
+#include "model/obj_cooling.h"
 #include "model/project_file.h"
 #include "model/text_file.h"
 #include "run/board_consistency.h"
@@ -196,140 +197,224 @@ class CoarseGrid {
   bool built_ = false;
 };
 
-RunStatus RunPasses(Document& doc, const RunOptions& options, HeatPathResults& heatPath, Messages& said) {
-  RunState& run = GetRunState();
-  // A calculation that cannot start says why at the moment it was asked for: the
-  // reason a work folder could not be made was said at start-up and has scrolled away.
-  if (run.RunBusy) {
+// A calculation that cannot start says why at the moment it was asked for: the reason
+// a work folder could not be made was said at start-up and has scrolled away.
+bool MayStart(const Document& doc, Messages& said) {
+  if (GetRunState().RunBusy) {
     said.Note(TranslateText("$RUNBUSY"));
-    return RunStatus::NotRun;
+    return false;
   }
   if (doc.WorkFolder.empty()) {
     const std::string reason =
         doc.NoWorkFolderReason.empty() ? TranslateText("$NOWORKFOLDERMADE") : doc.NoWorkFolderReason;
     said.Error(FillPlaceholders(TranslateText("$RUNNOWORKFOLDER"), {reason}));
-    return RunStatus::NotRun;
+    return false;
   }
-  BusyScope busy;
-  doc.CalculatedVersion = doc.Changes.Version();
-  std::string folder = doc.WorkFolder;
-  if (folder.back() != '/') folder += '/';
+  return true;
+}
+
+// What every pass of one run shares.
+struct RunPlan {
+  std::string folder;   // the work folder, ending in "/"
+  std::string title;    // the stem of the files
+  int calcNum = 1;      // the last pass
+  bool coarse = false;  // a coarse pass 0 comes first
+};
+
+// The checks before the first pass: the work folder takes files, and the board can be
+// calculated (a size, heat or temperature from a project file that no calculation can
+// take is named before the solver stops on it or gives a result that is none; a caller
+// that checked the project itself says so). Solved when the passes may run; what the
+// board says of itself goes to `said` as notes.
+RunStatus CheckBeforePasses(Document& doc, const std::string& folder, bool projectChecked, Messages& said) {
   if (const std::string why = UnwritableFolderReason(folder); !why.empty()) {
     ClearResults(doc);
     said.Error(FillPlaceholders(TranslateText("$RUNWORKFOLDERUNUSABLE"), {folder, why}));
     return RunStatus::NotRun;
   }
-  const std::string title = doc.Settings.Title;
   for (const auto& layer : doc.Layers)
     for (const auto& object : layer->Objects) object->Label.clear();
-  // A size, heat or temperature from a project file that no calculation can take is
-  // named before the solver stops on it or gives a result that is none.
-  if (const std::string refused = UncalculableProject(doc); !refused.empty()) {
+  if (const std::string refused = projectChecked ? std::string() : UncalculableProject(doc); !refused.empty()) {
     ClearResults(doc);
     said.Error(refused);
     return RunStatus::Refused;
   }
+  ResolveSinkTargets(doc);
   for (const std::string& line : ObjectsOffTheBoard(doc)) said.Note(line);
   for (const std::string& line : ObjectRelationNotes(doc)) said.Note(line);
+  return RunStatus::Solved;
+}
 
-  // This run replaces the board result or clears it, so the grids of the last one are
-  // released before the solve rather than held through it.
-  doc.ResultCells.Clear();
-  RunCallbacks callbacks(doc, options.Fast);
-  CallbackScope installed(&callbacks);
-  const bool coarse = options.Fast.FastCalc && options.Fast.FastCalcCoarse;
-  const int calcNum = std::max(options.Passes, 1);
+// Writes the pass's solver input and, once the work folder is known to hold the pass's
+// files, removes what an earlier run left under their names and saves the project
+// beside them. Solved when the solver may run.
+RunStatus WritePassInput(Document& doc, const RunOptions& options, const RunPlan& plan, int pass,
+                         const PassFiles& files, Messages& said) {
+  // The S and PROP paths are checked by the writer.
+  if (!SolverPathFits(files.lst, said) || !SolverPathFits(files.hpt, said) || !SolverPathFits(files.pcb, said) ||
+      !WriteSolverInput(doc, files.s, SolverInputOptions{pass, plan.calcNum, false, options.Language}, said))
+    return RunStatus::Refused;
+  const double cells = static_cast<double>(doc.MeshX.size()) * static_cast<double>(doc.MeshY.size()) *
+                       static_cast<double>(doc.MeshZ.size());
+  if (const std::string why = FullFolderReason(plan.folder, cells); !why.empty()) {
+    said.Error(FillPlaceholders(TranslateText("$RUNWORKFOLDERUNUSABLE"), {plan.folder, why}));
+    return RunStatus::NotRun;
+  }
+  LogMessage("*Start Remove Files", 2);
+  for (const std::string* stale : {&files.lst, &files.hpt, &files.pcb, &files.kalvo}) RemoveQuietly(*stale);
+  LogMessage("*End Remove Files", 2);
+  SaveProject(doc, files.kalvo, said);
+  return RunStatus::Solved;
+}
+
+// The solver's status word (0: it reached its end) and the time it took, as a person
+// reads it.
+struct SolverRun {
+  int status = 0;
+  std::string seconds;
+};
+
+SolverRun RunSolver(const PassFiles& files) {
+  const RunState& run = GetRunState();
+  LogMessage(FillPlaceholders(TranslateText("$SOLVESTART"), {files.s}));
+  LogMessage("*Start solver", 2);
+  const double start = NowMs();
+  const int status = run.Solver ? run.Solver(files.s, files.lst, files.hpt, files.pcb, files.prop)
+                                : RunPcbSolver(files.s, files.lst, files.hpt, files.pcb, files.prop);
+  const double end = NowMs();
+  LogMessage("*End solver", 2);
+  return SolverRun{status, ReadableDuration((end - start) / 1000)};
+}
+
+// Says how the solve ended; false when the solver stopped. A solve cut off at its
+// iteration limit keeps its last iterate: the run says so, also when a check after the
+// solve stopped the solver on it, and the pane never calls it finished. A stopped pass
+// is reported and the run goes on, so that every pass says how it ended; the pane does
+// not call a stop finished.
+bool TellSolveEnd(const Document& doc, const PassFiles& files, int pass, const SolverRun& solved, Messages& said) {
+  const SolveSummary solve = ReadSolveSummary(files.lst);
+  if (!solve.converged) {
+    said.Note(FillPlaceholders(TranslateText("$SOLVENOCONV"), {std::to_string(pass), solve.iterations, solve.error,
+                                                               FormatText("%e", doc.Settings.Syuusoku)}));
+    if (solved.status == 0) LogMessage(FillPlaceholders(TranslateText("$SOLVEENDNOCONV"), {solved.seconds}));
+  }
+  if (solved.status != 0) {
+    LogMessage(FillPlaceholders(TranslateText("$CALCSTOPPEDSEC"), {solved.seconds}));
+    const std::string reason = StopMessage(files.lst);
+    said.Error(FillPlaceholders(TranslateText(reason.empty() ? "$CALCSTOPSTATUS" : "$CALCSTOPSTATUSWHY"),
+                                {std::to_string(solved.status), reason}));
+    return false;
+  }
+  if (solve.converged) LogMessage(FillPlaceholders(TranslateText("$SOLVEEND"), {solved.seconds}));
+  return true;
+}
+
+// What one pass came to, and whether the run ends with it.
+struct PassOutcome {
+  RunStatus status = RunStatus::Solved;
+  bool last = false;
+};
+
+// Reads the part temperatures of a solved pass back into the board objects. A result
+// that is no temperature is not passed on to the next pass or shown: the run ends.
+PassOutcome ReadPassResults(Document& doc, const PassFiles& files, int pass, HeatPathResults& heatPath,
+                            Messages& said) {
+  PassOutcome outcome;
+  LogMessage("*Start Read HPT", 2);
+  if (ApplyPartResults(files.hpt, doc, heatPath, pass, said) != ResultReadStatus::Ok)
+    outcome.status = RunStatus::Failed;
+  LogMessage("*End Read HPT", 2);
+  if (const std::string none = UncalculableResult(doc); !none.empty()) {
+    said.Error(none);
+    return PassOutcome{RunStatus::Failed, true};
+  }
+  return outcome;
+}
+
+PassOutcome RunPass(Document& doc, const RunOptions& options, const RunPlan& plan, int pass, HeatPathResults& heatPath,
+                    Messages& said) {
+  LogMessage(FormatText("*Start Kalvo Iteration %d", pass), 2);
+  const PassFiles files = PassFileNames(plan.folder, plan.title, pass, plan.calcNum);
+  if (const RunStatus written = WritePassInput(doc, options, plan, pass, files, said); written != RunStatus::Solved)
+    return PassOutcome{written, true};
+  const SolverRun solved = RunSolver(files);
+  PassOutcome outcome{RunStatus::Failed, false};  // a stopped pass: its parts keep no result
+  if (TellSolveEnd(doc, files, pass, solved, said)) outcome = ReadPassResults(doc, files, pass, heatPath, said);
+  if (outcome.last) return outcome;
+  UpdateMeanLayerTemperatures(doc);
+  LogMessage(FormatText("*End Kalvo Iteration %d", pass), 2);
+  return outcome;
+}
+
+// Every pass, the coarse one first where there is one. The run's status is the worst
+// a pass came to; a pass that ends the run is the last.
+RunStatus RunEveryPass(Document& doc, const RunOptions& options, const RunPlan& plan, RunCallbacks& callbacks,
+                       HeatPathResults& heatPath, Messages& said) {
   RunStatus status = RunStatus::Solved;
   CoarseGrid coarseGrid(doc, said);
-  for (int pass = coarse ? 0 : 1; pass <= calcNum; ++pass) {
+  for (int pass = plan.coarse ? 0 : 1; pass <= plan.calcNum; ++pass) {
     callbacks.pass = pass;
     // The coarse pass solves on a grid three times as wide, the passes after it on the
     // document's own.
     if (pass == 0) coarseGrid.Enter();
     if (pass == 1) coarseGrid.Leave();
-    LogMessage(FormatText("*Start Kalvo Iteration %d", pass), 2);
-    const PassFiles files = PassFileNames(folder, title, pass, calcNum);
-    // The S and PROP paths are checked by the writer.
-    if (!SolverPathFits(files.lst, said) || !SolverPathFits(files.hpt, said) || !SolverPathFits(files.pcb, said) ||
-        !WriteSolverInput(doc, files.s, SolverInputOptions{pass, calcNum, false, options.Language}, said)) {
-      status = RunStatus::Refused;
-      break;
-    }
-    const double cells = static_cast<double>(doc.MeshX.size()) * static_cast<double>(doc.MeshY.size()) *
-                         static_cast<double>(doc.MeshZ.size());
-    if (const std::string why = FullFolderReason(folder, cells); !why.empty()) {
-      said.Error(FillPlaceholders(TranslateText("$RUNWORKFOLDERUNUSABLE"), {folder, why}));
-      status = RunStatus::NotRun;
-      break;
-    }
-    LogMessage("*Start Remove Files", 2);
-    for (const std::string* stale : {&files.lst, &files.hpt, &files.pcb, &files.kalvo}) RemoveQuietly(*stale);
-    LogMessage("*End Remove Files", 2);
-    SaveProject(doc, files.kalvo, said);
-    LogMessage(FillPlaceholders(TranslateText("$SOLVESTART"), {files.s}));
-    LogMessage("*Start solver", 2);
-    const double start = NowMs();
-    const int solverStatus = run.Solver ? run.Solver(files.s, files.lst, files.hpt, files.pcb, files.prop)
-                                        : RunPcbSolver(files.s, files.lst, files.hpt, files.pcb, files.prop);
-    const double end = NowMs();
-    LogMessage("*End solver", 2);
-    const std::string seconds = ReadableDuration((end - start) / 1000);
-    // A solve cut off at its iteration limit keeps its last iterate: the run says so,
-    // also when a check after the solve stopped the solver on it, and the pane never
-    // calls it finished.
-    const SolveSummary solve = ReadSolveSummary(files.lst);
-    if (!solve.converged) {
-      said.Note(FillPlaceholders(TranslateText("$SOLVENOCONV"), {std::to_string(pass), solve.iterations, solve.error,
-                                                                 FormatText("%e", doc.Settings.Syuusoku)}));
-      if (solverStatus == 0) LogMessage(FillPlaceholders(TranslateText("$SOLVEENDNOCONV"), {seconds}));
-    }
-    // A stopped pass is reported and the run goes on, so that every pass says how it
-    // ended; its parts keep no result. The pane does not call a stop finished.
-    if (solverStatus != 0) {
-      LogMessage(FillPlaceholders(TranslateText("$CALCSTOPPEDSEC"), {seconds}));
-      const std::string reason = StopMessage(files.lst);
-      said.Error(FillPlaceholders(TranslateText(reason.empty() ? "$CALCSTOPSTATUS" : "$CALCSTOPSTATUSWHY"),
-                                  {std::to_string(solverStatus), reason}));
-
-      status = RunStatus::Failed;
-    } else {
-      if (solve.converged) LogMessage(FillPlaceholders(TranslateText("$SOLVEEND"), {seconds}));
-      LogMessage("*Start Read HPT", 2);
-      if (ApplyPartResults(files.hpt, doc, heatPath, pass, said) != ResultReadStatus::Ok) status = RunStatus::Failed;
-      LogMessage("*End Read HPT", 2);
-      // A result that is no temperature is not passed on to the next pass or shown.
-      if (const std::string none = UncalculableResult(doc); !none.empty()) {
-        said.Error(none);
-        status = RunStatus::Failed;
-        break;
-      }
-    }
-    UpdateMeanLayerTemperatures(doc);
-    LogMessage(FormatText("*End Kalvo Iteration %d", pass), 2);
+    const PassOutcome outcome = RunPass(doc, options, plan, pass, heatPath, said);
+    if (outcome.status != RunStatus::Solved) status = outcome.status;
+    if (outcome.last) break;
   }
   coarseGrid.Leave();
-  if (status != RunStatus::Solved) {
-    ClearResults(doc);
-    return status;
-  }
-  // Shown as calculated, with a word on temperatures no board survives.
+  return status;
+}
+
+// The board result of the last pass, shown as calculated, with a word on temperatures
+// no board survives.
+RunStatus ReadRunResult(Document& doc, const RunPlan& plan, Messages& said) {
   for (const std::string& line : ImplausibleResultLines(doc)) said.Note(line);
   if (const std::string slow = ForcedAirBelowStillAir(doc); !slow.empty()) said.Note(slow);
-  const PassFiles last = PassFileNames(folder, title, calcNum, calcNum);
+  const PassFiles last = PassFileNames(plan.folder, plan.title, plan.calcNum, plan.calcNum);
   LogMessage("*Start Read PCB", 2);
   if (ReadBoardResult(last.pcb, doc.ResultCells, said) != ResultReadStatus::Ok) return RunStatus::Failed;
   LogMessage("*End Read PCB", 2);
   return RunStatus::Solved;
 }
 
-}  // namespace
+RunStatus RunPasses(Document& doc, const RunOptions& options, bool projectChecked, HeatPathResults& heatPath,
+                    Messages& said) {
+  if (!MayStart(doc, said)) return RunStatus::NotRun;
+  BusyScope busy;
+  doc.CalculatedVersion = doc.Changes.Version();
+  RunPlan plan;
+  plan.folder = doc.WorkFolder;
+  if (plan.folder.back() != '/') plan.folder += '/';
+  if (const RunStatus checked = CheckBeforePasses(doc, plan.folder, projectChecked, said); checked != RunStatus::Solved)
+    return checked;
+  plan.title = doc.Settings.Title;
+  plan.calcNum = std::max(options.Passes, 1);
+  plan.coarse = options.Fast.FastCalc && options.Fast.FastCalcCoarse;
+  // This run replaces the board result or clears it, so the grids of the last one are
+  // released before the solve rather than held through it.
+  doc.ResultCells.Clear();
+  ReturnFreedMemory();
+  RunCallbacks callbacks(doc, options.Fast);
+  CallbackScope installed(&callbacks);
+  if (const RunStatus status = RunEveryPass(doc, options, plan, callbacks, heatPath, said);
+      status != RunStatus::Solved) {
+    ClearResults(doc);
+    return status;
+  }
+  return ReadRunResult(doc, plan, said);
+}
 
-RunOutcome RunAnalysis(Document& doc, const RunOptions& options) {
+// The run; `projectChecked` when the caller has checked the project (UncalculableProject)
+// since its last change.
+RunOutcome Analyse(Document& doc, const RunOptions& options, bool projectChecked) {
   KeepFreedMemoryInProcess();
   RunOutcome outcome;
   Messages said;
   try {
-    outcome.Status = RunPasses(doc, options, outcome.HeatPath, said);
+    outcome.Status = RunPasses(doc, options, projectChecked, outcome.HeatPath, said);
+    // The solve's working set is freed by now: only what the result holds stays taken.
+    ReturnFreedMemory();
     // What every pass found (a part beside the board, a contact left out) is said once.
     AppendNew(outcome.Said, said);
     return outcome;
@@ -337,6 +422,7 @@ RunOutcome RunAnalysis(Document& doc, const RunOptions& options) {
     // The document is left as it was; only this run's results are missing. After a
     // coarse pass its grid is built again.
     ClearResults(doc);
+    ReturnFreedMemory();
     const std::uint64_t cells =
         doc.MeshX.size() > 1 && doc.MeshY.size() > 1 && doc.MeshZ.size() > 1
             ? static_cast<std::uint64_t>(doc.MeshX.size() - 1) * (doc.MeshY.size() - 1) * (doc.MeshZ.size() - 1)
@@ -350,6 +436,10 @@ RunOutcome RunAnalysis(Document& doc, const RunOptions& options) {
   }
 }
 
+}  // namespace
+
+RunOutcome RunAnalysis(Document& doc, const RunOptions& options) { return Analyse(doc, options, false); }
+
 RunOutcome CalculateProject(Document& doc, const RunOptions& options) {
   RunOutcome outcome;
   outcome.Status = RunStatus::Refused;
@@ -358,13 +448,14 @@ RunOutcome CalculateProject(Document& doc, const RunOptions& options) {
   // or written by hand). The checks see them there; a thickness no board has is named
   // before the places it gave.
   UpdateLayerStack(doc);
-  // Named before the grid is built, which would refuse such a board in other words.
+  // Named before the grid is built, which would refuse such a board in other words; the
+  // run does not check it again.
   if (const std::string refused = UncalculableProject(doc); !refused.empty()) {
     outcome.Said.Error(refused);
     return outcome;
   }
   if (!BuildMeshGrid(doc, outcome.Said)) return outcome;
-  RunOutcome run = RunAnalysis(doc, options);
+  RunOutcome run = Analyse(doc, options, true);
   outcome.Said.Append(run.Said);
   run.Said = std::move(outcome.Said);
   return run;

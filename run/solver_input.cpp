@@ -39,14 +39,6 @@ std::string PropFilePath(const Document& doc, const std::string& folder, int pas
 
 namespace {
 
-void ResolveSinkTargets(Document& doc) {
-  for (const auto& layer : doc.Layers) {
-    for (const auto& object : layer->Objects) {
-      if (object->HasTag(tags::kCool)) static_cast<CPartObj_Cool&>(*object).ResolveTargets();
-    }
-  }
-}
-
 bool HasGrid(const Document& doc) { return doc.MeshX.size() >= 2 && doc.MeshY.size() >= 2 && doc.MeshZ.size() >= 2; }
 
 }  // namespace

@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config lld
   libwxgtk3.2-dev wx3.2-headers libcairo2-dev
   libgl-dev libglu1-mesa-dev libgl1-mesa-dri mesa-utils
   libgcab-dev gcab cabextract

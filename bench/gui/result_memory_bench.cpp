@@ -157,6 +157,7 @@ int main(int argc, char** argv) {
     const double peak = StatusBytes("VmHWM:");
     const double held = StatusBytes("VmRSS:");
     const double heapHeld = static_cast<double>(mallinfo2().uordblks);
+    const double heapFree = static_cast<double>(mallinfo2().fordblks);
     // The first edit in result mode: a part moved by a grid step, calculated again once
     // the edit has ended, while the first result is held.
     Document& edited = frame.doc;
@@ -175,6 +176,8 @@ int main(int argc, char** argv) {
     Pump(std::chrono::seconds(2));
     const double editPeak = StatusBytes("VmHWM:");
     const double editHeld = StatusBytes("VmRSS:");
+    const double editHeapHeld = static_cast<double>(mallinfo2().uordblks);
+    const double editHeapFree = static_cast<double>(mallinfo2().fordblks);
     const double cells = doc.MeshX.size() > 1 ? static_cast<double>(doc.MeshX.size() - 1) * (doc.MeshY.size() - 1) *
                                                     (doc.MeshZ.size() - 1)
                                               : 0;
@@ -192,10 +195,14 @@ int main(int argc, char** argv) {
                   (held - before) / kMiB, (held - before) / cells);
       std::printf("heap in use, result held %8.1f MiB more than before, %6.1f bytes per cell\n",
                   (heapHeld - heapBefore) / kMiB, (heapHeld - heapBefore) / cells);
+      // Free blocks the allocator keeps (their pages may have been given back).
+      std::printf("heap free blocks, result held %6.1f MiB\n", heapFree / kMiB);
       const double editRise = editPeak - before;
       std::printf("peak after the first edit %7.1f MiB  rise %6.1f MiB, %6.1f bytes per cell, %.2f x kalvo_calc\n",
                   editPeak / kMiB, editRise / kMiB, editRise / cells, editRise / toolPeak);
       std::printf("held after the first edit %7.1f MiB\n", editHeld / kMiB);
+      std::printf("heap in use after the edit %6.1f MiB more than before, free blocks %6.1f MiB\n",
+                  (editHeapHeld - heapBefore) / kMiB, editHeapFree / kMiB);
     }
     frame.Close(true);
     Pump(std::chrono::milliseconds(200));

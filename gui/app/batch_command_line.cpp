@@ -89,8 +89,8 @@ class BatchRun {
       options.OnCancel();
       return false;
     }
-    // The board dialog confirms itself while the flag is set.
-    frame_.idf.BatchImportPending = 1;
+    // The board dialog that follows Load confirms itself.
+    frame_.idfImport.SetBatchImportPending();
     options.OnLoad();
     if (!PumpUntil([this] { return doc_.Settings.IDFstate == 3; }, 60s)) {
       ShowMessageBox(FillPlaceholders(TranslateText("$BATCHIDFSLOW"), {o_.idfPath}));

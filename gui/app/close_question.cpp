@@ -8,7 +8,7 @@
 #include "gui/widgets/translate_window.h"
 #include "model/host.h"
 
-CDialogSaveBeforeClose::CDialogSaveBeforeClose(wxWindow* parent) : wxDialog(parent, wxID_ANY, "KALVO") {
+CloseQuestion::CloseQuestion(wxWindow* parent) : wxDialog(parent, wxID_ANY, "KALVO") {
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(new wxStaticText(this, wxID_ANY, "$SAVEBEFORECLOSE"), 0, wxALL, FromDIP(12));
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
@@ -33,7 +33,7 @@ CDialogSaveBeforeClose::CDialogSaveBeforeClose(wxWindow* parent) : wxDialog(pare
   FindWindow(kSaveId)->SetFocus();
 }
 
-SaveAnswer CDialogSaveBeforeClose::Ask() {
+SaveAnswer CloseQuestion::Ask() {
   answer_ = SaveAnswer::Cancel;
   CentreOnParent();
   ShowModal();

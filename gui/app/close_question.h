@@ -5,11 +5,11 @@
 
 #include "shell/close_save.h"
 
-class CDialogSaveBeforeClose : public wxDialog {
+class CloseQuestion : public wxDialog {
  public:
   enum { kSaveId = 1091, kDontSaveId = 1092, kCancelId = 1093 };
 
-  explicit CDialogSaveBeforeClose(wxWindow* parent);
+  explicit CloseQuestion(wxWindow* parent);
 
   SaveAnswer Ask();
 

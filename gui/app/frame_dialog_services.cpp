@@ -2,8 +2,6 @@
 
 #include "gui/app/main_frame.h"
 #include "gui/dialogs/edit_dialogs.h"
-#include "gui/dialogs/gerber_dialog.h"
-#include "gui/dialogs/idf_import_ui.h"
 #include "gui/dialogs/import_progress_window.h"
 #include "gui/view/gl_view.h"
 #include "gui/widgets/message_boxes.h"
@@ -48,7 +46,3 @@ void FrameDialogServices::SetMouseMode(int mode) {
   frame_.editState().OpeMode = mode;
   DialogServices::SetMouseMode(mode);
 }
-
-void FrameDialogServices::ImportIdfBoard() { AskForIdfBoard(frame_, frame_.idfDialog()); }
-
-void FrameDialogServices::ShowWiringDataDialog() { frame_.gerberDialog()->Open(); }

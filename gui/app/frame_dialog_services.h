@@ -1,8 +1,7 @@
 #pragma once
 // The dialog services of the running program: the defaults (commits on the document's
 // channel) plus what the main frame's windows do:
-// the board view's camera and mouse mode, the pane layout, the edit dialogs, the IDF
-// import and the wiring data dialog.
+// the board view's camera and mouse mode, the pane layout, the edit dialogs.
 #include "forms/dialog_services.h"
 
 class CMainFrame;
@@ -23,10 +22,6 @@ class FrameDialogServices : public DialogServices {
   void HideEditDialogs() override;
   int MouseMode() const override;
   void SetMouseMode(int mode) override;
-  bool HasIdfImport() const override { return true; }
-  void ImportIdfBoard() override;
-  bool HasWiringDataDialog() const override { return true; }
-  void ShowWiringDataDialog() override;
 
  private:
   CMainFrame& frame_;

@@ -175,7 +175,7 @@ void CMainFrame::CreatePanes() {
     ToggleBoardPreview(*view_);
     if (doc.Settings.PreviewMode && editDialogs_) editDialogs_->EndDrawing();
   });
-  btns_->SetCommand(kCmdSizeAndConstitution, [this] { ShowBoardDialog(*this); });
+  btns_->SetCommand(kCmdSizeAndConstitution, [this] { BoardCommand(); });
   btns_->SetCommand(kCmdEnvironment, [this] { ShowEnvironmentDialog(*this); });
   btns_->SetCommand(kCmdPartsList, [this] { ShowPartsList(*this); });
   editDialogs_ = std::make_unique<EditDialogSet>(*this);
@@ -185,12 +185,15 @@ void CMainFrame::CreatePanes() {
   propertyPages_->FillFromFrame();
 
   view_->SetIdfData(&idf);
-  idfDialog_ = new CDialogEx_IDF(this, doc, idf);
+  idfDialog_ = new CDialogEx_IDF(this, idfImport);
   idfDialog_->redraw = [this] { view_->Redraw(); };
-  // The board dialog opens once Load's click has been handled, as a posted click would.
+  // The board dialog opens once Load's click has been handled, as a posted click would;
+  // not again when the user has opened it meanwhile.
   idfDialog_->afterLoad = [this] {
     view_->ClearParticles();  // those of the board the import replaced
-    CallAfter([this] { BuildLoadedIdfBoard(*this); });
+    CallAfter([this] {
+      if (idfImport.BoardDialogDue()) RunCommand(kCmdSizeAndConstitution);
+    });
   };
   gerberDialog_ = new CDialogEx_GBF0(*this);
   navigator_ = new CDialogNAVI(this, app_.state().EnvSettings.WORKFOLDER, app_.state().UILanguage);
@@ -202,6 +205,14 @@ void CMainFrame::CreatePanes() {
   workspace_->Bind(wxEVT_LEFT_DOWN, &CMainFrame::OnMouse, this);
   workspace_->Bind(wxEVT_LEFT_UP, &CMainFrame::OnMouse, this);
   workspace_->Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { dragZone_ = 0; });
+}
+
+void CMainFrame::BoardCommand() {
+  switch (ShowBoardDialog(*this)) {
+    case BoardCommandNext::IdfBoardFile: AskForIdfBoard(*this, *idfDialog_); break;
+    case BoardCommandNext::WiringData: gerberDialog_->Open(); break;
+    case BoardCommandNext::Nothing: break;
+  }
 }
 
 // The manual page unpacked at start-up, in the browser; a page that is missing or a
@@ -422,7 +433,7 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
 bool CMainFrame::SaveEditsBeforeClose() {
   Messages messages;
   const bool closes = SaveBeforeClose(doc,
-                                      {[this] { return CDialogSaveBeforeClose(this).Ask(); },
+                                      {[this] { return CloseQuestion(this).Ask(); },
                                        [this] { return ChooseProjectFileToSave(this, doc.Settings.Title); }},
                                       messages);
   ShowMessages(messages);

@@ -11,6 +11,7 @@
 #include "edit/board_edit_state.h"
 #include "gui/app/frame_services.h"
 #include "gui/widgets/window_services.h"
+#include "forms/idf_import.h"
 #include "import/idf_data.h"
 #include "model/document.h"
 #include "shell/env_settings.h"
@@ -62,8 +63,10 @@ class CMainFrame : public wxFrame, public WindowServices {
   // The board model.
   Document doc;
   // The IDF import: the data read from an IDF board and its library file, and the
-  // import's load options (not part of the board until the import is loaded).
+  // import's load options (not part of the board until the import is loaded); and the
+  // road that takes the import's steps.
   IdfData idf;
+  IdfImportRoad idfImport{doc, idf};
   // The settings of the environment file that the frame holds. The expected
   // temperature rise and the alert switch live in the board settings; these copies
   // carry them to and from the file.
@@ -125,7 +128,7 @@ class CMainFrame : public wxFrame, public WindowServices {
   // What the windows inside get.
   wxWindow& mainWindow() override { return *this; }
   Document& document() override { return doc; }
-  IdfData& idfData() override { return idf; }
+  IdfImportRoad& idfRoad() override { return idfImport; }
   AppState& appState() override;
   DialogServices& dialogServices() override;
   BoardViewControl& boardViewControl() override;
@@ -147,6 +150,9 @@ class CMainFrame : public wxFrame, public WindowServices {
   void OpenManual();
   // The To-CFD command: asks for a folder and exports the board's archives into it.
   void ExportToCfdCommand();
+  // The Size and Constitution command: the board dialog, then what it ended for (the
+  // IDF board file to choose, or the wiring data dialog).
+  void BoardCommand();
 
   KalvoApp& app_;
   FrameServices services_;

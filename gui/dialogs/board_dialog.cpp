@@ -51,6 +51,12 @@ wxFont PointFont(const wxWindow& window, int points) {
 
 CDialogGeometry::CDialogGeometry(wxWindow* parent, BoardForm& form, DialogServices& services, double dpi)
     : wxDialog(parent, wxID_ANY, "$SZCSTT"), form_(form), services_(services), binder_(*this), dpi_(dpi) {
+#ifdef __WXGTK__
+  // Shown at once at its size: the frame the window manager adds later comes around the
+  // inside instead of out of it (wx would otherwise hold the showing back and shrink the
+  // inside by the frame, squeezing the buttons for a moment).
+  m_deferShow = false;
+#endif
   const auto px = [dpi](int v) { return static_cast<int>(v * dpi); };
   auto* columns = new wxBoxSizer(wxHORIZONTAL);
 
@@ -116,7 +122,7 @@ CDialogGeometry::CDialogGeometry(wxWindow* parent, BoardForm& form, DialogServic
   Bind(
       wxEVT_BUTTON, [this](wxCommandEvent&) { End(BoardDialogEnd::Cancel, wxID_CANCEL); }, wxID_CANCEL);
   Bind(
-      wxEVT_BUTTON, [this](wxCommandEvent&) { End(RequestIdfImport(form_.doc()), wxID_CANCEL); }, kImport);
+      wxEVT_BUTTON, [this](wxCommandEvent&) { End(RequestIdfImport(), wxID_CANCEL); }, kImport);
   Bind(
       wxEVT_BUTTON,
       [this](wxCommandEvent&) {
@@ -300,15 +306,16 @@ void CDialogGeometry::LayoutLayerControls() {
   }
 }
 
-void ShowBoardDialog(WindowServices& frame) {
+BoardCommandNext ShowBoardDialog(WindowServices& frame) {
   wxWindow& window = frame.mainWindow();
   const double dpi = window.GetDPI().x > 0 ? window.GetDPI().x / 96.0 : 1.0;
   DialogServices& services = frame.dialogServices();
-  RunBoardCommand(frame.document(), &frame.idfData(), frame.appState().EnvSettings, services, [&](BoardForm& form) {
+  const auto show = [&](BoardForm& form) {
     CDialogGeometry dialog(&window, form, services, dpi);
     // Over the board view, clear of the button strip, each time it opens.
     frame.PlaceEditDialog(dialog);
     KeepProgramPlacement(dialog, dialog.GetPosition());
     return dialog.Run();
-  });
+  };
+  return RunBoardCommand(frame.document(), &frame.idfRoad(), frame.appState().EnvSettings, services, show, true);
 }

@@ -63,5 +63,6 @@ class CDialogGeometry : public wxDialog {
   BoardDialogEnd end_ = BoardDialogEnd::Cancel;
 };
 
-// The button bar's Size and Constitution command in the main frame.
-void ShowBoardDialog(WindowServices& frame);
+// The button bar's Size and Constitution command in the main frame: the dialog and its
+// commit; what the windows show next.
+BoardCommandNext ShowBoardDialog(WindowServices& frame);

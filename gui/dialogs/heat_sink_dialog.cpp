@@ -1,6 +1,7 @@
 #include "gui/dialogs/heat_sink_dialog.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <wx/button.h>
 #include <wx/display.h>
@@ -48,7 +49,20 @@ constexpr int kFirstShownColumn = kContactName;
 CDialogDDD::CDialogDDD(wxWindow* parent, DialogServices& services, Hooks hooks)
     : EditDialog(parent, "$HEATSINKPROP"), services_(services), hooks_(std::move(hooks)), binder_(*this) {
   auto* all = new wxBoxSizer(wxVERTICAL);
+  BuildSinkFields(all);
+  BuildFinFields(all);
+  // Made in this order, the buttons come before the contact list on Tab.
+  wxSizer* buttons = BuildButtons();
+  BuildContactList();
+  SetSizer(all);
+  auto* buttonRow = new wxBoxSizer(wxVERTICAL);
+  buttonRow->Add(contacts_, 0, wxEXPAND);
+  buttonRow->Add(buttons, 0, wxEXPAND | wxALL, FromDIP(3));
+  FinishControls(buttonRow);
+  BindControls();
+}
 
+void CDialogDDD::BuildSinkFields(wxSizer* all) {
   auto* names = NewFieldGrid(this);
   AddEditRow(this, names, "$0127", kName);
   // The name is the sink's own (or the next one's); the dialog never changes it.
@@ -77,8 +91,10 @@ CDialogDDD::CDialogDDD(wxWindow* parent, DialogServices& services, Hooks hooks)
   AddEditRow(this, material, "$EMISSIVITY", kEmissivity, "", kEmissivityLabel);
   AddEditRow(this, material, "$0082", kCorrection, "", kCorrectionLabel);
   all->Add(material, 0, wxEXPAND | wxALL, FromDIP(6));
+}
 
-  // Everything below belongs to a plate fin only, and goes with the type.
+void CDialogDDD::BuildFinFields(wxSizer* all) {
+  // Everything here belongs to a plate fin only, and goes with the type.
   fins_ = new wxPanel(this);
   auto* finAll = new wxBoxSizer(wxVERTICAL);
   auto* fins = NewFieldGrid(fins_);
@@ -114,17 +130,9 @@ CDialogDDD::CDialogDDD(wxWindow* parent, DialogServices& services, Hooks hooks)
   fins_->SetSizer(finAll);
   TranslateWindow(fins_);  // the dialog translates its own rows, not those of a panel in it
   all->Add(fins_, 0, wxEXPAND);
+}
 
-  auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-  buttons->AddStretchSpacer();
-  for (const auto& [id, key] : {std::pair<int, const char*>{kCreate, "$CREATE"},
-                                {kApply, "$APPLY"},
-                                {kPreview, "$PREVIEW"},
-                                {kCancel, "$CANCEL"},
-                                {kOk, "$OK"}}) {
-    buttons->Add(new wxButton(this, id, key), 0, wxALL, FromDIP(3));
-  }
-
+void CDialogDDD::BuildContactList() {
   // The contact list, folded in until "Set contact condition" opens it, under the
   // fields and above the buttons: always in sight while the fields above it scroll,
   // and as wide as the dialog's room beside the board view allows.
@@ -145,86 +153,63 @@ CDialogDDD::CDialogDDD(wxWindow* parent, DialogServices& services, Hooks hooks)
   list->Add(grid_, 1, wxEXPAND | wxALL, FromDIP(4));
   contacts_->SetSizer(list);
   contacts_->Hide();
+}
 
-  SetSizer(all);
-  auto* buttonRow = new wxBoxSizer(wxVERTICAL);
-  buttonRow->Add(contacts_, 0, wxEXPAND);
-  buttonRow->Add(buttons, 0, wxEXPAND | wxALL, FromDIP(3));
-  FinishControls(buttonRow);
+wxSizer* CDialogDDD::BuildButtons() {
+  auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+  buttons->AddStretchSpacer();
+  for (const auto& [id, key] : {std::pair<int, const char*>{kCreate, "$CREATE"},
+                                {kApply, "$APPLY"},
+                                {kPreview, "$PREVIEW"},
+                                {kCancel, "$CANCEL"},
+                                {kOk, "$OK"}}) {
+    buttons->Add(new wxButton(this, id, key), 0, wxALL, FromDIP(3));
+  }
+  return buttons;
+}
 
-  // The type radios fill again; the cooling radios only change what may be typed.
-  for (int id : {kTypePlate, kTypeFin, kTypeEnclosure}) {
-    Bind(
-        wxEVT_RADIOBUTTON,
-        [this](wxCommandEvent&) {
-          binder_.ReadAll(form_.form);
-          form_.OnTypeChanged(services_.doc());
-          WriteAll();
-        },
-        id);
-  }
-  for (int id : {kForced, kNatural}) {
-    Bind(
-        wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { UpdateEnableState(); }, id);
-  }
-  // Fin values, the forced resistance, the wind and the choices are read as they change.
-  const auto changed = [this](wxCommandEvent&) {
-    if (binder_.Writing()) return;
-    binder_.ReadAll(form_.form);
-    form_.OnFieldChanged(services_.doc());
-    WriteAll();
+void CDialogDDD::BindControls() {
+  const auto read = [this] { form_.OnFieldChanged(services_.doc()); };
+  const auto apply = [this] { form_.Apply(services_.doc(), services_); };
+  const auto taken = [this] { FieldsTaken(); };
+  // The type radios fill again; the cooling radios only change what may be typed; fin
+  // values, the forced resistance, the wind and the choices are read as they change.
+  const std::vector<FormRoute> routes = {
+      {wxEVT_RADIOBUTTON, {kTypePlate, kTypeFin, kTypeEnclosure}, [this] { form_.OnTypeChanged(services_.doc()); }},
+      {wxEVT_RADIOBUTTON, {kForced, kNatural}, [this] { form_.UpdateEnableState(services_.doc()); }},
+      {wxEVT_TEXT, {kFinCount, kFinWidth, kBaseThickness, kResistance, kWindVelocity}, read},
+      {wxEVT_RADIOBUTTON, {kInletAmbient, kInletEnclosure, kInletUser, kFlowX, kFlowY}, read},
+      {wxEVT_CHECKBOX, {kSpecifyR}, read},
+      {wxEVT_CHECKBOX, {kAutoContact}, [this] { form_.AutoContact(services_.doc(), services_); }},
+      {wxEVT_BUTTON, {kCreate}, [this] { form_.Create(services_.doc(), services_); }, taken},
+      {wxEVT_BUTTON,
+       {kApply},
+       apply,
+       taken,
+       [this] {
+         if (grid_->IsCellEditControlEnabled()) grid_->DisableCellEditControl();  // the cell being typed counts
+       }},
+      {wxEVT_BUTTON,
+       {kPreview},
+       apply,
+       [this] {
+         if (FieldsTaken() && hooks_.togglePreview) hooks_.togglePreview();
+       }},
+      {wxEVT_BUTTON,
+       {kOk},
+       apply,
+       [this] {
+         if (!FieldsTaken()) return;  // the dialog stays open on the field
+         Hide();
+         EndPreview();
+       }},
   };
-  for (int id : {kFinCount, kFinWidth, kBaseThickness, kResistance, kWindVelocity}) Bind(wxEVT_TEXT, changed, id);
-  for (int id : {kInletAmbient, kInletEnclosure, kInletUser, kFlowX, kFlowY}) Bind(wxEVT_RADIOBUTTON, changed, id);
-  Bind(wxEVT_CHECKBOX, changed, kSpecifyR);
-  Bind(
-      wxEVT_CHECKBOX,
-      [this](wxCommandEvent&) {
-        binder_.ReadAll(form_.form);
-        form_.AutoContact(services_.doc(), services_);
-        WriteAll();
-      },
-      kAutoContact);
+  for (const FormRoute& route : routes) {
+    for (int id : route.ids)
+      Bind(
+          route.type, [this, route](wxCommandEvent&) { OnFormControl(route); }, id);
+  }
 
-  Bind(
-      wxEVT_BUTTON,
-      [this](wxCommandEvent&) {
-        binder_.ReadAll(form_.form);
-        form_.Create(services_.doc(), services_);
-        WriteAll();
-        FieldsTaken();
-      },
-      kCreate);
-  Bind(
-      wxEVT_BUTTON,
-      [this](wxCommandEvent&) {
-        if (grid_->IsCellEditControlEnabled()) grid_->DisableCellEditControl();  // the cell being typed counts
-        binder_.ReadAll(form_.form);
-        form_.Apply(services_.doc(), services_);
-        WriteAll();
-        FieldsTaken();
-      },
-      kApply);
-  Bind(
-      wxEVT_BUTTON,
-      [this](wxCommandEvent&) {
-        binder_.ReadAll(form_.form);
-        form_.Apply(services_.doc(), services_);
-        WriteAll();
-        if (FieldsTaken() && hooks_.togglePreview) hooks_.togglePreview();
-      },
-      kPreview);
-  Bind(
-      wxEVT_BUTTON,
-      [this](wxCommandEvent&) {
-        binder_.ReadAll(form_.form);
-        form_.Apply(services_.doc(), services_);
-        WriteAll();
-        if (!FieldsTaken()) return;  // the dialog stays open on the field
-        Hide();
-        EndPreview();
-      },
-      kOk);
   Bind(
       wxEVT_BUTTON, [this](wxCommandEvent&) { OnCloseRequest(); }, kCancel);
   Bind(
@@ -242,6 +227,15 @@ CDialogDDD::CDialogDDD(wxWindow* parent, DialogServices& services, Hooks hooks)
       },
       kSetContact);
   grid_->Bind(wxEVT_GRID_CELL_CHANGED, [this](wxGridEvent& e) { OnCellChanged(e.GetRow(), e.GetCol()); });
+}
+
+void CDialogDDD::OnFormControl(const FormRoute& route) {
+  if (binder_.Writing()) return;  // our own write, not the user's
+  if (route.before) route.before();
+  binder_.ReadAll(form_.form);
+  route.act();
+  WriteAll();
+  if (route.after) route.after();
 }
 
 void CDialogDDD::ShowFor(CPartObj_Cool* sink) {

@@ -6,6 +6,9 @@
 // The rules are the form's (forms/heat_sink_form.h); the sink is held by
 // reference, so a sink deleted, undone or replaced by a load leaves the dialog without one.
 #include <functional>
+#include <vector>
+
+#include <wx/event.h>
 
 #include "forms/heat_sink_form.h"
 #include "gui/dialogs/edit_dialog.h"
@@ -15,6 +18,7 @@ class CPartObj_Cool;
 class DialogServices;
 class wxGrid;
 class wxPanel;
+class wxSizer;
 
 class CDialogDDD : public EditDialog {
  public:
@@ -39,6 +43,24 @@ class CDialogDDD : public EditDialog {
   bool ContactListShown() const;
 
  private:
+  // What a control does through the form: `act` runs between the controls read into the
+  // form and the form written back; `before` and `after` are the window's own steps.
+  struct FormRoute {
+    wxEventTypeTag<wxCommandEvent> type;
+    std::vector<int> ids;
+    std::function<void()> act;
+    std::function<void()> after = nullptr;
+    std::function<void()> before = nullptr;
+  };
+  // The name, type, size and material fields; the plate fin's own fields; the folded
+  // contact list; the button row.
+  void BuildSinkFields(wxSizer* all);
+  void BuildFinFields(wxSizer* all);
+  void BuildContactList();
+  wxSizer* BuildButtons();
+  void BindControls();
+  // The one handler of every control the form reads.
+  void OnFormControl(const FormRoute& route);
   void OnCloseRequest() override;
   // The form's values and the contact rows into the controls.
   void WriteAll();

@@ -8,9 +8,7 @@
 #include "gui/widgets/import_folder.h"
 #include "gui/widgets/message_boxes.h"
 #include "gui/widgets/window_services.h"
-#include "model/document.h"
 #include "model/host.h"
-#include "shell/button_bar_logic.h"
 #include "shell/dropped_files.h"
 
 namespace {
@@ -18,7 +16,7 @@ namespace {
 // The view looks at the whole IDF outline from above; the options dialog sits at
 // the main window's left edge, 200 pixels below its top.
 void ShowOptions(WindowServices& frame, CDialogEx_IDF& dialog) {
-  const IdfData& idf = frame.idfData();
+  const IdfData& idf = frame.idfRoad().data();
   BoardViewControl& view = frame.boardViewControl();
   // Cancel brings back the view of the board as it was before this import.
   if (!dialog.IsShown()) dialog.afterCancel = [&view, pose = view.Camera()] { view.SetCamera(pose); };
@@ -43,10 +41,7 @@ void AskForIdfBoard(WindowServices& frame, CDialogEx_IDF& options) {
   const std::string title = TranslateText("$IDFBOARDFILE");
   wxFileDialog ask(&frame.mainWindow(), wxString::FromUTF8(title), LastImportFolder(), wxEmptyString,
                    wxString::FromUTF8(TranslateText("$IDFFILTER")), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-  if (ask.ShowModal() != wxID_OK) {
-    frame.document().Settings.IDFstate = 0;
-    return;
-  }
+  if (ask.ShowModal() != wxID_OK) return;
   OpenIdfImport(frame, options, ask.GetPath().utf8_string());
 }
 
@@ -55,7 +50,7 @@ IdfImportStart OpenIdfImport(WindowServices& frame, CDialogEx_IDF& options, cons
   IdfImportStart start;
   {
     const ImportProgressWindow progress(frame.mainWindow(), boardPath);
-    start = StartIdfImport(frame.document(), frame.idfData(), boardPath, progress.progress());
+    start = frame.idfRoad().Open(boardPath, progress.progress());
   }
   return Opened(frame, options, start);
 }
@@ -64,12 +59,7 @@ IdfImportStart OpenIdfDrop(WindowServices& frame, CDialogEx_IDF& options, const 
   IdfImportStart start;
   {
     const ImportProgressWindow progress(frame.mainWindow(), files.empty() ? std::string() : files.front().path);
-    start = StartIdfDrop(frame.document(), frame.idfData(), files, progress.progress());
+    start = frame.idfRoad().OpenDrop(files, progress.progress());
   }
   return Opened(frame, options, start);
-}
-
-void BuildLoadedIdfBoard(WindowServices& frame) {
-  if (frame.document().Settings.IDFstate != 2) return;
-  frame.RunCommand(kCmdSizeAndConstitution);
 }

@@ -5,10 +5,9 @@
 #include <wx/sizer.h>
 
 #include "forms/idf_import.h"
-#include "import/idf_data.h"
 
-CDialogEx_IDF::CDialogEx_IDF(wxWindow* parent, Document& doc, IdfData& idf)
-    : EditDialog(parent, "$IDFFILEDLG"), doc_(doc), idf_(idf), binder_(*this) {
+CDialogEx_IDF::CDialogEx_IDF(wxWindow* parent, IdfImportRoad& road)
+    : EditDialog(parent, "$IDFFILEDLG"), road_(road), binder_(*this) {
   auto* column = new wxBoxSizer(wxVERTICAL);
   for (const auto& [id, key] : {std::pair<int, const char*>{idf_ids::kLoadOutline, "$0051"},
                                 {idf_ids::kLoadParts, "$0106"},
@@ -29,26 +28,26 @@ CDialogEx_IDF::CDialogEx_IDF(wxWindow* parent, Document& doc, IdfData& idf)
 }
 
 void CDialogEx_IDF::FillOptions() {
-  FillIdfOptions(idf_, form_);
+  road_.FillOptions(form_);
   binder_.Write(form_);
 }
 
 void CDialogEx_IDF::OnCheck(int id) {
   if (binder_.Writing()) return;
   binder_.Read(id, form_);
-  ReadIdfOption(id, form_, idf_);
+  road_.ReadOption(id, form_);
   if (redraw) redraw();
 }
 
 void CDialogEx_IDF::OnLoad() {
-  LoadIdfImport(doc_, idf_);
+  road_.Load();
   Hide();
   if (redraw) redraw();
   if (afterLoad) afterLoad();
 }
 
 void CDialogEx_IDF::OnCancel() {
-  CancelIdfImport(doc_, idf_);
+  road_.Cancel();
   Hide();
   if (afterCancel) afterCancel();
   if (redraw) redraw();

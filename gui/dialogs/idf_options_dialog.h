@@ -10,19 +10,18 @@
 #include "gui/dialogs/edit_dialog.h"
 #include "gui/dialogs/form_binder.h"
 
-class Document;
-struct IdfData;
+class IdfImportRoad;
 
 class CDialogEx_IDF : public EditDialog {
  public:
-  CDialogEx_IDF(wxWindow* parent, Document& doc, IdfData& idf);
+  CDialogEx_IDF(wxWindow* parent, IdfImportRoad& road);
 
   // The check boxes take the import's options.
   void FillOptions();
   void OnLoad();
   void OnCancel();
 
-  // After Load has emptied the board: what builds the new one (the board dialog).
+  // After Load has emptied the board: the board dialog that builds the new one is due.
   std::function<void()> afterLoad;
   // The board view draws again (the preview follows the options).
   std::function<void()> redraw;
@@ -33,8 +32,7 @@ class CDialogEx_IDF : public EditDialog {
   void OnCloseRequest() override { OnCancel(); }
   void OnCheck(int id);
 
-  Document& doc_;
-  IdfData& idf_;
+  IdfImportRoad& road_;
   FormState form_;
   FormBinder binder_;
 };

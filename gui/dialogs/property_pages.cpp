@@ -5,7 +5,6 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
-#include <wx/dcclient.h>
 #include <wx/msgdlg.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
@@ -13,7 +12,6 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,40 +23,14 @@
 #include "gui/dialogs/exit_dialog.h"
 #include "gui/widgets/folder_picker.h"
 #include "gui/widgets/translate_window.h"
+#include "gui/widgets/wrapping_label.h"
 #include "forms/dialog_services.h"
-#include "forms/fill_guard.h"
-#include "forms/form_text.h"
-#include "forms/property_pages.h"
 #include "forms/user_name.h"
 #include "model/document.h"
 #include "model/host.h"
 
 namespace {
 
-std::string TextOf(const wxWindow& page, int id) {
-  auto* edit = dynamic_cast<wxTextCtrl*>(page.FindWindow(id));
-  return edit ? std::string(edit->GetValue().utf8_str()) : std::string();
-}
-void SetTextOf(wxWindow& page, int id, const std::string& text) {
-  auto* edit = dynamic_cast<wxTextCtrl*>(page.FindWindow(id));
-  if (edit && std::string(edit->GetValue().utf8_str()) != text) edit->ChangeValue(wxString::FromUTF8(text));
-}
-bool CheckOf(const wxWindow& page, int id) {
-  wxWindow* window = page.FindWindow(id);
-  if (auto* box = dynamic_cast<wxCheckBox*>(window)) return box->GetValue();
-  if (auto* radio = dynamic_cast<wxRadioButton*>(window)) return radio->GetValue();
-  return false;
-}
-void SetCheckOf(wxWindow& page, int id, bool on) {
-  wxWindow* window = page.FindWindow(id);
-  if (auto* box = dynamic_cast<wxCheckBox*>(window)) box->SetValue(on);
-  if (auto* radio = dynamic_cast<wxRadioButton*>(window)) radio->SetValue(on);
-}
-void EnableIds(wxWindow& page, std::initializer_list<int> ids, bool on) {
-  for (int id : ids) {
-    if (wxWindow* window = page.FindWindow(id)) window->Enable(on);
-  }
-}
 // A page is made as large as its scroll bars need: the toolkit would otherwise lay them
 // out in less room before the property window gives the page its size.
 wxSize PageStartSize(wxWindow* parent) { return parent->FromDIP(wxSize(200, 200)); }
@@ -101,151 +73,6 @@ void WhenLeaving(wxWindow& page, const std::vector<int>& ids, const std::functio
   }
 }
 
-// A number field shows the value in force when its text does not stand for it.
-void ShowInForce(wxWindow& page, int id, const std::string& inForceText) {
-  if (!GivesValueInForce(TextOf(page, id), inForceText)) SetTextOf(page, id, inForceText);
-}
-
-// Which control of a page shows which of its fields: one table serves filling the
-// controls and reading them back.
-template <typename Fields>
-struct FieldTable {
-  struct Text {
-    int id;
-    std::string Fields::*field;
-    bool number;  // shows the value in force again when the user leaves it
-  };
-  struct Check {
-    int id;
-    bool Fields::*field;
-  };
-  // Radio buttons that choose one value of a field: (button, value), the first also
-  // standing for any other value.
-  struct Radios {
-    int Fields::*field;
-    std::vector<std::pair<int, int>> choices;
-  };
-  std::vector<Text> texts;
-  std::vector<Check> checks;
-  std::vector<Radios> radios = {};
-
-  void Show(wxWindow& page, const Fields& fields) const {
-    for (const Text& text : texts) SetTextOf(page, text.id, fields.*text.field);
-    for (const Check& check : checks) SetCheckOf(page, check.id, fields.*check.field);
-    for (const Radios& group : radios) {
-      int chosen = group.choices.front().first;
-      for (const auto& [id, value] : group.choices)
-        if (fields.*group.field == value) chosen = id;
-      SetCheckOf(page, chosen, true);
-    }
-  }
-  Fields Read(const wxWindow& page) const {
-    Fields fields;
-    for (const Text& text : texts) fields.*text.field = TextOf(page, text.id);
-    for (const Check& check : checks) fields.*check.field = CheckOf(page, check.id);
-    for (const Radios& group : radios) {
-      fields.*group.field = group.choices.front().second;
-      for (const auto& [id, value] : group.choices)
-        if (CheckOf(page, id)) fields.*group.field = value;
-    }
-    return fields;
-  }
-  void ShowNumbersInForce(wxWindow& page, const Fields& inForce) const {
-    for (const Text& text : texts)
-      if (text.number) ShowInForce(page, text.id, inForce.*text.field);
-  }
-  std::vector<int> NumberIds() const {
-    std::vector<int> ids;
-    for (const Text& text : texts)
-      if (text.number) ids.push_back(text.id);
-    return ids;
-  }
-};
-
-// Long texts do not widen a page beyond the property window: they go on over as many
-// lines as its width needs, and the user may widen the window's column.
-// `text` broken into lines no wider than `width` pixels in `window`'s font: between
-// words where it has spaces, else between characters (Japanese texts have no spaces).
-wxString WrapText(const wxWindow& window, const wxString& text, int width) {
-  if (width <= 0 || window.GetTextExtent(text).x <= width) return text;
-  wxString wrapped, line;
-  const auto fits = [&](const wxString& candidate) { return window.GetTextExtent(candidate).x <= width; };
-  const auto breakLine = [&] {
-    wrapped += line + "\n";
-    line.clear();
-  };
-  wxString word;
-  const auto addWord = [&] {
-    if (word.empty()) return;
-    const wxString joined = line.empty() ? word : line + " " + word;
-    if (fits(joined)) {
-      line = joined;
-    } else {
-      if (!line.empty()) breakLine();
-      // A word wider than the line is broken between its characters.
-      for (const auto c : word) {
-        if (!line.empty() && !fits(line + c)) breakLine();
-        line += c;
-      }
-    }
-    word.clear();
-  };
-  for (const auto c : text) {
-    if (c == ' ') {
-      addWord();
-    } else {
-      word += c;
-    }
-  }
-  addWord();
-  return wrapped + line;
-}
-
-// A control whose label goes on over more lines where the page is narrower than its
-// text, so that no word of it is cut off; its label stays the whole text. `Base` is
-// the toolkit's check box or static text; `margin` is what the control takes beside
-// its text (a check box's box and gap).
-template <typename Base>
-class WrappingLabel : public Base {
- public:
-  template <typename... Args>
-  explicit WrappingLabel(Args&&... args) : Base(std::forward<Args>(args)...), whole_(Base::GetLabel()) {
-    margin_ = Base::GetBestSize().x - Base::GetTextExtent(whole_).x;
-    // Never narrower than a little text.
-    Base::SetMinSize(wxSize(margin_ + Base::FromDIP(24), -1));
-    Base::Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
-      event.Skip();
-      FitText();
-    });
-  }
-  void SetLabel(const wxString& label) override {
-    whole_ = label;
-    FitText();
-  }
-  wxString GetLabel() const override { return whole_; }
-
- private:
-  // Runs when the control is given its width, before the toolkit lays the text out in
-  // it; a text that takes another number of lines has the page laid out again.
-  void FitText() {
-    const int width = Base::GetSize().x;
-    const wxString shown = width > 0 ? WrapText(*this, whole_, width - margin_) : whole_;
-    if (shown == Base::GetLabel()) return;
-    const bool otherLines = shown.Freq('\n') != Base::GetLabel().Freq('\n');
-    Base::SetLabel(shown);
-    if (!otherLines) return;
-    Base::InvalidateBestSize();
-    wxWindow* page = Base::GetParent();
-    page->CallAfter([page] {
-      page->Layout();
-      if (auto* scrolled = dynamic_cast<wxScrolledWindow*>(page)) scrolled->FitInside();
-    });
-  }
-
-  wxString whole_;
-  int margin_ = 0;
-};
-
 // A label on a line of its own, above its field: the pages are narrow.
 void AddLabel(wxWindow* page, wxSizer* into, const char* key, int id = wxID_ANY) {
   // It keeps the size the page gives it: its lines follow that width.
@@ -282,133 +109,18 @@ wxRadioButton* AddRadio(wxWindow* parent, wxSizer* into, int id, const char* key
   return radio;
 }
 
-namespace page1 {
-enum : int {
-  kWorkFolder = 1018,
-  kUserName = 1022,
-  kTitle = 1025,
-  kOpen = 1029,
-  kMeshWidth = 1037,
-  kDigitTemp = 1038,
-  kDigitHeat = 1039,
-  kRadiationTemp = 1040,
-  kShowMsgWindow = 1054,
-  kCalcNum = 1069,
-  kGrayHalation = 1074,
-  kSyuusoku = 2301,
-  // Labels: the units of the temperature rise and the mesh size, the decimals' title
-  // and the units of the two decimals fields.
-  kRiseUnit = 1057,
-  kMeshUnit = 1058,
-  kDigitsTitle = 1071,
-  kDigitTempUnit = 1072,
-  kDigitHeatUnit = 1063,
-};
-}
-namespace page2 {
-enum : int { kAlert = 1059, kInterval = 1068, kSnap = 1069, kProhibitResize = 1121, kMinimumMesh = 1175 };
-}
-namespace display {
-enum : int {
-  kTransparency = 1019,
-  kFill = 1020,
-  kStandard = 1021,
-  kThermo = 1022,
-  kMaxFace = 1023,
-  kTopFace = 1024,
-  kBottomFace = 1025,
-  kTemp = 1026,
-  kMargin = 1027,
-  kMesh = 1053,
-  kColorBar = 1056,
-  kHeatVector = 1057,
-  kGrid = 1058,
-  kPartTemp = 1097,
-  kPartHeat = 1098,
-  kTempMin = 1503,
-  kTempMax = 1504,
-  kSpinMin = 1505,
-  kSpinMax = 1506,
-};
-}
-namespace other {
-enum : int {
-  kWorkFolder = 1017,
-  kEnvFolder = 1018,
-  kUserName = 1020,
-  kBrowse = 1021,
-  kOfficeName = 1022,
-  kOpenEnvFolder = 1038,
-  kOpenWorkFolder = 1039,
-  kMouseMode = 1056,
-  kDeleteAtEnd = 1072,
-  kDeleteNoVerify = 1180,
-  kFast = 1181,
-  kFastMaterial = 1182,
-  kFastCoarse = 1183,
-  kFastMapCheck = 1184,
-};
-}
-
-using Page1 = AnalysisPage1Fields;
-const FieldTable<Page1> kPage1Fields{
-    {{page1::kUserName, &Page1::userName, false},
-     {page1::kTitle, &Page1::title, false},
-     {page1::kRadiationTemp, &Page1::radiationTemp, true},
-     {page1::kCalcNum, &Page1::calcNum, true},
-     {page1::kMeshWidth, &Page1::meshWidth, true},
-     {page1::kSyuusoku, &Page1::syuusoku, true},
-     {page1::kDigitTemp, &Page1::digitTemp, true},
-     {page1::kDigitHeat, &Page1::digitHeat, true}},
-    {{page1::kGrayHalation, &Page1::grayHalation}, {page1::kShowMsgWindow, &Page1::showMsgWindow}},
-};
-
-using Page2 = AnalysisPage2Fields;
-const FieldTable<Page2> kPage2Fields{
-    {{page2::kSnap, &Page2::snap, true},
-     {page2::kInterval, &Page2::interval, true},
-     {page2::kMinimumMesh, &Page2::minimumMesh, true}},
-    {{page2::kProhibitResize, &Page2::prohibitResize}, {page2::kAlert, &Page2::alert}},
-};
-
-using Display = DisplayPageFields;
-const FieldTable<Display> kDisplayFields{
-    {{display::kTempMin, &Display::tempMin, true}, {display::kTempMax, &Display::tempMax, true}},
-    {{display::kPartTemp, &Display::partTemp},
-     {display::kPartHeat, &Display::partHeat},
-     {display::kHeatVector, &Display::heatVector},
-     {display::kGrid, &Display::grid},
-     {display::kMesh, &Display::mesh},
-     {display::kColorBar, &Display::colorBar}},
-    {{&Display::fill, {{display::kTransparency, 0}, {display::kFill, 1}}},
-     {&Display::partTempMode, {{display::kTemp, 1}, {display::kMargin, 2}}},
-     {&Display::partTempKind, {{display::kMaxFace, 1}, {display::kTopFace, 2}, {display::kBottomFace, 3}}},
-     {&Display::colorScheme, {{display::kStandard, 1}, {display::kThermo, 2}}}},
-};
-
-using Other = OtherPageFields;
-const FieldTable<Other> kOtherFields{
-    {{other::kUserName, &Other::userName, false}, {other::kWorkFolder, &Other::workFolder, false}},
-    {{other::kDeleteAtEnd, &Other::deleteAtEnd},
-     {other::kDeleteNoVerify, &Other::deleteNoVerify},
-     {other::kFast, &Other::fast},
-     {other::kFastMaterial, &Other::fastMaterial},
-     {other::kFastCoarse, &Other::fastCoarse},
-     {other::kFastMapCheck, &Other::fastMapCheck}},
-};
-
 }  // namespace
 
 // ---- What the board's pages share ----
 
 BoardSettingsPage::BoardSettingsPage(wxWindow* parent, Document& doc, DialogServices& services)
-    : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, PageStartSize(parent)), doc_(doc), services_(services) {}
+    : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, PageStartSize(parent)),
+      doc_(doc),
+      services_(services),
+      binder_(*this) {}
 
 void BoardSettingsPage::FillFromFrame() {
-  {
-    FillGuard guard(filling_);
-    FillControls();
-  }
+  FillControls();
   UpdateEnableState();
 }
 
@@ -416,7 +128,7 @@ void BoardSettingsPage::FillFromFrame() {
 
 CDialogPropAnalysis1::CDialogPropAnalysis1(wxWindow* parent, Document& doc, DialogServices& services, AppState& app)
     : BoardSettingsPage(parent, doc, services), app_(app) {
-  using namespace page1;
+  using namespace analysis1_ids;
   auto* top = new wxBoxSizer(wxVERTICAL);
   AddLabel(this, top, "$USERNAME");
   AddFieldRow(this, top, kUserName);
@@ -440,30 +152,23 @@ CDialogPropAnalysis1::CDialogPropAnalysis1(wxWindow* parent, Document& doc, Dial
   dynamic_cast<wxTextCtrl*>(FindWindow(kWorkFolder))->SetEditable(false);
   FinishPage(this, top);
   FindWindow(kDigitHeatUnit)->SetLabel(wxString::FromUTF8(GetHost().TranslateText("$HEATUNITLABEL", app_.UILanguage)));
-
   Bind(wxEVT_TEXT, [this](wxCommandEvent&) { OnControlChanged(); });
   Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnControlChanged(); });
   Bind(
       wxEVT_BUTTON, [this](wxCommandEvent&) { OpenWorkFolder(doc_.WorkFolder); }, kOpen);
-  WhenLeaving(*this, kPage1Fields.NumberIds(), [this] { ShowValuesInForce(); });
+  WhenLeaving(*this, AnalysisPage1Form::NumberIds(), [this] { ShowValuesInForce(); });
 }
 
 void CDialogPropAnalysis1::FillControls() {
-  kPage1Fields.Show(*this, FillAnalysisPage1(doc_.Settings, doc_.Display, app_.CalcNum));
-  SetTextOf(*this, page1::kWorkFolder, doc_.WorkFolder);
+  logic_.Fill(doc_.Settings, doc_.Display, app_.CalcNum, doc_.WorkFolder);
+  binder_.Write(logic_.form);
 }
 
 void CDialogPropAnalysis1::OnControlChanged() {
-  using namespace page1;
-  if (filling_) return;
-  const AnalysisPage1Effect effect =
-      ApplyAnalysisPage1(kPage1Fields.Read(*this), {doc_.Settings, doc_.Display, app_.CalcNum});
-  {
-    FillGuard guard(filling_);
-    if (effect.calcNumText) SetTextOf(*this, kCalcNum, *effect.calcNumText);
-    if (effect.digitTempText) SetTextOf(*this, kDigitTemp, *effect.digitTempText);
-    if (effect.digitHeatText) SetTextOf(*this, kDigitHeat, *effect.digitHeatText);
-  }
+  if (binder_.Writing()) return;
+  binder_.ReadAll(logic_.form);
+  const AnalysisPage1Effect effect = logic_.Apply({doc_.Settings, doc_.Display, app_.CalcNum});
+  binder_.Write(logic_.form);
   if (effect.messageWindowChanged) {
     services_.SetMessagePaneShown(doc_.Settings.ShowMsgWindow != 0);
     services_.RepaintControlStrip();
@@ -476,27 +181,21 @@ void CDialogPropAnalysis1::OnControlChanged() {
 }
 
 void CDialogPropAnalysis1::UpdateEnableState() {
-  using namespace page1;
-  const AnalysisPage1Enable enable = AnalysisPage1EnableRule(PresenceOf(doc_.Settings));
-  EnableIds(*this, {kShowMsgWindow}, enable.messageWindow);
-  EnableIds(*this,
-            {kMeshWidth, kSyuusoku, kUserName, kTitle, kRadiationTemp, kCalcNum, kDigitTemp, kDigitHeat, kOpen,
-             kRiseUnit, kMeshUnit, kDigitsTitle, kDigitTempUnit},
-            enable.boardFields);
-  EnableIds(*this, {kGrayHalation}, enable.grayHalation);
+  logic_.UpdateEnableState(PresenceOf(doc_.Settings));
+  binder_.Write(logic_.form);
 }
 
 void CDialogPropAnalysis1::ShowValuesInForce() {
   if (IsBeingDeleted()) return;
-  FillGuard guard(filling_);
-  kPage1Fields.ShowNumbersInForce(*this, FillAnalysisPage1(doc_.Settings, doc_.Display, app_.CalcNum));
+  logic_.ShowValuesInForce(doc_.Settings, doc_.Display, app_.CalcNum);
+  binder_.Write(logic_.form);
 }
 
 // ---- Analysis page 2 ----
 
 CDialogPropAnalysis2::CDialogPropAnalysis2(wxWindow* parent, Document& doc, EnvSettings& env, DialogServices& services)
     : BoardSettingsPage(parent, doc, services), env_(env) {
-  using namespace page2;
+  using namespace analysis2_ids;
   auto* top = new wxBoxSizer(wxVERTICAL);
   for (auto [key, id] :
        {std::pair{"$0016", kSnap}, std::pair{"$0047", kInterval}, std::pair{"$MINMESHWDL", kMinimumMesh}}) {
@@ -508,34 +207,37 @@ CDialogPropAnalysis2::CDialogPropAnalysis2(wxWindow* parent, Document& doc, EnvS
   FinishPage(this, top);
   Bind(wxEVT_TEXT, [this](wxCommandEvent&) { OnControlChanged(); });
   Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnControlChanged(); });
-  WhenLeaving(*this, kPage2Fields.NumberIds(), [this] { ShowValuesInForce(); });
+  WhenLeaving(*this, AnalysisPage2Form::NumberIds(), [this] { ShowValuesInForce(); });
 }
 
-void CDialogPropAnalysis2::FillControls() { kPage2Fields.Show(*this, FillAnalysisPage2(doc_.Settings, env_)); }
+void CDialogPropAnalysis2::FillControls() {
+  logic_.Fill(doc_.Settings, env_);
+  binder_.Write(logic_.form);
+}
 
 void CDialogPropAnalysis2::OnControlChanged() {
-  if (filling_) return;
-  const bool gridChanged = ApplyAnalysisPage2(kPage2Fields.Read(*this), doc_.Settings, env_).gridChanged;
+  if (binder_.Writing()) return;
+  binder_.ReadAll(logic_.form);
+  const bool gridChanged = logic_.Apply(doc_.Settings, env_).gridChanged;
   services_.Commit(gridChanged ? ChangeSet(Change::Settings) : ChangeSet(Change::Display));
 }
 
 void CDialogPropAnalysis2::UpdateEnableState() {
-  using namespace page2;
-  EnableIds(*this, {kSnap, kInterval, kMinimumMesh, kProhibitResize, kAlert},
-            AnalysisPage2Enabled(PresenceOf(doc_.Settings)));
+  logic_.UpdateEnableState(PresenceOf(doc_.Settings));
+  binder_.Write(logic_.form);
 }
 
 void CDialogPropAnalysis2::ShowValuesInForce() {
   if (IsBeingDeleted()) return;
-  FillGuard guard(filling_);
-  kPage2Fields.ShowNumbersInForce(*this, FillAnalysisPage2(doc_.Settings, env_));
+  logic_.ShowValuesInForce(doc_.Settings, env_);
+  binder_.Write(logic_.form);
 }
 
 // ---- Display page ----
 
 CDialogPropDisplay::CDialogPropDisplay(wxWindow* parent, Document& doc, DialogServices& services)
     : BoardSettingsPage(parent, doc, services) {
-  using namespace display;
+  using namespace display_ids;
   auto* top = new wxBoxSizer(wxVERTICAL);
   auto* fill = new wxBoxSizer(wxHORIZONTAL);
   AddRadio(this, fill, kTransparency, "$TRANSPARENCY", true);
@@ -578,70 +280,58 @@ CDialogPropDisplay::CDialogPropDisplay(wxWindow* parent, Document& doc, DialogSe
   Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnControlChanged(); });
   Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { OnControlChanged(); });
   Bind(wxEVT_SPIN, &CDialogPropDisplay::OnVScroll, this);
-  WhenLeaving(*this, kDisplayFields.NumberIds(), [this] { ShowValuesInForce(); });
+  WhenLeaving(*this, DisplayPageForm::NumberIds(), [this] { ShowValuesInForce(); });
+}
+
+void CDialogPropDisplay::SetSpinPositions(int spinMin, int spinMax) {
+  using namespace display_ids;
+  dynamic_cast<wxSpinButton*>(FindWindow(kSpinMin))->SetValue(spinMin);
+  dynamic_cast<wxSpinButton*>(FindWindow(kSpinMax))->SetValue(spinMax);
 }
 
 void CDialogPropDisplay::FillControls() {
-  using namespace display;
-  kDisplayFields.Show(*this, FillDisplayPage(doc_.Settings, doc_.Display, doc_.FillDisplay));
-  dynamic_cast<wxSpinButton*>(FindWindow(kSpinMin))->SetValue(SpinFromTempMin(doc_.Settings.TempMin));
-  dynamic_cast<wxSpinButton*>(FindWindow(kSpinMax))->SetValue(SpinFromTempMax(doc_.Settings.TempMax));
+  logic_.Fill(doc_.Settings, doc_.Display, doc_.FillDisplay);
+  binder_.Write(logic_.form);
+  SetSpinPositions(SpinFromTempMin(doc_.Settings.TempMin), SpinFromTempMax(doc_.Settings.TempMax));
 }
 
 void CDialogPropDisplay::OnVScroll(wxSpinEvent& event) {
-  using namespace display;
   event.Skip();
-  if (event.GetId() == kSpinMax) {
-    doc_.Settings.TempMax = TempMaxFromSpin(event.GetPosition());
-    SetTextOf(*this, kTempMax, FormatNumber(doc_.Settings.TempMax, NumberStyle::G16));
-  } else if (event.GetId() == kSpinMin) {
-    doc_.Settings.TempMin = TempMinFromSpin(event.GetPosition());
-    SetTextOf(*this, kTempMin, FormatNumber(doc_.Settings.TempMin, NumberStyle::G16));
-  }
-  // ChangeValue raises no text event: the redraw comes from here.
+  logic_.OnSpin(event.GetId(), event.GetPosition(), doc_.Settings);
+  binder_.Write(logic_.form);
+  // Writing a field raises no text event: the redraw comes from here.
   OnControlChanged();
 }
 
 void CDialogPropDisplay::OnControlChanged() {
-  using namespace display;
-  if (filling_) return;
-  const DisplayPageEffect effect =
-      ApplyDisplayPage(kDisplayFields.Read(*this), doc_.Settings, doc_.Display, doc_.FillDisplay);
-  {
-    FillGuard guard(filling_);
-    dynamic_cast<wxSpinButton*>(FindWindow(kSpinMin))->SetValue(effect.spinMin);
-    dynamic_cast<wxSpinButton*>(FindWindow(kSpinMax))->SetValue(effect.spinMax);
-  }
+  if (binder_.Writing()) return;
+  binder_.ReadAll(logic_.form);
+  const DisplayPageEffect effect = logic_.Apply(doc_.Settings, doc_.Display, doc_.FillDisplay);
+  SetSpinPositions(effect.spinMin, effect.spinMax);
   UpdateEnableState();
   services_.Commit(Change::Display);
 }
 
 void CDialogPropDisplay::UpdateEnableState() {
-  using namespace display;
-  const DisplayPageEnable enable =
-      DisplayPageEnableRule(PresenceOf(doc_.Settings), CheckOf(*this, kPartTemp), CheckOf(*this, kColorBar));
-  EnableIds(*this, {kPartTemp, kPartHeat}, enable.partItems);
-  EnableIds(*this, {kTemp, kMargin, kMaxFace, kTopFace, kBottomFace}, enable.partItemKinds);
-  EnableIds(*this, {kHeatVector}, enable.heatVector);
-  EnableIds(*this, {kColorBar}, enable.colorBar);
-  EnableIds(*this, {kGrid}, enable.grid);
-  EnableIds(*this, {kMesh}, enable.mesh);
-  EnableIds(*this, {kTempMin, kTempMax, kSpinMin, kSpinMax}, enable.tempRange);
-  EnableIds(*this, {kTransparency, kFill}, enable.fillMode);
-  EnableIds(*this, {kStandard, kThermo}, enable.colorScheme);
+  binder_.ReadAll(logic_.form);
+  logic_.UpdateEnableState(PresenceOf(doc_.Settings));
+  binder_.Write(logic_.form);
 }
 
 void CDialogPropDisplay::ShowValuesInForce() {
   if (IsBeingDeleted()) return;
-  FillGuard guard(filling_);
-  kDisplayFields.ShowNumbersInForce(*this, FillDisplayPage(doc_.Settings, doc_.Display, doc_.FillDisplay));
+  logic_.ShowValuesInForce(doc_.Settings, doc_.Display, doc_.FillDisplay);
+  binder_.Write(logic_.form);
 }
 
 // ---- Other settings page ----
 
 CDialogPropOther::CDialogPropOther(wxWindow* parent, AppState& app, DialogServices& services)
-    : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, PageStartSize(parent)), app_(app), services_(services) {
-  using namespace other;
+    : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, PageStartSize(parent)),
+      app_(app),
+      services_(services),
+      binder_(*this) {
+  using namespace other_ids;
   auto* top = new wxBoxSizer(wxVERTICAL);
   AddLabel(this, top, "$USERNAMEOFREP");
   AddButton(this, AddFieldRow(this, top, kUserName), kOfficeName, "...");
@@ -679,28 +369,33 @@ CDialogPropOther::CDialogPropOther(wxWindow* parent, AppState& app, DialogServic
       wxEVT_BUTTON, [this](wxCommandEvent&) { OnUseOfficeUserName(); }, kOfficeName);
 }
 
+void CDialogPropOther::WriteControls() {
+  binder_.Write(logic_.form);
+  // Enabled here, not by the form's control states: the binder would also show the
+  // boxes, which the property window hides from a user who does not hold Shift.
+  const bool details = logic_.FastCalcDetailsEnabled();
+  for (int id : {other_ids::kFastMaterial, other_ids::kFastCoarse, other_ids::kFastMapCheck})
+    if (wxWindow* box = FindWindow(id)) box->Enable(details);
+}
+
 void CDialogPropOther::UpdateControls() {
-  using namespace other;
-  FillGuard guard(updating_);
-  const OtherPageFields fields = FillOtherPage(app_.EnvSettings, app_.FastCalc);
-  kOtherFields.Show(*this, fields);
-  SetTextOf(*this, kEnvFolder, app_.HomeFolderPath);
-  EnableIds(*this, {kFastMaterial, kFastCoarse, kFastMapCheck}, FastCalcDetailsEnabled(fields));
+  logic_.Fill(app_.EnvSettings, app_.FastCalc, app_.HomeFolderPath);
+  WriteControls();
 }
 
 void CDialogPropOther::OnChange() {
-  using namespace other;
-  if (updating_) return;
-  const OtherPageFields fields = kOtherFields.Read(*this);
-  ApplyOtherPage(fields, app_.EnvSettings, app_.FastCalc);
-  EnableIds(*this, {kFastMaterial, kFastCoarse, kFastMapCheck}, FastCalcDetailsEnabled(fields));
+  if (binder_.Writing()) return;
+  binder_.ReadAll(logic_.form);
+  logic_.Apply(app_.EnvSettings, app_.FastCalc);
+  WriteControls();
   services_.Commit(Change::Display);
 }
 
 void CDialogPropOther::OnBrowseFolder() {
   const std::string folder = BrowseForFolder(app_.EnvSettings.WORKFOLDER, this);
   if (folder.empty()) return;
-  SetTextOf(*this, other::kWorkFolder, folder);
+  logic_.form.SetText(other_ids::kWorkFolder, folder);
+  binder_.Write(logic_.form);
   OnChange();
 }
 
@@ -712,6 +407,7 @@ void CDialogPropOther::OnUseOfficeUserName() {
     return;
   const std::string name = SystemUserFullName();
   if (name.empty()) return;
-  SetTextOf(*this, other::kUserName, name);
+  logic_.form.SetText(other_ids::kUserName, name);
+  binder_.Write(logic_.form);
   OnChange();
 }

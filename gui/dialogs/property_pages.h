@@ -3,8 +3,12 @@
 // panels without default buttons, so Enter and Esc do nothing in them; every change of
 // a control goes at once into the settings (forms/property_pages.h holds what
 // it does), and the main frame calls FillFromFrame after a load, after results and
-// after the grid is rebuilt. A page taller than the property window scrolls.
+// after the grid is rebuilt. A page taller than the property window scrolls. Each page
+// keeps its controls' values in its form and copies them with a FormBinder.
 #include <wx/scrolwin.h>
+
+#include "forms/property_pages.h"
+#include "gui/dialogs/form_binder.h"
 
 struct AppState;
 class DialogServices;
@@ -22,12 +26,12 @@ class BoardSettingsPage : public wxScrolledWindow {
 
  protected:
   BoardSettingsPage(wxWindow* parent, Document& doc, DialogServices& services);
-  // Writes the values in force into the controls; the filling flag is set.
+  // Writes the values in force into the controls.
   virtual void FillControls() = 0;
 
   Document& doc_;
   DialogServices& services_;
-  int filling_ = 0;
+  FormBinder binder_;
 };
 
 class CDialogPropAnalysis1 : public BoardSettingsPage {
@@ -43,6 +47,7 @@ class CDialogPropAnalysis1 : public BoardSettingsPage {
   void ShowValuesInForce();
 
   AppState& app_;
+  AnalysisPage1Form logic_;
 };
 
 class CDialogPropAnalysis2 : public BoardSettingsPage {
@@ -56,6 +61,7 @@ class CDialogPropAnalysis2 : public BoardSettingsPage {
   void ShowValuesInForce();
 
   EnvSettings& env_;
+  AnalysisPage2Form logic_;
 };
 
 class CDialogPropDisplay : public BoardSettingsPage {
@@ -68,6 +74,10 @@ class CDialogPropDisplay : public BoardSettingsPage {
   void OnControlChanged();
   void OnVScroll(wxSpinEvent& event);
   void ShowValuesInForce();
+  // The spin buttons at the positions of the temperatures in force.
+  void SetSpinPositions(int spinMin, int spinMax);
+
+  DisplayPageForm logic_;
 };
 
 class CDialogPropOther : public wxScrolledWindow {
@@ -79,8 +89,11 @@ class CDialogPropOther : public wxScrolledWindow {
   void OnChange();
   void OnBrowseFolder();
   void OnUseOfficeUserName();
+  // The form into the controls; the fast calculation's details greyed out while it is off.
+  void WriteControls();
 
   AppState& app_;
   DialogServices& services_;
-  int updating_ = 0;
+  OtherPageForm logic_;
+  FormBinder binder_;
 };

@@ -128,12 +128,13 @@ class CWndGL : public wxGLCanvas, public BoardViewControl {
   // The redraw timer has a smoke frame to draw: false whenever nothing on the screen moves.
   bool SmokeFramePending() const { return timer_.IsRunning(); }
   // The boxes (window pixels from the lower left) of the part labels the last frame
-  // drew: on a board with many parts, only labels that cover no other are drawn.
+  // drew, each with its part's box: on a board with many parts, only labels that cover
+  // no other are drawn, and a part smaller than its label has it beside it.
   const std::vector<LabelCandidate>& partLabelBoxes() const { return partLabelBoxes_; }
 
  private:
   // The window box of a part's result lines drawn about model point c; false when the
-  // label would not lie wholly inside the window.
+  // point cannot be placed in the window.
   bool PartLabelBox(const double c[3], const std::vector<std::string>& lines, LabelCandidate& box);
   void OnPaint(wxPaintEvent& event);
   void OnSize(wxSizeEvent& event);

@@ -326,6 +326,24 @@ struct PartLabel {
   std::vector<std::string> lines;
 };
 
+// The box in the window that the object's box covers; false when it cannot be placed.
+bool ObjectWindowBox(const CPartObj& obj, LabelBox& box) {
+  bool first = true;
+  for (int corner = 0; corner < 8; ++corner) {
+    const double p[3] = {obj.PositionX + (corner & 1 ? obj.WidthX : 0), obj.PositionY + (corner & 2 ? obj.WidthY : 0),
+                         obj.PositionZ + (corner & 4 ? obj.WidthZ : 0)};
+    double x = 0, y = 0;
+    int width = 0, height = 0;
+    if (!WindowPixel(p, x, y, width, height)) return false;
+    box.left = first ? x : std::min(box.left, x);
+    box.right = first ? x : std::max(box.right, x);
+    box.bottom = first ? y : std::min(box.bottom, y);
+    box.top = first ? y : std::max(box.top, y);
+    first = false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void CWndGL::DrawPartLabels(const double inverse[16]) {
@@ -367,28 +385,45 @@ void CWndGL::DrawPartLabels(const double inverse[16]) {
       }
       PartLabel label{{c[0], c[1], c[2]}, PartLabelLines(obj, opt)};
       LabelCandidate box;
-      if (label.lines.empty() || !PartLabelBox(label.c, label.lines, box)) continue;
+      if (label.lines.empty() || !PartLabelBox(label.c, label.lines, box) || !ObjectWindowBox(obj, box.part)) continue;
       box.heatSource = obj.ResultHeatSource > 0 && obj.ResultHeatSource < 9.99e19;
       box.temperature = temperature < 9.99e19 ? temperature : -1e300;
       labels.push_back(std::move(label));
       boxes.push_back(box);
     }
   }
-  // On a board with many parts the labels would pile up: only those that cover no
-  // other are drawn.
-  const std::vector<bool> drawn = PlaceLabels(boxes);
+  // A part smaller than its label has it beside it, so that the part's colour and
+  // edges run through no digit; on a board with many parts the labels would pile up:
+  // only those that cover no other are drawn.
+  // The grid's scale numbers along the board's lower edge are kept free as well.
+  std::vector<LabelBox> keepFree;
+  ViewBand scale;
+  if (camera_.OrthoHalfH > 0 && ScaleNumbersBand(scale)) {
+    const auto pixels = [this](double v) {
+      return (v + camera_.OrthoHalfH) / (2 * camera_.OrthoHalfH) * camera_.numCY;
+    };
+    keepFree.push_back({0, pixels(scale.low), static_cast<double>(camera_.numCX), pixels(scale.high)});
+  }
+  const std::vector<LabelPlace> places = PlaceLabels(boxes, camera_.numCX, camera_.numCY, 2, keepFree);
+  // In the top view the labels lie over everything, at every zoom; in the 3-D view the
+  // board hides the labels of the parts behind it.
+  const bool overlay = !s.PreviewMode;
   partLabelBoxes_.clear();
   for (std::size_t i = 0; i < labels.size(); ++i) {
-    if (!drawn[i]) continue;
-    partLabelBoxes_.push_back(boxes[i]);
-    const double* c = labels[i].c;
+    if (!places[i].drawn) continue;
+    const double dx = places[i].dx, dy = places[i].dy;
+    LabelCandidate shown = boxes[i];
+    shown.left += dx, shown.right += dx, shown.bottom += dy, shown.top += dy;
+    partLabelBoxes_.push_back(shown);
+    double c[3];
+    for (int k = 0; k < 3; ++k) c[k] = labels[i].c[k] + dx * R[k] + dy * U[k];
     const std::vector<std::string>& lines = labels[i].lines;
     const int count = static_cast<int>(lines.size());
     CGLText& label = text(ViewText::PartLabel);
     for (int n = 0; n < count; ++n) {
       label.Template().alignY = n + 0.8 - 0.5 * count;
       glDisable(GL_BLEND);
-      glEnable(GL_DEPTH_TEST);
+      overlay ? glDisable(GL_DEPTH_TEST) : glEnable(GL_DEPTH_TEST);
       glColor4d(0, 0, 0, 1);
       for (int a = 0; a <= 1; ++a) {
         for (int b = -1; b <= 0; ++b) {
@@ -421,8 +456,7 @@ bool CWndGL::PartLabelBox(const double c[3], const std::vector<std::string>& lin
     box.top = first ? top : std::max(box.top, top);
     first = false;
   }
-  // A label that would reach beyond the window is not drawn whole: it is left out.
-  return !first && box.left >= 0 && box.bottom >= 0 && box.right <= width && box.top <= height;
+  return !first;
 }
 
 double CWndGL::DrawModeHints() {

@@ -10,10 +10,10 @@ class BoardViewControl;
 class CalculationTrigger;
 class DialogServices;
 class Document;
+class IdfImportRoad;
 class wxFont;
 class wxWindow;
 struct AppState;
-struct IdfData;
 
 // The tabs of the property window, left to right.
 enum PropertyTab : int { kDisplayTab, kAnalysis1Tab, kAnalysis2Tab, kEnvironmentTab, kLibraryTab };
@@ -25,8 +25,8 @@ class WindowServices {
   // The main window: the parent of dialogs, and the rectangle they are placed by.
   virtual wxWindow& mainWindow() = 0;
   virtual Document& document() = 0;
-  // The IDF import in progress (what was read, the options of its load).
-  virtual IdfData& idfData() = 0;
+  // The IDF import: where it stands, its steps, and what it read.
+  virtual IdfImportRoad& idfRoad() = 0;
   // The settings of the environment file, the fonts and the interface language.
   virtual AppState& appState() = 0;
   virtual DialogServices& dialogServices() = 0;

@@ -9,6 +9,7 @@
 #include "shell/calculation_trigger.h"
 #include "shell/change_followers.h"
 #include "forms/board_commit.h"
+#include "forms/idf_import.h"
 #include "model/document.h"
 #include "import/idf_data.h"
 #include "model/project_file.h"
@@ -236,51 +237,33 @@ TEST_F(BoardCommitTest, TheCommandIsOneUndoStep) {
   EXPECT_EQ(ProjectText(doc), text);
 }
 
-TEST_F(BoardCommitTest, AWaitingBatchImportConfirmsTheDialogItself) {
-  IdfData idf;
-  idf.BatchImportPending = 1;
-  doc.Settings.IDFstate = 2;
-  RunBoardCommand(doc, &idf, env, services, [&](BoardForm&) {
-    ADD_FAILURE() << "the dialog was shown";
-    return BoardDialogEnd::Cancel;
-  });
-  EXPECT_EQ(idf.BatchImportPending, 0);
-  EXPECT_EQ(doc.LayerCount(), 4);
-  EXPECT_EQ(doc.Settings.isDoneInit, 1);
-}
-
 TEST_F(BoardCommitTest, ImportAndWiringDataEndTheDialogForTheirOwnDialogs) {
-  RunBoardCommand(doc, nullptr, env, services, [&](BoardForm& form) {
+  const BoardCommandNext none = RunBoardCommand(doc, nullptr, env, services, [&](BoardForm& form) {
     EXPECT_FALSE(form.form.State(kImport).enabled);  // no IDF import in this program yet
     EXPECT_FALSE(form.form.State(kWiringData).enabled);
     return BoardDialogEnd::Cancel;
   });
-  services.idfImport = services.wiringDataDialog = true;
-  RunBoardCommand(doc, nullptr, env, services, [&](BoardForm& form) {
+  EXPECT_EQ(none, BoardCommandNext::Nothing);
+  IdfData idf;
+  IdfImportRoad road(doc, idf);
+  const auto import = [&](BoardForm& form) {
     EXPECT_TRUE(form.form.State(kImport).enabled);
-    return RequestIdfImport(doc);
-  });
-  EXPECT_EQ(doc.LayerCount(), 0);  // nothing committed
-  EXPECT_EQ(doc.Settings.IDFstate, 1);
-  EXPECT_EQ(services.calls, std::vector<std::string>{"idf"});
+    return RequestIdfImport();
+  };
+  EXPECT_EQ(RunBoardCommand(doc, &road, env, services, import), BoardCommandNext::IdfBoardFile);
+  EXPECT_EQ(doc.LayerCount(), 0);       // nothing committed
+  EXPECT_EQ(doc.Settings.IDFstate, 0);  // nor anything read before a file is chosen
+  EXPECT_TRUE(services.calls.empty());
 
-  services.calls.clear();
-  doc.Settings.IDFstate = 0;
-  RunBoardCommand(doc, nullptr, env, services, [&](BoardForm& form) {
+  const auto wiring = [&](BoardForm& form) {
+    EXPECT_TRUE(form.form.State(kWiringData).enabled);
     form.form.SetChecked(kAutoSize, true);
     return RequestWiringData(form, services);
-  });
+  };
+  EXPECT_EQ(RunBoardCommand(doc, nullptr, env, services, wiring, true), BoardCommandNext::WiringData);
   EXPECT_EQ(doc.LayerCount(), 4);  // committed first
   EXPECT_EQ(doc.AutoSize, 1);
-  EXPECT_EQ(services.calls, (std::vector<std::string>{"projection", "commit Display", "wiring"}));
-}
-
-TEST(DefaultDialogServices, WithoutAnIdfImportNothingWaitsForOne) {
-  Document doc;
-  DialogServices services(doc);
-  doc.Settings.IDFstate = 1;
-  services.ImportIdfBoard();
-  EXPECT_EQ(doc.Settings.IDFstate, 0);
+  EXPECT_EQ(services.calls, (std::vector<std::string>{"projection", "commit Display"}));
 }
 
 TEST_F(BoardCommitTest, AFieldThatDoesNotReadIsRefusedAndTheBoardKept) {

@@ -6,6 +6,7 @@
 
 #include "shell/env_settings.h"
 #include "forms/board_form.h"
+#include "forms/idf_import.h"
 #include "import/idf_data.h"
 #include "model/document.h"
 #include "run/layer_stack.h"
@@ -245,7 +246,8 @@ TEST_F(BoardFormTest, AnIdfBoardShowsItsExtentAndThicknessFixed) {
   doc.Settings.IDFstate = 2;
   doc.Settings.IDFsizeEX = 123.4567;
   doc.Settings.IDFsizeEY = 45.5;
-  BoardForm form(doc, env, &idf);
+  IdfImportRoad road(doc, idf);
+  BoardForm form(doc, env, &road);
   form.Init();
   EXPECT_EQ(form.form.Text(kSizeX), "123.457");
   EXPECT_EQ(form.form.Text(kSizeY), "45.5");
@@ -266,7 +268,8 @@ TEST_F(BoardFormTest, ABuiltIdfBoardShowsItsOwnThickness) {
   UpdateLayerStack(doc, &thicknesses, nullptr);
   doc.Settings.IDFstate = 3;
   IdfData none;
-  for (const IdfData* idf : {static_cast<const IdfData*>(&none), static_cast<const IdfData*>(nullptr)}) {
+  IdfImportRoad road(doc, none);
+  for (IdfImportRoad* idf : {&road, static_cast<IdfImportRoad*>(nullptr)}) {
     BoardForm form(doc, env, idf);
     form.Init();
     EXPECT_EQ(form.form.Text(kThickness), "1.6002");

@@ -59,7 +59,8 @@ TEST(IdfImportSteps, ABoardThicknessOfZeroOrBelowIsRefusedAtTheFile) {
     Document doc;
     ExistingBoard(doc);
     IdfData idf;
-    const IdfImportStart start = StartIdfImport(doc, idf, board.string());
+    IdfImportRoad road(doc, idf);
+    const IdfImportStart start = road.Open(board.string());
     EXPECT_FALSE(start.read);
     const std::vector<std::string> errors = start.messages.Texts(MessageKind::Error);
     ASSERT_EQ(errors.size(), 1u);
@@ -81,13 +82,13 @@ TEST(IdfImportSteps, StartFindsTheLibraryFileBesideTheBoardFile) {
   Document doc;
   ExistingBoard(doc);
   IdfData idf;
-  const IdfImportStart start = StartIdfImport(doc, idf, (dir / "B.EMN").string());
+  IdfImportRoad road(doc, idf);
+  const IdfImportStart start = road.Open((dir / "B.EMN").string());
   EXPECT_TRUE(start.read);
   EXPECT_TRUE(start.hasOutline);
   EXPECT_EQ(idf.IdfLibraryPath, (dir / "B.emp").string());
   EXPECT_EQ(idf.PlacementCount(), 90);
   EXPECT_EQ(doc.Settings.IDFstate, 1);
-  EXPECT_EQ(idf.StateBeforeImport, 3);
   // Nothing of the board changed yet.
   EXPECT_EQ(doc.LayerCount(), 2);
   EXPECT_EQ(doc.BoardArtworks.size(), 1u);
@@ -96,15 +97,14 @@ TEST(IdfImportSteps, StartFindsTheLibraryFileBesideTheBoardFile) {
 
   // Without its library file: one message; the outline can still be loaded.
   fs::remove(dir / "B.emp");
-  const IdfImportStart alone = StartIdfImport(doc, idf, (dir / "B.EMN").string());
+  const IdfImportStart alone = road.Open((dir / "B.EMN").string());
   EXPECT_TRUE(alone.read && alone.hasOutline);
   EXPECT_TRUE(idf.IdfLibraryPath.empty());
   EXPECT_EQ(idf.PlacementCount(), 0);
-  EXPECT_EQ(idf.StateBeforeImport, 3);  // a second start keeps the state from before the first
   ASSERT_EQ(alone.messages.size(), 1u);
   EXPECT_NE(alone.messages[0].text.find("no library file beside"), std::string::npos);
 
-  const IdfImportStart none = StartIdfImport(doc, idf, (dir / "none.emn").string());
+  const IdfImportStart none = road.Open((dir / "none.emn").string());
   EXPECT_FALSE(none.read);
   EXPECT_EQ(none.messages.Texts(),
             std::vector<std::string>{"Cannot read the IDF board file " + (dir / "none.emn").string()});
@@ -124,7 +124,7 @@ TEST(IdfImportSteps, ProgressIsToldAndAStopLeavesTheBoardAsItWas) {
       told.emplace_back(step, done);
       return true;
     });
-    EXPECT_TRUE(StartIdfImport(doc, idf, board, progress).read);
+    EXPECT_TRUE(IdfImportRoad(doc, idf).Open(board, progress).read);
   }
   ASSERT_GE(told.size(), 4u);
   EXPECT_EQ(told.front().first, ImportStep::Reading);
@@ -142,7 +142,7 @@ TEST(IdfImportSteps, ProgressIsToldAndAStopLeavesTheBoardAsItWas) {
     IdfData idf;
     std::size_t reports = 0;
     const ImportProgress progress([&](ImportStep, double) { return reports++ < stopAt; });
-    const IdfImportStart start = StartIdfImport(doc, idf, board, progress);
+    const IdfImportStart start = IdfImportRoad(doc, idf).Open(board, progress);
     EXPECT_TRUE(start.stopped);
     EXPECT_FALSE(start.read);
     EXPECT_TRUE(start.messages.empty());
@@ -158,7 +158,8 @@ TEST(IdfImportSteps, DroppedFilesAreReadInOrder) {
   RecordingHost host;
   Document doc;
   IdfData idf;
-  const IdfImportStart start = StartIdfDrop(doc, idf, PlanIdfDrop({kData + "video_idf.emp", kData + "video_idf.emn"}));
+  const IdfImportStart start =
+      IdfImportRoad(doc, idf).OpenDrop(PlanIdfDrop({kData + "video_idf.emp", kData + "video_idf.emn"}));
   EXPECT_TRUE(start.hasOutline);
   EXPECT_EQ(idf.PlacementCount(), 189);
   EXPECT_EQ(idf.LibraryCount(), 32);
@@ -167,32 +168,111 @@ TEST(IdfImportSteps, DroppedFilesAreReadInOrder) {
   EXPECT_TRUE(start.messages.empty());
 }
 
+// The road walked as the windows walk it, from the board as it was: every step goes to
+// its IDFstate, and the board dialog that builds the board opens once per import,
+// whether the windows open it after Load or the user opens it first.
+TEST(IdfImportSteps, TheRoadWalksItsStatesAndOpensTheBoardDialogOnce) {
+  RecordingHost host;
+  const struct {
+    const char* name;
+    int before;  // the board's IDFstate before (3: built from an earlier import)
+    std::vector<std::string> steps;
+    std::vector<int> states;  // IDFstate after each step
+    int dialogs;              // board dialogs shown once the import was opened
+    int layers;               // the board's layers at the end (2: as it was)
+    int parts;
+  } walks[] = {
+      {"from the board dialog's Import", 0, {"import", "open", "load", "posted", "posted"}, {0, 1, 2, 3, 3}, 1, 4, 90},
+      {"cancelled in the options", 3, {"import", "open", "cancel"}, {3, 1, 3}, 0, 2, 0},
+      {"a file that cannot be read", 3, {"unreadable"}, {3}, 0, 2, 0},
+      {"the user opens the board dialog first", 0, {"open", "load", "size", "posted"}, {1, 2, 3, 3}, 1, 4, 90},
+      {"its board dialog cancelled, then opened again by the user",
+       3,
+       {"open", "load", "posted cancel", "posted", "size"},
+       {1, 2, 2, 2, 3},
+       2,
+       4,
+       90},
+      {"opened again after Load, then cancelled", 3, {"open", "load", "open", "cancel"}, {1, 2, 1, 0}, 0, 0, 0},
+      {"the command line's", 0, {"open", "batch", "load", "posted"}, {1, 1, 2, 3}, 0, 4, 90},
+      {"Load and Cancel without open options", 3, {"load", "cancel"}, {3, 3}, 0, 2, 0},
+  };
+  for (const auto& walk : walks) {
+    SCOPED_TRACE(walk.name);
+    Document doc;
+    ExistingBoard(doc);
+    doc.Settings.IDFstate = walk.before;
+    IdfData idf;
+    IdfImportRoad road(doc, idf);
+    EnvSettings env;
+    RecordingDialogServices services(doc);
+    int dialogs = 0;
+    bool opened = false;
+    const auto boardCommand = [&](BoardDialogEnd answer) {
+      return RunBoardCommand(doc, &road, env, services, [&](BoardForm& form) {
+        dialogs += opened;
+        if (answer == BoardDialogEnd::Ok) return ConfirmBoardForm(form, services);
+        return answer == BoardDialogEnd::Import ? RequestIdfImport() : answer;
+      });
+    };
+    for (std::size_t k = 0; k < walk.steps.size(); ++k) {
+      const std::string& step = walk.steps[k];
+      if (step == "import") {
+        EXPECT_EQ(boardCommand(BoardDialogEnd::Import), BoardCommandNext::IdfBoardFile);
+      } else if (step == "open") {
+        opened = true;
+        EXPECT_TRUE(road.Open(kData + "StickHub_idf.emn").read);
+      } else if (step == "unreadable") {
+        EXPECT_FALSE(road.Open(kData + "none.emn").read);
+      } else if (step == "load") {
+        road.Load();
+      } else if (step == "cancel") {
+        road.Cancel();
+      } else if (step == "batch") {
+        road.SetBatchImportPending();
+      } else if (step == "size") {  // the user's Size and Constitution command, OK
+        boardCommand(BoardDialogEnd::Ok);
+      } else if (step == "posted" || step == "posted cancel") {  // what the windows do after Load
+        if (road.BoardDialogDue()) boardCommand(step == "posted" ? BoardDialogEnd::Ok : BoardDialogEnd::Cancel);
+      }
+      EXPECT_EQ(doc.Settings.IDFstate, walk.states[k]) << "after step " << k << ", " << step;
+    }
+    EXPECT_FALSE(road.BoardDialogDue());
+    EXPECT_EQ(dialogs, walk.dialogs);
+    EXPECT_EQ(doc.LayerCount(), walk.layers);
+    EXPECT_EQ(PartsOf(doc), walk.parts);
+    // The old board's artwork stays until Load; the built board has that of its holes.
+    EXPECT_EQ(doc.BoardArtworks.size(), walk.layers == 0 ? 0u : 1u);
+  }
+}
+
 TEST(IdfImportSteps, OptionsLoadAndCancel) {
   RecordingHost host;
   Document doc;
   ExistingBoard(doc);
   IdfData idf;
-  ASSERT_TRUE(StartIdfImport(doc, idf, kData + "video_idf.emn").hasOutline);
+  IdfImportRoad road(doc, idf);
+  ASSERT_TRUE(road.Open(kData + "video_idf.emn").hasOutline);
 
   FormState form;
-  FillIdfOptions(idf, form);
+  road.FillOptions(form);
   EXPECT_TRUE(form.Checked(idf_ids::kLoadOutline));
   EXPECT_TRUE(form.Checked(idf_ids::kLoadParts));
   EXPECT_TRUE(form.Checked(idf_ids::kDrillAsVias));
   EXPECT_EQ(form.Text(idf_ids::kOffsetX), "-53.594");
   form.SetChecked(idf_ids::kDrillAsVias, false);
-  ReadIdfOption(idf_ids::kDrillAsVias, form, idf);
+  road.ReadOption(idf_ids::kDrillAsVias, form);
   EXPECT_EQ(idf.IdfDrillAsVias, 0);
   EXPECT_EQ(idf.IdfLoadParts, 1);
 
-  CancelIdfImport(doc, idf);
+  road.Cancel();
   EXPECT_EQ(doc.Settings.IDFstate, 3);
   EXPECT_EQ(doc.LayerCount(), 2);
   EXPECT_EQ(doc.BoardArtworks.size(), 1u);
 
-  ASSERT_TRUE(StartIdfImport(doc, idf, kData + "video_idf.emn").read);
+  ASSERT_TRUE(road.Open(kData + "video_idf.emn").read);
   doc.Settings.DrawResult = 1;
-  LoadIdfImport(doc, idf);
+  road.Load();
   EXPECT_EQ(doc.Settings.IDFstate, 2);
   EXPECT_EQ(doc.LayerCount(), 0);
   EXPECT_TRUE(doc.BoardArtworks.empty());
@@ -206,7 +286,7 @@ TEST(IdfImportSteps, OptionsLoadAndCancel) {
   EnvSettings env;
   env.DEFAULT_LAYER_NUM = 4;
   RecordingDialogServices services(doc);
-  RunBoardCommand(doc, &idf, env, services, [&](BoardForm& form) { return ConfirmBoardForm(form, services); });
+  RunBoardCommand(doc, &road, env, services, [&](BoardForm& form) { return ConfirmBoardForm(form, services); });
   EXPECT_EQ(doc.Settings.IDFstate, 3);
   ASSERT_EQ(doc.LayerCount(), 4);
   EXPECT_NEAR(doc.Settings.Dialog_LayerDX, 312.039, 1e-9);
@@ -238,11 +318,12 @@ TEST(IdfImportSteps, OneUndoStepUndoesTheWholeImport) {
   ASSERT_EQ(doc.Undo.Counter(), 1);
 
   IdfData idf;
-  ASSERT_TRUE(StartIdfImport(doc, idf, kData + "video_idf.emn").hasOutline);
-  LoadIdfImport(doc, idf);
+  IdfImportRoad road(doc, idf);
+  ASSERT_TRUE(road.Open(kData + "video_idf.emn").hasOutline);
+  road.Load();
   EnvSettings env;
   RecordingDialogServices services(doc);
-  RunBoardCommand(doc, &idf, env, services, [&](BoardForm& form) { return ConfirmBoardForm(form, services); });
+  RunBoardCommand(doc, &road, env, services, [&](BoardForm& form) { return ConfirmBoardForm(form, services); });
   ASSERT_EQ(PartsOf(doc), 189);
   EXPECT_EQ(doc.Undo.Counter(), 2);
 

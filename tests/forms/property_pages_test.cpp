@@ -309,4 +309,126 @@ TEST(OtherPage, EveryBoxAndTextIsStoredAtOnce) {
   EXPECT_EQ(fast.FastCalcMaterial, 1);  // kept while the boxes are greyed out and back
 }
 
+// The pages as forms: the controls' texts and checks by id, as the window copies them.
+TEST(PropertyPageForms, AFreshFormHoldsEveryControlAsItIsMade) {
+  // The window reads back only the ids its form holds: a change before the first fill
+  // still reaches every field.
+  const AnalysisPage1Form page1;
+  for (int id : AnalysisPage1Form::NumberIds()) EXPECT_EQ(page1.form.Text(id), "") << id;
+  EXPECT_TRUE(page1.form.HasText(analysis1_ids::kUserName) && page1.form.HasText(analysis1_ids::kWorkFolder));
+  EXPECT_EQ(page1.form.CheckStates().count(analysis1_ids::kShowMsgWindow), 1u);
+  const DisplayPageForm display;
+  using namespace display_ids;
+  for (int id : {kTransparency, kTemp, kMaxFace, kStandard}) EXPECT_TRUE(display.form.Checked(id)) << id;
+  for (int id : {kFill, kMargin, kTopFace, kBottomFace, kThermo, kPartTemp}) {
+    EXPECT_EQ(display.form.CheckStates().count(id), 1u) << id;
+    EXPECT_FALSE(display.form.Checked(id)) << id;
+  }
+  EXPECT_TRUE(OtherPageForm().form.HasText(other_ids::kEnvFolder));
+}
+
+TEST(PropertyPageForms, Page1ShowsRefusedCountsAgainAndTheValuesInForceWhenLeft) {
+  using namespace analysis1_ids;
+  BoardSettings settings;
+  settings.MeshWidth = 1;
+  DisplayOptions display;
+  int calcNum = 2;
+  AnalysisPage1Form page;
+  page.Fill(settings, display, calcNum, "/tmp/work");
+  EXPECT_EQ(page.form.Text(kCalcNum), "2");
+  EXPECT_EQ(page.form.Text(kWorkFolder), "/tmp/work");
+
+  page.form.TypeText(kCalcNum, "0");
+  page.form.TypeText(kMeshWidth, "0");  // on the way to 0.5: kept as typed
+  page.form.TypeText(kUserName, "Ann");
+  page.form.SetChecked(kShowMsgWindow, true);
+  const AnalysisPage1Effect effect = page.Apply({settings, display, calcNum});
+  EXPECT_TRUE(effect.messageWindowChanged);
+  EXPECT_EQ(page.form.Text(kCalcNum), "2");
+  EXPECT_EQ(page.form.Text(kMeshWidth), "0");
+  EXPECT_EQ(settings.UserName, "Ann");
+  EXPECT_DOUBLE_EQ(settings.MeshWidth, 1);
+
+  page.form.TypeText(kSyuusoku, "2.50e-3");
+  settings.Syuusoku = 0.0025;
+  page.ShowValuesInForce(settings, display, calcNum);
+  EXPECT_EQ(page.form.Text(kMeshWidth), "1");       // stood for no value in force
+  EXPECT_EQ(page.form.Text(kSyuusoku), "2.50e-3");  // stands for it: kept as typed
+  EXPECT_EQ(page.form.Text(kUserName), "Ann");      // not a number field
+}
+
+TEST(PropertyPageForms, EnableRulesSetTheControlStates) {
+  BoardSettings settings;
+  AnalysisPage1Form page1;
+  page1.UpdateEnableState(PresenceOf(settings));
+  EXPECT_TRUE(page1.form.State(analysis1_ids::kShowMsgWindow).enabled);
+  EXPECT_FALSE(page1.form.State(analysis1_ids::kMeshUnit).enabled);
+  AnalysisPage2Form page2;
+  page2.UpdateEnableState(PresenceOf(settings));
+  EXPECT_FALSE(page2.form.State(analysis2_ids::kAlert).enabled);
+
+  settings.Dialog_LayerNum = 2;
+  settings.isDoneInit = 1;
+  settings.DrawResult = 1;
+  page1.UpdateEnableState(PresenceOf(settings));
+  EXPECT_TRUE(page1.form.State(analysis1_ids::kGrayHalation).enabled);
+  DisplayPageForm display;
+  using namespace display_ids;
+  display.form.SetChecked(kColorBar, true);
+  display.UpdateEnableState(PresenceOf(settings));
+  EXPECT_FALSE(display.form.State(kMargin).enabled);  // the temperature labels are off
+  EXPECT_TRUE(display.form.State(kThermo).enabled);
+  EXPECT_TRUE(display.form.State(kSpinMax).enabled);
+  display.form.SetChecked(kPartTemp, true);
+  display.UpdateEnableState(PresenceOf(settings));
+  EXPECT_TRUE(display.form.State(kMargin).enabled);
+  // Whatever the rule says, it never hides a control.
+  for (const auto& entry : display.form.ControlStates()) EXPECT_TRUE(entry.second.shown) << entry.first;
+}
+
+TEST(PropertyPageForms, DisplayRadiosAndSpinButtons) {
+  using namespace display_ids;
+  BoardSettings settings;
+  settings.DrawResult = 1;
+  DisplayOptions display;
+  display.ColorScaleMode = 2;
+  display.PartTempKind = 3;
+  int drawFill = 1;
+  DisplayPageForm page;
+  page.Fill(settings, display, drawFill);
+  EXPECT_TRUE(page.form.Checked(kThermo) && page.form.Checked(kBottomFace) && page.form.Checked(kFill));
+  EXPECT_FALSE(page.form.Checked(kStandard) || page.form.Checked(kMaxFace) || page.form.Checked(kTransparency));
+
+  page.form.SetChecked(kBottomFace, false);
+  page.form.SetChecked(kTopFace, true);
+  page.form.SetChecked(kTemp, false);
+  page.form.SetChecked(kMargin, true);
+  page.OnSpin(kSpinMax, 501, settings);
+  EXPECT_DOUBLE_EQ(settings.TempMax, 90);
+  EXPECT_EQ(page.form.Text(kTempMax), "90");
+  const DisplayPageEffect effect = page.Apply(settings, display, drawFill);
+  EXPECT_EQ(display.PartTempKind, 2);
+  EXPECT_EQ(display.PartTempMode, 2);
+  EXPECT_EQ(effect.spinMax, 501);
+  EXPECT_DOUBLE_EQ(settings.TempMax, 90);
+}
+
+TEST(PropertyPageForms, OtherPageStoresAtOnceAndOffersTheDetailsWithFastCalculation) {
+  using namespace other_ids;
+  EnvSettings env;
+  FastCalcOptions fast;
+  OtherPageForm page;
+  page.Fill(env, fast, "/home/u/.kalvo");
+  EXPECT_EQ(page.form.Text(kEnvFolder), "/home/u/.kalvo");
+  EXPECT_FALSE(page.FastCalcDetailsEnabled());
+  page.form.SetChecked(kFast, true);
+  page.form.TypeText(kUserName, "Ann");
+  EXPECT_TRUE(page.FastCalcDetailsEnabled());
+  page.Apply(env, fast);
+  EXPECT_EQ(fast.FastCalc, 1);
+  EXPECT_EQ(env.USERNAME, "Ann");
+  // The boxes' states are the window's: the property window hides them without Shift.
+  EXPECT_TRUE(page.form.ControlStates().empty());
+}
+
 }  // namespace

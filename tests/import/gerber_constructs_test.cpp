@@ -19,10 +19,9 @@
 #include "tests/support/built_in_texts.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/pi.h"
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // Whether a point (millimetres) is copper.
 using Inside = std::function<bool(double, double)>;

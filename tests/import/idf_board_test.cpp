@@ -90,7 +90,6 @@ TEST_F(IdfBoard, PartsSitWhereThePlacementPutsThemOnBothSides) {
   for (const auto& layer : doc.Layers) layer->isDrawParts = 0;
   doc.Settings.IDFstate = 2;
   BuildIdfBoard(doc, idf, said);
-  EXPECT_EQ(doc.Settings.IDFstate, 3);
   EXPECT_EQ(doc.Layers[0]->isDrawParts, 1);
   EXPECT_EQ(doc.Layers[3]->isDrawParts, 1);
   EXPECT_EQ(doc.Layers[1]->isDrawParts, 0);  // no part of the import there

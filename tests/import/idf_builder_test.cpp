@@ -12,10 +12,9 @@
 #include "tests/import/idf_test_util.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/built_in_texts.h"
+#include "tests/support/pi.h"
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 class IdfBuilder : public ::testing::Test {
  protected:

@@ -7,10 +7,10 @@
 #include "import/gm2d_drawing.h"
 #include "import/import_units.h"
 #include "tests/support/recording_host.h"
+#include "tests/support/pi.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 double Deg(double degrees) { return degrees * kPi / 180; }
 
 TEST(PreArray, GrowsByStepsAndRefusesIndicesOutOfRange) {

@@ -12,10 +12,9 @@
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/built_in_texts.h"
+#include "tests/support/pi.h"
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // Reads a Gerber text into an import object.
 class GerberFixture : public ::testing::Test {

@@ -6,10 +6,9 @@
 #include <vector>
 
 #include "import/gm2d_drawing.h"
+#include "tests/support/pi.h"
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // A drawing that owns the pieces of one area.
 class AreaBuilder {

@@ -15,12 +15,6 @@
 
 namespace {
 
-std::string Line(const std::string& key, const std::string& value) {
-  std::string line = "        " + key;
-  if (line.size() < 28) line.resize(28, ' ');
-  return line + " =  " + value + " \n";
-}
-
 std::string Written(BoardSettings& settings) {
   std::string out;
   PropertyIo io = PropertyIo::Writer(out);
@@ -122,7 +116,7 @@ TEST(MainSection, FreshSettingsWriteEveryKeyInOrder) {
                                                                  {"ZETUEN_R", "0.3"},
                                                                  {"RadiationDef", "0.9"}};
   std::string expected = "\n[MAIN]\n";
-  for (const auto& [key, value] : keys) expected += Line(key, value);
+  for (const auto& [key, value] : keys) expected += SectionKeyLine(key, value);
   EXPECT_EQ(Written(settings), expected);
 }
 
@@ -137,10 +131,10 @@ TEST(MainSection, ReadingRules) {
   EXPECT_EQ(settings.FileAppType, 7);
   EXPECT_DOUBLE_EQ(settings.MeshWidth, 3);
   const std::string text = Written(settings);
-  EXPECT_NE(text.find(Line("RadiationRate", "0.7")), std::string::npos);
-  EXPECT_NE(text.find(Line("RadiationDef", "0.7")), std::string::npos);
-  EXPECT_NE(text.find(Line("AppType", "41")), std::string::npos);
-  EXPECT_NE(text.find(Line("BuildNum", "20191108")), std::string::npos);
+  EXPECT_NE(text.find(SectionKeyLine("RadiationRate", "0.7")), std::string::npos);
+  EXPECT_NE(text.find(SectionKeyLine("RadiationDef", "0.7")), std::string::npos);
+  EXPECT_NE(text.find(SectionKeyLine("AppType", "41")), std::string::npos);
+  EXPECT_NE(text.find(SectionKeyLine("BuildNum", "20191108")), std::string::npos);
 }
 
 TEST(MainSection, IdfLoopsRoundTripInKeyOrder) {
@@ -148,17 +142,18 @@ TEST(MainSection, IdfLoopsRoundTripInKeyOrder) {
   settings.IdfOutline.AddLoop({0, 1, 2}, {3, 4, 5});
   settings.IdfOutline.AddLoop({6, 7, 8, 9}, {10, 11, 12, 13});
   const std::string text = Written(settings);
-  std::string expected = Line("IDF_GRP", "2") + Line("IDF_POL", "3");
+  std::string expected = SectionKeyLine("IDF_GRP", "2") + SectionKeyLine("IDF_POL", "3");
   for (int j = 0; j < 3; ++j) {
-    expected += Line("IDF_POLX_" + std::to_string(j), std::to_string(j)) +
-                Line("IDF_POLY_" + std::to_string(j), std::to_string(3 + j));
+    expected += SectionKeyLine("IDF_POLX_" + std::to_string(j), std::to_string(j)) +
+                SectionKeyLine("IDF_POLY_" + std::to_string(j), std::to_string(3 + j));
   }
-  expected += Line("IDF_POL2", "4");
+  expected += SectionKeyLine("IDF_POL2", "4");
   for (int j = 0; j < 4; ++j) {
-    expected += Line("IDF_POLX2_" + std::to_string(j), std::to_string(6 + j)) +
-                Line("IDF_POLY2_" + std::to_string(j), std::to_string(10 + j));
+    expected += SectionKeyLine("IDF_POLX2_" + std::to_string(j), std::to_string(6 + j)) +
+                SectionKeyLine("IDF_POLY2_" + std::to_string(j), std::to_string(10 + j));
   }
-  EXPECT_NE(text.find(Line("IDFsizeEY", "0") + expected + Line("MeshWidth", "3")), std::string::npos);
+  EXPECT_NE(text.find(SectionKeyLine("IDFsizeEY", "0") + expected + SectionKeyLine("MeshWidth", "3")),
+            std::string::npos);
 
   BoardSettings read;
   read.IdfOutline.AddLoop({1}, {1});
@@ -202,9 +197,11 @@ TEST(Layers, SectionCreationRefreshesAndBaseObjects) {
   std::string out;
   PropertyIo io = PropertyIo::Writer(out);
   first.ReadWriteProperty(io);
-  EXPECT_EQ(out, "\n[LAYER]\n" + Line("LayerName", "L1") + Line("isDrawParts", "1") + Line("isDrawOthers", "1") +
-                     Line("UsePartsOnly", "0") + Line("UseHaisenOnly", "0") + Line("WidthZetuenZ", "0") +
-                     Line("WidthHaisenZ", "0") + Line("PositionZmax", "0") + Line("BaseCuRatio", "0"));
+  EXPECT_EQ(out, "\n[LAYER]\n" + SectionKeyLine("LayerName", "L1") + SectionKeyLine("isDrawParts", "1") +
+                     SectionKeyLine("isDrawOthers", "1") + SectionKeyLine("UsePartsOnly", "0") +
+                     SectionKeyLine("UseHaisenOnly", "0") + SectionKeyLine("WidthZetuenZ", "0") +
+                     SectionKeyLine("WidthHaisenZ", "0") + SectionKeyLine("PositionZmax", "0") +
+                     SectionKeyLine("BaseCuRatio", "0"));
 
   // An unknown tag makes nothing; the model builds no grid (the grid follows the commit
   // that names the new object).

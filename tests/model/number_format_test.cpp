@@ -6,8 +6,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 TEST(NumberFormat, RealsAsPersistentTextWritesThem) {
   const struct {
@@ -48,6 +50,46 @@ TEST(NumberFormat, EveryRealReadsBackExactlyAndOldTextsStay) {
       ASSERT_EQ(text, old);
     }
   }
+}
+
+// The text is printf's "%.16g" when that reads back, else "%.17g", byte for byte: for
+// random bits, for the coordinates of fine outlines, and at the ends of the range.
+TEST(NumberFormat, RealsAreWrittenAsPrintfWritesThem) {
+  const auto printfText = [](double value) {
+    const std::string sixteen = FormatText("%.16g", value);
+    double back = 0;
+    return !std::isfinite(value) || (ParseReal(sixteen, back) && back == value) ? sixteen : FormatText("%.17g", value);
+  };
+  std::vector<double> values = {0.0,
+                                -0.0,
+                                1.0,
+                                -1e-7,
+                                0.5e-4,
+                                123456.5,
+                                1e16,
+                                1e15,
+                                9.999999999999999e15,
+                                std::numeric_limits<double>::max(),
+                                -std::numeric_limits<double>::max(),
+                                std::numeric_limits<double>::min(),
+                                std::numeric_limits<double>::denorm_min(),
+                                std::numeric_limits<double>::infinity(),
+                                -std::numeric_limits<double>::infinity(),
+                                std::numeric_limits<double>::quiet_NaN()};
+  for (int i = 0; i < 100000; ++i) {
+    const double angle = 2 * 3.14159265358979323846 * i / 100000;
+    values.push_back(100 + 100 * std::cos(angle));
+    values.push_back(0.001 * i);
+    values.push_back(i * 25.4 / 1000);
+  }
+  std::mt19937_64 random(72);
+  for (int i = 0; i < 100000; ++i) {
+    double value = 0;
+    const std::uint64_t bits = random();
+    std::memcpy(&value, &bits, sizeof value);
+    values.push_back(value);
+  }
+  for (const double value : values) ASSERT_EQ(FormatReal(value), printfText(value)) << printfText(value);
 }
 
 TEST(NumberFormat, PrintfConversionsWidenExponentBeforePadding) {

@@ -10,6 +10,7 @@
 #include "model/obj_picture.h"
 #include "model/obj_polygon.h"
 #include "model/object_commands.h"
+#include "model/read_limits.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_board.h"
@@ -186,4 +187,15 @@ TEST_F(ObjectClipboard, NothingIsPastedWithoutACurrentLayer) {
   // An empty clipboard adds nothing.
   const PasteResult nothing = PasteObjects(doc, "", 0, 0);
   EXPECT_EQ(nothing.added + nothing.applied, 0);
+}
+
+TEST_F(ObjectClipboard, TextBeyondTheReadersBoundPastesNothingAndSaysTheBound) {
+  std::string text;
+  for (std::size_t i = 0; i <= kMaxProjectSections; ++i) text += "[PART]\r\n";
+  const int before = doc.Layers[0]->GetObjectCount();
+  const PasteResult pasted = PasteObjects(doc, text, 0, 0);
+  EXPECT_EQ(pasted.status, EditStatus::NotCreated);
+  EXPECT_EQ(doc.Layers[0]->GetObjectCount(), before);
+  ASSERT_FALSE(pasted.messages.empty());
+  EXPECT_EQ(pasted.messages.begin()->text, "$PASTETOOLARGE");
 }

@@ -35,19 +35,13 @@ const Lines kBaseDefaults = {{"ParentLayer", ""},       {"isSelect", "0"},     {
                              {"ColorHLR", "1"},         {"ColorHLG", "1"},     {"ColorHLB", "1"},
                              {"LineWidth", "3"},        {"LineWidthSel", "5"}, {"ZOFS", "0"}};
 
-std::string Line(const std::string& key, const std::string& value) {
-  std::string line = "        " + key;
-  if (line.size() < 28) line.resize(28, ' ');
-  return line + " =  " + value + " \n";
-}
-
 std::string Golden(const std::string& tag, const std::map<std::string, std::string>& changed, const Lines& own) {
   std::string text = "\n[" + tag + "]\n";
   for (const auto& [key, value] : kBaseDefaults) {
     const auto found = changed.find(key);
-    text += Line(key, found == changed.end() ? value : found->second);
+    text += SectionKeyLine(key, found == changed.end() ? value : found->second);
   }
-  for (const auto& [key, value] : own) text += Line(key, value);
+  for (const auto& [key, value] : own) text += SectionKeyLine(key, value);
   return text;
 }
 

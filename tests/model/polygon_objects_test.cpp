@@ -4,6 +4,7 @@
 #include <string>
 
 #include "model/divide_tria.h"
+#include "model/number_format.h"
 #include "model/obj_polygon.h"
 #include "model/object_factory.h"
 #include "model/property_io.h"
@@ -12,12 +13,6 @@
 #include "tests/support/test_board.h"
 
 namespace {
-
-std::string Line(const std::string& key, const std::string& value) {
-  std::string line = "        " + key;
-  if (line.size() < 28) line.resize(28, ' ');
-  return line + " =  " + value + " \n";
-}
 
 // The part of a section after the base keys (which end with ZOFS).
 std::string OwnKeys(CPartObj& object) {
@@ -48,17 +43,19 @@ TEST_F(PolygonObjects, LoopKeysInWriteOrderAndBack) {
   pol.Loops.AddLoop({0, 10, 10, 0}, {0, 0, 10, 10});
   pol.Loops.AddLoop({2, 2, 4}, {2, 4, 2});
   pol.valRate = 35.5;
-  std::string expected = Line("num_GRP", "2") + Line("num_POL", "4");
+  std::string expected = SectionKeyLine("num_GRP", "2") + SectionKeyLine("num_POL", "4");
   const char* x0[] = {"0", "10", "10", "0"};
   const char* y0[] = {"0", "0", "10", "10"};
   for (int j = 0; j < 4; ++j)
-    expected += Line("pos_POLX_" + std::to_string(j), x0[j]) + Line("pos_POLY_" + std::to_string(j), y0[j]);
-  expected += Line("num_POL2", "3");
+    expected +=
+        SectionKeyLine("pos_POLX_" + std::to_string(j), x0[j]) + SectionKeyLine("pos_POLY_" + std::to_string(j), y0[j]);
+  expected += SectionKeyLine("num_POL2", "3");
   const char* x1[] = {"2", "2", "4"};
   const char* y1[] = {"2", "4", "2"};
   for (int j = 0; j < 3; ++j)
-    expected += Line("pos_POLX2_" + std::to_string(j), x1[j]) + Line("pos_POLY2_" + std::to_string(j), y1[j]);
-  expected += Line("valRate", "35.5");
+    expected += SectionKeyLine("pos_POLX2_" + std::to_string(j), x1[j]) +
+                SectionKeyLine("pos_POLY2_" + std::to_string(j), y1[j]);
+  expected += SectionKeyLine("valRate", "35.5");
   EXPECT_EQ(OwnKeys(pol), expected);
 
   CPartObj_HaisenPol& copy = NewWiring();
@@ -73,16 +70,67 @@ TEST_F(PolygonObjects, LoopKeysInWriteOrderAndBack) {
       << "a board outline has no coverage ratio";
 }
 
+// The loop keys of `loops` as the writer lays them out, made here line by line.
+std::string LoopKeysOf(const PolygonSet& loops) {
+  std::string text = SectionKeyLine("num_GRP", std::to_string(loops.LoopCount()));
+  for (std::size_t n = 0; n < loops.LoopCount(); ++n) {
+    const std::string suffix = n == 0 ? "" : std::to_string(n + 1);
+    text += SectionKeyLine("num_POL" + suffix, std::to_string(loops.x[n].size()));
+    for (std::size_t j = 0; j < loops.x[n].size(); ++j) {
+      const std::string index = suffix + "_" + std::to_string(j);
+      text += SectionKeyLine("pos_POLX" + index, FormatReal(loops.x[n][j])) +
+              SectionKeyLine("pos_POLY" + index, FormatReal(loops.y[n][j]));
+    }
+  }
+  return text;
+}
+
+// A fine outline keeps the lines it was written as between saves: every save still
+// writes the loops as they stand, after any change of a vertex, of a loop's length
+// or of the loops, also a zero that turned negative.
+TEST_F(PolygonObjects, LargeLoopSetsAreWrittenAsTheyStandAtEverySave) {
+  CPartObj_Mat0Pol& board = NewOutline();
+  CoordinateArray x, y;
+  for (int j = 0; j < 2000; ++j) {
+    const double angle = 2 * 3.14159265358979323846 * j / 2000;
+    x.push_back(j == 7 ? 0.0 : 50 + 50 * std::cos(angle));
+    y.push_back(50 + 50 * std::sin(angle));
+  }
+  board.Loops.AddLoop(x, y);
+  const auto expectWritten = [&](const char* after) {
+    const std::string expected = LoopKeysOf(board.Loops);
+    const std::string written = OwnKeys(board);
+    EXPECT_EQ(written.substr(0, expected.size()), expected) << after;
+  };
+  expectWritten("the first save");
+  expectWritten("a save of the same loops");
+  board.Loops.x[0][7] = -0.0;
+  expectWritten("a zero turned negative");
+  board.Loops.y[0][1999] += 1e-9;
+  expectWritten("the last vertex moved");
+  board.Loops.AddLoop({20, 20, 30}, {20, 30, 20});
+  expectWritten("a hole added");
+  board.Loops.x[0].pop_back();
+  board.Loops.y[0].pop_back();
+  expectWritten("a vertex removed");
+
+  // A copy read from the file writes what the original writes.
+  CPartObj_Mat0Pol& copy = NewOutline();
+  ReadSectionInto(copy, SectionOf(board));
+  EXPECT_EQ(OwnKeys(copy), OwnKeys(board));
+}
+
 TEST_F(PolygonObjects, MalformedLoopKeysAreIgnored) {
   CPartObj_HaisenPol& pol = NewWiring();
   const std::string longKey = "pos_POLX_" + std::string(491, '1');
-  ReadSectionInto(pol, Line("pos_POLX_0", "5") +  // before any count: no loop yet
-                           Line("num_GRP", "2") + Line("num_POL", "4") + Line("num_POL2", "3") +
-                           Line("pos_POLY_0", "2") + Line("PoS_PolX_1", "7.5") +  // vertex keys ignore case
-                           Line("NUM_POL2", "9") +                                // count keys do not
-                           Line("pos_POLX9_0", "1") + Line("pos_POLX_99", "1") + Line("pos_POLY2_-1", "1") +
-                           Line("pos_POLXa_1", "1") + Line(longKey, "1") + Line("num_POL3", "5") +
-                           Line("num_GRP", "-3"));
+  ReadSectionInto(
+      pol, SectionKeyLine("pos_POLX_0", "5") +  // before any count: no loop yet
+               SectionKeyLine("num_GRP", "2") + SectionKeyLine("num_POL", "4") + SectionKeyLine("num_POL2", "3") +
+               SectionKeyLine("pos_POLY_0", "2") + SectionKeyLine("PoS_PolX_1", "7.5") +  // vertex keys ignore case
+               SectionKeyLine("NUM_POL2", "9") +                                          // count keys do not
+               SectionKeyLine("pos_POLX9_0", "1") + SectionKeyLine("pos_POLX_99", "1") +
+               SectionKeyLine("pos_POLY2_-1", "1") + SectionKeyLine("pos_POLXa_1", "1") + SectionKeyLine(longKey, "1") +
+               SectionKeyLine("num_POL3", "5") + SectionKeyLine("num_GRP", "-3"));
   ASSERT_EQ(pol.Loops.LoopCount(), 2u);
   // A loop reaches as far as its vertex keys do; the values skipped on the way are 0.
   EXPECT_EQ(pol.Loops.x[0], (CoordinateArray{0, 7.5}));
@@ -95,9 +143,11 @@ TEST_F(PolygonObjects, MalformedLoopKeysAreIgnored) {
 // declares 100,000 and holds three gets three, and one that holds none gets none.
 TEST_F(PolygonObjects, DeclaredCountsMakeNoVerticesOfTheirOwn) {
   CPartObj_HaisenPol& pol = NewWiring();
-  ReadSectionInto(pol, Line("num_GRP", "2") + Line("num_POL", "100000") + Line("pos_POLX_0", "1") +
-                           Line("pos_POLY_0", "1") + Line("pos_POLX_1", "5") + Line("pos_POLY_1", "1") +
-                           Line("pos_POLX_2", "5") + Line("pos_POLY_2", "4") + Line("num_POL2", "100000"));
+  ReadSectionInto(pol, SectionKeyLine("num_GRP", "2") + SectionKeyLine("num_POL", "100000") +
+                           SectionKeyLine("pos_POLX_0", "1") + SectionKeyLine("pos_POLY_0", "1") +
+                           SectionKeyLine("pos_POLX_1", "5") + SectionKeyLine("pos_POLY_1", "1") +
+                           SectionKeyLine("pos_POLX_2", "5") + SectionKeyLine("pos_POLY_2", "4") +
+                           SectionKeyLine("num_POL2", "100000"));
   ASSERT_EQ(pol.Loops.LoopCount(), 2u);
   EXPECT_EQ(pol.Loops.x[0], (CoordinateArray{1, 5, 5}));
   EXPECT_EQ(pol.Loops.y[0], (CoordinateArray{1, 1, 4}));
@@ -108,8 +158,9 @@ TEST_F(PolygonObjects, DeclaredCountsMakeNoVerticesOfTheirOwn) {
 
   // Nor does one vertex key at the far end of a huge declared count.
   CPartObj_HaisenPol& far = NewWiring();
-  ReadSectionInto(far, Line("num_GRP", "1") + Line("num_POL", "4000000") + Line("pos_POLX_0", "1") +
-                           Line("pos_POLY_0", "1") + Line("pos_POLX_3999999", "2") + Line("pos_POLY_3999999", "3"));
+  ReadSectionInto(far, SectionKeyLine("num_GRP", "1") + SectionKeyLine("num_POL", "4000000") +
+                           SectionKeyLine("pos_POLX_0", "1") + SectionKeyLine("pos_POLY_0", "1") +
+                           SectionKeyLine("pos_POLX_3999999", "2") + SectionKeyLine("pos_POLY_3999999", "3"));
   EXPECT_EQ(far.Loops.x[0], (CoordinateArray{1}));
 
   BoardSettings settings;

@@ -89,6 +89,34 @@ TEST_F(ProjectTest, SavesLoadsAndSavesAgainByteIdentically) {
   EXPECT_TRUE(said.empty());
 }
 
+// Copies of one state in the work folder (one per calculation pass) hold its bytes;
+// a copy of a changed state holds its own, and replacing one copy leaves the others.
+TEST_F(ProjectTest, CopiesInTheWorkFolderHoldTheBytesOfTheirOwnState) {
+  Document doc;
+  BuildBoard(doc);
+  fs::create_directories(dir / "work");
+  doc.WorkFolder = (dir / "work").string() + "/";
+  const auto work = [&](const char* name) { return (dir / "work" / name).string(); };
+  const std::string reference = (dir / "reference.kalvo").string();
+  ASSERT_TRUE(Save(doc, reference));
+  ASSERT_TRUE(Save(doc, work("a_01.kalvo")));
+  ASSERT_TRUE(Save(doc, work("a_02.kalvo")));
+  const std::string first = TempDir::Read(reference);
+  EXPECT_EQ(TempDir::Read(work("a_01.kalvo")), first);
+  EXPECT_EQ(TempDir::Read(work("a_02.kalvo")), first);
+
+  doc.Settings.Title = "board two";
+  ASSERT_TRUE(Save(doc, reference));
+  ASSERT_TRUE(Save(doc, work("b.kalvo")));
+  const std::string second = TempDir::Read(reference);
+  EXPECT_NE(second, first);
+  EXPECT_EQ(TempDir::Read(work("b.kalvo")), second);
+  ASSERT_TRUE(Save(doc, work("a_01.kalvo")));
+  EXPECT_EQ(TempDir::Read(work("a_01.kalvo")), second);
+  EXPECT_EQ(TempDir::Read(work("a_02.kalvo")), first) << "replacing one copy changed another";
+  EXPECT_TRUE(said.empty());
+}
+
 TEST_F(ProjectTest, WritesSectionsInOrderAsCp932WithCrLf) {
   Document doc;
   AddLayers(doc, 2);

@@ -143,6 +143,9 @@ TEST(ProjectLineTokens, FollowTheReaderRules) {
       {"   \t  ", "", ""},
       {"key\tvalue\tmore", "key", "value"},
       {"key \"\"", "key", ""},
+      // An equals sign inside quotes stays in the token, the first one outside separates.
+      {"LongName \"a=b\"", "LongName", "a=b"},
+      {"LongName \"a b\"=c", "LongName", "a b"},
   };
   for (const auto& c : cases) {
     const ProjectLine line = SplitProjectLine(c.line);

@@ -33,6 +33,34 @@ TEST(EncodedText, WritesLineEndsAndEncodingsByteExactly) {
   EXPECT_EQ(WrittenBytes(kEncodingUtf16LE, "\xF0\x9F\x98\x80"), std::string("\x3D\xD8\x00\xDE", 4));
 }
 
+// The project file's conversion (CP932 with CR LF, in one pass) gives what the two
+// conversions one after the other give, also around characters CP932 lacks and
+// invalid bytes, and replaces what its buffer held.
+TEST(EncodedText, CrLfInOnePassEqualsConvertingTwice) {
+  const std::string cases[] = {"",
+                               "\n",
+                               "\n\n\n",
+                               "no line end",
+                               "a\nb\n",
+                               "a\r\nb",
+                               "表\n表",
+                               "\n抵抗\n",
+                               "x\xF0\x9F\x98\x80\ny",
+                               "\xFF\n\xE8\n\xE8\x80",
+                               "\xE8\x80\n",
+                               std::string(3000, 'k') + "\n" + std::string(10, '\n') + "表"};
+  std::string out = "something before";
+  for (const std::string& text : cases) {
+    std::string lf;
+    for (const char c : text) lf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    EXPECT_EQ(ToCrLf(text), lf);
+    Utf8ToCp932CrLf(text, out);
+    EXPECT_EQ(out, Utf8ToCp932(lf)) << text;
+    EXPECT_EQ(EncodeCrLfText(kEncodingAnsi, text), Utf8ToCp932(lf)) << text;
+    EXPECT_EQ(EncodeCrLfText(kEncodingUtf8, text), EncodeWideText(kEncodingUtf8, lf)) << text;
+  }
+}
+
 TEST(EncodedText, WriteReturnsByteCountAndUsesProgramNumberFormat) {
   TempDir dir;
   FilePtr f = OpenFile(dir / "n.txt", "wb");

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/model_state.h"
+#include "model/project_file.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_board.h"
@@ -64,6 +65,23 @@ TEST_F(UndoTest, SnapshotsOnlyChangesAndKeepsTen) {
   EXPECT_FALSE(Snapshot(2));
   for (int n = 3; n <= 12; ++n) EXPECT_TRUE(Snapshot(n)) << n;
   EXPECT_EQ(fs::path(UndoHistory::SnapshotPath(doc, 12)).filename(), "undo0000000012.kalvo");
+}
+
+// Each snapshot holds the bytes of its own state as a save writes them, and the
+// scratch file written again for the next one leaves it as it was.
+TEST_F(UndoTest, EverySnapshotHoldsItsOwnState) {
+  const auto bytesOf = [this](const char* title) {
+    doc.Settings.Title = title;
+    return ProjectFileBytes(doc, (dir / "elsewhere.kalvo").string());
+  };
+  const std::string one = bytesOf("one"), two = bytesOf("two");
+  Edit("one");
+  Edit("two");
+  Edit("two");
+  EXPECT_EQ(TempDir::Read(UndoHistory::SnapshotPath(doc, 1)), one);
+  EXPECT_EQ(TempDir::Read(UndoHistory::SnapshotPath(doc, 2)), two);
+  EXPECT_EQ(TempDir::Read(dir / "board.kalvo"), two);
+  EXPECT_FALSE(Snapshot(3));
 }
 
 TEST_F(UndoTest, UndoAndRedoLoadTheNeighbours) {

@@ -19,11 +19,11 @@
 
 namespace {
 
-const std::string kOnePart = std::string(KALVO_SOURCE_DIR) + "/examples/one_part.kalvo";
+const std::string kOnePartExample = std::string(KALVO_SOURCE_DIR) + "/examples/one_part.kalvo";
 
 // The example with each key of `values` set to its value, in every section holding it.
 std::string Edited(const std::vector<std::pair<std::string, std::string>>& values) {
-  std::string text = TempDir::Read(kOnePart);
+  std::string text = TempDir::Read(kOnePartExample);
   for (const auto& [key, value] : values)
     text = std::regex_replace(text, std::regex("(\\n\\s+" + key + "\\s+=)[^\\r\\n]*"), "$1  " + value + " ");
   return text;
@@ -54,7 +54,7 @@ class ValuesOnOpen : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(ValuesOnOpen, AWholeProjectOpensWithoutAWord) { EXPECT_TRUE(Open(TempDir::Read(kOnePart)).empty()); }
+TEST_F(ValuesOnOpen, AWholeProjectOpensWithoutAWord) { EXPECT_TRUE(Open(TempDir::Read(kOnePartExample)).empty()); }
 
 TEST_F(ValuesOnOpen, EachValueIsNamedWithItsObjectFieldAndDialogAndKept) {
   const std::vector<std::string> told = Open(Edited({{"ParameterCAP", "-1"}, {"HAISEN_R", "0"}}));

@@ -54,11 +54,11 @@ double SolvedHeat(const Document& doc) {
 }
 
 // kalvo_calc on a project: its exit status, standard output and standard error.
-struct ToolRun {
+struct CalcToolRun {
   int status = -1;
   std::string out, err;
 };
-ToolRun Calculate(const TempDir& dir, const std::string& project) {
+CalcToolRun Calculate(const TempDir& dir, const std::string& project) {
   const fs::path out = dir / "calc.out", err = dir / "calc.err";
   const pid_t pid = fork();
   if (pid == 0) {
@@ -119,7 +119,7 @@ TEST_F(OddBoards, CalculateWithAllTheirHeatOrEndWithTheirMessage) {
 
     // kalvo_calc takes the same road: its status, its message, and no "no result" mark
     // printed as a number.
-    const ToolRun run = Calculate(dir, project);
+    const CalcToolRun run = Calculate(dir, project);
     EXPECT_EQ(run.status == 0, board.calculates) << run.err;
     if (*board.says) {
       EXPECT_NE((run.err + run.out).find(board.says), std::string::npos) << run.err << run.out;
@@ -177,7 +177,7 @@ TEST_F(OddBoards, ALayerWithoutItsBaseObjectsGetsThemMadeAndSaid) {
   EXPECT_TRUE(bare.Layers[1]->Object(0).HasTag(tags::kWiringArea));
 
   // kalvo_calc says what opening the project says.
-  const ToolRun run = Calculate(dir, path);
+  const CalcToolRun run = Calculate(dir, path);
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.err.find("L1 has no insulating layer below it"), std::string::npos) << run.err;
 }

@@ -12,13 +12,13 @@
 
 namespace {
 
-struct Contact {
+struct PartContact {
   int part;  // solver part number
   double mean;
 };
 struct Part {
   double heat, volume, maximum, average;
-  std::vector<Contact> contacts;
+  std::vector<PartContact> contacts;
 };
 
 // A heat-path file with the keys the part results come from.
@@ -32,7 +32,7 @@ std::string HeatPathFile(const std::vector<Part>& parts) {
   for (std::size_t p = 0; p < parts.size(); ++p) {
     names.IntItem({1}).TextItem("P" + std::to_string(p + 1), 1024);
     contacts.IntItem({static_cast<int>(parts[p].contacts.size())});
-    for (const Contact& c : parts[p].contacts) {
+    for (const PartContact& c : parts[p].contacts) {
       contacts.IntItem({c.part}).RealItem({1e-4, c.mean + 1, c.mean - 1, c.mean});
     }
     balances.IntItem({1}).TextItem("heat source(V)", 20).RealItem({parts[p].heat, 0, parts[p].heat});

@@ -346,7 +346,7 @@ std::vector<std::string> TextsBuiltFromLiteralsOf(const std::string& source) {
   return TextsBuiltFromLiterals(ReadSource(in, "sample.cpp"));
 }
 
-const LanguageTable& BuiltIn() {
+const LanguageTable& BuiltInTable() {
   static const LanguageTable table = [] {
     LanguageTable t;
     t.LoadBuiltIn();
@@ -393,7 +393,7 @@ TEST(TextRoad, EveryKeyInTheCodeHasBothTexts) {
     for (const std::string& literal : line.literals) {
       if (!std::regex_match(literal, key)) continue;
       for (int language : {0, 1}) {
-        if (BuiltIn().Lookup(literal, language).empty()) {
+        if (BuiltInTable().Lookup(literal, language).empty()) {
           missing.insert(line.file + ":" + std::to_string(line.number) + " " + literal + " has no " +
                          (language == 0 ? "Japanese" : "English") + " text in the language table");
         }

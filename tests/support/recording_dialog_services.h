@@ -1,6 +1,6 @@
 #pragma once
 // Dialog services for tests: every call is recorded by name, in order ("projection", "view0", "layout", "strip",
-// "hide", "mode1", "idf", "wiring"), and so is every commit heard on the document's channel ("commit
+// "hide", "mode1"), and so is every commit heard on the document's channel ("commit
 // Objects|Selection"); messages by their text, and questions too, answered from `answers` in order (Yes when none is
 // left). Nothing is passed on.
 #include <string>
@@ -39,10 +39,6 @@ class RecordingDialogServices : public DialogServices {
     calls.push_back("mode" + std::to_string(mode));
     DialogServices::SetMouseMode(mode);
   }
-  bool HasIdfImport() const override { return idfImport; }
-  void ImportIdfBoard() override { calls.push_back("idf"); }
-  bool HasWiringDataDialog() const override { return wiringDataDialog; }
-  void ShowWiringDataDialog() override { calls.push_back("wiring"); }
 
   // How many commits were heard.
   int Commits() const {
@@ -57,8 +53,6 @@ class RecordingDialogServices : public DialogServices {
     return n;
   }
 
-  bool idfImport = false;
-  bool wiringDataDialog = false;
   std::vector<std::string> calls;
   std::vector<std::string> messages;
   std::vector<std::string> questions;

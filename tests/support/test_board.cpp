@@ -74,3 +74,9 @@ double BoardCellMean(const Document& doc, const std::vector<double>& rates) {
     }
   return area > 0 ? sum / area : 0;
 }
+
+std::string SectionKeyLine(const std::string& key, const std::string& value) {
+  std::string line = "        " + key;
+  if (line.size() < 28) line.resize(28, ' ');
+  return line + " =  " + value + " \n";
+}

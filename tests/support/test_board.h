@@ -19,3 +19,5 @@ double BoardCellMean(const Document& doc, const std::vector<double>& rates);
 std::string SectionOf(CPartObj& object);
 // Feeds every key line of `section` to the object's serializer.
 void ReadSectionInto(CPartObj& object, const std::string& section);
+// One key line of a section as the project file holds it.
+std::string SectionKeyLine(const std::string& key, const std::string& value);

@@ -22,6 +22,7 @@
 #include "gui/app/main_frame.h"
 #include "gui/app/report_output.h"
 #include "gui/view/gl_view.h"
+#include "gui/view/view_geometry.h"
 #include "gui/view/view_input.h"
 #include "gui/widgets/image_button.h"
 #include "model/document.h"
@@ -30,6 +31,7 @@
 #include "model/obj_polygon.h"
 #include "run/run_driver.h"
 #include "shell/button_bar_logic.h"
+#include "shell/camera_pose.h"
 #include "tests/gui/screen_pixels.h"
 #include "tests/gui/ui_script.h"
 #include "tests/window/laptop_session.h"
@@ -125,9 +127,94 @@ class LaptopBoardView : public LaptopSession {
     ASSERT_TRUE(PumpUntil([&] { return frame().doc.Settings.DrawResult == 1; }, 600s));
     ASSERT_TRUE(Settled());
   }
+
+  // The example's hottest part, a heat source smaller than its label, at the red end of
+  // the colour scale, seen from above at zooms where it is smaller and larger than its
+  // label: no part's face or edge runs through a label drawn, and a label beside its part
+  // holds no red pixel.
+  void ExpectNoPartRunsThroughALabel();
+};
+
+bool Crosses(const LabelCandidate& label, const LabelBox& part) {
+  const bool overlap =
+      label.left < part.right && part.left < label.right && label.bottom < part.top && part.bottom < label.top;
+  const bool inside =
+      label.left >= part.left && label.right <= part.right && label.bottom >= part.bottom && label.top <= part.top;
+  return overlap && !inside;
+}
+
+void LaptopBoardView::ExpectNoPartRunsThroughALabel() {
+  CMainFrame& frame = Start(kFourLayer);
+  Document& doc = frame.doc;
+  ShowResults();
+  const CPartObj* hottest = nullptr;
+  for (const auto& layer : doc.Layers) {
+    for (const auto& object : layer->Objects) {
+      if (object->HasTag(tags::kPart) && object->ResultTmax < 1e19 &&
+          (!hottest || object->ResultTmax > hottest->ResultTmax))
+        hottest = object.get();
+    }
+  }
+  ASSERT_NE(hottest, nullptr);
+  ASSERT_GT(hottest->ResultHeatSource, 0);
+  doc.Settings.GrayHalation = 0;
+  doc.Settings.TempMax = hottest->ResultTmax + 0.3;
+  const double cx = hottest->PositionX + hottest->WidthX / 2, cy = hottest->PositionY + hottest->WidthY / 2;
+  const double height = StandardTopPose(doc.Settings.Dialog_LayerDX, doc.Settings.Dialog_LayerDY).eye[2];
+
+  int beside = 0;
+  for (const double zoom : {0.5, 1.0, 1.5, 3.0, 6.0}) {
+    SCOPED_TRACE("zoom " + std::to_string(zoom));
+    CameraPose pose;
+    pose.eye[0] = pose.target[0] = cx;
+    pose.eye[1] = pose.target[1] = cy;
+    pose.eye[2] = height / zoom;
+    view().SetCamera(pose);
+    const wxImage shown = ViewOnScreen();
+    const int rows = shown.GetHeight();
+    const std::vector<LabelCandidate> boxes = view().partLabelBoxes();
+    bool hottestDrawn = false;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+      const LabelCandidate& a = boxes[i];
+      for (const LabelCandidate& b : boxes)
+        EXPECT_FALSE(Crosses(a, b.part)) << "a part's edge runs through label " << i;
+      int white = 0, red = 0;
+      for (int y = static_cast<int>(rows - a.top); y < rows - a.bottom; ++y) {
+        for (int x = static_cast<int>(a.left); x < a.right; ++x) {
+          if (x < 0 || y < 0 || x >= shown.GetWidth() || y >= rows) continue;
+          const int r = shown.GetRed(x, y), g = shown.GetGreen(x, y), bl = shown.GetBlue(x, y);
+          white += r > 240 && g > 240 && bl > 240;
+          red += r > 200 && g < 60 && bl < 60;
+        }
+      }
+      EXPECT_GT(white, 5) << "label " << i << " shows no text";
+      const bool onItsPart =
+          a.left >= a.part.left && a.right <= a.part.right && a.bottom >= a.part.bottom && a.top <= a.part.top;
+      if (!onItsPart) {
+        EXPECT_EQ(red, 0) << "label " << i << " beside its part";
+      }
+      if (a.temperature == SelectedPartTemperature(*hottest, doc.Display.PartTempKind)) {
+        hottestDrawn = true;
+        beside += !onItsPart;
+      }
+    }
+    EXPECT_TRUE(hottestDrawn) << "the hottest part's label";
+  }
+  EXPECT_GT(beside, 0) << "the hottest part held its label at every zoom";
+}
+
+// The same on a large screen without a window manager.
+class LargeScreenBoardView : public LaptopBoardView {
+ protected:
+  wxSize Screen() const override { return wxSize(1600, 1200); }
+  bool Managed() const override { return false; }
 };
 
 }  // namespace
+
+TEST_F(LaptopBoardView, NoPartRunsThroughALabelAtAnyZoom) { ExpectNoPartRunsThroughALabel(); }
+
+TEST_F(LargeScreenBoardView, NoPartRunsThroughALabelAtAnyZoom) { ExpectNoPartRunsThroughALabel(); }
 
 TEST_F(LaptopBoardView, APolygonWiringAreaShowsOnItsOwnLayerOnly) {
   CMainFrame& frame = Start(kFourLayer);

@@ -1,5 +1,5 @@
 // The import windows on a laptop's screen (1366 x 768) under a window manager: an IDF
-// board loaded through the options dialog hands over to the board dialog, which shows
+// board loaded through the options dialog hands over to the board dialog, once, which shows
 // the whole of itself and the board file's thickness, shared by the insulating layers
 // in the digits the dialogs show lengths with, and the board then shows its parts; a
 // long IDF import shows how far it has
@@ -156,30 +156,45 @@ TEST_F(LaptopImport, ALongIdfImportShowsItsProgressAndACloseEndsTheProgram) {
   EXPECT_LT(seconds, 5.0) << "the close took effect only after " << seconds << " s";
 }
 
-// An IDF board loaded through the windows: the board dialog shows all of itself and the
-// file's thickness, and once it is confirmed the board shows the parts the file placed,
-// on both sides; choosing the first layer on the Gerber page to import its copper
-// leaves them shown.
+// Counts the board dialogs that open.
+class BoardDialogsOpened : public wxEventFilter {
+ public:
+  BoardDialogsOpened() { wxEvtHandler::AddFilter(this); }
+  ~BoardDialogsOpened() override { wxEvtHandler::RemoveFilter(this); }
+  int FilterEvent(wxEvent& event) override {
+    if (event.GetEventType() == wxEVT_INIT_DIALOG && dynamic_cast<CDialogGeometry*>(event.GetEventObject())) ++count;
+    return Event_Skip;
+  }
+  int count = 0;
+};
+
+// An IDF board loaded through the windows, from the board dialog's Import: the board
+// dialog opens once more, shows all of itself and the file's thickness, and once it is
+// confirmed the board shows the parts the file placed, on both sides; choosing the first
+// layer on the Gerber page to import its copper leaves them shown. Import again with the
+// file chooser turned down leaves the board built from the file as it is.
 TEST_F(LaptopImport, AnIdfBoardShowsItsBoardDialogWholeAndThenItsParts) {
-  // The board dialog has been open once before: the window manager then frames it
-  // differently from the first time.
+  const std::string boardFile = std::string(KALVO_TESTDATA_DIR) + "/import/idf/video_idf.emn";
+  CWndButtonPush& sizeButton = *frame_->buttonBar()->imageButton(kCmdSizeAndConstitution);
+  CDialogEx_IDF& options = frame_->idfDialog();
+  const BoardDialogsOpened opened;
+  // The board dialog has been open once before, for its Import: the window manager then
+  // frames it differently from the first time.
   {
     UiScript script;
     CDialogGeometry* board = nullptr;
     script.WaitFor(board)
         .Then("placed", [pause = StepPause(300ms)]() mutable { return pause.Over(); })
-        .Click([&] { return board->FindWindow(wxID_CANCEL); })
-        .Then("closed", [] { return UiScript::Shown<CDialogGeometry>() == nullptr; });
+        .Click([&] { return board->FindWindow(board_ids::kImport); })
+        .AnswerFileDialog(boardFile)
+        .Then("options shown", [&] { return options.IsShownOnScreen(); });
     script.Start();
-    ClickOn(*frame_->buttonBar()->imageButton(kCmdSizeAndConstitution));
-    ASSERT_TRUE(PumpUntil([&] { return script.Done(); }, 30s));
+    ClickOn(sizeButton);
+    ASSERT_TRUE(PumpUntil([&] { return script.Done(); }, 60s));
     ASSERT_TRUE(script.Succeeded()) << script.Failure();
   }
-  wxArrayString files;
-  files.Add(wxString::FromUTF8(std::string(KALVO_TESTDATA_DIR) + "/import/idf/video_idf.emn"));
-  static_cast<wxFileDropTarget*>(frame_->boardView()->GetDropTarget())->OnDropFiles(10, 10, files);
-  CDialogEx_IDF& options = frame_->idfDialog();
-  ASSERT_TRUE(PumpUntil([&] { return options.IsShownOnScreen(); }, 30s));
+  EXPECT_EQ(frame_->doc.Settings.IDFstate, 1);
+  const int openedBeforeLoad = opened.count;
   UserInput::Pause(300);
 
   CDialogGeometry* board = nullptr;
@@ -221,6 +236,9 @@ TEST_F(LaptopImport, AnIdfBoardShowsItsBoardDialogWholeAndThenItsParts) {
   // The parts the file placed, and every layer that holds one shows its parts.
   const Document& doc = frame_->doc;
   ASSERT_TRUE(PumpUntil([&] { return doc.Settings.IDFstate == 3; }, 30s));
+  UserInput::Pause(500);  // time for a board dialog opened twice to show
+  EXPECT_EQ(opened.count - openedBeforeLoad, 1) << "board dialogs opened after Load";
+  EXPECT_EQ(UiScript::Shown<CDialogGeometry>(), nullptr);
   int parts = 0;
   for (const auto& layer : doc.Layers) {
     int held = 0;
@@ -242,6 +260,19 @@ TEST_F(LaptopImport, AnIdfBoardShowsItsBoardDialogWholeAndThenItsParts) {
   ASSERT_TRUE(PumpUntil([&] { return doc.Settings.CurLayer == 0 && doc.Layers[0]->UseHaisenOnly == 1; }, 5s));
   EXPECT_EQ(doc.Layers[0]->isDrawParts, 1) << "L1 Part hidden by the choice of its copper";
   gerber.Hide();
+
+  UiScript again;
+  board = nullptr;
+  again.WaitFor(board)
+      .Click([&] { return board->FindWindow(board_ids::kImport); })
+      .AnswerFileDialog("")
+      .Then("the file chooser gone", [pause = StepPause(500ms)]() mutable { return pause.Over(); });
+  again.Start();
+  ClickOn(sizeButton);
+  ASSERT_TRUE(PumpUntil([&] { return again.Done(); }, 60s));
+  ASSERT_TRUE(again.Succeeded()) << again.Failure();
+  EXPECT_EQ(doc.Settings.IDFstate, 3) << "the board is no longer the IDF file's";
+  EXPECT_FALSE(options.IsShown());
 }
 
 namespace {

@@ -45,7 +45,10 @@
 #include "gui/dialogs/parts_list_dialog.h"
 #include "gui/dialogs/via_dialogs.h"
 #include "gui/dialogs/wiring_dialogs.h"
+#include "gui/dialogs/agreement_dialog.h"
 #include "gui/dialogs/enclosure_dialog.h"
+#include "gui/dialogs/library_windows.h"
+#include "gui/dialogs/material_dialog.h"
 #include "gui/dialogs/gerber_dialog.h"
 #include "gui/widgets/owner_drawn_list.h"
 #include "gui/widgets/image_button.h"
@@ -658,6 +661,58 @@ TEST_P(LaptopDialogs, EveryDialogComesUpWholeInsideTheWorkAreaWithItsButtonsLabe
   modal(kCmdPartsList, static_cast<CDialogLIBDLG*>(nullptr), "parts list", true);
 }
 
+// The dialogs the other sessions leave: the library, the board's material setting and
+// the Help menu's version information and terms of use, each opened and closed again
+// (the session fails on any complaint of the toolkit meanwhile).
+TEST_F(LaptopScreen, TheLibraryTheMaterialSettingAndTheHelpMenuOpenAndClose) {
+  CMainFrame& frame = Start(kFourLayer);
+  CDialogBtns& bar = *frame.buttonBar();
+  input_.Click(Centre(bar.textButton(kCmdLibrary)->GetScreenRect()));
+  ASSERT_TRUE(PumpUntil([] { return UiScript::Shown<CDialogNEWLIB>() != nullptr; }, 10s));
+  UserInput::Pause(400);
+  UiScript::Shown<CDialogNEWLIB>()->Close();
+  ASSERT_TRUE(PumpUntil([] { return UiScript::Shown<CDialogNEWLIB>() == nullptr; }, 10s));
+
+  {
+    UiScript script;
+    CDialogGeometry* board = nullptr;
+    CDialogMATE* material = nullptr;
+    script.WaitFor(board)
+        .Then("placed", [pause = StepPause(400ms)]() mutable { return pause.Over(); })
+        .Click([&] { return board->FindWindow(board_ids::kMaterial); })
+        .WaitFor(material)
+        .Then("material placed", [pause = StepPause(400ms)]() mutable { return pause.Over(); })
+        .Click([&] { return material->FindWindow(wxID_CANCEL); })
+        .Then("material closed", [] { return UiScript::Shown<CDialogMATE>() == nullptr; })
+        .Click([&] { return board->FindWindow(wxID_CANCEL); })
+        .Then("board closed", [] { return UiScript::Shown<CDialogGeometry>() == nullptr; });
+    script.Start();
+    input_.Click(Centre(bar.imageButton(kCmdSizeAndConstitution)->GetScreenRect()));
+    ASSERT_TRUE(PumpUntil([&] { return script.Done(); }, 60s));
+    EXPECT_TRUE(script.Succeeded()) << script.Failure();
+  }
+  {
+    UiScript script;
+    script.AnswerMessageBox(true);
+    script.Start();
+    frame.GetEventHandler()->QueueEvent(new wxCommandEvent(wxEVT_MENU, CMainFrame::kAboutId));
+    ASSERT_TRUE(PumpUntil([&] { return script.Done(); }, 30s));
+    EXPECT_TRUE(script.Succeeded()) << script.Failure();
+  }
+  {
+    UiScript script;
+    EndUserAgreementDialog* terms = nullptr;
+    script.WaitFor(terms)
+        .Then("placed", [pause = StepPause(400ms)]() mutable { return pause.Over(); })
+        .Click([&] { return terms->FindWindow(wxID_OK); })
+        .Then("closed", [] { return UiScript::Shown<EndUserAgreementDialog>() == nullptr; });
+    script.Start();
+    frame.GetEventHandler()->QueueEvent(new wxCommandEvent(wxEVT_MENU, CMainFrame::kTermsId));
+    ASSERT_TRUE(PumpUntil([&] { return script.Done(); }, 30s));
+    EXPECT_TRUE(script.Succeeded()) << script.Failure();
+  }
+}
+
 namespace {
 
 // A click on a tab of a notebook through the display server; true once its page shows.
@@ -805,8 +860,8 @@ TEST_F(LaptopScreen, ClosingWithUnsavedEditsAsksWhetherToSaveThem) {
   {
     CMainFrame& frame = Start(project);
     UiScript untouched;
-    CDialogSaveBeforeClose* question = nullptr;
-    untouched.WaitFor(question).Click([&] { return question->FindWindow(CDialogSaveBeforeClose::kDontSaveId); });
+    CloseQuestion* question = nullptr;
+    untouched.WaitFor(question).Click([&] { return question->FindWindow(CloseQuestion::kDontSaveId); });
     untouched.Start();
     frame.Close();
     ASSERT_TRUE(PumpUntil([] { return g_pMainFrame == nullptr; }, 10s));
@@ -828,7 +883,7 @@ TEST_F(LaptopScreen, ClosingWithUnsavedEditsAsksWhetherToSaveThem) {
 
   const auto answer = [&](int button) {
     UiScript script;
-    CDialogSaveBeforeClose* question = nullptr;
+    CloseQuestion* question = nullptr;
     script.WaitFor(question).Do([&] { ExpectWholeOnScreen(*question, {}, "the question"); }).Click([&] {
       return question->FindWindow(button);
     });
@@ -837,12 +892,12 @@ TEST_F(LaptopScreen, ClosingWithUnsavedEditsAsksWhetherToSaveThem) {
     EXPECT_TRUE(PumpUntil([&] { return script.Done(); }, 10s));
     EXPECT_TRUE(script.Succeeded()) << script.Failure();
   };
-  answer(CDialogSaveBeforeClose::kCancelId);
+  answer(CloseQuestion::kCancelId);
   UserInput::Pause(200);
   ASSERT_EQ(g_pMainFrame, &frame);
   EXPECT_TRUE(frame.IsShown());
   EXPECT_EQ(TempDir::Read(project), original);
-  answer(CDialogSaveBeforeClose::kSaveId);
+  answer(CloseQuestion::kSaveId);
   ASSERT_TRUE(PumpUntil([] { return g_pMainFrame == nullptr; }, 10s));
   app_.reset();
   Document saved;

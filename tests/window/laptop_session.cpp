@@ -2,11 +2,14 @@
 
 #include <glib.h>
 #include <wx/display.h>
+#include <wx/toplevel.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "gui/dialogs/board_dialog.h"
+#include "gui/dialogs/heat_sink_dialog.h"
 #include "gui/view/gl_view.h"
 
 using namespace std::chrono_literals;
@@ -22,11 +25,38 @@ bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limi
 
 namespace {
 
-// What the toolkit complained of on standard error: its assertions ("size >= 0 failed")
-// and warnings, in order, from the start of the process.
-std::vector<std::string>& ToolkitComplaints() {
-  static std::vector<std::string> complaints;
+// What the toolkit and its libraries complained of on standard error: their assertions
+// ("size >= 0 failed") and warnings, in order, from the start of the process, each with
+// the windows on the screen then and, for the few whose source is not mended yet, why.
+struct ToolkitComplaint {
+  std::string text;
+  std::string known;  // empty: a fault the session fails on
+};
+
+std::vector<ToolkitComplaint>& ToolkitComplaints() {
+  static std::vector<ToolkitComplaint> complaints;
   return complaints;
+}
+
+template <typename Dialog>
+bool Shown() {
+  for (wxWindow* window : wxTopLevelWindows) {
+    if (window->IsShown() && dynamic_cast<Dialog*>(window)) return true;
+  }
+  return false;
+}
+
+// The complaints still written by the program, each only from the window it comes from.
+std::string KnownComplaint(const std::string& message) {
+  const auto has = [&message](const char* part) { return message.find(part) != std::string::npos; };
+  int shown = 0;
+  for (wxWindow* window : wxTopLevelWindows) shown += window->IsShown();
+  if (has("'extra_space >= 0'") && shown == 1 && Shown<CMainFrame>())
+    return "the frame's first showing: wx shows it at 2 x 1 pixels before its size";
+  if (has("Negative content height") && Shown<CDialogGeometry>())
+    return "the board dialog framed by the window manager";
+  if (has("failed in GtkRadioButton") && Shown<CDialogDDD>()) return "the heat-sink dialog";
+  return {};
 }
 
 GLogWriterOutput NoteToolkitComplaint(GLogLevelFlags level, const GLogField* fields, gsize count, gpointer data) {
@@ -38,8 +68,11 @@ GLogWriterOutput NoteToolkitComplaint(GLogLevelFlags level, const GLogField* fie
       if (std::strcmp(fields[i].key, "GLIB_DOMAIN") == 0) domain = value;
       if (std::strcmp(fields[i].key, "MESSAGE") == 0) message = value;
     }
-    if (domain.rfind("Gtk", 0) == 0 || domain.rfind("Gdk", 0) == 0)
-      ToolkitComplaints().push_back(domain + ": " + message);
+    std::string shown;
+    for (wxWindow* window : wxTopLevelWindows) {
+      if (window->IsShown()) shown += (shown.empty() ? "" : ", ") + window->GetLabel().utf8_string();
+    }
+    ToolkitComplaints().push_back({domain + ": " + message + " (shown: " + shown + ")", KnownComplaint(message)});
   }
   return g_log_writer_default(level, fields, count, data);
 }
@@ -51,8 +84,12 @@ void LaptopSession::SetUp() {
   static const bool listening = (g_log_set_writer_func(&NoteToolkitComplaint, nullptr, nullptr), true);
   (void)listening;
   complaintsBefore_ = ToolkitComplaints().size();
-  ASSERT_EQ(wxDisplay(0u).GetGeometry().GetSize(), wxSize(1366, 768)) << "KALVO_TEST_SCREEN=1366x768 is not set";
-  ASSERT_TRUE(WaitForWindowManager(0)) << "KALVO_TEST_WINDOW_MANAGER=openbox is not set";
+  const wxSize screen = Screen();
+  ASSERT_EQ(wxDisplay(0u).GetGeometry().GetSize(), screen)
+      << "KALVO_TEST_SCREEN=" << screen.x << "x" << screen.y << " is not set";
+  if (Managed()) {
+    ASSERT_TRUE(WaitForWindowManager(0)) << "KALVO_TEST_WINDOW_MANAGER=openbox is not set";
+  }
   ASSERT_TRUE(input_.ok()) << "the display has no XTest";
 }
 
@@ -63,18 +100,17 @@ void LaptopSession::TearDown() {
     app_->mainFrame()->Close(true);
     PumpUntil([] { return g_pMainFrame == nullptr; }, 10s);
   }
-  // Controls given less room than they need make the toolkit complain on standard
-  // error. A pane squeezed below its scroll bars is a fault of the program: a session
-  // writes none of that. What else the toolkit said is listed with the test's output.
-  const std::vector<std::string>& complaints = ToolkitComplaints();
-  std::string squeezed, other;
+  // Controls given less room than they need, or sized before they are shown, make the
+  // toolkit complain on standard error: a session writes none of that but the few listed
+  // with the test's output.
+  const std::vector<ToolkitComplaint>& complaints = ToolkitComplaints();
+  std::string said, known;
   for (std::size_t i = complaintsBefore_; i < complaints.size(); ++i) {
-    const bool scroller = complaints[i].find("GtkScrolledWindow") != std::string::npos ||
-                          complaints[i].find("GtkScrollbar") != std::string::npos;
-    (scroller ? squeezed : other) += "\n  " + complaints[i];
+    const ToolkitComplaint& c = complaints[i];
+    (c.known.empty() ? said : known) += "\n  " + c.text + (c.known.empty() ? "" : " [" + c.known + "]");
   }
-  EXPECT_TRUE(squeezed.empty()) << "the toolkit complained of a squeezed scroll bar:" << squeezed;
-  if (!other.empty()) RecordProperty("toolkit_complaints", other);
+  EXPECT_TRUE(said.empty()) << "the toolkit complained on standard error:" << said;
+  if (!known.empty()) RecordProperty("known_toolkit_complaints", known);
 }
 
 CMainFrame& LaptopSession::Start(const std::filesystem::path& project) {

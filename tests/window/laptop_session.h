@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+#include <wx/gdicmn.h>
+
 #include "gui/app/kalvo_app.h"
 #include "gui/app/main_frame.h"
 #include "tests/support/startup_fixture.h"
@@ -20,8 +22,12 @@ class LaptopSession : public StartupFixture {
  protected:
   // The screen is the laptop's, a window manager holds it and XTest is there.
   void SetUp() override;
+  // The screen a session runs on, and whether a window manager holds it: the laptop's
+  // unless a suite says otherwise.
+  virtual wxSize Screen() const { return wxSize(1366, 768); }
+  virtual bool Managed() const { return true; }
   // Lets go of buttons a failed test still holds and closes the program; the toolkit
-  // complained of no squeezed scroll bar meanwhile (its other complaints are listed).
+  // and its libraries wrote no assertion or warning on standard error meanwhile.
   void TearDown() override;
 
   // Starts the program, with a project on its command line as a user does from a file

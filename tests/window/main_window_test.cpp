@@ -173,9 +173,19 @@ TEST_P(ExampleBoard, OpensAndShowsTheTemperaturesOfTheCalculation) {
     SCOPED_TRACE(part.name);
     const CPartObj* object = PartNamed(doc, part.name);
     ASSERT_NE(object, nullptr);
-    const ScreenPoint centre =
+    ScreenPoint centre =
         camera.ModelToScreen(object->PositionX + object->WidthX / 2, object->PositionY + object->WidthY / 2,
                              object->PositionZ + object->WidthZ / 2);
+    // A part smaller than its label has it beside it: the text is sought about the
+    // label's own place (the boxes count from the view's bottom).
+    const int rows = view.GetClientSize().y;
+    for (const LabelCandidate& box : view.partLabelBoxes()) {
+      const double y = rows - centre.y;
+      if (centre.x >= box.part.left && centre.x <= box.part.right && y >= box.part.bottom && y <= box.part.top) {
+        centre.x = static_cast<int>((box.left + box.right) / 2);
+        centre.y = static_cast<int>(rows - (box.bottom + box.top) / 2);
+      }
+    }
     // The label: the maximum temperature in the display's digits, white on black.
     const int digits = doc.Display.DigitTemp;
     const double printed = std::stod(part.tmax);

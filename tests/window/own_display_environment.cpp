@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "tests/gui/virtual_display.h"
 #include "tests/gui/wx_start.h"
 #include "tests/window/user_input.h"
 
@@ -23,10 +24,6 @@ std::string EnvironmentOr(const char* name, const char* fallback) {
   return value && value[0] ? value : fallback;
 }
 
-bool ProgramExists(const std::string& program) {
-  return std::system(("command -v '" + program + "' >/dev/null 2>&1").c_str()) == 0;
-}
-
 class OwnDisplayEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
@@ -35,46 +32,27 @@ class OwnDisplayEnvironment : public ::testing::Environment {
     if (!manager.empty() && !ProgramExists(manager)) {
       GTEST_SKIP() << kWindowTestsSkipped << "the window manager " << manager << " is not installed";
     }
-    StartServer(EnvironmentOr("KALVO_TEST_SCREEN", "1600x1200"));
+    ASSERT_TRUE(display_.Start(EnvironmentOr("KALVO_TEST_SCREEN", "1600x1200")))
+        << "the virtual display server did not start";
     if (!manager.empty()) StartWindowManager(manager);
+    // The toolkit keeps its settings (the file chooser's last folder) in memory: the
+    // test display has no session bus for the desktop's settings store, whose warnings
+    // would be taken for the program's.
+    setenv("GSETTINGS_BACKEND", "memory", 1);
     StartWxForTests("test_window");
   }
 
   void TearDown() override {
     StopWxForTests();
-    for (pid_t* child : {&manager_, &server_}) {
-      if (*child > 0) {
-        kill(*child, SIGTERM);
-        waitpid(*child, nullptr, 0);
-        *child = -1;
-      }
+    if (manager_ > 0) {
+      kill(manager_, SIGTERM);
+      waitpid(manager_, nullptr, 0);
+      manager_ = -1;
     }
+    display_.Stop();
   }
 
  private:
-  void StartServer(const std::string& screen) {
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    server_ = fork();
-    ASSERT_GE(server_, 0);
-    if (server_ == 0) {
-      close(ready[0]);
-      const std::string fd = std::to_string(ready[1]);
-      const std::string depth = screen + "x24";
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", depth.c_str(), "-nolisten", "tcp",
-             static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(ready[1]);
-    // The server writes its display number once it accepts connections.
-    std::string number;
-    char c;
-    while (read(ready[0], &c, 1) == 1 && c != '\n') number += c;
-    close(ready[0]);
-    ASSERT_FALSE(number.empty()) << "the virtual display server did not start";
-    setenv("DISPLAY", (":" + number).c_str(), 1);
-  }
-
   // Starts the window manager and waits until it manages the screen, so that the
   // program's first window is already placed and decorated by it.
   void StartWindowManager(const std::string& manager) {
@@ -87,7 +65,7 @@ class OwnDisplayEnvironment : public ::testing::Environment {
     ASSERT_TRUE(WaitForWindowManager(20000)) << manager << " did not take the screen";
   }
 
-  pid_t server_ = -1;
+  VirtualDisplay display_;
   pid_t manager_ = -1;
 };
 
