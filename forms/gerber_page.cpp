@@ -98,7 +98,10 @@ void MakeCurrentWiringLayer(Document& doc, int layer) {
 CellClick GerberPage::Click(int row, int column, const std::vector<bool>& listSelection,
                             const std::string& editorText) {
   CObjGerber* art = row >= 0 ? Artwork(row) : nullptr;
-  if (art && column == kShowColumn) art->IsShow = art->IsShow ? 0 : 1;
+  // A click that only picks a row makes its layer the current one, as the layer list
+  // does: no edit of the board, nothing to save.
+  bool edited = art && column == kShowColumn;
+  if (edited) art->IsShow = art->IsShow ? 0 : 1;
   bool editing = false;
   if (art && IsSelected(row)) {
     const CellClick click = ClickOfColumn(kind_, column);
@@ -108,10 +111,10 @@ CellClick GerberPage::Click(int row, int column, const std::vector<bool>& listSe
       editing = true;
     }
   }
-  if (!editing) EndEdit(editorText);
+  if (!editing) edited = EndEdit(editorText) || edited;
   selected_ = listSelection;
   if (kind_ == GerberPageKind::Wiring) MakeCurrentWiringLayer(doc_, FirstSelected());
-  services_.Commit(Change::Layers | Change::ActiveLayer);
+  services_.Commit(edited ? Change::Layers | Change::ActiveLayer : ChangeSet(Change::ActiveLayer));
   return editing ? CellClick::EditInPlace : CellClick::None;
 }
 
@@ -119,9 +122,11 @@ std::vector<std::string> GerberPage::EditChoices() const {
   return kind_ == GerberPageKind::Wiring ? WiringCellChoices(editColumn_) : DrillCellChoices(editColumn_);
 }
 
-void GerberPage::EndEdit(const std::string& editorText) {
-  if (editRow_ >= 0 && editColumn_ >= 0) CommitEdit(editorText);
+bool GerberPage::EndEdit(const std::string& editorText) {
+  const bool pending = editRow_ >= 0 && editColumn_ >= 0;
+  if (pending) CommitEdit(editorText);
   editRow_ = editColumn_ = -1;
+  return pending;
 }
 
 void GerberPage::CommitEdit(const std::string& text) {

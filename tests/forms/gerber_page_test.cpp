@@ -17,8 +17,11 @@ TEST_F(GerberPageTest, ClicksToggleStartAndCommitInPlaceEdits) {
   GerberPage page(*doc, services, GerberPageKind::Wiring);
   EXPECT_FALSE(page.ImportFiles({File("top.gbr", kGerber)}, false));  // no layer selected yet
 
-  // A press on a row that was not selected selects it and makes its layer current.
+  // A press on a row that was not selected selects it and makes its layer current,
+  // which is no edit of the board (closing after it asks nothing).
+  const auto version = doc->Changes.Version();
   EXPECT_EQ(page.Click(2, kWiringLineWidth, Rows({2}), ""), CellClick::None);
+  EXPECT_EQ(doc->Changes.Version(), version);
   EXPECT_EQ(page.EditRow(), -1);
   EXPECT_EQ(doc->Settings.CurLayer, 2);
   EXPECT_EQ(doc->Layers[2]->isDrawOthers, 1);
@@ -33,6 +36,7 @@ TEST_F(GerberPageTest, ClicksToggleStartAndCommitInPlaceEdits) {
   EXPECT_EQ(page.Click(0, kWiringFile, Rows({0}), "3"), CellClick::None);
   EXPECT_EQ(LayerArt(*doc, 2).LineWidth, 3);
   EXPECT_EQ(doc->Settings.CurLayer, 0);
+  EXPECT_GT(doc->Changes.Version(), version);
   // Starting another edit drops the pending value.
   page.Click(0, kWiringLineWidth, Rows({0}), "");
   page.Click(0, kWiringReverse, Rows({0}), "5");

@@ -378,7 +378,13 @@ TEST_P(LaptopLongRead, ACloseOfTheMainWindowStopsTheReadAndEndsTheProgram) {
   const auto readEnded = std::chrono::steady_clock::now();
   // Nothing of the file was taken.
   EXPECT_FALSE(HoldsArtwork(frame_->doc));
-  const bool ended = PumpUntil([] { return g_pMainFrame == nullptr; }, 60s);
+  // The program ends without a question (picking the layer's row was no edit); a box
+  // shown instead fails the script, which cancels it.
+  UiScript script;
+  script.Then("the program ends", [] { return g_pMainFrame == nullptr; });
+  script.Start();
+  const bool ended = PumpUntil([&] { return g_pMainFrame == nullptr || script.Done(); }, 60s) && !g_pMainFrame;
+  EXPECT_EQ(script.Failure(), "");
   const auto endedAt = std::chrono::steady_clock::now();
   user.Join();
   ASSERT_TRUE(user.shown) << "no window showed the read's progress";
