@@ -42,12 +42,15 @@ void SayNoData(const std::string& path, bool drill, Messages& messages) {
 }
 
 // The artwork of every layer and of the board as it was before files were assigned,
-// given back whole when a read is stopped half way through the files.
+// given back whole when a read is stopped half way through the files; with it the
+// board's settings and base sizes, which fitting the board to the files changes.
 class ArtworkBefore {
  public:
-  explicit ArtworkBefore(Document& doc) : doc_(doc) {
+  explicit ArtworkBefore(Document& doc) : doc_(doc), settings_(doc.Settings) {
     for (const auto& layer : doc.Layers) layers_.push_back(layer->Artwork.get());
     for (const auto& art : doc.BoardArtworks) board_.push_back(art.get());
+    for (const auto& layer : doc.Layers)
+      for (const auto& object : layer->Objects) sizes_.push_back({object.get(), object->WidthX, object->WidthY});
   }
   // `slot` takes `art`; what it held is kept until the assignment is done.
   template <typename Slot>
@@ -61,6 +64,8 @@ class ArtworkBefore {
     std::vector<std::unique_ptr<LayerArtwork>> board;
     for (LayerArtwork* art : board_) board.push_back(Take(art));
     doc_.BoardArtworks = std::move(board);
+    doc_.Settings = settings_;
+    for (const Size& size : sizes_) size.object->WidthX = size.x, size.object->WidthY = size.y;
   }
 
  private:
@@ -71,8 +76,15 @@ class ArtworkBefore {
     return nullptr;
   }
 
+  struct Size {
+    CPartObj* object;
+    double x, y;
+  };
+
   Document& doc_;
+  const BoardSettings settings_;
   std::vector<LayerArtwork*> layers_, board_;
+  std::vector<Size> sizes_;
   std::vector<std::unique_ptr<LayerArtwork>> kept_;
 };
 
@@ -187,11 +199,12 @@ CObjGerber* DrillGerber(const Document& doc, int row) {
 }
 
 int AssignGerberFiles(Document& doc, const std::vector<bool>& selectedLayers, const std::vector<std::string>& paths,
-                      Messages& messages, const ImportProgress& progress) {
+                      Messages& messages, const ImportProgress& progress, const std::function<void()>& afterRead) {
   if (paths.empty()) return 0;
   ArtworkBefore before(doc);
   Messages said;
   const int taken = AssignGerberFilesTo(doc, selectedLayers, paths, said, progress, before);
+  if (!progress.Stopped() && afterRead) afterRead();
   if (progress.Stopped()) {
     before.GiveBack();
     return 0;
@@ -249,11 +262,12 @@ int AssignGerberFilesTo(Document& doc, const std::vector<bool>& selectedLayers, 
 }  // namespace
 
 int AssignDrillFiles(Document& doc, const std::vector<bool>& selectedRows, const std::vector<std::string>& paths,
-                     Messages& messages, const ImportProgress& progress) {
+                     Messages& messages, const ImportProgress& progress, const std::function<void()>& afterRead) {
   if (paths.empty()) return 0;
   ArtworkBefore before(doc);
   Messages said;
   const int made = AssignDrillFilesTo(doc, selectedRows, paths, said, progress, before);
+  if (!progress.Stopped() && afterRead) afterRead();
   if (progress.Stopped()) {
     before.GiveBack();
     return 0;

@@ -2,6 +2,7 @@
 // Which layer or drill row of the "Gerber File" dialog takes which file: the walks of
 // its two pages over the selected rows, the kinds of file, and the loads that keep
 // the artwork a row had when a file cannot be used. No windows.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,17 +28,21 @@ CObjGerber* DrillGerber(const Document& doc, int row);
 // readers said of the files goes to `messages` as well. Returns the number of layers
 // that took new artwork. The reading tells `progress` how far it has come; when it
 // stops the reading, every layer keeps the artwork it had, nothing is said and 0 is
-// returned.
+// returned. `afterRead`, when given, runs once the files are taken (it fits the board
+// to them and renders their coverage): a stop within it gives back the artwork, the
+// board settings and the sizes of the layers' base objects as they were as well.
 int AssignGerberFiles(Document& doc, const std::vector<bool>& selectedLayers, const std::vector<std::string>& paths,
-                      Messages& messages, const ImportProgress& progress = NoImportProgress());
+                      Messages& messages, const ImportProgress& progress = NoImportProgress(),
+                      const std::function<void()>& afterRead = {});
 
 // The drill page: with rows selected they take the files as on the wiring page (the
 // layers of a ".gbf" file that hold no hole take no row); with none, every file adds
 // rows at the end. A file that is missing or holds no hole is named in a message and
 // takes no row. Returns the number of drill objects made. A reading `progress` stops
-// leaves the rows as they were, as on the wiring page.
+// leaves the rows as they were, as on the wiring page (`afterRead` likewise).
 int AssignDrillFiles(Document& doc, const std::vector<bool>& selectedRows, const std::vector<std::string>& paths,
-                     Messages& messages, const ImportProgress& progress = NoImportProgress());
+                     Messages& messages, const ImportProgress& progress = NoImportProgress(),
+                     const std::function<void()>& afterRead = {});
 
 // Converts a drill row's source file again with its number of decimals; a layer of a
 // ".gbf" file is read again as it is, and IDF holes are left as they are. False when

@@ -28,7 +28,11 @@ void SetImportSwitches(const ImportSwitches& switches) {
   GetLoopBuilderSettings().LoopDebugOutput = switches.dumpPolygons;
 }
 
-void FitBoardToArtwork(Document& doc, DialogServices& services) {
+namespace {
+
+// With the automatic size on, the board takes the size of its artwork; true when its
+// size changed.
+bool FitBoardSize(Document& doc) {
   const MeshSuggestionRule suggest = [](double x, double y, double& meshWidth, double& gridSize) {
     const auto proposal = SuggestMeshAndGrid(x, y);
     if (!proposal) return false;
@@ -36,10 +40,18 @@ void FitBoardToArtwork(Document& doc, DialogServices& services) {
     gridSize = proposal->gridWidth;
     return true;
   };
-  if (FitBoardToGerber(doc, doc.AutoSize != 0, suggest).resized) {
-    services.SetProjection();
-    services.SetStandardView(0);
-  }
+  return FitBoardToGerber(doc, doc.AutoSize != 0, suggest).resized;
+}
+
+void ShowWholeBoard(DialogServices& services) {
+  services.SetProjection();
+  services.SetStandardView(0);
+}
+
+}  // namespace
+
+void FitBoardToArtwork(Document& doc, DialogServices& services) {
+  if (FitBoardSize(doc)) ShowWholeBoard(services);
 }
 
 GerberPage::GerberPage(Document& doc, DialogServices& services, GerberPageKind kind)
@@ -220,6 +232,15 @@ bool GerberPage::ReplaceAllowed() const {
 bool GerberPage::ImportFiles(const std::vector<std::string>& paths, bool dropped) {
   if (paths.empty()) return false;
   int assigned = 0;
+  bool resized = false;
+  // The board fitted to the files, and their coverage rendered for it, still within
+  // the read: the grid built next finds the bitmaps up to date instead of rendering
+  // them again while the window waits.
+  const auto fitAndRender = [this](const ImportProgress& progress) {
+    const bool changed = FitBoardSize(doc_);
+    RefreshArtworkCoverage(doc_, progress);
+    return changed;
+  };
   if (kind_ == GerberPageKind::Wiring) {
     if (FirstSelected() < 0 || FirstSelected() >= RowCount()) {
       if (dropped) services_.ShowMessage(UiMessage::Key("$SELECTONELAYER"));
@@ -229,7 +250,8 @@ bool GerberPage::ImportFiles(const std::vector<std::string>& paths, bool dropped
     Messages said;
     // A read the user stopped leaves the page as it was.
     if (!services_.WatchRead(paths.front(), [&](const ImportProgress& progress) {
-          assigned = AssignGerberFiles(doc_, selected_, paths, said, progress);
+          assigned =
+              AssignGerberFiles(doc_, selected_, paths, said, progress, [&] { resized = fitAndRender(progress); });
         }))
       return false;
     services_.ShowMessages(said);
@@ -237,13 +259,14 @@ bool GerberPage::ImportFiles(const std::vector<std::string>& paths, bool dropped
     if (!ReplaceAllowed()) return false;
     Messages said;
     if (!services_.WatchRead(paths.front(), [&](const ImportProgress& progress) {
-          assigned = AssignDrillFiles(doc_, selected_, paths, said, progress);
+          assigned =
+              AssignDrillFiles(doc_, selected_, paths, said, progress, [&] { resized = fitAndRender(progress); });
         }))
       return false;
     services_.ShowMessages(said);
     ClearSelection();
   }
-  FitBoardToArtwork(doc_, services_);
+  if (resized) ShowWholeBoard(services_);
   services_.Commit(Change::Layers | Change::Settings);
   return assigned > 0;
 }

@@ -217,6 +217,6 @@ void ApplyDrillFields(Document& doc, const DrillFields& fields, const std::vecto
   }
 }
 
-void RefreshArtworkCoverage(Document& doc) {
-  ForEachArtwork(doc, [&](CObjGerber& art) { art.RefreshCoverage(doc); });
+void RefreshArtworkCoverage(Document& doc, const ImportProgress& progress) {
+  ForEachArtwork(doc, [&](CObjGerber& art) { art.RefreshCoverage(doc, progress); });
 }

@@ -92,4 +92,4 @@ int ApplyWiringFields(Document& doc, const WiringFields& fields, const std::vect
 void ApplyDrillFields(Document& doc, const DrillFields& fields, const std::vector<bool>& selectedRows);
 // Renders the coverage of every layer and drill artwork again where the board, an
 // offset, the plating or the filling changed since it was last rendered.
-void RefreshArtworkCoverage(Document& doc);
+void RefreshArtworkCoverage(Document& doc, const ImportProgress& progress = NoImportProgress());

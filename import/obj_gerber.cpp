@@ -326,20 +326,21 @@ ArtworkBoard CObjGerber::BoardOf(const Document& doc) const {
 // The uncut geometry depends on the primitives, the rotation and the holes' plating and
 // filling only; the cut one also on the masks. Each is built again only when what it
 // depends on changed.
-void CObjGerber::RebuildGeometry(const ArtworkBoard& board) {
+void CObjGerber::RebuildGeometry(const ArtworkBoard& board, const ImportProgress& progress) {
   LoopFaceCheckRule rule;
   // The holes' shade follows their plating and filling.
   const bool uncutStale = !builtValid_ || board.Rotation != built_.Rotation || board.Plating != built_.Plating ||
                           board.Filled != built_.Filled;
-  if (uncutStale) BuildPolygons(board.Rotation, {}, {}, uncut_);
+  if (uncutStale) BuildPolygons(board.Rotation, {}, {}, uncut_, progress);
   if (uncutStale || board.MaskX != built_.MaskX || board.MaskY != built_.MaskY) {
     cutIsUncut_ = board.MaskX.empty();
     if (cutIsUncut_) cut_.Clear();
-    else BuildPolygons(board.Rotation, board.MaskX, board.MaskY, cut_);
+    else BuildPolygons(board.Rotation, board.MaskX, board.MaskY, cut_, progress);
     ++generation_;
   }
   built_ = board;
-  builtValid_ = true;
+  // Geometry left half built is built whole at the next refresh.
+  builtValid_ = !progress.Stopped();
 }
 
 void CObjGerber::RebuildWithCutouts(Document& doc) {
@@ -347,12 +348,12 @@ void CObjGerber::RebuildWithCutouts(Document& doc) {
   RenderCoverageBitmap(doc);
 }
 
-void CObjGerber::RefreshCoverage(Document& doc) {
-  if (!HasData()) return;
+void CObjGerber::RefreshCoverage(Document& doc, const ImportProgress& progress) {
+  if (!HasData() || progress.Stopped()) return;
   const ArtworkBoard board = BoardOf(doc);
   if (builtValid_ && renderedValid_ && board == rendered_) return;
-  RebuildGeometry(board);
-  RenderCoverageBitmap(doc);
+  RebuildGeometry(board, progress);
+  if (!progress.Stopped()) RenderCoverageBitmap(doc, progress);
 }
 
 bool CObjGerber::RenderCoverageBitmap(const Document& doc, const ImportProgress& progress) {

@@ -90,7 +90,7 @@ class CObjGerber : public LayerArtwork {
                  const ImportProgress& progress = NoImportProgress()) override;
   bool HasData() const override { return GbfLayer >= 0; }
   ArtworkCoverage Coverage() const override;
-  void RefreshCoverage(Document& doc) override;
+  void RefreshCoverage(Document& doc, const ImportProgress& progress = NoImportProgress()) override;
   void CheckPlacement(const Document& doc, Messages& messages) const override;
 
   // Reads layer `layer` of a ".gbf" file and rebuilds everything derived from it; the
@@ -184,7 +184,7 @@ class CObjGerber : public LayerArtwork {
  private:
   bool LoadSource(Document& doc, const std::string& source, bool drill, Messages& messages,
                   const ImportProgress& progress);
-  void RebuildGeometry(const ArtworkBoard& board);
+  void RebuildGeometry(const ArtworkBoard& board, const ImportProgress& progress = NoImportProgress());
   void WriteCoverageBmp(const Document& doc) const;
   void SerializeIdfHoles(PropertyIo& io);
   void BuildIdfPrimitives();

@@ -48,8 +48,9 @@ class LayerArtwork {
     return coverage;
   }
   // Renders the coverage bitmap again when the board size, an offset or the
-  // cut-outs changed since the last rendering; cheap when nothing did.
-  virtual void RefreshCoverage(Document& doc) {}
+  // cut-outs changed since the last rendering; cheap when nothing did. A rendering
+  // `progress` stops leaves the bitmap as it was, to be rendered at the next refresh.
+  virtual void RefreshCoverage(Document& doc, const ImportProgress& progress = NoImportProgress()) {}
   // Says when the loaded artwork misses the board, or drill holes lie off it or
   // crowd into a corner of the copper (which needs the copper of the other artwork).
   virtual void CheckPlacement(const Document& doc, Messages& messages) const {}
