@@ -22,8 +22,8 @@ class StripedArtwork : public LayerArtwork {
     coverage_.bitmap = {1000, 1000, pixels_.data(), pixels_.size()};
   }
   void Serialize(PropertyIo&) override {}
-  void LoadGerber(Document&, const std::string&, Messages&) override {}
-  void LoadDrill(Document&, const std::string&, Messages&) override {}
+  void LoadGerber(Document&, const std::string&, Messages&, const ImportProgress&) override {}
+  void LoadDrill(Document&, const std::string&, Messages&, const ImportProgress&) override {}
   bool HasData() const override { return true; }
   ArtworkCoverage Coverage() const override { return coverage_; }
 

@@ -9,6 +9,10 @@
 // (gui/app/frame_dialog_services.h); tests pass RecordingDialogServices
 // (tests/support/recording_dialog_services.h), which records every call and commit. A dialog that needs something new
 // adds it here with a headless default.
+#include <functional>
+#include <string>
+
+#include "model/import_progress.h"
 #include "model/model_changes.h"
 
 class Document;
@@ -54,6 +58,16 @@ class DialogServices {
   // only kept.
   virtual int MouseMode() const { return mouseMode_; }
   virtual void SetMouseMode(int mode) { mouseMode_ = mode; }
+
+  // Runs `read`, a read of outside files (the first named `fileName`) that may take
+  // long. With a window, a window shows how far it has come once it takes a moment, and
+  // the user may stop it there or by closing the main window; the user is told when
+  // the read was cancelled. False when it was stopped: `read` has then left the model
+  // as it was. Without a window the read runs to its end.
+  virtual bool WatchRead(const std::string& fileName, const std::function<void(const ImportProgress&)>& read) {
+    read(NoImportProgress());
+    return true;
+  }
 
  private:
   Document& doc_;

@@ -41,16 +41,64 @@ void SayNoData(const std::string& path, bool drill, Messages& messages) {
   messages.Error(text.Text(), path);
 }
 
+// The artwork of every layer and of the board as it was before files were assigned,
+// given back whole when a read is stopped half way through the files; with it the
+// board's settings and base sizes, which fitting the board to the files changes.
+class ArtworkBefore {
+ public:
+  explicit ArtworkBefore(Document& doc) : doc_(doc), settings_(doc.Settings) {
+    for (const auto& layer : doc.Layers) layers_.push_back(layer->Artwork.get());
+    for (const auto& art : doc.BoardArtworks) board_.push_back(art.get());
+    for (const auto& layer : doc.Layers)
+      for (const auto& object : layer->Objects) sizes_.push_back({object.get(), object->WidthX, object->WidthY});
+  }
+  // `slot` takes `art`; what it held is kept until the assignment is done.
+  template <typename Slot>
+  void Replace(Slot& slot, std::unique_ptr<CObjGerber> art) {
+    kept_.push_back(std::move(slot));
+    slot = std::move(art);
+  }
+  void GiveBack() {
+    for (std::size_t i = 0; i < layers_.size() && i < doc_.Layers.size(); ++i)
+      if (doc_.Layers[i]->Artwork.get() != layers_[i]) doc_.Layers[i]->Artwork = Take(layers_[i]);
+    std::vector<std::unique_ptr<LayerArtwork>> board;
+    for (LayerArtwork* art : board_) board.push_back(Take(art));
+    doc_.BoardArtworks = std::move(board);
+    doc_.Settings = settings_;
+    for (const Size& size : sizes_) size.object->WidthX = size.x, size.object->WidthY = size.y;
+  }
+
+ private:
+  std::unique_ptr<LayerArtwork> Take(LayerArtwork* art) {
+    for (auto* held : {&kept_, &doc_.BoardArtworks})
+      for (auto& p : *held)
+        if (p.get() == art) return std::move(p);
+    return nullptr;
+  }
+
+  struct Size {
+    CPartObj* object;
+    double x, y;
+  };
+
+  Document& doc_;
+  const BoardSettings settings_;
+  std::vector<LayerArtwork*> layers_, board_;
+  std::vector<Size> sizes_;
+  std::vector<std::unique_ptr<LayerArtwork>> kept_;
+};
+
 // A new artwork holding layer `layer` of the ".gbf" file `path`; null when the layer
 // cannot be read.
 std::unique_ptr<CObjGerber> LoadGbfLayer(Document& doc, CObjLayer* owner, int type, const std::string& path, int layer,
-                                         int count, int digit, Messages& messages) {
+                                         int count, int digit, Messages& messages,
+                                         const ImportProgress& progress = NoImportProgress()) {
   auto art = std::make_unique<CObjGerber>(owner, type);
   art->OrgPath = art->GbfPath = path;
   art->GbfLayerCount = count;
   art->GbfLayer = layer;
   art->Digit = digit;
-  if (!art->Load(doc, path, layer, messages)) return nullptr;
+  if (!art->Load(doc, path, layer, messages, progress)) return nullptr;
   return art;
 }
 
@@ -58,12 +106,13 @@ std::unique_ptr<CObjGerber> LoadGbfLayer(Document& doc, CObjLayer* owner, int ty
 // in the work folder); null, with a message naming the file, when it gives no copper
 // or no hole.
 std::unique_ptr<CObjGerber> LoadSourceLike(Document& doc, const CObjGerber& old, const std::string& path, bool drill,
-                                           Messages& messages) {
+                                           Messages& messages, const ImportProgress& progress) {
   auto art = std::make_unique<CObjGerber>(old.Owner, old.Type);
   CopyRowSettings(old, *art);
   const std::size_t saidBefore = messages.size();
-  if (drill) art->LoadDrill(doc, path, messages);
-  else art->LoadGerber(doc, path, messages);
+  if (drill) art->LoadDrill(doc, path, messages, progress);
+  else art->LoadGerber(doc, path, messages, progress);
+  if (progress.Stopped()) return nullptr;
   const bool usable = art->HasData() && (drill ? HoldsCircle(*art) : !art->PrimKind.empty());
   if (usable) {
     if (drill) NoteHolesGivenTwice(doc, *art, messages, &old);
@@ -77,10 +126,10 @@ std::unique_ptr<CObjGerber> LoadSourceLike(Document& doc, const CObjGerber& old,
 }
 
 // The layer's artwork becomes `art`, owned by the layer.
-void SetLayerArtwork(CObjLayer& layer, std::unique_ptr<CObjGerber> art) {
+void SetLayerArtwork(CObjLayer& layer, std::unique_ptr<CObjGerber> art, ArtworkBefore& before) {
   art->Owner = &layer;
   art->Type = 0;
-  layer.Artwork = std::move(art);
+  before.Replace(layer.Artwork, std::move(art));
 }
 
 // Positions in `BoardArtworks` of the drill objects, in row order.
@@ -117,6 +166,12 @@ class FileWalk {
   std::size_t next_ = 0;
 };
 
+// The assignments, which `before` can undo.
+int AssignGerberFilesTo(Document& doc, const std::vector<bool>& selectedLayers, const std::vector<std::string>& paths,
+                        Messages& messages, const ImportProgress& progress, ArtworkBefore& before);
+int AssignDrillFilesTo(Document& doc, const std::vector<bool>& selectedRows, const std::vector<std::string>& paths,
+                       Messages& messages, const ImportProgress& progress, ArtworkBefore& before);
+
 }  // namespace
 
 int IsMultiLayerGbf(const std::string& path, Messages& messages) {
@@ -144,8 +199,24 @@ CObjGerber* DrillGerber(const Document& doc, int row) {
 }
 
 int AssignGerberFiles(Document& doc, const std::vector<bool>& selectedLayers, const std::vector<std::string>& paths,
-                      Messages& messages) {
+                      Messages& messages, const ImportProgress& progress, const std::function<void()>& afterRead) {
   if (paths.empty()) return 0;
+  ArtworkBefore before(doc);
+  Messages said;
+  const int taken = AssignGerberFilesTo(doc, selectedLayers, paths, said, progress, before);
+  if (!progress.Stopped() && afterRead) afterRead();
+  if (progress.Stopped()) {
+    before.GiveBack();
+    return 0;
+  }
+  messages.Append(said);
+  return taken;
+}
+
+namespace {
+
+int AssignGerberFilesTo(Document& doc, const std::vector<bool>& selectedLayers, const std::vector<std::string>& paths,
+                        Messages& messages, const ImportProgress& progress, ArtworkBefore& before) {
   const int layers = static_cast<int>(doc.Layers.size());
   FileWalk files(paths);
   int taken = 0;
@@ -163,10 +234,11 @@ int AssignGerberFiles(Document& doc, const std::vector<bool>& selectedLayers, co
           break;
         }
         CObjLayer& owner = *doc.Layers[target];
-        auto art = LoadGbfLayer(doc, &owner, 0, path, j, count, -1, messages);
+        auto art = LoadGbfLayer(doc, &owner, 0, path, j, count, -1, messages, progress);
+        if (progress.Stopped()) return taken;
         if (art) {
           if (owner.Artwork) art->ParentLayer = owner.Artwork->ParentLayer;
-          SetLayerArtwork(owner, std::move(art));
+          SetLayerArtwork(owner, std::move(art), before);
           ++taken;
         }
         last = target;
@@ -175,9 +247,10 @@ int AssignGerberFiles(Document& doc, const std::vector<bool>& selectedLayers, co
       CObjLayer& owner = *doc.Layers[layer];
       const CObjGerber* old = LayerGerber(doc, layer);
       CObjGerber blank(&owner, 0);
-      auto art = LoadSourceLike(doc, old ? *old : blank, path, false, messages);
+      auto art = LoadSourceLike(doc, old ? *old : blank, path, false, messages, progress);
+      if (progress.Stopped()) return taken;
       if (art) {
-        SetLayerArtwork(owner, std::move(art));
+        SetLayerArtwork(owner, std::move(art), before);
         ++taken;
       }
     }
@@ -186,9 +259,27 @@ int AssignGerberFiles(Document& doc, const std::vector<bool>& selectedLayers, co
   return taken;
 }
 
+}  // namespace
+
 int AssignDrillFiles(Document& doc, const std::vector<bool>& selectedRows, const std::vector<std::string>& paths,
-                     Messages& messages) {
+                     Messages& messages, const ImportProgress& progress, const std::function<void()>& afterRead) {
   if (paths.empty()) return 0;
+  ArtworkBefore before(doc);
+  Messages said;
+  const int made = AssignDrillFilesTo(doc, selectedRows, paths, said, progress, before);
+  if (!progress.Stopped() && afterRead) afterRead();
+  if (progress.Stopped()) {
+    before.GiveBack();
+    return 0;
+  }
+  messages.Append(said);
+  return made;
+}
+
+namespace {
+
+int AssignDrillFilesTo(Document& doc, const std::vector<bool>& selectedRows, const std::vector<std::string>& paths,
+                       Messages& messages, const ImportProgress& progress, ArtworkBefore& before) {
   std::vector<std::size_t> positions = DrillPositions(doc);
   const int rows = static_cast<int>(positions.size());
   int made = 0;
@@ -200,7 +291,9 @@ int AssignDrillFiles(Document& doc, const std::vector<bool>& selectedRows, const
       if (kind == 1) {
         const int count = CObjGerber::CountGbfLayers(path);
         for (int j = 0; j < count; ++j) {
-          if (auto art = LoadGbfLayer(doc, nullptr, 1, path, j, count, 0, messages)) {
+          auto art = LoadGbfLayer(doc, nullptr, 1, path, j, count, 0, messages, progress);
+          if (progress.Stopped()) return made;
+          if (art) {
             doc.BoardArtworks.push_back(std::move(art));
             ++made;
           }
@@ -209,8 +302,8 @@ int AssignDrillFiles(Document& doc, const std::vector<bool>& selectedRows, const
       }
       CObjGerber blank(nullptr, 1);
       blank.Digit = 0;
-      auto art = LoadSourceLike(doc, blank, path, true, messages);
-      if (!art) break;  // the files after one that cannot be used are not read
+      auto art = LoadSourceLike(doc, blank, path, true, messages, progress);
+      if (!art) break;  // the files after one that cannot be used are not read (nor after a stop)
       doc.BoardArtworks.push_back(std::move(art));
       ++made;
     }
@@ -226,23 +319,24 @@ int AssignDrillFiles(Document& doc, const std::vector<bool>& selectedRows, const
       int target = row;
       bool first = true;
       for (int j = 0; j < count; ++j) {
-        auto art = LoadGbfLayer(doc, nullptr, 1, path, j, count, 0, messages);
+        auto art = LoadGbfLayer(doc, nullptr, 1, path, j, count, 0, messages, progress);
+        if (progress.Stopped()) return made;
         if (!art || !HoldsCircle(*art)) continue;  // a layer without holes takes no row
         if (!first) target = NextSelected(selectedRows, last, rows);
         if (target < 0) {
           messages.Warning(UiMessage::Key("$ERRINVGBF2").Text(), path);
           break;
         }
-        doc.BoardArtworks[positions[target]] = std::move(art);
+        before.Replace(doc.BoardArtworks[positions[target]], std::move(art));
         ++made;
         last = target;
         first = false;
       }
     } else if (kind == 0) {
       const auto& old = static_cast<const CObjGerber&>(*doc.BoardArtworks[positions[row]]);
-      auto art = LoadSourceLike(doc, old, path, true, messages);
-      if (!art) break;  // the assignment ends at a file that cannot be used
-      doc.BoardArtworks[positions[row]] = std::move(art);
+      auto art = LoadSourceLike(doc, old, path, true, messages, progress);
+      if (!art) break;  // the assignment ends at a file that cannot be used, or a stop
+      before.Replace(doc.BoardArtworks[positions[row]], std::move(art));
       ++made;
     }
     row = NextSelected(selectedRows, last, rows);
@@ -250,7 +344,9 @@ int AssignDrillFiles(Document& doc, const std::vector<bool>& selectedRows, const
   return made;
 }
 
-bool ReconvertDrill(Document& doc, int row, Messages& messages) {
+}  // namespace
+
+bool ReconvertDrill(Document& doc, int row, Messages& messages, const ImportProgress& progress) {
   const std::vector<std::size_t> positions = DrillPositions(doc);
   if (row < 0 || row >= static_cast<int>(positions.size())) return false;
   auto& slot = doc.BoardArtworks[positions[row]];
@@ -259,8 +355,8 @@ bool ReconvertDrill(Document& doc, int row, Messages& messages) {
   // A layer taken from a drawing file is read again from that file: converting it
   // would make a one-layer copy and read its first layer instead.
   if (old.GbfLayerCount > 1 || HasGbfExtension(old.OrgPath) || IsMultiLayerGbf(old.OrgPath, messages) == 1)
-    return old.Load(doc, old.OrgPath, std::max(old.GbfLayer, 0), messages);
-  auto art = LoadSourceLike(doc, old, old.OrgPath, true, messages);
+    return old.Load(doc, old.OrgPath, std::max(old.GbfLayer, 0), messages, progress);
+  auto art = LoadSourceLike(doc, old, old.OrgPath, true, messages, progress);
   if (!art) return false;
   slot = std::move(art);
   return true;

@@ -28,7 +28,11 @@ void SetImportSwitches(const ImportSwitches& switches) {
   GetLoopBuilderSettings().LoopDebugOutput = switches.dumpPolygons;
 }
 
-void FitBoardToArtwork(Document& doc, DialogServices& services) {
+namespace {
+
+// With the automatic size on, the board takes the size of its artwork; true when its
+// size changed.
+bool FitBoardSize(Document& doc) {
   const MeshSuggestionRule suggest = [](double x, double y, double& meshWidth, double& gridSize) {
     const auto proposal = SuggestMeshAndGrid(x, y);
     if (!proposal) return false;
@@ -36,10 +40,18 @@ void FitBoardToArtwork(Document& doc, DialogServices& services) {
     gridSize = proposal->gridWidth;
     return true;
   };
-  if (FitBoardToGerber(doc, doc.AutoSize != 0, suggest).resized) {
-    services.SetProjection();
-    services.SetStandardView(0);
-  }
+  return FitBoardToGerber(doc, doc.AutoSize != 0, suggest).resized;
+}
+
+void ShowWholeBoard(DialogServices& services) {
+  services.SetProjection();
+  services.SetStandardView(0);
+}
+
+}  // namespace
+
+void FitBoardToArtwork(Document& doc, DialogServices& services) {
+  if (FitBoardSize(doc)) ShowWholeBoard(services);
 }
 
 GerberPage::GerberPage(Document& doc, DialogServices& services, GerberPageKind kind)
@@ -98,7 +110,10 @@ void MakeCurrentWiringLayer(Document& doc, int layer) {
 CellClick GerberPage::Click(int row, int column, const std::vector<bool>& listSelection,
                             const std::string& editorText) {
   CObjGerber* art = row >= 0 ? Artwork(row) : nullptr;
-  if (art && column == kShowColumn) art->IsShow = art->IsShow ? 0 : 1;
+  // A click that only picks a row makes its layer the current one, as the layer list
+  // does: no edit of the board, nothing to save.
+  bool edited = art && column == kShowColumn;
+  if (edited) art->IsShow = art->IsShow ? 0 : 1;
   bool editing = false;
   if (art && IsSelected(row)) {
     const CellClick click = ClickOfColumn(kind_, column);
@@ -108,10 +123,10 @@ CellClick GerberPage::Click(int row, int column, const std::vector<bool>& listSe
       editing = true;
     }
   }
-  if (!editing) EndEdit(editorText);
+  if (!editing) edited = EndEdit(editorText) || edited;
   selected_ = listSelection;
   if (kind_ == GerberPageKind::Wiring) MakeCurrentWiringLayer(doc_, FirstSelected());
-  services_.Commit(Change::Layers | Change::ActiveLayer);
+  services_.Commit(edited ? Change::Layers | Change::ActiveLayer : ChangeSet(Change::ActiveLayer));
   return editing ? CellClick::EditInPlace : CellClick::None;
 }
 
@@ -119,9 +134,11 @@ std::vector<std::string> GerberPage::EditChoices() const {
   return kind_ == GerberPageKind::Wiring ? WiringCellChoices(editColumn_) : DrillCellChoices(editColumn_);
 }
 
-void GerberPage::EndEdit(const std::string& editorText) {
-  if (editRow_ >= 0 && editColumn_ >= 0) CommitEdit(editorText);
+bool GerberPage::EndEdit(const std::string& editorText) {
+  const bool pending = editRow_ >= 0 && editColumn_ >= 0;
+  if (pending) CommitEdit(editorText);
   editRow_ = editColumn_ = -1;
+  return pending;
 }
 
 void GerberPage::CommitEdit(const std::string& text) {
@@ -131,7 +148,10 @@ void GerberPage::CommitEdit(const std::string& text) {
     CommitWiringCell(*art, editColumn_, text);
   } else if (CommitDrillCell(*art, editColumn_, text)) {
     Messages said;
-    const bool reconverted = ReconvertDrill(doc_, editRow_, said);
+    bool reconverted = false;
+    services_.WatchRead(art->OrgPath, [&](const ImportProgress& progress) {
+      reconverted = ReconvertDrill(doc_, editRow_, said, progress);
+    });
     services_.ShowMessages(said);
     if (reconverted) FitBoardToArtwork(doc_, services_);
   }
@@ -153,6 +173,13 @@ void GerberPage::SetColourOfSelected(CellClick which, int colour) {
 }
 
 namespace {
+
+// The source file of the first layer that holds artwork, to name a reading of them all.
+std::string FirstLayerFile(const Document& doc) {
+  for (int i = 0; i < static_cast<int>(doc.Layers.size()); ++i)
+    if (const CObjGerber* art = LayerGerber(doc, i); art && art->HasData()) return art->OrgPath;
+  return {};
+}
 
 bool AnySelectedHoldsFile(const GerberPage& page) {
   for (int row = 0; row < page.RowCount(); ++row) {
@@ -205,6 +232,15 @@ bool GerberPage::ReplaceAllowed() const {
 bool GerberPage::ImportFiles(const std::vector<std::string>& paths, bool dropped) {
   if (paths.empty()) return false;
   int assigned = 0;
+  bool resized = false;
+  // The board fitted to the files, and their coverage rendered for it, still within
+  // the read: the grid built next finds the bitmaps up to date instead of rendering
+  // them again while the window waits.
+  const auto fitAndRender = [this](const ImportProgress& progress) {
+    const bool changed = FitBoardSize(doc_);
+    RefreshArtworkCoverage(doc_, progress);
+    return changed;
+  };
   if (kind_ == GerberPageKind::Wiring) {
     if (FirstSelected() < 0 || FirstSelected() >= RowCount()) {
       if (dropped) services_.ShowMessage(UiMessage::Key("$SELECTONELAYER"));
@@ -212,16 +248,25 @@ bool GerberPage::ImportFiles(const std::vector<std::string>& paths, bool dropped
     }
     if (!ReplaceAllowed()) return false;
     Messages said;
-    assigned = AssignGerberFiles(doc_, selected_, paths, said);
+    // A read the user stopped leaves the page as it was.
+    if (!services_.WatchRead(paths.front(), [&](const ImportProgress& progress) {
+          assigned =
+              AssignGerberFiles(doc_, selected_, paths, said, progress, [&] { resized = fitAndRender(progress); });
+        }))
+      return false;
     services_.ShowMessages(said);
   } else {
     if (!ReplaceAllowed()) return false;
     Messages said;
-    assigned = AssignDrillFiles(doc_, selected_, paths, said);
+    if (!services_.WatchRead(paths.front(), [&](const ImportProgress& progress) {
+          assigned =
+              AssignDrillFiles(doc_, selected_, paths, said, progress, [&] { resized = fitAndRender(progress); });
+        }))
+      return false;
     services_.ShowMessages(said);
     ClearSelection();
   }
-  FitBoardToArtwork(doc_, services_);
+  if (resized) ShowWholeBoard(services_);
   services_.Commit(Change::Layers | Change::Settings);
   return assigned > 0;
 }
@@ -240,7 +285,10 @@ void GerberPage::DeleteFiles() {
 void GerberPage::ApplyWiring(const WiringFields& fields, bool autoSize) {
   doc_.AutoSize = autoSize ? 1 : 0;
   Messages said;
-  ApplyWiringFields(doc_, fields, selected_, said);
+  // A rotation reads the layer files again.
+  const std::string first = FirstLayerFile(doc_);
+  services_.WatchRead(
+      first, [&](const ImportProgress& progress) { ApplyWiringFields(doc_, fields, selected_, said, progress); });
   services_.ShowMessages(said);
   FinishApply(autoSize);
 }

@@ -103,8 +103,8 @@ class GerberPage {
   int EditRow() const { return editRow_; }
   int EditColumn() const { return editColumn_; }
   std::vector<std::string> EditChoices() const;
-  // Commits a pending edit with the editor's text and forgets it.
-  void EndEdit(const std::string& editorText);
+  // Commits a pending edit with the editor's text and forgets it; true when one was pending.
+  bool EndEdit(const std::string& editorText);
 
   // The colour the dialog opens with (the first selected row's, 0 for none), and the
   // chosen one for every selected row.

@@ -49,10 +49,10 @@ void ApplyBoardFields(Document& doc, const BoardFields& board) {
 
 // Reads a layer's file again: a layer of a drawing file from that file, any other
 // source converted again.
-void ReloadLayerFile(Document& doc, CObjGerber& art, Messages& messages) {
+void ReloadLayerFile(Document& doc, CObjGerber& art, Messages& messages, const ImportProgress& progress) {
   if (art.GbfLayerCount > 1 || HasGbfExtension(art.OrgPath))
-    art.Load(doc, art.OrgPath, std::max(art.GbfLayer, 0), messages);
-  else art.LoadGerber(doc, art.OrgPath, messages);
+    art.Load(doc, art.OrgPath, std::max(art.GbfLayer, 0), messages, progress);
+  else art.LoadGerber(doc, art.OrgPath, messages, progress);
 }
 
 bool Selected(const std::vector<bool>& selected, std::size_t i) { return i < selected.size() && selected[i]; }
@@ -177,7 +177,7 @@ void SetWhiteDrillColors(Document& doc) {
 }
 
 int ApplyWiringFields(Document& doc, const WiringFields& fields, const std::vector<bool>& selectedLayers,
-                      Messages& messages) {
+                      Messages& messages, const ImportProgress& progress) {
   BoardSettings& s = doc.Settings;
   const bool rotated = fields.rotation != s.GerberAllOfsR;
   s.GerberAllOfsX = fields.offsetX;
@@ -193,7 +193,8 @@ int ApplyWiringFields(Document& doc, const WiringFields& fields, const std::vect
   for (int i = 0; i < static_cast<int>(doc.Layers.size()); ++i) {
     CObjGerber* art = LayerGerber(doc, i);
     if (!art || art->OrgPath.empty() || !art->HasData()) continue;
-    ReloadLayerFile(doc, *art, messages);
+    ReloadLayerFile(doc, *art, messages, progress);
+    if (progress.Stopped()) break;  // the layers not read again keep their artwork
     ++read;
   }
   return read;
@@ -216,6 +217,6 @@ void ApplyDrillFields(Document& doc, const DrillFields& fields, const std::vecto
   }
 }
 
-void RefreshArtworkCoverage(Document& doc) {
-  ForEachArtwork(doc, [&](CObjGerber& art) { art.RefreshCoverage(doc); });
+void RefreshArtworkCoverage(Document& doc, const ImportProgress& progress) {
+  ForEachArtwork(doc, [&](CObjGerber& art) { art.RefreshCoverage(doc, progress); });
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "model/import_progress.h"
 #include "model/messages.h"
 
 class CObjGerber;
@@ -84,10 +85,11 @@ struct DrillFields {
 // Takes the fields into the model. Only a rotation change makes files be read again
 // (every layer file); offsets, sizes and settings change the coverage alone, which
 // RefreshArtworkCoverage brings up to date. Returns the number of files read again;
-// what their readers said goes to `messages`.
+// what their readers said goes to `messages`. A reading `progress` stops leaves the
+// layers not yet read again with the artwork they had.
 int ApplyWiringFields(Document& doc, const WiringFields& fields, const std::vector<bool>& selectedLayers,
-                      Messages& messages);
+                      Messages& messages, const ImportProgress& progress = NoImportProgress());
 void ApplyDrillFields(Document& doc, const DrillFields& fields, const std::vector<bool>& selectedRows);
 // Renders the coverage of every layer and drill artwork again where the board, an
 // offset, the plating or the filling changed since it was last rendered.
-void RefreshArtworkCoverage(Document& doc);
+void RefreshArtworkCoverage(Document& doc, const ImportProgress& progress = NoImportProgress());

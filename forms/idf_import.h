@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "import/idf_data.h"
-#include "import/import_progress.h"
+#include "model/import_progress.h"
 #include "model/messages.h"
 
 class Document;

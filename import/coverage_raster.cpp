@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "model/atomic_file.h"
 #include "model/bmp24.h"
@@ -69,7 +70,7 @@ void CoverageRaster::FillTriangle(double ax, double ay, double bx, double by, do
 }
 
 void CoverageRaster::FillLoops(const std::vector<double>& x, const std::vector<double>& y, const std::vector<int>& from,
-                               const std::vector<int>& to, std::uint8_t value) {
+                               const std::vector<int>& to, std::uint8_t value, const ImportProgress& progress) {
   // An edge crosses the sub-rows whose centre lies at or above its lower end and
   // below its upper end; it is filed under the first pixel row it reaches.
   struct Edge {
@@ -82,7 +83,14 @@ void CoverageRaster::FillLoops(const std::vector<double>& x, const std::vector<d
   const std::size_t n = std::min(from.size(), to.size());
   edges.reserve(n);
   firstRow.reserve(n);
+  // Copper of millions of pads has tens of millions of edges: taking them in is the
+  // first part of the work told, the rows the rest.
+  constexpr std::size_t kEdgesPerReport = std::size_t{1} << 16;
+  constexpr double kEdgeShare = 0.2;
   for (std::size_t i = 0; i < n; ++i) {
+    if (i % kEdgesPerReport == 0 &&
+        !progress.Report(ImportStep::Building, kEdgeShare / 2 * static_cast<double>(i) / static_cast<double>(n)))
+      return;
     const std::size_t a = static_cast<std::size_t>(from[i]), b = static_cast<std::size_t>(to[i]);
     if (a >= x.size() || b >= x.size() || a >= y.size() || b >= y.size()) continue;
     double xa = (x[a] - x0_) * sx_, ya = (y[a] - y0_) * sy_;
@@ -96,10 +104,22 @@ void CoverageRaster::FillLoops(const std::vector<double>& x, const std::vector<d
     edges.push_back({xa, ya, yb, (xb - xa) / (yb - ya), r1, winding});
     firstRow.push_back(r0);
   }
-  // The edges by their first row.
-  std::vector<std::size_t> byRow(edges.size());
-  for (std::size_t i = 0; i < byRow.size(); ++i) byRow[i] = i;
-  std::sort(byRow.begin(), byRow.end(), [&](std::size_t a, std::size_t b) { return firstRow[a] < firstRow[b]; });
+  // The edges by their first row, counted into place (a comparison sort of tens of
+  // millions of edges takes seconds). The order is left unset until it is filled in,
+  // so that its memory is taken while the filling tells its progress, not all at once.
+  std::vector<std::size_t> rowStart(static_cast<std::size_t>(height_) + 1, 0);
+  for (const int r : firstRow) ++rowStart[static_cast<std::size_t>(r) + 1];
+  for (std::size_t r = 1; r < rowStart.size(); ++r) rowStart[r] += rowStart[r - 1];
+  const std::unique_ptr<std::size_t[]> byRow(new std::size_t[edges.size()]);
+  {
+    std::vector<std::size_t> place(rowStart.begin(), rowStart.end() - 1);
+    for (std::size_t i = 0; i < firstRow.size(); ++i) {
+      if (i % kEdgesPerReport == 0 &&
+          !progress.Report(ImportStep::Building, kEdgeShare / 2 * (1 + static_cast<double>(i) / firstRow.size())))
+        return;
+      byRow[place[static_cast<std::size_t>(firstRow[i])]++] = i;
+    }
+  }
   std::vector<std::size_t> active;
   std::vector<std::pair<double, int>> crossings;
   // Per pixel row: the partly covered first and last pixel of each span go straight into
@@ -110,7 +130,9 @@ void CoverageRaster::FillLoops(const std::vector<double>& x, const std::vector<d
   std::vector<double> steps(static_cast<std::size_t>(width_) + 2);
   std::size_t next = 0;
   for (int r = 0; r < height_; ++r) {
-    while (next < byRow.size() && firstRow[byRow[next]] <= r) active.push_back(byRow[next++]);
+    if (!progress.Report(ImportStep::Building, kEdgeShare + (1 - kEdgeShare) * static_cast<double>(r) / height_))
+      return;
+    while (next < edges.size() && firstRow[byRow[next]] <= r) active.push_back(byRow[next++]);
     active.erase(std::remove_if(active.begin(), active.end(), [&](std::size_t e) { return edges[e].last < r; }),
                  active.end());
     if (active.empty()) continue;

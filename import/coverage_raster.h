@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "model/import_progress.h"
+
 class CoverageRaster {
  public:
   // A width x height bitmap over the rectangle (x0, y0) .. (x0 + spanX, y0 + spanY),
@@ -23,9 +25,10 @@ class CoverageRaster {
   // of times other than zero: with outlines counter-clockwise and holes clockwise
   // inside them, where some outline holds the point and none of its holes. The share
   // is exact along 16 lines through each pixel row, so copper narrower than a pixel
-  // counts by its area, not by whether it holds a pixel centre.
+  // counts by its area, not by whether it holds a pixel centre. The rows filled are
+  // told to `progress`; one it stops leaves the rows after it unfilled.
   void FillLoops(const std::vector<double>& x, const std::vector<double>& y, const std::vector<int>& from,
-                 const std::vector<int>& to, std::uint8_t value);
+                 const std::vector<int>& to, std::uint8_t value, const ImportProgress& progress = NoImportProgress());
 
  private:
   int width_, height_;

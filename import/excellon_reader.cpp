@@ -24,6 +24,8 @@
 namespace {
 
 constexpr std::size_t kMaxLine = 1022;
+// The reader tells how far it has come after this many bytes.
+constexpr long long kReportEvery = 64 << 10;
 constexpr double kMillimetre = 0.001;
 constexpr double kInch = 0.0254;
 
@@ -94,7 +96,13 @@ class ExcellonReader {
   // Reads the file; the number of holes made.
   int Read(const std::string& name) {
     std::string line;
+    const long long size = std::min(StreamBytesLeft(in_), kMaxDrillFileBytes);
+    long long reported = -1;
     while (ReadLine(line)) {
+      if (bytes_ - reported >= kReportEvery) {
+        reported = bytes_;
+        if (!import_.progress->Report(ImportStep::Reading, size > 0 ? static_cast<double>(bytes_) / size : 0)) break;
+      }
       if (StartsWith(line, "M30") || StartsWith(line, "M00")) break;
       if (bytes_ > kMaxDrillFileBytes) {
         import_.messages.Warning(
@@ -507,6 +515,8 @@ bool CGerberImport::ReadExcellon(const std::string& path) {
 bool CGerberImport::ReadExcellon(std::istream& in, const std::string& name) {
   ExcellonReader reader(*this, in);
   const long long holes = reader.Read(name);
+  // A read its caller stopped takes nothing and says nothing more.
+  if (progress->Stopped()) return false;
   drillFormat = reader.Format();
   AddHoleLayer(reader.TakeDrawing(), 1, name);
   if (reader.Slots().count > 0) messages.Warning(SlotsText(reader.Slots(), name), name);

@@ -1,5 +1,6 @@
 // Writing the import object's drawings as the records of a ".gbf" file. Lengths are
 // metres, angles radians; the Aperture number travels as a real.
+#include <algorithm>
 #include <vector>
 
 #include "import/gerber_import.h"
@@ -149,19 +150,31 @@ void WriteWireEntity(CRecordFile& file, const Gm2DDrawing& drawing, const Gm2DEn
   }
 }
 
-void WriteWireLayer(CRecordFile& file, const Gm2DDrawing& drawing, const double offset[3]) {
+// Tells `progress` how far the writing of a drawing has come, every so many entities;
+// false once it asks the writing to stop.
+bool Written(const ImportProgress& progress, int entity, int entities) {
+  constexpr int kEntitiesPerReport = 4096;
+  return entity % kEntitiesPerReport != 0 ||
+         progress.Report(ImportStep::Reading, static_cast<double>(entity) / std::max(entities, 1));
+}
+
+void WriteWireLayer(CRecordFile& file, const Gm2DDrawing& drawing, const double offset[3],
+                    const ImportProgress& progress) {
   WriteLayerHead(file, drawing, drawing.Origin[0] + offset[0], drawing.Origin[1] + offset[1],
                  drawing.Origin[2] + offset[2]);
   for (int i = 1; i <= drawing.GetEntityCount(); ++i) {
+    if (!Written(progress, i, drawing.GetEntityCount())) return;
     const Gm2DEntity* e = drawing.EntityAt(i);
     if (!e || e->Skip < 0 || e->Parent) continue;
     WriteWireEntity(file, drawing, *e);
   }
 }
 
-void WriteHoleLayer(CRecordFile& file, const Gm2DDrawing& drawing, const double offset[3]) {
+void WriteHoleLayer(CRecordFile& file, const Gm2DDrawing& drawing, const double offset[3],
+                    const ImportProgress& progress) {
   WriteLayerHead(file, drawing, drawing.Origin[0] + offset[0], drawing.Origin[1] + offset[1], offset[2]);
   for (int i = 1; i <= drawing.GetEntityCount(); ++i) {
+    if (!Written(progress, i, drawing.GetEntityCount())) return;
     const Gm2DEntity* e = drawing.EntityAt(i);
     if (!e || e->Skip < 0 || !e->IsType(kGm2DCircle)) continue;
     const auto& c = static_cast<const Gm2DCircle&>(*e);
@@ -171,7 +184,7 @@ void WriteHoleLayer(CRecordFile& file, const Gm2DDrawing& drawing, const double 
 
 // Writes one "TYPE" section with a "LAYR" per registered drawing.
 void WriteSection(CRecordFile& file, const PreArray<GerberEntity>& table, const char* type, const double offset[3],
-                  bool holes) {
+                  bool holes, const ImportProgress& progress) {
   bool any = false;
   for (int i = 1; i <= table.Count(); ++i) any = any || (table.At(i) && table.At(i)->drawing);
   if (!any) return;
@@ -183,8 +196,8 @@ void WriteSection(CRecordFile& file, const PreArray<GerberEntity>& table, const 
     const GerberEntity* entry = table.At(i);
     if (!entry || !entry->drawing) continue;
     WriteEmptyRecord(file, "LAYR", ++layer, 0);
-    if (holes) WriteHoleLayer(file, *entry->drawing, offset);
-    else WriteWireLayer(file, *entry->drawing, offset);
+    if (holes) WriteHoleLayer(file, *entry->drawing, offset, progress);
+    else WriteWireLayer(file, *entry->drawing, offset, progress);
   }
 }
 
@@ -193,6 +206,6 @@ void WriteSection(CRecordFile& file, const PreArray<GerberEntity>& table, const 
 void CGerberImport::WriteGbf(CRecordFile& file) const {
   WriteTextRecord(file, "NAME", "PCB_gerber");
   WriteTextRecord(file, "UNIT", "M   ");
-  WriteSection(file, wiring, "WIRE", importOffset, false);
-  WriteSection(file, holes, "HOLE", importOffset, true);
+  WriteSection(file, wiring, "WIRE", importOffset, false, *progress);
+  WriteSection(file, holes, "HOLE", importOffset, true, *progress);
 }

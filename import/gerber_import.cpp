@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <istream>
 #include <string>
 
 #include "import/import_units.h"
@@ -44,6 +45,13 @@ bool WriteGbfFile(const CGerberImport& import, const std::string& destination, M
   file.WriteTag("BORD", 4);
   import.WriteGbf(file);
   file.WriteTag("EOF ", 4);
+  // A writing stopped by whoever waits for it leaves no part of a drawing behind.
+  if (import.progress->Stopped()) {
+    std::fclose(file.file);
+    file.file = nullptr;
+    std::remove(destination.c_str());
+    return false;
+  }
   // A drawing beyond the bound would not be read back: it is not left behind.
   if (ftello(file.file) > kMaxDrawingFileBytes) {
     std::fclose(file.file);
@@ -100,21 +108,26 @@ bool CGerberImport::ReadDrillFile(const std::string& path) {
   return ReadExcellon(path);
 }
 
-bool ConvertGerberToGbf(const std::string& source, const std::string& destination, Messages& messages) {
+bool ConvertGerberToGbf(const std::string& source, const std::string& destination, Messages& messages,
+                        const ImportProgress& progress) {
   CGerberImport import;
+  import.progress = &progress;
   // One unit of an integer coordinate is a micrometre until the file's own format
   // and unit parameters say otherwise.
   const double scale = UnitFactor(import.unitCode, kUnitMetre) * 0.001;
   const bool read = import.ReadGerberFile(source, scale);
+  if (progress.Stopped()) return false;
   messages.Append(import.messages);
   return read && WriteGbfFile(import, destination, messages);
 }
 
 bool ConvertDrillToGbf(const std::string& source, const std::string& destination, int digits, Messages& messages,
-                       DrillFormat* format) {
+                       DrillFormat* format, const ImportProgress& progress) {
   CGerberImport import;
   import.drillDigits = digits;
+  import.progress = &progress;
   const bool read = import.ReadDrillFile(source);
+  if (progress.Stopped()) return false;
   messages.Append(import.messages);
   if (format) *format = import.drillFormat;
   if (Gm2DDrawing* holes = import.HoleDrawing()) {
@@ -123,6 +136,17 @@ bool ConvertDrillToGbf(const std::string& source, const std::string& destination
   }
   if (!read) return false;
   return WriteGbfFile(import, destination, messages);
+}
+
+long long StreamBytesLeft(std::istream& in) {
+  const std::istream::pos_type at = in.tellg();
+  if (at == std::istream::pos_type(-1) || !in.seekg(0, std::ios::end)) {
+    in.clear();
+    return 0;
+  }
+  const std::istream::pos_type end = in.tellg();
+  in.seekg(at);
+  return end == std::istream::pos_type(-1) ? 0 : static_cast<long long>(end - at);
 }
 
 bool HasGbfExtension(const std::string& path) {

@@ -8,6 +8,7 @@
 #include "import/drill_format.h"
 #include "import/gm2d_drawing.h"
 #include "import/pre_array.h"
+#include "model/import_progress.h"
 #include "model/messages.h"
 #include "model/read_limits.h"
 
@@ -18,16 +19,19 @@ constexpr int kMaxToolNumber = kMaxApertureNumber;
 
 // Converts an RS-274X file (or a ".gbf" file) into a ".gbf" file. False when the
 // source cannot be read or the destination cannot be written; what the reader had to
-// say about the file goes to `messages`.
-bool ConvertGerberToGbf(const std::string& source, const std::string& destination, Messages& messages);
+// say about the file goes to `messages`. The reading tells `progress` how far it has
+// come; a conversion it stops writes nothing, says nothing and gives false.
+bool ConvertGerberToGbf(const std::string& source, const std::string& destination, Messages& messages,
+                        const ImportProgress& progress = NoImportProgress());
 
 // Converts an Excellon drill file (or a ".gbf" file) into a ".gbf" hole drawing.
 // `digits` gives the decimals of coordinates written without a decimal point
 // (integer places when the file keeps leading zeros), unless the file's header
 // gives its number format. False when the source cannot be read, holds no hole, or
 // the destination cannot be written. `format`, when given, says how it was read.
+// `progress` as for ConvertGerberToGbf.
 bool ConvertDrillToGbf(const std::string& source, const std::string& destination, int digits, Messages& messages,
-                       DrillFormat* format = nullptr);
+                       DrillFormat* format = nullptr, const ImportProgress& progress = NoImportProgress());
 
 // A drawing registered with the import object.
 struct GerberEntity {
@@ -93,6 +97,9 @@ class CGerberImport {
   long long maxGerberEntities = kMaxGerberEntities;
   long long maxGerberAperturePoints = kMaxGerberAperturePoints;
   long long maxGerberShapeWork = kMaxGerberShapeWork;
+  // What the readers tell how far they have come; a read it stops gives false and
+  // says nothing of the file.
+  const ImportProgress* progress = &NoImportProgress();
   DrillFormat drillFormat;  // how the last drill file read was read
   double importOffset[3] = {0, 0, 0};
   // What the readers had to say about the files they read (faults, parts of the
@@ -104,6 +111,9 @@ class CGerberImport {
 // the board records, "EOF "). False, with the error in `messages`, when it cannot be
 // written.
 bool WriteGbfFile(const CGerberImport& import, const std::string& destination, Messages& messages);
+
+// The bytes from the stream's place to its end; 0 when the stream cannot tell.
+long long StreamBytesLeft(std::istream& in);
 
 // True when the path ends in ".gbf" (any case).
 bool HasGbfExtension(const std::string& path);

@@ -5,7 +5,7 @@
 // a triangulated loop builder (the board view's preview draws them).
 #include <vector>
 
-#include "import/import_progress.h"
+#include "model/import_progress.h"
 #include "model/messages.h"
 
 struct IdfData;

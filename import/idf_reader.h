@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "import/import_progress.h"
+#include "model/import_progress.h"
 #include "model/messages.h"
 
 struct IdfData;

@@ -36,6 +36,30 @@ class LoopFaceCheckRule {
 
 // The coverage bitmap's height for a board: 1000 / DX * DY pixels, at least one row
 // and at most kMaxCoverageHeight; 0 when the board has no size.
+// What a read of a drawing file gave an artwork.
+struct HeldPrimitives {
+  std::vector<std::string> ids, names;
+  std::vector<std::array<double, 16>> transforms;
+  std::vector<int> firstPrim;
+  std::vector<double> size;
+  std::vector<int> kind;
+  CoordinateSide x, y;
+};
+
+void SwapPrimitives(CObjGerber& art, HeldPrimitives& held) {
+  art.LayerIds.swap(held.ids);
+  art.LayerNames.swap(held.names);
+  art.LayerTransforms.swap(held.transforms);
+  art.LayerFirstPrim.swap(held.firstPrim);
+  art.PrimSize.swap(held.size);
+  art.PrimKind.swap(held.kind);
+  art.PrimX.swap(held.x);
+  art.PrimY.swap(held.y);
+}
+
+// The rendering of hole triangles tells how far it has come after this many faces.
+constexpr int kFacesPerReport = 4096;
+
 int CoverageHeightFor(double dx, double dy) {
   if (!(dx > 0) || !(dy > 0) || !std::isfinite(dx) || !std::isfinite(dy)) return 0;
   const double h = std::trunc(kCoverageWidth / dx * dy);
@@ -140,11 +164,12 @@ void CObjGerber::SerializeIdfHoles(PropertyIo& io) {
   (*values)[index - 1] = ParsePropertyReal(io.Value());
 }
 
-void CObjGerber::LoadGerber(Document& doc, const std::string& path, Messages& messages) {
-  LoadSource(doc, path, false, messages);
+void CObjGerber::LoadGerber(Document& doc, const std::string& path, Messages& messages,
+                            const ImportProgress& progress) {
+  LoadSource(doc, path, false, messages, progress);
 }
 
-void CObjGerber::LoadDrill(Document& doc, const std::string& path, Messages& messages) {
+void CObjGerber::LoadDrill(Document& doc, const std::string& path, Messages& messages, const ImportProgress& progress) {
   if (path == kIdfArtworkPath) {
     // A count beyond the bound, or one the file does not fill, is told: the holes
     // given are taken.
@@ -157,10 +182,11 @@ void CObjGerber::LoadDrill(Document& doc, const std::string& path, Messages& mes
     SetFromIdfDrilledHoles(doc, IdfHoleX, IdfHoleY, IdfHoleD);
     return;
   }
-  LoadSource(doc, path, true, messages);
+  LoadSource(doc, path, true, messages, progress);
 }
 
-bool CObjGerber::LoadSource(Document& doc, const std::string& source, bool drill, Messages& messages) {
+bool CObjGerber::LoadSource(Document& doc, const std::string& source, bool drill, Messages& messages,
+                            const ImportProgress& progress) {
   std::string file = source;
   DrillFormat format;
   bool excellon = false;  // read as an Excellon file, in `format`
@@ -174,10 +200,10 @@ bool CObjGerber::LoadSource(Document& doc, const std::string& source, bool drill
     file = doc.WorkFolder + SafeFileStem(FileNameOfPath(source)) + ".gbf";
     bool converted = false;
     if (drill) {
-      converted = ConvertDrillToGbf(source, file, Digit, messages, &format);
+      converted = ConvertDrillToGbf(source, file, Digit, messages, &format, progress);
       excellon = converted && !HasGbfExtension(source);
     }
-    if (!converted) converted = ConvertGerberToGbf(source, file, messages);
+    if (!converted && !progress.Stopped()) converted = ConvertGerberToGbf(source, file, messages, progress);
     if (!converted) return false;
   }
   // A multi-layer drawing file opens with the layer the artwork held when saved.
@@ -191,7 +217,7 @@ bool CObjGerber::LoadSource(Document& doc, const std::string& source, bool drill
   GbfLayer = layer;
   if (drill) Type = 1;
   else Digit = -1;
-  if (Load(doc, file, layer, messages)) {
+  if (Load(doc, file, layer, messages, progress)) {
     readAsExcellon_ = excellon;
     drillFormat_ = format;
     if (CheckPlacementOnLoad) CheckPlacement(doc, messages);
@@ -202,10 +228,40 @@ bool CObjGerber::LoadSource(Document& doc, const std::string& source, bool drill
   return false;
 }
 
-bool CObjGerber::Load(Document& doc, const std::string& path, int layer, Messages& messages) {
-  if (!ReadGbf(path, layer, messages, doc.WorkFolder)) return false;
-  builtValid_ = false;
-  RebuildWithCutouts(doc);
+bool CObjGerber::Load(Document& doc, const std::string& path, int layer, Messages& messages,
+                      const ImportProgress& progress) {
+  // The primitives the artwork held wait aside until the new ones are read and built,
+  // so that a read that fails or is stopped gives them back.
+  HeldPrimitives before;
+  SwapPrimitives(*this, before);
+  if (!ReadGbf(path, layer, messages, doc.WorkFolder, progress)) {
+    SwapPrimitives(*this, before);
+    return false;
+  }
+  const ArtworkBoard board = BoardOf(doc);
+  ArtworkGeometry uncut, cut;
+  {
+    LoopFaceCheckRule rule;
+    BuildPolygons(board.Rotation, {}, {}, uncut, progress);
+    if (!board.MaskX.empty()) BuildPolygons(board.Rotation, board.MaskX, board.MaskY, cut, progress);
+  }
+  // The new geometry takes the place of the old one, which waits aside until the
+  // bitmap is rendered.
+  std::swap(uncut_, uncut);
+  std::swap(cut_, cut);
+  const bool cutWasUncut = cutIsUncut_, builtWasValid = builtValid_;
+  const ArtworkBoard builtBefore = built_;
+  cutIsUncut_ = board.MaskX.empty();
+  built_ = board;
+  builtValid_ = true;
+  if (progress.Stopped() || !RenderCoverageBitmap(doc, progress)) {
+    std::swap(uncut_, uncut);
+    std::swap(cut_, cut);
+    cutIsUncut_ = cutWasUncut, builtValid_ = builtWasValid, built_ = builtBefore;
+    SwapPrimitives(*this, before);
+    return false;
+  }
+  ++generation_;
   return true;
 }
 
@@ -270,20 +326,21 @@ ArtworkBoard CObjGerber::BoardOf(const Document& doc) const {
 // The uncut geometry depends on the primitives, the rotation and the holes' plating and
 // filling only; the cut one also on the masks. Each is built again only when what it
 // depends on changed.
-void CObjGerber::RebuildGeometry(const ArtworkBoard& board) {
+void CObjGerber::RebuildGeometry(const ArtworkBoard& board, const ImportProgress& progress) {
   LoopFaceCheckRule rule;
   // The holes' shade follows their plating and filling.
   const bool uncutStale = !builtValid_ || board.Rotation != built_.Rotation || board.Plating != built_.Plating ||
                           board.Filled != built_.Filled;
-  if (uncutStale) BuildPolygons(board.Rotation, {}, {}, uncut_);
+  if (uncutStale) BuildPolygons(board.Rotation, {}, {}, uncut_, progress);
   if (uncutStale || board.MaskX != built_.MaskX || board.MaskY != built_.MaskY) {
     cutIsUncut_ = board.MaskX.empty();
     if (cutIsUncut_) cut_.Clear();
-    else BuildPolygons(board.Rotation, board.MaskX, board.MaskY, cut_);
+    else BuildPolygons(board.Rotation, board.MaskX, board.MaskY, cut_, progress);
     ++generation_;
   }
   built_ = board;
-  builtValid_ = true;
+  // Geometry left half built is built whole at the next refresh.
+  builtValid_ = !progress.Stopped();
 }
 
 void CObjGerber::RebuildWithCutouts(Document& doc) {
@@ -291,37 +348,39 @@ void CObjGerber::RebuildWithCutouts(Document& doc) {
   RenderCoverageBitmap(doc);
 }
 
-void CObjGerber::RefreshCoverage(Document& doc) {
-  if (!HasData()) return;
+void CObjGerber::RefreshCoverage(Document& doc, const ImportProgress& progress) {
+  if (!HasData() || progress.Stopped()) return;
   const ArtworkBoard board = BoardOf(doc);
   if (builtValid_ && renderedValid_ && board == rendered_) return;
-  RebuildGeometry(board);
-  RenderCoverageBitmap(doc);
+  RebuildGeometry(board, progress);
+  if (!progress.Stopped()) RenderCoverageBitmap(doc, progress);
 }
 
-void CObjGerber::RenderCoverageBitmap(const Document& doc) {
-  if (GbfLayer < 0) return;
+bool CObjGerber::RenderCoverageBitmap(const Document& doc, const ImportProgress& progress) {
+  if (GbfLayer < 0) return true;
   const ArtworkBoard board = BoardOf(doc);
   const int height = CoverageHeightFor(board.DX, board.DY);
-  rendered_ = board;
-  renderedValid_ = true;
   if (height == 0) {
     // A board without a size has no bitmap; its cells get no copper from it.
+    rendered_ = board;
+    renderedValid_ = true;
     CoverageWidth = CoverageHeight = 0;
     CoveragePixels.clear();
     LogMessage(
         FillPlaceholders(TranslateText("$NOCOVERAGEBITMAP"), {FormatText("%g", board.DX), FormatText("%g", board.DY)}));
-    return;
+    return true;
   }
   GetArtworkImportState().CoverageRendering = 1;
-  CoverageWidth = kCoverageWidth;
-  CoverageHeight = height;
+  // Rendered aside: a stopped rendering leaves the bitmap as it was.
+  std::vector<std::uint8_t> pixels;
   // Board x = artwork x + offset, so the bitmap spans the artwork from -offset.
-  CoverageRaster raster(kCoverageWidth, height, -board.OffsetX, -board.OffsetY, board.DX, board.DY, CoveragePixels);
+  CoverageRaster raster(kCoverageWidth, height, -board.OffsetX, -board.OffsetY, board.DX, board.DY, pixels);
   const ArtworkGeometry& g = uncut_;
   if (Type == 1) {
     // Each hole carries its own shade, and a later one covers an earlier one.
     for (int f = 0; f < g.FaceCount(); ++f) {
+      if (f % kFacesPerReport == 0 && !progress.Report(ImportStep::Building, static_cast<double>(f) / g.FaceCount()))
+        break;
       const int* v = &g.FaceIndex[static_cast<std::size_t>(f) * 3];
       const double shade = std::clamp(g.FaceShade[f], 0.0, 1.0);
       raster.FillTriangle(g.VertexX[v[0]], g.VertexY[v[0]], g.VertexX[v[1]], g.VertexY[v[1]], g.VertexX[v[2]],
@@ -330,10 +389,17 @@ void CObjGerber::RenderCoverageBitmap(const Document& doc) {
   } else {
     // Layer copper is one shade throughout: its outline loops give the pixels its
     // triangles would, at a fraction of the cost for large pours.
-    raster.FillLoops(g.VertexX, g.VertexY, g.EdgeFrom, g.EdgeTo, 255);
+    raster.FillLoops(g.VertexX, g.VertexY, g.EdgeFrom, g.EdgeTo, 255, progress);
   }
-  WriteCoverageBmp(doc);
   GetArtworkImportState().CoverageRendering = 0;
+  if (progress.Stopped()) return false;
+  rendered_ = board;
+  renderedValid_ = true;
+  CoverageWidth = kCoverageWidth;
+  CoverageHeight = height;
+  CoveragePixels.swap(pixels);
+  WriteCoverageBmp(doc);
+  return true;
 }
 
 // The bitmap as a BMP file in the work folder, for the user to look at. The title

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "import/drill_format.h"
+#include "model/import_progress.h"
 #include "model/layer_artwork.h"
 #include "model/messages.h"
 #include "model/polygon_set.h"
@@ -83,18 +84,22 @@ class CObjGerber : public LayerArtwork {
 
   // LayerArtwork.
   void Serialize(PropertyIo& io) override;
-  void LoadGerber(Document& doc, const std::string& path, Messages& messages) override;
-  void LoadDrill(Document& doc, const std::string& path, Messages& messages) override;
+  void LoadGerber(Document& doc, const std::string& path, Messages& messages,
+                  const ImportProgress& progress = NoImportProgress()) override;
+  void LoadDrill(Document& doc, const std::string& path, Messages& messages,
+                 const ImportProgress& progress = NoImportProgress()) override;
   bool HasData() const override { return GbfLayer >= 0; }
   ArtworkCoverage Coverage() const override;
-  void RefreshCoverage(Document& doc) override;
+  void RefreshCoverage(Document& doc, const ImportProgress& progress = NoImportProgress()) override;
   void CheckPlacement(const Document& doc, Messages& messages) const override;
 
   // Reads layer `layer` of a ".gbf" file and rebuilds everything derived from it; the
   // caller sets GbfPath, GbfLayer, GbfLayerCount and Digit. False (the object
   // unchanged) when the file has no such layer. What the reading and the building had
-  // to say goes to `messages`.
-  bool Load(Document& doc, const std::string& path, int layer, Messages& messages);
+  // to say goes to `messages`. A load `progress` stops leaves the artwork as it was,
+  // says nothing and gives false.
+  bool Load(Document& doc, const std::string& path, int layer, Messages& messages,
+            const ImportProgress& progress = NoImportProgress());
   // Board artwork of IDF drilled holes (board millimetres, diameters in mm).
   void SetFromIdfDrilledHoles(Document& doc, const std::vector<double>& x, const std::vector<double>& y,
                               const std::vector<double>& diameter);
@@ -105,20 +110,24 @@ class CObjGerber : public LayerArtwork {
   // names, ids and transforms by those of layer `layer`; false (with the error
   // "error") when the file has no such layer, leaving the object unchanged. Records it
   // cannot take are named in `messages`. Area contours are dumped into `dumpFolder`
-  // while the debug switch is on.
-  bool ReadGbf(const std::string& path, int layer, Messages& messages, const std::string& dumpFolder = "");
+  // while the debug switch is on. A read `progress` stops gives false and leaves the
+  // object unchanged.
+  bool ReadGbf(const std::string& path, int layer, Messages& messages, const std::string& dumpFolder = "",
+               const ImportProgress& progress = NoImportProgress());
   static int CountGbfLayers(const std::string& path);
 
   // Builds triangles and edges of every primitive, each layer turned by `rotation`
   // degrees about the artwork origin and cut by the masks (obj_gerber_polygons.cpp).
-  void BuildPolygons(double rotation, const CoordinateSide& maskX, const CoordinateSide& maskY,
-                     ArtworkGeometry& out) const;
+  // A build `progress` stops leaves `out` part built.
+  void BuildPolygons(double rotation, const CoordinateSide& maskX, const CoordinateSide& maskY, ArtworkGeometry& out,
+                     const ImportProgress& progress = NoImportProgress()) const;
 
   // Brings the uncut and cut geometry up to the document's board and renders the
   // coverage bitmap again (also when nothing else changed).
   void RebuildWithCutouts(Document& doc);
-  // Renders the uncut triangles into the coverage bitmap and writes its BMP file.
-  void RenderCoverageBitmap(const Document& doc);
+  // Renders the uncut triangles into the coverage bitmap and writes its BMP file. A
+  // rendering `progress` stops keeps the bitmap as it was and gives false.
+  bool RenderCoverageBitmap(const Document& doc, const ImportProgress& progress = NoImportProgress());
   // The board placement of this artwork in the document as it is now.
   ArtworkBoard BoardOf(const Document& doc) const;
   // Warns when drill holes lie outside the board, naming the decimals that would put
@@ -173,8 +182,9 @@ class CObjGerber : public LayerArtwork {
   std::string IdfSource;
 
  private:
-  bool LoadSource(Document& doc, const std::string& source, bool drill, Messages& messages);
-  void RebuildGeometry(const ArtworkBoard& board);
+  bool LoadSource(Document& doc, const std::string& source, bool drill, Messages& messages,
+                  const ImportProgress& progress);
+  void RebuildGeometry(const ArtworkBoard& board, const ImportProgress& progress = NoImportProgress());
   void WriteCoverageBmp(const Document& doc) const;
   void SerializeIdfHoles(PropertyIo& io);
   void BuildIdfPrimitives();

@@ -22,6 +22,8 @@ constexpr double kSeparatorLimit = 9e19;
 constexpr double kHoleGrowth = 1.0001;
 // Joints whose directions have a cosine below this get round caps on both strokes.
 constexpr double kSharpJointCosine = 0.1;
+// The building tells how far it has come after this many primitives.
+constexpr std::size_t kPrimitivesPerReport = 1024;
 
 // Round shapes are polygons that hold the circle's area: polygons inscribed in it
 // would lose 1.6 % (a 20-gon) to 2 % (a cap of 9 edges) of every pad and line end,
@@ -412,7 +414,7 @@ void ArtworkGeometry::ReserveFor(const std::vector<int>& kinds, const Coordinate
 }
 
 void CObjGerber::BuildPolygons(double rotation, const CoordinateSide& maskX, const CoordinateSide& maskY,
-                               ArtworkGeometry& out) const {
+                               ArtworkGeometry& out, const ImportProgress& progress) const {
   out.Clear();
   out.ReserveFor(PrimKind, PrimX);
   const std::size_t primitives = std::min({PrimKind.size(), PrimSize.size(), PrimX.size(), PrimY.size()});
@@ -425,7 +427,11 @@ void CObjGerber::BuildPolygons(double rotation, const CoordinateSide& maskX, con
     const std::size_t end = i + 1 < LayerFirstPrim.size()
                                 ? std::min<std::size_t>(std::max(LayerFirstPrim[i + 1], 0), primitives)
                                 : primitives;
-    for (std::size_t p = first; p < end; ++p) builder.Primitive(static_cast<int>(p));
+    for (std::size_t p = first; p < end; ++p) {
+      if (p % kPrimitivesPerReport == 0 && !progress.Report(ImportStep::Building, static_cast<double>(p) / primitives))
+        return;
+      builder.Primitive(static_cast<int>(p));
+    }
   }
   out.UpdateBounds();
 }

@@ -15,6 +15,8 @@
 
 namespace {
 
+// The reader tells how far it has come after this many records.
+constexpr std::size_t kRecordsPerReport = 4096;
 // The longest text kept from a "NAME" record.
 constexpr std::size_t kMaxGbfText = 999;
 constexpr double kSeparator = 1e20;
@@ -54,10 +56,15 @@ struct LayerRead {
 
 class GbfArtworkReader {
  public:
-  GbfArtworkReader(LayerRead& out, std::string dumpFolder, Messages& messages)
-      : out_(out), dumpFolder_(std::move(dumpFolder)), messages_(messages) {}
+  GbfArtworkReader(LayerRead& out, std::string dumpFolder, Messages& messages,
+                   const ImportProgress& progress = NoImportProgress())
+      : out_(out), dumpFolder_(std::move(dumpFolder)), messages_(messages), progress_(progress) {}
 
-  bool Open(const std::string& path) { return in_.Open(path); }
+  bool Open(const std::string& path) {
+    if (!in_.Open(path)) return false;
+    size_ = in_.Remaining();
+    return true;
+  }
 
   // Counts "LAYR" records, or stops in front of the (k+1)-th when k >= 0. The
   // file position is then right after that tag.
@@ -85,11 +92,15 @@ class GbfArtworkReader {
     return k >= 0 ? -1 : count;
   }
 
-  // Reads the layer whose "LAYR" tag was just read by Scan.
+  // Reads the layer whose "LAYR" tag was just read by Scan; stops early when
+  // `progress` asks it to.
   void ReadLayer() {
     std::string tag = "LAYR";
     bool started = false;
-    for (;;) {
+    for (std::size_t records = 1;; ++records) {
+      if (records % kRecordsPerReport == 0 &&
+          !progress_.Report(ImportStep::Reading, size_ > 0 ? 1 - static_cast<double>(in_.Remaining()) / size_ : 0))
+        return;
       if (tag == "LAYR") {
         if (started) return;
         started = true;
@@ -283,6 +294,8 @@ class GbfArtworkReader {
   LayerRead& out_;
   std::string dumpFolder_;
   Messages& messages_;
+  const ImportProgress& progress_;
+  std::int64_t size_ = 0;  // the bytes of the file
   bool utf8_ = false;
 };
 
@@ -296,14 +309,16 @@ int CObjGerber::CountGbfLayers(const std::string& path) {
   return reader.Scan(-1);
 }
 
-bool CObjGerber::ReadGbf(const std::string& path, int layer, Messages& messages, const std::string& dumpFolder) {
+bool CObjGerber::ReadGbf(const std::string& path, int layer, Messages& messages, const std::string& dumpFolder,
+                         const ImportProgress& progress) {
   LayerRead read;
-  GbfArtworkReader reader(read, dumpFolder, messages);
+  GbfArtworkReader reader(read, dumpFolder, messages, progress);
   if (layer < 0 || !reader.Open(path) || reader.Scan(layer) < 0) {
     messages.Error(FillPlaceholders(TranslateText("$GBFNOTREAD"), {path}), path);
     return false;
   }
   reader.ReadLayer();
+  if (progress.Stopped()) return false;
   LayerIds = std::move(read.ids);
   LayerNames = std::move(read.names);
   LayerTransforms = std::move(read.transforms);

@@ -105,10 +105,12 @@ double FormatFactor(std::string_view text, char letter) {
 class Rs274xReader {
  public:
   Rs274xReader(std::istream& in, double scale, const std::string& path, Messages& messages, long long maxBytes,
-               long long maxOperations, long long maxEntities, long long maxAperturePoints, long long maxShapeWork)
+               long long maxOperations, long long maxEntities, long long maxAperturePoints, long long maxShapeWork,
+               const ImportProgress& progress)
       : in_(in),
         path_(path),
         messages_(messages),
+        progress_(progress),
         maxBytes_(maxBytes),
         maxOperations_(maxOperations),
         maxEntities_(maxEntities),
@@ -126,8 +128,10 @@ class Rs274xReader {
     char buffer[65536];
     std::size_t length = 0, at = 0;
     long long bytes = 0, operations = 0;
+    const long long size = std::min(StreamBytesLeft(in_), maxBytes_);
     for (;;) {
       if (at == length) {
+        if (!progress_.Report(ImportStep::Reading, size > 0 ? static_cast<double>(bytes) / size : 0)) break;
         // Reading stops at the bounds of read_limits.h, saying so, rather than fill the
         // memory and the drawing file with a damaged or foreign file.
         if (bytes >= maxBytes_) {
@@ -992,6 +996,7 @@ class Rs274xReader {
   std::istream& in_;
   const std::string& path_;
   Messages& messages_;
+  const ImportProgress& progress_;
   const long long maxBytes_, maxOperations_, maxEntities_;
   bool entityBound_ = false;  // a block would have made more entities than the bound
   std::unique_ptr<Gm2DDrawing> drawing_ = std::make_unique<Gm2DDrawing>();
@@ -1054,8 +1059,10 @@ bool CGerberImport::ReadRS274X(const std::string& path, double scale) {
 
 bool CGerberImport::ReadRS274X(std::istream& in, const std::string& path, double scale) {
   Rs274xReader reader(in, scale, path, messages, maxGerberBytes, maxGerberOperations, maxGerberEntities,
-                      maxGerberAperturePoints, maxGerberShapeWork);
+                      maxGerberAperturePoints, maxGerberShapeWork, *progress);
   reader.Read();
+  // A read its caller stopped takes nothing and says nothing more.
+  if (progress->Stopped()) return false;
   if (!reader.Refusal().empty()) {
     messages.Error(reader.Refusal(), path);
     return false;
@@ -1066,6 +1073,7 @@ bool CGerberImport::ReadRS274X(std::istream& in, const std::string& path, double
   }
   static const double kNoOrigin[3] = {0, 0, 0};
   AddDrawingLayer(reader.Finish(), 1, path, kNoOrigin);
+  if (!progress->Report(ImportStep::Reading, 1)) return false;
   WiringDrawing()->FillAreas();
-  return true;
+  return progress->Report(ImportStep::Reading, 1);
 }

@@ -30,8 +30,8 @@ class StandInArtwork : public LayerArtwork {
       else io.String(key.c_str(), value);
     }
   }
-  void LoadGerber(Document&, const std::string&, Messages&) override {}
-  void LoadDrill(Document&, const std::string&, Messages&) override {}
+  void LoadGerber(Document&, const std::string&, Messages&, const ImportProgress&) override {}
+  void LoadDrill(Document&, const std::string&, Messages&, const ImportProgress&) override {}
   bool HasData() const override { return false; }
 
  private:

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "model/coverage.h"
+#include "model/import_progress.h"
 
 class CObjLayer;
 class Document;
@@ -29,10 +30,14 @@ class LayerArtwork {
   virtual void Serialize(PropertyIo& io) = 0;
   // Loads layer artwork (Gerber or the program's drawing file) from `path`; the
   // document gives the work folder, the board size and the offsets. What cannot be
-  // read, and doubts about what was, go to `messages`.
-  virtual void LoadGerber(Document& doc, const std::string& path, Messages& messages) = 0;
+  // read, and doubts about what was, go to `messages`. The reading and building tell
+  // `progress` how far they have come; a load it stops leaves the artwork as it was
+  // and says nothing.
+  virtual void LoadGerber(Document& doc, const std::string& path, Messages& messages,
+                          const ImportProgress& progress = NoImportProgress()) = 0;
   // Loads board-level drill data from `path` (kIdfArtworkPath: the IDF holes it keeps).
-  virtual void LoadDrill(Document& doc, const std::string& path, Messages& messages) = 0;
+  virtual void LoadDrill(Document& doc, const std::string& path, Messages& messages,
+                         const ImportProgress& progress = NoImportProgress()) = 0;
   // True while the object holds loaded data; only such artwork is saved.
   virtual bool HasData() const = 0;
   // Its coverage bitmap and flags for the copper rates of the analysis grid; artwork
@@ -43,8 +48,9 @@ class LayerArtwork {
     return coverage;
   }
   // Renders the coverage bitmap again when the board size, an offset or the
-  // cut-outs changed since the last rendering; cheap when nothing did.
-  virtual void RefreshCoverage(Document& doc) {}
+  // cut-outs changed since the last rendering; cheap when nothing did. A rendering
+  // `progress` stops leaves the bitmap as it was, to be rendered at the next refresh.
+  virtual void RefreshCoverage(Document& doc, const ImportProgress& progress = NoImportProgress()) {}
   // Says when the loaded artwork misses the board, or drill holes lie off it or
   // crowd into a corner of the copper (which needs the copper of the other artwork).
   virtual void CheckPlacement(const Document& doc, Messages& messages) const {}

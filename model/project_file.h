@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/document.h"
+#include "model/import_progress.h"
 #include "model/messages.h"
 #include "model/project_check.h"
 
@@ -77,8 +78,11 @@ bool WriteProjectFile(Document& doc, const std::string& path, const std::string&
 // file that cannot be read, what a damaged file lost, artwork that cannot be read)
 // goes to `messages`. `ask` answers the question whether an artwork file found
 // elsewhere is the one meant (without it: yes). The error "Cannot read <path>" and
-// false, with the model unchanged, when it cannot be read.
-bool LoadProject(Document& doc, const std::string& path, Messages& messages, const YesNoQuestion& ask = {});
+// false, with the model unchanged, when it cannot be read. The reading of the files
+// its artwork names tells `progress` how far it has come; a load `progress` stops
+// gives false, says nothing and leaves the model as it was.
+bool LoadProject(Document& doc, const std::string& path, Messages& messages, const YesNoQuestion& ask = {},
+                 const ImportProgress& progress = NoImportProgress());
 
 // When no file exists at `path`, looks for a file of its name in the folder of the
 // project being loaded and below, and (after asking through `ask`, unless told not to)

@@ -37,7 +37,7 @@ CObjLayer* LayerNamed(Document& doc, const std::string& name) {
 // project). Artwork whose files cannot be loaded stays as it was read, so that no
 // save loses it, and says so; the next load of the project tries again.
 void LoadArtworkFiles(Document& doc, LayerArtwork& artwork, const std::string& place, Messages& messages,
-                      const YesNoQuestion& ask) {
+                      const YesNoQuestion& ask, const ImportProgress& progress) {
   artwork.PathAsWritten = artwork.OrgPath;
   const bool idf = artwork.Type == 1 && artwork.OrgPath == kIdfArtworkPath;
   const std::string source = idf ? artwork.OrgPath : ResolveProjectFile(artwork.OrgPath, ask);
@@ -47,9 +47,10 @@ void LoadArtworkFiles(Document& doc, LayerArtwork& artwork, const std::string& p
   const bool found = idf || std::filesystem::is_regular_file(status);
   if (found) {
     artwork.CheckPlacementOnLoad = false;  // once all artwork is in (CheckArtworkPlacement)
-    if (artwork.Type == 0) artwork.LoadGerber(doc, source, messages);
-    else artwork.LoadDrill(doc, source, messages);
+    if (artwork.Type == 0) artwork.LoadGerber(doc, source, messages, progress);
+    else artwork.LoadDrill(doc, source, messages, progress);
     artwork.CheckPlacementOnLoad = true;
+    if (progress.Stopped()) return;  // the whole load is dropped
   }
   artwork.Missing = !artwork.HasData();
   if (!artwork.Missing) return;
@@ -78,7 +79,8 @@ void CheckArtworkPlacement(const Document& doc, Messages& messages) {
 // files this program writes; a hand-made file naming two layers alike must not give
 // an object two owners). An object whose layer the board lacks is kept aside, named;
 // returns how many layer artworks found no layer.
-int AttachToLayers(Document& doc, ProjectSections& read, Messages& messages, const YesNoQuestion& ask) {
+int AttachToLayers(Document& doc, ProjectSections& read, Messages& messages, const YesNoQuestion& ask,
+                   const ImportProgress& progress) {
   int orphans = 0;
   // The first few are named one by one, the rest counted: a file of a million such
   // objects gives a readable message, not a million lines.
@@ -98,6 +100,7 @@ int AttachToLayers(Document& doc, ProjectSections& read, Messages& messages, con
   if (withoutLayer > kToldItems)
     messages.Warning(FillPlaceholders(TranslateText("$NOLAYERLOADMORE"), {std::to_string(withoutLayer - kToldItems)}));
   for (auto& artwork : read.artworks) {
+    if (progress.Stopped()) return orphans;
     if (artwork->Type == 0) {
       CObjLayer* layer = LayerNamed(doc, artwork->ParentLayer);
       if (!layer) {
@@ -106,15 +109,16 @@ int AttachToLayers(Document& doc, ProjectSections& read, Messages& messages, con
       }
       artwork->Owner = layer;
       layer->Artwork = std::move(artwork);
-      LoadArtworkFiles(doc, *layer->Artwork, layer->LayerName, messages, ask);
+      LoadArtworkFiles(doc, *layer->Artwork, layer->LayerName, messages, ask, progress);
     } else if (artwork->Type == 1) {
       artwork->Owner = nullptr;
       doc.BoardArtworks.push_back(std::move(artwork));
-      LoadArtworkFiles(doc, *doc.BoardArtworks.back(), TranslateText("$BOARDPLACE"), messages, ask);
+      LoadArtworkFiles(doc, *doc.BoardArtworks.back(), TranslateText("$BOARDPLACE"), messages, ask, progress);
     } else {
       messages.Error(TranslateText("$ARTWORKTYPEUNKNOWN"));
     }
   }
+  if (progress.Stopped()) return orphans;
   CheckArtworkPlacement(doc, messages);
   return orphans;
 }
@@ -198,9 +202,35 @@ void ConvertOldLayers(Document& doc, Messages& messages) {
   }
 }
 
+// What a load replaces, kept until it is done.
+struct ProjectBefore {
+  BoardSettings settings;
+  WindowSettings window;
+  std::string projectFile, projectPath;
+  std::vector<std::unique_ptr<CObjLayer>> layers;
+  std::vector<std::unique_ptr<LayerArtwork>> boardArtworks;
+  std::vector<std::unique_ptr<CPartObj>> objectsWithoutLayer;
+  std::vector<std::string> keysNotWhole;
+  std::vector<std::string> keysNotInteger;
+};
+
+void GiveBack(Document& doc, ProjectBefore before) {
+  doc.Settings = before.settings;
+  doc.Window = before.window;
+  doc.ProjectFile = std::move(before.projectFile);
+  GetModelState().CurrentProjectPath = before.projectPath;
+  doc.Layers = std::move(before.layers);
+  doc.BoardArtworks = std::move(before.boardArtworks);
+  doc.ObjectsWithoutLayer = std::move(before.objectsWithoutLayer);
+  doc.KeysNotWhole = std::move(before.keysNotWhole);
+  doc.KeysNotInteger = std::move(before.keysNotInteger);
+}
+
 }  // namespace
 
-bool LoadProject(Document& doc, const std::string& path, Messages& messages, const YesNoQuestion& ask) {
+bool LoadProject(Document& doc, const std::string& path, Messages& messages, const YesNoQuestion& ask,
+                 const ImportProgress& progress) {
+  const std::string pathBefore = GetModelState().CurrentProjectPath;
   GetModelState().CurrentProjectPath = path;
   const std::string unreadable = WhyNotReadable(path);
   if (!unreadable.empty()) {
@@ -235,7 +265,19 @@ bool LoadProject(Document& doc, const std::string& path, Messages& messages, con
     messages.Error(UnreadableText(path, TranslateText("$PROJECTNOSECTION")), path);
     return false;
   }
-  TellDamage(path, read, messages);
+  // The project before waits aside while the files its artwork names are read: a read
+  // stopped by whoever waits for it gives it back whole.
+  ProjectBefore before{settingsBefore,
+                       windowBefore,
+                       std::move(doc.ProjectFile),
+                       pathBefore,
+                       std::move(doc.Layers),
+                       std::move(doc.BoardArtworks),
+                       std::move(doc.ObjectsWithoutLayer),
+                       std::move(doc.KeysNotWhole),
+                       std::move(doc.KeysNotInteger)};
+  Messages told;
+  TellDamage(path, read, told);
   if (doc.Settings.AnimeCur == 0) doc.Settings.AnimeCur = -1;
   std::error_code absoluteError;
   doc.ProjectFile = std::filesystem::absolute(path, absoluteError).string();
@@ -258,17 +300,22 @@ bool LoadProject(Document& doc, const std::string& path, Messages& messages, con
   doc.KeysNotWhole.clear();
   for (const ProjectSections::NoNumber& n : read.intsWithoutNumber) {
     doc.KeysNotWhole.push_back(NoNumberText(n));
-    messages.Warning(FillPlaceholders(TranslateText("$NONUMBERLOAD"), {doc.KeysNotWhole.back()}), path);
+    told.Warning(FillPlaceholders(TranslateText("$NONUMBERLOAD"), {doc.KeysNotWhole.back()}), path);
   }
   doc.KeysNotInteger.clear();
   for (const ProjectSections::NoNumber& n : read.intsNotInteger) {
     doc.KeysNotInteger.push_back(NoNumberText(n));
-    messages.Warning(FillPlaceholders(TranslateText("$NOTINTEGERLOAD"),
-                                      {doc.KeysNotInteger.back(), std::to_string(std::numeric_limits<int>::min()),
-                                       std::to_string(std::numeric_limits<int>::max())}),
-                     path);
+    told.Warning(FillPlaceholders(TranslateText("$NOTINTEGERLOAD"),
+                                  {doc.KeysNotInteger.back(), std::to_string(std::numeric_limits<int>::min()),
+                                   std::to_string(std::numeric_limits<int>::max())}),
+                 path);
   }
-  const int orphans = AttachToLayers(doc, read, messages, ask);
+  const int orphans = AttachToLayers(doc, read, told, ask, progress);
+  if (progress.Stopped()) {
+    GiveBack(doc, std::move(before));
+    return false;
+  }
+  messages.Append(told);
   if (orphans > 0) messages.Warning(OrphansText(orphans), path);
   for (auto& layer : doc.Layers) {
     if (layer->GetObjectCount() > 0 && layer->Object(0).HasTag(tags::kWiringArea)) {

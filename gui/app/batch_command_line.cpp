@@ -11,6 +11,7 @@
 #include "gui/app/main_frame.h"
 #include "gui/dialogs/idf_import_ui.h"
 #include "gui/dialogs/idf_options_dialog.h"
+#include "gui/dialogs/import_progress_window.h"
 #include "model/host.h"
 #include "model/messages_once.h"
 #include "model/project_file.h"
@@ -65,7 +66,13 @@ class BatchRun {
     if (!o_.idfPath.empty()) ok = OpenIdf() && ok;
     if (!o_.projectPath.empty()) {
       Messages messages;
-      if (!LoadProject(doc_, o_.projectPath, messages)) ok = false;
+      bool loaded = false;
+      // A load the user stopped (the main window closed meanwhile) ends the run.
+      if (!RunWatchedRead(frame_, o_.projectPath, "$ARTWORKREADTITLE", [&](const ImportProgress& progress) {
+            loaded = LoadProject(doc_, o_.projectPath, messages, {}, progress);
+          }))
+        return false;
+      if (!loaded) ok = false;
       ShowMessages(messages);
     }
     // A project alone keeps the window where it is: where the window manager placed it.

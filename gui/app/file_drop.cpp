@@ -3,6 +3,7 @@
 #include "gui/app/kalvo_app.h"
 #include "gui/app/main_frame.h"
 #include "gui/dialogs/idf_import_ui.h"
+#include "gui/dialogs/import_progress_window.h"
 #include "gui/view/gl_view.h"
 #include "gui/widgets/message_boxes.h"
 #include "model/object_creation.h"
@@ -14,7 +15,12 @@ namespace {
 
 void OpenDroppedProject(CMainFrame& frame, const std::string& path) {
   Messages messages;
-  const bool loaded = LoadProject(frame.doc, path, messages, YesNoBoxes());
+  bool loaded = false;
+  // A project's artwork may take long to read; a read the user stopped leaves the
+  // open project as it was.
+  RunWatchedRead(frame, path, "$ARTWORKREADTITLE", [&](const ImportProgress& progress) {
+    loaded = LoadProject(frame.doc, path, messages, YesNoBoxes(), progress);
+  });
   ShowMessages(messages);
   if (!loaded) return;
   frame.LayoutPanes();

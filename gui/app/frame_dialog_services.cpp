@@ -2,6 +2,7 @@
 
 #include "gui/app/main_frame.h"
 #include "gui/dialogs/edit_dialogs.h"
+#include "gui/dialogs/import_progress_window.h"
 #include "gui/view/gl_view.h"
 #include "gui/widgets/message_boxes.h"
 #include "forms/ui_message.h"
@@ -13,6 +14,11 @@ void FrameDialogServices::ShowMessage(const UiMessage& message) { ShowMessageBox
 void FrameDialogServices::ShowMessages(const Messages& messages) { ::ShowMessages(messages); }
 
 bool FrameDialogServices::AskYesNo(const UiMessage& question) { return ::AskYesNo(question.Text()); }
+
+bool FrameDialogServices::WatchRead(const std::string& fileName,
+                                    const std::function<void(const ImportProgress&)>& read) {
+  return RunWatchedRead(frame_, fileName, "$ARTWORKREADTITLE", read);
+}
 
 void FrameDialogServices::SetProjection() {
   if (CWndGL* view = frame_.boardView()) view->SetProjection();

@@ -13,6 +13,7 @@ class FrameDialogServices : public DialogServices {
   void ShowMessage(const UiMessage& message) override;
   void ShowMessages(const Messages& messages) override;
   bool AskYesNo(const UiMessage& question) override;
+  bool WatchRead(const std::string& fileName, const std::function<void(const ImportProgress&)>& read) override;
   void SetProjection() override;
   void SetStandardView(int side) override;
   void LayoutPanes() override;

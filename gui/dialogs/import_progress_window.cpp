@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "gui/widgets/message_boxes.h"
 #include "model/host.h"
 
 namespace {
@@ -26,9 +27,10 @@ wxString Text(const char* key) { return wxString::FromUTF8(TranslateText(key)); 
 
 }  // namespace
 
-ImportProgressWindow::ImportProgressWindow(wxWindow& mainWindow, std::string fileName)
+ImportProgressWindow::ImportProgressWindow(wxWindow& mainWindow, std::string fileName, const char* titleKey)
     : main_(mainWindow),
       fileName_(std::move(fileName)),
+      titleKey_(titleKey),
       start_(Clock::now()),
       lastRun_(start_),
       progress_([this](ImportStep step, double done) { return Report(step, done); }) {
@@ -49,8 +51,10 @@ bool ImportProgressWindow::Report(ImportStep step, double done) {
   if (!window_ && now - start_ >= kQuietStart) Show();
   if (window_) {
     const int percent = static_cast<int>(std::clamp(done, 0.0, 1.0) * 100);
-    const std::string text = FillPlaceholders(
-        TranslateText(step == ImportStep::Reading ? "$IMPORTREADING" : "$IMPORTPREPARING"), {std::to_string(percent)});
+    const char* key = step == ImportStep::Reading     ? "$IMPORTREADING"
+                      : step == ImportStep::Preparing ? "$IMPORTPREPARING"
+                                                      : "$IMPORTBUILDING";
+    const std::string text = FillPlaceholders(TranslateText(key), {std::to_string(percent)});
     if (text != shownText_) {
       shownText_ = text;
       step_->SetLabel(wxString::FromUTF8(text));
@@ -62,7 +66,7 @@ bool ImportProgressWindow::Report(ImportStep step, double done) {
 }
 
 void ImportProgressWindow::Show() {
-  window_ = new wxFrame(&main_, wxID_ANY, Text("$IMPORTPROGRESSTITLE"), wxDefaultPosition, wxDefaultSize,
+  window_ = new wxFrame(&main_, wxID_ANY, Text(titleKey_), wxDefaultPosition, wxDefaultSize,
                         wxCAPTION | wxCLOSE_BOX | wxFRAME_FLOAT_ON_PARENT | wxFRAME_TOOL_WINDOW);
   auto* panel = new wxPanel(window_);
   auto* column = new wxBoxSizer(wxVERTICAL);
@@ -79,6 +83,7 @@ void ImportProgressWindow::Show() {
   // Its own close box stops the import and leaves the main window open.
   window_->Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
     stop_ = true;
+    cancelled_ = !closeMain_;
     if (event.CanVeto()) event.Veto();
   });
   window_->CentreOnParent();
@@ -99,4 +104,20 @@ void ImportProgressWindow::LetToolkitRun() {
   // Drawing and window-manager messages (a close among them); keys and clicks wait.
   wxEventLoopGuarantor loopIfNone;
   if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) loop->YieldFor(wxEVT_CATEGORY_UI);
+}
+
+bool RunWatchedRead(wxWindow& mainWindow, const std::string& fileName, const char* titleKey,
+                    const std::function<void(const ImportProgress&)>& read) {
+  bool stopped = false, cancelled = false;
+  {
+    const ImportProgressWindow window(mainWindow, fileName, titleKey);
+    read(window.progress());
+    stopped = window.progress().Stopped();
+    cancelled = window.Cancelled();
+  }
+  if (cancelled) {
+    const std::string name = std::filesystem::path(fileName).filename().string();
+    ShowMessageBox(FillPlaceholders(TranslateText("$READCANCELLED"), {name}));
+  }
+  return !stopped;
 }

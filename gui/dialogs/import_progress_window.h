@@ -1,16 +1,18 @@
 #pragma once
-// While a long IDF import runs on the window's thread: a small window over the main
-// window that says what the import does and how far it has come, and the answer to a
-// close. Closing it, or the main window, stops the import, which leaves the board as
-// it was; a main window closed meanwhile closes once the import has let go.
+// While a long import or read of files runs on the window's thread (an IDF board,
+// Gerber and drill files, a project with its artwork): a small window over the main
+// window that says what the read does and how far it has come, and the answer to a
+// close. Closing it, or the main window, stops the read, which leaves the board as
+// it was; a main window closed meanwhile closes once the read has let go.
 //
 // The import reports often; every few hundredths of a second the window lets the
 // toolkit draw and deliver closes (not keys or clicks, which wait for the end of the
 // import, so that nothing else starts on the board half way through).
 #include <chrono>
+#include <functional>
 #include <string>
 
-#include "import/import_progress.h"
+#include "model/import_progress.h"
 
 class wxCloseEvent;
 class wxFrame;
@@ -20,14 +22,17 @@ class wxWindow;
 
 class ImportProgressWindow {
  public:
-  // `fileName`: the file being imported, shown in the window.
-  ImportProgressWindow(wxWindow& mainWindow, std::string fileName);
+  // `fileName`: the file being imported, shown in the window; `titleKey`: the
+  // language-table key of the window's title.
+  ImportProgressWindow(wxWindow& mainWindow, std::string fileName, const char* titleKey = "$IMPORTPROGRESSTITLE");
   ~ImportProgressWindow();
   ImportProgressWindow(const ImportProgressWindow&) = delete;
   ImportProgressWindow& operator=(const ImportProgressWindow&) = delete;
 
   // What the import reports to.
   const ImportProgress& progress() const { return progress_; }
+  // The user stopped the read in this window (not by closing the main window).
+  bool Cancelled() const { return cancelled_; }
 
  private:
   bool Report(ImportStep step, double done);
@@ -37,12 +42,20 @@ class ImportProgressWindow {
 
   wxWindow& main_;
   std::string fileName_;
+  const char* titleKey_;
   wxFrame* window_ = nullptr;  // shown once the import has taken a moment
   wxStaticText* step_ = nullptr;
   wxGauge* gauge_ = nullptr;
   std::string shownText_;
   bool stop_ = false;       // the import is to stop
   bool closeMain_ = false;  // the main window is to close after it
+  bool cancelled_ = false;  // this window's close box stopped it
   std::chrono::steady_clock::time_point start_, lastRun_;
   ImportProgress progress_;
 };
+
+// Runs `read` under an ImportProgressWindow over `mainWindow`; when the user stopped it
+// in that window, says that the read of `fileName` was cancelled. False when the read
+// was stopped (by that window or by a close of the main window).
+bool RunWatchedRead(wxWindow& mainWindow, const std::string& fileName, const char* titleKey,
+                    const std::function<void(const ImportProgress&)>& read);

@@ -17,8 +17,11 @@ TEST_F(GerberPageTest, ClicksToggleStartAndCommitInPlaceEdits) {
   GerberPage page(*doc, services, GerberPageKind::Wiring);
   EXPECT_FALSE(page.ImportFiles({File("top.gbr", kGerber)}, false));  // no layer selected yet
 
-  // A press on a row that was not selected selects it and makes its layer current.
+  // A press on a row that was not selected selects it and makes its layer current,
+  // which is no edit of the board (closing after it asks nothing).
+  const auto version = doc->Changes.Version();
   EXPECT_EQ(page.Click(2, kWiringLineWidth, Rows({2}), ""), CellClick::None);
+  EXPECT_EQ(doc->Changes.Version(), version);
   EXPECT_EQ(page.EditRow(), -1);
   EXPECT_EQ(doc->Settings.CurLayer, 2);
   EXPECT_EQ(doc->Layers[2]->isDrawOthers, 1);
@@ -33,6 +36,7 @@ TEST_F(GerberPageTest, ClicksToggleStartAndCommitInPlaceEdits) {
   EXPECT_EQ(page.Click(0, kWiringFile, Rows({0}), "3"), CellClick::None);
   EXPECT_EQ(LayerArt(*doc, 2).LineWidth, 3);
   EXPECT_EQ(doc->Settings.CurLayer, 0);
+  EXPECT_GT(doc->Changes.Version(), version);
   // Starting another edit drops the pending value.
   page.Click(0, kWiringLineWidth, Rows({0}), "");
   page.Click(0, kWiringReverse, Rows({0}), "5");
@@ -220,3 +224,39 @@ TEST_F(GerberPageTest, ImportSwitchesReachTheLoadersAndTheLoopBuilder) {
 }
 
 }  // namespace
+
+// The board fitted to the files and their coverage rendered for it are part of the
+// read: a stop while the coverage is rendered for the fitted board leaves the board's
+// size and offsets, and the layer, as they were, and nothing is committed.
+TEST_F(GerberPageTest, AStopWhileTheFittedBoardIsRenderedLeavesTheBoardAsItWas) {
+  class StoppingServices : public RecordingDialogServices {
+   public:
+    using RecordingDialogServices::RecordingDialogServices;
+    bool WatchRead(const std::string&, const std::function<void(const ImportProgress&)>& read) override {
+      const ImportProgress progress([this](ImportStep, double) { return !stopWhen || !stopWhen(); });
+      read(progress);
+      return !progress.Stopped();
+    }
+    std::function<bool()> stopWhen;
+  };
+  StoppingServices services(*doc);
+  GerberPage page(*doc, services, GerberPageKind::Wiring);
+  doc->AutoSize = 1;
+  page.SetSelected(Rows({0}));
+  const LayerArtwork* before = doc->Layers[0]->Artwork.get();
+  services.stopWhen = [&] { return doc->Settings.Dialog_LayerDX != 10; };
+  EXPECT_FALSE(page.ImportFiles({File("top.gbr", kGerber)}, false));
+  EXPECT_EQ(doc->Settings.Dialog_LayerDX, 10);
+  EXPECT_EQ(doc->Settings.Dialog_LayerDY, 10);
+  EXPECT_EQ(doc->Settings.GerberAllOfsX, 0);
+  EXPECT_EQ(doc->Layers[0]->Artwork.get(), before);
+  EXPECT_TRUE(services.calls.empty());
+
+  // Read to its end, the bitmap is rendered for the fitted board within the read (no
+  // grid follows these services' commit).
+  services.stopWhen = nullptr;
+  ASSERT_TRUE(page.ImportFiles({File("top.gbr", kGerber)}, false));
+  const BoardSettings& s = doc->Settings;
+  EXPECT_NEAR(s.Dialog_LayerDX, 8.5, 0.01);
+  EXPECT_NEAR(LayerArt(*doc).CoverageHeight, 1000 / s.Dialog_LayerDX * s.Dialog_LayerDY, 1);
+}

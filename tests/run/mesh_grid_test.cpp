@@ -200,8 +200,8 @@ class FakeArtwork : public LayerArtwork {
     coverage_.bitmap = {width, height, pixels_.data(), pixels_.size()};
   }
   void Serialize(PropertyIo&) override {}
-  void LoadGerber(Document&, const std::string&, Messages&) override {}
-  void LoadDrill(Document&, const std::string&, Messages&) override {}
+  void LoadGerber(Document&, const std::string&, Messages&, const ImportProgress&) override {}
+  void LoadDrill(Document&, const std::string&, Messages&, const ImportProgress&) override {}
   bool HasData() const override { return true; }
   ArtworkCoverage Coverage() const override { return coverage_; }
   ArtworkCoverage coverage_;

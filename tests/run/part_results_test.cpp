@@ -170,8 +170,8 @@ class ConstantArtwork : public LayerArtwork {
  public:
   ConstantArtwork(CObjLayer* owner, bool constant) : LayerArtwork(owner, 0), constant_(constant) {}
   void Serialize(PropertyIo&) override {}
-  void LoadGerber(Document&, const std::string&, Messages&) override {}
-  void LoadDrill(Document&, const std::string&, Messages&) override {}
+  void LoadGerber(Document&, const std::string&, Messages&, const ImportProgress&) override {}
+  void LoadDrill(Document&, const std::string&, Messages&, const ImportProgress&) override {}
   bool HasData() const override { return true; }
   ArtworkCoverage Coverage() const override {
     ArtworkCoverage coverage;

@@ -30,6 +30,7 @@
 #include "gui/widgets/image_button.h"
 #include "gui/widgets/owner_drawn_list.h"
 #include "model/document.h"
+#include "model/host.h"
 #include "model/obj_component.h"
 #include "shell/button_bar_logic.h"
 #include "tests/gui/ui_script.h"
@@ -273,3 +274,150 @@ TEST_F(LaptopImport, AnIdfBoardShowsItsBoardDialogWholeAndThenItsParts) {
   EXPECT_EQ(doc.Settings.IDFstate, 3) << "the board is no longer the IDF file's";
   EXPECT_FALSE(options.IsShown());
 }
+
+namespace {
+
+// A Gerber file of `flashes` round pads, and a drill file of as many holes, on a 0.5 mm
+// grid: files that take seconds to read, as a fine board's do.
+void WriteArtwork(const std::string& path, bool drill, int count) {
+  FILE* file = std::fopen(path.c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  std::fputs(drill ? "M48\nMETRIC,TZ\nT1C0.300\n%\nT1\n" : "%FSLAX46Y46*%\n%MOMM*%\n%ADD10C,0.100000*%\nD10*\n", file);
+  for (int i = 0; i < count; ++i) {
+    const int x = i % 200, y = i / 200 % 200;
+    if (drill) std::fprintf(file, "X%.1fY%.1f\n", x * 0.5, y * 0.5);
+    else std::fprintf(file, "X%dY%dD03*\n", x * 500000, y * 500000);
+  }
+  std::fputs(drill ? "M30\n" : "M02*\n", file);
+  std::fclose(file);
+}
+
+// A second hand on the display: waits for the window titled `progressTitle` and then
+// clicks the close box of the window titled `closeTitle`, as the user would.
+class CloseDuringRead {
+ public:
+  CloseDuringRead(std::string progressTitle, std::string closeTitle)
+      : thread_([this, progressTitle, closeTitle] {
+          Display* display = XOpenDisplay(nullptr);
+          if (!display) return;
+          const auto deadline = std::chrono::steady_clock::now() + 120s;
+          while (std::chrono::steady_clock::now() < deadline && !shown) {
+            shown = FindShownWindow(display, DefaultRootWindow(display), progressTitle) != 0;
+            if (!shown) std::this_thread::sleep_for(20ms);
+          }
+          if (shown) {
+            std::this_thread::sleep_for(300ms);  // the user reads it
+            if (const Window target = FindShownWindow(display, DefaultRootWindow(display), closeTitle)) {
+              sentAt = std::chrono::steady_clock::now();
+              SendCloseBox(display, target);
+              sent = true;
+            }
+          }
+          XCloseDisplay(display);
+        }) {}
+  ~CloseDuringRead() { Join(); }
+  void Join() {
+    if (thread_.joinable()) thread_.join();
+  }
+
+  std::atomic<bool> shown{false}, sent{false};
+  std::chrono::steady_clock::time_point sentAt;
+
+ private:
+  std::thread thread_;
+};
+
+double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// The Gerber file goes to the first layer (chosen on the wiring page), the drill file
+// to a new drill row.
+void ReadThroughGerberPage(CMainFrame& frame, UserInput& input, const std::string& path, bool drill) {
+  CDialogEx_GBF0& gerber = *frame.gerberDialog();
+  gerber.Open();
+  ASSERT_TRUE(PumpUntil([&] { return gerber.wiringPage().IsShownOnScreen(); }, 10s));
+  UserInput::Pause(300);
+  if (!drill) {
+    CListCtrl2& list = *gerber.wiringPage().list();
+    const wxRect rows = list.rowsWindow()->GetScreenRect();
+    input.Click(wxPoint(rows.x + rows.width / 2, rows.y + list.RowHeight() / 2));  // the row of L1
+    ASSERT_TRUE(PumpUntil([&] { return frame.doc.Settings.CurLayer == 0; }, 5s));
+  }
+  if (drill) gerber.drillPage().ImportFiles({path}, true);
+  else gerber.wiringPage().ImportFiles({path}, true);
+}
+
+bool HoldsArtwork(const Document& doc) {
+  for (const auto& layer : doc.Layers)
+    if (layer->Artwork && layer->Artwork->HasData()) return true;
+  return !doc.BoardArtworks.empty();
+}
+
+// The program started on a project with copper layers and no artwork.
+class LaptopLongRead : public LaptopSession, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    LaptopSession::SetUp();
+    if (!HasFatalFailure()) frame_ = &Start(std::string(KALVO_SOURCE_DIR) + "/examples/one_part.kalvo");
+  }
+
+  CMainFrame* frame_ = nullptr;
+};
+
+}  // namespace
+
+// The user gives the Gerber page a Gerber or drill file that takes seconds to read, sees
+// the read's progress, and closes the main window while it runs: the read stops, takes
+// nothing, and the program ends at once instead of after the whole read.
+TEST_P(LaptopLongRead, ACloseOfTheMainWindowStopsTheReadAndEndsTheProgram) {
+  const bool drill = GetParam();
+  const std::string path = (dir_ / (drill ? "fine.drl" : "fine.gtl")).string();
+  WriteArtwork(path, drill, 40000);
+  CloseDuringRead user(TranslateText("$ARTWORKREADTITLE"), frame_->GetTitle().utf8_string());
+  const auto start = std::chrono::steady_clock::now();
+  ReadThroughGerberPage(*frame_, input_, path, drill);
+  const auto readEnded = std::chrono::steady_clock::now();
+  // Nothing of the file was taken.
+  EXPECT_FALSE(HoldsArtwork(frame_->doc));
+  // The program ends without a question (picking the layer's row was no edit); a box
+  // shown instead fails the script, which cancels it.
+  UiScript script;
+  script.Then("the program ends", [] { return g_pMainFrame == nullptr; });
+  script.Start();
+  const bool ended = PumpUntil([&] { return g_pMainFrame == nullptr || script.Done(); }, 60s) && !g_pMainFrame;
+  EXPECT_EQ(script.Failure(), "");
+  const auto endedAt = std::chrono::steady_clock::now();
+  user.Join();
+  ASSERT_TRUE(user.shown) << "no window showed the read's progress";
+  ASSERT_TRUE(user.sent) << "the main window was not found to close";
+  ASSERT_TRUE(ended) << "the program did not end after its window was closed";
+  const double readStopped = Seconds(readEnded - user.sentAt), closed = Seconds(endedAt - user.sentAt);
+  std::printf(
+      "%s read: %.2f s until the progress window, stopped %.2f s and the program ended %.2f s after the close\n",
+      drill ? "drill" : "Gerber", Seconds(user.sentAt - start) - 0.3, readStopped, closed);
+  EXPECT_LT(closed, 5.0) << "the close took effect only after " << closed << " s";
+}
+
+// Closing the progress window cancels the read: the board stays as it was, the user is
+// told, and the program goes on.
+TEST_P(LaptopLongRead, ClosingTheProgressWindowCancelsTheReadAndSaysSo) {
+  const bool drill = GetParam();
+  const std::string path = (dir_ / (drill ? "fine.drl" : "fine.gtl")).string();
+  WriteArtwork(path, drill, 40000);
+  const std::string title = TranslateText("$ARTWORKREADTITLE");
+  CloseDuringRead user(title, title);
+  std::string said;
+  UiScript script;
+  script.ReadMessageBox(said).AnswerMessageBox(true);
+  script.Start();
+  ReadThroughGerberPage(*frame_, input_, path, drill);
+  ASSERT_TRUE(PumpUntil([&] { return script.Done(); }, 30s));
+  ASSERT_TRUE(script.Succeeded()) << script.Failure();
+  user.Join();
+  ASSERT_TRUE(user.sent) << "the progress window was not found to close";
+  EXPECT_EQ(said, FillPlaceholders(TranslateText("$READCANCELLED"), {drill ? "fine.drl" : "fine.gtl"}));
+  EXPECT_FALSE(HoldsArtwork(frame_->doc));
+  EXPECT_NE(g_pMainFrame, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(LaptopGerberAndDrill, LaptopLongRead, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Drill" : "Gerber"; });

@@ -1,14 +1,16 @@
 #pragma once
-// What a long import says of its progress while it runs, and how whoever waits for
-// it stops it. The readers and the builder report now and then; the window supplies
-// the callback (it shows how far the import has come and answers a close), other
-// callers supply none and the import runs to its end.
+// What a long import or read of outside files says of its progress while it runs, and
+// how whoever waits for it stops it. The readers and the builders report now and then;
+// the window supplies the callback (it shows how far the read has come and answers a
+// close), other callers supply none and the read runs to its end. Whatever a stopped
+// read had taken is dropped: the model stays as it was before it.
 #include <functional>
 #include <utility>
 
 enum class ImportStep {
   Reading,    // a file is read
   Preparing,  // the read data is prepared (outline loops merged and triangulated)
+  Building,   // artwork read is built into triangles and its coverage bitmap
 };
 
 class ImportProgress {
