@@ -4,17 +4,19 @@
 // nodes, and the surface faces of every solver part with their temperatures.
 #include <vector>
 
+#include "model/result_array.h"
+
 struct ResultCellField {
   // One entry per part record; record p belongs to solver part p + 1 (record 0 is the
   // fluid). The part's entries are [PartFaceOffset[p], PartFaceOffset[p] + PartFaceCount[p]).
   std::vector<int> PartFaceCount;
   std::vector<int> PartFaceOffset;
   // One element per entry.
-  std::vector<double> PartFaceTemp;  // deg C
-  std::vector<int> PartFaceI;        // 1-based grid indices as the solver gives them
-  std::vector<int> PartFaceJ;
-  std::vector<int> PartFaceK;
-  std::vector<int> PartFaceDir;  // +-1 an x face, +-2 a y face, +-3 a z face
+  ResultArray<double> PartFaceTemp;  // deg C
+  ResultArray<int> PartFaceI;        // 1-based grid indices as the solver gives them
+  ResultArray<int> PartFaceJ;
+  ResultArray<int> PartFaceK;
+  ResultArray<int> PartFaceDir;  // +-1 an x face, +-2 a y face, +-3 a z face
 
   // Grid line counts of the solved grid (cells + 1); the view draws the part faces only
   // while these equal the current analysis grid.
@@ -31,8 +33,8 @@ struct ResultCellField {
   std::vector<double> FaceFluxZ;  // IM x JM x (KM+1), element i + IM (j + JM k)
   // x and y components of the flux vector at each grid node,
   // (IM+1) x (JM+1) x (KM+1), element i + (IM+1) (j + (JM+1) k).
-  std::vector<double> NodeFluxX;
-  std::vector<double> NodeFluxY;
+  ResultArray<double> NodeFluxX;
+  ResultArray<double> NodeFluxY;
 
   // No result: everything empty and zero.
   void Clear() { *this = ResultCellField(); }

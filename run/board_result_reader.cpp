@@ -59,7 +59,7 @@ void ReadFaceFluxes(CBufferedFile& file, std::vector<double>& dest, std::int64_t
 // mean of the faces of that axis of the up to four cells around it that exist, times
 // 0.01. Faces of x are (IM+1) x JM x KM, of y IM x (JM+1) x KM.
 void NodeMeans(const std::vector<double>& faces, int axis, std::int64_t im, std::int64_t jm, std::int64_t km,
-               std::vector<double>& nodes) {
+               ResultArray<double>& nodes) {
   nodes.assign(static_cast<std::size_t>((im + 1) * (jm + 1) * (km + 1)), 0.0);
   std::size_t node = 0;
   for (std::int64_t k = 0; k <= km; ++k) {
@@ -115,7 +115,7 @@ std::int32_t ReadCount(CBufferedFile& file, std::int64_t atMost) {
 }
 
 // One item of exactly n integers, copied to dest[offset ...].
-void ReadEntryInts(CBufferedFile& file, std::vector<std::int32_t>& scratch, std::int32_t n, std::vector<int>& dest,
+void ReadEntryInts(CBufferedFile& file, std::vector<std::int32_t>& scratch, std::int32_t n, ResultArray<int>& dest,
                    std::size_t offset) {
   if (FldReadInts(file, scratch, static_cast<std::size_t>(n)) != static_cast<std::size_t>(n)) {
     ThrowInconsistent(file, "Part face list shorter than its count");

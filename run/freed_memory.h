@@ -10,6 +10,8 @@ void KeepFreedMemoryInProcess();
 // Gives the pages of the allocator's free blocks back to the system. The holes a result and
 // a solve leave between the blocks that stay (the grid, the part results, the window's
 // own) are seldom of the sizes the next calculation asks for: kept, they come on top of
-// its peak. Called when a calculation drops the result it replaces, and once it has read
-// the new one, never between its passes.
+// its peak. Called when a calculation drops the result it replaces, when its last pass is
+// done (the result's arrays come from mappings of their own, model/result_array.h, and
+// would otherwise come on top of the solve's freed pages), and once it has read the new
+// result; never between its passes.
 void ReturnFreedMemory();

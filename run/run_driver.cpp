@@ -404,6 +404,9 @@ RunStatus RunPasses(Document& doc, const RunOptions& options, bool projectChecke
     ClearResults(doc);
     return status;
   }
+  // The solve's freed working set goes back before the result is read, so that the
+  // result's arrays do not come on top of it.
+  ReturnFreedMemory();
   return ReadRunResult(doc, plan, said);
 }
 

@@ -34,6 +34,7 @@
 #include "gui/view/gl_view.h"
 #include "model/document.h"
 #include "model/obj_component.h"
+#include "model/result_array.h"
 #include "run/run_driver.h"
 #include "shell/button_bar_logic.h"
 #include "shell/config_store.h"
@@ -158,9 +159,11 @@ int main(int argc, char** argv) {
     const double held = StatusBytes("VmRSS:");
     const double heapHeld = static_cast<double>(mallinfo2().uordblks);
     const double heapFree = static_cast<double>(mallinfo2().fordblks);
+    const double mappedHeld = static_cast<double>(MappedResultArrayBytes());
     // The first edit in result mode: a part moved by a grid step, calculated again once
     // the edit has ended, while the first result is held.
     Document& edited = frame.doc;
+    const auto editStart = std::chrono::steady_clock::now();
     for (const auto& layer : edited.Layers) {
       for (const auto& object : layer->Objects) {
         if (!object->HasTag(tags::kPart)) continue;
@@ -172,7 +175,8 @@ int main(int argc, char** argv) {
     }
     const auto editDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(600);
     while ((edited.ModelChanged() || GetRunState().RunBusy) && std::chrono::steady_clock::now() < editDeadline)
-      Pump(std::chrono::milliseconds(50));
+      Pump(std::chrono::milliseconds(5));
+    const double editSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - editStart).count();
     Pump(std::chrono::seconds(2));
     const double editPeak = StatusBytes("VmHWM:");
     const double editHeld = StatusBytes("VmRSS:");
@@ -197,10 +201,12 @@ int main(int argc, char** argv) {
                   (heapHeld - heapBefore) / kMiB, (heapHeld - heapBefore) / cells);
       // Free blocks the allocator keeps (their pages may have been given back).
       std::printf("heap free blocks, result held %6.1f MiB\n", heapFree / kMiB);
+      std::printf("result arrays in mappings %6.1f MiB\n", mappedHeld / kMiB);
       const double editRise = editPeak - before;
       std::printf("peak after the first edit %7.1f MiB  rise %6.1f MiB, %6.1f bytes per cell, %.2f x kalvo_calc\n",
                   editPeak / kMiB, editRise / kMiB, editRise / cells, editRise / toolPeak);
       std::printf("held after the first edit %7.1f MiB\n", editHeld / kMiB);
+      std::printf("the edit calculated in    %7.2f s\n", editSeconds);
       std::printf("heap in use after the edit %6.1f MiB more than before, free blocks %6.1f MiB\n",
                   (editHeapHeld - heapBefore) / kMiB, editHeapFree / kMiB);
     }

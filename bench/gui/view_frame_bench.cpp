@@ -2,6 +2,11 @@
 // and, after a calculation, in the result display, on whatever OpenGL the display
 // offers (Mesa's software renderer under a virtual display). Needs a display: run it
 // under xvfb-run.
+//
+//   kalvo_view_bench [benchmark options] [MESH_MM]
+//
+// MESH_MM sets the mesh width of the grid calculated (the four-layer example's own when
+// not given); 0.33 gives the result display of a million cells.
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
 #include <wx/frame.h>
@@ -10,6 +15,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
@@ -17,19 +23,22 @@
 #include "model/project_file.h"
 #include "run/mesh_grid.h"
 #include "run/run_driver.h"
+#include "edit/board_edit_state.h"
 #include "gui/view/gl_view.h"
 
 namespace {
 
 struct ViewBench {
   Document doc;
+  BoardEditState edit;
+  double meshWidth = 0;  // of the grid calculated and drawn; 0: the example's own
   wxFrame* frame = nullptr;
   CWndGL* view = nullptr;
   std::filesystem::path work;
 
   bool Open() {
     frame = new wxFrame(nullptr, wxID_ANY, "frame time", wxDefaultPosition, wxSize(820, 640));
-    view = new CWndGL(frame, wxID_ANY, doc, 1);
+    view = new CWndGL(frame, wxID_ANY, doc, edit, 1);
     frame->Show();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!view->IsShownOnScreen() && std::chrono::steady_clock::now() < deadline) {
@@ -41,6 +50,7 @@ struct ViewBench {
     work = std::filesystem::temp_directory_path() / ("kalvo_view_bench_" + std::to_string(::getpid()));
     std::filesystem::create_directories(work);
     doc.WorkFolder = work.string() + "/";
+    if (meshWidth > 0) doc.Settings.MeshWidth = meshWidth;
     view->SetStandardView(0, 0);
     std::vector<unsigned char> warm;
     return view->RenderOffscreen(800, 600, warm);
@@ -82,6 +92,7 @@ int main(int argc, char** argv) {
   int status = 0;
   {
     ViewBench bench;
+    if (argc > 1) bench.meshWidth = std::atof(argv[1]);
     g_bench = &bench;
     if (!bench.Open() || !bench.Calculate()) {
       std::fprintf(stderr, "the four-layer example could not be drawn and calculated\n");

@@ -57,9 +57,12 @@ void CWndGL::DrawModelObjects(const double inverse[16]) {
 namespace {
 
 // A result's faces and arrows, one per cell or node: hundreds of thousands in a frame.
-// They go to the driver in batches, each handed on for drawing before the next, so
+// They go to the driver in batches, each drawn to its end before the next is given, so
 // that a driver drawing in software does not hold the geometry of the whole frame at
-// once (several times what the result itself takes).
+// once (several times what the result itself takes). Only handed on, batches queue up
+// behind its drawing threads, and Mesa's keeps the bookkeeping of as many batches as
+// ever stood in its queue at once (about a megabyte each, tens of megabytes on a busy
+// machine) for as long as the window lives.
 class ResultBatches {
  public:
   explicit ResultBatches(GLenum mode) : mode_(mode) { glBegin(mode_); }
@@ -71,13 +74,13 @@ class ResultBatches {
   void Drawn() {
     if (++given_ < kPerBatch) return;
     glEnd();
-    glFlush();
+    glFinish();
     glBegin(mode_);
     given_ = 0;
   }
 
  private:
-  static constexpr int kPerBatch = 4096;
+  static constexpr int kPerBatch = 8192;
   GLenum mode_;
   int given_ = 0;
 };

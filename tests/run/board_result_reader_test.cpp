@@ -51,11 +51,11 @@ TEST(BoardResultReader, FillsTheResultGridsFromASolverFile) {
 
   EXPECT_EQ(field.PartFaceCount, (std::vector<int>{0, 2, 1}));
   EXPECT_EQ(field.PartFaceOffset, (std::vector<int>{0, 0, 2}));
-  EXPECT_EQ(field.PartFaceI, (std::vector<int>{1, 2, 3}));
-  EXPECT_EQ(field.PartFaceJ, (std::vector<int>{1, 1, 1}));
-  EXPECT_EQ(field.PartFaceK, (std::vector<int>{1, 2, 1}));
-  EXPECT_EQ(field.PartFaceDir, (std::vector<int>{-3, 3, 1}));
-  EXPECT_EQ(field.PartFaceTemp, (std::vector<double>{40.5, 41.5, 30.0}));
+  EXPECT_EQ(field.PartFaceI, (ResultArray<int>{1, 2, 3}));
+  EXPECT_EQ(field.PartFaceJ, (ResultArray<int>{1, 1, 1}));
+  EXPECT_EQ(field.PartFaceK, (ResultArray<int>{1, 2, 1}));
+  EXPECT_EQ(field.PartFaceDir, (ResultArray<int>{-3, 3, 1}));
+  EXPECT_EQ(field.PartFaceTemp, (ResultArray<double>{40.5, 41.5, 30.0}));
 }
 
 // Bytes held in memory read as the same bytes in a file, at any block size, and a
@@ -147,7 +147,7 @@ TEST(BoardResultReader, KeysAreMatchedExactlyAndAbsentKeysKeepTheirMembers) {
   f.DataEnd();
   ASSERT_EQ(ReadBoardResult(dir.Write("a.pcb", f.bytes()), field, said), ResultReadStatus::Ok);
   EXPECT_EQ(field.ResultLinesX, 9);
-  EXPECT_EQ(field.NodeFluxX, std::vector<double>{1.0});
+  EXPECT_EQ(field.NodeFluxX, ResultArray<double>{1.0});
   EXPECT_EQ(field.PartFaceCount, std::vector<int>{4});
 
   // "MAT" padded to 32 characters (as written) matches; no part lists: P = 0 empties them.
@@ -163,7 +163,7 @@ TEST(BoardResultReader, KeysAreMatchedExactlyAndAbsentKeysKeepTheirMembers) {
   EXPECT_TRUE(field.PartFaceCount.empty());
   EXPECT_TRUE(field.PartFaceOffset.empty());
   EXPECT_TRUE(field.PartFaceTemp.empty());
-  EXPECT_EQ(field.NodeFluxX, std::vector<double>{1.0});
+  EXPECT_EQ(field.NodeFluxX, ResultArray<double>{1.0});
   EXPECT_TRUE(said.empty());
 }
 

@@ -66,8 +66,8 @@ TEST(SolverResultFiles, BoardResultOfTheBlockReadsBack) {
   for (int n = 0; n < 4; ++n) EXPECT_EQ(fluxZ[n], 0.0);
   // The top faces belong to part 2 ("cap", record 1), at the surface temperature 30.
   ASSERT_EQ(field.PartFaceCount, (std::vector<int>{0, 4}));
-  EXPECT_EQ(field.PartFaceDir, (std::vector<int>{3, 3, 3, 3}));
-  EXPECT_EQ(field.PartFaceK, (std::vector<int>{5, 5, 5, 5}));
+  EXPECT_EQ(field.PartFaceDir, (ResultArray<int>{3, 3, 3, 3}));
+  EXPECT_EQ(field.PartFaceK, (ResultArray<int>{5, 5, 5, 5}));
   for (double t : field.PartFaceTemp) EXPECT_NEAR(t, 30.0, 1e-4);
 }
 
