@@ -23,6 +23,12 @@ target_link_libraries(kalvo_gui PUBLIC kalvo_forms kalvo_edit kalvo_shell kalvo_
 target_include_directories(kalvo_gui SYSTEM PUBLIC ${wxWidgets_INCLUDE_DIRS})
 target_compile_definitions(kalvo_gui PUBLIC ${wxWidgets_DEFINITIONS}
                            $<$<CONFIG:Debug>:${wxWidgets_DEFINITIONS_DEBUG}>)
+# The view's off-screen pictures use OpenGL's framebuffer calls, declared only on request;
+# asked for in every file, as whichever file of a unit comes first includes the header.
+target_compile_definitions(kalvo_gui PRIVATE GL_GLEXT_PROTOTYPES=1)
+if(KALVO_UNITY)
+  kalvo_unity_build(kalvo_gui)
+endif()
 separate_arguments(wx_cxx_flags UNIX_COMMAND "${wxWidgets_CXX_FLAGS}")
 target_compile_options(kalvo_gui PUBLIC ${wx_cxx_flags})
 

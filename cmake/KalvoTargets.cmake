@@ -2,6 +2,29 @@ find_package(Iconv REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(GCAB REQUIRED IMPORTED_TARGET libgcab-1.0)
 
+# Most of the compile time of a small file goes to parsing the standard headers (and the
+# toolkit's in gui/, GoogleTest's in tests/), besides the sanitized code itself; compiled eight
+# at a time as one unit, the files of a target parse them once per batch. The helpers a file
+# keeps to itself therefore need names of their own within its target. GCC takes the files of
+# a batch for headers and would warn that types kept in anonymous namespaces are used by the
+# files beside them.
+function(kalvo_unity_build target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  # A file that takes in a namespace of names for all of itself (using namespace board_ids,
+  # a dialog's control numbers), or the display server's headers, whose macros name plain
+  # words (None, Status), would hand those names to the files after it: it is compiled alone.
+  get_target_property(sources ${target} SOURCES)
+  foreach(source IN LISTS sources)
+    file(STRINGS ${source} takes_names REGEX "^(using namespace [a-z_]+;|#include <X11/)")
+    if(takes_names)
+      set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
 # Each library is one folder: every source file of the folder, and nothing else, belongs to it.
 function(kalvo_add_library name folder)
   cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
@@ -9,6 +32,9 @@ function(kalvo_add_library name folder)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+  if(KALVO_UNITY)
+    kalvo_unity_build(${name})
+  endif()
 endfunction()
 
 # A test executable per folder of tests/; every test of it becomes one CTest entry.
@@ -28,25 +54,8 @@ function(kalvo_add_test_folder folder)
   # The test files themselves are mostly GoogleTest's macros, whose optimised and sanitized code
   # costs close to half of their compile time; the code under test keeps its own flags.
   target_compile_options(${exe} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O0>)
-  # Each test file parses GoogleTest and the headers under test again; compiled a few at a
-  # time as one unit, they are parsed once per batch, so the helpers a test file keeps to
-  # itself need names of their own within its folder. GCC takes the files of a batch for
-  # headers and would warn that their fixtures, kept in anonymous namespaces, are used by
-  # the tests beside them. The window tests' files each keep their own pumps and example
-  # paths of one name, and are compiled one by one.
-  if(KALVO_UNITY_TESTS AND NOT folder STREQUAL "window")
-    set_target_properties(${exe} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-    # A file that takes in a dialog's control numbers for all of itself (using namespace
-    # board_ids) would hand them to the files after it, whose dialogs use the same names.
-    foreach(source IN LISTS sources)
-      file(STRINGS ${source} takes_ids REGEX "^using namespace [a-z_]+_ids;")
-      if(takes_ids)
-        set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-      endif()
-    endforeach()
-    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-      target_compile_options(${exe} PRIVATE -Wno-subobject-linkage)
-    endif()
+  if(KALVO_UNITY_TESTS)
+    kalvo_unity_build(${exe})
   endif()
   target_compile_definitions(${exe} PRIVATE
     KALVO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
@@ -65,15 +74,16 @@ function(kalvo_add_test_folder folder)
   # then counts them as skipped.
   set(skipped "\\[  SKIPPED \\]|Window tests skipped: ")
   if(folder STREQUAL "gui")
-    # Suites named "...OnScreen" move the display's one mouse pointer: they run alone,
-    # so that no other test's window lies under the pointer.
+    # Suites named "...OnScreen" move the display's mouse pointer: each runs on a virtual
+    # display of its own (set where the labels are, tests/CMakeLists.txt), so that no other
+    # test's window lies under the pointer.
     gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER "-*OnScreen.*"
                          TEST_LIST ${exe}_windowed
                          PROPERTIES TIMEOUT 300 LABELS ${folder} ENVIRONMENT "${env}"
                          SKIP_REGULAR_EXPRESSION "${skipped}")
     gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER "*OnScreen.*"
                          TEST_LIST ${exe}_on_screen
-                         PROPERTIES TIMEOUT 300 LABELS ${folder} ENVIRONMENT "${env}" RUN_SERIAL TRUE
+                         PROPERTIES TIMEOUT 300 LABELS ${folder} ENVIRONMENT "${env}"
                          SKIP_REGULAR_EXPRESSION "${skipped}")
   elseif(folder STREQUAL "window")
     # A window test drives the whole program through a session of a user; on a machine loaded

@@ -10,11 +10,11 @@
 #include "model/document.h"
 #include "model/obj_via_block.h"
 #include "model/object_creation.h"
+#include "model/pi.h"
 
 using namespace via_ids;
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
 
 const std::vector<TypedField>& SizeFields() {
   static const std::vector<TypedField> fields = {

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "import/rs274x.h"
+#include "model/pi.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kFlatteningStep = kPi / 12;  // 15 degrees
 
 double Cross(Point2 a, Point2 b, Point2 c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); }

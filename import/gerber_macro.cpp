@@ -10,10 +10,10 @@
 #include "import/gerber_shape.h"
 #include "import/rs274x.h"
 #include "model/number_format.h"
+#include "model/pi.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 // Parentheses nested deeper than this are not followed.
 constexpr int kMaxNesting = 200;
 // Points on each half circle of an obround's outline.

@@ -10,10 +10,10 @@
 #include <utility>
 
 #include "model/loop_crossing.h"
+#include "model/pi.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 // Points on a circle's polygon.
 constexpr int kCirclePoints = 128;
 // Pairs of edges compared, and edges walked through slabs, beyond which one shape is

@@ -4,10 +4,9 @@
 #include <cmath>
 
 #include "model/host.h"
+#include "model/pi.h"
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 void TransformPoint(Gm2DPoint& p, const Gm2DPoint& origin, double factor, const Gm2DPoint& offset) {
   p.x = (p.x - origin.x) * factor + offset.x;

@@ -12,10 +12,10 @@
 #include "model/polygon_boolean.h"
 #include "model/polygon_set.h"
 #include "model/told_list.h"
+#include "model/pi.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 // Points closer than this in X and in Y are one point of a board loop.
 constexpr double kSamePoint = 1e-12;
 

@@ -12,10 +12,10 @@
 #include "model/file_names.h"
 #include "model/host.h"
 #include "model/number_format.h"
+#include "model/pi.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 // Powers of ten tried on drill positions.
 constexpr int kMaxDecimalShift = 6;
 

@@ -11,10 +11,10 @@
 #include "model/host.h"
 #include "model/polygon_boolean.h"
 #include "model/polygon_triangulation.h"
+#include "model/pi.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 // A value above this in a region's arrays separates contours.
 constexpr double kSeparatorLimit = 9e19;
 // Holes are enlarged this much about their centre so that they do not share edges

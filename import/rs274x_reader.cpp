@@ -23,10 +23,10 @@
 #include "model/number_format.h"
 #include "model/read_limits.h"
 #include "model/told_list.h"
+#include "model/pi.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 // Chords of at most this angle (radians) carry a shape along an arc.
 constexpr double kSweepChordAngle = kPi / 180;
 // Chords of at most this angle stand for the arcs of a self-crossing region.

@@ -7,10 +7,10 @@
 
 #include "import/gm2d_entity.h"
 #include "import/import_units.h"
+#include "model/pi.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kArcStep = kPi / 12;  // arcs and circles
 constexpr double kOvalStep = kPi / 8;  // the caps of ovals
 constexpr double kTolerance = 1e-6;

@@ -10,10 +10,10 @@
 #include "model/file_names.h"
 #include "model/host.h"
 #include "model/number_format.h"
+#include "model/pi.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 // Centres closer than this, in mm, are one place.
 constexpr double kSamePlace = 0.05;
 

@@ -9,10 +9,10 @@
 #include "model/orientation_predicate.h"
 #include "model/slab_triangulation.h"
 #include "model/text_file.h"
+#include "model/pi.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 // A clipping run gives up after this many steps, or ten steps per position of the
 // merged loop when that is more: a sound polygon needs about one step per vertex, so
 // a fixed limit would turn away large outlines that are perfectly good.

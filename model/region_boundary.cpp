@@ -1,4 +1,5 @@
 #include "model/region_boundary.h"
+#include "model/pi.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +8,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 // Distances below this share of the loops' extent count as none.
 constexpr double kRelativeTolerance = 1e-12;
 // The sweep gives up after this many steps of ordering and comparing edges in its

@@ -18,6 +18,7 @@
 #include "model/value_table.h"
 #include "run/mesh_grid.h"
 #include "run/object_coefficients.h"
+#include "model/pi.h"
 
 namespace {
 
@@ -58,8 +59,6 @@ std::vector<std::string> Joined(std::vector<std::string> a, const std::vector<st
 std::string Said(const char* key, const std::vector<std::string>& args) {
   return FillPlaceholders(TranslateText(key), args);
 }
-
-constexpr double kPi = 3.14159265358979323846;
 
 // The loop clipped to the rectangle (its signed area is the part of the loop's within
 // it, whatever the loop's shape).

@@ -5,10 +5,10 @@
 #include "model/document.h"
 #include "model/host.h"
 #include "model/obj_component.h"
+#include "run/surface_coefficients.h"
 
 namespace {
 
-constexpr double kFourSigma = 2.268e-7;
 constexpr int kMaxSteps = 100;
 
 // Heat leaving the box at rise dT, and its derivative.

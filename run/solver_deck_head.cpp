@@ -11,10 +11,10 @@
 #include "model/obj_via_block.h"
 #include "model/obj_wiring_area.h"
 #include "run/solver_deck.h"
+#include "model/pi.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr std::size_t kNameListLimit = 101;
 
 // One material line of the deck before numbering: its text still holds the places

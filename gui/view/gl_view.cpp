@@ -1,4 +1,3 @@
-#define GL_GLEXT_PROTOTYPES 1
 #include "gui/view/gl_view.h"
 
 #include <GL/gl.h>

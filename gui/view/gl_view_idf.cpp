@@ -11,10 +11,9 @@
 #include "import/idf_data.h"
 #include "model/document.h"
 #include "gui/view/gl_view.h"
+#include "model/pi.h"
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 void FillTriangles(const CDivideTria& loops, const std::function<void(double, double)>& vertex) {
   const std::vector<int>& t = loops.Triangles();

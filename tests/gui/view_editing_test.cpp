@@ -320,17 +320,33 @@ TEST_F(ViewEditingOnScreen, TheSystemMenuTakesAChoiceFromTheKeyboard) {
   AddObject(frame_->doc, 0, "PART", "U1", 40, 40, 10, 10);
   const int count = Layer(0).GetObjectCount();
   // While the menu is up, the keys go to it: the second entry, after the part
-  // dialog's, is Delete.
+  // dialog's, is Delete. They are sent once the menu has opened (it holds the keyboard
+  // from then on), however long opening takes; a menu the keys did not close is closed
+  // after a while, so that the test fails instead of waiting for ever.
+  bool menuOpen = false;
+  view_->Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
+    menuOpen = true;
+    event.Skip();
+  });
+  int ticksSinceKeys = -1;
   wxTimer keys;
   keys.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-    sim_.Char(WXK_DOWN);
-    sim_.Char(WXK_DOWN);
-    sim_.Char(WXK_RETURN);
+    if (!menuOpen) return;
+    if (ticksSinceKeys < 0) {
+      sim_.Char(WXK_DOWN);
+      sim_.Char(WXK_DOWN);
+      sim_.Char(WXK_RETURN);
+    } else if (ticksSinceKeys == 200) {
+      sim_.Char(WXK_ESCAPE);
+    }
+    ++ticksSinceKeys;
   });
-  keys.StartOnce(400);
+  keys.Start(50);
   MoveTo(45, 45);
   sim_.MouseClick(wxMOUSE_BTN_RIGHT);
-  WaitFor([&] { return Layer(0).GetObjectCount() < count; });
+  WaitFor([&] { return Layer(0).GetObjectCount() < count; }, 15000);
+  keys.Stop();
+  EXPECT_TRUE(menuOpen);
   EXPECT_EQ(Layer(0).GetObjectCount(), count - 1);
   EXPECT_EQ(view_->editState().MenuCommandDone, 0);
 }

@@ -43,7 +43,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const fs::path kFourLayer = fs::path(KALVO_SOURCE_DIR) / "examples" / "four_layer.kalvo";
 const fs::path kVideo = fs::path(KALVO_TESTDATA_DIR) / "import" / "kicad_video" / "video.kalvo";
 
 // A colour no object of the example boards has.

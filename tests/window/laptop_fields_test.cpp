@@ -40,8 +40,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const fs::path kFourLayer = fs::path(KALVO_SOURCE_DIR) / "examples" / "four_layer.kalvo";
-
 class LaptopFields : public LaptopSession, public ::testing::WithParamInterface<int> {};
 
 // A script step that strikes a key.

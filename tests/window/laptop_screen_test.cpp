@@ -78,8 +78,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const fs::path kFourLayer = fs::path(KALVO_SOURCE_DIR) / "examples" / "four_layer.kalvo";
-
 class LaptopScreen : public LaptopSession {
  protected:
   // The screen point showing model point (x, y) on the board's top.

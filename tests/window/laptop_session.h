@@ -15,6 +15,10 @@
 #include "tests/support/startup_fixture.h"
 #include "tests/window/user_input.h"
 
+// The bundled four-layer example, the board most laptop tests start on.
+inline const std::filesystem::path kFourLayer =
+    std::filesystem::path(KALVO_SOURCE_DIR) / "examples" / "four_layer.kalvo";
+
 // Runs the program's event loop until `done` holds; false when `limit` passed first.
 bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::milliseconds(20000));
 

@@ -36,6 +36,7 @@
 #include "tests/window/user_input.h"
 #include "tests/window/view_text_reader.h"
 #include "tests/support/startup_fixture.h"
+#include "tests/window/event_pump.h"
 #include "gui/view/gl_view.h"
 #include "gui/view/view_geometry.h"
 #include "gui/view/view_input.h"
@@ -45,29 +46,14 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Lets the event loop run until `done` holds or `limit` passes.
-bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 30s) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    wxTheApp->Yield(true);
-    wxMilliSleep(2);
-  }
-  return true;
-}
-
-void Pump(std::chrono::milliseconds time) {
-  PumpUntil([] { return false; }, time);
-}
-
 // A left click in the middle of `window`, as the window system delivers it.
 void Click(wxWindow& window) {
   wxUIActionSimulator mouse;
   const wxRect r = window.GetScreenRect();
   mouse.MouseMove(r.GetLeft() + r.GetWidth() / 2, r.GetTop() + r.GetHeight() / 2);
-  Pump(50ms);
+  PumpEvents(50ms);
   mouse.MouseClick();
-  Pump(50ms);
+  PumpEvents(50ms);
 }
 
 struct PartTemperature {
@@ -91,7 +77,7 @@ class MainWindow : public StartupFixture {
     app_ = std::make_unique<KalvoApp>();
     EXPECT_TRUE(app_->InitInstance({"kalvo", "/nosplash", project.string()}, inputs_, config_));
     CMainFrame& frame = *app_->mainFrame();
-    EXPECT_TRUE(PumpUntil([&] { return !app_->host().batchMode() && frame.boardView()->HasContext(); }));
+    EXPECT_TRUE(PumpEventsUntil([&] { return !app_->host().batchMode() && frame.boardView()->HasContext(); }));
     return frame;
   }
 
@@ -164,7 +150,7 @@ TEST_P(ExampleBoard, OpensAndShowsTheTemperaturesOfTheCalculation) {
   ASSERT_TRUE(result.buttonEnabled());
 
   Click(result);
-  ASSERT_TRUE(PumpUntil([&] { return doc.Settings.DrawResult == 1; }));
+  ASSERT_TRUE(PumpEventsUntil([&] { return doc.Settings.DrawResult == 1; }));
   CWndGL& view = *frame.boardView();
   ViewFrame shown;
   ASSERT_TRUE(shown.Grab(view));
@@ -215,7 +201,7 @@ TEST_F(MainWindow, ARealBoardIsCalculatedAsTheHeadlessToolCalculatesIt) {
 
   CMainFrame& frame = Start(project);
   Click(*frame.buttonBar()->imageButton(kCmdResult));
-  ASSERT_TRUE(PumpUntil([&] { return frame.doc.Settings.DrawResult == 1 && GetRunState().RunBusy == 0; }, 300s));
+  ASSERT_TRUE(PumpEventsUntil([&] { return frame.doc.Settings.DrawResult == 1 && GetRunState().RunBusy == 0; }, 300s));
   for (const char* file : {"video_01.s", "video_02.s", "video.prop"}) {
     const std::string window = TempDir::Read(fs::path(frame.doc.WorkFolder) / file);
     ASSERT_FALSE(window.empty()) << file;
@@ -300,14 +286,14 @@ TEST_F(MainWindow, AProjectOpensWithItsCameraAndUndoBringsACameraBack) {
   CDialogBtns& bar = *frame.buttonBar();
   ASSERT_TRUE(bar.textButton(kCmdUndo)->IsEnabled());
   Click(*bar.textButton(kCmdUndo));
-  ASSERT_TRUE(PumpUntil([&] { return doc.Undo.Counter() == 2; }));
+  ASSERT_TRUE(PumpEventsUntil([&] { return doc.Undo.Counter() == 2; }));
   EXPECT_NEAR(view.Camera().eye[2], zoomedOnce, 1e-9 * zoomedOnce);
   EXPECT_TRUE(bar.textButton(kCmdUndo)->IsEnabled());  // snapshot 1 is there
   EXPECT_TRUE(bar.textButton(kCmdRedo)->IsEnabled());
   EXPECT_TRUE(bar.imageButton(kCmdResult)->buttonEnabled());
 
   Click(*bar.textButton(kCmdUndo));
-  ASSERT_TRUE(PumpUntil([&] { return doc.Undo.Counter() == 1; }));
+  ASSERT_TRUE(PumpEventsUntil([&] { return doc.Undo.Counter() == 1; }));
   EXPECT_EQ(view.Camera().eye[2], 120);
   EXPECT_FALSE(bar.textButton(kCmdUndo)->IsEnabled());
   EXPECT_TRUE(bar.imageButton(kCmdResult)->buttonEnabled());
@@ -321,7 +307,7 @@ TEST_F(MainWindow, PartsListShowsTheCalculatedTemperaturesAndAnEditedHeatIsCalcu
   Document& doc = frame.doc;
   CDialogBtns& bar = *frame.buttonBar();
   Click(*bar.imageButton(kCmdResult));
-  ASSERT_TRUE(PumpUntil([&] { return doc.Settings.DrawResult == 1; }));
+  ASSERT_TRUE(PumpEventsUntil([&] { return doc.Settings.DrawResult == 1; }));
   auto* r1 = static_cast<CPartObj_Part*>(PartNamed(doc, "R1"));
   auto* cpu = static_cast<CPartObj_Part*>(PartNamed(doc, "CPU"));
   ASSERT_TRUE(r1 && cpu);
@@ -396,14 +382,14 @@ TEST_F(MainWindow, PartsListShowsTheCalculatedTemperaturesAndAnEditedHeatIsCalcu
       .Click([&] { return dialog->FindWindow(wxID_OK); });
   script.Start();
   Click(*bar.textButton(kCmdPartsList));
-  ASSERT_TRUE(PumpUntil([&] { return script.Done(); }));
+  ASSERT_TRUE(PumpEventsUntil([&] { return script.Done(); }));
   ASSERT_TRUE(script.Succeeded()) << script.Failure();
   EXPECT_EQ(r1->ParameterHEAT, 0.75);
   EXPECT_EQ(cpu->ParameterHEAT, cpuHeat);
   EXPECT_EQ(doc.Settings.DrawResult, 1);
   EXPECT_EQ(doc.AutoRecalc, 1);
   // Result mode calculates the board again with the new heat.
-  EXPECT_TRUE(PumpUntil([&] { return r1->ResultTmax > r1Hottest + 1; })) << r1Hottest << " -> " << r1->ResultTmax;
+  EXPECT_TRUE(PumpEventsUntil([&] { return r1->ResultTmax > r1Hottest + 1; })) << r1Hottest << " -> " << r1->ResultTmax;
 }
 
 TEST_F(MainWindow, TheMessagePaneKeepsWhatTheUserActsOnAndTheRunLogTheTrace) {
@@ -426,7 +412,7 @@ TEST_F(MainWindow, TheMessagePaneKeepsWhatTheUserActsOnAndTheRunLogTheTrace) {
   ASSERT_TRUE(
       OpenIdfImport(frame, frame.idfDialog(), std::string(KALVO_TESTDATA_DIR) + "/import/idf/StickHub_idf.emn").read);
   frame.idfDialog().OnCancel();
-  Pump(200ms);
+  PumpEvents(200ms);
 
   const std::string pane = frame.messagePane()->edit()->GetValue().utf8_string();
   for (const char* trace : {"OnLBtn", "key=", "COPY", "OPN ", "StartKey", "LAYR ID", " err"}) {
@@ -463,8 +449,8 @@ TEST_F(MainWindow, UndoAndRedoInResultModeShowTheRestoredBoardsTemperatures) {
   };
   // No calculation runs and none waits to start.
   const auto settled = [&] {
-    const bool calculated = PumpUntil([&] { return GetRunState().RunBusy == 0 && !doc.ModelChanged(); }, 60s);
-    Pump(300ms);
+    const bool calculated = PumpEventsUntil([&] { return GetRunState().RunBusy == 0 && !doc.ModelChanged(); }, 60s);
+    PumpEvents(300ms);
     return calculated;
   };
   // The label the view draws on the part, and whether the view shows it there.
@@ -480,14 +466,14 @@ TEST_F(MainWindow, UndoAndRedoInResultModeShowTheRestoredBoardsTemperatures) {
   // Selected in setting mode: a step kept with the model shown.
   wxUIActionSimulator mouse;
   mouse.MouseMove(centreOnScreen(*cpu));
-  Pump(100ms);
+  PumpEvents(100ms);
   mouse.MouseClick();
-  ASSERT_TRUE(PumpUntil([&] { return cpu->isSelect == 1; }));
-  Pump(200ms);
+  ASSERT_TRUE(PumpEventsUntil([&] { return cpu->isSelect == 1; }));
+  PumpEvents(200ms);
   const int keptInSettingMode = doc.Undo.Counter();
 
   Click(*bar.imageButton(kCmdResult));
-  ASSERT_TRUE(PumpUntil([&] { return doc.Settings.DrawResult == 1; }, 120s));
+  ASSERT_TRUE(PumpEventsUntil([&] { return doc.Settings.DrawResult == 1; }, 120s));
   ASSERT_TRUE(settled());
   const double x0 = cpu->PositionX;
   const double before = cpu->ResultTmax;
@@ -499,11 +485,11 @@ TEST_F(MainWindow, UndoAndRedoInResultModeShowTheRestoredBoardsTemperatures) {
       cpu->PositionX + cpu->WidthX / 2 + 30, cpu->PositionY + cpu->WidthY / 2, cpu->PositionZ + cpu->WidthZ);
   const wxPoint to = view.ClientToScreen(wxPoint(far.x, far.y));
   mouse.MouseMove(from);
-  Pump(100ms);
+  PumpEvents(100ms);
   mouse.MouseDown();
   for (int k = 1; k <= 8; ++k) {
     mouse.MouseMove(from + (to - from) * k / 8);
-    Pump(20ms);
+    PumpEvents(20ms);
   }
   mouse.MouseUp();
   ASSERT_TRUE(settled());
@@ -513,7 +499,7 @@ TEST_F(MainWindow, UndoAndRedoInResultModeShowTheRestoredBoardsTemperatures) {
   ASSERT_LT(moved, 1e19);
 
   Click(*bar.textButton(kCmdUndo));
-  ASSERT_TRUE(PumpUntil([&] { return doc.Undo.Counter() == keptInSettingMode; }));
+  ASSERT_TRUE(PumpEventsUntil([&] { return doc.Undo.Counter() == keptInSettingMode; }));
   ASSERT_TRUE(settled());
   cpu = PartNamed(doc, "CPU");  // the load made the objects again
   ASSERT_NE(cpu, nullptr);
@@ -528,7 +514,7 @@ TEST_F(MainWindow, UndoAndRedoInResultModeShowTheRestoredBoardsTemperatures) {
   EXPECT_TRUE(bar.textButton(kCmdRedo)->IsEnabled());
 
   Click(*bar.textButton(kCmdRedo));
-  ASSERT_TRUE(PumpUntil([&] { return doc.Undo.Counter() == keptInSettingMode + 1; }));
+  ASSERT_TRUE(PumpEventsUntil([&] { return doc.Undo.Counter() == keptInSettingMode + 1; }));
   ASSERT_TRUE(settled());
   cpu = PartNamed(doc, "CPU");
   ASSERT_NE(cpu, nullptr);

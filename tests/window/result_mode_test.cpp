@@ -27,6 +27,7 @@
 #include "model/obj_component.h"
 #include "run/run_driver.h"
 #include "tests/support/startup_fixture.h"
+#include "tests/window/event_pump.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -37,20 +38,6 @@ namespace {
 const fs::path kBoard = fs::path(KALVO_TESTDATA_DIR) / "import" / "kicad_video" / "video.kalvo";
 // An oblong part on the top side, clear of its neighbours.
 const char kPart[] = "SOIC-28W_7.5x17.9mm_P1.27mm.U2";
-
-bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    wxTheApp->Yield(true);
-    wxMilliSleep(2);
-  }
-  return true;
-}
-
-void Pump(std::chrono::milliseconds time) {
-  PumpUntil([] { return false; }, time);
-}
 
 class ResultModeOnARealBoard : public StartupFixture {
  protected:
@@ -106,7 +93,7 @@ class ResultModeOnARealBoard : public StartupFixture {
   // timer takes to start one.
   bool Settled() const {
     auto quietSince = std::chrono::steady_clock::now();
-    return PumpUntil(
+    return PumpEventsUntil(
         [&] {
           if (GetRunState().RunBusy || doc().ModelChanged()) quietSince = std::chrono::steady_clock::now();
           return std::chrono::steady_clock::now() - quietSince > 600ms;
@@ -117,7 +104,7 @@ class ResultModeOnARealBoard : public StartupFixture {
   void PressKey(int key) {
     wxUIActionSimulator keys;
     keys.Char(key);
-    Pump(50ms);
+    PumpEvents(50ms);
   }
 
   std::unique_ptr<KalvoApp> app_;
@@ -129,7 +116,7 @@ TEST_F(ResultModeOnARealBoard, EveryEditIsCalculatedOnceAfterItEnds) {
   app_ = std::make_unique<KalvoApp>();
   ASSERT_TRUE(app_->InitInstance({"kalvo", "/nosplash", kBoard.string()}, inputs_, config_));
   frame().SetPosition(wxPoint(0, 0));
-  ASSERT_TRUE(PumpUntil([&] { return view().IsShownOnScreen() && view().HasContext() && Part(); }, 120s));
+  ASSERT_TRUE(PumpEventsUntil([&] { return view().IsShownOnScreen() && view().HasContext() && Part(); }, 120s));
   ASSERT_EQ(doc().LayerCount(), 4);
 
   CWndButtonPush& result = *frame().buttonBar()->imageButton(kCmdResult);
@@ -138,10 +125,10 @@ TEST_F(ResultModeOnARealBoard, EveryEditIsCalculatedOnceAfterItEnds) {
     wxUIActionSimulator mouse;
     const wxRect r = result.GetScreenRect();
     mouse.MouseMove(r.GetLeft() + r.GetWidth() / 2, r.GetTop() + r.GetHeight() / 2);
-    Pump(50ms);
+    PumpEvents(50ms);
     mouse.MouseClick();
   }
-  ASSERT_TRUE(PumpUntil([&] { return doc().Settings.DrawResult == 1; }, 300s));
+  ASSERT_TRUE(PumpEventsUntil([&] { return doc().Settings.DrawResult == 1; }, 300s));
   ASSERT_TRUE(Settled());
   CPartObj_Part* part = Part();
   ASSERT_NE(part, nullptr);
@@ -152,9 +139,9 @@ TEST_F(ResultModeOnARealBoard, EveryEditIsCalculatedOnceAfterItEnds) {
   // A click that only selects the part calculates nothing.
   wxUIActionSimulator mouse;
   mouse.MouseMove(Centre(*part));
-  Pump(100ms);
+  PumpEvents(100ms);
   mouse.MouseClick();
-  ASSERT_TRUE(PumpUntil([&] { return part->isSelect == 1; }, 10s));
+  ASSERT_TRUE(PumpEventsUntil([&] { return part->isSelect == 1; }, 10s));
   ASSERT_TRUE(Settled());
   EXPECT_EQ(Calculations(), calculations);
 

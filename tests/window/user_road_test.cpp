@@ -78,7 +78,7 @@ using namespace std::chrono_literals;
 namespace {
 
 const fs::path kIdf = fs::path(KALVO_TESTDATA_DIR) / "import" / "idf";
-const fs::path kVideo = fs::path(KALVO_TESTDATA_DIR) / "import" / "kicad_video";
+const fs::path kVideoFolder = fs::path(KALVO_TESTDATA_DIR) / "import" / "kicad_video";
 
 // The parts the engineer powers, with their heat in watts (the IDF import names a part
 // by its library outline and its reference).
@@ -145,7 +145,7 @@ std::vector<std::vector<std::string>> CsvFields(const std::string& csv) {
   return rows;
 }
 
-CPartObj_Part* PartNamed(const Document& doc, const std::string& name) {
+CPartObj_Part* ComponentNamed(const Document& doc, const std::string& name) {
   for (const auto& layer : doc.Layers)
     for (const auto& object : layer->Objects)
       if (object->HasTag(tags::kPart) && object->GetLongName() == name)
@@ -224,7 +224,7 @@ class UserRoad : public StartupFixture {
   // Gives a part its heat in its dialog, opened by a double click on the part.
   void SetHeat(const std::string& name, const std::string& watts) {
     SCOPED_TRACE(name);
-    CPartObj_Part* part = PartNamed(doc(), name);
+    CPartObj_Part* part = ComponentNamed(doc(), name);
     ASSERT_NE(part, nullptr);
     CDialogPartsProp& dialog = frame().editDialogs()->partsProp();
     const auto in = [&dialog](int id) { return [&dialog, id] { return dialog.FindWindow(id); }; };
@@ -308,13 +308,13 @@ class UserRoad : public StartupFixture {
         .Do([&] {
           wxArrayString files;
           for (const char* layer : {"F_Cu", "In1_Cu", "In2_Cu", "B_Cu"})
-            files.Add(wxString::FromUTF8((kVideo / ("video-" + std::string(layer) + ".gbr")).string()));
+            files.Add(wxString::FromUTF8((kVideoFolder / ("video-" + std::string(layer) + ".gbr")).string()));
           static_cast<wxFileDropTarget*>(wiring.GetDropTarget())->OnDropFiles(10, 10, files);
         })
         .Then("copper read", [&] { return doc().Layers[3]->Artwork && doc().Layers[3]->Artwork->HasData(); });
     ClickTab(script, *gerber.tabs(), 1);
     script.Click(in(drill, kImport));
-    script.AnswerFileDialog((kVideo / "video-PTH.drl").string());
+    script.AnswerFileDialog((kVideoFolder / "video-PTH.drl").string());
     script
         .Then("drill file read",
               [&] {
@@ -338,7 +338,7 @@ class UserRoad : public StartupFixture {
   // over the part, Apply, OK.
   void AddHeatSinkOn(const std::string& name) {
     SCOPED_TRACE(name);
-    const CPartObj_Part* part = PartNamed(doc(), name);
+    const CPartObj_Part* part = ComponentNamed(doc(), name);
     ASSERT_NE(part, nullptr);
     const int layerIndex = part->OwnerLayerIndex();
     const CObjLayer& layer = *doc().Layers[layerIndex];
@@ -471,7 +471,7 @@ class UserRoad : public StartupFixture {
     script
         .Then("point at " + name,
               [this, name] {
-                const CPartObj_Part* part = PartNamed(doc(), name);
+                const CPartObj_Part* part = ComponentNamed(doc(), name);
                 if (!part) return false;
                 wxUIActionSimulator().MouseMove(TopOf(*part));
                 return true;
@@ -481,7 +481,7 @@ class UserRoad : public StartupFixture {
         .Then("click", [] { return wxUIActionSimulator().MouseClick(); })
         .Then("let Ctrl go", [ctrl] { return !ctrl || wxUIActionSimulator().KeyUp(WXK_CONTROL); })
         .Then(name + " selected", [this, name] {
-          const CPartObj_Part* part = PartNamed(doc(), name);
+          const CPartObj_Part* part = ComponentNamed(doc(), name);
           return part && part->isSelect;
         });
   }
@@ -622,7 +622,7 @@ TEST_F(UserRoad, FromAnEmptyBoardToTheSameTemperaturesAfterARestart) {
   for (const auto& layer : doc().Layers)
     for (const auto& object : layer->Objects) parts += object->HasTag(tags::kPart);
   EXPECT_EQ(parts, 189);
-  for (const auto& [name, watts] : kHeat) ASSERT_NE(PartNamed(doc(), name), nullptr) << name;
+  for (const auto& [name, watts] : kHeat) ASSERT_NE(ComponentNamed(doc(), name), nullptr) << name;
 
   Lap("IDF files");
 
@@ -695,7 +695,7 @@ TEST_F(UserRoad, FromAnEmptyBoardToTheSameTemperaturesAfterARestart) {
 
   // Two small parts registered as a library item and placed in place of a third part
   // elsewhere on the board.
-  const CPartObj_Part* target = PartNamed(doc(), kPlacedOn);
+  const CPartObj_Part* target = ComponentNamed(doc(), kPlacedOn);
   ASSERT_NE(target, nullptr);
   const double targetX = target->PositionX + target->WidthX / 2, targetY = target->PositionY + target->WidthY / 2;
   // What the item keeps of a part: its size and its heat.
@@ -703,7 +703,7 @@ TEST_F(UserRoad, FromAnEmptyBoardToTheSameTemperaturesAfterARestart) {
     return std::array<double, 4>{p.WidthX, p.WidthY, p.WidthZ, p.ParameterUSEHEAT ? p.ParameterHEAT : 0.0};
   };
   std::vector<std::array<double, 4>> registered;
-  for (const std::string& name : kPair) registered.push_back(keptOf(*PartNamed(doc(), name)));
+  for (const std::string& name : kPair) registered.push_back(keptOf(*ComponentNamed(doc(), name)));
   ASSERT_NO_FATAL_FAILURE(RegisterAndPlace(kPair[0], kPair[1], kPlacedOn));
   EXPECT_TRUE(fs::is_regular_file(frame().libraryWindows()->page().LibraryFolder() / "Pair.cab"));
   const std::vector<const CPartObj_Part*> copies = SelectedParts();
@@ -739,7 +739,7 @@ TEST_F(UserRoad, FromAnEmptyBoardToTheSameTemperaturesAfterARestart) {
   for (const auto& [name, watts] : kHeat) poweredParts.push_back(name);
   const auto temperatures = [&] {
     std::map<std::string, double> t;
-    for (const std::string& name : poweredParts) t[name] = Temperature(PartNamed(doc(), name));
+    for (const std::string& name : poweredParts) t[name] = Temperature(ComponentNamed(doc(), name));
     return t;
   };
   Lap("library item");
@@ -781,7 +781,7 @@ TEST_F(UserRoad, FromAnEmptyBoardToTheSameTemperaturesAfterARestart) {
 
   Lap("Result");
 
-  CPartObj_Part* moved = PartNamed(doc(), kMoved);
+  CPartObj_Part* moved = ComponentNamed(doc(), kMoved);
   ASSERT_NE(moved, nullptr);
   const double fromX = moved->PositionX, fromY = moved->PositionY;
   {
@@ -849,8 +849,8 @@ TEST_F(UserRoad, FromAnEmptyBoardToTheSameTemperaturesAfterARestart) {
 
   // 7. Started again on the kept project, Result gives the temperatures after the move.
   Start({kept.string()});
-  ASSERT_TRUE(RunUntil([&] { return PartNamed(doc(), kMoved) != nullptr && GetRunState().RunBusy == 0; }, 60s));
-  EXPECT_EQ(PartNamed(doc(), kMoved)->PositionX, movedX);
+  ASSERT_TRUE(RunUntil([&] { return ComponentNamed(doc(), kMoved) != nullptr && GetRunState().RunBusy == 0; }, 60s));
+  EXPECT_EQ(ComponentNamed(doc(), kMoved)->PositionX, movedX);
   ASSERT_EQ(doc().Settings.DrawResult, 0);  // Output keeps a project for editing
   ClickOn(Button(kCmdResult));
   ASSERT_TRUE(RunUntil([&] { return doc().Settings.DrawResult == 1 && GetRunState().RunBusy == 0; }, 120s));
@@ -859,7 +859,7 @@ TEST_F(UserRoad, FromAnEmptyBoardToTheSameTemperaturesAfterARestart) {
   // The same digits as the view shows them (the run after the move started from the field
   // before it, this one from nothing: they stop within the solver's criterion),
   // and the same parts list.
-  for (const auto& [name, t] : afterMove) EXPECT_EQ(shown(Temperature(PartNamed(doc(), name))), shown(t)) << name;
+  for (const auto& [name, t] : afterMove) EXPECT_EQ(shown(Temperature(ComponentNamed(doc(), name))), shown(t)) << name;
   // The part number is the part's running number in this run of the program. A number
   // may round the other way in its last digit: temperatures because this calculation
   // started from nothing and the one after the move from the field before it, and
