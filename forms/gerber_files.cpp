@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include "forms/ui_message.h"
@@ -172,6 +173,22 @@ int AssignGerberFilesTo(Document& doc, const std::vector<bool>& selectedLayers, 
 int AssignDrillFilesTo(Document& doc, const std::vector<bool>& selectedRows, const std::vector<std::string>& paths,
                        Messages& messages, const ImportProgress& progress, ArtworkBefore& before);
 
+// Runs `assign` (one of the two above) and then `afterRead`, both watched by `progress`:
+// a stop gives the artwork and the board back as they were, and says nothing.
+int AssignWatched(Document& doc, Messages& messages, const ImportProgress& progress,
+                  const std::function<void()>& afterRead, const std::function<int(Messages&, ArtworkBefore&)>& assign) {
+  ArtworkBefore before(doc);
+  Messages said;
+  const int done = assign(said, before);
+  if (!progress.Stopped() && afterRead) afterRead();
+  if (progress.Stopped()) {
+    before.GiveBack();
+    return 0;
+  }
+  messages.Append(said);
+  return done;
+}
+
 }  // namespace
 
 int IsMultiLayerGbf(const std::string& path, Messages& messages) {
@@ -201,16 +218,9 @@ CObjGerber* DrillGerber(const Document& doc, int row) {
 int AssignGerberFiles(Document& doc, const std::vector<bool>& selectedLayers, const std::vector<std::string>& paths,
                       Messages& messages, const ImportProgress& progress, const std::function<void()>& afterRead) {
   if (paths.empty()) return 0;
-  ArtworkBefore before(doc);
-  Messages said;
-  const int taken = AssignGerberFilesTo(doc, selectedLayers, paths, said, progress, before);
-  if (!progress.Stopped() && afterRead) afterRead();
-  if (progress.Stopped()) {
-    before.GiveBack();
-    return 0;
-  }
-  messages.Append(said);
-  return taken;
+  return AssignWatched(doc, messages, progress, afterRead, [&](Messages& said, ArtworkBefore& before) {
+    return AssignGerberFilesTo(doc, selectedLayers, paths, said, progress, before);
+  });
 }
 
 namespace {
@@ -264,16 +274,9 @@ int AssignGerberFilesTo(Document& doc, const std::vector<bool>& selectedLayers, 
 int AssignDrillFiles(Document& doc, const std::vector<bool>& selectedRows, const std::vector<std::string>& paths,
                      Messages& messages, const ImportProgress& progress, const std::function<void()>& afterRead) {
   if (paths.empty()) return 0;
-  ArtworkBefore before(doc);
-  Messages said;
-  const int made = AssignDrillFilesTo(doc, selectedRows, paths, said, progress, before);
-  if (!progress.Stopped() && afterRead) afterRead();
-  if (progress.Stopped()) {
-    before.GiveBack();
-    return 0;
-  }
-  messages.Append(said);
-  return made;
+  return AssignWatched(doc, messages, progress, afterRead, [&](Messages& said, ArtworkBefore& before) {
+    return AssignDrillFilesTo(doc, selectedRows, paths, said, progress, before);
+  });
 }
 
 namespace {

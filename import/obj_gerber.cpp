@@ -34,8 +34,6 @@ class LoopFaceCheckRule {
   ~LoopFaceCheckRule() { GetLoopBuilderSettings().LoopFaceCheck = true; }
 };
 
-// The coverage bitmap's height for a board: 1000 / DX * DY pixels, at least one row
-// and at most kMaxCoverageHeight; 0 when the board has no size.
 // What a read of a drawing file gave an artwork.
 struct HeldPrimitives {
   std::vector<std::string> ids, names;
@@ -60,6 +58,8 @@ void SwapPrimitives(CObjGerber& art, HeldPrimitives& held) {
 // The rendering of hole triangles tells how far it has come after this many faces.
 constexpr int kFacesPerReport = 4096;
 
+// The coverage bitmap's height for a board: 1000 / DX * DY pixels, at least one row
+// and at most kMaxCoverageHeight; 0 when the board has no size.
 int CoverageHeightFor(double dx, double dy) {
   if (!(dx > 0) || !(dy > 0) || !std::isfinite(dx) || !std::isfinite(dy)) return 0;
   const double h = std::trunc(kCoverageWidth / dx * dy);
