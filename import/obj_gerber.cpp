@@ -34,27 +34,6 @@ class LoopFaceCheckRule {
   ~LoopFaceCheckRule() { GetLoopBuilderSettings().LoopFaceCheck = true; }
 };
 
-// What a read of a drawing file gave an artwork.
-struct HeldPrimitives {
-  std::vector<std::string> ids, names;
-  std::vector<std::array<double, 16>> transforms;
-  std::vector<int> firstPrim;
-  std::vector<double> size;
-  std::vector<int> kind;
-  CoordinateSide x, y;
-};
-
-void SwapPrimitives(CObjGerber& art, HeldPrimitives& held) {
-  art.LayerIds.swap(held.ids);
-  art.LayerNames.swap(held.names);
-  art.LayerTransforms.swap(held.transforms);
-  art.LayerFirstPrim.swap(held.firstPrim);
-  art.PrimSize.swap(held.size);
-  art.PrimKind.swap(held.kind);
-  art.PrimX.swap(held.x);
-  art.PrimY.swap(held.y);
-}
-
 // The rendering of hole triangles tells how far it has come after this many faces.
 constexpr int kFacesPerReport = 4096;
 
@@ -232,10 +211,10 @@ bool CObjGerber::Load(Document& doc, const std::string& path, int layer, Message
                       const ImportProgress& progress) {
   // The primitives the artwork held wait aside until the new ones are read and built,
   // so that a read that fails or is stopped gives them back.
-  HeldPrimitives before;
-  SwapPrimitives(*this, before);
+  GerberPrimitives before;
+  SwapPrimitives(before);
   if (!ReadGbf(path, layer, messages, doc.WorkFolder, progress)) {
-    SwapPrimitives(*this, before);
+    SwapPrimitives(before);
     return false;
   }
   const ArtworkBoard board = BoardOf(doc);
@@ -258,7 +237,7 @@ bool CObjGerber::Load(Document& doc, const std::string& path, int layer, Message
     std::swap(uncut_, uncut);
     std::swap(cut_, cut);
     cutIsUncut_ = cutWasUncut, builtValid_ = builtWasValid, built_ = builtBefore;
-    SwapPrimitives(*this, before);
+    SwapPrimitives(before);
     return false;
   }
   ++generation_;

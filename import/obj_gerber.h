@@ -74,6 +74,17 @@ struct ArtworkGeometry {
   void ReserveFor(const std::vector<int>& kinds, const CoordinateSide& xs);
 };
 
+// The primitives of a ".gbf" layer as a read gives them, apart from an artwork: a read
+// fills one and an artwork swaps it in whole, or keeps its own aside in one meanwhile.
+struct GerberPrimitives {
+  std::vector<std::string> ids, names;
+  std::vector<std::array<double, 16>> transforms;
+  std::vector<int> firstPrim;
+  std::vector<double> size;
+  std::vector<int> kind;
+  CoordinateSide x, y;
+};
+
 class CObjGerber : public LayerArtwork {
  public:
   // Primitive kinds read from a ".gbf" layer.
@@ -172,6 +183,8 @@ class CObjGerber : public LayerArtwork {
   std::vector<double> PrimSize;
   std::vector<int> PrimKind;
   CoordinateSide PrimX, PrimY;
+  // Exchanges the primitives above with `other`.
+  void SwapPrimitives(GerberPrimitives& other);
 
   // Holes of IDF hole artwork, kept so that the artwork can be saved and rebuilt.
   std::vector<double> IdfHoleX, IdfHoleY, IdfHoleD;

@@ -38,14 +38,7 @@ bool LooksLikeTag(const std::string& tag) {
 bool IsEnd(const std::string& tag) { return tag == "EOF " || tag == std::string("EOF\0", 4); }
 
 // The primitives of one layer as they are read; moved into the artwork at the end.
-struct LayerRead {
-  std::vector<std::string> ids, names;
-  std::vector<std::array<double, 16>> transforms;
-  std::vector<int> firstPrim;
-  std::vector<double> size;
-  std::vector<int> kind;
-  CoordinateSide x, y;
-
+struct LayerRead : GerberPrimitives {
   void Add(int k, double s, CoordinateArray px, CoordinateArray py) {
     kind.push_back(k);
     size.push_back(s);
@@ -319,13 +312,17 @@ bool CObjGerber::ReadGbf(const std::string& path, int layer, Messages& messages,
   }
   reader.ReadLayer();
   if (progress.Stopped()) return false;
-  LayerIds = std::move(read.ids);
-  LayerNames = std::move(read.names);
-  LayerTransforms = std::move(read.transforms);
-  LayerFirstPrim = std::move(read.firstPrim);
-  PrimSize = std::move(read.size);
-  PrimKind = std::move(read.kind);
-  PrimX = std::move(read.x);
-  PrimY = std::move(read.y);
+  SwapPrimitives(read);
   return true;
+}
+
+void CObjGerber::SwapPrimitives(GerberPrimitives& other) {
+  LayerIds.swap(other.ids);
+  LayerNames.swap(other.names);
+  LayerTransforms.swap(other.transforms);
+  LayerFirstPrim.swap(other.firstPrim);
+  PrimSize.swap(other.size);
+  PrimKind.swap(other.kind);
+  PrimX.swap(other.x);
+  PrimY.swap(other.y);
 }

@@ -122,6 +122,14 @@ namespace {
 
 wxPoint Centre(const wxRect& r) { return wxPoint(r.x + r.width / 2, r.y + r.height / 2); }
 
+// The menu bar and the image buttons, which no dialog may cover.
+std::vector<wxRect> MenuAndButtonRects(CMainFrame& frame) {
+  std::vector<wxRect> rects = {frame.GetMenuBar()->GetScreenRect()};
+  for (const ImageButtonSlot& slot : kImageButtons)
+    rects.push_back(frame.buttonBar()->imageButton(slot.command)->GetScreenRect());
+  return rects;
+}
+
 // Every modeless edit dialog of the frame.
 std::vector<wxWindow*> EditDialogs(const EditDialogSet& d) {
   return {&d.partsNew(),  &d.partsProp(),  &d.partsCopy(), &d.viaNew(),    &d.viaProp(),
@@ -606,8 +614,7 @@ TEST_P(LaptopDialogs, EveryDialogComesUpWholeInsideTheWorkAreaWithItsButtonsLabe
   inputs_.systemLanguageId = GetParam();
   CMainFrame& frame = Start(kFourLayer);
   CDialogBtns& bar = *frame.buttonBar();
-  std::vector<wxRect> strip = {frame.GetMenuBar()->GetScreenRect()};
-  for (const ImageButtonSlot& slot : kImageButtons) strip.push_back(bar.imageButton(slot.command)->GetScreenRect());
+  const std::vector<wxRect> strip = MenuAndButtonRects(frame);
   const EditDialogSet& edit = *frame.editDialogs();
   const auto press = [&](int command) { input_.Click(Centre(bar.imageButton(command)->GetScreenRect())); };
 
@@ -816,8 +823,7 @@ TEST_P(LaptopDialogs, TheSettingsOfAPartAViaAndAWiringAreaTheManualAndTheCfdExpo
   inputs_.systemLanguageId = GetParam();
   CMainFrame& frame = Start(kFourLayer);
   CDialogBtns& bar = *frame.buttonBar();
-  std::vector<wxRect> strip = {frame.GetMenuBar()->GetScreenRect()};
-  for (const ImageButtonSlot& slot : kImageButtons) strip.push_back(bar.imageButton(slot.command)->GetScreenRect());
+  const std::vector<wxRect> strip = MenuAndButtonRects(frame);
   const EditDialogSet& edit = *frame.editDialogs();
   // `fieldId` shows `shown` for the object double-clicked (-1: not checked).
   const auto settings = [&](wxTopLevelWindow& dialog, const wxPoint& object, const std::string& name, int fieldId,
