@@ -1,5 +1,11 @@
 #include "shell/system_report.h"
 
+#include <sys/utsname.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
 #include "model/board_settings.h"
 #include "model/host.h"
 #include "model/number_format.h"
@@ -55,4 +61,49 @@ std::string JoinCommandLine(const std::vector<std::string>& args) {
     line += quote ? "\"" + arg + "\"" : arg;
   }
   return line;
+}
+
+std::string OsReleaseDescription(const std::string& osRelease) {
+  std::istringstream lines(osRelease);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::string key = "PRETTY_NAME=";
+    if (line.rfind(key, 0) != 0) continue;
+    // The value is written as a shell would read it: quoted or not, a backslash keeps
+    // the character after it (inside single quotes nothing is escaped).
+    std::string value;
+    char quote = 0;
+    for (std::size_t i = key.size(); i < line.size(); ++i) {
+      const char c = line[i];
+      if (quote == '\'') {
+        if (c == '\'') quote = 0;
+        else value += c;
+      } else if (c == '\\' && i + 1 < line.size()) {
+        value += line[++i];
+      } else if (c == '"' || (c == '\'' && quote == 0)) {
+        quote = quote == c ? 0 : c;
+      } else if (quote == 0 && (c == ' ' || c == '\t' || c == '#')) {
+        break;  // an unquoted blank or a comment ends the value
+      } else {
+        value += c;
+      }
+    }
+    return value;
+  }
+  return "";
+}
+
+std::string OperatingSystemDescription() {
+  std::string distribution;
+  for (const char* path : {"/etc/os-release", "/usr/lib/os-release"}) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) continue;
+    distribution = OsReleaseDescription(std::string(std::istreambuf_iterator<char>(in), {}));
+    break;
+  }
+  std::string kernel;
+  utsname names{};
+  if (uname(&names) == 0) kernel = std::string(names.sysname) + " " + names.release + " " + names.machine;
+  if (distribution.empty()) return kernel;
+  return kernel.empty() ? distribution : distribution + ", " + kernel;
 }

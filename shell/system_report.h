@@ -41,5 +41,14 @@ struct SystemFacts {
 // Japanese (0).
 std::string BuildSystemInfoText(const SystemFacts& facts, int language);
 
+// The distribution's own description in the text of an os-release file: the value of
+// PRETTY_NAME with its shell quoting taken off; empty when the text holds none.
+std::string OsReleaseDescription(const std::string& osRelease);
+
+// The operating system as this computer describes it: the distribution (from
+// /etc/os-release, else /usr/lib/os-release), then the kernel's name, release and
+// machine. Read directly, without starting a program, so that a start stays quick.
+std::string OperatingSystemDescription();
+
 // The command line as one text: arguments holding a blank or nothing are quoted.
 std::string JoinCommandLine(const std::vector<std::string>& args);

@@ -4,6 +4,7 @@
 #include <wx/html/htmlwin.h>
 #include <wx/log.h>
 #include <wx/sizer.h>
+#include <wx/sysopt.h>
 
 #include "gui/widgets/translate_window.h"
 #include "model/host.h"
@@ -25,6 +26,9 @@ CDialogNAVI::CDialogNAVI(wxWindow* parent, const std::string& workFolder, int la
       wxEVT_BUTTON, [](wxCommandEvent&) {}, wxID_OK);
   Bind(wxEVT_TIMER, &CDialogNAVI::OnTimer, this, kTimerId);
   TranslateWindow(this);
+  // The guide's pages are HTML files, whose type the toolkit knows by their name alone:
+  // reading the desktop's whole file-type database to tell it would slow every start.
+  wxSystemOptions::SetOption("filesys.no-mimetypesmanager", 1);
   guide_ = WriteNaviGuide(workFolder);
   timer_.Start(1000);
 }

@@ -1,7 +1,6 @@
 #include "gui/app/system_info.h"
 
 #include <wx/display.h>
-#include <wx/utils.h>
 
 #include <cstdlib>
 
@@ -12,14 +11,6 @@ namespace {
 std::string Environment(const char* name) {
   const char* value = std::getenv(name);
   return value ? value : "";
-}
-
-// The distribution's own name where it gives one, then the kernel and the machine.
-std::string OsDescription() {
-  const std::string kernel = wxGetOsDescription().utf8_string();
-  const std::string distribution = wxGetLinuxDistributionInfo().Description.utf8_string();
-  if (distribution.empty()) return kernel;
-  return kernel.empty() ? distribution : distribution + ", " + kernel;
 }
 
 DisplayInfo PrimaryDisplay(const GlFacts& gl) {
@@ -41,7 +32,7 @@ DisplayInfo PrimaryDisplay(const GlFacts& gl) {
 
 SystemFacts GatherSystemFacts(const CWndGL& view, const AppState& app, const std::string& commandLine) {
   SystemFacts facts;
-  facts.os = OsDescription();
+  facts.os = OperatingSystemDescription();
   facts.gl = view.glFacts();
   facts.display = PrimaryDisplay(facts.gl);
   facts.homeFolder = app.HomeFolderPath;

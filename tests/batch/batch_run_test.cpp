@@ -107,14 +107,17 @@ class BatchRun : public ::testing::Test {
   }
 
   // The program with these arguments, on the display of the tests or else on a
-  // virtual display of its own, given at most `seconds` to finish.
+  // virtual display of its own, given at most `seconds` to finish. The sanitizer leaves
+  // the arguments of strspn unchecked there: the program calls it nowhere, and the
+  // toolkit's theme parser calls it so often on one long text that checking each call
+  // to the text's end (strict_string_checks) took a sixth of each run.
   RunResult Run(const std::vector<std::string>& args, int seconds = 240) {
     const char* display = std::getenv("DISPLAY");
     const std::string screen = display && display[0] ? "" : "xvfb-run -a -s '-screen 0 1600x1200x24' ";
     std::string command = "cd '" + dir_.path().string() + "' && env -u XDG_CONFIG_HOME HOME='" + home_.string() +
                           "' GDK_BACKEND=x11 LANG=C.UTF-8 NO_AT_BRIDGE=1 " +
-                          "ASAN_OPTIONS=\"detect_leaks=0:$ASAN_OPTIONS\" timeout " + std::to_string(seconds) + " " +
-                          screen + "'" KALVO_PROGRAM "' /nosplash";
+                          "ASAN_OPTIONS=\"detect_leaks=0:intercept_strspn=0:$ASAN_OPTIONS\" timeout " +
+                          std::to_string(seconds) + " " + screen + "'" KALVO_PROGRAM "' /nosplash";
     for (const std::string& a : args) command += " '" + a + "'";
     command += " >out.txt 2>err.txt";
     RunResult result;

@@ -82,3 +82,23 @@ TEST(SystemReport, CommandLineQuotesArgumentsWithBlanks) {
   EXPECT_EQ(JoinCommandLine({"kalvo", "/file", "a b.kalvo", ""}), "kalvo /file \"a b.kalvo\" \"\"");
   EXPECT_EQ(JoinCommandLine({}), "");
 }
+
+// The distribution's description as the os-release file writes it, in each quoting a
+// shell reads; a file without one describes nothing.
+TEST(SystemReport, DistributionDescriptionFromOsRelease) {
+  const struct {
+    const char* text;
+    const char* description;
+  } cases[] = {
+      {"NAME=\"Debian GNU/Linux\"\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\nID=debian\n",
+       "Debian GNU/Linux 12 (bookworm)"},
+      {"PRETTY_NAME='Fedora Linux 39 (Workstation Edition)'\r\n", "Fedora Linux 39 (Workstation Edition)"},
+      {"PRETTY_NAME=Arch\n", "Arch"},
+      {"PRETTY_NAME=\"A \\\"quoted\\\" \\$name\" # a comment\n", "A \"quoted\" $name"},
+      {"# PRETTY_NAME=\"commented out\"\nNAME=Other\n", ""},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(OsReleaseDescription(c.text), c.description) << c.text;
+  // This computer's description names its kernel as the kernel does.
+  EXPECT_NE(OperatingSystemDescription().find("Linux"), std::string::npos) << OperatingSystemDescription();
+}
