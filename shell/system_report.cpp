@@ -64,13 +64,15 @@ std::string JoinCommandLine(const std::vector<std::string>& args) {
 }
 
 std::string OsReleaseDescription(const std::string& osRelease) {
+  const std::string key = "PRETTY_NAME=";
+  std::string description;
   std::istringstream lines(osRelease);
   for (std::string line; std::getline(lines, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    const std::string key = "PRETTY_NAME=";
     if (line.rfind(key, 0) != 0) continue;
-    // The value is written as a shell would read it: quoted or not, a backslash keeps
-    // the character after it (inside single quotes nothing is escaped).
+    // The value is written as a shell reads it, and the last one holds: a backslash
+    // keeps the character after it (inside double quotes only " \ $ and `; inside
+    // single quotes none).
     std::string value;
     char quote = 0;
     for (std::size_t i = key.size(); i < line.size(); ++i) {
@@ -78,19 +80,20 @@ std::string OsReleaseDescription(const std::string& osRelease) {
       if (quote == '\'') {
         if (c == '\'') quote = 0;
         else value += c;
-      } else if (c == '\\' && i + 1 < line.size()) {
+      } else if (c == '\\' && i + 1 < line.size() &&
+                 (quote == 0 || std::string("\"\\$`").find(line[i + 1]) != std::string::npos)) {
         value += line[++i];
       } else if (c == '"' || (c == '\'' && quote == 0)) {
         quote = quote == c ? 0 : c;
-      } else if (quote == 0 && (c == ' ' || c == '\t' || c == '#')) {
-        break;  // an unquoted blank or a comment ends the value
+      } else if (quote == 0 && (c == ' ' || c == '\t')) {
+        break;  // an unquoted blank ends the value (a comment may follow)
       } else {
         value += c;
       }
     }
-    return value;
+    description = value;
   }
-  return "";
+  return description;
 }
 
 std::string OperatingSystemDescription() {

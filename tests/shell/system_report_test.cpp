@@ -93,9 +93,11 @@ TEST(SystemReport, DistributionDescriptionFromOsRelease) {
       {"NAME=\"Debian GNU/Linux\"\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\nID=debian\n",
        "Debian GNU/Linux 12 (bookworm)"},
       {"PRETTY_NAME='Fedora Linux 39 (Workstation Edition)'\r\n", "Fedora Linux 39 (Workstation Edition)"},
-      {"PRETTY_NAME=Arch\n", "Arch"},
+      {"PRETTY_NAME=Arch#1\n", "Arch#1"},
       {"PRETTY_NAME=\"A \\\"quoted\\\" \\$name\" # a comment\n", "A \"quoted\" $name"},
       {"# PRETTY_NAME=\"commented out\"\nNAME=Other\n", ""},
+      {"PRETTY_NAME=\"C:\\dir \\x\"\nPRETTY_NAME=\"Later\"\n", "Later"},
+      {"PRETTY_NAME=\"C:\\\\dir \\x\"\n", "C:\\dir \\x"},
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(OsReleaseDescription(c.text), c.description) << c.text;
