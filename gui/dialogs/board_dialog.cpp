@@ -50,13 +50,7 @@ wxFont PointFont(const wxWindow& window, int points) {
 }  // namespace
 
 CDialogGeometry::CDialogGeometry(wxWindow* parent, BoardForm& form, DialogServices& services, double dpi)
-    : wxDialog(parent, wxID_ANY, "$SZCSTT"), form_(form), services_(services), binder_(*this), dpi_(dpi) {
-#ifdef __WXGTK__
-  // Shown at once at its size: the frame the window manager adds later comes around the
-  // inside instead of out of it (wx would otherwise hold the showing back and shrink the
-  // inside by the frame, squeezing the buttons for a moment).
-  m_deferShow = false;
-#endif
+    : ProgramDialog(parent, wxID_ANY, "$SZCSTT"), form_(form), services_(services), binder_(*this), dpi_(dpi) {
   const auto px = [dpi](int v) { return static_cast<int>(v * dpi); };
   auto* columns = new wxBoxSizer(wxHORIZONTAL);
 
