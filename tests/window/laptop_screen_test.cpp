@@ -531,6 +531,55 @@ TEST_F(LaptopScreen, SettingsPagesShowEveryLabelWholeAndTheTemperatureRangeBehin
   EXPECT_TRUE(inSight());
 }
 
+// The Environment page turned with the wheel while its tuning switches are hidden, while
+// they are shown (the page opened with Shift held), and when they go again with the page
+// turned down: the page moves every control it holds, and the session fails on any
+// complaint of the toolkit meanwhile.
+TEST_F(LaptopScreen, TheEnvironmentPageScrollsWithItsTuningSwitchesHiddenOrShown) {
+  CMainFrame& frame = Start(kFourLayer);
+  CWndProp& properties = *frame.propertyWindow();
+  const TabRowsStrip& tabs = *properties.tabStrip();
+  const auto clickTab = [&](int page) {
+    const TabPlace& tab = tabs.places().at(page);
+    input_.Click(tabs.ClientToScreen(wxPoint(tab.x + tab.width / 2, tab.y + tab.height / 2)));
+    return PumpUntil([&] { return properties.tabs()->GetSelection() == page; }, 5s);
+  };
+  const int environment = CWndProp::kEnvironmentPage;
+  wxWindow& fast = *properties.page(environment)->FindWindow(CWndProp::kFastCalcFirstId);
+  wxScrolledWindow* page = nullptr;
+  for (wxWindow* w = &fast; w && !page; w = w->GetParent()) page = dynamic_cast<wxScrolledWindow*>(w);
+  ASSERT_NE(page, nullptr);
+  const auto turn = [&](int notches) {
+    input_.MoveTo(Centre(page->GetScreenRect()));
+    for (int n = 0; n < std::abs(notches); ++n) {
+      input_.Wheel(notches > 0 ? 1 : -1);
+      UserInput::Pause(50);
+    }
+    UserInput::Pause(200);
+    return page->GetViewStart().y;
+  };
+
+  ASSERT_TRUE(clickTab(environment));
+  EXPECT_FALSE(fast.IsShown());
+  EXPECT_GT(turn(5), 0) << "the page does not scroll on this screen: the test shows nothing";
+  EXPECT_EQ(turn(-5), 0);
+
+  ASSERT_TRUE(clickTab(kDisplayTab));
+  input_.KeyDown("Shift_L");
+  ASSERT_TRUE(clickTab(environment));
+  input_.KeyUp("Shift_L");
+  ASSERT_TRUE(PumpUntil([&] { return fast.IsShownOnScreen(); }, 5s));
+  EXPECT_GT(turn(5), 0);
+
+  // Without Shift the switches go, from a page turned to its end.
+  ASSERT_TRUE(clickTab(kDisplayTab));
+  ASSERT_TRUE(clickTab(environment));
+  UserInput::Pause(200);
+  EXPECT_FALSE(fast.IsShown());
+  turn(5);
+  EXPECT_EQ(turn(-5), 0);
+}
+
 TEST_F(LaptopScreen, AProjectNamedOnTheCommandLineOpensTheWindowWhereTheWindowManagerPlacesIt) {
   CMainFrame& frame = Start(kFourLayer);
   const wxRect window = frame.GetScreenRect();
