@@ -8,7 +8,7 @@
 #include "gui/widgets/translate_window.h"
 #include "model/host.h"
 
-CloseQuestion::CloseQuestion(wxWindow* parent) : wxDialog(parent, wxID_ANY, "KALVO") {
+CloseQuestion::CloseQuestion(wxWindow* parent) : ProgramDialog(parent, wxID_ANY, "KALVO") {
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(new wxStaticText(this, wxID_ANY, "$SAVEBEFORECLOSE"), 0, wxALL, FromDIP(12));
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);

@@ -1,11 +1,11 @@
 #pragma once
 // The question whether to save the board's edits before the program closes: Save,
 // Don't save (close without them) or Cancel (stay). Escape and the close box cancel.
-#include <wx/dialog.h>
 
+#include "gui/widgets/program_dialog.h"
 #include "shell/close_save.h"
 
-class CloseQuestion : public wxDialog {
+class CloseQuestion : public ProgramDialog {
  public:
   enum { kSaveId = 1091, kDontSaveId = 1092, kCancelId = 1093 };
 

@@ -12,8 +12,8 @@
 #include "gui/widgets/font_faces.h"
 
 CDialogNAVI::CDialogNAVI(wxWindow* parent, const std::string& workFolder, int language)
-    : wxDialog(parent, wxID_ANY, wxString::FromUTF8(TranslateText("$NAVIGATOR")), wxDefaultPosition, wxSize(260, 520),
-               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+    : ProgramDialog(parent, wxID_ANY, wxString::FromUTF8(TranslateText("$NAVIGATOR")), wxDefaultPosition,
+                    wxSize(260, 520), wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       timer_(this, kTimerId),
       language_(language) {
   SetFont(MakePointFont("MS Gothic", 90));

@@ -3,16 +3,16 @@
 // modelling steps. The main frame makes it hidden; it writes the guide files at once
 // and opens the first page in the interface language a second later, after which the
 // browser follows the links the user clicks. Enter does not close it; closing hides it.
-#include <wx/dialog.h>
 #include <wx/timer.h>
 
 #include <string>
 
+#include "gui/widgets/program_dialog.h"
 #include "shell/navigator_guide.h"
 
 class wxHtmlWindow;
 
-class CDialogNAVI : public wxDialog {
+class CDialogNAVI : public ProgramDialog {
  public:
   enum { kBrowserId = 1715, kTimerId = 301 };
 

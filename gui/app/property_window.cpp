@@ -1,6 +1,7 @@
 #include "gui/app/property_window.h"
 
 #include <wx/panel.h>
+#include <wx/scrolwin.h>
 #include <wx/sizer.h>
 #include <wx/utils.h>
 
@@ -39,9 +40,14 @@ void CWndProp::ShowFastCalcBoxes(bool shiftHeld) {
       holder = box->GetParent();
     }
   }
-  // The controls below move up into the room of hidden boxes, or down again.
-  if (holder) {
-    holder->FitInside();
-    holder->Layout();
+  // The controls below move up into the room of hidden boxes, or down again: on the
+  // scrolled page that holds the boxes' panel.
+  for (wxWindow* w = holder; w && w != this; w = w->GetParent()) {
+    if (auto* scrolled = dynamic_cast<wxScrolledWindow*>(w)) {
+      scrolled->FitInside();
+      scrolled->Layout();
+      return;
+    }
   }
+  if (holder) holder->Layout();
 }

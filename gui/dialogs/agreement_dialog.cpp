@@ -25,7 +25,7 @@ class AgreementPage : public wxHtmlWindow {
 }  // namespace
 
 EndUserAgreementDialog::EndUserAgreementDialog(wxWindow* parent, bool readOnly, int language)
-    : wxDialog(parent, wxID_ANY, wxString::FromUTF8(BuiltInText("$EULATITLE", language))) {
+    : ProgramDialog(parent, wxID_ANY, wxString::FromUTF8(BuiltInText("$EULATITLE", language))) {
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   auto* page = new AgreementPage(this);
   // The page is shown from memory: no file is written for it.

@@ -3,9 +3,10 @@
 // again read-only from the Help menu.
 #include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/dialog.h>
 
-class EndUserAgreementDialog : public wxDialog {
+#include "gui/widgets/program_dialog.h"
+
+class EndUserAgreementDialog : public ProgramDialog {
  public:
   enum { kPageId = 1701, kAcceptId = 1702, kStatementId = 1714 };
 

@@ -50,13 +50,7 @@ wxFont PointFont(const wxWindow& window, int points) {
 }  // namespace
 
 CDialogGeometry::CDialogGeometry(wxWindow* parent, BoardForm& form, DialogServices& services, double dpi)
-    : wxDialog(parent, wxID_ANY, "$SZCSTT"), form_(form), services_(services), binder_(*this), dpi_(dpi) {
-#ifdef __WXGTK__
-  // Shown at once at its size: the frame the window manager adds later comes around the
-  // inside instead of out of it (wx would otherwise hold the showing back and shrink the
-  // inside by the frame, squeezing the buttons for a moment).
-  m_deferShow = false;
-#endif
+    : ProgramDialog(parent, wxID_ANY, "$SZCSTT"), form_(form), services_(services), binder_(*this), dpi_(dpi) {
   const auto px = [dpi](int v) { return static_cast<int>(v * dpi); };
   auto* columns = new wxBoxSizer(wxHORIZONTAL);
 
@@ -139,6 +133,16 @@ CDialogGeometry::CDialogGeometry(wxWindow* parent, BoardForm& form, DialogServic
   stack_->Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
     wxPaintDC dc(stack_);
     DrawStackPanel(dc, stack_->GetClientSize());
+  });
+  // Grown and moved while shown (the window manager's frame now known), the dialog is
+  // laid out by the toolkit once more at its former size when the manager's answer to
+  // the move, which still carries that size, comes after the toolkit asked for the new
+  // one: the controls keep the room they were given until the new size arrives, instead
+  // of being squeezed below their least size for a moment (the toolkit complains of it).
+  Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+    const wxSize now = GetClientSize();
+    if (now.x < leastClient_.x || now.y < leastClient_.y) return;
+    e.Skip();
   });
   stack_->Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
     LayoutLayerControls();
@@ -268,6 +272,7 @@ void CDialogGeometry::ApplyLayerCount() {
   Layout();
   const wxSize content = GetSizer()->GetMinSize();
   SetMinClientSize(content);
+  leastClient_ = content;
   const wxSize window = ClientToWindowSize(content);
   SetSize(window.x, std::max(BoardDialogHeight(form_.Layers(), dpi_), window.y));
   LayoutLayerControls();

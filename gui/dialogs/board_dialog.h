@@ -5,20 +5,20 @@
 // buttons that lead to the IDF import, the wiring data and the material setting. All
 // rules are the form's (forms/board_form.h); OK commits it
 // (forms/board_commit.h).
-#include <wx/dialog.h>
 
 #include <vector>
 
 #include "forms/board_commit.h"
 #include "forms/board_layout.h"
 #include "gui/dialogs/form_binder.h"
+#include "gui/widgets/program_dialog.h"
 
 class DialogServices;
 class WindowServices;
 class wxDC;
 class wxPanel;
 
-class CDialogGeometry : public wxDialog {
+class CDialogGeometry : public ProgramDialog {
  public:
   CDialogGeometry(wxWindow* parent, BoardForm& form, DialogServices& services, double dpi);
 
@@ -60,6 +60,7 @@ class CDialogGeometry : public wxDialog {
   int fieldWidth_ = 0;
   wxPanel* sketch_ = nullptr;
   std::vector<wxWindow*> bandControls_;
+  wxSize leastClient_;  // the room the content needs
   BoardDialogEnd end_ = BoardDialogEnd::Cancel;
 };
 

@@ -12,14 +12,8 @@
 #include "gui/widgets/translate_window.h"
 
 EditDialog::EditDialog(wxWindow* parent, const std::string& captionKey)
-    : wxDialog(parent, wxID_ANY, wxString::FromUTF8(captionKey), wxDefaultPosition, wxDefaultSize,
-               wxDEFAULT_DIALOG_STYLE) {
-#ifdef __WXGTK__
-  // Shown at once at its size: the frame the window manager adds later comes around the
-  // inside instead of out of it (wx would otherwise hold the showing back and shrink the
-  // inside by the frame, squeezing the controls for a moment).
-  m_deferShow = false;
-#endif
+    : ProgramDialog(parent, wxID_ANY, wxString::FromUTF8(captionKey), wxDefaultPosition, wxDefaultSize,
+                    wxDEFAULT_DIALOG_STYLE) {
   Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
     if (event.CanVeto()) {
       event.Veto();

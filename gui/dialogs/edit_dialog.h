@@ -13,14 +13,15 @@
 // controls need (FitContent) scrolls them instead of reaching over other windows. Its
 // row of buttons stays below the panel, always in sight, and the panel's scroll bar
 // takes its own room beside the controls.
-#include <wx/dialog.h>
 
 #include <string>
+
+#include "gui/widgets/program_dialog.h"
 
 class wxScrolledWindow;
 class wxSizer;
 
-class EditDialog : public wxDialog {
+class EditDialog : public ProgramDialog {
  public:
   // `captionKey`: the language key of the title.
   EditDialog(wxWindow* parent, const std::string& captionKey);

@@ -46,7 +46,7 @@ void AddOrientationPictures(wxWindow* parent, wxSizer* group) {
 }  // namespace
 
 CDialogEnv::CDialogEnv(wxWindow* parent, const EnvironmentValues& values)
-    : wxDialog(parent, wxID_ANY, "$ENVSETTING2"), form_(values), binder_(*this) {
+    : ProgramDialog(parent, wxID_ANY, "$ENVSETTING2"), form_(values), binder_(*this) {
   auto* all = new wxBoxSizer(wxVERTICAL);
   auto* ambient = NewFieldGrid(this);
   AddEditRow(this, ambient, "$ATEMP", kAmbient, "$DEG1");

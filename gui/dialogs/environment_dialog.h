@@ -1,16 +1,16 @@
 #pragma once
 // The environment dialog (modal): ambient temperature, natural or forced air, wind
 // velocity and direction, and the board's orientation, on a copy handed back by OK.
-#include <wx/dialog.h>
 
 #include <optional>
 
 #include "forms/environment_form.h"
 #include "gui/dialogs/form_binder.h"
+#include "gui/widgets/program_dialog.h"
 
 class WindowServices;
 
-class CDialogEnv : public wxDialog {
+class CDialogEnv : public ProgramDialog {
  public:
   CDialogEnv(wxWindow* parent, const EnvironmentValues& values);
 

@@ -10,7 +10,7 @@
 #include "gui/widgets/translate_window.h"
 
 CDialogEnd::CDialogEnd(wxWindow* parent, const std::string& workFolder, bool dontAskAgainIn)
-    : wxDialog(parent, wxID_ANY, "$ENDDLG_VLF"), workFolder_(workFolder) {
+    : ProgramDialog(parent, wxID_ANY, "$ENDDLG_VLF"), workFolder_(workFolder) {
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(new wxStaticText(this, wxID_ANY, "$ENDDLG_MSG"), 0, wxALL, 8);
   auto* folder = new wxTextCtrl(this, kFolderId, wxString::FromUTF8(workFolder), wxDefaultPosition, wxSize(420, -1),

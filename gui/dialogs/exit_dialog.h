@@ -1,13 +1,13 @@
 #pragma once
 // The exit confirmation: delete the work folder and exit, exit keeping it, or stay.
 #include <wx/checkbox.h>
-#include <wx/dialog.h>
 
 #include <string>
 
+#include "gui/widgets/program_dialog.h"
 #include "shell/work_folder.h"
 
-class CDialogEnd : public wxDialog {
+class CDialogEnd : public ProgramDialog {
  public:
   enum { kFolderId = 1081, kDeleteId = 1082, kKeepId = 1083, kCancelId = 1084, kDontAskId = 1085, kOpenId = 1086 };
 

@@ -12,8 +12,8 @@
 using namespace gerber_controls;
 
 CDialogEx_GBF0::CDialogEx_GBF0(WindowServices& frame)
-    : wxDialog(&frame.mainWindow(), wxID_ANY, Wx(TranslateText("$GERBERFILEDLG")), wxDefaultPosition, wxDefaultSize,
-               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+    : ProgramDialog(&frame.mainWindow(), wxID_ANY, Wx(TranslateText("$GERBERFILEDLG")), wxDefaultPosition,
+                    wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       frame_(frame),
       services_(frame.dialogServices()) {
   tabs_ = new wxNotebook(this, 1158);

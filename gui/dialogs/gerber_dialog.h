@@ -6,15 +6,15 @@
 //
 // Its pages: gui/dialogs/gerber_wiring_page.h, gui/dialogs/gerber_drill_page.h; what
 // they share and the ids of their controls: gui/dialogs/gerber_page_panel.h.
-#include <wx/dialog.h>
 
 #include "gui/dialogs/gerber_drill_page.h"
 #include "gui/dialogs/gerber_wiring_page.h"
+#include "gui/widgets/program_dialog.h"
 
 class WindowServices;
 class wxNotebook;
 
-class CDialogEx_GBF0 : public wxDialog {
+class CDialogEx_GBF0 : public ProgramDialog {
  public:
   explicit CDialogEx_GBF0(WindowServices& frame);
 

@@ -32,8 +32,8 @@ void AddRow(wxListCtrl* list, const std::string& first, const std::string& secon
 }  // namespace
 
 CDialogNEWLIB::CDialogNEWLIB(wxWindow* parent, WindowServices& frame, CDialogPropLibrary& page, EnvSettings& env)
-    : wxDialog(parent, wxID_ANY, LibraryText("$I/O"), wxDefaultPosition, wxDefaultSize,
-               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+    : ProgramDialog(parent, wxID_ANY, LibraryText("$I/O"), wxDefaultPosition, wxDefaultSize,
+                    wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       frame_(frame),
       page_(page),
       env_(env) {

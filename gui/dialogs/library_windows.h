@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include <wx/dialog.h>
 #include <wx/panel.h>
 
+#include "gui/widgets/program_dialog.h"
 #include "library/csv_library.h"
 #include "forms/library_parts.h"
 #include "forms/library_tree.h"
@@ -104,7 +104,7 @@ class CDialogPropLibrary : public wxPanel {
 };
 
 // The register dialog: the selected objects and the new item's name.
-class CDialogPropRegist : public wxDialog {
+class CDialogPropRegist : public ProgramDialog {
  public:
   CDialogPropRegist(wxWindow* parent, WindowServices& frame, CDialogPropLibrary& page);
 
@@ -124,7 +124,7 @@ class CDialogPropRegist : public wxDialog {
 
 // The library dialog: parts of the CSV library or items of the user library, made
 // into board objects by Preview and Create.
-class CDialogNEWLIB : public wxDialog {
+class CDialogNEWLIB : public ProgramDialog {
  public:
   CDialogNEWLIB(wxWindow* parent, WindowServices& frame, CDialogPropLibrary& page, EnvSettings& env);
 

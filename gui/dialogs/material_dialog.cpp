@@ -12,7 +12,7 @@
 using namespace material_ids;
 
 CDialogMATE::CDialogMATE(wxWindow* parent, const MaterialValues& values)
-    : wxDialog(parent, wxID_ANY, "$MATSTNG"), form_(values), binder_(*this) {
+    : ProgramDialog(parent, wxID_ANY, "$MATSTNG"), form_(values), binder_(*this) {
   auto* grid = new wxFlexGridSizer(2, 6, 8);
   grid->AddGrowableCol(1);
   const std::pair<int, const char*> rows[] = {

@@ -1,14 +1,14 @@
 #pragma once
 // The material setting dialog (modal): the wiring's and the insulation's thermal
 // conductivity and the board's emissivity, on a copy handed back by OK.
-#include <wx/dialog.h>
 
 #include <optional>
 
 #include "forms/material_form.h"
 #include "gui/dialogs/form_binder.h"
+#include "gui/widgets/program_dialog.h"
 
-class CDialogMATE : public wxDialog {
+class CDialogMATE : public ProgramDialog {
  public:
   CDialogMATE(wxWindow* parent, const MaterialValues& values);
 

@@ -192,7 +192,7 @@ void CDialogPartsCopy::OnCloseRequest() {
 }
 
 CDialogLocate::CDialogLocate(wxWindow* parent, int quarterTurns)
-    : wxDialog(parent, wxID_ANY, "$0060"), rotation_(quarterTurns), binder_(*this) {
+    : ProgramDialog(parent, wxID_ANY, "$0060"), rotation_(quarterTurns), binder_(*this) {
   auto* all = new wxBoxSizer(wxVERTICAL);
   const char* keys[4] = {"$DEG000", "$DEG090", "$DEG180", "$DEG270"};
   for (int k = 0; k < 4; ++k)

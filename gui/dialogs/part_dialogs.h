@@ -3,11 +3,11 @@
 // modify (the component the board view chose), translate/copy (the selected objects)
 // as modeless edit dialogs of the main frame, and the modal placement rotation. Their
 // rules are the forms' (forms/part_forms.h).
-#include <wx/dialog.h>
 
 #include "forms/part_forms.h"
 #include "gui/dialogs/edit_dialog.h"
 #include "gui/dialogs/form_binder.h"
+#include "gui/widgets/program_dialog.h"
 
 class CPartObj_Part;
 class DialogServices;
@@ -64,7 +64,7 @@ class CDialogPartsCopy : public EditDialog {
 };
 
 // The placement rotation, modal: quarter turns clockwise, or none on Cancel.
-class CDialogLocate : public wxDialog {
+class CDialogLocate : public ProgramDialog {
  public:
   CDialogLocate(wxWindow* parent, int quarterTurns);
   std::optional<int> Run();

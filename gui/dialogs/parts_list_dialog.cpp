@@ -42,8 +42,8 @@ std::string GreyMark() {
 
 CDialogLIBDLG::CDialogLIBDLG(wxWindow* parent, std::vector<PartsListColumn>& columns, std::vector<PartsListRow>& rows,
                              DialogServices& services, const std::string& title, int language)
-    : wxDialog(parent, wxID_ANY, "$PARTSLIST", wxDefaultPosition, wxDefaultSize,
-               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+    : ProgramDialog(parent, wxID_ANY, "$PARTSLIST", wxDefaultPosition, wxDefaultSize,
+                    wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       columns_(columns),
       rows_(rows),
       table_(columns, rows),
@@ -242,8 +242,8 @@ bool CDialogLIBDLG::WriteCsv(const std::string& path) {
 }
 
 CDialogLIBSEL::CDialogLIBSEL(wxWindow* parent, std::vector<PartsListColumn>& columns, int language)
-    : wxDialog(parent, wxID_ANY, "$PROPCOLUMN", wxDefaultPosition, wxDefaultSize,
-               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+    : ProgramDialog(parent, wxID_ANY, "$PROPCOLUMN", wxDefaultPosition, wxDefaultSize,
+                    wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       columns_(columns),
       checks_(columns),
       language_(language) {

@@ -5,12 +5,12 @@
 // the column dialog, and CSV output from the list's context menu. Row selection
 // selects the parts on the board at once; the values reach the parts only after OK,
 // through the opener (ShowPartsList). The rules are forms/parts_list_table.h.
-#include <wx/dialog.h>
 
 #include <string>
 #include <vector>
 
 #include "forms/parts_list_table.h"
+#include "gui/widgets/program_dialog.h"
 
 class CListCtrl2;
 class OwnerDrawnListEvent;
@@ -31,7 +31,7 @@ constexpr int kDefault = 3;
 constexpr int kFirstCheck = 1000;  // the check box of column entry i is kFirstCheck + i
 }  // namespace parts_list_ids
 
-class CDialogLIBDLG : public wxDialog {
+class CDialogLIBDLG : public ProgramDialog {
  public:
   CDialogLIBDLG(wxWindow* parent, std::vector<PartsListColumn>& columns, std::vector<PartsListRow>& rows,
                 DialogServices& services, const std::string& title, int language);
@@ -78,7 +78,7 @@ class CDialogLIBDLG : public wxDialog {
 
 // The column dialog: one check box per column of the table in a list that scrolls by
 // rows (the identity column is not offered), OK, Cancel and Default.
-class CDialogLIBSEL : public wxDialog {
+class CDialogLIBSEL : public ProgramDialog {
  public:
   CDialogLIBSEL(wxWindow* parent, std::vector<PartsListColumn>& columns, int language);
 

@@ -6,6 +6,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/msgdlg.h>
+#include <wx/panel.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/spinbutt.h>
@@ -341,11 +342,19 @@ CDialogPropOther::CDialogPropOther(wxWindow* parent, AppState& app, DialogServic
   AddButton(this, workFolder, kOpenWorkFolder, "$OPEN2");
   AddCheck(this, top, kDeleteAtEnd, "$DELTMPONEND");
   AddCheck(this, top, kDeleteNoVerify, "$CHECKEVET");
-  // Tuning switches shown only to those who open the page with Shift held.
-  AddCheck(this, top, kFast, "$FASTCALC");
-  AddCheck(this, top, kFastMaterial, "$FASTMAT");
-  AddCheck(this, top, kFastCoarse, "$FASTCOARSE");
-  AddCheck(this, top, kFastMapCheck, "$FASTMAPCHECK");
+  // Tuning switches shown only to those who open the page with Shift held. They sit on a
+  // panel of their own, which stays shown (of no height while they are hidden): a scroll
+  // of the page moves every control the page holds itself, and the toolkit complains of
+  // each hidden one it is asked to move.
+  auto* tuning = new wxPanel(this, wxID_ANY);
+  auto* switches = new wxBoxSizer(wxVERTICAL);
+  AddCheck(tuning, switches, kFast, "$FASTCALC");
+  AddCheck(tuning, switches, kFastMaterial, "$FASTMAT");
+  AddCheck(tuning, switches, kFastCoarse, "$FASTCOARSE");
+  AddCheck(tuning, switches, kFastMapCheck, "$FASTMAPCHECK");
+  tuning->SetSizer(switches);
+  TranslateWindow(tuning);
+  top->Add(tuning, 0, wxEXPAND);
   AddLabel(this, top, "$MOUSEOPE");
   auto* mouse = new wxChoice(this, kMouseMode);
   mouse->Append(wxString::FromUTF8(MouseModeEntry(app_.UILanguage)));

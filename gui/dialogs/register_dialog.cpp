@@ -13,8 +13,8 @@
 namespace ids = library_ids;
 
 CDialogPropRegist::CDialogPropRegist(wxWindow* parent, WindowServices& frame, CDialogPropLibrary& page)
-    : wxDialog(parent, wxID_ANY, LibraryText("$0085"), wxDefaultPosition, wxDefaultSize,
-               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+    : ProgramDialog(parent, wxID_ANY, LibraryText("$0085"), wxDefaultPosition, wxDefaultSize,
+                    wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       frame_(frame),
       page_(page) {
   const int gap = FromDIP(4);

@@ -45,10 +45,14 @@ class WrappingLabel : public Base {
     Base::SetLabel(shown);
     if (!otherLines) return;
     Base::InvalidateBestSize();
-    wxWindow* page = Base::GetParent();
-    page->CallAfter([page] {
-      page->Layout();
-      if (auto* scrolled = dynamic_cast<wxScrolledWindow*>(page)) scrolled->FitInside();
+    // Its holders up to the scrolled page (or the window) make room for the lines.
+    wxWindow* parent = Base::GetParent();
+    parent->CallAfter([parent] {
+      for (wxWindow* w = parent; w; w = w->GetParent()) {
+        w->Layout();
+        if (auto* scrolled = dynamic_cast<wxScrolledWindow*>(w)) scrolled->FitInside();
+        if (dynamic_cast<wxScrolledWindow*>(w) || w->IsTopLevel()) return;
+      }
     });
   }
 

@@ -283,6 +283,15 @@ TEST_F(PropertyPagesOnScreen, FastCalculationBoxesShowWithShiftAndStoreAtOnce) {
   script.Click(In(environment, kFast)).Then("fast calculation on", [this] {
     return app_.state().FastCalc.FastCalc == 1;
   });
+  // The last box is below the page's end on this screen: the page is turned to it first.
+  script.Do([&] {
+    for (wxWindow* w = Control(environment, kFastMapCheck); w; w = w->GetParent()) {
+      if (auto* page = dynamic_cast<wxScrolledWindow*>(w)) {
+        page->Scroll(0, page->GetVirtualSize().y);
+        break;
+      }
+    }
+  });
   script.Click(In(environment, kFastMapCheck));
   ASSERT_TRUE(script.RunToEnd()) << script.Failure();
   EXPECT_TRUE(Enabled(environment, kFastMaterial));

@@ -16,11 +16,13 @@
 #include <wx/simplebook.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/uiaction.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -52,6 +54,9 @@
 #include "gui/dialogs/library_windows.h"
 #include "gui/dialogs/material_dialog.h"
 #include "gui/dialogs/gerber_dialog.h"
+#include "gui/dialogs/exit_dialog.h"
+#include "gui/widgets/color_check_tree.h"
+#include "gui/widgets/tab_rows_strip.h"
 #include "gui/widgets/owner_drawn_list.h"
 #include "gui/widgets/image_button.h"
 #include "model/document.h"
@@ -59,7 +64,9 @@
 #include "run/run_driver.h"
 #include "shell/button_bar_logic.h"
 #include "shell/layer_controls.h"
+#include "shell/env_settings.h"
 #include "shell/manual_pages.h"
+#include "shell/shell_paths.h"
 #include "tests/gui/screen_pixels.h"
 #include "tests/gui/ui_script.h"
 #include "tests/support/project_files.h"
@@ -524,6 +531,55 @@ TEST_F(LaptopScreen, SettingsPagesShowEveryLabelWholeAndTheTemperatureRangeBehin
   EXPECT_TRUE(inSight());
 }
 
+// The Environment page turned with the wheel while its tuning switches are hidden, while
+// they are shown (the page opened with Shift held), and when they go again with the page
+// turned down: the page moves every control it holds, and the session fails on any
+// complaint of the toolkit meanwhile.
+TEST_F(LaptopScreen, TheEnvironmentPageScrollsWithItsTuningSwitchesHiddenOrShown) {
+  CMainFrame& frame = Start(kFourLayer);
+  CWndProp& properties = *frame.propertyWindow();
+  const TabRowsStrip& tabs = *properties.tabStrip();
+  const auto clickTab = [&](int page) {
+    const TabPlace& tab = tabs.places().at(page);
+    input_.Click(tabs.ClientToScreen(wxPoint(tab.x + tab.width / 2, tab.y + tab.height / 2)));
+    return PumpUntil([&] { return properties.tabs()->GetSelection() == page; }, 5s);
+  };
+  const int environment = CWndProp::kEnvironmentPage;
+  wxWindow& fast = *properties.page(environment)->FindWindow(CWndProp::kFastCalcFirstId);
+  wxScrolledWindow* page = nullptr;
+  for (wxWindow* w = &fast; w && !page; w = w->GetParent()) page = dynamic_cast<wxScrolledWindow*>(w);
+  ASSERT_NE(page, nullptr);
+  const auto turn = [&](int notches) {
+    input_.MoveTo(Centre(page->GetScreenRect()));
+    for (int n = 0; n < std::abs(notches); ++n) {
+      input_.Wheel(notches > 0 ? 1 : -1);
+      UserInput::Pause(50);
+    }
+    UserInput::Pause(200);
+    return page->GetViewStart().y;
+  };
+
+  ASSERT_TRUE(clickTab(environment));
+  EXPECT_FALSE(fast.IsShown());
+  EXPECT_GT(turn(5), 0) << "the page does not scroll on this screen: the test shows nothing";
+  EXPECT_EQ(turn(-5), 0);
+
+  ASSERT_TRUE(clickTab(kDisplayTab));
+  input_.KeyDown("Shift_L");
+  ASSERT_TRUE(clickTab(environment));
+  input_.KeyUp("Shift_L");
+  ASSERT_TRUE(PumpUntil([&] { return fast.IsShownOnScreen(); }, 5s));
+  EXPECT_GT(turn(5), 0);
+
+  // Without Shift the switches go, from a page turned to its end.
+  ASSERT_TRUE(clickTab(kDisplayTab));
+  ASSERT_TRUE(clickTab(environment));
+  UserInput::Pause(200);
+  EXPECT_FALSE(fast.IsShown());
+  turn(5);
+  EXPECT_EQ(turn(-5), 0);
+}
+
 TEST_F(LaptopScreen, AProjectNamedOnTheCommandLineOpensTheWindowWhereTheWindowManagerPlacesIt) {
   CMainFrame& frame = Start(kFourLayer);
   const wxRect window = frame.GetScreenRect();
@@ -882,6 +938,206 @@ TEST_P(LaptopDialogs, TheSettingsOfAPartAViaAndAWiringAreaTheManualAndTheCfdExpo
   EXPECT_TRUE(script.Succeeded()) << script.Failure();
   EXPECT_NE(said.find(folder.string()), std::string::npos) << said;
   EXPECT_FALSE(fs::is_empty(folder));
+}
+
+// The dialogs a user opens elsewhere than from the button strip, each operated a little
+// and closed: translate/copy from a part's context menu, register and place (with its
+// rotation) on the library page, the parts list's column chooser, and the question about
+// the work folder that an exit asks when the settings say so (the session fails on any
+// complaint of the toolkit meanwhile).
+TEST_P(LaptopDialogs, TranslateCopyRegisterPlaceTheListColumnsAndTheExitQuestionOpenAndClose) {
+  inputs_.systemLanguageId = GetParam();
+  const std::string home = GetHomeFolder(config_, inputs_.configFolder, ProductKey("kalvo"));
+  fs::create_directories(home);
+  std::ofstream(EnvFilePath(home), std::ios::binary) << "        DELETE_NOVERIFY2     =  1 \r\n";
+  CMainFrame& frame = Start(kFourLayer);
+  // A test stopped half way leaves the program to the session, whose close asks nothing.
+  const std::shared_ptr<void> unasked(nullptr, [this](void*) {
+    if (g_pMainFrame) app_->state().EnvSettings.DELETE_NOVERIFY2 = 0;
+  });
+  Document& doc = frame.doc;
+  const std::vector<wxRect> strip = MenuAndButtonRects(frame);
+  const std::string workFolder = doc.WorkFolder;
+  ASSERT_TRUE(fs::is_directory(workFolder)) << workFolder;
+  const auto partNamed = [&](const std::string& name) -> CPartObj* {
+    for (const auto& object : doc.Layers[0]->Objects) {
+      if (object->LongName == name) return object.get();
+    }
+    return nullptr;
+  };
+  const auto middleOf = [this](const CPartObj& part) {
+    return OnBoard(part.PositionX + part.WidthX / 2, part.PositionY + part.WidthY / 2);
+  };
+  const auto typeInto = [this](wxWindow& field, const std::string& text) {
+    ClickOn(field);
+    input_.Chord("Control_L", "a");
+    for (const char c : text) input_.Tap(std::string(1, c));
+  };
+  CPartObj* reg = partNamed("REG");
+  ASSERT_NE(reg, nullptr);
+  const double regX = reg->PositionX, regWidth = reg->WidthX, regDepth = reg->WidthY;
+
+  // REG copied 10 mm to the right from its context menu: settings, delete, then
+  // translate/copy.
+  {
+    const int objects = ObjectsOnLayer(doc, 0);
+    input_.Click(middleOf(*reg));
+    ASSERT_TRUE(PumpUntil([&] { return reg->isSelect == 1; }, 5s));
+    CDialogPartsCopy& copy = frame.editDialogs()->partsCopy();
+    UiScript menu;
+    menu.Then("right click", [] { return wxUIActionSimulator().MouseClick(wxMOUSE_BTN_RIGHT); })
+        .Then("menu open", [pause = StepPause(400ms)]() mutable { return pause.Over(); })
+        .Then("translate/copy",
+              [] {
+                wxUIActionSimulator keys;
+                for (int i = 0; i < 3; ++i) keys.Char(WXK_DOWN);
+                return keys.Char(WXK_RETURN);
+              })
+        .Then("translate/copy shown", [&] { return copy.IsShownOnScreen(); });
+    ASSERT_TRUE(menu.RunToEnd()) << menu.Failure();
+    UserInput::Pause(300);
+    ExpectWholeOnScreen(copy, strip, "translate/copy");
+    typeInto(*copy.FindWindow(copy_ids::kDistanceX), "10");
+    typeInto(*copy.FindWindow(copy_ids::kCount), "1");
+    ClickOn(*copy.FindWindow(copy_ids::kOk));
+    ASSERT_TRUE(PumpUntil([&] { return !copy.IsShown() && ObjectsOnLayer(doc, 0) == objects + 1; }, 5s));
+    const CPartObj& made = *doc.Layers[0]->Objects.back();
+    EXPECT_DOUBLE_EQ(made.PositionX, regX + 10);
+  }
+
+  // REG registered as a library item under a name typed on the library page, then placed
+  // in its own stead, turned a quarter.
+  LibraryWindows& library = *frame.libraryWindows();
+  CDialogPropLibrary& page = library.page();
+  CDialogPropRegist& registering = library.registerDialog();
+  {
+    const TabRowsStrip& tabs = *frame.propertyWindow()->tabStrip();
+    const TabPlace& tab = tabs.places().at(CWndProp::kLibraryPage);
+    input_.Click(tabs.ClientToScreen(wxPoint(tab.x + tab.width / 2, tab.y + tab.height / 2)));
+    ASSERT_TRUE(PumpUntil([&] { return page.IsShownOnScreen(); }, 5s));
+    input_.Click(middleOf(*reg));
+    wxWindow& button = *page.FindWindow(library_ids::kRegister);
+    ASSERT_TRUE(
+        PumpUntil([&] { return button.IsEnabled() && registering.names() == std::vector<std::string>{"REG"}; }, 5s));
+    ClickOn(button);
+    ASSERT_TRUE(PumpUntil([&] { return registering.IsShownOnScreen(); }, 5s));
+    UserInput::Pause(300);
+    ExpectWholeOnScreen(registering, {}, "register");
+    typeInto(*registering.FindWindow(library_ids::kEntryName), "reg");
+    ClickOn(*registering.FindWindow(library_ids::kOk));
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+          return !registering.IsShown() && std::any_of(page.nodes().begin(), page.nodes().end(),
+                                                       [](const auto& node) { return node.kind == kLibraryItemNode; });
+        },
+        10s));
+  }
+  {
+    std::string key;
+    for (const LibraryNode& node : page.nodes()) {
+      if (node.kind == kLibraryItemNode) key = node.key;
+    }
+    CWndColorCheckTree_core& tree = *page.tree()->core();
+    ASSERT_TRUE(PumpUntil([&] { return tree.RowOf(key) != nullptr; }, 5s)) << key;
+    const TreeRect label = tree.RowOf(key)->label;
+    input_.Click(tree.ClientToScreen(wxPoint((label.left + label.right) / 2, (label.top + label.bottom) / 2)));
+    wxWindow& place = *page.FindWindow(library_ids::kPlace);
+    ASSERT_TRUE(PumpUntil([&] { return place.IsEnabled(); }, 5s));
+    UiScript script;
+    CDialogLocate* rotation = nullptr;
+    script.WaitFor(rotation)
+        .Then("placed", [pause = StepPause(400ms)]() mutable { return pause.Over(); })
+        .Do([&] { ExpectWholeOnScreen(*rotation, {}, "placement rotation"); })
+        .Click([&] { return rotation->FindWindow(rotation_ids::kQuarter0 + 1); })
+        .Then(
+            "a quarter chosen",
+            [&] { return static_cast<wxRadioButton*>(rotation->FindWindow(rotation_ids::kQuarter0 + 1))->GetValue(); })
+        .Click([&] { return rotation->FindWindow(wxID_OK); })
+        .Then("closed", [] { return UiScript::Shown<CDialogLocate>() == nullptr; });
+    script.Start();
+    ClickOn(place);
+    ASSERT_TRUE(PumpUntil([&] { return script.Done(); }, 30s));
+    ASSERT_TRUE(script.Succeeded()) << script.Failure();
+    const CPartObj* placed = nullptr;
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+          for (const auto& object : doc.Layers[0]->Objects) {
+            if (object->isSelect == 1) placed = object.get();
+          }
+          return placed != nullptr && partNamed("REG") != reg;
+        },
+        5s));
+    EXPECT_DOUBLE_EQ(placed->WidthX, regDepth);
+    EXPECT_DOUBLE_EQ(placed->WidthY, regWidth);
+  }
+
+  // The column chooser of the parts list: a column unticked, then Cancel leaves the list's
+  // columns as they were.
+  {
+    UiScript script;
+    CDialogLIBDLG* list = nullptr;
+    CDialogLIBSEL* columns = nullptr;
+    int shownColumns = 0;
+    const auto modelNumber = [&] {
+      return static_cast<wxCheckBox*>(columns->FindWindow(parts_list_ids::kFirstCheck + 3));
+    };
+    bool ticked = false;
+    script.WaitFor(list)
+        .Then("list placed", [pause = StepPause(400ms)]() mutable { return pause.Over(); })
+        .Do([&] { shownColumns = list->list()->GetColumnCount(); })
+        .Click([&] { return list->FindWindow(parts_list_ids::kColumnsButton); })
+        .WaitFor(columns)
+        .Then("columns placed", [pause = StepPause(400ms)]() mutable { return pause.Over(); })
+        .Do([&] {
+          ExpectWholeOnScreen(*columns, {}, "parts list columns");
+          ticked = modelNumber()->GetValue();
+        })
+        .Click(modelNumber)
+        .Then("model number ticked over", [&] { return modelNumber()->GetValue() != ticked; })
+        .Click([&] { return columns->FindWindow(wxID_CANCEL); })
+        .Then("columns closed", [] { return UiScript::Shown<CDialogLIBSEL>() == nullptr; })
+        .Do([&] { EXPECT_EQ(list->list()->GetColumnCount(), shownColumns); })
+        .Click([&] { return list->FindWindow(wxID_CANCEL); })
+        .Then("list closed", [] { return UiScript::Shown<CDialogLIBDLG>() == nullptr; });
+    script.Start();
+    input_.Click(Centre(frame.buttonBar()->textButton(kCmdPartsList)->GetScreenRect()));
+    ASSERT_TRUE(PumpUntil([&] { return script.Done(); }, 60s));
+    EXPECT_TRUE(script.Succeeded()) << script.Failure();
+  }
+
+  // Alt+F4 asks about the edits, then about the work folder: Cancel keeps the program
+  // and its folder, a second exit with "Delete" removes the folder.
+  const auto exitAnswering = [&](int answer) {
+    UiScript script;
+    CloseQuestion* question = nullptr;
+    CDialogEnd* end = nullptr;
+    // Sent from the script: a key still held while the question comes up would repeat,
+    // and the window manager would close the question with it.
+    script
+        .Then("Alt+F4",
+              [] {
+                wxUIActionSimulator keys;
+                return keys.KeyDown(WXK_F4, wxMOD_ALT) && keys.KeyUp(WXK_F4, wxMOD_ALT);
+              })
+        .WaitFor(question)
+        .Then("question placed", [pause = StepPause(400ms)]() mutable { return pause.Over(); })
+        .Click([&] { return question->FindWindow(CloseQuestion::kDontSaveId); })
+        .WaitFor(end)
+        .Then("placed", [pause = StepPause(400ms)]() mutable { return pause.Over(); })
+        .Do([&] { ExpectWholeOnScreen(*end, {}, "exit"); })
+        .Click([&] { return end->FindWindow(answer); })
+        .Then("closed", [] { return UiScript::Shown<CDialogEnd>() == nullptr; });
+    script.Start();
+    EXPECT_TRUE(PumpUntil([&] { return script.Done(); }, 30s));
+    EXPECT_TRUE(script.Succeeded()) << script.Failure();
+  };
+  exitAnswering(CDialogEnd::kCancelId);
+  UserInput::Pause(300);
+  ASSERT_NE(g_pMainFrame, nullptr);
+  EXPECT_TRUE(fs::is_directory(workFolder));
+  exitAnswering(CDialogEnd::kDeleteId);
+  EXPECT_TRUE(PumpUntil([] { return g_pMainFrame == nullptr; }, 10s));
+  EXPECT_FALSE(fs::exists(workFolder));
 }
 
 INSTANTIATE_TEST_SUITE_P(LaptopInEachLanguage, LaptopDialogs, ::testing::Values(1033, 1041),

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "gui/dialogs/board_dialog.h"
 #include "gui/view/gl_view.h"
 
 using namespace std::chrono_literals;
@@ -26,31 +25,10 @@ namespace {
 
 // What the toolkit and its libraries complained of on standard error: their assertions
 // ("size >= 0 failed") and warnings, in order, from the start of the process, each with
-// the windows on the screen then and, for the few whose source is not mended yet, why.
-struct ToolkitComplaint {
-  std::string text;
-  std::string known;  // empty: a fault the session fails on
-};
-
-std::vector<ToolkitComplaint>& ToolkitComplaints() {
-  static std::vector<ToolkitComplaint> complaints;
+// the windows on the screen then.
+std::vector<std::string>& ToolkitComplaints() {
+  static std::vector<std::string> complaints;
   return complaints;
-}
-
-template <typename Dialog>
-bool Shown() {
-  for (wxWindow* window : wxTopLevelWindows) {
-    if (window->IsShown() && dynamic_cast<Dialog*>(window)) return true;
-  }
-  return false;
-}
-
-// The complaints still written by the program, each only from the window it comes from.
-std::string KnownComplaint(const std::string& message) {
-  const auto has = [&message](const char* part) { return message.find(part) != std::string::npos; };
-  if (has("Negative content height") && Shown<CDialogGeometry>())
-    return "the board dialog framed by the window manager";
-  return {};
 }
 
 GLogWriterOutput NoteToolkitComplaint(GLogLevelFlags level, const GLogField* fields, gsize count, gpointer data) {
@@ -66,7 +44,7 @@ GLogWriterOutput NoteToolkitComplaint(GLogLevelFlags level, const GLogField* fie
     for (wxWindow* window : wxTopLevelWindows) {
       if (window->IsShown()) shown += (shown.empty() ? "" : ", ") + window->GetLabel().utf8_string();
     }
-    ToolkitComplaints().push_back({domain + ": " + message + " (shown: " + shown + ")", KnownComplaint(message)});
+    ToolkitComplaints().push_back(domain + ": " + message + " (shown: " + shown + ")");
   }
   return g_log_writer_default(level, fields, count, data);
 }
@@ -95,16 +73,11 @@ void LaptopSession::TearDown() {
     PumpUntil([] { return g_pMainFrame == nullptr; }, 10s);
   }
   // Controls given less room than they need, or sized before they are shown, make the
-  // toolkit complain on standard error: a session writes none of that but the few listed
-  // with the test's output.
-  const std::vector<ToolkitComplaint>& complaints = ToolkitComplaints();
-  std::string said, known;
-  for (std::size_t i = complaintsBefore_; i < complaints.size(); ++i) {
-    const ToolkitComplaint& c = complaints[i];
-    (c.known.empty() ? said : known) += "\n  " + c.text + (c.known.empty() ? "" : " [" + c.known + "]");
-  }
+  // toolkit complain on standard error: a session writes none of that.
+  const std::vector<std::string>& complaints = ToolkitComplaints();
+  std::string said;
+  for (std::size_t i = complaintsBefore_; i < complaints.size(); ++i) said += "\n  " + complaints[i];
   EXPECT_TRUE(said.empty()) << "the toolkit complained on standard error:" << said;
-  if (!known.empty()) RecordProperty("known_toolkit_complaints", known);
 }
 
 CMainFrame& LaptopSession::Start(const std::filesystem::path& project) {

@@ -1,0 +1,15 @@
+#pragma once
+// The dialogs of the program. Under a window manager wx holds the first showing of a
+// window back until the manager has said how wide its frame around the window is, and
+// then takes that frame out of the window's inside, keeping the outer size it guessed:
+// the controls, fitted to the inside, are laid out for a moment below their least size
+// (a button 9 pixels high), and the toolkit complains of it on standard error. A dialog
+// of the program is shown at once at its size instead; the frame the manager adds comes
+// around the inside.
+#include <wx/dialog.h>
+
+class ProgramDialog : public wxDialog {
+ public:
+  ProgramDialog(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos = wxDefaultPosition,
+                const wxSize& size = wxDefaultSize, long style = wxDEFAULT_DIALOG_STYLE);
+};
