@@ -37,7 +37,45 @@ function(kalvo_add_library name folder)
   endif()
 endfunction()
 
-# A test executable per folder of tests/; every test of it becomes one CTest entry.
+# One CTest entry per GoogleTest suite of an executable: the suite's tests share one process,
+# which spares each of them the start and the exit-time leak scan of a sanitized process. The
+# suites are listed when ctest starts (after the build), and again whenever the executable is
+# newer than the list. FILTER picks the suites (a --gtest_filter); LIST_VAR names the variable
+# that holds the entries' names, for properties set once they are known.
+function(kalvo_add_test_suites exe)
+  cmake_parse_arguments(ARG "" "FILTER;LIST_VAR;TIMEOUT;SKIP_REGULAR_EXPRESSION" "LABELS;ENVIRONMENT" ${ARGN})
+  set(properties "LABELS [==[${ARG_LABELS}]==] TIMEOUT ${ARG_TIMEOUT}")
+  if(ARG_ENVIRONMENT)
+    string(APPEND properties " ENVIRONMENT [==[${ARG_ENVIRONMENT}]==]")
+  endif()
+  if(ARG_SKIP_REGULAR_EXPRESSION)
+    string(APPEND properties " SKIP_REGULAR_EXPRESSION [==[${ARG_SKIP_REGULAR_EXPRESSION}]==]")
+  endif()
+  set(base ${CMAKE_CURRENT_BINARY_DIR}/${ARG_LIST_VAR})
+  set(script ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/KalvoSuiteTests.cmake)
+  file(GENERATE OUTPUT ${base}_include.cmake CONTENT
+"set(kalvo_suites_exe [==[$<TARGET_FILE:${exe}>]==])
+set(kalvo_suites_file [==[${base}_tests.cmake]==])
+if(EXISTS \"\${kalvo_suites_exe}\")
+  if(NOT EXISTS \"\${kalvo_suites_file}\" OR
+     \"\${kalvo_suites_exe}\" IS_NEWER_THAN \"\${kalvo_suites_file}\" OR
+     \"\${CMAKE_CURRENT_LIST_FILE}\" IS_NEWER_THAN \"\${kalvo_suites_file}\" OR
+     [==[${script}]==] IS_NEWER_THAN \"\${kalvo_suites_file}\")
+    include([==[${script}]==])
+    kalvo_write_suite_tests(EXE \"\${kalvo_suites_exe}\" WORKING_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==]
+                            FILTER [==[${ARG_FILTER}]==] LIST_VAR ${ARG_LIST_VAR} TESTS_FILE \"\${kalvo_suites_file}\"
+                            PROPERTIES [===[${properties}]===])
+  endif()
+  include(\"\${kalvo_suites_file}\")
+else()
+  add_test(${exe}_NOT_BUILT ${exe}_NOT_BUILT)
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${base}_include.cmake)
+endfunction()
+
+# A test executable per folder of tests/. The suites of the folders that need no display are
+# one CTest entry each; the window tests are one entry per test (see below).
 # Files named in EXCLUDE are built elsewhere (once, for several executables).
 function(kalvo_add_test_folder folder)
   cmake_parse_arguments(ARG "" "" "DEPENDS;EXCLUDE" ${ARGN})
@@ -97,8 +135,11 @@ function(kalvo_add_test_folder folder)
     gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER "Laptop*"
                          TEST_LIST ${exe}_laptop
                          PROPERTIES TIMEOUT 900 LABELS ${folder} SKIP_REGULAR_EXPRESSION "${skipped}")
-  else()
+  elseif(folder STREQUAL "batch")
     gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                          PROPERTIES TIMEOUT 300 LABELS ${folder} ENVIRONMENT "${env}")
+  else()
+    # A suite's time is its tests' together: twice what one test was given.
+    kalvo_add_test_suites(${exe} LIST_VAR ${exe}_TESTS TIMEOUT 600 LABELS ${folder} ENVIRONMENT "${env}")
   endif()
 endfunction()
