@@ -112,13 +112,16 @@ function(kalvo_add_test_folder folder)
   # then counts them as skipped.
   set(skipped "\\[  SKIPPED \\]|Window tests skipped: ")
   if(folder STREQUAL "gui")
-    # Suites named "...OnScreen" move the display's mouse pointer: each runs on a virtual
-    # display of its own (set where the labels are, tests/CMakeLists.txt), so that no other
-    # test's window lies under the pointer.
-    gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER "-*OnScreen.*"
-                         TEST_LIST ${exe}_windowed
-                         PROPERTIES TIMEOUT 300 LABELS ${folder} ENVIRONMENT "${env}"
-                         SKIP_REGULAR_EXPRESSION "${skipped}")
+    # The window tests share the display DISPLAY names, and each suite runs in one process,
+    # which starts the toolkit once for all its tests. Such a run is counted as skipped when it
+    # found no display, or when every test of it was skipped and none failed (gtest's summary
+    # then ends with the skipped ones).
+    kalvo_add_test_suites(${exe} FILTER "-*OnScreen.*" LIST_VAR ${exe}_windowed TIMEOUT 600
+                          LABELS ${folder} ENVIRONMENT "${env}"
+                          SKIP_REGULAR_EXPRESSION "Window tests skipped: |\\[  PASSED  \\] 0 tests\\.\n\\[  SKIPPED \\] [0-9]+ tests?, listed below:(\n\\[  SKIPPED \\] [^\n]*)*\n*$")
+    # Suites named "...OnScreen" move the display's mouse pointer: each of their tests runs on
+    # a virtual display of its own (set where the labels are, tests/CMakeLists.txt), so that no
+    # other test's window lies under the pointer.
     gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER "*OnScreen.*"
                          TEST_LIST ${exe}_on_screen
                          PROPERTIES TIMEOUT 300 LABELS ${folder} ENVIRONMENT "${env}"
