@@ -74,8 +74,9 @@ endif()
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${base}_include.cmake)
 endfunction()
 
-# A test executable per folder of tests/. The suites of the folders that need no display are
-# one CTest entry each; the window tests are one entry per test (see below).
+# A test executable per folder of tests/. Each suite of the folders that need no display, and
+# of the window tests of tests/gui that share the display, is one CTest entry; the other window
+# tests are one entry per test (see below).
 # Files named in EXCLUDE are built elsewhere (once, for several executables).
 function(kalvo_add_test_folder folder)
   cmake_parse_arguments(ARG "" "" "DEPENDS;EXCLUDE" ${ARGN})
