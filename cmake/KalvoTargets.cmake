@@ -37,7 +37,46 @@ function(kalvo_add_library name folder)
   endif()
 endfunction()
 
-# A test executable per folder of tests/; every test of it becomes one CTest entry.
+# One CTest entry per GoogleTest suite of an executable: the suite's tests share one process,
+# which spares each of them the start and the exit-time leak scan of a sanitized process. The
+# suites are listed when ctest starts (after the build), and again whenever the executable is
+# newer than the list. FILTER picks the suites (a --gtest_filter); LIST_VAR names the variable
+# that holds the entries' names, for properties set once they are known.
+function(kalvo_add_test_suites exe)
+  cmake_parse_arguments(ARG "" "FILTER;LIST_VAR;TIMEOUT;SKIP_REGULAR_EXPRESSION" "LABELS;ENVIRONMENT" ${ARGN})
+  set(properties "LABELS [==[${ARG_LABELS}]==] TIMEOUT ${ARG_TIMEOUT}")
+  if(ARG_ENVIRONMENT)
+    string(APPEND properties " ENVIRONMENT [==[${ARG_ENVIRONMENT}]==]")
+  endif()
+  if(ARG_SKIP_REGULAR_EXPRESSION)
+    string(APPEND properties " SKIP_REGULAR_EXPRESSION [==[${ARG_SKIP_REGULAR_EXPRESSION}]==]")
+  endif()
+  set(base ${CMAKE_CURRENT_BINARY_DIR}/${ARG_LIST_VAR})
+  set(script ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/KalvoSuiteTests.cmake)
+  file(GENERATE OUTPUT ${base}_include.cmake CONTENT
+"set(kalvo_suites_exe [==[$<TARGET_FILE:${exe}>]==])
+set(kalvo_suites_file [==[${base}_tests.cmake]==])
+if(EXISTS \"\${kalvo_suites_exe}\")
+  if(NOT EXISTS \"\${kalvo_suites_file}\" OR
+     \"\${kalvo_suites_exe}\" IS_NEWER_THAN \"\${kalvo_suites_file}\" OR
+     \"\${CMAKE_CURRENT_LIST_FILE}\" IS_NEWER_THAN \"\${kalvo_suites_file}\" OR
+     [==[${script}]==] IS_NEWER_THAN \"\${kalvo_suites_file}\")
+    include([==[${script}]==])
+    kalvo_write_suite_tests(EXE \"\${kalvo_suites_exe}\" WORKING_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==]
+                            FILTER [==[${ARG_FILTER}]==] LIST_VAR ${ARG_LIST_VAR} TESTS_FILE \"\${kalvo_suites_file}\"
+                            PROPERTIES [===[${properties}]===])
+  endif()
+  include(\"\${kalvo_suites_file}\")
+else()
+  add_test(${exe}_NOT_BUILT ${exe}_NOT_BUILT)
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${base}_include.cmake)
+endfunction()
+
+# A test executable per folder of tests/. Each suite of the folders that need no display, and
+# of the window tests of tests/gui that share the display, is one CTest entry; the other window
+# tests are one entry per test (see below).
 # Files named in EXCLUDE are built elsewhere (once, for several executables).
 function(kalvo_add_test_folder folder)
   cmake_parse_arguments(ARG "" "" "DEPENDS;EXCLUDE" ${ARGN})
@@ -74,13 +113,16 @@ function(kalvo_add_test_folder folder)
   # then counts them as skipped.
   set(skipped "\\[  SKIPPED \\]|Window tests skipped: ")
   if(folder STREQUAL "gui")
-    # Suites named "...OnScreen" move the display's mouse pointer: each runs on a virtual
-    # display of its own (set where the labels are, tests/CMakeLists.txt), so that no other
-    # test's window lies under the pointer.
-    gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER "-*OnScreen.*"
-                         TEST_LIST ${exe}_windowed
-                         PROPERTIES TIMEOUT 300 LABELS ${folder} ENVIRONMENT "${env}"
-                         SKIP_REGULAR_EXPRESSION "${skipped}")
+    # The window tests share the display DISPLAY names, and each suite runs in one process,
+    # which starts the toolkit once for all its tests. Such a run is counted as skipped when it
+    # found no display, or when every test of it was skipped and none failed (gtest's summary
+    # then ends with the skipped ones).
+    kalvo_add_test_suites(${exe} FILTER "-*OnScreen.*" LIST_VAR ${exe}_windowed TIMEOUT 600
+                          LABELS ${folder} ENVIRONMENT "${env}"
+                          SKIP_REGULAR_EXPRESSION "Window tests skipped: |\\[  PASSED  \\] 0 tests\\.\n\\[  SKIPPED \\] [0-9]+ tests?, listed below:(\n\\[  SKIPPED \\] [^\n]*)*\n*$")
+    # Suites named "...OnScreen" move the display's mouse pointer: each of their tests runs on
+    # a virtual display of its own (set where the labels are, tests/CMakeLists.txt), so that no
+    # other test's window lies under the pointer.
     gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER "*OnScreen.*"
                          TEST_LIST ${exe}_on_screen
                          PROPERTIES TIMEOUT 300 LABELS ${folder} ENVIRONMENT "${env}"
@@ -97,8 +139,11 @@ function(kalvo_add_test_folder folder)
     gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER "Laptop*"
                          TEST_LIST ${exe}_laptop
                          PROPERTIES TIMEOUT 900 LABELS ${folder} SKIP_REGULAR_EXPRESSION "${skipped}")
-  else()
+  elseif(folder STREQUAL "batch")
     gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                          PROPERTIES TIMEOUT 300 LABELS ${folder} ENVIRONMENT "${env}")
+  else()
+    # A suite's time is its tests' together: twice what one test was given.
+    kalvo_add_test_suites(${exe} LIST_VAR ${exe}_TESTS TIMEOUT 600 LABELS ${folder} ENVIRONMENT "${env}")
   endif()
 endfunction()
