@@ -13,10 +13,10 @@
 
 namespace {
 
-wxString Wx(const std::string& text) { return wxString::FromUTF8(text); }
+wxString BinderText(const std::string& text) { return wxString::FromUTF8(text); }
 
 void WriteText(wxWindow* window, const std::string& text) {
-  const wxString value = Wx(text);
+  const wxString value = BinderText(text);
   if (auto* edit = dynamic_cast<wxTextCtrl*>(window)) {
     if (edit->GetValue() != value) edit->ChangeValue(value);
   } else if (auto* combo = dynamic_cast<wxComboBox*>(window)) {
@@ -31,10 +31,10 @@ void WriteItems(wxWindow* window, const std::vector<std::string>& items) {
   auto* list = dynamic_cast<wxItemContainer*>(window);
   if (!list) return;
   bool same = list->GetCount() == items.size();
-  for (unsigned i = 0; same && i < items.size(); ++i) same = list->GetString(i) == Wx(items[i]);
+  for (unsigned i = 0; same && i < items.size(); ++i) same = list->GetString(i) == BinderText(items[i]);
   if (same) return;
   list->Clear();
-  for (const auto& item : items) list->Append(Wx(item));
+  for (const auto& item : items) list->Append(BinderText(item));
 }
 
 void WriteSelection(wxWindow* window, int index) {

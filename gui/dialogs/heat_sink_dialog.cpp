@@ -27,7 +27,7 @@ using namespace heat_sink_ids;
 
 namespace {
 
-wxString Wx(const std::string& text) { return wxString::FromUTF8(text); }
+wxString SinkText(const std::string& text) { return wxString::FromUTF8(text); }
 
 // Radios side by side, the first one starting the group.
 wxSizer* RadioRow(wxWindow* parent, std::initializer_list<std::pair<int, const char*>> radios) {
@@ -147,7 +147,7 @@ void CDialogDDD::BuildContactList() {
   const char* headers[] = {"$PTNAME", "$0070", "$0007", "$0006", "$0072"};
   const char* units[] = {"", "", "", "[W/(m*K)]", "[K/W]"};
   for (int c = 0; c < kContactColumns - kFirstShownColumn; ++c) {
-    grid_->SetColLabelValue(c, Wx(TranslateText(headers[c]) + units[c]));
+    grid_->SetColLabelValue(c, SinkText(TranslateText(headers[c]) + units[c]));
   }
   auto* list = new wxBoxSizer(wxVERTICAL);
   list->Add(grid_, 1, wxEXPAND | wxALL, FromDIP(4));
@@ -317,11 +317,11 @@ void CDialogDDD::WriteRows() {
   if (grid_->IsCellEditControlEnabled()) grid_->HideCellEditControl();
   if (grid_->GetNumberRows() > count) grid_->DeleteRows(count, grid_->GetNumberRows() - count);
   if (grid_->GetNumberRows() < count) grid_->AppendRows(count - grid_->GetNumberRows());
-  const wxString choices[] = {Wx(TranslateText("$0010")), Wx(TranslateText("$0014"))};
+  const wxString choices[] = {SinkText(TranslateText("$0010")), SinkText(TranslateText("$0014"))};
   for (int r = 0; r < count; ++r) {
     for (int c = kFirstShownColumn; c < kContactColumns; ++c) {
       const int shown = c - kFirstShownColumn;
-      grid_->SetCellValue(r, shown, Wx(rows[r].cells[c]));
+      grid_->SetCellValue(r, shown, SinkText(rows[r].cells[c]));
       grid_->SetReadOnly(r, shown, rows[r].readOnly || c < kContactTim);
       if (c == kContactTim) grid_->SetCellEditor(r, shown, new wxGridCellChoiceEditor(2, choices));
     }

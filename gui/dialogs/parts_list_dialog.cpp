@@ -29,7 +29,7 @@ namespace keys = parts_list_keys;
 
 namespace {
 
-wxString Wx(const std::string& text) { return wxString::FromUTF8(text); }
+wxString ListText(const std::string& text) { return wxString::FromUTF8(text); }
 std::string Utf8(const wxString& text) { return text.utf8_string(); }
 
 // The cell text that paints a cell in the button-face colour: what cannot be edited.
@@ -85,7 +85,7 @@ CDialogLIBDLG::CDialogLIBDLG(wxWindow* parent, std::vector<PartsListColumn>& col
   });
   list_->rowsWindow()->Bind(wxEVT_RIGHT_UP, [this](wxMouseEvent&) {
     wxMenu menu;
-    menu.Append(kCsvOutput, Wx(GetHost().TranslateText("$CSVOUTPUT", language_)));
+    menu.Append(kCsvOutput, ListText(GetHost().TranslateText("$CSVOUTPUT", language_)));
 
     PopupMenu(&menu);
   });
@@ -108,7 +108,7 @@ void CDialogLIBDLG::BuildColumns() {
   const double dpi = GetDPIScaleFactor();
   for (int c = 0; c < table_.VisibleCount(); ++c) {
     const PartsListColumn& column = table_.Column(c);
-    int width = dc.GetTextExtent(Wx(column.caption)).x + static_cast<int>(15 * dpi);
+    int width = dc.GetTextExtent(ListText(column.caption)).x + static_cast<int>(15 * dpi);
     if (column.key == keys::kModelNumber) width += static_cast<int>(80 * dpi);
     if (column.key == keys::kIsHeating) width += static_cast<int>(20 * dpi);
     if (column.key == keys::kIdentity) width = 0;  // present, never seen
@@ -130,7 +130,7 @@ void CDialogLIBDLG::FillPartsList(bool resetFlags) {
     ApplySelectionToParts();
   }
   SelectInList(table_.Flags());
-  summary_->SetLabel(Wx(table_.SummaryText()));
+  summary_->SetLabel(ListText(table_.SummaryText()));
 }
 
 std::vector<bool> CDialogLIBDLG::ListSelection() const {
@@ -168,8 +168,8 @@ void CDialogLIBDLG::OnListUp(OwnerDrawnListEvent& event) {
 
 void CDialogLIBDLG::OpenEditor(int row, int column) {
   editor_->Clear();
-  for (const std::string& choice : table_.Choices(column)) editor_->Append(Wx(choice));
-  editor_->SetValue(Wx(table_.CellText(row, column)));
+  for (const std::string& choice : table_.Choices(column)) editor_->Append(ListText(choice));
+  editor_->SetValue(ListText(table_.CellText(row, column)));
   const wxRect rowRect = list_->GetItemRect(row);
   int left = rowRect.x;
   for (int c = 0; c < column; ++c) left += list_->GetColumnWidth(c);
@@ -228,8 +228,8 @@ void CDialogLIBDLG::OnColumnSettings() {
 }
 
 void CDialogLIBDLG::OnCsvOutput() {
-  wxFileDialog ask(this, wxEmptyString, wxEmptyString, Wx(PartsListCsvFileName(title_, language_)),
-                   Wx(TranslateText("$CSVFILTER")), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+  wxFileDialog ask(this, wxEmptyString, wxEmptyString, ListText(PartsListCsvFileName(title_, language_)),
+                   ListText(TranslateText("$CSVFILTER")), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
   if (ask.ShowModal() != wxID_OK) return;
   WriteCsv(Utf8(ask.GetPath()));
 }
@@ -252,7 +252,7 @@ CDialogLIBSEL::CDialogLIBSEL(wxWindow* parent, std::vector<PartsListColumn>& col
   auto* rows = new wxBoxSizer(wxVERTICAL);
   const int pitch = FromDIP(30);
   for (int i = 1; i < checks_.Count(); ++i) {
-    auto* box = new wxCheckBox(list, kFirstCheck + i, Wx(columns[i].caption));
+    auto* box = new wxCheckBox(list, kFirstCheck + i, ListText(columns[i].caption));
     box->SetMinSize(wxSize(-1, pitch));
     box->Bind(wxEVT_CHECKBOX, [this, i](wxCommandEvent& event) { checks_.SetChecked(i, event.IsChecked()); });
     rows->Add(box, 0, wxLEFT, FromDIP(10));
