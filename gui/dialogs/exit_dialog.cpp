@@ -29,6 +29,8 @@ CDialogEnd::CDialogEnd(wxWindow* parent, const std::string& workFolder, bool don
   sizer->Add(dontAsk_, 0, wxALL, 8);
   SetSizerAndFit(sizer);
   TranslateWindow(this);
+  // Escape cancels the exit, as the Cancel button does.
+  SetEscapeId(kCancelId);
 
   Bind(
       wxEVT_BUTTON, [this](wxCommandEvent&) { OpenWorkFolder(workFolder_); }, kOpenId);

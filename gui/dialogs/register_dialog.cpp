@@ -34,6 +34,8 @@ CDialogPropRegist::CDialogPropRegist(wxWindow* parent, WindowServices& frame, CD
   buttons->Add(new wxButton(this, ids::kCancel, LibraryText("$CANCEL")));
   all->Add(buttons, 0, wxEXPAND | wxALL, gap);
   SetSizerAndFit(all);
+  // Escape cancels, as the Cancel button does (the toolkit looks for a button of its own id).
+  SetEscapeId(ids::kCancel);
   name_->ChangeValue(wxString::FromUTF8(TranslateText("$UNTITLED")));
   Bind(
       wxEVT_BUTTON, [this](wxCommandEvent&) { OnRegister(); }, ids::kOk);

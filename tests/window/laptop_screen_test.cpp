@@ -1019,6 +1019,12 @@ TEST_P(LaptopDialogs, TranslateCopyRegisterPlaceTheListColumnsAndTheExitQuestion
     wxWindow& button = *page.FindWindow(library_ids::kRegister);
     ASSERT_TRUE(
         PumpUntil([&] { return button.IsEnabled() && registering.names() == std::vector<std::string>{"REG"}; }, 5s));
+    // Escape closes it as Cancel does; opened again, it registers.
+    ClickOn(button);
+    ASSERT_TRUE(PumpUntil([&] { return registering.IsShownOnScreen(); }, 5s));
+    UserInput::Pause(300);
+    input_.Tap("Escape");
+    ASSERT_TRUE(PumpUntil([&] { return !registering.IsShown(); }, 5s)) << "Escape left the register dialog open";
     ClickOn(button);
     ASSERT_TRUE(PumpUntil([&] { return registering.IsShownOnScreen(); }, 5s));
     UserInput::Pause(300);
@@ -1105,8 +1111,9 @@ TEST_P(LaptopDialogs, TranslateCopyRegisterPlaceTheListColumnsAndTheExitQuestion
     EXPECT_TRUE(script.Succeeded()) << script.Failure();
   }
 
-  // Alt+F4 asks about the edits, then about the work folder: Cancel keeps the program
-  // and its folder, a second exit with "Delete" removes the folder.
+  // Alt+F4 asks about the edits, then about the work folder: Cancel and Escape keep the
+  // program and its folder, an exit with "Delete" removes the folder.
+  constexpr int kEscape = -1;
   const auto exitAnswering = [&](int answer) {
     UiScript script;
     CloseQuestion* question = nullptr;
@@ -1124,17 +1131,23 @@ TEST_P(LaptopDialogs, TranslateCopyRegisterPlaceTheListColumnsAndTheExitQuestion
         .Click([&] { return question->FindWindow(CloseQuestion::kDontSaveId); })
         .WaitFor(end)
         .Then("placed", [pause = StepPause(400ms)]() mutable { return pause.Over(); })
-        .Do([&] { ExpectWholeOnScreen(*end, {}, "exit"); })
-        .Click([&] { return end->FindWindow(answer); })
-        .Then("closed", [] { return UiScript::Shown<CDialogEnd>() == nullptr; });
+        .Do([&] { ExpectWholeOnScreen(*end, {}, "exit"); });
+    if (answer == kEscape) {
+      script.Then("Escape", [] { return wxUIActionSimulator().Char(WXK_ESCAPE); });
+    } else {
+      script.Click([&] { return end->FindWindow(answer); });
+    }
+    script.Then("closed", [] { return UiScript::Shown<CDialogEnd>() == nullptr; });
     script.Start();
     EXPECT_TRUE(PumpUntil([&] { return script.Done(); }, 30s));
     EXPECT_TRUE(script.Succeeded()) << script.Failure();
   };
-  exitAnswering(CDialogEnd::kCancelId);
-  UserInput::Pause(300);
-  ASSERT_NE(g_pMainFrame, nullptr);
-  EXPECT_TRUE(fs::is_directory(workFolder));
+  for (const int answer : {static_cast<int>(CDialogEnd::kCancelId), kEscape}) {
+    exitAnswering(answer);
+    UserInput::Pause(300);
+    ASSERT_NE(g_pMainFrame, nullptr) << answer;
+    EXPECT_TRUE(fs::is_directory(workFolder)) << answer;
+  }
   exitAnswering(CDialogEnd::kDeleteId);
   EXPECT_TRUE(PumpUntil([] { return g_pMainFrame == nullptr; }, 10s));
   EXPECT_FALSE(fs::exists(workFolder));
