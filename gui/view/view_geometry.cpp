@@ -76,7 +76,7 @@ ViewBand ColorLegendBar(double orthoHalfH, int clientHeight, int labelHeight, co
   const double top = scaleNumbers->low - gap;
   const double thickness = bar.high - bar.low;
   if (top - lowest >= thickness) return {top - thickness, top};
-  if (top - lowest >= std::min(thickness, 6 * pixel)) return {lowest, top};
+  if (top - lowest >= std::min(thickness, 4 * pixel)) return {lowest, top};
   return bar;
 }
 

@@ -39,10 +39,10 @@ struct ViewBand {
   double low = 0, high = 0;
 };
 // The colour legend's bar: at the bottom of the window (from -0.9 to -0.85 of the half
-// height), or lower and, when need be, thinner (not below six pixels), so that it
-// clears the numbers of the board's scale that would lie under it or its labels, while
-// those labels (`labelHeight` pixels, hanging below the bar) stay in the window. Where
-// there is no such room it keeps its place.
+// height), or lower and, when need be, thinner (not below four pixels, which still show
+// the colours), so that it clears the numbers of the board's scale that would lie under it
+// or its labels, while those labels (`labelHeight` pixels, hanging below the bar) stay in
+// the window. Where there is no such room it keeps its place.
 ViewBand ColorLegendBar(double orthoHalfH, int clientHeight, int labelHeight, const ViewBand* scaleNumbers);
 
 // The temperature of a part the labels and the smoke look at: 1 its maximum, 2 its

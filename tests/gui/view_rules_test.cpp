@@ -98,7 +98,9 @@ TEST(ViewGeometry, LegendBarClearsTheScaleNumbersWhereTheWindowHasRoom) {
       {"numbers below its labels", true, {-1.0, -0.96}, {-0.9, -0.85}},
       {"numbers over the bar, room below them", true, {-0.86, -0.8}, {-0.915, -0.865}},
       {"numbers over the bar, room for a thinner bar", true, {-0.905, -0.8}, {-0.945, -0.91}},
-      {"numbers over the bar, no room", true, {-0.92, -0.8}, {-0.9, -0.85}},
+      // A window of 486 pixels in Japanese, whose labels are taller, leaves five and a half.
+      {"numbers over the bar, room for a thin bar", true, {-0.9125, -0.8}, {-0.945, -0.9175}},
+      {"numbers over the bar, no room", true, {-0.93, -0.8}, {-0.9, -0.85}},
   };
   for (const Case& c : cases) {
     const ViewBand bar = ColorLegendBar(1.0, 400, 10, c.numbers ? &c.scale : nullptr);
