@@ -110,7 +110,15 @@ CListCtrl2::CListCtrl2(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
 
 void CListCtrl2::SyncHeader() {
   header_->SetColumnCount(static_cast<unsigned>(columns_.size()));
-  for (unsigned i = 0; i < columns_.size(); ++i) header_->UpdateColumn(i);
+  RedrawHeader();
+}
+
+void CListCtrl2::RedrawHeader() {
+  // The whole header, not the toolkit's own redraw from one column on: that one asks for a
+  // rectangle from the column's start to the header's right edge, of negative width for a
+  // column that starts beyond it, and the drawing library complains of it on standard error.
+  header_->InvalidateBestSize();
+  header_->Refresh();
 }
 
 void CListCtrl2::Changed() {
@@ -134,7 +142,7 @@ int CListCtrl2::InsertColumn(int column, const std::string& header, int width) {
 void CListCtrl2::SetColumnWidth(int column, int width) {
   if (column < 0 || column >= GetColumnCount()) return;
   columns_[column].width = std::max(width, 0);
-  header_->UpdateColumn(static_cast<unsigned>(column));
+  RedrawHeader();
   Changed();
 }
 
@@ -145,7 +153,7 @@ int CListCtrl2::GetColumnWidth(int column) const {
 void CListCtrl2::SetColumnHeader(int column, const std::string& header) {
   if (column < 0 || column >= GetColumnCount()) return;
   columns_[column].header = header;
-  header_->UpdateColumn(static_cast<unsigned>(column));
+  RedrawHeader();
   Changed();
 }
 

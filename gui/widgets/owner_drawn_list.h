@@ -104,6 +104,7 @@ class CListCtrl2 : public wxWindow {
   void OnBodyMouse(wxMouseEvent& event);
   void OnKey(wxKeyEvent& event);
   void SyncHeader();
+  void RedrawHeader();
 
   wxHeaderCtrl* header_;
   OwnerDrawnListBody* body_;

@@ -160,3 +160,21 @@ TEST_F(OwnerListTest, ClicksReachTheOwnerFirstThenSelect) {
   EXPECT_FALSE(list_->SetItemText(5, 1, "x"));
   EXPECT_EQ(list_->GetItemText(7, 1), "");
 }
+
+// Columns that reach beyond the list's width, built anew and resized while it is shown:
+// the header redraws without asking the toolkit for a rectangle of negative width, which
+// its drawing library complains of on standard error.
+TEST_F(OwnerListTest, ColumnsBeyondTheVisibleWidthAreRebuiltAndResizedQuietly) {
+  testing::internal::CaptureStderr();
+  for (int round = 0; round < 2; ++round) {
+    list_->DeleteAllColumns();
+    for (int c = 0; c < 12; ++c) list_->InsertColumn(c, "Column " + std::to_string(c), 90);
+    wxTheApp->Yield(true);
+  }
+  list_->SetColumnWidth(10, 150);
+  list_->SetColumnHeader(11, "Renamed");
+  wxTheApp->Yield(true);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(list_->GetColumnCount(), 12);
+  EXPECT_EQ(list_->GetColumnWidth(10), 150);
+}
