@@ -134,16 +134,6 @@ CDialogGeometry::CDialogGeometry(wxWindow* parent, BoardForm& form, DialogServic
     wxPaintDC dc(stack_);
     DrawStackPanel(dc, stack_->GetClientSize());
   });
-  // Grown and moved while shown (the window manager's frame now known), the dialog is
-  // laid out by the toolkit once more at its former size when the manager's answer to
-  // the move, which still carries that size, comes after the toolkit asked for the new
-  // one: the controls keep the room they were given until the new size arrives, instead
-  // of being squeezed below their least size for a moment (the toolkit complains of it).
-  Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
-    const wxSize now = GetClientSize();
-    if (now.x < leastClient_.x || now.y < leastClient_.y) return;
-    e.Skip();
-  });
   stack_->Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
     LayoutLayerControls();
     e.Skip();
@@ -272,7 +262,7 @@ void CDialogGeometry::ApplyLayerCount() {
   Layout();
   const wxSize content = GetSizer()->GetMinSize();
   SetMinClientSize(content);
-  leastClient_ = content;
+  KeepRoom(content);
   const wxSize window = ClientToWindowSize(content);
   SetSize(window.x, std::max(BoardDialogHeight(form_.Layers(), dpi_), window.y));
   LayoutLayerControls();

@@ -60,7 +60,6 @@ class CDialogGeometry : public ProgramDialog {
   int fieldWidth_ = 0;
   wxPanel* sketch_ = nullptr;
   std::vector<wxWindow*> bandControls_;
-  wxSize leastClient_;  // the room the content needs
   BoardDialogEnd end_ = BoardDialogEnd::Cancel;
 };
 

@@ -33,16 +33,6 @@ EditDialog::EditDialog(wxWindow* parent, const std::string& captionKey)
   });
   Bind(
       wxEVT_BUTTON, [this](wxCommandEvent&) { OnCloseRequest(); }, wxID_CANCEL);
-  // A dialog grown and moved while shown is laid out by the toolkit once more at its
-  // former size when the window manager's answer to the move, which still carries that
-  // size, comes after the toolkit asked for the new one. Laid out in that room, the
-  // controls would be squeezed below their least size for a moment (the toolkit
-  // complains of it); they keep the room they were given until the new size arrives.
-  Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
-    const wxSize now = GetClientSize();
-    if (now.x < fitted_.x || now.y < fitted_.y) return;
-    event.Skip();
-  });
 }
 
 bool EditDialog::EditingInGrid() const {
@@ -95,7 +85,7 @@ void EditDialog::FitContent(int maxClientHeight, int maxClientWidth) {
   if (!content_) {
     Layout();
     Fit();
-    fitted_ = GetClientSize();
+    KeepRoom(GetClientSize());
     return;
   }
   if (maxClientHeight >= 0) maxClientHeight_ = maxClientHeight;
@@ -113,7 +103,7 @@ void EditDialog::FitContent(int maxClientHeight, int maxClientWidth) {
     content_->ShowScrollbars(wxSHOW_SB_NEVER, wxSHOW_SB_DEFAULT);
   }
   SetClientSize(client);
-  fitted_ = GetClientSize();
+  KeepRoom(GetClientSize());
   Layout();
   content_->FitInside();
 }

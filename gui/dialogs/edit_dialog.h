@@ -52,5 +52,4 @@ class EditDialog : public ProgramDialog {
   wxSizer* buttons_ = nullptr;
   int maxClientHeight_ = 0;  // 0: no limit
   int maxClientWidth_ = 0;   // 0: none given
-  wxSize fitted_;            // the inside FitContent gave the dialog
 };

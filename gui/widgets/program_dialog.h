@@ -12,4 +12,11 @@ class ProgramDialog : public wxDialog {
  public:
   ProgramDialog(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos = wxDefaultPosition,
                 const wxSize& size = wxDefaultSize, long style = wxDEFAULT_DIALOG_STYLE);
+
+ protected:
+  // The inside the dialog was sized to: its controls are not laid out in less.
+  void KeepRoom(const wxSize& client) { room_ = client; }
+
+ private:
+  wxSize room_;
 };
