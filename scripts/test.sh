@@ -17,7 +17,10 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKALVO_SANITI
       -DKALVO_BUILD_TESTS=ON -DKALVO_WARNINGS_AS_ERRORS=ON >/dev/null
 cmake --build "$build" -j "$jobs"
 
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_stack_use_after_return=0:strict_string_checks=1}
+# A freed block stays unusable (so that a late use of it is caught) until 32 MB of later frees
+# have passed, not the default 256 MB: while a process holds that much back, every allocation
+# touches fresh memory, and the page faults made up much of the window program's start-up.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_stack_use_after_return=0:strict_string_checks=1:quarantine_size_mb=32}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 run=(ctest --test-dir "$build" --output-on-failure -j "$jobs")
 if [ -z "${DISPLAY:-}" ]; then
