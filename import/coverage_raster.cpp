@@ -186,11 +186,15 @@ bool WriteBmp24(const std::string& path, int width, int height, const std::vecto
   if (width <= 0 || height <= 0 || rgba.size() < static_cast<std::size_t>(width) * height * 4) return false;
   const std::size_t stride = Bmp24Stride(width);
   const std::size_t imageBytes = stride * height;
-  std::vector<std::uint8_t> bytes(kBmp24HeaderBytes + imageBytes, 0);
-  WriteBmp24Header(bytes.data(), width, height, imageBytes);
+  // Every byte is written below (the header, each row's pixels and padding), so the
+  // several megabytes of a coverage picture are not cleared first.
+  const std::size_t size = kBmp24HeaderBytes + imageBytes, rowBytes = static_cast<std::size_t>(width) * 3;
+  const std::unique_ptr<std::uint8_t[]> bytes(new std::uint8_t[size]);
+  WriteBmp24Header(bytes.get(), width, height, imageBytes);
   for (int r = 0; r < height; ++r) {
-    RgbaToBgr(rgba.data() + static_cast<std::size_t>(r) * width * 4, width,
-              bytes.data() + kBmp24HeaderBytes + stride * r);
+    std::uint8_t* row = bytes.get() + kBmp24HeaderBytes + stride * r;
+    RgbaToBgr(rgba.data() + static_cast<std::size_t>(r) * width * 4, width, row);
+    std::fill(row + rowBytes, row + stride, std::uint8_t{0});
   }
-  return ReplaceFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  return ReplaceFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.get()), size));
 }

@@ -1,6 +1,9 @@
 #include "model/section_wholeness.h"
 
 #include <algorithm>
+#include <mutex>
+#include <unordered_map>
+#include <utility>
 
 #include "model/board_settings.h"
 #include "model/layer.h"
@@ -38,13 +41,26 @@ std::unordered_set<std::string> KeysEverySectionHolds(const std::string& name) {
   return keys;
 }
 
+// The keys of a kind of section, worked out once for the process: every project, pasted
+// object and undo step read would otherwise write a fresh object of each kind again.
+// Names the reader does not know hold no keys and are not kept, so a file of made-up
+// section names cannot grow the store.
+const std::unordered_set<std::string>& ExpectedKeys(const std::string& name) {
+  static std::mutex guard;
+  static std::unordered_map<std::string, std::unordered_set<std::string>> known;
+  static const std::unordered_set<std::string> none;
+  std::lock_guard<std::mutex> lock(guard);
+  if (const auto found = known.find(name); found != known.end()) return found->second;
+  std::unordered_set<std::string> keys = KeysEverySectionHolds(name);
+  if (keys.empty()) return none;
+  return known.emplace(name, std::move(keys)).first->second;
+}
+
 }  // namespace
 
 void SectionWholeness::Begin(const std::string& name, const std::string& description) {
   if (current_) EndSection();
-  auto found = expected_.find(name);
-  if (found == expected_.end()) found = expected_.emplace(name, KeysEverySectionHolds(name)).first;
-  current_ = &found->second;
+  current_ = &ExpectedKeys(name);
   matched_ = 0;
   description_ = description;
 }

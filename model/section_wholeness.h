@@ -4,7 +4,6 @@
 // has no line end, or whose last section lacks some of those keys while every section
 // before it was whole, was cut short (a save or a copy that did not finish).
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
 
 class SectionWholeness {
@@ -25,7 +24,6 @@ class SectionWholeness {
  private:
   bool EndSection();  // true when the current section held every key of its kind
 
-  std::unordered_map<std::string, std::unordered_set<std::string>> expected_;
   const std::unordered_set<std::string>* current_ = nullptr;
   std::size_t matched_ = 0;
   std::string description_;

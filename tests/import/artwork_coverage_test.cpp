@@ -74,6 +74,18 @@ TEST_F(ArtworkBitmap, LeftHalfCopperFillsColumnsUpTo499) {
   EXPECT_EQ(static_cast<unsigned char>(bmp[54 + 3 * 500 + 2]), 0);
 }
 
+// A width whose rows need padding: each row is blue, green, red per pixel, then zeros up
+// to four bytes, the bottom row first.
+TEST_F(ArtworkBitmap, BmpRowsArePaddedWithZeros) {
+  const std::vector<std::uint8_t> rgba{1, 2, 3, 255, 4, 5, 6, 255, 7, 8, 9, 255, 10, 11, 12, 255};
+  const std::string path = (dir / "two.bmp").string();
+  ASSERT_TRUE(WriteBmp24(path, 2, 2, rgba));
+  const std::string bmp = TempDir::Read(path);
+  ASSERT_EQ(bmp.size(), 54u + 2 * 8);
+  const std::string rows = bmp.substr(54);
+  EXPECT_EQ(rows, std::string("\x03\x02\x01\x06\x05\x04\0\0\x09\x08\x07\x0c\x0b\x0a\0\0", 16));
+}
+
 TEST_F(ArtworkBitmap, DrillHolesCarryTheirPlatingShade) {
   auto doc = ArtworkBoardDoc(100, 60, Work());
   doc->BoardArtworks.push_back(std::make_unique<CObjGerber>(nullptr, 1));

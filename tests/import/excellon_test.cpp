@@ -27,6 +27,7 @@ std::vector<Hole> ReadDrill(const std::string& text, int digits, bool* read = nu
   if (said) *said = import.messages;
   std::vector<Hole> holes;
   const Gm2DDrawing* d = import.HoleDrawing();
+  if (d) holes.reserve(static_cast<std::size_t>(d->GetEntityCount()));
   for (int i = 1; d && i <= d->GetEntityCount(); ++i) {
     const auto* c = static_cast<const Gm2DCircle*>(d->EntityAt(i));
     holes.push_back({c->Centre.x, c->Centre.y, c->Radius, c->Tool});

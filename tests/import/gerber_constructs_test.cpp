@@ -90,13 +90,15 @@ Inside Regular(double cx, double cy, double r, int n, double degrees) {
     return true;
   };
 }
+// Whether (x, y) is on a round-ended stroke.
+bool OnStroke(P a, P b, double w, double x, double y) {
+  const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
+  const double t = l2 > 0 ? std::clamp(((x - a.x) * dx + (y - a.y) * dy) / l2, 0.0, 1.0) : 0;
+  return std::hypot(x - a.x - t * dx, y - a.y - t * dy) < w / 2;
+}
 // A round-ended stroke.
 Inside Stroke(P a, P b, double w) {
-  return [=](double x, double y) {
-    const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
-    const double t = l2 > 0 ? std::clamp(((x - a.x) * dx + (y - a.y) * dy) / l2, 0.0, 1.0) : 0;
-    return std::hypot(x - a.x - t * dx, y - a.y - t * dy) < w / 2;
-  };
+  return [=](double x, double y) { return OnStroke(a, b, w, x, y); };
 }
 // A round-ended stroke along an arc about (cx, cy) of radius r from angle a0 through
 // the sweep (degrees, positive counter-clockwise).
@@ -154,7 +156,7 @@ Inside CarriedObround(double w, double h, P a, P b) {
     if (s >= 0 && s <= 1 && t >= 0 && t <= 1) return true;
     const P c[4] = {o, {o.x + u.x, o.y + u.y}, {o.x + u.x + v.x, o.y + u.y + v.y}, {o.x + v.x, o.y + v.y}};
     for (int k = 0; k < 4; ++k)
-      if (Stroke(c[k], c[(k + 1) % 4], 2 * r)(x, y)) return true;
+      if (OnStroke(c[k], c[(k + 1) % 4], 2 * r, x, y)) return true;
     return false;
   };
 }

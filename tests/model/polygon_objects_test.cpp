@@ -334,15 +334,15 @@ TEST_F(PolygonObjects, NotBoardOfADenseRoundOutlineIsCoveredExactly) {
   for (const CellRect& r : board.CellRects)
     for (int i = r.left; i < r.right; ++i)
       for (int j = r.top; j < r.bottom; ++j) cut[i + 44 * j] = 1;
-  for (int i = 0; i < 44; ++i) {
-    for (int j = 0; j < 44; ++j) {
-      double onBoard = 0;
-      for (std::size_t l = 0; l < board.Loops.LoopCount(); ++l)
-        onBoard += LoopAreaInCell(board.Loops.x[l], board.Loops.y[l], doc.MeshX[i], doc.MeshY[j], doc.MeshX[i + 1],
-                                  doc.MeshY[j + 1]);
-      EXPECT_EQ(cut[i + 44 * j], onBoard < 25 - 1e-9 ? 1 : 0) << "cell " << i << ", " << j << ": " << onBoard;
-    }
+  std::vector<double> onBoard(44 * 44, 0);
+  for (std::size_t l = 0; l < board.Loops.LoopCount(); ++l) {
+    const std::vector<double> areas = LoopAreasInCells(board.Loops.x[l], board.Loops.y[l], doc.MeshX, doc.MeshY);
+    for (std::size_t k = 0; k < areas.size(); ++k) onBoard[k] += areas[k];
   }
+  for (int i = 0; i < 44; ++i)
+    for (int j = 0; j < 44; ++j)
+      EXPECT_EQ(cut[i + 44 * j], onBoard[i + 44 * j] < 25 - 1e-9 ? 1 : 0)
+          << "cell " << i << ", " << j << ": " << onBoard[i + 44 * j];
 }
 
 TEST_F(PolygonObjects, CellRectsOfAWiringPolygonAndOfTheBoardOutline) {

@@ -185,7 +185,8 @@ std::vector<std::string> InlineLanguageChoices(const std::vector<SourceLine>& li
     const SourceLine& line = lines[n];
     bool found = false;
     std::smatch m;
-    if (std::regex_search(line.code, m, ifTest)) {
+    // The test needs an "if": most lines have none and are not searched.
+    if (line.code.find("if") != std::string::npos && std::regex_search(line.code, m, ifTest)) {
       const std::string body = Statement(lines, n, static_cast<std::size_t>(m.position(0) + m.length(0)));
       found = !TextLiterals(body).empty();
     }
@@ -318,6 +319,9 @@ std::vector<std::string> TextsBuiltFromLiterals(const std::vector<SourceLine>& l
     }
     const std::string bare = Bare(line);
     std::smatch call;
+    // Every call the search finds opens a parenthesis or writes to a stream: most lines
+    // do neither and are not searched.
+    if (bare.find('(') == std::string::npos && bare.find("<<") == std::string::npos) continue;
     if (!std::regex_search(bare, call, UserTextSink())) continue;
     // The statement from the call on: (line index, first column) of each of its lines.
     std::vector<std::pair<std::size_t, std::size_t>> statement;
@@ -346,6 +350,12 @@ std::vector<std::string> TextsBuiltFromLiteralsOf(const std::string& source) {
   return TextsBuiltFromLiterals(ReadSource(in, "sample.cpp"));
 }
 
+// The program's code, read once for the tests that look through it.
+const std::vector<SourceLine>& ProgramCode() {
+  static const std::vector<SourceLine> lines = CodeLines(KALVO_SOURCE_DIR);
+  return lines;
+}
+
 const LanguageTable& BuiltInTable() {
   static const LanguageTable table = [] {
     LanguageTable t;
@@ -358,7 +368,7 @@ const LanguageTable& BuiltInTable() {
 }  // namespace
 
 TEST(TextRoad, NoInlineLanguageChoiceInTheCode) {
-  const std::vector<std::string> places = InlineLanguageChoices(CodeLines(KALVO_SOURCE_DIR));
+  const std::vector<std::string> places = InlineLanguageChoices(ProgramCode());
   for (const std::string& place : places) {
     ADD_FAILURE() << place << " picks a text by the interface language: give it a key of the language table";
   }
@@ -389,7 +399,7 @@ TEST(TextRoad, TheCheckFindsTheUsualForms) {
 TEST(TextRoad, EveryKeyInTheCodeHasBothTexts) {
   static const std::regex key(R"(^\$[A-Za-z0-9_/]+$)");
   std::set<std::string> missing;
-  for (const SourceLine& line : CodeLines(KALVO_SOURCE_DIR)) {
+  for (const SourceLine& line : ProgramCode()) {
     for (const std::string& literal : line.literals) {
       if (!std::regex_match(literal, key)) continue;
       for (int language : {0, 1}) {
@@ -404,7 +414,7 @@ TEST(TextRoad, EveryKeyInTheCodeHasBothTexts) {
 }
 
 TEST(TextRoad, NoUserTextIsBuiltFromALiteral) {
-  for (const std::string& place : TextsBuiltFromLiterals(CodeLines(KALVO_SOURCE_DIR))) {
+  for (const std::string& place : TextsBuiltFromLiterals(ProgramCode())) {
     ADD_FAILURE() << place
                   << ": a text a user reads is built from a literal: give it a key of the language table (a line "
                      "for developers only says so with a \"developer-only\" comment)";
