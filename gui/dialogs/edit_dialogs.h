@@ -81,7 +81,7 @@ class EditDialogSet : public ObjectDialogs {
   void Present(D& dialog, F show);
   // The dialogs made so far.
   std::vector<wxWindow*> All() const;
-  // The dialog of `which`, null for one that is not here.
+  // The dialog of `which`, null for one that is not here or not made yet.
   wxWindow* DialogOf(ObjectDialog which) const;
 
   WindowServices& frame_;
