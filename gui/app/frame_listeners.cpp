@@ -49,7 +49,7 @@ void CMainFrame::ListenToModel() {
     editDialogs_->RefreshShown();  // their objects may be gone
   });
   listen("enclosure estimate", kLayerStack | Change::Objects, [this](const ModelCommit& commit) {
-    if (doc.Settings.Case_Use || commit.changes.Has(Change::Project)) editDialogs_->enclosure().UpdateControls();
+    if (doc.Settings.Case_Use || commit.changes.Has(Change::Project)) editDialogs_->UpdateEnclosure();
   });
   // The library page and the register dialog's list of selected parts.
   listen("library page", Change::Objects | Change::Selection | kLayerStack,

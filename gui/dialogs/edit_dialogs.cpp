@@ -17,45 +17,96 @@
 #include "model/obj_wiring_area.h"
 #include "shell/button_bar_logic.h"
 
-EditDialogSet::EditDialogSet(WindowServices& frame)
-    : frame_(frame),
-      services_(frame.dialogServices()),
-      partsNew_(new CDialogPartsNew(&frame.mainWindow(), services_)),
-      partsProp_(new CDialogPartsProp(&frame.mainWindow(), services_)),
-      partsCopy_(new CDialogPartsCopy(&frame.mainWindow(), services_)),
-      viaNew_(new CDialogBeerNew(&frame.mainWindow(), services_)),
-      viaProp_(new CDialogBeerProp(&frame.mainWindow(), services_)),
-      wiringNew_(new CDialogHaisenBoxNew(&frame.mainWindow(), services_)),
-      wiringProp_(new CDialogHaisenBoxProp(&frame.mainWindow(), services_)),
-      cutoutNew_(new CDialogMat0New(&frame.mainWindow(), services_)),
-      enclosure_(new CDialogCCC(&frame.mainWindow(), services_.doc(),
-                                {[&frame] { frame.boardViewControl().TogglePreview(); },
-                                 [this] { return services_.doc().Settings.PreviewMode != 0; }})),
-      heatSink_(new CDialogDDD(&frame.mainWindow(), services_,
-                               {[&frame] { frame.boardViewControl().TogglePreview(); },
-                                [this] { return services_.doc().Settings.PreviewMode != 0; }})) {
+EditDialogSet::EditDialogSet(WindowServices& frame) : frame_(frame), services_(frame.dialogServices()) {
   SetObjectDialogs(this);
   // The heat-sink dialog's enable rule follows the enclosure switch.
   settings_ = services_.doc().Changes.Listen("heat-sink dialog", Change::Settings | Change::Project,
                                              ListenerStage::Windows, [this](const ModelCommit&) {
-                                               if (heatSink_->IsShown()) heatSink_->UpdateEnableState();
+                                               if (heatSink_ && heatSink_->IsShown()) heatSink_->UpdateEnableState();
                                              });
-  frame.SetCommand(kCmdParts, [this] { Present(*partsNew_, [this] { partsNew_->ShowFilled(); }); });
+  frame.SetCommand(kCmdParts, [this] { Present(partsNew(), [this] { partsNew().ShowFilled(); }); });
   frame.SetCommand(kCmdThermalVia, [this] {
-    Present(*viaNew_, [this] {
+    Present(viaNew(), [this] {
       services_.SetMouseMode(mouse_modes::kViaBlock);
-      viaNew_->ShowFilled();
+      viaNew().ShowFilled();
     });
   });
-  frame.SetCommand(kCmdWiring, [this] { Present(*wiringNew_, [this] { wiringNew_->ShowFilled(); }); });
-  frame.SetCommand(kCmdCutPcb, [this] { Present(*cutoutNew_, [this] { cutoutNew_->ShowFilled(); }); });
+  frame.SetCommand(kCmdWiring, [this] { Present(wiringNew(), [this] { wiringNew().ShowFilled(); }); });
+  frame.SetCommand(kCmdCutPcb, [this] { Present(cutoutNew(), [this] { cutoutNew().ShowFilled(); }); });
   frame.SetCommand(kCmdEnclosure, [this] {
-    Present(*enclosure_, [this] {
-      enclosure_->Open();
-      enclosure_->Show();
+    Present(enclosure(), [this] {
+      enclosure().Open();
+      enclosure().Show();
     });
   });
   frame.SetCommand(kCmdHeatSink, [this] { OpenHeatSinkCommand(); });
+}
+
+CDialogPartsNew& EditDialogSet::partsNew() const {
+  if (!partsNew_) partsNew_ = new CDialogPartsNew(&frame_.mainWindow(), services_);
+  return *partsNew_;
+}
+
+CDialogPartsProp& EditDialogSet::partsProp() const {
+  if (!partsProp_) partsProp_ = new CDialogPartsProp(&frame_.mainWindow(), services_);
+  return *partsProp_;
+}
+
+CDialogPartsCopy& EditDialogSet::partsCopy() const {
+  if (!partsCopy_) partsCopy_ = new CDialogPartsCopy(&frame_.mainWindow(), services_);
+  return *partsCopy_;
+}
+
+CDialogBeerNew& EditDialogSet::viaNew() const {
+  if (!viaNew_) viaNew_ = new CDialogBeerNew(&frame_.mainWindow(), services_);
+  return *viaNew_;
+}
+
+CDialogBeerProp& EditDialogSet::viaProp() const {
+  if (!viaProp_) viaProp_ = new CDialogBeerProp(&frame_.mainWindow(), services_);
+  return *viaProp_;
+}
+
+CDialogHaisenBoxNew& EditDialogSet::wiringNew() const {
+  if (!wiringNew_) wiringNew_ = new CDialogHaisenBoxNew(&frame_.mainWindow(), services_);
+  return *wiringNew_;
+}
+
+CDialogHaisenBoxProp& EditDialogSet::wiringProp() const {
+  if (!wiringProp_) wiringProp_ = new CDialogHaisenBoxProp(&frame_.mainWindow(), services_);
+  return *wiringProp_;
+}
+
+CDialogMat0New& EditDialogSet::cutoutNew() const {
+  if (!cutoutNew_) cutoutNew_ = new CDialogMat0New(&frame_.mainWindow(), services_);
+  return *cutoutNew_;
+}
+
+CDialogCCC& EditDialogSet::enclosure() const {
+  if (!enclosure_) {
+    WindowServices& frame = frame_;
+    enclosure_ = new CDialogCCC(&frame.mainWindow(), services_.doc(),
+                                {[&frame] { frame.boardViewControl().TogglePreview(); },
+                                 [this] { return services_.doc().Settings.PreviewMode != 0; }});
+    if (enclosureDue_) enclosure_->UpdateControls();
+  }
+  return *enclosure_;
+}
+
+CDialogDDD& EditDialogSet::heatSink() const {
+  if (!heatSink_) {
+    WindowServices& frame = frame_;
+    heatSink_ = new CDialogDDD(&frame.mainWindow(), services_,
+                               {[&frame] { frame.boardViewControl().TogglePreview(); },
+                                [this] { return services_.doc().Settings.PreviewMode != 0; }});
+    if (heatSinkDue_) heatSink_->Refresh();
+  }
+  return *heatSink_;
+}
+
+void EditDialogSet::UpdateEnclosure() {
+  if (enclosure_) enclosure_->UpdateControls();
+  else enclosureDue_ = true;
 }
 
 void EditDialogSet::OpenHeatSinkCommand() {
@@ -65,7 +116,7 @@ void EditDialogSet::OpenHeatSinkCommand() {
     services_.ShowMessage(UiMessage::Key("$INFUSEEDG"));
     return;
   }
-  Present(*heatSink_, [this] { heatSink_->ShowFor(nullptr); });
+  Present(heatSink(), [this] { heatSink().ShowFor(nullptr); });
 }
 
 EditDialogSet::~EditDialogSet() {
@@ -75,8 +126,13 @@ EditDialogSet::~EditDialogSet() {
 }
 
 std::vector<wxWindow*> EditDialogSet::All() const {
-  return {partsNew_,  partsProp_,  partsCopy_, viaNew_,    viaProp_,
-          wiringNew_, wiringProp_, cutoutNew_, enclosure_, heatSink_};
+  std::vector<wxWindow*> made;
+  for (wxWindow* dialog :
+       std::initializer_list<wxWindow*>{partsNew_, partsProp_, partsCopy_, viaNew_, viaProp_, wiringNew_, wiringProp_,
+                                        cutoutNew_, enclosure_, heatSink_}) {
+    if (dialog) made.push_back(dialog);
+  }
+  return made;
 }
 
 template <class D, class F>
@@ -96,7 +152,7 @@ void EditDialogSet::HideAll() {
 
 void EditDialogSet::EndDrawing() {
   for (EditDialog* dialog : std::initializer_list<EditDialog*>{wiringNew_, cutoutNew_, viaNew_}) {
-    if (dialog->IsShown()) dialog->CloseAsUser();
+    if (dialog && dialog->IsShown()) dialog->CloseAsUser();
   }
 }
 
@@ -107,15 +163,17 @@ void EditDialogSet::OpenModify(CPartObj& object) {
 }
 
 void EditDialogSet::OpenCopy() {
-  Present(*partsCopy_, [this] { partsCopy_->ShowFilled(); });
+  Present(partsCopy(), [this] { partsCopy().ShowFilled(); });
 }
 
 void EditDialogSet::RefreshShown() {
-  if (partsProp_->IsShown()) partsProp_->Refresh();
-  if (viaProp_->IsShown()) viaProp_->Refresh();
-  if (wiringProp_->IsShown()) wiringProp_->Refresh();
-  if (cutoutNew_->IsShown()) cutoutNew_->Refresh();
-  heatSink_->Refresh();  // also hidden: the view asks it for its sink
+  if (partsProp_ && partsProp_->IsShown()) partsProp_->Refresh();
+  if (viaProp_ && viaProp_->IsShown()) viaProp_->Refresh();
+  if (wiringProp_ && wiringProp_->IsShown()) wiringProp_->Refresh();
+  if (cutoutNew_ && cutoutNew_->IsShown()) cutoutNew_->Refresh();
+  // Also hidden: the view asks it for its sink.
+  if (heatSink_) heatSink_->Refresh();
+  else heatSinkDue_ = true;
 }
 
 wxWindow* EditDialogSet::DialogOf(ObjectDialog which) const {
@@ -130,7 +188,17 @@ wxWindow* EditDialogSet::DialogOf(ObjectDialog which) const {
   return nullptr;
 }
 
-bool EditDialogSet::Available(ObjectDialog which) const { return DialogOf(which) != nullptr; }
+bool EditDialogSet::Available(ObjectDialog which) const {
+  switch (which) {
+    case ObjectDialog::PartSettings:
+    case ObjectDialog::WiringSettings:
+    case ObjectDialog::ViaSettings:
+    case ObjectDialog::TranslateCopy:
+    case ObjectDialog::BoardCut:
+    case ObjectDialog::HeatSink: return true;
+  }
+  return false;
+}
 
 bool EditDialogSet::Visible(ObjectDialog which) const {
   const wxWindow* dialog = DialogOf(which);
@@ -140,31 +208,31 @@ bool EditDialogSet::Visible(ObjectDialog which) const {
 void EditDialogSet::Open(ObjectDialog which, CPartObj* object) {
   switch (which) {
     case ObjectDialog::PartSettings:
-      Present(*partsProp_, [&] {
-        partsProp_->ShowFor(object && object->HasTag(tags::kPart) ? static_cast<CPartObj_Part*>(object) : nullptr);
+      Present(partsProp(), [&] {
+        partsProp().ShowFor(object && object->HasTag(tags::kPart) ? static_cast<CPartObj_Part*>(object) : nullptr);
       });
       break;
     case ObjectDialog::WiringSettings:
-      Present(*wiringProp_, [&] {
-        wiringProp_->ShowFor(object && object->HasTag(tags::kWiringArea) ? static_cast<CPartObj_HaisenBox*>(object)
+      Present(wiringProp(), [&] {
+        wiringProp().ShowFor(object && object->HasTag(tags::kWiringArea) ? static_cast<CPartObj_HaisenBox*>(object)
                                                                          : nullptr);
       });
       break;
     case ObjectDialog::ViaSettings:
-      Present(*viaProp_, [&] {
-        viaProp_->ShowFor(object && object->HasTag(tags::kViaBlock) ? static_cast<CPartObj_Beer*>(object) : nullptr);
+      Present(viaProp(), [&] {
+        viaProp().ShowFor(object && object->HasTag(tags::kViaBlock) ? static_cast<CPartObj_Beer*>(object) : nullptr);
       });
       break;
     case ObjectDialog::TranslateCopy: OpenCopy(); break;
     case ObjectDialog::BoardCut:
-      Present(*cutoutNew_, [this] {
-        cutoutNew_->Refresh();
-        cutoutNew_->Show();
+      Present(cutoutNew(), [this] {
+        cutoutNew().Refresh();
+        cutoutNew().Show();
       });
       break;
     case ObjectDialog::HeatSink:
-      Present(*heatSink_, [&] {
-        heatSink_->ShowFor(object && object->HasTag(tags::kCool) ? static_cast<CPartObj_Cool*>(object) : nullptr);
+      Present(heatSink(), [&] {
+        heatSink().ShowFor(object && object->HasTag(tags::kCool) ? static_cast<CPartObj_Cool*>(object) : nullptr);
       });
       break;
   }
@@ -173,7 +241,7 @@ void EditDialogSet::Open(ObjectDialog which, CPartObj* object) {
 void EditDialogSet::Follow(ObjectDialog which, CPartObj& object) {
   // The heat-sink dialog takes the sink as its current one even while hidden.
   if (which == ObjectDialog::HeatSink && object.HasTag(tags::kCool)) {
-    heatSink_->Follow(static_cast<CPartObj_Cool&>(object));
+    heatSink().Follow(static_cast<CPartObj_Cool&>(object));
     return;
   }
   if (!Visible(which)) return;
@@ -192,9 +260,11 @@ void EditDialogSet::Follow(ObjectDialog which, CPartObj& object) {
 }
 
 void EditDialogSet::RefreshBoardCut() {
-  if (cutoutNew_->IsShown()) cutoutNew_->Refresh();
+  if (cutoutNew_ && cutoutNew_->IsShown()) cutoutNew_->Refresh();
 }
 
-CPartObj* EditDialogSet::CurrentHeatSink() { return heatSink_->CurrentSink(); }
+CPartObj* EditDialogSet::CurrentHeatSink() { return heatSink().CurrentSink(); }
 
-bool EditDialogSet::NewWiringRatioRefused() const { return wiringNew_->IsShown() && wiringNew_->RatioRefused(); }
+bool EditDialogSet::NewWiringRatioRefused() const {
+  return wiringNew_ && wiringNew_->IsShown() && wiringNew_->RatioRefused();
+}

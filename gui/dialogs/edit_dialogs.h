@@ -1,7 +1,8 @@
 #pragma once
-// The main frame's modeless object edit dialogs, made hidden with the frame and never
-// destroyed before it: the part, translate/copy, via, wiring-area, cut-out, enclosure and
-// heat-sink dialogs. The button bar's Parts, Thermal via, Wiring, Cut PCB, Enclosure and
+// The main frame's modeless object edit dialogs, each made hidden the first time it is
+// needed and never destroyed before the frame: the part, translate/copy, via, wiring-area,
+// cut-out, enclosure and heat-sink dialogs. A run that edits nothing (a batch run) makes
+// none of them. The button bar's Parts, Thermal via, Wiring, Cut PCB, Enclosure and
 // Heat sink commands hide the others and show theirs; the board view reaches them through the object dialog seam
 // (edit/object_dialogs.h), which they install while they exist.
 #include <vector>
@@ -57,16 +58,20 @@ class EditDialogSet : public ObjectDialogs {
   void RefreshShown();
 
   DialogServices& services() { return services_; }
-  CDialogPartsNew& partsNew() const { return *partsNew_; }
-  CDialogPartsProp& partsProp() const { return *partsProp_; }
-  CDialogPartsCopy& partsCopy() const { return *partsCopy_; }
-  CDialogBeerNew& viaNew() const { return *viaNew_; }
-  CDialogBeerProp& viaProp() const { return *viaProp_; }
-  CDialogHaisenBoxNew& wiringNew() const { return *wiringNew_; }
-  CDialogHaisenBoxProp& wiringProp() const { return *wiringProp_; }
-  CDialogMat0New& cutoutNew() const { return *cutoutNew_; }
-  CDialogCCC& enclosure() const { return *enclosure_; }
-  CDialogDDD& heatSink() const { return *heatSink_; }
+  // Each is made when first asked for.
+  CDialogPartsNew& partsNew() const;
+  CDialogPartsProp& partsProp() const;
+  CDialogPartsCopy& partsCopy() const;
+  CDialogBeerNew& viaNew() const;
+  CDialogBeerProp& viaProp() const;
+  CDialogHaisenBoxNew& wiringNew() const;
+  CDialogHaisenBoxProp& wiringProp() const;
+  CDialogMat0New& cutoutNew() const;
+  CDialogCCC& enclosure() const;
+  CDialogDDD& heatSink() const;
+  // The enclosure dialog's fields follow the board while hidden (once it is made; one
+  // made later fills itself as it is made).
+  void UpdateEnclosure();
 
  private:
   // The button bar's Heat sink command: only on the first or the last layer.
@@ -74,21 +79,26 @@ class EditDialogSet : public ObjectDialogs {
   // Hides the others, then places and shows `dialog` by `show`.
   template <class D, class F>
   void Present(D& dialog, F show);
+  // The dialogs made so far.
   std::vector<wxWindow*> All() const;
-  // The dialog of `which`, null for one that is not here.
+  // The dialog of `which`, null for one that is not here or not made yet.
   wxWindow* DialogOf(ObjectDialog which) const;
 
   WindowServices& frame_;
   DialogServices& services_;
-  CDialogPartsNew* partsNew_;
-  CDialogPartsProp* partsProp_;
-  CDialogPartsCopy* partsCopy_;
-  CDialogBeerNew* viaNew_;
-  CDialogBeerProp* viaProp_;
-  CDialogHaisenBoxNew* wiringNew_;
-  CDialogHaisenBoxProp* wiringProp_;
-  CDialogMat0New* cutoutNew_;
-  CDialogCCC* enclosure_;
-  CDialogDDD* heatSink_;
+  mutable CDialogPartsNew* partsNew_ = nullptr;
+  mutable CDialogPartsProp* partsProp_ = nullptr;
+  mutable CDialogPartsCopy* partsCopy_ = nullptr;
+  mutable CDialogBeerNew* viaNew_ = nullptr;
+  mutable CDialogBeerProp* viaProp_ = nullptr;
+  mutable CDialogHaisenBoxNew* wiringNew_ = nullptr;
+  mutable CDialogHaisenBoxProp* wiringProp_ = nullptr;
+  mutable CDialogMat0New* cutoutNew_ = nullptr;
+  mutable CDialogCCC* enclosure_ = nullptr;
+  mutable CDialogDDD* heatSink_ = nullptr;
+  // The board changed in a way the enclosure and heat-sink dialogs follow while hidden,
+  // before they were made: they fill themselves as they are made.
+  bool enclosureDue_ = false;
+  bool heatSinkDue_ = false;
   ChangeSubscription settings_;
 };
