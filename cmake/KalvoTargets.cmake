@@ -140,36 +140,34 @@ function(kalvo_add_test_folder folder)
   else()
     set(env "DISPLAY=")
   endif()
-  # A window test executable that finds no display skips its tests and says why; ctest
-  # then counts them as skipped.
-  set(skipped "\\[  SKIPPED \\]|Window tests skipped: ")
+  # A window test executable that finds no display skips its tests and says why. A suite's run
+  # is counted as skipped then, or when every test of it was skipped and none failed (gtest's
+  # summary then ends with the skipped ones).
+  set(skipped "Window tests skipped: |\\[  PASSED  \\] 0 tests\\.\n\\[  SKIPPED \\] [0-9]+ tests?, listed below:(\n\\[  SKIPPED \\] [^\n]*)*\n*$")
   if(folder STREQUAL "gui")
     # The window tests share the display DISPLAY names, and each suite runs in one process,
-    # which starts the toolkit once for all its tests. Such a run is counted as skipped when it
-    # found no display, or when every test of it was skipped and none failed (gtest's summary
-    # then ends with the skipped ones).
+    # which starts the toolkit once for all its tests.
     kalvo_add_test_suites(${exe} FILTER "-*OnScreen.*" LIST_VAR ${exe}_windowed TIMEOUT 600
-                          LABELS ${folder} ENVIRONMENT "${env}"
-                          SKIP_REGULAR_EXPRESSION "Window tests skipped: |\\[  PASSED  \\] 0 tests\\.\n\\[  SKIPPED \\] [0-9]+ tests?, listed below:(\n\\[  SKIPPED \\] [^\n]*)*\n*$")
-    # Suites named "...OnScreen" move the display's mouse pointer: each of their tests runs on
-    # a virtual display of its own (set where the labels are, tests/CMakeLists.txt), so that no
-    # other test's window lies under the pointer.
-    gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER "*OnScreen.*"
-                         TEST_LIST ${exe}_on_screen
-                         PROPERTIES TIMEOUT 300 LABELS ${folder} ENVIRONMENT "${env}"
-                         SKIP_REGULAR_EXPRESSION "${skipped}")
+                          LABELS ${folder} ENVIRONMENT "${env}" SKIP_REGULAR_EXPRESSION "${skipped}")
+    # Suites named "...OnScreen" move the display's mouse pointer: each of them runs on a
+    # virtual display of its own, so that no other test's window lies under the pointer; its
+    # tests share that display and the toolkit, one after another, as the other suites do.
+    kalvo_add_test_suites(${exe} FILTER "*OnScreen.*" LIST_VAR ${exe}_on_screen TIMEOUT 600
+                          LABELS ${folder} ENVIRONMENT "${env};KALVO_TEST_OWN_DISPLAY=1"
+                          SKIP_REGULAR_EXPRESSION "${skipped}")
   elseif(folder STREQUAL "window")
-    # A window test drives the whole program through a session of a user; on a machine loaded
-    # beyond its cores it can take several times its usual minute or two. Suites named
-    # "Laptop..." are the tests whose outcome depends on the screen: they run on a laptop's
-    # 1366 x 768 screen with a window manager instead (the environment is set where the
-    # labels are, tests/CMakeLists.txt).
-    gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER "-Laptop*"
-                         PROPERTIES TIMEOUT 900 LABELS ${folder} ENVIRONMENT "${env}"
-                         SKIP_REGULAR_EXPRESSION "${skipped}")
-    gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER "Laptop*"
-                         TEST_LIST ${exe}_laptop
-                         PROPERTIES TIMEOUT 900 LABELS ${folder} SKIP_REGULAR_EXPRESSION "${skipped}")
+    # A window test drives the whole program through a session of a user. Each suite runs in
+    # one process on a virtual display of its own, which its tests share one after another
+    # (they are window tests as well: label gui). Suites named "Laptop..." hold the tests whose
+    # outcome depends on the screen: they run on a laptop's 1366 x 768 screen with the window
+    # manager openbox instead. On a machine loaded beyond its cores a test can take several
+    # times its usual minute or two.
+    kalvo_add_test_suites(${exe} FILTER "-Laptop*" LIST_VAR ${exe}_TESTS TIMEOUT 1800
+                          LABELS ${folder} gui ENVIRONMENT "${env}" SKIP_REGULAR_EXPRESSION "${skipped}")
+    kalvo_add_test_suites(${exe} FILTER "Laptop*" LIST_VAR ${exe}_laptop TIMEOUT 1800
+                          LABELS ${folder} gui laptop
+                          ENVIRONMENT "${env};KALVO_TEST_SCREEN=1366x768;KALVO_TEST_WINDOW_MANAGER=openbox"
+                          SKIP_REGULAR_EXPRESSION "${skipped}")
   elseif(folder STREQUAL "batch")
     gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                          PROPERTIES TIMEOUT 300 LABELS ${folder} ENVIRONMENT "${env}")

@@ -1,7 +1,7 @@
 #pragma once
 // A main frame started by the real application object in a folder of its own, with
 // helpers to let the toolkit catch up, load an example board, click with the
-// display's pointer (tests that do run alone: name their suite "...OnScreen") and
+// display's pointer (a suite that does runs on a display of its own: name it "...OnScreen") and
 // count colours in a frame of the board view.
 #include <wx/colour.h>
 #include <wx/gdicmn.h>

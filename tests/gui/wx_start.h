@@ -19,6 +19,11 @@ inline void StartWxForTests(const char* name) {
   if (!display || !display[0]) {
     GTEST_SKIP() << kWindowTestsSkipped << "there is no display (DISPLAY is not set); run them under xvfb-run";
   }
+  // Without a graphics card the views are drawn by Mesa's software renderer, which starts a
+  // drawing thread per processor of the machine for every context. The tests' views are small
+  // and run beside other tests: drawn in the calling thread they cost about a quarter less
+  // processor time and wait for no thread. A value set outside is kept.
+  setenv("LP_NUM_THREADS", "0", 0);
   static int argc = 1;
   static char program[64];
   static char* argv[] = {program, nullptr};
