@@ -74,10 +74,14 @@ endfunction()
 # newer than the list. FILTER picks the suites (a --gtest_filter); LIST_VAR names the variable
 # that holds the entries' names, for properties set once they are known.
 function(kalvo_add_test_suites exe)
-  cmake_parse_arguments(ARG "" "FILTER;LIST_VAR;TIMEOUT;SKIP_REGULAR_EXPRESSION" "LABELS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "FILTER;LIST_VAR;TIMEOUT;SKIP_REGULAR_EXPRESSION"
+                        "LABELS;ENVIRONMENT;ENVIRONMENT_MODIFICATION" ${ARGN})
   set(properties "LABELS [==[${ARG_LABELS}]==] TIMEOUT ${ARG_TIMEOUT}")
   if(ARG_ENVIRONMENT)
     string(APPEND properties " ENVIRONMENT [==[${ARG_ENVIRONMENT}]==]")
+  endif()
+  if(ARG_ENVIRONMENT_MODIFICATION)
+    string(APPEND properties " ENVIRONMENT_MODIFICATION [==[${ARG_ENVIRONMENT_MODIFICATION}]==]")
   endif()
   if(ARG_SKIP_REGULAR_EXPRESSION)
     string(APPEND properties " SKIP_REGULAR_EXPRESSION [==[${ARG_SKIP_REGULAR_EXPRESSION}]==]")
@@ -105,9 +109,8 @@ endif()
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${base}_include.cmake)
 endfunction()
 
-# A test executable per folder of tests/. Each suite of the folders that need no display, and
-# of the window tests of tests/gui that share the display, is one CTest entry; the other window
-# tests are one entry per test (see below).
+# A test executable per folder of tests/. Each suite is one CTest entry, except in the batch
+# folder, whose tests are one entry each.
 # Files named in EXCLUDE are built elsewhere (once, for several executables).
 function(kalvo_add_test_folder folder)
   cmake_parse_arguments(ARG "" "" "DEPENDS;EXCLUDE" ${ARGN})
@@ -130,10 +133,13 @@ function(kalvo_add_test_folder folder)
   target_compile_definitions(${exe} PRIVATE
     KALVO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     KALVO_TESTDATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
+  set(sanitizer "")
   if(folder STREQUAL "gui" OR folder STREQUAL "window")
-    # GTK and Mesa keep allocations alive until exit; only our own leaks matter,
-    # and those are caught by the headless tests.
-    set(env "ASAN_OPTIONS=detect_leaks=0")
+    # GTK and Mesa keep allocations alive until exit; only our own leaks matter, and those are
+    # caught by the headless tests. The toolkit's theme parser calls strspn so often on one long
+    # text that checking each call to the text's end (strict_string_checks) would take a sixth
+    # of each start; the program calls it nowhere. Added to the options the run was given.
+    set(sanitizer "ASAN_OPTIONS=string_append::detect_leaks=0:intercept_strspn=0")
   elseif(folder STREQUAL "batch")
     # These start the program, which needs the display of the window tests.
     set(env "")
@@ -148,13 +154,14 @@ function(kalvo_add_test_folder folder)
     # The window tests share the display DISPLAY names, and each suite runs in one process,
     # which starts the toolkit once for all its tests.
     kalvo_add_test_suites(${exe} FILTER "-*OnScreen.*" LIST_VAR ${exe}_windowed TIMEOUT 600
-                          LABELS ${folder} ENVIRONMENT "${env}" SKIP_REGULAR_EXPRESSION "${skipped}")
+                          LABELS ${folder} ENVIRONMENT_MODIFICATION "${sanitizer}"
+                          SKIP_REGULAR_EXPRESSION "${skipped}")
     # Suites named "...OnScreen" move the display's mouse pointer: each of them runs on a
     # virtual display of its own, so that no other test's window lies under the pointer; its
     # tests share that display and the toolkit, one after another, as the other suites do.
     kalvo_add_test_suites(${exe} FILTER "*OnScreen.*" LIST_VAR ${exe}_on_screen TIMEOUT 600
-                          LABELS ${folder} ENVIRONMENT "${env};KALVO_TEST_OWN_DISPLAY=1"
-                          SKIP_REGULAR_EXPRESSION "${skipped}")
+                          LABELS ${folder} ENVIRONMENT KALVO_TEST_OWN_DISPLAY=1
+                          ENVIRONMENT_MODIFICATION "${sanitizer}" SKIP_REGULAR_EXPRESSION "${skipped}")
   elseif(folder STREQUAL "window")
     # A window test drives the whole program through a session of a user. Each suite runs in
     # one process on a virtual display of its own, which its tests share one after another
@@ -163,11 +170,12 @@ function(kalvo_add_test_folder folder)
     # manager openbox instead. On a machine loaded beyond its cores a test can take several
     # times its usual minute or two.
     kalvo_add_test_suites(${exe} FILTER "-Laptop*" LIST_VAR ${exe}_TESTS TIMEOUT 1800
-                          LABELS ${folder} gui ENVIRONMENT "${env}" SKIP_REGULAR_EXPRESSION "${skipped}")
+                          LABELS ${folder} gui ENVIRONMENT_MODIFICATION "${sanitizer}"
+                          SKIP_REGULAR_EXPRESSION "${skipped}")
     kalvo_add_test_suites(${exe} FILTER "Laptop*" LIST_VAR ${exe}_laptop TIMEOUT 1800
                           LABELS ${folder} gui laptop
-                          ENVIRONMENT "${env};KALVO_TEST_SCREEN=1366x768;KALVO_TEST_WINDOW_MANAGER=openbox"
-                          SKIP_REGULAR_EXPRESSION "${skipped}")
+                          ENVIRONMENT KALVO_TEST_SCREEN=1366x768 KALVO_TEST_WINDOW_MANAGER=openbox
+                          ENVIRONMENT_MODIFICATION "${sanitizer}" SKIP_REGULAR_EXPRESSION "${skipped}")
   elseif(folder STREQUAL "batch")
     gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                          PROPERTIES TIMEOUT 300 LABELS ${folder} ENVIRONMENT "${env}")
