@@ -40,6 +40,10 @@ EditDialogSet::EditDialogSet(WindowServices& frame) : frame_(frame), services_(f
     });
   });
   frame.SetCommand(kCmdHeatSink, [this] { OpenHeatSinkCommand(); });
+  // These two follow the board while hidden (the enclosure's estimate of the inside air, the
+  // sink the view draws as current), so they are made at once.
+  enclosure();
+  heatSink();
 }
 
 CDialogPartsNew& EditDialogSet::partsNew() const {
@@ -88,7 +92,6 @@ CDialogCCC& EditDialogSet::enclosure() const {
     enclosure_ = new CDialogCCC(&frame.mainWindow(), services_.doc(),
                                 {[&frame] { frame.boardViewControl().TogglePreview(); },
                                  [this] { return services_.doc().Settings.PreviewMode != 0; }});
-    if (enclosureDue_) enclosure_->UpdateControls();
   }
   return *enclosure_;
 }
@@ -99,15 +102,11 @@ CDialogDDD& EditDialogSet::heatSink() const {
     heatSink_ = new CDialogDDD(&frame.mainWindow(), services_,
                                {[&frame] { frame.boardViewControl().TogglePreview(); },
                                 [this] { return services_.doc().Settings.PreviewMode != 0; }});
-    if (heatSinkDue_) heatSink_->Refresh();
   }
   return *heatSink_;
 }
 
-void EditDialogSet::UpdateEnclosure() {
-  if (enclosure_) enclosure_->UpdateControls();
-  else enclosureDue_ = true;
-}
+void EditDialogSet::UpdateEnclosure() { enclosure().UpdateControls(); }
 
 void EditDialogSet::OpenHeatSinkCommand() {
   HideAll();
@@ -172,8 +171,7 @@ void EditDialogSet::RefreshShown() {
   if (wiringProp_ && wiringProp_->IsShown()) wiringProp_->Refresh();
   if (cutoutNew_ && cutoutNew_->IsShown()) cutoutNew_->Refresh();
   // Also hidden: the view asks it for its sink.
-  if (heatSink_) heatSink_->Refresh();
-  else heatSinkDue_ = true;
+  heatSink().Refresh();
 }
 
 wxWindow* EditDialogSet::DialogOf(ObjectDialog which) const {

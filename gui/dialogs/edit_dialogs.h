@@ -1,10 +1,10 @@
 #pragma once
-// The main frame's modeless object edit dialogs, each made hidden the first time it is
-// needed and never destroyed before the frame: the part, translate/copy, via, wiring-area,
-// cut-out, enclosure and heat-sink dialogs. A run that edits nothing (a batch run) makes
-// none of them. The button bar's Parts, Thermal via, Wiring, Cut PCB, Enclosure and
-// Heat sink commands hide the others and show theirs; the board view reaches them through the object dialog seam
-// (edit/object_dialogs.h), which they install while they exist.
+// The main frame's modeless object edit dialogs, made hidden and never destroyed before the
+// frame: the part, translate/copy, via, wiring-area, cut-out, enclosure and heat-sink
+// dialogs. Those that follow nothing while hidden are made the first time they are needed, so
+// a run that edits nothing (a batch run) does not build them. The button bar's Parts, Thermal via, Wiring, Cut PCB,
+// Enclosure and Heat sink commands hide the others and show theirs; the board view reaches them through the object
+// dialog seam (edit/object_dialogs.h), which they install while they exist.
 #include <vector>
 
 #include "edit/object_dialogs.h"
@@ -58,7 +58,7 @@ class EditDialogSet : public ObjectDialogs {
   void RefreshShown();
 
   DialogServices& services() { return services_; }
-  // Each is made when first asked for.
+  // Each is made when first asked for (the enclosure and heat-sink dialogs with the set).
   CDialogPartsNew& partsNew() const;
   CDialogPartsProp& partsProp() const;
   CDialogPartsCopy& partsCopy() const;
@@ -69,8 +69,7 @@ class EditDialogSet : public ObjectDialogs {
   CDialogMat0New& cutoutNew() const;
   CDialogCCC& enclosure() const;
   CDialogDDD& heatSink() const;
-  // The enclosure dialog's fields follow the board while hidden (once it is made; one
-  // made later fills itself as it is made).
+  // The enclosure dialog's fields and estimate follow the board while hidden.
   void UpdateEnclosure();
 
  private:
@@ -96,9 +95,5 @@ class EditDialogSet : public ObjectDialogs {
   mutable CDialogMat0New* cutoutNew_ = nullptr;
   mutable CDialogCCC* enclosure_ = nullptr;
   mutable CDialogDDD* heatSink_ = nullptr;
-  // The board changed in a way the enclosure and heat-sink dialogs follow while hidden,
-  // before they were made: they fill themselves as they are made.
-  bool enclosureDue_ = false;
-  bool heatSinkDue_ = false;
   ChangeSubscription settings_;
 };
