@@ -46,45 +46,27 @@ EditDialogSet::EditDialogSet(WindowServices& frame) : frame_(frame), services_(f
   heatSink();
 }
 
-CDialogPartsNew& EditDialogSet::partsNew() const {
-  if (!partsNew_) partsNew_ = new CDialogPartsNew(&frame_.mainWindow(), services_);
-  return *partsNew_;
+template <class D>
+D& EditDialogSet::MadeOnce(D*& dialog) const {
+  if (!dialog) dialog = new D(&frame_.mainWindow(), services_);
+  return *dialog;
 }
 
-CDialogPartsProp& EditDialogSet::partsProp() const {
-  if (!partsProp_) partsProp_ = new CDialogPartsProp(&frame_.mainWindow(), services_);
-  return *partsProp_;
-}
+CDialogPartsNew& EditDialogSet::partsNew() const { return MadeOnce(partsNew_); }
 
-CDialogPartsCopy& EditDialogSet::partsCopy() const {
-  if (!partsCopy_) partsCopy_ = new CDialogPartsCopy(&frame_.mainWindow(), services_);
-  return *partsCopy_;
-}
+CDialogPartsProp& EditDialogSet::partsProp() const { return MadeOnce(partsProp_); }
 
-CDialogBeerNew& EditDialogSet::viaNew() const {
-  if (!viaNew_) viaNew_ = new CDialogBeerNew(&frame_.mainWindow(), services_);
-  return *viaNew_;
-}
+CDialogPartsCopy& EditDialogSet::partsCopy() const { return MadeOnce(partsCopy_); }
 
-CDialogBeerProp& EditDialogSet::viaProp() const {
-  if (!viaProp_) viaProp_ = new CDialogBeerProp(&frame_.mainWindow(), services_);
-  return *viaProp_;
-}
+CDialogBeerNew& EditDialogSet::viaNew() const { return MadeOnce(viaNew_); }
 
-CDialogHaisenBoxNew& EditDialogSet::wiringNew() const {
-  if (!wiringNew_) wiringNew_ = new CDialogHaisenBoxNew(&frame_.mainWindow(), services_);
-  return *wiringNew_;
-}
+CDialogBeerProp& EditDialogSet::viaProp() const { return MadeOnce(viaProp_); }
 
-CDialogHaisenBoxProp& EditDialogSet::wiringProp() const {
-  if (!wiringProp_) wiringProp_ = new CDialogHaisenBoxProp(&frame_.mainWindow(), services_);
-  return *wiringProp_;
-}
+CDialogHaisenBoxNew& EditDialogSet::wiringNew() const { return MadeOnce(wiringNew_); }
 
-CDialogMat0New& EditDialogSet::cutoutNew() const {
-  if (!cutoutNew_) cutoutNew_ = new CDialogMat0New(&frame_.mainWindow(), services_);
-  return *cutoutNew_;
-}
+CDialogHaisenBoxProp& EditDialogSet::wiringProp() const { return MadeOnce(wiringProp_); }
+
+CDialogMat0New& EditDialogSet::cutoutNew() const { return MadeOnce(cutoutNew_); }
 
 CDialogCCC& EditDialogSet::enclosure() const {
   if (!enclosure_) {

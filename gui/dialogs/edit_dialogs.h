@@ -75,6 +75,9 @@ class EditDialogSet : public ObjectDialogs {
  private:
   // The button bar's Heat sink command: only on the first or the last layer.
   void OpenHeatSinkCommand();
+  // `dialog`, made with the frame as parent if it is not yet.
+  template <class D>
+  D& MadeOnce(D*& dialog) const;
   // Hides the others, then places and shows `dialog` by `show`.
   template <class D, class F>
   void Present(D& dialog, F show);
