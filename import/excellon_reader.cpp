@@ -1,8 +1,11 @@
 // Reading an Excellon drill file: every drilled hole becomes a circle of its tool's
-// radius, in metres. Header tool definitions, tool comments, unit lines, absolute
-// and incremental positions and repeated holes (R) are understood. A slot, drilled
-// (G85) or routed (M15 to M16 in route mode), becomes a hole at its start and is
-// named in a message; any other line that could change the holes is named too.
+// radius, in metres. Tool definitions of the header and of the body, tool comments,
+// unit lines, absolute and incremental positions, zero sets (G93) and repeated holes
+// (R) are understood. A slot, drilled (G85) or routed (M15 to M16 in route mode),
+// becomes a hole at its start and is named in a message; any other line that could
+// change the holes is named too, and so is every line the reader had to read with a
+// guess (a hole without a tool, a tool without a size, a header never closed, ...),
+// with the guess it made.
 #include <strings.h>
 
 #include <cctype>
@@ -10,6 +13,7 @@
 #include <cstring>
 #include <fstream>
 #include <istream>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -51,10 +55,12 @@ struct DrillSlot {
   double startX = 0, startY = 0, endX = 0, endY = 0;
 };
 
-// A line the reader does not follow: where it stands and what it says.
+// A line the reader does not follow, or reads with a guess: where it stands, what it
+// says and (for a guess) what was made of it.
 struct DrillLine {
   long long number = 0;
   std::string text;
+  std::string guess;
 };
 
 // The first few of a list that a message names, and how many there were: a file of
@@ -77,7 +83,10 @@ bool ChangesNoHole(const std::string& line, bool inBody) {
                                         "EXDA",   "FSB",  "HPCK", "NCSL", "OM48", "OSTOP",  "OTCLMP", "PCKPARAM",
                                         "PF",     "PPR",  "PVS",  "R,",   "SBK",  "SG",     "SIXM",   "TCST",
                                         "UP",     "ZA",   "ZC",   "Z+",   "Z-",   "M47",    "M45"};
-  static const char* const kBody[] = {"G81", "G40", "M06", "M09", "M47", "M45", "M50", "M51"};
+  // Dwell, feed override, inspection stops, vision, alignment and peck drilling move
+  // no hole.
+  static const char* const kBody[] = {"G81", "G40", "G04", "G07", "G34", "G35", "G36", "G37", "G38", "G39", "G45",
+                                      "G46", "G47", "M06", "M09", "M47", "M45", "M50", "M51", "M52", "M62", "M63"};
   for (const char* prefix : kBody)
     if (strncasecmp(line.c_str(), prefix, std::strlen(prefix)) == 0) return true;
   if (inBody) return false;
@@ -98,12 +107,16 @@ class ExcellonReader {
     std::string line;
     const long long size = std::min(StreamBytesLeft(in_), kMaxDrillFileBytes);
     long long reported = -1;
+    bool ended = false;
     while (ReadLine(line)) {
       if (bytes_ - reported >= kReportEvery) {
         reported = bytes_;
         if (!import_.progress->Report(ImportStep::Reading, size > 0 ? static_cast<double>(bytes_) / size : 0)) break;
       }
-      if (StartsWith(line, "M30") || StartsWith(line, "M00")) break;
+      if (StartsWith(line, "M30") || StartsWith(line, "M00")) {
+        ended = true;
+        break;
+      }
       if (bytes_ > kMaxDrillFileBytes) {
         import_.messages.Warning(
             FillPlaceholders(TranslateText("$DRILLTOOLONG"), {name, std::to_string(kMaxDrillFileBytes >> 20)}), name);
@@ -113,6 +126,8 @@ class ExcellonReader {
       if (cutShort_) break;
     }
     EndRoute();
+    if (ended) TellLinesAfterEnd(line);
+    if (!unitSeen_ && unitNeeded_.number > 0) told_.Add({unitNeeded_.number, unitNeeded_.text, TranslateText("$DRILLNOUNIT")});
     if (cutShort_)
       import_.messages.Warning(FillPlaceholders(TranslateText("$DRILLTOOMANY"),
                                                 {name, std::to_string(kMaxDrillHits), std::to_string(kMaxDrillHits)}),
@@ -132,6 +147,9 @@ class ExcellonReader {
 
   // The lines that could change the holes and were not followed, in file order.
   const ToldFew<DrillLine>& Unfollowed() const { return unfollowed_; }
+
+  // The lines read with a guess, each with what was guessed, in file order.
+  const ToldFew<DrillLine>& Told() const { return told_; }
 
  private:
   void SetDigits(int digits) {
@@ -174,18 +192,24 @@ class ExcellonReader {
 
   void HandleLine(const std::string& line) {
     if (line.find_first_not_of(" \t") == std::string::npos) return;
-    if (StartsWith(line, "M48")) return;
-    if (StartsWith(line, "M71")) {
-      unit_ = kMillimetre;
-    } else if (StartsWith(line, "M72")) {
-      unit_ = kInch;
+    if (StartsWith(line, "M48")) {
+      // A header opens only before the body: a bare "%" opens many header-less files.
+      if (!inBody_) headerOpen_ = true;
+      return;
+    }
+    if (headerOpen_ && IsBodyOnly(line)) {
+      told_.Add({lineNumber_, line, TranslateText("$DRILLHEADEROPEN")});
+      StartBody();
+    }
+    if (StartsWith(line, "M71") || StartsWith(line, "M72")) {
+      SetUnit(StartsWith(line, "M71") ? kMillimetre : kInch, line);
     } else if (StartsWith(line, "METRIC") || StartsWith(line, "INCH")) {
-      unit_ = StartsWith(line, "METRIC") ? kMillimetre : kInch;
+      SetUnit(StartsWith(line, "METRIC") ? kMillimetre : kInch, line);
       const auto items = SplitItems(line, " ,\t");
       leadingZeros_ = items.size() > 1 && StartsWith(items[1], "LZ");
       NumberFormat(items);
     } else if (StartsWith(line, "%") || StartsWith(line, "M95")) {
-      inBody_ = true;
+      StartBody();
     } else if (StartsWith(line, "G05") || StartsWith(line, "G81")) {
       EndRoute();
       routeMode_ = false;
@@ -199,23 +223,78 @@ class ExcellonReader {
       incremental_ = false;
     } else if (StartsWith(line, "G91")) {
       incremental_ = true;
+    } else if (StartsWith(line, "G93")) {
+      ZeroSet(line.substr(3));
     } else if (StartsWith(line, ";T")) {
       ToolComment(line);
     } else if (StartsWith(line, ";")) {
     } else if (StartsWith(line, "T")) {
-      if (inBody_) {
+      if (headerOpen_) {
+        DefineTool(line);
+      } else {
         EndRoute();
         SelectTool(line);
-      } else {
-        DefineTool(line);
       }
     } else if (StartsWith(line, "X") || StartsWith(line, "Y")) {
       Hole(line);
     } else if (inBody_ && IsRepeat(line)) {
       Repeat(line);
     } else {
-      unfollowed_.Add({lineNumber_, line});
+      unfollowed_.Add({lineNumber_, line, {}});
     }
+  }
+
+  // Lines that only a body holds: holes, repeats, routing and tool changes without a
+  // size. Met in an open header, they say the header was never closed.
+  static bool IsBodyOnly(const std::string& line) {
+    if (StartsWith(line, "X") || StartsWith(line, "Y") || IsRepeat(line)) return true;
+    for (const char* code : {"G00", "G01", "G02", "G03", "G85", "M15"})
+      if (StartsWith(line, code)) return true;
+    return StartsWith(line, "T") && line.find_first_of("Cc") == std::string::npos;
+  }
+
+  void StartBody() {
+    headerOpen_ = false;
+    inBody_ = true;
+  }
+
+  // A unit line. The header's unit holds for the whole header, so tools defined in
+  // it before the first unit line take that unit; a later change leaves the tools
+  // defined so far as they are, which is told.
+  void SetUnit(double unit, const std::string& line) {
+    if (!unitSeen_ && headerOpen_) {
+      for (const auto& [number, diameter] : toolsBeforeUnit_) StoreTool(number, diameter / 2 * unit);
+    } else if (unit != unit_ && toolsDefined_) {
+      told_.Add({lineNumber_, line, TranslateText("$DRILLUNITAFTERTOOLS")});
+    }
+    toolsBeforeUnit_.clear();
+    unitSeen_ = true;
+    unit_ = unit;
+  }
+
+  // "G93X..Y..": later absolute positions are measured from this point.
+  void ZeroSet(const std::string& part) {
+    std::string xText, yText;
+    bool hasX = false, hasY = false;
+    CoordinateTexts(part, xText, hasX, yText, hasY);
+    zeroX_ = hasX ? Decode(xText) : 0;
+    zeroY_ = hasY ? Decode(yText) : 0;
+  }
+
+  // The first line after the end of the program (M30, M00) that is more than a blank
+  // or a comment: the program ended before it, so it drills nothing, which is told.
+  void TellLinesAfterEnd(std::string& line) {
+    while (ReadLine(line) && bytes_ <= kMaxDrillFileBytes) {
+      const std::size_t at = line.find_first_not_of(" \t");
+      if (at == std::string::npos || line[at] == ';') continue;
+      told_.Add({lineNumber_, line, TranslateText("$DRILLAFTEREND")});
+      return;
+    }
+  }
+
+  // Where the unit was first needed: a no-unit file is told there.
+  void NeedUnit(const std::string& line) {
+    if (unitNeeded_.number == 0) unitNeeded_ = {lineNumber_, line, {}};
   }
 
   // "R<count>X<dx>Y<dy>": the last hole made again <count> times, each moved by the
@@ -226,7 +305,7 @@ class ExcellonReader {
 
   void Repeat(const std::string& line) {
     if (currentTool_ < 1 || !lastHole_) {
-      unfollowed_.Add({lineNumber_, line});
+      unfollowed_.Add({lineNumber_, line, {}});
       return;
     }
     std::size_t end = 1;
@@ -261,6 +340,7 @@ class ExcellonReader {
       EndRoute();
       toolDown_ = true;
       routeStartX_ = x_, routeStartY_ = y_;
+      plunge_ = {lineNumber_, line, {}};
       return true;
     }
     if (StartsWith(line, "M16") || StartsWith(line, "M17")) {
@@ -288,7 +368,10 @@ class ExcellonReader {
   void EndRoute() {
     if (!toolDown_) return;
     toolDown_ = false;
-    if (currentTool_ < 1) return;
+    if (currentTool_ < 1) {
+      told_.Add({plunge_.number, plunge_.text, TranslateText("$DRILLNOTOOL")});
+      return;
+    }
     const double endX = x_, endY = y_;
     x_ = routeStartX_, y_ = routeStartY_;
     const bool made = AddHole();
@@ -345,24 +428,53 @@ class ExcellonReader {
     return true;
   }
 
+  // A tool of the header: "T<n>C<diameter>", stored for the body to select.
   void DefineTool(const std::string& line) {
     std::string number, diameter;
     if (!SplitToolLine(line, number, diameter)) return;
     const int tool = BoundedTool(ParseLeadingReal(number));
-    if (tool > 0) StoreTool(tool, ParseLeadingReal(diameter) / 2 * unit_);
+    if (tool < 1) return;
+    const double size = ParseLeadingReal(diameter);
+    const GerberHole* before = import_.drillTools.At(tool);
+    if (before && headerTools_.count(tool) > 0 && before->radius != size / 2 * unit_)
+      told_.Add({lineNumber_, line, FillPlaceholders(TranslateText("$DRILLTOOLTWICE"), {std::to_string(tool)})});
+    headerTools_.insert(tool);
+    if (!unitSeen_) toolsBeforeUnit_.emplace_back(tool, size);
+    DefineSize(tool, size, line);
   }
 
+  // A tool's size in the file's unit, stored from here on; a size of zero makes
+  // holes of no size, which is told where it is given.
+  void DefineSize(int tool, double size, const std::string& line) {
+    NeedUnit(line);
+    toolsDefined_ = true;
+    StoreTool(tool, size / 2 * unit_);
+    if (!(size > 0)) told_.Add({lineNumber_, line, FillPlaceholders(TranslateText("$DRILLZEROTOOL"), {std::to_string(tool)})});
+  }
+
+  // A tool change of the body: "T<n>" selects a defined tool, "T<n>C<diameter>"
+  // defines (or defines again) and selects it, "T0" unloads the tool.
   void SelectTool(const std::string& line) {
     std::string number, diameter;
     const bool withDiameter = SplitToolLine(line, number, diameter);
     currentTool_ = BoundedTool(ParseLeadingReal(number));
+    currentRadius_ = 0;
     if (currentTool_ < 1) return;
     if (withDiameter) {
-      currentRadius_ = ParseLeadingReal(diameter) / 2 * unit_;
-    } else if (const GerberHole* tool = import_.drillTools.At(currentTool_)) {
+      const double size = ParseLeadingReal(diameter);
+      const GerberHole* before = import_.drillTools.At(currentTool_);
+      // Holes made before keep their size; a header that said otherwise is told.
+      if (before && headerTools_.count(currentTool_) > 0 && before->radius != size / 2 * unit_)
+        told_.Add({lineNumber_, line,
+                   FillPlaceholders(TranslateText("$DRILLTOOLREDEFINED"), {std::to_string(currentTool_)})});
+      DefineSize(currentTool_, size, line);
+    }
+    if (const GerberHole* tool = import_.drillTools.At(currentTool_)) {
       currentRadius_ = tool->radius;
-    } else {
-      currentTool_ = 0;
+    } else if (undefinedTold_.insert(currentTool_).second) {
+      // The holes are kept where they are, without a size.
+      told_.Add(
+          {lineNumber_, line, FillPlaceholders(TranslateText("$DRILLUNDEFINEDTOOL"), {std::to_string(currentTool_)})});
     }
   }
 
@@ -406,8 +518,8 @@ class ExcellonReader {
     std::string xText, yText;
     bool hasX = false, hasY = false;
     CoordinateTexts(part, xText, hasX, yText, hasY);
-    const double x = hasX ? Decode(xText) : (incremental_ ? 0 : x_);
-    const double y = hasY ? Decode(yText) : (incremental_ ? 0 : y_);
+    const double x = hasX ? Decode(xText) + (incremental_ ? 0 : zeroX_) : (incremental_ ? 0 : x_);
+    const double y = hasY ? Decode(yText) + (incremental_ ? 0 : zeroY_) : (incremental_ ? 0 : y_);
     if (incremental_) {
       x_ += x;
       y_ += y;
@@ -420,9 +532,15 @@ class ExcellonReader {
   // A hole line, or a slot "X..Y..G85X..Y..": the hole drawing holds round holes
   // only, so a slot is drilled as one hole at its start and remembered, to be named.
   void Hole(const std::string& line) {
-    if (currentTool_ < 1) return;
     const std::size_t slot = FindNoCase(line, "G85");
     MoveTo(line.substr(0, slot));
+    NeedUnit(line);
+    if (currentTool_ < 1) {
+      // The machine moves there, but drills nothing without a tool.
+      told_.Add({lineNumber_, line, TranslateText("$DRILLNOTOOL")});
+      if (slot != std::string::npos) MoveTo(line.substr(slot + 3));
+      return;
+    }
     if (!AddHole() || slot == std::string::npos) return;
     const double startX = x_, startY = y_;
     MoveTo(line.substr(slot + 3));
@@ -461,7 +579,15 @@ class ExcellonReader {
   double digitsFactor_ = 1;
   double unit_ = kMillimetre;
   bool leadingZeros_ = false;
-  bool inBody_ = false;
+  bool inBody_ = false;     // after the header, or in a file without one
+  bool headerOpen_ = false; // after M48, before the % or M95 that ends it
+  bool unitSeen_ = false;
+  bool toolsDefined_ = false;
+  std::vector<std::pair<int, double>> toolsBeforeUnit_;  // header tools and sizes before its unit
+  std::set<int> headerTools_;
+  std::set<int> undefinedTold_;
+  DrillLine unitNeeded_;
+  double zeroX_ = 0, zeroY_ = 0;
   bool incremental_ = false;
   bool plated_ = true;
   bool toolWarningShown_ = false;
@@ -472,8 +598,10 @@ class ExcellonReader {
   bool routeMode_ = false;
   bool toolDown_ = false;
   double routeStartX_ = 0, routeStartY_ = 0;
+  DrillLine plunge_;  // the line that lowered the tool
   long long lineNumber_ = 0, nextLineNumber_ = 1;
   ToldFew<DrillLine> unfollowed_;
+  ToldFew<DrillLine> told_;
   long long holes_ = 0;
   bool cutShort_ = false;  // a hole beyond kMaxDrillHits was met and left out
   long long bytes_ = 0;
@@ -501,6 +629,15 @@ std::string UnfollowedText(const ToldFew<DrillLine>& lines, const std::string& n
                           {name, std::to_string(lines.count), ToldLines(named, lines.count)});
 }
 
+// One message for the lines read with a guess, each with what was made of it.
+std::string ToldText(const ToldFew<DrillLine>& lines, const std::string& name) {
+  std::vector<std::string> named;
+  for (const DrillLine& line : lines.first)
+    named.push_back(
+        FillPlaceholders(TranslateText("$DRILLGUESSLINE"), {std::to_string(line.number), line.text, line.guess}));
+  return FillPlaceholders(TranslateText("$DRILLGUESSED"), {name, std::to_string(lines.count), ToldLines(named, lines.count)});
+}
+
 }  // namespace
 
 bool CGerberImport::ReadExcellon(const std::string& path) {
@@ -521,6 +658,7 @@ bool CGerberImport::ReadExcellon(std::istream& in, const std::string& name) {
   AddHoleLayer(reader.TakeDrawing(), 1, name);
   if (reader.Slots().count > 0) messages.Warning(SlotsText(reader.Slots(), name), name);
   if (reader.Unfollowed().count > 0) messages.Warning(UnfollowedText(reader.Unfollowed(), name), name);
+  if (reader.Told().count > 0) messages.Warning(ToldText(reader.Told(), name), name);
   if (holes == 0) messages.Error(FillPlaceholders(TranslateText("$NODRILLHOLESIN"), {name}), name);
   return holes > 0;
 }

@@ -18,6 +18,17 @@ namespace {
 
 // Points closer than this in X and in Y are one point of a board loop.
 constexpr double kSamePoint = 1e-12;
+// Arcs and circles are drawn with chords that stray from the curve by at most this
+// (mm) and by at most kChordShare of the radius, so that a round board or cut-out
+// keeps its area (a 20-sided circle is 1.6 % short).
+constexpr double kChordDeviation = 0.001;
+constexpr double kChordShare = 0.001;
+// No curve has more chords than this, whatever its radius: a full circle of 4096
+// chords is short by less than 4e-7 of its area.
+constexpr int kMostChords = 4096;
+// A cut-out point this close to the outline (relative to the outline's extent) lies
+// on it.
+constexpr double kOnOutline = 1e-9;
 
 bool Near(double ax, double ay, double bx, double by) {
   return std::fabs(ax - bx) < kSamePoint && std::fabs(ay - by) < kSamePoint;
@@ -35,8 +46,18 @@ void RotationOf(double degrees, double& c, double& s) {
   else c = std::cos(r * kPi / 180), s = std::sin(r * kPi / 180);
 }
 
+// A full circle: the included angle is 360 degrees either way round.
+bool IsCircle(double angle) { return std::fabs(angle) == 360; }
+
+// The points of a circle about (cx, cy) through the radius r, from (cx + r, cy) on
+// counter-clockwise; `first` 0 starts with that point, 1 ends with it.
+void AppendCircle(double cx, double cy, double r, int first, IdfPointList& out) {
+  const int n = std::max(IdfCurveChords(r, 2 * kPi), 3);
+  for (int k = first; k < n + first; ++k) out.Add(cx + r * std::cos(k * 2 * kPi / n), cy + r * std::sin(k * 2 * kPi / n));
+}
+
 // One loop of the board outline as a plain polygon: straight points kept (a repeat
-// of the point before dropped), a 360 point a circle of 20 points about the point
+// of the point before dropped), a point of angle +-360 a circle about the point
 // before it (which is removed), other angles the arc points; the closing point that
 // repeats the first is dropped.
 IdfPointList FlattenBoardLoop(const CoordinateArray& x, const CoordinateArray& y, const CoordinateArray& angle) {
@@ -47,11 +68,10 @@ IdfPointList FlattenBoardLoop(const CoordinateArray& x, const CoordinateArray& y
     const double a = angle[j];
     if (a == 0) {
       if (out.size() == 0 || !Near(out.x.back(), out.y.back(), x[j], y[j])) out.Add(x[j], y[j]);
-    } else if (a == 360) {
+    } else if (IsCircle(a)) {
       const double cx = x[previous], cy = y[previous];
-      const double r = std::hypot(x[j] - cx, y[j] - cy);
       if (out.size() > 0) out.x.pop_back(), out.y.pop_back();
-      for (int k = 0; k < 20; ++k) out.Add(cx + r * std::cos(k * kPi / 10), cy + r * std::sin(k * kPi / 10));
+      AppendCircle(cx, cy, std::hypot(x[j] - cx, y[j] - cy), 0, out);
     } else {
       AppendIdfArc(x[previous], y[previous], x[j], y[j], a, out);
     }
@@ -67,7 +87,7 @@ IdfPointList FlattenBoardLoop(const CoordinateArray& x, const CoordinateArray& y
 // its circle).
 bool LoopIsClosed(const CoordinateArray& x, const CoordinateArray& y, const CoordinateArray& angle) {
   if (x.size() < 2) return true;
-  if (std::find(angle.begin(), angle.end(), 360.0) != angle.end()) return true;
+  if (std::any_of(angle.begin(), angle.end(), IsCircle)) return true;
   return Near(x.front(), y.front(), x.back(), y.back()) || angle.front() != 0;
 }
 
@@ -172,6 +192,63 @@ void BuildLibraryLoops(IdfData& idf, Messages& messages) {
   messages.Warning(TranslateText("$SELFCROSS1") + ToldLines(crossing), idf.IdfLibraryPath);
 }
 
+// Where a point lies against a loop: 1 inside, -1 outside, 0 on it (within `near`).
+int SideOf(double x, double y, const CoordinateArray& loopX, const CoordinateArray& loopY, double near) {
+  const std::size_t n = loopX.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t j = i + 1 == n ? 0 : i + 1;
+    const double ex = loopX[j] - loopX[i], ey = loopY[j] - loopY[i];
+    const double length2 = ex * ex + ey * ey;
+    double t = length2 > 0 ? ((x - loopX[i]) * ex + (y - loopY[i]) * ey) / length2 : 0;
+    t = std::clamp(t, 0.0, 1.0);
+    if (std::hypot(x - loopX[i] - t * ex, y - loopY[i] - t * ey) <= near) return 0;
+  }
+  return PointInPolygon(x, y, loopX, loopY) ? 1 : -1;
+}
+
+// Whether a clockwise cut-out lies within the outline: none of its corners outside,
+// and some corner, or some point just inside the middle of one of its edges, inside.
+// Corners on the outline count for neither, so that where the loop starts does not
+// matter.
+bool CutOutWithin(const CoordinateArray& x, const CoordinateArray& y, const CoordinateArray& outlineX,
+                  const CoordinateArray& outlineY) {
+  double extent = 0;
+  for (std::size_t i = 0; i < outlineX.size(); ++i)
+    extent = std::max({extent, std::fabs(outlineX[i] - outlineX[0]), std::fabs(outlineY[i] - outlineY[0])});
+  const double near = kOnOutline * std::max(extent, 1.0);
+  bool inside = false;
+  const std::size_t n = x.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t j = i + 1 == n ? 0 : i + 1;
+    // The inside of a clockwise loop lies to the right of its edges.
+    const double ex = x[j] - x[i], ey = y[j] - y[i], step = 1e-6;
+    const double samples[2][2] = {{x[i], y[i]}, {(x[i] + x[j]) / 2 + step * ey, (y[i] + y[j]) / 2 - step * ex}};
+    for (const auto& p : samples) {
+      const int side = SideOf(p[0], p[1], outlineX, outlineY, near);
+      if (side < 0) return false;
+      inside = inside || side > 0;
+    }
+  }
+  return inside;
+}
+
+// Cut-outs that do not lie within the outline (loop 0 as read) are told with their
+// loop and line: the merge cuts from the board what of them overlaps it, and the
+// rest is left out.
+void TellCutOutsOutside(const IdfData& idf, Messages& messages) {
+  const CoordinateSide& X = idf.IdfOutlineX;
+  const CoordinateSide& Y = idf.IdfOutlineY;
+  std::vector<std::string> named;
+  for (std::size_t l = 1; l < X.size(); ++l) {
+    if (X[l].size() < 3 || CutOutWithin(X[l], Y[l], X[0], Y[0])) continue;
+    const long long line = l < idf.IdfOutlineLine.size() ? idf.IdfOutlineLine[l] : 0;
+    named.push_back(FillPlaceholders(TranslateText("$IDFCUTOUTLINE"), {std::to_string(line), std::to_string(l)}));
+  }
+  if (named.empty()) return;
+  messages.Warning(FillPlaceholders(TranslateText("$IDFCUTOUTOUTSIDE"), {idf.IdfBoardPath, ToldLines(named)}),
+                   idf.IdfBoardPath);
+}
+
 void MoveLoopToFront(IdfData& idf, std::size_t l) {
   for (CoordinateSide* side : {&idf.IdfOutlineX, &idf.IdfOutlineY}) {
     std::rotate(side->begin(), side->begin() + l, side->begin() + l + 1);
@@ -190,6 +267,7 @@ bool BuildBoardLoop(IdfData& idf, Messages& messages, const ImportProgress& prog
     if (orientation == (l == 0 ? kOrientationHole : kOrientationOutline)) ReverseLoop(X[l], Y[l]);
   }
   if (!progress.Report(ImportStep::Preparing, 0.2)) return false;
+  if (!X.empty() && PolygonOrientation(X[0], Y[0]) == kOrientationOutline) TellCutOutsOutside(idf, messages);
   MergePolygonSet(X, Y);
   if (!progress.Report(ImportStep::Preparing, 0.5)) return false;
   std::size_t outer = X.size();
@@ -215,7 +293,7 @@ bool BuildBoardLoop(IdfData& idf, Messages& messages, const ImportProgress& prog
     keep[0] = true;
     for (std::size_t l = 1; l < X.size(); ++l) {
       if (PolygonOrientation(X[l], Y[l]) != kOrientationHole || X[l].empty()) continue;
-      if (!PointInPolygon(X[l][0], Y[l][0], X[0], Y[0])) continue;
+      if (!CutOutWithin(X[l], Y[l], X[0], Y[0])) continue;
       keep[l] = true;
       const int m = static_cast<int>(X[l].size());
       const int first = idf.IdfBoardLoop.AddNodes(m, X[l].data(), Y[l].data());
@@ -249,6 +327,15 @@ bool BuildBoardLoop(IdfData& idf, Messages& messages, const ImportProgress& prog
 
 }  // namespace
 
+int IdfCurveChords(double radius, double sweep) {
+  if (!(radius > 0) || !(sweep > 0) || !std::isfinite(radius) || !std::isfinite(sweep)) return 1;
+  const double deviation = std::min(kChordDeviation, kChordShare * radius);
+  // A chord spanning the angle t strays from its arc by r (1 - cos(t / 2)).
+  const double most = 2 * std::acos(1 - deviation / radius);
+  const double chords = std::ceil(sweep / most);
+  return chords >= kMostChords ? kMostChords : std::max(1, static_cast<int>(chords));
+}
+
 void AppendIdfArc(double x0, double y0, double x1, double y1, double angle, IdfPointList& out) {
   const double a = std::fabs(angle);
   const double mx = (x0 + x1) / 2, my = (y0 + y1) / 2;
@@ -264,7 +351,7 @@ void AppendIdfArc(double x0, double y0, double x1, double y1, double angle, IdfP
   const double cx = mx - vx * L / std::tan(h);
   const double cy = my - vy * L / std::tan(h);
   const double r = std::hypot(x0 - cx, y0 - cy);
-  const int n = static_cast<int>(a / 20 + 1);
+  const int n = IdfCurveChords(r, 2 * h);
   for (int k = 1; k < n; ++k) {
     const double phi = h - k * 2 * h / n;
     out.Add(cx + r * (std::cos(phi) * vx + std::sin(phi) * ux), cy + r * (std::cos(phi) * vy + std::sin(phi) * uy));
@@ -287,10 +374,9 @@ IdfPointList WalkLibraryOutline(const IdfData& idf, int k, const std::vector<int
     if (x == px && y == py) continue;
     if (a == 0) {
       out.Add(x, y);
-    } else if (a == 360) {
-      const double r = std::hypot(x - px, y - py);
+    } else if (IsCircle(a)) {
       if (out.size() > 0) out.x.pop_back(), out.y.pop_back();
-      for (int j = 1; j <= 19; ++j) out.Add(px + r * std::cos(j * 2 * kPi / 19), py + r * std::sin(j * 2 * kPi / 19));
+      AppendCircle(px, py, std::hypot(x - px, y - py), 1, out);
     } else {
       AppendIdfArc(px, py, x, y, a, out);
     }

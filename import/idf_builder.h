@@ -20,15 +20,19 @@ struct IdfPointList {
   std::size_t size() const { return x.size(); }
 };
 
+// The number of chords that draw an arc of `radius` (mm) sweeping `sweep` radians
+// close enough to keep its area: none strays from the arc by more than 1 um or 0.1 %
+// of the radius (at most 4096 chords; 1 for an arc that cannot be drawn).
+int IdfCurveChords(double radius, double sweep);
+
 // The points of the arc from (x0, y0) to (x1, y1) whose included angle is `angle`
-// degrees (positive counter-clockwise): one per started 20 degrees, the last being
-// (x1, y1). An arc that cannot be drawn (coinciding ends, |angle| of 360 or more)
-// gives (x1, y1) alone.
+// degrees (positive counter-clockwise): the ends of its IdfCurveChords chords, the
+// last being (x1, y1). An arc that cannot be drawn (coinciding ends, |angle| of 360
+// or more) gives (x1, y1) alone.
 void AppendIdfArc(double x0, double y0, double x1, double y1, double angle, IdfPointList& out);
 
 // The footprint of library outline `k` in part coordinates: arcs by AppendIdfArc, a
-// point of angle 360 a circle of 19 points about the point before it (which is not
-// kept), a point equal to the one before it skipped; the closing point of a closed
+// point of angle +-360 a circle about the point before it (which is not kept), a point equal to the one before it skipped; the closing point of a closed
 // outline is not repeated.
 IdfPointList WalkLibraryOutline(const IdfData& idf, int k);
 // The same with the first point of every outline given (IdfData::LibraryPointStarts).

@@ -31,6 +31,7 @@ void IdfData::ClearReadData() {
     values->clear();
   }
   IdfPlaceSide.clear();
+  IdfOutlineLine.clear();
   IdfLibPointCount.clear();
   IdfLibLoops.clear();
   IdfBoardLoop.Clear();

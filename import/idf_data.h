@@ -50,6 +50,9 @@ struct IdfData {
   // polygon (angles 0, no repeated closing point): one counter-clockwise outline and
   // the clockwise cut-outs inside it. X and Y form a polygon set.
   CoordinateSide IdfOutlineX, IdfOutlineY, IdfOutlineAngle;
+  // The file line where each loop as read starts, for messages about it (the builder's
+  // merge may reorder the loops afterwards).
+  std::vector<long long> IdfOutlineLine;
 
   // Placements, one entry each; Package and RefDes as written (a blank inside a
   // package name becomes "_"), rotation counter-clockwise, side kTop or kBottom.

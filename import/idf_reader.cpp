@@ -12,6 +12,7 @@
 #include "model/host.h"
 #include "model/number_format.h"
 #include "model/text_file.h"
+#include "model/told_list.h"
 
 namespace {
 
@@ -62,18 +63,19 @@ void TrimPartialUtf8(std::string& text) {
   if (text.size() - (start - 1) < need) text.resize(start - 1);
 }
 
-// Fields 0 to 4 of a line: separated by runs of blanks and tabs outside double
+// Fields 0 to 5 of a line: separated by runs of blanks and tabs outside double
 // quotes; a double quote switches quoting and is dropped; a field keeps at most 999
 // bytes. Missing fields are empty.
+constexpr int kFieldsKept = 6;
 struct Fields {
-  std::array<std::string, 5> f;
+  std::array<std::string, kFieldsKept> f;
   int count = 0;  // tokens on the line (0: a blank line)
   const std::string& operator[](int n) const { return f[n]; }
 };
 
 Fields SplitFields(std::string_view line) {
   Fields out;
-  std::string overflow;  // tokens after the fifth are only counted
+  std::string overflow;  // tokens after the sixth are only counted
   std::string* token = nullptr;
   bool quoted = false, cut = false;
   for (char c : line) {
@@ -84,7 +86,7 @@ Fields SplitFields(std::string_view line) {
     }
     if (!token) {
       overflow.clear();
-      token = out.count < 5 ? &out.f[out.count] : &overflow;
+      token = out.count < kFieldsKept ? &out.f[out.count] : &overflow;
       ++out.count;
       cut = false;
     }
@@ -300,10 +302,13 @@ class IdfParser {
         idf_.IdfOutlineX.emplace_back();
         idf_.IdfOutlineY.emplace_back();
         idf_.IdfOutlineAngle.emplace_back();
+        idf_.IdfOutlineLine.resize(loop + 1, 0);
+        idf_.IdfOutlineLine[loop] = lines_->Number();
       }
       loopOfLabel_[label] = loop;
     }
     const double x = ShapeLength(f[1]), y = ShapeLength(f[2]), angle = ShapeNumber(f[3]);
+    CheckAngle(angle, f);
     idf_.IdfOutlineX[loop].push_back(x);
     idf_.IdfOutlineY[loop].push_back(y);
     idf_.IdfOutlineAngle[loop].push_back(angle);
@@ -319,17 +324,22 @@ class IdfParser {
     const double x = ShapeLength(f[0]), y = ShapeLength(f[1]);
     double offset = 0, rotation = 0;
     int side = IdfData::kTop;
+    std::string status;
     if (IsSide(f[4])) {
       offset = ShapeLength(f[2]);
       rotation = ShapeNumber(f[3]);
       side = SideOf(f[4]);
+      status = f[5];
     } else if (IsSide(f[3])) {
       // The short record without a mounting offset.
       rotation = ShapeNumber(f[2]);
       side = SideOf(f[3]);
+      status = f[4];
     } else {
       ++sidelessPlacements_;
+      status = "PLACED";  // told as sideless already
     }
+    if (!TakeStatus(status, f)) return;
     idf_.IdfPlacePackage.push_back(placementHead_[0]);
     idf_.IdfPlacePartNumber.push_back(placementHead_[1]);
     idf_.IdfPlaceRefDes.push_back(placementHead_[2]);
@@ -338,6 +348,33 @@ class IdfParser {
     idf_.IdfPlaceOffset.push_back(offset);
     idf_.IdfPlaceRotation.push_back(rotation);
     idf_.IdfPlaceSide.push_back(side);
+  }
+
+  // Whether a placement with this status goes on the board: PLACED, ECAD and MCAD
+  // do; UNPLACED has no valid position and stays off, which is told; any other
+  // status (or none) is placed and told, since the file means some position.
+  bool TakeStatus(const std::string& status, const Fields& f) {
+    if (status == "PLACED" || status == "ECAD" || status == "MCAD") return true;
+    const bool unplaced = status == "UNPLACED";
+    if (++statusCount_ <= static_cast<int>(kToldItems))
+      statusLines_.push_back(FillPlaceholders(TranslateText(unplaced ? "$IDFUNPLACED" : "$IDFSTATUSUNKNOWN"),
+                                              {std::to_string(lines_->Number()), placementHead_[2], RecordText(f)}));
+    return !unplaced;
+  }
+
+  // A record as the messages name it: its fields joined by blanks.
+  static std::string RecordText(const Fields& f) {
+    std::string text;
+    for (int i = 0; i < std::min(f.count, kFieldsKept); ++i) text += (i ? " " : "") + f[i];
+    return text;
+  }
+
+  // An included angle beyond a full turn draws no arc: the point is joined straight,
+  // which is told with its line.
+  void CheckAngle(double angle, const Fields& f) {
+    if (std::fabs(angle) <= 360 || ++angleCount_ > static_cast<int>(kToldItems)) return;
+    angleLines_.push_back(
+        FillPlaceholders(TranslateText("$IDFBADANGLELINE"), {std::to_string(lines_->Number()), RecordText(f)}));
   }
 
   void LibraryRecord(SectionCode code, int i, const Fields& f) {
@@ -353,11 +390,12 @@ class IdfParser {
     }
     if (idf_.IdfLibPointCount.empty() || f[0].empty()) return;
     const LibPoint point{Length(f[1]), Length(f[2]), Number(f[3])};
+    CheckAngle(point.angle, f);
     if (f[0][0] == '0') {
       libBack_.push_back(point);
     } else if (f[0][0] == '1') {
       // A clockwise loop is stored in reverse order; its closing circle point stays last.
-      (point.angle == 360 ? libBack_ : libFront_).push_back(point);
+      (std::fabs(point.angle) == 360 ? libBack_ : libFront_).push_back(point);
     }
     // Other lines of an outline section are properties.
   }
@@ -426,6 +464,10 @@ class IdfParser {
     if (!unknownUnits_.empty()) {
       messages_.Warning(FillPlaceholders(TranslateText("$IDFUNKNOWNUNITS"), {fileName_, unknownUnits_}));
     }
+    if (!statusLines_.empty())
+      messages_.Warning(FillPlaceholders(TranslateText("$IDFSTATUSES"), {fileName_, ToldLines(statusLines_, static_cast<std::size_t>(statusCount_))}), fileName_);
+    if (!angleLines_.empty())
+      messages_.Warning(FillPlaceholders(TranslateText("$IDFBADANGLES"), {fileName_, ToldLines(angleLines_, static_cast<std::size_t>(angleCount_))}), fileName_);
     for (const std::string& key : unterminated_) {
       messages_.Warning(FillPlaceholders(TranslateText("$IDFNOENDLINE"), {fileName_, key}));
     }
@@ -453,6 +495,8 @@ class IdfParser {
   bool headerUnits_ = false;  // the header named its units
   int missingUnits_ = 0;      // unit fields left empty
   std::vector<std::string> unterminated_;
+  std::vector<std::string> statusLines_, angleLines_;  // placements and points told by line
+  int statusCount_ = 0, angleCount_ = 0;
   std::string thinBoard_;  // the board thickness, as the refusal names it
 
  public:

@@ -47,6 +47,17 @@ void UseShortDrillTexts(RecordingHost& host) {
   host.texts["$VALUESMORE"] = "... and %s more.";
   host.texts["$DRILLTOOMANY"] = "%s: over %s holes, first %s read";
   host.texts["$DRILLTOOLONG"] = "%s: over %s MB";
+  host.texts["$DRILLGUESSED"] = "%s: %s guessed:%s";
+  host.texts["$DRILLGUESSLINE"] = "line %s: %s: %s";
+  host.texts["$DRILLNOTOOL"] = "no tool";
+  host.texts["$DRILLUNDEFINEDTOOL"] = "T%s undefined";
+  host.texts["$DRILLZEROTOOL"] = "T%s of size 0";
+  host.texts["$DRILLTOOLTWICE"] = "T%s twice";
+  host.texts["$DRILLTOOLREDEFINED"] = "T%s redefined";
+  host.texts["$DRILLHEADEROPEN"] = "header open";
+  host.texts["$DRILLAFTEREND"] = "after the end";
+  host.texts["$DRILLNOUNIT"] = "no unit";
+  host.texts["$DRILLUNITAFTERTOOLS"] = "unit after tools";
 }
 
 TEST(ExcellonReader, CoordinateDecoding) {
@@ -78,11 +89,13 @@ TEST(ExcellonReader, CoordinateDecoding) {
     ASSERT_EQ(holes.size(), 1u) << c.text;
     EXPECT_NEAR(holes[0].x, c.x, kTol) << c.text;
     EXPECT_NEAR(holes[0].y, c.y, kTol) << c.text;
-    EXPECT_TRUE(said.empty()) << c.text;
+    const bool unitGiven = std::string(c.text).find_first_of("MI") != std::string::npos;
+    EXPECT_EQ(said.size(), unitGiven ? 0u : 1u) << c.text;
   }
 }
 
 TEST(ExcellonReader, ToolsPositionsAndModes) {
+  const BuiltInTexts builtInTexts;
   Messages said;
   const auto holes = ReadDrill(
       "M48\n"
@@ -91,7 +104,7 @@ TEST(ExcellonReader, ToolsPositionsAndModes) {
       "T4C1.0F200S100\n"
       ";T7 Holesize 1. = 20.000000 Tolerance = +0.000000/-0.000000 PLATED MILS Quantity = 1\n"
       "%\n"
-      "X5Y5\n"  // no tool yet: nothing, and the point does not move
+      "X5Y5\n"  // no tool yet: nothing, told
       "T3\n"
       "X1000Y2000\n"
       "Y3000\n"  // x kept
@@ -102,7 +115,7 @@ TEST(ExcellonReader, ToolsPositionsAndModes) {
       "X0Y0\n"
       "T7\n"
       "X1Y1\n"
-      "T9\n"  // undefined: following holes make nothing
+      "T9\n"  // undefined: following holes have no size, told
       "X7Y7\n"
       "T5C2.0\n"  // a diameter given in the body
       "X2Y2\n"
@@ -111,17 +124,21 @@ TEST(ExcellonReader, ToolsPositionsAndModes) {
       "M30\n"
       "T3\nX9Y9\n",  // after the end
       3, nullptr, &said);
-  ASSERT_EQ(holes.size(), 6u);
-  const double want[6][4] = {{0.001, 0.002, 0.0004, 3},         {0.001, 0.003, 0.0004, 3},
+  ASSERT_EQ(holes.size(), 7u);
+  const double want[7][4] = {{0.001, 0.002, 0.0004, 3},         {0.001, 0.003, 0.0004, 3},
                              {0.0011, 0.003, 0.0004, 3},        {0, 0, 0.0005, 4},
-                             {0.000001, 0.000001, 0.000254, 7}, {0.000002, 0.000002, 0.001, 5}};
-  for (int i = 0; i < 6; ++i) {
+                             {0.000001, 0.000001, 0.000254, 7}, {0.000007, 0.000007, 0, 9},
+                             {0.000002, 0.000002, 0.001, 5}};
+  for (int i = 0; i < 7; ++i) {
     EXPECT_NEAR(holes[i].x, want[i][0], kTol) << i;
     EXPECT_NEAR(holes[i].y, want[i][1], kTol) << i;
     EXPECT_NEAR(holes[i].radius, want[i][2], kTol) << i;
     EXPECT_EQ(holes[i].tool, want[i][3]) << i;
   }
-  EXPECT_TRUE(said.empty());
+  // The hole without a tool, the tool without a size, the hole after T0 and the
+  // lines after the end, each by line.
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0].text.rfind("d.drl: 4 line(s) could not be read as written", 0), 0u) << said[0].text;
 }
 
 TEST(ExcellonReader, FilesWithoutHolesSaySo) {
@@ -129,8 +146,7 @@ TEST(ExcellonReader, FilesWithoutHolesSaySo) {
   TempDir dir;
   Messages said;
   const char* texts[] = {
-      "M48\nMETRIC\nT1C0.3\n%\nM30\n",        // header only
-      "M48\nMETRIC\nT1C0.3\nT1\nX100Y100\n",  // never a "%": T lines only define
+      "M48\nMETRIC\nT1C0.3\n%\nM30\n",  // header only
       "",
   };
   for (const char* text : texts) {
@@ -139,7 +155,7 @@ TEST(ExcellonReader, FilesWithoutHolesSaySo) {
     EXPECT_FALSE(ConvertDrillToGbf(source.string(), out.string(), 3, said)) << text;
     EXPECT_FALSE(std::filesystem::exists(out));
   }
-  ASSERT_EQ(said.size(), 3u);
+  ASSERT_EQ(said.size(), 2u);
   EXPECT_EQ(said[0].text, "No drill holes were found in " + (dir / "empty.drl").string());
   EXPECT_EQ(said[0].kind, MessageKind::Error);
   EXPECT_FALSE(ConvertDrillToGbf((dir / "missing.drl").string(), (dir / "o.gbf").string(), 3, said));
@@ -164,10 +180,12 @@ TEST(ExcellonReader, HostileLinesAreBounded) {
       3, &read, &said);
   ASSERT_EQ(holes.size(), 1u);  // long lines go on as further (unknown) lines
   EXPECT_TRUE(read);
-  ASSERT_EQ(said.size(), 2u);  // one message per file for huge tool numbers
+  ASSERT_EQ(said.size(), 3u);  // one message per file for huge tool numbers
   EXPECT_NE(said[0].text.find("99999"), std::string::npos);
-  // and one for the rest of the long lines
+  // one for the rest of the long lines
   EXPECT_EQ(said[1].text.rfind("d.drl: 6 line(s) that the drill reader does not follow", 0), 0u);
+  // and one for the hole without a tool and the missing unit
+  EXPECT_EQ(said[2].text.rfind("d.drl: 2 line(s) could not be read as written", 0), 0u);
 }
 
 // A file of more holes or bytes than any board's drill file is read up to the bound,
@@ -193,7 +211,11 @@ TEST(ExcellonReader, HugeFilesStopAtTheirBounds) {
   };
   const Case cases[] = {
       {"exactly as many holes as the bound", full, "", 500'000, {}},
-      {"the bound, then the end of the program and lines after it", full, "M30\nX1Y1\n", 500'000, {}},
+      {"the bound, then the end of the program and lines after it",
+       full,
+       "M30\nX1Y1\n",
+       500'000,
+       {"d.drl: 1 guessed:\nline 500005: X1Y1: after the end"}},
       {"the bound, then a comment and a tool change", full, ";done\nT1\n", 500'000, {}},
       {"one hole more", full, "X5Y5\n", 500'000, cutShort},
       {"ten holes more", full, "X5Y5\nX6Y6\nX7Y7\nX8Y8\nX9Y9\nX5Y6\nX5Y7\nX5Y8\nX5Y9\nX6Y5\n", 500'000, cutShort},
@@ -304,14 +326,14 @@ TEST(ExcellonReader, UnfollowedLinesAndSlotsAreCountedBeyondTheFirstFew) {
   EXPECT_EQ(said[1].text, lines + "\n... and 999990 more.");
 }
 
-// Points of a hole list, millimetres.
+// Holes of a hole list, millimetres: centre and diameter.
 struct Point {
-  double x, y;
+  double x, y, d = 0.5;
 };
 
 std::vector<Point> Line(Point first, double dx, double dy, int count) {
   std::vector<Point> points;
-  for (int i = 0; i < count; ++i) points.push_back({first.x + i * dx, first.y + i * dy});
+  for (int i = 0; i < count; ++i) points.push_back({first.x + i * dx, first.y + i * dy, first.d});
   return points;
 }
 
@@ -320,9 +342,16 @@ std::vector<Point> Join(std::vector<Point> a, const std::vector<Point>& b) {
   return a;
 }
 
-// Drill constructs, one row each: the holes the format means, worked out here from
-// the row's own numbers, and what the reader says about the file (nothing, or one
-// message per kind naming the file and the construct).
+// The message of the lines read with a guess, in the short texts: "line: text: guess".
+std::string Guessed(const std::vector<std::string>& lines) {
+  std::string text = "d.drl: " + std::to_string(lines.size()) + " guessed:";
+  for (const std::string& line : lines) text += "\nline " + line;
+  return text;
+}
+
+// Drill constructs, one row for each construct of the format: the holes it means,
+// worked out here from the row's own numbers, and what the reader says about the file
+// (nothing, or one message per kind naming the file, each line and its construct).
 TEST(ExcellonReader, ConstructsGiveTheirHolesOrAreTold) {
   RecordingHost host;
   UseShortDrillTexts(host);
@@ -337,7 +366,7 @@ TEST(ExcellonReader, ConstructsGiveTheirHolesOrAreTold) {
       {"absolute holes", head + "X1.0Y2.0\nX3.5Y-4.25\nY7.0\n", {{1, 2}, {3.5, -4.25}, {3.5, 7}}, {}},
       {"incremental holes", head + "G91\nX1.0Y1.0\nX1.0\nY-3.0\n", {{1, 1}, {2, 1}, {2, -2}}, {}},
       {"implied decimals, trailing zeros kept", "METRIC,TZ,000.000\n%\nT1C0.5\nX12500Y-3000\n", {{12.5, -3}}, {}},
-      {"leading zeros kept", "INCH,LZ,00.0000\n%\nT1C0.02\nX01Y005\n", {{25.4, 12.7}}, {}},
+      {"leading zeros kept", "INCH,LZ,00.0000\n%\nT1C0.02\nX01Y005\n", {{25.4, 12.7, 0.508}}, {}},
       {"repeat along x", head + "X1.0Y1.0\nR4X2.0\n", Line({1, 1}, 2, 0, 5), {}},
       {"repeat along both axes, then a hole",
        head + "X0Y0\nR3X1.5Y-0.5\nX10.0Y10.0\n",
@@ -351,7 +380,7 @@ TEST(ExcellonReader, ConstructsGiveTheirHolesOrAreTold) {
       {"end of header by M95, then M00 ends the program",
        "M48\nMETRIC\nT1C0.5\nM95\nT1\nX1.0Y1.0\nM00\nX2.0Y2.0\n",
        {{1, 1}},
-       {}},
+       {Guessed({"8: X2.0Y2.0: after the end"})}},
       {"machine settings of the header and drill-mode codes",
        "M48\nFMAT,2\nVER,1\nDETECT,ON\nMETRIC\nT1C0.5\n%\nG90\nG05\nG81\nT1\nX1.0Y1.0\n",
        {{1, 1}},
@@ -374,16 +403,90 @@ TEST(ExcellonReader, ConstructsGiveTheirHolesOrAreTold) {
        head + "G00X1.0Y1.0\nM15\nG01X1.0Y4.0\n",
        {{1, 1}},
        {"d.drl: 1 slots:\nT1 (1.000, 1.000)-(1.000, 4.000)"}},
-      {"step and repeat, canned text, zero set (told, by line)",
+      {"step and repeat, canned text (told, by line), zero set",
        "M48\r\nMETRIC\r\nT1C0.5\r\n%\r\nT1\r\nM25\r\nX1.0Y1.0\r\nM01\r\nM02X5.0Y0\r\nM08\r\nM97,KALVO\r\nG93X1.0Y1."
        "0\r\n",
        {{1, 1}},
-       {"d.drl: 6 lines not followed:\nline 6: M25\nline 8: M01\nline 9: M02X5.0Y0\nline 10: M08\nline 11: "
-        "M97,KALVO\nline 12: G93X1.0Y1.0"}},
+       {"d.drl: 5 lines not followed:\nline 6: M25\nline 8: M01\nline 9: M02X5.0Y0\nline 10: M08\nline 11: "
+        "M97,KALVO"}},
       {"a repeat before any hole",
        head + "R3X1.0\nX1.0Y1.0\n",
        {{1, 1}},
        {"d.drl: 1 lines not followed:\nline 6: R3X1.0"}},
+      // The file's structure.
+      {"a % before M48 opens no body", "%\nM48\nMETRIC\nT1C0.5\n%\nT1\nX1.0Y1.0\n", {{1, 1}}, {}},
+      {"end of program, then a line", head + "X1.0Y1.0\nM30\nX2.0Y2.0\n", {{1, 1}}, {Guessed({"8: X2.0Y2.0: after the end"})}},
+      {"comments and blank lines", head + ";T1 0.8mm\n\n  \nX1.0Y1.0\n;X5Y5\n", {{1, 1}}, {}},
+      {"the older command set (FMAT,1)",
+       "M48\nFMAT,1\nMETRIC\nT1C0.5\n%\nT1\nX1.0Y1.0\n",
+       {{1, 1}},
+       {"d.drl: 1 lines not followed:\nline 2: FMAT,1"}},
+      // Units and numbers.
+      {"inch tool size", "M48\nINCH\nT1C0.032\n%\nT1\nX1.0Y1.0\n", {{25.4, 25.4, 0.8128}}, {}},
+      {"the tool table before the unit line",
+       "M48\nT1C0.032\nT2C0.8\nINCH\n%\nT1\nX1.0Y1.0\n",
+       {{25.4, 25.4, 0.8128}},
+       {}},
+      {"leading zeros kept, trailing left out", "M48\nINCH,LZ,00.0000\nT1C0.02\n%\nT1\nX0125Y01\n", {{31.75, 25.4, 0.508}}, {}},
+      {"leading zeros kept with a pattern", "M48\nMETRIC,LZ,000.00\nT1C0.5\n%\nT1\nX1250\n", {{125, 0}}, {}},
+      {"decimal points beside omitted zeros", "M48\nMETRIC,TZ\nT1C0.5\n%\nT1\nX12.5Y.8\n", {{12.5, 0.8}}, {}},
+      {"metric from M71 in the body",
+       "M48\nINCH\nT1C0.02\n%\nT1\nM71\nX10.0Y0.0\n",
+       {{10, 0, 0.508}},
+       {Guessed({"6: M71: unit after tools"})}},
+      {"no unit anywhere",
+       "%\nT01C0.8\nX1.5Y2.0\nM30\n",
+       {{1.5, 2, 0.8}},
+       {Guessed({"2: T01C0.8: no unit"})}},
+      // Tools.
+      {"tool with feed and speed before its size", "M48\nMETRIC\nT1F00S00C0.8000\n%\nT1\nX1.0Y1.0\n", {{1, 1, 0.8}}, {}},
+      {"tools defined in the body and selected again",
+       "M48\nMETRIC\n%\nT01C0.8\nX1.0Y1.0\nT02C1.2\nX2.0Y2.0\nT01\nX3.0Y3.0\nT2\nX4.0Y4.0\nM30\n",
+       {{1, 1, 0.8}, {2, 2, 1.2}, {3, 3, 0.8}, {4, 4, 1.2}},
+       {}},
+      {"tool changes back and forth",
+       "M48\nMETRIC\nT1C0.8\nT2C1.0\n%\nT1\nX10.0Y5.0\nX12.5Y5.0\nT2\nX0.Y0.\nT1\nX1.Y1.\n",
+       {{10, 5, 0.8}, {12.5, 5, 0.8}, {0, 0, 1}, {1, 1, 0.8}},
+       {}},
+      {"a tool redefined in the body",
+       "M48\nMETRIC\nT1C0.8\n%\nT1\nX5.0Y5.0\nT1C1.0\nX0Y0\nT1\nX1.0Y0\n",
+       {{5, 5, 0.8}, {0, 0, 1}, {1, 0, 1}},
+       {Guessed({"7: T1C1.0: T1 redefined"})}},
+      {"a tool defined twice in the header",
+       "M48\nMETRIC\nT1C0.8\nT1C1.0\n%\nT1\nX1.0Y1.0\n",
+       {{1, 1, 1}},
+       {Guessed({"4: T1C1.0: T1 twice"})}},
+      {"a tool of size 0", "M48\nMETRIC\nT3C0\n%\nT3\nX1.0Y1.0\n", {{1, 1, 0}}, {Guessed({"3: T3C0: T3 of size 0"})}},
+      {"a tool selected but never defined",
+       head + "T5\nX1.0Y1.0\nX2.0Y1.0\n",
+       {{1, 1, 0}, {2, 1, 0}},
+       {Guessed({"6: T5: T5 undefined"})}},
+      {"a hole before any tool",
+       "M48\nMETRIC\nT1C0.5\n%\nX1.0Y1.0\nT1\nX2.0Y2.0\n",
+       {{2, 2}},
+       {Guessed({"5: X1.0Y1.0: no tool"})}},
+      {"a hole after the tool is unloaded (T0)",
+       head + "X1.0Y1.0\nT0\nX2.0Y2.0\nX3.0Y3.0G85X4.0Y3.0\n",
+       {{1, 1}},
+       {Guessed({"8: X2.0Y2.0: no tool", "9: X3.0Y3.0G85X4.0Y3.0: no tool"})}},
+      {"a header never closed",
+       "M48\nMETRIC\nT1C1.0\nT1\nX1.0Y1.0\n",
+       {{1, 1, 1}},
+       {Guessed({"4: T1: header open"})}},
+      {"no header at all", "METRIC\nT1C0.8\nX1.0Y1.0\nT2C0.4\nX2.0Y2.0\nT1\nX3.0Y3.0\n",
+       {{1, 1, 0.8}, {2, 2, 0.4}, {3, 3, 0.8}},
+       {}},
+      // Modes and codes of the body.
+      {"drill mode ends a rout move", head + "G00X0Y0\nG05\nX1.0Y1.0\nG81\nX2.0Y1.0\n", {{1, 1}, {2, 1}}, {}},
+      {"zero set", head + "G93X10.0Y10.0\nX1.0Y1.0\nY2.0\n", {{11, 11}, {11, 12}}, {}},
+      {"codes that change no hole",
+       head + "M47,TOP SIDE\nM09\nG04X2\nG07\nG37\nM62\nM63\nM06\nX1.0Y1.0\n",
+       {{1, 1}},
+       {}},
+      {"codes that could change holes, and unknown ones",
+       head + "G41\nG87X1.0Y1.0\nM60\nM99,PAT1\nM77\nX1.0Y1.0\n",
+       {{1, 1}},
+       {"d.drl: 5 lines not followed:\nline 6: G41\nline 7: G87X1.0Y1.0\nline 8: M60\nline 9: M99,PAT1\nline 10: M77"}},
   };
   for (const Row& row : rows) {
     Messages said;
@@ -392,7 +495,7 @@ TEST(ExcellonReader, ConstructsGiveTheirHolesOrAreTold) {
     for (std::size_t i = 0; i < holes.size(); ++i) {
       EXPECT_NEAR(holes[i].x * 1000, row.holes[i].x, 1e-9) << row.construct << " hole " << i;
       EXPECT_NEAR(holes[i].y * 1000, row.holes[i].y, 1e-9) << row.construct << " hole " << i;
-      EXPECT_EQ(holes[i].tool, 1) << row.construct;
+      EXPECT_NEAR(holes[i].radius * 2000, row.holes[i].d, 1e-9) << row.construct << " hole " << i;
     }
     EXPECT_EQ(said.Texts(), row.told) << row.construct;
     for (const auto& message : said) EXPECT_EQ(message.kind, MessageKind::Warning) << row.construct;
