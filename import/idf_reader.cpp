@@ -183,6 +183,7 @@ class IdfParser {
       // Only section keywords open sections; a stray line between sections is skipped
       // alone instead of swallowing the rest of the file.
       if (key[0] != '.') continue;
+      if (CodeOf(key) == kOtherSection) TellSkippedSection(key, lines.Number());
       pending = ReadSection(CodeOf(key), key, lines, line);
     }
   }
@@ -350,6 +351,19 @@ class IdfParser {
     idf_.IdfPlaceSide.push_back(side);
   }
 
+  // The format's other sections (further outlines, keep-outs, regions, notes) hold no
+  // board shape, hole or part, and are skipped without a word; a section the format
+  // does not define, or a panel's section in a board or library file, is told by line.
+  void TellSkippedSection(const std::string& key, long long line) {
+    static const char* const kSkipped[] = {".OTHER_OUTLINE", ".ROUTE_OUTLINE", ".PLACE_OUTLINE", ".ROUTE_KEEPOUT",
+                                           ".VIA_KEEPOUT",   ".PLACE_KEEPOUT", ".PLACE_REGION",  ".NOTES"};
+    const bool panel = key == ".PANEL_OUTLINE" || key == ".BOARD_PLACEMENT";
+    if (panel && headerKind_ == "PANEL_FILE") return;
+    if (!panel && std::find(std::begin(kSkipped), std::end(kSkipped), key) != std::end(kSkipped)) return;
+    if (++sectionCount_ <= static_cast<int>(kToldItems))
+      sectionLines_.push_back(FillPlaceholders(TranslateText("$IDFLINE"), {std::to_string(line), key}));
+  }
+
   // Whether a placement with this status goes on the board: PLACED, ECAD and MCAD
   // do; UNPLACED has no valid position and stays off, which is told; any other
   // status (or none) is placed and told, since the file means some position.
@@ -374,7 +388,7 @@ class IdfParser {
   void CheckAngle(double angle, const Fields& f) {
     if (std::fabs(angle) <= 360 || ++angleCount_ > static_cast<int>(kToldItems)) return;
     angleLines_.push_back(
-        FillPlaceholders(TranslateText("$IDFBADANGLELINE"), {std::to_string(lines_->Number()), RecordText(f)}));
+        FillPlaceholders(TranslateText("$IDFLINE"), {std::to_string(lines_->Number()), RecordText(f)}));
   }
 
   void LibraryRecord(SectionCode code, int i, const Fields& f) {
@@ -466,6 +480,10 @@ class IdfParser {
     }
     if (!statusLines_.empty())
       messages_.Warning(FillPlaceholders(TranslateText("$IDFSTATUSES"), {fileName_, ToldLines(statusLines_, static_cast<std::size_t>(statusCount_))}), fileName_);
+    if (!sectionLines_.empty())
+      messages_.Warning(FillPlaceholders(TranslateText("$IDFSKIPPEDSECTIONS"),
+                                         {fileName_, ToldLines(sectionLines_, static_cast<std::size_t>(sectionCount_))}),
+                        fileName_);
     if (!angleLines_.empty())
       messages_.Warning(FillPlaceholders(TranslateText("$IDFBADANGLES"), {fileName_, ToldLines(angleLines_, static_cast<std::size_t>(angleCount_))}), fileName_);
     for (const std::string& key : unterminated_) {
@@ -495,8 +513,9 @@ class IdfParser {
   bool headerUnits_ = false;  // the header named its units
   int missingUnits_ = 0;      // unit fields left empty
   std::vector<std::string> unterminated_;
-  std::vector<std::string> statusLines_, angleLines_;  // placements and points told by line
-  int statusCount_ = 0, angleCount_ = 0;
+  // Placements, points and sections told by line.
+  std::vector<std::string> statusLines_, angleLines_, sectionLines_;
+  int statusCount_ = 0, angleCount_ = 0, sectionCount_ = 0;
   std::string thinBoard_;  // the board thickness, as the refusal names it
 
  public:

@@ -81,9 +81,9 @@ class IdfBoard : public ::testing::Test {
 TEST_F(IdfBoard, PartsSitWhereThePlacementPutsThemOnBothSides) {
   Document doc;
   IdfData idf = SmallBoard(
-      "R4x2 PN TOP1\n10 20 0 90 TOP\n"
-      "R4x2 PN BOT1\n10 20 0 90 BOTTOM\n"
-      "LOW PN LOW1\n5 5 0 0 TOP\n");
+      "R4x2 PN TOP1\n10 20 0 90 TOP PLACED\n"
+      "R4x2 PN BOT1\n10 20 0 90 BOTTOM PLACED\n"
+      "LOW PN LOW1\n5 5 0 0 TOP PLACED\n");
   TakeIdfIntoBoard(doc, idf);
   MakeStack(doc, 4);
   // Parts hidden on both sides before the import: the parts it brings are shown.
@@ -148,7 +148,7 @@ TEST_F(IdfBoard, LoadOptionsChooseWhatIsBuilt) {
   } cases[] = {{0, 1, 1}, {1, 0, 1}, {1, 1, 0}};
   for (const Case& c : cases) {
     Document doc;
-    IdfData idf = SmallBoard("R4x2 PN TOP1\n10 20 0 90 TOP\n");
+    IdfData idf = SmallBoard("R4x2 PN TOP1\n10 20 0 90 TOP PLACED\n");
     idf.IdfLoadOutline = c.outline, idf.IdfLoadParts = c.parts, idf.IdfDrillAsVias = c.holes;
     TakeIdfIntoBoard(doc, idf);
     MakeStack(doc, 2);
@@ -166,7 +166,7 @@ TEST_F(IdfBoard, LoadOptionsChooseWhatIsBuilt) {
 TEST_F(IdfBoard, PlacementsWithoutOutlineAreToldOnceAndCounted) {
   const BuiltInTexts builtInTexts;
   Document doc;
-  IdfData idf = SmallBoard("R4x2 PN TOP1\n10 20 0 90 TOP\n");
+  IdfData idf = SmallBoard("R4x2 PN TOP1\n10 20 0 90 TOP PLACED\n");
   for (int i = 0; i < 25; ++i) {
     idf.IdfPlacePackage.push_back("GONE");
     idf.IdfPlacePartNumber.push_back("PN" + std::to_string(i));

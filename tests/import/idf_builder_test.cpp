@@ -38,24 +38,33 @@ TEST_F(IdfBuilder, OutlineLoopsBecomePlainPolygons) {
   EXPECT_EQ(rect.IdfOutlineAngle[0], (std::vector<double>(4, 0.0)));
   EXPECT_EQ(rect.IdfBoardLoop.TriangleCount(), 2);
 
-  // A circle: centre, then a point on it with 360: 20 points from (cx + R, cy).
+  // A circle: centre, then a point on it with 360: points on it from (cx + R, cy),
+  // close enough that no chord strays from it by more than 1 um.
   IdfData circle = Built("0 50 50 0\n0 60 50 360\n");
-  ASSERT_EQ(circle.IdfOutlineX[0].size(), 20u);
-  // The shift puts the circle's lowest point on the axes: centre (10, 10) after it.
-  EXPECT_NEAR(circle.IdfOutlineX[0][0], 20, 1e-9);
-  EXPECT_NEAR(circle.IdfOutlineY[0][0], 10, 1e-9);
-  EXPECT_NEAR(circle.IdfOutlineX[0][5], 10, 1e-9);
-  EXPECT_NEAR(circle.IdfOutlineY[0][5], 20, 1e-9);
+  const std::size_t n = circle.IdfOutlineX[0].size();
+  ASSERT_EQ(n, static_cast<std::size_t>(IdfCurveChords(10, 2 * kPi)));
+  EXPECT_LE(10 * (1 - std::cos(kPi / n)), 0.001);
+  // The shift puts the circle's lowest points on the axes: its centre, (50, 50) in the
+  // file, lies within a chord's stray of (10, 10) after it.
+  const double cx = 50 + circle.IDFAllOfsX, cy = 50 + circle.IDFAllOfsY;
+  EXPECT_NEAR(cx, 10, 0.001);
+  EXPECT_NEAR(cy, 10, 0.001);
+  EXPECT_NEAR(circle.IdfOutlineX[0][0], cx + 10, 1e-9);
+  EXPECT_NEAR(circle.IdfOutlineY[0][0], cy, 1e-9);
+  for (std::size_t i = 0; i < n; ++i)
+    EXPECT_NEAR(std::hypot(circle.IdfOutlineX[0][i] - cx, circle.IdfOutlineY[0][i] - cy), 10, 1e-9);
 
-  // A quarter arc of +90 degrees from (1, 0) to (0, 1): five points, the first at 18
-  // degrees on the unit circle.
+  // A quarter arc of +90 degrees from (1, 0) to (0, 1): equal steps on the unit
+  // circle, none of whose chords strays by more than 0.1 % of the radius.
   IdfPointList arc;
   AppendIdfArc(1, 0, 0, 1, 90, arc);
-  ASSERT_EQ(arc.size(), 5u);
-  EXPECT_NEAR(arc.x[0], std::cos(18 * kPi / 180), 1e-12);
-  EXPECT_NEAR(arc.y[0], std::sin(18 * kPi / 180), 1e-12);
-  EXPECT_EQ(arc.x[4], 0);
-  EXPECT_EQ(arc.y[4], 1);
+  const int steps = IdfCurveChords(1, kPi / 2);
+  ASSERT_EQ(arc.size(), static_cast<std::size_t>(steps));
+  EXPECT_LE(1 - std::cos(kPi / 4 / steps), 0.001);
+  EXPECT_NEAR(arc.x[0], std::cos(kPi / 2 / steps), 1e-12);
+  EXPECT_NEAR(arc.y[0], std::sin(kPi / 2 / steps), 1e-12);
+  EXPECT_EQ(arc.x[steps - 1], 0);
+  EXPECT_EQ(arc.y[steps - 1], 1);
   // Clockwise the other way round; arcs that cannot be drawn give their end point.
   IdfPointList cw;
   AppendIdfArc(1, 0, 0, 1, -90, cw);
@@ -73,7 +82,7 @@ TEST_F(IdfBuilder, OutlineLoopsBecomePlainPolygons) {
 
 TEST_F(IdfBuilder, BoardDataMovesToTheOriginButLibraryOutlinesDoNot) {
   IdfData idf = Built("0 -10 5 0\n0 20 5 0\n0 20 25 0\n0 -10 25 0\n0 -10 5 0\n",
-                      ".PLACEMENT\nP P R1\n1 6 0 0 TOP\n.END_PLACEMENT\n"
+                      ".PLACEMENT\nP P R1\n1 6 0 0 TOP PLACED\n.END_PLACEMENT\n"
                       ".DRILLED_HOLES\n0.3 -9 6\n.END_DRILLED_HOLES\n"
                       ".ELECTRICAL\nP PN MM 1\n0 -1 -1 0\n0 1 -1 0\n0 1 1 0\n0 -1 -1 0\n.END_ELECTRICAL\n");
   EXPECT_EQ(idf.IDFAllOfsX, 10);
@@ -93,7 +102,9 @@ TEST_F(IdfBuilder, BoardDataMovesToTheOriginButLibraryOutlinesDoNot) {
 }
 
 TEST_F(IdfBuilder, OutlineCounterClockwiseCutOutsClockwiseInside) {
-  // The outline drawn clockwise, one cut-out counter-clockwise inside, one outside.
+  const BuiltInTexts builtInTexts;
+  // The outline drawn clockwise, one cut-out counter-clockwise inside, one outside
+  // (left out, and told with its line).
   IdfData idf = Built(
       "0 0 0 0\n0 0 10 0\n0 10 10 0\n0 10 0 0\n0 0 0 0\n"
       "1 2 2 0\n1 4 2 0\n1 4 4 0\n1 2 4 0\n1 2 2 0\n"
@@ -103,7 +114,8 @@ TEST_F(IdfBuilder, OutlineCounterClockwiseCutOutsClockwiseInside) {
   EXPECT_EQ(PolygonOrientation(idf.IdfOutlineX[1], idf.IdfOutlineY[1]), kOrientationHole);
   EXPECT_EQ(idf.IdfOutlineAngle.size(), 2u);
   EXPECT_NEAR(idf.IdfBoardLoop.TotalArea(), 100 - 4, 1e-9);
-  EXPECT_TRUE(said.empty());
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_NE(said[0].text.find("\nline 13: cut-out loop 2"), std::string::npos) << said[0].text;
 }
 
 TEST_F(IdfBuilder, FaultsOfTheDataGiveOneMessageEach) {
@@ -119,7 +131,7 @@ TEST_F(IdfBuilder, FaultsOfTheDataGiveOneMessageEach) {
   {
     said.clear();
     bool ok = true;
-    IdfData none = Built("", ".PLACEMENT\nP P R1\n1 6 0 0 TOP\n.END_PLACEMENT\n", &ok);
+    IdfData none = Built("", ".PLACEMENT\nP P R1\n1 6 0 0 TOP PLACED\n.END_PLACEMENT\n", &ok);
     EXPECT_FALSE(ok);
     EXPECT_EQ(none.IDFAllOfsX, 0);
     ASSERT_EQ(said.size(), 1u);
@@ -147,9 +159,9 @@ TEST_F(IdfBuilder, PlacementsWithoutALibraryOutlineAreDropped) {
   const std::string outline = "0 0 0 0\n0 10 0 0\n0 10 10 0\n0 0 10 0\n0 0 0 0\n";
   std::string placements = ".PLACEMENT\n";
   for (int i = 0; i < 30; ++i)
-    placements += "MISSING PN" + std::to_string(i) + " R" + std::to_string(i) + "\n1 1 0 0 TOP\n";
+    placements += "MISSING PN" + std::to_string(i) + " R" + std::to_string(i) + "\n1 1 0 0 TOP PLACED\n";
   placements +=
-      "HAVE PN H1\n2 2 0 0 TOP\n.END_PLACEMENT\n"
+      "HAVE PN H1\n2 2 0 0 TOP PLACED\n.END_PLACEMENT\n"
       ".ELECTRICAL\nHAVE PN MM 1\n0 0 0 0\n0 1 0 0\n0 1 1 0\n0 0 0 0\n.END_ELECTRICAL\n";
   {
     said.clear();
@@ -203,12 +215,13 @@ TEST_F(IdfBuilder, LibraryFootprintsWalkArcsAndCircles) {
                ".ELECTRICAL\nSTADIUM PN MM 1\n0 0 0 0\n0 4 0 0\n0 4 2 180\n0 0 2 0\n0 0 0 180\n.END_ELECTRICAL\n",
                "l.emp", said);
   const IdfPointList round = WalkLibraryOutline(idf, 0);
-  ASSERT_EQ(round.size(), 19u);  // the centre is not part of the outline
+  // the centre is not part of the outline
+  ASSERT_EQ(round.size(), static_cast<std::size_t>(IdfCurveChords(2, 2 * kPi)));
   for (std::size_t i = 0; i < round.size(); ++i) EXPECT_NEAR(std::hypot(round.x[i], round.y[i]), 2, 1e-12);
   const IdfPointList stadium = WalkLibraryOutline(idf, 1);
-  // (4, 0), 10 points of the right half circle, (0, 2), 10 of the left: 22; the
+  // (4, 0), the points of the right half circle, (0, 2), those of the left; the
   // closing (0, 0) is the arc's last point.
-  EXPECT_EQ(stadium.size(), 22u);
+  EXPECT_EQ(stadium.size(), 2 + 2 * static_cast<std::size_t>(IdfCurveChords(1, kPi)));
   double maxX = -1;
   for (double x : stadium.x) maxX = std::max(maxX, x);
   EXPECT_NEAR(maxX, 5, 1e-12);

@@ -39,7 +39,7 @@ TEST_F(IdfReader, PlacementRecordsInUnitsAndBothForms) {
       ".HEADER\nBOARD_FILE 3.0 \"x\" 2020/01/01 1\nboard THOU\n.END_HEADER\n"
       ".PLACEMENT\n"
       "\"QFP 48\" \"PN 1\" U1\n1000 2000 0 90 TOP ECAD\n"
-      "R0603 R-1 R1\n10 20 180 BOTTOM\n"
+      "R0603 R-1 R1\n10 20 180 BOTTOM PLACED\n"
       "C0402 C C1\n5 6 7 8 BOTTOM PLACED\n"
       "C0402 C C2\n5 6 7\n"
       ".END_PLACEMENT\n");
@@ -109,10 +109,11 @@ TEST_F(IdfReader, OutlineLoopsHolesAndSkippedText) {
   EXPECT_EQ(idf.IdfOutlineX[0], (std::vector<double>{0, 10, 10, 0}));
   EXPECT_EQ(idf.IdfOutlineY[1], (std::vector<double>{2, 4, 4, 2}));
   EXPECT_EQ(idf.IdfOutlineX[2], (std::vector<double>{7, 8, 8}));
-  // The panel section is skipped whole; blank and comment lines are no records.
+  // The panel section is skipped whole, and told (a board file holds none); blank and
+  // comment lines are no records.
   EXPECT_EQ(idf.IdfHoleX, (std::vector<double>{1, 3}));
   EXPECT_EQ(idf.IdfHoleDiameter, (std::vector<double>{0.3, 0.4}));
-  EXPECT_TRUE(said.empty());
+  EXPECT_EQ(said.size(), 1u);
 }
 
 TEST_F(IdfReader, FaultsOfOutsideFilesGiveOneMessageEachAndKeepTheRest) {
@@ -121,7 +122,7 @@ TEST_F(IdfReader, FaultsOfOutsideFilesGiveOneMessageEachAndKeepTheRest) {
       ".HEADER\nBOARD_FILE 3.0\nb INCH\n.END_HEADER\n"
       ".BOARD_OUTLINE\n1.6\n0 0 0 0\n-1 5 5 0\nx 6 6 0\n1000000 1 1 0\n0 1e400 nan 0\n0 inf 3 0\n"
       ".END_BOARD_OUTLINE\n"
-      ".PLACEMENT\nA A A1\n1 2 0 0 TOP\nB B B1\n.END_PLACEMENT\n"
+      ".PLACEMENT\nA A A1\n1 2 0 0 TOP PLACED\nB B B1\n.END_PLACEMENT\n"
       ".DRILLED_HOLES\n0.3 1 2\n");
   // Labels -1 and "x" are left out; 1000000 starts a loop of its own, sized by the file.
   ASSERT_EQ(idf.IdfOutlineX.size(), 2u);
@@ -145,7 +146,7 @@ TEST_F(IdfReader, SectionsWithoutEndLinesAreToldOncePerKind) {
   const BuiltInTexts builtInTexts;
   std::string text;
   for (int i = 0; i < 5000; ++i) text += ".ELECTRICAL\nP" + std::to_string(i) + " PN MM 1\n0 0 0 0\n";
-  text += ".PLACEMENT\nP1 PN U1\n1 1 0 0 TOP\n";
+  text += ".PLACEMENT\nP1 PN U1\n1 1 0 0 TOP PLACED\n";
   Parse(text);
   EXPECT_EQ(said.Texts(),
             (std::vector<std::string>{
@@ -193,8 +194,8 @@ TEST_F(IdfReader, AnUnreadableNumberOfTheBoardStopsTheFileAtItsLine) {
       {".BOARD_OUTLINE\n1.6\n0 0 0 0\n0 fifty 0 0\n0 100 100 0\n0 0 100 0\n.END_BOARD_OUTLINE\n", "test.emn|4|fifty"},
       {square + "0 0 0 ninety\n.END_BOARD_OUTLINE\n", "test.emn|7|ninety"},
       {square + ".END_BOARD_OUTLINE\n.DRILLED_HOLES\n0.3 1 2\n0.3 1,5 2\n.END_DRILLED_HOLES\n", "test.emn|10|1,5"},
-      {square + ".END_BOARD_OUTLINE\n.PLACEMENT\nA A A1\n1 2 0 9O TOP\n.END_PLACEMENT\n", "test.emn|10|9O"},
-      {square + ".END_BOARD_OUTLINE\n.PLACEMENT\nA A A1\n1 2 0 0 TOP\nB B B1\n3 4 -- TOP\n.END_PLACEMENT\n",
+      {square + ".END_BOARD_OUTLINE\n.PLACEMENT\nA A A1\n1 2 0 9O TOP PLACED\n.END_PLACEMENT\n", "test.emn|10|9O"},
+      {square + ".END_BOARD_OUTLINE\n.PLACEMENT\nA A A1\n1 2 0 0 TOP PLACED\nB B B1\n3 4 -- TOP PLACED\n.END_PLACEMENT\n",
        "test.emn|12|--"},
   };
   for (const Case& c : cases) {
@@ -223,7 +224,7 @@ TEST_F(IdfReader, ASectionWithoutItsEndStopsAtTheNextSection) {
   const BuiltInTexts builtInTexts;
   const IdfData idf = Parse(
       ".BOARD_OUTLINE\n1.6\n0 0 0 0\n0 1 0 0\n"
-      ".PLACEMENT\nA A A1\n1 2 0 0 TOP\n.END_PLACEMENT\n");
+      ".PLACEMENT\nA A A1\n1 2 0 0 TOP PLACED\n.END_PLACEMENT\n");
   EXPECT_EQ(idf.IdfOutlineX[0].size(), 2u);
   EXPECT_EQ(idf.PlacementCount(), 1);
   EXPECT_TRUE(SaysSomething("section .BOARD_OUTLINE has no end line"));
@@ -233,7 +234,7 @@ TEST_F(IdfReader, FilesEncodingsAndAppending) {
   TempDir dir;
   // A CP932 package name ("部品" in Shift_JIS), and the same file as UTF-8 with its mark.
   const std::string cp932Name = "\x95\x94\x95\x69";
-  const std::string placements = " PN R1\n1 2 0 0 TOP\n.END_PLACEMENT\n";
+  const std::string placements = " PN R1\n1 2 0 0 TOP PLACED\n.END_PLACEMENT\n";
   const auto ansi = dir.Write("a.emn", ".PLACEMENT\n" + cp932Name + placements);
   const auto utf8 = dir.Write("u.emn", "\xEF\xBB\xBF.PLACEMENT\n" + Cp932ToUtf8(cp932Name) + placements);
   IdfData idf;
@@ -266,7 +267,7 @@ TEST_F(IdfReader, FilesEncodingsAndAppending) {
   EXPECT_EQ(idf.IdfLoadParts, 0);
 
   // UTF-16 is read as CP932 and yields nothing; a missing file leaves the data alone.
-  const auto utf16 = dir.Write("w.emn", Utf8ToUtf16Bytes("\xEF\xBB\xBF.PLACEMENT\nA B C\n1 2 0 0 TOP\n", false));
+  const auto utf16 = dir.Write("w.emn", Utf8ToUtf16Bytes("\xEF\xBB\xBF.PLACEMENT\nA B C\n1 2 0 0 TOP PLACED\n", false));
   ASSERT_TRUE(ReadIdf(idf, utf16.string(), false, said));
   EXPECT_EQ(idf.LibraryCount(), 0);
   EXPECT_EQ(idf.PlacementCount(), 0);
