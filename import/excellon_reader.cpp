@@ -127,7 +127,8 @@ class ExcellonReader {
     }
     EndRoute();
     if (ended) TellLinesAfterEnd(line);
-    if (!unitSeen_ && unitNeeded_.number > 0) told_.Add({unitNeeded_.number, unitNeeded_.text, TranslateText("$DRILLNOUNIT")});
+    if (!unitSeen_ && unitNeeded_.number > 0)
+      told_.Add({unitNeeded_.number, unitNeeded_.text, TranslateText("$DRILLNOUNIT")});
     if (cutShort_)
       import_.messages.Warning(FillPlaceholders(TranslateText("$DRILLTOOMANY"),
                                                 {name, std::to_string(kMaxDrillHits), std::to_string(kMaxDrillHits)}),
@@ -449,7 +450,8 @@ class ExcellonReader {
     NeedUnit(line);
     toolsDefined_ = true;
     StoreTool(tool, size / 2 * unit_);
-    if (!(size > 0)) told_.Add({lineNumber_, line, FillPlaceholders(TranslateText("$DRILLZEROTOOL"), {std::to_string(tool)})});
+    if (!(size > 0))
+      told_.Add({lineNumber_, line, FillPlaceholders(TranslateText("$DRILLZEROTOOL"), {std::to_string(tool)})});
   }
 
   // A tool change of the body: "T<n>" selects a defined tool, "T<n>C<diameter>"
@@ -579,8 +581,8 @@ class ExcellonReader {
   double digitsFactor_ = 1;
   double unit_ = kMillimetre;
   bool leadingZeros_ = false;
-  bool inBody_ = false;     // after the header, or in a file without one
-  bool headerOpen_ = false; // after M48, before the % or M95 that ends it
+  bool inBody_ = false;      // after the header, or in a file without one
+  bool headerOpen_ = false;  // after M48, before the % or M95 that ends it
   bool unitSeen_ = false;
   bool toolsDefined_ = false;
   std::vector<std::pair<int, double>> toolsBeforeUnit_;  // header tools and sizes before its unit
@@ -635,7 +637,8 @@ std::string ToldText(const ToldFew<DrillLine>& lines, const std::string& name) {
   for (const DrillLine& line : lines.first)
     named.push_back(
         FillPlaceholders(TranslateText("$DRILLGUESSLINE"), {std::to_string(line.number), line.text, line.guess}));
-  return FillPlaceholders(TranslateText("$DRILLGUESSED"), {name, std::to_string(lines.count), ToldLines(named, lines.count)});
+  return FillPlaceholders(TranslateText("$DRILLGUESSED"),
+                          {name, std::to_string(lines.count), ToldLines(named, lines.count)});
 }
 
 }  // namespace

@@ -53,7 +53,8 @@ bool IsCircle(double angle) { return std::fabs(angle) == 360; }
 // counter-clockwise; `first` 0 starts with that point, 1 ends with it.
 void AppendCircle(double cx, double cy, double r, int first, IdfPointList& out) {
   const int n = std::max(IdfCurveChords(r, 2 * kPi), 3);
-  for (int k = first; k < n + first; ++k) out.Add(cx + r * std::cos(k * 2 * kPi / n), cy + r * std::sin(k * 2 * kPi / n));
+  for (int k = first; k < n + first; ++k)
+    out.Add(cx + r * std::cos(k * 2 * kPi / n), cy + r * std::sin(k * 2 * kPi / n));
 }
 
 // One loop of the board outline as a plain polygon: straight points kept (a repeat

@@ -32,8 +32,8 @@ int IdfCurveChords(double radius, double sweep);
 void AppendIdfArc(double x0, double y0, double x1, double y1, double angle, IdfPointList& out);
 
 // The footprint of library outline `k` in part coordinates: arcs by AppendIdfArc, a
-// point of angle +-360 a circle about the point before it (which is not kept), a point equal to the one before it skipped; the closing point of a closed
-// outline is not repeated.
+// point of angle +-360 a circle about the point before it (which is not kept), a point equal to the one before it
+// skipped; the closing point of a closed outline is not repeated.
 IdfPointList WalkLibraryOutline(const IdfData& idf, int k);
 // The same with the first point of every outline given (IdfData::LibraryPointStarts).
 IdfPointList WalkLibraryOutline(const IdfData& idf, int k, const std::vector<int>& starts);

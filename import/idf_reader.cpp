@@ -479,13 +479,18 @@ class IdfParser {
       messages_.Warning(FillPlaceholders(TranslateText("$IDFUNKNOWNUNITS"), {fileName_, unknownUnits_}));
     }
     if (!statusLines_.empty())
-      messages_.Warning(FillPlaceholders(TranslateText("$IDFSTATUSES"), {fileName_, ToldLines(statusLines_, static_cast<std::size_t>(statusCount_))}), fileName_);
-    if (!sectionLines_.empty())
-      messages_.Warning(FillPlaceholders(TranslateText("$IDFSKIPPEDSECTIONS"),
-                                         {fileName_, ToldLines(sectionLines_, static_cast<std::size_t>(sectionCount_))}),
+      messages_.Warning(FillPlaceholders(TranslateText("$IDFSTATUSES"),
+                                         {fileName_, ToldLines(statusLines_, static_cast<std::size_t>(statusCount_))}),
                         fileName_);
+    if (!sectionLines_.empty())
+      messages_.Warning(
+          FillPlaceholders(TranslateText("$IDFSKIPPEDSECTIONS"),
+                           {fileName_, ToldLines(sectionLines_, static_cast<std::size_t>(sectionCount_))}),
+          fileName_);
     if (!angleLines_.empty())
-      messages_.Warning(FillPlaceholders(TranslateText("$IDFBADANGLES"), {fileName_, ToldLines(angleLines_, static_cast<std::size_t>(angleCount_))}), fileName_);
+      messages_.Warning(FillPlaceholders(TranslateText("$IDFBADANGLES"),
+                                         {fileName_, ToldLines(angleLines_, static_cast<std::size_t>(angleCount_))}),
+                        fileName_);
     for (const std::string& key : unterminated_) {
       messages_.Warning(FillPlaceholders(TranslateText("$IDFNOENDLINE"), {fileName_, key}));
     }

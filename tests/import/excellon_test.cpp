@@ -125,10 +125,9 @@ TEST(ExcellonReader, ToolsPositionsAndModes) {
       "T3\nX9Y9\n",  // after the end
       3, nullptr, &said);
   ASSERT_EQ(holes.size(), 7u);
-  const double want[7][4] = {{0.001, 0.002, 0.0004, 3},         {0.001, 0.003, 0.0004, 3},
-                             {0.0011, 0.003, 0.0004, 3},        {0, 0, 0.0005, 4},
-                             {0.000001, 0.000001, 0.000254, 7}, {0.000007, 0.000007, 0, 9},
-                             {0.000002, 0.000002, 0.001, 5}};
+  const double want[7][4] = {
+      {0.001, 0.002, 0.0004, 3},         {0.001, 0.003, 0.0004, 3},  {0.0011, 0.003, 0.0004, 3},    {0, 0, 0.0005, 4},
+      {0.000001, 0.000001, 0.000254, 7}, {0.000007, 0.000007, 0, 9}, {0.000002, 0.000002, 0.001, 5}};
   for (int i = 0; i < 7; ++i) {
     EXPECT_NEAR(holes[i].x, want[i][0], kTol) << i;
     EXPECT_NEAR(holes[i].y, want[i][1], kTol) << i;
@@ -415,7 +414,10 @@ TEST(ExcellonReader, ConstructsGiveTheirHolesOrAreTold) {
        {"d.drl: 1 lines not followed:\nline 6: R3X1.0"}},
       // The file's structure.
       {"a % before M48 opens no body", "%\nM48\nMETRIC\nT1C0.5\n%\nT1\nX1.0Y1.0\n", {{1, 1}}, {}},
-      {"end of program, then a line", head + "X1.0Y1.0\nM30\nX2.0Y2.0\n", {{1, 1}}, {Guessed({"8: X2.0Y2.0: after the end"})}},
+      {"end of program, then a line",
+       head + "X1.0Y1.0\nM30\nX2.0Y2.0\n",
+       {{1, 1}},
+       {Guessed({"8: X2.0Y2.0: after the end"})}},
       {"comments and blank lines", head + ";T1 0.8mm\n\n  \nX1.0Y1.0\n;X5Y5\n", {{1, 1}}, {}},
       {"the older command set (FMAT,1)",
        "M48\nFMAT,1\nMETRIC\nT1C0.5\n%\nT1\nX1.0Y1.0\n",
@@ -427,19 +429,22 @@ TEST(ExcellonReader, ConstructsGiveTheirHolesOrAreTold) {
        "M48\nT1C0.032\nT2C0.8\nINCH\n%\nT1\nX1.0Y1.0\n",
        {{25.4, 25.4, 0.8128}},
        {}},
-      {"leading zeros kept, trailing left out", "M48\nINCH,LZ,00.0000\nT1C0.02\n%\nT1\nX0125Y01\n", {{31.75, 25.4, 0.508}}, {}},
+      {"leading zeros kept, trailing left out",
+       "M48\nINCH,LZ,00.0000\nT1C0.02\n%\nT1\nX0125Y01\n",
+       {{31.75, 25.4, 0.508}},
+       {}},
       {"leading zeros kept with a pattern", "M48\nMETRIC,LZ,000.00\nT1C0.5\n%\nT1\nX1250\n", {{125, 0}}, {}},
       {"decimal points beside omitted zeros", "M48\nMETRIC,TZ\nT1C0.5\n%\nT1\nX12.5Y.8\n", {{12.5, 0.8}}, {}},
       {"metric from M71 in the body",
        "M48\nINCH\nT1C0.02\n%\nT1\nM71\nX10.0Y0.0\n",
        {{10, 0, 0.508}},
        {Guessed({"6: M71: unit after tools"})}},
-      {"no unit anywhere",
-       "%\nT01C0.8\nX1.5Y2.0\nM30\n",
-       {{1.5, 2, 0.8}},
-       {Guessed({"2: T01C0.8: no unit"})}},
+      {"no unit anywhere", "%\nT01C0.8\nX1.5Y2.0\nM30\n", {{1.5, 2, 0.8}}, {Guessed({"2: T01C0.8: no unit"})}},
       // Tools.
-      {"tool with feed and speed before its size", "M48\nMETRIC\nT1F00S00C0.8000\n%\nT1\nX1.0Y1.0\n", {{1, 1, 0.8}}, {}},
+      {"tool with feed and speed before its size",
+       "M48\nMETRIC\nT1F00S00C0.8000\n%\nT1\nX1.0Y1.0\n",
+       {{1, 1, 0.8}},
+       {}},
       {"tools defined in the body and selected again",
        "M48\nMETRIC\n%\nT01C0.8\nX1.0Y1.0\nT02C1.2\nX2.0Y2.0\nT01\nX3.0Y3.0\nT2\nX4.0Y4.0\nM30\n",
        {{1, 1, 0.8}, {2, 2, 1.2}, {3, 3, 0.8}, {4, 4, 1.2}},
@@ -469,11 +474,9 @@ TEST(ExcellonReader, ConstructsGiveTheirHolesOrAreTold) {
        head + "X1.0Y1.0\nT0\nX2.0Y2.0\nX3.0Y3.0G85X4.0Y3.0\n",
        {{1, 1}},
        {Guessed({"8: X2.0Y2.0: no tool", "9: X3.0Y3.0G85X4.0Y3.0: no tool"})}},
-      {"a header never closed",
-       "M48\nMETRIC\nT1C1.0\nT1\nX1.0Y1.0\n",
-       {{1, 1, 1}},
-       {Guessed({"4: T1: header open"})}},
-      {"no header at all", "METRIC\nT1C0.8\nX1.0Y1.0\nT2C0.4\nX2.0Y2.0\nT1\nX3.0Y3.0\n",
+      {"a header never closed", "M48\nMETRIC\nT1C1.0\nT1\nX1.0Y1.0\n", {{1, 1, 1}}, {Guessed({"4: T1: header open"})}},
+      {"no header at all",
+       "METRIC\nT1C0.8\nX1.0Y1.0\nT2C0.4\nX2.0Y2.0\nT1\nX3.0Y3.0\n",
        {{1, 1, 0.8}, {2, 2, 0.4}, {3, 3, 0.8}},
        {}},
       // Modes and codes of the body.

@@ -38,7 +38,8 @@ double TwiceArea(const std::vector<double>& x, const std::vector<double>& y) {
 // The board's area as the prepared loops give it: the outline less its cut-outs.
 double BoardArea(const IdfData& idf) {
   double area = 0;
-  for (std::size_t l = 0; l < idf.IdfOutlineX.size(); ++l) area += TwiceArea(idf.IdfOutlineX[l], idf.IdfOutlineY[l]) / 2;
+  for (std::size_t l = 0; l < idf.IdfOutlineX.size(); ++l)
+    area += TwiceArea(idf.IdfOutlineX[l], idf.IdfOutlineY[l]) / 2;
   return area;
 }
 
@@ -83,9 +84,8 @@ std::vector<std::pair<std::string, std::string>> CornerCutOuts() {
   std::vector<std::pair<std::string, std::string>> rows;
   for (const auto& corner : corners) {
     const double sx = corner[0] == 0 ? 1 : -1, sy = corner[1] == 0 ? 1 : -1;
-    const double points[3][2] = {{corner[0], corner[1]},
-                                 {corner[0] + sx * 5, corner[1] + sy * 10},
-                                 {corner[0] + sx * 10, corner[1] + sy * 5}};
+    const double points[3][2] = {
+        {corner[0], corner[1]}, {corner[0] + sx * 5, corner[1] + sy * 10}, {corner[0] + sx * 10, corner[1] + sy * 5}};
     for (int start = 0; start < 3; ++start) {
       std::string loop;
       for (int k = 0; k <= 3; ++k) {
@@ -136,7 +136,8 @@ TEST_F(IdfConstructs, BoardOutlinesAndCutOutsGiveTheirArea) {
        800,
        {"line " + std::to_string(kHeaderLines + 5) + ": 0 40 20 720"}},
   };
-  for (const auto& [name, loop] : CornerCutOuts()) rows.push_back({"triangle in the " + name, board50 + loop, 1962.5, {}});
+  for (const auto& [name, loop] : CornerCutOuts())
+    rows.push_back({"triangle in the " + name, board50 + loop, 1962.5, {}});
   for (const Row& row : rows) {
     said.clear();
     IdfData idf = Read(kHeader + Outline(row.points));
@@ -154,12 +155,14 @@ TEST_F(IdfConstructs, UnitsThicknessAndHoles) {
   };
   const std::string thou = ".HEADER\nBOARD_FILE 3.0 \"t\" 2026/01/01.00:00:00 1\nb THOU\n.END_HEADER\n";
   const Row rows[] = {
-      {"millimetres", kHeader + Outline("0 0 0 0\n0 40 0 0\n0 40 20 0\n0 0 0 0\n") +
-                          ".DRILLED_HOLES\n0.8 10 5 PTH U1 PIN ECAD\n.END_DRILLED_HOLES\n",
+      {"millimetres",
+       kHeader + Outline("0 0 0 0\n0 40 0 0\n0 40 20 0\n0 0 0 0\n") +
+           ".DRILLED_HOLES\n0.8 10 5 PTH U1 PIN ECAD\n.END_DRILLED_HOLES\n",
        1.6,
        {{0.8, 10, 5}}},
-      {"thou", thou + Outline("0 0 0 0\n0 4000 0 0\n0 4000 2000 0\n0 0 0 0\n", "62.0") +
-                   ".DRILLED_HOLES\n30 1800 100 PTH J1 PIN ECAD\n.END_DRILLED_HOLES\n",
+      {"thou",
+       thou + Outline("0 0 0 0\n0 4000 0 0\n0 4000 2000 0\n0 0 0 0\n", "62.0") +
+           ".DRILLED_HOLES\n30 1800 100 PTH J1 PIN ECAD\n.END_DRILLED_HOLES\n",
        62 * 0.0254,
        {{30 * 0.0254, 1800 * 0.0254, 100 * 0.0254}}},
   };
@@ -195,7 +198,8 @@ TEST_F(IdfConstructs, OtherSectionsAreSkipped) {
            ".END_PLACE_REGION\n.VIA_KEEPOUT ECAD\n" + loop + ".END_VIA_KEEPOUT\n",
        {}},
       {"notes", ".NOTES\n10 10 1.5 4 \"TEXT\"\n.END_NOTES\n", {}},
-      {"a panel's section", ".PANEL_OUTLINE\n1.6\n" + loop + ".END_PANEL_OUTLINE\n",
+      {"a panel's section",
+       ".PANEL_OUTLINE\n1.6\n" + loop + ".END_PANEL_OUTLINE\n",
        {"line " + std::to_string(line) + ": .PANEL_OUTLINE"}},
       {"an unknown section", ".MY_DATA\n0 1 2 0\n.END_MY_DATA\n", {"line " + std::to_string(line) + ": .MY_DATA"}},
   };
@@ -288,8 +292,7 @@ TEST_F(IdfConstructs, LibraryOutlinesGiveTheirAreaAndHeight) {
                        ".END_ELECTRICAL\n");
     ASSERT_EQ(idf.LibraryCount(), 1) << row.construct;
     const IdfPointList footprint = WalkLibraryOutline(idf, 0);
-    EXPECT_NEAR(std::fabs(TwiceArea(footprint.x, footprint.y)) / 2, row.area, AreaTolerance(row.area))
-        << row.construct;
+    EXPECT_NEAR(std::fabs(TwiceArea(footprint.x, footprint.y)) / 2, row.area, AreaTolerance(row.area)) << row.construct;
     EXPECT_NEAR(idf.IdfLibHeight[0], row.height, 1e-12) << row.construct;
     ExpectTold(said, {}, row.construct);
   }

@@ -195,7 +195,8 @@ TEST_F(IdfReader, AnUnreadableNumberOfTheBoardStopsTheFileAtItsLine) {
       {square + "0 0 0 ninety\n.END_BOARD_OUTLINE\n", "test.emn|7|ninety"},
       {square + ".END_BOARD_OUTLINE\n.DRILLED_HOLES\n0.3 1 2\n0.3 1,5 2\n.END_DRILLED_HOLES\n", "test.emn|10|1,5"},
       {square + ".END_BOARD_OUTLINE\n.PLACEMENT\nA A A1\n1 2 0 9O TOP PLACED\n.END_PLACEMENT\n", "test.emn|10|9O"},
-      {square + ".END_BOARD_OUTLINE\n.PLACEMENT\nA A A1\n1 2 0 0 TOP PLACED\nB B B1\n3 4 -- TOP PLACED\n.END_PLACEMENT\n",
+      {square +
+           ".END_BOARD_OUTLINE\n.PLACEMENT\nA A A1\n1 2 0 0 TOP PLACED\nB B B1\n3 4 -- TOP PLACED\n.END_PLACEMENT\n",
        "test.emn|12|--"},
   };
   for (const Case& c : cases) {
