@@ -35,16 +35,6 @@ void Rs274xReader::CheckFormat(std::string_view letters) {
   if (letters.find('I') != std::string_view::npos) Unsupported("$GBRFEATINCREMENTAL");
 }
 
-// "SRX<n>Y<m>I<step>J<step>": more than one copy is not made.
-void Rs274xReader::CheckStepAndRepeat(std::string_view text) {
-  const auto count = [&](char letter) {
-    const std::size_t at = text.find(letter);
-    return at == std::string_view::npos ? 1LL : ParseLeadingInt(text.substr(at + 1, 9));
-  };
-  const long long copies = count('X') * count('Y');
-  if (copies > 1) Unsupported("$GBRFEATSTEPREPEAT", std::to_string(copies));
-}
-
 int Rs274xReader::ParameterCodeOf(std::string_view text) {
   struct Entry {
     const char* prefix;
@@ -102,7 +92,7 @@ void Rs274xReader::Parameter(const std::string& text) {
     if (!text.empty() && std::none_of(std::begin(kKnown), std::end(kKnown),
                                       [&](const char* known) { return StartsWith(text, known); }))
       Tell("$GBRUNKNOWNCOMMAND");
-    if (StartsWith(text, "SR")) CheckStepAndRepeat(std::string_view(text).substr(2));
+    if (StartsWith(text, "SR")) StepAndRepeat(std::string_view(text).substr(2));
       if (StartsWith(text, "AB")) Unsupported("$GBRFEATBLOCKAPERTURE");
       if (StartsWith(text, "LM") && !IsBlock(text, "LMN")) Unsupported("$GBRFEATMIRRORED");
       if (StartsWith(text, "LR") && ValueAfter(text, 'R', 0) != 0) Unsupported("$GBRFEATROTATED");

@@ -110,6 +110,7 @@ void Rs274xReader::Read() {
 // remain copper and once about the parts of the format that were not followed.
 std::unique_ptr<Gm2DDrawing> Rs274xReader::Finish() {
   block_ = nullptr;  // the block text lived only while reading
+  CloseStepAndRepeat();  // M02 closes a block still open
   LeaveOutOpenRegion();
   ReportUndefinedMacros();
   ApplyImageTransform();

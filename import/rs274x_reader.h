@@ -186,8 +186,10 @@ class Rs274xReader {
   // The zero omission and notation letters of a format parameter (before its X).
   void CheckFormat(std::string_view letters);
 
-  // "SRX<n>Y<m>I<step>J<step>": more than one copy is not made.
-  void CheckStepAndRepeat(std::string_view text);
+  // "SRX<n>Y<m>I<step>J<step>" opens a block to be repeated (closing one still open).
+  void StepAndRepeat(std::string_view text);
+  // Makes the copies of the block being repeated, if any.
+  void CloseStepAndRepeat();
 
   static int ParameterCodeOf(std::string_view text);
 
@@ -329,6 +331,13 @@ class Rs274xReader {
   };
   std::vector<PendingMacroAperture> pendingMacros_;
   bool unitGiven_ = false, unitFromMO_ = false;
+  // The step and repeat block open: its first entity, copies and steps (metres).
+  struct Repeat {
+    int first = 0;
+    long long nx = 1, ny = 1;
+    double dx = 0, dy = 0;
+  };
+  Repeat repeat_;
   bool attributesTold_ = false;
   int selfCrossing_ = 0;
   ShapePoint selfCrossingAt_;

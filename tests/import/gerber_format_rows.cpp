@@ -180,6 +180,22 @@ std::vector<Row> FormatRows() {
                                   "D03*\nM02*\n",
        Minus(Rect(0, 0, 10, 10), Box(5, 5, 4, 2)), -1, -1, 11, 11});
 
+  // Step and repeat.
+  add({"a flash repeated 3 by 2", kP + kD10 + "%SRX3Y2I5J4*%\nD10*\nX0Y0D03*\n%SR*%\nM02*\n",
+       [](double x, double y) {
+         for (int i = 0; i < 3; ++i)
+           for (int j = 0; j < 2; ++j)
+             if (std::hypot(x - 5 * i, y - 4 * j) < 0.5) return true;
+         return false;
+       },
+       -1, -1, 11, 5});
+  add({"clear objects of a repeated block erase earlier copies",
+       kP + "%SRX2Y1I2J0*%\n%ADD15R,4X4*%\n%ADD16R,1X1*%\n%LPD*%\nD15*\nX0Y0D03*\n%LPC*%\nD16*\nX1500000Y0D03*\n"
+            "%SR*%\nM02*\n",
+       Minus(Or(Box(0, 0, 4, 4), Box(2, 0, 4, 4)), Box(3.5, 0, 1, 1)), -3, -3, 5, 3});
+  add({"a block closed by SRX1Y1I0J0", kP + kD10 + "%SRX2Y1I5J0*%\nD10*\nX0Y0D03*\n%SRX1Y1I0J0*%\nX0Y3000000D03*\nM02*\n",
+       Or(Or(Disc(0, 0, 0.5), Disc(5, 0, 0.5)), Disc(0, 3, 0.5)), -1, -1, 6, 4});
+
   // Attributes.
   add({"copper file function", kP + "%TF.FileFunction,Copper,L2,Inr,Plane*%\n" + kD10 + "D10*\nX0Y0D03*\nM02*\n",
        Disc(0, 0, 0.5), -1, -1, 1, 1});

@@ -182,17 +182,16 @@ TEST_F(GerberFixture, UnsupportedFormatsAreNamedOncePerFile) {
       {"%FSLAX24Y24*%\n%MOMM*%\n%ADD10C,1*%\nD10*\nG91*\nX100Y100D02*\nM02*\n", {"incremental coordinates"}},
       {"%FSLAX24Y24*%\n%MOMM*%\n%ADD10C,1*%\nD10*\nX1.5Y2.25D02*\nX3.0Y2.25D01*\nM02*\n",
        {"decimal points in coordinates"}},
-      {"%FSLAX24Y24*%\n%MOMM*%\n%ADD10C,1*%\nD10*\n%SRX3Y2I5.0J4.0*%\nX100Y100D02*\n%SR*%\nM02*\n",
-       {"step and repeat (6 copies)"}},
       {"%FSLAX24Y24*%\n%MOMM*%\n%ADD10C,1*%\nD10*\n%IPNEG*%\nX100Y100D02*\nM02*\n", {"negative image polarity"}},
       {"%FSTIX24Y24*%\n%MOMM*%\n%ADD10C,1*%\nD10*\n%IPNEG*%\nX1.5Y2D02*\nX2.5Y2D01*\nM02*\n",
        {"trailing-zero coordinates", "incremental coordinates", "negative image polarity",
         "decimal points in coordinates"}},
       {"%FSLAX24Y24*%\n%MOMM*%\n%ADD10C,1*%\n%ABD20*%\nD10*\nX0Y0D03*\n%AB*%\n%LMX*%\n%LR45*%\n%LS0.5*%\nM02*\n",
        {"block apertures (AB)", "mirrored apertures (LM)", "rotated apertures (LR)", "scaled apertures (LS)"}},
-      // What it follows gives no warning: one copy, positive image, comments with points.
+      // What it follows gives no warning: step and repeat, positive image, comments with points.
       {"%FSLAX24Y24*%\n%MOMM*%\n%ADD10C,1*%\nD10*\n%SRX1Y1I0J0*%\n%IPPOS*%\nG04 version 1.2*\nX100Y100D02*\nM02*\n",
        {}},
+      {"%FSLAX24Y24*%\n%MOMM*%\n%ADD10C,1*%\nD10*\n%SRX3Y2I5.0J4.0*%\nX100Y100D03*\n%SR*%\nM02*\n", {}},
   };
   for (const auto& c : cases) {
     said_.clear();
