@@ -359,3 +359,12 @@ std::vector<ShapePiece> CombineLayers(const std::vector<ShapeLayer>& layers, boo
   TakeWork(budget, work);
   return pieces;
 }
+
+int ChordsForArc(double radius, double sweep) {
+  const double r = std::fabs(radius), s = std::fabs(sweep);
+  if (!(r > 0) || !(s > 0) || !std::isfinite(r) || !std::isfinite(s)) return 1;
+  // A chord strays at most 1 micrometre (lengths in metres) and 0.1 % of the radius.
+  const double deviation = std::min(1e-6, 0.001 * r);
+  const double step = 2 * std::acos(std::max(-1.0, 1 - deviation / r));
+  return static_cast<int>(std::clamp(std::ceil(s / step), 1.0, 65536.0));
+}
