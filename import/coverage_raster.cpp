@@ -152,12 +152,13 @@ void CoverageRaster::FillLoops(const std::vector<double>& x, const std::vector<d
     bool any = false;
     for (int sub = 0; sub < kSubRows; ++sub) {
       const double yc = r + (sub + 0.5) / kSubRows;
-      for (Active& a : active) a.x = crossingAt(a.edge, yc);
       // The newcomers are put in order among themselves once and merged in, so that a
       // row where thousands of edges begin does not move each of them past all others.
       const std::size_t ordered = sub == 0 ? kept : active.size();
-      for (std::size_t i = 1; i < ordered; ++i) {
-        if (!(active[i].x < active[i - 1].x)) continue;
+      for (std::size_t i = ordered; i < active.size(); ++i) active[i].x = crossingAt(active[i].edge, yc);
+      for (std::size_t i = 0; i < ordered; ++i) {
+        active[i].x = crossingAt(active[i].edge, yc);
+        if (i == 0 || !(active[i].x < active[i - 1].x)) continue;
         const Active moving = active[i];
         std::size_t j = i;
         for (; j > 0 && moving.x < active[j - 1].x; --j) active[j] = active[j - 1];

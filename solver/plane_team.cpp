@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <fstream>
+#include <sstream>
+#include <string>
 
 #include "solver/solver_state.h"
 
@@ -17,6 +19,28 @@ double LoadAverage() {
   return in >> load && load > 0.0 ? load : 0.0;
 }
 
+// The processors this process may run on (a program started under taskset or in a
+// container has fewer than the machine); 0 when the system does not tell.
+int AllowedProcessors() {
+  std::ifstream in("/proc/self/status");
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("Cpus_allowed_list:", 0) != 0) continue;
+    // A list of ranges: "0-3,6".
+    std::istringstream ranges(line.substr(line.find(':') + 1));
+    int count = 0;
+    for (std::string range; std::getline(ranges, range, ',');) {
+      int first = 0, last = 0;
+      char dash = 0;
+      std::istringstream parts(range);
+      if (!(parts >> first)) return 0;
+      if (parts >> dash >> last && dash == '-' && last >= first) count += last - first + 1;
+      else ++count;
+    }
+    return count;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int AutomaticSolveThreads(int cores, double load, int cells) {
@@ -30,9 +54,11 @@ void SetSolveThreads(int threads) { GetSolverState().SolveThreads.store(std::max
 
 int SolveThreadsFor(int planes, int cells) {
   int threads = GetSolverState().SolveThreads.load();
-  if (threads == 0)
-    threads = AutomaticSolveThreads(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())), LoadAverage(),
-                                    cells);
+  if (threads == 0) {
+    int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    if (const int allowed = AllowedProcessors(); allowed > 0) cores = std::min(cores, allowed);
+    threads = AutomaticSolveThreads(cores, LoadAverage(), cells);
+  }
   // A plane is the smallest share of work; a pipeline of one plane has nothing to overlap.
   return std::max(1, std::min(threads, planes));
 }

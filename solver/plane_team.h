@@ -21,10 +21,10 @@
 #include <vector>
 
 // How many threads a solve may use: 0 (the default) lets the solver choose from the
-// machine's cores that the load average leaves free (at most four, and one more per
-// 50,000 cells only: on a small grid the threads would wait for each other more than
-// they work); 1 solves on the calling thread alone. The results are the same whatever
-// the count.
+// processors this process may run on that the load average leaves free (at most four,
+// and one more per 50,000 cells only: on a small grid the threads would wait for each
+// other more than they work); 1 solves on the calling thread alone. The results are the
+// same whatever the count.
 void SetSolveThreads(int threads);
 // The automatic choice on a machine of that many cores under that load average.
 int AutomaticSolveThreads(int cores, double load, int cells);
