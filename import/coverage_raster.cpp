@@ -120,8 +120,18 @@ void CoverageRaster::FillLoops(const std::vector<double>& x, const std::vector<d
       byRow[place[static_cast<std::size_t>(firstRow[i])]++] = i;
     }
   }
-  std::vector<std::size_t> active;
-  std::vector<std::pair<double, int>> crossings;
+  // The edges that reach the pixel row, kept in the order of their crossings with the
+  // sub-row last looked at. From one sub-row to the next an edge keeps its place unless it
+  // crosses another, so putting them back in order moves only the few that did: no sort
+  // of every sub-row's crossings.
+  struct Active {
+    double x;  // the crossing with the current sub-row (outside its rows: at its nearer end)
+    Edge edge;
+  };
+  std::vector<Active> active;
+  const auto crossingAt = [](const Edge& g, double yc) {
+    return g.x0 + (std::clamp(yc, g.y0, g.y1) - g.y0) * g.slope;
+  };
   // Per pixel row: the partly covered first and last pixel of each span go straight into
   // `cover`; the whole pixels between them into `steps` as +w where they start and -w
   // after they end, summed once along the row, so that a wide pour costs two entries
@@ -132,40 +142,61 @@ void CoverageRaster::FillLoops(const std::vector<double>& x, const std::vector<d
   for (int r = 0; r < height_; ++r) {
     if (!progress.Report(ImportStep::Building, kEdgeShare + (1 - kEdgeShare) * static_cast<double>(r) / height_))
       return;
-    while (next < edges.size() && firstRow[byRow[next]] <= r) active.push_back(byRow[next++]);
-    active.erase(std::remove_if(active.begin(), active.end(), [&](std::size_t e) { return edges[e].last < r; }),
+    active.erase(std::remove_if(active.begin(), active.end(), [&](const Active& a) { return a.edge.last < r; }),
                  active.end());
+    const std::size_t kept = active.size();
+    for (; next < edges.size() && firstRow[byRow[next]] <= r; ++next) active.push_back({0.0, edges[byRow[next]]});
     if (active.empty()) continue;
     std::fill(cover.begin(), cover.end(), 0.0);
     std::fill(steps.begin(), steps.end(), 0.0);
     bool any = false;
     for (int sub = 0; sub < kSubRows; ++sub) {
       const double yc = r + (sub + 0.5) / kSubRows;
-      crossings.clear();
-      for (const std::size_t e : active) {
-        const Edge& g = edges[e];
-        if (g.y0 <= yc && yc < g.y1) crossings.push_back({g.x0 + (yc - g.y0) * g.slope, g.winding});
+      // The newcomers are put in order among themselves once and merged in, so that a
+      // row where thousands of edges begin does not move each of them past all others.
+      const std::size_t ordered = sub == 0 ? kept : active.size();
+      for (std::size_t i = ordered; i < active.size(); ++i) active[i].x = crossingAt(active[i].edge, yc);
+      for (std::size_t i = 0; i < ordered; ++i) {
+        active[i].x = crossingAt(active[i].edge, yc);
+        if (i == 0 || !(active[i].x < active[i - 1].x)) continue;
+        const Active moving = active[i];
+        std::size_t j = i;
+        for (; j > 0 && moving.x < active[j - 1].x; --j) active[j] = active[j - 1];
+        active[j] = moving;
       }
-      std::sort(crossings.begin(), crossings.end());
+      if (ordered < active.size()) {
+        const auto byX = [](const Active& a, const Active& b) { return a.x < b.x; };
+        const auto middle = active.begin() + static_cast<std::ptrdiff_t>(ordered);
+        std::sort(middle, active.end(), byX);
+        std::inplace_merge(active.begin(), middle, active.end(), byX);
+      }
       int winding = 0;
-      for (std::size_t i = 0; i + 1 < crossings.size(); ++i) {
-        winding += crossings[i].second;
-        if (winding == 0) continue;
-        // The part of each pixel the span covers, exactly along the sub-row.
-        const double a = std::clamp(crossings[i].first, 0.0, static_cast<double>(width_));
-        const double b = std::clamp(crossings[i + 1].first, 0.0, static_cast<double>(width_));
-        if (!(b > a)) continue;
-        any = true;
-        const int ca = static_cast<int>(a), cb = static_cast<int>(b);
-        const double w = 1.0 / kSubRows;
-        if (ca == cb) {
-          cover[ca] += (b - a) * w;
+      double start = 0;  // where the span that winding opened began
+      for (const Active& a : active) {
+        const Edge& g = a.edge;
+        if (!(g.y0 <= yc && yc < g.y1)) continue;
+        const int before = winding;
+        winding += g.winding;
+        if (before == 0) {
+          start = a.x;
           continue;
         }
-        cover[ca] += (ca + 1 - a) * w;
+        // The part of each pixel the span covers, exactly along the sub-row.
+        const double lo = std::clamp(start, 0.0, static_cast<double>(width_));
+        const double hi = std::clamp(a.x, 0.0, static_cast<double>(width_));
+        start = a.x;
+        if (!(hi > lo)) continue;
+        any = true;
+        const int ca = static_cast<int>(lo), cb = static_cast<int>(hi);
+        const double w = 1.0 / kSubRows;
+        if (ca == cb) {
+          cover[ca] += (hi - lo) * w;
+          continue;
+        }
+        cover[ca] += (ca + 1 - lo) * w;
         steps[ca + 1] += w;
         steps[cb] -= w;
-        cover[cb] += (b - cb) * w;
+        cover[cb] += (hi - cb) * w;
       }
     }
     if (!any) continue;

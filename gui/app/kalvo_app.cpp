@@ -222,6 +222,11 @@ void KalvoWxApp::OnUnhandledException() {
 
 bool KalvoWxApp::OnInit() {
   wxInitAllImageHandlers();
+  // The toolkit sends its idle and interface-update events to every window each time the
+  // event loop runs dry, which a window left alone does for its timers alone: only the
+  // windows that ask for them (none asks for updates) get them.
+  wxIdleEvent::SetMode(wxIDLE_PROCESS_SPECIFIED);
+  wxUpdateUIEvent::SetMode(wxUPDATE_UI_PROCESS_SPECIFIED);
   std::vector<std::string> args;
   for (int i = 0; i < argc; ++i) args.push_back(argv[i].utf8_string());
   args = ProgramArguments(args);
