@@ -77,7 +77,6 @@ void SolverDeck::AccountForObjects(CalculationLedger& ledger) const {
       for (int j = c.js; j <= c.je; ++j)
         for (int i = c.is; i <= c.ie; ++i) owner[at(i, j, k)] = c.part;
   }
-  // The dry run numbers the parts as the file does: the object of each part number.
   ForEachObject([&](int l, const CPartObj& o) {
     LedgerEntry entry;
     entry.Object = &o;
@@ -91,14 +90,19 @@ void SolverDeck::AccountForObjects(CalculationLedger& ledger) const {
     }
     const auto drawn = drawnCells_.find(&o);
     entry.CellsDrawn = drawn == drawnCells_.end() ? 0 : drawn->second;
-    entry.CellsWritten = LeftOut(o) ? 0 : CellCount(o);
-    entry.Part = LeftOut(o) ? 0 : o.tmp_PartID;
+    // What the part list gave it: the boxes written under its part number.
+    const auto written = partObjects_.find(o.tmp_PartID);
+    const int self = !LeftOut(o) && written != partObjects_.end() && written->second == &o ? o.tmp_PartID : 0;
+    entry.Part = self;
+    if (self > 0)
+      for (const PartBox& c : boxesOf[self])
+        entry.CellsWritten += 1LL * std::max(c.ie - c.is + 1, 0) * std::max(c.je - c.js + 1, 0) *
+                              std::max(c.ke - c.ks + 1, 0);
     entry.Heat = GivesHeat(o) ? static_cast<const CPartObj_Part&>(o).EffectiveHeat() : 0.0;
     entry.Rate = RateOf(o);
     // The cells it keeps, and the objects that take the others.
     std::vector<const CPartObj*> takers;  // null for the enclosure
-    const int self = LeftOut(o) ? 0 : o.tmp_PartID;
-    if (self > 0 && boxesOf.count(self)) {
+    if (self > 0) {
       for (const PartBox& c : boxesOf[self]) {
         for (int k = c.ks; k <= c.ke; ++k)
           for (int j = c.js; j <= c.je; ++j)
@@ -123,17 +127,24 @@ void SolverDeck::AccountForObjects(CalculationLedger& ledger) const {
 
 void SolverDeck::TellDifferences(const CPartObj& o, LedgerEntry& e, const std::vector<const CPartObj*>& takers) const {
   const std::string name = ShownName(o.LongName);
-  if (ClippedToBoard(o) && e.CellsWritten < e.CellsDrawn) {
-    if (e.CellsWritten == 0) {
+  // What the object keeps once cut to the board, before the part list.
+  const long long onBoard = LeftOut(o) ? 0 : CellCount(o);
+  if (ClippedToBoard(o) && onBoard < e.CellsDrawn) {
+    if (onBoard == 0) {
       e.Differences.push_back({LedgerChange::NoCells, LedgerText("$LEDGEROFFBOARD", {name})});
     } else {
-      e.Differences.push_back({LedgerChange::Clipped, LedgerText("$LEDGERCLIPPED", {name, std::to_string(e.CellsWritten),
-                                                                               std::to_string(e.CellsDrawn)})});
+      e.Differences.push_back({LedgerChange::Clipped, LedgerText("$LEDGERCLIPPED", {name, std::to_string(onBoard),
+                                                                                   std::to_string(e.CellsDrawn)})});
     }
   } else if (e.CellsDrawn == 0 && e.Part == 0 && (o.HasTag(tags::kPart) || o.HasTag(tags::kCool))) {
     // Said by the check of objects left out for want of a cell.
     e.Differences.push_back({LedgerChange::NoCells, TranslateText("$LEFTOUTNOCELL"), true});
   }
+  // An object with cells that the part list did not take is told, whatever the
+  // reason: none leaves the calculation without a word.
+  if (onBoard > 0 && e.CellsWritten < onBoard)
+    e.Differences.push_back({LedgerChange::NoCells,
+                             LedgerText("$LEDGERNOTWRITTEN", {name, std::to_string(onBoard - e.CellsWritten)})});
   if (e.CellsKept < e.CellsWritten) {
     const bool heated = GivesHeat(o);
     // A heated component short of half of its cells, or of all, is told with its heat
