@@ -1,5 +1,7 @@
 #include "forms/board_commit.h"
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "shell/calculation_trigger.h"
@@ -9,6 +11,7 @@
 #include "forms/idf_import.h"
 #include "model/document.h"
 #include "model/layer.h"
+#include "model/number_format.h"
 #include "run/board_setup.h"
 #include "run/layer_stack.h"
 
@@ -108,8 +111,23 @@ std::optional<FieldRefusal> CheckBoardForm(const BoardForm& form) {
         {kThicknessEdit + k, {thickness, kindOf(k % 2 == 0 ? &CObjLayer::WidthHaisenZ : &CObjLayer::WidthZetuenZ)}});
     if (k % 2 == 0) ratios.push_back({kCoverageEdit + k, {{layer, "$WRPTNCVRG"}, kindOf(&CObjLayer::BaseCuRatio)}});
   }
+  // A total below the wiring alone would leave the insulation a negative share: the
+  // total is what was typed, so it is the total that is named.
+  const FieldLabel thickness{"$THICK"};
+  const ControlState total = form.form.State(kThickness);
+  if (total.enabled && form.Layers() > 1 && form.form.Real(kThickness) < form.WiringTotal()) {
+    return FieldRefusal{kThickness, LabelledMessage(thickness, UiMessage::Key("$THICKBELOWWIRING",
+                                                                              {FormatText("%g", form.WiringTotal())}))};
+  }
   if (auto refused = FirstRefused(form.form, fields)) return refused;
-  return FirstRefused(form.form, ratios);
+  if (auto refused = FirstRefused(form.form, ratios)) return refused;
+  // The board is made of its layers: OK takes no total other than the one they make.
+  const double shown = form.form.Real(kThickness), made = form.BandTotal();
+  if (std::fabs(shown - made) > 1e-9 * std::max(1.0, std::fabs(made))) {
+    return FieldRefusal{kThickness, LabelledMessage(thickness, UiMessage::Key("$THICKNOTLAYERS",
+                                                                              {FormatText("%g", made)}))};
+  }
+  return std::nullopt;
 }
 
 namespace {

@@ -100,6 +100,10 @@ void BoardForm::Init() {
   const auto entry = std::find(entries.begin(), entries.end(), std::to_string(layers));
   form.SetSelection(kLayerCount, entry == entries.end() ? -1 : static_cast<int>(entry - entries.begin()));
   BuildLayerFields(layers);
+  // The board an IDF import builds is as thick as its file says: the fixed total is
+  // shared among the insulating layers, as a total typed by the user would be.
+  if (s.IDFstate == 2 && layers_ > 1) ShareInsulation();
+  else ShowBandTotal();
 }
 
 void BoardForm::BuildLayerFields(int layers) {
@@ -149,10 +153,36 @@ void BoardForm::OnSizeChanged() {
 
 void BoardForm::OnThicknessChanged() {
   if (filling_ || layers_ < 2) return;
+  ShareInsulation();
+}
+
+void BoardForm::ShareInsulation() {
+  FillGuard guard(filling_);
+  const double insulation = (TotalThickness() - WiringTotal()) / (layers_ - 1);
+  for (int j = 0; j + 1 < layers_; ++j) form.SetNumber(kThicknessEdit + 2 * j + 1, insulation, kLengthStyle);
+}
+
+void BoardForm::OnBandChanged() {
+  if (filling_) return;
+  ShowBandTotal();
+}
+
+void BoardForm::ShowBandTotal() {
+  if (layers_ < 1) return;
+  FillGuard guard(filling_);
+  form.SetNumber(kThickness, BandTotal(), NumberStyle::G4);
+}
+
+double BoardForm::WiringTotal() const {
   double wiring = 0;
   for (int j = 0; j < layers_; ++j) wiring += form.Real(kThicknessEdit + 2 * j, 1000);
-  const double insulation = (TotalThickness() - wiring) / (layers_ - 1);
-  for (int j = 0; j + 1 < layers_; ++j) form.SetNumber(kThicknessEdit + 2 * j + 1, insulation, kLengthStyle);
+  return wiring;
+}
+
+double BoardForm::BandTotal() const {
+  double total = WiringTotal();
+  for (int j = 0; j + 1 < layers_; ++j) total += form.Real(kThicknessEdit + 2 * j + 1);
+  return total;
 }
 
 void BoardForm::OnBaseThicknessChanged() {
@@ -162,9 +192,9 @@ void BoardForm::OnBaseThicknessChanged() {
   // a thickness a board can have.
   if (ValueFits(ValueKind::Length, base)) doc_.Settings.Dialog_LayerTY = base;
   for (int j = 0; j < layers_; ++j) form.SetNumber(kThicknessEdit + 2 * j, base, kLengthStyle, 1000);
-  if (layers_ < 2) return;
-  const double insulation = (TotalThickness() - layers_ * base) / (layers_ - 1);
-  for (int j = 0; j + 1 < layers_; ++j) form.SetNumber(kThicknessEdit + 2 * j + 1, insulation, kLengthStyle);
+  // A single layer has no insulation to take up the difference: its total follows.
+  if (layers_ < 2) ShowBandTotal();
+  else ShareInsulation();
 }
 
 void BoardForm::OnLayerCountChanged() {
@@ -173,6 +203,8 @@ void BoardForm::OnLayerCountChanged() {
   const auto& entries = form.Items(kLayerCount);
   if (index < 0 || index >= static_cast<int>(entries.size())) return;
   BuildLayerFields(ReadInt(entries[index]));
+  // Bands taken from the board's layers or from the defaults table make their own total.
+  ShowBandTotal();
 }
 
 std::optional<BoardConstitution> BoardForm::Constitution() const {

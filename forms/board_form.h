@@ -98,6 +98,12 @@ class BoardForm {
   void OnThicknessChanged();      // total thickness: insulation shares the rest
   void OnBaseThicknessChanged();  // base thickness: every wiring band, stored at once
   void OnLayerCountChanged();     // the list's selection: band fields made again
+  void OnBandChanged();           // a band's thickness: the total follows the layers
+
+  // The layers' thicknesses added up, in mm, as the band fields hold them.
+  double BandTotal() const;
+  // The wiring bands alone, in mm.
+  double WiringTotal() const;
 
   // Makes the band fields for n layers.
   void BuildLayerFields(int layers);
@@ -113,7 +119,11 @@ class BoardForm {
 
  private:
   // The totals the band fields are worked out from, as the fields show them.
-  double TotalThickness() const { return ReadReal(form.Text(board_ids::kThickness)); }
+  double TotalThickness() const { return form.Real(board_ids::kThickness); }
+  // The insulation bands share what the total leaves beside the wiring.
+  void ShareInsulation();
+  // The total shows what the bands add up to.
+  void ShowBandTotal();
 
   Document& doc_;
   const EnvSettings& env_;

@@ -1,11 +1,14 @@
 #include "forms/enclosure_form.h"
 
+#include <algorithm>
 #include <initializer_list>
+#include <map>
 #include <optional>
 
 #include "forms/fill_guard.h"
 #include "model/document.h"
 #include "model/number_format.h"
+#include "run/board_consistency.h"
 #include "run/enclosure_estimate.h"
 
 using namespace enclosure_ids;
@@ -64,6 +67,11 @@ std::optional<double> ComparedNumber(const FormState& form, int id) {
   return TryReadReal(it->second.text);
 }
 
+std::vector<std::string> Joined(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
 }  // namespace
 
 bool EnclosureValues::operator==(const EnclosureValues& o) const {
@@ -92,6 +100,7 @@ void EnclosureForm::Open(Document& doc) {
 }
 
 void EnclosureForm::Fill(Document& doc) {
+  doc_ = &doc;
   minimumMesh_ = doc.Settings.GridSize3;
   {
     FillGuard guard(filling_);
@@ -145,7 +154,32 @@ std::optional<FieldRefusal> EnclosureForm::CheckFields() const {
     if (form.Real(size.id) <= 2 * wall)
       return FieldRefusal{size.id, LabelledMessage(size.rule.label, UiMessage::Key("$CASESMALLWALL"))};
   }
-  return FirstRefused(form, kValueFields);
+  if (auto refused = FirstRefused(form, kValueFields)) return refused;
+  return CheckFit();
+}
+
+std::optional<FieldRefusal> EnclosureForm::CheckFit() const {
+  if (!doc_) return std::nullopt;
+  BoardSettings s = doc_->Settings;
+  s.Case_Use = 1;
+  for (const RealField& field : kRealFields) s.*field.setting = form.Real(field.id);
+  const auto misfit = FindEnclosureMisfit(*doc_, s);
+  if (!misfit) return std::nullopt;
+  // A side crossed at the low end moves with the offset, at the high end with the size;
+  // the ceiling is the offset above the board's top.
+  using Side = EnclosureMisfitPlace::Side;
+  static const std::map<Side, int> fieldOf = {{Side::LowX, kOffsetX}, {Side::HighX, kSizeX}, {Side::LowY, kOffsetY},
+                                              {Side::HighY, kSizeY},  {Side::Floor, kSizeZ}, {Side::Ceiling, kOffsetZ}};
+  const int id = fieldOf.at(misfit->side);
+  const auto labelled = std::find_if(std::begin(kValueFields), std::end(kValueFields),
+                                     [id](const TypedField& f) { return f.id == id; });
+  const auto sized = std::find_if(kSizeFields.begin(), kSizeFields.end(), [id](const TypedField& f) { return f.id == id; });
+  const FieldLabel& label = labelled != std::end(kValueFields) ? labelled->rule.label : sized->rule.label;
+  const UiMessage said =
+      misfit->object.empty()
+          ? UiMessage::Key("$CASENOTHOLDBOARD", Joined(misfit->inner, misfit->box))
+          : UiMessage::Key("$CASENOTHOLDOBJECT", Joined(Joined({misfit->object}, misfit->box), misfit->inner));
+  return FieldRefusal{id, LabelledMessage(label, said)};
 }
 
 bool EnclosureForm::Preview(Document& doc) {

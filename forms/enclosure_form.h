@@ -7,7 +7,8 @@
 // An enclosure that is considered must be a box around an inner space: its sizes above
 // zero, its walls thicker than the board's minimum mesh size (a thinner wall gets no
 // cells of its own: the grid drops its inner face and the wall takes the air between it
-// and the board), each size more than twice the wall. Preview, Apply and OK refuse
+// and the board), each size more than twice the wall, and its inner box holds the board
+// and every part, sink and via block standing on it. Preview, Apply and OK refuse
 // anything else; an enclosure that is not considered is not checked (its sizes stay 0
 // on a board that never had one).
 #include <optional>
@@ -103,7 +104,12 @@ class EnclosureForm {
   void ShowEstimate(const EnclosureEstimate& e);
   void Estimate(Document& doc);
 
+  // Why the box the fields make does not hold the board or what stands on it, named
+  // by the field that moves the side it crosses.
+  std::optional<FieldRefusal> CheckFit() const;
+
   EnclosureValues backup_;
+  const Document* doc_ = nullptr;  // the board of the last fill, whose box is checked
   double minimumMesh_ = 0;  // the board's minimum mesh size when last filled or read, mm
   int filling_ = 0;
 };

@@ -67,6 +67,8 @@ UiMessage FieldRule::Refusal() const {
     case FieldKind::Rise: return say("$ENTERRISE", bounds);
     case FieldKind::Emissivity: return say("$ENTEREMISSIVITY", bounds);
     case FieldKind::Heat: return say("$ENTERHEAT", bounds);
+    case FieldKind::AirSpeed: return say("$ENTERAIRSPEED", bounds);
+    case FieldKind::AirSpeedOrStill: return say("$ENTERAIRSPEEDORSTILL", bounds);
     case FieldKind::Temperature: return say("$ENTERTEMP", bounds);
   }
   return {};

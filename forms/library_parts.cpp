@@ -1,8 +1,10 @@
 #include "forms/library_parts.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_set>
 
+#include "forms/form_text.h"
 #include "library/csv_library.h"
 #include "library/library_import.h"
 #include "model/document.h"
@@ -11,6 +13,7 @@
 #include "model/obj_component.h"
 #include "model/object_commands.h"
 #include "model/object_creation.h"
+#include "model/value_table.h"
 
 namespace {
 
@@ -32,6 +35,30 @@ struct PartColumns {
   int x, y, z, conductivity, thetaJc, thetaJb, emissivity, contact, allowable, correction, userDefined;
 };
 
+// A column a component takes a number from, the default of a missing column or an
+// empty value, and the part's member it sets.
+struct NumberColumn {
+  const char* name;  // as the library's header writes it
+  int index;
+  double fallback;
+  double CPartObj_Part::*member;
+};
+
+std::vector<NumberColumn> NumberColumns(const PartColumns& c) {
+  return {
+      {"thermal_conductivity", c.conductivity, 5, &CPartObj_Part::ParameterCAP},
+      {"theta_jc", c.thetaJc, 1, &CPartObj_Part::ParameterThetaJT},
+      {"theta_jb", c.thetaJb, 1, &CPartObj_Part::ParameterThetaJB},
+      {"emissivity", c.emissivity, 0.9, &CPartObj_Part::ParameterRADRAT},
+      {"contact_thermal_resistance", c.contact, 0, &CPartObj_Part::ParameterSTSNTK},
+      {"allowable_temperature", c.allowable, 100, &CPartObj_Part::ParameterLIMITT},
+      {"convection_correction_factor", c.correction, 1, &CPartObj_Part::ParameterHOSEI},
+      {"x", c.x, 0, &CPartObj_Part::WidthX},
+      {"y", c.y, 0, &CPartObj_Part::WidthY},
+      {"z", c.z, 0, &CPartObj_Part::WidthZ},
+  };
+}
+
 // The row's number in a column; the default for a missing column or an empty value.
 double Number(const CsvLibrary& lib, int column, int row, double fallback) {
   const std::string& text = lib.Value(column, row);
@@ -39,19 +66,84 @@ double Number(const CsvLibrary& lib, int column, int row, double fallback) {
 }
 
 void FillPart(CPartObj_Part& part, const CsvLibrary& lib, const PartColumns& c, int row, int model) {
-  part.ParameterCAP = Number(lib, c.conductivity, row, 5);
-  part.ParameterThetaJT = Number(lib, c.thetaJc, row, 1);
-  part.ParameterThetaJB = Number(lib, c.thetaJb, row, 1);
-  part.ParameterRADRAT = Number(lib, c.emissivity, row, 0.9);
-  part.ParameterSTSNTK = Number(lib, c.contact, row, 0);
-  part.ParameterLIMITT = Number(lib, c.allowable, row, 100);
-  part.ParameterHOSEI = Number(lib, c.correction, row, 1);
+  for (const NumberColumn& column : NumberColumns(c))
+    part.*column.member = Number(lib, column.index, row, column.fallback);
   part.ModeHeat = model == kThermalResistance ? 1 : 0;
-  part.WidthX = Number(lib, c.x, row, 0);
-  part.WidthY = Number(lib, c.y, row, 0);
-  part.WidthZ = Number(lib, c.z, row, 0);
   part.ParameterUSEHEAT = 0;
   part.ParameterHEAT = 0;
+}
+
+// The refusal of a row, naming its line in the file, the column and the field of the
+// Part dialog that holds the value.
+std::string RowRefusal(const CsvLibrary& lib, int row, const NumberColumn& column, const std::vector<std::string>& label,
+                       const std::string& why) {
+  const std::string name = column.index >= 0 && column.index < static_cast<int>(lib.ColumnNames().size())
+                               ? lib.ColumnNames()[column.index]
+                               : std::string(column.name);
+  return FillPlaceholders(TranslateText("$CSVROWREFUSED"),
+                          {std::to_string(lib.LineOf(row)), name, ValueLabelText(label), why});
+}
+
+// Why a row cannot make a component at (x, y): a number column whose text is no number,
+// or a value the component's value table refuses, as the Part dialog would; empty when
+// it can.
+std::string CheckRow(const CsvLibrary& lib, const PartColumns& c, int row, int model, double x, double y,
+                     const BoardSettings& s) {
+  const std::vector<NumberColumn> columns = NumberColumns(c);
+  const auto columnOf = [&](double CPartObj_Part::*member) {
+    for (const NumberColumn& column : columns)
+      if (column.member == member) return column;
+    return NumberColumn{"", -1, 0, member};
+  };
+  const auto labelOf = [](double CPartObj_Part::*member) -> std::vector<std::string> {
+    if (const auto* r = RowOfMember(PartValueRows(), member)) return r->label;
+    for (const ValueRow<CPartObj>& r : ObjectValueRows(tags::kPart))
+      if (static_cast<double CPartObj_Part::*>(r.member) == member) return r.label;
+    return {};
+  };
+  for (const NumberColumn& column : columns) {
+    const std::string& text = lib.Value(column.index, row);
+    if (column.index < 0 || text.empty()) continue;
+    const auto value = TryReadReal(text);
+    if (!value || !std::isfinite(*value))
+      return RowRefusal(lib, row, column, labelOf(column.member),
+                        FillPlaceholders(TranslateText("$CSVNOTANUMBER"), {text}));
+  }
+  CPartObj_Part probe;
+  FillPart(probe, lib, c, row, model);
+  probe.PositionX = x;
+  probe.PositionY = y;
+  for (const ValueRow<CPartObj_Part>& r : PartValueRows()) {
+    if (r.InUse(probe, s) && !ValueFits(r.kind, probe.*r.member))
+      return RowRefusal(lib, row, columnOf(r.member), r.label, ValueKindSentence(r.kind));
+  }
+  for (const ValueRow<CPartObj>& r : ObjectValueRows(tags::kPart)) {
+    const double value = probe.*r.member;
+    if (ValueFits(r.kind, value)) continue;
+    // The place is the layout's: the sizes of the rows before it add up to it.
+    const auto member = static_cast<double CPartObj_Part::*>(r.member);
+    const NumberColumn column = member == &CPartObj_Part::PositionX   ? columnOf(&CPartObj_Part::WidthX)
+                                : member == &CPartObj_Part::PositionY ? columnOf(&CPartObj_Part::WidthY)
+                                                                      : columnOf(member);
+    return RowRefusal(lib, row, column, r.label, ValueKindSentence(r.kind));
+  }
+  return {};
+}
+
+// The first refusal among the rows the order makes, in the order they are made; empty
+// when every row can make its component.
+std::string CheckRows(const Document& doc, const CsvLibrary& lib, const LibraryPartOrder& order) {
+  const PartColumns columns(lib);
+  double x = 0, y = 0;
+  for (const std::string& partName : order.picked) {
+    for (int row : lib.RowsOf(partName)) {
+      if (std::string refused = CheckRow(lib, columns, row, order.thermalModel, x, y, doc.Settings); !refused.empty())
+        return refused;
+      x += Number(lib, columns.x, row, 0);
+      y += Number(lib, columns.y, row, 0);
+    }
+  }
+  return {};
 }
 
 std::unordered_set<std::string> BoardNames(const Document& doc) {
@@ -79,6 +171,14 @@ void CreateFromCsv(Document& doc, const CsvLibrary& lib, const LibraryPartOrder&
   if (!layer) {
     messages.Error(TranslateText("$NOLAYERERR"));
     return;
+  }
+  // A row that would make a component no dialog makes refuses the whole order: a part
+  // of it made would be a board the user did not ask for.
+  if (order.thermalModel != kUserDefinedModel) {
+    if (const std::string refused = CheckRows(doc, lib, order); !refused.empty()) {
+      messages.Error(refused);
+      return;
+    }
   }
   const PartColumns columns(lib);
   std::unordered_set<std::string> taken = BoardNames(doc);

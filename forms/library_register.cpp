@@ -54,7 +54,12 @@ std::vector<std::string> SelectedObjectNames(const Document& doc) {
 }
 
 std::string EntryNameProblem(const std::string& name, int language) {
-  if (name.empty()) return Text(language, "$LIBENTERNAME");
+  // A name of blanks alone names nothing: the item would be a file called ".cab" to the
+  // eye. Blanks are spaces, tabs and the full-width space of Japanese input.
+  std::string rest = name;
+  for (const std::string blank : {" ", "\t", "\u3000"})
+    for (std::size_t at; (at = rest.find(blank)) != std::string::npos;) rest.erase(at, blank.size());
+  if (rest.empty()) return Text(language, "$LIBENTERNAME");
   bool control = false;
   for (unsigned char c : name) control = control || c < 0x20 || c == 0x7F;
   if (control || name.find_first_of("/\\") != std::string::npos || name == "." || name == "..") {

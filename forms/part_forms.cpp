@@ -16,7 +16,10 @@ using namespace part_ids;
 
 namespace {
 
+// A part is found by its name (in the list, the S file, a heat sink's contacts): it
+// has one, without blanks.
 std::optional<FieldRefusal> CheckNameHasNoBlank(const std::string& name) {
+  if (name.empty()) return FieldRefusal{kName, LabelledMessage({"$PTNAME"}, UiMessage::Key("$ENTERPARTNAME"))};
   if (!NameHasBlank(name)) return std::nullopt;
   return FieldRefusal{kName, LabelledMessage({"$PTNAME"}, UiMessage::Key("$NOBLANKINNAME"))};
 }

@@ -91,7 +91,9 @@ void CsvLibrary::LoadBytes(const std::string& bytes) {
   names_.clear();
   columns_.clear();
   rowsByPart_.clear();
+  lines_.clear();
   rows_ = 0;
+  int line = 0;
   const bool utf8 = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;
   bool header = true;
   std::size_t pos = utf8 ? 3 : 0;
@@ -103,6 +105,7 @@ void CsvLibrary::LoadBytes(const std::string& bytes) {
     const std::size_t cr = std::string_view(bytes).substr(lineStart, end - lineStart).rfind('\r');
     const std::size_t lineEnd = cr == std::string_view::npos ? end : lineStart + cr;
     pos = end + 1;
+    ++line;
     if (lineEnd - lineStart > kMaxCsvLineBytes) {
       LogMessage(FillPlaceholders(TranslateText("$CSVLINELONG"), {std::to_string(lineEnd - lineStart)}));
       continue;
@@ -119,6 +122,7 @@ void CsvLibrary::LoadBytes(const std::string& bytes) {
     for (std::size_t k = 0; k < columns_.size(); ++k) {
       columns_[k].push_back(k < fields.size() ? std::move(fields[k]) : std::string());
     }
+    lines_.push_back(line);
     ++rows_;
   }
   const int part = FindColumn("partname");
@@ -131,6 +135,8 @@ int CsvLibrary::FindColumn(const std::string& name) const {
   }
   return -1;
 }
+
+int CsvLibrary::LineOf(int row) const { return row >= 0 && row < rows_ ? lines_[row] : 0; }
 
 const std::string& CsvLibrary::Value(int column, int row) const {
   static const std::string empty;

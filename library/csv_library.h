@@ -30,6 +30,8 @@ class CsvLibrary {
   int RowCount() const { return rows_; }
   // The last column of that name, -1 for none.
   int FindColumn(const std::string& name) const;
+  // The line of the file a row was read from, 1 being the header; 0 for no row.
+  int LineOf(int row) const;
   // The row's value in a column; "" for column -1 or a row beyond the table.
   const std::string& Value(int column, int row) const;
 
@@ -68,6 +70,7 @@ class CsvLibrary {
   std::vector<std::string> names_;
   std::vector<std::vector<std::string>> columns_;
   int rows_ = 0;
+  std::vector<int> lines_;  // per row
   std::unordered_map<std::string, std::vector<int>> rowsByPart_;
 };
 

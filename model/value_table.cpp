@@ -70,7 +70,7 @@ Rows<BoardSettings> MakeBoardRows() {
       {"Dialog_LayerDY", Kind::Length, {"$YDIREC"}, kBoardDialog, &BoardSettings::Dialog_LayerDY},
       {"AtmsTemp", Kind::Temperature, {"$ATEMP"}, kEnvironmentDialog, &BoardSettings::AtmsTemp},
       {"CoolingTemp",
-       Kind::AboveZero,
+       Kind::AirSpeed,
        {"$WINDVEL"},
        kEnvironmentDialog,
        &BoardSettings::CoolingTemp,
@@ -89,7 +89,7 @@ Rows<BoardSettings> MakeBoardRows() {
       EnclosureRow("Case_HR", Kind::Conductivity, {"$TCONDUCT"}, &BoardSettings::Case_HR),
       EnclosureRow("Case_RD", Kind::Emissivity, {"$EMISSIVITY"}, &BoardSettings::Case_RD),
       EnclosureRow("Case_HA", Kind::ZeroOrMore, {"$0083"}, &BoardSettings::Case_HA),
-      EnclosureRow("Case_VL", Kind::ZeroOrMore, {"$WINDVEL"}, &BoardSettings::Case_VL),
+      EnclosureRow("Case_VL", Kind::AirSpeedOrStill, {"$WINDVEL"}, &BoardSettings::Case_VL),
       EnclosureRow("Case_OH", Kind::Heat, {"$0013"}, &BoardSettings::Case_OH),
       {"HAISEN_R", Kind::Conductivity, {"$THCONWIR"}, kMaterialDialog, &BoardSettings::HAISEN_R},
       {"ZETUEN_R", Kind::Conductivity, {"$THCONZET"}, kMaterialDialog, &BoardSettings::ZETUEN_R},
@@ -171,7 +171,7 @@ Rows<CPartObj_Cool> MakeSinkRows() {
        &CPartObj_Cool::FinH,
        [](const CPartObj_Cool& c, const BoardSettings&) { return PlateFin(c); }},
       {"FinV",
-       Kind::AboveZero,
+       Kind::AirSpeed,
        {"$WINDVEL"},
        kSinkDialog,
        &CPartObj_Cool::FinV,
@@ -375,6 +375,8 @@ bool ValueFits(ValueKind kind, double value) {
     case Kind::Conductivity: return value > 0 && value <= kBestConductivity;
     case Kind::Rise: return value >= 0 && value < kHighestTemperature;
     case Kind::AboveZero: return value > 0;
+    case Kind::AirSpeed: return value > 0 && value <= kFastestAir;
+    case Kind::AirSpeedOrStill: return value >= 0 && value <= kFastestAir;
     case Kind::Criterion: return value > 0 && value < 1;
     case Kind::ZeroOrMore: return value >= 0;
     case Kind::NonZero: return value != 0 && std::fabs(value) <= kFarthest;
@@ -400,6 +402,8 @@ std::string ValueKindSentence(ValueKind kind) {
     case Kind::Conductivity: return say("$MUSTCONDUCTIVITY");
     case Kind::Rise: return say("$MUSTRISE");
     case Kind::AboveZero: return say("$MUSTBEABOVEZERO");
+    case Kind::AirSpeed: return say("$MUSTAIRSPEED");
+    case Kind::AirSpeedOrStill: return say("$MUSTAIRSPEEDORSTILL");
     case Kind::Criterion: return say("$MUSTCRITERION");
     case Kind::ZeroOrMore: return say("$MUSTZEROORMORE");
     case Kind::NonZero: return say("$MUSTNONZERO");
@@ -425,6 +429,8 @@ std::vector<std::string> ValueKindBounds(ValueKind kind) {
     case Kind::Rise: return {BoundText(kHighestTemperature)};
     case Kind::Temperature: return {Number(kLowestTemperature), Number(kHottestAir)};
     case Kind::Heat: return {BoundText(-kMostHeat), BoundText(kMostHeat)};
+    case Kind::AirSpeed:
+    case Kind::AirSpeedOrStill: return {Number(kFastestAir)};
     default: return {};
   }
 }

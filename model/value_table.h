@@ -35,7 +35,9 @@ enum class ValueKind {
   Resistance,    // a thermal resistance in K/W from kLeastResistance to kMostResistance
   Conductivity,  // W/(m K) above zero and at most kBestConductivity
   Rise,          // a temperature difference in K from zero to below 1e19
-  AboveZero,     // a speed
+  AboveZero,     // a width no calculation reads
+  AirSpeed,      // a wind velocity in m/s above zero and at most kFastestAir
+  AirSpeedOrStill,  // a vent's air velocity in m/s from zero to kFastestAir
   Criterion,     // a relative convergence criterion: above zero and below one
   ZeroOrMore,    // a thickness, a resistance, a correction or an area that may be nothing
   NonZero,       // a size whose sign only says on which side of its corner the object lies
@@ -86,6 +88,13 @@ inline constexpr double kMostResistance = 1e9;
 // A hundred times diamond's: beyond, the board's heat balance no longer closes in
 // double precision beside an insulation of 0.1 W/(m K).
 inline constexpr double kBestConductivity = 2e5;
+
+// The fastest air the surface coefficients are worked out for, in m/s: they take the
+// boundary layer of a flat plate as laminar, which holds up to a Reynolds number of
+// about 5e5, reached by a board 25 cm long at 30 m/s (a fan's air seldom passes 10 m/s).
+// Faster air, or a typing slip such as 1e9 m/s, would give coefficients the correlation
+// does not hold for, and a board a little above the ambient.
+inline constexpr double kFastestAir = 30;
 
 // Whether `value` is of `kind` (for a whole number: finite and whole).
 bool ValueFits(ValueKind kind, double value);

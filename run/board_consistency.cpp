@@ -30,10 +30,15 @@ struct Box {
   std::vector<std::string> Figures() const { return {Mm(x0), Mm(x1), Mm(y0), Mm(y1), Mm(z0), Mm(z1)}; }
 };
 
+// The rounding of the sums that placed a box in `outer`.
+double HoldSlack(const Box& outer) {
+  return 1e-9 * std::max({1.0, std::fabs(outer.x1 - outer.x0), std::fabs(outer.y1 - outer.y0),
+                          std::fabs(outer.z1 - outer.z0)});
+}
+
 // Whether `inner` lies in `outer`, up to rounding of the sums that placed them.
 bool Holds(const Box& outer, const Box& inner) {
-  const double slack = 1e-9 * std::max({1.0, std::fabs(outer.x1 - outer.x0), std::fabs(outer.y1 - outer.y0),
-                                        std::fabs(outer.z1 - outer.z0)});
+  const double slack = HoldSlack(outer);
   return inner.x0 >= outer.x0 - slack && inner.x1 <= outer.x1 + slack && inner.y0 >= outer.y0 - slack &&
          inner.y1 <= outer.y1 + slack && inner.z0 >= outer.z0 - slack && inner.z1 <= outer.z1 + slack;
 }
@@ -345,9 +350,25 @@ std::string LoadFaultRefusal(const Document& doc) {
   return {};
 }
 
-std::string EnclosureMisfit(const Document& doc) {
-  const BoardSettings& s = doc.Settings;
-  if (!s.Case_Use || doc.Layers.empty()) return {};
+namespace {
+
+// The first side of `inner` that `box` crosses; none when it holds it.
+std::optional<EnclosureMisfitPlace::Side> CrossedSide(const Box& inner, const Box& box) {
+  if (Holds(inner, box)) return std::nullopt;
+  using Side = EnclosureMisfitPlace::Side;
+  const double slack = HoldSlack(inner);
+  if (!(box.x0 >= inner.x0 - slack)) return Side::LowX;
+  if (!(box.x1 <= inner.x1 + slack)) return Side::HighX;
+  if (!(box.y0 >= inner.y0 - slack)) return Side::LowY;
+  if (!(box.y1 <= inner.y1 + slack)) return Side::HighY;
+  if (!(box.z0 >= inner.z0 - slack)) return Side::Floor;
+  return Side::Ceiling;
+}
+
+}  // namespace
+
+std::optional<EnclosureMisfitPlace> FindEnclosureMisfit(const Document& doc, const BoardSettings& s) {
+  if (!s.Case_Use || doc.Layers.empty()) return std::nullopt;
   // The walls run from the outline inward by their thickness; the board's corner at x,
   // y = 0 lies the offsets inside the inner wall, its top the offset below the ceiling.
   const double b = s.Case_BD;
@@ -364,10 +385,8 @@ std::string EnclosureMisfit(const Document& doc) {
                   s.Dialog_LayerDY,
                   last.PositionZmax - last.WidthHaisenZ,
                   doc.Layers.front()->PositionZmax};
-  if (!Holds(inner, board)) {
-    return FillPlaceholders(TranslateText("$ENCLOSUREBOARD"),
-                            Joined(inner.Figures(), {Mm(board.x1), Mm(board.y1), Mm(board.z0)}));
-  }
+  if (const auto side = CrossedSide(inner, board))
+    return EnclosureMisfitPlace{*side, {}, inner.Figures(), {Mm(board.x1), Mm(board.y1), Mm(board.z0)}};
   for (const auto& layer : doc.Layers) {
     for (const auto& object : layer->Objects) {
       const CPartObj& o = *object;
@@ -380,12 +399,18 @@ std::string EnclosureMisfit(const Document& doc) {
         if (sink.CoolType == 3) box.z0 = inner.z0, box.z1 = inner.z1;
         if (sink.CoolType == 2) box.z1 += sink.FinH;
       }
-      if (Holds(inner, box)) continue;
-      return FillPlaceholders(TranslateText("$ENCLOSUREOBJECT"),
-                              Joined(Joined({o.LongName}, box.Figures()), inner.Figures()));
+      if (const auto side = CrossedSide(inner, box))
+        return EnclosureMisfitPlace{*side, o.LongName, inner.Figures(), box.Figures()};
     }
   }
-  return {};
+  return std::nullopt;
+}
+
+std::string EnclosureMisfit(const Document& doc) {
+  const auto misfit = FindEnclosureMisfit(doc, doc.Settings);
+  if (!misfit) return {};
+  if (misfit->object.empty()) return FillPlaceholders(TranslateText("$ENCLOSUREBOARD"), Joined(misfit->inner, misfit->box));
+  return FillPlaceholders(TranslateText("$ENCLOSUREOBJECT"), Joined(Joined({misfit->object}, misfit->box), misfit->inner));
 }
 
 std::string ObjectOutOfReach(const Document& doc) {

@@ -3,10 +3,12 @@
 // a layer of the board, the enclosure holds the board and what stands on it, and every
 // object lies within reach of the analysis grid. Each refusal names the object and what
 // to correct.
+#include <optional>
 #include <string>
 #include <vector>
 
 class Document;
+struct BoardSettings;
 
 // Why an object or a key of the project file, kept aside at load, stops the
 // calculation: an object naming a layer the board does not have, with its heat, or an
@@ -17,6 +19,17 @@ std::string LoadFaultRefusal(const Document& doc);
 // (a component, a heat sink, a via block); empty without an enclosure or when it does.
 // The layer stack must have placed the objects.
 std::string EnclosureMisfit(const Document& doc);
+
+// The same for enclosure settings `s` not yet given to the board (a dialog's fields):
+// what does not fit, and the first side of the inner box it crosses.
+struct EnclosureMisfitPlace {
+  enum Side { LowX, HighX, LowY, HighY, Floor, Ceiling };
+  Side side = LowX;
+  std::string object;              // the object's name; empty for the board
+  std::vector<std::string> inner;  // the inner box: x0, x1, y0, y1, z0, z1 in mm
+  std::vector<std::string> box;    // the board's x1, y1, z0, or the object's box as `inner`
+};
+std::optional<EnclosureMisfitPlace> FindEnclosureMisfit(const Document& doc, const BoardSettings& s);
 
 // Why an object lies so far from the board that no grid of the board's mesh size
 // reaches it, naming the object, the key and how far; empty when every one is within

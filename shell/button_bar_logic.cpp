@@ -1,5 +1,7 @@
 #include "shell/button_bar_logic.h"
 
+#include <algorithm>
+
 #include "model/document.h"
 
 const ImageButtonSlot kImageButtons[13] = {
@@ -104,4 +106,40 @@ ButtonRect ButtonBarSize(double f, int screenWidth) {
   const ButtonRect last = ImageButtonGeometry(f, screenWidth).back();
   const int margin = last.y;
   return {0, 0, last.x + last.width + margin, last.y + last.height + margin};
+}
+
+std::vector<ButtonRect> FittedButtonGeometry(double f, int screenWidth, int stripWidth) {
+  std::vector<ButtonRect> rects = ImageButtonGeometry(f, screenWidth);
+  const int margin = rects.front().y;
+  const int count = static_cast<int>(rects.size());
+  const ButtonRect bar = BarSizeOf(rects);
+  if (bar.width <= stripWidth) return rects;
+  // The pitch keeps the gap the buttons had between them.
+  const int gap = rects[1].x - rects[0].x - rects[0].width;
+  const int least = static_cast<int>(kMinButtonWidth * f);
+  const int room = stripWidth - 2 * margin;
+  int perRow = count;
+  int pitch = room / count;
+  if (pitch - gap < least) {
+    pitch = least + gap;
+    perRow = std::max(1, room / pitch);
+  }
+  const int rowPitch = rects.front().height + margin / 2;
+  for (int k = 0; k < count; ++k) {
+    rects[k].x = margin + pitch * (k % perRow);
+    rects[k].y = margin + rowPitch * (k / perRow);
+    rects[k].width = pitch - gap;
+  }
+  return rects;
+}
+
+ButtonRect BarSizeOf(const std::vector<ButtonRect>& buttons) {
+  ButtonRect size;
+  if (buttons.empty()) return size;
+  const int margin = buttons.front().y;
+  for (const ButtonRect& b : buttons) {
+    size.width = std::max(size.width, b.x + b.width + margin);
+    size.height = std::max(size.height, b.y + b.height + margin);
+  }
+  return size;
 }

@@ -55,3 +55,10 @@ std::vector<ButtonRect> ImageButtonGeometry(double f, int screenWidth);
 // The size the bar keeps inside its strip, which clips it: the row of image buttons with
 // its margin on every side (the text buttons lie in the top margin).
 ButtonRect ButtonBarSize(double f, int screenWidth);
+// The same fitted to a strip `stripWidth` pixels wide (a window smaller than its
+// screen): the row narrows as on a narrow screen until a button is kMinButtonWidth x f
+// wide, then wraps onto further rows of that width, so that every button stays in the
+// strip. The bar's size follows.
+inline constexpr int kMinButtonWidth = 36;
+std::vector<ButtonRect> FittedButtonGeometry(double f, int screenWidth, int stripWidth);
+ButtonRect BarSizeOf(const std::vector<ButtonRect>& buttons);

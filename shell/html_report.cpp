@@ -44,7 +44,10 @@ std::string PageBreak(int pageNumber, bool japanese) {
 // A table's first row: the texts of the language table's `keys`.
 std::string TableHeader(const char* const* keys, int count, bool japanese) {
   std::string text =
-      "\t\t\t<table border=\"1\" cellspacing=\"0\" cellpadding=\"5\" width=\"100%\">\r\n"
+      // Columns share the page's width and a long name breaks inside its cell, so the
+      // table is never wider than the page.
+      "\t\t\t<table border=\"1\" cellspacing=\"0\" cellpadding=\"5\" width=\"100%\" "
+      "style=\"table-layout: fixed; overflow-wrap: anywhere; word-break: break-word\">\r\n"
       "\t\t\t\t<tr>\r\n";
   for (int i = 0; i < count; ++i) {
     text += "\t\t\t\t\t<th>" + GetHost().TranslateText(keys[i], japanese ? 0 : 1) + "</th>\r\n";

@@ -20,15 +20,16 @@ namespace fs = std::filesystem;
 namespace {
 
 // Puts the display back as a report leaves it, on every way out of the command: every
-// layer and object shown, the first layer current, the grid as it was, the model (not
-// the results) displayed.
+// layer and object shown, the layer the user was working on current again, the grid as
+// it was, the model (not the results) displayed.
 struct DisplayAfterReport {
-  explicit DisplayAfterReport(Document& doc) : doc(doc), savedDrawGrid(doc.Settings.DrawGrid) {}
+  explicit DisplayAfterReport(Document& doc)
+      : doc(doc), savedDrawGrid(doc.Settings.DrawGrid), savedLayer(doc.Settings.CurLayer) {}
   ~DisplayAfterReport() {
     SetLayerDrawing(doc, -1);
     for (auto& layer : doc.Layers)
       for (auto& object : layer->Objects) object->isDraw = 1;
-    doc.Settings.CurLayer = 0;
+    doc.Settings.CurLayer = savedLayer >= 0 && savedLayer < doc.LayerCount() ? savedLayer : 0;
     CalculationTrigger::LeaveResultMode(doc);
     doc.Settings.DrawGrid = savedDrawGrid;
   }
@@ -37,6 +38,7 @@ struct DisplayAfterReport {
 
   Document& doc;
   int savedDrawGrid;  // carried through the pictures by PrepareBatchPicture
+  int savedLayer;     // the pictures make each layer current in turn
 };
 
 class ReportWriter {

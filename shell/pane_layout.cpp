@@ -83,7 +83,9 @@ int HitTestSplitter(const PaneLayout& p, int x, int y, int& offset) {
     offset = y - p.Vb;
     return 4;
   }
-  if (std::abs(x - p.X0) < tolerance && y < p.S) {
+  // The right column's edge runs down beside the layer panel when the panel is docked.
+  const bool docked = !(p.rightPanel == PaneRect{});
+  if (std::abs(x - p.X0) < tolerance && (y < p.S || (docked && y < p.Vb))) {
     offset = x - p.X0;
     return 5;
   }
@@ -102,4 +104,10 @@ double DragRatio(const PaneLayout& p, int zone, int x, int y, int offset) {
     return -1.0;
   }
   return std::clamp(ratio, 0.0, 1.0);
+}
+
+int DraggedRightColumnWidth(const PaneLayout& p, int x, int offset, int least) {
+  const PaneRect& c = p.client;
+  const int most = std::max(least, (c.right - c.left) / 2);
+  return std::clamp(c.right - (x - offset), least, most);
 }

@@ -60,3 +60,6 @@ int HitTestSplitter(const PaneLayout& layout, int x, int y, int& offset);
 // The ratio a drag of zone 2, 3 or 4 sets, clamped to [0, 1]; -1 for other zones
 // (they change no size).
 double DragRatio(const PaneLayout& layout, int zone, int x, int y, int offset);
+// The right column's width a drag of zone 5 to `x` sets: at least `least`, at most half
+// the client's width.
+int DraggedRightColumnWidth(const PaneLayout& layout, int x, int offset, int least);

@@ -63,6 +63,15 @@ bool IsWiringPart(const Document& doc, int id) {
   return false;
 }
 
+// A number as the dialogs show it: six significant digits, so that a value read from a
+// project as 1.449999999999999 is printed as the 1.45 that was typed.
+std::string DialogFigure(double value) { return FormatText("%g", value); }
+
+// A temperature with the decimals the board view gives temperatures.
+std::string ViewTemperature(const Document& doc, double value) {
+  return FormatText("%.*f", std::clamp(doc.Display.DigitTemp, 0, 6), value);
+}
+
 }  // namespace
 
 std::map<std::string, std::string> ReportValues(const Document& doc, const LanguageTable& texts, int language,
@@ -78,11 +87,11 @@ std::map<std::string, std::string> ReportValues(const Document& doc, const Langu
   values["MAINTITLE"] = HtmlEscape(s.Title);
   values["USERNAME"] = HtmlEscape(s.UserName);
   values["LAYERNUM"] = std::to_string(s.Dialog_LayerNum);
-  values["BASE_WIDTH"] = FormatText("%.16g", s.Dialog_LayerDX);
-  values["BASE_HEIGHT"] = FormatText("%.16g", s.Dialog_LayerDY);
-  values["BASE_ALLDZ"] = FormatText("%.6g", allThickness);
-  values["BASE_ATMS"] = FormatText("%.16g", s.AtmsTemp);
-  values["ESTIMATETEMP"] = FormatText("%.16g", s.RadiationTemp);
+  values["BASE_WIDTH"] = DialogFigure(s.Dialog_LayerDX);
+  values["BASE_HEIGHT"] = DialogFigure(s.Dialog_LayerDY);
+  values["BASE_ALLDZ"] = DialogFigure(allThickness);
+  values["BASE_ATMS"] = DialogFigure(s.AtmsTemp);
+  values["ESTIMATETEMP"] = DialogFigure(s.RadiationTemp);
   values["COOLINGTYPE"] = s.CoolingType == 0   ? HtmlEscape(texts.Translate("$NATURALCOOL", language))
                           : s.CoolingType == 1 ? HtmlEscape(texts.Translate("$FORCEDCOOL", language))
                                                : std::string();
@@ -93,8 +102,8 @@ std::map<std::string, std::string> ReportValues(const Document& doc, const Langu
     values["ENVSTR2"] = HtmlEscape(lines.line2);
     values["ENVSTR3"] = HtmlEscape(lines.line3);
   }
-  values["Zetuen_R"] = FormatText("%.16g", s.ZETUEN_R);
-  values["Haisen_R"] = FormatText("%.16g", s.HAISEN_R);
+  values["Zetuen_R"] = DialogFigure(s.ZETUEN_R);
+  values["Haisen_R"] = DialogFigure(s.HAISEN_R);
   values["EXEVER"] = std::to_string(BoardSettings::kBuildNum);
   values["TIMESTR"] = FillPlaceholders(texts.Translate("$REPORTTIME", language), DateTimeFields(now));
 
@@ -103,7 +112,7 @@ std::map<std::string, std::string> ReportValues(const Document& doc, const Langu
 
 std::vector<std::vector<std::string>> PartsTableRows(const Document& doc) {
   std::vector<std::vector<std::string>> rows;
-  const auto real = [](double value) { return FormatText("%.16g", value); };
+  const auto real = DialogFigure;
   for (int k = 0; k < doc.LayerCount(); ++k) {
     for (const auto& object : doc.Layers[k]->Objects) {
       if (!object->HasTag(tags::kPart)) continue;
@@ -119,7 +128,8 @@ std::vector<std::vector<std::string>> PartsTableRows(const Document& doc) {
 std::vector<std::vector<std::string>> TemperatureTableRows(const Document& doc, const std::vector<PartsInfo>& parts,
                                                            bool hideErrorTemperatures) {
   std::vector<std::vector<std::string>> rows;
-  const auto real = [](double value) { return FormatText("%f", value); };
+  const auto heat = DialogFigure;
+  const auto real = [&doc](double value) { return ViewTemperature(doc, value); };
   for (std::size_t p = 0; p < parts.size(); ++p) {
     const auto [layer, object] = ComponentOfPart(doc, static_cast<int>(p) + 1);
     if (object == nullptr) continue;
@@ -139,10 +149,10 @@ std::vector<std::vector<std::string>> TemperatureTableRows(const Document& doc, 
     // has no temperature, whatever its line of the heat-path file holds.
     if (object->ResultTmax == kNoResult || !CalculableTemperature(info.MaxTemp)) {
       const std::string none = TranslateText("$REPORTNORESULT");
-      rows.push_back({info.Name, where, real(info.Heat), none, none, none});
+      rows.push_back({info.Name, where, heat(info.Heat), none, none, none});
     } else if (!object->Label.empty() && hideErrorTemperatures)
-      rows.push_back({info.Name, where, real(info.Heat), " - ", " - ", " - "});
-    else rows.push_back({info.Name, where, real(info.Heat), real(info.MaxTemp), real(top), real(bottom)});
+      rows.push_back({info.Name, where, heat(info.Heat), " - ", " - ", " - "});
+    else rows.push_back({info.Name, where, heat(info.Heat), real(info.MaxTemp), real(top), real(bottom)});
   }
   return rows;
 }

@@ -58,6 +58,8 @@ CDialogBtns::CDialogBtns(wxWindow* parent, Document& doc, CalculationTrigger& tr
   EnableUndoRedo(false, false);
 
   const int screenWidth = wxSystemSettings::GetMetric(wxSYS_SCREEN_X);
+  dpiFactor_ = dpiFactor;
+  screenWidth_ = screenWidth;
   // The bar keeps its own size; the strip it lies in clips it.
   const ButtonRect size = ButtonBarSize(dpiFactor, screenWidth);
   SetSize(0, 0, size.width, size.height);
@@ -100,6 +102,18 @@ void CDialogBtns::UpdateWorkflowButtons() {
     if (auto* image = imageButton(id)) image->SetButtonEnabled(enabled);
     if (auto* text = textButton(id)) text->Enable(enabled);
   }
+}
+
+int CDialogBtns::FitToWidth(int stripWidth) {
+  const std::vector<ButtonRect> rects = FittedButtonGeometry(dpiFactor_, screenWidth_, stripWidth);
+  for (int k = 0; k < static_cast<int>(rects.size()) && k < 13; ++k) {
+    if (CWndButtonPush* button = imageButton(kImageButtons[k].command))
+      button->SetSize(rects[k].x, rects[k].y, rects[k].width, rects[k].height);
+  }
+  const ButtonRect bar = BarSizeOf(rects);
+  SetSize(0, 0, bar.width, bar.height);
+  // The strip may clip the margin under the last row, as it always has under the one.
+  return bar.height - rects.front().y;
 }
 
 void CDialogBtns::EnableUndoRedo(bool undo, bool redo) {

@@ -31,6 +31,10 @@ class CDialogBtns : public wxPanel {
   bool RunCommand(int id);
   // Enables the workflow buttons by the model's state.
   void UpdateWorkflowButtons();
+  // Lays the image buttons out for a strip `stripWidth` pixels wide (narrower, or on
+  // more rows, when the window is narrower than its screen); the height the strip must
+  // show of the bar: down to the lowest button.
+  int FitToWidth(int stripWidth);
   void EnableUndoRedo(bool undo, bool redo);
 
   CWndButtonPush* imageButton(int command) const;
@@ -51,6 +55,8 @@ class CDialogBtns : public wxPanel {
   CalculationTrigger& trigger_;
   wxTimer recalcTimer_;
   std::map<int, CWndButtonPush*> imageButtons_;
+  double dpiFactor_ = 1;
+  int screenWidth_ = 0;
   std::map<int, wxButton*> textButtons_;
   std::map<int, std::function<void()>> commands_;
   ChangeSubscription workflow_;

@@ -269,9 +269,16 @@ void CMainFrame::LayoutPanes() {
   const wxSize size = workspace_->GetClientSize();
   in.client = {0, 0, size.x, size.y};
   in.dpiFactor = DpiFactorOf(this);
-  in.stripHeight = StripHeight;
   in.rightColumnWidth = RightColumnWidth;
-  in.leftColumnRatio = LeftColumnRatio;
+  // Every button of the strip stays in it: in a window narrower than its screen the
+  // row narrows, then wraps, and the strip grows to hold its rows.
+  const int gap = static_cast<int>(3 * in.dpiFactor);
+  const int barHeight = btns_ ? btns_->FitToWidth(size.x - RightColumnWidth - 2 * gap) : 0;
+  in.stripHeight = std::max(StripHeight, barHeight + 2 * gap);
+  // The property pages keep the width their rows of choices need while the window is
+  // wide enough for them beside the view.
+  const int pagesWidth = 5 * FromDIP(40) + 2 * gap + 1;
+  in.leftColumnRatio = size.x > 2 * pagesWidth ? std::max(LeftColumnRatio, double(pagesWidth) / size.x) : LeftColumnRatio;
   in.treeHeightRatio = TreeHeightRatio;
   in.viewHeightRatio = ViewHeightRatio;
   in.showMsgWindow2 = doc.Settings.ShowMsgWindow2 != 0;
@@ -393,6 +400,12 @@ void CMainFrame::OnMouse(wxMouseEvent& event) {
     if (dragZone_ == 2) LeftColumnRatio = ratio;
     if (dragZone_ == 3) TreeHeightRatio = ratio;
     if (dragZone_ == 4) ViewHeightRatio = ratio;
+    if (dragZone_ == 5) {
+      // The layer panel and the control strip: as wide as the user drags them.
+      RightColumnWidth = DraggedRightColumnWidth(layout_, p.x, dragOffset_, FromDIP(60));
+      LayoutPanes();
+      return;
+    }
     if (ratio >= 0.0) LayoutPanes();
     return;
   }

@@ -240,7 +240,12 @@ void CDialogGeometry::OnText(int id) {
     case kSizeY: form_.OnSizeChanged(); break;
     case kThickness: form_.OnThicknessChanged(); break;
     case kBaseThickness: form_.OnBaseThicknessChanged(); break;
-    default: return;  // the band fields are read when the dialog ends
+    default:
+      // A band's thickness: the total follows; the coverage fields are read when the
+      // dialog ends.
+      if (id < kThicknessEdit || id >= kThicknessUnit) return;
+      form_.OnBandChanged();
+      break;
   }
   Refill();
 }

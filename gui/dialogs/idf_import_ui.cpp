@@ -19,8 +19,14 @@ void ShowOptions(WindowServices& frame, CDialogEx_IDF& dialog) {
   const IdfData& idf = frame.idfRoad().data();
   BoardViewControl& view = frame.boardViewControl();
   // Cancel brings back the view of the board as it was before this import.
-  if (!dialog.IsShown()) dialog.afterCancel = [&view, pose = view.Camera()] { view.SetCamera(pose); };
+  if (!dialog.IsShown())
+    dialog.afterCancel = [&view, pose = view.Camera()] {
+      view.SetCamera(pose);
+      view.SetProjection();
+    };
   view.SetCamera(StandardTopPose(idf.IDFsizeEX - idf.IDFsizeSX, idf.IDFsizeEY - idf.IDFsizeSY));
+  // The extents follow the outline's shape, not the board's.
+  view.SetProjection();
   view.Redraw();
   const wxRect window = frame.mainWindow().GetScreenRect();
   dialog.Move(window.GetLeft(), window.GetTop() + 200);

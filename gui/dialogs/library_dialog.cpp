@@ -125,7 +125,25 @@ CDialogNEWLIB::CDialogNEWLIB(wxWindow* parent, WindowServices& frame, CDialogPro
   });
 }
 
+CDialogNEWLIB::FileStamp CDialogNEWLIB::StampOf(const std::string& path) {
+  FileStamp stamp;
+  stamp.path = path;
+  std::error_code error;
+  stamp.changed = std::filesystem::last_write_time(path, error);
+  if (error) stamp.changed = {};
+  stamp.size = std::filesystem::file_size(path, error);
+  if (error) stamp.size = 0;
+  return stamp;
+}
+
+bool CDialogNEWLIB::ReloadIfChanged() {
+  if (StampOf(env_.CSVLIBPATH) == read_) return false;
+  LoadCsvLibrary(env_.CSVLIBPATH);
+  return true;
+}
+
 bool CDialogNEWLIB::LoadCsvLibrary(const std::string& path) {
+  read_ = StampOf(path);
   const bool loaded = library_.Load(path);
   column_->Clear();
   for (const std::string& name : library_.FilterColumns(TranslateText("$ALLA"))) {

@@ -81,6 +81,8 @@ std::filesystem::path CDialogPropLibrary::LibraryFolder() const { return Library
 
 void CDialogPropLibrary::Refresh() {
   FillLibraryTree();
+  // The CSV library is the user's file too: an edit made beside the program shows.
+  if (libraryDialog) libraryDialog->ReloadIfChanged();
   folder_->ChangeValue(wxString::FromUTF8(env_.LIBRARYFOLDER));
   FollowModel();
 }
@@ -192,6 +194,7 @@ LibraryWindows::LibraryWindows(WindowServices& frame) {
 }
 
 void LibraryWindows::ShowLibraryDialog() {
+  library_->ReloadIfChanged();
   library_->Show();
   library_->Raise();
 }

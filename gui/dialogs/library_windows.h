@@ -131,6 +131,9 @@ class CDialogNEWLIB : public ProgramDialog {
   // Reads the CSV library at `path` and fills the column chooser, the value list and the
   // part list from it at once (empty when it cannot be read, which gives false).
   bool LoadCsvLibrary(const std::string& path);
+  // Reads the CSV library again when its file is another one or changed since it was
+  // read (the dialog's opening, the library page's Update); true when it read it.
+  bool ReloadIfChanged();
   void FillValueList();
   void FillPartList();
   void SyncSelectionFields();
@@ -152,6 +155,16 @@ class CDialogNEWLIB : public ProgramDialog {
   CDialogPropLibrary& page_;
   EnvSettings& env_;
   CsvLibrary library_;
+  // The file the library was read from as it was then: path, time of its last change
+  // and size (none when it could not be found).
+  struct FileStamp {
+    std::string path;
+    std::filesystem::file_time_type changed{};
+    std::uintmax_t size = 0;
+    bool operator==(const FileStamp& o) const { return path == o.path && changed == o.changed && size == o.size; }
+  };
+  static FileStamp StampOf(const std::string& path);
+  FileStamp read_;
   LibraryPreview preview_;
   std::string search_;
   wxChoice* mode_ = nullptr;

@@ -203,6 +203,7 @@ CDialogLocate::CDialogLocate(wxWindow* parent, int quarterTurns)
   SetSizerAndFit(all);
   TranslateWindow(this);
   Fit();
+  WidenForTitle();
   binder_.Write(rotation_.form);
 }
 

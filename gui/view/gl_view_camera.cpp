@@ -4,6 +4,10 @@
 #include "edit/matrix4.h"
 #include "gui/view/camera_flight.h"
 #include "gui/view/gl_view.h"
+
+#include <cmath>
+
+#include "import/idf_data.h"
 #include "model/document.h"
 
 void CWndGL::SetProjection() {
@@ -25,6 +29,12 @@ ViewCamera CWndGL::viewCamera() const {
   ViewCamera camera = camera_;
   camera.boardW = doc_.Settings.Dialog_LayerDX;
   camera.boardH = doc_.Settings.Dialog_LayerDY;
+  // While the IDF options are open the view shows the IDF outline, not the board it
+  // will replace: a tall outline is fitted by its own height.
+  if (doc_.Settings.IDFstate == 1 && idf_) {
+    const double w = idf_->IDFsizeEX - idf_->IDFsizeSX, h = idf_->IDFsizeEY - idf_->IDFsizeSY;
+    if (w > 0 && h > 0 && std::isfinite(w) && std::isfinite(h)) camera.boardW = w, camera.boardH = h;
+  }
   return camera;
 }
 

@@ -59,14 +59,20 @@ void CWndGL::DrawScene() {
   DrawCutoutRubberBand();
   DrawWiringRubberBand();
   if (s.DrawMesh) DrawMeshLines(doc.MeshX, doc.MeshY);
-  if (s.DrawResult) DrawPartLabels(inverse);
   // The smoke is an animation of the screen; a still picture of it would only hide
-  // the temperatures under it.
+  // the temperatures under it. It rises behind the part labels and the texts of the
+  // overlays, which stay readable through it: the scene kept for its frames is the
+  // one without them.
   sceneKept_ = false;
   if ((s.DrawResult & 1) && s.DrawAlert && !picture_.forFile) {
     if (keepScene_) KeepScene();
     DrawSmoke();
   }
+  DrawLabelsAndOverlays(view, inverse);
+}
+
+void CWndGL::DrawLabelsAndOverlays(const double view[16], const double inverse[16]) {
+  if (doc_.Settings.DrawResult) DrawPartLabels(inverse);
   DrawOverlays(view);
 }
 
@@ -75,7 +81,9 @@ void CWndGL::DrawOverlays(const double view[16]) {
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
   const double belowHints = std::min(DrawModeHints(), DrawMissingArtwork());
-  const bool legend = (s.DrawResult & 1) && s.DrawColorBar;
+  // The scale's end figures are those of a result: none is drawn without one (a
+  // calculation refused or failed).
+  const bool legend = (s.DrawResult & 1) && s.DrawColorBar && doc_.ResultCells.ResultLinesX > 0;
   if (legend) DrawColorLegend();
   DrawAxisTriad(view);
   DrawCoordinateReadout(legend ? &belowHints : nullptr);
@@ -126,7 +134,7 @@ bool CWndGL::DrawKeptScene() {
   double view[16], inverse[16];
   SetSceneMatrices(view, inverse);
   DrawSmoke();
-  DrawOverlays(view);
+  DrawLabelsAndOverlays(view, inverse);
   return true;
 }
 
@@ -291,7 +299,11 @@ void CWndGL::DrawOverlayLabels() {
     glColor4d(0, 0, 0, 1);
     const CGLText& ambient = text(ViewText::Ambient);
     ambient.DrawLabel("ATMS", camera_.OrthoHalfW, camera_.OrthoHalfH, 0, 0);
-    ambient.DrawLabel("CASE", camera_.OrthoHalfW, camera_.OrthoHalfH - 0.05, 0, 0);
+    // Among the results the air inside is one of them: a calculation refused or failed
+    // leaves none, and no figure of the one before stays beside a blank board.
+    const bool resultShown = doc.ResultCells.ResultLinesX > 0;
+    if (!doc.Settings.DrawResult || resultShown)
+      ambient.DrawLabel("CASE", camera_.OrthoHalfW, camera_.OrthoHalfH - 0.05, 0, 0);
   }
 }
 

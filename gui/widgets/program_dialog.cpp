@@ -1,5 +1,10 @@
 #include "gui/widgets/program_dialog.h"
 
+#include <wx/dcclient.h>
+#include <wx/settings.h>
+
+#include "gui/widgets/window_placement.h"
+
 ProgramDialog::ProgramDialog(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
                              const wxSize& size, long style)
     : wxDialog(parent, id, title, pos, size, style) {
@@ -15,5 +20,29 @@ ProgramDialog::ProgramDialog(wxWindow* parent, wxWindowID id, const wxString& ti
     const wxSize now = GetClientSize();
     if (now.x < room_.x || now.y < room_.y) return;
     event.Skip();
+    KeepOnScreen();
   });
+}
+
+void ProgramDialog::KeepOnScreen() {
+  // A dialog that grew while shown (more layers, a list opened beside its fields) moves
+  // up or left as far as it takes to keep its buttons in the work area.
+  if (!IsShownOnScreen()) return;
+  const wxRect rect = GetScreenRect();
+  const wxPoint inside = PlaceInside(rect, WorkAreaOf(*this));
+  if (inside != rect.GetPosition()) CallAfter([this, inside] { Move(inside); });
+}
+
+void ProgramDialog::WidenForTitle() {
+  // Title bars are drawn in a bold face about the size of the dialogs' text; the
+  // manager's buttons and margins take a few of its lines' heights beside it.
+  wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+  font.MakeBold();
+  wxClientDC dc(this);
+  dc.SetFont(font);
+  const wxSize text = dc.GetTextExtent(GetTitle());
+  const int width = text.x + 6 * text.y;
+  if (GetSize().x >= width) return;
+  SetSize(width, GetSize().y);
+  SetMinSize(GetSize());
 }

@@ -16,7 +16,13 @@ class ProgramDialog : public wxDialog {
  protected:
   // The inside the dialog was sized to: its controls are not laid out in less.
   void KeepRoom(const wxSize& client) { room_ = client; }
+  // Widens a dialog of few controls so that the window manager's title bar shows the
+  // whole (translated) title beside its buttons.
+  void WidenForTitle();
 
  private:
+  // Moves a shown dialog that reaches beyond the work area back into it.
+  void KeepOnScreen();
+
   wxSize room_;
 };

@@ -3,6 +3,7 @@
 // populated example, what it saves, and that it is one undo step.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 #include "shell/env_settings.h"
@@ -297,4 +298,54 @@ TEST_F(BoardCommitTest, AFieldThatDoesNotReadIsRefusedAndTheBoardKept) {
     EXPECT_EQ(services.messages.size(), 2u);
     EXPECT_EQ(ProjectText(doc), text);
   }
+}
+
+// The total shown and the board made agree at every step: a typed total is shared by
+// the insulation, an edited band moves the total, and a total the layers cannot make is
+// refused by the Thickness label with the board kept.
+TEST_F(BoardCommitTest, TheThicknessShownIsTheBoardMade) {
+  LoadExample();
+  const auto boardThickness = [&] {
+    const CObjLayer& last = *doc.Layers.back();
+    return doc.Layers.front()->PositionZmax - (last.PositionZmax - last.WidthHaisenZ);
+  };
+  const auto commit = [&](const std::function<void(BoardForm&)>& edit) {
+    std::string shown;
+    const BoardCommandNext next = RunBoardCommand(doc, nullptr, env, services, [&](BoardForm& form) {
+      edit(form);
+      shown = form.form.Text(kThickness);
+      return ConfirmBoardForm(form, services);
+    });
+    EXPECT_EQ(next, BoardCommandNext::Nothing);
+    return shown;
+  };
+
+  EXPECT_EQ(commit([](BoardForm& form) {
+              form.form.TypeText(kThickness, "1.6");
+              form.OnThicknessChanged();
+            }),
+            "1.6");
+  EXPECT_NEAR(boardThickness(), 1.6, 1e-12);
+
+  // An insulation band made thinner: the total follows before OK.
+  const std::string shown = commit([](BoardForm& form) {
+    form.form.TypeText(kThicknessEdit + 1, "0.1");
+    form.OnBandChanged();
+  });
+  EXPECT_EQ(shown, FormatNumber(boardThickness(), NumberStyle::G4));
+  EXPECT_LT(boardThickness(), 1.6);
+
+  // A total below the wiring alone: named by its label, nothing made.
+  const std::string text = ProjectText(doc);
+  services.messages.clear();
+  RunBoardCommand(doc, nullptr, env, services, [&](BoardForm& form) {
+    form.form.TypeText(kThickness, "0.05");
+    form.OnThicknessChanged();
+    const auto refused = CheckBoardForm(form);
+    EXPECT_TRUE(refused && refused->field == kThickness);
+    return ConfirmBoardForm(form, services);
+  });
+  ASSERT_EQ(services.messages.size(), 1u);
+  EXPECT_EQ(services.messages[0].find(TranslateText("$THICK")), 0u) << services.messages[0];
+  EXPECT_EQ(ProjectText(doc), text);
 }

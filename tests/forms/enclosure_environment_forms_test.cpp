@@ -206,7 +206,14 @@ TEST_F(EnclosureFormTest, PreviewApplyAndOkRefuseAnEnclosureThatIsNoBox) {
       {kWallThickness, "0.1", true, kWallThickness},
       {kWallThickness, "0.2", true, 0},
       {kSizeX, "0", false, 0},
-      {kOffsetX, "-20", true, 0},
+      // The box must hold the board (60 x 60 mm, 15 mm from the inner walls): a side
+      // it crosses is named by the field that moves it.
+      {kOffsetX, "-20", true, kOffsetX},
+      {kSizeX, "50", true, kSizeX},
+      {kOffsetZ, "-5", true, kOffsetZ},
+      {kSizeZ, "19.2", true, kSizeZ},
+      {kSizeX, "79", true, 0},
+      {kSizeX, "78.9", true, kSizeX},
       {kWallConductivity, "0", true, kWallConductivity},
       {kWallConductivity, "abc", true, kWallConductivity},
       {kOffsetZ, "abc", true, kOffsetZ},
@@ -216,6 +223,8 @@ TEST_F(EnclosureFormTest, PreviewApplyAndOkRefuseAnEnclosureThatIsNoBox) {
       {kVentArea, "-1", true, kVentArea},
       {kVentVelocity, "-5", true, kVentVelocity},
       {kVentVelocity, "0", true, 0},
+      {kVentVelocity, "1e9", true, kVentVelocity},
+      {kVentVelocity, "30", true, 0},
       {kOtherHeat, "abc", true, kOtherHeat},
       {kOtherHeat, "-2", true, 0},
       {kWallConductivity, "0", false, 0},
@@ -224,6 +233,8 @@ TEST_F(EnclosureFormTest, PreviewApplyAndOkRefuseAnEnclosureThatIsNoBox) {
     SCOPED_TRACE(std::string("'") + c.typed + "' in " + std::to_string(c.field) +
                  (c.switchOn ? "" : ", not considered"));
     SetBox(100, 100, 50);
+    doc.Settings.Dialog_LayerDX = doc.Settings.Dialog_LayerDY = 60;
+    doc.Settings.Case_OX = doc.Settings.Case_OY = doc.Settings.Case_OZ = 15;
     form.Open(doc);
     form.form.TypeText(c.field, c.typed);
     form.form.SetChecked(kUse, c.switchOn);
@@ -322,6 +333,8 @@ TEST(EnvironmentForm, OkRefusesAnAmbientOrAForcedWindThatDoesNotRead) {
       {kAmbient, "1000", true, 0},
       {kWindVelocity, "abc", true, kWindVelocity},
       {kWindVelocity, "0", true, kWindVelocity},
+      {kWindVelocity, "1e9", true, kWindVelocity},
+      {kWindVelocity, "30", true, 0},
       {kWindVelocity, "abc", false, 0},
   };
   for (const TypedCase& c : cases) {

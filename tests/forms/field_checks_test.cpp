@@ -56,6 +56,11 @@ TEST(FieldRule, EachKindTakesItsNumbersOnlyFromATextThatIsWhollyOne) {
       {FieldKind::Resistance, "9e-7", false},
       {FieldKind::Resistance, "0", false},
       {FieldKind::Resistance, "1.1e9", false},
+      {FieldKind::AirSpeed, "30", true},
+      {FieldKind::AirSpeed, "1e9", false},
+      {FieldKind::AirSpeed, "0", false},
+      {FieldKind::AirSpeedOrStill, "0", true},
+      {FieldKind::AirSpeedOrStill, "30.001", false},
   };
   for (const Case& c : cases) {
     const FieldRule rule{{"$LABEL"}, c.kind, 1, 10};
@@ -140,6 +145,10 @@ TEST(FieldRule, EveryBoundATextStatesIsTheBoundItsCheckHolds) {
        {"-1e+6", "1e+6"},
        "Enter a number of watts from -1e+6 to 1e+6 (below zero, heat is taken away).",
        "It must be a number of watts from -1e+6 to 1e+6 (below zero, heat is taken away)."},
+      {FieldKind::AirSpeed,
+       {"30"},
+       "Enter a number of m/s greater than zero and at most 30 (the surface coefficients hold for laminar air up to it).",
+       "It must be a number of m/s above zero and at most 30: the surface coefficients hold for laminar air up to it."},
   };
   for (const auto& c : cases) {
     const FieldRule rule{{"X"}, c.kind};

@@ -127,6 +127,7 @@ TEST_F(PartFormsTest, AFieldThatDoesNotReadIsRefusedBeforeAnythingIsMadeOrChange
       {kAllowableTemperature, "xyz", "Allowable temperature: Enter a number."},
       {kCorrection, "", "Convection correction factor: Enter a number of zero or more."},
       {kName, "U 9", "Part name: White space is not available."},
+      {kName, "", "Part name: Enter a name: a part is found by its name."},
   };
   CPartObj_Part* part = MakePart();
   ASSERT_NE(part, nullptr);

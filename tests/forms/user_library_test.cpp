@@ -186,10 +186,13 @@ TEST_F(UserLibraryTest, RegisterPacksOneXmlAndTheNextNameMovesOn) {
 TEST_F(UserLibraryTest, BadNamesWriteNothingAndAnExistingItemIsReplacedOnlyOnYes) {
   const BuiltInTexts builtIn;
   AddObject(source, 0, "PART", "U1", 1, 2, 3, 4, 0, 1).isSelect = 1;
-  for (const char* name : {"../x", "a/b", "a\\b", "", "..", "tab\there"}) {
+  for (const char* name : {"../x", "a/b", "a\\b", "", "..", "tab\there", "   ", "\u3000 "}) {
     EXPECT_EQ(RegisterOnGrid(source, lib, name, said, Answering()), RegisterOutcome::Refused) << name;
   }
-  EXPECT_EQ(said.size(), 6u);
+  EXPECT_EQ(said.size(), 8u);
+  // Blanks alone are asked for a name as nothing is.
+  EXPECT_EQ(said[6].text, said[3].text);
+  EXPECT_EQ(said[7].text, said[3].text);
   EXPECT_FALSE(fs::exists(dir / "x.cab"));
   EXPECT_TRUE(!fs::exists(lib) || fs::is_empty(lib));
 

@@ -131,7 +131,7 @@ class LibraryPartsTest : public ::testing::Test {
         "partname,reference,x,y,z,thermal_conductivity,theta_jc,emissivity,convection_correction_factor,"
         "comvection_correction_factor,user_defined\n"
         "IC1,U,2,3,1,0,7,,2,3,\n"
-        "IC1,U,,4,1,abc,,,,,\n"
+        "IC1,U,1,4,1,,,,,,\n"
         "R,,1,1,1,,,,,,../x.cab\n");
   }
   LibraryPartOrder Order(std::vector<std::string> picked, std::string reference, int model) {
@@ -174,12 +174,11 @@ TEST_F(LibraryPartsTest, RowsBecomePartsCornerToCornerWithTheirData) {
   EXPECT_DOUBLE_EQ(a.PositionY, 0);
   EXPECT_DOUBLE_EQ(b.PositionX, 2);  // at the far corner of the first
   EXPECT_DOUBLE_EQ(b.PositionY, 3);
-  EXPECT_DOUBLE_EQ(b.WidthX, 0);  // x empty
-  EXPECT_DOUBLE_EQ(made[2]->PositionX, 2);
+  EXPECT_DOUBLE_EQ(b.WidthX, 1);
+  EXPECT_DOUBLE_EQ(made[2]->PositionX, 3);
   EXPECT_DOUBLE_EQ(made[2]->PositionY, 7);
-  EXPECT_DOUBLE_EQ(a.ParameterCAP, 0);                                            // written as 0
-  EXPECT_DOUBLE_EQ(b.ParameterCAP, 0);                                            // no number
-  EXPECT_DOUBLE_EQ(static_cast<const CPartObj_Part&>(*made[2]).ParameterCAP, 5);  // empty
+  EXPECT_DOUBLE_EQ(a.ParameterCAP, 0);  // written as 0: the thermal circuit does not use it
+  EXPECT_DOUBLE_EQ(b.ParameterCAP, 5);  // empty
   EXPECT_DOUBLE_EQ(a.ParameterThetaJT, 7);
   EXPECT_DOUBLE_EQ(b.ParameterThetaJT, 1);
   EXPECT_DOUBLE_EQ(a.ParameterThetaJB, 1);
@@ -195,6 +194,45 @@ TEST_F(LibraryPartsTest, RowsBecomePartsCornerToCornerWithTheirData) {
   EXPECT_EQ(plain[0]->GetLongName(), "R");
   EXPECT_EQ(plain[0]->ModeHeat, 0);
   EXPECT_TRUE(said.empty());
+}
+
+// A row that would make a part the Part dialog refuses makes nothing of the whole
+// order: the refusal names the row's line in the file, the column and the dialog's
+// field.
+TEST_F(LibraryPartsTest, ARowNoPartDialogTakesIsRefusedByLineAndColumnAndNothingIsMade) {
+  const BuiltInTexts builtIn;
+  const struct {
+    const char* row;
+    int model;
+    const char* column;
+    const char* sentence;  // the start of what is said of the value
+  } cases[] = {
+      {"B,,-2,3,1,,,,,,", kThermalConduction, "x", "It must be a number of millimetres above zero"},
+      {"B,,abc,3,1,,,,,,", kThermalConduction, "x", "abc is not a number."},
+      {"B,,1e9,3,1,,,,,,", kThermalConduction, "x", "It must be a number of millimetres above zero"},
+      {"B,,2,3,,,,,,,", kThermalConduction, "z", "It must be a number of millimetres above zero"},
+      {"B,,2,3,1,0,,,,,", kThermalConduction, "thermal_conductivity", "It must be a number of W/(m K)"},
+      {"B,,2,3,1,,0,,,,", kThermalResistance, "theta_jc", "It must be a number of K/W"},
+      {"B,,2,3,1,,,2,,,", kThermalConduction, "emissivity", "It must be"},
+      {"B,,2,3,1,,,,,-1,", kThermalConduction, "comvection_correction_factor", "It must be"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    CsvLibrary bad;
+    bad.LoadBytes(
+        "partname,reference,x,y,z,thermal_conductivity,theta_jc,emissivity,convection_correction_factor,"
+        "comvection_correction_factor,user_defined\n"
+        "A,,1,1,1,,,,,,\n" +
+        std::string(c.row) + "\n");
+    const int before = Count();
+    said.clear();
+    EXPECT_TRUE(CreatePartsFromLibrary(doc, bad, Order({"A", "B"}, "U", c.model), said).empty());
+    EXPECT_EQ(Count(), before);
+    ASSERT_EQ(said.size(), 1u);
+    const std::string& text = said[0].text;
+    EXPECT_EQ(text.rfind("Line 3 of the CSV library, column " + std::string(c.column) + " (", 0), 0u) << text;
+    EXPECT_NE(text.find(c.sentence), std::string::npos) << text;
+  }
 }
 
 TEST_F(LibraryPartsTest, MissingModelOrItemIsReportedAndItemPathsStayInTheLibrary) {

@@ -192,6 +192,9 @@ TEST_F(OutputReportTest, AFailedStepLeavesNoReportAndSaysWhatFailed) {
   for (const Case& c : cases) {
     failingImage = c.image;
     doc.Settings.DrawResult = 1, doc.AutoRecalc = 1;
+    // The layer being worked on stays the active one, however the report ends.
+    const int active = doc.LayerCount() - 1;
+    doc.Settings.CurLayer = active;
     const OutputReportResult result = Write(c.project);
     EXPECT_FALSE(result.ok) << c.what;
     EXPECT_NE(result.error.find(c.errorNames), std::string::npos) << c.what << ": " << result.error;
@@ -199,7 +202,7 @@ TEST_F(OutputReportTest, AFailedStepLeavesNoReportAndSaysWhatFailed) {
     EXPECT_NE(OutputReportMessage(result, 1).find(result.error), std::string::npos);
     EXPECT_EQ(doc.Settings.DrawResult, 1) << c.what;
     EXPECT_EQ(doc.AutoRecalc, 1) << c.what;
-    EXPECT_EQ(doc.Settings.CurLayer, 0) << c.what;
+    EXPECT_EQ(doc.Settings.CurLayer, active) << c.what;
   }
 }
 

@@ -1,6 +1,9 @@
+#include "shell/button_bar_logic.h"
 #include "shell/pane_layout.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -89,6 +92,7 @@ TEST(PaneLayout, SplitterZonesAndDrags) {
     int x, y, zone, offset;
   } hits[] = {
       {500, 101, 1, 1}, {252, 300, 2, 2}, {100, 398, 3, -2}, {500, 696, 4, -4}, {852, 50, 5, 2}, {500, 300, 0, 0},
+      {852, 400, 5, 2},  // beside the docked layer panel, below the strip
   };
   for (const auto& h : hits) {
     int offset = 99;
@@ -101,6 +105,32 @@ TEST(PaneLayout, SplitterZonesAndDrags) {
   EXPECT_DOUBLE_EQ(DragRatio(p, 4, 500, 402, 2), 0.5);
   EXPECT_EQ(DragRatio(p, 1, 500, 300, 0), -1.0);
   EXPECT_EQ(DragRatio(p, 5, 500, 300, 0), -1.0);
+  // The layer panel's width follows the drag of its edge, within its bounds.
+  const int width = p.client.right - p.client.left;
+  EXPECT_EQ(DraggedRightColumnWidth(p, p.client.right - 200, 0, 60), 200);
+  EXPECT_EQ(DraggedRightColumnWidth(p, p.client.right - 10, 0, 60), 60);
+  EXPECT_EQ(DraggedRightColumnWidth(p, 0, 0, 60), width / 2);
+}
+
+TEST(PaneLayout, EveryStripButtonFitsANarrowWindow) {
+  // A 1366-pixel screen: the full row fits a strip of 1000 pixels; a window of 800
+  // narrows it; a window of 400 wraps it; no button leaves the strip or meets another.
+  for (const int strip : {1000, 644, 400, 120}) {
+    const auto rects = FittedButtonGeometry(1.0, 1366, strip);
+    ASSERT_EQ(rects.size(), 13u);
+    const ButtonRect bar = BarSizeOf(rects);
+    EXPECT_LE(bar.width, std::max(strip, 20 + 36 + 20)) << strip;
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+      EXPECT_GE(rects[i].width, 36) << strip;
+      for (std::size_t j = i + 1; j < rects.size(); ++j) {
+        const bool apart = rects[i].x + rects[i].width <= rects[j].x || rects[j].x + rects[j].width <= rects[i].x ||
+                           rects[i].y + rects[i].height <= rects[j].y || rects[j].y + rects[j].height <= rects[i].y;
+        EXPECT_TRUE(apart) << strip << ": " << i << " and " << j;
+      }
+    }
+  }
+  EXPECT_EQ(BarSizeOf(FittedButtonGeometry(1.0, 1366, 1000)).height, 113);  // one row, as before
+  EXPECT_GT(BarSizeOf(FittedButtonGeometry(1.0, 1366, 400)).height, 113);   // rows
 }
 
 TEST(PaneLayout, BandsFollowTheRightColumnKind) {

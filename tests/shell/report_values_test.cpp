@@ -73,6 +73,15 @@ TEST(ReportValues, PartsTableListsComponentsLayerByLayer) {
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0], (std::vector<std::string>{"U1", "L1", "0", "1", "1", "1", "0.5", "0.5"}));
   EXPECT_EQ(rows[1], (std::vector<std::string>{"<b>x</b>", "L2", "0.25", "4", "2", "1.5", "12", "21"}));
+
+  // The exact values of a project file are printed as they were typed.
+  hot.WidthZ = 1.449999999999999;
+  hot.ParameterHEAT = 0.8000000000000007;
+  hot.PositionX = 14.27296999999999 - 2;
+  const auto typed = PartsTableRows(doc);
+  EXPECT_EQ(typed[1][2], "0.8");
+  EXPECT_EQ(typed[1][5], "1.45");
+  EXPECT_EQ(typed[1][6], "14.273");
 }
 
 TEST(ReportValues, TemperatureRowsTakeTheAirAndTheFirstWiringSurface) {
@@ -100,11 +109,12 @@ TEST(ReportValues, TemperatureRowsTakeTheAirAndTheFirstWiringSurface) {
 
   const auto shown = TemperatureTableRows(doc, parts, false);
   ASSERT_EQ(shown.size(), 3u);
-  EXPECT_EQ(shown[2], (std::vector<std::string>{"U3", "L2", "0.000000", "no result", "no result", "no result"}));
-  EXPECT_EQ(shown[0], (std::vector<std::string>{"U1", "L2", "0.500000", "60.000000", "41.000000", "55.000000"}));
-  EXPECT_EQ(shown[1], (std::vector<std::string>{"U2", "L2", "1.000000", "90.000000", "0.000000", "0.000000"}));
+  // Temperatures with the view's decimals, heat as the dialogs show it.
+  EXPECT_EQ(shown[2], (std::vector<std::string>{"U3", "L2", "0", "no result", "no result", "no result"}));
+  EXPECT_EQ(shown[0], (std::vector<std::string>{"U1", "L2", "0.5", "60.0", "41.0", "55.0"}));
+  EXPECT_EQ(shown[1], (std::vector<std::string>{"U2", "L2", "1", "90.0", "0.0", "0.0"}));
   const auto hidden = TemperatureTableRows(doc, parts, true);
-  EXPECT_EQ(hidden[1], (std::vector<std::string>{"U2", "L2", "1.000000", " - ", " - ", " - "}));
+  EXPECT_EQ(hidden[1], (std::vector<std::string>{"U2", "L2", "1", " - ", " - ", " - "}));
   EXPECT_EQ(hidden[0], shown[0]);
 }
 

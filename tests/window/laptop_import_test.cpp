@@ -3,23 +3,29 @@
 // the whole of itself and the board file's thickness, shared by the insulating layers
 // in the digits the dialogs show lengths with, and the board then shows its parts; a
 // long IDF import shows how far it has
-// come, and a close of the main window during it ends the program at once.
+// come, and a close of the main window during it ends the program at once; a tall real
+// board is previewed whole and its report prints numbers as the dialogs show them.
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/display.h>
 #include <wx/dnd.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <regex>
 #include <string>
 #include <thread>
 
 #include "forms/board_form.h"
+#include "forms/idf_import.h"
 #include "gui/app/button_bar.h"
 #include "gui/app/kalvo_app.h"
 #include "gui/app/main_frame.h"
@@ -27,6 +33,7 @@
 #include "gui/dialogs/gerber_dialog.h"
 #include "gui/dialogs/idf_options_dialog.h"
 #include "gui/view/gl_view.h"
+#include "import/idf_data.h"
 #include "gui/widgets/image_button.h"
 #include "gui/widgets/owner_drawn_list.h"
 #include "model/document.h"
@@ -273,6 +280,78 @@ TEST_F(LaptopImport, AnIdfBoardShowsItsBoardDialogWholeAndThenItsParts) {
   ASSERT_TRUE(again.Succeeded()) << again.Failure();
   EXPECT_EQ(doc.Settings.IDFstate, 3) << "the board is no longer the IDF file's";
   EXPECT_FALSE(options.IsShown());
+}
+
+// The tall StickHub board (16.5 x 40 mm) read from its IDF files: the view shows the
+// whole outline while the options are open, and its report prints every number with at
+// most the six significant digits the dialogs show (no floating-point noise of the
+// exact values a project holds), in tables that fit the page.
+TEST_F(LaptopImport, ARealBoardsReportPrintsNumbersAsTheDialogsShowThem) {
+  const std::string boardFile = std::string(KALVO_TESTDATA_DIR) + "/import/idf/StickHub_idf.emn";
+  // The report opens with the desktop's opener: a stand-in takes it.
+  const std::filesystem::path opener = dir_.Write("bin/xdg-open", "#!/bin/sh\nexit 0\n");
+  std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", ((dir_ / "bin").string() + ":" + path).c_str(), 1);
+  CDialogEx_IDF& options = frame_->idfDialog();
+  {
+    UiScript script;
+    CDialogGeometry* board = nullptr;
+    script.WaitFor(board)
+        .Click([&] { return board->FindWindow(board_ids::kImport); })
+        .AnswerFileDialog(boardFile)
+        .Then("options shown", [&] { return options.IsShownOnScreen(); });
+    script.Start();
+    ClickOn(*frame_->buttonBar()->imageButton(kCmdSizeAndConstitution));
+    ASSERT_TRUE(PumpUntil([&] { return script.Done(); }, 60s));
+    ASSERT_TRUE(script.Succeeded()) << script.Failure();
+  }
+  UserInput::Pause(300);
+  // Both ends of the tall outline are inside the view.
+  CWndGL& view = *frame_->boardView();
+  const IdfData& idf = frame_->idfRoad().data();
+  const wxSize client = view.GetClientSize();
+  for (const double y : {0.0, idf.IDFsizeEY - idf.IDFsizeSY}) {
+    const ScreenPoint at = view.viewCamera().ModelToScreen((idf.IDFsizeEX - idf.IDFsizeSX) / 2, y, 0);
+    EXPECT_TRUE(at.y >= 0 && at.y <= client.y) << "y " << y << " at pixel " << at.y << " of " << client.y;
+  }
+  {
+    UiScript script;
+    CDialogGeometry* board = nullptr;
+    script.WaitFor(board)
+        .Click([&] { return board->FindWindow(wxID_OK); })
+        .Then("closed", [] { return UiScript::Shown<CDialogGeometry>() == nullptr; });
+    script.Start();
+    ClickOn(*options.FindWindow(wxID_OK));  // "Load file"
+    ASSERT_TRUE(PumpUntil([&] { return script.Done(); }, 60s));
+    ASSERT_TRUE(script.Succeeded()) << script.Failure();
+  }
+  ASSERT_TRUE(PumpUntil([&] { return frame_->doc.Settings.IDFstate == 3; }, 30s));
+  const std::filesystem::path kept = dir_ / "stickhub.kalvo";
+  {
+    UiScript script;
+    script.AnswerFileDialog(kept.string())
+        .Then("report written", [&] { return std::filesystem::exists(dir_ / "stickhub.html"); });
+    script.Start();
+    ClickOn(*frame_->buttonBar()->imageButton(kCmdOutput));
+    ASSERT_TRUE(PumpUntil([&] { return script.Done(); }, 300s));
+    ASSERT_TRUE(script.Succeeded()) << script.Failure();
+  }
+  setenv("PATH", path.c_str(), 1);
+  std::ifstream in(dir_ / "stickhub.html", std::ios::binary);
+  const std::string report((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Every number of the tables and the text: digits with at most one point.
+  const std::regex number(R"([0-9]+(\.[0-9]+)?)");
+  int numbers = 0;
+  for (auto it = std::sregex_iterator(report.begin(), report.end(), number); it != std::sregex_iterator(); ++it) {
+    std::string digits = it->str();
+    digits.erase(std::remove(digits.begin(), digits.end(), '.'), digits.end());
+    digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size()));
+    ++numbers;
+    EXPECT_LE(digits.size(), 6u) << it->str() << " at " << it->position();
+  }
+  EXPECT_GT(numbers, 100);
+  EXPECT_NE(report.find("table-layout: fixed"), std::string::npos);
 }
 
 namespace {

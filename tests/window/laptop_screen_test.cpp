@@ -1153,6 +1153,49 @@ TEST_P(LaptopDialogs, TranslateCopyRegisterPlaceTheListColumnsAndTheExitQuestion
   EXPECT_FALSE(fs::exists(workFolder));
 }
 
+// The main window made 800 x 600 on the laptop's screen: every button of the strip is
+// whole in sight and the one under the pointer at its middle, the property pages are
+// shown beside the tree, the layer panel's edge is dragged wider, and a button that a
+// wider window shows over the layer panel's column takes its click.
+TEST_P(LaptopDialogs, AtEightHundredBySixHundredEveryCommandIsInReach) {
+  inputs_.systemLanguageId = GetParam();
+  CMainFrame& frame = Start(kFourLayer);
+  if (frame.IsMaximized()) frame.Maximize(false);
+  frame.SetSize(frame.GetPosition().x, frame.GetPosition().y, 800, 600);
+  ASSERT_TRUE(PumpUntil([&] { return frame.GetSize() == wxSize(800, 600); }, 10s));
+  UserInput::Pause(500);
+  CDialogBtns& bar = *frame.buttonBar();
+  const wxRect strip = bar.GetParent()->GetScreenRect();
+  const wxRect layers = frame.dockedLayerList()->GetScreenRect();
+  const auto inReach = [&](wxWindow* button, const std::string& name) {
+    const wxRect rect = button->GetScreenRect();
+    EXPECT_TRUE(button->IsShownOnScreen()) << name;
+    EXPECT_TRUE(strip.Contains(rect)) << name << " leaves the strip";
+    EXPECT_FALSE(rect.Intersects(layers)) << name << " lies under the layer panel";
+    EXPECT_EQ(wxFindWindowAtPoint(Centre(rect)), button) << name << " is covered";
+  };
+  for (const ImageButtonSlot& slot : kImageButtons)
+    inReach(bar.imageButton(slot.command), "button " + std::to_string(slot.command));
+  for (int command : {kCmdUndo, kCmdRedo, kCmdPartsList, kCmdLibrary})
+    inReach(bar.textButton(command), "text button " + std::to_string(command));
+  CWndProp& pages = *frame.propertyWindow();
+  EXPECT_TRUE(pages.IsShownOnScreen()) << "the property pages are hidden";
+  EXPECT_FALSE(pages.GetScreenRect().Intersects(layers));
+
+  // The 3-D view, the second of the buttons a wider strip hides: a click switches it.
+  const int preview = frame.doc.Settings.PreviewMode;
+  input_.Click(Centre(bar.imageButton(kCmdPreview)->GetScreenRect()));
+  ASSERT_TRUE(PumpUntil([&] { return frame.doc.Settings.PreviewMode != preview; }, 10s));
+  input_.Click(Centre(bar.imageButton(kCmdPreview)->GetScreenRect()));
+  ASSERT_TRUE(PumpUntil([&] { return frame.doc.Settings.PreviewMode == preview; }, 10s));
+
+  // The layer panel's edge, below the strip, dragged 80 pixels to the left.
+  const int width = layers.width;
+  const wxPoint edge(layers.GetLeft() - frame.layout().g, layers.y + layers.height / 2);
+  input_.Drag(edge, edge - wxPoint(80, 0));
+  ASSERT_TRUE(PumpUntil([&] { return frame.dockedLayerList()->GetScreenRect().width > width + 40; }, 5s));
+}
+
 INSTANTIATE_TEST_SUITE_P(LaptopInEachLanguage, LaptopDialogs, ::testing::Values(1033, 1041),
                          [](const ::testing::TestParamInfo<int>& info) {
                            return info.param == 1041 ? std::string("Japanese") : std::string("English");
