@@ -43,7 +43,7 @@ double BoardArea(const IdfData& idf) {
   return area;
 }
 
-// The contract of every curve: within 0.2 % or 0.001 mm², whichever is larger.
+// How close a curved board must come: within 0.2 % or 0.001 mm², whichever is larger.
 double AreaTolerance(double area) { return std::max(0.002 * std::fabs(area), 0.001); }
 
 std::string AllSaid(const Messages& said) {
