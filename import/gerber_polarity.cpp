@@ -55,11 +55,6 @@ void AppendArc(ShapeLoop& loop, double cx, double cy, double r, double a0, doubl
   }
 }
 
-ShapeLoop Counterclockwise(ShapeLoop loop) {
-  if (LoopDoubleArea(loop) < 0) std::reverse(loop.begin(), loop.end());
-  return loop;
-}
-
 ShapeLoop Disc(double cx, double cy, double r) {
   ShapeLoop loop;
   AppendArc(loop, cx, cy, r, 0, 2 * kPi);
@@ -136,15 +131,17 @@ std::vector<ShapeLayer> ObjectLayers(const Gm2DDrawing& drawing, const Gm2DEntit
       break;
     }
     case kGm2DPolyline: {
+      // One layer per stroke: strokes of one object add up.
       const auto& p = static_cast<const Gm2DPolyline&>(e);
       const double w = StrokeWidth(drawing, e);
-      layer.nonzero = true;
       for (std::size_t k = 0; w > 0 && k < p.Points.size(); ++k) {
         const Gm2DPoint& a = p.Points[k];
         const Gm2DPoint& b = p.Points[std::min(k + 1, p.Points.size() - 1)];
         if (k + 1 == p.Points.size() && p.Points.size() > 1) break;
-        layer.loops.push_back(Counterclockwise(Stadium({a.x, a.y}, {b.x, b.y}, w / 2)));
+        layer.loops = {Stadium({a.x, a.y}, {b.x, b.y}, w / 2)};
+        layers.push_back(layer);
       }
+      layer.loops.clear();
       break;
     }
     case kGm2DArc: {
@@ -163,10 +160,9 @@ std::vector<ShapeLayer> ObjectLayers(const Gm2DDrawing& drawing, const Gm2DEntit
       band.insert(band.end(), inner.rbegin(), inner.rend());
       layer.loops.push_back(band);
       layers.push_back(layer);
-      layer.loops.clear();
-      layer.nonzero = true;
-      layer.loops.push_back(Disc(a.Start.x, a.Start.y, w / 2));
-      layer.loops.push_back(Disc(a.End.x, a.End.y, w / 2));
+      layer.loops = {Disc(a.Start.x, a.Start.y, w / 2)};
+      layers.push_back(layer);
+      layer.loops = {Disc(a.End.x, a.End.y, w / 2)};
       break;
     }
     case kGm2DArea: {

@@ -196,6 +196,26 @@ std::vector<Row> FormatRows() {
   add({"a block closed by SRX1Y1I0J0", kP + kD10 + "%SRX2Y1I5J0*%\nD10*\nX0Y0D03*\n%SRX1Y1I0J0*%\nX0Y3000000D03*\nM02*\n",
        Or(Or(Disc(0, 0, 0.5), Disc(5, 0, 0.5)), Disc(0, 3, 0.5)), -1, -1, 6, 4});
 
+  {
+    const double a = 1.053, b = 0.795, t = 248.337 * kPi / 180;
+    add({"a macro with expressions turned",
+         kP + "%AMMAC*\n1,1,$1x2,0,0*\n$5=-(-$1-$2)/2*\n21,0,$5x2,$2/2,0,0,$3*\n1,1,$1-$2,$1,0,$3*%\n" +
+             "%ADD12MAC,1.053X0.795X248.337*%\nD12*\nX5000000Y5000000D03*\nM02*\n",
+         Or(Minus(Disc(5, 5, a), Turned(Box(5, 5, a + b, b / 2), 248.337, 5, 5)),
+            Disc(5 + a * std::cos(t), 5 + a * std::sin(t), (a - b) / 2)),
+         3, 3, 7, 7});
+    add({"a clear macro with expressions over a dark obround",
+         kP + "%ADD10C,0.526*%\nD10*\nX7216000Y8301000D02*\nG01*\nX4220000Y1118000D01*\nX3661000Y5929000D01*\n" +
+             "%ADD11O,2.282X2.918*%\nD11*\nX5679000Y3096000D03*\n%LPC*%\n" +
+             "%AMMAC*\n1,1,$1x2,0,0*\n$5=-(-$1-$2)/2*\n21,0,$5x2,$2/2,0,0,$3*\n1,1,$1-$2,$1,0,$3*%\n" +
+             "%ADD12MAC,1.053X0.795X248.337*%\nD12*\nX4792000Y3146000D03*\nM02*\n",
+         Minus(Or(Or(Stroke({7.216, 8.301}, {4.22, 1.118}, 0.526), Stroke({4.22, 1.118}, {3.661, 5.929}, 0.526)),
+                  Obround(5.679, 3.096, 2.282, 2.918)),
+               Or(Minus(Disc(4.792, 3.146, a), Turned(Box(4.792, 3.146, a + b, b / 2), 248.337, 4.792, 3.146)),
+                  Disc(4.792 + a * std::cos(t), 3.146 + a * std::sin(t), (a - b) / 2))),
+         0, 0, 10, 10});
+  }
+
   // Attributes.
   add({"copper file function", kP + "%TF.FileFunction,Copper,L2,Inr,Plane*%\n" + kD10 + "D10*\nX0Y0D03*\nM02*\n",
        Disc(0, 0, 0.5), -1, -1, 1, 1});
