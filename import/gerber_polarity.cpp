@@ -126,8 +126,7 @@ std::vector<ShapeLayer> ObjectLayers(const Gm2DDrawing& drawing, const Gm2DEntit
       const auto& o = static_cast<const Gm2DOval&>(e);
       const double r = std::min(o.Width, o.Height) / 2, ex = o.Width / 2 - r, ey = o.Height / 2 - r;
       if (r > 0)
-        layer.loops.push_back(
-            Stadium({o.Centre.x - ex, o.Centre.y - ey}, {o.Centre.x + ex, o.Centre.y + ey}, r));
+        layer.loops.push_back(Stadium({o.Centre.x - ex, o.Centre.y - ey}, {o.Centre.x + ex, o.Centre.y + ey}, r));
       break;
     }
     case kGm2DPolyline: {
@@ -273,7 +272,8 @@ ClearLayering LayClearObjects(Gm2DDrawing& drawing, ShapeWork& work, const std::
   ClearLayering result;
   const int count = drawing.GetEntityCount();
   bool anyClear = false;
-  for (int i = 1; i <= count && !anyClear; ++i) anyClear = IsObject(drawing.EntityAt(i)) && drawing.EntityAt(i)->Polarity <= 0;
+  for (int i = 1; i <= count && !anyClear; ++i)
+    anyClear = IsObject(drawing.EntityAt(i)) && drawing.EntityAt(i)->Polarity <= 0;
   if (!anyClear) return result;
   // The objects in file order with their boxes.
   std::vector<Gm2DEntity*> objects;

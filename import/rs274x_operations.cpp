@@ -130,8 +130,7 @@ void Rs274xReader::Arc(const GerberCommand& command, double x, double y, double 
     // from start to end is the arc; one whose distance changes evenly is drawn. A
     // difference that can change the image is told.
     const double gap = std::fabs(toStart - toEnd);
-    if (gap > std::max(1e-6, 0.005 * std::max(toStart, toEnd)))
-      Tell("$GBRARCRADII", {FormatText("%.4f", gap * 1000)});
+    if (gap > std::max(1e-6, 0.005 * std::max(toStart, toEnd))) Tell("$GBRARCRADII", {FormatText("%.4f", gap * 1000)});
     for (const Point2& p : SpiralPoints(start, end, centre, command.G)) {
       Draw(p.x, p.y, scale);
       currentX_ = p.x;

@@ -113,18 +113,14 @@ class Generator {
         shape = Disc(x, y, d / 2), reach = d / 2;
         break;
       }
-      case 1: {
-        const double w = Milli(0.3, 3), h = Milli(0.3, 3);
-        hole = Hole(std::min(w, h));
-        NewAperture("R," + Num(w) + "X" + Num(h) + (hole > 0 ? "X" + Num(hole) : ""));
-        shape = Box(x, y, w, h), reach = std::hypot(w, h) / 2;
-        break;
-      }
+      case 1:
       case 2: {
+        // A rectangle or an obround, with the same parameters.
+        const bool box = Chance(0.5);
         const double w = Milli(0.3, 3), h = Milli(0.3, 3);
         hole = Hole(std::min(w, h));
-        NewAperture("O," + Num(w) + "X" + Num(h) + (hole > 0 ? "X" + Num(hole) : ""));
-        shape = Obround(x, y, w, h), reach = std::max(w, h) / 2;
+        NewAperture(std::string(box ? "R," : "O,") + Num(w) + "X" + Num(h) + (hole > 0 ? "X" + Num(hole) : ""));
+        shape = box ? Box(x, y, w, h) : Obround(x, y, w, h), reach = std::hypot(w, h) / 2;
         break;
       }
       default: {
@@ -185,7 +181,8 @@ class Generator {
         std::round((c.y + r * std::sin(a1 * kPi / 180)) * 1000) / 1000};
     if (full) e = s;
     const double i = c.x - s.x, j = c.y - s.y;
-    text_ += At(s.x, s.y) + "D02*\n" + std::string(singleQuadrant ? "G74*\n" : "G75*\n") + (sweep > 0 ? "G03*\n" : "G02*\n");
+    text_ +=
+        At(s.x, s.y) + "D02*\n" + std::string(singleQuadrant ? "G74*\n" : "G75*\n") + (sweep > 0 ? "G03*\n" : "G02*\n");
     const auto offset = [](double v) { return std::to_string(std::llround(v * 1e6)); };
     text_ += At(e.x, e.y) + "I" + offset(singleQuadrant ? std::fabs(i) : i) + "J" +
              offset(singleQuadrant ? std::fabs(j) : j) + "D01*\nG01*\n";
@@ -240,8 +237,10 @@ class Generator {
 std::vector<char> Render(const std::vector<Shape>& shapes, int side) {
   std::vector<char> bits(static_cast<std::size_t>(side) * side, 0);
   for (const Shape& s : shapes) {
-    const int c0 = std::max(0, static_cast<int>(std::floor(s.x0 / kPixel))), c1 = std::min(side - 1, static_cast<int>(s.x1 / kPixel));
-    const int r0 = std::max(0, static_cast<int>(std::floor(s.y0 / kPixel))), r1 = std::min(side - 1, static_cast<int>(s.y1 / kPixel));
+    const int c0 = std::max(0, static_cast<int>(std::floor(s.x0 / kPixel))),
+              c1 = std::min(side - 1, static_cast<int>(s.x1 / kPixel));
+    const int r0 = std::max(0, static_cast<int>(std::floor(s.y0 / kPixel))),
+              r1 = std::min(side - 1, static_cast<int>(s.y1 / kPixel));
     for (int r = r0; r <= r1; ++r)
       for (int c = c0; c <= c1; ++c)
         if (s.inside((c + 0.5) * kPixel, (r + 0.5) * kPixel)) bits[static_cast<std::size_t>(r) * side + c] = s.dark;
@@ -276,7 +275,9 @@ bool SameCopper(unsigned seed, TempDir& dir) {
       drawn += raster.Covered(c, r);
     }
   if (wrong <= std::max(20L, copper / 100) && said.empty()) return true;
-  ADD_FAILURE() << "seed " << seed << ": " << wrong << " pixels differ of " << copper << " copper (" << drawn << " drawn)\n" << text;
+  ADD_FAILURE() << "seed " << seed << ": " << wrong << " pixels differ of " << copper << " copper (" << drawn
+                << " drawn)\n"
+                << text;
   return false;
 }
 
