@@ -17,17 +17,17 @@
 
 namespace {
 
-struct Box {
+struct Bounds {
   double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
   void Add(double x, double y) {
     x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
   }
   void Grow(double d) { x0 -= d, y0 -= d, x1 += d, y1 += d; }
-  bool Meets(const Box& o) const { return x0 <= o.x1 && o.x0 <= x1 && y0 <= o.y1 && o.y0 <= y1; }
+  bool Meets(const Bounds& o) const { return x0 <= o.x1 && o.x0 <= x1 && y0 <= o.y1 && o.y0 <= y1; }
   bool Valid() const { return x0 <= x1 && y0 <= y1 && std::isfinite(x0) && std::isfinite(x1); }
 };
 
-bool IsObject(const Gm2DEntity* e) {
+bool IsLaidObject(const Gm2DEntity* e) {
   if (!e || e->Skip < 0 || e->Parent) return false;
   switch (e->GetType()) {
     case kGm2DCircle:
@@ -41,13 +41,13 @@ bool IsObject(const Gm2DEntity* e) {
 }
 
 // The stroke width of a draw made with a round aperture; negative when it has none.
-double StrokeWidth(const Gm2DDrawing& drawing, const Gm2DEntity& e) {
+double RoundStrokeWidth(const Gm2DDrawing& drawing, const Gm2DEntity& e) {
   const Gm2DAttribute* a = drawing.AttributeAt(e.Aperture);
   if (!a || a->Shape != kApertureCircle) return -1;
   return a->Params[0];
 }
 
-void AppendArc(ShapeLoop& loop, double cx, double cy, double r, double a0, double sweep) {
+void AppendArcPoints(ShapeLoop& loop, double cx, double cy, double r, double a0, double sweep) {
   const int n = ChordsForArc(r, sweep);
   for (int k = 0; k <= n; ++k) {
     const double t = a0 + sweep * k / n;
@@ -55,30 +55,25 @@ void AppendArc(ShapeLoop& loop, double cx, double cy, double r, double a0, doubl
   }
 }
 
-ShapeLoop Counterclockwise(ShapeLoop loop) {
-  if (LoopDoubleArea(loop) < 0) std::reverse(loop.begin(), loop.end());
-  return loop;
-}
-
-ShapeLoop Disc(double cx, double cy, double r) {
+ShapeLoop DiscLoop(double cx, double cy, double r) {
   ShapeLoop loop;
-  AppendArc(loop, cx, cy, r, 0, 2 * kPi);
+  AppendArcPoints(loop, cx, cy, r, 0, 2 * kPi);
   loop.pop_back();
   return loop;
 }
 
 // A round-ended stroke from a to b of radius r.
-ShapeLoop Stadium(ShapePoint a, ShapePoint b, double r) {
-  if (a.x == b.x && a.y == b.y) return Disc(a.x, a.y, r);
+ShapeLoop StadiumLoop(ShapePoint a, ShapePoint b, double r) {
+  if (a.x == b.x && a.y == b.y) return DiscLoop(a.x, a.y, r);
   const double t = std::atan2(b.y - a.y, b.x - a.x);
   ShapeLoop loop;
-  AppendArc(loop, b.x, b.y, r, t - kPi / 2, kPi);
-  AppendArc(loop, a.x, a.y, r, t + kPi / 2, kPi);
+  AppendArcPoints(loop, b.x, b.y, r, t - kPi / 2, kPi);
+  AppendArcPoints(loop, a.x, a.y, r, t + kPi / 2, kPi);
   return loop;
 }
 
 // The loops of an area's boundary, contour by contour.
-std::vector<ShapeLoop> AreaLoops(const Gm2DArea& area) {
+std::vector<ShapeLoop> AreaContourLoops(const Gm2DArea& area) {
   std::vector<ShapeLoop> loops;
   int contour = -1;
   for (const Gm2DEntity* piece : area.Boundary) {
@@ -93,13 +88,13 @@ std::vector<ShapeLoop> AreaLoops(const Gm2DArea& area) {
       }
       case kGm2DArc: {
         const auto& a = static_cast<const Gm2DArc&>(*piece);
-        AppendArc(loop, a.Centre.x, a.Centre.y, a.Radius, a.StartAngle, a.EndAngle - a.StartAngle);
+        AppendArcPoints(loop, a.Centre.x, a.Centre.y, a.Radius, a.StartAngle, a.EndAngle - a.StartAngle);
         loop.pop_back();
         break;
       }
       case kGm2DCircle: {
         const auto& c = static_cast<const Gm2DCircle&>(*piece);
-        const ShapeLoop d = Disc(c.Centre.x, c.Centre.y, std::fabs(c.Radius));
+        const ShapeLoop d = DiscLoop(c.Centre.x, c.Centre.y, std::fabs(c.Radius));
         loop.insert(loop.end(), d.begin(), d.end());
         break;
       }
@@ -117,7 +112,7 @@ std::vector<ShapeLayer> ObjectLayers(const Gm2DDrawing& drawing, const Gm2DEntit
   switch (e.GetType()) {
     case kGm2DCircle: {
       const auto& c = static_cast<const Gm2DCircle&>(e);
-      if (c.Radius > 0) layer.loops.push_back(Disc(c.Centre.x, c.Centre.y, c.Radius));
+      if (c.Radius > 0) layer.loops.push_back(DiscLoop(c.Centre.x, c.Centre.y, c.Radius));
       break;
     }
     case kGm2DRectangle: {
@@ -131,31 +126,32 @@ std::vector<ShapeLayer> ObjectLayers(const Gm2DDrawing& drawing, const Gm2DEntit
       const auto& o = static_cast<const Gm2DOval&>(e);
       const double r = std::min(o.Width, o.Height) / 2, ex = o.Width / 2 - r, ey = o.Height / 2 - r;
       if (r > 0)
-        layer.loops.push_back(
-            Stadium({o.Centre.x - ex, o.Centre.y - ey}, {o.Centre.x + ex, o.Centre.y + ey}, r));
+        layer.loops.push_back(StadiumLoop({o.Centre.x - ex, o.Centre.y - ey}, {o.Centre.x + ex, o.Centre.y + ey}, r));
       break;
     }
     case kGm2DPolyline: {
+      // One layer per stroke: strokes of one object add up.
       const auto& p = static_cast<const Gm2DPolyline&>(e);
-      const double w = StrokeWidth(drawing, e);
-      layer.nonzero = true;
+      const double w = RoundStrokeWidth(drawing, e);
       for (std::size_t k = 0; w > 0 && k < p.Points.size(); ++k) {
         const Gm2DPoint& a = p.Points[k];
         const Gm2DPoint& b = p.Points[std::min(k + 1, p.Points.size() - 1)];
         if (k + 1 == p.Points.size() && p.Points.size() > 1) break;
-        layer.loops.push_back(Counterclockwise(Stadium({a.x, a.y}, {b.x, b.y}, w / 2)));
+        layer.loops = {StadiumLoop({a.x, a.y}, {b.x, b.y}, w / 2)};
+        layers.push_back(layer);
       }
+      layer.loops.clear();
       break;
     }
     case kGm2DArc: {
       const auto& a = static_cast<const Gm2DArc&>(e);
-      const double w = StrokeWidth(drawing, e), sweep = a.EndAngle - a.StartAngle;
+      const double w = RoundStrokeWidth(drawing, e), sweep = a.EndAngle - a.StartAngle;
       if (!(w > 0)) break;
       // The band along the arc, then the round ends.
       ShapeLoop band;
-      AppendArc(band, a.Centre.x, a.Centre.y, a.Radius + w / 2, a.StartAngle, sweep);
+      AppendArcPoints(band, a.Centre.x, a.Centre.y, a.Radius + w / 2, a.StartAngle, sweep);
       ShapeLoop inner;
-      AppendArc(inner, a.Centre.x, a.Centre.y, std::max(0.0, a.Radius - w / 2), a.StartAngle, sweep);
+      AppendArcPoints(inner, a.Centre.x, a.Centre.y, std::max(0.0, a.Radius - w / 2), a.StartAngle, sweep);
       if (std::fabs(sweep) >= 2 * kPi - 1e-9) {
         layer.loops = {band, inner};  // a ring, by the even-odd rule
         break;
@@ -163,15 +159,14 @@ std::vector<ShapeLayer> ObjectLayers(const Gm2DDrawing& drawing, const Gm2DEntit
       band.insert(band.end(), inner.rbegin(), inner.rend());
       layer.loops.push_back(band);
       layers.push_back(layer);
-      layer.loops.clear();
-      layer.nonzero = true;
-      layer.loops.push_back(Disc(a.Start.x, a.Start.y, w / 2));
-      layer.loops.push_back(Disc(a.End.x, a.End.y, w / 2));
+      layer.loops = {DiscLoop(a.Start.x, a.Start.y, w / 2)};
+      layers.push_back(layer);
+      layer.loops = {DiscLoop(a.End.x, a.End.y, w / 2)};
       break;
     }
     case kGm2DArea: {
       const auto& area = static_cast<const Gm2DArea&>(e);
-      layer.loops = AreaLoops(area);
+      layer.loops = AreaContourLoops(area);
       // A region's contour is filled by its winding (so that cut-ins leave their hole);
       // a flashed shape's further loops are its holes.
       layer.nonzero = area.Aperture == 36;
@@ -183,9 +178,9 @@ std::vector<ShapeLayer> ObjectLayers(const Gm2DDrawing& drawing, const Gm2DEntit
   return layers;
 }
 
-struct Groups {
+struct ObjectGroups {
   std::vector<int> parent;
-  explicit Groups(std::size_t n) : parent(n) { std::iota(parent.begin(), parent.end(), 0); }
+  explicit ObjectGroups(std::size_t n) : parent(n) { std::iota(parent.begin(), parent.end(), 0); }
   int Find(int a) {
     while (parent[a] != a) a = parent[a] = parent[parent[a]];
     return a;
@@ -200,19 +195,19 @@ struct Groups {
 // one meets without comparing every pair.
 class BoxGrid {
  public:
-  BoxGrid(const Box& all, std::size_t objects) : all_(all) {
+  BoxGrid(const Bounds& all, std::size_t objects) : all_(all) {
     const double w = std::max(all.x1 - all.x0, 1e-9), h = std::max(all.y1 - all.y0, 1e-9);
     const double side = std::max(1.0, std::sqrt(static_cast<double>(objects)));
     cell_ = std::max(w, h) / std::min(side, 1024.0);
   }
   template <typename F>
-  void ForCells(const Box& b, F f) const {
+  void ForCells(const Bounds& b, F f) const {
     const long long i0 = Cell(b.x0, all_.x0), i1 = Cell(b.x1, all_.x0);
     const long long j0 = Cell(b.y0, all_.y0), j1 = Cell(b.y1, all_.y0);
     for (long long i = i0; i <= i1; ++i)
       for (long long j = j0; j <= j1; ++j) f(i * 4096 + j);
   }
-  void Insert(const Box& b, int id) {
+  void Insert(const Bounds& b, int id) {
     ForCells(b, [&](long long key) { cells_[key].push_back(id); });
   }
   const std::vector<int>* At(long long key) const {
@@ -224,7 +219,7 @@ class BoxGrid {
   long long Cell(double v, double origin) const {
     return std::clamp(static_cast<long long>(std::floor((v - origin) / cell_)), 0LL, 2047LL);
   }
-  Box all_;
+  Bounds all_;
   double cell_;
   std::unordered_map<long long, std::vector<int>> cells_;
 };
@@ -248,7 +243,7 @@ void AddPieceArea(Gm2DDrawing& drawing, const ShapePiece& piece) {
   }
 }
 
-void LeaveOut(Gm2DEntity& e) {
+void LeaveOutObject(Gm2DEntity& e) {
   e.Skip = -1;
   if (e.IsType(kGm2DArea))
     for (Gm2DEntity* piece : static_cast<Gm2DArea&>(e).Boundary) piece->Skip = -1;
@@ -257,19 +252,19 @@ void LeaveOut(Gm2DEntity& e) {
 }  // namespace
 
 // The box an object covers: its points, widened by half the stroke of a draw.
-Box ObjectBox(const Gm2DDrawing& drawing, const Gm2DEntity& e) {
-  Box box;
+Bounds ObjectBounds(const Gm2DDrawing& drawing, const Gm2DEntity& e) {
+  Bounds box;
   if (e.IsType(kGm2DArc)) {
     const auto& a = static_cast<const Gm2DArc&>(e);
     box.Add(a.Centre.x, a.Centre.y);
-    box.Grow(std::fabs(a.Radius) + std::max(0.0, StrokeWidth(drawing, e)) / 2);
+    box.Grow(std::fabs(a.Radius) + std::max(0.0, RoundStrokeWidth(drawing, e)) / 2);
     return box;
   }
   Gm2DPoint lo{HUGE_VAL, HUGE_VAL, 0, 0}, hi{-HUGE_VAL, -HUGE_VAL, 0, 0};
   e.ExpandBounds(lo, hi);
   box.Add(lo.x, lo.y);
   box.Add(hi.x, hi.y);
-  if (e.IsType(kGm2DPolyline)) box.Grow(std::max(0.0, StrokeWidth(drawing, e)) / 2);
+  if (e.IsType(kGm2DPolyline)) box.Grow(std::max(0.0, RoundStrokeWidth(drawing, e)) / 2);
   return box;
 }
 
@@ -277,16 +272,17 @@ ClearLayering LayClearObjects(Gm2DDrawing& drawing, ShapeWork& work, const std::
   ClearLayering result;
   const int count = drawing.GetEntityCount();
   bool anyClear = false;
-  for (int i = 1; i <= count && !anyClear; ++i) anyClear = IsObject(drawing.EntityAt(i)) && drawing.EntityAt(i)->Polarity <= 0;
+  for (int i = 1; i <= count && !anyClear; ++i)
+    anyClear = IsLaidObject(drawing.EntityAt(i)) && drawing.EntityAt(i)->Polarity <= 0;
   if (!anyClear) return result;
   // The objects in file order with their boxes.
   std::vector<Gm2DEntity*> objects;
-  std::vector<Box> boxes;
-  Box all;
+  std::vector<Bounds> boxes;
+  Bounds all;
   for (int i = 1; i <= count; ++i) {
     Gm2DEntity* e = drawing.EntityAt(i);
-    if (!IsObject(e)) continue;
-    const Box box = ObjectBox(drawing, *e);
+    if (!IsLaidObject(e)) continue;
+    const Bounds box = ObjectBounds(drawing, *e);
     if (!box.Valid()) continue;
     objects.push_back(e);
     boxes.push_back(box);
@@ -294,7 +290,7 @@ ClearLayering LayClearObjects(Gm2DDrawing& drawing, ShapeWork& work, const std::
     all.Add(box.x1, box.y1);
   }
   // Each clear object joins the dark objects before it that its box meets.
-  Groups groups(objects.size());
+  ObjectGroups groups(objects.size());
   BoxGrid grid(all, objects.size());
   std::vector<int> seen(objects.size(), -1);
   std::vector<bool> joined(objects.size(), false);
@@ -315,7 +311,7 @@ ClearLayering LayClearObjects(Gm2DDrawing& drawing, ShapeWork& work, const std::
       }
     });
     // A clear object over nothing dark erases nothing.
-    if (!joined[k]) LeaveOut(*objects[k]);
+    if (!joined[k]) LeaveOutObject(*objects[k]);
   }
   // Each group laid out in file order and replaced by the copper it leaves.
   std::unordered_map<int, std::vector<int>> members;
@@ -341,7 +337,7 @@ ClearLayering LayClearObjects(Gm2DDrawing& drawing, ShapeWork& work, const std::
       continue;
     }
     ++result.groups;
-    for (const int k : list) LeaveOut(*objects[k]);
+    for (const int k : list) LeaveOutObject(*objects[k]);
     for (const ShapePiece& piece : pieces) AddPieceArea(drawing, piece);
   }
   return result;

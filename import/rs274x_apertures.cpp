@@ -41,10 +41,13 @@ int Rs274xReader::ParameterCodeOf(std::string_view text) {
     int code;
   };
   static const Entry kEntries[] = {
-      {"MOIN", kUnitInchCode},      {"MOMM", kUnitMillimetreCode}, {"FS", kFormat},           {"ADD", kApertureCircleCode},
-      {"LPD", kDarkPolarity},   {"LPC", kClearPolarity},   {"IR", kImageRotation},    {"OF", kOffset},
-      {"SF", kScaleFactor},     {"MI", kMirror},           {"IPPOS", kPositiveImage}, {"IPNEG", kNegativeImage},
-      {"AM", kMacroDefinition}, {"AS", kAxisSelect},
+      {"MOIN", kUnitInchCode},   {"MOMM", kUnitMillimetreCode},
+      {"FS", kFormat},           {"ADD", kApertureCircleCode},
+      {"LPD", kDarkPolarity},    {"LPC", kClearPolarity},
+      {"IR", kImageRotation},    {"OF", kOffset},
+      {"SF", kScaleFactor},      {"MI", kMirror},
+      {"IPPOS", kPositiveImage}, {"IPNEG", kNegativeImage},
+      {"AM", kMacroDefinition},  {"AS", kAxisSelect},
   };
   for (const Entry& e : kEntries)
     if (StartsWith(text, e.prefix)) return e.code;
@@ -85,14 +88,14 @@ void Rs274xReader::Parameter(const std::string& text) {
     case kAxisSelect: ImageParameter(code, text); break;
     default:  // positive image, names, attributes
       if (StartsWith(text, "TF") || StartsWith(text, "TA") || StartsWith(text, "TO") || StartsWith(text, "TD")) {
-      if (region_) Tell("$GBRNOTINREGION");
-      FileAttribute(text);
-    }
-    static const char* const kKnown[] = {"SR", "AB", "LM", "LR", "LS", "TF", "TA", "TO", "TD", "IP", "IN", "LN"};
-    if (!text.empty() && std::none_of(std::begin(kKnown), std::end(kKnown),
-                                      [&](const char* known) { return StartsWith(text, known); }))
-      Tell("$GBRUNKNOWNCOMMAND");
-    if (StartsWith(text, "SR")) StepAndRepeat(std::string_view(text).substr(2));
+        if (region_) Tell("$GBRNOTINREGION");
+        FileAttribute(text);
+      }
+      static const char* const kKnown[] = {"SR", "AB", "LM", "LR", "LS", "TF", "TA", "TO", "TD", "IP", "IN", "LN"};
+      if (!text.empty() && std::none_of(std::begin(kKnown), std::end(kKnown),
+                                        [&](const char* known) { return StartsWith(text, known); }))
+        Tell("$GBRUNKNOWNCOMMAND");
+      if (StartsWith(text, "SR")) StepAndRepeat(std::string_view(text).substr(2));
       if (StartsWith(text, "AB")) Unsupported("$GBRFEATBLOCKAPERTURE");
       if (StartsWith(text, "LM") && !IsBlock(text, "LMN")) Unsupported("$GBRFEATMIRRORED");
       if (StartsWith(text, "LR") && ValueAfter(text, 'R', 0) != 0) Unsupported("$GBRFEATROTATED");
@@ -140,8 +143,7 @@ void Rs274xReader::DefineAperture(std::string_view text) {
     const std::size_t x = rest.find('X');
     // Lengths of a standard template take the file's unit; the vertex count and
     // rotation of a polygon do not.
-    const bool length =
-        standard && !(shape == kAperturePolygon && (parameters.size() == 1 || parameters.size() == 2));
+    const bool length = standard && !(shape == kAperturePolygon && (parameters.size() == 1 || parameters.size() == 2));
     parameters.push_back(ParseLeadingReal(rest.substr(0, x)) * (length ? apertureUnit_ : 1.0));
     rest = x == std::string_view::npos ? std::string_view() : rest.substr(x + 1);
   }
@@ -179,8 +181,8 @@ void Rs274xReader::DefineAperture(std::string_view text) {
   } else {
     // A macro must be defined before an aperture names it: this one is made when the
     // macro follows, and told either way.
-    pendingMacros_.push_back({static_cast<int>(dcode), macroName, Construct(), std::move(parameters), apertureUnit_,
-                              blockLine_});
+    pendingMacros_.push_back(
+        {static_cast<int>(dcode), macroName, Construct(), std::move(parameters), apertureUnit_, blockLine_});
     return;
   }
   SetAperture(std::move(a));
@@ -202,7 +204,8 @@ void Rs274xReader::SetAperture(std::unique_ptr<Gm2DAttribute> a) {
     for (int i = 1; i <= drawing_->GetEntityCount(); ++i)
       if (Gm2DEntity* e = drawing_->EntityAt(i); e && e->Aperture == dcode) {
         e->Aperture = spare;
-        if (e->IsType(kGm2DCircle) && static_cast<Gm2DCircle*>(e)->Tool == dcode) static_cast<Gm2DCircle*>(e)->Tool = spare;
+        if (e->IsType(kGm2DCircle) && static_cast<Gm2DCircle*>(e)->Tool == dcode)
+          static_cast<Gm2DCircle*>(e)->Tool = spare;
       }
     polyline_ = nullptr;
   }
@@ -244,8 +247,8 @@ void Rs274xReader::NoteBudgetSpent(int dcode) {
 // What a flash of a macro aperture draws. Apertures of the same macro, unit and
 // parameters share one shape, worked out once; every shape worked out takes its
 // points from the file's budget, and once that is spent no more are worked out.
-std::shared_ptr<const std::vector<Gm2DFlashPart>> Rs274xReader::MacroShape(const GerberMacro& macro, std::vector<double> parameters,
-                                                             int dcode) {
+std::shared_ptr<const std::vector<Gm2DFlashPart>> Rs274xReader::MacroShape(const GerberMacro& macro,
+                                                                           std::vector<double> parameters, int dcode) {
   auto key = std::make_tuple(&macro, apertureUnit_, std::move(parameters));
   if (const auto found = macroShapes_.find(key); found != macroShapes_.end()) {
     if (!found->second.complete) NoteOnce(tooEntangled_, dcode);

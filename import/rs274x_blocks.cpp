@@ -13,7 +13,7 @@ using namespace rs274x;
 
 namespace {
 
-void CopyCommon(const Gm2DEntity& from, Gm2DEntity& to) {
+void CopyEntityCommon(const Gm2DEntity& from, Gm2DEntity& to) {
   to.Skip = from.Skip;
   to.Aperture = from.Aperture;
   to.Contour = from.Contour;
@@ -23,7 +23,7 @@ void CopyCommon(const Gm2DEntity& from, Gm2DEntity& to) {
 
 // A copy of a drawing entity (an area without its boundary), or null for a kind that
 // is not copied.
-std::unique_ptr<Gm2DEntity> CopyOf(const Gm2DEntity& e) {
+std::unique_ptr<Gm2DEntity> RepeatCopyOf(const Gm2DEntity& e) {
   std::unique_ptr<Gm2DEntity> made;
   switch (e.GetType()) {
     case kGm2DSegment: {
@@ -71,7 +71,7 @@ std::unique_ptr<Gm2DEntity> CopyOf(const Gm2DEntity& e) {
     case kGm2DArea: made = std::make_unique<Gm2DArea>(); break;
     default: return nullptr;
   }
-  CopyCommon(e, *made);
+  CopyEntityCommon(e, *made);
   return made;
 }
 
@@ -111,14 +111,14 @@ void Rs274xReader::CloseStepAndRepeat() {
       if (ix == 0 && iy == 0) continue;  // the block itself
       const Gm2DPoint origin{}, offset{ix * r.dx, iy * r.dy, 0, 0};
       for (const Gm2DEntity* e : block) {
-        std::unique_ptr<Gm2DEntity> copy = CopyOf(*e);
+        std::unique_ptr<Gm2DEntity> copy = RepeatCopyOf(*e);
         if (!copy) continue;
         copy->Transform(origin, 1, offset);
         Gm2DEntity* made = drawing_->Add(std::move(copy));
         if (!made || !e->IsType(kGm2DArea)) continue;
         auto* area = static_cast<Gm2DArea*>(made);
         for (const Gm2DEntity* piece : static_cast<const Gm2DArea*>(e)->Boundary) {
-          std::unique_ptr<Gm2DEntity> p = CopyOf(*piece);
+          std::unique_ptr<Gm2DEntity> p = RepeatCopyOf(*piece);
           if (!p) continue;
           p->Transform(origin, 1, offset);
           p->Parent = area;

@@ -60,7 +60,7 @@ namespace {
 
 // The angle swept from a to b about c in the direction of G02 (clockwise) or G03,
 // between 0 and 2 pi.
-double SweptAngle(int g, Point2 c, Point2 a, Point2 b) {
+double ArcSweptAngle(int g, Point2 c, Point2 a, Point2 b) {
   double t = std::atan2(b.y - c.y, b.x - c.x) - std::atan2(a.y - c.y, a.x - c.x);
   if (g == 2) t = -t;
   t = std::fmod(t, 2 * kPi);
@@ -80,7 +80,7 @@ bool Rs274xReader::SingleQuadrantCentre(int g, Point2 start, Point2 end, double 
       const Point2 c{start.x + si * std::fabs(i), start.y + sj * std::fabs(j)};
       const double gap = std::fabs(std::hypot(start.x - c.x, start.y - c.y) - std::hypot(end.x - c.x, end.y - c.y));
       if (gap < nearest) nearest = gap, fallback = c;
-      if (SweptAngle(g, c, start, end) > kPi / 2 + 1e-9 || !(gap < best)) continue;
+      if (ArcSweptAngle(g, c, start, end) > kPi / 2 + 1e-9 || !(gap < best)) continue;
       best = gap;
       centre = c;
       found = true;
@@ -93,7 +93,7 @@ std::vector<Point2> Rs274xReader::SpiralPoints(Point2 start, Point2 end, Point2 
   const double r0 = std::hypot(start.x - centre.x, start.y - centre.y);
   const double r1 = std::hypot(end.x - centre.x, end.y - centre.y);
   const double a0 = std::atan2(start.y - centre.y, start.x - centre.x);
-  double sweep = SweptAngle(g, centre, start, end);
+  double sweep = ArcSweptAngle(g, centre, start, end);
   if (sweep == 0) sweep = 2 * kPi;
   if (g == 2) sweep = -sweep;
   const int n = ChordsForArc(std::max(r0, r1), sweep);
@@ -130,8 +130,7 @@ void Rs274xReader::Arc(const GerberCommand& command, double x, double y, double 
     // from start to end is the arc; one whose distance changes evenly is drawn. A
     // difference that can change the image is told.
     const double gap = std::fabs(toStart - toEnd);
-    if (gap > std::max(1e-6, 0.005 * std::max(toStart, toEnd)))
-      Tell("$GBRARCRADII", {FormatText("%.4f", gap * 1000)});
+    if (gap > std::max(1e-6, 0.005 * std::max(toStart, toEnd))) Tell("$GBRARCRADII", {FormatText("%.4f", gap * 1000)});
     for (const Point2& p : SpiralPoints(start, end, centre, command.G)) {
       Draw(p.x, p.y, scale);
       currentX_ = p.x;

@@ -18,9 +18,9 @@
 
 using namespace rs274x;
 
-Rs274xReader::Rs274xReader(std::istream& in, double scale, const std::string& path, Messages& messages, long long maxBytes,
-             long long maxOperations, long long maxEntities, long long maxAperturePoints, long long maxShapeWork,
-             const ImportProgress& progress)
+Rs274xReader::Rs274xReader(std::istream& in, double scale, const std::string& path, Messages& messages,
+                           long long maxBytes, long long maxOperations, long long maxEntities,
+                           long long maxAperturePoints, long long maxShapeWork, const ImportProgress& progress)
     : in_(in),
       path_(path),
       messages_(messages),
@@ -109,7 +109,7 @@ void Rs274xReader::Read() {
 // Merges clear shapes, fills the areas, and warns once about clear objects that
 // remain copper and once about the parts of the format that were not followed.
 std::unique_ptr<Gm2DDrawing> Rs274xReader::Finish() {
-  block_ = nullptr;  // the block text lived only while reading
+  block_ = nullptr;      // the block text lived only while reading
   CloseStepAndRepeat();  // M02 closes a block still open
   LeaveOutOpenRegion();
   ReportUndefinedMacros();
@@ -164,8 +164,8 @@ void Rs274xReader::ReportWhatWasLeftOut() {
   if (undefinedUses_ > 0) {
     std::string codes;
     for (const int code : undefinedApertures_) codes += (codes.empty() ? "D" : ", D") + std::to_string(code);
-    messages_.Warning(
-        FillPlaceholders(TranslateText("$GBRNOAPERTURE"), {path_, std::to_string(undefinedUses_), codes}), path_);
+    messages_.Warning(FillPlaceholders(TranslateText("$GBRNOAPERTURE"), {path_, std::to_string(undefinedUses_), codes}),
+                      path_);
   }
 }
 
@@ -317,7 +317,6 @@ void Rs274xReader::MakeEntities(const GerberCommand& command) {
   currentX_ = x;
   currentY_ = y;
 }
-
 
 bool CGerberImport::ReadRS274X(const std::string& path, double scale) {
   std::ifstream file;

@@ -232,7 +232,6 @@ class Rs274xReader {
 
   void Draw(double x, double y, double scale);
 
-
   void Arc(const GerberCommand& command, double x, double y, double xScale, double yScale);
 
   // Whether the aperture can be carried along a draw: macro apertures are not (the

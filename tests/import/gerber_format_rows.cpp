@@ -42,8 +42,8 @@ std::vector<Row> FormatRows() {
        Or(Box(0, 0, 1, 1), Box(5, 0, 3, 3)), -2, -2, 8, 2});
   add({"an escaped comma in an object attribute", kP + "%TO.N,GND\\u002CA*%\n" + kD10 + "D10*\nX0Y0D03*\nM02*\n",
        Disc(0, 0, 0.5), -1, -1, 1, 1});
-  add({"tabs and blank lines between blocks", "\t%FSLAX26Y26*%\r\n\t%MOMM*%\n\n\t%ADD10C,1*%\n\tD10*\n\tX0Y0D03*\n\tM02*\n",
-       Disc(0, 0, 0.5), -1, -1, 1, 1});
+  add({"tabs and blank lines between blocks",
+       "\t%FSLAX26Y26*%\r\n\t%MOMM*%\n\n\t%ADD10C,1*%\n\tD10*\n\tX0Y0D03*\n\tM02*\n", Disc(0, 0, 0.5), -1, -1, 1, 1});
   add({"an unknown command", kP + kD10 + "%XY12*%\nD10*\nX0Y0D03*\nM02*\n", Disc(0, 0, 0.5), -1, -1, 1, 1,
        "does not know", nullptr, 4});
   add({"no M02 at the end", kP + kD10 + "D10*\nX0Y0D03*\n", Disc(0, 0, 0.5), -1, -1, 1, 1, "ends without M02"});
@@ -61,8 +61,8 @@ std::vector<Row> FormatRows() {
   add({"obround wide", flash("%ADD10O,3X1*%\n"), Obround(0, 0, 3, 1), -2, -2, 2, 2});
   add({"obround upright", flash("%ADD10O,1X3*%\n"), Obround(0, 0, 1, 3), -2, -2, 2, 2});
   add({"polygon of six", flash("%ADD10P,2X6*%\n"), Regular(0, 0, 1, 6, 0), -2, -2, 2, 2});
-  add({"polygon of four turned 45 degrees", flash("%ADD10P,2X4X45*%\n"), Box(0, 0, std::sqrt(2.0), std::sqrt(2.0)),
-       -2, -2, 2, 2});
+  add({"polygon of four turned 45 degrees", flash("%ADD10P,2X4X45*%\n"), Box(0, 0, std::sqrt(2.0), std::sqrt(2.0)), -2,
+       -2, 2, 2});
   add({"an aperture's hole is transparent",
        kP + "%ADD11C,0.2*%\nD11*\nX-3000000Y0D02*\nG01*\nX3000000D01*\n%ADD10C,2X1*%\nD10*\nX0Y0D03*\nM02*\n",
        Or(Stroke({-3, 0}, {3, 0}, 0.2), Minus(Disc(0, 0, 1), Disc(0, 0, 0.5))), -4, -2, 4, 2});
@@ -75,7 +75,8 @@ std::vector<Row> FormatRows() {
   add({"macro variables bound by position", kP + "%AMU*\n1,1,$1+$2,0,0*%\n%ADD21U,1*%\nD21*\nX0Y0D03*\nM02*\n",
        Disc(0, 0, 0.5), -1, -1, 1, 1});
   add({"macro variable defined from others",
-       kP + "%AMV*\n$3=$1x$2*\n21,1,$3,1,0,0,0*%\n%ADD20V,2X1.5*%\nD20*\nX0Y0D03*\nM02*\n", Box(0, 0, 3, 1), -2, -2, 2, 2});
+       kP + "%AMV*\n$3=$1x$2*\n21,1,$3,1,0,0,0*%\n%ADD20V,2X1.5*%\nD20*\nX0Y0D03*\nM02*\n", Box(0, 0, 3, 1), -2, -2, 2,
+       2});
   add({"macro precedence: x binds tighter", kP + "%AMW*\n21,1,1+2x2,1,0,0,0*%\n%ADD20W*%\nD20*\nX0Y0D03*\nM02*\n",
        Box(0, 0, 5, 1), -3, -1, 3, 1});
   add({"macro exposure off after on", kP + "%AMD*\n1,1,4,0,0*\n1,0,2,0,0*%\n%ADD20D*%\nD20*\nX0Y0D03*\nM02*\n",
@@ -86,19 +87,18 @@ std::vector<Row> FormatRows() {
        Box(0, 5, 1, 2), -2, 3, 2, 7});
   add({"macro comment", kP + "%AMC*\n0 my pad*\n1,1,2,3,0,90*%\n%ADD20C*%\nD20*\nX0Y0D03*\nM02*\n", Disc(0, 3, 1), -2,
        1, 2, 5});
-  add({"macro vector line", kP + "%AML*\n20,1,1,0,0,4,0,0*%\n%ADD20L*%\nD20*\nX0Y0D03*\nM02*\n", Box(2, 0, 4, 1), -1, -1,
-       5, 1});
+  add({"macro vector line", kP + "%AML*\n20,1,1,0,0,4,0,0*%\n%ADD20L*%\nD20*\nX0Y0D03*\nM02*\n", Box(2, 0, 4, 1), -1,
+       -1, 5, 1});
   add({"macro centre line turned", kP + "%AMK*\n21,1,4,2,0,0,30*%\n%ADD20K*%\nD20*\nX0Y0D03*\nM02*\n",
        Turned(Box(0, 0, 4, 2), 30), -3, -3, 3, 3});
   add({"macro outline", kP + "%AMT*\n4,1,3,0,0,4,0,0,3,0,0,0*%\n%ADD20T*%\nD20*\nX0Y0D03*\nM02*\n",
        Polygon({{0, 0}, {4, 0}, {0, 3}}), -1, -1, 5, 4});
-  add({"macro polygon", kP + "%AMH*\n5,1,6,0,0,2,0*%\n%ADD20H*%\nD20*\nX0Y0D03*\nM02*\n", Regular(0, 0, 1, 6, 0), -2, -2,
-       2, 2});
-  add({"macro thermal", kP + "%AMTH*\n7,0,0,4,2,0.5,0*%\n%ADD20TH*%\nD20*\nX0Y0D03*\nM02*\n", Thermal(0, 0, 4, 2, 0.5, 0),
-       -3, -3, 3, 3});
-  add({"an aperture naming a macro defined after it",
-       kP + "%ADD20Q,2*%\n%AMQ*\n1,1,$1,0,0*%\nD20*\nX0Y0D03*\nM02*\n", Disc(0, 0, 1), -2, -2, 2, 2,
-       "before the file defines it", nullptr, 3});
+  add({"macro polygon", kP + "%AMH*\n5,1,6,0,0,2,0*%\n%ADD20H*%\nD20*\nX0Y0D03*\nM02*\n", Regular(0, 0, 1, 6, 0), -2,
+       -2, 2, 2});
+  add({"macro thermal", kP + "%AMTH*\n7,0,0,4,2,0.5,0*%\n%ADD20TH*%\nD20*\nX0Y0D03*\nM02*\n",
+       Thermal(0, 0, 4, 2, 0.5, 0), -3, -3, 3, 3});
+  add({"an aperture naming a macro defined after it", kP + "%ADD20Q,2*%\n%AMQ*\n1,1,$1,0,0*%\nD20*\nX0Y0D03*\nM02*\n",
+       Disc(0, 0, 1), -2, -2, 2, 2, "before the file defines it", nullptr, 3});
   add({"an aperture naming a macro never defined",
        kP + kD10 + "%ADD20Z,2*%\nD10*\nX0Y0D03*\nD20*\nX5000000Y0D03*\nM02*\n", Disc(0, 0, 0.5), -1, -1, 6, 1,
        "never defines", nullptr, 4});
@@ -109,8 +109,8 @@ std::vector<Row> FormatRows() {
   add({"draw of no length", kP + kD10 + "D10*\nX1000000Y1000000D02*\nX1000000Y1000000D01*\nM02*\n", Disc(1, 1, 0.5), 0,
        0, 2, 2});
   add({"quarter arc counter-clockwise",
-       kP + kD10 + "D10*\nX5000000Y0D02*\nG75*\nG03*\nX0Y5000000I-5000000J0D01*\nM02*\n",
-       ArcStroke(0, 0, 5, 0, 90, 1), -1, -1, 6, 6});
+       kP + kD10 + "D10*\nX5000000Y0D02*\nG75*\nG03*\nX0Y5000000I-5000000J0D01*\nM02*\n", ArcStroke(0, 0, 5, 0, 90, 1),
+       -1, -1, 6, 6});
   add({"full circle", kP + kD10 + "D10*\nX5000000Y0D02*\nG75*\nG02*\nX5000000Y0I-5000000J0D01*\nM02*\n",
        ArcStroke(0, 0, 5, 0, 360, 1), -6, -6, 6, 6});
   add({"arc whose end is 2 micrometres off its circle",
@@ -141,9 +141,8 @@ std::vector<Row> FormatRows() {
   add({"a clear flash after a dark region",
        kP + Square(0, 0, 10, 10) + "%LPC*%\n%ADD10C,4*%\nD10*\n" + At(5, 5) + "D03*\nM02*\n",
        Minus(Rect(0, 0, 10, 10), Disc(5, 5, 2)), -1, -1, 11, 11});
-  add({"a contour not closed",
-       kP + "G36*\nX0Y0D02*\nG01*\nX10000000D01*\nY10000000D01*\nX0D01*\nG37*\nM02*\n", Rect(0, 0, 10, 10), -1, -1,
-       11, 11, "does not end where it started", nullptr, 9});
+  add({"a contour not closed", kP + "G36*\nX0Y0D02*\nG01*\nX10000000D01*\nY10000000D01*\nX0D01*\nG37*\nM02*\n",
+       Rect(0, 0, 10, 10), -1, -1, 11, 11, "does not end where it started", nullptr, 9});
   add({"an arc edge with no centre offset",
        kP + "G36*\nX0Y0D02*\nG01*\nX10000000D01*\nY10000000D01*\nG75*\nG03*\nX0I0J0D01*\nG01*\nY0D01*\nG37*\nM02*\n",
        Rect(0, 0, 10, 10), -1, -1, 11, 11, "no offset to its centre", nullptr, 10});
@@ -176,8 +175,8 @@ std::vector<Row> FormatRows() {
   add({"a clear ring leaves what lies under its hole",
        kP + Square(0, 0, 10, 10) + "%LPC*%\n%ADD10C,6X2*%\nD10*\n" + At(5, 5) + "D03*\nM02*\n",
        Minus(Rect(0, 0, 10, 10), Minus(Disc(5, 5, 3), Disc(5, 5, 1))), -1, -1, 11, 11});
-  add({"a clear macro flash", kP + Square(0, 0, 10, 10) + "%AMX*\n21,1,4,2,0,0,0*%\n%ADD20X*%\n%LPC*%\nD20*\n" + At(5, 5) +
-                                  "D03*\nM02*\n",
+  add({"a clear macro flash",
+       kP + Square(0, 0, 10, 10) + "%AMX*\n21,1,4,2,0,0,0*%\n%ADD20X*%\n%LPC*%\nD20*\n" + At(5, 5) + "D03*\nM02*\n",
        Minus(Rect(0, 0, 10, 10), Box(5, 5, 4, 2)), -1, -1, 11, 11});
 
   // Step and repeat.
@@ -193,8 +192,29 @@ std::vector<Row> FormatRows() {
        kP + "%SRX2Y1I2J0*%\n%ADD15R,4X4*%\n%ADD16R,1X1*%\n%LPD*%\nD15*\nX0Y0D03*\n%LPC*%\nD16*\nX1500000Y0D03*\n"
             "%SR*%\nM02*\n",
        Minus(Or(Box(0, 0, 4, 4), Box(2, 0, 4, 4)), Box(3.5, 0, 1, 1)), -3, -3, 5, 3});
-  add({"a block closed by SRX1Y1I0J0", kP + kD10 + "%SRX2Y1I5J0*%\nD10*\nX0Y0D03*\n%SRX1Y1I0J0*%\nX0Y3000000D03*\nM02*\n",
+  add({"a block closed by SRX1Y1I0J0",
+       kP + kD10 + "%SRX2Y1I5J0*%\nD10*\nX0Y0D03*\n%SRX1Y1I0J0*%\nX0Y3000000D03*\nM02*\n",
        Or(Or(Disc(0, 0, 0.5), Disc(5, 0, 0.5)), Disc(0, 3, 0.5)), -1, -1, 6, 4});
+
+  {
+    const double a = 1.053, b = 0.795, t = 248.337 * kPi / 180;
+    add({"a macro with expressions turned",
+         kP + "%AMMAC*\n1,1,$1x2,0,0*\n$5=-(-$1-$2)/2*\n21,0,$5x2,$2/2,0,0,$3*\n1,1,$1-$2,$1,0,$3*%\n" +
+             "%ADD12MAC,1.053X0.795X248.337*%\nD12*\nX5000000Y5000000D03*\nM02*\n",
+         Or(Minus(Disc(5, 5, a), Turned(Box(5, 5, a + b, b / 2), 248.337, 5, 5)),
+            Disc(5 + a * std::cos(t), 5 + a * std::sin(t), (a - b) / 2)),
+         3, 3, 7, 7});
+    add({"a clear macro with expressions over a dark obround",
+         kP + "%ADD10C,0.526*%\nD10*\nX7216000Y8301000D02*\nG01*\nX4220000Y1118000D01*\nX3661000Y5929000D01*\n" +
+             "%ADD11O,2.282X2.918*%\nD11*\nX5679000Y3096000D03*\n%LPC*%\n" +
+             "%AMMAC*\n1,1,$1x2,0,0*\n$5=-(-$1-$2)/2*\n21,0,$5x2,$2/2,0,0,$3*\n1,1,$1-$2,$1,0,$3*%\n" +
+             "%ADD12MAC,1.053X0.795X248.337*%\nD12*\nX4792000Y3146000D03*\nM02*\n",
+         Minus(Or(Or(Stroke({7.216, 8.301}, {4.22, 1.118}, 0.526), Stroke({4.22, 1.118}, {3.661, 5.929}, 0.526)),
+                  Obround(5.679, 3.096, 2.282, 2.918)),
+               Or(Minus(Disc(4.792, 3.146, a), Turned(Box(4.792, 3.146, a + b, b / 2), 248.337, 4.792, 3.146)),
+                  Disc(4.792 + a * std::cos(t), 3.146 + a * std::sin(t), (a - b) / 2))),
+         0, 0, 10, 10});
+  }
 
   // Attributes.
   add({"copper file function", kP + "%TF.FileFunction,Copper,L2,Inr,Plane*%\n" + kD10 + "D10*\nX0Y0D03*\nM02*\n",
@@ -205,8 +225,8 @@ std::vector<Row> FormatRows() {
        kP + "G04 #@! TF.FileFunction,Soldermask,Top*\n" + kD10 + "D10*\nX0Y0D03*\nM02*\n", Disc(0, 0, 0.5), -1, -1, 1,
        1, "Soldermask layer, not copper", nullptr, 3});
   add({"aperture and object attributes change nothing",
-       kP + "%TA.AperFunction,NonConductor*%\n%ADD17C,1*%\n%TO.N,GND*%\nD17*\nX0Y0D03*\n%TD*%\nM02*\n",
-       Disc(0, 0, 0.5), -1, -1, 1, 1});
+       kP + "%TA.AperFunction,NonConductor*%\n%ADD17C,1*%\n%TO.N,GND*%\nD17*\nX0Y0D03*\n%TD*%\nM02*\n", Disc(0, 0, 0.5),
+       -1, -1, 1, 1});
 
   // Older forms.
   add({"G54 before a D code", kP + kD10 + "G54D10*\nX0Y0D03*\nM02*\n", Disc(0, 0, 0.5), -1, -1, 1, 1});
@@ -224,8 +244,8 @@ std::vector<Row> FormatRows() {
        Carried(BoxPlanes(1, 2), {0, 0}, {3, 4}), -1, -2, 4, 6});
   add({"macro primitive 2", kP + "%AML*\n2,1,1,0,0,4,0,0*%\n%ADD20L*%\nD20*\nX0Y0D03*\nM02*\n", Box(2, 0, 4, 1), -1, -1,
        5, 1});
-  add({"macro primitive 22", kP + "%AML*\n22,1,3,2,0,0,0*%\n%ADD20L*%\nD20*\nX0Y0D03*\nM02*\n", Rect(0, 0, 3, 2), -1, -1,
-       4, 3});
+  add({"macro primitive 22", kP + "%AML*\n22,1,3,2,0,0,0*%\n%ADD20L*%\nD20*\nX0Y0D03*\nM02*\n", Rect(0, 0, 3, 2), -1,
+       -1, 4, 3});
   add({"macro primitive 6, one ring", kP + "%AMM*\n6,0,0,4,0.5,0.5,1,0,0,0*%\n%ADD20M*%\nD20*\nX0Y0D03*\nM02*\n",
        Minus(Disc(0, 0, 2), Disc(0, 0, 1.5)), -3, -3, 3, 3});
   add({"G01 and D01 in one block", kP + kD10 + "D10*\nX0Y0D02*\nG01X2000000Y0D01*\nM02*\n", Stroke({0, 0}, {2, 0}, 1),
