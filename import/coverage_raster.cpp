@@ -1,6 +1,7 @@
 #include "import/coverage_raster.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 
@@ -72,11 +73,22 @@ void CoverageRaster::FillTriangle(double ax, double ay, double bx, double by, do
 void CoverageRaster::FillLoops(const std::vector<double>& x, const std::vector<double>& y, const std::vector<int>& from,
                                const std::vector<int>& to, std::uint8_t value, const ImportProgress& progress) {
   // An edge crosses the sub-rows whose centre lies at or above its lower end and
-  // below its upper end; it is filed under the first pixel row it reaches.
+  // below its upper end; it is filed under the pixel row of the first. Sub-row k of the
+  // bitmap (k / kSubRows its pixel row) has its centre at (k + 0.5) / kSubRows, exactly.
   struct Edge {
-    double x0, y0, y1, slope;  // pixel units; x at height y is x0 + (y - y0) * slope
-    int last;                  // the last pixel row it reaches
+    double x0, y0, slope;      // pixel units; x at height y is x0 + (y - y0) * slope
+    std::int64_t first, end;   // the sub-rows it crosses: first .. end - 1
     int winding;               // +1 running upwards, -1 downwards
+  };
+  const std::int64_t subRows = static_cast<std::int64_t>(height_) * kSubRows;
+  const auto centre = [](std::int64_t k) { return (static_cast<double>(k) + 0.5) / kSubRows; };
+  // The first sub-row whose centre lies at or above y, within 0 .. subRows.
+  const auto firstAtOrAbove = [&](double y) {
+    const double estimate = std::clamp(std::ceil(y * kSubRows - 0.5), 0.0, static_cast<double>(subRows));
+    auto k = static_cast<std::int64_t>(estimate);
+    while (k > 0 && centre(k - 1) >= y) --k;
+    while (k < subRows && centre(k) < y) ++k;
+    return k;
   };
   std::vector<Edge> edges;
   std::vector<int> firstRow;
@@ -98,11 +110,10 @@ void CoverageRaster::FillLoops(const std::vector<double>& x, const std::vector<d
     if (!std::isfinite(xa) || !std::isfinite(ya) || !std::isfinite(xb) || !std::isfinite(yb) || ya == yb) continue;
     const int winding = yb > ya ? 1 : -1;
     if (yb < ya) std::swap(xa, xb), std::swap(ya, yb);
-    const int r0 = ClampIndex(std::floor(ya), 0, height_);
-    const int r1 = ClampIndex(std::ceil(yb) - 1, -1, height_ - 1);
-    if (r0 > r1) continue;
-    edges.push_back({xa, ya, yb, (xb - xa) / (yb - ya), r1, winding});
-    firstRow.push_back(r0);
+    const std::int64_t first = firstAtOrAbove(ya), end = firstAtOrAbove(yb);
+    if (first >= end) continue;
+    edges.push_back({xa, ya, (xb - xa) / (yb - ya), first, end, winding});
+    firstRow.push_back(static_cast<int>(first / kSubRows));
   }
   // The edges by their first row, counted into place (a comparison sort of tens of
   // millions of edges takes seconds). The order is left unset until it is filled in,
@@ -120,71 +131,84 @@ void CoverageRaster::FillLoops(const std::vector<double>& x, const std::vector<d
       byRow[place[static_cast<std::size_t>(firstRow[i])]++] = i;
     }
   }
-  // The edges that reach the pixel row, kept in the order of their crossings with the
-  // sub-row last looked at. From one sub-row to the next an edge keeps its place unless it
-  // crosses another, so putting them back in order moves only the few that did: no sort
-  // of every sub-row's crossings.
-  struct Active {
-    double x;  // the crossing with the current sub-row (outside its rows: at its nearer end)
-    Edge edge;
+  // The edges that cross the sub-row, kept in the order of their crossings with it. From
+  // one sub-row to the next an edge keeps its place unless it crosses another, so putting
+  // them back in order moves only the few that did; an edge joins the order at the first
+  // sub-row it crosses and leaves it after its last. No sort of every sub-row's
+  // crossings, and an edge is looked at only at the sub-rows it crosses.
+  struct Crossing {
+    double x;
+    const Edge* edge;
   };
-  std::vector<Active> active;
-  const auto crossingAt = [](const Edge& g, double yc) {
-    return g.x0 + (std::clamp(yc, g.y0, g.y1) - g.y0) * g.slope;
-  };
+  std::vector<Crossing> crossing, joining;
+  // This row's new edges by the sub-row they join at, counted into place.
+  std::vector<const Edge*> newcomers;
+  std::array<std::size_t, kSubRows + 1> joinStart{};
+  const auto byX = [](const Crossing& a, const Crossing& b) { return a.x < b.x; };
   // Per pixel row: the partly covered first and last pixel of each span go straight into
   // `cover`; the whole pixels between them into `steps` as +w where they start and -w
   // after they end, summed once along the row, so that a wide pour costs two entries
   // per sub-row instead of one per pixel.
   std::vector<double> cover(static_cast<std::size_t>(width_) + 1);
   std::vector<double> steps(static_cast<std::size_t>(width_) + 2);
-  std::size_t next = 0;
   for (int r = 0; r < height_; ++r) {
     if (!progress.Report(ImportStep::Building, kEdgeShare + (1 - kEdgeShare) * static_cast<double>(r) / height_))
       return;
-    active.erase(std::remove_if(active.begin(), active.end(), [&](const Active& a) { return a.edge.last < r; }),
-                 active.end());
-    const std::size_t kept = active.size();
-    for (; next < edges.size() && firstRow[byRow[next]] <= r; ++next) active.push_back({0.0, edges[byRow[next]]});
-    if (active.empty()) continue;
+    const std::size_t rowFirst = rowStart[static_cast<std::size_t>(r)], rowEnd = rowStart[static_cast<std::size_t>(r) + 1];
+    if (crossing.empty() && rowFirst == rowEnd) continue;
+    joinStart.fill(0);
+    for (std::size_t i = rowFirst; i < rowEnd; ++i) ++joinStart[edges[byRow[i]].first % kSubRows + 1];
+    for (int sub = 1; sub <= kSubRows; ++sub) joinStart[sub] += joinStart[sub - 1];
+    newcomers.resize(rowEnd - rowFirst);
+    {
+      std::array<std::size_t, kSubRows> place{};
+      std::copy(joinStart.begin(), joinStart.end() - 1, place.begin());
+      for (std::size_t i = rowFirst; i < rowEnd; ++i) {
+        const Edge& g = edges[byRow[i]];
+        newcomers[place[g.first % kSubRows]++] = &g;
+      }
+    }
     std::fill(cover.begin(), cover.end(), 0.0);
     std::fill(steps.begin(), steps.end(), 0.0);
     bool any = false;
     for (int sub = 0; sub < kSubRows; ++sub) {
-      const double yc = r + (sub + 0.5) / kSubRows;
-      // The newcomers are put in order among themselves once and merged in, so that a
-      // row where thousands of edges begin does not move each of them past all others.
-      const std::size_t ordered = sub == 0 ? kept : active.size();
-      for (std::size_t i = ordered; i < active.size(); ++i) active[i].x = crossingAt(active[i].edge, yc);
-      for (std::size_t i = 0; i < ordered; ++i) {
-        active[i].x = crossingAt(active[i].edge, yc);
-        if (i == 0 || !(active[i].x < active[i - 1].x)) continue;
-        const Active moving = active[i];
-        std::size_t j = i;
-        for (; j > 0 && moving.x < active[j - 1].x; --j) active[j] = active[j - 1];
-        active[j] = moving;
+      const std::int64_t k = static_cast<std::int64_t>(r) * kSubRows + sub;
+      const double yc = centre(k);
+      // The edges still crossing, at their new crossings and back in order.
+      std::size_t kept = 0;
+      for (const Crossing& c : crossing) {
+        if (c.edge->end <= k) continue;
+        Crossing moving{c.edge->x0 + (yc - c.edge->y0) * c.edge->slope, c.edge};
+        std::size_t j = kept++;
+        for (; j > 0 && moving.x < crossing[j - 1].x; --j) crossing[j] = crossing[j - 1];
+        crossing[j] = moving;
       }
-      if (ordered < active.size()) {
-        const auto byX = [](const Active& a, const Active& b) { return a.x < b.x; };
-        const auto middle = active.begin() + static_cast<std::ptrdiff_t>(ordered);
-        std::sort(middle, active.end(), byX);
-        std::inplace_merge(active.begin(), middle, active.end(), byX);
+      crossing.resize(kept);
+      // The edges that begin to cross here, in order among themselves, merged in.
+      if (joinStart[sub] < joinStart[sub + 1]) {
+        joining.clear();
+        for (std::size_t i = joinStart[sub]; i < joinStart[sub + 1]; ++i) {
+          const Edge& g = *newcomers[i];
+          joining.push_back({g.x0 + (yc - g.y0) * g.slope, &g});
+        }
+        std::sort(joining.begin(), joining.end(), byX);
+        crossing.insert(crossing.end(), joining.begin(), joining.end());
+        std::inplace_merge(crossing.begin(), crossing.end() - static_cast<std::ptrdiff_t>(joining.size()),
+                           crossing.end(), byX);
       }
       int winding = 0;
       double start = 0;  // where the span that winding opened began
-      for (const Active& a : active) {
-        const Edge& g = a.edge;
-        if (!(g.y0 <= yc && yc < g.y1)) continue;
+      for (const Crossing& c : crossing) {
         const int before = winding;
-        winding += g.winding;
+        winding += c.edge->winding;
         if (before == 0) {
-          start = a.x;
+          start = c.x;
           continue;
         }
         // The part of each pixel the span covers, exactly along the sub-row.
         const double lo = std::clamp(start, 0.0, static_cast<double>(width_));
-        const double hi = std::clamp(a.x, 0.0, static_cast<double>(width_));
-        start = a.x;
+        const double hi = std::clamp(c.x, 0.0, static_cast<double>(width_));
+        start = c.x;
         if (!(hi > lo)) continue;
         any = true;
         const int ca = static_cast<int>(lo), cb = static_cast<int>(hi);
