@@ -63,6 +63,40 @@ int SolveThreadsFor(int planes, int cells) {
   return std::max(1, std::min(threads, planes));
 }
 
+namespace {
+
+void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#elif defined(__aarch64__)
+  asm volatile("yield");
+#endif
+}
+
+}  // namespace
+
+void WaitRoom::Wait(const std::function<bool()>& ready, std::chrono::nanoseconds spin) {
+  // The clock is read once per batch of pauses, which last tens of nanoseconds each.
+  constexpr int kPausesPerClockRead = 32;
+  const auto until = std::chrono::steady_clock::now() + spin;
+  for (;;) {
+    for (int i = 0; i < kPausesPerClockRead; ++i) {
+      Pause();
+      if (ready()) return;
+    }
+    if (std::chrono::steady_clock::now() >= until) break;
+  }
+  std::unique_lock<std::mutex> lock(mutex_);
+  sleepers_.fetch_add(1, std::memory_order_seq_cst);
+  wake_.wait(lock, ready);
+  sleepers_.fetch_sub(1, std::memory_order_relaxed);
+}
+
+void WaitRoom::WakeSleepers() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  wake_.notify_all();
+}
+
 PlaneTeam::PlaneTeam(int threads, std::chrono::nanoseconds spin) : size_(std::max(1, threads)), spin_(spin) {
   for (int member = 1; member < size_; ++member) threads_.emplace_back(&PlaneTeam::Serve, this, member);
 }

@@ -36,49 +36,22 @@ int SolveThreadsFor(int planes, int cells);
 class WaitRoom {
  public:
   // Returns once ready() is true: polls for up to `spin`, then sleeps between checks.
+  // Only the first check is made here; the waiting is out of line, so that the loops
+  // that ask keep their code as it was.
   template <class Ready>
   void Until(Ready ready, std::chrono::nanoseconds spin) {
-    if (ready()) return;
-    if (Poll(ready, spin)) return;
-    Sleep(ready);
+    if (!ready()) Wait(std::function<bool()>(std::move(ready)), spin);
   }
   void Wake() {
     // Pairs with the sleeper's count taken before its last check: either it sees the
     // new state, or this sees it counted and wakes it.
     std::atomic_thread_fence(std::memory_order_seq_cst);
-    if (sleepers_.load(std::memory_order_relaxed) == 0) return;
-    std::lock_guard<std::mutex> lock(mutex_);
-    wake_.notify_all();
+    if (sleepers_.load(std::memory_order_relaxed) != 0) WakeSleepers();
   }
 
  private:
-  template <class Ready>
-  static bool Poll(Ready ready, std::chrono::nanoseconds spin) {
-    // The clock is read once per batch of pauses, which last tens of nanoseconds each.
-    constexpr int kPausesPerClockRead = 32;
-    const auto until = std::chrono::steady_clock::now() + spin;
-    for (;;) {
-      for (int i = 0; i < kPausesPerClockRead; ++i) {
-        Pause();
-        if (ready()) return true;
-      }
-      if (std::chrono::steady_clock::now() >= until) return false;
-    }
-  }
-  template <class Ready>
-  void Sleep(Ready ready) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    sleepers_.fetch_add(1, std::memory_order_seq_cst);
-    wake_.wait(lock, ready);
-    sleepers_.fetch_sub(1, std::memory_order_relaxed);
-  }
-  static void Pause() {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#elif defined(__aarch64__)
-    asm volatile("yield");
-#endif
-  }
+  void Wait(const std::function<bool()>& ready, std::chrono::nanoseconds spin);
+  void WakeSleepers();
 
   std::atomic<int> sleepers_{0};
   std::mutex mutex_;
