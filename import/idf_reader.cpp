@@ -12,6 +12,7 @@
 #include "model/host.h"
 #include "model/number_format.h"
 #include "model/text_file.h"
+#include "model/user_file.h"
 
 namespace {
 
@@ -518,11 +519,17 @@ bool ReadTextInPieces(CBufferedFile& file, int code, const ImportProgress& progr
 
 bool ReadIdf(IdfData& idf, const std::string& path, bool append, Messages& messages, const ImportProgress& progress) {
   CBufferedFile file;
-  if (!file.Open(path, 0, kBlockSize)) return false;
+  if (!file.Open(path, 0, kBlockSize)) {
+    messages.Error(UserFileNotRead(path, file.OpenError()), path);
+    return false;
+  }
   unsigned char head[3] = {0, 0, 0};
   const bool utf8 = file.Read(head, 3) == 3 && head[0] == 0xEF && head[1] == 0xBB && head[2] == 0xBF;
   file.Close();
-  if (!file.Open(path, utf8 ? 3 : 0, kBlockSize)) return false;
+  if (!file.Open(path, utf8 ? 3 : 0, kBlockSize)) {
+    messages.Error(UserFileNotRead(path, file.OpenError()), path);
+    return false;
+  }
   if (file.Size() > kMaxFileBytes) {
     messages.Error(FillPlaceholders(TranslateText("$IDFTOOLARGE"), {path, std::to_string(file.Size())}), path);
     return false;

@@ -8,7 +8,6 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <istream>
 #include <map>
 #include <memory>
@@ -23,6 +22,7 @@
 #include "model/number_format.h"
 #include "model/read_limits.h"
 #include "model/told_list.h"
+#include "model/user_file.h"
 #include "model/pi.h"
 
 namespace {
@@ -1048,10 +1048,11 @@ class Rs274xReader {
 }  // namespace
 
 bool CGerberImport::ReadRS274X(const std::string& path, double scale) {
-  std::ifstream file;
-  if (!path.empty()) file.open(path, std::ios::binary);
-  if (!file.is_open()) {
-    messages.Error(FillPlaceholders(TranslateText("$CANNOTOPENFILE"), {path}), path);
+  UserFileStream file(path, UserFile::kAnySize);  // the reader bounds what it takes
+  if (!file.IsOpen()) {
+    messages.Error(file.Missing() ? FillPlaceholders(TranslateText("$CANNOTOPENFILE"), {path})
+                                  : UserFileNotRead(path, file.Why()),
+                   path);
     return false;
   }
   return ReadRS274X(file, path, scale);
