@@ -4,6 +4,7 @@
 // reads a device without end, none calls the file missing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -38,9 +39,8 @@ class HostileFiles : public ::testing::Test {
     return true;
   }
   static bool Holds(const Messages& said, const std::string& part) {
-    for (const Message& m : said)
-      if (m.text.find(part) != std::string::npos) return true;
-    return false;
+    const std::vector<std::string> texts = said.Texts();
+    return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return t.find(part) != t.npos; });
   }
 
   RecordingHost host;

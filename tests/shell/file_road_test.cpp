@@ -31,6 +31,14 @@ const std::regex& Opener() {
   return opener;
 }
 
+// Every opener holds one of these words: the regular expression, slow under the
+// sanitizers, looks only at the lines that do.
+bool MayOpen(const std::string& code) {
+  for (const char* word : {"open", "stream", "LoadFile", "wxF", "wxImage"})
+    if (code.find(word) != std::string::npos) return true;
+  return false;
+}
+
 struct Finding {
   std::string file;
   int line = 0;
@@ -52,7 +60,7 @@ std::vector<Finding> UnsaidOpeners(std::istream& in, const std::string& name) {
   std::string previous, line;
   for (int number = 1; std::getline(in, line); ++number, previous = line) {
     const std::string code = CodeOf(line);
-    if (!std::regex_search(code, Opener())) continue;
+    if (!MayOpen(code) || !std::regex_search(code, Opener())) continue;
     if (SaysOwnFile(line) || SaysOwnFile(previous)) continue;
     found.push_back({name, number, line});
   }
