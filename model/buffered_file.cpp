@@ -25,6 +25,7 @@ bool CBufferedFile::Open(const std::filesystem::path& path, int textCode, int bl
   // Only regular files: a folder cannot be read and a pipe would block.
   UserFile file(path, maxBytes);
   openError_ = file.Why();
+  openFoundNothing_ = file.Missing();
   if (!file.IsOpen()) return false;
   block_.assign(static_cast<std::size_t>(blockSize_), 0);
   size_ = static_cast<std::int64_t>(file.Size());

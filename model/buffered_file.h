@@ -23,6 +23,8 @@ class CBufferedFile {
   bool Open(const std::filesystem::path& path, int textCode, int blockSize,
             std::uint64_t maxBytes = UINT64_MAX);
   const std::string& OpenError() const { return openError_; }
+  // The last Open found nothing at its path (the caller's own message says so).
+  bool OpenFoundNothing() const { return openFoundNothing_; }
   // Reads bytes held in memory as the file `name` (for messages); the bytes must
   // outlive the reading.
   void OpenBytes(std::string_view bytes, const std::string& name, int textCode, int blockSize);
@@ -69,4 +71,5 @@ class CBufferedFile {
   bool readFailed_ = false;
   std::string readError_;
   std::string openError_;
+  bool openFoundNothing_ = false;
 };
