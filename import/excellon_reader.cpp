@@ -506,9 +506,9 @@ std::string UnfollowedText(const ToldFew<DrillLine>& lines, const std::string& n
 bool CGerberImport::ReadExcellon(const std::string& path) {
   UserFileStream file(path, UserFile::kAnySize);  // the reader bounds what it takes
   if (!file.IsOpen()) {
-    messages.Error(file.Missing() ? FillPlaceholders(TranslateText("$CANNOTOPENFILE"), {path})
-                                  : UserFileNotRead(path, file.Why()),
-                   path);
+    messages.Error(
+        file.Missing() ? FillPlaceholders(TranslateText("$CANNOTOPENFILE"), {path}) : UserFileNotRead(path, file.Why()),
+        path);
     return false;
   }
   return ReadExcellon(file, path);

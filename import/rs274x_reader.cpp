@@ -1050,9 +1050,9 @@ class Rs274xReader {
 bool CGerberImport::ReadRS274X(const std::string& path, double scale) {
   UserFileStream file(path, UserFile::kAnySize);  // the reader bounds what it takes
   if (!file.IsOpen()) {
-    messages.Error(file.Missing() ? FillPlaceholders(TranslateText("$CANNOTOPENFILE"), {path})
-                                  : UserFileNotRead(path, file.Why()),
-                   path);
+    messages.Error(
+        file.Missing() ? FillPlaceholders(TranslateText("$CANNOTOPENFILE"), {path}) : UserFileNotRead(path, file.Why()),
+        path);
     return false;
   }
   return ReadRS274X(file, path, scale);

@@ -20,8 +20,7 @@ class CBufferedFile {
   // names (model/user_file.h), refusing one of more than `maxBytes`. Opening the path
   // that is already open changes nothing and keeps the position. False when the file
   // cannot be opened, OpenError saying why.
-  bool Open(const std::filesystem::path& path, int textCode, int blockSize,
-            std::uint64_t maxBytes = UINT64_MAX);
+  bool Open(const std::filesystem::path& path, int textCode, int blockSize, std::uint64_t maxBytes = UINT64_MAX);
   const std::string& OpenError() const { return openError_; }
   // The last Open found nothing at its path (the caller's own message says so).
   bool OpenFoundNothing() const { return openFoundNothing_; }

@@ -178,7 +178,8 @@ TEST_F(HostileFiles, APictureIsMeasuredBeforeItIsDecoded) {
 
 TEST(PictureSize, EachFormatsHeaderGivesTheDimensions) {
   const std::string png = std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\xfd\xe8\0\0\x01\x02", 24);
-  const std::string bmp = std::string("BM", 2) + std::string(12, '\0') + std::string("\x28\0\0\0\x20\x03\0\0\x38\xff\xff\xff", 12);
+  const std::string bmp =
+      std::string("BM", 2) + std::string(12, '\0') + std::string("\x28\0\0\0\x20\x03\0\0\x38\xff\xff\xff", 12);
   const std::string gif = std::string("GIF89a\x10\x27\x05\0", 10);
   const std::string jpeg = std::string("\xFF\xD8\xFF\xE0\0\x04\0\0\xFF\xC2\0\x11\x08\x01\x2c\x02\x58", 17);
   const struct {

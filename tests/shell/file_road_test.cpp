@@ -94,8 +94,8 @@ std::vector<Finding> UnsaidOpenersIn(const std::string& source) {
 TEST(FileRoad, ProductCodeOpensFilesOnlyByTheRoadOrSaysItsOwn) {
   const std::vector<Finding> found = UnsaidOpenersInCode(KALVO_SOURCE_DIR);
   for (const Finding& f : found)
-    ADD_FAILURE() << f.file << ":" << f.line << ": opens a file past the road of user files (model/user_file.h): "
-                  << f.text;
+    ADD_FAILURE() << f.file << ":" << f.line
+                  << ": opens a file past the road of user files (model/user_file.h): " << f.text;
 }
 
 // The check itself: the forms a reader could open a user's path by are found, and the

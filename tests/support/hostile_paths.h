@@ -31,9 +31,9 @@ class FifoFeeder {
 };
 
 struct HostilePath {
-  std::string name;   // what the case is
-  std::string path;   // the path to read
-  std::string told;   // a piece of what the refusal says
+  std::string name;  // what the case is
+  std::string path;  // the path to read
+  std::string told;  // a piece of what the refusal says
 };
 
 // The table of hostile paths below `dir`; `keep` holds the pipes' feeders.
