@@ -14,7 +14,7 @@ constexpr int kCellsPerAutomaticThread = 50000;
 
 // The load average of the last minute; 0 when the system does not tell it.
 double LoadAverage() {
-  std::ifstream in("/proc/loadavg");
+  std::ifstream in("/proc/loadavg");  // own file: the system keeps it
   double load = 0.0;
   return in >> load && load > 0.0 ? load : 0.0;
 }

@@ -79,7 +79,6 @@ CDialogNEWLIB::CDialogNEWLIB(wxWindow* parent, WindowServices& frame, CDialogPro
   mode_->Append(wxString::FromUTF8(TranslateText("$CSVLIB")));
   mode_->Append(wxString::FromUTF8(TranslateText("$USERSETTING")));
   mode_->SetSelection(kCsvLibraryMode);
-  LoadCsvLibrary(env_.CSVLIBPATH);
   UpdateTypeControls();
 
   Bind(
@@ -136,15 +135,23 @@ CDialogNEWLIB::FileStamp CDialogNEWLIB::StampOf(const std::string& path) {
   return stamp;
 }
 
+bool CDialogNEWLIB::Show(bool show) {
+  if (show && !csvLibraryRead_) LoadCsvLibrary(env_.CSVLIBPATH);
+  return ProgramDialog::Show(show);
+}
+
 bool CDialogNEWLIB::ReloadIfChanged() {
-  if (StampOf(env_.CSVLIBPATH) == read_) return false;
+  // Before its first showing the library has not been read at all, and that showing reads it.
+  if (!csvLibraryRead_ || StampOf(env_.CSVLIBPATH) == read_) return false;
   LoadCsvLibrary(env_.CSVLIBPATH);
   return true;
 }
 
 bool CDialogNEWLIB::LoadCsvLibrary(const std::string& path) {
+  csvLibraryRead_ = true;
   read_ = StampOf(path);
   const bool loaded = library_.Load(path);
+  if (!library_.LoadError().empty()) ShowMessageBox(library_.LoadError());
   column_->Clear();
   for (const std::string& name : library_.FilterColumns(TranslateText("$ALLA"))) {
     column_->Append(wxString::FromUTF8(name));

@@ -129,11 +129,17 @@ class CDialogNEWLIB : public ProgramDialog {
   CDialogNEWLIB(wxWindow* parent, WindowServices& frame, CDialogPropLibrary& page, EnvSettings& env);
 
   // Reads the CSV library at `path` and fills the column chooser, the value list and the
-  // part list from it at once (empty when it cannot be read, which gives false).
+  // part list from it at once (empty when it cannot be read, which gives false and
+  // shows why in a box).
   bool LoadCsvLibrary(const std::string& path);
   // Reads the CSV library again when its file is another one or changed since it was
   // read (the dialog's opening, the library page's Update); true when it read it.
+  // Nothing is read before the dialog first shows.
   bool ReloadIfChanged();
+  // The CSV library of the settings is read when the dialog first shows, never at the
+  // start: a start waits for no library, and a bad one is told where it is used.
+  bool Show(bool show = true) override;
+  bool CsvLibraryRead() const { return csvLibraryRead_; }
   void FillValueList();
   void FillPartList();
   void SyncSelectionFields();
@@ -165,6 +171,7 @@ class CDialogNEWLIB : public ProgramDialog {
   };
   static FileStamp StampOf(const std::string& path);
   FileStamp read_;
+  bool csvLibraryRead_ = false;
   LibraryPreview preview_;
   std::string search_;
   wxChoice* mode_ = nullptr;
