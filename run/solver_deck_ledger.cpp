@@ -136,6 +136,12 @@ void SolverDeck::TellDifferences(const CPartObj& o, LedgerEntry& e, const std::v
       e.Differences.push_back({LedgerChange::Clipped, LedgerText("$LEDGERCLIPPED", {name, std::to_string(onBoard),
                                                                                    std::to_string(e.CellsDrawn)})});
     }
+  } else if (Embedded(o) && onBoard < e.CellsDrawn && onBoard > 0) {
+    const double room = RoomAbove(o) - o.PositionZ;
+    e.Differences.push_back({LedgerChange::Clipped,
+                             LedgerText("$LEDGERPARTROOM", {name, doc_.Layers[e.Layer]->LayerName,
+                                                            FormatText("%g", room), FormatText("%g", o.WidthZ),
+                                                            TranslateText("$PARTS3")})});
   } else if (e.CellsDrawn == 0 && e.Part == 0 && (o.HasTag(tags::kPart) || o.HasTag(tags::kCool))) {
     // Said by the check of objects left out for want of a cell.
     e.Differences.push_back({LedgerChange::NoCells, TranslateText("$LEFTOUTNOCELL"), true});
@@ -149,8 +155,10 @@ void SolverDeck::TellDifferences(const CPartObj& o, LedgerEntry& e, const std::v
     const bool heated = GivesHeat(o);
     // A heated component short of half of its cells, or of all, is told with its heat
     // (LostHeat); any component or sink that keeps none is told with its result.
+    // (a thermal circuit that keeps none is left out of the solver input, and told here).
     const bool elsewhere = (heated && 2 * e.CellsKept < e.CellsWritten) ||
-                           (e.CellsKept == 0 && (o.HasTag(tags::kPart) || o.HasTag(tags::kCool))) ||
+                           (e.CellsKept == 0 && (o.HasTag(tags::kPart) || o.HasTag(tags::kCool)) &&
+                            !TakenCircuit(o, e)) ||
                            ViaOverCutOnly(o, takers);
     std::vector<std::string> names;
     for (const CPartObj* taker : takers) names.push_back(taker ? taker->LongName : TranslateText("$0114"));
@@ -188,4 +196,19 @@ bool SolverDeck::ViaOverCutOnly(const CPartObj& o, const std::vector<const CPart
   for (const CPartObj* taker : takers)
     if (!taker || !IsCut(*taker)) return false;
   return true;
+}
+
+bool SolverDeck::TakenCircuit(const CPartObj& o, const LedgerEntry& e) const {
+  return o.HasTag(tags::kPart) && o.ModeHeat == 1 && e.CellsWritten > 0 && e.CellsKept == 0;
+}
+
+void SolverDeck::LeaveOutTakenCircuits(const CalculationLedger& ledger) {
+  // A thermal circuit joins the board through the faces of its cells: with none left
+  // its circuit would join nothing and stop the solver, so it is left out.
+  ForEachObject([&](int, CPartObj& o) {
+    const LedgerEntry* e = ledger.Find(o);
+    if (!e || !TakenCircuit(o, *e)) return;
+    takenCircuits_.insert(&o);
+    o.tmp_PartID = 0;
+  });
 }

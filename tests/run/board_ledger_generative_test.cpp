@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <random>
@@ -40,8 +41,10 @@ constexpr int kBoards = 300;
 // Boards that once failed, kept so that they are tried on every run: 81028, a wiring
 // polygon across the edge, whose cells the ledger first counted before its triangles
 // were made; 81035, two via blocks over each other, warmer than one before the board
-// without the object kept its grid.
-constexpr unsigned kFixtureSeeds[] = {81028, 81035};
+// without the object kept its grid; 81026, two thermal circuits on an inner layer taller
+// than its insulation, which stopped the solver; 81169 and 81230, components on an inner
+// layer over a cut, whose cells the cut takes once they stand within the insulation.
+constexpr unsigned kFixtureSeeds[] = {81028, 81035, 81026, 81169, 81230};
 
 // Warmer than the board without the object by more than this counts as warmer: the two
 // boards share their grid (the object's ghost stands in for it), each solved to the
@@ -177,6 +180,9 @@ void AddObject(Document& doc, Case& c, const std::string& name, const Rect& r) {
       p.ParameterHEAT = c.kind == Kind::Part ? c.Uniform(0.05, 1) : -c.Uniform(0.05, 0.5);
       p.ParameterCAP = c.Uniform(0.5, 50);
       p.ParameterRADRAT = c.Uniform(0, 1);
+      // Now and then a thermal circuit, or a component whose heat source is off.
+      p.ModeHeat = c.Pick(4) == 0 ? 1 : 0;
+      if (c.kind == Kind::Part && c.Pick(5) == 0) p.ParameterUSEHEAT = 0;
       break;
     }
     case Kind::Sink: {
@@ -190,6 +196,8 @@ void AddObject(Document& doc, Case& c, const std::string& name, const Rect& r) {
       s.FinN = 2 + c.Pick(4), s.FinD = 0.5, s.FinH = c.Uniform(3, 10), s.Direction = c.Pick(2);
       s.ForceNatural = c.Pick(2);
       s.BuildTargetList(doc.LayerCount());
+      // Its contacts made or not.
+      for (int& state : s.objState) state = c.Pick(2) ? kContactTouching : kContactNotComputed;
       break;
     }
     default: break;
@@ -347,15 +355,20 @@ void CheckLedger(const Case& c, const Document& doc, const RunOutcome& outcome) 
   }
 }
 
+// The boards that cannot be calculated, and are refused naming what to correct: vias
+// joining layers the board does not have, and a heated component inside the board (on an
+// inner layer) where a cut takes the board away.
 bool RefusedByLabel(const Case& c, const Document& doc, const RunOutcome& outcome) {
-  if (c.kind != Kind::Via) return false;
   for (const auto& layer : doc.Layers)
-    for (const auto& o : layer->Objects)
-      if (o->LongName == "GNEW") {
-        const auto& v = static_cast<const CPartObj_Beer&>(*o);
-        if (v.isTHUorIVH && v.LayerPosE >= doc.LayerCount())
-          return Names(outcome, "GNEW") && Names(outcome, "Connection layer");
-      }
+    for (const auto& o : layer->Objects) {
+      if (!o->HasTag(tags::kViaBlock)) continue;
+      const auto& v = static_cast<const CPartObj_Beer&>(*o);
+      if (v.isTHUorIVH && (v.LayerPosS >= doc.LayerCount() || v.LayerPosE >= doc.LayerCount()))
+        return Names(outcome, o->LongName) && Names(outcome, "Connection layer");
+    }
+  const bool inside = c.layer > 0 && c.layer < doc.LayerCount() - 1;
+  if ((c.kind == Kind::Part || c.kind == Kind::NegativePart) && inside && c.place == Place::OverCut)
+    return Names(outcome, "GNEW") && Names(outcome, "GCUT") && Names(outcome, "would be lost");
   return false;
 }
 
@@ -411,8 +424,14 @@ void TryBoard(unsigned seed) {
     const Solved without = Calculate(bare, dir);
     if (without.outcome.Solved()) CheckLaws(c, with, without);
   }
-  if (::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count() != failures)
-    std::fprintf(stderr, "board ledger: failing board, %s (keep its seed in kFixtureSeeds)\n", c.Describe().c_str());
+  if (::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count() == failures) return;
+  std::fprintf(stderr, "board ledger: failing board, %s (keep its seed in kFixtureSeeds)\n", c.Describe().c_str());
+  // The board as a project file, for kalvo_calc and the window, where the run is asked to.
+  if (const char* keep = std::getenv("KALVO_KEEP_FAILING_BOARDS")) {
+    Document board;
+    if (BuildBoard(board, c, true))
+      SaveProjectFile(board, std::string(keep) + "/board_" + std::to_string(seed) + ".kalvo");
+  }
 }
 
 class BoardLedger : public ProcessStateTest {};

@@ -255,7 +255,23 @@ const std::vector<OddBoard>& OddBoardTable() {
          MoveToLayer(d, "R1", 1);
          Find(d, "R1").WidthZ = 3;
        },
-       true, "R1 keeps", "", ""},
+       true, "R1 stands on the inner layer L2, in the 0.486667 mm of insulation above it, but is 3 mm tall", "", ""},
+      {"a thermal circuit 3 mm tall on an inner layer", "four_layer",
+       [](Document& d) {
+         MoveToLayer(d, "R1", 2);
+         Find(d, "R1").WidthZ = 3;
+         Find(d, "R1").ModeHeat = 1;
+       },
+       true, "R1 stands on the inner layer L3", "", ""},
+      // A thermal circuit with no cell left joins nothing: it is left out, and told.
+      {"a thermal circuit on an inner layer under a cut", "four_layer",
+       [](Document& d) {
+         MoveToLayer(d, "R1", 1);
+         Find(d, "R1").ModeHeat = 1;
+         Find(d, "R1").ParameterUSEHEAT = 0;
+         Cut(d, "CUT", 68, 18, 76, 24);
+       },
+       true, "R1 keeps 0 of its", "CUT", "R1"},
       {"a heat sink connected to an enclosure the board does not have", "four_layer",
        [](Document& d) { static_cast<CPartObj_Cool&>(Find(d, "SINK")).CoolType = 3; }, true,
        "SINK is connected to the enclosure, but no enclosure is in use", "", ""},
