@@ -16,7 +16,7 @@
 
 namespace {
 
-bool IsWiring(const CPartObj& o) { return o.HasTag(tags::kWiringArea) || o.HasTag(tags::kPolygonWiring); }
+bool IsCopperObject(const CPartObj& o) { return o.HasTag(tags::kWiringArea) || o.HasTag(tags::kPolygonWiring); }
 
 // The layer's base objects are the ground every other object of the layer is drawn
 // over: they give up the cells of those by design.
@@ -32,7 +32,7 @@ bool IsCut(const CPartObj& o) { return o.HasTag(tags::kCutout) || o.HasTag(tags:
 
 bool TakenByDesign(const CPartObj& victim, const CPartObj& taker) {
   // Two cuts over each other cut the board as one.
-  return IsBase(victim) || (victim.HasTag(tags::kViaBlock) && IsWiring(taker)) || (IsCut(victim) && IsCut(taker));
+  return IsBase(victim) || (victim.HasTag(tags::kViaBlock) && IsCopperObject(taker)) || (IsCut(victim) && IsCut(taker));
 }
 
 // The copper share of a via block's area: its barrels (or filled holes) over its area.
