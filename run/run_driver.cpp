@@ -217,10 +217,10 @@ bool MayStart(const Document& doc, Messages& said) {
 
 // What every pass of one run shares.
 struct RunPlan {
-  std::string folder;   // the work folder, ending in "/"
-  std::string title;    // the stem of the files
-  int calcNum = 1;      // the last pass
-  bool coarse = false;  // a coarse pass 0 comes first
+  std::string folder;                   // the work folder, ending in "/"
+  std::string title;                    // the stem of the files
+  int calcNum = 1;                      // the last pass
+  bool coarse = false;                  // a coarse pass 0 comes first
   CalculationLedger* ledger = nullptr;  // the account of the pass written last
 };
 

@@ -55,7 +55,7 @@ enum class Kind { Wiring, PolygonWiring, Via, Cutout, Part, NegativePart, Sink, 
 enum class Place { Inside, AcrossEdge, Beyond, OverCut, OverOwnKind, Count };
 
 const char* KindName(Kind k) {
-  static const char* const names[] = {"wiring area", "wiring polygon", "via block", "cut-out",
+  static const char* const names[] = {"wiring area", "wiring polygon",    "via block", "cut-out",
                                       "component",   "cooling component", "heat sink", "more air"};
   return names[static_cast<int>(k)];
 }
