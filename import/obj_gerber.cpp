@@ -5,6 +5,7 @@
 
 #include "import/coverage_raster.h"
 #include "import/gerber_import.h"
+#include "model/board_cut.h"
 #include "model/divide_tria.h"
 #include "model/document.h"
 #include "model/file_names.h"
@@ -289,9 +290,9 @@ ArtworkBoard CObjGerber::BoardOf(const Document& doc) const {
   board.Plating = Plating;
   board.Filled = Filled;
   if (doc.Layers.empty()) return board;
-  // One clockwise mask per rectangular cut-out of the first layer, in drawing units.
-  for (const auto& object : doc.Layers.front()->Objects) {
-    if (!object->HasTag(tags::kCutout)) continue;
+  // One clockwise mask per rectangular cut-out of the board (on whichever layer), in
+  // drawing units.
+  for (const CPartObj* object : BoardCutsOf(doc).cutouts) {
     const double x0 = (object->PositionX - board.OffsetX) / UnitScale;
     const double x1 = (object->PositionX + object->WidthX - board.OffsetX) / UnitScale;
     const double y0 = (object->PositionY - board.OffsetY) / UnitScale;

@@ -50,10 +50,14 @@ BoardCutOutcome CutBoard(PolygonSet& board, CoordinateArray cutX, CoordinateArra
 BoardCuts BoardCutsOf(const Document& doc) {
   BoardCuts cuts;
   if (doc.Layers.empty()) return cuts;
-  for (const auto& object : doc.Layers.front()->Objects) {
-    if (!cuts.outline && object->HasTag(tags::kPolygonCutout))
-      cuts.outline = static_cast<const CPartObj_Pol*>(object.get());
-    if (object->HasTag(tags::kCutout)) cuts.cutouts.push_back(object.get());
+  // A cut acts on the whole board from whichever layer holds it (a cut-out pasted on
+  // another layer cuts as on the first).
+  for (const auto& layer : doc.Layers) {
+    for (const auto& object : layer->Objects) {
+      if (!cuts.outline && object->HasTag(tags::kPolygonCutout))
+        cuts.outline = static_cast<const CPartObj_Pol*>(object.get());
+      if (object->HasTag(tags::kCutout)) cuts.cutouts.push_back(object.get());
+    }
   }
   return cuts;
 }

@@ -24,8 +24,8 @@ BoardCutOutcome CutBoard(PolygonSet& board, CoordinateArray cutX, CoordinateArra
 // The board's area: outlines less holes.
 double BoardArea(const PolygonSet& board);
 
-// The board's outline (the first polygon cut of the first layer) and its rectangular
-// cut-outs: what the calculation cuts out of every layer.
+// The board's outline (the first polygon cut, the first layer's first) and its
+// rectangular cut-outs of every layer: what the calculation cuts out of every layer.
 struct BoardCuts {
   const CPartObj_Pol* outline = nullptr;
   std::vector<const CPartObj*> cutouts;

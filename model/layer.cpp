@@ -137,6 +137,18 @@ void CObjLayer::UpdateCoverageCaption(Document& doc) {
   insulation->ColorA = 0.2;
 }
 
+void CObjLayer::BringBaseWiringFirst(double boardDX, double boardDY) {
+  if (Objects.empty() || Objects.front()->HasTag(tags::kWiringArea)) return;
+  for (auto it = Objects.begin(); it != Objects.end(); ++it) {
+    const CPartObj& o = **it;
+    if (o.HasTag(tags::kWiringArea) && o.PositionX == 0 && o.PositionY == 0 && o.WidthX == boardDX &&
+        o.WidthY == boardDY) {
+      std::rotate(Objects.begin(), it, it + 1);
+      return;
+    }
+  }
+}
+
 bool CObjLayer::HasInsulation() const {
   for (const auto& object : Objects)
     if (object->HasTag(tags::kInsulation)) return true;

@@ -59,6 +59,11 @@ class CObjLayer {
   void UpdateCoverageCaption(Document& doc);
   // Whether an insulating layer object stands on it.
   bool HasInsulation() const;
+  // A project file may list the layer's base wiring area (a wiring area covering the
+  // board of `boardDX` x `boardDY` mm) after other objects of the layer: it is brought to
+  // the front, where the layer keeps its base, instead of being taken for a wiring area
+  // drawn over a base that is then made anew.
+  void BringBaseWiringFirst(double boardDX, double boardDY);
   // Index of the object picked at (x, y), -1 for none.
   int PickObject(double x, double y, const PickContext& ctx) const;
 

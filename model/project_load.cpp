@@ -82,6 +82,16 @@ void CheckArtworkPlacement(const Document& doc, Messages& messages) {
 int AttachToLayers(Document& doc, ProjectSections& read, Messages& messages, const YesNoQuestion& ask,
                    const ImportProgress& progress) {
   int orphans = 0;
+  // Layers whose names agree as far as the file holds them cannot be told apart by the
+  // objects that name them: those objects all go to the first, which the user is told.
+  for (int i = 0; i < doc.LayerCount(); ++i)
+    for (int j = 0; j < i; ++j)
+      if (doc.Layers[i]->LayerName == doc.Layers[j]->LayerName) {
+        messages.Warning(FillPlaceholders(TranslateText("$LAYERNAMESAME"),
+                                          {std::to_string(j + 1), std::to_string(i + 1),
+                                           ShownName(doc.Layers[i]->LayerName.substr(0, 40)), std::to_string(j + 1)}));
+        break;
+      }
   // The first few are named one by one, the rest counted: a file of a million such
   // objects gives a readable message, not a million lines.
   std::size_t withoutLayer = 0;
@@ -318,6 +328,7 @@ bool LoadProject(Document& doc, const std::string& path, Messages& messages, con
   messages.Append(told);
   if (orphans > 0) messages.Warning(OrphansText(orphans), path);
   for (auto& layer : doc.Layers) {
+    layer->BringBaseWiringFirst(doc.Settings.Dialog_LayerDX, doc.Settings.Dialog_LayerDY);
     if (layer->GetObjectCount() > 0 && layer->Object(0).HasTag(tags::kWiringArea)) {
       layer->Object(0).PickPriority = 0;
     }

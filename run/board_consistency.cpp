@@ -211,6 +211,17 @@ std::string ViaHolesRefusal(const CPartObj_Beer& via) {
   return {};
 }
 
+// An interstitial via block whose layers lie beyond the stack joins layers the board
+// does not have: taken within the stack it would join others than it says.
+std::string ViaRangeRefusal(const CPartObj_Beer& via, int layerCount) {
+  if (via.isTHUorIVH == 0) return {};
+  const auto beyond = [&](int layer) { return layer < 0 || layer >= layerCount; };
+  if (!beyond(via.LayerPosS) && !beyond(via.LayerPosE)) return {};
+  return Said("$VIARANGEBEYOND", {via.LongName, TranslateText("$CNNLAYER"), std::to_string(via.LayerPosS + 1),
+                                  std::to_string(via.LayerPosE + 1), std::to_string(layerCount),
+                                  TranslateText("$VIA2")});
+}
+
 // Whether a polygon's loops enclose no area (their vertices lie on one line).
 bool WithoutArea(const CPartObj_Pol& polygon) {
   const PolygonSet& loops = polygon.Loops;
@@ -244,9 +255,11 @@ std::string ObjectsThatCannotExistTogether(const Document& doc) {
   }
   for (const auto& layer : doc.Layers)
     for (const auto& object : layer->Objects)
-      if (object->HasTag(tags::kViaBlock))
-        if (std::string refusal = ViaHolesRefusal(static_cast<const CPartObj_Beer&>(*object)); !refusal.empty())
-          return refusal;
+      if (object->HasTag(tags::kViaBlock)) {
+        const auto& via = static_cast<const CPartObj_Beer&>(*object);
+        if (std::string refusal = ViaRangeRefusal(via, doc.LayerCount()); !refusal.empty()) return refusal;
+        if (std::string refusal = ViaHolesRefusal(via); !refusal.empty()) return refusal;
+      }
   return {};
 }
 
@@ -281,16 +294,23 @@ std::vector<std::string> ObjectRelationNotes(const Document& doc) {
         }
         if (target >= 0 || sink.objState[e] == kContactNotComputed || sink.IsBoardContact(e)) continue;
         std::string elsewhere;
-        for (const auto& other : doc.Layers)
-          for (const auto& part : other->Objects)
-            if (part->HasTag(tags::kPart) && part->LongName == sink.objName[e]) elsewhere = other->LayerName;
+        int elsewhereIndex = -1;
+        for (int k = 0; k < doc.LayerCount(); ++k)
+          for (const auto& part : doc.Layers[k]->Objects)
+            if (part->HasTag(tags::kPart) && part->LongName == sink.objName[e])
+              elsewhere = doc.Layers[k]->LayerName, elsewhereIndex = k;
         const std::string dialog = TranslateText("$HEATSINKPROP");
         if (elsewhere.empty()) {
           lines.push_back(Said("$SINKCONTACTNOPART",
                                {sink.LongName, ShownName(sink.objName[e]), doc.Layers[l]->LayerName, dialog}));
         } else {
-          lines.push_back(Said("$SINKCONTACTOTHERSIDE", {sink.LongName, ShownName(sink.objName[e]), elsewhere,
-                                                         doc.Layers[l]->LayerName, dialog}));
+          // Only the outer layers face each other across the board; a sink on an inner
+          // layer, or a component on one, lies on another layer, not on the other side.
+          const int last = doc.LayerCount() - 1;
+          const bool otherSide = (l == 0 && elsewhereIndex == last) || (l == last && elsewhereIndex == 0);
+          lines.push_back(Said(otherSide ? "$SINKCONTACTOTHERSIDE" : "$SINKCONTACTOTHERLAYER",
+                               {sink.LongName, ShownName(sink.objName[e]), elsewhere, doc.Layers[l]->LayerName,
+                                dialog}));
         }
       }
     }
@@ -298,6 +318,10 @@ std::vector<std::string> ObjectRelationNotes(const Document& doc) {
   if (!flat.empty()) lines.push_back(Said("$POLYGONNOAREA", {ToldNames(flat)}));
   if (!twice.empty()) lines.push_back(Said("$SAMENAME", {ToldNames(twice)}));
   if (s.GridSize3 > s.MeshWidth) lines.push_back(Said("$MINMESHABOVEMESH", {Mm(s.GridSize3), Mm(s.MeshWidth)}));
+  // A mesh wider than the board leaves lines only at the objects' edges: the heat's
+  // spreading through the board is then calculated on a few cells.
+  if (const double side = std::min(s.Dialog_LayerDX, s.Dialog_LayerDY); s.MeshWidth > side && side > 0)
+    lines.push_back(Said("$MESHABOVEBOARD", {Mm(s.MeshWidth), Mm(side), FormatText("%.2g", side / 10)}));
   if (s.Case_Use) {
     // The enclosure's outer walls in m².
     const double walls = 2 * (s.Case_DX * s.Case_DY + s.Case_DX * s.Case_DZ + s.Case_DY * s.Case_DZ) / 1e6;

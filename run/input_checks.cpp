@@ -118,7 +118,8 @@ std::vector<std::string> ObjectsOffTheBoard(const Document& doc) {
   std::vector<std::string> lines;
   for (const auto& layer : doc.Layers) {
     for (const auto& object : layer->Objects) {
-      if (!object->HasTag(tags::kPart) && !object->HasTag(tags::kCool) && !object->HasTag(tags::kViaBlock)) continue;
+      // Via blocks are cut to the board, and the ledger tells what of them is left.
+      if (!object->HasTag(tags::kPart) && !object->HasTag(tags::kCool)) continue;
       const CPartObj& o = *object;
       const double x0 = o.PositionX, x1 = o.PositionX + o.WidthX;
       const double y0 = o.PositionY, y1 = o.PositionY + o.WidthY;

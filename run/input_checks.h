@@ -37,9 +37,10 @@ std::string UncalculableProject(const Document& doc);
 // one.
 std::string UnestimableEnclosure(const Document& doc);
 
-// One line for each component, heat sink or via block wholly or partly outside the
-// board (0..Dialog_LayerDX, 0..Dialog_LayerDY): it is calculated where it stands, in
-// the air beside the board.
+// One line for each component or heat sink wholly or partly outside the board
+// (0..Dialog_LayerDX, 0..Dialog_LayerDY): it is calculated where it stands, in the air
+// beside the board. Copper and via blocks are cut to the board instead (the ledger,
+// calculation_ledger.h, tells them).
 std::vector<std::string> ObjectsOffTheBoard(const Document& doc);
 
 // Why the result of a pass cannot be a temperature of a component: one that is not a

@@ -49,14 +49,16 @@ void PlaceObject(const Document& doc, int index, const StackLevels& levels, CPar
       via.LayerPosE = last;
     } else {
       // A range left at -1 means the via's own layer.
-      via.LayerPosS = std::min(via.LayerPosS < 0 ? index : via.LayerPosS, last);
-      via.LayerPosE = std::min(via.LayerPosE < 0 ? index : via.LayerPosE, last);
+      if (via.LayerPosS < 0) via.LayerPosS = index;
+      if (via.LayerPosE < 0) via.LayerPosE = index;
       // A range given from its last layer to its first joins the same layers; taken as
       // written it would give the block a negative height and no conduction at all.
       if (via.LayerPosS > via.LayerPosE) std::swap(via.LayerPosS, via.LayerPosE);
     }
-    const CObjLayer& first = *doc.Layers[via.LayerPosS];
-    const CObjLayer& end = *doc.Layers[via.LayerPosE];
+    // A range reaching beyond the stack is kept as it was given, so that the
+    // calculation can refuse it by name (ViaRangeRefusal); it is drawn within the stack.
+    const CObjLayer& first = *doc.Layers[std::min(via.LayerPosS, last)];
+    const CObjLayer& end = *doc.Layers[std::min(via.LayerPosE, last)];
     via.PositionZ = end.PositionZmax - end.WidthHaisenZ;
     via.WidthZ = first.PositionZmax - via.PositionZ;
   }

@@ -32,6 +32,11 @@ FinSink FinSinkOf(const CPartObj_Cool& c) {
 }
 
 std::string UnusableFinsLine(const CPartObj_Cool& sink) {
+  // A resistance the user forced is the reason when it is the forced-air model's, not
+  // the fins.
+  if (!sink.ForceNatural && sink.SpecifyR && !(sink.FinR > 0))
+    return FillPlaceholders(TranslateText("$SINKRNOTPOSITIVE"),
+                            {sink.LongName, FormatText("%g", sink.FinR), TranslateText("$HEATSINKPROP")});
   const std::string width = FormatText("%g", sink.Direction == 0 ? sink.WidthY : sink.WidthX);
   return FillPlaceholders(TranslateText("$FINSNOCHANNEL"),
                           {sink.LongName, std::to_string(sink.FinN), FormatText("%g", sink.FinD), width});

@@ -19,6 +19,7 @@
 #include "model/project_file.h"
 #include "model/text_file.h"
 #include "model/told_list.h"
+#include "run/board_account.h"
 #include "run/board_consistency.h"
 #include "run/board_result_reader.h"
 #include "run/freed_memory.h"
@@ -224,6 +225,7 @@ struct RunPlan {
   int lastPass = 1;     // the pass whose board result is read
   // The count the file names are numbered by: passes until settled are numbered.
   int FileCount() const { return calcNum == kPassesUntilSettled ? kMostPassesUntilSettled : calcNum; }
+  CalculationLedger* ledger = nullptr;  // the account of the pass written last
 };
 
 // The checks before the first pass: the work folder takes files, and the board can be
@@ -244,10 +246,7 @@ RunStatus CheckBeforePasses(Document& doc, const std::string& folder, bool proje
     said.Error(refused);
     return RunStatus::Refused;
   }
-  ResolveSinkTargets(doc);
-  // A board given too small a size puts every part off it: the first few are named.
-  if (const std::vector<std::string> off = ObjectsOffTheBoard(doc); !off.empty()) said.Note(ToldLines(off).substr(1));
-  for (const std::string& line : ObjectRelationNotes(doc)) said.Note(line);
+  for (const std::string& line : BoardNotes(doc)) said.Note(line);
   return RunStatus::Solved;
 }
 
@@ -258,7 +257,8 @@ RunStatus WritePassInput(Document& doc, const RunOptions& options, const RunPlan
                          const PassFiles& files, Messages& said) {
   // The S and PROP paths are checked by the writer.
   if (!SolverPathFits(files.lst, said) || !SolverPathFits(files.hpt, said) || !SolverPathFits(files.pcb, said) ||
-      !WriteSolverInput(doc, files.s, SolverInputOptions{pass, plan.calcNum, false, options.Language}, said))
+      !WriteSolverInput(doc, files.s, SolverInputOptions{pass, plan.calcNum, false, options.Language}, said,
+                        plan.ledger))
     return RunStatus::Refused;
   const double cells = static_cast<double>(doc.MeshX.size()) * static_cast<double>(doc.MeshY.size()) *
                        static_cast<double>(doc.MeshZ.size());
@@ -403,7 +403,7 @@ RunStatus ReadRunResult(Document& doc, const RunPlan& plan, Messages& said) {
 }
 
 RunStatus RunPasses(Document& doc, const RunOptions& options, bool projectChecked, HeatPathResults& heatPath,
-                    Messages& said) {
+                    CalculationLedger& ledger, Messages& said) {
   if (!MayStart(doc, said)) return RunStatus::NotRun;
   BusyScope busy;
   doc.CalculatedVersion = doc.Changes.Version();
@@ -415,6 +415,7 @@ RunStatus RunPasses(Document& doc, const RunOptions& options, bool projectChecke
   plan.title = doc.Settings.Title;
   plan.calcNum = std::max(options.Passes, kPassesUntilSettled);
   plan.coarse = options.Fast.FastCalc && options.Fast.FastCalcCoarse;
+  plan.ledger = &ledger;
   // This run replaces the board result or clears it, so the grids of the last one are
   // released before the solve rather than held through it.
   doc.ResultCells.Clear();
@@ -439,7 +440,7 @@ RunOutcome Analyse(Document& doc, const RunOptions& options, bool projectChecked
   RunOutcome outcome;
   Messages said;
   try {
-    outcome.Status = RunPasses(doc, options, projectChecked, outcome.HeatPath, said);
+    outcome.Status = RunPasses(doc, options, projectChecked, outcome.HeatPath, outcome.Ledger, said);
     // The solve's working set is freed by now: only what the result holds stays taken.
     ReturnFreedMemory();
     // What every pass found (a part beside the board, a contact left out) is said once.

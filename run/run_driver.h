@@ -7,6 +7,7 @@
 #include <string>
 
 #include "model/messages.h"
+#include "run/calculation_ledger.h"
 #include "run/heat_path_reader.h"
 #include "run/warm_start.h"
 
@@ -44,6 +45,9 @@ struct RunOutcome {
   // message pane once the run has ended; batch runs and kalvo_calc print it). The
   // pane's progress lines are written while the run goes on.
   Messages Said;
+  // What reached the solver of every object in the last pass written, and how it differs
+  // from what the object says (told in Said).
+  CalculationLedger Ledger;
   bool Solved() const { return Status == RunStatus::Solved; }
 };
 

@@ -5,12 +5,14 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "model/document.h"
 #include "model/host.h"
 #include "model/messages.h"
 #include "model/text_file.h"
+#include "run/calculation_ledger.h"
 #include "run/cell_rect_list.h"
 #include "run/solver_input.h"
 #include "run/solver_names.h"
@@ -33,6 +35,12 @@ class SolverDeck {
   // that misses its component (in the first passes of a run only). A heated component
   // is not among them: see LostHeat.
   void ReportLeftOut(Messages& said);
+  // After the dry run: the ledger of every object, what reached the solver input of it
+  // and how that differs from what it says (calculation_ledger.h).
+  void AccountForObjects(CalculationLedger& ledger) const;
+  // After the account: thermal circuits whose every cell another object takes are left
+  // out of the sections written (the ledger tells them).
+  void LeaveOutTakenCircuits(const CalculationLedger& ledger);
   // After the dry run: why the heat of a component would be lost, naming it (and the
   // object placed after it that takes every cell of it, or that it has no cell); empty
   // when every heat reaches the solver. A heated component that keeps less than half of
@@ -80,6 +88,16 @@ class SolverDeck {
   // zero-thickness insulation of the last layer) are written as they are: they have no
   // faces.
   bool HasCells(const CPartObj& object) const;
+  // A component on an inner layer, and the height up to which it is calculated there.
+  bool Embedded(const CPartObj& object) const;
+  double RoomAbove(const CPartObj& object) const;
+  // A heat sink connected to the enclosure reaches the enclosure's ceiling or floor.
+  bool ReachesEnclosure(const CPartObj& object) const;
+  // The cells of an object's box (or of a polygon's rectangles).
+  long long CellCount(const CPartObj& object) const;
+  // Copper areas and via blocks, which exist only on the board, are cut to its cells.
+  bool ClippedToBoard(const CPartObj& object) const;
+  void ClipToBoard(CPartObj& object);
   bool LeftOut(const CPartObj& object) const;
   template <typename Fn>
   void ForEachPlacedObject(Fn fn) const {
@@ -111,6 +129,13 @@ class SolverDeck {
   void WritePolygonPart(CPartObj& object, int& partNumber);
   void WriteSinkInterfaceParts(CPartObj_Cool& sink, int layer, int& partNumber);
   void WriteEnclosureWalls(int& partNumber);
+
+  // The differences of an object's ledger entry from what it says; `takers` took cells
+  // of it (null for the enclosure).
+  void TellDifferences(const CPartObj& object, LedgerEntry& entry, const std::vector<const CPartObj*>& takers) const;
+  // A via block whose cells only cut-outs took, which the check of objects over cuts tells.
+  bool ViaOverCutOnly(const CPartObj& object, const std::vector<const CPartObj*>& takers) const;
+  bool TakenCircuit(const CPartObj& object, const LedgerEntry& entry) const;
 
   // Face regions.
   FaceRect Footprint(const CPartObj& object) const;
@@ -153,6 +178,9 @@ class SolverDeck {
   std::vector<bool> wiringPerCell_;
   std::vector<bool> insulationPerCell_;
   std::unordered_map<const CPartObj*, int> planIds_;
+  // The cells of each object where it is drawn, before it is cut to the board.
+  std::unordered_map<const CPartObj*, long long> drawnCells_;
+  std::unordered_set<const CPartObj*> takenCircuits_;
   // The boxes of cells of the dry run's parts in writing order, and the object of each
   // part number.
   struct PartBox {

@@ -1,6 +1,7 @@
 // Cell ranges of the objects and the PARTS section of the S file.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "model/host.h"
 #include "model/obj_component.h"
@@ -21,13 +22,15 @@ bool IsCutout(const CPartObj& o) { return o.HasTag(tags::kCutout) || o.HasTag(ta
 bool SolverDeck::InPhase(int phase, int layer, const CPartObj& o) const {
   // A part on an inner layer stands in the insulation above its layer: written after
   // that insulation, it takes those cells instead of losing them to it.
-  const bool embedded = o.HasTag(tags::kPart) && layer > 0 && layer < LastLayer();
+  const bool embedded = Embedded(o);
   switch (phase) {
     case 0: return (o.HasTag(tags::kPart) && !embedded) || o.HasTag(tags::kCool);
     case 1: return o.HasTag(tags::kInsulation) || embedded;
-    case 2: return o.HasTag(tags::kViaBlock) && (static_cast<const CPartObj_Beer&>(o).isTHUorIVH != 0 || layer == 0);
+    // Via blocks and cut-outs act on the whole board (or on the layers of their range)
+    // from whichever layer holds them: the layer is where they are drawn.
+    case 2: return o.HasTag(tags::kViaBlock);
     case 3: return o.HasTag(tags::kWiringArea) || o.HasTag(tags::kPolygonWiring);
-    case 4: return IsCutout(o) && layer == 0;
+    case 4: return IsCutout(o);
     default: return false;
   }
 }
@@ -43,7 +46,7 @@ void SolverDeck::AssignCellRanges() {
   ForEachObject([&](int l, CPartObj& o) {
     double z = o.PositionZ;
     double dz = o.WidthZ;
-    if (o.HasTag(tags::kCool) && static_cast<const CPartObj_Cool&>(o).CoolType == 3) {
+    if (ReachesEnclosure(o)) {
       // A sink connected to the enclosure reaches its ceiling (first layer) or floor.
       if (l == 0) {
         dz = s.Case_OZ - z;
@@ -56,7 +59,65 @@ void SolverDeck::AssignCellRanges() {
     CellSpan(doc_.MeshX, o.PositionX, o.WidthX, o.CellIS, o.CellIE);
     CellSpan(doc_.MeshY, o.PositionY, o.WidthY, o.CellJS, o.CellJE);
     CellSpan(doc_.MeshZ, z, dz, o.CellKS, o.CellKE);
+    drawnCells_[&o] = CellCount(o);
+    if (ClippedToBoard(o)) ClipToBoard(o);
+    if (const double room = RoomAbove(o); z + dz > room) CellSpan(doc_.MeshZ, z, std::max(room - z, 0.0), o.CellKS, o.CellKE);
   });
+}
+
+bool SolverDeck::Embedded(const CPartObj& o) const {
+  const int l = o.OwnerLayerIndex();
+  return o.HasTag(tags::kPart) && l > 0 && l < LastLayer();
+}
+
+double SolverDeck::RoomAbove(const CPartObj& o) const {
+  // A component on an inner layer stands in the insulation above its layer, up to the
+  // copper of the layer above: taller, it would pass through the layers above it (a
+  // thermal circuit's cells there would join nothing and stop the solver).
+  if (!Embedded(o)) return std::numeric_limits<double>::infinity();
+  const CObjLayer& above = *doc_.Layers[o.OwnerLayerIndex() - 1];
+  return above.PositionZmax - above.WidthHaisenZ;
+}
+
+long long SolverDeck::CellCount(const CPartObj& o) const {
+  const long long layers = std::max(o.CellKE - o.CellKS + 1, 0);
+  if (o.HasTag(tags::kPolygonWiring) || o.HasTag(tags::kPolygonCutout)) {
+    long long cells = 0;
+    for (const CellRect& r : static_cast<const CPartObj_Pol&>(o).CellRects)
+      cells += 1LL * std::max(r.right - r.left, 0) * std::max(r.bottom - r.top, 0);
+    return cells * layers;
+  }
+  return 1LL * std::max(o.CellIE - o.CellIS + 1, 0) * std::max(o.CellJE - o.CellJS + 1, 0) * layers;
+}
+
+bool SolverDeck::ClippedToBoard(const CPartObj& o) const {
+  // Copper and vias exist only where the board is: beyond its edge they would be
+  // calculated as foil or barrels in the air. The base wiring area covers the board.
+  if (o.HasTag(tags::kViaBlock) || o.HasTag(tags::kPolygonWiring)) return true;
+  return o.HasTag(tags::kWiringArea) && o.OwnerLayer && &o != o.OwnerLayer->Objects.front().get();
+}
+
+void SolverDeck::ClipToBoard(CPartObj& o) {
+  const BoardCellRange& b = doc_.BoardCells;
+  if (o.HasTag(tags::kPolygonWiring)) {
+    auto& rects = static_cast<CPartObj_Pol&>(o).CellRects;
+    std::vector<CellRect> kept;
+    for (CellRect r : rects) {
+      r.left = std::max(r.left, b.BoardCellI0), r.right = std::min(r.right, b.BoardCellI0 + b.BoardCellNX);
+      r.top = std::max(r.top, b.BoardCellJ0), r.bottom = std::min(r.bottom, b.BoardCellJ0 + b.BoardCellNY);
+      if (r.left < r.right && r.top < r.bottom) kept.push_back(r);
+    }
+    rects.swap(kept);
+    return;
+  }
+  o.CellIS = std::max(o.CellIS, b.BoardCellI0 + 1), o.CellIE = std::min(o.CellIE, b.BoardCellI0 + b.BoardCellNX);
+  o.CellJS = std::max(o.CellJS, b.BoardCellJ0 + 1), o.CellJE = std::min(o.CellJE, b.BoardCellJ0 + b.BoardCellNY);
+}
+
+bool SolverDeck::ReachesEnclosure(const CPartObj& o) const {
+  // Without an enclosure in use there is nothing to reach: the sink stays the block it
+  // is drawn as (the ledger tells it).
+  return o.HasTag(tags::kCool) && static_cast<const CPartObj_Cool&>(o).CoolType == 3 && doc_.Settings.Case_Use;
 }
 
 bool SolverDeck::HasCells(const CPartObj& o) const {
@@ -67,7 +128,9 @@ bool SolverDeck::HasCells(const CPartObj& o) const {
 }
 
 bool SolverDeck::LeftOut(const CPartObj& o) const {
-  return (o.HasTag(tags::kPart) || o.HasTag(tags::kCool)) && !HasCells(o);
+  // Copper and vias wholly beyond the board's edge have no cells left after clipping.
+  if (takenCircuits_.count(&o)) return true;
+  return (o.HasTag(tags::kPart) || o.HasTag(tags::kCool) || ClippedToBoard(o)) && !HasCells(o);
 }
 
 void SolverDeck::ReportLeftOut(Messages& said) {
@@ -78,7 +141,8 @@ void SolverDeck::ReportLeftOut(Messages& said) {
   ForEachObject([&](int, CPartObj& o) {
     if (!LeftOut(o)) return;
     o.tmp_PartID = 0;
-    if (say && !GivesHeat(o)) leftOut.push_back(LeftOutLine(o, TranslateText("$LEFTOUTNOCELL")));
+    // Copper and vias beyond the board are told by the ledger, with that reason.
+    if (say && !GivesHeat(o) && !ClippedToBoard(o)) leftOut.push_back(LeftOutLine(o, TranslateText("$LEFTOUTNOCELL")));
   });
   if (!leftOut.empty()) said.Note(ToldLines(leftOut).substr(1));
   ForEachPlacedObject([&](int, CPartObj& o) {

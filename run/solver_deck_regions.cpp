@@ -27,14 +27,14 @@ void SolverDeck::CollectBoardCuts() const {
   if (doc_.Layers.empty()) return;
   const CObjLayer& first = *doc_.Layers[0];
   if (!first.Objects.empty()) boardCuts_->area = Footprint(*first.Objects[0]);
-  for (const auto& o : first.Objects) {
-    if (o->HasTag(tags::kCutout)) {
-      boardCuts_->holes.push_back(Footprint(*o));
-    } else if (o->HasTag(tags::kPolygonCutout)) {
-      for (const CellRect& r : static_cast<const CPartObj_Pol&>(*o).CellRects)
-        boardCuts_->holes.push_back(CoverCells(r));
+  // A cut-out cuts the whole board from whichever layer holds it.
+  ForEachObject([&](int, const CPartObj& o) {
+    if (o.HasTag(tags::kCutout)) {
+      boardCuts_->holes.push_back(Footprint(o));
+    } else if (o.HasTag(tags::kPolygonCutout)) {
+      for (const CellRect& r : static_cast<const CPartObj_Pol&>(o).CellRects) boardCuts_->holes.push_back(CoverCells(r));
     }
-  }
+  });
 }
 
 void SolverDeck::CutToBoard(FaceRectList& area) const {

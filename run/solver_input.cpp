@@ -52,7 +52,8 @@ std::vector<std::string> SolverMaterialEntries(Document& doc, const SolverInputO
   return deck.NumberMaterials();
 }
 
-bool WriteSolverInput(Document& doc, const std::string& sPath, const SolverInputOptions& options, Messages& said) {
+bool WriteSolverInput(Document& doc, const std::string& sPath, const SolverInputOptions& options, Messages& said,
+                      CalculationLedger* ledger) {
   // The air inside the enclosure (and the inlet of sinks that take it) follows the
   // heat of the components as it is now.
   ComputeEnclosureTemperature(doc, said);
@@ -77,6 +78,14 @@ bool WriteSolverInput(Document& doc, const std::string& sPath, const SolverInput
   }
   // Many such parts are named ten at a time, the rest counted.
   if (options.pass < 2 && !thinned.empty()) said.Note(ToldLines(thinned).substr(1));
+  // What reached the solver of every object; what differs from what the objects say is
+  // told in the first passes, as the other notes are.
+  CalculationLedger own;
+  CalculationLedger& account = ledger ? *ledger : own;
+  deck.AccountForObjects(account);
+  deck.LeaveOutTakenCircuits(account);
+  if (const std::vector<std::string> notes = account.Notes(); options.pass < 2 && !notes.empty())
+    said.Note(ToldLines(notes).substr(1));
 
   FilePtr file = OpenFile(sPath, "wb");
   if (!file) {

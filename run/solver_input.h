@@ -9,6 +9,7 @@
 
 class Document;
 class Messages;
+class CalculationLedger;
 
 struct SolverInputOptions {
   int pass = 1;     // 0 the coarse pass, 1.. the passes of a run
@@ -41,4 +42,6 @@ std::vector<std::string> SolverMaterialEntries(Document& doc, const SolverInputO
 // Writes the S file (and for the first passes the PROP file beside it); false when
 // the board cannot be calculated as it is or a file cannot be written, and `said` tells
 // why.
-bool WriteSolverInput(Document& doc, const std::string& sPath, const SolverInputOptions& options, Messages& said);
+// `ledger`, when given, receives the account of every object (calculation_ledger.h).
+bool WriteSolverInput(Document& doc, const std::string& sPath, const SolverInputOptions& options, Messages& said,
+                      CalculationLedger* ledger = nullptr);

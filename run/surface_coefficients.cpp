@@ -93,7 +93,9 @@ BoardFaces BoardFaceCoefficients(const AirCooling& air, double boardDX, double b
   } else if (air.CoolingType == 0) {
     h.top = NaturalPlate(kVertical, dT1, air.DirectionType2 == 0 ? dx : dy);
   } else {
-    h.top = ForcedPlate(air.CoolingTemp, std::max(dx, dy));
+    // The board's length is taken along the flow, as a part's is: the flow's direction
+    // decides how far the boundary layer grows over it.
+    h.top = ForcedPlate(air.CoolingTemp, air.DirectionType4 == 0 ? dx : dy);
   }
   if (air.UseRadiation) {
     const double ambient = air.AtmsTemp + kKelvin;

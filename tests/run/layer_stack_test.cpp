@@ -78,8 +78,10 @@ TEST_F(LayerStackTest, ObjectsArePlacedByKind) {
   EXPECT_EQ(through.LayerPosE, 2);
   EXPECT_DOUBLE_EQ(through.PositionZ, -2.105);
   EXPECT_DOUBLE_EQ(through.WidthZ, 2.105);
+  // A range beyond the stack is kept as the file gives it, for the calculation to
+  // refuse by name; the block is drawn down to the last layer.
   EXPECT_EQ(buried.LayerPosS, 1);
-  EXPECT_EQ(buried.LayerPosE, 2);
+  EXPECT_EQ(buried.LayerPosE, 7);
   EXPECT_DOUBLE_EQ(buried.PositionZ, -2.105);
   EXPECT_DOUBLE_EQ(buried.WidthZ, -1.035 + 2.105);
   EXPECT_EQ(reversed.LayerPosS, 0);

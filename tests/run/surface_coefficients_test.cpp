@@ -121,6 +121,11 @@ TEST(SurfaceCoefficients, BoardFaces) {
   h = BoardFaceCoefficients(forced, 100, 80, 30, 20);
   ExpectRelative(h.top, 27.410290181099615);
   EXPECT_EQ(h.bottom, 1e20);
+  // Flow along y meets the board's 80 mm side: its convection is 3.86 sqrt(3 / 0.08)
+  // in place of 3.86 sqrt(3 / 0.1), the radiation unchanged.
+  forced.DirectionType4 = 1;
+  h = BoardFaceCoefficients(forced, 100, 80, 30, 20);
+  ExpectRelative(h.top, 27.410290181099615 - 3.86 * std::sqrt(30.0) + 3.86 * std::sqrt(37.5));
 }
 
 TEST(SurfaceCoefficients, EnclosureFacesFollowTheBoardPosition) {

@@ -82,10 +82,29 @@ CPartObj& Add(Document& doc, int layer, const char* tag, const std::string& name
   return object;
 }
 
-// A rectangular cut-out of the board from (x0, y0) to (x1, y1).
-void Cut(Document& doc, const std::string& name, double x0, double y0, double x1, double y1) {
-  CPartObj& cut = Add(doc, 0, tags::kCutout, name);
+// A rectangular cut-out of the board from (x0, y0) to (x1, y1), on a layer.
+void CutOn(Document& doc, int layer, const std::string& name, double x0, double y0, double x1, double y1) {
+  CPartObj& cut = Add(doc, layer, tags::kCutout, name);
   cut.PositionX = x0, cut.PositionY = y0, cut.WidthX = x1 - x0, cut.WidthY = y1 - y0;
+}
+void Cut(Document& doc, const std::string& name, double x0, double y0, double x1, double y1) {
+  CutOn(doc, 0, name, x0, y0, x1, y1);
+}
+
+// A wiring area of full copper on the first layer from (x0, y0) to (x1, y1).
+void Copper(Document& doc, const std::string& name, double x0, double y0, double x1, double y1) {
+  auto& wiring = static_cast<CPartObj_HaisenBox&>(Add(doc, 0, tags::kWiringArea, name));
+  wiring.PositionX = x0, wiring.PositionY = y0, wiring.WidthX = x1 - x0, wiring.WidthY = y1 - y0;
+  wiring.valRate = 100;
+}
+
+// A copy of the first layer's object `name`, of kind `tag`, placed after it.
+void CopyOnFirstLayer(Document& doc, const char* tag, const std::string& name, const std::string& copyName) {
+  std::unique_ptr<CPartObj> copy = MakeBoardObject(tag);
+  copy->CopyValues(Find(doc, name));
+  copy->SetNames(copyName, copyName);
+  copy->ParentLayer = doc.Layers[0]->LayerName;
+  doc.Layers[0]->AttachObject(std::move(copy));
 }
 
 // A polygon of `tag` on a layer with one loop.
@@ -97,6 +116,12 @@ void Polygon(Document& doc, int layer, const char* tag, const std::string& name,
 }
 
 CPartObj_Beer& Via(Document& doc, const std::string& name) { return static_cast<CPartObj_Beer&>(Find(doc, name)); }
+
+// Interstitial vias joining layers `from` to `to` (0-based) as the file gives them.
+void Interstitial(CPartObj_Beer& via, int from, int to) {
+  via.isTHUorIVH = 1;
+  via.LayerPosS = from, via.LayerPosE = to;
+}
 CPartObj_Part& Part(Document& doc, const std::string& name) { return static_cast<CPartObj_Part&>(Find(doc, name)); }
 
 // The contact entry of the sink that names `name`.
@@ -258,7 +283,66 @@ const std::vector<OddBoard>& OddBoardTable() {
       {"a component 1 km beside the board", "one_part", [](Document& d) { Place(Find(d, "U1"), 1e6, 10); }, false,
        "U1 stands 999950 mm beyond the edge of the board (PositionX = 1e+006)", "mesh size of 2 mm", ""},
       {"a via block beside the board", "four_layer", [](Document& d) { Find(d, "VIA1").PositionX = 200; }, true,
-       "VIA1 lies beside the board", "", ""},
+       "VIA1 lies wholly beyond the edge of the board: it is left out of the calculation", "", ""},
+      {"a via block 2 mm past the edge", "four_layer", [](Document& d) { Find(d, "VIA1").PositionX = 94; }, true,
+       "VIA1 reaches beyond the edge of the board: only its", "", ""},
+      // Through-hole vias and cut-outs act on the whole board from whichever layer holds
+      // them (the temperatures are compared in WholeBoardObjects).
+      {"a via block pasted on the last layer", "four_layer", [](Document& d) { MoveToLayer(d, "VIA1", 3); }, true, "",
+       "", ""},
+      {"a via block on an inner layer", "four_layer", [](Document& d) { MoveToLayer(d, "VIA1", 1); }, true, "", "", ""},
+      {"interstitial vias of layers 5 to 8 of 4", "four_layer",
+       [](Document& d) { Interstitial(Via(d, "VIA1"), 4, 7); }, false,
+       "VIA1, Connection layer = layer 5 to layer 8", "Thermal via (modify)", ""},
+      {"interstitial vias of layers 1 to 7 of 4", "four_layer",
+       [](Document& d) { Interstitial(Via(d, "VIA1"), 0, 6); }, false, "VIA1, Connection layer = layer 1 to layer 7",
+       "", ""},
+      {"a cut-out on an inner layer under a component", "four_layer",
+       [](Document& d) { CutOn(d, 1, "CUT", 35, 30, 55, 50); }, true,
+       "CPU stands where the board is cut away (CUT): 100 % of it is calculated in the air", "", ""},
+      {"two via blocks at one place", "four_layer", [](Document& d) { CopyOnFirstLayer(d, tags::kViaBlock, "VIA1", "VIA2"); },
+       true, "VIA1 keeps", "VIA2", ""},
+      {"a wiring area across the edge of the board", "one_part",
+       [](Document& d) { Copper(d, "WIRE", 40, 10, 60, 30); }, true,
+       "WIRE reaches beyond the edge of the board: only its", "", ""},
+      {"a wiring area wholly beside the board", "one_part", [](Document& d) { Copper(d, "WIRE", 55, 10, 75, 30); },
+       true, "WIRE lies wholly beyond the edge of the board", "", ""},
+      {"a component 3 mm tall on an inner layer", "four_layer",
+       [](Document& d) {
+         MoveToLayer(d, "R1", 1);
+         Find(d, "R1").WidthZ = 3;
+       },
+       true, "R1 stands on the inner layer L2, in the 0.486667 mm of insulation above it, but is 3 mm tall", "", ""},
+      {"a thermal circuit 3 mm tall on an inner layer", "four_layer",
+       [](Document& d) {
+         MoveToLayer(d, "R1", 2);
+         Find(d, "R1").WidthZ = 3;
+         Find(d, "R1").ModeHeat = 1;
+       },
+       true, "R1 stands on the inner layer L3", "", ""},
+      // A thermal circuit with no cell left joins nothing: it is left out, and told.
+      {"a thermal circuit on an inner layer under a cut", "four_layer",
+       [](Document& d) {
+         MoveToLayer(d, "R1", 1);
+         Find(d, "R1").ModeHeat = 1;
+         Find(d, "R1").ParameterUSEHEAT = 0;
+         Cut(d, "CUT", 68, 18, 76, 24);
+       },
+       true, "R1 keeps 0 of its", "CUT", "R1"},
+      {"a heat sink connected to an enclosure the board does not have", "four_layer",
+       [](Document& d) { static_cast<CPartObj_Cool&>(Find(d, "SINK")).CoolType = 3; }, true,
+       "SINK is connected to the enclosure, but no enclosure is in use", "", ""},
+      {"a heat sink on an inner layer naming a component of the first", "four_layer",
+       [](Document& d) { MoveToLayer(d, "SINK", 1); }, true,
+       "SINK: its contact with CPU names a component on layer L1, not on the sink's layer L2", "", ""},
+      {"a forced sink resistance of 0 K/W", "four_layer",
+       [](Document& d) {
+         auto& sink = static_cast<CPartObj_Cool&>(Find(d, "SINK"));
+         sink.CoolType = 2, sink.ForceNatural = 0, sink.SpecifyR = 1, sink.FinR = 0;
+       },
+       true, "Heat sink SINK: its thermal resistance of 0 K/W", "", ""},
+      {"a mesh of 100 mm on a board of 50 x 40 mm", "one_part", [](Document& d) { d.Settings.MeshWidth = 100; }, true,
+       "The mesh size of 100 mm is larger than the board's shorter side of 40 mm", "", ""},
       {"a heat sink beside the board", "four_layer", [](Document& d) { Find(d, "SINK").PositionX = 200; }, true,
        "SINK lies beside the board", "", ""},
       {"a heated component that keeps less than half of its cells", "one_part",

@@ -1,0 +1,39 @@
+#include "run/calculation_ledger.h"
+
+LedgerEntry& CalculationLedger::Add(LedgerEntry entry) {
+  entries_.push_back(std::move(entry));
+  return entries_.back();
+}
+
+LedgerEntry* CalculationLedger::Find(const CPartObj& object) {
+  for (LedgerEntry& entry : entries_)
+    if (entry.Object == &object) return &entry;
+  return nullptr;
+}
+
+const LedgerEntry* CalculationLedger::Find(const CPartObj& object) const {
+  return const_cast<CalculationLedger*>(this)->Find(object);
+}
+
+void CalculationLedger::AddDifference(const CPartObj& object, LedgerChange change, const std::string& text,
+                                      bool saidElsewhere) {
+  if (LedgerEntry* entry = Find(object)) entry->Differences.push_back({change, text, saidElsewhere});
+}
+
+std::vector<std::string> CalculationLedger::Notes() const {
+  std::vector<std::string> lines;
+  for (const LedgerEntry& entry : entries_)
+    for (const LedgerDifference& difference : entry.Differences)
+      if (!difference.SaidElsewhere) lines.push_back(difference.Text);
+  return lines;
+}
+
+std::vector<const LedgerEntry*> CalculationLedger::SilentEntries() const {
+  std::vector<const LedgerEntry*> silent;
+  for (const LedgerEntry& entry : entries_) {
+    if (!entry.Thermal || entry.Differs()) continue;
+    const bool lost = entry.CellsWritten < entry.CellsDrawn || entry.CellsKept < entry.CellsWritten;
+    if (lost || (entry.CellsDrawn > 0 && entry.CellsKept == 0)) silent.push_back(&entry);
+  }
+  return silent;
+}

@@ -1,0 +1,214 @@
+// The ledger of the solver input: for every object what of it the part list gave the
+// solver (after the dry run), beside what the object says.
+#include <algorithm>
+#include <cmath>
+
+#include "model/host.h"
+#include "model/number_format.h"
+#include "model/obj_component.h"
+#include "model/obj_cooling.h"
+#include "model/obj_polygon.h"
+#include "model/obj_via_block.h"
+#include "model/obj_wiring_area.h"
+#include "model/pi.h"
+#include "model/told_list.h"
+#include "run/solver_deck.h"
+
+namespace {
+
+bool IsWiring(const CPartObj& o) { return o.HasTag(tags::kWiringArea) || o.HasTag(tags::kPolygonWiring); }
+
+// The layer's base objects are the ground every other object of the layer is drawn
+// over: they give up the cells of those by design.
+bool IsBase(const CPartObj& o) {
+  if (o.HasTag(tags::kInsulation)) return true;
+  return o.HasTag(tags::kWiringArea) && o.OwnerLayer && &o == o.OwnerLayer->Objects.front().get();
+}
+
+// Whether `taker`, written after `victim`, takes its cells as the board is drawn: over
+// a layer's base objects, and the copper of the layers over the barrel of a via block
+// (which acts in the insulation between them).
+bool IsCut(const CPartObj& o) { return o.HasTag(tags::kCutout) || o.HasTag(tags::kPolygonCutout); }
+
+bool TakenByDesign(const CPartObj& victim, const CPartObj& taker) {
+  // Two cuts over each other cut the board as one.
+  return IsBase(victim) || (victim.HasTag(tags::kViaBlock) && IsWiring(taker)) || (IsCut(victim) && IsCut(taker));
+}
+
+// The copper share of a via block's area: its barrels (or filled holes) over its area.
+double ViaCopperShare(const CPartObj_Beer& via) {
+  const double area = std::fabs(via.WidthX * via.WidthY);
+  if (!(area > 0)) return 0;
+  const double r = via.valR1 / 2, inner = via.Filled ? 0.0 : std::max(r - via.valR2 / 1000, 0.0);
+  return static_cast<double>(via.numBeerX) * via.numBeerY * kPi * (r * r - inner * inner) / area;
+}
+
+double RateOf(const CPartObj& o) {
+  if (o.HasTag(tags::kWiringArea)) return static_cast<const CPartObj_HaisenBox&>(o).valRate;
+  if (o.HasTag(tags::kPolygonWiring)) return static_cast<const CPartObj_HaisenPol&>(o).valRate;
+  if (o.HasTag(tags::kViaBlock)) return ViaCopperShare(static_cast<const CPartObj_Beer&>(o));
+  return 0;
+}
+
+std::string LedgerText(const char* key, const std::vector<std::string>& args) {
+  return FillPlaceholders(TranslateText(key), args);
+}
+
+}  // namespace
+
+void SolverDeck::AccountForObjects(CalculationLedger& ledger) const {
+  ledger.Clear();
+  // Who owns each cell once the part list is written: a later box takes the cells of
+  // an earlier one.
+  const std::size_t columns = static_cast<std::size_t>(std::max(nx_, 0)) * static_cast<std::size_t>(std::max(ny_, 0));
+  std::vector<int> owner(columns * static_cast<std::size_t>(std::max(nz_, 0)), 0);
+  const auto at = [&](int i, int j, int k) {
+    return (static_cast<std::size_t>(k - 1) * ny_ + (j - 1)) * static_cast<std::size_t>(nx_) + (i - 1);
+  };
+  const auto clamp = [&](const PartBox& b) {
+    return PartBox{b.part, std::max(b.is, 1), std::min(b.ie, nx_), std::max(b.js, 1),
+                   std::min(b.je, ny_), std::max(b.ks, 1), std::min(b.ke, nz_)};
+  };
+  std::unordered_map<int, std::vector<PartBox>> boxesOf;
+  for (const PartBox& box : partBoxes_) {
+    const PartBox c = clamp(box);
+    boxesOf[box.part].push_back(c);
+    for (int k = c.ks; k <= c.ke; ++k)
+      for (int j = c.js; j <= c.je; ++j)
+        for (int i = c.is; i <= c.ie; ++i) owner[at(i, j, k)] = c.part;
+  }
+  ForEachObject([&](int l, const CPartObj& o) {
+    LedgerEntry entry;
+    entry.Object = &o;
+    entry.Name = o.LongName;
+    entry.Kind = o.TypeTag;
+    entry.Layer = l;
+    entry.Thermal = !o.HasTag(tags::kPicture);
+    if (!entry.Thermal) {
+      ledger.Add(std::move(entry));
+      return;
+    }
+    const auto drawn = drawnCells_.find(&o);
+    entry.CellsDrawn = drawn == drawnCells_.end() ? 0 : drawn->second;
+    // What the part list gave it: the boxes written under its part number.
+    const auto written = partObjects_.find(o.tmp_PartID);
+    const int self = !LeftOut(o) && written != partObjects_.end() && written->second == &o ? o.tmp_PartID : 0;
+    entry.Part = self;
+    if (self > 0)
+      for (const PartBox& c : boxesOf[self])
+        entry.CellsWritten += 1LL * std::max(c.ie - c.is + 1, 0) * std::max(c.je - c.js + 1, 0) *
+                              std::max(c.ke - c.ks + 1, 0);
+    entry.Heat = GivesHeat(o) ? static_cast<const CPartObj_Part&>(o).EffectiveHeat() : 0.0;
+    entry.Rate = RateOf(o);
+    // The cells it keeps, and the objects that take the others.
+    std::vector<const CPartObj*> takers;  // null for the enclosure
+    if (self > 0) {
+      for (const PartBox& c : boxesOf[self]) {
+        for (int k = c.ks; k <= c.ke; ++k)
+          for (int j = c.js; j <= c.je; ++j)
+            for (int i = c.is; i <= c.ie; ++i) {
+              const int who = owner[at(i, j, k)];
+              const auto taker = partObjects_.find(who);
+              const CPartObj* by = taker == partObjects_.end() ? nullptr : taker->second;
+              // The enclosure's walls take what lies in them; only a cut (the board
+              // outline's frame) reaches there.
+              if (who == self || (by ? TakenByDesign(o, *by) : IsCut(o))) {
+                ++entry.CellsKept;
+              } else if (std::find(takers.begin(), takers.end(), by) == takers.end()) {
+                takers.push_back(by);
+              }
+            }
+      }
+    }
+    LedgerEntry& added = ledger.Add(std::move(entry));
+    TellDifferences(o, added, takers);
+  });
+}
+
+void SolverDeck::TellDifferences(const CPartObj& o, LedgerEntry& e, const std::vector<const CPartObj*>& takers) const {
+  const std::string name = ShownName(o.LongName);
+  // What the object keeps once cut to the board, before the part list.
+  const long long onBoard = LeftOut(o) ? 0 : CellCount(o);
+  if (ClippedToBoard(o) && onBoard < e.CellsDrawn) {
+    if (onBoard == 0) {
+      e.Differences.push_back({LedgerChange::NoCells, LedgerText("$LEDGEROFFBOARD", {name})});
+    } else {
+      e.Differences.push_back({LedgerChange::Clipped, LedgerText("$LEDGERCLIPPED", {name, std::to_string(onBoard),
+                                                                                   std::to_string(e.CellsDrawn)})});
+    }
+  } else if (Embedded(o) && onBoard < e.CellsDrawn && onBoard > 0) {
+    const double room = RoomAbove(o) - o.PositionZ;
+    e.Differences.push_back({LedgerChange::Clipped,
+                             LedgerText("$LEDGERPARTROOM", {name, doc_.Layers[e.Layer]->LayerName,
+                                                            FormatText("%g", room), FormatText("%g", o.WidthZ),
+                                                            TranslateText("$PARTS3")})});
+  } else if (e.CellsDrawn == 0 && e.Part == 0 && (o.HasTag(tags::kPart) || o.HasTag(tags::kCool))) {
+    // Said by the check of objects left out for want of a cell.
+    e.Differences.push_back({LedgerChange::NoCells, TranslateText("$LEFTOUTNOCELL"), true});
+  }
+  // An object with cells that the part list did not take is told, whatever the
+  // reason: none leaves the calculation without a word.
+  if (onBoard > 0 && e.CellsWritten < onBoard)
+    e.Differences.push_back({LedgerChange::NoCells,
+                             LedgerText("$LEDGERNOTWRITTEN", {name, std::to_string(onBoard - e.CellsWritten)})});
+  if (e.CellsKept < e.CellsWritten) {
+    const bool heated = GivesHeat(o);
+    // A heated component short of half of its cells, or of all, is told with its heat
+    // (LostHeat); any component or sink that keeps none is told with its result.
+    // (a thermal circuit that keeps none is left out of the solver input, and told here).
+    const bool elsewhere = (heated && 2 * e.CellsKept < e.CellsWritten) ||
+                           (e.CellsKept == 0 && (o.HasTag(tags::kPart) || o.HasTag(tags::kCool)) &&
+                            !TakenCircuit(o, e)) ||
+                           ViaOverCutOnly(o, takers);
+    std::vector<std::string> names;
+    for (const CPartObj* taker : takers) names.push_back(taker ? taker->LongName : TranslateText("$0114"));
+    e.Differences.push_back({LedgerChange::CellsTaken,
+                             LedgerText("$LEDGERTAKEN", {name, std::to_string(e.CellsKept), std::to_string(e.CellsWritten),
+                                                   ToldNames(names)}),
+                             elsewhere});
+  }
+  if (!o.HasTag(tags::kCool)) return;
+  const auto& sink = static_cast<const CPartObj_Cool&>(o);
+  if (sink.CoolType == 3 && !doc_.Settings.Case_Use)
+    e.Differences.push_back({LedgerChange::Overridden, LedgerText("$SINKNOENCLOSURE", {name, TranslateText("$0114"),
+                                                                                 TranslateText("$HEATSINKPROP")})});
+  for (int c = 0; c < sink.ContactCount(); ++c) {
+    if (!ContactWritten(sink, c)) continue;
+    const CPartObj* part = ContactTarget(sink, c);
+    if (!part) {
+      if (sink.IsBoardContact(c)) e.Contacts.push_back(TranslateText("$PCB"));
+      else e.Differences.push_back({LedgerChange::NoContact, sink.objName[c], true});
+      continue;
+    }
+    if (ContactFace(sink, *part).Empty()) {
+      // Said as the contact is left out (ReportLeftOut).
+      e.Differences.push_back({LedgerChange::NoContact, part->LongName, true});
+    } else {
+      e.Contacts.push_back(part->LongName);
+    }
+  }
+}
+
+bool SolverDeck::ViaOverCutOnly(const CPartObj& o, const std::vector<const CPartObj*>& takers) const {
+  // A via block over a cut-out is told by the check of objects over cuts, with the share
+  // of it that carries no heat.
+  if (!o.HasTag(tags::kViaBlock) || takers.empty()) return false;
+  for (const CPartObj* taker : takers)
+    if (!taker || !IsCut(*taker)) return false;
+  return true;
+}
+
+bool SolverDeck::TakenCircuit(const CPartObj& o, const LedgerEntry& e) const {
+  return o.HasTag(tags::kPart) && o.ModeHeat == 1 && e.CellsWritten > 0 && e.CellsKept == 0;
+}
+
+void SolverDeck::LeaveOutTakenCircuits(const CalculationLedger& ledger) {
+  // A thermal circuit joins the board through the faces of its cells: with none left
+  // its circuit would join nothing and stop the solver, so it is left out.
+  ForEachObject([&](int, CPartObj& o) {
+    const LedgerEntry* e = ledger.Find(o);
+    if (!e || !TakenCircuit(o, *e)) return;
+    takenCircuits_.insert(&o);
+    o.tmp_PartID = 0;
+  });
+}

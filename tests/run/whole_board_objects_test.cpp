@@ -1,0 +1,152 @@
+// Objects that act on the whole board act so from whichever layer holds them, copper
+// stops at the board's edge, and what a project file lists in an unusual order or with
+// names it cannot tell apart is read as the board it describes, or told.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+
+#include "model/document.h"
+#include "model/obj_wiring_area.h"
+#include "model/object_factory.h"
+#include "model/project_file.h"
+#include "run/run_driver.h"
+#include "tests/support/odd_boards.h"
+#include "tests/support/process_state.h"
+#include "tests/support/recording_host.h"
+#include "tests/support/project_files.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+std::string Example(const char* name) { return std::string(KALVO_SOURCE_DIR) + "/examples/" + name + ".kalvo"; }
+
+class WholeBoardObjects : public ProcessStateTest {
+ protected:
+  RecordingHost host;
+  TempDir dir;
+
+  // The hottest temperature of `part` once the board is calculated.
+  double Calculated(Document& doc, const std::string& part) {
+    doc.WorkFolder = dir.path().string() + "/";
+    const RunOutcome outcome = CalculateProject(doc, RunOptions());
+    EXPECT_TRUE(outcome.Solved()) << ConsoleText(outcome.Said);
+    said = ConsoleText(outcome.Said);
+    return ObjectNamed(doc, part).ResultTmax;
+  }
+  // The example with the object `name` of its first layer moved to `layer`.
+  double WithObjectOn(const char* example, const std::string& name, int layer, const std::string& part) {
+    Document doc;
+    EXPECT_TRUE(LoadProjectFile(doc, Example(example)));
+    CObjLayer& first = *doc.Layers[0];
+    for (int i = 0; i < first.GetObjectCount(); ++i) {
+      if (first.Object(i).LongName != name) continue;
+      std::unique_ptr<CPartObj> object = first.DetachObject(i);
+      object->ParentLayer = doc.Layers[layer]->LayerName;
+      doc.Layers[layer]->AttachObject(std::move(object));
+      break;
+    }
+    return Calculated(doc, part);
+  }
+
+  std::string said;
+};
+
+CPartObj& AddTo(Document& doc, int layer, const char* tag, const std::string& name, double x0, double y0, double x1,
+                double y1) {
+  std::unique_ptr<CPartObj> made = MakeBoardObject(tag);
+  CPartObj& o = *made;
+  o.SetNames(name, name);
+  o.ParentLayer = doc.Layers[layer]->LayerName;
+  o.PositionX = x0, o.PositionY = y0, o.WidthX = x1 - x0, o.WidthY = y1 - y0;
+  doc.Layers[layer]->AttachObject(std::move(made));
+  return o;
+}
+
+}  // namespace
+
+TEST_F(WholeBoardObjects, AThroughHoleViaBlockActsFromEveryLayer) {
+  const double onFirst = WithObjectOn("four_layer", "VIA1", 0, "REG");
+  for (const int layer : {1, 2, 3}) {
+    SCOPED_TRACE(layer);
+    EXPECT_NEAR(WithObjectOn("four_layer", "VIA1", layer, "REG"), onFirst, 1e-6);
+  }
+  Document without;
+  ASSERT_TRUE(LoadProjectFile(without, Example("four_layer")));
+  without.Layers[0]->DetachObject(without.Layers[0]->GetObjectCount() - 1);  // VIA1, the layer's last
+  EXPECT_GT(Calculated(without, "REG"), onFirst + 1) << "the vias cool REG";
+}
+
+TEST_F(WholeBoardObjects, ACutOutActsFromEveryLayer) {
+  const auto cutUnderCpu = [&](int layer) {
+    Document doc;
+    EXPECT_TRUE(LoadProjectFile(doc, Example("four_layer")));
+    AddTo(doc, layer, tags::kCutout, "CUT", 35, 30, 55, 50);
+    return Calculated(doc, "CPU");
+  };
+  const double onFirst = cutUnderCpu(0);
+  EXPECT_NE(said.find("CPU stands where the board is cut away (CUT)"), std::string::npos) << said;
+  for (const int layer : {1, 3}) {
+    SCOPED_TRACE(layer);
+    EXPECT_NEAR(cutUnderCpu(layer), onFirst, 1e-6);
+    EXPECT_NE(said.find("CPU stands where the board is cut away (CUT)"), std::string::npos) << said;
+  }
+}
+
+TEST_F(WholeBoardObjects, CopperBeyondTheEdgeIsCalculatedAsCopperStoppedAtTheEdge) {
+  const auto withCopper = [&](double x1) {
+    Document doc;
+    EXPECT_TRUE(LoadProjectFile(doc, Example("one_part")));
+    static_cast<CPartObj_HaisenBox&>(AddTo(doc, 0, tags::kWiringArea, "WIRE", 40, 10, x1, 30)).valRate = 100;
+    return Calculated(doc, "U1");
+  };
+  const double stopped = withCopper(50);
+  EXPECT_EQ(said.find("WIRE"), std::string::npos) << said;
+  // The copper beyond the edge brings grid lines of its own into the air beside the
+  // board: the same board on another grid.
+  EXPECT_NEAR(withCopper(60), stopped, 0.01);
+  EXPECT_NE(said.find("WIRE reaches beyond the edge of the board: only its"), std::string::npos) << said;
+}
+
+TEST_F(WholeBoardObjects, ABaseWiringAreaListedAfterTheLayersObjectsIsItsBase) {
+  Document plain;
+  ASSERT_TRUE(LoadProjectFile(plain, Example("one_part")));
+  const double expected = Calculated(plain, "U1");
+
+  // The base wiring area's section moved behind the component's.
+  std::string text = TempDir::Read(Example("one_part"));
+  const std::size_t base = text.find("[HAISENBOX]"), part = text.find("[PART]"), end = text.rfind("[END]");
+  ASSERT_TRUE(base < part && part < end);
+  text = text.substr(0, base) + text.substr(part, end - part) + text.substr(base, part - base) + text.substr(end);
+  const std::string path = (dir / "late_base.kalvo").string();
+  std::ofstream(path, std::ios::binary) << text;
+  Document doc;
+  Messages opened;
+  ASSERT_TRUE(LoadProject(doc, path, opened));
+  EXPECT_EQ(ConsoleText(opened).find("has no base wiring area"), std::string::npos) << ConsoleText(opened);
+  EXPECT_EQ(doc.Layers[0]->GetObjectCount(), plain.Layers[0]->GetObjectCount());
+  EXPECT_TRUE(doc.Layers[0]->Object(0).HasTag(tags::kWiringArea));
+  EXPECT_NEAR(Calculated(doc, "U1"), expected, 1e-6);
+}
+
+TEST_F(WholeBoardObjects, LayersWhoseNamesAgreeAsFarAsTheFileHoldsThemAreTold) {
+  Document doc;
+  ASSERT_TRUE(LoadProjectFile(doc, Example("four_layer")));
+  const std::string path = (dir / "long_names.kalvo").string();
+  ASSERT_TRUE(SaveProjectFile(doc, path));
+  std::string text = TempDir::Read(path);
+  // The names of the first two layers, 1000 characters that differ only in the last.
+  const std::string stem(999, 'N');
+  for (const char* from : {"L1 ", "L2 "}) {
+    const std::string name = stem + from[1];
+    for (std::size_t at = text.find(std::string("=  ") + from); at != std::string::npos;
+         at = text.find(std::string("=  ") + from, at))
+      text.replace(at + 3, 2, name);
+  }
+  std::ofstream(path, std::ios::binary) << text;
+  Document read;
+  Messages opened;
+  ASSERT_TRUE(LoadProject(read, path, opened));
+  EXPECT_NE(ConsoleText(opened).find("Layers 1 and 2 of the project file bear the same name"), std::string::npos)
+      << ConsoleText(opened).substr(0, 2000);
+}
