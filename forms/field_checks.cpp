@@ -67,6 +67,7 @@ UiMessage FieldRule::Refusal() const {
     case FieldKind::Rise: return say("$ENTERRISE", bounds);
     case FieldKind::Emissivity: return say("$ENTEREMISSIVITY", bounds);
     case FieldKind::Heat: return say("$ENTERHEAT", bounds);
+    case FieldKind::Correction: return say("$ENTERCORRECTION", bounds);
     case FieldKind::Temperature: return say("$ENTERTEMP", bounds);
   }
   return {};

@@ -285,7 +285,7 @@ std::vector<std::string> ObjectRelationNotes(const Document& doc) {
       const std::vector<int>& targets = sink.TargetIndices;
       for (int e = 0; e < sink.ContactCount(); ++e) {
         const int target = e < static_cast<int>(targets.size()) ? targets[e] : -1;
-        if (target >= 0 && sink.objState[e] == kContactTouching) {
+        if (target >= 0 && (sink.objState[e] == kContactTouching || sink.objState[e] == kContactInterference)) {
           const CPartObj& part = *doc.Layers[l]->Objects[target];
           const double gap = SinkGap(sink, part);
           if (gap > kTouchingGapMm)

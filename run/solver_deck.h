@@ -157,7 +157,15 @@ class SolverDeck {
   // The cells where a sink rests on a component; empty when it misses the component,
   // and then the contact is left out.
   FaceRect ContactFace(const CPartObj_Cool& sink, const CPartObj& part) const;
+  // Whether a contact of the list is calculated: one said to touch, or to reach into its
+  // target (the sink then rests on it), or a gap filled with a TIM.
   static bool ContactWritten(const CPartObj_Cool& sink, int entry);
+  // Whether the sink meets the component at its own face: it reaches into it.
+  bool ContactAtSinkFace(const CPartObj_Cool& sink, int entry) const;
+  // The list of a sink's contacts follows the geometry only when its dialog last built
+  // it: says of every contact whose list differs from where the two stand how it is
+  // calculated, and of every sink reaching into a component that it rests on it.
+  void ReportContactStates(Messages& said) const;
 
   Document& doc_;
   std::FILE* file_;

@@ -155,6 +155,7 @@ void SolverDeck::ReportLeftOut(Messages& said) {
       said.Note(FillPlaceholders(TranslateText("$SINKNOTONPART"), {sink.LongName, part->LongName}));
     }
   });
+  if (say) ReportContactStates(said);
 }
 
 void SolverDeck::ResetCellIds() {
@@ -256,7 +257,13 @@ FaceRect SolverDeck::ContactFace(const CPartObj_Cool& sink, const CPartObj& part
 }
 
 bool SolverDeck::ContactWritten(const CPartObj_Cool& sink, int e) {
-  return sink.objState[e] == kContactTouching || (sink.objState[e] == kContactGap && sink.objTIM[e]);
+  const int state = sink.objState[e];
+  return state == kContactTouching || state == kContactInterference || (state == kContactGap && sink.objTIM[e]);
+}
+
+bool SolverDeck::ContactAtSinkFace(const CPartObj_Cool& sink, int e) const {
+  const CPartObj* part = ContactTarget(sink, e);
+  return part && ContactWritten(sink, e) && sink.StateWhereTheyStand(part) == kContactInterference;
 }
 
 void SolverDeck::WriteSinkInterfaceParts(CPartObj_Cool& sink, int layer, int& t) {

@@ -445,9 +445,8 @@ TEST_F(BoardLedger, RandomBoardsAccountForEveryObjectAndObeyTheLaws) {
 }
 
 // Every eighth board of the same run, with radiation switched off and with every
-// emissivity at 0. Disabled while radiation switched off still lets the components
-// radiate (issue 81, mended on the branch that makes the switch act).
-TEST_F(BoardLedger, DISABLED_RadiationSwitchedOffIsEveryEmissivityAtZero) {
+// emissivity at 0: the same temperatures.
+TEST_F(BoardLedger, RadiationSwitchedOffIsEveryEmissivityAtZero) {
   RecordingHost host;
   TempDir dir;
   for (int i = 0; i < kBoards; i += 8) {
