@@ -158,11 +158,14 @@ void SolverDeck::TellDifferences(const CPartObj& o, LedgerEntry& e, const std::v
         {LedgerChange::NoCells, LedgerText("$LEDGERNOTWRITTEN", {name, std::to_string(onBoard - e.CellsWritten)})});
   if (e.CellsKept < e.CellsWritten) {
     const bool heated = GivesHeat(o);
-    // A heated component short of half of its cells, or of all, is told with its heat
-    // (LostHeat); any component or sink that keeps none is told with its result.
-    // (a thermal circuit that keeps none is left out of the solver input, and told here).
+    // A heated component short of half of its cells, of all, or of those a heat sink
+    // takes, is told with its heat (LostHeat); any component or sink that keeps none is
+    // told with its result (a thermal circuit that keeps none is left out of the solver
+    // input, and told here).
+    const bool sinkTakes = std::any_of(takers.begin(), takers.end(),
+                                       [](const CPartObj* taker) { return taker && taker->HasTag(tags::kCool); });
     const bool elsewhere =
-        (heated && 2 * e.CellsKept < e.CellsWritten) ||
+        (heated && (2 * e.CellsKept < e.CellsWritten || sinkTakes)) ||
         (e.CellsKept == 0 && (o.HasTag(tags::kPart) || o.HasTag(tags::kCool)) && !TakenCircuit(o, e)) ||
         ViaOverCutOnly(o, takers);
     std::vector<std::string> names;
