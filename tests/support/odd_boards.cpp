@@ -26,6 +26,18 @@ CPartObj& ObjectNamed(Document& doc, const std::string& name) {
   throw std::runtime_error("no object " + name);
 }
 
+// Moves an object of the first layer to another layer, as the layer combo of its dialog does.
+void MoveToLayer(Document& doc, const std::string& name, int layer) {
+  CObjLayer& first = *doc.Layers[0];
+  for (int i = 0; i < first.GetObjectCount(); ++i) {
+    if (first.Object(i).LongName != name) continue;
+    std::unique_ptr<CPartObj> object = first.DetachObject(i);
+    object->ParentLayer = doc.Layers[layer]->LayerName;
+    doc.Layers[layer]->AttachObject(std::move(object));
+    return;
+  }
+}
+
 namespace {
 
 CPartObj& Find(Document& doc, const std::string& name) { return ObjectNamed(doc, name); }
@@ -43,18 +55,6 @@ void CoverWithACopy(Document& doc, const std::string& name, const std::string& c
   copy->LongName = copyName;
   copy->ParentLayer = doc.Layers[0]->LayerName;
   doc.Layers[0]->AttachObject(std::move(copy));
-}
-
-// Moves an object of the first layer to another layer, as the layer combo of its dialog does.
-void MoveToLayer(Document& doc, const std::string& name, int layer) {
-  CObjLayer& first = *doc.Layers[0];
-  for (int i = 0; i < first.GetObjectCount(); ++i) {
-    if (first.Object(i).LongName != name) continue;
-    std::unique_ptr<CPartObj> object = first.DetachObject(i);
-    object->ParentLayer = doc.Layers[layer]->LayerName;
-    doc.Layers[layer]->AttachObject(std::move(object));
-    return;
-  }
 }
 
 void AsThermalCircuitInStillAir(Document& doc, CPartObj& part) {

@@ -39,5 +39,8 @@ std::string OddBoardName(const OddBoard& board);
 double PrintedTemperature(const std::string& calcOutput, const std::string& part);
 double ReportedTemperature(const std::string& reportHtml, const std::string& part);
 
+// Moves the first layer's object `name` to `layer`, as the layer combo of its dialog does.
+void MoveToLayer(Document& doc, const std::string& name, int layer);
+
 // The object of the board named `name`; throws when there is none.
 CPartObj& ObjectNamed(Document& doc, const std::string& name);
