@@ -69,6 +69,7 @@ UiMessage FieldRule::Refusal() const {
     case FieldKind::Heat: return say("$ENTERHEAT", bounds);
     case FieldKind::AirSpeed: return say("$ENTERAIRSPEED", bounds);
     case FieldKind::AirSpeedOrStill: return say("$ENTERAIRSPEEDORSTILL", bounds);
+    case FieldKind::Correction: return say("$ENTERCORRECTION", bounds);
     case FieldKind::Temperature: return say("$ENTERTEMP", bounds);
   }
   return {};

@@ -40,10 +40,12 @@ void ReadFinite(const std::string& text, double& target) {
   if (value) target = *value;
 }
 
-// An integer within [lowest, highest]; text outside it is refused and shown again.
+// An integer within [lowest, highest]; text outside it, or that is no number (which
+// must not pass for 0, a count of its own), is refused and shown again.
 void ReadBoundedInt(const std::string& text, int lowest, int highest, int& target,
                     std::optional<std::string>& shownAgain) {
-  const std::optional<double> value = FiniteReal(text);
+  std::optional<double> value = TryReadReal(text);
+  if (value && !std::isfinite(*value)) value.reset();
   if (value && *value >= lowest && *value < highest + 1.0) {
     target = static_cast<int>(*value);
   } else if (!text.empty()) {
@@ -95,7 +97,7 @@ AnalysisPage1Effect ApplyAnalysisPage1(const AnalysisPage1Fields& fields, Analys
   effect.messageWindowChanged = showMsgWindow != settings.ShowMsgWindow;
   settings.ShowMsgWindow = showMsgWindow;
   ReadOfItsKind(fields.radiationTemp, &BoardSettings::RadiationTemp, settings);
-  ReadBoundedInt(fields.calcNum, 1, kMaxCalcNum, targets.calcNum, effect.calcNumText);
+  ReadBoundedInt(fields.calcNum, kMinCalcNum, kMaxCalcNum, targets.calcNum, effect.calcNumText);
   ReadOfItsKind(fields.syuusoku, &BoardSettings::Syuusoku, settings);
   const double meshBefore = settings.MeshWidth;
   ReadOfItsKind(fields.meshWidth, &BoardSettings::MeshWidth, settings);

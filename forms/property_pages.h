@@ -7,7 +7,7 @@
 // again with the value in force).
 //
 // Out-of-range texts change nothing: a value that must be above 0, one that is not a
-// finite number, decimals outside 0..kMaxDigits and pass counts outside 1..kMaxCalcNum
+// finite number, decimals outside 0..kMaxDigits and pass counts outside kMinCalcNum..kMaxCalcNum
 // are refused. An integer field then shows the value in force again (an empty field
 // stays empty while the user types); a real field keeps the typed text, since "0" or
 // "-" are on the way to valid numbers. When the user leaves a number field whose text

@@ -175,6 +175,20 @@ bool CPartObj_Cool::IsBoardContact(int entry) const {
   return false;
 }
 
+double CPartObj_Cool::GapTo(const CPartObj* part) const {
+  if (!OwnerLayer) return 0;
+  // Above the first layer the sink rests on what is below it; elsewhere it hangs under
+  // the board's copper or under the components.
+  if (OwnerLayer->LayerIndex == 0) return PositionZ - (part ? part->PositionZ + part->WidthZ : 0);
+  const double boardBottom = OwnerLayer->PositionZmax - OwnerLayer->WidthHaisenZ;
+  return (part ? part->PositionZ : boardBottom) - (WidthZ + PositionZ);
+}
+
+int CPartObj_Cool::StateWhereTheyStand(const CPartObj* part) const {
+  if (!OwnerLayer) return kContactNotComputed;
+  return StateBetween(0, GapTo(part));
+}
+
 void CPartObj_Cool::BuildTargetList(int layerCount) {
   if (!OwnerLayer) return;
   const CObjLayer& layer = *OwnerLayer;
@@ -204,17 +218,16 @@ void CPartObj_Cool::BuildTargetList(int layerCount) {
     }
     PositionZ = h;
   }
-  const double z0 = PositionZ;
 
   std::fill(objState.begin(), objState.end(), kContactNotComputed);
   int board = 0;
   while (board < ContactCount() && !IsBoardContact(board)) ++board;
   if (board == ContactCount()) board = EntryFor(TranslateText("$PCB"), -1);
-  objState[board] = firstLayer ? StateBetween(0, z0) : StateBetween(wz + z0, boardBottom);
+  objState[board] = StateWhereTheyStand(nullptr);
 
   for (const CPartObj* p : under) {
     const int i = EntryFor(p->LongName, 1);
-    objState[i] = firstLayer ? StateBetween(p->PositionZ + p->WidthZ, z0) : StateBetween(wz + z0, p->PositionZ);
+    objState[i] = StateWhereTheyStand(p);
     if (AutoTIM == 1 && objState[i] == kContactTouching) objTIM[i] = 0;
     if (AutoTIM == 1 && objState[i] == kContactGap) objTIM[i] = 1;
   }

@@ -38,6 +38,11 @@ class CPartObj_Cool : public CPartObj {
   void BuildTargetList(int layerCount);
 
   int ContactCount() const { return static_cast<int>(objName.size()); }
+  // The air between the sink and `part` (null: the board) as the two stand, in mm:
+  // below zero where the sink reaches into it. And the contact state that makes
+  // (touching, a gap or an interference), whatever the list says.
+  double GapTo(const CPartObj* part) const;
+  int StateWhereTheyStand(const CPartObj* part) const;
   // Whether contact `entry` is the board itself. The board's entry carries the board's
   // name in the language the list was made in, so a project made in the other language
   // names it differently.

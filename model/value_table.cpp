@@ -142,7 +142,7 @@ Rows<CPartObj_Part> MakePartRows() {
        &CPartObj_Part::ParameterHEAT,
        [](const CPartObj_Part& p, const BoardSettings&) { return p.ParameterUSEHEAT != 0; }},
       {"ParameterCAP", Kind::Conductivity, {"$TCONDUCT"}, kPartDialog, &CPartObj_Part::ParameterCAP, ConductionModel},
-      {"ParameterHOSEI", Kind::ZeroOrMore, {"$0082"}, kPartDialog, &CPartObj_Part::ParameterHOSEI},
+      {"ParameterHOSEI", Kind::Correction, {"$0082"}, kPartDialog, &CPartObj_Part::ParameterHOSEI},
       {"ParameterLIMITT", Kind::Number, {"$0052"}, kPartDialog, &CPartObj_Part::ParameterLIMITT},
       {"ParameterSTSNTK", Kind::ZeroOrMore, {"$0073"}, kPartDialog, &CPartObj_Part::ParameterSTSNTK},
       {"ParameterThetaJT", Kind::Resistance, {"\u03b8jctop"}, kPartDialog, &CPartObj::ParameterThetaJT, CircuitModel},
@@ -157,7 +157,7 @@ Rows<CPartObj_Cool> MakeSinkRows() {
   return {
       {"CoolCap", Kind::Conductivity, {"$0059"}, kSinkDialog, &CPartObj_Cool::CoolCap},
       {"Radiation", Kind::Emissivity, {"$EMISSIVITY"}, kSinkDialog, &CPartObj_Cool::Radiation},
-      {"Hosei", Kind::ZeroOrMore, {"$0082"}, kSinkDialog, &CPartObj_Cool::Hosei},
+      {"Hosei", Kind::Correction, {"$0082"}, kSinkDialog, &CPartObj_Cool::Hosei},
       {"FinD",
        Kind::Length,
        {"$0028"},
@@ -385,6 +385,7 @@ bool ValueFits(ValueKind kind, double value) {
     case Kind::WholeNumber: return value == std::floor(value);
     case Kind::Temperature: return CalculableAirTemperature(value);
     case Kind::Heat: return std::fabs(value) <= kMostHeat;
+    case Kind::Correction: return value >= 0 && value <= kMostCorrection;
   }
   return false;
 }
@@ -412,6 +413,7 @@ std::string ValueKindSentence(ValueKind kind) {
     case Kind::WholeNumber: return say("$MUSTWHOLE");
     case Kind::Temperature: return say("$MUSTTEMPERATURE");
     case Kind::Heat: return say("$MUSTBEHEAT");
+    case Kind::Correction: return say("$MUSTCORRECTION");
   }
   return {};
 }
@@ -431,6 +433,7 @@ std::vector<std::string> ValueKindBounds(ValueKind kind) {
     case Kind::Heat: return {BoundText(-kMostHeat), BoundText(kMostHeat)};
     case Kind::AirSpeed:
     case Kind::AirSpeedOrStill: return {Number(kFastestAir)};
+    case Kind::Correction: return {BoundText(kMostCorrection)};
     default: return {};
   }
 }

@@ -46,6 +46,7 @@ enum class ValueKind {
   WholeNumber,   // a count; its range is the field's (forms/field_checks.h)
   Temperature,   // of air, degrees Celsius above absolute zero up to kHottestAir (below)
   Heat,          // watts from -kMostHeat to kMostHeat (below zero the part takes heat away)
+  Correction,    // a factor on a convection correlation: from zero to kMostCorrection
 };
 
 // Temperatures in degrees Celsius a calculation can take: above absolute zero and below
@@ -81,10 +82,14 @@ inline constexpr double kFarthest = 1e6;
 inline constexpr double kLargestSize = 1e4;
 // The thermal resistances of a part's thermal circuit: below a microkelvin per watt the
 // board's heat balance no longer closes in double precision (a millionth of that gives
-// temperatures below the ambient); above a gigakelvin per watt nothing flows that a
-// board would notice.
+// temperatures below the ambient); above a megakelvin per watt nothing flows that a
+// board would notice, and a junction whose every way out is that high no longer closes
+// its heat balance in the solver's precision (a watt at 1e9 K/W comes out 150 % off).
 inline constexpr double kLeastResistance = 1e-6;
-inline constexpr double kMostResistance = 1e9;
+inline constexpr double kMostResistance = 1e6;
+// A factor on a convection correlation: a hundred times the correlation is more than
+// any air gives a surface; beyond, a surface would hold its air's temperature.
+inline constexpr double kMostCorrection = 100;
 // A hundred times diamond's: beyond, the board's heat balance no longer closes in
 // double precision beside an insulation of 0.1 W/(m K).
 inline constexpr double kBestConductivity = 2e5;

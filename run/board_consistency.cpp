@@ -222,9 +222,9 @@ std::string ViaRangeRefusal(const CPartObj_Beer& via, int layerCount) {
   if (via.isTHUorIVH == 0) return {};
   const auto beyond = [&](int layer) { return layer < 0 || layer >= layerCount; };
   if (!beyond(via.LayerPosS) && !beyond(via.LayerPosE)) return {};
-  return Said("$VIARANGEBEYOND", {via.LongName, TranslateText("$CNNLAYER"), std::to_string(via.LayerPosS + 1),
-                                  std::to_string(via.LayerPosE + 1), std::to_string(layerCount),
-                                  TranslateText("$VIA2")});
+  return Said("$VIARANGEBEYOND",
+              {via.LongName, TranslateText("$CNNLAYER"), std::to_string(via.LayerPosS + 1),
+               std::to_string(via.LayerPosE + 1), std::to_string(layerCount), TranslateText("$VIA2")});
 }
 
 // Whether a polygon's loops enclose no area (their vertices lie on one line).
@@ -290,7 +290,7 @@ std::vector<std::string> ObjectRelationNotes(const Document& doc) {
       const std::vector<int>& targets = sink.TargetIndices;
       for (int e = 0; e < sink.ContactCount(); ++e) {
         const int target = e < static_cast<int>(targets.size()) ? targets[e] : -1;
-        if (target >= 0 && sink.objState[e] == kContactTouching) {
+        if (target >= 0 && (sink.objState[e] == kContactTouching || sink.objState[e] == kContactInterference)) {
           const CPartObj& part = *doc.Layers[l]->Objects[target];
           const double gap = SinkGap(sink, part);
           if (gap > kTouchingGapMm)
@@ -313,9 +313,9 @@ std::vector<std::string> ObjectRelationNotes(const Document& doc) {
           // layer, or a component on one, lies on another layer, not on the other side.
           const int last = doc.LayerCount() - 1;
           const bool otherSide = (l == 0 && elsewhereIndex == last) || (l == last && elsewhereIndex == 0);
-          lines.push_back(Said(otherSide ? "$SINKCONTACTOTHERSIDE" : "$SINKCONTACTOTHERLAYER",
-                               {sink.LongName, ShownName(sink.objName[e]), elsewhere, doc.Layers[l]->LayerName,
-                                dialog}));
+          lines.push_back(
+              Said(otherSide ? "$SINKCONTACTOTHERSIDE" : "$SINKCONTACTOTHERLAYER",
+                   {sink.LongName, ShownName(sink.objName[e]), elsewhere, doc.Layers[l]->LayerName, dialog}));
         }
       }
     }

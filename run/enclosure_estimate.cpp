@@ -1,6 +1,8 @@
 #include "run/enclosure_estimate.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "model/document.h"
 #include "model/host.h"
@@ -11,14 +13,16 @@ namespace {
 
 constexpr int kMaxSteps = 100;
 
-// Heat leaving the box at rise dT, and its derivative.
+// Heat leaving the box at rise dT, and its derivative. Below the ambient (a box that
+// takes heat away) the heat comes in by the same laws: convection on the size of the
+// difference, radiation linearised about the mean temperature.
 struct Balance {
   double Hr, C, B, ambient;
 
   double Leaving(double dT) const {
     const double m = dT / 2;
     const double T = m + ambient + 273.15;
-    return C * std::pow(m, 1.25) + Hr * T * T * T * m + B * dT;
+    return C * std::copysign(std::pow(std::fabs(m), 1.25), m) + Hr * T * T * T * m + B * dT;
   }
   double Slope(double dT) const {
     const double m = dT / 2;
@@ -26,6 +30,32 @@ struct Balance {
     return 0.5 * Hr * (T * T * T + 1.5 * T * T * dT) + 0.625 * C * std::pow(m, 0.25) + B;
   }
 };
+
+// The rise at which `heat` leaves, by bisection between `low` and `high`, where the
+// heat leaving rises with the rise; nothing when `heat` lies outside what the two ends
+// give.
+std::optional<double> Bisected(const Balance& b, double heat, double low, double high) {
+  if (!(b.Leaving(low) <= heat && heat <= b.Leaving(high))) return std::nullopt;
+  for (int step = 0; step < 200 && high - low > 1e-12 * std::max(1.0, std::fabs(high)); ++step) {
+    const double middle = (low + high) / 2;
+    (b.Leaving(middle) < heat ? low : high) = middle;
+  }
+  return (low + high) / 2;
+}
+
+// The rise when Newton's steps from 0 find none: a box whose heat leaves only by
+// convection (the heat leaving has no slope at 0), or one that takes heat away. The
+// heat leaving rises with the rise from the air at half the ambient's absolute
+// temperature upwards: colder than that, the box has no estimate.
+std::optional<double> Bracketed(const Balance& b, double heat) {
+  // A box without size lets nothing out.
+  if (b.C == 0 && b.Hr == 0 && b.B == 0) return std::nullopt;
+  if (heat == 0) return 0.0;
+  if (heat < 0) return Bisected(b, heat, -(b.ambient + 273.15) / 2, 0);
+  double high = 1;
+  for (int doubling = 0; doubling < 64 && b.Leaving(high) < heat; ++doubling) high *= 2;
+  return Bisected(b, heat, 0, high);
+}
 
 }  // namespace
 
@@ -69,11 +99,12 @@ EnclosureEstimate EstimateEnclosure(const BoardSettings& s, double componentHeat
     if (++counter >= kMaxSteps) break;
   }
   e.missedSteps = counter;
-  // A negative or non-finite rise has no physical meaning (no size, no way out for
-  // the heat, a negative heat): the air inside is then taken at the ambient.
   if (!std::isfinite(next) || next < 0) {
-    e.fellBack = true;
-    next = 0;
+    // A box without size has no estimate, nor one whose air would fall below half the
+    // ambient's absolute temperature: the air inside is then taken at the ambient.
+    const std::optional<double> rise = Bracketed(b, e.heat);
+    e.fellBack = !rise;
+    next = rise.value_or(0.0);
   }
   e.rise = next;
   e.check = b.Leaving(next);

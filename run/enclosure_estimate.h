@@ -20,9 +20,10 @@ struct EnclosureEstimate {
 // The heat of every part whose heat-source flag is on, W.
 double ComponentHeat(const Document& doc);
 
-// The estimate for the settings and the components' heat. A box that cannot give a
-// finite rise (no size yet, no radiation and no vent, a negative heat) gives rise 0
-// with fellBack set.
+// The estimate for the settings and the components' heat; below zero for a box that
+// takes heat away. A box that cannot give a rise (no size yet, or one taking away more
+// heat than reaches it before its air falls to half the ambient's absolute temperature)
+// gives rise 0 with fellBack set.
 EnclosureEstimate EstimateEnclosure(const BoardSettings& settings, double componentHeat);
 
 // Runs the estimate on the document and stores the inner air temperature in

@@ -6,8 +6,10 @@
 
 #include "model/document.h"
 #include "model/host.h"
+#include "model/number_format.h"
 #include "model/obj_component.h"
 #include "run/board_consistency.h"
+#include "run/enclosure_estimate.h"
 #include "run/value_checks.h"
 #include "model/value_table.h"
 
@@ -106,6 +108,7 @@ std::string UncalculableProject(const Document& doc) {
   if (std::string refusal = UngriddableBoard(doc); !refusal.empty()) return refusal;
   if (std::string refusal = UnphysicalValue(doc); !refusal.empty()) return refusal;
   if (std::string refusal = EnclosureMisfit(doc); !refusal.empty()) return refusal;
+  if (std::string refusal = UnestimableEnclosure(doc); !refusal.empty()) return refusal;
   if (std::string refusal = ObjectsThatCannotExistTogether(doc); !refusal.empty()) return refusal;
   return UncalculableTemperature(doc);
 }
@@ -140,6 +143,15 @@ std::string UncalculableResult(const Document& doc) {
     }
   }
   return {};
+}
+
+std::string UnestimableEnclosure(const Document& doc) {
+  const BoardSettings& s = doc.Settings;
+  if (!s.Case_Use) return {};
+  const EnclosureEstimate e = EstimateEnclosure(s, ComponentHeat(doc));
+  if (!e.fellBack) return {};
+  return Said("$CASEAIRNOESTIMATE",
+              {FormatText("%g", -e.heat), FormatText("%g", s.AtmsTemp - (s.AtmsTemp + 273.15) / 2)});
 }
 
 std::string UncalculableTemperature(const Document& doc) {

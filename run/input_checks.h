@@ -26,9 +26,16 @@ std::string UngriddableBoard(const Document& doc);
 // object of its file stands on no layer of it, a value is not of its kind
 // (model/value_table.h), its board cannot make a grid, a component's heat, a size the
 // table lets through (value_checks.h) or the ambient plus the expected rise cannot be
-// calculated, or the enclosure does not hold the board (board_consistency.h). Empty when
+// calculated, or the enclosure does not hold the board (board_consistency.h) or its
+// air has no estimate. Empty when
 // it can be.
 std::string UncalculableProject(const Document& doc);
+
+// Why the air inside the enclosure has no estimate: the board's components and the
+// enclosure's other heat take away more heat than reaches the box before its air falls
+// to half the ambient's absolute temperature. Empty without an enclosure or when it has
+// one.
+std::string UnestimableEnclosure(const Document& doc);
 
 // One line for each component or heat sink wholly or partly outside the board
 // (0..Dialog_LayerDX, 0..Dialog_LayerDY): it is calculated where it stands, in the air

@@ -61,19 +61,22 @@ AirCooling AirCoolingOf(const BoardSettings& s, int calcNum) {
   return air;
 }
 
-double SurfaceHeatTransferCoefficient(const AirCooling& air, CPartObj& object, int pass, double emissivity,
+double SurfaceHeatTransferCoefficient(const AirCooling& air, const CPartObj& object, int pass, double emissivity,
                                       double correction) {
   const PassRise rise = RiseForPass(air, pass, object.ResultTave);
-  if (rise.belowAmbient && object.ParameterUSEHEAT) object.Label = TranslateText("$TEMPERATUREERROR");
-  return BoxSurfaceCoefficient(air, object.WidthX, object.WidthY, object.WidthZ, rise.rise, emissivity, correction);
+  return BoxSurfaceCoefficient(air, object.WidthX, object.WidthY, object.WidthZ, rise.rise,
+                               RadiatingEmissivity(air, emissivity), correction);
 }
 
+double RadiatingEmissivity(const AirCooling& air, double emissivity) { return air.UseRadiation ? emissivity : 0.0; }
+
 double FinSinkCoefficient(const AirCooling& air, CPartObj_Cool& sink, int pass, Messages& said) {
-  const FinSink fins = FinSinkOf(sink);
+  FinSink fins = FinSinkOf(sink);
+  fins.Radiation = RadiatingEmissivity(air, fins.Radiation);
   std::optional<double> h;
   if (sink.ForceNatural) {
     const PassRise rise = RiseForPass(air, pass, sink.ResultTave);
-    const bool fromResult = air.CalcNum > 1 && pass > 1 && sink.ResultTave < kNoResultLimit;
+    const bool fromResult = air.CalcNum != 1 && pass > 1 && sink.ResultTave < kNoResultLimit;
     const double sinkTemperature = fromResult ? sink.ResultTave : air.AtmsTemp + rise.rise;
     h = NaturalFinCoefficient(air, fins, sinkTemperature, rise.rise);
   } else {

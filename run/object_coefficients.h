@@ -13,10 +13,14 @@ struct BoardSettings;
 // passes of a run (an environment setting).
 AirCooling AirCoolingOf(const BoardSettings& settings, int calcNum);
 
-// The outer surfaces of a component or a plate heat sink. A heat source cooler than
-// the ambient after the previous pass gets the label "Temperature Error".
-double SurfaceHeatTransferCoefficient(const AirCooling& air, CPartObj& object, int pass, double emissivity,
+// The outer surfaces of a component or a plate heat sink; one cooler than the ambient
+// after the previous pass takes heat in from the air.
+double SurfaceHeatTransferCoefficient(const AirCooling& air, const CPartObj& object, int pass, double emissivity,
                                       double correction);
+
+// The emissivity a surface radiates with: none while radiation is switched off in the
+// environment, for the parts and heat sinks as for the board.
+double RadiatingEmissivity(const AirCooling& air, double emissivity);
 
 // A plate-fin heat sink by its natural or forced-air model. Fins that make no
 // channels are named in `said` and the sink is taken as a plain plate.

@@ -28,6 +28,7 @@
 #include "run/mesh_grid.h"
 #include "run/input_checks.h"
 #include "run/part_results.h"
+#include "run/pass_settling.h"
 #include "run/solve_summary.h"
 #include "run/solver_input.h"
 #include "solver/solver_callbacks.h"
@@ -219,8 +220,11 @@ bool MayStart(const Document& doc, Messages& said) {
 struct RunPlan {
   std::string folder;   // the work folder, ending in "/"
   std::string title;    // the stem of the files
-  int calcNum = 1;      // the last pass
+  int calcNum = 1;      // the last pass, or kPassesUntilSettled
   bool coarse = false;  // a coarse pass 0 comes first
+  int lastPass = 1;     // the pass whose board result is read
+  // The count the file names are numbered by: passes until settled are numbered.
+  int FileCount() const { return calcNum == kPassesUntilSettled ? kMostPassesUntilSettled : calcNum; }
   CalculationLedger* ledger = nullptr;  // the account of the pass written last
 };
 
@@ -336,7 +340,7 @@ PassOutcome ReadPassResults(Document& doc, const PassFiles& files, int pass, Hea
 PassOutcome RunPass(Document& doc, const RunOptions& options, const RunPlan& plan, int pass, HeatPathResults& heatPath,
                     Messages& said) {
   LogMessage(FormatText("*Start Kalvo Iteration %d", pass), 2);
-  const PassFiles files = PassFileNames(plan.folder, plan.title, pass, plan.calcNum);
+  const PassFiles files = PassFileNames(plan.folder, plan.title, pass, plan.FileCount());
   if (const RunStatus written = WritePassInput(doc, options, plan, pass, files, said); written != RunStatus::Solved)
     return PassOutcome{written, true};
   const SolverRun solved = RunSolver(files);
@@ -348,23 +352,41 @@ PassOutcome RunPass(Document& doc, const RunOptions& options, const RunPlan& pla
   return outcome;
 }
 
-// Every pass, the coarse one first where there is one. The run's status is the worst
-// a pass came to; a pass that ends the run is the last.
-RunStatus RunEveryPass(Document& doc, const RunOptions& options, const RunPlan& plan, RunCallbacks& callbacks,
+// Every pass, the coarse one first where there is one: a fixed count, or until the
+// temperatures settle (pass_settling.h). The run's status is the worst a pass came to;
+// a pass that ends the run is the last.
+RunStatus RunEveryPass(Document& doc, const RunOptions& options, RunPlan& plan, RunCallbacks& callbacks,
                        HeatPathResults& heatPath, Messages& said) {
   RunStatus status = RunStatus::Solved;
   CoarseGrid coarseGrid(doc, said);
-  for (int pass = plan.coarse ? 0 : 1; pass <= plan.calcNum; ++pass) {
+  PassSettling settling;
+  for (int pass = plan.coarse ? 0 : 1;; ++pass) {
     callbacks.pass = pass;
     // The coarse pass solves on a grid three times as wide, the passes after it on the
     // document's own.
     if (pass == 0) coarseGrid.Enter();
     if (pass == 1) coarseGrid.Leave();
+    if (pass >= 1) settling.Before(doc);
     const PassOutcome outcome = RunPass(doc, options, plan, pass, heatPath, said);
+    plan.lastPass = pass;
     if (outcome.status != RunStatus::Solved) status = outcome.status;
     if (outcome.last) break;
+    const bool solved = outcome.status == RunStatus::Solved;
+    if (solved && pass >= 1) settling.After(doc);
+    if (plan.calcNum != kPassesUntilSettled) {
+      if (pass >= plan.calcNum) break;
+      continue;
+    }
+    // A stopped pass gives the next nothing to settle on.
+    if (!solved || (pass >= 2 && settling.Settled(kSettledChange))) break;
+    if (pass >= kMostPassesUntilSettled) {
+      said.Note(settling.Told("$PASSESCAPPED", pass));
+      break;
+    }
   }
   coarseGrid.Leave();
+  if (status == RunStatus::Solved && plan.calcNum >= 2 && !settling.Settled(kUnsettledChange))
+    said.Note(settling.Told("$PASSESUNSETTLED", plan.calcNum));
   return status;
 }
 
@@ -373,7 +395,7 @@ RunStatus RunEveryPass(Document& doc, const RunOptions& options, const RunPlan& 
 RunStatus ReadRunResult(Document& doc, const RunPlan& plan, Messages& said) {
   for (const std::string& line : ImplausibleResultLines(doc)) said.Note(line);
   if (const std::string slow = ForcedAirBelowStillAir(doc); !slow.empty()) said.Note(slow);
-  const PassFiles last = PassFileNames(plan.folder, plan.title, plan.calcNum, plan.calcNum);
+  const PassFiles last = PassFileNames(plan.folder, plan.title, plan.lastPass, plan.FileCount());
   LogMessage("*Start Read PCB", 2);
   if (ReadBoardResult(last.pcb, doc.ResultCells, said) != ResultReadStatus::Ok) return RunStatus::Failed;
   LogMessage("*End Read PCB", 2);
@@ -391,7 +413,7 @@ RunStatus RunPasses(Document& doc, const RunOptions& options, bool projectChecke
   if (const RunStatus checked = CheckBeforePasses(doc, plan.folder, projectChecked, said); checked != RunStatus::Solved)
     return checked;
   plan.title = doc.Settings.Title;
-  plan.calcNum = std::max(options.Passes, 1);
+  plan.calcNum = std::max(options.Passes, kPassesUntilSettled);
   plan.coarse = options.Fast.FastCalc && options.Fast.FastCalcCoarse;
   plan.ledger = &ledger;
   // This run replaces the board result or clears it, so the grids of the last one are

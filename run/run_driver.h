@@ -15,10 +15,19 @@ class Document;
 
 // What a calculation is given besides the board: the document's own settings (mesh
 // size, minimum mesh size, criterion) are read as they stand and never rewritten.
+// CALC_NUM 0: the passes go on until the part temperatures settle.
+inline constexpr int kPassesUntilSettled = 0;
+// Until settled: the passes end once no part's temperature, nor a layer's mean, moves
+// by more than this between two passes (K), or after the most passes (told).
+inline constexpr double kSettledChange = 0.01;
+inline constexpr int kMostPassesUntilSettled = 30;
+// A fixed count of passes whose last two differ by more than this (K) is told.
+inline constexpr double kUnsettledChange = 0.5;
+
 struct RunOptions {
-  int Passes = 2;        // the environment's CALC_NUM; below 1 counts as 1
-  FastCalcOptions Fast;  // the fast-calculation switches of the other-settings page
-  int Language = 1;      // of the names and comments in the solver input: 0 Japanese, 1 English
+  int Passes = kPassesUntilSettled;  // the environment's CALC_NUM; below 0 counts as 0
+  FastCalcOptions Fast;              // the fast-calculation switches of the other-settings page
+  int Language = 1;                  // of the names and comments in the solver input: 0 Japanese, 1 English
 };
 
 enum class RunStatus {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "model/document.h"
@@ -37,6 +38,9 @@ class SolverDeck {
   // After the dry run: the ledger of every object, what reached the solver input of it
   // and how that differs from what it says (calculation_ledger.h).
   void AccountForObjects(CalculationLedger& ledger) const;
+  // After the account: thermal circuits whose every cell another object takes are left
+  // out of the sections written (the ledger tells them).
+  void LeaveOutTakenCircuits(const CalculationLedger& ledger);
   // After the dry run: why the heat of a component would be lost, naming it (and the
   // object placed after it that takes every cell of it, or that it has no cell); empty
   // when every heat reaches the solver. A heated component that keeps less than half of
@@ -84,6 +88,9 @@ class SolverDeck {
   // zero-thickness insulation of the last layer) are written as they are: they have no
   // faces.
   bool HasCells(const CPartObj& object) const;
+  // A component on an inner layer, and the height up to which it is calculated there.
+  bool Embedded(const CPartObj& object) const;
+  double RoomAbove(const CPartObj& object) const;
   // A heat sink connected to the enclosure reaches the enclosure's ceiling or floor.
   bool ReachesEnclosure(const CPartObj& object) const;
   // The cells of an object's box (or of a polygon's rectangles).
@@ -128,6 +135,7 @@ class SolverDeck {
   void TellDifferences(const CPartObj& object, LedgerEntry& entry, const std::vector<const CPartObj*>& takers) const;
   // A via block whose cells only cut-outs took, which the check of objects over cuts tells.
   bool ViaOverCutOnly(const CPartObj& object, const std::vector<const CPartObj*>& takers) const;
+  bool TakenCircuit(const CPartObj& object, const LedgerEntry& entry) const;
 
   // Face regions.
   FaceRect Footprint(const CPartObj& object) const;
@@ -149,7 +157,15 @@ class SolverDeck {
   // The cells where a sink rests on a component; empty when it misses the component,
   // and then the contact is left out.
   FaceRect ContactFace(const CPartObj_Cool& sink, const CPartObj& part) const;
+  // Whether a contact of the list is calculated: one said to touch, or to reach into its
+  // target (the sink then rests on it), or a gap filled with a TIM.
   static bool ContactWritten(const CPartObj_Cool& sink, int entry);
+  // Whether the sink meets the component at its own face: it reaches into it.
+  bool ContactAtSinkFace(const CPartObj_Cool& sink, int entry) const;
+  // The list of a sink's contacts follows the geometry only when its dialog last built
+  // it: says of every contact whose list differs from where the two stand how it is
+  // calculated, and of every sink reaching into a component that it rests on it.
+  void ReportContactStates(Messages& said) const;
 
   Document& doc_;
   std::FILE* file_;
@@ -164,6 +180,7 @@ class SolverDeck {
   std::unordered_map<const CPartObj*, int> planIds_;
   // The cells of each object where it is drawn, before it is cut to the board.
   std::unordered_map<const CPartObj*, long long> drawnCells_;
+  std::unordered_set<const CPartObj*> takenCircuits_;
   // The boxes of cells of the dry run's parts in writing order, and the object of each
   // part number.
   struct PartBox {

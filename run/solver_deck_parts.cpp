@@ -1,6 +1,7 @@
 // Cell ranges of the objects and the PARTS section of the S file.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "model/host.h"
 #include "model/obj_component.h"
@@ -21,7 +22,7 @@ bool IsCutout(const CPartObj& o) { return o.HasTag(tags::kCutout) || o.HasTag(ta
 bool SolverDeck::InPhase(int phase, int layer, const CPartObj& o) const {
   // A part on an inner layer stands in the insulation above its layer: written after
   // that insulation, it takes those cells instead of losing them to it.
-  const bool embedded = o.HasTag(tags::kPart) && layer > 0 && layer < LastLayer();
+  const bool embedded = Embedded(o);
   switch (phase) {
     case 0: return (o.HasTag(tags::kPart) && !embedded) || o.HasTag(tags::kCool);
     case 1: return o.HasTag(tags::kInsulation) || embedded;
@@ -60,7 +61,23 @@ void SolverDeck::AssignCellRanges() {
     CellSpan(doc_.MeshZ, z, dz, o.CellKS, o.CellKE);
     drawnCells_[&o] = CellCount(o);
     if (ClippedToBoard(o)) ClipToBoard(o);
+    if (const double room = RoomAbove(o); z + dz > room)
+      CellSpan(doc_.MeshZ, z, std::max(room - z, 0.0), o.CellKS, o.CellKE);
   });
+}
+
+bool SolverDeck::Embedded(const CPartObj& o) const {
+  const int l = o.OwnerLayerIndex();
+  return o.HasTag(tags::kPart) && l > 0 && l < LastLayer();
+}
+
+double SolverDeck::RoomAbove(const CPartObj& o) const {
+  // A component on an inner layer stands in the insulation above its layer, up to the
+  // copper of the layer above: taller, it would pass through the layers above it (a
+  // thermal circuit's cells there would join nothing and stop the solver).
+  if (!Embedded(o)) return std::numeric_limits<double>::infinity();
+  const CObjLayer& above = *doc_.Layers[o.OwnerLayerIndex() - 1];
+  return above.PositionZmax - above.WidthHaisenZ;
 }
 
 long long SolverDeck::CellCount(const CPartObj& o) const {
@@ -113,6 +130,7 @@ bool SolverDeck::HasCells(const CPartObj& o) const {
 
 bool SolverDeck::LeftOut(const CPartObj& o) const {
   // Copper and vias wholly beyond the board's edge have no cells left after clipping.
+  if (takenCircuits_.count(&o)) return true;
   return (o.HasTag(tags::kPart) || o.HasTag(tags::kCool) || ClippedToBoard(o)) && !HasCells(o);
 }
 
@@ -137,6 +155,7 @@ void SolverDeck::ReportLeftOut(Messages& said) {
       said.Note(FillPlaceholders(TranslateText("$SINKNOTONPART"), {sink.LongName, part->LongName}));
     }
   });
+  if (say) ReportContactStates(said);
 }
 
 void SolverDeck::ResetCellIds() {
@@ -238,7 +257,13 @@ FaceRect SolverDeck::ContactFace(const CPartObj_Cool& sink, const CPartObj& part
 }
 
 bool SolverDeck::ContactWritten(const CPartObj_Cool& sink, int e) {
-  return sink.objState[e] == kContactTouching || (sink.objState[e] == kContactGap && sink.objTIM[e]);
+  const int state = sink.objState[e];
+  return state == kContactTouching || state == kContactInterference || (state == kContactGap && sink.objTIM[e]);
+}
+
+bool SolverDeck::ContactAtSinkFace(const CPartObj_Cool& sink, int e) const {
+  const CPartObj* part = ContactTarget(sink, e);
+  return part && ContactWritten(sink, e) && sink.StateWhereTheyStand(part) == kContactInterference;
 }
 
 void SolverDeck::WriteSinkInterfaceParts(CPartObj_Cool& sink, int layer, int& t) {

@@ -32,7 +32,8 @@ void SolverDeck::CollectBoardCuts() const {
     if (o.HasTag(tags::kCutout)) {
       boardCuts_->holes.push_back(Footprint(o));
     } else if (o.HasTag(tags::kPolygonCutout)) {
-      for (const CellRect& r : static_cast<const CPartObj_Pol&>(o).CellRects) boardCuts_->holes.push_back(CoverCells(r));
+      for (const CellRect& r : static_cast<const CPartObj_Pol&>(o).CellRects)
+        boardCuts_->holes.push_back(CoverCells(r));
     }
   });
 }
@@ -79,10 +80,14 @@ void SolverDeck::WriteSinkRegions(CPartObj_Cool& sink) {
     Subtract(bottom, Footprint(*part));
     Line("   %s_%s_top", names_(*part).c_str(), sinkName.c_str());
     Text("   A_MDR");
+    // A sink reaching into the component meets it at its own face.
+    const bool into = ContactAtSinkFace(sink, e);
     if (last) {
-      WriteFaceLines("            3    %d    %d    %d    %d    %d    %d", {overlap}, part->CellKS);
+      WriteFaceLines("            3    %d    %d    %d    %d    %d    %d", {overlap},
+                     into ? sink.CellKE + 1 : part->CellKS);
     } else {
-      WriteFaceLines("           -3    %d    %d    %d    %d    %d    %d", {overlap}, part->CellKE + 1);
+      WriteFaceLines("           -3    %d    %d    %d    %d    %d    %d", {overlap},
+                     into ? sink.CellKS : part->CellKE + 1);
     }
     Text("   /");
   }

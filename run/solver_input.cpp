@@ -83,6 +83,7 @@ bool WriteSolverInput(Document& doc, const std::string& sPath, const SolverInput
   CalculationLedger own;
   CalculationLedger& account = ledger ? *ledger : own;
   deck.AccountForObjects(account);
+  deck.LeaveOutTakenCircuits(account);
   if (const std::vector<std::string> notes = account.Notes(); options.pass < 2 && !notes.empty())
     said.Note(ToldLines(notes).substr(1));
 

@@ -13,7 +13,7 @@ class CalculationLedger;
 
 struct SolverInputOptions {
   int pass = 1;     // 0 the coarse pass, 1.. the passes of a run
-  int calcNum = 2;  // passes in the run: from pass 2 on, results of the previous pass
+  int calcNum = 2;  // passes in the run (0 until settled): from pass 2 on, results of the previous pass
                     // set the heat-transfer coefficients
   // With every layer carrying artwork, the deck exported for an external CFD tool
   // uses plain mixtures in place of per-cell materials and adds a copper material.

@@ -13,10 +13,11 @@ constexpr double kAirPrandtl = 0.7198476562499999;
 
 constexpr double kKelvin = 273.15;
 
-// Laminar natural convection of a plate: coefficient x (dT / L)^0.25, with L in
-// metres; a plate without length gives no convection.
+// Laminar natural convection of a plate: coefficient x (|dT| / L)^0.25, with L in
+// metres; a plate without length gives no convection. A plate cooler than the air
+// takes heat in by the same correlation on the size of the difference.
 double NaturalPlate(double coefficient, double dT, double lengthM) {
-  return lengthM > 0 ? coefficient * std::pow(dT / lengthM, 0.25) : 0.0;
+  return lengthM > 0 ? coefficient * std::pow(std::fabs(dT) / lengthM, 0.25) : 0.0;
 }
 
 // Forced convection of a plate along the flow.
@@ -63,12 +64,8 @@ std::optional<double> Finite(double h) {
 }  // namespace
 
 PassRise RiseForPass(const AirCooling& air, int pass, double previousTemperature) {
-  if (air.CalcNum > 1 && pass > 1 && previousTemperature < kNoResultLimit) {
-    const double rise = previousTemperature - air.AtmsTemp;
-    if (rise < 0) return {0.0, true};
-    return {rise, false};
-  }
-  return {air.RadiationTemp, false};
+  if (air.CalcNum != 1 && pass > 1 && previousTemperature < kNoResultLimit) return {previousTemperature - air.AtmsTemp};
+  return {air.RadiationTemp};
 }
 
 double BoxSurfaceCoefficient(const AirCooling& air, double wx, double wy, double wz, double dT, double emissivity,
@@ -151,6 +148,8 @@ std::optional<double> NaturalFinCoefficient(const AirCooling& air, const FinSink
   // g beta / nu^2 of air, 1/(m^3 K).
   constexpr double kBuoyancy = 50.164598648052;
   double nusselt;
+  // Air flows between the fins, up or down, by the size of the difference.
+  dT = std::fabs(dT);
   if (verticalChannels) {
     const double El = kBuoyancy * std::pow(s, 4) * dT / (Lf * kAirViscosity * kAirConductivity);
     nusselt = std::pow(2.873 / std::sqrt(El) + 576 / (El * El), -0.5);

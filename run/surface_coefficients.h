@@ -24,21 +24,22 @@ struct AirCooling {
   int UseRadiation = 1;        // board faces radiate
   double RadiationRate = 0.9;  // board emissivity
   double RadiationTemp = 50;   // expected temperature rise, K
-  int CalcNum = 2;             // number of passes of a run
+  int CalcNum = 2;             // passes of a run: a fixed count, or 0 until they settle
 };
 
-// The temperature rise that drives natural convection in a pass: the expected rise,
-// or from pass 2 on (in runs of several passes) the previous pass's temperature
-// above ambient. A rise below 0 counts as 0 and is flagged; a missing result falls
-// back to the expected rise.
+// The temperature difference over the ambient that drives convection and sets the
+// radiation's mean temperature in a pass: the expected rise, or from pass 2 on (in runs
+// of more than one pass) the previous pass's temperature above ambient, below zero for
+// a surface cooler than the air (heat then flows in, and the correlation is taken on
+// the size of the difference). A missing result falls back to the expected rise.
 struct PassRise {
   double rise = 0;
-  bool belowAmbient = false;
 };
 PassRise RiseForPass(const AirCooling& air, int pass, double previousTemperature);
 
 // The outer surfaces of a box of wx x wy x wz mm with emissivity e and convection
-// correction c, at temperature rise dT. Radiation is always included.
+// correction c, at temperature difference dT (below zero under the ambient). The
+// caller passes emissivity 0 where radiation is switched off.
 double BoxSurfaceCoefficient(const AirCooling& air, double wx, double wy, double wz, double dT, double emissivity,
                              double correction);
 
@@ -48,7 +49,7 @@ struct BoardFaces {
   double top = 1e20;
   double bottom = 1e20;
 };
-// dT1, dTn: rises of the first and the last layer.
+// dT1, dTn: differences of the first and the last layer over the ambient.
 BoardFaces BoardFaceCoefficients(const AirCooling& air, double boardDX, double boardDY, double dT1, double dTn);
 
 // The enclosure's outer faces by side, and the one value of its six inner faces.
@@ -73,7 +74,8 @@ struct FinSink {
   double Hosei = 1;      // correction of the natural model
 };
 
-// The natural-convection fin model at sink temperature Ts and rise dT, and the
+// The natural-convection fin model at sink temperature Ts and difference dT over the
+// ambient (its size drives the flow between the fins), and the
 // forced-air model. Nothing when the fins do not make channels (fewer than two fins,
 // fins that fill the sink's width, a zero size) or the result would not be finite.
 std::optional<double> NaturalFinCoefficient(const AirCooling& air, const FinSink& sink, double Ts, double dT);

@@ -36,7 +36,7 @@ struct AppState {
   std::string ExeBaseName;
   // Passes of a calculation: the environment's CALC_NUM, bounded, while the program runs
   // (the analysis page changes it, the environment file keeps it at exit).
-  int CalcNum = 2;
+  int CalcNum = 0;
   // The fast-calculation switches of the other-settings page; saved nowhere.
   FastCalcOptions FastCalc;
 };

@@ -183,7 +183,7 @@ std::filesystem::path EnvFilePath(const std::string& homeFolder) {
 }
 
 int BoundedDigits(int digits) { return std::clamp(digits, 0, kMaxDigits); }
-int BoundedCalcNum(int calcNum) { return std::clamp(calcNum, 1, kMaxCalcNum); }
+int BoundedCalcNum(int calcNum) { return std::clamp(calcNum, kMinCalcNum, kMaxCalcNum); }
 
 SettingDefaults DocumentDefaults(const EnvSettings& env) {
   SettingDefaults d;

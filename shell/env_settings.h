@@ -41,18 +41,20 @@ struct EnvSettings {
 // The settings the main frame holds; they are read and written only while it exists.
 struct FrameEnvSettings {
   double ESTIMATE_TEMP = 50.0;
-  int CALC_NUM = 2;
+  int CALC_NUM = 0;  // 0: the passes go on until the temperatures settle
   int DIGIT_TEMP = 1;
   int DIGIT_HEAT = 2;
   int USE_ALERT = 1;
 };
 
-// The most decimals result texts show and the most passes of a calculation. The
-// environment file and the analysis page may say more; the program uses these bounds.
+// The most decimals result texts show and the most passes of a calculation (0 asks for
+// passes until the temperatures settle). The environment file and the analysis page may
+// say more; the program uses these bounds.
 constexpr int kMaxDigits = 10;
+constexpr int kMinCalcNum = 0;
 constexpr int kMaxCalcNum = 99;
 int BoundedDigits(int digits);    // into 0..kMaxDigits
-int BoundedCalcNum(int calcNum);  // into 1..kMaxCalcNum
+int BoundedCalcNum(int calcNum);  // into kMinCalcNum..kMaxCalcNum
 
 // A DEFAULT_STRS_NUM above this is taken as this: the count comes from files the user
 // may be given, and each preset costs memory.

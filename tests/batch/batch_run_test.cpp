@@ -340,12 +340,14 @@ int LinesEqual(const std::string& output, const std::string& line) {
   return count;
 }
 
-// kalvo_calc on a project: its exit status and standard error.
+// kalvo_calc on a project: its exit status and standard error; its standard output is
+// kept beside the work folder (".out").
 RunResult Calculate(const fs::path& project, const fs::path& work) {
   const fs::path err = work.parent_path() / (work.filename().string() + ".err");
+  const fs::path out = work.parent_path() / (work.filename().string() + ".out");
   const pid_t pid = fork();
   if (pid == 0) {
-    dup2(open("/dev/null", O_WRONLY), 1);
+    dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
     dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
     execl(KALVO_CALC, KALVO_CALC, project.c_str(), work.c_str(), static_cast<char*>(nullptr));
     _exit(127);
@@ -391,8 +393,22 @@ TEST_P(BatchRunOfAnOddBoard, SaysWhatKalvoCalcSaysEachOnce) {
   }
 
   const RunResult calc = Calculate(project, dir_ / "calc");
-  const RunResult batch = Run(
-      {"/file", project.string(), "/width", "400", "/height", "300", "/bmp", (dir_ / "odd.bmp").string(), "/close"});
+  // A board with a component to measure writes the report too, whose table gives it.
+  std::vector<std::string> command = {"/file", project.string(),           "/width", "400", "/height", "300",
+                                      "/bmp",  (dir_ / "odd.bmp").string()};
+  const fs::path report = dir_ / "report" / "odd.html";
+  if (*board.part) {
+    fs::create_directories(report.parent_path());
+    command.insert(command.end(), {"/html", report.string()});
+  }
+  command.push_back("/close");
+  const RunResult batch = Run(command);
+  if (*board.part) {
+    const double printed = PrintedTemperature(TempDir::Read(dir_ / "calc.out"), board.part);
+    EXPECT_GE(printed, board.low);
+    EXPECT_LE(printed, board.high);
+    EXPECT_NEAR(ReportedTemperature(TempDir::Read(report), board.part), printed, 1e-4) << report;
+  }
   EXPECT_EQ(calc.status == 0, board.calculates) << calc.errors;
   EXPECT_EQ(batch.status == 0, board.calculates) << batch.errors;
   for (const std::string& line : expected) {

@@ -125,7 +125,8 @@ TEST_F(PartFormsTest, AFieldThatDoesNotReadIsRefusedBeforeAnythingIsMadeOrChange
       {kEmissivity, "-0.1", "Emissivity: Enter a number from 0 to 1."},
       {kContactResistance, "-1", "Contact thermal resistance to PCB: Enter a number of zero or more."},
       {kAllowableTemperature, "xyz", "Allowable temperature: Enter a number."},
-      {kCorrection, "", "Convection correction factor: Enter a number of zero or more."},
+      {kCorrection, "", "Convection correction factor: Enter a number from 0 to 1e+2."},
+      {kCorrection, "1e300", "Convection correction factor: Enter a number from 0 to 1e+2."},
       {kName, "U 9", "Part name: White space is not available."},
       {kName, "", "Part name: Enter a name: a part is found by its name."},
   };
@@ -172,10 +173,10 @@ TEST_F(PartFormsTest, ACircuitModelResistanceTheCalculationCannotTakeIsRefusedBy
   CPartObj_Part* part = MakePart();
   ASSERT_NE(part, nullptr);
   const RefusedField cases[] = {
-      {kThetaJT, "0", "\u03b8jctop: Enter a number from 1e-6 to 1e+9."},
-      {kThetaJT, "1e-15", "\u03b8jctop: Enter a number from 1e-6 to 1e+9."},
-      {kThetaJB, "-1", "\u03b8jb: Enter a number from 1e-6 to 1e+9."},
-      {kThetaJB, "1e300", "\u03b8jb: Enter a number from 1e-6 to 1e+9."},
+      {kThetaJT, "0", "\u03b8jctop: Enter a number from 1e-6 to 1e+6."},
+      {kThetaJT, "1e-15", "\u03b8jctop: Enter a number from 1e-6 to 1e+6."},
+      {kThetaJB, "-1", "\u03b8jb: Enter a number from 1e-6 to 1e+6."},
+      {kThetaJB, "1e300", "\u03b8jb: Enter a number from 1e-6 to 1e+6."},
   };
   for (const RefusedField& c : cases) {
     services.messages.clear();

@@ -49,7 +49,7 @@ TEST_F(AnalysisPage1Test, PassCountIsRefusedOutsideItsRangeAndAnEmptyFieldStaysE
     const char* shownAgain;  // nullptr: the field keeps the text
   };
   for (const Case& c :
-       {Case{"5", 5, nullptr}, Case{"0", 2, "2"}, Case{"-3", 2, "2"}, Case{"abc", 2, "2"}, Case{"", 2, nullptr},
+       {Case{"5", 5, nullptr}, Case{"0", 0, nullptr}, Case{"-3", 2, "2"}, Case{"abc", 2, "2"}, Case{"", 2, nullptr},
         Case{"100", 2, "2"}, Case{"1e300", 2, "2"}, Case{"nan", 2, "2"}, Case{"99", 99, nullptr}}) {
     calcNum = 2;
     fields.calcNum = c.text;
@@ -155,7 +155,8 @@ TEST(PropertyPagesBounds, EnvironmentDigitsAndPassCountsAreBounded) {
   EXPECT_EQ(BoundedDigits(-5), 0);
   EXPECT_EQ(BoundedDigits(3), 3);
   EXPECT_EQ(BoundedDigits(1000000000), kMaxDigits);
-  EXPECT_EQ(BoundedCalcNum(0), 1);
+  EXPECT_EQ(BoundedCalcNum(0), 0);  // until the temperatures settle
+  EXPECT_EQ(BoundedCalcNum(-3), 0);
   EXPECT_EQ(BoundedCalcNum(4), 4);
   EXPECT_EQ(BoundedCalcNum(2000000000), kMaxCalcNum);
 }
@@ -338,7 +339,7 @@ TEST(PropertyPageForms, Page1ShowsRefusedCountsAgainAndTheValuesInForceWhenLeft)
   EXPECT_EQ(page.form.Text(kCalcNum), "2");
   EXPECT_EQ(page.form.Text(kWorkFolder), "/tmp/work");
 
-  page.form.TypeText(kCalcNum, "0");
+  page.form.TypeText(kCalcNum, "-1");
   page.form.TypeText(kMeshWidth, "0");  // on the way to 0.5: kept as typed
   page.form.TypeText(kUserName, "Ann");
   page.form.SetChecked(kShowMsgWindow, true);

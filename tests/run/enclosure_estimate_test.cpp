@@ -50,18 +50,47 @@ TEST(EnclosureEstimate, RiseBalancesTheHeatAndCountsOtherSources) {
   EXPECT_FALSE(e.fellBack);
 }
 
-TEST(EnclosureEstimate, BoxWithoutWayOutFallsBackToTheAmbient) {
-  // The initial enclosure has no size: no finite rise exists.
-  for (const BoardSettings& s : {Box(0, 0, 0), [] {
-                                   BoardSettings b = Box(100, 100, 50);
-                                   b.Case_OH = -4;
-                                   return b;
-                                 }()}) {
-    const EnclosureEstimate e = EstimateEnclosure(s, 1);
-    EXPECT_TRUE(e.fellBack);
-    EXPECT_EQ(e.rise, 0);
-    EXPECT_TRUE(std::isfinite(e.check));
-  }
+TEST(EnclosureEstimate, ABoxWithoutSizeFallsBackToTheAmbient) {
+  const EnclosureEstimate e = EstimateEnclosure(Box(0, 0, 0), 1);
+  EXPECT_TRUE(e.fellBack);
+  EXPECT_EQ(e.rise, 0);
+  EXPECT_TRUE(std::isfinite(e.check));
+}
+
+// Walls that do not radiate and no vent: the heat leaves by convection alone, whose
+// slope is nothing at the ambient. The estimate is the limit of a faintly radiating box.
+TEST(EnclosureEstimate, AWallThatDoesNotRadiateStillLetsTheHeatOut) {
+  BoardSettings dark = Box(100, 100, 50);
+  dark.Case_RD = 0;
+  BoardSettings faint = dark;
+  faint.Case_RD = 0.001;
+  const EnclosureEstimate e = EstimateEnclosure(dark, 3);
+  EXPECT_FALSE(e.fellBack);
+  EXPECT_NEAR(e.check, 3, 1e-9);
+  EXPECT_GT(e.rise, EstimateEnclosure(faint, 3).rise);
+  EXPECT_NEAR(e.rise, EstimateEnclosure(faint, 3).rise, 0.2);
+  EXPECT_EQ(EstimateEnclosure(dark, 0).rise, 0);
+  EXPECT_FALSE(EstimateEnclosure(dark, 0).fellBack);
+}
+
+// A box that takes heat away cools its air below the ambient, by the same laws; one
+// that takes away more than could reach it has no estimate.
+TEST(EnclosureEstimate, ABoxTakingHeatAwayCoolsItsAir) {
+  BoardSettings s = Box(100, 100, 50);
+  s.Case_OH = -4;
+  const EnclosureEstimate cooled = EstimateEnclosure(s, 1);
+  EXPECT_FALSE(cooled.fellBack);
+  EXPECT_LT(cooled.rise, 0);
+  EXPECT_NEAR(cooled.check, -3, 1e-9);
+  // Colder walls radiate less: the same heat taken away cools the air by more than it
+  // warms it when given, though not by much more.
+  const double warmed = EstimateEnclosure(Box(100, 100, 50), 3).rise;
+  EXPECT_GT(-cooled.rise, warmed);
+  EXPECT_LT(-cooled.rise, 1.2 * warmed);
+  s.Case_OH = -1e6;
+  const EnclosureEstimate none = EstimateEnclosure(s, 1);
+  EXPECT_TRUE(none.fellBack);
+  EXPECT_EQ(none.rise, 0);
 }
 
 TEST(EnclosureEstimate, AFallBackIsToldInTheInterfaceLanguage) {

@@ -40,12 +40,14 @@ class ExampleBoards : public ProcessStateTestWithParam<const char*> {
     return GridBuiltAndSolved(doc, options, &said);
   }
 
+  // The passes the run made: until the temperatures settled, their files numbered.
   std::vector<PassFiles> Passes(const Document& doc) const {
     std::vector<PassFiles> passes;
-    const int calcNum = options.Passes;
-    for (int pass = 1; pass <= calcNum; ++pass)
-      passes.push_back(PassFileNames(doc.WorkFolder, doc.Settings.Title, pass, calcNum));
-    return passes;
+    for (int pass = 1;; ++pass) {
+      const PassFiles files = PassFileNames(doc.WorkFolder, doc.Settings.Title, pass, kMostPassesUntilSettled);
+      if (!fs::exists(files.s)) return passes;
+      passes.push_back(files);
+    }
   }
 
   RecordingHost host;

@@ -26,22 +26,29 @@ class ObjectCoefficientsTest : public ::testing::Test {
   AirCooling air;
 };
 
-TEST_F(ObjectCoefficientsTest, PartsUseThePreviousPassAndFlagCoolHeatSources) {
+TEST_F(ObjectCoefficientsTest, PartsUseThePreviousPassAndCoolPartsKeepTheirConvection) {
   CPartObj& heat = AddObject(doc, 0, tags::kPart, "heat", 0, 0, 10, 10, 0, 2);
   CPartObj& passive = AddObject(doc, 0, tags::kPart, "passive", 0, 0, 10, 10, 0, 2);
   passive.ParameterUSEHEAT = 0;
   EXPECT_NEAR(SurfaceHeatTransferCoefficient(air, heat, 1, 0.9, 1), 24.172282667677571, 1e-11);
 
-  heat.ResultTave = passive.ResultTave = 20;  // cooler than the 25 deg C ambient
-  const double radiationOnly = 0.9 * kFourSigma * std::pow(298.15, 3);
-  EXPECT_NEAR(SurfaceHeatTransferCoefficient(air, heat, 2, 0.9, 1), radiationOnly, 1e-12);
-  EXPECT_NEAR(SurfaceHeatTransferCoefficient(air, passive, 2, 0.9, 1), radiationOnly, 1e-12);
-  EXPECT_EQ(heat.Label, "Temperature Error");
-  EXPECT_EQ(passive.Label, "");
+  // Cooler than the 25 deg C ambient: convection on the 5 K difference, heat flowing in.
+  heat.ResultTave = passive.ResultTave = 20;
+  const double expected = BoxSurfaceCoefficient(air, 10, 10, 2, -5, 0.9, 1);
+  EXPECT_GT(expected, 0.9 * kFourSigma * std::pow(298.15, 3) + 5);
+  EXPECT_DOUBLE_EQ(SurfaceHeatTransferCoefficient(air, heat, 2, 0.9, 1), expected);
+  EXPECT_DOUBLE_EQ(SurfaceHeatTransferCoefficient(air, passive, 2, 0.9, 1), expected);
+  EXPECT_EQ(heat.Label, "");
 
   // A part without a result from the previous pass keeps the expected rise.
   CPartObj& fresh = AddObject(doc, 0, tags::kPart, "fresh", 0, 0, 10, 10, 0, 2);
   EXPECT_NEAR(SurfaceHeatTransferCoefficient(air, fresh, 2, 0.9, 1), 24.172282667677571, 1e-11);
+
+  // Radiation switched off in the environment: the parts radiate no more than the board.
+  AirCooling dark = air;
+  dark.UseRadiation = 0;
+  EXPECT_DOUBLE_EQ(SurfaceHeatTransferCoefficient(dark, fresh, 1, 0.9, 1),
+                   SurfaceHeatTransferCoefficient(air, fresh, 1, 0, 1));
 }
 
 TEST_F(ObjectCoefficientsTest, BoardFacesFollowTheOuterLayers) {

@@ -125,6 +125,15 @@ TEST_F(OddBoards, CalculateWithAllTheirHeatOrEndWithTheirMessage) {
       EXPECT_NE((run.err + run.out).find(board.says), std::string::npos) << run.err << run.out;
     }
     EXPECT_EQ(run.out.find("e+20"), std::string::npos) << run.out;
+    // Its temperature, the same on both roads, shown as a figure (a label would take its
+    // place in the window).
+    if (*board.part) {
+      const CPartObj& part = ObjectNamed(doc, board.part);
+      EXPECT_GE(part.ResultTmax, board.low);
+      EXPECT_LE(part.ResultTmax, board.high);
+      EXPECT_TRUE(part.Label.empty()) << part.Label;
+      EXPECT_NEAR(PrintedTemperature(run.out, board.part), part.ResultTmax, 1e-4) << run.out;
+    }
     EXPECT_EQ(run.out.find("18446744073709551615"), std::string::npos) << run.out;
   }
 }

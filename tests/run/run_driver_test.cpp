@@ -233,7 +233,9 @@ TEST_F(RunDriverTest, PassFilesForEachNumberOfPasses) {
     std::vector<std::string> sFiles, propFiles;
   };
   const std::vector<Case> cases = {
-      {0, false, {"b.s"}, {"b.prop"}},  // a hand-edited count below 1 runs one pass
+      // Until the temperatures settle the passes are numbered; the fake solver's first
+      // pass gives no temperatures to settle on, and ends the run.
+      {0, false, {"b_01.s"}, {"b.prop"}},
       {1, false, {"b.s"}, {"b.prop"}},
       {1, true, {"b.s", "b.s"}, {"b_00.prop", "b.prop"}},
       {2, false, {"b_01.s", "b_02.s"}, {"b.prop", "b.prop"}},

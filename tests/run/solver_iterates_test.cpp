@@ -153,7 +153,9 @@ TEST_P(SolverIterates, EveryPassKeepsItsIterationsAndTemperatures) {
     return status;
   };
   SetSolveThreads(threads);
-  ASSERT_TRUE(Solved(RunAnalysis(doc, RunOptions())));
+  RunOptions twoPasses;
+  twoPasses.Passes = 2;  // the passes recorded
+  ASSERT_TRUE(Solved(RunAnalysis(doc, twoPasses)));
 
   const std::string path = RecordPath(example);
   const char* record = std::getenv("KALVO_RECORD_ITERATES");

@@ -52,20 +52,40 @@ TEST(SurfaceCoefficients, RiseOfEachPass) {
   const struct {
     int calcNum, pass;
     double previous, rise;
-    bool below;
   } cases[] = {
-      {2, 1, 80, 30, false},    // first pass: the expected rise
-      {1, 2, 80, 30, false},    // one-pass runs never look back
-      {2, 2, 80, 55, false},    // later passes: the previous result
-      {3, 3, 20, 0, true},      // cooler than ambient: 0, flagged
-      {2, 2, 1e20, 30, false},  // no previous result: the expected rise
+      {2, 1, 80, 30},    // first pass: the expected rise
+      {1, 2, 80, 30},    // one-pass runs never look back
+      {2, 2, 80, 55},    // later passes: the previous result
+      {0, 5, 80, 55},    // passes until settled look back too
+      {3, 3, 20, -5},    // cooler than ambient: below zero
+      {2, 2, 1e20, 30},  // no previous result: the expected rise
   };
   for (const auto& c : cases) {
     air.CalcNum = c.calcNum;
     const PassRise r = RiseForPass(air, c.pass, c.previous);
     EXPECT_DOUBLE_EQ(r.rise, c.rise) << c.calcNum << " " << c.pass << " " << c.previous;
-    EXPECT_EQ(r.belowAmbient, c.below);
   }
+}
+
+// A surface cooler than the air takes heat in by the correlation on the size of the
+// difference; its radiation is linearised about the mean of its own and the air's
+// temperature.
+TEST(SurfaceCoefficients, ASurfaceBelowTheAmbientKeepsItsConvection) {
+  const AirCooling air = Natural(25, 30);
+  const double below = BoxSurfaceCoefficient(air, 10, 10, 2, -30, 0.9, 1);
+  const double above = BoxSurfaceCoefficient(air, 10, 10, 2, 30, 0.9, 1);
+  const double radiationBelow = 0.9 * kFourSigma * std::pow(298.15 - 15, 3);
+  const double radiationAbove = 0.9 * kFourSigma * std::pow(298.15 + 15, 3);
+  ExpectRelative(below - radiationBelow, above - radiationAbove);
+  EXPECT_GT(below - radiationBelow, 10.0);
+  const BoardFaces cool = BoardFaceCoefficients(air, 100, 80, -30, -30);
+  AirCooling dark = air;
+  dark.UseRadiation = 0;
+  const BoardFaces warm = BoardFaceCoefficients(dark, 100, 80, 30, 30);
+  EXPECT_GT(cool.top, warm.top);
+  ExpectRelative(BoardFaceCoefficients(dark, 100, 80, -30, -30).bottom, warm.bottom);
+  ExpectRelative(EnclosureFaceCoefficients(air, 200, 150, 50, -30).zMax,
+                 EnclosureFaceCoefficients(air, 200, 150, 50, 30).zMax);
 }
 
 TEST(SurfaceCoefficients, BoardFaces) {

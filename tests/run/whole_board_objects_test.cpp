@@ -38,14 +38,7 @@ class WholeBoardObjects : public ProcessStateTest {
   double WithObjectOn(const char* example, const std::string& name, int layer, const std::string& part) {
     Document doc;
     EXPECT_TRUE(LoadProjectFile(doc, Example(example)));
-    CObjLayer& first = *doc.Layers[0];
-    for (int i = 0; i < first.GetObjectCount(); ++i) {
-      if (first.Object(i).LongName != name) continue;
-      std::unique_ptr<CPartObj> object = first.DetachObject(i);
-      object->ParentLayer = doc.Layers[layer]->LayerName;
-      doc.Layers[layer]->AttachObject(std::move(object));
-      break;
-    }
+    MoveToLayer(doc, name, layer);
     return Calculated(doc, part);
   }
 

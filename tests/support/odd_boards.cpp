@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 
 #include "model/document.h"
@@ -24,6 +26,18 @@ CPartObj& ObjectNamed(Document& doc, const std::string& name) {
   throw std::runtime_error("no object " + name);
 }
 
+// Moves an object of the first layer to another layer, as the layer combo of its dialog does.
+void MoveToLayer(Document& doc, const std::string& name, int layer) {
+  CObjLayer& first = *doc.Layers[0];
+  for (int i = 0; i < first.GetObjectCount(); ++i) {
+    if (first.Object(i).LongName != name) continue;
+    std::unique_ptr<CPartObj> object = first.DetachObject(i);
+    object->ParentLayer = doc.Layers[layer]->LayerName;
+    doc.Layers[layer]->AttachObject(std::move(object));
+    return;
+  }
+}
+
 namespace {
 
 CPartObj& Find(Document& doc, const std::string& name) { return ObjectNamed(doc, name); }
@@ -41,18 +55,6 @@ void CoverWithACopy(Document& doc, const std::string& name, const std::string& c
   copy->LongName = copyName;
   copy->ParentLayer = doc.Layers[0]->LayerName;
   doc.Layers[0]->AttachObject(std::move(copy));
-}
-
-// Moves an object of the first layer to another layer, as the layer combo of its dialog does.
-void MoveToLayer(Document& doc, const std::string& name, int layer) {
-  CObjLayer& first = *doc.Layers[0];
-  for (int i = 0; i < first.GetObjectCount(); ++i) {
-    if (first.Object(i).LongName != name) continue;
-    std::unique_ptr<CPartObj> object = first.DetachObject(i);
-    object->ParentLayer = doc.Layers[layer]->LayerName;
-    doc.Layers[layer]->AttachObject(std::move(object));
-    return;
-  }
 }
 
 void AsThermalCircuitInStillAir(Document& doc, CPartObj& part) {
@@ -130,6 +132,38 @@ std::string& ContactName(Document& doc, const std::string& sink, const std::stri
   throw std::runtime_error("no contact " + name);
 }
 
+// The board with the component whose temperature every road must give, and its range.
+OddBoard Measured(OddBoard board, const char* part, double low, double high) {
+  board.part = part;
+  board.low = low;
+  board.high = high;
+  return board;
+}
+
+CPartObj_Cool& Sink(Document& doc, const std::string& name) { return static_cast<CPartObj_Cool&>(Find(doc, name)); }
+
+// The entry of the sink's contact list that names `name` ("PCB" for the board).
+int Entry(Document& doc, const std::string& sink, const std::string& name) {
+  const CPartObj_Cool& cool = Sink(doc, sink);
+  for (int e = 0; e < cool.ContactCount(); ++e)
+    if (cool.objName[e] == name) return e;
+  throw std::runtime_error("no contact " + name);
+}
+
+// A heat sink moved down by `mm` into the component it rests on, its list unchanged.
+void SinkInto(Document& doc, double mm) { Find(doc, "SINK").PositionZ -= mm; }
+
+// A plate of 20 x 20 x 3 mm on the first layer where no component stands, `above` mm
+// over the board, whose list says it touches the board.
+void PlateAbove(Document& doc, double above) {
+  auto& plate = static_cast<CPartObj_Cool&>(Add(doc, 0, tags::kCool, "PLATE"));
+  plate.CoolType = 1;
+  plate.PositionX = 5, plate.PositionY = 5, plate.WidthX = plate.WidthY = 20, plate.WidthZ = 3;
+  plate.BuildTargetList(doc.LayerCount());
+  plate.AutoTIM = 0;
+  plate.PositionZ = above;
+}
+
 // Replaces the last `from` of the text (the last object's key).
 void ReplaceLast(std::string& text, const std::string& from, const std::string& to) {
   const std::size_t at = text.rfind(from);
@@ -198,12 +232,35 @@ const std::vector<OddBoard>& OddBoardTable() {
        "(x -15 to 65, y -15 to 55, z -13 to 15 mm)",
        "", ""},
       {"the enclosure a board dialog makes", "one_part", [](Document& d) { Enclose(d, 84, 74, 32); }, true, "", "", ""},
+      // A box taking away more heat than can reach it before its air falls to half the
+      // ambient's absolute temperature.
       {"an enclosure whose inner air has no estimate", "one_part",
        [](Document& d) {
          Enclose(d, 84, 74, 32);
-         d.Settings.Case_OH = -100;  // the box takes more heat than its components give
+         d.Settings.Case_OH = -100;
        },
-       true, "Enclosure air temperature: no finite estimate, the ambient temperature is used", "", ""},
+       false, "take away 99 W, more than its walls and vents bring in", "so its air has no estimate", ""},
+      {"1e6 W taken away in the enclosure", "one_part",
+       [](Document& d) {
+         Enclose(d, 84, 74, 32);
+         d.Settings.Case_OH = -1e6;
+       },
+       false, "take away 999999 W", "Enclosure dialog", ""},
+      // Walls that do not radiate still let the heat out by convection.
+      Measured({"an enclosure whose walls do not radiate", "one_part",
+                [](Document& d) {
+                  Enclose(d, 84, 74, 32);
+                  d.Settings.Case_RD = 0;
+                },
+                true, "", "", ""},
+               "U1", 85, 100),
+      Measured({"an enclosure that takes away more heat than its component gives", "one_part",
+                [](Document& d) {
+                  Enclose(d, 84, 74, 32);
+                  d.Settings.Case_OH = -3;
+                },
+                true, "", "", ""},
+               "U1", 50, 62),
       {"copper conductivity 0", "one_part", [](Document& d) { d.Settings.HAISEN_R = 0; }, false,
        "Board, Thermal conductivity of wiring = 0. It must be a number of W/(m K) above zero", "Material setting", ""},
       {"a component's emissivity of -1", "one_part",
@@ -255,7 +312,23 @@ const std::vector<OddBoard>& OddBoardTable() {
          MoveToLayer(d, "R1", 1);
          Find(d, "R1").WidthZ = 3;
        },
-       true, "R1 keeps", "", ""},
+       true, "R1 stands on the inner layer L2, in the 0.486667 mm of insulation above it, but is 3 mm tall", "", ""},
+      {"a thermal circuit 3 mm tall on an inner layer", "four_layer",
+       [](Document& d) {
+         MoveToLayer(d, "R1", 2);
+         Find(d, "R1").WidthZ = 3;
+         Find(d, "R1").ModeHeat = 1;
+       },
+       true, "R1 stands on the inner layer L3", "", ""},
+      // A thermal circuit with no cell left joins nothing: it is left out, and told.
+      {"a thermal circuit on an inner layer under a cut", "four_layer",
+       [](Document& d) {
+         MoveToLayer(d, "R1", 1);
+         Find(d, "R1").ModeHeat = 1;
+         Find(d, "R1").ParameterUSEHEAT = 0;
+         Cut(d, "CUT", 68, 18, 76, 24);
+       },
+       true, "R1 keeps 0 of its", "CUT", "R1"},
       {"a heat sink connected to an enclosure the board does not have", "four_layer",
        [](Document& d) { static_cast<CPartObj_Cool&>(Find(d, "SINK")).CoolType = 3; }, true,
        "SINK is connected to the enclosure, but no enclosure is in use", "", ""},
@@ -397,6 +470,71 @@ const std::vector<OddBoard>& OddBoardTable() {
          d.Settings.Case_OH = 1e6;
        },
        true, "The air in the enclosure is calculated at", "", ""},
+      // Surfaces below the ambient take heat in by the same laws as above it.
+      Measured({"a component taking 1 W away", "one_part", [](Document& d) { Part(d, "U1").ParameterHEAT = -1; },
+                true, "", "", ""},
+               "U1", -40, -20),
+      // The passes go on until the temperatures settle: the first guess does not count.
+      Measured({"an expected temperature rise of 0 K", "one_part", [](Document& d) { d.Settings.RadiationTemp = 0; },
+                true, "", "", ""},
+               "U1", 72.90, 72.96),
+      Measured({"an expected temperature rise of 50 K", "one_part", [](Document&) {}, true, "", "", ""}, "U1", 72.90,
+               72.96),
+      Measured({"an expected temperature rise of 10000 K", "one_part",
+                [](Document& d) { d.Settings.RadiationTemp = 10000; }, true, "", "", ""},
+               "U1", 72.90, 72.96),
+      Measured({"10 W on a component of 10 mm", "one_part", [](Document& d) { Part(d, "U1").ParameterHEAT = 10; }, true,
+                "", "", ""},
+               "U1", 397, 399),
+      // Radiation switched off: the component radiates no more than with emissivity 0.
+      Measured({"radiation switched off", "one_part", [](Document& d) { d.Settings.UseRadiation = 0; }, true, "", "",
+                ""},
+               "U1", 97.70, 97.80),
+      Measured({"radiation switched off and a component's emissivity of 0", "one_part",
+                [](Document& d) {
+                  d.Settings.UseRadiation = 0;
+                  Part(d, "U1").ParameterRADRAT = 0;
+                },
+                true, "", "", ""},
+               "U1", 97.70, 97.80),
+      // Heat-sink contacts whose list says other than where the two stand.
+      {"a heat sink contact listed as a gap with a TIM on a sink resting on its component", "four_layer",
+       [](Document& d) {
+         const int e = Entry(d, "SINK", "CPU");
+         Sink(d, "SINK").objState[e] = kContactGap;
+         Sink(d, "SINK").objTIM[e] = 1;
+       },
+       true,
+       "SINK: its contact with CPU is listed as a gap filled with a TIM, but the heat sink rests on it (0 mm of "
+       "air): the TIM has no room",
+       "", ""},
+      Measured({"a heat sink sunk 1 mm into its component", "four_layer", [](Document& d) { SinkInto(d, 1); }, true,
+                "SINK reaches into CPU by 1 mm: it is calculated as resting on it at its own face", "", ""},
+               "CPU", 40, 60),
+      Measured({"a heat sink sunk 1 mm into its component and listed so", "four_layer",
+                [](Document& d) {
+                  SinkInto(d, 1);
+                  Sink(d, "SINK").objState[Entry(d, "SINK", "CPU")] = kContactInterference;
+                },
+                true, "CPU keeps", "", ""},
+               "CPU", 40, 60),
+      {"a plate 5 mm above the board listed as touching it", "four_layer", [](Document& d) { PlateAbove(d, 5); }, true,
+       "PLATE: its contact list says it touches the board (PCB), but 5 mm of air lie between them: no contact with the "
+       "board is made",
+       "", ""},
+      // Values no calculation takes, refused by their field.
+      {"a convection correction factor of 1e300", "one_part",
+       [](Document& d) { Part(d, "U1").ParameterHOSEI = 1e300; }, false,
+       "U1, Convection correction factor = 1e+300. It must be a number from 0 to 1e+2", "Parts (modify)", ""},
+      {"a heat sink's convection correction factor of 1e300", "four_layer",
+       [](Document& d) { Sink(d, "SINK").Hosei = 1e300; }, false,
+       "SINK, Convection correction factor = 1e+300", "Setting of heat sink", ""},
+      {"a junction whose every way out is 1e9 K/W", "one_part",
+       [](Document& d) {
+         Find(d, "U1").ModeHeat = 1;
+         Find(d, "U1").ParameterThetaJT = Find(d, "U1").ParameterThetaJB = 1e9;
+       },
+       false, "It must be a number of K/W from 1e-6 to 1e+6", "Parts (modify)", ""},
       {"forced air of 0.01 m/s", "one_part",
        [](Document& d) {
          d.Settings.CoolingType = 1;
@@ -418,6 +556,24 @@ bool WriteOddBoard(const OddBoard& board, const std::string& path) {
     std::ofstream(path, std::ios::binary) << text;
   }
   return true;
+}
+
+double PrintedTemperature(const std::string& calcOutput, const std::string& part) {
+  std::istringstream lines(calcOutput);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    std::string name, heat, tmax;
+    if (words >> name >> heat >> tmax && name == part) return std::strtod(tmax.c_str(), nullptr);
+  }
+  return std::nan("");
+}
+
+double ReportedTemperature(const std::string& reportHtml, const std::string& part) {
+  // The temperature table follows the parts table: the last row of the part is its.
+  std::size_t at = reportHtml.rfind("<td>" + part + "</td>");
+  for (int cell = 0; cell < 3 && at != std::string::npos; ++cell) at = reportHtml.find("<td>", at + 4);
+  if (at == std::string::npos) return std::nan("");
+  return std::strtod(reportHtml.c_str() + at + 4, nullptr);
 }
 
 std::string OddBoardName(const OddBoard& board) {

@@ -19,6 +19,10 @@ struct OddBoard {
   const char* left;  // a component left out, with no result ("" for none)
   // An edit of the project text that no document can hold (a key that is no number).
   std::function<void(std::string&)> text = nullptr;
+  // A component whose highest temperature every road gives alike, within low..high
+  // (deg C); "" for none.
+  const char* part = "";
+  double low = 0, high = 0;
 };
 
 const std::vector<OddBoard>& OddBoardTable();
@@ -29,6 +33,14 @@ bool WriteOddBoard(const OddBoard& board, const std::string& path);
 
 // The board's description as a test name: letters and digits, words joined by "_".
 std::string OddBoardName(const OddBoard& board);
+
+// The highest temperature of component `part` as kalvo_calc prints it (its standard
+// output) and as the report's temperature table gives it; NaN when it is not there.
+double PrintedTemperature(const std::string& calcOutput, const std::string& part);
+double ReportedTemperature(const std::string& reportHtml, const std::string& part);
+
+// Moves the first layer's object `name` to `layer`, as the layer combo of its dialog does.
+void MoveToLayer(Document& doc, const std::string& name, int layer);
 
 // The object of the board named `name`; throws when there is none.
 CPartObj& ObjectNamed(Document& doc, const std::string& name);
