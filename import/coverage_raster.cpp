@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
 #include "model/atomic_file.h"
@@ -72,55 +73,59 @@ void CoverageRaster::FillTriangle(double ax, double ay, double bx, double by, do
 void CoverageRaster::FillLoops(const std::vector<double>& x, const std::vector<double>& y, const std::vector<int>& from,
                                const std::vector<int>& to, std::uint8_t value, const ImportProgress& progress) {
   // An edge crosses the sub-rows whose centre lies at or above its lower end and
-  // below its upper end; it is filed under the first pixel row it reaches.
+  // below its upper end; it is filed under the first pixel row it reaches. The edges
+  // are counted per first row, then their numbers put in place by row (a comparison
+  // sort of tens of millions of edges takes seconds); an edge is worked out again when
+  // its row takes it in, so that only the edges of the rows at hand are held whole,
+  // not tens of millions of them.
   struct Edge {
     double x0, y0, y1, slope;  // pixel units; x at height y is x0 + (y - y0) * slope
     int last;                  // the last pixel row it reaches
     int winding;               // +1 running upwards, -1 downwards
   };
-  std::vector<Edge> edges;
-  std::vector<int> firstRow;
-  const std::size_t n = std::min(from.size(), to.size());
-  edges.reserve(n);
-  firstRow.reserve(n);
+  const std::size_t n = std::min({from.size(), to.size(), std::size_t{UINT32_MAX}});
   // Copper of millions of pads has tens of millions of edges: taking them in is the
   // first part of the work told, the rows the rest.
   constexpr std::size_t kEdgesPerReport = std::size_t{1} << 16;
   constexpr double kEdgeShare = 0.2;
+  // Edge i in pixel units, lower end first, with its first row; false for one that
+  // crosses no row of the bitmap.
+  const auto place = [&](std::size_t i, Edge& edge, int& firstRow) {
+    const std::size_t a = static_cast<std::size_t>(from[i]), b = static_cast<std::size_t>(to[i]);
+    if (a >= x.size() || b >= x.size() || a >= y.size() || b >= y.size()) return false;
+    double xa = (x[a] - x0_) * sx_, ya = (y[a] - y0_) * sy_;
+    double xb = (x[b] - x0_) * sx_, yb = (y[b] - y0_) * sy_;
+    if (!std::isfinite(xa) || !std::isfinite(ya) || !std::isfinite(xb) || !std::isfinite(yb) || ya == yb) return false;
+    const int winding = yb > ya ? 1 : -1;
+    if (yb < ya) std::swap(xa, xb), std::swap(ya, yb);
+    firstRow = ClampIndex(std::floor(ya), 0, height_);
+    const int last = ClampIndex(std::ceil(yb) - 1, -1, height_ - 1);
+    if (firstRow > last) return false;
+    edge = {xa, ya, yb, (xb - xa) / (yb - ya), last, winding};
+    return true;
+  };
+  std::vector<std::size_t> rowStart(static_cast<std::size_t>(height_) + 1, 0);
+  Edge edge{};
+  int firstRow = 0;
   for (std::size_t i = 0; i < n; ++i) {
     if (i % kEdgesPerReport == 0 &&
         !progress.Report(ImportStep::Building, kEdgeShare / 2 * static_cast<double>(i) / static_cast<double>(n)))
       return;
-    const std::size_t a = static_cast<std::size_t>(from[i]), b = static_cast<std::size_t>(to[i]);
-    if (a >= x.size() || b >= x.size() || a >= y.size() || b >= y.size()) continue;
-    double xa = (x[a] - x0_) * sx_, ya = (y[a] - y0_) * sy_;
-    double xb = (x[b] - x0_) * sx_, yb = (y[b] - y0_) * sy_;
-    if (!std::isfinite(xa) || !std::isfinite(ya) || !std::isfinite(xb) || !std::isfinite(yb) || ya == yb) continue;
-    const int winding = yb > ya ? 1 : -1;
-    if (yb < ya) std::swap(xa, xb), std::swap(ya, yb);
-    const int r0 = ClampIndex(std::floor(ya), 0, height_);
-    const int r1 = ClampIndex(std::ceil(yb) - 1, -1, height_ - 1);
-    if (r0 > r1) continue;
-    edges.push_back({xa, ya, yb, (xb - xa) / (yb - ya), r1, winding});
-    firstRow.push_back(r0);
+    if (place(i, edge, firstRow)) ++rowStart[static_cast<std::size_t>(firstRow) + 1];
   }
-  // The edges by their first row, counted into place (a comparison sort of tens of
-  // millions of edges takes seconds). The order is left unset until it is filled in,
-  // so that its memory is taken while the filling tells its progress, not all at once.
-  std::vector<std::size_t> rowStart(static_cast<std::size_t>(height_) + 1, 0);
-  for (const int r : firstRow) ++rowStart[static_cast<std::size_t>(r) + 1];
   for (std::size_t r = 1; r < rowStart.size(); ++r) rowStart[r] += rowStart[r - 1];
-  const std::unique_ptr<std::size_t[]> byRow(new std::size_t[edges.size()]);
+  std::vector<std::uint32_t> byRow(rowStart.back());
   {
-    std::vector<std::size_t> place(rowStart.begin(), rowStart.end() - 1);
-    for (std::size_t i = 0; i < firstRow.size(); ++i) {
+    std::vector<std::size_t> next(rowStart.begin(), rowStart.end() - 1);
+    for (std::size_t i = 0; i < n; ++i) {
       if (i % kEdgesPerReport == 0 &&
-          !progress.Report(ImportStep::Building, kEdgeShare / 2 * (1 + static_cast<double>(i) / firstRow.size())))
+          !progress.Report(ImportStep::Building,
+                           kEdgeShare / 2 * (1 + static_cast<double>(i) / static_cast<double>(n))))
         return;
-      byRow[place[static_cast<std::size_t>(firstRow[i])]++] = i;
+      if (place(i, edge, firstRow)) byRow[next[static_cast<std::size_t>(firstRow)]++] = static_cast<std::uint32_t>(i);
     }
   }
-  std::vector<std::size_t> active;
+  std::vector<Edge> active;
   std::vector<std::pair<double, int>> crossings;
   // Per pixel row: the partly covered first and last pixel of each span go straight into
   // `cover`; the whole pixels between them into `steps` as +w where they start and -w
@@ -132,9 +137,9 @@ void CoverageRaster::FillLoops(const std::vector<double>& x, const std::vector<d
   for (int r = 0; r < height_; ++r) {
     if (!progress.Report(ImportStep::Building, kEdgeShare + (1 - kEdgeShare) * static_cast<double>(r) / height_))
       return;
-    while (next < edges.size() && firstRow[byRow[next]] <= r) active.push_back(byRow[next++]);
-    active.erase(std::remove_if(active.begin(), active.end(), [&](std::size_t e) { return edges[e].last < r; }),
-                 active.end());
+    for (; next < rowStart[static_cast<std::size_t>(r) + 1]; ++next)
+      if (place(byRow[next], edge, firstRow)) active.push_back(edge);
+    active.erase(std::remove_if(active.begin(), active.end(), [r](const Edge& e) { return e.last < r; }), active.end());
     if (active.empty()) continue;
     std::fill(cover.begin(), cover.end(), 0.0);
     std::fill(steps.begin(), steps.end(), 0.0);
@@ -142,8 +147,7 @@ void CoverageRaster::FillLoops(const std::vector<double>& x, const std::vector<d
     for (int sub = 0; sub < kSubRows; ++sub) {
       const double yc = r + (sub + 0.5) / kSubRows;
       crossings.clear();
-      for (const std::size_t e : active) {
-        const Edge& g = edges[e];
+      for (const Edge& g : active) {
         if (g.y0 <= yc && yc < g.y1) crossings.push_back({g.x0 + (yc - g.y0) * g.slope, g.winding});
       }
       std::sort(crossings.begin(), crossings.end());

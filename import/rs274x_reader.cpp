@@ -145,6 +145,7 @@ class Rs274xReader {
         if (length == 0) break;
       }
       const char c = buffer[at++];
+      if (c == '\n') ++line_;
       if (c == '\n' || c == '\r' || c == ' ') continue;
       // A comment runs to its "*" whatever it holds, "%" included.
       if (c == '%' && !(mode_ == kCommands && IsCommentStart(block))) {
@@ -152,6 +153,7 @@ class Rs274xReader {
         continue;
       }
       if (c != '*') {
+        if (block.empty()) blockLine_ = line_;
         block.push_back(static_cast<char>(c));  // a block is read whole, however long
         continue;
       }
@@ -281,7 +283,22 @@ class Rs274xReader {
     messages_.Warning(FillPlaceholders(TranslateText(key), args), path_);
   }
 
+  // A block with a number no coordinate holds is left out: the first is named with its
+  // line, the others counted.
+  void NoteUnreadableNumber(const std::string& block, const GerberCommand& command) {
+    if (unreadableBlocks_++ > 0) return;
+    constexpr std::size_t kShownBlock = 24;
+    unreadableFirst_ = {std::to_string(blockLine_),
+                        block.size() > kShownBlock ? block.substr(0, kShownBlock) + "..." : block,
+                        std::to_string(command.unreadableDigits), std::string(1, command.unreadableField)};
+  }
+
   void ReportFaults() {
+    if (unreadableBlocks_ > 0) {
+      std::vector<std::string> args = unreadableFirst_;
+      args.push_back(std::to_string(unreadableBlocks_));
+      Say("$GBRNUMBERUNREADABLE", std::move(args));
+    }
     if (!macroExpressionFault_.first.empty() || !macroExpressionFault_.second.empty())
       Say("$GBRMACROEXPR", {macroExpressionFault_.first, macroExpressionFault_.second});
     if (!macroPrimitiveFault_.first.empty() || !macroPrimitiveFault_.second.empty())
@@ -731,6 +748,10 @@ class Rs274xReader {
     }
     GerberCommand command;
     if (!ParseCommand(block, modal_, command)) return false;
+    if (command.unreadableField) {
+      NoteUnreadableNumber(block, command);
+      return false;
+    }
     if (LooksLikeCommand(block)) understood_ = true;
     // Coordinates are whole numbers in the file's format: a decimal point ends them.
     if (block.find('.') != std::string::npos) Unsupported("$GBRFEATDECIMAL");
@@ -1015,10 +1036,13 @@ class Rs274xReader {
   GerberMacro* macro_ = nullptr;
   bool apertureWarningShown_ = false;
   bool unsubtractedClear_ = false;
-  bool anyBlock_ = false;    // a block ended by "*" was read
-  bool ended_ = false;       // M02 (or M00) was read
-  bool cutAtBound_ = false;  // reading stopped at a bound of read_limits.h
-  bool openRegion_ = false;  // a region without its G37 was left out
+  bool anyBlock_ = false;                     // a block ended by "*" was read
+  long long line_ = 1, blockLine_ = 1;        // the line read, and the one the block began on
+  long long unreadableBlocks_ = 0;            // blocks left out for a number no field holds
+  std::vector<std::string> unreadableFirst_;  // the first: line, block, digits, field
+  bool ended_ = false;                        // M02 (or M00) was read
+  bool cutAtBound_ = false;                   // reading stopped at a bound of read_limits.h
+  bool openRegion_ = false;                   // a region without its G37 was left out
   int undefinedUses_ = 0;
   std::vector<int> undefinedApertures_;   // the first few, for the message
   std::vector<std::string> unsupported_;  // parts of the format not followed, in order met

@@ -37,7 +37,7 @@ CObjLayer* LayerNamed(Document& doc, const std::string& name) {
 // project). Artwork whose files cannot be loaded stays as it was read, so that no
 // save loses it, and says so; the next load of the project tries again.
 void LoadArtworkFiles(Document& doc, LayerArtwork& artwork, const std::string& place, Messages& messages,
-                      const YesNoQuestion& ask, const ImportProgress& progress) {
+                      Messages& logged, const YesNoQuestion& ask, const ImportProgress& progress) {
   artwork.PathAsWritten = artwork.OrgPath;
   const bool idf = artwork.Type == 1 && artwork.OrgPath == kIdfArtworkPath;
   const std::string source = idf ? artwork.OrgPath : ResolveProjectFile(artwork.OrgPath, ask);
@@ -59,11 +59,12 @@ void LoadArtworkFiles(Document& doc, LayerArtwork& artwork, const std::string& p
   const bool missing =
       !found && !std::filesystem::exists(status) && (!error || error == std::errc::no_such_file_or_directory);
   if (found || missing) {
-    LogMessage(FillPlaceholders(TranslateText(found ? "$ARTWORKUNREADABLE" : "$ARTWORKMISSINGLOAD"), {source, place}));
+    logged.Note(FillPlaceholders(TranslateText(found ? "$ARTWORKUNREADABLE" : "$ARTWORKMISSINGLOAD"), {source, place}),
+                source);
   } else if (error) {
-    LogMessage(FillPlaceholders(TranslateText("$ARTWORKNOTEXAMINED"), {source, place, error.message()}));
+    logged.Note(FillPlaceholders(TranslateText("$ARTWORKNOTEXAMINED"), {source, place, error.message()}), source);
   } else {
-    LogMessage(FillPlaceholders(TranslateText("$ARTWORKNOTAFILE"), {source, place}));
+    logged.Note(FillPlaceholders(TranslateText("$ARTWORKNOTAFILE"), {source, place}), source);
   }
 }
 
@@ -99,8 +100,12 @@ int AttachToLayers(Document& doc, ProjectSections& read, Messages& messages, con
   }
   if (withoutLayer > kToldItems)
     messages.Warning(FillPlaceholders(TranslateText("$NOLAYERLOADMORE"), {std::to_string(withoutLayer - kToldItems)}));
+  // What each artwork's files said goes to the log joined, a line for like ones.
+  Messages logged;
+  std::size_t section = 0;
   for (auto& artwork : read.artworks) {
-    if (progress.Stopped()) return orphans;
+    ++section;
+    if (progress.Stopped()) break;
     if (artwork->Type == 0) {
       CObjLayer* layer = LayerNamed(doc, artwork->ParentLayer);
       if (!layer) {
@@ -109,15 +114,18 @@ int AttachToLayers(Document& doc, ProjectSections& read, Messages& messages, con
       }
       artwork->Owner = layer;
       layer->Artwork = std::move(artwork);
-      LoadArtworkFiles(doc, *layer->Artwork, layer->LayerName, messages, ask, progress);
+      LoadArtworkFiles(doc, *layer->Artwork, layer->LayerName, messages, logged, ask, progress);
     } else if (artwork->Type == 1) {
       artwork->Owner = nullptr;
       doc.BoardArtworks.push_back(std::move(artwork));
-      LoadArtworkFiles(doc, *doc.BoardArtworks.back(), TranslateText("$BOARDPLACE"), messages, ask, progress);
+      LoadArtworkFiles(doc, *doc.BoardArtworks.back(), TranslateText("$BOARDPLACE"), messages, logged, ask, progress);
     } else {
-      messages.Error(TranslateText("$ARTWORKTYPEUNKNOWN"));
+      const std::string name = FillPlaceholders(TranslateText("$ARTWORKSECTIONNAME"),
+                                                {std::to_string(section), std::to_string(artwork->Type)});
+      messages.Error(FillPlaceholders(TranslateText("$ARTWORKTYPEUNKNOWN"), {name}), name);
     }
   }
+  for (const Message& line : logged) LogMessage(line.text);
   if (progress.Stopped()) return orphans;
   CheckArtworkPlacement(doc, messages);
   return orphans;
@@ -251,8 +259,14 @@ bool LoadProject(Document& doc, const std::string& path, Messages& messages, con
     messages.Error(UnreadableText(path, errno == EFBIG ? ProjectTooLargeText() : std::strerror(errno)), path);
     return false;
   }
-  ReadProjectText(text, doc, read);
+  ReadProjectText(text, doc, read, ProjectReadMode::Project, progress);
   std::string().swap(text);
+  if (progress.Stopped()) {
+    doc.Settings = settingsBefore;
+    doc.Window = windowBefore;
+    GetModelState().CurrentProjectPath = pathBefore;
+    return false;
+  }
   if (!read.overLimit.empty()) {
     doc.Settings = settingsBefore;
     doc.Window = windowBefore;

@@ -37,6 +37,13 @@ FilePtr OpenFile(const std::filesystem::path& path, const char* mode) {
   return FilePtr(std::fopen(path.c_str(), mode));
 }
 
+std::string CannotWriteText(const std::string& path, int error) {
+  if (error == ENOSPC || error == EDQUOT)
+    return FillPlaceholders(TranslateText("$CANNOTWRITENOSPACE"), {path, TranslateText("$NOSPACELEFT")});
+  if (error == 0) return FillPlaceholders(TranslateText("$CANNOTWRITE"), {path});
+  return FillPlaceholders(TranslateText("$CANNOTWRITEBECAUSE"), {path, std::strerror(error)});
+}
+
 std::string EncodeWideText(int code, std::string_view text) {
   switch (code) {
     case kEncodingUtf16LE: return Utf8ToUtf16Bytes(text, false);
@@ -148,6 +155,11 @@ bool ReadWholeTextFile(std::string& text, const std::filesystem::path& path, int
   FilePtr file = OpenFile(path, "rb");
   if (!file) return false;
   std::string bytes;
+  // Sized once for what the file holds now: a large project is not copied over and
+  // over while it is read (a file that grows meanwhile is read on all the same).
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (!error && size <= maxBytes) bytes.reserve(static_cast<std::size_t>(size));
   char buffer[65536];
   std::size_t n = 0;
   while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
@@ -158,6 +170,16 @@ bool ReadWholeTextFile(std::string& text, const std::filesystem::path& path, int
     bytes.append(buffer, n);
   }
   if (std::ferror(file.get())) return false;
+  // Plain ASCII (no byte-order mark, no zero byte) reads the same in every encoding
+  // the files come in: the bytes are the text, and the file is not held twice.
+  if (std::all_of(bytes.begin(), bytes.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte != 0 && byte < 0x80;
+      })) {
+    if (code) *code = kEncodingAnsi;
+    text = std::move(bytes);
+    return true;
+  }
   text = DecodeTextFileBytes(bytes, code);
   return true;
 }
