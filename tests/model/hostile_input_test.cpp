@@ -3,6 +3,7 @@
 // never thrown, never a silent result.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -209,4 +210,31 @@ TEST(TerminalText, ControlCharactersAreShownEscaped) {
   said.Error("title \x1b[2J");
   EXPECT_EQ(ConsoleText(said), "KALVO: title \\x1B[2J\n");
   EXPECT_EQ(SafeFileStem("a\x1b]0;b\x07/c"), "a_]0;b__c");
+}
+
+// A long project tells how far its reading has come, and whoever waits can stop it: the
+// document stays as it was.
+TEST_F(HostileProject, ALongReadTellsItsProgressAndCanBeStopped) {
+  std::string lines;
+  for (int i = 0; i < 40000; ++i) lines += "  Unknown" + std::to_string(i) + " = 1\r\n";
+  const std::string path = dir.Write("long.kalvo", OnePartWith("[LAYER]\r\n" + lines)).string();
+  std::vector<double> told;
+  const ImportProgress counting([&told](ImportStep step, double done) {
+    if (step == ImportStep::Reading) told.push_back(done);
+    return true;
+  });
+  Document doc;
+  ASSERT_TRUE(LoadProject(doc, path, said, {}, counting));
+  ASSERT_GE(told.size(), 4u);
+  EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+  EXPECT_LT(told.back(), 1.0);
+
+  Document kept;
+  kept.Settings.Title = "before";
+  const ImportProgress stopping([](ImportStep, double) { return false; });
+  Messages none;
+  EXPECT_FALSE(LoadProject(kept, path, none, {}, stopping));
+  EXPECT_TRUE(none.empty());
+  EXPECT_EQ(kept.Settings.Title, "before");
+  EXPECT_TRUE(kept.Layers.empty());
 }
