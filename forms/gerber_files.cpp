@@ -110,7 +110,7 @@ std::unique_ptr<CObjGerber> LoadSourceLike(Document& doc, const CObjGerber& old,
                                            Messages& messages, const ImportProgress& progress) {
   auto art = std::make_unique<CObjGerber>(old.Owner, old.Type);
   CopyRowSettings(old, *art);
-  const std::size_t saidBefore = messages.size();
+  const std::size_t errorsBefore = messages.Said(MessageKind::Error);
   if (drill) art->LoadDrill(doc, path, messages, progress);
   else art->LoadGerber(doc, path, messages, progress);
   if (progress.Stopped()) return nullptr;
@@ -120,8 +120,7 @@ std::unique_ptr<CObjGerber> LoadSourceLike(Document& doc, const CObjGerber& old,
     return art;
   }
   // A reader that refused the file has said why; the file is not named twice.
-  for (std::size_t i = saidBefore; i < messages.size(); ++i)
-    if (messages[i].kind == MessageKind::Error) return nullptr;
+  if (messages.Said(MessageKind::Error) > errorsBefore) return nullptr;
   SayNoData(path, drill, messages);
   return nullptr;
 }

@@ -21,12 +21,27 @@ int FieldOrder(char letter) {
   return -1;
 }
 
-// The integer a field's text begins with (a decimal point ends it), held in 32 bits.
-int FieldValue(std::string_view text) {
-  const long long v = ParseLeadingInt(text.substr(0, text.find('.')));
-  if (v > INT_MAX) return INT_MAX;
-  if (v < INT_MIN) return INT_MIN;
-  return static_cast<int>(v);
+// The digits of a field's number (a sign before them, a decimal point ending them).
+std::size_t DigitCount(std::string_view text) {
+  std::size_t at = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0, digits = 0;
+  while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at, ++digits;
+  return digits;
+}
+
+// The integer a field's text begins with (a decimal point ends it); false when 32 bits
+// cannot hold it.
+bool FieldValue(std::string_view text, int& value) {
+  std::size_t at = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+  while (at + 1 < text.size() && text[at] == '0' && text[at + 1] >= '0' && text[at + 1] <= '9') ++at;
+  // Leading zeros aside, eleven characters hold every number of 32 bits and its sign.
+  const std::string_view significant = text.substr(at);
+  if (DigitCount(significant) > 10) return false;
+  const std::string sign = at > 0 && text[0] == '-' ? "-" : "";
+  const long long v =
+      ParseLeadingInt(sign + std::string(significant.substr(0, std::min<std::size_t>(11, significant.size()))));
+  if (v > INT_MAX || v < INT_MIN) return false;
+  value = static_cast<int>(v);
+  return true;
 }
 
 bool IsWholeBlock(std::string_view block, const char* text) {
@@ -48,7 +63,11 @@ bool ParseCommand(std::string_view block, GerberModalState& modal, GerberCommand
   auto finish = [&](int next, std::size_t end) {
     if (current >= 0 && (next < 0 || next > current)) {
       seen[current] = true;
-      value[current] = FieldValue(block.substr(textStart, std::min(end - textStart, kMaxFieldText)));
+      const std::string_view text = block.substr(textStart, end - textStart);
+      if (!FieldValue(text.substr(0, kMaxFieldText), value[current]) && !command.unreadableField) {
+        command.unreadableField = kFieldLetters[current];
+        command.unreadableDigits = DigitCount(text);
+      }
     }
   };
   for (std::size_t i = 0; i < block.size(); ++i) {
@@ -59,6 +78,7 @@ bool ParseCommand(std::string_view block, GerberModalState& modal, GerberCommand
     textStart = i + 1;
   }
   finish(-1, block.size());
+  if (command.unreadableField) return true;
   const bool hasG = seen[0], hasX = seen[1], hasY = seen[2], hasD = seen[5];
 
   command.G = hasG ? value[0] : modal.G;

@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <istream>
 #include <string>
@@ -63,10 +64,12 @@ bool WriteGbfFile(const CGerberImport& import, const std::string& destination, M
     return false;
   }
   const bool written = std::ferror(file.file) == 0;
+  const int writeError = errno;
   const bool closed = std::fclose(file.file) == 0;
+  const int closeError = errno;
   file.file = nullptr;
   if (!written || !closed) {
-    messages.Error(FillPlaceholders(TranslateText("$CANNOTWRITE"), {destination}), destination);
+    messages.Error(CannotWriteText(destination, written ? closeError : writeError), destination);
     return false;
   }
   return true;

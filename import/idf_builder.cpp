@@ -319,7 +319,12 @@ bool BuildBoardLoop(IdfData& idf, Messages& messages, const ImportProgress& prog
   // The merge does not carry the angles; every point is straight by now.
   idf.IdfOutlineAngle.resize(X.size());
   for (std::size_t l = 0; l < X.size(); ++l) idf.IdfOutlineAngle[l].assign(X[l].size(), 0.0);
-  if (crosses) messages.Error(TranslateText("$SELFCROSS2"), idf.IdfBoardPath);
+  // The refusal says what was refused and why, not the loop builder's code alone.
+  if (crosses)
+    messages.Error(TranslateText("$SELFCROSS2") + ": " +
+                       FillPlaceholders(TranslateText("$IDFOUTLINECROSSES"),
+                                        {idf.IdfBoardPath, std::to_string(X.empty() ? 0 : X[0].size())}),
+                   idf.IdfBoardPath);
   if (outer == X.size()) {
     messages.Error(FillPlaceholders(TranslateText("$IDFNOAREA"), {idf.IdfBoardPath}), idf.IdfBoardPath);
   }

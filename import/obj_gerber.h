@@ -28,6 +28,10 @@ struct ArtworkImportState {
   int AreaDumpCounter = 0;              // numbers those files for the run
   bool AreaSubCommandReported = false;  // the unsupported area record message was shown
   int CoverageRendering = 0;            // set while a coverage bitmap is rendered
+  // Layer artwork is built with the triangles the view draws; a program without a view
+  // (the headless tools) turns this off, and its artwork holds outlines alone, which
+  // the coverage bitmap and the placement checks take. Drill artwork keeps its faces.
+  bool DisplayFaces = true;
 
   void Reset() { *this = ArtworkImportState(); }
 };
@@ -70,8 +74,9 @@ struct ArtworkGeometry {
   void Clear() { *this = ArtworkGeometry(); }
   int AddVertex(double x, double y, double z);
   void UpdateBounds();
-  // Sizes the arrays for the polygons of primitives of these kinds and point arrays.
-  void ReserveFor(const std::vector<int>& kinds, const CoordinateSide& xs);
+  // Sizes the arrays for the polygons of primitives of these kinds and point arrays
+  // (the faces' too when `faces`).
+  void ReserveFor(const std::vector<int>& kinds, const CoordinateSide& xs, bool faces = true);
 };
 
 // The primitives of a ".gbf" layer as a read gives them, apart from an artwork: a read
@@ -127,6 +132,8 @@ class CObjGerber : public LayerArtwork {
                const ImportProgress& progress = NoImportProgress());
   static int CountGbfLayers(const std::string& path);
 
+  // Whether the built geometry holds triangles (ArtworkImportState::DisplayFaces).
+  bool WithFaces() const;
   // Builds triangles and edges of every primitive, each layer turned by `rotation`
   // degrees about the artwork origin and cut by the masks (obj_gerber_polygons.cpp).
   // A build `progress` stops leaves `out` part built.

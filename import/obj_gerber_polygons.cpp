@@ -10,6 +10,7 @@
 #include "import/obj_gerber.h"
 #include "model/host.h"
 #include "model/polygon_boolean.h"
+#include "model/orientation_predicate.h"
 #include "model/polygon_triangulation.h"
 #include "model/pi.h"
 
@@ -22,6 +23,9 @@ constexpr double kSeparatorLimit = 9e19;
 constexpr double kHoleGrowth = 1.0001;
 // Joints whose directions have a cosine below this get round caps on both strokes.
 constexpr double kSharpJointCosine = 0.1;
+// Loops of at least this many points go through the triangulation, which drops the
+// rounding dents of long loops before it lays a fan.
+constexpr std::size_t kFanLoopLimit = 1000;
 // The building tells how far it has come after this many primitives.
 constexpr std::size_t kPrimitivesPerReport = 1024;
 
@@ -67,9 +71,32 @@ struct Loop {
   }
 };
 
+// A list of one loop, moved in (a braced list would copy it).
+std::vector<Loop> One(Loop&& loop) {
+  std::vector<Loop> loops;
+  loops.push_back(std::move(loop));
+  return loops;
+}
+
 bool Finite(const Loop& loop) {
   for (std::size_t i = 0; i < loop.size(); ++i)
     if (!std::isfinite(loop.x[i]) || !std::isfinite(loop.y[i])) return false;
+  return true;
+}
+
+// Whether a loop is the fan of triangles from its first vertex that the triangulation
+// makes of it: no corner and no triangle of the fan turns clockwise. Most loops of
+// artwork (pads, strokes) are; they are laid out here without a triangulation's
+// arrays, a million flashes a million times.
+bool IsConvexFan(const CoordinateArray& x, const CoordinateArray& y) {
+  const std::size_t n = std::min(x.size(), y.size());
+  if (n < 3) return false;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t p = (i + n - 1) % n, q = (i + 1) % n;
+    if (Orientation(x[p], y[p], x[i], y[i], x[q], y[q]) < 0) return false;
+  }
+  for (std::size_t i = 1; i + 1 < n; ++i)
+    if (Orientation(x[0], y[0], x[i], y[i], x[i + 1], y[i + 1]) < 0) return false;
   return true;
 }
 
@@ -77,7 +104,7 @@ bool Finite(const Loop& loop) {
 class PolygonBuilder {
  public:
   PolygonBuilder(const CObjGerber& art, const CoordinateSide& maskX, const CoordinateSide& maskY, ArtworkGeometry& out)
-      : art_(art), maskX_(maskX), maskY_(maskY), out_(out) {}
+      : art_(art), maskX_(maskX), maskY_(maskY), out_(out), faces_(art.WithFaces()) {}
 
   void Layer(int layer, const Transform& m) {
     layer_ = layer;
@@ -128,7 +155,7 @@ class PolygonBuilder {
       const double t = k * 2 * kPi / 20, g = k % 5 == 0 ? 1 : f;
       loop.Add(cx - g * rx * std::sin(t), cy + g * ry * std::cos(t));
     }
-    AddPolygon(shade, {std::move(loop)});
+    AddPolygon(shade, One(std::move(loop)));
   }
 
   void Oval(double shade, double a, double b, double cx, double cy) {
@@ -136,7 +163,7 @@ class PolygonBuilder {
     Loop loop;
     loop.Reserve(22);
     AppendStadium(cx, cy, a, b, loop.x, loop.y);
-    AddPolygon(shade, {std::move(loop)});
+    AddPolygon(shade, One(std::move(loop)));
   }
 
   void Polyline(const CoordinateArray& x, const CoordinateArray& y, double w) {
@@ -222,7 +249,7 @@ class PolygonBuilder {
       loop.Add(x2 + e0 * dx - b * nx, y2 + e0 * dy - b * ny);
       loop.Add(x2 - e1 * dx + b * nx, y2 - e1 * dy + b * ny);
     }
-    AddPolygon(1, {std::move(loop)});
+    AddPolygon(1, One(std::move(loop)));
   }
 
   // Contours split at the separators; a slit out and back (A, B, A) loses B and the
@@ -268,6 +295,11 @@ class PolygonBuilder {
     const int orientation = PolygonOrientation(outer.x, outer.y);
     if (orientation == kOrientationDegenerate) return;
     if (orientation == kOrientationHole) ReverseLoop(outer.x, outer.y);
+    // A pad or a stroke: one loop, nothing to cut it.
+    if (loops.size() == 1 && maskX_.empty() && OutlineAlone(outer.x, outer.y)) {
+      AddFan(shade, outer.x, outer.y);
+      return;
+    }
     PolygonSet set;
     set.x.push_back(std::move(outer.x));
     set.y.push_back(std::move(outer.y));
@@ -291,6 +323,11 @@ class PolygonBuilder {
       set.y.push_back(std::move(hole.y));
     }
     if (set.LoopCount() > 1) MergePolygonSet(set.x, set.y);
+    // One loop alone: its outline, and the triangles only when they are drawn.
+    if (set.LoopCount() == 1 && OutlineAlone(set.x[0], set.y[0])) {
+      AddFan(shade, set.x[0], set.y[0]);
+      return;
+    }
     TriangulationList triangulations;
     std::vector<std::vector<std::size_t>> loopsOf;
     TriangulatePolygonSet(set.x, set.y, triangulations, &loopsOf);
@@ -331,6 +368,32 @@ class PolygonBuilder {
     }
   }
 
+  // Whether a loop alone is laid out by AddFan: when no triangles are wanted, or when
+  // they are the fan the triangulation would make.
+  bool OutlineAlone(const CoordinateArray& x, const CoordinateArray& y) const {
+    return !faces_ || (x.size() < kFanLoopLimit && IsConvexFan(x, y));
+  }
+
+  // A convex loop: its vertices, its edges and the fan of triangles from its first
+  // vertex; any loop when no triangles are wanted.
+  void AddFan(double shade, const CoordinateArray& x, const CoordinateArray& y) {
+    const int n = static_cast<int>(x.size());
+    const int first = out_.VertexCount();
+    for (int k = 0; k < n; ++k) Vertex(x[k], y[k]);
+    for (int k = 0; k < n; ++k) {
+      out_.EdgeLayer.push_back(layer_);
+      out_.EdgeFrom.push_back(first + k);
+      out_.EdgeTo.push_back(first + (k + 1) % n);
+    }
+    for (int k = 1; faces_ && k + 1 < n; ++k) {
+      out_.FaceShade.push_back(shade);
+      out_.FaceLayer.push_back(layer_);
+      out_.FaceIndex.push_back(first);
+      out_.FaceIndex.push_back(first + k);
+      out_.FaceIndex.push_back(first + k + 1);
+    }
+  }
+
   int Vertex(double x, double y) {
     const double s = art_.UnitScale;
     return out_.AddVertex((x * m_[0] + y * m_[4] + m_[12]) * s, (x * m_[1] + y * m_[5] + m_[13]) * s,
@@ -343,6 +406,7 @@ class PolygonBuilder {
   ArtworkGeometry& out_;
   int layer_ = 0;
   Transform m_{};
+  bool faces_;
 };
 
 }  // namespace
@@ -389,7 +453,9 @@ void ArtworkGeometry::UpdateBounds() {
 // About how many vertices, faces and edges the polygons of the primitives take (a
 // round-capped stroke, circle or oval is a loop of 20-22 points; a region one of its
 // points), so that the arrays are sized once instead of growing through copies.
-void ArtworkGeometry::ReserveFor(const std::vector<int>& kinds, const CoordinateSide& xs) {
+bool CObjGerber::WithFaces() const { return Type == 1 || GetArtworkImportState().DisplayFaces; }
+
+void ArtworkGeometry::ReserveFor(const std::vector<int>& kinds, const CoordinateSide& xs, bool faces) {
   std::size_t loopPoints = 0;
   for (std::size_t i = 0; i < kinds.size() && i < xs.size(); ++i) {
     const std::size_t n = xs[i].size();
@@ -408,6 +474,7 @@ void ArtworkGeometry::ReserveFor(const std::vector<int>& kinds, const Coordinate
   EdgeLayer.reserve(loopPoints);
   EdgeFrom.reserve(loopPoints);
   EdgeTo.reserve(loopPoints);
+  if (!faces) return;
   FaceShade.reserve(loopPoints);
   FaceLayer.reserve(loopPoints);
   FaceIndex.reserve(3 * loopPoints);
@@ -416,7 +483,7 @@ void ArtworkGeometry::ReserveFor(const std::vector<int>& kinds, const Coordinate
 void CObjGerber::BuildPolygons(double rotation, const CoordinateSide& maskX, const CoordinateSide& maskY,
                                ArtworkGeometry& out, const ImportProgress& progress) const {
   out.Clear();
-  out.ReserveFor(PrimKind, PrimX);
+  out.ReserveFor(PrimKind, PrimX, WithFaces());
   const std::size_t primitives = std::min({PrimKind.size(), PrimSize.size(), PrimX.size(), PrimY.size()});
   PolygonBuilder builder(*this, maskX, maskY, out);
   for (std::size_t i = 0; i < LayerIds.size() && i < LayerFirstPrim.size(); ++i) {

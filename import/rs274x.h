@@ -17,6 +17,10 @@ struct GerberCommand {
   int G = 0, X = 0, Y = 0, I = 0, J = 0, D = 0;
   bool hasCoordinates = false;  // the block itself wrote X or Y
   bool hasD = false;            // the block itself wrote a D code
+  // A field whose number no coordinate can hold (more digits than 32 bits take): its
+  // letter and how many digits it has. Such a block changes nothing, and is told.
+  char unreadableField = 0;
+  std::size_t unreadableDigits = 0;
 };
 
 // The values a command block takes over from the blocks before it.
@@ -25,7 +29,8 @@ struct GerberModalState {
 };
 
 // Parses one command block (without its "*"). False when the block needs no further
-// work (a comment, or a lone "G01", "G02" or "G03").
+// work (a comment, or a lone "G01", "G02" or "G03"). A block with a number no field can
+// hold leaves the modal state as it was and says which field (unreadableField).
 bool ParseCommand(std::string_view block, GerberModalState& modal, GerberCommand& command);
 
 // ---- aperture macros ---------------------------------------------------------

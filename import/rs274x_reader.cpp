@@ -250,6 +250,11 @@ bool Rs274xReader::CommandBlock(const std::string& block) {
   if (StartsWith(block, "G04#@!")) FileAttribute(std::string_view(block).substr(6));
   GerberCommand command;
   if (!ParseCommand(block, modal_, command)) return false;
+  if (command.unreadableField) {
+    // Left out rather than moved: no coordinate holds the number.
+    Tell("$GBRNUMBERUNREADABLE", {std::to_string(command.unreadableDigits), std::string(1, command.unreadableField)});
+    return false;
+  }
   if (LooksLikeCommand(block)) understood_ = true;
   // Coordinates are whole numbers in the file's format: a decimal point ends them.
   if (block.find('.') != std::string::npos) Unsupported("$GBRFEATDECIMAL");

@@ -62,6 +62,22 @@ void DropSpikesAndDuplicates(std::vector<double>& x, std::vector<double>& y) {
   y.swap(keptY);
 }
 
+// A sum of many terms kept exact to the last bits of its terms (compensated summation):
+// the turning angles of a loop of millions of vertices add up to billions of degrees,
+// and plain addition loses more than the tolerance that tells a simple loop.
+class AngleSum {
+ public:
+  void Add(double term) {
+    const double t = sum_ + term;
+    compensation_ += std::fabs(sum_) >= std::fabs(term) ? (sum_ - t) + term : (term - t) + sum_;
+    sum_ = t;
+  }
+  double Value() const { return sum_ + compensation_; }
+
+ private:
+  double sum_ = 0, compensation_ = 0;
+};
+
 }  // namespace
 
 LoopBuilderSettings& GetLoopBuilderSettings() {
@@ -119,12 +135,12 @@ bool CDivideTria::SetOuterLoop(int n, const int* nodes) {
   // The turning angles of a simple loop add up to (b + 2) * 180 degrees when it runs
   // counter-clockwise and (b - 2) * 180 when it runs clockwise.
   const std::size_t b = x.size();
-  double sum = 0.0;
+  AngleSum sum;
   for (std::size_t i = 0; i < b; ++i) {
     const std::size_t p = (i + b - 1) % b, q = (i + 1) % b;
-    sum += AngleBetween(x[p] - x[i], y[p] - y[i], x[q] - x[i], y[q] - y[i]);
+    sum.Add(AngleBetween(x[p] - x[i], y[p] - y[i], x[q] - x[i], y[q] - y[i]));
   }
-  const double degrees = sum / kPi * 180.0;
+  const double degrees = sum.Value() / kPi * 180.0;
   const double vertices = static_cast<double>(b);
   if (std::fabs(degrees - (vertices + 2.0) * 180.0) < 0.01) {
     outerLoop_ = std::move(loop);
@@ -139,13 +155,13 @@ void CDivideTria::AddHoleLoop(int n, const int* nodes) {
   if (!ValidNodes(n, nodes)) return;
   std::vector<int> loop(nodes, nodes + n);
   if (n >= 3) {
-    double sum = 0.0;
+    AngleSum sum;
     for (int i = 0; i < n; ++i) {
       const int v = loop[i], p = loop[(i + n - 1) % n], q = loop[(i + 1) % n];
-      sum += AngleBetween(nodeX_[q] - nodeX_[v], nodeY_[q] - nodeY_[v], nodeX_[p] - nodeX_[v], nodeY_[p] - nodeY_[v]);
+      sum.Add(AngleBetween(nodeX_[q] - nodeX_[v], nodeY_[q] - nodeY_[v], nodeX_[p] - nodeX_[v], nodeY_[p] - nodeY_[v]));
     }
     // Interior angles summing to (n - 2) pi: the hole runs counter-clockwise.
-    if (std::fabs(1.0 - sum / ((n - 2) * kPi)) < 0.001) std::reverse(loop.begin(), loop.end());
+    if (std::fabs(1.0 - sum.Value() / ((n - 2) * kPi)) < 0.001) std::reverse(loop.begin(), loop.end());
   }
   holeLoops_.push_back(std::move(loop));
 }

@@ -52,9 +52,11 @@ enum class ProjectReadMode {
 // the file cannot be opened.
 bool ReadProjectSections(const std::string& path, Document& doc, ProjectSections& out,
                          ProjectReadMode mode = ProjectReadMode::Project);
-// The same for text already in memory (UTF-8).
+// The same for text already in memory (UTF-8). A long text tells `progress` how far
+// the reading has come; a read it stops ends where it was (the caller drops it).
 void ReadProjectText(const std::string& text, Document& doc, ProjectSections& out,
-                     ProjectReadMode mode = ProjectReadMode::Project);
+                     ProjectReadMode mode = ProjectReadMode::Project,
+                     const ImportProgress& progress = NoImportProgress());
 // The same for the bytes of a file, decoded as the file would be (CP932 unless a
 // byte-order mark says otherwise).
 void ReadProjectBytes(std::string_view bytes, Document& doc, ProjectSections& out,
@@ -78,8 +80,8 @@ bool WriteProjectFile(Document& doc, const std::string& path, const std::string&
 // file that cannot be read, what a damaged file lost, artwork that cannot be read)
 // goes to `messages`. `ask` answers the question whether an artwork file found
 // elsewhere is the one meant (without it: yes). The error "Cannot read <path>" and
-// false, with the model unchanged, when it cannot be read. The reading of the files
-// its artwork names tells `progress` how far it has come; a load `progress` stops
+// false, with the model unchanged, when it cannot be read. The reading of the project
+// and of the files its artwork names tells `progress` how far it has come; a load `progress` stops
 // gives false, says nothing and leaves the model as it was.
 bool LoadProject(Document& doc, const std::string& path, Messages& messages, const YesNoQuestion& ask = {},
                  const ImportProgress& progress = NoImportProgress());

@@ -38,7 +38,7 @@ CObjLayer* LayerNamed(Document& doc, const std::string& name) {
 // project). Artwork whose files cannot be loaded stays as it was read, so that no
 // save loses it, and says so; the next load of the project tries again.
 void LoadArtworkFiles(Document& doc, LayerArtwork& artwork, const std::string& place, Messages& messages,
-                      const YesNoQuestion& ask, const ImportProgress& progress) {
+                      Messages& logged, const YesNoQuestion& ask, const ImportProgress& progress) {
   artwork.PathAsWritten = artwork.OrgPath;
   const bool idf = artwork.Type == 1 && artwork.OrgPath == kIdfArtworkPath;
   const std::string source = idf ? artwork.OrgPath : ResolveProjectFile(artwork.OrgPath, ask);
@@ -62,11 +62,11 @@ void LoadArtworkFiles(Document& doc, LayerArtwork& artwork, const std::string& p
   if (!artwork.Missing) return;
   artwork.OrgPath = source;
   if (refused.empty()) {
-    LogMessage(FillPlaceholders(TranslateText("$ARTWORKUNREADABLE"), {source, place}));
+    logged.Note(FillPlaceholders(TranslateText("$ARTWORKUNREADABLE"), {source, place}), source);
   } else if (missing) {
-    LogMessage(FillPlaceholders(TranslateText("$ARTWORKMISSINGLOAD"), {source, place}));
+    logged.Note(FillPlaceholders(TranslateText("$ARTWORKMISSINGLOAD"), {source, place}), source);
   } else {
-    LogMessage(FillPlaceholders(TranslateText("$ARTWORKREFUSED"), {source, place, refused}));
+    logged.Note(FillPlaceholders(TranslateText("$ARTWORKREFUSED"), {source, place, refused}), source);
   }
 }
 
@@ -112,8 +112,12 @@ int AttachToLayers(Document& doc, ProjectSections& read, Messages& messages, con
   }
   if (withoutLayer > kToldItems)
     messages.Warning(FillPlaceholders(TranslateText("$NOLAYERLOADMORE"), {std::to_string(withoutLayer - kToldItems)}));
+  // What each artwork's files said goes to the log joined, a line for like ones.
+  Messages logged;
+  std::size_t section = 0;
   for (auto& artwork : read.artworks) {
-    if (progress.Stopped()) return orphans;
+    ++section;
+    if (progress.Stopped()) break;
     if (artwork->Type == 0) {
       CObjLayer* layer = LayerNamed(doc, artwork->ParentLayer);
       if (!layer) {
@@ -122,15 +126,18 @@ int AttachToLayers(Document& doc, ProjectSections& read, Messages& messages, con
       }
       artwork->Owner = layer;
       layer->Artwork = std::move(artwork);
-      LoadArtworkFiles(doc, *layer->Artwork, layer->LayerName, messages, ask, progress);
+      LoadArtworkFiles(doc, *layer->Artwork, layer->LayerName, messages, logged, ask, progress);
     } else if (artwork->Type == 1) {
       artwork->Owner = nullptr;
       doc.BoardArtworks.push_back(std::move(artwork));
-      LoadArtworkFiles(doc, *doc.BoardArtworks.back(), TranslateText("$BOARDPLACE"), messages, ask, progress);
+      LoadArtworkFiles(doc, *doc.BoardArtworks.back(), TranslateText("$BOARDPLACE"), messages, logged, ask, progress);
     } else {
-      messages.Error(TranslateText("$ARTWORKTYPEUNKNOWN"));
+      const std::string name = FillPlaceholders(TranslateText("$ARTWORKSECTIONNAME"),
+                                                {std::to_string(section), std::to_string(artwork->Type)});
+      messages.Error(FillPlaceholders(TranslateText("$ARTWORKTYPEUNKNOWN"), {name}), name);
     }
   }
+  for (const Message& line : logged) LogMessage(line.text);
   if (progress.Stopped()) return orphans;
   CheckArtworkPlacement(doc, messages);
   return orphans;
@@ -255,8 +262,14 @@ bool LoadProject(Document& doc, const std::string& path, Messages& messages, con
     messages.Error(UnreadableText(path, errno == EFBIG ? ProjectTooLargeText() : why), path);
     return false;
   }
-  ReadProjectText(text, doc, read);
+  ReadProjectText(text, doc, read, ProjectReadMode::Project, progress);
   std::string().swap(text);
+  if (progress.Stopped()) {
+    doc.Settings = settingsBefore;
+    doc.Window = windowBefore;
+    GetModelState().CurrentProjectPath = pathBefore;
+    return false;
+  }
   if (!read.overLimit.empty()) {
     doc.Settings = settingsBefore;
     doc.Window = windowBefore;

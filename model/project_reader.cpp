@@ -14,6 +14,8 @@ namespace {
 // Longest piece of a line handled at once, in characters; a longer line is cut into
 // pieces that are read as lines of their own.
 constexpr std::size_t kMaxLineChars = 9999;
+// The reading tells how far it has come after this many lines.
+constexpr std::size_t kLinesPerReport = 8192;
 
 bool StartsCharacter(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
 
@@ -134,7 +136,8 @@ bool EndsLine(const std::string& text, std::size_t at) {
 
 }  // namespace
 
-void ReadProjectText(const std::string& text, Document& doc, ProjectSections& out, ProjectReadMode mode) {
+void ReadProjectText(const std::string& text, Document& doc, ProjectSections& out, ProjectReadMode mode,
+                     const ImportProgress& progress) {
   SectionTarget target(doc, out, mode);
   // The wholeness check looks at the lines as they are split for reading.
   ProjectChecker checker;
@@ -149,8 +152,11 @@ void ReadProjectText(const std::string& text, Document& doc, ProjectSections& ou
     out.check = checker.Finish();
     return;
   }
-  std::size_t start = 0;
+  std::size_t start = 0, lines = 0;
   while (start < text.size()) {
+    if (++lines % kLinesPerReport == 0 &&
+        !progress.Report(ImportStep::Reading, static_cast<double>(start) / static_cast<double>(text.size())))
+      break;
     // One line with its line end, or the longest piece of it the reader takes.
     std::size_t end = start, chars = 0;
     while (end < text.size()) {

@@ -70,7 +70,9 @@ class PropertyIo {
 
  private:
   PropertyIo(std::string* out, std::string_view key, std::string_view value) : out_(out), key_(key), value_(value) {}
-  bool Matches(const char* key) const { return !out_ && key_ == key; }
+  // A reader asks every key of a section for every line it reads: the first letter
+  // turns most of them away without measuring the key.
+  bool Matches(const char* key) const { return !out_ && !key_.empty() && key_[0] == key[0] && key_ == key; }
 
   std::string* out_;
   std::string key_;

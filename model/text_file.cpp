@@ -42,6 +42,13 @@ FilePtr OpenFile(const std::filesystem::path& path, const char* mode) {
   return FilePtr(std::fopen(path.c_str(), mode));  // own file: written where the program chose
 }
 
+std::string CannotWriteText(const std::string& path, int error) {
+  if (error == ENOSPC || error == EDQUOT)
+    return FillPlaceholders(TranslateText("$CANNOTWRITENOSPACE"), {path, TranslateText("$NOSPACELEFT")});
+  if (error == 0) return FillPlaceholders(TranslateText("$CANNOTWRITE"), {path});
+  return FillPlaceholders(TranslateText("$CANNOTWRITEBECAUSE"), {path, std::strerror(error)});
+}
+
 std::string EncodeWideText(int code, std::string_view text) {
   switch (code) {
     case kEncodingUtf16LE: return Utf8ToUtf16Bytes(text, false);
@@ -157,6 +164,16 @@ bool ReadWholeTextFile(std::string& text, const std::filesystem::path& path, int
     if (why) *why = file.Why();
     errno = file.ErrorNumber();
     return false;
+  }
+  // Plain ASCII (no byte-order mark, no zero byte) reads the same in every encoding
+  // the files come in: the bytes are the text, and the file is not held twice.
+  if (std::all_of(bytes.begin(), bytes.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte != 0 && byte < 0x80;
+      })) {
+    if (code) *code = kEncodingAnsi;
+    text = std::move(bytes);
+    return true;
   }
   text = DecodeTextFileBytes(bytes, code);
   return true;

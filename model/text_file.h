@@ -26,6 +26,9 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 // Opens a file with a UTF-8 path; mode as for fopen. A file opened only for reading
 // takes the road of files the user names: a regular file only, opened without waiting.
 FilePtr OpenFile(const std::filesystem::path& path, const char* mode);
+// What the user reads when a file could not be written, with the system's reason
+// (`error`, an errno value; 0 when none is known): a full disk is said in plain words.
+std::string CannotWriteText(const std::string& path, int error);
 
 // Text -> the bytes of an encoding, without terminator. Codes other than 1, 2, 3
 // are ANSI.

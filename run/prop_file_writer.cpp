@@ -2,6 +2,7 @@
 // copper from artwork and of the insulation that drill data crosses. Every record is
 // framed by its big-endian body length before and after; numbers are big-endian.
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 
@@ -70,7 +71,7 @@ class PropRecords {
 bool SolverDeck::WritePropFile(const std::string& path) {
   FilePtr file = OpenFile(path, "wb");
   if (!file) {
-    said_.Error(FillPlaceholders(TranslateText("$CANNOTWRITE"), {path}), path);
+    said_.Error(CannotWriteText(path, errno), path);
     return false;
   }
   LogMessage("*Start Write PROP", 2);
@@ -127,7 +128,8 @@ bool SolverDeck::WritePropFile(const std::string& path) {
   }
   records.Int(-999);
   const bool written = records.Good() && std::fclose(file.release()) == 0;
+  const int writeError = written ? 0 : errno;
   LogMessage("*End Write PROP", 2);
-  if (!written) said_.Error(FillPlaceholders(TranslateText("$CANNOTWRITE"), {path}), path);
+  if (!written) said_.Error(CannotWriteText(path, writeError), path);
   return written;
 }

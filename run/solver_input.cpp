@@ -1,5 +1,7 @@
 #include "run/solver_input.h"
 
+#include <cerrno>
+
 #include "model/file_names.h"
 #include "model/host.h"
 #include "model/told_list.h"
@@ -89,7 +91,7 @@ bool WriteSolverInput(Document& doc, const std::string& sPath, const SolverInput
 
   FilePtr file = OpenFile(sPath, "wb");
   if (!file) {
-    said.Error(FillPlaceholders(TranslateText("$CANNOTWRITE"), {sPath}), sPath);
+    said.Error(CannotWriteText(sPath, errno), sPath);
     return false;
   }
   deck.WriteTo(file.get());
@@ -106,8 +108,9 @@ bool WriteSolverInput(Document& doc, const std::string& sPath, const SolverInput
   deck.WriteThermalCircuits();
   deck.WriteTail();
   written = written && deck.Good() && std::fclose(file.release()) == 0;
+  const int writeError = written ? 0 : errno;
   LogMessage("*End Write S", 2);
   said.Append(deck.Said());
-  if (!written) said.Error(FillPlaceholders(TranslateText("$CANNOTWRITE"), {sPath}), sPath);
+  if (!written) said.Error(CannotWriteText(sPath, writeError), sPath);
   return written;
 }

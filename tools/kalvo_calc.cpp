@@ -4,7 +4,11 @@
 // fresh one is made in the temporary folder; a folder another calculation is using is
 // refused. Exit status 0 only when every pass solved; messages go to standard error. A
 // component without a temperature of its own (left out for want of a cell) says so.
+// A long read says how far it has come every few seconds; a fresh work folder of a
+// calculation that neither solved nor left a solver's list file is removed again.
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -61,9 +65,47 @@ void Print(std::FILE* to, const char* key, const std::vector<std::string>& args 
   std::fputs((FillPlaceholders(TranslateText(key), args) + "\n").c_str(), to);
 }
 
+// Prints how far a long read has come, on standard error, at most every few seconds.
+class ProgressLines {
+ public:
+  bool Report(ImportStep step, double done) {
+    const Clock::time_point now = Clock::now();
+    if (now - last_ < kEvery) return true;
+    last_ = now;
+    const int percent = static_cast<int>(std::min(std::max(done, 0.0), 1.0) * 100);
+    const char* key = step == ImportStep::Reading     ? "$IMPORTREADING"
+                      : step == ImportStep::Preparing ? "$IMPORTPREPARING"
+                                                      : "$IMPORTBUILDING";
+    Print(stderr, key, {std::to_string(percent)});
+    return true;
+  }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  static constexpr std::chrono::seconds kEvery{2};
+  Clock::time_point last_ = Clock::now();
+};
+
+bool HoldsListFile(const std::string& folder) {
+  std::error_code error;
+  for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
+    if (entry->path().extension() == ".lst") return true;
+  return false;
+}
+
+// The work folder this run made itself, removed when the run ends without results.
+struct FreshFolder {
+  std::string path;
+  bool keep = false;
+  ~FreshFolder() {
+    std::error_code error;
+    if (!path.empty() && !keep) fs::remove_all(path, error);
+  }
+};
+
 }  // namespace
 
-static int Run(int argc, char** argv) {
+static int Run(int argc, char** argv, FreshFolder& fresh) {
   if (argc < 2 || argc > 3) {
     UseBuiltInLanguageTable();
     Print(stderr, "$CALCUSAGE");
@@ -80,6 +122,7 @@ static int Run(int argc, char** argv) {
     Print(stderr, "$CALCNOWORK", {folder, why});
     return 1;
   }
+  if (argc == 2) fresh.path = work;
   const WorkFolderLock lock(work);
   if (lock.HeldElsewhere()) {
     Print(stderr, "$CALCWORKBUSY", {work});
@@ -90,11 +133,15 @@ static int Run(int argc, char** argv) {
     return 1;
   }
   InstallArtworkObjects();
+  // Nothing here draws the artwork: it is built without the view's triangles.
+  GetArtworkImportState().DisplayFaces = false;
   Document doc;
   // Imported artwork is converted into the work folder while the project loads.
   doc.WorkFolder = work + "/";
   Messages messages;
-  const bool loaded = LoadProject(doc, argv[1], messages);
+  ProgressLines lines;
+  const ImportProgress progress([&lines](ImportStep step, double done) { return lines.Report(step, done); });
+  const bool loaded = LoadProject(doc, argv[1], messages, {}, progress);
   std::fputs(ConsoleText(messages).c_str(), stderr);
   if (!loaded) return 1;
   RunOptions options;
@@ -102,6 +149,8 @@ static int Run(int argc, char** argv) {
   const RunOutcome outcome = CalculateProject(doc, options);
   std::fputs(ConsoleText(outcome.Said).c_str(), stderr);
   const bool solved = outcome.Solved();
+  // A solve that stopped leaves its list file, which says why: the folder stays for it.
+  fresh.keep = solved || (outcome.Status == RunStatus::Failed && HoldsListFile(work));
   if (doc.MeshX.size() > 1 && doc.MeshY.size() > 1 && doc.MeshZ.size() > 1)
     Print(stdout, "$CALCCELLS",
           {ShownOnTerminal(doc.Settings.Title), std::to_string(doc.MeshX.size() - 1),
@@ -122,5 +171,7 @@ static int Run(int argc, char** argv) {
 }
 
 int main(int argc, char** argv) {
-  return GuardedMain("kalvo_calc", [&] { return Run(argc, argv); });
+  // The folder goes once the run's lock on it is gone.
+  FreshFolder fresh;
+  return GuardedMain("kalvo_calc", [&] { return Run(argc, argv, fresh); });
 }

@@ -20,6 +20,7 @@
 #include "model/document.h"
 #include "model/project_file.h"
 #include "model/project_line.h"
+#include "model/terminal_text.h"
 #include "model/text_file.h"
 #include "shell/language_table.h"
 
@@ -32,15 +33,23 @@ int Usage() {
   return 2;
 }
 
+// Text from a file as the terminal may show it, alive until the end of the statement.
+const char* Shown(const std::string& text, std::string&& shown = {}) {
+  shown = ShownOnTerminal(text);
+  return shown.c_str();
+}
+
 void Dump(const Document& doc) {
-  std::printf("Title=%s layers=%d\n", doc.Settings.Title.c_str(), doc.LayerCount());  // developer-only
+  // Names come from the file: they reach the terminal escaped.
+  std::printf("Title=%s layers=%d\n", Shown(doc.Settings.Title),
+              doc.LayerCount());  // developer-only
   for (const auto& layer : doc.Layers) {
-    std::printf("%s z=%g copper=%g insulation=%g objects=%d\n", layer->LayerName.c_str(),
+    std::printf("%s z=%g copper=%g insulation=%g objects=%d\n", Shown(layer->LayerName),
                 layer->PositionZmax,  // developer-only
                 layer->WidthHaisenZ, layer->WidthZetuenZ, layer->GetObjectCount());
     for (const auto& object : layer->Objects) {
       std::printf("  %s %s at (%g, %g, %g) size (%g, %g, %g)\n", object->TypeTag.c_str(),
-                  object->LongName.c_str(),  // developer-only
+                  Shown(object->LongName),  // developer-only
                   object->PositionX, object->PositionY, object->PositionZ, object->WidthX, object->WidthY,
                   object->WidthZ);
     }
@@ -108,21 +117,21 @@ bool KeepsEveryValue(const std::string& in, const std::string& out) {
   for (const Section& s : before) {
     const auto found = written.find(s.title);
     if (found == written.end()) {
-      std::fprintf(stderr, "%s: section %s lost\n", out.c_str(), s.title.c_str());  // developer-only
+      std::fprintf(stderr, "%s: section %s lost\n", Shown(out), Shown(s.title));  // developer-only
       ++differences;
       continue;
     }
     for (const auto& [key, value] : s.values) {
       const auto kept = found->second->values.find(key);
       if (kept == found->second->values.end()) {
-        std::fprintf(stderr, "%s: section %s lost the key %s (value \"%s\")\n", out.c_str(),
-                     s.title.c_str(),  // developer-only
-                     key.c_str(), value.c_str());
+        std::fprintf(stderr, "%s: section %s lost the key %s (value \"%s\")\n", Shown(out),
+                     Shown(s.title),  // developer-only
+                     Shown(key), Shown(value));
         ++differences;
       } else if (!SameValue(value, folderIn, kept->second, folderOut)) {
-        std::fprintf(stderr, "%s: section %s key %s was \"%s\", is \"%s\"\n", out.c_str(), s.title.c_str(),
-                     key.c_str(),  // developer-only
-                     value.c_str(), kept->second.c_str());
+        std::fprintf(stderr, "%s: section %s key %s was \"%s\", is \"%s\"\n", Shown(out), Shown(s.title),
+                     Shown(key),  // developer-only
+                     Shown(value), Shown(kept->second));
         ++differences;
       }
     }
@@ -158,6 +167,8 @@ static int Run(int argc, char** argv) {
   const bool roundtrip = std::strcmp(argv[1], "roundtrip") == 0 && argc == 4;
   if (!dump && !roundtrip) return Usage();
   InstallArtworkObjects();
+  // Nothing here draws the artwork: it is built without the view's triangles.
+  GetArtworkImportState().DisplayFaces = false;
   const WorkFolder work;
   Document doc;
   doc.WorkFolder = work.Path();

@@ -87,7 +87,9 @@ TEST(DrillPlacement, DrillHolesThatTheIdfBoardGivesAreNoted) {
   NoteHolesGivenTwice(*doc, same, said, &other);
   NoteHolesGivenTwice(*doc, idf, said, &same);
   NoteHolesGivenTwice(*doc, idf, said);
-  ASSERT_EQ(said.size(), 2u) << "the drill file given, then the IDF holes given after it";
+  // the drill file given, then the IDF holes given after it: the same note twice, on one line
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0].count, 2u);
   for (const Message& m : said) {
     EXPECT_EQ(m.kind, MessageKind::Note);
     EXPECT_EQ(m.text.rfind("3 holes of the drill file same.drl lie where the IDF board's drilled holes are", 0), 0u)

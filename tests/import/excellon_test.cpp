@@ -154,8 +154,10 @@ TEST(ExcellonReader, FilesWithoutHolesSaySo) {
     EXPECT_FALSE(ConvertDrillToGbf(source.string(), out.string(), 3, said)) << text;
     EXPECT_FALSE(std::filesystem::exists(out));
   }
-  ASSERT_EQ(said.size(), 2u);
-  EXPECT_EQ(said[0].text, "No drill holes were found in " + (dir / "empty.drl").string());
+  // the same message twice, on one line
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0].count, 2u);
+  EXPECT_EQ(said[0].text.rfind("No drill holes were found in " + (dir / "empty.drl").string(), 0), 0u);
   EXPECT_EQ(said[0].kind, MessageKind::Error);
   EXPECT_FALSE(ConvertDrillToGbf((dir / "missing.drl").string(), (dir / "o.gbf").string(), 3, said));
   EXPECT_EQ(said.Texts().back(), "Cannot open file " + (dir / "missing.drl").string());

@@ -271,8 +271,9 @@ TEST(GbfReader, MissingFileAndUnwritableDestinationAreReported) {
   const std::string source = WriteDrawing(dir, NewDrawing(), "s.gbr");
   const std::string blocked = (dir / "no-such-folder" / "o.gbf").string();
   EXPECT_FALSE(ConvertGerberToGbf(source, blocked, said));
-  ASSERT_EQ(said.size(), 2u);
-  EXPECT_EQ(said[1].text, "Cannot open file " + blocked);
+  // the same message about another file joins the line
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0].text, "Cannot open file " + (dir / "none.gbf").string() + ", " + blocked);
   EXPECT_FALSE(std::filesystem::exists(blocked));
 }
 

@@ -142,7 +142,13 @@ TEST_F(IdfBuilder, FaultsOfTheDataGiveOneMessageEach) {
     bool ok = true;
     Built("0 0 0 0\n0 10 10 0\n0 10 0 0\n0 0 5 0\n0 0 0 0\n", "", &ok);
     EXPECT_FALSE(ok);
-    EXPECT_EQ(said.Texts(), (std::vector<std::string>{"Self cross error 2"}));
+    // the refusal says what was refused and why
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].text.rfind("Self cross error 2: ", 0), 0u) << said[0].text;
+    EXPECT_NE(said[0].text.find("the board outline (4 points) crosses or touches itself, so it was refused and no "
+                                "board was built from the file."),
+              std::string::npos)
+        << said[0].text;
   }
   {
     said.clear();

@@ -178,3 +178,32 @@ TEST(ReaderBounds, AnArtworkPathThatIsNoFileIsToldAsWhatItIs) {
   }
   EXPECT_FALSE(pipe.Fed());
 }
+
+// A flash whose coordinate has more digits than a coordinate holds (a million, or
+// only eleven) is left out and told with the file, its line and the block, never put
+// somewhere else; the flashes around it stay, and a later block without X keeps the
+// X before it.
+TEST(ReaderBounds, ACoordinateOfTooManyDigitsIsToldNotMoved) {
+  const BuiltInTexts texts;
+  for (const std::size_t digits : {std::size_t{11}, std::size_t{1000000}}) {
+    CGerberImport import;
+    const std::string text = "%FSLAX46Y46*%\n%MOMM*%\n%ADD10C,0.100000*%\nD10*\nX1000000Y1000000D03*\nX" +
+                             std::string(digits, '7') + "Y2000000D03*\nY3000000D03*\nX-" + std::string(digits, '1') +
+                             "D03*\nM02*\n";
+    const Gm2DDrawing* drawing = ReadBounded(import, text);
+    ASSERT_NE(drawing, nullptr) << digits;
+    ASSERT_EQ(drawing->GetEntityCount(), 2) << digits;
+    const auto* first = static_cast<const Gm2DCircle*>(drawing->EntityAt(1));
+    const auto* kept = static_cast<const Gm2DCircle*>(drawing->EntityAt(2));
+    EXPECT_EQ(kept->Centre.x, first->Centre.x) << digits;  // the X before the block left out
+    EXPECT_DOUBLE_EQ(kept->Centre.y, 3 * first->Centre.y) << digits;
+    const std::string block = "X" + std::string(digits, '7') + "Y2000000D03";
+    const std::string shown = block.size() > 80 ? block.substr(0, 77) + "..." : block;
+    ASSERT_EQ(import.messages.size(), 2u) << ConsoleText(import.messages);
+    EXPECT_EQ(import.messages[0].text, "board.gtl:6: " + shown + "*: holds a number of " + std::to_string(digits) +
+                                           " digits after X, more than a coordinate can hold; the block was left out.")
+        << digits;
+    EXPECT_EQ(import.messages[1].text, "board.gtl: 1 more blocks like the one told at line 6.")
+        << digits;
+  }
+}

@@ -84,9 +84,20 @@ TEST(GerberCommand, FieldsAndModalValues) {
   EXPECT_EQ(c.D, 0);
   EXPECT_EQ(modal.D, 0);
   EXPECT_EQ(modal.G, 0);
-  EXPECT_TRUE(ParseCommand("X99999999999999Y-99999999999999", modal, c));  // kept in 32 bits
+  // A number beyond 32 bits is no coordinate: the block says which field holds it and
+  // changes nothing; leading zeros and the bounds themselves are numbers as any other.
+  const GerberModalState before = modal;
+  EXPECT_TRUE(ParseCommand("X99999999999999Y-99999999999999D01", modal, c));
+  EXPECT_EQ(c.unreadableField, 'X');
+  EXPECT_EQ(c.unreadableDigits, 14u);
+  EXPECT_EQ(modal.X, before.X);
+  EXPECT_EQ(modal.D, before.D);
+  EXPECT_TRUE(ParseCommand("X0000000000002147483647Y-2147483648D01", modal, c));
+  EXPECT_EQ(c.unreadableField, 0);
   EXPECT_EQ(c.X, 2147483647);
   EXPECT_EQ(c.Y, -2147483647 - 1);
+  EXPECT_TRUE(ParseCommand("X5Y2147483648D01", modal, c));
+  EXPECT_EQ(c.unreadableField, 'Y');
 }
 
 // The macro arithmetic of the format: + and - below x, X and /, unary signs and

@@ -370,3 +370,23 @@ TEST_F(LoopBuilderFixture, MalformedLoopsDoNotCrash) {
 }
 
 }  // namespace
+
+// A simple outline of millions of vertices is simple: the sum of its turning angles,
+// hundreds of millions of degrees, is not taken for a crossing through rounding; a
+// figure of eight still crosses.
+TEST_F(LoopBuilderFixture, AnOutlineOfMillionsOfVerticesIsNoCrossing) {
+  constexpr int n = 4000000;
+  const double pi = std::acos(-1.0);
+  std::vector<double> x(n), y(n);
+  for (int i = 0; i < n; ++i) {
+    x[i] = 50 + 40 * std::cos(2 * pi * i / n);
+    y[i] = 50 + 40 * std::sin(2 * pi * i / n);
+  }
+  CDivideTria t;
+  t.SetNodes(n, x.data(), y.data());
+  std::vector<int> nodes = Sequence(n);
+  EXPECT_FALSE(t.SetOuterLoop(n, nodes.data()));
+  const double eightX[] = {0, 10, 10, 0}, eightY[] = {0, 10, 0, 10};
+  t.SetNodes(4, eightX, eightY);
+  EXPECT_TRUE(t.SetOuterLoop(4, Sequence(4).data()));
+}

@@ -3,6 +3,7 @@
 // never thrown, never a silent result.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -88,16 +89,41 @@ std::size_t Count(const Messages& said, const std::string& part) {
 }  // namespace
 
 // Objects naming a layer the board lacks: the first ten are named (an empty name said
-// to be empty), the rest counted in one line, however many there are.
+// to be empty, the same message about ten nameless ones once), the rest counted in one
+// line, however many there are.
 TEST_F(HostileProject, ObjectsWithoutTheirLayerAreNamedTenThenCounted) {
   std::string sections;
   for (int i = 0; i < 25; ++i) sections += "[PART]\r\n";
   Document doc;
   ASSERT_TRUE(Load(doc, dir.Write("orphans.kalvo", OnePartWith(sections)).string()));
   EXPECT_EQ(doc.ObjectsWithoutLayer.size(), 25u);
-  EXPECT_EQ(Count(said, "names the layer (no name), which the project does not have"), 10u);
+  EXPECT_EQ(Count(said, "names the layer (no name), which the project does not have"), 1u);
+  EXPECT_EQ(Count(said, "(said 10 times)"), 1u);
   EXPECT_EQ(Count(said, "... and 15 more objects name a layer"), 1u);
-  EXPECT_LE(said.size(), 13u);
+  EXPECT_LE(said.size(), 4u);
+  sections.clear();
+  for (int i = 0; i < 25; ++i) sections += "[PART]\r\n  LongName = U" + std::to_string(i) + "\r\n";
+  ASSERT_TRUE(Load(doc, dir.Write("named.kalvo", OnePartWith(sections)).string()));
+  EXPECT_EQ(Count(said, "U0, U1, U2, U3, U4, U5, U6, U7, U8, U9 names the layer (no name)"), 1u);
+}
+
+// Artwork sections without a type, by the hundred thousand, give one line naming the
+// first ten and counting the rest, not a line each.
+TEST_F(HostileProject, UntypedArtworkSectionsAreOneLine) {
+  std::string sections;
+  for (int i = 0; i < 3000; ++i) sections += "[GERBER]\r\n";
+  sections += "[GERBER]\r\n  Type = 7\r\n";
+  Document doc;
+  ASSERT_TRUE(Load(doc, dir.Write("untyped.kalvo", OnePartWith(sections)).string()));
+  ASSERT_EQ(Count(said, "Artwork left out of the project"), 1u) << ConsoleText(said);
+  EXPECT_EQ(
+      Count(said,
+            "neither wiring (0) nor drill (1): [GERBER] 1 (Type = -1), [GERBER] 2 (Type = -1), [GERBER] 3 (Type = "
+            "-1), [GERBER] 4 (Type = -1), [GERBER] 5 (Type = -1), [GERBER] 6 (Type = -1), [GERBER] 7 (Type = -1), "
+            "[GERBER] 8 (Type = -1), [GERBER] 9 (Type = -1), [GERBER] 10 (Type = -1) ... and 2991 more."),
+      1u)
+      << ConsoleText(said);
+  EXPECT_LE(said.size(), 3u) << ConsoleText(said);
 }
 
 // A text beyond the reader's bound on sections is refused with the bound named, and
@@ -166,10 +192,49 @@ TEST(TerminalText, ControlCharactersAreShownEscaped) {
       {"csi \xC2\x9B"
        "2J",
        "csi \\u009B2J"},
+      // characters that turn the text around or break its line on the terminal
+      {"U1\xE2\x80\xAE"
+       "gnp.exe",
+       "U1\\u202Egnp.exe"},
+      {"a\xE2\x80\xA8"
+       "b\xE2\x80\xA9"
+       "c",
+       "a\\u2028b\\u2029c"},
+      {"\xE2\x80\x8E\xE2\x80\x8F\xE2\x80\xAA\xE2\x81\xA6\xE2\x81\xA9\xD8\x9C",
+       "\\u200E\\u200F\\u202A\\u2066\\u2069\\u061C"},
+      // other characters of the same rows stay
+      {"\xE2\x80\x94 \xE2\x80\xA6 \xE2\x81\xB0 \xD8\x9B", "\xE2\x80\x94 \xE2\x80\xA6 \xE2\x81\xB0 \xD8\x9B"},
   };
   for (const auto& c : cases) EXPECT_EQ(ShownOnTerminal(c.text), c.shown);
   Messages said;
   said.Error("title \x1b[2J");
   EXPECT_EQ(ConsoleText(said), "KALVO: title \\x1B[2J\n");
   EXPECT_EQ(SafeFileStem("a\x1b]0;b\x07/c"), "a_]0;b__c");
+}
+
+// A long project tells how far its reading has come, and whoever waits can stop it: the
+// document stays as it was.
+TEST_F(HostileProject, ALongReadTellsItsProgressAndCanBeStopped) {
+  std::string lines;
+  for (int i = 0; i < 40000; ++i) lines += "  Unknown" + std::to_string(i) + " = 1\r\n";
+  const std::string path = dir.Write("long.kalvo", OnePartWith("[LAYER]\r\n" + lines)).string();
+  std::vector<double> told;
+  const ImportProgress counting([&told](ImportStep step, double done) {
+    if (step == ImportStep::Reading) told.push_back(done);
+    return true;
+  });
+  Document doc;
+  ASSERT_TRUE(LoadProject(doc, path, said, {}, counting));
+  ASSERT_GE(told.size(), 4u);
+  EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+  EXPECT_LT(told.back(), 1.0);
+
+  Document kept;
+  kept.Settings.Title = "before";
+  const ImportProgress stopping([](ImportStep, double) { return false; });
+  Messages none;
+  EXPECT_FALSE(LoadProject(kept, path, none, {}, stopping));
+  EXPECT_TRUE(none.empty());
+  EXPECT_EQ(kept.Settings.Title, "before");
+  EXPECT_TRUE(kept.Layers.empty());
 }

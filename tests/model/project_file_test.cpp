@@ -159,6 +159,7 @@ TEST_F(ProjectTest, ReportsFilesItCannotReadOrWriteAndKeepsTheModel) {
   EXPECT_EQ(doc.Settings.Title, "board one");
 
   const std::string unwritable = (dir / "no" / "such" / "folder.kalvo").string();
+  said.clear();  // the same message about another file would join its line
   EXPECT_FALSE(Save(doc, unwritable));
   EXPECT_EQ(said.Texts().back(), "Cannot write " + unwritable);
   EXPECT_EQ(std::count(host.logLines.begin(), host.logLines.end(), "*End Save Kalvo"), 0);
@@ -166,6 +167,7 @@ TEST_F(ProjectTest, ReportsFilesItCannotReadOrWriteAndKeepsTheModel) {
 
   // A device is never replaced by a project.
   if (fs::exists("/dev/null")) {
+    said.clear();
     EXPECT_FALSE(Save(doc, "/dev/null"));
     EXPECT_EQ(said.Texts().back(), "Cannot write /dev/null");
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
@@ -174,6 +176,7 @@ TEST_F(ProjectTest, ReportsFilesItCannotReadOrWriteAndKeepsTheModel) {
 
 TEST_F(ProjectTest, ConvertsOldFilesWithoutThicknesses) {
   host.texts["$ERRKALVOOLD"] = "Read Old Kalvo File converting";
+  host.texts["$MESSAGETIMES"] = "(said %s times)";
   std::string text;
   for (int k = 1; k <= 3; ++k) text += "\n[LAYER]\nLayerName L" + std::to_string(k) + "\n";
   for (int k = 1; k <= 3; ++k) {
@@ -193,7 +196,9 @@ TEST_F(ProjectTest, ConvertsOldFilesWithoutThicknesses) {
     EXPECT_DOUBLE_EQ(doc.Layers[k]->WidthZetuenZ, insulation[k]);
     EXPECT_DOUBLE_EQ(doc.Layers[k]->BaseCuRatio, 35);
   }
-  EXPECT_EQ(said.Texts(MessageKind::Warning), std::vector<std::string>(3, "Read Old Kalvo File converting"));
+  // once for every such layer, said on one line
+  EXPECT_EQ(said.Texts(MessageKind::Warning),
+            std::vector<std::string>{"Read Old Kalvo File converting (said 3 times)"});
 }
 
 TEST_F(ProjectTest, AttachesObjectsToTheirLayerOnceAndCountsTheLost) {
@@ -234,6 +239,7 @@ TEST_F(ProjectTest, AttachesObjectsToTheirLayerOnceAndCountsTheLost) {
 // An integer key that holds no number is read as 0 and kept in mind, by owner and key,
 // for the calculation to refuse.
 TEST_F(ProjectTest, IntegerKeysThatHoldNoNumberAreNamed) {
+  host.texts["$MESSAGETIMES"] = "(said %s times)";
   const fs::path path = dir.Write("nan.kalvo",
                                   "[MAIN]\nCoolingType inf\n[LAYER]\nLayerName L1\nWidthHaisenZ 1\n"
                                   "[PART]\nParentLayer L1\nLongName U1\nModeHeat nan\nParameterUSEHEAT 1\n");
@@ -243,7 +249,7 @@ TEST_F(ProjectTest, IntegerKeysThatHoldNoNumberAreNamed) {
   EXPECT_EQ(doc.KeysNotWhole, (std::vector<std::string>{"[MAIN]: CoolingType = inf", "U1: ModeHeat = nan"}));
   // Each is said once; the layer's missing base wiring area is said beside them.
   const std::vector<std::string> warnings = said.Texts(MessageKind::Warning);
-  EXPECT_EQ(std::count(warnings.begin(), warnings.end(), "$NONUMBERLOAD"), 2);
+  EXPECT_EQ(std::count(warnings.begin(), warnings.end(), "$NONUMBERLOAD (said 2 times)"), 1);
 }
 
 // An integer key is read as the number its text says, not as its leading digits: a
@@ -535,6 +541,7 @@ TEST_F(ProjectTest, AFileThatIsNoProjectIsRefusedAndChangesNothing) {
   };
   for (const auto& f : files) {
     const std::string path = dir.Write(f.name, f.bytes).string();
+    said.clear();
     EXPECT_FALSE(Load(doc, path)) << f.name;
     EXPECT_EQ(said.Texts().back(),
               "Cannot read " + path + ": it holds no section of a project ([MAIN], [LAYER], [PART] and the like).");

@@ -5,8 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -205,6 +207,45 @@ TEST(CalcTool, AFullWorkFolderIsFoundBeforeTheSolve) {
   EXPECT_EQ(run.status, 1) << errors;
   EXPECT_NE(errors.find("no space left on the disk"), std::string::npos) << errors;
   EXPECT_EQ(errors.find("FE950"), std::string::npos) << errors;
+}
+
+// A full temporary folder: the files that cannot be written are named with the reason,
+// a full disk, and the work folder the tool made there is not left behind.
+TEST(CalcTool, AFullTemporaryFolderIsToldAsFullAndLeftClean) {
+  TempDir dir;
+  const fs::path disk = dir / "small tmp";
+  fs::create_directories(disk);
+  const std::string mount = "mount -t tmpfs -o size=1m tmpfs '" + disk.string() + "' 2>/dev/null";
+  if (std::system(mount.c_str()) != 0) GTEST_SKIP() << "no small disk can be mounted here (not root)";
+  {
+    // All but a few kilobytes taken.
+    std::FILE* fill = std::fopen((disk / "fill").c_str(), "wb");
+    const std::string block(4096, 'x');
+    while (fill && std::fwrite(block.data(), 1, block.size(), fill) == block.size() && std::fflush(fill) == 0) {
+    }
+    if (fill) std::fclose(fill);
+    fs::resize_file(disk / "fill", fs::file_size(disk / "fill") - 40000);
+  }
+  const char* before = std::getenv("TMPDIR");
+  const std::string kept = before ? before : "";
+  setenv("TMPDIR", disk.c_str(), 1);
+  ToolRun run = Start(dir, "fulltmp", {KALVO_SOURCE_DIR "/examples/imported_copper.kalvo"});
+  if (before) setenv("TMPDIR", kept.c_str(), 1);
+  else unsetenv("TMPDIR");
+  Wait(run);
+  const std::string errors = TempDir::Read(run.err);
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(disk)) left.push_back(entry.path().filename().string());
+  std::system(("umount '" + disk.string() + "'").c_str());
+  EXPECT_EQ(run.status, 1) << errors;
+  EXPECT_NE(errors.find("no space left on the disk"), std::string::npos) << errors;
+  std::istringstream lines(errors);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find("Cannot write") != std::string::npos) {
+      EXPECT_NE(line.find("no space left"), std::string::npos) << line;
+    }
+  }
+  EXPECT_EQ(left, std::vector<std::string>{"fill"}) << errors;
 }
 
 // Paths the system cannot examine and faults of the tool end with a message and

@@ -153,7 +153,9 @@ TEST_F(MeshGridTest, MeshWidthsThatMakeNoGridAreRefusedOnce) {
   ASSERT_TRUE(BuildMeshGrid(doc, said));
   far.PositionX = farX;
   EXPECT_FALSE(BuildMeshGrid(doc, said));
-  EXPECT_EQ(said.size(), 2u);
+  // refused again after a grid was made: said again, on the line it has
+  EXPECT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0].count, 2u);
   EXPECT_TRUE(host.messages.empty()) << "the caller shows what the grid said";
 
   Document empty;

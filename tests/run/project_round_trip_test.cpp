@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -108,6 +109,38 @@ TEST_F(ProjectRoundTrip, EveryExampleSavesByteIdenticallyFromAnotherFolder) {
 int RunModelTool(const std::string& arguments) {
   const int status = std::system((std::string(KALVO_MODELTOOL) + " " + arguments + " 2>/dev/null").c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The dump shows names from the file escaped: a title's escape sequence does not act
+// on the terminal, a name's right-to-left override does not turn the line round.
+TEST_F(ProjectRoundTrip, ModelToolDumpsNamesEscaped) {
+  std::string text = TempDir::Read(dir / "examples" / "one_part.kalvo");
+  const auto replaceValue = [&text](const std::string& key, const std::string& value) {
+    const std::size_t at = text.find(key), from = text.find('=', at) + 1, end = text.find('\r', at);
+    text.replace(from, end - from, "  " + value);
+  };
+  replaceValue("Title", "board\x1b]0;owned\x07\x1b[2J");
+  replaceValue("LongName",
+               "U1\xE2\x80\xAE"
+               "fdp.exe");
+  text.insert(0, "\xEF\xBB\xBF");  // UTF-8, which holds the override
+  const fs::path project = dir / "escapes.kalvo";
+  {
+    std::FILE* out = std::fopen(project.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    std::fwrite(text.data(), 1, text.size(), out);
+    std::fclose(out);
+  }
+  std::FILE* pipe = popen((std::string(KALVO_MODELTOOL) + " dump '" + project.string() + "' 2>/dev/null").c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string dumped;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) dumped.append(buffer, n);
+  pclose(pipe);
+  EXPECT_NE(dumped.find("Title=board\\x1B]0;owned\\x07\\x1B[2J layers=1"), std::string::npos) << dumped;
+  EXPECT_NE(dumped.find("U1\\u202Efdp.exe"), std::string::npos) << dumped;
+  EXPECT_EQ(dumped.find('\x1b'), std::string::npos) << dumped;
+  EXPECT_EQ(dumped.find("\xE2\x80\xAE"), std::string::npos) << dumped;
 }
 
 TEST_F(ProjectRoundTrip, ModelToolFailsWhenASectionKeyOrValueIsLost) {

@@ -91,7 +91,7 @@ TEST_F(RunDriverTest, RunsEveryPassWithItsOwnFilesAndRemovesStaleResults) {
   // The fake solver writes no results: every pass runs and says so once.
   EXPECT_FALSE(Run().Solved());
   ASSERT_EQ(solver.calls.size(), 3u);
-  EXPECT_EQ(said.size(), 3u);
+  EXPECT_EQ(said.size(), 1u);  // the passes' like messages join on one line
   EXPECT_EQ(Name(solver.calls[0][0]), "b_01.s");
   EXPECT_EQ(Name(solver.calls[2][0]), "b_03.s");
   EXPECT_EQ(Name(solver.calls[1][2]), "b_02.hpt");

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Floods and huge files through the headless tools, each run timed with its peak
+# memory: a Gerber layer of 1.9 million flashes (42 MB) calculated by kalvo_calc beside
+# its conversion alone by kalvo_gbf, and projects of 290,000 objects of each kind and of
+# 290,000 artwork sections without a type loaded by kalvo_modeltool. The files are made
+# here (kalvo_flood_project) and removed at the end; nothing large is kept.
+#
+#   bench/floods.sh [build folder] [runs] [what ...]
+#   what: gerber, or a section name (PART COOL HAISENBOX HAISENMAT0 HAISENPHOTO POL
+#         MAT0POL BEER ZETUEN) or UNTYPED; all of them when none is given.
+#
+# Prints, per case, min / median / max of the wall time and of the peak memory over the
+# runs (and the processor seconds, user and system, which a loaded machine disturbs
+# less), with the load of the machine before and after. Pinned to two cores, 2 and 3
+# unless KALVO_BENCH_CPUS names others.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build-rel}
+runs=${2:-5}
+shift 2 || shift $# || true
+cases=("$@")
+[ ${#cases[@]} -gt 0 ] || cases=(gerber PART COOL HAISENBOX HAISENMAT0 HAISENPHOTO POL MAT0POL BEER ZETUEN UNTYPED)
+case $build in /*) ;; *) build=$PWD/$build ;; esac
+for tool in tools/kalvo_calc tools/kalvo_gbf tools/kalvo_modeltool bench/kalvo_flood_project; do
+  [ -x "$build/$tool" ] || { echo "no $tool in $build" >&2; exit 1; }
+done
+
+scratch=$(mktemp -d /tmp/kalvo-floods-bench-XXXXXX)
+trap 'rm -rf "$scratch"' EXIT
+
+# Runs the command `runs` times; prints min/median/max of seconds and of megabytes.
+timed() {
+  local name=$1
+  shift
+  local times=() peaks=() cpus=()
+  for ((i = 0; i < runs; ++i)); do
+    rm -rf "$scratch/work"
+    /usr/bin/time -f '%e %M %U %S' -o "$scratch/time" taskset -c "${KALVO_BENCH_CPUS:-2,3}" "$@" >/dev/null \
+      2>"$scratch/said" || true
+    read -r seconds kilobytes user system <"$scratch/time"
+    times+=("$seconds")
+    cpus+=("$(echo "$user + $system" | bc)")
+    peaks+=("$((kilobytes / 1024))")
+  done
+  local t c m
+  t=$(printf '%s\n' "${times[@]}" | sort -g | awk '{a[NR]=$1} END {printf "%s / %s / %s s", a[1], a[int((NR+1)/2)], a[NR]}')
+  c=$(printf '%s\n' "${cpus[@]}" | sort -g | awk '{a[NR]=$1} END {printf "%s / %s / %s s", a[1], a[int((NR+1)/2)], a[NR]}')
+  m=$(printf '%s\n' "${peaks[@]}" | sort -g | awk '{a[NR]=$1} END {printf "%s / %s / %s MB", a[1], a[int((NR+1)/2)], a[NR]}')
+  printf '%-26s wall %-26s cpu %-26s peak %-26s lines said: %s\n' "$name" "$t" "$c" "$m" "$(wc -l <"$scratch/said")"
+}
+
+echo "load before: $(uptime)"
+for what in "${cases[@]}"; do
+  if [ "$what" = gerber ]; then
+    "$build/bench/kalvo_flood_project" GERBER 1900000 "$scratch/flashes.kalvo"
+    timed "kalvo_gbf 1.9M flashes" "$build/tools/kalvo_gbf" gerber "$scratch/flashes_L1.gbr" "$scratch/flashes.gbf"
+    timed "kalvo_calc 1.9M flashes" "$build/tools/kalvo_calc" "$scratch/flashes.kalvo" "$scratch/work"
+  else
+    "$build/bench/kalvo_flood_project" "$what" 290000 "$scratch/$what.kalvo"
+    timed "load 290,000 $what" "$build/tools/kalvo_modeltool" dump "$scratch/$what.kalvo"
+  fi
+  rm -f "$scratch"/*.kalvo "$scratch"/*.gbr "$scratch"/*.gbf
+done
+echo "load after: $(uptime)"
