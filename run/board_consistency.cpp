@@ -217,9 +217,9 @@ std::string ViaRangeRefusal(const CPartObj_Beer& via, int layerCount) {
   if (via.isTHUorIVH == 0) return {};
   const auto beyond = [&](int layer) { return layer < 0 || layer >= layerCount; };
   if (!beyond(via.LayerPosS) && !beyond(via.LayerPosE)) return {};
-  return Said("$VIARANGEBEYOND", {via.LongName, TranslateText("$CNNLAYER"), std::to_string(via.LayerPosS + 1),
-                                  std::to_string(via.LayerPosE + 1), std::to_string(layerCount),
-                                  TranslateText("$VIA2")});
+  return Said("$VIARANGEBEYOND",
+              {via.LongName, TranslateText("$CNNLAYER"), std::to_string(via.LayerPosS + 1),
+               std::to_string(via.LayerPosE + 1), std::to_string(layerCount), TranslateText("$VIA2")});
 }
 
 // Whether a polygon's loops enclose no area (their vertices lie on one line).
@@ -308,9 +308,9 @@ std::vector<std::string> ObjectRelationNotes(const Document& doc) {
           // layer, or a component on one, lies on another layer, not on the other side.
           const int last = doc.LayerCount() - 1;
           const bool otherSide = (l == 0 && elsewhereIndex == last) || (l == last && elsewhereIndex == 0);
-          lines.push_back(Said(otherSide ? "$SINKCONTACTOTHERSIDE" : "$SINKCONTACTOTHERLAYER",
-                               {sink.LongName, ShownName(sink.objName[e]), elsewhere, doc.Layers[l]->LayerName,
-                                dialog}));
+          lines.push_back(
+              Said(otherSide ? "$SINKCONTACTOTHERSIDE" : "$SINKCONTACTOTHERLAYER",
+                   {sink.LongName, ShownName(sink.objName[e]), elsewhere, doc.Layers[l]->LayerName, dialog}));
         }
       }
     }

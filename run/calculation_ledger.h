@@ -12,17 +12,17 @@
 class CPartObj;
 
 enum class LedgerChange {
-  NoCells,      // nothing of it reached the solver
-  Clipped,      // the part of it beyond the board's edge was left out
-  CellsTaken,   // objects placed after it took some or all of its cells
-  NoContact,    // a contact it names was not made
-  Overridden,   // a switch or value of it was taken otherwise than it says
+  NoCells,     // nothing of it reached the solver
+  Clipped,     // the part of it beyond the board's edge was left out
+  CellsTaken,  // objects placed after it took some or all of its cells
+  NoContact,   // a contact it names was not made
+  Overridden,  // a switch or value of it was taken otherwise than it says
 };
 
 struct LedgerDifference {
   LedgerChange Change = LedgerChange::NoCells;
-  std::string Text;           // the line the user reads, naming the object
-  bool SaidElsewhere = false; // another check of the run tells it in its own words
+  std::string Text;            // the line the user reads, naming the object
+  bool SaidElsewhere = false;  // another check of the run tells it in its own words
 };
 
 struct LedgerEntry {
@@ -32,12 +32,12 @@ struct LedgerEntry {
   int Layer = 0;     // the index of the layer that holds it
   // Whether the object's kind takes part in the calculation at all (a picture does not).
   bool Thermal = true;
-  long long CellsDrawn = 0;    // grid cells the object covers where it is drawn
-  long long CellsWritten = 0;  // cells given to it in the solver input
-  long long CellsKept = 0;     // of those, cells still its own after the objects after it
-  int Part = 0;                // its part number in the solver input; 0 for none
-  double Heat = 0;             // the heat written for it, W
-  double Rate = 0;             // copper coverage (wiring, %) or copper share of a via block
+  long long CellsDrawn = 0;           // grid cells the object covers where it is drawn
+  long long CellsWritten = 0;         // cells given to it in the solver input
+  long long CellsKept = 0;            // of those, cells still its own after the objects after it
+  int Part = 0;                       // its part number in the solver input; 0 for none
+  double Heat = 0;                    // the heat written for it, W
+  double Rate = 0;                    // copper coverage (wiring, %) or copper share of a via block
   std::vector<std::string> Contacts;  // the objects its written contacts join it to
   std::vector<LedgerDifference> Differences;
 

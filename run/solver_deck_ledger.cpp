@@ -16,7 +16,7 @@
 
 namespace {
 
-bool IsWiring(const CPartObj& o) { return o.HasTag(tags::kWiringArea) || o.HasTag(tags::kPolygonWiring); }
+bool IsCopperObject(const CPartObj& o) { return o.HasTag(tags::kWiringArea) || o.HasTag(tags::kPolygonWiring); }
 
 // The layer's base objects are the ground every other object of the layer is drawn
 // over: they give up the cells of those by design.
@@ -32,7 +32,7 @@ bool IsCut(const CPartObj& o) { return o.HasTag(tags::kCutout) || o.HasTag(tags:
 
 bool TakenByDesign(const CPartObj& victim, const CPartObj& taker) {
   // Two cuts over each other cut the board as one.
-  return IsBase(victim) || (victim.HasTag(tags::kViaBlock) && IsWiring(taker)) || (IsCut(victim) && IsCut(taker));
+  return IsBase(victim) || (victim.HasTag(tags::kViaBlock) && IsCopperObject(taker)) || (IsCut(victim) && IsCut(taker));
 }
 
 // The copper share of a via block's area: its barrels (or filled holes) over its area.
@@ -66,8 +66,13 @@ void SolverDeck::AccountForObjects(CalculationLedger& ledger) const {
     return (static_cast<std::size_t>(k - 1) * ny_ + (j - 1)) * static_cast<std::size_t>(nx_) + (i - 1);
   };
   const auto clamp = [&](const PartBox& b) {
-    return PartBox{b.part, std::max(b.is, 1), std::min(b.ie, nx_), std::max(b.js, 1),
-                   std::min(b.je, ny_), std::max(b.ks, 1), std::min(b.ke, nz_)};
+    return PartBox{b.part,
+                   std::max(b.is, 1),
+                   std::min(b.ie, nx_),
+                   std::max(b.js, 1),
+                   std::min(b.je, ny_),
+                   std::max(b.ks, 1),
+                   std::min(b.ke, nz_)};
   };
   std::unordered_map<int, std::vector<PartBox>> boxesOf;
   for (const PartBox& box : partBoxes_) {
@@ -96,8 +101,8 @@ void SolverDeck::AccountForObjects(CalculationLedger& ledger) const {
     entry.Part = self;
     if (self > 0)
       for (const PartBox& c : boxesOf[self])
-        entry.CellsWritten += 1LL * std::max(c.ie - c.is + 1, 0) * std::max(c.je - c.js + 1, 0) *
-                              std::max(c.ke - c.ks + 1, 0);
+        entry.CellsWritten +=
+            1LL * std::max(c.ie - c.is + 1, 0) * std::max(c.je - c.js + 1, 0) * std::max(c.ke - c.ks + 1, 0);
     entry.Heat = GivesHeat(o) ? static_cast<const CPartObj_Part&>(o).EffectiveHeat() : 0.0;
     entry.Rate = RateOf(o);
     // The cells it keeps, and the objects that take the others.
@@ -134,14 +139,14 @@ void SolverDeck::TellDifferences(const CPartObj& o, LedgerEntry& e, const std::v
       e.Differences.push_back({LedgerChange::NoCells, LedgerText("$LEDGEROFFBOARD", {name})});
     } else {
       e.Differences.push_back({LedgerChange::Clipped, LedgerText("$LEDGERCLIPPED", {name, std::to_string(onBoard),
-                                                                                   std::to_string(e.CellsDrawn)})});
+                                                                                    std::to_string(e.CellsDrawn)})});
     }
   } else if (Embedded(o) && onBoard < e.CellsDrawn && onBoard > 0) {
     const double room = RoomAbove(o) - o.PositionZ;
-    e.Differences.push_back({LedgerChange::Clipped,
-                             LedgerText("$LEDGERPARTROOM", {name, doc_.Layers[e.Layer]->LayerName,
-                                                            FormatText("%g", room), FormatText("%g", o.WidthZ),
-                                                            TranslateText("$PARTS3")})});
+    e.Differences.push_back(
+        {LedgerChange::Clipped,
+         LedgerText("$LEDGERPARTROOM", {name, doc_.Layers[e.Layer]->LayerName, FormatText("%g", room),
+                                        FormatText("%g", o.WidthZ), TranslateText("$PARTS3")})});
   } else if (e.CellsDrawn == 0 && e.Part == 0 && (o.HasTag(tags::kPart) || o.HasTag(tags::kCool))) {
     // Said by the check of objects left out for want of a cell.
     e.Differences.push_back({LedgerChange::NoCells, TranslateText("$LEFTOUTNOCELL"), true});
@@ -149,29 +154,30 @@ void SolverDeck::TellDifferences(const CPartObj& o, LedgerEntry& e, const std::v
   // An object with cells that the part list did not take is told, whatever the
   // reason: none leaves the calculation without a word.
   if (onBoard > 0 && e.CellsWritten < onBoard)
-    e.Differences.push_back({LedgerChange::NoCells,
-                             LedgerText("$LEDGERNOTWRITTEN", {name, std::to_string(onBoard - e.CellsWritten)})});
+    e.Differences.push_back(
+        {LedgerChange::NoCells, LedgerText("$LEDGERNOTWRITTEN", {name, std::to_string(onBoard - e.CellsWritten)})});
   if (e.CellsKept < e.CellsWritten) {
     const bool heated = GivesHeat(o);
     // A heated component short of half of its cells, or of all, is told with its heat
     // (LostHeat); any component or sink that keeps none is told with its result.
     // (a thermal circuit that keeps none is left out of the solver input, and told here).
-    const bool elsewhere = (heated && 2 * e.CellsKept < e.CellsWritten) ||
-                           (e.CellsKept == 0 && (o.HasTag(tags::kPart) || o.HasTag(tags::kCool)) &&
-                            !TakenCircuit(o, e)) ||
-                           ViaOverCutOnly(o, takers);
+    const bool elsewhere =
+        (heated && 2 * e.CellsKept < e.CellsWritten) ||
+        (e.CellsKept == 0 && (o.HasTag(tags::kPart) || o.HasTag(tags::kCool)) && !TakenCircuit(o, e)) ||
+        ViaOverCutOnly(o, takers);
     std::vector<std::string> names;
     for (const CPartObj* taker : takers) names.push_back(taker ? taker->LongName : TranslateText("$0114"));
     e.Differences.push_back({LedgerChange::CellsTaken,
-                             LedgerText("$LEDGERTAKEN", {name, std::to_string(e.CellsKept), std::to_string(e.CellsWritten),
-                                                   ToldNames(names)}),
+                             LedgerText("$LEDGERTAKEN", {name, std::to_string(e.CellsKept),
+                                                         std::to_string(e.CellsWritten), ToldNames(names)}),
                              elsewhere});
   }
   if (!o.HasTag(tags::kCool)) return;
   const auto& sink = static_cast<const CPartObj_Cool&>(o);
   if (sink.CoolType == 3 && !doc_.Settings.Case_Use)
-    e.Differences.push_back({LedgerChange::Overridden, LedgerText("$SINKNOENCLOSURE", {name, TranslateText("$0114"),
-                                                                                 TranslateText("$HEATSINKPROP")})});
+    e.Differences.push_back(
+        {LedgerChange::Overridden,
+         LedgerText("$SINKNOENCLOSURE", {name, TranslateText("$0114"), TranslateText("$HEATSINKPROP")})});
   for (int c = 0; c < sink.ContactCount(); ++c) {
     if (!ContactWritten(sink, c)) continue;
     const CPartObj* part = ContactTarget(sink, c);

@@ -61,7 +61,8 @@ void SolverDeck::AssignCellRanges() {
     CellSpan(doc_.MeshZ, z, dz, o.CellKS, o.CellKE);
     drawnCells_[&o] = CellCount(o);
     if (ClippedToBoard(o)) ClipToBoard(o);
-    if (const double room = RoomAbove(o); z + dz > room) CellSpan(doc_.MeshZ, z, std::max(room - z, 0.0), o.CellKS, o.CellKE);
+    if (const double room = RoomAbove(o); z + dz > room)
+      CellSpan(doc_.MeshZ, z, std::max(room - z, 0.0), o.CellKS, o.CellKE);
   });
 }
 

@@ -32,7 +32,8 @@ void SolverDeck::CollectBoardCuts() const {
     if (o.HasTag(tags::kCutout)) {
       boardCuts_->holes.push_back(Footprint(o));
     } else if (o.HasTag(tags::kPolygonCutout)) {
-      for (const CellRect& r : static_cast<const CPartObj_Pol&>(o).CellRects) boardCuts_->holes.push_back(CoverCells(r));
+      for (const CellRect& r : static_cast<const CPartObj_Pol&>(o).CellRects)
+        boardCuts_->holes.push_back(CoverCells(r));
     }
   });
 }

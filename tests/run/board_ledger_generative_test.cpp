@@ -55,7 +55,7 @@ enum class Kind { Wiring, PolygonWiring, Via, Cutout, Part, NegativePart, Sink, 
 enum class Place { Inside, AcrossEdge, Beyond, OverCut, OverOwnKind, Count };
 
 const char* KindName(Kind k) {
-  static const char* const names[] = {"wiring area", "wiring polygon", "via block", "cut-out",
+  static const char* const names[] = {"wiring area", "wiring polygon",    "via block", "cut-out",
                                       "component",   "cooling component", "heat sink", "more air"};
   return names[static_cast<int>(k)];
 }
@@ -76,12 +76,12 @@ constexpr double kBoardX = 100, kBoardY = 80;
 constexpr Rect kCutRoom{4, 4, 28, 26};
 constexpr Rect kOwnKindRoom{4, 30, 28, 54};
 
-bool Inside(const Rect& r) { return r.x0 >= 0 && r.y0 >= 0 && r.x1 <= kBoardX && r.y1 <= kBoardY; }
+bool WhollyOnBoard(const Rect& r) { return r.x0 >= 0 && r.y0 >= 0 && r.x1 <= kBoardX && r.y1 <= kBoardY; }
 bool Off(const Rect& r) { return r.x1 <= 0 || r.y1 <= 0 || r.x0 >= kBoardX || r.y0 >= kBoardY; }
 bool Overlap(const Rect& a, const Rect& b) { return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1; }
 
 // One random board.
-struct Case {
+struct RandomBoard {
   unsigned seed = 0;
   Kind kind = Kind::Wiring;
   Place place = Place::Inside;
@@ -99,8 +99,8 @@ struct Case {
   }
 };
 
-Case MakeCase(unsigned seed) {
-  Case c;
+RandomBoard MakeCase(unsigned seed) {
+  RandomBoard c;
   c.seed = seed;
   c.random.seed(seed);
   c.kind = static_cast<Kind>(c.Pick(static_cast<int>(Kind::Count)));
@@ -143,7 +143,7 @@ CPartObj& Attach(Document& doc, int layer, const char* tag, const std::string& n
 }
 
 // An object of the case's kind named `name` in `r`, with switches drawn from the case.
-void AddObject(Document& doc, Case& c, const std::string& name, const Rect& r) {
+void AddRandomObject(Document& doc, RandomBoard& c, const std::string& name, const Rect& r) {
   const int last = doc.LayerCount() - 1;
   switch (c.kind) {
     case Kind::Wiring:
@@ -226,13 +226,13 @@ bool Cools(Kind k) {
 // In place of the object, one that brings the same grid lines and nothing else: copper
 // of the layer's base coverage, vias of no copper, a component of no heat, or for a
 // heat sink the base copper under its footprint.
-void MakeGhost(Document& doc, Case& c, const std::string& name, const Rect& r) {
+void MakeGhost(Document& doc, RandomBoard& c, const std::string& name, const Rect& r) {
   const Kind kind = c.kind;
   if (kind == Kind::Sink) {
     c.kind = Kind::Wiring;
     c.layer = c.layer == 0 ? 0 : doc.LayerCount() - 1;  // the sink's layer
   }
-  AddObject(doc, c, name, r);
+  AddRandomObject(doc, c, name, r);
   c.kind = kind;
   CPartObj& ghost = *doc.Layers[c.layer]->Objects.back();
   const double base = ghost.OwnerLayer ? ghost.OwnerLayer->BaseCuRatio : 0;
@@ -248,7 +248,7 @@ void MakeGhost(Document& doc, Case& c, const std::string& name, const Rect& r) {
 // The board of the case with the object (`withObject`) or with its ghost. Where the
 // object can only cool, CPU is the board's one heat source: with more than one, a
 // better path from a hot part can warm a cooler one.
-bool BuildBoard(Document& doc, Case c, bool withObject) {
+bool BuildBoard(Document& doc, RandomBoard c, bool withObject) {
   if (!LoadProjectFile(doc, std::string(KALVO_SOURCE_DIR) + "/examples/four_layer.kalvo")) return false;
   doc.Settings.MeshWidth = 10;
   const bool forced = c.Pick(3) == 0;
@@ -264,26 +264,26 @@ bool BuildBoard(Document& doc, Case c, bool withObject) {
     return true;
   }
   if (c.place == Place::OverOwnKind) {
-    Case first = c;
-    AddObject(doc, first, "GFIRST", kOwnKindRoom);
+    RandomBoard first = c;
+    AddRandomObject(doc, first, "GFIRST", kOwnKindRoom);
   }
-  if (withObject) AddObject(doc, c, "GNEW", c.rect);
+  if (withObject) AddRandomObject(doc, c, "GNEW", c.rect);
   else if (c.kind != Kind::Cutout) MakeGhost(doc, c, "GNEW", c.rect);
   if (Cools(c.kind)) SoleSource(doc, "CPU");
   return true;
 }
 
-struct Solved {
+struct BoardRun {
   RunOutcome outcome;
   std::map<std::string, double> tmax;  // every component's hottest temperature
   double given = 0, solved = 0;        // the heat the components give, and the solver's
 };
 
-Solved Calculate(Document& doc, const TempDir& dir) {
+BoardRun CalculateBoard(Document& doc, const TempDir& dir) {
   doc.WorkFolder = dir.path().string() + "/";
   RunOptions options;
   options.Passes = 1;
-  Solved s;
+  BoardRun s;
   s.outcome = CalculateProject(doc, options);
   for (const auto& layer : doc.Layers)
     for (const auto& o : layer->Objects) {
@@ -295,7 +295,7 @@ Solved Calculate(Document& doc, const TempDir& dir) {
   return s;
 }
 
-bool Names(const RunOutcome& outcome, const std::string& name) {
+bool Told(const RunOutcome& outcome, const std::string& name) {
   for (const std::string& line : outcome.Said.Texts())
     if (line.find(name) != std::string::npos) return true;
   return false;
@@ -320,7 +320,7 @@ bool CutToBoard(Kind k) { return k == Kind::Wiring || k == Kind::PolygonWiring |
 // The ledger's account against the rectangles: every object in it, none differing
 // without a word, and the new object (and the one of its kind under it) told where the
 // rectangles say it cannot reach the solver as drawn.
-void CheckLedger(const Case& c, const Document& doc, const RunOutcome& outcome) {
+void CheckLedger(const RandomBoard& c, const Document& doc, const RunOutcome& outcome) {
   const CalculationLedger& ledger = outcome.Ledger;
   std::size_t objects = 0;
   for (const auto& layer : doc.Layers) objects += layer->Objects.size();
@@ -332,50 +332,50 @@ void CheckLedger(const Case& c, const Document& doc, const RunOutcome& outcome) 
   const LedgerEntry* added = EntryNamed(ledger, "GNEW");
   ASSERT_NE(added, nullptr);
   if (CutToBoard(c.kind)) {
-    const bool cut = !Inside(c.rect);
+    const bool cut = !WhollyOnBoard(c.rect);
     EXPECT_EQ(HasChange(added, {LedgerChange::Clipped, LedgerChange::NoCells}), cut);
     if (cut) {
-      EXPECT_TRUE(Names(outcome, "GNEW")) << "copper or vias beyond the edge are told";
+      EXPECT_TRUE(Told(outcome, "GNEW")) << "copper or vias beyond the edge are told";
     }
     if (Off(c.rect)) {
       EXPECT_EQ(added->CellsWritten, 0);
     }
   }
   if (c.kind == Kind::Part || c.kind == Kind::NegativePart || c.kind == Kind::Sink) {
-    if (!Inside(c.rect)) {
-      EXPECT_TRUE(Names(outcome, "GNEW")) << "a part beside the board is told";
+    if (!WhollyOnBoard(c.rect)) {
+      EXPECT_TRUE(Told(outcome, "GNEW")) << "a part beside the board is told";
     }
   }
   if (c.place == Place::OverOwnKind && c.kind != Kind::Cutout) {
     // The object of its kind placed first gives its shared cells to the new one.
-    EXPECT_TRUE(Names(outcome, "GFIRST")) << "an object under one of its kind is told";
+    EXPECT_TRUE(Told(outcome, "GFIRST")) << "an object under one of its kind is told";
   }
   if (c.place == Place::OverCut && (c.kind == Kind::Via || CutToBoard(c.kind)) && Overlap(c.rect, kCutRoom)) {
-    EXPECT_TRUE(Names(outcome, "GNEW")) << "copper or vias over a cut-out are told";
+    EXPECT_TRUE(Told(outcome, "GNEW")) << "copper or vias over a cut-out are told";
   }
 }
 
 // The boards that cannot be calculated, and are refused naming what to correct: vias
 // joining layers the board does not have, and a heated component inside the board (on an
 // inner layer) where a cut takes the board away.
-bool RefusedByLabel(const Case& c, const Document& doc, const RunOutcome& outcome) {
+bool RefusedByLabel(const RandomBoard& c, const Document& doc, const RunOutcome& outcome) {
   for (const auto& layer : doc.Layers)
     for (const auto& o : layer->Objects) {
       if (!o->HasTag(tags::kViaBlock)) continue;
       const auto& v = static_cast<const CPartObj_Beer&>(*o);
       if (v.isTHUorIVH && (v.LayerPosS >= doc.LayerCount() || v.LayerPosE >= doc.LayerCount()))
-        return Names(outcome, o->LongName) && Names(outcome, "Connection layer");
+        return Told(outcome, o->LongName) && Told(outcome, "Connection layer");
     }
   const bool inside = c.layer > 0 && c.layer < doc.LayerCount() - 1;
   if ((c.kind == Kind::Part || c.kind == Kind::NegativePart) && inside && c.place == Place::OverCut)
-    return Names(outcome, "GNEW") && Names(outcome, "GCUT") && Names(outcome, "would be lost");
+    return Told(outcome, "GNEW") && Told(outcome, "GCUT") && Told(outcome, "would be lost");
   return false;
 }
 
 // The laws against the board without the object (with its ghost). What only cools never
 // warms the one heat source; a heat taken away warms no component, the others' heat
 // being given on.
-void CheckLaws(const Case& c, const Solved& with, const Solved& without) {
+void CheckLaws(const RandomBoard& c, const BoardRun& with, const BoardRun& without) {
   if (!Cools(c.kind) && c.kind != Kind::NegativePart) return;
   for (const auto& [name, t] : without.tmax) {
     if (Cools(c.kind) && name != "CPU") continue;
@@ -386,7 +386,7 @@ void CheckLaws(const Case& c, const Solved& with, const Solved& without) {
 }
 
 // Radiation switched off is every surface's emissivity at 0.
-void CheckRadiationOff(const Case& c, const TempDir& dir) {
+void CheckRadiationOff(const RandomBoard& c, const TempDir& dir) {
   Document off, zero;
   ASSERT_TRUE(BuildBoard(off, c, true));
   ASSERT_TRUE(BuildBoard(zero, c, true));
@@ -397,7 +397,7 @@ void CheckRadiationOff(const Case& c, const TempDir& dir) {
       if (o->HasTag(tags::kPart)) static_cast<CPartObj_Part&>(*o).ParameterRADRAT = 0;
       if (o->HasTag(tags::kCool)) static_cast<CPartObj_Cool&>(*o).Radiation = 0;
     }
-  const Solved a = Calculate(off, dir), b = Calculate(zero, dir);
+  const BoardRun a = CalculateBoard(off, dir), b = CalculateBoard(zero, dir);
   if (!a.outcome.Solved() || !b.outcome.Solved()) return;
   for (const auto& [name, t] : b.tmax) {
     const auto found = a.tmax.find(name);
@@ -407,13 +407,13 @@ void CheckRadiationOff(const Case& c, const TempDir& dir) {
 }
 
 void TryBoard(unsigned seed) {
-  const Case c = MakeCase(seed);
+  const RandomBoard c = MakeCase(seed);
   SCOPED_TRACE(c.Describe());
   const int failures = ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
   TempDir dir;
   Document doc;
   ASSERT_TRUE(BuildBoard(doc, c, true));
-  const Solved with = Calculate(doc, dir);
+  const BoardRun with = CalculateBoard(doc, dir);
   if (!with.outcome.Solved()) {
     EXPECT_TRUE(RefusedByLabel(c, doc, with.outcome)) << ConsoleText(with.outcome.Said);
   } else {
@@ -421,7 +421,7 @@ void TryBoard(unsigned seed) {
     EXPECT_NEAR(with.solved, with.given, 1e-3 * std::fabs(with.given)) << "the heat balance";
     Document bare;
     ASSERT_TRUE(BuildBoard(bare, c, false));
-    const Solved without = Calculate(bare, dir);
+    const BoardRun without = CalculateBoard(bare, dir);
     if (without.outcome.Solved()) CheckLaws(c, with, without);
   }
   if (::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count() == failures) return;
@@ -445,13 +445,12 @@ TEST_F(BoardLedger, RandomBoardsAccountForEveryObjectAndObeyTheLaws) {
 }
 
 // Every eighth board of the same run, with radiation switched off and with every
-// emissivity at 0. Disabled while radiation switched off still lets the components
-// radiate (issue 81, mended on the branch that makes the switch act).
-TEST_F(BoardLedger, DISABLED_RadiationSwitchedOffIsEveryEmissivityAtZero) {
+// emissivity at 0: the same temperatures.
+TEST_F(BoardLedger, RadiationSwitchedOffIsEveryEmissivityAtZero) {
   RecordingHost host;
   TempDir dir;
   for (int i = 0; i < kBoards; i += 8) {
-    const Case c = MakeCase(kFirstSeed + static_cast<unsigned>(i));
+    const RandomBoard c = MakeCase(kFirstSeed + static_cast<unsigned>(i));
     SCOPED_TRACE(c.Describe());
     CheckRadiationOff(c, dir);
   }
