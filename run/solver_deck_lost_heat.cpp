@@ -91,13 +91,8 @@ std::string SolverDeck::LostHeat(std::vector<std::string>& thinned) const {
         }
     if (kept == 0) return TakenText(*o, nameOf(takers.empty() ? 0 : takers.front()));
     // Its heat goes into what it keeps: with less than half of its cells the part is
-    // calculated hotter than it is, which the user must know of; a heat sink reaching
-    // into it is told of whatever it takes.
-    const bool sinkTakes = std::any_of(takers.begin(), takers.end(), [&](int part) {
-      const auto found = partObjects_.find(part);
-      return found != partObjects_.end() && found->second && found->second->HasTag(tags::kCool);
-    });
-    if (2 * kept >= all && !sinkTakes) continue;
+    // calculated hotter than it is, which the user must know of.
+    if (2 * kept >= all) continue;
     std::vector<std::string> names;
     for (const int part : takers) names.push_back(nameOf(part));
     thinned.push_back(FillPlaceholders(
