@@ -137,8 +137,8 @@ CDialogNEWLIB::FileStamp CDialogNEWLIB::StampOf(const std::string& path) {
 }
 
 bool CDialogNEWLIB::ReloadIfChanged() {
-  if (StampOf(env_.CSVLIBPATH) == read_) return false;
-  LoadCsvLibrary(env_.CSVLIBPATH);
+  if (StampOf(read_.path) == read_) return false;
+  LoadCsvLibrary(read_.path);
   return true;
 }
 

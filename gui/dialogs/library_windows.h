@@ -131,8 +131,8 @@ class CDialogNEWLIB : public ProgramDialog {
   // Reads the CSV library at `path` and fills the column chooser, the value list and the
   // part list from it at once (empty when it cannot be read, which gives false).
   bool LoadCsvLibrary(const std::string& path);
-  // Reads the CSV library again when its file is another one or changed since it was
-  // read (the dialog's opening, the library page's Update); true when it read it.
+  // Reads the CSV library again when its file changed since it was read (the dialog's
+  // opening, the library page's Update); true when it read it.
   bool ReloadIfChanged();
   void FillValueList();
   void FillPartList();
