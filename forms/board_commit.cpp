@@ -116,7 +116,8 @@ std::optional<FieldRefusal> CheckBoardForm(const BoardForm& form) {
   // total is what was typed, so it is the total that is named.
   const FieldLabel thickness{"$THICK"};
   const ControlState total = form.form.State(kThickness);
-  if (total.enabled && form.Layers() > 1 && form.form.Real(kThickness) < form.WiringTotal()) {
+  if (total.enabled && form.form.Typed(kThickness) && form.Layers() > 1 &&
+      form.form.Real(kThickness) < form.WiringTotal()) {
     return FieldRefusal{kThickness, LabelledMessage(thickness, UiMessage::Key("$THICKBELOWWIRING",
                                                                               {FormatText("%g", form.WiringTotal())}))};
   }
