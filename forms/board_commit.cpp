@@ -90,9 +90,10 @@ std::optional<FieldRefusal> CheckBoardForm(const BoardForm& form) {
   using namespace board_ids;
   // The totals the band fields are worked out from: a total that does not read is named
   // by its own label, not by the bands it gave. An IDF board's thickness is its file's.
-  // The board and its base layer are as thick as a layer may be at most.
-  const std::vector<TypedField> totals = {{kThickness, {{"$THICK"}, FieldKind::Size}},
-                                          {kBaseThickness, {{"$BSLYTHC"}, FieldKind::Size}}};
+  // The board and its base layer are as thick as a layer may be at most. A thickness the
+  // bands made (the user typed a band) is theirs: the band is named.
+  std::vector<TypedField> totals = {{kBaseThickness, {{"$BSLYTHC"}, FieldKind::Size}}};
+  if (form.form.Typed(kThickness)) totals.insert(totals.begin(), {kThickness, {{"$THICK"}, FieldKind::Size}});
   if (auto refused = FirstRefusedInUse(form.form, totals)) return refused;
   std::vector<TypedField> fields = {
       TableField(kSizeX, BoardValueRows(), &BoardSettings::Dialog_LayerDX),
@@ -115,7 +116,8 @@ std::optional<FieldRefusal> CheckBoardForm(const BoardForm& form) {
   // total is what was typed, so it is the total that is named.
   const FieldLabel thickness{"$THICK"};
   const ControlState total = form.form.State(kThickness);
-  if (total.enabled && form.Layers() > 1 && form.form.Real(kThickness) < form.WiringTotal()) {
+  if (total.enabled && form.form.Typed(kThickness) && form.Layers() > 1 &&
+      form.form.Real(kThickness) < form.WiringTotal()) {
     return FieldRefusal{kThickness, LabelledMessage(thickness, UiMessage::Key("$THICKBELOWWIRING",
                                                                               {FormatText("%g", form.WiringTotal())}))};
   }

@@ -170,7 +170,7 @@ void BoardForm::OnBandChanged() {
 void BoardForm::ShowBandTotal() {
   if (layers_ < 1) return;
   FillGuard guard(filling_);
-  form.SetNumber(kThickness, BandTotal(), NumberStyle::G4);
+  form.SetNumber(kThickness, BandTotal(), kLengthStyle);
 }
 
 double BoardForm::WiringTotal() const {

@@ -39,6 +39,11 @@ class FormState {
   void TypeText(int id, std::string text);
   const std::string& Text(int id) const;
   bool HasText(int id) const { return fields_.count(id) != 0; }
+  // Whether the text is the user's, not the one the form last wrote.
+  bool Typed(int id) const {
+    const auto it = fields_.find(id);
+    return it != fields_.end() && it->second.text != it->second.shownText;
+  }
   // The field's number divided by `scale`: the exact value while the text is untouched,
   // else the text read as the dialogs read numbers (text without a number is 0).
   double Real(int id, double scale = 1) const;

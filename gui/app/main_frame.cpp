@@ -6,6 +6,8 @@
 #include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
+#include <wx/settings.h>
+#include <wx/sizer.h>
 
 #include <algorithm>
 #include <ctime>
@@ -262,6 +264,16 @@ void CMainFrame::MatchMessagePaneToSetting() {
 
 void CMainFrame::FillPropertyPages() { propertyPages_->FillFromFrame(); }
 
+namespace {
+
+// The least width the property pages are shown in: the width they have in a window of
+// a laptop's screen, their rows of choices, fields and units side by side beside the
+// page's scroll bar (squeezed below it, a radio button or a field makes the toolkit
+// complain).
+int PropertyPagesLeastWidth(const wxWindow& frame) { return frame.FromDIP(320); }
+
+}  // namespace
+
 void CMainFrame::LayoutPanes() {
   if (!workspace_) return;
   if (btns_) btns_->UpdateWorkflowButtons();
@@ -275,9 +287,10 @@ void CMainFrame::LayoutPanes() {
   const int gap = static_cast<int>(3 * in.dpiFactor);
   const int barHeight = btns_ ? btns_->FitToWidth(size.x - RightColumnWidth - 2 * gap) : 0;
   in.stripHeight = std::max(StripHeight, barHeight + 2 * gap);
-  // The property pages keep the width their rows of choices need while the window is
+  // The property pages keep the width their rows of choices need (a radio button or a
+  // field squeezed below its own width makes the toolkit complain) while the window is
   // wide enough for them beside the view.
-  const int pagesWidth = 5 * FromDIP(40) + 2 * gap + 1;
+  const int pagesWidth = PropertyPagesLeastWidth(*this) + 2 * gap;
   in.leftColumnRatio = size.x > 2 * pagesWidth ? std::max(LeftColumnRatio, double(pagesWidth) / size.x) : LeftColumnRatio;
   in.treeHeightRatio = TreeHeightRatio;
   in.viewHeightRatio = ViewHeightRatio;
@@ -301,7 +314,7 @@ void CMainFrame::LayoutPanes() {
                             : window == prop_                                 ? 2 * least
                                                                               : least;
     // The property window's rows of choices do not scroll sideways.
-    const int leastWidth = window == prop_ ? 5 * least : least;
+    const int leastWidth = window == prop_ ? PropertyPagesLeastWidth(*this) : least;
     if (!place.shown || place.width < leastWidth || place.height < leastHeight) {
       window->Hide();
       continue;

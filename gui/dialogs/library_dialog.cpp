@@ -142,8 +142,8 @@ bool CDialogNEWLIB::Show(bool show) {
 
 bool CDialogNEWLIB::ReloadIfChanged() {
   // Before its first showing the library has not been read at all, and that showing reads it.
-  if (!csvLibraryRead_ || StampOf(env_.CSVLIBPATH) == read_) return false;
-  LoadCsvLibrary(env_.CSVLIBPATH);
+  if (!csvLibraryRead_ || StampOf(read_.path) == read_) return false;
+  LoadCsvLibrary(read_.path);
   return true;
 }
 

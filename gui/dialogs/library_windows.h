@@ -132,9 +132,9 @@ class CDialogNEWLIB : public ProgramDialog {
   // part list from it at once (empty when it cannot be read, which gives false and
   // shows why in a box).
   bool LoadCsvLibrary(const std::string& path);
-  // Reads the CSV library again when its file is another one or changed since it was
-  // read (the dialog's opening, the library page's Update); true when it read it.
-  // Nothing is read before the dialog first shows.
+  // Reads the CSV library again when its file changed since it was read (the dialog's
+  // opening, the library page's Update); true when it read it. Nothing is read before
+  // the dialog first shows.
   bool ReloadIfChanged();
   // The CSV library of the settings is read when the dialog first shows, never at the
   // start: a start waits for no library, and a bad one is told where it is used.

@@ -193,8 +193,6 @@ class CWndGL : public wxGLCanvas, public BoardViewControl {
   void SetSceneMatrices(double view[16], double inverse[16]);
   // Hints, legend, axis triad, coordinate readout, error and ambient labels.
   void DrawOverlays(const double view[16]);
-  // The part labels of result mode, then the overlays: over the smoke.
-  void DrawLabelsAndOverlays(const double view[16], const double inverse[16]);
   // The smoke moves while nothing under it does: a frame of the window keeps its
   // scene without the smoke, and the smoke's next frames draw over that picture.
   void KeepScene();

@@ -59,20 +59,14 @@ void CWndGL::DrawScene() {
   DrawCutoutRubberBand();
   DrawWiringRubberBand();
   if (s.DrawMesh) DrawMeshLines(doc.MeshX, doc.MeshY);
+  if (s.DrawResult) DrawPartLabels(inverse);
   // The smoke is an animation of the screen; a still picture of it would only hide
-  // the temperatures under it. It rises behind the part labels and the texts of the
-  // overlays, which stay readable through it: the scene kept for its frames is the
-  // one without them.
+  // the temperatures under it.
   sceneKept_ = false;
   if ((s.DrawResult & 1) && s.DrawAlert && !picture_.forFile) {
     if (keepScene_) KeepScene();
     DrawSmoke();
   }
-  DrawLabelsAndOverlays(view, inverse);
-}
-
-void CWndGL::DrawLabelsAndOverlays(const double view[16], const double inverse[16]) {
-  if (doc_.Settings.DrawResult) DrawPartLabels(inverse);
   DrawOverlays(view);
 }
 
@@ -134,7 +128,7 @@ bool CWndGL::DrawKeptScene() {
   double view[16], inverse[16];
   SetSceneMatrices(view, inverse);
   DrawSmoke();
-  DrawLabelsAndOverlays(view, inverse);
+  DrawOverlays(view);
   return true;
 }
 

@@ -27,10 +27,15 @@ ProgramDialog::ProgramDialog(wxWindow* parent, wxWindowID id, const wxString& ti
 void ProgramDialog::KeepOnScreen() {
   // A dialog that grew while shown (more layers, a list opened beside its fields) moves
   // up or left as far as it takes to keep its buttons in the work area.
+  // Looked at once the size has settled, where the dialog is then: a move the program
+  // made meanwhile (a dialog placed anew as it opens) is not undone.
   if (!IsShownOnScreen()) return;
-  const wxRect rect = GetScreenRect();
-  const wxPoint inside = PlaceInside(rect, WorkAreaOf(*this));
-  if (inside != rect.GetPosition()) CallAfter([this, inside] { Move(inside); });
+  CallAfter([this] {
+    if (!IsShownOnScreen()) return;
+    const wxRect rect = GetScreenRect();
+    const wxPoint inside = PlaceInside(rect, WorkAreaOf(*this));
+    if (inside != rect.GetPosition()) Move(inside);
+  });
 }
 
 void ProgramDialog::WidenForTitle() {

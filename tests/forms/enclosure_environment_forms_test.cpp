@@ -136,6 +136,9 @@ TEST_F(EnclosureFormTest, ApplyIsEnabledExactlyWhileTheFieldsDifferFromTheBackup
 
 TEST_F(EnclosureFormTest, ApplyTakesTheFieldsAndANewBackupAndTheEstimateFollowsTheSize) {
   SetBox(100, 100, 50);
+  // A board the box holds, 15 mm inside its walls.
+  doc.Settings.Dialog_LayerDX = doc.Settings.Dialog_LayerDY = 60;
+  doc.Settings.Case_OX = doc.Settings.Case_OY = doc.Settings.Case_OZ = 15;
   AddHeatedPart("U1", 3, true);
   form.Open(doc);
   const double before = doc.CaseAirTemp;

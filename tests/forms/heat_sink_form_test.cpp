@@ -416,7 +416,12 @@ TEST_F(HeatSinkFormTest, AValueThatCannotBeUsedIsRefusedAndNeverTaken) {
       {kCorrection, "", "Convection correction factor: Enter a number from 0 to 1e+2."},
       {kCorrection, "1e300", "Convection correction factor: Enter a number from 0 to 1e+2."},
       {kFinWidth, "0", "Fin width: Enter a number greater than zero and at most 1e+6."},
-      {kWindVelocity, "abc", "Wind velocity: Enter a number greater than zero."},
+      {kWindVelocity, "abc",
+       "Wind velocity: Enter a number of m/s greater than zero and at most 30 (the surface coefficients hold for "
+       "laminar air up to it)."},
+      {kWindVelocity, "1e9",
+       "Wind velocity: Enter a number of m/s greater than zero and at most 30 (the surface coefficients hold for "
+       "laminar air up to it)."},
       {kResistance, "-0.5", "Thermal resistance: Enter a number of zero or more."},
       {kInletTemperature, "x", "Inlet temp.: Enter a temperature above -273.15 \u00b0C and not above 1000 \u00b0C."},
       {kInletTemperature, "-300", "Inlet temp.: Enter a temperature above -273.15 \u00b0C and not above 1000 \u00b0C."},

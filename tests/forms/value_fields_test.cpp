@@ -412,6 +412,7 @@ BoardField BoardDialogField(const std::string& label, int id) {
               if (id == board_ids::kSizeX || id == board_ids::kSizeY) form.OnSizeChanged();
               if (id == board_ids::kThickness) form.OnThicknessChanged();
               if (id == board_ids::kBaseThickness) form.OnBaseThicknessChanged();
+              if (id >= board_ids::kThicknessEdit && id < board_ids::kThicknessUnit) form.OnBandChanged();
               return end = ConfirmBoardForm(form, services);
             });
             return end != BoardDialogEnd::Refused;

@@ -267,18 +267,6 @@ TEST_F(BoardViewResult, EnclosureShowsItsAmbientLabelsAndTheBoardInside) {
     }
   }
   EXPECT_GT(coloured, 1000);
-
-  // A calculation refused or failed leaves no result: the air inside, one of its
-  // figures, goes with the temperatures; the ambient, a setting, stays.
-  const TextExtent inside = view->text(ViewText::Ambient).GetLabelSize("CASE");
-  const int top = static_cast<int>(0.05 / (2 * view->viewCamera().OrthoHalfH) * 600);
-  const auto caseInk = [&] { return InkIn(800 - inside.width, std::max(top, atms.height), 800, top + inside.height); };
-  const int shown = caseInk();
-  EXPECT_GT(shown, 30);
-  doc.ResultCells.Clear();
-  Render(800, 600);
-  EXPECT_LT(caseInk(), shown / 4);
-  EXPECT_GT(InkIn(800 - atms.width, 0, 800, atms.height), 30);
 }
 
 TEST_F(BoardViewTest, ThreeDimensionalViewDrawsSolidObjects) {

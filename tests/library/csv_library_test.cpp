@@ -251,11 +251,12 @@ TEST_F(LibraryPartsTest, MissingModelOrItemIsReportedAndItemPathsStayInTheLibrar
 }
 
 TEST_F(LibraryPartsTest, PreviewIsReplacedCancelledOrMadePermanent) {
+  // IC1's conductivity of 0 is taken only by the thermal circuit, which does not use it.
   CPartObj& mine = AddObject(doc, 0, "PART", "MINE", 50, 50, 1, 1);
   mine.isSelect = 1;
   const int before = Count();
   LibraryPreview preview;
-  preview.Preview(doc, lib, Order({"IC1"}, "U", kThermalConduction));
+  preview.Preview(doc, lib, Order({"IC1"}, "U", kThermalResistance));
   EXPECT_EQ(Count(), before + 2);
   // Removing the (empty) earlier preview took every other selection away.
   EXPECT_EQ(SelectedObjectNames(doc), (std::vector<std::string>{"U", "U2"}));
@@ -266,8 +267,8 @@ TEST_F(LibraryPartsTest, PreviewIsReplacedCancelledOrMadePermanent) {
   EXPECT_EQ(Count(), before);
   EXPECT_EQ(Selected(), 0);
 
-  preview.Preview(doc, lib, Order({"IC1"}, "U", kThermalConduction));
-  preview.Create(doc, lib, Order({"IC1"}, "U", kThermalConduction));
+  preview.Preview(doc, lib, Order({"IC1"}, "U", kThermalResistance));
+  preview.Create(doc, lib, Order({"IC1"}, "U", kThermalResistance));
   EXPECT_EQ(Count(), before + 2);
   EXPECT_EQ(Selected(), 0);
   for (const auto& layer : doc.Layers) {

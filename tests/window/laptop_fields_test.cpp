@@ -221,7 +221,7 @@ TEST_P(LaptopFields, TheBoardDialogMakesTheThicknessItShows) {
       .Click([&] { return board->FindWindow(wxID_OK); })
       .Then("closed", [] { return UiScript::Shown<CDialogGeometry>() == nullptr; });
   run(insulation);
-  EXPECT_EQ(shown, FormatNumber(BoardThickness(doc), NumberStyle::G4));
+  EXPECT_EQ(shown, FormatNumber(BoardThickness(doc), kLengthStyle));
   EXPECT_NEAR(BoardThickness(doc), 1.6 - (1.6 - 4 * 0.035) / 3 + 0.2, 1e-9);
 
   const double before = BoardThickness(doc);
@@ -252,8 +252,10 @@ TEST_P(LaptopFields, BadCsvRowsAreRefusedAndTheEditedFileIsReadAgain) {
     std::ofstream(csv, std::ios::binary) << "partname,reference,x,y,z\n" << rows;
   };
   write("BADX,Q,-2,3,1\nBADABC,R,abc,3,1\nBIG,S,1e9,3,1\n");
+  // Chosen with the library page's CSV button.
   frame.appState().EnvSettings.CSVLIBPATH = csv.string();
   CDialogNEWLIB& library = frame.libraryWindows()->libraryDialog();
+  ASSERT_TRUE(library.LoadCsvLibrary(csv.string()));
   const auto parts = [&] {
     int count = 0;
     for (const auto& layer : doc.Layers)
@@ -387,7 +389,7 @@ TEST_P(LaptopFields, TheEnclosureDialogKeepsItsButtonsOnScreenAndItsPlace) {
       .TickBox([&] { return enclosure.FindWindow(enclosure_ids::kUse); })
       .Then("placed", [pause = StepPause(500ms)]() mutable { return pause.Over(); })
       .Do([&] {
-        for (int id : {enclosure_ids::kPreview, enclosure_ids::kApply, enclosure_ids::kOk, 1123}) {
+        for (const int id : std::vector<int>{enclosure_ids::kPreview, enclosure_ids::kApply, enclosure_ids::kOk, 1123}) {
           const wxRect button = enclosure.FindWindow(id)->GetScreenRect();
           EXPECT_TRUE(work.Contains(button)) << id << " at " << button.y << ".." << button.GetBottom()
                                              << ", the work area to " << work.GetBottom();

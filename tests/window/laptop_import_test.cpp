@@ -343,7 +343,10 @@ TEST_F(LaptopImport, ARealBoardsReportPrintsNumbersAsTheDialogsShowThem) {
   // Every number of the tables and the text: digits with at most one point.
   const std::regex number(R"([0-9]+(\.[0-9]+)?)");
   int numbers = 0;
+  // The program's build number is a name, not a figure.
+  const std::string build = std::to_string(BoardSettings::kBuildNum);
   for (auto it = std::sregex_iterator(report.begin(), report.end(), number); it != std::sregex_iterator(); ++it) {
+    if (it->str() == build) continue;
     std::string digits = it->str();
     digits.erase(std::remove(digits.begin(), digits.end(), '.'), digits.end());
     digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size()));
