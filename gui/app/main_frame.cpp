@@ -283,10 +283,11 @@ void CMainFrame::LayoutPanes() {
   in.dpiFactor = DpiFactorOf(this);
   in.rightColumnWidth = RightColumnWidth;
   // Every button of the strip stays in it: in a window narrower than its screen the
-  // row narrows, then wraps, and the strip grows to hold its rows.
+  // row narrows, then wraps, and the strip grows to hold its rows, though never past a
+  // third of the window: a small window (a batch picture's) keeps its board view.
   const int gap = static_cast<int>(3 * in.dpiFactor);
   const int barHeight = btns_ ? btns_->FitToWidth(size.x - RightColumnWidth - 2 * gap) : 0;
-  in.stripHeight = std::max(StripHeight, barHeight + 2 * gap);
+  in.stripHeight = std::max(StripHeight, std::min(barHeight + 2 * gap, size.y / 3));
   // The property pages keep the width their rows of choices need (a radio button or a
   // field squeezed below its own width makes the toolkit complain) while the window is
   // wide enough for them beside the view.
