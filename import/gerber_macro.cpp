@@ -84,9 +84,10 @@ class ExpressionReader {
       const std::size_t start = ++at_;
       while (at_ < s_.size() && std::isdigit(static_cast<unsigned char>(s_[at_]))) ++at_;
       const long long k = at_ > start && at_ - start <= 18 ? ParseLeadingInt(s_.substr(start, at_ - start)) : -1;
+      // A variable the aperture gives no value (and no line sets) is 0.
       const auto found = variables_.find(k);
-      if (found == variables_.end()) fault_ = true;  // a variable never set has no value
-      else v = found->second;
+      if (k < 1) fault_ = true;
+      else v = found == variables_.end() ? 0 : found->second;
     } else {
       const std::size_t start = at_;
       while (at_ < s_.size() && (std::isdigit(static_cast<unsigned char>(s_[at_])) || s_[at_] == '.')) ++at_;

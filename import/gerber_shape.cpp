@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 #include <utility>
 
 #include "model/loop_crossing.h"
@@ -17,8 +18,8 @@ namespace {
 // Points on a circle's polygon.
 constexpr int kCirclePoints = 128;
 // Pairs of edges compared, and edges walked through slabs, beyond which one shape is
-// given up (about a second of work), and crossings of edges beyond which likewise.
-constexpr std::size_t kMaxWork = 20'000'000;
+// given up (a few seconds of work), and crossings of edges beyond which likewise.
+constexpr std::size_t kMaxWork = 50'000'000;
 constexpr std::size_t kMaxCrossings = 100'000;
 
 struct Edge {
@@ -220,19 +221,28 @@ std::vector<ShapePiece> CombineLayers(const std::vector<ShapeLayer>& layers, boo
   std::sort(xs.begin(), xs.end());
   xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
 
+  // The layers a point lies inside, kept in order as the walk up a slab crosses their
+  // edges: the topmost dark or clear one decides, toggles above it invert.
   std::vector<int> count(layers.size(), 0);
+  std::set<int> inside;
   const auto covered = [&] {
-    bool copper = false;
-    for (std::size_t l = 0; l < layers.size(); ++l) {
-      const bool in = layers[l].nonzero ? count[l] != 0 : (count[l] & 1) != 0;
-      if (!in) continue;
-      switch (layers[l].exposure) {
-        case ShapeLayer::kDark: copper = true; break;
-        case ShapeLayer::kClear: copper = false; break;
-        case ShapeLayer::kToggle: copper = !copper; break;
+    bool flip = false;
+    for (auto it = inside.rbegin(); it != inside.rend(); ++it) {
+      const ShapeLayer::Exposure e = layers[static_cast<std::size_t>(*it)].exposure;
+      if (e == ShapeLayer::kToggle) {
+        flip = !flip;
+        continue;
       }
+      return (e == ShapeLayer::kDark) != flip;
     }
-    return copper;
+    return flip;
+  };
+  const auto cross = [&](int layer, int change) {
+    const ShapeLayer& l = layers[static_cast<std::size_t>(layer)];
+    count[static_cast<std::size_t>(layer)] += l.nonzero ? change : 1;
+    const int c = count[static_cast<std::size_t>(layer)];
+    if (l.nonzero ? c != 0 : (c & 1) != 0) inside.insert(layer);
+    else inside.erase(layer);
   };
 
   // The copper runs of each slab (slab s lies between xs[s] and xs[s + 1]).
@@ -247,17 +257,18 @@ std::vector<ShapePiece> CombineLayers(const std::vector<ShapeLayer>& layers, boo
       if (edges[next].x2 > xa) active.push_back(&edges[next]);
       ++next;
     }
-    work += active.size() * (layers.size() + 1);
+    work += 2 * active.size() + 1;
     if (work > limit) return giveUp();
     std::vector<std::pair<double, const Edge*>> order;
     order.reserve(active.size());
     for (const Edge* e : active) order.push_back({YAt(*e, xm), e});
     std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::fill(count.begin(), count.end(), 0);
+    for (const auto& [y, e] : order) count[static_cast<std::size_t>(e->layer)] = 0;
+    inside.clear();
     const Edge* low = nullptr;
     for (const auto& [y, e] : order) {
       const bool before = covered();
-      count[e->layer] += layers[e->layer].nonzero ? e->winding : 1;
+      cross(e->layer, e->winding);
       const bool after = covered();
       if (!before && after) {
         low = e;
@@ -310,32 +321,46 @@ std::vector<ShapePiece> CombineLayers(const std::vector<ShapeLayer>& layers, boo
   for (const Edge& e : edges) extent = std::max({extent, std::fabs(e.y1), std::fabs(e.y2)});
   const double near = 1e-9 * extent;
   std::multimap<PointKey, std::size_t> from;
-  for (std::size_t i = 0; i < segments.size(); ++i) from.insert({{segments[i].from.x, segments[i].from.y}, i});
+  // Ends that rounding left a hair apart (crossings worked out from either edge) meet on
+  // a grid of that size.
+  const auto key = [&](const ShapePoint& p) {
+    return near > 0 ? PointKey{std::round(p.x / near), std::round(p.y / near)} : PointKey{p.x, p.y};
+  };
+  for (std::size_t i = 0; i < segments.size(); ++i) from.insert({key(segments[i].from), i});
   std::vector<bool> used(segments.size(), false);
   std::vector<ShapeLoop> outlines, holes;
   for (std::size_t i = 0; i < segments.size(); ++i) {
     if (used[i]) continue;
     ShapeLoop loop;
     std::size_t at = i;
-    const ShapePoint start = segments[i].from;
+    const PointKey start = key(segments[i].from);
     for (;;) {
       used[at] = true;
       loop.push_back(segments[at].from);
       const ShapePoint end = segments[at].to;
-      if (end.x == start.x && end.y == start.y) break;
-      auto [first, last] = from.equal_range({end.x, end.y});
+      const PointKey endKey = key(end);
+      if (!(endKey < start) && !(start < endKey)) break;
+      // Where copper touches copper at one point, the walk turns as far left as it can,
+      // so that it goes round one piece (copper lies left) and never crosses into the
+      // next.
+      auto [first, last] = from.equal_range(endKey);
       std::size_t found = segments.size();
-      for (auto it = first; it != last; ++it)
-        if (!used[it->second]) {
-          found = it->second;
-          break;
-        }
+      double bestTurn = -HUGE_VAL;
+      const double dx = end.x - segments[at].from.x, dy = end.y - segments[at].from.y;
+      for (auto it = first; it != last; ++it) {
+        if (used[it->second]) continue;
+        const Segment& next = segments[it->second];
+        const double ex = next.to.x - next.from.x, ey = next.to.y - next.from.y;
+        const double turn = std::atan2(dx * ey - dy * ex, dx * ex + dy * ey);
+        if (turn > bestTurn) bestTurn = turn, found = it->second;
+      }
       if (found == segments.size()) break;  // cannot happen on a closed boundary
       at = found;
     }
     loop = Simplified(loop, near);
     if (loop.size() < 3) continue;
     const double area = LoopDoubleArea(loop);
+
     if (area > 0) outlines.push_back(std::move(loop));
     else if (area < 0) holes.push_back(std::move(loop));
   }
@@ -358,4 +383,13 @@ std::vector<ShapePiece> CombineLayers(const std::vector<ShapeLayer>& layers, boo
   }
   TakeWork(budget, work);
   return pieces;
+}
+
+int ChordsForArc(double radius, double sweep) {
+  const double r = std::fabs(radius), s = std::fabs(sweep);
+  if (!(r > 0) || !(s > 0) || !std::isfinite(r) || !std::isfinite(s)) return 1;
+  // A chord strays at most 1 micrometre (lengths in metres) and 0.1 % of the radius.
+  const double deviation = std::min(1e-6, 0.001 * r);
+  const double step = 2 * std::acos(std::max(-1.0, 1 - deviation / r));
+  return static_cast<int>(std::clamp(std::ceil(s / step), 1.0, 65536.0));
 }

@@ -60,3 +60,7 @@ ShapeLoop CircleLoop(double cx, double cy, double r);
 
 // The convex hull of the points, counter-clockwise, without repeated points.
 ShapeLoop ConvexHull(std::vector<ShapePoint> points);
+
+// The chords that stand for an arc of this radius and sweep (radians): each strays from
+// the arc by at most 1 micrometre (lengths in metres) and 0.1 % of the radius.
+int ChordsForArc(double radius, double sweep);

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "import/gbf_records.h"
+#include "import/gerber_shape.h"
 #include "import/obj_gerber.h"
 #include "model/host.h"
 #include "model/number_format.h"
@@ -20,8 +21,6 @@ constexpr std::size_t kRecordsPerReport = 4096;
 // The longest text kept from a "NAME" record.
 constexpr std::size_t kMaxGbfText = 999;
 constexpr double kSeparator = 1e20;
-// The angle step of arcs inside areas.
-constexpr double kAreaArcStep = 3.14 / 18;
 // The widest sweep of an area arc: a damaged sweep of more turns draws one full turn,
 // since its points would otherwise be scattered round the circle as chords that cross
 // each other a million times in the polygon merge.
@@ -228,7 +227,7 @@ class GbfArtworkReader {
         const double a0 = v[2], r = v[4];
         const double sweep = std::clamp(v[3] - a0, -kMaxAreaArcSweep, kMaxAreaArcSweep);
         if (sweep != 0 && std::isfinite(v[3] - a0)) {
-          const int n = std::max(1, static_cast<int>(std::fabs(sweep) / kAreaArcStep));
+          const int n = ChordsForArc(r, sweep);
           for (int i = 1; i <= n; ++i) {
             const double a = a0 + i * sweep / n;
             x.push_back(v[0] + r * std::cos(a));
@@ -236,8 +235,10 @@ class GbfArtworkReader {
           }
         }
       } else if (tag == "CIRC" && ReadValues(payload, 3, v)) {
-        for (int i = 1; i <= 20; ++i) {
-          const double a = i * M_PI / 10;
+        // Within the curve tolerance, never a fixed number of sides.
+        const int n = ChordsForArc(v[2], 2 * M_PI);
+        for (int i = 1; i <= n; ++i) {
+          const double a = i * 2 * M_PI / n;
           x.push_back(v[0] + v[2] * std::cos(a));
           y.push_back(v[1] + v[2] * std::sin(a));
         }

@@ -1,6 +1,7 @@
 #pragma once
 // The pieces of the RS-274X (extended Gerber) reader: command blocks, aperture macros,
 // arc centres and the subtraction of clear shapes from dark areas.
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -129,3 +130,17 @@ bool IsShapeInsideArea(const Gm2DArea& area, const Gm2DEntity& shape);
 // Moves clear shapes that lie inside dark areas into those areas as cut-out
 // contours.
 void MergeClearShapes(Gm2DDrawing& drawing);
+
+// ---- polarity ------------------------------------------------------------------
+
+// What laying the clear objects over the dark ones did: groups of objects replaced by
+// the copper they leave, and groups too entangled for the work left (kept as read).
+struct ClearLayering {
+  int groups = 0, leftAsTheyWere = 0;
+};
+
+// Lays the drawing's objects one over the other in file order: a clear object erases
+// every dark object before it where they overlap; a later dark object darkens again.
+// Objects no clear object meets stay as they are; the others are replaced by dark
+// areas, made only while `room` allows that many more entities.
+ClearLayering LayClearObjects(Gm2DDrawing& drawing, ShapeWork& work, const std::function<bool(std::size_t)>& room);

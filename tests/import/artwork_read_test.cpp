@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "import/gerber_import.h"
+#include "import/gerber_shape.h"
 #include "tests/import/artwork_support.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
@@ -97,13 +98,17 @@ TEST_F(ArtworkRead, AreaContoursArcsAndUnsupportedSubRecords) {
   ASSERT_EQ(art.PrimKind, (std::vector<int>{CObjGerber::kRegion, CObjGerber::kRegion, CObjGerber::kCircle}));
   const CoordinateArray& x = art.PrimX[0];
   const CoordinateArray& y = art.PrimY[0];
-  ASSERT_EQ(x.size(), 1u + 4 + 1 + 20 + 22 + 9);
+  // Circles and arcs within the curve tolerance: chords straying at most 1 micrometre.
+  const std::size_t circle = ChordsForArc(0.1, 2 * M_PI), arc = ChordsForArc(1, M_PI / 2);
+  EXPECT_GE(circle, 200u);
+  ASSERT_EQ(x.size(), 1u + 4 + 1 + circle + 22 + arc);
   EXPECT_EQ(x[0], kSep);
   EXPECT_EQ(x[5], kSep);
-  EXPECT_NEAR(x[6], 0.5 + 0.1 * std::cos(M_PI / 10), 1e-15);
+  EXPECT_NEAR(x[6], 0.5 + 0.1 * std::cos(2 * M_PI / circle), 1e-15);
+  EXPECT_LE(0.1 * (1 - std::cos(M_PI / circle)), 1e-6);
   // The clear oval of 0.1 x 0.05 about (0.2, 0.2): a stadium whose caps have radius
   // 0.025 and centres 0.025 left and right of the middle.
-  const auto oval = [&](std::size_t k) { return std::make_pair(x[26 + k], y[26 + k]); };
+  const auto oval = [&](std::size_t k) { return std::make_pair(x[6 + circle + k], y[6 + circle + k]); };
   EXPECT_NEAR(oval(0).first, 0.175, 1e-15);
   EXPECT_NEAR(oval(0).second, 0.225, 1e-15);
   EXPECT_NEAR(oval(5).first, 0.15, 1e-15);  // the leftmost point
@@ -124,9 +129,10 @@ TEST_F(ArtworkRead, CorruptArcSweepInAnAreaDrawsOneFullTurn) {
   ASSERT_EQ(art.PrimKind, std::vector<int>{CObjGerber::kRegion});
   const CoordinateArray& x = art.PrimX[0];
   const CoordinateArray& y = art.PrimY[0];
-  ASSERT_EQ(x.size(), 1u + 1 + 36);
-  EXPECT_NEAR(x[2], std::cos(2 * M_PI / 36), 1e-12);  // ten degrees on
-  EXPECT_NEAR(y[2], std::sin(2 * M_PI / 36), 1e-12);
+  const std::size_t turn = ChordsForArc(1, 2 * M_PI);
+  ASSERT_EQ(x.size(), 1u + 1 + turn);
+  EXPECT_NEAR(x[2], std::cos(2 * M_PI / turn), 1e-12);  // one chord on
+  EXPECT_NEAR(y[2], std::sin(2 * M_PI / turn), 1e-12);
   EXPECT_NEAR(x.back(), 1, 1e-12);  // back where it began
   EXPECT_NEAR(y.back(), 0, 1e-12);
   ArtworkGeometry geometry;

@@ -15,6 +15,7 @@
 #include "import/gerber_shape.h"
 #include "tests/import/artwork_support.h"
 #include "tests/import/exact_geometry_raster.h"
+#include "tests/import/gerber_construct_rows.h"
 #include "tests/import/gbf_test_util.h"
 #include "tests/support/built_in_texts.h"
 #include "tests/support/recording_host.h"
@@ -23,186 +24,7 @@
 
 namespace {
 
-// Whether a point (millimetres) is copper.
-using Inside = std::function<bool(double, double)>;
-
-struct P {
-  double x, y;
-};
-
-// ---- the shapes the format defines, as point-inside tests ------------------
-
-Inside Disc(double cx, double cy, double r) {
-  return [=](double x, double y) { return std::hypot(x - cx, y - cy) < r; };
-}
-Inside Box(double cx, double cy, double w, double h) {
-  return [=](double x, double y) { return std::fabs(x - cx) < w / 2 && std::fabs(y - cy) < h / 2; };
-}
-// An obround: the box with round ends along its longer side.
-Inside Obround(double cx, double cy, double w, double h) {
-  const double r = std::min(w, h) / 2, ex = w / 2 - r, ey = h / 2 - r;
-  return [=](double x, double y) {
-    const double dx = std::max(0.0, std::fabs(x - cx) - ex), dy = std::max(0.0, std::fabs(y - cy) - ey);
-    return std::hypot(dx, dy) < r;
-  };
-}
-Inside Or(Inside a, Inside b) {
-  return [=](double x, double y) { return a(x, y) || b(x, y); };
-}
-Inside Minus(Inside a, Inside b) {
-  return [=](double x, double y) { return a(x, y) && !b(x, y); };
-}
-// The shape turned by `degrees` about (ox, oy).
-Inside Turned(Inside a, double degrees, double ox = 0, double oy = 0) {
-  const double t = -degrees * kPi / 180, c = std::cos(t), s = std::sin(t);
-  return [=](double x, double y) {
-    const double dx = x - ox, dy = y - oy;
-    return a(ox + dx * c - dy * s, oy + dx * s + dy * c);
-  };
-}
-// A point moved by the map before it is tested: the image of the shape under the
-// map's inverse.
-Inside Mapped(Inside a, std::function<P(double, double)> inverse) {
-  return [=](double x, double y) {
-    const P p = inverse(x, y);
-    return a(p.x, p.y);
-  };
-}
-// A polygon by the even-odd rule.
-Inside Polygon(std::vector<P> points) {
-  return [=](double x, double y) {
-    bool in = false;
-    for (std::size_t i = 0, j = points.size() - 1; i < points.size(); j = i++)
-      if ((points[i].y > y) != (points[j].y > y) &&
-          x < points[i].x + (y - points[i].y) * (points[j].x - points[i].x) / (points[j].y - points[i].y))
-        in = !in;
-    return in;
-  };
-}
-// A regular polygon of n vertices on a circle of radius r, the first at `degrees`.
-Inside Regular(double cx, double cy, double r, int n, double degrees) {
-  const double apothem = r * std::cos(kPi / n);
-  return [=](double x, double y) {
-    for (int k = 0; k < n; ++k) {
-      const double a = (degrees + (k + 0.5) * 360.0 / n) * kPi / 180;
-      if ((x - cx) * std::cos(a) + (y - cy) * std::sin(a) > apothem) return false;
-    }
-    return true;
-  };
-}
-// Whether (x, y) is on a round-ended stroke.
-bool OnStroke(P a, P b, double w, double x, double y) {
-  const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
-  const double t = l2 > 0 ? std::clamp(((x - a.x) * dx + (y - a.y) * dy) / l2, 0.0, 1.0) : 0;
-  return std::hypot(x - a.x - t * dx, y - a.y - t * dy) < w / 2;
-}
-// A round-ended stroke.
-Inside Stroke(P a, P b, double w) {
-  return [=](double x, double y) { return OnStroke(a, b, w, x, y); };
-}
-// A round-ended stroke along an arc about (cx, cy) of radius r from angle a0 through
-// the sweep (degrees, positive counter-clockwise).
-Inside ArcStroke(double cx, double cy, double r, double a0, double sweep, double w) {
-  return [=](double x, double y) {
-    double t = std::atan2(y - cy, x - cx) * 180 / kPi - std::min(a0, a0 + sweep);
-    t = std::fmod(std::fmod(t, 360) + 360, 360);
-    if (t <= std::fabs(sweep)) return std::fabs(std::hypot(x - cx, y - cy) - r) < w / 2;
-    const auto end = [&](double a) {
-      return std::hypot(x - cx - r * std::cos(a * kPi / 180), y - cy - r * std::sin(a * kPi / 180)) < w / 2;
-    };
-    return end(a0) || end(a0 + sweep);
-  };
-}
-// A convex shape (half-planes n.q <= h about its centre) carried from a to b: some t
-// in [0, 1] puts the point inside the shape centred at a + t (b - a).
-Inside Carried(std::vector<std::pair<P, double>> halfPlanes, P a, P b) {
-  return [=](double x, double y) {
-    double lo = 0, hi = 1;
-    for (const auto& [n, h] : halfPlanes) {
-      // n.(p - a) - t n.(b - a) <= h
-      const double c = n.x * (x - a.x) + n.y * (y - a.y), d = n.x * (b.x - a.x) + n.y * (b.y - a.y);
-      if (std::fabs(d) < 1e-15) {
-        if (c > h) return false;
-      } else if (d > 0) {
-        lo = std::max(lo, (c - h) / d);
-      } else {
-        hi = std::min(hi, (c - h) / d);
-      }
-    }
-    return lo < hi;
-  };
-}
-std::vector<std::pair<P, double>> BoxPlanes(double w, double h) {
-  return {{{1, 0}, w / 2}, {{-1, 0}, w / 2}, {{0, 1}, h / 2}, {{0, -1}, h / 2}};
-}
-std::vector<std::pair<P, double>> RegularPlanes(double r, int n, double degrees) {
-  std::vector<std::pair<P, double>> planes;
-  for (int k = 0; k < n; ++k) {
-    const double a = (degrees + (k + 0.5) * 360.0 / n) * kPi / 180;
-    planes.push_back({{std::cos(a), std::sin(a)}, r * std::cos(kPi / n)});
-  }
-  return planes;
-}
-// An obround w x h (w > h) carried from a to b: within h/2 of the parallelogram swept
-// by its straight middle.
-Inside CarriedObround(double w, double h, P a, P b) {
-  const double e = (w - h) / 2, r = h / 2;
-  return [=](double x, double y) {
-    // Points a + s (e, 0) + t (b - a), s in [-1, 1], t in [0, 1].
-    const P u{2 * e, 0}, v{b.x - a.x, b.y - a.y}, o{a.x - e, a.y};
-    const double det = u.x * v.y - u.y * v.x;
-    const double px = x - o.x, py = y - o.y;
-    const double s = (px * v.y - py * v.x) / det, t = (u.x * py - u.y * px) / det;
-    if (s >= 0 && s <= 1 && t >= 0 && t <= 1) return true;
-    const P c[4] = {o, {o.x + u.x, o.y + u.y}, {o.x + u.x + v.x, o.y + u.y + v.y}, {o.x + v.x, o.y + v.y}};
-    for (int k = 0; k < 4; ++k)
-      if (OnStroke(c[k], c[(k + 1) % 4], 2 * r, x, y)) return true;
-    return false;
-  };
-}
-Inside Thermal(double cx, double cy, double outer, double inner, double gap, double degrees) {
-  return Turned(
-      [=](double x, double y) {
-        const double r = std::hypot(x - cx, y - cy);
-        return r < outer / 2 && r > inner / 2 && std::fabs(x - cx) > gap / 2 && std::fabs(y - cy) > gap / 2;
-      },
-      degrees);
-}
-Inside Nothing() {
-  return [](double, double) { return false; };
-}
-
-// ---- writing the files -------------------------------------------------------
-
-// "X..Y.." in the 4.6 millimetre format.
-std::string At(double x, double y) {
-  return "X" + std::to_string(std::llround(x * 1e6)) + "Y" + std::to_string(std::llround(y * 1e6));
-}
-const std::string kHead = "%FSLAX46Y46*%\n%MOMM*%\n";
-std::string Flash(const std::string& aperture, double x, double y) {
-  return kHead + "%ADD10" + aperture + "*%\nD10*\n" + At(x, y) + "D03*\nM02*\n";
-}
-std::string Macro(const std::string& lines, const std::string& parameters, double x, double y) {
-  return kHead + "%AMM*\n" + lines + "%\n%ADD10M" + (parameters.empty() ? "" : "," + parameters) + "*%\nD10*\n" +
-         At(x, y) + "D03*\nM02*\n";
-}
-std::string Draw(const std::string& aperture, P a, P b) {
-  return kHead + "%ADD10" + aperture + "*%\nD10*\n" + At(a.x, a.y) + "D02*\n" + At(b.x, b.y) + "D01*\nM02*\n";
-}
-std::string Region(const std::vector<P>& points) {
-  std::string s = kHead + "G36*\n" + At(points[0].x, points[0].y) + "D02*\n";
-  for (std::size_t i = 1; i < points.size(); ++i) s += At(points[i].x, points[i].y) + "D01*\n";
-  return s + At(points[0].x, points[0].y) + "D01*\nG37*\nM02*\n";
-}
-
-struct Row {
-  const char* construct;
-  std::string text;
-  Inside copper;                            // what the format defines
-  double x0 = 0, y0 = 0, x1 = 10, y1 = 10;  // the window looked at, millimetres
-  const char* told = nullptr;               // a warning that names the file and holds this
-  const char* refused = nullptr;            // or: the file is refused, with an error holding this
-};
+using namespace gerber_oracle;
 
 std::vector<Row> Rows() {
   std::vector<Row> rows;
@@ -396,16 +218,19 @@ class GerberConstructs : public ::testing::Test {
 TEST_F(GerberConstructs, CopperAsTheFormatDefinesItOrTold) {
   const double pixel = 0.01;  // millimetres
   int n = 0;
-  for (const Row& row : Rows()) {
+  std::vector<Row> rows = Rows(), more = FormatRows();
+  rows.insert(rows.end(), more.begin(), more.end());
+  for (const Row& row : rows) {
     SCOPED_TRACE(row.construct);
     const std::string name = "construct" + std::to_string(++n) + ".gbr";
     const std::string source = dir_.Write(name, row.text).string();
     const std::string out = (dir_ / (name + ".gbf")).string();
     Messages said;
     const bool converted = ConvertGerberToGbf(source, out, said);
+    const std::string where = row.line > 0 ? name + ":" + std::to_string(row.line) + ":" : name;
     const auto namesFile = [&](const char* words, MessageKind kind) {
       for (const Message& m : said)
-        if (m.kind == kind && m.text.find(words) != std::string::npos && m.text.find(name) != std::string::npos)
+        if (m.kind == kind && m.text.find(words) != std::string::npos && m.text.find(where) != std::string::npos)
           return true;
       return false;
     };

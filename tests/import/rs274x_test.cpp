@@ -101,7 +101,7 @@ TEST(GerberMacro, ExpressionsFollowTheFormatsArithmetic) {
       {"$1x2", true, 6},         {"$1X2", true, 6},    {"($1+1)/2", true, 2}, {"$1+$2x2", true, 13},
       {"$1+$2+1", true, 9},      {"-$1", true, -3},    {"$1--$2", true, 8},   {"2.5", true, 2.5},
       {".5x4", true, 2},         {"$2-$1-1", true, 1}, {"12/$1/2", true, 2},  {"-(1+$1)x$4", true, -2},
-      {" $1 x ( 2 ) ", true, 6}, {"+$2", true, 5},     {"$1/0", false, 0},    {"$9", false, 0},
+      {" $1 x ( 2 ) ", true, 6}, {"+$2", true, 5},     {"$1/0", false, 0},    {"$9", true, 0},
       {"$1+", false, 0},         {"(1", false, 0},     {"1)", false, 0},      {"", false, 0},
       {"1e3", false, 0},         {"$1*2", false, 0},   {"abc", false, 0},
   };
@@ -131,8 +131,11 @@ TEST(GerberMacro, ExpressionsFollowTheFormatsArithmetic) {
   EXPECT_TRUE(faults.expression.empty() && faults.primitive.empty());
   EXPECT_FALSE(ParseMacroPrimitive("9,1,2", vars, code, values, faults));
   EXPECT_EQ(faults.primitive, "9,1,2");
+  // A variable the aperture gives no value is 0; there is no variable $0.
   EXPECT_TRUE(ParseMacroPrimitive("1,1,$7,0,0", vars, code, values, faults));
-  EXPECT_EQ(faults.expression, "$7");
+  EXPECT_TRUE(faults.expression.empty());
+  EXPECT_TRUE(ParseMacroPrimitive("1,1,$0,0,0", vars, code, values, faults));
+  EXPECT_EQ(faults.expression, "$0");
 }
 
 TEST(ArcCentre, ShorterArcOnTheSideOfTheDirection) {
@@ -179,17 +182,16 @@ TEST_F(GerberFixture, UnsupportedFormatsAreNamedOncePerFile) {
       {"%FSLAX24Y24*%\n%MOMM*%\n%ADD10C,1*%\nD10*\nG91*\nX100Y100D02*\nM02*\n", {"incremental coordinates"}},
       {"%FSLAX24Y24*%\n%MOMM*%\n%ADD10C,1*%\nD10*\nX1.5Y2.25D02*\nX3.0Y2.25D01*\nM02*\n",
        {"decimal points in coordinates"}},
-      {"%FSLAX24Y24*%\n%MOMM*%\n%ADD10C,1*%\nD10*\n%SRX3Y2I5.0J4.0*%\nX100Y100D02*\n%SR*%\nM02*\n",
-       {"step and repeat (6 copies)"}},
       {"%FSLAX24Y24*%\n%MOMM*%\n%ADD10C,1*%\nD10*\n%IPNEG*%\nX100Y100D02*\nM02*\n", {"negative image polarity"}},
       {"%FSTIX24Y24*%\n%MOMM*%\n%ADD10C,1*%\nD10*\n%IPNEG*%\nX1.5Y2D02*\nX2.5Y2D01*\nM02*\n",
        {"trailing-zero coordinates", "incremental coordinates", "negative image polarity",
         "decimal points in coordinates"}},
       {"%FSLAX24Y24*%\n%MOMM*%\n%ADD10C,1*%\n%ABD20*%\nD10*\nX0Y0D03*\n%AB*%\n%LMX*%\n%LR45*%\n%LS0.5*%\nM02*\n",
        {"block apertures (AB)", "mirrored apertures (LM)", "rotated apertures (LR)", "scaled apertures (LS)"}},
-      // What it follows gives no warning: one copy, positive image, comments with points.
+      // What it follows gives no warning: step and repeat, positive image, comments with points.
       {"%FSLAX24Y24*%\n%MOMM*%\n%ADD10C,1*%\nD10*\n%SRX1Y1I0J0*%\n%IPPOS*%\nG04 version 1.2*\nX100Y100D02*\nM02*\n",
        {}},
+      {"%FSLAX24Y24*%\n%MOMM*%\n%ADD10C,1*%\nD10*\n%SRX3Y2I5.0J4.0*%\nX100Y100D03*\n%SR*%\nM02*\n", {}},
   };
   for (const auto& c : cases) {
     said_.clear();
@@ -209,17 +211,18 @@ TEST_F(GerberFixture, DrawsFlashesAndTheCurrentPoint) {
                        "X0Y0D02*\nX100Y100D01*\nX100Y100D01*\nX200Y100D01*\n"  // zero-length draw
                        "X5000Y5000D02*\nX0Y0D03*\n"                            // a flash at X0Y0 stays at the origin
                        "G71*\n"                                                // no flash again without coordinates
-                       "G02*\nX100Y0D03*\nG01*\n"                              // no flash while G02 is modal
+                       "G02*\nX100Y0D03*\nG01*\n"                              // a flash whatever the plot mode
                        "X7000Y7000D03*\nD03*\n");                              // an explicit D03 flashes in place
   const auto lines = All<Gm2DPolyline>(d, kGm2DPolyline);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0]->Points.size(), 3u);
   const auto circles = All<Gm2DCircle>(d, kGm2DCircle);
-  ASSERT_EQ(circles.size(), 3u);
+  ASSERT_EQ(circles.size(), 4u);
   EXPECT_EQ(circles[0]->Centre.x, 0);
   EXPECT_EQ(circles[0]->Centre.y, 0);
-  EXPECT_NEAR(circles[1]->Centre.x, 0.007, 1e-15);
+  EXPECT_NEAR(circles[1]->Centre.x, 0.0001, 1e-15);
   EXPECT_NEAR(circles[2]->Centre.x, 0.007, 1e-15);
+  EXPECT_NEAR(circles[3]->Centre.x, 0.007, 1e-15);
 }
 
 TEST_F(GerberFixture, ApertureTemplates) {
@@ -254,10 +257,12 @@ TEST_F(GerberFixture, ApertureTemplates) {
   const auto ovals = All<Gm2DOval>(d, kGm2DOval);
   ASSERT_EQ(ovals.size(), 1u);
   EXPECT_NEAR(ovals[0]->Width, 0.00762, 1e-15);
-  EXPECT_EQ(d.AttributeAt(14)->Shape, 0);  // an unknown macro flashes nothing
-  // D99 is never defined: its flash is left out, and the file says so once.
-  ASSERT_EQ(said_.size(), 1u);
-  EXPECT_EQ(said_[0].text, "$GBRNOAPERTURE");
+  // A macro never defined makes no aperture, and D99 is never defined: their flashes
+  // are left out, and the file says so once for each.
+  EXPECT_EQ(d.AttributeAt(14), nullptr);
+  ASSERT_EQ(said_.size(), 2u);
+  EXPECT_EQ(said_[0].text, "$GBRMACROMISSING");
+  EXPECT_EQ(said_[1].text, "$GBRNOAPERTURE");
 }
 
 TEST_F(GerberFixture, WhatADamagedFileLeavesOutIsSaidOncePerFile) {
@@ -320,28 +325,27 @@ TEST_F(GerberFixture, RegionsMakeOneAreaPerContour) {
   EXPECT_FALSE(areas[0]->Strips.empty());  // every area is filled
 }
 
-TEST_F(GerberFixture, ClearShapesInsideDarkRegionsBecomeHoles) {
+TEST_F(GerberFixture, ClearShapesEraseTheDarkOnesBeforeThem) {
   const BuiltInTexts builtInTexts;
   const std::string text = std::string(kMetric33) +
                            "G36*X0Y0D02*X10000Y0D01*X10000Y10000D01*X0Y10000D01*X0Y0D01*G37*"
                            "D10*%LPC*%X5000Y5000D03*X20000Y20000D03*%LPD*%M02*";
   const auto& d = Read(text);
-  const auto areas = All<Gm2DArea>(d, kGm2DArea);
-  ASSERT_EQ(areas.size(), 1u);
-  ASSERT_EQ(areas[0]->Boundary.size(), 5u);
-  const Gm2DEntity* hole = areas[0]->Boundary[4];
-  EXPECT_TRUE(hole->IsType(kGm2DCircle));
-  EXPECT_EQ(hole->Contour, 1);
-  EXPECT_EQ(hole->Parent, areas[0]);
-  // The clear circle outside every dark area stays copper: one warning per file.
-  ASSERT_EQ(said_.size(), 1u);
-  EXPECT_NE(said_[0].text.find("could not be subtracted"), std::string::npos);
+  // The region and the clear circle inside it become one area with a round hole; the
+  // clear circle over nothing erases nothing and is left out, without a word.
+  std::vector<const Gm2DArea*> kept;
+  for (const Gm2DArea* a : All<Gm2DArea>(d, kGm2DArea))
+    if (a->Skip >= 0) kept.push_back(a);
+  ASSERT_EQ(kept.size(), 1u);
+  int holePoints = 0;
+  for (const Gm2DEntity* piece : kept[0]->Boundary) holePoints += piece->Contour == 1;
+  EXPECT_EQ(holePoints, ChordsForArc(0.0005, 2 * kPi));  // within the curve tolerance
+  for (const Gm2DCircle* c : All<Gm2DCircle>(d, kGm2DCircle)) EXPECT_LT(c->Skip, 0);
+  EXPECT_TRUE(said_.empty());
 
   const auto body = Convert(text);
-  ASSERT_EQ(body.size(), 10u);
-  EXPECT_EQ(body[6], "LPC  0 0");
-  EXPECT_EQ(body[7], "CIRC 1 24 0.005 0.005 0.0005");
-  EXPECT_EQ(body[9], "CIRW 3 16 0 10 0.02 0.02 0.0005 0");
+  EXPECT_EQ(std::count(body.begin(), body.end(), "LPC  0 0"), 1);
+  EXPECT_EQ(std::count_if(body.begin(), body.end(), [](const std::string& r) { return r.rfind("CIRW", 0) == 0; }), 0);
 }
 
 TEST_F(GerberFixture, RoundRectMacro) {

@@ -1,0 +1,306 @@
+// The parameter blocks of an RS-274X file: unit, format, polarity, aperture and macro
+// definitions.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "import/import_units.h"
+#include "import/rs274x_reader.h"
+#include "model/host.h"
+#include "model/number_format.h"
+#include "model/pi.h"
+#include "model/told_list.h"
+
+using namespace rs274x;
+
+// Notes a part of the format this reader does not follow (the key of its name in
+// the language table, then what goes into it), once per file.
+void Rs274xReader::Unsupported(const std::string& key, const std::string& value) {
+  const std::string feature = value.empty() ? key : key + '\n' + value;
+  if (std::find(unsupported_.begin(), unsupported_.end(), feature) == unsupported_.end())
+    unsupported_.push_back(feature);
+}
+
+std::string Rs274xReader::TranslatedFeature(const std::string& feature) {
+  const std::size_t split = feature.find('\n');
+  if (split == std::string::npos) return TranslateText(feature);
+  return FillPlaceholders(TranslateText(feature.substr(0, split)), {feature.substr(split + 1)});
+}
+
+// The zero omission and notation letters of a format parameter (before its X).
+void Rs274xReader::CheckFormat(std::string_view letters) {
+  letters = letters.substr(0, letters.find('X'));
+  if (letters.find('T') != std::string_view::npos) Unsupported("$GBRFEATTRAILING");
+  if (letters.find('I') != std::string_view::npos) Unsupported("$GBRFEATINCREMENTAL");
+}
+
+int Rs274xReader::ParameterCodeOf(std::string_view text) {
+  struct Entry {
+    const char* prefix;
+    int code;
+  };
+  static const Entry kEntries[] = {
+      {"MOIN", kUnitInchCode},   {"MOMM", kUnitMillimetreCode},
+      {"FS", kFormat},           {"ADD", kApertureCircleCode},
+      {"LPD", kDarkPolarity},    {"LPC", kClearPolarity},
+      {"IR", kImageRotation},    {"OF", kOffset},
+      {"SF", kScaleFactor},      {"MI", kMirror},
+      {"IPPOS", kPositiveImage}, {"IPNEG", kNegativeImage},
+      {"AM", kMacroDefinition},  {"AS", kAxisSelect},
+  };
+  for (const Entry& e : kEntries)
+    if (StartsWith(text, e.prefix)) return e.code;
+  return kUnknownParameter;
+}
+
+void Rs274xReader::Parameter(const std::string& text) {
+  const int code = ParameterCodeOf(text);
+  if (code != kUnknownParameter) understood_ = true;
+  switch (code) {
+    case kUnitInchCode: SetUnit(kInch, true); break;
+    case kUnitMillimetreCode: SetUnit(kMillimetre, true); break;
+    case kFormat:
+      xFactor_ = FormatFactor(std::string_view(text).substr(2), 'X');
+      yFactor_ = FormatFactor(std::string_view(text).substr(2), 'Y');
+      CheckFormat(std::string_view(text).substr(2));
+      break;
+    case kApertureCircleCode: DefineAperture(std::string_view(text).substr(3)); break;
+    case kDarkPolarity:
+    case kClearPolarity:
+      if (region_) Tell("$GBRNOTINREGION");
+      polarity_ = code == kDarkPolarity ? 1 : 0;
+      polyline_ = nullptr;  // a draw after it is a new object
+      break;
+    case kMacroDefinition: {
+      auto macro = std::make_unique<GerberMacro>();
+      macro->name = text.substr(2, text.size() > 2 ? text.size() - 2 : 0);
+      macro_ = macro.get();
+      macros_.push_back(std::move(macro));
+      mode_ = kMacroLines;
+      break;
+    }
+    case kNegativeImage: Unsupported("$GBRFEATNEGATIVE"); break;
+    case kImageRotation:
+    case kOffset:
+    case kScaleFactor:
+    case kMirror:
+    case kAxisSelect: ImageParameter(code, text); break;
+    default:  // positive image, names, attributes
+      if (StartsWith(text, "TF") || StartsWith(text, "TA") || StartsWith(text, "TO") || StartsWith(text, "TD")) {
+        if (region_) Tell("$GBRNOTINREGION");
+        FileAttribute(text);
+      }
+      static const char* const kKnown[] = {"SR", "AB", "LM", "LR", "LS", "TF", "TA", "TO", "TD", "IP", "IN", "LN"};
+      if (!text.empty() && std::none_of(std::begin(kKnown), std::end(kKnown),
+                                        [&](const char* known) { return StartsWith(text, known); }))
+        Tell("$GBRUNKNOWNCOMMAND");
+      if (StartsWith(text, "SR")) StepAndRepeat(std::string_view(text).substr(2));
+      if (StartsWith(text, "AB")) Unsupported("$GBRFEATBLOCKAPERTURE");
+      if (StartsWith(text, "LM") && !IsBlock(text, "LMN")) Unsupported("$GBRFEATMIRRORED");
+      if (StartsWith(text, "LR") && ValueAfter(text, 'R', 0) != 0) Unsupported("$GBRFEATROTATED");
+      if (StartsWith(text, "LS") && ValueAfter(text, 'S', 1) != 1) Unsupported("$GBRFEATSCALED");
+      break;
+  }
+}
+
+const GerberMacro* Rs274xReader::FindMacro(const std::string& name) const {
+  for (const auto& m : macros_)
+    if (m->name == name) return m.get();  // names are case sensitive
+  return nullptr;
+}
+
+// "ADD<code><template>,<p1>X<p2>X...": C circle, R rectangle, O oval, P polygon,
+// or the name of a macro.
+void Rs274xReader::DefineAperture(std::string_view text) {
+  std::size_t at = 0;
+  while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]))) ++at;
+  const long long dcode = ParseLeadingInt(text.substr(0, std::min<std::size_t>(at, 18)));
+  std::string_view rest = text.substr(at);
+  short shape = 0;
+  bool standard = false;
+  std::string macroName;
+  if (rest.size() >= 2 && rest[1] == ',' && std::strchr("CROP", rest[0])) {
+    standard = true;
+    shape = rest[0] == 'C'   ? kApertureCircle
+            : rest[0] == 'R' ? kApertureRectangle
+            : rest[0] == 'O' ? kApertureOval
+                             : kAperturePolygon;
+    rest = rest.substr(2);
+  } else {
+    // The name runs to the comma before the parameters (an "X" belongs to it).
+    const std::size_t end = rest.find(',');
+    macroName = std::string(rest.substr(0, end));
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+  }
+  std::vector<double> parameters;
+  bool tooManyParameters = false;
+  while (!rest.empty()) {
+    if (parameters.size() >= static_cast<std::size_t>(kMaxApertureParameters)) {
+      tooManyParameters = true;
+      break;
+    }
+    const std::size_t x = rest.find('X');
+    // Lengths of a standard template take the file's unit; the vertex count and
+    // rotation of a polygon do not.
+    const bool length = standard && !(shape == kAperturePolygon && (parameters.size() == 1 || parameters.size() == 2));
+    parameters.push_back(ParseLeadingReal(rest.substr(0, x)) * (length ? apertureUnit_ : 1.0));
+    rest = x == std::string_view::npos ? std::string_view() : rest.substr(x + 1);
+  }
+  if (dcode <= 0) return;
+  if (dcode > kMaxToolNumber) {
+    if (!apertureWarningShown_)
+      messages_.Warning(FillPlaceholders(TranslateText("$GBRAPERTURENUMBER"),
+                                         {std::to_string(kMaxToolNumber), std::to_string(dcode)}),
+                        path_);
+    apertureWarningShown_ = true;
+    return;
+  }
+  if (tooManyParameters) NoteOnce(tooManyParameters_, static_cast<int>(dcode));
+  auto a = std::make_unique<Gm2DAttribute>();
+  a->DCode = static_cast<int>(dcode);
+  for (std::size_t i = 0; i < 5 && i < parameters.size(); ++i) a->Params[i] = parameters[i];
+  if (standard) {
+    a->Shape = shape;
+    // Anything more than a plain circle, rectangle or oval is flashed as parts.
+    const bool hole = (shape == kAperturePolygon ? a->Params[3] : a->Params[shape == kApertureCircle ? 1 : 2]) > 0;
+    if (hole || shape == kAperturePolygon) {
+      bool holeFits = true, cut = false;
+      std::vector<Gm2DFlashPart> parts = StandardApertureParts(shape, a->Params, holeFits, &cut);
+      if (!holeFits) holeTooBig_.push_back(static_cast<int>(dcode));
+      if (cut) NoteOnce(shapesCut_, static_cast<int>(dcode));
+      if (!budget_.Take(PointsOf(parts))) {
+        parts.clear();
+        NoteBudgetSpent(static_cast<int>(dcode));
+      }
+      a->Parts = std::make_shared<const std::vector<Gm2DFlashPart>>(std::move(parts));
+    }
+  } else if (const GerberMacro* macro = FindMacro(macroName)) {
+    a->Shape = kApertureMacro;
+    a->Parts = MacroShape(*macro, std::move(parameters), static_cast<int>(dcode));
+  } else {
+    // A macro must be defined before an aperture names it: this one is made when the
+    // macro follows, and told either way.
+    pendingMacros_.push_back(
+        {static_cast<int>(dcode), macroName, Construct(), std::move(parameters), apertureUnit_, blockLine_});
+    return;
+  }
+  SetAperture(std::move(a));
+}
+
+void Rs274xReader::SetAperture(std::unique_ptr<Gm2DAttribute> a) {
+  const int dcode = a->DCode;
+  if (const Gm2DAttribute* first = drawing_->AttributeAt(dcode)) {
+    // A number names one aperture only. Objects already made with it keep the shape
+    // they were made with (moved to a number the file does not use); later ones take
+    // the new shape.
+    Tell("$GBRAPERTUREAGAIN", {"D" + std::to_string(dcode)});
+    int spare = kMaxToolNumber;
+    while (spare >= 10 && drawing_->AttributeAt(spare)) --spare;
+    if (spare < 10) return;
+    auto kept = std::make_unique<Gm2DAttribute>(*first);
+    kept->DCode = spare;
+    drawing_->Attributes->SetAt(spare, std::move(kept));
+    for (int i = 1; i <= drawing_->GetEntityCount(); ++i)
+      if (Gm2DEntity* e = drawing_->EntityAt(i); e && e->Aperture == dcode) {
+        e->Aperture = spare;
+        if (e->IsType(kGm2DCircle) && static_cast<Gm2DCircle*>(e)->Tool == dcode)
+          static_cast<Gm2DCircle*>(e)->Tool = spare;
+      }
+    polyline_ = nullptr;
+  }
+  drawing_->Attributes->SetAt(dcode, std::move(a));
+}
+
+void Rs274xReader::MacroEnded() {
+  if (!macro_) return;
+  const std::string name = macro_->name;
+  for (auto it = pendingMacros_.begin(); it != pendingMacros_.end();) {
+    if (it->macro != name) {
+      ++it;
+      continue;
+    }
+    Say("$GBRMACROLATER", {std::to_string(it->line), it->construct, name, std::to_string(line_)});
+    auto a = std::make_unique<Gm2DAttribute>();
+    a->DCode = it->dcode;
+    for (std::size_t i = 0; i < 5 && i < it->parameters.size(); ++i) a->Params[i] = it->parameters[i];
+    a->Shape = kApertureMacro;
+    const double unit = apertureUnit_;
+    apertureUnit_ = it->unit;
+    a->Parts = MacroShape(*macro_, std::move(it->parameters), it->dcode);
+    apertureUnit_ = unit;
+    SetAperture(std::move(a));
+    it = pendingMacros_.erase(it);
+  }
+}
+
+void Rs274xReader::ReportUndefinedMacros() {
+  for (const PendingMacroAperture& p : pendingMacros_)
+    Say("$GBRMACROMISSING", {std::to_string(p.line), p.construct, p.macro, "D" + std::to_string(p.dcode)});
+  pendingMacros_.clear();
+}
+
+void Rs274xReader::NoteBudgetSpent(int dcode) {
+  if (budgetSpentAt_ == 0) budgetSpentAt_ = dcode;
+}
+
+// What a flash of a macro aperture draws. Apertures of the same macro, unit and
+// parameters share one shape, worked out once; every shape worked out takes its
+// points from the file's budget, and once that is spent no more are worked out.
+std::shared_ptr<const std::vector<Gm2DFlashPart>> Rs274xReader::MacroShape(const GerberMacro& macro,
+                                                                           std::vector<double> parameters, int dcode) {
+  auto key = std::make_tuple(&macro, apertureUnit_, std::move(parameters));
+  if (const auto found = macroShapes_.find(key); found != macroShapes_.end()) {
+    if (!found->second.complete) NoteOnce(tooEntangled_, dcode);
+    if (found->second.cut) NoteOnce(shapesCut_, dcode);
+    if (found->second.spent) NoteBudgetSpent(dcode);
+    return found->second.parts;
+  }
+  MacroShapeMade made;
+  std::vector<Gm2DFlashPart> parts;
+  // The parameters are held as the key: they take from the budget too.
+  if (budget_.Take(std::get<2>(key).size())) {
+    MacroFaults faults;
+    const std::vector<Gm2DAttribute::Primitive> primitives =
+        InstantiateMacro(macro, std::get<2>(key), apertureUnit_, faults);
+    std::size_t values = 0;
+    for (const Gm2DAttribute::Primitive& p : primitives) values += p.values.size();
+    if (budget_.Take(values)) parts = MacroParts(primitives, made.complete, budget_, made.cut);
+    if (!faults.expression.empty() && macroExpressionFault_.second.empty())
+      macroExpressionFault_ = {macro.name, faults.expression};
+    if (!faults.primitive.empty() && macroPrimitiveFault_.second.empty())
+      macroPrimitiveFault_ = {macro.name, faults.primitive};
+  }
+  made.spent = budget_.spent;
+  if (made.spent) parts.clear();
+  if (!made.complete) NoteOnce(tooEntangled_, dcode);
+  if (made.cut) NoteOnce(shapesCut_, dcode);
+  if (made.spent) NoteBudgetSpent(dcode);
+  made.parts = std::make_shared<const std::vector<Gm2DFlashPart>>(std::move(parts));
+  if (!made.spent) macroShapes_.emplace(std::move(key), made);
+  return made.parts;
+}
+
+void Rs274xReader::SetUnit(double unit, bool fromMO) {
+  if (unitGiven_ && unit != coordinateUnit_) {
+    // MO holds over G70/G71; a second MO that contradicts the first is not taken.
+    const bool keep = unitFromMO_;
+    Tell(keep ? "$GBRUNITKEPT" : "$GBRUNITCHANGED");
+    if (keep) return;
+  }
+  if (unitGiven_ && unitFromMO_ && !fromMO) return;
+  unitGiven_ = true;
+  unitFromMO_ = unitFromMO_ || fromMO;
+  coordinateUnit_ = apertureUnit_ = unit;
+}
+
+void Rs274xReader::FileAttribute(std::string_view text) {
+  if (!StartsWith(text, "TF")) return;
+  const std::size_t comma = text.find(',');
+  const std::string_view name = text.substr(2, comma == std::string_view::npos ? std::string_view::npos : comma - 2);
+  const std::string_view value = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+  if (name == ".FilePolarity" && StartsWith(value, "Negative")) Tell("$GBRNEGATIVEFILE");
+  if (name == ".FileFunction" && !value.empty() && !StartsWith(value, "Copper") && !StartsWith(value, "Plated") &&
+      !StartsWith(value, "NonPlated"))
+    Tell("$GBRNOTCOPPERFILE", {std::string(value.substr(0, value.find(',')))});
+}

@@ -1,0 +1,343 @@
+#pragma once
+// The RS-274X reader's state while one file is read: the command and parameter
+// blocks in file order, the apertures and macros they define, the objects they make,
+// and what is told about the file. Its members are defined by concern: reading and
+// telling (rs274x_reader.cpp), apertures and parameters (rs274x_apertures.cpp),
+// operations (rs274x_operations.cpp), regions (rs274x_regions.cpp) and the image
+// commands (rs274x_image.cpp).
+#include <strings.h>
+
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <istream>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "import/gerber_import.h"
+#include "import/rs274x.h"
+#include "model/number_format.h"
+#include "model/pi.h"
+#include "model/read_limits.h"
+
+namespace rs274x {
+
+// Chords of at most this angle (radians) carry a shape along an arc.
+constexpr double kSweepChordAngle = kPi / 180;
+// Chords of at most this angle stand for the arcs of a self-crossing region.
+constexpr double kRegionChordAngle = kPi / 90;
+// A message names at most this many of the undefined apertures a file uses.
+constexpr std::size_t kNamedUndefinedApertures = 5;
+constexpr double kInch = 0.0254;
+constexpr double kMillimetre = 0.001;
+
+enum ParameterCode {
+  kUnknownParameter = -1,
+  kApertureCircleCode = 11,
+  kApertureRectangleCode = 12,
+  kApertureOvalCode = 13,
+  kAperturePolygonCode = 14,
+  kApertureMacroCode = 21,
+  kUnitInchCode = 31,
+  kUnitMillimetreCode = 32,
+  kFormat = 33,
+  kDarkPolarity = 36,
+  kClearPolarity = 37,
+  kImageRotation = 51,
+  kOffset = 52,
+  kScaleFactor = 53,
+  kMirror = 54,
+  kPositiveImage = 71,
+  kNegativeImage = 72,
+  kAxisSelect = 73,
+  kMacroDefinition = 88,
+};
+
+// A block of a command file that holds only what command blocks are written with.
+inline bool LooksLikeCommand(std::string_view block) {
+  if (block.empty()) return false;
+  for (const char c : block)
+    if (!std::strchr("GXYIJDM0123456789+-.", c)) return false;
+  return std::strchr("GXYIJDM", block[0]) != nullptr;
+}
+
+// A comment block: "G04" (or "G4" and a letter) and its text, which may hold any
+// character but "*". Blanks are dropped before this is asked, so "G04 100%" reads
+// as "G04100%": no other code starts with "G04".
+inline bool IsCommentStart(std::string_view block) {
+  if (block.size() >= 3 && block.substr(0, 3) == "G04") return true;
+  return block.size() >= 3 && block.substr(0, 2) == "G4" && !std::isdigit(static_cast<unsigned char>(block[2]));
+}
+
+// The number after `letter` in an image parameter; `fallback` when there is none.
+inline double ValueAfter(std::string_view text, char letter, double fallback) {
+  const std::size_t at = text.find(letter);
+  if (at == std::string_view::npos) return fallback;
+  double value = fallback;
+  std::size_t end = at + 1;
+  while (end < text.size() && std::strchr("+-.0123456789", text[end])) ++end;
+  return ParseReal(text.substr(at + 1, end - at - 1), value) ? value : fallback;
+}
+
+inline bool StartsWith(std::string_view text, const char* prefix) {
+  const std::size_t n = std::strlen(prefix);
+  return text.size() >= n && strncasecmp(text.data(), prefix, n) == 0;
+}
+
+inline bool IsBlock(std::string_view block, const char* text) {
+  return block.size() == std::strlen(text) && StartsWith(block, text);
+}
+
+// The factor 0.1^n of the digit two places after `letter` in a format parameter; 0
+// when the letter does not occur.
+inline double FormatFactor(std::string_view text, char letter) {
+  const std::size_t at = text.find(letter);
+  if (at == std::string_view::npos) return 0;
+  const int digits = at + 2 < text.size() ? static_cast<int>(ParseLeadingInt(text.substr(at + 2, 1))) : 0;
+  return std::pow(0.1, digits);
+}
+}  // namespace rs274x
+
+class Rs274xReader {
+ public:
+  Rs274xReader(std::istream& in, double scale, const std::string& path, Messages& messages, long long maxBytes,
+               long long maxOperations, long long maxEntities, long long maxAperturePoints, long long maxShapeWork,
+               const ImportProgress& progress);
+
+  void Read();
+
+  // Merges clear shapes, fills the areas, and warns once about clear objects that
+  // remain copper and once about the parts of the format that were not followed.
+  std::unique_ptr<Gm2DDrawing> Finish();
+
+  // Whether the file holds any block of the format; a file that does not is no Gerber
+  // file, and the caller refuses it.
+  bool Understood() const { return understood_; }
+  // Why the file was refused, when an image command cannot be applied.
+  const std::string& Refusal() const { return refusal_; }
+
+ private:
+  enum Mode { kCommands, kParameters, kMacroLines };
+
+  // ---- what a damaged file leaves out ---------------------------------------
+
+  // Whether `more` entities may still be made; when not, nothing more is made and
+  // reading stops after the block, with the bound named.
+  bool Room(std::size_t more);
+
+  // Reading stopped at a bound: what was read is kept, and the bound is named.
+  void CutAtBound(const char* key, std::vector<std::string> bound);
+
+  // A region still open at the end has no closing edge: its outline is not known.
+  void LeaveOutOpenRegion();
+
+  void ReportWhatWasLeftOut();
+
+  // Whether the aperture in use is defined; a flash or draw with one that is not is
+  // counted and left out.
+  bool ApertureDefined();
+
+  // ---- faults of the file told once each ------------------------------------
+
+  static std::string DCodes(const std::vector<int>& codes);
+
+  void Say(const char* key, std::vector<std::string> args);
+
+  void ReportFaults();
+
+  // Tells a construct of the file: the file, the line its block starts on, the block
+  // as written and what was made of it (the key's text, filled with `args`). Each key
+  // is told for its first block; the number of further ones is told at the end.
+  void Tell(const char* key, std::vector<std::string> args = {});
+  // The block being read as the file writes it.
+  std::string Construct() const;
+  void ReportMoreTold();
+
+  // ---- regions whose outline crosses itself ---------------------------------
+
+  // The format does not allow a region's outline to cross itself. Such a region is
+  // told, and filled wherever its outline winds round (for a figure of eight, both
+  // loops) instead of being lost.
+  void FillSelfCrossingRegions();
+
+  // ---- image commands --------------------------------------------------------
+
+  void Refuse(const char* key, const std::string& text);
+
+  // IR, OF, SF, MI and AS act on the whole image, whatever their place in the file.
+  void ImageParameter(int code, const std::string& text);
+
+  // Places the image: scale, mirror and offset along the file's A and B axes, then A
+  // and B onto X and Y (AS), then the turn about the origin (IR).
+  void ApplyImageTransform();
+
+  // ---- parameters ----------------------------------------------------------
+
+  // Notes a part of the format this reader does not follow (the key of its name in
+  // the language table, then what goes into it), once per file.
+  void Unsupported(const std::string& key, const std::string& value = std::string());
+
+  static std::string TranslatedFeature(const std::string& feature);
+
+  // The zero omission and notation letters of a format parameter (before its X).
+  void CheckFormat(std::string_view letters);
+
+  // "SRX<n>Y<m>I<step>J<step>" opens a block to be repeated (closing one still open).
+  void StepAndRepeat(std::string_view text);
+  // Makes the copies of the block being repeated, if any.
+  void CloseStepAndRepeat();
+
+  static int ParameterCodeOf(std::string_view text);
+
+  void Parameter(const std::string& text);
+
+  const GerberMacro* FindMacro(const std::string& name) const;
+
+  // "ADD<code><template>,<p1>X<p2>X...": C circle, R rectangle, O oval, P polygon,
+  // or the name of a macro.
+  void DefineAperture(std::string_view text);
+
+  void NoteBudgetSpent(int dcode);
+
+  // Stores an aperture at its number; a second definition of a number is told, and
+  // what the first one made keeps its shape.
+  void SetAperture(std::unique_ptr<Gm2DAttribute> a);
+
+  // What a flash of a macro aperture draws. Apertures of the same macro, unit and
+  // parameters share one shape, worked out once; every shape worked out takes its
+  // points from the file's budget, and once that is spent no more are worked out.
+  std::shared_ptr<const std::vector<Gm2DFlashPart>> MacroShape(const GerberMacro& macro, std::vector<double> parameters,
+                                                               int dcode);
+
+  // ---- command blocks ------------------------------------------------------
+
+  // One command block; true when it ends the file.
+  bool CommandBlock(const std::string& block);
+
+  Gm2DArea* NewRegion();
+
+  template <typename T>
+  T* AddToRegion(std::unique_ptr<T> piece) {
+    piece->Parent = region_;
+    T* raw = drawing_->Add(std::move(piece));
+    if (raw) region_->AddBoundary(raw);
+    return raw;
+  }
+
+  void MakeEntities(const GerberCommand& command);
+
+  void Draw(double x, double y, double scale);
+
+  void Arc(const GerberCommand& command, double x, double y, double xScale, double yScale);
+
+  // Whether the aperture can be carried along a draw: macro apertures are not (the
+  // format does not allow them in draws), and a hole is not carried along.
+  bool SweepAllowed(const Gm2DAttribute& a);
+
+  // The area a rectangle, obround or polygon of this outline (about its centre)
+  // covers as it moves from one point to the next: the convex hull of the shape at
+  // both ends.
+  void Sweep(const std::vector<ShapePoint>& outline, Point2 from, Point2 to);
+
+  static void NoteOnce(std::vector<int>& codes, int code);
+
+  void Flash(double x, double y);
+
+  // A macro's lines have all been read: apertures that named it before are made now.
+  void MacroEnded();
+  // Apertures naming a macro never defined, told at the end.
+  void ReportUndefinedMacros();
+  // The unit of lengths, from MO or from G70/G71 (which MO overrides), told when a
+  // second one contradicts it.
+  void SetUnit(double unit, bool fromMO);
+  // Whether a contour of the region being read ends where it started; when not, it is
+  // told and closed by a straight edge.
+  void CloseContour();
+  // A single-quadrant arc's centre by the format's rule; false when no candidate gives an
+  // arc of at most 90 degrees in the commanded direction (the nearest is taken then).
+  bool SingleQuadrantCentre(int g, Point2 start, Point2 end, double i, double j, Point2& centre) const;
+  // An arc whose start and end lie at different distances from its centre, as points
+  // whose distance changes evenly from the one to the other.
+  std::vector<Point2> SpiralPoints(Point2 start, Point2 end, Point2 centre, int g) const;
+  // The file's attributes that say what its image is (function, polarity).
+  void FileAttribute(std::string_view text);
+
+  std::istream& in_;
+  const std::string& path_;
+  Messages& messages_;
+  const ImportProgress& progress_;
+  const long long maxBytes_, maxOperations_, maxEntities_;
+  bool entityBound_ = false;  // a block would have made more entities than the bound
+  std::unique_ptr<Gm2DDrawing> drawing_ = std::make_unique<Gm2DDrawing>();
+  Mode mode_ = kCommands;
+  double coordinateUnit_ = 1.0;
+  double apertureUnit_ = 1.0;  // set by every MO parameter of this file only
+  double xFactor_, yFactor_;
+  short polarity_ = 1;
+  bool singleQuadrant_ = false;
+  Gm2DArea* region_ = nullptr;
+  GerberModalState modal_;
+  int aperture_ = 0;
+  double currentX_ = 0, currentY_ = 0;
+  Gm2DPolyline* polyline_ = nullptr;
+  std::vector<std::unique_ptr<GerberMacro>> macros_;
+  GerberMacro* macro_ = nullptr;
+  bool apertureWarningShown_ = false;
+  bool unsubtractedClear_ = false;
+  bool anyBlock_ = false;    // a block ended by "*" was read
+  bool ended_ = false;       // M02 (or M00) was read
+  bool cutAtBound_ = false;  // reading stopped at a bound of read_limits.h
+  bool openRegion_ = false;  // a region without its G37 was left out
+  int undefinedUses_ = 0;
+  std::vector<int> undefinedApertures_;   // the first few, for the message
+  std::vector<std::string> unsupported_;  // parts of the format not followed, in order met
+  bool understood_ = false;               // a block of the format was read
+  std::string refusal_;                   // why the file cannot be taken
+  // The image commands.
+  double scale_ = 1, offsetA_ = 0, offsetB_ = 0;
+  bool mirrorA_ = false, mirrorB_ = false, axesSwapped_ = false;
+  int rotation_ = 0;  // quarter turns counter-clockwise
+  // Faults told once per file.
+  std::pair<std::string, std::string> macroExpressionFault_, macroPrimitiveFault_;  // macro, text
+  std::vector<int> holeTooBig_, holeDraws_, macroDraws_, tooEntangled_, tooManyParameters_, shapesCut_;
+  int budgetSpentAt_ = 0;
+  long long maxAperturePoints_ = 0;  // the first aperture whose shape the point budget did not hold
+  // What the shapes of the apertures may cost, and the shapes of macros worked out.
+  ApertureBudget budget_;
+  struct MacroShapeMade {
+    std::shared_ptr<const std::vector<Gm2DFlashPart>> parts;
+    bool complete = true, cut = false, spent = false;
+  };
+  std::map<std::tuple<const GerberMacro*, double, std::vector<double>>, MacroShapeMade> macroShapes_;
+  int entangledRegions_ = 0;
+  // Where the block being read starts, and its text.
+  int line_ = 1, blockLine_ = 0;
+  const std::string* block_ = nullptr;
+  struct Told {
+    int line = 0, more = 0;
+  };
+  std::map<std::string, Told> told_;
+  struct PendingMacroAperture {
+    int dcode = 0;
+    std::string macro, construct;
+    std::vector<double> parameters;
+    double unit = 1;
+    int line = 0;
+  };
+  std::vector<PendingMacroAperture> pendingMacros_;
+  bool unitGiven_ = false, unitFromMO_ = false;
+  // The step and repeat block open: its first entity, copies and steps (metres).
+  struct Repeat {
+    int first = 0;
+    long long nx = 1, ny = 1;
+    double dx = 0, dy = 0;
+  };
+  Repeat repeat_;
+  bool attributesTold_ = false;
+  int selfCrossing_ = 0;
+  ShapePoint selfCrossingAt_;
+};

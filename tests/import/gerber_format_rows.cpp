@@ -1,0 +1,270 @@
+// The Gerber format construct by construct, in the order the format describes them:
+// each file is the smallest that shows the construct, each shape or message worked out
+// by hand from what the format defines.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "tests/import/gerber_construct_rows.h"
+
+namespace gerber_oracle {
+
+namespace {
+
+// Millimetres with six decimals.
+const std::string kP = "%FSLAX26Y26*%\n%MOMM*%\n";
+const std::string kD10 = "%ADD10C,1*%\n";
+
+std::string Square(double x0, double y0, double x1, double y1) {
+  return "G36*\n" + At(x0, y0) + "D02*\nG01*\n" + At(x1, y0) + "D01*\n" + At(x1, y1) + "D01*\n" + At(x0, y1) +
+         "D01*\n" + At(x0, y0) + "D01*\nG37*\n";
+}
+Inside Rect(double x0, double y0, double x1, double y1) { return Box((x0 + x1) / 2, (y0 + y1) / 2, x1 - x0, y1 - y0); }
+
+}  // namespace
+
+std::vector<Row> FormatRows() {
+  std::vector<Row> rows;
+  const auto add = [&](Row row) { rows.push_back(std::move(row)); };
+  const auto flash = [](const std::string& ad, const std::string& at = "X0Y0") {
+    return kP + ad + "D10*\n" + at + "D03*\nM02*\n";
+  };
+
+  // File structure and syntax.
+  add({"one disc", flash("%ADD10C,1.5*%\n"), Disc(0, 0, 0.75), -2, -2, 2, 2});
+  add({"a macro primitive broken over two lines",
+       kP + "%AMT*\n4,1,3,\n0,0,2,0,0,2,0,0,0*%\n%ADD20T*%\nD20*\nX0Y0D03*\nM02*\n", Polygon({{0, 0}, {2, 0}, {0, 2}}),
+       -1, -1, 3, 3});
+  add({"a decimal without its leading zero", flash("%ADD10C,.5*%\n"), Disc(0, 0, 0.25), -1, -1, 1, 1});
+  add({"macro names differing in case only",
+       kP + "%AMbox*\n21,1,1,1,0,0,0*%\n%AMBox*\n21,1,3,3,0,0,0*%\n%ADD10box*%\n%ADD11Box*%\nD10*\nX0Y0D03*\nD11*\n" +
+           At(5, 0) + "D03*\nM02*\n",
+       Or(Box(0, 0, 1, 1), Box(5, 0, 3, 3)), -2, -2, 8, 2});
+  add({"an escaped comma in an object attribute", kP + "%TO.N,GND\\u002CA*%\n" + kD10 + "D10*\nX0Y0D03*\nM02*\n",
+       Disc(0, 0, 0.5), -1, -1, 1, 1});
+  add({"tabs and blank lines between blocks",
+       "\t%FSLAX26Y26*%\r\n\t%MOMM*%\n\n\t%ADD10C,1*%\n\tD10*\n\tX0Y0D03*\n\tM02*\n", Disc(0, 0, 0.5), -1, -1, 1, 1});
+  add({"an unknown command", kP + kD10 + "%XY12*%\nD10*\nX0Y0D03*\nM02*\n", Disc(0, 0, 0.5), -1, -1, 1, 1,
+       "does not know", nullptr, 4});
+  add({"no M02 at the end", kP + kD10 + "D10*\nX0Y0D03*\n", Disc(0, 0, 0.5), -1, -1, 1, 1, "ends without M02"});
+
+  // Units and coordinates.
+  add({"inch", "%FSLAX26Y26*%\n%MOIN*%\n%ADD10R,0.1X0.1*%\nD10*\nX0Y0D03*\nM02*\n", Box(0, 0, 2.54, 2.54), -2, -2, 2,
+       2});
+  add({"leading zeros left out", flash(kD10, "X2500000Y23456"), Disc(2.5, 0.023456, 0.5), 0, -1, 4, 1});
+  add({"an axis left out keeps its value", kP + kD10 + "D10*\nX0Y0D03*\nX5000000D03*\nY5000000D03*\nM02*\n",
+       Or(Disc(0, 0, 0.5), Or(Disc(5, 0, 0.5), Disc(5, 5, 0.5))), -1, -1, 6, 6});
+
+  // Apertures.
+  add({"circle", flash("%ADD10C,2*%\n"), Disc(0, 0, 1), -2, -2, 2, 2});
+  add({"rectangle with a hole", flash("%ADD10R,2X1X0.5*%\n"), Minus(Box(0, 0, 2, 1), Disc(0, 0, 0.25)), -2, -2, 2, 2});
+  add({"obround wide", flash("%ADD10O,3X1*%\n"), Obround(0, 0, 3, 1), -2, -2, 2, 2});
+  add({"obround upright", flash("%ADD10O,1X3*%\n"), Obround(0, 0, 1, 3), -2, -2, 2, 2});
+  add({"polygon of six", flash("%ADD10P,2X6*%\n"), Regular(0, 0, 1, 6, 0), -2, -2, 2, 2});
+  add({"polygon of four turned 45 degrees", flash("%ADD10P,2X4X45*%\n"), Box(0, 0, std::sqrt(2.0), std::sqrt(2.0)), -2,
+       -2, 2, 2});
+  add({"an aperture's hole is transparent",
+       kP + "%ADD11C,0.2*%\nD11*\nX-3000000Y0D02*\nG01*\nX3000000D01*\n%ADD10C,2X1*%\nD10*\nX0Y0D03*\nM02*\n",
+       Or(Stroke({-3, 0}, {3, 0}, 0.2), Minus(Disc(0, 0, 1), Disc(0, 0, 0.5))), -4, -2, 4, 2});
+  add({"zero-size circle", kP + "%ADD14C,0*%\nD14*\nX0Y0D02*\nG01*\nX5000000D01*\nM02*\n", Nothing(), -1, -1, 6, 1});
+  add({"an aperture defined twice",
+       kP + kD10 + "D10*\nX0Y0D02*\nG01*\nX10000000D01*\n%ADD10C,2*%\nX5000000Y3000000D03*\nM02*\n",
+       Or(Stroke({0, 0}, {10, 0}, 1), Disc(5, 3, 1)), -1, -1, 11, 5, "defined a second time", nullptr, 8});
+
+  // Aperture macros.
+  add({"macro variables bound by position", kP + "%AMU*\n1,1,$1+$2,0,0*%\n%ADD21U,1*%\nD21*\nX0Y0D03*\nM02*\n",
+       Disc(0, 0, 0.5), -1, -1, 1, 1});
+  add({"macro variable defined from others",
+       kP + "%AMV*\n$3=$1x$2*\n21,1,$3,1,0,0,0*%\n%ADD20V,2X1.5*%\nD20*\nX0Y0D03*\nM02*\n", Box(0, 0, 3, 1), -2, -2, 2,
+       2});
+  add({"macro precedence: x binds tighter", kP + "%AMW*\n21,1,1+2x2,1,0,0,0*%\n%ADD20W*%\nD20*\nX0Y0D03*\nM02*\n",
+       Box(0, 0, 5, 1), -3, -1, 3, 1});
+  add({"macro exposure off after on", kP + "%AMD*\n1,1,4,0,0*\n1,0,2,0,0*%\n%ADD20D*%\nD20*\nX0Y0D03*\nM02*\n",
+       Minus(Disc(0, 0, 2), Disc(0, 0, 1)), -3, -3, 3, 3});
+  add({"macro exposure off first", kP + "%AMO*\n1,0,2,0,0*\n1,1,4,0,0*%\n%ADD20O*%\nD20*\nX0Y0D03*\nM02*\n",
+       Disc(0, 0, 2), -3, -3, 3, 3});
+  add({"macro rotation about the origin", kP + "%AMR*\n21,1,2,1,5,0,90*%\n%ADD20R*%\nD20*\nX0Y0D03*\nM02*\n",
+       Box(0, 5, 1, 2), -2, 3, 2, 7});
+  add({"macro comment", kP + "%AMC*\n0 my pad*\n1,1,2,3,0,90*%\n%ADD20C*%\nD20*\nX0Y0D03*\nM02*\n", Disc(0, 3, 1), -2,
+       1, 2, 5});
+  add({"macro vector line", kP + "%AML*\n20,1,1,0,0,4,0,0*%\n%ADD20L*%\nD20*\nX0Y0D03*\nM02*\n", Box(2, 0, 4, 1), -1,
+       -1, 5, 1});
+  add({"macro centre line turned", kP + "%AMK*\n21,1,4,2,0,0,30*%\n%ADD20K*%\nD20*\nX0Y0D03*\nM02*\n",
+       Turned(Box(0, 0, 4, 2), 30), -3, -3, 3, 3});
+  add({"macro outline", kP + "%AMT*\n4,1,3,0,0,4,0,0,3,0,0,0*%\n%ADD20T*%\nD20*\nX0Y0D03*\nM02*\n",
+       Polygon({{0, 0}, {4, 0}, {0, 3}}), -1, -1, 5, 4});
+  add({"macro polygon", kP + "%AMH*\n5,1,6,0,0,2,0*%\n%ADD20H*%\nD20*\nX0Y0D03*\nM02*\n", Regular(0, 0, 1, 6, 0), -2,
+       -2, 2, 2});
+  add({"macro thermal", kP + "%AMTH*\n7,0,0,4,2,0.5,0*%\n%ADD20TH*%\nD20*\nX0Y0D03*\nM02*\n",
+       Thermal(0, 0, 4, 2, 0.5, 0), -3, -3, 3, 3});
+  add({"an aperture naming a macro defined after it", kP + "%ADD20Q,2*%\n%AMQ*\n1,1,$1,0,0*%\nD20*\nX0Y0D03*\nM02*\n",
+       Disc(0, 0, 1), -2, -2, 2, 2, "before the file defines it", nullptr, 3});
+  add({"an aperture naming a macro never defined",
+       kP + kD10 + "%ADD20Z,2*%\nD10*\nX0Y0D03*\nD20*\nX5000000Y0D03*\nM02*\n", Disc(0, 0, 0.5), -1, -1, 6, 1,
+       "never defines", nullptr, 4});
+
+  // Operations.
+  add({"draw", kP + kD10 + "D10*\nX0Y0D02*\nG01*\nX10000000Y0D01*\nM02*\n", Stroke({0, 0}, {10, 0}, 1), -1, -1, 11, 1});
+  add({"move only", kP + kD10 + "D10*\nX5000000Y0D02*\nM02*\n", Nothing(), -1, -1, 6, 1});
+  add({"draw of no length", kP + kD10 + "D10*\nX1000000Y1000000D02*\nX1000000Y1000000D01*\nM02*\n", Disc(1, 1, 0.5), 0,
+       0, 2, 2});
+  add({"quarter arc counter-clockwise",
+       kP + kD10 + "D10*\nX5000000Y0D02*\nG75*\nG03*\nX0Y5000000I-5000000J0D01*\nM02*\n", ArcStroke(0, 0, 5, 0, 90, 1),
+       -1, -1, 6, 6});
+  add({"full circle", kP + kD10 + "D10*\nX5000000Y0D02*\nG75*\nG02*\nX5000000Y0I-5000000J0D01*\nM02*\n",
+       ArcStroke(0, 0, 5, 0, 360, 1), -6, -6, 6, 6});
+  add({"arc whose end is 2 micrometres off its circle",
+       kP + kD10 + "D10*\nX5000000Y0D02*\nG75*\nG03*\nX0Y5002000I-5000000J0D01*\nM02*\n",
+       ArcStroke(0, 0, 5.001, 0, 90, 1), -1, -1, 6, 6});
+  add({"single-quadrant arc at 45 degrees, counter-clockwise",
+       kP + kD10 + "D10*\nX4619398Y-1913417D02*\nG74*\nG03*\nX4619398Y1913417I4619398J1913417D01*\nM02*\n",
+       ArcStroke(0, 0, 5, -22.5, 45, 1), 3, -3, 6, 3});
+  add({"single-quadrant arc at 45 degrees, clockwise",
+       kP + kD10 + "D10*\nX4619398Y-1913417D02*\nG74*\nG02*\nX4619398Y1913417I4619398J1913417D01*\nM02*\n",
+       ArcStroke(9.238796, 0, 5, 202.5, -45, 1), 3, -3, 6, 3});
+  add({"single-quadrant arc ending where it starts",
+       kP + kD10 + "D10*\nX0Y6000000D02*\nG74*\nG02*\nX0Y6000000I5000000J0D01*\nM02*\n", Disc(0, 6, 0.5), -6, 0, 6,
+       12});
+
+  // Regions.
+  add({"square region", kP + Square(0, 0, 10, 10) + "M02*\n", Rect(0, 0, 10, 10), -1, -1, 11, 11});
+  add({"a contour inside another is no hole",
+       kP + "G36*\nX0Y0D02*\nG01*\nX10000000D01*\nY10000000D01*\nX0D01*\nY0D01*\n" +
+           "X2000000Y2000000D02*\nX4000000D01*\nY4000000D01*\nX2000000D01*\nY2000000D01*\nG37*\nM02*\n",
+       Rect(0, 0, 10, 10), -1, -1, 11, 11});
+  add({"region of one full arc", kP + "G36*\nX5000000Y0D02*\nG75*\nG03*\nX5000000Y0I-5000000J0D01*\nG37*\nM02*\n",
+       Disc(0, 0, 5), -6, -6, 6, 6});
+  add({"region with a cut-in",
+       kP + "G36*\nX0Y0D02*\nG01*\nX10000000D01*\nY10000000D01*\nX0D01*\nY5000000D01*\nX3000000D01*\n" +
+           "Y7000000D01*\nX7000000D01*\nY3000000D01*\nX3000000D01*\nY5000000D01*\nX0D01*\nY0D01*\nG37*\nM02*\n",
+       Minus(Rect(0, 0, 10, 10), Rect(3, 3, 7, 7)), -1, -1, 11, 11});
+  add({"a clear flash after a dark region",
+       kP + Square(0, 0, 10, 10) + "%LPC*%\n%ADD10C,4*%\nD10*\n" + At(5, 5) + "D03*\nM02*\n",
+       Minus(Rect(0, 0, 10, 10), Disc(5, 5, 2)), -1, -1, 11, 11});
+  add({"a contour not closed", kP + "G36*\nX0Y0D02*\nG01*\nX10000000D01*\nY10000000D01*\nX0D01*\nG37*\nM02*\n",
+       Rect(0, 0, 10, 10), -1, -1, 11, 11, "does not end where it started", nullptr, 9});
+  add({"an arc edge with no centre offset",
+       kP + "G36*\nX0Y0D02*\nG01*\nX10000000D01*\nY10000000D01*\nG75*\nG03*\nX0I0J0D01*\nG01*\nY0D01*\nG37*\nM02*\n",
+       Rect(0, 0, 10, 10), -1, -1, 11, 11, "no offset to its centre", nullptr, 10});
+  add({"an aperture selected inside a region",
+       kP + kD10 + "G36*\nX0Y0D02*\nG01*\nX10000000D01*\nD10*\nY10000000D01*\nX0D01*\nY0D01*\nG37*\nM02*\n",
+       Rect(0, 0, 10, 10), -1, -1, 11, 11, "not allowed inside a region", nullptr, 8});
+  add({"a flash inside a region",
+       kP + kD10 + "D10*\nG36*\nX0Y0D02*\nG01*\nX10000000D01*\nY10000000D01*\nX10000000Y10000000D03*\n" +
+           "X0D01*\nY0D01*\nG37*\nM02*\n",
+       Or(Rect(0, 0, 10, 10), Disc(10, 10, 0.5)), -1, -1, 11, 11, "not allowed inside a region", nullptr, 10});
+
+  // Polarity.
+  add({"a clear region across two dark regions, then dark again",
+       kP + Square(0, 0, 10, 10) + Square(20, 0, 30, 10) + "%LPC*%\n" + Square(5, 4, 25, 6) + "%LPD*%\n" + kD10 +
+           "D10*\n" + At(7, 5) + "D03*\nM02*\n",
+       Or(Minus(Or(Rect(0, 0, 10, 10), Rect(20, 0, 30, 10)), Rect(5, 4, 25, 6)), Disc(7, 5, 0.5)), -1, -1, 31, 11});
+  add({"a clear square over two overlapping dark regions",
+       kP + Square(0, 0, 6, 6) + Square(3, 3, 9, 9) + "%LPC*%\n" + Square(1.5, 1.5, 7.5, 7.5) + "M02*\n",
+       Minus(Or(Rect(0, 0, 6, 6), Rect(3, 3, 9, 9)), Rect(1.5, 1.5, 7.5, 7.5)), -1, -1, 10, 10});
+  add({"a clear square over the seam of two dark regions",
+       kP + Square(0, 0, 5, 10) + Square(5, 0, 10, 10) + "%LPC*%\n" + Square(2, 2, 8, 8) + "M02*\n",
+       Minus(Rect(0, 0, 10, 10), Rect(2, 2, 8, 8)), -1, -1, 11, 11});
+  add({"a clear disc inside a clear square",
+       kP + Square(0, 0, 10, 10) + "%LPC*%\n" + Square(2, 2, 8, 8) + "%ADD10C,2*%\nD10*\n" + At(5, 5) + "D03*\nM02*\n",
+       Minus(Rect(0, 0, 10, 10), Rect(2, 2, 8, 8)), -1, -1, 11, 11});
+  add({"a clear draw over a dark flash and a dark draw",
+       kP + "%ADD10C,4*%\n%ADD11C,1*%\nD10*\n" + At(3, 5) + "D03*\nD11*\n" + At(0, 7) + "D02*\nG01*\n" + At(10, 7) +
+           "D01*\n%LPC*%\n" + At(3, 0) + "D02*\n" + At(3, 10) + "D01*\nM02*\n",
+       Minus(Or(Disc(3, 5, 2), Stroke({0, 7}, {10, 7}, 1)), Stroke({3, 0}, {3, 10}, 1)), -1, -1, 11, 11});
+  add({"a clear ring leaves what lies under its hole",
+       kP + Square(0, 0, 10, 10) + "%LPC*%\n%ADD10C,6X2*%\nD10*\n" + At(5, 5) + "D03*\nM02*\n",
+       Minus(Rect(0, 0, 10, 10), Minus(Disc(5, 5, 3), Disc(5, 5, 1))), -1, -1, 11, 11});
+  add({"a clear macro flash",
+       kP + Square(0, 0, 10, 10) + "%AMX*\n21,1,4,2,0,0,0*%\n%ADD20X*%\n%LPC*%\nD20*\n" + At(5, 5) + "D03*\nM02*\n",
+       Minus(Rect(0, 0, 10, 10), Box(5, 5, 4, 2)), -1, -1, 11, 11});
+
+  // Step and repeat.
+  add({"a flash repeated 3 by 2", kP + kD10 + "%SRX3Y2I5J4*%\nD10*\nX0Y0D03*\n%SR*%\nM02*\n",
+       [](double x, double y) {
+         for (int i = 0; i < 3; ++i)
+           for (int j = 0; j < 2; ++j)
+             if (std::hypot(x - 5 * i, y - 4 * j) < 0.5) return true;
+         return false;
+       },
+       -1, -1, 11, 5});
+  add({"clear objects of a repeated block erase earlier copies",
+       kP + "%SRX2Y1I2J0*%\n%ADD15R,4X4*%\n%ADD16R,1X1*%\n%LPD*%\nD15*\nX0Y0D03*\n%LPC*%\nD16*\nX1500000Y0D03*\n"
+            "%SR*%\nM02*\n",
+       Minus(Or(Box(0, 0, 4, 4), Box(2, 0, 4, 4)), Box(3.5, 0, 1, 1)), -3, -3, 5, 3});
+  add({"a block closed by SRX1Y1I0J0",
+       kP + kD10 + "%SRX2Y1I5J0*%\nD10*\nX0Y0D03*\n%SRX1Y1I0J0*%\nX0Y3000000D03*\nM02*\n",
+       Or(Or(Disc(0, 0, 0.5), Disc(5, 0, 0.5)), Disc(0, 3, 0.5)), -1, -1, 6, 4});
+
+  {
+    const double a = 1.053, b = 0.795, t = 248.337 * kPi / 180;
+    add({"a macro with expressions turned",
+         kP + "%AMMAC*\n1,1,$1x2,0,0*\n$5=-(-$1-$2)/2*\n21,0,$5x2,$2/2,0,0,$3*\n1,1,$1-$2,$1,0,$3*%\n" +
+             "%ADD12MAC,1.053X0.795X248.337*%\nD12*\nX5000000Y5000000D03*\nM02*\n",
+         Or(Minus(Disc(5, 5, a), Turned(Box(5, 5, a + b, b / 2), 248.337, 5, 5)),
+            Disc(5 + a * std::cos(t), 5 + a * std::sin(t), (a - b) / 2)),
+         3, 3, 7, 7});
+    add({"a clear macro with expressions over a dark obround",
+         kP + "%ADD10C,0.526*%\nD10*\nX7216000Y8301000D02*\nG01*\nX4220000Y1118000D01*\nX3661000Y5929000D01*\n" +
+             "%ADD11O,2.282X2.918*%\nD11*\nX5679000Y3096000D03*\n%LPC*%\n" +
+             "%AMMAC*\n1,1,$1x2,0,0*\n$5=-(-$1-$2)/2*\n21,0,$5x2,$2/2,0,0,$3*\n1,1,$1-$2,$1,0,$3*%\n" +
+             "%ADD12MAC,1.053X0.795X248.337*%\nD12*\nX4792000Y3146000D03*\nM02*\n",
+         Minus(Or(Or(Stroke({7.216, 8.301}, {4.22, 1.118}, 0.526), Stroke({4.22, 1.118}, {3.661, 5.929}, 0.526)),
+                  Obround(5.679, 3.096, 2.282, 2.918)),
+               Or(Minus(Disc(4.792, 3.146, a), Turned(Box(4.792, 3.146, a + b, b / 2), 248.337, 4.792, 3.146)),
+                  Disc(4.792 + a * std::cos(t), 3.146 + a * std::sin(t), (a - b) / 2))),
+         0, 0, 10, 10});
+  }
+
+  // Attributes.
+  add({"copper file function", kP + "%TF.FileFunction,Copper,L2,Inr,Plane*%\n" + kD10 + "D10*\nX0Y0D03*\nM02*\n",
+       Disc(0, 0, 0.5), -1, -1, 1, 1});
+  add({"negative file polarity", kP + "%TF.FilePolarity,Negative*%\n" + kD10 + "D10*\nX0Y0D03*\nM02*\n",
+       Disc(0, 0, 0.5), -1, -1, 1, 1, "marked negative", nullptr, 3});
+  add({"a solder mask marked negative in a comment attribute",
+       kP + "G04 #@! TF.FileFunction,Soldermask,Top*\n" + kD10 + "D10*\nX0Y0D03*\nM02*\n", Disc(0, 0, 0.5), -1, -1, 1,
+       1, "Soldermask layer, not copper", nullptr, 3});
+  add({"aperture and object attributes change nothing",
+       kP + "%TA.AperFunction,NonConductor*%\n%ADD17C,1*%\n%TO.N,GND*%\nD17*\nX0Y0D03*\n%TD*%\nM02*\n", Disc(0, 0, 0.5),
+       -1, -1, 1, 1});
+
+  // Older forms.
+  add({"G54 before a D code", kP + kD10 + "G54D10*\nX0Y0D03*\nM02*\n", Disc(0, 0, 0.5), -1, -1, 1, 1});
+  add({"G55 before a flash", kP + kD10 + "D10*\nG55X0Y0D03*\nM02*\n", Disc(0, 0, 0.5), -1, -1, 1, 1});
+  add({"units by G70", "G70*\n%FSLAX24Y24*%\n%ADD10C,0.04*%\nD10*\nX15000Y0D03*\nM02*\n", Disc(38.1, 0, 0.508), 37, -1,
+       39, 1});
+  add({"units by G71", "G71*\n%FSLAX24Y24*%\n%ADD10C,1*%\nD10*\nX15000Y0D03*\nM02*\n", Disc(1.5, 0, 0.5), 0, -1, 3, 1});
+  add({"four decimals in inch", "%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.04*%\nD10*\nX15000Y0D03*\nM02*\n",
+       Disc(38.1, 0, 0.508), 37, -1, 39, 1});
+  add({"axes swapped", kP + "%ASAYBX*%\n" + kD10 + "D10*\nX1000000Y2000000D03*\nM02*\n", Disc(2, 1, 0.5), 0, 0, 3, 3});
+  add({"image turned 90 degrees", kP + "%IR90*%\n" + kD10 + "D10*\nX1000000Y0D03*\nM02*\n", Disc(0, 1, 0.5), -1, 0, 1,
+       2});
+  add({"image offset", kP + "%OFA1.0B-1.5*%\n" + kD10 + "D10*\nX0Y0D03*\nM02*\n", Disc(1, -1.5, 0.5), 0, -3, 2, 0});
+  add({"a rectangle drawn", kP + "%ADD18R,1X2*%\nD18*\nX0Y0D02*\nG01*\nX3000000Y4000000D01*\nM02*\n",
+       Carried(BoxPlanes(1, 2), {0, 0}, {3, 4}), -1, -2, 4, 6});
+  add({"macro primitive 2", kP + "%AML*\n2,1,1,0,0,4,0,0*%\n%ADD20L*%\nD20*\nX0Y0D03*\nM02*\n", Box(2, 0, 4, 1), -1, -1,
+       5, 1});
+  add({"macro primitive 22", kP + "%AML*\n22,1,3,2,0,0,0*%\n%ADD20L*%\nD20*\nX0Y0D03*\nM02*\n", Rect(0, 0, 3, 2), -1,
+       -1, 4, 3});
+  add({"macro primitive 6, one ring", kP + "%AMM*\n6,0,0,4,0.5,0.5,1,0,0,0*%\n%ADD20M*%\nD20*\nX0Y0D03*\nM02*\n",
+       Minus(Disc(0, 0, 2), Disc(0, 0, 1.5)), -3, -3, 3, 3});
+  add({"G01 and D01 in one block", kP + kD10 + "D10*\nX0Y0D02*\nG01X2000000Y0D01*\nM02*\n", Stroke({0, 0}, {2, 0}, 1),
+       -1, -1, 3, 1});
+  add({"coordinates without a code after D01", kP + kD10 + "D10*\nX0Y0D02*\nG01*\nX1000000D01*\nX2000000*\nM02*\n",
+       Stroke({0, 0}, {2, 0}, 1), -1, -1, 3, 1});
+  add({"a retired aperture function", kP + "%TA.AperFunction,CutOut*%\n" + kD10 + "D10*\nX0Y0D03*\nM02*\n",
+       Disc(0, 0, 0.5), -1, -1, 1, 1});
+  add({"draws without format or apertures (RS-274-D)", "D10*\nX0Y0D02*\nX1000Y0D01*\nM02*\n", Nothing(), -1, -1, 1, 1,
+       nullptr, "no unit", 2});
+
+  // Invalid files.
+  add({"coordinates before any unit", "%FSLAX26Y26*%\n" + kD10 + "D10*\nX0Y0D03*\nM02*\n", Nothing(), -1, -1, 1, 1,
+       nullptr, "no unit", 4});
+  add({"a second unit contradicting the first", kP + "%MOIN*%\n" + kD10 + "D10*\nX0Y0D03*\nM02*\n", Disc(0, 0, 0.5), -1,
+       -1, 1, 1, "contradicts the unit", nullptr, 3});
+  add({"an aperture never defined", kP + kD10 + "D10*\nX0Y0D03*\nD77*\nX5000000Y0D03*\nM02*\n", Disc(0, 0, 0.5), -1, -1,
+       6, 1, "never defined"});
+  return rows;
+}
+
+}  // namespace gerber_oracle

@@ -1,0 +1,298 @@
+// Random Gerber files built from the format's grammar (flashes of every aperture kind
+// with holes, macros with expressions, draws, multi- and single-quadrant arcs, regions
+// with arc edges, dark and clear objects over one another, step and repeat), each
+// rendered here from the shapes the generator meant, object by object in file order,
+// and compared pixel by pixel with what the reader's drawing file covers.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "import/gerber_import.h"
+#include "tests/import/exact_geometry_raster.h"
+#include "tests/import/gbf_test_util.h"
+#include "tests/import/gerber_construct_rows.h"
+#include "tests/support/recording_host.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using namespace gerber_oracle;
+
+constexpr double kWindow = 10;  // millimetres, from the origin
+constexpr double kPixel = 0.025;
+constexpr int kCases = 200;
+constexpr unsigned kFirstSeed = 20261216;
+// Seeds that once failed, kept so that they are always run again.
+const unsigned kKeptSeeds[] = {20261216, 20261220, 20261435};
+
+struct Shape {
+  Inside inside;
+  double x0, y0, x1, y1;  // a box holding it
+  bool dark;
+};
+
+Inside Shifted(Inside a, double dx, double dy) {
+  return [=](double x, double y) { return a(x - dx, y - dy); };
+}
+
+// One random file and the shapes its objects lay down, in order.
+class Generator {
+ public:
+  explicit Generator(unsigned seed) : rng_(seed) {}
+
+  std::string File(std::vector<Shape>& shapes) {
+    text_ = "%FSLAX46Y46*%\n%MOMM*%\n";
+    const int objects = Int(3, 10);
+    for (int k = 0; k < objects; ++k) {
+      if (Chance(0.12)) {
+        Repeated();
+      } else {
+        Object();
+      }
+    }
+    text_ += "M02*\n";
+    shapes = std::move(shapes_);
+    return text_;
+  }
+
+ private:
+  double Real(double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng_); }
+  int Int(int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng_); }
+  bool Chance(double p) { return Real(0, 1) < p; }
+  // A length in thousandths of a millimetre.
+  double Milli(double a, double b) { return std::round(Real(a, b) * 1000) / 1000; }
+  static std::string Num(double v) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.3f", v);
+    return buffer;
+  }
+
+  void Polarity() {
+    const bool dark = !Chance(0.3);
+    if (dark != dark_) text_ += dark ? "%LPD*%\n" : "%LPC*%\n";
+    dark_ = dark;
+  }
+  void Add(Inside inside, double cx, double cy, double reach) {
+    shapes_.push_back({std::move(inside), cx - reach, cy - reach, cx + reach, cy + reach, dark_});
+  }
+  int NewAperture(const std::string& definition) {
+    const int d = next_++;
+    text_ += "%ADD" + std::to_string(d) + definition + "*%\nD" + std::to_string(d) + "*\n";
+    return d;
+  }
+
+  void Object() {
+    Polarity();
+    switch (Int(0, 5)) {
+      case 0: Flash(); break;
+      case 1: Macro(); break;
+      case 2: Draw(); break;
+      case 3: MultiQuadrantArc(); break;
+      case 4: SingleQuadrantArc(); break;
+      default: RegionWithArc(); break;
+    }
+  }
+
+  // A hole of at most 0.7 of `room` across, or none.
+  double Hole(double room) { return Chance(0.5) ? Milli(0.1, 0.7 * room) : 0; }
+
+  void Flash() {
+    const double x = Milli(1.5, 8.5), y = Milli(1.5, 8.5);
+    Inside shape;
+    double reach = 0, hole = 0;
+    switch (Int(0, 3)) {
+      case 0: {
+        const double d = Milli(0.3, 3);
+        hole = Hole(d);
+        NewAperture("C," + Num(d) + (hole > 0 ? "X" + Num(hole) : ""));
+        shape = Disc(x, y, d / 2), reach = d / 2;
+        break;
+      }
+      case 1:
+      case 2: {
+        // A rectangle or an obround, with the same parameters.
+        const bool box = Chance(0.5);
+        const double w = Milli(0.3, 3), h = Milli(0.3, 3);
+        hole = Hole(std::min(w, h));
+        NewAperture(std::string(box ? "R," : "O,") + Num(w) + "X" + Num(h) + (hole > 0 ? "X" + Num(hole) : ""));
+        shape = box ? Box(x, y, w, h) : Obround(x, y, w, h), reach = std::hypot(w, h) / 2;
+        break;
+      }
+      default: {
+        const double d = Milli(0.5, 3), rotation = Milli(0, 90);
+        const int n = Int(3, 12);
+        hole = Hole(d * std::cos(kPi / n));
+        NewAperture("P," + Num(d) + "X" + std::to_string(n) + "X" + Num(rotation) + (hole > 0 ? "X" + Num(hole) : ""));
+        shape = Regular(x, y, d / 2, n, rotation), reach = d / 2;
+        break;
+      }
+    }
+    text_ += At(x, y) + "D03*\n";
+    Add(hole > 0 ? Minus(shape, Disc(x, y, hole / 2)) : shape, x, y, reach);
+  }
+
+  // A disc with a band taken out by exposure off, and a smaller disc turned about the
+  // origin, from variables, an expression with unary minus and parentheses.
+  void Macro() {
+    const std::string name = "MAC" + std::to_string(next_);
+    text_ += "%AM" + name + "*\n1,1,$1x2,0,0*\n$5=-(-$1-$2)/2*\n21,0,$5x2,$2/2,0,0,$3*\n1,1,$1-$2,$1,0,$3*%\n";
+    const double a = Milli(0.6, 1.5), b = Milli(0.1, a - 0.2), rotation = Milli(0, 360);
+    NewAperture(name + "," + Num(a) + "X" + Num(b) + "X" + Num(rotation));
+    const double x = Milli(2, 8), y = Milli(2, 8);
+    text_ += At(x, y) + "D03*\n";
+    const double t = rotation * kPi / 180;
+    const Inside shape = Or(Minus(Disc(0, 0, a), Turned(Box(0, 0, a + b, b / 2), rotation)),
+                            Disc(a * std::cos(t), a * std::sin(t), (a - b) / 2));
+    Add(Shifted(shape, x, y), x, y, 2 * a);
+  }
+
+  void Draw() {
+    const double w = Milli(0.1, 1);
+    NewAperture("C," + Num(w));
+    P from{Milli(1, 9), Milli(1, 9)};
+    text_ += At(from.x, from.y) + "D02*\nG01*\n";
+    for (int k = Int(1, 3); k > 0; --k) {
+      const P to{Milli(1, 9), Milli(1, 9)};
+      text_ += At(to.x, to.y) + "D01*\n";
+      shapes_.push_back({Stroke(from, to, w), std::min(from.x, to.x) - w, std::min(from.y, to.y) - w,
+                         std::max(from.x, to.x) + w, std::max(from.y, to.y) + w, dark_});
+      from = to;
+    }
+  }
+
+  void Arc(bool singleQuadrant) {
+    const double w = Milli(0.1, 0.8);
+    NewAperture("C," + Num(w));
+    const double r = Milli(0.5, 3);
+    const P c{Milli(3, 7), Milli(3, 7)};
+    const double a0 = Real(0, 360);
+    const bool full = !singleQuadrant && Chance(0.15);
+    double sweep = singleQuadrant ? Real(10, 85) : Real(10, 340);
+    if (Chance(0.5)) sweep = -sweep;
+    const P s{std::round((c.x + r * std::cos(a0 * kPi / 180)) * 1000) / 1000,
+              std::round((c.y + r * std::sin(a0 * kPi / 180)) * 1000) / 1000};
+    const double a1 = a0 + sweep;
+    P e{std::round((c.x + r * std::cos(a1 * kPi / 180)) * 1000) / 1000,
+        std::round((c.y + r * std::sin(a1 * kPi / 180)) * 1000) / 1000};
+    if (full) e = s;
+    const double i = c.x - s.x, j = c.y - s.y;
+    text_ +=
+        At(s.x, s.y) + "D02*\n" + std::string(singleQuadrant ? "G74*\n" : "G75*\n") + (sweep > 0 ? "G03*\n" : "G02*\n");
+    const auto offset = [](double v) { return std::to_string(std::llround(v * 1e6)); };
+    text_ += At(e.x, e.y) + "I" + offset(singleQuadrant ? std::fabs(i) : i) + "J" +
+             offset(singleQuadrant ? std::fabs(j) : j) + "D01*\nG01*\n";
+    const double start = std::atan2(s.y - c.y, s.x - c.x) * 180 / kPi;
+    double turned = std::atan2(e.y - c.y, e.x - c.x) * 180 / kPi - start;
+    if (full) turned = 360;
+    else if (sweep > 0) turned = std::fmod(turned + 720, 360);
+    else turned = -std::fmod(720 - turned, 360);
+    Add(ArcStroke(c.x, c.y, std::hypot(s.x - c.x, s.y - c.y), start, turned, w), c.x, c.y, r + w);
+  }
+  void MultiQuadrantArc() { Arc(false); }
+  void SingleQuadrantArc() { Arc(true); }
+
+  // A rectangle whose top edge bulges out as a half circle.
+  void RegionWithArc() {
+    const double x0 = Milli(1, 6), y0 = Milli(1, 6);
+    const double half = Int(300, 1500) / 1000.0, height = Milli(0.5, 3);
+    const double x1 = x0 + 2 * half, y1 = y0 + height, xm = x0 + half;
+    text_ += "G36*\n" + At(x0, y0) + "D02*\nG01*\n" + At(x1, y0) + "D01*\n" + At(x1, y1) + "D01*\nG75*\nG03*\n" +
+             At(x0, y1) + "I-" + std::to_string(std::llround(half * 1e6)) + "J0D01*\nG01*\n" + At(x0, y0) +
+             "D01*\nG37*\n";
+    const Inside top = [=](double x, double y) { return y >= y1 && std::hypot(x - xm, y - y1) < half; };
+    Add(Or(Box(xm, (y0 + y1) / 2, x1 - x0, y1 - y0), top), xm, y1, half + height);
+  }
+
+  // A few objects stepped and repeated.
+  void Repeated() {
+    const int nx = Int(1, 2), ny = Int(1, 3);
+    const double dx = Milli(0, 3), dy = Milli(0, 3);
+    text_ += "%SRX" + std::to_string(nx) + "Y" + std::to_string(ny) + "I" + Num(dx) + "J" + Num(dy) + "*%\n";
+    const std::size_t first = shapes_.size();
+    for (int k = Int(1, 3); k > 0; --k) Object();
+    text_ += "%SR*%\n";
+    const std::vector<Shape> block(shapes_.begin() + static_cast<long>(first), shapes_.end());
+    for (int ix = 0; ix < nx; ++ix)
+      for (int iy = 0; iy < ny; ++iy) {
+        if (ix == 0 && iy == 0) continue;
+        for (const Shape& s : block)
+          shapes_.push_back({Shifted(s.inside, ix * dx, iy * dy), s.x0 + ix * dx, s.y0 + iy * dy, s.x1 + ix * dx,
+                             s.y1 + iy * dy, s.dark});
+      }
+  }
+
+  std::mt19937 rng_;
+  std::string text_;
+  std::vector<Shape> shapes_;
+  bool dark_ = true;
+  int next_ = 10;
+};
+
+// The image the shapes make, laid one after the other on a bare window.
+std::vector<char> Render(const std::vector<Shape>& shapes, int side) {
+  std::vector<char> bits(static_cast<std::size_t>(side) * side, 0);
+  for (const Shape& s : shapes) {
+    const int c0 = std::max(0, static_cast<int>(std::floor(s.x0 / kPixel))),
+              c1 = std::min(side - 1, static_cast<int>(s.x1 / kPixel));
+    const int r0 = std::max(0, static_cast<int>(std::floor(s.y0 / kPixel))),
+              r1 = std::min(side - 1, static_cast<int>(s.y1 / kPixel));
+    for (int r = r0; r <= r1; ++r)
+      for (int c = c0; c <= c1; ++c)
+        if (s.inside((c + 0.5) * kPixel, (r + 0.5) * kPixel)) bits[static_cast<std::size_t>(r) * side + c] = s.dark;
+  }
+  return bits;
+}
+
+// Whether the reader's copper matches the file's image within 1 % of its area; the
+// first difference is printed with the seed and the file.
+bool SameCopper(unsigned seed, TempDir& dir) {
+  std::vector<Shape> shapes;
+  const std::string text = Generator(seed).File(shapes);
+  const std::string source = dir.Write("generated.gbr", text).string(), out = (dir / "generated.gbf").string();
+  Messages said;
+  if (!ConvertGerberToGbf(source, out, said)) {
+    ADD_FAILURE() << "seed " << seed << ": not converted\n" << text;
+    return false;
+  }
+  for (const Message& m : said) ADD_FAILURE() << "seed " << seed << ": " << m.text << "\n" << text;
+  std::vector<GbfRecord> records;
+  if (!ReadGbfRecords(out, records)) return false;
+  const int side = static_cast<int>(std::lround(kWindow / kPixel));
+  ExactGeometryRaster raster(0, 0, kWindow / 1000, kWindow / 1000, kPixel / 1000);
+  DrawRecords(records, raster);
+  const std::vector<char> want = Render(shapes, side);
+  long copper = 0, wrong = 0, drawn = 0;
+  for (int r = 0; r < side; ++r)
+    for (int c = 0; c < side; ++c) {
+      const bool w = want[static_cast<std::size_t>(r) * side + c] != 0;
+      copper += w;
+      wrong += w != raster.Covered(c, r);
+      drawn += raster.Covered(c, r);
+    }
+  if (wrong <= std::max(20L, copper / 100) && said.empty()) return true;
+  ADD_FAILURE() << "seed " << seed << ": " << wrong << " pixels differ of " << copper << " copper (" << drawn
+                << " drawn)\n"
+                << text;
+  return false;
+}
+
+// GERBER_SEED=<seed> runs that seed alone.
+TEST(GerberGenerated, RandomFilesMatchTheirImage) {
+  RecordingHost host;
+  TempDir dir;
+  if (const char* one = std::getenv("GERBER_SEED")) {
+    SameCopper(static_cast<unsigned>(std::atol(one)), dir);
+    return;
+  }
+  for (const unsigned seed : kKeptSeeds) SameCopper(seed, dir);
+  int failed = 0;
+  for (int k = 0; k < kCases && failed < 3; ++k) failed += !SameCopper(kFirstSeed + k, dir);
+  EXPECT_EQ(failed, 0);
+}
+
+}  // namespace
