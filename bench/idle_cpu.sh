@@ -8,6 +8,10 @@
 #
 #   bench/idle_cpu.sh [build folder]          (default: build-rel)
 #   SETTLE=30 MEASURE=20 LIMIT=25 bench/idle_cpu.sh build
+#   PROJECT=tests/data/import/kicad_video/video.kalvo MESH=1.5 bench/idle_cpu.sh
+#
+# PROJECT is measured in a copy of its folder (its artwork files beside it), MESH sets the
+# copy's mesh width in millimetres.
 #
 # Prints one line per run: "smoke_on: 12.3 % of one core". Needs xvfb-run, openbox and
 # xdotool; the screenshot of each run goes to $OUT (default: a temporary folder).
@@ -18,6 +22,8 @@ build=${1:-build-rel}
 settle=${SETTLE:-30}
 measure=${MEASURE:-20}
 limit=${LIMIT:-25}
+project=${PROJECT:-examples/four_layer.kalvo}
+mesh=${MESH:-}
 
 if [[ -z "${KALVO_IDLE_INSIDE:-}" ]]; then
   exec env KALVO_IDLE_INSIDE=1 xvfb-run -a -s "-screen 0 1600x1200x24" "$0" "$@"
@@ -41,10 +47,13 @@ run() {
   work=$(mktemp -d)
   mkdir -p "$home/.config/Brenic"
   printf '[Software/BRENIC/Tools/kalvo]\nEndUserAgreement2=\n' >"$home/.config/Brenic/registry.conf"
+  cp -r "$(dirname "$project")/." "$work/"
+  local copy
+  copy=$work/$(basename "$project")
   sed -E -e "s/(ParameterLIMITT += +)[0-9.eE+-]+/\1$limit/" -e "s/(DrawAlert += +)[0-9]+/\1$alert/" \
-    examples/four_layer.kalvo >"$work/four_layer.kalvo"
+    ${mesh:+-e "s/(MeshWidth += +)[0-9.eE+-]+/\1$mesh/"} "$project" >"$copy"
 
-  HOME=$home "$build/kalvo" /nosplash "$work/four_layer.kalvo" >"$out/$name.log" 2>&1 &
+  HOME=$home "$build/kalvo" /nosplash "$copy" >"$out/$name.log" 2>&1 &
   local pid=$!
   local window
   window=$(timeout 60 xdotool search --sync --name "KALVO Version2 - Build" | head -1)

@@ -1,6 +1,7 @@
 #include "import/coverage_raster.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 
@@ -19,6 +20,139 @@ int ClampIndex(double v, int lo, int hi) {
   if (!(v > lo)) return lo;
   if (!(v < hi)) return hi;
   return static_cast<int>(v);
+}
+
+// Sub-row k of the bitmap (k / kSubRows its pixel row) has its centre at
+// (k + 0.5) / kSubRows, exactly.
+double SubRowCentre(std::int64_t k) { return (static_cast<double>(k) + 0.5) / kSubRows; }
+
+// The first sub-row whose centre lies at or above y, within 0 .. subRows.
+std::int64_t FirstSubRowAtOrAbove(double y, std::int64_t subRows) {
+  const double estimate = std::clamp(std::ceil(y * kSubRows - 0.5), 0.0, static_cast<double>(subRows));
+  auto k = static_cast<std::int64_t>(estimate);
+  while (k > 0 && SubRowCentre(k - 1) >= y) --k;
+  while (k < subRows && SubRowCentre(k) < y) ++k;
+  return k;
+}
+
+// An edge of the loops in pixel units. It crosses the sub-rows whose centre lies at or
+// above its lower end and below its upper end.
+struct Edge {
+  double x0, y0, slope;     // x at height y is x0 + (y - y0) * slope
+  std::int64_t first, end;  // the sub-rows it crosses: first .. end - 1
+  int winding;              // +1 running upwards, -1 downwards
+};
+
+// Where an edge crosses the sub-row being filled.
+struct Crossing {
+  double x;
+  const Edge* edge;
+};
+
+// Drops the edges that do not reach sub-row k, moves the others to their crossings with
+// it and puts them back in order: from one sub-row to the next an edge keeps its place
+// unless it crosses another, so only the few that did move.
+void FollowCrossings(std::vector<Crossing>& crossing, std::int64_t k) {
+  const double yc = SubRowCentre(k);
+  std::size_t kept = 0;
+  for (const Crossing& c : crossing) {
+    if (c.edge->end <= k) continue;
+    const Crossing moving{c.edge->x0 + (yc - c.edge->y0) * c.edge->slope, c.edge};
+    std::size_t j = kept++;
+    for (; j > 0 && moving.x < crossing[j - 1].x; --j) crossing[j] = crossing[j - 1];
+    crossing[j] = moving;
+  }
+  crossing.resize(kept);
+}
+
+// A pixel row's new edges by the sub-row at which they begin to cross, counted into
+// place.
+class Newcomers {
+ public:
+  // The edges of the row: edges[indices[0 .. count - 1]].
+  void File(const std::vector<Edge>& edges, const std::size_t* indices, std::size_t count) {
+    start_.fill(0);
+    for (std::size_t i = 0; i < count; ++i) ++start_[edges[indices[i]].first % kSubRows + 1];
+    for (int sub = 1; sub <= kSubRows; ++sub) start_[sub] += start_[sub - 1];
+    edges_.resize(count);
+    std::array<std::size_t, kSubRows> place{};
+    std::copy(start_.begin(), start_.end() - 1, place.begin());
+    for (std::size_t i = 0; i < count; ++i) {
+      const Edge& g = edges[indices[i]];
+      edges_[place[g.first % kSubRows]++] = &g;
+    }
+  }
+  // Merges the edges that begin to cross sub-row k into the crossings in order: put in
+  // order among themselves once, so that a row where thousands of edges begin does not
+  // move each of them past all the others.
+  void Join(std::int64_t k, std::vector<Crossing>& crossing) {
+    const std::size_t sub = static_cast<std::size_t>(k % kSubRows);
+    if (start_[sub] == start_[sub + 1]) return;
+    const double yc = SubRowCentre(k);
+    joining_.clear();
+    for (std::size_t i = start_[sub]; i < start_[sub + 1]; ++i)
+      joining_.push_back({edges_[i]->x0 + (yc - edges_[i]->y0) * edges_[i]->slope, edges_[i]});
+    const auto byX = [](const Crossing& a, const Crossing& b) { return a.x < b.x; };
+    std::sort(joining_.begin(), joining_.end(), byX);
+    crossing.insert(crossing.end(), joining_.begin(), joining_.end());
+    std::inplace_merge(crossing.begin(), crossing.end() - static_cast<std::ptrdiff_t>(joining_.size()), crossing.end(),
+                       byX);
+  }
+
+ private:
+  std::vector<const Edge*> edges_;
+  std::array<std::size_t, kSubRows + 1> start_{};
+  std::vector<Crossing> joining_;
+};
+
+// Adds what the spans of one sub-row cover, where the loops wind a number of times other
+// than zero between crossings in order: the partly covered first and last pixel of each
+// span straight into `cover`, the whole pixels between them into `steps` as +w where
+// they start and -w after they end. Returns whether any span covered anything.
+bool AddSpans(const std::vector<Crossing>& crossing, int width, std::vector<double>& cover,
+              std::vector<double>& steps) {
+  bool any = false;
+  int winding = 0;
+  double start = 0;  // where the span that winding opened began
+  for (const Crossing& c : crossing) {
+    const int before = winding;
+    winding += c.edge->winding;
+    if (before == 0) {
+      start = c.x;
+      continue;
+    }
+    // The part of each pixel the span covers, exactly along the sub-row.
+    const double lo = std::clamp(start, 0.0, static_cast<double>(width));
+    const double hi = std::clamp(c.x, 0.0, static_cast<double>(width));
+    start = c.x;
+    if (!(hi > lo)) continue;
+    any = true;
+    const int ca = static_cast<int>(lo), cb = static_cast<int>(hi);
+    const double w = 1.0 / kSubRows;
+    if (ca == cb) {
+      cover[ca] += (hi - lo) * w;
+      continue;
+    }
+    cover[ca] += (ca + 1 - lo) * w;
+    steps[ca + 1] += w;
+    steps[cb] -= w;
+    cover[cb] += (hi - cb) * w;
+  }
+  return any;
+}
+
+// Shades a row's pixels by their share: `cover` plus the running sum of `steps`.
+void ShadeRow(const std::vector<double>& cover, const std::vector<double>& steps, int width, std::uint8_t value,
+              std::uint8_t* row) {
+  double whole = 0;
+  for (int c = 0; c < width; ++c) {
+    whole += steps[c];
+    const double share = std::min(1.0, cover[c] + whole);
+    const auto shade = static_cast<std::uint8_t>(std::lround(value * share));
+    if (shade == 0) continue;
+    std::uint8_t* p = row + static_cast<std::size_t>(c) * 4;
+    p[0] = p[1] = p[2] = shade, p[3] = 255;
+  }
 }
 
 }  // namespace
@@ -71,13 +205,8 @@ void CoverageRaster::FillTriangle(double ax, double ay, double bx, double by, do
 
 void CoverageRaster::FillLoops(const std::vector<double>& x, const std::vector<double>& y, const std::vector<int>& from,
                                const std::vector<int>& to, std::uint8_t value, const ImportProgress& progress) {
-  // An edge crosses the sub-rows whose centre lies at or above its lower end and
-  // below its upper end; it is filed under the first pixel row it reaches.
-  struct Edge {
-    double x0, y0, y1, slope;  // pixel units; x at height y is x0 + (y - y0) * slope
-    int last;                  // the last pixel row it reaches
-    int winding;               // +1 running upwards, -1 downwards
-  };
+  // An edge is filed under the pixel row of the first sub-row it crosses.
+  const std::int64_t subRows = static_cast<std::int64_t>(height_) * kSubRows;
   std::vector<Edge> edges;
   std::vector<int> firstRow;
   const std::size_t n = std::min(from.size(), to.size());
@@ -98,11 +227,10 @@ void CoverageRaster::FillLoops(const std::vector<double>& x, const std::vector<d
     if (!std::isfinite(xa) || !std::isfinite(ya) || !std::isfinite(xb) || !std::isfinite(yb) || ya == yb) continue;
     const int winding = yb > ya ? 1 : -1;
     if (yb < ya) std::swap(xa, xb), std::swap(ya, yb);
-    const int r0 = ClampIndex(std::floor(ya), 0, height_);
-    const int r1 = ClampIndex(std::ceil(yb) - 1, -1, height_ - 1);
-    if (r0 > r1) continue;
-    edges.push_back({xa, ya, yb, (xb - xa) / (yb - ya), r1, winding});
-    firstRow.push_back(r0);
+    const std::int64_t first = FirstSubRowAtOrAbove(ya, subRows), end = FirstSubRowAtOrAbove(yb, subRows);
+    if (first >= end) continue;
+    edges.push_back({xa, ya, (xb - xa) / (yb - ya), first, end, winding});
+    firstRow.push_back(static_cast<int>(first / kSubRows));
   }
   // The edges by their first row, counted into place (a comparison sort of tens of
   // millions of edges takes seconds). The order is left unset until it is filled in,
@@ -120,65 +248,34 @@ void CoverageRaster::FillLoops(const std::vector<double>& x, const std::vector<d
       byRow[place[static_cast<std::size_t>(firstRow[i])]++] = i;
     }
   }
-  std::vector<std::size_t> active;
-  std::vector<std::pair<double, int>> crossings;
-  // Per pixel row: the partly covered first and last pixel of each span go straight into
-  // `cover`; the whole pixels between them into `steps` as +w where they start and -w
-  // after they end, summed once along the row, so that a wide pour costs two entries
+  // The edges that cross the sub-row, kept in the order of their crossings with it. From
+  // one sub-row to the next an edge keeps its place unless it crosses another, so putting
+  // them back in order moves only the few that did; an edge joins the order at the first
+  // sub-row it crosses and leaves it after its last. No sort of every sub-row's
+  // crossings, and an edge is looked at only at the sub-rows it crosses.
+  std::vector<Crossing> crossing;
+  Newcomers newcomers;
+  // Per pixel row, summed once along the row (AddSpans): a wide pour costs two entries
   // per sub-row instead of one per pixel.
   std::vector<double> cover(static_cast<std::size_t>(width_) + 1);
   std::vector<double> steps(static_cast<std::size_t>(width_) + 2);
-  std::size_t next = 0;
   for (int r = 0; r < height_; ++r) {
     if (!progress.Report(ImportStep::Building, kEdgeShare + (1 - kEdgeShare) * static_cast<double>(r) / height_))
       return;
-    while (next < edges.size() && firstRow[byRow[next]] <= r) active.push_back(byRow[next++]);
-    active.erase(std::remove_if(active.begin(), active.end(), [&](std::size_t e) { return edges[e].last < r; }),
-                 active.end());
-    if (active.empty()) continue;
+    const std::size_t rowFirst = rowStart[static_cast<std::size_t>(r)],
+                      rowEnd = rowStart[static_cast<std::size_t>(r) + 1];
+    if (crossing.empty() && rowFirst == rowEnd) continue;
+    newcomers.File(edges, byRow.get() + rowFirst, rowEnd - rowFirst);
     std::fill(cover.begin(), cover.end(), 0.0);
     std::fill(steps.begin(), steps.end(), 0.0);
     bool any = false;
     for (int sub = 0; sub < kSubRows; ++sub) {
-      const double yc = r + (sub + 0.5) / kSubRows;
-      crossings.clear();
-      for (const std::size_t e : active) {
-        const Edge& g = edges[e];
-        if (g.y0 <= yc && yc < g.y1) crossings.push_back({g.x0 + (yc - g.y0) * g.slope, g.winding});
-      }
-      std::sort(crossings.begin(), crossings.end());
-      int winding = 0;
-      for (std::size_t i = 0; i + 1 < crossings.size(); ++i) {
-        winding += crossings[i].second;
-        if (winding == 0) continue;
-        // The part of each pixel the span covers, exactly along the sub-row.
-        const double a = std::clamp(crossings[i].first, 0.0, static_cast<double>(width_));
-        const double b = std::clamp(crossings[i + 1].first, 0.0, static_cast<double>(width_));
-        if (!(b > a)) continue;
-        any = true;
-        const int ca = static_cast<int>(a), cb = static_cast<int>(b);
-        const double w = 1.0 / kSubRows;
-        if (ca == cb) {
-          cover[ca] += (b - a) * w;
-          continue;
-        }
-        cover[ca] += (ca + 1 - a) * w;
-        steps[ca + 1] += w;
-        steps[cb] -= w;
-        cover[cb] += (b - cb) * w;
-      }
+      const std::int64_t k = static_cast<std::int64_t>(r) * kSubRows + sub;
+      FollowCrossings(crossing, k);
+      newcomers.Join(k, crossing);
+      any = AddSpans(crossing, width_, cover, steps) || any;
     }
-    if (!any) continue;
-    std::uint8_t* row = pixels_.data() + static_cast<std::size_t>(r) * width_ * 4;
-    double whole = 0;  // the running sum of `steps`
-    for (int c = 0; c < width_; ++c) {
-      whole += steps[c];
-      const double share = std::min(1.0, cover[c] + whole);
-      const auto shade = static_cast<std::uint8_t>(std::lround(value * share));
-      if (shade == 0) continue;
-      std::uint8_t* p = row + static_cast<std::size_t>(c) * 4;
-      p[0] = p[1] = p[2] = shade, p[3] = 255;
-    }
+    if (any) ShadeRow(cover, steps, width_, value, pixels_.data() + static_cast<std::size_t>(r) * width_ * 4);
   }
 }
 

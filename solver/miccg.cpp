@@ -118,6 +118,15 @@ void Multiply(const LinearSystem& system, const double* x, double* y, double shi
     for (const auto* p = system.NodeBegin(i); p != system.NodeEnd(i); ++p) y[i] += p->value * x[p->col];
 }
 
+// About how long a sweep takes over one plane: how long a waiting thread polls before it
+// sleeps. A wait in the pipeline lasts about a line; one as long as a plane means the
+// thread it waits for lost its core.
+std::chrono::nanoseconds PlaneWork(const Stencil& s) {
+  constexpr std::int64_t kNanosecondsPerCell = 6;
+  constexpr std::int64_t kLeast = 20000, kMost = 2000000;
+  return std::chrono::nanoseconds(std::clamp(kNanosecondsPerCell * s.sz, kLeast, kMost));
+}
+
 // Runs the loops of the iteration over the x-y planes of the cells on a team of threads.
 // The sweeps give every row the value a single pass gives it. The sums that steer the
 // iterates (the step and the new residual) are added in row order along a chain of the
@@ -134,14 +143,14 @@ class PlaneLoops {
         s_(system),
         zero_line_(static_cast<std::size_t>(s_.sy), 0.0),
         above_line_(static_cast<std::size_t>(s_.sy), 0.0),
-        team_(threads),
+        team_(threads, PlaneWork(s_)),
         shares_(2 * static_cast<std::size_t>(s_.planes)) {}
 
   // w := (I + L~)^-1 (v + k t) on the scaled system (k and t may be null: w := (I + L~)^-1 v);
   // returns the sum of v(i) (t(i) + w(i)) when t is given. v and w may be one vector.
   double ForwardSweep(const double* v, const double* k, const double* t, double* w) {
-    progress_.Reset(s_.planes);
-    chain_.Reset();
+    progress_.Reset(s_.planes, team_.Spin());
+    chain_.Reset(team_.Spin());
     double dot = 0.0;
     if (!t) {
       team_.Run([&](int member) {
@@ -178,7 +187,7 @@ class PlaneLoops {
         if (e->col > i) value -= e->value * t[e->col];
       t[i] = value;
     }
-    progress_.Reset(s_.planes);
+    progress_.Reset(s_.planes, team_.Spin());
     const bool nodes = system_.HasNodeCouplings();
     team_.Run([&](int member) {
       const int size = team_.Size();
@@ -207,7 +216,7 @@ class PlaneLoops {
         sums.residual = plane_sums.residual;
       }
     } else {
-      chain_.Reset();
+      chain_.Reset(team_.Spin());
       team_.Run([&](int member) {
         for (int plane = member; plane < s_.planes; plane += team_.Size()) {
           const int begin = plane * s_.sz, end = begin + s_.sz;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <fstream>
+#include <sstream>
+#include <string>
 
 #include "solver/solver_state.h"
 
@@ -9,16 +11,34 @@ namespace {
 
 constexpr int kMaxAutomaticThreads = 4;
 constexpr int kCellsPerAutomaticThread = 50000;
-// Busy polls before a waiting thread gives up its core, and before a thread waiting for
-// its next job goes to sleep.
-constexpr int kSpinsBeforeYield = 64;
-constexpr int kYieldsBeforeSleep = 2000;
 
 // The load average of the last minute; 0 when the system does not tell it.
 double LoadAverage() {
   std::ifstream in("/proc/loadavg");
   double load = 0.0;
   return in >> load && load > 0.0 ? load : 0.0;
+}
+
+// The processors this process may run on (a program started under taskset or in a
+// container has fewer than the machine); 0 when the system does not tell.
+int AllowedProcessors() {
+  std::ifstream in("/proc/self/status");
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("Cpus_allowed_list:", 0) != 0) continue;
+    // A list of ranges: "0-3,6".
+    std::istringstream ranges(line.substr(line.find(':') + 1));
+    int count = 0;
+    for (std::string range; std::getline(ranges, range, ',');) {
+      int first = 0, last = 0;
+      char dash = 0;
+      std::istringstream parts(range);
+      if (!(parts >> first)) return 0;
+      if (parts >> dash >> last && dash == '-' && last >= first) count += last - first + 1;
+      else ++count;
+    }
+    return count;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -34,23 +54,56 @@ void SetSolveThreads(int threads) { GetSolverState().SolveThreads.store(std::max
 
 int SolveThreadsFor(int planes, int cells) {
   int threads = GetSolverState().SolveThreads.load();
-  if (threads == 0)
-    threads = AutomaticSolveThreads(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())), LoadAverage(),
-                                    cells);
+  if (threads == 0) {
+    int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    if (const int allowed = AllowedProcessors(); allowed > 0) cores = std::min(cores, allowed);
+    threads = AutomaticSolveThreads(cores, LoadAverage(), cells);
+  }
   // A plane is the smallest share of work; a pipeline of one plane has nothing to overlap.
   return std::max(1, std::min(threads, planes));
 }
 
-PlaneTeam::PlaneTeam(int threads) : size_(std::max(1, threads)) {
+namespace {
+
+void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#elif defined(__aarch64__)
+  asm volatile("yield");
+#endif
+}
+
+}  // namespace
+
+void WaitRoom::Wait(const std::function<bool()>& ready, std::chrono::nanoseconds spin) {
+  // The clock is read once per batch of pauses, which last tens of nanoseconds each.
+  constexpr int kPausesPerClockRead = 32;
+  const auto until = std::chrono::steady_clock::now() + spin;
+  for (;;) {
+    for (int i = 0; i < kPausesPerClockRead; ++i) {
+      Pause();
+      if (ready()) return;
+    }
+    if (std::chrono::steady_clock::now() >= until) break;
+  }
+  std::unique_lock<std::mutex> lock(mutex_);
+  sleepers_.fetch_add(1, std::memory_order_seq_cst);
+  wake_.wait(lock, ready);
+  sleepers_.fetch_sub(1, std::memory_order_relaxed);
+}
+
+void WaitRoom::WakeSleepers() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  wake_.notify_all();
+}
+
+PlaneTeam::PlaneTeam(int threads, std::chrono::nanoseconds spin) : size_(std::max(1, threads)), spin_(spin) {
   for (int member = 1; member < size_; ++member) threads_.emplace_back(&PlaneTeam::Serve, this, member);
 }
 
 PlaneTeam::~PlaneTeam() {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    quit_.store(true);
-  }
-  wake_.notify_all();
+  quit_.store(true, std::memory_order_release);
+  jobs_.Wake();
   for (std::thread& thread : threads_) thread.join();
 }
 
@@ -61,50 +114,30 @@ void PlaneTeam::Run(const std::function<void(int)>& job) {
   }
   job_ = &job;
   pending_.store(size_ - 1, std::memory_order_relaxed);
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    generation_.fetch_add(1, std::memory_order_release);
-  }
-  wake_.notify_all();
+  generation_.fetch_add(1, std::memory_order_release);
+  jobs_.Wake();
   job(0);
-  for (int spins = 0; pending_.load(std::memory_order_acquire) != 0; ++spins)
-    if (spins > kSpinsBeforeYield) std::this_thread::yield();
+  done_.Until([&] { return pending_.load(std::memory_order_acquire) == 0; }, spin_);
 }
 
 void PlaneTeam::Serve(int member) {
   std::uint64_t seen = 0;
   for (;;) {
-    int spins = 0;
-    while (generation_.load(std::memory_order_acquire) == seen && !quit_.load(std::memory_order_acquire)) {
-      if (++spins <= kSpinsBeforeYield) continue;
-      if (spins <= kSpinsBeforeYield + kYieldsBeforeSleep) {
-        std::this_thread::yield();
-        continue;
-      }
-      std::unique_lock<std::mutex> lock(mutex_);
-      wake_.wait(lock, [&] { return generation_.load() != seen || quit_.load(); });
-    }
+    jobs_.Until(
+        [&] { return generation_.load(std::memory_order_acquire) != seen || quit_.load(std::memory_order_acquire); },
+        spin_);
     if (quit_.load(std::memory_order_acquire)) return;
     seen = generation_.load(std::memory_order_acquire);
     (*job_)(member);
-    pending_.fetch_sub(1, std::memory_order_acq_rel);
+    if (pending_.fetch_sub(1, std::memory_order_acq_rel) == 1) done_.Wake();
   }
 }
 
-void PlaneProgress::Reset(int planes) {
+void PlaneProgress::Reset(int planes, std::chrono::nanoseconds spin) {
   if (planes > planes_) {
-    done_.reset(new std::atomic<int>[planes]);
+    done_.reset(new Count[static_cast<std::size_t>(planes)]);
     planes_ = planes;
   }
-  for (int plane = 0; plane < planes; ++plane) done_[plane].store(0, std::memory_order_relaxed);
-}
-
-void PlaneProgress::WaitFor(int plane, int lines) const {
-  for (int spins = 0; done_[plane].load(std::memory_order_acquire) < lines; ++spins)
-    if (spins > kSpinsBeforeYield) std::this_thread::yield();
-}
-
-void PlaneChain::WaitForTurn(int plane) const {
-  for (int spins = 0; next_.load(std::memory_order_acquire) != plane; ++spins)
-    if (spins > kSpinsBeforeYield) std::this_thread::yield();
+  for (int plane = 0; plane < planes; ++plane) done_[plane].lines.store(0, std::memory_order_relaxed);
+  spin_ = spin;
 }

@@ -5,8 +5,13 @@
 // row is then computed from the same values, in the same order of operations, as in a
 // single pass over the rows, whatever the number of threads.
 //
-// The threads live for one solve. Between jobs they spin briefly, then sleep.
+// The threads live for one solve. A thread that waits (for a line of another plane, for
+// its turn in a sum, for its next job) first polls with the processor's pause hint for
+// about as long as one plane's work takes, without a system call, and only then sleeps
+// until it is woken: a wait in the pipeline is seldom longer than a line, and a system
+// call costs as much as sweeping one.
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -16,25 +21,54 @@
 #include <vector>
 
 // How many threads a solve may use: 0 (the default) lets the solver choose from the
-// machine's cores that the load average leaves free (at most four, and one more per
-// 50,000 cells only: on a small grid the threads would wait for each other more than
-// they work); 1 solves on the calling thread alone. The results are the same whatever
-// the count.
+// processors this process may run on that the load average leaves free (at most four,
+// and one more per 50,000 cells only: on a small grid the threads would wait for each
+// other more than they work); 1 solves on the calling thread alone. The results are the
+// same whatever the count.
 void SetSolveThreads(int threads);
 // The automatic choice on a machine of that many cores under that load average.
 int AutomaticSolveThreads(int cores, double load, int cells);
 // The threads a solve of a grid of that many cells in that many x-y planes uses.
 int SolveThreadsFor(int planes, int cells);
 
+// Where threads that poll in vain go to sleep, and what wakes them. A thread that makes
+// a condition true calls Wake(); it costs a system call only while someone sleeps.
+class WaitRoom {
+ public:
+  // Returns once ready() is true: polls for up to `spin`, then sleeps between checks.
+  // Only the first check is made here; the waiting is out of line, so that the loops
+  // that ask keep their code as it was.
+  template <class Ready>
+  void Until(Ready ready, std::chrono::nanoseconds spin) {
+    if (!ready()) Wait(std::function<bool()>(std::move(ready)), spin);
+  }
+  void Wake() {
+    // Pairs with the sleeper's count taken before its last check: either it sees the
+    // new state, or this sees it counted and wakes it.
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    if (sleepers_.load(std::memory_order_relaxed) != 0) WakeSleepers();
+  }
+
+ private:
+  void Wait(const std::function<bool()>& ready, std::chrono::nanoseconds spin);
+  void WakeSleepers();
+
+  std::atomic<int> sleepers_{0};
+  std::mutex mutex_;
+  std::condition_variable wake_;
+};
+
 class PlaneTeam {
  public:
-  // A team of that many threads, the caller's included.
-  explicit PlaneTeam(int threads);
+  // A team of that many threads, the caller's included; a waiting member polls for up
+  // to `spin` before it sleeps.
+  explicit PlaneTeam(int threads, std::chrono::nanoseconds spin = std::chrono::microseconds(100));
   ~PlaneTeam();
   PlaneTeam(const PlaneTeam&) = delete;
   PlaneTeam& operator=(const PlaneTeam&) = delete;
 
   int Size() const { return size_; }
+  std::chrono::nanoseconds Spin() const { return spin_; }
   // Calls job(member) on every member (the caller is member 0) and returns when all
   // have returned.
   void Run(const std::function<void(int)>& job);
@@ -43,13 +77,14 @@ class PlaneTeam {
   void Serve(int member);
 
   int size_;
+  std::chrono::nanoseconds spin_;
   std::vector<std::thread> threads_;
   const std::function<void(int)>* job_ = nullptr;
   std::atomic<std::uint64_t> generation_{0};
   std::atomic<int> pending_{0};
   std::atomic<bool> quit_{false};
-  std::mutex mutex_;
-  std::condition_variable wake_;
+  WaitRoom jobs_;  // members waiting for their next job
+  WaitRoom done_;  // the caller waiting for the members
 };
 
 // A sum over the rows of the planes taken plane after plane, each plane adding its rows in
@@ -58,37 +93,53 @@ class PlaneTeam {
 // time. A plane waits until the plane before it has added its share.
 class PlaneChain {
  public:
-  void Reset() {
+  void Reset(std::chrono::nanoseconds spin) {
     next_.store(0, std::memory_order_relaxed);
     sum_ = 0.0;
+    spin_ = spin;
   }
   template <class Term>
   void Add(int plane, int begin, int end, Term term) {
-    WaitForTurn(plane);
+    room_.Until([&] { return next_.load(std::memory_order_acquire) == plane; }, spin_);
     double sum = sum_;
     for (int row = begin; row < end; ++row) sum += term(row);
     sum_ = sum;
     next_.store(plane + 1, std::memory_order_release);
+    room_.Wake();
   }
   // The sum once every plane has added its share.
   double Sum() const { return sum_; }
 
  private:
-  void WaitForTurn(int plane) const;
   std::atomic<int> next_{0};
   double sum_ = 0.0;
+  std::chrono::nanoseconds spin_{0};
+  WaitRoom room_;
 };
 
 // Lines finished per plane during one sweep.
 class PlaneProgress {
  public:
   // Sets every plane of planes to no line finished.
-  void Reset(int planes);
-  void Finished(int plane, int lines) { done_[plane].store(lines, std::memory_order_release); }
+  void Reset(int planes, std::chrono::nanoseconds spin);
+  void Finished(int plane, int lines) {
+    done_[plane].lines.store(lines, std::memory_order_release);
+    room_.Wake();
+  }
   // Returns once the plane has finished at least that many lines.
-  void WaitFor(int plane, int lines) const;
+  void WaitFor(int plane, int lines) {
+    const std::atomic<int>& done = done_[plane].lines;
+    room_.Until([&] { return done.load(std::memory_order_acquire) >= lines; }, spin_);
+  }
 
  private:
-  std::unique_ptr<std::atomic<int>[]> done_;
+  // Each plane's count on a cache line of its own: the planes are finished by different
+  // threads, a line at a time.
+  struct alignas(64) Count {
+    std::atomic<int> lines{0};
+  };
+  std::unique_ptr<Count[]> done_;
   int planes_ = 0;
+  std::chrono::nanoseconds spin_{0};
+  WaitRoom room_;
 };

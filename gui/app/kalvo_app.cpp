@@ -95,6 +95,11 @@ bool KalvoApp::InitInstance(const std::vector<std::string>& args, const StartupI
                             const ConfigStore& config) {
   config_ = std::make_unique<ConfigStore>(config);
   options_ = ParseStartOptions(args);
+  // The toolkit sends its idle and interface-update events to every window each time the
+  // event loop runs dry, which a window left alone does for its timers alone: only the
+  // windows that ask for them (none asks for updates) get them.
+  wxIdleEvent::SetMode(wxIDLE_PROCESS_SPECIFIED);
+  wxUpdateUIEvent::SetMode(wxUPDATE_UI_PROCESS_SPECIFIED);
 
   // The agreement comes before anything else; it speaks the language of the marker
   // files and the system, since the UI language is not chosen yet. A run that nobody

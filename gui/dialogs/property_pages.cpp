@@ -53,6 +53,7 @@ void FinishPage(wxScrolledWindow* page, wxSizer* top) {
   // The toolkit measures the controls again once they are on screen: the page is laid
   // out anew when it first comes up.
   auto laidOut = std::make_shared<bool>(false);
+  page->SetExtraStyle(page->GetExtraStyle() | wxWS_EX_PROCESS_IDLE);
   page->Bind(wxEVT_IDLE, [page, laidOut](wxIdleEvent& event) {
     event.Skip();
     if (*laidOut || !page->IsShownOnScreen()) return;

@@ -2,9 +2,12 @@
 // heat-flux arrows, the board grid, rubber bands, mesh lines, part labels, the mode
 // hints and the colour legend.
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "model/color_scale.h"
 #include "model/document.h"
@@ -57,32 +60,89 @@ void CWndGL::DrawModelObjects(const double inverse[16]) {
 namespace {
 
 // A result's faces and arrows, one per cell or node: hundreds of thousands in a frame.
-// They go to the driver in batches, each drawn to its end before the next is given, so
-// that a driver drawing in software does not hold the geometry of the whole frame at
-// once (several times what the result itself takes). Only handed on, batches queue up
-// behind its drawing threads, and Mesa's keeps the bookkeeping of as many batches as
-// ever stood in its queue at once (about a megabyte each, tens of megabytes on a busy
-// machine) for as long as the window lives.
+// They are gathered into arrays and go to the driver in batches: a driver drawing in
+// software takes an array in one call, where it took each vertex and colour given one
+// by one through calls of their own. A batch is given only once the one before the last
+// has been drawn, so that the driver does not hold the geometry of the whole frame at
+// once (several times what the result itself takes): batches handed on without a bound
+// queue up behind its drawing threads, and Mesa's keeps the bookkeeping of as many
+// batches as ever stood in its queue at once (about a megabyte each, tens of megabytes
+// on a busy machine) for as long as the window lives. Waiting for the batch before the
+// last instead of the last lets the drawing threads draw one batch while this thread
+// gathers the next; waiting for each batch to be drawn made them take turns.
 class ResultBatches {
  public:
-  explicit ResultBatches(GLenum mode) : mode_(mode) { glBegin(mode_); }
-  ~ResultBatches() { glEnd(); }
+  // Primitives of `corners` vertices each.
+  ResultBatches(GLenum mode, int corners) : mode_(mode), corners_(corners) {
+    points_.reserve(static_cast<std::size_t>(kPerBatch) * corners * 3);
+    colours_.reserve(static_cast<std::size_t>(kPerBatch) * corners * 4);
+  }
+  ~ResultBatches() {
+    Give();
+    // The last batches are drawn with the rest of the frame; a fence deleted before it
+    // is passed goes once it is.
+    for (GLsync fence : fences_)
+      if (fence) glDeleteSync(fence);
+  }
   ResultBatches(const ResultBatches&) = delete;
   ResultBatches& operator=(const ResultBatches&) = delete;
 
+  // The colour of the vertices that follow.
+  void Colour(double r, double g, double b, double a = 1.0) {
+    colour_ = {static_cast<GLfloat>(r), static_cast<GLfloat>(g), static_cast<GLfloat>(b), static_cast<GLfloat>(a)};
+  }
+  void Vertex(double x, double y, double z) {
+    points_.insert(points_.end(), {static_cast<GLfloat>(x), static_cast<GLfloat>(y), static_cast<GLfloat>(z)});
+    colours_.insert(colours_.end(), colour_.begin(), colour_.end());
+  }
   // One primitive was given.
   void Drawn() {
-    if (++given_ < kPerBatch) return;
-    glEnd();
-    glFinish();
-    glBegin(mode_);
-    given_ = 0;
+    if (++given_ >= kPerBatch) Give();
   }
 
  private:
   static constexpr int kPerBatch = 8192;
+  static constexpr int kInFlight = 2;
+
+  void Give() {
+    if (given_ == 0) return;
+    GLsync& oldest = fences_[next_];
+    Retire(oldest);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, points_.data());
+    glColorPointer(4, GL_FLOAT, 0, colours_.data());
+    glDrawArrays(mode_, 0, given_ * corners_);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    // The arrays were taken by the call; the colour it leaves is not defined.
+    glColor4fv(colour_.data());
+    points_.clear();
+    colours_.clear();
+    given_ = 0;
+    oldest = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    next_ = (next_ + 1) % kInFlight;
+    // Handed on now, the batch is drawn while the next one is gathered; a driver
+    // without fences draws it before the next is given.
+    if (oldest) glFlush();
+    else glFinish();
+  }
+  // Waits until the batch the fence follows is drawn.
+  static void Retire(GLsync& fence) {
+    if (!fence) return;
+    if (glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, kNoTimeLimit) == GL_WAIT_FAILED) glFinish();
+    glDeleteSync(fence);
+    fence = nullptr;
+  }
+  static constexpr GLuint64 kNoTimeLimit = ~GLuint64{0};
+
   GLenum mode_;
+  int corners_;
   int given_ = 0;
+  std::vector<GLfloat> points_, colours_;
+  std::array<GLfloat, 4> colour_ = {1, 1, 1, 1};
+  GLsync fences_[kInFlight] = {nullptr, nullptr};
+  int next_ = 0;
 };
 
 }  // namespace
@@ -104,7 +164,7 @@ void CWndGL::DrawSurfaceTemperatures() {
   const int faces =
       static_cast<int>(std::min({field.PartFaceTemp.size(), field.PartFaceI.size(), field.PartFaceJ.size(),
                                  field.PartFaceK.size(), field.PartFaceDir.size()}));
-  ResultBatches quads(GL_QUADS);
+  ResultBatches quads(GL_QUADS, 4);
   for (int r = 1; r < records; ++r) {
     const int first = field.PartFaceOffset[r];
     for (int f = first; f < first + field.PartFaceCount[r]; ++f) {
@@ -114,8 +174,9 @@ void CWndGL::DrawSurfaceTemperatures() {
       const int i = face.i, j = face.j, k = face.k;
       // Indices the grid cannot hold are not drawn.
       if (i < 1 || j < 1 || k < 1 || i > nx || j > ny || k > nz) continue;
-      Colour(TemperatureColour(field.PartFaceTemp[f], s.TempMin, s.TempMax, doc.Display.ColorScaleMode,
-                               s.GrayHalation != 0));
+      const ScaleColour colour = TemperatureColour(field.PartFaceTemp[f], s.TempMin, s.TempMax,
+                                                   doc.Display.ColorScaleMode, s.GrayHalation != 0);
+      quads.Colour(colour.r, colour.g, colour.b);
       const int d = std::abs(face.dir);
       if ((d == 1 && (j >= ny || k >= nz)) || (d == 2 && (i >= nx || k >= nz)) || (d == 3 && (i >= nx || j >= ny))) {
         continue;
@@ -134,10 +195,9 @@ void CWndGL::DrawSurfaceTemperatures() {
         const double c[4][3] = {{X[i - 1], Y[j - 1], z}, {X[i], Y[j - 1], z}, {X[i], Y[j], z}, {X[i - 1], Y[j], z}};
         std::copy(&c[0][0], &c[0][0] + 12, &corners[0][0]);
       }
-      if (face.dir > 0) {
-        for (int c = 0; c < 4; ++c) glVertex3dv(corners[c]);
-      } else {
-        for (int c = 3; c >= 0; --c) glVertex3dv(corners[c]);
+      for (int n = 0; n < 4; ++n) {
+        const double* corner = corners[face.dir > 0 ? n : 3 - n];
+        quads.Vertex(corner[0], corner[1], corner[2]);
       }
       quads.Drawn();
     }
@@ -158,7 +218,7 @@ void CWndGL::DrawHeatFluxVectors() {
   const std::size_t nodes = static_cast<std::size_t>(nx) * ny * nz;
   if (nx == field.FluxCellsX + 1 && ny == field.FluxCellsY + 1 && nz == field.FluxCellsZ + 1 &&
       field.NodeFluxX.size() >= nodes && field.NodeFluxY.size() >= nodes) {
-    ResultBatches lines(GL_LINES);
+    ResultBatches lines(GL_LINES, 2);
     for (int z = 0; z < nz; ++z) {
       for (int y = 0; y < ny; ++y) {
         for (int x = 0; x < nx; ++x) {
@@ -167,10 +227,10 @@ void CWndGL::DrawHeatFluxVectors() {
           const double h = std::sqrt(fx * fx + fy * fy);
           if (h != 0) fx /= h, fy /= h;
           const double zz = doc.MeshZ[z] + 0.01;
-          glColor4d(1, 1, 1, 0);
-          glVertex3d(doc.MeshX[x], doc.MeshY[y], zz);
-          glColor4d(1, 1, 1, 1);
-          glVertex3d(doc.MeshX[x] + 5 * fx, doc.MeshY[y] + 5 * fy, zz);
+          lines.Colour(1, 1, 1, 0);
+          lines.Vertex(doc.MeshX[x], doc.MeshY[y], zz);
+          lines.Colour(1, 1, 1, 1);
+          lines.Vertex(doc.MeshX[x] + 5 * fx, doc.MeshY[y] + 5 * fy, zz);
           lines.Drawn();
         }
       }

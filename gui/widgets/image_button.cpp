@@ -36,8 +36,6 @@ wxImage LoadPngResource(const std::string& name, double dpiFactor) {
 
 namespace {
 
-const int kHoverTimerMs = 50;
-
 wxColour Lightened(const wxColour& c) {
   const auto lift = [](int v) { return 255 - 4 * (255 - v) / 5; };
   return wxColour(lift(c.Red()), lift(c.Green()), lift(c.Blue()));
@@ -46,8 +44,7 @@ wxColour Lightened(const wxColour& c) {
 }  // namespace
 
 CWndButtonPush::CWndButtonPush(wxWindow* parent, wxWindowID id, int firstPicture, double dpiFactor)
-    : wxWindow(parent, id, wxDefaultPosition, wxDefaultSize, wxCLIP_SIBLINGS | wxFULL_REPAINT_ON_RESIZE),
-      hoverTimer_(this) {
+    : wxWindow(parent, id, wxDefaultPosition, wxDefaultSize, wxCLIP_SIBLINGS | wxFULL_REPAINT_ON_RESIZE) {
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   const auto picture = [&](int n) {
     return wxBitmap(LoadPngResource("buttons/" + std::to_string(n) + ".png", dpiFactor));
@@ -57,8 +54,11 @@ CWndButtonPush::CWndButtonPush(wxWindow* parent, wxWindowID id, int firstPicture
   disabled_ = picture(firstPicture + 2);
 
   Bind(wxEVT_PAINT, [this](wxPaintEvent&) { OnPaint(); });
-  Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnHoverTimer(); });
+  // The hover look follows the pointer's crossings; the display is not polled for it,
+  // so a window left alone under the pointer does no work.
   Bind(wxEVT_MOTION, [this](wxMouseEvent&) { OnHover(); });
+  Bind(wxEVT_ENTER_WINDOW, [this](wxMouseEvent&) { OnHover(); });
+  Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent&) { EndHover(); });
   // A fast second click arrives as a double click; it presses the button again.
   for (const auto type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_DCLICK}) {
     Bind(type, [this](wxMouseEvent&) {
@@ -74,6 +74,7 @@ CWndButtonPush::CWndButtonPush(wxWindow* parent, wxWindowID id, int firstPicture
     pressed_ = false;
     pushed_ = false;
     Refresh();
+    LeaveIfPointerGone();
   });
 }
 
@@ -106,26 +107,30 @@ void CWndButtonPush::OnRelease() {
     pushed_ = false;
     Refresh();
   }
-  if (enabled_ && pressed_) {
-    wxCommandEvent command(wxEVT_BUTTON, GetId());
-    command.SetEventObject(this);
-    GetParent()->ProcessWindowEvent(command);
-  }
+  const bool command = enabled_ && pressed_;
   pressed_ = false;
+  if (command) {
+    wxCommandEvent event(wxEVT_BUTTON, GetId());
+    event.SetEventObject(this);
+    GetParent()->ProcessWindowEvent(event);
+    LeaveIfPointerGone();
+  }
 }
 
 void CWndButtonPush::OnHover() {
   if (hovering_) return;
   hovering_ = true;
-  hoverTimer_.Start(kHoverTimerMs);
   Refresh();
 }
 
-void CWndButtonPush::OnHoverTimer() {
-  if (GetClientRect().Contains(ScreenToClient(wxGetMousePosition()))) return;
+void CWndButtonPush::EndHover() {
+  if (!hovering_) return;
   hovering_ = false;
-  hoverTimer_.Stop();
   Refresh();
+}
+
+void CWndButtonPush::LeaveIfPointerGone() {
+  if (hovering_ && !GetClientRect().Contains(ScreenToClient(wxGetMousePosition()))) EndHover();
 }
 
 void CWndButtonPush::OnPaint() {

@@ -3,7 +3,6 @@
 // state, a face that lightens under the mouse, a pushed look while pressed, and a
 // button command to the parent on release (wherever the release happens).
 #include <wx/bitmap.h>
-#include <wx/timer.h>
 #include <wx/window.h>
 
 #include <string>
@@ -31,11 +30,14 @@ class CWndButtonPush : public wxWindow {
 
  private:
   void OnPaint();
-  void OnHoverTimer();
+  // Ends the hover look when the pointer is no longer over the button: asked of the
+  // display only after a click, whose command may have shown a window that took the
+  // pointer's leaving (the toolkit passes on only plain crossings).
+  void LeaveIfPointerGone();
+  void EndHover();
   const wxBitmap& CurrentPicture() const;
 
   wxBitmap hover_, normal_, disabled_;
-  wxTimer hoverTimer_;
   bool enabled_ = true;
   bool pressed_ = false;
   bool pushed_ = false;

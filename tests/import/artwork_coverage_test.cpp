@@ -2,7 +2,9 @@
 // file, and when it is rendered again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <filesystem>
 
 #include "import/coverage_raster.h"
@@ -295,6 +297,57 @@ TEST(CoverageRaster, LoopsShadeEachPixelByTheShareTheyCover) {
     for (int col = 0; col < 10; ++col) bottom.push_back(pixels[col * 4]), top.push_back(pixels[(10 + col) * 4]);
     EXPECT_EQ(bottom, c.bottomRow) << c.what;
     EXPECT_EQ(top, c.topRow) << c.what;
+  }
+}
+
+// Sheared boxes, some running clockwise (holes where they lie over others), on a grid
+// where every crossing with a sub-row is exact: the shade of each pixel is the share of
+// its 16 sub-rows' length where the loops wind other than zero, found here by asking the
+// winding number of the middle of every 1/256 of a pixel along each sub-row.
+TEST(CoverageRaster, LoopsCrossingEachOtherShadeAsTheirWindingSays) {
+  constexpr int kWidth = 8, kHeight = 4, kSub = 16, kSteps = 256;
+  for (unsigned seed = 1; seed <= 12; ++seed) {
+    std::mt19937 random(seed);
+    const auto pick = [&](int count) { return static_cast<int>(random() % static_cast<unsigned>(count)); };
+    std::vector<double> x, y;
+    std::vector<int> from, to;
+    const int shapes = 1 + pick(6);
+    for (int s = 0; s < shapes; ++s) {
+      const double left = -1 + pick(72) / 8.0, bottom = -0.5 + pick(64) / 16.0;
+      const double width = 0.125 + pick(40) / 8.0, height = 1 / 16.0 + pick(64) / 16.0;
+      const double shear = (pick(5) - 2) / 2.0 * height;
+      double px[4] = {left, left + width, left + width + shear, left + shear};
+      double py[4] = {bottom, bottom, bottom + height, bottom + height};
+      if (pick(3) == 0) std::swap(px[1], px[3]), std::swap(py[1], py[3]);  // clockwise
+      const int first = static_cast<int>(x.size());
+      for (int k = 0; k < 4; ++k) {
+        x.push_back(px[k]), y.push_back(py[k]);
+        from.push_back(first + k), to.push_back(first + (k + 1) % 4);
+      }
+    }
+    const auto winding = [&](double px, double py) {
+      int w = 0;
+      for (std::size_t e = 0; e < from.size(); ++e) {
+        const double ax = x[from[e]], ay = y[from[e]], bx = x[to[e]], by = y[to[e]];
+        if ((ay <= py) == (by <= py)) continue;
+        const double cx = ax + (py - ay) * (bx - ax) / (by - ay);
+        if (cx > px) w += by > ay ? 1 : -1;
+      }
+      return w;
+    };
+    std::vector<std::uint8_t> pixels;
+    CoverageRaster raster(kWidth, kHeight, 0, 0, kWidth, kHeight, pixels);
+    raster.FillLoops(x, y, from, to, 200);
+    for (int row = 0; row < kHeight; ++row)
+      for (int col = 0; col < kWidth; ++col) {
+        int covered = 0;
+        for (int sub = 0; sub < kSub; ++sub)
+          for (int step = 0; step < kSteps; ++step)
+            covered += winding(col + (step + 0.5) / kSteps, row + (sub + 0.5) / kSub) != 0;
+        const double share = std::min(1.0, covered / double(kSteps * kSub));
+        ASSERT_EQ(pixels[(row * kWidth + col) * 4], std::lround(200 * share))
+            << "seed " << seed << ", row " << row << ", column " << col;
+      }
   }
 }
 
