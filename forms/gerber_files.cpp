@@ -1,7 +1,6 @@
 #include "forms/gerber_files.h"
 
 #include <algorithm>
-#include <fstream>
 #include <functional>
 #include <memory>
 
@@ -11,6 +10,7 @@
 #include "import/shared_holes.h"
 #include "model/document.h"
 #include "model/file_names.h"
+#include "model/user_file.h"
 
 namespace {
 
@@ -192,9 +192,10 @@ int AssignWatched(Document& doc, Messages& messages, const ImportProgress& progr
 }  // namespace
 
 int IsMultiLayerGbf(const std::string& path, Messages& messages) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    messages.Error(UiMessage::Key("$FILENOTFOUND", {path}).Text(), path);
+  UserFileStream file(path, UserFile::kAnySize);  // four bytes are read
+  if (!file.IsOpen()) {
+    messages.Error(file.Missing() ? UiMessage::Key("$FILENOTFOUND", {path}).Text() : UserFileNotRead(path, file.Why()),
+                   path);
 
     return -1;
   }

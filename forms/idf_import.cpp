@@ -14,9 +14,11 @@
 
 namespace {
 
+// Something is there by that name: a library file that cannot be read is told with
+// its reason when it is read, never called missing.
 bool FileExists(const std::string& path) {
   std::error_code ec;
-  return std::filesystem::is_regular_file(path, ec);
+  return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
 }
 
 bool IsBoardFile(const std::string& path) { return HasExtension(path, ".emn") || HasExtension(path, ".brd"); }

@@ -11,7 +11,6 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <istream>
 #include <set>
 #include <string>
@@ -24,6 +23,7 @@
 #include "model/number_format.h"
 #include "model/read_limits.h"
 #include "model/told_list.h"
+#include "model/user_file.h"
 
 namespace {
 
@@ -644,9 +644,11 @@ std::string ToldText(const ToldFew<DrillLine>& lines, const std::string& name) {
 }  // namespace
 
 bool CGerberImport::ReadExcellon(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    messages.Error(FillPlaceholders(TranslateText("$CANNOTOPENFILE"), {path}), path);
+  UserFileStream file(path, UserFile::kAnySize);  // the reader bounds what it takes
+  if (!file.IsOpen()) {
+    messages.Error(
+        file.Missing() ? FillPlaceholders(TranslateText("$CANNOTOPENFILE"), {path}) : UserFileNotRead(path, file.Why()),
+        path);
     return false;
   }
   return ReadExcellon(file, path);

@@ -13,6 +13,7 @@
 #include "model/number_format.h"
 #include "model/text_file.h"
 #include "model/told_list.h"
+#include "model/user_file.h"
 
 namespace {
 
@@ -586,11 +587,17 @@ bool ReadTextInPieces(CBufferedFile& file, int code, const ImportProgress& progr
 
 bool ReadIdf(IdfData& idf, const std::string& path, bool append, Messages& messages, const ImportProgress& progress) {
   CBufferedFile file;
-  if (!file.Open(path, 0, kBlockSize)) return false;
+  // A file that is not there is named by the caller; anything else there is refused
+  // with its reason.
+  const auto refused = [&] {
+    if (!file.OpenFoundNothing()) messages.Error(UserFileNotRead(path, file.OpenError()), path);
+    return false;
+  };
+  if (!file.Open(path, 0, kBlockSize)) return refused();
   unsigned char head[3] = {0, 0, 0};
   const bool utf8 = file.Read(head, 3) == 3 && head[0] == 0xEF && head[1] == 0xBB && head[2] == 0xBF;
   file.Close();
-  if (!file.Open(path, utf8 ? 3 : 0, kBlockSize)) return false;
+  if (!file.Open(path, utf8 ? 3 : 0, kBlockSize)) return refused();
   if (file.Size() > kMaxFileBytes) {
     messages.Error(FillPlaceholders(TranslateText("$IDFTOOLARGE"), {path, std::to_string(file.Size())}), path);
     return false;

@@ -3,7 +3,6 @@
 // arcs, flashes circles, rectangles, ovals and areas, regions areas; clear objects
 // erase what lies under them; every area is scan-filled. All lengths of the result
 // are metres.
-#include <fstream>
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -13,6 +12,7 @@
 #include "import/rs274x_reader.h"
 #include "model/host.h"
 #include "model/number_format.h"
+#include "model/user_file.h"
 #include "model/pi.h"
 #include "model/told_list.h"
 
@@ -319,10 +319,11 @@ void Rs274xReader::MakeEntities(const GerberCommand& command) {
 }
 
 bool CGerberImport::ReadRS274X(const std::string& path, double scale) {
-  std::ifstream file;
-  if (!path.empty()) file.open(path, std::ios::binary);
-  if (!file.is_open()) {
-    messages.Error(FillPlaceholders(TranslateText("$CANNOTOPENFILE"), {path}), path);
+  UserFileStream file(path, UserFile::kAnySize);  // the reader bounds what it takes
+  if (!file.IsOpen()) {
+    messages.Error(
+        file.Missing() ? FillPlaceholders(TranslateText("$CANNOTOPENFILE"), {path}) : UserFileNotRead(path, file.Why()),
+        path);
     return false;
   }
   return ReadRS274X(file, path, scale);

@@ -6,8 +6,6 @@
 
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <set>
 #include <string>
@@ -18,6 +16,7 @@
 #include "model/atomic_file.h"
 #include "model/host.h"
 #include "model/number_format.h"
+#include "model/user_file.h"
 
 namespace fs = std::filesystem;
 
@@ -55,11 +54,11 @@ GDateTimePtr LocalModificationTime(const struct stat& info) {
 // One source file read into a cabinet entry.
 std::optional<CabCreateError> AddFile(GCabFolder* folder, const CabinetEntry& entry) {
   const fs::path& source = entry.source;
-  std::ifstream in(source, std::ios::binary);
+  UserFile in(source, UserFile::kAnySize);
   struct stat info {};
-  if (!in || stat(source.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return CabCreateError::OpenSource;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return CabCreateError::ReadSource;
+  if (!in.IsOpen() || stat(source.c_str(), &info) != 0) return CabCreateError::OpenSource;
+  std::string bytes;
+  if (!in.ReadAll(bytes)) return CabCreateError::ReadSource;
 
   const GBytesPtr data(g_bytes_new(bytes.data(), bytes.size()));
   const GObjectPtr<GCabFile> file(gcab_file_new_with_bytes(entry.storedName.c_str(), data.get()));

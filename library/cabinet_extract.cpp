@@ -12,8 +12,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -24,6 +22,7 @@
 #include "model/host.h"
 #include "model/number_format.h"
 #include "model/text_codec.h"
+#include "model/user_file.h"
 
 namespace fs = std::filesystem;
 
@@ -60,6 +59,8 @@ std::optional<std::string> SafeRelativeName(GCabFile* file) {
 // The most the files of one cabinet may take when extracted: in all, and for a cabinet
 // past the floor, as a multiple of its own size.
 constexpr std::uint64_t kMaxExtractedBytes = std::uint64_t{2} << 30;
+// A cabinet read whole: a library item packs some kilobytes, the manuals some megabytes.
+constexpr std::uint64_t kMaxCabinetBytes = std::uint64_t{256} << 20;
 constexpr std::uint64_t kExpansionFloorBytes = std::uint64_t{16} << 20;
 constexpr std::uint64_t kMaxExpansion = 100;
 
@@ -252,9 +253,12 @@ bool ExtractCabinetData(std::string_view cabinetBytes, const fs::path& destinati
 }
 
 bool ExtractCabinet(const fs::path& cabinet, const fs::path& destination, Messages& messages) {
-  std::ifstream in(cabinet, std::ios::binary);
-  if (!in) return ReportFailure(CabExtractError::CabinetNotFound, messages);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return ReportFailure(CabExtractError::CabinetNotFound, messages);
+  UserFile in(cabinet, kMaxCabinetBytes);
+  std::string bytes;
+  if (!in.ReadAll(bytes)) {
+    if (in.Missing()) return ReportFailure(CabExtractError::CabinetNotFound, messages);
+    messages.Error(UserFileNotRead(cabinet.string(), in.Why()), cabinet.string());
+    return false;
+  }
   return ExtractCabinetData(bytes, destination, messages);
 }

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string_view>
 
 #include "model/host.h"
 #include "model/text_codec.h"
+#include "model/user_file.h"
 
 namespace fs = std::filesystem;
 
@@ -69,20 +69,21 @@ std::vector<std::string> SplitCsvFields(const std::string& line) {
 }
 
 bool CsvLibrary::Load(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  UserFile file(path, kMaxCsvLibraryBytes);
+  std::string bytes;
+  loadError_.clear();
+  if (!file.ReadAll(bytes)) {
     LoadBytes("");
     // No library yet is the usual state of a fresh home folder: only the run log says
-    // so. A file that is there but cannot be read is the user's to mend.
-    std::error_code error;
-    if (fs::exists(path, error)) {
-      LogMessage(FillPlaceholders(TranslateText("$CSVLIBNOTREAD"), {path.string()}));
-    } else {
+    // so. A file that is there but cannot be read is the user's to mend: the dialog
+    // that reads it says why.
+    if (file.Missing()) {
       LogTrace("err: no CSV library at " + path.string());
+    } else {
+      loadError_ = FillPlaceholders(TranslateText("$CSVLIBREFUSED"), {path.string(), file.Why()});
     }
     return false;
   }
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   LoadBytes(bytes);
   return true;
 }

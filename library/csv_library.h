@@ -11,18 +11,24 @@
 // out with a log line. A row with a single field or an empty first field is skipped.
 // Column names match exactly; of two equal names the later column counts.
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 inline constexpr std::size_t kMaxCsvLineBytes = 1 << 20;
+// A maker's table of some ten thousand parts is a megabyte or two; one of a million
+// rows still fits. Held as fields, a library takes some five times its size.
+inline constexpr std::uint64_t kMaxCsvLibraryBytes = std::uint64_t{64} << 20;
 
 class CsvLibrary {
  public:
   // Replaces the library by the file's rows; false (and an empty library) when the
-  // file cannot be opened.
+  // file cannot be read: LoadError then says why (empty for a file that is not there,
+  // the usual state of a fresh home folder).
   bool Load(const std::filesystem::path& path);
+  const std::string& LoadError() const { return loadError_; }
   // The same from the file's bytes.
   void LoadBytes(const std::string& bytes);
 
@@ -69,6 +75,7 @@ class CsvLibrary {
   std::vector<std::vector<std::string>> columns_;
   int rows_ = 0;
   std::unordered_map<std::string, std::vector<int>> rowsByPart_;
+  std::string loadError_;
 };
 
 // The language key of the reference proposal when the picked parts carry different

@@ -1,10 +1,12 @@
 #include "library/xml_reader.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <limits>
 #include <system_error>
 
 #include "model/text_file.h"
+#include "model/user_file.h"
 
 namespace {
 
@@ -78,19 +80,9 @@ class TokenText {
 }  // namespace
 
 XmlReadStatus CparseXML::Parse(const std::filesystem::path& path) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return XmlReadStatus::Unreadable;
-  const std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (error) return XmlReadStatus::Unreadable;
-  if (size > kMaxXmlFileBytes) return XmlReadStatus::TooLarge;
-  FilePtr file = OpenFile(path, "rb");
-  if (!file) return XmlReadStatus::Unreadable;
-  // Never more than the limit, whatever the file grew to since its size was read.
-  std::string bytes(static_cast<std::size_t>(size) + 1, '\0');
-  const std::size_t read = std::fread(bytes.data(), 1, bytes.size(), file.get());
-  if (std::ferror(file.get())) return XmlReadStatus::Unreadable;
-  if (read > kMaxXmlFileBytes) return XmlReadStatus::TooLarge;
-  bytes.resize(read);
+  UserFile file(path, kMaxXmlFileBytes);
+  std::string bytes;
+  if (!file.ReadAll(bytes)) return file.ErrorNumber() == EFBIG ? XmlReadStatus::TooLarge : XmlReadStatus::Unreadable;
   return ParseBytes(bytes);
 }
 

@@ -161,6 +161,7 @@ bool AtomicFile::Commit() {
   if (failed_) return false;
   committed_ = true;
   // The new name is durable only once the folder is.
+  // own file: the folder of the file just replaced
   const int folder = open(target_.parent_path().empty() ? "." : target_.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
   if (folder >= 0) {
     fsync(folder);
@@ -181,7 +182,7 @@ bool LinkFileHolding(const fs::path& existing, const fs::path& target, std::stri
   struct stat s {};
   if (lstat(existing.c_str(), &s) != 0 || !S_ISREG(s.st_mode) || static_cast<std::size_t>(s.st_size) != bytes.size())
     return false;
-  const int fd = open(existing.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = open(existing.c_str(), O_RDONLY | O_CLOEXEC);  // own file: a regular file, lstat above
   if (fd < 0) return false;
   char piece[1 << 16];
   std::size_t at = 0;

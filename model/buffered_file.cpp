@@ -1,7 +1,5 @@
 #include "model/buffered_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,10 +8,11 @@
 
 #include "model/number_format.h"
 #include "model/text_file.h"
+#include "model/user_file.h"
 
 CBufferedFile::~CBufferedFile() { Close(); }
 
-bool CBufferedFile::Open(const std::filesystem::path& path, int textCode, int blockSize) {
+bool CBufferedFile::Open(const std::filesystem::path& path, int textCode, int blockSize, std::uint64_t maxBytes) {
   if (!memory_ && path.string() == path_) return true;
   Close();
   position_ = 0;
@@ -23,18 +22,15 @@ bool CBufferedFile::Open(const std::filesystem::path& path, int textCode, int bl
   readError_.clear();
   if (blockSize > 0) blockSize_ = blockSize;
 
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st {};
   // Only regular files: a folder cannot be read and a pipe would block.
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return false;
-  }
+  UserFile file(path, maxBytes);
+  openError_ = file.Why();
+  openFoundNothing_ = file.Missing();
+  if (!file.IsOpen()) return false;
   block_.assign(static_cast<std::size_t>(blockSize_), 0);
-  handle_ = fd;
+  size_ = static_cast<std::int64_t>(file.Size());
+  handle_ = file.TakeDescriptor();
   path_ = path.string();
-  size_ = st.st_size;
   textCode_ = textCode;
   return true;
 }

@@ -16,9 +16,14 @@ class CBufferedFile {
   CBufferedFile& operator=(const CBufferedFile&) = delete;
 
   // Opens a regular file for reading with a text code (0 ANSI, 1 UTF-16LE, 2 UTF-16BE,
-  // 3 UTF-8) and a block size (kept when 0 or below). Opening the path that is already
-  // open changes nothing and keeps the position. False when the file cannot be opened.
-  bool Open(const std::filesystem::path& path, int textCode, int blockSize);
+  // 3 UTF-8) and a block size (kept when 0 or below), by the road of files the user
+  // names (model/user_file.h), refusing one of more than `maxBytes`. Opening the path
+  // that is already open changes nothing and keeps the position. False when the file
+  // cannot be opened, OpenError saying why.
+  bool Open(const std::filesystem::path& path, int textCode, int blockSize, std::uint64_t maxBytes = UINT64_MAX);
+  const std::string& OpenError() const { return openError_; }
+  // The last Open found nothing at its path (the caller's own message says so).
+  bool OpenFoundNothing() const { return openFoundNothing_; }
   // Reads bytes held in memory as the file `name` (for messages); the bytes must
   // outlive the reading.
   void OpenBytes(std::string_view bytes, const std::string& name, int textCode, int blockSize);
@@ -64,4 +69,6 @@ class CBufferedFile {
   int textCode_ = 0;
   bool readFailed_ = false;
   std::string readError_;
+  std::string openError_;
+  bool openFoundNothing_ = false;
 };

@@ -15,6 +15,7 @@
 #include "model/project_file.h"
 #include "model/read_limits.h"
 #include "model/told_list.h"
+#include "model/user_file.h"
 #include "model/text_file.h"
 #include "model/value_table.h"
 
@@ -41,11 +42,16 @@ void LoadArtworkFiles(Document& doc, LayerArtwork& artwork, const std::string& p
   artwork.PathAsWritten = artwork.OrgPath;
   const bool idf = artwork.Type == 1 && artwork.OrgPath == kIdfArtworkPath;
   const std::string source = idf ? artwork.OrgPath : ResolveProjectFile(artwork.OrgPath, ask);
-  std::error_code error;
-  const std::filesystem::file_status status =
-      idf ? std::filesystem::file_status() : std::filesystem::status(source, error);
-  const bool found = idf || std::filesystem::is_regular_file(status);
-  if (found) {
+  // Looked at by the road of files the user names: a pipe, a device, a folder or a
+  // loop of links is told as what it is, never as a missing file.
+  std::string refused;
+  bool missing = false;
+  if (!idf) {
+    const UserFile look(source, UserFile::kAnySize);
+    refused = look.Why();
+    missing = look.Missing();
+  }
+  if (refused.empty()) {
     artwork.CheckPlacementOnLoad = false;  // once all artwork is in (CheckArtworkPlacement)
     if (artwork.Type == 0) artwork.LoadGerber(doc, source, messages, progress);
     else artwork.LoadDrill(doc, source, messages, progress);
@@ -55,15 +61,12 @@ void LoadArtworkFiles(Document& doc, LayerArtwork& artwork, const std::string& p
   artwork.Missing = !artwork.HasData();
   if (!artwork.Missing) return;
   artwork.OrgPath = source;
-  // A device, a folder or a path the system cannot examine is no missing file.
-  const bool missing =
-      !found && !std::filesystem::exists(status) && (!error || error == std::errc::no_such_file_or_directory);
-  if (found || missing) {
-    LogMessage(FillPlaceholders(TranslateText(found ? "$ARTWORKUNREADABLE" : "$ARTWORKMISSINGLOAD"), {source, place}));
-  } else if (error) {
-    LogMessage(FillPlaceholders(TranslateText("$ARTWORKNOTEXAMINED"), {source, place, error.message()}));
+  if (refused.empty()) {
+    LogMessage(FillPlaceholders(TranslateText("$ARTWORKUNREADABLE"), {source, place}));
+  } else if (missing) {
+    LogMessage(FillPlaceholders(TranslateText("$ARTWORKMISSINGLOAD"), {source, place}));
   } else {
-    LogMessage(FillPlaceholders(TranslateText("$ARTWORKNOTAFILE"), {source, place}));
+    LogMessage(FillPlaceholders(TranslateText("$ARTWORKREFUSED"), {source, place, refused}));
   }
 }
 
@@ -127,19 +130,9 @@ std::string ProjectTooLargeText() {
   return FillPlaceholders(TranslateText("$PROJECTTOOLARGE"), {std::to_string(kMaxProjectFileBytes >> 20)});
 }
 
-// Why the project cannot be opened as a file ("" when it can be tried): a path the
-// system cannot examine (a folder the user may not enter, a name too long, a loop of
-// links) is said with the system's reason, never thrown.
-std::string WhyNotReadable(const std::string& path) {
-  if (path.empty()) return TranslateText("$PATHEMPTY");
-  std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(path, error);
-  if (error) return error.message();
-  if (!std::filesystem::is_regular_file(status)) return TranslateText("$PATHNOTAFILE");
-  const std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (!error && size > kMaxProjectFileBytes) return ProjectTooLargeText();
-  return {};
-}
+// Why no project can be read from the path before it is opened ("" when it can be
+// tried); every other reason comes from the road the file is opened by.
+std::string WhyNotReadable(const std::string& path) { return path.empty() ? TranslateText("$PATHEMPTY") : ""; }
 
 std::string UnreadableText(const std::string& path, const std::string& why) {
   return FillPlaceholders(TranslateText("$PROJECTUNREADABLE"), {path, why});
@@ -247,8 +240,9 @@ bool LoadProject(Document& doc, const std::string& path, Messages& messages, con
   // beyond the reader's bounds gives its [MAIN] keys back.
   const BoardSettings settingsBefore = doc.Settings;
   const WindowSettings windowBefore = doc.Window;
-  if (!ReadWholeTextFile(text, path, nullptr, kMaxProjectFileBytes)) {
-    messages.Error(UnreadableText(path, errno == EFBIG ? ProjectTooLargeText() : std::strerror(errno)), path);
+  std::string why;
+  if (!ReadWholeTextFile(text, path, nullptr, kMaxProjectFileBytes, &why)) {
+    messages.Error(UnreadableText(path, errno == EFBIG ? ProjectTooLargeText() : why), path);
     return false;
   }
   ReadProjectText(text, doc, read);

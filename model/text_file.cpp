@@ -9,6 +9,7 @@
 #include "model/host.h"
 #include "model/number_format.h"
 #include "model/text_codec.h"
+#include "model/user_file.h"
 
 namespace {
 
@@ -34,7 +35,11 @@ int DetectBom(const unsigned char* b, std::size_t n, std::size_t& markLength) {
 }  // namespace
 
 FilePtr OpenFile(const std::filesystem::path& path, const char* mode) {
-  return FilePtr(std::fopen(path.c_str(), mode));
+  // A file read may be one the user named: it takes the road that waits for no pipe.
+  const std::string_view how(mode);
+  if (how.find('r') != std::string_view::npos && how.find('+') == std::string_view::npos)
+    return UserFile(path, UserFile::kAnySize).TakeStream();
+  return FilePtr(std::fopen(path.c_str(), mode));  // own file: written where the program chose
 }
 
 std::string EncodeWideText(int code, std::string_view text) {
@@ -144,20 +149,15 @@ bool ReadEncodedLineTrimmed(std::string& dest, std::FILE* file, int code) {
   return ok;
 }
 
-bool ReadWholeTextFile(std::string& text, const std::filesystem::path& path, int* code, std::size_t maxBytes) {
-  FilePtr file = OpenFile(path, "rb");
-  if (!file) return false;
+bool ReadWholeTextFile(std::string& text, const std::filesystem::path& path, int* code, std::size_t maxBytes,
+                       std::string* why) {
+  UserFile file(path, maxBytes);
   std::string bytes;
-  char buffer[65536];
-  std::size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
-    if (n > maxBytes - bytes.size()) {
-      errno = EFBIG;
-      return false;
-    }
-    bytes.append(buffer, n);
+  if (!file.ReadAll(bytes)) {
+    if (why) *why = file.Why();
+    errno = file.ErrorNumber();
+    return false;
   }
-  if (std::ferror(file.get())) return false;
   text = DecodeTextFileBytes(bytes, code);
   return true;
 }

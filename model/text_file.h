@@ -23,7 +23,8 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
-// Opens a file with a UTF-8 path; mode as for fopen.
+// Opens a file with a UTF-8 path; mode as for fopen. A file opened only for reading
+// takes the road of files the user names: a regular file only, opened without waiting.
 FilePtr OpenFile(const std::filesystem::path& path, const char* mode);
 
 // Text -> the bytes of an encoding, without terminator. Codes other than 1, 2, 3
@@ -53,11 +54,12 @@ bool ReadEncodedLine(std::string& dest, std::FILE* file, int code);
 // carriage return.
 bool ReadEncodedLineTrimmed(std::string& dest, std::FILE* file, int code);
 
-// Reads a whole file in the encoding its byte-order mark gives. False (and `text`
-// and `code` unchanged) when it cannot be read, errno telling why: EFBIG for a file of
-// more than `maxBytes`, found while reading, since a file of /proc says it has none.
+// Reads a whole file in the encoding its byte-order mark gives, by the road of files
+// the user names (model/user_file.h). False (and `text` and `code` unchanged) when it
+// cannot be read: errno tells why (EFBIG for a file of more than `maxBytes`, also found
+// while reading, since a file of /proc says it has none) and `why` says it to the user.
 bool ReadWholeTextFile(std::string& text, const std::filesystem::path& path, int* code = nullptr,
-                       std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
+                       std::size_t maxBytes = std::numeric_limits<std::size_t>::max(), std::string* why = nullptr);
 // The text of a whole file's bytes as ReadWholeTextFile reads it: the byte-order mark
 // chooses the encoding (none: ANSI) and is left out. `code` gets the encoding.
 std::string DecodeTextFileBytes(std::string_view bytes, int* code = nullptr);

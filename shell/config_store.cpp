@@ -20,7 +20,7 @@ std::string Folded(std::string_view text) {
 
 std::vector<std::string> ReadLines(const std::filesystem::path& file) {
   std::vector<std::string> lines;
-  std::ifstream in(file, std::ios::binary);
+  std::ifstream in(file, std::ios::binary);  // own file: the program's registry in the user's settings
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();

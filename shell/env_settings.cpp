@@ -9,6 +9,7 @@
 #include "model/project_line.h"
 #include "model/text_file.h"
 #include "model/text_tokens.h"
+#include "model/user_file.h"
 
 namespace {
 
@@ -111,6 +112,9 @@ void AssignPreset(EnvSettings& env, const std::string& key, const std::string& v
   }
 }
 
+// Some hundred keys and the part presets: a few kilobytes.
+constexpr std::uint64_t kMaxEnvFileBytes = std::uint64_t{16} << 20;
+
 }  // namespace
 
 void ReadWriteEnv(EnvSettings& env, FrameEnvSettings* frame, std::FILE* file, const std::string& key,
@@ -145,12 +149,13 @@ void ReadWriteEnv(EnvSettings& env, FrameEnvSettings* frame, std::FILE* file, co
 }
 
 void LoadEnvFile(const std::filesystem::path& path, EnvSettings& env, FrameEnvSettings* frame) {
-  FilePtr file = OpenFile(path, "rb");
-  if (!file) return;
+  UserFile file(path, kMaxEnvFileBytes);
   std::string bytes;
-  char buffer[65536];
-  std::size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) bytes.append(buffer, n);
+  if (!file.ReadAll(bytes)) {
+    // None yet is a fresh home folder; anything else there is the user's to mend.
+    if (!file.Missing()) LogMessage(UserFileNotRead(path.string(), file.Why()));
+    return;
+  }
   std::size_t start = 0;
   while (start < bytes.size()) {
     std::size_t end = bytes.find('\n', start);

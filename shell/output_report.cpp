@@ -113,6 +113,32 @@ class ReportWriter {
   Messages messages_;
 };
 
+// Why the report may not be written where it would go ("" when it may): a link, or
+// anything but a file or a folder where the report writes one, was put there by
+// someone, and whatever it leads to is not the report's to overwrite. Nothing is
+// written through a link the report did not make.
+std::string RefusedTarget(const ReportFiles& files, const std::string& projectPath, const LanguageTable& texts,
+                          int language) {
+  const fs::path folder = files.folder.empty() ? fs::path(".") : fs::path(files.folder);
+  const struct {
+    fs::path path;
+    bool isFolder;
+  } targets[] = {{projectPath, false},
+                 {files.reportPath, false},
+                 {folder / "IMG", true},
+                 {folder / "IMG" / ReportPictureFolderName(files.title), true}};
+  for (const auto& target : targets) {
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(target.path, ec);
+    if (!fs::exists(status)) continue;
+    const bool fits = target.isFolder ? fs::is_directory(status) : fs::is_regular_file(status);
+    if (fs::is_symlink(status) || !fits)
+      return FillPlaceholders(texts.Translate(target.isFolder ? "$WHYPLANTEDFOLDER" : "$WHYPLANTEDFILE", language),
+                              {target.path.string()});
+  }
+  return {};
+}
+
 }  // namespace
 
 OutputReportResult WriteOutputReport(Document& doc, const std::string& projectPath, const ReportPainters& painters,
@@ -129,6 +155,8 @@ OutputReportResult WriteOutputReport(Document& doc, const std::string& projectPa
   std::error_code ec;
   if (!fs::is_directory(files.folder.empty() ? fs::path(".") : fs::path(files.folder), ec))
     return fail(FillPlaceholders(texts.Translate("$WHYNOSUCHFOLDER", language), {projectPath}));
+  if (const std::string refused = RefusedTarget(files, projectPath, texts, language); !refused.empty())
+    return fail(refused);
   // The board takes the report's name as its title; a report that is not made leaves
   // the board as it was.
   const std::string oldTitle = doc.Settings.Title;
@@ -145,7 +173,8 @@ OutputReportResult WriteOutputReport(Document& doc, const std::string& projectPa
   if (painted) {
     report = ComposeReport(
         doc, ReportValues(doc, texts, language, now), PartsTableRows(doc),
-        TemperatureTableRows(doc, writer.heatPath().PartsInfoList, doc.Display.TemperatureErrorMode2 != 0), japanese);
+        TemperatureTableRows(doc, writer.heatPath().PartsInfoList, doc.Display.TemperatureErrorMode2 != 0), japanese,
+        files.title);
   }
   std::string why;
   const bool staged = painted && ReplaceFileAtomically(staging.StagedReport(), report, &why);

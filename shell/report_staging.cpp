@@ -64,7 +64,7 @@ int RemoveStaleStagingFolders(const fs::path& folder, bool* running = nullptr) {
 
 std::vector<std::string> ReadFolderList(const fs::path& list) {
   std::vector<std::string> folders;
-  std::ifstream in(list);
+  std::ifstream in(list);  // own file: the list of report folders in the home folder
   for (std::string line; std::getline(in, line);) {
     if (!line.empty()) folders.push_back(line);
   }
@@ -75,7 +75,7 @@ std::vector<std::string> ReadFolderList(const fs::path& list) {
 void WriteFolderList(const fs::path& list, const std::vector<std::string>& folders) {
   const fs::path next = list.string() + "." + std::to_string(getpid());
   {
-    std::ofstream out(next, std::ios::trunc);
+    std::ofstream out(next, std::ios::trunc);  // own file: the list, written beside itself
     for (const std::string& folder : folders) out << folder << '\n';
     if (!out) return;
   }

@@ -149,8 +149,9 @@ std::vector<std::vector<std::string>> TemperatureTableRows(const Document& doc, 
 
 std::string ComposeReport(const Document& doc, std::map<std::string, std::string> values,
                           const std::vector<std::vector<std::string>>& partsRows,
-                          const std::vector<std::vector<std::string>>& temperatureRows, bool japanese) {
-  const std::string pictures = ReportPictureLink(doc.Settings.Title);
+                          const std::vector<std::vector<std::string>>& temperatureRows, bool japanese,
+                          const std::string& pictureTitle) {
+  const std::string pictures = ReportPictureLink(pictureTitle.empty() ? doc.Settings.Title : pictureTitle);
   values["IMAGE_STACKUP"] = pictures + "/" + kStackupPicture;
   values["IMAGE_TOP"] = pictures + "/" + kTopPicture;
   values["IMAGE_BOTTOM"] = pictures + "/" + kBottomPicture;

@@ -33,8 +33,12 @@ std::vector<std::vector<std::string>> TemperatureTableRows(const Document& doc, 
 
 // The whole report: the template of the language filled with `values`, the two tables
 // and the layer image blocks of `doc`'s layers, every picture linked in the picture
-// folder of the board's title. Without a user name the report has no
-// user name line.
+// folder named by `pictureTitle` (the title the report's file is named by, which the
+// board's own title need not keep: a calculation reads it back from the project's
+// text, where a character beyond the project's character set is replaced), the
+// board's title when it is empty. Without a user name the report has no user name
+// line.
 std::string ComposeReport(const Document& doc, std::map<std::string, std::string> values,
                           const std::vector<std::vector<std::string>>& partsRows,
-                          const std::vector<std::vector<std::string>>& temperatureRows, bool japanese);
+                          const std::vector<std::vector<std::string>>& temperatureRows, bool japanese,
+                          const std::string& pictureTitle = "");

@@ -99,7 +99,7 @@ std::string OsReleaseDescription(const std::string& osRelease) {
 std::string OperatingSystemDescription() {
   std::string distribution;
   for (const char* path : {"/etc/os-release", "/usr/lib/os-release"}) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary);  // own file: the system's release file
     if (!in) continue;
     distribution = OsReleaseDescription(std::string(std::istreambuf_iterator<char>(in), {}));
     break;

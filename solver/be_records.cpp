@@ -17,7 +17,7 @@ bool BeRecordWriter::Open(const std::string& path) {
   if (file_) std::fclose(file_);
   path_.clear();
   failed_ = false;
-  file_ = std::fopen(path.c_str(), "wb");
+  file_ = std::fopen(path.c_str(), "wb");  // own file: written in the work folder
   if (!file_) {
     failed_ = true;
     return false;
@@ -62,7 +62,7 @@ BeRecordReader::~BeRecordReader() { Close(); }
 
 bool BeRecordReader::Open(const std::string& path) {
   Close();
-  file_ = std::fopen(path.c_str(), "rb");
+  file_ = std::fopen(path.c_str(), "rb");  // own file: the PROP file the run wrote
   if (!file_) return false;
   if (std::fseek(file_, 0, SEEK_END) != 0) {
     Close();

@@ -6,7 +6,7 @@
 
 bool ListFile::Open(const std::string& path) {
   Close();
-  file_ = std::fopen(path.c_str(), "w");
+  file_ = std::fopen(path.c_str(), "w");  // own file: the list file in the work folder
   return file_ != nullptr;
 }
 

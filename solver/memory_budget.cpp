@@ -11,7 +11,7 @@ namespace {
 
 // A "Name:  value kB" line of a /proc file, in bytes; 0 when it is not there.
 std::uint64_t ProcKilobytes(const char* file, const std::string& name) {
-  std::ifstream in(file);
+  std::ifstream in(file);  // own file: a file of /proc the system keeps
   std::string key;
   std::uint64_t value = 0;
   while (in >> key) {

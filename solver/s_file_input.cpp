@@ -7,7 +7,7 @@
 #include <sstream>
 
 bool SFileInput::Load(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary);  // own file: the S file the run wrote in its work folder
   if (!in) return false;
   std::ostringstream bytes;
   bytes << in.rdbuf();

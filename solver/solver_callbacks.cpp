@@ -6,7 +6,7 @@
 void SolverCallbacks::Log(const std::string&) {}
 
 int SolverCallbacks::CheckUtf8Bom(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  std::FILE* file = std::fopen(path.c_str(), "rb");  // own file: the S file the run wrote
   if (!file) return 2;
   static const unsigned char kMark[3] = {0xEF, 0xBB, 0xBF};
   int code = 1;
@@ -26,7 +26,7 @@ int SolverCallbacks::CheckUtf8Bom(const std::string& path) {
 }
 
 void SolverCallbacks::CopyFileSkippingBom(int code, const std::string& source, const std::string& target) {
-  std::ifstream in(source, std::ios::binary);
+  std::ifstream in(source, std::ios::binary);  // own file: the S file the run wrote
   std::ofstream out(target, std::ios::binary | std::ios::trunc);
   if (!in || !out) return;
   if (code == 1) in.ignore(3);

@@ -93,6 +93,7 @@ void Finish(Document& doc, const std::string& path) {
   std::printf("%s\n", path.c_str());
 }
 
+// own file: the examples this tool makes, in the folder it is given
 void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 // Loads a source file beside the project as artwork and keeps only its file name, so

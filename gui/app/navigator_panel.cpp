@@ -40,6 +40,7 @@ void CDialogNAVI::OnTimer(wxTimerEvent& event) {
     shownPage_ = 0;
     const std::string& page = guide_.Page(shownPage_, language_);
     wxLogNull quiet;  // a page that cannot be read gets the note below, not a message box
+    // own file: a page the program unpacked from its own manuals
     if (page.empty() || !browser_->LoadFile(wxFileName(wxString::FromUTF8(page)))) {
       browser_->SetPage(wxString::FromUTF8(FormatText("<html><body><p>%s</p></body></html>",
                                                       GetHost().TranslateText("$GUIDENOTWRITTEN", language_).c_str())));

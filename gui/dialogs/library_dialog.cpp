@@ -79,7 +79,6 @@ CDialogNEWLIB::CDialogNEWLIB(wxWindow* parent, WindowServices& frame, CDialogPro
   mode_->Append(wxString::FromUTF8(TranslateText("$CSVLIB")));
   mode_->Append(wxString::FromUTF8(TranslateText("$USERSETTING")));
   mode_->SetSelection(kCsvLibraryMode);
-  LoadCsvLibrary(env_.CSVLIBPATH);
   UpdateTypeControls();
 
   Bind(
@@ -125,8 +124,15 @@ CDialogNEWLIB::CDialogNEWLIB(wxWindow* parent, WindowServices& frame, CDialogPro
   });
 }
 
+bool CDialogNEWLIB::Show(bool show) {
+  if (show && !csvLibraryRead_) LoadCsvLibrary(env_.CSVLIBPATH);
+  return ProgramDialog::Show(show);
+}
+
 bool CDialogNEWLIB::LoadCsvLibrary(const std::string& path) {
+  csvLibraryRead_ = true;
   const bool loaded = library_.Load(path);
+  if (!library_.LoadError().empty()) ShowMessageBox(library_.LoadError());
   column_->Clear();
   for (const std::string& name : library_.FilterColumns(TranslateText("$ALLA"))) {
     column_->Append(wxString::FromUTF8(name));

@@ -129,8 +129,13 @@ class CDialogNEWLIB : public ProgramDialog {
   CDialogNEWLIB(wxWindow* parent, WindowServices& frame, CDialogPropLibrary& page, EnvSettings& env);
 
   // Reads the CSV library at `path` and fills the column chooser, the value list and the
-  // part list from it at once (empty when it cannot be read, which gives false).
+  // part list from it at once (empty when it cannot be read, which gives false and
+  // shows why in a box).
   bool LoadCsvLibrary(const std::string& path);
+  // The CSV library of the settings is read when the dialog first shows, never at the
+  // start: a start waits for no library, and a bad one is told where it is used.
+  bool Show(bool show = true) override;
+  bool CsvLibraryRead() const { return csvLibraryRead_; }
   void FillValueList();
   void FillPartList();
   void SyncSelectionFields();
@@ -152,6 +157,7 @@ class CDialogNEWLIB : public ProgramDialog {
   CDialogPropLibrary& page_;
   EnvSettings& env_;
   CsvLibrary library_;
+  bool csvLibraryRead_ = false;
   LibraryPreview preview_;
   std::string search_;
   wxChoice* mode_ = nullptr;

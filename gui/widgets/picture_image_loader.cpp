@@ -2,20 +2,31 @@
 
 #include <wx/image.h>
 #include <wx/log.h>
+#include <wx/mstream.h>
 
 #include "model/host.h"
 #include "model/obj_picture.h"
+#include "model/picture_file.h"
 #include "gui/widgets/message_boxes.h"
 
 bool LoadPictureImage(const std::string& path, std::vector<unsigned char>& rgba, int& width, int& height) {
+  // Read by the road of files the user names and measured before it is decoded.
+  std::string bytes, refusal;
+  if (!ReadPictureFile(path, bytes, refusal)) {
+    ShowMessageBox(refusal);
+    return false;
+  }
   wxImage image;
   {
     wxLogNull quiet;  // the program's own message replaces wx's
-    if (!image.LoadFile(wxString::FromUTF8(path)) || !image.IsOk()) {
+    wxMemoryInputStream in(bytes.data(), bytes.size());
+    image = wxImage(in, wxBITMAP_TYPE_ANY);
+    if (!image.IsOk()) {
       ShowMessageBox(TranslateText("$PNG24ONLY"));
       return false;
     }
   }
+  std::string().swap(bytes);
   width = image.GetWidth();
   height = image.GetHeight();
   rgba.resize(static_cast<std::size_t>(width) * height * 4);

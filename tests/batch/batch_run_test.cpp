@@ -455,7 +455,7 @@ TEST_F(BatchRun, OddPathsAndTitlesAreTakenAsTheyAre) {
   fs::create_symlink(dir_ / "loop_a.kalvo", dir_ / "loop_b.kalvo");
   run = Run({"/file", (dir_ / "loop_a.kalvo").string(), "/bmp", "loop.bmp", "/close"}, 120);
   EXPECT_EQ(run.status, 1) << run.errors;
-  EXPECT_NE(run.errors.find("Too many levels of symbolic links"), std::string::npos) << run.errors;
+  EXPECT_NE(run.errors.find("links lead round in a loop"), std::string::npos) << run.errors;
 
   std::string escaped = project;
   const std::size_t title = escaped.find("Title");

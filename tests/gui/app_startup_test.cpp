@@ -21,6 +21,10 @@
 #include "gui/app/splash_window.h"
 #include "model/project_file.h"
 #include "tests/support/startup_fixture.h"
+#include "tests/support/built_in_texts.h"
+#include "tests/support/hostile_paths.h"
+#include "tests/support/recording_host.h"
+#include "gui/dialogs/library_windows.h"
 #include "gui/view/gl_view.h"
 #include "tests/support/project_files.h"
 
@@ -137,6 +141,36 @@ TEST_F(AppStartup, KeepsTheWorkFolderWhenTheSettingsSaySo) {
   const std::string env = TempDir::Read(Home() + "kalvo.env");
   EXPECT_NE(env.find("        DELETE_AT_END2       =  0 \r\n"), std::string::npos);
   EXPECT_NE(env.find("        CALC_NUM             =  5 \r\n"), std::string::npos);
+}
+
+// The CSV parts library is read when its dialog first shows, never at the start: a
+// library that is a pipe no one writes keeps neither the start nor the window waiting,
+// and the dialog says why it took nothing.
+TEST_F(AppStartup, TheCsvLibraryIsReadWhenItsDialogFirstShowsAndABadOneIsToldThere) {
+  fs::create_directories(Home());
+  const FifoFeeder pipe(dir_ / "parts.csv");
+  dir_.Write("config/Brenic/KALVO2/kalvo/kalvo.env", "CSVLIBPATH = " + (dir_ / "parts.csv").string() + "\r\n");
+  KalvoApp app;
+  ASSERT_TRUE(app.InitInstance({"kalvo", "/nosplash"}, inputs_, config_));
+  CMainFrame* frame = app.mainFrame();
+  CDialogNEWLIB& library = frame->libraryWindows()->libraryDialog();
+  EXPECT_FALSE(library.CsvLibraryRead());
+  Host& appHost = GetHost();
+  std::vector<std::string> boxes;
+  {
+    RecordingHost recording;
+    const BuiltInTexts texts;
+    library.Show();
+    boxes = recording.messages;
+  }
+  SetHost(&appHost);
+  EXPECT_TRUE(library.CsvLibraryRead());
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find((dir_ / "parts.csv").string()), std::string::npos) << boxes[0];
+  EXPECT_NE(boxes[0].find("pipe (FIFO)"), std::string::npos) << boxes[0];
+  EXPECT_FALSE(pipe.Fed());
+  library.Hide();
+  CloseFrame(frame);
 }
 
 TEST_F(AppStartup, TheBoardViewPaneDrawsALoadedBoard) {

@@ -3,6 +3,7 @@
 #include <wx/image.h>
 
 #include "tests/support/built_in_texts.h"
+#include "tests/support/hostile_paths.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
 #include "gui/widgets/picture_image_loader.h"
@@ -35,4 +36,28 @@ TEST(PictureImage, AnUnreadableFileIsReported) {
   EXPECT_FALSE(LoadPictureImage(path, rgba, width, height));
   ASSERT_EQ(host.messages.size(), 1u);
   EXPECT_EQ(host.messages[0], "Only 24bit or 32bit png file is available");
+}
+
+// A picture is measured before it is decoded: a small file that would make a picture
+// of gigabytes, and a path that is a pipe no one writes, are refused at once and said.
+TEST(PictureImage, AnImageBeyondTheBoundOrNoFileIsRefusedBeforeDecoding) {
+  RecordingHost host;
+  const BuiltInTexts builtIn;
+  TempDir dir;
+  const FifoFeeder pipe(dir / "pipe.png");
+  const struct {
+    std::string path;
+    const char* told;
+  } cases[] = {{KALVO_SOURCE_DIR "/tests/data/pictures/bomb_20000.png", "is 20000 x 20000 pixels"},
+               {(dir / "pipe.png").string(), "pipe (FIFO)"}};
+  for (const auto& c : cases) {
+    host.messages.clear();
+    std::vector<unsigned char> rgba;
+    int width = 0, height = 0;
+    EXPECT_FALSE(LoadPictureImage(c.path, rgba, width, height)) << c.path;
+    EXPECT_TRUE(rgba.empty());
+    ASSERT_EQ(host.messages.size(), 1u) << c.path;
+    EXPECT_NE(host.messages[0].find(c.told), std::string::npos) << host.messages[0];
+  }
+  EXPECT_FALSE(pipe.Fed());
 }

@@ -12,6 +12,7 @@
 #include "model/document.h"
 #include "model/project_file.h"
 #include "tests/support/built_in_texts.h"
+#include "tests/support/hostile_paths.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
 
@@ -138,8 +139,8 @@ TEST(ReaderBounds, ADrawingFileBeyondItsBoundIsNotRead) {
   EXPECT_TRUE(records.empty());
 }
 
-// An artwork path that names no file is told as what it is: a device or a folder is
-// no missing file, and a path the system cannot examine gives the system's reason.
+// An artwork path that names no file is told as what it is: a device, a pipe or a
+// folder is no missing file, and a loop of links is said as one.
 TEST(ReaderBounds, AnArtworkPathThatIsNoFileIsToldAsWhatItIs) {
   RecordingHost host;
   const BuiltInTexts builtIn;
@@ -148,14 +149,16 @@ TEST(ReaderBounds, AnArtworkPathThatIsNoFileIsToldAsWhatItIs) {
   std::filesystem::create_directories(dir / "work");
   std::filesystem::create_symlink(dir / "loop_b", dir / "loop_a");
   std::filesystem::create_symlink(dir / "loop_a", dir / "loop_b");
+  const FifoFeeder pipe(dir / "pipe.gbr");
   const std::string project = TempDir::Read(KALVO_SOURCE_DIR "/examples/imported_copper.kalvo");
   const struct {
     std::string path;
     const char* told;
   } cases[] = {
-      {"/dev/null", "is not a file"},
-      {dir.path().string(), "is not a file"},
-      {(dir / "loop_a").string(), "cannot be examined (Too many levels of symbolic links)"},
+      {"/dev/null", "was not read: it is a device"},
+      {dir.path().string(), "was not read: it is a folder"},
+      {(dir / "pipe.gbr").string(), "was not read: it is a pipe (FIFO)"},
+      {(dir / "loop_a").string(), "was not read: its links lead round in a loop"},
       {(dir / "absent.gbr").string(), "is missing"},
   };
   for (const auto& c : cases) {
@@ -173,4 +176,5 @@ TEST(ReaderBounds, AnArtworkPathThatIsNoFileIsToldAsWhatItIs) {
       told = told || (line.find(c.path) != std::string::npos && line.find(c.told) != std::string::npos);
     EXPECT_TRUE(told) << c.path << " " << c.told;
   }
+  EXPECT_FALSE(pipe.Fed());
 }

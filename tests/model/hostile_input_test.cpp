@@ -50,10 +50,10 @@ TEST_F(HostileProject, APathThatCannotBeExaminedIsRefusedWithItsReason) {
     std::string path;
     const char* reason;
   } cases[] = {
-      {(dir / "loop_a").string(), "Too many levels of symbolic links"},
+      {(dir / "loop_a").string(), "its links lead round in a loop"},
       {(dir / std::string(300, 'n')).string(), "File name too long"},
       {(dir / "plain.kalvo" / "below").string(), "Not a directory"},
-      {dir.path().string(), "it is not a file"},
+      {dir.path().string(), "it is a folder"},
       {(dir / "absent.kalvo").string(), "No such file or directory"},
       {"", "no file name was given"},
   };

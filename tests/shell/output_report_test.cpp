@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -283,6 +284,82 @@ TEST_F(OutputReportTest, TwoReportsInOneFolderKeepTheirOwnPictures) {
   }
   EXPECT_EQ(firstReport.find("IMG/Second"), std::string::npos);
   EXPECT_EQ(secondReport.find("IMG/First"), std::string::npos);
+}
+
+namespace {
+
+// The picture links of a report, decoded as a browser decodes a relative address.
+std::vector<std::string> PictureLinks(const std::string& report) {
+  std::vector<std::string> links;
+  for (std::size_t at = report.find("src=\""); at != std::string::npos; at = report.find("src=\"", at + 1)) {
+    const std::size_t start = at + 5, end = report.find('"', start);
+    std::string link;
+    for (std::size_t k = start; k < end; ++k) {
+      if (report[k] == '%' && k + 2 < end) {
+        link += static_cast<char>(std::stoi(report.substr(k + 1, 2), nullptr, 16));
+        k += 2;
+      } else {
+        link += report[k];
+      }
+    }
+    links.push_back(link);
+  }
+  return links;
+}
+
+}  // namespace
+
+// Whatever name the user types, the report's links reach the pictures it wrote:
+// names outside the report's own character set, quotes, blanks, percent signs.
+TEST_F(OutputReportTest, TheLinksReachThePicturesForAnyName) {
+  for (const std::string title : {"Wärme Bericht", "a\"b", "基板 #1 100%", "x'<y>&z", "Ωmega€"}) {
+    const fs::path folder = dir / "any";
+    fs::create_directories(folder);
+    const OutputReportResult result = Write(folder / (title + ".kalvo"));
+    ASSERT_TRUE(result.ok) << title << ": " << result.error;
+    const std::vector<std::string> links = PictureLinks(TempDir::Read(result.reportPath));
+    ASSERT_EQ(links.size(), 4u) << title;
+    for (const std::string& link : links)
+      EXPECT_TRUE(fs::is_regular_file(folder / link)) << title << ": " << link << " reaches no picture";
+  }
+}
+
+// A link or another kind of thing planted where the report writes is refused before
+// anything is written, and what it leads to stays as it was.
+TEST_F(OutputReportTest, PlantedLinksAmongTheTargetsAreRefused) {
+  const struct {
+    const char* name;
+    const char* planted;  // relative to the report's folder
+    bool folder;          // a folder link, else a file link
+  } cases[] = {
+      {"project link", "REPORT.kalvo", false},
+      {"report link", "REPORT.html", false},
+      {"pictures link", "IMG", true},
+      {"own pictures link", "IMG/REPORT", true},
+  };
+  for (const auto& c : cases) {
+    const fs::path folder = dir / c.name, elsewhere = dir / (std::string(c.name) + " elsewhere");
+    fs::create_directories(folder / "IMG");
+    fs::create_directories(elsewhere);
+    const fs::path victim = elsewhere / "precious.txt";
+    dir.Write(fs::relative(victim, dir.path()).string(), "keep me");
+    if (std::string(c.planted) == "IMG") fs::remove(folder / "IMG");
+    if (c.folder) fs::create_directory_symlink(elsewhere, folder / c.planted);
+    else fs::create_symlink(victim, folder / c.planted);
+    const OutputReportResult result = Write(folder / "REPORT.kalvo");
+    EXPECT_FALSE(result.ok) << c.name;
+    EXPECT_NE(result.error.find((folder / c.planted).string()), std::string::npos) << c.name << ": " << result.error;
+    EXPECT_EQ(Files(elsewhere), (std::map<std::string, std::string>{{"precious.txt", "keep me"}})) << c.name;
+    EXPECT_TRUE(fs::is_symlink(folder / c.planted)) << c.name;
+  }
+  // A pipe where the project goes is no file to replace either.
+  const fs::path pipe = dir / "pipe";
+  fs::create_directories(pipe);
+  ASSERT_EQ(mkfifo((pipe / "REPORT.kalvo").c_str(), 0600), 0);
+  const OutputReportResult result = Write(pipe / "REPORT.kalvo");
+  EXPECT_FALSE(result.ok);
+  EXPECT_NE(result.error.find("REPORT.kalvo"), std::string::npos) << result.error;
+  EXPECT_FALSE(fs::exists(pipe / "REPORT.html"));
 }
 
 TEST_F(OutputReportTest, TheSaveDialogOpensInTheFolderOfTheProject) {
