@@ -22,7 +22,7 @@ double LoadAverage() {
 // The processors this process may run on (a program started under taskset or in a
 // container has fewer than the machine); 0 when the system does not tell.
 int AllowedProcessors() {
-  std::ifstream in("/proc/self/status");
+  std::ifstream in("/proc/self/status");  // own file: the system's account of this process
   for (std::string line; std::getline(in, line);) {
     if (line.rfind("Cpus_allowed_list:", 0) != 0) continue;
     // A list of ranges: "0-3,6".

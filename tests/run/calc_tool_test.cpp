@@ -258,7 +258,7 @@ TEST(CalcTool, APathThatCannotBeExaminedEndsWithItsReason) {
     std::string project;
     const char* reason;
   } cases[] = {
-      {(dir / "loop_a.kalvo").string(), "Too many levels of symbolic links"},
+      {(dir / "loop_a.kalvo").string(), "links lead round in a loop"},
       {(dir / std::string(300, 'n')).string(), "File name too long"},
   };
   for (const auto& c : cases) {

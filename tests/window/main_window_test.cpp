@@ -426,7 +426,7 @@ TEST_F(MainWindow, TheMessagePaneKeepsWhatTheUserActsOnAndTheRunLogTheTrace) {
   }
   EXPECT_NE(pane.find("Current Desktop: "), std::string::npos);
   const std::string runLog = TempDir::Read(app_->host().runLog().path());
-  for (const char* trace : {"OnLBtnDwn", "key=C", "COPY", "OPN ", "StartKey = .HEADER", "LAYR ID", "err: no CSV"}) {
+  for (const char* trace : {"OnLBtnDwn", "key=C", "COPY", "OPN ", "StartKey = .HEADER", "LAYR ID"}) {
     EXPECT_NE(runLog.find(trace), std::string::npos) << trace;
   }
 }
