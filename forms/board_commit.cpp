@@ -126,8 +126,8 @@ std::optional<FieldRefusal> CheckBoardForm(const BoardForm& form) {
   // The board is made of its layers: OK takes no total other than the one they make.
   const double shown = form.form.Real(kThickness), made = form.BandTotal();
   if (std::fabs(shown - made) > 1e-9 * std::max(1.0, std::fabs(made))) {
-    return FieldRefusal{kThickness, LabelledMessage(thickness, UiMessage::Key("$THICKNOTLAYERS",
-                                                                              {FormatText("%g", made)}))};
+    return FieldRefusal{kThickness,
+                        LabelledMessage(thickness, UiMessage::Key("$THICKNOTLAYERS", {FormatText("%g", made)}))};
   }
   return std::nullopt;
 }

@@ -171,9 +171,10 @@ std::optional<FieldRefusal> EnclosureForm::CheckFit() const {
   static const std::map<Side, int> fieldOf = {{Side::LowX, kOffsetX}, {Side::HighX, kSizeX}, {Side::LowY, kOffsetY},
                                               {Side::HighY, kSizeY},  {Side::Floor, kSizeZ}, {Side::Ceiling, kOffsetZ}};
   const int id = fieldOf.at(misfit->side);
-  const auto labelled = std::find_if(std::begin(kValueFields), std::end(kValueFields),
-                                     [id](const TypedField& f) { return f.id == id; });
-  const auto sized = std::find_if(kSizeFields.begin(), kSizeFields.end(), [id](const TypedField& f) { return f.id == id; });
+  const auto labelled =
+      std::find_if(std::begin(kValueFields), std::end(kValueFields), [id](const TypedField& f) { return f.id == id; });
+  const auto sized =
+      std::find_if(kSizeFields.begin(), kSizeFields.end(), [id](const TypedField& f) { return f.id == id; });
   const FieldLabel& label = labelled != std::end(kValueFields) ? labelled->rule.label : sized->rule.label;
   const UiMessage said =
       misfit->object.empty()

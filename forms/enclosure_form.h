@@ -110,6 +110,6 @@ class EnclosureForm {
 
   EnclosureValues backup_;
   const Document* doc_ = nullptr;  // the board of the last fill, whose box is checked
-  double minimumMesh_ = 0;  // the board's minimum mesh size when last filled or read, mm
+  double minimumMesh_ = 0;         // the board's minimum mesh size when last filled or read, mm
   int filling_ = 0;
 };

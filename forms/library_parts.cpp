@@ -75,8 +75,8 @@ void FillPart(CPartObj_Part& part, const CsvLibrary& lib, const PartColumns& c, 
 
 // The refusal of a row, naming its line in the file, the column and the field of the
 // Part dialog that holds the value.
-std::string RowRefusal(const CsvLibrary& lib, int row, const NumberColumn& column, const std::vector<std::string>& label,
-                       const std::string& why) {
+std::string RowRefusal(const CsvLibrary& lib, int row, const NumberColumn& column,
+                       const std::vector<std::string>& label, const std::string& why) {
   const std::string name = column.index >= 0 && column.index < static_cast<int>(lib.ColumnNames().size())
                                ? lib.ColumnNames()[column.index]
                                : std::string(column.name);

@@ -177,7 +177,9 @@ class BatchRun {
   bool WriteReport() {
     const OutputReportResult result = view_ ? WriteReportOfView(frame_, *view_, ProjectPathForReport(o_.reportPath))
                                             : OutputReportResult{false, o_.reportPath, TranslateText("$WHYNOVIEW"), {}};
-    ShowMessages(result.messages);
+    // The report's pictures calculate again: what the pictures' calculations said is
+    // not said twice.
+    ShowMessages(AppendNew(calculationSaid_, result.messages));
     if (!result.ok) {
       ShowMessageBox(OutputReportMessage(result, GetHost().UiLanguage()));
       return false;

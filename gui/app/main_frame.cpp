@@ -292,7 +292,8 @@ void CMainFrame::LayoutPanes() {
   // field squeezed below its own width makes the toolkit complain) while the window is
   // wide enough for them beside the view.
   const int pagesWidth = PropertyPagesLeastWidth(*this) + 2 * gap;
-  in.leftColumnRatio = size.x > 2 * pagesWidth ? std::max(LeftColumnRatio, double(pagesWidth) / size.x) : LeftColumnRatio;
+  in.leftColumnRatio =
+      size.x > 2 * pagesWidth ? std::max(LeftColumnRatio, double(pagesWidth) / size.x) : LeftColumnRatio;
   in.treeHeightRatio = TreeHeightRatio;
   in.viewHeightRatio = ViewHeightRatio;
   in.showMsgWindow2 = doc.Settings.ShowMsgWindow2 != 0;

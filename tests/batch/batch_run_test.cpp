@@ -407,7 +407,8 @@ TEST_P(BatchRunOfAnOddBoard, SaysWhatKalvoCalcSaysEachOnce) {
     const double printed = PrintedTemperature(TempDir::Read(dir_ / "calc.out"), board.part);
     EXPECT_GE(printed, board.low);
     EXPECT_LE(printed, board.high);
-    EXPECT_NEAR(ReportedTemperature(TempDir::Read(report), board.part), printed, 1e-4) << report;
+    // The report gives temperatures with the view's one decimal: within half of it.
+    EXPECT_NEAR(ReportedTemperature(TempDir::Read(report), board.part), printed, 0.05 + 1e-9) << report;
   }
   EXPECT_EQ(calc.status == 0, board.calculates) << calc.errors;
   EXPECT_EQ(batch.status == 0, board.calculates) << batch.errors;

@@ -153,7 +153,8 @@ TEST(FieldRule, EveryBoundATextStatesIsTheBoundItsCheckHolds) {
        "It must be a number of watts from -1e+6 to 1e+6 (below zero, heat is taken away)."},
       {FieldKind::AirSpeed,
        {"30"},
-       "Enter a number of m/s greater than zero and at most 30 (the surface coefficients hold for laminar air up to it).",
+       "Enter a number of m/s greater than zero and at most 30 (the surface coefficients hold for laminar air up to "
+       "it).",
        "It must be a number of m/s above zero and at most 30: the surface coefficients hold for laminar air up to it."},
   };
   for (const auto& c : cases) {

@@ -189,10 +189,10 @@ TEST_F(UserLibraryTest, BadNamesWriteNothingAndAnExistingItemIsReplacedOnlyOnYes
   for (const char* name : {"../x", "a/b", "a\\b", "", "..", "tab\there", "   ", "\u3000 "}) {
     EXPECT_EQ(RegisterOnGrid(source, lib, name, said, Answering()), RegisterOutcome::Refused) << name;
   }
-  EXPECT_EQ(said.size(), 8u);
-  // Blanks alone are asked for a name as nothing is.
-  EXPECT_EQ(said[6].text, said[3].text);
-  EXPECT_EQ(said[7].text, said[3].text);
+  // Blanks alone are asked for a name as nothing is: that one line is said three times.
+  ASSERT_EQ(said.size(), 6u);
+  EXPECT_EQ(said[3].count, 3u);
+  EXPECT_EQ(said.Said(said[3].kind), 8u);
   EXPECT_FALSE(fs::exists(dir / "x.cab"));
   EXPECT_TRUE(!fs::exists(lib) || fs::is_empty(lib));
 
@@ -274,7 +274,8 @@ TEST_F(UserLibraryTest, PlaceKeepsTheBaseAndLosesNothingWhenNoItemImports) {
   // Every selected node fails (the root, a folder-like key, a missing item): nothing goes.
   EXPECT_TRUE(PlaceLibraryItems(target, {"Library", "Library\\none.cab", "Library\\..\\x.cab"}, 0, lib, said).empty());
   EXPECT_EQ(target.Layers[0]->GetObjectCount(), before);
-  EXPECT_EQ(said.size(), 3u);
+  // One failure each, two of them said in like words on one line.
+  EXPECT_EQ(said.Said(MessageKind::Error) + said.Said(MessageKind::Warning) + said.Said(MessageKind::Info), 3u);
 
   said.clear();
   ASSERT_EQ(PlaceLibraryItems(target, {"Library\\Chip.cab"}, 0, lib, said).size(), 1u);

@@ -180,10 +180,12 @@ TEST_F(LibraryWindowsOnScreen, AnItemPlacedInResultModeIsCalculatedOnceAndUndone
   page().Refresh();
   selectOnly({"R1"});  // the part the item takes the place of
 
+  // Calculations are counted by their first passes: a board goes on until its passes
+  // settle, so another board may take another number of them.
   int solves = 0;
   GetRunState().Solver = [&](const std::string& s, const std::string& lst, const std::string& hpt,
                              const std::string& pcb, const std::string& prop) {
-    ++solves;
+    if (s.size() >= 5 && s.compare(s.size() - 5, 5, "_01.s") == 0) ++solves;
     return RunPcbSolver(s, lst, hpt, pcb, prop);
   };
   wxCommandEvent press(wxEVT_BUTTON, kCmdResult);

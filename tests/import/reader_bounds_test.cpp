@@ -203,7 +203,6 @@ TEST(ReaderBounds, ACoordinateOfTooManyDigitsIsToldNotMoved) {
     EXPECT_EQ(import.messages[0].text, "board.gtl:6: " + shown + "*: holds a number of " + std::to_string(digits) +
                                            " digits after X, more than a coordinate can hold; the block was left out.")
         << digits;
-    EXPECT_EQ(import.messages[1].text, "board.gtl: 1 more blocks like the one told at line 6.")
-        << digits;
+    EXPECT_EQ(import.messages[1].text, "board.gtl: 1 more blocks like the one told at line 6.") << digits;
   }
 }

@@ -238,12 +238,15 @@ TEST(ComponentXml, OneLayerPanelWritesNoInfinity) {
   EXPECT_NE(text.find("<layer num=\"1\">"), std::string::npos);
 }
 
-TEST_F(ComponentXmlTest, HolesOfPolygonWiringAreLeftOutWithAMessageEach) {
+TEST_F(ComponentXmlTest, HolesOfPolygonWiringAreLeftOutAndEachIsCounted) {
   auto& pol = static_cast<CPartObj_Pol&>(doc.Layers[1]->Object(1));
   pol.Loops.AddLoop({21, 21, 22}, {11, 12, 11});
   pol.Loops.AddLoop({23, 23, 23.5}, {11, 12, 11});
   const std::string text = ComponentXmlText(doc, materials, kXmlSolid, kXmlWholeBoard, said);
-  EXPECT_EQ(said.Texts(), std::vector<std::string>(2, "Can't save inner hole as xml"));
+  // Said once per hole, shown as one line that counts them.
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0].text.rfind("Can't save inner hole as xml", 0), 0u);
+  EXPECT_EQ(said[0].count, 2u);
   EXPECT_EQ(text.find("2.100000e+001 , 1.100000e+001"), std::string::npos);
 }
 

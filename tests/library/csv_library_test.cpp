@@ -242,10 +242,11 @@ TEST_F(LibraryPartsTest, MissingModelOrItemIsReportedAndItemPathsStayInTheLibrar
   EXPECT_EQ(said.Texts(), std::vector<std::string>{"No thermal model is selected"});
   said.clear();
   EXPECT_TRUE(CreatePartsFromLibrary(doc, lib, Order({"IC1", "R"}, "U", kUserDefinedModel), said).empty());
-  ASSERT_EQ(said.size(), 3u);
-  EXPECT_EQ(said[0].text, "The item has no cab name");
-  EXPECT_EQ(said[1].text, "The item has no cab name");
-  EXPECT_EQ(said[2].text, "invalid path Library\\../x.cab");
+  // One line for the two items without a cab name, counting them.
+  ASSERT_EQ(said.size(), 2u);
+  EXPECT_EQ(said[0].text.rfind("The item has no cab name", 0), 0u);
+  EXPECT_EQ(said[0].count, 2u);
+  EXPECT_EQ(said[1].text, "invalid path Library\\../x.cab");
   EXPECT_EQ(Count(), before);
   EXPECT_TRUE(CreatePartsFromLibrary(doc, lib, Order({"nothing"}, "U", kThermalConduction), said).empty());
 }

@@ -91,8 +91,8 @@ TEST(PaneLayout, SplitterZonesAndDrags) {
   const struct {
     int x, y, zone, offset;
   } hits[] = {
-      {500, 101, 1, 1}, {252, 300, 2, 2}, {100, 398, 3, -2}, {500, 696, 4, -4}, {852, 50, 5, 2}, {500, 300, 0, 0},
-      {852, 400, 5, 2},  // beside the docked layer panel, below the strip
+      {500, 101, 1, 1}, {252, 300, 2, 2}, {100, 398, 3, -2}, {500, 696, 4, -4},
+      {852, 50, 5, 2},  {500, 300, 0, 0}, {852, 400, 5, 2},  // beside the docked layer panel, below the strip
   };
   for (const auto& h : hits) {
     int offset = 99;

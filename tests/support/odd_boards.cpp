@@ -271,7 +271,7 @@ const std::vector<OddBoard>& OddBoardTable() {
          d.Settings.CoolingType = 1;
          d.Settings.CoolingTemp = 0;
        },
-       false, "Board, Wind velocity = 0. It must be a number greater than zero", "Environment", ""},
+       false, "Board, Wind velocity = 0. It must be a number of m/s above zero", "Environment", ""},
       {"a copper layer thickness of -50 mm", "one_part", [](Document& d) { d.Layers[0]->WidthHaisenZ = -50; }, false,
        "L1, Wiring thickness = -50", "Size and constitution", ""},
       {"an insulation thickness of -50 mm", "four_layer", [](Document& d) { d.Layers[1]->WidthZetuenZ = -50; }, false,
@@ -527,7 +527,9 @@ const std::vector<OddBoard>& OddBoardTable() {
                   SinkInto(d, 1);
                   Sink(d, "SINK").objState[Entry(d, "SINK", "CPU")] = kContactInterference;
                 },
-                true, "CPU keeps", "", ""},
+                true, "SINK reaches into CPU by 1 mm: it is calculated as resting on it at its own face, and takes the "
+                "cells they share",
+                "", ""},
                "CPU", 40, 60),
       {"a plate 5 mm above the board listed as touching it", "four_layer", [](Document& d) { PlateAbove(d, 5); }, true,
        "PLATE: its contact list says it touches the board (PCB), but 5 mm of air lie between them: no contact with the "

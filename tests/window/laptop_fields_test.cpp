@@ -285,15 +285,18 @@ TEST_P(LaptopFields, BadCsvRowsAreRefusedAndTheEditedFileIsReadAgain) {
   };
   UiScript script;
   script.Click([&] { return static_cast<wxWindow*>(frame.buttonBar()->textButton(kCmdLibrary)); })
-      .Then("library shown", [&] { return library.IsShownOnScreen() && list(library_ids::kValueList)->GetItemCount() > 0; })
+      .Then("library shown",
+            [&] { return library.IsShownOnScreen() && list(library_ids::kValueList)->GetItemCount() > 0; })
       .Then("all parts", clickRow(library_ids::kValueList, 0))
       .Then("three listed", [&] { return list(library_ids::kPartList)->GetItemCount() == 3; });
   std::vector<std::string> said(3);
   for (int k = 0; k < 3; ++k) {
     script.Then("part picked", clickRow(library_ids::kPartList, bad[k].row))
         .Then("picked alone",
-              [&, k] { return list(library_ids::kPartList)->GetSelectedItemCount() == 1 &&
-                              list(library_ids::kPartList)->GetItemState(bad[k].row, wxLIST_STATE_SELECTED); })
+              [&, k] {
+                return list(library_ids::kPartList)->GetSelectedItemCount() == 1 &&
+                       list(library_ids::kPartList)->GetItemState(bad[k].row, wxLIST_STATE_SELECTED);
+              })
         .Click([&] { return library.FindWindow(library_ids::kCreate); })
         .ReadMessageBox(said[k])
         .AnswerMessageBox(true);
@@ -301,9 +304,7 @@ TEST_P(LaptopFields, BadCsvRowsAreRefusedAndTheEditedFileIsReadAgain) {
   script.Do([&] { library.OnCancel(); })
       .Do([&] { write("GOOD,U,5,4,1\n"); })
       .Click([&] { return static_cast<wxWindow*>(frame.buttonBar()->textButton(kCmdLibrary)); })
-      .Then("the edited file read", [&] {
-        return library.IsShownOnScreen() && library.library().RowCount() == 1;
-      });
+      .Then("the edited file read", [&] { return library.IsShownOnScreen() && library.library().RowCount() == 1; });
   script.Start();
   ASSERT_TRUE(PumpUntil([&] { return script.Done(); }, 60s));
   ASSERT_TRUE(script.Succeeded()) << script.Failure();
@@ -389,10 +390,11 @@ TEST_P(LaptopFields, TheEnclosureDialogKeepsItsButtonsOnScreenAndItsPlace) {
       .TickBox([&] { return enclosure.FindWindow(enclosure_ids::kUse); })
       .Then("placed", [pause = StepPause(500ms)]() mutable { return pause.Over(); })
       .Do([&] {
-        for (const int id : std::vector<int>{enclosure_ids::kPreview, enclosure_ids::kApply, enclosure_ids::kOk, 1123}) {
+        for (const int id :
+             std::vector<int>{enclosure_ids::kPreview, enclosure_ids::kApply, enclosure_ids::kOk, 1123}) {
           const wxRect button = enclosure.FindWindow(id)->GetScreenRect();
-          EXPECT_TRUE(work.Contains(button)) << id << " at " << button.y << ".." << button.GetBottom()
-                                             << ", the work area to " << work.GetBottom();
+          EXPECT_TRUE(work.Contains(button))
+              << id << " at " << button.y << ".." << button.GetBottom() << ", the work area to " << work.GetBottom();
         }
         first = enclosure.GetScreenPosition();
       })

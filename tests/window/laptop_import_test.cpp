@@ -318,9 +318,9 @@ TEST_F(LaptopImport, ARealBoardsReportPrintsNumbersAsTheDialogsShowThem) {
   {
     UiScript script;
     CDialogGeometry* board = nullptr;
-    script.WaitFor(board)
-        .Click([&] { return board->FindWindow(wxID_OK); })
-        .Then("closed", [] { return UiScript::Shown<CDialogGeometry>() == nullptr; });
+    script.WaitFor(board).Click([&] { return board->FindWindow(wxID_OK); }).Then("closed", [] {
+      return UiScript::Shown<CDialogGeometry>() == nullptr;
+    });
     script.Start();
     ClickOn(*options.FindWindow(wxID_OK));  // "Load file"
     ASSERT_TRUE(PumpUntil([&] { return script.Done(); }, 60s));
@@ -330,8 +330,9 @@ TEST_F(LaptopImport, ARealBoardsReportPrintsNumbersAsTheDialogsShowThem) {
   const std::filesystem::path kept = dir_ / "stickhub.kalvo";
   {
     UiScript script;
-    script.AnswerFileDialog(kept.string())
-        .Then("report written", [&] { return std::filesystem::exists(dir_ / "stickhub.html"); });
+    script.AnswerFileDialog(kept.string()).Then("report written", [&] {
+      return std::filesystem::exists(dir_ / "stickhub.html");
+    });
     script.Start();
     ClickOn(*frame_->buttonBar()->imageButton(kCmdOutput));
     ASSERT_TRUE(PumpUntil([&] { return script.Done(); }, 300s));
