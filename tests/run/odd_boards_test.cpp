@@ -75,10 +75,18 @@ CalcToolRun Calculate(const TempDir& dir, const std::string& project) {
 
 class OddBoards : public ProcessStateTest {};
 
+// The table in four slices, each its own suite, so that they run side by side.
+class OddBoardSlice : public ProcessStateTest, public ::testing::WithParamInterface<int> {};
+constexpr int kOddBoardSlices = 4;
+
 }  // namespace
 
-TEST_F(OddBoards, CalculateWithAllTheirHeatOrEndWithTheirMessage) {
-  for (const OddBoard& board : OddBoardTable()) {
+TEST_P(OddBoardSlice, CalculateWithAllTheirHeatOrEndWithTheirMessage) {
+  const std::vector<OddBoard>& table = OddBoardTable();
+  const std::size_t slice = static_cast<std::size_t>(GetParam());
+  const std::size_t first = table.size() * slice / kOddBoardSlices, last = table.size() * (slice + 1) / kOddBoardSlices;
+  for (std::size_t index = first; index < last; ++index) {
+    const OddBoard& board = table[index];
     SCOPED_TRACE(board.what);
     ResetProcessState();
     RecordingHost host;
@@ -137,6 +145,11 @@ TEST_F(OddBoards, CalculateWithAllTheirHeatOrEndWithTheirMessage) {
     EXPECT_EQ(run.out.find("18446744073709551615"), std::string::npos) << run.out;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(First, OddBoardSlice, ::testing::Values(0));
+INSTANTIATE_TEST_SUITE_P(Second, OddBoardSlice, ::testing::Values(1));
+INSTANTIATE_TEST_SUITE_P(Third, OddBoardSlice, ::testing::Values(2));
+INSTANTIATE_TEST_SUITE_P(Fourth, OddBoardSlice, ::testing::Values(3));
 
 // A layer read without its insulating layer or its base wiring area gets them made as a
 // new layer has them, and opening the project says so; a base wiring area whose coverage
