@@ -136,19 +136,18 @@ CDialogNEWLIB::FileStamp CDialogNEWLIB::StampOf(const std::string& path) {
 }
 
 bool CDialogNEWLIB::Show(bool show) {
-  if (show && !csvLibraryRead_) LoadCsvLibrary(env_.CSVLIBPATH);
+  if (show && !read_) LoadCsvLibrary(env_.CSVLIBPATH);
   return ProgramDialog::Show(show);
 }
 
 bool CDialogNEWLIB::ReloadIfChanged() {
   // Before its first showing the library has not been read at all, and that showing reads it.
-  if (!csvLibraryRead_ || StampOf(read_.path) == read_) return false;
-  LoadCsvLibrary(read_.path);
+  if (!read_ || StampOf(read_->path) == *read_) return false;
+  LoadCsvLibrary(read_->path);
   return true;
 }
 
 bool CDialogNEWLIB::LoadCsvLibrary(const std::string& path) {
-  csvLibraryRead_ = true;
   read_ = StampOf(path);
   const bool loaded = library_.Load(path);
   if (!library_.LoadError().empty()) ShowMessageBox(library_.LoadError());
