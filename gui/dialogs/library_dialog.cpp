@@ -171,6 +171,8 @@ void CDialogNEWLIB::FillValueList() {
   const bool named = library_.FindColumn(chosen) >= 0;
   if (!named && chosen != all) return;
   ResetColumns(values_, {{named ? chosen : all, 120}, {TranslateText("$NUMBERA"), 40}});
+  // The count's title ("Number") is wider than its figures: the column shows it whole.
+  values_->SetColumnWidth(1, wxLIST_AUTOSIZE_USEHEADER);
   for (const CsvLibrary::ValueGroup& group : library_.ValueList(chosen, all)) {
     AddRow(values_, group.value, std::to_string(group.count));
   }
