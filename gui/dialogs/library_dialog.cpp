@@ -136,19 +136,18 @@ CDialogNEWLIB::FileStamp CDialogNEWLIB::StampOf(const std::string& path) {
 }
 
 bool CDialogNEWLIB::Show(bool show) {
-  if (show && !csvLibraryRead_) LoadCsvLibrary(env_.CSVLIBPATH);
+  if (show && !read_) LoadCsvLibrary(env_.CSVLIBPATH);
   return ProgramDialog::Show(show);
 }
 
 bool CDialogNEWLIB::ReloadIfChanged() {
   // Before its first showing the library has not been read at all, and that showing reads it.
-  if (!csvLibraryRead_ || StampOf(read_.path) == read_) return false;
-  LoadCsvLibrary(read_.path);
+  if (!read_ || StampOf(read_->path) == *read_) return false;
+  LoadCsvLibrary(read_->path);
   return true;
 }
 
 bool CDialogNEWLIB::LoadCsvLibrary(const std::string& path) {
-  csvLibraryRead_ = true;
   read_ = StampOf(path);
   const bool loaded = library_.Load(path);
   if (!library_.LoadError().empty()) ShowMessageBox(library_.LoadError());
@@ -172,6 +171,8 @@ void CDialogNEWLIB::FillValueList() {
   const bool named = library_.FindColumn(chosen) >= 0;
   if (!named && chosen != all) return;
   ResetColumns(values_, {{named ? chosen : all, 120}, {TranslateText("$NUMBERA"), 40}});
+  // The count's title ("Number") is wider than its figures: the column shows it whole.
+  values_->SetColumnWidth(1, wxLIST_AUTOSIZE_USEHEADER);
   for (const CsvLibrary::ValueGroup& group : library_.ValueList(chosen, all)) {
     AddRow(values_, group.value, std::to_string(group.count));
   }

@@ -4,6 +4,7 @@
 // library dialog (both modeless, made hidden). The button bar's Library command shows
 // the library dialog.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -139,7 +140,7 @@ class CDialogNEWLIB : public ProgramDialog {
   // The CSV library of the settings is read when the dialog first shows, never at the
   // start: a start waits for no library, and a bad one is told where it is used.
   bool Show(bool show = true) override;
-  bool CsvLibraryRead() const { return csvLibraryRead_; }
+  bool CsvLibraryRead() const { return read_.has_value(); }
   void FillValueList();
   void FillPartList();
   void SyncSelectionFields();
@@ -170,8 +171,8 @@ class CDialogNEWLIB : public ProgramDialog {
     bool operator==(const FileStamp& o) const { return path == o.path && changed == o.changed && size == o.size; }
   };
   static FileStamp StampOf(const std::string& path);
-  FileStamp read_;
-  bool csvLibraryRead_ = false;
+  // Nothing until the library is first read, then the file it was read from last.
+  std::optional<FileStamp> read_;
   LibraryPreview preview_;
   std::string search_;
   wxChoice* mode_ = nullptr;

@@ -133,6 +133,9 @@ class CWndGL : public wxGLCanvas, public BoardViewControl {
   const std::vector<LabelCandidate>& partLabelBoxes() const { return partLabelBoxes_; }
   // The window boxes of the red error texts ("Temperature Error") of the last drawing.
   const std::vector<LabelBox>& partErrorBoxes() const { return partErrorBoxes_; }
+  // The window boxes (pixels from the lower left) that the last smoke frame left
+  // untouched: the part labels, the mode's hint and the ambient temperatures.
+  const std::vector<LabelBox>& smokeFreeBoxes() const { return smokeFreeBoxes_; }
 
  private:
   // The window box of a part's result lines drawn about model point c; false when the
@@ -168,6 +171,8 @@ class CWndGL : public wxGLCanvas, public BoardViewControl {
   // The hint of the mode at the top left; returns the lowest height it took (view
   // units; the window's top when it drew none).
   double DrawModeHints();
+  // The key of the mode's hint label; null when the mode has none.
+  const char* ModeHintKey() const;
   // One red line per artwork whose files were missing when the project was loaded;
   // returns the lowest height the lines took (the window's top when there are none).
   double DrawMissingArtwork();
@@ -186,6 +191,9 @@ class CWndGL : public wxGLCanvas, public BoardViewControl {
   void DrawCoordinateReadout(const double* belowHints);
   void DrawOverlayLabels();
   void DrawSmoke();
+  // The texts that stay readable through the smoke: their boxes take the nearest depth,
+  // which no particle of the smoke passes.
+  void KeepTextsClearOfSmoke();
   // Steps of a frame between clearing and reading back.
   void DrawScene();
   // The viewport, the orthographic volume and the camera (mirrored when asked) of a
@@ -228,6 +236,7 @@ class CWndGL : public wxGLCanvas, public BoardViewControl {
   Smoke smoke_;
   std::vector<LabelCandidate> partLabelBoxes_;
   std::vector<LabelBox> partErrorBoxes_;
+  std::vector<LabelBox> smokeFreeBoxes_;
   // The scene under the smoke, kept by the last frame drawn in the window.
   unsigned int sceneTexture_ = 0;
   bool keepScene_ = false;  // the frame being drawn is the window's

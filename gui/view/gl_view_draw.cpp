@@ -526,26 +526,25 @@ bool CWndGL::PartLabelBox(const double c[3], const std::vector<std::string>& lin
   return !first;
 }
 
-double CWndGL::DrawModeHints() {
-  if (picture_.forFile) return camera_.OrthoHalfH;
+const char* CWndGL::ModeHintKey() const {
+  if (picture_.forFile) return nullptr;
   const BoardSettings& s = doc_.Settings;
-  glColor3d(0.5, 0.5, 0.5);
-  const char* key = nullptr;
-  if (s.PreviewMode) {
-    key = "IS3D";
-  } else if (s.DrawResult) {
-    key = "ISPOST";
-  } else if (edit_.OpeMode == 2) {
-    key = "OPE2";
-  } else if (edit_.OpeMode == 3) {
-    key = "OPE3";
-  } else if (edit_.OpeMode == 8) {
-    key = "OPE8";
-  } else if (edit_.OpeMode == 6) {
-    key = "OPE6";
+  if (s.PreviewMode) return "IS3D";
+  if (s.DrawResult) return "ISPOST";
+  switch (edit_.OpeMode) {
+    case 2: return "OPE2";
+    case 3: return "OPE3";
+    case 8: return "OPE8";
+    case 6: return "OPE6";
+    default: return nullptr;
   }
+}
+
+double CWndGL::DrawModeHints() {
+  const char* key = ModeHintKey();
   const double halfH = camera_.OrthoHalfH;
   if (!key) return halfH;
+  glColor3d(0.5, 0.5, 0.5);
   const CGLText& hints = text(ViewText::Hints);
   hints.DrawLabel(key, -camera_.OrthoHalfW, halfH, 0, 0);
   return camera_.numCY > 0 ? halfH - hints.GetLabelSize(key).height * 2 * halfH / camera_.numCY : halfH;

@@ -301,15 +301,69 @@ void CWndGL::DrawOverlayLabels() {
   }
 }
 
+void CWndGL::KeepTextsClearOfSmoke() {
+  smokeFreeBoxes_.clear();
+  for (const LabelCandidate& label : partLabelBoxes_)
+    smokeFreeBoxes_.push_back({label.left, label.bottom, label.right, label.top});
+  const double w = camera_.numCX, h = camera_.numCY;
+  if (const char* key = ModeHintKey()) {
+    const TextExtent hint = text(ViewText::Hints).GetLabelSize(key);
+    smokeFreeBoxes_.push_back({0, h - hint.height, static_cast<double>(hint.width), h});
+  }
+  if (doc_.Settings.Case_Use && h > 0 && camera_.OrthoHalfH > 0) {
+    // The ambient labels hang from the top right, the enclosure's one line lower.
+    const CGLText& ambient = text(ViewText::Ambient);
+    const double lower = 0.05 * h / (2 * camera_.OrthoHalfH);
+    const TextExtent outside = ambient.GetLabelSize("ATMS"), inside = ambient.GetLabelSize("CASE");
+    smokeFreeBoxes_.push_back({w - outside.width, h - outside.height, w, h});
+    smokeFreeBoxes_.push_back({w - inside.width, h - lower - inside.height, w, h - lower});
+  }
+  // Depth only: the boxes at the nearest depth, everything else at the farthest, so that
+  // the smoke passes wherever it did before, in the top view and the 3-D one.
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  glOrtho(0, w, 0, h, -1, 1);
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_ALWAYS);
+  glDepthMask(GL_TRUE);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  glBegin(GL_QUADS);
+  for (const LabelBox& b : smokeFreeBoxes_) {
+    // A pixel more on each side, for the edges of the letters' smoothing.
+    glVertex3d(b.left - 1, b.bottom - 1, 1);
+    glVertex3d(b.right + 1, b.bottom - 1, 1);
+    glVertex3d(b.right + 1, b.top + 1, 1);
+    glVertex3d(b.left - 1, b.top + 1, 1);
+  }
+  glEnd();
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthFunc(GL_LESS);
+  glPopMatrix();
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+}
+
 void CWndGL::DrawSmoke() {
+  KeepTextsClearOfSmoke();
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
   glDisable(GL_LIGHTING);
   double view[16], inv[16];
   ViewMatrices(view, inv);
   const double length = std::sqrt(inv[0] * inv[0] + inv[1] * inv[1] + inv[2] * inv[2]);
-  if (length <= 0) return;
+  if (length <= 0) {
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    return;
+  }
   const double* R = &inv[0];
   const double* U = &inv[4];
   const double* B = &inv[8];
@@ -340,4 +394,6 @@ void CWndGL::DrawSmoke() {
     glEnd();
   });
   glDisable(GL_BLEND);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
 }

@@ -2,7 +2,8 @@
 // read back from the display server: a polygon wiring area on its own layer only (in
 // the view and in the report's pictures), the result view of a real board with
 // labels that cover none other and the copper drawn faintly over the temperatures,
-// and the setting view that the Output command leaves.
+// the setting view that the Output command leaves with the layer the user worked on,
+// the smoke passing behind the texts, and a refused calculation leaving no figure.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <wx/app.h>
@@ -11,6 +12,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -27,6 +29,7 @@
 #include "gui/widgets/image_button.h"
 #include "model/document.h"
 #include "model/host.h"
+#include "model/obj_component.h"
 #include "import/obj_gerber.h"
 #include "model/object_creation.h"
 #include "model/obj_polygon.h"
@@ -37,6 +40,7 @@
 #include "tests/gui/ui_script.h"
 #include "tests/window/laptop_session.h"
 #include "tests/window/user_input.h"
+#include "tests/window/view_text_reader.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -305,8 +309,8 @@ TEST_F(LaptopBoardView, APolygonWiringAreaShowsOnItsOwnLayerOnly) {
   }
 }
 
-// After Output the program is in setting mode as the view shows it, and the first
-// Result click shows the temperatures again.
+// After Output the program is in setting mode as the view shows it, on the layer the
+// user worked on, and the first Result click shows the temperatures again.
 TEST_F(LaptopBoardView, OutputLeavesTheSettingViewAndResultShowsTheTemperaturesAgain) {
   // A copy of the example, so that the save dialog opens in a folder of the test's.
   fs::create_directories(dir_ / "boards");
@@ -327,6 +331,13 @@ TEST_F(LaptopBoardView, OutputLeavesTheSettingViewAndResultShowsTheTemperaturesA
   const int pixels = setting.GetWidth() * setting.GetHeight();
   ASSERT_GT(PixelsApart(setting, result), pixels / 10) << "the temperatures look like the model";
 
+  // The user works on the second layer; the report's pictures go through every layer.
+  const int startLayer = doc.Settings.CurLayer, startSide = doc.Layers[startLayer]->UsePartsOnly ? 1 : 0;
+  frame.controlStrip()->SetActiveLayer(1, 0);
+  const wxString active = frame.controlStrip()->layerCombo()->GetStringSelection();
+  ASSERT_FALSE(active.empty());
+  const int parts = doc.Layers[1]->UsePartsOnly, wiring = doc.Layers[1]->UseHaisenOnly;
+
   UiScript save;
   save.AnswerFileDialog("Report.kalvo");
   save.Start();
@@ -337,6 +348,11 @@ TEST_F(LaptopBoardView, OutputLeavesTheSettingViewAndResultShowsTheTemperaturesA
   UserInput::Pause(500);
   EXPECT_EQ(doc.Settings.DrawResult, 0);
   EXPECT_EQ(doc.AutoRecalc, 0);
+  EXPECT_EQ(doc.Settings.CurLayer, 1) << "the active layer changed";
+  EXPECT_EQ(doc.Layers[1]->UsePartsOnly, parts);
+  EXPECT_EQ(doc.Layers[1]->UseHaisenOnly, wiring);
+  EXPECT_EQ(frame.controlStrip()->layerCombo()->GetStringSelection(), active) << "the layer combo";
+  frame.controlStrip()->SetActiveLayer(startLayer, startSide);  // as the setting view was taken
   EXPECT_LT(PixelsApart(setting, ViewOnScreen()), pixels / 100) << "the view is not the setting view";
 
   ShowResults();
@@ -412,4 +428,128 @@ TEST_F(LaptopBoardView, TheResultViewOfARealBoardCanBeRead) {
   artwork->IsShow = 1;
   EXPECT_LT(withArtwork - withoutArtwork, board.GetWidth() * board.GetHeight() / 200)
       << withArtwork << " dark pixels with the artwork, " << withoutArtwork << " without";
+}
+
+// Parts far over their limit smoke in result mode, zoomed on the board's upper left so
+// that the smoke rises to the window's top. What is read through it keeps its pixels:
+// the part labels, the mode's hint and the ambient temperatures show the same with the
+// smoke as without it, while the smoke darkens the board around them.
+TEST_F(LaptopBoardView, TheSmokePassesBehindTheLabelsAndTheHint) {
+  CMainFrame& frame = Start(fs::path(KALVO_SOURCE_DIR) / "examples" / "enclosure.kalvo");
+  Document& doc = frame.doc;
+  ShowResults();
+  int smoking = 0;
+  for (const auto& layer : doc.Layers) {
+    for (const auto& object : layer->Objects) {
+      if (!object->HasTag(tags::kPart) || !(object->ResultTmax < 1e19)) continue;
+      static_cast<CPartObj_Part&>(*object).ParameterLIMITT = doc.Settings.AtmsTemp - 500;
+      ++smoking;
+    }
+  }
+  ASSERT_GT(smoking, 0);
+  CameraPose pose;
+  pose.eye[0] = pose.target[0] = doc.Settings.Dialog_LayerDX / 3;
+  pose.eye[1] = pose.target[1] = doc.Settings.Dialog_LayerDY * 0.6;
+  pose.eye[2] = StandardTopPose(doc.Settings.Dialog_LayerDX, doc.Settings.Dialog_LayerDY).eye[2] / 2;
+  view().SetCamera(pose);
+  doc.Settings.DrawAlert = 1;
+  ViewOnScreen();
+  UserInput::Pause(4000);  // the smoke rises
+  ASSERT_TRUE(view().SmokeFramePending()) << "no smoke";
+  const wxImage smoky = ViewOnScreen();
+  const std::vector<LabelBox> boxes = view().smokeFreeBoxes();
+  doc.Settings.DrawAlert = 0;
+  const wxImage clear = ViewOnScreen();
+  ASSERT_EQ(smoky.GetSize(), clear.GetSize());
+  const int rows = clear.GetHeight();
+  // Pixels of `box` grown by `margin` (rows counted from the bottom) that the smoke changed.
+  const auto changed = [&](const LabelBox& box, int margin) {
+    int count = 0;
+    for (int y = static_cast<int>(rows - box.top) - margin; y < rows - box.bottom + margin; ++y) {
+      for (int x = static_cast<int>(box.left) - margin; x < box.right + margin; ++x) {
+        if (x < 0 || y < 0 || x >= clear.GetWidth() || y >= rows) continue;
+        bool apart = false;
+        for (int c = 0; c < 3; ++c) {
+          const unsigned char* p = smoky.GetData() + 3 * (y * clear.GetWidth() + x);
+          const unsigned char* q = clear.GetData() + 3 * (y * clear.GetWidth() + x);
+          apart = apart || std::abs(p[c] - q[c]) > 3;
+        }
+        count += apart;
+      }
+    }
+    return count;
+  };
+  ASSERT_GT(PixelsApart(smoky, clear), 500) << "the smoke does not show";
+  // The labels, the hint line and the two ambient temperatures.
+  ASSERT_EQ(boxes.size(), view().partLabelBoxes().size() + 3);
+  int reached = 0;
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    EXPECT_EQ(changed(boxes[i], 0), 0) << "text box " << i << " of " << boxes.size() << " under the smoke";
+    reached += changed(boxes[i], 12) > 0;
+  }
+  EXPECT_GT(reached, 0) << "the smoke came near no text";
+}
+
+// A calculation refused after one that succeeded (the enclosure made narrower than the
+// board) leaves no figure of the one before on the screen: no part label, no colour
+// scale, and no "Temperature inside enclosure" line; the ambient temperature, a setting,
+// stays.
+TEST_F(LaptopBoardView, ARefusedCalculationClearsEveryResultFigureAndTheEnclosureAir) {
+  CMainFrame& frame = Start(fs::path(KALVO_SOURCE_DIR) / "examples" / "enclosure.kalvo");
+  Document& doc = frame.doc;
+  ASSERT_EQ(doc.Settings.Case_Use, 1);
+  doc.Settings.DrawAlert = 0;  // no moving smoke between the frames compared
+  ShowResults();
+  CWndGL& shown = view();
+  // The ambient temperatures hang from the top right in two lines, the enclosure's air
+  // in the second: the dark pixels in the right half of each line's band.
+  const auto darkInLine = [&](const ViewFrame& picture, int line) {
+    const ViewCamera camera = shown.viewCamera();
+    const int step = static_cast<int>(0.05 * camera.numCY / (2 * camera.OrthoHalfH));
+    int dark = 0;
+    for (int y = line * step; y < (line + 1) * step && y < picture.height(); ++y) {
+      for (int x = picture.width() / 2; x < picture.width(); ++x) {
+        const unsigned char* p = picture.At(x, y);
+        dark += p[0] < 128 && p[1] < 128 && p[2] < 128;
+      }
+    }
+    return dark;
+  };
+  ViewFrame before;
+  ASSERT_TRUE(before.Grab(shown));
+  ASSERT_GT(darkInLine(before, 0), 20) << "no ambient temperature";
+  const int airInk = darkInLine(before, 1);
+  ASSERT_GT(airInk, 100) << "no air inside the enclosure: " << doc.CaseAirTemp;
+  ASSERT_FALSE(shown.partLabelBoxes().empty());
+  ASSERT_GT(doc.ResultCells.ResultLinesX, 0);
+
+  // As the enclosure dialog's Apply does, and in result mode that calculates; the
+  // refusal is told in a box.
+  std::string refusal;
+  UiScript answer;
+  answer.ReadMessageBox(refusal).AnswerMessageBox(true);
+  answer.Start();
+  doc.Settings.Case_DX = doc.Settings.Dialog_LayerDX / 2;
+  doc.Changes.Commit(Change::Settings);
+  ASSERT_TRUE(PumpUntil([&] { return answer.Done(); }, 600s));
+  ASSERT_TRUE(answer.Succeeded()) << answer.Failure();
+  EXPECT_NE(refusal.find("80"), std::string::npos) << refusal;
+  ASSERT_TRUE(Settled());
+  EXPECT_EQ(doc.ResultCells.ResultLinesX, 0) << "the calculation was not refused";
+  ViewFrame after;
+  ASSERT_TRUE(after.Grab(shown));
+  // (the line above reaches into its band with a descender or two)
+  EXPECT_LT(darkInLine(after, 1), airInk / 20) << "the enclosure's air of the last result stays";
+  EXPECT_GT(darkInLine(after, 0), 20) << "the ambient temperature went";
+  EXPECT_TRUE(shown.partLabelBoxes().empty()) << "part labels with the last result's temperatures";
+  // The colour scale and its end figures are gone with the result: the frame is the same
+  // with the scale switched off.
+  doc.Settings.DrawColorBar = 0;
+  ViewFrame noScale;
+  ASSERT_TRUE(noScale.Grab(shown));
+  doc.Settings.DrawColorBar = 1;
+  int apart = 0;
+  for (int y = 0; y < after.height(); ++y)
+    for (int x = 0; x < after.width(); ++x) apart += std::memcmp(after.At(x, y), noScale.At(x, y), 3) != 0;
+  EXPECT_EQ(apart, 0) << "a colour scale without a result";
 }

@@ -1,0 +1,80 @@
+// The dialogs of the button strip opened and closed again and again on a laptop's screen
+// under a window manager, as a user does it (the button, then Escape): each comes up
+// where it came up before, never a few more pixels lower or to the side at each opening.
+#include <gtest/gtest.h>
+#include <wx/toplevel.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "gui/app/button_bar.h"
+#include "gui/app/main_frame.h"
+#include "gui/dialogs/edit_dialogs.h"
+#include "gui/dialogs/enclosure_dialog.h"
+#include "gui/dialogs/library_windows.h"
+#include "gui/dialogs/part_dialogs.h"
+#include "gui/widgets/image_button.h"
+#include "shell/button_bar_logic.h"
+#include "tests/window/laptop_session.h"
+#include "tests/window/user_input.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+class LaptopDialogPlaces : public LaptopSession, public ::testing::WithParamInterface<int> {};
+
+}  // namespace
+
+TEST_P(LaptopDialogPlaces, EachDialogOpensWhereItCameUpBefore) {
+  inputs_.systemLanguageId = GetParam();
+  CMainFrame& frame = Start(kFourLayer);
+  EditDialogSet& edits = *frame.editDialogs();
+  CDialogBtns& bar = *frame.buttonBar();
+  struct Case {
+    const char* name;
+    std::function<wxWindow&()> button;
+    std::function<wxTopLevelWindow&()> dialog;
+  };
+  const Case cases[] = {
+      {"parts", [&]() -> wxWindow& { return *bar.imageButton(kCmdParts); },
+       [&]() -> wxTopLevelWindow& { return edits.partsNew(); }},
+      {"enclosure", [&]() -> wxWindow& { return *bar.imageButton(kCmdEnclosure); },
+       [&]() -> wxTopLevelWindow& { return edits.enclosure(); }},
+      {"library", [&]() -> wxWindow& { return *bar.textButton(kCmdLibrary); },
+       [&]() -> wxTopLevelWindow& { return frame.libraryWindows()->libraryDialog(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<wxRect> places;
+    for (int opening = 0; opening < 4; ++opening) {
+      ClickOn(c.button());
+      wxTopLevelWindow& dialog = c.dialog();
+      ASSERT_TRUE(PumpUntil([&] { return dialog.IsShownOnScreen(); }, 10s)) << "opening " << opening + 1;
+      UserInput::Pause(600);  // the window manager has placed it
+      places.push_back(dialog.GetScreenRect());
+      input_.Tap("Escape");
+      ASSERT_TRUE(PumpUntil([&] { return !dialog.IsShown(); }, 10s)) << "Escape left it open";
+      UserInput::Pause(200);
+    }
+    // The first opening learns the window manager's frame; from the second on the
+    // dialog comes back to the same pixel at the same size.
+    for (std::size_t k = 2; k < places.size(); ++k) {
+      EXPECT_EQ(places[k].GetPosition(), places[1].GetPosition())
+          << "opening " << k + 1 << " at " << places[k].x << "," << places[k].y << ", the second at " << places[1].x
+          << "," << places[1].y;
+      EXPECT_EQ(places[k].GetSize(), places[1].GetSize()) << "opening " << k + 1;
+    }
+    // The first comes up no more than a couple of pixels away.
+    EXPECT_LE(std::abs(places[1].y - places[0].y), 2) << places[0].y << " then " << places[1].y;
+    EXPECT_EQ(places[1].x, places[0].x);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(LaptopInEachLanguage, LaptopDialogPlaces, ::testing::Values(1033, 1041),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return info.param == 1041 ? std::string("Japanese") : std::string("English");
+                         });
