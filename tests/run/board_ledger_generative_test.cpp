@@ -13,6 +13,7 @@
 // once failed are kept in kFixtures and run first.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -184,6 +185,7 @@ bool RefusedByLabel(const RandomBoard& c, const Document& doc, const RunOutcome&
   const bool inside = c.layer > 0 && c.layer < doc.LayerCount() - 1;
   if (IsComponent(c.kind) && inside && c.place == Place::OverCut)
     return Told(outcome, "GNEW") && Told(outcome, "GCUT") && Told(outcome, "would be lost");
+  if (c.kind == Kind::Sink && Told(outcome, "PADNEW") && Told(outcome, "would be lost")) return true;
   if (c.kind == Kind::BoardOutline && c.place == Place::Beyond)
     return Told(outcome, "GNEW") && Told(outcome, "no board is left");
   if (c.kind == Kind::Enclosure && (c.place == Place::AcrossEdge || c.place == Place::Beyond))
@@ -191,21 +193,48 @@ bool RefusedByLabel(const RandomBoard& c, const Document& doc, const RunOutcome&
   return false;
 }
 
+// The boards that must be refused, whatever else they hold.
+bool MustBeRefused(const RandomBoard& c, const Document& doc) {
+  for (const auto& layer : doc.Layers)
+    for (const auto& o : layer->Objects)
+      if (o->HasTag(tags::kViaBlock)) {
+        const auto& v = static_cast<const CPartObj_Beer&>(*o);
+        if (v.isTHUorIVH && std::max(v.LayerPosS, v.LayerPosE) >= doc.LayerCount()) return true;
+      }
+  return (c.kind == Kind::BoardOutline && c.place == Place::Beyond) ||
+         (c.kind == Kind::Enclosure && (c.place == Place::AcrossEdge || c.place == Place::Beyond));
+}
+
+// How many boards of each kind were solved, refused, and held against a law, printed
+// at the end so that a generator drawing too few of a kind shows.
+struct Tally {
+  std::map<std::string, std::array<int, 3>> counts;
+  ~Tally() {
+    for (const auto& [kind, n] : counts)
+      std::printf("board ledger: %-18s %3d solved, %3d refused, %3d held against a law\n", kind.c_str(), n[0], n[1],
+                  n[2]);
+  }
+};
+Tally tally;
+
 // The laws against the board without the object (with its ghost). What only cools never
 // warms the one heat source; a heat taken away warms no component, the others' heat
 // being given on; a picture changes no temperature.
-void CheckLaws(const RandomBoard& c, const Document& doc, const BoardRun& with, const BoardRun& without) {
+// Whether a law applied.
+bool CheckLaws(const RandomBoard& c, const Document& doc, const BoardRun& with, const BoardRun& without) {
   const bool cools = OnlyCools(doc, c.kind);
+  const std::string subject = LawSubject(doc);
   const bool takesHeat = c.kind == Kind::NegativePart || (c.kind == Kind::Circuit && with.given < without.given);
   for (const auto& [name, t] : without.tmax) {
     const auto found = with.tmax.find(name);
     if (found == with.tmax.end() || t == kNoResult || found->second == kNoResult) continue;
     if (c.kind == Kind::Picture) {
       EXPECT_NEAR(found->second, t, kLawSlackK) << name << ": a picture changed its temperature";
-    } else if ((cools && name == "CPU") || takesHeat) {
+    } else if ((cools && name == subject) || takesHeat) {
       EXPECT_LE(found->second, t + kLawSlackK) << name << " is warmer with the " << KindName(c.kind);
     }
   }
+  return c.kind == Kind::Picture || cools || takesHeat;
 }
 
 // Radiation switched off is every surface's emissivity at 0, the enclosure's walls too.
@@ -239,15 +268,18 @@ void TryBoard(const RandomBoard& c) {
   Document doc;
   ASSERT_TRUE(BuildBoard(doc, c, true));
   const BoardRun with = CalculateBoard(doc, dir);
+  std::array<int, 3>& counts = tally.counts[KindName(c.kind)];
+  ++counts[with.outcome.Solved() ? 0 : 1];
   if (!with.outcome.Solved()) {
     EXPECT_TRUE(RefusedByLabel(c, doc, with.outcome)) << ConsoleText(with.outcome.Said);
   } else {
+    EXPECT_FALSE(MustBeRefused(c, doc)) << "a board that cannot be calculated is calculated";
     CheckLedger(c, doc, with.outcome);
     EXPECT_NEAR(with.solved, with.given, 1e-3 * with.magnitude) << "the heat balance";
     Document bare;
     ASSERT_TRUE(BuildBoard(bare, c, false));
     const BoardRun without = CalculateBoard(bare, dir);
-    if (without.outcome.Solved()) CheckLaws(c, doc, with, without);
+    if (without.outcome.Solved()) counts[2] += CheckLaws(c, doc, with, without);
   }
   if (::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count() == failures) return;
   std::fprintf(stderr, "board ledger: failing board, %s (keep it in kFixtures)\n", c.Describe().c_str());
@@ -271,12 +303,12 @@ TEST_F(BoardLedger, RandomBoardsAccountForEveryObjectAndObeyTheLaws) {
   for (int i = 0; i < kBoards; ++i) TryBoard(MakeCase(kFirstSeed + static_cast<unsigned>(i)));
 }
 
-// Every eighth board of the same run, with radiation switched off and with every
+// Every fifth board of the same run, with radiation switched off and with every
 // emissivity at 0: the same temperatures.
 TEST_F(BoardLedger, RadiationSwitchedOffIsEveryEmissivityAtZero) {
   RecordingHost host;
   TempDir dir;
-  for (int i = 0; i < kBoards; i += 8) {
+  for (int i = 0; i < kBoards; i += 5) {
     const RandomBoard c = MakeCase(kFirstSeed + static_cast<unsigned>(i));
     SCOPED_TRACE(c.Describe());
     CheckRadiationOff(c, dir);

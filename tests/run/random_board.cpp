@@ -154,18 +154,21 @@ void AddSink(Document& doc, RandomBoard& c, const std::string& name, const Rect&
     const Rect under{r.x0 + 2, r.y0 + 2, r.x0 + r.W() / 2, r.y0 + r.H() / 2};
     auto& p = static_cast<CPartObj_Part&>(Attach(doc, layer, tags::kPart, name == "GNEW" ? "PADNEW" : "PADFIRST", under));
     p.WidthZ = c.Uniform(0.5, 2), p.PositionZ = PartBase(doc, layer, p.WidthZ);
-    p.ParameterUSEHEAT = 0, p.ParameterCAP = c.Uniform(0.5, 50);
+    // Heated: the board's one heat source, the sink's law is held against it.
+    p.ParameterHEAT = c.Uniform(0.2, 1), p.ParameterCAP = c.Uniform(0.5, 50);
   }
   auto& s = static_cast<CPartObj_Cool&>(Attach(doc, layer, tags::kCool, name, r));
   s.CoolType = 1 + c.Pick(3);
   s.WidthZ = c.Uniform(1, 3);
-  s.Radiation = c.OneIn(5) ? 0 : c.Uniform(0, 1);
-  s.Hosei = c.Uniform(0.5, 2);
+  // Mostly a sink that radiates and convects no worse than the board, which the laws
+  // hold against; now and then one that does worse, even not at all.
+  s.Radiation = c.OneIn(4) ? (c.OneIn(2) ? 0 : c.Uniform(0, 0.9)) : c.Uniform(0.9, 1);
+  s.Hosei = c.OneIn(4) ? c.Uniform(0.5, 1) : c.Uniform(1, 2);
   s.CoolCap = c.Uniform(1, 400);
   s.FinN = 2 + c.Pick(4), s.FinD = 0.5, s.FinH = c.Uniform(3, 10), s.Direction = c.Pick(2);
   s.FinV = c.Uniform(0.2, 3);
   s.SpecifyR = c.OneIn(4), s.FinR = c.OneIn(3) ? 0 : c.Uniform(0.1, 5);
-  s.UseTemperature = c.Pick(3), s.Temperature = doc.Settings.AtmsTemp + c.Uniform(-5, 20);
+  s.UseTemperature = c.Pick(3), s.Temperature = doc.Settings.AtmsTemp + c.Uniform(-10, 10);
   s.ForceNatural = c.Pick(2);
   s.AutoTIM = c.Pick(2);
   // Placed by hand: touching what it stands on, a gap above it, sunk into it, or far.
@@ -336,8 +339,15 @@ bool BuildBoard(Document& doc, RandomBoard c, bool withObject) {
   }
   if (withObject) AddRandomObject(doc, c, "GNEW", c.rect);
   else AddGhost(doc, c, "GNEW", c.rect);
-  if (c.kind != Kind::Part && c.kind != Kind::NegativePart && c.kind != Kind::Circuit) SoleSource(doc, "CPU");
+  if (c.kind != Kind::Part && c.kind != Kind::NegativePart && c.kind != Kind::Circuit) SoleSource(doc, LawSubject(doc));
   return true;
+}
+
+std::string LawSubject(const Document& doc) {
+  for (const auto& layer : doc.Layers)
+    for (const auto& o : layer->Objects)
+      if (o->LongName == "PADNEW") return o->LongName;
+  return "CPU";
 }
 
 bool OnlyCools(const Document& doc, Kind kind) {

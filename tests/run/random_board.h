@@ -77,7 +77,11 @@ RandomBoard MakeCase(unsigned seed, Kind kind, Place place, int layer);
 // and no board outline. False when the example cannot be read.
 bool BuildBoard(Document& doc, RandomBoard c, bool withObject);
 
-// Whether the case's object can only cool the board's one heat source (CPU): added
+// The board's one heat source where the object can only cool: the component under a
+// heat sink, where it has one, else CPU.
+std::string LawSubject(const Document& doc);
+
+// Whether the case's object can only cool the board's one heat source: added
 // copper, vias, better insulation, more air, and a heat sink that radiates and
 // convects no worse than the board it covers and takes its air at the ambient or below.
 bool OnlyCools(const Document& withObject, Kind kind);
