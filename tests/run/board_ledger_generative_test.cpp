@@ -17,7 +17,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 
 #include "model/document.h"
@@ -72,14 +75,40 @@ struct BoardRun {
   std::map<std::string, double> tmax;  // every component's hottest temperature
   double given = 0, solved = 0;        // the heat the components give, and the solver's
   double magnitude = 0;                // the heat given and taken, W
+  double imbalance = 0;                // heat that stays in the parts, W
 };
 
-BoardRun CalculateBoard(Document& doc, const TempDir& dir) {
+// The heat that enters the parts and does not leave them, as the solver lists each
+// part's balance for its last pass: what parts exchange cancels in the sum, what the
+// sources give and the air takes does not.
+double Imbalance(const std::filesystem::path& folder) {
+  std::filesystem::path last;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.path().extension() == ".lst" && entry.path() > last) last = entry.path();
+  std::ifstream list(last);
+  const std::string total = "(TOTAL)";
+  bool balances = false;
+  double sum = NAN;
+  for (std::string line; std::getline(list, line);) {
+    if (line.find("HEAT FLUX OF EACH PART") != std::string::npos) balances = true, sum = 0;
+    if (balances && line.find_first_not_of(' ') == std::string::npos) break;
+    if (!balances || line.find(total) == std::string::npos) continue;
+    std::istringstream numbers(line.substr(line.find(total) + total.size()));
+    double in = 0, out = 0, dif = NAN;
+    numbers >> in >> out >> dif;
+    sum += dif;
+  }
+  return sum;
+}
+
+BoardRun CalculateBoard(Document& doc) {
+  const TempDir dir;
   doc.WorkFolder = dir.path().string() + "/";
   RunOptions options;
   options.Passes = 1;
   BoardRun s;
   s.outcome = CalculateProject(doc, options);
+  if (s.outcome.Solved()) s.imbalance = Imbalance(dir.path());
   for (const auto& layer : doc.Layers)
     for (const auto& o : layer->Objects) {
       if (!o->HasTag(tags::kPart)) continue;
@@ -209,7 +238,10 @@ bool MustBeRefused(const RandomBoard& c, const Document& doc) {
 // at the end so that a generator drawing too few of a kind shows.
 struct Tally {
   std::map<std::string, std::array<int, 3>> counts;
+  double worstBalance = 0;  // the largest share of the heat that stayed in the parts
   ~Tally() {
+    std::printf("board ledger: the heat balance closed within %.2g of the heat on every board solved\n",
+                worstBalance);
     for (const auto& [kind, n] : counts)
       std::printf("board ledger: %-18s %3d solved, %3d refused, %3d held against a law\n", kind.c_str(), n[0], n[1],
                   n[2]);
@@ -238,7 +270,7 @@ bool CheckLaws(const RandomBoard& c, const Document& doc, const BoardRun& with, 
 }
 
 // Radiation switched off is every surface's emissivity at 0, the enclosure's walls too.
-void CheckRadiationOff(const RandomBoard& c, const TempDir& dir) {
+void CheckRadiationOff(const RandomBoard& c) {
   Document off, zero;
   ASSERT_TRUE(BuildBoard(off, c, true));
   ASSERT_TRUE(BuildBoard(zero, c, true));
@@ -251,7 +283,7 @@ void CheckRadiationOff(const RandomBoard& c, const TempDir& dir) {
       if (o->HasTag(tags::kPart)) static_cast<CPartObj_Part&>(*o).ParameterRADRAT = 0;
       if (o->HasTag(tags::kCool)) static_cast<CPartObj_Cool&>(*o).Radiation = 0;
     }
-  const BoardRun a = CalculateBoard(off, dir), b = CalculateBoard(zero, dir);
+  const BoardRun a = CalculateBoard(off), b = CalculateBoard(zero);
   EXPECT_EQ(a.outcome.Solved(), b.outcome.Solved());
   if (!a.outcome.Solved() || !b.outcome.Solved()) return;
   for (const auto& [name, t] : b.tmax) {
@@ -264,10 +296,9 @@ void CheckRadiationOff(const RandomBoard& c, const TempDir& dir) {
 void TryBoard(const RandomBoard& c) {
   SCOPED_TRACE(c.Describe());
   const int failures = ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
-  TempDir dir;
   Document doc;
   ASSERT_TRUE(BuildBoard(doc, c, true));
-  const BoardRun with = CalculateBoard(doc, dir);
+  const BoardRun with = CalculateBoard(doc);
   std::array<int, 3>& counts = tally.counts[KindName(c.kind)];
   ++counts[with.outcome.Solved() ? 0 : 1];
   if (!with.outcome.Solved()) {
@@ -275,10 +306,12 @@ void TryBoard(const RandomBoard& c) {
   } else {
     EXPECT_FALSE(MustBeRefused(c, doc)) << "a board that cannot be calculated is calculated";
     CheckLedger(c, doc, with.outcome);
-    EXPECT_NEAR(with.solved, with.given, 1e-3 * with.magnitude) << "the heat balance";
+    EXPECT_NEAR(with.solved, with.given, 1e-3 * with.magnitude) << "the heat given reaches the solver";
+    EXPECT_LE(std::fabs(with.imbalance), std::max(1e-3 * with.magnitude, 1e-6)) << "the heat balance of the board";
+    if (with.magnitude > 0) tally.worstBalance = std::max(tally.worstBalance, std::fabs(with.imbalance) / with.magnitude);
     Document bare;
     ASSERT_TRUE(BuildBoard(bare, c, false));
-    const BoardRun without = CalculateBoard(bare, dir);
+    const BoardRun without = CalculateBoard(bare);
     if (without.outcome.Solved()) counts[2] += CheckLaws(c, doc, with, without);
   }
   if (::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count() == failures) return;
@@ -307,10 +340,9 @@ TEST_F(BoardLedger, RandomBoardsAccountForEveryObjectAndObeyTheLaws) {
 // emissivity at 0: the same temperatures.
 TEST_F(BoardLedger, RadiationSwitchedOffIsEveryEmissivityAtZero) {
   RecordingHost host;
-  TempDir dir;
   for (int i = 0; i < kBoards; i += 5) {
     const RandomBoard c = MakeCase(kFirstSeed + static_cast<unsigned>(i));
     SCOPED_TRACE(c.Describe());
-    CheckRadiationOff(c, dir);
+    CheckRadiationOff(c);
   }
 }
