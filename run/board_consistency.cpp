@@ -409,8 +409,10 @@ std::optional<EnclosureMisfitPlace> FindEnclosureMisfit(const Document& doc, con
 std::string EnclosureMisfit(const Document& doc) {
   const auto misfit = FindEnclosureMisfit(doc, doc.Settings);
   if (!misfit) return {};
-  if (misfit->object.empty()) return FillPlaceholders(TranslateText("$ENCLOSUREBOARD"), Joined(misfit->inner, misfit->box));
-  return FillPlaceholders(TranslateText("$ENCLOSUREOBJECT"), Joined(Joined({misfit->object}, misfit->box), misfit->inner));
+  if (misfit->object.empty())
+    return FillPlaceholders(TranslateText("$ENCLOSUREBOARD"), Joined(misfit->inner, misfit->box));
+  return FillPlaceholders(TranslateText("$ENCLOSUREOBJECT"),
+                          Joined(Joined({misfit->object}, misfit->box), misfit->inner));
 }
 
 std::string ObjectOutOfReach(const Document& doc) {

@@ -161,9 +161,9 @@ void SolverDeck::TellDifferences(const CPartObj& o, LedgerEntry& e, const std::v
     // its cells by design: it would change nothing without a word.
     const auto& via = static_cast<const CPartObj_Beer&>(o);
     if (via.isTHUorIVH && via.LayerPosS == via.LayerPosE && via.LayerPosS >= 0 && via.LayerPosS < doc_.LayerCount())
-      e.Differences.push_back({LedgerChange::CellsTaken,
-                               LedgerText("$LEDGERVIAONELAYER", {name, doc_.Layers[via.LayerPosS]->LayerName,
-                                                                 TranslateText("$VIA2")})});
+      e.Differences.push_back(
+          {LedgerChange::CellsTaken,
+           LedgerText("$LEDGERVIAONELAYER", {name, doc_.Layers[via.LayerPosS]->LayerName, TranslateText("$VIA2")})});
   }
   if (e.CellsKept < e.CellsWritten) {
     const bool heated = GivesHeat(o);

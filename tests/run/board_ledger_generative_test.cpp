@@ -240,8 +240,7 @@ struct Tally {
   std::map<std::string, std::array<int, 3>> counts;
   double worstBalance = 0;  // the largest share of the heat that stayed in the parts
   ~Tally() {
-    std::printf("board ledger: the heat balance closed within %.2g of the heat on every board solved\n",
-                worstBalance);
+    std::printf("board ledger: the heat balance closed within %.2g of the heat on every board solved\n", worstBalance);
     for (const auto& [kind, n] : counts)
       std::printf("board ledger: %-18s %3d solved, %3d refused, %3d held against a law\n", kind.c_str(), n[0], n[1],
                   n[2]);
@@ -308,7 +307,8 @@ void TryBoard(const RandomBoard& c) {
     CheckLedger(c, doc, with.outcome);
     EXPECT_NEAR(with.solved, with.given, 1e-3 * with.magnitude) << "the heat given reaches the solver";
     EXPECT_LE(std::fabs(with.imbalance), std::max(1e-3 * with.magnitude, 1e-6)) << "the heat balance of the board";
-    if (with.magnitude > 0) tally.worstBalance = std::max(tally.worstBalance, std::fabs(with.imbalance) / with.magnitude);
+    if (with.magnitude > 0)
+      tally.worstBalance = std::max(tally.worstBalance, std::fabs(with.imbalance) / with.magnitude);
     Document bare;
     ASSERT_TRUE(BuildBoard(bare, c, false));
     const BoardRun without = CalculateBoard(bare);

@@ -18,10 +18,10 @@
 namespace random_board {
 
 const char* KindName(Kind k) {
-  static const char* const names[] = {"wiring area",       "wiring polygon", "via block",        "cut-out",
-                                      "component",         "cooling component", "heat sink",     "more air",
-                                      "base wiring area",  "board outline",  "insulating layer", "picture",
-                                      "thermal circuit",   "enclosure"};
+  static const char* const names[] = {"wiring area",      "wiring polygon",    "via block",        "cut-out",
+                                      "component",        "cooling component", "heat sink",        "more air",
+                                      "base wiring area", "board outline",     "insulating layer", "picture",
+                                      "thermal circuit",  "enclosure"};
   return names[static_cast<int>(k)];
 }
 
@@ -152,7 +152,8 @@ void AddSink(Document& doc, RandomBoard& c, const std::string& name, const Rect&
   if (c.OneIn(2)) {
     // A component under part of its footprint, which its contact list names.
     const Rect under{r.x0 + 2, r.y0 + 2, r.x0 + r.W() / 2, r.y0 + r.H() / 2};
-    auto& p = static_cast<CPartObj_Part&>(Attach(doc, layer, tags::kPart, name == "GNEW" ? "PADNEW" : "PADFIRST", under));
+    auto& p =
+        static_cast<CPartObj_Part&>(Attach(doc, layer, tags::kPart, name == "GNEW" ? "PADNEW" : "PADFIRST", under));
     p.WidthZ = c.Uniform(0.5, 2), p.PositionZ = PartBase(doc, layer, p.WidthZ);
     // Heated: the board's one heat source, the sink's law is held against it.
     p.ParameterHEAT = c.Uniform(0.2, 1), p.ParameterCAP = c.Uniform(0.5, 50);
