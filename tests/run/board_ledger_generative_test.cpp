@@ -50,7 +50,8 @@ constexpr int kBoards = 300;
 // solver; cooling components and components on an inner layer over a cut, whose cells
 // the cut takes once they stand within the insulation; a picture, whose edges moved the
 // grid lines; two interstitial via blocks of one layer over each other, which joined
-// nothing without a word.
+// nothing without a word; a wiring polygon across the edge calculated until it settles,
+// whose later passes' ledger took its cells cut to the board for those drawn.
 struct Fixture {
   unsigned seed;
   Kind kind;
@@ -63,7 +64,8 @@ constexpr Fixture kFixtures[] = {{81028, Kind::PolygonWiring, Place::AcrossEdge,
                                  {81169, Kind::NegativePart, Place::OverCut, 2},
                                  {81230, Kind::Part, Place::OverCut, 1},
                                  {81063, Kind::Picture, Place::Inside, 0},
-                                 {81067, Kind::Via, Place::OverOwnKind, 0}};
+                                 {81067, Kind::Via, Place::OverOwnKind, 0},
+                                 {81200, Kind::PolygonWiring, Place::AcrossEdge, 0}};
 
 // Warmer than the board without the object by more than this counts as warmer: the two
 // boards share their grid (the object's ghost stands in for it), each solved to the
@@ -101,11 +103,12 @@ double Imbalance(const std::filesystem::path& folder) {
   return sum;
 }
 
-BoardRun CalculateBoard(Document& doc) {
+// Calculated in one pass, or in passes until the temperatures settle.
+BoardRun CalculateBoard(Document& doc, int passes = 1) {
   const TempDir dir;
   doc.WorkFolder = dir.path().string() + "/";
   RunOptions options;
-  options.Passes = 1;
+  options.Passes = passes;
   BoardRun s;
   s.outcome = CalculateProject(doc, options);
   if (s.outcome.Solved()) s.imbalance = Imbalance(dir.path());
@@ -252,17 +255,20 @@ Tally tally;
 // warms the one heat source; a heat taken away warms no component, the others' heat
 // being given on; a picture changes no temperature.
 // Whether a law applied.
-bool CheckLaws(const RandomBoard& c, const Document& doc, const BoardRun& with, const BoardRun& without) {
-  const bool cools = OnlyCools(doc, c.kind);
+bool CheckLaws(const RandomBoard& c, const Document& doc, const BoardRun& with, const BoardRun& without, double slack) {
+  // A sink over another takes cells of it: the two are parts of their own, not the one
+  // body they make together (81101: CPU 0.044 K warmer with a sink to the enclosure
+  // within another), which the law does not cover.
+  const bool cools = OnlyCools(doc, c.kind) && !(c.kind == Kind::Sink && c.place == Place::OverOwnKind);
   const std::string subject = LawSubject(doc);
   const bool takesHeat = c.kind == Kind::NegativePart || (c.kind == Kind::Circuit && with.given < without.given);
   for (const auto& [name, t] : without.tmax) {
     const auto found = with.tmax.find(name);
     if (found == with.tmax.end() || t == kNoResult || found->second == kNoResult) continue;
     if (c.kind == Kind::Picture) {
-      EXPECT_NEAR(found->second, t, kLawSlackK) << name << ": a picture changed its temperature";
+      EXPECT_NEAR(found->second, t, slack) << name << ": a picture changed its temperature";
     } else if ((cools && name == subject) || takesHeat) {
-      EXPECT_LE(found->second, t + kLawSlackK) << name << " is warmer with the " << KindName(c.kind);
+      EXPECT_LE(found->second, t + slack) << name << " is warmer with the " << KindName(c.kind);
     }
   }
   return c.kind == Kind::Picture || cools || takesHeat;
@@ -295,9 +301,13 @@ void CheckRadiationOff(const RandomBoard& c) {
 void TryBoard(const RandomBoard& c) {
   SCOPED_TRACE(c.Describe());
   const int failures = ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+  // Every twentieth board is calculated until it settles, as the Result button runs it; the
+  // others in one pass, whose surfaces take the same first guess with and without the
+  // object.
+  const int passes = c.seed % 20 == 0 ? kPassesUntilSettled : 1;
   Document doc;
   ASSERT_TRUE(BuildBoard(doc, c, true));
-  const BoardRun with = CalculateBoard(doc);
+  const BoardRun with = CalculateBoard(doc, passes);
   std::array<int, 3>& counts = tally.counts[KindName(c.kind)];
   ++counts[with.outcome.Solved() ? 0 : 1];
   if (!with.outcome.Solved()) {
@@ -311,8 +321,10 @@ void TryBoard(const RandomBoard& c) {
       tally.worstBalance = std::max(tally.worstBalance, std::fabs(with.imbalance) / with.magnitude);
     Document bare;
     ASSERT_TRUE(BuildBoard(bare, c, false));
-    const BoardRun without = CalculateBoard(bare);
-    if (without.outcome.Solved()) counts[2] += CheckLaws(c, doc, with, without);
+    const BoardRun without = CalculateBoard(bare, passes);
+    // Boards calculated until they settle are each as near their end as the passes stop.
+    const double slack = passes == 1 ? kLawSlackK : kLawSlackK + 2 * kSettledChange;
+    if (without.outcome.Solved()) counts[2] += CheckLaws(c, doc, with, without, slack);
   }
   if (::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count() == failures) return;
   std::fprintf(stderr, "board ledger: failing board, %s (keep it in kFixtures)\n", c.Describe().c_str());

@@ -135,13 +135,34 @@ void AddPart(Document& doc, RandomBoard& c, const std::string& name, const Rect&
 
 // The sink's contact list: each entry's state drawn (where they stand, or as a user
 // may set it), with a TIM or none, its conductivity and a contact resistance.
-void DrawContacts(RandomBoard& c, CPartObj_Cool& s) {
+// The sink's contact list: each entry's state drawn (where they stand, or as a user
+// may set it), with a TIM or none, its conductivity and a contact resistance. A plain
+// sink keeps the states where they stand, with TIMs that conduct.
+void DrawContacts(RandomBoard& c, CPartObj_Cool& s, bool plain) {
   for (int e = 0; e < s.ContactCount(); ++e) {
-    if (c.OneIn(2)) s.objState[e] = c.Pick(4);  // not computed, gap, touching, interference
+    if (c.OneIn(3) && !plain) s.objState[e] = c.Pick(4);  // not computed, gap, touching, interference
     s.objTIM[e] = c.Pick(2);
-    s.objCap[e] = c.OneIn(4) ? c.Uniform(0.01, 0.1) : c.Uniform(1, 10);
+    s.objCap[e] = c.OneIn(4) && !plain ? c.Uniform(0.01, 0.1) : c.Uniform(1, 10);
     s.objR[e] = c.OneIn(3) ? c.Uniform(0.01, 2) : 0;
   }
+}
+
+// The switches of a heat sink's dialog. A plain sink (every other one) radiates and
+// convects no worse than the board and takes its air at the ambient, which the laws
+// hold against; the others take any value, radiating not at all, fins of a forced
+// thermal resistance, warm inlet air.
+void DrawSinkSwitches(RandomBoard& c, CPartObj_Cool& s, double ambient, bool plain) {
+  s.CoolType = 1 + c.Pick(3);
+  s.WidthZ = c.Uniform(1, 3);
+  s.Radiation = plain ? c.Uniform(0.9, 1) : c.OneIn(2) ? 0 : c.Uniform(0, 1);
+  s.Hosei = plain ? c.Uniform(1, 2) : c.Uniform(0.5, 2);
+  s.CoolCap = c.Uniform(1, 400);
+  s.FinN = 2 + c.Pick(4), s.FinD = 0.5, s.FinH = c.Uniform(3, 10), s.Direction = c.Pick(2);
+  s.FinV = c.Uniform(0.2, 3);
+  s.SpecifyR = !plain && c.OneIn(2), s.FinR = c.OneIn(3) ? 0 : c.Uniform(0.1, 5);
+  s.UseTemperature = plain ? 0 : c.Pick(3), s.Temperature = ambient + c.Uniform(-10, 10);
+  s.ForceNatural = c.Pick(2);
+  s.AutoTIM = c.Pick(2);
 }
 
 void AddSink(Document& doc, RandomBoard& c, const std::string& name, const Rect& r) {
@@ -159,26 +180,15 @@ void AddSink(Document& doc, RandomBoard& c, const std::string& name, const Rect&
     p.ParameterHEAT = c.Uniform(0.2, 1), p.ParameterCAP = c.Uniform(0.5, 50);
   }
   auto& s = static_cast<CPartObj_Cool&>(Attach(doc, layer, tags::kCool, name, r));
-  s.CoolType = 1 + c.Pick(3);
-  s.WidthZ = c.Uniform(1, 3);
-  // Mostly a sink that radiates and convects no worse than the board, which the laws
-  // hold against; now and then one that does worse, even not at all.
-  s.Radiation = c.OneIn(4) ? (c.OneIn(2) ? 0 : c.Uniform(0, 0.9)) : c.Uniform(0.9, 1);
-  s.Hosei = c.OneIn(4) ? c.Uniform(0.5, 1) : c.Uniform(1, 2);
-  s.CoolCap = c.Uniform(1, 400);
-  s.FinN = 2 + c.Pick(4), s.FinD = 0.5, s.FinH = c.Uniform(3, 10), s.Direction = c.Pick(2);
-  s.FinV = c.Uniform(0.2, 3);
-  s.SpecifyR = c.OneIn(4), s.FinR = c.OneIn(3) ? 0 : c.Uniform(0.1, 5);
-  s.UseTemperature = c.Pick(3), s.Temperature = doc.Settings.AtmsTemp + c.Uniform(-10, 10);
-  s.ForceNatural = c.Pick(2);
-  s.AutoTIM = c.Pick(2);
+  const bool plain = c.Pick(2);
+  DrawSinkSwitches(c, s, doc.Settings.AtmsTemp, plain);
   // Placed by hand: touching what it stands on, a gap above it, sunk into it, or far.
   const double offsets[] = {0, 0.5, -0.3, 5};
   const double offset = offsets[c.Pick(4)];
   if (!s.AutoTIM) s.AutoTIM = 1, s.BuildTargetList(doc.LayerCount()), s.AutoTIM = 0;
   s.PositionZ += layer == 0 ? offset : -offset;
   s.BuildTargetList(doc.LayerCount());
-  DrawContacts(c, s);
+  DrawContacts(c, s, plain);
 }
 
 // A board outline on the layer: the board less its upper right corner (inside), the
@@ -258,6 +268,8 @@ void DrawEnvironment(Document& doc, RandomBoard& c) {
   s.DirectionType1 = c.Pick(2), s.DirectionType2 = c.Pick(2), s.DirectionType3 = c.Pick(2);
   s.UseRadiation = c.OneIn(6) ? 0 : 1;
   s.RadiationRate = c.Uniform(0.3, 0.9);
+  // The expected rise the first pass takes its surfaces at.
+  s.RadiationTemp = c.Uniform(5, 100);
 }
 
 // An enclosure holding the board and all on it (inside), one whose inner box cuts the
@@ -365,7 +377,22 @@ bool OnlyCools(const Document& doc, Kind kind) {
       const bool outer = l == 0 || l == doc.LayerCount() - 1;
       const bool radiates = !s.UseRadiation || sink.Radiation >= s.RadiationRate;
       const bool coldAir = sink.UseTemperature != 2 || sink.Temperature <= s.AtmsTemp;
-      return outer && radiates && coldAir && sink.Hosei >= 1 && !sink.SpecifyR;
+      // Every body it rests on joined to it, and every TIM it is given no worse than
+      // 1 W/(m K): a sink that covers a body without a contact keeps its heat from the air.
+      bool joined = true;
+      const std::vector<int> targets = sink.ResolvedTargets();
+      for (int e = 0; e < sink.ContactCount(); ++e) {
+        const int index = e < static_cast<int>(targets.size()) ? targets[e] : -1;
+        const CPartObj* body = index >= 0 ? layer->Objects[index].get() : nullptr;
+        if (!body && !sink.IsBoardContact(e)) continue;
+        const int state = sink.objState[e];
+        const bool tim = state == kContactGap && sink.objTIM[e];
+        const bool made = state == kContactTouching || state == kContactInterference || tim;
+        if ((tim && sink.objCap[e] < 1) || (!made && sink.StateWhereTheyStand(body) != kContactGap)) joined = false;
+      }
+      // A sink to the enclosure without one is a block joined to nothing above it (told).
+      const bool convects = sink.CoolType != 3 || s.Case_Use;
+      return outer && radiates && coldAir && joined && convects && sink.Hosei >= 1 && !sink.SpecifyR;
     }
   return false;
 }
