@@ -243,6 +243,7 @@ struct Tally {
   std::map<std::string, std::array<int, 3>> counts;
   double worstBalance = 0;  // the largest share of the heat that stayed in the parts
   ~Tally() {
+    if (counts.empty()) return;
     std::printf("board ledger: the heat balance closed within %.2g of the heat on every board solved\n", worstBalance);
     for (const auto& [kind, n] : counts)
       std::printf("board ledger: %-18s %3d solved, %3d refused, %3d held against a law\n", kind.c_str(), n[0], n[1],

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "model/document.h"
+#include "model/obj_polygon.h"
 #include "model/obj_via_block.h"
 #include "model/obj_wiring_area.h"
 #include "model/object_factory.h"
@@ -126,6 +127,25 @@ TEST_F(WholeBoardObjects, AViaBlockJoiningOneLayerToItselfIsTold) {
   via.isTHUorIVH = 1, via.LayerPosS = via.LayerPosE = 2, via.numBeerX = via.numBeerY = 3;
   Calculated(doc, "CPU");
   EXPECT_NE(said.find("IVH is an interstitial via block from layer L3 to the same layer"), std::string::npos) << said;
+}
+
+// Calculated until it settles, a wiring polygon across the edge is clipped in the ledger
+// of the last pass as in that of the first: each pass starts from the polygon drawn.
+TEST_F(WholeBoardObjects, AWiringPolygonAcrossTheEdgeIsClippedInEveryPass) {
+  Document doc;
+  ASSERT_TRUE(LoadProjectFile(doc, Example("one_part")));
+  auto& polygon = static_cast<CPartObj_HaisenPol&>(AddTo(doc, 0, tags::kPolygonWiring, "POLY", 40, 10, 60, 30));
+  polygon.valRate = 100;
+  polygon.Loops.AddLoop({40, 60, 60, 40}, {10, 10, 30, 30});
+  polygon.BuildDisplayTriangles(&doc);
+  doc.WorkFolder = dir.path().string() + "/";
+  const RunOutcome outcome = CalculateProject(doc, RunOptions());
+  ASSERT_TRUE(outcome.Solved()) << ConsoleText(outcome.Said);
+  const LedgerEntry* entry = outcome.Ledger.Find(polygon);
+  ASSERT_NE(entry, nullptr);
+  ASSERT_FALSE(entry->Differences.empty());
+  EXPECT_EQ(entry->Differences.front().Change, LedgerChange::Clipped);
+  EXPECT_LT(entry->CellsWritten, entry->CellsDrawn);
 }
 
 TEST_F(WholeBoardObjects, ABaseWiringAreaListedAfterTheLayersObjectsIsItsBase) {
