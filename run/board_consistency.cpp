@@ -432,6 +432,7 @@ std::string ObjectOutOfReach(const Document& doc) {
     const CPartObj* far = nullptr;
     for (const auto& layer : doc.Layers) {
       for (const auto& object : layer->Objects) {
+        if (object->HasTag(tags::kPicture)) continue;  // a backdrop needs no grid
         const double from = (*object).*axis.position, to = from + (*object).*axis.width;
         low = std::min(low, from);
         high = std::max(high, to);

@@ -86,7 +86,10 @@ EnclosureEstimate EstimateEnclosure(const BoardSettings& s, double componentHeat
   }
   e.heat = componentHeat + s.Case_OH;
 
-  const Balance b{s.Case_RD * kFourSigma * (e.Sside + e.Stop + e.Sbottom),
+  // Radiation switched off in the environment is radiation of no surface, the walls'
+  // included.
+  const double emissivity = s.UseRadiation ? s.Case_RD : 0.0;
+  const Balance b{emissivity * kFourSigma * (e.Sside + e.Stop + e.Sbottom),
                   2.2 * e.Sside + 2.8 * e.Stop + 1.5 * e.Sbottom, s.Case_HA * 1150 * s.Case_VL, s.AtmsTemp};
   double dT = 0;
   double next = 0;

@@ -30,10 +30,13 @@ struct Candidates {
   }
 };
 
+// Every object that takes part in the calculation: a picture is only a backdrop to draw
+// over, and its edges would move the grid lines, and so the temperatures, of the board.
 template <typename Visit>
 void ForEachObject(const Document& doc, Visit visit) {
   for (const auto& layer : doc.Layers)
-    for (const auto& object : layer->Objects) visit(*object);
+    for (const auto& object : layer->Objects)
+      if (!object->HasTag(tags::kPicture)) visit(*object);
 }
 
 // Edges every object brings, before the close ones are merged: the vertices of

@@ -156,6 +156,15 @@ void SolverDeck::TellDifferences(const CPartObj& o, LedgerEntry& e, const std::v
   if (onBoard > 0 && e.CellsWritten < onBoard)
     e.Differences.push_back(
         {LedgerChange::NoCells, LedgerText("$LEDGERNOTWRITTEN", {name, std::to_string(onBoard - e.CellsWritten)})});
+  if (o.HasTag(tags::kViaBlock) && e.CellsWritten > 0) {
+    // An interstitial block of one layer stands within that layer's copper, which takes
+    // its cells by design: it would change nothing without a word.
+    const auto& via = static_cast<const CPartObj_Beer&>(o);
+    if (via.isTHUorIVH && via.LayerPosS == via.LayerPosE && via.LayerPosS >= 0 && via.LayerPosS < doc_.LayerCount())
+      e.Differences.push_back(
+          {LedgerChange::CellsTaken,
+           LedgerText("$LEDGERVIAONELAYER", {name, doc_.Layers[via.LayerPosS]->LayerName, TranslateText("$VIA2")})});
+  }
   if (e.CellsKept < e.CellsWritten) {
     const bool heated = GivesHeat(o);
     // A heated component short of half of its cells, of all, or of those a heat sink

@@ -56,6 +56,8 @@ void SolverDeck::AssignCellRanges() {
         z = floor;
       }
     }
+    // A wiring polygon's cells as drawn: an earlier pass of the run cut them to the board.
+    if (o.HasTag(tags::kPolygonWiring)) o.BuildCellRects(doc_);
     CellSpan(doc_.MeshX, o.PositionX, o.WidthX, o.CellIS, o.CellIE);
     CellSpan(doc_.MeshY, o.PositionY, o.WidthY, o.CellJS, o.CellJE);
     CellSpan(doc_.MeshZ, z, dz, o.CellKS, o.CellKE);

@@ -73,6 +73,17 @@ TEST(EnclosureEstimate, AWallThatDoesNotRadiateStillLetsTheHeatOut) {
   EXPECT_FALSE(EstimateEnclosure(dark, 0).fellBack);
 }
 
+// Radiation switched off in the environment: the walls radiate no more than at
+// emissivity 0.
+TEST(EnclosureEstimate, RadiationSwitchedOffIsAWallThatDoesNotRadiate) {
+  BoardSettings off = Box(100, 100, 50);
+  off.UseRadiation = 0;
+  BoardSettings dark = Box(100, 100, 50);
+  dark.Case_RD = 0;
+  EXPECT_EQ(EstimateEnclosure(off, 3).rise, EstimateEnclosure(dark, 3).rise);
+  EXPECT_GT(EstimateEnclosure(off, 3).rise, EstimateEnclosure(Box(100, 100, 50), 3).rise + 1);
+}
+
 // A box that takes heat away cools its air below the ambient, by the same laws; one
 // that takes away more than could reach it has no estimate.
 TEST(EnclosureEstimate, ABoxTakingHeatAwayCoolsItsAir) {

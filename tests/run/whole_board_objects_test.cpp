@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "model/document.h"
+#include "model/obj_polygon.h"
+#include "model/obj_via_block.h"
 #include "model/obj_wiring_area.h"
 #include "model/object_factory.h"
 #include "model/project_file.h"
@@ -99,6 +101,51 @@ TEST_F(WholeBoardObjects, CopperBeyondTheEdgeIsCalculatedAsCopperStoppedAtTheEdg
   // board: the same board on another grid.
   EXPECT_NEAR(withCopper(60), stopped, 0.01);
   EXPECT_NE(said.find("WIRE reaches beyond the edge of the board: only its"), std::string::npos) << said;
+}
+
+// A picture is a backdrop to draw over: over a component, across the edge or far beside
+// the board, it brings no grid line and changes no temperature.
+TEST_F(WholeBoardObjects, APictureChangesNoTemperature) {
+  Document plain;
+  ASSERT_TRUE(LoadProjectFile(plain, Example("four_layer")));
+  const double without = Calculated(plain, "CPU");
+  for (const double x0 : {41.3, -7.7, 900.0}) {
+    SCOPED_TRACE(x0);
+    Document doc;
+    ASSERT_TRUE(LoadProjectFile(doc, Example("four_layer")));
+    AddTo(doc, 0, tags::kPicture, "PHOTO", x0, 33.1, x0 + 17.9, 47.3);
+    EXPECT_EQ(Calculated(doc, "CPU"), without);
+  }
+}
+
+// An interstitial via block from a layer to the same layer joins nothing: it stands in
+// that layer's copper, and is told.
+TEST_F(WholeBoardObjects, AViaBlockJoiningOneLayerToItselfIsTold) {
+  Document doc;
+  ASSERT_TRUE(LoadProjectFile(doc, Example("four_layer")));
+  auto& via = static_cast<CPartObj_Beer&>(AddTo(doc, 2, tags::kViaBlock, "IVH", 10, 10, 20, 20));
+  via.isTHUorIVH = 1, via.LayerPosS = via.LayerPosE = 2, via.numBeerX = via.numBeerY = 3;
+  Calculated(doc, "CPU");
+  EXPECT_NE(said.find("IVH is an interstitial via block from layer L3 to the same layer"), std::string::npos) << said;
+}
+
+// Calculated until it settles, a wiring polygon across the edge is clipped in the ledger
+// of the last pass as in that of the first: each pass starts from the polygon drawn.
+TEST_F(WholeBoardObjects, AWiringPolygonAcrossTheEdgeIsClippedInEveryPass) {
+  Document doc;
+  ASSERT_TRUE(LoadProjectFile(doc, Example("one_part")));
+  auto& polygon = static_cast<CPartObj_HaisenPol&>(AddTo(doc, 0, tags::kPolygonWiring, "POLY", 40, 10, 60, 30));
+  polygon.valRate = 100;
+  polygon.Loops.AddLoop({40, 60, 60, 40}, {10, 10, 30, 30});
+  polygon.BuildDisplayTriangles(&doc);
+  doc.WorkFolder = dir.path().string() + "/";
+  const RunOutcome outcome = CalculateProject(doc, RunOptions());
+  ASSERT_TRUE(outcome.Solved()) << ConsoleText(outcome.Said);
+  const LedgerEntry* entry = outcome.Ledger.Find(polygon);
+  ASSERT_NE(entry, nullptr);
+  ASSERT_FALSE(entry->Differences.empty());
+  EXPECT_EQ(entry->Differences.front().Change, LedgerChange::Clipped);
+  EXPECT_LT(entry->CellsWritten, entry->CellsDrawn);
 }
 
 TEST_F(WholeBoardObjects, ABaseWiringAreaListedAfterTheLayersObjectsIsItsBase) {
