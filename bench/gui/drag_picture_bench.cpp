@@ -326,7 +326,8 @@ int main(int argc, char** argv) {
     } else {
       const double cells = static_cast<double>(frame.doc.MeshX.size() - 1) * (frame.doc.MeshY.size() - 1) *
                            (frame.doc.MeshZ.size() - 1);
-      std::printf("%.0f cells (mesh %s mm), part %s, %d drags\n", cells, argv[2], part->LongName.c_str(), drags);
+      std::printf("%.0f cells (mesh %s mm), %zu part faces, part %s, %d drags\n", cells, argv[2],
+                  frame.doc.ResultCells.PartFaceTemp.size(), part->LongName.c_str(), drags);
       std::printf("drag  wait  start    run  solver  after  drawn  toframe  draw   swap  frames passes\n");
       std::vector<Drag> timed;
       for (int d = 0; d < drags; ++d) {
