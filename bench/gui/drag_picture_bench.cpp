@@ -25,7 +25,6 @@
 //   passes   passes the run took
 #include <dlfcn.h>
 #include <wx/app.h>
-#include <wx/image.h>
 #include <wx/init.h>
 #include <wx/utils.h>
 
@@ -34,11 +33,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "bench/gui/program_start.h"
 #include "gui/app/button_bar.h"
 #include "gui/app/kalvo_app.h"
 #include "gui/app/main_frame.h"
@@ -48,9 +46,6 @@
 #include "model/obj_component.h"
 #include "run/run_driver.h"
 #include "shell/button_bar_logic.h"
-#include "shell/config_store.h"
-#include "shell/shell_paths.h"
-#include "shell/startup.h"
 // Last: Xlib defines macros (None, Status) that the headers above use as names.
 #include <GL/glx.h>
 #include <X11/Xlib.h>
@@ -199,18 +194,6 @@ void PrintSummary(const char* name, std::vector<double> values) {
               values.back());
 }
 
-bool CopyProject(const fs::path& source, const fs::path& project, const std::string& mesh) {
-  fs::copy(source.parent_path(), project.parent_path(), fs::copy_options::recursive);
-  std::ifstream in(project, std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const std::size_t key = text.find("MeshWidth ");
-  const std::size_t end = key == std::string::npos ? key : text.find('\r', key);
-  if (end == std::string::npos) return false;
-  text.replace(key, end - key, "MeshWidth            =  " + mesh + " ");
-  std::ofstream(project, std::ios::binary | std::ios::trunc) << text;
-  return true;
-}
-
 // Drags the part `steps` grid steps along x and times what follows the release.
 bool TimeDrag(CMainFrame& frame, TimingHost& host, Pointer& pointer, CPartObj& part, int steps, Drag& drag) {
   Document& doc = frame.doc;
@@ -278,30 +261,18 @@ int main(int argc, char** argv) {
   const fs::path folder = fs::temp_directory_path() / ("kalvo_drag_bench_" + std::to_string(::getpid()));
   const fs::path project = folder / "board" / fs::path(argv[1]).filename();
   fs::create_directories(folder);
-  if (!CopyProject(argv[1], project, argv[2])) {
+  if (!CopyProjectWithMesh(argv[1], project, argv[2])) {
     std::fprintf(stderr, "%s holds no mesh width\n", argv[1]);
     return 1;
   }
-  int wxArgc = 1;
-  char name[] = "kalvo_drag_bench";
-  char* wxArgv[] = {name, nullptr};
-  wxApp::SetInstance(new wxApp);
-  if (!wxEntryStart(wxArgc, wxArgv) || !wxTheApp->CallOnInit()) {
+  if (!StartToolkit("kalvo_drag_bench")) {
     std::fprintf(stderr, "no display: run under xvfb-run\n");
     return 1;
   }
-  wxInitAllImageHandlers();
   int status = 0;
   {
-    const ConfigStore config(folder / "config" / "Brenic" / "registry.conf");
-    WriteEulaAccepted(config, "kalvo", "");
-    StartupInputs inputs;
-    inputs.exePath = folder / "bin" / "kalvo";
-    inputs.configFolder = folder / "config";
-    inputs.tempFolder = folder;
-    inputs.userName = "bench";
     KalvoApp app;
-    if (!app.InitInstance({"kalvo", "/nosplash", project.string()}, inputs, config)) return 1;
+    if (!StartProgram(app, folder, project)) return 1;
     CMainFrame& frame = *app.mainFrame();
     frame.SetPosition(wxPoint(0, 0));
     const double ready = Now() + 120;
