@@ -17,6 +17,8 @@
 //   solver   the time inside the solver (all passes)
 //   after    release to picture minus the run: what the user waits beyond the
 //            calculation itself (start delay and drawing)
+//   unsolved release to picture minus the solver: the above with the run's files
+//            (solver input written, results read) and its checks
 //   drawn    the run's end to the picture on the screen, made of:
 //   toframe  the run's end to the start of the frame (the view's clearing)
 //   draw     the frame's drawing, up to its buffer swap
@@ -184,13 +186,13 @@ class Pointer {
 };
 
 struct Drag {
-  double wait, start, run, solver, after, drawn, toFrame, draw, swap;
+  double wait, start, run, solver, after, unsolved, drawn, toFrame, draw, swap;
   int frames, passes;
 };
 
 void PrintSummary(const char* name, std::vector<double> values) {
   std::sort(values.begin(), values.end());
-  std::printf("%-7s min %.3f  median %.3f  max %.3f s\n", name, values.front(), values[values.size() / 2],
+  std::printf("%-8s min %.3f  median %.3f  max %.3f s\n", name, values.front(), values[values.size() / 2],
               values.back());
 }
 
@@ -240,6 +242,7 @@ bool TimeDrag(CMainFrame& frame, TimingHost& host, Pointer& pointer, CPartObj& p
   drag.run = host.runEnd - host.runStart;
   drag.solver = host.solver;
   drag.after = drag.wait - drag.run;
+  drag.unsolved = drag.wait - drag.solver;
   drag.drawn = picture - host.runEnd;
   drag.passes = host.passes;
   drag.frames = 0;
@@ -299,7 +302,7 @@ int main(int argc, char** argv) {
                            (frame.doc.MeshZ.size() - 1);
       std::printf("%.0f cells (mesh %s mm), %zu part faces, part %s, %d drags\n", cells, argv[2],
                   frame.doc.ResultCells.PartFaceTemp.size(), part->LongName.c_str(), drags);
-      std::printf("drag  wait  start    run  solver  after  drawn  toframe  draw   swap  frames passes\n");
+      std::printf("drag  wait  start    run  solver  after  unsolved  drawn  toframe  draw   swap  frames passes\n");
       std::vector<Drag> timed;
       for (int d = 0; d < drags; ++d) {
         Drag drag{};
@@ -308,9 +311,9 @@ int main(int argc, char** argv) {
           status = 1;
           break;
         }
-        std::printf("%4d %5.3f %6.3f %6.3f %6.3f %6.3f %6.3f %7.3f %6.3f %6.3f %6d %6d\n", d + 1, drag.wait,
-                    drag.start, drag.run, drag.solver, drag.after, drag.drawn, drag.toFrame, drag.draw, drag.swap,
-                    drag.frames, drag.passes);
+        std::printf("%4d %5.3f %6.3f %6.3f %6.3f %6.3f %9.3f %6.3f %7.3f %6.3f %6.3f %6d %6d\n", d + 1, drag.wait,
+                    drag.start, drag.run, drag.solver, drag.after, drag.unsolved, drag.drawn, drag.toFrame, drag.draw,
+                    drag.swap, drag.frames, drag.passes);
         std::fflush(stdout);
         timed.push_back(drag);
       }
@@ -325,6 +328,7 @@ int main(int argc, char** argv) {
         PrintSummary("run", column(&Drag::run));
         PrintSummary("solver", column(&Drag::solver));
         PrintSummary("after", column(&Drag::after));
+        PrintSummary("unsolved", column(&Drag::unsolved));
         PrintSummary("drawn", column(&Drag::drawn));
         PrintSummary("toframe", column(&Drag::toFrame));
         PrintSummary("draw", column(&Drag::draw));
