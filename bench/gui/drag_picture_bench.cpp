@@ -264,14 +264,8 @@ int main(int argc, char** argv) {
   const fs::path folder = fs::temp_directory_path() / ("kalvo_drag_bench_" + std::to_string(::getpid()));
   const fs::path project = folder / "board" / fs::path(argv[1]).filename();
   fs::create_directories(folder);
-  if (!CopyProjectWithMesh(argv[1], project, argv[2])) {
-    std::fprintf(stderr, "%s holds no mesh width\n", argv[1]);
-    return 1;
-  }
-  if (!StartToolkit("kalvo_drag_bench")) {
-    std::fprintf(stderr, "no display: run under xvfb-run\n");
-    return 1;
-  }
+  if (!CopyProjectWithMesh(argv[1], project, argv[2])) return 1;
+  if (!StartToolkit("kalvo_drag_bench")) return 1;
   int status = 0;
   {
     KalvoApp app;

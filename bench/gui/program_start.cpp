@@ -4,6 +4,7 @@
 #include <wx/image.h>
 #include <wx/init.h>
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 
@@ -20,7 +21,10 @@ bool CopyProjectWithMesh(const fs::path& source, const fs::path& project, const 
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const std::size_t key = text.find("MeshWidth ");
   const std::size_t end = key == std::string::npos ? key : text.find('\r', key);
-  if (end == std::string::npos) return false;
+  if (end == std::string::npos) {
+    std::fprintf(stderr, "%s holds no mesh width\n", source.string().c_str());
+    return false;
+  }
   text.replace(key, end - key, "MeshWidth            =  " + meshMillimetres + " ");
   std::ofstream(project, std::ios::binary | std::ios::trunc) << text;
   return true;
@@ -32,7 +36,10 @@ bool StartToolkit(const char* name) {
   static int argc = 1;
   static char* argv[] = {kept.data(), nullptr};
   wxApp::SetInstance(new wxApp);
-  if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) return false;
+  if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
+    std::fprintf(stderr, "no display: run under xvfb-run\n");
+    return false;
+  }
   wxInitAllImageHandlers();
   return true;
 }

@@ -13,7 +13,7 @@ class KalvoApp;
 bool CopyProjectWithMesh(const std::filesystem::path& source, const std::filesystem::path& project,
                          const std::string& meshMillimetres);
 
-// Starts the toolkit under `name`; false without a display (run under xvfb-run).
+// Starts the toolkit under `name`; false (said on standard error) without a display.
 bool StartToolkit(const char* name);
 
 // Starts the program on `project`, its configuration and temporary files below `folder`.

@@ -97,20 +97,14 @@ int main(int argc, char** argv) {
   fs::create_directories(folder / "calc");
   const fs::path source(argv[1]);
   const fs::path project = folder / "board" / source.filename();
-  if (!CopyProjectWithMesh(source, project, argv[2])) {
-    std::fprintf(stderr, "%s holds no mesh width\n", argv[1]);
-    return 1;
-  }
+  if (!CopyProjectWithMesh(source, project, argv[2])) return 1;
   const double toolPeak = CalculationToolPeak(project, folder / "calc");
   if (toolPeak <= 0) {
     std::fprintf(stderr, "kalvo_calc did not calculate the board\n");
     return 1;
   }
 
-  if (!StartToolkit("kalvo_result_memory")) {
-    std::fprintf(stderr, "no display: run under xvfb-run\n");
-    return 1;
-  }
+  if (!StartToolkit("kalvo_result_memory")) return 1;
   int status = 0;
   {
     KalvoApp app;
