@@ -1,7 +1,10 @@
 #pragma once
-// A board document for the artwork benchmarks: its own work folder, four layers
+// A board document for the artwork benchmarks: a work folder of its own (a fresh one
+// in the temporary folder each time, so that two runs at once keep their files), four layers
 // whose artworks are CObjGerber objects, a board rectangle and the offsets that put
 // a real board's files on it, and a host that keeps messages and log lines quiet.
+#include <stdlib.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -22,8 +25,9 @@ class QuietBenchHost : public Host {
 struct ArtworkBenchBoard {
   ArtworkBenchBoard(const std::string& folder, double dx, double dy, double offsetX, double offsetY) {
     InstallArtworkObjects();
-    work = std::filesystem::temp_directory_path() / folder;
-    std::filesystem::create_directories(work);
+    std::string pattern = (std::filesystem::temp_directory_path() / (folder + "-XXXXXX")).string();
+    if (!mkdtemp(pattern.data())) throw std::filesystem::filesystem_error("no work folder", pattern, {});
+    work = pattern;
     doc.WorkFolder = work.string() + "/";
     doc.Settings.Dialog_LayerDX = dx;
     doc.Settings.Dialog_LayerDY = dy;

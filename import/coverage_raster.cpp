@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <memory>
 
 #include "model/atomic_file.h"
@@ -39,8 +41,8 @@ std::int64_t FirstSubRowAtOrAbove(double y, std::int64_t subRows) {
 // above its lower end and below its upper end.
 struct Edge {
   double x0, y0, slope;     // x at height y is x0 + (y - y0) * slope
-  std::int64_t first, end;  // the sub-rows it crosses: first .. end - 1
-  int winding;              // +1 running upwards, -1 downwards
+  std::int32_t first, end;  // the sub-rows it crosses: first .. end - 1
+  std::int32_t winding;     // +1 running upwards, -1 downwards
 };
 
 // Where an edge crosses the sub-row being filled.
@@ -207,11 +209,13 @@ void CoverageRaster::FillLoops(const std::vector<double>& x, const std::vector<d
                                const std::vector<int>& to, std::uint8_t value, const ImportProgress& progress) {
   // An edge is filed under the pixel row of the first sub-row it crosses.
   const std::int64_t subRows = static_cast<std::int64_t>(height_) * kSubRows;
+  // The sub-rows are numbered in 32 bits, which keeps an edge small: copper of millions
+  // of edges takes its memory fresh from the system, page by page. (A bitmap of so
+  // many rows would not fit in memory.)
+  if (subRows > std::numeric_limits<std::int32_t>::max()) return;
   std::vector<Edge> edges;
-  std::vector<int> firstRow;
   const std::size_t n = std::min(from.size(), to.size());
   edges.reserve(n);
-  firstRow.reserve(n);
   // Copper of millions of pads has tens of millions of edges: taking them in is the
   // first part of the work told, the rows the rest.
   constexpr std::size_t kEdgesPerReport = std::size_t{1} << 16;
@@ -229,23 +233,24 @@ void CoverageRaster::FillLoops(const std::vector<double>& x, const std::vector<d
     if (yb < ya) std::swap(xa, xb), std::swap(ya, yb);
     const std::int64_t first = FirstSubRowAtOrAbove(ya, subRows), end = FirstSubRowAtOrAbove(yb, subRows);
     if (first >= end) continue;
-    edges.push_back({xa, ya, (xb - xa) / (yb - ya), first, end, winding});
-    firstRow.push_back(static_cast<int>(first / kSubRows));
+    edges.push_back({xa, ya, (xb - xa) / (yb - ya), static_cast<std::int32_t>(first), static_cast<std::int32_t>(end),
+                     winding});
   }
+  const auto firstRow = [&](std::size_t i) { return static_cast<std::size_t>(edges[i].first / kSubRows); };
   // The edges by their first row, counted into place (a comparison sort of tens of
   // millions of edges takes seconds). The order is left unset until it is filled in,
   // so that its memory is taken while the filling tells its progress, not all at once.
   std::vector<std::size_t> rowStart(static_cast<std::size_t>(height_) + 1, 0);
-  for (const int r : firstRow) ++rowStart[static_cast<std::size_t>(r) + 1];
+  for (std::size_t i = 0; i < edges.size(); ++i) ++rowStart[firstRow(i) + 1];
   for (std::size_t r = 1; r < rowStart.size(); ++r) rowStart[r] += rowStart[r - 1];
   const std::unique_ptr<std::size_t[]> byRow(new std::size_t[edges.size()]);
   {
     std::vector<std::size_t> place(rowStart.begin(), rowStart.end() - 1);
-    for (std::size_t i = 0; i < firstRow.size(); ++i) {
+    for (std::size_t i = 0; i < edges.size(); ++i) {
       if (i % kEdgesPerReport == 0 &&
-          !progress.Report(ImportStep::Building, kEdgeShare / 2 * (1 + static_cast<double>(i) / firstRow.size())))
+          !progress.Report(ImportStep::Building, kEdgeShare / 2 * (1 + static_cast<double>(i) / edges.size())))
         return;
-      byRow[place[static_cast<std::size_t>(firstRow[i])]++] = i;
+      byRow[place[firstRow(i)]++] = i;
     }
   }
   // The edges that cross the sub-row, kept in the order of their crossings with it. From

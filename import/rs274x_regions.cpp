@@ -33,7 +33,11 @@ void Rs274xReader::FillSelfCrossingRegions() {
     if (!e || !e->IsType(kGm2DArea) || e->Aperture != 36 || e->Skip < 0) continue;
     auto* area = static_cast<Gm2DArea*>(e);
     if (area->Boundary.empty()) continue;
-    ShapeLoop loop;
+    // One loop, checked where it is built: a pour's outline runs to a hundred thousand
+    // points, and copies of it took longer than the check.
+    std::vector<ShapeLoop> loops(1);
+    ShapeLoop& loop = loops.front();
+    loop.reserve(area->Boundary.size());
     for (const Gm2DEntity* piece : area->Boundary) {
       if (piece->IsType(kGm2DSegment)) {
         const auto* s = static_cast<const Gm2DSegment*>(piece);
@@ -51,7 +55,7 @@ void Rs274xReader::FillSelfCrossingRegions() {
     }
     if (loop.size() < 4) continue;
     bool checked = true;
-    const bool crosses = LoopsCrossThemselves({loop}, nullptr, &checked, &budget_.work);
+    const bool crosses = LoopsCrossThemselves(loops, nullptr, &checked, &budget_.work);
     // A region too large to check alone is filled as it is; once the file's work
     // is spent, the regions that follow are too entangled to take.
     const bool workSpent = !checked && budget_.work.left == 0;

@@ -69,7 +69,12 @@ constexpr std::size_t kMaxBands = 4096;
 bool LoopsCross(const CoordinateSide& xs, const CoordinateSide& ys, LoopCrossingSearch& search) {
   search.work = 0;
   search.complete = true;
+  // Sized once: grown by doubling, the copies of a pour of a hundred thousand edges
+  // took as long as the search itself.
+  std::size_t points = 0;
+  for (std::size_t l = 0; l < xs.size() && l < ys.size(); ++l) points += std::min(xs[l].size(), ys[l].size());
   std::vector<Side> sides;
+  sides.reserve(points);
   for (std::size_t l = 0; l < xs.size() && l < ys.size(); ++l) {
     const std::size_t n = std::min(xs[l].size(), ys[l].size()), first = sides.size();
     for (std::size_t i = 0, kept = 0; i < n; ++i) {

@@ -16,7 +16,10 @@ std::atomic<std::size_t> g_mappedBytes{0};
 
 void* AllocateResultArray(std::size_t bytes) {
   if (bytes < kMappedFrom) return ::operator new(bytes);
-  void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  // Every array is filled as soon as it is taken, so its pages are put in at once: one
+  // page at a time, on first touch, each is a fault, and on a virtual machine the faults
+  // of a result's arrays took longer than reading the file they come from.
+  void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
   if (memory == MAP_FAILED) throw std::bad_alloc();
   g_mappedBytes += bytes;
   return memory;

@@ -16,7 +16,6 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <wx/app.h>
-#include <wx/image.h>
 #include <wx/init.h>
 #include <wx/utils.h>
 
@@ -25,9 +24,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
+#include "bench/gui/program_start.h"
 #include "gui/app/button_bar.h"
 #include "gui/app/kalvo_app.h"
 #include "gui/app/main_frame.h"
@@ -37,9 +36,6 @@
 #include "model/result_array.h"
 #include "run/run_driver.h"
 #include "shell/button_bar_logic.h"
-#include "shell/config_store.h"
-#include "shell/shell_paths.h"
-#include "shell/startup.h"
 
 extern char** environ;
 
@@ -99,49 +95,20 @@ int main(int argc, char** argv) {
   }
   const fs::path folder = fs::temp_directory_path() / ("kalvo_result_memory_" + std::to_string(::getpid()));
   fs::create_directories(folder / "calc");
-  // The project's folder copied (its artwork files beside it), the mesh width set in
-  // the copy's text.
   const fs::path source(argv[1]);
   const fs::path project = folder / "board" / source.filename();
-  fs::copy(source.parent_path(), project.parent_path(), fs::copy_options::recursive);
-  {
-    std::ifstream in(project, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::size_t key = text.find("MeshWidth ");
-    const std::size_t end = key == std::string::npos ? key : text.find('\r', key);
-    if (end == std::string::npos) {
-      std::fprintf(stderr, "%s holds no mesh width\n", argv[1]);
-      return 1;
-    }
-    text.replace(key, end - key, std::string("MeshWidth            =  ") + argv[2] + " ");
-    std::ofstream(project, std::ios::binary | std::ios::trunc) << text;
-  }
+  if (!CopyProjectWithMesh(source, project, argv[2])) return 1;
   const double toolPeak = CalculationToolPeak(project, folder / "calc");
   if (toolPeak <= 0) {
     std::fprintf(stderr, "kalvo_calc did not calculate the board\n");
     return 1;
   }
 
-  int wxArgc = 1;
-  char name[] = "kalvo_result_memory";
-  char* wxArgv[] = {name, nullptr};
-  wxApp::SetInstance(new wxApp);
-  if (!wxEntryStart(wxArgc, wxArgv) || !wxTheApp->CallOnInit()) {
-    std::fprintf(stderr, "no display: run under xvfb-run\n");
-    return 1;
-  }
-  wxInitAllImageHandlers();
+  if (!StartToolkit("kalvo_result_memory")) return 1;
   int status = 0;
   {
-    const ConfigStore config(folder / "config" / "Brenic" / "registry.conf");
-    WriteEulaAccepted(config, "kalvo", "");
-    StartupInputs inputs;
-    inputs.exePath = folder / "bin" / "kalvo";
-    inputs.configFolder = folder / "config";
-    inputs.tempFolder = folder;
-    inputs.userName = "bench";
     KalvoApp app;
-    if (!app.InitInstance({"kalvo", "/nosplash", project.string()}, inputs, config)) return 1;
+    if (!StartProgram(app, folder, project)) return 1;
     CMainFrame& frame = *app.mainFrame();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (!(frame.boardView()->HasContext() && frame.IsShownOnScreen() && !frame.doc.Layers.empty()) &&
