@@ -69,16 +69,16 @@ void FollowCrossings(std::vector<Crossing>& crossing, std::int64_t k) {
 // place.
 class Newcomers {
  public:
-  // The edges of the row: edges[indices[0 .. count - 1]].
-  void File(const std::vector<Edge>& edges, const std::size_t* indices, std::size_t count) {
+  // The edges of the row: edges[0 .. count - 1].
+  void File(const Edge* edges, std::size_t count) {
     start_.fill(0);
-    for (std::size_t i = 0; i < count; ++i) ++start_[edges[indices[i]].first % kSubRows + 1];
+    for (std::size_t i = 0; i < count; ++i) ++start_[edges[i].first % kSubRows + 1];
     for (int sub = 1; sub <= kSubRows; ++sub) start_[sub] += start_[sub - 1];
     edges_.resize(count);
     std::array<std::size_t, kSubRows> place{};
     std::copy(start_.begin(), start_.end() - 1, place.begin());
     for (std::size_t i = 0; i < count; ++i) {
-      const Edge& g = edges[indices[i]];
+      const Edge& g = edges[i];
       edges_[place[g.first % kSubRows]++] = &g;
     }
   }
@@ -103,6 +103,105 @@ class Newcomers {
   std::vector<const Edge*> edges_;
   std::array<std::size_t, kSubRows + 1> start_{};
   std::vector<Crossing> joining_;
+};
+
+// The board's points in pixel units, and edges between two of them.
+struct PixelFrame {
+  const std::vector<double>& x;
+  const std::vector<double>& y;
+  double x0, y0, sx, sy;  // board to pixel: (x - x0) * sx
+  std::int64_t subRows;
+
+  // The edge from point a to point b, when both are points and it crosses a sub-row.
+  bool Make(std::size_t a, std::size_t b, Edge& e) const {
+    if (a >= x.size() || b >= x.size() || a >= y.size() || b >= y.size()) return false;
+    double xa = (x[a] - x0) * sx, ya = (y[a] - y0) * sy;
+    double xb = (x[b] - x0) * sx, yb = (y[b] - y0) * sy;
+    if (!std::isfinite(xa) || !std::isfinite(ya) || !std::isfinite(xb) || !std::isfinite(yb) || ya == yb) return false;
+    const int winding = yb > ya ? 1 : -1;
+    if (yb < ya) std::swap(xa, xb), std::swap(ya, yb);
+    const std::int64_t first = FirstSubRowAtOrAbove(ya, subRows), end = FirstSubRowAtOrAbove(yb, subRows);
+    if (first >= end) return false;
+    e = {xa, ya, (xb - xa) / (yb - ya), first, end, winding};
+    return true;
+  }
+};
+
+// Edges given one by one: edge i runs from point from[i] to point to[i].
+struct EdgeList {
+  const std::vector<int>& from;
+  const std::vector<int>& to;
+
+  std::size_t Count() const { return std::min(from.size(), to.size()); }
+  // Calls visit(i, a, b) for each edge i, from point a to point b, in order, until it
+  // returns false; false then.
+  template <class Visit>
+  bool Each(Visit&& visit) const {
+    for (std::size_t i = 0; i < Count(); ++i)
+      if (!visit(i, static_cast<std::size_t>(from[i]), static_cast<std::size_t>(to[i]))) return false;
+    return true;
+  }
+};
+
+// Loops of consecutive points: loop l joins points first[l] .. first[l] + size[l] - 1
+// in turn and the last to the first. Its edges are numbered loop after loop.
+struct PointLoops {
+  const std::vector<int>& first;
+  const std::vector<int>& size;
+
+  std::size_t Loops() const { return std::min(first.size(), size.size()); }
+  std::size_t Count() const {
+    std::size_t n = 0;
+    for (std::size_t l = 0; l < Loops(); ++l) n += first[l] >= 0 && size[l] > 0 ? static_cast<std::size_t>(size[l]) : 0;
+    return n;
+  }
+  template <class Visit>
+  bool Each(Visit&& visit) const {
+    std::size_t i = 0;
+    for (std::size_t l = 0; l < Loops(); ++l) {
+      if (first[l] < 0 || size[l] <= 0) continue;
+      const auto f = static_cast<std::size_t>(first[l]), n = static_cast<std::size_t>(size[l]);
+      for (std::size_t k = 0; k < n; ++k, ++i)
+        if (!visit(i, f + k, f + (k + 1 == n ? 0 : k + 1))) return false;
+    }
+    return true;
+  }
+};
+
+// The tag of an edge that crosses no sub-row; groups of rows are numbered below it.
+constexpr std::uint16_t kNoGroup = 0xFFFF;
+// The most new edges a band of rows takes at once (unless one group of rows alone has
+// more): 100 MB, where the edges of a whole layer of millions of pads would take
+// gigabytes, each page of them cleared by the system as it is first written.
+constexpr std::size_t kEdgesPerBand = std::size_t{1} << 21;
+
+// The new edges of a band of rows, and the edges still crossing from the bands before.
+class EdgeBand {
+ public:
+  // Takes the edges tagged with groups g0 .. g1 - 1 into place by their first row
+  // (rowStart: where each row of the band begins, from row r0). The edges of earlier
+  // bands that `crossing` still holds are kept aside first, as the buffer is reused.
+  template <class Edges>
+  void Load(const PixelFrame& frame, const Edges& edges, const std::vector<std::uint16_t>& group, int g0, int g1,
+            int r0, const std::vector<std::size_t>& rowStart, std::vector<Crossing>& crossing) {
+    kept_.clear();
+    for (const Crossing& c : crossing) kept_.push_back(*c.edge);
+    for (std::size_t j = 0; j < crossing.size(); ++j) crossing[j].edge = &kept_[j];
+    std::swap(kept_, carried_);
+    edges_.resize(rowStart.back());
+    place_.assign(rowStart.begin(), rowStart.end() - 1);
+    edges.Each([&](std::size_t i, std::size_t a, std::size_t b) {
+      Edge e;
+      if (group[i] >= g0 && group[i] < g1 && frame.Make(a, b, e))
+        edges_[place_[static_cast<std::size_t>(e.first / kSubRows - r0)]++] = e;
+      return true;
+    });
+  }
+  const Edge* Edges() const { return edges_.data(); }
+
+ private:
+  std::vector<Edge> edges_, carried_, kept_;
+  std::vector<std::size_t> place_;
 };
 
 // Adds what the spans of one sub-row cover, where the loops wind a number of times other
@@ -203,51 +302,36 @@ void CoverageRaster::FillTriangle(double ax, double ay, double bx, double by, do
   }
 }
 
-void CoverageRaster::FillLoops(const std::vector<double>& x, const std::vector<double>& y, const std::vector<int>& from,
-                               const std::vector<int>& to, std::uint8_t value, const ImportProgress& progress) {
-  // An edge is filed under the pixel row of the first sub-row it crosses.
-  const std::int64_t subRows = static_cast<std::int64_t>(height_) * kSubRows;
-  std::vector<Edge> edges;
-  std::vector<int> firstRow;
-  const std::size_t n = std::min(from.size(), to.size());
-  edges.reserve(n);
-  firstRow.reserve(n);
+template <class Edges>
+void CoverageRaster::FillWinding(const std::vector<double>& x, const std::vector<double>& y, const Edges& edges,
+                                 std::uint8_t value, const ImportProgress& progress) {
+  const PixelFrame frame{x, y, x0_, y0_, sx_, sy_, static_cast<std::int64_t>(height_) * kSubRows};
+  const std::size_t n = edges.Count();
   // Copper of millions of pads has tens of millions of edges: taking them in is the
   // first part of the work told, the rows the rest.
   constexpr std::size_t kEdgesPerReport = std::size_t{1} << 16;
   constexpr double kEdgeShare = 0.2;
-  for (std::size_t i = 0; i < n; ++i) {
+  // Each edge is tagged with the group of pixel rows of the first sub-row it crosses
+  // (two bytes an edge), and each row counts the edges that begin in it.
+  int shift = 0;
+  while ((height_ >> shift) >= kNoGroup) ++shift;
+  std::vector<std::uint16_t> group(n);
+  std::vector<std::size_t> rowCount(static_cast<std::size_t>(height_), 0);
+  const bool taken = edges.Each([&](std::size_t i, std::size_t a, std::size_t b) {
     if (i % kEdgesPerReport == 0 &&
-        !progress.Report(ImportStep::Building, kEdgeShare / 2 * static_cast<double>(i) / static_cast<double>(n)))
-      return;
-    const std::size_t a = static_cast<std::size_t>(from[i]), b = static_cast<std::size_t>(to[i]);
-    if (a >= x.size() || b >= x.size() || a >= y.size() || b >= y.size()) continue;
-    double xa = (x[a] - x0_) * sx_, ya = (y[a] - y0_) * sy_;
-    double xb = (x[b] - x0_) * sx_, yb = (y[b] - y0_) * sy_;
-    if (!std::isfinite(xa) || !std::isfinite(ya) || !std::isfinite(xb) || !std::isfinite(yb) || ya == yb) continue;
-    const int winding = yb > ya ? 1 : -1;
-    if (yb < ya) std::swap(xa, xb), std::swap(ya, yb);
-    const std::int64_t first = FirstSubRowAtOrAbove(ya, subRows), end = FirstSubRowAtOrAbove(yb, subRows);
-    if (first >= end) continue;
-    edges.push_back({xa, ya, (xb - xa) / (yb - ya), first, end, winding});
-    firstRow.push_back(static_cast<int>(first / kSubRows));
-  }
-  // The edges by their first row, counted into place (a comparison sort of tens of
-  // millions of edges takes seconds). The order is left unset until it is filled in,
-  // so that its memory is taken while the filling tells its progress, not all at once.
-  std::vector<std::size_t> rowStart(static_cast<std::size_t>(height_) + 1, 0);
-  for (const int r : firstRow) ++rowStart[static_cast<std::size_t>(r) + 1];
-  for (std::size_t r = 1; r < rowStart.size(); ++r) rowStart[r] += rowStart[r - 1];
-  const std::unique_ptr<std::size_t[]> byRow(new std::size_t[edges.size()]);
-  {
-    std::vector<std::size_t> place(rowStart.begin(), rowStart.end() - 1);
-    for (std::size_t i = 0; i < firstRow.size(); ++i) {
-      if (i % kEdgesPerReport == 0 &&
-          !progress.Report(ImportStep::Building, kEdgeShare / 2 * (1 + static_cast<double>(i) / firstRow.size())))
-        return;
-      byRow[place[static_cast<std::size_t>(firstRow[i])]++] = i;
+        !progress.Report(ImportStep::Building, kEdgeShare * static_cast<double>(i) / static_cast<double>(n)))
+      return false;
+    Edge e;
+    if (!frame.Make(a, b, e)) {
+      group[i] = kNoGroup;
+      return true;
     }
-  }
+    const auto row = static_cast<std::size_t>(e.first / kSubRows);
+    ++rowCount[row];
+    group[i] = static_cast<std::uint16_t>(row >> shift);
+    return true;
+  });
+  if (!taken) return;
   // The edges that cross the sub-row, kept in the order of their crossings with it. From
   // one sub-row to the next an edge keeps its place unless it crosses another, so putting
   // them back in order moves only the few that did; an edge joins the order at the first
@@ -259,24 +343,54 @@ void CoverageRaster::FillLoops(const std::vector<double>& x, const std::vector<d
   // per sub-row instead of one per pixel.
   std::vector<double> cover(static_cast<std::size_t>(width_) + 1);
   std::vector<double> steps(static_cast<std::size_t>(width_) + 2);
-  for (int r = 0; r < height_; ++r) {
-    if (!progress.Report(ImportStep::Building, kEdgeShare + (1 - kEdgeShare) * static_cast<double>(r) / height_))
-      return;
-    const std::size_t rowFirst = rowStart[static_cast<std::size_t>(r)],
-                      rowEnd = rowStart[static_cast<std::size_t>(r) + 1];
-    if (crossing.empty() && rowFirst == rowEnd) continue;
-    newcomers.File(edges, byRow.get() + rowFirst, rowEnd - rowFirst);
-    std::fill(cover.begin(), cover.end(), 0.0);
-    std::fill(steps.begin(), steps.end(), 0.0);
-    bool any = false;
-    for (int sub = 0; sub < kSubRows; ++sub) {
-      const std::int64_t k = static_cast<std::int64_t>(r) * kSubRows + sub;
-      FollowCrossings(crossing, k);
-      newcomers.Join(k, crossing);
-      any = AddSpans(crossing, width_, cover, steps) || any;
+  // The rows are filled band by band; each band's new edges are taken into one buffer,
+  // by their first row in the order given (counted into place: a comparison sort of
+  // tens of millions of edges takes seconds).
+  EdgeBand band;
+  std::vector<std::size_t> rowStart;
+  const int groups = ((height_ - 1) >> shift) + 1;
+  for (int g0 = 0, g1 = 0; g0 < groups; g0 = g1) {
+    const int r0 = g0 << shift;
+    std::size_t taken = 0;
+    for (g1 = g0; g1 < groups; ++g1) {
+      std::size_t inGroup = 0;
+      for (int r = g1 << shift; r < std::min(height_, (g1 + 1) << shift); ++r) inGroup += rowCount[r];
+      if (taken > 0 && taken + inGroup > kEdgesPerBand) break;
+      taken += inGroup;
     }
-    if (any) ShadeRow(cover, steps, width_, value, pixels_.data() + static_cast<std::size_t>(r) * width_ * 4);
+    const int r1 = std::min(height_, g1 << shift);
+    rowStart.assign(static_cast<std::size_t>(r1 - r0) + 1, 0);
+    for (int r = r0; r < r1; ++r) rowStart[r - r0 + 1] = rowStart[r - r0] + rowCount[r];
+    band.Load(frame, edges, group, g0, g1, r0, rowStart, crossing);
+    for (int r = r0; r < r1; ++r) {
+      if (!progress.Report(ImportStep::Building, kEdgeShare + (1 - kEdgeShare) * static_cast<double>(r) / height_))
+        return;
+      const std::size_t rowFirst = rowStart[r - r0], rowEnd = rowStart[r - r0 + 1];
+      if (crossing.empty() && rowFirst == rowEnd) continue;
+      newcomers.File(band.Edges() + rowFirst, rowEnd - rowFirst);
+      std::fill(cover.begin(), cover.end(), 0.0);
+      std::fill(steps.begin(), steps.end(), 0.0);
+      bool any = false;
+      for (int sub = 0; sub < kSubRows; ++sub) {
+        const std::int64_t k = static_cast<std::int64_t>(r) * kSubRows + sub;
+        FollowCrossings(crossing, k);
+        newcomers.Join(k, crossing);
+        any = AddSpans(crossing, width_, cover, steps) || any;
+      }
+      if (any) ShadeRow(cover, steps, width_, value, pixels_.data() + static_cast<std::size_t>(r) * width_ * 4);
+    }
   }
+}
+
+void CoverageRaster::FillLoops(const std::vector<double>& x, const std::vector<double>& y, const std::vector<int>& from,
+                               const std::vector<int>& to, std::uint8_t value, const ImportProgress& progress) {
+  FillWinding(x, y, EdgeList{from, to}, value, progress);
+}
+
+void CoverageRaster::FillPointLoops(const std::vector<double>& x, const std::vector<double>& y,
+                                    const std::vector<int>& first, const std::vector<int>& size, std::uint8_t value,
+                                    const ImportProgress& progress) {
+  FillWinding(x, y, PointLoops{first, size}, value, progress);
 }
 
 bool WriteBmp24(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba) {

@@ -338,11 +338,7 @@ class PolygonBuilder {
       firstVertex[l] = out_.VertexCount();
       if (n == 0) continue;
       for (std::size_t k = 0; k < n; ++k) Vertex(set.x[l][k], set.y[l][k]);
-      for (std::size_t k = 0; k < n; ++k) {
-        out_.EdgeLayer.push_back(layer_);
-        out_.EdgeFrom.push_back(firstVertex[l] + static_cast<int>(k));
-        out_.EdgeTo.push_back(firstVertex[l] + static_cast<int>((k + 1) % n));
-      }
+      out_.AddLoop(layer_, firstVertex[l], static_cast<int>(n));
     }
     std::vector<int> vertexOfNode;
     for (std::size_t i = 0; i < triangulations.size() && i < loopsOf.size(); ++i) {
@@ -380,11 +376,7 @@ class PolygonBuilder {
     const int n = static_cast<int>(x.size());
     const int first = out_.VertexCount();
     for (int k = 0; k < n; ++k) Vertex(x[k], y[k]);
-    for (int k = 0; k < n; ++k) {
-      out_.EdgeLayer.push_back(layer_);
-      out_.EdgeFrom.push_back(first + k);
-      out_.EdgeTo.push_back(first + (k + 1) % n);
-    }
+    out_.AddLoop(layer_, first, n);
     for (int k = 1; faces_ && k + 1 < n; ++k) {
       out_.FaceShade.push_back(shade);
       out_.FaceLayer.push_back(layer_);
@@ -433,10 +425,23 @@ void AppendStadium(double cx, double cy, double a, double b, CoordinateArray& x,
 }
 
 int ArtworkGeometry::AddVertex(double x, double y, double z) {
+  if (VertexZ.empty() && z != 0) VertexZ.assign(VertexX.size(), 0.0);
+  if (!VertexZ.empty()) VertexZ.push_back(z);
   VertexX.push_back(x);
   VertexY.push_back(y);
-  VertexZ.push_back(z);
   return static_cast<int>(VertexX.size()) - 1;
+}
+
+void ArtworkGeometry::AddLoop(int layer, int first, int size) {
+  LoopLayer.push_back(layer);
+  LoopFirst.push_back(first);
+  LoopSize.push_back(size);
+}
+
+int ArtworkGeometry::EdgeCount() const {
+  int n = 0;
+  for (const int size : LoopSize) n += size;
+  return n;
 }
 
 void ArtworkGeometry::UpdateBounds() {
@@ -450,30 +455,40 @@ void ArtworkGeometry::UpdateBounds() {
   }
 }
 
-// About how many vertices, faces and edges the polygons of the primitives take (a
-// round-capped stroke, circle or oval is a loop of 20-22 points; a region one of its
-// points), so that the arrays are sized once instead of growing through copies.
 bool CObjGerber::WithFaces() const { return Type == 1 || GetArtworkImportState().DisplayFaces; }
 
+// About how many vertices, loops and faces the polygons of the primitives take (a
+// round-capped stroke, circle or oval is a loop of 20-22 points; a region one of its
+// points), so that the arrays are sized once instead of growing through copies.
 void ArtworkGeometry::ReserveFor(const std::vector<int>& kinds, const CoordinateSide& xs, bool faces) {
-  std::size_t loopPoints = 0;
+  std::size_t loopPoints = 0, loops = 0;
   for (std::size_t i = 0; i < kinds.size() && i < xs.size(); ++i) {
     const std::size_t n = xs[i].size();
     switch (kinds[i]) {
-      case CObjGerber::kPolyline: loopPoints += 20 * std::max<std::size_t>(n, 2) - 20; break;
-      case CObjGerber::kArc: loopPoints += 20 * 6; break;  // a few chords
-      case CObjGerber::kRegion: loopPoints += n; break;
-      default: loopPoints += 22; break;
+      case CObjGerber::kPolyline:
+        loopPoints += 20 * std::max<std::size_t>(n, 2) - 20;
+        loops += std::max<std::size_t>(n, 2) - 1;
+        break;
+      case CObjGerber::kArc:  // a few chords
+        loopPoints += 20 * 6;
+        loops += 6;
+        break;
+      case CObjGerber::kRegion:
+        loopPoints += n;
+        ++loops;
+        break;
+      default:
+        loopPoints += 22;
+        ++loops;
+        break;
     }
   }
-  // A loop of p points: p vertices, which its edges and faces share, p edges, about
-  // p - 2 faces.
+  // A loop of p points: p vertices, which its edges and faces share, about p - 2 faces.
   VertexX.reserve(loopPoints);
   VertexY.reserve(loopPoints);
-  VertexZ.reserve(loopPoints);
-  EdgeLayer.reserve(loopPoints);
-  EdgeFrom.reserve(loopPoints);
-  EdgeTo.reserve(loopPoints);
+  LoopLayer.reserve(loops);
+  LoopFirst.reserve(loops);
+  LoopSize.reserve(loops);
   if (!faces) return;
   FaceShade.reserve(loopPoints);
   FaceLayer.reserve(loopPoints);
