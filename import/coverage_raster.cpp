@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include "model/atomic_file.h"
 #include "model/bmp24.h"
@@ -132,14 +133,11 @@ struct EdgeList {
   const std::vector<int>& from;
   const std::vector<int>& to;
 
+  struct Cursor {};
   std::size_t Count() const { return std::min(from.size(), to.size()); }
-  // Calls visit(i, a, b) for each edge i, from point a to point b, in order, until it
-  // returns false; false then.
-  template <class Visit>
-  bool Each(Visit&& visit) const {
-    for (std::size_t i = 0; i < Count(); ++i)
-      if (!visit(i, static_cast<std::size_t>(from[i]), static_cast<std::size_t>(to[i]))) return false;
-    return true;
+  // The points edge i runs from and to.
+  std::pair<std::size_t, std::size_t> Points(std::size_t i, Cursor&) const {
+    return {static_cast<std::size_t>(from[i]), static_cast<std::size_t>(to[i])};
   }
 };
 
@@ -149,31 +147,61 @@ struct PointLoops {
   const std::vector<int>& first;
   const std::vector<int>& size;
 
+  // The loop an edge lies in, and the number of the loop's first edge.
+  struct Cursor {
+    std::size_t loop = 0, firstEdge = 0;
+  };
   std::size_t Loops() const { return std::min(first.size(), size.size()); }
+  std::size_t Size(std::size_t l) const { return first[l] >= 0 && size[l] > 0 ? static_cast<std::size_t>(size[l]) : 0; }
   std::size_t Count() const {
     std::size_t n = 0;
-    for (std::size_t l = 0; l < Loops(); ++l) n += first[l] >= 0 && size[l] > 0 ? static_cast<std::size_t>(size[l]) : 0;
+    for (std::size_t l = 0; l < Loops(); ++l) n += Size(l);
     return n;
   }
-  template <class Visit>
-  bool Each(Visit&& visit) const {
-    std::size_t i = 0;
-    for (std::size_t l = 0; l < Loops(); ++l) {
-      if (first[l] < 0 || size[l] <= 0) continue;
-      const auto f = static_cast<std::size_t>(first[l]), n = static_cast<std::size_t>(size[l]);
-      for (std::size_t k = 0; k < n; ++k, ++i)
-        if (!visit(i, f + k, f + (k + 1 == n ? 0 : k + 1))) return false;
-    }
-    return true;
+  // The points edge i runs from and to; the cursor moves on to its loop (i below
+  // Count() and no lower than at the cursor's last call).
+  std::pair<std::size_t, std::size_t> Points(std::size_t i, Cursor& c) const {
+    while (i >= c.firstEdge + Size(c.loop)) c.firstEdge += Size(c.loop++);
+    const std::size_t f = static_cast<std::size_t>(first[c.loop]), n = Size(c.loop), k = i - c.firstEdge;
+    return {f + k, f + (k + 1 == n ? 0 : k + 1)};
   }
 };
 
 // The tag of an edge that crosses no sub-row; groups of rows are numbered below it.
-constexpr std::uint16_t kNoGroup = 0xFFFF;
-// The most new edges a band of rows takes at once (unless one group of rows alone has
-// more): 100 MB, where the edges of a whole layer of millions of pads would take
-// gigabytes, each page of them cleared by the system as it is first written.
-constexpr std::size_t kEdgesPerBand = std::size_t{1} << 21;
+constexpr std::uint8_t kNoGroup = 0xFF;
+
+// Each edge tagged with the group of pixel rows where it begins to cross sub-rows (a
+// byte an edge), and, per run of edges, the lowest and highest group in it, so that a
+// band passes over the runs with none of its groups (the edges of most files come row by
+// row, or object by object).
+template <class Edges>
+class EdgeTags {
+ public:
+  static constexpr std::size_t kRun = 4096;
+
+  explicit EdgeTags(std::size_t n) : group_(n, kNoGroup), low_(n / kRun + 1, kNoGroup), high_(n / kRun + 1, 0) {}
+  // Edge i, with `cursor` at it, begins in group g.
+  void Tag(std::size_t i, std::uint8_t g, const typename Edges::Cursor& cursor) {
+    group_[i] = g;
+    low_[i / kRun] = std::min(low_[i / kRun], g);
+    high_[i / kRun] = std::max(high_[i / kRun], g);
+    if (runCursor_.size() <= i / kRun) runCursor_.resize(i / kRun + 1, cursor);
+  }
+  // Calls take(i, cursor) for each edge i of groups g0 .. g1 - 1, in order.
+  template <class Take>
+  void Each(int g0, int g1, Take&& take) const {
+    for (std::size_t run = 0; run < runCursor_.size(); ++run) {
+      if (high_[run] < g0 || low_[run] >= g1) continue;
+      typename Edges::Cursor cursor = runCursor_[run];
+      for (std::size_t i = run * kRun; i < std::min(group_.size(), (run + 1) * kRun); ++i)
+        if (group_[i] >= g0 && group_[i] < g1) take(i, cursor);
+    }
+  }
+
+ private:
+  std::vector<std::uint8_t> group_, low_, high_;
+  std::vector<typename Edges::Cursor> runCursor_;  // at the first tagged edge of each run, or before it
+};
 
 // The new edges of a band of rows, and the edges still crossing from the bands before.
 class EdgeBand {
@@ -182,19 +210,18 @@ class EdgeBand {
   // (rowStart: where each row of the band begins, from row r0). The edges of earlier
   // bands that `crossing` still holds are kept aside first, as the buffer is reused.
   template <class Edges>
-  void Load(const PixelFrame& frame, const Edges& edges, const std::vector<std::uint16_t>& group, int g0, int g1,
-            int r0, const std::vector<std::size_t>& rowStart, std::vector<Crossing>& crossing) {
+  void Load(const PixelFrame& frame, const Edges& edges, const EdgeTags<Edges>& tags, int g0, int g1, int r0,
+            const std::vector<std::size_t>& rowStart, std::vector<Crossing>& crossing) {
     kept_.clear();
     for (const Crossing& c : crossing) kept_.push_back(*c.edge);
     for (std::size_t j = 0; j < crossing.size(); ++j) crossing[j].edge = &kept_[j];
     std::swap(kept_, carried_);
     edges_.resize(rowStart.back());
     place_.assign(rowStart.begin(), rowStart.end() - 1);
-    edges.Each([&](std::size_t i, std::size_t a, std::size_t b) {
+    tags.Each(g0, g1, [&](std::size_t i, typename Edges::Cursor& cursor) {
+      const auto [a, b] = edges.Points(i, cursor);
       Edge e;
-      if (group[i] >= g0 && group[i] < g1 && frame.Make(a, b, e))
-        edges_[place_[static_cast<std::size_t>(e.first / kSubRows - r0)]++] = e;
-      return true;
+      if (frame.Make(a, b, e)) edges_[place_[static_cast<std::size_t>(e.first / kSubRows - r0)]++] = e;
     });
   }
   const Edge* Edges() const { return edges_.data(); }
@@ -311,27 +338,24 @@ void CoverageRaster::FillWinding(const std::vector<double>& x, const std::vector
   // first part of the work told, the rows the rest.
   constexpr std::size_t kEdgesPerReport = std::size_t{1} << 16;
   constexpr double kEdgeShare = 0.2;
-  // Each edge is tagged with the group of pixel rows of the first sub-row it crosses
-  // (two bytes an edge), and each row counts the edges that begin in it.
+  // Each edge is tagged with the group of pixel rows of the first sub-row it crosses,
+  // and each row counts the edges that begin in it.
   int shift = 0;
   while ((height_ >> shift) >= kNoGroup) ++shift;
-  std::vector<std::uint16_t> group(n);
+  EdgeTags<Edges> tags(n);
   std::vector<std::size_t> rowCount(static_cast<std::size_t>(height_), 0);
-  const bool taken = edges.Each([&](std::size_t i, std::size_t a, std::size_t b) {
+  typename Edges::Cursor cursor;
+  for (std::size_t i = 0; i < n; ++i) {
     if (i % kEdgesPerReport == 0 &&
         !progress.Report(ImportStep::Building, kEdgeShare * static_cast<double>(i) / static_cast<double>(n)))
-      return false;
+      return;
+    const auto [a, b] = edges.Points(i, cursor);
     Edge e;
-    if (!frame.Make(a, b, e)) {
-      group[i] = kNoGroup;
-      return true;
-    }
+    if (!frame.Make(a, b, e)) continue;
     const auto row = static_cast<std::size_t>(e.first / kSubRows);
     ++rowCount[row];
-    group[i] = static_cast<std::uint16_t>(row >> shift);
-    return true;
-  });
-  if (!taken) return;
+    tags.Tag(i, static_cast<std::uint8_t>(row >> shift), cursor);
+  }
   // The edges that cross the sub-row, kept in the order of their crossings with it. From
   // one sub-row to the next an edge keeps its place unless it crosses another, so putting
   // them back in order moves only the few that did; an edge joins the order at the first
@@ -355,13 +379,13 @@ void CoverageRaster::FillWinding(const std::vector<double>& x, const std::vector
     for (g1 = g0; g1 < groups; ++g1) {
       std::size_t inGroup = 0;
       for (int r = g1 << shift; r < std::min(height_, (g1 + 1) << shift); ++r) inGroup += rowCount[r];
-      if (taken > 0 && taken + inGroup > kEdgesPerBand) break;
+      if (taken > 0 && taken + inGroup > edgesPerBand_) break;
       taken += inGroup;
     }
     const int r1 = std::min(height_, g1 << shift);
     rowStart.assign(static_cast<std::size_t>(r1 - r0) + 1, 0);
     for (int r = r0; r < r1; ++r) rowStart[r - r0 + 1] = rowStart[r - r0] + rowCount[r];
-    band.Load(frame, edges, group, g0, g1, r0, rowStart, crossing);
+    band.Load(frame, edges, tags, g0, g1, r0, rowStart, crossing);
     for (int r = r0; r < r1; ++r) {
       if (!progress.Report(ImportStep::Building, kEdgeShare + (1 - kEdgeShare) * static_cast<double>(r) / height_))
         return;

@@ -35,6 +35,12 @@ class CoverageRaster {
   void FillPointLoops(const std::vector<double>& x, const std::vector<double>& y, const std::vector<int>& first,
                       const std::vector<int>& size, std::uint8_t value,
                       const ImportProgress& progress = NoImportProgress());
+  // The most new edges FillLoops takes into memory at once: the rows are filled in
+  // bands whose edges fit (a band of a single group of rows may hold more), where the
+  // edges of a whole layer of millions of pads would take gigabytes. The bitmap is the
+  // same whatever the figure.
+  static constexpr std::size_t kEdgesPerBand = std::size_t{1} << 20;
+  void SetEdgesPerBand(std::size_t edges) { edgesPerBand_ = edges; }
 
  private:
   template <class Edges>
@@ -43,6 +49,7 @@ class CoverageRaster {
 
   int width_, height_;
   double x0_, y0_, sx_, sy_;  // board to pixel: (x - x0) * sx
+  std::size_t edgesPerBand_ = kEdgesPerBand;
   std::vector<std::uint8_t>& pixels_;
 };
 
