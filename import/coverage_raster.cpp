@@ -8,6 +8,7 @@
 
 #include "model/atomic_file.h"
 #include "model/bmp24.h"
+#include "model/huge_pages.h"
 #include "model/text_file.h"
 
 namespace {
@@ -179,7 +180,10 @@ class EdgeTags {
  public:
   static constexpr std::size_t kRun = 4096;
 
-  explicit EdgeTags(std::size_t n) : group_(n, kNoGroup), low_(n / kRun + 1, kNoGroup), high_(n / kRun + 1, 0) {}
+  explicit EdgeTags(std::size_t n) : low_(n / kRun + 1, kNoGroup), high_(n / kRun + 1, 0) {
+    ReserveInHugePages(group_, n);
+    group_.assign(n, kNoGroup);
+  }
   // Edge i, with `cursor` at it, begins in group g.
   void Tag(std::size_t i, std::uint8_t g, const typename Edges::Cursor& cursor) {
     group_[i] = g;
@@ -203,9 +207,38 @@ class EdgeTags {
   std::vector<typename Edges::Cursor> runCursor_;  // at the first tagged edge of each run, or before it
 };
 
+// Groups of rows g .. endGroup - 1, filled together: the edges that begin in them.
+struct RowBand {
+  int firstGroup, endGroup;
+  std::size_t edges;
+};
+
+// The bands of rows, each of groups whose new edges number no more than `edgesPerBand`
+// together (or of a single group), from the number of edges that begin in each row.
+std::vector<RowBand> BandsOf(const std::vector<std::size_t>& rowCount, int shift, std::size_t edgesPerBand) {
+  const int height = static_cast<int>(rowCount.size());
+  const int groups = height > 0 ? ((height - 1) >> shift) + 1 : 0;
+  std::vector<RowBand> bands;
+  for (int g = 0; g < groups; ++g) {
+    std::size_t inGroup = 0;
+    for (int r = g << shift; r < std::min(height, (g + 1) << shift); ++r) inGroup += rowCount[r];
+    if (bands.empty() || (bands.back().edges > 0 && bands.back().edges + inGroup > edgesPerBand))
+      bands.push_back({g, g, 0});
+    bands.back().endGroup = g + 1;
+    bands.back().edges += inGroup;
+  }
+  return bands;
+}
+
 // The new edges of a band of rows, and the edges still crossing from the bands before.
 class EdgeBand {
  public:
+  // Room for the largest band, taken once.
+  explicit EdgeBand(const std::vector<RowBand>& bands) {
+    std::size_t largest = 0;
+    for (const RowBand& b : bands) largest = std::max(largest, b.edges);
+    ReserveInHugePages(edges_, largest);
+  }
   // Takes the edges tagged with groups g0 .. g1 - 1 into place by their first row
   // (rowStart: where each row of the band begins, from row r0). The edges of earlier
   // bands that `crossing` still holds are kept aside first, as the buffer is reused.
@@ -370,18 +403,11 @@ void CoverageRaster::FillWinding(const std::vector<double>& x, const std::vector
   // The rows are filled band by band; each band's new edges are taken into one buffer,
   // by their first row in the order given (counted into place: a comparison sort of
   // tens of millions of edges takes seconds).
-  EdgeBand band;
+  const std::vector<RowBand> bands = BandsOf(rowCount, shift, edgesPerBand_);
+  EdgeBand band(bands);
   std::vector<std::size_t> rowStart;
-  const int groups = ((height_ - 1) >> shift) + 1;
-  for (int g0 = 0, g1 = 0; g0 < groups; g0 = g1) {
-    const int r0 = g0 << shift;
-    std::size_t taken = 0;
-    for (g1 = g0; g1 < groups; ++g1) {
-      std::size_t inGroup = 0;
-      for (int r = g1 << shift; r < std::min(height_, (g1 + 1) << shift); ++r) inGroup += rowCount[r];
-      if (taken > 0 && taken + inGroup > edgesPerBand_) break;
-      taken += inGroup;
-    }
+  for (const RowBand& b : bands) {
+    const int g0 = b.firstGroup, g1 = b.endGroup, r0 = g0 << shift;
     const int r1 = std::min(height_, g1 << shift);
     rowStart.assign(static_cast<std::size_t>(r1 - r0) + 1, 0);
     for (int r = r0; r < r1; ++r) rowStart[r - r0 + 1] = rowStart[r - r0] + rowCount[r];

@@ -10,6 +10,7 @@
 
 #include "import/obj_gerber.h"
 #include "model/host.h"
+#include "model/huge_pages.h"
 #include "model/polygon_boolean.h"
 #include "model/orientation_predicate.h"
 #include "model/polygon_triangulation.h"
@@ -498,15 +499,15 @@ void ArtworkGeometry::ReserveFor(const std::vector<int>& kinds, const Coordinate
     }
   }
   // A loop of p points: p vertices, which its edges and faces share, about p - 2 faces.
-  VertexX.reserve(loopPoints);
-  VertexY.reserve(loopPoints);
-  LoopLayer.reserve(loops);
-  LoopFirst.reserve(loops);
-  LoopSize.reserve(loops);
+  ReserveInHugePages(VertexX, loopPoints);
+  ReserveInHugePages(VertexY, loopPoints);
+  ReserveInHugePages(LoopLayer, loops);
+  ReserveInHugePages(LoopFirst, loops);
+  ReserveInHugePages(LoopSize, loops);
   if (!faces) return;
-  FaceShade.reserve(loopPoints);
-  FaceLayer.reserve(loopPoints);
-  FaceIndex.reserve(3 * loopPoints);
+  ReserveInHugePages(FaceShade, loopPoints);
+  ReserveInHugePages(FaceLayer, loopPoints);
+  ReserveInHugePages(FaceIndex, 3 * loopPoints);
 }
 
 void CObjGerber::BuildPolygons(double rotation, const CoordinateSide& maskX, const CoordinateSide& maskY,
