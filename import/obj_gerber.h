@@ -78,8 +78,8 @@ struct ArtworkGeometry {
   int LoopCount() const { return static_cast<int>(LoopFirst.size()); }
   int EdgeCount() const;
   // Calls edge(from, to) with the two vertices of every edge, loop after loop.
-  template <class Edge>
-  void ForEachEdge(Edge&& edge) const {
+  template <class Visit>
+  void ForEachEdge(Visit&& edge) const {
     for (std::size_t l = 0; l < LoopFirst.size(); ++l)
       for (int k = 0; k < LoopSize[l]; ++k) edge(LoopFirst[l] + k, LoopFirst[l] + (k + 1) % LoopSize[l]);
   }
