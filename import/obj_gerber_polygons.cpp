@@ -73,7 +73,6 @@ struct Loop {
   }
 };
 
-
 bool Finite(const Loop& loop) {
   for (std::size_t i = 0; i < loop.size(); ++i)
     if (!std::isfinite(loop.x[i]) || !std::isfinite(loop.y[i])) return false;
