@@ -3,6 +3,7 @@
 // multi-layer board are. It is rendered whenever the board's coverage is refreshed.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -43,5 +44,33 @@ void BM_CoverageOfAPlane(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CoverageOfAPlane)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond);
+
+// Round pads of 0.05 mm in rows over a 150 x 100 mm board, each a loop of twenty points given as a
+// run of consecutive points, as the built artwork holds them: a layer of millions of pads
+// (bench/floods.sh calculates a file of 1.9 million) has tens of millions of edges, taken
+// in band by band.
+void BM_CoverageOfManyPads(benchmark::State& state) {
+  const int pads = static_cast<int>(state.range(0));
+  std::vector<double> x, y;
+  std::vector<int> first, size;
+  x.reserve(20 * static_cast<std::size_t>(pads));
+  y.reserve(20 * static_cast<std::size_t>(pads));
+  for (int i = 0; i < pads; ++i) {
+    const double cx = 1 + (i % 1900) * 0.05, cy = 1 + (i / 1900) * 0.075;  // as bench/floods.sh's file
+    first.push_back(static_cast<int>(x.size()));
+    size.push_back(20);
+    for (int k = 0; k < 20; ++k) {
+      x.push_back(cx - 0.025 * std::sin(k * M_PI / 10));
+      y.push_back(cy + 0.025 * std::cos(k * M_PI / 10));
+    }
+  }
+  std::vector<std::uint8_t> pixels;
+  for (auto _ : state) {
+    CoverageRaster raster(1000, 667, 0, 0, 150, 100, pixels);
+    raster.FillPointLoops(x, y, first, size, 255);
+    benchmark::DoNotOptimize(pixels.data());
+  }
+}
+BENCHMARK(BM_CoverageOfManyPads)->Arg(200000)->Arg(1900000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -11,7 +11,8 @@
 #
 # Prints, per case, min / median / max of the wall time and of the peak memory over the
 # runs (and the processor seconds, user and system, which a loaded machine disturbs
-# less), with the load of the machine before and after. Pinned to two cores, 2 and 3
+# less), with the load of the machine before and after, and for the Gerber layer the
+# ratio of the calculation's medians to the conversion's. Pinned to two cores, 2 and 3
 # unless KALVO_BENCH_CPUS names others.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -47,6 +48,8 @@ timed() {
   c=$(printf '%s\n' "${cpus[@]}" | sort -g | awk '{a[NR]=$1} END {printf "%s / %s / %s s", a[1], a[int((NR+1)/2)], a[NR]}')
   m=$(printf '%s\n' "${peaks[@]}" | sort -g | awk '{a[NR]=$1} END {printf "%s / %s / %s MB", a[1], a[int((NR+1)/2)], a[NR]}')
   printf '%-26s wall %-26s cpu %-26s peak %-26s lines said: %s\n' "$name" "$t" "$c" "$m" "$(wc -l <"$scratch/said")"
+  median_wall=$(printf '%s\n' "${times[@]}" | sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}')
+  median_cpu=$(printf '%s\n' "${cpus[@]}" | sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}')
 }
 
 echo "load before: $(uptime)"
@@ -54,7 +57,11 @@ for what in "${cases[@]}"; do
   if [ "$what" = gerber ]; then
     "$build/bench/kalvo_flood_project" GERBER 1900000 "$scratch/flashes.kalvo"
     timed "kalvo_gbf 1.9M flashes" "$build/tools/kalvo_gbf" gerber "$scratch/flashes_L1.gbr" "$scratch/flashes.gbf"
+    conversion_wall=$median_wall conversion_cpu=$median_cpu
     timed "kalvo_calc 1.9M flashes" "$build/tools/kalvo_calc" "$scratch/flashes.kalvo" "$scratch/work"
+    # The whole calculation against the conversion alone, by the medians.
+    echo "kalvo_calc / kalvo_gbf: wall $(echo "scale=2; $median_wall / $conversion_wall" | bc)x," \
+      "cpu $(echo "scale=2; $median_cpu / $conversion_cpu" | bc)x"
   else
     "$build/bench/kalvo_flood_project" "$what" 290000 "$scratch/$what.kalvo"
     timed "load 290,000 $what" "$build/tools/kalvo_modeltool" dump "$scratch/$what.kalvo"

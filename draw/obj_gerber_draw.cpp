@@ -42,7 +42,7 @@ unsigned CompileFaces(const ArtworkGeometry& g) {
   if (list == 0) return 0;
   glNewList(list, GL_COMPILE);
   glBegin(GL_TRIANGLES);
-  for (const int v : g.FaceIndex) glVertex3d(g.VertexX[v], g.VertexY[v], g.VertexZ[v]);
+  for (const int v : g.FaceIndex) glVertex3d(g.VertexX[v], g.VertexY[v], g.Z(v));
   glEnd();
   glEndList();
   return list;
@@ -132,9 +132,9 @@ void DrawOutlines(const Document& doc, const CObjGerber& art, double ox, double 
   }
   const ArtworkGeometry& g = art.Cut();
   glBegin(GL_LINES);
-  for (int i = 0; i < g.EdgeCount(); ++i) {
-    for (const int k : {g.EdgeFrom[i], g.EdgeTo[i]}) glVertex3d(g.VertexX[k] + ox, g.VertexY[k] + oy, g.VertexZ[k]);
-  }
+  g.ForEachEdge([&](int from, int to) {
+    for (const int k : {from, to}) glVertex3d(g.VertexX[k] + ox, g.VertexY[k] + oy, g.Z(k));
+  });
   glEnd();
 }
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdint>
-#include <limits>
 #include <memory>
+#include <utility>
 
 #include "model/atomic_file.h"
 #include "model/bmp24.h"
+#include "model/huge_pages.h"
 #include "model/text_file.h"
 
 namespace {
@@ -41,8 +41,8 @@ std::int64_t FirstSubRowAtOrAbove(double y, std::int64_t subRows) {
 // above its lower end and below its upper end.
 struct Edge {
   double x0, y0, slope;     // x at height y is x0 + (y - y0) * slope
-  std::int32_t first, end;  // the sub-rows it crosses: first .. end - 1
-  std::int32_t winding;     // +1 running upwards, -1 downwards
+  std::int64_t first, end;  // the sub-rows it crosses: first .. end - 1
+  int winding;              // +1 running upwards, -1 downwards
 };
 
 // Where an edge crosses the sub-row being filled.
@@ -71,16 +71,16 @@ void FollowCrossings(std::vector<Crossing>& crossing, std::int64_t k) {
 // place.
 class Newcomers {
  public:
-  // The edges of the row: edges[indices[0 .. count - 1]].
-  void File(const std::vector<Edge>& edges, const std::size_t* indices, std::size_t count) {
+  // The edges of the row: edges[0 .. count - 1].
+  void File(const Edge* edges, std::size_t count) {
     start_.fill(0);
-    for (std::size_t i = 0; i < count; ++i) ++start_[edges[indices[i]].first % kSubRows + 1];
+    for (std::size_t i = 0; i < count; ++i) ++start_[edges[i].first % kSubRows + 1];
     for (int sub = 1; sub <= kSubRows; ++sub) start_[sub] += start_[sub - 1];
     edges_.resize(count);
     std::array<std::size_t, kSubRows> place{};
     std::copy(start_.begin(), start_.end() - 1, place.begin());
     for (std::size_t i = 0; i < count; ++i) {
-      const Edge& g = edges[indices[i]];
+      const Edge& g = edges[i];
       edges_[place[g.first % kSubRows]++] = &g;
     }
   }
@@ -105,6 +105,163 @@ class Newcomers {
   std::vector<const Edge*> edges_;
   std::array<std::size_t, kSubRows + 1> start_{};
   std::vector<Crossing> joining_;
+};
+
+// The board's points in pixel units, and edges between two of them.
+struct PixelFrame {
+  const std::vector<double>& x;
+  const std::vector<double>& y;
+  double x0, y0, sx, sy;  // board to pixel: (x - x0) * sx
+  std::int64_t subRows;
+
+  // The edge from point a to point b, when both are points and it crosses a sub-row.
+  bool Make(std::size_t a, std::size_t b, Edge& e) const {
+    if (a >= x.size() || b >= x.size() || a >= y.size() || b >= y.size()) return false;
+    double xa = (x[a] - x0) * sx, ya = (y[a] - y0) * sy;
+    double xb = (x[b] - x0) * sx, yb = (y[b] - y0) * sy;
+    if (!std::isfinite(xa) || !std::isfinite(ya) || !std::isfinite(xb) || !std::isfinite(yb) || ya == yb) return false;
+    const int winding = yb > ya ? 1 : -1;
+    if (yb < ya) std::swap(xa, xb), std::swap(ya, yb);
+    const std::int64_t first = FirstSubRowAtOrAbove(ya, subRows), end = FirstSubRowAtOrAbove(yb, subRows);
+    if (first >= end) return false;
+    e = {xa, ya, (xb - xa) / (yb - ya), first, end, winding};
+    return true;
+  }
+};
+
+// Edges given one by one: edge i runs from point from[i] to point to[i].
+struct EdgeList {
+  const std::vector<int>& from;
+  const std::vector<int>& to;
+
+  struct Cursor {};
+  std::size_t Count() const { return std::min(from.size(), to.size()); }
+  // The points edge i runs from and to.
+  std::pair<std::size_t, std::size_t> Points(std::size_t i, Cursor&) const {
+    return {static_cast<std::size_t>(from[i]), static_cast<std::size_t>(to[i])};
+  }
+};
+
+// Loops of consecutive points: loop l joins points first[l] .. first[l] + size[l] - 1
+// in turn and the last to the first. Its edges are numbered loop after loop.
+struct PointLoops {
+  const std::vector<int>& first;
+  const std::vector<int>& size;
+
+  // The loop an edge lies in, and the number of the loop's first edge.
+  struct Cursor {
+    std::size_t loop = 0, firstEdge = 0;
+  };
+  std::size_t Loops() const { return std::min(first.size(), size.size()); }
+  std::size_t Size(std::size_t l) const { return first[l] >= 0 && size[l] > 0 ? static_cast<std::size_t>(size[l]) : 0; }
+  std::size_t Count() const {
+    std::size_t n = 0;
+    for (std::size_t l = 0; l < Loops(); ++l) n += Size(l);
+    return n;
+  }
+  // The points edge i runs from and to; the cursor moves on to its loop (i below
+  // Count() and no lower than at the cursor's last call).
+  std::pair<std::size_t, std::size_t> Points(std::size_t i, Cursor& c) const {
+    while (i >= c.firstEdge + Size(c.loop)) c.firstEdge += Size(c.loop++);
+    const std::size_t f = static_cast<std::size_t>(first[c.loop]), n = Size(c.loop), k = i - c.firstEdge;
+    return {f + k, f + (k + 1 == n ? 0 : k + 1)};
+  }
+};
+
+// The tag of an edge that crosses no sub-row; groups of rows are numbered below it.
+constexpr std::uint8_t kNoGroup = 0xFF;
+
+// Each edge tagged with the group of pixel rows where it begins to cross sub-rows (a
+// byte an edge), and, per run of edges, the lowest and highest group in it, so that a
+// band passes over the runs with none of its groups (the edges of most files come row by
+// row, or object by object).
+template <class Edges>
+class EdgeTags {
+ public:
+  static constexpr std::size_t kRun = 4096;
+
+  explicit EdgeTags(std::size_t n) : low_(n / kRun + 1, kNoGroup), high_(n / kRun + 1, 0) {
+    ReserveInHugePages(group_, n);
+    group_.assign(n, kNoGroup);
+  }
+  // Edge i, with `cursor` at it, begins in group g.
+  void Tag(std::size_t i, std::uint8_t g, const typename Edges::Cursor& cursor) {
+    group_[i] = g;
+    low_[i / kRun] = std::min(low_[i / kRun], g);
+    high_[i / kRun] = std::max(high_[i / kRun], g);
+    if (runCursor_.size() <= i / kRun) runCursor_.resize(i / kRun + 1, cursor);
+  }
+  // Calls take(i, cursor) for each edge i of groups g0 .. g1 - 1, in order.
+  template <class Take>
+  void Each(int g0, int g1, Take&& take) const {
+    for (std::size_t run = 0; run < runCursor_.size(); ++run) {
+      if (high_[run] < g0 || low_[run] >= g1) continue;
+      typename Edges::Cursor cursor = runCursor_[run];
+      for (std::size_t i = run * kRun; i < std::min(group_.size(), (run + 1) * kRun); ++i)
+        if (group_[i] >= g0 && group_[i] < g1) take(i, cursor);
+    }
+  }
+
+ private:
+  std::vector<std::uint8_t> group_, low_, high_;
+  std::vector<typename Edges::Cursor> runCursor_;  // at the first tagged edge of each run, or before it
+};
+
+// Groups of rows g .. endGroup - 1, filled together: the edges that begin in them.
+struct RowBand {
+  int firstGroup, endGroup;
+  std::size_t edges;
+};
+
+// The bands of rows, each of groups whose new edges number no more than `edgesPerBand`
+// together (or of a single group), from the number of edges that begin in each row.
+std::vector<RowBand> BandsOf(const std::vector<std::size_t>& rowCount, int shift, std::size_t edgesPerBand) {
+  const int height = static_cast<int>(rowCount.size());
+  const int groups = height > 0 ? ((height - 1) >> shift) + 1 : 0;
+  std::vector<RowBand> bands;
+  for (int g = 0; g < groups; ++g) {
+    std::size_t inGroup = 0;
+    for (int r = g << shift; r < std::min(height, (g + 1) << shift); ++r) inGroup += rowCount[r];
+    if (bands.empty() || (bands.back().edges > 0 && bands.back().edges + inGroup > edgesPerBand))
+      bands.push_back({g, g, 0});
+    bands.back().endGroup = g + 1;
+    bands.back().edges += inGroup;
+  }
+  return bands;
+}
+
+// The new edges of a band of rows, and the edges still crossing from the bands before.
+class EdgeBand {
+ public:
+  // Room for the largest band, taken once.
+  explicit EdgeBand(const std::vector<RowBand>& bands) {
+    std::size_t largest = 0;
+    for (const RowBand& b : bands) largest = std::max(largest, b.edges);
+    ReserveInHugePages(edges_, largest);
+  }
+  // Takes the edges tagged with groups g0 .. g1 - 1 into place by their first row
+  // (rowStart: where each row of the band begins, from row r0). The edges of earlier
+  // bands that `crossing` still holds are kept aside first, as the buffer is reused.
+  template <class Edges>
+  void Load(const PixelFrame& frame, const Edges& edges, const EdgeTags<Edges>& tags, int g0, int g1, int r0,
+            const std::vector<std::size_t>& rowStart, std::vector<Crossing>& crossing) {
+    kept_.clear();
+    for (const Crossing& c : crossing) kept_.push_back(*c.edge);
+    for (std::size_t j = 0; j < crossing.size(); ++j) crossing[j].edge = &kept_[j];
+    std::swap(kept_, carried_);
+    edges_.resize(rowStart.back());
+    place_.assign(rowStart.begin(), rowStart.end() - 1);
+    tags.Each(g0, g1, [&](std::size_t i, typename Edges::Cursor& cursor) {
+      const auto [a, b] = edges.Points(i, cursor);
+      Edge e;
+      if (frame.Make(a, b, e)) edges_[place_[static_cast<std::size_t>(e.first / kSubRows - r0)]++] = e;
+    });
+  }
+  const Edge* Edges() const { return edges_.data(); }
+
+ private:
+  std::vector<Edge> edges_, carried_, kept_;
+  std::vector<std::size_t> place_;
 };
 
 // Adds what the spans of one sub-row cover, where the loops wind a number of times other
@@ -205,53 +362,32 @@ void CoverageRaster::FillTriangle(double ax, double ay, double bx, double by, do
   }
 }
 
-void CoverageRaster::FillLoops(const std::vector<double>& x, const std::vector<double>& y, const std::vector<int>& from,
-                               const std::vector<int>& to, std::uint8_t value, const ImportProgress& progress) {
-  // An edge is filed under the pixel row of the first sub-row it crosses.
-  const std::int64_t subRows = static_cast<std::int64_t>(height_) * kSubRows;
-  // The sub-rows are numbered in 32 bits, which keeps an edge small: copper of millions
-  // of edges takes its memory fresh from the system, page by page. (A bitmap of so
-  // many rows would not fit in memory.)
-  if (subRows > std::numeric_limits<std::int32_t>::max()) return;
-  std::vector<Edge> edges;
-  const std::size_t n = std::min(from.size(), to.size());
-  edges.reserve(n);
+template <class Edges>
+void CoverageRaster::FillWinding(const std::vector<double>& x, const std::vector<double>& y, const Edges& edges,
+                                 std::uint8_t value, const ImportProgress& progress) {
+  const PixelFrame frame{x, y, x0_, y0_, sx_, sy_, static_cast<std::int64_t>(height_) * kSubRows};
+  const std::size_t n = edges.Count();
   // Copper of millions of pads has tens of millions of edges: taking them in is the
   // first part of the work told, the rows the rest.
   constexpr std::size_t kEdgesPerReport = std::size_t{1} << 16;
   constexpr double kEdgeShare = 0.2;
+  // Each edge is tagged with the group of pixel rows of the first sub-row it crosses,
+  // and each row counts the edges that begin in it.
+  int shift = 0;
+  while ((height_ >> shift) >= kNoGroup) ++shift;
+  EdgeTags<Edges> tags(n);
+  std::vector<std::size_t> rowCount(static_cast<std::size_t>(height_), 0);
+  typename Edges::Cursor cursor;
   for (std::size_t i = 0; i < n; ++i) {
     if (i % kEdgesPerReport == 0 &&
-        !progress.Report(ImportStep::Building, kEdgeShare / 2 * static_cast<double>(i) / static_cast<double>(n)))
+        !progress.Report(ImportStep::Building, kEdgeShare * static_cast<double>(i) / static_cast<double>(n)))
       return;
-    const std::size_t a = static_cast<std::size_t>(from[i]), b = static_cast<std::size_t>(to[i]);
-    if (a >= x.size() || b >= x.size() || a >= y.size() || b >= y.size()) continue;
-    double xa = (x[a] - x0_) * sx_, ya = (y[a] - y0_) * sy_;
-    double xb = (x[b] - x0_) * sx_, yb = (y[b] - y0_) * sy_;
-    if (!std::isfinite(xa) || !std::isfinite(ya) || !std::isfinite(xb) || !std::isfinite(yb) || ya == yb) continue;
-    const int winding = yb > ya ? 1 : -1;
-    if (yb < ya) std::swap(xa, xb), std::swap(ya, yb);
-    const std::int64_t first = FirstSubRowAtOrAbove(ya, subRows), end = FirstSubRowAtOrAbove(yb, subRows);
-    if (first >= end) continue;
-    edges.push_back({xa, ya, (xb - xa) / (yb - ya), static_cast<std::int32_t>(first), static_cast<std::int32_t>(end),
-                     winding});
-  }
-  const auto firstRow = [&](std::size_t i) { return static_cast<std::size_t>(edges[i].first / kSubRows); };
-  // The edges by their first row, counted into place (a comparison sort of tens of
-  // millions of edges takes seconds). The order is left unset until it is filled in,
-  // so that its memory is taken while the filling tells its progress, not all at once.
-  std::vector<std::size_t> rowStart(static_cast<std::size_t>(height_) + 1, 0);
-  for (std::size_t i = 0; i < edges.size(); ++i) ++rowStart[firstRow(i) + 1];
-  for (std::size_t r = 1; r < rowStart.size(); ++r) rowStart[r] += rowStart[r - 1];
-  const std::unique_ptr<std::size_t[]> byRow(new std::size_t[edges.size()]);
-  {
-    std::vector<std::size_t> place(rowStart.begin(), rowStart.end() - 1);
-    for (std::size_t i = 0; i < edges.size(); ++i) {
-      if (i % kEdgesPerReport == 0 &&
-          !progress.Report(ImportStep::Building, kEdgeShare / 2 * (1 + static_cast<double>(i) / edges.size())))
-        return;
-      byRow[place[firstRow(i)]++] = i;
-    }
+    const auto [a, b] = edges.Points(i, cursor);
+    Edge e;
+    if (!frame.Make(a, b, e)) continue;
+    const auto row = static_cast<std::size_t>(e.first / kSubRows);
+    ++rowCount[row];
+    tags.Tag(i, static_cast<std::uint8_t>(row >> shift), cursor);
   }
   // The edges that cross the sub-row, kept in the order of their crossings with it. From
   // one sub-row to the next an edge keeps its place unless it crosses another, so putting
@@ -264,24 +400,47 @@ void CoverageRaster::FillLoops(const std::vector<double>& x, const std::vector<d
   // per sub-row instead of one per pixel.
   std::vector<double> cover(static_cast<std::size_t>(width_) + 1);
   std::vector<double> steps(static_cast<std::size_t>(width_) + 2);
-  for (int r = 0; r < height_; ++r) {
-    if (!progress.Report(ImportStep::Building, kEdgeShare + (1 - kEdgeShare) * static_cast<double>(r) / height_))
-      return;
-    const std::size_t rowFirst = rowStart[static_cast<std::size_t>(r)],
-                      rowEnd = rowStart[static_cast<std::size_t>(r) + 1];
-    if (crossing.empty() && rowFirst == rowEnd) continue;
-    newcomers.File(edges, byRow.get() + rowFirst, rowEnd - rowFirst);
-    std::fill(cover.begin(), cover.end(), 0.0);
-    std::fill(steps.begin(), steps.end(), 0.0);
-    bool any = false;
-    for (int sub = 0; sub < kSubRows; ++sub) {
-      const std::int64_t k = static_cast<std::int64_t>(r) * kSubRows + sub;
-      FollowCrossings(crossing, k);
-      newcomers.Join(k, crossing);
-      any = AddSpans(crossing, width_, cover, steps) || any;
+  // The rows are filled band by band; each band's new edges are taken into one buffer,
+  // by their first row in the order given (counted into place: a comparison sort of
+  // tens of millions of edges takes seconds).
+  const std::vector<RowBand> bands = BandsOf(rowCount, shift, edgesPerBand_);
+  EdgeBand band(bands);
+  std::vector<std::size_t> rowStart;
+  for (const RowBand& b : bands) {
+    const int g0 = b.firstGroup, g1 = b.endGroup, r0 = g0 << shift;
+    const int r1 = std::min(height_, g1 << shift);
+    rowStart.assign(static_cast<std::size_t>(r1 - r0) + 1, 0);
+    for (int r = r0; r < r1; ++r) rowStart[r - r0 + 1] = rowStart[r - r0] + rowCount[r];
+    band.Load(frame, edges, tags, g0, g1, r0, rowStart, crossing);
+    for (int r = r0; r < r1; ++r) {
+      if (!progress.Report(ImportStep::Building, kEdgeShare + (1 - kEdgeShare) * static_cast<double>(r) / height_))
+        return;
+      const std::size_t rowFirst = rowStart[r - r0], rowEnd = rowStart[r - r0 + 1];
+      if (crossing.empty() && rowFirst == rowEnd) continue;
+      newcomers.File(band.Edges() + rowFirst, rowEnd - rowFirst);
+      std::fill(cover.begin(), cover.end(), 0.0);
+      std::fill(steps.begin(), steps.end(), 0.0);
+      bool any = false;
+      for (int sub = 0; sub < kSubRows; ++sub) {
+        const std::int64_t k = static_cast<std::int64_t>(r) * kSubRows + sub;
+        FollowCrossings(crossing, k);
+        newcomers.Join(k, crossing);
+        any = AddSpans(crossing, width_, cover, steps) || any;
+      }
+      if (any) ShadeRow(cover, steps, width_, value, pixels_.data() + static_cast<std::size_t>(r) * width_ * 4);
     }
-    if (any) ShadeRow(cover, steps, width_, value, pixels_.data() + static_cast<std::size_t>(r) * width_ * 4);
   }
+}
+
+void CoverageRaster::FillLoops(const std::vector<double>& x, const std::vector<double>& y, const std::vector<int>& from,
+                               const std::vector<int>& to, std::uint8_t value, const ImportProgress& progress) {
+  FillWinding(x, y, EdgeList{from, to}, value, progress);
+}
+
+void CoverageRaster::FillPointLoops(const std::vector<double>& x, const std::vector<double>& y,
+                                    const std::vector<int>& first, const std::vector<int>& size, std::uint8_t value,
+                                    const ImportProgress& progress) {
+  FillWinding(x, y, PointLoops{first, size}, value, progress);
 }
 
 bool WriteBmp24(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba) {

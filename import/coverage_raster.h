@@ -29,10 +29,27 @@ class CoverageRaster {
   // told to `progress`; one it stops leaves the rows after it unfilled.
   void FillLoops(const std::vector<double>& x, const std::vector<double>& y, const std::vector<int>& from,
                  const std::vector<int>& to, std::uint8_t value, const ImportProgress& progress = NoImportProgress());
+  // The same for loops of consecutive points: loop l joins the points first[l] ..
+  // first[l] + size[l] - 1 in turn and the last to the first (the edges, in order, of
+  // the loops listed one after the other).
+  void FillPointLoops(const std::vector<double>& x, const std::vector<double>& y, const std::vector<int>& first,
+                      const std::vector<int>& size, std::uint8_t value,
+                      const ImportProgress& progress = NoImportProgress());
+  // The most new edges FillLoops takes into memory at once: the rows are filled in
+  // bands whose edges fit (a band of a single group of rows may hold more), where the
+  // edges of a whole layer of millions of pads would take gigabytes. The bitmap is the
+  // same whatever the figure.
+  static constexpr std::size_t kEdgesPerBand = std::size_t{1} << 20;
+  void SetEdgesPerBand(std::size_t edges) { edgesPerBand_ = edges; }
 
  private:
+  template <class Edges>
+  void FillWinding(const std::vector<double>& x, const std::vector<double>& y, const Edges& edges, std::uint8_t value,
+                   const ImportProgress& progress);
+
   int width_, height_;
   double x0_, y0_, sx_, sy_;  // board to pixel: (x - x0) * sx
+  std::size_t edgesPerBand_ = kEdgesPerBand;
   std::vector<std::uint8_t>& pixels_;
 };
 

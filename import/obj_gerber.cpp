@@ -369,7 +369,7 @@ bool CObjGerber::RenderCoverageBitmap(const Document& doc, const ImportProgress&
   } else {
     // Layer copper is one shade throughout: its outline loops give the pixels its
     // triangles would, at a fraction of the cost for large pours.
-    raster.FillLoops(g.VertexX, g.VertexY, g.EdgeFrom, g.EdgeTo, 255, progress);
+    raster.FillPointLoops(g.VertexX, g.VertexY, g.LoopFirst, g.LoopSize, 255, progress);
   }
   GetArtworkImportState().CoverageRendering = 0;
   if (progress.Stopped()) return false;

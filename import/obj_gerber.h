@@ -59,20 +59,35 @@ struct ArtworkBoard {
   bool operator!=(const ArtworkBoard& o) const { return !(*this == o); }
 };
 
-// Triangles and outline edges of the artwork in its own millimetres. The edges of a
-// polygon and its faces share its points as vertices.
+// Triangles and outline loops of the artwork in its own millimetres. The points of a
+// loop are consecutive vertices, each joined to the next and the last to the first;
+// the loops of a polygon and its faces share its points as vertices. Millions of pads
+// make tens of millions of points, so an edge costs no more than its vertex: a loop is
+// its first vertex and its size, and the heights are kept only from the first one
+// that is not 0 (a drawing file's layers lie in their plane).
 struct ArtworkGeometry {
-  std::vector<double> VertexX, VertexY, VertexZ;
-  std::vector<int> EdgeLayer, EdgeFrom, EdgeTo;
+  std::vector<double> VertexX, VertexY;
+  std::vector<double> VertexZ;  // empty while every height is 0
+  std::vector<int> LoopLayer, LoopFirst, LoopSize;
   std::vector<double> FaceShade;
   std::vector<int> FaceLayer, FaceIndex;                        // three vertex indices per face
   double XMin = 1e20, XMax = -1e20, YMin = 1e20, YMax = -1e20;  // XMin > XMax: empty
 
   int VertexCount() const { return static_cast<int>(VertexX.size()); }
-  int EdgeCount() const { return static_cast<int>(EdgeFrom.size()); }
+  double Z(int v) const { return VertexZ.empty() ? 0.0 : VertexZ[v]; }
+  int LoopCount() const { return static_cast<int>(LoopFirst.size()); }
+  int EdgeCount() const;
+  // Calls edge(from, to) with the two vertices of every edge, loop after loop.
+  template <class Visit>
+  void ForEachEdge(Visit&& edge) const {
+    for (std::size_t l = 0; l < LoopFirst.size(); ++l)
+      for (int k = 0; k < LoopSize[l]; ++k) edge(LoopFirst[l] + k, LoopFirst[l] + (k + 1) % LoopSize[l]);
+  }
   int FaceCount() const { return static_cast<int>(FaceShade.size()); }
   void Clear() { *this = ArtworkGeometry(); }
   int AddVertex(double x, double y, double z);
+  // The loop of `size` vertices from `first` on.
+  void AddLoop(int layer, int first, int size);
   void UpdateBounds();
   // Sizes the arrays for the polygons of primitives of these kinds and point arrays
   // (the faces' too when `faces`).

@@ -4,11 +4,13 @@
 // Strokes get round caps of nine chords per half circle and mitred joints, circles
 // are inscribed 20-gons, ovals 22-point stadiums, arcs chains of chord strokes.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
 #include "import/obj_gerber.h"
 #include "model/host.h"
+#include "model/huge_pages.h"
 #include "model/polygon_boolean.h"
 #include "model/orientation_predicate.h"
 #include "model/polygon_triangulation.h"
@@ -70,13 +72,6 @@ struct Loop {
     y.push_back(py);
   }
 };
-
-// A list of one loop, moved in (a braced list would copy it).
-std::vector<Loop> One(Loop&& loop) {
-  std::vector<Loop> loops;
-  loops.push_back(std::move(loop));
-  return loops;
-}
 
 bool Finite(const Loop& loop) {
   for (std::size_t i = 0; i < loop.size(); ++i)
@@ -147,23 +142,31 @@ class PolygonBuilder {
 
   void Circle(double shade, double rx, double ry, double cx, double cy) {
     if (!(rx > 0) || !(ry > 0)) return;
-    // Vertices 0, 5, 10 and 15 (top, left, bottom, right) on the circle.
+    // Vertices 0, 5, 10 and 15 (top, left, bottom, right) on the circle. The sines and
+    // cosines of the twenty directions are worked out once (a layer may hold millions
+    // of pads).
     static const double f = OutwardScale(8, 12, kPi / 10, kPi);
-    Loop loop;
-    loop.Reserve(20);
+    static const std::array<std::array<double, 2>, 20> kDirections = [] {
+      std::array<std::array<double, 2>, 20> d{};
+      for (int k = 0; k < 20; ++k) {
+        const double t = k * 2 * kPi / 20;
+        d[k] = {std::sin(t), std::cos(t)};
+      }
+      return d;
+    }();
+    Loop& loop = SingleLoop(20);
     for (int k = 0; k < 20; ++k) {
-      const double t = k * 2 * kPi / 20, g = k % 5 == 0 ? 1 : f;
-      loop.Add(cx - g * rx * std::sin(t), cy + g * ry * std::cos(t));
+      const double g = k % 5 == 0 ? 1 : f;
+      loop.Add(cx - g * rx * kDirections[k][0], cy + g * ry * kDirections[k][1]);
     }
-    AddPolygon(shade, One(std::move(loop)));
+    AddPolygon(shade, single_);
   }
 
   void Oval(double shade, double a, double b, double cx, double cy) {
     if (!(a > 0) || !(b > 0)) return;
-    Loop loop;
-    loop.Reserve(22);
+    Loop& loop = SingleLoop(22);
     AppendStadium(cx, cy, a, b, loop.x, loop.y);
-    AddPolygon(shade, One(std::move(loop)));
+    AddPolygon(shade, single_);
   }
 
   void Polyline(const CoordinateArray& x, const CoordinateArray& y, double w) {
@@ -225,8 +228,7 @@ class PolygonBuilder {
         length > b * std::tan(-gs) + b * std::tan(he) || length > b * std::tan(-he) + b * std::tan(gs);
     // Half a circle of 9 edges whose ends stay on the stroke's sides.
     static const double f = OutwardScale(2, 7, kPi / 9, kPi / 2);
-    Loop loop;
-    loop.Reserve(20);
+    Loop& loop = SingleLoop(20);
     if (roundStart) {
       for (int k = 0; k <= 9; ++k) {
         const double t = phi + k * kPi / 9, r = k == 0 || k == 9 ? b : f * b;
@@ -249,7 +251,7 @@ class PolygonBuilder {
       loop.Add(x2 + e0 * dx - b * nx, y2 + e0 * dy - b * ny);
       loop.Add(x2 - e1 * dx + b * nx, y2 - e1 * dy + b * ny);
     }
-    AddPolygon(1, One(std::move(loop)));
+    AddPolygon(1, single_);
   }
 
   // Contours split at the separators; a slit out and back (A, B, A) loses B and the
@@ -265,7 +267,7 @@ class PolygonBuilder {
       contours.back().Add(x[i], y[i]);
     }
     for (Loop& c : contours) RemoveSpikes(c);
-    AddPolygon(1, std::move(contours));
+    AddPolygon(1, contours);
   }
 
   static void RemoveSpikes(Loop& c) {
@@ -288,8 +290,19 @@ class PolygonBuilder {
     c = std::move(kept);
   }
 
-  // The first loop is the outline, the others holes in it.
-  void AddPolygon(double shade, std::vector<Loop> loops) {
+  // The list of one empty loop that pads and strokes are laid out in, its arrays kept
+  // from one to the next (millions of pads would take and free them millions of times).
+  Loop& SingleLoop(std::size_t points) {
+    single_.resize(1);
+    Loop& loop = single_[0];
+    loop.x.clear();
+    loop.y.clear();
+    loop.Reserve(points);
+    return loop;
+  }
+
+  // The first loop is the outline, the others holes in it (their points may be taken).
+  void AddPolygon(double shade, std::vector<Loop>& loops) {
     if (loops.empty() || loops[0].size() < 3 || !Finite(loops[0])) return;
     Loop& outer = loops[0];
     const int orientation = PolygonOrientation(outer.x, outer.y);
@@ -338,11 +351,7 @@ class PolygonBuilder {
       firstVertex[l] = out_.VertexCount();
       if (n == 0) continue;
       for (std::size_t k = 0; k < n; ++k) Vertex(set.x[l][k], set.y[l][k]);
-      for (std::size_t k = 0; k < n; ++k) {
-        out_.EdgeLayer.push_back(layer_);
-        out_.EdgeFrom.push_back(firstVertex[l] + static_cast<int>(k));
-        out_.EdgeTo.push_back(firstVertex[l] + static_cast<int>((k + 1) % n));
-      }
+      out_.AddLoop(layer_, firstVertex[l], static_cast<int>(n));
     }
     std::vector<int> vertexOfNode;
     for (std::size_t i = 0; i < triangulations.size() && i < loopsOf.size(); ++i) {
@@ -380,11 +389,7 @@ class PolygonBuilder {
     const int n = static_cast<int>(x.size());
     const int first = out_.VertexCount();
     for (int k = 0; k < n; ++k) Vertex(x[k], y[k]);
-    for (int k = 0; k < n; ++k) {
-      out_.EdgeLayer.push_back(layer_);
-      out_.EdgeFrom.push_back(first + k);
-      out_.EdgeTo.push_back(first + (k + 1) % n);
-    }
+    out_.AddLoop(layer_, first, n);
     for (int k = 1; faces_ && k + 1 < n; ++k) {
       out_.FaceShade.push_back(shade);
       out_.FaceLayer.push_back(layer_);
@@ -407,6 +412,7 @@ class PolygonBuilder {
   int layer_ = 0;
   Transform m_{};
   bool faces_;
+  std::vector<Loop> single_;
 };
 
 }  // namespace
@@ -433,10 +439,23 @@ void AppendStadium(double cx, double cy, double a, double b, CoordinateArray& x,
 }
 
 int ArtworkGeometry::AddVertex(double x, double y, double z) {
+  if (VertexZ.empty() && z != 0) VertexZ.assign(VertexX.size(), 0.0);
+  if (!VertexZ.empty()) VertexZ.push_back(z);
   VertexX.push_back(x);
   VertexY.push_back(y);
-  VertexZ.push_back(z);
   return static_cast<int>(VertexX.size()) - 1;
+}
+
+void ArtworkGeometry::AddLoop(int layer, int first, int size) {
+  LoopLayer.push_back(layer);
+  LoopFirst.push_back(first);
+  LoopSize.push_back(size);
+}
+
+int ArtworkGeometry::EdgeCount() const {
+  int n = 0;
+  for (const int size : LoopSize) n += size;
+  return n;
 }
 
 void ArtworkGeometry::UpdateBounds() {
@@ -450,34 +469,44 @@ void ArtworkGeometry::UpdateBounds() {
   }
 }
 
-// About how many vertices, faces and edges the polygons of the primitives take (a
-// round-capped stroke, circle or oval is a loop of 20-22 points; a region one of its
-// points), so that the arrays are sized once instead of growing through copies.
 bool CObjGerber::WithFaces() const { return Type == 1 || GetArtworkImportState().DisplayFaces; }
 
+// About how many vertices, loops and faces the polygons of the primitives take (a
+// round-capped stroke, circle or oval is a loop of 20-22 points; a region one of its
+// points), so that the arrays are sized once instead of growing through copies.
 void ArtworkGeometry::ReserveFor(const std::vector<int>& kinds, const CoordinateSide& xs, bool faces) {
-  std::size_t loopPoints = 0;
+  std::size_t loopPoints = 0, loops = 0;
   for (std::size_t i = 0; i < kinds.size() && i < xs.size(); ++i) {
     const std::size_t n = xs[i].size();
     switch (kinds[i]) {
-      case CObjGerber::kPolyline: loopPoints += 20 * std::max<std::size_t>(n, 2) - 20; break;
-      case CObjGerber::kArc: loopPoints += 20 * 6; break;  // a few chords
-      case CObjGerber::kRegion: loopPoints += n; break;
-      default: loopPoints += 22; break;
+      case CObjGerber::kPolyline:
+        loopPoints += 20 * std::max<std::size_t>(n, 2) - 20;
+        loops += std::max<std::size_t>(n, 2) - 1;
+        break;
+      case CObjGerber::kArc:  // a few chords
+        loopPoints += 20 * 6;
+        loops += 6;
+        break;
+      case CObjGerber::kRegion:
+        loopPoints += n;
+        ++loops;
+        break;
+      default:
+        loopPoints += 22;
+        ++loops;
+        break;
     }
   }
-  // A loop of p points: p vertices, which its edges and faces share, p edges, about
-  // p - 2 faces.
-  VertexX.reserve(loopPoints);
-  VertexY.reserve(loopPoints);
-  VertexZ.reserve(loopPoints);
-  EdgeLayer.reserve(loopPoints);
-  EdgeFrom.reserve(loopPoints);
-  EdgeTo.reserve(loopPoints);
+  // A loop of p points: p vertices, which its edges and faces share, about p - 2 faces.
+  ReserveInHugePages(VertexX, loopPoints);
+  ReserveInHugePages(VertexY, loopPoints);
+  ReserveInHugePages(LoopLayer, loops);
+  ReserveInHugePages(LoopFirst, loops);
+  ReserveInHugePages(LoopSize, loops);
   if (!faces) return;
-  FaceShade.reserve(loopPoints);
-  FaceLayer.reserve(loopPoints);
-  FaceIndex.reserve(3 * loopPoints);
+  ReserveInHugePages(FaceShade, loopPoints);
+  ReserveInHugePages(FaceLayer, loopPoints);
+  ReserveInHugePages(FaceIndex, 3 * loopPoints);
 }
 
 void CObjGerber::BuildPolygons(double rotation, const CoordinateSide& maskX, const CoordinateSide& maskY,

@@ -22,6 +22,7 @@
 #include "model/document.h"
 #include "model/host.h"
 #include "model/project_file.h"
+#include "run/freed_memory.h"
 #include "run/input_checks.h"
 #include "run/run_driver.h"
 #include "run/work_folder_lock.h"
@@ -135,6 +136,10 @@ static int Run(int argc, char** argv, FreshFolder& fresh) {
   InstallArtworkObjects();
   // Nothing here draws the artwork: it is built without the view's triangles.
   GetArtworkImportState().DisplayFaces = false;
+  // The artwork's conversion frees what the reading of its drawing file, the building
+  // and the coverage then take again: a layer of millions of pads costs hundreds of
+  // megabytes in each step, faulted in page by page when given back between them.
+  KeepFreedMemoryInProcess();
   Document doc;
   // Imported artwork is converted into the work folder while the project loads.
   doc.WorkFolder = work + "/";

@@ -112,12 +112,12 @@ std::vector<std::uint8_t> FillByWinding(const ArtworkGeometry& g, int width, int
   for (int r = 0; r < height; ++r) {
     const double y = r + 0.5;
     crossings.clear();
-    for (int e = 0; e < g.EdgeCount(); ++e) {
-      const double x0 = (g.VertexX[g.EdgeFrom[e]] + ox) * sx, y0 = (g.VertexY[g.EdgeFrom[e]] + oy) * sy;
-      const double x1 = (g.VertexX[g.EdgeTo[e]] + ox) * sx, y1 = (g.VertexY[g.EdgeTo[e]] + oy) * sy;
-      if ((y0 <= y) == (y1 <= y)) continue;  // half-open: a vertex on the row counts once
+    g.ForEachEdge([&](int from, int to) {
+      const double x0 = (g.VertexX[from] + ox) * sx, y0 = (g.VertexY[from] + oy) * sy;
+      const double x1 = (g.VertexX[to] + ox) * sx, y1 = (g.VertexY[to] + oy) * sy;
+      if ((y0 <= y) == (y1 <= y)) return;  // half-open: a vertex on the row counts once
       crossings.push_back({x0 + (y - y0) * (x1 - x0) / (y1 - y0), y1 > y0 ? 1 : -1});
-    }
+    });
     std::sort(crossings.begin(), crossings.end());
     int winding = 0;
     for (std::size_t i = 0; i < crossings.size(); ++i) {
@@ -176,9 +176,9 @@ TEST(RealPlaneLayer, TrianglesCoverExactlyTheFracturedPours) {
     // its loops enclose.
     const ArtworkGeometry& g = art.Uncut();
     double loopArea = 0;
-    for (int e = 0; e < g.EdgeCount(); ++e)
-      loopArea +=
-          0.5 * (g.VertexX[g.EdgeFrom[e]] * g.VertexY[g.EdgeTo[e]] - g.VertexX[g.EdgeTo[e]] * g.VertexY[g.EdgeFrom[e]]);
+    g.ForEachEdge([&](int from, int to) {
+      loopArea += 0.5 * (g.VertexX[from] * g.VertexY[to] - g.VertexX[to] * g.VertexY[from]);
+    });
     EXPECT_NEAR(FaceArea(g), loopArea, 1e-6 * loopArea) << p.file;
     const double fraction = copper / (static_cast<double>(w) * h);
     EXPECT_NEAR(fraction, p.referenceFraction, 0.01 * p.referenceFraction) << p.file;
