@@ -141,15 +141,120 @@ bool AddSpans(const std::vector<Crossing>& crossing, int width, std::vector<doub
   return any;
 }
 
+// Adds `weight` (which may be less than 0) per unit of length along lo .. hi to the
+// pixels of the row: the partly covered first and last pixel into `cover`, the whole
+// pixels between into `steps`.
+void AddWeighted(double lo, double hi, double weight, int width, std::vector<double>& cover,
+                 std::vector<double>& steps) {
+  lo = std::clamp(lo, 0.0, static_cast<double>(width));
+  hi = std::clamp(hi, 0.0, static_cast<double>(width));
+  if (!(hi > lo)) return;
+  const int ca = static_cast<int>(lo), cb = static_cast<int>(hi);
+  if (ca == cb) {
+    cover[ca] += (hi - lo) * weight;
+    return;
+  }
+  cover[ca] += (ca + 1 - lo) * weight;
+  steps[ca + 1] += weight;
+  steps[cb] -= weight;
+  cover[cb] += (hi - cb) * weight;
+}
+
+// A horizontal edge of the loops (pixel units): at height y from x0 to x1, the winding
+// above it `step` more than below.
+struct Level {
+  double y, x0, x1;
+  int step;
+  std::int64_t band;  // the sub-row whose band (k / kSubRows .. (k + 1) / kSubRows) holds y
+};
+
+// A sub-row's crossings stand for its whole band, as if every edge began and ended at a
+// band's edge. Where a horizontal edge lies inside the band, that is not so: the part of
+// the band below it and the part above wind differently. Along each stretch of the band
+// under the same horizontal edges and between the same crossings, the winding at the
+// band's centre and the steps of those edges give the winding at every height; what the
+// band really covers there, less what its centre said, is added. Returns whether anything
+// was added.
+bool CorrectForLevels(const std::vector<Crossing>& crossing, const Level* levels, std::size_t count, std::int64_t k,
+                      int width, std::vector<double>& cover, std::vector<double>& steps) {
+  const double bottom = static_cast<double>(k) / kSubRows, top = static_cast<double>(k + 1) / kSubRows;
+  const double centre = SubRowCentre(k);
+  std::vector<double> marks;
+  for (std::size_t i = 0; i < count; ++i) marks.push_back(levels[i].x0), marks.push_back(levels[i].x1);
+  std::sort(marks.begin(), marks.end());
+  marks.erase(std::unique(marks.begin(), marks.end()), marks.end());
+  std::vector<const Level*> byStart;
+  for (std::size_t i = 0; i < count; ++i) byStart.push_back(levels + i);
+  std::sort(byStart.begin(), byStart.end(), [](const Level* a, const Level* b) { return a->x0 < b->x0; });
+  std::vector<const Level*> active;
+  bool any = false;
+  // The stretch lo .. hi lies under the active levels and the centre winds `wound`.
+  const auto stretch = [&](double lo, double hi, int wound) {
+    if (!(hi > lo)) return;
+    std::sort(active.begin(), active.end(), [](const Level* a, const Level* b) { return a->y < b->y; });
+    int winding = wound;
+    for (const Level* l : active)
+      if (l->y <= centre) winding -= l->step;
+    double covered = 0, from = bottom;
+    for (const Level* l : active) {
+      if (winding != 0) covered += l->y - from;
+      winding += l->step;
+      from = l->y;
+    }
+    if (winding != 0) covered += top - from;
+    const double correction = covered - (wound != 0 ? top - bottom : 0.0);
+    if (correction == 0) return;
+    AddWeighted(lo, hi, correction, width, cover, steps);
+    any = true;
+  };
+  std::size_t next = 0, at = 0;
+  int wound = 0;
+  for (std::size_t m = 0; m + 1 < marks.size(); ++m) {
+    const double lo = marks[m], hi = marks[m + 1];
+    active.erase(std::remove_if(active.begin(), active.end(), [&](const Level* l) { return l->x1 <= lo; }),
+                 active.end());
+    while (next < byStart.size() && byStart[next]->x0 <= lo) active.push_back(byStart[next++]);
+    while (at < crossing.size() && crossing[at].x <= lo) wound += crossing[at++].edge->winding;
+    if (active.empty()) continue;
+    double from = lo;
+    for (; at < crossing.size() && crossing[at].x < hi; ++at) {
+      stretch(from, crossing[at].x, wound);
+      wound += crossing[at].edge->winding;
+      from = crossing[at].x;
+    }
+    stretch(from, hi, wound);
+  }
+  return any;
+}
+
 // Shades a row's pixels by their share: `cover` plus the running sum of `steps`.
+// A partly covered pixel's shade is rounded to a whole step; along a track that lies on
+// the pixels' edges every pixel would round the same way, and the track would gain or
+// lose up to half a step per pixel. So what one pixel's rounding leaves is carried to
+// the next partly covered pixel along the row, or else to the one above it (`carryUp`,
+// kept from row to row); it is dropped at a bare or full pixel, which keeps its shade.
 void ShadeRow(const std::vector<double>& cover, const std::vector<double>& steps, int width, std::uint8_t value,
-              std::uint8_t* row) {
-  double whole = 0;
+              std::uint8_t* row, std::vector<double>& carryUp) {
+  double whole = steps[0], carry = 0;
+  double share = std::clamp(cover[0] + whole, 0.0, 1.0);  // of the pixel, and of the next
   for (int c = 0; c < width; ++c) {
-    whole += steps[c];
-    const double share = std::min(1.0, cover[c] + whole);
-    const auto shade = static_cast<std::uint8_t>(std::lround(value * share));
-    if (shade == 0) continue;
+    const double here = share;
+    if (c + 1 < width) {
+      whole += steps[c + 1];
+      share = std::clamp(cover[c + 1] + whole, 0.0, 1.0);
+    }
+    std::uint8_t shade = value;
+    if (!(here > 0 && here < 1)) {
+      carry = carryUp[c] = 0;
+      if (here == 0) continue;
+    } else {
+      const double exact = value * here + carry + carryUp[c];
+      shade = static_cast<std::uint8_t>(std::clamp(std::lround(exact), 0L, static_cast<long>(value)));
+      const bool nextPartly = c + 1 < width && share > 0 && share < 1;
+      carry = nextPartly ? exact - shade : 0;
+      carryUp[c] = nextPartly ? 0 : exact - shade;
+      if (shade == 0) continue;
+    }
     std::uint8_t* p = row + static_cast<std::size_t>(c) * 4;
     p[0] = p[1] = p[2] = shade, p[3] = 255;
   }
@@ -208,6 +313,7 @@ void CoverageRaster::FillLoops(const std::vector<double>& x, const std::vector<d
   // An edge is filed under the pixel row of the first sub-row it crosses.
   const std::int64_t subRows = static_cast<std::int64_t>(height_) * kSubRows;
   std::vector<Edge> edges;
+  std::vector<Level> levels;
   std::vector<int> firstRow;
   const std::size_t n = std::min(from.size(), to.size());
   edges.reserve(n);
@@ -224,7 +330,17 @@ void CoverageRaster::FillLoops(const std::vector<double>& x, const std::vector<d
     if (a >= x.size() || b >= x.size() || a >= y.size() || b >= y.size()) continue;
     double xa = (x[a] - x0_) * sx_, ya = (y[a] - y0_) * sy_;
     double xb = (x[b] - x0_) * sx_, yb = (y[b] - y0_) * sy_;
-    if (!std::isfinite(xa) || !std::isfinite(ya) || !std::isfinite(xb) || !std::isfinite(yb) || ya == yb) continue;
+    if (!std::isfinite(xa) || !std::isfinite(ya) || !std::isfinite(xb) || !std::isfinite(yb)) continue;
+    if (ya == yb) {
+      // A horizontal edge inside a sub-row's band changes what the band covers; on a
+      // band's edge it changes nothing.
+      const double band = std::floor(ya * kSubRows);
+      if (xa != xb && band != ya * kSubRows && band >= 0 && band < static_cast<double>(subRows)) {
+        levels.push_back(
+            {ya, std::min(xa, xb), std::max(xa, xb), xb > xa ? -1 : 1, static_cast<std::int64_t>(band)});
+      }
+      continue;
+    }
     const int winding = yb > ya ? 1 : -1;
     if (yb < ya) std::swap(xa, xb), std::swap(ya, yb);
     const std::int64_t first = FirstSubRowAtOrAbove(ya, subRows), end = FirstSubRowAtOrAbove(yb, subRows);
@@ -253,18 +369,38 @@ void CoverageRaster::FillLoops(const std::vector<double>& x, const std::vector<d
   // them back in order moves only the few that did; an edge joins the order at the first
   // sub-row it crosses and leaves it after its last. No sort of every sub-row's
   // crossings, and an edge is looked at only at the sub-rows it crosses.
+  // The horizontal edges by their band, the few of each row put in order when it is filled.
+  std::vector<std::size_t> levelStart(static_cast<std::size_t>(height_) + 1, 0);
+  for (const Level& l : levels) ++levelStart[static_cast<std::size_t>(l.band / kSubRows) + 1];
+  for (std::size_t r = 1; r < levelStart.size(); ++r) levelStart[r] += levelStart[r - 1];
+  {
+    std::vector<Level> byBand(levels.size());
+    std::vector<std::size_t> place(levelStart.begin(), levelStart.end() - 1);
+    for (const Level& l : levels) byBand[place[static_cast<std::size_t>(l.band / kSubRows)]++] = l;
+    levels.swap(byBand);
+  }
   std::vector<Crossing> crossing;
   Newcomers newcomers;
   // Per pixel row, summed once along the row (AddSpans): a wide pour costs two entries
   // per sub-row instead of one per pixel.
   std::vector<double> cover(static_cast<std::size_t>(width_) + 1);
   std::vector<double> steps(static_cast<std::size_t>(width_) + 2);
+  std::vector<double> carryUp(static_cast<std::size_t>(width_) + 1);
+  bool carried = false;  // carryUp holds what the last row shaded left
   for (int r = 0; r < height_; ++r) {
     if (!progress.Report(ImportStep::Building, kEdgeShare + (1 - kEdgeShare) * static_cast<double>(r) / height_))
       return;
     const std::size_t rowFirst = rowStart[static_cast<std::size_t>(r)],
                       rowEnd = rowStart[static_cast<std::size_t>(r) + 1];
-    if (crossing.empty() && rowFirst == rowEnd) continue;
+    Level* const rowLevels = levels.data() + levelStart[static_cast<std::size_t>(r)];
+    Level* const rowLevelsEnd = levels.data() + levelStart[static_cast<std::size_t>(r) + 1];
+    if (crossing.empty() && rowFirst == rowEnd && rowLevels == rowLevelsEnd) {
+      if (carried) std::fill(carryUp.begin(), carryUp.end(), 0.0);
+      carried = false;
+      continue;
+    }
+    std::sort(rowLevels, rowLevelsEnd, [](const Level& a, const Level& b) { return a.band < b.band; });
+    Level* bandLevels = rowLevels;
     newcomers.File(edges, byRow.get() + rowFirst, rowEnd - rowFirst);
     std::fill(cover.begin(), cover.end(), 0.0);
     std::fill(steps.begin(), steps.end(), 0.0);
@@ -274,8 +410,22 @@ void CoverageRaster::FillLoops(const std::vector<double>& x, const std::vector<d
       FollowCrossings(crossing, k);
       newcomers.Join(k, crossing);
       any = AddSpans(crossing, width_, cover, steps) || any;
+      Level* bandEnd = bandLevels;
+      while (bandEnd != rowLevelsEnd && bandEnd->band == k) ++bandEnd;
+      if (bandEnd != bandLevels) {
+        any = CorrectForLevels(crossing, bandLevels, static_cast<std::size_t>(bandEnd - bandLevels), k, width_, cover,
+                               steps) ||
+              any;
+        bandLevels = bandEnd;
+      }
     }
-    if (any) ShadeRow(cover, steps, width_, value, pixels_.data() + static_cast<std::size_t>(r) * width_ * 4);
+    if (any) {
+      ShadeRow(cover, steps, width_, value, pixels_.data() + static_cast<std::size_t>(r) * width_ * 4, carryUp);
+      carried = true;
+    } else if (carried) {
+      std::fill(carryUp.begin(), carryUp.end(), 0.0);
+      carried = false;
+    }
   }
 }
 
