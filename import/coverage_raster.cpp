@@ -105,6 +105,26 @@ class Newcomers {
   std::vector<Crossing> joining_;
 };
 
+// Adds `weight` (which may be less than 0) per unit of length along lo .. hi to the
+// pixels of the row: the partly covered first and last pixel into `cover`, the whole
+// pixels between into `steps`. Returns whether any pixel was reached.
+bool AddWeighted(double lo, double hi, double weight, int width, std::vector<double>& cover,
+                 std::vector<double>& steps) {
+  lo = std::clamp(lo, 0.0, static_cast<double>(width));
+  hi = std::clamp(hi, 0.0, static_cast<double>(width));
+  if (!(hi > lo)) return false;
+  const int ca = static_cast<int>(lo), cb = static_cast<int>(hi);
+  if (ca == cb) {
+    cover[ca] += (hi - lo) * weight;
+    return true;
+  }
+  cover[ca] += (ca + 1 - lo) * weight;
+  steps[ca + 1] += weight;
+  steps[cb] -= weight;
+  cover[cb] += (hi - cb) * weight;
+  return true;
+}
+
 // Adds what the spans of one sub-row cover, where the loops wind a number of times other
 // than zero between crossings in order: the partly covered first and last pixel of each
 // span straight into `cover`, the whole pixels between them into `steps` as +w where
@@ -122,42 +142,10 @@ bool AddSpans(const std::vector<Crossing>& crossing, int width, std::vector<doub
       continue;
     }
     // The part of each pixel the span covers, exactly along the sub-row.
-    const double lo = std::clamp(start, 0.0, static_cast<double>(width));
-    const double hi = std::clamp(c.x, 0.0, static_cast<double>(width));
+    any = AddWeighted(start, c.x, 1.0 / kSubRows, width, cover, steps) || any;
     start = c.x;
-    if (!(hi > lo)) continue;
-    any = true;
-    const int ca = static_cast<int>(lo), cb = static_cast<int>(hi);
-    const double w = 1.0 / kSubRows;
-    if (ca == cb) {
-      cover[ca] += (hi - lo) * w;
-      continue;
-    }
-    cover[ca] += (ca + 1 - lo) * w;
-    steps[ca + 1] += w;
-    steps[cb] -= w;
-    cover[cb] += (hi - cb) * w;
   }
   return any;
-}
-
-// Adds `weight` (which may be less than 0) per unit of length along lo .. hi to the
-// pixels of the row: the partly covered first and last pixel into `cover`, the whole
-// pixels between into `steps`.
-void AddWeighted(double lo, double hi, double weight, int width, std::vector<double>& cover,
-                 std::vector<double>& steps) {
-  lo = std::clamp(lo, 0.0, static_cast<double>(width));
-  hi = std::clamp(hi, 0.0, static_cast<double>(width));
-  if (!(hi > lo)) return;
-  const int ca = static_cast<int>(lo), cb = static_cast<int>(hi);
-  if (ca == cb) {
-    cover[ca] += (hi - lo) * weight;
-    return;
-  }
-  cover[ca] += (ca + 1 - lo) * weight;
-  steps[ca + 1] += weight;
-  steps[cb] -= weight;
-  cover[cb] += (hi - cb) * weight;
 }
 
 // A horizontal edge of the loops (pixel units): at height y from x0 to x1, the winding
@@ -204,8 +192,7 @@ bool CorrectForLevels(const std::vector<Crossing>& crossing, const Level* levels
     if (winding != 0) covered += top - from;
     const double correction = covered - (wound != 0 ? top - bottom : 0.0);
     if (correction == 0) return;
-    AddWeighted(lo, hi, correction, width, cover, steps);
-    any = true;
+    any = AddWeighted(lo, hi, correction, width, cover, steps) || any;
   };
   std::size_t next = 0, at = 0;
   int wound = 0;
@@ -336,8 +323,7 @@ void CoverageRaster::FillLoops(const std::vector<double>& x, const std::vector<d
       // band's edge it changes nothing.
       const double band = std::floor(ya * kSubRows);
       if (xa != xb && band != ya * kSubRows && band >= 0 && band < static_cast<double>(subRows)) {
-        levels.push_back(
-            {ya, std::min(xa, xb), std::max(xa, xb), xb > xa ? -1 : 1, static_cast<std::int64_t>(band)});
+        levels.push_back({ya, std::min(xa, xb), std::max(xa, xb), xb > xa ? -1 : 1, static_cast<std::int64_t>(band)});
       }
       continue;
     }

@@ -113,8 +113,7 @@ void Rs274xReader::Parameter(const std::string& text) {
       if (StartsWith(text, "LM")) {
         if (!IsBlock(text, "LMN") && !IsBlock(text, "LMX") && !IsBlock(text, "LMY") && !IsBlock(text, "LMXY"))
           Tell("$GBRBADVALUE");
-        else if (!IsBlock(text, "LMN"))
-          Unsupported("$GBRFEATMIRRORED");
+        else if (!IsBlock(text, "LMN")) Unsupported("$GBRFEATMIRRORED");
       }
       if (StartsWith(text, "LR") && ValueAfter(text, 'R', 0) != 0) Unsupported("$GBRFEATROTATED");
       if (StartsWith(text, "LS")) {

@@ -16,8 +16,8 @@ using namespace rs274x;
 
 void Rs274xReader::Refuse(const char* key, const std::string& text) {
   if (refusal_.empty())
-    refusal_ = FillPlaceholders(TranslateText(key), {path_, std::to_string(blockLine_ > 0 ? blockLine_ : line_),
-                                                     "%" + text + "*%"});
+    refusal_ = FillPlaceholders(TranslateText(key),
+                                {path_, std::to_string(blockLine_ > 0 ? blockLine_ : line_), "%" + text + "*%"});
 }
 
 // IR, OF and AS act on the whole image, whatever their place in the file. SF and MI

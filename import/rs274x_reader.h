@@ -305,7 +305,7 @@ class Rs274xReader {
   // The image commands.
   double scaleA_ = 1, scaleB_ = 1, offsetA_ = 0, offsetB_ = 0;
   bool operationMade_ = false;  // a D01, D02 or D03 was read
-  std::string format_;           // the FS parameter, once given
+  std::string format_;          // the FS parameter, once given
   bool arcModeGiven_ = false, currentPointSet_ = false;
   bool mirrorA_ = false, mirrorB_ = false, axesSwapped_ = false;
   int rotation_ = 0;  // quarter turns counter-clockwise

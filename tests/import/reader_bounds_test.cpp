@@ -109,7 +109,8 @@ TEST(ReaderBounds, AGerberFileStopsAtItsBoundOfEntities) {
       EXPECT_EQ(drawing->GetEntityCount(), c.entities) << c.name;
       ASSERT_EQ(import.messages.size(), polygonsOf100 + 1) << c.name;
       const std::string bound = "board.gtl makes more than " + std::to_string(c.maxEntities) + " shapes";
-      EXPECT_NE(import.messages[import.messages.size() - 1].text.find(bound), std::string::npos) << import.messages[import.messages.size() - 1].text;
+      EXPECT_NE(import.messages[import.messages.size() - 1].text.find(bound), std::string::npos)
+          << import.messages[import.messages.size() - 1].text;
     } else {
       EXPECT_EQ(import.messages.size(), polygonsOf100) << c.name;
       // Areas of the arc: one per degree, each with its edges.
@@ -205,7 +206,6 @@ TEST(ReaderBounds, ACoordinateOfTooManyDigitsIsToldNotMoved) {
     EXPECT_EQ(import.messages[0].text, "board.gtl:6: " + shown + "*: holds a number of " + std::to_string(digits) +
                                            " digits after X, more than a coordinate can hold; the block was left out.")
         << digits;
-    EXPECT_EQ(import.messages[1].text, "board.gtl: 1 more blocks like the one told at line 6.")
-        << digits;
+    EXPECT_EQ(import.messages[1].text, "board.gtl: 1 more blocks like the one told at line 6.") << digits;
   }
 }

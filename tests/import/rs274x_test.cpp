@@ -455,8 +455,7 @@ TEST_F(GerberFixture, HostileInputsAreBounded) {
   // ... and is told, naming its aperture, after the line that defines more vertices than
   // the format allows.
   ASSERT_EQ(said_.size(), 2u);
-  EXPECT_NE(said_[0].text.find("aperture D11 has sizes the format does not allow"), std::string::npos)
-      << said_[0].text;
+  EXPECT_NE(said_[0].text.find("aperture D11 has sizes the format does not allow"), std::string::npos) << said_[0].text;
   EXPECT_NE(said_[1].text.find("aperture D11 holds a polygon of more than 1000 vertices"), std::string::npos)
       << said_[1].text;
 }
