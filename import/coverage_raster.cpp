@@ -163,18 +163,27 @@ struct Level {
 // band's centre and the steps of those edges give the winding at every height; what the
 // band really covers there, less what its centre said, is added. Returns whether anything
 // was added.
+// Room for the corrections' work, kept from band to band.
+struct LevelWork {
+  std::vector<double> marks;
+  std::vector<const Level*> byStart, active;
+};
+
 bool CorrectForLevels(const std::vector<Crossing>& crossing, const Level* levels, std::size_t count, std::int64_t k,
-                      int width, std::vector<double>& cover, std::vector<double>& steps) {
+                      int width, std::vector<double>& cover, std::vector<double>& steps, LevelWork& work) {
   const double bottom = static_cast<double>(k) / kSubRows, top = static_cast<double>(k + 1) / kSubRows;
   const double centre = SubRowCentre(k);
-  std::vector<double> marks;
+  std::vector<double>& marks = work.marks;
+  marks.clear();
   for (std::size_t i = 0; i < count; ++i) marks.push_back(levels[i].x0), marks.push_back(levels[i].x1);
   std::sort(marks.begin(), marks.end());
   marks.erase(std::unique(marks.begin(), marks.end()), marks.end());
-  std::vector<const Level*> byStart;
+  std::vector<const Level*>& byStart = work.byStart;
+  byStart.clear();
   for (std::size_t i = 0; i < count; ++i) byStart.push_back(levels + i);
   std::sort(byStart.begin(), byStart.end(), [](const Level* a, const Level* b) { return a->x0 < b->x0; });
-  std::vector<const Level*> active;
+  std::vector<const Level*>& active = work.active;
+  active.clear();
   bool any = false;
   // The stretch lo .. hi lies under the active levels and the centre winds `wound`.
   const auto stretch = [&](double lo, double hi, int wound) {
@@ -367,6 +376,7 @@ void CoverageRaster::FillLoops(const std::vector<double>& x, const std::vector<d
   }
   std::vector<Crossing> crossing;
   Newcomers newcomers;
+  LevelWork levelWork;
   // Per pixel row, summed once along the row (AddSpans): a wide pour costs two entries
   // per sub-row instead of one per pixel.
   std::vector<double> cover(static_cast<std::size_t>(width_) + 1);
@@ -400,7 +410,7 @@ void CoverageRaster::FillLoops(const std::vector<double>& x, const std::vector<d
       while (bandEnd != rowLevelsEnd && bandEnd->band == k) ++bandEnd;
       if (bandEnd != bandLevels) {
         any = CorrectForLevels(crossing, bandLevels, static_cast<std::size_t>(bandEnd - bandLevels), k, width_, cover,
-                               steps) ||
+                               steps, levelWork) ||
               any;
         bandLevels = bandEnd;
       }
