@@ -107,6 +107,14 @@ class Newcomers {
   std::vector<Crossing> joining_;
 };
 
+// A horizontal edge of the loops (pixel units): at height y from x0 to x1, the winding
+// above it `step` more than below.
+struct Level {
+  double y, x0, x1;
+  int step;
+  std::int64_t band;  // the sub-row whose band (k / kSubRows .. (k + 1) / kSubRows) holds y
+};
+
 // The board's points in pixel units, and edges between two of them.
 struct PixelFrame {
   const std::vector<double>& x;
@@ -125,6 +133,20 @@ struct PixelFrame {
     const std::int64_t first = FirstSubRowAtOrAbove(ya, subRows), end = FirstSubRowAtOrAbove(yb, subRows);
     if (first >= end) return false;
     e = {xa, ya, (xb - xa) / (yb - ya), first, end, winding};
+    return true;
+  }
+  // The horizontal edge from point a to point b, when it lies inside a sub-row's band
+  // within the bitmap: there it changes what the band covers; on a band's edge it
+  // changes nothing.
+  bool MakeLevel(std::size_t a, std::size_t b, Level& l) const {
+    if (a >= x.size() || b >= x.size() || a >= y.size() || b >= y.size()) return false;
+    const double xa = (x[a] - x0) * sx, ya = (y[a] - y0) * sy;
+    const double xb = (x[b] - x0) * sx, yb = (y[b] - y0) * sy;
+    if (!std::isfinite(xa) || !std::isfinite(ya) || !std::isfinite(xb) || !std::isfinite(yb)) return false;
+    if (ya != yb || xa == xb) return false;
+    const double band = std::floor(ya * kSubRows);
+    if (band == ya * kSubRows || band < 0 || band >= static_cast<double>(subRows)) return false;
+    l = {ya, std::min(xa, xb), std::max(xa, xb), xb > xa ? -1 : 1, static_cast<std::int64_t>(band)};
     return true;
   }
 };
@@ -264,6 +286,26 @@ class EdgeBand {
   std::vector<std::size_t> place_;
 };
 
+// Adds `weight` (which may be less than 0) per unit of length along lo .. hi to the
+// pixels of the row: the partly covered first and last pixel into `cover`, the whole
+// pixels between into `steps`. Returns whether any pixel was reached.
+bool AddWeighted(double lo, double hi, double weight, int width, std::vector<double>& cover,
+                 std::vector<double>& steps) {
+  lo = std::clamp(lo, 0.0, static_cast<double>(width));
+  hi = std::clamp(hi, 0.0, static_cast<double>(width));
+  if (!(hi > lo)) return false;
+  const int ca = static_cast<int>(lo), cb = static_cast<int>(hi);
+  if (ca == cb) {
+    cover[ca] += (hi - lo) * weight;
+    return true;
+  }
+  cover[ca] += (ca + 1 - lo) * weight;
+  steps[ca + 1] += weight;
+  steps[cb] -= weight;
+  cover[cb] += (hi - cb) * weight;
+  return true;
+}
+
 // Adds what the spans of one sub-row cover, where the loops wind a number of times other
 // than zero between crossings in order: the partly covered first and last pixel of each
 // span straight into `cover`, the whole pixels between them into `steps` as +w where
@@ -281,38 +323,140 @@ bool AddSpans(const std::vector<Crossing>& crossing, int width, std::vector<doub
       continue;
     }
     // The part of each pixel the span covers, exactly along the sub-row.
-    const double lo = std::clamp(start, 0.0, static_cast<double>(width));
-    const double hi = std::clamp(c.x, 0.0, static_cast<double>(width));
+    any = AddWeighted(start, c.x, 1.0 / kSubRows, width, cover, steps) || any;
     start = c.x;
-    if (!(hi > lo)) continue;
-    any = true;
-    const int ca = static_cast<int>(lo), cb = static_cast<int>(hi);
-    const double w = 1.0 / kSubRows;
-    if (ca == cb) {
-      cover[ca] += (hi - lo) * w;
-      continue;
+  }
+  return any;
+}
+
+// Room for the corrections' work, kept from band to band.
+struct LevelWork {
+  std::vector<double> marks;
+  std::vector<const Level*> byStart, active;
+};
+
+// A sub-row's crossings stand for its whole band, as if every edge began and ended at a
+// band's edge. Where a horizontal edge lies inside the band, that is not so: the part of
+// the band below it and the part above wind differently. Along each stretch of the band
+// under the same horizontal edges and between the same crossings, the winding at the
+// band's centre and the steps of those edges give the winding at every height; what the
+// band really covers there, less what its centre said, is added. Returns whether anything
+// was added.
+bool CorrectForLevels(const std::vector<Crossing>& crossing, const Level* levels, std::size_t count, std::int64_t k,
+                      int width, std::vector<double>& cover, std::vector<double>& steps, LevelWork& work) {
+  const double bottom = static_cast<double>(k) / kSubRows, top = static_cast<double>(k + 1) / kSubRows;
+  const double centre = SubRowCentre(k);
+  std::vector<double>& marks = work.marks;
+  marks.clear();
+  for (std::size_t i = 0; i < count; ++i) marks.push_back(levels[i].x0), marks.push_back(levels[i].x1);
+  std::sort(marks.begin(), marks.end());
+  marks.erase(std::unique(marks.begin(), marks.end()), marks.end());
+  std::vector<const Level*>& byStart = work.byStart;
+  byStart.clear();
+  for (std::size_t i = 0; i < count; ++i) byStart.push_back(levels + i);
+  std::sort(byStart.begin(), byStart.end(), [](const Level* a, const Level* b) { return a->x0 < b->x0; });
+  std::vector<const Level*>& active = work.active;
+  active.clear();
+  bool any = false;
+  // The stretch lo .. hi lies under the active levels and the centre winds `wound`.
+  const auto stretch = [&](double lo, double hi, int wound) {
+    if (!(hi > lo)) return;
+    std::sort(active.begin(), active.end(), [](const Level* a, const Level* b) { return a->y < b->y; });
+    int winding = wound;
+    for (const Level* l : active)
+      if (l->y <= centre) winding -= l->step;
+    double covered = 0, from = bottom;
+    for (const Level* l : active) {
+      if (winding != 0) covered += l->y - from;
+      winding += l->step;
+      from = l->y;
     }
-    cover[ca] += (ca + 1 - lo) * w;
-    steps[ca + 1] += w;
-    steps[cb] -= w;
-    cover[cb] += (hi - cb) * w;
+    if (winding != 0) covered += top - from;
+    const double correction = covered - (wound != 0 ? top - bottom : 0.0);
+    if (correction == 0) return;
+    any = AddWeighted(lo, hi, correction, width, cover, steps) || any;
+  };
+  std::size_t next = 0, at = 0;
+  int wound = 0;
+  for (std::size_t m = 0; m + 1 < marks.size(); ++m) {
+    const double lo = marks[m], hi = marks[m + 1];
+    active.erase(std::remove_if(active.begin(), active.end(), [&](const Level* l) { return l->x1 <= lo; }),
+                 active.end());
+    while (next < byStart.size() && byStart[next]->x0 <= lo) active.push_back(byStart[next++]);
+    while (at < crossing.size() && crossing[at].x <= lo) wound += crossing[at++].edge->winding;
+    if (active.empty()) continue;
+    double from = lo;
+    for (; at < crossing.size() && crossing[at].x < hi; ++at) {
+      stretch(from, crossing[at].x, wound);
+      wound += crossing[at].edge->winding;
+      from = crossing[at].x;
+    }
+    stretch(from, hi, wound);
   }
   return any;
 }
 
 // Shades a row's pixels by their share: `cover` plus the running sum of `steps`.
+// A partly covered pixel's shade is rounded to a whole step; along a track that lies on
+// the pixels' edges every pixel would round the same way, and the track would gain or
+// lose up to half a step per pixel. So what one pixel's rounding leaves is carried to
+// the next partly covered pixel along the row, or else to the one above it (`carryUp`,
+// kept from row to row); it is dropped at a bare or full pixel, which keeps its shade.
 void ShadeRow(const std::vector<double>& cover, const std::vector<double>& steps, int width, std::uint8_t value,
-              std::uint8_t* row) {
-  double whole = 0;
+              std::uint8_t* row, std::vector<double>& carryUp) {
+  double whole = steps[0], carry = 0;
+  double share = std::clamp(cover[0] + whole, 0.0, 1.0);  // of the pixel, and of the next
   for (int c = 0; c < width; ++c) {
-    whole += steps[c];
-    const double share = std::min(1.0, cover[c] + whole);
-    const auto shade = static_cast<std::uint8_t>(std::lround(value * share));
-    if (shade == 0) continue;
+    const double here = share;
+    if (c + 1 < width) {
+      whole += steps[c + 1];
+      share = std::clamp(cover[c + 1] + whole, 0.0, 1.0);
+    }
+    std::uint8_t shade = value;
+    if (!(here > 0 && here < 1)) {
+      carry = carryUp[c] = 0;
+      if (here == 0) continue;
+    } else {
+      const double exact = value * here + carry + carryUp[c];
+      shade = static_cast<std::uint8_t>(std::clamp(std::lround(exact), 0L, static_cast<long>(value)));
+      const bool nextPartly = c + 1 < width && share > 0 && share < 1;
+      carry = nextPartly ? exact - shade : 0;
+      carryUp[c] = nextPartly ? 0 : exact - shade;
+      if (shade == 0) continue;
+    }
     std::uint8_t* p = row + static_cast<std::size_t>(c) * 4;
     p[0] = p[1] = p[2] = shade, p[3] = 255;
   }
 }
+
+// The horizontal edges inside sub-rows' bands, by pixel row (counted into place); a
+// row's few are put in order of band when it is filled.
+class RowLevels {
+ public:
+  void Add(const Level& l) { levels_.push_back(l); }
+  // Files the levels by their row, of `height` rows.
+  void File(int height) {
+    start_.assign(static_cast<std::size_t>(height) + 1, 0);
+    for (const Level& l : levels_) ++start_[Row(l) + 1];
+    for (std::size_t r = 1; r < start_.size(); ++r) start_[r] += start_[r - 1];
+    std::vector<Level> byRow(levels_.size());
+    std::vector<std::size_t> place(start_.begin(), start_.end() - 1);
+    for (const Level& l : levels_) byRow[place[Row(l)]++] = l;
+    levels_.swap(byRow);
+  }
+  // The levels of row r, in order of band.
+  std::pair<Level*, Level*> Sorted(int r) {
+    Level* const first = levels_.data() + start_[static_cast<std::size_t>(r)];
+    Level* const end = levels_.data() + start_[static_cast<std::size_t>(r) + 1];
+    std::sort(first, end, [](const Level& a, const Level& b) { return a.band < b.band; });
+    return {first, end};
+  }
+
+ private:
+  static std::size_t Row(const Level& l) { return static_cast<std::size_t>(l.band / kSubRows); }
+  std::vector<Level> levels_;
+  std::vector<std::size_t> start_;
+};
 
 }  // namespace
 
@@ -377,6 +521,7 @@ void CoverageRaster::FillWinding(const std::vector<double>& x, const std::vector
   while ((height_ >> shift) >= kNoGroup) ++shift;
   EdgeTags<Edges> tags(n);
   std::vector<std::size_t> rowCount(static_cast<std::size_t>(height_), 0);
+  RowLevels levels;
   typename Edges::Cursor cursor;
   for (std::size_t i = 0; i < n; ++i) {
     if (i % kEdgesPerReport == 0 &&
@@ -384,7 +529,11 @@ void CoverageRaster::FillWinding(const std::vector<double>& x, const std::vector
       return;
     const auto [a, b] = edges.Points(i, cursor);
     Edge e;
-    if (!frame.Make(a, b, e)) continue;
+    if (!frame.Make(a, b, e)) {
+      Level l;
+      if (frame.MakeLevel(a, b, l)) levels.Add(l);
+      continue;
+    }
     const auto row = static_cast<std::size_t>(e.first / kSubRows);
     ++rowCount[row];
     tags.Tag(i, static_cast<std::uint8_t>(row >> shift), cursor);
@@ -394,12 +543,21 @@ void CoverageRaster::FillWinding(const std::vector<double>& x, const std::vector
   // them back in order moves only the few that did; an edge joins the order at the first
   // sub-row it crosses and leaves it after its last. No sort of every sub-row's
   // crossings, and an edge is looked at only at the sub-rows it crosses.
+  levels.File(height_);
   std::vector<Crossing> crossing;
   Newcomers newcomers;
+  LevelWork levelWork;
   // Per pixel row, summed once along the row (AddSpans): a wide pour costs two entries
   // per sub-row instead of one per pixel.
   std::vector<double> cover(static_cast<std::size_t>(width_) + 1);
   std::vector<double> steps(static_cast<std::size_t>(width_) + 2);
+  // What rounding left for the row above; the rows are visited in order across bands.
+  std::vector<double> carryUp(static_cast<std::size_t>(width_) + 1);
+  bool carried = false;  // carryUp holds what the last row shaded left
+  const auto dropCarry = [&] {
+    if (carried) std::fill(carryUp.begin(), carryUp.end(), 0.0);
+    carried = false;
+  };
   // The rows are filled band by band; each band's new edges are taken into one buffer,
   // by their first row in the order given (counted into place: a comparison sort of
   // tens of millions of edges takes seconds).
@@ -416,7 +574,12 @@ void CoverageRaster::FillWinding(const std::vector<double>& x, const std::vector
       if (!progress.Report(ImportStep::Building, kEdgeShare + (1 - kEdgeShare) * static_cast<double>(r) / height_))
         return;
       const std::size_t rowFirst = rowStart[r - r0], rowEnd = rowStart[r - r0 + 1];
-      if (crossing.empty() && rowFirst == rowEnd) continue;
+      const auto [rowLevels, rowLevelsEnd] = levels.Sorted(r);
+      if (crossing.empty() && rowFirst == rowEnd && rowLevels == rowLevelsEnd) {
+        dropCarry();
+        continue;
+      }
+      Level* bandLevels = rowLevels;
       newcomers.File(band.Edges() + rowFirst, rowEnd - rowFirst);
       std::fill(cover.begin(), cover.end(), 0.0);
       std::fill(steps.begin(), steps.end(), 0.0);
@@ -426,8 +589,20 @@ void CoverageRaster::FillWinding(const std::vector<double>& x, const std::vector
         FollowCrossings(crossing, k);
         newcomers.Join(k, crossing);
         any = AddSpans(crossing, width_, cover, steps) || any;
+        Level* bandEnd = bandLevels;
+        while (bandEnd != rowLevelsEnd && bandEnd->band == k) ++bandEnd;
+        if (bandEnd == bandLevels) continue;
+        any = CorrectForLevels(crossing, bandLevels, static_cast<std::size_t>(bandEnd - bandLevels), k, width_, cover,
+                               steps, levelWork) ||
+              any;
+        bandLevels = bandEnd;
       }
-      if (any) ShadeRow(cover, steps, width_, value, pixels_.data() + static_cast<std::size_t>(r) * width_ * 4);
+      if (any) {
+        ShadeRow(cover, steps, width_, value, pixels_.data() + static_cast<std::size_t>(r) * width_ * 4, carryUp);
+        carried = true;
+      } else {
+        dropCarry();
+      }
     }
   }
 }

@@ -25,8 +25,10 @@ class CoverageRaster {
   // of times other than zero: with outlines counter-clockwise and holes clockwise
   // inside them, where some outline holds the point and none of its holes. The share
   // is exact along 16 lines through each pixel row, so copper narrower than a pixel
-  // counts by its area, not by whether it holds a pixel centre. The rows filled are
-  // told to `progress`; one it stops leaves the rows after it unfilled.
+  // counts by its area, not by whether it holds a pixel centre; a horizontal edge
+  // between those lines counts exactly too, and what rounding a partly covered pixel's
+  // shade leaves is carried to the next one. The rows filled are told to `progress`;
+  // one it stops leaves the rows after it unfilled.
   void FillLoops(const std::vector<double>& x, const std::vector<double>& y, const std::vector<int>& from,
                  const std::vector<int>& to, std::uint8_t value, const ImportProgress& progress = NoImportProgress());
   // The same for loops of consecutive points: loop l joins the points first[l] ..

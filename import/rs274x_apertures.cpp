@@ -28,11 +28,18 @@ std::string Rs274xReader::TranslatedFeature(const std::string& feature) {
   return FillPlaceholders(TranslateText(feature.substr(0, split)), {feature.substr(split + 1)});
 }
 
-// The zero omission and notation letters of a format parameter (before its X).
-void Rs274xReader::CheckFormat(std::string_view letters) {
-  letters = letters.substr(0, letters.find('X'));
+// A format parameter after its "FS": the zero omission and notation letters, then X
+// and Y with the same integer and decimal digits.
+void Rs274xReader::CheckFormat(std::string_view text) {
+  const std::size_t x = text.find('X'), y = text.find('Y');
+  const std::string_view letters = text.substr(0, x);
   if (letters.find('T') != std::string_view::npos) Unsupported("$GBRFEATTRAILING");
   if (letters.find('I') != std::string_view::npos) Unsupported("$GBRFEATINCREMENTAL");
+  const auto inRange = [&](std::size_t at) { return at < text.size() && text[at] >= '1' && text[at] <= '6'; };
+  const bool valid = letters.find_first_not_of("LTAI") == std::string_view::npos && x != std::string_view::npos &&
+                     y == x + 3 && text.size() == y + 3 && inRange(x + 1) && inRange(x + 2) &&
+                     text.substr(x + 1, 2) == text.substr(y + 1, 2);
+  if (!valid) Tell("$GBRFORMATBAD");
 }
 
 int Rs274xReader::ParameterCodeOf(std::string_view text) {
@@ -61,6 +68,12 @@ void Rs274xReader::Parameter(const std::string& text) {
     case kUnitInchCode: SetUnit(kInch, true); break;
     case kUnitMillimetreCode: SetUnit(kMillimetre, true); break;
     case kFormat:
+      // Given once; a second one that differs does not change the coordinates' meaning.
+      if (!format_.empty()) {
+        if (text != format_) Tell("$GBRFORMATAGAIN");
+        break;
+      }
+      format_ = text;
       xFactor_ = FormatFactor(std::string_view(text).substr(2), 'X');
       yFactor_ = FormatFactor(std::string_view(text).substr(2), 'Y');
       CheckFormat(std::string_view(text).substr(2));
@@ -97,11 +110,28 @@ void Rs274xReader::Parameter(const std::string& text) {
         Tell("$GBRUNKNOWNCOMMAND");
       if (StartsWith(text, "SR")) StepAndRepeat(std::string_view(text).substr(2));
       if (StartsWith(text, "AB")) Unsupported("$GBRFEATBLOCKAPERTURE");
-      if (StartsWith(text, "LM") && !IsBlock(text, "LMN")) Unsupported("$GBRFEATMIRRORED");
+      if (StartsWith(text, "LM")) {
+        if (!IsBlock(text, "LMN") && !IsBlock(text, "LMX") && !IsBlock(text, "LMY") && !IsBlock(text, "LMXY"))
+          Tell("$GBRBADVALUE");
+        else if (!IsBlock(text, "LMN")) Unsupported("$GBRFEATMIRRORED");
+      }
       if (StartsWith(text, "LR") && ValueAfter(text, 'R', 0) != 0) Unsupported("$GBRFEATROTATED");
-      if (StartsWith(text, "LS") && ValueAfter(text, 'S', 1) != 1) Unsupported("$GBRFEATSCALED");
+      if (StartsWith(text, "LS")) {
+        const double factor = ValueAfter(text, 'S', 1);
+        if (!(factor > 0)) Tell("$GBRBADVALUE");
+        else if (factor != 1) Unsupported("$GBRFEATSCALED");
+      }
       break;
   }
+}
+
+// Sides above 0 (a circle may be 0), 3 to 12 vertices, a hole of no negative size.
+bool Rs274xReader::StandardSizesAllowed(short shape, const double* p) {
+  const double hole = p[shape == kAperturePolygon ? 3 : shape == kApertureCircle ? 1 : 2];
+  if (!(hole >= 0)) return false;
+  if (shape == kApertureCircle) return p[0] >= 0;
+  if (shape == kAperturePolygon) return p[0] > 0 && p[1] >= 3 && p[1] <= 12 && p[1] == std::floor(p[1]);
+  return p[0] > 0 && p[1] > 0;
 }
 
 const GerberMacro* Rs274xReader::FindMacro(const std::string& name) const {
@@ -147,7 +177,10 @@ void Rs274xReader::DefineAperture(std::string_view text) {
     parameters.push_back(ParseLeadingReal(rest.substr(0, x)) * (length ? apertureUnit_ : 1.0));
     rest = x == std::string_view::npos ? std::string_view() : rest.substr(x + 1);
   }
-  if (dcode <= 0) return;
+  if (dcode < 10) {
+    Tell("$GBRAPERTURERESERVED", {"D" + std::to_string(dcode)});
+    return;
+  }
   if (dcode > kMaxToolNumber) {
     if (!apertureWarningShown_)
       messages_.Warning(FillPlaceholders(TranslateText("$GBRAPERTURENUMBER"),
@@ -162,12 +195,13 @@ void Rs274xReader::DefineAperture(std::string_view text) {
   for (std::size_t i = 0; i < 5 && i < parameters.size(); ++i) a->Params[i] = parameters[i];
   if (standard) {
     a->Shape = shape;
+    if (!StandardSizesAllowed(shape, a->Params)) Tell("$GBRAPERTURESIZE", {"D" + std::to_string(dcode)});
     // Anything more than a plain circle, rectangle or oval is flashed as parts.
     const bool hole = (shape == kAperturePolygon ? a->Params[3] : a->Params[shape == kApertureCircle ? 1 : 2]) > 0;
     if (hole || shape == kAperturePolygon) {
       bool holeFits = true, cut = false;
       std::vector<Gm2DFlashPart> parts = StandardApertureParts(shape, a->Params, holeFits, &cut);
-      if (!holeFits) holeTooBig_.push_back(static_cast<int>(dcode));
+      if (!holeFits) Tell("$GBRHOLEBIG", {"D" + std::to_string(dcode)});
       if (cut) NoteOnce(shapesCut_, static_cast<int>(dcode));
       if (!budget_.Take(PointsOf(parts))) {
         parts.clear();

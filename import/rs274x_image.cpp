@@ -15,10 +15,15 @@
 using namespace rs274x;
 
 void Rs274xReader::Refuse(const char* key, const std::string& text) {
-  if (refusal_.empty()) refusal_ = FillPlaceholders(TranslateText(key), {path_, "%" + text + "*%"});
+  if (refusal_.empty())
+    refusal_ = FillPlaceholders(TranslateText(key),
+                                {path_, std::to_string(blockLine_ > 0 ? blockLine_ : line_), "%" + text + "*%"});
 }
 
-// IR, OF, SF, MI and AS act on the whole image, whatever their place in the file.
+// IR, OF and AS act on the whole image, whatever their place in the file. SF and MI
+// scale and mirror the coordinates only, not the apertures nor the steps of a repeat;
+// the format wants them before the first coordinates, and one given later acts on the
+// coordinates after it only, told.
 void Rs274xReader::ImageParameter(int code, const std::string& text) {
   const std::string_view rest = std::string_view(text).substr(2);
   switch (code) {
@@ -36,13 +41,15 @@ void Rs274xReader::ImageParameter(int code, const std::string& text) {
       break;
     case kScaleFactor: {
       const double a = ValueAfter(rest, 'A', 1), b = ValueAfter(rest, 'B', 1);
-      if (!(a > 0) || !(b > 0) || std::fabs(a - b) > 1e-12 * std::max(a, b)) return Refuse("$GBRIMAGESCALE", text);
-      scale_ = a;
+      if (!(a > 0) || !(b > 0) || !std::isfinite(a) || !std::isfinite(b)) return Refuse("$GBRIMAGESCALE", text);
+      if (operationMade_ && (a != scaleA_ || b != scaleB_)) Tell("$GBRIMAGELATE");
+      scaleA_ = a, scaleB_ = b;
       break;
     }
     case kMirror: {
       const double a = ValueAfter(rest, 'A', 0), b = ValueAfter(rest, 'B', 0);
       if ((a != 0 && a != 1) || (b != 0 && b != 1)) return Refuse("$GBRIMAGEVALUE", text);
+      if (operationMade_ && ((a == 1) != mirrorA_ || (b == 1) != mirrorB_)) Tell("$GBRIMAGELATE");
       mirrorA_ = a == 1;
       mirrorB_ = b == 1;
       break;
@@ -56,10 +63,11 @@ void Rs274xReader::ImageParameter(int code, const std::string& text) {
   }
 }
 
-// Places the image: scale, mirror and offset along the file's A and B axes, then A
-// and B onto X and Y (AS), then the turn about the origin (IR).
+// Places the image: the offset along the file's A and B axes, then A and B onto X and
+// Y (AS), then the turn about the origin (IR). Scale and mirror were applied to the
+// coordinates as they were read.
 void Rs274xReader::ApplyImageTransform() {
-  double m[4] = {scale_, 0, 0, scale_};  // row-major 2 x 2
+  double m[4] = {1, 0, 0, 1};  // row-major 2 x 2
   double t[2] = {0, 0};
   const auto apply = [&](const double l[4]) {
     const double r[4] = {l[0] * m[0] + l[1] * m[2], l[0] * m[1] + l[1] * m[3], l[2] * m[0] + l[3] * m[2],
@@ -68,8 +76,6 @@ void Rs274xReader::ApplyImageTransform() {
     std::copy(r, r + 4, m);
     t[0] = u[0], t[1] = u[1];
   };
-  const double mirror[4] = {mirrorA_ ? -1.0 : 1.0, 0, 0, mirrorB_ ? -1.0 : 1.0};
-  apply(mirror);
   t[0] += offsetA_ * coordinateUnit_;
   t[1] += offsetB_ * coordinateUnit_;
   if (axesSwapped_) {
@@ -81,7 +87,6 @@ void Rs274xReader::ApplyImageTransform() {
     apply(quarter);
   }
   if (m[0] == 1 && m[1] == 0 && m[2] == 0 && m[3] == 1 && t[0] == 0 && t[1] == 0) return;
-  const double s = scale_;
   const bool mirrored = m[0] * m[3] - m[1] * m[2] < 0;
   const bool quarterTurn = m[0] == 0;
   const auto move = [&](Gm2DPoint& p) {
@@ -91,7 +96,6 @@ void Rs274xReader::ApplyImageTransform() {
   const auto moveBox = [&](Gm2DPoint& centre, double& w, double& h) {
     move(centre);
     if (quarterTurn) std::swap(w, h);
-    w *= s, h *= s;
   };
   for (int i = 1; i <= drawing_->GetEntityCount(); ++i) {
     Gm2DEntity* e = drawing_->EntityAt(i);
@@ -108,7 +112,6 @@ void Rs274xReader::ApplyImageTransform() {
         move(g->Start), move(g->Centre);
         if (full) g->End = g->Start;
         else move(g->End);
-        g->Radius *= s;
         if (mirrored) g->Direction = g->Direction == 3 ? 2 : 3;
         g->SetAngles();
         break;
@@ -116,7 +119,6 @@ void Rs274xReader::ApplyImageTransform() {
       case kGm2DCircle: {
         auto* g = static_cast<Gm2DCircle*>(e);
         move(g->Centre);
-        g->Radius *= s;
         break;
       }
       case kGm2DPolyline:
@@ -137,13 +139,8 @@ void Rs274xReader::ApplyImageTransform() {
       default: break;
     }
   }
-  // Draw widths come from the apertures.
-  for (int d = 1; drawing_->Attributes && d <= drawing_->Attributes->Count(); ++d)
-    if (Gm2DAttribute* a = drawing_->Attributes->At(d)) {
-      if (quarterTurn && (a->Shape == kApertureRectangle || a->Shape == kApertureOval))
-        std::swap(a->Params[0], a->Params[1]);
-      if (a->Shape != kApertureMacro)
-        for (int k = 0; k < 5; ++k)
-          if (!(a->Shape == kAperturePolygon && (k == 1 || k == 2))) a->Params[k] *= s;
-    }
+  // Rectangles drawn take their sides from the apertures.
+  for (int d = 1; quarterTurn && drawing_->Attributes && d <= drawing_->Attributes->Count(); ++d)
+    if (Gm2DAttribute* a = drawing_->Attributes->At(d))
+      if (a->Shape == kApertureRectangle || a->Shape == kApertureOval) std::swap(a->Params[0], a->Params[1]);
 }

@@ -106,9 +106,15 @@ std::vector<Point2> Rs274xReader::SpiralPoints(Point2 start, Point2 end, Point2 
   return points;
 }
 
-void Rs274xReader::Arc(const GerberCommand& command, double x, double y, double xScale, double yScale) {
+void Rs274xReader::Arc(const GerberCommand& written, double x, double y, double xScale, double yScale) {
   polyline_ = nullptr;
-  const double i = command.I * xScale, j = command.J * yScale, scale = std::max(xScale, yScale);
+  // Coordinates mirrored along one axis (MI) turn the arc the other way round.
+  GerberCommand command = written;
+  if ((xScale < 0) != (yScale < 0)) command.G = command.G == 2 ? 3 : 2;
+  // Coordinates scaled differently along X and Y (SF) make the arc part of an ellipse,
+  // which is drawn between the circles through its ends.
+  if (std::fabs(xScale) != std::fabs(yScale)) Tell("$GBRARCSCALED");
+  const double i = command.I * xScale, j = command.J * yScale, scale = std::max(std::fabs(xScale), std::fabs(yScale));
   const Point2 start{currentX_, currentY_}, end{x, y};
   const double tolerance = 1e-8 * scale;
   const bool sameEnds = std::fabs(x - start.x) <= tolerance && std::fabs(y - start.y) <= tolerance;

@@ -221,7 +221,6 @@ void Rs274xReader::ReportFaults() {
     Say("$GBRMACROEXPR", {macroExpressionFault_.first, macroExpressionFault_.second});
   if (!macroPrimitiveFault_.first.empty() || !macroPrimitiveFault_.second.empty())
     Say("$GBRMACROPRIM", {macroPrimitiveFault_.first, macroPrimitiveFault_.second});
-  if (!holeTooBig_.empty()) Say("$GBRHOLEBIG", {DCodes(holeTooBig_)});
   if (!holeDraws_.empty()) Say("$GBRHOLEDRAW", {DCodes(holeDraws_)});
   if (!macroDraws_.empty()) Say("$GBRMACRODRAW", {DCodes(macroDraws_)});
   if (!tooManyParameters_.empty())
@@ -265,14 +264,23 @@ bool Rs274xReader::CommandBlock(const std::string& block) {
       else region_ = NewRegion();
       break;
     case 37:
+      if (!region_) Tell("$GBRNOREGIONOPEN");
       CloseContour();
       region_ = nullptr;
       break;
     case 70: SetUnit(kInch, false); break;
     case 71: SetUnit(kMillimetre, false); break;
     case 74:
-    case 75: singleQuadrant_ = command.G == 74; break;
+    case 75:
+      singleQuadrant_ = command.G == 74;
+      arcModeGiven_ = true;
+      break;
     default: break;
+  }
+  // D00 and D04 to D09 name neither an aperture nor an operation.
+  if (command.hasD && (command.D == 0 || (command.D >= 4 && command.D <= 9))) {
+    Tell("$GBRDCODERESERVED", {std::to_string(command.D)});
+    return false;
   }
   if (region_ && command.hasD && (command.D >= 10 || command.D == 3)) Tell("$GBRNOTINREGION");
   // Each contour of a region becomes an area of its own.
@@ -289,8 +297,9 @@ bool Rs274xReader::CommandBlock(const std::string& block) {
 }
 
 void Rs274xReader::MakeEntities(const GerberCommand& command) {
-  const double xScale = coordinateUnit_ * xFactor_;
-  const double yScale = coordinateUnit_ * yFactor_;
+  // The image's scale and mirror (SF, MI) act on the coordinates only.
+  const double xScale = coordinateUnit_ * xFactor_ * scaleA_ * (mirrorA_ ? -1 : 1);
+  const double yScale = coordinateUnit_ * yFactor_ * scaleB_ * (mirrorB_ ? -1 : 1);
   // A block without coordinates of its own stays where the last one ended.
   const bool stays = !command.hasCoordinates && command.G >= 4;
   const double x = stays ? currentX_ : command.X * xScale;
@@ -309,10 +318,16 @@ void Rs274xReader::MakeEntities(const GerberCommand& command) {
       refusal_ = FillPlaceholders(TranslateText("$GBRNOUNIT"), {path_, std::to_string(blockLine_), Construct()});
     return;
   }
+  if (operation != 0) {
+    if (!operationMade_ && format_.empty()) Tell("$GBRNOFORMAT");
+    operationMade_ = true;
+  }
+  TellUndefinedState(command, operation);
+  if (operation != 0 && (command.hasCoordinates || !stays)) currentPointSet_ = true;
   if ((command.G == 2 || command.G == 3) && operation == 1) {
     Arc(command, x, y, xScale, yScale);
   } else if (operation == 1) {
-    Draw(x, y, std::max(xScale, yScale));
+    Draw(x, y, std::max(std::fabs(xScale), std::fabs(yScale)));
   } else if (operation == 2) {
     polyline_ = nullptr;
   } else if (operation == 3) {
@@ -321,6 +336,17 @@ void Rs274xReader::MakeEntities(const GerberCommand& command) {
   }
   currentX_ = x;
   currentY_ = y;
+}
+
+// An operation that relies on a part of the graphics state the file has not set, or
+// coordinates whose operation the format leaves undefined: told, and read the way
+// named in the message.
+void Rs274xReader::TellUndefinedState(const GerberCommand& command, int operation) {
+  if (command.hasCoordinates && !command.hasD && command.D != 1)
+    Tell("$GBRNOOPERATION", {command.D == 3 ? "D03" : "D02"});
+  if (operation != 1) return;
+  if ((command.G == 2 || command.G == 3) && !arcModeGiven_) Tell("$GBRARCNOMODE");
+  if (!currentPointSet_) Tell("$GBRNOCURRENTPOINT");
 }
 
 bool CGerberImport::ReadRS274X(const std::string& path, double scale) {

@@ -168,7 +168,8 @@ class Rs274xReader {
 
   void Refuse(const char* key, const std::string& text);
 
-  // IR, OF, SF, MI and AS act on the whole image, whatever their place in the file.
+  // IR, OF and AS act on the whole image, whatever their place in the file; SF and MI
+  // on the coordinates read after them.
   void ImageParameter(int code, const std::string& text);
 
   // Places the image: scale, mirror and offset along the file's A and B axes, then A
@@ -183,8 +184,12 @@ class Rs274xReader {
 
   static std::string TranslatedFeature(const std::string& feature);
 
-  // The zero omission and notation letters of a format parameter (before its X).
-  void CheckFormat(std::string_view letters);
+  // A format parameter after its "FS": told when it is not one the format defines.
+  void CheckFormat(std::string_view text);
+  // Whether a standard aperture's sizes are ones the format allows.
+  static bool StandardSizesAllowed(short shape, const double* params);
+  // Tells an operation relying on a graphics state the file has not set.
+  void TellUndefinedState(const GerberCommand& command, int operation);
 
   // "SRX<n>Y<m>I<step>J<step>" opens a block to be repeated (closing one still open).
   void StepAndRepeat(std::string_view text);
@@ -298,12 +303,15 @@ class Rs274xReader {
   bool understood_ = false;               // a block of the format was read
   std::string refusal_;                   // why the file cannot be taken
   // The image commands.
-  double scale_ = 1, offsetA_ = 0, offsetB_ = 0;
+  double scaleA_ = 1, scaleB_ = 1, offsetA_ = 0, offsetB_ = 0;
+  bool operationMade_ = false;  // a D01, D02 or D03 was read
+  std::string format_;          // the FS parameter, once given
+  bool arcModeGiven_ = false, currentPointSet_ = false;
   bool mirrorA_ = false, mirrorB_ = false, axesSwapped_ = false;
   int rotation_ = 0;  // quarter turns counter-clockwise
   // Faults told once per file.
   std::pair<std::string, std::string> macroExpressionFault_, macroPrimitiveFault_;  // macro, text
-  std::vector<int> holeTooBig_, holeDraws_, macroDraws_, tooEntangled_, tooManyParameters_, shapesCut_;
+  std::vector<int> holeDraws_, macroDraws_, tooEntangled_, tooManyParameters_, shapesCut_;
   int budgetSpentAt_ = 0;
   long long maxAperturePoints_ = 0;  // the first aperture whose shape the point budget did not hold
   // What the shapes of the apertures may cost, and the shapes of macros worked out.

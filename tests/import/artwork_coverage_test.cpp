@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <random>
 #include <filesystem>
@@ -345,10 +346,51 @@ TEST(CoverageRaster, LoopsCrossingEachOtherShadeAsTheirWindingSays) {
           for (int step = 0; step < kSteps; ++step)
             covered += winding(col + (step + 0.5) / kSteps, row + (sub + 0.5) / kSub) != 0;
         const double share = std::min(1.0, covered / double(kSteps * kSub));
-        ASSERT_EQ(pixels[(row * kWidth + col) * 4], std::lround(200 * share))
+        // Rounding carried on from a neighbour moves a shade by at most one step.
+        ASSERT_NEAR(pixels[(row * kWidth + col) * 4], 200 * share, 1.5)
             << "seed " << seed << ", row " << row << ", column " << col;
       }
   }
+}
+
+// Boxes whose edges lie anywhere, also inside the 16 lines a pixel row is sampled along
+// and on the pixels' edges: every pixel is shaded by the share of it they cover, and a
+// row of pixels covered alike (a track along the pixels' edges) adds up to what it
+// covers, its rounding carried along.
+TEST(CoverageRaster, BoxesAnywhereShadeByTheirArea) {
+  constexpr int kSide = 40;
+  std::mt19937 random(7);
+  const auto real = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(random); };
+  std::vector<std::array<double, 4>> boxes;  // left, bottom, right, top; not overlapping
+  for (int i = 0; i < 7; ++i) boxes.push_back({real(0, 28), 5.0 * i + real(0, 1), 0, 0});
+  for (auto& b : boxes) b[2] = b[0] + real(0.02, 5), b[3] = b[1] + real(0.01, 3);
+  boxes.push_back({2, 35, 38, 35.125});  // thinner than a pixel row's band, on a band's edge
+  boxes.push_back({1, 38, 39, 38.3});    // a track along the pixels' edges
+  boxes.push_back({35.5, 2, 35.8, 30});  // and one upright
+  std::vector<double> x, y;
+  std::vector<int> from, to;
+  for (const auto& b : boxes) {
+    const int first = static_cast<int>(x.size());
+    x.insert(x.end(), {b[0], b[2], b[2], b[0]});
+    y.insert(y.end(), {b[1], b[1], b[3], b[3]});
+    for (int k = 0; k < 4; ++k) from.push_back(first + k), to.push_back(first + (k + 1) % 4);
+  }
+  std::vector<std::uint8_t> pixels;
+  CoverageRaster raster(kSide, kSide, 0, 0, kSide, kSide, pixels);
+  raster.FillLoops(x, y, from, to, 200);
+  double shaded = 0, area = 0;
+  for (int row = 0; row < kSide; ++row)
+    for (int col = 0; col < kSide; ++col) {
+      double share = 0;
+      for (const auto& b : boxes)
+        share += std::max(0.0, std::min<double>(b[2], col + 1) - std::max<double>(b[0], col)) *
+                 std::max(0.0, std::min<double>(b[3], row + 1) - std::max<double>(b[1], row));
+      const int shade = pixels[(row * kSide + col) * 4];
+      EXPECT_NEAR(shade, 200 * share, 1.5) << "row " << row << ", column " << col;
+      shaded += shade;
+      area += 200 * share;
+    }
+  EXPECT_NEAR(shaded, area, 0.002 * area);
 }
 
 }  // namespace

@@ -129,7 +129,7 @@ std::vector<Row> Rows() {
   add({"%SF% scale 2",
        kHead + "%SFA2B2*%\n%ADD10C,1*%\n%ADD11C,0.5*%\nD10*\n" + At(1, 1) + "D03*\nD11*\n" + At(1, 3) + "D02*\n" +
            At(3, 3) + "D01*\nM02*\n",
-       Or(Disc(2, 2, 1), Stroke({2, 6}, {6, 6}, 1))});
+       Or(Disc(2, 2, 0.5), Stroke({2, 6}, {6, 6}, 0.5))});
   const Inside triangleArc = Or(Polygon(triangle), ArcStroke(0, 0, 3, 0, 90, 0.5));
   const std::string triangleArcText = "%ADD10C,0.5*%\nG36*\n" + At(1, 1) + "D02*\n" + At(4, 1) + "D01*\n" + At(1, 3) +
                                       "D01*\n" + At(1, 1) + "D01*\nG37*\nD10*\nG75*\n" + At(3, 0) + "D02*\nG03*\n" +
@@ -163,8 +163,8 @@ std::vector<Row> Rows() {
        kHead + "%SFA1.0B1.0*%\n%MIA0B0*%\n%OFA0B0*%\n%IR0*%\n%ASAXBY*%\n%IPPOS*%\n%ADD10C,4*%\nD10*\n" + At(5, 5) +
            "D03*\nM02*\n",
        Disc(5, 5, 2)});
-  add({"%SF% scaling X and Y differently", kHead + "%SFA1B2*%\n%ADD10C,4*%\nD10*\n" + At(5, 5) + "D03*\nM02*\n",
-       Nothing(), 0, 0, 10, 10, nullptr, "%SFA1B2*%"});
+  add({"%SF% scaling X and Y differently", kHead + "%SFA1B2*%\n%ADD10C,4*%\nD10*\n" + At(5, 2.5) + "D03*\nM02*\n",
+       Disc(5, 5, 2)});
   add({"%IR% by 45 degrees", kHead + "%IR45*%\n%ADD10C,4*%\nD10*\n" + At(5, 5) + "D03*\nM02*\n", Nothing(), 0, 0, 10,
        10, nullptr, "%IR45*%"});
   // Comments and blocks.

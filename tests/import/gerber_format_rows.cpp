@@ -240,6 +240,23 @@ std::vector<Row> FormatRows() {
   add({"image turned 90 degrees", kP + "%IR90*%\n" + kD10 + "D10*\nX1000000Y0D03*\nM02*\n", Disc(0, 1, 0.5), -1, 0, 1,
        2});
   add({"image offset", kP + "%OFA1.0B-1.5*%\n" + kD10 + "D10*\nX0Y0D03*\nM02*\n", Disc(1, -1.5, 0.5), 0, -3, 2, 0});
+  const std::string offMacro = "%AMOFF*\n21,1,2,1,3,0,0*%\n%ADD30OFF*%\n";
+  add({"image mirror: the coordinates, not the aperture",
+       kP + "%MIA1B0*%\n" + offMacro + "D30*\nX10000000Y0D03*\nM02*\n", Box(-7, 0, 2, 1), -9, -2, -5, 2});
+  add({"image mirror: not the steps of a repeat",
+       kP + "%MIA1B0*%\n" + kD10 + "%SRX2Y1I5J0*%\nD10*\nX1000000Y0D03*\n%SR*%\nM02*\n",
+       Or(Disc(-1, 0, 0.5), Disc(4, 0, 0.5)), -2, -1, 5, 1});
+  add({"image scale: the coordinates, not the apertures",
+       kP + "%SFA2B1*%\n" + Square(0, 0, 1, 1) + kD10 + "D10*\nX3000000Y0D03*\nM02*\n",
+       Or(Rect(0, 0, 2, 1), Disc(6, 0, 0.5)), -1, -1, 7, 2});
+  add({"image scale: not the steps of a repeat",
+       kP + "%SFA2B2*%\n" + kD10 + "%SRX2Y1I5J0*%\nD10*\nX1000000Y0D03*\n%SR*%\nM02*\n",
+       Or(Disc(2, 0, 0.5), Disc(7, 0, 0.5)), 0, -1, 9, 1});
+  add({"image scale, then offset", kP + "%SFA2B2*%\n%OFA1B0*%\n" + kD10 + "D10*\nX1000000Y1000000D03*\nM02*\n",
+       Disc(3, 2, 0.5), 1, 0, 5, 4});
+  add({"image scale given after the first coordinates",
+       kP + kD10 + "D10*\nX1000000Y0D03*\n%SFA2B2*%\nX2000000Y0D03*\nM02*\n", Or(Disc(1, 0, 0.5), Disc(4, 0, 0.5)), 0,
+       -1, 5, 1, "acts on the coordinates after it only", nullptr, 6});
   add({"a rectangle drawn", kP + "%ADD18R,1X2*%\nD18*\nX0Y0D02*\nG01*\nX3000000Y4000000D01*\nM02*\n",
        Carried(BoxPlanes(1, 2), {0, 0}, {3, 4}), -1, -2, 4, 6});
   add({"macro primitive 2", kP + "%AML*\n2,1,1,0,0,4,0,0*%\n%ADD20L*%\nD20*\nX0Y0D03*\nM02*\n", Box(2, 0, 4, 1), -1, -1,
@@ -262,6 +279,40 @@ std::vector<Row> FormatRows() {
        nullptr, "no unit", 4});
   add({"a second unit contradicting the first", kP + "%MOIN*%\n" + kD10 + "D10*\nX0Y0D03*\nM02*\n", Disc(0, 0, 0.5), -1,
        -1, 1, 1, "contradicts the unit", nullptr, 3});
+  add({"a format with an option the format does not have",
+       "%FSLAN2X26Y26*%\n%MOMM*%\n" + kD10 + "D10*\nX0Y0D03*\nM02*\n", Disc(0, 0, 0.5), -1, -1, 1, 1,
+       "coordinate format the format does not define", nullptr, 1});
+  add({"a format with X and Y digits differing",
+       "%FSLAX26Y25*%\n%MOMM*%\n" + kD10 + "D10*\nX1000000Y100000D03*\nM02*\n", Disc(1, 1, 0.5), 0, 0, 2, 2,
+       "coordinate format the format does not define", nullptr, 1});
+  add({"a format of 7 integer digits", "%FSLAX76Y76*%\n%MOMM*%\n" + kD10 + "D10*\nX1000000Y0D03*\nM02*\n",
+       Disc(1, 0, 0.5), 0, -1, 2, 1, "coordinate format the format does not define", nullptr, 1});
+  add({"a second format differing from the first", kP + "%FSLAX24Y24*%\n" + kD10 + "D10*\nX1000000Y0D03*\nM02*\n",
+       Disc(1, 0, 0.5), 0, -1, 2, 1, "given a second time", nullptr, 3});
+  add({"no format before the coordinates", "%MOMM*%\n" + kD10 + "D10*\nX1000000Y0D03*\nM02*\n", Disc(1, 0, 0.5), 0, -1,
+       2, 1, "no coordinate format", nullptr, 4});
+  add({"an aperture numbered below 10", kP + "%ADD05C,1*%\n" + kD10 + "D10*\nX0Y0D03*\nM02*\n", Disc(0, 0, 0.5), -1, -1,
+       1, 1, "below 10 are reserved", nullptr, 3});
+  add({"D05 used as a code", kP + kD10 + "D10*\nX0Y0D03*\nD05*\nX2000000Y0D03*\nM02*\n",
+       Or(Disc(0, 0, 0.5), Disc(2, 0, 0.5)), -1, -1, 3, 1, "D5 is neither an aperture", nullptr, 6});
+  add({"a rectangle of side 0", kP + "%ADD12R,0X1*%\nD12*\nX0Y0D03*\nM02*\n", Nothing(), -1, -1, 1, 1,
+       "sizes the format does not allow", nullptr, 3});
+  add({"a polygon of 2 vertices", kP + "%ADD14P,2X2*%\nD14*\nX0Y0D03*\nM02*\n", Nothing(), -1, -1, 1, 1,
+       "sizes the format does not allow", nullptr, 3});
+  add({"a circle whose hole fills it", kP + "%ADD13C,1X1*%\nD13*\nX0Y0D03*\nM02*\n", Disc(0, 0, 0.5), -1, -1, 1, 1,
+       "does not lie inside its shape", nullptr, 3});
+  add({"an arc before any G74 or G75", kP + kD10 + "D10*\nX5000000Y0D02*\nG03*\nX0Y5000000I-5000000J0D01*\nM02*\n",
+       ArcStroke(0, 0, 5, 0, 90, 1), -1, -1, 6, 6, "before any G74 or G75", nullptr, 7});
+  add({"G37 without G36", kP + kD10 + "G37*\nD10*\nX0Y0D03*\nM02*\n", Disc(0, 0, 0.5), -1, -1, 1, 1,
+       "never opened by G36", nullptr, 4});
+  add({"an aperture scale of 0", kP + kD10 + "%LS0*%\nD10*\nX0Y0D03*\nM02*\n", Disc(0, 0, 0.5), -1, -1, 1, 1,
+       "a value the format does not allow", nullptr, 4});
+  add({"an aperture mirror of another letter", kP + kD10 + "%LMZ*%\nD10*\nX0Y0D03*\nM02*\n", Disc(0, 0, 0.5), -1, -1, 1,
+       1, "a value the format does not allow", nullptr, 4});
+  add({"a draw from no point", kP + kD10 + "D10*\nG01*\nX1000000Y0D01*\nM02*\n", Stroke({0, 0}, {1, 0}, 1), -1, -1, 2,
+       1, "a point the file has not set", nullptr, 6});
+  add({"coordinates without a code after D03", kP + kD10 + "D10*\nX0Y0D03*\nX1000000*\nM02*\n",
+       Or(Disc(0, 0, 0.5), Disc(1, 0, 0.5)), -1, -1, 2, 1, "read as D03", nullptr, 6});
   add({"an aperture never defined", kP + kD10 + "D10*\nX0Y0D03*\nD77*\nX5000000Y0D03*\nM02*\n", Disc(0, 0, 0.5), -1, -1,
        6, 1, "never defined"});
   return rows;

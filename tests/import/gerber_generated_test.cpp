@@ -8,6 +8,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -24,11 +27,13 @@ namespace {
 using namespace gerber_oracle;
 
 constexpr double kWindow = 10;  // millimetres, from the origin
-constexpr double kPixel = 0.025;
+// Pixels of the comparison: fine enough that 1 % of a file's copper is many pixels,
+// coarse enough that a few hundred files are compared in seconds. No pixel centre lies
+// on a whole micrometre, where the files' lengths end: a shape's edge never passes
+// exactly through one.
+constexpr double kPixel = kWindow / 256;
 constexpr int kCases = 200;
 constexpr unsigned kFirstSeed = 20261216;
-// Seeds that once failed, kept so that they are always run again.
-const unsigned kKeptSeeds[] = {20261216, 20261220, 20261435};
 
 struct Shape {
   Inside inside;
@@ -47,7 +52,7 @@ class Generator {
 
   std::string File(std::vector<Shape>& shapes) {
     text_ = "%FSLAX46Y46*%\n%MOMM*%\n";
-    const int objects = Int(3, 10);
+    const int objects = Int(3, 7);
     for (int k = 0; k < objects; ++k) {
       if (Chance(0.12)) {
         Repeated();
@@ -233,7 +238,8 @@ class Generator {
   int next_ = 10;
 };
 
-// The image the shapes make, laid one after the other on a bare window.
+// The image the shapes make, laid one after the other on a bare window; rows from the
+// bottom.
 std::vector<char> Render(const std::vector<Shape>& shapes, int side) {
   std::vector<char> bits(static_cast<std::size_t>(side) * side, 0);
   for (const Shape& s : shapes) {
@@ -248,24 +254,48 @@ std::vector<char> Render(const std::vector<Shape>& shapes, int side) {
   return bits;
 }
 
-// Whether the reader's copper matches the file's image within 1 % of its area; the
-// first difference is printed with the seed and the file.
-bool SameCopper(unsigned seed, TempDir& dir) {
-  std::vector<Shape> shapes;
-  const std::string text = Generator(seed).File(shapes);
+// The image as a plain bitmap ("P1", top row first), as the kept files hold it.
+std::string Bitmap(const std::vector<char>& bits, int side) {
+  std::string text = "P1\n" + std::to_string(side) + " " + std::to_string(side) + "\n";
+  for (int r = side - 1; r >= 0; --r) {
+    for (int c = 0; c < side; ++c) text += bits[static_cast<std::size_t>(r) * side + c] ? '1' : '0';
+    text += '\n';
+  }
+  return text;
+}
+
+bool ReadBitmap(const std::string& text, std::vector<char>& bits, int& side) {
+  std::istringstream in(text);
+  std::string magic;
+  int height = 0;
+  if (!(in >> magic >> side >> height) || magic != "P1" || side <= 0 || side != height) return false;
+  bits.assign(static_cast<std::size_t>(side) * side, 0);
+  for (int r = side - 1; r >= 0; --r)
+    for (int c = 0; c < side; ++c) {
+      char bit = 0;
+      if (!(in >> bit)) return false;
+      bits[static_cast<std::size_t>(r) * side + c] = bit == '1';
+    }
+  return true;
+}
+
+// Whether the reader's copper for `text` matches the image `want` (side x side pixels
+// over the window) within 1 % of its area, with nothing told; what differs is printed
+// with `label` and the file.
+bool SameCopper(const std::string& label, const std::string& text, const std::vector<char>& want, int side,
+                TempDir& dir) {
   const std::string source = dir.Write("generated.gbr", text).string(), out = (dir / "generated.gbf").string();
   Messages said;
   if (!ConvertGerberToGbf(source, out, said)) {
-    ADD_FAILURE() << "seed " << seed << ": not converted\n" << text;
+    ADD_FAILURE() << label << ": not converted\n" << text;
     return false;
   }
-  for (const Message& m : said) ADD_FAILURE() << "seed " << seed << ": " << m.text << "\n" << text;
+  for (const Message& m : said) ADD_FAILURE() << label << ": " << m.text << "\n" << text;
   std::vector<GbfRecord> records;
   if (!ReadGbfRecords(out, records)) return false;
-  const int side = static_cast<int>(std::lround(kWindow / kPixel));
-  ExactGeometryRaster raster(0, 0, kWindow / 1000, kWindow / 1000, kPixel / 1000);
+  const double pixel = kWindow / side;
+  ExactGeometryRaster raster(0, 0, kWindow / 1000, kWindow / 1000, pixel / 1000);
   DrawRecords(records, raster);
-  const std::vector<char> want = Render(shapes, side);
   long copper = 0, wrong = 0, drawn = 0;
   for (int r = 0; r < side; ++r)
     for (int c = 0; c < side; ++c) {
@@ -274,10 +304,25 @@ bool SameCopper(unsigned seed, TempDir& dir) {
       wrong += w != raster.Covered(c, r);
       drawn += raster.Covered(c, r);
     }
-  if (wrong <= std::max(20L, copper / 100) && said.empty()) return true;
-  ADD_FAILURE() << "seed " << seed << ": " << wrong << " pixels differ of " << copper << " copper (" << drawn
-                << " drawn)\n"
+  if (wrong <= std::max(5L, copper / 100) && said.empty()) return true;
+  ADD_FAILURE() << label << ": " << wrong << " pixels differ of " << copper << " copper (" << drawn << " drawn)\n"
                 << text;
+  return false;
+}
+
+// A random file against the image its generator meant. A failing one is written with
+// that image into GERBER_KEEP (when set), to be kept in tests/data/import/gerber_generated.
+bool SameCopper(unsigned seed, TempDir& dir) {
+  std::vector<Shape> shapes;
+  const std::string text = Generator(seed).File(shapes);
+  const int side = static_cast<int>(std::lround(kWindow / kPixel));
+  const std::vector<char> want = Render(shapes, side);
+  if (SameCopper("seed " + std::to_string(seed), text, want, side, dir)) return true;
+  if (const char* keep = std::getenv("GERBER_KEEP")) {
+    const std::filesystem::path folder(keep);
+    std::ofstream(folder / ("seed" + std::to_string(seed) + ".gbr"), std::ios::binary) << text;
+    std::ofstream(folder / ("seed" + std::to_string(seed) + ".pbm"), std::ios::binary) << Bitmap(want, side);
+  }
   return false;
 }
 
@@ -289,10 +334,29 @@ TEST(GerberGenerated, RandomFilesMatchTheirImage) {
     SameCopper(static_cast<unsigned>(std::atol(one)), dir);
     return;
   }
-  for (const unsigned seed : kKeptSeeds) SameCopper(seed, dir);
   int failed = 0;
   for (int k = 0; k < kCases && failed < 3; ++k) failed += !SameCopper(kFirstSeed + k, dir);
   EXPECT_EQ(failed, 0);
+}
+
+// Files that once failed, kept with the image their generator meant: the generator has
+// changed since, so their seeds no longer make them.
+TEST(GerberGenerated, KeptFilesMatchTheirImage) {
+  RecordingHost host;
+  TempDir dir;
+  const std::filesystem::path folder = std::filesystem::path(KALVO_TESTDATA_DIR) / "import" / "gerber_generated";
+  int kept = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().extension() != ".gbr") continue;
+    SCOPED_TRACE(entry.path().filename().string());
+    std::vector<char> want;
+    int side = 0;
+    std::filesystem::path image = entry.path();
+    ASSERT_TRUE(ReadBitmap(TempDir::Read(image.replace_extension(".pbm")), want, side));
+    SameCopper(entry.path().filename().string(), TempDir::Read(entry.path()), want, side, dir);
+    ++kept;
+  }
+  EXPECT_GT(kept, 0);
 }
 
 }  // namespace

@@ -103,13 +103,16 @@ TEST(ReaderBounds, AGerberFileStopsAtItsBoundOfEntities) {
     const Gm2DDrawing* drawing = ReadBounded(import, c.text);
     ASSERT_NE(drawing, nullptr) << c.name;
     EXPECT_LE(drawing->GetEntityCount(), c.maxEntities) << c.name;
+    // The head's polygon aperture of 100 vertices is more than the format allows, and told.
+    const std::size_t polygonsOf100 = 1;
     if (c.told) {
       EXPECT_EQ(drawing->GetEntityCount(), c.entities) << c.name;
-      ASSERT_EQ(import.messages.size(), 1u) << c.name;
+      ASSERT_EQ(import.messages.size(), polygonsOf100 + 1) << c.name;
       const std::string bound = "board.gtl makes more than " + std::to_string(c.maxEntities) + " shapes";
-      EXPECT_NE(import.messages[0].text.find(bound), std::string::npos) << import.messages[0].text;
+      EXPECT_NE(import.messages[import.messages.size() - 1].text.find(bound), std::string::npos)
+          << import.messages[import.messages.size() - 1].text;
     } else {
-      EXPECT_TRUE(import.messages.empty()) << c.name;
+      EXPECT_EQ(import.messages.size(), polygonsOf100) << c.name;
       // Areas of the arc: one per degree, each with its edges.
       if (c.entities == 361) {
         int areas = 0;

@@ -452,10 +452,12 @@ TEST_F(GerberFixture, HostileInputsAreBounded) {
   const auto areas = All<Gm2DArea>(big, kGm2DArea);
   ASSERT_EQ(areas.size(), 1u);                   // the polygon of 1e12 vertices is not drawn
   EXPECT_EQ(areas[0]->Boundary.size(), 10000u);  // 10,001 points, the last the first again
-  // ... and is told, naming its aperture.
-  ASSERT_EQ(said_.size(), 1u);
-  EXPECT_NE(said_[0].text.find("aperture D11 holds a polygon of more than 1000 vertices"), std::string::npos)
-      << said_[0].text;
+  // ... and is told, naming its aperture, after the line that defines more vertices than
+  // the format allows.
+  ASSERT_EQ(said_.size(), 2u);
+  EXPECT_NE(said_[0].text.find("aperture D11 has sizes the format does not allow"), std::string::npos) << said_[0].text;
+  EXPECT_NE(said_[1].text.find("aperture D11 holds a polygon of more than 1000 vertices"), std::string::npos)
+      << said_[1].text;
 }
 
 // What the apertures of one file cost is bounded: parameters beyond the bound are not
@@ -490,9 +492,11 @@ TEST_F(GerberFixture, ApertureShapesAreBoundedAndShared) {
   const auto areas = All<Gm2DArea>(b, kGm2DArea);
   ASSERT_EQ(areas.size(), 1u);  // the first polygon only
   EXPECT_EQ(areas[0]->Boundary.size(), 600u);
-  ASSERT_EQ(import.messages.size(), 1u);
-  EXPECT_NE(import.messages[0].text.find("more than 1000 points"), std::string::npos) << import.messages[0].text;
-  EXPECT_NE(import.messages[0].text.find("aperture D14 and"), std::string::npos) << import.messages[0].text;
+  // Polygons of 600 vertices are more than the format allows (told for D13, and one more).
+  ASSERT_EQ(import.messages.size(), 3u);
+  EXPECT_NE(import.messages[0].text.find("aperture D13 has sizes"), std::string::npos) << import.messages[0].text;
+  EXPECT_NE(import.messages[1].text.find("more than 1000 points"), std::string::npos) << import.messages[1].text;
+  EXPECT_NE(import.messages[1].text.find("aperture D14 and"), std::string::npos) << import.messages[1].text;
 }
 
 // Polygons of more vertices than are drawn and moiré rings beyond those drawn are told
@@ -503,8 +507,11 @@ TEST_F(GerberFixture, ShapesCutAtTheirVertexBoundAreTold) {
       "%FSLAX33Y33*%%MOMM*%%AMPOLY*5,1,$1,0,0,1,0*%%AMMOIRE*6,0,0,10,0.001,0.001,$1,0,0,0*%"
       "%ADD10POLY,1001*%%ADD11POLY,1000*%%ADD12MOIRE,1001*%%ADD13MOIRE,1000*%%ADD14P,1X1001*%%ADD15P,1X1000*%"
       "D10*X0Y0D03*D11*X0Y0D03*D12*X0Y0D03*D13*X0Y0D03*D14*X0Y0D03*D15*X0Y0D03*M02*");
-  ASSERT_EQ(said_.size(), 1u);
-  EXPECT_NE(said_[0].text.find("aperture D10, D12, D14 holds"), std::string::npos) << said_[0].text;
+  // Polygon apertures of 1,000 vertices and more are beyond the format (told for D14, and
+  // one more), and those beyond the program's bound are told too.
+  ASSERT_EQ(said_.size(), 3u);
+  EXPECT_NE(said_[0].text.find("aperture D14 has sizes"), std::string::npos) << said_[0].text;
+  EXPECT_NE(said_[1].text.find("aperture D10, D12, D14 holds"), std::string::npos) << said_[1].text;
   EXPECT_EQ(d.AttributeAt(10)->Parts->size(), 0u);
   EXPECT_EQ(d.AttributeAt(11)->Parts->size(), 1u);
   EXPECT_EQ(d.AttributeAt(12)->Parts->size(), 1000u);
