@@ -292,8 +292,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "no result shown, no part \"%s\" or no XTest\n", partName.c_str());
       status = 1;
     } else {
-      const double cells = static_cast<double>(frame.doc.MeshX.size() - 1) * (frame.doc.MeshY.size() - 1) *
-                           (frame.doc.MeshZ.size() - 1);
+      const double cells =
+          static_cast<double>(frame.doc.MeshX.size() - 1) * (frame.doc.MeshY.size() - 1) * (frame.doc.MeshZ.size() - 1);
       std::printf("%.0f cells (mesh %s mm), %zu part faces, part %s, %d drags\n", cells, argv[2],
                   frame.doc.ResultCells.PartFaceTemp.size(), part->LongName.c_str(), drags);
       std::printf("drag  wait  start    run  solver  after  unsolved  drawn  toframe  draw   swap  frames passes\n");
