@@ -462,6 +462,7 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
   // The window goes when the toolkit next has time, and an edit waiting in result mode
   // would otherwise be calculated in a removed work folder, with a box nobody answers.
   if (btns_) btns_->StopCalculations();
+  if (view_) StopCameraFlight(*view_);
   app_.host().CloseRunLog();
   if (removeFolder) RemoveWorkFolder(doc.WorkFolder, env.WORKFOLDER);
   CollectFrameEnv();

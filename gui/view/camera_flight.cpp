@@ -67,6 +67,10 @@ CameraFlight& FlightOf(CWndGL& view) {
 
 void KeepPreviewReturnPose(CWndGL& view) { FlightOf(view).returnPose = view.Camera(); }
 
+void StopCameraFlight(CWndGL& view) {
+  if (dynamic_cast<CameraFlight*>(view.GetClientObject())) view.SetClientObject(nullptr);
+}
+
 void ToggleBoardPreview(CWndGL& view) {
   BoardSettings& s = view.doc().Settings;
   CameraFlight& flight = FlightOf(view);

@@ -10,3 +10,6 @@ void ToggleBoardPreview(CWndGL& view);
 // The pose the preview returns to: the current camera, kept when the standard view or
 // the batch export sets the camera.
 void KeepPreviewReturnPose(CWndGL& view);
+// Ends a flight under way where it is: a window that closes flies no more, since a
+// flight's last step is an edit (an undo step) in a work folder that is going.
+void StopCameraFlight(CWndGL& view);
