@@ -24,6 +24,21 @@ ProgramDialog::ProgramDialog(wxWindow* parent, wxWindowID id, const wxString& ti
   });
 }
 
+bool ProgramDialog::Show(bool show) {
+  if (!show && IsShownOnScreen()) cameUp_ = GetScreenPosition();
+  const wxPoint asked = GetPosition();
+  const bool changed = wxDialog::Show(show);
+  if (!changed || !show) return changed;
+  // The toolkit asks the manager for the place again at each showing, and a manager
+  // under load now and then answers with a place of its own, a border's width and half
+  // a title bar away: at each opening the dialog would stand a little elsewhere. Asked
+  // for the same place as before, it goes back where it came up (or where the user left
+  // it); asked for a new one (the view has moved, the dialog grew), the new one holds.
+  if (asked_ && cameUp_ && *asked_ == asked) KeepProgramPlacement(*this, *cameUp_);
+  asked_ = asked;
+  return changed;
+}
+
 void ProgramDialog::KeepOnScreen() {
   // A dialog that grew while shown (more layers, a list opened beside its fields) moves
   // up or left as far as it takes to keep its buttons in the work area.

@@ -8,10 +8,16 @@
 // around the inside.
 #include <wx/dialog.h>
 
+#include <optional>
+
 class ProgramDialog : public wxDialog {
  public:
   ProgramDialog(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos = wxDefaultPosition,
                 const wxSize& size = wxDefaultSize, long style = wxDEFAULT_DIALOG_STYLE);
+
+  // A dialog shown again at the place the program asked for the last time comes back
+  // where it came up then, whatever place the window manager picks for it this time.
+  bool Show(bool show = true) override;
 
  protected:
   // The inside the dialog was sized to: its controls are not laid out in less.
@@ -25,4 +31,6 @@ class ProgramDialog : public wxDialog {
   void KeepOnScreen();
 
   wxSize room_;
+  std::optional<wxPoint> asked_;   // where the program put it as it last showed it
+  std::optional<wxPoint> cameUp_;  // where it stood when it was last hidden
 };

@@ -27,6 +27,20 @@ namespace {
 
 class LaptopDialogPlaces : public LaptopSession, public ::testing::WithParamInterface<int> {};
 
+// Where the window manager has put a dialog once it has stopped moving it: on a loaded
+// machine its frame and place may change for a second or more after the dialog shows.
+wxRect SettledPlace(const wxTopLevelWindow& dialog) {
+  wxRect place = dialog.GetScreenRect();
+  int unchanged = 0;
+  for (int tick = 0; tick < 100 && unchanged < 8; ++tick) {
+    UserInput::Pause(100);
+    const wxRect now = dialog.GetScreenRect();
+    unchanged = now == place ? unchanged + 1 : 0;
+    place = now;
+  }
+  return place;
+}
+
 }  // namespace
 
 TEST_P(LaptopDialogPlaces, EachDialogOpensWhereItCameUpBefore) {
@@ -54,8 +68,7 @@ TEST_P(LaptopDialogPlaces, EachDialogOpensWhereItCameUpBefore) {
       ClickOn(c.button());
       wxTopLevelWindow& dialog = c.dialog();
       ASSERT_TRUE(PumpUntil([&] { return dialog.IsShownOnScreen(); }, 10s)) << "opening " << opening + 1;
-      UserInput::Pause(600);  // the window manager has placed it
-      places.push_back(dialog.GetScreenRect());
+      places.push_back(SettledPlace(dialog));
       input_.Tap("Escape");
       ASSERT_TRUE(PumpUntil([&] { return !dialog.IsShown(); }, 10s)) << "Escape left it open";
       UserInput::Pause(200);
