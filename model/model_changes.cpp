@@ -55,6 +55,8 @@ struct ChangeChannelState {
   ChangeSet pending;
   const ChangeListenerEntry* pendingSkip = nullptr;
   bool pendingFromOthers = false;
+  // Tasks waiting for the delivery to end, in the order they were asked for.
+  std::vector<std::function<void()>> afterDelivery;
 
   void Remove(const ChangeListenerEntry* entry) {
     entries.erase(std::remove_if(entries.begin(), entries.end(), [entry](const auto& e) { return e.get() == entry; }),
@@ -114,6 +116,21 @@ void ModelChannel::Commit(ChangeSet changes, const ChangeSubscription* from) {
     state.pending |= changes;
     return;
   }
+  DeliverAll(changes, skip);
+  // Each task may commit in turn, delivered as any commit outside a delivery.
+  std::vector<std::function<void()>> tasks;
+  tasks.swap(state.afterDelivery);
+  for (const auto& task : tasks) task();
+}
+
+void ModelChannel::AfterDelivery(std::function<void()> task) {
+  if (!task) return;
+  if (state_->delivering) state_->afterDelivery.push_back(std::move(task));
+  else task();
+}
+
+void ModelChannel::DeliverAll(ChangeSet changes, const ChangeListenerEntry* skip) {
+  ChangeChannelState& state = *state_;
   // A listener that throws (memory ran out in a calculation) leaves the channel open
   // for the next commit; what was queued meanwhile goes with it.
   struct Delivering {

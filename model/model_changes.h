@@ -129,6 +129,11 @@ class ModelChannel {
   // listener that made the change shows it already.
   void Commit(ChangeSet changes, const ChangeSubscription* from = nullptr);
 
+  // Runs `task` once the commit being delivered, and those its listeners made in turn,
+  // reached every listener; at once when no commit is being delivered. What a listener
+  // has to tell the user waits so until the windows show the state it speaks of.
+  void AfterDelivery(std::function<void()> task);
+
   // Counts the commits that changed the model (kModelChanges); 0 for a new document.
   std::uint64_t Version() const { return version_; }
 
@@ -141,6 +146,8 @@ class ModelChannel {
   void SetTrace(Trace trace) { trace_ = std::move(trace); }
 
  private:
+  // Delivers a commit and the rounds of commits its listeners made.
+  void DeliverAll(ChangeSet changes, const ChangeListenerEntry* skip);
   void Deliver(ChangeSet changes, std::uint64_t version, const ChangeListenerEntry* skip);
 
   std::shared_ptr<ChangeChannelState> state_;

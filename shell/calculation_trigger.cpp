@@ -1,5 +1,6 @@
 #include "shell/calculation_trigger.h"
 
+#include <memory>
 #include <utility>
 
 #include "model/document.h"
@@ -73,7 +74,7 @@ void CalculationTrigger::Stop() {
 bool CalculationTrigger::BuildGrid() {
   Messages said;
   const bool built = steps_.buildGrid(doc_, said);
-  if (!said.empty() && show_) show_(said);
+  untold_.Append(said);
   return built;
 }
 
@@ -83,7 +84,17 @@ void CalculationTrigger::Calculate() {
     const BusyScope busy(busy_);
     outcome = steps_.run(doc_, options_ ? options_() : RunOptions());
   }
-  if (!outcome.Said.empty() && show_) show_(outcome.Said);
+  untold_.Append(outcome.Said);
+}
+
+void CalculationTrigger::TellOncePictured() {
+  if (untold_.empty()) return;
+  doc_.Changes.AfterDelivery([this, alive = std::weak_ptr<bool>(alive_)] {
+    if (!alive.lock() || untold_.empty()) return;
+    Messages said;
+    std::swap(said, untold_);
+    if (show_) show_(said);
+  });
 }
 
 void CalculationTrigger::FollowCommit(const ModelCommit& commit) {
@@ -112,11 +123,15 @@ void CalculationTrigger::FollowCommit(const ModelCommit& commit) {
   const bool resultElsewhere =
       shown.ResultLinesX > 0 && (static_cast<std::size_t>(shown.ResultLinesX) != doc_.MeshX.size() ||
                                  static_cast<std::size_t>(shown.ResultLinesY) != doc_.MeshY.size());
-  if (!doc_.Settings.DrawResult || running_ || edits_.EditUnderWay()) return;
-  if (otherProject || linesChanged || resultElsewhere || edits_.TouchUnderWay()) {
+  if (doc_.Settings.DrawResult && !running_ && !edits_.EditUnderWay() &&
+      (otherProject || linesChanged || resultElsewhere || edits_.TouchUnderWay())) {
     const FlagScope running(running_);
     Calculate();
   }
+  // Told once the windows show the board this commit made, with the result of its
+  // calculation or none: a refusal over the last result's figures would seem to speak
+  // of them.
+  TellOncePictured();
 }
 
 void CalculationTrigger::Tick() {
@@ -132,6 +147,7 @@ void CalculationTrigger::Tick() {
   Calculate();
   // New temperatures of the same model: only the picture follows.
   doc_.Changes.Commit(Change::Display);
+  TellOncePictured();
 }
 
 void CalculationTrigger::OnResult() {
@@ -145,6 +161,7 @@ void CalculationTrigger::OnResult() {
     Calculate();
   }
   doc_.Changes.Commit(Change::ResultMode);
+  TellOncePictured();
 }
 
 void CalculationTrigger::Undo() { StepHistory(true); }
@@ -159,10 +176,16 @@ void CalculationTrigger::StepHistory(bool back) {
   if (back) doc_.Undo.Undo(doc_, said);
   else doc_.Undo.Redo(doc_, said);
   keptResultDisplay_.reset();
-  if (!said.empty() && show_) show_(said);
+  untold_.Append(said);
+  TellOncePictured();
 }
 
-bool CalculationTrigger::GridNow() { return !stopped_ && BuildGrid(); }
+bool CalculationTrigger::GridNow() {
+  if (stopped_) return false;
+  const bool built = BuildGrid();
+  TellOncePictured();
+  return built;
+}
 
 void CalculationTrigger::LeaveResultMode(Document& doc) {
   doc.Settings.DrawResult = 0;

@@ -15,11 +15,13 @@
 // display it holds, and an undo or redo step keeps the mode the window is in.
 //
 // The trigger builds the grid and runs the calculation of the run layer itself; what
-// they have to tell the user goes to the message function it is given, and the busy
-// cursor to the indicator the window implements. Pages and dialogs commit what they
-// changed and leave the grid to it; a command that needs the grid of the board as it
-// is now asks GridNow.
+// they have to tell the user goes to the message function it is given once the commit
+// that brought it has reached every window (the board view drawing the board it
+// speaks of, with the new result or with none), and the busy cursor to the indicator
+// the window implements. Pages and dialogs commit what they changed and leave the
+// grid to it; a command that needs the grid of the board as it is now asks GridNow.
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "model/messages.h"
@@ -108,10 +110,14 @@ class CalculationTrigger {
   void FollowCommit(const ModelCommit& commit);
   // Loads an undo step (back: the previous one) with the window's mode kept.
   void StepHistory(bool back);
-  // Builds the grid, the messages shown; whether it was built.
+  // Builds the grid, what it said kept to be told; whether it was built.
   bool BuildGrid();
-  // Runs the calculation on the grid built, with the busy cursor, and shows what it said.
+  // Runs the calculation on the grid built, with the busy cursor; what it said is kept
+  // to be told.
   void Calculate();
+  // Shows what is kept to be told once the commit being delivered has reached every
+  // listener (at once outside a delivery).
+  void TellOncePictured();
 
   Document& doc_;
   const EditActivity& edits_;
@@ -122,6 +128,9 @@ class CalculationTrigger {
   ChangeSubscription following_;
   bool running_ = false;
   bool stopped_ = false;
+  Messages untold_;  // said by the grid or the run, not shown yet
+  // Lets a task left with the channel know that the trigger is gone.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   // The result display the window had when an undo or redo step began; the step's
   // project read keeps it.
   std::optional<int> keptResultDisplay_;

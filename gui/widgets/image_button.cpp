@@ -1,5 +1,7 @@
 #include "gui/widgets/image_button.h"
 
+#include <algorithm>
+
 #include <wx/dcbuffer.h>
 #include <wx/mstream.h>
 #include <wx/settings.h>
@@ -36,6 +38,11 @@ wxImage LoadPngResource(const std::string& name, double dpiFactor) {
 
 namespace {
 
+// The picture moves by this much either way when the button is pushed; this much of
+// the face shows around it besides.
+constexpr int kPushShift = 1;
+constexpr int kPictureMargin = 1 + kPushShift;
+
 wxColour Lightened(const wxColour& c) {
   const auto lift = [](int v) { return 255 - 4 * (255 - v) / 5; };
   return wxColour(lift(c.Red()), lift(c.Green()), lift(c.Blue()));
@@ -46,14 +53,15 @@ wxColour Lightened(const wxColour& c) {
 CWndButtonPush::CWndButtonPush(wxWindow* parent, wxWindowID id, int firstPicture, double dpiFactor)
     : wxWindow(parent, id, wxDefaultPosition, wxDefaultSize, wxCLIP_SIBLINGS | wxFULL_REPAINT_ON_RESIZE) {
   SetBackgroundStyle(wxBG_STYLE_PAINT);
-  const auto picture = [&](int n) {
-    return wxBitmap(LoadPngResource("buttons/" + std::to_string(n) + ".png", dpiFactor));
-  };
-  hover_ = picture(firstPicture);
-  normal_ = picture(firstPicture + 1);
-  disabled_ = picture(firstPicture + 2);
+  for (int look = kHover; look <= kDisabled; ++look)
+    pictures_[look] = LoadPngResource("buttons/" + std::to_string(firstPicture + look) + ".png", dpiFactor);
+  FitPictures();
 
   Bind(wxEVT_PAINT, [this](wxPaintEvent&) { OnPaint(); });
+  Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+    if (GetClientSize() != fittedTo_) FitPictures();
+    event.Skip();
+  });
   // The hover look follows the pointer's crossings; the display is not polled for it,
   // so a window left alone under the pointer does no work.
   Bind(wxEVT_MOTION, [this](wxMouseEvent&) { OnHover(); });
@@ -85,13 +93,31 @@ void CWndButtonPush::SetButtonEnabled(bool enabled) {
 }
 
 const wxBitmap& CWndButtonPush::CurrentPicture() const {
-  if (!enabled_) return disabled_;
-  return hovering_ ? hover_ : normal_;
+  if (!enabled_) return shown_[kDisabled];
+  return shown_[hovering_ ? kHover : kNormal];
+}
+
+void CWndButtonPush::FitPictures() {
+  fittedTo_ = GetClientSize();
+  const wxSize room(fittedTo_.x - 2 * kPictureMargin, fittedTo_.y - 2 * kPictureMargin);
+  for (int look = kHover; look <= kDisabled; ++look) {
+    const wxImage& picture = pictures_[look];
+    const int w = picture.GetWidth(), h = picture.GetHeight();
+    if ((w <= room.x && h <= room.y) || room.x < 1 || room.y < 1) {
+      shown_[look] = wxBitmap(picture);
+      continue;
+    }
+    // The proportions kept; a side never shrinks to nothing.
+    const double scale = std::min(static_cast<double>(room.x) / w, static_cast<double>(room.y) / h);
+    const int sw = std::max(1, static_cast<int>(w * scale)), sh = std::max(1, static_cast<int>(h * scale));
+    shown_[look] = wxBitmap(picture.Scale(sw, sh, wxIMAGE_QUALITY_HIGH));
+  }
 }
 
 wxPoint CWndButtonPush::PicturePosition() const {
-  const int shift = pushed_ ? 1 : -1;
-  return wxPoint(3 + shift, (GetClientSize().y - normal_.GetHeight()) / 2 + shift);
+  const int shift = pushed_ ? kPushShift : -kPushShift;
+  // At rest the picture stands raised towards the top left, pushed it sinks.
+  return wxPoint(kPictureMargin + kPushShift + shift, (GetClientSize().y - PictureSize().y) / 2 + shift);
 }
 
 void CWndButtonPush::OnPress() {
@@ -140,6 +166,7 @@ void CWndButtonPush::OnPaint() {
   dc.SetPen(wxPen(fill));
   dc.SetBrush(wxBrush(fill));
   const wxSize size = GetClientSize();
+  if (size != fittedTo_) FitPictures();
   dc.DrawRectangle(0, 0, size.x, size.y);
   if (pushed_) {
     // A sunken edge: shadow at the top and left, highlight at the right and bottom.
@@ -151,8 +178,9 @@ void CWndButtonPush::OnPaint() {
     dc.DrawLine(0, size.y - 1, size.x, size.y - 1);
   }
   dc.DrawBitmap(CurrentPicture(), PicturePosition(), true);
-  if (size.x - hover_.GetWidth() >= 20 && !GetLabel().empty()) {
-    const wxRect caption(normal_.GetWidth() + 4, 1, size.x - normal_.GetWidth() - 8, size.y - 4);
+  const int pictureWidth = PictureSize().x;
+  if (size.x - pictureWidth >= 20 && !GetLabel().empty()) {
+    const wxRect caption(pictureWidth + 4, 1, size.x - pictureWidth - 8, size.y - 4);
     dc.SetTextForeground(wxSystemSettings::GetColour(enabled_ ? wxSYS_COLOUR_BTNTEXT : wxSYS_COLOUR_GRAYTEXT));
     dc.DrawLabel(GetLabel(), caption, wxALIGN_CENTRE);
   }

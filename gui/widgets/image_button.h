@@ -1,7 +1,9 @@
 #pragma once
 // The big step buttons of the button bar: a picture for the normal, hover and disabled
 // state, a face that lightens under the mouse, a pushed look while pressed, and a
-// button command to the parent on release (wherever the release happens).
+// button command to the parent on release (wherever the release happens). A button
+// smaller than its picture (the strip of a narrow window) shows the picture whole,
+// scaled down to it.
 #include <wx/bitmap.h>
 #include <wx/window.h>
 
@@ -20,8 +22,9 @@ class CWndButtonPush : public wxWindow {
   bool buttonEnabled() const { return enabled_; }
   bool pushed() const { return pushed_; }
   bool hovering() const { return hovering_; }
-  // Where the picture is drawn now (for the pushed look).
+  // Where the picture is drawn now (for the pushed look), and its size.
   wxPoint PicturePosition() const;
+  wxSize PictureSize() const { return shown_[0].GetSize(); }
 
   // The mouse steps of the button, public so that tests can drive them.
   void OnPress();
@@ -36,8 +39,14 @@ class CWndButtonPush : public wxWindow {
   void LeaveIfPointerGone();
   void EndHover();
   const wxBitmap& CurrentPicture() const;
+  // The pictures drawn for the button's present size: as loaded when they fit, else
+  // scaled down to fit.
+  void FitPictures();
 
-  wxBitmap hover_, normal_, disabled_;
+  enum Look { kHover, kNormal, kDisabled };
+  wxImage pictures_[3];  // as loaded, by Look
+  wxBitmap shown_[3];    // as drawn, by Look
+  wxSize fittedTo_;      // the client size `shown_` was made for
   bool enabled_ = true;
   bool pressed_ = false;
   bool pushed_ = false;

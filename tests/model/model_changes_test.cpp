@@ -82,6 +82,30 @@ TEST_F(ChannelTest, ACommitMadeWhileListenersRunComesAfterInOnePieceWithoutItsMa
                                              "view:ActiveLayer|Display"}));
 }
 
+// What a listener asks to run after the delivery waits until the commit, and the one a
+// later listener made meanwhile, reached the board view; outside a delivery it runs at
+// once, and a commit it makes is delivered as any other.
+TEST_F(ChannelTest, ATaskAskedForDuringADeliveryRunsOnceTheViewHeardIt) {
+  ChangeSubscription pages;
+  auto calc = channel.Listen("calc", Change::Settings, ListenerStage::Model, [&](const ModelCommit&) {
+    channel.AfterDelivery([&] {
+      heard.push_back("told");
+      channel.Commit(Change::Display);
+    });
+  });
+  pages = channel.Listen("pages", Change::Settings, ListenerStage::Windows, [&](const ModelCommit&) {
+    heard.push_back("pages:Settings");
+    channel.Commit(Change::ActiveLayer, &pages);
+  });
+  auto view = Note("view", AllChanges(), ListenerStage::Drawing);
+  channel.Commit(Change::Settings);
+  EXPECT_EQ(heard, (std::vector<std::string>{"pages:Settings", "view:Settings", "view:ActiveLayer", "told",
+                                             "view:Display"}));
+  heard.clear();
+  channel.AfterDelivery([&] { heard.push_back("at once"); });
+  EXPECT_EQ(heard, std::vector<std::string>{"at once"});
+}
+
 TEST_F(ChannelTest, ADroppedListenerHearsNothingAndMayOutliveItsChannel) {
   auto kept = Note("kept", AllChanges(), ListenerStage::Windows);
   auto dropped = Note("dropped", AllChanges(), ListenerStage::Windows);

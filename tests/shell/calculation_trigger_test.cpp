@@ -166,6 +166,32 @@ TEST_F(CalculationTriggerTest, WhatTheGridAndTheRunSayIsShown) {
   EXPECT_EQ(calculation.shown, (std::vector<std::string>{"the grid is coarse", "the part is too hot"}));
 }
 
+// What a calculation says is told once the board view drew the board it speaks of: a
+// refusal over the last result's figures would seem to speak of them. Both roads: the
+// run at once within an edit's commit, and the one of the tick after a burst of edits.
+TEST_F(CalculationTriggerTest, WhatACalculationSaysIsToldOnceTheViewDrewItsBoard) {
+  ResultShownOnGrid();
+  calculation.runSays = "the enclosure cannot hold the part";
+  std::vector<std::size_t> toldWhenDrawn;
+  ChangeSubscription view = doc.Changes.Listen("board view", AllChanges(), ListenerStage::Drawing,
+                                               [&](const ModelCommit&) { toldWhenDrawn.push_back(calculation.shown.size()); });
+  calculation.addLine = true;  // the part moved over a grid line: calculated at once
+  doc.Changes.Commit(Change::ObjectValues);
+  EXPECT_EQ(calculation.runs, 1);
+  EXPECT_EQ(toldWhenDrawn, std::vector<std::size_t>{0});
+  EXPECT_EQ(calculation.shown, std::vector<std::string>{calculation.runSays});
+
+  calculation.addLine = false;  // on the lines of the result: calculated at the tick
+  doc.ResultCells.ResultLinesX = static_cast<int>(doc.MeshX.size());
+  calculation.shown.clear();
+  toldWhenDrawn.clear();
+  doc.Changes.Commit(Change::ObjectValues);
+  trigger->Tick();
+  EXPECT_EQ(calculation.runs, 2);
+  EXPECT_EQ(toldWhenDrawn, (std::vector<std::size_t>{0, 0}));  // the edit, then the result's picture
+  EXPECT_EQ(calculation.shown, std::vector<std::string>{calculation.runSays});
+}
+
 // Closing the window: no commit, tick or Result command calculates any more.
 TEST_F(CalculationTriggerTest, AStoppedTriggerCalculatesNothing) {
   ResultShownOnGrid();

@@ -3,7 +3,8 @@
 // the view and in the report's pictures), the result view of a real board with
 // labels that cover none other and the copper drawn faintly over the temperatures,
 // the setting view that the Output command leaves with the layer the user worked on,
-// the smoke passing behind the texts, and a refused calculation leaving no figure.
+// the smoke passing behind the texts, and a refused calculation leaving no figure, not
+// even behind the box that tells the refusal.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <wx/app.h>
@@ -137,6 +138,8 @@ class LaptopBoardView : public LaptopSession {
   // label: no part's face or edge runs through a label drawn, and a label beside its part
   // holds no red pixel.
   void ExpectNoPartRunsThroughALabel();
+  // A part dragged past the enclosure's wall; the picture behind the box of the refusal.
+  void ExpectNoFigureBehindARefusal();
 };
 
 bool Crosses(const LabelCandidate& label, const LabelBox& part) {
@@ -552,4 +555,87 @@ TEST_F(LaptopBoardView, ARefusedCalculationClearsEveryResultFigureAndTheEnclosur
   for (int y = 0; y < after.height(); ++y)
     for (int x = 0; x < after.width(); ++x) apart += std::memcmp(after.At(x, y), noScale.At(x, y), 3) != 0;
   EXPECT_EQ(apart, 0) << "a colour scale without a result";
+}
+
+// A part dragged in result mode past the enclosure's wall: the edit stands, its
+// calculation is refused in a box, and while the box asks for an answer the view behind
+// it already shows the board as the drag left it with no figure of the result before:
+// every pixel that the result's figures and colours made differ from the picture after
+// the answer shows that picture, unless the box covers it.
+void LaptopBoardView::ExpectNoFigureBehindARefusal() {
+  CMainFrame& frame = Start(fs::path(KALVO_SOURCE_DIR) / "examples" / "enclosure.kalvo");
+  Document& doc = frame.doc;
+  doc.Settings.DrawAlert = 0;  // no moving smoke between the frames compared
+  ShowResults();
+  CPartObj* q1 = nullptr;
+  for (const auto& object : doc.Layers[0]->Objects)
+    if (object->LongName == "Q1") q1 = object.get();
+  ASSERT_NE(q1, nullptr);
+  ASSERT_LT(q1->ResultTmax, 1e19);
+  // Seen from far enough above that the enclosure's right wall is in the view.
+  const double wall = doc.Settings.Case_DX - doc.Settings.Case_OX - 2 * doc.Settings.Case_BD;
+  CameraPose pose = StandardTopPose(doc.Settings.Dialog_LayerDX, doc.Settings.Dialog_LayerDY);
+  pose.eye[0] = pose.target[0] = wall / 2;
+  pose.eye[2] *= 1.5;
+  view().SetCamera(pose);
+  const wxImage before = ViewOnScreen();
+  ASSERT_FALSE(view().partLabelBoxes().empty());
+  const auto screenAt = [&](double x, double y) {
+    const ScreenPoint s = view().viewCamera().ModelToScreen(x, y, q1->PositionZ + q1->WidthZ);
+    return view().ClientToScreen(wxPoint(s.x, s.y));
+  };
+  const double cx = q1->PositionX + q1->WidthX / 2, cy = q1->PositionY + q1->WidthY / 2;
+  const wxPoint from = screenAt(cx, cy), to = screenAt(wall + q1->WidthX / 2 + 1, cy);
+  ASSERT_TRUE(view().GetScreenRect().Contains(to)) << "the wall is out of the view";
+
+  std::string refusal;
+  wxImage behind;
+  std::size_t labelsBehind = 99;
+  UiScript answer;
+  answer.ReadMessageBox(refusal)
+      .Then("the view drawn", [pause = StepPause(500ms)]() mutable { return pause.Over(); })
+      .Do([&] {
+        behind = ScreenPixels(view().GetScreenRect());
+        labelsBehind = view().partLabelBoxes().size();
+      })
+      .AnswerMessageBox(true);
+  answer.Start();
+  input_.Drag(from, to);
+  ASSERT_TRUE(PumpUntil([&] { return answer.Done(); }, 600s));
+  ASSERT_TRUE(answer.Succeeded()) << answer.Failure();
+  EXPECT_NE(refusal.find("Q1"), std::string::npos) << refusal;
+  EXPECT_GT(q1->PositionX + q1->WidthX, wall) << "the drag did not take the part past the wall";
+  ASSERT_TRUE(Settled());
+  EXPECT_EQ(doc.ResultCells.ResultLinesX, 0) << "the calculation was not refused";
+  const wxImage after = ViewOnScreen();
+  EXPECT_TRUE(view().partLabelBoxes().empty());
+  EXPECT_EQ(labelsBehind, 0u) << "part labels of the result before the drag behind the box";
+
+  ASSERT_TRUE(behind.IsOk());
+  ASSERT_EQ(behind.GetSize(), after.GetSize());
+  ASSERT_EQ(before.GetSize(), after.GetSize());
+  const auto near = [](const wxImage& a, const wxImage& b, int i) {
+    for (int c = 0; c < 3; ++c)
+      if (std::abs(a.GetData()[3 * i + c] - b.GetData()[3 * i + c]) > 30) return false;
+    return true;
+  };
+  int changed = 0, shownAfter = 0, shownBefore = 0;
+  for (int i = 0; i < after.GetWidth() * after.GetHeight(); ++i) {
+    if (near(before, after, i)) continue;
+    ++changed;
+    if (near(behind, after, i)) ++shownAfter;
+    else if (near(behind, before, i)) ++shownBefore;  // else the box covers it
+  }
+  ASSERT_GT(changed, after.GetWidth() * after.GetHeight() / 50) << "the result did not show before the drag";
+  EXPECT_GT(shownAfter, changed / 3) << "the box covers most of what changed";
+  EXPECT_LT(shownBefore, changed / 100) << shownBefore << " of " << changed
+                                        << " pixels behind the box show the result before the drag";
+}
+
+TEST_F(LaptopBoardView, BehindTheRefusalOfAnEditTheViewShowsTheEditedBoardWithoutFigures) {
+  ExpectNoFigureBehindARefusal();
+}
+
+TEST_F(LargeScreenBoardView, BehindTheRefusalOfAnEditTheViewShowsTheEditedBoardWithoutFigures) {
+  ExpectNoFigureBehindARefusal();
 }

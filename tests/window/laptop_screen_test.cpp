@@ -70,6 +70,7 @@
 #include "tests/gui/screen_pixels.h"
 #include "tests/gui/ui_script.h"
 #include "tests/support/project_files.h"
+#include "tests/window/button_picture.h"
 #include "tests/window/laptop_session.h"
 #include "tests/window/screen_panel.h"
 #include "tests/window/screen_clicks.h"
@@ -1154,17 +1155,29 @@ TEST_P(LaptopDialogs, TranslateCopyRegisterPlaceTheListColumnsAndTheExitQuestion
 }
 
 // The main window made 800 x 600 on the laptop's screen: every button of the strip is
-// whole in sight and the one under the pointer at its middle, the property pages are
-// shown beside the tree, the layer panel's edge is dragged wider, and a button that a
-// wider window shows over the layer panel's column takes its click.
+// whole in sight and the one under the pointer at its middle, each shows its picture
+// whole (as at the size the window started with), the property pages are shown beside
+// the tree, the layer panel's edge is dragged wider, and a button that a wider window
+// shows over the layer panel's column takes its click.
 TEST_P(LaptopDialogs, AtEightHundredBySixHundredEveryCommandIsInReach) {
   inputs_.systemLanguageId = GetParam();
   CMainFrame& frame = Start(kFourLayer);
+  CDialogBtns& bar = *frame.buttonBar();
+  const auto picturesWhole = [&](const std::string& size) {
+    input_.MoveTo(Centre(frame.boardView()->GetScreenRect()));  // no button under the pointer
+    UserInput::Pause(300);
+    for (const ImageButtonSlot& slot : kImageButtons) {
+      const CWndButtonPush& button = *bar.imageButton(slot.command);
+      const int picture = slot.pictureId + (app_->state().UILanguage == 0 ? 0 : 100) + (button.buttonEnabled() ? 1 : 2);
+      EXPECT_EQ(PictureNotWhole(button, "buttons/" + std::to_string(picture) + ".png"), "")
+          << size << ", button " << slot.command;
+    }
+  };
+  picturesWhole("as started");
   if (frame.IsMaximized()) frame.Maximize(false);
   frame.SetSize(frame.GetPosition().x, frame.GetPosition().y, 800, 600);
   ASSERT_TRUE(PumpUntil([&] { return frame.GetSize() == wxSize(800, 600); }, 10s));
   UserInput::Pause(500);
-  CDialogBtns& bar = *frame.buttonBar();
   const wxRect strip = bar.GetParent()->GetScreenRect();
   const wxRect layers = frame.dockedLayerList()->GetScreenRect();
   const auto inReach = [&](wxWindow* button, const std::string& name) {
@@ -1178,6 +1191,7 @@ TEST_P(LaptopDialogs, AtEightHundredBySixHundredEveryCommandIsInReach) {
     inReach(bar.imageButton(slot.command), "button " + std::to_string(slot.command));
   for (int command : {kCmdUndo, kCmdRedo, kCmdPartsList, kCmdLibrary})
     inReach(bar.textButton(command), "text button " + std::to_string(command));
+  picturesWhole("800 x 600");
   CWndProp& pages = *frame.propertyWindow();
   EXPECT_TRUE(pages.IsShownOnScreen()) << "the property pages are hidden";
   EXPECT_FALSE(pages.GetScreenRect().Intersects(layers));
