@@ -49,7 +49,7 @@ std::vector<Row> Rows() {
        ArcStroke(5, 5, 3, 0, 90, 0.5)});
   add({"region", Region({{2, 2}, {8, 2}, {8, 7}, {2, 7}}), Box(5, 4.5, 6, 5)});
   add({"region with an arc",
-       kHead + "G36*\n" + At(2, 5) + "D02*\n" + At(8, 5) + "D01*\nG75*\nG03*\n" + At(2, 5) +
+       kHead + "G75*\nG36*\n" + At(2, 5) + "D02*\n" + At(8, 5) + "D01*\nG03*\n" + At(2, 5) +
            "I-3000000J0D01*\nG01*\nG37*\nM02*\n",
        Minus(Disc(5, 5, 3), Box(5, 0, 10, 10))});
   add({"clear flash in a dark region",
@@ -182,7 +182,7 @@ std::vector<Row> Rows() {
        10, "starting at (2.0000 mm, 2.0013 mm)"});
   // Faults of a file told.
   add({"unknown macro primitive", Macro("1,1,4,0,0*\n9,1,2,3*\n", "", 5, 5), Disc(5, 5, 2), 0, 0, 10, 10,
-       "primitive “9,1,2,3”"});
+       "9,1,2,3*: aperture macro M holds a primitive the format does not define", nullptr, 6});
   add({"draw with a macro aperture",
        kHead + "%AMM*\n1,1,4,0,0*%\n%ADD10M*%\nD10*\n" + At(2, 5) + "D02*\n" + At(8, 5) + "D01*\nM02*\n", Nothing(), 0,
        0, 10, 10, "macro aperture D10"});

@@ -46,7 +46,8 @@ std::vector<Row> FormatRows() {
        "\t%FSLAX26Y26*%\r\n\t%MOMM*%\n\n\t%ADD10C,1*%\n\tD10*\n\tX0Y0D03*\n\tM02*\n", Disc(0, 0, 0.5), -1, -1, 1, 1});
   add({"an unknown command", kP + kD10 + "%XY12*%\nD10*\nX0Y0D03*\nM02*\n", Disc(0, 0, 0.5), -1, -1, 1, 1,
        "does not know", nullptr, 4});
-  add({"no M02 at the end", kP + kD10 + "D10*\nX0Y0D03*\n", Disc(0, 0, 0.5), -1, -1, 1, 1, "ends without M02"});
+  add({"no M02 at the end", kP + kD10 + "D10*\nX0Y0D03*\n", Disc(0, 0, 0.5), -1, -1, 1, 1,
+       "the file ends here without M02", nullptr, 5});
 
   // Units and coordinates.
   add({"inch", "%FSLAX26Y26*%\n%MOIN*%\n%ADD10R,0.1X0.1*%\nD10*\nX0Y0D03*\nM02*\n", Box(0, 0, 2.54, 2.54), -2, -2, 2,
@@ -106,7 +107,7 @@ std::vector<Row> FormatRows() {
   // Operations.
   add({"draw", kP + kD10 + "D10*\nX0Y0D02*\nG01*\nX10000000Y0D01*\nM02*\n", Stroke({0, 0}, {10, 0}, 1), -1, -1, 11, 1});
   add({"move only", kP + kD10 + "D10*\nX5000000Y0D02*\nM02*\n", Nothing(), -1, -1, 6, 1});
-  add({"draw of no length", kP + kD10 + "D10*\nX1000000Y1000000D02*\nX1000000Y1000000D01*\nM02*\n", Disc(1, 1, 0.5), 0,
+  add({"draw of no length", kP + kD10 + "D10*\nX1000000Y1000000D02*\nG01*\nX1000000Y1000000D01*\nM02*\n", Disc(1, 1, 0.5), 0,
        0, 2, 2});
   add({"quarter arc counter-clockwise",
        kP + kD10 + "D10*\nX5000000Y0D02*\nG75*\nG03*\nX0Y5000000I-5000000J0D01*\nM02*\n", ArcStroke(0, 0, 5, 0, 90, 1),
@@ -132,7 +133,7 @@ std::vector<Row> FormatRows() {
        kP + "G36*\nX0Y0D02*\nG01*\nX10000000D01*\nY10000000D01*\nX0D01*\nY0D01*\n" +
            "X2000000Y2000000D02*\nX4000000D01*\nY4000000D01*\nX2000000D01*\nY2000000D01*\nG37*\nM02*\n",
        Rect(0, 0, 10, 10), -1, -1, 11, 11});
-  add({"region of one full arc", kP + "G36*\nX5000000Y0D02*\nG75*\nG03*\nX5000000Y0I-5000000J0D01*\nG37*\nM02*\n",
+  add({"region of one full arc", kP + "G75*\nG36*\nX5000000Y0D02*\nG03*\nX5000000Y0I-5000000J0D01*\nG37*\nM02*\n",
        Disc(0, 0, 5), -6, -6, 6, 6});
   add({"region with a cut-in",
        kP + "G36*\nX0Y0D02*\nG01*\nX10000000D01*\nY10000000D01*\nX0D01*\nY5000000D01*\nX3000000D01*\n" +

@@ -206,7 +206,7 @@ class Generator {
     const double x0 = Milli(1, 6), y0 = Milli(1, 6);
     const double half = Int(300, 1500) / 1000.0, height = Milli(0.5, 3);
     const double x1 = x0 + 2 * half, y1 = y0 + height, xm = x0 + half;
-    text_ += "G36*\n" + At(x0, y0) + "D02*\nG01*\n" + At(x1, y0) + "D01*\n" + At(x1, y1) + "D01*\nG75*\nG03*\n" +
+    text_ += "G75*\nG36*\n" + At(x0, y0) + "D02*\nG01*\n" + At(x1, y0) + "D01*\n" + At(x1, y1) + "D01*\nG03*\n" +
              At(x0, y1) + "I-" + std::to_string(std::llround(half * 1e6)) + "J0D01*\nG01*\n" + At(x0, y0) +
              "D01*\nG37*\n";
     const Inside top = [=](double x, double y) { return y >= y1 && std::hypot(x - xm, y - y1) < half; };
