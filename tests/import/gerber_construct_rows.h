@@ -32,7 +32,7 @@ inline std::string Region(const std::vector<P>& points) {
 }
 
 struct Row {
-  const char* construct;
+  std::string construct;
   std::string text;
   Inside copper;                            // what the format defines
   double x0 = 0, y0 = 0, x1 = 10, y1 = 10;  // the window looked at, millimetres

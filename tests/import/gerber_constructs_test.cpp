@@ -259,7 +259,7 @@ TEST_F(GerberConstructs, CopperAsTheFormatDefinesItOrTold) {
       const double area = measured * pixel * pixel;
       const double sides = 0.25 + 3;
       EXPECT_NEAR(area, sides, 0.01 * sides);
-      std::printf("%-62s %9.4f mm2 %9.4f mm2 %+7.3f %%\n", row.construct, sides, area, 100 * (area / sides - 1));
+      std::printf("%-62s %9.4f mm2 %9.4f mm2 %+7.3f %%\n", row.construct.c_str(), sides, area, 100 * (area / sides - 1));
       continue;
     }
     for (int r = 0; r < raster.Height(); ++r)
@@ -271,7 +271,7 @@ TEST_F(GerberConstructs, CopperAsTheFormatDefinesItOrTold) {
         wrong += want != got;
       }
     const double area = expected * pixel * pixel, got = measured * pixel * pixel;
-    std::printf("%-62s %9.4f mm2 %9.4f mm2 %+7.3f %% (%ld pixels differ)\n", row.construct, area, got,
+    std::printf("%-62s %9.4f mm2 %9.4f mm2 %+7.3f %% (%ld pixels differ)\n", row.construct.c_str(), area, got,
                 expected ? 100 * (got / area - 1) : 0.0, wrong);
     // Within 1 % of the copper, counting every pixel that differs, wherever it is.
     EXPECT_LE(wrong, std::max(2L, expected / 100)) << "copper " << area << " mm2, drawn " << got << " mm2";
@@ -304,7 +304,7 @@ TEST_F(GerberConstructs, CoverageOfTheBoardFollowsTheConstruct) {
         expected += row.copper((c + 0.5) * pixel, (r + 0.5) * dy / art.CoverageHeight);
       }
     const double want = expected * pixel * dy / art.CoverageHeight, got = covered * pixel * dy / art.CoverageHeight;
-    std::printf("%-62s %9.4f mm2 %9.4f mm2 %+7.3f %%\n", row.construct, want, got,
+    std::printf("%-62s %9.4f mm2 %9.4f mm2 %+7.3f %%\n", row.construct.c_str(), want, got,
                 want > 0 ? 100 * (got / want - 1) : 0.0);
     EXPECT_NEAR(got, want, 0.015 * want + 2 * pixel * pixel);
   }

@@ -147,6 +147,15 @@ TEST(GerberMacro, ExpressionsFollowTheFormatsArithmetic) {
   EXPECT_TRUE(faults.expression.empty());
   EXPECT_TRUE(ParseMacroPrimitive("1,1,$0,0,0", vars, code, values, faults));
   EXPECT_EQ(faults.expression, "$0");
+  // Modifiers counted as the primitive's code wants them: a circle may leave out its
+  // rotation, an outline takes two for each of its n + 1 points.
+  EXPECT_TRUE(ParseMacroPrimitive("1,1,2,0,0", vars, code, values, faults));
+  EXPECT_TRUE(ParseMacroPrimitive("4,1,3,0,0,1,0,1,1,0,0,30", vars, code, values, faults));
+  EXPECT_TRUE(faults.count.empty());
+  EXPECT_TRUE(ParseMacroPrimitive("21,1,2,1,0,0", vars, code, values, faults));
+  EXPECT_EQ(faults.count, "21,1,2,1,0,0");
+  EXPECT_EQ(faults.countGiven, 5u);
+  EXPECT_EQ(faults.countWanted, 6u);
 }
 
 TEST(ArcCentre, ShorterArcOnTheSideOfTheDirection) {
