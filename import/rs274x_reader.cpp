@@ -111,7 +111,8 @@ void Rs274xReader::Read() {
     }
     if (!block.empty()) {
       lastLine_ = blockLine_;
-      lastConstruct_ = Construct();
+      lastBlock_ = block;  // its text reuses the room of the one before
+      lastMode_ = mode_;
     }
     block.clear();
     blockLine_ = 0;
@@ -233,7 +234,8 @@ void Rs274xReader::TellAt(const char* key, int line, const std::string& construc
 }
 
 void Rs274xReader::TellAtEnd(const char* key, std::vector<std::string> args) {
-  TellAt(key, lastLine_, lastConstruct_, std::move(args));
+  const std::string text = Shortened(lastBlock_);
+  TellAt(key, lastLine_, lastMode_ == kCommands ? text + "*" : "%" + text + "*%", std::move(args));
 }
 
 void Rs274xReader::ReportMoreTold() {

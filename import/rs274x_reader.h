@@ -366,9 +366,10 @@ class Rs274xReader {
   Repeat repeat_;
   bool repeatOpen_ = false;  // an SR is open, also one of a single copy
   int repeatLine_ = 0, regionLine_ = 0;
-  // The last block read and its line, named by what is told at the end.
-  std::string lastConstruct_;
+  // The last block read, its line and how it was read, named by what is told at the end.
+  std::string lastBlock_;
   int lastLine_ = 0;
+  Mode lastMode_ = kCommands;
   // The file attributes set, and the edges of the region contour being read.
   std::vector<std::string> fileAttributes_;
   std::set<std::array<double, 4>> contourEdges_;
