@@ -15,8 +15,8 @@
 // One parsed command block: the integers as written in the file.
 struct GerberCommand {
   int G = 0, X = 0, Y = 0, I = 0, J = 0, D = 0;
-  bool hasCoordinates = false;  // the block itself wrote X or Y
-  bool hasD = false;            // the block itself wrote a D code
+  bool hasCoordinates = false;      // the block itself wrote X or Y
+  bool hasD = false;                // the block itself wrote a D code
   bool hasI = false, hasJ = false;  // the block itself wrote an I or a J offset
   // A field whose number no coordinate can hold (more digits than 32 bits take): its
   // letter and how many digits it has. Such a block changes nothing, and is told.

@@ -326,7 +326,9 @@ void Rs274xReader::SetUnit(double unit, bool fromMO) {
 }
 
 void Rs274xReader::TellMacroFaults(const GerberMacro& macro, const MacroFaults& faults) {
-  const auto at = [&](int k) { return k >= 0 && k < static_cast<int>(macro.lineNumbers.size()) ? macro.lineNumbers[k] : 0; };
+  const auto at = [&](int k) {
+    return k >= 0 && k < static_cast<int>(macro.lineNumbers.size()) ? macro.lineNumbers[k] : 0;
+  };
   const auto text = [&](int k) {
     return k >= 0 && k < static_cast<int>(macro.lines.size()) ? Shortened(macro.lines[k]) + "*" : std::string();
   };

@@ -13,7 +13,7 @@ namespace {
 
 // The names the format itself defines, by command; ".C..." of TO are component data.
 bool StandardName(std::string_view command, std::string_view name) {
-  static const char* const kFile[] = {".FileFunction", ".FilePolarity", ".Part",       ".SameCoordinates",
+  static const char* const kFile[] = {".FileFunction", ".FilePolarity",       ".Part",      ".SameCoordinates",
                                       ".CreationDate", ".GenerationSoftware", ".ProjectId", ".MD5"};
   static const char* const kAperture[] = {".AperFunction", ".DrillTolerance", ".FlashText"};
   static const char* const kObject[] = {".N",    ".P",    ".C",    ".CRot", ".CMfr", ".CMPN", ".CVal", ".CMnt",

@@ -85,8 +85,7 @@ void Rs274xReader::StepAndRepeat(std::string_view text) {
   }
   const auto value = [&](char letter, double fallback) { return ValueAfter(text, letter, fallback); };
   const double nx = value('X', 1), ny = value('Y', 1), dx = value('I', 0), dy = value('J', 0);
-  const bool valid =
-      nx >= 1 && ny >= 1 && nx == std::floor(nx) && ny == std::floor(ny) && dx >= 0 && dy >= 0;
+  const bool valid = nx >= 1 && ny >= 1 && nx == std::floor(nx) && ny == std::floor(ny) && dx >= 0 && dy >= 0;
   // "%SRX1Y1I0J0*%" closes a block, as older files write it (or says there is none);
   // another SR while a block is open closes it first, which the format does not allow.
   if (valid && nx * ny > 1 && repeat_.first > 0) Tell("$GBRREPEATNESTED", {std::to_string(repeatLine_)});

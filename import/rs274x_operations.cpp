@@ -200,8 +200,7 @@ bool Rs274xReader::ArcDrawable(Point2 start, Point2 end, Point2 centre, double s
   }
   // Ends closer than the format lets distinct points be: the direction alone decides
   // between an arc of almost nothing and almost a full circle.
-  if (chord < 1e-6)
-    Tell("$GBRARCENDSCLOSE", {FormatText("%.3f", chord * 1e6), FormatText("%.1f", sweep * 180 / kPi)});
+  if (chord < 1e-6) Tell("$GBRARCENDSCLOSE", {FormatText("%.3f", chord * 1e6), FormatText("%.1f", sweep * 180 / kPi)});
   return true;
 }
 

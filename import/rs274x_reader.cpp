@@ -49,7 +49,8 @@ void Rs274xReader::Read() {
       // Reading stops at the bounds of read_limits.h, saying so, rather than fill the
       // memory and the drawing file with a damaged or foreign file.
       if (bytes >= maxBytes_) {
-        if (!ended_ && in_.peek() != std::char_traits<char>::eof()) CutAtBound("$GBRTOOLONG", {std::to_string(maxBytes_ >> 20)});
+        if (!ended_ && in_.peek() != std::char_traits<char>::eof())
+          CutAtBound("$GBRTOOLONG", {std::to_string(maxBytes_ >> 20)});
         break;
       }
       in_.read(buffer, static_cast<std::streamsize>(std::min<long long>(sizeof buffer, maxBytes_ - bytes)));

@@ -259,7 +259,8 @@ TEST_F(GerberConstructs, CopperAsTheFormatDefinesItOrTold) {
       const double area = measured * pixel * pixel;
       const double sides = 0.25 + 3;
       EXPECT_NEAR(area, sides, 0.01 * sides);
-      std::printf("%-62s %9.4f mm2 %9.4f mm2 %+7.3f %%\n", row.construct.c_str(), sides, area, 100 * (area / sides - 1));
+      std::printf("%-62s %9.4f mm2 %9.4f mm2 %+7.3f %%\n", row.construct.c_str(), sides, area,
+                  100 * (area / sides - 1));
       continue;
     }
     for (int r = 0; r < raster.Height(); ++r)

@@ -116,8 +116,8 @@ std::vector<Row> FormatRows() {
   // Operations.
   add({"draw", kP + kD10 + "D10*\nX0Y0D02*\nG01*\nX10000000Y0D01*\nM02*\n", Stroke({0, 0}, {10, 0}, 1), -1, -1, 11, 1});
   add({"move only", kP + kD10 + "D10*\nX5000000Y0D02*\nM02*\n", Nothing(), -1, -1, 6, 1});
-  add({"draw of no length", kP + kD10 + "D10*\nX1000000Y1000000D02*\nG01*\nX1000000Y1000000D01*\nM02*\n", Disc(1, 1, 0.5), 0,
-       0, 2, 2});
+  add({"draw of no length", kP + kD10 + "D10*\nX1000000Y1000000D02*\nG01*\nX1000000Y1000000D01*\nM02*\n",
+       Disc(1, 1, 0.5), 0, 0, 2, 2});
   add({"quarter arc counter-clockwise",
        kP + kD10 + "D10*\nX5000000Y0D02*\nG75*\nG03*\nX0Y5000000I-5000000J0D01*\nM02*\n", ArcStroke(0, 0, 5, 0, 90, 1),
        -1, -1, 6, 6});
@@ -344,13 +344,13 @@ void InvalidOperationRows(std::vector<Row>& rows) {
   add({"a circular draw without I or J", arcFrom5 + "G03*\nX0Y5000000D01*\nM02*\n", Stroke({5, 0}, {0, 5}, 1), -1, -1,
        6, 6, "without its I, J offset", nullptr, 8});
   add({"an arc whose centre lies on the line through its ends, beyond them",
-       kP + kD10 + "D10*\nX0Y0D02*\nG75*\nG03*\nX2000000Y0I3000000J0D01*\nM02*\n", Stroke({0, 0}, {2, 0}, 1), -1, -4,
-       4, 4, "on the line through its ends but not between them", nullptr, 8});
+       kP + kD10 + "D10*\nX0Y0D02*\nG75*\nG03*\nX2000000Y0I3000000J0D01*\nM02*\n", Stroke({0, 0}, {2, 0}, 1), -1, -4, 4,
+       4, "on the line through its ends but not between them", nullptr, 8});
   // Ends half a micrometre apart: counter-clockwise the arc is almost nothing, clockwise
   // almost the whole circle.
   add({"an arc whose ends lie under 1 micrometre apart, counter-clockwise",
-       arcFrom5 + "G03*\nX5000000Y500I-5000000J0D01*\nM02*\n", Disc(5, 0, 0.5), 4, -1, 6, 1,
-       "ends lie 0.500 µm apart", nullptr, 8});
+       arcFrom5 + "G03*\nX5000000Y500I-5000000J0D01*\nM02*\n", Disc(5, 0, 0.5), 4, -1, 6, 1, "ends lie 0.500 µm apart",
+       nullptr, 8});
   add({"an arc whose ends lie under 1 micrometre apart, clockwise",
        arcFrom5 + "G02*\nX5000000Y500I-5000000J0D01*\nM02*\n", ArcStroke(0, 0, 5, 0, 360, 1), -6, -6, 6, 6,
        "the arc of 360.0 degrees", nullptr, 8});
@@ -364,8 +364,8 @@ void InvalidStatementRows(std::vector<Row>& rows) {
   const std::string contourStart = kP + "G36*\nX0Y0D02*\nG01*\nX10000000D01*\n";
   const std::string contourEnd = "Y10000000D01*\nX0D01*\nY0D01*\nG37*\nM02*\n";
   for (const char* inside : {"%ADD11C,1*%", "%AMQ*\n1,1,1,0,0*%", "G04 a note*", "G74*", "G75*", "%TO.N,GND*%"})
-    add({"in a region: " + OneLine(inside), contourStart + inside + "\n" + contourEnd, Rect(0, 0, 10, 10), -1, -1,
-         11, 11, "not allowed inside a region", nullptr, 7});
+    add({"in a region: " + OneLine(inside), contourStart + inside + "\n" + contourEnd, Rect(0, 0, 10, 10), -1, -1, 11,
+         11, "not allowed inside a region", nullptr, 7});
   add({"an edge of no length in a region", contourStart + "X10000000D01*\n" + contourEnd, Rect(0, 0, 10, 10), -1, -1,
        11, 11, "an edge of no length", nullptr, 7});
   add({"a slanted cut-in",
@@ -400,7 +400,9 @@ void InvalidStatementRows(std::vector<Row>& rows) {
   add({"a user attribute named with a dot", kP + "%TA.MyPad,1*%\n" + disc, Disc(0, 0, 0.5), -1, -1, 1, 1,
        "attribute name .MyPad starts with a dot", nullptr, 3});
 
-  const auto macro = [&](const std::string& line) { return kP + "%AMQ*\n" + line + "*%\n%ADD20Q*%\nD20*\nX0Y0D03*\nM02*\n"; };
+  const auto macro = [&](const std::string& line) {
+    return kP + "%AMQ*\n" + line + "*%\n%ADD20Q*%\nD20*\nX0Y0D03*\nM02*\n";
+  };
   add({"a macro circle with too few modifiers", macro("1,1,2,0"), Disc(0, 0, 1), -2, -2, 2, 2,
        "1,1,2,0*: a primitive of aperture macro Q has 3 modifiers where the format wants 5", nullptr, 4});
   add({"a macro outline without its rotation", macro("4,1,3,0,0,4,0,0,3,0,0"), Polygon({{0, 0}, {4, 0}, {0, 3}}), -1,

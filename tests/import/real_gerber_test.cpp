@@ -39,7 +39,8 @@ TEST(RealGerber, CopperLayersConvertAndCoverTheBoardAsRendered) {
     const std::string out = (dir / (std::string(layer.file) + ".gbf")).string();
     Messages said;
     ASSERT_TRUE(ConvertGerberToGbf(std::string(KALVO_TESTDATA_DIR) + "/import/" + layer.file, out, said));
-    EXPECT_TRUE(SaidOnlyWhatTheLayerHolds(layer.file, said)) << layer.file << ": " << (said.empty() ? "" : said.Texts().back());
+    EXPECT_TRUE(SaidOnlyWhatTheLayerHolds(layer.file, said))
+        << layer.file << ": " << (said.empty() ? "" : said.Texts().back());
     std::vector<GbfRecord> records;
     ASSERT_TRUE(ReadGbfRecords(out, records)) << layer.file;
     EXPECT_EQ(std::count_if(records.begin(), records.end(), [](auto& r) { return r.tag == "AREA"; }), layer.areas)

@@ -198,7 +198,8 @@ TEST_F(GerberFixture, UnsupportedFormatsAreNamedOncePerFile) {
   } cases[] = {
       {"%FSTAX24Y24*%\n%MOMM*%\n%ADD10C,1*%\nD10*\nG01*\nX100Y100D02*\nX200Y100D01*\nX300Y100D01*\nM02*\n",
        {"trailing-zero coordinates"}},
-      {"%FSLIX24Y24*%\n%MOMM*%\n%ADD10C,1*%\nD10*\nG01*\nX100Y100D02*\nX200Y100D01*\nM02*\n", {"incremental coordinates"}},
+      {"%FSLIX24Y24*%\n%MOMM*%\n%ADD10C,1*%\nD10*\nG01*\nX100Y100D02*\nX200Y100D01*\nM02*\n",
+       {"incremental coordinates"}},
       {"%FSLAX24Y24*%\n%MOMM*%\n%ADD10C,1*%\nD10*\nG91*\nX100Y100D02*\nM02*\n", {"incremental coordinates"}},
       {"%FSLAX24Y24*%\n%MOMM*%\n%ADD10C,1*%\nD10*\nG01*\nX1.5Y2.25D02*\nX3.0Y2.25D01*\nM02*\n",
        {"decimal points in coordinates"}},
