@@ -82,7 +82,9 @@ bool ParseCommand(std::string_view block, GerberModalState& modal, GerberCommand
   const bool hasG = seen[0], hasX = seen[1], hasY = seen[2], hasD = seen[5];
 
   command.G = hasG ? value[0] : modal.G;
-  if (hasG && value[0] >= 1 && value[0] <= 9) modal.G = value[0] == 4 ? 0 : value[0];
+  // The plot mode (G01, G02, G03) holds until another is given; a comment, a region's
+  // G36 or G37 and the other codes leave it as it is.
+  if (hasG && value[0] >= 1 && value[0] <= 9 && value[0] != 4) modal.G = value[0];
 
   command.hasCoordinates = hasX || hasY;
   if (hasX) modal.X = value[1];
@@ -93,13 +95,14 @@ bool ParseCommand(std::string_view block, GerberModalState& modal, GerberCommand
   }
   command.I = seen[3] ? value[3] : 0;
   command.J = seen[4] ? value[4] : 0;
+  command.hasI = seen[3];
+  command.hasJ = seen[4];
 
   if (hasD && value[5] > 0) modal.D = value[5];
   command.D = hasD ? value[5] : modal.D;
   command.hasD = hasD;
   if (command.G == 36 || command.G == 37) {
     command.D = 0;
-    modal.G = 0;
     modal.D = 0;
   }
   return !(IsWholeBlock(block, "G01") || IsWholeBlock(block, "G02") || IsWholeBlock(block, "G03"));

@@ -376,7 +376,27 @@ bool ParseMacroPrimitive(std::string_view line, MacroVariables& variables, int& 
     if (!EvalMacroExpression(items[i], variables, value)) faults.Expression(std::string(items[i]));
     values.push_back(value);
   }
+  // Read as written whatever the count (a missing modifier is 0), and told.
+  const std::size_t given = items.size() - 1, wanted = MacroModifierCount(code, code == 4 ? ValueAt(values, 1) : 0);
+  if (given != wanted && !(code == 1 && given == wanted - 1)) faults.Count(text, given, wanted);
   return true;
+}
+
+std::size_t MacroModifierCount(int code, double outlinePoints) {
+  switch (code) {
+    case 1: return 5;  // exposure, diameter, centre, rotation (which may be left out)
+    case 2:
+    case 20: return 7;
+    case 21:
+    case 22:
+    case 5:
+    case 7: return 6;
+    case 6: return 9;
+    case 4:
+      // Exposure, the count n, n + 1 points and the rotation.
+      return outlinePoints >= 0 && outlinePoints <= 1e6 ? 2 * static_cast<std::size_t>(outlinePoints) + 5 : 0;
+    default: return 0;
+  }
 }
 
 std::vector<Gm2DAttribute::Primitive> InstantiateMacro(const GerberMacro& macro, const std::vector<double>& parameters,
@@ -384,9 +404,10 @@ std::vector<Gm2DAttribute::Primitive> InstantiateMacro(const GerberMacro& macro,
   MacroVariables variables;
   for (std::size_t i = 0; i < parameters.size(); ++i) variables[static_cast<long long>(i) + 1] = parameters[i];
   std::vector<Gm2DAttribute::Primitive> primitives;
-  for (const std::string& line : macro.lines) {
+  for (std::size_t k = 0; k < macro.lines.size(); ++k) {
+    faults.line = static_cast<int>(k);
     Gm2DAttribute::Primitive p;
-    if (!ParseMacroPrimitive(line, variables, p.code, p.values, faults)) continue;
+    if (!ParseMacroPrimitive(macro.lines[k], variables, p.code, p.values, faults)) continue;
     for (std::size_t i = 0; i < p.values.size(); ++i)
       if (IsLength(p.code, i, p.values.size())) p.values[i] *= unit;
     primitives.push_back(std::move(p));

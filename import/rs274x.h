@@ -15,8 +15,9 @@
 // One parsed command block: the integers as written in the file.
 struct GerberCommand {
   int G = 0, X = 0, Y = 0, I = 0, J = 0, D = 0;
-  bool hasCoordinates = false;  // the block itself wrote X or Y
-  bool hasD = false;            // the block itself wrote a D code
+  bool hasCoordinates = false;      // the block itself wrote X or Y
+  bool hasD = false;                // the block itself wrote a D code
+  bool hasI = false, hasJ = false;  // the block itself wrote an I or a J offset
   // A field whose number no coordinate can hold (more digits than 32 bits take): its
   // letter and how many digits it has. Such a block changes nothing, and is told.
   char unreadableField = 0;
@@ -38,21 +39,36 @@ bool ParseCommand(std::string_view block, GerberModalState& modal, GerberCommand
 struct GerberMacro {
   std::string name;
   std::vector<std::string> lines;  // primitive and variable lines, without "*"
+  std::vector<int> lineNumbers;    // the file's line each of them starts on (for messages)
 };
 
 // The variables $1, $2, ... of a macro being instantiated.
 using MacroVariables = std::map<long long, double>;
 
-// What could not be read in macros: the first expression and the first primitive.
+// What could not be read in macros: the first expression, the first primitive and the
+// first primitive with a wrong number of modifiers, each with the index of its macro
+// line (as set in `line` while that line is read).
 struct MacroFaults {
-  std::string expression, primitive;
+  std::string expression, primitive, count;
+  int expressionLine = -1, primitiveLine = -1, countLine = -1;
+  std::size_t countGiven = 0, countWanted = 0;
+  int line = -1;
   void Expression(const std::string& text) {
-    if (expression.empty()) expression = text;
+    if (expression.empty()) expression = text, expressionLine = line;
   }
   void Primitive(const std::string& text) {
-    if (primitive.empty()) primitive = text;
+    if (primitive.empty()) primitive = text, primitiveLine = line;
+  }
+  void Count(const std::string& text, std::size_t given, std::size_t wanted) {
+    if (count.empty()) count = text, countLine = line, countGiven = given, countWanted = wanted;
   }
 };
+
+// The number of modifiers (values after the code, the exposure counted) a primitive of
+// this code takes, its rotation included; `outlinePoints` is the vertex count of an
+// outline (code 4). 0 for a code the format does not define. Primitive 1 may leave its
+// rotation out.
+std::size_t MacroModifierCount(int code, double outlinePoints);
 
 // Evaluates a macro expression: numbers and $k variables, the operators "+" and "-",
 // "x" or "X" (multiply) and "/" (which bind tighter), unary signs and parentheses.

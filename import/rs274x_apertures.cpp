@@ -64,6 +64,9 @@ int Rs274xReader::ParameterCodeOf(std::string_view text) {
 void Rs274xReader::Parameter(const std::string& text) {
   const int code = ParameterCodeOf(text);
   if (code != kUnknownParameter) understood_ = true;
+  // Only D01, D02, G01, G02 and G03 belong in a region: any parameter there is applied
+  // as written, and told.
+  if (region_ && !text.empty()) Tell("$GBRNOTINREGION");
   switch (code) {
     case kUnitInchCode: SetUnit(kInch, true); break;
     case kUnitMillimetreCode: SetUnit(kMillimetre, true); break;
@@ -81,7 +84,6 @@ void Rs274xReader::Parameter(const std::string& text) {
     case kApertureCircleCode: DefineAperture(std::string_view(text).substr(3)); break;
     case kDarkPolarity:
     case kClearPolarity:
-      if (region_) Tell("$GBRNOTINREGION");
       polarity_ = code == kDarkPolarity ? 1 : 0;
       polyline_ = nullptr;  // a draw after it is a new object
       break;
@@ -100,10 +102,8 @@ void Rs274xReader::Parameter(const std::string& text) {
     case kMirror:
     case kAxisSelect: ImageParameter(code, text); break;
     default:  // positive image, names, attributes
-      if (StartsWith(text, "TF") || StartsWith(text, "TA") || StartsWith(text, "TO") || StartsWith(text, "TD")) {
-        if (region_) Tell("$GBRNOTINREGION");
-        FileAttribute(text);
-      }
+      if (StartsWith(text, "TF") || StartsWith(text, "TA") || StartsWith(text, "TO") || StartsWith(text, "TD"))
+        Attribute(text);
       static const char* const kKnown[] = {"SR", "AB", "LM", "LR", "LS", "TF", "TA", "TO", "TD", "IP", "IN", "LN"};
       if (!text.empty() && std::none_of(std::begin(kKnown), std::end(kKnown),
                                         [&](const char* known) { return StartsWith(text, known); }))
@@ -300,10 +300,7 @@ std::shared_ptr<const std::vector<Gm2DFlashPart>> Rs274xReader::MacroShape(const
     std::size_t values = 0;
     for (const Gm2DAttribute::Primitive& p : primitives) values += p.values.size();
     if (budget_.Take(values)) parts = MacroParts(primitives, made.complete, budget_, made.cut);
-    if (!faults.expression.empty() && macroExpressionFault_.second.empty())
-      macroExpressionFault_ = {macro.name, faults.expression};
-    if (!faults.primitive.empty() && macroPrimitiveFault_.second.empty())
-      macroPrimitiveFault_ = {macro.name, faults.primitive};
+    TellMacroFaults(macro, faults);
   }
   made.spent = budget_.spent;
   if (made.spent) parts.clear();
@@ -328,13 +325,18 @@ void Rs274xReader::SetUnit(double unit, bool fromMO) {
   coordinateUnit_ = apertureUnit_ = unit;
 }
 
-void Rs274xReader::FileAttribute(std::string_view text) {
-  if (!StartsWith(text, "TF")) return;
-  const std::size_t comma = text.find(',');
-  const std::string_view name = text.substr(2, comma == std::string_view::npos ? std::string_view::npos : comma - 2);
-  const std::string_view value = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
-  if (name == ".FilePolarity" && StartsWith(value, "Negative")) Tell("$GBRNEGATIVEFILE");
-  if (name == ".FileFunction" && !value.empty() && !StartsWith(value, "Copper") && !StartsWith(value, "Plated") &&
-      !StartsWith(value, "NonPlated"))
-    Tell("$GBRNOTCOPPERFILE", {std::string(value.substr(0, value.find(',')))});
+void Rs274xReader::TellMacroFaults(const GerberMacro& macro, const MacroFaults& faults) {
+  const auto at = [&](int k) {
+    return k >= 0 && k < static_cast<int>(macro.lineNumbers.size()) ? macro.lineNumbers[k] : 0;
+  };
+  const auto text = [&](int k) {
+    return k >= 0 && k < static_cast<int>(macro.lines.size()) ? Shortened(macro.lines[k]) + "*" : std::string();
+  };
+  if (!faults.expression.empty())
+    TellAt("$GBRMACROEXPR", at(faults.expressionLine), text(faults.expressionLine), {macro.name, faults.expression});
+  if (!faults.primitive.empty())
+    TellAt("$GBRMACROPRIM", at(faults.primitiveLine), text(faults.primitiveLine), {macro.name});
+  if (!faults.count.empty())
+    TellAt("$GBRMACROCOUNT", at(faults.countLine), text(faults.countLine),
+           {macro.name, std::to_string(faults.countGiven), std::to_string(faults.countWanted)});
 }

@@ -78,14 +78,24 @@ std::unique_ptr<Gm2DEntity> RepeatCopyOf(const Gm2DEntity& e) {
 }  // namespace
 
 void Rs274xReader::StepAndRepeat(std::string_view text) {
-  CloseStepAndRepeat();
+  if (text.empty()) {
+    if (!repeatOpen_) Tell("$GBRREPEATNOTOPEN");
+    CloseStepAndRepeat();
+    return;
+  }
   const auto value = [&](char letter, double fallback) { return ValueAfter(text, letter, fallback); };
   const double nx = value('X', 1), ny = value('Y', 1), dx = value('I', 0), dy = value('J', 0);
-  if (!(nx >= 1) || !(ny >= 1) || nx != std::floor(nx) || ny != std::floor(ny) || !(dx >= 0) || !(dy >= 0)) {
+  const bool valid = nx >= 1 && ny >= 1 && nx == std::floor(nx) && ny == std::floor(ny) && dx >= 0 && dy >= 0;
+  // "%SRX1Y1I0J0*%" closes a block, as older files write it (or says there is none);
+  // another SR while a block is open closes it first, which the format does not allow.
+  if (valid && nx * ny > 1 && repeat_.first > 0) Tell("$GBRREPEATNESTED", {std::to_string(repeatLine_)});
+  CloseStepAndRepeat();
+  if (!valid) {
     Tell("$GBRBADREPEAT");
     return;
   }
-  // "%SRX1Y1I0J0*%" closes a block (or says there is none).
+  repeatOpen_ = true;
+  repeatLine_ = blockLine_;
   if (nx * ny <= 1) return;
   repeat_ = {drawing_->GetEntityCount() + 1, static_cast<long long>(nx), static_cast<long long>(ny),
              dx * coordinateUnit_, dy * coordinateUnit_};
@@ -93,6 +103,7 @@ void Rs274xReader::StepAndRepeat(std::string_view text) {
 }
 
 void Rs274xReader::CloseStepAndRepeat() {
+  repeatOpen_ = false;
   if (repeat_.first <= 0) return;
   const Repeat r = repeat_;
   repeat_ = Repeat{};

@@ -63,9 +63,10 @@ void Rs274xReader::ImageParameter(int code, const std::string& text) {
   }
 }
 
-// Places the image: the offset along the file's A and B axes, then A and B onto X and
-// Y (AS), then the turn about the origin (IR). Scale and mirror were applied to the
-// coordinates as they were read.
+// Places the image in the format's order of the image commands, whatever their order
+// in the file: the offset along the file's A and B axes, then the turn about the
+// origin (IR), then A and B onto X and Y (AS). Scale and mirror (which come first)
+// were applied to the coordinates as they were read.
 void Rs274xReader::ApplyImageTransform() {
   double m[4] = {1, 0, 0, 1};  // row-major 2 x 2
   double t[2] = {0, 0};
@@ -78,13 +79,13 @@ void Rs274xReader::ApplyImageTransform() {
   };
   t[0] += offsetA_ * coordinateUnit_;
   t[1] += offsetB_ * coordinateUnit_;
-  if (axesSwapped_) {
-    const double swap[4] = {0, 1, 1, 0};
-    apply(swap);
-  }
   for (int k = 0; k < rotation_; ++k) {
     const double quarter[4] = {0, -1, 1, 0};
     apply(quarter);
+  }
+  if (axesSwapped_) {
+    const double swap[4] = {0, 1, 1, 0};
+    apply(swap);
   }
   if (m[0] == 1 && m[1] == 0 && m[2] == 0 && m[3] == 1 && t[0] == 0 && t[1] == 0) return;
   const bool mirrored = m[0] * m[3] - m[1] * m[2] < 0;

@@ -19,11 +19,14 @@ void Rs274xReader::Draw(double x, double y, double scale) {
   const double tolerance = 1e-8 * scale;
   if (std::fabs(x - currentX_) <= tolerance && std::fabs(y - currentY_) <= tolerance) {
     // A draw whose ends coincide is the aperture's shape at that point (already there
-    // at the end of a draw it continues); in a region it adds nothing.
-    if (!region_ && !polyline_) Flash(x, y);
+    // at the end of a draw it continues); in a region it adds nothing, and the format
+    // does not allow it there.
+    if (region_) Tell("$GBRZEROSEGMENT");
+    else if (!polyline_) Flash(x, y);
     return;
   }
   if (region_) {
+    CheckRegionEdge(currentX_, currentY_, x, y);
     if (!Room(1)) return;
     auto s = std::make_unique<Gm2DSegment>();
     s->Start = {currentX_, currentY_, 0, 0};
@@ -128,9 +131,12 @@ void Rs274xReader::Arc(const GerberCommand& written, double x, double y, double 
   const double toEnd = std::hypot(end.x - centre.x, end.y - centre.y);
   if (toStart <= tolerance) {
     // No offset to a centre: no circle through the start; the ends are joined straight.
-    if (!sameEnds) Tell("$GBRARCNOCENTRE");
+    // (Offsets left out altogether were told as such.)
+    if (!sameEnds && (command.hasI || command.hasJ)) Tell("$GBRARCNOCENTRE");
     return Draw(x, y, scale);
   }
+  if (!sameEnds && !ArcDrawable(start, end, centre, ArcSweptAngle(command.G, centre, start, end)))
+    return Draw(x, y, scale);
   if (std::fabs(toStart - toEnd) > tolerance) {
     // Ends at different distances from the centre: any curve between the two circles
     // from start to end is the arc; one whose distance changes evenly is drawn. A
@@ -181,6 +187,21 @@ void Rs274xReader::Arc(const GerberCommand& written, double x, double y, double 
     if (const Gm2DAttribute* a = drawing_->AttributeAt(aperture_); a && a->Params[1] > 0)
       NoteOnce(holeDraws_, aperture_);
   drawing_->Add(std::move(arc));
+}
+
+bool Rs274xReader::ArcDrawable(Point2 start, Point2 end, Point2 centre, double sweep) {
+  const double dx = end.x - start.x, dy = end.y - start.y, chord = std::hypot(dx, dy);
+  const double cx = centre.x - start.x, cy = centre.y - start.y;
+  // A centre on the line through the ends but not between them: no arc joins them.
+  const double along = cx * dx + cy * dy;
+  if (std::fabs(cx * dy - cy * dx) <= 1e-12 * chord * std::hypot(cx, cy) && !(along > 0 && along < chord * chord)) {
+    Tell("$GBRARCCENTREOUTSIDE");
+    return false;
+  }
+  // Ends closer than the format lets distinct points be: the direction alone decides
+  // between an arc of almost nothing and almost a full circle.
+  if (chord < 1e-6) Tell("$GBRARCENDSCLOSE", {FormatText("%.3f", chord * 1e6), FormatText("%.1f", sweep * 180 / kPi)});
+  return true;
 }
 
 // Whether the aperture can be carried along a draw: macro apertures are not (the

@@ -49,7 +49,8 @@ void Rs274xReader::Read() {
       // Reading stops at the bounds of read_limits.h, saying so, rather than fill the
       // memory and the drawing file with a damaged or foreign file.
       if (bytes >= maxBytes_) {
-        if (in_.peek() != std::char_traits<char>::eof()) CutAtBound("$GBRTOOLONG", {std::to_string(maxBytes_ >> 20)});
+        if (!ended_ && in_.peek() != std::char_traits<char>::eof())
+          CutAtBound("$GBRTOOLONG", {std::to_string(maxBytes_ >> 20)});
         break;
       }
       in_.read(buffer, static_cast<std::streamsize>(std::min<long long>(sizeof buffer, maxBytes_ - bytes)));
@@ -59,6 +60,15 @@ void Rs274xReader::Read() {
       if (length == 0) break;
     }
     const char c = buffer[at++];
+    if (ended_) {
+      // Nothing may follow M02: the first block that does is told, and nothing is read.
+      if (c == '\n') ++line_;
+      if (static_cast<unsigned char>(c) <= ' ') continue;
+      if (block.empty()) blockLine_ = line_;
+      block.push_back(c);
+      if (c == '*' || block.size() > 80) break;
+      continue;
+    }
     // Line breaks carry no meaning but are counted for the messages; blanks and tabs
     // indent.
     if (c == '\n') {
@@ -96,21 +106,29 @@ void Rs274xReader::Read() {
       }
     } else if (mode_ == kParameters) {
       Parameter(block);
-    } else if (!block.empty() && macro_) macro_->lines.push_back(block);
+    } else if (!block.empty() && macro_) {
+      macro_->lines.push_back(block);
+      macro_->lineNumbers.push_back(blockLine_);
+    }
+    if (!block.empty()) {
+      lastLine_ = blockLine_;
+      lastBlock_ = block;  // its text reuses the room of the one before
+      lastMode_ = mode_;
+    }
     block.clear();
     blockLine_ = 0;
-    if (end) {
-      ended_ = true;
-      break;
-    }
+    if (end) ended_ = true;
   }
+  if (ended_ && !block.empty()) TellAt("$GBRAFTEREND", blockLine_, Shortened(block));
 }
 
 // Merges clear shapes, fills the areas, and warns once about clear objects that
 // remain copper and once about the parts of the format that were not followed.
 std::unique_ptr<Gm2DDrawing> Rs274xReader::Finish() {
-  block_ = nullptr;      // the block text lived only while reading
-  CloseStepAndRepeat();  // M02 closes a block still open
+  block_ = nullptr;  // the block text lived only while reading
+  // The end of the file (or M02) closes a block still open.
+  if (repeat_.first > 0) TellAtEnd("$GBRREPEATOPEN", {std::to_string(repeatLine_)});
+  CloseStepAndRepeat();
   LeaveOutOpenRegion();
   ReportUndefinedMacros();
   ApplyImageTransform();
@@ -158,9 +176,8 @@ void Rs274xReader::CutAtBound(const char* key, std::vector<std::string> bound) {
 
 void Rs274xReader::ReportWhatWasLeftOut() {
   // A file without a single block is no Gerber file cut short; its caller says what it is.
-  if (!ended_ && anyBlock_ && !cutAtBound_)
-    messages_.Warning(FillPlaceholders(TranslateText("$GBRNOEND"), {path_}), path_);
-  if (openRegion_) messages_.Warning(FillPlaceholders(TranslateText("$GBROPENREGION"), {path_}), path_);
+  if (!ended_ && anyBlock_ && !cutAtBound_) TellAtEnd("$GBRNOEND");
+  if (openRegion_) TellAtEnd("$GBROPENREGION", {std::to_string(regionLine_)});
   if (undefinedUses_ > 0) {
     std::string codes;
     for (const int code : undefinedApertures_) codes += (codes.empty() ? "D" : ", D") + std::to_string(code);
@@ -192,23 +209,34 @@ void Rs274xReader::Say(const char* key, std::vector<std::string> args) {
   messages_.Warning(FillPlaceholders(TranslateText(key), args), path_);
 }
 
+std::string Rs274xReader::Shortened(const std::string& text) {
+  return text.size() > 80 ? text.substr(0, 77) + "..." : text;
+}
+
 std::string Rs274xReader::Construct() const {
   if (!block_) return std::string();
-  const std::string& b = *block_;
-  // A long block is named by its start.
-  const std::string text = b.size() > 80 ? b.substr(0, 77) + "..." : b;
+  const std::string text = Shortened(*block_);
   return mode_ == kCommands ? text + "*" : "%" + text + "*%";
 }
 
 void Rs274xReader::Tell(const char* key, std::vector<std::string> args) {
+  TellAt(key, blockLine_ > 0 ? blockLine_ : line_, Construct(), std::move(args));
+}
+
+void Rs274xReader::TellAt(const char* key, int line, const std::string& construct, std::vector<std::string> args) {
   Told& told = told_[key];
   if (told.line > 0) {
     ++told.more;
     return;
   }
-  told.line = blockLine_ > 0 ? blockLine_ : line_;
-  args.insert(args.begin(), {path_, std::to_string(told.line), Construct()});
+  told.line = line;
+  args.insert(args.begin(), {path_, std::to_string(line), construct});
   messages_.Warning(FillPlaceholders(TranslateText(key), args), path_);
+}
+
+void Rs274xReader::TellAtEnd(const char* key, std::vector<std::string> args) {
+  const std::string text = Shortened(lastBlock_);
+  TellAt(key, lastLine_, lastMode_ == kCommands ? text + "*" : "%" + text + "*%", std::move(args));
 }
 
 void Rs274xReader::ReportMoreTold() {
@@ -217,10 +245,6 @@ void Rs274xReader::ReportMoreTold() {
 }
 
 void Rs274xReader::ReportFaults() {
-  if (!macroExpressionFault_.first.empty() || !macroExpressionFault_.second.empty())
-    Say("$GBRMACROEXPR", {macroExpressionFault_.first, macroExpressionFault_.second});
-  if (!macroPrimitiveFault_.first.empty() || !macroPrimitiveFault_.second.empty())
-    Say("$GBRMACROPRIM", {macroPrimitiveFault_.first, macroPrimitiveFault_.second});
   if (!holeDraws_.empty()) Say("$GBRHOLEDRAW", {DCodes(holeDraws_)});
   if (!macroDraws_.empty()) Say("$GBRMACRODRAW", {DCodes(macroDraws_)});
   if (!tooManyParameters_.empty())
@@ -245,10 +269,17 @@ bool Rs274xReader::CommandBlock(const std::string& block) {
     understood_ = true;
     return true;
   }
-  // "G04 #@! " followed by an attribute means that attribute.
-  if (StartsWith(block, "G04#@!")) FileAttribute(std::string_view(block).substr(6));
+  if (IsCommentStart(block)) {
+    // Only D01, D02, G01, G02 and G03 belong in a region; a comment there is skipped.
+    if (region_) Tell("$GBRNOTINREGION");
+    // "G04 #@! " followed by an attribute means that attribute.
+    if (StartsWith(block, "G04#@!")) Attribute(std::string_view(block).substr(6));
+    return false;
+  }
   GerberCommand command;
-  if (!ParseCommand(block, modal_, command)) return false;
+  const bool operation = ParseCommand(block, modal_, command);
+  if (modal_.G >= 1 && modal_.G <= 3) plotModeGiven_ = true;
+  if (!operation) return false;
   if (command.unreadableField) {
     // Left out rather than moved: no coordinate holds the number.
     Tell("$GBRNUMBERUNREADABLE", {std::to_string(command.unreadableDigits), std::string(1, command.unreadableField)});
@@ -261,17 +292,21 @@ bool Rs274xReader::CommandBlock(const std::string& block) {
   switch (command.G) {
     case 36:
       if (region_) Tell("$GBRNOTINREGION");  // a region cannot hold another
-      else region_ = NewRegion();
+      else region_ = NewRegion(), regionLine_ = blockLine_;
       break;
     case 37:
       if (!region_) Tell("$GBRNOREGIONOPEN");
       CloseContour();
       region_ = nullptr;
       break;
-    case 70: SetUnit(kInch, false); break;
-    case 71: SetUnit(kMillimetre, false); break;
+    case 70:
+    case 71:
+      if (region_) Tell("$GBRNOTINREGION");
+      SetUnit(command.G == 70 ? kInch : kMillimetre, false);
+      break;
     case 74:
     case 75:
+      if (region_) Tell("$GBRNOTINREGION");
       singleQuadrant_ = command.G == 74;
       arcModeGiven_ = true;
       break;
@@ -345,7 +380,14 @@ void Rs274xReader::TellUndefinedState(const GerberCommand& command, int operatio
   if (command.hasCoordinates && !command.hasD && command.D != 1)
     Tell("$GBRNOOPERATION", {command.D == 3 ? "D03" : "D02"});
   if (operation != 1) return;
+  if (!plotModeGiven_) {
+    // Told once: from here on the file is read as linear until it sets a mode.
+    Tell("$GBRNOPLOTMODE");
+    plotModeGiven_ = true;
+  }
   if ((command.G == 2 || command.G == 3) && !arcModeGiven_) Tell("$GBRARCNOMODE");
+  if ((command.G == 2 || command.G == 3) && (!command.hasI || !command.hasJ))
+    Tell("$GBRARCNOOFFSET", {!command.hasI && !command.hasJ ? "I, J" : !command.hasI ? "I" : "J"});
   if (!currentPointSet_) Tell("$GBRNOCURRENTPOINT");
 }
 

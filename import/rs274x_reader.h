@@ -11,7 +11,9 @@
 #include <cmath>
 #include <cstring>
 #include <istream>
+#include <array>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -153,8 +155,15 @@ class Rs274xReader {
   // as written and what was made of it (the key's text, filled with `args`). Each key
   // is told for its first block; the number of further ones is told at the end.
   void Tell(const char* key, std::vector<std::string> args = {});
+  // The same for a construct at another line than the block being read.
+  void TellAt(const char* key, int line, const std::string& construct, std::vector<std::string> args = {});
   // The block being read as the file writes it.
   std::string Construct() const;
+  // A block's text as a message names it: a long one by its start.
+  static std::string Shortened(const std::string& text);
+  // Tells what the file leaves open at its end (a region, a step and repeat, no M02),
+  // naming its last block.
+  void TellAtEnd(const char* key, std::vector<std::string> args = {});
   void ReportMoreTold();
 
   // ---- regions whose outline crosses itself ---------------------------------
@@ -172,8 +181,8 @@ class Rs274xReader {
   // on the coordinates read after them.
   void ImageParameter(int code, const std::string& text);
 
-  // Places the image: scale, mirror and offset along the file's A and B axes, then A
-  // and B onto X and Y (AS), then the turn about the origin (IR).
+  // Places the image: scale, mirror and offset along the file's A and B axes, then the
+  // turn about the origin (IR), then A and B onto X and Y (AS).
   void ApplyImageTransform();
 
   // ---- parameters ----------------------------------------------------------
@@ -191,7 +200,8 @@ class Rs274xReader {
   // Tells an operation relying on a graphics state the file has not set.
   void TellUndefinedState(const GerberCommand& command, int operation);
 
-  // "SRX<n>Y<m>I<step>J<step>" opens a block to be repeated (closing one still open).
+  // "SRX<n>Y<m>I<step>J<step>" opens a block to be repeated (closing one still open);
+  // "SR" alone closes it.
   void StepAndRepeat(std::string_view text);
   // Makes the copies of the block being repeated, if any.
   void CloseStepAndRepeat();
@@ -268,8 +278,18 @@ class Rs274xReader {
   // An arc whose start and end lie at different distances from its centre, as points
   // whose distance changes evenly from the one to the other.
   std::vector<Point2> SpiralPoints(Point2 start, Point2 end, Point2 centre, int g) const;
-  // The file's attributes that say what its image is (function, polarity).
-  void FileAttribute(std::string_view text);
+  // An attribute command (TF, TA, TO, TD): the file attributes that say what its image
+  // is (function, polarity), file attributes set twice and names the format reserves.
+  void Attribute(std::string_view text);
+  // Tells the first macro line of each fault met while a macro was worked out.
+  void TellMacroFaults(const GerberMacro& macro, const MacroFaults& faults);
+  // Checks a straight edge of the region being read: one of no length, or one running
+  // back along an earlier slanted edge (a cut-in the format allows only horizontal or
+  // vertical), is told.
+  void CheckRegionEdge(double x0, double y0, double x1, double y1);
+  // Arcs the format calls nonsensical or unstable: told, and false when the arc is to
+  // be drawn as a straight line instead.
+  bool ArcDrawable(Point2 start, Point2 end, Point2 centre, double sweep);
 
   std::istream& in_;
   const std::string& path_;
@@ -306,11 +326,10 @@ class Rs274xReader {
   double scaleA_ = 1, scaleB_ = 1, offsetA_ = 0, offsetB_ = 0;
   bool operationMade_ = false;  // a D01, D02 or D03 was read
   std::string format_;          // the FS parameter, once given
-  bool arcModeGiven_ = false, currentPointSet_ = false;
+  bool arcModeGiven_ = false, currentPointSet_ = false, plotModeGiven_ = false;
   bool mirrorA_ = false, mirrorB_ = false, axesSwapped_ = false;
   int rotation_ = 0;  // quarter turns counter-clockwise
   // Faults told once per file.
-  std::pair<std::string, std::string> macroExpressionFault_, macroPrimitiveFault_;  // macro, text
   std::vector<int> holeDraws_, macroDraws_, tooEntangled_, tooManyParameters_, shapesCut_;
   int budgetSpentAt_ = 0;
   long long maxAperturePoints_ = 0;  // the first aperture whose shape the point budget did not hold
@@ -345,7 +364,15 @@ class Rs274xReader {
     double dx = 0, dy = 0;
   };
   Repeat repeat_;
-  bool attributesTold_ = false;
+  bool repeatOpen_ = false;  // an SR is open, also one of a single copy
+  int repeatLine_ = 0, regionLine_ = 0;
+  // The last block read, its line and how it was read, named by what is told at the end.
+  std::string lastBlock_;
+  int lastLine_ = 0;
+  Mode lastMode_ = kCommands;
+  // The file attributes set, and the edges of the region contour being read.
+  std::vector<std::string> fileAttributes_;
+  std::set<std::array<double, 4>> contourEdges_;
   int selfCrossing_ = 0;
   ShapePoint selfCrossingAt_;
 };

@@ -105,7 +105,15 @@ Gm2DArea* Rs274xReader::NewRegion() {
   return drawing_->Add(std::move(area));
 }
 
+void Rs274xReader::CheckRegionEdge(double x0, double y0, double x1, double y1) {
+  // Only slanted edges are kept: a horizontal or vertical cut-in is the format's own.
+  if (x0 == x1 || y0 == y1) return;
+  if (contourEdges_.count({x1, y1, x0, y0})) Tell("$GBRCUTINSLANTED");
+  contourEdges_.insert({x0, y0, x1, y1});
+}
+
 void Rs274xReader::CloseContour() {
+  contourEdges_.clear();
   if (!region_ || region_->Boundary.empty()) return;
   // The contour's pieces run from its first point; only the last contour is open.
   Gm2DPoint first;

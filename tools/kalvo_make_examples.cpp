@@ -177,7 +177,7 @@ int main(int argc, char** argv) {
     doc.Settings.MeshWidth = 2;
     AddPart(doc, 0, "U1", 26, 16, 8, 8, 1.5, 2.0);
     WriteText(folder + "imported_copper_L1.gbr",
-              "G04 copper pour over the whole board*\n%FSLAX46Y46*%\n%MOMM*%\n%ADD10C,0.250000*%\n"
+              "G04 copper pour over the whole board*\n%FSLAX46Y46*%\n%MOMM*%\nG01*\n%ADD10C,0.250000*%\n"
               "G36*\nX0Y0D02*\nX60000000Y0D01*\nX60000000Y40000000D01*\nX0Y40000000D01*\n"
               "X0Y0D01*\nG37*\nM02*\n");
     std::string drill = "M48\nMETRIC\nT1C0.300\n%\nT1\n";

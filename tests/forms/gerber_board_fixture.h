@@ -17,7 +17,7 @@
 #include "tests/support/temp_dir.h"
 
 inline const char kGerber[] =
-    "%FSLAX46Y46*%\n%MOMM*%\n%ADD10C,0.500000*%\nD10*\nX1000000Y1000000D02*\nX9000000Y1000000D01*\nM02*\n";
+    "%FSLAX46Y46*%\n%MOMM*%\n%ADD10C,0.500000*%\nD10*\nG01*\nX1000000Y1000000D02*\nX9000000Y1000000D01*\nM02*\n";
 inline const char kDrill[] = "M48\nMETRIC\nT1C0.400\n%\nT1\nX2.0Y3.0\nX4.5Y3.0\nM30\n";
 
 class GerberBoardTest : public ::testing::Test {

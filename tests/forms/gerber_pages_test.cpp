@@ -11,6 +11,7 @@
 #include "run/cell_rates.h"
 #include "tests/forms/gerber_board_fixture.h"
 #include "tests/support/built_in_texts.h"
+#include "tests/support/legacy_gerber.h"
 #include "tests/support/test_names.h"
 
 namespace {
@@ -290,7 +291,9 @@ TEST_P(RealBoardPages, LayersTakeTheirCopperAndTheDrillRowItsHoles) {
     EXPECT_EQ(std::count(row->PrimKind.begin(), row->PrimKind.end(), CObjGerber::kCircle), b.holes);
     EXPECT_GT(MeanCoverage(row->Coverage().bitmap), 0);
   }
-  EXPECT_TRUE(said.empty()) << said.Texts().front();
+  // The gEDA layers tell once each that they draw before any plot mode, and nothing else.
+  for (const Message& m : said) EXPECT_TRUE(TellsNoPlotMode(m.text)) << m.text;
+  EXPECT_EQ(said.Said(MessageKind::Warning), DrawsWithoutPlotMode(b.top) ? 2u : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, RealBoardPages,

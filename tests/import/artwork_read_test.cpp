@@ -29,7 +29,7 @@ class ArtworkRead : public ::testing::Test {
 TEST_F(ArtworkRead, ConvertedGerberHasOneLayerNamedAfterItsSource) {
   const auto source = dir.Write("top.gtl",
                                 "%FSLAX46Y46*%\n%MOMM*%\n%ADD10C,0.200000*%\nD10*\n"
-                                "X0Y0D02*\nX1000000Y0D01*\nX1000000Y1000000D03*\nM02*\n");
+                                "X0Y0D02*\nG01*\nX1000000Y0D01*\nX1000000Y1000000D03*\nM02*\n");
   const std::string gbf = (dir / "top.gtl.gbf").string();
   ASSERT_TRUE(ConvertGerberToGbf(source.string(), gbf, said));
   EXPECT_EQ(CObjGerber::CountGbfLayers(gbf), 1);

@@ -12,6 +12,7 @@
 #include "tests/import/exact_geometry_raster.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/legacy_gerber.h"
 #include "tests/support/test_names.h"
 
 namespace {
@@ -77,7 +78,7 @@ TEST_P(RealCopperLayer, BitmapMatchesAnIndependentFillAndTheReferenceCopper) {
   CObjGerber& art = LayerArt(*doc);
   art.LoadGerber(*doc, std::string(KALVO_TESTDATA_DIR) + "/import/" + p.file, said);
   ASSERT_TRUE(art.HasData());
-  EXPECT_TRUE(said.empty()) << said.Texts().front();
+  EXPECT_TRUE(SaidOnlyWhatTheLayerHolds(p.file, said)) << said.Texts().front();
   const int w = art.CoverageWidth, h = art.CoverageHeight;
   ASSERT_EQ(w, 1000);
   ASSERT_EQ(h, static_cast<int>(1000 / p.dx * p.dy));

@@ -112,7 +112,9 @@ TEST(DrillPlacement, AReopenedProjectChecksItsDrillAgainstItsCopper) {
     CObjGerber& drill = AddBoardArtwork(*doc);
     drill.Digit = 5;
     drill.LoadDrill(*doc, kImportData + "LED.plated-drill.cnc", said);
-    ASSERT_EQ(said.size(), 1u) << "loaded on the artwork page";
+    // The layer's draws come before any plot mode (told), the drill is loaded on the
+    // artwork page.
+    ASSERT_EQ(said.size(), 2u) << "loaded on the artwork page";
     said.clear();
     ASSERT_TRUE(SaveProject(*doc, (dir / "led.kalvo").string(), said)) << said.Texts().front();
   }

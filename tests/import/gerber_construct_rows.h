@@ -14,7 +14,7 @@ namespace gerber_oracle {
 inline std::string At(double x, double y) {
   return "X" + std::to_string(std::llround(x * 1e6)) + "Y" + std::to_string(std::llround(y * 1e6));
 }
-inline const std::string kHead = "%FSLAX46Y46*%\n%MOMM*%\n";
+inline const std::string kHead = "%FSLAX46Y46*%\n%MOMM*%\nG01*\n";
 inline std::string Flash(const std::string& aperture, double x, double y) {
   return kHead + "%ADD10" + aperture + "*%\nD10*\n" + At(x, y) + "D03*\nM02*\n";
 }
@@ -32,7 +32,7 @@ inline std::string Region(const std::vector<P>& points) {
 }
 
 struct Row {
-  const char* construct;
+  std::string construct;
   std::string text;
   Inside copper;                            // what the format defines
   double x0 = 0, y0 = 0, x1 = 10, y1 = 10;  // the window looked at, millimetres

@@ -49,7 +49,7 @@ std::vector<Row> Rows() {
        ArcStroke(5, 5, 3, 0, 90, 0.5)});
   add({"region", Region({{2, 2}, {8, 2}, {8, 7}, {2, 7}}), Box(5, 4.5, 6, 5)});
   add({"region with an arc",
-       kHead + "G36*\n" + At(2, 5) + "D02*\n" + At(8, 5) + "D01*\nG75*\nG03*\n" + At(2, 5) +
+       kHead + "G75*\nG36*\n" + At(2, 5) + "D02*\n" + At(8, 5) + "D01*\nG03*\n" + At(2, 5) +
            "I-3000000J0D01*\nG01*\nG37*\nM02*\n",
        Minus(Disc(5, 5, 3), Box(5, 0, 10, 10))});
   add({"clear flash in a dark region",
@@ -182,7 +182,7 @@ std::vector<Row> Rows() {
        10, "starting at (2.0000 mm, 2.0013 mm)"});
   // Faults of a file told.
   add({"unknown macro primitive", Macro("1,1,4,0,0*\n9,1,2,3*\n", "", 5, 5), Disc(5, 5, 2), 0, 0, 10, 10,
-       "primitive “9,1,2,3”"});
+       "9,1,2,3*: aperture macro M holds a primitive the format does not define", nullptr, 6});
   add({"draw with a macro aperture",
        kHead + "%AMM*\n1,1,4,0,0*%\n%ADD10M*%\nD10*\n" + At(2, 5) + "D02*\n" + At(8, 5) + "D01*\nM02*\n", Nothing(), 0,
        0, 10, 10, "macro aperture D10"});
@@ -259,7 +259,8 @@ TEST_F(GerberConstructs, CopperAsTheFormatDefinesItOrTold) {
       const double area = measured * pixel * pixel;
       const double sides = 0.25 + 3;
       EXPECT_NEAR(area, sides, 0.01 * sides);
-      std::printf("%-62s %9.4f mm2 %9.4f mm2 %+7.3f %%\n", row.construct, sides, area, 100 * (area / sides - 1));
+      std::printf("%-62s %9.4f mm2 %9.4f mm2 %+7.3f %%\n", row.construct.c_str(), sides, area,
+                  100 * (area / sides - 1));
       continue;
     }
     for (int r = 0; r < raster.Height(); ++r)
@@ -271,7 +272,7 @@ TEST_F(GerberConstructs, CopperAsTheFormatDefinesItOrTold) {
         wrong += want != got;
       }
     const double area = expected * pixel * pixel, got = measured * pixel * pixel;
-    std::printf("%-62s %9.4f mm2 %9.4f mm2 %+7.3f %% (%ld pixels differ)\n", row.construct, area, got,
+    std::printf("%-62s %9.4f mm2 %9.4f mm2 %+7.3f %% (%ld pixels differ)\n", row.construct.c_str(), area, got,
                 expected ? 100 * (got / area - 1) : 0.0, wrong);
     // Within 1 % of the copper, counting every pixel that differs, wherever it is.
     EXPECT_LE(wrong, std::max(2L, expected / 100)) << "copper " << area << " mm2, drawn " << got << " mm2";
@@ -304,7 +305,7 @@ TEST_F(GerberConstructs, CoverageOfTheBoardFollowsTheConstruct) {
         expected += row.copper((c + 0.5) * pixel, (r + 0.5) * dy / art.CoverageHeight);
       }
     const double want = expected * pixel * dy / art.CoverageHeight, got = covered * pixel * dy / art.CoverageHeight;
-    std::printf("%-62s %9.4f mm2 %9.4f mm2 %+7.3f %%\n", row.construct, want, got,
+    std::printf("%-62s %9.4f mm2 %9.4f mm2 %+7.3f %%\n", row.construct.c_str(), want, got,
                 want > 0 ? 100 * (got / want - 1) : 0.0);
     EXPECT_NEAR(got, want, 0.015 * want + 2 * pixel * pixel);
   }

@@ -20,6 +20,15 @@ std::string Square(double x0, double y0, double x1, double y1) {
          "D01*\n" + At(x0, y0) + "D01*\nG37*\n";
 }
 Inside Rect(double x0, double y0, double x1, double y1) { return Box((x0 + x1) / 2, (y0 + y1) / 2, x1 - x0, y1 - y0); }
+// A file's text as a row's name.
+std::string OneLine(std::string text) {
+  for (char& c : text)
+    if (c == '\n') c = ' ';
+  return text;
+}
+
+void InvalidOperationRows(std::vector<Row>& rows);
+void InvalidStatementRows(std::vector<Row>& rows);
 
 }  // namespace
 
@@ -46,7 +55,8 @@ std::vector<Row> FormatRows() {
        "\t%FSLAX26Y26*%\r\n\t%MOMM*%\n\n\t%ADD10C,1*%\n\tD10*\n\tX0Y0D03*\n\tM02*\n", Disc(0, 0, 0.5), -1, -1, 1, 1});
   add({"an unknown command", kP + kD10 + "%XY12*%\nD10*\nX0Y0D03*\nM02*\n", Disc(0, 0, 0.5), -1, -1, 1, 1,
        "does not know", nullptr, 4});
-  add({"no M02 at the end", kP + kD10 + "D10*\nX0Y0D03*\n", Disc(0, 0, 0.5), -1, -1, 1, 1, "ends without M02"});
+  add({"no M02 at the end", kP + kD10 + "D10*\nX0Y0D03*\n", Disc(0, 0, 0.5), -1, -1, 1, 1,
+       "the file ends here without M02", nullptr, 5});
 
   // Units and coordinates.
   add({"inch", "%FSLAX26Y26*%\n%MOIN*%\n%ADD10R,0.1X0.1*%\nD10*\nX0Y0D03*\nM02*\n", Box(0, 0, 2.54, 2.54), -2, -2, 2,
@@ -106,8 +116,8 @@ std::vector<Row> FormatRows() {
   // Operations.
   add({"draw", kP + kD10 + "D10*\nX0Y0D02*\nG01*\nX10000000Y0D01*\nM02*\n", Stroke({0, 0}, {10, 0}, 1), -1, -1, 11, 1});
   add({"move only", kP + kD10 + "D10*\nX5000000Y0D02*\nM02*\n", Nothing(), -1, -1, 6, 1});
-  add({"draw of no length", kP + kD10 + "D10*\nX1000000Y1000000D02*\nX1000000Y1000000D01*\nM02*\n", Disc(1, 1, 0.5), 0,
-       0, 2, 2});
+  add({"draw of no length", kP + kD10 + "D10*\nX1000000Y1000000D02*\nG01*\nX1000000Y1000000D01*\nM02*\n",
+       Disc(1, 1, 0.5), 0, 0, 2, 2});
   add({"quarter arc counter-clockwise",
        kP + kD10 + "D10*\nX5000000Y0D02*\nG75*\nG03*\nX0Y5000000I-5000000J0D01*\nM02*\n", ArcStroke(0, 0, 5, 0, 90, 1),
        -1, -1, 6, 6});
@@ -132,7 +142,7 @@ std::vector<Row> FormatRows() {
        kP + "G36*\nX0Y0D02*\nG01*\nX10000000D01*\nY10000000D01*\nX0D01*\nY0D01*\n" +
            "X2000000Y2000000D02*\nX4000000D01*\nY4000000D01*\nX2000000D01*\nY2000000D01*\nG37*\nM02*\n",
        Rect(0, 0, 10, 10), -1, -1, 11, 11});
-  add({"region of one full arc", kP + "G36*\nX5000000Y0D02*\nG75*\nG03*\nX5000000Y0I-5000000J0D01*\nG37*\nM02*\n",
+  add({"region of one full arc", kP + "G75*\nG36*\nX5000000Y0D02*\nG03*\nX5000000Y0I-5000000J0D01*\nG37*\nM02*\n",
        Disc(0, 0, 5), -6, -6, 6, 6});
   add({"region with a cut-in",
        kP + "G36*\nX0Y0D02*\nG01*\nX10000000D01*\nY10000000D01*\nX0D01*\nY5000000D01*\nX3000000D01*\n" +
@@ -315,7 +325,100 @@ std::vector<Row> FormatRows() {
        Or(Disc(0, 0, 0.5), Disc(1, 0, 0.5)), -1, -1, 2, 1, "read as D03", nullptr, 6});
   add({"an aperture never defined", kP + kD10 + "D10*\nX0Y0D03*\nD77*\nX5000000Y0D03*\nM02*\n", Disc(0, 0, 0.5), -1, -1,
        6, 1, "never defined"});
+  InvalidOperationRows(rows);
+  InvalidStatementRows(rows);
   return rows;
 }
+
+namespace {
+
+// Operations that rely on a state the file has not set, and arcs the format calls
+// nonsensical or unstable: told, and read the way the message names.
+void InvalidOperationRows(std::vector<Row>& rows) {
+  const auto add = [&](Row row) { rows.push_back(std::move(row)); };
+  const std::string arcFrom5 = kP + kD10 + "D10*\nX5000000Y0D02*\nG75*\n";
+  add({"a draw before any plot mode", kP + kD10 + "D10*\nX0Y0D02*\nX2000000Y0D01*\nM02*\n", Stroke({0, 0}, {2, 0}, 1),
+       -1, -1, 3, 1, "before any G01, G02 or G03 has set the plot mode", nullptr, 6});
+  add({"a circular draw without J", arcFrom5 + "G03*\nX0Y5000000I-5000000D01*\nM02*\n", ArcStroke(0, 0, 5, 0, 90, 1),
+       -1, -1, 6, 6, "without its J offset", nullptr, 8});
+  add({"a circular draw without I or J", arcFrom5 + "G03*\nX0Y5000000D01*\nM02*\n", Stroke({5, 0}, {0, 5}, 1), -1, -1,
+       6, 6, "without its I, J offset", nullptr, 8});
+  add({"an arc whose centre lies on the line through its ends, beyond them",
+       kP + kD10 + "D10*\nX0Y0D02*\nG75*\nG03*\nX2000000Y0I3000000J0D01*\nM02*\n", Stroke({0, 0}, {2, 0}, 1), -1, -4, 4,
+       4, "on the line through its ends but not between them", nullptr, 8});
+  // Ends half a micrometre apart: counter-clockwise the arc is almost nothing, clockwise
+  // almost the whole circle.
+  add({"an arc whose ends lie under 1 micrometre apart, counter-clockwise",
+       arcFrom5 + "G03*\nX5000000Y500I-5000000J0D01*\nM02*\n", Disc(5, 0, 0.5), 4, -1, 6, 1, "ends lie 0.500 µm apart",
+       nullptr, 8});
+  add({"an arc whose ends lie under 1 micrometre apart, clockwise",
+       arcFrom5 + "G02*\nX5000000Y500I-5000000J0D01*\nM02*\n", ArcStroke(0, 0, 5, 0, 360, 1), -6, -6, 6, 6,
+       "the arc of 360.0 degrees", nullptr, 8});
+}
+
+// Regions holding what only D01, D02, G01, G02 and G03 may, contours the format does not
+// allow, step and repeat statements out of order, what follows M02, attributes against
+// their rules and macro lines that cannot be read.
+void InvalidStatementRows(std::vector<Row>& rows) {
+  const auto add = [&](Row row) { rows.push_back(std::move(row)); };
+  const std::string contourStart = kP + "G36*\nX0Y0D02*\nG01*\nX10000000D01*\n";
+  const std::string contourEnd = "Y10000000D01*\nX0D01*\nY0D01*\nG37*\nM02*\n";
+  for (const char* inside : {"%ADD11C,1*%", "%AMQ*\n1,1,1,0,0*%", "G04 a note*", "G74*", "G75*", "%TO.N,GND*%"})
+    add({"in a region: " + OneLine(inside), contourStart + inside + "\n" + contourEnd, Rect(0, 0, 10, 10), -1, -1, 11,
+         11, "not allowed inside a region", nullptr, 7});
+  add({"an edge of no length in a region", contourStart + "X10000000D01*\n" + contourEnd, Rect(0, 0, 10, 10), -1, -1,
+       11, 11, "an edge of no length", nullptr, 7});
+  add({"a slanted cut-in",
+       kP + "G36*\nX0Y0D02*\nG01*\nX3000000Y3000000D01*\nY7000000D01*\nX7000000D01*\nY3000000D01*\nX3000000D01*\n" +
+           "X0Y0D01*\nX10000000D01*\nY10000000D01*\nX0D01*\nY0D01*\nG37*\nM02*\n",
+       Minus(Rect(0, 0, 10, 10), Rect(3, 3, 7, 7)), -1, -1, 11, 11, "a cut-in, which the format allows only horizontal",
+       nullptr, 11});
+  add({"a region still open at M02", kP + "G36*\nX0Y0D02*\nG01*\nX10000000D01*\nY10000000D01*\nX0D01*\nY0D01*\nM02*\n",
+       Nothing(), -1, -1, 11, 11, "region opened at line 3 (G36) not closed by G37", nullptr, 10});
+
+  const std::string repeat = kP + kD10 + "%SRX2Y1I5J0*%\nD10*\nX0Y0D03*\n";
+  const Inside twoDiscs = Or(Disc(0, 0, 0.5), Disc(5, 0, 0.5));
+  add({"%SR*% with none open", kP + kD10 + "%SR*%\nD10*\nX0Y0D03*\nM02*\n", Disc(0, 0, 0.5), -1, -1, 1, 1,
+       "closes a step and repeat that is not open", nullptr, 4});
+  add({"a step and repeat opened inside another", repeat + "%SRX1Y2I0J5*%\nX1000000Y0D03*\n%SR*%\nM02*\n",
+       Or(twoDiscs, Or(Disc(1, 0, 0.5), Disc(1, 5, 0.5))), -1, -1, 6, 6, "while the one opened at line 4 is still open",
+       nullptr, 7});
+  add({"M02 inside a step and repeat", repeat + "M02*\n", twoDiscs, -1, -1, 6, 1,
+       "step and repeat opened at line 4 not closed", nullptr, 7});
+  add({"a step and repeat open at the end of a file without M02", repeat, twoDiscs, -1, -1, 6, 1,
+       "step and repeat opened at line 4 not closed", nullptr, 6});
+  add({"data after M02", kP + kD10 + "D10*\nX0Y0D03*\nM02*\n\nX5000000Y0D03*\n", Disc(0, 0, 0.5), -1, -1, 6, 1,
+       "X5000000Y0D03*: data after the end of the file", nullptr, 8});
+  add({"data after M00", kP + kD10 + "D10*\nX0Y0D03*\nM00*\nX5000000Y0D03*\nM02*\n", Disc(0, 0, 0.5), -1, -1, 6, 1,
+       "data after the end of the file", nullptr, 7});
+
+  const std::string disc = kD10 + "D10*\nX0Y0D03*\nM02*\n";
+  add({"a file attribute set twice", kP + "%TF.FileFunction,Copper,L1,Top*%\n%TF.FileFunction,Copper,L2,Bot*%\n" + disc,
+       Disc(0, 0, 0.5), -1, -1, 1, 1, "file attribute .FileFunction is set a second time", nullptr, 4});
+  add({"an aperture attribute set again (it replaces the first)",
+       kP + "%TA.AperFunction,SMDPad,CuDef*%\n%TA.AperFunction,ViaPad*%\n" + disc, Disc(0, 0, 0.5), -1, -1, 1, 1});
+  add({"a user attribute named with a dot", kP + "%TA.MyPad,1*%\n" + disc, Disc(0, 0, 0.5), -1, -1, 1, 1,
+       "attribute name .MyPad starts with a dot", nullptr, 3});
+
+  const auto macro = [&](const std::string& line) {
+    return kP + "%AMQ*\n" + line + "*%\n%ADD20Q*%\nD20*\nX0Y0D03*\nM02*\n";
+  };
+  add({"a macro circle with too few modifiers", macro("1,1,2,0"), Disc(0, 0, 1), -2, -2, 2, 2,
+       "1,1,2,0*: a primitive of aperture macro Q has 3 modifiers where the format wants 5", nullptr, 4});
+  add({"a macro outline without its rotation", macro("4,1,3,0,0,4,0,0,3,0,0"), Polygon({{0, 0}, {4, 0}, {0, 3}}), -1,
+       -1, 5, 4, "has 10 modifiers where the format wants 11", nullptr, 4});
+  add({"a macro expression that cannot be worked out", macro("1,1,2,0,2x(1"), Disc(0, 0, 1), -2, -2, 2, 2,
+       "in aperture macro Q, “2x(1” cannot be worked out", nullptr, 4});
+  add({"a macro primitive of no known code", macro("1,1,2,0,0*\n3,1,2"), Disc(0, 0, 1), -2, -2, 2, 2,
+       "3,1,2*: aperture macro Q holds a primitive the format does not define", nullptr, 5});
+
+  // The image commands act in the format's order, whatever theirs in the file: the turn
+  // (IR) before the axes are swapped (AS).
+  for (const char* order : {"%ASAYBX*%\n%IR90*%\n", "%IR90*%\n%ASAYBX*%\n"})
+    add({"axes swapped and the image turned: " + OneLine(order),
+         kP + order + kD10 + "D10*\nX1000000Y2000000D03*\nM02*\n", Disc(1, -2, 0.5), 0, -3, 2, 0});
+}
+
+}  // namespace
 
 }  // namespace gerber_oracle

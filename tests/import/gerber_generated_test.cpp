@@ -32,8 +32,10 @@ constexpr double kWindow = 10;  // millimetres, from the origin
 // on a whole micrometre, where the files' lengths end: a shape's edge never passes
 // exactly through one.
 constexpr double kPixel = kWindow / 256;
-constexpr int kCases = 200;
 constexpr unsigned kFirstSeed = 20261216;
+// The seeds are read in four shards, each a suite of its own (so a test of its own for
+// CTest), which a parallel run takes side by side.
+constexpr int kCasesPerShard = 120;
 
 struct Shape {
   Inside inside;
@@ -206,7 +208,7 @@ class Generator {
     const double x0 = Milli(1, 6), y0 = Milli(1, 6);
     const double half = Int(300, 1500) / 1000.0, height = Milli(0.5, 3);
     const double x1 = x0 + 2 * half, y1 = y0 + height, xm = x0 + half;
-    text_ += "G36*\n" + At(x0, y0) + "D02*\nG01*\n" + At(x1, y0) + "D01*\n" + At(x1, y1) + "D01*\nG75*\nG03*\n" +
+    text_ += "G75*\nG36*\n" + At(x0, y0) + "D02*\nG01*\n" + At(x1, y0) + "D01*\n" + At(x1, y1) + "D01*\nG03*\n" +
              At(x0, y1) + "I-" + std::to_string(std::llround(half * 1e6)) + "J0D01*\nG01*\n" + At(x0, y0) +
              "D01*\nG37*\n";
     const Inside top = [=](double x, double y) { return y >= y1 && std::hypot(x - xm, y - y1) < half; };
@@ -326,18 +328,27 @@ bool SameCopper(unsigned seed, TempDir& dir) {
   return false;
 }
 
-// GERBER_SEED=<seed> runs that seed alone.
-TEST(GerberGenerated, RandomFilesMatchTheirImage) {
+class GerberGeneratedFiles : public ::testing::TestWithParam<int> {};
+
+// GERBER_SEED=<seed> runs that seed alone (in the first shard).
+TEST_P(GerberGeneratedFiles, MatchTheirImage) {
   RecordingHost host;
   TempDir dir;
+  const int shard = GetParam();
   if (const char* one = std::getenv("GERBER_SEED")) {
-    SameCopper(static_cast<unsigned>(std::atol(one)), dir);
+    if (shard == 0) SameCopper(static_cast<unsigned>(std::atol(one)), dir);
     return;
   }
   int failed = 0;
-  for (int k = 0; k < kCases && failed < 3; ++k) failed += !SameCopper(kFirstSeed + k, dir);
+  const unsigned first = kFirstSeed + static_cast<unsigned>(shard * kCasesPerShard);
+  for (int k = 0; k < kCasesPerShard && failed < 3; ++k) failed += !SameCopper(first + k, dir);
   EXPECT_EQ(failed, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(SeedsA, GerberGeneratedFiles, ::testing::Values(0));
+INSTANTIATE_TEST_SUITE_P(SeedsB, GerberGeneratedFiles, ::testing::Values(1));
+INSTANTIATE_TEST_SUITE_P(SeedsC, GerberGeneratedFiles, ::testing::Values(2));
+INSTANTIATE_TEST_SUITE_P(SeedsD, GerberGeneratedFiles, ::testing::Values(3));
 
 // Files that once failed, kept with the image their generator meant: the generator has
 // changed since, so their seeds no longer make them.

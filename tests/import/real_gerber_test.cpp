@@ -1,4 +1,5 @@
-// Copper layers written by open-source PCB tools convert without a message, and the
+// Copper layers written by open-source PCB tools convert without a message (but for the
+// plot mode the gEDA layers never set), and the
 // copper the ".gbf" records describe covers the board as much as an independent
 // renderer (gerbv, at 5 and 25 times the resolution of a 1000-pixel-wide picture)
 // found. The records are drawn with exact geometry (exact_geometry_raster.h).
@@ -11,6 +12,7 @@
 #include "import/gerber_import.h"
 #include "tests/import/exact_geometry_raster.h"
 #include "tests/import/gbf_test_util.h"
+#include "tests/support/legacy_gerber.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
 
@@ -37,7 +39,8 @@ TEST(RealGerber, CopperLayersConvertAndCoverTheBoardAsRendered) {
     const std::string out = (dir / (std::string(layer.file) + ".gbf")).string();
     Messages said;
     ASSERT_TRUE(ConvertGerberToGbf(std::string(KALVO_TESTDATA_DIR) + "/import/" + layer.file, out, said));
-    EXPECT_TRUE(said.empty()) << layer.file;
+    EXPECT_TRUE(SaidOnlyWhatTheLayerHolds(layer.file, said))
+        << layer.file << ": " << (said.empty() ? "" : said.Texts().back());
     std::vector<GbfRecord> records;
     ASSERT_TRUE(ReadGbfRecords(out, records)) << layer.file;
     EXPECT_EQ(std::count_if(records.begin(), records.end(), [](auto& r) { return r.tag == "AREA"; }), layer.areas)

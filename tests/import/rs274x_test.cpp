@@ -49,7 +49,7 @@ class GerberFixture : public ::testing::Test {
   std::unique_ptr<CGerberImport> import_;
 };
 
-const char kMetric33[] = "%FSLAX33Y33*%\n%MOMM*%\n%ADD10C,1*%\nD10*\n";
+const char kMetric33[] = "%FSLAX33Y33*%\n%MOMM*%\n%ADD10C,1*%\nD10*\nG01*\n";
 
 TEST(GerberCommand, FieldsAndModalValues) {
   GerberModalState modal;
@@ -83,7 +83,7 @@ TEST(GerberCommand, FieldsAndModalValues) {
   EXPECT_TRUE(ParseCommand("G36", modal, c));
   EXPECT_EQ(c.D, 0);
   EXPECT_EQ(modal.D, 0);
-  EXPECT_EQ(modal.G, 0);
+  EXPECT_EQ(modal.G, 2);  // a region keeps the plot mode
   // A number beyond 32 bits is no coordinate: the block says which field holds it and
   // changes nothing; leading zeros and the bounds themselves are numbers as any other.
   const GerberModalState before = modal;
@@ -147,6 +147,15 @@ TEST(GerberMacro, ExpressionsFollowTheFormatsArithmetic) {
   EXPECT_TRUE(faults.expression.empty());
   EXPECT_TRUE(ParseMacroPrimitive("1,1,$0,0,0", vars, code, values, faults));
   EXPECT_EQ(faults.expression, "$0");
+  // Modifiers counted as the primitive's code wants them: a circle may leave out its
+  // rotation, an outline takes two for each of its n + 1 points.
+  EXPECT_TRUE(ParseMacroPrimitive("1,1,2,0,0", vars, code, values, faults));
+  EXPECT_TRUE(ParseMacroPrimitive("4,1,3,0,0,1,0,1,1,0,0,30", vars, code, values, faults));
+  EXPECT_TRUE(faults.count.empty());
+  EXPECT_TRUE(ParseMacroPrimitive("21,1,2,1,0,0", vars, code, values, faults));
+  EXPECT_EQ(faults.count, "21,1,2,1,0,0");
+  EXPECT_EQ(faults.countGiven, 5u);
+  EXPECT_EQ(faults.countWanted, 6u);
 }
 
 TEST(ArcCentre, ShorterArcOnTheSideOfTheDirection) {
@@ -161,7 +170,7 @@ TEST(ArcCentre, ShorterArcOnTheSideOfTheDirection) {
 
 TEST_F(GerberFixture, UnitsAndFormat) {
   const BuiltInTexts builtInTexts;
-  const auto& inch = Read("%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.01*%\nD10*\nX10000Y20000D02*\nX0Y0D01*\nM02*\n");
+  const auto& inch = Read("%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.01*%\nD10*\nG01*\nX10000Y20000D02*\nX0Y0D01*\nM02*\n");
   const auto lines = All<Gm2DPolyline>(inch, kGm2DPolyline);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NEAR(lines[0]->Points[0].x, 0.0254, 1e-15);
@@ -187,14 +196,15 @@ TEST_F(GerberFixture, UnsupportedFormatsAreNamedOncePerFile) {
     const char* text;
     std::vector<const char*> named;
   } cases[] = {
-      {"%FSTAX24Y24*%\n%MOMM*%\n%ADD10C,1*%\nD10*\nX100Y100D02*\nX200Y100D01*\nX300Y100D01*\nM02*\n",
+      {"%FSTAX24Y24*%\n%MOMM*%\n%ADD10C,1*%\nD10*\nG01*\nX100Y100D02*\nX200Y100D01*\nX300Y100D01*\nM02*\n",
        {"trailing-zero coordinates"}},
-      {"%FSLIX24Y24*%\n%MOMM*%\n%ADD10C,1*%\nD10*\nX100Y100D02*\nX200Y100D01*\nM02*\n", {"incremental coordinates"}},
+      {"%FSLIX24Y24*%\n%MOMM*%\n%ADD10C,1*%\nD10*\nG01*\nX100Y100D02*\nX200Y100D01*\nM02*\n",
+       {"incremental coordinates"}},
       {"%FSLAX24Y24*%\n%MOMM*%\n%ADD10C,1*%\nD10*\nG91*\nX100Y100D02*\nM02*\n", {"incremental coordinates"}},
-      {"%FSLAX24Y24*%\n%MOMM*%\n%ADD10C,1*%\nD10*\nX1.5Y2.25D02*\nX3.0Y2.25D01*\nM02*\n",
+      {"%FSLAX24Y24*%\n%MOMM*%\n%ADD10C,1*%\nD10*\nG01*\nX1.5Y2.25D02*\nX3.0Y2.25D01*\nM02*\n",
        {"decimal points in coordinates"}},
       {"%FSLAX24Y24*%\n%MOMM*%\n%ADD10C,1*%\nD10*\n%IPNEG*%\nX100Y100D02*\nM02*\n", {"negative image polarity"}},
-      {"%FSTIX24Y24*%\n%MOMM*%\n%ADD10C,1*%\nD10*\n%IPNEG*%\nX1.5Y2D02*\nX2.5Y2D01*\nM02*\n",
+      {"%FSTIX24Y24*%\n%MOMM*%\n%ADD10C,1*%\nD10*\n%IPNEG*%\nG01*\nX1.5Y2D02*\nX2.5Y2D01*\nM02*\n",
        {"trailing-zero coordinates", "incremental coordinates", "negative image polarity",
         "decimal points in coordinates"}},
       {"%FSLAX24Y24*%\n%MOMM*%\n%ADD10C,1*%\n%ABD20*%\nD10*\nX0Y0D03*\n%AB*%\n%LMX*%\n%LR45*%\n%LS0.5*%\nM02*\n",
@@ -524,7 +534,7 @@ TEST_F(GerberFixture, ShapesBeyondTheFilesWorkAreToldAsEntangled) {
   const BuiltInTexts builtInTexts;
   const std::string text =
       "%FSLAX33Y33*%%MOMM*%%AMWASHER*1,1,2,0,0*1,0,1,0,0*%%ADD10WASHER*%D10*X0Y0D03*"
-      "G36*X0Y0D02*X4000Y4000D01*X4000Y0D01*X0Y4000D01*X0Y0D01*G37*M02*";
+      "G01*G36*X0Y0D02*X4000Y4000D01*X4000Y0D01*X0Y4000D01*X0Y0D01*G37*M02*";
   const struct {
     long long work;
     std::vector<const char*> told;
