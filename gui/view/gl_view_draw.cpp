@@ -492,8 +492,9 @@ void CWndGL::DrawPartLabels(const double inverse[16]) {
       // A black shadow a pixel to the right and below, then the white line over it.
       for (int a = 0; a <= 1; ++a) {
         for (int b = -1; b <= 0; ++b) {
-          texts.push_back({lines[n], c[0] + 101 * F[0] + a * R[0] + b * U[0], c[1] + 101 * F[1] + a * R[1] + b * U[1],
-                           c[2] + 101 * F[2] + a * R[2] + b * U[2], alignY, {{0, 0, 0, 1}}});
+          double p[3];
+          for (int k = 0; k < 3; ++k) p[k] = c[k] + 101 * F[k] + a * R[k] + b * U[k];
+          texts.push_back({lines[n], p[0], p[1], p[2], alignY, {{0, 0, 0, 1}}});
         }
       }
       texts.push_back({lines[n], c[0] + 102 * F[0], c[1] + 102 * F[1], c[2] + 102 * F[2], alignY, {{1, 1, 1, 1}}});

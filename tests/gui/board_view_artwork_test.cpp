@@ -9,6 +9,7 @@
 #include "tests/support/project_files.h"
 
 #include <filesystem>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -53,6 +54,36 @@ TEST_F(BoardViewArtworkTest, OtherLayersArtworkIsHiddenWhenFilling) {
   doc.Settings.CurLayer = 0;
   Render();
   EXPECT_FALSE(Near(At(43.3, 33.3), 255, 255, 0));
+}
+
+// Another layer's artwork shows its outlines in its colour, from a list compiled once:
+// the list follows the artwork's place on the board, and the picture of the outlines
+// is the same in every frame.
+TEST_F(BoardViewArtworkTest, OutlinesFollowTheArtworksPlace) {
+  LoadExample("imported_copper");
+  doc.FillDisplay = 0;
+  doc.Settings.CurLayer = 1;
+  const auto outlineCentreX = [&](int& count) {
+    double sum = 0;
+    count = 0;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        if (Near(Pixel(x, y), 255, 255, 0)) sum += x, ++count;
+    return count > 0 ? sum / count : 0.0;
+  };
+  Render();
+  int before = 0, again = 0, moved = 0;
+  const double x0 = outlineCentreX(before);
+  const std::vector<unsigned char> first = pixels;
+  Render();
+  EXPECT_EQ(pixels, first) << "the compiled outlines draw what the first frame drew";
+  outlineCentreX(again);
+  ASSERT_GT(before, 20);
+  doc.Settings.GerberAllOfsX += 5;
+  Render();
+  const double x1 = outlineCentreX(moved);
+  const double pixelsPer5mm = WindowPoint(10, 10, 0).first - WindowPoint(5, 10, 0).first;
+  EXPECT_NEAR(x1 - x0, pixelsPer5mm, 0.25 * pixelsPer5mm);
 }
 
 // A project whose artwork files are away names them in red below the mode hint; the
