@@ -30,9 +30,14 @@ double ScreenPixelSize() {
   return 2.0 / (projection[0] * viewport[2]);
 }
 
-void ReleaseLists(const std::array<unsigned, 2>& lists) {
+void ReleaseLists(const std::array<unsigned, 3>& lists) {
   for (const unsigned list : lists)
     if (list > 0) glDeleteLists(list, 1);
+}
+
+void ReleaseList(unsigned& list) {
+  if (list > 0) glDeleteLists(list, 1);
+  list = 0;
 }
 
 // Compiles the faces of a geometry into a list (no colour: drawn in the colour
@@ -50,9 +55,44 @@ unsigned CompileFaces(const ArtworkGeometry& g) {
 
 void UpdateLists(const CObjGerber& art) {
   if (art.DisplayListGeneration == art.GeometryGeneration() && art.DisplayLists[0]) return;
-  ReleaseLists(art.DisplayLists);
-  art.DisplayLists = {CompileFaces(art.Uncut()), CompileFaces(art.Cut())};
+  ReleaseList(art.DisplayLists[0]);
+  ReleaseList(art.DisplayLists[1]);
+  art.DisplayLists[0] = CompileFaces(art.Uncut());
+  art.DisplayLists[1] = CompileFaces(art.Cut());
   art.DisplayListGeneration = art.GeometryGeneration();
+}
+
+// Every edge of the cut geometry as a line, its ends moved by (ox, oy) before they go
+// to the driver as they would one by one.
+void DrawEdges(const ArtworkGeometry& g, double ox, double oy) {
+  glBegin(GL_LINES);
+  g.ForEachEdge([&](int from, int to) {
+    for (const int k : {from, to}) glVertex3d(g.VertexX[k] + ox, g.VertexY[k] + oy, g.Z(k));
+  });
+  glEnd();
+}
+
+// The outlines are drawn from a list compiled once for the geometry and the board
+// offset: a plane layer has some hundred thousand edges, which a driver drawing in
+// software took a vertex at a time in every frame. The list holds the same vertices in
+// the same order, so the pixels are those of the edges given one by one.
+void DrawOutlineList(const CObjGerber& art, double ox, double oy) {
+  unsigned& list = art.DisplayLists[2];
+  const std::array<double, 2> offset{{ox, oy}};
+  if (list == 0 || art.OutlineListGeneration != art.GeometryGeneration() || art.OutlineListOffset != offset) {
+    ReleaseList(list);
+    list = glGenLists(1);
+    art.OutlineListGeneration = art.GeometryGeneration();
+    art.OutlineListOffset = offset;
+    if (list == 0) {
+      DrawEdges(art.Cut(), ox, oy);
+      return;
+    }
+    glNewList(list, GL_COMPILE);
+    DrawEdges(art.Cut(), ox, oy);
+    glEndList();
+  }
+  glCallList(list);
 }
 
 enum class Show { kNothing, kFilled, kOutlines };
@@ -130,12 +170,7 @@ void DrawOutlines(const Document& doc, const CObjGerber& art, double ox, double 
   } else {
     SetColour(art.SurfColor);
   }
-  const ArtworkGeometry& g = art.Cut();
-  glBegin(GL_LINES);
-  g.ForEachEdge([&](int from, int to) {
-    for (const int k : {from, to}) glVertex3d(g.VertexX[k] + ox, g.VertexY[k] + oy, g.Z(k));
-  });
-  glEnd();
+  DrawOutlineList(art, ox, oy);
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ CObjGerber::CObjGerber(CObjLayer* owner, int type)
     : LayerArtwork(owner, type), SurfColor(type == 1 ? kBoardSurfColor : kLayerSurfColor) {}
 
 CObjGerber::~CObjGerber() {
-  if (ListRelease() && (DisplayLists[0] || DisplayLists[1])) ListRelease()(DisplayLists);
+  if (ListRelease() && (DisplayLists[0] || DisplayLists[1] || DisplayLists[2])) ListRelease()(DisplayLists);
 }
 
 void CObjGerber::Serialize(PropertyIo& io) {

@@ -174,10 +174,13 @@ class CObjGerber : public LayerArtwork {
   // Counts every build of the geometry; the drawing code rebuilds its display lists
   // when it changed.
   unsigned GeometryGeneration() const { return generation_; }
-  // Display-list names of the drawing code, [0] uncut and [1] cut (0 = none), and
-  // the geometry generation they were compiled from; the drawing code keeps them.
-  mutable std::array<unsigned, 2> DisplayLists{{0, 0}};
+  // Display-list names of the drawing code, [0] uncut and [1] cut faces, [2] the cut
+  // outlines moved by the board offset they were compiled at (0 = none), and the
+  // geometry generation they were compiled from; the drawing code keeps them.
+  mutable std::array<unsigned, 3> DisplayLists{{0, 0, 0}};
   mutable unsigned DisplayListGeneration = 0;
+  mutable unsigned OutlineListGeneration = 0;
+  mutable std::array<double, 2> OutlineListOffset{{0, 0}};
 
   double UnitScale = 1000.0;
   int CoverageWidth = 0, CoverageHeight = 0;
@@ -243,5 +246,5 @@ void AppendStadium(double cx, double cy, double a, double b, CoordinateArray& x,
 
 // Releases display lists of a destroyed artwork; the drawing code installs it, so
 // that headless programs never touch OpenGL.
-using DisplayListRelease = void (*)(const std::array<unsigned, 2>& lists);
+using DisplayListRelease = void (*)(const std::array<unsigned, 3>& lists);
 void SetDisplayListRelease(DisplayListRelease release);

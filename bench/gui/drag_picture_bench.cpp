@@ -91,11 +91,12 @@ extern "C" void glXSwapBuffers(Display* display, GLXDrawable drawable) {
   Swaps().push_back(Now());
 }
 
-// The view clears its buffers first in every frame.
+// The view clears its colour and depth buffers first in every frame; the smoke clears
+// the depth alone late in the frame, which is no frame's start.
 extern "C" void glClear(GLbitfield mask) {
   using Clear = void (*)(GLbitfield);
   static const Clear real = reinterpret_cast<Clear>(dlsym(RTLD_NEXT, "glClear"));
-  FrameStarts().push_back(Now());
+  if (mask & GL_COLOR_BUFFER_BIT) FrameStarts().push_back(Now());
   real(mask);
 }
 

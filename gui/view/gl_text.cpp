@@ -373,20 +373,12 @@ int CGLText::GetLabelLineHeight(const std::string& key) const {
   return perFont[currentFont_][0].textSize.height;
 }
 
-bool CGLText::BeginWindowDrawing(double x, double y, double z, double& ax, double& ay, double& az, double& pixelW,
-                                 double& pixelH, int& viewW, int& viewH) const {
-  GLdouble modelview[16], projection[16];
-  glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
-  glGetDoublev(GL_PROJECTION_MATRIX, projection);
-  GLint viewport[4];
-  glGetIntegerv(GL_VIEWPORT, viewport);
-  viewW = viewport[2];
-  viewH = viewport[3];
-  if (viewW <= 0 || viewH <= 0) {
-    LogMessage(TranslateText("$OPENGLERROR"));
-    return false;
-  }
-  // The anchor through the model-view and projection matrices.
+namespace {
+
+// A model point through the model-view and projection matrices, in normalised
+// coordinates; false when it cannot be placed.
+bool NormalisedPoint(const GLdouble modelview[16], const GLdouble projection[16], double x, double y, double z,
+                     double& ax, double& ay, double& az) {
   const double in[4] = {x, y, z, 1};
   double eye[4], clip[4];
   for (int r = 0; r < 4; ++r) {
@@ -400,9 +392,39 @@ bool CGLText::BeginWindowDrawing(double x, double y, double z, double& ax, doubl
   ax = clip[0] / clip[3];
   ay = clip[1] / clip[3];
   az = clip[2] / clip[3];
+  return true;
+}
+
+// The matrices and viewport in force; false (with a message) when the viewport is empty.
+bool WindowTransform(GLdouble modelview[16], GLdouble projection[16], int& viewW, int& viewH) {
+  glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+  glGetDoublev(GL_PROJECTION_MATRIX, projection);
+  GLint viewport[4];
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  viewW = viewport[2];
+  viewH = viewport[3];
+  if (viewW <= 0 || viewH <= 0) {
+    LogMessage(TranslateText("$OPENGLERROR"));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool CGLText::BeginWindowDrawing(double x, double y, double z, double& ax, double& ay, double& az, double& pixelW,
+                                 double& pixelH, int& viewW, int& viewH) const {
+  GLdouble modelview[16], projection[16];
+  if (!WindowTransform(modelview, projection, viewW, viewH)) return false;
+  // The anchor through the model-view and projection matrices.
+  if (!NormalisedPoint(modelview, projection, x, y, z, ax, ay, az)) return false;
   pixelW = 2.0 / viewW;
   pixelH = 2.0 / viewH;
+  LoadWindowMatrices();
+  return true;
+}
 
+void CGLText::LoadWindowMatrices() {
   glMatrixMode(GL_TEXTURE);
   glLoadIdentity();
   glMatrixMode(GL_PROJECTION);
@@ -411,7 +433,6 @@ bool CGLText::BeginWindowDrawing(double x, double y, double z, double& ax, doubl
   glMatrixMode(GL_MODELVIEW);
   glPushMatrix();
   glLoadIdentity();
-  return true;
 }
 
 void CGLText::EndWindowDrawing() const {
@@ -421,26 +442,21 @@ void CGLText::EndWindowDrawing() const {
   glPopMatrix();
 }
 
-void CGLText::DrawText3D(const std::string& text, double x, double y, double z) const {
-  if (currentFont_ < 0 || !HasGlyphs()) return;
-  const Font& font = fonts_[currentFont_];
-  if (font.atlas == 0) return;
-  double ax, ay, az, pw, ph;
-  int vw, vh;
-  if (!BeginWindowDrawing(x, y, z, ax, ay, az, pw, ph, vw, vh)) return;
+bool CGLText::TextCorner(const std::string& text, double alignX, double alignY, double ax, double ay, double az,
+                         double pw, double ph, double& px, double& py) const {
   const TextExtent block = MeasureText(text);
   // The text's lower-left corner; like a raster position, one outside the window
   // draws nothing, and the glyphs lie on whole pixels from there.
-  const double nx = ax - template_.alignX * block.width * pw;
-  const double ny = ay - template_.alignY * block.height * ph;
-  if (std::fabs(nx) > 1 || std::fabs(ny) > 1 || std::fabs(az) > 1) {
-    EndWindowDrawing();
-    return;
-  }
+  const double nx = ax - alignX * block.width * pw;
+  const double ny = ay - alignY * block.height * ph;
+  if (std::fabs(nx) > 1 || std::fabs(ny) > 1 || std::fabs(az) > 1) return false;
   const double epsilon = 1e-4;
-  double px = std::floor((nx + 1) / pw + epsilon);
-  const double py = std::floor((ny + 1) / ph + epsilon);
-  const double atlasW = 16.0 * font.cellW, atlasH = 16.0 * font.cellH;
+  px = std::floor((nx + 1) / pw + epsilon);
+  py = std::floor((ny + 1) / ph + epsilon);
+  return true;
+}
+
+void CGLText::BeginGlyphs(const Font& font) {
   glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_TEXTURE_BIT);
   glEnable(GL_TEXTURE_2D);
   glBindTexture(GL_TEXTURE_2D, font.atlas);
@@ -449,6 +465,16 @@ void CGLText::DrawText3D(const std::string& text, double x, double y, double z) 
   glEnable(GL_ALPHA_TEST);
   glAlphaFunc(GL_GREATER, 0.0f);
   glBegin(GL_QUADS);
+}
+
+void CGLText::EndGlyphs() {
+  glEnd();
+  glPopAttrib();
+}
+
+void CGLText::GlyphQuads(const Font& font, const std::string& text, double px, double py, double az, double pw,
+                         double ph) {
+  const double atlasW = 16.0 * font.cellW, atlasH = 16.0 * font.cellH;
   for (std::uint16_t c : GlyphCodes(text)) {
     const int w = font.glyphs[c].width, h = font.glyphs[c].height;
     const double s0 = (c % 16) * font.cellW / atlasW, s1 = ((c % 16) * font.cellW + w) / atlasW;
@@ -464,8 +490,42 @@ void CGLText::DrawText3D(const std::string& text, double x, double y, double z) 
     glVertex3d(x0, y1, az);
     px += w;
   }
-  glEnd();
-  glPopAttrib();
+}
+
+void CGLText::DrawText3D(const std::string& text, double x, double y, double z) const {
+  if (currentFont_ < 0 || !HasGlyphs()) return;
+  const Font& font = fonts_[currentFont_];
+  if (font.atlas == 0) return;
+  double ax, ay, az, pw, ph;
+  int vw, vh;
+  if (!BeginWindowDrawing(x, y, z, ax, ay, az, pw, ph, vw, vh)) return;
+  double px = 0, py = 0;
+  if (TextCorner(text, template_.alignX, template_.alignY, ax, ay, az, pw, ph, px, py)) {
+    BeginGlyphs(font);
+    GlyphQuads(font, text, px, py, az, pw, ph);
+    EndGlyphs();
+  }
+  EndWindowDrawing();
+}
+
+void CGLText::DrawTexts3D(const std::vector<PlacedText>& texts) const {
+  if (texts.empty() || currentFont_ < 0 || !HasGlyphs()) return;
+  const Font& font = fonts_[currentFont_];
+  if (font.atlas == 0) return;
+  GLdouble modelview[16], projection[16];
+  int vw = 0, vh = 0;
+  if (!WindowTransform(modelview, projection, vw, vh)) return;
+  const double pw = 2.0 / vw, ph = 2.0 / vh;
+  LoadWindowMatrices();
+  BeginGlyphs(font);
+  for (const PlacedText& placed : texts) {
+    glColor4d(placed.colour[0], placed.colour[1], placed.colour[2], placed.colour[3]);
+    double ax, ay, az, px, py;
+    if (NormalisedPoint(modelview, projection, placed.x, placed.y, placed.z, ax, ay, az) &&
+        TextCorner(placed.text, template_.alignX, placed.alignY, ax, ay, az, pw, ph, px, py))
+      GlyphQuads(font, placed.text, px, py, az, pw, ph);
+  }
+  EndGlyphs();
   EndWindowDrawing();
 }
 

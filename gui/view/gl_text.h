@@ -6,6 +6,7 @@
 // text out in whole pixels around it, so text keeps its size at every zoom.
 //
 // Every operation needs the view's OpenGL context current.
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,6 +75,18 @@ class CGLText {
   // A one-line text at the model point, aligned by the template record, in the
   // current colour. Objects with glyphs only.
   void DrawText3D(const std::string& text, double x, double y, double z) const;
+  // A one-line text of DrawTexts3D: its model point, the share of its height its
+  // anchor lies above its bottom (the template's alignY) and its colour.
+  struct PlacedText {
+    std::string text;
+    double x = 0, y = 0, z = 0;
+    double alignY = 0;
+    std::array<double, 4> colour{{0, 0, 0, 1}};
+  };
+  // The texts in turn, each as DrawText3D draws it with its colour current and its
+  // alignY in the template, in one batch: a driver drawing in software pays for each
+  // change of state, which every text made twice. Leaves the last text's colour current.
+  void DrawTexts3D(const std::vector<PlacedText>& texts) const;
   // Every label with this key at the model point, turned by `angle` degrees.
   void DrawLabel(const std::string& key, double x, double y, double z, double angle) const;
 
@@ -117,7 +130,20 @@ class CGLText {
   // is empty. `ax`.. receive the anchor in normalised coordinates.
   bool BeginWindowDrawing(double x, double y, double z, double& ax, double& ay, double& az, double& pixelW,
                           double& pixelH, int& viewW, int& viewH) const;
+  // The window-coordinate matrices of BeginWindowDrawing, set once the anchors are known.
+  static void LoadWindowMatrices();
   void EndWindowDrawing() const;
+  // The lower-left corner of a one-line text in whole pixels, from its anchor in
+  // normalised coordinates; false when it lies outside the window, like a raster
+  // position, and draws nothing.
+  bool TextCorner(const std::string& text, double alignX, double alignY, double ax, double ay, double az, double pw,
+                  double ph, double& px, double& py) const;
+  // The glyphs' state (the font's atlas, ink only) and their quads; between the two,
+  // GlyphQuads gives a text's glyphs from its corner on.
+  static void BeginGlyphs(const Font& font);
+  static void EndGlyphs();
+  static void GlyphQuads(const Font& font, const std::string& text, double px, double py, double az, double pw,
+                         double ph);
 
   wxWindow* owner_ = nullptr;
   std::string classText_;

@@ -476,6 +476,7 @@ void CWndGL::DrawPartLabels(const double inverse[16]) {
   // board hides the labels of the parts behind it.
   const bool overlay = !s.PreviewMode;
   partLabelBoxes_.clear();
+  std::vector<CGLText::PlacedText> texts;
   for (std::size_t i = 0; i < labels.size(); ++i) {
     if (!places[i].drawn) continue;
     const double dx = places[i].dx, dy = places[i].dy;
@@ -486,22 +487,26 @@ void CWndGL::DrawPartLabels(const double inverse[16]) {
     for (int k = 0; k < 3; ++k) c[k] = labels[i].c[k] + dx * R[k] + dy * U[k];
     const std::vector<std::string>& lines = labels[i].lines;
     const int count = static_cast<int>(lines.size());
-    CGLText& label = text(ViewText::PartLabel);
     for (int n = 0; n < count; ++n) {
-      label.Template().alignY = n + 0.8 - 0.5 * count;
-      glDisable(GL_BLEND);
-      overlay ? glDisable(GL_DEPTH_TEST) : glEnable(GL_DEPTH_TEST);
-      glColor4d(0, 0, 0, 1);
+      const double alignY = n + 0.8 - 0.5 * count;
+      // A black shadow a pixel to the right and below, then the white line over it.
       for (int a = 0; a <= 1; ++a) {
         for (int b = -1; b <= 0; ++b) {
-          label.DrawText3D(lines[n], c[0] + 101 * F[0] + a * R[0] + b * U[0], c[1] + 101 * F[1] + a * R[1] + b * U[1],
-                           c[2] + 101 * F[2] + a * R[2] + b * U[2]);
+          double p[3];
+          for (int k = 0; k < 3; ++k) p[k] = c[k] + 101 * F[k] + a * R[k] + b * U[k];
+          texts.push_back({lines[n], p[0], p[1], p[2], alignY, {{0, 0, 0, 1}}});
         }
       }
-      glColor4d(1, 1, 1, 1);
-      label.DrawText3D(lines[n], c[0] + 102 * F[0], c[1] + 102 * F[1], c[2] + 102 * F[2]);
+      texts.push_back({lines[n], c[0] + 102 * F[0], c[1] + 102 * F[1], c[2] + 102 * F[2], alignY, {{1, 1, 1, 1}}});
     }
   }
+  if (texts.empty()) return;
+  glDisable(GL_BLEND);
+  overlay ? glDisable(GL_DEPTH_TEST) : glEnable(GL_DEPTH_TEST);
+  CGLText& label = text(ViewText::PartLabel);
+  label.DrawTexts3D(texts);
+  // The template as the last line left it.
+  label.Template().alignY = texts.back().alignY;
 }
 
 bool CWndGL::PartLabelBox(const double c[3], const std::vector<std::string>& lines, LabelCandidate& box) {

@@ -8,7 +8,9 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/project_files.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -53,6 +55,43 @@ TEST_F(BoardViewArtworkTest, OtherLayersArtworkIsHiddenWhenFilling) {
   doc.Settings.CurLayer = 0;
   Render();
   EXPECT_FALSE(Near(At(43.3, 33.3), 255, 255, 0));
+}
+
+// In the result display the active layer's artwork shows its outlines, from a list
+// compiled once: the list follows the artwork's place on the board, and every frame
+// draws the same outlines.
+TEST_F(BoardViewArtworkTest, OutlinesFollowTheArtworksPlace) {
+  LoadExample("imported_copper");
+  doc.Settings.DrawResult = 1;
+  doc.Settings.CurLayer = 0;
+  TopArtwork().IsShow = 0;
+  Render();
+  const std::vector<unsigned char> without = pixels;
+  TopArtwork().IsShow = 1;
+  // The mean column of the pixels the outlines change.
+  const auto outlineCentreX = [&](int& count) {
+    double sum = 0;
+    count = 0;
+    for (std::size_t p = 0; p + 3 < pixels.size(); p += 4) {
+      if (std::equal(pixels.begin() + p, pixels.begin() + p + 3, without.begin() + p)) continue;
+      sum += static_cast<double>((p / 4) % width);
+      ++count;
+    }
+    return count > 0 ? sum / count : 0.0;
+  };
+  Render();
+  int before = 0, moved = 0;
+  const double x0 = outlineCentreX(before);
+  const std::vector<unsigned char> first = pixels;
+  ASSERT_GT(before, 20);
+  Render();
+  EXPECT_EQ(pixels, first) << "the compiled outlines draw what the first frame drew";
+  doc.Settings.GerberAllOfsX += 5;
+  Render();
+  const double x1 = outlineCentreX(moved);
+  const double pixelsPer5mm = WindowPoint(10, 10, 0).first - WindowPoint(5, 10, 0).first;
+  ASSERT_GT(pixelsPer5mm, 4);
+  EXPECT_NEAR(x1 - x0, pixelsPer5mm, 0.3 * pixelsPer5mm);
 }
 
 // A project whose artwork files are away names them in red below the mode hint; the

@@ -3,6 +3,8 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "tests/gui/board_view_fixture.h"
 #include "gui/view/gl_text.h"
 
@@ -104,6 +106,52 @@ TEST_F(GlText, OneLineTextsAreMeasuredAndDrawnAroundTheirAnchor) {
   ASSERT_GE(right, 0);
   EXPECT_NEAR((left + right) / 2.0, 100, 3);
   EXPECT_NEAR((bottom + top) / 2.0, 50, size.height / 2.0);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// The part labels go to the driver as one batch: every pixel must be the one that the
+// texts drawn one by one, each in its colour and alignment, give, overlaps and a text
+// outside the window included, under a turned and scaled view.
+TEST_F(GlText, ABatchOfTextsDrawsThePixelsOfEachDrawnInTurn) {
+  text.SelectFont("ssss");
+  text.Template() = {0.5, 0, -1};
+  const std::vector<CGLText::PlacedText> texts = {{"12.3ﾟC", 0.1, 0.2, 0, 0.3, {{0, 0, 0, 1}}},
+                                                  {"12.3ﾟC", 0.12, 0.18, 0, 0.3, {{1, 1, 1, 1}}},
+                                                  {"45.6W", -0.5, -0.4, 0.1, -0.7, {{0.2, 0.4, 0.9, 1}}},
+                                                  {"far", 9, 9, 0, 0, {{1, 0, 0, 1}}},
+                                                  {"", 0.3, -0.2, 0, 1.3, {{0, 1, 0, 1}}},
+                                                  {"7", -0.8, 0.6, 0.2, 0.8, {{0.5, 0.5, 0, 1}}}};
+  const auto frame = [&](bool batch) {
+    glViewport(0, 0, 200, 100);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-1.2, 1.1, -0.9, 1, -2, 2);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glRotated(17, 0.2, 0.3, 1);
+    glScaled(1.1, 0.9, 1);
+    glClearColor(0.6, 0.7, 0.8, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    if (batch) {
+      text.DrawTexts3D(texts);
+    } else {
+      for (const CGLText::PlacedText& placed : texts) {
+        glColor4d(placed.colour[0], placed.colour[1], placed.colour[2], placed.colour[3]);
+        text.Template().alignY = placed.alignY;
+        text.DrawText3D(placed.text, placed.x, placed.y, placed.z);
+      }
+    }
+    std::vector<unsigned char> rgba(200 * 100 * 4);
+    glReadPixels(0, 0, 200, 100, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    return rgba;
+  };
+  const std::vector<unsigned char> oneByOne = frame(false), batched = frame(true);
+  EXPECT_EQ(batched, oneByOne);
+  int white = 0;  // the white text's ink (the background has less red)
+  for (std::size_t p = 0; p < oneByOne.size(); p += 4) white += oneByOne[p] == 255 && oneByOne[p + 1] == 255;
+  EXPECT_GT(white, 0);
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
