@@ -146,6 +146,17 @@ class SolverDeck {
   void WriteFaceLines(const char* format, const FaceRectList& rects, int k);
   void WriteSideLines(const CPartObj& object);
   void WriteSinkRegions(CPartObj_Cool& sink);
+  // Whether cell (i, j, k) is of a solid once the part list is written (a later box
+  // takes the cells of an earlier one); cells beside the grid, of air, of a cut-out or
+  // of a thermal circuit are not.
+  bool SolidCell(int i, int j, int k) const;
+  // The faces of one plane of cells (`faces`, one of its extents a single face index)
+  // in `format`, but those whose cell across (offset by di, dj, dk from the face index)
+  // is solid: a surface meets the air only where there is air.
+  struct FaceBox {
+    int is, ie, js, je, ks, ke;
+  };
+  void WriteFacesToAir(const char* format, const FaceBox& faces, int di, int dj, int dk);
 
   // Heat-transfer coefficients.
   double ObjectCoefficient(CPartObj& object, double emissivity, double correction);
@@ -195,4 +206,6 @@ class SolverDeck {
     FaceRectList holes;
   };
   mutable std::optional<BoardCuts> boardCuts_;
+  // The solid cells of the dry run's part list, i fastest, made when first asked.
+  mutable std::vector<bool> solidCells_;
 };

@@ -60,6 +60,58 @@ void SolverDeck::WriteSideLines(const CPartObj& o) {
   Line("           1    %d    %d    %d    %d    %d    %d", o.CellIS, o.CellIS, o.CellJS, o.CellJE, o.CellKS, o.CellKE);
 }
 
+bool SolverDeck::SolidCell(int i, int j, int k) const {
+  if (i < 1 || i > nx_ || j < 1 || j > ny_ || k < 1 || k > nz_) return false;
+  const auto at = [&](int ci, int cj, int ck) {
+    return (static_cast<std::size_t>(ck - 1) * ny_ + (cj - 1)) * static_cast<std::size_t>(nx_) + (ci - 1);
+  };
+  if (solidCells_.empty()) {
+    solidCells_.assign(static_cast<std::size_t>(nx_) * ny_ * nz_, false);
+    for (const PartBox& box : partBoxes_) {
+      const auto found = partObjects_.find(box.part);
+      const CPartObj* object = found == partObjects_.end() ? nullptr : found->second;
+      // A cut-out and a thermal circuit leave their cells without material; the
+      // enclosure's walls (no object) are solid.
+      const bool solid = !object || !(object->HasTag(tags::kCutout) || object->HasTag(tags::kPolygonCutout) ||
+                                      (object->HasTag(tags::kPart) && object->ModeHeat == 1));
+      for (int ck = std::max(box.ks, 1); ck <= std::min(box.ke, nz_); ++ck)
+        for (int cj = std::max(box.js, 1); cj <= std::min(box.je, ny_); ++cj)
+          for (int ci = std::max(box.is, 1); ci <= std::min(box.ie, nx_); ++ci) solidCells_[at(ci, cj, ck)] = solid;
+    }
+  }
+  return solidCells_[at(i, j, k)];
+}
+
+void SolverDeck::WriteFacesToAir(const char* format, const FaceBox& f, int di, int dj, int dk) {
+  const auto toAir = [&](int i, int j, int k) { return !SolidCell(i + di, j + dj, k + dk); };
+  bool whole = true;
+  for (int k = f.ks; k <= f.ke && whole; ++k)
+    for (int j = f.js; j <= f.je && whole; ++j)
+      for (int i = f.is; i <= f.ie && whole; ++i) whole = toAir(i, j, k);
+  if (whole) {
+    Line(format, f.is, f.ie, f.js, f.je, f.ks, f.ke);
+    return;
+  }
+  // Runs along i, or along j on a plane one column wide, row by row.
+  const bool alongI = f.ie > f.is;
+  const int first = alongI ? f.is : f.js, last = alongI ? f.ie : f.je;
+  for (int k = f.ks; k <= f.ke; ++k)
+    for (int row = alongI ? f.js : f.is; row <= (alongI ? f.je : f.ie); ++row) {
+      const auto air = [&](int n) { return alongI ? toAir(n, row, k) : toAir(row, n, k); };
+      for (int n = first; n <= last; ++n) {
+        if (!air(n)) continue;
+        int end = n;
+        while (end < last && air(end + 1)) ++end;
+        if (alongI) {
+          Line(format, n, end, row, row, k, k);
+        } else {
+          Line(format, row, row, n, end, k, k);
+        }
+        n = end;
+      }
+    }
+}
+
 void SolverDeck::WriteSinkRegions(CPartObj_Cool& sink) {
   const bool last = OnLastLayer(sink);
   const std::string& sinkName = names_(sink);
@@ -91,12 +143,17 @@ void SolverDeck::WriteSinkRegions(CPartObj_Cool& sink) {
     }
     Text("   /");
   }
+  // The top and sides meet the air, not another sink drawn over this one, nor the board
+  // that takes the cells of a sink sunk into it: such faces conduct.
+  const FaceBox box{sink.CellIS, sink.CellIE, sink.CellJS, sink.CellJE, sink.CellKS, sink.CellKE};
   Line("   %s_top", sinkName.c_str());
   Text("   A_MDR");
   if (last) {
-    WriteFaceLines("          3    %d    %d    %d    %d    %d    %d", {footprint}, sink.CellKS);
+    WriteFacesToAir("          3    %d    %d    %d    %d    %d    %d", {box.is, box.ie, box.js, box.je, box.ks, box.ks},
+                    0, 0, -1);
   } else {
-    WriteFaceLines("          -3    %d    %d    %d    %d    %d    %d", {footprint}, sink.CellKE + 1);
+    WriteFacesToAir("          -3    %d    %d    %d    %d    %d    %d",
+                    {box.is, box.ie, box.js, box.je, box.ke + 1, box.ke + 1}, 0, 0, 0);
   }
   Text("   /");
   Line("   %s_bottom", sinkName.c_str());
@@ -109,7 +166,14 @@ void SolverDeck::WriteSinkRegions(CPartObj_Cool& sink) {
   Text("   /");
   Line("   %s_side", sinkName.c_str());
   Text("   A_MDR");
-  WriteSideLines(sink);
+  WriteFacesToAir("           2    %d    %d    %d    %d    %d    %d", {box.is, box.ie, box.js, box.js, box.ks, box.ke},
+                  0, -1, 0);
+  WriteFacesToAir("          -1    %d    %d    %d    %d    %d    %d",
+                  {box.ie + 1, box.ie + 1, box.js, box.je, box.ks, box.ke}, 0, 0, 0);
+  WriteFacesToAir("          -2    %d    %d    %d    %d    %d    %d",
+                  {box.is, box.ie, box.je + 1, box.je + 1, box.ks, box.ke}, 0, 0, 0);
+  WriteFacesToAir("           1    %d    %d    %d    %d    %d    %d", {box.is, box.is, box.js, box.je, box.ks, box.ke},
+                  -1, 0, 0);
   Text("   /");
 }
 

@@ -51,7 +51,9 @@ constexpr int kBoards = 300;
 // the cut takes once they stand within the insulation; a picture, whose edges moved the
 // grid lines; two interstitial via blocks of one layer over each other, which joined
 // nothing without a word; a wiring polygon across the edge calculated until it settles,
-// whose later passes' ledger took its cells cut to the board for those drawn.
+// whose later passes' ledger took its cells cut to the board for those drawn; a heat
+// sink to the enclosure within another, whose sides kept the air's coefficient against
+// the outer sink, a film between the two that warmed CPU by 0.054 K.
 struct Fixture {
   unsigned seed;
   Kind kind;
@@ -65,7 +67,8 @@ constexpr Fixture kFixtures[] = {{81028, Kind::PolygonWiring, Place::AcrossEdge,
                                  {81230, Kind::Part, Place::OverCut, 1},
                                  {81063, Kind::Picture, Place::Inside, 0},
                                  {81067, Kind::Via, Place::OverOwnKind, 0},
-                                 {81200, Kind::PolygonWiring, Place::AcrossEdge, 0}};
+                                 {81200, Kind::PolygonWiring, Place::AcrossEdge, 0},
+                                 {81101, Kind::Sink, Place::OverOwnKind, 0}};
 
 // Warmer than the board without the object by more than this counts as warmer: the two
 // boards share their grid (the object's ghost stands in for it), each solved to the
@@ -257,10 +260,7 @@ Tally tally;
 // being given on; a picture changes no temperature.
 // Whether a law applied.
 bool CheckLaws(const RandomBoard& c, const Document& doc, const BoardRun& with, const BoardRun& without, double slack) {
-  // A sink over another takes cells of it: the two are parts of their own, not the one
-  // body they make together (81101: CPU 0.044 K warmer with a sink to the enclosure
-  // within another), which the law does not cover.
-  const bool cools = OnlyCools(doc, c.kind) && !(c.kind == Kind::Sink && c.place == Place::OverOwnKind);
+  const bool cools = OnlyCools(doc, c.kind);
   const std::string subject = LawSubject(doc);
   const bool takesHeat = c.kind == Kind::NegativePart || (c.kind == Kind::Circuit && with.given < without.given);
   for (const auto& [name, t] : without.tmax) {

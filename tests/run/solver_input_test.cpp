@@ -243,6 +243,65 @@ TEST(SolverInput, ThermalCircuitPartWithTwoSinksSplitsItsJunctionResistance) {
   EXPECT_EQ(Section(deck, "VENT_REGION", "TCMDL"), "VENT_REGION\r\n/\r\n");
 }
 
+// A sink drawn within another is one body with it: the faces between the two conduct,
+// and only the faces that meet the air keep the air's coefficient (a film of it between
+// them once kept the inner sink's heat from the outer).
+TEST(SolverInput, SinkFacesTakeTheAirOnlyWhereThereIsAir) {
+  RecordingHost host;
+  Messages said;
+  TempDir dir;
+  Document doc;
+  doc.Settings.Title = "in";
+  doc.Settings.AtmsTemp = 20;
+  doc.Settings.Dialog_LayerDX = 12;
+  doc.Settings.Dialog_LayerDY = 12;
+  for (int l = 0; l < 2; ++l) {
+    auto layer = std::make_unique<CObjLayer>();
+    layer->LayerIndex = l;
+    layer->PositionZmax = l == 0 ? 0 : -1.535;
+    layer->WidthHaisenZ = 0.035;
+    layer->WidthZetuenZ = l == 0 ? 1.5 : 0;
+    const double z = layer->PositionZmax - 0.035;
+    AddObject(*layer, "HAISENBOX", ("L" + std::to_string(l + 1)).c_str(), 0, 0, z, 12, 12, 0.035, 8900, 385);
+    AddObject(*layer, "ZETUEN", ("Z" + std::to_string(l + 1)).c_str(), 0, 0, z - layer->WidthZetuenZ, 12, 12,
+              layer->WidthZetuenZ, 1800, 900);
+    doc.Layers.push_back(std::move(layer));
+  }
+  // The outer sink (cells i 1-3, j 1-3, k 4) and, written after it, a taller one within
+  // it (cell i 2, j 2, k 4-5).
+  for (const auto& [name, x, w, h] : {std::tuple{"S1", 0.0, 10.0, 2.0}, std::tuple{"S2", 2.0, 4.0, 3.0}}) {
+    auto& sink = static_cast<CPartObj_Cool&>(AddObject(*doc.Layers[0], "COOL", name, x, x, 0, w, w, h, 2700, 900));
+    sink.CoolType = 1;
+    sink.CoolCap = 200;
+  }
+  doc.MeshX = {0, 2, 6, 10, 12};
+  doc.MeshY = {0, 2, 6, 12};
+  doc.MeshZ = {-1.57, -1.535, -0.035, 0, 2, 3, 4};
+  ASSERT_TRUE(WriteSolverInput(doc, (dir / "in.s").string(), SolverInputOptions{}, said));
+  const std::string deck = TempDir::Read(dir / "in.s");
+  // The inner sink's sides meet the air above the outer one only.
+  EXPECT_NE(deck.find("   S2_side\r\n   A_MDR\r\n"
+                      "           2    2    2    2    2    5    5\r\n"
+                      "          -1    3    3    2    2    5    5\r\n"
+                      "          -2    2    2    3    3    5    5\r\n"
+                      "           1    2    2    2    2    5    5\r\n   /\r\n"),
+            std::string::npos);
+  // The outer sink's top meets the air around the inner one.
+  EXPECT_NE(deck.find("   S1_top\r\n   A_MDR\r\n"
+                      "          -3    1    3    1    1    5    5\r\n"
+                      "          -3    1    1    2    2    5    5\r\n"
+                      "          -3    3    3    2    2    5    5\r\n"
+                      "          -3    1    3    3    3    5    5\r\n   /\r\n"),
+            std::string::npos);
+  // Its sides, which meet nothing but air, are written as before, one line a side.
+  EXPECT_NE(deck.find("   S1_side\r\n   A_MDR\r\n"
+                      "           2    1    3    1    1    4    4\r\n"
+                      "          -1    4    4    1    3    4    4\r\n"
+                      "          -2    1    3    4    4    4    4\r\n"
+                      "           1    1    1    1    3    4    4\r\n   /\r\n"),
+            std::string::npos);
+}
+
 namespace {
 
 std::string Int32BE(std::int32_t v) {
