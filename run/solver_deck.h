@@ -146,17 +146,23 @@ class SolverDeck {
   void WriteFaceLines(const char* format, const FaceRectList& rects, int k);
   void WriteSideLines(const CPartObj& object);
   void WriteSinkRegions(CPartObj_Cool& sink);
-  // Whether cell (i, j, k) is of a solid once the part list is written (a later box
-  // takes the cells of an earlier one); cells beside the grid, of air, of a cut-out or
-  // of a thermal circuit are not.
+  // The dry run's part that holds cell (i, j, k) once the part list is written (a later
+  // box takes the cells of an earlier one): 0 for the air, -1 beside the grid.
+  int CellOwner(int i, int j, int k) const;
+  // Whether it is of a solid: not of the air, a cut-out or a thermal circuit.
   bool SolidCell(int i, int j, int k) const;
-  // The faces of one plane of cells (`faces`, one of its extents a single face index)
-  // in `format`, but those whose cell across (offset by di, dj, dk from the face index)
-  // is solid: a surface meets the air only where there is air.
-  struct FaceBox {
+  // One plane of faces of an object's box (one extent a single face index on `axis`,
+  // 1 to 3), the object's cells on one side and the cells outside it on the other
+  // (below the face index where `outsideBelow`).
+  struct FacePlane {
     int is, ie, js, je, ks, ke;
+    int axis;
+    bool outsideBelow;
   };
-  void WriteFacesToAir(const char* format, const FaceBox& faces, int di, int dj, int dk);
+  // The faces of `plane` in `format` where the object still holds its cell (not where
+  // an object written after it took the cell), and where `toAir` only those whose cell
+  // across is not solid: a surface meets the air only where there is air.
+  void WriteOwnFaces(const char* format, const FacePlane& plane, const CPartObj& object, bool toAir);
 
   // Heat-transfer coefficients.
   double ObjectCoefficient(CPartObj& object, double emissivity, double correction);
@@ -206,6 +212,8 @@ class SolverDeck {
     FaceRectList holes;
   };
   mutable std::optional<BoardCuts> boardCuts_;
-  // The solid cells of the dry run's part list, i fastest, made when first asked.
-  mutable std::vector<bool> solidCells_;
+  // The part of each cell in the dry run, i fastest, made when first asked, and each
+  // object's own part number in it.
+  mutable std::vector<int> cellOwners_;
+  std::unordered_map<const CPartObj*, int> plannedParts_;
 };

@@ -188,6 +188,8 @@ void SolverDeck::PlanPerCellMaterials() {
   ForEachObject([&](int, CPartObj& o) { planIds_[&o] = id++; });
   partBoxes_.clear();
   partObjects_.clear();
+  plannedParts_.clear();
+  cellOwners_.clear();
   planning_ = true;
   WriteParts();
   planning_ = false;
@@ -225,6 +227,7 @@ void SolverDeck::NotePartBox(int part, const CPartObj* object, int is, int ie, i
 
 void SolverDeck::WriteBoxPart(CPartObj& o, int& t, bool fillCells) {
   o.tmp_PartID = t;
+  if (planning_) plannedParts_[&o] = t;
   NotePartBox(t, &o, o.CellIS, o.CellIE, o.CellJS, o.CellJE, o.CellKS, o.CellKE);
   Line("   %10d %10d     0.0    %s", t, o.tmp_MATID + 2, names_(o).c_str());
   Line("   %10d %10d %10d %10d %10d %10d ", o.CellIS, o.CellIE, o.CellJS, o.CellJE, o.CellKS, o.CellKE);

@@ -244,8 +244,10 @@ TEST(SolverInput, ThermalCircuitPartWithTwoSinksSplitsItsJunctionResistance) {
 }
 
 // A sink drawn within another is one body with it: the faces between the two conduct,
-// and only the faces that meet the air keep the air's coefficient (a film of it between
-// them once kept the inner sink's heat from the outer).
+// only the faces that meet the air keep the air's coefficient (a film of it between them
+// once kept the inner sink's heat from the outer), and the outer sink's faces are where
+// it keeps its cells (its bottom, once listed under the inner one, made the inner one's
+// contact adiabatic).
 TEST(SolverInput, SinkFacesTakeTheAirOnlyWhereThereIsAir) {
   RecordingHost host;
   Messages said;
@@ -273,6 +275,9 @@ TEST(SolverInput, SinkFacesTakeTheAirOnlyWhereThereIsAir) {
     auto& sink = static_cast<CPartObj_Cool&>(AddObject(*doc.Layers[0], "COOL", name, x, x, 0, w, w, h, 2700, 900));
     sink.CoolType = 1;
     sink.CoolCap = 200;
+    // Resting on the board, which it touches.
+    sink.AutoTIM = 1;
+    sink.BuildTargetList(2);
   }
   doc.MeshX = {0, 2, 6, 10, 12};
   doc.MeshY = {0, 2, 6, 12};
@@ -292,6 +297,15 @@ TEST(SolverInput, SinkFacesTakeTheAirOnlyWhereThereIsAir) {
                       "          -3    1    1    2    2    5    5\r\n"
                       "          -3    3    3    2    2    5    5\r\n"
                       "          -3    1    3    3    3    5    5\r\n   /\r\n"),
+            std::string::npos);
+  // Its bottom on the board is where it keeps its cells, the inner sink's its own.
+  EXPECT_NE(deck.find("   S1_bottom\r\n   A_MDR\r\n"
+                      "           3    1    3    1    1    4    4\r\n"
+                      "           3    1    1    2    2    4    4\r\n"
+                      "           3    3    3    2    2    4    4\r\n"
+                      "           3    1    3    3    3    4    4\r\n   /\r\n"),
+            std::string::npos);
+  EXPECT_NE(deck.find("   S2_bottom\r\n   A_MDR\r\n           3    2    2    2    2    4    4\r\n   /\r\n"),
             std::string::npos);
   // Its sides, which meet nothing but air, are written as before, one line a side.
   EXPECT_NE(deck.find("   S1_side\r\n   A_MDR\r\n"
