@@ -175,8 +175,9 @@ class SolverDeck {
   // and then the contact is left out.
   FaceRect ContactFace(const CPartObj_Cool& sink, const CPartObj& part) const;
   // Whether a contact of the list is calculated: one said to touch, or to reach into its
-  // target (the sink then rests on it), or a gap filled with a TIM.
-  static bool ContactWritten(const CPartObj_Cool& sink, int entry);
+  // target (the sink then rests on it), but not a component it stands apart from, or a
+  // gap filled with a TIM.
+  bool ContactWritten(const CPartObj_Cool& sink, int entry) const;
   // Whether the sink meets the component at its own face: it reaches into it.
   bool ContactAtSinkFace(const CPartObj_Cool& sink, int entry) const;
   // The list of a sink's contacts follows the geometry only when its dialog last built
