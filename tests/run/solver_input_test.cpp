@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "model/document.h"
 #include "model/number_format.h"
@@ -183,12 +185,10 @@ TEST(SolverInput, IdenticalMaterialsShareOneLineWithBoundedNameList) {
   EXPECT_NE(deck.find("\r\n           3\r\n     1.8"), std::string::npos);  // three materials in all
 }
 
-TEST(SolverInput, ThermalCircuitPartWithTwoSinksSplitsItsJunctionResistance) {
-  RecordingHost host;
-  Messages said;
-  TempDir dir;
-  Document doc;
-  doc.Settings.Title = "tc";
+namespace {
+
+// A 12 x 12 mm board of two layers, 1.5 mm of insulation between them, in air at 20 °C.
+void BuildTwoLayerBoard(Document& doc) {
   doc.Settings.AtmsTemp = 20;
   doc.Settings.Dialog_LayerDX = 12;
   doc.Settings.Dialog_LayerDY = 12;
@@ -204,6 +204,17 @@ TEST(SolverInput, ThermalCircuitPartWithTwoSinksSplitsItsJunctionResistance) {
               layer->WidthZetuenZ, 1800, 900);
     doc.Layers.push_back(std::move(layer));
   }
+}
+
+}  // namespace
+
+TEST(SolverInput, ThermalCircuitPartWithTwoSinksSplitsItsJunctionResistance) {
+  RecordingHost host;
+  Messages said;
+  TempDir dir;
+  Document doc;
+  doc.Settings.Title = "tc";
+  BuildTwoLayerBoard(doc);
   CObjLayer& top = *doc.Layers[0];
   auto& part = static_cast<CPartObj_Part&>(AddObject(top, "PART", "P", 0, 0, 0, 10, 4, 1, 2000, 800));
   part.ModeHeat = 1;
@@ -254,21 +265,7 @@ TEST(SolverInput, SinkFacesTakeTheAirOnlyWhereThereIsAir) {
   TempDir dir;
   Document doc;
   doc.Settings.Title = "in";
-  doc.Settings.AtmsTemp = 20;
-  doc.Settings.Dialog_LayerDX = 12;
-  doc.Settings.Dialog_LayerDY = 12;
-  for (int l = 0; l < 2; ++l) {
-    auto layer = std::make_unique<CObjLayer>();
-    layer->LayerIndex = l;
-    layer->PositionZmax = l == 0 ? 0 : -1.535;
-    layer->WidthHaisenZ = 0.035;
-    layer->WidthZetuenZ = l == 0 ? 1.5 : 0;
-    const double z = layer->PositionZmax - 0.035;
-    AddObject(*layer, "HAISENBOX", ("L" + std::to_string(l + 1)).c_str(), 0, 0, z, 12, 12, 0.035, 8900, 385);
-    AddObject(*layer, "ZETUEN", ("Z" + std::to_string(l + 1)).c_str(), 0, 0, z - layer->WidthZetuenZ, 12, 12,
-              layer->WidthZetuenZ, 1800, 900);
-    doc.Layers.push_back(std::move(layer));
-  }
+  BuildTwoLayerBoard(doc);
   // The outer sink (cells i 1-3, j 1-3, k 4) and, written after it, a taller one within
   // it (cell i 2, j 2, k 4-5).
   for (const auto& [name, x, w, h] : {std::tuple{"S1", 0.0, 10.0, 2.0}, std::tuple{"S2", 2.0, 4.0, 3.0}}) {
@@ -284,36 +281,29 @@ TEST(SolverInput, SinkFacesTakeTheAirOnlyWhereThereIsAir) {
   doc.MeshZ = {-1.57, -1.535, -0.035, 0, 2, 3, 4};
   ASSERT_TRUE(WriteSolverInput(doc, (dir / "in.s").string(), SolverInputOptions{}, said));
   const std::string deck = TempDir::Read(dir / "in.s");
-  // The inner sink's sides meet the air above the outer one only.
-  EXPECT_NE(deck.find("   S2_side\r\n   A_MDR\r\n"
-                      "           2    2    2    2    2    5    5\r\n"
-                      "          -1    3    3    2    2    5    5\r\n"
-                      "          -2    2    2    3    3    5    5\r\n"
-                      "           1    2    2    2    2    5    5\r\n   /\r\n"),
-            std::string::npos);
-  // The outer sink's top meets the air around the inner one.
-  EXPECT_NE(deck.find("   S1_top\r\n   A_MDR\r\n"
-                      "          -3    1    3    1    1    5    5\r\n"
-                      "          -3    1    1    2    2    5    5\r\n"
-                      "          -3    3    3    2    2    5    5\r\n"
-                      "          -3    1    3    3    3    5    5\r\n   /\r\n"),
-            std::string::npos);
-  // Its bottom on the board is where it keeps its cells, the inner sink's its own.
-  EXPECT_NE(deck.find("   S1_bottom\r\n   A_MDR\r\n"
-                      "           3    1    3    1    1    4    4\r\n"
-                      "           3    1    1    2    2    4    4\r\n"
-                      "           3    3    3    2    2    4    4\r\n"
-                      "           3    1    3    3    3    4    4\r\n   /\r\n"),
-            std::string::npos);
-  EXPECT_NE(deck.find("   S2_bottom\r\n   A_MDR\r\n           3    2    2    2    2    4    4\r\n   /\r\n"),
-            std::string::npos);
-  // Its sides, which meet nothing but air, are written as before, one line a side.
-  EXPECT_NE(deck.find("   S1_side\r\n   A_MDR\r\n"
-                      "           2    1    3    1    1    4    4\r\n"
-                      "          -1    4    4    1    3    4    4\r\n"
-                      "          -2    1    3    4    4    4    4\r\n"
-                      "           1    1    1    1    3    4    4\r\n   /\r\n"),
-            std::string::npos);
+  // The inner sink's sides meet the air above the outer one only; the outer sink's top
+  // meets the air around the inner one, its bottom on the board is where it keeps its
+  // cells, and its sides, which meet nothing but air, are written as before.
+  const std::pair<const char*, std::vector<const char*>> regions[] = {
+      {"S2_side",
+       {"           2    2    2    2    2    5    5", "          -1    3    3    2    2    5    5",
+        "          -2    2    2    3    3    5    5", "           1    2    2    2    2    5    5"}},
+      {"S1_top",
+       {"          -3    1    3    1    1    5    5", "          -3    1    1    2    2    5    5",
+        "          -3    3    3    2    2    5    5", "          -3    1    3    3    3    5    5"}},
+      {"S1_bottom",
+       {"           3    1    3    1    1    4    4", "           3    1    1    2    2    4    4",
+        "           3    3    3    2    2    4    4", "           3    1    3    3    3    4    4"}},
+      {"S2_bottom", {"           3    2    2    2    2    4    4"}},
+      {"S1_side",
+       {"           2    1    3    1    1    4    4", "          -1    4    4    1    3    4    4",
+        "          -2    1    3    4    4    4    4", "           1    1    1    1    3    4    4"}},
+  };
+  for (const auto& [name, lines] : regions) {
+    std::string text = std::string("   ") + name + "\r\n   A_MDR\r\n";
+    for (const char* line : lines) text += std::string(line) + "\r\n";
+    EXPECT_NE(deck.find(text + "   /\r\n"), std::string::npos) << name;
+  }
 }
 
 namespace {
