@@ -268,6 +268,8 @@ std::string ObjectsThatCannotExistTogether(const Document& doc) {
   return {};
 }
 
+bool SinkStandsApart(const CPartObj& sink, const CPartObj& part) { return SinkGap(sink, part) > kTouchingGapMm; }
+
 std::vector<std::string> ObjectRelationNotes(const Document& doc) {
   const BoardSettings& s = doc.Settings;
   std::vector<std::string> lines;
@@ -293,7 +295,7 @@ std::vector<std::string> ObjectRelationNotes(const Document& doc) {
         if (target >= 0 && (sink.objState[e] == kContactTouching || sink.objState[e] == kContactInterference)) {
           const CPartObj& part = *doc.Layers[l]->Objects[target];
           const double gap = SinkGap(sink, part);
-          if (gap > kTouchingGapMm)
+          if (SinkStandsApart(sink, part))
             lines.push_back(
                 Said("$SINKCONTACTAPART", {sink.LongName, part.LongName, Mm(gap), TranslateText("$HEATSINKPROP")}));
         }
@@ -323,9 +325,12 @@ std::vector<std::string> ObjectRelationNotes(const Document& doc) {
   if (!flat.empty()) lines.push_back(Said("$POLYGONNOAREA", {ToldNames(flat)}));
   if (!twice.empty()) lines.push_back(Said("$SAMENAME", {ToldNames(twice)}));
   if (s.GridSize3 > s.MeshWidth) lines.push_back(Said("$MINMESHABOVEMESH", {Mm(s.GridSize3), Mm(s.MeshWidth)}));
-  // A mesh wider than the board leaves lines only at the objects' edges: the heat's
-  // spreading through the board is then calculated on a few cells.
-  if (const double side = std::min(s.Dialog_LayerDX, s.Dialog_LayerDY); s.MeshWidth > side && side > 0)
+  // A mesh that adds no line to the objects' edges leaves the heat's spreading through
+  // the board to a few cells: every wider mesh gives the same grid and temperatures. On
+  // a board crowded with objects their edges alone make a fine grid, which a mesh of a
+  // tenth of the board or less does not call coarse.
+  if (const double side = std::min(s.Dialog_LayerDX, s.Dialog_LayerDY);
+      side > 0 && s.MeshWidth > side / 10 && !MeshWidthAddsLines(doc, s.MeshWidth))
     lines.push_back(Said("$MESHABOVEBOARD", {Mm(s.MeshWidth), Mm(side), FormatText("%.2g", side / 10)}));
   if (s.Case_Use) {
     // The enclosure's outer walls in m².

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class CPartObj;
 class Document;
 struct BoardSettings;
 
@@ -50,6 +51,10 @@ std::string ObjectsThatCannotExistTogether(const Document& doc);
 // mesh size above the mesh size, objects of one name, a vent larger than the walls.
 // The heat sinks' contacts must have been resolved (ResolveSinkTargets).
 std::vector<std::string> ObjectRelationNotes(const Document& doc);
+
+// Whether air lies between a heat sink and a component it stands above or below: a
+// contact the list says touches is then not made (ObjectRelationNotes tells it).
+bool SinkStandsApart(const CPartObj& sink, const CPartObj& part);
 
 // Whether forced air of the board's speed carries less heat off the board than still
 // air would at the calculated layer temperatures (below about 0.1 m/s), as a line

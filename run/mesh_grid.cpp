@@ -125,6 +125,19 @@ bool TooManyLines(double count) { return !(count <= kMaxGridLines); }
 
 }  // namespace
 
+bool MeshWidthAddsLines(const Document& doc, double w) {
+  if (!(w > 0) || !std::isfinite(w)) return false;
+  // The lines of the objects as the build takes them, before it divides the spaces
+  // between them by the mesh width.
+  Candidates lines = ObjectEdges(doc);
+  MergeCloseValues(lines.x, w / 3);
+  MergeCloseValues(lines.y, w / 3);
+  AddFixedLines(doc, lines);
+  MergeCoincidentValues(lines.x);
+  MergeCoincidentValues(lines.y);
+  return CountSubdivisionPoints(lines.x, w) > 0 || CountSubdivisionPoints(lines.y, w) > 0;
+}
+
 bool BuildMeshGrid(Document& doc, Messages& said) {
   return BuildMeshGrid(doc, GridOptions{doc.Settings.MeshWidth, false}, said);
 }

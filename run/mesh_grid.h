@@ -24,6 +24,11 @@ bool BuildMeshGrid(Document& doc, Messages& said);
 // refreshed by it.
 bool BuildMeshGrid(Document& doc, const GridOptions& options, Messages& said);
 
+// Whether the mesh width `w` adds a grid line in x or y to those the objects bring
+// (their edges, the heat sources, the board's edges): where it adds none, a wider one
+// builds the same grid.
+bool MeshWidthAddsLines(const Document& doc, double w);
+
 // The board cell range and every layer's wiring and via rates from the current lines
 // and the artworks' coverage bitmaps.
 void ComputeGerberCellRates(Document& doc);

@@ -146,6 +146,23 @@ class SolverDeck {
   void WriteFaceLines(const char* format, const FaceRectList& rects, int k);
   void WriteSideLines(const CPartObj& object);
   void WriteSinkRegions(CPartObj_Cool& sink);
+  // The dry run's part that holds cell (i, j, k) once the part list is written (a later
+  // box takes the cells of an earlier one): 0 for the air, -1 beside the grid.
+  int CellOwner(int i, int j, int k) const;
+  // Whether it is of a solid: not of the air, a cut-out or a thermal circuit.
+  bool SolidCell(int i, int j, int k) const;
+  // One plane of faces of an object's box (one extent a single face index on `axis`,
+  // 1 to 3), the object's cells on one side and the cells outside it on the other
+  // (below the face index where `outsideBelow`).
+  struct FacePlane {
+    int is, ie, js, je, ks, ke;
+    int axis;
+    bool outsideBelow;
+  };
+  // The faces of `plane` in `format` where the object still holds its cell (not where
+  // an object written after it took the cell), and where `toAir` only those whose cell
+  // across is not solid: a surface meets the air only where there is air.
+  void WriteOwnFaces(const char* format, const FacePlane& plane, const CPartObj& object, bool toAir);
 
   // Heat-transfer coefficients.
   double ObjectCoefficient(CPartObj& object, double emissivity, double correction);
@@ -158,8 +175,9 @@ class SolverDeck {
   // and then the contact is left out.
   FaceRect ContactFace(const CPartObj_Cool& sink, const CPartObj& part) const;
   // Whether a contact of the list is calculated: one said to touch, or to reach into its
-  // target (the sink then rests on it), or a gap filled with a TIM.
-  static bool ContactWritten(const CPartObj_Cool& sink, int entry);
+  // target (the sink then rests on it), but not a component it stands apart from, or a
+  // gap filled with a TIM.
+  bool ContactWritten(const CPartObj_Cool& sink, int entry) const;
   // Whether the sink meets the component at its own face: it reaches into it.
   bool ContactAtSinkFace(const CPartObj_Cool& sink, int entry) const;
   // The list of a sink's contacts follows the geometry only when its dialog last built
@@ -195,4 +213,8 @@ class SolverDeck {
     FaceRectList holes;
   };
   mutable std::optional<BoardCuts> boardCuts_;
+  // The part of each cell in the dry run, i fastest, made when first asked, and each
+  // object's own part number in it.
+  mutable std::vector<int> cellOwners_;
+  std::unordered_map<const CPartObj*, int> plannedParts_;
 };

@@ -9,6 +9,7 @@
 #include "model/obj_polygon.h"
 #include "model/obj_via_block.h"
 #include "model/told_list.h"
+#include "run/board_consistency.h"
 #include "run/mesh_lines.h"
 #include "run/part_results.h"
 #include "run/solver_deck.h"
@@ -188,6 +189,8 @@ void SolverDeck::PlanPerCellMaterials() {
   ForEachObject([&](int, CPartObj& o) { planIds_[&o] = id++; });
   partBoxes_.clear();
   partObjects_.clear();
+  plannedParts_.clear();
+  cellOwners_.clear();
   planning_ = true;
   WriteParts();
   planning_ = false;
@@ -225,6 +228,7 @@ void SolverDeck::NotePartBox(int part, const CPartObj* object, int is, int ie, i
 
 void SolverDeck::WriteBoxPart(CPartObj& o, int& t, bool fillCells) {
   o.tmp_PartID = t;
+  if (planning_) plannedParts_[&o] = t;
   NotePartBox(t, &o, o.CellIS, o.CellIE, o.CellJS, o.CellJE, o.CellKS, o.CellKE);
   Line("   %10d %10d     0.0    %s", t, o.tmp_MATID + 2, names_(o).c_str());
   Line("   %10d %10d %10d %10d %10d %10d ", o.CellIS, o.CellIE, o.CellJS, o.CellJE, o.CellKS, o.CellKE);
@@ -258,9 +262,15 @@ FaceRect SolverDeck::ContactFace(const CPartObj_Cool& sink, const CPartObj& part
   return Intersect(Footprint(sink), Footprint(part));
 }
 
-bool SolverDeck::ContactWritten(const CPartObj_Cool& sink, int e) {
+bool SolverDeck::ContactWritten(const CPartObj_Cool& sink, int e) const {
   const int state = sink.objState[e];
-  return state == kContactTouching || state == kContactInterference || (state == kContactGap && sink.objTIM[e]);
+  if (state == kContactGap) return sink.objTIM[e] != 0;
+  if (state != kContactTouching && state != kContactInterference) return false;
+  // Said to touch a component it stands apart from, the sink would take no heat of it,
+  // and the contact's resistance would join the component's top to the air between
+  // them instead: no contact is made (told by the notes of the board).
+  const CPartObj* part = ContactTarget(sink, e);
+  return !part || !SinkStandsApart(sink, *part);
 }
 
 bool SolverDeck::ContactAtSinkFace(const CPartObj_Cool& sink, int e) const {

@@ -60,6 +60,70 @@ void SolverDeck::WriteSideLines(const CPartObj& o) {
   Line("           1    %d    %d    %d    %d    %d    %d", o.CellIS, o.CellIS, o.CellJS, o.CellJE, o.CellKS, o.CellKE);
 }
 
+int SolverDeck::CellOwner(int i, int j, int k) const {
+  if (i < 1 || i > nx_ || j < 1 || j > ny_ || k < 1 || k > nz_) return -1;
+  const auto at = [&](int ci, int cj, int ck) {
+    return (static_cast<std::size_t>(ck - 1) * ny_ + (cj - 1)) * static_cast<std::size_t>(nx_) + (ci - 1);
+  };
+  if (cellOwners_.empty()) {
+    cellOwners_.assign(static_cast<std::size_t>(nx_) * ny_ * nz_, 0);
+    for (const PartBox& box : partBoxes_)
+      for (int ck = std::max(box.ks, 1); ck <= std::min(box.ke, nz_); ++ck)
+        for (int cj = std::max(box.js, 1); cj <= std::min(box.je, ny_); ++cj)
+          for (int ci = std::max(box.is, 1); ci <= std::min(box.ie, nx_); ++ci) cellOwners_[at(ci, cj, ck)] = box.part;
+  }
+  return cellOwners_[at(i, j, k)];
+}
+
+bool SolverDeck::SolidCell(int i, int j, int k) const {
+  const int part = CellOwner(i, j, k);
+  if (part <= 0) return false;
+  const auto found = partObjects_.find(part);
+  const CPartObj* object = found == partObjects_.end() ? nullptr : found->second;
+  // A cut-out and a thermal circuit leave their cells without material; the enclosure's
+  // walls (no object) are solid.
+  return !object || !(object->HasTag(tags::kCutout) || object->HasTag(tags::kPolygonCutout) ||
+                      (object->HasTag(tags::kPart) && object->ModeHeat == 1));
+}
+
+void SolverDeck::WriteOwnFaces(const char* format, const FacePlane& p, const CPartObj& object, bool toAir) {
+  const auto planned = plannedParts_.find(&object);
+  const int own = planned == plannedParts_.end() ? 0 : planned->second;
+  // Face n of an axis lies between cells n - 1 and n of it.
+  const int outside = p.outsideBelow ? -1 : 0, inside = -1 - outside;
+  const auto kept = [&](int i, int j, int k) {
+    const auto cell = [&](int shift, int axis, int n) { return axis == p.axis ? n + shift : n; };
+    return CellOwner(cell(inside, 1, i), cell(inside, 2, j), cell(inside, 3, k)) == own &&
+           !(toAir && SolidCell(cell(outside, 1, i), cell(outside, 2, j), cell(outside, 3, k)));
+  };
+  bool whole = true;
+  for (int k = p.ks; k <= p.ke && whole; ++k)
+    for (int j = p.js; j <= p.je && whole; ++j)
+      for (int i = p.is; i <= p.ie && whole; ++i) whole = kept(i, j, k);
+  if (whole) {
+    Line(format, p.is, p.ie, p.js, p.je, p.ks, p.ke);
+    return;
+  }
+  // Runs along i, or along j on a plane one column wide, row by row.
+  const bool alongI = p.ie > p.is;
+  const int first = alongI ? p.is : p.js, last = alongI ? p.ie : p.je;
+  for (int k = p.ks; k <= p.ke; ++k)
+    for (int row = alongI ? p.js : p.is; row <= (alongI ? p.je : p.ie); ++row) {
+      const auto keep = [&](int n) { return alongI ? kept(n, row, k) : kept(row, n, k); };
+      for (int n = first; n <= last; ++n) {
+        if (!keep(n)) continue;
+        int end = n;
+        while (end < last && keep(end + 1)) ++end;
+        if (alongI) {
+          Line(format, n, end, row, row, k, k);
+        } else {
+          Line(format, row, row, n, end, k, k);
+        }
+        n = end;
+      }
+    }
+}
+
 void SolverDeck::WriteSinkRegions(CPartObj_Cool& sink) {
   const bool last = OnLastLayer(sink);
   const std::string& sinkName = names_(sink);
@@ -91,25 +155,39 @@ void SolverDeck::WriteSinkRegions(CPartObj_Cool& sink) {
     }
     Text("   /");
   }
+  // The sink's faces where it holds its cells; its top and sides meet the air only
+  // where there is air, not another sink drawn over this one nor the board that takes
+  // the cells of a sink sunk into it: there they conduct.
+  const int is = sink.CellIS, ie = sink.CellIE, js = sink.CellJS, je = sink.CellJE, ks = sink.CellKS, ke = sink.CellKE;
   Line("   %s_top", sinkName.c_str());
   Text("   A_MDR");
   if (last) {
-    WriteFaceLines("          3    %d    %d    %d    %d    %d    %d", {footprint}, sink.CellKS);
+    WriteOwnFaces("          3    %d    %d    %d    %d    %d    %d", {is, ie, js, je, ks, ks, 3, true}, sink, true);
   } else {
-    WriteFaceLines("          -3    %d    %d    %d    %d    %d    %d", {footprint}, sink.CellKE + 1);
+    WriteOwnFaces("          -3    %d    %d    %d    %d    %d    %d", {is, ie, js, je, ke + 1, ke + 1, 3, false}, sink,
+                  true);
   }
   Text("   /");
   Line("   %s_bottom", sinkName.c_str());
   Text("   A_MDR");
-  if (last) {
-    WriteFaceLines("          -3    %d    %d    %d    %d    %d    %d", bottom, sink.CellKE + 1);
-  } else {
-    WriteFaceLines("           3    %d    %d    %d    %d    %d    %d", bottom, sink.CellKS);
+  for (const FaceRect& r : bottom) {
+    if (last) {
+      WriteOwnFaces("          -3    %d    %d    %d    %d    %d    %d",
+                    {r.left, r.right, r.bottom, r.top, ke + 1, ke + 1, 3, false}, sink, false);
+    } else {
+      WriteOwnFaces("           3    %d    %d    %d    %d    %d    %d",
+                    {r.left, r.right, r.bottom, r.top, ks, ks, 3, true}, sink, false);
+    }
   }
   Text("   /");
   Line("   %s_side", sinkName.c_str());
   Text("   A_MDR");
-  WriteSideLines(sink);
+  WriteOwnFaces("           2    %d    %d    %d    %d    %d    %d", {is, ie, js, js, ks, ke, 2, true}, sink, true);
+  WriteOwnFaces("          -1    %d    %d    %d    %d    %d    %d", {ie + 1, ie + 1, js, je, ks, ke, 1, false}, sink,
+                true);
+  WriteOwnFaces("          -2    %d    %d    %d    %d    %d    %d", {is, ie, je + 1, je + 1, ks, ke, 2, false}, sink,
+                true);
+  WriteOwnFaces("           1    %d    %d    %d    %d    %d    %d", {is, is, js, je, ks, ke, 1, true}, sink, true);
   Text("   /");
 }
 

@@ -41,6 +41,11 @@ using namespace random_board;
 
 constexpr unsigned kFirstSeed = 81000;
 constexpr int kBoards = 300;
+// The laws of a heat sink and of an enclosure hold against few of the boards above (a
+// sink of any switch may warm what it covers; an enclosure the board does not fit in is
+// refused): a stream of each kind of their own, drawn to be held to them.
+constexpr unsigned kFirstSinkSeed = 81500, kFirstEnclosureSeed = 81700;
+constexpr int kSinkBoards = 80, kEnclosureBoards = 50;
 
 // Boards that once failed, kept by what they were so that they are tried on every run
 // whatever the generator draws: a wiring polygon across the edge, whose cells the ledger
@@ -51,12 +56,17 @@ constexpr int kBoards = 300;
 // the cut takes once they stand within the insulation; a picture, whose edges moved the
 // grid lines; two interstitial via blocks of one layer over each other, which joined
 // nothing without a word; a wiring polygon across the edge calculated until it settles,
-// whose later passes' ledger took its cells cut to the board for those drawn.
+// whose later passes' ledger took its cells cut to the board for those drawn; a heat
+// sink to the enclosure within another, whose sides kept the air's coefficient against
+// the outer sink, a film between the two that warmed CPU by 0.054 K; a sink under the
+// last layer over another, with a TIM to its component, whose contact lay under the
+// outer sink's adiabatic bottom (the component 0.38 K warmer with its sink than without).
 struct Fixture {
   unsigned seed;
   Kind kind;
   Place place;
   int layer;
+  bool lawful = false;  // a board of a law stream
 };
 constexpr Fixture kFixtures[] = {{81028, Kind::PolygonWiring, Place::AcrossEdge, 1},
                                  {81035, Kind::Via, Place::OverOwnKind, 2},
@@ -65,7 +75,9 @@ constexpr Fixture kFixtures[] = {{81028, Kind::PolygonWiring, Place::AcrossEdge,
                                  {81230, Kind::Part, Place::OverCut, 1},
                                  {81063, Kind::Picture, Place::Inside, 0},
                                  {81067, Kind::Via, Place::OverOwnKind, 0},
-                                 {81200, Kind::PolygonWiring, Place::AcrossEdge, 0}};
+                                 {81200, Kind::PolygonWiring, Place::AcrossEdge, 0},
+                                 {81101, Kind::Sink, Place::OverOwnKind, 0},
+                                 {81527, Kind::Sink, Place::OverOwnKind, 3, true}};
 
 // Warmer than the board without the object by more than this counts as warmer: the two
 // boards share their grid (the object's ghost stands in for it), each solved to the
@@ -257,10 +269,7 @@ Tally tally;
 // being given on; a picture changes no temperature.
 // Whether a law applied.
 bool CheckLaws(const RandomBoard& c, const Document& doc, const BoardRun& with, const BoardRun& without, double slack) {
-  // A sink over another takes cells of it: the two are parts of their own, not the one
-  // body they make together (81101: CPU 0.044 K warmer with a sink to the enclosure
-  // within another), which the law does not cover.
-  const bool cools = OnlyCools(doc, c.kind) && !(c.kind == Kind::Sink && c.place == Place::OverOwnKind);
+  const bool cools = OnlyCools(doc, c.kind);
   const std::string subject = LawSubject(doc);
   const bool takesHeat = c.kind == Kind::NegativePart || (c.kind == Kind::Circuit && with.given < without.given);
   for (const auto& [name, t] : without.tmax) {
@@ -309,7 +318,7 @@ void TryBoard(const RandomBoard& c) {
   Document doc;
   ASSERT_TRUE(BuildBoard(doc, c, true));
   const BoardRun with = CalculateBoard(doc, passes);
-  std::array<int, 3>& counts = tally.counts[KindName(c.kind)];
+  std::array<int, 3>& counts = tally.counts[std::string(KindName(c.kind)) + (c.lawful ? " (law)" : "")];
   ++counts[with.outcome.Solved() ? 0 : 1];
   if (!with.outcome.Solved()) {
     EXPECT_TRUE(RefusedByLabel(c, doc, with.outcome)) << ConsoleText(with.outcome.Said);
@@ -343,10 +352,22 @@ class BoardLedger : public ProcessStateTest {};
 
 TEST_F(BoardLedger, RandomBoardsAccountForEveryObjectAndObeyTheLaws) {
   RecordingHost host;
-  for (const Fixture& f : kFixtures) TryBoard(MakeCase(f.seed, f.kind, f.place, f.layer));
+  for (const Fixture& f : kFixtures) TryBoard(MakeCase(f.seed, f.kind, f.place, f.layer, f.lawful));
   // KALVO_BOARD_SEED tries the one board of that seed, as a failing board prints it.
   if (const char* seed = std::getenv("KALVO_BOARD_SEED")) return TryBoard(MakeCase(std::stoul(seed)));
   for (int i = 0; i < kBoards; ++i) TryBoard(MakeCase(kFirstSeed + static_cast<unsigned>(i)));
+}
+
+// KALVO_SINK_SEED and KALVO_ENCLOSURE_SEED try the one board of that seed of the stream.
+TEST_F(BoardLedger, HeatSinksAndEnclosuresNeverWarmTheHeatSource) {
+  RecordingHost host;
+  const std::pair<const char*, Kind> streams[] = {{"KALVO_SINK_SEED", Kind::Sink},
+                                                  {"KALVO_ENCLOSURE_SEED", Kind::Enclosure}};
+  for (const auto& [variable, kind] : streams)
+    if (const char* seed = std::getenv(variable)) return TryBoard(MakeLawCase(std::stoul(seed), kind));
+  for (int i = 0; i < kSinkBoards; ++i) TryBoard(MakeLawCase(kFirstSinkSeed + static_cast<unsigned>(i), Kind::Sink));
+  for (int i = 0; i < kEnclosureBoards; ++i)
+    TryBoard(MakeLawCase(kFirstEnclosureSeed + static_cast<unsigned>(i), Kind::Enclosure));
 }
 
 // Every fifth board of the same run, with radiation switched off and with every

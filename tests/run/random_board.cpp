@@ -33,8 +33,9 @@ const char* PlaceName(Place p) {
 
 std::string RandomBoard::Describe() const {
   char text[200];
-  std::snprintf(text, sizeof text, "seed %u: a %s on L%d %s (x %g to %g, y %g to %g)", seed, KindName(kind), layer + 1,
-                PlaceName(place), rect.x0, rect.x1, rect.y0, rect.y1);
+  std::snprintf(text, sizeof text, "seed %u%s: a %s on L%d %s (x %g to %g, y %g to %g)", seed,
+                lawful ? " of the law stream" : "", KindName(kind), layer + 1, PlaceName(place), rect.x0, rect.x1,
+                rect.y0, rect.y1);
   return text;
 }
 
@@ -144,6 +145,10 @@ void DrawContacts(RandomBoard& c, CPartObj_Cool& s, bool plain) {
     s.objTIM[e] = c.Pick(2);
     s.objCap[e] = c.OneIn(4) && !plain ? c.Uniform(0.01, 0.1) : c.Uniform(1, 10);
     s.objR[e] = c.OneIn(3) ? c.Uniform(0.01, 2) : 0;
+    // A TIM between the board and a sink resting on a component fills the whole gap,
+    // the component's cells too, whose heat is then lost (the run refuses it): a sink
+    // held to the laws rests on its component with no TIM to the board.
+    if (c.lawful && s.IsBoardContact(e) && s.ContactCount() > 1) s.objTIM[e] = 0;
   }
 }
 
@@ -170,7 +175,7 @@ void AddSink(Document& doc, RandomBoard& c, const std::string& name, const Rect&
   // one of a file on an inner layer.
   const int last = LastLayer(doc);
   const int layer = c.layer == 0 ? 0 : c.layer == last || !c.OneIn(4) ? last : c.layer;
-  if (c.OneIn(2)) {
+  if (c.lawful ? !c.OneIn(4) : c.OneIn(2)) {
     // A component under part of its footprint, which its contact list names.
     const Rect under{r.x0 + 2, r.y0 + 2, r.x0 + r.W() / 2, r.y0 + r.H() / 2};
     auto& p =
@@ -180,8 +185,10 @@ void AddSink(Document& doc, RandomBoard& c, const std::string& name, const Rect&
     p.ParameterHEAT = c.Uniform(0.2, 1), p.ParameterCAP = c.Uniform(0.5, 50);
   }
   auto& s = static_cast<CPartObj_Cool&>(Attach(doc, layer, tags::kCool, name, r));
-  const bool plain = c.Pick(2);
+  const bool plain = c.lawful || c.Pick(2);
   DrawSinkSwitches(c, s, doc.Settings.AtmsTemp, plain);
+  // Of the plain sinks, the law holds against plates and connections to an enclosure.
+  if (c.lawful && (s.CoolType == 2 || (s.CoolType == 3 && !doc.Settings.Case_Use))) s.CoolType = 1;
   // Placed by hand: touching what it stands on, a gap above it, sunk into it, or far.
   const double offsets[] = {0, 0.5, -0.3, 5};
   const double offset = offsets[c.Pick(4)];
@@ -308,7 +315,7 @@ void DrawBoardSwitches(Document& doc, RandomBoard& c, bool withObject) {
     s.CoolingType = 1;
     if (withObject) s.CoolingTemp *= 2;
   }
-  if (c.kind == Kind::Enclosure || c.OneIn(8)) {
+  if (c.kind == Kind::Enclosure || c.OneIn(c.lawful ? 2 : 8)) {
     DrawEnclosure(doc, c, c.kind == Kind::Enclosure ? c.place : Place::Inside);
     if (c.kind == Kind::Enclosure && withObject) s.Case_VL *= 2;
   }
@@ -391,19 +398,45 @@ bool OnlyCools(const Document& doc, Kind kind) {
         if ((tim && sink.objCap[e] < 1) || (!made && sink.StateWhereTheyStand(body) != kContactGap)) joined = false;
       }
       // A sink to the enclosure without one is a block joined to nothing above it (told).
-      const bool convects = sink.CoolType != 3 || s.Case_Use;
+      // The plate-fin model's coefficient over the sink's footprint falls below the
+      // board's where the channels between the fins choke the air (seed 81530 of the
+      // law stream: 2.6 W/(m2 K) on the sink's top, 4.3 on the board it covers, CPU
+      // 0.41 K warmer): a plate fin may warm what it covers.
+      const bool convects = (sink.CoolType != 3 || s.Case_Use) && sink.CoolType != 2;
       return outer && radiates && coldAir && joined && convects && sink.Hosei >= 1 && !sink.SpecifyR;
     }
   return false;
 }
 
-RandomBoard MakeCase(unsigned seed, Kind kind, Place place, int layer) {
+RandomBoard MakeCase(unsigned seed, Kind kind, Place place, int layer, bool lawful) {
   RandomBoard c;
   c.seed = seed;
   c.random.seed(seed);
-  // The same draws as the board of the seed, in place of what they chose.
-  c.Pick(static_cast<int>(Kind::Count)), c.Pick(static_cast<int>(Place::Count)), c.Pick(4);
-  c.kind = kind, c.place = place, c.layer = layer;
+  // The same draws as the board of the seed, in place of what they chose: a board of a
+  // law stream draws its place and layer only.
+  if (!lawful) c.Pick(static_cast<int>(Kind::Count));
+  c.Pick(static_cast<int>(Place::Count)), c.Pick(4);
+  c.kind = kind, c.place = place, c.layer = layer, c.lawful = lawful;
+  PlaceRect(c);
+  return c;
+}
+
+RandomBoard MakeLawCase(unsigned seed, Kind kind) {
+  RandomBoard c;
+  c.seed = seed;
+  c.random.seed(seed);
+  c.kind = kind;
+  c.lawful = true;
+  // Two draws, as MakeCase takes them for a board of the stream kept as a fixture.
+  const int place = c.Pick(static_cast<int>(Place::Count));
+  c.layer = c.Pick(4);
+  if (kind == Kind::Sink) {
+    c.place = static_cast<Place>(place);
+    c.layer = c.layer < 2 ? 0 : 3;
+  } else {
+    // An enclosure the board does not fit in is refused.
+    c.place = place < 2 ? Place::OverCut : Place::Inside;
+  }
   PlaceRect(c);
   return c;
 }

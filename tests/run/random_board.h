@@ -56,6 +56,8 @@ struct RandomBoard {
   Kind kind = Kind::Wiring;
   Place place = Place::Inside;
   int layer = 0;
+  // Drawn to be held to the laws (MakeLawCase).
+  bool lawful = false;
   Rect rect{};
   std::mt19937 random;
 
@@ -66,9 +68,17 @@ struct RandomBoard {
 };
 
 // The board of `seed`; the second form keeps the kind, place and layer given (a board
-// that once failed, kept by what it was), its switches drawn from the seed.
+// that once failed, kept by what it was, of a law stream where `lawful`), its switches
+// drawn from the seed.
 RandomBoard MakeCase(unsigned seed);
-RandomBoard MakeCase(unsigned seed, Kind kind, Place place, int layer);
+RandomBoard MakeCase(unsigned seed, Kind kind, Place place, int layer, bool lawful = false);
+
+// A board of a stream of one kind drawn to be held to the laws, its place and layer
+// drawn from the seed: a heat sink of the switches the sink's law holds against (see
+// OnlyCools: a plate, or a connection to the enclosure where there is one) on the first
+// or last layer, mostly over a heated component of its own; an enclosure that holds the
+// board, now and then over a cut. Every other switch is drawn as for any board.
+RandomBoard MakeLawCase(unsigned seed, Kind kind);
 
 // Builds the board of the case with its object, or with its ghost in its place: copper
 // of the layer's base coverage, vias of no copper, a component of no heat, base copper

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "model/document.h"
 #include "model/number_format.h"
@@ -183,12 +185,10 @@ TEST(SolverInput, IdenticalMaterialsShareOneLineWithBoundedNameList) {
   EXPECT_NE(deck.find("\r\n           3\r\n     1.8"), std::string::npos);  // three materials in all
 }
 
-TEST(SolverInput, ThermalCircuitPartWithTwoSinksSplitsItsJunctionResistance) {
-  RecordingHost host;
-  Messages said;
-  TempDir dir;
-  Document doc;
-  doc.Settings.Title = "tc";
+namespace {
+
+// A 12 x 12 mm board of two layers, 1.5 mm of insulation between them, in air at 20 °C.
+void BuildTwoLayerBoard(Document& doc) {
   doc.Settings.AtmsTemp = 20;
   doc.Settings.Dialog_LayerDX = 12;
   doc.Settings.Dialog_LayerDY = 12;
@@ -204,6 +204,17 @@ TEST(SolverInput, ThermalCircuitPartWithTwoSinksSplitsItsJunctionResistance) {
               layer->WidthZetuenZ, 1800, 900);
     doc.Layers.push_back(std::move(layer));
   }
+}
+
+}  // namespace
+
+TEST(SolverInput, ThermalCircuitPartWithTwoSinksSplitsItsJunctionResistance) {
+  RecordingHost host;
+  Messages said;
+  TempDir dir;
+  Document doc;
+  doc.Settings.Title = "tc";
+  BuildTwoLayerBoard(doc);
   CObjLayer& top = *doc.Layers[0];
   auto& part = static_cast<CPartObj_Part&>(AddObject(top, "PART", "P", 0, 0, 0, 10, 4, 1, 2000, 800));
   part.ModeHeat = 1;
@@ -241,6 +252,58 @@ TEST(SolverInput, ThermalCircuitPartWithTwoSinksSplitsItsJunctionResistance) {
   EXPECT_NE(deck.find("   adiabatic    0 \r\n   S1_bottom\r\n"), std::string::npos);
   EXPECT_NE(deck.find("   P_top_air\r\n   A_MDR\r\n   /\r\n"), std::string::npos);
   EXPECT_EQ(Section(deck, "VENT_REGION", "TCMDL"), "VENT_REGION\r\n/\r\n");
+}
+
+// A sink drawn within another is one body with it: the faces between the two conduct,
+// only the faces that meet the air keep the air's coefficient (a film of it between them
+// once kept the inner sink's heat from the outer), and the outer sink's faces are where
+// it keeps its cells (its bottom, once listed under the inner one, made the inner one's
+// contact adiabatic).
+TEST(SolverInput, SinkFacesTakeTheAirOnlyWhereThereIsAir) {
+  RecordingHost host;
+  Messages said;
+  TempDir dir;
+  Document doc;
+  doc.Settings.Title = "in";
+  BuildTwoLayerBoard(doc);
+  // The outer sink (cells i 1-3, j 1-3, k 4) and, written after it, a taller one within
+  // it (cell i 2, j 2, k 4-5).
+  for (const auto& [name, x, w, h] : {std::tuple{"S1", 0.0, 10.0, 2.0}, std::tuple{"S2", 2.0, 4.0, 3.0}}) {
+    auto& sink = static_cast<CPartObj_Cool&>(AddObject(*doc.Layers[0], "COOL", name, x, x, 0, w, w, h, 2700, 900));
+    sink.CoolType = 1;
+    sink.CoolCap = 200;
+    // Resting on the board, which it touches.
+    sink.AutoTIM = 1;
+    sink.BuildTargetList(2);
+  }
+  doc.MeshX = {0, 2, 6, 10, 12};
+  doc.MeshY = {0, 2, 6, 12};
+  doc.MeshZ = {-1.57, -1.535, -0.035, 0, 2, 3, 4};
+  ASSERT_TRUE(WriteSolverInput(doc, (dir / "in.s").string(), SolverInputOptions{}, said));
+  const std::string deck = TempDir::Read(dir / "in.s");
+  // The inner sink's sides meet the air above the outer one only; the outer sink's top
+  // meets the air around the inner one, its bottom on the board is where it keeps its
+  // cells, and its sides, which meet nothing but air, are written as before.
+  const std::pair<const char*, std::vector<const char*>> regions[] = {
+      {"S2_side",
+       {"           2    2    2    2    2    5    5", "          -1    3    3    2    2    5    5",
+        "          -2    2    2    3    3    5    5", "           1    2    2    2    2    5    5"}},
+      {"S1_top",
+       {"          -3    1    3    1    1    5    5", "          -3    1    1    2    2    5    5",
+        "          -3    3    3    2    2    5    5", "          -3    1    3    3    3    5    5"}},
+      {"S1_bottom",
+       {"           3    1    3    1    1    4    4", "           3    1    1    2    2    4    4",
+        "           3    3    3    2    2    4    4", "           3    1    3    3    3    4    4"}},
+      {"S2_bottom", {"           3    2    2    2    2    4    4"}},
+      {"S1_side",
+       {"           2    1    3    1    1    4    4", "          -1    4    4    1    3    4    4",
+        "          -2    1    3    4    4    4    4", "           1    1    1    1    3    4    4"}},
+  };
+  for (const auto& [name, lines] : regions) {
+    std::string text = std::string("   ") + name + "\r\n   A_MDR\r\n";
+    for (const char* line : lines) text += std::string(line) + "\r\n";
+    EXPECT_NE(deck.find(text + "   /\r\n"), std::string::npos) << name;
+  }
 }
 
 namespace {

@@ -351,9 +351,17 @@ const std::vector<OddBoard>& OddBoardTable() {
          sink.CoolType = 2, sink.ForceNatural = 0, sink.SpecifyR = 1, sink.FinR = 0;
        },
        true, "Heat sink SINK: its thermal resistance of 0 K/W", "", ""},
+      // From 13 mm on the mesh adds no line to the objects' edges: 3 x 3 cells, U1 at
+      // 90.43 °C however wide (72.93 °C at 2 mm).
       Measured({"a mesh of 100 mm on a board of 50 x 40 mm", "one_part", [](Document& d) { d.Settings.MeshWidth = 100; },
-                true, "The mesh size of 100 mm is larger than the board's shorter side of 40 mm", "", ""},
-               "U1", 60, 95),
+                true,
+                "The mesh size of 100 mm adds no grid line to those at the edges of the objects (the board's shorter "
+                "side is 40 mm)",
+                "", ""},
+               "U1", 90.38, 90.49),
+      Measured({"a mesh of 25 mm on a board of 50 x 40 mm", "one_part", [](Document& d) { d.Settings.MeshWidth = 25; },
+                true, "The mesh size of 25 mm adds no grid line to those at the edges of the objects", "", ""},
+               "U1", 90.38, 90.49),
       {"a heat sink beside the board", "four_layer", [](Document& d) { Find(d, "SINK").PositionX = 200; }, true,
        "SINK lies beside the board", "", ""},
       {"a heated component that keeps less than half of its cells", "one_part",
@@ -430,9 +438,14 @@ const std::vector<OddBoard>& OddBoardTable() {
       {"a heat sink contact with a component on the other side", "four_layer",
        [](Document& d) { ContactName(d, "SINK", "CPU") = "C1"; }, true,
        "SINK: its contact with C1 names a component on layer L4, on the other side of the board", "", ""},
-      {"a heat sink said to touch a component it floats above", "four_layer",
-       [](Document& d) { ObjectNamed(d, "SINK").PositionZ = 40; }, true,
-       "SINK: its contact list says it touches CPU, but 38 mm of air lie between them", "", ""},
+      // Not joined: CPU as with the contact listed as a gap (63.13 °C); the contact's
+      // resistance once joined CPU's top to the air under the sink instead.
+      Measured({"a heat sink said to touch a component it floats above", "four_layer",
+                [](Document& d) { ObjectNamed(d, "SINK").PositionZ = 40; }, true,
+                "SINK: its contact list says it touches CPU, but 38 mm of air lie between them; no contact is made "
+                "between them",
+                "", ""},
+               "CPU", 63.07, 63.18),
       {"a copper polygon whose vertices lie on one line", "one_part",
        [](Document& d) {
          Polygon(d, 0, tags::kPolygonWiring, "LINE", {5, 25, 45}, {5, 20, 35});
