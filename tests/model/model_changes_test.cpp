@@ -99,8 +99,8 @@ TEST_F(ChannelTest, ATaskAskedForDuringADeliveryRunsOnceTheViewHeardIt) {
   });
   auto view = Note("view", AllChanges(), ListenerStage::Drawing);
   channel.Commit(Change::Settings);
-  EXPECT_EQ(heard, (std::vector<std::string>{"pages:Settings", "view:Settings", "view:ActiveLayer", "told",
-                                             "view:Display"}));
+  EXPECT_EQ(heard,
+            (std::vector<std::string>{"pages:Settings", "view:Settings", "view:ActiveLayer", "told", "view:Display"}));
   heard.clear();
   channel.AfterDelivery([&] { heard.push_back("at once"); });
   EXPECT_EQ(heard, std::vector<std::string>{"at once"});

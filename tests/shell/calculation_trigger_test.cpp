@@ -173,8 +173,9 @@ TEST_F(CalculationTriggerTest, WhatACalculationSaysIsToldOnceTheViewDrewItsBoard
   ResultShownOnGrid();
   calculation.runSays = "the enclosure cannot hold the part";
   std::vector<std::size_t> toldWhenDrawn;
-  ChangeSubscription view = doc.Changes.Listen("board view", AllChanges(), ListenerStage::Drawing,
-                                               [&](const ModelCommit&) { toldWhenDrawn.push_back(calculation.shown.size()); });
+  ChangeSubscription view =
+      doc.Changes.Listen("board view", AllChanges(), ListenerStage::Drawing,
+                         [&](const ModelCommit&) { toldWhenDrawn.push_back(calculation.shown.size()); });
   calculation.addLine = true;  // the part moved over a grid line: calculated at once
   doc.Changes.Commit(Change::ObjectValues);
   EXPECT_EQ(calculation.runs, 1);

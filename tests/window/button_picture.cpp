@@ -68,9 +68,8 @@ std::string PictureNotWhole(const CWndButtonPush& button, const std::string& pic
   std::copy(shown.GetData(), shown.GetData() + 3, face);
   const InkBox ink = InkOf(shown, face);
   const InkBox own = InkOf(OnFace(LoadPngResource(picture, DpiFactorOf(&button)), face), face);
-  const std::string sizes = "the button " + std::to_string(shown.GetWidth()) + "x" +
-                            std::to_string(shown.GetHeight()) + " shows ink " + Box(ink) + ", the picture's is " +
-                            Box(own);
+  const std::string sizes = "the button " + std::to_string(shown.GetWidth()) + "x" + std::to_string(shown.GetHeight()) +
+                            " shows ink " + Box(ink) + ", the picture's is " + Box(own);
   if (own.empty()) return "the picture " + picture + " has no ink";
   if (ink.empty()) return "no picture: " + sizes;
   if (ink.left == 0 || ink.top == 0 || ink.right == shown.GetWidth() - 1 || ink.bottom == shown.GetHeight() - 1)
