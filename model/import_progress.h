@@ -11,7 +11,26 @@ enum class ImportStep {
   Reading,    // a file is read
   Preparing,  // the read data is prepared (outline loops merged and triangulated)
   Building,   // artwork read is built into triangles and its coverage bitmap
+  // The long stages of a calculation, which report on the same road (a calculation
+  // runs to its end: it does not stop when the callback answers false).
+  Cells,    // every object is given its cells and the solver input is written
+  Saving,   // the project is saved beside the solver input
+  Results,  // the solver's results are read back onto the objects
 };
+
+// The language-table key of the line that tells how far `step` has come ("%s" takes
+// the percentage).
+inline const char* ProgressTextKey(ImportStep step) {
+  switch (step) {
+    case ImportStep::Reading: return "$IMPORTREADING";
+    case ImportStep::Preparing: return "$IMPORTPREPARING";
+    case ImportStep::Building: return "$IMPORTBUILDING";
+    case ImportStep::Cells: return "$CALCCELLSPROGRESS";
+    case ImportStep::Saving: return "$CALCSAVINGPROGRESS";
+    case ImportStep::Results: return "$CALCRESULTSPROGRESS";
+  }
+  return "$IMPORTREADING";
+}
 
 class ImportProgress {
  public:

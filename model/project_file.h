@@ -67,13 +67,16 @@ void ReadProjectBytes(std::string_view bytes, Document& doc, ProjectSections& ou
 // will get them back, and one warning for each names the object and the key.
 std::string ProjectText(Document& doc, const std::string& folder = {});
 // Writes the project file (CP932, CR LF), copying every picture's image beside it.
-// The error "Cannot write <path>" and false when the file cannot be written.
-bool SaveProject(Document& doc, const std::string& path, Messages& messages);
+// The error "Cannot write <path>" and false when the file cannot be written. A project
+// of many objects tells `progress` how far the saving has come (it cannot stop it).
+bool SaveProject(Document& doc, const std::string& path, Messages& messages,
+                 const ImportProgress& progress = NoImportProgress());
 // The same in two steps, for a save that must hold the model as it stands now but may
 // only replace the file later: the bytes of the file for `path`, and their writing.
 // The bytes are composed in the document's buffer (Document::Composed), valid until
 // the next composing: a caller that keeps them across other work copies them.
-const std::string& ProjectFileBytes(Document& doc, const std::string& path);
+const std::string& ProjectFileBytes(Document& doc, const std::string& path,
+                                    const ImportProgress& progress = NoImportProgress());
 bool WriteProjectFile(Document& doc, const std::string& path, const std::string& bytes, Messages& messages);
 
 // Replaces the model by the project at `path`; what the user has to know of it (a

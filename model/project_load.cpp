@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <unordered_map>
 
 #include "model/atomic_file.h"
 #include "model/host.h"
@@ -27,12 +28,27 @@ constexpr std::chrono::seconds kSaveInProgressAge{10};
 // The heat of an object in watts as a message gives it.
 std::string WattsText(const CPartObj& object) { return FormatText("%g", HeatGiven(object)); }
 
-CObjLayer* LayerNamed(Document& doc, const std::string& name) {
-  for (auto& layer : doc.Layers) {
-    if (layer->LayerName == name) return layer.get();
+// The first layer of each name, and its index, looked up at once: a file may hold
+// hundreds of thousands of layers and as many objects naming them.
+class LayersByName {
+ public:
+  explicit LayersByName(Document& doc) : doc_(doc) {
+    first_.reserve(doc.Layers.size());
+    for (std::size_t i = 0; i < doc.Layers.size(); ++i) first_.emplace(doc.Layers[i]->LayerName, i);
   }
-  return nullptr;
-}
+
+  // The index of the first layer named as layer `index` is.
+  std::size_t FirstOfName(std::size_t index) const { return first_.at(doc_.Layers[index]->LayerName); }
+
+  CObjLayer* Named(const std::string& name) const {
+    const auto found = first_.find(name);
+    return found == first_.end() ? nullptr : doc_.Layers[found->second].get();
+  }
+
+ private:
+  Document& doc_;
+  std::unordered_map<std::string, std::size_t> first_;
+};
 
 // Loads an artwork's files from where the project says (a relative name beside the
 // project). Artwork whose files cannot be loaded stays as it was read, so that no
@@ -85,21 +101,21 @@ void CheckArtworkPlacement(const Document& doc, Messages& messages) {
 int AttachToLayers(Document& doc, ProjectSections& read, Messages& messages, const YesNoQuestion& ask,
                    const ImportProgress& progress) {
   int orphans = 0;
+  const LayersByName layers(doc);
   // Layers whose names agree as far as the file holds them cannot be told apart by the
   // objects that name them: those objects all go to the first, which the user is told.
-  for (int i = 0; i < doc.LayerCount(); ++i)
-    for (int j = 0; j < i; ++j)
-      if (doc.Layers[i]->LayerName == doc.Layers[j]->LayerName) {
-        messages.Warning(FillPlaceholders(TranslateText("$LAYERNAMESAME"),
-                                          {std::to_string(j + 1), std::to_string(i + 1),
-                                           ShownName(doc.Layers[i]->LayerName.substr(0, 40)), std::to_string(j + 1)}));
-        break;
-      }
+  for (std::size_t i = 0; i < doc.Layers.size(); ++i) {
+    const std::size_t j = layers.FirstOfName(i);
+    if (j == i) continue;
+    messages.Warning(FillPlaceholders(TranslateText("$LAYERNAMESAME"),
+                                      {std::to_string(j + 1), std::to_string(i + 1),
+                                       ShownName(doc.Layers[i]->LayerName.substr(0, 40)), std::to_string(j + 1)}));
+  }
   // The first few are named one by one, the rest counted: a file of a million such
   // objects gives a readable message, not a million lines.
   std::size_t withoutLayer = 0;
   for (auto& object : read.objects) {
-    if (CObjLayer* layer = LayerNamed(doc, object->ParentLayer)) {
+    if (CObjLayer* layer = layers.Named(object->ParentLayer)) {
       layer->AttachObject(std::move(object));
     } else {
       if (++withoutLayer <= kToldItems)
@@ -119,7 +135,7 @@ int AttachToLayers(Document& doc, ProjectSections& read, Messages& messages, con
     ++section;
     if (progress.Stopped()) break;
     if (artwork->Type == 0) {
-      CObjLayer* layer = LayerNamed(doc, artwork->ParentLayer);
+      CObjLayer* layer = layers.Named(artwork->ParentLayer);
       if (!layer) {
         ++orphans;
         continue;

@@ -34,7 +34,11 @@ void CopyPicturesBeside(const Document& doc, const std::string& path) {
 }
 
 // ProjectText into `text`, replacing what it held.
-void ComposeProjectText(Document& doc, const std::string& folder, std::string& text) {
+// The composing tells `progress` how far it has come every this many objects.
+constexpr std::size_t kObjectsPerReport = 4096;
+
+void ComposeProjectText(Document& doc, const std::string& folder, std::string& text,
+                        const ImportProgress& progress = NoImportProgress()) {
   std::size_t objects = 0;
   for (const auto& layer : doc.Layers) objects += layer->Objects.size();
   // About what a section takes, and room for a text a little longer than the last one
@@ -75,8 +79,14 @@ void ComposeProjectText(Document& doc, const std::string& folder, std::string& t
     object.ReadWriteProperty(io);
     warn(subject);
   };
-  for (auto& layer : doc.Layers)
-    for (auto& object : layer->Objects) writeObject(*object);
+  std::size_t written = 0;
+  for (auto& layer : doc.Layers) {
+    for (auto& object : layer->Objects) {
+      writeObject(*object);
+      if (++written % kObjectsPerReport == 0)
+        progress.Report(ImportStep::Saving, static_cast<double>(written) / static_cast<double>(objects + 1));
+    }
+  }
   // Objects on a layer the board lacks stay in the file, on the layer they name.
   for (auto& object : doc.ObjectsWithoutLayer) writeObject(*object);
   text += '\n';
@@ -92,10 +102,10 @@ std::string ProjectText(Document& doc, const std::string& folder) {
   return text;
 }
 
-const std::string& ProjectFileBytes(Document& doc, const std::string& path) {
+const std::string& ProjectFileBytes(Document& doc, const std::string& path, const ImportProgress& progress) {
   std::error_code error;
   const std::string folder = fs::absolute(path, error).parent_path().string();
-  ComposeProjectText(doc, folder, doc.Composed.text);
+  ComposeProjectText(doc, folder, doc.Composed.text, progress);
   Utf8ToCp932CrLf(doc.Composed.text, doc.Composed.bytes);
   return doc.Composed.bytes;
 }
@@ -160,7 +170,9 @@ bool WriteProjectFile(Document& doc, const std::string& path, const std::string&
   return WriteProjectBytes(doc, path, bytes, messages);
 }
 
-bool SaveProject(Document& doc, const std::string& path, Messages& messages) {
+bool SaveProject(Document& doc, const std::string& path, Messages& messages, const ImportProgress& progress) {
   LogMessage("*Start Save Kalvo", 2);
-  return WriteProjectBytes(doc, path, ProjectFileBytes(doc, path), messages);
+  const bool saved = WriteProjectBytes(doc, path, ProjectFileBytes(doc, path, progress), messages);
+  progress.Report(ImportStep::Saving, 1);
+  return saved;
 }

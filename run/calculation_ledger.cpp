@@ -1,14 +1,15 @@
 #include "run/calculation_ledger.h"
 
 LedgerEntry& CalculationLedger::Add(LedgerEntry entry) {
+  // The first entry of an object is the one found, as a walk from the front finds it.
+  if (entry.Object) index_.emplace(entry.Object, entries_.size());
   entries_.push_back(std::move(entry));
   return entries_.back();
 }
 
 LedgerEntry* CalculationLedger::Find(const CPartObj& object) {
-  for (LedgerEntry& entry : entries_)
-    if (entry.Object == &object) return &entry;
-  return nullptr;
+  const auto at = index_.find(&object);
+  return at == index_.end() ? nullptr : &entries_[at->second];
 }
 
 const LedgerEntry* CalculationLedger::Find(const CPartObj& object) const {

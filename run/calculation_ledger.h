@@ -6,7 +6,9 @@
 // overridden) carries a difference naming what changed and why, which the user is told.
 // Any check of the run may add a difference to an object's entry (AddDifference), so
 // that the ledger is the one account of what the calculation did with the board.
+#include <cstddef>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class CPartObj;
@@ -46,7 +48,10 @@ struct LedgerEntry {
 
 class CalculationLedger {
  public:
-  void Clear() { entries_.clear(); }
+  void Clear() {
+    entries_.clear();
+    index_.clear();
+  }
   LedgerEntry& Add(LedgerEntry entry);
   // The entry of `object`; null when the ledger holds none.
   LedgerEntry* Find(const CPartObj& object);
@@ -63,4 +68,7 @@ class CalculationLedger {
 
  private:
   std::vector<LedgerEntry> entries_;
+  // Where each object's entry stands: a board of hundreds of thousands of objects asks
+  // for every one of them, which a walk over the entries would make quadratic.
+  std::unordered_map<const CPartObj*, std::size_t> index_;
 };

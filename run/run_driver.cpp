@@ -257,7 +257,8 @@ RunStatus WritePassInput(Document& doc, const RunOptions& options, const RunPlan
                          const PassFiles& files, Messages& said) {
   // The S and PROP paths are checked by the writer.
   if (!SolverPathFits(files.lst, said) || !SolverPathFits(files.hpt, said) || !SolverPathFits(files.pcb, said) ||
-      !WriteSolverInput(doc, files.s, SolverInputOptions{pass, plan.calcNum, false, options.Language}, said,
+      !WriteSolverInput(doc, files.s,
+                        SolverInputOptions{pass, plan.calcNum, false, options.Language, options.Progress}, said,
                         plan.ledger))
     return RunStatus::Refused;
   const double cells = static_cast<double>(doc.MeshX.size()) * static_cast<double>(doc.MeshY.size()) *
@@ -269,7 +270,7 @@ RunStatus WritePassInput(Document& doc, const RunOptions& options, const RunPlan
   LogMessage("*Start Remove Files", 2);
   for (const std::string* stale : {&files.lst, &files.hpt, &files.pcb, &files.kalvo}) RemoveQuietly(*stale);
   LogMessage("*End Remove Files", 2);
-  SaveProject(doc, files.kalvo, said);
+  SaveProject(doc, files.kalvo, said, *options.Progress);
   return RunStatus::Solved;
 }
 
@@ -324,11 +325,13 @@ struct PassOutcome {
 // Reads the part temperatures of a solved pass back into the board objects. A result
 // that is no temperature is not passed on to the next pass or shown: the run ends.
 PassOutcome ReadPassResults(Document& doc, const PassFiles& files, int pass, HeatPathResults& heatPath,
-                            Messages& said) {
+                            const ImportProgress& progress, Messages& said) {
   PassOutcome outcome;
   LogMessage("*Start Read HPT", 2);
+  progress.Report(ImportStep::Results, 0);
   if (ApplyPartResults(files.hpt, doc, heatPath, pass, said) != ResultReadStatus::Ok)
     outcome.status = RunStatus::Failed;
+  progress.Report(ImportStep::Results, 1);
   LogMessage("*End Read HPT", 2);
   if (const std::string none = UncalculableResult(doc); !none.empty()) {
     said.Error(none);
@@ -345,7 +348,7 @@ PassOutcome RunPass(Document& doc, const RunOptions& options, const RunPlan& pla
     return PassOutcome{written, true};
   const SolverRun solved = RunSolver(files);
   PassOutcome outcome{RunStatus::Failed, false};  // a stopped pass: its parts keep no result
-  if (TellSolveEnd(doc, files, pass, solved, said)) outcome = ReadPassResults(doc, files, pass, heatPath, said);
+  if (TellSolveEnd(doc, files, pass, solved, said)) outcome = ReadPassResults(doc, files, pass, heatPath, *options.Progress, said);
   if (outcome.last) return outcome;
   UpdateMeanLayerTemperatures(doc);
   LogMessage(FormatText("*End Kalvo Iteration %d", pass), 2);
@@ -392,12 +395,14 @@ RunStatus RunEveryPass(Document& doc, const RunOptions& options, RunPlan& plan, 
 
 // The board result of the last pass, shown as calculated, with a word on temperatures
 // no board survives.
-RunStatus ReadRunResult(Document& doc, const RunPlan& plan, Messages& said) {
+RunStatus ReadRunResult(Document& doc, const RunPlan& plan, const ImportProgress& progress, Messages& said) {
   for (const std::string& line : ImplausibleResultLines(doc)) said.Note(line);
   if (const std::string slow = ForcedAirBelowStillAir(doc); !slow.empty()) said.Note(slow);
   const PassFiles last = PassFileNames(plan.folder, plan.title, plan.lastPass, plan.FileCount());
   LogMessage("*Start Read PCB", 2);
+  progress.Report(ImportStep::Results, 0);
   if (ReadBoardResult(last.pcb, doc.ResultCells, said) != ResultReadStatus::Ok) return RunStatus::Failed;
+  progress.Report(ImportStep::Results, 1);
   LogMessage("*End Read PCB", 2);
   return RunStatus::Solved;
 }
@@ -430,7 +435,7 @@ RunStatus RunPasses(Document& doc, const RunOptions& options, bool projectChecke
   // The solve's freed working set goes back before the result is read, so that the
   // result's arrays do not come on top of it.
   ReturnFreedMemory();
-  return ReadRunResult(doc, plan, said);
+  return ReadRunResult(doc, plan, *options.Progress, said);
 }
 
 // The run; `projectChecked` when the caller has checked the project (UncalculableProject)

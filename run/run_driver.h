@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "model/import_progress.h"
 #include "model/messages.h"
 #include "run/calculation_ledger.h"
 #include "run/heat_path_reader.h"
@@ -28,6 +29,9 @@ struct RunOptions {
   int Passes = kPassesUntilSettled;  // the environment's CALC_NUM; below 0 counts as 0
   FastCalcOptions Fast;              // the fast-calculation switches of the other-settings page
   int Language = 1;                  // of the names and comments in the solver input: 0 Japanese, 1 English
+  // What the long stages of every pass report how far they have come to (a board of
+  // hundreds of thousands of objects takes some seconds in each); none by default.
+  const ImportProgress* Progress = &NoImportProgress();
 };
 
 enum class RunStatus {

@@ -63,6 +63,10 @@ class SolverDeck {
   void WriteThermalCircuits();
   void WriteTail();
 
+  // The stage of the writing about to begin, `index` of `stages`: the walks over the
+  // objects report how far they have come within it (options' progress).
+  void BeginStage(int index, int stages);
+
   // False once a write to the file failed.
   bool Good() const { return good_; }
   // What the writing found for the user (files that cannot be written, contacts that
@@ -79,9 +83,15 @@ class SolverDeck {
   // Objects of every layer in order: fn(layer index, object).
   template <typename Fn>
   void ForEachObject(Fn fn) const {
-    for (int l = 0; l < doc_.LayerCount(); ++l)
-      for (const auto& object : doc_.Layers[l]->Objects) fn(l, *object);
+    for (int l = 0; l < doc_.LayerCount(); ++l) {
+      for (const auto& object : doc_.Layers[l]->Objects) {
+        fn(l, *object);
+        if (options_.progress && ++visited_ % kObjectsPerReport == 0) ReportProgress();
+      }
+    }
   }
+  // Tells the options' progress how far the current stage has come.
+  void ReportProgress() const;
   // A component or heat sink beside the grid, or narrower than the distance of its
   // lines, has no cell: it is left out of the parts, regions, conditions, heat sources
   // and circuits (its part number stays 0). Other objects without cells (the
@@ -217,4 +227,10 @@ class SolverDeck {
   // object's own part number in it.
   mutable std::vector<int> cellOwners_;
   std::unordered_map<const CPartObj*, int> plannedParts_;
+  // How far the writing has come: its stage, and the objects the walks of that stage
+  // have visited (one walk or several), told every kObjectsPerReport of them.
+  static constexpr long long kObjectsPerReport = 4096;
+  int stage_ = 0, stages_ = 1;
+  long long objects_ = 1;
+  mutable long long visited_ = 0;
 };

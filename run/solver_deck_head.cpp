@@ -4,6 +4,7 @@
 #include <cstdarg>
 
 #include "model/host.h"
+#include "model/import_progress.h"
 #include "model/number_format.h"
 #include "model/obj_component.h"
 #include "model/obj_cooling.h"
@@ -56,6 +57,21 @@ SolverDeck::SolverDeck(Document& doc, std::FILE* file, const SolverInputOptions&
   nx_ = static_cast<int>(doc.MeshX.size()) - 1;
   ny_ = static_cast<int>(doc.MeshY.size()) - 1;
   nz_ = static_cast<int>(doc.MeshZ.size()) - 1;
+  for (const auto& layer : doc.Layers) objects_ += static_cast<long long>(layer->Objects.size());
+}
+
+void SolverDeck::BeginStage(int index, int stages) {
+  stage_ = index;
+  stages_ = std::max(stages, 1);
+  visited_ = 0;
+  ReportProgress();
+}
+
+void SolverDeck::ReportProgress() const {
+  if (!options_.progress) return;
+  // A stage of several walks stands at its end after the first.
+  const double within = std::min(1.0, static_cast<double>(visited_) / static_cast<double>(objects_));
+  options_.progress->Report(ImportStep::Cells, (stage_ + within) / stages_);
 }
 
 void SolverDeck::Text(const std::string& text) {

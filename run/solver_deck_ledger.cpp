@@ -108,20 +108,26 @@ void SolverDeck::AccountForObjects(CalculationLedger& ledger) const {
     // The cells it keeps, and the objects that take the others.
     std::vector<const CPartObj*> takers;  // null for the enclosure
     if (self > 0) {
+      // Neighbouring cells mostly share their owner: what an owner means for this
+      // object is worked out when the owner changes, not at every cell (a board outline
+      // covers the whole board, and a project may hold hundreds of thousands).
+      int lastWho = -1;
+      bool kept = false;
       for (const PartBox& c : boxesOf[self]) {
         for (int k = c.ks; k <= c.ke; ++k)
           for (int j = c.js; j <= c.je; ++j)
             for (int i = c.is; i <= c.ie; ++i) {
               const int who = owner[at(i, j, k)];
-              const auto taker = partObjects_.find(who);
-              const CPartObj* by = taker == partObjects_.end() ? nullptr : taker->second;
-              // The enclosure's walls take what lies in them; only a cut (the board
-              // outline's frame) reaches there.
-              if (who == self || (by ? TakenByDesign(o, *by) : IsCut(o))) {
-                ++entry.CellsKept;
-              } else if (std::find(takers.begin(), takers.end(), by) == takers.end()) {
-                takers.push_back(by);
+              if (who != lastWho) {
+                lastWho = who;
+                const auto taker = partObjects_.find(who);
+                const CPartObj* by = taker == partObjects_.end() ? nullptr : taker->second;
+                // The enclosure's walls take what lies in them; only a cut (the board
+                // outline's frame) reaches there.
+                kept = who == self || (by ? TakenByDesign(o, *by) : IsCut(o));
+                if (!kept && std::find(takers.begin(), takers.end(), by) == takers.end()) takers.push_back(by);
               }
+              if (kept) ++entry.CellsKept;
             }
       }
     }

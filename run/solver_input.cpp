@@ -68,9 +68,14 @@ bool WriteSolverInput(Document& doc, const std::string& sPath, const SolverInput
   if (!SolverPathFits(sPath, said) || !SolverPathFits(propPath, said)) return false;
 
   SolverDeck deck(doc, nullptr, options);
+  // The stages a board of hundreds of thousands of objects is told through.
+  constexpr int kStages = 6;
+  deck.BeginStage(0, kStages);
   deck.AssignCellRanges();
+  deck.BeginStage(1, kStages);
   deck.ReportLeftOut(said);
   deck.PlanPerCellMaterials();
+  deck.BeginStage(2, kStages);
   // A heat that would not reach the solver stops the calculation before it; one
   // crowded into a few cells is said in the first passes, and the calculation goes on.
   std::vector<std::string> thinned;
@@ -95,18 +100,22 @@ bool WriteSolverInput(Document& doc, const std::string& sPath, const SolverInput
     return false;
   }
   deck.WriteTo(file.get());
+  deck.BeginStage(3, kStages);
   LogMessage("*Start Write S", 2);
   std::fwrite("\xEF\xBB\xBF", 1, 3, file.get());
   deck.WriteHead(StemOf(sPath), FileNameOfPath(propPath));
   deck.WriteMaterials();
   deck.WriteGrid();
   deck.WriteParts();
+  deck.BeginStage(4, kStages);
   bool written = options.pass >= 2 || deck.WritePropFile(propPath);
   deck.WriteRegions();
+  deck.BeginStage(5, kStages);
   deck.WriteConditions();
   deck.WriteHeatSources();
   deck.WriteThermalCircuits();
   deck.WriteTail();
+  deck.BeginStage(kStages, kStages);
   written = written && deck.Good() && std::fclose(file.release()) == 0;
   const int writeError = written ? 0 : errno;
   LogMessage("*End Write S", 2);

@@ -10,6 +10,7 @@
 class Document;
 class Messages;
 class CalculationLedger;
+class ImportProgress;
 
 struct SolverInputOptions {
   int pass = 1;     // 0 the coarse pass, 1.. the passes of a run
@@ -21,6 +22,8 @@ struct SolverInputOptions {
   // Of the names and comments the file holds (air, fluid, board, enclosure, the copper
   // caption): 0 Japanese, 1 English.
   int language = 1;
+  // What the writing reports how far it has come to; null for nothing.
+  const ImportProgress* progress = nullptr;
 };
 
 // The solver takes paths of at most 255 bytes: false, after a message naming the path,

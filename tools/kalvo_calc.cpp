@@ -4,8 +4,9 @@
 // fresh one is made in the temporary folder; a folder another calculation is using is
 // refused. Exit status 0 only when every pass solved; messages go to standard error. A
 // component without a temperature of its own (left out for want of a cell) says so.
-// A long read says how far it has come every few seconds; a fresh work folder of a
-// calculation that neither solved nor left a solver's list file is removed again.
+// A long read, and each long stage of the calculation, says how far it has come every
+// few seconds; a fresh work folder of a calculation that neither solved nor left a
+// solver's list file is removed again.
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -66,7 +67,8 @@ void Print(std::FILE* to, const char* key, const std::vector<std::string>& args 
   std::fputs((FillPlaceholders(TranslateText(key), args) + "\n").c_str(), to);
 }
 
-// Prints how far a long read has come, on standard error, at most every few seconds.
+// Prints how far a long read or stage of the calculation has come, on standard error, at
+// most every few seconds.
 class ProgressLines {
  public:
   bool Report(ImportStep step, double done) {
@@ -74,10 +76,7 @@ class ProgressLines {
     if (now - last_ < kEvery) return true;
     last_ = now;
     const int percent = static_cast<int>(std::min(std::max(done, 0.0), 1.0) * 100);
-    const char* key = step == ImportStep::Reading     ? "$IMPORTREADING"
-                      : step == ImportStep::Preparing ? "$IMPORTPREPARING"
-                                                      : "$IMPORTBUILDING";
-    Print(stderr, key, {std::to_string(percent)});
+    Print(stderr, ProgressTextKey(step), {std::to_string(percent)});
     return true;
   }
 
@@ -151,6 +150,7 @@ static int Run(int argc, char** argv, FreshFolder& fresh) {
   if (!loaded) return 1;
   RunOptions options;
   options.Language = GetHost().UiLanguage();
+  options.Progress = &progress;
   const RunOutcome outcome = CalculateProject(doc, options);
   std::fputs(ConsoleText(outcome.Said).c_str(), stderr);
   const bool solved = outcome.Solved();

@@ -1,11 +1,14 @@
 // Writes the projects the flood benchmark (bench/floods.sh) calculates: a board of one
-// layer holding COUNT objects of one kind, made as the program makes new objects, or
-// COUNT artwork sections without a type, or a Gerber file of COUNT flashes with the
-// project that loads it on its layer. The files are made, never kept in the repository.
+// layer holding COUNT objects of one kind, made as the program makes new objects; COUNT
+// copies of its layer; COUNT artwork sections without a type, or of wiring artwork
+// whose files are missing; or a Gerber file of COUNT flashes with the project that
+// loads it on its layer. The files are made, never kept in the repository.
 //
 //   kalvo_flood_project KIND COUNT OUT.kalvo
-//     KIND: a section name (PART, COOL, HAISENBOX, HAISENMAT0, HAISENPHOTO, POL,
-//     MAT0POL, BEER, ZETUEN), UNTYPED, or GERBER (writes OUT_L1.gbr beside OUT).
+//     KIND: an object's section name (PART, COOL, HAISENBOX, HAISENMAT0, HAISENPHOTO,
+//     POL, MAT0POL, BEER, ZETUEN), LAYER, UNTYPED, MISSING (wiring artwork, each
+//     naming a file of its own that is not there), or GERBER (writes OUT_L1.gbr
+//     beside OUT).
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -57,6 +60,34 @@ void AddObjects(Document& doc, const std::string& kind, long count) {
   GetModelState().BulkCreation = false;
 }
 
+// The sections put into the saved text by hand: an artwork is saved only once it holds
+// data, and a board of COUNT layers would be built layer by layer.
+std::string HandSections(const std::string& kind, long count, const std::string& text, const std::string& gerber) {
+  std::string sections;
+  if (kind == "GERBER") {
+    sections = "[GERBER]\r\n        ParentLayer          =  L1\r\n        OrgPath              =  " + gerber +
+               "\r\n        Type                 =  0\r\n        Digit                =  -1\r\n\r\n";
+  } else if (kind == "MISSING") {
+    for (long i = 0; i < count; ++i)
+      sections += "[GERBER]\r\n        ParentLayer          =  L1\r\n        OrgPath              =  missing" +
+                  std::to_string(i) + ".gbr\r\n        Type                 =  0\r\n\r\n";
+  } else if (kind == "LAYER") {
+    // The saved layer again and again after the one the board has, each named anew.
+    const std::size_t begin = text.find("[LAYER]");
+    const std::size_t end = text.find("\r\n[", begin + 1);
+    const std::string layer = begin == std::string::npos ? "[LAYER]\r\n" : text.substr(begin, end + 2 - begin);
+    const std::size_t name = layer.find("=  L1");
+    for (long i = 1; i < count; ++i) {
+      std::string copy = layer;
+      if (name != std::string::npos) copy.replace(name, 5, "=  L" + std::to_string(i + 1));
+      sections += copy;
+    }
+  } else {
+    for (long i = 0; i < count; ++i) sections += "[GERBER]\r\n";
+  }
+  return sections;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -81,26 +112,19 @@ int main(int argc, char** argv) {
   if (kind == "GERBER") {
     const std::filesystem::path gerber = std::filesystem::path(out).replace_extension().string() + "_L1.gbr";
     WriteFlashes(gerber.string(), count);
-  } else if (kind != "UNTYPED") {
+  } else if (kind != "UNTYPED" && kind != "MISSING" && kind != "LAYER") {
     AddObjects(doc, kind, count);
   }
   Messages messages;
   if (!SaveProject(doc, out, messages)) return 1;
-  if (kind == "GERBER" || kind == "UNTYPED") {
-    // The artwork sections go in by hand: an artwork is saved only once it holds data.
+  if (kind == "GERBER" || kind == "UNTYPED" || kind == "MISSING" || kind == "LAYER") {
     std::string text;
     {
       std::ifstream in(out, std::ios::binary);
       text.assign(std::istreambuf_iterator<char>(in), {});
     }
     const std::string name = std::filesystem::path(out).replace_extension().filename().string() + "_L1.gbr";
-    std::string sections;
-    if (kind == "GERBER") {
-      sections = "[GERBER]\r\n        ParentLayer          =  L1\r\n        OrgPath              =  " + name +
-                 "\r\n        Type                 =  0\r\n        Digit                =  -1\r\n\r\n";
-    } else {
-      for (long i = 0; i < count; ++i) sections += "[GERBER]\r\n";
-    }
+    const std::string sections = HandSections(kind, count, text, name);
     const std::size_t end = text.rfind("[END]");
     text.insert(end == std::string::npos ? text.size() : end, sections);
     std::ofstream(out, std::ios::binary) << text;

@@ -51,10 +51,7 @@ bool ImportProgressWindow::Report(ImportStep step, double done) {
   if (!window_ && now - start_ >= kQuietStart) Show();
   if (window_) {
     const int percent = static_cast<int>(std::clamp(done, 0.0, 1.0) * 100);
-    const char* key = step == ImportStep::Reading     ? "$IMPORTREADING"
-                      : step == ImportStep::Preparing ? "$IMPORTPREPARING"
-                                                      : "$IMPORTBUILDING";
-    const std::string text = FillPlaceholders(TranslateText(key), {std::to_string(percent)});
+    const std::string text = FillPlaceholders(TranslateText(ProgressTextKey(step)), {std::to_string(percent)});
     if (text != shownText_) {
       shownText_ = text;
       step_->SetLabel(wxString::FromUTF8(text));

@@ -396,3 +396,47 @@ TEST_F(RunDriverTest, TemperaturesNoCalculationCanTakeAreRefusedBeforeTheSolver)
     }
   }
 }
+
+// A board of many objects tells how far each long stage of every pass has come: the
+// cells and the solver input, the project saved beside them, the results read. Each
+// stage runs from 0 to 1 without going back, and the cells are told within their stages
+// too, not only between them.
+TEST_F(RunDriverTest, LongStagesOfEveryPassTellHowFarTheyHaveCome) {
+  GetModelState().BulkCreation = true;
+  for (int i = 0; i < 9000; ++i)
+    AddObject(doc, 0, tags::kWiringArea, "W" + std::to_string(i), (i % 90) * 0.1, (i / 90) * 0.1, 0.1, 0.1);
+  GetModelState().BulkCreation = false;
+  std::vector<std::pair<ImportStep, double>> told;
+  const ImportProgress progress([&told](ImportStep step, double done) {
+    told.emplace_back(step, done);
+    return true;
+  });
+  options.Passes = 2;
+  options.Progress = &progress;
+  Run();
+  ASSERT_EQ(solver.calls.size(), 2u);
+  for (const ImportStep step : {ImportStep::Cells, ImportStep::Saving, ImportStep::Results}) {
+    std::vector<double> values;
+    for (const auto& [s, done] : told)
+      if (s == step) values.push_back(done);
+    ASSERT_FALSE(values.empty()) << ProgressTextKey(step);
+    if (step != ImportStep::Saving) {
+      EXPECT_EQ(values.front(), 0.0) << ProgressTextKey(step);
+    }
+    EXPECT_EQ(values.back(), 1.0) << ProgressTextKey(step);
+    // Every pass starts the stage anew; within a pass it only goes on.
+    int starts = 0;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      EXPECT_GE(values[i], 0.0);
+      EXPECT_LE(values[i], 1.0);
+      if (i > 0 && values[i] < values[i - 1]) ++starts;
+    }
+    EXPECT_LE(starts, 1) << ProgressTextKey(step);
+  }
+  const auto within = std::count_if(told.begin(), told.end(), [](const auto& t) {
+    return t.first == ImportStep::Cells && t.second * 6 != static_cast<int>(t.second * 6);
+  });
+  EXPECT_GT(within, 0) << "the cells are told only between their stages";
+  // Every step has its line in the language table.
+  for (const auto& [step, done] : told) EXPECT_NE(TranslateText(ProgressTextKey(step)), ProgressTextKey(step));
+}
