@@ -257,9 +257,8 @@ RunStatus WritePassInput(Document& doc, const RunOptions& options, const RunPlan
                          const PassFiles& files, Messages& said) {
   // The S and PROP paths are checked by the writer.
   if (!SolverPathFits(files.lst, said) || !SolverPathFits(files.hpt, said) || !SolverPathFits(files.pcb, said) ||
-      !WriteSolverInput(doc, files.s,
-                        SolverInputOptions{pass, plan.calcNum, false, options.Language, options.Progress}, said,
-                        plan.ledger))
+      !WriteSolverInput(doc, files.s, SolverInputOptions{pass, plan.calcNum, false, options.Language, options.Progress},
+                        said, plan.ledger))
     return RunStatus::Refused;
   const double cells = static_cast<double>(doc.MeshX.size()) * static_cast<double>(doc.MeshY.size()) *
                        static_cast<double>(doc.MeshZ.size());
@@ -348,7 +347,8 @@ PassOutcome RunPass(Document& doc, const RunOptions& options, const RunPlan& pla
     return PassOutcome{written, true};
   const SolverRun solved = RunSolver(files);
   PassOutcome outcome{RunStatus::Failed, false};  // a stopped pass: its parts keep no result
-  if (TellSolveEnd(doc, files, pass, solved, said)) outcome = ReadPassResults(doc, files, pass, heatPath, *options.Progress, said);
+  if (TellSolveEnd(doc, files, pass, solved, said))
+    outcome = ReadPassResults(doc, files, pass, heatPath, *options.Progress, said);
   if (outcome.last) return outcome;
   UpdateMeanLayerTemperatures(doc);
   LogMessage(FormatText("*End Kalvo Iteration %d", pass), 2);
