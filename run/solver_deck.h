@@ -156,8 +156,14 @@ class SolverDeck {
   void WriteFaceLines(const char* format, const FaceRectList& rects, int k);
   void WriteSideLines(const CPartObj& object);
   void WriteSinkRegions(CPartObj_Cool& sink);
-  // The dry run's part that holds cell (i, j, k) once the part list is written (a later
-  // box takes the cells of an earlier one): 0 for the air, -1 beside the grid.
+  // The dry run's part of every cell once the part list is planned (a later box takes
+  // the cells of an earlier one; 0 for the air), at CellIndex; made when first asked,
+  // once a pass.
+  const std::vector<int>& CellOwners() const;
+  std::size_t CellIndex(int i, int j, int k) const {
+    return (static_cast<std::size_t>(k - 1) * ny_ + (j - 1)) * static_cast<std::size_t>(nx_) + (i - 1);
+  }
+  // The part that holds cell (i, j, k): -1 beside the grid.
   int CellOwner(int i, int j, int k) const;
   // Whether it is of a solid: not of the air, a cut-out or a thermal circuit.
   bool SolidCell(int i, int j, int k) const;
@@ -223,8 +229,7 @@ class SolverDeck {
     FaceRectList holes;
   };
   mutable std::optional<BoardCuts> boardCuts_;
-  // The part of each cell in the dry run, i fastest, made when first asked, and each
-  // object's own part number in it.
+  // CellOwners(), and each object's own part number in it.
   mutable std::vector<int> cellOwners_;
   std::unordered_map<const CPartObj*, int> plannedParts_;
   // How far the writing has come: its stage, and the objects the walks of that stage

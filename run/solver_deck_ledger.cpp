@@ -58,13 +58,8 @@ std::string LedgerText(const char* key, const std::vector<std::string>& args) {
 
 void SolverDeck::AccountForObjects(CalculationLedger& ledger) const {
   ledger.Clear();
-  // Who owns each cell once the part list is written: a later box takes the cells of
-  // an earlier one.
-  const std::size_t columns = static_cast<std::size_t>(std::max(nx_, 0)) * static_cast<std::size_t>(std::max(ny_, 0));
-  std::vector<int> owner(columns * static_cast<std::size_t>(std::max(nz_, 0)), 0);
-  const auto at = [&](int i, int j, int k) {
-    return (static_cast<std::size_t>(k - 1) * ny_ + (j - 1)) * static_cast<std::size_t>(nx_) + (i - 1);
-  };
+  // Who owns each cell once the part list is written.
+  const std::vector<int>& owner = CellOwners();
   const auto clamp = [&](const PartBox& b) {
     return PartBox{b.part,
                    std::max(b.is, 1),
@@ -78,9 +73,6 @@ void SolverDeck::AccountForObjects(CalculationLedger& ledger) const {
   for (const PartBox& box : partBoxes_) {
     const PartBox c = clamp(box);
     boxesOf[box.part].push_back(c);
-    for (int k = c.ks; k <= c.ke; ++k)
-      for (int j = c.js; j <= c.je; ++j)
-        for (int i = c.is; i <= c.ie; ++i) owner[at(i, j, k)] = c.part;
   }
   ForEachObject([&](int l, const CPartObj& o) {
     LedgerEntry entry;
@@ -117,7 +109,7 @@ void SolverDeck::AccountForObjects(CalculationLedger& ledger) const {
         for (int k = c.ks; k <= c.ke; ++k)
           for (int j = c.js; j <= c.je; ++j)
             for (int i = c.is; i <= c.ie; ++i) {
-              const int who = owner[at(i, j, k)];
+              const int who = owner[CellIndex(i, j, k)];
               if (who != lastWho) {
                 lastWho = who;
                 const auto taker = partObjects_.find(who);

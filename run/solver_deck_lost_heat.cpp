@@ -51,40 +51,22 @@ std::string SolverDeck::LostHeat(std::vector<std::string>& thinned) const {
   });
   if (!refusal.empty() || heated.empty()) return refusal;
 
-  // Who owns each cell within reach of the heated components, the parts written in
-  // order: a later box takes the cells of an earlier one.
-  CellBox reach{nx_ + 1, 0, ny_ + 1, 0, nz_ + 1, 0};
-  for (const CPartObj* o : heated) {
-    reach = {std::min(reach.is, o->CellIS), std::max(reach.ie, o->CellIE), std::min(reach.js, o->CellJS),
-             std::max(reach.je, o->CellJE), std::min(reach.ks, o->CellKS), std::max(reach.ke, o->CellKE)};
-  }
-  reach = Overlap(reach, CellBox{1, nx_, 1, ny_, 1, nz_});
-  if (reach.Empty()) return {};
-  const std::size_t ni = reach.ie - reach.is + 1, nj = reach.je - reach.js + 1, nk = reach.ke - reach.ks + 1;
-  const auto at = [&](int i, int j, int k) {
-    return (static_cast<std::size_t>(k - reach.ks) * nj + (j - reach.js)) * ni + (i - reach.is);
-  };
-  std::vector<int> owner(ni * nj * nk, 0);
-  for (const PartBox& box : partBoxes_) {
-    const CellBox cells = Overlap(CellBox{box.is, box.ie, box.js, box.je, box.ks, box.ke}, reach);
-    if (cells.Empty()) continue;
-    for (int k = cells.ks; k <= cells.ke; ++k)
-      for (int j = cells.js; j <= cells.je; ++j)
-        std::fill_n(owner.begin() + at(cells.is, j, k), cells.ie - cells.is + 1, box.part);
-  }
+  // Who owns each cell, the parts written in order (the ledger reads the same).
+  const std::vector<int>& owner = CellOwners();
+  const CellBox grid{1, nx_, 1, ny_, 1, nz_};
   const auto nameOf = [&](int part) {
     const auto found = partObjects_.find(part);
     return found == partObjects_.end() || !found->second ? TranslateText("$0114") : found->second->LongName;
   };
   for (const CPartObj* o : heated) {
-    const CellBox cells = Overlap(CellBox{o->CellIS, o->CellIE, o->CellJS, o->CellJE, o->CellKS, o->CellKE}, reach);
+    const CellBox cells = Overlap(CellBox{o->CellIS, o->CellIE, o->CellJS, o->CellJE, o->CellKS, o->CellKE}, grid);
     if (cells.Empty()) continue;  // a part beyond the grid has been told of as left out
     long long kept = 0, all = 0;
     std::vector<int> takers;
     for (int k = cells.ks; k <= cells.ke; ++k)
       for (int j = cells.js; j <= cells.je; ++j)
         for (int i = cells.is; i <= cells.ie; ++i) {
-          const int part = owner[at(i, j, k)];
+          const int part = owner[CellIndex(i, j, k)];
           ++all;
           if (part == o->tmp_PartID) ++kept;
           else if (part != 0 && std::find(takers.begin(), takers.end(), part) == takers.end()) takers.push_back(part);

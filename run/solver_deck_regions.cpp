@@ -60,19 +60,20 @@ void SolverDeck::WriteSideLines(const CPartObj& o) {
   Line("           1    %d    %d    %d    %d    %d    %d", o.CellIS, o.CellIS, o.CellJS, o.CellJE, o.CellKS, o.CellKE);
 }
 
+const std::vector<int>& SolverDeck::CellOwners() const {
+  if (cellOwners_.empty()) {
+    cellOwners_.assign(static_cast<std::size_t>(std::max(nx_, 0)) * std::max(ny_, 0) * std::max(nz_, 0), 0);
+    for (const PartBox& box : partBoxes_)
+      for (int k = std::max(box.ks, 1); k <= std::min(box.ke, nz_); ++k)
+        for (int j = std::max(box.js, 1); j <= std::min(box.je, ny_); ++j)
+          for (int i = std::max(box.is, 1); i <= std::min(box.ie, nx_); ++i) cellOwners_[CellIndex(i, j, k)] = box.part;
+  }
+  return cellOwners_;
+}
+
 int SolverDeck::CellOwner(int i, int j, int k) const {
   if (i < 1 || i > nx_ || j < 1 || j > ny_ || k < 1 || k > nz_) return -1;
-  const auto at = [&](int ci, int cj, int ck) {
-    return (static_cast<std::size_t>(ck - 1) * ny_ + (cj - 1)) * static_cast<std::size_t>(nx_) + (ci - 1);
-  };
-  if (cellOwners_.empty()) {
-    cellOwners_.assign(static_cast<std::size_t>(nx_) * ny_ * nz_, 0);
-    for (const PartBox& box : partBoxes_)
-      for (int ck = std::max(box.ks, 1); ck <= std::min(box.ke, nz_); ++ck)
-        for (int cj = std::max(box.js, 1); cj <= std::min(box.je, ny_); ++cj)
-          for (int ci = std::max(box.is, 1); ci <= std::min(box.ie, nx_); ++ci) cellOwners_[at(ci, cj, ck)] = box.part;
-  }
-  return cellOwners_[at(i, j, k)];
+  return CellOwners()[CellIndex(i, j, k)];
 }
 
 bool SolverDeck::SolidCell(int i, int j, int k) const {
