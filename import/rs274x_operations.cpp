@@ -26,7 +26,6 @@ void Rs274xReader::Draw(double x, double y, double scale) {
     return;
   }
   if (region_) {
-    CheckRegionEdge(currentX_, currentY_, x, y);
     if (!Room(1)) return;
     auto s = std::make_unique<Gm2DSegment>();
     s->Start = {currentX_, currentY_, 0, 0};

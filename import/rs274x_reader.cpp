@@ -178,6 +178,7 @@ void Rs274xReader::ReportWhatWasLeftOut() {
   // A file without a single block is no Gerber file cut short; its caller says what it is.
   if (!ended_ && anyBlock_ && !cutAtBound_) TellAtEnd("$GBRNOEND");
   if (openRegion_) TellAtEnd("$GBROPENREGION", {std::to_string(regionLine_)});
+  if (regionKeptAtEnd_) TellAtEnd("$GBRREGIONNOTENDED", {std::to_string(regionLine_)});
   if (undefinedUses_ > 0) {
     std::string codes;
     for (const int code : undefinedApertures_) codes += (codes.empty() ? "D" : ", D") + std::to_string(code);

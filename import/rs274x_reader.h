@@ -20,6 +20,7 @@
 #include <tuple>
 #include <vector>
 
+#include "import/contour_check.h"
 #include "import/gerber_import.h"
 #include "import/rs274x.h"
 #include "model/number_format.h"
@@ -134,7 +135,8 @@ class Rs274xReader {
   // Reading stopped at a bound: what was read is kept, and the bound is named.
   void CutAtBound(const char* key, std::vector<std::string> bound);
 
-  // A region still open at the end has no closing edge: its outline is not known.
+  // A region still open at the end: its last contour is kept when it ends where it
+  // started, else left out (its closing edge is not known); either way it is told.
   void LeaveOutOpenRegion();
 
   void ReportWhatWasLeftOut();
@@ -170,7 +172,7 @@ class Rs274xReader {
 
   // The format does not allow a region's outline to cross itself. Such a region is
   // told, and filled wherever its outline winds round (for a figure of eight, both
-  // loops) instead of being lost.
+  // loops) instead of being lost; so are the contours told by CheckContourShape.
   void FillSelfCrossingRegions();
 
   // ---- image commands --------------------------------------------------------
@@ -239,7 +241,10 @@ class Rs274xReader {
   T* AddToRegion(std::unique_ptr<T> piece) {
     piece->Parent = region_;
     T* raw = drawing_->Add(std::move(piece));
-    if (raw) region_->AddBoundary(raw);
+    if (raw) {
+      region_->AddBoundary(raw);
+      NoteContourPiece();
+    }
     return raw;
   }
 
@@ -270,8 +275,20 @@ class Rs274xReader {
   // second one contradicts it.
   void SetUnit(double unit, bool fromMO);
   // Whether a contour of the region being read ends where it started; when not, it is
-  // told and closed by a straight edge.
+  // told and closed by a straight edge. Then the contour's shape is checked.
   void CloseContour();
+  // Whether the contour being read ends at its first point.
+  bool ContourEndsAtStart() const;
+  // Keeps the line and text of the block that made the region's newest piece.
+  void NoteContourPiece();
+  void ForgetContourPieces();
+  // Tells the fault of the contour just closed that tells most of it (edges running
+  // along each other, touching away from their joints, crowding in one point, a full
+  // circle among them), naming the block of the edge concerned. Such a contour is
+  // filled wherever it winds round.
+  void CheckContourShape();
+  // The fault of a region's contour that tells most of it, if any.
+  region_contour::Finding ContourFault(const Gm2DArea& area) const;
   // A single-quadrant arc's centre by the format's rule; false when no candidate gives an
   // arc of at most 90 degrees in the commanded direction (the nearest is taken then).
   bool SingleQuadrantCentre(int g, Point2 start, Point2 end, double i, double j, Point2& centre) const;
@@ -283,10 +300,6 @@ class Rs274xReader {
   void Attribute(std::string_view text);
   // Tells the first macro line of each fault met while a macro was worked out.
   void TellMacroFaults(const GerberMacro& macro, const MacroFaults& faults);
-  // Checks a straight edge of the region being read: one of no length, or one running
-  // back along an earlier slanted edge (a cut-in the format allows only horizontal or
-  // vertical), is told.
-  void CheckRegionEdge(double x0, double y0, double x1, double y1);
   // Arcs the format calls nonsensical or unstable: told, and false when the arc is to
   // be drawn as a straight line instead.
   bool ArcDrawable(Point2 start, Point2 end, Point2 centre, double sweep);
@@ -366,13 +379,19 @@ class Rs274xReader {
   Repeat repeat_;
   bool repeatOpen_ = false;  // an SR is open, also one of a single copy
   int repeatLine_ = 0, regionLine_ = 0;
+  // A region without its G37 was kept, its last contour ending where it started.
+  bool regionKeptAtEnd_ = false;
+  int faultyContours_ = 0;  // contours told for edges that run along or touch each other
   // The last block read, its line and how it was read, named by what is told at the end.
   std::string lastBlock_;
   int lastLine_ = 0;
   Mode lastMode_ = kCommands;
-  // The file attributes set, and the edges of the region contour being read.
+  // The file attributes set, and the blocks that made the pieces of the region contour
+  // being read: their lines, and their texts one after the other.
   std::vector<std::string> fileAttributes_;
-  std::set<std::array<double, 4>> contourEdges_;
+  std::vector<int> contourLines_;
+  std::vector<std::size_t> contourTextEnds_;
+  std::string contourTexts_;
   int selfCrossing_ = 0;
   ShapePoint selfCrossingAt_;
 };

@@ -29,6 +29,7 @@ std::string OneLine(std::string text) {
 
 void InvalidOperationRows(std::vector<Row>& rows);
 void InvalidStatementRows(std::vector<Row>& rows);
+void ContourRows(std::vector<Row>& rows);
 
 }  // namespace
 
@@ -373,8 +374,18 @@ void InvalidStatementRows(std::vector<Row>& rows) {
            "X0Y0D01*\nX10000000D01*\nY10000000D01*\nX0D01*\nY0D01*\nG37*\nM02*\n",
        Minus(Rect(0, 0, 10, 10), Rect(3, 3, 7, 7)), -1, -1, 11, 11, "a cut-in, which the format allows only horizontal",
        nullptr, 11});
-  add({"a region still open at M02", kP + "G36*\nX0Y0D02*\nG01*\nX10000000D01*\nY10000000D01*\nX0D01*\nY0D01*\nM02*\n",
-       Nothing(), -1, -1, 11, 11, "region opened at line 3 (G36) not closed by G37", nullptr, 10});
+  // The statement is not closed, but its last contour is: nothing of it is missing.
+  add({"a region still open at M02, its contour closed",
+       kP + "G36*\nX0Y0D02*\nG01*\nX10000000D01*\nY10000000D01*\nX0D01*\nY0D01*\nM02*\n", Rect(0, 0, 10, 10), -1, -1,
+       11, 11, "region opened at line 3 (G36) not closed by G37; its last contour ends where it started and was filled",
+       nullptr, 10});
+  add({"a region still open at the end of a file without M02, its contour closed",
+       kP + "G36*\nX0Y0D02*\nG01*\nX10000000D01*\nY10000000D01*\nX0D01*\nY0D01*\n", Rect(0, 0, 10, 10), -1, -1, 11, 11,
+       "not closed by G37; its last contour ends where it started and was filled", nullptr, 9});
+  add({"a region still open at M02, its contour open",
+       kP + "G36*\nX0Y0D02*\nG01*\nX10000000D01*\nY10000000D01*\nX0D01*\nM02*\n", Nothing(), -1, -1, 11, 11,
+       "not closed by G37; the copper of its last contour was left out", nullptr, 9});
+  ContourRows(rows);
 
   const std::string repeat = kP + kD10 + "%SRX2Y1I5J0*%\nD10*\nX0Y0D03*\n";
   const Inside twoDiscs = Or(Disc(0, 0, 0.5), Disc(5, 0, 0.5));
@@ -417,6 +428,65 @@ void InvalidStatementRows(std::vector<Row>& rows) {
   for (const char* order : {"%ASAYBX*%\n%IR90*%\n", "%IR90*%\n%ASAYBX*%\n"})
     add({"axes swapped and the image turned: " + OneLine(order),
          kP + order + kD10 + "D10*\nX1000000Y2000000D03*\nM02*\n", Disc(1, -2, 0.5), 0, -3, 2, 0});
+}
+
+// Contours the format allows (cut-ins joining holes to the outline) and the ones it does
+// not: edges running along each other, touching away from their joints, more than two
+// ending in one point, a full circle among other edges. The forbidden ones are told at
+// the block of the later edge concerned and filled as drawn, by their winding.
+void ContourRows(std::vector<Row>& rows) {
+  const auto add = [&](Row row) { rows.push_back(std::move(row)); };
+  add({"a round hole on a cut-in",
+       kP + "G75*\nG36*\nX0Y0D02*\nG01*\nX10000000D01*\nY10000000D01*\nX0D01*\nY5000000D01*\nX3000000D01*\n" +
+           "G02*\nX3000000Y5000000I2000000J0D01*\nG01*\nX0D01*\nY0D01*\nG37*\nM02*\n",
+       Minus(Rect(0, 0, 10, 10), Disc(5, 5, 2)), -1, -1, 11, 11});
+  add({"a hole reached through another by a second cut-in",
+       kP + "G36*\nX0Y0D02*\nG01*\nX10000000D01*\nY10000000D01*\nX0D01*\nY5000000D01*\nX3000000D01*\n" +
+           "Y6000000D01*\nX5000000D01*\nY5000000D01*\nX7000000D01*\nY7000000D01*\nX9000000D01*\nY3000000D01*\n" +
+           "X7000000D01*\nY5000000D01*\nX5000000D01*\nY4000000D01*\nX3000000D01*\nY5000000D01*\nX0D01*\n" +
+           "Y0D01*\nG37*\nM02*\n",
+       Minus(Rect(0, 0, 10, 10), Or(Rect(3, 4, 5, 6), Rect(7, 3, 9, 7))), -1, -1, 11, 11});
+  // The bottom edge runs to 4, back to 2 and on to 10: lines 6 and 7 share 2 to 4.
+  add({"an edge running back along part of the one before",
+       kP + "G36*\nX0Y0D02*\nG01*\nX4000000D01*\nX2000000D01*\nX10000000D01*\nY10000000D01*\nX0D01*\nY0D01*\n" +
+           "G37*\nM02*\n",
+       Rect(0, 0, 10, 10), -1, -1, 11, 11, "runs along part of the edge at line 6 of the same contour", nullptr, 7});
+  add({"a cut-in split on its way in but not on its way back",
+       kP + "G36*\nX0Y0D02*\nG01*\nX10000000D01*\nY10000000D01*\nX0D01*\nY5000000D01*\nX1000000D01*\n" +
+           "X3000000D01*\nY7000000D01*\nX7000000D01*\nY3000000D01*\nX3000000D01*\nY5000000D01*\nX0D01*\n" +
+           "Y0D01*\nG37*\nM02*\n",
+       Minus(Rect(0, 0, 10, 10), Rect(3, 3, 7, 7)), -1, -1, 11, 11, "runs along part of the edge at line 10", nullptr,
+       17});
+  // The half circle over (0, 0) to (10, 0), then back over its left quarter and over it
+  // again: lines 9, 11 and 13 share the quarter from 90 to 180 degrees.
+  add({"arcs running along part of each other",
+       kP + "G75*\nG36*\nX0Y0D02*\nG01*\nX10000000D01*\nG03*\nX0Y0I-5000000J0D01*\nG02*\n" +
+           "X5000000Y5000000I5000000J0D01*\nG03*\nX0Y0I0J-5000000D01*\nG37*\nM02*\n",
+       Minus(Disc(5, 0, 5), Rect(-1, -6, 11, 0)), -1, -1, 11, 6, "runs along part of the edge at line 9", nullptr, 11});
+  add({"a circle drawn twice in one contour",
+       kP + "G75*\nG36*\nX5000000Y0D02*\nG03*\nX5000000Y0I-5000000J0D01*\nX5000000Y0I-5000000J0D01*\nG37*\nM02*\n",
+       Disc(0, 0, 5), -6, -6, 6, 6, "runs along part of the edge at line 7", nullptr, 8});
+  // The lower side is a half circle bulging up to the top edge, which it touches at (5, 5).
+  add({"an arc tangent to an edge",
+       kP + "G75*\nG36*\nX0Y0D02*\nG02*\nX10000000Y0I5000000J0D01*\nG01*\nY5000000D01*\nX0D01*\nY0D01*\n" +
+           "G37*\nM02*\n",
+       Minus(Rect(0, 0, 10, 5), Disc(5, 0, 5)), -1, -1, 11, 6,
+       "touches the edge at line 7 of the same contour at (5.0000 mm, 5.0000 mm)", nullptr, 10});
+  add({"a vertex lying on another edge",
+       kP + "G36*\nX0Y0D02*\nG01*\nX10000000D01*\nY10000000D01*\nX6000000D01*\nX5000000Y0D01*\n" +
+           "X4000000Y10000000D01*\nX0D01*\nY0D01*\nG37*\nM02*\n",
+       Polygon({{0, 0}, {10, 0}, {10, 10}, {6, 10}, {5, 0}, {4, 10}, {0, 10}}), -1, -1, 11, 11,
+       "touches the edge at line 6 of the same contour at (5.0000 mm, 0.0000 mm)", nullptr, 9});
+  add({"two squares of one contour meeting in a corner",
+       kP + "G36*\nX0Y0D02*\nG01*\nX5000000D01*\nY5000000D01*\nX10000000D01*\nY10000000D01*\nX5000000D01*\n" +
+           "Y5000000D01*\nX0D01*\nY0D01*\nG37*\nM02*\n",
+       Or(Rect(0, 0, 5, 5), Rect(5, 5, 10, 10)), -1, -1, 11, 11,
+       "4 edges of a region's contour end at (5.0000 mm, 5.0000 mm)", nullptr, 12});
+  // The circle hangs on the right edge from the inside, touching it where it starts.
+  add({"a full circle inside a longer contour",
+       kP + "G75*\nG36*\nX0Y0D02*\nG01*\nX10000000D01*\nY3000000D01*\nG03*\nX10000000Y3000000I-3000000J0D01*\n" +
+           "G01*\nY10000000D01*\nX0D01*\nY0D01*\nG37*\nM02*\n",
+       Rect(0, 0, 10, 10), -1, -1, 11, 11, "a full circle inside a region's contour of more edges", nullptr, 10});
 }
 
 }  // namespace

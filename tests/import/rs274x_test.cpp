@@ -289,8 +289,10 @@ TEST_F(GerberFixture, ApertureTemplates) {
 TEST_F(GerberFixture, WhatADamagedFileLeavesOutIsSaidOncePerFile) {
   host_.texts["$GBRNOEND"] = "no end: %s";
   host_.texts["$GBROPENREGION"] = "open region: %s";
+  host_.texts["$GBRREGIONNOTENDED"] = "region kept: %s";
   host_.texts["$GBRNOAPERTURE"] = "%s: %s uses of %s";
   const std::string square = "G36*X0Y0D02*X1000Y0D01*X1000Y1000D01*X0Y1000D01*X0Y0D01*";
+  const std::string openSquare = "G36*X0Y0D02*X1000Y0D01*X1000Y1000D01*X0Y1000D01*";
   const struct {
     std::string text;
     std::vector<std::string> said;
@@ -298,8 +300,13 @@ TEST_F(GerberFixture, WhatADamagedFileLeavesOutIsSaidOncePerFile) {
   } cases[] = {
       {kMetric33 + square + "G37*M02*", {}, 1},
       {kMetric33 + square + "G37*", {"no end"}, 1},
-      {kMetric33 + square, {"no end", "open region"}, 0},
-      {kMetric33 + square + "M02*", {"open region"}, 0},
+      // A last contour that ends where it started lacks nothing but its G37: kept.
+      {kMetric33 + square, {"no end", "region kept"}, 1},
+      {kMetric33 + square + "M02*", {"region kept"}, 1},
+      {kMetric33 + square + "X2000Y0D02*M02*", {"region kept"}, 1},
+      {std::string(kMetric33) + "G36*M02*", {"region kept"}, 0},
+      {kMetric33 + openSquare, {"no end", "open region"}, 0},
+      {kMetric33 + openSquare + "M02*", {"open region"}, 0},
       {kMetric33 + square + "G37*D99*X0Y0D03*X5Y5D03*X0Y0D02*X100Y0D01*D98*X1Y1D03*D10*X2Y2D03*M02*",
        {": 4 uses of D99, D98"},
        1},
@@ -314,7 +321,7 @@ TEST_F(GerberFixture, WhatADamagedFileLeavesOutIsSaidOncePerFile) {
       EXPECT_NE(said_[i].text.find(".gbr"), std::string::npos) << "names the file: " << said_[i].text;
     }
     int areas = 0;
-    for (const Gm2DArea* a : All<Gm2DArea>(d, kGm2DArea)) areas += a->Skip >= 0;
+    for (const Gm2DArea* a : All<Gm2DArea>(d, kGm2DArea)) areas += a->Skip >= 0 && !a->Boundary.empty();
     EXPECT_EQ(areas, c.areas) << c.text;
   }
 }

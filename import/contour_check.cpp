@@ -1,0 +1,278 @@
+#include "import/contour_check.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/pi.h"
+
+namespace region_contour {
+
+namespace {
+
+constexpr double kFullTurn = 2 * kPi;
+// Bands of height the sweep files its edges in, at the most.
+constexpr std::size_t kMaxContourBands = 4096;
+
+double Wrapped(double angle) {
+  angle = std::fmod(angle, kFullTurn);
+  return angle < 0 ? angle + kFullTurn : angle;
+}
+
+bool IsFullCircle(const Edge& e) { return e.arc && e.span >= kFullTurn - 1e-9; }
+
+// Whether the direction from an arc's centre to (px, py) lies within its angles,
+// `slack` radians beyond them counting.
+bool WithinAngles(const Edge& a, double px, double py, double slack) {
+  const double d = Wrapped(std::atan2(py - a.cy, px - a.cx) - a.from);
+  return d <= a.span + slack || d >= kFullTurn - slack;
+}
+
+// The length of angle two arcs on one circle have in common, in radians.
+double CommonAngle(const Edge& a, const Edge& b) {
+  if (IsFullCircle(a) || IsFullCircle(b)) return std::min(a.span, b.span);
+  const double d = Wrapped(b.from - a.from);
+  // b covers [d, d + span] of a's [0, span], and past a full turn [0, d + span - 2 pi].
+  return std::max(0.0, std::min(a.span, d + b.span) - d) + std::max(0.0, std::min(a.span, d + b.span - kFullTurn));
+}
+
+struct Box {
+  double left, low, right, high;
+};
+
+Box BoxOf(const Edge& e, double tolerance) {
+  Box b{std::min(e.x0, e.x1), std::min(e.y0, e.y1), std::max(e.x0, e.x1), std::max(e.y0, e.y1)};
+  if (e.arc)
+    for (int k = 0; k < 4; ++k) {
+      const double t = k * kPi / 2;
+      if (Wrapped(t - e.from) > e.span) continue;
+      const double x = e.cx + e.r * std::cos(t), y = e.cy + e.r * std::sin(t);
+      b = {std::min(b.left, x), std::min(b.low, y), std::max(b.right, x), std::max(b.high, y)};
+    }
+  return {b.left - tolerance, b.low - tolerance, b.right + tolerance, b.high + tolerance};
+}
+
+class ContourChecker {
+ public:
+  ContourChecker(const std::vector<Edge>& edges, double tolerance)
+      : edges_(edges), tolerance_(tolerance), cutIn_(edges.size(), false) {}
+
+  // Compares two edges of the contour.
+  void Compare(std::size_t i, std::size_t j) {
+    const Edge& s = edges_[i];
+    const Edge& t = edges_[j];
+    if (!s.arc && !t.arc && RunAlong(i, j)) return;
+    if (s.arc && t.arc && SameCircle(s, t)) {
+      if (CommonAngle(s, t) * s.r > tolerance_) {
+        const double a = s.from + s.span / 2;
+        Note(Fault::kOverlap, i, j, s.cx + s.r * std::cos(a), s.cy + s.r * std::sin(a));
+        return;
+      }
+    }
+    EndsOn(i, j);
+    EndsOn(j, i);
+    if (s.arc != t.arc) LineTangent(s.arc ? j : i, s.arc ? i : j);
+    if (s.arc && t.arc) ArcsTangent(i, j);
+  }
+
+  // The points where edges end: more than two ends in one that is no cut-in's end,
+  // and full circles not hanging on a cut-in. Called after every pair was compared.
+  void CheckPoints() {
+    struct End {
+      double x, y;
+      std::size_t edge;
+    };
+    std::vector<End> ends;
+    ends.reserve(2 * edges_.size());
+    for (std::size_t k = 0; k < edges_.size(); ++k) {
+      ends.push_back({edges_[k].x0, edges_[k].y0, k});
+      ends.push_back({edges_[k].x1, edges_[k].y1, k});
+    }
+    std::sort(ends.begin(), ends.end(),
+              [](const End& a, const End& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    for (std::size_t first = 0, next = 0; first < ends.size(); first = next) {
+      next = first + 1;
+      while (next < ends.size() && ends[next].x == ends[first].x && ends[next].y == ends[first].y) ++next;
+      int others = 0;
+      bool cutInEnd = false;
+      std::size_t earliest = ends[first].edge, latest = ends[first].edge;
+      for (std::size_t k = first; k < next; ++k) {
+        const std::size_t e = ends[k].edge;
+        if (cutIn_[e]) cutInEnd = true;
+        else ++others;
+        earliest = std::min(earliest, e), latest = std::max(latest, e);
+      }
+      const double x = ends[first].x, y = ends[first].y;
+      if (edges_.size() > 1)
+        for (std::size_t k = first; k < next; ++k) {
+          const std::size_t e = ends[k].edge;
+          if (IsFullCircle(edges_[e]) && !cutInEnd) Note(Fault::kFullArc, e, e, x, y);
+        }
+      if (next - first > 2 && others > 2)
+        Note(Fault::kCrowdedPoint, latest, earliest, x, y, static_cast<int>(next - first));
+    }
+  }
+
+  const Finding& Found() const { return found_; }
+
+ private:
+  bool Near(double ax, double ay, double bx, double by) const {
+    return std::fabs(ax - bx) <= tolerance_ && std::fabs(ay - by) <= tolerance_ &&
+           std::hypot(ax - bx, ay - by) <= tolerance_;
+  }
+
+  bool SameCircle(const Edge& a, const Edge& b) const {
+    return Near(a.cx, a.cy, b.cx, b.cy) && std::fabs(a.r - b.r) <= tolerance_;
+  }
+
+  // Whether the point lies on the edge, within the tolerance.
+  bool OnEdge(const Edge& e, double px, double py) const {
+    if (e.arc) {
+      return std::fabs(std::hypot(px - e.cx, py - e.cy) - e.r) <= tolerance_ &&
+             WithinAngles(e, px, py, e.r > 0 ? tolerance_ / e.r : 0);
+    }
+    const double dx = e.x1 - e.x0, dy = e.y1 - e.y0, l2 = dx * dx + dy * dy;
+    const double t = l2 > 0 ? std::clamp(((px - e.x0) * dx + (py - e.y0) * dy) / l2, 0.0, 1.0) : 0.0;
+    return std::hypot(px - e.x0 - t * dx, py - e.y0 - t * dy) <= tolerance_;
+  }
+
+  bool AtAnEnd(const Edge& e, double px, double py) const {
+    return Near(e.x0, e.y0, px, py) || Near(e.x1, e.y1, px, py);
+  }
+
+  // Two straight edges on one line sharing more than a point: a cut-in and its way back
+  // when they are horizontal or vertical and fully coincident, else a fault. False when
+  // they do not run along each other.
+  bool RunAlong(std::size_t i, std::size_t j) {
+    const Edge& s = edges_[i];
+    const Edge& t = edges_[j];
+    const double ls = std::hypot(s.x1 - s.x0, s.y1 - s.y0), lt = std::hypot(t.x1 - t.x0, t.y1 - t.y0);
+    const Edge& a = ls >= lt ? s : t;
+    const Edge& b = ls >= lt ? t : s;
+    const double la = std::max(ls, lt);
+    if (la <= tolerance_) return false;
+    const double ux = (a.x1 - a.x0) / la, uy = (a.y1 - a.y0) / la;
+    const auto across = [&](double x, double y) { return ux * (y - a.y0) - uy * (x - a.x0); };
+    const auto along = [&](double x, double y) { return ux * (x - a.x0) + uy * (y - a.y0); };
+    if (std::fabs(across(b.x0, b.y0)) > tolerance_ || std::fabs(across(b.x1, b.y1)) > tolerance_) return false;
+    const double p0 = along(b.x0, b.y0), p1 = along(b.x1, b.y1);
+    const double low = std::max(0.0, std::min(p0, p1)), high = std::min(la, std::max(p0, p1));
+    if (high - low <= tolerance_) return false;
+    if (Near(s.x0, s.y0, t.x1, t.y1) && Near(s.x1, s.y1, t.x0, t.y0)) {
+      const bool straight = std::fabs(s.x1 - s.x0) <= tolerance_ || std::fabs(s.y1 - s.y0) <= tolerance_;
+      if (straight) cutIn_[i] = cutIn_[j] = true;
+      else Note(Fault::kSlantedCutIn, i, j, s.x0, s.y0);
+      return true;
+    }
+    Note(Fault::kOverlap, i, j, a.x0 + ux * low, a.y0 + uy * low);
+    return true;
+  }
+
+  // An end of edge i lying on edge j but at none of j's ends.
+  void EndsOn(std::size_t i, std::size_t j) {
+    const Edge& s = edges_[i];
+    const Edge& t = edges_[j];
+    for (const auto& [x, y] : {std::pair{s.x0, s.y0}, std::pair{s.x1, s.y1}})
+      if (OnEdge(t, x, y) && !AtAnEnd(t, x, y)) Note(Fault::kTouch, i, j, x, y);
+  }
+
+  // A straight edge tangent to an arc at a point inside both.
+  void LineTangent(std::size_t li, std::size_t ai) {
+    const Edge& l = edges_[li];
+    const Edge& a = edges_[ai];
+    const double length = std::hypot(l.x1 - l.x0, l.y1 - l.y0);
+    if (length <= tolerance_) return;
+    const double ux = (l.x1 - l.x0) / length, uy = (l.y1 - l.y0) / length;
+    const double t = ux * (a.cx - l.x0) + uy * (a.cy - l.y0);
+    const double h = std::fabs(ux * (a.cy - l.y0) - uy * (a.cx - l.x0));
+    if (std::fabs(h - a.r) > tolerance_ || t <= tolerance_ || t >= length - tolerance_) return;
+    const double fx = l.x0 + ux * t, fy = l.y0 + uy * t;
+    if (WithinAngles(a, fx, fy, 0) && !AtAnEnd(a, fx, fy)) Note(Fault::kTouch, li, ai, fx, fy);
+  }
+
+  // Arcs on circles that touch, at a point inside both.
+  void ArcsTangent(std::size_t i, std::size_t j) {
+    const Edge& a = edges_[i];
+    const Edge& b = edges_[j];
+    const double d = std::hypot(b.cx - a.cx, b.cy - a.cy);
+    if (d <= tolerance_) return;
+    const bool outside = std::fabs(d - (a.r + b.r)) <= tolerance_;
+    if (!outside && std::fabs(d - std::fabs(a.r - b.r)) > tolerance_) return;
+    const double ux = (b.cx - a.cx) / d, uy = (b.cy - a.cy) / d;
+    const double side = outside || a.r >= b.r ? a.r : -a.r;
+    const double x = a.cx + side * ux, y = a.cy + side * uy;
+    if (WithinAngles(a, x, y, 0) && WithinAngles(b, x, y, 0) && !AtAnEnd(a, x, y) && !AtAnEnd(b, x, y))
+      Note(Fault::kTouch, i, j, x, y);
+  }
+
+  void Note(Fault fault, std::size_t i, std::size_t j, double x, double y, int ends = 0) {
+    Finding f{fault, std::max(i, j), std::min(i, j), x, y, ends};
+    const bool better =
+        found_.fault == Fault::kNone || fault < found_.fault ||
+        (fault == found_.fault && (f.edge < found_.edge || (f.edge == found_.edge && f.other < found_.other)));
+    if (better) found_ = f;
+  }
+
+  const std::vector<Edge>& edges_;
+  const double tolerance_;
+  std::vector<bool> cutIn_;
+  Finding found_;
+};
+
+}  // namespace
+
+Finding CheckContour(const std::vector<Edge>& edges, double tolerance, std::size_t maxPairs, bool* complete) {
+  if (complete) *complete = true;
+  ContourChecker checker(edges, tolerance);
+  if (edges.empty()) return checker.Found();
+  std::vector<Box> boxes;
+  boxes.reserve(edges.size());
+  for (const Edge& e : edges) boxes.push_back(BoxOf(e, tolerance));
+  std::vector<std::size_t> order(edges.size());
+  for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return boxes[a].left < boxes[b].left; });
+  // The edges are taken from left to right, each compared with the ones before it that
+  // still reach it; those wait in bands of height, so that an edge meets only the ones
+  // beside it in height. A pair is compared in one band only: the band of the higher of
+  // their lower sides, which both span when their heights overlap.
+  double low = boxes[0].low, high = boxes[0].high;
+  for (const Box& b : boxes) low = std::min(low, b.low), high = std::max(high, b.high);
+  const std::size_t bands = std::clamp<std::size_t>(
+      static_cast<std::size_t>(std::sqrt(static_cast<double>(edges.size()))), 1, kMaxContourBands);
+  const double perHeight = high > low ? static_cast<double>(bands) / (high - low) : 0.0;
+  const auto band = [&](double y) {
+    const double b = (y - low) * perHeight;
+    if (!(b > 0)) return std::size_t{0};
+    return b < static_cast<double>(bands - 1) ? static_cast<std::size_t>(b) : bands - 1;
+  };
+  std::vector<std::vector<std::size_t>> waiting(bands);
+  std::size_t pairs = 0;
+  for (const std::size_t i : order) {
+    const Box& t = boxes[i];
+    const std::size_t first = band(t.low), last = band(t.high);
+    for (std::size_t b = first; b <= last; ++b) {
+      std::vector<std::size_t>& edgesHere = waiting[b];
+      for (std::size_t w = 0; w < edgesHere.size();) {
+        const std::size_t j = edgesHere[w];
+        const Box& s = boxes[j];
+        // An edge that ends before this one begins ends before every later one.
+        if (s.right < t.left) {
+          edgesHere[w] = edgesHere.back();
+          edgesHere.pop_back();
+          continue;
+        }
+        ++w;
+        if (band(std::max(s.low, t.low)) != b || t.high < s.low || t.low > s.high) continue;
+        if (++pairs > maxPairs) {
+          if (complete) *complete = false;
+          return Finding();
+        }
+        checker.Compare(j, i);
+      }
+      edgesHere.push_back(i);
+    }
+  }
+  checker.CheckPoints();
+  return checker.Found();
+}
+
+}  // namespace region_contour
