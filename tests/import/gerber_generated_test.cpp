@@ -5,6 +5,7 @@
 // and compared pixel by pixel with what the reader's drawing file covers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,7 @@
 #include "tests/import/exact_geometry_raster.h"
 #include "tests/import/gbf_test_util.h"
 #include "tests/import/gerber_construct_rows.h"
+#include "tests/support/built_in_texts.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
 
@@ -47,10 +49,29 @@ Inside Shifted(Inside a, double dx, double dy) {
   return [=](double x, double y) { return a(x - dx, y - dy); };
 }
 
+// What a contour is written with on purpose against the format, and so told.
+enum class ContourFault { kNone, kSpike, kSplitCutIn, kVertexOnEdge, kFullCircle };
+
+// A fault's message: the line it names, and words of its text.
+struct Told {
+  int line = 0;
+  std::string words;
+};
+
 // One random file and the shapes its objects lay down, in order.
 class Generator {
  public:
   explicit Generator(unsigned seed) : rng_(seed) {}
+
+  // A file of one region whose contour has holes on cut-ins and the fault; what it
+  // tells goes into `told`.
+  std::string ContourFile(ContourFault fault, std::vector<Shape>& shapes, Told& told) {
+    text_ = "%FSLAX46Y46*%\n%MOMM*%\n";
+    RegionWithCutIns(fault, &told);
+    text_ += "M02*\n";
+    shapes = std::move(shapes_);
+    return text_;
+  }
 
   std::string File(std::vector<Shape>& shapes) {
     text_ = "%FSLAX46Y46*%\n%MOMM*%\n";
@@ -95,13 +116,14 @@ class Generator {
 
   void Object() {
     Polarity();
-    switch (Int(0, 5)) {
+    switch (Int(0, 6)) {
       case 0: Flash(); break;
       case 1: Macro(); break;
       case 2: Draw(); break;
       case 3: MultiQuadrantArc(); break;
       case 4: SingleQuadrantArc(); break;
-      default: RegionWithArc(); break;
+      case 5: RegionWithArc(); break;
+      default: RegionWithCutIns(ContourFault::kNone, nullptr); break;
     }
   }
 
@@ -215,6 +237,106 @@ class Generator {
     Add(Or(Box(xm, (y0 + y1) / 2, x1 - x0, y1 - y0), top), xm, y1, half + height);
   }
 
+  // The line the next block starts on.
+  int Line() const { return 1 + static_cast<int>(std::count(text_.begin(), text_.end(), '\n')); }
+
+  // A rectangle with one to three holes, rectangles or circles, each in a band of height
+  // of its own, joined to the left side by a horizontal cut-in; or all of it turned on
+  // its side (x and y swapped), the cut-ins vertical. With a fault, the contour is
+  // written against the format where the fault says, its copper the same but for a
+  // notch (a vertex on a hole's edge) or a hole made none (a full circle hung on an edge).
+  void RegionWithCutIns(ContourFault fault, Told* told) {
+    const bool swapped = Chance(0.5);
+    const auto at = [&](double x, double y) { return swapped ? At(y, x) : At(x, y); };
+    const auto box = [&](double ax, double ay, double bx, double by) {
+      return swapped ? Box((ay + by) / 2, (ax + bx) / 2, by - ay, bx - ax)
+                     : Box((ax + bx) / 2, (ay + by) / 2, bx - ax, by - ay);
+    };
+    const auto micro = [](double v) { return std::to_string(std::llround(v * 1e6)); };
+    const double x0 = Milli(1, 2.5), y0 = Milli(1, 2.5), x1 = Milli(7.5, 9), y1 = Milli(7.5, 9);
+    struct Hole {
+      double x0, y0, x1, y1, c;  // its box, the height of its cut-in
+      bool round;
+    };
+    std::vector<Hole> holes(static_cast<std::size_t>(Int(1, 3)));
+    const double band = (y1 - y0 - 0.4) / static_cast<double>(holes.size());
+    for (std::size_t k = 0; k < holes.size(); ++k) {
+      const double low = y0 + 0.3 + band * static_cast<double>(k), high = low + band - 0.2;
+      Hole& h = holes[k];
+      h.round = fault != ContourFault::kVertexOnEdge && Chance(0.3);
+      if (h.round) {
+        const double r = Milli(0.2, 0.45 * (high - low));
+        h.c = Milli(low + r + 0.01, high - r - 0.01);
+        h.x0 = Milli(x0 + 0.5, x1 - 2 * r - 0.5);
+        h = {h.x0, h.c - r, h.x0 + 2 * r, h.c + r, h.c, true};
+      } else {
+        h.y0 = Milli(low, low + 0.2 * (high - low));
+        h.y1 = Milli(high - 0.2 * (high - low), high);
+        h.c = Milli(h.y0 + 0.05, h.y1 - 0.05);
+        h.x0 = Milli(x0 + 0.5, x0 + 2);
+        h.x1 = Milli(h.x0 + 0.5, x1 - 0.5);
+      }
+    }
+    text_ += "G75*\nG36*\n" + at(x0, y0) + "D02*\nG01*\n";
+    Inside copper = box(x0, y0, x1, y1);
+    if (fault == ContourFault::kSpike) {
+      // Along the bottom to a point, back part of the way, then on.
+      const double far = Milli(x0 + 2, x1 - 1), back = Milli(x0 + 0.5, far - 0.5);
+      const int farLine = Line();
+      text_ += at(far, y0) + "D01*\n";
+      *told = {Line(), "runs along part of the edge at line " + std::to_string(farLine)};
+      text_ += at(back, y0) + "D01*\n";
+    }
+    text_ += at(x1, y0) + "D01*\n";
+    const Hole& notched = holes.front();
+    if (fault == ContourFault::kVertexOnEdge) {
+      // A notch in the right side whose tip lies on the right edge of the lowest hole.
+      const double tip = Milli(notched.y0 + 0.1, notched.y1 - 0.1);
+      const double below = Milli(notched.y0, tip - 0.05), above = Milli(tip + 0.05, notched.y1);
+      text_ += at(x1, below) + "D01*\n";
+      told->line = Line();  // the edge to the tip, named by the hole's edge it touches
+      text_ += at(notched.x1, tip) + "D01*\n" + at(x1, above) + "D01*\n";
+      const Inside notch = Polygon({{x1, below}, {notched.x1, tip}, {x1, above}});
+      copper = Minus(copper, swapped ? Mapped(notch, [](double x, double y) { return P{y, x}; }) : notch);
+    }
+    if (fault == ContourFault::kFullCircle) {
+      // A circle hung on the right side from the inside, between the holes' bands.
+      const double r = Milli(0.05, 0.1), y = Milli(y1 - 0.25 + r, y1 - r - 0.01);
+      text_ += at(x1, y) + "D01*\n" + (swapped ? "G02*\n" : "G03*\n");
+      *told = {Line(), "a full circle inside a region's contour of more edges"};
+      text_ += at(x1, y) + (swapped ? "I0J" + micro(-r) : "I" + micro(-r) + "J0") + "D01*\nG01*\n";
+    }
+    text_ += at(x1, y1) + "D01*\n" + at(x0, y1) + "D01*\n";
+    for (std::size_t k = holes.size(); k-- > 0;) {
+      const Hole& h = holes[k];
+      text_ += at(x0, h.c) + "D01*\n";
+      const int inLine = Line();
+      if (fault == ContourFault::kSplitCutIn && k == 0) {
+        // In by two edges, back by one: the way back runs along part of each.
+        text_ += at(Milli(x0 + 0.1, h.x0 - 0.1), h.c) + "D01*\n";
+      }
+      text_ += at(h.x0, h.c) + "D01*\n";
+      if (h.round) {
+        const double r = (h.x1 - h.x0) / 2;
+        text_ += std::string(swapped ? "G03*\n" : "G02*\n") + at(h.x0, h.c) +
+                 (swapped ? "I0J" + micro(r) : "I" + micro(r) + "J0") + "D01*\nG01*\n";
+        copper = Minus(copper, swapped ? Disc(h.c, h.x0 + r, r) : Disc(h.x0 + r, h.c, r));
+      } else {
+        text_ += at(h.x0, h.y1) + "D01*\n" + at(h.x1, h.y1) + "D01*\n";
+        if (fault == ContourFault::kVertexOnEdge && k == 0)
+          *told = {Line(), "touches the edge at line " + std::to_string(told->line)};
+        text_ += at(h.x1, h.y0) + "D01*\n" + at(h.x0, h.y0) + "D01*\n" + at(h.x0, h.c) + "D01*\n";
+        copper = Minus(copper, box(h.x0, h.y0, h.x1, h.y1));
+      }
+      if (fault == ContourFault::kSplitCutIn && k == 0)
+        *told = {Line(), "runs along part of the edge at line " + std::to_string(inLine)};
+      text_ += at(x0, h.c) + "D01*\n";
+    }
+    text_ += at(x0, y0) + "D01*\nG37*\n";
+    const double cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
+    Add(copper, swapped ? cy : cx, swapped ? cx : cy, std::hypot(x1 - x0, y1 - y0) / 2);
+  }
+
   // A few objects stepped and repeated.
   void Repeated() {
     const int nx = Int(1, 2), ny = Int(1, 3);
@@ -282,17 +404,26 @@ bool ReadBitmap(const std::string& text, std::vector<char>& bits, int& side) {
 }
 
 // Whether the reader's copper for `text` matches the image `want` (side x side pixels
-// over the window) within 1 % of its area, with nothing told; what differs is printed
-// with `label` and the file.
+// over the window) within 1 % of its area, with nothing told but `told`; what differs is
+// printed with `label` and the file.
 bool SameCopper(const std::string& label, const std::string& text, const std::vector<char>& want, int side,
-                TempDir& dir) {
+                TempDir& dir, const Told* told = nullptr) {
   const std::string source = dir.Write("generated.gbr", text).string(), out = (dir / "generated.gbf").string();
   Messages said;
   if (!ConvertGerberToGbf(source, out, said)) {
     ADD_FAILURE() << label << ": not converted\n" << text;
     return false;
   }
-  for (const Message& m : said) ADD_FAILURE() << label << ": " << m.text << "\n" << text;
+  bool toldRight = !told;
+  for (const Message& m : said) {
+    if (!toldRight && m.text.find("generated.gbr:" + std::to_string(told->line) + ":") != std::string::npos &&
+        m.text.find(told->words) != std::string::npos) {
+      toldRight = true;
+      continue;
+    }
+    ADD_FAILURE() << label << ": " << m.text << "\n" << text;
+  }
+  if (!toldRight) ADD_FAILURE() << label << ": not told at line " << told->line << ": " << told->words << "\n" << text;
   std::vector<GbfRecord> records;
   if (!ReadGbfRecords(out, records)) return false;
   const double pixel = kWindow / side;
@@ -306,7 +437,7 @@ bool SameCopper(const std::string& label, const std::string& text, const std::ve
       wrong += w != raster.Covered(c, r);
       drawn += raster.Covered(c, r);
     }
-  if (wrong <= std::max(5L, copper / 100) && said.empty()) return true;
+  if (wrong <= std::max(5L, copper / 100) && toldRight && said.size() == (told ? 1u : 0u)) return true;
   ADD_FAILURE() << label << ": " << wrong << " pixels differ of " << copper << " copper (" << drawn << " drawn)\n"
                 << text;
   return false;
@@ -349,6 +480,28 @@ INSTANTIATE_TEST_SUITE_P(SeedsA, GerberGeneratedFiles, ::testing::Values(0));
 INSTANTIATE_TEST_SUITE_P(SeedsB, GerberGeneratedFiles, ::testing::Values(1));
 INSTANTIATE_TEST_SUITE_P(SeedsC, GerberGeneratedFiles, ::testing::Values(2));
 INSTANTIATE_TEST_SUITE_P(SeedsD, GerberGeneratedFiles, ::testing::Values(3));
+
+// Random contours with holes on cut-ins, each written against the format in one way (an
+// edge running back along part of the one before, a cut-in split on its way in only, a
+// vertex on a hole's edge, a full circle hung on a side): told at the block of the edge
+// concerned, naming the other edge's line, and filled wherever they wind round.
+TEST(GerberGeneratedContours, ForbiddenOnesAreToldWhereTheyAre) {
+  RecordingHost host;
+  BuiltInTexts texts;  // the messages as the user reads them
+  TempDir dir;
+  const ContourFault faults[] = {ContourFault::kSpike, ContourFault::kSplitCutIn, ContourFault::kVertexOnEdge,
+                                 ContourFault::kFullCircle};
+  const int side = static_cast<int>(std::lround(kWindow / kPixel));
+  int failed = 0;
+  for (unsigned k = 0; k < 60 && failed < 3; ++k) {
+    std::vector<Shape> shapes;
+    Told told;
+    const unsigned seed = kFirstSeed + 100000 + k;
+    const std::string text = Generator(seed).ContourFile(faults[k % 4], shapes, told);
+    failed += !SameCopper("contour seed " + std::to_string(seed), text, Render(shapes, side), side, dir, &told);
+  }
+  EXPECT_EQ(failed, 0);
+}
 
 // Files that once failed, kept with the image their generator meant: the generator has
 // changed since, so their seeds no longer make them.
