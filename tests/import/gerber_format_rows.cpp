@@ -446,6 +446,22 @@ void ContourRows(std::vector<Row>& rows) {
            "X7000000D01*\nY5000000D01*\nX5000000D01*\nY4000000D01*\nX3000000D01*\nY5000000D01*\nX0D01*\n" +
            "Y0D01*\nG37*\nM02*\n",
        Minus(Rect(0, 0, 10, 10), Or(Rect(3, 4, 5, 6), Rect(7, 3, 9, 7))), -1, -1, 11, 11});
+  // Edges meeting arcs at their ends, tangent there, and two arcs of one circle end to end.
+  add({"a rounded rectangle",
+       kP + "G75*\nG36*\nX1000000Y0D02*\nG01*\nX9000000D01*\nG03*\nX10000000Y1000000I0J1000000D01*\nG01*\n" +
+           "Y9000000D01*\nG03*\nX9000000Y10000000I-1000000J0D01*\nG01*\nX1000000D01*\nG03*\n" +
+           "X0Y9000000I0J-1000000D01*\nG01*\nY1000000D01*\nG03*\nX1000000Y0I1000000J0D01*\nG37*\nM02*\n",
+       Or(Or(Rect(1, 0, 9, 10), Rect(0, 1, 10, 9)),
+          Or(Or(Disc(1, 1, 1), Disc(9, 1, 1)), Or(Disc(9, 9, 1), Disc(1, 9, 1)))),
+       -1, -1, 11, 11});
+  add({"a circle of two half circles",
+       kP + "G75*\nG36*\nX5000000Y0D02*\nG03*\nX-5000000Y0I-5000000J0D01*\n" + "X5000000Y0I5000000J0D01*\nG37*\nM02*\n",
+       Disc(0, 0, 5), -6, -6, 6, 6});
+  // The hypotenuse drawn to (3, 2.7), back up to (5, 4.5) and down to the start again.
+  add({"a slanted edge running back along part of the one before",
+       kP + "G36*\nX0Y0D02*\nG01*\nX10000000D01*\nY9000000D01*\nX3000000Y2700000D01*\nX5000000Y4500000D01*\n" +
+           "X0Y0D01*\nG37*\nM02*\n",
+       Polygon({{0, 0}, {10, 0}, {10, 9}}), -1, -1, 11, 10, "runs along part of the edge at line 8", nullptr, 9});
   // The bottom edge runs to 4, back to 2 and on to 10: lines 6 and 7 share 2 to 4.
   add({"an edge running back along part of the one before",
        kP + "G36*\nX0Y0D02*\nG01*\nX4000000D01*\nX2000000D01*\nX10000000D01*\nY10000000D01*\nX0D01*\nY0D01*\n" +
