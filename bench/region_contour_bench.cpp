@@ -3,6 +3,7 @@
 // tools write a pour with clearances), whose time should grow about as n log n.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -60,7 +61,6 @@ void BM_CheckPourContour(benchmark::State& state) {
   }
   state.counters["edges"] = static_cast<double>(edges.size());
   state.counters["told"] = found.fault == region_contour::Fault::kNone ? 0 : 1;
-  state.SetComplexityN(static_cast<benchmark::ComplexityN>(edges.size()));
 }
 BENCHMARK(BM_CheckPourContour)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
