@@ -226,7 +226,15 @@ Finding CheckContour(const std::vector<Edge>& edges, double tolerance, std::size
   if (edges.empty()) return checker.Found();
   std::vector<Box> boxes;
   boxes.reserve(edges.size());
-  for (const Edge& e : edges) boxes.push_back(BoxOf(e, tolerance));
+  for (const Edge& e : edges) {
+    boxes.push_back(BoxOf(e, tolerance));
+    // Points beyond the numbers (only a corrupt scale makes them) cannot be sorted.
+    const Box& b = boxes.back();
+    if (!std::isfinite(b.left) || !std::isfinite(b.right) || !std::isfinite(b.low) || !std::isfinite(b.high)) {
+      if (complete) *complete = false;
+      return Finding();
+    }
+  }
   std::vector<std::size_t> order(edges.size());
   for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
   std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return boxes[a].left < boxes[b].left; });

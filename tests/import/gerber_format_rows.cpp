@@ -503,6 +503,12 @@ void ContourRows(std::vector<Row>& rows) {
        kP + "G75*\nG36*\nX0Y0D02*\nG01*\nX10000000D01*\nY3000000D01*\nG03*\nX10000000Y3000000I-3000000J0D01*\n" +
            "G01*\nY10000000D01*\nX0D01*\nY0D01*\nG37*\nM02*\n",
        Rect(0, 0, 10, 10), -1, -1, 11, 11, "a full circle inside a region's contour of more edges", nullptr, 10});
+  // Each copy is filled by its winding too, not only the contour that was told.
+  add({"a full circle inside a longer contour, stepped and repeated",
+       kP + "%SRX2Y1I12J0*%\nG75*\nG36*\nX0Y0D02*\nG01*\nX10000000D01*\nY3000000D01*\nG03*\n" +
+           "X10000000Y3000000I-3000000J0D01*\nG01*\nY10000000D01*\nX0D01*\nY0D01*\nG37*\n%SR*%\nM02*\n",
+       Or(Rect(0, 0, 10, 10), Rect(12, 0, 22, 10)), -1, -1, 23, 11,
+       "a full circle inside a region's contour of more edges", nullptr, 11});
 }
 
 }  // namespace
