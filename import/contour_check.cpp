@@ -70,8 +70,9 @@ class ContourChecker {
     }
     EndsOn(i, j);
     EndsOn(j, i);
-    if (s.arc != t.arc) LineTangent(s.arc ? j : i, s.arc ? i : j);
-    if (s.arc && t.arc) ArcsTangent(i, j);
+    if (!s.arc && !t.arc) LinesCross(i, j);
+    if (s.arc != t.arc) LineMeetsArc(s.arc ? j : i, s.arc ? i : j);
+    if (s.arc && t.arc) ArcsMeet(i, j);
   }
 
   // The points where edges end: more than two ends in one that is no cut-in's end,
@@ -175,8 +176,28 @@ class ContourChecker {
       if (OnEdge(t, x, y) && !AtAnEnd(t, x, y)) Note(Fault::kTouch, i, j, x, y);
   }
 
-  // A straight edge tangent to an arc at a point inside both.
-  void LineTangent(std::size_t li, std::size_t ai) {
+  // Straight edges crossing, each one's ends on both sides of the other.
+  void LinesCross(std::size_t i, std::size_t j) {
+    const Edge& s = edges_[i];
+    const Edge& t = edges_[j];
+    const double ls = std::hypot(s.x1 - s.x0, s.y1 - s.y0), lt = std::hypot(t.x1 - t.x0, t.y1 - t.y0);
+    if (ls <= tolerance_ || lt <= tolerance_) return;
+    // Distances to the left of each edge's line.
+    const auto side = [](const Edge& e, double length, double x, double y) {
+      return ((e.x1 - e.x0) * (y - e.y0) - (e.y1 - e.y0) * (x - e.x0)) / length;
+    };
+    const double a = side(s, ls, t.x0, t.y0), b = side(s, ls, t.x1, t.y1);
+    const double c = side(t, lt, s.x0, s.y0), d = side(t, lt, s.x1, s.y1);
+    const auto apart = [&](double p, double q) {
+      return (p > tolerance_ && q < -tolerance_) || (p < -tolerance_ && q > tolerance_);
+    };
+    if (!apart(a, b) || !apart(c, d)) return;
+    const double f = c / (c - d);
+    Note(Fault::kCross, i, j, s.x0 + f * (s.x1 - s.x0), s.y0 + f * (s.y1 - s.y0));
+  }
+
+  // A straight edge meeting an arc at a point inside both: tangent to it, or crossing.
+  void LineMeetsArc(std::size_t li, std::size_t ai) {
     const Edge& l = edges_[li];
     const Edge& a = edges_[ai];
     const double length = std::hypot(l.x1 - l.x0, l.y1 - l.y0);
@@ -184,24 +205,39 @@ class ContourChecker {
     const double ux = (l.x1 - l.x0) / length, uy = (l.y1 - l.y0) / length;
     const double t = ux * (a.cx - l.x0) + uy * (a.cy - l.y0);
     const double h = std::fabs(ux * (a.cy - l.y0) - uy * (a.cx - l.x0));
-    if (std::fabs(h - a.r) > tolerance_ || t <= tolerance_ || t >= length - tolerance_) return;
-    const double fx = l.x0 + ux * t, fy = l.y0 + uy * t;
-    if (WithinAngles(a, fx, fy, 0) && !AtAnEnd(a, fx, fy)) Note(Fault::kTouch, li, ai, fx, fy);
+    if (h > a.r + tolerance_) return;
+    const bool tangent = std::fabs(h - a.r) <= tolerance_;
+    const double half = tangent ? 0.0 : std::sqrt(a.r * a.r - h * h);
+    for (const double at : {t - half, t + half}) {
+      if (at <= tolerance_ || at >= length - tolerance_) continue;
+      const double x = l.x0 + ux * at, y = l.y0 + uy * at;
+      if (WithinAngles(a, x, y, 0) && !AtAnEnd(a, x, y)) {
+        Note(tangent ? Fault::kTouch : Fault::kCross, li, ai, x, y);
+        return;
+      }
+    }
   }
 
-  // Arcs on circles that touch, at a point inside both.
-  void ArcsTangent(std::size_t i, std::size_t j) {
+  // Arcs on different circles meeting at a point inside both: the circles touching,
+  // or crossing.
+  void ArcsMeet(std::size_t i, std::size_t j) {
     const Edge& a = edges_[i];
     const Edge& b = edges_[j];
     const double d = std::hypot(b.cx - a.cx, b.cy - a.cy);
-    if (d <= tolerance_) return;
-    const bool outside = std::fabs(d - (a.r + b.r)) <= tolerance_;
-    if (!outside && std::fabs(d - std::fabs(a.r - b.r)) > tolerance_) return;
+    if (d <= tolerance_ || d > a.r + b.r + tolerance_ || d < std::fabs(a.r - b.r) - tolerance_) return;
+    const bool tangent = d >= a.r + b.r - tolerance_ || d <= std::fabs(a.r - b.r) + tolerance_;
     const double ux = (b.cx - a.cx) / d, uy = (b.cy - a.cy) / d;
-    const double side = outside || a.r >= b.r ? a.r : -a.r;
-    const double x = a.cx + side * ux, y = a.cy + side * uy;
-    if (WithinAngles(a, x, y, 0) && WithinAngles(b, x, y, 0) && !AtAnEnd(a, x, y) && !AtAnEnd(b, x, y))
-      Note(Fault::kTouch, i, j, x, y);
+    // Along the line of the centres, and across it.
+    double along = tangent ? (d > std::fabs(a.r - b.r) + tolerance_ || a.r >= b.r ? a.r : -a.r)
+                           : (d * d + a.r * a.r - b.r * b.r) / (2 * d);
+    const double across = tangent ? 0.0 : std::sqrt(std::max(0.0, a.r * a.r - along * along));
+    for (const double sign : {-1.0, 1.0}) {
+      const double x = a.cx + along * ux - sign * across * uy, y = a.cy + along * uy + sign * across * ux;
+      if (WithinAngles(a, x, y, 0) && WithinAngles(b, x, y, 0) && !AtAnEnd(a, x, y) && !AtAnEnd(b, x, y)) {
+        Note(tangent ? Fault::kTouch : Fault::kCross, i, j, x, y);
+        return;
+      }
+    }
   }
 
   void Note(Fault fault, std::size_t i, std::size_t j, double x, double y, int ends = 0) {

@@ -1,8 +1,8 @@
 #pragma once
-// The faults of one region contour that are no crossing: edges that run along each
-// other, that touch away from their joints, points where more than two edges end,
-// a full circle among other edges. Cut-ins (a horizontal or vertical edge and its way
-// back, fully coincident) are the format's own and no fault.
+// The faults of one region contour: edges that run along each other, that touch away
+// from their joints, points where more than two edges end, a full circle among other
+// edges, edges that cross. Cut-ins (a horizontal or vertical edge and its way back,
+// fully coincident) are the format's own and no fault.
 #include <cstddef>
 #include <vector>
 
@@ -25,6 +25,7 @@ enum class Fault {
   kFullArc,       // a full circle among other edges, not at the end of a cut-in
   kTouch,         // touches another edge away from their joints (or an arc tangent to it)
   kCrowdedPoint,  // more than two edges end in one point that is no cut-in's end
+  kCross,         // crosses another edge
 };
 
 // The fault that tells most of a contour: the first kind in the order above, and of

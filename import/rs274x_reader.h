@@ -284,8 +284,8 @@ class Rs274xReader {
   void ForgetContourPieces();
   // Tells the fault of the contour just closed that tells most of it (edges running
   // along each other, touching away from their joints, crowding in one point, a full
-  // circle among them), naming the block of the edge concerned. Such a contour is
-  // filled wherever it winds round.
+  // circle among them, crossing), naming the block of the edge concerned. Such a
+  // contour is filled wherever it winds round.
   void CheckContourShape();
   // The fault of a region's contour that tells most of it, if any.
   region_contour::Finding ContourFault(const Gm2DArea& area) const;

@@ -69,11 +69,11 @@ void Rs274xReader::FillSelfCrossingRegions() {
     // A region too large to check alone is filled as it is; once the file's work
     // is spent, the regions that follow are too entangled to take.
     const bool workSpent = !checked && budget_.work.left == 0;
-    // A contour told for edges that run along or touch each other is filled by its
-    // winding too: as drawn, a part it goes round twice would be left bare.
-    const bool faulty =
-        !crosses && !workSpent && faultyContours_ > 0 && ContourFault(*area).fault != region_contour::Fault::kNone;
-    if (!crosses && !workSpent && !faulty) continue;
+    // A contour told where it was read (for edges that run along, touch or cross each
+    // other) is filled by its winding too: as drawn, a part it goes round twice would be
+    // left bare.
+    const bool told = faultyContours_ > 0 && ContourFault(*area).fault != region_contour::Fault::kNone;
+    if (!crosses && !workSpent && !told) continue;
     const ShapePoint first = loop.front();
     area->Skip = -1;
     for (Gm2DEntity* piece : area->Boundary) piece->Skip = -1;
@@ -88,7 +88,7 @@ void Rs274xReader::FillSelfCrossingRegions() {
     bool complete = true;
     const std::vector<ShapePiece> pieces = CombineLayers({layer}, &complete, &budget_.work);
     if (!complete) ++entangledRegions_;
-    else if (crosses && selfCrossing_++ == 0) selfCrossingAt_ = first;
+    else if (crosses && !told && selfCrossing_++ == 0) selfCrossingAt_ = first;
     for (const ShapePiece& piece : pieces) {
       Gm2DFlashPart part;
       for (std::size_t k = 0; k <= piece.holes.size(); ++k) {
@@ -216,6 +216,7 @@ void Rs274xReader::CheckContourShape() {
     case region_contour::Fault::kCrowdedPoint:
       TellAt("$GBRCONTOURCROWDED", line, text(found.edge), {std::to_string(found.ends), x, y});
       break;
+    case region_contour::Fault::kCross: TellAt("$GBRCONTOURCROSS", line, text(found.edge), {other, x, y}); break;
     case region_contour::Fault::kNone: break;
   }
 }

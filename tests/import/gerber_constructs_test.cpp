@@ -179,7 +179,7 @@ std::vector<Row> Rows() {
   // Regions.
   add({"self-crossing (bow-tie) region", Region({{2, 2.0013}, {8, 8.0013}, {8, 2.0013}, {2, 8.0013}}),
        Or(Polygon({{2, 2.0013}, {5, 5.0013}, {2, 8.0013}}), Polygon({{8, 2.0013}, {5, 5.0013}, {8, 8.0013}})), 0, 0, 10,
-       10, "starting at (2.0000 mm, 2.0013 mm)"});
+       10, "crosses the edge at line 6 of the same contour at (5.0000 mm, 5.0013 mm)", nullptr, 8});
   // Faults of a file told.
   add({"unknown macro primitive", Macro("1,1,4,0,0*\n9,1,2,3*\n", "", 5, 5), Disc(5, 5, 2), 0, 0, 10, 10,
        "9,1,2,3*: aperture macro M holds a primitive the format does not define", nullptr, 6});

@@ -75,8 +75,10 @@ TEST(RegionContour, FaultsAreFoundAtTheirLaterEdge) {
            .To(0, 0)
            .edges,
        Fault::kNone, 0, 0},
-      // Crossings are left to the check that fills them by their winding.
-      {"a bow tie", Pen(0, 0).To(10, 10).To(10, 0).To(0, 10).To(0, 0).edges, Fault::kNone, 0, 0},
+      {"a bow tie", Pen(0, 0).To(10, 10).To(10, 0).To(0, 10).To(0, 0).edges, Fault::kCross, 2, 0},
+      {"a straight edge crossing an arc", Pen(5, 0).Around(0, 0, 180).To(3, 6).To(5, 0).edges, Fault::kCross, 1, 0},
+      {"arcs crossing", Pen(1, 0).Around(0, 0, 180).To(0, 0).Around(1, 0, 180, false).To(1, 0).edges, Fault::kCross, 2,
+       0},
       {"an edge running back along part of the one before",
        Pen(0, 0).To(4, 0).To(2, 0).To(10, 0).To(10, 10).To(0, 10).To(0, 0).edges, Fault::kOverlap, 1, 0},
       {"a slanted cut-in",

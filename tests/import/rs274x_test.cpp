@@ -546,8 +546,10 @@ TEST_F(GerberFixture, ShapesBeyondTheFilesWorkAreToldAsEntangled) {
     long long work;
     std::vector<const char*> told;
   } cases[] = {
-      {kMaxGerberShapeWork, {"regions cross their own outline"}},
-      {0, {"aperture D10 is made of more crossing edges", "1 self-crossing regions cross themselves more often"}},
+      {kMaxGerberShapeWork, {"X0Y4000D01*: this edge of a region's contour crosses the edge at line 1"}},
+      {0,
+       {"crosses the edge at line 1", "aperture D10 is made of more crossing edges",
+        "1 self-crossing regions cross themselves more often"}},
   };
   for (const auto& c : cases) {
     const auto path = dir_.Write("work" + std::to_string(c.work) + ".gbr", text);
