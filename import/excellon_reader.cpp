@@ -1,13 +1,15 @@
 // Reading an Excellon drill file: every drilled hole becomes a circle of its tool's
 // radius, in metres. Tool definitions of the header and of the body, tool comments,
 // unit lines, absolute and incremental positions, zero sets (G93) and repeated holes
-// (R) are understood. A slot, drilled (G85) or routed (M15 to M16 in route mode),
-// becomes a hole at its start and is named in a message; any other line that could
-// change the holes is named too, and so is every line the reader had to read with a
-// guess (a hole without a tool, a tool without a size, a header never closed, ...),
-// with the guess it made.
+// (R) are understood. A slot, drilled (G85) or routed (M15 to M16 in route mode, along
+// lines and arcs), becomes the path of the tool's centre with the tool's width: its
+// area is the path's length times the width and the two half circles of its ends. Any
+// other line that could change the holes is named in a message, and so is every line
+// the reader had to read with a guess (a hole without a tool, a tool without a size, a
+// header never closed, ...), with the guess it made.
 #include <strings.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "import/gerber_import.h"
+#include "import/gerber_shape.h"
 #include "model/host.h"
 #include "import/import_units.h"
 #include "model/number_format.h"
@@ -49,10 +52,9 @@ std::vector<std::string> SplitItems(const std::string& line, const char* separat
   return items;
 }
 
-// A slot from its start to its end, metres: drilled (G85) or routed (M15 to M16).
-struct DrillSlot {
-  int tool = 0;
-  double startX = 0, startY = 0, endX = 0, endY = 0;
+// A point of a slot's path, metres.
+struct PathPoint {
+  double x = 0, y = 0;
 };
 
 // A line the reader does not follow, or reads with a guess: where it stands, what it
@@ -123,10 +125,13 @@ class ExcellonReader {
         break;
       }
       HandleLine(line);
-      if (cutShort_) break;
+      if (cutShort_ || routeCutShort_) break;
     }
     EndRoute();
     if (ended) TellLinesAfterEnd(line);
+    if (routeCutShort_)
+      import_.messages.Warning(
+          FillPlaceholders(TranslateText("$DRILLROUTETOOLONG"), {name, std::to_string(kMaxDrillRoutePoints)}), name);
     if (!unitSeen_ && unitNeeded_.number > 0)
       told_.Add({unitNeeded_.number, unitNeeded_.text, TranslateText("$DRILLNOUNIT")});
     if (cutShort_)
@@ -142,9 +147,6 @@ class ExcellonReader {
   }
 
   DrillFormat Format() const { return {leadingZeros_, headerDigits_, decimalPoints_}; }
-
-  // The slots met, drilled (G85) or routed, as round holes at their starts.
-  const ToldFew<DrillSlot>& Slots() const { return slots_; }
 
   // The lines that could change the holes and were not followed, in file order.
   const ToldFew<DrillLine>& Unfollowed() const { return unfollowed_; }
@@ -319,28 +321,31 @@ class ExcellonReader {
     for (long long i = 0; i < count && !cutShort_; ++i) {
       x_ += dx;
       y_ += dy;
-      AddHole();
+      AddHole(x_, y_);
     }
   }
 
   // Route mode: G00 moves with the tool up, M15 lowers it, G01 (and any coordinate
-  // line after it) moves along a straight line, G02/G03 along an arc, and M16/M17
-  // lift it. A routed path is a slot from where the tool went down to where it came
-  // up. False for a line that is no routing.
+  // line after it) moves along a straight line, G02/G03 (and coordinate lines after
+  // them) along a clockwise/counter-clockwise arc, and M16/M17 lift it. The path cut
+  // while the tool was down is a slot. False for a line that is no routing.
   bool Route(const std::string& line) {
-    const bool move =
-        StartsWith(line, "G00") || StartsWith(line, "G01") || StartsWith(line, "G02") || StartsWith(line, "G03");
-    if (move) {
-      if (StartsWith(line, "G00")) EndRoute();
+    for (int code = 0; code <= 3; ++code) {
+      if (!StartsWith(line, ("G0" + std::to_string(code)).c_str())) continue;
+      if (code == 0) EndRoute();
       routeMode_ = true;
-      RouteMove(line.substr(3));
+      motion_ = code;
+      RouteMove(line.substr(3), line);
       return true;
     }
     if (StartsWith(line, "M15")) {
       routeMode_ = true;
       EndRoute();
+      // Where the tool goes down is where the last coordinates put it: without any,
+      // the cut starts at the origin, which is told.
+      if (!positioned_) told_.Add({lineNumber_, line, TranslateText("$DRILLNOPOSITION")});
       toolDown_ = true;
-      routeStartX_ = x_, routeStartY_ = y_;
+      path_.assign(1, {x_, y_});
       plunge_ = {lineNumber_, line, {}};
       return true;
     }
@@ -349,23 +354,98 @@ class ExcellonReader {
       return true;
     }
     if (routeMode_ && (StartsWith(line, "X") || StartsWith(line, "Y"))) {
-      RouteMove(line);
+      RouteMove(line, line);
       return true;
     }
     return false;
   }
 
-  // A move of route mode to the coordinates of `part` (an arc's centre or radius,
-  // after them, is not needed for where it ends).
-  void RouteMove(const std::string& part) {
-    const std::size_t x = part.find_first_of("XxYy");
-    if (x == std::string::npos) return;
-    const std::size_t end = part.find_first_not_of("XxYy+-.0123456789 ", x);
-    MoveTo(part.substr(x, end == std::string::npos ? std::string::npos : end - x));
+  // The text after `letter` in `part` up to the next letter; false when the letter is
+  // not there.
+  static bool LetterText(const std::string& part, char letter, std::string& text) {
+    for (std::size_t i = 0; i < part.size(); ++i) {
+      if (std::toupper(static_cast<unsigned char>(part[i])) != letter) continue;
+      std::size_t end = i + 1;
+      while (end < part.size() && !std::isalpha(static_cast<unsigned char>(part[end]))) ++end;
+      text = part.substr(i + 1, end - i - 1);
+      return true;
+    }
+    return false;
   }
 
-  // Lifts the tool: the path cut since it went down becomes a slot, drilled as one
-  // hole at its start; a plunge without a move is a hole.
+  // A move of route mode to the coordinates of `part`; with the tool down the move
+  // extends the path, along an arc for G02/G03.
+  void RouteMove(const std::string& part, const std::string& line) {
+    const std::size_t x = part.find_first_of("XxYy");
+    const PathPoint start{x_, y_};
+    if (x != std::string::npos) {
+      const std::size_t end = part.find_first_not_of("XxYy+-.0123456789 ", x);
+      MoveTo(part.substr(x, end == std::string::npos ? std::string::npos : end - x));
+    }
+    if (!toolDown_) return;
+    if (motion_ == 2 || motion_ == 3) Arc(start, part, line);
+    AddPathPoint({x_, y_});
+  }
+
+  // The points of an arc from `start` to the current point, its end left to the
+  // caller: the centre is given by I and J (offsets from the start) or the radius by
+  // A (the arc of at most half a turn). An arc whose centre or radius does not fit its
+  // ends is cut straight, which is told.
+  void Arc(const PathPoint& start, const std::string& part, const std::string& line) {
+    const bool counterClockwise = motion_ == 3;
+    const PathPoint end{x_, y_};
+    std::string iText, jText, aText;
+    const bool hasI = LetterText(part, 'I', iText), hasJ = LetterText(part, 'J', jText);
+    double cx = 0, cy = 0;
+    if (hasI || hasJ) {
+      cx = start.x + (hasI ? Decode(iText) : 0);
+      cy = start.y + (hasJ ? Decode(jText) : 0);
+    } else if (LetterText(part, 'A', aText)) {
+      const double r = std::fabs(Decode(aText));
+      const double chord = std::hypot(end.x - start.x, end.y - start.y);
+      // A radius short of half the chord by rounding only is half the chord.
+      if (!(chord > 0) || r < chord / 2 * (1 - 1e-9)) return CutStraight(line);
+      const double rise = std::sqrt(std::max(0.0, r * r - chord * chord / 4));
+      const double ux = (end.x - start.x) / chord, uy = (end.y - start.y) / chord;
+      // The centre of the shorter arc lies left of the chord for a counter-clockwise arc.
+      const double side = counterClockwise ? 1 : -1;
+      cx = (start.x + end.x) / 2 - uy * rise * side;
+      cy = (start.y + end.y) / 2 + ux * rise * side;
+    } else {
+      return CutStraight(line);
+    }
+    const double r = std::hypot(start.x - cx, start.y - cy);
+    if (!(r > 0)) return CutStraight(line);
+    const double a0 = std::atan2(start.y - cy, start.x - cx);
+    double sweep = std::atan2(end.y - cy, end.x - cx) - a0;
+    // Ends that meet make a whole turn.
+    if (counterClockwise) {
+      while (sweep <= 1e-12) sweep += 2 * M_PI;
+    } else {
+      while (sweep >= -1e-12) sweep -= 2 * M_PI;
+    }
+    const int chords = ChordsForArc(r, sweep);
+    for (int k = 1; k < chords; ++k) {
+      const double a = a0 + sweep * k / chords;
+      AddPathPoint({cx + r * std::cos(a), cy + r * std::sin(a)});
+    }
+  }
+
+  void CutStraight(const std::string& line) { told_.Add({lineNumber_, line, TranslateText("$DRILLARCSTRAIGHT")}); }
+
+  // A point of the path being cut; the file is cut short once the paths hold more
+  // points than any board's.
+  void AddPathPoint(const PathPoint& p) {
+    if (routePoints_ >= kMaxDrillRoutePoints) {
+      routeCutShort_ = true;
+      return;
+    }
+    ++routePoints_;
+    path_.push_back(p);
+  }
+
+  // Lifts the tool: the path cut since it went down becomes a slot; a plunge without
+  // a move is a hole.
   void EndRoute() {
     if (!toolDown_) return;
     toolDown_ = false;
@@ -373,12 +453,11 @@ class ExcellonReader {
       told_.Add({plunge_.number, plunge_.text, TranslateText("$DRILLNOTOOL")});
       return;
     }
-    const double endX = x_, endY = y_;
-    x_ = routeStartX_, y_ = routeStartY_;
-    const bool made = AddHole();
-    x_ = endX, y_ = endY;
-    if (made && (endX != routeStartX_ || endY != routeStartY_))
-      slots_.Add({currentTool_, routeStartX_, routeStartY_, endX, endY});
+    const bool moved = std::any_of(path_.begin(), path_.end(),
+                                   [&](const PathPoint& p) { return p.x != path_[0].x || p.y != path_[0].y; });
+    if (moved) AddSlot(path_);
+    else AddHole(path_[0].x, path_[0].y);
+    path_.clear();
   }
 
   // A tool number read from the file, or 0 (with one message per file) when it is
@@ -522,6 +601,7 @@ class ExcellonReader {
     CoordinateTexts(part, xText, hasX, yText, hasY);
     const double x = hasX ? Decode(xText) + (incremental_ ? 0 : zeroX_) : (incremental_ ? 0 : x_);
     const double y = hasY ? Decode(yText) + (incremental_ ? 0 : zeroY_) : (incremental_ ? 0 : y_);
+    positioned_ = positioned_ || hasX || hasY;
     if (incremental_) {
       x_ += x;
       y_ += y;
@@ -531,8 +611,7 @@ class ExcellonReader {
     }
   }
 
-  // A hole line, or a slot "X..Y..G85X..Y..": the hole drawing holds round holes
-  // only, so a slot is drilled as one hole at its start and remembered, to be named.
+  // A hole line, or a drilled slot "X..Y..G85X..Y..".
   void Hole(const std::string& line) {
     const std::size_t slot = FindNoCase(line, "G85");
     MoveTo(line.substr(0, slot));
@@ -543,27 +622,46 @@ class ExcellonReader {
       if (slot != std::string::npos) MoveTo(line.substr(slot + 3));
       return;
     }
-    if (!AddHole() || slot == std::string::npos) return;
-    const double startX = x_, startY = y_;
+    if (slot == std::string::npos) {
+      AddHole(x_, y_);
+      return;
+    }
+    const PathPoint start{x_, y_};
     MoveTo(line.substr(slot + 3));
-    slots_.Add({currentTool_, startX, startY, x_, y_});
+    AddSlot({start, {x_, y_}});
   }
 
-  // A hole of the current tool at the current point; false (and the file is cut short
-  // there) when the holes are already as many as any board's drill file holds.
-  bool AddHole() {
-    if (holes_ >= kMaxDrillHits) {
-      cutShort_ = true;
-      return false;
-    }
+  // Whether one more hole or slot fits; once the holes are as many as any board's
+  // drill file holds, the file is cut short there.
+  bool Room() {
+    if (holes_ < kMaxDrillHits) return true;
+    cutShort_ = true;
+    return false;
+  }
+
+  // A hole of the current tool at (x, y); false when there was no room for it.
+  bool AddHole(double x, double y) {
+    if (!Room()) return false;
     auto circle = std::make_unique<Gm2DCircle>();
-    circle->Centre = {x_, y_, 0, 0};
+    circle->Centre = {x, y, 0, 0};
     circle->Radius = currentRadius_;
     circle->Aperture = circle->Tool = currentTool_;
     drawing_->Add(std::move(circle));
     ++holes_;
     lastHole_ = true;
     return true;
+  }
+
+  // A slot of the current tool along `path`, which a repeat does not make again.
+  void AddSlot(const std::vector<PathPoint>& path) {
+    if (!Room()) return;
+    auto slot = std::make_unique<Gm2DPolyline>();
+    for (const PathPoint& p : path) slot->AddPoint(p.x, p.y);
+    slot->Width = 2 * currentRadius_;
+    slot->Aperture = currentTool_;
+    drawing_->Add(std::move(slot));
+    ++holes_;
+    lastHole_ = false;
   }
 
   static std::size_t FindNoCase(const std::string& line, const char* text) {
@@ -596,11 +694,15 @@ class ExcellonReader {
   int currentTool_ = 0;
   double currentRadius_ = 0;
   double x_ = 0, y_ = 0;
-  bool lastHole_ = false;  // a hole was made, which a repeat can make again
+  bool lastHole_ = false;    // a hole was made, which a repeat can make again
+  bool positioned_ = false;  // coordinates have set the current point
   bool routeMode_ = false;
+  int motion_ = 0;  // the route mode's move: 0 rapid, 1 straight, 2 clockwise, 3 counter-clockwise
   bool toolDown_ = false;
-  double routeStartX_ = 0, routeStartY_ = 0;
-  DrillLine plunge_;  // the line that lowered the tool
+  std::vector<PathPoint> path_;  // the path cut since the tool went down
+  long long routePoints_ = 0;
+  bool routeCutShort_ = false;  // the paths reached kMaxDrillRoutePoints
+  DrillLine plunge_;            // the line that lowered the tool
   long long lineNumber_ = 0, nextLineNumber_ = 1;
   ToldFew<DrillLine> unfollowed_;
   ToldFew<DrillLine> told_;
@@ -608,19 +710,7 @@ class ExcellonReader {
   bool cutShort_ = false;  // a hole beyond kMaxDrillHits was met and left out
   long long bytes_ = 0;
   bool decimalPoints_ = false;
-  ToldFew<DrillSlot> slots_;
 };
-
-// One message for a file's slots: how many, how they were read, the first few.
-std::string SlotsText(const ToldFew<DrillSlot>& slots, const std::string& name) {
-  std::vector<std::string> named;
-  const auto mm = [](double metres) { return FormatText("%.3f", metres * 1000); };
-  for (const DrillSlot& s : slots.first)
-    named.push_back(FillPlaceholders(TranslateText("$DRILLSLOT"),
-                                     {std::to_string(s.tool), mm(s.startX), mm(s.startY), mm(s.endX), mm(s.endY)}));
-  return FillPlaceholders(TranslateText("$DRILLSLOTS"),
-                          {name, std::to_string(slots.count), ToldLines(named, slots.count)});
-}
 
 // One message for the lines of a file the reader did not follow.
 std::string UnfollowedText(const ToldFew<DrillLine>& lines, const std::string& name) {
@@ -661,7 +751,6 @@ bool CGerberImport::ReadExcellon(std::istream& in, const std::string& name) {
   if (progress->Stopped()) return false;
   drillFormat = reader.Format();
   AddHoleLayer(reader.TakeDrawing(), 1, name);
-  if (reader.Slots().count > 0) messages.Warning(SlotsText(reader.Slots(), name), name);
   if (reader.Unfollowed().count > 0) messages.Warning(UnfollowedText(reader.Unfollowed(), name), name);
   if (reader.Told().count > 0) messages.Warning(ToldText(reader.Told(), name), name);
   if (holes == 0) messages.Error(FillPlaceholders(TranslateText("$NODRILLHOLESIN"), {name}), name);
