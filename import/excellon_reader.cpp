@@ -20,7 +20,8 @@
 #include <vector>
 
 #include "import/gerber_import.h"
-#include "import/gerber_shape.h"
+#include "import/drill_arc.h"
+#include "import/excellon_lines.h"
 #include "model/host.h"
 #include "import/import_units.h"
 #include "model/number_format.h"
@@ -36,26 +37,7 @@ constexpr long long kReportEvery = 64 << 10;
 constexpr double kMillimetre = 0.001;
 constexpr double kInch = 0.0254;
 
-bool StartsWith(const std::string& line, const char* prefix) {
-  return strncasecmp(line.c_str(), prefix, std::strlen(prefix)) == 0;
-}
-
-// Items of a line separated by any of `separators`.
-std::vector<std::string> SplitItems(const std::string& line, const char* separators) {
-  std::vector<std::string> items;
-  std::size_t at = 0;
-  while ((at = line.find_first_not_of(separators, at)) != std::string::npos) {
-    const std::size_t end = line.find_first_of(separators, at);
-    items.push_back(line.substr(at, end - at));
-    at = end;
-  }
-  return items;
-}
-
-// A point of a slot's path, metres.
-struct PathPoint {
-  double x = 0, y = 0;
-};
+using PathPoint = DrillPathPoint;
 
 // A line the reader does not follow, or reads with a guess: where it stands, what it
 // says and (for a guess) what was made of it.
@@ -78,25 +60,6 @@ struct ToldFew {
   }
 };
 
-// Lines that change nothing of where holes are or how large: machine settings of the
-// header, drill-mode and stop codes of the body.
-bool ChangesNoHole(const std::string& line, bool inBody) {
-  static const char* const kHeader[] = {"FMAT,2", "VER,", "ATC",  "BLKD", "CP,",  "DETECT", "DN",     "DTMDIST",
-                                        "EXDA",   "FSB",  "HPCK", "NCSL", "OM48", "OSTOP",  "OTCLMP", "PCKPARAM",
-                                        "PF",     "PPR",  "PVS",  "R,",   "SBK",  "SG",     "SIXM",   "TCST",
-                                        "UP",     "ZA",   "ZC",   "Z+",   "Z-",   "M47",    "M45"};
-  // Dwell, feed override, inspection stops, vision, alignment and peck drilling move
-  // no hole.
-  static const char* const kBody[] = {"G81", "G40", "G04", "G07", "G34", "G35", "G36", "G37", "G38", "G39", "G45",
-                                      "G46", "G47", "M06", "M09", "M47", "M45", "M50", "M51", "M52", "M62", "M63"};
-  for (const char* prefix : kBody)
-    if (strncasecmp(line.c_str(), prefix, std::strlen(prefix)) == 0) return true;
-  if (inBody) return false;
-  for (const char* prefix : kHeader)
-    if (strncasecmp(line.c_str(), prefix, std::strlen(prefix)) == 0) return true;
-  return false;
-}
-
 class ExcellonReader {
  public:
   ExcellonReader(CGerberImport& import, std::istream& in) : import_(import), in_(in) {
@@ -115,7 +78,7 @@ class ExcellonReader {
         reported = bytes_;
         if (!import_.progress->Report(ImportStep::Reading, size > 0 ? static_cast<double>(bytes_) / size : 0)) break;
       }
-      if (StartsWith(line, "M30") || StartsWith(line, "M00")) {
+      if (DrillStartsWith(line, "M30") || DrillStartsWith(line, "M00")) {
         ended = true;
         break;
       }
@@ -195,7 +158,7 @@ class ExcellonReader {
 
   void HandleLine(const std::string& line) {
     if (line.find_first_not_of(" \t") == std::string::npos) return;
-    if (StartsWith(line, "M48")) {
+    if (DrillStartsWith(line, "M48")) {
       // A header opens only before the body: a bare "%" opens many header-less files.
       if (!inBody_) headerOpen_ = true;
       return;
@@ -204,41 +167,41 @@ class ExcellonReader {
       told_.Add({lineNumber_, line, TranslateText("$DRILLHEADEROPEN")});
       StartBody();
     }
-    if (StartsWith(line, "M71") || StartsWith(line, "M72")) {
-      SetUnit(StartsWith(line, "M71") ? kMillimetre : kInch, line);
-    } else if (StartsWith(line, "METRIC") || StartsWith(line, "INCH")) {
-      SetUnit(StartsWith(line, "METRIC") ? kMillimetre : kInch, line);
-      const auto items = SplitItems(line, " ,\t");
-      leadingZeros_ = items.size() > 1 && StartsWith(items[1], "LZ");
+    if (DrillStartsWith(line, "M71") || DrillStartsWith(line, "M72")) {
+      SetUnit(DrillStartsWith(line, "M71") ? kMillimetre : kInch, line);
+    } else if (DrillStartsWith(line, "METRIC") || DrillStartsWith(line, "INCH")) {
+      SetUnit(DrillStartsWith(line, "METRIC") ? kMillimetre : kInch, line);
+      const auto items = DrillItems(line, " ,\t");
+      leadingZeros_ = items.size() > 1 && DrillStartsWith(items[1], "LZ");
       NumberFormat(items);
-    } else if (StartsWith(line, "%") || StartsWith(line, "M95")) {
+    } else if (DrillStartsWith(line, "%") || DrillStartsWith(line, "M95")) {
       StartBody();
-    } else if (StartsWith(line, "G05") || StartsWith(line, "G81")) {
+    } else if (DrillStartsWith(line, "G05") || DrillStartsWith(line, "G81")) {
       EndRoute();
       routeMode_ = false;
-    } else if (StartsWith(line, "ICI,ON")) {
+    } else if (DrillStartsWith(line, "ICI,ON")) {
       incremental_ = true;
-    } else if (StartsWith(line, "ICI,OFF")) {
+    } else if (DrillStartsWith(line, "ICI,OFF")) {
       incremental_ = false;
     } else if (inBody_ && Route(line)) {
-    } else if (ChangesNoHole(line, inBody_)) {
-    } else if (StartsWith(line, "G90")) {
+    } else if (DrillLineChangesNoHole(line, inBody_)) {
+    } else if (DrillStartsWith(line, "G90")) {
       incremental_ = false;
-    } else if (StartsWith(line, "G91")) {
+    } else if (DrillStartsWith(line, "G91")) {
       incremental_ = true;
-    } else if (StartsWith(line, "G93")) {
+    } else if (DrillStartsWith(line, "G93")) {
       ZeroSet(line.substr(3));
-    } else if (StartsWith(line, ";T")) {
+    } else if (DrillStartsWith(line, ";T")) {
       ToolComment(line);
-    } else if (StartsWith(line, ";")) {
-    } else if (StartsWith(line, "T")) {
+    } else if (DrillStartsWith(line, ";")) {
+    } else if (DrillStartsWith(line, "T")) {
       if (headerOpen_) {
         DefineTool(line);
       } else {
         EndRoute();
         SelectTool(line);
       }
-    } else if (StartsWith(line, "X") || StartsWith(line, "Y")) {
+    } else if (DrillStartsWith(line, "X") || DrillStartsWith(line, "Y")) {
       Hole(line);
     } else if (inBody_ && IsRepeat(line)) {
       Repeat(line);
@@ -250,10 +213,10 @@ class ExcellonReader {
   // Lines that only a body holds: holes, repeats, routing and tool changes without a
   // size. Met in an open header, they say the header was never closed.
   static bool IsBodyOnly(const std::string& line) {
-    if (StartsWith(line, "X") || StartsWith(line, "Y") || IsRepeat(line)) return true;
+    if (DrillStartsWith(line, "X") || DrillStartsWith(line, "Y") || IsRepeat(line)) return true;
     for (const char* code : {"G00", "G01", "G02", "G03", "G85", "M15"})
-      if (StartsWith(line, code)) return true;
-    return StartsWith(line, "T") && line.find_first_of("Cc") == std::string::npos;
+      if (DrillStartsWith(line, code)) return true;
+    return DrillStartsWith(line, "T") && line.find_first_of("Cc") == std::string::npos;
   }
 
   void StartBody() {
@@ -331,14 +294,14 @@ class ExcellonReader {
   // while the tool was down is a slot. False for a line that is no routing.
   bool Route(const std::string& line) {
     for (int code = 0; code <= 3; ++code) {
-      if (!StartsWith(line, ("G0" + std::to_string(code)).c_str())) continue;
+      if (!DrillStartsWith(line, ("G0" + std::to_string(code)).c_str())) continue;
       if (code == 0) EndRoute();
       routeMode_ = true;
       motion_ = code;
       RouteMove(line.substr(3), line);
       return true;
     }
-    if (StartsWith(line, "M15")) {
+    if (DrillStartsWith(line, "M15")) {
       routeMode_ = true;
       EndRoute();
       // Where the tool goes down is where the last coordinates put it: without any,
@@ -349,25 +312,12 @@ class ExcellonReader {
       plunge_ = {lineNumber_, line, {}};
       return true;
     }
-    if (StartsWith(line, "M16") || StartsWith(line, "M17")) {
+    if (DrillStartsWith(line, "M16") || DrillStartsWith(line, "M17")) {
       EndRoute();
       return true;
     }
-    if (routeMode_ && (StartsWith(line, "X") || StartsWith(line, "Y"))) {
+    if (routeMode_ && (DrillStartsWith(line, "X") || DrillStartsWith(line, "Y"))) {
       RouteMove(line, line);
-      return true;
-    }
-    return false;
-  }
-
-  // The text after `letter` in `part` up to the next letter; false when the letter is
-  // not there.
-  static bool LetterText(const std::string& part, char letter, std::string& text) {
-    for (std::size_t i = 0; i < part.size(); ++i) {
-      if (std::toupper(static_cast<unsigned char>(part[i])) != letter) continue;
-      std::size_t end = i + 1;
-      while (end < part.size() && !std::isalpha(static_cast<unsigned char>(part[end]))) ++end;
-      text = part.substr(i + 1, end - i - 1);
       return true;
     }
     return false;
@@ -389,46 +339,26 @@ class ExcellonReader {
 
   // The points of an arc from `start` to the current point, its end left to the
   // caller: the centre is given by I and J (offsets from the start) or the radius by
-  // A (the arc of at most half a turn). An arc whose centre or radius does not fit its
-  // ends is cut straight, which is told.
+  // A. An arc whose centre or radius does not fit its ends is cut straight, which is
+  // told.
   void Arc(const PathPoint& start, const std::string& part, const std::string& line) {
-    const bool counterClockwise = motion_ == 3;
-    const PathPoint end{x_, y_};
+    DrillArc arc;
+    arc.start = start;
+    arc.end = {x_, y_};
+    arc.counterClockwise = motion_ == 3;
     std::string iText, jText, aText;
-    const bool hasI = LetterText(part, 'I', iText), hasJ = LetterText(part, 'J', jText);
-    double cx = 0, cy = 0;
-    if (hasI || hasJ) {
-      cx = start.x + (hasI ? Decode(iText) : 0);
-      cy = start.y + (hasJ ? Decode(jText) : 0);
-    } else if (LetterText(part, 'A', aText)) {
-      const double r = std::fabs(Decode(aText));
-      const double chord = std::hypot(end.x - start.x, end.y - start.y);
-      // A radius short of half the chord by rounding only is half the chord.
-      if (!(chord > 0) || r < chord / 2 * (1 - 1e-9)) return CutStraight(line);
-      const double rise = std::sqrt(std::max(0.0, r * r - chord * chord / 4));
-      const double ux = (end.x - start.x) / chord, uy = (end.y - start.y) / chord;
-      // The centre of the shorter arc lies left of the chord for a counter-clockwise arc.
-      const double side = counterClockwise ? 1 : -1;
-      cx = (start.x + end.x) / 2 - uy * rise * side;
-      cy = (start.y + end.y) / 2 + ux * rise * side;
+    const bool hasI = DrillLetterText(part, 'I', iText), hasJ = DrillLetterText(part, 'J', jText);
+    arc.byCentre = hasI || hasJ;
+    if (arc.byCentre) {
+      arc.centre = {start.x + (hasI ? Decode(iText) : 0), start.y + (hasJ ? Decode(jText) : 0)};
+    } else if (DrillLetterText(part, 'A', aText)) {
+      arc.radius = Decode(aText);
     } else {
       return CutStraight(line);
     }
-    const double r = std::hypot(start.x - cx, start.y - cy);
-    if (!(r > 0)) return CutStraight(line);
-    const double a0 = std::atan2(start.y - cy, start.x - cx);
-    double sweep = std::atan2(end.y - cy, end.x - cx) - a0;
-    // Ends that meet make a whole turn.
-    if (counterClockwise) {
-      while (sweep <= 1e-12) sweep += 2 * M_PI;
-    } else {
-      while (sweep >= -1e-12) sweep -= 2 * M_PI;
-    }
-    const int chords = ChordsForArc(r, sweep);
-    for (int k = 1; k < chords; ++k) {
-      const double a = a0 + sweep * k / chords;
-      AddPathPoint({cx + r * std::cos(a), cy + r * std::sin(a)});
-    }
+    std::vector<PathPoint> points;
+    if (!AppendDrillArc(arc, points)) return CutStraight(line);
+    for (const PathPoint& p : points) AddPathPoint(p);
   }
 
   void CutStraight(const std::string& line) { told_.Add({lineNumber_, line, TranslateText("$DRILLARCSTRAIGHT")}); }
@@ -482,7 +412,7 @@ class ExcellonReader {
 
   // ";T<n> Holesize <a> <b> <size> <c> <d> <e> PLATED <unit>"
   void ToolComment(const std::string& line) {
-    const auto items = SplitItems(line, " \t");
+    const auto items = DrillItems(line, " \t");
     const auto item = [&](std::size_t i) { return i < items.size() ? items[i] : std::string(); };
     const int number = BoundedTool(ParseLeadingReal(item(0).substr(2)));
     if (number < 1 || strcasecmp(item(1).c_str(), "Holesize") != 0) return;
@@ -613,7 +543,7 @@ class ExcellonReader {
 
   // A hole line, or a drilled slot "X..Y..G85X..Y..".
   void Hole(const std::string& line) {
-    const std::size_t slot = FindNoCase(line, "G85");
+    const std::size_t slot = DrillFind(line, "G85");
     MoveTo(line.substr(0, slot));
     NeedUnit(line);
     if (currentTool_ < 1) {
@@ -662,13 +592,6 @@ class ExcellonReader {
     drawing_->Add(std::move(slot));
     ++holes_;
     lastHole_ = false;
-  }
-
-  static std::size_t FindNoCase(const std::string& line, const char* text) {
-    const std::size_t n = std::strlen(text);
-    for (std::size_t i = 0; i + n <= line.size(); ++i)
-      if (strncasecmp(line.c_str() + i, text, n) == 0) return i;
-    return std::string::npos;
   }
 
   CGerberImport& import_;
