@@ -36,6 +36,12 @@ bool HoldsCircle(const CObjGerber& art) {
   return std::find(art.PrimKind.begin(), art.PrimKind.end(), CObjGerber::kCircle) != art.PrimKind.end();
 }
 
+// A converted drill file holds round holes and slots (the paths of the tool's centre).
+bool HoldsHoleOrSlot(const CObjGerber& art) {
+  return HoldsCircle(art) ||
+         std::find(art.PrimKind.begin(), art.PrimKind.end(), CObjGerber::kPolyline) != art.PrimKind.end();
+}
+
 void SayNoData(const std::string& path, bool drill, Messages& messages) {
   const std::string name = FileNameOfPath(path);
   const UiMessage text = UiMessage::Key(drill ? "$NODRILLHOLES" : "$NOGERBERCOPPER", {name});
@@ -114,7 +120,7 @@ std::unique_ptr<CObjGerber> LoadSourceLike(Document& doc, const CObjGerber& old,
   if (drill) art->LoadDrill(doc, path, messages, progress);
   else art->LoadGerber(doc, path, messages, progress);
   if (progress.Stopped()) return nullptr;
-  const bool usable = art->HasData() && (drill ? HoldsCircle(*art) : !art->PrimKind.empty());
+  const bool usable = art->HasData() && (drill ? HoldsHoleOrSlot(*art) : !art->PrimKind.empty());
   if (usable) {
     if (drill) NoteHolesGivenTwice(doc, *art, messages, &old);
     return art;

@@ -1,13 +1,15 @@
 // Reading an Excellon drill file: every drilled hole becomes a circle of its tool's
 // radius, in metres. Tool definitions of the header and of the body, tool comments,
 // unit lines, absolute and incremental positions, zero sets (G93) and repeated holes
-// (R) are understood. A slot, drilled (G85) or routed (M15 to M16 in route mode),
-// becomes a hole at its start and is named in a message; any other line that could
-// change the holes is named too, and so is every line the reader had to read with a
-// guess (a hole without a tool, a tool without a size, a header never closed, ...),
-// with the guess it made.
+// (R) are understood. A slot, drilled (G85) or routed (M15 to M16 in route mode, along
+// lines and arcs), becomes the path of the tool's centre with the tool's width: its
+// area is the path's length times the width and the two half circles of its ends. Any
+// other line that could change the holes is named in a message, and so is every line
+// the reader had to read with a guess (a hole without a tool, a tool without a size, a
+// header never closed, ...), with the guess it made.
 #include <strings.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -18,6 +20,8 @@
 #include <vector>
 
 #include "import/gerber_import.h"
+#include "import/drill_arc.h"
+#include "import/excellon_lines.h"
 #include "model/host.h"
 #include "import/import_units.h"
 #include "model/number_format.h"
@@ -33,27 +37,7 @@ constexpr long long kReportEvery = 64 << 10;
 constexpr double kMillimetre = 0.001;
 constexpr double kInch = 0.0254;
 
-bool StartsWith(const std::string& line, const char* prefix) {
-  return strncasecmp(line.c_str(), prefix, std::strlen(prefix)) == 0;
-}
-
-// Items of a line separated by any of `separators`.
-std::vector<std::string> SplitItems(const std::string& line, const char* separators) {
-  std::vector<std::string> items;
-  std::size_t at = 0;
-  while ((at = line.find_first_not_of(separators, at)) != std::string::npos) {
-    const std::size_t end = line.find_first_of(separators, at);
-    items.push_back(line.substr(at, end - at));
-    at = end;
-  }
-  return items;
-}
-
-// A slot from its start to its end, metres: drilled (G85) or routed (M15 to M16).
-struct DrillSlot {
-  int tool = 0;
-  double startX = 0, startY = 0, endX = 0, endY = 0;
-};
+using PathPoint = DrillPathPoint;
 
 // A line the reader does not follow, or reads with a guess: where it stands, what it
 // says and (for a guess) what was made of it.
@@ -76,25 +60,6 @@ struct ToldFew {
   }
 };
 
-// Lines that change nothing of where holes are or how large: machine settings of the
-// header, drill-mode and stop codes of the body.
-bool ChangesNoHole(const std::string& line, bool inBody) {
-  static const char* const kHeader[] = {"FMAT,2", "VER,", "ATC",  "BLKD", "CP,",  "DETECT", "DN",     "DTMDIST",
-                                        "EXDA",   "FSB",  "HPCK", "NCSL", "OM48", "OSTOP",  "OTCLMP", "PCKPARAM",
-                                        "PF",     "PPR",  "PVS",  "R,",   "SBK",  "SG",     "SIXM",   "TCST",
-                                        "UP",     "ZA",   "ZC",   "Z+",   "Z-",   "M47",    "M45"};
-  // Dwell, feed override, inspection stops, vision, alignment and peck drilling move
-  // no hole.
-  static const char* const kBody[] = {"G81", "G40", "G04", "G07", "G34", "G35", "G36", "G37", "G38", "G39", "G45",
-                                      "G46", "G47", "M06", "M09", "M47", "M45", "M50", "M51", "M52", "M62", "M63"};
-  for (const char* prefix : kBody)
-    if (strncasecmp(line.c_str(), prefix, std::strlen(prefix)) == 0) return true;
-  if (inBody) return false;
-  for (const char* prefix : kHeader)
-    if (strncasecmp(line.c_str(), prefix, std::strlen(prefix)) == 0) return true;
-  return false;
-}
-
 class ExcellonReader {
  public:
   ExcellonReader(CGerberImport& import, std::istream& in) : import_(import), in_(in) {
@@ -113,7 +78,7 @@ class ExcellonReader {
         reported = bytes_;
         if (!import_.progress->Report(ImportStep::Reading, size > 0 ? static_cast<double>(bytes_) / size : 0)) break;
       }
-      if (StartsWith(line, "M30") || StartsWith(line, "M00")) {
+      if (DrillStartsWith(line, "M30") || DrillStartsWith(line, "M00")) {
         ended = true;
         break;
       }
@@ -123,10 +88,13 @@ class ExcellonReader {
         break;
       }
       HandleLine(line);
-      if (cutShort_) break;
+      if (cutShort_ || routeCutShort_) break;
     }
     EndRoute();
     if (ended) TellLinesAfterEnd(line);
+    if (routeCutShort_)
+      import_.messages.Warning(
+          FillPlaceholders(TranslateText("$DRILLROUTETOOLONG"), {name, std::to_string(kMaxDrillRoutePoints)}), name);
     if (!unitSeen_ && unitNeeded_.number > 0)
       told_.Add({unitNeeded_.number, unitNeeded_.text, TranslateText("$DRILLNOUNIT")});
     if (cutShort_)
@@ -142,9 +110,6 @@ class ExcellonReader {
   }
 
   DrillFormat Format() const { return {leadingZeros_, headerDigits_, decimalPoints_}; }
-
-  // The slots met, drilled (G85) or routed, as round holes at their starts.
-  const ToldFew<DrillSlot>& Slots() const { return slots_; }
 
   // The lines that could change the holes and were not followed, in file order.
   const ToldFew<DrillLine>& Unfollowed() const { return unfollowed_; }
@@ -193,7 +158,7 @@ class ExcellonReader {
 
   void HandleLine(const std::string& line) {
     if (line.find_first_not_of(" \t") == std::string::npos) return;
-    if (StartsWith(line, "M48")) {
+    if (DrillStartsWith(line, "M48")) {
       // A header opens only before the body: a bare "%" opens many header-less files.
       if (!inBody_) headerOpen_ = true;
       return;
@@ -202,41 +167,41 @@ class ExcellonReader {
       told_.Add({lineNumber_, line, TranslateText("$DRILLHEADEROPEN")});
       StartBody();
     }
-    if (StartsWith(line, "M71") || StartsWith(line, "M72")) {
-      SetUnit(StartsWith(line, "M71") ? kMillimetre : kInch, line);
-    } else if (StartsWith(line, "METRIC") || StartsWith(line, "INCH")) {
-      SetUnit(StartsWith(line, "METRIC") ? kMillimetre : kInch, line);
-      const auto items = SplitItems(line, " ,\t");
-      leadingZeros_ = items.size() > 1 && StartsWith(items[1], "LZ");
+    if (DrillStartsWith(line, "M71") || DrillStartsWith(line, "M72")) {
+      SetUnit(DrillStartsWith(line, "M71") ? kMillimetre : kInch, line);
+    } else if (DrillStartsWith(line, "METRIC") || DrillStartsWith(line, "INCH")) {
+      SetUnit(DrillStartsWith(line, "METRIC") ? kMillimetre : kInch, line);
+      const auto items = DrillItems(line, " ,\t");
+      leadingZeros_ = items.size() > 1 && DrillStartsWith(items[1], "LZ");
       NumberFormat(items);
-    } else if (StartsWith(line, "%") || StartsWith(line, "M95")) {
+    } else if (DrillStartsWith(line, "%") || DrillStartsWith(line, "M95")) {
       StartBody();
-    } else if (StartsWith(line, "G05") || StartsWith(line, "G81")) {
+    } else if (DrillStartsWith(line, "G05") || DrillStartsWith(line, "G81")) {
       EndRoute();
       routeMode_ = false;
-    } else if (StartsWith(line, "ICI,ON")) {
+    } else if (DrillStartsWith(line, "ICI,ON")) {
       incremental_ = true;
-    } else if (StartsWith(line, "ICI,OFF")) {
+    } else if (DrillStartsWith(line, "ICI,OFF")) {
       incremental_ = false;
     } else if (inBody_ && Route(line)) {
-    } else if (ChangesNoHole(line, inBody_)) {
-    } else if (StartsWith(line, "G90")) {
+    } else if (DrillLineChangesNoHole(line, inBody_)) {
+    } else if (DrillStartsWith(line, "G90")) {
       incremental_ = false;
-    } else if (StartsWith(line, "G91")) {
+    } else if (DrillStartsWith(line, "G91")) {
       incremental_ = true;
-    } else if (StartsWith(line, "G93")) {
+    } else if (DrillStartsWith(line, "G93")) {
       ZeroSet(line.substr(3));
-    } else if (StartsWith(line, ";T")) {
+    } else if (DrillStartsWith(line, ";T")) {
       ToolComment(line);
-    } else if (StartsWith(line, ";")) {
-    } else if (StartsWith(line, "T")) {
+    } else if (DrillStartsWith(line, ";")) {
+    } else if (DrillStartsWith(line, "T")) {
       if (headerOpen_) {
         DefineTool(line);
       } else {
         EndRoute();
         SelectTool(line);
       }
-    } else if (StartsWith(line, "X") || StartsWith(line, "Y")) {
+    } else if (DrillStartsWith(line, "X") || DrillStartsWith(line, "Y")) {
       Hole(line);
     } else if (inBody_ && IsRepeat(line)) {
       Repeat(line);
@@ -248,10 +213,10 @@ class ExcellonReader {
   // Lines that only a body holds: holes, repeats, routing and tool changes without a
   // size. Met in an open header, they say the header was never closed.
   static bool IsBodyOnly(const std::string& line) {
-    if (StartsWith(line, "X") || StartsWith(line, "Y") || IsRepeat(line)) return true;
+    if (DrillStartsWith(line, "X") || DrillStartsWith(line, "Y") || IsRepeat(line)) return true;
     for (const char* code : {"G00", "G01", "G02", "G03", "G85", "M15"})
-      if (StartsWith(line, code)) return true;
-    return StartsWith(line, "T") && line.find_first_of("Cc") == std::string::npos;
+      if (DrillStartsWith(line, code)) return true;
+    return DrillStartsWith(line, "T") && line.find_first_of("Cc") == std::string::npos;
   }
 
   void StartBody() {
@@ -319,53 +284,98 @@ class ExcellonReader {
     for (long long i = 0; i < count && !cutShort_; ++i) {
       x_ += dx;
       y_ += dy;
-      AddHole();
+      AddHole(x_, y_);
     }
   }
 
   // Route mode: G00 moves with the tool up, M15 lowers it, G01 (and any coordinate
-  // line after it) moves along a straight line, G02/G03 along an arc, and M16/M17
-  // lift it. A routed path is a slot from where the tool went down to where it came
-  // up. False for a line that is no routing.
+  // line after it) moves along a straight line, G02/G03 (and coordinate lines after
+  // them) along a clockwise/counter-clockwise arc, and M16/M17 lift it. The path cut
+  // while the tool was down is a slot. False for a line that is no routing.
   bool Route(const std::string& line) {
-    const bool move =
-        StartsWith(line, "G00") || StartsWith(line, "G01") || StartsWith(line, "G02") || StartsWith(line, "G03");
-    if (move) {
-      if (StartsWith(line, "G00")) EndRoute();
+    for (int code = 0; code <= 3; ++code) {
+      if (!DrillStartsWith(line, ("G0" + std::to_string(code)).c_str())) continue;
+      if (code == 0) EndRoute();
       routeMode_ = true;
-      RouteMove(line.substr(3));
+      motion_ = code;
+      RouteMove(line.substr(3), line);
       return true;
     }
-    if (StartsWith(line, "M15")) {
+    if (DrillStartsWith(line, "M15")) {
       routeMode_ = true;
       EndRoute();
+      // Where the tool goes down is where the last coordinates put it: without any,
+      // the cut starts at the origin, which is told.
+      if (!positioned_) told_.Add({lineNumber_, line, TranslateText("$DRILLNOPOSITION")});
       toolDown_ = true;
-      routeStartX_ = x_, routeStartY_ = y_;
+      path_.assign(1, {x_, y_});
       plunge_ = {lineNumber_, line, {}};
       return true;
     }
-    if (StartsWith(line, "M16") || StartsWith(line, "M17")) {
+    if (DrillStartsWith(line, "M16") || DrillStartsWith(line, "M17")) {
       EndRoute();
       return true;
     }
-    if (routeMode_ && (StartsWith(line, "X") || StartsWith(line, "Y"))) {
-      RouteMove(line);
+    if (routeMode_ && (DrillStartsWith(line, "X") || DrillStartsWith(line, "Y"))) {
+      RouteMove(line, line);
       return true;
     }
     return false;
   }
 
-  // A move of route mode to the coordinates of `part` (an arc's centre or radius,
-  // after them, is not needed for where it ends).
-  void RouteMove(const std::string& part) {
+  // A move of route mode to the coordinates of `part`; with the tool down the move
+  // extends the path, along an arc for G02/G03.
+  void RouteMove(const std::string& part, const std::string& line) {
     const std::size_t x = part.find_first_of("XxYy");
-    if (x == std::string::npos) return;
-    const std::size_t end = part.find_first_not_of("XxYy+-.0123456789 ", x);
-    MoveTo(part.substr(x, end == std::string::npos ? std::string::npos : end - x));
+    const PathPoint start{x_, y_};
+    if (x != std::string::npos) {
+      const std::size_t end = part.find_first_not_of("XxYy+-.0123456789 ", x);
+      MoveTo(part.substr(x, end == std::string::npos ? std::string::npos : end - x));
+    }
+    if (!toolDown_) return;
+    if (motion_ == 2 || motion_ == 3) Arc(start, part, line);
+    AddPathPoint({x_, y_});
   }
 
-  // Lifts the tool: the path cut since it went down becomes a slot, drilled as one
-  // hole at its start; a plunge without a move is a hole.
+  // The points of an arc from `start` to the current point, its end left to the
+  // caller: the centre is given by I and J (offsets from the start) or the radius by
+  // A. An arc whose centre or radius does not fit its ends is cut straight, which is
+  // told.
+  void Arc(const PathPoint& start, const std::string& part, const std::string& line) {
+    DrillArc arc;
+    arc.start = start;
+    arc.end = {x_, y_};
+    arc.counterClockwise = motion_ == 3;
+    std::string iText, jText, aText;
+    const bool hasI = DrillLetterText(part, 'I', iText), hasJ = DrillLetterText(part, 'J', jText);
+    arc.byCentre = hasI || hasJ;
+    if (arc.byCentre) {
+      arc.centre = {start.x + (hasI ? Decode(iText) : 0), start.y + (hasJ ? Decode(jText) : 0)};
+    } else if (DrillLetterText(part, 'A', aText)) {
+      arc.radius = Decode(aText);
+    } else {
+      return CutStraight(line);
+    }
+    std::vector<PathPoint> points;
+    if (!AppendDrillArc(arc, points)) return CutStraight(line);
+    for (const PathPoint& p : points) AddPathPoint(p);
+  }
+
+  void CutStraight(const std::string& line) { told_.Add({lineNumber_, line, TranslateText("$DRILLARCSTRAIGHT")}); }
+
+  // A point of the path being cut; the file is cut short once the paths hold more
+  // points than any board's.
+  void AddPathPoint(const PathPoint& p) {
+    if (routePoints_ >= kMaxDrillRoutePoints) {
+      routeCutShort_ = true;
+      return;
+    }
+    ++routePoints_;
+    path_.push_back(p);
+  }
+
+  // Lifts the tool: the path cut since it went down becomes a slot; a plunge without
+  // a move is a hole.
   void EndRoute() {
     if (!toolDown_) return;
     toolDown_ = false;
@@ -373,12 +383,11 @@ class ExcellonReader {
       told_.Add({plunge_.number, plunge_.text, TranslateText("$DRILLNOTOOL")});
       return;
     }
-    const double endX = x_, endY = y_;
-    x_ = routeStartX_, y_ = routeStartY_;
-    const bool made = AddHole();
-    x_ = endX, y_ = endY;
-    if (made && (endX != routeStartX_ || endY != routeStartY_))
-      slots_.Add({currentTool_, routeStartX_, routeStartY_, endX, endY});
+    const bool moved = std::any_of(path_.begin(), path_.end(),
+                                   [&](const PathPoint& p) { return p.x != path_[0].x || p.y != path_[0].y; });
+    if (moved) AddSlot(path_);
+    else AddHole(path_[0].x, path_[0].y);
+    path_.clear();
   }
 
   // A tool number read from the file, or 0 (with one message per file) when it is
@@ -403,7 +412,7 @@ class ExcellonReader {
 
   // ";T<n> Holesize <a> <b> <size> <c> <d> <e> PLATED <unit>"
   void ToolComment(const std::string& line) {
-    const auto items = SplitItems(line, " \t");
+    const auto items = DrillItems(line, " \t");
     const auto item = [&](std::size_t i) { return i < items.size() ? items[i] : std::string(); };
     const int number = BoundedTool(ParseLeadingReal(item(0).substr(2)));
     if (number < 1 || strcasecmp(item(1).c_str(), "Holesize") != 0) return;
@@ -522,6 +531,7 @@ class ExcellonReader {
     CoordinateTexts(part, xText, hasX, yText, hasY);
     const double x = hasX ? Decode(xText) + (incremental_ ? 0 : zeroX_) : (incremental_ ? 0 : x_);
     const double y = hasY ? Decode(yText) + (incremental_ ? 0 : zeroY_) : (incremental_ ? 0 : y_);
+    positioned_ = positioned_ || hasX || hasY;
     if (incremental_) {
       x_ += x;
       y_ += y;
@@ -531,10 +541,9 @@ class ExcellonReader {
     }
   }
 
-  // A hole line, or a slot "X..Y..G85X..Y..": the hole drawing holds round holes
-  // only, so a slot is drilled as one hole at its start and remembered, to be named.
+  // A hole line, or a drilled slot "X..Y..G85X..Y..".
   void Hole(const std::string& line) {
-    const std::size_t slot = FindNoCase(line, "G85");
+    const std::size_t slot = DrillFind(line, "G85");
     MoveTo(line.substr(0, slot));
     NeedUnit(line);
     if (currentTool_ < 1) {
@@ -543,21 +552,28 @@ class ExcellonReader {
       if (slot != std::string::npos) MoveTo(line.substr(slot + 3));
       return;
     }
-    if (!AddHole() || slot == std::string::npos) return;
-    const double startX = x_, startY = y_;
+    if (slot == std::string::npos) {
+      AddHole(x_, y_);
+      return;
+    }
+    const PathPoint start{x_, y_};
     MoveTo(line.substr(slot + 3));
-    slots_.Add({currentTool_, startX, startY, x_, y_});
+    AddSlot({start, {x_, y_}});
   }
 
-  // A hole of the current tool at the current point; false (and the file is cut short
-  // there) when the holes are already as many as any board's drill file holds.
-  bool AddHole() {
-    if (holes_ >= kMaxDrillHits) {
-      cutShort_ = true;
-      return false;
-    }
+  // Whether one more hole or slot fits; once the holes are as many as any board's
+  // drill file holds, the file is cut short there.
+  bool Room() {
+    if (holes_ < kMaxDrillHits) return true;
+    cutShort_ = true;
+    return false;
+  }
+
+  // A hole of the current tool at (x, y); false when there was no room for it.
+  bool AddHole(double x, double y) {
+    if (!Room()) return false;
     auto circle = std::make_unique<Gm2DCircle>();
-    circle->Centre = {x_, y_, 0, 0};
+    circle->Centre = {x, y, 0, 0};
     circle->Radius = currentRadius_;
     circle->Aperture = circle->Tool = currentTool_;
     drawing_->Add(std::move(circle));
@@ -566,11 +582,16 @@ class ExcellonReader {
     return true;
   }
 
-  static std::size_t FindNoCase(const std::string& line, const char* text) {
-    const std::size_t n = std::strlen(text);
-    for (std::size_t i = 0; i + n <= line.size(); ++i)
-      if (strncasecmp(line.c_str() + i, text, n) == 0) return i;
-    return std::string::npos;
+  // A slot of the current tool along `path`, which a repeat does not make again.
+  void AddSlot(const std::vector<PathPoint>& path) {
+    if (!Room()) return;
+    auto slot = std::make_unique<Gm2DPolyline>();
+    for (const PathPoint& p : path) slot->AddPoint(p.x, p.y);
+    slot->Width = 2 * currentRadius_;
+    slot->Aperture = currentTool_;
+    drawing_->Add(std::move(slot));
+    ++holes_;
+    lastHole_ = false;
   }
 
   CGerberImport& import_;
@@ -596,11 +617,15 @@ class ExcellonReader {
   int currentTool_ = 0;
   double currentRadius_ = 0;
   double x_ = 0, y_ = 0;
-  bool lastHole_ = false;  // a hole was made, which a repeat can make again
+  bool lastHole_ = false;    // a hole was made, which a repeat can make again
+  bool positioned_ = false;  // coordinates have set the current point
   bool routeMode_ = false;
+  int motion_ = 0;  // the route mode's move: 0 rapid, 1 straight, 2 clockwise, 3 counter-clockwise
   bool toolDown_ = false;
-  double routeStartX_ = 0, routeStartY_ = 0;
-  DrillLine plunge_;  // the line that lowered the tool
+  std::vector<PathPoint> path_;  // the path cut since the tool went down
+  long long routePoints_ = 0;
+  bool routeCutShort_ = false;  // the paths reached kMaxDrillRoutePoints
+  DrillLine plunge_;            // the line that lowered the tool
   long long lineNumber_ = 0, nextLineNumber_ = 1;
   ToldFew<DrillLine> unfollowed_;
   ToldFew<DrillLine> told_;
@@ -608,19 +633,7 @@ class ExcellonReader {
   bool cutShort_ = false;  // a hole beyond kMaxDrillHits was met and left out
   long long bytes_ = 0;
   bool decimalPoints_ = false;
-  ToldFew<DrillSlot> slots_;
 };
-
-// One message for a file's slots: how many, how they were read, the first few.
-std::string SlotsText(const ToldFew<DrillSlot>& slots, const std::string& name) {
-  std::vector<std::string> named;
-  const auto mm = [](double metres) { return FormatText("%.3f", metres * 1000); };
-  for (const DrillSlot& s : slots.first)
-    named.push_back(FillPlaceholders(TranslateText("$DRILLSLOT"),
-                                     {std::to_string(s.tool), mm(s.startX), mm(s.startY), mm(s.endX), mm(s.endY)}));
-  return FillPlaceholders(TranslateText("$DRILLSLOTS"),
-                          {name, std::to_string(slots.count), ToldLines(named, slots.count)});
-}
 
 // One message for the lines of a file the reader did not follow.
 std::string UnfollowedText(const ToldFew<DrillLine>& lines, const std::string& name) {
@@ -661,7 +674,6 @@ bool CGerberImport::ReadExcellon(std::istream& in, const std::string& name) {
   if (progress->Stopped()) return false;
   drillFormat = reader.Format();
   AddHoleLayer(reader.TakeDrawing(), 1, name);
-  if (reader.Slots().count > 0) messages.Warning(SlotsText(reader.Slots(), name), name);
   if (reader.Unfollowed().count > 0) messages.Warning(UnfollowedText(reader.Unfollowed(), name), name);
   if (reader.Told().count > 0) messages.Warning(ToldText(reader.Told(), name), name);
   if (holes == 0) messages.Error(FillPlaceholders(TranslateText("$NODRILLHOLESIN"), {name}), name);

@@ -274,6 +274,15 @@ class GbfDrawingReader {
         c->Solid = 1;
         Add(std::move(c));
         continue;
+      } else if (GbfTagIs(tag, "POLY") && drawing_ && (size == 8 || size == 16) && count >= 2) {
+        // A slot: its width and tool, then the path of the tool's centre.
+        if (!Values(size, payload, 2 * static_cast<std::int64_t>(count), 8, v) || v.size() < 4) continue;
+        auto slot = std::make_unique<Gm2DPolyline>();
+        slot->Width = v[0];
+        slot->Aperture = RoundedNumber(v[1]);
+        for (std::size_t i = 2; i + 1 < v.size(); i += 2) slot->AddPoint(v[i], v[i + 1]);
+        Add(std::move(slot));
+        continue;
       }
       if (!in_.Skip(payload)) {
         end = SectionEnd::kCorrupt;

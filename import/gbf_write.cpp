@@ -176,9 +176,20 @@ void WriteHoleLayer(CRecordFile& file, const Gm2DDrawing& drawing, const double 
   for (int i = 1; i <= drawing.GetEntityCount(); ++i) {
     if (!Written(progress, i, drawing.GetEntityCount())) return;
     const Gm2DEntity* e = drawing.EntityAt(i);
-    if (!e || e->Skip < 0 || !e->IsType(kGm2DCircle)) continue;
-    const auto& c = static_cast<const Gm2DCircle&>(*e);
-    WriteRealRecord(file, "CIRC", 1, 32, {c.Centre.x, c.Centre.y, c.Radius, static_cast<double>(c.Tool)});
+    if (!e || e->Skip < 0) continue;
+    if (e->IsType(kGm2DCircle)) {
+      const auto& c = static_cast<const Gm2DCircle&>(*e);
+      WriteRealRecord(file, "CIRC", 1, 32, {c.Centre.x, c.Centre.y, c.Radius, static_cast<double>(c.Tool)});
+    } else if (e->IsType(kGm2DPolyline)) {
+      // A slot: the path of the tool's centre, with the tool's width.
+      const auto& p = static_cast<const Gm2DPolyline&>(*e);
+      std::vector<double> values{p.Width, static_cast<double>(p.Aperture)};
+      for (const Gm2DPoint& point : p.Points) {
+        values.push_back(point.x);
+        values.push_back(point.y);
+      }
+      WriteRealRecord(file, "POLY", static_cast<std::int32_t>(p.Points.size() + 1), 16, values);
+    }
   }
 }
 

@@ -211,10 +211,12 @@ bool Gm2DCircle::GetVertex(int, Gm2DPoint& out) const { return NoVertex(out); }
 
 void Gm2DPolyline::Transform(const Gm2DPoint& origin, double factor, const Gm2DPoint& offset) {
   for (Gm2DPoint& p : Points) TransformPoint(p, origin, factor, offset);
+  Width *= factor;
 }
 
 void Gm2DPolyline::Scale(double factor) {
   for (Gm2DPoint& p : Points) ScalePoint(p, factor);
+  Width *= factor;
 }
 
 void Gm2DPolyline::ExpandBounds(Gm2DPoint& min, Gm2DPoint& max) const {

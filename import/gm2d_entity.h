@@ -120,6 +120,9 @@ class Gm2DPolyline : public Gm2DEntity {
   void AddPoint(double x, double y, double z = 0, double w = 0) { Points.push_back({x, y, z, w}); }
 
   std::vector<Gm2DPoint> Points;
+  // The width of a drilled or routed slot: a hole drawing has no apertures to take a
+  // stroke's width from. 0 in a wiring drawing, whose aperture gives it.
+  double Width = 0;
 };
 
 // One filled strip of an area: from (x1, y1) to (x2, y2) along a horizontal centre

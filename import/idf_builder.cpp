@@ -136,6 +136,7 @@ bool ShiftToOrigin(IdfData& idf) {
   for (double& v : idf.IdfPlaceY) v += dy;
   for (double& v : idf.IdfHoleX) v += dx;
   for (double& v : idf.IdfHoleY) v += dy;
+  for (IdfData::Area& area : idf.IdfAreas) TranslatePolygonSet(dx, dy, area.x, area.y);
   return true;
 }
 

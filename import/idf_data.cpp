@@ -31,6 +31,8 @@ void IdfData::ClearReadData() {
     values->clear();
   }
   IdfPlaceSide.clear();
+  IdfAreas.clear();
+  IdfLibProperties.clear();
   IdfOutlineLine.clear();
   IdfLibPointCount.clear();
   IdfLibLoops.clear();

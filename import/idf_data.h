@@ -78,6 +78,27 @@ struct IdfData {
   // Drilled holes: centre and diameter.
   std::vector<double> IdfHoleX, IdfHoleY, IdfHoleDiameter;
 
+  // The board file's other outlines, routing and placement outlines, keep-outs and
+  // placement regions, as read: none of them is board shape or copper, and nothing is
+  // built of them. BuildIdfObjects moves their loops with the board.
+  struct Area {
+    std::string section;            // ".ROUTE_KEEPOUT", ".PLACE_REGION", ...
+    std::string owner;              // ECAD, MCAD, UNOWNED; empty when not given
+    std::vector<std::string> head;  // the fields of the first record (none for via keep-outs)
+    CoordinateSide x, y, angle;     // the loops, as the board outline's
+    long long line = 0;             // the section's line
+  };
+  std::vector<Area> IdfAreas;
+
+  // The properties of the library's electrical outlines ("PROP <name> <value>"), each
+  // with the outline it belongs to (an index of the library arrays) and its line.
+  struct Property {
+    int library = -1;
+    std::string name, value;
+    long long line = 0;
+  };
+  std::vector<Property> IdfLibProperties;
+
   // The outline's extent after the shift (starts at 0, 0) and the shift that was
   // added to the board data (outline, placements, holes); set by BuildIdfObjects.
   double IDFsizeSX = 0, IDFsizeSY = 0, IDFsizeEX = 0, IDFsizeEY = 0;

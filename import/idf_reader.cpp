@@ -7,6 +7,7 @@
 #include <map>
 #include <vector>
 
+#include "import/idf_areas.h"
 #include "import/idf_data.h"
 #include "model/buffered_file.h"
 #include "model/host.h"
@@ -42,6 +43,7 @@ enum SectionCode : int {
   kDrilledHoles = 5,
   kHeader = 6,
   kMechanical = 7,
+  kArea = 8,  // other outlines, routing and placement outlines and keep-outs, regions
 };
 
 SectionCode CodeOf(std::string_view key) {
@@ -51,6 +53,7 @@ SectionCode CodeOf(std::string_view key) {
   if (key == ".DRILLED_HOLES") return kDrilledHoles;
   if (key == ".HEADER") return kHeader;
   if (key == ".MECHANICAL") return kMechanical;
+  if (IdfAreaReader::IsAreaSection(key)) return kArea;
   return kOtherSection;
 }
 
@@ -185,6 +188,7 @@ class IdfParser {
       // alone instead of swallowing the rest of the file.
       if (key[0] != '.') continue;
       if (CodeOf(key) == kOtherSection) TellSkippedSection(key, lines.Number());
+      if (CodeOf(key) == kArea) areas_.Start(key, fields[1], lines.Number());
       pending = ReadSection(CodeOf(key), key, lines, line);
     }
   }
@@ -238,6 +242,7 @@ class IdfParser {
   }
 
   void EndSection(SectionCode code) {
+    if (code == kArea) areas_.End();
     if (code == kPlacement && havePlacementHead_) ++halfPlacements_;
     if ((code == kElectrical || code == kMechanical) && !idf_.IdfLibPointCount.empty()) {
       // Points with loop label 1 go in front of the outline, last read first.
@@ -274,6 +279,10 @@ class IdfParser {
       case kPlacement: PlacementRecord(i, f); break;
       case kElectrical:
       case kMechanical: LibraryRecord(code, i, f); break;
+      case kArea:
+        areas_.Record(std::vector<std::string>(f.f.begin(), f.f.end()), f.count, RecordText(f), lines_->Number(),
+                      unit_);
+        break;
       case kDrilledHoles: {
         const double diameter = ShapeLength(f[0]), x = ShapeLength(f[1]), y = ShapeLength(f[2]);
         idf_.IdfHoleDiameter.push_back(diameter);
@@ -352,15 +361,13 @@ class IdfParser {
     idf_.IdfPlaceSide.push_back(side);
   }
 
-  // The format's other sections (further outlines, keep-outs, regions, notes) hold no
-  // board shape, hole or part, and are skipped without a word; a section the format
-  // does not define, or a panel's section in a board or library file, is told by line.
+  // Notes hold no board shape, hole or part, and are skipped without a word; a section
+  // the format does not define, or a panel's section in a board or library file, is
+  // told by line.
   void TellSkippedSection(const std::string& key, long long line) {
-    static const char* const kSkipped[] = {".OTHER_OUTLINE", ".ROUTE_OUTLINE", ".PLACE_OUTLINE", ".ROUTE_KEEPOUT",
-                                           ".VIA_KEEPOUT",   ".PLACE_KEEPOUT", ".PLACE_REGION",  ".NOTES"};
     const bool panel = key == ".PANEL_OUTLINE" || key == ".BOARD_PLACEMENT";
     if (panel && headerKind_ == "PANEL_FILE") return;
-    if (!panel && std::find(std::begin(kSkipped), std::end(kSkipped), key) != std::end(kSkipped)) return;
+    if (key == ".NOTES") return;
     if (++sectionCount_ <= static_cast<int>(kToldItems))
       sectionLines_.push_back(FillPlaceholders(TranslateText("$IDFLINE"), {std::to_string(line), key}));
   }
@@ -404,6 +411,16 @@ class IdfParser {
       return;
     }
     if (idf_.IdfLibPointCount.empty() || f[0].empty()) return;
+    if (f[0] == "PROP") {
+      // Kept with their outline; the operating power is heat that no part takes.
+      const int library = static_cast<int>(idf_.IdfLibName.size()) - 1;
+      idf_.IdfLibProperties.push_back({library, f[1], f[2], lines_->Number()});
+      if (f[1] == "POWER_OPR" && ++powerCount_ <= static_cast<int>(kToldItems))
+        powerLines_.push_back(FillPlaceholders(
+            TranslateText("$IDFPOWERLINE"),
+            {std::to_string(lines_->Number()), idf_.IdfLibName[library], idf_.IdfLibPartNumber[library], f[2]}));
+      return;
+    }
     const LibPoint point{Length(f[1]), Length(f[2]), Number(f[3])};
     CheckAngle(point.angle, f);
     if (f[0][0] == '0') {
@@ -492,6 +509,15 @@ class IdfParser {
       messages_.Warning(FillPlaceholders(TranslateText("$IDFBADANGLES"),
                                          {fileName_, ToldLines(angleLines_, static_cast<std::size_t>(angleCount_))}),
                         fileName_);
+    if (!areas_.Told().empty())
+      messages_.Warning(
+          FillPlaceholders(TranslateText("$IDFBADAREAS"), {fileName_, ToldLines(areas_.Told(), areas_.ToldCount())}),
+          fileName_);
+    if (!powerLines_.empty())
+      messages_.Warning(FillPlaceholders(TranslateText("$IDFPOWERUNUSED"),
+                                         {fileName_, std::to_string(powerCount_),
+                                          ToldLines(powerLines_, static_cast<std::size_t>(powerCount_))}),
+                        fileName_);
     for (const std::string& key : unterminated_) {
       messages_.Warning(FillPlaceholders(TranslateText("$IDFNOENDLINE"), {fileName_, key}));
     }
@@ -522,6 +548,9 @@ class IdfParser {
   // Placements, points and sections told by line.
   std::vector<std::string> statusLines_, angleLines_, sectionLines_;
   int statusCount_ = 0, angleCount_ = 0, sectionCount_ = 0;
+  IdfAreaReader areas_{idf_};
+  std::vector<std::string> powerLines_;  // the first few POWER_OPR records
+  int powerCount_ = 0;
   std::string thinBoard_;  // the board thickness, as the refusal names it
 
  public:

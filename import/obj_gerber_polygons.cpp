@@ -120,7 +120,11 @@ class PolygonBuilder {
         if (x.size() != 1) LogTrace("artwork drawing: a circle with " + std::to_string(x.size()) + " points");
         if (!x.empty()) Circle(HoleShade(size), size, size, x[0], y[0]);
         break;
-      case CObjGerber::kPolyline: Polyline(x, y, size / 2); break;
+      case CObjGerber::kPolyline:
+        strokeShade_ = SlotShade(x, y, size / 2);
+        Polyline(x, y, size / 2);
+        strokeShade_ = 1;
+        break;
       case CObjGerber::kArc:
         if (x.size() != 3) LogTrace("artwork drawing: an arc with " + std::to_string(x.size()) + " points");
         if (x.size() >= 3) Arc(x[0], y[0], x[2], x[1], y[1] - x[1], size);
@@ -138,6 +142,17 @@ class PolygonBuilder {
     const double q = radius, p = std::max(0.0, art_.Plating / art_.UnitScale);
     const double s = q - std::min(p, q);
     return q > 0 ? (q * q - s * s) / (q * q) : 1;
+  }
+
+  // The same for a slot of half width b along the path: the plating lines its walls,
+  // a band of the plating's thickness along the path's length and round the ends.
+  double SlotShade(const CoordinateArray& x, const CoordinateArray& y, double b) const {
+    if (art_.Type != 1 || art_.Filled != 0 || !(b > 0)) return 1;
+    double length = 0;
+    for (std::size_t i = 1; i < x.size() && i < y.size(); ++i) length += std::hypot(x[i] - x[i - 1], y[i] - y[i - 1]);
+    const double p = std::max(0.0, art_.Plating / art_.UnitScale), s = b - std::min(p, b);
+    const double whole = 2 * b * length + kPi * b * b, bore = 2 * s * length + kPi * s * s;
+    return whole > 0 ? (whole - bore) / whole : 1;
   }
 
   void Circle(double shade, double rx, double ry, double cx, double cy) {
@@ -172,7 +187,7 @@ class PolygonBuilder {
   void Polyline(const CoordinateArray& x, const CoordinateArray& y, double w) {
     const std::size_t n = x.size();
     if (n == 0) return;
-    if (n == 1) return Circle(1, w, w, x[0], y[0]);
+    if (n == 1) return Circle(strokeShade_, w, w, x[0], y[0]);
     // Turn at joint j (between strokes j and j + 1); 0 and sharp at a round joint.
     std::vector<double> turn(n, 0.0);
     std::vector<bool> sharp(n, false);
@@ -219,7 +234,7 @@ class PolygonBuilder {
               double h) {
     const double length = std::hypot(x2 - x1, y2 - y1);
     if (!(b > 0)) return;
-    if (!(length > 0)) return Circle(1, b, b, x1, y1);
+    if (!(length > 0)) return Circle(strokeShade_, b, b, x1, y1);
     const double dx = (x2 - x1) / length, dy = (y2 - y1) / length;
     const double phi = std::atan2(dy, dx);
     const double nx = -dy, ny = dx;
@@ -251,7 +266,7 @@ class PolygonBuilder {
       loop.Add(x2 + e0 * dx - b * nx, y2 + e0 * dy - b * ny);
       loop.Add(x2 - e1 * dx + b * nx, y2 - e1 * dy + b * ny);
     }
-    AddPolygon(1, single_);
+    AddPolygon(strokeShade_, single_);
   }
 
   // Contours split at the separators; a slit out and back (A, B, A) loses B and the
@@ -413,6 +428,7 @@ class PolygonBuilder {
   Transform m_{};
   bool faces_;
   std::vector<Loop> single_;
+  double strokeShade_ = 1;  // the copper share of the strokes being laid out
 };
 
 }  // namespace

@@ -23,6 +23,9 @@ inline constexpr int kMaxIdfHoles = 500000;
 // drawing file and cells of the grid.
 inline constexpr long long kMaxDrillHits = 500000;
 inline constexpr long long kMaxDrillFileBytes = 64LL << 20;
+// Points of routed paths and slots, arcs drawn with chords included: a routed board
+// outline of many arcs holds some tens of thousands.
+inline constexpr long long kMaxDrillRoutePoints = 2000000;
 
 // ---- Gerber files -------------------------------------------------------------
 // Bytes: a dense copper layer is some tens of megabytes.

@@ -124,6 +124,24 @@ TEST_F(ArtworkPolygons, HoleShadeFollowsPlating) {
   EXPECT_EQ(Build().FaceShade.at(0), 1);
 }
 
+// A slot of drill artwork is copper where its walls are plated: a band of the
+// plating's thickness along the path and round the ends, of the obround's area.
+TEST_F(ArtworkPolygons, SlotShadeFollowsPlating) {
+  Reset(1);
+  art->Plating = 0.1;
+  Add(CObjGerber::kPolyline, 0.001, {0, 0.002, 0.002}, {0, 0, 0.003});
+  const double whole = 5 * 1 + M_PI / 4, bore = 5 * 0.8 + M_PI * 0.8 * 0.8 / 4;
+  const ArtworkGeometry g = Build();
+  ASSERT_GT(g.FaceCount(), 0);
+  for (double shade : g.FaceShade) EXPECT_NEAR(shade, (whole - bore) / whole, 1e-12);
+  art->Filled = 1;
+  for (double shade : Build().FaceShade) EXPECT_EQ(shade, 1);
+  // Wiring strokes are copper through and through.
+  art->Filled = 0;
+  art->Type = 0;
+  for (double shade : Build().FaceShade) EXPECT_EQ(shade, 1);
+}
+
 TEST_F(ArtworkPolygons, MasksDropOrCutPrimitives) {
   Add(CObjGerber::kRegion, 0, {1e20, 0, 0.004, 0.004, 0}, {1e20, 0, 0, 0.004, 0.004});
   // Clockwise masks: one over the whole square, one biting into its middle.

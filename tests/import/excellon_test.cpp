@@ -1,10 +1,13 @@
 // The Excellon drill reader, through the drill conversion and on its own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <sstream>
 
 #include "import/gerber_import.h"
+#include "tests/import/artwork_support.h"
 #include "tests/import/gbf_test_util.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
@@ -17,8 +20,26 @@ struct Hole {
   int tool;
 };
 
-// Reads a drill text with the given digits; the holes made, and what the reader said.
-std::vector<Hole> ReadDrill(const std::string& text, int digits, bool* read = nullptr, Messages* said = nullptr) {
+// A slot as read: the path of the tool's centre and the tool's width, metres.
+struct Slot {
+  std::vector<Gm2DPoint> path;
+  double width;
+  int tool;
+
+  // The obround's area in mm²: the path's length times the width, and the two half
+  // circles of the ends.
+  double Area() const {
+    double length = 0;
+    for (std::size_t i = 1; i < path.size(); ++i)
+      length += std::hypot(path[i].x - path[i - 1].x, path[i].y - path[i - 1].y);
+    return length * width * 1e6 + M_PI * width * width * 1e6 / 4;
+  }
+};
+
+// Reads a drill text with the given digits; the holes made, the slots (when asked
+// for), and what the reader said.
+std::vector<Hole> ReadDrill(const std::string& text, int digits, bool* read = nullptr, Messages* said = nullptr,
+                            std::vector<Slot>* slots = nullptr) {
   std::istringstream in(text);
   CGerberImport import;
   import.drillDigits = digits;
@@ -29,8 +50,14 @@ std::vector<Hole> ReadDrill(const std::string& text, int digits, bool* read = nu
   const Gm2DDrawing* d = import.HoleDrawing();
   if (d) holes.reserve(static_cast<std::size_t>(d->GetEntityCount()));
   for (int i = 1; d && i <= d->GetEntityCount(); ++i) {
-    const auto* c = static_cast<const Gm2DCircle*>(d->EntityAt(i));
-    holes.push_back({c->Centre.x, c->Centre.y, c->Radius, c->Tool});
+    const Gm2DEntity* e = d->EntityAt(i);
+    if (e->IsType(kGm2DCircle)) {
+      const auto* c = static_cast<const Gm2DCircle*>(e);
+      holes.push_back({c->Centre.x, c->Centre.y, c->Radius, c->Tool});
+    } else if (slots && e->IsType(kGm2DPolyline)) {
+      const auto* p = static_cast<const Gm2DPolyline*>(e);
+      slots->push_back({p->Points, p->Width, p->Aperture});
+    }
   }
   return holes;
 }
@@ -40,8 +67,9 @@ constexpr double kTol = 1e-12;  // metres: 1e-9 mm
 // The drill reader's messages in short forms, so that a test states the whole text
 // it expects: the host keeps them for its life.
 void UseShortDrillTexts(RecordingHost& host) {
-  host.texts["$DRILLSLOTS"] = "%s: %s slots:%s";
-  host.texts["$DRILLSLOT"] = "T%s (%s, %s)-(%s, %s)";
+  host.texts["$DRILLNOPOSITION"] = "no position";
+  host.texts["$DRILLARCSTRAIGHT"] = "arc straight";
+  host.texts["$DRILLROUTETOOLONG"] = "%s: over %s route points";
   host.texts["$DRILLNOTFOLLOWED"] = "%s: %s lines not followed:%s";
   host.texts["$DRILLLINE"] = "line %s: %s";
   host.texts["$VALUESMORE"] = "... and %s more.";
@@ -251,13 +279,6 @@ TEST(ExcellonReader, RealBoards) {
        {{33, 0.889}, {34, 0.7112}, {35, 1.2192}, {36, 1.0668}},
        {0.705 * 0.0254, 2.705 * 0.0254, 0.014 * 0.0254, 34},
        nullptr},
-      // a G85 slot becomes a round hole at its first point, and is named
-      {"StickHub-NPTH.drl",
-       0,
-       {{1, 1}},
-       {{1, 1.5}},
-       {0.14875, -0.10925, 0.00075, 1},
-       "d.drl: 1 slots:\nT1 (148.750, -109.250)-(151.250, -109.250)"},
   };
   RecordingHost host;
   UseShortDrillTexts(host);
@@ -280,35 +301,81 @@ TEST(ExcellonReader, RealBoards) {
   }
 }
 
-// Slots: one hole at the start of each, the position moving on to its end (so that
-// incremental positions after it count from there), and one message per file that
-// names the first few slots and counts the rest.
-TEST(ExcellonReader, SlotsAreHolesAtTheirStartAndNamedOnce) {
+// The real board's one slot (G85) becomes the path of its tool from end to end, with
+// the tool's width, and nothing is said.
+TEST(ExcellonReader, RealBoardSlotIsAnObround) {
+  const BuiltInTexts builtInTexts;
+  const std::string text = TempDir::Read(std::string(KALVO_TESTDATA_DIR) + "/import/StickHub-NPTH.drl");
+  Messages said;
+  std::vector<Slot> slots;
+  EXPECT_TRUE(ReadDrill(text, 0, nullptr, &said, &slots).empty());
+  EXPECT_TRUE(said.empty()) << said.Texts().front();
+  ASSERT_EQ(slots.size(), 1u);
+  ASSERT_EQ(slots[0].path.size(), 2u);
+  EXPECT_NEAR(slots[0].path[0].x, 0.14875, kTol);
+  EXPECT_NEAR(slots[0].path[0].y, -0.10925, kTol);
+  EXPECT_NEAR(slots[0].path[1].x, 0.15125, kTol);
+  EXPECT_NEAR(slots[0].path[1].y, -0.10925, kTol);
+  EXPECT_NEAR(slots[0].width, 0.0015, kTol);
+  EXPECT_EQ(slots[0].tool, 1);
+  EXPECT_NEAR(slots[0].Area(), 2.5 * 1.5 + M_PI * 1.5 * 1.5 / 4, 1e-9);
+}
+
+// After a slot the position is its end (so that incremental positions count from
+// there); a repeat does not make a slot again.
+TEST(ExcellonReader, SlotsMoveThePositionToTheirEnd) {
   RecordingHost host;
   UseShortDrillTexts(host);
   Messages said;
-  const auto holes = ReadDrill("METRIC\n%\nT1C1\nX1.0Y2.0G85X5.0Y2.0\nG91\nX1.0Y1.0\n", 0, nullptr, &said);
+  std::vector<Slot> slots;
+  const auto holes =
+      ReadDrill("METRIC\n%\nT1C1\nX1.0Y2.0G85X5.0Y2.0\nG91\nX1.0Y1.0\nR1X1.0\n", 0, nullptr, &said, &slots);
   ASSERT_EQ(holes.size(), 2u);
-  EXPECT_NEAR(holes[0].x, 0.001, kTol);
-  EXPECT_NEAR(holes[0].y, 0.002, kTol);
-  EXPECT_NEAR(holes[1].x, 0.006, kTol) << "one to the right of the slot's end";
-  EXPECT_NEAR(holes[1].y, 0.003, kTol);
-  ASSERT_EQ(said.size(), 1u);
-  EXPECT_EQ(said[0].kind, MessageKind::Warning);
-  EXPECT_EQ(said[0].text, "d.drl: 1 slots:\nT1 (1.000, 2.000)-(5.000, 2.000)");
-
-  std::string many = "METRIC\n%\nT2C0.8\n";
-  for (int i = 0; i < 12; ++i) many += "X" + std::to_string(i) + ".0Y0.0G85X" + std::to_string(i) + ".0Y3.0\n";
-  ReadDrill(many, 0, nullptr, &said);
-  ASSERT_EQ(said.size(), 1u);
-  EXPECT_EQ(said[0].text.rfind("d.drl: 12 slots:\nT2 (0.000, 0.000)-(0.000, 3.000)\n", 0), 0u) << said[0].text;
-  EXPECT_NE(said[0].text.find("\nT2 (9.000, 0.000)-(9.000, 3.000)\n... and 2 more."), std::string::npos)
-      << said[0].text;
+  EXPECT_NEAR(holes[0].x, 0.006, kTol) << "one to the right of the slot's end";
+  EXPECT_NEAR(holes[0].y, 0.003, kTol);
+  EXPECT_NEAR(holes[1].x, 0.007, kTol) << "the repeat makes the hole again";
+  EXPECT_EQ(slots.size(), 1u);
+  EXPECT_TRUE(said.empty());
 }
 
-// A file of a million lines the reader does not follow, and of many slots, is told with
-// the first few of each and their counts.
-TEST(ExcellonReader, UnfollowedLinesAndSlotsAreCountedBeyondTheFirstFew) {
+// Arcs turn the way their code says: G02 clockwise, G03 counter-clockwise, by a radius
+// (the shorter arc) or by a centre (a whole turn when the ends meet); their chords
+// stray from the arc by at most a micrometre.
+TEST(ExcellonReader, RoutedArcsTurnTheirWay) {
+  RecordingHost host;
+  UseShortDrillTexts(host);
+  struct Case {
+    const char* move;
+    double lowestY, highestY, length;  // mm, of the path as meant
+  };
+  const Case cases[] = {
+      {"G02X10.0Y0A5.0", 0, 5, 5 * M_PI},                    // over the top, from left to right
+      {"G03X10.0Y0A5.0", -5, 0, 5 * M_PI},                   // under the bottom
+      {"G03X10.0Y0A13.0", -1, 0, 26 * std::asin(5.0 / 13)},  // the shorter of the two arcs
+      {"G03X0Y0I5.0J0", -5, 5, 10 * M_PI},                   // a whole circle about (5, 0)
+      {"G02X5.0Y5.0I5.0J0", 0, 5, 2.5 * M_PI},               // a quarter, clockwise about (5, 0)
+  };
+  for (const Case& c : cases) {
+    Messages said;
+    std::vector<Slot> slots;
+    ReadDrill(std::string("METRIC\n%\nT1C0.2\nG00X0Y0\nM15\n") + c.move + "\nM16\n", 0, nullptr, &said, &slots);
+    ASSERT_EQ(slots.size(), 1u) << c.move;
+    EXPECT_TRUE(said.empty()) << c.move;
+    double low = 1e9, high = -1e9, length = 0;
+    const auto& path = slots[0].path;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+      low = std::min(low, path[i].y * 1000), high = std::max(high, path[i].y * 1000);
+      if (i > 0) length += std::hypot(path[i].x - path[i - 1].x, path[i].y - path[i - 1].y) * 1000;
+    }
+    EXPECT_NEAR(low, c.lowestY, 1e-3) << c.move;
+    EXPECT_NEAR(high, c.highestY, 1e-3) << c.move;
+    EXPECT_NEAR(length, c.length, c.length * 2e-4) << c.move;
+  }
+}
+
+// A file of a million lines the reader does not follow is told with the first few and
+// their count; many slots are read without a word.
+TEST(ExcellonReader, UnfollowedLinesAreCountedBeyondTheFirstFew) {
   RecordingHost host;
   UseShortDrillTexts(host);
   std::string text = "METRIC\n%\nT1C0.5\n";
@@ -316,15 +383,29 @@ TEST(ExcellonReader, UnfollowedLinesAndSlotsAreCountedBeyondTheFirstFew) {
   text.reserve(text.size() + 2'000'000);
   for (int i = 0; i < 1'000'000; ++i) text += "?\n";
   Messages said;
-  EXPECT_EQ(ReadDrill(text, 0, nullptr, &said).size(), 5000u);
-  ASSERT_EQ(said.size(), 2u);
-  std::string slots = "d.drl: 5000 slots:";
-  for (int i = 0; i < 10; ++i)
-    slots += "\nT1 (" + std::to_string(i) + ".000, 0.000)-(" + std::to_string(i) + ".000, 1.000)";
-  EXPECT_EQ(said[0].text, slots + "\n... and 4990 more.");
+  std::vector<Slot> slots;
+  EXPECT_TRUE(ReadDrill(text, 0, nullptr, &said, &slots).empty());
+  EXPECT_EQ(slots.size(), 5000u);
+  ASSERT_EQ(said.size(), 1u);
   std::string lines = "d.drl: 1000000 lines not followed:";
   for (int i = 5004; i < 5014; ++i) lines += "\nline " + std::to_string(i) + ": ?";
-  EXPECT_EQ(said[1].text, lines + "\n... and 999990 more.");
+  EXPECT_EQ(said[0].text, lines + "\n... and 999990 more.");
+}
+
+// Routed paths of more points than any board's are read up to the bound, said once.
+TEST(ExcellonReader, RoutedPathsStopAtTheirBound) {
+  RecordingHost host;
+  UseShortDrillTexts(host);
+  // Each whole circle of radius 1 m takes thousands of chords.
+  std::string text = "METRIC\n%\nT1C1\nG00X0Y0\nM15\n";
+  for (int i = 0; i < 1000; ++i) text += "G03X0Y0I1000.0J0\n";
+  text += "M16\nG05\nX1.0Y1.0\n";
+  Messages said;
+  std::vector<Slot> slots;
+  EXPECT_TRUE(ReadDrill(text, 0, nullptr, &said, &slots).empty()) << "the hole after the bound";
+  ASSERT_EQ(slots.size(), 1u);
+  EXPECT_EQ(slots[0].path.size(), 2'000'001u);
+  EXPECT_EQ(said.Texts(), std::vector<std::string>{"d.drl: over 2000000 route points"});
 }
 
 // Holes of a hole list, millimetres: centre and diameter.
@@ -350,9 +431,16 @@ std::string Guessed(const std::vector<std::string>& lines) {
   return text;
 }
 
-// Drill constructs, one row for each construct of the format: the holes it means,
-// worked out here from the row's own numbers, and what the reader says about the file
-// (nothing, or one message per kind naming the file, each line and its construct).
+// A slot meant: its ends, its width and its area, mm and mm².
+struct MeantSlot {
+  Point first, last;
+  double d, area;
+};
+
+// Drill constructs, one row for each construct of the format: the holes and slots it
+// means, worked out here from the row's own numbers, and what the reader says about
+// the file (nothing, or one message per kind naming the file, each line and its
+// construct).
 TEST(ExcellonReader, ConstructsGiveTheirHolesOrAreTold) {
   RecordingHost host;
   UseShortDrillTexts(host);
@@ -361,7 +449,9 @@ TEST(ExcellonReader, ConstructsGiveTheirHolesOrAreTold) {
     std::string text;
     std::vector<Point> holes;       // mm
     std::vector<std::string> told;  // the messages, in order; empty: none
+    std::vector<MeantSlot> slots = {};
   };
+  const double capsOf05 = M_PI * 0.25 / 4;  // the two half circles of a slot 0.5 wide
   const std::string head = "M48\nMETRIC\nT1C0.5\n%\nT1\n";
   const Row rows[] = {
       {"absolute holes", head + "X1.0Y2.0\nX3.5Y-4.25\nY7.0\n", {{1, 2}, {3.5, -4.25}, {3.5, 7}}, {}},
@@ -387,23 +477,57 @@ TEST(ExcellonReader, ConstructsGiveTheirHolesOrAreTold) {
        {{1, 1}},
        {}},
       {"incremental by ICI", "M48\nICI,ON\nMETRIC\nT1C0.5\n%\nT1\nX1.0Y1.0\nX1.0Y1.0\n", {{1, 1}, {2, 2}}, {}},
-      {"drilled slot (G85)",
+      // Slots: obrounds of area L d + pi d^2 / 4 along the tool's path.
+      {"drilled slot (G85), the format's example",
+       "M48\nMETRIC\nT1C1.0\n%\nT1\nX0Y0G85X4.0Y0\n",
+       {},
+       {},
+       {{{0, 0}, {4, 0}, 1, 4.7854}}},
+      {"drilled slot, then a hole",
        head + "X1.0Y2.0G85X5.0Y2.0\nX0Y0\n",
-       {{1, 2}, {0, 0}},
-       {"d.drl: 1 slots:\nT1 (1.000, 2.000)-(5.000, 2.000)"}},
-      {"routed slot",
+       {{0, 0}},
+       {},
+       {{{1, 2}, {5, 2}, 0.5, 4 * 0.5 + capsOf05}}},
+      {"routed line, the format's example",
+       "M48\nMETRIC\nT3C2.0\n%\nT3\nG00X0Y0\nM15\nG01X10.0Y0\nM16\nG05\n",
+       {},
+       {},
+       {{{0, 0}, {10, 0}, 2, 23.1416}}},
+      {"routed arc by its centre, the format's example",
+       "M48\nMETRIC\nT1C1.0\n%\nT1\nG00X10.0Y0\nM15\nG03X0Y10.0I-10.0J0\nM16\n",
+       {},
+       {},
+       {{{10, 0}, {0, 10}, 1, 16.4934}}},
+      {"routed slot, then a hole",
        head + "G00X1.0Y1.0\nM15\nG01X6.0Y1.0\nM16\nG05\nX9.0Y9.0\n",
-       {{1, 1}, {9, 9}},
-       {"d.drl: 1 slots:\nT1 (1.000, 1.000)-(6.000, 1.000)"}},
-      {"routed path of modal lines and an arc, twice",
+       {{9, 9}},
+       {},
+       {{{1, 1}, {6, 1}, 0.5, 5 * 0.5 + capsOf05}}},
+      {"routed path of modal lines and a half circle by its radius, twice",
        head + "G00X1.0Y1.0\nM15\nG01X2.0Y1.0\nX2.0Y3.0\nG03X4.0Y3.0A1.0\nM17\nG00X10.0Y0\nM15\nG01X12.0Y0\nM16\n",
-       {{1, 1}, {10, 0}},
-       {"d.drl: 2 slots:\nT1 (1.000, 1.000)-(4.000, 3.000)\nT1 (10.000, 0.000)-(12.000, 0.000)"}},
+       {},
+       {},
+       {{{1, 1}, {4, 3}, 0.5, (3 + M_PI) * 0.5 + capsOf05}, {{10, 0}, {12, 0}, 0.5, 2 * 0.5 + capsOf05}}},
       {"route plunged and lifted in place is a hole", head + "G00X3.0Y3.0\nM15\nM16\nG05\n", {{3, 3}}, {}},
       {"route cut short by the end of the file",
        head + "G00X1.0Y1.0\nM15\nG01X1.0Y4.0\n",
-       {{1, 1}},
-       {"d.drl: 1 slots:\nT1 (1.000, 1.000)-(1.000, 4.000)"}},
+       {},
+       {},
+       {{{1, 1}, {1, 4}, 0.5, 3 * 0.5 + capsOf05}}},
+      {"an arc whose radius is less than half its chord is cut straight",
+       head + "G00X0Y0\nM15\nG02X10.0Y0A1.0\nM16\n",
+       {},
+       {Guessed({"8: G02X10.0Y0A1.0: arc straight"})},
+       {{{0, 0}, {10, 0}, 0.5, 10 * 0.5 + capsOf05}}},
+      {"the tool lowered before any position",
+       head + "M15\nG01X2.0Y0\nM16\n",
+       {},
+       {Guessed({"6: M15: no position"})},
+       {{{0, 0}, {2, 0}, 0.5, 2 * 0.5 + capsOf05}}},
+      {"the tool lowered without a tool",
+       "M48\nMETRIC\nT1C0.5\n%\nG00X1.0Y1.0\nM15\nG01X2.0Y1.0\nM16\nG05\nT1\nX3.0Y3.0\n",
+       {{3, 3}},
+       {Guessed({"6: M15: no tool"})}},
       {"step and repeat, canned text (told, by line), zero set",
        "M48\r\nMETRIC\r\nT1C0.5\r\n%\r\nT1\r\nM25\r\nX1.0Y1.0\r\nM01\r\nM02X5.0Y0\r\nM08\r\nM97,KALVO\r\nG93X1.0Y1."
        "0\r\n",
@@ -495,8 +619,20 @@ TEST(ExcellonReader, ConstructsGiveTheirHolesOrAreTold) {
   };
   for (const Row& row : rows) {
     Messages said;
-    const auto holes = ReadDrill(row.text, 0, nullptr, &said);
+    std::vector<Slot> slots;
+    const auto holes = ReadDrill(row.text, 0, nullptr, &said, &slots);
     ASSERT_EQ(holes.size(), row.holes.size()) << row.construct;
+    ASSERT_EQ(slots.size(), row.slots.size()) << row.construct;
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+      const MeantSlot& meant = row.slots[i];
+      EXPECT_NEAR(slots[i].path.front().x * 1000, meant.first.x, 1e-9) << row.construct << " slot " << i;
+      EXPECT_NEAR(slots[i].path.front().y * 1000, meant.first.y, 1e-9) << row.construct << " slot " << i;
+      EXPECT_NEAR(slots[i].path.back().x * 1000, meant.last.x, 1e-9) << row.construct << " slot " << i;
+      EXPECT_NEAR(slots[i].path.back().y * 1000, meant.last.y, 1e-9) << row.construct << " slot " << i;
+      EXPECT_NEAR(slots[i].width * 1000, meant.d, 1e-9) << row.construct << " slot " << i;
+      // Curves drawn with chords keep their area within 0.2 %.
+      EXPECT_NEAR(slots[i].Area(), meant.area, std::max(0.002 * meant.area, 0.001)) << row.construct << " slot " << i;
+    }
     for (std::size_t i = 0; i < holes.size(); ++i) {
       EXPECT_NEAR(holes[i].x * 1000, row.holes[i].x, 1e-9) << row.construct << " hole " << i;
       EXPECT_NEAR(holes[i].y * 1000, row.holes[i].y, 1e-9) << row.construct << " hole " << i;
@@ -518,6 +654,36 @@ TEST(ExcellonReader, ConversionWritesTheHoleSection) {
   EXPECT_EQ(lines[5], "TYPE 1 5 \"HOLE\\x00\"");
   EXPECT_EQ(lines[7], "NAME 1 1 \"v\"");
   EXPECT_EQ(lines[9], "CIRC 1 32 0.001 0.002 0.00015 1");  // two integer places
+}
+
+// A slot goes through the ".gbf" file to the board's drill artwork as the tool's path
+// with the tool's width: an obround of the format's area, of which the plating of the
+// walls is copper.
+TEST(ExcellonReader, SlotsReachTheDrillArtworkAsObrounds) {
+  const BuiltInTexts builtInTexts;
+  RecordingHost host;
+  TempDir dir;
+  const auto source = dir.Write("s.drl", "M48\nMETRIC\nT1C1.0\n%\nT1\nX0Y0G85X4.0Y0\nM30\n");
+  const std::string out = (dir / "s.drl.gbf").string();
+  Messages said;
+  ASSERT_TRUE(ConvertDrillToGbf(source.string(), out, 0, said));
+  const auto lines = DumpLines(out);
+  ASSERT_EQ(lines.size(), 11u);
+  EXPECT_EQ(lines[9], "POLY 3 16 0.001 1 0 0 0.004 0");
+
+  auto doc = ArtworkBoardDoc(10, 10, dir.path().string() + "/");
+  doc->BoardArtworks.push_back(std::make_unique<CObjGerber>(nullptr, 1));
+  auto& drill = static_cast<CObjGerber&>(*doc->BoardArtworks.back());
+  drill.Plating = 0.025;
+  drill.LoadDrill(*doc, source.string(), said);
+  ASSERT_TRUE(drill.HasData());
+  EXPECT_TRUE(said.empty()) << said.Texts().front();
+  const ArtworkGeometry& g = drill.Uncut();
+  EXPECT_NEAR(FaceArea(g), 4.7854, 0.002 * 4.7854);
+  // The plating: a band 0.025 mm thick along the walls, of the slot's whole area.
+  const double whole = 4 * 1 + M_PI / 4, bore = 4 * 0.95 + M_PI * 0.95 * 0.95 / 4;
+  ASSERT_GT(g.FaceCount(), 0);
+  for (int f = 0; f < g.FaceCount(); ++f) EXPECT_NEAR(g.FaceShade[f], (whole - bore) / whole, 1e-12);
 }
 
 }  // namespace

@@ -180,9 +180,9 @@ TEST_F(IdfConstructs, UnitsThicknessAndHoles) {
   }
 }
 
-// Sections the format defines for other uses are skipped silently; a panel's section
-// in a board file, or a section the format does not define, is skipped and told by
-// line. Either way the board is read whole.
+// Notes are skipped silently; a panel's section in a board file, or a section the
+// format does not define, is skipped and told by line. Either way the board is read
+// whole.
 TEST_F(IdfConstructs, OtherSectionsAreSkipped) {
   const std::string board = kHeader + Outline("0 0 0 0\n0 40 0 0\n0 40 20 0\n0 0 20 0\n0 0 0 0\n");
   const std::string loop = "0 0 0 0\n0 5 0 0\n0 5 5 0\n0 0 0 0\n";
@@ -192,11 +192,6 @@ TEST_F(IdfConstructs, OtherSectionsAreSkipped) {
     std::vector<std::string> told;
   };
   const Row rows[] = {
-      {"other outline", ".OTHER_OUTLINE MCAD\nHS1 5.0 TOP\n" + loop + ".END_OTHER_OUTLINE\n", {}},
-      {"keep-outs and regions",
-       ".ROUTE_KEEPOUT ECAD\nALL\n" + loop + ".END_ROUTE_KEEPOUT\n.PLACE_REGION UNOWNED\nTOP 5.0 PWR\n" + loop +
-           ".END_PLACE_REGION\n.VIA_KEEPOUT ECAD\n" + loop + ".END_VIA_KEEPOUT\n",
-       {}},
       {"notes", ".NOTES\n10 10 1.5 4 \"TEXT\"\n.END_NOTES\n", {}},
       {"a panel's section",
        ".PANEL_OUTLINE\n1.6\n" + loop + ".END_PANEL_OUTLINE\n",
@@ -211,6 +206,218 @@ TEST_F(IdfConstructs, OtherSectionsAreSkipped) {
     BuildIdfObjects(idf, said);
     EXPECT_NEAR(BoardArea(idf), 800, 1e-9) << row.construct;
   }
+}
+
+// Other outlines, routing and placement outlines and keep-outs, via keep-outs and
+// placement regions: each is kept with its owner, its first record and its loops, whose
+// area is worked out here from the row's own points; what breaks the format's rules is
+// told with the file, the line and the record. None of them touches the board or its
+// holes.
+TEST_F(IdfConstructs, KeepOutsAndRegionsAreReadApartFromTheCopper) {
+  const std::string board = kHeader + Outline("0 0 0 0\n0 40 0 0\n0 40 20 0\n0 0 20 0\n0 0 0 0\n");
+  const std::string loop = "0 0 0 0\n0 5 0 0\n0 5 5 0\n0 0 0 0\n";  // a triangle of 12.5 mm²
+  const std::string square = "1 10 10 0\n1 10 14 0\n1 14 14 0\n1 14 10 0\n1 10 10 0\n";
+  const int section = kHeaderLines + 9;  // the line of the section after the outline
+  const auto at = [&](int after, const std::string& record) {
+    return "line " + std::to_string(section + after) + ": " + record + ": ";
+  };
+  struct Row {
+    std::string construct, text;
+    std::string section, owner;
+    std::vector<std::string> head;
+    std::vector<double> loopAreas;  // mm², each loop as read
+    std::vector<std::string> told;
+  };
+  const std::string v2 = ".HEADER\nBOARD_FILE 2.0 \"t\" 2026/01/01.00:00:00 1\nb MM\n.END_HEADER\n";
+  const Row rows[] = {
+      {"other outline (a heat spreader)",
+       ".OTHER_OUTLINE MCAD\nHS1 5.0 TOP\n" + loop + ".END_OTHER_OUTLINE\n",
+       ".OTHER_OUTLINE",
+       "MCAD",
+       {"HS1", "5.0", "TOP"},
+       {12.5},
+       {}},
+      {"route keep-out on all layers, two loops",
+       ".ROUTE_KEEPOUT ECAD\nALL\n" + loop + square + ".END_ROUTE_KEEPOUT\n",
+       ".ROUTE_KEEPOUT",
+       "ECAD",
+       {"ALL"},
+       {12.5, 16},
+       {}},
+      {"route outline",
+       ".ROUTE_OUTLINE ECAD\nBOTH\n" + loop + ".END_ROUTE_OUTLINE\n",
+       ".ROUTE_OUTLINE",
+       "ECAD",
+       {"BOTH"},
+       {12.5},
+       {}},
+      {"place keep-out",
+       ".PLACE_KEEPOUT MCAD\nTOP 0.0\n" + loop + ".END_PLACE_KEEPOUT\n",
+       ".PLACE_KEEPOUT",
+       "MCAD",
+       {"TOP", "0.0"},
+       {12.5},
+       {}},
+      {"place outline",
+       ".PLACE_OUTLINE MCAD\nBOTTOM 3.5\n" + loop + ".END_PLACE_OUTLINE\n",
+       ".PLACE_OUTLINE",
+       "MCAD",
+       {"BOTTOM", "3.5"},
+       {12.5},
+       {}},
+      {"via keep-out: loops only",
+       ".VIA_KEEPOUT ECAD\n" + loop + ".END_VIA_KEEPOUT\n",
+       ".VIA_KEEPOUT",
+       "ECAD",
+       {},
+       {12.5},
+       {}},
+      {"place region",
+       ".PLACE_REGION UNOWNED\nTOP 5.0 PWR\n" + loop + ".END_PLACE_REGION\n",
+       ".PLACE_REGION",
+       "UNOWNED",
+       {"TOP", "5.0", "PWR"},
+       {12.5},
+       {}},
+      {"circular keep-out (360)",
+       ".VIA_KEEPOUT ECAD\n0 20 10 0\n0 23 10 360\n.END_VIA_KEEPOUT\n",
+       ".VIA_KEEPOUT",
+       "ECAD",
+       {},
+       {0},
+       {}},  // two points: a circle has no polygon area as read
+      // Breaking the rules.
+      {"loop not closed",
+       ".ROUTE_KEEPOUT ECAD\nALL\n0 0 0 0\n0 5 0 0\n0 5 5 0\n.END_ROUTE_KEEPOUT\n",
+       ".ROUTE_KEEPOUT",
+       "ECAD",
+       {"ALL"},
+       {12.5},
+       {"b.emn", at(4, "0 5 5 0") + "the loop does not end where it starts"}},
+      {"loop of two points",
+       ".VIA_KEEPOUT ECAD\n0 0 0 0\n0 5 0 0\n0 0 0 0\n.END_VIA_KEEPOUT\n",
+       ".VIA_KEEPOUT",
+       "ECAD",
+       {},
+       {0},
+       {at(1, "0 0 0 0") + "the loop has fewer than three points"}},
+      {"loops interleaved",
+       ".VIA_KEEPOUT ECAD\n0 0 0 0\n0 5 0 0\n1 10 10 0\n0 5 5 0\n0 0 0 0\n.END_VIA_KEEPOUT\n",
+       ".VIA_KEEPOUT",
+       "ECAD",
+       {},
+       {12.5, 0},
+       {at(4, "0 5 5 0") + "another loop came between the points of this loop"}},
+      {"360 not at the second point of a two-point loop",
+       ".VIA_KEEPOUT ECAD\n0 0 0 0\n0 5 0 0\n0 5 5 360\n0 0 0 0\n.END_VIA_KEEPOUT\n",
+       ".VIA_KEEPOUT",
+       "ECAD",
+       {},
+       {12.5},
+       {at(3, "0 5 5 360") + "an angle of 360 stands only at the second point"}},
+      {"angle beyond a full turn",
+       ".VIA_KEEPOUT ECAD\n0 0 0 0\n0 5 0 0\n0 5 5 720\n0 0 0 0\n.END_VIA_KEEPOUT\n",
+       ".VIA_KEEPOUT",
+       "ECAD",
+       {},
+       {12.5},
+       {at(3, "0 5 5 720") + "an angle of 360 stands only"}},
+      {"side outside the set",
+       ".PLACE_KEEPOUT MCAD\nSIDEWAYS 0.0\n" + loop + ".END_PLACE_KEEPOUT\n",
+       ".PLACE_KEEPOUT",
+       "MCAD",
+       {"SIDEWAYS", "0.0"},
+       {12.5},
+       {at(1, "SIDEWAYS 0.0") + "the first record should be TOP|BOTTOM|BOTH <height>"}},
+      {"first record short of a field",
+       ".PLACE_REGION UNOWNED\nTOP 5.0\n" + loop + ".END_PLACE_REGION\n",
+       ".PLACE_REGION",
+       "UNOWNED",
+       {"TOP", "5.0"},
+       {12.5},
+       {at(1, "TOP 5.0") + "the first record should be TOP|BOTTOM|BOTH <height> <group name>"}},
+      {"a point that is not a number",
+       ".VIA_KEEPOUT ECAD\n0 0 0 0\n0 five 0 0\n0 5 0 0\n0 5 5 0\n0 0 0 0\n.END_VIA_KEEPOUT\n",
+       ".VIA_KEEPOUT",
+       "ECAD",
+       {},
+       {12.5},
+       {at(2, "0 five 0 0") + "a loop point is <label> <x> <y> <angle>"}},
+      {"no loop",
+       ".ROUTE_OUTLINE ECAD\nTOP\n.END_ROUTE_OUTLINE\n",
+       ".ROUTE_OUTLINE",
+       "ECAD",
+       {"TOP"},
+       {},
+       {at(0, ".ROUTE_OUTLINE") + "the section holds no loop"}},
+  };
+  for (const Row& row : rows) {
+    said.clear();
+    IdfData idf = Read(board + row.text);
+    ExpectTold(said, row.told, row.construct);
+    ASSERT_EQ(idf.IdfAreas.size(), 1u) << row.construct;
+    const IdfData::Area& area = idf.IdfAreas[0];
+    EXPECT_EQ(area.section, row.section) << row.construct;
+    EXPECT_EQ(area.owner, row.owner) << row.construct;
+    EXPECT_EQ(area.head, row.head) << row.construct;
+    EXPECT_EQ(area.line, section) << row.construct;
+    ASSERT_EQ(area.x.size(), row.loopAreas.size()) << row.construct;
+    for (std::size_t l = 0; l < area.x.size(); ++l)
+      EXPECT_NEAR(std::fabs(TwiceArea(area.x[l], area.y[l])) / 2, row.loopAreas[l], 1e-9) << row.construct;
+    // Not copper, not board shape, not holes.
+    BuildIdfObjects(idf, said);
+    EXPECT_NEAR(BoardArea(idf), 800, 1e-9) << row.construct;
+    EXPECT_TRUE(idf.IdfHoleX.empty()) << row.construct;
+  }
+  // A 2.0 file has no owner; the loops move with the board to the origin.
+  said.clear();
+  IdfData idf = Read(v2 + Outline("0 10 10 0\n0 50 10 0\n0 50 30 0\n0 10 30 0\n0 10 10 0\n") +
+                     ".PLACE_KEEPOUT\nBOTH 2.5\n0 10 10 0\n0 15 10 0\n0 15 15 0\n0 10 10 0\n.END_PLACE_KEEPOUT\n");
+  ExpectTold(said, {}, "2.0 keep-out");
+  BuildIdfObjects(idf, said);
+  ASSERT_EQ(idf.IdfAreas.size(), 1u);
+  EXPECT_EQ(idf.IdfAreas[0].owner, "");
+  EXPECT_EQ(idf.IdfAreas[0].head, (std::vector<std::string>{"BOTH", "2.5"}));
+  EXPECT_EQ(idf.IdfAreas[0].x[0], (std::vector<double>{0, 5, 5, 0}));
+  EXPECT_EQ(idf.IdfAreas[0].y[0], (std::vector<double>{0, 0, 5, 0}));
+}
+
+// Library properties are kept with their outline; the operating power is thermal
+// input that the parts made from IDF do not take, which is told once per file with
+// each outline's line and value.
+TEST_F(IdfConstructs, LibraryPropertiesAreKeptAndThePowerIsTold) {
+  const std::string library =
+      ".HEADER\nLIBRARY_FILE 3.0 \"t\" 2026/01/01.00:00:00 1\n.END_HEADER\n"
+      ".ELECTRICAL\nSOT23 BC847 MM 1.1\nPROP POWER_OPR 0.25\nPROP CAPACITANCE 100\n"
+      "0 -1.5 -0.7 0\n0 1.5 -0.7 0\n0 1.5 0.7 0\n0 -1.5 0.7 0\n0 -1.5 -0.7 0\n.END_ELECTRICAL\n"
+      ".ELECTRICAL\nR0603 10K MM 0.5\nPROP RESISTANCE 10000\n0 0 0 0\n0 1.6 0 0\n0 1.6 0.8 0\n0 0 0.8 0\n"
+      "0 0 0 0\n.END_ELECTRICAL\n"
+      ".ELECTRICAL\nQFN U MM 0.9\n0 0 0 0\n0 4 0 0\n0 4 4 0\n0 0 4 0\n0 0 0 0\nPROP POWER_OPR 1.5\n"
+      ".END_ELECTRICAL\n";
+  const IdfData idf = Read(kHeader + Outline("0 0 0 0\n0 40 0 0\n0 40 20 0\n0 0 20 0\n0 0 0 0\n"), library);
+  struct Kept {
+    int library;
+    const char *name, *value;
+    long long line;
+  };
+  const Kept kept[] = {{0, "POWER_OPR", "0.25", 6},
+                       {0, "CAPACITANCE", "100", 7},
+                       {1, "RESISTANCE", "10000", 16},
+                       {2, "POWER_OPR", "1.5", 30}};
+  ASSERT_EQ(idf.IdfLibProperties.size(), std::size(kept));
+  for (std::size_t i = 0; i < std::size(kept); ++i) {
+    EXPECT_EQ(idf.IdfLibProperties[i].library, kept[i].library) << i;
+    EXPECT_EQ(idf.IdfLibProperties[i].name, kept[i].name) << i;
+    EXPECT_EQ(idf.IdfLibProperties[i].value, kept[i].value) << i;
+    EXPECT_EQ(idf.IdfLibProperties[i].line, kept[i].line) << i;
+  }
+  // The properties are not outline points.
+  EXPECT_EQ(idf.IdfLibPointCount, (std::vector<int>{5, 5, 5}));
+  ASSERT_EQ(said.size(), 1u) << AllSaid(said);
+  EXPECT_EQ(said[0].text.rfind("b.emp: the library gives the operating power (PROP POWER_OPR) of 2 outline(s)", 0), 0u)
+      << said[0].text;
+  EXPECT_NE(said[0].text.find("\nline 6: SOT23 (BC847): 0.25 W\nline 30: QFN (U): 1.5 W"), std::string::npos)
+      << said[0].text;
 }
 
 // Placements: where the footprint lands (its extent on the board) for both record
