@@ -60,8 +60,11 @@ bool BuildPart(Document& doc, const IdfData& idf, int i, int k, const std::vecto
   CPartObj_Part& part = *made.object;
   const std::string name = idf.IdfLibName[k] + "." + idf.IdfPlaceRefDes[i];
   part.SetNames(name, name);
-  part.ParameterUSEHEAT = 0;
-  part.ParameterHEAT = 0;
+  // A part is a heat source only where its library gives its operating power.
+  double watts = 0;
+  const bool heated = idf.OperatingPower(k, watts);
+  part.ParameterUSEHEAT = heated ? 1 : 0;
+  part.ParameterHEAT = heated ? watts : 0;
   part.PositionX = minX;
   part.PositionY = minY;
   part.WidthX = maxX - minX;

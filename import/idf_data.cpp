@@ -1,5 +1,27 @@
 #include "import/idf_data.h"
 
+#include <cmath>
+#include <cstdlib>
+
+// A part's heat is bounded as its dialog bounds it.
+constexpr double kMaxPartWatts = 1e6;
+
+bool ParseOperatingPower(const std::string& text, double& watts) {
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(value) || std::fabs(value) > kMaxPartWatts)
+    return false;
+  watts = value;
+  return true;
+}
+
+bool IdfData::OperatingPower(int k, double& watts) const {
+  bool found = false;
+  for (const Property& p : IdfLibProperties)
+    if (p.library == k && p.name == "POWER_OPR" && ParseOperatingPower(p.value, watts)) found = true;
+  return found;
+}
+
 int IdfData::FindLibraryOutline(const std::string& package) const {
   for (int k = 0; k < LibraryCount(); ++k) {
     if (IdfLibName[k] == package) return k;

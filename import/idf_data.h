@@ -108,6 +108,9 @@ struct IdfData {
   int LibraryCount() const { return static_cast<int>(IdfLibName.size()); }
   // Index of the first library outline named `package`, -1 when there is none.
   int FindLibraryOutline(const std::string& package) const;
+  // The operating power (PROP POWER_OPR) of library outline k, watts: the last one it
+  // gives that reads as a heat a part may have. False when it gives none.
+  bool OperatingPower(int k, double& watts) const;
   // Index into IdfLibX/IdfLibY/IdfLibAngle of the first point of each library outline.
   std::vector<int> LibraryPointStarts() const;
 
@@ -115,3 +118,7 @@ struct IdfData {
   // builders, extent and shift); keeps the paths and the load options.
   void ClearReadData();
 };
+
+// The value of a "PROP POWER_OPR" record as a part's heat, watts; false when it is not
+// a number, or beyond the heat a part may be given.
+bool ParseOperatingPower(const std::string& text, double& watts);

@@ -412,12 +412,14 @@ class IdfParser {
     }
     if (idf_.IdfLibPointCount.empty() || f[0].empty()) return;
     if (f[0] == "PROP") {
-      // Kept with their outline; the operating power is heat that no part takes.
+      // Kept with their outline; the operating power becomes the heat of the parts
+      // placed from it, and each value is told with its line.
       const int library = static_cast<int>(idf_.IdfLibName.size()) - 1;
       idf_.IdfLibProperties.push_back({library, f[1], f[2], lines_->Number()});
+      double watts = 0;
       if (f[1] == "POWER_OPR" && ++powerCount_ <= static_cast<int>(kToldItems))
         powerLines_.push_back(FillPlaceholders(
-            TranslateText("$IDFPOWERLINE"),
+            TranslateText(ParseOperatingPower(f[2], watts) ? "$IDFPOWERLINE" : "$IDFPOWERBADLINE"),
             {std::to_string(lines_->Number()), idf_.IdfLibName[library], idf_.IdfLibPartNumber[library], f[2]}));
       return;
     }
@@ -514,7 +516,7 @@ class IdfParser {
           FillPlaceholders(TranslateText("$IDFBADAREAS"), {fileName_, ToldLines(areas_.Told(), areas_.ToldCount())}),
           fileName_);
     if (!powerLines_.empty())
-      messages_.Warning(FillPlaceholders(TranslateText("$IDFPOWERUNUSED"),
+      messages_.Warning(FillPlaceholders(TranslateText("$IDFPOWERTAKEN"),
                                          {fileName_, std::to_string(powerCount_),
                                           ToldLines(powerLines_, static_cast<std::size_t>(powerCount_))}),
                         fileName_);

@@ -142,6 +142,34 @@ TEST_F(IdfBoard, PartsSitWhereThePlacementPutsThemOnBothSides) {
   EXPECT_TRUE(said.empty());
 }
 
+// A part is a heat source where its library outline gives its operating power, and
+// only there.
+TEST_F(IdfBoard, PartsTakeTheirHeatFromTheLibrarysOperatingPower) {
+  Document doc;
+  IdfData idf;
+  ParseIdfText(idf,
+               ".BOARD_OUTLINE\n1.6\n0 0 0 0\n0 40 0 0\n0 40 40 0\n0 0 40 0\n0 0 0 0\n.END_BOARD_OUTLINE\n"
+               ".PLACEMENT\nHOT PN U1\n10 10 0 0 TOP PLACED\nCOLD PN R1\n20 20 0 0 BOTTOM PLACED\n.END_PLACEMENT\n"
+               ".ELECTRICAL\nHOT PN MM 1\nPROP POWER_OPR 0.75\n0 0 0 0\n0 2 0 0\n0 2 2 0\n0 0 0 0\n"
+               ".END_ELECTRICAL\n"
+               ".ELECTRICAL\nCOLD PN MM 1\nPROP POWER_MAX 3\n0 0 0 0\n0 2 0 0\n0 2 2 0\n0 0 0 0\n"
+               ".END_ELECTRICAL\n",
+               "heat.emn", said);
+  ASSERT_TRUE(BuildIdfObjects(idf, said));
+  TakeIdfIntoBoard(doc, idf);
+  MakeStack(doc, 2);
+  doc.Settings.IDFstate = 2;
+  BuildIdfBoard(doc, idf, said);
+  const auto top = PartsOf(*doc.Layers[0]);
+  const auto bottom = PartsOf(*doc.Layers[1]);
+  ASSERT_EQ(top.size(), 1u);
+  ASSERT_EQ(bottom.size(), 1u);
+  EXPECT_EQ(top[0]->ParameterUSEHEAT, 1);
+  EXPECT_EQ(top[0]->ParameterHEAT, 0.75);
+  EXPECT_EQ(bottom[0]->ParameterUSEHEAT, 0);  // the maximum power is no operating heat
+  EXPECT_EQ(bottom[0]->ParameterHEAT, 0);
+}
+
 TEST_F(IdfBoard, LoadOptionsChooseWhatIsBuilt) {
   struct Case {
     int outline, parts, holes;

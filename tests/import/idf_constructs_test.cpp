@@ -382,9 +382,9 @@ TEST_F(IdfConstructs, KeepOutsAndRegionsAreReadApartFromTheCopper) {
   EXPECT_EQ(idf.IdfAreas[0].y[0], (std::vector<double>{0, 0, 5, 0}));
 }
 
-// Library properties are kept with their outline; the operating power is thermal
-// input that the parts made from IDF do not take, which is told once per file with
-// each outline's line and value.
+// Library properties are kept with their outline; the operating power, the heat the
+// parts placed from it take, is told once per file with each outline's line and value
+// (one that is no heat a part may have is named as not taken).
 TEST_F(IdfConstructs, LibraryPropertiesAreKeptAndThePowerIsTold) {
   const std::string library =
       ".HEADER\nLIBRARY_FILE 3.0 \"t\" 2026/01/01.00:00:00 1\n.END_HEADER\n"
@@ -393,7 +393,8 @@ TEST_F(IdfConstructs, LibraryPropertiesAreKeptAndThePowerIsTold) {
       ".ELECTRICAL\nR0603 10K MM 0.5\nPROP RESISTANCE 10000\n0 0 0 0\n0 1.6 0 0\n0 1.6 0.8 0\n0 0 0.8 0\n"
       "0 0 0 0\n.END_ELECTRICAL\n"
       ".ELECTRICAL\nQFN U MM 0.9\n0 0 0 0\n0 4 0 0\n0 4 4 0\n0 0 4 0\n0 0 0 0\nPROP POWER_OPR 1.5\n"
-      ".END_ELECTRICAL\n";
+      ".END_ELECTRICAL\n"
+      ".ELECTRICAL\nBAD X MM 1\nPROP POWER_OPR 2e7\n0 0 0 0\n0 1 0 0\n0 1 1 0\n0 0 0 0\n.END_ELECTRICAL\n";
   const IdfData idf = Read(kHeader + Outline("0 0 0 0\n0 40 0 0\n0 40 20 0\n0 0 20 0\n0 0 0 0\n"), library);
   struct Kept {
     int library;
@@ -403,7 +404,8 @@ TEST_F(IdfConstructs, LibraryPropertiesAreKeptAndThePowerIsTold) {
   const Kept kept[] = {{0, "POWER_OPR", "0.25", 6},
                        {0, "CAPACITANCE", "100", 7},
                        {1, "RESISTANCE", "10000", 16},
-                       {2, "POWER_OPR", "1.5", 30}};
+                       {2, "POWER_OPR", "1.5", 30},
+                       {3, "POWER_OPR", "2e7", 34}};
   ASSERT_EQ(idf.IdfLibProperties.size(), std::size(kept));
   for (std::size_t i = 0; i < std::size(kept); ++i) {
     EXPECT_EQ(idf.IdfLibProperties[i].library, kept[i].library) << i;
@@ -412,11 +414,22 @@ TEST_F(IdfConstructs, LibraryPropertiesAreKeptAndThePowerIsTold) {
     EXPECT_EQ(idf.IdfLibProperties[i].line, kept[i].line) << i;
   }
   // The properties are not outline points.
-  EXPECT_EQ(idf.IdfLibPointCount, (std::vector<int>{5, 5, 5}));
+  EXPECT_EQ(idf.IdfLibPointCount, (std::vector<int>{5, 5, 5, 4}));
+  double watts = -1;
+  EXPECT_TRUE(idf.OperatingPower(0, watts));
+  EXPECT_EQ(watts, 0.25);
+  EXPECT_FALSE(idf.OperatingPower(1, watts));
+  EXPECT_FALSE(idf.OperatingPower(3, watts));
   ASSERT_EQ(said.size(), 1u) << AllSaid(said);
-  EXPECT_EQ(said[0].text.rfind("b.emp: the library gives the operating power (PROP POWER_OPR) of 2 outline(s)", 0), 0u)
+  EXPECT_EQ(said[0].text.rfind("b.emp: the library gives the operating power (PROP POWER_OPR) of 3 outline(s); each "
+                               "part placed from them takes it as its heat",
+                               0),
+            0u)
       << said[0].text;
-  EXPECT_NE(said[0].text.find("\nline 6: SOT23 (BC847): 0.25 W\nline 30: QFN (U): 1.5 W"), std::string::npos)
+  EXPECT_NE(
+      said[0].text.find("\nline 6: SOT23 (BC847): 0.25 W\nline 30: QFN (U): 1.5 W\nline 34: BAD (X): 2e7 is not a "
+                        "number of watts from -1e+6 to 1e+6, so it is not taken"),
+      std::string::npos)
       << said[0].text;
 }
 
