@@ -188,8 +188,11 @@ void Rs274xReader::BlockAperture(std::string_view text) {
 void Rs274xReader::CloseBlock() {
   const OpenBlock open = openBlocks_.back();
   openBlocks_.pop_back();
+  // The current point is undefined after the close: a draw relying on it is told, and
+  // drawn from the origin.
   polyline_ = nullptr;
   currentPointSet_ = false;
+  currentX_ = currentY_ = 0;
   auto block = std::make_shared<BlockDefinition>();
   const int last = drawing_->GetEntityCount();
   for (int i = open.first; i <= last; ++i) {
