@@ -3,6 +3,7 @@
 // by hand from what the format defines.
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/import/gerber_construct_rows.h"
@@ -15,6 +16,9 @@ namespace {
 const std::string kP = "%FSLAX26Y26*%\n%MOMM*%\n";
 const std::string kD10 = "%ADD10C,1*%\n";
 
+Inside Shifted(Inside a, double dx, double dy) {
+  return [=](double x, double y) { return a(x - dx, y - dy); };
+}
 std::string Square(double x0, double y0, double x1, double y1) {
   return "G36*\n" + At(x0, y0) + "D02*\nG01*\n" + At(x1, y0) + "D01*\n" + At(x1, y1) + "D01*\n" + At(x0, y1) +
          "D01*\n" + At(x0, y0) + "D01*\nG37*\n";
@@ -410,6 +414,26 @@ void BlockApertureRows(std::vector<Row>& rows) {
            "%ABD101*%\nD11*\nX0Y0D03*\n%LPC*%\nD12*\nX0Y0D03*\n%AB*%\nD101*\nX0Y0D03*\n%LPD*%\n%AB*%\n" +
            Square(0, 0, 10, 10) + "%LPC*%\nD102*\nX5000000Y5000000D03*\nM02*\n",
        Or(Minus(Rect(0, 0, 10, 10), Rect(3, 3, 7, 7)), Minus(Disc(5, 5, 1), Disc(5, 5, 0.5))), -1, -1, 11, 11});
+  {
+    // A region and, from a nested block scaled, a clear ring over it, flashed twice so
+    // that the copies overlap: sides of the slabs the copper is cut into came an ulp
+    // apart, which once lost most of the copper.
+    const double k = 0.926, cx = 4.962 * k + 1.442, cy = 4.544 * k + 1.137;
+    const Inside region = Or(Rect(5.968, 5.457, 7.518, 7.316), Minus(Disc(6.743, 7.316, 0.775), Rect(5, 5, 8, 7.316)));
+    const Inside ring = ArcStroke(cx, cy, std::hypot(0.872, 1.213) * k, 0, 360, 0.227 * k);
+    const auto at = [&](double dx, double dy) {
+      return std::make_pair(Shifted(region, dx, dy), Shifted(ring, dx, dy));
+    };
+    const auto [b1, r1] = at(-0.664, 0.037);
+    const auto [b2, r2] = at(0.568, -1.136);
+    add({"a block of a region and a clear ring from a nested block, flashed twice",
+         kP + "%ABD10*%\nG75*\nG36*\nX5968000Y5457000D02*\nG01*\nX7518000Y5457000D01*\nX7518000Y7316000D01*\nG03*\n" +
+             "X5968000Y7316000I-775000J0D01*\nG01*\nX5968000Y5457000D01*\nG37*\n%ABD11*%\n%LPC*%\n%ADD12C,0.227*%\n" +
+             "D12*\nX4090000Y5757000D02*\nG75*\nG02*\nX4090000Y5757000I872000J-1213000D01*\nG01*\n%AB*%\nD11*\n" +
+             "%LPD*%\n%LS0.926*%\nX1442000Y1137000D03*\n%AB*%\nD10*\n%LS1.000*%\nX-664000Y37000D03*\n" +
+             "X568000Y-1136000D03*\nM02*\n",
+         Minus(Or(Minus(b1, r1), b2), r2), 2, 2, 9, 9});
+  }
   add({"%AB*% with none open", kP + kD10 + "%AB*%\nD10*\nX0Y0D03*\nM02*\n", Disc(0, 0, 0.5), -1, -1, 1, 1,
        "closes a block aperture that is not open", nullptr, 4});
   add({"a step and repeat inside a block aperture",
