@@ -384,6 +384,12 @@ void TransformationRows(std::vector<Row>& rows) {
   add({"a rectangle drawn turned 90 degrees",
        kP + "%ADD18R,1X2*%\n%LR90*%\nD18*\nX0Y0D02*\nG01*\nX3000000Y4000000D01*\nM02*\n",
        Carried(BoxPlanes(2, 1), {0, 0}, {3, 4}), -2, -1, 5, 5});
+  // A scaled draw takes a round aperture the file does not name: a number the file
+  // defines later is still its own, and the draw keeps its width.
+  add({"a scaled draw, then the file defines the highest aperture number",
+       kP + kD10 + "%LS2*%\nD10*\nX0Y0D02*\nG01*\nX5000000Y0D01*\n%LS1*%\n%ADD99999C,0.5*%\nD99999*\n" +
+           "X0Y3000000D03*\nM02*\n",
+       Or(Stroke({0, 0}, {5, 0}, 2), Disc(0, 3, 0.25)), -2, -2, 7, 4});
   add({"a turn that is no number", kP + kD10 + "%LRx*%\nD10*\nX0Y0D03*\nM02*\n", Disc(0, 0, 0.5), -1, -1, 1, 1,
        "a value the format does not allow", nullptr, 4});
 }
@@ -434,6 +440,10 @@ void BlockApertureRows(std::vector<Row>& rows) {
              "X568000Y-1136000D03*\nM02*\n",
          Minus(Or(Minus(b1, r1), b2), r2), 2, 2, 9, 9});
   }
+  add({"an aperture of a block's objects defined again after the block",
+       kP + "%ABD100*%\n" + kD10 + "D10*\nX0Y0D02*\nG01*\nX2000000Y0D01*\n%AB*%\n%ADD10C,0.2*%\nD100*\n" +
+           "X0Y3000000D03*\nM02*\n",
+       Stroke({0, 3}, {2, 3}, 1), -1, 1, 3, 4, "defined a second time", nullptr, 10});
   add({"%AB*% with none open", kP + kD10 + "%AB*%\nD10*\nX0Y0D03*\nM02*\n", Disc(0, 0, 0.5), -1, -1, 1, 1,
        "closes a block aperture that is not open", nullptr, 4});
   add({"a step and repeat inside a block aperture",
