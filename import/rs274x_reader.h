@@ -3,8 +3,9 @@
 // blocks in file order, the apertures and macros they define, the objects they make,
 // and what is told about the file. Its members are defined by concern: reading and
 // telling (rs274x_reader.cpp), apertures and parameters (rs274x_apertures.cpp),
-// operations (rs274x_operations.cpp), regions (rs274x_regions.cpp) and the image
-// commands (rs274x_image.cpp).
+// operations (rs274x_operations.cpp), regions (rs274x_regions.cpp), the image
+// commands (rs274x_image.cpp), the aperture transformation (rs274x_transform.cpp) and
+// blocks (rs274x_blocks.cpp).
 #include <strings.h>
 
 #include <cctype>
