@@ -220,6 +220,20 @@ std::vector<ShapePiece> CombineLayers(const std::vector<ShapeLayer>& layers, boo
     }
   std::sort(xs.begin(), xs.end());
   xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+  // Points nearer than a billionth of the shape's size are one point (below).
+  double extent = xs.empty() ? 0 : xs.back() - xs.front();
+  for (const Edge& e : edges) extent = std::max({extent, std::fabs(e.y1), std::fabs(e.y2)});
+  const double near = 1e-9 * extent;
+  // Slab sides nearer than that (ends of edges worked out along different paths) are
+  // one side: a slab of no width would leave boundary pieces whose ends are one point,
+  // which break the walk round the outline. The later side is kept, so that every edge
+  // starting at either is in the slab after it.
+  std::size_t kept = 0;
+  for (const double x : xs) {
+    if (kept > 0 && x - xs[kept - 1] <= near) xs[kept - 1] = x;
+    else xs[kept++] = x;
+  }
+  xs.resize(kept);
 
   // The layers a point lies inside, kept in order as the walk up a slab crosses their
   // edges: the topmost dark or clear one decides, toggles above it invert.
@@ -315,11 +329,7 @@ std::vector<ShapePiece> CombineLayers(const std::vector<ShapeLayer>& layers, boo
     }
   }
 
-  // Walk the segments round into loops. Points nearer than a billionth of the shape's
-  // size are one point.
-  double extent = xs.empty() ? 0 : xs.back() - xs.front();
-  for (const Edge& e : edges) extent = std::max({extent, std::fabs(e.y1), std::fabs(e.y2)});
-  const double near = 1e-9 * extent;
+  // Walk the segments round into loops.
   std::multimap<PointKey, std::size_t> from;
   // Ends that rounding left a hair apart (crossings worked out from either edge) meet on
   // a grid of that size.

@@ -15,6 +15,7 @@ enum ApertureShape : short {
   kApertureOval = 9,
   kAperturePolygon = 11,
   kApertureMacro = 88,
+  kApertureBlock = 90,  // a block aperture (AB): objects laid down where it is flashed
 };
 
 // One loop of a flashed shape, about the flash point: a whole circle, or points.

@@ -3,6 +3,7 @@
 // index 0 is never used and empty slots are allowed (every reader skips them).
 // The capacity grows in steps so that large drawings reallocate rarely.
 #include <memory>
+#include <utility>
 #include <vector>
 
 template <typename T>
@@ -48,6 +49,13 @@ class PreArray {
   T* At(int index) const {
     if (index < 1 || index > count_) return nullptr;
     return slots_[static_cast<std::size_t>(index)].get();
+  }
+
+  // Takes the element at `index` out, leaving its slot empty; null for an empty slot or
+  // an index outside 1..Count().
+  std::unique_ptr<T> Release(int index) {
+    if (index < 1 || index > count_) return nullptr;
+    return std::move(slots_[static_cast<std::size_t>(index)]);
   }
 
   // Deletes every element; the array is empty until Init is called again.

@@ -109,18 +109,8 @@ void Rs274xReader::Parameter(const std::string& text) {
                                         [&](const char* known) { return StartsWith(text, known); }))
         Tell("$GBRUNKNOWNCOMMAND");
       if (StartsWith(text, "SR")) StepAndRepeat(std::string_view(text).substr(2));
-      if (StartsWith(text, "AB")) Unsupported("$GBRFEATBLOCKAPERTURE");
-      if (StartsWith(text, "LM")) {
-        if (!IsBlock(text, "LMN") && !IsBlock(text, "LMX") && !IsBlock(text, "LMY") && !IsBlock(text, "LMXY"))
-          Tell("$GBRBADVALUE");
-        else if (!IsBlock(text, "LMN")) Unsupported("$GBRFEATMIRRORED");
-      }
-      if (StartsWith(text, "LR") && ValueAfter(text, 'R', 0) != 0) Unsupported("$GBRFEATROTATED");
-      if (StartsWith(text, "LS")) {
-        const double factor = ValueAfter(text, 'S', 1);
-        if (!(factor > 0)) Tell("$GBRBADVALUE");
-        else if (factor != 1) Unsupported("$GBRFEATSCALED");
-      }
+      if (StartsWith(text, "AB")) BlockAperture(std::string_view(text).substr(2));
+      if (StartsWith(text, "LM") || StartsWith(text, "LR") || StartsWith(text, "LS")) ApertureTransformParameter(text);
       break;
   }
 }
@@ -228,7 +218,8 @@ void Rs274xReader::SetAperture(std::unique_ptr<Gm2DAttribute> a) {
     // A number names one aperture only. Objects already made with it keep the shape
     // they were made with (moved to a number the file does not use); later ones take
     // the new shape.
-    Tell("$GBRAPERTUREAGAIN", {"D" + std::to_string(dcode)});
+    // A number the reader gave a scaled aperture is moved out of the file's way.
+    if (!DerivedAperture(dcode)) Tell("$GBRAPERTUREAGAIN", {"D" + std::to_string(dcode)});
     int spare = kMaxToolNumber;
     while (spare >= 10 && drawing_->AttributeAt(spare)) --spare;
     if (spare < 10) return;
@@ -242,6 +233,7 @@ void Rs274xReader::SetAperture(std::unique_ptr<Gm2DAttribute> a) {
           static_cast<Gm2DCircle*>(e)->Tool = spare;
       }
     polyline_ = nullptr;
+    ApertureMoved(dcode, spare);
   }
   drawing_->Attributes->SetAt(dcode, std::move(a));
 }

@@ -1,12 +1,15 @@
-// Step and repeat (SR) blocks of an RS-274X file: the objects made between an SR
-// and its close are copied, copy by copy along Y first and then along X, each copy
-// with its own order of dark and clear objects.
+// Blocks of an RS-274X file. Step and repeat (SR): the objects made between an SR and
+// its close are copied, copy by copy along Y first and then along X, each copy with its
+// own order of dark and clear objects. Block apertures (AB): the objects made between
+// an AB and its close are kept instead of drawn, and laid down wherever the block is
+// flashed.
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "import/rs274x_reader.h"
+#include "model/host.h"
 #include "model/number_format.h"
 
 using namespace rs274x;
@@ -75,9 +78,37 @@ std::unique_ptr<Gm2DEntity> RepeatCopyOf(const Gm2DEntity& e) {
   return made;
 }
 
+// Adds a copy of an object (an area with the pieces of its boundary) moved by `offset`.
+void AddMovedCopy(Gm2DDrawing& drawing, const Gm2DEntity& e, const Gm2DPoint& offset) {
+  const Gm2DPoint origin{};
+  std::unique_ptr<Gm2DEntity> copy = RepeatCopyOf(e);
+  if (!copy) return;
+  copy->Transform(origin, 1, offset);
+  Gm2DEntity* made = drawing.Add(std::move(copy));
+  if (!made || !e.IsType(kGm2DArea)) return;
+  auto* area = static_cast<Gm2DArea*>(made);
+  for (const Gm2DEntity* piece : static_cast<const Gm2DArea&>(e).Boundary) {
+    std::unique_ptr<Gm2DEntity> p = RepeatCopyOf(*piece);
+    if (!p) continue;
+    p->Transform(origin, 1, offset);
+    p->Parent = area;
+    if (Gm2DEntity* added = drawing.Add(std::move(p))) area->AddBoundary(added);
+  }
+}
+
+// The entities that copies of the objects take.
+std::size_t PiecesOf(const std::vector<const Gm2DEntity*>& objects) {
+  std::size_t pieces = 0;
+  for (const Gm2DEntity* e : objects)
+    pieces += 1 + (e->IsType(kGm2DArea) ? static_cast<const Gm2DArea*>(e)->Boundary.size() : 0);
+  return pieces;
+}
+
 }  // namespace
 
 void Rs274xReader::StepAndRepeat(std::string_view text) {
+  // A block aperture cannot hold a step and repeat: its statements are skipped there.
+  if (!openBlocks_.empty()) return Tell("$GBRBLOCKREPEAT", {std::to_string(openBlocks_.back().line)});
   if (text.empty()) {
     if (!repeatOpen_) Tell("$GBRREPEATNOTOPEN");
     CloseStepAndRepeat();
@@ -112,29 +143,101 @@ void Rs274xReader::CloseStepAndRepeat() {
   std::vector<const Gm2DEntity*> block;
   for (int i = r.first; i <= last; ++i)
     if (const Gm2DEntity* e = drawing_->EntityAt(i); e && !e->Parent) block.push_back(e);
-  std::size_t pieces = 0;
-  for (const Gm2DEntity* e : block)
-    pieces += 1 + (e->IsType(kGm2DArea) ? static_cast<const Gm2DArea*>(e)->Boundary.size() : 0);
+  const std::size_t pieces = PiecesOf(block);
   const long long copies = r.nx * r.ny - 1;
   if (block.empty() || !Room(static_cast<std::size_t>(std::min<long long>(copies, 1LL << 30)) * pieces)) return;
   for (long long ix = 0; ix < r.nx; ++ix)
     for (long long iy = 0; iy < r.ny; ++iy) {
       if (ix == 0 && iy == 0) continue;  // the block itself
-      const Gm2DPoint origin{}, offset{ix * r.dx, iy * r.dy, 0, 0};
-      for (const Gm2DEntity* e : block) {
-        std::unique_ptr<Gm2DEntity> copy = RepeatCopyOf(*e);
-        if (!copy) continue;
-        copy->Transform(origin, 1, offset);
-        Gm2DEntity* made = drawing_->Add(std::move(copy));
-        if (!made || !e->IsType(kGm2DArea)) continue;
-        auto* area = static_cast<Gm2DArea*>(made);
-        for (const Gm2DEntity* piece : static_cast<const Gm2DArea*>(e)->Boundary) {
-          std::unique_ptr<Gm2DEntity> p = RepeatCopyOf(*piece);
-          if (!p) continue;
-          p->Transform(origin, 1, offset);
-          p->Parent = area;
-          if (Gm2DEntity* added = drawing_->Add(std::move(p))) area->AddBoundary(added);
-        }
-      }
+      const Gm2DPoint offset{ix * r.dx, iy * r.dy, 0, 0};
+      for (const Gm2DEntity* e : block) AddMovedCopy(*drawing_, *e, offset);
     }
+}
+
+void Rs274xReader::BlockAperture(std::string_view text) {
+  // Objects of a block are made inside it, whole: a draw or region does not run across
+  // its ends (a region left open there, which the format does not allow either, ends).
+  polyline_ = nullptr;
+  if (region_) {
+    CloseContour();
+    region_ = nullptr;
+  }
+  if (text.empty()) {
+    if (openBlocks_.empty()) return Tell("$GBRBLOCKNOTOPEN");
+    return CloseBlock();
+  }
+  long long dcode = 0;
+  const bool number = text.size() >= 2 && text.size() <= 12 && (text[0] == 'D' || text[0] == 'd') &&
+                      text.find_first_not_of("0123456789", 1) == std::string_view::npos &&
+                      ParseInt(text.substr(1), dcode);
+  // A block of no number the format allows is read to its close and left out.
+  if (!number || dcode < 10) {
+    Tell("$GBRBADBLOCK");
+    dcode = 0;
+  } else if (dcode > kMaxToolNumber) {
+    if (!apertureWarningShown_)
+      messages_.Warning(FillPlaceholders(TranslateText("$GBRAPERTURENUMBER"),
+                                         {std::to_string(kMaxToolNumber), std::to_string(dcode)}),
+                        path_);
+    apertureWarningShown_ = true;
+    dcode = 0;
+  }
+  openBlocks_.push_back({static_cast<int>(dcode), drawing_->GetEntityCount() + 1, blockLine_});
+}
+
+void Rs274xReader::CloseBlock() {
+  const OpenBlock open = openBlocks_.back();
+  openBlocks_.pop_back();
+  // The current point is undefined after the close: a draw relying on it is told, and
+  // drawn from the origin.
+  polyline_ = nullptr;
+  currentPointSet_ = false;
+  currentX_ = currentY_ = 0;
+  auto block = std::make_shared<BlockDefinition>();
+  const int last = drawing_->GetEntityCount();
+  for (int i = open.first; i <= last; ++i) {
+    Gm2DEntity* e = drawing_->EntityAt(i);
+    if (!e || e->Parent) continue;
+    // The object and its boundary leave the drawing for the block.
+    if (e->IsType(kGm2DArea))
+      for (const Gm2DEntity* piece : static_cast<const Gm2DArea*>(e)->Boundary)
+        block->owned.push_back(drawing_->Entities->Release(piece->Index));
+    block->objects.push_back(e);
+    block->owned.push_back(drawing_->Entities->Release(i));
+  }
+  if (open.dcode == 0) return;
+  auto a = std::make_unique<Gm2DAttribute>();
+  a->DCode = open.dcode;
+  a->Shape = kApertureBlock;
+  SetAperture(std::move(a));
+  if (drawing_->AttributeAt(open.dcode)) blocks_[open.dcode] = std::move(block);
+}
+
+void Rs274xReader::CloseOpenBlocks() {
+  if (openBlocks_.empty()) return;
+  TellAtEnd("$GBRBLOCKOPEN", {std::to_string(openBlocks_.back().line)});
+  while (!openBlocks_.empty()) CloseBlock();
+}
+
+void Rs274xReader::FlashBlock(double x, double y) {
+  const auto found = blocks_.find(aperture_);
+  if (found == blocks_.end()) return;
+  const std::shared_ptr<const BlockDefinition> block = found->second;
+  const std::vector<const Gm2DEntity*> objects(block->objects.begin(), block->objects.end());
+  if (objects.empty() || !Room(PiecesOf(objects))) return;
+  polyline_ = nullptr;
+  const int first = drawing_->GetEntityCount() + 1;
+  for (const Gm2DEntity* e : objects) AddMovedCopy(*drawing_, *e, {});
+  PlaceMade(first, Placement::Of(transform_, x, y));
+  // Flashed clear, every object of the block (of the blocks in it too) turns over.
+  if (polarity_ != 0) return;
+  for (int i = first; i <= drawing_->GetEntityCount(); ++i)
+    if (Gm2DEntity* e = drawing_->EntityAt(i); e && !e->Parent) e->Polarity = e->Polarity > 0 ? 0 : 1;
+}
+
+bool Rs274xReader::BlockDrawn() {
+  const Gm2DAttribute* a = drawing_->AttributeAt(aperture_);
+  if (!a || a->Shape != kApertureBlock) return false;
+  Tell("$GBRBLOCKDRAW", {"D" + std::to_string(aperture_)});
+  return true;
 }

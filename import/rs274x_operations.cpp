@@ -16,6 +16,7 @@
 using namespace rs274x;
 
 void Rs274xReader::Draw(double x, double y, double scale) {
+  if (!region_ && BlockDrawn()) return;
   const double tolerance = 1e-8 * scale;
   if (std::fabs(x - currentX_) <= tolerance && std::fabs(y - currentY_) <= tolerance) {
     // A draw whose ends coincide is the aperture's shape at that point (already there
@@ -36,7 +37,7 @@ void Rs274xReader::Draw(double x, double y, double scale) {
   // Any aperture but a circle is carried along the draw: the shape it sweeps.
   if (const Gm2DAttribute* a = drawing_->AttributeAt(aperture_); a && a->Shape != kApertureCircle) {
     polyline_ = nullptr;
-    if (SweepAllowed(*a)) Sweep(ApertureOutline(*a), {currentX_, currentY_}, {x, y});
+    if (SweepAllowed(*a)) Sweep(TransformedOutline(*a), {currentX_, currentY_}, {x, y});
     return;
   }
   if (!polyline_) {
@@ -49,7 +50,7 @@ void Rs274xReader::Draw(double x, double y, double scale) {
   if (!polyline_) {
     if (!Room(1)) return;
     auto line = std::make_unique<Gm2DPolyline>();
-    line->Aperture = aperture_;
+    line->Aperture = ScaledAperture(aperture_, transform_.scale);
     line->Polarity = polarity_;
     line->AddPoint(currentX_, currentY_);
     polyline_ = drawing_->Add(std::move(line));
@@ -110,6 +111,7 @@ std::vector<Point2> Rs274xReader::SpiralPoints(Point2 start, Point2 end, Point2 
 
 void Rs274xReader::Arc(const GerberCommand& written, double x, double y, double xScale, double yScale) {
   polyline_ = nullptr;
+  if (!region_ && BlockDrawn()) return;
   // Coordinates mirrored along one axis (MI) turn the arc the other way round.
   GerberCommand command = written;
   if ((xScale < 0) != (yScale < 0)) command.G = command.G == 2 ? 3 : 2;
@@ -157,7 +159,7 @@ void Rs274xReader::Arc(const GerberCommand& written, double x, double y, double 
   arc->End = {end.x, end.y, 0, 0};
   arc->Centre = {centre.x, centre.y, 0, 0};
   arc->Radius = toStart;
-  arc->Aperture = region_ ? 0 : aperture_;
+  arc->Aperture = region_ ? 0 : ScaledAperture(aperture_, transform_.scale);
   arc->Polarity = polarity_;
   arc->SetAngles();
   if (region_) {
@@ -167,7 +169,7 @@ void Rs274xReader::Arc(const GerberCommand& written, double x, double y, double 
   if (const Gm2DAttribute* a = drawing_->AttributeAt(aperture_); a && a->Shape != kApertureCircle) {
     // Carried along the arc chord by chord, the outline worked out once.
     if (!SweepAllowed(*a)) return;
-    const std::vector<ShapePoint> outline = ApertureOutline(*a);
+    const std::vector<ShapePoint> outline = TransformedOutline(*a);
     double sweep = arc->EndAngle - arc->StartAngle;
     const int steps = std::clamp(static_cast<int>(std::ceil(std::fabs(sweep) / kSweepChordAngle)), 1, 3600);
     // Each chord makes an area and at most an edge for every point of both ends.
@@ -236,9 +238,9 @@ void Rs274xReader::NoteOnce(std::vector<int>& codes, int code) {
   if (std::find(codes.begin(), codes.end(), code) == codes.end()) codes.push_back(code);
 }
 
-void Rs274xReader::Flash(double x, double y) {
-  if (!ApertureDefined()) return;
+void Rs274xReader::FlashShape(double x, double y) {
   const Gm2DAttribute* a = drawing_->AttributeAt(aperture_);
+  if (!a) return;
   const bool dark = polarity_ != 0;
   const double p1 = a->Params[0], p2 = a->Params[1];
   if (a->Parts || a->Shape == kApertureMacro || a->Shape == kAperturePolygon) {

@@ -128,6 +128,7 @@ std::unique_ptr<Gm2DDrawing> Rs274xReader::Finish() {
   block_ = nullptr;  // the block text lived only while reading
   // The end of the file (or M02) closes a block still open.
   if (repeat_.first > 0) TellAtEnd("$GBRREPEATOPEN", {std::to_string(repeatLine_)});
+  CloseOpenBlocks();
   CloseStepAndRepeat();
   LeaveOutOpenRegion();
   ReportUndefinedMacros();
@@ -190,7 +191,7 @@ void Rs274xReader::ReportWhatWasLeftOut() {
 // Whether the aperture in use is defined; a flash or draw with one that is not is
 // counted and left out.
 bool Rs274xReader::ApertureDefined() {
-  if (drawing_->AttributeAt(aperture_)) return true;
+  if (drawing_->AttributeAt(aperture_) && !DerivedAperture(aperture_)) return true;
   if (aperture_ > kMaxToolNumber) return false;  // its definition was refused, with a message
   ++undefinedUses_;
   if (std::find(undefinedApertures_.begin(), undefinedApertures_.end(), aperture_) == undefinedApertures_.end() &&

@@ -3,8 +3,9 @@
 // blocks in file order, the apertures and macros they define, the objects they make,
 // and what is told about the file. Its members are defined by concern: reading and
 // telling (rs274x_reader.cpp), apertures and parameters (rs274x_apertures.cpp),
-// operations (rs274x_operations.cpp), regions (rs274x_regions.cpp) and the image
-// commands (rs274x_image.cpp).
+// operations (rs274x_operations.cpp), regions (rs274x_regions.cpp), the image
+// commands (rs274x_image.cpp), the aperture transformation (rs274x_transform.cpp) and
+// blocks (rs274x_blocks.cpp).
 #include <strings.h>
 
 #include <cctype>
@@ -22,6 +23,7 @@
 
 #include "import/contour_check.h"
 #include "import/gerber_import.h"
+#include "import/gerber_transform.h"
 #include "import/rs274x.h"
 #include "model/number_format.h"
 #include "model/pi.h"
@@ -208,6 +210,35 @@ class Rs274xReader {
   // Makes the copies of the block being repeated, if any.
   void CloseStepAndRepeat();
 
+  // ---- aperture transformations and block apertures ---------------------------
+
+  // "LM", "LR" and "LS": the mirror, turn and scale of what objects are made from here
+  // on; each replaces the value before it.
+  void ApertureTransformParameter(const std::string& text);
+  // "ABD<n>" opens the definition of block aperture n (also inside another); "AB" alone
+  // closes the innermost one open.
+  void BlockAperture(std::string_view text);
+  // The objects made since the innermost block opened become its definition; they are
+  // not drawn. The current point is undefined after it.
+  void CloseBlock();
+  // The file ends with blocks open: told, and closed.
+  void CloseOpenBlocks();
+  // Lays down the objects of the block aperture in use with the file origin at (x, y),
+  // under the aperture transformation; flashed clear, each object's polarity turns over.
+  void FlashBlock(double x, double y);
+  // A draw with a block aperture, which the format does not allow: told, true.
+  bool BlockDrawn();
+  // Places the objects made from entity `first` on.
+  void PlaceMade(int first, const Placement& placement);
+  // The round aperture a draw with `dcode` takes when scaled by `scale`: one the file
+  // does not name, made once for each aperture and scale.
+  int ScaledAperture(int dcode, double scale);
+  bool DerivedAperture(int dcode) const { return derivedApertures_.count(dcode) > 0; }
+  // What refers to the aperture at `from` now refers to `to`, where it was moved.
+  void ApertureMoved(int from, int to);
+  // The outline of an aperture carried along a draw, under the aperture transformation.
+  std::vector<ShapePoint> TransformedOutline(const Gm2DAttribute& a) const;
+
   static int ParameterCodeOf(std::string_view text);
 
   void Parameter(const std::string& text);
@@ -265,7 +296,10 @@ class Rs274xReader {
 
   static void NoteOnce(std::vector<int>& codes, int code);
 
+  // A flash of the aperture in use, under the aperture transformation.
   void Flash(double x, double y);
+  // The aperture's shape at (x, y) as it is defined.
+  void FlashShape(double x, double y);
 
   // A macro's lines have all been read: apertures that named it before are made now.
   void MacroEnded();
@@ -378,6 +412,23 @@ class Rs274xReader {
   };
   Repeat repeat_;
   bool repeatOpen_ = false;  // an SR is open, also one of a single copy
+  // The aperture transformation in force, the block apertures being defined (the
+  // innermost last: its number, first entity and line) and those defined: the objects
+  // laid down where one is flashed (top-level ones in order; `owned` holds them and
+  // their boundary pieces). Scaled round apertures made for draws, by aperture and scale.
+  ApertureTransform transform_;
+  struct OpenBlock {
+    int dcode = 0, first = 0, line = 0;
+  };
+  std::vector<OpenBlock> openBlocks_;
+  struct BlockDefinition {
+    std::vector<std::unique_ptr<Gm2DEntity>> owned;
+    std::vector<Gm2DEntity*> objects;
+  };
+  std::map<int, std::shared_ptr<BlockDefinition>> blocks_;
+  std::map<std::pair<int, double>, int> scaledApertures_;
+  std::set<int> derivedApertures_;
+  int nextDerived_ = kMaxToolNumber;
   int repeatLine_ = 0, regionLine_ = 0;
   // A region without its G37 was kept, its last contour ending where it started.
   bool regionKeptAtEnd_ = false;

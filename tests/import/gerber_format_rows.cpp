@@ -3,6 +3,7 @@
 // by hand from what the format defines.
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/import/gerber_construct_rows.h"
@@ -15,6 +16,9 @@ namespace {
 const std::string kP = "%FSLAX26Y26*%\n%MOMM*%\n";
 const std::string kD10 = "%ADD10C,1*%\n";
 
+Inside Shifted(Inside a, double dx, double dy) {
+  return [=](double x, double y) { return a(x - dx, y - dy); };
+}
 std::string Square(double x0, double y0, double x1, double y1) {
   return "G36*\n" + At(x0, y0) + "D02*\nG01*\n" + At(x1, y0) + "D01*\n" + At(x1, y1) + "D01*\n" + At(x0, y1) +
          "D01*\n" + At(x0, y0) + "D01*\nG37*\n";
@@ -30,6 +34,8 @@ std::string OneLine(std::string text) {
 void InvalidOperationRows(std::vector<Row>& rows);
 void InvalidStatementRows(std::vector<Row>& rows);
 void ContourRows(std::vector<Row>& rows);
+void TransformationRows(std::vector<Row>& rows);
+void BlockApertureRows(std::vector<Row>& rows);
 
 }  // namespace
 
@@ -190,6 +196,8 @@ std::vector<Row> FormatRows() {
        kP + Square(0, 0, 10, 10) + "%AMX*\n21,1,4,2,0,0,0*%\n%ADD20X*%\n%LPC*%\nD20*\n" + At(5, 5) + "D03*\nM02*\n",
        Minus(Rect(0, 0, 10, 10), Box(5, 5, 4, 2)), -1, -1, 11, 11});
 
+  TransformationRows(rows);
+
   // Step and repeat.
   add({"a flash repeated 3 by 2", kP + kD10 + "%SRX3Y2I5J4*%\nD10*\nX0Y0D03*\n%SR*%\nM02*\n",
        [](double x, double y) {
@@ -226,6 +234,8 @@ std::vector<Row> FormatRows() {
                   Disc(4.792 + a * std::cos(t), 3.146 + a * std::sin(t), (a - b) / 2))),
          0, 0, 10, 10});
   }
+
+  BlockApertureRows(rows);
 
   // Attributes.
   add({"copper file function", kP + "%TF.FileFunction,Copper,L2,Inr,Plane*%\n" + kD10 + "D10*\nX0Y0D03*\nM02*\n",
@@ -332,6 +342,128 @@ std::vector<Row> FormatRows() {
 }
 
 namespace {
+
+// The aperture transformation (LM, LR, LS): the mirror first, then the turn, then the
+// scale, about the aperture's origin, for every kind of aperture flashed or drawn;
+// coordinates and regions keep their place.
+void TransformationRows(std::vector<Row>& rows) {
+  const auto add = [&](Row row) { rows.push_back(std::move(row)); };
+  const std::string off = "%AMOFF*\n21,1,2,1,3,0,0*%\n%ADD30OFF*%\n";
+  const std::string flash = "D30*\nX0Y0D03*\nM02*\n";
+  add({"a macro off its origin", kP + off + flash, Box(3, 0, 2, 1), -5, -2, 5, 2});
+  add({"a macro mirrored along X", kP + off + "%LMX*%\n" + flash, Box(-3, 0, 2, 1), -5, -2, 5, 2});
+  add({"a rectangle turned 90 degrees", kP + "%ADD31R,4X1*%\n%LR90*%\nD31*\nX0Y0D03*\nM02*\n", Box(0, 0, 1, 4), -3, -3,
+       3, 3});
+  add({"a circle scaled by 2", kP + kD10 + "%LS2*%\nD10*\nX0Y0D03*\nM02*\n", Disc(0, 0, 1), -2, -2, 2, 2});
+  add({"a draw scaled by 1.5: a wider line", kP + kD10 + "%LS1.5*%\nD10*\nX0Y0D02*\nG01*\nX10000000D01*\nM02*\n",
+       Stroke({0, 0}, {10, 0}, 1.5), -1, -1, 11, 1});
+  add({"mirrored first, then turned", kP + off + "%LMX*%\n%LR90*%\n" + flash, Box(0, -3, 1, 2), -5, -5, 5, 5});
+  add({"each value replaces the one before; the aperture stays as defined",
+       kP + kD10 + "%LS2*%\n%LS3*%\nD10*\nX0Y0D03*\n%LS1*%\nX5000000Y0D03*\nM02*\n",
+       Or(Disc(0, 0, 1.5), Disc(5, 0, 0.5)), -2, -2, 6, 2});
+  add({"an arc scaled by 2", kP + kD10 + "%LS2*%\nD10*\nX5000000Y0D02*\nG75*\nG03*\nX0Y5000000I-5000000J0D01*\nM02*\n",
+       ArcStroke(0, 0, 5, 0, 90, 2), -2, -2, 7, 7});
+  add({"not the coordinates, not the regions",
+       kP + "%LMXY*%\n%LR90*%\n%LS2*%\n" + Square(1, 1, 5, 3) + kD10 + "D10*\nX7000000Y2000000D03*\nM02*\n",
+       Or(Rect(1, 1, 5, 3), Disc(7, 2, 1)), 0, 0, 9, 4});
+  add({"a rectangle with a hole turned 30 degrees", kP + "%ADD12R,4X2X1*%\n%LR30*%\nD12*\nX5000000Y5000000D03*\nM02*\n",
+       Placed(Minus(Box(0, 0, 4, 2), Disc(0, 0, 0.5)), false, false, 30, 1, 5, 5), 2, 2, 8, 8});
+  add({"an obround turned 45 degrees and scaled by 1.5",
+       kP + "%ADD13O,3X1*%\n%LR45*%\n%LS1.5*%\nD13*\nX5000000Y5000000D03*\nM02*\n",
+       Placed(Obround(0, 0, 3, 1), false, false, 45, 1.5, 5, 5), 2, 2, 8, 8});
+  add({"a polygon with a hole mirrored along Y and turned 10 degrees",
+       kP + "%ADD14P,4X5X20X1*%\n%LMY*%\n%LR10*%\nD14*\nX5000000Y5000000D03*\nM02*\n",
+       Placed(Minus(Regular(0, 0, 2, 5, 20), Disc(0, 0, 0.5)), false, true, 10, 1, 5, 5), 2, 2, 8, 8});
+  add({"a circle with a hole scaled by 2", kP + "%ADD15C,2X1*%\n%LS2*%\nD15*\nX0Y0D03*\nM02*\n",
+       Minus(Disc(0, 0, 2), Disc(0, 0, 1)), -3, -3, 3, 3});
+  add({"a macro outline mirrored along X and Y and halved",
+       kP + "%AMT*\n4,1,3,1,0,4,0,1,3,1,0,0*%\n%ADD20T*%\n%LMXY*%\n%LS0.5*%\nD20*\nX5000000Y5000000D03*\nM02*\n",
+       Placed(Polygon({{1, 0}, {4, 0}, {1, 3}}), true, true, 0, 0.5, 5, 5), 2, 2, 6, 6});
+  add({"a clear rectangle turned 45 degrees over a dark region",
+       kP + Square(0, 0, 10, 10) + "%ADD16R,4X2*%\n%LPC*%\n%LR45*%\nD16*\nX5000000Y5000000D03*\nM02*\n",
+       Minus(Rect(0, 0, 10, 10), Turned(Box(5, 5, 4, 2), 45, 5, 5)), -1, -1, 11, 11});
+  add({"a rectangle drawn turned 90 degrees",
+       kP + "%ADD18R,1X2*%\n%LR90*%\nD18*\nX0Y0D02*\nG01*\nX3000000Y4000000D01*\nM02*\n",
+       Carried(BoxPlanes(2, 1), {0, 0}, {3, 4}), -2, -1, 5, 5});
+  // A scaled draw takes a round aperture the file does not name: a number the file
+  // defines later is still its own, and the draw keeps its width.
+  add({"a scaled draw, then the file defines the highest aperture number",
+       kP + kD10 + "%LS2*%\nD10*\nX0Y0D02*\nG01*\nX5000000Y0D01*\n%LS1*%\n%ADD99999C,0.5*%\nD99999*\n" +
+           "X0Y3000000D03*\nM02*\n",
+       Or(Stroke({0, 0}, {5, 0}, 2), Disc(0, 3, 0.25)), -2, -2, 7, 4});
+  add({"a turn that is no number", kP + kD10 + "%LRx*%\nD10*\nX0Y0D03*\nM02*\n", Disc(0, 0, 0.5), -1, -1, 1, 1,
+       "a value the format does not allow", nullptr, 4});
+}
+
+// Block apertures (AB): objects kept instead of drawn, laid down with the file origin at
+// each flash, under its transformation and (flashed clear) with every polarity turned
+// over, nested blocks too; and the statements the format does not allow.
+void BlockApertureRows(std::vector<Row>& rows) {
+  const auto add = [&](Row row) { rows.push_back(std::move(row)); };
+  add({"a block aperture flashed twice",
+       kP + "%ABD100*%\n" + Square(0, 0, 2, 2) + "%AB*%\nD100*\nX10000000Y0D03*\nX20000000Y0D03*\nM02*\n",
+       Or(Rect(10, 0, 12, 2), Rect(20, 0, 22, 2)), -1, -1, 23, 3});
+  add({"a block flashed clear: its dark objects clear, its clear ones dark",
+       kP + "%ADD11C,2*%\n%ABD101*%\n" + Square(-2, -2, 2, 2) + "%LPC*%\nD11*\nX0Y0D03*\n%AB*%\n%LPD*%\n" +
+           Square(0, 0, 10, 10) + "%LPC*%\nD101*\nX5000000Y5000000D03*\nM02*\n",
+       Or(Minus(Rect(0, 0, 10, 10), Rect(3, 3, 7, 7)), Disc(5, 5, 1)), -1, -1, 11, 11});
+  add({"a block turned 90 degrees and scaled by 2 about the file origin",
+       kP + kD10 + "%ABD100*%\n" + Square(1, 0, 3, 1) + "D10*\nX0Y0D03*\n%AB*%\n%LR90*%\n%LS2*%\nD100*\n" +
+           "X5000000Y5000000D03*\nM02*\n",
+       Placed(Or(Rect(1, 0, 3, 1), Disc(0, 0, 0.5)), false, false, 90, 2, 5, 5), 0, 0, 10, 12});
+  add({"a block mirrored holds a turned rectangle and a scaled draw",
+       kP + "%ADD16R,2X1*%\n" + kD10 + "%ABD100*%\n%LR30*%\nD16*\nX2000000Y0D03*\n%LR0*%\n%LS0.5*%\nD10*\n" +
+           "X0Y1000000D02*\nG01*\nX0Y3000000D01*\n%LS1*%\n%AB*%\n%LMX*%\nD100*\nX5000000Y5000000D03*\nM02*\n",
+       Placed(Or(Turned(Box(2, 0, 2, 1), 30, 2, 0), Stroke({0, 1}, {0, 3}, 0.5)), true, false, 0, 1, 5, 5), 1, 3, 9,
+       9});
+  add({"blocks nested, flashed clear at both levels",
+       kP + "%ADD11C,2*%\n%ADD12C,1*%\n%ABD102*%\n" + Square(-2, -2, 2, 2) +
+           "%ABD101*%\nD11*\nX0Y0D03*\n%LPC*%\nD12*\nX0Y0D03*\n%AB*%\nD101*\nX0Y0D03*\n%LPD*%\n%AB*%\n" +
+           Square(0, 0, 10, 10) + "%LPC*%\nD102*\nX5000000Y5000000D03*\nM02*\n",
+       Or(Minus(Rect(0, 0, 10, 10), Rect(3, 3, 7, 7)), Minus(Disc(5, 5, 1), Disc(5, 5, 0.5))), -1, -1, 11, 11});
+  {
+    // A region and, from a nested block scaled, a clear ring over it, flashed twice so
+    // that the copies overlap: sides of the slabs the copper is cut into came an ulp
+    // apart, which once lost most of the copper.
+    const double k = 0.926, cx = 4.962 * k + 1.442, cy = 4.544 * k + 1.137;
+    const Inside region = Or(Rect(5.968, 5.457, 7.518, 7.316), Minus(Disc(6.743, 7.316, 0.775), Rect(5, 5, 8, 7.316)));
+    const Inside ring = ArcStroke(cx, cy, std::hypot(0.872, 1.213) * k, 0, 360, 0.227 * k);
+    const auto at = [&](double dx, double dy) {
+      return std::make_pair(Shifted(region, dx, dy), Shifted(ring, dx, dy));
+    };
+    const auto [b1, r1] = at(-0.664, 0.037);
+    const auto [b2, r2] = at(0.568, -1.136);
+    add({"a block of a region and a clear ring from a nested block, flashed twice",
+         kP + "%ABD10*%\nG75*\nG36*\nX5968000Y5457000D02*\nG01*\nX7518000Y5457000D01*\nX7518000Y7316000D01*\nG03*\n" +
+             "X5968000Y7316000I-775000J0D01*\nG01*\nX5968000Y5457000D01*\nG37*\n%ABD11*%\n%LPC*%\n%ADD12C,0.227*%\n" +
+             "D12*\nX4090000Y5757000D02*\nG75*\nG02*\nX4090000Y5757000I872000J-1213000D01*\nG01*\n%AB*%\nD11*\n" +
+             "%LPD*%\n%LS0.926*%\nX1442000Y1137000D03*\n%AB*%\nD10*\n%LS1.000*%\nX-664000Y37000D03*\n" +
+             "X568000Y-1136000D03*\nM02*\n",
+         Minus(Or(Minus(b1, r1), b2), r2), 2, 2, 9, 9});
+  }
+  add({"an aperture of a block's objects defined again after the block",
+       kP + "%ABD100*%\n" + kD10 + "D10*\nX0Y0D02*\nG01*\nX2000000Y0D01*\n%AB*%\n%ADD10C,0.2*%\nD100*\n" +
+           "X0Y3000000D03*\nM02*\n",
+       Stroke({0, 3}, {2, 3}, 1), -1, 1, 3, 4, "defined a second time", nullptr, 10});
+  add({"%AB*% with none open", kP + kD10 + "%AB*%\nD10*\nX0Y0D03*\nM02*\n", Disc(0, 0, 0.5), -1, -1, 1, 1,
+       "closes a block aperture that is not open", nullptr, 4});
+  add({"a step and repeat inside a block aperture",
+       kP + kD10 + "%ABD100*%\n%SRX2Y1I5J0*%\nD10*\nX0Y0D03*\n%SR*%\n%AB*%\nD100*\nX1000000Y0D03*\nM02*\n",
+       Disc(1, 0, 0.5), -1, -1, 7, 1, "inside the block aperture opened at line 4", nullptr, 5});
+  add({"a draw with a block aperture",
+       kP + kD10 + "%ABD100*%\nD10*\nX0Y0D03*\n%AB*%\nD100*\nX0Y0D02*\nG01*\nX5000000Y0D01*\nM02*\n", Nothing(), -1, -1,
+       6, 1, "draws with block aperture D100", nullptr, 11});
+  add({"M02 inside a block aperture", kP + kD10 + "D10*\nX0Y0D03*\n%ABD100*%\nX5000000Y0D03*\nM02*\n", Disc(0, 0, 0.5),
+       -1, -1, 6, 1, "block aperture opened at line 6 not closed", nullptr, 8});
+  add({"a block aperture numbered as an aperture before",
+       kP + "%ADD100C,1*%\n%ABD100*%\n" + kD10 + "D10*\nX0Y0D03*\n%AB*%\nD100*\nX5000000Y0D03*\nM02*\n",
+       Disc(5, 0, 0.5), -1, -1, 6, 1, "defined a second time", nullptr, 8});
+  add({"a block aperture numbered below 10", kP + kD10 + "%ABD5*%\nD10*\nX0Y0D03*\n%AB*%\nX5000000Y0D03*\nM02*\n",
+       Disc(5, 0, 0.5), -1, -1, 6, 1, "without an aperture number of 10 or more", nullptr, 4});
+  add({"a draw from the undefined point after a block",
+       kP + kD10 + "%ABD100*%\nD10*\nX3000000Y0D03*\n%AB*%\nG01*\nX1000000Y0D01*\nM02*\n", Stroke({0, 0}, {1, 0}, 1),
+       -1, -1, 4, 1, "a point the file has not set", nullptr, 9});
+}
 
 // Operations that rely on a state the file has not set, and arcs the format calls
 // nonsensical or unstable: told, and read the way the message names.

@@ -1,6 +1,7 @@
 // Random Gerber files built from the format's grammar (flashes of every aperture kind
 // with holes, macros with expressions, draws, multi- and single-quadrant arcs, regions
-// with arc edges, dark and clear objects over one another, step and repeat), each
+// with arc edges, dark and clear objects over one another, step and repeat, apertures
+// mirrored, turned and scaled, block apertures nested and flashed dark or clear), each
 // rendered here from the shapes the generator meant, object by object in file order,
 // and compared pixel by pixel with what the reader's drawing file covers.
 #include <gtest/gtest.h>
@@ -35,9 +36,11 @@ constexpr double kWindow = 10;  // millimetres, from the origin
 // exactly through one.
 constexpr double kPixel = kWindow / 256;
 constexpr unsigned kFirstSeed = 20261216;
-// The seeds are read in four shards, each a suite of its own (so a test of its own for
-// CTest), which a parallel run takes side by side.
+// The seeds are read in shards, each a suite of its own (so a test of its own for
+// CTest), which a parallel run takes side by side. The shards from this one on make
+// files with transformed apertures and block apertures too.
 constexpr int kCasesPerShard = 120;
+constexpr int kFirstTransformedShard = 4;
 
 struct Shape {
   Inside inside;
@@ -58,10 +61,32 @@ struct Told {
   std::string words;
 };
 
+// The aperture transformation in force: mirror, then turn, then scale.
+struct Transformation {
+  bool mirrorX = false, mirrorY = false;
+  double degrees = 0, scale = 1;
+  // Where a point given about the origin goes, before the move to the flash point.
+  P Map(double x, double y) const {
+    const double mx = mirrorX ? -x : x, my = mirrorY ? -y : y, t = degrees * kPi / 180;
+    return {scale * (mx * std::cos(t) - my * std::sin(t)), scale * (mx * std::sin(t) + my * std::cos(t))};
+  }
+  // A shape given about the origin, transformed and moved to (x, y), with its box.
+  Shape Place(const Shape& s, double x, double y, bool dark) const {
+    double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
+    for (const P& corner : {P{s.x0, s.y0}, P{s.x1, s.y0}, P{s.x0, s.y1}, P{s.x1, s.y1}}) {
+      const P q = Map(corner.x, corner.y);
+      x0 = std::min(x0, q.x + x), y0 = std::min(y0, q.y + y), x1 = std::max(x1, q.x + x), y1 = std::max(y1, q.y + y);
+    }
+    return {Placed(s.inside, mirrorX, mirrorY, degrees, scale, x, y), x0, y0, x1, y1, dark};
+  }
+};
+
 // One random file and the shapes its objects lay down, in order.
 class Generator {
  public:
-  explicit Generator(unsigned seed) : rng_(seed) {}
+  // `transformed`: the files also mirror, turn and scale apertures and hold block
+  // apertures (the files of the other seeds stay as they were before those came).
+  Generator(unsigned seed, bool transformed) : rng_(seed), transformed_(transformed) {}
 
   // A file of one region whose contour has holes on cut-ins and the fault; what it
   // tells goes into `told`.
@@ -79,6 +104,8 @@ class Generator {
     for (int k = 0; k < objects; ++k) {
       if (Chance(0.12)) {
         Repeated();
+      } else if (transformed_ && Chance(0.12)) {
+        Block(0);
       } else {
         Object();
       }
@@ -106,7 +133,35 @@ class Generator {
     dark_ = dark;
   }
   void Add(Inside inside, double cx, double cy, double reach) {
-    shapes_.push_back({std::move(inside), cx - reach, cy - reach, cx + reach, cy + reach, dark_});
+    out_->push_back({std::move(inside), cx - reach, cy - reach, cx + reach, cy + reach, dark_});
+  }
+  // A shape made about the origin by the aperture in use, flashed at (x, y).
+  void AddFlashed(Inside local, double reach, double x, double y) {
+    out_->push_back(transform_.Place({std::move(local), -reach, -reach, reach, reach, dark_}, x, y, dark_));
+  }
+
+  // The thinnest round aperture drawn: lines scaled below 0.1 mm would have so many
+  // pixels on their edges that the flattening of their curves (1 micrometre) turns
+  // more of them than the comparison allows.
+  double Thinnest() const { return std::ceil(100 / transform_.scale) / 1000; }
+
+  // Now and then a new mirror, turn or scale of the apertures; each stays until replaced.
+  void Transform() {
+    if (!transformed_) return;
+    if (Chance(0.25)) {
+      static const char* const kMirrors[] = {"N", "X", "Y", "XY"};
+      const int m = Int(0, 3);
+      transform_.mirrorX = m == 1 || m == 3, transform_.mirrorY = m >= 2;
+      text_ += std::string("%LM") + kMirrors[m] + "*%\n";
+    }
+    if (Chance(0.25)) {
+      transform_.degrees = Chance(0.4) ? 90 * Int(0, 3) : Milli(0, 360);
+      text_ += "%LR" + Num(transform_.degrees) + "*%\n";
+    }
+    if (Chance(0.25)) {
+      transform_.scale = Chance(0.3) ? 1 : Milli(0.5, 1.6);
+      text_ += "%LS" + Num(transform_.scale) + "*%\n";
+    }
   }
   int NewAperture(const std::string& definition) {
     const int d = next_++;
@@ -131,6 +186,7 @@ class Generator {
   double Hole(double room) { return Chance(0.5) ? Milli(0.1, 0.7 * room) : 0; }
 
   void Flash() {
+    Transform();
     const double x = Milli(1.5, 8.5), y = Milli(1.5, 8.5);
     Inside shape;
     double reach = 0, hole = 0;
@@ -139,7 +195,7 @@ class Generator {
         const double d = Milli(0.3, 3);
         hole = Hole(d);
         NewAperture("C," + Num(d) + (hole > 0 ? "X" + Num(hole) : ""));
-        shape = Disc(x, y, d / 2), reach = d / 2;
+        shape = Disc(0, 0, d / 2), reach = d / 2;
         break;
       }
       case 1:
@@ -149,7 +205,7 @@ class Generator {
         const double w = Milli(0.3, 3), h = Milli(0.3, 3);
         hole = Hole(std::min(w, h));
         NewAperture(std::string(box ? "R," : "O,") + Num(w) + "X" + Num(h) + (hole > 0 ? "X" + Num(hole) : ""));
-        shape = box ? Box(x, y, w, h) : Obround(x, y, w, h), reach = std::hypot(w, h) / 2;
+        shape = box ? Box(0, 0, w, h) : Obround(0, 0, w, h), reach = std::hypot(w, h) / 2;
         break;
       }
       default: {
@@ -157,17 +213,18 @@ class Generator {
         const int n = Int(3, 12);
         hole = Hole(d * std::cos(kPi / n));
         NewAperture("P," + Num(d) + "X" + std::to_string(n) + "X" + Num(rotation) + (hole > 0 ? "X" + Num(hole) : ""));
-        shape = Regular(x, y, d / 2, n, rotation), reach = d / 2;
+        shape = Regular(0, 0, d / 2, n, rotation), reach = d / 2;
         break;
       }
     }
     text_ += At(x, y) + "D03*\n";
-    Add(hole > 0 ? Minus(shape, Disc(x, y, hole / 2)) : shape, x, y, reach);
+    AddFlashed(hole > 0 ? Minus(shape, Disc(0, 0, hole / 2)) : shape, reach, x, y);
   }
 
   // A disc with a band taken out by exposure off, and a smaller disc turned about the
   // origin, from variables, an expression with unary minus and parentheses.
   void Macro() {
+    Transform();
     const std::string name = "MAC" + std::to_string(next_);
     text_ += "%AM" + name + "*\n1,1,$1x2,0,0*\n$5=-(-$1-$2)/2*\n21,0,$5x2,$2/2,0,0,$3*\n1,1,$1-$2,$1,0,$3*%\n";
     const double a = Milli(0.6, 1.5), b = Milli(0.1, a - 0.2), rotation = Milli(0, 360);
@@ -177,26 +234,28 @@ class Generator {
     const double t = rotation * kPi / 180;
     const Inside shape = Or(Minus(Disc(0, 0, a), Turned(Box(0, 0, a + b, b / 2), rotation)),
                             Disc(a * std::cos(t), a * std::sin(t), (a - b) / 2));
-    Add(Shifted(shape, x, y), x, y, 2 * a);
+    AddFlashed(shape, 2 * a, x, y);
   }
 
   void Draw() {
-    const double w = Milli(0.1, 1);
-    NewAperture("C," + Num(w));
+    Transform();
+    const double d = std::max(Milli(0.1, 1), Thinnest()), w = d * transform_.scale;  // a scaled circle: a wider line
+    NewAperture("C," + Num(d));
     P from{Milli(1, 9), Milli(1, 9)};
     text_ += At(from.x, from.y) + "D02*\nG01*\n";
     for (int k = Int(1, 3); k > 0; --k) {
       const P to{Milli(1, 9), Milli(1, 9)};
       text_ += At(to.x, to.y) + "D01*\n";
-      shapes_.push_back({Stroke(from, to, w), std::min(from.x, to.x) - w, std::min(from.y, to.y) - w,
-                         std::max(from.x, to.x) + w, std::max(from.y, to.y) + w, dark_});
+      out_->push_back({Stroke(from, to, w), std::min(from.x, to.x) - w, std::min(from.y, to.y) - w,
+                       std::max(from.x, to.x) + w, std::max(from.y, to.y) + w, dark_});
       from = to;
     }
   }
 
   void Arc(bool singleQuadrant) {
-    const double w = Milli(0.1, 0.8);
-    NewAperture("C," + Num(w));
+    Transform();
+    const double d = std::max(Milli(0.1, 0.8), Thinnest()), w = d * transform_.scale;
+    NewAperture("C," + Num(d));
     const double r = Milli(0.5, 3);
     const P c{Milli(3, 7), Milli(3, 7)};
     const double a0 = Real(0, 360);
@@ -265,7 +324,8 @@ class Generator {
       Hole& h = holes[k];
       h.round = fault != ContourFault::kVertexOnEdge && Chance(0.3);
       if (h.round) {
-        const double r = Milli(0.2, 0.45 * (high - low));
+        // The hole fits its band and the width between the cut-in side and the right side.
+        const double r = Milli(0.2, 0.45 * std::min(high - low, x1 - x0 - 1));
         h.c = Milli(low + r + 0.01, high - r - 0.01);
         h.x0 = Milli(x0 + 0.5, x1 - 2 * r - 0.5);
         h = {h.x0, h.c - r, h.x0 + 2 * r, h.c + r, h.c, true};
@@ -337,6 +397,35 @@ class Generator {
     Add(copper, swapped ? cy : cx, swapped ? cx : cy, std::hypot(x1 - x0, y1 - y0) / 2);
   }
 
+  // A block aperture of a few objects (blocks nested in it too), kept instead of drawn,
+  // then flashed once or twice, dark or clear, under the transformation in force. Its
+  // objects lie about (5, 5): each flash puts that point somewhere in the middle of the
+  // window.
+  void Block(int depth) {
+    const int d = next_++;
+    text_ += "%ABD" + std::to_string(d) + "*%\n";
+    std::vector<Shape> content;
+    std::vector<Shape>* outer = out_;
+    out_ = &content;
+    for (int k = Int(1, 3); k > 0; --k) {
+      if (depth < 2 && Chance(0.25)) Block(depth + 1);
+      else Object();
+    }
+    text_ += "%AB*%\n";
+    out_ = outer;
+    text_ += "D" + std::to_string(d) + "*\n";
+    for (int k = Int(1, 2); k > 0; --k) {
+      Polarity();
+      Transform();
+      const P middle = transform_.Map(5, 5);
+      const double x = std::round((Real(3, 7) - middle.x) * 1000) / 1000;
+      const double y = std::round((Real(3, 7) - middle.y) * 1000) / 1000;
+      text_ += At(x, y) + "D03*\n";
+      // Flashed clear, every object of the block turns over.
+      for (const Shape& s : content) out_->push_back(transform_.Place(s, x, y, dark_ ? s.dark : !s.dark));
+    }
+  }
+
   // A few objects stepped and repeated.
   void Repeated() {
     const int nx = Int(1, 2), ny = Int(1, 3);
@@ -356,9 +445,12 @@ class Generator {
   }
 
   std::mt19937 rng_;
+  const bool transformed_;
   std::string text_;
   std::vector<Shape> shapes_;
+  std::vector<Shape>* out_ = &shapes_;  // where the objects made go: the image, or a block
   bool dark_ = true;
+  Transformation transform_;
   int next_ = 10;
 };
 
@@ -445,9 +537,9 @@ bool SameCopper(const std::string& label, const std::string& text, const std::ve
 
 // A random file against the image its generator meant. A failing one is written with
 // that image into GERBER_KEEP (when set), to be kept in tests/data/import/gerber_generated.
-bool SameCopper(unsigned seed, TempDir& dir) {
+bool SameCopper(unsigned seed, bool transformed, TempDir& dir) {
   std::vector<Shape> shapes;
-  const std::string text = Generator(seed).File(shapes);
+  const std::string text = Generator(seed, transformed).File(shapes);
   const int side = static_cast<int>(std::lround(kWindow / kPixel));
   const std::vector<char> want = Render(shapes, side);
   if (SameCopper("seed " + std::to_string(seed), text, want, side, dir)) return true;
@@ -461,18 +553,20 @@ bool SameCopper(unsigned seed, TempDir& dir) {
 
 class GerberGeneratedFiles : public ::testing::TestWithParam<int> {};
 
-// GERBER_SEED=<seed> runs that seed alone (in the first shard).
+// GERBER_SEED=<seed> runs that seed alone (in the first shard of each kind).
 TEST_P(GerberGeneratedFiles, MatchTheirImage) {
   RecordingHost host;
   TempDir dir;
   const int shard = GetParam();
+  const bool transformed = shard >= kFirstTransformedShard;
   if (const char* one = std::getenv("GERBER_SEED")) {
-    if (shard == 0) SameCopper(static_cast<unsigned>(std::atol(one)), dir);
+    if (shard == 0 || shard == kFirstTransformedShard)
+      SameCopper(static_cast<unsigned>(std::atol(one)), transformed, dir);
     return;
   }
   int failed = 0;
   const unsigned first = kFirstSeed + static_cast<unsigned>(shard * kCasesPerShard);
-  for (int k = 0; k < kCasesPerShard && failed < 3; ++k) failed += !SameCopper(first + k, dir);
+  for (int k = 0; k < kCasesPerShard && failed < 3; ++k) failed += !SameCopper(first + k, transformed, dir);
   EXPECT_EQ(failed, 0);
 }
 
@@ -480,6 +574,9 @@ INSTANTIATE_TEST_SUITE_P(SeedsA, GerberGeneratedFiles, ::testing::Values(0));
 INSTANTIATE_TEST_SUITE_P(SeedsB, GerberGeneratedFiles, ::testing::Values(1));
 INSTANTIATE_TEST_SUITE_P(SeedsC, GerberGeneratedFiles, ::testing::Values(2));
 INSTANTIATE_TEST_SUITE_P(SeedsD, GerberGeneratedFiles, ::testing::Values(3));
+INSTANTIATE_TEST_SUITE_P(TransformedSeedsA, GerberGeneratedFiles, ::testing::Values(4));
+INSTANTIATE_TEST_SUITE_P(TransformedSeedsB, GerberGeneratedFiles, ::testing::Values(5));
+INSTANTIATE_TEST_SUITE_P(TransformedSeedsC, GerberGeneratedFiles, ::testing::Values(6));
 
 // Random contours with holes on cut-ins, each written against the format in one way (an
 // edge running back along part of the one before, a cut-in split on its way in only, a
@@ -497,7 +594,7 @@ TEST(GerberGeneratedContours, ForbiddenOnesAreToldWhereTheyAre) {
     std::vector<Shape> shapes;
     Told told;
     const unsigned seed = kFirstSeed + 100000 + k;
-    const std::string text = Generator(seed).ContourFile(faults[k % 4], shapes, told);
+    const std::string text = Generator(seed, false).ContourFile(faults[k % 4], shapes, told);
     failed += !SameCopper("contour seed " + std::to_string(seed), text, Render(shapes, side), side, dir, &told);
   }
   EXPECT_EQ(failed, 0);

@@ -57,6 +57,17 @@ inline Inside Mapped(Inside a, std::function<P(double, double)> inverse) {
     return a(p.x, p.y);
   };
 }
+// A shape given about the origin, mirrored (x, then y), turned by `degrees`
+// counter-clockwise, scaled and moved to (x, y): each point of the plane is taken back
+// through those steps in reverse order before it is tested.
+inline Inside Placed(Inside a, bool mirrorX, bool mirrorY, double degrees, double scale, double x, double y) {
+  const double t = -degrees * kPi / 180, c = std::cos(t), s = std::sin(t);
+  return [=](double px, double py) {
+    const double ux = (px - x) / scale, uy = (py - y) / scale;
+    const double rx = ux * c - uy * s, ry = ux * s + uy * c;
+    return a(mirrorX ? -rx : rx, mirrorY ? -ry : ry);
+  };
+}
 // A polygon by the even-odd rule.
 inline Inside Polygon(std::vector<P> points) {
   return [=](double x, double y) {

@@ -207,9 +207,9 @@ TEST_F(GerberFixture, UnsupportedFormatsAreNamedOncePerFile) {
       {"%FSTIX24Y24*%\n%MOMM*%\n%ADD10C,1*%\nD10*\n%IPNEG*%\nG01*\nX1.5Y2D02*\nX2.5Y2D01*\nM02*\n",
        {"trailing-zero coordinates", "incremental coordinates", "negative image polarity",
         "decimal points in coordinates"}},
-      {"%FSLAX24Y24*%\n%MOMM*%\n%ADD10C,1*%\n%ABD20*%\nD10*\nX0Y0D03*\n%AB*%\n%LMX*%\n%LR45*%\n%LS0.5*%\nM02*\n",
-       {"block apertures (AB)", "mirrored apertures (LM)", "rotated apertures (LR)", "scaled apertures (LS)"}},
-      // What it follows gives no warning: step and repeat, positive image, comments with points.
+      // What it follows gives no warning: step and repeat, positive image, comments with
+      // points, block apertures and the aperture transformation.
+      {"%FSLAX24Y24*%\n%MOMM*%\n%ADD10C,1*%\n%ABD20*%\nD10*\nX0Y0D03*\n%AB*%\n%LMX*%\n%LR45*%\n%LS0.5*%\nM02*\n", {}},
       {"%FSLAX24Y24*%\n%MOMM*%\n%ADD10C,1*%\nD10*\n%SRX1Y1I0J0*%\n%IPPOS*%\nG04 version 1.2*\nX100Y100D02*\nM02*\n",
        {}},
       {"%FSLAX24Y24*%\n%MOMM*%\n%ADD10C,1*%\nD10*\n%SRX3Y2I5.0J4.0*%\nX100Y100D03*\n%SR*%\nM02*\n", {}},

@@ -1,0 +1,101 @@
+// The aperture transformation of an RS-274X file (LM, LR, LS): the mirror, turn and
+// scale each object takes when it is made, about its aperture's origin. Flashes and
+// the shapes carried along draws take all three; a round draw only its scale, as a
+// wider line. Regions and coordinates take none.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "import/rs274x_reader.h"
+#include "model/number_format.h"
+
+using namespace rs274x;
+
+void Rs274xReader::ApertureTransformParameter(const std::string& text) {
+  const std::string_view value = std::string_view(text).substr(2);
+  double number = 0;
+  if (StartsWith(text, "LM")) {
+    if (!IsBlock(text, "LMN") && !IsBlock(text, "LMX") && !IsBlock(text, "LMY") && !IsBlock(text, "LMXY"))
+      return Tell("$GBRBADVALUE");
+    transform_.mirrorX = IsBlock(text, "LMX") || IsBlock(text, "LMXY");
+    transform_.mirrorY = IsBlock(text, "LMY") || IsBlock(text, "LMXY");
+  } else if (StartsWith(text, "LR")) {
+    if (!ParseReal(value, number) || !std::isfinite(number)) return Tell("$GBRBADVALUE");
+    transform_.degrees = number;
+  } else {
+    if (!ParseReal(value, number) || !(number > 0) || !std::isfinite(number)) return Tell("$GBRBADVALUE");
+    transform_.scale = number;
+  }
+  polyline_ = nullptr;  // a draw after it is a new object
+}
+
+void Rs274xReader::Flash(double x, double y) {
+  if (!ApertureDefined()) return;
+  if (drawing_->AttributeAt(aperture_)->Shape == kApertureBlock) return FlashBlock(x, y);
+  if (transform_.Identity()) return FlashShape(x, y);
+  // The shape is made about the origin, then placed.
+  const int first = drawing_->GetEntityCount() + 1;
+  FlashShape(0, 0);
+  PlaceMade(first, Placement::Of(transform_, x, y));
+}
+
+void Rs274xReader::PlaceMade(int first, const Placement& placement) {
+  const double scale = placement.Scale();
+  const auto scaled = [&](int dcode) { return ScaledAperture(dcode, scale); };
+  const auto room = [this](std::size_t n) { return Room(n); };
+  const int last = drawing_->GetEntityCount();
+  for (int i = first; i <= last; ++i)
+    if (Gm2DEntity* e = drawing_->EntityAt(i); e && !e->Parent) PlaceEntity(*drawing_, *e, placement, scaled, room);
+}
+
+int Rs274xReader::ScaledAperture(int dcode, double scale) {
+  if (scale == 1) return dcode;
+  const Gm2DAttribute* a = drawing_->AttributeAt(dcode);
+  if (!a || a->Shape != kApertureCircle) return dcode;
+  const auto key = std::make_pair(dcode, scale);
+  if (const auto found = scaledApertures_.find(key); found != scaledApertures_.end()) return found->second;
+  while (nextDerived_ >= 10 && drawing_->AttributeAt(nextDerived_)) --nextDerived_;
+  if (nextDerived_ < 10) return dcode;  // every number taken: drawn unscaled
+  auto made = std::make_unique<Gm2DAttribute>(*a);
+  made->DCode = nextDerived_;
+  made->Params[0] *= scale;
+  made->Params[1] *= scale;
+  made->Parts = nullptr;  // only its width is asked for
+  drawing_->Attributes->SetAt(nextDerived_, std::move(made));
+  derivedApertures_.insert(nextDerived_);
+  scaledApertures_[key] = nextDerived_;
+  return nextDerived_;
+}
+
+void Rs274xReader::ApertureMoved(int from, int to) {
+  // The objects of block apertures keep the shapes they were made with.
+  for (const auto& [dcode, block] : blocks_)
+    for (const std::unique_ptr<Gm2DEntity>& e : block->owned)
+      if (e->Aperture == from) {
+        e->Aperture = to;
+        if (e->IsType(kGm2DCircle) && static_cast<Gm2DCircle*>(e.get())->Tool == from)
+          static_cast<Gm2DCircle*>(e.get())->Tool = to;
+      }
+  if (const auto found = blocks_.find(from); found != blocks_.end()) {
+    blocks_[to] = found->second;
+    blocks_.erase(from);
+  }
+  // A scaled aperture moved, or the one scaled versions were made of: the scaled
+  // versions belong to it where it went, and a new definition makes its own.
+  if (derivedApertures_.erase(from)) derivedApertures_.insert(to);
+  std::map<std::pair<int, double>, int> moved;
+  for (const auto& [key, dcode] : scaledApertures_)
+    moved[{key.first == from ? to : key.first, key.second}] = dcode == from ? to : dcode;
+  scaledApertures_ = std::move(moved);
+}
+
+std::vector<ShapePoint> Rs274xReader::TransformedOutline(const Gm2DAttribute& a) const {
+  std::vector<ShapePoint> outline = ApertureOutline(a);
+  if (transform_.Identity()) return outline;
+  const Placement placement = Placement::Of(transform_);
+  for (ShapePoint& p : outline) {
+    const Gm2DPoint q = placement.Apply({p.x, p.y, 0, 0});
+    p = {q.x, q.y};
+  }
+  return outline;
+}
