@@ -50,7 +50,8 @@ timed() {
     rm -rf "$scratch/work"
     /usr/bin/time -f '%e %M %U %S' -o "$scratch/time" taskset -c "${KALVO_BENCH_CPUS:-2,3}" "$@" >/dev/null \
       2>"$scratch/said" || true
-    read -r seconds kilobytes user system <"$scratch/time"
+    # A run that failed has its exit on a line before the figures.
+    read -r seconds kilobytes user system < <(tail -n 1 "$scratch/time")
     times+=("$seconds")
     cpus+=("$(echo "$user + $system" | bc)")
     peaks+=("$((kilobytes / 1024))")
