@@ -81,9 +81,10 @@ TEST_P(LaptopDialogPlaces, EachDialogOpensWhereItCameUpBefore) {
           << "," << places[1].y;
       EXPECT_EQ(places[k].GetSize(), places[1].GetSize()) << "opening " << k + 1;
     }
-    // The first comes up no more than a couple of pixels away.
+    // The first comes up no more than a couple of pixels away: it is placed before the
+    // window manager has told the width of its frame.
     EXPECT_LE(std::abs(places[1].y - places[0].y), 2) << places[0].y << " then " << places[1].y;
-    EXPECT_EQ(places[1].x, places[0].x);
+    EXPECT_LE(std::abs(places[1].x - places[0].x), 2) << places[0].x << " then " << places[1].x;
   }
 }
 
