@@ -87,6 +87,8 @@ bool ParseCommand(std::string_view block, GerberModalState& modal, GerberCommand
   if (hasG && value[0] >= 1 && value[0] <= 9 && value[0] != 4) modal.G = value[0];
 
   command.hasCoordinates = hasX || hasY;
+  command.hasX = hasX;
+  command.hasY = hasY;
   if (hasX) modal.X = value[1];
   if (hasY) modal.Y = value[2];
   if (command.hasCoordinates || command.G < 4) {

@@ -16,6 +16,7 @@
 struct GerberCommand {
   int G = 0, X = 0, Y = 0, I = 0, J = 0, D = 0;
   bool hasCoordinates = false;      // the block itself wrote X or Y
+  bool hasX = false, hasY = false;  // which of them (an increment left out is 0)
   bool hasD = false;                // the block itself wrote a D code
   bool hasI = false, hasJ = false;  // the block itself wrote an I or a J offset
   // A field whose number no coordinate can hold (more digits than 32 bits take): its
@@ -45,12 +46,13 @@ struct GerberMacro {
 // The variables $1, $2, ... of a macro being instantiated.
 using MacroVariables = std::map<long long, double>;
 
-// What could not be read in macros: the first expression, the first primitive and the
-// first primitive with a wrong number of modifiers, each with the index of its macro
-// line (as set in `line` while that line is read).
+// What could not be read in macros: the first expression, the first primitive, the
+// first primitive with a wrong number of modifiers and the first variable defined
+// again, each with the index of its macro line (as set in `line` while that line is
+// read).
 struct MacroFaults {
-  std::string expression, primitive, count;
-  int expressionLine = -1, primitiveLine = -1, countLine = -1;
+  std::string expression, primitive, count, redefined;
+  int expressionLine = -1, primitiveLine = -1, countLine = -1, redefinedLine = -1;
   std::size_t countGiven = 0, countWanted = 0;
   int line = -1;
   void Expression(const std::string& text) {
@@ -61,6 +63,9 @@ struct MacroFaults {
   }
   void Count(const std::string& text, std::size_t given, std::size_t wanted) {
     if (count.empty()) count = text, countLine = line, countGiven = given, countWanted = wanted;
+  }
+  void Redefined(const std::string& variable) {
+    if (redefined.empty()) redefined = variable, redefinedLine = line;
   }
 };
 
@@ -76,7 +81,9 @@ std::size_t MacroModifierCount(int code, double outlinePoints);
 // variable that was never set.
 bool EvalMacroExpression(std::string_view text, const MacroVariables& variables, double& value);
 
-// A macro line: "$n=expression" sets variable n and makes no primitive; "0 ..." is a
+// A macro line: "$n=expression" sets variable n (one set before, also by a parameter
+// of the aperture, takes the new value and is noted in `faults`) and makes no
+// primitive; "0 ..." is a
 // comment; "code,value,..." is a primitive (for moiré and thermal, which have no
 // exposure, an exposure 1 is put first). False for a line that makes no primitive.
 // What cannot be read is noted in `faults`.

@@ -14,12 +14,20 @@
 
 using namespace rs274x;
 
-// Notes a part of the format this reader does not follow (the key of its name in
-// the language table, then what goes into it), once per file.
+// Tells a part of the format this reader does not follow (the key of its name in the
+// language table, then what goes into it) at its first block; further blocks using it
+// are counted.
 void Rs274xReader::Unsupported(const std::string& key, const std::string& value) {
   const std::string feature = value.empty() ? key : key + '\n' + value;
-  if (std::find(unsupported_.begin(), unsupported_.end(), feature) == unsupported_.end())
-    unsupported_.push_back(feature);
+  Told& told = told_[feature];
+  if (told.line > 0) {
+    ++told.more;
+    return;
+  }
+  told.line = blockLine_ > 0 ? blockLine_ : line_;
+  messages_.Warning(FillPlaceholders(TranslateText("$GBRNOTFOLLOWED"),
+                                     {path_, std::to_string(told.line), Construct(), TranslatedFeature(feature)}),
+                    path_);
 }
 
 std::string Rs274xReader::TranslatedFeature(const std::string& feature) {
@@ -34,7 +42,7 @@ void Rs274xReader::CheckFormat(std::string_view text) {
   const std::size_t x = text.find('X'), y = text.find('Y');
   const std::string_view letters = text.substr(0, x);
   if (letters.find('T') != std::string_view::npos) Unsupported("$GBRFEATTRAILING");
-  if (letters.find('I') != std::string_view::npos) Unsupported("$GBRFEATINCREMENTAL");
+  if (letters.find('I') != std::string_view::npos) incremental_ = true;
   const auto inRange = [&](std::size_t at) { return at < text.size() && text[at] >= '1' && text[at] <= '6'; };
   const bool valid = letters.find_first_not_of("LTAI") == std::string_view::npos && x != std::string_view::npos &&
                      y == x + 3 && text.size() == y + 3 && inRange(x + 1) && inRange(x + 2) &&
@@ -95,7 +103,7 @@ void Rs274xReader::Parameter(const std::string& text) {
       mode_ = kMacroLines;
       break;
     }
-    case kNegativeImage: Unsupported("$GBRFEATNEGATIVE"); break;
+    case kNegativeImage: Tell("$GBRIMAGENEGATIVE"); break;
     case kImageRotation:
     case kOffset:
     case kScaleFactor:
@@ -113,9 +121,13 @@ void Rs274xReader::Parameter(const std::string& text) {
       if (StartsWith(text, "LM")) {
         if (!IsBlock(text, "LMN") && !IsBlock(text, "LMX") && !IsBlock(text, "LMY") && !IsBlock(text, "LMXY"))
           Tell("$GBRBADVALUE");
-        else if (!IsBlock(text, "LMN")) Unsupported("$GBRFEATMIRRORED");
+        else apertureMirrored_ = !IsBlock(text, "LMN");
+        if (apertureMirrored_) Unsupported("$GBRFEATMIRRORED");
       }
-      if (StartsWith(text, "LR") && ValueAfter(text, 'R', 0) != 0) Unsupported("$GBRFEATROTATED");
+      if (StartsWith(text, "LR")) {
+        apertureRotated_ = ValueAfter(text, 'R', 0) != 0;
+        if (apertureRotated_) Unsupported("$GBRFEATROTATED");
+      }
       if (StartsWith(text, "LS")) {
         const double factor = ValueAfter(text, 'S', 1);
         if (!(factor > 0)) Tell("$GBRBADVALUE");
@@ -127,8 +139,8 @@ void Rs274xReader::Parameter(const std::string& text) {
 
 // Sides above 0 (a circle may be 0), 3 to 12 vertices, a hole of no negative size.
 bool Rs274xReader::StandardSizesAllowed(short shape, const double* p) {
-  const double hole = p[shape == kAperturePolygon ? 3 : shape == kApertureCircle ? 1 : 2];
-  if (!(hole >= 0)) return false;
+  const double* hole = p + (shape == kAperturePolygon ? 3 : shape == kApertureCircle ? 1 : 2);
+  if (!(hole[0] >= 0) || !(hole[1] >= 0)) return false;
   if (shape == kApertureCircle) return p[0] >= 0;
   if (shape == kAperturePolygon) return p[0] > 0 && p[1] >= 3 && p[1] <= 12 && p[1] == std::floor(p[1]);
   return p[0] > 0 && p[1] > 0;
@@ -336,6 +348,8 @@ void Rs274xReader::TellMacroFaults(const GerberMacro& macro, const MacroFaults& 
     TellAt("$GBRMACROEXPR", at(faults.expressionLine), text(faults.expressionLine), {macro.name, faults.expression});
   if (!faults.primitive.empty())
     TellAt("$GBRMACROPRIM", at(faults.primitiveLine), text(faults.primitiveLine), {macro.name});
+  if (!faults.redefined.empty())
+    TellAt("$GBRMACROVARAGAIN", at(faults.redefinedLine), text(faults.redefinedLine), {macro.name, faults.redefined});
   if (!faults.count.empty())
     TellAt("$GBRMACROCOUNT", at(faults.countLine), text(faults.countLine),
            {macro.name, std::to_string(faults.countGiven), std::to_string(faults.countWanted)});

@@ -242,6 +242,11 @@ void Rs274xReader::Flash(double x, double y) {
   const Gm2DAttribute* a = drawing_->AttributeAt(aperture_);
   const bool dark = polarity_ != 0;
   const double p1 = a->Params[0], p2 = a->Params[1];
+  // A rectangular hole keeps its sides along the axes, however the aperture turns.
+  const int holeAt = a->Shape == kApertureCircle ? 1 : a->Shape == kAperturePolygon ? 3 : 2;
+  if ((apertureMirrored_ || apertureRotated_) && a->Shape != kApertureMacro && a->Params[holeAt] > 0 &&
+      a->Params[holeAt + 1] > 0)
+    Tell("$GBRHOLEUPRIGHT", {"D" + std::to_string(aperture_)});
   if (a->Parts || a->Shape == kApertureMacro || a->Shape == kAperturePolygon) {
     if (!a->Parts) return;
     const std::vector<Gm2DFlashPart>& parts = *a->Parts;

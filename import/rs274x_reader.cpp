@@ -123,7 +123,7 @@ void Rs274xReader::Read() {
 }
 
 // Merges clear shapes, fills the areas, and warns once about clear objects that
-// remain copper and once about the parts of the format that were not followed.
+// remain copper.
 std::unique_ptr<Gm2DDrawing> Rs274xReader::Finish() {
   block_ = nullptr;  // the block text lived only while reading
   // The end of the file (or M02) closes a block still open.
@@ -144,11 +144,6 @@ std::unique_ptr<Gm2DDrawing> Rs274xReader::Finish() {
       unsubtractedClear_ = true;
   }
   if (unsubtractedClear_) messages_.Warning(FillPlaceholders(TranslateText("$GBRCLEARKEPT"), {path_}), path_);
-  if (!unsupported_.empty()) {
-    std::string features;
-    for (const std::string& f : unsupported_) features += (features.empty() ? "" : ", ") + TranslatedFeature(f);
-    messages_.Warning(FillPlaceholders(TranslateText("$GBRNOTFOLLOWED"), {path_, features}), path_);
-  }
   ReportWhatWasLeftOut();
   ReportFaults();
   ReportMoreTold();
@@ -288,7 +283,6 @@ bool Rs274xReader::CommandBlock(const std::string& block) {
   if (LooksLikeCommand(block)) understood_ = true;
   // Coordinates are whole numbers in the file's format: a decimal point ends them.
   if (block.find('.') != std::string::npos) Unsupported("$GBRFEATDECIMAL");
-  if (command.G == 91) Unsupported("$GBRFEATINCREMENTAL");
   switch (command.G) {
     case 36:
       if (region_) Tell("$GBRNOTINREGION");  // a region cannot hold another
@@ -304,6 +298,8 @@ bool Rs274xReader::CommandBlock(const std::string& block) {
       if (region_) Tell("$GBRNOTINREGION");
       SetUnit(command.G == 70 ? kInch : kMillimetre, false);
       break;
+    case 90:
+    case 91: incremental_ = command.G == 91; break;
     case 74:
     case 75:
       if (region_) Tell("$GBRNOTINREGION");
@@ -335,10 +331,16 @@ void Rs274xReader::MakeEntities(const GerberCommand& command) {
   // The image's scale and mirror (SF, MI) act on the coordinates only.
   const double xScale = coordinateUnit_ * xFactor_ * scaleA_ * (mirrorA_ ? -1 : 1);
   const double yScale = coordinateUnit_ * yFactor_ * scaleB_ * (mirrorB_ ? -1 : 1);
-  // A block without coordinates of its own stays where the last one ended.
+  // A block without coordinates of its own stays where the last one ended. In
+  // incremental notation each coordinate moves from the current point, and an axis
+  // left out moves by 0.
   const bool stays = !command.hasCoordinates && command.G >= 4;
-  const double x = stays ? currentX_ : command.X * xScale;
-  const double y = stays ? currentY_ : command.Y * yScale;
+  double x = stays ? currentX_ : command.X * xScale;
+  double y = stays ? currentY_ : command.Y * yScale;
+  if (incremental_) {
+    x = currentX_ + (command.hasX ? command.X * xScale : 0);
+    y = currentY_ + (command.hasY ? command.Y * yScale : 0);
+  }
   if (command.D >= 10) {
     aperture_ = command.D;
     polyline_ = nullptr;

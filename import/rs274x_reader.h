@@ -113,7 +113,7 @@ class Rs274xReader {
   void Read();
 
   // Merges clear shapes, fills the areas, and warns once about clear objects that
-  // remain copper and once about the parts of the format that were not followed.
+  // remain copper.
   std::unique_ptr<Gm2DDrawing> Finish();
 
   // Whether the file holds any block of the format; a file that does not is no Gerber
@@ -187,8 +187,8 @@ class Rs274xReader {
 
   // ---- parameters ----------------------------------------------------------
 
-  // Notes a part of the format this reader does not follow (the key of its name in
-  // the language table, then what goes into it), once per file.
+  // Tells a part of the format this reader does not follow (the key of its name in
+  // the language table, then what goes into it) at its first block, counting the others.
   void Unsupported(const std::string& key, const std::string& value = std::string());
 
   static std::string TranslatedFeature(const std::string& feature);
@@ -304,6 +304,8 @@ class Rs274xReader {
   double xFactor_, yFactor_;
   short polarity_ = 1;
   bool singleQuadrant_ = false;
+  bool incremental_ = false;                                 // coordinates are increments (G91, or I in the format)
+  bool apertureMirrored_ = false, apertureRotated_ = false;  // LM, LR in force
   Gm2DArea* region_ = nullptr;
   GerberModalState modal_;
   int aperture_ = 0;
@@ -318,10 +320,9 @@ class Rs274xReader {
   bool cutAtBound_ = false;  // reading stopped at a bound of read_limits.h
   bool openRegion_ = false;  // a region without its G37 was left out
   int undefinedUses_ = 0;
-  std::vector<int> undefinedApertures_;   // the first few, for the message
-  std::vector<std::string> unsupported_;  // parts of the format not followed, in order met
-  bool understood_ = false;               // a block of the format was read
-  std::string refusal_;                   // why the file cannot be taken
+  std::vector<int> undefinedApertures_;  // the first few, for the message
+  bool understood_ = false;              // a block of the format was read
+  std::string refusal_;                  // why the file cannot be taken
   // The image commands.
   double scaleA_ = 1, scaleB_ = 1, offsetA_ = 0, offsetB_ = 0;
   bool operationMade_ = false;  // a D01, D02 or D03 was read
