@@ -74,7 +74,7 @@ std::vector<Row> Rows() {
   add({"macro $2=($1+1)/2", Macro("$2=($1+1)/2*\n1,1,$2x2,0,0*\n", "2", 5, 5), Disc(5, 5, 1.5)});
   add({"macro precedence and unary minus", Macro("21,1,$1+$2x2,-$2x-2,0,0,0*\n", "1X1.5", 5, 5), Box(5, 5, 4, 3)});
   add({"macro variables set again and in any order", Macro("$5=$1*\n$4=$5+1*\n$5=$4x2*\n1,1,$5,0,0*\n", "1", 5, 5),
-       Disc(5, 5, 2)});
+       Disc(5, 5, 2), 0, 0, 10, 10, "$5=$4x2*: in aperture macro M, variable $5 is defined again", nullptr, 7});
   // Exposure.
   add({"macro exposure off: a donut", Macro("1,1,4,0,0*\n1,0,2,0,0*\n", "", 5, 5),
        Minus(Disc(5, 5, 2), Disc(5, 5, 1))});
