@@ -335,12 +335,17 @@ void Rs274xReader::MakeEntities(const GerberCommand& command) {
   // incremental notation each coordinate moves from the current point, and an axis
   // left out moves by 0.
   const bool stays = !command.hasCoordinates && command.G >= 4;
-  double x = stays ? currentX_ : command.X * xScale;
-  double y = stays ? currentY_ : command.Y * yScale;
+  // The increments are added in the file's units, so that a contour back at its start
+  // ends exactly where it started.
   if (incremental_) {
-    x = currentX_ + (command.hasX ? command.X * xScale : 0);
-    y = currentY_ + (command.hasY ? command.Y * yScale : 0);
+    fileX_ += command.hasX ? command.X : 0;
+    fileY_ += command.hasY ? command.Y : 0;
+  } else if (!stays) {
+    fileX_ = command.X;
+    fileY_ = command.Y;
   }
+  const double x = stays && !incremental_ ? currentX_ : static_cast<double>(fileX_) * xScale;
+  const double y = stays && !incremental_ ? currentY_ : static_cast<double>(fileY_) * yScale;
   if (command.D >= 10) {
     aperture_ = command.D;
     polyline_ = nullptr;

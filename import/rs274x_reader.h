@@ -310,6 +310,7 @@ class Rs274xReader {
   GerberModalState modal_;
   int aperture_ = 0;
   double currentX_ = 0, currentY_ = 0;
+  long long fileX_ = 0, fileY_ = 0;  // the current point in the file's coordinate units
   Gm2DPolyline* polyline_ = nullptr;
   std::vector<std::unique_ptr<GerberMacro>> macros_;
   GerberMacro* macro_ = nullptr;

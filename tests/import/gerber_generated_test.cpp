@@ -1,6 +1,7 @@
 // Random Gerber files built from the format's grammar (flashes of every aperture kind
-// with holes, macros with expressions, draws, multi- and single-quadrant arcs, regions
-// with arc edges, dark and clear objects over one another, step and repeat), each
+// with round and rectangular holes, macros with expressions, draws, multi- and
+// single-quadrant arcs, regions with arc edges, dark and clear objects over one another,
+// step and repeat, absolute and incremental coordinates), each
 // rendered here from the shapes the generator meant, object by object in file order,
 // and compared pixel by pixel with what the reader's drawing file covers.
 #include <gtest/gtest.h>
@@ -50,10 +51,16 @@ Inside Shifted(Inside a, double dx, double dy) {
 // One random file and the shapes its objects lay down, in order.
 class Generator {
  public:
-  explicit Generator(unsigned seed) : rng_(seed) {}
+  // The choices added later (notation, rectangular holes) draw from a stream of their
+  // own, so that a seed still makes the shapes it made before them.
+  explicit Generator(unsigned seed) : rng_(seed), more_(seed ^ 0x5a5a5a5au) {}
 
   std::string File(std::vector<Shape>& shapes) {
-    text_ = "%FSLAX46Y46*%\n%MOMM*%\n";
+    // Absolute coordinates, incremental ones by the format, or by G91.
+    const int notation = std::uniform_int_distribution<int>(0, 3)(more_);
+    incremental_ = notation >= 2;
+    text_ = notation == 2 ? "%FSLIX46Y46*%\n%MOMM*%\n" : "%FSLAX46Y46*%\n%MOMM*%\n";
+    if (notation == 3) text_ += "G91*\n";
     const int objects = Int(3, 7);
     for (int k = 0; k < objects; ++k) {
       if (Chance(0.12)) {
@@ -73,6 +80,7 @@ class Generator {
   bool Chance(double p) { return Real(0, 1) < p; }
   // A length in thousandths of a millimetre.
   double Milli(double a, double b) { return std::round(Real(a, b) * 1000) / 1000; }
+  bool More(double p) { return std::uniform_real_distribution<double>(0, 1)(more_) < p; }
   static std::string Num(double v) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%.3f", v);
@@ -93,7 +101,30 @@ class Generator {
     return d;
   }
 
+  // "X..Y.." to the point: absolute, or the increments from the current point with an
+  // axis that does not move left out.
+  std::string To(double x, double y) {
+    const long long nx = std::llround(x * 1e6), ny = std::llround(y * 1e6);
+    std::string s;
+    if (!incremental_) {
+      s = "X" + std::to_string(nx) + "Y" + std::to_string(ny);
+      pointKnown_ = true;
+    } else {
+      if (nx != atX_) s = "X" + std::to_string(nx - atX_);
+      if (ny != atY_ || s.empty()) s += "Y" + std::to_string(ny - atY_);
+    }
+    atX_ = nx, atY_ = ny;
+    return s;
+  }
+  // Now and then the other notation, incremental only from a point the format defines.
+  void Notation() {
+    if (!More(0.2) || (!incremental_ && !pointKnown_)) return;
+    incremental_ = !incremental_;
+    text_ += incremental_ ? "G91*\n" : "G90*\n";
+  }
+
   void Object() {
+    Notation();
     Polarity();
     switch (Int(0, 5)) {
       case 0: Flash(); break;
@@ -107,16 +138,26 @@ class Generator {
 
   // A hole of at most 0.7 of `room` across, or none.
   double Hole(double room) { return Chance(0.5) ? Milli(0.1, 0.7 * room) : 0; }
+  // The height of a rectangular hole of at most 0.7 of `room` across (so that it lies
+  // inside the circle of that diameter), or 0 for a round one.
+  double HoleHeight(double hole, double room) {
+    if (hole <= 0 || !More(0.5)) return 0;
+    return std::round(std::uniform_real_distribution<double>(0.1, 0.7 * room)(more_) * 1000) / 1000;
+  }
+  std::string HoleText(double hole, double height) {
+    return (hole > 0 ? "X" + Num(hole) : "") + (height > 0 ? "X" + Num(height) : "");
+  }
 
   void Flash() {
     const double x = Milli(1.5, 8.5), y = Milli(1.5, 8.5);
     Inside shape;
-    double reach = 0, hole = 0;
+    double reach = 0, hole = 0, height = 0;
     switch (Int(0, 3)) {
       case 0: {
         const double d = Milli(0.3, 3);
         hole = Hole(d);
-        NewAperture("C," + Num(d) + (hole > 0 ? "X" + Num(hole) : ""));
+        height = HoleHeight(hole, d);
+        NewAperture("C," + Num(d) + HoleText(hole, height));
         shape = Disc(x, y, d / 2), reach = d / 2;
         break;
       }
@@ -126,7 +167,8 @@ class Generator {
         const bool box = Chance(0.5);
         const double w = Milli(0.3, 3), h = Milli(0.3, 3);
         hole = Hole(std::min(w, h));
-        NewAperture(std::string(box ? "R," : "O,") + Num(w) + "X" + Num(h) + (hole > 0 ? "X" + Num(hole) : ""));
+        height = HoleHeight(hole, std::min(w, h));
+        NewAperture(std::string(box ? "R," : "O,") + Num(w) + "X" + Num(h) + HoleText(hole, height));
         shape = box ? Box(x, y, w, h) : Obround(x, y, w, h), reach = std::hypot(w, h) / 2;
         break;
       }
@@ -134,13 +176,17 @@ class Generator {
         const double d = Milli(0.5, 3), rotation = Milli(0, 90);
         const int n = Int(3, 12);
         hole = Hole(d * std::cos(kPi / n));
-        NewAperture("P," + Num(d) + "X" + std::to_string(n) + "X" + Num(rotation) + (hole > 0 ? "X" + Num(hole) : ""));
+        height = HoleHeight(hole, d * std::cos(kPi / n));
+        NewAperture("P," + Num(d) + "X" + std::to_string(n) + "X" + Num(rotation) + HoleText(hole, height));
         shape = Regular(x, y, d / 2, n, rotation), reach = d / 2;
         break;
       }
     }
-    text_ += At(x, y) + "D03*\n";
-    Add(hole > 0 ? Minus(shape, Disc(x, y, hole / 2)) : shape, x, y, reach);
+    text_ += To(x, y) + "D03*\n";
+    // A rectangular hole keeps its sides along the axes, whatever the polygon's rotation.
+    if (height > 0) shape = Minus(shape, Box(x, y, hole, height));
+    else if (hole > 0) shape = Minus(shape, Disc(x, y, hole / 2));
+    Add(shape, x, y, reach);
   }
 
   // A disc with a band taken out by exposure off, and a smaller disc turned about the
@@ -151,7 +197,7 @@ class Generator {
     const double a = Milli(0.6, 1.5), b = Milli(0.1, a - 0.2), rotation = Milli(0, 360);
     NewAperture(name + "," + Num(a) + "X" + Num(b) + "X" + Num(rotation));
     const double x = Milli(2, 8), y = Milli(2, 8);
-    text_ += At(x, y) + "D03*\n";
+    text_ += To(x, y) + "D03*\n";
     const double t = rotation * kPi / 180;
     const Inside shape = Or(Minus(Disc(0, 0, a), Turned(Box(0, 0, a + b, b / 2), rotation)),
                             Disc(a * std::cos(t), a * std::sin(t), (a - b) / 2));
@@ -162,10 +208,12 @@ class Generator {
     const double w = Milli(0.1, 1);
     NewAperture("C," + Num(w));
     P from{Milli(1, 9), Milli(1, 9)};
-    text_ += At(from.x, from.y) + "D02*\nG01*\n";
+    text_ += To(from.x, from.y) + "D02*\nG01*\n";
     for (int k = Int(1, 3); k > 0; --k) {
-      const P to{Milli(1, 9), Milli(1, 9)};
-      text_ += At(to.x, to.y) + "D01*\n";
+      P to{Milli(1, 9), Milli(1, 9)};
+      // Now and then along an axis, which an incremental block writes alone.
+      if (More(0.2)) to = More(0.5) ? P{from.x, to.y} : P{to.x, from.y};
+      text_ += To(to.x, to.y) + "D01*\n";
       shapes_.push_back({Stroke(from, to, w), std::min(from.x, to.x) - w, std::min(from.y, to.y) - w,
                          std::max(from.x, to.x) + w, std::max(from.y, to.y) + w, dark_});
       from = to;
@@ -189,9 +237,9 @@ class Generator {
     if (full) e = s;
     const double i = c.x - s.x, j = c.y - s.y;
     text_ +=
-        At(s.x, s.y) + "D02*\n" + std::string(singleQuadrant ? "G74*\n" : "G75*\n") + (sweep > 0 ? "G03*\n" : "G02*\n");
+        To(s.x, s.y) + "D02*\n" + std::string(singleQuadrant ? "G74*\n" : "G75*\n") + (sweep > 0 ? "G03*\n" : "G02*\n");
     const auto offset = [](double v) { return std::to_string(std::llround(v * 1e6)); };
-    text_ += At(e.x, e.y) + "I" + offset(singleQuadrant ? std::fabs(i) : i) + "J" +
+    text_ += To(e.x, e.y) + "I" + offset(singleQuadrant ? std::fabs(i) : i) + "J" +
              offset(singleQuadrant ? std::fabs(j) : j) + "D01*\nG01*\n";
     const double start = std::atan2(s.y - c.y, s.x - c.x) * 180 / kPi;
     double turned = std::atan2(e.y - c.y, e.x - c.x) * 180 / kPi - start;
@@ -208,9 +256,11 @@ class Generator {
     const double x0 = Milli(1, 6), y0 = Milli(1, 6);
     const double half = Int(300, 1500) / 1000.0, height = Milli(0.5, 3);
     const double x1 = x0 + 2 * half, y1 = y0 + height, xm = x0 + half;
-    text_ += "G75*\nG36*\n" + At(x0, y0) + "D02*\nG01*\n" + At(x1, y0) + "D01*\n" + At(x1, y1) + "D01*\nG03*\n" +
-             At(x0, y1) + "I-" + std::to_string(std::llround(half * 1e6)) + "J0D01*\nG01*\n" + At(x0, y0) +
-             "D01*\nG37*\n";
+    text_ += "G75*\nG36*\n" + To(x0, y0) + "D02*\nG01*\n";
+    text_ += To(x1, y0) + "D01*\n";
+    text_ += To(x1, y1) + "D01*\nG03*\n";
+    text_ += To(x0, y1) + "I-" + std::to_string(std::llround(half * 1e6)) + "J0D01*\nG01*\n";
+    text_ += To(x0, y0) + "D01*\nG37*\n";
     const Inside top = [=](double x, double y) { return y >= y1 && std::hypot(x - xm, y - y1) < half; };
     Add(Or(Box(xm, (y0 + y1) / 2, x1 - x0, y1 - y0), top), xm, y1, half + height);
   }
@@ -223,6 +273,10 @@ class Generator {
     const std::size_t first = shapes_.size();
     for (int k = Int(1, 3); k > 0; --k) Object();
     text_ += "%SR*%\n";
+    // The format leaves the current point undefined after a repeat: the next point is
+    // absolute.
+    if (incremental_) text_ += "G90*\n";
+    incremental_ = pointKnown_ = false;
     const std::vector<Shape> block(shapes_.begin() + static_cast<long>(first), shapes_.end());
     for (int ix = 0; ix < nx; ++ix)
       for (int iy = 0; iy < ny; ++iy) {
@@ -233,8 +287,10 @@ class Generator {
       }
   }
 
-  std::mt19937 rng_;
+  std::mt19937 rng_, more_;
   std::string text_;
+  bool incremental_ = false, pointKnown_ = true;  // the point (0, 0) at the start
+  long long atX_ = 0, atY_ = 0;                   // the current point, in the file's units
   std::vector<Shape> shapes_;
   bool dark_ = true;
   int next_ = 10;
