@@ -37,14 +37,14 @@ void Rs274xReader::Draw(double x, double y, double scale) {
   // Any aperture but a circle is carried along the draw: the shape it sweeps.
   if (const Gm2DAttribute* a = drawing_->AttributeAt(aperture_); a && a->Shape != kApertureCircle) {
     polyline_ = nullptr;
-    if (SweepAllowed(*a)) Sweep(ApertureOutline(*a), {currentX_, currentY_}, {x, y});
+    if (SweepAllowed(*a, false)) Sweep(ApertureOutline(*a), {currentX_, currentY_}, {x, y});
     return;
   }
   if (!polyline_) {
     if (!ApertureDefined()) {
       // a draw without one is kept but never written
     } else if (const Gm2DAttribute* a = drawing_->AttributeAt(aperture_); a && a->Params[1] > 0) {
-      NoteOnce(holeDraws_, aperture_);  // a round aperture's hole is not carried along
+      Tell("$GBRHOLEDRAW", {"D" + std::to_string(aperture_)});  // a round aperture's hole is not carried along
     }
   }
   if (!polyline_) {
@@ -167,7 +167,7 @@ void Rs274xReader::Arc(const GerberCommand& written, double x, double y, double 
   }
   if (const Gm2DAttribute* a = drawing_->AttributeAt(aperture_); a && a->Shape != kApertureCircle) {
     // Carried along the arc chord by chord, the outline worked out once.
-    if (!SweepAllowed(*a)) return;
+    if (!SweepAllowed(*a, true)) return;
     const std::vector<ShapePoint> outline = ApertureOutline(*a);
     double sweep = arc->EndAngle - arc->StartAngle;
     const int steps = std::clamp(static_cast<int>(std::ceil(std::fabs(sweep) / kSweepChordAngle)), 1, 3600);
@@ -185,7 +185,7 @@ void Rs274xReader::Arc(const GerberCommand& written, double x, double y, double 
   }
   if (ApertureDefined())
     if (const Gm2DAttribute* a = drawing_->AttributeAt(aperture_); a && a->Params[1] > 0)
-      NoteOnce(holeDraws_, aperture_);
+      Tell("$GBRHOLEDRAW", {"D" + std::to_string(aperture_)});
   drawing_->Add(std::move(arc));
 }
 
@@ -205,13 +205,16 @@ bool Rs274xReader::ArcDrawable(Point2 start, Point2 end, Point2 centre, double s
 }
 
 // Whether the aperture can be carried along a draw: macro apertures are not (the
-// format does not allow them in draws), and a hole is not carried along.
-bool Rs274xReader::SweepAllowed(const Gm2DAttribute& a) {
+// format does not allow them in draws), and a hole is not carried along. Only a round
+// aperture draws in the format (and a rectangle along a straight line, in older
+// files): any other is told, and carried along without turning.
+bool Rs274xReader::SweepAllowed(const Gm2DAttribute& a, bool arc) {
   if (a.Shape == kApertureMacro) {
-    NoteOnce(macroDraws_, aperture_);
+    Tell("$GBRMACRODRAW", {"D" + std::to_string(aperture_)});
     return false;
   }
-  if (a.Params[a.Shape == kAperturePolygon ? 3 : 2] > 0) NoteOnce(holeDraws_, aperture_);
+  if (a.Params[a.Shape == kAperturePolygon ? 3 : 2] > 0) Tell("$GBRHOLEDRAW", {"D" + std::to_string(aperture_)});
+  if (a.Shape != kApertureRectangle || arc) Tell("$GBRSHAPEDRAW", {"D" + std::to_string(aperture_)});
   return true;
 }
 

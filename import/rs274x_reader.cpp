@@ -240,8 +240,6 @@ void Rs274xReader::ReportMoreTold() {
 }
 
 void Rs274xReader::ReportFaults() {
-  if (!holeDraws_.empty()) Say("$GBRHOLEDRAW", {DCodes(holeDraws_)});
-  if (!macroDraws_.empty()) Say("$GBRMACRODRAW", {DCodes(macroDraws_)});
   if (!tooManyParameters_.empty())
     Say("$GBRAPERTUREPARAMS",
         {DCodes(tooManyParameters_), std::to_string(kMaxApertureParameters), std::to_string(kMaxApertureParameters)});

@@ -249,9 +249,10 @@ class Rs274xReader {
 
   void Arc(const GerberCommand& command, double x, double y, double xScale, double yScale);
 
-  // Whether the aperture can be carried along a draw: macro apertures are not (the
-  // format does not allow them in draws), and a hole is not carried along.
-  bool SweepAllowed(const Gm2DAttribute& a);
+  // Whether the aperture can be carried along a draw (an arc when `arc`): macro
+  // apertures are not (the format does not allow them in draws), and a hole is not
+  // carried along. Any but a round aperture, or a rectangle along a line, is told.
+  bool SweepAllowed(const Gm2DAttribute& a, bool arc);
 
   // The area a rectangle, obround or polygon of this outline (about its centre)
   // covers as it moves from one point to the next: the convex hull of the shape at
@@ -332,7 +333,7 @@ class Rs274xReader {
   bool mirrorA_ = false, mirrorB_ = false, axesSwapped_ = false;
   int rotation_ = 0;  // quarter turns counter-clockwise
   // Faults told once per file.
-  std::vector<int> holeDraws_, macroDraws_, tooEntangled_, tooManyParameters_, shapesCut_;
+  std::vector<int> tooEntangled_, tooManyParameters_, shapesCut_;
   int budgetSpentAt_ = 0;
   long long maxAperturePoints_ = 0;  // the first aperture whose shape the point budget did not hold
   // What the shapes of the apertures may cost, and the shapes of macros worked out.

@@ -391,6 +391,12 @@ void InvalidOperationRows(std::vector<Row>& rows) {
        -1, -1, 6, 6, "without its J offset", nullptr, 8});
   add({"a circular draw without I or J", arcFrom5 + "G03*\nX0Y5000000D01*\nM02*\n", Stroke({5, 0}, {0, 5}, 1), -1, -1,
        6, 6, "without its I, J offset", nullptr, 8});
+  add({"a draw with a polygon aperture", kP + "%ADD13P,1X6*%\nD13*\nX0Y0D02*\nG01*\nX3000000Y0D01*\nM02*\n",
+       Carried(RegularPlanes(0.5, 6, 0), {0, 0}, {3, 0}), -1, -1, 4, 1,
+       "X3000000Y0D01*: draws with aperture D13, which is no circle", nullptr, 7});
+  add({"a draw with a round aperture with a hole", kP + "%ADD11C,1X0.5*%\nD11*\nX0Y0D02*\nG01*\nX3000000Y0D01*\nM02*\n",
+       Stroke({0, 0}, {3, 0}, 1), -1, -1, 4, 1, "X3000000Y0D01*: draws with aperture D11, which has a hole", nullptr,
+       7});
   add({"an arc whose centre lies on the line through its ends, beyond them",
        kP + kD10 + "D10*\nX0Y0D02*\nG75*\nG03*\nX2000000Y0I3000000J0D01*\nM02*\n", Stroke({0, 0}, {2, 0}, 1), -1, -4, 4,
        4, "on the line through its ends but not between them", nullptr, 8});
