@@ -382,7 +382,25 @@ bool ParseMacroPrimitive(std::string_view line, MacroVariables& variables, int& 
   // Read as written whatever the count (a missing modifier is 0), and told.
   const std::size_t given = items.size() - 1, wanted = MacroModifierCount(code, code == 4 ? ValueAt(values, 1) : 0);
   if (given != wanted && !(code == 1 && given == wanted - 1)) faults.Count(text, given, wanted);
+  else if (const char* why = MacroRuleBroken(code, values)) faults.Rule(why);
   return true;
+}
+
+const char* MacroRuleBroken(int code, const std::vector<double>& v) {
+  const double exposure = ValueAt(v, 0);
+  if (code != 6 && code != 7 && exposure != 0 && exposure != 1) return "$GBRWHYEXPOSURE";
+  if (code == 4) {
+    const double n = ValueAt(v, 1);
+    if (!(n >= 3 && n <= 5000)) return "$GBRWHYOUTLINECOUNT";
+    const std::size_t last = 2 + 2 * static_cast<std::size_t>(n);
+    if (ValueAt(v, 2) != ValueAt(v, last) || ValueAt(v, 3) != ValueAt(v, last + 1)) return "$GBRWHYNOTCLOSED";
+  }
+  if (code == 5 && !(ValueAt(v, 1) >= 3 && ValueAt(v, 1) <= 12)) return "$GBRWHYVERTICES";
+  if (code == 7) {
+    const double outer = ValueAt(v, 3), inner = ValueAt(v, 4), gap = ValueAt(v, 5);
+    if (!(outer > inner && inner >= 0 && gap < outer / std::sqrt(2.0))) return "$GBRWHYTHERMAL";
+  }
+  return nullptr;
 }
 
 std::size_t MacroModifierCount(int code, double outlinePoints) {

@@ -53,6 +53,8 @@ using MacroVariables = std::map<long long, double>;
 struct MacroFaults {
   std::string expression, primitive, count, redefined;
   int expressionLine = -1, primitiveLine = -1, countLine = -1, redefinedLine = -1;
+  const char* rule = nullptr;  // the first primitive breaking a rule of the format: why
+  int ruleLine = -1;
   std::size_t countGiven = 0, countWanted = 0;
   int line = -1;
   void Expression(const std::string& text) {
@@ -67,7 +69,17 @@ struct MacroFaults {
   void Redefined(const std::string& variable) {
     if (redefined.empty()) redefined = variable, redefinedLine = line;
   }
+  void Rule(const char* why) {
+    if (!rule) rule = why, ruleLine = line;
+  }
 };
+
+// The language key of the rule of the format a primitive of this code and these values
+// (the exposure first) breaks: an exposure other than 0 or 1, an outline of other than
+// 3 to 5000 vertices or not ending at its start, a polygon of other than 3 to 12
+// vertices, a thermal whose inner diameter is not below the outer or whose gap is too
+// wide. Null when it breaks none.
+const char* MacroRuleBroken(int code, const std::vector<double>& values);
 
 // The number of modifiers (values after the code, the exposure counted) a primitive of
 // this code takes, its rotation included; `outlinePoints` is the vertex count of an

@@ -98,6 +98,8 @@ void Rs274xReader::Parameter(const std::string& text) {
     case kMacroDefinition: {
       auto macro = std::make_unique<GerberMacro>();
       macro->name = text.substr(2, text.size() > 2 ? text.size() - 2 : 0);
+      // Names are unique: apertures keep taking the first macro of a name.
+      if (FindMacro(macro->name)) Tell("$GBRMACROAGAIN", {macro->name});
       macro_ = macro.get();
       macros_.push_back(std::move(macro));
       mode_ = kMacroLines;
@@ -348,6 +350,8 @@ void Rs274xReader::TellMacroFaults(const GerberMacro& macro, const MacroFaults& 
     TellAt("$GBRMACROEXPR", at(faults.expressionLine), text(faults.expressionLine), {macro.name, faults.expression});
   if (!faults.primitive.empty())
     TellAt("$GBRMACROPRIM", at(faults.primitiveLine), text(faults.primitiveLine), {macro.name});
+  if (faults.rule)
+    TellAt("$GBRMACRORULE", at(faults.ruleLine), text(faults.ruleLine), {macro.name, TranslateText(faults.rule)});
   if (!faults.redefined.empty())
     TellAt("$GBRMACROVARAGAIN", at(faults.redefinedLine), text(faults.redefinedLine), {macro.name, faults.redefined});
   if (!faults.count.empty())

@@ -465,6 +465,18 @@ void InvalidStatementRows(std::vector<Row>& rows) {
        "in aperture macro Q, “2x(1” cannot be worked out", nullptr, 4});
   add({"a macro primitive of no known code", macro("1,1,2,0,0*\n3,1,2"), Disc(0, 0, 1), -2, -2, 2, 2,
        "3,1,2*: aperture macro Q holds a primitive the format does not define", nullptr, 5});
+  // Macros against the format's rules: drawn as written, and told.
+  add({"a macro outline not closed", macro("4,1,3,0,0,1,0,1,1,0,1,0"), Rect(0, 0, 1, 1), -1, -1, 2, 2,
+       "4,1,3,0,0,1,0,1,1,0,1,0*: a primitive of aperture macro Q has an outline whose last point is not its first",
+       nullptr, 4});
+  add({"a macro polygon of 13 vertices", macro("5,1,13,0,0,2,0"), Regular(0, 0, 1, 13, 0), -2, -2, 2, 2,
+       "5,1,13,0,0,2,0*: a primitive of aperture macro Q has a polygon of other than 3 to 12 vertices", nullptr, 4});
+  add({"a macro exposure of 2", macro("1,2,2,0,0"), Disc(0, 0, 1), -2, -2, 2, 2,
+       "1,2,2,0,0*: a primitive of aperture macro Q has an exposure other than 0 or 1", nullptr, 4});
+  add({"a macro thermal whose gaps take all of it", macro("7,0,0,4,2,3,0"), Thermal(0, 0, 4, 2, 3, 0), -3, -3, 3, 3,
+       "7,0,0,4,2,3,0*: a primitive of aperture macro Q has a thermal whose inner diameter", nullptr, 4});
+  add({"a macro name defined twice", kP + "%AMQ*\n1,1,1,0,0*%\n%AMQ*\n1,1,3,0,0*%\n%ADD20Q*%\nD20*\nX0Y0D03*\nM02*\n",
+       Disc(0, 0, 0.5), -2, -2, 2, 2, "%AMQ*%: aperture macro Q is defined a second time", nullptr, 5});
 
   // The image commands act in the format's order, whatever theirs in the file: the turn
   // (IR) before the axes are swapped (AS).

@@ -466,11 +466,13 @@ TEST_F(GerberFixture, HostileInputsAreBounded) {
   ASSERT_EQ(areas.size(), 1u);                   // the polygon of 1e12 vertices is not drawn
   EXPECT_EQ(areas[0]->Boundary.size(), 10000u);  // 10,001 points, the last the first again
   // ... and is told, naming its aperture, after the line that defines more vertices than
-  // the format allows.
-  ASSERT_EQ(said_.size(), 2u);
-  EXPECT_NE(said_[0].text.find("aperture D11 has sizes the format does not allow"), std::string::npos) << said_[0].text;
-  EXPECT_NE(said_[1].text.find("aperture D11 holds a polygon of more than 1000 vertices"), std::string::npos)
-      << said_[1].text;
+  // the format allows; the outline of more than 5000 vertices is told too.
+  ASSERT_EQ(said_.size(), 3u);
+  EXPECT_NE(said_[0].text.find("macro BIG has an outline of other than 3 to 5000 vertices"), std::string::npos)
+      << said_[0].text;
+  EXPECT_NE(said_[1].text.find("aperture D11 has sizes the format does not allow"), std::string::npos) << said_[1].text;
+  EXPECT_NE(said_[2].text.find("aperture D11 holds a polygon of more than 1000 vertices"), std::string::npos)
+      << said_[2].text;
 }
 
 // What the apertures of one file cost is bounded: parameters beyond the bound are not
@@ -520,11 +522,12 @@ TEST_F(GerberFixture, ShapesCutAtTheirVertexBoundAreTold) {
       "%FSLAX33Y33*%%MOMM*%%AMPOLY*5,1,$1,0,0,1,0*%%AMMOIRE*6,0,0,10,0.001,0.001,$1,0,0,0*%"
       "%ADD10POLY,1001*%%ADD11POLY,1000*%%ADD12MOIRE,1001*%%ADD13MOIRE,1000*%%ADD14P,1X1001*%%ADD15P,1X1000*%"
       "D10*X0Y0D03*D11*X0Y0D03*D12*X0Y0D03*D13*X0Y0D03*D14*X0Y0D03*D15*X0Y0D03*M02*");
-  // Polygon apertures of 1,000 vertices and more are beyond the format (told for D14, and
-  // one more), and those beyond the program's bound are told too.
-  ASSERT_EQ(said_.size(), 3u);
-  EXPECT_NE(said_[0].text.find("aperture D14 has sizes"), std::string::npos) << said_[0].text;
-  EXPECT_NE(said_[1].text.find("aperture D10, D12, D14 holds"), std::string::npos) << said_[1].text;
+  // Polygons of 1,000 vertices and more are beyond the format (told for the macro POLY,
+  // for D14, and one more), and those beyond the program's bound are told too.
+  ASSERT_EQ(said_.size(), 4u);
+  EXPECT_NE(said_[0].text.find("macro POLY has a polygon of other than 3 to 12"), std::string::npos) << said_[0].text;
+  EXPECT_NE(said_[1].text.find("aperture D14 has sizes"), std::string::npos) << said_[1].text;
+  EXPECT_NE(said_[2].text.find("aperture D10, D12, D14 holds"), std::string::npos) << said_[2].text;
   EXPECT_EQ(d.AttributeAt(10)->Parts->size(), 0u);
   EXPECT_EQ(d.AttributeAt(11)->Parts->size(), 1u);
   EXPECT_EQ(d.AttributeAt(12)->Parts->size(), 1000u);
