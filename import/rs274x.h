@@ -95,10 +95,10 @@ bool EvalMacroExpression(std::string_view text, const MacroVariables& variables,
 
 // A macro line: "$n=expression" sets variable n (one set before, also by a parameter
 // of the aperture, takes the new value and is noted in `faults`) and makes no
-// primitive; "0 ..." is a
-// comment; "code,value,..." is a primitive (for moiré and thermal, which have no
-// exposure, an exposure 1 is put first). False for a line that makes no primitive.
-// What cannot be read is noted in `faults`.
+// primitive; "0 ..." is a comment; "code,value,..." is a primitive (for moiré and
+// thermal, which have no exposure, an exposure 1 is put first). False for a line that
+// makes no primitive. What cannot be read, and what breaks the format's rules, is
+// noted in `faults`.
 bool ParseMacroPrimitive(std::string_view line, MacroVariables& variables, int& code, std::vector<double>& values,
                          MacroFaults& faults);
 
