@@ -28,6 +28,10 @@ struct GerberCommand {
 // The values a command block takes over from the blocks before it.
 struct GerberModalState {
   int G = 0, X = 0, Y = 0, D = 0;
+  // The digits of X and I, and of Y and J, in a format that omits trailing zeros: a
+  // number written with fewer is padded with zeros on the right. 0 when leading zeros
+  // are omitted.
+  int xDigits = 0, yDigits = 0;
 };
 
 // Parses one command block (without its "*"). False when the block needs no further

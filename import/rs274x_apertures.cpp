@@ -41,9 +41,15 @@ std::string Rs274xReader::TranslatedFeature(const std::string& feature) {
 void Rs274xReader::CheckFormat(std::string_view text) {
   const std::size_t x = text.find('X'), y = text.find('Y');
   const std::string_view letters = text.substr(0, x);
-  if (letters.find('T') != std::string_view::npos) Unsupported("$GBRFEATTRAILING");
   if (letters.find('I') != std::string_view::npos) incremental_ = true;
   const auto inRange = [&](std::size_t at) { return at < text.size() && text[at] >= '1' && text[at] <= '6'; };
+  // Trailing zeros omitted: a coordinate has all its integer and decimal digits once
+  // padded on the right.
+  const auto digits = [&](std::size_t at) {
+    if (at == std::string_view::npos || at + 2 >= text.size()) return 0;
+    return static_cast<int>(ParseLeadingInt(text.substr(at + 1, 1)) + ParseLeadingInt(text.substr(at + 2, 1)));
+  };
+  if (letters.find('T') != std::string_view::npos) modal_.xDigits = digits(x), modal_.yDigits = digits(y);
   const bool valid = letters.find_first_not_of("LTAI") == std::string_view::npos && x != std::string_view::npos &&
                      y == x + 3 && text.size() == y + 3 && inRange(x + 1) && inRange(x + 2) &&
                      text.substr(x + 1, 2) == text.substr(y + 1, 2);

@@ -258,6 +258,12 @@ std::vector<Row> FormatRows() {
   add({"units by G71", "G71*\n%FSLAX24Y24*%\n%ADD10C,1*%\nD10*\nX15000Y0D03*\nM02*\n", Disc(1.5, 0, 0.5), 0, -1, 3, 1});
   add({"four decimals in inch", "%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.04*%\nD10*\nX15000Y0D03*\nM02*\n",
        Disc(38.1, 0, 0.508), 37, -1, 39, 1});
+  // Trailing zeros left out: a coordinate is padded on the right to all its digits.
+  add({"trailing zeros left out", "%FSTAX24Y24*%\n%MOIN*%\n%ADD10C,0.04*%\nD10*\nX0015Y0015D03*\nM02*\n",
+       Disc(3.81, 3.81, 0.508), 3, 3, 5, 5});
+  add({"trailing zeros left out, incremental, with arc offsets",
+       "%FSTIX24Y24*%\n%MOMM*%\n%ADD10C,1*%\nD10*\nX05Y0D02*\nG75*\nG03*\nX-05Y05I-05J0D01*\nM02*\n",
+       ArcStroke(0, 0, 5, 0, 90, 1), -1, -1, 6, 6});
   // Incremental coordinates: each an increment from the current point, an axis left
   // out an increment of 0; I and J stay offsets from the start of an arc.
   add({"incremental coordinates by G91", kP + kD10 + "G91*\nD10*\nX1000000Y0D02*\nX1000000D03*\nM02*\n",

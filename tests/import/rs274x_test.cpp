@@ -197,25 +197,24 @@ TEST_F(GerberFixture, UnsupportedFormatsAreToldAtTheirFirstBlock) {
     const char* text;
     std::vector<const char*> told;
   } cases[] = {
-      {"%FSTAX24Y24*%\n%MOMM*%\n%ADD10C,1*%\nD10*\nG01*\nX100Y100D02*\nX200Y100D01*\nX300Y100D01*\nM02*\n",
-       {":1: %FSTAX24Y24*%: uses trailing-zero coordinates"}},
       {"%FSLAX24Y24*%\n%MOMM*%\n%ADD10C,1*%\nD10*\nG01*\nX1.5Y2.25D02*\nX3.0Y2.25D01*\nM02*\n",
        {":6: X1.5Y2.25D02*: uses decimal points in coordinates", "1 more blocks like the one told at line 6"}},
       {"%FSLAX24Y24*%\n%MOMM*%\n%ADD10C,1*%\nD10*\n%IPNEG*%\nX100Y100D02*\nM02*\n",
        {":5: %IPNEG*%: a negative image polarity"}},
       {"%FSTIX24Y24*%\n%MOMM*%\n%ADD10C,1*%\nD10*\n%IPNEG*%\nG01*\nX1.5Y2D02*\nX2.5Y2D01*\nM02*\n",
-       {":1: %FSTIX24Y24*%: uses trailing-zero", ":5: %IPNEG*%: a negative", ":7: X1.5Y2D02*: uses decimal points",
+       {":5: %IPNEG*%: a negative", ":7: X1.5Y2D02*: uses decimal points",
         "1 more blocks like the one told at line 7"}},
       {"%FSLAX24Y24*%\n%MOMM*%\n%ADD10C,1*%\n%ABD20*%\nD10*\nX0Y0D03*\n%AB*%\n%LMX*%\n%LR45*%\n%LS0.5*%\nM02*\n",
        {":4: %ABD20*%: uses block apertures (AB)", "1 more blocks like the one told at line 4",
         ":8: %LMX*%: uses mirrored apertures (LM)", ":9: %LR45*%: uses rotated apertures (LR)",
         ":10: %LS0.5*%: uses scaled apertures (LS)"}},
       // What it follows gives no warning: step and repeat, positive image, comments with
-      // points, incremental coordinates.
+      // points, incremental coordinates, trailing zeros left out.
       {"%FSLAX24Y24*%\n%MOMM*%\n%ADD10C,1*%\nD10*\n%SRX1Y1I0J0*%\n%IPPOS*%\nG04 version 1.2*\nX100Y100D02*\nM02*\n",
        {}},
       {"%FSLAX24Y24*%\n%MOMM*%\n%ADD10C,1*%\nD10*\n%SRX3Y2I5.0J4.0*%\nX100Y100D03*\n%SR*%\nM02*\n", {}},
       {"%FSLIX24Y24*%\n%MOMM*%\n%ADD10C,1*%\nD10*\nG01*\nX100Y100D02*\nX200Y100D01*\nM02*\n", {}},
+      {"%FSTAX24Y24*%\n%MOMM*%\n%ADD10C,1*%\nD10*\nG01*\nX100Y100D02*\nX200Y100D01*\nX300Y100D01*\nM02*\n", {}},
       {"%FSLAX24Y24*%\n%MOMM*%\n%ADD10C,1*%\nD10*\nG91*\nX100Y100D02*\nG90*\nM02*\n", {}},
   };
   for (const auto& c : cases) {
