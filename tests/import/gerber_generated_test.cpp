@@ -1,7 +1,8 @@
 // Random Gerber files built from the format's grammar (flashes of every aperture kind
 // with round and rectangular holes, macros with expressions, draws, multi- and
 // single-quadrant arcs, regions with arc edges, dark and clear objects over one another,
-// step and repeat, absolute and incremental coordinates), each
+// step and repeat, absolute and incremental coordinates, leading or trailing zeros left
+// out), each
 // rendered here from the shapes the generator meant, object by object in file order,
 // and compared pixel by pixel with what the reader's drawing file covers.
 #include <gtest/gtest.h>
@@ -56,10 +57,12 @@ class Generator {
   explicit Generator(unsigned seed) : rng_(seed), more_(seed ^ 0x5a5a5a5au) {}
 
   std::string File(std::vector<Shape>& shapes) {
-    // Absolute coordinates, incremental ones by the format, or by G91.
+    // Absolute coordinates, incremental ones by the format, or by G91; leading or
+    // trailing zeros left out.
     const int notation = std::uniform_int_distribution<int>(0, 3)(more_);
     incremental_ = notation >= 2;
-    text_ = notation == 2 ? "%FSLIX46Y46*%\n%MOMM*%\n" : "%FSLAX46Y46*%\n%MOMM*%\n";
+    trailing_ = More(0.3);
+    text_ = std::string("%FS") + (trailing_ ? "T" : "L") + (notation == 2 ? "I" : "A") + "X46Y46*%\n%MOMM*%\n";
     if (notation == 3) text_ += "G91*\n";
     const int objects = Int(3, 7);
     for (int k = 0; k < objects; ++k) {
@@ -101,17 +104,28 @@ class Generator {
     return d;
   }
 
+  // A coordinate in millionths of a millimetre as the format writes it: without its
+  // leading zeros, or with all 10 digits and without the trailing zeros.
+  std::string Coordinate(long long v) const {
+    std::string digits = std::to_string(std::llabs(v));
+    if (trailing_) {
+      digits = std::string(10 - std::min<std::size_t>(10, digits.size()), '0') + digits;
+      while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    }
+    return (v < 0 ? "-" : "") + digits;
+  }
+  std::string Offset(double v) const { return Coordinate(std::llround(v * 1e6)); }
   // "X..Y.." to the point: absolute, or the increments from the current point with an
   // axis that does not move left out.
   std::string To(double x, double y) {
     const long long nx = std::llround(x * 1e6), ny = std::llround(y * 1e6);
     std::string s;
     if (!incremental_) {
-      s = "X" + std::to_string(nx) + "Y" + std::to_string(ny);
+      s = "X" + Coordinate(nx) + "Y" + Coordinate(ny);
       pointKnown_ = true;
     } else {
-      if (nx != atX_) s = "X" + std::to_string(nx - atX_);
-      if (ny != atY_ || s.empty()) s += "Y" + std::to_string(ny - atY_);
+      if (nx != atX_) s = "X" + Coordinate(nx - atX_);
+      if (ny != atY_ || s.empty()) s += "Y" + Coordinate(ny - atY_);
     }
     atX_ = nx, atY_ = ny;
     return s;
@@ -238,9 +252,8 @@ class Generator {
     const double i = c.x - s.x, j = c.y - s.y;
     text_ +=
         To(s.x, s.y) + "D02*\n" + std::string(singleQuadrant ? "G74*\n" : "G75*\n") + (sweep > 0 ? "G03*\n" : "G02*\n");
-    const auto offset = [](double v) { return std::to_string(std::llround(v * 1e6)); };
-    text_ += To(e.x, e.y) + "I" + offset(singleQuadrant ? std::fabs(i) : i) + "J" +
-             offset(singleQuadrant ? std::fabs(j) : j) + "D01*\nG01*\n";
+    text_ += To(e.x, e.y) + "I" + Offset(singleQuadrant ? std::fabs(i) : i) + "J" +
+             Offset(singleQuadrant ? std::fabs(j) : j) + "D01*\nG01*\n";
     const double start = std::atan2(s.y - c.y, s.x - c.x) * 180 / kPi;
     double turned = std::atan2(e.y - c.y, e.x - c.x) * 180 / kPi - start;
     if (full) turned = 360;
@@ -259,7 +272,7 @@ class Generator {
     text_ += "G75*\nG36*\n" + To(x0, y0) + "D02*\nG01*\n";
     text_ += To(x1, y0) + "D01*\n";
     text_ += To(x1, y1) + "D01*\nG03*\n";
-    text_ += To(x0, y1) + "I-" + std::to_string(std::llround(half * 1e6)) + "J0D01*\nG01*\n";
+    text_ += To(x0, y1) + "I" + Offset(-half) + "J" + Offset(0) + "D01*\nG01*\n";
     text_ += To(x0, y0) + "D01*\nG37*\n";
     const Inside top = [=](double x, double y) { return y >= y1 && std::hypot(x - xm, y - y1) < half; };
     Add(Or(Box(xm, (y0 + y1) / 2, x1 - x0, y1 - y0), top), xm, y1, half + height);
@@ -290,6 +303,7 @@ class Generator {
   std::mt19937 rng_, more_;
   std::string text_;
   bool incremental_ = false, pointKnown_ = true;  // the point (0, 0) at the start
+  bool trailing_ = false;                         // trailing zeros left out
   long long atX_ = 0, atY_ = 0;                   // the current point, in the file's units
   std::vector<Shape> shapes_;
   bool dark_ = true;
