@@ -44,6 +44,16 @@ bool FieldValue(std::string_view text, int& value) {
   return true;
 }
 
+// A number of `digits` digits padded with zeros on the right to `pad` digits; false
+// when 32 bits cannot hold it.
+bool PaddedOnTheRight(int& value, std::size_t digits, int pad) {
+  long long v = value;
+  for (std::size_t d = digits; d < static_cast<std::size_t>(pad); ++d) v *= 10;
+  if (v > INT_MAX || v < INT_MIN) return false;
+  value = static_cast<int>(v);
+  return true;
+}
+
 bool IsWholeBlock(std::string_view block, const char* text) {
   return block.size() == std::strlen(text) && strncasecmp(block.data(), text, block.size()) == 0;
 }
@@ -64,7 +74,10 @@ bool ParseCommand(std::string_view block, GerberModalState& modal, GerberCommand
     if (current >= 0 && (next < 0 || next > current)) {
       seen[current] = true;
       const std::string_view text = block.substr(textStart, end - textStart);
-      if (!FieldValue(text.substr(0, kMaxFieldText), value[current]) && !command.unreadableField) {
+      const int pad = current == 1 || current == 3 ? modal.xDigits : current == 2 || current == 4 ? modal.yDigits : 0;
+      if ((!FieldValue(text.substr(0, kMaxFieldText), value[current]) ||
+           !PaddedOnTheRight(value[current], DigitCount(text), pad)) &&
+          !command.unreadableField) {
         command.unreadableField = kFieldLetters[current];
         command.unreadableDigits = DigitCount(text);
       }
@@ -87,6 +100,8 @@ bool ParseCommand(std::string_view block, GerberModalState& modal, GerberCommand
   if (hasG && value[0] >= 1 && value[0] <= 9 && value[0] != 4) modal.G = value[0];
 
   command.hasCoordinates = hasX || hasY;
+  command.hasX = hasX;
+  command.hasY = hasY;
   if (hasX) modal.X = value[1];
   if (hasY) modal.Y = value[2];
   if (command.hasCoordinates || command.G < 4) {

@@ -344,7 +344,10 @@ bool ParseMacroPrimitive(std::string_view line, MacroVariables& variables, int& 
     }
     double value = 0;
     if (!EvalMacroExpression(std::string_view(text).substr(equals + 1), variables, value)) faults.Expression(text);
-    variables[ParseLeadingInt(name)] = value;
+    // The format lets a variable be defined once; a file that defines it again most
+    // likely means the value to change there, as older revisions allowed.
+    const auto [at, added] = variables.insert_or_assign(ParseLeadingInt(name), value);
+    if (!added) faults.Redefined("$" + std::to_string(at->first));
     return false;
   }
   // Items are separated by commas; the first is the primitive's code.
@@ -379,7 +382,25 @@ bool ParseMacroPrimitive(std::string_view line, MacroVariables& variables, int& 
   // Read as written whatever the count (a missing modifier is 0), and told.
   const std::size_t given = items.size() - 1, wanted = MacroModifierCount(code, code == 4 ? ValueAt(values, 1) : 0);
   if (given != wanted && !(code == 1 && given == wanted - 1)) faults.Count(text, given, wanted);
+  else if (const char* why = MacroRuleBroken(code, values)) faults.Rule(why);
   return true;
+}
+
+const char* MacroRuleBroken(int code, const std::vector<double>& v) {
+  const double exposure = ValueAt(v, 0);
+  if (code != 6 && code != 7 && exposure != 0 && exposure != 1) return "$GBRWHYEXPOSURE";
+  if (code == 4) {
+    const double n = ValueAt(v, 1);
+    if (!(n >= 3 && n <= 5000)) return "$GBRWHYOUTLINECOUNT";
+    const std::size_t last = 2 + 2 * static_cast<std::size_t>(n);
+    if (ValueAt(v, 2) != ValueAt(v, last) || ValueAt(v, 3) != ValueAt(v, last + 1)) return "$GBRWHYNOTCLOSED";
+  }
+  if (code == 5 && !(ValueAt(v, 1) >= 3 && ValueAt(v, 1) <= 12)) return "$GBRWHYVERTICES";
+  if (code == 7) {
+    const double outer = ValueAt(v, 3), inner = ValueAt(v, 4), gap = ValueAt(v, 5);
+    if (!(outer > inner && inner >= 0 && gap < outer / std::sqrt(2.0))) return "$GBRWHYTHERMAL";
+  }
+  return nullptr;
 }
 
 std::size_t MacroModifierCount(int code, double outlinePoints) {
@@ -488,36 +509,26 @@ std::vector<Gm2DFlashPart> StandardApertureParts(short shape, const double* para
   holeFits = true;
   std::vector<Gm2DFlashPart> parts;
   Gm2DFlashPart part;
-  double hole = 0;   // diameter
-  double inner = 0;  // radius of the largest circle about the centre inside the shape
+  ShapeLoop outline;  // of every shape but the circle, counter-clockwise
+  const double* hole = params + (shape == kApertureCircle ? 1 : shape == kAperturePolygon ? 3 : 2);
   switch (shape) {
-    case kApertureCircle:
-      hole = params[1];
-      inner = params[0] / 2;
-      part.loops.push_back(CircleFlashLoop(0, 0, params[0] / 2));
-      break;
+    case kApertureCircle: part.loops.push_back(CircleFlashLoop(0, 0, params[0] / 2)); break;
     case kApertureRectangle: {
       const double w = params[0], h = params[1];
-      hole = params[2];
-      inner = std::min(w, h) / 2;
-      part.loops.push_back(FlashLoopOf(Box(-w / 2, -h / 2, w / 2, h / 2)));
+      outline = Box(-w / 2, -h / 2, w / 2, h / 2);
       break;
     }
     case kApertureOval: {
       const double w = params[0], h = params[1], r = std::min(w, h) / 2;
-      hole = params[2];
-      inner = r;
       const double ex = w > h ? w / 2 - r : 0, ey = w > h ? 0 : h / 2 - r;
-      ShapeLoop loop;
       for (int k = 0; k <= kHalfCirclePoints; ++k) {  // the end at +x (or +y), then the other
         const double t = (w > h ? -kPi / 2 : 0) + k * kPi / kHalfCirclePoints;
-        loop.push_back({ex + r * std::cos(t), ey + r * std::sin(t)});
+        outline.push_back({ex + r * std::cos(t), ey + r * std::sin(t)});
       }
       for (int k = 0; k <= kHalfCirclePoints; ++k) {
         const double t = (w > h ? kPi / 2 : kPi) + k * kPi / kHalfCirclePoints;
-        loop.push_back({-ex + r * std::cos(t), -ey + r * std::sin(t)});
+        outline.push_back({-ex + r * std::cos(t), -ey + r * std::sin(t)});
       }
-      part.loops.push_back(FlashLoopOf(loop));
       break;
     }
     case kAperturePolygon: {
@@ -525,21 +536,38 @@ std::vector<Gm2DFlashPart> StandardApertureParts(short shape, const double* para
       if (cut && n + 0.001 >= kMaxPolygonVertices + 1) *cut = true;
       if (!(n + 0.001 >= 3 && n + 0.001 <= kMaxPolygonVertices) || !(r > 0)) return parts;
       const int vertices = static_cast<int>(n + 0.001);
-      hole = params[3];
-      inner = r * std::cos(kPi / vertices);
-      ShapeLoop loop;
       for (int k = 0; k < vertices; ++k) {
         const double a = params[2] * kPi / 180 + k * 2 * kPi / vertices;
-        loop.push_back({r * std::cos(a), r * std::sin(a)});
+        outline.push_back({r * std::cos(a), r * std::sin(a)});
       }
-      part.loops.push_back(FlashLoopOf(loop));
       break;
     }
     default: return parts;
   }
-  if (hole > 0) {
-    if (hole / 2 < inner) part.loops.push_back(CircleFlashLoop(0, 0, hole / 2));
-    else holeFits = false;
+  if (!outline.empty()) part.loops.push_back(FlashLoopOf(outline));
+  // The hole: round (one size), or a rectangle of two sides along the axes whatever
+  // the aperture's rotation. Every shape is convex, so a rectangle whose corners lie
+  // inside it lies inside it.
+  if (hole[0] > 0 && hole[1] > 0) {
+    const ShapeLoop corners = Box(-hole[0] / 2, -hole[1] / 2, hole[0] / 2, hole[1] / 2);
+    const auto inside = [&](const ShapePoint& p) {
+      if (shape == kApertureCircle) return std::hypot(p.x, p.y) < params[0] / 2;
+      for (std::size_t i = 0; i < outline.size(); ++i) {
+        const ShapePoint& a = outline[i];
+        const ShapePoint& b = outline[(i + 1) % outline.size()];
+        if ((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x) <= 0) return false;
+      }
+      return true;
+    };
+    holeFits = std::all_of(corners.begin(), corners.end(), inside);
+    if (holeFits) part.loops.push_back(FlashLoopOf(ShapeLoop(corners.rbegin(), corners.rend())));
+  } else if (hole[0] > 0) {
+    // The largest circle about the centre inside the shape.
+    const double inner = shape == kApertureCircle    ? params[0] / 2
+                         : shape == kAperturePolygon ? params[0] / 2 * std::cos(kPi / outline.size())
+                                                     : std::min(params[0], params[1]) / 2;
+    holeFits = hole[0] / 2 < inner;
+    if (holeFits) part.loops.push_back(CircleFlashLoop(0, 0, hole[0] / 2));
   }
   parts.push_back(std::move(part));
   return parts;

@@ -16,6 +16,7 @@
 struct GerberCommand {
   int G = 0, X = 0, Y = 0, I = 0, J = 0, D = 0;
   bool hasCoordinates = false;      // the block itself wrote X or Y
+  bool hasX = false, hasY = false;  // which of them (an increment left out is 0)
   bool hasD = false;                // the block itself wrote a D code
   bool hasI = false, hasJ = false;  // the block itself wrote an I or a J offset
   // A field whose number no coordinate can hold (more digits than 32 bits take): its
@@ -27,6 +28,10 @@ struct GerberCommand {
 // The values a command block takes over from the blocks before it.
 struct GerberModalState {
   int G = 0, X = 0, Y = 0, D = 0;
+  // The digits of X and I, and of Y and J, in a format that omits trailing zeros: a
+  // number written with fewer is padded with zeros on the right. 0 when leading zeros
+  // are omitted.
+  int xDigits = 0, yDigits = 0;
 };
 
 // Parses one command block (without its "*"). False when the block needs no further
@@ -45,12 +50,15 @@ struct GerberMacro {
 // The variables $1, $2, ... of a macro being instantiated.
 using MacroVariables = std::map<long long, double>;
 
-// What could not be read in macros: the first expression, the first primitive and the
-// first primitive with a wrong number of modifiers, each with the index of its macro
-// line (as set in `line` while that line is read).
+// What could not be read in macros: the first expression, the first primitive, the
+// first primitive with a wrong number of modifiers and the first variable defined
+// again, each with the index of its macro line (as set in `line` while that line is
+// read).
 struct MacroFaults {
-  std::string expression, primitive, count;
-  int expressionLine = -1, primitiveLine = -1, countLine = -1;
+  std::string expression, primitive, count, redefined;
+  int expressionLine = -1, primitiveLine = -1, countLine = -1, redefinedLine = -1;
+  const char* rule = nullptr;  // the first primitive breaking a rule of the format: why
+  int ruleLine = -1;
   std::size_t countGiven = 0, countWanted = 0;
   int line = -1;
   void Expression(const std::string& text) {
@@ -62,7 +70,20 @@ struct MacroFaults {
   void Count(const std::string& text, std::size_t given, std::size_t wanted) {
     if (count.empty()) count = text, countLine = line, countGiven = given, countWanted = wanted;
   }
+  void Redefined(const std::string& variable) {
+    if (redefined.empty()) redefined = variable, redefinedLine = line;
+  }
+  void Rule(const char* why) {
+    if (!rule) rule = why, ruleLine = line;
+  }
 };
+
+// The language key of the rule of the format a primitive of this code and these values
+// (the exposure first) breaks: an exposure other than 0 or 1, an outline of other than
+// 3 to 5000 vertices or not ending at its start, a polygon of other than 3 to 12
+// vertices, a thermal whose inner diameter is not below the outer or whose gap is too
+// wide. Null when it breaks none.
+const char* MacroRuleBroken(int code, const std::vector<double>& values);
 
 // The number of modifiers (values after the code, the exposure counted) a primitive of
 // this code takes, its rotation included; `outlinePoints` is the vertex count of an
@@ -76,10 +97,12 @@ std::size_t MacroModifierCount(int code, double outlinePoints);
 // variable that was never set.
 bool EvalMacroExpression(std::string_view text, const MacroVariables& variables, double& value);
 
-// A macro line: "$n=expression" sets variable n and makes no primitive; "0 ..." is a
-// comment; "code,value,..." is a primitive (for moiré and thermal, which have no
-// exposure, an exposure 1 is put first). False for a line that makes no primitive.
-// What cannot be read is noted in `faults`.
+// A macro line: "$n=expression" sets variable n (one set before, also by a parameter
+// of the aperture, takes the new value and is noted in `faults`) and makes no
+// primitive; "0 ..." is a comment; "code,value,..." is a primitive (for moiré and
+// thermal, which have no exposure, an exposure 1 is put first). False for a line that
+// makes no primitive. What cannot be read, and what breaks the format's rules, is
+// noted in `faults`.
 bool ParseMacroPrimitive(std::string_view line, MacroVariables& variables, int& code, std::vector<double>& values,
                          MacroFaults& faults);
 

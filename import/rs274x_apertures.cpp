@@ -14,12 +14,20 @@
 
 using namespace rs274x;
 
-// Notes a part of the format this reader does not follow (the key of its name in
-// the language table, then what goes into it), once per file.
+// Tells a part of the format this reader does not follow (the key of its name in the
+// language table, then what goes into it) at its first block; further blocks using it
+// are counted.
 void Rs274xReader::Unsupported(const std::string& key, const std::string& value) {
   const std::string feature = value.empty() ? key : key + '\n' + value;
-  if (std::find(unsupported_.begin(), unsupported_.end(), feature) == unsupported_.end())
-    unsupported_.push_back(feature);
+  Told& told = told_[feature];
+  if (told.line > 0) {
+    ++told.more;
+    return;
+  }
+  told.line = blockLine_ > 0 ? blockLine_ : line_;
+  messages_.Warning(FillPlaceholders(TranslateText("$GBRNOTFOLLOWED"),
+                                     {path_, std::to_string(told.line), Construct(), TranslatedFeature(feature)}),
+                    path_);
 }
 
 std::string Rs274xReader::TranslatedFeature(const std::string& feature) {
@@ -33,9 +41,15 @@ std::string Rs274xReader::TranslatedFeature(const std::string& feature) {
 void Rs274xReader::CheckFormat(std::string_view text) {
   const std::size_t x = text.find('X'), y = text.find('Y');
   const std::string_view letters = text.substr(0, x);
-  if (letters.find('T') != std::string_view::npos) Unsupported("$GBRFEATTRAILING");
-  if (letters.find('I') != std::string_view::npos) Unsupported("$GBRFEATINCREMENTAL");
+  if (letters.find('I') != std::string_view::npos) incremental_ = true;
   const auto inRange = [&](std::size_t at) { return at < text.size() && text[at] >= '1' && text[at] <= '6'; };
+  // Trailing zeros omitted: a coordinate has all its integer and decimal digits once
+  // padded on the right.
+  const auto digits = [&](std::size_t at) {
+    if (at == std::string_view::npos || at + 2 >= text.size()) return 0;
+    return static_cast<int>(ParseLeadingInt(text.substr(at + 1, 1)) + ParseLeadingInt(text.substr(at + 2, 1)));
+  };
+  if (letters.find('T') != std::string_view::npos) modal_.xDigits = digits(x), modal_.yDigits = digits(y);
   const bool valid = letters.find_first_not_of("LTAI") == std::string_view::npos && x != std::string_view::npos &&
                      y == x + 3 && text.size() == y + 3 && inRange(x + 1) && inRange(x + 2) &&
                      text.substr(x + 1, 2) == text.substr(y + 1, 2);
@@ -90,12 +104,14 @@ void Rs274xReader::Parameter(const std::string& text) {
     case kMacroDefinition: {
       auto macro = std::make_unique<GerberMacro>();
       macro->name = text.substr(2, text.size() > 2 ? text.size() - 2 : 0);
+      // Names are unique: apertures keep taking the first macro of a name.
+      if (FindMacro(macro->name)) Tell("$GBRMACROAGAIN", {macro->name});
       macro_ = macro.get();
       macros_.push_back(std::move(macro));
       mode_ = kMacroLines;
       break;
     }
-    case kNegativeImage: Unsupported("$GBRFEATNEGATIVE"); break;
+    case kNegativeImage: Tell("$GBRIMAGENEGATIVE"); break;
     case kImageRotation:
     case kOffset:
     case kScaleFactor:
@@ -117,8 +133,8 @@ void Rs274xReader::Parameter(const std::string& text) {
 
 // Sides above 0 (a circle may be 0), 3 to 12 vertices, a hole of no negative size.
 bool Rs274xReader::StandardSizesAllowed(short shape, const double* p) {
-  const double hole = p[shape == kAperturePolygon ? 3 : shape == kApertureCircle ? 1 : 2];
-  if (!(hole >= 0)) return false;
+  const double* hole = p + (shape == kAperturePolygon ? 3 : shape == kApertureCircle ? 1 : 2);
+  if (!(hole[0] >= 0) || !(hole[1] >= 0)) return false;
   if (shape == kApertureCircle) return p[0] >= 0;
   if (shape == kAperturePolygon) return p[0] > 0 && p[1] >= 3 && p[1] <= 12 && p[1] == std::floor(p[1]);
   return p[0] > 0 && p[1] > 0;
@@ -328,6 +344,10 @@ void Rs274xReader::TellMacroFaults(const GerberMacro& macro, const MacroFaults& 
     TellAt("$GBRMACROEXPR", at(faults.expressionLine), text(faults.expressionLine), {macro.name, faults.expression});
   if (!faults.primitive.empty())
     TellAt("$GBRMACROPRIM", at(faults.primitiveLine), text(faults.primitiveLine), {macro.name});
+  if (faults.rule)
+    TellAt("$GBRMACRORULE", at(faults.ruleLine), text(faults.ruleLine), {macro.name, TranslateText(faults.rule)});
+  if (!faults.redefined.empty())
+    TellAt("$GBRMACROVARAGAIN", at(faults.redefinedLine), text(faults.redefinedLine), {macro.name, faults.redefined});
   if (!faults.count.empty())
     TellAt("$GBRMACROCOUNT", at(faults.countLine), text(faults.countLine),
            {macro.name, std::to_string(faults.countGiven), std::to_string(faults.countWanted)});

@@ -37,14 +37,14 @@ void Rs274xReader::Draw(double x, double y, double scale) {
   // Any aperture but a circle is carried along the draw: the shape it sweeps.
   if (const Gm2DAttribute* a = drawing_->AttributeAt(aperture_); a && a->Shape != kApertureCircle) {
     polyline_ = nullptr;
-    if (SweepAllowed(*a)) Sweep(TransformedOutline(*a), {currentX_, currentY_}, {x, y});
+    if (SweepAllowed(*a, false)) Sweep(TransformedOutline(*a), {currentX_, currentY_}, {x, y});
     return;
   }
   if (!polyline_) {
     if (!ApertureDefined()) {
       // a draw without one is kept but never written
     } else if (const Gm2DAttribute* a = drawing_->AttributeAt(aperture_); a && a->Params[1] > 0) {
-      NoteOnce(holeDraws_, aperture_);  // a round aperture's hole is not carried along
+      Tell("$GBRHOLEDRAW", {"D" + std::to_string(aperture_)});  // a round aperture's hole is not carried along
     }
   }
   if (!polyline_) {
@@ -168,7 +168,7 @@ void Rs274xReader::Arc(const GerberCommand& written, double x, double y, double 
   }
   if (const Gm2DAttribute* a = drawing_->AttributeAt(aperture_); a && a->Shape != kApertureCircle) {
     // Carried along the arc chord by chord, the outline worked out once.
-    if (!SweepAllowed(*a)) return;
+    if (!SweepAllowed(*a, true)) return;
     const std::vector<ShapePoint> outline = TransformedOutline(*a);
     double sweep = arc->EndAngle - arc->StartAngle;
     const int steps = std::clamp(static_cast<int>(std::ceil(std::fabs(sweep) / kSweepChordAngle)), 1, 3600);
@@ -186,7 +186,7 @@ void Rs274xReader::Arc(const GerberCommand& written, double x, double y, double 
   }
   if (ApertureDefined())
     if (const Gm2DAttribute* a = drawing_->AttributeAt(aperture_); a && a->Params[1] > 0)
-      NoteOnce(holeDraws_, aperture_);
+      Tell("$GBRHOLEDRAW", {"D" + std::to_string(aperture_)});
   drawing_->Add(std::move(arc));
 }
 
@@ -206,13 +206,16 @@ bool Rs274xReader::ArcDrawable(Point2 start, Point2 end, Point2 centre, double s
 }
 
 // Whether the aperture can be carried along a draw: macro apertures are not (the
-// format does not allow them in draws), and a hole is not carried along.
-bool Rs274xReader::SweepAllowed(const Gm2DAttribute& a) {
+// format does not allow them in draws), and a hole is not carried along. Only a round
+// aperture draws in the format (and a rectangle along a straight line, in older
+// files): any other is told, and carried along without turning.
+bool Rs274xReader::SweepAllowed(const Gm2DAttribute& a, bool arc) {
   if (a.Shape == kApertureMacro) {
-    NoteOnce(macroDraws_, aperture_);
+    Tell("$GBRMACRODRAW", {"D" + std::to_string(aperture_)});
     return false;
   }
-  if (a.Params[a.Shape == kAperturePolygon ? 3 : 2] > 0) NoteOnce(holeDraws_, aperture_);
+  if (a.Params[a.Shape == kAperturePolygon ? 3 : 2] > 0) Tell("$GBRHOLEDRAW", {"D" + std::to_string(aperture_)});
+  if (a.Shape != kApertureRectangle || arc) Tell("$GBRSHAPEDRAW", {"D" + std::to_string(aperture_)});
   return true;
 }
 
@@ -238,21 +241,23 @@ void Rs274xReader::NoteOnce(std::vector<int>& codes, int code) {
   if (std::find(codes.begin(), codes.end(), code) == codes.end()) codes.push_back(code);
 }
 
+void Rs274xReader::FlashPartsAt(const std::vector<Gm2DFlashPart>& parts, double x, double y) {
+  if (!Room(parts.size() + PointsOf(parts))) return;
+  // The shape takes the polarity whole; its holes are transparent, neither dark nor
+  // clear.
+  const int before = drawing_->GetEntityCount();
+  FlashParts(*drawing_, parts, x, y, aperture_, polarity_ != 0);
+  for (int k = before + 1; k <= drawing_->GetEntityCount(); ++k)
+    if (Gm2DEntity* made = drawing_->EntityAt(k); made && !made->Parent) made->Polarity = polarity_;
+}
+
 void Rs274xReader::FlashShape(double x, double y) {
   const Gm2DAttribute* a = drawing_->AttributeAt(aperture_);
   if (!a) return;
   const bool dark = polarity_ != 0;
   const double p1 = a->Params[0], p2 = a->Params[1];
   if (a->Parts || a->Shape == kApertureMacro || a->Shape == kAperturePolygon) {
-    if (!a->Parts) return;
-    const std::vector<Gm2DFlashPart>& parts = *a->Parts;
-    if (!Room(parts.size() + PointsOf(parts))) return;
-    // The shape takes the polarity whole; its holes are transparent, neither dark nor
-    // clear.
-    const int before = drawing_->GetEntityCount();
-    FlashParts(*drawing_, parts, x, y, aperture_, dark);
-    for (int k = before + 1; k <= drawing_->GetEntityCount(); ++k)
-      if (Gm2DEntity* made = drawing_->EntityAt(k); made && !made->Parent) made->Polarity = polarity_;
+    if (a->Parts) FlashPartsAt(*a->Parts, x, y);
     return;
   }
   if (!Room(1)) return;

@@ -123,7 +123,7 @@ void Rs274xReader::Read() {
 }
 
 // Merges clear shapes, fills the areas, and warns once about clear objects that
-// remain copper and once about the parts of the format that were not followed.
+// remain copper.
 std::unique_ptr<Gm2DDrawing> Rs274xReader::Finish() {
   block_ = nullptr;  // the block text lived only while reading
   // The end of the file (or M02) closes a block still open.
@@ -145,11 +145,6 @@ std::unique_ptr<Gm2DDrawing> Rs274xReader::Finish() {
       unsubtractedClear_ = true;
   }
   if (unsubtractedClear_) messages_.Warning(FillPlaceholders(TranslateText("$GBRCLEARKEPT"), {path_}), path_);
-  if (!unsupported_.empty()) {
-    std::string features;
-    for (const std::string& f : unsupported_) features += (features.empty() ? "" : ", ") + TranslatedFeature(f);
-    messages_.Warning(FillPlaceholders(TranslateText("$GBRNOTFOLLOWED"), {path_, features}), path_);
-  }
   ReportWhatWasLeftOut();
   ReportFaults();
   ReportMoreTold();
@@ -247,8 +242,6 @@ void Rs274xReader::ReportMoreTold() {
 }
 
 void Rs274xReader::ReportFaults() {
-  if (!holeDraws_.empty()) Say("$GBRHOLEDRAW", {DCodes(holeDraws_)});
-  if (!macroDraws_.empty()) Say("$GBRMACRODRAW", {DCodes(macroDraws_)});
   if (!tooManyParameters_.empty())
     Say("$GBRAPERTUREPARAMS",
         {DCodes(tooManyParameters_), std::to_string(kMaxApertureParameters), std::to_string(kMaxApertureParameters)});
@@ -290,7 +283,6 @@ bool Rs274xReader::CommandBlock(const std::string& block) {
   if (LooksLikeCommand(block)) understood_ = true;
   // Coordinates are whole numbers in the file's format: a decimal point ends them.
   if (block.find('.') != std::string::npos) Unsupported("$GBRFEATDECIMAL");
-  if (command.G == 91) Unsupported("$GBRFEATINCREMENTAL");
   switch (command.G) {
     case 36:
       if (region_) Tell("$GBRNOTINREGION");  // a region cannot hold another
@@ -306,6 +298,8 @@ bool Rs274xReader::CommandBlock(const std::string& block) {
       if (region_) Tell("$GBRNOTINREGION");
       SetUnit(command.G == 70 ? kInch : kMillimetre, false);
       break;
+    case 90:
+    case 91: incremental_ = command.G == 91; break;
     case 74:
     case 75:
       if (region_) Tell("$GBRNOTINREGION");
@@ -337,10 +331,21 @@ void Rs274xReader::MakeEntities(const GerberCommand& command) {
   // The image's scale and mirror (SF, MI) act on the coordinates only.
   const double xScale = coordinateUnit_ * xFactor_ * scaleA_ * (mirrorA_ ? -1 : 1);
   const double yScale = coordinateUnit_ * yFactor_ * scaleB_ * (mirrorB_ ? -1 : 1);
-  // A block without coordinates of its own stays where the last one ended.
+  // A block without coordinates of its own stays where the last one ended. In
+  // incremental notation each coordinate moves from the current point, and an axis
+  // left out moves by 0.
   const bool stays = !command.hasCoordinates && command.G >= 4;
-  const double x = stays ? currentX_ : command.X * xScale;
-  const double y = stays ? currentY_ : command.Y * yScale;
+  // The increments are added in the file's units, so that a contour back at its start
+  // ends exactly where it started.
+  if (incremental_) {
+    fileX_ += command.hasX ? command.X : 0;
+    fileY_ += command.hasY ? command.Y : 0;
+  } else if (!stays) {
+    fileX_ = command.X;
+    fileY_ = command.Y;
+  }
+  const double x = stays && !incremental_ ? currentX_ : static_cast<double>(fileX_) * xScale;
+  const double y = stays && !incremental_ ? currentY_ : static_cast<double>(fileY_) * yScale;
   if (command.D >= 10) {
     aperture_ = command.D;
     polyline_ = nullptr;

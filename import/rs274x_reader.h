@@ -116,7 +116,7 @@ class Rs274xReader {
   void Read();
 
   // Merges clear shapes, fills the areas, and warns once about clear objects that
-  // remain copper and once about the parts of the format that were not followed.
+  // remain copper.
   std::unique_ptr<Gm2DDrawing> Finish();
 
   // Whether the file holds any block of the format; a file that does not is no Gerber
@@ -191,8 +191,8 @@ class Rs274xReader {
 
   // ---- parameters ----------------------------------------------------------
 
-  // Notes a part of the format this reader does not follow (the key of its name in
-  // the language table, then what goes into it), once per file.
+  // Tells a part of the format this reader does not follow (the key of its name in
+  // the language table, then what goes into it) at its first block, counting the others.
   void Unsupported(const std::string& key, const std::string& value = std::string());
 
   static std::string TranslatedFeature(const std::string& feature);
@@ -285,9 +285,10 @@ class Rs274xReader {
 
   void Arc(const GerberCommand& command, double x, double y, double xScale, double yScale);
 
-  // Whether the aperture can be carried along a draw: macro apertures are not (the
-  // format does not allow them in draws), and a hole is not carried along.
-  bool SweepAllowed(const Gm2DAttribute& a);
+  // Whether the aperture can be carried along a draw (an arc when `arc`): macro
+  // apertures are not (the format does not allow them in draws), and a hole is not
+  // carried along. Any but a round aperture, or a rectangle along a line, is told.
+  bool SweepAllowed(const Gm2DAttribute& a, bool arc);
 
   // The area a rectangle, obround or polygon of this outline (about its centre)
   // covers as it moves from one point to the next: the convex hull of the shape at
@@ -300,6 +301,13 @@ class Rs274xReader {
   void Flash(double x, double y);
   // The aperture's shape at (x, y) as it is defined.
   void FlashShape(double x, double y);
+  // The pieces of a flashed shape at (x, y), in the polarity in force.
+  void FlashPartsAt(const std::vector<Gm2DFlashPart>& parts, double x, double y);
+  // Whether a standard aperture has a rectangular hole.
+  static bool HasRectangularHole(const Gm2DAttribute& a);
+  // A flash of an aperture with a rectangular hole, mirrored or turned: the hole stays
+  // upright.
+  void FlashWithUprightHole(double x, double y);
 
   // A macro's lines have all been read: apertures that named it before are made now.
   void MacroEnded();
@@ -351,10 +359,12 @@ class Rs274xReader {
   double xFactor_, yFactor_;
   short polarity_ = 1;
   bool singleQuadrant_ = false;
+  bool incremental_ = false;  // coordinates are increments (G91, or I in the format)
   Gm2DArea* region_ = nullptr;
   GerberModalState modal_;
   int aperture_ = 0;
   double currentX_ = 0, currentY_ = 0;
+  long long fileX_ = 0, fileY_ = 0;  // the current point in the file's coordinate units
   Gm2DPolyline* polyline_ = nullptr;
   std::vector<std::unique_ptr<GerberMacro>> macros_;
   GerberMacro* macro_ = nullptr;
@@ -365,10 +375,9 @@ class Rs274xReader {
   bool cutAtBound_ = false;  // reading stopped at a bound of read_limits.h
   bool openRegion_ = false;  // a region without its G37 was left out
   int undefinedUses_ = 0;
-  std::vector<int> undefinedApertures_;   // the first few, for the message
-  std::vector<std::string> unsupported_;  // parts of the format not followed, in order met
-  bool understood_ = false;               // a block of the format was read
-  std::string refusal_;                   // why the file cannot be taken
+  std::vector<int> undefinedApertures_;  // the first few, for the message
+  bool understood_ = false;              // a block of the format was read
+  std::string refusal_;                  // why the file cannot be taken
   // The image commands.
   double scaleA_ = 1, scaleB_ = 1, offsetA_ = 0, offsetB_ = 0;
   bool operationMade_ = false;  // a D01, D02 or D03 was read
@@ -377,7 +386,7 @@ class Rs274xReader {
   bool mirrorA_ = false, mirrorB_ = false, axesSwapped_ = false;
   int rotation_ = 0;  // quarter turns counter-clockwise
   // Faults told once per file.
-  std::vector<int> holeDraws_, macroDraws_, tooEntangled_, tooManyParameters_, shapesCut_;
+  std::vector<int> tooEntangled_, tooManyParameters_, shapesCut_;
   int budgetSpentAt_ = 0;
   long long maxAperturePoints_ = 0;  // the first aperture whose shape the point budget did not hold
   // What the shapes of the apertures may cost, and the shapes of macros worked out.

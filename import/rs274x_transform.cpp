@@ -2,6 +2,7 @@
 // scale each object takes when it is made, about its aperture's origin. Flashes and
 // the shapes carried along draws take all three; a round draw only its scale, as a
 // wider line. Regions and coordinates take none.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -33,10 +34,49 @@ void Rs274xReader::Flash(double x, double y) {
   if (!ApertureDefined()) return;
   if (drawing_->AttributeAt(aperture_)->Shape == kApertureBlock) return FlashBlock(x, y);
   if (transform_.Identity()) return FlashShape(x, y);
+  if (HasRectangularHole(*drawing_->AttributeAt(aperture_)) &&
+      (transform_.mirrorX || transform_.mirrorY || transform_.degrees != 0))
+    return FlashWithUprightHole(x, y);
   // The shape is made about the origin, then placed.
   const int first = drawing_->GetEntityCount() + 1;
   FlashShape(0, 0);
   PlaceMade(first, Placement::Of(transform_, x, y));
+}
+
+bool Rs274xReader::HasRectangularHole(const Gm2DAttribute& a) {
+  if (!a.Parts || (a.Shape != kApertureCircle && a.Shape != kApertureRectangle && a.Shape != kApertureOval &&
+                   a.Shape != kAperturePolygon))
+    return false;
+  const int holeAt = a.Shape == kApertureCircle ? 1 : a.Shape == kAperturePolygon ? 3 : 2;
+  return a.Params[holeAt] > 0 && a.Params[holeAt + 1] > 0;
+}
+
+// The format keeps a standard aperture's rectangular hole along the axes however the
+// aperture is mirrored or turned: the outline takes the whole transformation, the hole
+// only the scale. Files rarely rely on it, so it is told.
+void Rs274xReader::FlashWithUprightHole(double x, double y) {
+  Tell("$GBRHOLEUPRIGHT", {"D" + std::to_string(aperture_)});
+  const Placement turn = Placement::Of(transform_);
+  const double scale = turn.Scale();
+  std::vector<Gm2DFlashPart> parts = *drawing_->AttributeAt(aperture_)->Parts;
+  for (Gm2DFlashPart& part : parts)
+    for (std::size_t l = 0; l < part.loops.size(); ++l) {
+      Gm2DFlashLoop& loop = part.loops[l];
+      const bool outline = l == 0;
+      const auto place = [&](double& px, double& py) {
+        const Gm2DPoint q = outline ? turn.Apply({px, py, 0, 0}) : Gm2DPoint{px * scale, py * scale, 0, 0};
+        px = q.x, py = q.y;
+      };
+      if (loop.circle) place(loop.cx, loop.cy), loop.radius *= scale;
+      for (std::size_t i = 0; i < loop.x.size(); ++i) place(loop.x[i], loop.y[i]);
+      // A mirror turns the outline's points the other way round; they go back to the
+      // order the hole keeps.
+      if (outline && turn.Mirrors()) {
+        std::reverse(loop.x.begin(), loop.x.end());
+        std::reverse(loop.y.begin(), loop.y.end());
+      }
+    }
+  FlashPartsAt(parts, x, y);
 }
 
 void Rs274xReader::PlaceMade(int first, const Placement& placement) {

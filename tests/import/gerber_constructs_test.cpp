@@ -74,7 +74,7 @@ std::vector<Row> Rows() {
   add({"macro $2=($1+1)/2", Macro("$2=($1+1)/2*\n1,1,$2x2,0,0*\n", "2", 5, 5), Disc(5, 5, 1.5)});
   add({"macro precedence and unary minus", Macro("21,1,$1+$2x2,-$2x-2,0,0,0*\n", "1X1.5", 5, 5), Box(5, 5, 4, 3)});
   add({"macro variables set again and in any order", Macro("$5=$1*\n$4=$5+1*\n$5=$4x2*\n1,1,$5,0,0*\n", "1", 5, 5),
-       Disc(5, 5, 2)});
+       Disc(5, 5, 2), 0, 0, 10, 10, "$5=$4x2*: in aperture macro M, variable $5 is defined again", nullptr, 7});
   // Exposure.
   add({"macro exposure off: a donut", Macro("1,1,4,0,0*\n1,0,2,0,0*\n", "", 5, 5),
        Minus(Disc(5, 5, 2), Disc(5, 5, 1))});
@@ -120,11 +120,14 @@ std::vector<Row> Rows() {
   add({"rectangle 2x1 drawn 20 mm", Draw("R,2X1", {5, 5}, {25, 5}), Box(15, 5, 22, 1), 0, 0, 30, 10});
   add({"rectangle 2x2 drawn at 45 degrees", Draw("R,2X2", {2, 2.0013}, {8, 8.0013}),
        Carried(BoxPlanes(2, 2), {2, 2.0013}, {8, 8.0013})});
-  add({"obround drawn", Draw("O,3X1", {2, 3}, {7, 8}), CarriedObround(3, 1, {2, 3}, {7, 8})});
-  add({"polygon drawn", Draw("P,2X6", {2, 5}, {8, 7}), Carried(RegularPlanes(1, 6, 0), {2, 5}, {8, 7})});
+  add({"obround drawn", Draw("O,3X1", {2, 3}, {7, 8}), CarriedObround(3, 1, {2, 3}, {7, 8}), 0, 0, 10, 10,
+       "X7000000Y8000000D01*: draws with aperture D10, which is no circle", nullptr, 7});
+  add({"polygon drawn", Draw("P,2X6", {2, 5}, {8, 7}), Carried(RegularPlanes(1, 6, 0), {2, 5}, {8, 7}), 0, 0, 10, 10,
+       "X8000000Y7000000D01*: draws with aperture D10, which is no circle", nullptr, 7});
   add({"rectangle drawn along an arc",
        kHead + "%ADD10R,0.5X0.5*%\nD10*\nG75*\n" + At(8, 5) + "D02*\nG03*\n" + At(5, 8) + "I-3000000J0D01*\nM02*\n",
-       nullptr});  // compared with its area below
+       nullptr, 0, 0, 10, 10, "X5000000Y8000000I-3000000J0D01*: draws with aperture D10, which is no circle", nullptr,
+       9});  // compared with its area below
   // Image commands.
   add({"%SF% scale 2",
        kHead + "%SFA2B2*%\n%ADD10C,1*%\n%ADD11C,0.5*%\nD10*\n" + At(1, 1) + "D03*\nD11*\n" + At(1, 3) + "D02*\n" +

@@ -80,6 +80,10 @@ std::vector<Row> FormatRows() {
   add({"polygon of six", flash("%ADD10P,2X6*%\n"), Regular(0, 0, 1, 6, 0), -2, -2, 2, 2});
   add({"polygon of four turned 45 degrees", flash("%ADD10P,2X4X45*%\n"), Box(0, 0, std::sqrt(2.0), std::sqrt(2.0)), -2,
        -2, 2, 2});
+  add({"obround with a hole", flash("%ADD10O,3X1X0.5*%\n"), Minus(Obround(0, 0, 3, 1), Disc(0, 0, 0.25)), -2, -2, 2,
+       2});
+  add({"polygon with a hole after its rotation", flash("%ADD10P,2X6X0X0.5*%\n"),
+       Minus(Regular(0, 0, 1, 6, 0), Disc(0, 0, 0.25)), -2, -2, 2, 2});
   add({"an aperture's hole is transparent",
        kP + "%ADD11C,0.2*%\nD11*\nX-3000000Y0D02*\nG01*\nX3000000D01*\n%ADD10C,2X1*%\nD10*\nX0Y0D03*\nM02*\n",
        Or(Stroke({-3, 0}, {3, 0}, 0.2), Minus(Disc(0, 0, 1), Disc(0, 0, 0.5))), -4, -2, 4, 2});
@@ -94,6 +98,14 @@ std::vector<Row> FormatRows() {
   add({"macro variable defined from others",
        kP + "%AMV*\n$3=$1x$2*\n21,1,$3,1,0,0,0*%\n%ADD20V,2X1.5*%\nD20*\nX0Y0D03*\nM02*\n", Box(0, 0, 3, 1), -2, -2, 2,
        2});
+  // A variable cannot be defined again; the new value holds from its line on.
+  add({"a macro variable given by the aperture defined again",
+       kP + "%AMV*\n$1=2*\n21,1,$1,1,0,0,0*%\n%ADD20V,3*%\nD20*\nX0Y0D03*\nM02*\n", Box(0, 0, 2, 1), -2, -2, 2, 2,
+       "$1=2*: in aperture macro V, variable $1 is defined again", nullptr, 4});
+  add({"a macro variable of the body defined again",
+       kP + "%AMW*\n$2=1*\n21,1,$2,1,0,0,0*\n$2=$2x3*\n21,1,1,$2,0,0,0*%\n%ADD20W*%\nD20*\nX0Y0D03*\nM02*\n",
+       Or(Box(0, 0, 1, 1), Box(0, 0, 1, 3)), -2, -2, 2, 2,
+       "$2=$2x3*: in aperture macro W, variable $2 is defined again", nullptr, 6});
   add({"macro precedence: x binds tighter", kP + "%AMW*\n21,1,1+2x2,1,0,0,0*%\n%ADD20W*%\nD20*\nX0Y0D03*\nM02*\n",
        Box(0, 0, 5, 1), -3, -1, 3, 1});
   add({"macro exposure off after on", kP + "%AMD*\n1,1,4,0,0*\n1,0,2,0,0*%\n%ADD20D*%\nD20*\nX0Y0D03*\nM02*\n",
@@ -257,6 +269,45 @@ std::vector<Row> FormatRows() {
   add({"units by G71", "G71*\n%FSLAX24Y24*%\n%ADD10C,1*%\nD10*\nX15000Y0D03*\nM02*\n", Disc(1.5, 0, 0.5), 0, -1, 3, 1});
   add({"four decimals in inch", "%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.04*%\nD10*\nX15000Y0D03*\nM02*\n",
        Disc(38.1, 0, 0.508), 37, -1, 39, 1});
+  // Trailing zeros left out: a coordinate is padded on the right to all its digits.
+  add({"trailing zeros left out", "%FSTAX24Y24*%\n%MOIN*%\n%ADD10C,0.04*%\nD10*\nX0015Y0015D03*\nM02*\n",
+       Disc(3.81, 3.81, 0.508), 3, 3, 5, 5});
+  add({"trailing zeros left out, incremental, with arc offsets",
+       "%FSTIX24Y24*%\n%MOMM*%\n%ADD10C,1*%\nD10*\nX05Y0D02*\nG75*\nG03*\nX-05Y05I-05J0D01*\nM02*\n",
+       ArcStroke(0, 0, 5, 0, 90, 1), -1, -1, 6, 6});
+  // Incremental coordinates: each an increment from the current point, an axis left
+  // out an increment of 0; I and J stay offsets from the start of an arc.
+  add({"incremental coordinates by G91", kP + kD10 + "G91*\nD10*\nX1000000Y0D02*\nX1000000D03*\nM02*\n",
+       Disc(2, 0, 0.5), -1, -1, 4, 1});
+  add({"G90 returns to absolute coordinates",
+       kP + kD10 + "G91*\nD10*\nX1000000Y0D02*\nX1000000D03*\nG90*\nX5000000D03*\nY1000000D03*\nM02*\n",
+       Or(Disc(2, 0, 0.5), Or(Disc(5, 0, 0.5), Disc(5, 1, 0.5))), -1, -1, 7, 2});
+  add({"incremental coordinates by the format (FSLI)",
+       "%FSLIX26Y26*%\n%MOMM*%\n" + kD10 + "D10*\nX1000000Y0D02*\nX1000000D03*\nM02*\n", Disc(2, 0, 0.5), -1, -1, 4,
+       1});
+  add({"incremental draws, arc and region",
+       kP + kD10 + "G91*\nG36*\nX1000000Y1000000D02*\nG01*\nX4000000D01*\nY3000000D01*\nX-4000000D01*\n" +
+           "Y-3000000D01*\nG37*\nD10*\nX4000000Y-1000000D02*\nG75*\nG03*\nX-5000000Y5000000I-5000000J0D01*\n" +
+           "G01*\nX-1000000D01*\nM02*\n",
+       Or(Rect(1, 1, 5, 4), Or(ArcStroke(0, 0, 5, 0, 90, 1), Stroke({0, 5}, {-1, 5}, 1))), -2, -1, 7, 7});
+  add({"positive image polarity", kP + "%IPPOS*%\n" + kD10 + "D10*\nX0Y0D03*\nM02*\n", Disc(0, 0, 0.5), -1, -1, 1, 1});
+  add({"negative image polarity", kP + "%IPNEG*%\n" + kD10 + "D10*\nX0Y0D03*\nM02*\n", Disc(0, 0, 0.5), -1, -1, 1, 1,
+       "%IPNEG*%: a negative image polarity", nullptr, 3});
+  // A rectangular hole keeps its sides along the axes, centred on the flash.
+  add({"circle with a rectangular hole", flash("%ADD10C,10X5X5*%\n"), Minus(Disc(0, 0, 5), Box(0, 0, 5, 5)), -6, -6, 6,
+       6});
+  add({"rectangle with a rectangular hole", flash("%ADD10R,4X3X2X1*%\n"), Minus(Box(0, 0, 4, 3), Box(0, 0, 2, 1)), -3,
+       -2, 3, 2});
+  add({"obround with a rectangular hole", flash("%ADD10O,4X2X2X1*%\n"), Minus(Obround(0, 0, 4, 2), Box(0, 0, 2, 1)), -3,
+       -2, 3, 2});
+  add({"polygon turned, its rectangular hole upright", flash("%ADD10P,4X4X45X2X1*%\n"),
+       Minus(Box(0, 0, 2 * std::sqrt(2.0), 2 * std::sqrt(2.0)), Box(0, 0, 2, 1)), -2, -2, 2, 2});
+  add({"a rectangular hole is transparent",
+       kP + "%ADD11C,0.2*%\nD11*\nX-3000000Y0D02*\nG01*\nX3000000D01*\n%ADD10C,2X1X0.5*%\nD10*\nX0Y0D03*\nM02*\n",
+       Or(Stroke({-3, 0}, {3, 0}, 0.2), Minus(Disc(0, 0, 1), Box(0, 0, 1, 0.5))), -4, -2, 4, 2});
+  add({"a rectangular hole with the aperture rotated", kP + "%ADD10C,10X5X5*%\n%LR30*%\nD10*\nX0Y0D03*\nM02*\n",
+       Minus(Disc(0, 0, 5), Box(0, 0, 5, 5)), -6, -6, 6, 6, "X0Y0D03*: aperture D10 has a rectangular hole", nullptr,
+       6});
   add({"axes swapped", kP + "%ASAYBX*%\n" + kD10 + "D10*\nX1000000Y2000000D03*\nM02*\n", Disc(2, 1, 0.5), 0, 0, 3, 3});
   add({"image turned 90 degrees", kP + "%IR90*%\n" + kD10 + "D10*\nX1000000Y0D03*\nM02*\n", Disc(0, 1, 0.5), -1, 0, 1,
        2});
@@ -320,6 +371,9 @@ std::vector<Row> FormatRows() {
        "sizes the format does not allow", nullptr, 3});
   add({"a polygon of 2 vertices", kP + "%ADD14P,2X2*%\nD14*\nX0Y0D03*\nM02*\n", Nothing(), -1, -1, 1, 1,
        "sizes the format does not allow", nullptr, 3});
+  add({"a rectangular hole reaching out of its rectangle", kP + "%ADD13R,2X1X2X0.5*%\nD13*\nX0Y0D03*\nM02*\n",
+       Box(0, 0, 2, 1), -2, -2, 2, 2, "%ADD13R,2X1X2X0.5*%: the hole of aperture D13 does not lie inside its shape",
+       nullptr, 3});
   add({"a circle whose hole fills it", kP + "%ADD13C,1X1*%\nD13*\nX0Y0D03*\nM02*\n", Disc(0, 0, 0.5), -1, -1, 1, 1,
        "does not lie inside its shape", nullptr, 3});
   add({"an arc before any G74 or G75", kP + kD10 + "D10*\nX5000000Y0D02*\nG03*\nX0Y5000000I-5000000J0D01*\nM02*\n",
@@ -476,6 +530,12 @@ void InvalidOperationRows(std::vector<Row>& rows) {
        -1, -1, 6, 6, "without its J offset", nullptr, 8});
   add({"a circular draw without I or J", arcFrom5 + "G03*\nX0Y5000000D01*\nM02*\n", Stroke({5, 0}, {0, 5}, 1), -1, -1,
        6, 6, "without its I, J offset", nullptr, 8});
+  add({"a draw with a polygon aperture", kP + "%ADD13P,1X6*%\nD13*\nX0Y0D02*\nG01*\nX3000000Y0D01*\nM02*\n",
+       Carried(RegularPlanes(0.5, 6, 0), {0, 0}, {3, 0}), -1, -1, 4, 1,
+       "X3000000Y0D01*: draws with aperture D13, which is no circle", nullptr, 7});
+  add({"a draw with a round aperture with a hole", kP + "%ADD11C,1X0.5*%\nD11*\nX0Y0D02*\nG01*\nX3000000Y0D01*\nM02*\n",
+       Stroke({0, 0}, {3, 0}, 1), -1, -1, 4, 1, "X3000000Y0D01*: draws with aperture D11, which has a hole", nullptr,
+       7});
   add({"an arc whose centre lies on the line through its ends, beyond them",
        kP + kD10 + "D10*\nX0Y0D02*\nG75*\nG03*\nX2000000Y0I3000000J0D01*\nM02*\n", Stroke({0, 0}, {2, 0}, 1), -1, -4, 4,
        4, "on the line through its ends but not between them", nullptr, 8});
@@ -554,6 +614,18 @@ void InvalidStatementRows(std::vector<Row>& rows) {
        "in aperture macro Q, “2x(1” cannot be worked out", nullptr, 4});
   add({"a macro primitive of no known code", macro("1,1,2,0,0*\n3,1,2"), Disc(0, 0, 1), -2, -2, 2, 2,
        "3,1,2*: aperture macro Q holds a primitive the format does not define", nullptr, 5});
+  // Macros against the format's rules: drawn as written, and told.
+  add({"a macro outline not closed", macro("4,1,3,0,0,1,0,1,1,0,1,0"), Rect(0, 0, 1, 1), -1, -1, 2, 2,
+       "4,1,3,0,0,1,0,1,1,0,1,0*: a primitive of aperture macro Q has an outline whose last point is not its first",
+       nullptr, 4});
+  add({"a macro polygon of 13 vertices", macro("5,1,13,0,0,2,0"), Regular(0, 0, 1, 13, 0), -2, -2, 2, 2,
+       "5,1,13,0,0,2,0*: a primitive of aperture macro Q has a polygon of other than 3 to 12 vertices", nullptr, 4});
+  add({"a macro exposure of 2", macro("1,2,2,0,0"), Disc(0, 0, 1), -2, -2, 2, 2,
+       "1,2,2,0,0*: a primitive of aperture macro Q has an exposure other than 0 or 1", nullptr, 4});
+  add({"a macro thermal whose gaps take all of it", macro("7,0,0,4,2,3,0"), Thermal(0, 0, 4, 2, 3, 0), -3, -3, 3, 3,
+       "7,0,0,4,2,3,0*: a primitive of aperture macro Q has a thermal whose inner diameter", nullptr, 4});
+  add({"a macro name defined twice", kP + "%AMQ*\n1,1,1,0,0*%\n%AMQ*\n1,1,3,0,0*%\n%ADD20Q*%\nD20*\nX0Y0D03*\nM02*\n",
+       Disc(0, 0, 0.5), -2, -2, 2, 2, "%AMQ*%: aperture macro Q is defined a second time", nullptr, 5});
 
   // The image commands act in the format's order, whatever theirs in the file: the turn
   // (IR) before the axes are swapped (AS).

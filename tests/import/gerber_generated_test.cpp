@@ -1,7 +1,9 @@
 // Random Gerber files built from the format's grammar (flashes of every aperture kind
-// with holes, macros with expressions, draws, multi- and single-quadrant arcs, regions
-// with arc edges, dark and clear objects over one another, step and repeat, apertures
-// mirrored, turned and scaled, block apertures nested and flashed dark or clear), each
+// with round and rectangular holes, macros with expressions, draws, multi- and
+// single-quadrant arcs, regions with arc edges, dark and clear objects over one another,
+// step and repeat, apertures mirrored, turned and scaled, block apertures nested and
+// flashed dark or clear, absolute and incremental coordinates, leading or trailing zeros
+// left out), each
 // rendered here from the shapes the generator meant, object by object in file order,
 // and compared pixel by pixel with what the reader's drawing file covers.
 #include <gtest/gtest.h>
@@ -85,8 +87,10 @@ struct Transformation {
 class Generator {
  public:
   // `transformed`: the files also mirror, turn and scale apertures and hold block
-  // apertures (the files of the other seeds stay as they were before those came).
-  Generator(unsigned seed, bool transformed) : rng_(seed), transformed_(transformed) {}
+  // apertures (the files of the other seeds stay as they were before those came). The
+  // choices added later (notation, rectangular holes) draw from a stream of their own,
+  // so that a seed still makes the shapes it made before them.
+  Generator(unsigned seed, bool transformed) : rng_(seed), more_(seed ^ 0x5a5a5a5au), transformed_(transformed) {}
 
   // A file of one region whose contour has holes on cut-ins and the fault; what it
   // tells goes into `told`.
@@ -99,7 +103,13 @@ class Generator {
   }
 
   std::string File(std::vector<Shape>& shapes) {
-    text_ = "%FSLAX46Y46*%\n%MOMM*%\n";
+    // Absolute coordinates, incremental ones by the format, or by G91; leading or
+    // trailing zeros left out.
+    const int notation = std::uniform_int_distribution<int>(0, 3)(more_);
+    incremental_ = notation >= 2;
+    trailing_ = More(0.3);
+    text_ = std::string("%FS") + (trailing_ ? "T" : "L") + (notation == 2 ? "I" : "A") + "X46Y46*%\n%MOMM*%\n";
+    if (notation == 3) text_ += "G91*\n";
     const int objects = Int(3, 7);
     for (int k = 0; k < objects; ++k) {
       if (Chance(0.12)) {
@@ -121,6 +131,7 @@ class Generator {
   bool Chance(double p) { return Real(0, 1) < p; }
   // A length in thousandths of a millimetre.
   double Milli(double a, double b) { return std::round(Real(a, b) * 1000) / 1000; }
+  bool More(double p) { return std::uniform_real_distribution<double>(0, 1)(more_) < p; }
   static std::string Num(double v) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%.3f", v);
@@ -169,7 +180,41 @@ class Generator {
     return d;
   }
 
+  // A coordinate in millionths of a millimetre as the format writes it: without its
+  // leading zeros, or with all 10 digits and without the trailing zeros.
+  std::string Coordinate(long long v) const {
+    std::string digits = std::to_string(std::llabs(v));
+    if (trailing_) {
+      digits = std::string(10 - std::min<std::size_t>(10, digits.size()), '0') + digits;
+      while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    }
+    return (v < 0 ? "-" : "") + digits;
+  }
+  std::string Offset(double v) const { return Coordinate(std::llround(v * 1e6)); }
+  // "X..Y.." to the point: absolute, or the increments from the current point with an
+  // axis that does not move left out.
+  std::string To(double x, double y) {
+    const long long nx = std::llround(x * 1e6), ny = std::llround(y * 1e6);
+    std::string s;
+    if (!incremental_) {
+      s = "X" + Coordinate(nx) + "Y" + Coordinate(ny);
+      pointKnown_ = true;
+    } else {
+      if (nx != atX_) s = "X" + Coordinate(nx - atX_);
+      if (ny != atY_ || s.empty()) s += "Y" + Coordinate(ny - atY_);
+    }
+    atX_ = nx, atY_ = ny;
+    return s;
+  }
+  // Now and then the other notation, incremental only from a point the format defines.
+  void Notation() {
+    if (!More(0.2) || (!incremental_ && !pointKnown_)) return;
+    incremental_ = !incremental_;
+    text_ += incremental_ ? "G91*\n" : "G90*\n";
+  }
+
   void Object() {
+    Notation();
     Polarity();
     switch (Int(0, 6)) {
       case 0: Flash(); break;
@@ -184,17 +229,30 @@ class Generator {
 
   // A hole of at most 0.7 of `room` across, or none.
   double Hole(double room) { return Chance(0.5) ? Milli(0.1, 0.7 * room) : 0; }
+  // The height of a rectangular hole of at most 0.7 of `room` across (so that it lies
+  // inside the circle of that diameter), or 0 for a round one.
+  // Only an aperture neither turned nor mirrored gets one: under LR or LM the reader
+  // tells that it keeps the hole upright.
+  double HoleHeight(double hole, double room, bool upright) {
+    if (hole <= 0 || !More(0.5) || !upright) return 0;
+    return std::round(std::uniform_real_distribution<double>(0.1, 0.7 * room)(more_) * 1000) / 1000;
+  }
+  std::string HoleText(double hole, double height) {
+    return (hole > 0 ? "X" + Num(hole) : "") + (height > 0 ? "X" + Num(height) : "");
+  }
 
   void Flash() {
     Transform();
+    const bool upright = !transform_.mirrorX && !transform_.mirrorY && transform_.degrees == 0;
     const double x = Milli(1.5, 8.5), y = Milli(1.5, 8.5);
     Inside shape;
-    double reach = 0, hole = 0;
+    double reach = 0, hole = 0, height = 0;
     switch (Int(0, 3)) {
       case 0: {
         const double d = Milli(0.3, 3);
         hole = Hole(d);
-        NewAperture("C," + Num(d) + (hole > 0 ? "X" + Num(hole) : ""));
+        height = HoleHeight(hole, d, upright);
+        NewAperture("C," + Num(d) + HoleText(hole, height));
         shape = Disc(0, 0, d / 2), reach = d / 2;
         break;
       }
@@ -204,7 +262,8 @@ class Generator {
         const bool box = Chance(0.5);
         const double w = Milli(0.3, 3), h = Milli(0.3, 3);
         hole = Hole(std::min(w, h));
-        NewAperture(std::string(box ? "R," : "O,") + Num(w) + "X" + Num(h) + (hole > 0 ? "X" + Num(hole) : ""));
+        height = HoleHeight(hole, std::min(w, h), upright);
+        NewAperture(std::string(box ? "R," : "O,") + Num(w) + "X" + Num(h) + HoleText(hole, height));
         shape = box ? Box(0, 0, w, h) : Obround(0, 0, w, h), reach = std::hypot(w, h) / 2;
         break;
       }
@@ -212,13 +271,18 @@ class Generator {
         const double d = Milli(0.5, 3), rotation = Milli(0, 90);
         const int n = Int(3, 12);
         hole = Hole(d * std::cos(kPi / n));
-        NewAperture("P," + Num(d) + "X" + std::to_string(n) + "X" + Num(rotation) + (hole > 0 ? "X" + Num(hole) : ""));
+        height = HoleHeight(hole, d * std::cos(kPi / n), upright);
+        NewAperture("P," + Num(d) + "X" + std::to_string(n) + "X" + Num(rotation) + HoleText(hole, height));
         shape = Regular(0, 0, d / 2, n, rotation), reach = d / 2;
         break;
       }
     }
-    text_ += At(x, y) + "D03*\n";
-    AddFlashed(hole > 0 ? Minus(shape, Disc(0, 0, hole / 2)) : shape, reach, x, y);
+    text_ += To(x, y) + "D03*\n";
+    // A rectangular hole keeps its sides along the axes, whatever the polygon's rotation
+    // (and it is made only where the aperture is not turned or mirrored).
+    if (height > 0) shape = Minus(shape, Box(0, 0, hole, height));
+    else if (hole > 0) shape = Minus(shape, Disc(0, 0, hole / 2));
+    AddFlashed(shape, reach, x, y);
   }
 
   // A disc with a band taken out by exposure off, and a smaller disc turned about the
@@ -230,7 +294,7 @@ class Generator {
     const double a = Milli(0.6, 1.5), b = Milli(0.1, a - 0.2), rotation = Milli(0, 360);
     NewAperture(name + "," + Num(a) + "X" + Num(b) + "X" + Num(rotation));
     const double x = Milli(2, 8), y = Milli(2, 8);
-    text_ += At(x, y) + "D03*\n";
+    text_ += To(x, y) + "D03*\n";
     const double t = rotation * kPi / 180;
     const Inside shape = Or(Minus(Disc(0, 0, a), Turned(Box(0, 0, a + b, b / 2), rotation)),
                             Disc(a * std::cos(t), a * std::sin(t), (a - b) / 2));
@@ -242,10 +306,12 @@ class Generator {
     const double d = std::max(Milli(0.1, 1), Thinnest()), w = d * transform_.scale;  // a scaled circle: a wider line
     NewAperture("C," + Num(d));
     P from{Milli(1, 9), Milli(1, 9)};
-    text_ += At(from.x, from.y) + "D02*\nG01*\n";
+    text_ += To(from.x, from.y) + "D02*\nG01*\n";
     for (int k = Int(1, 3); k > 0; --k) {
-      const P to{Milli(1, 9), Milli(1, 9)};
-      text_ += At(to.x, to.y) + "D01*\n";
+      P to{Milli(1, 9), Milli(1, 9)};
+      // Now and then along an axis, which an incremental block writes alone.
+      if (More(0.2)) to = More(0.5) ? P{from.x, to.y} : P{to.x, from.y};
+      text_ += To(to.x, to.y) + "D01*\n";
       out_->push_back({Stroke(from, to, w), std::min(from.x, to.x) - w, std::min(from.y, to.y) - w,
                        std::max(from.x, to.x) + w, std::max(from.y, to.y) + w, dark_});
       from = to;
@@ -270,10 +336,9 @@ class Generator {
     if (full) e = s;
     const double i = c.x - s.x, j = c.y - s.y;
     text_ +=
-        At(s.x, s.y) + "D02*\n" + std::string(singleQuadrant ? "G74*\n" : "G75*\n") + (sweep > 0 ? "G03*\n" : "G02*\n");
-    const auto offset = [](double v) { return std::to_string(std::llround(v * 1e6)); };
-    text_ += At(e.x, e.y) + "I" + offset(singleQuadrant ? std::fabs(i) : i) + "J" +
-             offset(singleQuadrant ? std::fabs(j) : j) + "D01*\nG01*\n";
+        To(s.x, s.y) + "D02*\n" + std::string(singleQuadrant ? "G74*\n" : "G75*\n") + (sweep > 0 ? "G03*\n" : "G02*\n");
+    text_ += To(e.x, e.y) + "I" + Offset(singleQuadrant ? std::fabs(i) : i) + "J" +
+             Offset(singleQuadrant ? std::fabs(j) : j) + "D01*\nG01*\n";
     const double start = std::atan2(s.y - c.y, s.x - c.x) * 180 / kPi;
     double turned = std::atan2(e.y - c.y, e.x - c.x) * 180 / kPi - start;
     if (full) turned = 360;
@@ -289,9 +354,11 @@ class Generator {
     const double x0 = Milli(1, 6), y0 = Milli(1, 6);
     const double half = Int(300, 1500) / 1000.0, height = Milli(0.5, 3);
     const double x1 = x0 + 2 * half, y1 = y0 + height, xm = x0 + half;
-    text_ += "G75*\nG36*\n" + At(x0, y0) + "D02*\nG01*\n" + At(x1, y0) + "D01*\n" + At(x1, y1) + "D01*\nG03*\n" +
-             At(x0, y1) + "I-" + std::to_string(std::llround(half * 1e6)) + "J0D01*\nG01*\n" + At(x0, y0) +
-             "D01*\nG37*\n";
+    text_ += "G75*\nG36*\n" + To(x0, y0) + "D02*\nG01*\n";
+    text_ += To(x1, y0) + "D01*\n";
+    text_ += To(x1, y1) + "D01*\nG03*\n";
+    text_ += To(x0, y1) + "I" + Offset(-half) + "J" + Offset(0) + "D01*\nG01*\n";
+    text_ += To(x0, y0) + "D01*\nG37*\n";
     const Inside top = [=](double x, double y) { return y >= y1 && std::hypot(x - xm, y - y1) < half; };
     Add(Or(Box(xm, (y0 + y1) / 2, x1 - x0, y1 - y0), top), xm, y1, half + height);
   }
@@ -306,12 +373,13 @@ class Generator {
   // notch (a vertex on a hole's edge) or a hole made none (a full circle hung on an edge).
   void RegionWithCutIns(ContourFault fault, Told* told) {
     const bool swapped = Chance(0.5);
-    const auto at = [&](double x, double y) { return swapped ? At(y, x) : At(x, y); };
+    // Each point written in turn: in incremental notation a point counts from the last.
+    const auto at = [&](double x, double y, const char* code) { text_ += (swapped ? To(y, x) : To(x, y)) + code; };
     const auto box = [&](double ax, double ay, double bx, double by) {
       return swapped ? Box((ay + by) / 2, (ax + bx) / 2, by - ay, bx - ax)
                      : Box((ax + bx) / 2, (ay + by) / 2, bx - ax, by - ay);
     };
-    const auto micro = [](double v) { return std::to_string(std::llround(v * 1e6)); };
+    const auto micro = [&](double v) { return Offset(v); };
     const double x0 = Milli(1, 2.5), y0 = Milli(1, 2.5), x1 = Milli(7.5, 9), y1 = Milli(7.5, 9);
     struct Hole {
       double x0, y0, x1, y1, c;  // its box, the height of its cut-in
@@ -337,62 +405,70 @@ class Generator {
         h.x1 = Milli(h.x0 + 0.5, x1 - 0.5);
       }
     }
-    text_ += "G75*\nG36*\n" + at(x0, y0) + "D02*\nG01*\n";
+    text_ += "G75*\nG36*\n";
+    at(x0, y0, "D02*\nG01*\n");
     Inside copper = box(x0, y0, x1, y1);
     if (fault == ContourFault::kSpike) {
       // Along the bottom to a point, back part of the way, then on.
       const double far = Milli(x0 + 2, x1 - 1), back = Milli(x0 + 0.5, far - 0.5);
       const int farLine = Line();
-      text_ += at(far, y0) + "D01*\n";
+      at(far, y0, "D01*\n");
       *told = {Line(), "runs along part of the edge at line " + std::to_string(farLine)};
-      text_ += at(back, y0) + "D01*\n";
+      at(back, y0, "D01*\n");
     }
-    text_ += at(x1, y0) + "D01*\n";
+    at(x1, y0, "D01*\n");
     const Hole& notched = holes.front();
     if (fault == ContourFault::kVertexOnEdge) {
       // A notch in the right side whose tip lies on the right edge of the lowest hole.
       const double tip = Milli(notched.y0 + 0.1, notched.y1 - 0.1);
       const double below = Milli(notched.y0, tip - 0.05), above = Milli(tip + 0.05, notched.y1);
-      text_ += at(x1, below) + "D01*\n";
+      at(x1, below, "D01*\n");
       told->line = Line();  // the edge to the tip, named by the hole's edge it touches
-      text_ += at(notched.x1, tip) + "D01*\n" + at(x1, above) + "D01*\n";
+      at(notched.x1, tip, "D01*\n");
+      at(x1, above, "D01*\n");
       const Inside notch = Polygon({{x1, below}, {notched.x1, tip}, {x1, above}});
       copper = Minus(copper, swapped ? Mapped(notch, [](double x, double y) { return P{y, x}; }) : notch);
     }
     if (fault == ContourFault::kFullCircle) {
       // A circle hung on the right side from the inside, between the holes' bands.
       const double r = Milli(0.05, 0.1), y = Milli(y1 - 0.25 + r, y1 - r - 0.01);
-      text_ += at(x1, y) + "D01*\n" + (swapped ? "G02*\n" : "G03*\n");
+      at(x1, y, swapped ? "D01*\nG02*\n" : "D01*\nG03*\n");
       *told = {Line(), "a full circle inside a region's contour of more edges"};
-      text_ += at(x1, y) + (swapped ? "I0J" + micro(-r) : "I" + micro(-r) + "J0") + "D01*\nG01*\n";
+      at(x1, y, "");
+      text_ += (swapped ? "I0J" + micro(-r) : "I" + micro(-r) + "J0") + "D01*\nG01*\n";
     }
-    text_ += at(x1, y1) + "D01*\n" + at(x0, y1) + "D01*\n";
+    at(x1, y1, "D01*\n");
+    at(x0, y1, "D01*\n");
     for (std::size_t k = holes.size(); k-- > 0;) {
       const Hole& h = holes[k];
-      text_ += at(x0, h.c) + "D01*\n";
+      at(x0, h.c, "D01*\n");
       const int inLine = Line();
       if (fault == ContourFault::kSplitCutIn && k == 0) {
         // In by two edges, back by one: the way back runs along part of each.
-        text_ += at(Milli(x0 + 0.1, h.x0 - 0.1), h.c) + "D01*\n";
+        at(Milli(x0 + 0.1, h.x0 - 0.1), h.c, "D01*\n");
       }
-      text_ += at(h.x0, h.c) + "D01*\n";
+      at(h.x0, h.c, "D01*\n");
       if (h.round) {
         const double r = (h.x1 - h.x0) / 2;
-        text_ += std::string(swapped ? "G03*\n" : "G02*\n") + at(h.x0, h.c) +
-                 (swapped ? "I0J" + micro(r) : "I" + micro(r) + "J0") + "D01*\nG01*\n";
+        text_ += swapped ? "G03*\n" : "G02*\n";
+        at(h.x0, h.c, "");
+        text_ += (swapped ? "I0J" + micro(r) : "I" + micro(r) + "J0") + "D01*\nG01*\n";
         copper = Minus(copper, swapped ? Disc(h.c, h.x0 + r, r) : Disc(h.x0 + r, h.c, r));
       } else {
-        text_ += at(h.x0, h.y1) + "D01*\n" + at(h.x1, h.y1) + "D01*\n";
+        at(h.x0, h.y1, "D01*\n");
+        at(h.x1, h.y1, "D01*\n");
         if (fault == ContourFault::kVertexOnEdge && k == 0)
           *told = {Line(), "touches the edge at line " + std::to_string(told->line)};
-        text_ += at(h.x1, h.y0) + "D01*\n" + at(h.x0, h.y0) + "D01*\n" + at(h.x0, h.c) + "D01*\n";
+        at(h.x1, h.y0, "D01*\n");
+        at(h.x0, h.y0, "D01*\n");
+        at(h.x0, h.c, "D01*\n");
         copper = Minus(copper, box(h.x0, h.y0, h.x1, h.y1));
       }
       if (fault == ContourFault::kSplitCutIn && k == 0)
         *told = {Line(), "runs along part of the edge at line " + std::to_string(inLine)};
-      text_ += at(x0, h.c) + "D01*\n";
+      at(x0, h.c, "D01*\n");
     }
-    text_ += at(x0, y0) + "D01*\nG37*\n";
+    at(x0, y0, "D01*\nG37*\n");
     const double cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
     Add(copper, swapped ? cy : cx, swapped ? cx : cy, std::hypot(x1 - x0, y1 - y0) / 2);
   }
@@ -412,6 +488,9 @@ class Generator {
       else Object();
     }
     text_ += "%AB*%\n";
+    // After a block the current point is undefined: what follows is written absolute.
+    if (incremental_) text_ += "G90*\n", incremental_ = false;
+    pointKnown_ = false;
     out_ = outer;
     text_ += "D" + std::to_string(d) + "*\n";
     for (int k = Int(1, 2); k > 0; --k) {
@@ -420,7 +499,7 @@ class Generator {
       const P middle = transform_.Map(5, 5);
       const double x = std::round((Real(3, 7) - middle.x) * 1000) / 1000;
       const double y = std::round((Real(3, 7) - middle.y) * 1000) / 1000;
-      text_ += At(x, y) + "D03*\n";
+      text_ += To(x, y) + "D03*\n";
       // Flashed clear, every object of the block turns over.
       for (const Shape& s : content) out_->push_back(transform_.Place(s, x, y, dark_ ? s.dark : !s.dark));
     }
@@ -434,6 +513,10 @@ class Generator {
     const std::size_t first = shapes_.size();
     for (int k = Int(1, 3); k > 0; --k) Object();
     text_ += "%SR*%\n";
+    // The format leaves the current point undefined after a repeat: the next point is
+    // absolute.
+    if (incremental_) text_ += "G90*\n";
+    incremental_ = pointKnown_ = false;
     const std::vector<Shape> block(shapes_.begin() + static_cast<long>(first), shapes_.end());
     for (int ix = 0; ix < nx; ++ix)
       for (int iy = 0; iy < ny; ++iy) {
@@ -444,9 +527,12 @@ class Generator {
       }
   }
 
-  std::mt19937 rng_;
+  std::mt19937 rng_, more_;
   const bool transformed_;
   std::string text_;
+  bool incremental_ = false, pointKnown_ = true;  // the point (0, 0) at the start
+  bool trailing_ = false;                         // trailing zeros left out
+  long long atX_ = 0, atY_ = 0;                   // the current point, in the file's units
   std::vector<Shape> shapes_;
   std::vector<Shape>* out_ = &shapes_;  // where the objects made go: the image, or a block
   bool dark_ = true;

@@ -103,16 +103,17 @@ TEST(ReaderBounds, AGerberFileStopsAtItsBoundOfEntities) {
     const Gm2DDrawing* drawing = ReadBounded(import, c.text);
     ASSERT_NE(drawing, nullptr) << c.name;
     EXPECT_LE(drawing->GetEntityCount(), c.maxEntities) << c.name;
-    // The head's polygon aperture of 100 vertices is more than the format allows, and told.
-    const std::size_t polygonsOf100 = 1;
+    // The head's polygon aperture of 100 vertices is more than the format allows, and
+    // told; so is a rectangle carried along an arc, which the format leaves undefined.
+    const std::size_t faults = 1 + (c.text == arc);
     if (c.told) {
       EXPECT_EQ(drawing->GetEntityCount(), c.entities) << c.name;
-      ASSERT_EQ(import.messages.size(), polygonsOf100 + 1) << c.name;
+      ASSERT_EQ(import.messages.size(), faults + 1) << c.name;
       const std::string bound = "board.gtl makes more than " + std::to_string(c.maxEntities) + " shapes";
       EXPECT_NE(import.messages[import.messages.size() - 1].text.find(bound), std::string::npos)
           << import.messages[import.messages.size() - 1].text;
     } else {
-      EXPECT_EQ(import.messages.size(), polygonsOf100) << c.name;
+      EXPECT_EQ(import.messages.size(), faults) << c.name;
       // Areas of the arc: one per degree, each with its edges.
       if (c.entities == 361) {
         int areas = 0;

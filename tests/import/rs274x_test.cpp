@@ -189,41 +189,41 @@ TEST_F(GerberFixture, UnitsAndFormat) {
   EXPECT_NE(said_[0].text.find("decimal points in coordinates"), std::string::npos);
 }
 
-// Parts of the format the reader does not follow: one warning per file, naming each.
-TEST_F(GerberFixture, UnsupportedFormatsAreNamedOncePerFile) {
+// Parts of the format the reader does not follow: each told at its first block, by
+// its line and text, and the blocks like it counted.
+TEST_F(GerberFixture, UnsupportedFormatsAreToldAtTheirFirstBlock) {
   const BuiltInTexts builtInTexts;
   const struct {
     const char* text;
-    std::vector<const char*> named;
+    std::vector<const char*> told;
   } cases[] = {
-      {"%FSTAX24Y24*%\n%MOMM*%\n%ADD10C,1*%\nD10*\nG01*\nX100Y100D02*\nX200Y100D01*\nX300Y100D01*\nM02*\n",
-       {"trailing-zero coordinates"}},
-      {"%FSLIX24Y24*%\n%MOMM*%\n%ADD10C,1*%\nD10*\nG01*\nX100Y100D02*\nX200Y100D01*\nM02*\n",
-       {"incremental coordinates"}},
-      {"%FSLAX24Y24*%\n%MOMM*%\n%ADD10C,1*%\nD10*\nG91*\nX100Y100D02*\nM02*\n", {"incremental coordinates"}},
       {"%FSLAX24Y24*%\n%MOMM*%\n%ADD10C,1*%\nD10*\nG01*\nX1.5Y2.25D02*\nX3.0Y2.25D01*\nM02*\n",
-       {"decimal points in coordinates"}},
-      {"%FSLAX24Y24*%\n%MOMM*%\n%ADD10C,1*%\nD10*\n%IPNEG*%\nX100Y100D02*\nM02*\n", {"negative image polarity"}},
+       {":6: X1.5Y2.25D02*: uses decimal points in coordinates", "1 more blocks like the one told at line 6"}},
+      {"%FSLAX24Y24*%\n%MOMM*%\n%ADD10C,1*%\nD10*\n%IPNEG*%\nX100Y100D02*\nM02*\n",
+       {":5: %IPNEG*%: a negative image polarity"}},
       {"%FSTIX24Y24*%\n%MOMM*%\n%ADD10C,1*%\nD10*\n%IPNEG*%\nG01*\nX1.5Y2D02*\nX2.5Y2D01*\nM02*\n",
-       {"trailing-zero coordinates", "incremental coordinates", "negative image polarity",
-        "decimal points in coordinates"}},
+       {":5: %IPNEG*%: a negative", ":7: X1.5Y2D02*: uses decimal points",
+        "1 more blocks like the one told at line 7"}},
       // What it follows gives no warning: step and repeat, positive image, comments with
-      // points, block apertures and the aperture transformation.
+      // points, incremental coordinates, trailing zeros left out, block apertures and the
+      // aperture transformation.
       {"%FSLAX24Y24*%\n%MOMM*%\n%ADD10C,1*%\n%ABD20*%\nD10*\nX0Y0D03*\n%AB*%\n%LMX*%\n%LR45*%\n%LS0.5*%\nM02*\n", {}},
       {"%FSLAX24Y24*%\n%MOMM*%\n%ADD10C,1*%\nD10*\n%SRX1Y1I0J0*%\n%IPPOS*%\nG04 version 1.2*\nX100Y100D02*\nM02*\n",
        {}},
       {"%FSLAX24Y24*%\n%MOMM*%\n%ADD10C,1*%\nD10*\n%SRX3Y2I5.0J4.0*%\nX100Y100D03*\n%SR*%\nM02*\n", {}},
+      {"%FSLIX24Y24*%\n%MOMM*%\n%ADD10C,1*%\nD10*\nG01*\nX100Y100D02*\nX200Y100D01*\nM02*\n", {}},
+      {"%FSTAX24Y24*%\n%MOMM*%\n%ADD10C,1*%\nD10*\nG01*\nX100Y100D02*\nX200Y100D01*\nX300Y100D01*\nM02*\n", {}},
+      {"%FSLAX24Y24*%\n%MOMM*%\n%ADD10C,1*%\nD10*\nG91*\nX100Y100D02*\nG90*\nM02*\n", {}},
   };
   for (const auto& c : cases) {
     said_.clear();
     Read(c.text);
-    if (c.named.empty()) {
-      EXPECT_TRUE(said_.empty()) << c.text << said_.Texts().front();
-      continue;
-    }
-    ASSERT_EQ(said_.size(), 1u) << c.text;
-    for (const char* feature : c.named)
-      EXPECT_NE(said_[0].text.find(feature), std::string::npos) << c.text << said_[0].text;
+    const std::vector<std::string> texts = said_.Texts();
+    EXPECT_EQ(texts.size(), c.told.size()) << c.text << (texts.empty() ? "" : texts.front());
+    for (const char* words : c.told)
+      EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                              [&](const std::string& t) { return t.find(words) != std::string::npos; }))
+          << c.text << words;
   }
 }
 
@@ -470,11 +470,13 @@ TEST_F(GerberFixture, HostileInputsAreBounded) {
   ASSERT_EQ(areas.size(), 1u);                   // the polygon of 1e12 vertices is not drawn
   EXPECT_EQ(areas[0]->Boundary.size(), 10000u);  // 10,001 points, the last the first again
   // ... and is told, naming its aperture, after the line that defines more vertices than
-  // the format allows.
-  ASSERT_EQ(said_.size(), 2u);
-  EXPECT_NE(said_[0].text.find("aperture D11 has sizes the format does not allow"), std::string::npos) << said_[0].text;
-  EXPECT_NE(said_[1].text.find("aperture D11 holds a polygon of more than 1000 vertices"), std::string::npos)
-      << said_[1].text;
+  // the format allows; the outline of more than 5000 vertices is told too.
+  ASSERT_EQ(said_.size(), 3u);
+  EXPECT_NE(said_[0].text.find("macro BIG has an outline of other than 3 to 5000 vertices"), std::string::npos)
+      << said_[0].text;
+  EXPECT_NE(said_[1].text.find("aperture D11 has sizes the format does not allow"), std::string::npos) << said_[1].text;
+  EXPECT_NE(said_[2].text.find("aperture D11 holds a polygon of more than 1000 vertices"), std::string::npos)
+      << said_[2].text;
 }
 
 // What the apertures of one file cost is bounded: parameters beyond the bound are not
@@ -524,11 +526,12 @@ TEST_F(GerberFixture, ShapesCutAtTheirVertexBoundAreTold) {
       "%FSLAX33Y33*%%MOMM*%%AMPOLY*5,1,$1,0,0,1,0*%%AMMOIRE*6,0,0,10,0.001,0.001,$1,0,0,0*%"
       "%ADD10POLY,1001*%%ADD11POLY,1000*%%ADD12MOIRE,1001*%%ADD13MOIRE,1000*%%ADD14P,1X1001*%%ADD15P,1X1000*%"
       "D10*X0Y0D03*D11*X0Y0D03*D12*X0Y0D03*D13*X0Y0D03*D14*X0Y0D03*D15*X0Y0D03*M02*");
-  // Polygon apertures of 1,000 vertices and more are beyond the format (told for D14, and
-  // one more), and those beyond the program's bound are told too.
-  ASSERT_EQ(said_.size(), 3u);
-  EXPECT_NE(said_[0].text.find("aperture D14 has sizes"), std::string::npos) << said_[0].text;
-  EXPECT_NE(said_[1].text.find("aperture D10, D12, D14 holds"), std::string::npos) << said_[1].text;
+  // Polygons of 1,000 vertices and more are beyond the format (told for the macro POLY,
+  // for D14, and one more), and those beyond the program's bound are told too.
+  ASSERT_EQ(said_.size(), 4u);
+  EXPECT_NE(said_[0].text.find("macro POLY has a polygon of other than 3 to 12"), std::string::npos) << said_[0].text;
+  EXPECT_NE(said_[1].text.find("aperture D14 has sizes"), std::string::npos) << said_[1].text;
+  EXPECT_NE(said_[2].text.find("aperture D10, D12, D14 holds"), std::string::npos) << said_[2].text;
   EXPECT_EQ(d.AttributeAt(10)->Parts->size(), 0u);
   EXPECT_EQ(d.AttributeAt(11)->Parts->size(), 1u);
   EXPECT_EQ(d.AttributeAt(12)->Parts->size(), 1000u);
