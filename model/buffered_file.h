@@ -13,6 +13,10 @@
 // Where a long read of a file tells how far it has come: `step` running from `from` to
 // `to` as the file is read through; nothing without a progress.
 struct ReadProgress {
+  ReadProgress() = default;
+  ReadProgress(const ImportProgress* progress, ImportStep step, double from = 0, double to = 1)
+      : progress(progress), step(step), from(from), to(to) {}
+
   const ImportProgress* progress = nullptr;
   ImportStep step = ImportStep::Reading;
   double from = 0, to = 1;

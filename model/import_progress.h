@@ -24,6 +24,10 @@ enum class ImportStep {
 // One report: how far `step` has come, and for the solver's iterations the iteration
 // and the residual relative to the first one (0 while the solver is not iterating).
 struct ProgressReport {
+  ProgressReport() = default;
+  ProgressReport(ImportStep step, double done, int iteration = 0, double residual = 0)
+      : step(step), done(done), iteration(iteration), residual(residual) {}
+
   ImportStep step = ImportStep::Reading;
   double done = 0;
   int iteration = 0;

@@ -118,8 +118,8 @@ void ConvertTelling(std::string_view text, std::string& bytes, const ImportProgr
     Utf8ToCp932CrLf(text.substr(at, end - at), piece);
     bytes += piece;
     at = end;
-    progress.Report(ImportStep::Saving, kComposed + (kConverted - kComposed) * static_cast<double>(at) /
-                                                        static_cast<double>(text.size()));
+    progress.Report(ImportStep::Saving,
+                    kComposed + (kConverted - kComposed) * static_cast<double>(at) / static_cast<double>(text.size()));
   }
 }
 
@@ -172,8 +172,8 @@ bool WriteProjectBytes(Document& doc, const std::string& path, const std::string
     CopyPicturesBeside(doc, path);
     for (std::size_t at = 0; at < bytes.size(); at += kBytesPerReport) {
       if (!file.Write(std::string_view(bytes).substr(at, kBytesPerReport))) break;
-      progress.Report(ImportStep::Saving, kConverted + (1 - kConverted) * static_cast<double>(at) /
-                                                           static_cast<double>(bytes.size()));
+      progress.Report(ImportStep::Saving,
+                      kConverted + (1 - kConverted) * static_cast<double>(at) / static_cast<double>(bytes.size()));
     }
   }
   if (!file.Commit()) {
@@ -207,6 +207,7 @@ bool WriteProjectFile(Document& doc, const std::string& path, const std::string&
 
 bool SaveProject(Document& doc, const std::string& path, Messages& messages, const ImportProgress& progress) {
   LogMessage("*Start Save Kalvo", 2);
+  progress.Report(ImportStep::Saving, 0);
   const bool saved = WriteProjectBytes(doc, path, ProjectFileBytes(doc, path, progress), messages, progress);
   progress.Report(ImportStep::Saving, 1);
   return saved;

@@ -66,7 +66,10 @@ class HeatPathKeyReader {
     if (!file.Open(source_.Path, source_.GetEncodingCode(), 1024) || !file.Seek(offset)) {
       throw FldError("");  // the file went away since it was indexed
     }
-    file.TellProgress(progress_);
+    // The keys are read in their own order, not the file's: each tells it has begun.
+    if (progress_.progress)
+      progress_.progress->Report(progress_.step, progress_.from + (progress_.to - progress_.from) * keysRead_ / kKeys);
+    ++keysRead_;
     FldReadTextRecord(file);
     read(file);
   }
@@ -142,6 +145,8 @@ class HeatPathKeyReader {
   const CFLDONEFILE& source_;
   std::vector<PartsInfo>& list_;
   ReadProgress progress_;
+  static constexpr double kKeys = 12;  // the keys ReadAll looks for
+  int keysRead_ = 0;
   std::size_t materials_ = 0;
 };
 

@@ -211,7 +211,7 @@ class CoarseGrid {
   }
   void Enter() {
     built_ = true;
-    BuildMeshGrid(doc_, GridOptions{doc_.Settings.MeshWidth * 3.0, true}, said_);
+    BuildMeshGrid(doc_, GridOptions{doc_.Settings.MeshWidth * 3.0, true, {}}, said_);
   }
   void Leave() {
     if (!built_) return;
@@ -272,7 +272,7 @@ RunStatus CheckBeforePasses(Document& doc, const std::string& folder, bool proje
     said.Error(refused);
     return RunStatus::Refused;
   }
-  progress.Report(ImportStep::Grid, 0.8);
+  progress.Report(ImportStep::Grid, 0.9);
   for (const std::string& line : BoardNotes(doc)) said.Note(line);
   progress.Report(ImportStep::Grid, 1);
   return RunStatus::Solved;
@@ -288,6 +288,8 @@ RunStatus WritePassInput(Document& doc, const RunOptions& options, const RunPlan
       !WriteSolverInput(doc, files.s, SolverInputOptions{pass, plan.calcNum, false, options.Language, options.Progress},
                         said, plan.ledger))
     return RunStatus::Refused;
+  // The writer's working set is released by now, which takes a moment of its own.
+  options.Progress->Report(ImportStep::Cells, 1);
   const double cells = static_cast<double>(doc.MeshX.size()) * static_cast<double>(doc.MeshY.size()) *
                        static_cast<double>(doc.MeshZ.size());
   if (const std::string why = FullFolderReason(plan.folder, cells); !why.empty()) {
@@ -375,6 +377,7 @@ PassOutcome RunPass(Document& doc, const RunOptions& options, const RunPlan& pla
   if (const RunStatus written = WritePassInput(doc, options, plan, pass, files, said); written != RunStatus::Solved)
     return PassOutcome{written, true};
   const SolverRun solved = RunSolver(files);
+  options.Progress->Report(ImportStep::Solving, 1);
   PassOutcome outcome{RunStatus::Failed, false};  // a stopped pass: its parts keep no result
   if (TellSolveEnd(doc, files, pass, solved, said))
     outcome = ReadPassResults(doc, files, pass, heatPath, *options.Progress, said);
@@ -446,7 +449,8 @@ RunStatus RunPasses(Document& doc, const RunOptions& options, bool projectChecke
   RunPlan plan;
   plan.folder = doc.WorkFolder;
   if (plan.folder.back() != '/') plan.folder += '/';
-  if (const RunStatus checked = CheckBeforePasses(doc, plan.folder, projectChecked, *options.Progress, said); checked != RunStatus::Solved)
+  if (const RunStatus checked = CheckBeforePasses(doc, plan.folder, projectChecked, *options.Progress, said);
+      checked != RunStatus::Solved)
     return checked;
   plan.title = doc.Settings.Title;
   plan.calcNum = std::max(options.Passes, kPassesUntilSettled);
@@ -516,16 +520,18 @@ RunOutcome CalculateProject(Document& doc, const RunOptions& options) {
   // or written by hand). The checks see them there; a thickness no board has is named
   // before the places it gave.
   UpdateLayerStack(doc);
-  progress.Report(ImportStep::Grid, 0.2);
+  progress.Report(ImportStep::Grid, 0.1);
   // Named before the grid is built, which would refuse such a board in other words; the
   // run does not check it again.
   if (const std::string refused = UncalculableProject(doc); !refused.empty()) {
     outcome.Said.Error(refused);
     return outcome;
   }
-  progress.Report(ImportStep::Grid, 0.4);
-  if (!BuildMeshGrid(doc, outcome.Said)) return outcome;
-  progress.Report(ImportStep::Grid, 0.7);
+  progress.Report(ImportStep::Grid, 0.3);
+  if (!BuildMeshGrid(doc,
+                     GridOptions{doc.Settings.MeshWidth, false, ReadProgress{&progress, ImportStep::Grid, 0.3, 0.8}},
+                     outcome.Said))
+    return outcome;
   RunOutcome run = Analyse(doc, options, true);
   outcome.Said.Append(run.Said);
   run.Said = std::move(outcome.Said);

@@ -2,8 +2,7 @@
 
 #include <utility>
 
-ProgressLines::ProgressLines(std::function<void(const std::string& line)> print,
-                             std::function<Clock::time_point()> now)
+ProgressLines::ProgressLines(std::function<void(const std::string& line)> print, std::function<Clock::time_point()> now)
     : print_(std::move(print)),
       now_(std::move(now)),
       last_(now_()),

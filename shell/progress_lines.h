@@ -18,6 +18,9 @@ class ProgressLines {
   // `print` takes each line; `now` tells the time (tests give their own clock).
   explicit ProgressLines(std::function<void(const std::string& line)> print,
                          std::function<Clock::time_point()> now = &Clock::now);
+  // Its progress reports to this object.
+  ProgressLines(const ProgressLines&) = delete;
+  ProgressLines& operator=(const ProgressLines&) = delete;
 
   // Prints the report when a second has passed since the last line (or the start);
   // always true: the lines never stop what they tell of.

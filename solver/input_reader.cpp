@@ -6,7 +6,7 @@
 
 void CountRecord(SolverContext& ctx) {
   constexpr long kRecordsPerSign = 4096;
-  if (++ctx.records_read % kRecordsPerSign == 0) ctx.callbacks->StillWorking();
+  if (++ctx.records_read % kRecordsPerSign == 0 && ctx.callbacks) ctx.callbacks->StillWorking();
 }
 
 bool ReadLine(SolverContext& ctx, std::string_view& line) {

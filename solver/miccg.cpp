@@ -581,7 +581,7 @@ SolveOutcome MATRIX_MICCG_UNS(SolverContext& ctx, std::vector<double>& x, int it
     log(kEndDot);
     const double alpha = rho / (pq + kNegligible);
     const PlaneLoops::UpdateSums sums = loops.Update(alpha, scale, t, w, x.data(), r);
-    if (first_rho > 0.0)
+    if (first_rho > 0.0 && ctx.callbacks)
       ctx.callbacks->Iterated(it, itr, std::sqrt(std::max(sums.residual, 0.0) / first_rho),
                               std::sqrt(std::max(stop.residual_limit, 0.0) / first_rho));
     if (sums.old_squares != 0.0) {

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "shell/batch_export.h"
+#include "gui/app/calculation_progress.h"
 #include "gui/app/main_frame.h"
 #include "gui/dialogs/idf_import_ui.h"
 #include "gui/dialogs/idf_options_dialog.h"
@@ -168,7 +169,11 @@ class BatchRun {
       told.Error(toldByGrid);
       AppendNew(calculationSaid_, told);
     }
-    const RunOutcome outcome = CalculateProject(doc_, frame_.services().Options());
+    // Its stages are shown over the window and printed as kalvo_calc prints them.
+    const CalculationProgress shown(frame_, doc_.Settings.Title);
+    RunOptions options = frame_.services().Options();
+    options.Progress = &shown.progress();
+    const RunOutcome outcome = CalculateProject(doc_, options);
     ShowMessages(AppendNew(calculationSaid_, outcome.Said));
     return outcome.Solved();
   }
