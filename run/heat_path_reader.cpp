@@ -66,9 +66,9 @@ class HeatPathKeyReader {
     if (!file.Open(source_.Path, source_.GetEncodingCode(), 1024) || !file.Seek(offset)) {
       throw FldError("");  // the file went away since it was indexed
     }
-    // The keys are read in their own order, not the file's: each tells it has begun.
-    if (progress_.progress)
-      progress_.progress->Report(progress_.step, progress_.from + (progress_.to - progress_.from) * keysRead_ / kKeys);
+    // The keys are read in their own order, not the file's: each has its share of the
+    // way, within which its file tells how far through the file it is.
+    file.TellProgress(progress_.Part(keysRead_ / kKeys, (keysRead_ + 1) / kKeys));
     ++keysRead_;
     FldReadTextRecord(file);
     read(file);
