@@ -18,6 +18,7 @@
 #include "model/project_file.h"
 #include "run/mesh_grid.h"
 #include "run/run_driver.h"
+#include "shell/progress_lines.h"
 #include "gui/view/camera_flight.h"
 #include "gui/view/gl_view.h"
 #include "gui/app/report_output.h"
@@ -69,7 +70,13 @@ class BatchRun {
       Messages messages;
       bool loaded = false;
       // A load the user stopped (the main window closed meanwhile) ends the run.
-      if (!RunWatchedRead(frame_, o_.projectPath, "$ARTWORKREADTITLE", [&](const ImportProgress& progress) {
+      // The read is printed too, as kalvo_calc prints it: nobody watches the window.
+      if (!RunWatchedRead(frame_, o_.projectPath, "$ARTWORKREADTITLE", [&](const ImportProgress& shown) {
+            const ProgressLines lines([](const std::string& line) { GetHost().Log(0, line); });
+            const ImportProgress progress(ImportProgress::ReportCallback([&](const ProgressReport& report) {
+              lines.progress().Report(report);
+              return shown.Report(report);
+            }));
             loaded = LoadProject(doc_, o_.projectPath, messages, {}, progress);
           }))
         return false;
