@@ -251,8 +251,7 @@ int CFLDONEFILE::GetEncodingCode() const {
 }
 
 bool CFLDONECYC::Open(const std::vector<std::string>& names, const std::filesystem::path& folder, int cycle,
-                      Messages& said,
-                      const ReadProgress& progress) {
+                      Messages& said, const ReadProgress& progress) {
   Cycle = cycle;
   Files.assign(names.size(), CFLDONEFILE());
   for (std::size_t i = 0; i < names.size(); ++i) {

@@ -51,8 +51,7 @@ class RunCallbacks : public SolverCallbacks {
   RunCallbacks(const Document& doc, const FastCalcOptions& fast, const ImportProgress& progress)
       : doc_(doc), fast_(fast), progress_(progress) {}
 
-  // The pass being solved, 0 for the coarse pass of a fast calculation.
-  int Pass() const { return pass_; }
+  // The pass about to be solved, 0 for the coarse pass of a fast calculation.
   void StartPass(int pass) {
     pass_ = pass;
     solved_ = 0;

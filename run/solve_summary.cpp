@@ -4,7 +4,6 @@
 #include <cmath>
 #include <fstream>
 
-
 namespace {
 
 // The value after the colon of the listed line that starts with `label`, from `at`.

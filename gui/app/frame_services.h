@@ -2,13 +2,13 @@
 // What the main frame's document and its followers get from the windows: the board
 // view's values that a project keeps, the options of the calculations, what the undo
 // history and the calculation trigger ask of the board view's input, and the busy
-// cursor while a calculation runs.
+// cursor and the progress window while a calculation runs.
+#include <memory>
+
 #include "model/document.h"
 #include "run/run_driver.h"
 #include "shell/calculation_trigger.h"
 #include "shell/change_followers.h"
-
-#include <memory>
 
 struct AppState;
 class CalculationProgress;
