@@ -99,6 +99,10 @@ bool CBufferedFile::LoadBlockAt(std::int64_t position) {
   }
   blockStart_ = start;
   blockBytes_ = want;
+  if (progress_.progress && size_ > 0) {
+    const double through = static_cast<double>(start + want) / static_cast<double>(size_);
+    progress_.progress->Report(progress_.step, progress_.from + (progress_.to - progress_.from) * through);
+  }
   return true;
 }
 

@@ -8,6 +8,24 @@
 #include <string_view>
 #include <vector>
 
+#include "model/import_progress.h"
+
+// Where a long read of a file tells how far it has come: `step` running from `from` to
+// `to` as the file is read through; nothing without a progress.
+struct ReadProgress {
+  ReadProgress() = default;
+  ReadProgress(const ImportProgress* progress, ImportStep step, double from = 0, double to = 1)
+      : progress(progress), step(step), from(from), to(to) {}
+
+  const ImportProgress* progress = nullptr;
+  ImportStep step = ImportStep::Reading;
+  double from = 0, to = 1;
+  // The part of this span from `begin` to `end` (both 0..1 of it).
+  ReadProgress Part(double begin, double end) const {
+    return ReadProgress{progress, step, from + (to - from) * begin, from + (to - from) * end};
+  }
+};
+
 class CBufferedFile {
  public:
   CBufferedFile() = default;
@@ -42,6 +60,9 @@ class CBufferedFile {
   // stop at a zero byte). Returns the number of bytes read.
   std::int64_t ReadText(std::string& dest, std::int64_t n);
 
+  // Each block read from now on tells `progress` how far through the file it is.
+  void TellProgress(const ReadProgress& progress) { progress_ = progress; }
+
   bool IsOpen() const { return handle_ >= 0 || memory_ != nullptr; }
   std::int64_t Size() const { return size_; }
   std::int64_t Remaining() const { return IsOpen() ? size_ - position_ : 0; }
@@ -71,4 +92,5 @@ class CBufferedFile {
   std::string readError_;
   std::string openError_;
   bool openFoundNothing_ = false;
+  ReadProgress progress_;
 };

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "model/atomic_file.h"
@@ -33,9 +34,15 @@ void CopyPicturesBeside(const Document& doc, const std::string& path) {
   }
 }
 
-// ProjectText into `text`, replacing what it held.
-// The composing tells `progress` how far it has come every this many objects.
+// The saving of a project of many objects tells how far it has come: the composing of
+// its text every this many objects, the conversion and the writing every this many
+// bytes. The composing takes the first part of the way, the conversion and the
+// writing what follows.
 constexpr std::size_t kObjectsPerReport = 4096;
+constexpr std::size_t kBytesPerReport = std::size_t{8} << 20;
+constexpr double kComposed = 0.6, kConverted = 0.8;
+
+// ProjectText into `text`, replacing what it held.
 
 void ComposeProjectText(Document& doc, const std::string& folder, std::string& text,
                         const ImportProgress& progress = NoImportProgress()) {
@@ -84,7 +91,8 @@ void ComposeProjectText(Document& doc, const std::string& folder, std::string& t
     for (auto& object : layer->Objects) {
       writeObject(*object);
       if (++written % kObjectsPerReport == 0)
-        progress.Report(ImportStep::Saving, static_cast<double>(written) / static_cast<double>(objects + 1));
+        progress.Report(ImportStep::Saving,
+                        kComposed * static_cast<double>(written) / static_cast<double>(objects + 1));
     }
   }
   // Objects on a layer the board lacks stay in the file, on the layer they name.
@@ -92,6 +100,27 @@ void ComposeProjectText(Document& doc, const std::string& folder, std::string& t
   text += '\n';
   text += kProjectEndLine;
   text += '\n';
+}
+
+// The text in CP932 with CR LF line ends into `bytes`; a long one a piece at a time,
+// each ending at a line end (no character is split), telling `progress` after each.
+void ConvertTelling(std::string_view text, std::string& bytes, const ImportProgress& progress) {
+  if (text.size() <= kBytesPerReport) {
+    Utf8ToCp932CrLf(text, bytes);
+    return;
+  }
+  bytes.clear();
+  bytes.reserve(text.size() + text.size() / 8);
+  std::string piece;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t lineEnd = text.find('\n', at + kBytesPerReport);
+    const std::size_t end = lineEnd == std::string_view::npos ? text.size() : lineEnd + 1;
+    Utf8ToCp932CrLf(text.substr(at, end - at), piece);
+    bytes += piece;
+    at = end;
+    progress.Report(ImportStep::Saving,
+                    kComposed + (kConverted - kComposed) * static_cast<double>(at) / static_cast<double>(text.size()));
+  }
 }
 
 }  // namespace
@@ -106,7 +135,7 @@ const std::string& ProjectFileBytes(Document& doc, const std::string& path, cons
   std::error_code error;
   const std::string folder = fs::absolute(path, error).parent_path().string();
   ComposeProjectText(doc, folder, doc.Composed.text, progress);
-  Utf8ToCp932CrLf(doc.Composed.text, doc.Composed.bytes);
+  ConvertTelling(doc.Composed.text, doc.Composed.bytes, progress);
   return doc.Composed.bytes;
 }
 
@@ -127,8 +156,10 @@ bool LinkToLastWorkFile(Document& doc, const std::string& path, const std::strin
   return LinkFileHolding(last, path, bytes);
 }
 
-// WriteProjectFile after its start line.
-bool WriteProjectBytes(Document& doc, const std::string& path, const std::string& bytes, Messages& messages) {
+// WriteProjectFile after its start line; a long file is written a piece at a time,
+// telling `progress` after each.
+bool WriteProjectBytes(Document& doc, const std::string& path, const std::string& bytes, Messages& messages,
+                       const ImportProgress& progress = NoImportProgress()) {
   if (LinkToLastWorkFile(doc, path, bytes)) {
     CopyPicturesBeside(doc, path);
     LogMessage("*End Save Kalvo", 2);
@@ -139,7 +170,11 @@ bool WriteProjectBytes(Document& doc, const std::string& path, const std::string
   AtomicFile file(path);
   if (file.get()) {
     CopyPicturesBeside(doc, path);
-    file.Write(bytes);
+    for (std::size_t at = 0; at < bytes.size(); at += kBytesPerReport) {
+      if (!file.Write(std::string_view(bytes).substr(at, kBytesPerReport))) break;
+      progress.Report(ImportStep::Saving,
+                      kConverted + (1 - kConverted) * static_cast<double>(at) / static_cast<double>(bytes.size()));
+    }
   }
   if (!file.Commit()) {
     LogMessage(FillPlaceholders(TranslateText("$FILEUNCHANGED"), {path, file.Error()}));
@@ -172,7 +207,8 @@ bool WriteProjectFile(Document& doc, const std::string& path, const std::string&
 
 bool SaveProject(Document& doc, const std::string& path, Messages& messages, const ImportProgress& progress) {
   LogMessage("*Start Save Kalvo", 2);
-  const bool saved = WriteProjectBytes(doc, path, ProjectFileBytes(doc, path, progress), messages);
+  progress.Report(ImportStep::Saving, 0);
+  const bool saved = WriteProjectBytes(doc, path, ProjectFileBytes(doc, path, progress), messages, progress);
   progress.Report(ImportStep::Saving, 1);
   return saved;
 }

@@ -251,13 +251,14 @@ ResultReadStatus ReadOpenBoardResult(CBufferedFile& file, ResultCellField& field
 }  // namespace
 
 ResultReadStatus ReadBoardResult(const std::filesystem::path& path, ResultCellField& field, Messages& said,
-                                 int blockSize) {
+                                 int blockSize, const ReadProgress& progress) {
   LogMessage("*Start Read PCB", 2);
   CBufferedFile file;
   if (path.empty() || !file.Open(path, kEncodingUtf8, blockSize)) {
     field.Clear();
     return ResultReadStatus::Missing;
   }
+  file.TellProgress(progress);
   const ResultReadStatus status = ReadOpenBoardResult(file, field, said);
   if (status == ResultReadStatus::Ok) LogMessage("*End Read PCB", 2);
   return status;

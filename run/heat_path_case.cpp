@@ -213,7 +213,7 @@ void CFLDONEFILE::ReadHeaderKeys(CBufferedFile& file) {
   }
 }
 
-bool CFLDONEFILE::Open(const std::filesystem::path& path, Messages& said) {
+bool CFLDONEFILE::Open(const std::filesystem::path& path, Messages& said, const ReadProgress& progress) {
   Blocks.clear();
   Path = path;
   std::error_code ec;
@@ -232,6 +232,7 @@ bool CFLDONEFILE::Open(const std::filesystem::path& path, Messages& said) {
     }
     CBufferedFile file;
     if (!file.Open(path, kEncodingAnsi, 1024)) return false;
+    file.TellProgress(progress);
     const FldHead head = FldReadHead(file);
     Blocks.resize(1);
     return Blocks[0].Scan(file, head.version, file.Tell(), file.Size() - file.Tell());
@@ -250,16 +251,17 @@ int CFLDONEFILE::GetEncodingCode() const {
 }
 
 bool CFLDONECYC::Open(const std::vector<std::string>& names, const std::filesystem::path& folder, int cycle,
-                      Messages& said) {
+                      Messages& said, const ReadProgress& progress) {
   Cycle = cycle;
   Files.assign(names.size(), CFLDONEFILE());
   for (std::size_t i = 0; i < names.size(); ++i) {
-    if (!Files[i].Open(folder / names[i], said)) return false;
+    const double count = static_cast<double>(names.size());
+    if (!Files[i].Open(folder / names[i], said, progress.Part(i / count, (i + 1) / count))) return false;
   }
   return true;
 }
 
-bool CFLDONECASE::Open(const std::filesystem::path& path, Messages& said) {
+bool CFLDONECASE::Open(const std::filesystem::path& path, Messages& said, const ReadProgress& progress) {
   Cycles.clear();
   CaseFiles files;
   if (!ScanCaseFiles(path, files)) return false;
@@ -273,7 +275,9 @@ bool CFLDONECASE::Open(const std::filesystem::path& path, Messages& said) {
     Messages otherCycle;
     const bool read = cycle.Open({files.names.begin() + static_cast<std::ptrdiff_t>(first),
                                   files.names.begin() + static_cast<std::ptrdiff_t>(last)},
-                                 files.folder, files.cycles[first], current ? said : otherCycle);
+                                 files.folder, files.cycles[first], current ? said : otherCycle,
+                                 progress.Part(static_cast<double>(first) / static_cast<double>(files.names.size()),
+                                               static_cast<double>(last) / static_cast<double>(files.names.size())));
     first = last;
     if (!read) {
       if (current) return false;

@@ -71,7 +71,7 @@ class CFLDONEFILE {
  public:
   // Reads and indexes the file; false when it cannot be read to its "DataEnd" (a
   // broken file says why in `said`).
-  bool Open(const std::filesystem::path& path, Messages& said);
+  bool Open(const std::filesystem::path& path, Messages& said, const ReadProgress& progress = {});
   // 3 (UTF-8) when the file's "Encoding" is "UTF-8", else 0 (ANSI).
   int GetEncodingCode() const;
 
@@ -98,7 +98,8 @@ class CFLDONEFILE {
 // One cycle of a case and its files.
 class CFLDONECYC {
  public:
-  bool Open(const std::vector<std::string>& names, const std::filesystem::path& folder, int cycle, Messages& said);
+  bool Open(const std::vector<std::string>& names, const std::filesystem::path& folder, int cycle, Messages& said,
+            const ReadProgress& progress = {});
 
   int Cycle = 0;
   std::vector<CFLDONEFILE> Files;
@@ -110,8 +111,8 @@ class CFLDONECASE {
   // False when the opened file's own cycle cannot be read. Another cycle that cannot
   // be read (a broken file left by another pass or an earlier run) is left out of the
   // case without a message: nothing of it is read for this file. Why the opened file
-  // cannot be read goes to `said`.
-  bool Open(const std::filesystem::path& path, Messages& said);
+  // cannot be read goes to `said`. The files read tell `progress` how far they have come.
+  bool Open(const std::filesystem::path& path, Messages& said, const ReadProgress& progress = {});
 
   std::vector<CFLDONECYC> Cycles;
   std::string Stem;

@@ -33,7 +33,8 @@ void ReadRealsExactly(CBufferedFile& file, std::vector<double>& values, std::siz
 
 class HeatPathKeyReader {
  public:
-  HeatPathKeyReader(const CFLDONEFILE& source, std::vector<PartsInfo>& list) : source_(source), list_(list) {}
+  HeatPathKeyReader(const CFLDONEFILE& source, std::vector<PartsInfo>& list, const ReadProgress& progress)
+      : source_(source), list_(list), progress_(progress) {}
 
   void ReadAll() {
     ReadKey({"atmosphere", "Atmosphere"}, [](CBufferedFile&) {});
@@ -65,6 +66,10 @@ class HeatPathKeyReader {
     if (!file.Open(source_.Path, source_.GetEncodingCode(), 1024) || !file.Seek(offset)) {
       throw FldError("");  // the file went away since it was indexed
     }
+    // The keys are read in their own order, not the file's: each has its share of the
+    // way, within which its file tells how far through the file it is.
+    file.TellProgress(progress_.Part(keysRead_ / kKeys, (keysRead_ + 1) / kKeys));
+    ++keysRead_;
     FldReadTextRecord(file);
     read(file);
   }
@@ -139,6 +144,9 @@ class HeatPathKeyReader {
 
   const CFLDONEFILE& source_;
   std::vector<PartsInfo>& list_;
+  ReadProgress progress_;
+  static constexpr double kKeys = 12;  // the keys ReadAll looks for
+  int keysRead_ = 0;
   std::size_t materials_ = 0;
 };
 
@@ -157,10 +165,12 @@ void ReportParseError(const std::filesystem::path& path, Messages& said) {
 
 }  // namespace
 
-ResultReadStatus ReadHeatPathResult(const std::filesystem::path& path, HeatPathResults& results, Messages& said) {
+ResultReadStatus ReadHeatPathResult(const std::filesystem::path& path, HeatPathResults& results, Messages& said,
+                                    const ReadProgress& progress) {
   results.CurrentCase = std::make_unique<CFLDONECASE>();
   const CFLDONECASE& found = *results.CurrentCase;
-  if (!results.CurrentCase->Open(path, said)) {
+  // The index of the files takes the first half of the way, the keys read the rest.
+  if (!results.CurrentCase->Open(path, said, progress.Part(0, 0.5))) {
     ReportParseError(path, said);
     results.PartsInfoList.clear();
     std::error_code ec;
@@ -170,7 +180,7 @@ ResultReadStatus ReadHeatPathResult(const std::filesystem::path& path, HeatPathR
   const CFLDONEFILE& source = found.Cycles[static_cast<std::size_t>(found.CurrentCycle)].Files.front();
   std::vector<PartsInfo> list = results.PartsInfoList;
   try {
-    HeatPathKeyReader(source, list).ReadAll();
+    HeatPathKeyReader(source, list, progress.Part(0.5, 1)).ReadAll();
   } catch (const FldError& error) {
     if (*error.what()) said.Error(error.what(), path.string());
     ReportParseError(path, said);

@@ -33,4 +33,6 @@ struct HeatPathResults {
 // file does not hold leaves the members it would set as they were. A file that cannot
 // be read is reported in `said` ("$PARSEERROR") and leaves the list empty, so no
 // earlier result passes for the current one.
-ResultReadStatus ReadHeatPathResult(const std::filesystem::path& path, HeatPathResults& results, Messages& said);
+// A long file tells `progress` how far its reading has come.
+ResultReadStatus ReadHeatPathResult(const std::filesystem::path& path, HeatPathResults& results, Messages& said,
+                                    const ReadProgress& progress = {});

@@ -139,7 +139,7 @@ bool MeshWidthAddsLines(const Document& doc, double w) {
 }
 
 bool BuildMeshGrid(Document& doc, Messages& said) {
-  return BuildMeshGrid(doc, GridOptions{doc.Settings.MeshWidth, false}, said);
+  return BuildMeshGrid(doc, GridOptions{doc.Settings.MeshWidth, false, {}}, said);
 }
 
 bool BuildMeshGrid(Document& doc, const GridOptions& options, Messages& said) {
@@ -200,9 +200,24 @@ bool BuildMeshGrid(Document& doc, const GridOptions& options, Messages& said) {
   doc.MeshY = std::move(lines.y);
   doc.MeshZ = std::move(lines.z);
 
-  for (const auto& layer : doc.Layers)
-    for (const auto& object : layer->Objects) object->BuildCellRects(doc);
+  // The cell rectangles of every object take most of the build.
+  const ReadProgress& progress = options.Progress;
+  const auto tell = [&progress](double done) {
+    if (progress.progress)
+      progress.progress->Report(progress.step, progress.from + (progress.to - progress.from) * done);
+  };
+  std::size_t objects = 0, built = 0;
+  for (const auto& layer : doc.Layers) objects += layer->Objects.size();
+  tell(0.2);
+  for (const auto& layer : doc.Layers) {
+    for (const auto& object : layer->Objects) {
+      object->BuildCellRects(doc);
+      if (++built % 4096 == 0) tell(0.2 + 0.7 * static_cast<double>(built) / static_cast<double>(objects));
+    }
+  }
+  tell(0.9);
   ComputeGerberCellRates(doc);
+  tell(1);
 
   RunState& state = GetRunState();
   state.ToldRefusal.clear();

@@ -2,15 +2,19 @@
 // The analysis grid of a board: grid lines in x, y and z from the objects, the layer
 // surfaces, the heat sources and the enclosure, then the objects' cell rectangles and
 // the copper rates of every layer.
+#include "model/buffered_file.h"
+
 class Document;
 class Messages;
 
 // The grid a build makes: the mesh width it divides by (the document's own, or three
 // times it for the coarse pass of a fast calculation, whose z tolerance stays the fine
-// one's).
+// one's), and where a build over hundreds of thousands of objects tells how far it has
+// come (a calculation's; none for the builds that follow edits).
 struct GridOptions {
   double MeshWidth = 0;
   bool Coarse = false;
+  ReadProgress Progress;
 };
 
 // Rewrites the document's MeshX, MeshY and MeshZ, every object's cell rectangles,

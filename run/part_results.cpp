@@ -48,7 +48,7 @@ class QuietLogScope {
 }  // namespace
 
 ResultReadStatus ApplyPartResults(const std::filesystem::path& path, Document& doc, HeatPathResults& results, int pass,
-                                  Messages& said) {
+                                  Messages& said, const ReadProgress& progress) {
   // The first object of a layer, its base wiring area, keeps its values unless a part
   // result replaces them.
   for (const auto& layer : doc.Layers) {
@@ -57,7 +57,7 @@ ResultReadStatus ApplyPartResults(const std::filesystem::path& path, Document& d
   ResultReadStatus status;
   {
     QuietLogScope quiet;
-    status = ReadHeatPathResult(path, results, said);
+    status = ReadHeatPathResult(path, results, said, progress);
   }
   if (status != ResultReadStatus::Ok) {
     // Nothing of an earlier pass may pass for this one's result.

@@ -16,9 +16,10 @@ class Document;
 // tmp_PartID is the part's number). Objects without a part keep "no result" (1e20), and
 // so do those whose every cell went to objects placed after them (a part of no volume);
 // a component or heat sink among them is named in the message pane in the first passes
-// (`pass` below 2). Why the file cannot be read goes to `said`.
+// (`pass` below 2). Why the file cannot be read goes to `said`; how far the reading
+// has come to `progress`.
 ResultReadStatus ApplyPartResults(const std::filesystem::path& path, Document& doc, HeatPathResults& results, int pass,
-                                  Messages& said);
+                                  Messages& said, const ReadProgress& progress = {});
 
 // The message-pane line that names a component or heat sink the calculation leaves out
 // and why. A powered component's heat leaves the board's total with it, so the line

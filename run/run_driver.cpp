@@ -3,8 +3,10 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -41,22 +43,41 @@ namespace {
 constexpr double kWorkFileBytesPerCell = 128;
 constexpr double kWorkFilesMinimumBytes = 1 << 20;
 
-// What the solver calls back into during a run: its progress texts go to the run log
-// and the warm start keeps and supplies temperature fields.
+// What the solver calls back into during a run: its progress texts go to the run log,
+// its phases and iterations to the run's progress, and the warm start keeps and
+// supplies temperature fields.
 class RunCallbacks : public SolverCallbacks {
  public:
-  RunCallbacks(const Document& doc, const FastCalcOptions& fast) : doc_(doc), fast_(fast) {}
+  RunCallbacks(const Document& doc, const FastCalcOptions& fast, const ImportProgress& progress)
+      : doc_(doc), fast_(fast), progress_(progress) {}
 
-  // The pass being solved, 0 for the coarse pass of a fast calculation.
-  int pass = 1;
+  // The pass about to be solved, 0 for the coarse pass of a fast calculation.
+  void StartPass(int pass) {
+    pass_ = pass;
+    solved_ = 0;
+  }
 
-  void Log(const std::string& text) override { LogMessage(text.substr(0, 1000) + " ", 2); }
+  void Log(const std::string& text) override {
+    LogMessage(text.substr(0, 1000) + " ", 2);
+    // The phases before and after the iterations (the input read, the equations set up,
+    // the results written) tell that the solver still works.
+    progress_.Report(ProgressReport{ImportStep::Solving, solved_});
+  }
+  void StillWorking() override { progress_.Report(ProgressReport{ImportStep::Solving, solved_}); }
+  void Iterated(int iteration, int limit, double residual, double target) override {
+    // How far the residual has come down toward the one the stop test asks for, on a
+    // logarithmic scale, or the iterations toward their limit; never back.
+    double done = limit > 0 ? static_cast<double>(iteration) / limit : 0;
+    if (residual > 0 && target > 0 && target < 1) done = std::max(done, std::log(residual) / std::log(target));
+    solved_ = std::max(solved_, std::clamp(done, 0.0, 1.0));
+    progress_.Report(ProgressReport{ImportStep::Solving, solved_, iteration, residual});
+  }
   void InitField(const std::int32_t* material, double* unknowns, int) override {
-    GetRunState().WarmStart.FillInitialTemperatureField(fast_, pass, doc_.Settings.AtmsTemp, Grid(), material,
+    GetRunState().WarmStart.FillInitialTemperatureField(fast_, pass_, doc_.Settings.AtmsTemp, Grid(), material,
                                                         unknowns);
   }
   void KeepField(const std::int32_t* material, double* unknowns) override {
-    GetRunState().WarmStart.KeepRunTemperatureField(fast_, pass, Grid(), material, unknowns);
+    GetRunState().WarmStart.KeepRunTemperatureField(fast_, pass_, Grid(), material, unknowns);
   }
 
  private:
@@ -66,6 +87,9 @@ class RunCallbacks : public SolverCallbacks {
   }
   const Document& doc_;
   const FastCalcOptions& fast_;
+  const ImportProgress& progress_;
+  int pass_ = 1;
+  double solved_ = 0;  // how far the solve of the pass has come
 };
 
 // Installs the run's callbacks for as long as it lasts.
@@ -186,7 +210,7 @@ class CoarseGrid {
   }
   void Enter() {
     built_ = true;
-    BuildMeshGrid(doc_, GridOptions{doc_.Settings.MeshWidth * 3.0, true}, said_);
+    BuildMeshGrid(doc_, GridOptions{doc_.Settings.MeshWidth * 3.0, true, {}}, said_);
   }
   void Leave() {
     if (!built_) return;
@@ -233,7 +257,8 @@ struct RunPlan {
 // take is named before the solver stops on it or gives a result that is none; a caller
 // that checked the project itself says so). Solved when the passes may run; what the
 // board says of itself goes to `said` as notes.
-RunStatus CheckBeforePasses(Document& doc, const std::string& folder, bool projectChecked, Messages& said) {
+RunStatus CheckBeforePasses(Document& doc, const std::string& folder, bool projectChecked,
+                            const ImportProgress& progress, Messages& said) {
   if (const std::string why = UnwritableFolderReason(folder); !why.empty()) {
     ClearResults(doc);
     said.Error(FillPlaceholders(TranslateText("$RUNWORKFOLDERUNUSABLE"), {folder, why}));
@@ -246,7 +271,9 @@ RunStatus CheckBeforePasses(Document& doc, const std::string& folder, bool proje
     said.Error(refused);
     return RunStatus::Refused;
   }
+  progress.Report(ImportStep::Grid, 0.9);
   for (const std::string& line : BoardNotes(doc)) said.Note(line);
+  progress.Report(ImportStep::Grid, 1);
   return RunStatus::Solved;
 }
 
@@ -260,6 +287,8 @@ RunStatus WritePassInput(Document& doc, const RunOptions& options, const RunPlan
       !WriteSolverInput(doc, files.s, SolverInputOptions{pass, plan.calcNum, false, options.Language, options.Progress},
                         said, plan.ledger))
     return RunStatus::Refused;
+  // The writer's working set is released by now, which takes a moment of its own.
+  options.Progress->Report(ImportStep::Cells, 1);
   const double cells = static_cast<double>(doc.MeshX.size()) * static_cast<double>(doc.MeshY.size()) *
                        static_cast<double>(doc.MeshZ.size());
   if (const std::string why = FullFolderReason(plan.folder, cells); !why.empty()) {
@@ -328,7 +357,8 @@ PassOutcome ReadPassResults(Document& doc, const PassFiles& files, int pass, Hea
   PassOutcome outcome;
   LogMessage("*Start Read HPT", 2);
   progress.Report(ImportStep::Results, 0);
-  if (ApplyPartResults(files.hpt, doc, heatPath, pass, said) != ResultReadStatus::Ok)
+  if (ApplyPartResults(files.hpt, doc, heatPath, pass, said, ReadProgress{&progress, ImportStep::Results}) !=
+      ResultReadStatus::Ok)
     outcome.status = RunStatus::Failed;
   progress.Report(ImportStep::Results, 1);
   LogMessage("*End Read HPT", 2);
@@ -346,6 +376,7 @@ PassOutcome RunPass(Document& doc, const RunOptions& options, const RunPlan& pla
   if (const RunStatus written = WritePassInput(doc, options, plan, pass, files, said); written != RunStatus::Solved)
     return PassOutcome{written, true};
   const SolverRun solved = RunSolver(files);
+  options.Progress->Report(ImportStep::Solving, 1);
   PassOutcome outcome{RunStatus::Failed, false};  // a stopped pass: its parts keep no result
   if (TellSolveEnd(doc, files, pass, solved, said))
     outcome = ReadPassResults(doc, files, pass, heatPath, *options.Progress, said);
@@ -364,7 +395,7 @@ RunStatus RunEveryPass(Document& doc, const RunOptions& options, RunPlan& plan, 
   CoarseGrid coarseGrid(doc, said);
   PassSettling settling;
   for (int pass = plan.coarse ? 0 : 1;; ++pass) {
-    callbacks.pass = pass;
+    callbacks.StartPass(pass);
     // The coarse pass solves on a grid three times as wide, the passes after it on the
     // document's own.
     if (pass == 0) coarseGrid.Enter();
@@ -401,7 +432,9 @@ RunStatus ReadRunResult(Document& doc, const RunPlan& plan, const ImportProgress
   const PassFiles last = PassFileNames(plan.folder, plan.title, plan.lastPass, plan.FileCount());
   LogMessage("*Start Read PCB", 2);
   progress.Report(ImportStep::Results, 0);
-  if (ReadBoardResult(last.pcb, doc.ResultCells, said) != ResultReadStatus::Ok) return RunStatus::Failed;
+  if (ReadBoardResult(last.pcb, doc.ResultCells, said, kResultReadBlockSize,
+                      ReadProgress{&progress, ImportStep::Results}) != ResultReadStatus::Ok)
+    return RunStatus::Failed;
   progress.Report(ImportStep::Results, 1);
   LogMessage("*End Read PCB", 2);
   return RunStatus::Solved;
@@ -415,7 +448,8 @@ RunStatus RunPasses(Document& doc, const RunOptions& options, bool projectChecke
   RunPlan plan;
   plan.folder = doc.WorkFolder;
   if (plan.folder.back() != '/') plan.folder += '/';
-  if (const RunStatus checked = CheckBeforePasses(doc, plan.folder, projectChecked, said); checked != RunStatus::Solved)
+  if (const RunStatus checked = CheckBeforePasses(doc, plan.folder, projectChecked, *options.Progress, said);
+      checked != RunStatus::Solved)
     return checked;
   plan.title = doc.Settings.Title;
   plan.calcNum = std::max(options.Passes, kPassesUntilSettled);
@@ -425,7 +459,7 @@ RunStatus RunPasses(Document& doc, const RunOptions& options, bool projectChecke
   // released before the solve rather than held through it.
   doc.ResultCells.Clear();
   ReturnFreedMemory();
-  RunCallbacks callbacks(doc, options.Fast);
+  RunCallbacks callbacks(doc, options.Fast, *options.Progress);
   CallbackScope installed(&callbacks);
   if (const RunStatus status = RunEveryPass(doc, options, plan, callbacks, heatPath, said);
       status != RunStatus::Solved) {
@@ -476,18 +510,27 @@ RunOutcome RunAnalysis(Document& doc, const RunOptions& options) { return Analys
 RunOutcome CalculateProject(Document& doc, const RunOptions& options) {
   RunOutcome outcome;
   outcome.Status = RunStatus::Refused;
+  // Each of the steps before the cells walks every object: a board of hundreds of
+  // thousands takes a second or more in them.
+  const ImportProgress& progress = *options.Progress;
+  progress.Report(ImportStep::Grid, 0);
   // The objects stand where the layer stack puts them, as the window keeps them after
   // every edit: a project file may hold them elsewhere (saved before they were placed,
   // or written by hand). The checks see them there; a thickness no board has is named
   // before the places it gave.
   UpdateLayerStack(doc);
+  progress.Report(ImportStep::Grid, 0.1);
   // Named before the grid is built, which would refuse such a board in other words; the
   // run does not check it again.
   if (const std::string refused = UncalculableProject(doc); !refused.empty()) {
     outcome.Said.Error(refused);
     return outcome;
   }
-  if (!BuildMeshGrid(doc, outcome.Said)) return outcome;
+  progress.Report(ImportStep::Grid, 0.3);
+  if (!BuildMeshGrid(doc,
+                     GridOptions{doc.Settings.MeshWidth, false, ReadProgress{&progress, ImportStep::Grid, 0.3, 0.8}},
+                     outcome.Said))
+    return outcome;
   RunOutcome run = Analyse(doc, options, true);
   outcome.Said.Append(run.Said);
   run.Said = std::move(outcome.Said);

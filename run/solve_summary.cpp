@@ -2,8 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-
-#include "model/text_file.h"
+#include <fstream>
 
 namespace {
 
@@ -24,16 +23,38 @@ std::string ListedValue(const std::string& text, std::size_t at, const std::stri
 
 SolveSummary ReadSolveSummary(const std::string& listPath) {
   SolveSummary summary;
-  std::string text;
-  if (!ReadWholeTextFile(text, listPath)) return summary;
-  const std::size_t block = text.rfind("MATRIX SOLVER INFORMATION");
-  if (block == std::string::npos) return summary;
+  // The summary is ASCII the solver writes itself: the list is searched for its last
+  // block as bytes, a piece at a time, and only the block is read as text. A board of
+  // hundreds of thousands of parts lists hundreds of megabytes, which took seconds to
+  // decode for these few lines.
+  std::ifstream in(listPath, std::ios::binary);  // own file: the list of this run's solve
+  if (!in) return summary;
+  const std::string marker = "MATRIX SOLVER INFORMATION";
+  constexpr std::size_t kPiece = std::size_t{4} << 20, kBlockBytes = 4096;
+  std::string buffer, piece(kPiece, '\0');
+  std::streamoff read = 0, found = -1;
+  while (in.read(piece.data(), static_cast<std::streamsize>(piece.size())) || in.gcount() > 0) {
+    const auto count = static_cast<std::size_t>(in.gcount());
+    // The end of the last piece comes first, so that a block cut between two is found.
+    const std::size_t carried = buffer.size();
+    buffer.append(piece, 0, count);
+    if (const std::size_t at = buffer.rfind(marker); at != std::string::npos)
+      found = read - static_cast<std::streamoff>(carried) + static_cast<std::streamoff>(at);
+    read += static_cast<std::streamoff>(count);
+    buffer.erase(0, buffer.size() - std::min(buffer.size(), marker.size() - 1));
+  }
+  if (found < 0) return summary;
+  in.clear();
+  in.seekg(found);
+  std::string text(kBlockBytes, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(in.gcount()));
   summary.listed = true;
   const std::string notConverged = "[COULD NOT CONVERGE]";
-  const std::size_t verdict = text.find('[', block);
+  const std::size_t verdict = text.find('[');
   summary.converged = verdict == std::string::npos || text.compare(verdict, notConverged.size(), notConverged) != 0;
-  summary.iterations = ListedValue(text, block, "ITERATION");
-  summary.error = ListedValue(text, block, "ERROR");
+  summary.iterations = ListedValue(text, 0, "ITERATION");
+  summary.error = ListedValue(text, 0, "ERROR");
   return summary;
 }
 

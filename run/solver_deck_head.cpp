@@ -53,7 +53,7 @@ void AddToNameList(std::string& list, const std::string& name) {
 }  // namespace
 
 SolverDeck::SolverDeck(Document& doc, std::FILE* file, const SolverInputOptions& options)
-    : doc_(doc), file_(file), options_(options), names_(doc) {
+    : doc_(doc), file_(file), options_(options), names_(doc, options.progress) {
   nx_ = static_cast<int>(doc.MeshX.size()) - 1;
   ny_ = static_cast<int>(doc.MeshY.size()) - 1;
   nz_ = static_cast<int>(doc.MeshZ.size()) - 1;

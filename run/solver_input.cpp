@@ -4,6 +4,7 @@
 
 #include "model/file_names.h"
 #include "model/host.h"
+#include "model/import_progress.h"
 #include "model/told_list.h"
 #include "model/obj_cooling.h"
 #include "run/enclosure_estimate.h"
@@ -67,6 +68,9 @@ bool WriteSolverInput(Document& doc, const std::string& sPath, const SolverInput
   const std::string propPath = PropFilePath(doc, FolderOf(sPath), options.pass);
   if (!SolverPathFits(sPath, said) || !SolverPathFits(propPath, said)) return false;
 
+  // The names of every object are made first, which takes a moment on a board of
+  // hundreds of thousands.
+  if (options.progress) options.progress->Report(ImportStep::Cells, 0);
   SolverDeck deck(doc, nullptr, options);
   // The stages a board of hundreds of thousands of objects is told through.
   constexpr int kStages = 6;

@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "model/document.h"
+#include "model/import_progress.h"
 
 std::string SolverToken(const std::string& name) {
   std::string token;
@@ -18,10 +19,17 @@ std::string SolverToken(const std::string& name) {
   return token;
 }
 
-SolverNames::SolverNames(const Document& doc) {
+SolverNames::SolverNames(const Document& doc, const ImportProgress* progress) {
+  std::size_t named = 0;
+  const auto tell = [&named, progress] {
+    if (progress && ++named % 4096 == 0) progress->Report(ImportStep::Cells, 0);
+  };
   std::unordered_set<std::string> taken;
   for (const auto& layer : doc.Layers) {
-    for (const auto& object : layer->Objects) taken.insert(SolverToken(object->LongName));
+    for (const auto& object : layer->Objects) {
+      taken.insert(SolverToken(object->LongName));
+      tell();
+    }
   }
   std::unordered_set<std::string> used;
   // The next number to try for each name: many objects of one name are numbered in
@@ -35,6 +43,7 @@ SolverNames::SolverNames(const Document& doc) {
       while (used.count(name) || (name != base && taken.count(name))) name = base + "_" + std::to_string(n++);
       used.insert(name);
       names_.emplace(object.get(), name);
+      tell();
     }
   }
 }

@@ -7,6 +7,7 @@
 
 class CPartObj;
 class Document;
+class ImportProgress;
 
 // A name made safe as one solver token.
 std::string SolverToken(const std::string& name);
@@ -15,7 +16,9 @@ std::string SolverToken(const std::string& name);
 // gets "_2", the third "_3", and so on (skipping names that are taken).
 class SolverNames {
  public:
-  explicit SolverNames(const Document& doc);
+  // A board of hundreds of thousands of objects takes a second or more: `progress`,
+  // when given, hears that the cells' stage is under way every few thousand of them.
+  explicit SolverNames(const Document& doc, const ImportProgress* progress = nullptr);
   const std::string& operator()(const CPartObj& object) const;
 
  private:

@@ -82,7 +82,9 @@ void CalculationTrigger::Calculate() {
   RunOutcome outcome;
   {
     const BusyScope busy(busy_);
-    outcome = steps_.run(doc_, options_ ? options_() : RunOptions());
+    RunOptions options = options_ ? options_() : RunOptions();
+    options.Progress = &busy_.BusyProgress();
+    outcome = steps_.run(doc_, options);
   }
   untold_.Append(outcome.Said);
 }

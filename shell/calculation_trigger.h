@@ -41,6 +41,9 @@ class BusyIndicator {
   virtual ~BusyIndicator() = default;
   virtual void BeginBusy() = 0;
   virtual void EndBusy() = 0;
+  // What the calculation between BeginBusy and EndBusy reports its long stages to
+  // (RunOptions::Progress); nothing by default.
+  virtual const ImportProgress& BusyProgress() { return NoImportProgress(); }
 };
 
 // The steps of the run layer the trigger takes: the grid build and the calculation on

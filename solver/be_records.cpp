@@ -39,6 +39,11 @@ void BeRecordWriter::WriteRecord(const unsigned char* data, std::size_t length) 
       std::fwrite(frame, 1, 4, file_) != 4) {
     failed_ = true;
   }
+  written_ += length + 8;
+  if (sign_ && written_ >= next_sign_) {
+    next_sign_ = written_ + sign_every_;
+    sign_();
+  }
 }
 
 bool BeRecordWriter::Close() {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,13 @@ class BeRecordWriter {
   // Creates the file or empties it. False when it cannot be created.
   bool Open(const std::string& path);
   void WriteRecord(const unsigned char* data, std::size_t length);
+  // Calls `sign` each time another `bytes` bytes have been written: a result file of
+  // hundreds of megabytes takes seconds, and the program hears that the run still works.
+  void SignEvery(std::size_t bytes, std::function<void()> sign) {
+    sign_every_ = bytes;
+    next_sign_ = written_ + bytes;
+    sign_ = std::move(sign);
+  }
   // Closes the file; true when every write since Open reached it.
   bool Close();
   // Closes the file and deletes it: what was written is incomplete.
@@ -36,6 +44,8 @@ class BeRecordWriter {
   std::unique_ptr<char[]> buffer_;
   std::string path_;
   bool failed_ = false;
+  std::size_t written_ = 0, sign_every_ = 0, next_sign_ = 0;
+  std::function<void()> sign_;
 };
 
 // Reads records from a file without trusting the lengths in it: a record must fit in what

@@ -34,6 +34,7 @@ std::string KeywordRecord(std::string_view line) { return std::string(TrimRight(
 void COMMAND_LOOP(SolverContext& ctx) {
   std::string_view line;
   while (!ctx.Stopped()) {
+    CountRecord(ctx);
     if (!ctx.input.NextLine(line)) {
       // A file cut before "GOGO" (a disk filled while it was written) stops here.
       ctx.keyword.clear();

@@ -137,9 +137,10 @@ struct SolverContext {
   // feed arbitrary input (fuzzing) lower it to bound memory.
   long long max_framed_cells = 2147483647;
 
-  int status = 0;       // 0 sound; else the number of the first STOP
-  bool trace = false;   // trace lines on (Kestron command)
-  std::string keyword;  // current keyword record (16 columns, trailing blanks cut)
+  int status = 0;         // 0 sound; else the number of the first STOP
+  bool trace = false;     // trace lines on (Kestron command)
+  long records_read = 0;  // of the S file, counted for the program's signs of life
+  std::string keyword;    // current keyword record (16 columns, trailing blanks cut)
 
   std::string s_path, list_path, work_path;
   NamedFile hpt_file, pcb_file, prop_file;

@@ -23,6 +23,8 @@ class FldWriter {
   explicit FldWriter(KeyEcho echo = {}) : echo_(std::move(echo)) {}
 
   bool Open(const std::string& path) { return records_.Open(path); }
+  // See BeRecordWriter::SignEvery.
+  void SignEvery(std::size_t bytes, std::function<void()> sign) { records_.SignEvery(bytes, std::move(sign)); }
   // Magic (8 characters), version and the sizes record 4, 8.
   void WriteHead(std::string_view magic, std::int32_t version);
   void WriteKey(std::string_view key);

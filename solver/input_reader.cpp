@@ -2,9 +2,16 @@
 
 #include "solver/context.h"
 #include "solver/messages.h"
+#include "solver/solver_callbacks.h"
+
+void CountRecord(SolverContext& ctx) {
+  constexpr long kRecordsPerSign = 4096;
+  if (++ctx.records_read % kRecordsPerSign == 0 && ctx.callbacks) ctx.callbacks->StillWorking();
+}
 
 bool ReadLine(SolverContext& ctx, std::string_view& line) {
   if (ctx.Stopped()) return false;
+  CountRecord(ctx);
   if (ctx.input.NextLine(line)) return true;
   ErrorInvalidCommandData(ctx, false, kDetailEndOfFile);
   return false;
@@ -12,6 +19,7 @@ bool ReadLine(SolverContext& ctx, std::string_view& line) {
 
 bool ReadTokens(SolverContext& ctx, int max_tokens, Tokens& tokens) {
   if (ctx.Stopped()) return false;
+  CountRecord(ctx);
   if (ctx.input.NextTokenLine(max_tokens, tokens)) return true;
   ErrorInvalidCommandData(ctx, false, kDetailEndOfFile);
   return false;
@@ -22,6 +30,7 @@ namespace {
 template <class T, class Parse>
 bool ReadFree(SolverContext& ctx, int count, std::vector<T>& values, Parse parse) {
   if (ctx.Stopped()) return false;
+  CountRecord(ctx);
   std::vector<std::string> items;
   if (ctx.input.NextItems(count, items) < count) {
     ErrorInvalidCommandData(ctx, false, kDetailEndOfFile);

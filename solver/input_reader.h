@@ -9,6 +9,10 @@
 struct SolverContext;
 using Tokens = std::vector<std::string>;
 
+// Counts a record read: every few thousand the program hears that the run still works
+// (an input of hundreds of thousands of regions takes seconds to read).
+void CountRecord(SolverContext& ctx);
+
 bool ReadLine(SolverContext& ctx, std::string_view& line);
 // The next line holding a token, at most max_tokens kept.
 bool ReadTokens(SolverContext& ctx, int max_tokens, Tokens& tokens);

@@ -568,6 +568,9 @@ SolveOutcome MATRIX_MICCG_UNS(SolverContext& ctx, std::vector<double>& x, int it
   HeatBalance balance;
   bool measured = false;
   const double* k = system.DIAG.data();
+  // The residual the program is told of, relative to the first one (a solve that starts
+  // at its result has none to tell).
+  const double first_rho = rho;
   for (int it = 1; it <= itr; ++it) {
     outcome.iterations = it;
     log(kStartMultiply);
@@ -578,6 +581,9 @@ SolveOutcome MATRIX_MICCG_UNS(SolverContext& ctx, std::vector<double>& x, int it
     log(kEndDot);
     const double alpha = rho / (pq + kNegligible);
     const PlaneLoops::UpdateSums sums = loops.Update(alpha, scale, t, w, x.data(), r);
+    if (first_rho > 0.0 && ctx.callbacks)
+      ctx.callbacks->Iterated(it, itr, std::sqrt(std::max(sums.residual, 0.0) / first_rho),
+                              std::sqrt(std::max(stop.residual_limit, 0.0) / first_rho));
     if (sums.old_squares != 0.0) {
       outcome.error = std::sqrt(sums.change_squares / sums.old_squares);
       // The heat balance is checked last: it costs a product.

@@ -7,6 +7,7 @@
 #include "solver/messages.h"
 #include "solver/phases.h"
 #include "solver/result_file.h"
+#include "solver/solver_callbacks.h"
 
 namespace {
 
@@ -208,11 +209,16 @@ std::vector<PartFaceList> ComputePartFaceLists(SolverContext& ctx) {
   // Each list is sized once, to its count: at a million cells the lists take tens of
   // megabytes, and grown by doubling they held up to twice that.
   const std::vector<std::size_t> counts = CountPartFaces(ctx);
+  // Hundreds of thousands of parts take seconds: the program hears that the run still
+  // works every this many parts and faces.
+  constexpr long kPerSign = 1 << 16;
   for (int part = 1; part <= ctx.parts.count; ++part) {
     for (std::vector<std::int32_t>& row : lists[part].faces) row.reserve(counts[part]);
     lists[part].temperature.reserve(counts[part]);
     lists[part].flux.reserve(counts[part]);
+    if (part % kPerSign == 0 && ctx.callbacks) ctx.callbacks->StillWorking();
   }
+  long faces = 0;
   auto append = [&](int part, const RegionEntry& entry, int normal, double t, double q) {
     if (part < 1 || part > ctx.parts.count) return;
     PartFaceList& list = lists[part];
@@ -227,6 +233,7 @@ std::vector<PartFaceList> ComputePartFaceLists(SolverContext& ctx) {
                        [&](const AentGroup& group, int node_row, const RegionEntry& entry, const FaceGeometry& face) {
                          const int part1 = grid.MPA[grid.At(face.first.i, face.first.j, face.first.k)];
                          const int part2 = grid.MPA[grid.At(face.second.i, face.second.j, face.second.k)];
+                         if (++faces % kPerSign == 0 && ctx.callbacks) ctx.callbacks->StillWorking();
                          if (part1 == part2) return;
                          const FaceFlux face_flux = ConditionFaceFlux(ctx, group, node_row, face);
                          append(part1, entry, -entry[3], face_flux.first_surface, face_flux.q);

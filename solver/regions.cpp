@@ -5,6 +5,7 @@
 #include "solver/input_reader.h"
 #include "solver/messages.h"
 #include "solver/phases.h"
+#include "solver/solver_callbacks.h"
 
 namespace {
 
@@ -130,6 +131,13 @@ void READ_REGION_COMMAND(SolverContext& ctx) {
 
 void REGION_DEALOC(SolverContext& ctx) {
   WriteTrace(ctx, "REGION_DEALOC");
+  // Hundreds of thousands of regions take seconds to free: from the last, with a sign
+  // to the program every so many.
+  constexpr std::size_t kPerSign = 1 << 15;
+  while (!ctx.regions.empty()) {
+    ctx.regions.pop_back();
+    if (ctx.regions.size() % kPerSign == 0 && ctx.callbacks) ctx.callbacks->StillWorking();
+  }
   std::vector<Region>().swap(ctx.regions);
   ctx.region_numbers = {};
   ctx.part_cells.Clear();

@@ -4,6 +4,7 @@
 
 #include "solver/context.h"
 #include "solver/messages.h"
+#include "solver/solver_callbacks.h"
 
 SolverResultFile::SolverResultFile(SolverContext& ctx, const std::string& path, const char* magic, int version)
     : ctx_(ctx), path_(path), writer_([&ctx](std::string_view key) { ctx.list.Line("     " + std::string(key)); }) {
@@ -12,6 +13,9 @@ SolverResultFile::SolverResultFile(SolverContext& ctx, const std::string& path, 
     return;
   }
   writer_.WriteHead(magic, version);
+  writer_.SignEvery(std::size_t{4} << 20, [&ctx] {
+    if (ctx.callbacks) ctx.callbacks->StillWorking();
+  });
 }
 
 void SolverResultFile::Finish() {

@@ -3,15 +3,27 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <vector>
+#include <functional>
 
-bool SFileInput::Load(const std::string& path) {
+bool SFileInput::Load(const std::string& path, const std::function<void()>& sign) {
   std::ifstream in(path, std::ios::binary);  // own file: the S file the run wrote in its work folder
   if (!in) return false;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  LoadText(bytes.str());
+  // Read a piece at a time into room for the whole file, with a sign after each: an
+  // input of hundreds of megabytes takes seconds (a stream copy of it grew and copied
+  // its buffer again and again).
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  std::string text;
+  if (!error) text.reserve(static_cast<std::size_t>(size));
+  std::vector<char> piece(std::size_t{16} << 20);
+  while (in.read(piece.data(), static_cast<std::streamsize>(piece.size())) || in.gcount() > 0) {
+    text.append(piece.data(), static_cast<std::size_t>(in.gcount()));
+    if (sign) sign();
+  }
+  LoadText(std::move(text));
   return true;
 }
 

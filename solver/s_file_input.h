@@ -2,14 +2,16 @@
 // Line-level reading of the S file's work copy: records without their line ends (CR LF
 // or LF), token lines and the items of free-format reads. Knows nothing of messages;
 // see input_reader.h for the reads that stop the solver on bad input.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class SFileInput {
  public:
-  // Reads the whole file; false when it cannot be read.
-  bool Load(const std::string& path);
+  // Reads the whole file, calling `sign` after every piece of some megabytes; false
+  // when it cannot be read.
+  bool Load(const std::string& path, const std::function<void()>& sign = {});
   // Reads from memory (tests, fuzzing).
   void LoadText(std::string text);
   void Close();

@@ -5,6 +5,10 @@
 
 void SolverCallbacks::Log(const std::string&) {}
 
+void SolverCallbacks::Iterated(int, int, double, double) {}
+
+void SolverCallbacks::StillWorking() {}
+
 int SolverCallbacks::CheckUtf8Bom(const std::string& path) {
   std::FILE* file = std::fopen(path.c_str(), "rb");  // own file: the S file the run wrote
   if (!file) return 2;
@@ -34,7 +38,10 @@ void SolverCallbacks::CopyFileSkippingBom(int code, const std::string& source, c
   char buffer[65536];
   std::string copy;
   char previous = 0;
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+  // The input of a board of hundreds of thousands of objects holds hundreds of
+  // megabytes: the copy tells that the run still works every few megabytes.
+  for (long pieces = 1; in.read(buffer, sizeof buffer) || in.gcount() > 0; ++pieces) {
+    if (pieces % 64 == 0) StillWorking();
     copy.clear();
     for (std::streamsize i = 0; i < in.gcount(); ++i) {
       if (buffer[i] == '\n' && previous != '\r') copy += '\r';

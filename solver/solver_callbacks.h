@@ -11,6 +11,14 @@ class SolverCallbacks {
   // One progress text ("*Start ...", "*End ...").
   virtual void Log(const std::string& text);
 
+  // After each iteration of the linear solve: the iteration, the iteration limit, the
+  // residual and the residual the stop test asks for (both relative to the residual of
+  // the initial guess). A long solve is told through it at every step.
+  virtual void Iterated(int iteration, int limit, double residual, double target);
+  // Now and then within a long phase other than the iterations (the input of hundreds
+  // of thousands of regions read): the run still works.
+  virtual void StillWorking();
+
   // 1 when the file starts with the bytes EF BB BF; 0 as soon as one of them differs;
   // 2 when the file ends (or cannot be read) before a differing byte or the third byte.
   virtual int CheckUtf8Bom(const std::string& path);

@@ -138,7 +138,10 @@ void BRENIC_PCB_OPENFL(SolverContext& ctx) {
   const int code = ctx.callbacks->CheckUtf8Bom(ctx.s_path);
   if (code != 0 && code != 2) {
     ctx.callbacks->CopyFileSkippingBom(code, ctx.s_path, ctx.work_path);
-    if (ctx.input.Load(ctx.work_path)) return;
+    if (ctx.input.Load(ctx.work_path, [&ctx] {
+          if (ctx.callbacks) ctx.callbacks->StillWorking();
+        }))
+      return;
   }
   StopWithMessage(ctx, 10, {MessageStart("FE010") + "S FILE IS NOT MADE BY UNICODE"});
 }

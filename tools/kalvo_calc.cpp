@@ -4,8 +4,8 @@
 // fresh one is made in the temporary folder; a folder another calculation is using is
 // refused. Exit status 0 only when every pass solved; messages go to standard error. A
 // component without a temperature of its own (left out for want of a cell) says so.
-// A long read, and each long stage of the calculation, says how far it has come every
-// few seconds; a fresh work folder of a calculation that neither solved nor left a
+// A long read, and each long stage of the calculation, says how far it has come about
+// every second; a fresh work folder of a calculation that neither solved nor left a
 // solver's list file is removed again.
 #include <algorithm>
 #include <cerrno>
@@ -19,6 +19,7 @@
 
 #include "tools/guarded_main.h"
 #include "shell/language_table.h"
+#include "shell/progress_lines.h"
 #include "import/obj_gerber.h"
 #include "model/document.h"
 #include "model/host.h"
@@ -66,25 +67,6 @@ std::string Shown(const char* format, double value, bool temperature) {
 void Print(std::FILE* to, const char* key, const std::vector<std::string>& args = {}) {
   std::fputs((FillPlaceholders(TranslateText(key), args) + "\n").c_str(), to);
 }
-
-// Prints how far a long read or stage of the calculation has come, on standard error, at
-// most every few seconds.
-class ProgressLines {
- public:
-  bool Report(ImportStep step, double done) {
-    const Clock::time_point now = Clock::now();
-    if (now - last_ < kEvery) return true;
-    last_ = now;
-    const int percent = static_cast<int>(std::min(std::max(done, 0.0), 1.0) * 100);
-    Print(stderr, ProgressTextKey(step), {std::to_string(percent)});
-    return true;
-  }
-
- private:
-  using Clock = std::chrono::steady_clock;
-  static constexpr std::chrono::seconds kEvery{2};
-  Clock::time_point last_ = Clock::now();
-};
 
 bool HoldsListFile(const std::string& folder) {
   std::error_code error;
@@ -143,8 +125,9 @@ static int Run(int argc, char** argv, FreshFolder& fresh) {
   // Imported artwork is converted into the work folder while the project loads.
   doc.WorkFolder = work + "/";
   Messages messages;
-  ProgressLines lines;
-  const ImportProgress progress([&lines](ImportStep step, double done) { return lines.Report(step, done); });
+  // How far a long read or stage of the calculation has come, on standard error.
+  const ProgressLines lines([](const std::string& line) { std::fputs((line + "\n").c_str(), stderr); });
+  const ImportProgress& progress = lines.progress();
   const bool loaded = LoadProject(doc, argv[1], messages, {}, progress);
   std::fputs(ConsoleText(messages).c_str(), stderr);
   if (!loaded) return 1;

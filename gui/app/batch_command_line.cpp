@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "shell/batch_export.h"
+#include "gui/app/calculation_progress.h"
 #include "gui/app/main_frame.h"
 #include "gui/dialogs/idf_import_ui.h"
 #include "gui/dialogs/idf_options_dialog.h"
@@ -17,6 +18,7 @@
 #include "model/project_file.h"
 #include "run/mesh_grid.h"
 #include "run/run_driver.h"
+#include "shell/progress_lines.h"
 #include "gui/view/camera_flight.h"
 #include "gui/view/gl_view.h"
 #include "gui/app/report_output.h"
@@ -68,7 +70,13 @@ class BatchRun {
       Messages messages;
       bool loaded = false;
       // A load the user stopped (the main window closed meanwhile) ends the run.
-      if (!RunWatchedRead(frame_, o_.projectPath, "$ARTWORKREADTITLE", [&](const ImportProgress& progress) {
+      // The read is printed too, as kalvo_calc prints it: nobody watches the window.
+      if (!RunWatchedRead(frame_, o_.projectPath, "$ARTWORKREADTITLE", [&](const ImportProgress& shown) {
+            const ProgressLines lines([](const std::string& line) { GetHost().Log(0, line); });
+            const ImportProgress progress(ImportProgress::ReportCallback([&](const ProgressReport& report) {
+              lines.progress().Report(report);
+              return shown.Report(report);
+            }));
             loaded = LoadProject(doc_, o_.projectPath, messages, {}, progress);
           }))
         return false;
@@ -168,7 +176,11 @@ class BatchRun {
       told.Error(toldByGrid);
       AppendNew(calculationSaid_, told);
     }
-    const RunOutcome outcome = CalculateProject(doc_, frame_.services().Options());
+    // Its stages are shown over the window and printed as kalvo_calc prints them.
+    const CalculationProgress shown(frame_, doc_.Settings.Title);
+    RunOptions options = frame_.services().Options();
+    options.Progress = &shown.progress();
+    const RunOutcome outcome = CalculateProject(doc_, options);
     ShowMessages(AppendNew(calculationSaid_, outcome.Said));
     return outcome.Solved();
   }

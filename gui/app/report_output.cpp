@@ -10,6 +10,7 @@
 #include "shell/calculation_trigger.h"
 #include "shell/report_staging.h"
 #include "gui/app/kalvo_app.h"
+#include "gui/app/calculation_progress.h"
 #include "gui/app/main_frame.h"
 #include "gui/app/report_images.h"
 #include "gui/dialogs/edit_dialogs.h"
@@ -88,9 +89,14 @@ OutputReportResult WriteReportOfView(CMainFrame& frame, CWndGL& view, const std:
     return CaptureGlViewToBmp(view, picture, path);
   };
   const CameraPose camera = view.Camera();
+  // The report calculates the board: its stages are shown as the window's own
+  // calculations show them.
+  const CalculationProgress shown(frame, frame.doc.Settings.Title);
+  RunOptions calculation = CalculationOptions(state);
+  calculation.Progress = &shown.progress();
   const OutputReportResult result =
-      WriteOutputReport(frame.doc, projectPath, painters, CalculationOptions(state), state.LanguageTable,
-                        state.UILanguage, LocalTimeNow(), ReportFolderListPath(state.HomeFolderPath).string());
+      WriteOutputReport(frame.doc, projectPath, painters, calculation, state.LanguageTable, state.UILanguage,
+                        LocalTimeNow(), ReportFolderListPath(state.HomeFolderPath).string());
   view.SetCamera(camera);
   KeepPreviewReturnPose(view);
   // The board took the report's project name as its title.

@@ -27,13 +27,15 @@ wxString Text(const char* key) { return wxString::FromUTF8(TranslateText(key)); 
 
 }  // namespace
 
-ImportProgressWindow::ImportProgressWindow(wxWindow& mainWindow, std::string fileName, const char* titleKey)
+ImportProgressWindow::ImportProgressWindow(wxWindow& mainWindow, std::string fileName, const char* titleKey,
+                                           Watched watched)
     : main_(mainWindow),
       fileName_(std::move(fileName)),
       titleKey_(titleKey),
+      watched_(watched),
       start_(Clock::now()),
       lastRun_(start_),
-      progress_([this](ImportStep step, double done) { return Report(step, done); }) {
+      progress_(ImportProgress::ReportCallback([this](const ProgressReport& report) { return Report(report); })) {
   main_.Bind(wxEVT_CLOSE_WINDOW, &ImportProgressWindow::OnMainClose, this);
 }
 
@@ -44,14 +46,14 @@ ImportProgressWindow::~ImportProgressWindow() {
   if (closeMain_) main_.CallAfter([window = &main_] { window->Close(); });
 }
 
-bool ImportProgressWindow::Report(ImportStep step, double done) {
+bool ImportProgressWindow::Report(const ProgressReport& report) {
   const Clock::time_point now = Clock::now();
   if (stop_ || now - lastRun_ < kRunEvery) return !stop_;
   lastRun_ = now;
   if (!window_ && now - start_ >= kQuietStart) Show();
   if (window_) {
-    const int percent = static_cast<int>(std::clamp(done, 0.0, 1.0) * 100);
-    const std::string text = FillPlaceholders(TranslateText(ProgressTextKey(step)), {std::to_string(percent)});
+    const int percent = static_cast<int>(std::clamp(report.done, 0.0, 1.0) * 100);
+    const std::string text = ProgressText(report);
     if (text != shownText_) {
       shownText_ = text;
       step_->SetLabel(wxString::FromUTF8(text));
@@ -74,13 +76,18 @@ void ImportProgressWindow::Show() {
   column->Add(step_, 0, wxLEFT | wxRIGHT | wxEXPAND, 8);
   gauge_ = new wxGauge(panel, wxID_ANY, 100, wxDefaultPosition, wxSize(360, -1));
   column->Add(gauge_, 0, wxALL | wxEXPAND, 8);
-  column->Add(new wxStaticText(panel, wxID_ANY, Text("$IMPORTCLOSETOSTOP")), 0, wxLEFT | wxRIGHT | wxBOTTOM, 8);
+  const bool calculation = watched_ == Watched::Calculation;
+  column->Add(new wxStaticText(panel, wxID_ANY, Text(calculation ? "$CALCRUNSTOEND" : "$IMPORTCLOSETOSTOP")), 0,
+              wxLEFT | wxRIGHT | wxBOTTOM, 8);
   panel->SetSizer(column);
   column->SetSizeHints(window_);
-  // Its own close box stops the import and leaves the main window open.
-  window_->Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
-    stop_ = true;
-    cancelled_ = !closeMain_;
+  // Its own close box stops the import and leaves the main window open; a
+  // calculation goes on.
+  window_->Bind(wxEVT_CLOSE_WINDOW, [this, calculation](wxCloseEvent& event) {
+    if (!calculation) {
+      stop_ = true;
+      cancelled_ = !closeMain_;
+    }
     if (event.CanVeto()) event.Veto();
   });
   window_->CentreOnParent();
@@ -88,7 +95,8 @@ void ImportProgressWindow::Show() {
 }
 
 void ImportProgressWindow::OnMainClose(wxCloseEvent& event) {
-  stop_ = true;
+  // A calculation is not stopped: the main window closes after it.
+  if (watched_ == Watched::Read) stop_ = true;
   if (!event.CanVeto()) {
     event.Skip();  // a close that cannot wait goes on now
     return;

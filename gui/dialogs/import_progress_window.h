@@ -8,6 +8,9 @@
 // The import reports often; every few hundredths of a second the window lets the
 // toolkit draw and deliver closes (not keys or clicks, which wait for the end of the
 // import, so that nothing else starts on the board half way through).
+//
+// A calculation shows its stages in the same window, which cannot stop it: the window
+// says so, and a close of the main window waits for the calculation's end.
 #include <chrono>
 #include <functional>
 #include <string>
@@ -22,9 +25,13 @@ class wxWindow;
 
 class ImportProgressWindow {
  public:
-  // `fileName`: the file being imported, shown in the window; `titleKey`: the
-  // language-table key of the window's title.
-  ImportProgressWindow(wxWindow& mainWindow, std::string fileName, const char* titleKey = "$IMPORTPROGRESSTITLE");
+  // What the window watches: a read it can stop, or a calculation it cannot.
+  enum class Watched { Read, Calculation };
+
+  // `fileName`: the file being imported (or the project calculated), shown in the
+  // window; `titleKey`: the language-table key of the window's title.
+  ImportProgressWindow(wxWindow& mainWindow, std::string fileName, const char* titleKey = "$IMPORTPROGRESSTITLE",
+                       Watched watched = Watched::Read);
   ~ImportProgressWindow();
   ImportProgressWindow(const ImportProgressWindow&) = delete;
   ImportProgressWindow& operator=(const ImportProgressWindow&) = delete;
@@ -35,7 +42,7 @@ class ImportProgressWindow {
   bool Cancelled() const { return cancelled_; }
 
  private:
-  bool Report(ImportStep step, double done);
+  bool Report(const ProgressReport& report);
   void Show();
   void OnMainClose(wxCloseEvent& event);
   void LetToolkitRun();
@@ -43,6 +50,7 @@ class ImportProgressWindow {
   wxWindow& main_;
   std::string fileName_;
   const char* titleKey_;
+  Watched watched_;
   wxFrame* window_ = nullptr;  // shown once the import has taken a moment
   wxStaticText* step_ = nullptr;
   wxGauge* gauge_ = nullptr;

@@ -8,6 +8,7 @@
 #include "model/document.h"
 #include "model/host.h"
 #include "model/number_format.h"
+#include "run/run_driver.h"
 #include "gui/widgets/picture_image_loader.h"
 
 namespace {
@@ -196,6 +197,9 @@ void CWndGL::UpdateAmbientLabels() {
 
 void CWndGL::OnPaint(wxPaintEvent&) {
   wxPaintDC dc(this);
+  // A calculation under way (its progress lets the toolkit draw) may hold the board
+  // half way through a pass: the view draws it again once the calculation has ended.
+  if (GetRunState().RunBusy) return;
   DrawFrame();
 }
 

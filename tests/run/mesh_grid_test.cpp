@@ -114,7 +114,7 @@ TEST_F(MeshGridTest, CoarsePassKeepsTheFineZTolerance) {
   ASSERT_TRUE(BuildMeshGrid(doc, said));
   const Lines fine = doc.MeshZ;
   EXPECT_EQ(std::count(fine.begin(), fine.end(), 0.2), 0);  // within 0.4 of 0
-  ASSERT_TRUE(BuildMeshGrid(doc, GridOptions{12, true}, said));
+  ASSERT_TRUE(BuildMeshGrid(doc, GridOptions{12, true, {}}, said));
   EXPECT_EQ(doc.MeshZ, fine);
   EXPECT_LT(doc.MeshX.size(), 6u);
   // The pages show the board's own mesh size: the coarse grid does not count as another width.

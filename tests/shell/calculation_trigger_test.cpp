@@ -69,6 +69,8 @@ TEST_F(CalculationTriggerTest, ResultRunsOnceThenOnlyAfterChanges) {
                                                    "ObjectValues", "Display", "ResultMode"}));
   // Every run had the busy cursor, and none left it behind.
   EXPECT_EQ(calculation.runsWhileBusy, 3);
+  // Each run showed its stages where the window shows that it is busy.
+  EXPECT_EQ(calculation.runsReportingToBusy, 3);
   EXPECT_EQ(calculation.busy, 0);
 }
 

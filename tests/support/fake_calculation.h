@@ -2,7 +2,8 @@
 // The calculation trigger's surroundings for tests: grid builds and runs that count
 // (a grid build can give the grid another line; a run takes the model's version as the
 // real one does, unless the test has it refuse to start), an edit under way (a button
-// held in the board view) and a touch contact as switches, the busy cursor and the messages shown as records.
+// held in the board view) and a touch contact as switches, the busy cursor (with the
+// progress the runs report to) and the messages shown as records.
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,9 +21,10 @@ class FakeCalculation : public EditActivity, public BusyIndicator {
       if (!gridSays.empty()) said.Warning(gridSays);
       return true;
     };
-    steps.run = [this](Document& doc, const RunOptions&) {
+    steps.run = [this](Document& doc, const RunOptions& options) {
       ++runs;
       runsWhileBusy += busy > 0 ? 1 : 0;
+      runsReportingToBusy += options.Progress == &busyProgress ? 1 : 0;
       RunOutcome outcome;
       if (refuses) return outcome;
       doc.CalculatedVersion = doc.Changes.Version();
@@ -46,10 +48,13 @@ class FakeCalculation : public EditActivity, public BusyIndicator {
   bool TouchUnderWay() const override { return touch; }
   void BeginBusy() override { ++busy; }
   void EndBusy() override { --busy; }
+  const ImportProgress& BusyProgress() override { return busyProgress; }
 
   int grids = 0;
   int runs = 0;
   int runsWhileBusy = 0;
+  int runsReportingToBusy = 0;  // runs whose stages went to the busy indicator's progress
+  ImportProgress busyProgress;
   int busy = 0;          // the busy cursor's depth: 0 once every run has ended
   bool addLine = false;  // each grid build gives the grid another line
   bool held = false;     // a mouse button is held in the board view: an edit under way
