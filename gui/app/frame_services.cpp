@@ -2,7 +2,6 @@
 
 #include <wx/utils.h>
 
-#include "gui/app/calculation_progress.h"
 #include "gui/view/gl_view.h"
 #include "gui/view/view_editing.h"
 #include "gui/view/view_input.h"
@@ -24,22 +23,6 @@ bool FrameServices::EditUnderWay() const {
 
 bool FrameServices::TouchUnderWay() const { return canvas_ && canvas_->TouchActive(); }
 
-FrameServices::FrameServices() = default;
+void FrameServices::BeginBusy() { wxBeginBusyCursor(); }
 
-FrameServices::~FrameServices() = default;
-
-void FrameServices::BeginBusy() {
-  wxBeginBusyCursor();
-  if (frame_) calculation_ = std::make_unique<CalculationProgress>(*frame_, doc_ ? doc_->Settings.Title : "");
-}
-
-void FrameServices::EndBusy() {
-  calculation_.reset();
-  wxEndBusyCursor();
-  // The board view drew nothing while the calculation ran.
-  if (canvas_) canvas_->Refresh(false);
-}
-
-const ImportProgress& FrameServices::BusyProgress() {
-  return calculation_ ? calculation_->progress() : NoImportProgress();
-}
+void FrameServices::EndBusy() { wxEndBusyCursor(); }

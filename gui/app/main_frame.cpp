@@ -83,7 +83,6 @@ CMainFrame::CMainFrame(KalvoApp& app)
     : wxFrame(nullptr, wxID_ANY, "KALVO Version2"), doc(DocumentDefaults(app.state().EnvSettings)), app_(app) {
   g_pMainFrame = this;
   services_.SetAppState(&app_.state());
-  services_.AttachFrame(this, &doc);
   doc.SetServices(&services_);
   SetIcons(FrameIcons());
   mainFont_ = MakePointFont(app_.state().Fonts.FontFaceMain, 90);
@@ -145,7 +144,6 @@ CMainFrame::~CMainFrame() {
   trigger_.reset();
   services_.AttachCanvas(nullptr);
   services_.AttachEditing(nullptr);
-  services_.AttachFrame(nullptr, nullptr);
   if (workspace_) workspace_->Destroy();
   doc.SetServices(nullptr);
 }
