@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/banded_sweep.h"
 #include "model/pi.h"
 
 namespace region_contour {
@@ -274,46 +275,23 @@ Finding CheckContour(const std::vector<Edge>& edges, double tolerance, std::size
   std::vector<std::size_t> order(edges.size());
   for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
   std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return boxes[a].left < boxes[b].left; });
-  // The edges are taken from left to right, each compared with the ones before it that
-  // still reach it; those wait in bands of height, so that an edge meets only the ones
-  // beside it in height. A pair is compared in one band only: the band of the higher of
-  // their lower sides, which both span when their heights overlap.
-  double low = boxes[0].low, high = boxes[0].high;
-  for (const Box& b : boxes) low = std::min(low, b.low), high = std::max(high, b.high);
-  const std::size_t bands = std::clamp<std::size_t>(
-      static_cast<std::size_t>(std::sqrt(static_cast<double>(edges.size()))), 1, kMaxContourBands);
-  const double perHeight = high > low ? static_cast<double>(bands) / (high - low) : 0.0;
-  const auto band = [&](double y) {
-    const double b = (y - low) * perHeight;
-    if (!(b > 0)) return std::size_t{0};
-    return b < static_cast<double>(bands - 1) ? static_cast<std::size_t>(b) : bands - 1;
-  };
-  std::vector<std::vector<std::size_t>> waiting(bands);
   std::size_t pairs = 0;
-  for (const std::size_t i : order) {
-    const Box& t = boxes[i];
-    const std::size_t first = band(t.low), last = band(t.high);
-    for (std::size_t b = first; b <= last; ++b) {
-      std::vector<std::size_t>& edgesHere = waiting[b];
-      for (std::size_t w = 0; w < edgesHere.size();) {
-        const std::size_t j = edgesHere[w];
-        const Box& s = boxes[j];
-        // An edge that ends before this one begins ends before every later one.
-        if (s.right < t.left) {
-          edgesHere[w] = edgesHere.back();
-          edgesHere.pop_back();
-          continue;
-        }
-        ++w;
-        if (band(std::max(s.low, t.low)) != b || t.high < s.low || t.low > s.high) continue;
-        if (++pairs > maxPairs) {
-          if (complete) *complete = false;
-          return Finding();
-        }
+  const bool swept = SweepBandedPairs(
+      order,
+      [&](std::size_t k) {
+        return SweptBox{boxes[k].left, boxes[k].right, boxes[k].low, boxes[k].high};
+      },
+      kMaxContourBands,
+      [&](std::size_t j, std::size_t i) {
+        const Box &s = boxes[j], &t = boxes[i];
+        if (t.high < s.low || t.low > s.high) return true;
+        if (++pairs > maxPairs) return false;
         checker.Compare(j, i);
-      }
-      edgesHere.push_back(i);
-    }
+        return true;
+      });
+  if (!swept) {
+    if (complete) *complete = false;
+    return Finding();
   }
   checker.CheckPoints();
   return checker.Found();

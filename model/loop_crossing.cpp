@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "model/banded_sweep.h"
 #include "model/orientation_predicate.h"
 
 namespace {
@@ -89,53 +90,28 @@ bool LoopsCross(const CoordinateSide& xs, const CoordinateSide& ys, LoopCrossing
     for (std::size_t e = first; e < sides.size(); ++e) sides[e].count = count;
   }
   std::sort(sides.begin(), sides.end(), [](const Side& p, const Side& q) { return p.Left() < q.Left(); });
-  // The edges are taken from left to right, each compared with the edges before it that
-  // still reach its left end. Those wait in bands of height, each edge in every band its
-  // height spans, so that an edge meets only the ones beside it in height: a long edge
-  // of an outline no longer passes every edge to its right. A pair is compared in one
-  // band only, the band of the higher of their lower ends, which both span when their
-  // heights overlap.
   if (sides.empty()) return false;
-  double low = sides[0].Low(), high = sides[0].High();
-  for (const Side& side : sides) low = std::min(low, side.Low()), high = std::max(high, side.High());
-  const std::size_t bands =
-      std::clamp<std::size_t>(static_cast<std::size_t>(std::sqrt(static_cast<double>(sides.size()))), 1, kMaxBands);
-  const double perHeight = high > low ? static_cast<double>(bands) / (high - low) : 0.0;
-  const auto band = [&](double y) {
-    const double b = (y - low) * perHeight;
-    if (!(b > 0)) return std::size_t{0};
-    return b < static_cast<double>(bands - 1) ? static_cast<std::size_t>(b) : bands - 1;
+  std::vector<std::size_t> order(sides.size());
+  for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+  const auto boxOf = [&](std::size_t k) {
+    const Side& side = sides[k];
+    return SweptBox{side.Left(), side.Right(), side.Low(), side.High()};
   };
-  std::vector<std::vector<std::size_t>> waiting(bands);
-  for (std::size_t i = 0; i < sides.size(); ++i) {
-    const Side& t = sides[i];
-    const std::size_t first = band(t.Low()), last = band(t.High());
-    for (std::size_t b = first; b <= last; ++b) {
-      std::vector<std::size_t>& edges = waiting[b];
-      for (std::size_t w = 0; w < edges.size();) {
-        const Side& s = sides[edges[w]];
-        // An edge that ends before this one begins ends before every later one.
-        if (s.Right() < t.Left()) {
-          edges[w] = edges.back();
-          edges.pop_back();
-          continue;
-        }
-        ++w;
-        if (band(std::max(s.Low(), t.Low())) != b) continue;
-        if (++search.work > search.workLimit) {
-          search.complete = false;
-          return false;
-        }
-        if (t.High() < s.Low() || t.Low() > s.High() || !Meet(s, t, search.touching)) continue;
-        const bool leftFirst = !(s.x1 < s.x0);
-        search.whereX = leftFirst ? s.x0 : s.x1;
-        search.whereY = leftFirst ? s.y0 : s.y1;
-        return true;
-      }
-      edges.push_back(i);
+  bool crossed = false;
+  SweepBandedPairs(order, boxOf, kMaxBands, [&](std::size_t j, std::size_t i) {
+    const Side &s = sides[j], &t = sides[i];
+    if (++search.work > search.workLimit) {
+      search.complete = false;
+      return false;
     }
-  }
-  return false;
+    if (t.High() < s.Low() || t.Low() > s.High() || !Meet(s, t, search.touching)) return true;
+    const bool leftFirst = !(s.x1 < s.x0);
+    search.whereX = leftFirst ? s.x0 : s.x1;
+    search.whereY = leftFirst ? s.y0 : s.y1;
+    crossed = true;
+    return false;
+  });
+  return crossed;
 }
 
 bool LoopCrossesItself(const CoordinateArray& x, const CoordinateArray& y) {
