@@ -9,6 +9,7 @@
 
 #include "import/gerber_shape.h"
 #include "import/rs274x.h"
+#include "model/loop_crossing.h"
 #include "model/number_format.h"
 #include "model/pi.h"
 
@@ -394,6 +395,12 @@ const char* MacroRuleBroken(int code, const std::vector<double>& v) {
     if (!(n >= 3 && n <= 5000)) return "$GBRWHYOUTLINECOUNT";
     const std::size_t last = 2 + 2 * static_cast<std::size_t>(n);
     if (ValueAt(v, 2) != ValueAt(v, last) || ValueAt(v, 3) != ValueAt(v, last + 1)) return "$GBRWHYNOTCLOSED";
+    CoordinateArray x, y;
+    for (std::size_t k = 0; k < static_cast<std::size_t>(n); ++k) {
+      x.push_back(ValueAt(v, 2 + 2 * k));
+      y.push_back(ValueAt(v, 3 + 2 * k));
+    }
+    if (LoopCrossesItself(x, y)) return "$GBRWHYOUTLINECROSSES";
   }
   if (code == 5 && !(ValueAt(v, 1) >= 3 && ValueAt(v, 1) <= 12)) return "$GBRWHYVERTICES";
   if (code == 7) {

@@ -618,6 +618,11 @@ void InvalidStatementRows(std::vector<Row>& rows) {
   add({"a macro outline not closed", macro("4,1,3,0,0,1,0,1,1,0,1,0"), Rect(0, 0, 1, 1), -1, -1, 2, 2,
        "4,1,3,0,0,1,0,1,1,0,1,0*: a primitive of aperture macro Q has an outline whose last point is not its first",
        nullptr, 4});
+  // A bow tie: two triangles meeting in (1, 1).
+  add({"a macro outline crossing itself", macro("4,1,4,0,0,2,2,2,0,0,2,0,0,0"),
+       Or(Polygon({{0, 0}, {1, 1}, {0, 2}}), Polygon({{2, 0}, {1, 1}, {2, 2}})), -1, -1, 3, 3,
+       "4,1,4,0,0,2,2,2,0,0,2,0,0,0*: a primitive of aperture macro Q has an outline that crosses or touches itself",
+       nullptr, 4});
   add({"a macro polygon of 13 vertices", macro("5,1,13,0,0,2,0"), Regular(0, 0, 1, 13, 0), -2, -2, 2, 2,
        "5,1,13,0,0,2,0*: a primitive of aperture macro Q has a polygon of other than 3 to 12 vertices", nullptr, 4});
   add({"a macro exposure of 2", macro("1,2,2,0,0"), Disc(0, 0, 1), -2, -2, 2, 2,
