@@ -109,6 +109,11 @@ std::size_t PiecesOf(const std::vector<const Gm2DEntity*>& objects) {
 void Rs274xReader::StepAndRepeat(std::string_view text) {
   // A block aperture cannot hold a step and repeat: its statements are skipped there.
   if (!openBlocks_.empty()) return Tell("$GBRBLOCKREPEAT", {std::to_string(openBlocks_.back().line)});
+  // The current point is undefined after a step and repeat statement, as after a block
+  // aperture: a draw relying on it is told, and drawn from the origin.
+  polyline_ = nullptr;
+  currentPointSet_ = false;
+  currentX_ = currentY_ = 0;
   if (text.empty()) {
     if (!repeatOpen_) Tell("$GBRREPEATNOTOPEN");
     CloseStepAndRepeat();

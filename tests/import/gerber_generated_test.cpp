@@ -206,6 +206,12 @@ class Generator {
     atX_ = nx, atY_ = ny;
     return s;
   }
+  // After a block aperture or a step and repeat statement the current point is
+  // undefined: what follows is written absolute until a point is set.
+  void PointUndefined() {
+    if (incremental_) text_ += "G90*\n", incremental_ = false;
+    pointKnown_ = false;
+  }
   // Now and then the other notation, incremental only from a point the format defines.
   void Notation() {
     if (!More(0.2) || (!incremental_ && !pointKnown_)) return;
@@ -488,9 +494,7 @@ class Generator {
       else Object();
     }
     text_ += "%AB*%\n";
-    // After a block the current point is undefined: what follows is written absolute.
-    if (incremental_) text_ += "G90*\n", incremental_ = false;
-    pointKnown_ = false;
+    PointUndefined();
     out_ = outer;
     text_ += "D" + std::to_string(d) + "*\n";
     for (int k = Int(1, 2); k > 0; --k) {
@@ -510,9 +514,11 @@ class Generator {
     const int nx = Int(1, 2), ny = Int(1, 3);
     const double dx = Milli(0, 3), dy = Milli(0, 3);
     text_ += "%SRX" + std::to_string(nx) + "Y" + std::to_string(ny) + "I" + Num(dx) + "J" + Num(dy) + "*%\n";
+    PointUndefined();
     const std::size_t first = shapes_.size();
     for (int k = Int(1, 3); k > 0; --k) Object();
     text_ += "%SR*%\n";
+    PointUndefined();
     // The format leaves the current point undefined after a repeat: the next point is
     // absolute.
     if (incremental_) text_ += "G90*\n";
