@@ -322,6 +322,9 @@ bool Rs274xReader::CommandBlock(const std::string& block) {
   static const int kNoEntities[] = {36, 37, 70, 71, 74, 75, 90, 91, 4};
   if (std::find(std::begin(kNoEntities), std::end(kNoEntities), command.G) == std::end(kNoEntities))
     MakeEntities(command);
+  else if (command.hasCoordinates || command.hasD)
+    // The format writes these codes alone; what else the block holds is not guessed at.
+    Tell("$GBRMODEBLOCKDATA", {std::to_string(command.G)});
   // Coordinates in no known unit are not read at all.
   if (!refusal_.empty()) return true;
   return false;

@@ -390,6 +390,8 @@ std::vector<Row> FormatRows() {
        kP + kD10 + "D10*\nG01*\nX5000000Y0D02*\n%SRX2Y1I3J0*%\nX2000000Y0D01*\n%SR*%\nM02*\n",
        Or(Stroke({0, 0}, {2, 0}, 1), Stroke({3, 0}, {5, 0}, 1)), -1, -1, 6, 1, "a point the file has not set", nullptr,
        8});
+  add({"a flash in the block of G91", kP + kD10 + "D10*\nX0Y0D03*\nG91X1000000Y0D03*\nM02*\n", Disc(0, 0, 0.5), -1, -1,
+       2, 1, "G91X1000000Y0D03*: coordinates or a D code in the block of G91", nullptr, 6});
   add({"coordinates without a code after D03", kP + kD10 + "D10*\nX0Y0D03*\nX1000000*\nM02*\n",
        Or(Disc(0, 0, 0.5), Disc(1, 0, 0.5)), -1, -1, 2, 1, "read as D03", nullptr, 6});
   add({"an aperture never defined", kP + kD10 + "D10*\nX0Y0D03*\nD77*\nX5000000Y0D03*\nM02*\n", Disc(0, 0, 0.5), -1, -1,
