@@ -1,7 +1,9 @@
 #include "solver/miccg.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdint>
 
 #include "solver/cell_table_runs.h"
 #include "solver/context.h"
@@ -128,14 +130,16 @@ std::chrono::nanoseconds PlaneWork(const Stencil& s) {
 }
 
 // Runs the loops of the iteration over the x-y planes of the cells on a team of threads.
-// The sweeps give every row the value a single pass gives it. The sums that steer the
-// iterates (the step and the new residual) are added in row order along a chain of the
-// planes, so they too are those of a single pass; the sums of the stop test alone are
-// added per plane, in plane order, whatever the number of threads.
-//
-// A thread alone adds the sums of the chain as it computes their terms, in the same
-// order: the additions then wait on the memory with the rest of the loop instead of
-// taking a pass of their own.
+// The sweeps give every row the value a single pass gives it. Their sums are another
+// matter: a thread alone adds them as it computes their terms, the sums that steer the
+// iterates (the step and the new residual) in row order, those of the stop test (S1 and
+// S2) per plane and then in plane order. A team adds the sum of the forward sweep per
+// plane and those of the update per line, each in row order, and then the planes' and the
+// lines' in their order. A sum in row order across the team would be a serial pass over
+// all rows after the planes', longer than the sweeps themselves; and the update, free of
+// any order, is shared by equal runs of lines rather than by planes, which seldom divide
+// evenly among the team. So a team's results are the same to the last bit whatever its
+// size, and differ from those of a single thread by the rounding of these sums.
 class PlaneLoops {
  public:
   PlaneLoops(const LinearSystem& system, int threads)
@@ -144,29 +148,25 @@ class PlaneLoops {
         zero_line_(static_cast<std::size_t>(s_.sy), 0.0),
         above_line_(static_cast<std::size_t>(s_.sy), 0.0),
         team_(threads, PlaneWork(s_)),
-        shares_(2 * static_cast<std::size_t>(s_.planes)) {}
+        plane_dots_(static_cast<std::size_t>(s_.planes)),
+        line_sums_(static_cast<std::size_t>(s_.planes) * static_cast<std::size_t>(s_.lines)) {}
 
   // w := (I + L~)^-1 (v + k t) on the scaled system (k and t may be null: w := (I + L~)^-1 v);
   // returns the sum of v(i) (t(i) + w(i)) when t is given. v and w may be one vector.
   double ForwardSweep(const double* v, const double* k, const double* t, double* w) {
     progress_.Reset(s_.planes, team_.Spin());
-    chain_.Reset(team_.Spin());
     double dot = 0.0;
     if (!t) {
-      team_.Run([&](int member) {
-        for (int plane = member; plane < s_.planes; plane += team_.Size())
-          ForwardPlane<false>(plane, v, nullptr, nullptr, w, nullptr);
-      });
+      ForEachPlane(false, [&](int plane) { ForwardPlane<false>(plane, v, nullptr, nullptr, w, nullptr); });
     } else if (team_.Size() == 1) {
       for (int plane = 0; plane < s_.planes; ++plane) ForwardPlane<true>(plane, v, k, t, w, &dot);
     } else {
-      team_.Run([&](int member) {
-        for (int plane = member; plane < s_.planes; plane += team_.Size()) {
-          ForwardPlane<true>(plane, v, k, t, w, nullptr);
-          chain_.Add(plane, plane * s_.sz, (plane + 1) * s_.sz, [&](int i) { return v[i] * (t[i] + w[i]); });
-        }
+      ForEachPlane(false, [&](int plane) {
+        double plane_dot = 0.0;
+        ForwardPlane<true>(plane, v, k, t, w, &plane_dot);
+        plane_dots_[plane] = plane_dot;
       });
-      dot = chain_.Sum();
+      for (int plane = 0; plane < s_.planes; ++plane) dot += plane_dots_[plane];
     }
     for (int i = s_.cells; i < s_.rows; ++i) {
       double value = v[i] + (k ? k[i] * t[i] : 0.0);
@@ -189,11 +189,9 @@ class PlaneLoops {
     }
     progress_.Reset(s_.planes, team_.Spin());
     const bool nodes = system_.HasNodeCouplings();
-    team_.Run([&](int member) {
-      const int size = team_.Size();
-      for (int plane = s_.planes - 1 - member; plane >= 0; plane -= size)
-        if (nodes) BackwardPlane<true>(plane, r, beta, p, t);
-        else BackwardPlane<false>(plane, r, beta, p, t);
+    ForEachPlane(true, [&](int plane) {
+      if (nodes) BackwardPlane<true>(plane, r, beta, p, t);
+      else BackwardPlane<false>(plane, r, beta, p, t);
     });
   }
 
@@ -210,34 +208,43 @@ class PlaneLoops {
       for (int plane = 0; plane < s_.planes; ++plane) {
         UpdateSums plane_sums;
         plane_sums.residual = sums.residual;
-        UpdateRows<true>(plane * s_.sz, (plane + 1) * s_.sz, alpha, scale, t, w, x, r, plane_sums);
+        UpdateRows(plane * s_.sz, (plane + 1) * s_.sz, alpha, scale, t, w, x, r, plane_sums);
         sums.old_squares += plane_sums.old_squares;
         sums.change_squares += plane_sums.change_squares;
         sums.residual = plane_sums.residual;
       }
     } else {
-      chain_.Reset(team_.Spin());
+      // Each member takes an equal run of whole lines, whatever the planes.
+      const int lines = s_.planes * s_.lines;
       team_.Run([&](int member) {
-        for (int plane = member; plane < s_.planes; plane += team_.Size()) {
-          const int begin = plane * s_.sz, end = begin + s_.sz;
-          UpdateSums plane_sums;
-          UpdateRows<false>(begin, end, alpha, scale, t, w, x, r, plane_sums);
-          shares_[2 * static_cast<std::size_t>(plane)] = plane_sums.old_squares;
-          shares_[2 * static_cast<std::size_t>(plane) + 1] = plane_sums.change_squares;
-          chain_.Add(plane, begin, end, [&](int i) { return r[i] * r[i]; });
-        }
+        const int size = team_.Size();
+        const int end = static_cast<int>(static_cast<std::int64_t>(lines) * (member + 1) / size);
+        for (int line = static_cast<int>(static_cast<std::int64_t>(lines) * member / size); line < end; ++line)
+          UpdateRows(line * s_.sy, (line + 1) * s_.sy, alpha, scale, t, w, x, r, line_sums_[line] = UpdateSums());
       });
-      for (int plane = 0; plane < s_.planes; ++plane) {
-        sums.old_squares += shares_[2 * static_cast<std::size_t>(plane)];
-        sums.change_squares += shares_[2 * static_cast<std::size_t>(plane) + 1];
+      for (const UpdateSums& line : line_sums_) {
+        sums.old_squares += line.old_squares;
+        sums.change_squares += line.change_squares;
+        sums.residual += line.residual;
       }
-      sums.residual = chain_.Sum();
     }
-    UpdateRows<true>(s_.cells, s_.rows, alpha, scale, t, w, x, r, sums);
+    UpdateRows(s_.cells, s_.rows, alpha, scale, t, w, x, r, sums);
     return sums;
   }
 
  private:
+  // Calls sweep(plane) on the team for every plane, in ascending order or (downward) in
+  // descending order. A member takes the next plane nobody has taken: a member that
+  // loses its core for a while then holds up one plane, not every plane dealt to it.
+  template <class Sweep>
+  void ForEachPlane(bool downward, Sweep sweep) {
+    taken_.value.store(0, std::memory_order_relaxed);
+    team_.Run([&](int) {
+      for (int next; (next = taken_.value.fetch_add(1, std::memory_order_relaxed)) < s_.planes;)
+        sweep(downward ? s_.planes - 1 - next : next);
+    });
+  }
+
   // The rows of one plane, line by line. A line reads the lines before it in its plane and
   // the same line of the plane below, so it waits for that one. The couplings of the
   // first line towards -y and of its first cell towards -x lead out of the grid and are
@@ -251,8 +258,9 @@ class PlaneLoops {
     const Stencil& s = s_;
     auto source = [&](int i) { return Source ? v[i] + k[i] * t[i] : v[i] + 0.0; };
     double sum = dot ? *dot : 0.0;
+    int below_seen = 0;
     for (int line = 0; line < s.lines; ++line) {
-      if (plane > 0) progress_.WaitFor(plane - 1, line + 1);
+      if (plane > 0) progress_.WaitFor(plane - 1, line + 1, s.lines, below_seen);
       const int first = plane * s.sz + line * s.sy, end = first + s.sy;
       const double* az_below = plane > 0 ? s.az + (first - s.sz) : zero_line_.data();
       const double* w_below = plane > 0 ? w + (first - s.sz) : zero_line_.data();
@@ -281,7 +289,7 @@ class PlaneLoops {
           left = row(i, value);
         }
       }
-      progress_.Finished(plane, line + 1);
+      progress_.Finished(plane, line + 1, s.lines);
     }
     if (dot) *dot = sum;
   }
@@ -294,9 +302,10 @@ class PlaneLoops {
   void BackwardPlane(int plane, const double* r, double beta, double* p, double* t) {
     const Stencil& s = s_;
     const bool last_plane = plane + 1 == s.planes;
+    int above_seen = 0;
     for (int line = s.lines - 1; line >= 0; --line) {
       const int finished = s.lines - line;
-      if (!last_plane) progress_.WaitFor(plane + 1, finished);
+      if (!last_plane) progress_.WaitFor(plane + 1, finished, s.lines, above_seen);
       const int first = plane * s.sz + line * s.sy, last = first + s.sy - 1;
       const bool top = line == s.lines - 1;
       const double* t_above = t + (first + s.sz);
@@ -320,13 +329,11 @@ class PlaneLoops {
         right = row(i) - s.ax[i] * right;
         t[i] = right;
       }
-      progress_.Finished(plane, finished);
+      progress_.Finished(plane, finished, s.lines);
     }
   }
 
-  // The rows' updates, with S1 and S2, and with Residual the new residual's squares added
-  // to sums.residual.
-  template <bool Residual>
+  // The rows' updates, with S1, S2 and the new residual's squares added to sums.
   static void UpdateRows(int begin, int end, double alpha, const double* scale, const double* t, const double* w,
                          double* x, double* r, UpdateSums& sums) {
     double old_squares = sums.old_squares, change_squares = sums.change_squares, residual = sums.residual;
@@ -338,7 +345,7 @@ class PlaneLoops {
       change_squares += (updated - old) * (updated - old);
       const double ri = r[i] - alpha * (t[i] + w[i]);
       r[i] = ri;
-      if (Residual) residual += ri * ri;
+      residual += ri * ri;
     }
     sums.old_squares = old_squares;
     sums.change_squares = change_squares;
@@ -353,8 +360,12 @@ class PlaneLoops {
   std::vector<double> above_line_;
   PlaneTeam team_;
   PlaneProgress progress_;
-  PlaneChain chain_;
-  std::vector<double> shares_;  // S1 and S2 of each plane
+  struct alignas(64) Counter {
+    std::atomic<int> value{0};
+  };
+  Counter taken_;                      // planes taken by the team in this sweep
+  std::vector<double> plane_dots_;     // a team's sums of the forward sweep by plane
+  std::vector<UpdateSums> line_sums_;  // and of the update by line
 };
 
 // Calls visit(row) with the row of every cell without material (none when the system

@@ -10,6 +10,7 @@
 // about as long as one plane's work takes, without a system call, and only then sleeps
 // until it is woken: a wait in the pipeline is seldom longer than a line, and a system
 // call costs as much as sweeping one.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -87,59 +88,41 @@ class PlaneTeam {
   WaitRoom done_;  // the caller waiting for the members
 };
 
-// A sum over the rows of the planes taken plane after plane, each plane adding its rows in
-// row order: the same additions in the same order as one pass over the rows, so the sum
-// is the same to the last bit, while the terms of later planes are computed at the same
-// time. A plane waits until the plane before it has added its share.
-class PlaneChain {
- public:
-  void Reset(std::chrono::nanoseconds spin) {
-    next_.store(0, std::memory_order_relaxed);
-    sum_ = 0.0;
-    spin_ = spin;
-  }
-  template <class Term>
-  void Add(int plane, int begin, int end, Term term) {
-    room_.Until([&] { return next_.load(std::memory_order_acquire) == plane; }, spin_);
-    double sum = sum_;
-    for (int row = begin; row < end; ++row) sum += term(row);
-    sum_ = sum;
-    next_.store(plane + 1, std::memory_order_release);
-    room_.Wake();
-  }
-  // The sum once every plane has added its share.
-  double Sum() const { return sum_; }
-
- private:
-  std::atomic<int> next_{0};
-  double sum_ = 0.0;
-  std::chrono::nanoseconds spin_{0};
-  WaitRoom room_;
-};
-
-// Lines finished per plane during one sweep.
+// Lines finished per piece of the grid (one plane, or a segment of the lines of one plane)
+// during one sweep.
 class PlaneProgress {
  public:
-  // Sets every plane of planes to no line finished.
-  void Reset(int planes, std::chrono::nanoseconds spin);
-  void Finished(int plane, int lines) {
-    done_[plane].lines.store(lines, std::memory_order_release);
-    room_.Wake();
+  // Sets every one of that many pieces to no line finished.
+  void Reset(int pieces, std::chrono::nanoseconds spin);
+  // The piece has finished `lines` of its `total` lines. A sleeper is woken only every few
+  // lines and after the last: the wake costs a fence that waits for the line's stores,
+  // and a follower that slept is late anyway.
+  void Finished(int piece, int lines, int total) {
+    done_[piece].lines.store(lines, std::memory_order_release);
+    if (lines % kLead == 0 || lines == total) room_.Wake();
   }
-  // Returns once the plane has finished at least that many lines.
-  void WaitFor(int plane, int lines) {
-    const std::atomic<int>& done = done_[plane].lines;
-    room_.Until([&] { return done.load(std::memory_order_acquire) >= lines; }, spin_);
+  // Returns once the piece has finished at least `lines` of its `total` lines. `seen` is the
+  // follower's own record of the count it last read: it reads the counter, which the other
+  // thread keeps writing, only once it has used up what it saw. When it must wait, it
+  // waits for a few lines more, so that the next reads come only every few lines.
+  void WaitFor(int piece, int lines, int total, int& seen) {
+    if (seen >= lines) return;
+    const std::atomic<int>& done = done_[piece].lines;
+    const int enough = std::min(total, lines + kLead - 1);
+    seen = done.load(std::memory_order_acquire);
+    if (seen >= lines) return;
+    room_.Until([&] { return (seen = done.load(std::memory_order_acquire)) >= enough; }, spin_);
   }
 
  private:
-  // Each plane's count on a cache line of its own: the planes are finished by different
+  static constexpr int kLead = 4;
+  // Each piece's count on a cache line of its own: the pieces are finished by different
   // threads, a line at a time.
   struct alignas(64) Count {
     std::atomic<int> lines{0};
   };
   std::unique_ptr<Count[]> done_;
-  int planes_ = 0;
+  int pieces_ = 0;
   std::chrono::nanoseconds spin_{0};
   WaitRoom room_;
 };

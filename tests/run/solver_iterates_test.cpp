@@ -2,8 +2,13 @@
 // number of iterations and ends at the recorded temperatures within 1e-9 K. A change to
 // how the solver computes (storage of the coefficients, order of the sweeps, threads,
 // vectorised loops) must keep both. After a change meant to alter the results, run with
-// KALVO_RECORD_ITERATES=1 to write the files in tests/data/solver_iterates anew. Each board
-// is solved on one thread and on teams of three and four, which must all keep them.
+// KALVO_RECORD_ITERATES=1 to write the files in tests/data/solver_iterates anew.
+//
+// Each board is solved on one thread and on teams of two, three and four threads. A team
+// adds the sums of the iteration in another order than a single thread, so it has records
+// of its own (".team"), which every team size must keep to the last bit; and it must end
+// each pass after the same iterations as a single thread, at temperatures within the
+// solve's own accuracy of a single thread's.
 //
 // The board result file of every pass is pinned byte for byte as well (by a digest), so
 // that a faster way of writing it writes the same file. As it holds every temperature to
@@ -38,6 +43,9 @@
 namespace {
 
 constexpr double kToleranceK = 1e-9;
+// How far a team's temperatures may lie from a single thread's: the rounding of the sums
+// moves the iterates, and the solve stops once they change by less than its criterion.
+constexpr double kTeamToleranceK = 1e-4;
 constexpr int kSamples = 200;
 
 // What a pass is pinned by: its iterations, its unknowns, their sum and a spread of
@@ -128,6 +136,27 @@ std::vector<PassIterates> Read(const std::string& path) {
   return passes;
 }
 
+// Every pass keeps the recorded iterations, and its temperatures lie within tolerance of
+// the recorded ones.
+void ExpectSame(const std::vector<PassIterates>& solved, const std::vector<PassIterates>& recorded, double tolerance,
+                const std::string& record) {
+  SCOPED_TRACE("against " + record);
+  ASSERT_EQ(recorded.size(), solved.size());
+  for (std::size_t p = 0; p < solved.size(); ++p) {
+    SCOPED_TRACE("pass " + std::to_string(p + 1));
+    const PassIterates& now = solved[p];
+    const PassIterates& then = recorded[p];
+    EXPECT_EQ(now.iterations, then.iterations);
+    ASSERT_EQ(now.rows, then.rows);
+    EXPECT_NEAR(now.sum, then.sum, tolerance * now.rows);
+    ASSERT_EQ(now.samples.size(), then.samples.size());
+    for (std::size_t s = 0; s < now.samples.size(); ++s) {
+      ASSERT_EQ(now.samples[s].first, then.samples[s].first);
+      EXPECT_NEAR(now.samples[s].second, then.samples[s].second, tolerance) << "row " << now.samples[s].first;
+    }
+  }
+}
+
 class SolverIterates : public ProcessStateTestWithParam<std::tuple<const char*, int>> {};
 
 TEST_P(SolverIterates, EveryPassKeepsItsIterationsAndTemperatures) {
@@ -157,11 +186,12 @@ TEST_P(SolverIterates, EveryPassKeepsItsIterationsAndTemperatures) {
   twoPasses.Passes = 2;  // the passes recorded
   ASSERT_TRUE(Solved(RunAnalysis(doc, twoPasses)));
 
-  const std::string path = RecordPath(example);
+  const bool team = threads > 1;
+  const std::string path = RecordPath(example, team ? ".team" : "");
   const char* record = std::getenv("KALVO_RECORD_ITERATES");
-  const std::string boardPath = RecordPath(example, ".board");
+  const std::string boardPath = RecordPath(example, team ? ".team.board" : ".board");
   if (record && *record == '1') {
-    if (threads == 1) {
+    if (threads <= 2) {
       Write(path, solved);
       std::ofstream(boardPath) << [&] {
         std::string lines;
@@ -172,26 +202,13 @@ TEST_P(SolverIterates, EveryPassKeepsItsIterationsAndTemperatures) {
     GTEST_SKIP() << "recorded " << path;
   }
   EXPECT_EQ(boardDigests, ReadWords(boardPath)) << "the board result files differ from " << boardPath;
-  const std::vector<PassIterates> recorded = Read(path);
-  ASSERT_EQ(recorded.size(), solved.size()) << path;
-  for (std::size_t p = 0; p < solved.size(); ++p) {
-    SCOPED_TRACE("pass " + std::to_string(p + 1));
-    const PassIterates& now = solved[p];
-    const PassIterates& then = recorded[p];
-    EXPECT_EQ(now.iterations, then.iterations);
-    ASSERT_EQ(now.rows, then.rows);
-    EXPECT_NEAR(now.sum, then.sum, kToleranceK * now.rows);
-    ASSERT_EQ(now.samples.size(), then.samples.size());
-    for (std::size_t s = 0; s < now.samples.size(); ++s) {
-      ASSERT_EQ(now.samples[s].first, then.samples[s].first);
-      EXPECT_NEAR(now.samples[s].second, then.samples[s].second, kToleranceK) << "row " << now.samples[s].first;
-    }
-  }
+  ExpectSame(solved, Read(path), kToleranceK, path);
+  if (team) ExpectSame(solved, Read(RecordPath(example)), kTeamToleranceK, "a single thread's record");
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, SolverIterates,
                          ::testing::Combine(::testing::Values("one_part", "four_layer", "enclosure", "imported_copper"),
-                                            ::testing::Values(1, 3, 4)),
+                                            ::testing::Values(1, 2, 3, 4)),
                          [](const auto& info) {
                            return std::string(std::get<0>(info.param)) + "_" + std::to_string(std::get<1>(info.param)) +
                                   "_threads";
