@@ -146,7 +146,7 @@ class PlaneLoops {
       : system_(system),
         s_(system),
         zero_line_(static_cast<std::size_t>(s_.sy), 0.0),
-        above_line_(static_cast<std::size_t>(s_.sy), 0.0),
+        above_(static_cast<std::size_t>(s_.sz), 0.0),
         team_(threads, PlaneWork(s_)),
         plane_dots_(static_cast<std::size_t>(s_.planes)),
         line_sums_(static_cast<std::size_t>(s_.planes) * static_cast<std::size_t>(s_.lines)) {}
@@ -187,6 +187,7 @@ class PlaneLoops {
         if (e->col > i) value -= e->value * t[e->col];
       t[i] = value;
     }
+    std::copy(t + s_.cells, t + std::min<std::int64_t>(s_.rows, std::int64_t{s_.cells} + s_.sz), above_.begin());
     progress_.Reset(s_.planes, team_.Spin());
     const bool nodes = system_.HasNodeCouplings();
     ForEachPlane(true, [&](int plane) {
@@ -297,7 +298,7 @@ class PlaneLoops {
   // The rows of one plane, last line first; a line waits for the same line of the plane
   // above. The last line's couplings towards +y and its last cell's towards +x are zero.
   // Above the last plane lie the node rows, then zeros: that plane reads them
-  // from a line filled with them (the node rows are done before the planes).
+  // from a plane filled with them (the node rows are done before the planes).
   template <bool Nodes>
   void BackwardPlane(int plane, const double* r, double beta, double* p, double* t) {
     const Stencil& s = s_;
@@ -308,11 +309,7 @@ class PlaneLoops {
       if (!last_plane) progress_.WaitFor(plane + 1, finished, s.lines, above_seen);
       const int first = plane * s.sz + line * s.sy, last = first + s.sy - 1;
       const bool top = line == s.lines - 1;
-      const double* t_above = t + (first + s.sz);
-      if (last_plane) {
-        for (int c = 0; c < s.sy; ++c) above_line_[c] = first + s.sz + c < s.rows ? t[first + s.sz + c] : 0.0;
-        t_above = above_line_.data();
-      }
+      const double* t_above = last_plane ? above_.data() + line * s.sy : t + (first + s.sz);
       // t(i) from p(i) less the couplings towards +y and +z (and the nodes).
       auto row = [&](int i) {
         const double pi = r[i] + beta * p[i];
@@ -354,10 +351,9 @@ class PlaneLoops {
 
   const LinearSystem& system_;
   const Stencil s_;
-  // One line of zeros, and one line of the values above the last plane (only the member
-  // that sweeps that plane writes it).
+  // One line of zeros, and a plane of the values above the last plane.
   const std::vector<double> zero_line_;
-  std::vector<double> above_line_;
+  std::vector<double> above_;
   PlaneTeam team_;
   PlaneProgress progress_;
   struct alignas(64) Counter {
