@@ -100,26 +100,6 @@ int BuildPivots(const LinearSystem& system, double* d) {
   return -1;
 }
 
-// y := (A + shift I) x.
-void Multiply(const LinearSystem& system, const double* x, double* y, double shift = 0.0) {
-  const Stencil s(system);
-  // The coefficient towards a neighbour times its value, the value taken as zero for a
-  // neighbour outside the rows (whose coupling is zero).
-  auto coupled = [&](const double* upper, int row, int stride) {
-    return upper[row] * (row + stride < s.rows ? x[row + stride] : 0.0);
-  };
-  auto coupled_below = [&](const double* upper, int row, int stride) {
-    return row >= stride ? upper[row - stride] * x[row - stride] : 0.0;
-  };
-  for (int i = 0; i < s.cells; ++i)
-    y[i] = (s.diag[i] + shift) * x[i] + coupled(s.ax, i, 1) + coupled_below(s.ax, i, 1) + coupled(s.ay, i, s.sy) +
-           coupled_below(s.ay, i, s.sy) + coupled(s.az, i, s.sz) + coupled_below(s.az, i, s.sz);
-  for (int i = s.cells; i < s.rows; ++i) y[i] = (s.diag[i] + shift) * x[i];
-  if (!system.HasNodeCouplings()) return;
-  for (int i = 0; i < s.rows; ++i)
-    for (const auto* p = system.NodeBegin(i); p != system.NodeEnd(i); ++p) y[i] += p->value * x[p->col];
-}
-
 // About how long a sweep takes over one plane: how long a waiting thread polls before it
 // sleeps. A wait in the pipeline lasts about a line; one as long as a plane means the
 // thread it waits for lost its core.
@@ -231,6 +211,24 @@ class PlaneLoops {
     }
     UpdateRows(s_.cells, s_.rows, alpha, scale, t, w, x, r, sums);
     return sums;
+  }
+
+  // Calls rows(begin, end) on the team for equal runs of all rows, one run per member.
+  template <class Rows>
+  void ForEachRun(Rows rows) {
+    if (team_.Size() == 1) return rows(0, s_.rows);
+    team_.Run([&](int member) {
+      const std::int64_t size = team_.Size();
+      rows(static_cast<int>(s_.rows * member / size), static_cast<int>(s_.rows * (member + 1) / size));
+    });
+  }
+  // Calls row(i) on the team for every row: for loops whose rows do not depend on each
+  // other.
+  template <class Row>
+  void ForEachRow(Row row) {
+    ForEachRun([&](int begin, int end) {
+      for (int i = begin; i < end; ++i) row(i);
+    });
   }
 
  private:
@@ -364,6 +362,28 @@ class PlaneLoops {
   std::vector<UpdateSums> line_sums_;  // and of the update by line
 };
 
+// y := (A + shift I) x, the rows shared by the team.
+void Multiply(const LinearSystem& system, PlaneLoops& loops, const double* x, double* y, double shift = 0.0) {
+  const Stencil s(system);
+  // The coefficient towards a neighbour times its value, the value taken as zero for a
+  // neighbour outside the rows (whose coupling is zero).
+  auto coupled = [&](const double* upper, int row, int stride) {
+    return upper[row] * (row + stride < s.rows ? x[row + stride] : 0.0);
+  };
+  auto coupled_below = [&](const double* upper, int row, int stride) {
+    return row >= stride ? upper[row - stride] * x[row - stride] : 0.0;
+  };
+  loops.ForEachRun([&](int begin, int end) {
+    for (int i = begin; i < std::min(end, s.cells); ++i)
+      y[i] = (s.diag[i] + shift) * x[i] + coupled(s.ax, i, 1) + coupled_below(s.ax, i, 1) + coupled(s.ay, i, s.sy) +
+             coupled_below(s.ay, i, s.sy) + coupled(s.az, i, s.sz) + coupled_below(s.az, i, s.sz);
+    for (int i = std::max(begin, s.cells); i < end; ++i) y[i] = (s.diag[i] + shift) * x[i];
+  });
+  if (!system.HasNodeCouplings()) return;
+  for (int i = 0; i < s.rows; ++i)
+    for (const auto* p = system.NodeBegin(i); p != system.NodeEnd(i); ++p) y[i] += p->value * x[p->col];
+}
+
 // Calls visit(row) with the row of every cell without material (none when the system
 // comes without a grid).
 template <class Visit>
@@ -406,7 +426,7 @@ StopScales MeasureStopScales(const LinearSystem& system, const std::vector<int>&
   double reference = 0.0, rhs_squares = 0.0;
   for (int i = 0; i < n; ++i) rhs_squares += (scale[i] * rhs[i]) * (scale[i] * rhs[i]);
   if (!system.Sources().empty()) {
-    std::fill(u, u + n, 0.0);
+    loops.ForEachRow([u](int i) { u[i] = 0.0; });
     for (const LinearSystem::Source& source : system.Sources()) {
       u[source.row] += scale[source.row] * source.heat;
       stop.heat += std::fabs(source.heat);
@@ -416,9 +436,9 @@ StopScales MeasureStopScales(const LinearSystem& system, const std::vector<int>&
   } else {
     // v := S A 1 over the cells with material, the scaled row sums (what each row exchanges with the ties per kelvin),
     // and the mean temperature of the ties, b over A 1.
-    for (int i = 0; i < n; ++i) u[i] = 1.0 / scale[i];
+    loops.ForEachRow([u, scale](int i) { u[i] = 1.0 / scale[i]; });
     for (int row : rows_without_material) u[row] = 0.0;
-    Multiply(system, u, v, 2.0);
+    Multiply(system, loops, u, v, 2.0);
     double b = 0.0, ties = 0.0;
     for (int i = 0; i < n; ++i) {
       b += rhs[i];
@@ -427,7 +447,7 @@ StopScales MeasureStopScales(const LinearSystem& system, const std::vector<int>&
     const double mean = ties > 0.0 ? b / ties : 0.0;
     // The heat the ties drive: half of what leaves and enters them at that mean.
     for (int i = 0; i < n; ++i) stop.heat += 0.5 * std::fabs(rhs[i] - mean * v[i] / scale[i]);
-    for (int i = 0; i < n; ++i) u[i] = scale[i] * rhs[i];
+    loops.ForEachRow([u, scale, rhs](int i) { u[i] = scale[i] * rhs[i]; });
     loops.ForwardSweep(u, nullptr, nullptr, u);
     loops.ForwardSweep(v, nullptr, nullptr, v);
     double uv = 0.0, vv = 0.0;
@@ -469,11 +489,11 @@ struct RightHandSideSums {
 
 // The heat balance of x, from the scaled system (whose diagonal holds K = diag - 2); t
 // and w are work vectors.
-HeatBalance MeasureHeatBalance(const LinearSystem& system, const RightHandSideSums& rhs, const double* scale,
-                               const double* x, double* t, double* w) {
+HeatBalance MeasureHeatBalance(const LinearSystem& system, PlaneLoops& loops, const RightHandSideSums& rhs,
+                               const double* scale, const double* x, double* t, double* w) {
   const int n = system.Rows();
-  for (int i = 0; i < n; ++i) t[i] = x[i] / scale[i];
-  Multiply(system, t, w, 2.0);
+  loops.ForEachRow([t, x, scale](int i) { t[i] = x[i] / scale[i]; });
+  Multiply(system, loops, t, w, 2.0);
   double leaving = 0.0, magnitude = 0.0;
   for (int i = 0; i < n; ++i) {
     leaving += w[i] / scale[i];
@@ -525,6 +545,8 @@ SolveOutcome MATRIX_MICCG_UNS(SolverContext& ctx, std::vector<double>& x, int it
   double* p = work.P.data();
   double* w = work.Q.data();
   double* t = work.T.data();
+  const Stencil stencil(system);
+  PlaneLoops loops(system, SolveThreadsFor(stencil.planes, stencil.cells));
 
   const int bad_row = BuildPivots(system, scale);
   if (bad_row >= 0) {
@@ -537,28 +559,28 @@ SolveOutcome MATRIX_MICCG_UNS(SolverContext& ctx, std::vector<double>& x, int it
 
   // The residual of the initial guess, on the system as assembled (held in w until the
   // right-hand side has been measured).
-  std::copy(x.begin(), x.end(), t);
+  const double* start = x.data();
+  loops.ForEachRow([t, start](int i) { t[i] = start[i]; });
   log(kStartMultiply);
-  Multiply(system, t, w);
+  Multiply(system, loops, t, w);
   log(kEndMultiply);
-  for (int i = 0; i < n; ++i) w[i] = system.RHS[i] - w[i];
+  const double* assembled_rhs = system.RHS.data();
+  loops.ForEachRow([w, assembled_rhs](int i) { w[i] = assembled_rhs[i] - w[i]; });
 
   // From here on the system is the scaled one, with K in place of the diagonal.
-  for (int i = 0; i < n; ++i) scale[i] = std::sqrt(scale[i]);
+  loops.ForEachRow([scale](int i) { scale[i] = std::sqrt(scale[i]); });
   system.ScaleSymmetric(scale);
-  const Stencil stencil(system);
-  PlaneLoops loops(system, SolveThreadsFor(stencil.planes, stencil.cells));
-  for (int i = 0; i < n; ++i) system.DIAG[i] -= 2.0;
+  double* k_diagonal = system.DIAG.data();
+  loops.ForEachRow([k_diagonal](int i) { k_diagonal[i] -= 2.0; });
   const StopScales stop = MeasureStopScales(system, rows_without_material, loops, scale, eqc, p, t);
   outcome.heat = stop.heat;
-  std::fill(p, p + n, 0.0);
-  std::fill(t, t + n, 0.0);
+  loops.ForEachRow([p, t](int i) { p[i] = t[i] = 0.0; });
 
   // The residual takes the storage of the right-hand side over.
   const RightHandSideSums rhs_sums(system);
   work.R.Swap(system.RHS);
   double* r = work.R.data();
-  for (int i = 0; i < n; ++i) r[i] = w[i] * scale[i];
+  loops.ForEachRow([r, w, scale](int i) { r[i] = w[i] * scale[i]; });
   log(kStartPrecondition);
   loops.ForwardSweep(r, nullptr, nullptr, r);
   log(kEndPrecondition);
@@ -595,7 +617,7 @@ SolveOutcome MATRIX_MICCG_UNS(SolverContext& ctx, std::vector<double>& x, int it
       outcome.error = std::sqrt(sums.change_squares / sums.old_squares);
       // The heat balance is checked last: it costs a product.
       if (outcome.error <= eqc && sums.residual <= stop.residual_limit) {
-        balance = MeasureHeatBalance(system, rhs_sums, scale, x.data(), t, w);
+        balance = MeasureHeatBalance(system, loops, rhs_sums, scale, x.data(), t, w);
         measured = true;
         if (balance.Closes(eqc, outcome.heat)) break;
         measured = false;
@@ -609,7 +631,7 @@ SolveOutcome MATRIX_MICCG_UNS(SolverContext& ctx, std::vector<double>& x, int it
     rho = sums.residual;
     if (it == itr) outcome.status = kNotConverged;
   }
-  if (!measured) balance = MeasureHeatBalance(system, rhs_sums, scale, x.data(), t, w);
+  if (!measured) balance = MeasureHeatBalance(system, loops, rhs_sums, scale, x.data(), t, w);
   outcome.imbalance = balance.imbalance;
   outcome.balanced = balance.Closes(std::max(kImbalanceShare, eqc), outcome.heat);
   MATRIX_MICCG_UNS_WORK_DEALOC(ctx);
