@@ -133,11 +133,11 @@ void PlaneTeam::Serve(int member) {
   }
 }
 
-void PlaneProgress::Reset(int pieces, std::chrono::nanoseconds spin) {
-  if (pieces > pieces_) {
-    done_.reset(new Count[static_cast<std::size_t>(pieces)]);
-    pieces_ = pieces;
+void PlaneProgress::Reset(int planes, std::chrono::nanoseconds spin) {
+  if (planes > planes_) {
+    done_.reset(new Count[static_cast<std::size_t>(planes)]);
+    planes_ = planes;
   }
-  for (int piece = 0; piece < pieces; ++piece) done_[piece].lines.store(0, std::memory_order_relaxed);
+  for (int plane = 0; plane < planes; ++plane) done_[plane].lines.store(0, std::memory_order_relaxed);
   spin_ = spin;
 }

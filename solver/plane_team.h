@@ -6,7 +6,7 @@
 // single pass over the rows, whatever the number of threads.
 //
 // The threads live for one solve. A thread that waits (for a line of another plane, for
-// its turn in a sum, for its next job) first polls with the processor's pause hint for
+// its next job) first polls with the processor's pause hint for
 // about as long as one plane's work takes, without a system call, and only then sleeps
 // until it is woken: a wait in the pipeline is seldom longer than a line, and a system
 // call costs as much as sweeping one.
@@ -24,8 +24,9 @@
 // How many threads a solve may use: 0 (the default) lets the solver choose from the
 // processors this process may run on that the load average leaves free (at most four,
 // and one more per 50,000 cells only: on a small grid the threads would wait for each
-// other more than they work); 1 solves on the calling thread alone. The results are the
-// same whatever the count.
+// other more than they work); 1 solves on the calling thread alone. A team of two or more
+// threads gives the same results whatever its size; they differ from a single thread's
+// by rounding only (it adds some sums in another order).
 void SetSolveThreads(int threads);
 // The automatic choice on a machine of that many cores under that load average.
 int AutomaticSolveThreads(int cores, double load, int cells);
@@ -88,26 +89,25 @@ class PlaneTeam {
   WaitRoom done_;  // the caller waiting for the members
 };
 
-// Lines finished per piece of the grid (one plane, or a segment of the lines of one plane)
-// during one sweep.
+// Lines finished per plane during one sweep.
 class PlaneProgress {
  public:
-  // Sets every one of that many pieces to no line finished.
-  void Reset(int pieces, std::chrono::nanoseconds spin);
-  // The piece has finished `lines` of its `total` lines. A sleeper is woken only every few
+  // Sets every plane of planes to no line finished.
+  void Reset(int planes, std::chrono::nanoseconds spin);
+  // The plane has finished `lines` of its `total` lines. A sleeper is woken only every few
   // lines and after the last: the wake costs a fence that waits for the line's stores,
   // and a follower that slept is late anyway.
-  void Finished(int piece, int lines, int total) {
-    done_[piece].lines.store(lines, std::memory_order_release);
+  void Finished(int plane, int lines, int total) {
+    done_[plane].lines.store(lines, std::memory_order_release);
     if (lines % kLead == 0 || lines == total) room_.Wake();
   }
-  // Returns once the piece has finished at least `lines` of its `total` lines. `seen` is the
+  // Returns once the plane has finished at least `lines` of its `total` lines. `seen` is the
   // follower's own record of the count it last read: it reads the counter, which the other
   // thread keeps writing, only once it has used up what it saw. When it must wait, it
   // waits for a few lines more, so that the next reads come only every few lines.
-  void WaitFor(int piece, int lines, int total, int& seen) {
+  void WaitFor(int plane, int lines, int total, int& seen) {
     if (seen >= lines) return;
-    const std::atomic<int>& done = done_[piece].lines;
+    const std::atomic<int>& done = done_[plane].lines;
     const int enough = std::min(total, lines + kLead - 1);
     seen = done.load(std::memory_order_acquire);
     if (seen >= lines) return;
@@ -116,13 +116,13 @@ class PlaneProgress {
 
  private:
   static constexpr int kLead = 4;
-  // Each piece's count on a cache line of its own: the pieces are finished by different
+  // Each plane's count on a cache line of its own: the planes are finished by different
   // threads, a line at a time.
   struct alignas(64) Count {
     std::atomic<int> lines{0};
   };
   std::unique_ptr<Count[]> done_;
-  int pieces_ = 0;
+  int planes_ = 0;
   std::chrono::nanoseconds spin_{0};
   WaitRoom room_;
 };
