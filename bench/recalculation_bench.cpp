@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -167,7 +168,13 @@ void BM_Recalculation(benchmark::State& state) {
     state.counters["peak_bytes_per_cell"] = PeakMemoryBytes() / cells;
     state.counters["iterations"] = ListedIterations(folder);
   }
+  // Every step's own seconds, for a profile of the steps outside the linear solver.
+  if (std::getenv("KALVO_BENCH_STEPS")) {
+    for (const auto& [step, seconds] : host.seconds) std::fprintf(stderr, "%-28s %8.3f s\n", step.c_str(), seconds);
+  }
   std::error_code ec;
+  if (const char* keep = std::getenv("KALVO_BENCH_KEEP"))
+    std::filesystem::copy(folder, keep, std::filesystem::copy_options::recursive, ec);
   std::filesystem::remove_all(folder, ec);
   SetSolveThreads(0);
   SetHost(nullptr);
