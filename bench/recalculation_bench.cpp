@@ -11,6 +11,9 @@
 // writers (S and PROP files), solve, readers (heat-path and board result files) and the
 // rest (removing old results, the project copy beside them). Within the solve, the share
 // of the linear solver itself and of writing the board result files is given apart.
+// With KALVO_BENCH_STEPS set, every step's own seconds go to the error stream; with
+// KALVO_BENCH_KEEP=folder, the work folder of the last run is copied there (to compare
+// the files a change writes with those written before it).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
