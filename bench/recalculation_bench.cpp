@@ -11,10 +11,14 @@
 // writers (S and PROP files), solve, readers (heat-path and board result files) and the
 // rest (removing old results, the project copy beside them). Within the solve, the share
 // of the linear solver itself and of writing the board result files is given apart.
+// With KALVO_BENCH_STEPS set, every step's own seconds go to the error stream; with
+// KALVO_BENCH_KEEP=folder, the work folder of the last run is copied there (to compare
+// the files a change writes with those written before it).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <filesystem>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -167,7 +171,13 @@ void BM_Recalculation(benchmark::State& state) {
     state.counters["peak_bytes_per_cell"] = PeakMemoryBytes() / cells;
     state.counters["iterations"] = ListedIterations(folder);
   }
+  // Every step's own seconds, for a profile of the steps outside the linear solver.
+  if (std::getenv("KALVO_BENCH_STEPS")) {
+    for (const auto& [step, seconds] : host.seconds) std::fprintf(stderr, "%-28s %8.3f s\n", step.c_str(), seconds);
+  }
   std::error_code ec;
+  if (const char* keep = std::getenv("KALVO_BENCH_KEEP"))
+    std::filesystem::copy(folder, keep, std::filesystem::copy_options::recursive, ec);
   std::filesystem::remove_all(folder, ec);
   SetSolveThreads(0);
   SetHost(nullptr);

@@ -82,16 +82,19 @@ std::size_t BeginBlock(CBufferedFile& file, std::size_t elementSize, std::size_t
   return count;
 }
 
-// Reads `count` elements of `size` bytes in chunks and hands each to `store`, then
-// passes over a partial element and reads the trailing length (not compared).
+constexpr std::size_t kChunkBytes = 4096;
+
+// Reads `count` elements of `size` bytes in chunks and hands each chunk to
+// store(bytes, elements), then passes over a partial element and reads the trailing
+// length (not compared).
 template <typename Store>
 void ReadBlockElements(CBufferedFile& file, std::size_t count, std::size_t size, std::int32_t length, Store store) {
-  unsigned char chunk[4096];
+  unsigned char chunk[kChunkBytes];
   const std::size_t perChunk = sizeof chunk / size;
   for (std::size_t done = 0; done < count;) {
     const std::size_t n = std::min(perChunk, count - done);
     ReadExactly(file, chunk, static_cast<std::int64_t>(n * size));
-    for (std::size_t i = 0; i < n; ++i) store(chunk + i * size);
+    store(chunk, n);
     done += n;
   }
   SkipBytes(file, static_cast<std::int64_t>(length) - static_cast<std::int64_t>(count * size));
@@ -106,7 +109,13 @@ std::size_t ReadArrayBlock(CBufferedFile& file, std::vector<T>& dest, std::size_
   if (dest.capacity() < dest.size() + count) {
     dest.reserve(std::max(dest.size() + count, 2 * dest.capacity()));
   }
-  ReadBlockElements(file, count, size, length, [&](const unsigned char* b) { dest.push_back(decode(b)); });
+  // A chunk is decoded on its own and appended at once: value by value, the appends cost
+  // more than the decoding (a board result holds millions of values).
+  ReadBlockElements(file, count, size, length, [&](const unsigned char* chunk, std::size_t n) {
+    T values[kChunkBytes];
+    for (std::size_t i = 0; i < n; ++i) values[i] = decode(chunk + i * size);
+    dest.insert(dest.end(), values, values + n);
+  });
   return count;
 }
 

@@ -36,11 +36,6 @@ bool IsSolid(const SolverContext& ctx, const FaceSide& side) { return side.mater
 
 }  // namespace
 
-double RowConductivity(const SolverContext& ctx, int material, int row, int axis) {
-  if (ctx.materials.kinds[material] == kFileMaterial) return ctx.KAPA_CELL[3 * static_cast<std::size_t>(row) + axis];
-  return ctx.materials.conductivity[material][axis];
-}
-
 FaceGeometry FACE_NEIGHBOUR_GEOMETRY(const SolverContext& ctx, const RegionEntry& entry) {
   FaceGeometry face;
   const int d = entry[3];

@@ -25,8 +25,11 @@ struct FaceGeometry {
 FaceGeometry FACE_NEIGHBOUR_GEOMETRY(const SolverContext& ctx, const RegionEntry& entry);
 
 // Conductivity of a cell of the grid proper, by its material and row (from 0), along
-// axis 0..2.
-double RowConductivity(const SolverContext& ctx, int material, int row, int axis);
+// axis 0..2. Inline: it is asked twice for every face of every walk.
+inline double RowConductivity(const SolverContext& ctx, int material, int row, int axis) {
+  if (ctx.materials.kinds[material] == kFileMaterial) return ctx.KAPA_CELL[3 * static_cast<std::size_t>(row) + axis];
+  return ctx.materials.conductivity[material][axis];
+}
 
 // W/K across the face under AENT group g; 0 for an adiabatic group or a face without
 // material on both sides. Stops with FE997 for a condition type that has no rule.

@@ -11,19 +11,21 @@
 
 namespace {
 
-// Rows reached from the tied rows through non-zero couplings.
-std::vector<bool> RowsReachedFromTies(const LinearSystem& matrix) {
+// Rows reached from the tied rows through non-zero couplings. A byte per row and a queue
+// sized once: at a million rows the bits and the queue's regrowth took longer than the walk.
+std::vector<char> RowsReachedFromTies(const LinearSystem& matrix) {
   const int rows = matrix.Rows(), cells = matrix.Cells();
-  std::vector<bool> reached(rows, false);
+  std::vector<char> reached(rows, 0);
   std::vector<int> queue;
+  queue.reserve(rows);
   for (int r = 0; r < rows; ++r)
     if (matrix.Tied(r)) {
-      reached[r] = true;
+      reached[r] = 1;
       queue.push_back(r);
     }
   const auto visit = [&](int row) {
     if (reached[row]) return;
-    reached[row] = true;
+    reached[row] = 1;
     queue.push_back(row);
   };
   for (std::size_t next = 0; next < queue.size(); ++next) {
@@ -70,7 +72,7 @@ void CHECK_HEAT_PATHS(SolverContext& ctx) {
   if (ctx.Stopped()) return;
   WriteTrace(ctx, "CHECK_HEAT_PATHS");
   const LinearSystem& matrix = ctx.matrix;
-  const std::vector<bool> reached = RowsReachedFromTies(matrix);
+  const std::vector<char> reached = RowsReachedFromTies(matrix);
   for (int r = 0; r < matrix.Rows(); ++r) {
     if (reached[r] || matrix.RHS[r] == 0.0) continue;
     StopWithMessage(ctx, 908,

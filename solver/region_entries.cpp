@@ -3,9 +3,6 @@
 #include <limits>
 
 namespace {
-constexpr int kIndexBits = 20;
-constexpr std::uint64_t kIndexMask = (std::uint64_t{1} << kIndexBits) - 1;
-constexpr int kDirectionBias = 8;  // D from -8 to 7 is kept as 0..15
 constexpr std::uint32_t kMaxRunCount = (std::uint32_t{1} << 30) - 1;
 }  // namespace
 
@@ -19,12 +16,6 @@ std::uint64_t RegionEntries::Pack(const RegionEntry& entry) {
   return static_cast<std::uint64_t>(entry[0]) | static_cast<std::uint64_t>(entry[1]) << kIndexBits |
          static_cast<std::uint64_t>(entry[2]) << (2 * kIndexBits) |
          static_cast<std::uint64_t>(entry[3] + kDirectionBias) << (3 * kIndexBits);
-}
-
-RegionEntry RegionEntries::Unpack(std::uint64_t packed) {
-  return {static_cast<std::int32_t>(packed & kIndexMask), static_cast<std::int32_t>(packed >> kIndexBits & kIndexMask),
-          static_cast<std::int32_t>(packed >> (2 * kIndexBits) & kIndexMask),
-          static_cast<std::int32_t>(packed >> (3 * kIndexBits)) - kDirectionBias};
 }
 
 int RegionEntries::NextAlong(const RegionEntry& last, const RegionEntry& entry) {
@@ -93,24 +84,4 @@ void RegionEntries::Release() {
   std::vector<RegionEntry>().swap(wide_entries_);
   wide_ = false;
   size_ = 0;
-}
-
-RegionEntries::const_iterator::const_iterator(const RegionEntries& entries, std::size_t at)
-    : entries_(&entries), at_(at) {}
-
-RegionEntry RegionEntries::const_iterator::operator*() const {
-  if (entries_->wide_) return entries_->wide_entries_[at_];
-  RegionEntry entry = Unpack(entries_->starts_[start_]);
-  if (step_ > 0) entry[entries_->runs_[run_].axis] += static_cast<std::int32_t>(step_);
-  return entry;
-}
-
-RegionEntries::const_iterator& RegionEntries::const_iterator::operator++() {
-  ++at_;
-  if (entries_->wide_) return *this;
-  if (++step_ < entries_->RunCount(start_, run_)) return *this;
-  if (run_ < entries_->runs_.size() && entries_->runs_[run_].start == start_) ++run_;
-  ++start_;
-  step_ = 0;
-  return *this;
 }

@@ -40,9 +40,25 @@ class RegionEntries {
     using difference_type = std::ptrdiff_t;
     using pointer = void;
     using reference = RegionEntry;
-    const_iterator(const RegionEntries& entries, std::size_t at);
-    RegionEntry operator*() const;
-    const_iterator& operator++();
+    const_iterator(const RegionEntries& entries, std::size_t at) : entries_(&entries), at_(at) {}
+    // Defined here: every walk of a region's faces (the assembly, the heat balances, the
+    // result files) takes millions of entries, and a call for each cost more than the
+    // entry itself.
+    RegionEntry operator*() const {
+      if (entries_->wide_) return entries_->wide_entries_[at_];
+      RegionEntry entry = Unpack(entries_->starts_[start_]);
+      if (step_ > 0) entry[entries_->runs_[run_].axis] += static_cast<std::int32_t>(step_);
+      return entry;
+    }
+    const_iterator& operator++() {
+      ++at_;
+      if (entries_->wide_) return *this;
+      if (++step_ < entries_->RunCount(start_, run_)) return *this;
+      if (run_ < entries_->runs_.size() && entries_->runs_[run_].start == start_) ++run_;
+      ++start_;
+      step_ = 0;
+      return *this;
+    }
     bool operator!=(const const_iterator& other) const { return at_ != other.at_; }
     bool operator==(const const_iterator& other) const { return at_ == other.at_; }
 
@@ -65,8 +81,16 @@ class RegionEntries {
     std::uint32_t axis : 2;
   };
   static bool Fits(const RegionEntry& entry);
+  static constexpr int kIndexBits = 20;
+  static constexpr std::uint64_t kIndexMask = (std::uint64_t{1} << kIndexBits) - 1;
+  static constexpr int kDirectionBias = 8;  // D from -8 to 7 is kept as 0..15
   static std::uint64_t Pack(const RegionEntry& entry);
-  static RegionEntry Unpack(std::uint64_t packed);
+  static RegionEntry Unpack(std::uint64_t packed) {
+    return {static_cast<std::int32_t>(packed & kIndexMask),
+            static_cast<std::int32_t>(packed >> kIndexBits & kIndexMask),
+            static_cast<std::int32_t>(packed >> (2 * kIndexBits) & kIndexMask),
+            static_cast<std::int32_t>(packed >> (3 * kIndexBits)) - kDirectionBias};
+  }
   // The count of entries of the run that starts at starts_[start], with run the first of
   // runs_ not before it.
   std::uint32_t RunCount(std::size_t start, std::size_t run) const {
