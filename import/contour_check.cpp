@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "model/banded_sweep.h"
 #include "model/pi.h"
@@ -79,44 +81,135 @@ class ContourChecker {
   // The points where edges end: more than two ends in one that is no cut-in's end,
   // and full circles not hanging on a cut-in. Called after every pair was compared.
   void CheckPoints() {
-    struct End {
-      double x, y;
-      std::size_t edge;
-    };
+    if (!JoinedExactly() || !CheckJoints()) CheckAllEnds();
+  }
+
+  const Finding& Found() const { return found_; }
+
+ private:
+  // An end of an edge: its point, and the edge.
+  struct End {
+    double x, y;
+    std::size_t edge;
+  };
+
+  // Every end taken and put in order of its point: for contours whose edges do not
+  // join where the next one starts.
+  void CheckAllEnds() {
     std::vector<End> ends;
     ends.reserve(2 * edges_.size());
     for (std::size_t k = 0; k < edges_.size(); ++k) {
       ends.push_back({edges_[k].x0, edges_[k].y0, k});
       ends.push_back({edges_[k].x1, edges_[k].y1, k});
     }
-    std::sort(ends.begin(), ends.end(),
-              [](const End& a, const End& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    std::sort(ends.begin(), ends.end(), ByPoint);
     for (std::size_t first = 0, next = 0; first < ends.size(); first = next) {
       next = first + 1;
-      while (next < ends.size() && ends[next].x == ends[first].x && ends[next].y == ends[first].y) ++next;
-      int others = 0;
-      bool cutInEnd = false;
-      std::size_t earliest = ends[first].edge, latest = ends[first].edge;
-      for (std::size_t k = first; k < next; ++k) {
-        const std::size_t e = ends[k].edge;
-        if (cutIn_[e]) cutInEnd = true;
-        else ++others;
-        earliest = std::min(earliest, e), latest = std::max(latest, e);
-      }
-      const double x = ends[first].x, y = ends[first].y;
-      if (edges_.size() > 1)
-        for (std::size_t k = first; k < next; ++k) {
-          const std::size_t e = ends[k].edge;
-          if (IsFullCircle(edges_[e]) && !cutInEnd) Note(Fault::kFullArc, e, e, x, y);
-        }
-      if (next - first > 2 && others > 2)
-        Note(Fault::kCrowdedPoint, latest, earliest, x, y, static_cast<int>(next - first));
+      while (next < ends.size() && SamePoint(ends[next], ends[first])) ++next;
+      CheckPoint(ends.data() + first, next - first);
     }
   }
 
-  const Finding& Found() const { return found_; }
+  // Whether each edge ends exactly where the next one starts, and the last where the
+  // first starts: then the ends in a point are the edges starting there and the ones
+  // before them, and only points where more than one edge starts, or where a full
+  // circle starts or ends, can tell anything.
+  bool JoinedExactly() const {
+    const std::size_t n = edges_.size();
+    if (n < 2 || n > kMaxJoinedEdges) return false;
+    for (std::size_t k = 0; k < n; ++k) {
+      const Edge& next = edges_[k + 1 < n ? k + 1 : 0];
+      if (edges_[k].x1 != next.x0 || edges_[k].y1 != next.y0) return false;
+    }
+    return true;
+  }
 
- private:
+  // The points that can tell anything of a contour joined exactly, found by hashing the
+  // starts instead of sorting the ends of a pour of a hundred thousand edges. Those
+  // points are checked in the order of their points, as CheckAllEnds does. False when
+  // the points cannot be hashed (a start beyond the numbers).
+  bool CheckJoints() {
+    const std::size_t n = edges_.size();
+    std::size_t size = 16;
+    while (size < 2 * n) size *= 2;
+    // Slot: 1 + the first edge starting at a point, or 0 for none.
+    std::vector<std::uint32_t> slots(size, 0);
+    std::vector<End> told;
+    std::vector<bool> taken(n, false);
+    const auto take = [&](std::size_t k) {
+      if (taken[k]) return;
+      taken[k] = true;
+      told.push_back({edges_[k].x0, edges_[k].y0, k});
+    };
+    for (std::size_t k = 0; k < n; ++k) {
+      const double x = edges_[k].x0, y = edges_[k].y0;
+      if (!std::isfinite(x) || !std::isfinite(y)) return false;
+      for (std::size_t at = HashOf(x, y) & (size - 1);; at = (at + 1) & (size - 1)) {
+        if (slots[at] == 0) {
+          slots[at] = static_cast<std::uint32_t>(k + 1);
+          break;
+        }
+        const std::size_t first = slots[at] - 1;
+        if (edges_[first].x0 == x && edges_[first].y0 == y) {
+          take(first);
+          take(k);
+          break;
+        }
+      }
+      if (IsFullCircle(edges_[k])) take(k), take(k + 1 < n ? k + 1 : 0);
+    }
+    std::sort(told.begin(), told.end(), ByPoint);
+    std::vector<End> ends;
+    for (std::size_t first = 0, next = 0; first < told.size(); first = next) {
+      next = first + 1;
+      while (next < told.size() && SamePoint(told[next], told[first])) ++next;
+      ends.clear();
+      for (std::size_t k = first; k < next; ++k) {
+        const std::size_t e = told[k].edge;
+        ends.push_back({told[k].x, told[k].y, e});
+        ends.push_back({told[k].x, told[k].y, e > 0 ? e - 1 : n - 1});
+      }
+      CheckPoint(ends.data(), ends.size());
+    }
+    return true;
+  }
+
+  // The ends in one point.
+  void CheckPoint(const End* ends, std::size_t count) {
+    int others = 0;
+    bool cutInEnd = false;
+    std::size_t earliest = ends[0].edge, latest = ends[0].edge;
+    for (std::size_t k = 0; k < count; ++k) {
+      const std::size_t e = ends[k].edge;
+      if (cutIn_[e]) cutInEnd = true;
+      else ++others;
+      earliest = std::min(earliest, e), latest = std::max(latest, e);
+    }
+    const double x = ends[0].x, y = ends[0].y;
+    if (edges_.size() > 1)
+      for (std::size_t k = 0; k < count; ++k) {
+        const std::size_t e = ends[k].edge;
+        if (IsFullCircle(edges_[e]) && !cutInEnd) Note(Fault::kFullArc, e, e, x, y);
+      }
+    if (count > 2 && others > 2) Note(Fault::kCrowdedPoint, latest, earliest, x, y, static_cast<int>(count));
+  }
+
+  static bool ByPoint(const End& a, const End& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); }
+  static bool SamePoint(const End& a, const End& b) { return a.x == b.x && a.y == b.y; }
+
+  // Equal points hash alike, 0 and -0 too.
+  static std::size_t HashOf(double x, double y) {
+    std::uint64_t bx = 0, by = 0;
+    x += 0.0, y += 0.0;
+    std::memcpy(&bx, &x, sizeof bx);
+    std::memcpy(&by, &y, sizeof by);
+    const std::uint64_t h = (bx * 0x9E3779B97F4A7C15ULL ^ by) * 0xC2B2AE3D27D4EB4FULL;
+    return static_cast<std::size_t>(h ^ (h >> 29));
+  }
+
+  // Edges a slot of the hash can name.
+  static constexpr std::size_t kMaxJoinedEdges = std::size_t{1} << 30;
+
   bool Near(double ax, double ay, double bx, double by) const {
     return std::fabs(ax - bx) <= tolerance_ && std::fabs(ay - by) <= tolerance_ &&
            std::hypot(ax - bx, ay - by) <= tolerance_;

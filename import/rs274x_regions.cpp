@@ -153,7 +153,7 @@ void Rs274xReader::CloseContour() {
 
 void Rs274xReader::NoteContourPiece() {
   contourLines_.push_back(blockLine_ > 0 ? blockLine_ : line_);
-  contourTexts_ += Construct();
+  AppendConstruct(contourTexts_);
   contourTextEnds_.push_back(contourTexts_.size());
 }
 
