@@ -239,9 +239,25 @@ class ContourChecker {
       return std::fabs(std::hypot(px - e.cx, py - e.cy) - e.r) <= tolerance_ &&
              WithinAngles(e, px, py, e.r > 0 ? tolerance_ / e.r : 0);
     }
+    if (OutsideBox(e, px, py)) return false;
     const double dx = e.x1 - e.x0, dy = e.y1 - e.y0, l2 = dx * dx + dy * dy;
     const double t = l2 > 0 ? std::clamp(((px - e.x0) * dx + (py - e.y0) * dy) / l2, 0.0, 1.0) : 0.0;
     return std::hypot(px - e.x0 - t * dx, py - e.y0 - t * dy) <= tolerance_;
+  }
+
+  // Whether the point lies farther than the tolerance outside the box of a straight
+  // edge, by more than the rounding of the distance OnEdge works out: then it is not on
+  // the edge, and the distance is not needed. Most pairs compared are neighbours whose
+  // far ends lie well apart.
+  bool OutsideBox(const Edge& e, double px, double py) const {
+    const double slack = tolerance_ + 1e-12 * (std::fabs(px) + std::fabs(py) + std::fabs(e.x0) + std::fabs(e.y0) +
+                                               std::fabs(e.x1) + std::fabs(e.y1));
+    return px < std::min(e.x0, e.x1) - slack || px > std::max(e.x0, e.x1) + slack ||
+           py < std::min(e.y0, e.y1) - slack || py > std::max(e.y0, e.y1) + slack;
+  }
+
+  static bool IsAnEnd(const Edge& e, double px, double py) {
+    return (px == e.x0 && py == e.y0) || (px == e.x1 && py == e.y1);
   }
 
   bool AtAnEnd(const Edge& e, double px, double py) const {
@@ -277,11 +293,13 @@ class ContourChecker {
   // An end of edge i (s) lying on edge j (t) but at none of j's ends.
   void EndsOn(const Edge& s, std::size_t i, const Edge& t, std::size_t j) {
     for (const auto& [x, y] : {std::pair{s.x0, s.y0}, std::pair{s.x1, s.y1}})
-      if (OnEdge(t, x, y) && !AtAnEnd(t, x, y)) Note(Fault::kTouch, i, j, x, y);
+      if (!IsAnEnd(t, x, y) && OnEdge(t, x, y) && !AtAnEnd(t, x, y)) Note(Fault::kTouch, i, j, x, y);
   }
 
   // Straight edges crossing, each one's ends on both sides of the other.
   void LinesCross(const Edge& s, std::size_t i, const Edge& t, std::size_t j) {
+    // Edges sharing an end lie on no two sides of each other there (and are no crossing).
+    if (IsAnEnd(s, t.x0, t.y0) || IsAnEnd(s, t.x1, t.y1)) return;
     const double ls = std::hypot(s.x1 - s.x0, s.y1 - s.y0), lt = std::hypot(t.x1 - t.x0, t.y1 - t.y0);
     if (ls <= tolerance_ || lt <= tolerance_) return;
     // Distances to the left of each edge's line.

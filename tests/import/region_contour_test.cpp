@@ -76,6 +76,9 @@ TEST(RegionContour, FaultsAreFoundAtTheirLaterEdge) {
            .edges,
        Fault::kNone, 0, 0},
       {"a bow tie", Pen(0, 0).To(10, 10).To(10, 0).To(0, 10).To(0, 0).edges, Fault::kCross, 2, 0},
+      // Half the tolerance above the first edge, outside its box (of no height).
+      {"a corner a hair above an edge", Pen(0, 0).To(10, 0).To(10, 10).To(5, 5e-10).To(0, 10).To(0, 0).edges,
+       Fault::kTouch, 2, 0},
       {"a straight edge crossing an arc", Pen(5, 0).Around(0, 0, 180).To(3, 6).To(5, 0).edges, Fault::kCross, 1, 0},
       {"arcs crossing", Pen(1, 0).Around(0, 0, 180).To(0, 0).Around(1, 0, 180, false).To(1, 0).edges, Fault::kCross, 2,
        0},
