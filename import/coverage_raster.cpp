@@ -96,9 +96,14 @@ class Newcomers {
       joining_.push_back({edges_[i]->x0 + (yc - edges_[i]->y0) * edges_[i]->slope, edges_[i]});
     const auto byX = [](const Crossing& a, const Crossing& b) { return a.x < b.x; };
     std::sort(joining_.begin(), joining_.end(), byX);
-    crossing.insert(crossing.end(), joining_.begin(), joining_.end());
-    std::inplace_merge(crossing.begin(), crossing.end() - static_cast<std::ptrdiff_t>(joining_.size()), crossing.end(),
-                       byX);
+    // Merged from the back, in place: the larger of the last two goes last, and of two
+    // equal ones the newcomer, so that each stays after the crossings it followed.
+    std::size_t have = crossing.size(), come = joining_.size();
+    crossing.resize(have + come);
+    for (std::size_t to = have + come; come > 0;) {
+      if (have > 0 && joining_[come - 1].x < crossing[have - 1].x) crossing[--to] = crossing[--have];
+      else crossing[--to] = joining_[--come];
+    }
   }
 
  private:
