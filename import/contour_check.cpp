@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "model/banded_sweep.h"
 #include "model/pi.h"
@@ -52,16 +54,19 @@ Box BoxOf(const Edge& e, double tolerance) {
   return {b.left - tolerance, b.low - tolerance, b.right + tolerance, b.high + tolerance};
 }
 
+// Checks the `count` edges that edgeOf(k) gives (a reference to a kept edge, or one made
+// on demand).
+template <class EdgeOf>
 class ContourChecker {
  public:
-  ContourChecker(const std::vector<Edge>& edges, double tolerance)
-      : edges_(edges), tolerance_(tolerance), cutIn_(edges.size(), false) {}
+  ContourChecker(std::size_t count, const EdgeOf& edgeOf, double tolerance)
+      : count_(count), edgeOf_(edgeOf), tolerance_(tolerance), cutIn_(count, false) {}
 
   // Compares two edges of the contour.
   void Compare(std::size_t i, std::size_t j) {
-    const Edge& s = edges_[i];
-    const Edge& t = edges_[j];
-    if (!s.arc && !t.arc && RunAlong(i, j)) return;
+    const Edge& s = edgeOf_(i);
+    const Edge& t = edgeOf_(j);
+    if (!s.arc && !t.arc && RunAlong(s, i, t, j)) return;
     if (s.arc && t.arc && SameCircle(s, t)) {
       if (CommonAngle(s, t) * s.r > tolerance_) {
         const double a = s.from + s.span / 2;
@@ -69,54 +74,156 @@ class ContourChecker {
         return;
       }
     }
-    EndsOn(i, j);
-    EndsOn(j, i);
-    if (!s.arc && !t.arc) LinesCross(i, j);
-    if (s.arc != t.arc) LineMeetsArc(s.arc ? j : i, s.arc ? i : j);
-    if (s.arc && t.arc) ArcsMeet(i, j);
+    EndsOn(s, i, t, j);
+    EndsOn(t, j, s, i);
+    if (!s.arc && !t.arc) LinesCross(s, i, t, j);
+    if (s.arc != t.arc) {
+      if (s.arc) LineMeetsArc(t, j, s, i);
+      else LineMeetsArc(s, i, t, j);
+    }
+    if (s.arc && t.arc) ArcsMeet(s, i, t, j);
   }
 
   // The points where edges end: more than two ends in one that is no cut-in's end,
   // and full circles not hanging on a cut-in. Called after every pair was compared.
   void CheckPoints() {
-    struct End {
-      double x, y;
-      std::size_t edge;
-    };
-    std::vector<End> ends;
-    ends.reserve(2 * edges_.size());
-    for (std::size_t k = 0; k < edges_.size(); ++k) {
-      ends.push_back({edges_[k].x0, edges_[k].y0, k});
-      ends.push_back({edges_[k].x1, edges_[k].y1, k});
-    }
-    std::sort(ends.begin(), ends.end(),
-              [](const End& a, const End& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
-    for (std::size_t first = 0, next = 0; first < ends.size(); first = next) {
-      next = first + 1;
-      while (next < ends.size() && ends[next].x == ends[first].x && ends[next].y == ends[first].y) ++next;
-      int others = 0;
-      bool cutInEnd = false;
-      std::size_t earliest = ends[first].edge, latest = ends[first].edge;
-      for (std::size_t k = first; k < next; ++k) {
-        const std::size_t e = ends[k].edge;
-        if (cutIn_[e]) cutInEnd = true;
-        else ++others;
-        earliest = std::min(earliest, e), latest = std::max(latest, e);
-      }
-      const double x = ends[first].x, y = ends[first].y;
-      if (edges_.size() > 1)
-        for (std::size_t k = first; k < next; ++k) {
-          const std::size_t e = ends[k].edge;
-          if (IsFullCircle(edges_[e]) && !cutInEnd) Note(Fault::kFullArc, e, e, x, y);
-        }
-      if (next - first > 2 && others > 2)
-        Note(Fault::kCrowdedPoint, latest, earliest, x, y, static_cast<int>(next - first));
-    }
+    if (!JoinedExactly() || !CheckJoints()) CheckAllEnds();
   }
 
   const Finding& Found() const { return found_; }
 
  private:
+  // An end of an edge: its point, and the edge.
+  struct End {
+    double x, y;
+    std::size_t edge;
+  };
+
+  // Every end taken and put in order of its point: for contours whose edges do not
+  // join where the next one starts.
+  void CheckAllEnds() {
+    std::vector<End> ends;
+    ends.reserve(2 * count_);
+    for (std::size_t k = 0; k < count_; ++k) {
+      const Edge& e = edgeOf_(k);
+      ends.push_back({e.x0, e.y0, k});
+      ends.push_back({e.x1, e.y1, k});
+    }
+    std::sort(ends.begin(), ends.end(), ByPoint);
+    for (std::size_t first = 0, next = 0; first < ends.size(); first = next) {
+      next = first + 1;
+      while (next < ends.size() && SamePoint(ends[next], ends[first])) ++next;
+      CheckPoint(ends.data() + first, next - first);
+    }
+  }
+
+  // Whether each edge ends exactly where the next one starts, and the last where the
+  // first starts: then the ends in a point are the edges starting there and the ones
+  // before them, and only points where more than one edge starts, or where a full
+  // circle starts or ends, can tell anything.
+  bool JoinedExactly() const {
+    const std::size_t n = count_;
+    if (n < 2 || n > kMaxJoinedEdges) return false;
+    const Edge& first = edgeOf_(0);
+    const double x0 = first.x0, y0 = first.y0;
+    double x = first.x1, y = first.y1;
+    for (std::size_t k = 1; k < n; ++k) {
+      const Edge& e = edgeOf_(k);
+      if (e.x0 != x || e.y0 != y) return false;
+      x = e.x1, y = e.y1;
+    }
+    return x == x0 && y == y0;
+  }
+
+  // The points that can tell anything of a contour joined exactly, found by hashing the
+  // starts instead of sorting the ends of a pour of a hundred thousand edges. Those
+  // points are checked in the order of their points, as CheckAllEnds does. False when
+  // the points cannot be hashed (a start beyond the numbers).
+  bool CheckJoints() {
+    const std::size_t n = count_;
+    std::size_t size = 16;
+    while (size < 2 * n) size *= 2;
+    // Slot: 1 + the first edge starting at a point, or 0 for none.
+    std::vector<std::uint32_t> slots(size, 0);
+    std::vector<End> told;
+    std::vector<bool> taken(n, false);
+    const auto take = [&](std::size_t k, double x, double y) {
+      if (taken[k]) return;
+      taken[k] = true;
+      told.push_back({x, y, k});
+    };
+    for (std::size_t k = 0; k < n; ++k) {
+      const Edge& e = edgeOf_(k);
+      const double x = e.x0, y = e.y0;
+      if (!std::isfinite(x) || !std::isfinite(y)) return false;
+      for (std::size_t at = HashOf(x, y) & (size - 1);; at = (at + 1) & (size - 1)) {
+        if (slots[at] == 0) {
+          slots[at] = static_cast<std::uint32_t>(k + 1);
+          break;
+        }
+        const std::size_t first = slots[at] - 1;
+        const Edge& f = edgeOf_(first);
+        if (f.x0 == x && f.y0 == y) {
+          take(first, x, y);
+          take(k, x, y);
+          break;
+        }
+      }
+      // The next edge starts where a full circle ends.
+      if (IsFullCircle(e)) take(k, x, y), take(k + 1 < n ? k + 1 : 0, e.x1, e.y1);
+    }
+    std::sort(told.begin(), told.end(), ByPoint);
+    std::vector<End> ends;
+    for (std::size_t first = 0, next = 0; first < told.size(); first = next) {
+      next = first + 1;
+      while (next < told.size() && SamePoint(told[next], told[first])) ++next;
+      ends.clear();
+      for (std::size_t k = first; k < next; ++k) {
+        const std::size_t e = told[k].edge;
+        ends.push_back({told[k].x, told[k].y, e});
+        ends.push_back({told[k].x, told[k].y, e > 0 ? e - 1 : n - 1});
+      }
+      CheckPoint(ends.data(), ends.size());
+    }
+    return true;
+  }
+
+  // The ends in one point.
+  void CheckPoint(const End* ends, std::size_t count) {
+    int others = 0;
+    bool cutInEnd = false;
+    std::size_t earliest = ends[0].edge, latest = ends[0].edge;
+    for (std::size_t k = 0; k < count; ++k) {
+      const std::size_t e = ends[k].edge;
+      if (cutIn_[e]) cutInEnd = true;
+      else ++others;
+      earliest = std::min(earliest, e), latest = std::max(latest, e);
+    }
+    const double x = ends[0].x, y = ends[0].y;
+    if (count_ > 1)
+      for (std::size_t k = 0; k < count; ++k) {
+        const std::size_t e = ends[k].edge;
+        if (IsFullCircle(edgeOf_(e)) && !cutInEnd) Note(Fault::kFullArc, e, e, x, y);
+      }
+    if (count > 2 && others > 2) Note(Fault::kCrowdedPoint, latest, earliest, x, y, static_cast<int>(count));
+  }
+
+  static bool ByPoint(const End& a, const End& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); }
+  static bool SamePoint(const End& a, const End& b) { return a.x == b.x && a.y == b.y; }
+
+  // Equal points hash alike, 0 and -0 too.
+  static std::size_t HashOf(double x, double y) {
+    std::uint64_t bx = 0, by = 0;
+    x += 0.0, y += 0.0;
+    std::memcpy(&bx, &x, sizeof bx);
+    std::memcpy(&by, &y, sizeof by);
+    const std::uint64_t h = (bx * 0x9E3779B97F4A7C15ULL ^ by) * 0xC2B2AE3D27D4EB4FULL;
+    return static_cast<std::size_t>(h ^ (h >> 29));
+  }
+
+  // Edges a slot of the hash can name.
+  static constexpr std::size_t kMaxJoinedEdges = std::size_t{1} << 30;
+
   bool Near(double ax, double ay, double bx, double by) const {
     return std::fabs(ax - bx) <= tolerance_ && std::fabs(ay - by) <= tolerance_ &&
            std::hypot(ax - bx, ay - by) <= tolerance_;
@@ -132,9 +239,25 @@ class ContourChecker {
       return std::fabs(std::hypot(px - e.cx, py - e.cy) - e.r) <= tolerance_ &&
              WithinAngles(e, px, py, e.r > 0 ? tolerance_ / e.r : 0);
     }
+    if (OutsideBox(e, px, py)) return false;
     const double dx = e.x1 - e.x0, dy = e.y1 - e.y0, l2 = dx * dx + dy * dy;
     const double t = l2 > 0 ? std::clamp(((px - e.x0) * dx + (py - e.y0) * dy) / l2, 0.0, 1.0) : 0.0;
     return std::hypot(px - e.x0 - t * dx, py - e.y0 - t * dy) <= tolerance_;
+  }
+
+  // Whether the point lies farther than the tolerance outside the box of a straight
+  // edge, by more than the rounding of the distance OnEdge works out: then it is not on
+  // the edge, and the distance is not needed. Most pairs compared are neighbours whose
+  // far ends lie well apart.
+  bool OutsideBox(const Edge& e, double px, double py) const {
+    const double slack = tolerance_ + 1e-12 * (std::fabs(px) + std::fabs(py) + std::fabs(e.x0) + std::fabs(e.y0) +
+                                               std::fabs(e.x1) + std::fabs(e.y1));
+    return px < std::min(e.x0, e.x1) - slack || px > std::max(e.x0, e.x1) + slack ||
+           py < std::min(e.y0, e.y1) - slack || py > std::max(e.y0, e.y1) + slack;
+  }
+
+  static bool IsAnEnd(const Edge& e, double px, double py) {
+    return (px == e.x0 && py == e.y0) || (px == e.x1 && py == e.y1);
   }
 
   bool AtAnEnd(const Edge& e, double px, double py) const {
@@ -144,9 +267,7 @@ class ContourChecker {
   // Two straight edges on one line sharing more than a point: a cut-in and its way back
   // when they are horizontal or vertical and fully coincident, else a fault. False when
   // they do not run along each other.
-  bool RunAlong(std::size_t i, std::size_t j) {
-    const Edge& s = edges_[i];
-    const Edge& t = edges_[j];
+  bool RunAlong(const Edge& s, std::size_t i, const Edge& t, std::size_t j) {
     const double ls = std::hypot(s.x1 - s.x0, s.y1 - s.y0), lt = std::hypot(t.x1 - t.x0, t.y1 - t.y0);
     const Edge& a = ls >= lt ? s : t;
     const Edge& b = ls >= lt ? t : s;
@@ -169,18 +290,16 @@ class ContourChecker {
     return true;
   }
 
-  // An end of edge i lying on edge j but at none of j's ends.
-  void EndsOn(std::size_t i, std::size_t j) {
-    const Edge& s = edges_[i];
-    const Edge& t = edges_[j];
+  // An end of edge i (s) lying on edge j (t) but at none of j's ends.
+  void EndsOn(const Edge& s, std::size_t i, const Edge& t, std::size_t j) {
     for (const auto& [x, y] : {std::pair{s.x0, s.y0}, std::pair{s.x1, s.y1}})
-      if (OnEdge(t, x, y) && !AtAnEnd(t, x, y)) Note(Fault::kTouch, i, j, x, y);
+      if (!IsAnEnd(t, x, y) && OnEdge(t, x, y) && !AtAnEnd(t, x, y)) Note(Fault::kTouch, i, j, x, y);
   }
 
   // Straight edges crossing, each one's ends on both sides of the other.
-  void LinesCross(std::size_t i, std::size_t j) {
-    const Edge& s = edges_[i];
-    const Edge& t = edges_[j];
+  void LinesCross(const Edge& s, std::size_t i, const Edge& t, std::size_t j) {
+    // Edges sharing an end lie on no two sides of each other there (and are no crossing).
+    if (IsAnEnd(s, t.x0, t.y0) || IsAnEnd(s, t.x1, t.y1)) return;
     const double ls = std::hypot(s.x1 - s.x0, s.y1 - s.y0), lt = std::hypot(t.x1 - t.x0, t.y1 - t.y0);
     if (ls <= tolerance_ || lt <= tolerance_) return;
     // Distances to the left of each edge's line.
@@ -198,9 +317,7 @@ class ContourChecker {
   }
 
   // A straight edge meeting an arc at a point inside both: tangent to it, or crossing.
-  void LineMeetsArc(std::size_t li, std::size_t ai) {
-    const Edge& l = edges_[li];
-    const Edge& a = edges_[ai];
+  void LineMeetsArc(const Edge& l, std::size_t li, const Edge& a, std::size_t ai) {
     const double length = std::hypot(l.x1 - l.x0, l.y1 - l.y0);
     if (length <= tolerance_) return;
     const double ux = (l.x1 - l.x0) / length, uy = (l.y1 - l.y0) / length;
@@ -221,9 +338,7 @@ class ContourChecker {
 
   // Arcs on different circles meeting at a point inside both: the circles touching,
   // or crossing.
-  void ArcsMeet(std::size_t i, std::size_t j) {
-    const Edge& a = edges_[i];
-    const Edge& b = edges_[j];
+  void ArcsMeet(const Edge& a, std::size_t i, const Edge& b, std::size_t j) {
     const double d = std::hypot(b.cx - a.cx, b.cy - a.cy);
     if (d <= tolerance_ || d > a.r + b.r + tolerance_ || d < std::fabs(a.r - b.r) - tolerance_) return;
     const bool tangent = d >= a.r + b.r - tolerance_ || d <= std::fabs(a.r - b.r) + tolerance_;
@@ -249,22 +364,22 @@ class ContourChecker {
     if (better) found_ = f;
   }
 
-  const std::vector<Edge>& edges_;
+  const std::size_t count_;
+  const EdgeOf& edgeOf_;
   const double tolerance_;
   std::vector<bool> cutIn_;
   Finding found_;
 };
 
-}  // namespace
-
-Finding CheckContour(const std::vector<Edge>& edges, double tolerance, std::size_t maxPairs, bool* complete) {
+template <class EdgeOf>
+Finding Check(std::size_t count, const EdgeOf& edgeOf, double tolerance, std::size_t maxPairs, bool* complete) {
   if (complete) *complete = true;
-  ContourChecker checker(edges, tolerance);
-  if (edges.empty()) return checker.Found();
+  ContourChecker<EdgeOf> checker(count, edgeOf, tolerance);
+  if (count == 0) return checker.Found();
   std::vector<Box> boxes;
-  boxes.reserve(edges.size());
-  for (const Edge& e : edges) {
-    boxes.push_back(BoxOf(e, tolerance));
+  boxes.reserve(count);
+  for (std::size_t k = 0; k < count; ++k) {
+    boxes.push_back(BoxOf(edgeOf(k), tolerance));
     // Points beyond the numbers (only a corrupt scale makes them) cannot be sorted.
     const Box& b = boxes.back();
     if (!std::isfinite(b.left) || !std::isfinite(b.right) || !std::isfinite(b.low) || !std::isfinite(b.high)) {
@@ -272,7 +387,7 @@ Finding CheckContour(const std::vector<Edge>& edges, double tolerance, std::size
       return Finding();
     }
   }
-  std::vector<std::size_t> order(edges.size());
+  std::vector<std::size_t> order(count);
   for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
   std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return boxes[a].left < boxes[b].left; });
   std::size_t pairs = 0;
@@ -295,6 +410,18 @@ Finding CheckContour(const std::vector<Edge>& edges, double tolerance, std::size
   }
   checker.CheckPoints();
   return checker.Found();
+}
+
+}  // namespace
+
+Finding CheckContour(const std::vector<Edge>& edges, double tolerance, std::size_t maxPairs, bool* complete) {
+  const auto edgeOf = [&edges](std::size_t k) -> const Edge& { return edges[k]; };
+  return Check(edges.size(), edgeOf, tolerance, maxPairs, complete);
+}
+
+Finding CheckContour(std::size_t count, const std::function<Edge(std::size_t)>& edgeOf, double tolerance,
+                     std::size_t maxPairs, bool* complete) {
+  return Check(count, edgeOf, tolerance, maxPairs, complete);
 }
 
 }  // namespace region_contour

@@ -4,6 +4,7 @@
 // edges, edges that cross. Cut-ins (a horizontal or vertical edge and its way back,
 // fully coincident) are the format's own and no fault.
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 namespace region_contour {
@@ -43,5 +44,9 @@ struct Finding {
 // height, so that a contour of n edges takes about n log n, unless its edges pile up
 // in one place; after `maxPairs` pairs the search stops, with `complete` false.
 Finding CheckContour(const std::vector<Edge>& edges, double tolerance, std::size_t maxPairs, bool* complete = nullptr);
+// The same for the `count` edges edgeOf(k) makes when they are needed, so that the edges
+// of a pour of a hundred thousand points are not copied first.
+Finding CheckContour(std::size_t count, const std::function<Edge(std::size_t)>& edgeOf, double tolerance,
+                     std::size_t maxPairs, bool* complete = nullptr);
 
 }  // namespace region_contour

@@ -96,9 +96,14 @@ class Newcomers {
       joining_.push_back({edges_[i]->x0 + (yc - edges_[i]->y0) * edges_[i]->slope, edges_[i]});
     const auto byX = [](const Crossing& a, const Crossing& b) { return a.x < b.x; };
     std::sort(joining_.begin(), joining_.end(), byX);
-    crossing.insert(crossing.end(), joining_.begin(), joining_.end());
-    std::inplace_merge(crossing.begin(), crossing.end() - static_cast<std::ptrdiff_t>(joining_.size()), crossing.end(),
-                       byX);
+    // Merged from the back, in place: the larger of the last two goes last, and of two
+    // equal ones the newcomer, so that each stays after the crossings it followed.
+    std::size_t have = crossing.size(), come = joining_.size();
+    crossing.resize(have + come);
+    for (std::size_t to = have + come; come > 0;) {
+      if (have > 0 && joining_[come - 1].x < crossing[have - 1].x) crossing[--to] = crossing[--have];
+      else crossing[--to] = joining_[--come];
+    }
   }
 
  private:
@@ -255,11 +260,13 @@ std::vector<RowBand> BandsOf(const std::vector<std::size_t>& rowCount, int shift
 // The new edges of a band of rows, and the edges still crossing from the bands before.
 class EdgeBand {
  public:
-  // Room for the largest band, taken once.
+  // Room for the largest band, taken once and not cleared: every place a band uses is
+  // written when the band is loaded.
   explicit EdgeBand(const std::vector<RowBand>& bands) {
     std::size_t largest = 0;
     for (const RowBand& b : bands) largest = std::max(largest, b.edges);
-    ReserveInHugePages(edges_, largest);
+    edges_.reset(new Edge[largest]);
+    AdviseHugePages(edges_.get(), largest * sizeof(Edge));
   }
   // Takes the edges tagged with groups g0 .. g1 - 1 into place by their first row
   // (rowStart: where each row of the band begins, from row r0). The edges of earlier
@@ -271,7 +278,6 @@ class EdgeBand {
     for (const Crossing& c : crossing) kept_.push_back(*c.edge);
     for (std::size_t j = 0; j < crossing.size(); ++j) crossing[j].edge = &kept_[j];
     std::swap(kept_, carried_);
-    edges_.resize(rowStart.back());
     place_.assign(rowStart.begin(), rowStart.end() - 1);
     tags.Each(g0, g1, [&](std::size_t i, typename Edges::Cursor& cursor) {
       const auto [a, b] = edges.Points(i, cursor);
@@ -279,10 +285,11 @@ class EdgeBand {
       if (frame.Make(a, b, e)) edges_[place_[static_cast<std::size_t>(e.first / kSubRows - r0)]++] = e;
     });
   }
-  const Edge* Edges() const { return edges_.data(); }
+  const Edge* Edges() const { return edges_.get(); }
 
  private:
-  std::vector<Edge> edges_, carried_, kept_;
+  std::unique_ptr<Edge[]> edges_;
+  std::vector<Edge> carried_, kept_;
   std::vector<std::size_t> place_;
 };
 

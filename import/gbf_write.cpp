@@ -1,6 +1,7 @@
 // Writing the import object's drawings as the records of a ".gbf" file. Lengths are
 // metres, angles radians; the Aperture number travels as a real.
 #include <algorithm>
+#include <initializer_list>
 #include <vector>
 
 #include "import/gerber_import.h"
@@ -17,6 +18,15 @@ void WriteRealRecord(CRecordFile& file, const char* tag, std::int32_t count, std
   file.WriteTag(tag, 4);
   file.WriteInts(count, size);
   file.WriteDoubles(values.data(), static_cast<int>(values.size()));
+}
+
+// The same for a record of a few reals, written from where they stand: an array made for
+// each of the hundred thousand edges of a pour cost more than the writing.
+void WriteRealRecord(CRecordFile& file, const char* tag, std::int32_t count, std::int32_t size,
+                     std::initializer_list<double> values) {
+  file.WriteTag(tag, 4);
+  file.WriteInts(count, size);
+  file.WriteDoubles(values.begin(), static_cast<int>(values.size()));
 }
 
 void WriteTextRecord(CRecordFile& file, const char* tag, const std::string& text) {

@@ -211,9 +211,17 @@ std::string Rs274xReader::Shortened(const std::string& text) {
 }
 
 std::string Rs274xReader::Construct() const {
-  if (!block_) return std::string();
-  const std::string text = Shortened(*block_);
-  return mode_ == kCommands ? text + "*" : "%" + text + "*%";
+  std::string text;
+  AppendConstruct(text);
+  return text;
+}
+
+void Rs274xReader::AppendConstruct(std::string& out) const {
+  if (!block_) return;
+  if (mode_ != kCommands) out += '%';
+  if (block_->size() > 80) out.append(*block_, 0, 77).append("...");
+  else out += *block_;
+  out += mode_ == kCommands ? "*" : "*%";
 }
 
 void Rs274xReader::Tell(const char* key, std::vector<std::string> args) {

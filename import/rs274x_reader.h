@@ -163,6 +163,8 @@ class Rs274xReader {
   void TellAt(const char* key, int line, const std::string& construct, std::vector<std::string> args = {});
   // The block being read as the file writes it.
   std::string Construct() const;
+  // The same, added to `out` (the texts of a pour's contour pieces, kept in one string).
+  void AppendConstruct(std::string& out) const;
   // A block's text as a message names it: a long one by its start.
   static std::string Shortened(const std::string& text);
   // Tells what the file leaves open at its end (a region, a step and repeat, no M02),

@@ -153,7 +153,7 @@ void Rs274xReader::CloseContour() {
 
 void Rs274xReader::NoteContourPiece() {
   contourLines_.push_back(blockLine_ > 0 ? blockLine_ : line_);
-  contourTexts_ += Construct();
+  AppendConstruct(contourTexts_);
   contourTextEnds_.push_back(contourTexts_.size());
 }
 
@@ -166,33 +166,33 @@ void Rs274xReader::ForgetContourPieces() {
 region_contour::Finding Rs274xReader::ContourFault(const Gm2DArea& area) const {
   const std::vector<Gm2DEntity*>& pieces = area.Boundary;
   if (pieces.size() < 2) return {};  // one piece meets nothing else
-  std::vector<region_contour::Edge> edges;
-  edges.reserve(pieces.size());
-  for (const Gm2DEntity* piece : pieces) {
+  for (const Gm2DEntity* piece : pieces)
+    if (!piece->IsType(kGm2DSegment) && !piece->IsType(kGm2DArc)) return {};
+  // Each edge is made from its piece when the check needs it.
+  const auto edgeOf = [&pieces](std::size_t k) {
+    const Gm2DEntity* piece = pieces[k];
     region_contour::Edge e;
     if (piece->IsType(kGm2DSegment)) {
       const auto* s = static_cast<const Gm2DSegment*>(piece);
       e.x0 = s->Start.x, e.y0 = s->Start.y, e.x1 = s->End.x, e.y1 = s->End.y;
-    } else if (piece->IsType(kGm2DArc)) {
+    } else {
       const auto* a = static_cast<const Gm2DArc*>(piece);
       e.x0 = a->Start.x, e.y0 = a->Start.y, e.x1 = a->End.x, e.y1 = a->End.y;
       e.arc = true;
       e.cx = a->Centre.x, e.cy = a->Centre.y, e.r = a->Radius;
       e.from = std::min(a->StartAngle, a->EndAngle);
       e.span = std::min(std::fabs(a->EndAngle - a->StartAngle), 2 * kPi);
-    } else {
-      return {};
     }
-    edges.push_back(e);
-  }
+    return e;
+  };
   // Points a ten-thousandth of the file's coordinate step apart are one point: far
   // below any length the file can write, far above the rounding of the arithmetic.
   const double step = coordinateUnit_ * std::min(std::fabs(xFactor_ * scaleA_), std::fabs(yFactor_ * scaleB_));
   const double tolerance = std::max(1e-4 * step, 1e-13);
   // A contour whose edges pile up so that the pairs to compare grow with the square of
   // their number is not checked to the end; its crossings are told by their own check.
-  const std::size_t maxPairs = 64 * edges.size() + 4000000;
-  return region_contour::CheckContour(edges, tolerance, maxPairs);
+  const std::size_t maxPairs = 64 * pieces.size() + 4000000;
+  return region_contour::CheckContour(pieces.size(), edgeOf, tolerance, maxPairs);
 }
 
 void Rs274xReader::CheckContourShape() {

@@ -76,6 +76,9 @@ TEST(RegionContour, FaultsAreFoundAtTheirLaterEdge) {
            .edges,
        Fault::kNone, 0, 0},
       {"a bow tie", Pen(0, 0).To(10, 10).To(10, 0).To(0, 10).To(0, 0).edges, Fault::kCross, 2, 0},
+      // Half the tolerance above the first edge, outside its box (of no height).
+      {"a corner a hair above an edge", Pen(0, 0).To(10, 0).To(10, 10).To(5, 5e-10).To(0, 10).To(0, 0).edges,
+       Fault::kTouch, 2, 0},
       {"a straight edge crossing an arc", Pen(5, 0).Around(0, 0, 180).To(3, 6).To(5, 0).edges, Fault::kCross, 1, 0},
       {"arcs crossing", Pen(1, 0).Around(0, 0, 180).To(0, 0).Around(1, 0, 180, false).To(1, 0).edges, Fault::kCross, 2,
        0},
@@ -122,6 +125,46 @@ TEST(RegionContour, ASearchBeyondItsBoundIsGivenUp) {
   EXPECT_EQ(found.ends, 4);
   EXPECT_EQ(found.x, 5);
   EXPECT_EQ(found.y, 5);
+}
+
+// The points where edges end are found alike whether each edge ends exactly where the
+// next one starts or a joint is a hair apart (below the tolerance, and still no point
+// of the fault): the same fault at the same edges and point.
+TEST(RegionContour, EndsAreCountedAlikeWhateverTheJoints) {
+  struct Case {
+    const char* name;
+    std::vector<Edge> edges;
+    Fault fault;
+  };
+  const Case cases[] = {
+      {"a figure of eight", Pen(0, 0).To(5, 0).To(5, 5).To(10, 5).To(10, 10).To(5, 10).To(5, 5).To(0, 5).To(0, 0).edges,
+       Fault::kCrowdedPoint},
+      {"three petals about one point",
+       Pen(0, 0).To(4, 1).To(4, 3).To(0, 0).To(-1, 4).To(-3, 4).To(0, 0).To(-4, -1).To(-4, -3).To(0, 0).edges,
+       Fault::kCrowdedPoint},
+      {"a full circle hung on a corner", Pen(0, 0).To(10, 0).Around(8, 2, 360).To(10, 10).To(0, 10).To(0, 0).edges,
+       Fault::kFullArc},
+      {"a full circle starting the contour", Pen(10, 0).Around(8, 2, 360).To(10, 10).To(0, 10).To(0, 0).To(10, 0).edges,
+       Fault::kFullArc},
+      {"a round hole on a cut-in",
+       Pen(0, 0).To(10, 0).To(10, 10).To(0, 10).To(0, 5).To(3, 5).Around(5, 5, 360, false).To(0, 5).To(0, 0).edges,
+       Fault::kNone},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const region_contour::Finding joined = CheckContour(c.edges, 1e-9, 1000000);
+    EXPECT_EQ(joined.fault, c.fault);
+    // The joint before the last edge, moved apart.
+    std::vector<Edge> apart = c.edges;
+    apart[apart.size() - 2].x1 += 1e-12;
+    const region_contour::Finding found = CheckContour(apart, 1e-9, 1000000);
+    EXPECT_EQ(found.fault, joined.fault);
+    EXPECT_EQ(found.edge, joined.edge);
+    EXPECT_EQ(found.other, joined.other);
+    EXPECT_EQ(found.ends, joined.ends);
+    EXPECT_EQ(found.x, joined.x);
+    EXPECT_EQ(found.y, joined.y);
+  }
 }
 
 }  // namespace
