@@ -19,8 +19,39 @@ void KeepFreedMemoryInProcess() {
 #endif
 }
 
+namespace {
+
+struct DeferredReturn {
+  bool deferred = false;  // a window gives the pages back once it has drawn
+  bool due = false;       // a calculation ended since they were last given back
+};
+
+DeferredReturn& Deferred() {
+  static DeferredReturn state;
+  return state;
+}
+
+}  // namespace
+
 void ReturnFreedMemory() {
+  Deferred().due = false;
 #if defined(__GLIBC__)
   malloc_trim(0);
 #endif
+}
+
+void ReturnFreedMemoryAtRunEnd() {
+  if (Deferred().deferred) Deferred().due = true;
+  else ReturnFreedMemory();
+}
+
+void DeferFreedMemoryReturn(bool defer) {
+  Deferred().deferred = defer;
+  if (!defer) ReturnDueFreedMemory();
+}
+
+bool FreedMemoryDue() { return Deferred().due; }
+
+void ReturnDueFreedMemory() {
+  if (Deferred().due) ReturnFreedMemory();
 }

@@ -13,5 +13,18 @@ void KeepFreedMemoryInProcess();
 // its peak. Called when a calculation drops the result it replaces, when its last pass is
 // done (the result's arrays come from mappings of their own, model/result_array.h, and
 // would otherwise come on top of the solve's freed pages), and once it has read the new
-// result; never between its passes.
+// result (below); never between its passes.
 void ReturnFreedMemory();
+
+// The end of a calculation gives the pages back at once, or, while a window that draws
+// each result asks for it (DeferFreedMemoryReturn), once the window has shown the
+// result (ReturnDueFreedMemory): drawn first, the picture comes that much sooner, and
+// the drawing finds its own memory of the frame before still in the process instead of
+// faulting it in afresh. A calculation started in the meantime returns them before its
+// solve as ever.
+void ReturnFreedMemoryAtRunEnd();
+void DeferFreedMemoryReturn(bool defer);
+// Whether a calculation's end left pages due, and gives them back; nothing when none
+// are.
+bool FreedMemoryDue();
+void ReturnDueFreedMemory();

@@ -480,8 +480,9 @@ RunOutcome Analyse(Document& doc, const RunOptions& options, bool projectChecked
   Messages said;
   try {
     outcome.Status = RunPasses(doc, options, projectChecked, outcome.HeatPath, outcome.Ledger, said);
-    // The solve's working set is freed by now: only what the result holds stays taken.
-    ReturnFreedMemory();
+    // The solve's working set is freed by now: only what the result holds stays taken
+    // once the pages are back (at once, or after the window has shown the result).
+    ReturnFreedMemoryAtRunEnd();
     // What every pass found (a part beside the board, a contact left out) is said once.
     AppendNew(outcome.Said, said);
     return outcome;

@@ -8,6 +8,7 @@
 #include "model/document.h"
 #include "model/host.h"
 #include "model/number_format.h"
+#include "run/freed_memory.h"
 #include "run/run_driver.h"
 #include "gui/widgets/picture_image_loader.h"
 
@@ -75,9 +76,11 @@ CWndGL::CWndGL(wxWindow* parent, wxWindowID id, Document& doc, BoardEditState& e
   Bind(wxEVT_PAINT, &CWndGL::OnPaint, this);
   Bind(wxEVT_SIZE, &CWndGL::OnSize, this);
   Bind(wxEVT_TIMER, &CWndGL::OnTimer, this, kRedrawTimerId);
+  DeferFreedMemoryReturn(true);
 }
 
 CWndGL::~CWndGL() {
+  DeferFreedMemoryReturn(false);
   timer_.Stop();
   // The text objects free their lists and textures in the context that made them.
   if (context_ && IsShownOnScreen()) SetCurrent(*context_);
@@ -244,9 +247,12 @@ bool CWndGL::DrawFrame(unsigned char* pixels) {
   glFlush();
   if (pixels) {
     ReadFrame(camera_.numCX, camera_.numCY, GL_BACK, pixels);
+    ReturnDueFreedMemory();
   } else {
     SwapBuffers();
     NextSmokeFrame();
+    // Once the swap has reached the display, not before it.
+    if (FreedMemoryDue()) CallAfter([] { ReturnDueFreedMemory(); });
   }
   return true;
 }
@@ -278,6 +284,7 @@ bool CWndGL::RenderOffscreen(int width, int height, std::vector<unsigned char>& 
     picture_ = ViewPicture();
     glFlush();
     ReadFrame(width, height, GL_COLOR_ATTACHMENT0, rgba.data());
+    ReturnDueFreedMemory();
     camera_.numCX = savedCX;
     camera_.numCY = savedCY;
     SetProjection();

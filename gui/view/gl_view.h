@@ -136,6 +136,10 @@ class CWndGL : public wxGLCanvas, public BoardViewControl {
   // The window boxes (pixels from the lower left) that the last smoke frame left
   // untouched: the part labels, the mode's hint and the ambient temperatures.
   const std::vector<LabelBox>& smokeFreeBoxes() const { return smokeFreeBoxes_; }
+  // The result's faces the last frame left out as showing no pixel (hidden_faces.h);
+  // with `leaveOut` false every face is drawn, the picture to compare with.
+  int facesLeftOut() const { return facesLeftOut_; }
+  void LeaveOutHiddenFaces(bool leaveOut) { leaveOutHidden_ = leaveOut; }
 
  private:
   // The window box of a part's result lines drawn about model point c; false when the
@@ -242,6 +246,8 @@ class CWndGL : public wxGLCanvas, public BoardViewControl {
   bool keepScene_ = false;  // the frame being drawn is the window's
   bool sceneKept_ = false;
   int keptWidth_ = 0, keptHeight_ = 0;
+  bool leaveOutHidden_ = true;
+  int facesLeftOut_ = 0;
 };
 
 // Whether the view's display can give the pixel format the view asks for, and the

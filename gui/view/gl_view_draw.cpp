@@ -18,6 +18,7 @@
 #include "draw/part_obj_draw.h"
 #include "edit/label_placement.h"
 #include "gui/view/gl_view.h"
+#include "gui/view/hidden_faces.h"
 #include "gui/view/view_geometry.h"
 
 namespace {
@@ -153,6 +154,7 @@ void CWndGL::DrawSurfaceTemperatures() {
   const int nx = static_cast<int>(doc.MeshX.size());
   const int ny = static_cast<int>(doc.MeshY.size());
   const int nz = static_cast<int>(doc.MeshZ.size());
+  facesLeftOut_ = 0;
   if (field.ResultLinesX != nx || field.ResultLinesY != ny || field.ResultLinesZ != nz) return;
   if (nx == 0 || ny == 0 || nz == 0) return;
   const std::vector<char> visible = VisibleZCells(doc);
@@ -164,44 +166,60 @@ void CWndGL::DrawSurfaceTemperatures() {
   const int faces =
       static_cast<int>(std::min({field.PartFaceTemp.size(), field.PartFaceI.size(), field.PartFaceJ.size(),
                                  field.PartFaceK.size(), field.PartFaceDir.size()}));
-  ResultBatches quads(GL_QUADS, 4);
-  for (int r = 1; r < records; ++r) {
-    const int first = field.PartFaceOffset[r];
-    for (int f = first; f < first + field.PartFaceCount[r]; ++f) {
-      if (f < 0 || f >= faces) break;  // a short result never reads past its arrays
-      const FaceIndex face{field.PartFaceI[f], field.PartFaceJ[f], field.PartFaceK[f], field.PartFaceDir[f]};
-      if (!FaceShown(face, visible, nx, ny, nz, s.Case_Use != 0)) continue;
-      const int i = face.i, j = face.j, k = face.k;
-      // Indices the grid cannot hold are not drawn.
-      if (i < 1 || j < 1 || k < 1 || i > nx || j > ny || k > nz) continue;
-      const ScaleColour colour = TemperatureColour(field.PartFaceTemp[f], s.TempMin, s.TempMax,
-                                                   doc.Display.ColorScaleMode, s.GrayHalation != 0);
-      quads.Colour(colour.r, colour.g, colour.b);
-      const int d = std::abs(face.dir);
-      if ((d == 1 && (j >= ny || k >= nz)) || (d == 2 && (i >= nx || k >= nz)) || (d == 3 && (i >= nx || j >= ny))) {
-        continue;
+  // Every face the frame would draw, in order, with the grid line it lies on.
+  const auto forEachFace = [&](const auto& each) {
+    for (int r = 1; r < records; ++r) {
+      const int first = field.PartFaceOffset[r];
+      for (int f = first; f < first + field.PartFaceCount[r]; ++f) {
+        if (f < 0 || f >= faces) break;  // a short result never reads past its arrays
+        const FaceIndex face{field.PartFaceI[f], field.PartFaceJ[f], field.PartFaceK[f], field.PartFaceDir[f]};
+        if (!FaceShown(face, visible, nx, ny, nz, s.Case_Use != 0)) continue;
+        const int i = face.i, j = face.j, k = face.k;
+        // Indices the grid cannot hold are not drawn.
+        if (i < 1 || j < 1 || k < 1 || i > nx || j > ny || k > nz) continue;
+        const int d = std::abs(face.dir);
+        if ((d == 1 && (j >= ny || k >= nz)) || (d == 2 && (i >= nx || k >= nz)) || (d == 3 && (i >= nx || j >= ny))) {
+          continue;
+        }
+        each(f, face, d == 1 ? X[i - 1] : d == 2 ? Y[j - 1] : Z[k - 1]);
       }
-      double corners[4][3];
-      if (d == 1) {
-        const double x = X[i - 1];
-        const double c[4][3] = {{x, Y[j - 1], Z[k - 1]}, {x, Y[j], Z[k - 1]}, {x, Y[j], Z[k]}, {x, Y[j - 1], Z[k]}};
-        std::copy(&c[0][0], &c[0][0] + 12, &corners[0][0]);
-      } else if (d == 2) {
-        const double y = Y[j - 1];
-        const double c[4][3] = {{X[i - 1], y, Z[k - 1]}, {X[i], y, Z[k - 1]}, {X[i], y, Z[k]}, {X[i - 1], y, Z[k]}};
-        std::copy(&c[0][0], &c[0][0] + 12, &corners[0][0]);
-      } else {
-        const double z = Z[k - 1];
-        const double c[4][3] = {{X[i - 1], Y[j - 1], z}, {X[i], Y[j - 1], z}, {X[i], Y[j], z}, {X[i - 1], Y[j], z}};
-        std::copy(&c[0][0], &c[0][0] + 12, &corners[0][0]);
-      }
-      for (int n = 0; n < 4; ++n) {
-        const double* corner = corners[face.dir > 0 ? n : 3 - n];
-        quads.Vertex(corner[0], corner[1], corner[2]);
-      }
-      quads.Drawn();
     }
-  }
+  };
+  // Every frame of a result costs as many faces as the result has: seen from above,
+  // most lie under the nearest of their column or edge on, and are left out.
+  const HiddenFaces hidden = [&] {
+    HiddenFaces faces(leaveOutHidden_ ? CurrentFaceDrawing() : FaceDrawing::DrawingEverything(), nx, ny, nz);
+    if (faces.SightAxis() >= 0) forEachFace([&](int, const FaceIndex& face, double at) { faces.Offer(face, at); });
+    return faces;
+  }();
+  ResultBatches quads(GL_QUADS, 4);
+  forEachFace([&](int f, const FaceIndex& face, double at) {
+    if (hidden.Hidden(face, at)) {
+      ++facesLeftOut_;
+      return;
+    }
+    const int i = face.i, j = face.j, k = face.k;
+    const ScaleColour colour =
+        TemperatureColour(field.PartFaceTemp[f], s.TempMin, s.TempMax, doc.Display.ColorScaleMode, s.GrayHalation != 0);
+    quads.Colour(colour.r, colour.g, colour.b);
+    double corners[4][3];
+    const int d = std::abs(face.dir);
+    if (d == 1) {
+      const double c[4][3] = {{at, Y[j - 1], Z[k - 1]}, {at, Y[j], Z[k - 1]}, {at, Y[j], Z[k]}, {at, Y[j - 1], Z[k]}};
+      std::copy(&c[0][0], &c[0][0] + 12, &corners[0][0]);
+    } else if (d == 2) {
+      const double c[4][3] = {{X[i - 1], at, Z[k - 1]}, {X[i], at, Z[k - 1]}, {X[i], at, Z[k]}, {X[i - 1], at, Z[k]}};
+      std::copy(&c[0][0], &c[0][0] + 12, &corners[0][0]);
+    } else {
+      const double c[4][3] = {{X[i - 1], Y[j - 1], at}, {X[i], Y[j - 1], at}, {X[i], Y[j], at}, {X[i - 1], Y[j], at}};
+      std::copy(&c[0][0], &c[0][0] + 12, &corners[0][0]);
+    }
+    for (int n = 0; n < 4; ++n) {
+      const double* corner = corners[face.dir > 0 ? n : 3 - n];
+      quads.Vertex(corner[0], corner[1], corner[2]);
+    }
+    quads.Drawn();
+  });
 }
 
 void CWndGL::DrawHeatFluxVectors() {

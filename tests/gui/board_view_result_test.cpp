@@ -10,6 +10,7 @@
 #include "model/color_scale.h"
 #include "model/layer.h"
 #include "model/obj_component.h"
+#include "run/freed_memory.h"
 #include "run/mesh_grid.h"
 #include "run/run_driver.h"
 #include "tests/gui/board_view_fixture.h"
@@ -329,4 +330,13 @@ TEST_F(BoardViewTest, MeshNumbersStandAboveTheTopEdge) {
   const auto [centre, edge] = WindowPoint(25, 80, 0);
   EXPECT_GT(InkIn(centre - 8, edge - 20, centre + 8, edge - 4), 5);
   EXPECT_EQ(noMesh, 0);
+}
+
+TEST_F(BoardViewResult, FreedPagesGoBackOnceTheResultIsDrawn) {
+  // With the view up, the end of a calculation leaves the freed pages for after the
+  // picture: drawing first, it does not fault the memory of its last frame in again.
+  Calculate();
+  EXPECT_TRUE(FreedMemoryDue());
+  Render();
+  EXPECT_FALSE(FreedMemoryDue());
 }

@@ -9,6 +9,7 @@
 #include "model/document.h"
 #include "model/obj_cooling.h"
 #include "model/object_factory.h"
+#include "run/freed_memory.h"
 #include "run/layer_stack.h"
 #include "tests/support/process_state.h"
 #include "tests/support/recording_host.h"
@@ -439,4 +440,23 @@ TEST_F(RunDriverTest, LongStagesOfEveryPassTellHowFarTheyHaveCome) {
   EXPECT_GT(within, 0) << "the cells are told only between their stages";
   // Every step has its line in the language table.
   for (const auto& [step, done] : told) EXPECT_NE(TranslateText(ProgressTextKey(step)), ProgressTextKey(step));
+}
+
+TEST_F(RunDriverTest, FreedPagesGoBackAtTheRunsEndOrAfterTheWindowDrew) {
+  Run();
+  EXPECT_FALSE(FreedMemoryDue());
+  struct Deferring {
+    Deferring() { DeferFreedMemoryReturn(true); }
+    ~Deferring() { DeferFreedMemoryReturn(false); }
+  } deferring;
+  bool dueDuringSolve = true;
+  solver.during = [&] { dueDuringSolve = FreedMemoryDue(); };
+  Run();
+  EXPECT_TRUE(FreedMemoryDue());
+  // The next run gives them back before it solves, so that they never add to its peak.
+  Run();
+  EXPECT_FALSE(dueDuringSolve);
+  EXPECT_TRUE(FreedMemoryDue());
+  ReturnDueFreedMemory();
+  EXPECT_FALSE(FreedMemoryDue());
 }
