@@ -13,6 +13,7 @@
 
 #include "bench/artwork_bench_board.h"
 #include "import/gerber_import.h"
+#include "run/freed_memory.h"
 
 namespace {
 
@@ -74,6 +75,8 @@ void LoadTimed(PlaneBoard& board, CObjGerber& art, const std::string& source, bo
 }
 
 void BM_LoadPlaneBoard(benchmark::State& state) {
+  // As in the window and in kalvo_calc, freed arrays stay in the process between steps.
+  KeepFreedMemoryInProcess();
   PlaneBoard board;
   StepTimes times;
   double fractions[5] = {0, 0, 0, 0, 0};

@@ -27,6 +27,7 @@
 #include "gui/app/batch_command_line.h"
 #include "gui/view/gl_view.h"
 #include "gui/widgets/message_boxes.h"
+#include "run/freed_memory.h"
 
 namespace {
 
@@ -226,6 +227,11 @@ void KalvoWxApp::OnUnhandledException() {
 }
 
 bool KalvoWxApp::OnInit() {
+  // Opening a board converts its artwork, and each step of that frees arrays the next
+  // takes again; handed back to the system between them, they fault in afresh, page by
+  // page. The window keeps them from the start, as the calculation does, and gives the
+  // pages back once a calculation's result is shown.
+  KeepFreedMemoryInProcess();
   wxInitAllImageHandlers();
   std::vector<std::string> args;
   for (int i = 0; i < argc; ++i) args.push_back(argv[i].utf8_string());
