@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -31,7 +32,11 @@ SolveSummary ReadSolveSummary(const std::string& listPath) {
   if (!in) return summary;
   const std::string marker = "MATRIX SOLVER INFORMATION";
   constexpr std::size_t kPiece = std::size_t{4} << 20, kBlockBytes = 4096;
-  std::string buffer, piece(kPiece, '\0');
+  // No larger than the list: the piece is cleared when taken, for every pass.
+  std::error_code sizeError;
+  const std::uintmax_t listBytes = std::filesystem::file_size(listPath, sizeError);
+  std::string buffer,
+      piece(sizeError ? kPiece : static_cast<std::size_t>(std::min<std::uintmax_t>(kPiece, listBytes + 1)), '\0');
   std::streamoff read = 0, found = -1;
   while (in.read(piece.data(), static_cast<std::streamsize>(piece.size())) || in.gcount() > 0) {
     const auto count = static_cast<std::size_t>(in.gcount());

@@ -1,5 +1,6 @@
 #include "solver/s_file_input.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -18,7 +19,11 @@ bool SFileInput::Load(const std::string& path, const std::function<void()>& sign
   const std::uintmax_t size = std::filesystem::file_size(path, error);
   std::string text;
   if (!error) text.reserve(static_cast<std::size_t>(size));
-  std::vector<char> piece(std::size_t{16} << 20);
+  // The piece no larger than the file: it is cleared when taken, and 16 MB of fresh
+  // pages cost more than reading the S file of a million cells.
+  constexpr std::size_t kLargestPiece = std::size_t{16} << 20;
+  std::vector<char> piece(error ? kLargestPiece
+                                : static_cast<std::size_t>(std::min<std::uintmax_t>(kLargestPiece, size + 1)));
   while (in.read(piece.data(), static_cast<std::streamsize>(piece.size())) || in.gcount() > 0) {
     text.append(piece.data(), static_cast<std::size_t>(in.gcount()));
     if (sign) sign();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "tests/support/fld_fixture.h"
@@ -67,6 +68,25 @@ TEST(FldRecords, DataBlocksDecodeByElementSize) {
     EXPECT_EQ(FldReadReal8Array(f.file, v, 10), 2u);
     EXPECT_EQ(v, (std::vector<double>{0.1, -1e20}));
     EXPECT_EQ(f.file.Tell(), 24);
+  }
+  {
+    // One block longer than the reader's pieces of the file: the values keep their order
+    // across the pieces, and the partial element at the end is passed over.
+    std::vector<double> reals(1100);
+    std::string body;
+    for (std::size_t i = 0; i < reals.size(); ++i) {
+      reals[i] = 1.5 * static_cast<double>(i) - 7.0;
+      body += FldFixture::BigEndian64(reals[i]);
+    }
+    body += "\x01\x02\x03";
+    const auto length = static_cast<std::int32_t>(body.size());
+    FldBytes f(Be(length) + body + Be(length) + Be(4) + Be(9) + Be(4));
+    std::vector<double> v{2.5};
+    EXPECT_EQ(FldReadReal8Array(f.file, v, 2000), reals.size());
+    ASSERT_EQ(v.size(), reals.size() + 1);
+    EXPECT_EQ(v[0], 2.5);
+    EXPECT_TRUE(std::equal(reals.begin(), reals.end(), v.begin() + 1));
+    EXPECT_EQ(FldReadIntRecord(f.file), 9);
   }
 }
 
