@@ -25,6 +25,11 @@
 //   swap     the swap, until the display server has the picture
 //   frames   frames swapped between the release and the new picture
 //   passes   passes the run took
+//
+// With KALVO_DRAG_PICTURES=PREFIX in the environment, the smoke over hot parts is switched
+// off (it moves from frame to frame) and the new picture of each drag is written as
+// PREFIX_N.rgba (the view's back buffer as swapped: RGBA rows, bottom row first), so that
+// two builds can be shown to draw the same pictures byte for byte.
 #include <dlfcn.h>
 #include <wx/app.h>
 #include <wx/init.h>
@@ -35,6 +40,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -67,6 +73,41 @@ std::vector<double>& Swaps() {
   return swaps;
 }
 
+// Where the pictures of the drags go; null: nowhere.
+const char* PicturePrefix() {
+  static const char* prefix = std::getenv("KALVO_DRAG_PICTURES");
+  return prefix;
+}
+
+// The frames of the last swaps as read before each swap, by the swap's number.
+std::map<std::size_t, std::vector<unsigned char>>& SwappedFrames() {
+  static std::map<std::size_t, std::vector<unsigned char>> frames;
+  return frames;
+}
+
+void ReadSwappedFrame(std::size_t swap) {
+  GLint viewport[4] = {0, 0, 0, 0};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  std::vector<unsigned char> pixels(static_cast<std::size_t>(viewport[2]) * viewport[3] * 4);
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, viewport[2], viewport[3], GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  auto& frames = SwappedFrames();
+  frames[swap] = std::move(pixels);
+  // The picture is looked for soon after its swap: a few frames back are enough.
+  while (frames.size() > 16) frames.erase(frames.begin());
+}
+
+void WritePicture(std::size_t swap, int drag) {
+  const auto frame = SwappedFrames().find(swap);
+  if (frame == SwappedFrames().end()) return;
+  const std::string name = std::string(PicturePrefix()) + "_" + std::to_string(drag) + ".rgba";
+  if (FILE* out = std::fopen(name.c_str(), "wb")) {
+    std::fwrite(frame->second.data(), 1, frame->second.size(), out);
+    std::fclose(out);
+  }
+}
+
 // The start of each frame (its clearing) and of each swap, in the same order.
 std::vector<double>& FrameStarts() {
   static std::vector<double> starts;
@@ -86,6 +127,7 @@ extern "C" void glXSwapBuffers(Display* display, GLXDrawable drawable) {
   using Swap = void (*)(Display*, GLXDrawable);
   static const Swap real = reinterpret_cast<Swap>(dlsym(RTLD_NEXT, "glXSwapBuffers"));
   SwapStarts().push_back(Now());
+  if (PicturePrefix()) ReadSwappedFrame(SwapStarts().size() - 1);
   real(display, drawable);
   XSync(display, False);  // on the screen, not only queued
   Swaps().push_back(Now());
@@ -198,7 +240,8 @@ void PrintSummary(const char* name, std::vector<double> values) {
 }
 
 // Drags the part `steps` grid steps along x and times what follows the release.
-bool TimeDrag(CMainFrame& frame, TimingHost& host, Pointer& pointer, CPartObj& part, int steps, Drag& drag) {
+bool TimeDrag(CMainFrame& frame, TimingHost& host, Pointer& pointer, CPartObj& part, int steps, int number,
+              Drag& drag) {
   Document& doc = frame.doc;
   CWndGL& view = *frame.boardView();
   auto screen = [&](double x, double y) {
@@ -233,6 +276,7 @@ bool TimeDrag(CMainFrame& frame, TimingHost& host, Pointer& pointer, CPartObj& p
             if (f <= SwapStarts()[s]) frameStart = f;
           drag.draw = SwapStarts()[s] - frameStart;
           drag.toFrame = frameStart - host.runEnd;
+          if (PicturePrefix()) WritePicture(s, number);
           break;
         }
     if (picture == 0) wxMilliSleep(1);
@@ -281,6 +325,7 @@ int main(int argc, char** argv) {
     Host& programHost = GetHost();
     TimingHost host(programHost);
     SetHost(&host);
+    if (PicturePrefix()) frame.doc.Settings.DrawAlert = 0;
     frame.buttonBar()->RunCommand(kCmdResult);
     const double calculated = Now() + 600;
     while ((frame.doc.Settings.DrawResult != 1 || GetRunState().RunBusy || frame.doc.ModelChanged()) &&
@@ -301,7 +346,7 @@ int main(int argc, char** argv) {
       std::vector<Drag> timed;
       for (int d = 0; d < drags; ++d) {
         Drag drag{};
-        if (!TimeDrag(frame, host, pointer, *part, d % 2 == 0 ? 3 : -3, drag)) {
+        if (!TimeDrag(frame, host, pointer, *part, d % 2 == 0 ? 3 : -3, d + 1, drag)) {
           std::fprintf(stderr, "drag %d: no calculation or no picture after it\n", d + 1);
           status = 1;
           break;
