@@ -73,18 +73,26 @@ void Pause() {
 #endif
 }
 
+// How long a waiting thread polls before it lets other threads run between its checks.
+constexpr std::chrono::nanoseconds kPollOnly(1000);
+
 }  // namespace
 
 void WaitRoom::Wait(const std::function<bool()>& ready, std::chrono::nanoseconds spin) {
   // The clock is read once per batch of pauses, which last tens of nanoseconds each.
   constexpr int kPausesPerClockRead = 32;
-  const auto until = std::chrono::steady_clock::now() + spin;
+  const auto start = std::chrono::steady_clock::now();
+  const auto until = start + spin, yield_from = start + std::min(spin, kPollOnly);
   for (;;) {
     for (int i = 0; i < kPausesPerClockRead; ++i) {
       Pause();
       if (ready()) return;
     }
-    if (std::chrono::steady_clock::now() >= until) break;
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= until) break;
+    // A machine busy with other programs may have queued the thread this one waits for
+    // behind it: polling on would keep that thread from running.
+    if (now >= yield_from) std::this_thread::yield();
   }
   std::unique_lock<std::mutex> lock(mutex_);
   sleepers_.fetch_add(1, std::memory_order_seq_cst);

@@ -6,10 +6,11 @@
 // single pass over the rows, whatever the number of threads.
 //
 // The threads live for one solve. A thread that waits (for a line of another plane, for
-// its next job) first polls with the processor's pause hint for
-// about as long as one plane's work takes, without a system call, and only then sleeps
-// until it is woken: a wait in the pipeline is seldom longer than a line, and a system
-// call costs as much as sweeping one.
+// its next job) polls for about as long as one plane's work takes and only then sleeps
+// until it is woken: a wait in the pipeline is seldom longer than a line, and sleeping
+// and waking cost as much as sweeping one. It polls with the processor's pause hint for a
+// microsecond, then lets any other thread ready to run on its core go first between
+// checks: under load the member it waits for may be that thread.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
