@@ -45,9 +45,14 @@ int AllowedProcessors() {
 
 int AutomaticSolveThreads(int cores, double load, int cells) {
   // A thread of the pipeline that loses its core stalls every plane after it, so only the
-  // cores the other programs leave free (by their load) are taken.
-  const int free_cores = std::max(1, cores - static_cast<int>(load + 0.5));
-  return std::min({kMaxAutomaticThreads, free_cores, std::max(1, cells / kCellsPerAutomaticThread)});
+  // cores the other programs leave free (by their load) are taken. But a team adds its
+  // sums in another order than one thread: the load alone never takes a grid large
+  // enough for a team down to one thread, so that the same board on the same machine
+  // gives the same figures to the last digit, busy or not.
+  const int by_size = std::max(1, cells / kCellsPerAutomaticThread);
+  const int least = std::min({2, cores, by_size});
+  const int free_cores = std::max(least, cores - static_cast<int>(load + 0.5));
+  return std::min({kMaxAutomaticThreads, free_cores, by_size});
 }
 
 void SetSolveThreads(int threads) { GetSolverState().SolveThreads.store(std::max(0, threads)); }

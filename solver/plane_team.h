@@ -25,7 +25,8 @@
 // How many threads a solve may use: 0 (the default) lets the solver choose from the
 // processors this process may run on that the load average leaves free (at most four,
 // and one more per 50,000 cells only: on a small grid the threads would wait for each
-// other more than they work); 1 solves on the calling thread alone. A team of two or more
+// other more than they work; a grid large enough for two keeps two however busy the
+// machine is); 1 solves on the calling thread alone. A team of two or more
 // threads gives the same results whatever its size; they differ from a single thread's
 // by rounding only (it adds some sums in another order).
 void SetSolveThreads(int threads);
