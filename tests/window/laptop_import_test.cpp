@@ -435,6 +435,11 @@ bool HoldsArtwork(const Document& doc) {
   return !doc.BoardArtworks.empty();
 }
 
+// Objects enough that the read lasts well beyond the progress window's showing and the
+// user's pause: a read that ended before the close would answer with its findings, and
+// the test would wait on that box.
+constexpr int kLongReadObjects = 400000;
+
 // The program started on a project with copper layers and no artwork.
 class LaptopLongRead : public LaptopSession, public ::testing::WithParamInterface<bool> {
  protected:
@@ -454,7 +459,7 @@ class LaptopLongRead : public LaptopSession, public ::testing::WithParamInterfac
 TEST_P(LaptopLongRead, ACloseOfTheMainWindowStopsTheReadAndEndsTheProgram) {
   const bool drill = GetParam();
   const std::string path = (dir_ / (drill ? "fine.drl" : "fine.gtl")).string();
-  WriteArtwork(path, drill, 40000);
+  WriteArtwork(path, drill, kLongReadObjects);
   CloseDuringRead user(TranslateText("$ARTWORKREADTITLE"), frame_->GetTitle().utf8_string());
   const auto start = std::chrono::steady_clock::now();
   ReadThroughGerberPage(*frame_, input_, path, drill);
@@ -485,7 +490,7 @@ TEST_P(LaptopLongRead, ACloseOfTheMainWindowStopsTheReadAndEndsTheProgram) {
 TEST_P(LaptopLongRead, ClosingTheProgressWindowCancelsTheReadAndSaysSo) {
   const bool drill = GetParam();
   const std::string path = (dir_ / (drill ? "fine.drl" : "fine.gtl")).string();
-  WriteArtwork(path, drill, 40000);
+  WriteArtwork(path, drill, kLongReadObjects);
   const std::string title = TranslateText("$ARTWORKREADTITLE");
   CloseDuringRead user(title, title);
   std::string said;
