@@ -25,6 +25,7 @@
 #include "model/host.h"
 #include "model/project_file.h"
 #include "run/freed_memory.h"
+#include "run/huge_page_heap.h"
 #include "run/input_checks.h"
 #include "run/run_driver.h"
 #include "run/work_folder_lock.h"
@@ -159,6 +160,7 @@ static int Run(int argc, char** argv, FreshFolder& fresh) {
 }
 
 int main(int argc, char** argv) {
+  ServeHeapFromHugePages(argv);
   // The folder goes once the run's lock on it is gone.
   FreshFolder fresh;
   return GuardedMain("kalvo_calc", [&] { return Run(argc, argv, fresh); });

@@ -52,6 +52,7 @@
 #include "model/document.h"
 #include "model/host.h"
 #include "model/obj_component.h"
+#include "run/huge_page_heap.h"
 #include "run/run_driver.h"
 #include "shell/button_bar_logic.h"
 // Last: Xlib defines macros (None, Status) that the headers above use as names.
@@ -300,6 +301,7 @@ bool TimeDrag(CMainFrame& frame, TimingHost& host, Pointer& pointer, CPartObj& p
 }  // namespace
 
 int main(int argc, char** argv) {
+  ServeHeapFromHugePages(argv);
   if (argc < 3) {
     std::fprintf(stderr, "usage: %s PROJECT MESH_MM [DRAGS] [PART]\n", argv[0]);
     return 2;

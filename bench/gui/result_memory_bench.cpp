@@ -34,6 +34,7 @@
 #include "model/document.h"
 #include "model/obj_component.h"
 #include "model/result_array.h"
+#include "run/huge_page_heap.h"
 #include "run/run_driver.h"
 #include "shell/button_bar_logic.h"
 
@@ -89,6 +90,7 @@ void Pump(std::chrono::milliseconds time) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  ServeHeapFromHugePages(argv);
   if (argc != 3) {
     std::fprintf(stderr, "usage: %s PROJECT MESH_MM\n", argv[0]);
     return 2;
