@@ -50,8 +50,11 @@ struct StepTimes {
 };
 
 // Converts, reads, builds and renders one source file as loading it does, timing
-// each step; the rendering is done twice, once with the polygons and once alone.
-void LoadTimed(PlaneBoard& board, CObjGerber& art, const std::string& source, bool drill, StepTimes& times) {
+// each step; the rendering is done twice, once with the polygons and once alone. The
+// second rendering only splits the time of the two, so the benchmark's own time leaves
+// it out: that time is the load's.
+void LoadTimed(benchmark::State& state, PlaneBoard& board, CObjGerber& art, const std::string& source, bool drill,
+               StepTimes& times) {
   const std::string gbf = board.doc.WorkFolder + std::filesystem::path(source).filename().string() + ".gbf";
   double t = Now();
   Messages messages;
@@ -67,9 +70,11 @@ void LoadTimed(PlaneBoard& board, CObjGerber& art, const std::string& source, bo
   t = Now();
   art.RefreshCoverage(board.doc);  // polygons and coverage
   const double both = Now() - t;
+  state.PauseTiming();
   t = Now();
   art.RenderCoverageBitmap(board.doc);
   const double coverage = Now() - t;
+  state.ResumeTiming();
   times.polygons += std::max(0.0, both - coverage);
   times.coverage += coverage;
 }
@@ -83,12 +88,12 @@ void BM_LoadPlaneBoard(benchmark::State& state) {
   for (auto _ : state) {
     for (int l = 0; l < 4; ++l) {
       CObjGerber art(board.doc.Layers[l].get(), 0);
-      LoadTimed(board, art, kData + kLayers[l], false, times);
+      LoadTimed(state, board, art, kData + kLayers[l], false, times);
       fractions[l] = CopperFraction(art);
     }
     CObjGerber holes(nullptr, 1);
     holes.Type = 1;
-    LoadTimed(board, holes, kData + "video-PTH.drl", true, times);
+    LoadTimed(state, board, holes, kData + "video-PTH.drl", true, times);
     fractions[4] = CopperFraction(holes);
   }
   const double total = times.Total();
