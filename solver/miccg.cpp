@@ -116,10 +116,9 @@ std::chrono::nanoseconds PlaneWork(const Stencil& s) {
 // S2) per plane and then in plane order. A team adds the sum of the forward sweep per
 // plane and those of the update per line, each in row order, and then the planes' and the
 // lines' in their order. A sum in row order across the team would be a serial pass over
-// all rows after the planes', longer than the sweeps themselves; and the update, free of
-// any order, is shared by equal runs of lines rather than by planes, which seldom divide
-// evenly among the team. So a team's results are the same to the last bit whatever its
-// size, and differ from those of a single thread by the rounding of these sums.
+// all rows after the planes', longer than the sweeps themselves; and the update's sums,
+// by line, leave the team free to share its rows in any way. So a team's results are the same to the last bit whatever
+// its size, and differ from those of a single thread by the rounding of these sums.
 class PlaneLoops {
  public:
   PlaneLoops(const LinearSystem& system, int threads)
@@ -191,13 +190,11 @@ class PlaneLoops {
         sums.residual = plane_sums.residual;
       }
     } else {
-      // Each member takes an equal run of whole lines, whatever the planes.
-      const int lines = s_.planes * s_.lines;
+      // Each member updates the planes it sweeps.
       team_.Run([&](int member) {
-        const int size = team_.Size();
-        const int end = static_cast<int>(static_cast<std::int64_t>(lines) * (member + 1) / size);
-        for (int line = static_cast<int>(static_cast<std::int64_t>(lines) * member / size); line < end; ++line)
-          UpdateRows(line * s_.sy, (line + 1) * s_.sy, alpha, scale, t, w, x, r, line_sums_[line] = UpdateSums());
+        for (int plane = FirstPlaneOf(member); plane < s_.planes; plane += team_.Size())
+          for (int line = plane * s_.lines; line < (plane + 1) * s_.lines; ++line)
+            UpdateRows(line * s_.sy, (line + 1) * s_.sy, alpha, scale, t, w, x, r, line_sums_[line] = UpdateSums());
       });
       for (const UpdateSums& line : line_sums_) {
         sums.old_squares += line.old_squares;
@@ -229,16 +226,23 @@ class PlaneLoops {
 
  private:
   // Calls sweep(plane) on the team for every plane, in ascending order or (downward) in
-  // descending order. A member takes the next plane nobody has taken: a member that
-  // loses its core for a while then holds up one plane, not every plane dealt to it.
+  // descending order. Each member keeps its planes in every pass (the planes of both
+  // sweeps and the update): what a pass leaves of a plane in the caches of a member's
+  // core is then at hand for the next pass there, instead of being fetched from
+  // another core's. Dealt round from the top, each run of consecutive planes as long as
+  // the team goes to all members, so the pipeline keeps all of them at work.
   template <class Sweep>
   void ForEachPlane(bool downward, Sweep sweep) {
-    taken_.value.store(0, std::memory_order_relaxed);
-    team_.Run([&](int) {
-      for (int next; (next = taken_.value.fetch_add(1, std::memory_order_relaxed)) < s_.planes;)
-        sweep(downward ? s_.planes - 1 - next : next);
+    team_.Run([&](int member) {
+      if (downward) {
+        for (int plane = s_.planes - 1 - member; plane >= 0; plane -= team_.Size()) sweep(plane);
+      } else {
+        for (int plane = FirstPlaneOf(member); plane < s_.planes; plane += team_.Size()) sweep(plane);
+      }
     });
   }
+  // The lowest plane a member takes.
+  int FirstPlaneOf(int member) const { return (s_.planes - 1 - member) % team_.Size(); }
 
   // The rows of one plane, line by line. A line reads the lines before it in its plane and
   // the same line of the plane below, so it waits for that one. Below the first plane,
@@ -371,10 +375,6 @@ class PlaneLoops {
   std::vector<double> above_;
   PlaneTeam team_;
   PlaneProgress progress_;
-  struct alignas(64) Counter {
-    std::atomic<int> value{0};
-  };
-  Counter taken_;                      // planes taken by the team in this sweep
   std::vector<double> plane_dots_;     // a team's sums of the forward sweep by plane
   std::vector<UpdateSums> line_sums_;  // and of the update by line
 };
