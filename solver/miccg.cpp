@@ -117,8 +117,9 @@ std::chrono::nanoseconds PlaneWork(const Stencil& s) {
 // plane and those of the update per line, each in row order, and then the planes' and the
 // lines' in their order. A sum in row order across the team would be a serial pass over
 // all rows after the planes', longer than the sweeps themselves; and the update's sums,
-// by line, leave the team free to share its rows in any way. So a team's results are the same to the last bit whatever
-// its size, and differ from those of a single thread by the rounding of these sums.
+// by line, leave the team free to share its rows in any way. So a team's results are the
+// same to the last bit whatever its size, and differ from those of a single thread by the
+// rounding of these sums.
 class PlaneLoops {
  public:
   PlaneLoops(const LinearSystem& system, int threads)
