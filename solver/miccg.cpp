@@ -116,10 +116,10 @@ std::chrono::nanoseconds PlaneWork(const Stencil& s) {
 // S2) per plane and then in plane order. A team adds the sum of the forward sweep per
 // plane and those of the update per line, each in row order, and then the planes' and the
 // lines' in their order. A sum in row order across the team would be a serial pass over
-// all rows after the planes', longer than the sweeps themselves; and the update, free of
-// any order, is shared by equal runs of lines rather than by planes, which seldom divide
-// evenly among the team. So a team's results are the same to the last bit whatever its
-// size, and differ from those of a single thread by the rounding of these sums.
+// all rows after the planes', longer than the sweeps themselves; and the update's sums,
+// by line, leave the team free to share its rows in any way. So a team's results are the
+// same to the last bit whatever its size, and differ from those of a single thread by the
+// rounding of these sums.
 class PlaneLoops {
  public:
   PlaneLoops(const LinearSystem& system, int threads)
@@ -137,15 +137,11 @@ class PlaneLoops {
     progress_.Reset(s_.planes, team_.Spin());
     double dot = 0.0;
     if (!t) {
-      ForEachPlane(false, [&](int plane) { ForwardPlane<false>(plane, v, nullptr, nullptr, w, nullptr); });
+      ForEachPlane(false, [&](int plane) { ForwardPlane<false>(plane, v, nullptr, nullptr, w, 0.0); });
     } else if (team_.Size() == 1) {
-      for (int plane = 0; plane < s_.planes; ++plane) ForwardPlane<true>(plane, v, k, t, w, &dot);
+      for (int plane = 0; plane < s_.planes; ++plane) dot = ForwardPlane<true>(plane, v, k, t, w, dot);
     } else {
-      ForEachPlane(false, [&](int plane) {
-        double plane_dot = 0.0;
-        ForwardPlane<true>(plane, v, k, t, w, &plane_dot);
-        plane_dots_[plane] = plane_dot;
-      });
+      ForEachPlane(false, [&](int plane) { plane_dots_[plane] = ForwardPlane<true>(plane, v, k, t, w, 0.0); });
       for (int plane = 0; plane < s_.planes; ++plane) dot += plane_dots_[plane];
     }
     for (int i = s_.cells; i < s_.rows; ++i) {
@@ -195,13 +191,11 @@ class PlaneLoops {
         sums.residual = plane_sums.residual;
       }
     } else {
-      // Each member takes an equal run of whole lines, whatever the planes.
-      const int lines = s_.planes * s_.lines;
+      // Each member updates the planes it sweeps.
       team_.Run([&](int member) {
-        const int size = team_.Size();
-        const int end = static_cast<int>(static_cast<std::int64_t>(lines) * (member + 1) / size);
-        for (int line = static_cast<int>(static_cast<std::int64_t>(lines) * member / size); line < end; ++line)
-          UpdateRows(line * s_.sy, (line + 1) * s_.sy, alpha, scale, t, w, x, r, line_sums_[line] = UpdateSums());
+        for (int plane = FirstPlaneOf(member); plane < s_.planes; plane += team_.Size())
+          for (int line = plane * s_.lines; line < (plane + 1) * s_.lines; ++line)
+            UpdateRows(line * s_.sy, (line + 1) * s_.sy, alpha, scale, t, w, x, r, line_sums_[line] = UpdateSums());
       });
       for (const UpdateSums& line : line_sums_) {
         sums.old_squares += line.old_squares;
@@ -233,69 +227,84 @@ class PlaneLoops {
 
  private:
   // Calls sweep(plane) on the team for every plane, in ascending order or (downward) in
-  // descending order. A member takes the next plane nobody has taken: a member that
-  // loses its core for a while then holds up one plane, not every plane dealt to it.
+  // descending order. Each member keeps its planes in every pass (the planes of both
+  // sweeps and the update): what a pass leaves of a plane in the caches of a member's
+  // core is then at hand for the next pass there, instead of being fetched from
+  // another core's. Dealt round from the top, each run of consecutive planes as long as
+  // the team goes to all members, so the pipeline keeps all of them at work.
   template <class Sweep>
   void ForEachPlane(bool downward, Sweep sweep) {
-    taken_.value.store(0, std::memory_order_relaxed);
-    team_.Run([&](int) {
-      for (int next; (next = taken_.value.fetch_add(1, std::memory_order_relaxed)) < s_.planes;)
-        sweep(downward ? s_.planes - 1 - next : next);
+    team_.Run([&](int member) {
+      if (downward) {
+        for (int plane = s_.planes - 1 - member; plane >= 0; plane -= team_.Size()) sweep(plane);
+      } else {
+        for (int plane = FirstPlaneOf(member); plane < s_.planes; plane += team_.Size()) sweep(plane);
+      }
     });
   }
+  // The lowest plane a member takes.
+  int FirstPlaneOf(int member) const { return (s_.planes - 1 - member) % team_.Size(); }
 
   // The rows of one plane, line by line. A line reads the lines before it in its plane and
-  // the same line of the plane below, so it waits for that one. The couplings of the
-  // first line towards -y and of its first cell towards -x lead out of the grid and are
-  // zero: they are left out rather than read from a plane still at work. Below the first
-  // plane, coefficient and value are read from a line of zeros. The row just
-  // computed is kept at hand for the next: read back from memory, it would put the
-  // store's latency into the chain of rows along the line. With dot given, adds the
-  // terms v(i) (t(i) + w(i)) to it in row order.
+  // the same line of the plane below, so it waits for that one. Below the first plane,
+  // coefficient and value are read from a line of zeros. With a source (t given), returns
+  // sum with the terms v(i) (t(i) + w(i)) added in row order.
   template <bool Source>
-  void ForwardPlane(int plane, const double* v, const double* k, const double* t, double* w, double* dot) {
+  double ForwardPlane(int plane, const double* v, const double* k, const double* t, double* w, double sum) {
     const Stencil& s = s_;
-    auto source = [&](int i) { return Source ? v[i] + k[i] * t[i] : v[i] + 0.0; };
-    double sum = dot ? *dot : 0.0;
     int below_seen = 0;
     for (int line = 0; line < s.lines; ++line) {
       if (plane > 0) progress_.WaitFor(plane - 1, line + 1, s.lines, below_seen);
-      const int first = plane * s.sz + line * s.sy, end = first + s.sy;
+      const int first = plane * s.sz + line * s.sy;
       const double* az_below = plane > 0 ? s.az + (first - s.sz) : zero_line_.data();
       const double* w_below = plane > 0 ? w + (first - s.sz) : zero_line_.data();
-      auto row = [&](int i, double value) {
-        w[i] = value;
-        if (dot) sum += v[i] * (t[i] + value);
-        return value;
-      };
-      if (line == 0) {
-        double left = row(first, source(first) - az_below[0] * w_below[0]);
-        for (int i = first + 1; i < end; ++i) {
-          double value = source(i);
-          value -= az_below[i - first] * w_below[i - first];
-          value -= s.ax[i - 1] * left;
-          left = row(i, value);
-        }
-      } else {
-        double value = source(first);
-        value -= s.ay[first - s.sy] * w[first - s.sy] + az_below[0] * w_below[0];
-        value -= s.ax[first - 1] * w[first - 1];
-        double left = row(first, value);
-        for (int i = first + 1; i < end; ++i) {
-          value = source(i);
-          value -= s.ay[i - s.sy] * w[i - s.sy] + az_below[i - first] * w_below[i - first];
-          value -= s.ax[i - 1] * left;
-          left = row(i, value);
-        }
-      }
+      sum = line == 0 ? ForwardLine<Source, false>(s, first, v, k, t, az_below, w_below, w, sum)
+                      : ForwardLine<Source, true>(s, first, v, k, t, az_below, w_below, w, sum);
       progress_.Finished(plane, line + 1, s.lines);
     }
-    if (dot) *dot = sum;
+    return sum;
+  }
+
+  // The rows of one line from `first` on, with the line az_below, w_below below it. The
+  // couplings of a plane's first line towards -y (not Inner) and of the line's first cell
+  // towards -x lead out of the grid and are zero: they are left out rather than read from
+  // a plane still at work. The row just computed is kept at hand for the next: read back
+  // from memory, it would put the store's latency into the chain of rows along the line.
+  // Out of line: the running sum then stays in a register along the line. Inlined into the
+  // plane's loop, where it lives across the calls of the waits (which keep no floating-point
+  // register), it is kept in memory, and every row waits for its store and reload.
+  template <bool Source, bool Inner>
+  [[gnu::noinline]] static double ForwardLine(const Stencil& s, int first, const double* v, const double* k,
+                                              const double* t, const double* az_below, const double* w_below, double* w,
+                                              double sum) {
+    const double* ax = s.ax;
+    const double* ay = s.ay;
+    const int sy = s.sy, end = first + s.sy;
+    auto source = [v, k, t](int i) { return Source ? v[i] + k[i] * t[i] : v[i] + 0.0; };
+    double value = source(first);
+    if (Inner) {
+      value -= ay[first - sy] * w[first - sy] + az_below[0] * w_below[0];
+      value -= ax[first - 1] * w[first - 1];
+    } else {
+      value = value - az_below[0] * w_below[0];
+    }
+    w[first] = value;
+    if (Source) sum += v[first] * (t[first] + value);
+    double left = value;
+    for (int i = first + 1; i < end; ++i) {
+      value = source(i);
+      if (Inner) value -= ay[i - sy] * w[i - sy] + az_below[i - first] * w_below[i - first];
+      else value -= az_below[i - first] * w_below[i - first];
+      value -= ax[i - 1] * left;
+      w[i] = value;
+      if (Source) sum += v[i] * (t[i] + value);
+      left = value;
+    }
+    return sum;
   }
 
   // The rows of one plane, last line first; a line waits for the same line of the plane
-  // above. The last line's couplings towards +y and its last cell's towards +x are zero.
-  // Above the last plane lie the node rows, then zeros: that plane reads them
+  // above. Above the last plane lie the node rows, then zeros: that plane reads them
   // from a plane filled with them (the node rows are done before the planes).
   template <bool Nodes>
   void BackwardPlane(int plane, const double* r, double beta, double* p, double* t) {
@@ -305,26 +314,39 @@ class PlaneLoops {
     for (int line = s.lines - 1; line >= 0; --line) {
       const int finished = s.lines - line;
       if (!last_plane) progress_.WaitFor(plane + 1, finished, s.lines, above_seen);
-      const int first = plane * s.sz + line * s.sy, last = first + s.sy - 1;
-      const bool top = line == s.lines - 1;
+      const int first = plane * s.sz + line * s.sy;
       const double* t_above = last_plane ? above_.data() + line * s.sy : t + (first + s.sz);
-      // t(i) from p(i) less the couplings towards +y and +z (and the nodes).
-      auto row = [&](int i) {
-        const double pi = r[i] + beta * p[i];
-        p[i] = pi;
-        double value =
-            top ? pi - s.az[i] * t_above[i - first] : pi - (s.ay[i] * t[i + s.sy] + s.az[i] * t_above[i - first]);
-        if (Nodes)
-          for (const auto* e = system_.NodeBegin(i); e != system_.NodeEnd(i); ++e) value -= e->value * t[e->col];
-        return value;
-      };
-      double right = top ? row(last) : row(last) - s.ax[last] * t[last + 1];
-      t[last] = right;
-      for (int i = last - 1; i >= first; --i) {
-        right = row(i) - s.ax[i] * right;
-        t[i] = right;
-      }
+      if (line == s.lines - 1) BackwardLine<true, Nodes>(system_, s, first, r, beta, t_above, p, t);
+      else BackwardLine<false, Nodes>(system_, s, first, r, beta, t_above, p, t);
       progress_.Finished(plane, finished, s.lines);
+    }
+  }
+
+  // p := r + beta p and t(i) from p(i) less the couplings towards +x, +y and +z (and the
+  // nodes) over one line, last cell first. The top line's couplings towards +y and its
+  // last cell's towards +x are zero.
+  // Out of line like the forward sweep's lines, so that beta stays in a register.
+  template <bool Top, bool Nodes>
+  [[gnu::noinline]] static void BackwardLine(const LinearSystem& system, const Stencil& s, int first, const double* r,
+                                             double beta, const double* t_above, double* p, double* t) {
+    const double* ax = s.ax;
+    const double* ay = s.ay;
+    const double* az = s.az;
+    const int sy = s.sy, last = first + s.sy - 1;
+    const LinearSystem* nodes = &system;
+    auto row = [=](int i) {
+      const double pi = r[i] + beta * p[i];
+      p[i] = pi;
+      double value = Top ? pi - az[i] * t_above[i - first] : pi - (ay[i] * t[i + sy] + az[i] * t_above[i - first]);
+      if (Nodes)
+        for (const auto* e = nodes->NodeBegin(i); e != nodes->NodeEnd(i); ++e) value -= e->value * t[e->col];
+      return value;
+    };
+    double right = Top ? row(last) : row(last) - ax[last] * t[last + 1];
+    t[last] = right;
+    for (int i = last - 1; i >= first; --i) {
+      right = row(i) - ax[i] * right;
+      t[i] = right;
     }
   }
 
@@ -354,10 +376,6 @@ class PlaneLoops {
   std::vector<double> above_;
   PlaneTeam team_;
   PlaneProgress progress_;
-  struct alignas(64) Counter {
-    std::atomic<int> value{0};
-  };
-  Counter taken_;                      // planes taken by the team in this sweep
   std::vector<double> plane_dots_;     // a team's sums of the forward sweep by plane
   std::vector<UpdateSums> line_sums_;  // and of the update by line
 };

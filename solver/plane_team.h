@@ -50,6 +50,11 @@ class WaitRoom {
     // Pairs with the sleeper's count taken before its last check: either it sees the
     // new state, or this sees it counted and wakes it.
     std::atomic_thread_fence(std::memory_order_seq_cst);
+    WakeUnfenced();
+  }
+  // A wake without the fence, which waits for all stores before it to leave the core:
+  // it may miss a thread that is just going to sleep, so a later Wake() must follow.
+  void WakeUnfenced() {
     if (sleepers_.load(std::memory_order_relaxed) != 0) WakeSleepers();
   }
 
@@ -96,12 +101,13 @@ class PlaneProgress {
  public:
   // Sets every plane of planes to no line finished.
   void Reset(int planes, std::chrono::nanoseconds spin);
-  // The plane has finished `lines` of its `total` lines. A sleeper is woken only every few
-  // lines and after the last: the wake costs a fence that waits for the line's stores,
-  // and a follower that slept is late anyway.
+  // The plane has finished `lines` of its `total` lines. A sleeper is woken every few lines,
+  // without the fence, which would hold the sweep until the line's stores have left the
+  // core (a follower that slept is late anyway), and surely after the last.
   void Finished(int plane, int lines, int total) {
     done_[plane].lines.store(lines, std::memory_order_release);
-    if (lines % kLead == 0 || lines == total) room_.Wake();
+    if (lines == total) room_.Wake();
+    else if (lines % kLead == 0) room_.WakeUnfenced();
   }
   // Returns once the plane has finished at least `lines` of its `total` lines. `seen` is the
   // follower's own record of the count it last read: it reads the counter, which the other

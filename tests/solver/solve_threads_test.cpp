@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <vector>
+
 TEST(SolveThreads, AutomaticCountTakesTheFreeCoresAtMostFourAndOnePer50000CellsButTheLoadKeepsATeam) {
   struct Case {
     int cores;
@@ -23,4 +26,39 @@ TEST(SolveThreads, AutomaticCountTakesTheFreeCoresAtMostFourAndOnePer50000CellsB
   for (const Case& c : cases)
     EXPECT_EQ(AutomaticSolveThreads(c.cores, c.load, c.cells), c.threads)
         << c.cores << " cores, load " << c.load << ", " << c.cells << " cells";
+}
+
+// A pipeline as the sweeps run it, with followers that sleep at once whenever the line
+// they need is not done yet: each line must see the finished line of the plane below
+// (a late or lost wake would hang the team or show a stale value).
+TEST(PlaneTeam, PipelinedPlanesSeeTheLinesBelowThemEvenWhenTheFollowersSleep) {
+  constexpr int kPlanes = 7, kLines = 40, kRounds = 100;
+  const std::chrono::nanoseconds noPolling(0);
+  for (int threads : {2, 3, 4}) {
+    PlaneTeam team(threads, noPolling);
+    PlaneProgress progress;
+    std::vector<long> values(kPlanes * kLines);
+    int wrong = 0;
+    for (int round = 0; round < kRounds; ++round) {
+      progress.Reset(kPlanes, noPolling);
+      std::vector<int> wrongByMember(threads, 0);
+      team.Run([&](int member) {
+        for (int plane = member; plane < kPlanes; plane += threads) {
+          int seen = 0;
+          for (int line = 0; line < kLines; ++line) {
+            long below = 1000L * round + line;
+            if (plane > 0) {
+              progress.WaitFor(plane - 1, line + 1, kLines, seen);
+              below = values[(plane - 1) * kLines + line];
+              if (below != 1000L * round + line + plane) ++wrongByMember[member];  // one more per plane
+            }
+            values[plane * kLines + line] = below + 1;
+            progress.Finished(plane, line + 1, kLines);
+          }
+        }
+      });
+      for (int count : wrongByMember) wrong += count;
+    }
+    EXPECT_EQ(wrong, 0) << threads << " threads";
+  }
 }
