@@ -1,11 +1,19 @@
 #include "solver/pcb_file.h"
 
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <new>
+#include <system_error>
 
 #include "solver/context.h"
 #include "solver/condition_faces.h"
 #include "solver/messages.h"
 #include "solver/phases.h"
+#include "solver/plane_team.h"
 #include "solver/result_file.h"
 #include "solver/solver_callbacks.h"
 
@@ -100,10 +108,7 @@ void WriteFaceLists(FldWriter& w, const std::vector<PartFaceList>& lists, bool t
 // The flux field is written and given back before the parts' lists are made: at a
 // million cells each takes tens of megabytes, and held together they made the peak of
 // the whole run.
-void WritePcbFile(SolverContext& ctx) {
-  SolverResultFile file(ctx, ctx.pcb_file.path, "BRNC-PCB", 1);
-  if (ctx.Stopped()) return;
-  FldWriter& w = file.writer();
+void WriteBoardKeys(SolverContext& ctx, FldWriter& w, bool signs) {
   const Grid& grid = ctx.grid;
   const std::int32_t sizes[3] = {grid.im, grid.jm, grid.km};
   auto key_with_sizes = [&](const char* key) {
@@ -162,14 +167,52 @@ void WritePcbFile(SolverContext& ctx) {
   }
   w.WriteEnd();
 
-  const std::vector<PartFaceList> lists = ComputePartFaceLists(ctx);
+  const std::vector<PartFaceList> lists = ComputePartFaceLists(ctx, signs);
   w.WriteKey("ScalarOnParts:TEMP");
   WriteFaceLists(w, lists, true);
   w.WriteEnd();
   w.WriteKey("ScalarOnParts:HFLX");
   WriteFaceLists(w, lists, false);
   w.WriteEnd();
+}
+
+constexpr const char* kBoardFileMagic = "BRNC-PCB";
+constexpr int kBoardFileVersion = 1;
+
+void WritePcbFile(SolverContext& ctx) {
+  SolverResultFile file(ctx, ctx.pcb_file.path, kBoardFileMagic, kBoardFileVersion);
+  if (ctx.Stopped()) return;
+  WriteBoardKeys(ctx, file.writer(), true);
   file.Finish();
+}
+
+// The file as WritePcbFile writes it, on a thread that leaves the run's state, its list
+// file and the program alone: what they would be told is kept for the phase's thread.
+BoardFileWritten WriteBoardFileApart(SolverContext& ctx) {
+  BoardFileWritten written;
+  FldWriter w([&written](std::string_view key) { written.echo.push_back("     " + std::string(key)); });
+  try {
+    if (w.Open(ctx.pcb_file.path)) {
+      w.WriteHead(kBoardFileMagic, kBoardFileVersion);
+      WriteBoardKeys(ctx, w, false);
+      written.complete = w.Finish();
+    }
+  } catch (...) {
+    w.Discard();  // no memory left: the run stops, and a file cut short is no result
+    throw;
+  }
+  if (!written.complete) {
+    written.disk_full = errno == ENOSPC || errno == EDQUOT;
+    w.Discard();
+  }
+  return written;
+}
+
+// Waits for the board file's thread; the program hears meanwhile that the run works.
+BoardFileWritten AwaitBoardFile(SolverContext& ctx) {
+  while (ctx.board_file.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready)
+    if (ctx.callbacks) ctx.callbacks->StillWorking();
+  return ctx.board_file.get();
 }
 
 }  // namespace
@@ -203,7 +246,7 @@ FaceFluxField ComputeFaceFluxField(SolverContext& ctx) {
   return flux;
 }
 
-std::vector<PartFaceList> ComputePartFaceLists(SolverContext& ctx) {
+std::vector<PartFaceList> ComputePartFaceLists(SolverContext& ctx, bool signs) {
   const Grid& grid = ctx.grid;
   std::vector<PartFaceList> lists(ctx.parts.count + 1);
   // Each list is sized once, to its count: at a million cells the lists take tens of
@@ -216,7 +259,7 @@ std::vector<PartFaceList> ComputePartFaceLists(SolverContext& ctx) {
     for (std::vector<std::int32_t>& row : lists[part].faces) row.reserve(counts[part]);
     lists[part].temperature.reserve(counts[part]);
     lists[part].flux.reserve(counts[part]);
-    if (part % kPerSign == 0 && ctx.callbacks) ctx.callbacks->StillWorking();
+    if (signs && part % kPerSign == 0 && ctx.callbacks) ctx.callbacks->StillWorking();
   }
   long faces = 0;
   auto append = [&](int part, const RegionEntry& entry, int normal, double t, double q) {
@@ -233,7 +276,7 @@ std::vector<PartFaceList> ComputePartFaceLists(SolverContext& ctx) {
                        [&](const AentGroup& group, int node_row, const RegionEntry& entry, const FaceGeometry& face) {
                          const int part1 = grid.MPA[grid.At(face.first.i, face.first.j, face.first.k)];
                          const int part2 = grid.MPA[grid.At(face.second.i, face.second.j, face.second.k)];
-                         if (++faces % kPerSign == 0 && ctx.callbacks) ctx.callbacks->StillWorking();
+                         if (signs && ++faces % kPerSign == 0 && ctx.callbacks) ctx.callbacks->StillWorking();
                          if (part1 == part2) return;
                          const FaceFlux face_flux = ConditionFaceFlux(ctx, group, node_row, face);
                          append(part1, entry, -entry[3], face_flux.first_surface, face_flux.q);
@@ -253,6 +296,35 @@ void PCB_FILE_WRT(SolverContext& ctx) {
   WriteTrace(ctx, "PCB_HEAT_FLUX_INNER");
   WriteTrace(ctx, "PCB_HEAT_FLUX_PARTSBOUN");
   WriteTrace(ctx, "PCB_SCALAR_ON_PARTS");
-  WritePcbFile(ctx);
+  if (!ctx.board_file.valid()) {
+    WritePcbFile(ctx);
+  } else {
+    const BoardFileWritten written = AwaitBoardFile(ctx);
+    for (const std::string& line : written.echo) ctx.list.Line(line);
+    if (!written.complete) StopOnUnwrittenFile(ctx, ctx.pcb_file.path, written.disk_full);
+  }
   WriteTrace(ctx, "PCB_FILE_DEALOC");
+}
+
+void StartBoardFile(SolverContext& ctx) {
+  if (ctx.Stopped() || !ctx.pcb_file.given || ctx.board_file.valid()) return;
+  if (SolveThreadsFor(ctx.grid.km, ctx.grid.CellCount()) < 2) return;
+  try {
+    ctx.board_file = std::async(std::launch::async, WriteBoardFileApart, std::ref(ctx));
+  } catch (const std::system_error&) {
+    // No thread to be had: the file's own phase writes it.
+  }
+}
+
+void AbandonBoardFile(SolverContext& ctx) {
+  if (!ctx.board_file.valid()) return;
+  ctx.board_file.wait();
+  try {
+    if (ctx.board_file.get().complete) {
+      std::error_code ignored;
+      std::filesystem::remove(ctx.pcb_file.path, ignored);
+    }
+  } catch (...) {
+    // The thread removed what it had written; the run stops anyway.
+  }
 }

@@ -4,6 +4,7 @@
 // every part the condition faces on its boundary with their temperatures and fluxes.
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct SolverContext;
@@ -42,5 +43,24 @@ struct BoardFaceResults {
 // The flux field and the lists are made apart, so that the file's writer holds one of
 // them at a time.
 FaceFluxField ComputeFaceFluxField(SolverContext& ctx);
-std::vector<PartFaceList> ComputePartFaceLists(SolverContext& ctx);
+// `signs`: the program hears that the run still works while large lists are made (only
+// the thread that runs the phases may tell it).
+std::vector<PartFaceList> ComputePartFaceLists(SolverContext& ctx, bool signs = true);
 BoardFaceResults ComputeBoardFaceResults(SolverContext& ctx);
+
+// How a board result file written apart from the phases came out: the key lines of the
+// list file, held until the file's own phase lists them, and whether the file is whole
+// (when not, it has been removed; `disk_full` names the usual cause).
+struct BoardFileWritten {
+  std::vector<std::string> echo;
+  bool complete = false;
+  bool disk_full = false;
+};
+
+// Once the solution stands, the board result file depends on nothing the later phases
+// do: with more than one solve thread it is written by another thread while those
+// phases list the results and write the heat-path file. PCB_FILE_WRT waits for it and
+// lists it where it always stood; a run that stops before then removes it.
+void StartBoardFile(SolverContext& ctx);
+// Waits for a board result file still being written and removes it.
+void AbandonBoardFile(SolverContext& ctx);
