@@ -3,7 +3,7 @@
 // run starts from a fresh object, so nothing of an earlier run leaks into the next.
 #include <array>
 #include <cstdint>
-#include <future>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -173,9 +173,9 @@ struct SolverContext {
   MiccgWork miccg;
   SolveOutcome solve;
   std::vector<double> VAR;  // the solution, rows 1..N at [0..N-1] (C)
-  // The board result file while another thread writes it, from the solution's listing
-  // until its own phase (see StartBoardFile).
-  std::future<BoardFileWritten> board_file;
+  // The face results of the board result file while other threads make them, from the
+  // solution's listing until the file's phase (see StartBoardFaces).
+  std::unique_ptr<BoardFacesApart> board_faces;
 
   bool Stopped() const { return status > 0; }
 };

@@ -1,11 +1,9 @@
 #include "solver/pcb_file.h"
 
-#include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <functional>
 #include <future>
+#include <memory>
 #include <new>
 #include <system_error>
 
@@ -105,10 +103,59 @@ void WriteFaceLists(FldWriter& w, const std::vector<PartFaceList>& lists, bool t
   }
 }
 
-// The flux field is written and given back before the parts' lists are made: at a
-// million cells each takes tens of megabytes, and held together they made the peak of
-// the whole run.
-void WriteBoardKeys(SolverContext& ctx, FldWriter& w, bool signs) {
+// Where the board file's writer takes the face results from, when it comes to them.
+class FaceResultSource {
+ public:
+  virtual ~FaceResultSource() = default;
+  virtual const FaceFluxField& Flux() = 0;
+  virtual void DoneWithFlux() = 0;
+  virtual const std::vector<PartFaceList>& Lists() = 0;
+};
+
+// Made as the writer comes to them. The flux field is written and given back before the
+// parts' lists are made: at a million cells each takes tens of megabytes, and held
+// together they made the peak of the whole run.
+class FaceResultsInTurn : public FaceResultSource {
+ public:
+  explicit FaceResultsInTurn(SolverContext& ctx) : ctx_(ctx) {}
+  const FaceFluxField& Flux() override { return flux_ = ComputeFaceFluxField(ctx_); }
+  void DoneWithFlux() override { flux_ = FaceFluxField(); }
+  const std::vector<PartFaceList>& Lists() override { return lists_ = ComputePartFaceLists(ctx_); }
+
+ private:
+  SolverContext& ctx_;
+  FaceFluxField flux_;
+  std::vector<PartFaceList> lists_;
+};
+
+// Made by other threads while the phases before the file ran.
+class FaceResultsApart : public FaceResultSource {
+ public:
+  FaceResultsApart(SolverContext& ctx, BoardFacesApart& apart) : ctx_(ctx), apart_(apart) {}
+  const FaceFluxField& Flux() override {
+    Await(apart_.flux_filled);
+    return apart_.flux;
+  }
+  void DoneWithFlux() override { apart_.flux = FaceFluxField(); }
+  const std::vector<PartFaceList>& Lists() override {
+    Await(apart_.lists_filled);
+    return apart_.lists;
+  }
+
+ private:
+  // The program hears meanwhile that the run still works.
+  void Await(std::future<void>& filled) {
+    if (!filled.valid()) return;
+    while (filled.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready)
+      if (ctx_.callbacks) ctx_.callbacks->StillWorking();
+    filled.get();
+  }
+
+  SolverContext& ctx_;
+  BoardFacesApart& apart_;
+};
+
+void WriteBoardKeys(SolverContext& ctx, FldWriter& w, FaceResultSource& faces) {
   const Grid& grid = ctx.grid;
   const std::int32_t sizes[3] = {grid.im, grid.jm, grid.km};
   auto key_with_sizes = [&](const char* key) {
@@ -162,12 +209,13 @@ void WriteBoardKeys(SolverContext& ctx, FldWriter& w, bool signs) {
   w.WriteEnd();
   key_with_sizes("FC_Vector:HFLX");
   {
-    const FaceFluxField flux = ComputeFaceFluxField(ctx);
+    const FaceFluxField& flux = faces.Flux();
     for (const std::vector<double>* values : {&flux.x, &flux.y, &flux.z}) w.WriteReals(values->data(), values->size());
+    faces.DoneWithFlux();
   }
   w.WriteEnd();
 
-  const std::vector<PartFaceList> lists = ComputePartFaceLists(ctx, signs);
+  const std::vector<PartFaceList>& lists = faces.Lists();
   w.WriteKey("ScalarOnParts:TEMP");
   WriteFaceLists(w, lists, true);
   w.WriteEnd();
@@ -176,43 +224,17 @@ void WriteBoardKeys(SolverContext& ctx, FldWriter& w, bool signs) {
   w.WriteEnd();
 }
 
-constexpr const char* kBoardFileMagic = "BRNC-PCB";
-constexpr int kBoardFileVersion = 1;
-
 void WritePcbFile(SolverContext& ctx) {
-  SolverResultFile file(ctx, ctx.pcb_file.path, kBoardFileMagic, kBoardFileVersion);
+  SolverResultFile file(ctx, ctx.pcb_file.path, "BRNC-PCB", 1);
   if (ctx.Stopped()) return;
-  WriteBoardKeys(ctx, file.writer(), true);
+  if (ctx.board_faces) {
+    FaceResultsApart faces(ctx, *ctx.board_faces);
+    WriteBoardKeys(ctx, file.writer(), faces);
+  } else {
+    FaceResultsInTurn faces(ctx);
+    WriteBoardKeys(ctx, file.writer(), faces);
+  }
   file.Finish();
-}
-
-// The file as WritePcbFile writes it, on a thread that leaves the run's state, its list
-// file and the program alone: what they would be told is kept for the phase's thread.
-BoardFileWritten WriteBoardFileApart(SolverContext& ctx) {
-  BoardFileWritten written;
-  FldWriter w([&written](std::string_view key) { written.echo.push_back("     " + std::string(key)); });
-  try {
-    if (w.Open(ctx.pcb_file.path)) {
-      w.WriteHead(kBoardFileMagic, kBoardFileVersion);
-      WriteBoardKeys(ctx, w, false);
-      written.complete = w.Finish();
-    }
-  } catch (...) {
-    w.Discard();  // no memory left: the run stops, and a file cut short is no result
-    throw;
-  }
-  if (!written.complete) {
-    written.disk_full = errno == ENOSPC || errno == EDQUOT;
-    w.Discard();
-  }
-  return written;
-}
-
-// Waits for the board file's thread; the program hears meanwhile that the run works.
-BoardFileWritten AwaitBoardFile(SolverContext& ctx) {
-  while (ctx.board_file.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready)
-    if (ctx.callbacks) ctx.callbacks->StillWorking();
-  return ctx.board_file.get();
 }
 
 }  // namespace
@@ -232,10 +254,7 @@ std::size_t FaceFluxField::Index(int axis, int i, int j, int k) const {
   return i0 + ni * (j0 + nj * k0);
 }
 
-FaceFluxField ComputeFaceFluxField(SolverContext& ctx) {
-  const Grid& grid = ctx.grid;
-  FaceFluxField flux;
-  flux.Allocate(grid.im, grid.jm, grid.km);
+void FillFaceFluxField(SolverContext& ctx, FaceFluxField& flux) {
   AddInnerFluxes(ctx, flux);
   ForEachConditionFace(ctx,
                        [&](const AentGroup& group, int node_row, const RegionEntry& entry, const FaceGeometry& face) {
@@ -243,24 +262,36 @@ FaceFluxField ComputeFaceFluxField(SolverContext& ctx) {
                          // Stored along the positive axis: the first side of d > 0 is the upper cell.
                          flux.At(face.axis, entry[0], entry[1], entry[2]) = entry[3] > 0 ? -face_flux.q : face_flux.q;
                        });
+}
+
+FaceFluxField ComputeFaceFluxField(SolverContext& ctx) {
+  const Grid& grid = ctx.grid;
+  FaceFluxField flux;
+  flux.Allocate(grid.im, grid.jm, grid.km);
+  FillFaceFluxField(ctx, flux);
   return flux;
 }
 
-std::vector<PartFaceList> ComputePartFaceLists(SolverContext& ctx, bool signs) {
-  const Grid& grid = ctx.grid;
+// Hundreds of thousands of parts take seconds: the program hears that the run still
+// works every this many parts and faces.
+constexpr long kPartFacesPerSign = 1 << 16;
+
+std::vector<PartFaceList> SizedPartFaceLists(SolverContext& ctx, bool signs) {
   std::vector<PartFaceList> lists(ctx.parts.count + 1);
   // Each list is sized once, to its count: at a million cells the lists take tens of
   // megabytes, and grown by doubling they held up to twice that.
   const std::vector<std::size_t> counts = CountPartFaces(ctx);
-  // Hundreds of thousands of parts take seconds: the program hears that the run still
-  // works every this many parts and faces.
-  constexpr long kPerSign = 1 << 16;
   for (int part = 1; part <= ctx.parts.count; ++part) {
     for (std::vector<std::int32_t>& row : lists[part].faces) row.reserve(counts[part]);
     lists[part].temperature.reserve(counts[part]);
     lists[part].flux.reserve(counts[part]);
-    if (signs && part % kPerSign == 0 && ctx.callbacks) ctx.callbacks->StillWorking();
+    if (signs && part % kPartFacesPerSign == 0 && ctx.callbacks) ctx.callbacks->StillWorking();
   }
+  return lists;
+}
+
+void FillPartFaceLists(SolverContext& ctx, std::vector<PartFaceList>& lists, bool signs) {
+  const Grid& grid = ctx.grid;
   long faces = 0;
   auto append = [&](int part, const RegionEntry& entry, int normal, double t, double q) {
     if (part < 1 || part > ctx.parts.count) return;
@@ -276,12 +307,17 @@ std::vector<PartFaceList> ComputePartFaceLists(SolverContext& ctx, bool signs) {
                        [&](const AentGroup& group, int node_row, const RegionEntry& entry, const FaceGeometry& face) {
                          const int part1 = grid.MPA[grid.At(face.first.i, face.first.j, face.first.k)];
                          const int part2 = grid.MPA[grid.At(face.second.i, face.second.j, face.second.k)];
-                         if (signs && ++faces % kPerSign == 0 && ctx.callbacks) ctx.callbacks->StillWorking();
+                         if (signs && ++faces % kPartFacesPerSign == 0 && ctx.callbacks) ctx.callbacks->StillWorking();
                          if (part1 == part2) return;
                          const FaceFlux face_flux = ConditionFaceFlux(ctx, group, node_row, face);
                          append(part1, entry, -entry[3], face_flux.first_surface, face_flux.q);
                          append(part2, entry, entry[3], face_flux.second_surface, -face_flux.q);
                        });
+}
+
+std::vector<PartFaceList> ComputePartFaceLists(SolverContext& ctx, bool signs) {
+  std::vector<PartFaceList> lists = SizedPartFaceLists(ctx, signs);
+  FillPartFaceLists(ctx, lists, signs);
   return lists;
 }
 
@@ -296,35 +332,36 @@ void PCB_FILE_WRT(SolverContext& ctx) {
   WriteTrace(ctx, "PCB_HEAT_FLUX_INNER");
   WriteTrace(ctx, "PCB_HEAT_FLUX_PARTSBOUN");
   WriteTrace(ctx, "PCB_SCALAR_ON_PARTS");
-  if (!ctx.board_file.valid()) {
-    WritePcbFile(ctx);
-  } else {
-    const BoardFileWritten written = AwaitBoardFile(ctx);
-    for (const std::string& line : written.echo) ctx.list.Line(line);
-    if (!written.complete) StopOnUnwrittenFile(ctx, ctx.pcb_file.path, written.disk_full);
-  }
+  WritePcbFile(ctx);
+  DropBoardFaces(ctx);
   WriteTrace(ctx, "PCB_FILE_DEALOC");
 }
 
-void StartBoardFile(SolverContext& ctx) {
-  if (ctx.Stopped() || !ctx.pcb_file.given || ctx.board_file.valid()) return;
-  if (SolveThreadsFor(ctx.grid.km, ctx.grid.CellCount()) < 2) return;
+void StartBoardFaces(SolverContext& ctx) {
+  if (ctx.Stopped() || !ctx.pcb_file.given || ctx.board_faces) return;
+  const int threads = SolveThreadsFor(ctx.grid.km, ctx.grid.CellCount());
+  if (threads < 2) return;
+  auto apart = std::make_unique<BoardFacesApart>();
+  apart->flux.Allocate(ctx.grid.im, ctx.grid.jm, ctx.grid.km);
+  apart->lists = SizedPartFaceLists(ctx, true);
+  BoardFacesApart& faces = *apart;
   try {
-    ctx.board_file = std::async(std::launch::async, WriteBoardFileApart, std::ref(ctx));
+    if (threads >= 3) {
+      faces.flux_filled = std::async(std::launch::async, [&ctx, &faces] { FillFaceFluxField(ctx, faces.flux); });
+      faces.lists_filled =
+          std::async(std::launch::async, [&ctx, &faces] { FillPartFaceLists(ctx, faces.lists, false); });
+    } else {
+      faces.flux_filled = std::async(std::launch::async, [&ctx, &faces] {
+        FillFaceFluxField(ctx, faces.flux);
+        FillPartFaceLists(ctx, faces.lists, false);
+      });
+    }
   } catch (const std::system_error&) {
-    // No thread to be had: the file's own phase writes it.
+    // No thread to be had: the file's phase makes the results in turn (after a fill
+    // already started is waited for).
+    return;
   }
+  ctx.board_faces = std::move(apart);
 }
 
-void AbandonBoardFile(SolverContext& ctx) {
-  if (!ctx.board_file.valid()) return;
-  ctx.board_file.wait();
-  try {
-    if (ctx.board_file.get().complete) {
-      std::error_code ignored;
-      std::filesystem::remove(ctx.pcb_file.path, ignored);
-    }
-  } catch (...) {
-    // The thread removed what it had written; the run stops anyway.
-  }
-}
+void DropBoardFaces(SolverContext& ctx) { ctx.board_faces.reset(); }

@@ -4,7 +4,7 @@
 // every part the condition faces on its boundary with their temperatures and fluxes.
 #include <array>
 #include <cstdint>
-#include <string>
+#include <future>
 #include <vector>
 
 struct SolverContext;
@@ -46,21 +46,26 @@ FaceFluxField ComputeFaceFluxField(SolverContext& ctx);
 // `signs`: the program hears that the run still works while large lists are made (only
 // the thread that runs the phases may tell it).
 std::vector<PartFaceList> ComputePartFaceLists(SolverContext& ctx, bool signs = true);
+// The same in two steps, storage sized to the results and then filled, for a thread
+// that should take no memory of its own: the field as Allocate() left it, the lists as
+// SizedPartFaceLists made them (filling appends within their capacity).
+void FillFaceFluxField(SolverContext& ctx, FaceFluxField& flux);
+std::vector<PartFaceList> SizedPartFaceLists(SolverContext& ctx, bool signs);
+void FillPartFaceLists(SolverContext& ctx, std::vector<PartFaceList>& lists, bool signs);
 BoardFaceResults ComputeBoardFaceResults(SolverContext& ctx);
 
-// How a board result file written apart from the phases came out: the key lines of the
-// list file, held until the file's own phase lists them, and whether the file is whole
-// (when not, it has been removed; `disk_full` names the usual cause).
-struct BoardFileWritten {
-  std::vector<std::string> echo;
-  bool complete = false;
-  bool disk_full = false;
+// Once the solution stands, the face results of the board result file depend on nothing
+// the phases before the file do: with more than one solve thread, other threads make them
+// while those phases list the results and write the heat-path file, and the file's phase
+// writes them. Their storage is taken by the phases' thread beforehand: taken by a thread
+// of its own, it came from an allocator arena of that thread, fresh pages on top of those
+// the solve had just freed, each page a fault.
+struct BoardFacesApart {
+  FaceFluxField flux;
+  std::vector<PartFaceList> lists;
+  // Declared last: the fills are waited for before the storage goes.
+  std::future<void> flux_filled, lists_filled;
 };
-
-// Once the solution stands, the board result file depends on nothing the later phases
-// do: with more than one solve thread it is written by another thread while those
-// phases list the results and write the heat-path file. PCB_FILE_WRT waits for it and
-// lists it where it always stood; a run that stops before then removes it.
-void StartBoardFile(SolverContext& ctx);
-// Waits for a board result file still being written and removes it.
-void AbandonBoardFile(SolverContext& ctx);
+void StartBoardFaces(SolverContext& ctx);
+// Waits for face results still being made and drops them.
+void DropBoardFaces(SolverContext& ctx);

@@ -27,11 +27,7 @@ void SolverResultFile::Fail() {
   // A full disk is the usual cause, and the one the user can mend: it is named.
   const bool full = errno == ENOSPC || errno == EDQUOT;
   writer_.Discard();
-  StopOnUnwrittenFile(ctx_, path_, full);
-}
-
-void StopOnUnwrittenFile(SolverContext& ctx, const std::string& path, bool disk_full) {
-  StopWithMessage(ctx, kResultFileStop,
-                  {MessageStart("FE950") + "RESULT FILE CANNOT BE WRITTEN (" + path + ")" +
-                   (disk_full ? ": NO SPACE LEFT ON THE DISK" : "")});
+  StopWithMessage(ctx_, kResultFileStop,
+                  {MessageStart("FE950") + "RESULT FILE CANNOT BE WRITTEN (" + path_ + ")" +
+                   (full ? ": NO SPACE LEFT ON THE DISK" : "")});
 }

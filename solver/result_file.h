@@ -10,9 +10,6 @@ struct SolverContext;
 
 constexpr int kResultFileStop = 950;
 
-// Stops the run on a result file that could not be written (and has been removed).
-void StopOnUnwrittenFile(SolverContext& ctx, const std::string& path, bool disk_full);
-
 class SolverResultFile {
  public:
   // Opens the file and writes its head; keys are echoed into the list file. A file that

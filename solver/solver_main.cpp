@@ -93,7 +93,6 @@ int RunPcbSolver(const std::string& s_path, const std::string& list_path, const 
     RunPhases(ctx, hpt_path, pcb_path, prop_path);
   } catch (const std::bad_alloc&) {
     StopWithMessage(ctx, 960, {MessageStart("FE960") + "NOT ENOUGH MEMORY FOR THIS RUN"});
-    AbandonBoardFile(ctx);
     // A result file cut short by the failure is no result.
     std::error_code ignored;
     for (const NamedFile* file : {&ctx.hpt_file, &ctx.pcb_file})
@@ -191,7 +190,7 @@ void BRENIC_PCB_PROCESS(SolverContext& ctx) {
 
 void BRENIC_PCB_RESULT(SolverContext& ctx) {
   if (ctx.Stopped()) return;
-  StartBoardFile(ctx);
+  StartBoardFaces(ctx);
   WriteTrace(ctx, "BRENIC_PCB_RESULT");
   TCMDL_RESULT_LIST(ctx);
   TEMP_MIN_MAX_AVERAGE(ctx);
@@ -206,8 +205,8 @@ void BRENIC_PCB_DEALOC(SolverContext& ctx) {
 }
 
 void ReleaseRunData(SolverContext& ctx, bool after_stop) {
-  // The board file's thread reads what is released here.
-  AbandonBoardFile(ctx);
+  // The threads that make the board file's face results read what is released here.
+  DropBoardFaces(ctx);
   GLOBAL_VARIABLES_DEALOC(ctx);
   CONDITION_GROUPS_DEALOC(ctx);
   REGION_DEALOC(ctx);
