@@ -128,29 +128,23 @@ class FaceResultsInTurn : public FaceResultSource {
   std::vector<PartFaceList> lists_;
 };
 
-// Made by other threads while the phases before the file ran.
-class FaceResultsApart : public FaceResultSource {
+// The flux field made by another thread while the phases before the file ran, the lists
+// as the writer comes to them (once the field is given back).
+class FaceResultsApart : public FaceResultsInTurn {
  public:
-  FaceResultsApart(SolverContext& ctx, BoardFacesApart& apart) : ctx_(ctx), apart_(apart) {}
+  FaceResultsApart(SolverContext& ctx, BoardFacesApart& apart) : FaceResultsInTurn(ctx), ctx_(ctx), apart_(apart) {}
   const FaceFluxField& Flux() override {
-    Await(apart_.flux_filled);
+    // The program hears meanwhile that the run still works.
+    if (apart_.flux_filled.valid()) {
+      while (apart_.flux_filled.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready)
+        if (ctx_.callbacks) ctx_.callbacks->StillWorking();
+      apart_.flux_filled.get();
+    }
     return apart_.flux;
   }
   void DoneWithFlux() override { apart_.flux = FaceFluxField(); }
-  const std::vector<PartFaceList>& Lists() override {
-    Await(apart_.lists_filled);
-    return apart_.lists;
-  }
 
  private:
-  // The program hears meanwhile that the run still works.
-  void Await(std::future<void>& filled) {
-    if (!filled.valid()) return;
-    while (filled.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready)
-      if (ctx_.callbacks) ctx_.callbacks->StillWorking();
-    filled.get();
-  }
-
   SolverContext& ctx_;
   BoardFacesApart& apart_;
 };
@@ -272,26 +266,21 @@ FaceFluxField ComputeFaceFluxField(SolverContext& ctx) {
   return flux;
 }
 
-// Hundreds of thousands of parts take seconds: the program hears that the run still
-// works every this many parts and faces.
-constexpr long kPartFacesPerSign = 1 << 16;
-
-std::vector<PartFaceList> SizedPartFaceLists(SolverContext& ctx, bool signs) {
+std::vector<PartFaceList> ComputePartFaceLists(SolverContext& ctx) {
+  const Grid& grid = ctx.grid;
   std::vector<PartFaceList> lists(ctx.parts.count + 1);
   // Each list is sized once, to its count: at a million cells the lists take tens of
   // megabytes, and grown by doubling they held up to twice that.
   const std::vector<std::size_t> counts = CountPartFaces(ctx);
+  // Hundreds of thousands of parts take seconds: the program hears that the run still
+  // works every this many parts and faces.
+  constexpr long kPerSign = 1 << 16;
   for (int part = 1; part <= ctx.parts.count; ++part) {
     for (std::vector<std::int32_t>& row : lists[part].faces) row.reserve(counts[part]);
     lists[part].temperature.reserve(counts[part]);
     lists[part].flux.reserve(counts[part]);
-    if (signs && part % kPartFacesPerSign == 0 && ctx.callbacks) ctx.callbacks->StillWorking();
+    if (part % kPerSign == 0 && ctx.callbacks) ctx.callbacks->StillWorking();
   }
-  return lists;
-}
-
-void FillPartFaceLists(SolverContext& ctx, std::vector<PartFaceList>& lists, bool signs) {
-  const Grid& grid = ctx.grid;
   long faces = 0;
   auto append = [&](int part, const RegionEntry& entry, int normal, double t, double q) {
     if (part < 1 || part > ctx.parts.count) return;
@@ -307,17 +296,12 @@ void FillPartFaceLists(SolverContext& ctx, std::vector<PartFaceList>& lists, boo
                        [&](const AentGroup& group, int node_row, const RegionEntry& entry, const FaceGeometry& face) {
                          const int part1 = grid.MPA[grid.At(face.first.i, face.first.j, face.first.k)];
                          const int part2 = grid.MPA[grid.At(face.second.i, face.second.j, face.second.k)];
-                         if (signs && ++faces % kPartFacesPerSign == 0 && ctx.callbacks) ctx.callbacks->StillWorking();
+                         if (++faces % kPerSign == 0 && ctx.callbacks) ctx.callbacks->StillWorking();
                          if (part1 == part2) return;
                          const FaceFlux face_flux = ConditionFaceFlux(ctx, group, node_row, face);
                          append(part1, entry, -entry[3], face_flux.first_surface, face_flux.q);
                          append(part2, entry, entry[3], face_flux.second_surface, -face_flux.q);
                        });
-}
-
-std::vector<PartFaceList> ComputePartFaceLists(SolverContext& ctx, bool signs) {
-  std::vector<PartFaceList> lists = SizedPartFaceLists(ctx, signs);
-  FillPartFaceLists(ctx, lists, signs);
   return lists;
 }
 
@@ -343,22 +327,11 @@ void StartBoardFaces(SolverContext& ctx) {
   if (threads < 2) return;
   auto apart = std::make_unique<BoardFacesApart>();
   apart->flux.Allocate(ctx.grid.im, ctx.grid.jm, ctx.grid.km);
-  apart->lists = SizedPartFaceLists(ctx, true);
   BoardFacesApart& faces = *apart;
   try {
-    if (threads >= 3) {
-      faces.flux_filled = std::async(std::launch::async, [&ctx, &faces] { FillFaceFluxField(ctx, faces.flux); });
-      faces.lists_filled =
-          std::async(std::launch::async, [&ctx, &faces] { FillPartFaceLists(ctx, faces.lists, false); });
-    } else {
-      faces.flux_filled = std::async(std::launch::async, [&ctx, &faces] {
-        FillFaceFluxField(ctx, faces.flux);
-        FillPartFaceLists(ctx, faces.lists, false);
-      });
-    }
+    faces.flux_filled = std::async(std::launch::async, [&ctx, &faces] { FillFaceFluxField(ctx, faces.flux); });
   } catch (const std::system_error&) {
-    // No thread to be had: the file's phase makes the results in turn (after a fill
-    // already started is waited for).
+    // No thread to be had: the file's phase makes the field in turn.
     return;
   }
   ctx.board_faces = std::move(apart);

@@ -43,29 +43,23 @@ struct BoardFaceResults {
 // The flux field and the lists are made apart, so that the file's writer holds one of
 // them at a time.
 FaceFluxField ComputeFaceFluxField(SolverContext& ctx);
-// `signs`: the program hears that the run still works while large lists are made (only
-// the thread that runs the phases may tell it).
-std::vector<PartFaceList> ComputePartFaceLists(SolverContext& ctx, bool signs = true);
-// The same in two steps, storage sized to the results and then filled, for a thread
-// that should take no memory of its own: the field as Allocate() left it, the lists as
-// SizedPartFaceLists made them (filling appends within their capacity).
+std::vector<PartFaceList> ComputePartFaceLists(SolverContext& ctx);
+// Fills a field as Allocate() left it (the thread that fills it takes no memory).
 void FillFaceFluxField(SolverContext& ctx, FaceFluxField& flux);
-std::vector<PartFaceList> SizedPartFaceLists(SolverContext& ctx, bool signs);
-void FillPartFaceLists(SolverContext& ctx, std::vector<PartFaceList>& lists, bool signs);
 BoardFaceResults ComputeBoardFaceResults(SolverContext& ctx);
 
-// Once the solution stands, the face results of the board result file depend on nothing
-// the phases before the file do: with more than one solve thread, other threads make them
-// while those phases list the results and write the heat-path file, and the file's phase
-// writes them. Their storage is taken by the phases' thread beforehand: taken by a thread
-// of its own, it came from an allocator arena of that thread, fresh pages on top of those
-// the solve had just freed, each page a fault.
+// Once the solution stands, the face flux field of the board result file depends on
+// nothing the phases before the file do: with more than one solve thread, another thread
+// makes it while those phases list the results and write the heat-path file, and the
+// file's phase writes it. Its storage is taken by the phases' thread beforehand: taken
+// by a thread of its own, it came from an allocator arena of that thread, fresh pages on
+// top of those the solve had just freed, each page a fault. The parts' lists are made
+// once the field is written and given back, as ever (see ComputeFaceFluxField).
 struct BoardFacesApart {
   FaceFluxField flux;
-  std::vector<PartFaceList> lists;
-  // Declared last: the fills are waited for before the storage goes.
-  std::future<void> flux_filled, lists_filled;
+  // Declared last: the fill is waited for before the storage goes.
+  std::future<void> flux_filled;
 };
 void StartBoardFaces(SolverContext& ctx);
-// Waits for face results still being made and drops them.
+// Waits for a flux field still being made and drops it.
 void DropBoardFaces(SolverContext& ctx);
