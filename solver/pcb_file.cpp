@@ -233,13 +233,26 @@ void WritePcbFile(SolverContext& ctx) {
 
 }  // namespace
 
+std::array<std::size_t, 3> FaceFluxField::Sizes(int cells_i, int cells_j, int cells_k) {
+  const std::size_t i = cells_i, j = cells_j, k = cells_k;
+  return {(i + 1) * j * k, i * (j + 1) * k, i * j * (k + 1)};
+}
+
+void FaceFluxField::Reserve(int cells_i, int cells_j, int cells_k) {
+  const std::array<std::size_t, 3> sizes = Sizes(cells_i, cells_j, cells_k);
+  x.reserve(sizes[0]);
+  y.reserve(sizes[1]);
+  z.reserve(sizes[2]);
+}
+
 void FaceFluxField::Allocate(int cells_i, int cells_j, int cells_k) {
   im = cells_i;
   jm = cells_j;
   km = cells_k;
-  x.assign(static_cast<std::size_t>(im + 1) * jm * km, 0.0);
-  y.assign(static_cast<std::size_t>(im) * (jm + 1) * km, 0.0);
-  z.assign(static_cast<std::size_t>(im) * jm * (km + 1), 0.0);
+  const std::array<std::size_t, 3> sizes = Sizes(im, jm, km);
+  x.assign(sizes[0], 0.0);
+  y.assign(sizes[1], 0.0);
+  z.assign(sizes[2], 0.0);
 }
 
 std::size_t FaceFluxField::Index(int axis, int i, int j, int k) const {
@@ -326,10 +339,14 @@ void StartBoardFaces(SolverContext& ctx) {
   const int threads = SolveThreadsFor(ctx.grid.km, ctx.grid.CellCount());
   if (threads < 2) return;
   auto apart = std::make_unique<BoardFacesApart>();
-  apart->flux.Allocate(ctx.grid.im, ctx.grid.jm, ctx.grid.km);
-  BoardFacesApart& faces = *apart;
+  // Taken here, set to zero there.
+  FaceFluxField& field = apart->flux;
+  field.Reserve(ctx.grid.im, ctx.grid.jm, ctx.grid.km);
   try {
-    faces.flux_filled = std::async(std::launch::async, [&ctx, &faces] { FillFaceFluxField(ctx, faces.flux); });
+    apart->flux_filled = std::async(std::launch::async, [&ctx, &field] {
+      field.Allocate(ctx.grid.im, ctx.grid.jm, ctx.grid.km);
+      FillFaceFluxField(ctx, field);
+    });
   } catch (const std::system_error&) {
     // No thread to be had: the file's phase makes the field in turn.
     return;

@@ -16,6 +16,8 @@ struct FaceFluxField {
   std::vector<double> x, y, z;
 
   void Allocate(int im, int jm, int km);
+  // Takes the storage of Allocate without setting it: Allocate then takes no memory.
+  void Reserve(int im, int jm, int km);
   // Face (i, j, k) of an axis (1..3), indexes from 1.
   double& At(int axis, int i, int j, int k) { return Values(axis)[Index(axis, i, j, k)]; }
   double At(int axis, int i, int j, int k) const { return (axis == 1 ? x : axis == 2 ? y : z)[Index(axis, i, j, k)]; }
@@ -23,6 +25,7 @@ struct FaceFluxField {
  private:
   std::vector<double>& Values(int axis) { return axis == 1 ? x : axis == 2 ? y : z; }
   std::size_t Index(int axis, int i, int j, int k) const;
+  static std::array<std::size_t, 3> Sizes(int im, int jm, int km);
 };
 
 // The condition faces of one part: per entry the face index (i, j, k), the signed axis of
