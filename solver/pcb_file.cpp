@@ -51,11 +51,11 @@ void AddInnerFluxes(const SolverContext& ctx, FaceFluxField& flux) {
 // The number of list entries of each part: the faces the walk of the condition faces
 // visits whose two cells belong to two parts, found from the material and part numbers
 // alone.
-std::vector<std::size_t> CountPartFaces(const SolverContext& ctx) {
+// Adds them to counts, sized to the parts (and [0]) and zero.
+void CountPartFaces(const SolverContext& ctx, std::vector<std::size_t>& counts) {
   const Grid& grid = ctx.grid;
   const std::size_t framed_step[3] = {1, static_cast<std::size_t>(grid.im) + 2,
                                       (static_cast<std::size_t>(grid.im) + 2) * (grid.jm + 2)};
-  std::vector<std::size_t> counts(ctx.parts.count + 1, 0);
   for (const AentGroup& group : ctx.aent.groups) {
     if (!IsWallCondition(group)) continue;
     for (int region : group.regions)
@@ -70,7 +70,6 @@ std::vector<std::size_t> CountPartFaces(const SolverContext& ctx) {
           if (part >= 1 && part <= ctx.parts.count) ++counts[part];
       }
   }
-  return counts;
 }
 
 // The cells' values of a framed array, i fastest, straight from the array.
@@ -128,25 +127,33 @@ class FaceResultsInTurn : public FaceResultSource {
   std::vector<PartFaceList> lists_;
 };
 
-// The flux field made by another thread while the phases before the file ran, the lists
-// as the writer comes to them (once the field is given back).
-class FaceResultsApart : public FaceResultsInTurn {
+// The flux field and the parts' list sizes made by other threads while the phases before
+// the file ran; the lists as the writer comes to them (once the field is given back).
+class FaceResultsApart : public FaceResultSource {
  public:
-  FaceResultsApart(SolverContext& ctx, BoardFacesApart& apart) : FaceResultsInTurn(ctx), ctx_(ctx), apart_(apart) {}
+  FaceResultsApart(SolverContext& ctx, BoardFacesApart& apart) : ctx_(ctx), apart_(apart) {}
   const FaceFluxField& Flux() override {
-    // The program hears meanwhile that the run still works.
-    if (apart_.flux_filled.valid()) {
-      while (apart_.flux_filled.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready)
-        if (ctx_.callbacks) ctx_.callbacks->StillWorking();
-      apart_.flux_filled.get();
-    }
+    Await(apart_.flux_filled);
     return apart_.flux;
   }
   void DoneWithFlux() override { apart_.flux = FaceFluxField(); }
+  const std::vector<PartFaceList>& Lists() override {
+    Await(apart_.faces_counted);
+    return lists_ = PartFaceListsOfCounts(ctx_, apart_.part_face_counts);
+  }
 
  private:
+  // The program hears meanwhile that the run still works.
+  void Await(std::future<void>& done) {
+    if (!done.valid()) return;
+    while (done.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready)
+      if (ctx_.callbacks) ctx_.callbacks->StillWorking();
+    done.get();
+  }
+
   SolverContext& ctx_;
   BoardFacesApart& apart_;
+  std::vector<PartFaceList> lists_;
 };
 
 void WriteBoardKeys(SolverContext& ctx, FldWriter& w, FaceResultSource& faces) {
@@ -280,11 +287,16 @@ FaceFluxField ComputeFaceFluxField(SolverContext& ctx) {
 }
 
 std::vector<PartFaceList> ComputePartFaceLists(SolverContext& ctx) {
+  std::vector<std::size_t> counts(ctx.parts.count + 1, 0);
+  CountPartFaces(ctx, counts);
+  return PartFaceListsOfCounts(ctx, counts);
+}
+
+std::vector<PartFaceList> PartFaceListsOfCounts(SolverContext& ctx, const std::vector<std::size_t>& counts) {
   const Grid& grid = ctx.grid;
   std::vector<PartFaceList> lists(ctx.parts.count + 1);
   // Each list is sized once, to its count: at a million cells the lists take tens of
   // megabytes, and grown by doubling they held up to twice that.
-  const std::vector<std::size_t> counts = CountPartFaces(ctx);
   // Hundreds of thousands of parts take seconds: the program hears that the run still
   // works every this many parts and faces.
   constexpr long kPerSign = 1 << 16;
@@ -339,16 +351,29 @@ void StartBoardFaces(SolverContext& ctx) {
   const int threads = SolveThreadsFor(ctx.grid.km, ctx.grid.CellCount());
   if (threads < 2) return;
   auto apart = std::make_unique<BoardFacesApart>();
-  // Taken here, set to zero there.
+  // Taken here, set there.
   FaceFluxField& field = apart->flux;
   field.Reserve(ctx.grid.im, ctx.grid.jm, ctx.grid.km);
+  std::vector<std::size_t>& counts = apart->part_face_counts;
+  counts.assign(ctx.parts.count + 1, 0);
+  auto fill = [&ctx, &field] {
+    field.Allocate(ctx.grid.im, ctx.grid.jm, ctx.grid.km);
+    FillFaceFluxField(ctx, field);
+  };
+  auto count = [&ctx, &counts] { CountPartFaces(ctx, counts); };
   try {
-    apart->flux_filled = std::async(std::launch::async, [&ctx, &field] {
-      field.Allocate(ctx.grid.im, ctx.grid.jm, ctx.grid.km);
-      FillFaceFluxField(ctx, field);
-    });
+    if (threads >= 3) {
+      apart->flux_filled = std::async(std::launch::async, fill);
+      apart->faces_counted = std::async(std::launch::async, count);
+    } else {
+      apart->flux_filled = std::async(std::launch::async, [fill, count] {
+        fill();
+        count();
+      });
+    }
   } catch (const std::system_error&) {
-    // No thread to be had: the file's phase makes the field in turn.
+    // No thread to be had: the file's phase makes the results in turn (once a thread
+    // already started is done).
     return;
   }
   ctx.board_faces = std::move(apart);

@@ -47,22 +47,26 @@ struct BoardFaceResults {
 // them at a time.
 FaceFluxField ComputeFaceFluxField(SolverContext& ctx);
 std::vector<PartFaceList> ComputePartFaceLists(SolverContext& ctx);
+// The lists of parts whose entries were counted beforehand (1..NPARTS, [0] unused).
+std::vector<PartFaceList> PartFaceListsOfCounts(SolverContext& ctx, const std::vector<std::size_t>& counts);
 // Fills a field as Allocate() left it (the thread that fills it takes no memory).
 void FillFaceFluxField(SolverContext& ctx, FaceFluxField& flux);
 BoardFaceResults ComputeBoardFaceResults(SolverContext& ctx);
 
-// Once the solution stands, the face flux field of the board result file depends on
-// nothing the phases before the file do: with more than one solve thread, another thread
-// makes it while those phases list the results and write the heat-path file, and the
-// file's phase writes it. Its storage is taken by the phases' thread beforehand: taken
-// by a thread of its own, it came from an allocator arena of that thread, fresh pages on
-// top of those the solve had just freed, each page a fault. The parts' lists are made
-// once the field is written and given back, as ever (see ComputeFaceFluxField).
+// Once the solution stands, the face flux field of the board result file and the sizes
+// of the parts' lists depend on nothing the phases before the file do: with more than one
+// solve thread, other threads make them while those phases list the results and write
+// the heat-path file, and the file's phase writes them. Their storage is taken by the
+// phases' thread beforehand: taken by a thread of its own, it came from an allocator arena
+// of that thread, fresh pages on top of those the solve had just freed, each page a
+// fault. The lists themselves are made once the field is written and given back, as ever
+// (see ComputeFaceFluxField).
 struct BoardFacesApart {
   FaceFluxField flux;
-  // Declared last: the fill is waited for before the storage goes.
-  std::future<void> flux_filled;
+  std::vector<std::size_t> part_face_counts;  // by part, [0] unused
+  // Declared last: the threads are waited for before the storage goes.
+  std::future<void> flux_filled, faces_counted;
 };
 void StartBoardFaces(SolverContext& ctx);
-// Waits for a flux field still being made and drops it.
+// Waits for results still being made and drops them.
 void DropBoardFaces(SolverContext& ctx);
