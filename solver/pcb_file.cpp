@@ -102,68 +102,13 @@ void WriteFaceLists(FldWriter& w, const std::vector<PartFaceList>& lists, bool t
   }
 }
 
-// Where the board file's writer takes the face results from, when it comes to them.
-class FaceResultSource {
- public:
-  virtual ~FaceResultSource() = default;
-  virtual const FaceFluxField& Flux() = 0;
-  virtual void DoneWithFlux() = 0;
-  virtual const std::vector<PartFaceList>& Lists() = 0;
-};
+// The number of keys a board file has, DataEnd included.
+constexpr std::size_t kBoardFileKeys = 15;
 
-// Made as the writer comes to them. The flux field is written and given back before the
-// parts' lists are made: at a million cells each takes tens of megabytes, and held
-// together they made the peak of the whole run.
-class FaceResultsInTurn : public FaceResultSource {
- public:
-  explicit FaceResultsInTurn(SolverContext& ctx) : ctx_(ctx) {}
-  const FaceFluxField& Flux() override { return flux_ = ComputeFaceFluxField(ctx_); }
-  void DoneWithFlux() override { flux_ = FaceFluxField(); }
-  const std::vector<PartFaceList>& Lists() override { return lists_ = ComputePartFaceLists(ctx_); }
-
- private:
-  SolverContext& ctx_;
-  FaceFluxField flux_;
-  std::vector<PartFaceList> lists_;
-};
-
-// The flux field and the parts' list sizes made by other threads while the phases before
-// the file ran; the lists as the writer comes to them (once the field is given back).
-class FaceResultsApart : public FaceResultSource {
- public:
-  FaceResultsApart(SolverContext& ctx, BoardFacesApart& apart) : ctx_(ctx), apart_(apart) {}
-  const FaceFluxField& Flux() override {
-    Await(apart_.flux_filled);
-    return apart_.flux;
-  }
-  void DoneWithFlux() override { apart_.flux = FaceFluxField(); }
-  const std::vector<PartFaceList>& Lists() override {
-    Await(apart_.faces_counted);
-    return lists_ = PartFaceListsOfCounts(ctx_, apart_.part_face_counts);
-  }
-
- private:
-  // The program hears meanwhile that the run still works.
-  void Await(std::future<void>& done) {
-    if (!done.valid()) return;
-    while (done.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready)
-      if (ctx_.callbacks) ctx_.callbacks->StillWorking();
-    done.get();
-  }
-
-  SolverContext& ctx_;
-  BoardFacesApart& apart_;
-  std::vector<PartFaceList> lists_;
-};
-
-void WriteBoardKeys(SolverContext& ctx, FldWriter& w, FaceResultSource& faces) {
+// The keys before the cell arrays.
+void WriteHeadKeys(const SolverContext& ctx, FldWriter& w) {
   const Grid& grid = ctx.grid;
   const std::int32_t sizes[3] = {grid.im, grid.jm, grid.km};
-  auto key_with_sizes = [&](const char* key) {
-    w.WriteKey(key);
-    w.WriteInts(sizes, 3);
-  };
-
   w.WriteKey("Application");
   w.WriteText("LUMAXPCB", 8);
   w.WriteEnd();
@@ -176,7 +121,8 @@ void WriteBoardKeys(SolverContext& ctx, FldWriter& w, FaceResultSource& faces) {
   w.WriteKey("Encoding");
   w.WriteText("UTF-8", 32);
   w.WriteEnd();
-  key_with_sizes("Elements");
+  w.WriteKey("Elements");
+  w.WriteInts(sizes, 3);
   w.WriteEnd();
 
   w.WriteKey("Coordinates");
@@ -198,25 +144,36 @@ void WriteBoardKeys(SolverContext& ctx, FldWriter& w, FaceResultSource& faces) {
   w.WriteInt(ctx.parts.count);
   for (int p = 1; p <= ctx.parts.count; ++p) w.WriteText(ctx.parts.names[p], kNameLength);
   w.WriteEnd();
+}
 
-  key_with_sizes("MAT");
+void WriteKeyWithSizes(const Grid& grid, FldWriter& w, const char* key) {
+  const std::int32_t sizes[3] = {grid.im, grid.jm, grid.km};
+  w.WriteKey(key);
+  w.WriteInts(sizes, 3);
+}
+
+// The material, part and temperature of every cell; takes no memory.
+void WriteCellArrays(const SolverContext& ctx, FldWriter& w) {
+  const Grid& grid = ctx.grid;
+  WriteKeyWithSizes(grid, w, "MAT");
   WriteCellInts(w, grid, grid.MAT);
   w.WriteEnd();
-  key_with_sizes("MPA");
+  WriteKeyWithSizes(grid, w, "MPA");
   WriteCellInts(w, grid, grid.MPA);
   w.WriteEnd();
-  key_with_sizes("EC_Scalar:TEMP");
+  WriteKeyWithSizes(grid, w, "EC_Scalar:TEMP");
   w.WriteReals(ctx.VAR.data(), grid.CellCount());
   w.WriteEnd();
-  key_with_sizes("FC_Vector:HFLX");
-  {
-    const FaceFluxField& flux = faces.Flux();
-    for (const std::vector<double>* values : {&flux.x, &flux.y, &flux.z}) w.WriteReals(values->data(), values->size());
-    faces.DoneWithFlux();
-  }
-  w.WriteEnd();
+}
 
-  const std::vector<PartFaceList>& lists = faces.Lists();
+// Takes no memory.
+void WriteFluxKey(const Grid& grid, FldWriter& w, const FaceFluxField& flux) {
+  WriteKeyWithSizes(grid, w, "FC_Vector:HFLX");
+  for (const std::vector<double>* values : {&flux.x, &flux.y, &flux.z}) w.WriteReals(values->data(), values->size());
+  w.WriteEnd();
+}
+
+void WriteListKeys(FldWriter& w, const std::vector<PartFaceList>& lists) {
   w.WriteKey("ScalarOnParts:TEMP");
   WriteFaceLists(w, lists, true);
   w.WriteEnd();
@@ -225,17 +182,50 @@ void WriteBoardKeys(SolverContext& ctx, FldWriter& w, FaceResultSource& faces) {
   w.WriteEnd();
 }
 
-void WritePcbFile(SolverContext& ctx) {
+// The file in one go. The flux field is written and given back before the parts' lists
+// are made: at a million cells each takes tens of megabytes, and held together they made
+// the peak of the whole run.
+void WritePcbFileInTurn(SolverContext& ctx) {
   SolverResultFile file(ctx, ctx.pcb_file.path, "BRNC-PCB", 1);
   if (ctx.Stopped()) return;
-  if (ctx.board_faces) {
-    FaceResultsApart faces(ctx, *ctx.board_faces);
-    WriteBoardKeys(ctx, file.writer(), faces);
-  } else {
-    FaceResultsInTurn faces(ctx);
-    WriteBoardKeys(ctx, file.writer(), faces);
-  }
+  FldWriter& w = file.writer();
+  WriteHeadKeys(ctx, w);
+  WriteCellArrays(ctx, w);
+  WriteFluxKey(ctx.grid, w, ComputeFaceFluxField(ctx));
+  WriteListKeys(w, ComputePartFaceLists(ctx));
   file.Finish();
+}
+
+// Waits for a thread of the board file; the program hears meanwhile that the run still
+// works.
+void Await(SolverContext& ctx, std::future<void>& done) {
+  if (!done.valid()) return;
+  while (done.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready)
+    if (ctx.callbacks) ctx.callbacks->StillWorking();
+  done.get();
+}
+
+// The file begun by StartBoardFaces: what its threads have not written yet, then the
+// lists, once the field is given back.
+void WritePcbFileApart(SolverContext& ctx, BoardFacesApart& apart) {
+  FldWriter& w = apart.file;
+  const bool cells_apart = apart.cells_written.valid();
+  Await(ctx, apart.cells_written);
+  if (!cells_apart) WriteCellArrays(ctx, w);
+  Await(ctx, apart.flux_filled);
+  if (!cells_apart) WriteFluxKey(ctx.grid, w, apart.flux);
+  apart.flux = FaceFluxField();
+  w.SignEvery(kResultFileSignBytes, [&ctx] {
+    if (ctx.callbacks) ctx.callbacks->StillWorking();
+  });
+  WriteListKeys(w, PartFaceListsOfCounts(ctx, apart.part_face_counts));
+  const bool whole = w.Finish();
+  for (const std::array<char, kFldKeyLength>& key : apart.keys)
+    ctx.list.Line("     " + std::string(key.data(), key.size()));
+  if (whole) return;
+  const int error = w.WriteError();
+  w.Discard();
+  StopOnUnwrittenFile(ctx, ctx.pcb_file.path, error);
 }
 
 }  // namespace
@@ -341,7 +331,8 @@ void PCB_FILE_WRT(SolverContext& ctx) {
   WriteTrace(ctx, "PCB_HEAT_FLUX_INNER");
   WriteTrace(ctx, "PCB_HEAT_FLUX_PARTSBOUN");
   WriteTrace(ctx, "PCB_SCALAR_ON_PARTS");
-  WritePcbFile(ctx);
+  if (ctx.board_faces) WritePcbFileApart(ctx, *ctx.board_faces);
+  else WritePcbFileInTurn(ctx);
   DropBoardFaces(ctx);
   WriteTrace(ctx, "PCB_FILE_DEALOC");
 }
@@ -356,27 +347,45 @@ void StartBoardFaces(SolverContext& ctx) {
   field.Reserve(ctx.grid.im, ctx.grid.jm, ctx.grid.km);
   std::vector<std::size_t>& counts = apart->part_face_counts;
   counts.assign(ctx.parts.count + 1, 0);
-  auto fill = [&ctx, &field] {
-    field.Allocate(ctx.grid.im, ctx.grid.jm, ctx.grid.km);
-    FillFaceFluxField(ctx, field);
-  };
-  auto count = [&ctx, &counts] { CountPartFaces(ctx, counts); };
+  apart->keys.reserve(kBoardFileKeys);
+  FldWriter& w = apart->file;
+  // A file that cannot be made is left to the file's phase, which stops the run on it.
+  if (!w.Open(ctx.pcb_file.path)) return;
+  w.WriteHead("BRNC-PCB", 1);
+  WriteHeadKeys(ctx, w);
   try {
-    if (threads >= 3) {
-      apart->flux_filled = std::async(std::launch::async, fill);
-      apart->faces_counted = std::async(std::launch::async, count);
-    } else {
-      apart->flux_filled = std::async(std::launch::async, [fill, count] {
-        fill();
-        count();
-      });
-    }
+    apart->flux_filled = std::async(std::launch::async, [&ctx, &field, &counts] {
+      field.Allocate(ctx.grid.im, ctx.grid.jm, ctx.grid.km);
+      FillFaceFluxField(ctx, field);
+      CountPartFaces(ctx, counts);
+    });
   } catch (const std::system_error&) {
-    // No thread to be had: the file's phase makes the results in turn (once a thread
-    // already started is done).
+    // No thread to be had: the file's phase writes it all.
+    w.Discard();
     return;
+  }
+  if (threads >= 3) {
+    BoardFacesApart& faces = *apart;
+    try {
+      faces.cells_written = std::async(std::launch::async, [&ctx, &faces] {
+        WriteCellArrays(ctx, faces.file);
+        faces.flux_filled.wait();
+        WriteFluxKey(ctx.grid, faces.file, faces.flux);
+      });
+    } catch (const std::system_error&) {
+      // The file's phase writes the cell arrays itself.
+    }
   }
   ctx.board_faces = std::move(apart);
 }
 
-void DropBoardFaces(SolverContext& ctx) { ctx.board_faces.reset(); }
+void DropBoardFaces(SolverContext& ctx) {
+  if (!ctx.board_faces) return;
+  BoardFacesApart& apart = *ctx.board_faces;
+  // The threads read what a stop releases next: they are waited for first.
+  if (apart.cells_written.valid()) apart.cells_written.wait();
+  if (apart.flux_filled.valid()) apart.flux_filled.wait();
+  // A file begun for a run that stopped before the file's phase is no result.
+  if (apart.file.IsOpen()) apart.file.Discard();
+  ctx.board_faces.reset();
+}

@@ -5,7 +5,10 @@
 #include <array>
 #include <cstdint>
 #include <future>
+#include <string_view>
 #include <vector>
+
+#include "solver/fld_writer.h"
 
 struct SolverContext;
 
@@ -53,20 +56,31 @@ std::vector<PartFaceList> PartFaceListsOfCounts(SolverContext& ctx, const std::v
 void FillFaceFluxField(SolverContext& ctx, FaceFluxField& flux);
 BoardFaceResults ComputeBoardFaceResults(SolverContext& ctx);
 
-// Once the solution stands, the face flux field of the board result file and the sizes
-// of the parts' lists depend on nothing the phases before the file do: with more than one
-// solve thread, other threads make them while those phases list the results and write
-// the heat-path file, and the file's phase writes them. Their storage is taken by the
-// phases' thread beforehand: taken by a thread of its own, it came from an allocator arena
-// of that thread, fresh pages on top of those the solve had just freed, each page a
-// fault. The lists themselves are made once the field is written and given back, as ever
-// (see ComputeFaceFluxField).
+// Once the solution stands, the board result file depends on nothing the phases before
+// it do: with more than one solve thread, it is begun at the start of the result phase,
+// and other threads make its face flux field and the sizes of the parts' lists (and,
+// with three or more, write its cell arrays and the field) while the phases list the
+// results and write the heat-path file; the file's phase writes the rest and lists the
+// keys where they always stood. The memory is taken by the phases' thread beforehand:
+// taken by a thread of its own, it came from an allocator arena of that thread, fresh
+// pages on top of those the solve had just freed, each page a fault; so the other
+// threads take none (and neither tell the program nor write the list file). The lists
+// themselves are made once the field is written and given back, as ever (see
+// WritePcbFileInTurn).
 struct BoardFacesApart {
   FaceFluxField flux;
   std::vector<std::size_t> part_face_counts;  // by part, [0] unused
-  // Declared last: the threads are waited for before the storage goes.
-  std::future<void> flux_filled, faces_counted;
+  // The keys as the file takes them, for the list file.
+  std::vector<std::array<char, kFldKeyLength>> keys;
+  FldWriter file{[this](std::string_view key) {
+    keys.emplace_back();
+    key.copy(keys.back().data(), keys.back().size());
+  }};
+  // Declared last, the writer after the fill it waits for: the threads are waited for
+  // before what they use goes.
+  std::future<void> flux_filled, cells_written;
 };
 void StartBoardFaces(SolverContext& ctx);
-// Waits for results still being made and drops them.
+// Waits for the threads of the board file; a file they began and the file's phase did
+// not finish is removed.
 void DropBoardFaces(SolverContext& ctx);

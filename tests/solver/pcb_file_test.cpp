@@ -169,7 +169,7 @@ TEST(PcbFile, NoPathNoFileAndAnUnwritableFileStopsWithoutLeavingOne) {
   EXPECT_EQ(listing.find("     Application"), std::string::npos);
 }
 
-TEST(PcbFile, FluxFieldMadeApartWritesTheFileAndListingOfTheFieldMadeInTurn) {
+TEST(PcbFile, FileMadeApartWritesTheFileAndListingOfTheFileMadeInTurn) {
   TempDir dir;
   const auto pcb = dir / "board.pcb", lst = dir / "board.lst";
   // The file and listing with one solve thread (the field made as the file is written)
@@ -188,10 +188,13 @@ TEST(PcbFile, FluxFieldMadeApartWritesTheFileAndListingOfTheFieldMadeInTurn) {
   };
   const std::string in_turn = write(1, false);
   EXPECT_NE(in_turn.find("FC_Vector:HFLX"), std::string::npos);
+  // Two threads: the field made apart, the cell arrays written by the file's phase;
+  // three: both apart.
+  EXPECT_EQ(write(2, true), in_turn);
   EXPECT_EQ(write(3, true), in_turn);
 }
 
-TEST(PcbFile, RunStoppedWhileTheFluxFieldIsMadeApartWaitsForItAndLeavesNoFile) {
+TEST(PcbFile, RunStoppedWhileTheFileIsMadeApartWaitsForItsThreadsAndLeavesNoFile) {
   TempDir dir;
   LayeredBoard s(3);
   const auto pcb = dir / "board.pcb";
@@ -199,8 +202,22 @@ TEST(PcbFile, RunStoppedWhileTheFluxFieldIsMadeApartWaitsForItAndLeavesNoFile) {
   ASSERT_TRUE(s.ctx.list.Open((dir / "board.lst").string()));
   StartBoardFaces(s.ctx);
   ASSERT_NE(s.ctx.board_faces, nullptr);
+  EXPECT_TRUE(std::filesystem::exists(pcb));  // begun
   // The stop releases the grid and solution the other thread reads: it is waited for.
   StopWithMessage(s.ctx, 950, {" //FE950//..  STOPPED"});
+  EXPECT_EQ(s.ctx.board_faces, nullptr);
+  PCB_FILE_WRT(s.ctx);
+  EXPECT_EQ(s.ctx.status, 950);
+  EXPECT_FALSE(std::filesystem::exists(pcb));
+}
+
+TEST(PcbFile, FileThatCannotBeBegunApartIsLeftToItsPhaseWhichStops) {
+  TempDir dir;
+  LayeredBoard s(3);
+  const auto pcb = dir / "no-such-folder" / "board.pcb";
+  s.ctx.pcb_file = {pcb.string(), true};
+  ASSERT_TRUE(s.ctx.list.Open((dir / "board.lst").string()));
+  StartBoardFaces(s.ctx);
   EXPECT_EQ(s.ctx.board_faces, nullptr);
   PCB_FILE_WRT(s.ctx);
   EXPECT_EQ(s.ctx.status, 950);
