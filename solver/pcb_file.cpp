@@ -48,28 +48,83 @@ void AddInnerFluxes(const SolverContext& ctx, FaceFluxField& flux) {
   }
 }
 
-// The number of list entries of each part: the faces the walk of the condition faces
-// visits whose two cells belong to two parts, found from the material and part numbers
-// alone.
-// Adds them to counts, sized to the parts (and [0]) and zero.
-void CountPartFaces(const SolverContext& ctx, std::vector<std::size_t>& counts) {
+// Every entry of every region of the wall groups, in the order of the condition-face walk
+// (ForEachConditionFace), from position `from` up to `to`, a position for every entry:
+// visit(group, region, entry).
+template <typename Visit>
+void ForEachWallEntry(const SolverContext& ctx, std::size_t from, std::size_t to, Visit visit) {
+  std::size_t at = 0;
+  for (const AentGroup& group : ctx.aent.groups) {
+    if (!IsWallCondition(group)) continue;
+    for (int region : group.regions) {
+      const RegionEntries& entries = RegionAt(ctx, region).entries;
+      std::size_t position = at;
+      at += entries.size();
+      if (at <= from) continue;
+      for (const RegionEntry& entry : entries) {
+        if (position >= to) return;
+        if (position++ >= from) visit(group, region, entry);
+      }
+    }
+  }
+}
+
+std::size_t WallEntryCount(const SolverContext& ctx) {
+  std::size_t count = 0;
+  for (const AentGroup& group : ctx.aent.groups)
+    if (IsWallCondition(group))
+      for (int region : group.regions) count += RegionAt(ctx, region).entries.size();
+  return count;
+}
+
+// The number of list entries of each part among the walk's entries from `from` to `to`:
+// the faces the walk of the condition faces visits whose two cells belong to two parts,
+// found from the material and part numbers alone. Added to counts[part].
+void CountPartFaces(const SolverContext& ctx, std::size_t from, std::size_t to, std::size_t* counts) {
   const Grid& grid = ctx.grid;
   const std::size_t framed_step[3] = {1, static_cast<std::size_t>(grid.im) + 2,
                                       (static_cast<std::size_t>(grid.im) + 2) * (grid.jm + 2)};
-  for (const AentGroup& group : ctx.aent.groups) {
-    if (!IsWallCondition(group)) continue;
-    for (int region : group.regions)
-      for (const RegionEntry& entry : RegionAt(ctx, region).entries) {
-        const int axis = std::abs(entry[3]);
-        if (axis < 1 || axis > 3) continue;
-        const std::size_t upper = grid.At(entry[0], entry[1], entry[2]), lower = upper - framed_step[axis - 1];
-        if (grid.MAT[upper] < 1 && grid.MAT[lower] < 1) continue;
-        const int part_upper = grid.MPA[upper], part_lower = grid.MPA[lower];
-        if (part_upper == part_lower) continue;
-        for (const int part : {part_upper, part_lower})
-          if (part >= 1 && part <= ctx.parts.count) ++counts[part];
-      }
-  }
+  ForEachWallEntry(ctx, from, to, [&](const AentGroup&, int, const RegionEntry& entry) {
+    const int axis = std::abs(entry[3]);
+    if (axis < 1 || axis > 3) return;
+    const std::size_t upper = grid.At(entry[0], entry[1], entry[2]), lower = upper - framed_step[axis - 1];
+    if (grid.MAT[upper] < 1 && grid.MAT[lower] < 1) return;
+    const int part_upper = grid.MPA[upper], part_lower = grid.MPA[lower];
+    if (part_upper == part_lower) return;
+    for (const int part : {part_upper, part_lower})
+      if (part >= 1 && part <= ctx.parts.count) ++counts[part];
+  });
+}
+
+// Puts the list entries of the walk's entries from `from` to `to` into lists sized to
+// hold them, those of each part from next[part] on; takes no memory.
+void FillPartFaces(SolverContext& ctx, std::size_t from, std::size_t to, std::size_t* next,
+                   std::vector<PartFaceList>& lists) {
+  const Grid& grid = ctx.grid;
+  auto put = [&](int part, const RegionEntry& entry, int normal, double t, double q) {
+    if (part < 1 || part > ctx.parts.count) return;
+    PartFaceList& list = lists[part];
+    const std::size_t at = next[part]++;
+    for (int n = 0; n < 3; ++n) list.faces[n][at] = entry[n];
+    list.faces[3][at] = normal;
+    list.temperature[at] = t;
+    list.flux[at] = q;
+  };
+  int node_region = 0, node_row = -1;
+  ForEachWallEntry(ctx, from, to, [&](const AentGroup& group, int region, const RegionEntry& entry) {
+    const FaceGeometry face = FACE_NEIGHBOUR_GEOMETRY(ctx, entry);
+    if (face.flag != 0) return;
+    const int part1 = grid.MPA[grid.At(face.first.i, face.first.j, face.first.k)];
+    const int part2 = grid.MPA[grid.At(face.second.i, face.second.j, face.second.k)];
+    if (part1 == part2) return;
+    if (region != node_region) {
+      node_region = region;
+      node_row = FIND_TCMDL_NODE(ctx, region).row - 1;
+    }
+    const FaceFlux face_flux = ConditionFaceFlux(ctx, group, node_row, face);
+    put(part1, entry, -entry[3], face_flux.first_surface, face_flux.q);
+    put(part2, entry, entry[3], face_flux.second_surface, -face_flux.q);
+  });
 }
 
 // The cells' values of a framed array, i fastest, straight from the array.
@@ -205,6 +260,41 @@ void Await(SolverContext& ctx, std::future<void>& done) {
   done.get();
 }
 
+// The parts' lists made by as many threads as the walk has shares (the caller's among
+// them): each puts the entries of its share where those of the shares before it end, so
+// every list holds its entries in the order of the walk.
+std::vector<PartFaceList> PartFaceListsApart(SolverContext& ctx, BoardFacesApart& apart) {
+  const std::size_t parts = static_cast<std::size_t>(ctx.parts.count) + 1;
+  const std::size_t shares = apart.share_bounds.size() - 1;
+  std::vector<std::size_t>& next = apart.share_counts;  // counts, then where each share starts
+  std::vector<PartFaceList> lists(parts);
+  for (std::size_t part = 1; part < parts; ++part) {
+    std::size_t entries = 0;
+    for (std::size_t share = 0; share < shares; ++share) {
+      const std::size_t count = next[share * parts + part];
+      next[share * parts + part] = entries;
+      entries += count;
+    }
+    for (std::vector<std::int32_t>& row : lists[part].faces) row.resize(entries);
+    lists[part].temperature.resize(entries);
+    lists[part].flux.resize(entries);
+  }
+  auto fill = [&ctx, &apart, &next, &lists, parts](std::size_t share) {
+    FillPartFaces(ctx, apart.share_bounds[share], apart.share_bounds[share + 1], &next[share * parts], lists);
+  };
+  std::vector<std::future<void>> filled;
+  for (std::size_t share = 1; share < shares; ++share) {
+    try {
+      filled.push_back(std::async(std::launch::async, fill, share));
+    } catch (const std::system_error&) {
+      fill(share);  // no thread to be had: this one fills that share too
+    }
+  }
+  fill(0);
+  for (std::future<void>& done : filled) Await(ctx, done);
+  return lists;
+}
+
 // The file begun by StartBoardFaces: what its threads have not written yet, then the
 // lists, once the field is given back.
 void WritePcbFileApart(SolverContext& ctx, BoardFacesApart& apart) {
@@ -218,7 +308,7 @@ void WritePcbFileApart(SolverContext& ctx, BoardFacesApart& apart) {
   w.SignEvery(kResultFileSignBytes, [&ctx] {
     if (ctx.callbacks) ctx.callbacks->StillWorking();
   });
-  WriteListKeys(w, PartFaceListsOfCounts(ctx, apart.part_face_counts));
+  WriteListKeys(w, PartFaceListsApart(ctx, apart));
   const bool whole = w.Finish();
   for (const std::array<char, kFldKeyLength>& key : apart.keys)
     ctx.list.Line("     " + std::string(key.data(), key.size()));
@@ -277,16 +367,12 @@ FaceFluxField ComputeFaceFluxField(SolverContext& ctx) {
 }
 
 std::vector<PartFaceList> ComputePartFaceLists(SolverContext& ctx) {
-  std::vector<std::size_t> counts(ctx.parts.count + 1, 0);
-  CountPartFaces(ctx, counts);
-  return PartFaceListsOfCounts(ctx, counts);
-}
-
-std::vector<PartFaceList> PartFaceListsOfCounts(SolverContext& ctx, const std::vector<std::size_t>& counts) {
   const Grid& grid = ctx.grid;
   std::vector<PartFaceList> lists(ctx.parts.count + 1);
   // Each list is sized once, to its count: at a million cells the lists take tens of
   // megabytes, and grown by doubling they held up to twice that.
+  std::vector<std::size_t> counts(ctx.parts.count + 1, 0);
+  CountPartFaces(ctx, 0, WallEntryCount(ctx), counts.data());
   // Hundreds of thousands of parts take seconds: the program hears that the run still
   // works every this many parts and faces.
   constexpr long kPerSign = 1 << 16;
@@ -345,8 +431,13 @@ void StartBoardFaces(SolverContext& ctx) {
   // Taken here, set there.
   FaceFluxField& field = apart->flux;
   field.Reserve(ctx.grid.im, ctx.grid.jm, ctx.grid.km);
-  std::vector<std::size_t>& counts = apart->part_face_counts;
-  counts.assign(ctx.parts.count + 1, 0);
+  // The walk is shared among the threads the solve had; the shares are counted apart.
+  const std::size_t walk = WallEntryCount(ctx), shares = static_cast<std::size_t>(threads);
+  const std::size_t parts = static_cast<std::size_t>(ctx.parts.count) + 1;
+  std::vector<std::size_t>& bounds = apart->share_bounds;
+  for (std::size_t share = 0; share <= shares; ++share) bounds.push_back(walk * share / shares);
+  std::vector<std::size_t>& counts = apart->share_counts;
+  counts.assign(shares * parts, 0);
   apart->keys.reserve(kBoardFileKeys);
   FldWriter& w = apart->file;
   // A file that cannot be made is left to the file's phase, which stops the run on it.
@@ -354,10 +445,11 @@ void StartBoardFaces(SolverContext& ctx) {
   w.WriteHead("BRNC-PCB", 1);
   WriteHeadKeys(ctx, w);
   try {
-    apart->flux_filled = std::async(std::launch::async, [&ctx, &field, &counts] {
+    apart->flux_filled = std::async(std::launch::async, [&ctx, &field, &bounds, &counts, shares, parts] {
       field.Allocate(ctx.grid.im, ctx.grid.jm, ctx.grid.km);
       FillFaceFluxField(ctx, field);
-      CountPartFaces(ctx, counts);
+      for (std::size_t share = 0; share < shares; ++share)
+        CountPartFaces(ctx, bounds[share], bounds[share + 1], &counts[share * parts]);
     });
   } catch (const std::system_error&) {
     // No thread to be had: the file's phase writes it all.

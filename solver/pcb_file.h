@@ -50,8 +50,6 @@ struct BoardFaceResults {
 // them at a time.
 FaceFluxField ComputeFaceFluxField(SolverContext& ctx);
 std::vector<PartFaceList> ComputePartFaceLists(SolverContext& ctx);
-// The lists of parts whose entries were counted beforehand (1..NPARTS, [0] unused).
-std::vector<PartFaceList> PartFaceListsOfCounts(SolverContext& ctx, const std::vector<std::size_t>& counts);
 // Fills a field as Allocate() left it (the thread that fills it takes no memory).
 void FillFaceFluxField(SolverContext& ctx, FaceFluxField& flux);
 BoardFaceResults ComputeBoardFaceResults(SolverContext& ctx);
@@ -61,15 +59,16 @@ BoardFaceResults ComputeBoardFaceResults(SolverContext& ctx);
 // and other threads make its face flux field and the sizes of the parts' lists (and,
 // with three or more, write its cell arrays and the field) while the phases list the
 // results and write the heat-path file; the file's phase writes the rest and lists the
-// keys where they always stood. The memory is taken by the phases' thread beforehand:
-// taken by a thread of its own, it came from an allocator arena of that thread, fresh
-// pages on top of those the solve had just freed, each page a fault; so the other
-// threads take none (and neither tell the program nor write the list file). The lists
-// themselves are made once the field is written and given back, as ever (see
+// keys where they always stood, its threads making the parts' lists together. The memory is taken by the phases' thread
+// beforehand: taken by a thread of its own, it came from an allocator arena of that thread, fresh pages on top of those
+// the solve had just freed, each page a fault; so the other threads take none (and neither tell the program nor write
+// the list file). The lists themselves are made once the field is written and given back, as ever (see
 // WritePcbFileInTurn).
 struct BoardFacesApart {
   FaceFluxField flux;
-  std::vector<std::size_t> part_face_counts;  // by part, [0] unused
+  // The walk of the condition faces in as many shares as there are threads: where each
+  // starts (and the last ends), and the list entries of every part in each (share-major).
+  std::vector<std::size_t> share_bounds, share_counts;
   // The keys as the file takes them, for the list file.
   std::vector<std::array<char, kFldKeyLength>> keys;
   FldWriter file{[this](std::string_view key) {
