@@ -1,5 +1,6 @@
 #include "solver/be_records.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "solver/big_endian.h"
@@ -17,6 +18,7 @@ bool BeRecordWriter::Open(const std::string& path) {
   if (file_) std::fclose(file_);
   path_.clear();
   failed_ = false;
+  error_ = 0;
   file_ = std::fopen(path.c_str(), "wb");  // own file: written in the work folder
   if (!file_) {
     failed_ = true;
@@ -38,6 +40,7 @@ void BeRecordWriter::WriteRecord(const unsigned char* data, std::size_t length) 
   if (std::fwrite(frame, 1, 4, file_) != 4 || (length > 0 && std::fwrite(data, 1, length, file_) != length) ||
       std::fwrite(frame, 1, 4, file_) != 4) {
     failed_ = true;
+    error_ = errno;
   }
   written_ += length + 8;
   if (sign_ && written_ >= next_sign_) {
@@ -48,7 +51,10 @@ void BeRecordWriter::WriteRecord(const unsigned char* data, std::size_t length) 
 
 bool BeRecordWriter::Close() {
   if (!file_) return false;
-  if (std::fclose(file_) != 0) failed_ = true;
+  if (std::fclose(file_) != 0 && !failed_) {
+    failed_ = true;
+    error_ = errno;
+  }
   file_ = nullptr;
   return !failed_;
 }

@@ -36,6 +36,9 @@ class BeRecordWriter {
 
   bool is_open() const { return file_ != nullptr; }
   bool failed() const { return failed_; }
+  // errno of the first failed write or close (kept: the thread that reports the failure
+  // need not be the one that wrote), 0 if none failed.
+  int error() const { return error_; }
 
  private:
   std::FILE* file_ = nullptr;
@@ -44,6 +47,7 @@ class BeRecordWriter {
   std::unique_ptr<char[]> buffer_;
   std::string path_;
   bool failed_ = false;
+  int error_ = 0;
   std::size_t written_ = 0, sign_every_ = 0, next_sign_ = 0;
   std::function<void()> sign_;
 };

@@ -3,6 +3,7 @@
 // run starts from a fresh object, so nothing of an earlier run leaks into the next.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "solver/part_cells.h"
 #include "solver/region_entries.h"
 #include "solver/part_results.h"
+#include "solver/pcb_file.h"
 #include "solver/s_file_input.h"
 #include "solver/thermal_circuits.h"
 
@@ -171,6 +173,9 @@ struct SolverContext {
   MiccgWork miccg;
   SolveOutcome solve;
   std::vector<double> VAR;  // the solution, rows 1..N at [0..N-1] (C)
+  // The face results of the board result file while other threads make them, from the
+  // solution's listing until the file's phase (see StartBoardFaces).
+  std::unique_ptr<BoardFacesApart> board_faces;
 
   bool Stopped() const { return status > 0; }
 };

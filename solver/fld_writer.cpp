@@ -1,5 +1,7 @@
 #include "solver/fld_writer.h"
 
+#include <cstring>
+
 std::string PadToWidth(std::string_view text, std::size_t width) {
   std::string padded(text.substr(0, width));
   padded.resize(width, ' ');
@@ -25,10 +27,14 @@ void FldWriter::WriteHead(std::string_view magic, std::int32_t version) {
   records_.WriteRecord(value, 8);
 }
 
+// Padded on the stack: a thread that writes keys may have to take no memory.
 void FldWriter::WriteKey(std::string_view key) {
-  const std::string key32 = PadToWidth(key, kFldKeyLength);
-  records_.WriteRecord(reinterpret_cast<const unsigned char*>(key32.data()), key32.size());
-  if (echo_) echo_(key32);
+  char key32[kFldKeyLength];
+  const std::size_t length = std::min(key.size(), kFldKeyLength);
+  std::memcpy(key32, key.data(), length);
+  std::memset(key32 + length, ' ', kFldKeyLength - length);
+  records_.WriteRecord(reinterpret_cast<const unsigned char*>(key32), kFldKeyLength);
+  if (echo_) echo_(std::string_view(key32, kFldKeyLength));
 }
 
 void FldWriter::WriteText(std::string_view text, std::size_t length) {

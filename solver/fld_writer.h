@@ -23,6 +23,7 @@ class FldWriter {
   explicit FldWriter(KeyEcho echo = {}) : echo_(std::move(echo)) {}
 
   bool Open(const std::string& path) { return records_.Open(path); }
+  bool IsOpen() const { return records_.is_open(); }
   // See BeRecordWriter::SignEvery.
   void SignEvery(std::size_t bytes, std::function<void()> sign) { records_.SignEvery(bytes, std::move(sign)); }
   // Magic (8 characters), version and the sizes record 4, 8.
@@ -49,6 +50,8 @@ class FldWriter {
   bool Finish();
   // Closes and deletes a file that cannot be completed.
   void Discard() { records_.Discard(); }
+  // The system's error number of the first write that failed, 0 if none did.
+  int WriteError() const { return records_.error(); }
 
  private:
   static constexpr std::size_t kIntsPerBlock = 512;

@@ -13,7 +13,7 @@ SolverResultFile::SolverResultFile(SolverContext& ctx, const std::string& path, 
     return;
   }
   writer_.WriteHead(magic, version);
-  writer_.SignEvery(std::size_t{4} << 20, [&ctx] {
+  writer_.SignEvery(kResultFileSignBytes, [&ctx] {
     if (ctx.callbacks) ctx.callbacks->StillWorking();
   });
 }
@@ -24,10 +24,15 @@ void SolverResultFile::Finish() {
 }
 
 void SolverResultFile::Fail() {
-  // A full disk is the usual cause, and the one the user can mend: it is named.
-  const bool full = errno == ENOSPC || errno == EDQUOT;
+  const int error = errno;
   writer_.Discard();
-  StopWithMessage(ctx_, kResultFileStop,
-                  {MessageStart("FE950") + "RESULT FILE CANNOT BE WRITTEN (" + path_ + ")" +
+  StopOnUnwrittenFile(ctx_, path_, error);
+}
+
+void StopOnUnwrittenFile(SolverContext& ctx, const std::string& path, int error) {
+  // A full disk is the usual cause, and the one the user can mend: it is named.
+  const bool full = error == ENOSPC || error == EDQUOT;
+  StopWithMessage(ctx, kResultFileStop,
+                  {MessageStart("FE950") + "RESULT FILE CANNOT BE WRITTEN (" + path + ")" +
                    (full ? ": NO SPACE LEFT ON THE DISK" : "")});
 }

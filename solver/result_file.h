@@ -9,6 +9,12 @@
 struct SolverContext;
 
 constexpr int kResultFileStop = 950;
+// A result file tells the program that the run still works every this many bytes.
+constexpr std::size_t kResultFileSignBytes = std::size_t{4} << 20;
+
+// Stops the run on a result file that could not be written and has been removed; `error`
+// is the system's error number of the failure.
+void StopOnUnwrittenFile(SolverContext& ctx, const std::string& path, int error);
 
 class SolverResultFile {
  public:

@@ -190,6 +190,7 @@ void BRENIC_PCB_PROCESS(SolverContext& ctx) {
 
 void BRENIC_PCB_RESULT(SolverContext& ctx) {
   if (ctx.Stopped()) return;
+  StartBoardFaces(ctx);
   WriteTrace(ctx, "BRENIC_PCB_RESULT");
   TCMDL_RESULT_LIST(ctx);
   TEMP_MIN_MAX_AVERAGE(ctx);
@@ -204,6 +205,8 @@ void BRENIC_PCB_DEALOC(SolverContext& ctx) {
 }
 
 void ReleaseRunData(SolverContext& ctx, bool after_stop) {
+  // The threads that make the board file's face results read what is released here.
+  DropBoardFaces(ctx);
   GLOBAL_VARIABLES_DEALOC(ctx);
   CONDITION_GROUPS_DEALOC(ctx);
   REGION_DEALOC(ctx);

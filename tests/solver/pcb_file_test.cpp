@@ -4,7 +4,9 @@
 
 #include <filesystem>
 
+#include "solver/messages.h"
 #include "solver/phases.h"
+#include "solver/plane_team.h"
 #include "tests/solver/be_bytes.h"
 #include "tests/solver/solved_context.h"
 #include "tests/support/temp_dir.h"
@@ -27,6 +29,30 @@ struct OneCellBoard : SolvedContext {
 };
 
 std::string Lines(const std::filesystem::path& path) { return TempDir::Read(path); }
+
+// Three planes of 4 x 3 cells with a temperature that varies along every axis: inner
+// faces on all three axes, a wall under the top plane (another part) and transfer2 faces
+// on top. The team of solve threads is set for as long as the board lives.
+struct LayeredBoard : SolvedContext {
+  explicit LayeredBoard(int threads) : SolvedContext(4, 3, 3, 1e-3, 2e-3, 0.5e-3) {
+    SetSolveThreads(threads);
+    const int m = AddMaterial("m", 1.5);
+    AddPart("low", m);
+    AddPart("high", m);
+    std::vector<RegionEntry> wall, top;
+    for (int k = 1; k <= 3; ++k)
+      for (int j = 1; j <= 3; ++j)
+        for (int i = 1; i <= 4; ++i) SetCell(i, j, k, m, k == 3 ? 2 : 1, 20.0 + i + 2.5 * j + 7.0 * k);
+    for (int j = 1; j <= 3; ++j)
+      for (int i = 1; i <= 4; ++i) {
+        wall.push_back({i, j, 3, -3});
+        top.push_back({i, j, 4, 3});
+      }
+    AddAentGroup(kConduction, 0.0, 0.0, {AddRegion("wall", kAreaRegion, wall)});
+    AddAentGroup(kTransfer2, 20.0, 10.0, {AddRegion("top", kAreaRegion, top)});
+  }
+  ~LayeredBoard() { SetSolveThreads(0); }
+};
 
 }  // namespace
 
@@ -141,4 +167,59 @@ TEST(PcbFile, NoPathNoFileAndAnUnwritableFileStopsWithoutLeavingOne) {
   EXPECT_NE(listing.find(" //FE950//..  RESULT FILE CANNOT BE WRITTEN (" + path.string() + ")\n"), std::string::npos)
       << listing;
   EXPECT_EQ(listing.find("     Application"), std::string::npos);
+}
+
+TEST(PcbFile, FileMadeApartWritesTheFileAndListingOfTheFileMadeInTurn) {
+  TempDir dir;
+  const auto pcb = dir / "board.pcb", lst = dir / "board.lst";
+  // The file and listing with one solve thread (the field made as the file is written)
+  // and with three (made by another thread from the start of the result phase).
+  auto write = [&](int threads, bool apart) {
+    LayeredBoard s(threads);
+    s.ctx.pcb_file = {pcb.string(), true};
+    EXPECT_TRUE(s.ctx.list.Open(lst.string()));
+    StartBoardFaces(s.ctx);
+    EXPECT_EQ(s.ctx.board_faces != nullptr, apart);
+    PCB_FILE_WRT(s.ctx);
+    s.ctx.list.Close();
+    EXPECT_EQ(s.ctx.status, 0);
+    EXPECT_EQ(s.ctx.board_faces, nullptr);
+    return TempDir::Read(pcb) + "\n--- listing ---\n" + Lines(lst);
+  };
+  const std::string in_turn = write(1, false);
+  EXPECT_NE(in_turn.find("FC_Vector:HFLX"), std::string::npos);
+  // Two threads: the field made apart, the cell arrays written by the file's phase;
+  // three: both apart.
+  EXPECT_EQ(write(2, true), in_turn);
+  EXPECT_EQ(write(3, true), in_turn);
+}
+
+TEST(PcbFile, RunStoppedWhileTheFileIsMadeApartWaitsForItsThreadsAndLeavesNoFile) {
+  TempDir dir;
+  LayeredBoard s(3);
+  const auto pcb = dir / "board.pcb";
+  s.ctx.pcb_file = {pcb.string(), true};
+  ASSERT_TRUE(s.ctx.list.Open((dir / "board.lst").string()));
+  StartBoardFaces(s.ctx);
+  ASSERT_NE(s.ctx.board_faces, nullptr);
+  EXPECT_TRUE(std::filesystem::exists(pcb));  // begun
+  // The stop releases the grid and solution the other thread reads: it is waited for.
+  StopWithMessage(s.ctx, 950, {" //FE950//..  STOPPED"});
+  EXPECT_EQ(s.ctx.board_faces, nullptr);
+  PCB_FILE_WRT(s.ctx);
+  EXPECT_EQ(s.ctx.status, 950);
+  EXPECT_FALSE(std::filesystem::exists(pcb));
+}
+
+TEST(PcbFile, FileThatCannotBeBegunApartIsLeftToItsPhaseWhichStops) {
+  TempDir dir;
+  LayeredBoard s(3);
+  const auto pcb = dir / "no-such-folder" / "board.pcb";
+  s.ctx.pcb_file = {pcb.string(), true};
+  ASSERT_TRUE(s.ctx.list.Open((dir / "board.lst").string()));
+  StartBoardFaces(s.ctx);
+  EXPECT_EQ(s.ctx.board_faces, nullptr);
+  PCB_FILE_WRT(s.ctx);
+  EXPECT_EQ(s.ctx.status, 950);
+  EXPECT_FALSE(std::filesystem::exists(pcb));
 }
