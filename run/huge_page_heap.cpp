@@ -20,6 +20,7 @@ constexpr char kTunablesBefore[] = "KALVO_TUNABLES_BEFORE";
 // Whether the kernel gives huge pages to memory that asks (its mode is "always" or
 // "madvise", not "never").
 bool KernelGivesHugePages() {
+  // own file: the kernel's setting, a line of text in /sys
   std::ifstream in("/sys/kernel/mm/transparent_hugepage/enabled");
   const std::string modes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   return modes.find("[always]") != std::string::npos || modes.find("[madvise]") != std::string::npos;
