@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <numeric>
+#include <vector>
 
 #include "model/result_cell_field.h"
 
@@ -33,6 +36,26 @@ TEST(ResultArray, GrowsIntoAMappingAndGivesItBackWhenDropped) {
   field.Clear();
   EXPECT_TRUE(field.NodeFluxX.empty());
   EXPECT_EQ(MappedResultArrayBytes(), mappedBefore);
+}
+
+// Large arrays start on a huge page boundary whatever their size, and the memory trimmed
+// around one mapping is never another array's: each keeps its values while the others
+// are given back.
+TEST(ResultArray, MappingsOfOddSizesStartOnHugePagesAndStayApart) {
+  const std::size_t sizes[] = {(1u << 20) / sizeof(double), (1u << 20) / sizeof(double) + 1, (5u << 20) / 8 + 3,
+                               (2u << 20) / sizeof(double) - 1, (9u << 20) / 8 + 511};
+  std::vector<ResultArray<double>> arrays;
+  for (std::size_t n : sizes) {
+    arrays.emplace_back(n, static_cast<double>(n));
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(arrays.back().data()) % (2u << 20), 0u) << n;
+  }
+  for (std::size_t a = 0; a < arrays.size(); a += 2) ResultArray<double>().swap(arrays[a]);
+  for (std::size_t a = 1; a < arrays.size(); a += 2) {
+    const double want = static_cast<double>(sizes[a]);
+    EXPECT_EQ(arrays[a].front(), want);
+    EXPECT_EQ(arrays[a].back(), want);
+    EXPECT_EQ(std::count(arrays[a].begin(), arrays[a].end(), want), static_cast<std::ptrdiff_t>(sizes[a]));
+  }
 }
 
 }  // namespace
