@@ -96,11 +96,17 @@ void CountPartFaces(const SolverContext& ctx, std::size_t from, std::size_t to, 
   });
 }
 
+// Hundreds of thousands of parts and faces take seconds: the phases' thread tells the
+// program that the run still works every this many of them.
+constexpr std::size_t kPerSign = 1 << 16;
+
 // Puts the list entries of the walk's entries from `from` to `to` into lists sized to
-// hold them, those of each part from next[part] on; takes no memory.
+// hold them, those of each part from next[part] on; takes no memory. With `tell` (the
+// phases' thread only) the program hears that the run still works.
 void FillPartFaces(SolverContext& ctx, std::size_t from, std::size_t to, std::size_t* next,
-                   std::vector<PartFaceList>& lists) {
+                   std::vector<PartFaceList>& lists, bool tell) {
   const Grid& grid = ctx.grid;
+  std::size_t visited = 0;
   auto put = [&](int part, const RegionEntry& entry, int normal, double t, double q) {
     if (part < 1 || part > ctx.parts.count) return;
     PartFaceList& list = lists[part];
@@ -112,6 +118,7 @@ void FillPartFaces(SolverContext& ctx, std::size_t from, std::size_t to, std::si
   };
   int node_region = 0, node_row = -1;
   ForEachWallEntry(ctx, from, to, [&](const AentGroup& group, int region, const RegionEntry& entry) {
+    if (tell && ++visited % kPerSign == 0 && ctx.callbacks) ctx.callbacks->StillWorking();
     const FaceGeometry face = FACE_NEIGHBOUR_GEOMETRY(ctx, entry);
     if (face.flag != 0) return;
     const int part1 = grid.MPA[grid.At(face.first.i, face.first.j, face.first.k)];
@@ -260,13 +267,18 @@ void Await(SolverContext& ctx, std::future<void>& done) {
   done.get();
 }
 
-// The parts' lists made by as many threads as the walk has shares (the caller's among
-// them): each puts the entries of its share where those of the shares before it end, so
-// every list holds its entries in the order of the walk.
-std::vector<PartFaceList> PartFaceListsApart(SolverContext& ctx, BoardFacesApart& apart) {
+// The parts' lists of the walk cut into shares at `bounds` (a share's start, and the last
+// one's end), given each share's count of entries per part (share-major, `counts`, which
+// this turns into where each share's entries start). A thread per share beyond the first
+// fills its share, the caller the first: each puts its entries where those of the shares
+// before it end, so every list holds its entries in the order of the walk.
+std::vector<PartFaceList> PartFaceListsInShares(SolverContext& ctx, const std::vector<std::size_t>& bounds,
+                                                std::vector<std::size_t>& counts) {
   const std::size_t parts = static_cast<std::size_t>(ctx.parts.count) + 1;
-  const std::size_t shares = apart.share_bounds.size() - 1;
-  std::vector<std::size_t>& next = apart.share_counts;  // counts, then where each share starts
+  const std::size_t shares = bounds.size() - 1;
+  std::vector<std::size_t>& next = counts;
+  // Each list is sized once, to its count: at a million cells the lists take tens of
+  // megabytes, and grown by doubling they held up to twice that.
   std::vector<PartFaceList> lists(parts);
   for (std::size_t part = 1; part < parts; ++part) {
     std::size_t entries = 0;
@@ -278,19 +290,20 @@ std::vector<PartFaceList> PartFaceListsApart(SolverContext& ctx, BoardFacesApart
     for (std::vector<std::int32_t>& row : lists[part].faces) row.resize(entries);
     lists[part].temperature.resize(entries);
     lists[part].flux.resize(entries);
+    if (part % kPerSign == 0 && ctx.callbacks) ctx.callbacks->StillWorking();
   }
-  auto fill = [&ctx, &apart, &next, &lists, parts](std::size_t share) {
-    FillPartFaces(ctx, apart.share_bounds[share], apart.share_bounds[share + 1], &next[share * parts], lists);
+  auto fill = [&ctx, &bounds, &next, &lists, parts](std::size_t share, bool tell) {
+    FillPartFaces(ctx, bounds[share], bounds[share + 1], &next[share * parts], lists, tell);
   };
   std::vector<std::future<void>> filled;
   for (std::size_t share = 1; share < shares; ++share) {
     try {
-      filled.push_back(std::async(std::launch::async, fill, share));
+      filled.push_back(std::async(std::launch::async, fill, share, false));
     } catch (const std::system_error&) {
-      fill(share);  // no thread to be had: this one fills that share too
+      fill(share, true);  // no thread to be had: this one fills that share too
     }
   }
-  fill(0);
+  fill(0, true);
   for (std::future<void>& done : filled) Await(ctx, done);
   return lists;
 }
@@ -308,7 +321,7 @@ void WritePcbFileApart(SolverContext& ctx, BoardFacesApart& apart) {
   w.SignEvery(kResultFileSignBytes, [&ctx] {
     if (ctx.callbacks) ctx.callbacks->StillWorking();
   });
-  WriteListKeys(w, PartFaceListsApart(ctx, apart));
+  WriteListKeys(w, PartFaceListsInShares(ctx, apart.share_bounds, apart.share_counts));
   const bool whole = w.Finish();
   for (const std::array<char, kFldKeyLength>& key : apart.keys)
     ctx.list.Line("     " + std::string(key.data(), key.size()));
@@ -367,43 +380,10 @@ FaceFluxField ComputeFaceFluxField(SolverContext& ctx) {
 }
 
 std::vector<PartFaceList> ComputePartFaceLists(SolverContext& ctx) {
-  const Grid& grid = ctx.grid;
-  std::vector<PartFaceList> lists(ctx.parts.count + 1);
-  // Each list is sized once, to its count: at a million cells the lists take tens of
-  // megabytes, and grown by doubling they held up to twice that.
-  std::vector<std::size_t> counts(ctx.parts.count + 1, 0);
-  CountPartFaces(ctx, 0, WallEntryCount(ctx), counts.data());
-  // Hundreds of thousands of parts take seconds: the program hears that the run still
-  // works every this many parts and faces.
-  constexpr long kPerSign = 1 << 16;
-  for (int part = 1; part <= ctx.parts.count; ++part) {
-    for (std::vector<std::int32_t>& row : lists[part].faces) row.reserve(counts[part]);
-    lists[part].temperature.reserve(counts[part]);
-    lists[part].flux.reserve(counts[part]);
-    if (part % kPerSign == 0 && ctx.callbacks) ctx.callbacks->StillWorking();
-  }
-  long faces = 0;
-  auto append = [&](int part, const RegionEntry& entry, int normal, double t, double q) {
-    if (part < 1 || part > ctx.parts.count) return;
-    PartFaceList& list = lists[part];
-    list.faces[0].push_back(entry[0]);
-    list.faces[1].push_back(entry[1]);
-    list.faces[2].push_back(entry[2]);
-    list.faces[3].push_back(normal);
-    list.temperature.push_back(t);
-    list.flux.push_back(q);
-  };
-  ForEachConditionFace(ctx,
-                       [&](const AentGroup& group, int node_row, const RegionEntry& entry, const FaceGeometry& face) {
-                         const int part1 = grid.MPA[grid.At(face.first.i, face.first.j, face.first.k)];
-                         const int part2 = grid.MPA[grid.At(face.second.i, face.second.j, face.second.k)];
-                         if (++faces % kPerSign == 0 && ctx.callbacks) ctx.callbacks->StillWorking();
-                         if (part1 == part2) return;
-                         const FaceFlux face_flux = ConditionFaceFlux(ctx, group, node_row, face);
-                         append(part1, entry, -entry[3], face_flux.first_surface, face_flux.q);
-                         append(part2, entry, entry[3], face_flux.second_surface, -face_flux.q);
-                       });
-  return lists;
+  const std::vector<std::size_t> whole_walk = {0, WallEntryCount(ctx)};
+  std::vector<std::size_t> counts(static_cast<std::size_t>(ctx.parts.count) + 1, 0);
+  CountPartFaces(ctx, whole_walk[0], whole_walk[1], counts.data());
+  return PartFaceListsInShares(ctx, whole_walk, counts);
 }
 
 BoardFaceResults ComputeBoardFaceResults(SolverContext& ctx) {

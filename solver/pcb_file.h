@@ -59,11 +59,12 @@ BoardFaceResults ComputeBoardFaceResults(SolverContext& ctx);
 // and other threads make its face flux field and the sizes of the parts' lists (and,
 // with three or more, write its cell arrays and the field) while the phases list the
 // results and write the heat-path file; the file's phase writes the rest and lists the
-// keys where they always stood, its threads making the parts' lists together. The memory is taken by the phases' thread
-// beforehand: taken by a thread of its own, it came from an allocator arena of that thread, fresh pages on top of those
-// the solve had just freed, each page a fault; so the other threads take none (and neither tell the program nor write
-// the list file). The lists themselves are made once the field is written and given back, as ever (see
-// WritePcbFileInTurn).
+// keys where they always stood, its threads making the parts' lists together. The
+// memory is taken by the phases' thread beforehand: taken by a thread of its own, it
+// came from an allocator arena of that thread, fresh pages on top of those the solve
+// had just freed, each page a fault; so the other threads take none (and neither tell
+// the program nor write the list file). The lists themselves are made once the field is
+// written and given back, as ever (see WritePcbFileInTurn).
 struct BoardFacesApart {
   FaceFluxField flux;
   // The walk of the condition faces in as many shares as there are threads: where each
