@@ -72,14 +72,18 @@ void LinearSystem::FinishNodeCouplings() {
     if (entry.row < cells_ && std::fabs(entry.value) >= 1.0e-20) cell_node_sums_[entry.row] += entry.value;
 }
 
-void LinearSystem::ScaleSymmetric(const double* scale) {
-  for (int r = 0; r < rows_; ++r) DIAG[r] *= scale[r] * scale[r];
+void LinearSystem::ScaleRows(const double* scale, int begin, int end) {
+  for (int r = begin; r < end; ++r) DIAG[r] *= scale[r] * scale[r];
   for (int axis = 0; axis < 3; ++axis) {
     double* upper = upper_[axis].data();
     const int stride = strides_[axis];
     // A neighbour beyond the rows is scaled as zero (its coupling is zero).
-    for (int r = 0; r < cells_; ++r) upper[r] *= scale[r] * (r + stride < rows_ ? scale[r + stride] : 0.0);
+    for (int r = begin; r < std::min(end, cells_); ++r)
+      upper[r] *= scale[r] * (r + stride < rows_ ? scale[r + stride] : 0.0);
   }
+}
+
+void LinearSystem::ScaleNodeCouplings(const double* scale) {
   for (Entry& entry : entries_) entry.value *= scale[entry.row] * scale[entry.col];
 }
 

@@ -73,9 +73,12 @@ class LinearSystem {
   // Sum of the node couplings of each cell row (they all point to later rows).
   const std::vector<double>& CellNodeSums() const { return cell_node_sums_; }
 
-  // Replaces the system by S A S with S = diag(scale): every coefficient of rows r and
-  // c is multiplied by scale(r) x scale(c). The node sums are not kept up to date.
-  void ScaleSymmetric(const double* scale);
+  // Together they replace the system by S A S with S = diag(scale): every coefficient of
+  // rows r and c is multiplied by scale(r) x scale(c). ScaleRows takes the diagonal and the
+  // grid couplings of the rows [begin, end) (runs of rows may be scaled at once),
+  // ScaleNodeCouplings the couplings of the nodes. The node sums are not kept up to date.
+  void ScaleRows(const double* scale, int begin, int end);
+  void ScaleNodeCouplings(const double* scale);
 
   std::size_t Bytes() const;
 

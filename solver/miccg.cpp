@@ -63,43 +63,6 @@ struct Stencil {
   const double* az;
 };
 
-// Reciprocal pivots; returns the first row whose pivot is not positive, or -1.
-int BuildPivots(const LinearSystem& system, double* d) {
-  const Stencil s(system);
-  const bool nodes = system.HasNodeCouplings();
-  const std::vector<double>& node_sums = system.CellNodeSums();
-  auto node_sum = [&](int row) { return nodes && row >= 0 ? node_sums[row] : 0.0; };
-  // The value of an array at a row, zero before the first.
-  auto at = [](const double* values, int row) { return row >= 0 ? values[row] : 0.0; };
-  for (int i = 0; i < s.cells; ++i) {
-    double t = s.diag[i];
-    double a = Significant(at(s.ax, i - 1));
-    t -= a * at(d, i - 1) *
-         (kRelaxation * a + Significant(at(s.ay, i - 1)) + Significant(at(s.az, i - 1)) + node_sum(i - 1));
-    a = Significant(at(s.ay, i - s.sy));
-    t -= a * at(d, i - s.sy) * (kRelaxation * a + Significant(at(s.az, i - s.sy)) + node_sum(i - s.sy));
-    a = Significant(at(s.az, i - s.sz));
-    t -= a * at(d, i - s.sz) * (kRelaxation * a + node_sum(i - s.sz));
-    if (!(t > 0.0) || !std::isfinite(t)) return i;
-    d[i] = 1.0 / t;
-  }
-  for (int i = s.cells; i < s.rows; ++i) {
-    double t = s.diag[i];
-    for (const auto* p = system.NodeBegin(i); p != system.NodeEnd(i); ++p) {
-      const int c = p->col;
-      if (c >= i || Significant(p->value) == 0.0) continue;
-      for (const auto* q = system.NodeBegin(c); q != system.NodeEnd(c); ++q) {
-        const double value = Significant(q->value);
-        if (q->col == i) t -= p->value * kRelaxation * d[c] * value;
-        else if (q->col > i) t -= p->value * d[c] * value;
-      }
-    }
-    if (!(t > 0.0) || !std::isfinite(t)) return i;
-    d[i] = 1.0 / t;
-  }
-  return -1;
-}
-
 // About how long a sweep takes over one plane: how long a waiting thread polls before it
 // sleeps. A wait in the pipeline lasts about a line; one as long as a plane means the
 // thread it waits for lost its core.
@@ -207,6 +170,31 @@ class PlaneLoops {
     return sums;
   }
 
+  // Calls rows(first, end) on the team for the rows of every line of the cells in the
+  // pipeline of the forward sweep: a line once the lines before it in its plane and the
+  // same line of the plane below are done. rows() returns its first row that failed, or -1;
+  // returns the first of all, or -1.
+  template <class Rows>
+  int UpwardLines(Rows rows) {
+    progress_.Reset(s_.planes, team_.Spin());
+    std::vector<int> failed(static_cast<std::size_t>(team_.Size()), -1);
+    ForEachPlane(false, [&](int plane) {
+      int& first_failed = failed[static_cast<std::size_t>(MemberOf(plane))];
+      int below_seen = 0;
+      for (int line = 0; line < s_.lines; ++line) {
+        if (plane > 0) progress_.WaitFor(plane - 1, line + 1, s_.lines, below_seen);
+        const int first = plane * s_.sz + line * s_.sy;
+        const int row = rows(first, first + s_.sy);
+        if (row >= 0 && (first_failed < 0 || row < first_failed)) first_failed = row;
+        progress_.Finished(plane, line + 1, s_.lines);
+      }
+    });
+    int first_failed = -1;
+    for (int row : failed)
+      if (row >= 0 && (first_failed < 0 || row < first_failed)) first_failed = row;
+    return first_failed;
+  }
+
   // Calls rows(begin, end) on the team for equal runs of all rows, one run per member.
   template <class Rows>
   void ForEachRun(Rows rows) {
@@ -242,8 +230,9 @@ class PlaneLoops {
       }
     });
   }
-  // The lowest plane a member takes.
+  // The lowest plane a member takes, and the member that takes a plane.
   int FirstPlaneOf(int member) const { return (s_.planes - 1 - member) % team_.Size(); }
+  int MemberOf(int plane) const { return (s_.planes - 1 - plane) % team_.Size(); }
 
   // The rows of one plane, line by line. A line reads the lines before it in its plane and
   // the same line of the plane below, so it waits for that one. Below the first plane,
@@ -379,6 +368,52 @@ class PlaneLoops {
   std::vector<double> plane_dots_;     // a team's sums of the forward sweep by plane
   std::vector<UpdateSums> line_sums_;  // and of the update by line
 };
+
+// Reciprocal pivots; returns the first row whose pivot is not positive, or -1. A pivot
+// depends on those of the rows before it along x, y and z, as a row of the forward sweep
+// on its neighbours: the cells' pivots are computed in its pipeline on the team.
+int BuildPivots(const LinearSystem& system, PlaneLoops& loops, double* d) {
+  const Stencil s(system);
+  const bool nodes = system.HasNodeCouplings();
+  const std::vector<double>& node_sums = system.CellNodeSums();
+  auto node_sum = [&](int row) { return nodes && row >= 0 ? node_sums[row] : 0.0; };
+  // The value of an array at a row, zero before the first.
+  auto at = [](const double* values, int row) { return row >= 0 ? values[row] : 0.0; };
+  // A row past a bad pivot reads it as zero; it is not used, as the solve stops.
+  const int bad_cell = loops.UpwardLines([&](int first, int end) {
+    int bad = -1;
+    for (int i = first; i < end; ++i) {
+      double t = s.diag[i];
+      double a = Significant(at(s.ax, i - 1));
+      t -= a * at(d, i - 1) *
+           (kRelaxation * a + Significant(at(s.ay, i - 1)) + Significant(at(s.az, i - 1)) + node_sum(i - 1));
+      a = Significant(at(s.ay, i - s.sy));
+      t -= a * at(d, i - s.sy) * (kRelaxation * a + Significant(at(s.az, i - s.sy)) + node_sum(i - s.sy));
+      a = Significant(at(s.az, i - s.sz));
+      t -= a * at(d, i - s.sz) * (kRelaxation * a + node_sum(i - s.sz));
+      const bool good = t > 0.0 && std::isfinite(t);
+      if (!good && bad < 0) bad = i;
+      d[i] = good ? 1.0 / t : 0.0;
+    }
+    return bad;
+  });
+  if (bad_cell >= 0) return bad_cell;
+  for (int i = s.cells; i < s.rows; ++i) {
+    double t = s.diag[i];
+    for (const auto* p = system.NodeBegin(i); p != system.NodeEnd(i); ++p) {
+      const int c = p->col;
+      if (c >= i || Significant(p->value) == 0.0) continue;
+      for (const auto* q = system.NodeBegin(c); q != system.NodeEnd(c); ++q) {
+        const double value = Significant(q->value);
+        if (q->col == i) t -= p->value * kRelaxation * d[c] * value;
+        else if (q->col > i) t -= p->value * d[c] * value;
+      }
+    }
+    if (!(t > 0.0) || !std::isfinite(t)) return i;
+    d[i] = 1.0 / t;
+  }
+  return -1;
+}
 
 // y := (A + shift I) x, the rows shared by the team.
 void Multiply(const LinearSystem& system, PlaneLoops& loops, const double* x, double* y, double shift = 0.0) {
@@ -566,7 +601,7 @@ SolveOutcome MATRIX_MICCG_UNS(SolverContext& ctx, std::vector<double>& x, int it
   const Stencil stencil(system);
   PlaneLoops loops(system, SolveThreadsFor(stencil.planes, stencil.cells));
 
-  const int bad_row = BuildPivots(system, scale);
+  const int bad_row = BuildPivots(system, loops, scale);
   if (bad_row >= 0) {
     StopWithMessage(ctx, 905,
                     {MessageStart("FE905") + "PIVOT OF ROW(" + FormatI(bad_row + 1, 10) + ") IS NOT POSITIVE"});
@@ -587,7 +622,8 @@ SolveOutcome MATRIX_MICCG_UNS(SolverContext& ctx, std::vector<double>& x, int it
 
   // From here on the system is the scaled one, with K in place of the diagonal.
   loops.ForEachRow([scale](int i) { scale[i] = std::sqrt(scale[i]); });
-  system.ScaleSymmetric(scale);
+  loops.ForEachRun([&system, scale](int begin, int end) { system.ScaleRows(scale, begin, end); });
+  system.ScaleNodeCouplings(scale);
   double* k_diagonal = system.DIAG.data();
   loops.ForEachRow([k_diagonal](int i) { k_diagonal[i] -= 2.0; });
   const StopScales stop = MeasureStopScales(system, rows_without_material, loops, scale, eqc, p, t);

@@ -11,6 +11,7 @@
 #include "solver/memory_budget.h"
 #include "solver/miccg.h"
 #include "solver/phases.h"
+#include "solver/plane_team.h"
 #include "solver/regions.h"
 #include "solver/solver_callbacks.h"
 #include "tests/solver/solver_test_util.h"
@@ -701,6 +702,50 @@ TEST(Solve, BadInputStopsBeforeTheSolve) {
                                                     "/",
                                                     "/"}})));
   EXPECT_EQ(run.status, 905);
+}
+
+// The pivots are computed plane by plane on a team of threads: whatever its size, the solve
+// names the first row whose pivot is not positive, wherever that lies among the planes.
+TEST(Solve, ATeamNamesTheFirstRowWithoutAPositivePivot) {
+  struct Case {
+    std::vector<int> bad_rows;  // of a 3 x 2 x 5 block, 6 rows to a plane
+    int threads;
+  };
+  const Case cases[] = {{{4}, 1},  {{4}, 3},      {{16}, 2}, {{16, 28}, 4},    {{28, 16}, 3},   {{29}, 2},
+                        {{29}, 4}, {{10, 11}, 2}, {{0}, 4},  {{27, 9, 20}, 3}, {{27, 9, 20}, 1}};
+  for (const Case& c : cases) {
+    TempDir dir;
+    SolverCallbacks callbacks;
+    SolverContext ctx;
+    ctx.callbacks = &callbacks;
+    ASSERT_TRUE(ctx.list.Open((dir / "pivots.lst").string()));
+    LinearSystem& m = ctx.matrix;
+    m.Allocate(3, 2, 5, 0);
+    for (int r = 0; r < 30; ++r) {
+      m.DIAG[r] = 0.1;
+      m.RHS[r] = 1.0;
+    }
+    for (int r = 0; r < 30; ++r)
+      for (int axis = 0; axis < 3; ++axis) {
+        const bool inside = axis == 0 ? r % 3 != 2 : axis == 1 ? r % 6 < 3 : r < 24;
+        if (!inside) continue;
+        m.Upper(axis, r) -= 1.0;
+        m.DIAG[r] += 1.0;
+        m.DIAG[r + m.Stride(axis)] += 1.0;
+      }
+    for (int row : c.bad_rows) m.DIAG[row] = -1.0;
+    SetSolveThreads(c.threads);
+    std::vector<double> x(30, 0.0);
+    MATRIX_MICCG_UNS(ctx, x, 100, 1e-10);
+    SetSolveThreads(0);
+    ctx.list.Close();
+    EXPECT_EQ(ctx.status, 905) << c.threads << " threads";
+    const int first = *std::min_element(c.bad_rows.begin(), c.bad_rows.end()) + 1;
+    const std::string named =
+        "PIVOT OF ROW(" + std::string(10 - std::to_string(first).size(), ' ') + std::to_string(first) + ")";
+    const std::string text = TempDir::Read(dir / "pivots.lst");
+    EXPECT_NE(text.find(named), std::string::npos) << c.threads << " threads, " << named << " in:\n" << text;
+  }
 }
 
 TEST(Solve, UnknownRegionNameWarnsAndGoesOn) {
