@@ -1,7 +1,5 @@
 #include "solver/pcb_file.h"
 
-#include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <future>
@@ -101,11 +99,6 @@ void CountPartFaces(const SolverContext& ctx, std::size_t from, std::size_t to, 
 // Hundreds of thousands of parts and faces take seconds: the phases' thread tells the
 // program that the run still works every this many of them.
 constexpr std::size_t kPerSign = 1 << 16;
-
-// The shares of the walk of the parts' lists per thread, and the most counts of entries
-// per part and share (8 bytes each) that they may take.
-constexpr std::size_t kSharesPerThread = 4;
-constexpr std::size_t kShareCountsAtMost = std::size_t{1} << 18;
 
 // Puts the list entries of the walk's entries from `from` to `to` into lists sized to
 // hold them, those of each part from next[part] on; takes no memory. With `tell` (the
@@ -276,14 +269,11 @@ void Await(SolverContext& ctx, std::future<void>& done) {
 
 // The parts' lists of the walk cut into shares at `bounds` (a share's start, and the last
 // one's end), given each share's count of entries per part (share-major, `counts`, which
-// this turns into where each share's entries start). That many threads, this one among
-// them, take the shares one after another as they are done with the last: each share puts
-// its entries where those of the shares before it end, so every list holds its entries in
-// the order of the walk whichever thread fills which share. Shares differ in work (a face
-// between two parts costs more than one inside a part), so there are more of them than
-// threads.
+// this turns into where each share's entries start). A thread per share beyond the first
+// fills its share, the caller the first: each puts its entries where those of the shares
+// before it end, so every list holds its entries in the order of the walk.
 std::vector<PartFaceList> PartFaceListsInShares(SolverContext& ctx, const std::vector<std::size_t>& bounds,
-                                                std::vector<std::size_t>& counts, int threads) {
+                                                std::vector<std::size_t>& counts) {
   const std::size_t parts = static_cast<std::size_t>(ctx.parts.count) + 1;
   const std::size_t shares = bounds.size() - 1;
   std::vector<std::size_t>& next = counts;
@@ -302,21 +292,18 @@ std::vector<PartFaceList> PartFaceListsInShares(SolverContext& ctx, const std::v
     lists[part].flux.resize(entries);
     if (part % kPerSign == 0 && ctx.callbacks) ctx.callbacks->StillWorking();
   }
-  std::atomic<std::size_t> next_share{0};
-  auto fill = [&ctx, &bounds, &next, &lists, &next_share, parts, shares](bool tell) {
-    for (std::size_t share; (share = next_share.fetch_add(1)) < shares;)
-      FillPartFaces(ctx, bounds[share], bounds[share + 1], &next[share * parts], lists, tell);
+  auto fill = [&ctx, &bounds, &next, &lists, parts](std::size_t share, bool tell) {
+    FillPartFaces(ctx, bounds[share], bounds[share + 1], &next[share * parts], lists, tell);
   };
   std::vector<std::future<void>> filled;
-  filled.reserve(threads > 1 ? static_cast<std::size_t>(threads) - 1 : 0);
-  for (int thread = 1; thread < threads; ++thread) {
+  for (std::size_t share = 1; share < shares; ++share) {
     try {
-      filled.push_back(std::async(std::launch::async, fill, false));
+      filled.push_back(std::async(std::launch::async, fill, share, false));
     } catch (const std::system_error&) {
-      break;  // no more threads to be had: those there are take the rest
+      fill(share, true);  // no thread to be had: this one fills that share too
     }
   }
-  fill(true);
+  fill(0, true);
   for (std::future<void>& done : filled) Await(ctx, done);
   return lists;
 }
@@ -334,7 +321,7 @@ void WritePcbFileApart(SolverContext& ctx, BoardFacesApart& apart) {
   w.SignEvery(kResultFileSignBytes, [&ctx] {
     if (ctx.callbacks) ctx.callbacks->StillWorking();
   });
-  WriteListKeys(w, PartFaceListsInShares(ctx, apart.share_bounds, apart.share_counts, apart.threads));
+  WriteListKeys(w, PartFaceListsInShares(ctx, apart.share_bounds, apart.share_counts));
   const bool whole = w.Finish();
   for (const std::array<char, kFldKeyLength>& key : apart.keys)
     ctx.list.Line("     " + std::string(key.data(), key.size()));
@@ -396,7 +383,7 @@ std::vector<PartFaceList> ComputePartFaceLists(SolverContext& ctx) {
   const std::vector<std::size_t> whole_walk = {0, WallEntryCount(ctx)};
   std::vector<std::size_t> counts(static_cast<std::size_t>(ctx.parts.count) + 1, 0);
   CountPartFaces(ctx, whole_walk[0], whole_walk[1], counts.data());
-  return PartFaceListsInShares(ctx, whole_walk, counts, 1);
+  return PartFaceListsInShares(ctx, whole_walk, counts);
 }
 
 BoardFaceResults ComputeBoardFaceResults(SolverContext& ctx) {
@@ -424,13 +411,9 @@ void StartBoardFaces(SolverContext& ctx) {
   // Taken here, set there.
   FaceFluxField& field = apart->flux;
   field.Reserve(ctx.grid.im, ctx.grid.jm, ctx.grid.km);
-  // The walk is shared among the threads the solve had, a few shares each as long as
-  // their counts of entries per part take little memory; the shares are counted apart.
-  apart->threads = threads;
+  // The walk is shared among the threads the solve had; the shares are counted apart.
+  const std::size_t walk = WallEntryCount(ctx), shares = static_cast<std::size_t>(threads);
   const std::size_t parts = static_cast<std::size_t>(ctx.parts.count) + 1;
-  const std::size_t per_thread =
-      std::max<std::size_t>(1, std::min(kSharesPerThread, kShareCountsAtMost / (parts * threads)));
-  const std::size_t walk = WallEntryCount(ctx), shares = per_thread * threads;
   std::vector<std::size_t>& bounds = apart->share_bounds;
   for (std::size_t share = 0; share <= shares; ++share) bounds.push_back(walk * share / shares);
   std::vector<std::size_t>& counts = apart->share_counts;

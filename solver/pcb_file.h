@@ -67,11 +67,9 @@ BoardFaceResults ComputeBoardFaceResults(SolverContext& ctx);
 // written and given back, as ever (see WritePcbFileInTurn).
 struct BoardFacesApart {
   FaceFluxField flux;
-  // The walk of the condition faces in a few shares per thread: where each
+  // The walk of the condition faces in as many shares as there are threads: where each
   // starts (and the last ends), and the list entries of every part in each (share-major).
   std::vector<std::size_t> share_bounds, share_counts;
-  // The threads that share the walk.
-  int threads = 1;
   // The keys as the file takes them, for the list file.
   std::vector<std::array<char, kFldKeyLength>> keys;
   FldWriter file{[this](std::string_view key) {
