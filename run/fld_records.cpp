@@ -6,30 +6,18 @@
 #include <tuple>
 
 #include "model/number_format.h"
+#include "solver/big_endian.h"
 
 const char* const kFldMissingDataEnd = "This File is not valid (not found DataEnd) ";
 
 namespace {
 
-std::int32_t BigEndian32(const unsigned char* b) {
-  return static_cast<std::int32_t>((std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) |
-                                   (std::uint32_t{b[2]} << 8) | std::uint32_t{b[3]});
-}
-
-double BigEndianReal8(const unsigned char* b) {
-  std::uint64_t bits = 0;
-  for (int i = 0; i < 8; ++i) bits = (bits << 8) | b[i];
-  double value;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
-}
-
-double BigEndianReal4(const unsigned char* b) {
-  const auto bits = static_cast<std::uint32_t>(BigEndian32(b));
-  float value;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
-}
+// Passed to the array readers as lambdas, not functions: a pointer to a function is
+// called for every one of the millions of values of a board result, and a lambda's
+// decoding is compiled into the loop.
+constexpr auto kBigEndian32 = [](const unsigned char* b) { return LoadInt32BE(b); };
+constexpr auto kBigEndianReal4 = [](const unsigned char* b) { return static_cast<double>(LoadReal32BE(b)); };
+constexpr auto kBigEndianReal8 = [](const unsigned char* b) { return LoadReal64BE(b); };
 
 // The file ended early, or (already reported) a read of it failed.
 [[noreturn]] void ThrowEndOfFile(const CBufferedFile& file) {
@@ -124,7 +112,7 @@ std::size_t ReadArrayBlock(CBufferedFile& file, std::vector<T>& dest, std::size_
 std::int32_t FldReadInt32(CBufferedFile& file) {
   unsigned char b[4];
   ReadExactly(file, b, 4);
-  return BigEndian32(b);
+  return LoadInt32BE(b);
 }
 
 std::string FldReadStringBody(CBufferedFile& file, std::int32_t n) {
@@ -154,7 +142,7 @@ double FldReadRealRecord(CBufferedFile& file) {
   const std::int32_t trail = FldReadInt32(file);
   if (lead != 8) throw FldError("?511");
   if (trail != 8) throw FldError("?611");
-  return BigEndianReal8(b);
+  return LoadReal64BE(b);
 }
 
 std::int32_t FldReadIntRecordUnchecked(CBufferedFile& file) {
@@ -225,15 +213,15 @@ std::size_t FldReadInt16Array(CBufferedFile& file, std::vector<std::int32_t>& de
 }
 
 std::size_t FldReadInt32Array(CBufferedFile& file, std::vector<std::int32_t>& dest, std::size_t limit) {
-  return ReadArrayBlock(file, dest, limit, 4, BigEndian32);
+  return ReadArrayBlock(file, dest, limit, 4, kBigEndian32);
 }
 
 std::size_t FldReadReal4Array(CBufferedFile& file, std::vector<double>& dest, std::size_t limit) {
-  return ReadArrayBlock(file, dest, limit, 4, BigEndianReal4);
+  return ReadArrayBlock(file, dest, limit, 4, kBigEndianReal4);
 }
 
 std::size_t FldReadReal8Array(CBufferedFile& file, std::vector<double>& dest, std::size_t limit) {
-  return ReadArrayBlock(file, dest, limit, 8, BigEndianReal8);
+  return ReadArrayBlock(file, dest, limit, 8, kBigEndianReal8);
 }
 
 std::int32_t FldReadHeaderAndInt(CBufferedFile& file) {

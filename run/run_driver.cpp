@@ -33,7 +33,9 @@
 #include "run/pass_settling.h"
 #include "run/solve_summary.h"
 #include "run/solver_input.h"
+#include "run/stale_files.h"
 #include "solver/solver_callbacks.h"
+#include "solver/plane_team.h"
 #include "solver/solver_entry.h"
 
 namespace {
@@ -175,11 +177,6 @@ std::string FullFolderReason(const std::string& folder, double cells) {
                            std::to_string(static_cast<long long>(needed / 1048576) + 1)});
 }
 
-void RemoveQuietly(const std::string& path) {
-  std::error_code ec;
-  std::filesystem::remove(path, ec);
-}
-
 }  // namespace
 
 RunState& GetRunState() {
@@ -281,7 +278,7 @@ RunStatus CheckBeforePasses(Document& doc, const std::string& folder, bool proje
 // files, removes what an earlier run left under their names and saves the project
 // beside them. Solved when the solver may run.
 RunStatus WritePassInput(Document& doc, const RunOptions& options, const RunPlan& plan, int pass,
-                         const PassFiles& files, Messages& said) {
+                         const PassFiles& files, StaleFiles& stale, Messages& said) {
   // The S and PROP paths are checked by the writer.
   if (!SolverPathFits(files.lst, said) || !SolverPathFits(files.hpt, said) || !SolverPathFits(files.pcb, said) ||
       !WriteSolverInput(doc, files.s, SolverInputOptions{pass, plan.calcNum, false, options.Language, options.Progress},
@@ -296,7 +293,10 @@ RunStatus WritePassInput(Document& doc, const RunOptions& options, const RunPlan
     return RunStatus::NotRun;
   }
   LogMessage("*Start Remove Files", 2);
-  for (const std::string* stale : {&files.lst, &files.hpt, &files.pcb, &files.kalvo}) RemoveQuietly(*stale);
+  // The files are freed apart when the solve will have threads to spare.
+  const double planes = std::max<double>(1, static_cast<double>(doc.MeshZ.size()) - 1);
+  const bool apart = SolveThreadsFor(static_cast<int>(planes), static_cast<int>(std::min(cells, 2e9))) >= 2;
+  stale.Remove({&files.lst, &files.hpt, &files.pcb, &files.kalvo}, apart);
   LogMessage("*End Remove Files", 2);
   SaveProject(doc, files.kalvo, said, *options.Progress);
   return RunStatus::Solved;
@@ -373,9 +373,12 @@ PassOutcome RunPass(Document& doc, const RunOptions& options, const RunPlan& pla
                     Messages& said) {
   LogMessage(FormatText("*Start Kalvo Iteration %d", pass), 2);
   const PassFiles files = PassFileNames(plan.folder, plan.title, pass, plan.FileCount());
-  if (const RunStatus written = WritePassInput(doc, options, plan, pass, files, said); written != RunStatus::Solved)
+  StaleFiles stale;
+  if (const RunStatus written = WritePassInput(doc, options, plan, pass, files, stale, said);
+      written != RunStatus::Solved)
     return PassOutcome{written, true};
   const SolverRun solved = RunSolver(files);
+  stale.Finish();
   options.Progress->Report(ImportStep::Solving, 1);
   PassOutcome outcome{RunStatus::Failed, false};  // a stopped pass: its parts keep no result
   if (TellSolveEnd(doc, files, pass, solved, said))

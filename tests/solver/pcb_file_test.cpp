@@ -54,6 +54,35 @@ struct LayeredBoard : SolvedContext {
   ~LayeredBoard() { SetSolveThreads(0); }
 };
 
+// Six by five cells in three planes, of four parts in blocks of two by two cells that
+// shift from plane to plane: walls between parts on every axis inside, some entries
+// named from the upper cell and some from the lower one, and transfer2 faces on top. The
+// walk has more entries than the shares of four threads, and the parts' entries lie in
+// many of them.
+struct FourPartBoard : SolvedContext {
+  explicit FourPartBoard(int threads) : SolvedContext(6, 5, 3, 1e-3, 1.5e-3, 0.4e-3) {
+    SetSolveThreads(threads);
+    const int m = AddMaterial("m", 2.0);
+    for (const char* name : {"a", "b", "c", "d"}) AddPart(name, m);
+    auto part = [](int i, int j, int k) { return 1 + ((i - 1) / 2 + (j - 1) / 2 + k) % 4; };
+    for (int k = 1; k <= 3; ++k)
+      for (int j = 1; j <= 5; ++j)
+        for (int i = 1; i <= 6; ++i) SetCell(i, j, k, m, part(i, j, k), 20.0 + 1.5 * i - 0.75 * j + 4.0 * k);
+    std::vector<RegionEntry> inner, top;
+    for (int k = 1; k <= 3; ++k)
+      for (int j = 1; j <= 5; ++j)
+        for (int i = 1; i <= 6; ++i) {
+          if (i > 1) inner.push_back({i, j, k, (i + j) % 2 == 0 ? 1 : -1});
+          if (j > 1) inner.push_back({i, j, k, 2});
+          if (k > 1) inner.push_back({i, j, k, -3});
+          if (k == 3) top.push_back({i, j, 4, 3});
+        }
+    AddAentGroup(kConduction, 0.0, 0.0, {AddRegion("inner", kAreaRegion, inner)});
+    AddAentGroup(kTransfer2, 25.0, 12.0, {AddRegion("top", kAreaRegion, top)});
+  }
+  ~FourPartBoard() { SetSolveThreads(0); }
+};
+
 }  // namespace
 
 TEST(PcbFile, OneCellFileHasEveryKeyOfTheTableInOrder) {
@@ -209,6 +238,48 @@ TEST(PcbFile, RunStoppedWhileTheFileIsMadeApartWaitsForItsThreadsAndLeavesNoFile
   PCB_FILE_WRT(s.ctx);
   EXPECT_EQ(s.ctx.status, 950);
   EXPECT_FALSE(std::filesystem::exists(pcb));
+}
+
+TEST(PcbFile, SharesOfThePartsListsGiveTheFileOfOneThreadWhateverTheThreads) {
+  TempDir dir;
+  const auto pcb = dir / "board.pcb", lst = dir / "board.lst";
+  auto write = [&](int threads) {
+    FourPartBoard s(threads);
+    s.ctx.pcb_file = {pcb.string(), true};
+    EXPECT_TRUE(s.ctx.list.Open(lst.string()));
+    StartBoardFaces(s.ctx);
+    EXPECT_EQ(s.ctx.board_faces != nullptr, threads > 1);
+    PCB_FILE_WRT(s.ctx);
+    s.ctx.list.Close();
+    EXPECT_EQ(s.ctx.status, 0);
+    return TempDir::Read(pcb) + "\n--- listing ---\n" + Lines(lst);
+  };
+  const std::string one = write(1);
+  // Every part has list entries (its walls to the others and the top).
+  const std::vector<PartFaceList> lists = [] {
+    FourPartBoard s(1);
+    return ComputePartFaceLists(s.ctx);
+  }();
+  ASSERT_EQ(lists.size(), 5u);
+  for (int p = 1; p <= 4; ++p) EXPECT_GT(lists[p].temperature.size(), 4u) << p;
+  for (int threads : {2, 3, 4}) EXPECT_EQ(write(threads), one) << threads << " threads";
+}
+
+TEST(PcbFile, StopWhileTheThreadsOfSeveralPartsWorkLeavesNoFileWhateverTheThreads) {
+  for (int threads : {2, 3, 4}) {
+    TempDir dir;
+    FourPartBoard s(threads);
+    const auto pcb = dir / "board.pcb";
+    s.ctx.pcb_file = {pcb.string(), true};
+    ASSERT_TRUE(s.ctx.list.Open((dir / "board.lst").string()));
+    StartBoardFaces(s.ctx);
+    ASSERT_NE(s.ctx.board_faces, nullptr);
+    StopWithMessage(s.ctx, 950, {" //FE950//..  STOPPED"});
+    EXPECT_EQ(s.ctx.board_faces, nullptr) << threads;
+    PCB_FILE_WRT(s.ctx);
+    EXPECT_EQ(s.ctx.status, 950);
+    EXPECT_FALSE(std::filesystem::exists(pcb)) << threads;
+  }
 }
 
 TEST(PcbFile, FileThatCannotBeBegunApartIsLeftToItsPhaseWhichStops) {
