@@ -22,8 +22,11 @@ void CloseAll(const std::vector<int>& files) {
 void StaleFiles::Remove(const std::vector<const std::string*>& paths, bool apart) {
   open_.reserve(paths.size());
   for (const std::string* path : paths) {
-    // What cannot be opened, or named no file (a folder), is removed as ever.
-    const int file = apart ? ::open(path->c_str(), O_RDONLY | O_CLOEXEC) : -1;
+    // What cannot be opened, or named no file (a folder), is removed as ever. A pipe or
+    // a link planted under the name is not opened: opening a pipe would wait for a
+    // writer, and only the link's own name is to go.
+    // own file: the run's own result files in its work folder
+    const int file = apart ? ::open(path->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW) : -1;
     if (file >= 0 && ::unlink(path->c_str()) == 0) {
       open_.push_back(file);
       continue;

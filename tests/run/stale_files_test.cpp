@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 
@@ -27,5 +29,24 @@ TEST(StaleFiles, NamesAreGoneAtOnceWhetherFreedApartOrNot) {
     stale.Finish();
     EXPECT_EQ(TempDir::Read(fresh), "new");
     stale.Finish();  // a second wait returns at once
+  }
+}
+
+// A pipe planted under a name is removed without being opened for reading (which would
+// wait for a writer for ever), and a link goes without what it points to.
+TEST(StaleFiles, APlantedPipeOrLinkGoesWithoutBeingFollowed) {
+  for (const bool apart : {false, true}) {
+    TempDir dir;
+    const std::string pipe = (dir / "board.pcb").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string target = dir.Write("elsewhere.txt", "keep").string();
+    const std::string link = (dir / "board.lst").string();
+    std::filesystem::create_symlink(target, link);
+    StaleFiles stale;
+    stale.Remove({&pipe, &link}, apart);
+    stale.Finish();
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(pipe))) << (apart ? "apart" : "");
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(link))) << (apart ? "apart" : "");
+    EXPECT_EQ(TempDir::Read(target), "keep");
   }
 }
