@@ -27,14 +27,31 @@ struct FaceStep {
   What what = kNothing;
 };
 
+// The cut needs the two cells of the face only, found as FACE_NEIGHBOUR_GEOMETRY finds
+// them, without their widths and conductivities.
 FaceStep CutStep(const SolverContext& ctx, const RegionEntry& entry) {
-  const FaceGeometry face = FACE_NEIGHBOUR_GEOMETRY(ctx, entry);
   FaceStep step;
-  if (face.flag != 0 || face.first.material < 1 || face.second.material < 1) return step;
+  const int d = entry[3];
+  if (d == 0 || d < -3 || d > 3) return step;
+  const Grid& grid = ctx.grid;
+  const int axis = d < 0 ? -d : d;
+  int lower[3] = {entry[0], entry[1], entry[2]};
+  lower[axis - 1] -= 1;
+  // A side's row, or -1 for a frame cell, when it has material; else nothing is cut.
+  auto row_with_material = [&grid](int i, int j, int k, int& row) {
+    if (grid.MAT[grid.At(i, j, k)] < 1) return false;
+    const bool inside = i >= 1 && i <= grid.im && j >= 1 && j <= grid.jm && k >= 1 && k <= grid.km;
+    row = inside ? grid.CellNumber(i, j, k) - 1 : -1;
+    return true;
+  };
+  int upper_row = -1, lower_row = -1;
+  if (!row_with_material(entry[0], entry[1], entry[2], upper_row) ||
+      !row_with_material(lower[0], lower[1], lower[2], lower_row))
+    return step;
   step.what = FaceStep::kCut;
-  step.axis = static_cast<std::uint8_t>(face.axis);
-  step.first_row = face.first.row;
-  step.second_row = face.second.row;
+  step.axis = static_cast<std::uint8_t>(axis);
+  step.first_row = d > 0 ? upper_row : lower_row;
+  step.second_row = d > 0 ? lower_row : upper_row;
   return step;
 }
 
