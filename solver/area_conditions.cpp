@@ -214,8 +214,9 @@ void WorkOutSteps(const SolverContext& ctx, const std::vector<Walk>& walks, std:
   });
 }
 
-// Steps a thread works out per round.
+// Steps a thread works out per round, in pieces of kPiece.
 constexpr std::size_t kStepsPerShare = 1 << 15;
+constexpr std::size_t kPiece = 1 << 11;
 
 }  // namespace
 
@@ -230,9 +231,11 @@ void RGAENT(SolverContext& ctx) {
   std::vector<FaceStep> steps(std::min(total, round));
   for (std::size_t from = 0; from < total; from += round) {
     const std::size_t to = std::min(total, from + round);
+    // The shares take turns by pieces: a cut costs less than a coupling, and a share of
+    // one block could hold the cuts of a group, the next its couplings.
     RunShares(shares, [&](int share) {
-      const std::size_t low = from + ShareStart(to - from, share, shares);
-      WorkOutSteps(ctx, walks, low, from + ShareStart(to - from, share + 1, shares), steps.data() + (low - from));
+      for (std::size_t low = from + share * kPiece; low < to; low += shares * kPiece)
+        WorkOutSteps(ctx, walks, low, std::min(to, low + kPiece), steps.data() + (low - from));
     });
     ForEachWalkPart(walks, from, to, [&](const Walk& walk, std::size_t low, std::size_t high) {
       const FaceStep* step = steps.data() + (walk.start + low - from);
