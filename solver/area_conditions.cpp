@@ -200,22 +200,26 @@ void ForEachWalkPart(const std::vector<Walk>& walks, std::size_t from, std::size
   }
 }
 
+// What an entry of the walk gives the matrix. Faces of a thermal-circuit node's region
+// exchange heat with the node instead of by the group's coupling.
+FaceStep StepOf(const SolverContext& ctx, const Walk& walk, const RegionEntry& entry, bool node_region) {
+  if (!walk.couple) return CutStep(ctx, entry);
+  return node_region ? FaceStep() : CoupleStep(ctx, *walk.group, entry);
+}
+
 // The steps from `from` to `to`, into out.
 void WorkOutSteps(const SolverContext& ctx, const std::vector<Walk>& walks, std::size_t from, std::size_t to,
                   FaceStep* out) {
   ForEachWalkPart(walks, from, to, [&](const Walk& walk, std::size_t low, std::size_t high) {
     GroupWalk entries(ctx, walk.group->regions);
     entries.Skip(low);
-    entries.Take(high - low, [&](const RegionEntry& entry, bool node_region) {
-      // Faces of a thermal-circuit node's region exchange heat with the node instead.
-      if (!walk.couple) *out++ = CutStep(ctx, entry);
-      else *out++ = node_region ? FaceStep() : CoupleStep(ctx, *walk.group, entry);
-    });
+    entries.Take(high - low,
+                 [&](const RegionEntry& entry, bool node_region) { *out++ = StepOf(ctx, walk, entry, node_region); });
   });
 }
 
 // Steps a thread works out per round, in pieces of kPiece.
-constexpr std::size_t kStepsPerShare = 1 << 15;
+constexpr std::size_t kStepsPerShare = 1 << 14;
 constexpr std::size_t kPiece = 1 << 11;
 
 }  // namespace
@@ -226,6 +230,17 @@ void RGAENT(SolverContext& ctx) {
   const std::vector<Walk> walks = Walks(ctx);
   const std::size_t total = walks.empty() ? 0 : walks.back().start + walks.back().count;
   const int shares = PhaseThreads(ctx);
+  if (shares == 1) {
+    // Each step is added as soon as it is worked out: no block to hold them.
+    for (const Walk& walk : walks) {
+      GroupWalk entries(ctx, walk.group->regions);
+      entries.Take(walk.count, [&](const RegionEntry& entry, bool node_region) {
+        ApplyStep(ctx.matrix, walk.group->TCOR, StepOf(ctx, walk, entry, node_region));
+      });
+      if (ctx.Stopped()) return;
+    }
+    return;
+  }
   // The blocks are taken here: the other threads take no memory.
   const std::size_t round = shares * kStepsPerShare;
   std::vector<FaceStep> steps(std::min(total, round));
