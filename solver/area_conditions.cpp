@@ -7,6 +7,8 @@
 // matrix is the same whatever the number of threads.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "solver/context.h"
@@ -207,14 +209,28 @@ FaceStep StepOf(const SolverContext& ctx, const Walk& walk, const RegionEntry& e
   return node_region ? FaceStep() : CoupleStep(ctx, *walk.group, entry);
 }
 
+// A step kept in a block of doubles, as its bytes.
+constexpr std::size_t kDoublesPerStep = 3;
+static_assert(sizeof(FaceStep) == kDoublesPerStep * sizeof(double), "a step fills three doubles");
+static_assert(std::is_trivially_copyable<FaceStep>::value, "a step is kept as its bytes");
+
+void StoreStep(const FaceStep& step, double* at) { std::memcpy(at, &step, sizeof step); }
+FaceStep LoadStep(const double* at) {
+  FaceStep step;
+  std::memcpy(static_cast<void*>(&step), at, sizeof step);
+  return step;
+}
+
 // The steps from `from` to `to`, into out.
 void WorkOutSteps(const SolverContext& ctx, const std::vector<Walk>& walks, std::size_t from, std::size_t to,
-                  FaceStep* out) {
+                  double* out) {
   ForEachWalkPart(walks, from, to, [&](const Walk& walk, std::size_t low, std::size_t high) {
     GroupWalk entries(ctx, walk.group->regions);
     entries.Skip(low);
-    entries.Take(high - low,
-                 [&](const RegionEntry& entry, bool node_region) { *out++ = StepOf(ctx, walk, entry, node_region); });
+    entries.Take(high - low, [&](const RegionEntry& entry, bool node_region) {
+      StoreStep(StepOf(ctx, walk, entry, node_region), out);
+      out += kDoublesPerStep;
+    });
   });
 }
 
@@ -241,21 +257,34 @@ void RGAENT(SolverContext& ctx) {
     }
     return;
   }
-  // The blocks are taken here: the other threads take no memory.
-  const std::size_t round = shares * kStepsPerShare;
-  std::vector<FaceStep> steps(std::min(total, round));
+  // The blocks lie in the unknowns, which are set only for the solve (zero until then): a
+  // block of its own, once freed, would raise the size from which the C library maps
+  // blocks apart, and later blocks up to that size would stay in the heap. The other
+  // threads take no memory.
+  std::vector<double>& unknowns = ctx.VAR;
+  const std::size_t room = unknowns.size() / kDoublesPerStep;
+  const std::size_t round = std::min<std::size_t>(shares * kStepsPerShare, std::max<std::size_t>(room, 1));
+  std::vector<double> own_block;
+  double* block = unknowns.data();
+  if (room == 0) {
+    own_block.resize(kDoublesPerStep);
+    block = own_block.data();
+  }
   for (std::size_t from = 0; from < total; from += round) {
     const std::size_t to = std::min(total, from + round);
     // The shares take turns by pieces: a cut costs less than a coupling, and a share of
     // one block could hold the cuts of a group, the next its couplings.
     RunShares(shares, [&](int share) {
       for (std::size_t low = from + share * kPiece; low < to; low += shares * kPiece)
-        WorkOutSteps(ctx, walks, low, std::min(to, low + kPiece), steps.data() + (low - from));
+        WorkOutSteps(ctx, walks, low, std::min(to, low + kPiece), block + (low - from) * kDoublesPerStep);
     });
     ForEachWalkPart(walks, from, to, [&](const Walk& walk, std::size_t low, std::size_t high) {
-      const FaceStep* step = steps.data() + (walk.start + low - from);
-      for (std::size_t n = low; n < high; ++n) ApplyStep(ctx.matrix, walk.group->TCOR, *step++);
+      const double* at = block + (walk.start + low - from) * kDoublesPerStep;
+      for (std::size_t n = low; n < high; ++n, at += kDoublesPerStep)
+        ApplyStep(ctx.matrix, walk.group->TCOR, LoadStep(at));
     });
-    if (ctx.Stopped()) return;
+    if (ctx.Stopped()) break;
   }
+  // The unknowns are left as they were found.
+  std::fill_n(unknowns.begin(), std::min(unknowns.size(), round * kDoublesPerStep), 0.0);
 }

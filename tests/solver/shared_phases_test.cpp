@@ -2,6 +2,7 @@
 // leave (the default regions, the assembled matrix) must not depend on how many there are.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,7 @@ std::string LayeredBoardWithVias() {
 
 struct Assembled {
   int status = 0;
+  bool unknowns_zero = false;
   std::vector<std::vector<RegionEntry>> regions;
   std::vector<double> diag, rhs, upper[3];
   std::vector<bool> tied;
@@ -51,6 +53,8 @@ Assembled AssembleOn(int threads) {
   SetSolveThreads(0);
   Assembled out;
   out.status = ctx.status;
+  // The unknowns, which the face conditions' shares borrow, are left zero for the solve.
+  out.unknowns_zero = std::all_of(ctx.VAR.begin(), ctx.VAR.end(), [](double v) { return v == 0.0; });
   for (std::size_t n = 1; n <= ctx.regions.size(); ++n)
     out.regions.push_back(RegionAt(ctx, static_cast<int>(n)).entries.List());
   const LinearSystem& m = ctx.matrix;
@@ -74,6 +78,7 @@ TEST(SharedPhases, DefaultRegionsAndMatrixAreTheOneThreadOnesForTwoThreeAndFourT
   for (int threads : {2, 3, 4}) {
     const Assembled shared = AssembleOn(threads);
     ASSERT_EQ(shared.status, 0) << threads;
+    EXPECT_TRUE(shared.unknowns_zero) << threads << " threads";
     EXPECT_EQ(shared.regions, alone.regions) << threads << " threads";
     // Bit for bit: the sums take their terms in the same order.
     EXPECT_EQ(shared.diag, alone.diag) << threads << " threads";
