@@ -234,8 +234,7 @@ void WorkOutSteps(const SolverContext& ctx, const std::vector<Walk>& walks, std:
   });
 }
 
-// Steps a thread works out per round, in pieces of kPiece.
-constexpr std::size_t kStepsPerShare = 1 << 14;
+// Steps the threads work out in pieces of kPiece, taking turns.
 constexpr std::size_t kPiece = 1 << 11;
 
 }  // namespace
@@ -263,7 +262,9 @@ void RGAENT(SolverContext& ctx) {
   // threads take no memory.
   std::vector<double>& unknowns = ctx.VAR;
   const std::size_t room = unknowns.size() / kDoublesPerStep;
-  const std::size_t round = std::min<std::size_t>(shares * kStepsPerShare, std::max<std::size_t>(room, 1));
+  // As many steps per round as the unknowns hold: the threads are started anew for each
+  // round, and on a busy machine a thread may wait for a core before it starts.
+  const std::size_t round = std::max<std::size_t>(room, 1);
   std::vector<double> own_block;
   double* block = unknowns.data();
   if (room == 0) {
@@ -286,5 +287,5 @@ void RGAENT(SolverContext& ctx) {
     if (ctx.Stopped()) break;
   }
   // The unknowns are left as they were found.
-  std::fill_n(unknowns.begin(), std::min(unknowns.size(), round * kDoublesPerStep), 0.0);
+  std::fill_n(unknowns.begin(), std::min(total, round) * kDoublesPerStep, 0.0);
 }
