@@ -37,59 +37,7 @@ bool HasMaterial(const Grid& grid, const RegionEntry& cell) {
 
 int CellRow(const Grid& grid, const RegionEntry& cell) { return grid.CellNumber(cell[0], cell[1], cell[2]) - 1; }
 
-// Moves the conduction coupling across a face with material on both sides into the two
-// diagonals, so the face conducts nothing until a condition couples it again.
-void CutFace(LinearSystem& matrix, const FaceGeometry& face) {
-  const int low = std::min(face.first.row, face.second.row);
-  const int high = std::max(face.first.row, face.second.row);
-  double& coefficient = matrix.Upper(face.axis - 1, low);
-  matrix.DIAG[low] += coefficient;
-  matrix.DIAG[high] += coefficient;
-  coefficient = 0.0;
-}
-
-void CoupleFace(SolverContext& ctx, const FaceGeometry& face, double g, double temperature) {
-  LinearSystem& matrix = ctx.matrix;
-  const bool first = face.first.material >= 1, second = face.second.material >= 1;
-  if (first && second) {
-    matrix.DIAG[face.first.row] += g;
-    matrix.DIAG[face.second.row] += g;
-    matrix.Upper(face.axis - 1, std::min(face.first.row, face.second.row)) -= g;
-  } else {
-    const int row = first ? face.first.row : face.second.row;
-    matrix.DIAG[row] += g;
-    matrix.RHS[row] += g * temperature;
-    if (g > 0.0) matrix.MarkTied(row);
-  }
-}
-
-bool BothSidesHaveMaterial(const FaceGeometry& face) {
-  return face.flag == 0 && face.first.material >= 1 && face.second.material >= 1;
-}
-
 }  // namespace
-
-void RGAENT(SolverContext& ctx) {
-  if (ctx.Stopped() || !ctx.aent.opened) return;
-  WriteTrace(ctx, "RGAENT");
-  for (std::size_t g = 0; g < ctx.aent.groups.size(); ++g) {
-    const AentGroup& group = ctx.aent.groups[g];
-    ForEachEntry(ctx, group.regions, kAreaRegion, [&](int, const RegionEntry& entry) {
-      const FaceGeometry face = FACE_NEIGHBOUR_GEOMETRY(ctx, entry);
-      if (BothSidesHaveMaterial(face)) CutFace(ctx.matrix, face);
-    });
-    if (group.ltype != kConduction && group.ltype != kTransfer2) continue;
-    const bool going_on = ForEachEntry(ctx, group.regions, kAreaRegion, [&](int region, const RegionEntry& entry) {
-      // Faces of a thermal-circuit node's region exchange heat with the node instead.
-      if (FIND_TCMDL_NODE(ctx, region).row != 0) return;
-      const FaceGeometry face = FACE_NEIGHBOUR_GEOMETRY(ctx, entry);
-      if (face.flag != 0) return;
-      const double g = FACE_CONDITION_COEFFICIENT(ctx, group, face);
-      if (!ctx.Stopped()) CoupleFace(ctx, face, g, group.TCOR);
-    });
-    if (!going_on) return;
-  }
-}
 
 void RGVENT_VOL(SolverContext& ctx) {
   if (ctx.Stopped() || !ctx.vent.opened) return;

@@ -104,14 +104,17 @@ void PARTS_VOLUME(SolverContext& ctx) {
   const Grid& grid = ctx.grid;
   PartTable& parts = ctx.parts;
   parts.volumes.assign(parts.count + 1, 0.0);
+  double* volumes = parts.volumes.data();
   for (int k = 1; k <= grid.km; ++k)
-    for (int j = 1; j <= grid.jm; ++j)
+    for (int j = 1; j <= grid.jm; ++j) {
+      const std::int32_t* materials = &grid.MAT[grid.At(0, j, k)];
+      const std::int32_t* cell_parts = &grid.MPA[grid.At(0, j, k)];
       for (int i = 1; i <= grid.im; ++i) {
-        const std::size_t at = grid.At(i, j, k);
-        const int part = grid.MPA[at];
-        if (grid.MAT[at] != 0 && part >= 1 && part <= parts.count)
-          parts.volumes[part] += grid.dx[i] * grid.dy[j] * grid.dz[k];
+        const int part = cell_parts[i];
+        if (materials[i] != 0 && part >= 1 && part <= parts.count)
+          volumes[part] += grid.dx[i] * grid.dy[j] * grid.dz[k];
       }
+    }
   TCMDL_PARTS_VOLUME(ctx);
 }
 

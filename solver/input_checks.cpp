@@ -1,6 +1,8 @@
 // What the assembly relies on, checked once before it: every cell's and every part's
 // material and part defined, cell widths and the conductivities in use positive.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "solver/context.h"
 #include "solver/messages.h"
@@ -82,8 +84,28 @@ bool CheckPartMaterials(SolverContext& ctx) {
 void CHECK_SOLVER_INPUT(SolverContext& ctx) {
   if (ctx.Stopped() || !CheckWidths(ctx) || !CheckPartMaterials(ctx)) return;
   const Grid& grid = ctx.grid;
+  const MaterialTable& materials = ctx.materials;
+  // Whether each material's own conductivities are sound, found once: the cells are
+  // then checked line by line, and only a cell that fails is looked at again, in full,
+  // to say why.
+  std::vector<char> sound(static_cast<std::size_t>(std::max(materials.count, 0)) + 1, 1);
+  for (int m = 1; m <= materials.count; ++m)
+    if (materials.kinds[m] != kFileMaterial)
+      for (int axis = 0; axis < 3; ++axis) sound[m] = sound[m] && Positive(materials.conductivity[m][axis]);
+  auto cell_sound = [&](int material, int part, std::size_t row) {
+    if (material < 0 || material > materials.count || part < 0 || part > ctx.parts.count) return false;
+    if (material == 0) return true;
+    if (materials.kinds[material] != kFileMaterial) return sound[material] != 0;
+    const std::size_t at = 3 * row;
+    return ctx.KAPA_CELL.size() > at + 2 && Positive(ctx.KAPA_CELL[at]) && Positive(ctx.KAPA_CELL[at + 1]) &&
+           Positive(ctx.KAPA_CELL[at + 2]);
+  };
   for (int k = 1; k <= grid.km; ++k)
-    for (int j = 1; j <= grid.jm; ++j)
-      for (int i = 1; i <= grid.im; ++i)
-        if (!CheckCell(ctx, i, j, k)) return;
+    for (int j = 1; j <= grid.jm; ++j) {
+      const std::int32_t* line_materials = &grid.MAT[grid.At(1, j, k)];
+      const std::int32_t* line_parts = &grid.MPA[grid.At(1, j, k)];
+      const std::size_t first_row = static_cast<std::size_t>(grid.CellNumber(1, j, k)) - 1;
+      for (int i = 0; i < grid.im; ++i)
+        if (!cell_sound(line_materials[i], line_parts[i], first_row + i) && !CheckCell(ctx, i + 1, j, k)) return;
+    }
 }

@@ -16,30 +16,34 @@ struct SweptFace {
 }  // namespace
 
 void PartCellIndex::Build(const Grid& grid) {
-  int lowest = 0, highest = 0;
-  bool any = false;
-  for (int k = 1; k <= grid.km; ++k)
-    for (int j = 1; j <= grid.jm; ++j)
-      for (int i = 1; i <= grid.im; ++i) {
-        const int part = grid.MPA[grid.At(i, j, k)];
-        lowest = any ? std::min(lowest, part) : part;
-        highest = any ? std::max(highest, part) : part;
-        any = true;
+  // Calls visit(part, at) for every cell of the grid proper, line by line.
+  auto for_each_cell = [&grid](auto visit) {
+    for (int k = 1; k <= grid.km; ++k)
+      for (int j = 1; j <= grid.jm; ++j) {
+        const std::size_t first = grid.At(1, j, k);
+        const std::int32_t* parts = &grid.MPA[first];
+        for (int i = 0; i < grid.im; ++i) visit(parts[i], first + i);
       }
+  };
+  if (grid.im < 1 || grid.jm < 1 || grid.km < 1) {
+    lowest_ = 0;
+    offsets_.clear();
+    cells_.clear();
+    built_ = true;
+    return;
+  }
+  int lowest = grid.MPA[grid.At(1, 1, 1)], highest = lowest;
+  for_each_cell([&](int part, std::size_t) {
+    lowest = std::min(lowest, part);
+    highest = std::max(highest, part);
+  });
   lowest_ = lowest;
-  offsets_.assign(any ? static_cast<std::size_t>(highest - lowest) + 2 : 1, 0);
-  for (int k = 1; k <= grid.km; ++k)
-    for (int j = 1; j <= grid.jm; ++j)
-      for (int i = 1; i <= grid.im; ++i) ++offsets_[grid.MPA[grid.At(i, j, k)] - lowest_ + 1];
+  offsets_.assign(static_cast<std::size_t>(highest - lowest) + 2, 0);
+  for_each_cell([&](int part, std::size_t) { ++offsets_[part - lowest + 1]; });
   for (std::size_t p = 1; p < offsets_.size(); ++p) offsets_[p] += offsets_[p - 1];
   cells_.resize(offsets_.back());
   std::vector<std::size_t> next(offsets_.begin(), offsets_.end() - 1);
-  for (int k = 1; k <= grid.km; ++k)
-    for (int j = 1; j <= grid.jm; ++j)
-      for (int i = 1; i <= grid.im; ++i) {
-        const std::size_t at = grid.At(i, j, k);
-        cells_[next[grid.MPA[at] - lowest_]++] = static_cast<std::int32_t>(at);
-      }
+  for_each_cell([&](int part, std::size_t at) { cells_[next[part - lowest]++] = static_cast<std::int32_t>(at); });
   // The counts above are the starts once shifted by one part.
   offsets_.erase(offsets_.begin());
   built_ = true;
@@ -61,10 +65,16 @@ void PartCellIndex::AddCells(const Grid& grid, int part, RegionEntries& entries)
   if (!built_) Build(grid);
   const std::size_t row = static_cast<std::size_t>(grid.im) + 2;
   const std::size_t plane = row * (static_cast<std::size_t>(grid.jm) + 2);
-  for (const std::int32_t* c = Begin(part); c != End(part); ++c) {
+  const std::int32_t* const end = End(part);
+  for (const std::int32_t* c = Begin(part); c != end;) {
+    // Cells one after another along i (within a line: the frame lies between lines) go
+    // in as one run.
+    const std::int32_t* last = c;
+    while (last + 1 != end && last[1] == last[0] + 1) ++last;
     const std::size_t at = static_cast<std::size_t>(*c);
-    entries.push_back(
-        {static_cast<int>(at % row), static_cast<int>(at % plane / row), static_cast<int>(at / plane), 0});
+    entries.PushRun({static_cast<int>(at % row), static_cast<int>(at % plane / row), static_cast<int>(at / plane), 0},
+                    0, static_cast<std::size_t>(last - c) + 1);
+    c = last + 1;
   }
 }
 

@@ -1,4 +1,6 @@
 // PARTS (part and material number of every cell) and CXYZ (node coordinates).
+#include <algorithm>
+
 #include "solver/context.h"
 #include "solver/input_reader.h"
 #include "solver/messages.h"
@@ -45,12 +47,14 @@ bool BoxInsideGrid(const Grid& grid, const int box[6]) {
 }
 
 void FillBox(Grid& grid, const int box[6], int part, int material) {
+  if (box[0] > box[1]) return;
+  const std::size_t length = static_cast<std::size_t>(box[1] - box[0]) + 1;
   for (int k = box[4]; k <= box[5]; ++k)
-    for (int j = box[2]; j <= box[3]; ++j)
-      for (int i = box[0]; i <= box[1]; ++i) {
-        grid.MPA[grid.At(i, j, k)] = part;
-        grid.MAT[grid.At(i, j, k)] = material;
-      }
+    for (int j = box[2]; j <= box[3]; ++j) {
+      const std::size_t at = grid.At(box[0], j, k);
+      std::fill_n(grid.MPA.begin() + at, length, part);
+      std::fill_n(grid.MAT.begin() + at, length, material);
+    }
 }
 
 // Reads box lines up to "/" and gives their cells the part and material.
@@ -106,12 +110,8 @@ void READ_PARTS_COMMAND(SolverContext& ctx) {
   ctx.list.Line(" (" + ListedName(name) + ")");
   ctx.list.Line("   DEFAULT PARTS    NUMBER:" + FormatI(part, 10));
   ctx.list.Line("   DEFAULT MATERIAL NUMBER:" + FormatI(material, 10));
-  for (int k = 1; k <= grid.km; ++k)
-    for (int j = 1; j <= grid.jm; ++j)
-      for (int i = 1; i <= grid.im; ++i) {
-        grid.MPA[grid.At(i, j, k)] = part;
-        grid.MAT[grid.At(i, j, k)] = material;
-      }
+  const int whole[6] = {1, grid.im, 1, grid.jm, 1, grid.km};
+  FillBox(grid, whole, part, material);
   while (ReadTokens(ctx, 4, tokens)) {
     if (StartsWithSlash(tokens[0])) {
       parts.names[0] = "Outside";

@@ -1,5 +1,6 @@
 #include "solver/region_entries.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -65,6 +66,27 @@ void RegionEntries::push_back(const RegionEntry& entry) {
     }
   }
   starts_.push_back(Pack(entry));
+}
+
+void RegionEntries::PushRun(RegionEntry first, int axis, std::size_t count) {
+  while (count > 0) {
+    push_back(first);
+    ++first[axis];
+    --count;
+    if (count == 0 || wide_ || runs_.empty() || runs_.back().start != starts_.size() - 1 ||
+        static_cast<int>(runs_.back().axis) != axis)
+      continue;
+    // The open run goes on along the axis: push_back would lengthen it by each entry that
+    // fits, up to the run's limit.
+    RegionEntry last = first;
+    const std::size_t more = std::min<std::size_t>(count, kMaxRunCount - runs_.back().count);
+    last[axis] += static_cast<std::int32_t>(more) - 1;
+    if (more == 0 || !Fits(last)) continue;
+    runs_.back().count += static_cast<std::uint32_t>(more);
+    size_ += more;
+    first[axis] += static_cast<std::int32_t>(more);
+    count -= more;
+  }
 }
 
 void RegionEntries::reserve(std::size_t count) {

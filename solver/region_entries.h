@@ -19,6 +19,9 @@ using RegionEntry = std::array<std::int32_t, 4>;
 class RegionEntries {
  public:
   void push_back(const RegionEntry& entry);
+  // Appends count entries from first on, one apart along axis (0..2): the same as pushing
+  // them one by one, but a run is lengthened in one step.
+  void PushRun(RegionEntry first, int axis, std::size_t count);
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
   // The entries as a plain list.
@@ -57,6 +60,23 @@ class RegionEntries {
       if (run_ < entries_->runs_.size() && entries_->runs_[run_].start == start_) ++run_;
       ++start_;
       step_ = 0;
+      return *this;
+    }
+    // Moves count entries ahead (not past the end), a run at a time.
+    const_iterator& Skip(std::size_t count) {
+      at_ += count;
+      if (entries_->wide_) return *this;
+      while (count > 0) {
+        const std::size_t left = entries_->RunCount(start_, run_) - step_;
+        if (count < left) {
+          step_ += static_cast<std::uint32_t>(count);
+          return *this;
+        }
+        count -= left;
+        if (run_ < entries_->runs_.size() && entries_->runs_[run_].start == start_) ++run_;
+        ++start_;
+        step_ = 0;
+      }
       return *this;
     }
     bool operator!=(const const_iterator& other) const { return at_ != other.at_; }

@@ -45,7 +45,7 @@ bool ReadFaceBoxes(SolverContext& ctx, Region& region) {
     if (!inside) return false;
     for (int k = box[4]; k <= box[5]; ++k)
       for (int j = box[2]; j <= box[3]; ++j)
-        for (int i = box[0]; i <= box[1]; ++i) region.entries.push_back({i, j, k, d});
+        region.entries.PushRun({box[0], j, k, d}, 0, static_cast<std::size_t>(box[1] - box[0]) + 1);
   }
   return false;
 }
