@@ -275,7 +275,7 @@ void RGAENT(SolverContext& ctx) {
     const std::size_t to = std::min(total, from + round);
     // The shares take turns by pieces: a cut costs less than a coupling, and a share of
     // one block could hold the cuts of a group, the next its couplings.
-    RunShares(shares, [&](int share) {
+    RunShares(shares, [&](int share, bool) {
       for (std::size_t low = from + share * kPiece; low < to; low += shares * kPiece)
         WorkOutSteps(ctx, walks, low, std::min(to, low + kPiece), block + (low - from) * kDoublesPerStep);
     });

@@ -115,7 +115,7 @@ void BUILD_DEFAULT_REGION_FACES(SolverContext& ctx) {
   faces[1].Assign(1, grid.im, grid.jm + 1, grid.km);
   faces[2].Assign(2, grid.im, grid.jm, grid.km + 1);
   const int shares = PhaseThreads(ctx);
-  RunShares(shares, [&](int share) {
+  RunShares(shares, [&](int share, bool) {
     const int planes = grid.km + 1;
     ClassifyPlanes(ctx, faces, 1 + static_cast<int>(ShareStart(planes, share, shares)),
                    1 + static_cast<int>(ShareStart(planes, share + 1, shares)));

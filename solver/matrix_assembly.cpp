@@ -107,7 +107,7 @@ void BASIC_MATRIX_ELEMS(SolverContext& ctx) {
   // The planes are shared among the solve's threads in slabs; each diagonal takes its
   // terms in the same order as from a single walk over the planes.
   const int planes = ctx.grid.km, shares = PhaseThreads(ctx);
-  RunShares(shares, [&](int share) {
+  RunShares(shares, [&](int share, bool) {
     AssemblePlanes(ctx, 1 + static_cast<int>(ShareStart(planes, share, shares)),
                    1 + static_cast<int>(ShareStart(planes, share + 1, shares)));
   });

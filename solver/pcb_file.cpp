@@ -14,6 +14,7 @@
 #include "solver/plane_team.h"
 #include "solver/result_file.h"
 #include "solver/solver_callbacks.h"
+#include "solver/phase_shares.h"
 
 namespace {
 
@@ -269,9 +270,9 @@ void Await(SolverContext& ctx, std::future<void>& done) {
 
 // The parts' lists of the walk cut into shares at `bounds` (a share's start, and the last
 // one's end), given each share's count of entries per part (share-major, `counts`, which
-// this turns into where each share's entries start). A thread per share beyond the first
-// fills its share, the caller the first: each puts its entries where those of the shares
-// before it end, so every list holds its entries in the order of the walk.
+// this turns into where each share's entries start). The shares are filled at once, each
+// putting its entries where those of the shares before it end, so every list holds its
+// entries in the order of the walk.
 std::vector<PartFaceList> PartFaceListsInShares(SolverContext& ctx, const std::vector<std::size_t>& bounds,
                                                 std::vector<std::size_t>& counts) {
   const std::size_t parts = static_cast<std::size_t>(ctx.parts.count) + 1;
@@ -292,19 +293,15 @@ std::vector<PartFaceList> PartFaceListsInShares(SolverContext& ctx, const std::v
     lists[part].flux.resize(entries);
     if (part % kPerSign == 0 && ctx.callbacks) ctx.callbacks->StillWorking();
   }
-  auto fill = [&ctx, &bounds, &next, &lists, parts](std::size_t share, bool tell) {
-    FillPartFaces(ctx, bounds[share], bounds[share + 1], &next[share * parts], lists, tell);
-  };
-  std::vector<std::future<void>> filled;
-  for (std::size_t share = 1; share < shares; ++share) {
-    try {
-      filled.push_back(std::async(std::launch::async, fill, share, false));
-    } catch (const std::system_error&) {
-      fill(share, true);  // no thread to be had: this one fills that share too
-    }
-  }
-  fill(0, true);
-  for (std::future<void>& done : filled) Await(ctx, done);
+  RunShares(
+      static_cast<int>(shares),
+      [&ctx, &bounds, &next, &lists, parts](int share, bool on_caller) {
+        const std::size_t at = static_cast<std::size_t>(share);
+        FillPartFaces(ctx, bounds[at], bounds[at + 1], &next[at * parts], lists, on_caller);
+      },
+      [&ctx] {
+        if (ctx.callbacks) ctx.callbacks->StillWorking();
+      });
   return lists;
 }
 
