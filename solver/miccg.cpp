@@ -154,11 +154,14 @@ class PlaneLoops {
         sums.residual = plane_sums.residual;
       }
     } else {
-      // Each member updates the planes it sweeps.
+      // Each member takes an equal run of lines. Dealt by planes, a board of few planes
+      // (14 is common) would leave members idle while the one with a plane more works.
       team_.Run([&](int member) {
-        for (int plane = FirstPlaneOf(member); plane < s_.planes; plane += team_.Size())
-          for (int line = plane * s_.lines; line < (plane + 1) * s_.lines; ++line)
-            UpdateRows(line * s_.sy, (line + 1) * s_.sy, alpha, scale, t, w, x, r, line_sums_[line] = UpdateSums());
+        const std::int64_t lines = static_cast<std::int64_t>(line_sums_.size());
+        const std::int64_t size = team_.Size();
+        const int end = static_cast<int>(lines * (member + 1) / size);
+        for (int line = static_cast<int>(lines * member / size); line < end; ++line)
+          UpdateRows(line * s_.sy, (line + 1) * s_.sy, alpha, scale, t, w, x, r, line_sums_[line] = UpdateSums());
       });
       for (const UpdateSums& line : line_sums_) {
         sums.old_squares += line.old_squares;
@@ -215,11 +218,11 @@ class PlaneLoops {
 
  private:
   // Calls sweep(plane) on the team for every plane, in ascending order or (downward) in
-  // descending order. Each member keeps its planes in every pass (the planes of both
-  // sweeps and the update): what a pass leaves of a plane in the caches of a member's
-  // core is then at hand for the next pass there, instead of being fetched from
-  // another core's. Dealt round from the top, each run of consecutive planes as long as
-  // the team goes to all members, so the pipeline keeps all of them at work.
+  // descending order. Each member keeps its planes in both sweeps: what one sweep
+  // leaves of a plane in the caches of a member's core is then at hand for the other
+  // there, instead of being fetched from another core's. Dealt round from the top, each
+  // run of consecutive planes as long as the team goes to all members, so the pipeline
+  // keeps all of them at work.
   template <class Sweep>
   void ForEachPlane(bool downward, Sweep sweep) {
     team_.Run([&](int member) {
