@@ -154,14 +154,21 @@ class PlaneLoops {
         sums.residual = plane_sums.residual;
       }
     } else {
-      // Each member takes an equal run of lines. Dealt by planes, a board of few planes
-      // (14 is common) would leave members idle while the one with a plane more works.
+      // Each member updates the planes it sweeps, its top plane last: the backward sweep
+      // starts there, on what the update leaves in the member's caches. The planes below
+      // the last full turn of the team, which only some members sweep, are shared out
+      // first in equal runs of lines, so that no member waits for one with a plane more.
+      const int size = team_.Size();
+      const int shared_planes = s_.planes % size;
       team_.Run([&](int member) {
-        const std::int64_t lines = static_cast<std::int64_t>(line_sums_.size());
-        const std::int64_t size = team_.Size();
+        const std::int64_t lines = std::int64_t{shared_planes} * s_.lines;
         const int end = static_cast<int>(lines * (member + 1) / size);
         for (int line = static_cast<int>(lines * member / size); line < end; ++line)
-          UpdateRows(line * s_.sy, (line + 1) * s_.sy, alpha, scale, t, w, x, r, line_sums_[line] = UpdateSums());
+          UpdateLine(line, alpha, scale, t, w, x, r);
+        for (int plane = FirstPlaneOf(member); plane < s_.planes; plane += size)
+          if (plane >= shared_planes)
+            for (int line = plane * s_.lines; line < (plane + 1) * s_.lines; ++line)
+              UpdateLine(line, alpha, scale, t, w, x, r);
       });
       for (const UpdateSums& line : line_sums_) {
         sums.old_squares += line.old_squares;
@@ -218,9 +225,10 @@ class PlaneLoops {
 
  private:
   // Calls sweep(plane) on the team for every plane, in ascending order or (downward) in
-  // descending order. Each member keeps its planes in both sweeps: what one sweep
-  // leaves of a plane in the caches of a member's core is then at hand for the other
-  // there, instead of being fetched from another core's. Dealt round from the top, each
+  // descending order. Each member keeps its planes in every pass (the update shares out
+  // only the lowest planes): what a pass leaves of a plane in the caches of a member's
+  // core is then at hand for the next pass there, instead of being fetched from
+  // another core's. Dealt round from the top, each
   // run of consecutive planes as long as the team goes to all members, so the pipeline
   // keeps all of them at work.
   template <class Sweep>
@@ -340,6 +348,11 @@ class PlaneLoops {
       right = row(i) - ax[i] * right;
       t[i] = right;
     }
+  }
+
+  // A team's update of one line, with its sums kept apart.
+  void UpdateLine(int line, double alpha, const double* scale, const double* t, const double* w, double* x, double* r) {
+    UpdateRows(line * s_.sy, (line + 1) * s_.sy, alpha, scale, t, w, x, r, line_sums_[line] = UpdateSums());
   }
 
   // The rows' updates, with S1, S2 and the new residual's squares added to sums.
