@@ -395,18 +395,22 @@ int BuildPivots(const LinearSystem& system, PlaneLoops& loops, double* d) {
   auto node_sum = [&](int row) { return nodes && row >= 0 ? node_sums[row] : 0.0; };
   // The value of an array at a row, zero before the first.
   auto at = [](const double* values, int row) { return row >= 0 ? values[row] : 0.0; };
-  // A row past a bad pivot reads it as zero; it is not used, as the solve stops.
+  // A row past a bad pivot reads it as zero; it is not used, as the solve stops. A
+  // coupling that is zero (across the grid's edge) reads no pivot: the row it names lies
+  // beyond the edge, in a line the pipeline does not wait for, which another thread may
+  // be writing. Its term would be zero anyway.
   const int bad_cell = loops.UpwardLines([&](int first, int end) {
     int bad = -1;
     for (int i = first; i < end; ++i) {
       double t = s.diag[i];
       double a = Significant(at(s.ax, i - 1));
-      t -= a * at(d, i - 1) *
-           (kRelaxation * a + Significant(at(s.ay, i - 1)) + Significant(at(s.az, i - 1)) + node_sum(i - 1));
+      if (a != 0.0)
+        t -= a * d[i - 1] *
+             (kRelaxation * a + Significant(at(s.ay, i - 1)) + Significant(at(s.az, i - 1)) + node_sum(i - 1));
       a = Significant(at(s.ay, i - s.sy));
-      t -= a * at(d, i - s.sy) * (kRelaxation * a + Significant(at(s.az, i - s.sy)) + node_sum(i - s.sy));
+      if (a != 0.0) t -= a * d[i - s.sy] * (kRelaxation * a + Significant(at(s.az, i - s.sy)) + node_sum(i - s.sy));
       a = Significant(at(s.az, i - s.sz));
-      t -= a * at(d, i - s.sz) * (kRelaxation * a + node_sum(i - s.sz));
+      if (a != 0.0) t -= a * d[i - s.sz] * (kRelaxation * a + node_sum(i - s.sz));
       const bool good = t > 0.0 && std::isfinite(t);
       if (!good && bad < 0) bad = i;
       d[i] = good ? 1.0 / t : 0.0;
