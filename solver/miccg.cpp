@@ -228,9 +228,8 @@ class PlaneLoops {
   // descending order. Each member keeps its planes in every pass (the update shares out
   // only the lowest planes): what a pass leaves of a plane in the caches of a member's
   // core is then at hand for the next pass there, instead of being fetched from
-  // another core's. Dealt round from the top, each
-  // run of consecutive planes as long as the team goes to all members, so the pipeline
-  // keeps all of them at work.
+  // another core's. Dealt round from the top, each run of consecutive planes as long as
+  // the team goes to all members, so the pipeline keeps all of them at work.
   template <class Sweep>
   void ForEachPlane(bool downward, Sweep sweep) {
     team_.Run([&](int member) {

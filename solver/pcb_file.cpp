@@ -1,7 +1,7 @@
 #include "solver/pcb_file.h"
 
-#include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <future>
 #include <memory>
 #include <new>
@@ -10,11 +10,10 @@
 #include "solver/context.h"
 #include "solver/condition_faces.h"
 #include "solver/messages.h"
+#include "solver/phase_shares.h"
 #include "solver/phases.h"
-#include "solver/plane_team.h"
 #include "solver/result_file.h"
 #include "solver/solver_callbacks.h"
-#include "solver/phase_shares.h"
 
 namespace {
 
@@ -259,14 +258,16 @@ void WritePcbFileInTurn(SolverContext& ctx) {
   file.Finish();
 }
 
+// Tells the program that the run still works.
+std::function<void()> TellStillWorking(SolverContext& ctx) {
+  return [&ctx] {
+    if (ctx.callbacks) ctx.callbacks->StillWorking();
+  };
+}
+
 // Waits for a thread of the board file; the program hears meanwhile that the run still
 // works.
-void Await(SolverContext& ctx, std::future<void>& done) {
-  if (!done.valid()) return;
-  while (done.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready)
-    if (ctx.callbacks) ctx.callbacks->StillWorking();
-  done.get();
-}
+void Await(SolverContext& ctx, std::future<void>& done) { AwaitTelling(done, TellStillWorking(ctx)); }
 
 // The parts' lists of the walk cut into shares at `bounds` (a share's start, and the last
 // one's end), given each share's count of entries per part (share-major, `counts`, which
@@ -299,9 +300,7 @@ std::vector<PartFaceList> PartFaceListsInShares(SolverContext& ctx, const std::v
         const std::size_t at = static_cast<std::size_t>(share);
         FillPartFaces(ctx, bounds[at], bounds[at + 1], &next[at * parts], lists, on_caller);
       },
-      [&ctx] {
-        if (ctx.callbacks) ctx.callbacks->StillWorking();
-      });
+      TellStillWorking(ctx));
   return lists;
 }
 
@@ -315,9 +314,7 @@ void WritePcbFileApart(SolverContext& ctx, BoardFacesApart& apart) {
   Await(ctx, apart.flux_filled);
   if (!cells_apart) WriteFluxKey(ctx.grid, w, apart.flux);
   apart.flux = FaceFluxField();
-  w.SignEvery(kResultFileSignBytes, [&ctx] {
-    if (ctx.callbacks) ctx.callbacks->StillWorking();
-  });
+  w.SignEvery(kResultFileSignBytes, TellStillWorking(ctx));
   WriteListKeys(w, PartFaceListsInShares(ctx, apart.share_bounds, apart.share_counts));
   const bool whole = w.Finish();
   for (const std::array<char, kFldKeyLength>& key : apart.keys)
@@ -402,7 +399,7 @@ void PCB_FILE_WRT(SolverContext& ctx) {
 
 void StartBoardFaces(SolverContext& ctx) {
   if (ctx.Stopped() || !ctx.pcb_file.given || ctx.board_faces) return;
-  const int threads = SolveThreadsFor(ctx.grid.km, ctx.grid.CellCount());
+  const int threads = PhaseThreads(ctx);
   if (threads < 2) return;
   auto apart = std::make_unique<BoardFacesApart>();
   // Taken here, set there.
@@ -412,7 +409,7 @@ void StartBoardFaces(SolverContext& ctx) {
   const std::size_t walk = WallEntryCount(ctx), shares = static_cast<std::size_t>(threads);
   const std::size_t parts = static_cast<std::size_t>(ctx.parts.count) + 1;
   std::vector<std::size_t>& bounds = apart->share_bounds;
-  for (std::size_t share = 0; share <= shares; ++share) bounds.push_back(walk * share / shares);
+  for (int share = 0; share <= threads; ++share) bounds.push_back(ShareStart(walk, share, threads));
   std::vector<std::size_t>& counts = apart->share_counts;
   counts.assign(shares * parts, 0);
   apart->keys.reserve(kBoardFileKeys);

@@ -1,7 +1,6 @@
 #include "solver/phase_shares.h"
 
 #include <chrono>
-#include <future>
 #include <system_error>
 #include <vector>
 
@@ -22,9 +21,12 @@ void RunShares(int shares, const std::function<void(int share, bool on_caller)>&
     }
   }
   job(0, true);
-  for (std::future<void>& done : others) {
-    if (waiting)
-      while (done.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) waiting();
-    done.get();
-  }
+  for (std::future<void>& done : others) AwaitTelling(done, waiting);
+}
+
+void AwaitTelling(std::future<void>& done, const std::function<void()>& waiting) {
+  if (!done.valid()) return;
+  if (waiting)
+    while (done.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) waiting();
+  done.get();
 }
