@@ -8,7 +8,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "solver/heat_between_parts.h"
 #include "solver/linear_system.h"
 #include "solver/listing.h"
 #include "solver/part_cells.h"
@@ -177,9 +176,6 @@ struct SolverContext {
   // The face results of the board result file while other threads make them, from the
   // solution's listing until the file's phase (see StartBoardFaces).
   std::unique_ptr<BoardFacesApart> board_faces;
-  // The walk of the heat between parts while another thread makes it, from the results'
-  // phase until its listing (see StartNeighboursAhead).
-  std::unique_ptr<NeighboursAhead> neighbours_ahead;
 
   bool Stopped() const { return status > 0; }
 };

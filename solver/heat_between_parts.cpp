@@ -2,15 +2,11 @@
 
 #include <algorithm>
 #include <map>
-#include <memory>
-#include <system_error>
-#include <utility>
 
 #include "solver/context.h"
 #include "solver/condition_faces.h"
 #include "solver/listing.h"
 #include "solver/messages.h"
-#include "solver/phase_shares.h"
 #include "solver/phases.h"
 
 namespace {
@@ -105,39 +101,12 @@ std::vector<std::vector<WallNeighbour>> NeighboursOfParts(SolverContext& ctx) {
   return neighbours;
 }
 
-void StartNeighboursAhead(SolverContext& ctx) {
-  // The board file's faces take two threads beside the caller; the walk takes a fourth.
-  constexpr int kThreadsForWalkAhead = 4;
-  if (ctx.Stopped() || ctx.neighbours_ahead || PhaseThreads(ctx) < kThreadsForWalkAhead) return;
-  auto ahead = std::make_unique<NeighboursAhead>();
-  NeighboursAhead* walk = ahead.get();
-  try {
-    walk->walked = std::async(std::launch::async, [&ctx, walk] { walk->neighbours = NeighboursOfParts(ctx); });
-  } catch (const std::system_error&) {
-    return;  // no thread to be had: the phase walks itself
-  }
-  ctx.neighbours_ahead = std::move(ahead);
-}
-
-void DropNeighboursAhead(SolverContext& ctx) {
-  if (!ctx.neighbours_ahead) return;
-  if (ctx.neighbours_ahead->walked.valid()) ctx.neighbours_ahead->walked.wait();
-  ctx.neighbours_ahead.reset();
-}
-
 void HBAL_BTW_PARTS_EXEC(SolverContext& ctx) {
   if (ctx.Stopped()) return;
   WriteTrace(ctx, "HBAL_BTW_PARTS_EXEC");
   if (ctx.aent.opened) WriteTrace(ctx, "HBAL_BTW_PARTS_ALOC");
   WriteTrace(ctx, "HBAL_BTW_PARTS_AENT");
-  if (ctx.neighbours_ahead && ctx.neighbours_ahead->walked.valid()) {
-    const std::unique_ptr<NeighboursAhead> ahead = std::move(ctx.neighbours_ahead);
-    ahead->walked.get();
-    ctx.results.neighbours = std::move(ahead->neighbours);
-  } else {
-    ctx.neighbours_ahead.reset();
-    ctx.results.neighbours = NeighboursOfParts(ctx);
-  }
+  ctx.results.neighbours = NeighboursOfParts(ctx);
   ListNeighbours(ctx);
   if (ctx.aent.opened) WriteTrace(ctx, "HBAL_BTW_PARTS1_DEALOC");
 }

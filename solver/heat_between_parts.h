@@ -3,7 +3,6 @@
 // faces of conduction and transfer2 conditions. Each face is booked to the part on its
 // first side (the side with material whose received heat is recorded) and to the part on
 // its second side with the opposite sign.
-#include <future>
 #include <string>
 #include <vector>
 
@@ -25,17 +24,3 @@ std::string PartLabel(const SolverContext& ctx, int part);
 // of whose walls carries heat. The faces are added up as the walk finds them: a million-
 // cell board has about a million wall faces, which would take 40 MB more as a list.
 std::vector<std::vector<WallNeighbour>> NeighboursOfParts(SolverContext& ctx);
-
-// The walk of NeighboursOfParts begun on a thread of its own, beside the listings that
-// come before the heat between parts: the walk is the longest of those steps, and the
-// board file's threads leave a core to spare for it on a team of four.
-struct NeighboursAhead {
-  // Before the walk's future, so that the future (which waits for the walk) goes first.
-  std::vector<std::vector<WallNeighbour>> neighbours;
-  std::future<void> walked;
-};
-// Begins the walk (ctx.neighbours_ahead) where the run's phases have four threads;
-// HBAL_BTW_PARTS_EXEC takes its result, and elsewhere walks itself.
-void StartNeighboursAhead(SolverContext& ctx);
-// Waits for a walk begun ahead and drops it: the walk reads what a stop releases.
-void DropNeighboursAhead(SolverContext& ctx);

@@ -4,7 +4,6 @@
 #include <new>
 
 #include "solver/context.h"
-#include "solver/heat_between_parts.h"
 #include "solver/messages.h"
 #include "solver/phases.h"
 #include "solver/solver_callbacks.h"
@@ -193,7 +192,6 @@ void BRENIC_PCB_RESULT(SolverContext& ctx) {
   if (ctx.Stopped()) return;
   StartBoardFaces(ctx);
   WriteTrace(ctx, "BRENIC_PCB_RESULT");
-  StartNeighboursAhead(ctx);
   TCMDL_RESULT_LIST(ctx);
   TEMP_MIN_MAX_AVERAGE(ctx);
   HBAL_BTW_PARTS_EXEC(ctx);
@@ -207,10 +205,8 @@ void BRENIC_PCB_DEALOC(SolverContext& ctx) {
 }
 
 void ReleaseRunData(SolverContext& ctx, bool after_stop) {
-  // The threads that make the board file's face results and walk the heat between parts
-  // read what is released here.
+  // The threads that make the board file's face results read what is released here.
   DropBoardFaces(ctx);
-  DropNeighboursAhead(ctx);
   GLOBAL_VARIABLES_DEALOC(ctx);
   CONDITION_GROUPS_DEALOC(ctx);
   REGION_DEALOC(ctx);

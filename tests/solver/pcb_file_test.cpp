@@ -3,11 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
-#include <string>
-#include <vector>
 
-#include "solver/heat_between_parts.h"
 #include "solver/messages.h"
 #include "solver/phases.h"
 #include "solver/plane_team.h"
@@ -62,24 +58,24 @@ struct LayeredBoard : SolvedContext {
 // shift from plane to plane: walls between parts on every axis inside, some entries
 // named from the upper cell and some from the lower one, and transfer2 faces on top. The
 // walk has more entries than the shares of four threads, and the parts' entries lie in
-// many of them. With four planes, a team of four keeps all its threads.
+// many of them.
 struct FourPartBoard : SolvedContext {
-  explicit FourPartBoard(int threads, int planes = 3) : SolvedContext(6, 5, planes, 1e-3, 1.5e-3, 0.4e-3) {
+  explicit FourPartBoard(int threads) : SolvedContext(6, 5, 3, 1e-3, 1.5e-3, 0.4e-3) {
     SetSolveThreads(threads);
     const int m = AddMaterial("m", 2.0);
     for (const char* name : {"a", "b", "c", "d"}) AddPart(name, m);
     auto part = [](int i, int j, int k) { return 1 + ((i - 1) / 2 + (j - 1) / 2 + k) % 4; };
-    for (int k = 1; k <= planes; ++k)
+    for (int k = 1; k <= 3; ++k)
       for (int j = 1; j <= 5; ++j)
         for (int i = 1; i <= 6; ++i) SetCell(i, j, k, m, part(i, j, k), 20.0 + 1.5 * i - 0.75 * j + 4.0 * k);
     std::vector<RegionEntry> inner, top;
-    for (int k = 1; k <= planes; ++k)
+    for (int k = 1; k <= 3; ++k)
       for (int j = 1; j <= 5; ++j)
         for (int i = 1; i <= 6; ++i) {
           if (i > 1) inner.push_back({i, j, k, (i + j) % 2 == 0 ? 1 : -1});
           if (j > 1) inner.push_back({i, j, k, 2});
           if (k > 1) inner.push_back({i, j, k, -3});
-          if (k == planes) top.push_back({i, j, planes + 1, 3});
+          if (k == 3) top.push_back({i, j, 4, 3});
         }
     AddAentGroup(kConduction, 0.0, 0.0, {AddRegion("inner", kAreaRegion, inner)});
     AddAentGroup(kTransfer2, 25.0, 12.0, {AddRegion("top", kAreaRegion, top)});
@@ -267,49 +263,6 @@ TEST(PcbFile, SharesOfThePartsListsGiveTheFileOfOneThreadWhateverTheThreads) {
   ASSERT_EQ(lists.size(), 5u);
   for (int p = 1; p <= 4; ++p) EXPECT_GT(lists[p].temperature.size(), 4u) << p;
   for (int threads : {2, 3, 4}) EXPECT_EQ(write(threads), one) << threads << " threads";
-}
-
-// On a team of four the results' phase walks the heat between parts on a thread of its
-// own, beside the listings before it: the neighbours, the listing and the board file are
-// still those of one thread.
-TEST(PcbFile, ResultsPhaseGivesTheOneThreadNeighboursListingAndFileWhateverTheThreads) {
-  TempDir dir;
-  const auto pcb = dir / "board.pcb", lst = dir / "board.lst";
-  auto results = [&](int threads) {
-    FourPartBoard s(threads, 4);
-    s.ctx.parts.volumes.assign(s.ctx.parts.names.size(), 1.0);  // the temperature listing divides by them
-    s.ctx.pcb_file = {pcb.string(), true};
-    EXPECT_TRUE(s.ctx.list.Open(lst.string()));
-    BRENIC_PCB_RESULT(s.ctx);
-    PCB_FILE_WRT(s.ctx);
-    s.ctx.list.Close();
-    EXPECT_EQ(s.ctx.status, 0);
-    std::ostringstream out;
-    out << std::hexfloat;
-    for (const std::vector<WallNeighbour>& part : s.ctx.results.neighbours)
-      for (const WallNeighbour& n : part)
-        out << n.part << ' ' << n.area << ' ' << n.in << ' ' << n.out << ' ' << n.wall_temperature[0] << ' '
-            << n.wall_temperature[1] << ' ' << n.wall_temperature[2] << '\n';
-    return out.str() + "--- listing ---\n" + Lines(lst) + "--- file ---\n" + TempDir::Read(pcb);
-  };
-  const std::string one = results(1);
-  ASSERT_NE(one.find("HEAT FLUX BETWEEN PARTS"), std::string::npos);
-  for (int threads : {2, 3, 4}) EXPECT_EQ(results(threads), one) << threads << " threads";
-}
-
-// The walk is begun ahead only where the board file's threads leave it a core; a stop
-// while it runs waits for it before the run's data goes, and leaves the phase without
-// neighbours.
-TEST(PcbFile, HeatBetweenPartsWalksAheadOnlyOnFourThreadsAndAStopWhileItRunsEndsCleanly) {
-  for (int threads : {1, 2, 3, 4}) {
-    FourPartBoard s(threads, 4);
-    StartNeighboursAhead(s.ctx);
-    EXPECT_EQ(s.ctx.neighbours_ahead != nullptr, threads == 4) << threads;
-    StopWithMessage(s.ctx, 950, {" //FE950//..  STOPPED"});
-    EXPECT_EQ(s.ctx.neighbours_ahead, nullptr) << threads;
-    HBAL_BTW_PARTS_EXEC(s.ctx);
-    EXPECT_TRUE(s.ctx.results.neighbours.empty()) << threads;
-  }
 }
 
 TEST(PcbFile, StopWhileTheThreadsOfSeveralPartsWorkLeavesNoFileWhateverTheThreads) {
