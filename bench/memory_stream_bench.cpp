@@ -1,9 +1,10 @@
 // What the memory of this machine lets one thread and a team move, beside the solve that
 // streams through it: each thread adds two arrays of its own into a third (a[i] = b[i] +
 // s c[i]), arrays far larger than the caches, as the solve's passes do with its vectors.
-// Where the solve's passes are bound by the memory, four threads gain no more over one
-// than this stream does: the ratio of the two runs' rates bounds the solve's speed-up on
-// the machine as it is at that moment (other programs' traffic included).
+// Where the solve's passes are bound by the memory, four threads gain little more over one
+// than this stream does: the ratio of the two runs' rates tells what the machine gives a
+// team at that moment (other programs' traffic included). It moves within minutes on a
+// shared machine, so it only describes a recalculation measured right beside it.
 //
 // The rate counts what crosses the memory bus: the two arrays read, the one written, and
 // the read of each written line before its write.
