@@ -43,6 +43,9 @@ for round in $(seq 1 "$rounds"); do
   one=$(measure "BM_Recalculation/mesh_um:320/threads:1/iterations:1" 3)
   four=$(measure "BM_Recalculation/mesh_um:320/threads:4/iterations:1" 3)
   coarse=$(measure "BM_Recalculation/mesh_um:740/threads:4/iterations:2" 3)
+  for figure in "$stream1" "$stream4" "$one" "$four" "$coarse"; do
+    [[ -n "$figure" ]] || { echo "a benchmark of round $round gave no figure: does $binary hold BM_MemoryStream and BM_Recalculation?" >&2; exit 1; }
+  done
   awk -v r="$round" -v l="$load" -v s1="$stream1" -v s4="$stream4" -v a="$one" -v b="$four" -v c="$coarse" 'BEGIN {
     printf "%-5d %5.2f %8.1f %8.1f %6.2f %7.3f %7.3f %6.2f %7.3f\n", r, l, s1 / 1e9, s4 / 1e9, s4 / s1, a, b, a / b, c }' |
     tee -a "$table"
