@@ -54,7 +54,8 @@ done
 # min / median / max of columns 2.. of the table, then the rounds that met both goals.
 awk -v goal_s="$goal_seconds" -v goal_r="$goal_ratio" '
   { for (c = 2; c <= NF; ++c) value[c, NR] = $c
-    if ($7 <= goal_s && $8 >= goal_r) ++met }
+    # The ratio from the two times, not from its printed rounding (2.497 shows as 2.50).
+    if ($7 <= goal_s && $6 >= goal_r * $7) ++met }
   END {
     split("load stream1 stream4 sratio 320_1T 320_4T ratio 740_4T", name, " ")
     for (c = 2; c <= NF; ++c) {
