@@ -64,8 +64,8 @@ struct Stencil {
 };
 
 // About how long a sweep takes over one plane: how long a waiting thread polls before it
-// sleeps. A wait in the pipeline lasts about a line; one as long as a plane means the
-// thread it waits for lost its core.
+// sleeps. A wait in the pipeline lasts about a chunk of lines; one as long as a plane means
+// the thread it waits for lost its core.
 std::chrono::nanoseconds PlaneWork(const Stencil& s) {
   constexpr std::int64_t kNanosecondsPerCell = 6;
   constexpr std::int64_t kLeast = 20000, kMost = 2000000;
@@ -97,15 +97,18 @@ class PlaneLoops {
   // w := (I + L~)^-1 (v + k t) on the scaled system (k and t may be null: w := (I + L~)^-1 v);
   // returns the sum of v(i) (t(i) + w(i)) when t is given. v and w may be one vector.
   double ForwardSweep(const double* v, const double* k, const double* t, double* w) {
-    progress_.Reset(s_.planes, team_.Spin());
     double dot = 0.0;
     if (!t) {
-      ForEachPlane(false, [&](int plane) { ForwardPlane<false>(plane, v, nullptr, nullptr, w, 0.0); });
+      Pipeline(false, [&](int plane, int begin, int end) { ForwardLines<false>(plane, begin, end, v, k, t, w, 0.0); });
     } else if (team_.Size() == 1) {
-      for (int plane = 0; plane < s_.planes; ++plane) dot = ForwardPlane<true>(plane, v, k, t, w, dot);
+      Pipeline(false,
+               [&](int plane, int begin, int end) { dot = ForwardLines<true>(plane, begin, end, v, k, t, w, dot); });
     } else {
-      ForEachPlane(false, [&](int plane) { plane_dots_[plane] = ForwardPlane<true>(plane, v, k, t, w, 0.0); });
-      for (int plane = 0; plane < s_.planes; ++plane) dot += plane_dots_[plane];
+      for (PlaneSum& sum : plane_dots_) sum.value = 0.0;
+      Pipeline(false, [&](int plane, int begin, int end) {
+        plane_dots_[plane].value = ForwardLines<true>(plane, begin, end, v, k, t, w, plane_dots_[plane].value);
+      });
+      for (int plane = 0; plane < s_.planes; ++plane) dot += plane_dots_[plane].value;
     }
     for (int i = s_.cells; i < s_.rows; ++i) {
       double value = v[i] + (k ? k[i] * t[i] : 0.0);
@@ -127,11 +130,10 @@ class PlaneLoops {
       t[i] = value;
     }
     std::copy(t + s_.cells, t + std::min<std::int64_t>(s_.rows, std::int64_t{s_.cells} + s_.sz), above_.begin());
-    progress_.Reset(s_.planes, team_.Spin());
     const bool nodes = system_.HasNodeCouplings();
-    ForEachPlane(true, [&](int plane) {
-      if (nodes) BackwardPlane<true>(plane, r, beta, p, t);
-      else BackwardPlane<false>(plane, r, beta, p, t);
+    Pipeline(true, [&](int plane, int begin, int end) {
+      if (nodes) BackwardLines<true>(plane, begin, end, r, beta, p, t);
+      else BackwardLines<false>(plane, begin, end, r, beta, p, t);
     });
   }
 
@@ -154,21 +156,14 @@ class PlaneLoops {
         sums.residual = plane_sums.residual;
       }
     } else {
-      // Each member updates the planes it sweeps, its top plane last: the backward sweep
-      // starts there, on what the update leaves in the member's caches. The planes below
-      // the last full turn of the team, which only some members sweep, are shared out
-      // first in equal runs of lines, so that no member waits for one with a plane more.
+      // Equal runs of lines, one per member, upward: about the member's slab, whose top
+      // lines the backward sweep starts on.
       const int size = team_.Size();
-      const int shared_planes = s_.planes % size;
+      const std::int64_t lines = std::int64_t{s_.planes} * s_.lines;
       team_.Run([&](int member) {
-        const std::int64_t lines = std::int64_t{shared_planes} * s_.lines;
         const int end = static_cast<int>(lines * (member + 1) / size);
         for (int line = static_cast<int>(lines * member / size); line < end; ++line)
           UpdateLine(line, alpha, scale, t, w, x, r);
-        for (int plane = FirstPlaneOf(member); plane < s_.planes; plane += size)
-          if (plane >= shared_planes)
-            for (int line = plane * s_.lines; line < (plane + 1) * s_.lines; ++line)
-              UpdateLine(line, alpha, scale, t, w, x, r);
       });
       for (const UpdateSums& line : line_sums_) {
         sums.old_squares += line.old_squares;
@@ -186,17 +181,13 @@ class PlaneLoops {
   // returns the first of all, or -1.
   template <class Rows>
   int UpwardLines(Rows rows) {
-    progress_.Reset(s_.planes, team_.Spin());
-    std::vector<int> failed(static_cast<std::size_t>(team_.Size()), -1);
-    ForEachPlane(false, [&](int plane) {
-      int& first_failed = failed[static_cast<std::size_t>(MemberOf(plane))];
-      int below_seen = 0;
-      for (int line = 0; line < s_.lines; ++line) {
-        if (plane > 0) progress_.WaitFor(plane - 1, line + 1, s_.lines, below_seen);
+    std::vector<int> failed(static_cast<std::size_t>(s_.planes), -1);
+    Pipeline(false, [&](int plane, int begin, int end) {
+      int& first_failed = failed[static_cast<std::size_t>(plane)];
+      for (int line = begin; line < end; ++line) {
         const int first = plane * s_.sz + line * s_.sy;
         const int row = rows(first, first + s_.sy);
         if (row >= 0 && (first_failed < 0 || row < first_failed)) first_failed = row;
-        progress_.Finished(plane, line + 1, s_.lines);
       }
     });
     int first_failed = -1;
@@ -224,42 +215,74 @@ class PlaneLoops {
   }
 
  private:
-  // Calls sweep(plane) on the team for every plane, in ascending order or (downward) in
-  // descending order. Each member keeps its planes in every pass (the update shares out
-  // only the lowest planes): what a pass leaves of a plane in the caches of a member's
-  // core is then at hand for the next pass there, instead of being fetched from
-  // another core's. Dealt round from the top, each run of consecutive planes as long as
-  // the team goes to all members, so the pipeline keeps all of them at work.
-  template <class Sweep>
-  void ForEachPlane(bool downward, Sweep sweep) {
-    team_.Run([&](int member) {
+  // A team's members sweep slabs of consecutive planes, the first member the lowest. A
+  // member sweeps its slab in chunks of a few lines: the chunk's lines of one plane, then
+  // the same lines of the next plane. Only the slab's first plane in the sweep's order
+  // waits, for the last plane of the slab before it; every other plane reads a neighbour
+  // plane its own core has just written. Dealt a plane at a time to the members in turn,
+  // every line read a line another core had just written, and fetching those from other
+  // cores' caches held the sweeps back. A thread alone sweeps whole planes, in row order,
+  // as its sums need.
+  static constexpr int kChunkLines = 8;
+
+  // The first plane of a member's slab; the slab ends where the next member's begins.
+  int SlabBegin(int member) const { return static_cast<int>(std::int64_t{s_.planes} * member / team_.Size()); }
+
+  // Calls lines(plane, begin, end) for the lines [begin, end) of every plane of a member's
+  // slab, in chunks of that many lines, upward or (downward) in the backward sweep's
+  // order; before each chunk, ready(lines) with the number of lines the chunk brings each
+  // plane to, after it done(lines).
+  template <class Lines, class Ready, class Done>
+  void ForEachChunkOfSlab(int member, bool downward, int chunk, Lines lines, Ready ready, Done done) {
+    const int bottom = SlabBegin(member), top = SlabBegin(member + 1);
+    for (int finished = 0; finished < s_.lines;) {
+      const int next = std::min(s_.lines, finished + chunk);
+      ready(next);
       if (downward) {
-        for (int plane = s_.planes - 1 - member; plane >= 0; plane -= team_.Size()) sweep(plane);
+        for (int plane = top - 1; plane >= bottom; --plane) lines(plane, s_.lines - next, s_.lines - finished);
       } else {
-        for (int plane = FirstPlaneOf(member); plane < s_.planes; plane += team_.Size()) sweep(plane);
+        for (int plane = bottom; plane < top; ++plane) lines(plane, finished, next);
       }
+      done(next);
+      finished = next;
+    }
+  }
+
+  // Calls lines(plane, begin, end) on the team for every line of the cells in the pipeline
+  // of a sweep upward (a line once the lines before it in its plane and the same line of
+  // the plane below are done) or downward (the lines after it and the same line of the
+  // plane above). lines() computes its lines in that order.
+  template <class Lines>
+  void Pipeline(bool downward, Lines lines) {
+    progress_.Reset(s_.planes, team_.Spin());
+    const int chunk = team_.Size() == 1 ? s_.lines : kChunkLines;
+    team_.Run([&](int member) {
+      const int leader = downward ? SlabBegin(member + 1) : SlabBegin(member) - 1;
+      const int last = downward ? SlabBegin(member) : SlabBegin(member + 1) - 1;
+      const bool led = leader >= 0 && leader < s_.planes;
+      int seen = 0;
+      ForEachChunkOfSlab(
+          member, downward, chunk, lines,
+          [&](int lines_needed) {
+            if (led) progress_.WaitFor(leader, lines_needed, seen);
+          },
+          [&](int lines_done) { progress_.Finished(last, lines_done, s_.lines); });
     });
   }
-  // The lowest plane a member takes, and the member that takes a plane.
-  int FirstPlaneOf(int member) const { return (s_.planes - 1 - member) % team_.Size(); }
-  int MemberOf(int plane) const { return (s_.planes - 1 - plane) % team_.Size(); }
 
-  // The rows of one plane, line by line. A line reads the lines before it in its plane and
-  // the same line of the plane below, so it waits for that one. Below the first plane,
+  // The rows of the lines [begin, end) of a plane, line by line. Below the first plane,
   // coefficient and value are read from a line of zeros. With a source (t given), returns
   // sum with the terms v(i) (t(i) + w(i)) added in row order.
   template <bool Source>
-  double ForwardPlane(int plane, const double* v, const double* k, const double* t, double* w, double sum) {
+  double ForwardLines(int plane, int begin, int end, const double* v, const double* k, const double* t, double* w,
+                      double sum) {
     const Stencil& s = s_;
-    int below_seen = 0;
-    for (int line = 0; line < s.lines; ++line) {
-      if (plane > 0) progress_.WaitFor(plane - 1, line + 1, s.lines, below_seen);
+    for (int line = begin; line < end; ++line) {
       const int first = plane * s.sz + line * s.sy;
       const double* az_below = plane > 0 ? s.az + (first - s.sz) : zero_line_.data();
       const double* w_below = plane > 0 ? w + (first - s.sz) : zero_line_.data();
       sum = line == 0 ? ForwardLine<Source, false>(s, first, v, k, t, az_below, w_below, w, sum)
                       : ForwardLine<Source, true>(s, first, v, k, t, az_below, w_below, w, sum);
-      progress_.Finished(plane, line + 1, s.lines);
     }
     return sum;
   }
@@ -302,22 +325,18 @@ class PlaneLoops {
     return sum;
   }
 
-  // The rows of one plane, last line first; a line waits for the same line of the plane
-  // above. Above the last plane lie the node rows, then zeros: that plane reads them
-  // from a plane filled with them (the node rows are done before the planes).
+  // The rows of the lines [begin, end) of a plane, last line first. Above the last plane
+  // lie the node rows, then zeros: that plane reads them from a plane filled with them
+  // (the node rows are done before the planes).
   template <bool Nodes>
-  void BackwardPlane(int plane, const double* r, double beta, double* p, double* t) {
+  void BackwardLines(int plane, int begin, int end, const double* r, double beta, double* p, double* t) {
     const Stencil& s = s_;
     const bool last_plane = plane + 1 == s.planes;
-    int above_seen = 0;
-    for (int line = s.lines - 1; line >= 0; --line) {
-      const int finished = s.lines - line;
-      if (!last_plane) progress_.WaitFor(plane + 1, finished, s.lines, above_seen);
+    for (int line = end - 1; line >= begin; --line) {
       const int first = plane * s.sz + line * s.sy;
       const double* t_above = last_plane ? above_.data() + line * s.sy : t + (first + s.sz);
       if (line == s.lines - 1) BackwardLine<true, Nodes>(system_, s, first, r, beta, t_above, p, t);
       else BackwardLine<false, Nodes>(system_, s, first, r, beta, t_above, p, t);
-      progress_.Finished(plane, finished, s.lines);
     }
   }
 
@@ -380,7 +399,12 @@ class PlaneLoops {
   std::vector<double> above_;
   PlaneTeam team_;
   PlaneProgress progress_;
-  std::vector<double> plane_dots_;     // a team's sums of the forward sweep by plane
+  // A team's sums of the forward sweep by plane, each on a cache line of its own: members
+  // add to them after every chunk, beside the members at work on the planes next to theirs.
+  struct alignas(64) PlaneSum {
+    double value = 0.0;
+  };
+  std::vector<PlaneSum> plane_dots_;
   std::vector<UpdateSums> line_sums_;  // and of the update by line
 };
 

@@ -7,8 +7,8 @@
 //
 // The threads live for one solve. A thread that waits (for a line of another plane, for
 // its next job) polls for about as long as one plane's work takes and only then sleeps
-// until it is woken: a wait in the pipeline is seldom longer than a line, and sleeping
-// and waking cost as much as sweeping one. It polls with the processor's pause hint for a
+// until it is woken: a wait in the pipeline is seldom longer than a few lines, and
+// sleeping and waking cost as much as sweeping them. It polls with the processor's pause hint for a
 // microsecond, then lets any other thread ready to run on its core go first between
 // checks: under load the member it waits for may be that thread.
 #include <algorithm>
@@ -101,29 +101,24 @@ class PlaneProgress {
  public:
   // Sets every plane of planes to no line finished.
   void Reset(int planes, std::chrono::nanoseconds spin);
-  // The plane has finished `lines` of its `total` lines. A sleeper is woken every few lines,
-  // without the fence, which would hold the sweep until the line's stores have left the
-  // core (a follower that slept is late anyway), and surely after the last.
+  // The plane has finished `lines` of its `total` lines. A sleeper is woken without the
+  // fence, which would hold the sweep until the lines' stores have left the core (a
+  // follower that slept is late anyway), and surely after the last line.
   void Finished(int plane, int lines, int total) {
     done_[plane].lines.store(lines, std::memory_order_release);
     if (lines == total) room_.Wake();
-    else if (lines % kLead == 0) room_.WakeUnfenced();
+    else room_.WakeUnfenced();
   }
-  // Returns once the plane has finished at least `lines` of its `total` lines. `seen` is the
+  // Returns once the plane has finished at least `lines` lines. `seen` is the
   // follower's own record of the count it last read: it reads the counter, which the other
-  // thread keeps writing, only once it has used up what it saw. When it must wait, it
-  // waits for a few lines more, so that the next reads come only every few lines.
-  void WaitFor(int plane, int lines, int total, int& seen) {
+  // thread keeps writing, only once it has used up what it saw.
+  void WaitFor(int plane, int lines, int& seen) {
     if (seen >= lines) return;
     const std::atomic<int>& done = done_[plane].lines;
-    const int enough = std::min(total, lines + kLead - 1);
-    seen = done.load(std::memory_order_acquire);
-    if (seen >= lines) return;
-    room_.Until([&] { return (seen = done.load(std::memory_order_acquire)) >= enough; }, spin_);
+    room_.Until([&] { return (seen = done.load(std::memory_order_acquire)) >= lines; }, spin_);
   }
 
  private:
-  static constexpr int kLead = 4;
   // Each plane's count on a cache line of its own: the planes are finished by different
   // threads, a line at a time.
   struct alignas(64) Count {

@@ -48,7 +48,7 @@ TEST(PlaneTeam, PipelinedPlanesSeeTheLinesBelowThemEvenWhenTheFollowersSleep) {
           for (int line = 0; line < kLines; ++line) {
             long below = 1000L * round + line;
             if (plane > 0) {
-              progress.WaitFor(plane - 1, line + 1, kLines, seen);
+              progress.WaitFor(plane - 1, line + 1, seen);
               below = values[(plane - 1) * kLines + line];
               if (below != 1000L * round + line + plane) ++wrongByMember[member];  // one more per plane
             }
