@@ -8,9 +8,9 @@
 // The threads live for one solve. A thread that waits (for a line of another plane, for
 // its next job) polls for about as long as one plane's work takes and only then sleeps
 // until it is woken: a wait in the pipeline is seldom longer than a few lines, and
-// sleeping and waking cost as much as sweeping them. It polls with the processor's pause hint for a
-// microsecond, then lets any other thread ready to run on its core go first between
-// checks: under load the member it waits for may be that thread.
+// sleeping and waking cost as much as sweeping them. It polls with the processor's pause
+// hint for a microsecond, then lets any other thread ready to run on its core go first
+// between checks: under load the member it waits for may be that thread.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -120,7 +120,7 @@ class PlaneProgress {
 
  private:
   // Each plane's count on a cache line of its own: the planes are finished by different
-  // threads, a line at a time.
+  // threads, a few lines at a time.
   struct alignas(64) Count {
     std::atomic<int> lines{0};
   };
