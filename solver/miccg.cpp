@@ -220,9 +220,9 @@ class PlaneLoops {
   // the same lines of the next plane. Only the slab's first plane in the sweep's order
   // waits, for the last plane of the slab before it; every other plane reads a neighbour
   // plane its own core has just written. Dealt a plane at a time to the members in turn,
-  // every line read a line another core had just written, and fetching those from other
-  // cores' caches held the sweeps back. A thread alone sweeps whole planes, in row order,
-  // as its sums need.
+  // every line would read a line another core had just written, and fetching those from
+  // other cores' caches holds a sweep back more than the wait for a chunk does. A thread
+  // alone sweeps whole planes, in row order, as its sums need.
   static constexpr int kChunkLines = 8;
 
   // The first plane of a member's slab; the slab ends where the next member's begins.
