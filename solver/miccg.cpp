@@ -228,45 +228,33 @@ class PlaneLoops {
   // The first plane of a member's slab; the slab ends where the next member's begins.
   int SlabBegin(int member) const { return static_cast<int>(std::int64_t{s_.planes} * member / team_.Size()); }
 
-  // Calls lines(plane, begin, end) for the lines [begin, end) of every plane of a member's
-  // slab, in chunks of that many lines, upward or (downward) in the backward sweep's
-  // order; before each chunk, ready(lines) with the number of lines the chunk brings each
-  // plane to, after it done(lines).
-  template <class Lines, class Ready, class Done>
-  void ForEachChunkOfSlab(int member, bool downward, int chunk, Lines lines, Ready ready, Done done) {
-    const int bottom = SlabBegin(member), top = SlabBegin(member + 1);
-    for (int finished = 0; finished < s_.lines;) {
-      const int next = std::min(s_.lines, finished + chunk);
-      ready(next);
-      if (downward) {
-        for (int plane = top - 1; plane >= bottom; --plane) lines(plane, s_.lines - next, s_.lines - finished);
-      } else {
-        for (int plane = bottom; plane < top; ++plane) lines(plane, finished, next);
-      }
-      done(next);
-      finished = next;
-    }
-  }
-
   // Calls lines(plane, begin, end) on the team for every line of the cells in the pipeline
   // of a sweep upward (a line once the lines before it in its plane and the same line of
   // the plane below are done) or downward (the lines after it and the same line of the
-  // plane above). lines() computes its lines in that order.
+  // plane above). lines() computes its lines in that order. Each member goes through its
+  // slab a chunk at a time; before a chunk its first plane waits for as many lines of the
+  // slab before it, and after the chunk its last plane tells how far it has got.
   template <class Lines>
   void Pipeline(bool downward, Lines lines) {
     progress_.Reset(s_.planes, team_.Spin());
     const int chunk = team_.Size() == 1 ? s_.lines : kChunkLines;
     team_.Run([&](int member) {
-      const int leader = downward ? SlabBegin(member + 1) : SlabBegin(member) - 1;
-      const int last = downward ? SlabBegin(member) : SlabBegin(member + 1) - 1;
+      const int bottom = SlabBegin(member), top = SlabBegin(member + 1);
+      const int leader = downward ? top : bottom - 1;
+      const int last = downward ? bottom : top - 1;
       const bool led = leader >= 0 && leader < s_.planes;
       int seen = 0;
-      ForEachChunkOfSlab(
-          member, downward, chunk, lines,
-          [&](int lines_needed) {
-            if (led) progress_.WaitFor(leader, lines_needed, seen);
-          },
-          [&](int lines_done) { progress_.Finished(last, lines_done, s_.lines); });
+      for (int finished = 0; finished < s_.lines;) {
+        const int next = std::min(s_.lines, finished + chunk);
+        if (led) progress_.WaitFor(leader, next, seen);
+        if (downward) {
+          for (int plane = top - 1; plane >= bottom; --plane) lines(plane, s_.lines - next, s_.lines - finished);
+        } else {
+          for (int plane = bottom; plane < top; ++plane) lines(plane, finished, next);
+        }
+        progress_.Finished(last, next, s_.lines);
+        finished = next;
+      }
     });
   }
 
