@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -39,13 +40,22 @@ void ForEachObject(const Document& doc, Visit visit) {
       if (!object->HasTag(tags::kPicture)) visit(*object);
 }
 
+// The same for the objects that bring grid lines: copper or vias wholly beyond the
+// board's edge are left out, and their lines would only add cells of air.
+template <typename Visit>
+void ForEachLinedObject(const Document& doc, Visit visit) {
+  ForEachObject(doc, [&](const CPartObj& o) {
+    if (!WhollyBeyondTheBoard(doc, o)) visit(o);
+  });
+}
+
 // Edges every object brings, before the close ones are merged: the vertices of
 // polygon wiring areas and, unless the board came from IDF data, of polygon cut-outs;
 // the box faces of everything else.
 Candidates ObjectEdges(const Document& doc) {
   Candidates c;
   const bool idfBoard = doc.Settings.IDFstate != 0;
-  ForEachObject(doc, [&](const CPartObj& o) {
+  ForEachLinedObject(doc, [&](const CPartObj& o) {
     const bool byVertices = o.HasTag(tags::kPolygonWiring) || (o.HasTag(tags::kPolygonCutout) && !idfBoard);
     if (!byVertices) {
       c.AddBox(o);
@@ -65,7 +75,7 @@ Candidates ObjectEdges(const Document& doc) {
 // the enclosure walls or the air above and below the board.
 void AddFixedLines(const Document& doc, Candidates& c) {
   const BoardSettings& s = doc.Settings;
-  ForEachObject(doc, [&](const CPartObj& o) {
+  ForEachLinedObject(doc, [&](const CPartObj& o) {
     if (o.ParameterUSEHEAT) c.AddBox(o);
   });
   for (const auto& layer : doc.Layers)
@@ -83,7 +93,7 @@ void AddFixedLines(const Document& doc, Candidates& c) {
   }
   double low = 0, high = 0;
   bool any = false;
-  ForEachObject(doc, [&](const CPartObj& o) {
+  ForEachLinedObject(doc, [&](const CPartObj& o) {
     low = any ? std::min(low, o.PositionZ) : o.PositionZ;
     high = any ? std::max(high, o.PositionZ + o.WidthZ) : o.PositionZ + o.WidthZ;
     any = true;
@@ -101,7 +111,8 @@ void ClearGrid(Document& doc) {
 // Tells the user why there is no grid, once for as long as the same refusal holds: in
 // result mode every edit builds the grid again. Keyed by the text, not by the mesh
 // width, since a board edit can refuse a width that made a grid before.
-bool RefuseGrid(Document& doc, const std::string& text, Messages& said) {
+bool RefuseGrid(Document& doc, const std::string& refusal, Messages& said) {
+  const std::string text = WithSectionsHeldTwice(doc, refusal);
   ClearGrid(doc);
   RunState& state = GetRunState();
   state.RememberedMeshWidth = -1.0;  // the next grid built counts as another width
@@ -136,6 +147,31 @@ bool MeshWidthAddsLines(const Document& doc, double w) {
   MergeCoincidentValues(lines.x);
   MergeCoincidentValues(lines.y);
   return CountSubdivisionPoints(lines.x, w) > 0 || CountSubdivisionPoints(lines.y, w) > 0;
+}
+
+bool CutToTheBoard(const CPartObj& o) {
+  // The base wiring area covers the board.
+  if (o.HasTag(tags::kViaBlock) || o.HasTag(tags::kPolygonWiring)) return true;
+  return o.HasTag(tags::kWiringArea) && o.OwnerLayer && &o != o.OwnerLayer->Objects.front().get();
+}
+
+bool WhollyBeyondTheBoard(const Document& doc, const CPartObj& o) {
+  if (!CutToTheBoard(o)) return false;
+  double lowX = std::min(o.PositionX, o.PositionX + o.WidthX), highX = std::max(o.PositionX, o.PositionX + o.WidthX);
+  double lowY = std::min(o.PositionY, o.PositionY + o.WidthY), highY = std::max(o.PositionY, o.PositionY + o.WidthY);
+  if (o.HasTag(tags::kPolygonWiring)) {
+    // Its vertices, not its box, say where it lies.
+    const PolygonSet& loops = static_cast<const CPartObj_Pol&>(o).Loops;
+    lowX = lowY = std::numeric_limits<double>::infinity();
+    highX = highY = -lowX;
+    for (std::size_t k = 0; k < loops.LoopCount(); ++k) {
+      for (const double x : loops.x[k]) lowX = std::min(lowX, x), highX = std::max(highX, x);
+      for (const double y : loops.y[k]) lowY = std::min(lowY, y), highY = std::max(highY, y);
+    }
+    if (lowX > highX) return false;  // no vertex: nowhere
+  }
+  const BoardSettings& s = doc.Settings;
+  return highX <= 0 || highY <= 0 || lowX >= s.Dialog_LayerDX || lowY >= s.Dialog_LayerDY;
 }
 
 bool BuildMeshGrid(Document& doc, Messages& said) {
