@@ -111,8 +111,7 @@ void ClearGrid(Document& doc) {
 // Tells the user why there is no grid, once for as long as the same refusal holds: in
 // result mode every edit builds the grid again. Keyed by the text, not by the mesh
 // width, since a board edit can refuse a width that made a grid before.
-bool RefuseGrid(Document& doc, const std::string& refusal, Messages& said) {
-  const std::string text = WithSectionsHeldTwice(doc, refusal);
+bool RefuseGrid(Document& doc, const std::string& text, Messages& said) {
   ClearGrid(doc);
   RunState& state = GetRunState();
   state.RememberedMeshWidth = -1.0;  // the next grid built counts as another width
@@ -122,14 +121,17 @@ bool RefuseGrid(Document& doc, const std::string& refusal, Messages& said) {
   return false;
 }
 
-std::string TooSmallText(double width) {
+// The grid's own refusals name the sections the project file held twice, as the
+// calculation's do (UncalculableProject): the mesh width is a key of [MAIN].
+std::string TooSmallText(const Document& doc, double width) {
   const std::string value = FormatText("%g", width);
-  return FillPlaceholders(TranslateText("$MESHTOOSMALL"), {value, std::to_string(kMaxGridLines)});
+  return WithSectionsHeldTwice(
+      doc, FillPlaceholders(TranslateText("$MESHTOOSMALL"), {value, std::to_string(kMaxGridLines)}));
 }
 
-std::string NotPositiveText(double width) {
+std::string NotPositiveText(const Document& doc, double width) {
   const std::string value = FormatText("%g", width);
-  return FillPlaceholders(TranslateText("$MESHNOTPOSITIVE"), {value});
+  return WithSectionsHeldTwice(doc, FillPlaceholders(TranslateText("$MESHNOTPOSITIVE"), {value}));
 }
 
 bool TooManyLines(double count) { return !(count <= kMaxGridLines); }
@@ -184,16 +186,16 @@ bool BuildMeshGrid(Document& doc, const GridOptions& options, Messages& said) {
   // with layers is refused in the words of the calculation's check, which names the
   // first value to correct as a calculation of it will: the user reads one reason.
   if (std::string refusal = UngriddableBoard(doc); !refusal.empty()) {
-    if (!doc.Layers.empty()) refusal = UncalculableProject(doc);
+    refusal = doc.Layers.empty() ? WithSectionsHeldTwice(doc, refusal) : UncalculableProject(doc);
     return RefuseGrid(doc, refusal, said);
   }
   const BoardSettings& s = doc.Settings;
   const double w = options.MeshWidth;
-  if (!(w > 0) || !std::isfinite(w)) return RefuseGrid(doc, NotPositiveText(w), said);
+  if (!(w > 0) || !std::isfinite(w)) return RefuseGrid(doc, NotPositiveText(doc, w), said);
 
   if (doc.Layers.empty()) {
     if (TooManyLines(s.Dialog_LayerDX / w) || TooManyLines(s.Dialog_LayerDY / w))
-      return RefuseGrid(doc, TooSmallText(w), said);
+      return RefuseGrid(doc, TooSmallText(doc, w), said);
     doc.MeshX = EvenLines(s.Dialog_LayerDX, w);
     doc.MeshY = EvenLines(s.Dialog_LayerDY, w);
     ComputeGerberCellRates(doc);
@@ -212,13 +214,13 @@ bool BuildMeshGrid(Document& doc, const GridOptions& options, Messages& said) {
   MergeCoincidentValues(lines.z);
   const double linesX = lines.x.size() + CountSubdivisionPoints(lines.x, w);
   const double linesY = lines.y.size() + CountSubdivisionPoints(lines.y, w);
-  if (TooManyLines(linesX) || TooManyLines(linesY)) return RefuseGrid(doc, TooSmallText(w), said);
+  if (TooManyLines(linesX) || TooManyLines(linesY)) return RefuseGrid(doc, TooSmallText(doc, w), said);
   // The cells are counted before any array is sized from them.
   const std::uint64_t cells = static_cast<std::uint64_t>(std::max(linesX - 1, 0.0)) *
                               static_cast<std::uint64_t>(std::max(linesY - 1, 0.0)) *
                               (lines.z.empty() ? 0 : lines.z.size() - 1);
   if (const std::string refusal = RecalculationMemoryRefusal(cells, w); !refusal.empty())
-    return RefuseGrid(doc, refusal, said);
+    return RefuseGrid(doc, WithSectionsHeldTwice(doc, refusal), said);
   SubdivideGaps(lines.x, w, s.Dialog_LayerDX);
   SubdivideGaps(lines.y, w, s.Dialog_LayerDY);
   RemoveNarrowCells(lines.x, s.GridSize3);

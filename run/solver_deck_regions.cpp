@@ -54,8 +54,10 @@ void SolverDeck::WriteFaceLines(const char* format, const FaceRectList& rects, i
 void SolverDeck::WriteSideFacesToAir(const CPartObj& o) {
   const int is = o.CellIS, ie = o.CellIE, js = o.CellJS, je = o.CellJE, ks = o.CellKS, ke = o.CellKE;
   WriteOwnFaces("           2    %d    %d    %d    %d    %d    %d", {is, ie, js, js, ks, ke, 2, true}, o, true);
-  WriteOwnFaces("          -1    %d    %d    %d    %d    %d    %d", {ie + 1, ie + 1, js, je, ks, ke, 1, false}, o, true);
-  WriteOwnFaces("          -2    %d    %d    %d    %d    %d    %d", {is, ie, je + 1, je + 1, ks, ke, 2, false}, o, true);
+  WriteOwnFaces("          -1    %d    %d    %d    %d    %d    %d", {ie + 1, ie + 1, js, je, ks, ke, 1, false}, o,
+                true);
+  WriteOwnFaces("          -2    %d    %d    %d    %d    %d    %d", {is, ie, je + 1, je + 1, ks, ke, 2, false}, o,
+                true);
   WriteOwnFaces("           1    %d    %d    %d    %d    %d    %d", {is, is, js, je, ks, ke, 1, true}, o, true);
 }
 

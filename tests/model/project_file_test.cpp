@@ -268,7 +268,8 @@ TEST_F(ProjectTest, ASectionHeldTwiceIsReadOnceAndBothAreNamed) {
   EXPECT_EQ(doc.Window.vpFX, 1);
   EXPECT_EQ(doc.LayerCount(), 1);
   const std::vector<std::string> warnings = said.Texts(MessageKind::Warning);
-  for (const char* told : {"[MAIN] twice: 1 and 9 (1 read, 9 passed over)", "[WINDOW] twice: 4 and 12 (4 read, 12 passed over)"})
+  for (const char* told :
+       {"[MAIN] twice: 1 and 9 (1 read, 9 passed over)", "[WINDOW] twice: 4 and 12 (4 read, 12 passed over)"})
     EXPECT_NE(std::find(warnings.begin(), warnings.end(), told), warnings.end()) << told;
   ASSERT_EQ(doc.SectionsHeldTwice.size(), 2u);
   EXPECT_EQ(doc.SectionsHeldTwice[0].section, "[MAIN]");
