@@ -1,11 +1,13 @@
 // Drill data read wrongly or given twice is named: holes crowded into a corner of
 // the copper (a drill file read with too many decimals) and drill-file holes that the
-// IDF board's drilled holes already give.
+// IDF board's drilled holes already give; and the real board's holes give the
+// calculation their plated copper.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "import/shared_holes.h"
+#include "tests/import/drill_copper.h"
 #include "model/project_file.h"
 #include "tests/import/artwork_support.h"
 #include "tests/support/built_in_texts.h"
@@ -60,6 +62,30 @@ TEST(DrillPlacement, HolesCrowdedIntoACornerNameTheDecimals) {
     EXPECT_EQ(said[0].kind, MessageKind::Warning);
     EXPECT_EQ(said[0].text.rfind("All 117 holes of LED.plated-drill.cnc lie within", 0), 0u) << said[0].text;
     EXPECT_NE(said[0].text.find(c.told), std::string::npos) << said[0].text;
+  }
+}
+
+// The real inch board's plated holes as the calculation gets them, at two meshes and
+// platings of several thicknesses: the via rates summed over the board come
+// to the plated rings of the 117 holes of the four tools its maker lists (T33 0.035 in
+// x 20, T34 0.028 in x 78, T35 0.048 in x 10, T36 0.042 in x 9), read with 4 decimals.
+TEST(DrillPlacement, TheRealInchBoardsHolesGiveTheirPlatedRings) {
+  const BuiltInTexts builtInTexts;
+  RecordingHost host;
+  TempDir dir;
+  // The pixels are 0.089 mm, a hole 8 to 14 of them across; each is filled by the
+  // pixels whose centres it holds, which leaves the sum of the rings within 0.5 %.
+  constexpr double kCopperShare = 0.005;
+  const double inch = 25.4;
+  for (const double plating : {0.01, 0.025, 0.035}) {
+    const double meant = 20 * PlatedRing(0.035 * inch, plating) + 78 * PlatedRing(0.028 * inch, plating) +
+                         10 * PlatedRing(0.048 * inch, plating) + 9 * PlatedRing(0.042 * inch, plating);
+    for (const double mesh : {1.0, 4.0}) {
+      const DrillCopper copper = DrillCopperOnBoard(kImportData + "LED.plated-drill.cnc", 4, plating,
+                                                    {0, 0, 88.9, 83.82}, mesh, dir.path().string() + "/");
+      ASSERT_TRUE(copper.built) << copper.said;
+      EXPECT_NEAR(copper.area, meant, kCopperShare * meant) << "plating " << plating << ", mesh " << mesh;
+    }
   }
 }
 

@@ -1,7 +1,8 @@
 // Random valid drill files, written here from the format's own rules (units, zero
 // omission, digit patterns, decimal points, tools of the header and of the body, tool
 // changes back and forth, absolute and incremental positions, omitted axes, repeats),
-// each beside the hole list it means: the reader must give that list and say nothing.
+// each beside the hole list it means: the reader must give that list and say nothing,
+// and the calculation the plated copper of those holes.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,7 +14,9 @@
 #include <vector>
 
 #include "import/gerber_import.h"
+#include "tests/import/drill_copper.h"
 #include "tests/support/recording_host.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -221,6 +224,46 @@ TEST(ExcellonGenerated, RandomValidFilesGiveTheirHoles) {
     ASSERT_EQ(difference, "") << "seed " << seed << ":\n" << file.text;
     ASSERT_TRUE(said.empty()) << "seed " << seed << ": " << said.Texts().front() << "\n" << file.text;
   }
+}
+
+// The same files as the calculation meets them: each loaded as the board's drill
+// artwork on a board round its holes, the grid built, and the via rates summed over
+// the board against the plated rings the file means, within 0.5 %. The coverage the
+// rates come from fills a hole with the pixels whose centres it holds (1000 across the
+// board): a hole a few dozen pixels across comes out a per cent or two off, so only the
+// files whose holes are 100 pixels across or more are judged here, and files whose
+// holes overlap are left to the hole lists above (their rings would count twice).
+TEST(ExcellonGenerated, RandomFilesGiveTheCalculationTheirPlatedCopper) {
+  RecordingHost host;
+  TempDir dir;
+  constexpr double kCopperShare = 0.005;
+  constexpr double kPlating = 0.025;  // mm
+  constexpr unsigned kFirstSeed = 20261216;
+  int judged = 0;
+  for (unsigned seed = kFirstSeed; seed < kFirstSeed + 500; ++seed) {
+    const DrillFile file = DrillFileMaker(seed).Make();
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300, meant = 0;
+    bool apart = true;
+    for (std::size_t i = 0; i < file.holes.size(); ++i) {
+      const MeantHole& h = file.holes[i];
+      x0 = std::min(x0, h.x - h.diameter), x1 = std::max(x1, h.x + h.diameter);
+      y0 = std::min(y0, h.y - h.diameter), y1 = std::max(y1, h.y + h.diameter);
+      meant += PlatedRing(h.diameter, kPlating);
+      for (std::size_t k = 0; k < i; ++k)
+        apart = apart &&
+                std::hypot(h.x - file.holes[k].x, h.y - file.holes[k].y) > (h.diameter + file.holes[k].diameter) / 2;
+    }
+    const BoardRectangle board{x0 - 1, y0 - 1, x1 - x0 + 2, y1 - y0 + 2};
+    double smallest = 1e300;
+    for (const MeantHole& h : file.holes) smallest = std::min(smallest, h.diameter);
+    if (!apart || std::max(board.dx, board.dy) / 1000 > smallest / 100) continue;
+    ++judged;
+    const std::string path = dir.Write("g" + std::to_string(seed) + ".drl", file.text).string();
+    const DrillCopper copper = DrillCopperOnBoard(path, 0, kPlating, board, 1.0, dir.path().string() + "/");
+    ASSERT_TRUE(copper.built) << "seed " << seed << ": " << copper.said;
+    EXPECT_NEAR(copper.area, meant, kCopperShare * meant) << "seed " << seed << ":\n" << file.text;
+  }
+  EXPECT_GT(judged, 20);
 }
 
 }  // namespace
