@@ -59,6 +59,15 @@ class IdfBoard : public ::testing::Test {
     BuildIdfBoard(doc, idf, said);
   }
 
+  // The prepared data's board on `layers` layers, as the board dialog's commit builds it.
+  void BuildFrom(Document& doc, IdfData& idf, int layers = 2) {
+    ASSERT_TRUE(BuildIdfObjects(idf, said));
+    TakeIdfIntoBoard(doc, idf);
+    MakeStack(doc, layers);
+    doc.Settings.IDFstate = 2;
+    BuildIdfBoard(doc, idf, said);
+  }
+
   IdfData SmallBoard(const std::string& placements) {
     IdfData idf;
     ParseIdfText(idf,
@@ -168,11 +177,7 @@ TEST_F(IdfBoard, PartsStandTheirMountingOffsetOffTheBoard) {
                                  ".END_HEADER\n" + outline + ".PLACEMENT\nBOX PN U1\n" + c.record +
                                  "\n.END_PLACEMENT\n" + library,
                              "offset.emn", said));
-    ASSERT_TRUE(BuildIdfObjects(idf, said));
-    TakeIdfIntoBoard(doc, idf);
-    MakeStack(doc, 2);
-    doc.Settings.IDFstate = 2;
-    BuildIdfBoard(doc, idf, said);
+    BuildFrom(doc, idf);
     const bool top = c.record.find("TOP") != std::string::npos;
     const auto parts = PartsOf(*doc.Layers[top ? 0 : 1]);
     ASSERT_EQ(parts.size(), 1u);
@@ -206,11 +211,7 @@ TEST_F(IdfBoard, PackageAndPartNumberPickTheOutline) {
                ".ELECTRICAL\nQFN PN44 MM 1\n0 0 0 0\n0 4 0 0\n0 4 4 0\n0 0 4 0\n0 0 0 0\n.END_ELECTRICAL\n"
                ".ELECTRICAL\nQFN PN82 MM 1\n0 0 0 0\n0 8 0 0\n0 8 2 0\n0 0 2 0\n0 0 0 0\n.END_ELECTRICAL\n",
                "pair.emp", said);
-  ASSERT_TRUE(BuildIdfObjects(idf, said));
-  TakeIdfIntoBoard(doc, idf);
-  MakeStack(doc, 2);
-  doc.Settings.IDFstate = 2;
-  BuildIdfBoard(doc, idf, said);
+  BuildFrom(doc, idf);
   std::map<std::string, const CPartObj_Part*> parts;
   for (const CPartObj_Part* p : PartsOf(*doc.Layers[0])) parts[p->LongName] = p;
   ASSERT_EQ(parts.size(), 2u);
@@ -237,11 +238,7 @@ TEST_F(IdfBoard, PartsTakeTheirHeatFromTheLibrarysOperatingPower) {
                ".ELECTRICAL\nCOLD PN MM 1\nPROP POWER_MAX 3\n0 0 0 0\n0 2 0 0\n0 2 2 0\n0 0 0 0\n"
                ".END_ELECTRICAL\n",
                "heat.emn", said);
-  ASSERT_TRUE(BuildIdfObjects(idf, said));
-  TakeIdfIntoBoard(doc, idf);
-  MakeStack(doc, 2);
-  doc.Settings.IDFstate = 2;
-  BuildIdfBoard(doc, idf, said);
+  BuildFrom(doc, idf);
   const auto top = PartsOf(*doc.Layers[0]);
   const auto bottom = PartsOf(*doc.Layers[1]);
   ASSERT_EQ(top.size(), 1u);
