@@ -1,4 +1,5 @@
 // The entry points and the fixed phase sequence of one run.
+#include <cerrno>
 #include <filesystem>
 #include <memory>
 #include <new>
@@ -8,6 +9,7 @@
 #include "solver/phases.h"
 #include "solver/solver_callbacks.h"
 #include "solver/solver_entry.h"
+#include "solver/solver_files.h"
 #include "solver/solver_state.h"
 
 namespace {
@@ -121,6 +123,29 @@ extern "C" void GET_RELEASE_DATE(std::int32_t* date) {
 void SetSolverCallbacks(SolverCallbacks* callbacks) { GetSolverState().Callbacks = callbacks; }
 
 SolverCallbacks* GetSolverCallbacks() { return GetSolverState().Callbacks.load(); }
+
+namespace {
+
+// No road handed over: nothing opens.
+class NoSolverFiles : public SolverFiles {
+ public:
+  std::FILE* OpenToRead(const std::string&) override { return nullptr; }
+  std::FILE* OpenToWrite(const std::string&) override {
+    errno = ENOENT;
+    return nullptr;
+  }
+  std::string ReadSystemFile(const std::string&) override { return {}; }
+};
+
+}  // namespace
+
+void SetSolverFiles(SolverFiles* files) { GetSolverState().Files = files; }
+
+SolverFiles& GetSolverFiles() {
+  static NoSolverFiles none;
+  SolverFiles* files = GetSolverState().Files.load();
+  return files ? *files : none;
+}
 
 SolverState& GetSolverState() {
   static SolverState state;
