@@ -106,9 +106,10 @@ for plant in "${plants[@]}"; do
     echo "$out" | grep -E ": calls " | sed 's/^/              /'
     caught=$((caught + 1))
   fi
+  # The reader as it was, built again, before the next plant.
   cp "$root/$reader" "$copy/src/$reader"
+  cmake --build "$build" -j "$jobs" --target "${libraries[$which]}" >/dev/null 2>&1
 done
-for i in "${!readers[@]}"; do cmake --build "$build" -j "$jobs" --target "${libraries[$i]}" >/dev/null 2>&1; done
 echo
 echo "$caught of ${#plants[@]} planted forms caught, $missed missed ($unity units)"
 [ "$missed" -eq 0 ]

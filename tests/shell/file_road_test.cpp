@@ -243,7 +243,10 @@ std::vector<Bypass> BypassesInTheProgram(std::size_t& scanned, std::size_t& road
     const Opener* opener = OpenerOf(ref.symbol);
     if (!opener) continue;
     std::string where = ProjectFile(ref.where);
-    if (where.empty()) where = "inline code of " + ref.where + " in " + SourcesOf(ref.object);
+    // A call made by a library header's inline code names the header: the object, and
+    // the sources of its unit, say where it is.
+    if (where.empty())
+      where = (ref.where.empty() ? std::string() : "inline code of " + ref.where + " ") + "in " + SourcesOf(ref.object);
     bypasses.push_back({ref.object, ref.symbol, opener->name, where});
   }
   return bypasses;
