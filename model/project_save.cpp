@@ -30,9 +30,9 @@ bool InWorkFolder(const Document& doc, const std::string& path) {
 // carries its pictures. A copy onto itself is none. The image is copied by the road
 // with the bound of the picture reader (one refused at load is not copied either); a
 // file or a link already under that name beside the project stays as it is (it may be
-// the user's own picture, or lead anywhere). A copy not made is said once per name; the
-// work folder's copies of the project say it in the log only, as every calculation
-// makes one.
+// the user's own picture, or lead anywhere). A copy not made is said once per name;
+// the work folder's copies of the project, which every calculation makes, say nothing:
+// the user hears it from the saves the user makes.
 void CopyPicturesBeside(const Document& doc, const std::string& path, Messages& messages) {
   const fs::path folder = fs::path(path).parent_path();
   const bool quiet = InWorkFolder(doc, path);
@@ -48,11 +48,10 @@ void CopyPicturesBeside(const Document& doc, const std::string& path, Messages& 
       if (fs::equivalent(picture.ImagePath, target, error)) continue;
       const CopyOutcome copy = CopyFileOnRoad(picture.ImagePath, target, kMaxPictureFileBytes, ExistingTarget::Keep,
                                               quiet ? Durability::Scratch : Durability::Synced);
-      if (copy.copied) continue;
-      const std::string told =
-          FillPlaceholders(TranslateText("$PICTURENOTCOPIED"), {picture.ImagePath, target.string(), copy.why});
-      LogMessage(told);
-      if (!quiet) messages.Warning(told, picture.ImagePath);
+      if (copy.copied || quiet) continue;
+      messages.Warning(
+          FillPlaceholders(TranslateText("$PICTURENOTCOPIED"), {picture.ImagePath, target.string(), copy.why}),
+          picture.ImagePath);
     }
   }
 }
