@@ -199,7 +199,10 @@ std::string ProjectFile(const std::string& where) {
 // The sources compiled into an object: the one of its name, or those a unit includes.
 std::string SourcesOf(const std::string& object) {
   const std::string unit = object.substr(0, object.size() - 2);  // ".../unity_x_cxx.cxx"
-  if (fs::path(unit).extension() != ".cxx") return {};
+  if (fs::path(unit).extension() != ".cxx") {
+    const std::size_t target = unit.find(".dir/");  // ".../<target>.dir/model/x.cpp"
+    return target == std::string::npos ? unit : fs::path(unit.substr(target + 5)).lexically_normal().generic_string();
+  }
   std::string sources;
   for (const std::string& line : Lines(unit)) {
     const std::size_t open = line.find("#include \""), close = line.rfind('"');
