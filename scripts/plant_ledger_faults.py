@@ -55,12 +55,17 @@ FAULTS = [
     ("via blocks on L3 given the insulation's conductivity", "run/solver_deck_head.cpp", [(
      '      const double kz = copper / area * s.HAISEN_R + s.ZETUEN_R * (area - copper) / area;',
      '      const double kz = l == 2 ? s.ZETUEN_R : copper / area * s.HAISEN_R + s.ZETUEN_R * (area - copper) / area;')]),
-    ("an outline after the first ignored (in the plan and the S file)", "run/solver_deck_parts.cpp", [
-        ('  int t = 2;\n', '  int t = 2;\n  int outlines = 0;\n'),
-        ('      } else if (o.HasTag(tags::kPolygonWiring) || o.HasTag(tags::kPolygonCutout)) {\n',
-         '      } else if (o.HasTag(tags::kPolygonCutout) && ++outlines > 1) {\n'
-         '        return;\n'
-         '      } else if (o.HasTag(tags::kPolygonWiring) || o.HasTag(tags::kPolygonCutout)) {\n')]),
+    ("an outline after the first ignored by the board's checks (calculated unchecked)", "model/board_cut.cpp", [(
+     '      if (object->HasTag(tags::kPolygonCutout) && !static_cast<const CPartObj_Pol&>(*object).Loops.Empty())\n',
+     '      if (object->HasTag(tags::kPolygonCutout) && !static_cast<const CPartObj_Pol&>(*object).Loops.Empty() &&\n'
+     '          cuts.outlines.empty())\n')]),
+    ("unheated objects over a cut-out not told", "run/board_consistency.cpp", [(
+     '  const BoardSettings& s = doc.Settings;\n  const Footprint f = FootprintOf(o);\n',
+     '  const BoardSettings& s = doc.Settings;\n  if (!GivesHeat(o) && !o.HasTag(tags::kViaBlock)) return {};\n'
+     '  const Footprint f = FootprintOf(o);\n')]),
+    ("copper and vias left out beyond the edge still bring their grid lines", "run/mesh_grid.cpp", [(
+     '    if (!WhollyBeyondTheBoard(doc, o)) visit(o);',
+     '    visit(o);')]),
 ]
 
 # The tests that judge the faults: the random boards and the boards of the examples.
